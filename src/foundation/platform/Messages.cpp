@@ -1,0 +1,136 @@
+#include "foundation/platform/Messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+#include <cstdio>
+
+namespace pm {
+namespace {
+MessageTestHook* g_hook = nullptr;
+
+MsgResult DefaultAnswer(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return MsgResult::Yes;
+    default: return MsgResult::Ok;
+  }
+}
+
+QMessageBox::Icon IconFor(MsgKind kind) {
+  switch (kind) {
+    case MsgKind::Warning: return QMessageBox::Warning;
+    case MsgKind::Error: return QMessageBox::Critical;
+    case MsgKind::Information: return QMessageBox::Information;
+    case MsgKind::Confirmation: return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ButtonsFor(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::Ok: return QMessageBox::Ok;
+    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  }
+  return QMessageBox::Ok;
+}
+
+MsgResult ResultFor(int button) {
+  switch (button) {
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    default: return MsgResult::Ok;
+  }
+}
+
+// The toolkit's boxes show plain line breaks; "\r\n" would show as two.
+QString DisplayText(const std::string& text) {
+  QString s = QString::fromStdString(text);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return s;
+}
+}  // namespace
+
+std::string MessageCaption(MsgKind kind) {
+  switch (kind) {
+    case MsgKind::Warning: return "警告";
+    case MsgKind::Error: return "エラー";
+    case MsgKind::Information: return "情報";
+    case MsgKind::Confirmation: return "確認";
+  }
+  return {};
+}
+
+std::string MessageText(const std::string& headline, const std::string& details) {
+  if (details.empty()) return headline;
+  return headline + "\r\n\r\n" + details;
+}
+
+void PlayBeep(Beep beep) {
+  if (beep == Beep::None || MessageTestHook::active()) return;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+MsgResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons buttons, Beep beep) {
+  MessageRecord record{kind, MessageCaption(kind), text, buttons, beep};
+  if (MessageTestHook* hook = MessageTestHook::active()) return hook->take(record);
+
+  PlayBeep(beep);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    std::fprintf(stderr, "[%s] %s\n", record.caption.c_str(), text.c_str());
+    return DefaultAnswer(buttons);
+  }
+  QMessageBox box(IconFor(kind), QString::fromStdString(record.caption), DisplayText(text),
+                  ButtonsFor(buttons), QApplication::activeWindow());
+  if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
+    box.setDefaultButton(QMessageBox::Yes);
+  return ResultFor(box.exec());
+}
+
+void ShowNotice(const std::string& text) {
+  ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Information);
+}
+void ShowFailure(const std::string& text) {
+  ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Error);
+}
+void ShowFatal(const std::string& text) {
+  ShowMessage(MsgKind::Error, text, MsgButtons::Ok, Beep::Error);
+}
+void ShowCompleted(const std::string& text) {
+  ShowMessage(MsgKind::Information, text, MsgButtons::Ok, Beep::None);
+}
+bool AskYesNo(const std::string& text) {
+  return ShowMessage(MsgKind::Confirmation, text, MsgButtons::YesNo, Beep::Warning) == MsgResult::Yes;
+}
+MsgResult AskYesNoCancel(const std::string& text) {
+  return ShowMessage(MsgKind::Confirmation, text, MsgButtons::YesNoCancel, Beep::Warning);
+}
+
+MessageTestHook::MessageTestHook() : previous_(g_hook) { g_hook = this; }
+MessageTestHook::~MessageTestHook() { g_hook = previous_; }
+MessageTestHook* MessageTestHook::active() { return g_hook; }
+
+MsgResult MessageTestHook::take(const MessageRecord& record) {
+  records_.push_back(record);
+  if (answers_.empty()) return DefaultAnswer(record.buttons);
+  MsgResult r = answers_.front();
+  answers_.pop_front();
+  return r;
+}
+
+std::vector<std::string> MessageTestHook::texts() const {
+  std::vector<std::string> out;
+  for (const auto& r : records_) out.push_back(r.text);
+  return out;
+}
+
+bool MessageTestHook::saw(const std::string& fragment) const {
+  for (const auto& r : records_)
+    if (r.text.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace pm

@@ -1,0 +1,41 @@
+#include "foundation/platform/PelmoraApplication.h"
+
+#include <QFont>
+#include <exception>
+
+#include "foundation/platform/Messages.h"
+
+namespace pm {
+
+PelmoraApplication::PelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  RegisterFontSubstitutions();
+}
+
+bool PelmoraApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    ShowFailure(MessageText("予期しないエラーが発生しました。", e.what()));
+  } catch (...) {
+    ShowFailure("予期しないエラーが発生しました。");
+  }
+  return false;
+}
+
+void RegisterFontSubstitutions() {
+  const QStringList gothic = {"IPAGothic", "IPAゴシック", "Noto Sans CJK JP", "Noto Sans JP"};
+  const QStringList pgothic = {"IPAPGothic", "IPA Pゴシック", "Noto Sans CJK JP", "Noto Sans JP"};
+  const QStringList mincho = {"IPAMincho", "IPA明朝", "Noto Serif CJK JP", "Noto Sans CJK JP"};
+  const QStringList pmincho = {"IPAPMincho", "IPA P明朝", "Noto Serif CJK JP", "Noto Sans CJK JP"};
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), gothic);
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), pgothic);
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), mincho);
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), pmincho);
+  QFont::insertSubstitutions(QStringLiteral("MS Gothic"), gothic);
+  QFont::insertSubstitutions(QStringLiteral("MS PGothic"), pgothic);
+  QFont::insertSubstitutions(QStringLiteral("MS Mincho"), mincho);
+  QFont::insertSubstitutions(QStringLiteral("MS PMincho"), pmincho);
+  QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"), pgothic);
+}
+
+}  // namespace pm

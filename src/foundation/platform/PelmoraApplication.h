@@ -1,0 +1,18 @@
+#pragma once
+// The program's QApplication: no exception escapes an event handler. An
+// unexpected one is shown in a warning box and the program goes on.
+#include <QApplication>
+
+namespace pm {
+
+class PelmoraApplication : public QApplication {
+ public:
+  PelmoraApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Maps the font names that settings and layouts use ("ＭＳ ゴシック", "ＭＳ 明朝", ...)
+// onto the installed Japanese fonts.
+void RegisterFontSubstitutions();
+
+}  // namespace pm

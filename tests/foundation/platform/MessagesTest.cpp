@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <stdexcept>
+
+#include "foundation/platform/Messages.h"
+
+using namespace pm;
+
+TEST(Messages, CaptionsAndTextFollowTheConventions) {
+  EXPECT_EQ(MessageCaption(MsgKind::Warning), "警告");
+  EXPECT_EQ(MessageCaption(MsgKind::Error), "エラー");
+  EXPECT_EQ(MessageCaption(MsgKind::Information), "情報");
+  EXPECT_EQ(MessageCaption(MsgKind::Confirmation), "確認");
+  EXPECT_EQ(MessageText("見出し", "詳細"), "見出し\r\n\r\n詳細");
+  EXPECT_EQ(MessageText("見出し"), "見出し");
+}
+
+TEST(Messages, HookRecordsBoxesAndAnswersFromTheScript) {
+  MessageTestHook hook;
+  hook.answer(MsgResult::No);
+  EXPECT_FALSE(AskYesNo("終了します。いいですか。"));
+  EXPECT_TRUE(AskYesNo("もう一度。いいですか。"));  // script empty: default Yes
+  ShowFailure("ファイルにアクセスできません。");
+  ShowFatal("起動できません。");
+  ASSERT_EQ(hook.records().size(), 4u);
+  EXPECT_EQ(hook.records()[0].caption, "確認");
+  EXPECT_EQ(hook.records()[0].beep, Beep::Warning);
+  EXPECT_EQ(hook.records()[2].caption, "警告");
+  EXPECT_EQ(hook.records()[2].beep, Beep::Error);
+  EXPECT_EQ(hook.records()[3].caption, "エラー");
+  EXPECT_TRUE(hook.saw("アクセスできません"));
+}
+
+TEST(Messages, NestedHooksRestoreTheOuterOne) {
+  MessageTestHook outer;
+  {
+    MessageTestHook inner;
+    ShowNotice("内側");
+    EXPECT_EQ(inner.records().size(), 1u);
+  }
+  ShowNotice("外側");
+  ASSERT_EQ(outer.records().size(), 1u);
+  EXPECT_EQ(outer.records()[0].text, "外側");
+}
+
+namespace {
+class Thrower : public QObject {
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw std::runtime_error("壊れた");
+    return QObject::event(e);
+  }
+};
+}  // namespace
+
+TEST(PelmoraApplication, AnExceptionInAnEventHandlerBecomesAWarningBox) {
+  MessageTestHook hook;
+  Thrower target;
+  QEvent event(QEvent::User);
+  QCoreApplication::sendEvent(&target, &event);  // must not terminate
+  ASSERT_EQ(hook.records().size(), 1u);
+  EXPECT_EQ(hook.records()[0].caption, "警告");
+  EXPECT_TRUE(hook.saw("壊れた"));
+}

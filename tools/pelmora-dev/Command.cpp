@@ -1,0 +1,119 @@
+#include "Command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <iostream>
+
+#include "foundation/text/Cp932.h"
+
+namespace pmdev {
+
+Args::Args(std::vector<std::string> words, std::vector<std::string> flagNames) {
+  flagNames.push_back("sjis");
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w.size() > 2 && w.rfind("--", 0) == 0) {
+      std::string name = w.substr(2);
+      auto eq = name.find('=');
+      if (eq != std::string::npos) {
+        options_[name.substr(0, eq)] = name.substr(eq + 1);
+      } else if (std::find(flagNames.begin(), flagNames.end(), name) != flagNames.end()) {
+        options_[name] = "1";
+      } else {
+        if (i + 1 >= words.size()) throw UsageError("option --" + name + " needs a value");
+        options_[name] = words[++i];
+      }
+    } else {
+      positional_.push_back(w);
+    }
+  }
+}
+
+bool Args::has(const std::string& name) const { return options_.count(name) != 0; }
+
+std::string Args::get(const std::string& name, const std::string& fallback) const {
+  auto it = options_.find(name);
+  return it == options_.end() ? fallback : it->second;
+}
+
+long long Args::getInt(const std::string& name, long long fallback) const {
+  auto it = options_.find(name);
+  if (it == options_.end()) return fallback;
+  try {
+    std::size_t used = 0;
+    long long v = std::stoll(it->second, &used, 0);
+    if (used != it->second.size()) throw std::invalid_argument(it->second);
+    return v;
+  } catch (const std::exception&) {
+    throw UsageError("option --" + name + " needs a number");
+  }
+}
+
+std::string Args::at(std::size_t i) const {
+  if (i >= positional_.size()) throw UsageError("missing argument");
+  return positional_[i];
+}
+
+static std::map<std::string, Command>& Registry() {
+  static std::map<std::string, Command> registry;
+  return registry;
+}
+void RegisterCommand(Command command) { Registry()[command.name] = std::move(command); }
+const std::map<std::string, Command>& Commands() { return Registry(); }
+
+static std::map<std::string, WindowFactory>& WindowRegistry() {
+  static std::map<std::string, WindowFactory> registry;
+  return registry;
+}
+void RegisterWindow(const std::string& className, WindowFactory factory) {
+  WindowRegistry()[className] = std::move(factory);
+}
+const std::map<std::string, WindowFactory>& Windows() { return WindowRegistry(); }
+
+std::string EscapeControls(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+std::string UnescapeControls(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size() + 0 && text[i + 1] == 'x' && std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
+      out.push_back(static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16)));
+      i += 3;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> ReadInputLines(const Args& args) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (args.sjis()) line = pm::Cp932ToUtf8(line);
+    lines.push_back(UnescapeControls(line));
+  }
+  return lines;
+}
+
+void WriteOutputLine(const Args& args, const std::string& utf8) {
+  std::string line = EscapeControls(utf8);
+  if (args.sjis()) line = pm::Utf8ToCp932(line);
+  std::cout << line << '\n';
+}
+
+}  // namespace pmdev

@@ -1,0 +1,80 @@
+#pragma once
+// Subcommands of pelmora-dev register themselves with PELMORA_DEV_COMMAND in
+// their own cmd_*.cpp file; the CMakeLists compiles every such file into the
+// executable, so adding a subcommand touches no shared file.
+#include <functional>
+#include <map>
+#include <string>
+#include <stdexcept>
+#include <vector>
+
+class QWidget;
+
+namespace pmdev {
+
+// What a subcommand needs of Qt before it runs.
+enum class AppKind { None, Core, Gui };
+
+// Command-line words after the subcommand name: options "--name value" or
+// "--flag", and positional words, in order.
+class Args {
+ public:
+  Args(std::vector<std::string> words, std::vector<std::string> flagNames);
+  bool has(const std::string& name) const;
+  std::string get(const std::string& name, const std::string& fallback = {}) const;
+  long long getInt(const std::string& name, long long fallback) const;
+  const std::vector<std::string>& positional() const { return positional_; }
+  std::string at(std::size_t i) const;  // throws UsageError when missing
+  bool sjis() const { return has("sjis"); }
+
+ private:
+  std::map<std::string, std::string> options_;
+  std::vector<std::string> positional_;
+};
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Command {
+  std::string name;     // first word, e.g. "crypt"
+  std::string usage;    // e.g. "crypt decode FILE [--info]"
+  std::string summary;  // one line for `help`
+  AppKind app = AppKind::None;
+  std::vector<std::string> flags;  // options that take no value, besides --sjis
+  std::function<int(Args&)> run;
+};
+
+void RegisterCommand(Command command);
+const std::map<std::string, Command>& Commands();
+
+struct CommandRegistrar {
+  explicit CommandRegistrar(Command command) { RegisterCommand(std::move(command)); }
+};
+
+// Text I/O of the conventions: UTF-8 lines (CP932 with --sjis), LF endings,
+// control characters as \xNN.
+std::vector<std::string> ReadInputLines(const Args& args);
+void WriteOutputLine(const Args& args, const std::string& utf8);
+std::string EscapeControls(const std::string& text);
+std::string UnescapeControls(const std::string& text);
+
+// A window factory for `shot`: builds the window CLASS on the program folder
+// given with --data (may be empty).
+using WindowFactory = std::function<QWidget*(const std::string& dataDir)>;
+void RegisterWindow(const std::string& className, WindowFactory factory);
+const std::map<std::string, WindowFactory>& Windows();
+struct WindowRegistrar {
+  WindowRegistrar(const std::string& className, WindowFactory factory) {
+    RegisterWindow(className, std::move(factory));
+  }
+};
+
+}  // namespace pmdev
+
+#define PMDEV_CONCAT2(a, b) a##b
+#define PMDEV_CONCAT(a, b) PMDEV_CONCAT2(a, b)
+#define PELMORA_DEV_COMMAND(...) \
+  static ::pmdev::CommandRegistrar PMDEV_CONCAT(pmdev_command_, __LINE__)(::pmdev::Command{__VA_ARGS__})
+#define PELMORA_DEV_WINDOW(className, factory) \
+  static ::pmdev::WindowRegistrar PMDEV_CONCAT(pmdev_window_, __LINE__)(className, factory)

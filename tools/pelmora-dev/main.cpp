@@ -1,0 +1,44 @@
+// pelmora-dev: drives the program's logic from a shell. See `pelmora-dev help`.
+#include <QApplication>
+#include <QCoreApplication>
+#include <iostream>
+#include <memory>
+
+#include "Command.h"
+#include "foundation/platform/PelmoraApplication.h"
+
+int main(int argc, char** argv) {
+  using namespace pmdev;
+  if (argc < 2) {
+    std::cerr << "usage: pelmora-dev COMMAND ... (see pelmora-dev help)\n";
+    return 2;
+  }
+  std::string name = argv[1];
+  auto it = Commands().find(name);
+  if (it == Commands().end()) {
+    std::cerr << "pelmora-dev: unknown command '" << name << "' (see pelmora-dev help)\n";
+    return 2;
+  }
+  const Command& command = it->second;
+  std::vector<std::string> words(argv + 2, argv + argc);
+
+  std::unique_ptr<QCoreApplication> app;
+  int qtArgc = 1;
+  if (command.app == AppKind::Gui) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QApplication>(qtArgc, argv);
+    pm::RegisterFontSubstitutions();
+  } else if (command.app == AppKind::Core) {
+    app = std::make_unique<QCoreApplication>(qtArgc, argv);
+  }
+  try {
+    Args args(words, command.flags);
+    return command.run(args);
+  } catch (const UsageError& e) {
+    std::cerr << "pelmora-dev " << name << ": " << e.what() << "\nusage: pelmora-dev " << command.usage << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "pelmora-dev " << name << ": " << e.what() << "\n";
+    return 1;
+  }
+}
