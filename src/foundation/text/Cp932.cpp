@@ -2,22 +2,14 @@
 
 #include <iconv.h>
 
+#include "foundation/text/Utf8.h"
+
 #include <cerrno>
 #include <stdexcept>
 
 namespace pm {
 namespace {
 
-// Decodes one UTF-8 character at s[i]; returns its byte length (1 for a
-// malformed byte).
-std::size_t Utf8CharLength(std::string_view s, std::size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-  if (i + n > s.size()) return 1;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-  return n;
-}
 
 class Converter {
  public:
