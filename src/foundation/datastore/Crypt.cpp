@@ -1,0 +1,298 @@
+#include "foundation/datastore/Crypt.h"
+
+#include <array>
+#include <random>
+
+namespace pm {
+
+std::uint8_t CryptCreatorClass = 0;
+std::string CryptOwnerCode;
+bool CryptHeaderValid = false;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The fixed values of both forms. Every stored file and every other PC
+// depends on them: never change any of them.
+
+// Older form (ScrambledDataFile).
+constexpr std::string_view kDataAddKey = "52907183645";              // 11 digits
+constexpr std::string_view kDataXorKey = "qT7mWz3KpL9vRb2XcN5hJd8";  // 23 letters and digits
+// Test form (ScrambledTestFile).
+constexpr std::string_view kTestAddKey = "3816249";              // 7 digits
+constexpr std::string_view kTestXorKey = "Hf4sYk8PwQ2nGz6tVr1";  // 19 letters and digits
+
+// Places inside the hidden block of the test form (0-based block offsets).
+constexpr std::array<std::size_t, 3> kMarkAt = {16, 87, 150};
+constexpr std::size_t kSum1At = 22;  // 28 characters: 14 bytes
+constexpr std::size_t kSum1Bytes = 14;
+constexpr std::size_t kSum2At = 94;  // 36 characters: 18 bytes
+constexpr std::size_t kSum2Bytes = 18;
+constexpr std::size_t kOwnerAt = 159;  // 20 characters
+
+// The three ranges of the class marks (seven symbols each, never "O"), and
+// which range each mark position takes for a class.
+constexpr std::array<std::string_view, 3> kMarkRange = {"0123456", "789ABCD", "EFGHIJK"};
+constexpr std::array<std::array<int, 3>, 3> kClassRotation = {{
+    {0, 1, 2},  // class 0
+    {1, 2, 0},  // class 1
+    {2, 0, 1},  // class 2
+}};
+
+// Characters of the random block: "0"-"9", "A"-"Z" without "O".
+constexpr std::string_view kBlockAlphabet = "0123456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
+// ---------------------------------------------------------------------------
+
+static_assert(kDataAddKey.size() == 11 && kDataXorKey.size() == 23);
+static_assert(kTestAddKey.size() == 7 && kTestXorKey.size() == 19);
+static_assert(kSum1At + 2 * kSum1Bytes <= kMarkAt[1] && kMarkAt[0] < kSum1At);
+static_assert(kMarkAt[1] < kSum2At && kSum2At + 2 * kSum2Bytes <= kMarkAt[2]);
+static_assert(kMarkAt[2] < kOwnerAt && kOwnerAt + kCryptOwnerCodeLength <= kCryptBlockLength);
+
+// A file of the older form must never look like a test: its 41st byte is a
+// scrambled block character, and with these keys no block character
+// scrambles to ",".
+constexpr bool DataFormNeverLooksLikeATest() {
+  const unsigned char add = static_cast<unsigned char>(kDataAddKey[40 % kDataAddKey.size()]);
+  const unsigned char x = static_cast<unsigned char>(kDataXorKey[40 % kDataXorKey.size()]);
+  for (char c : kBlockAlphabet) {
+    unsigned char b = static_cast<unsigned char>(static_cast<unsigned char>(c) - add);
+    if ((b ^ x) == ',') return false;
+  }
+  return true;
+}
+static_assert(DataFormNeverLooksLikeATest());
+
+std::mt19937& BlockRandom() {
+  // The block characters only have to look random; they are never read back.
+  static std::mt19937 generator{std::random_device{}()};
+  return generator;
+}
+
+char RandomFrom(std::string_view symbols) {
+  std::uniform_int_distribution<std::size_t> pick(0, symbols.size() - 1);
+  return symbols[pick(BlockRandom())];
+}
+
+std::string RandomBlock() {
+  std::string block(kCryptBlockLength, '0');
+  for (char& c : block) c = RandomFrom(kBlockAlphabet);
+  return block;
+}
+
+// byte := byte - add key, then byte := byte XOR xor key, both cycled from `from`.
+void Scramble(std::string& s, std::size_t from, std::string_view add, std::string_view x) {
+  std::size_t ia = 0, ix = 0;
+  for (std::size_t i = from; i < s.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    b = static_cast<unsigned char>(b - static_cast<unsigned char>(add[ia]));
+    b ^= static_cast<unsigned char>(x[ix]);
+    s[i] = static_cast<char>(b);
+    if (++ia == add.size()) ia = 0;
+    if (++ix == x.size()) ix = 0;
+  }
+}
+
+// The inverse: XOR, then add.
+void Unscramble(std::string& s, std::size_t from, std::string_view add, std::string_view x) {
+  std::size_t ia = 0, ix = 0;
+  for (std::size_t i = from; i < s.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    b ^= static_cast<unsigned char>(x[ix]);
+    b = static_cast<unsigned char>(b + static_cast<unsigned char>(add[ia]));
+    s[i] = static_cast<char>(b);
+    if (++ia == add.size()) ia = 0;
+    if (++ix == x.size()) ix = 0;
+  }
+}
+
+// 0-based index where the second line begins, or npos: the first CR LF whose
+// CR lies before the text's last two bytes.
+std::size_t SecondLineStart(std::string_view text) {
+  if (text.size() < 3) return std::string_view::npos;
+  for (std::size_t p = 0; p + 2 < text.size(); ++p)
+    if (text[p] == '\r' && text[p + 1] == '\n') return p + 2;
+  return std::string_view::npos;
+}
+
+// A check sum of `count` bytes over a run of characters: byte k gathers the
+// characters at run positions k, k + count, ... with odd weights, so that a
+// change of any single character changes its byte.
+template <std::size_t N>
+std::array<unsigned char, N> CheckSum(std::string_view run, unsigned seed, unsigned step) {
+  std::array<unsigned char, N> sum{};
+  for (std::size_t k = 0; k < N; ++k) sum[k] = static_cast<unsigned char>(seed + step * k);
+  for (std::size_t j = 0; j < run.size(); ++j) {
+    const unsigned weight = static_cast<unsigned>(2 * j + 3);
+    sum[j % N] = static_cast<unsigned char>(sum[j % N] + static_cast<unsigned char>(run[j]) * weight);
+  }
+  return sum;
+}
+
+// Sum 1: characters 1 to 40 of the text (the test code).
+std::array<unsigned char, kSum1Bytes> Sum1(std::string_view text) {
+  return CheckSum<kSum1Bytes>(text.substr(0, 40), 0x3B, 0x2F);
+}
+
+// Characters counted by sum 2: min(b - 43, 69) from character 42, b being the
+// 1-based start of the second line; none when that count is not positive.
+std::size_t Sum2Count(std::size_t secondLine) {
+  const std::size_t b = secondLine + 1;
+  if (b < 44) return 0;
+  return std::min<std::size_t>(b - 43, 69);
+}
+
+std::array<unsigned char, kSum2Bytes> Sum2(std::string_view text, std::size_t count) {
+  return CheckSum<kSum2Bytes>(text.substr(41, count), 0xA7, 0x35);
+}
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+template <std::size_t N>
+void PutHex(std::string& block, std::size_t at, const std::array<unsigned char, N>& bytes) {
+  for (std::size_t k = 0; k < N; ++k) {
+    block[at + 2 * k] = kHex[bytes[k] >> 4];
+    block[at + 2 * k + 1] = kHex[bytes[k] & 0x0F];
+  }
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The byte of a pair of hexadecimal digits; a pair that is not hexadecimal
+// counts as 0.
+unsigned char PairValue(char high, char low) {
+  int h = HexValue(high), l = HexValue(low);
+  if (h < 0 || l < 0) return 0;
+  return static_cast<unsigned char>(h * 16 + l);
+}
+
+template <std::size_t N>
+bool SameHex(std::string_view block, std::size_t at, const std::array<unsigned char, N>& bytes) {
+  for (std::size_t k = 0; k < N; ++k)
+    if (PairValue(block[at + 2 * k], block[at + 2 * k + 1]) != bytes[k]) return false;
+  return true;
+}
+
+int RotationOf(int creatorClass) {
+  if (creatorClass == 2) return 2;
+  if (creatorClass == 1) return 1;
+  return 0;
+}
+
+bool MarksMatch(std::string_view block, int rotation) {
+  for (std::size_t m = 0; m < 3; ++m) {
+    std::string_view range = kMarkRange[kClassRotation[rotation][m]];
+    if (range.find(block[kMarkAt[m]]) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+// The owner code as it goes into the block: exactly 20 characters, cut, or
+// filled up with random block characters (a test without an owner gets a
+// random one, as the editor makes it).
+std::string OwnerCodeForBlock(const std::string& code) {
+  std::string out = code.substr(0, kCryptOwnerCodeLength);
+  while (out.size() < kCryptOwnerCodeLength) out.push_back(RandomFrom(kBlockAlphabet));
+  return out;
+}
+
+}  // namespace
+
+std::string EncodeCryptV1(std::string_view text) {
+  std::string s = RandomBlock();
+  s.append(text);
+  Scramble(s, 0, kDataAddKey, kDataXorKey);
+  return s;
+}
+
+std::string DecodeCryptV1(std::string_view stored) {
+  if (stored.size() < kCryptBlockLength) return {};
+  std::string s(stored);
+  Unscramble(s, 0, kDataAddKey, kDataXorKey);
+  return s.substr(kCryptBlockLength);
+}
+
+bool HasUsableLineBreak(std::string_view text) {
+  return SecondLineStart(text) != std::string_view::npos;
+}
+
+std::string EncodeCryptV2(std::string_view text, int creatorClass) {
+  const std::size_t b = SecondLineStart(text);
+  if (b == std::string_view::npos) return std::string(text);
+
+  std::string block = RandomBlock();
+  const int rotation = RotationOf(creatorClass);
+  for (std::size_t m = 0; m < 3; ++m) block[kMarkAt[m]] = RandomFrom(kMarkRange[kClassRotation[rotation][m]]);
+  PutHex(block, kSum1At, Sum1(text));
+  if (std::size_t count = Sum2Count(b)) PutHex(block, kSum2At, Sum2(text, count));
+  // The reader always takes exactly 199 block characters, so the owner code
+  // must be exactly 20 long; what is written is kept as the current code.
+  CryptOwnerCode = OwnerCodeForBlock(CryptOwnerCode);
+  block.replace(kOwnerAt, kCryptOwnerCodeLength, CryptOwnerCode);
+
+  std::string s;
+  s.reserve(text.size() + kCryptBlockLength);
+  s.append(text.substr(0, b));
+  s.append(block);
+  s.append(text.substr(b));
+  Scramble(s, b, kTestAddKey, kTestXorKey);
+  return s;
+}
+
+std::string DecodeCryptV2(std::string_view stored) {
+  CryptCreatorClass = 0;
+  CryptHeaderValid = false;
+  const std::size_t b = SecondLineStart(stored);
+  if (b == std::string_view::npos) {
+    // A test that is only its property line is stored plain.
+    CryptOwnerCode.clear();
+    return std::string(stored);
+  }
+  if (stored.size() < b + kCryptBlockLength) {
+    // Cut short inside the hidden block: nothing after the property line
+    // can be trusted.
+    CryptOwnerCode.clear();
+    return std::string(stored.substr(0, b));
+  }
+
+  std::string s(stored);
+  Unscramble(s, b, kTestAddKey, kTestXorKey);
+  const std::string block = s.substr(b, kCryptBlockLength);
+  if (MarksMatch(block, 2))
+    CryptCreatorClass = 2;
+  else if (MarksMatch(block, 1))
+    CryptCreatorClass = 1;
+  CryptOwnerCode = block.substr(kOwnerAt, kCryptOwnerCodeLength);
+
+  s.erase(b, kCryptBlockLength);
+  bool valid = SameHex(block, kSum1At, Sum1(s));
+  if (std::size_t count = Sum2Count(b)) valid = valid && SameHex(block, kSum2At, Sum2(s, count));
+  CryptHeaderValid = valid;
+  return s;
+}
+
+int GetCryptHeaderVersion(std::string_view text) {
+  if (text.size() < 41 || text[40] != ',') return -1;
+  for (std::size_t i = 0; i < 40; ++i) {
+    const char c = text[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return -1;
+  }
+  if (text[0] >= '0' && text[0] <= '9') return text[0] - '0';
+  return 2;
+}
+
+std::string DecodeCryptText(std::string_view stored) {
+  if (GetCryptHeaderVersion(stored) == -1) {
+    // Only a test-form read with matching sums may leave the flag set.
+    CryptHeaderValid = false;
+    return DecodeCryptV1(stored);
+  }
+  return DecodeCryptV2(stored);
+}
+
+}  // namespace pm

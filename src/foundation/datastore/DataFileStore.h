@@ -1,0 +1,179 @@
+#pragma once
+// The data-file store: the one layer through which every data file is read
+// and written, on one PC and between several PCs that share the program
+// folder.
+//
+// Texts: every text argument and result below is UTF-8; on disk the files are
+// CP932 (converted here, at the file boundary). The *Bytes variants move the
+// bytes of a file unchanged, for files that are not text.
+//
+// Access: every opening operation tries once. When another PC (or process)
+// holds the file against the open, the store waits for it up to
+// DataStore().LockRetryMilliseconds with the wait window
+// "ファイルにアクセスしています．．．" showing, then gives up. A failure shows the
+// access error box ("ファイルにアクセスできません。", the file name in double
+// quotes, "エラーコード=%0.8x" and the system's text) and the caller gets false
+// or the empty text and goes on without the data.
+//
+// Marker file: before an open that may create a file the store tests that the
+// settings file (DataMarkerPath) still exists; when it is gone it shows
+// "アクセスエラーです。" + product name + "を終了します。", sets QuitRequested
+// and asks the main window to close (StoreMainWindow); files are then never
+// created, only existing ones opened.
+//
+// Read-modify-write of a shared file:
+//
+//   if (pm::PushLockedFile(path)) {        // others may now read, not write
+//     std::string text = pm::ReadLockedCrypt();
+//     ... change text ...
+//     pm::WriteLockedCrypt(text);           // the form the file should keep
+//     pm::PopLockedFile(path);              // also when the change threw
+//   }
+//
+// or, the same in one call: pm::UpdateLockedCrypt(path, [](std::string& t) { ...; return true; });
+// Pushes nest: the last pushed file is the top, reads and writes act on it,
+// pops close in reverse order.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pm {
+
+class LockedFile;
+class TFormMes;
+
+// The form a scrambled file is written in (Crypt.h).
+enum class CryptForm {
+  Data,  // the older form, ScrambledDataFile
+  Test   // the test form, ScrambledTestFile
+};
+
+// Headline of the access error box.
+enum class AccessErrorKind {
+  CannotAccess,       // "ファイルにアクセスできません。" (a failed open, read or write)
+  MayNotHaveAccessed  // "ファイルにアクセスできなかった可能性があります。" (a failed close)
+};
+
+// A stream slot of a caller (OpenLockedFile / CloseLockedFile).
+using LockedStream = std::unique_ptr<LockedFile>;
+
+// Global state of the store (one for the process).
+struct DataFileStoreState {
+  // Full path of the marker file: the settings file "ぺるもら環境設定.now" in
+  // "設定/環境設定"; set by the main window's creation. While it is empty the
+  // marker test fails (unless MarkerCheckOff).
+  std::string DataMarkerPath;
+  // The product name of the access error box ("ぺるもら"); set by the main
+  // window's activation.
+  std::string ProductNameText;
+  // Set when the marker file was found missing; cleared by the main window's
+  // creation; read by the main window's close.
+  bool QuitRequested = false;
+  // Closes the main window (the application registers it at activation);
+  // empty before that.
+  std::function<void()> StoreMainWindow;
+  // Command-line tools that run without a program folder turn the marker
+  // test off: every open may then create its file.
+  bool MarkerCheckOff = false;
+  // How long an open waits for another PC that holds the file.
+  int LockRetryMilliseconds = 3000;
+};
+DataFileStoreState& DataStore();
+
+// --- whole files -----------------------------------------------------------
+// Whole-file reads let others read and write meanwhile.
+std::string ReadRawFile(const std::string& path);    // CP932 file -> UTF-8
+std::string ReadRawBytes(const std::string& path);   // the bytes as stored
+// The plain text of a scrambled file (test form or older form, chosen by its
+// first line; a plain test that was too short to scramble reads as it is).
+// Clears CryptHeaderValid unless a test form with matching sums was read.
+std::string ReadCryptFile(const std::string& path);
+
+// Replace the whole file (created when missing and the marker exists).
+bool WriteRawFile(const std::string& path, const std::string& text);  // UTF-8 -> CP932
+bool WriteRawBytes(const std::string& path, std::string_view bytes);
+// Scrambles the text: the test form with creatorClass, or the older form. A text that cannot be stored as a test (its first line
+// is no test code, or it has no usable line break) is stored in the older
+// form, so that it reads back exactly.
+bool WriteCryptFile(const std::string& path, const std::string& text,
+                    CryptForm form = CryptForm::Data, int creatorClass = 0);
+
+// Plain text files as lines: ReadTextFile gives every line followed by CR LF
+// (line ends CR LF, LF or CR); WriteTextFile writes every line followed by
+// CR LF and returns true. Both throw FileError (FileLocks.h) on failure and
+// show no box.
+std::string ReadTextFile(const std::string& path);
+bool WriteTextFile(const std::string& path, const std::string& text);
+
+// True when nobody else has the file open (it is opened for reading with no
+// sharing and closed again at once); else the access error box.
+bool TestOpenExclusive(const std::string& path);
+
+// --- a stream held by the caller -------------------------------------------
+// Frees any stream in the slot, then opens the file for update into it
+// (others may read, not write; created when missing and the marker exists).
+bool OpenLockedFile(const std::string& path, LockedStream& slot);
+// Frees the stream and empties the slot; an empty slot (after a failed open)
+// is closed silently. path is used in the error box only.
+bool CloseLockedFile(const std::string& path, LockedStream& slot);
+// The whole stream as UTF-8 text / rewritten with a UTF-8 text (size cut to
+// the text, flushed to the disk). Throw FileError.
+std::string ReadStreamText(LockedFile& stream);
+void WriteStreamText(LockedFile& stream, const std::string& text);
+
+// --- the locked-file stack ---------------------------------------------------
+// Opens the file for update (others may read, not write; created when missing
+// and the marker exists) and makes it the top of the stack. On failure the
+// stack is as before and no pop is needed.
+bool PushLockedFile(const std::string& path);
+// The whole top file from its start: unscrambled / as UTF-8 / as bytes. The
+// empty text when the stack is empty; a failed read shows the access error
+// and blocks every write to that file until it is popped, so that nothing is
+// written over data that could not be read.
+std::string ReadLockedCrypt();
+std::string ReadLockedRaw();
+std::string ReadLockedBytes();
+// Rewrite the whole top file (cut to the new length, flushed to the disk);
+// scrambled as WriteCryptFile does / UTF-8 -> CP932 / bytes unchanged.
+// False (with the access error box) when the write failed; false without a
+// box when the stack is empty.
+bool WriteLockedCrypt(const std::string& text, CryptForm form = CryptForm::Data,
+                      int creatorClass = 0);
+bool WriteLockedRaw(const std::string& text);
+bool WriteLockedBytes(std::string_view bytes);
+// Closes the top file and pops it. path is used in the error box only.
+bool PopLockedFile(const std::string& path);
+// True when the file of the last successful push holds at least 41 bytes and
+// its 41st byte is "," (the test form).
+bool LockedTopIsTestForm();
+// Number of slots of the stack.
+int LockedFileStackCount();
+
+// The read-modify-write in one call: push, read, change, write, pop. change
+// gets the file's text and returns true to write it back (false leaves the
+// file as it is). The file keeps its form: the test form with its creator
+// class when it is a test (LockedTopIsTestForm), else the older form. False
+// when the push, the read or the write failed (the box has been shown) or
+// the change declined. A change that throws is passed on after the pop.
+bool UpdateLockedCrypt(const std::string& path, const std::function<bool(std::string&)>& change);
+bool UpdateLockedRaw(const std::string& path, const std::function<bool(std::string&)>& change);
+
+// --- checks and messages -----------------------------------------------------
+// True when the marker file exists (or the check is off); else the box
+// "アクセスエラーです。…を終了します。", QuitRequested and the close of the
+// main window.
+bool CheckDataPathAlive();
+// The error box of a failed access: the headline of the kind, the file name,
+// the layer's last error code and its text.
+void ShowFileAccessError(const std::string& path, AccessErrorKind kind);
+// The wait window on the desktop (one at most; nothing without a GUI).
+void ShowAccessWait();
+void HideAccessWait();
+TFormMes* AccessWaitWindow();
+
+// --- parcel magic ------------------------------------------------------------
+std::string GetParcelMagic();                // "pelmora2"
+bool IsParcelMagic(std::string_view text);  // exact comparison
+
+}  // namespace pm

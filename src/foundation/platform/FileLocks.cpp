@@ -1,0 +1,206 @@
+#include "foundation/platform/FileLocks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pm {
+namespace {
+
+// The two lock bytes lie far beyond any data file (2 GiB), below the 32-bit
+// limit that older lock protocols of network file systems still have.
+constexpr off_t kWriterByte = 0x7FFFFF00;
+constexpr off_t kReaderByte = 0x7FFFFF01;
+
+int g_lastError = 0;
+
+[[noreturn]] void Fail(int code, const std::string& path, const char* what) {
+  g_lastError = code;
+  throw FileError(code, path, std::string(what) + ": " + SystemErrorText(code));
+}
+
+// One lock byte, without waiting. False when another opener holds it against us.
+bool LockByte(int fd, off_t byte, short type) {
+  struct flock fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = byte;
+  fl.l_len = 1;
+  fl.l_pid = 0;  // required for open-file-description locks
+  while (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+    if (errno == EINTR) continue;
+    return false;
+  }
+  return true;
+}
+
+bool IsLockConflict(int code) { return code == EAGAIN || code == EACCES; }
+
+}  // namespace
+
+int SharingViolationCode() { return EBUSY; }
+bool IsSharingViolation(int code) { return code == EBUSY; }
+
+int LastFileErrorCode() { return g_lastError; }
+void SetLastFileErrorCode(int code) { g_lastError = code; }
+
+std::string SystemErrorText(int code) {
+  char buf[256];
+  // The GNU strerror_r returns a pointer that may or may not be buf.
+  const char* text = strerror_r(code, buf, sizeof buf);
+  return text ? std::string(text) : std::string();
+}
+
+FileError::FileError(int code, const std::string& path, const std::string& what)
+    : std::runtime_error(what + " (" + path + ")"), code_(code), path_(path) {}
+
+std::unique_ptr<LockedFile> LockedFile::Open(const std::string& path, FileAccess access,
+                                             FileShare share, FileDisposition disposition) {
+  const bool writable = access == FileAccess::ReadWrite;
+  // An exclusive byte lock needs a description open for writing, so an
+  // opener that only reads but shares nothing opens for writing too when the
+  // file lets it (it never writes).
+  const bool wantsExclusive = writable || share != FileShare::ReadWrite;
+  int flags = (wantsExclusive || disposition != FileDisposition::OpenExisting ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+  // A new file is never truncated at the open: the truncation would come
+  // before the lock and could cut another opener's data.
+  if (disposition == FileDisposition::CreateNew) flags |= O_CREAT | O_EXCL;
+  if (disposition == FileDisposition::OpenAlways) flags |= O_CREAT;
+
+  auto openWith = [&](int f) {
+    int d;
+    do {
+      d = ::open(path.c_str(), f, 0666);
+    } while (d < 0 && errno == EINTR);
+    return d;
+  };
+  int fd = openWith(flags);
+  if (fd < 0 && errno == EACCES && !writable && disposition == FileDisposition::OpenExisting)
+    fd = openWith(O_RDONLY | O_CLOEXEC);  // a read-only file: shared locks only
+  if (fd < 0) Fail(errno, path, "open");
+
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    Fail(EISDIR, path, "open");
+  }
+
+  int lockError = 0;
+  auto take = [&](off_t byte, short type) {
+    if (lockError) return;
+    if (!LockByte(fd, byte, type)) lockError = errno;
+  };
+  if (wantsExclusive) take(kWriterByte, F_WRLCK);
+  if (share == FileShare::None)
+    take(kReaderByte, F_WRLCK);
+  else if (share == FileShare::ReadWrite)
+    take(kReaderByte, F_RDLCK);
+  if (lockError) {
+    ::close(fd);
+    Fail(IsLockConflict(lockError) ? SharingViolationCode() : lockError, path, "lock");
+  }
+  return std::unique_ptr<LockedFile>(new LockedFile(path, fd, writable));
+}
+
+LockedFile::LockedFile(std::string path, int fd, bool writable)
+    : path_(std::move(path)), fd_(fd), writable_(writable) {}
+
+LockedFile::~LockedFile() {
+  if (fd_ >= 0) {
+    if (dirty_) ::fdatasync(fd_);
+    ::close(fd_);
+  }
+}
+
+std::int64_t LockedFile::Size() const {
+  struct stat st;
+  if (fstat(fd_, &st) != 0) Fail(errno, path_, "stat");
+  return st.st_size;
+}
+
+std::string LockedFile::Read(std::int64_t offset, std::size_t count) const {
+  std::string out(count, '\0');
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pread(fd_, out.data() + done, count - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, path_, "read");
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  out.resize(done);
+  return out;
+}
+
+std::string LockedFile::ReadAll() const {
+  // Read to the real end even if the size changes meanwhile (a file that is
+  // only read-shared may grow under a reader).
+  std::string out = Read(0, static_cast<std::size_t>(Size()));
+  for (;;) {
+    std::string more = Read(static_cast<std::int64_t>(out.size()), 65536);
+    if (more.empty()) break;
+    out += more;
+  }
+  return out;
+}
+
+void LockedFile::SetSize(std::int64_t size) {
+  if (!writable_) Fail(EBADF, path_, "truncate");
+  int r;
+  do {
+    r = ::ftruncate(fd_, size);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) Fail(errno, path_, "truncate");
+  dirty_ = true;
+}
+
+void LockedFile::WriteAt(std::int64_t offset, std::string_view bytes) {
+  if (!writable_) Fail(EBADF, path_, "write");
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, path_, "write");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  dirty_ = true;
+}
+
+void LockedFile::Flush() {
+  if (!dirty_) return;
+  int r;
+  do {
+    r = ::fdatasync(fd_);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) Fail(errno, path_, "flush");
+  dirty_ = false;
+}
+
+void LockedFile::Rewrite(std::string_view bytes) {
+  SetSize(static_cast<std::int64_t>(bytes.size()));
+  WriteAt(0, bytes);
+  Flush();
+}
+
+void LockedFile::Close() {
+  if (fd_ < 0) return;
+  int flushError = 0;
+  if (dirty_ && ::fdatasync(fd_) != 0) flushError = errno;
+  dirty_ = false;
+  int fd = fd_;
+  fd_ = -1;
+  // A close is not retried on EINTR: the descriptor is gone either way.
+  int closeError = ::close(fd) != 0 ? errno : 0;
+  if (flushError) Fail(flushError, path_, "flush");
+  if (closeError && closeError != EINTR) Fail(closeError, path_, "close");
+}
+
+}  // namespace pm

@@ -1,0 +1,100 @@
+#pragma once
+// Files opened with the sharing rules of the data store, between processes
+// and between PCs that share one program folder.
+//
+// A file is opened with what this opener wants to do (read, or read and
+// write) and what it lets others do while it stays open (read and write,
+// read only, nothing). The rules hold between every opener that goes through
+// this layer, in this process, in other processes and on other PCs over a
+// network file system: they rest on open-file-description locks
+// (fcntl F_OFD_SETLK) on two bytes far beyond any data, which the NFS and
+// SMB clients hand on to the server.
+//
+//   "writer" byte: held exclusively by an opener that writes or shares nothing
+//   "reader" byte: held shared by an opener that lets others write, and
+//                  exclusively by an opener that shares nothing
+//
+// so that readers go along with one updater, an updater excludes every other
+// updater, and an opener that shares nothing excludes everybody.
+//
+// Errors are thrown as FileError and also kept as the layer's last error
+// (LastFileErrorCode), which the access messages report.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pm {
+
+enum class FileAccess { Read, ReadWrite };
+
+// What others may do while this opener keeps the file open.
+enum class FileShare {
+  ReadWrite,  // others may read and write
+  Read,       // others may read, not write
+  None        // no sharing at all
+};
+
+enum class FileDisposition {
+  OpenExisting,  // the file must exist
+  CreateNew,     // the file must not exist; it is created empty
+  OpenAlways     // created empty when missing, else opened as it is
+};
+
+// The error code of a file that another opener holds against this open.
+// It is reported as "busy"; the store waits a while on it before giving up.
+int SharingViolationCode();
+bool IsSharingViolation(int code);
+
+// The layer's last error: the code of the last failure (an errno value), and
+// the system's text for a code.
+int LastFileErrorCode();
+void SetLastFileErrorCode(int code);
+std::string SystemErrorText(int code);
+
+class FileError : public std::runtime_error {
+ public:
+  FileError(int code, const std::string& path, const std::string& what);
+  int code() const { return code_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  int code_;
+  std::string path_;
+};
+
+// One open file with its share locks. Closing it (destructor or Close)
+// releases the locks. Every failure throws FileError.
+class LockedFile {
+ public:
+  static std::unique_ptr<LockedFile> Open(const std::string& path, FileAccess access,
+                                          FileShare share, FileDisposition disposition);
+  ~LockedFile();
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::int64_t Size() const;
+  // count bytes from offset (fewer at the end of the file).
+  std::string Read(std::int64_t offset, std::size_t count) const;
+  // The whole file from its start.
+  std::string ReadAll() const;
+  void SetSize(std::int64_t size);
+  void WriteAt(std::int64_t offset, std::string_view bytes);
+  // Flushes the written data to the disk.
+  void Flush();
+  // Size := bytes' length, bytes written from position 0, flushed to the disk.
+  void Rewrite(std::string_view bytes);
+  // Flushes when written to and closes, releasing the locks.
+  void Close();
+
+ private:
+  LockedFile(std::string path, int fd, bool writable);
+  std::string path_;
+  int fd_ = -1;
+  bool writable_ = false;
+  bool dirty_ = false;
+};
+
+}  // namespace pm
