@@ -1,22 +1,56 @@
 #pragma once
 // CP932 (Shift-JIS) at the file and wire boundary, and the Shift-JIS measures
 // that data lines are counted in. Inside the program text is UTF-8.
+//
+// Every "byte count", "byte position" and "one-byte/two-byte character" of a
+// data format is a Shift-JIS measure: use SjisByteLength, SjisCharBytes,
+// SjisByteTypeAt and the cutting helpers below, never the UTF-8 length (a
+// half-width katakana is one byte in Shift-JIS and three in UTF-8).
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace pm {
 
-// UTF-8 -> CP932 bytes. A character CP932 cannot hold becomes "?".
+// UTF-8 -> CP932 bytes. A character CP932 cannot hold, and a malformed UTF-8
+// byte, become "?".
 std::string Utf8ToCp932(std::string_view utf8);
 // CP932 bytes -> UTF-8. A byte sequence that is not CP932 becomes U+30FB "・".
 std::string Cp932ToUtf8(std::string_view sjis);
 
-// Number of CP932 bytes of a UTF-8 text (half-width katakana count 1).
+// The CP932 code of one character: a one-byte code 0x00-0xFF or a two-byte
+// code lead*256+trail; -1 when CP932 has no form for it. Characters that
+// CP932 holds only in a neighbouring form (U+301C WAVE DASH is stored as
+// U+FF5E's code) give that code.
+int Cp932CodeOf(char32_t cp);
+// The character of a CP932 code (one-byte code 0x00-0xFF or two-byte code);
+// U+0000 only for code 0, and 0xFFFFFFFF when the code is unassigned.
+char32_t CharOfCp932Code(std::uint16_t code);
+inline constexpr char32_t kNoCp932Char = 0xFFFFFFFF;
+
+// Number of CP932 bytes of a UTF-8 text (half-width katakana count 1; a
+// character without a CP932 form counts 1, as its "?" does).
 std::size_t SjisByteLength(std::string_view utf8);
+// 1 or 2: the Shift-JIS width of one character.
+int SjisCharBytes(char32_t cp);
 
 // The longest prefix of a UTF-8 text whose CP932 form is at most maxBytes,
 // cut at a character boundary.
 std::string CutToSjisBytes(std::string_view utf8, std::size_t maxBytes);
+
+// What the Shift-JIS byte at position sjisPos (0-based) of a UTF-8 text is:
+// a one-byte character, or the first or second byte of a two-byte
+// character. Positions at or beyond the end count as Single.
+enum class SjisByteType { Single, Lead, Trail };
+SjisByteType SjisByteTypeAt(std::string_view utf8, std::size_t sjisPos);
+
+// UTF-8 offset of the character that holds the Shift-JIS byte sjisPos (the
+// text's size when sjisPos is at or beyond its Shift-JIS end).
+std::size_t Utf8OffsetOfSjisPos(std::string_view utf8, std::size_t sjisPos);
+
+// The characters lying wholly inside the Shift-JIS byte range
+// [sjisPos, sjisPos + sjisCount) of a UTF-8 text.
+std::string SjisSubstr(std::string_view utf8, std::size_t sjisPos, std::size_t sjisCount);
 
 // True for the first byte of a two-byte CP932 character.
 inline bool IsSjisLeadByte(unsigned char c) {

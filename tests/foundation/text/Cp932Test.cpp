@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "foundation/text/Cp932.h"
+
+using namespace pm;
+
+TEST(Cp932, RoundTripOfEveryAssignedCode) {
+  int assigned = 0;
+  for (unsigned code = 0; code < 0x10000; ++code) {
+    bool two = code > 0xFF;
+    if (two && !IsSjisLeadByte(static_cast<unsigned char>(code >> 8))) continue;
+    if (!two && IsSjisLeadByte(static_cast<unsigned char>(code))) continue;
+    char32_t cp = CharOfCp932Code(static_cast<std::uint16_t>(code));
+    if (cp == kNoCp932Char) continue;
+    ++assigned;
+    std::string bytes = two ? std::string{static_cast<char>(code >> 8), static_cast<char>(code)}
+                            : std::string(1, static_cast<char>(code));
+    std::string utf8 = Cp932ToUtf8(bytes);
+    EXPECT_EQ(SjisByteLength(utf8), bytes.size()) << std::hex << code;
+    // Codes that share a character (NEC and IBM extensions) come back as the
+    // one code the converter prefers, which decodes to the same character.
+    EXPECT_EQ(Cp932ToUtf8(Utf8ToCp932(utf8)), utf8) << std::hex << code;
+  }
+  EXPECT_GT(assigned, 7000);
+}
+
+TEST(Cp932, KnownBytes) {
+  EXPECT_EQ(Utf8ToCp932("Aあｱ漢"), "A\x82\xA0\xB1\x8A\xBF");
+  EXPECT_EQ(Cp932ToUtf8("A\x82\xA0\xB1\x8A\xBF"), "Aあｱ漢");
+  EXPECT_EQ(Utf8ToCp932("\\~"), "\\~");
+  EXPECT_EQ(Utf8ToCp932("😀\xFF"), "??");
+  EXPECT_EQ(Cp932ToUtf8("\x82"), "・");       // lead byte cut at the end
+  EXPECT_EQ(Cp932ToUtf8("\x82\xF2"), "・");   // unassigned
+  EXPECT_EQ(Cp932ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+  EXPECT_EQ(Cp932CodeOf(U'あ'), 0x82A0);
+  EXPECT_EQ(Cp932CodeOf(U'\u301C'), 0x8160);
+  EXPECT_EQ(Cp932CodeOf(U'\U0001F600'), -1);
+}
+
+TEST(Cp932, ShiftJisMeasures) {
+  const std::string text = "aｱあ漢b";  // bytes: a(1) ｱ(1) あ(2) 漢(2) b(1)
+  EXPECT_EQ(SjisByteLength(text), 7u);
+  EXPECT_EQ(SjisByteLength("😀"), 1u);
+  EXPECT_EQ(SjisCharBytes(U'ｱ'), 1);
+  EXPECT_EQ(SjisCharBytes(U'あ'), 2);
+  const SjisByteType types[] = {SjisByteType::Single, SjisByteType::Single, SjisByteType::Lead,
+                                SjisByteType::Trail,  SjisByteType::Lead,   SjisByteType::Trail,
+                                SjisByteType::Single, SjisByteType::Single};
+  for (std::size_t i = 0; i < std::size(types); ++i) EXPECT_EQ(SjisByteTypeAt(text, i), types[i]) << i;
+  const std::pair<std::size_t, const char*> cuts[] = {{0, ""}, {2, "aｱ"}, {3, "aｱ"}, {4, "aｱあ"},
+                                                      {5, "aｱあ"}, {7, "aｱあ漢b"}, {99, "aｱあ漢b"}};
+  for (auto [max, expected] : cuts) EXPECT_EQ(CutToSjisBytes(text, max), expected) << max;
+  EXPECT_EQ(Utf8OffsetOfSjisPos(text, 3), std::string("aｱ").size());
+  EXPECT_EQ(Utf8OffsetOfSjisPos(text, 7), text.size());
+  EXPECT_EQ(SjisSubstr(text, 2, 4), "あ漢");
+  EXPECT_EQ(SjisSubstr(text, 3, 4), "漢b");  // starts inside あ: only whole characters
+  EXPECT_EQ(SjisSubstr(text, 1, 2), "ｱ");
+  EXPECT_EQ(SjisSubstr(text, 5, SIZE_MAX), "b");
+}
