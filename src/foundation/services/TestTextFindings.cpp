@@ -1,0 +1,454 @@
+#include "foundation/services/TestTextFindings.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "foundation/text/Fields.h"
+#include "foundation/text/Utf8.h"
+
+namespace pm {
+namespace {
+
+bool IsLineEnd(std::u32string_view t, std::size_t i) {
+  return t[i] == U'\r' || (t[i] == U'\n' && (i == 0 || t[i - 1] != U'\r'));
+}
+
+// Walks the text outside comments. For every character that is not part of a
+// comment the visitor gets (position, character, false); for every line end
+// outside a block comment it gets (position, character, true). The visitor
+// returns false to stop the walk.
+template <typename Visitor>
+void WalkOutsideComments(std::u32string_view t, Visitor&& visit) {
+  bool inLineComment = false;
+  bool inBlockComment = false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char32_t c = t[i];
+    const char32_t next = i + 1 < t.size() ? t[i + 1] : U'\0';
+    if (inBlockComment) {
+      if (c == U'*' && next == U'}') {
+        inBlockComment = false;
+        ++i;
+      }
+      continue;
+    }
+    if (IsLineEnd(t, i)) {
+      inLineComment = false;
+      if (!visit(i, c, true)) return;
+      continue;
+    }
+    if (inLineComment) continue;
+    if (c == U'/' && next == U'/') {
+      inLineComment = true;
+      ++i;
+      continue;
+    }
+    if (c == U'{' && next == U'*') {
+      inBlockComment = true;
+      ++i;
+      continue;
+    }
+    if (!visit(i, c, false)) return;
+  }
+}
+
+// The first bracket of one pair left open on its line (the outermost one), or
+// a closing bracket without its opening one.
+bool FindUnclosedBracket(std::u32string_view t, char32_t open, char32_t close,
+                         BracketFinding& f) {
+  std::vector<int> stack;
+  int line = 0;
+  bool found = false;
+  WalkOutsideComments(t, [&](std::size_t i, char32_t c, bool lineEnd) {
+    if (lineEnd) {
+      if (!stack.empty()) {
+        f.position = stack.front();
+        f.line = line;
+        found = true;
+        return false;
+      }
+      ++line;
+    } else if (c == open) {
+      stack.push_back(static_cast<int>(i));
+    } else if (c == close) {
+      if (stack.empty()) {
+        f.position = static_cast<int>(i);
+        f.line = line;
+        found = true;
+        return false;
+      }
+      stack.pop_back();
+    }
+    return true;
+  });
+  if (!found && !stack.empty()) {
+    f.position = stack.front();
+    f.line = line;
+    found = true;
+  }
+  return found;
+}
+
+// A double quote opened inside braces and not closed before its line ends.
+bool FindUnclosedQuote(std::u32string_view t, char32_t quote, BracketFinding& f) {
+  int depth = 0;
+  bool open = false;
+  int openPos = -1;
+  int line = 0;
+  bool found = false;
+  WalkOutsideComments(t, [&](std::size_t i, char32_t c, bool lineEnd) {
+    if (lineEnd) {
+      if (open) {
+        f.position = openPos;
+        f.line = line;
+        found = true;
+        return false;
+      }
+      openPos = -1;
+      ++line;
+    } else if (c == U'{') {
+      ++depth;
+    } else if (c == U'}') {
+      --depth;
+    } else if (c == quote && depth > 0) {
+      open = !open;
+      openPos = static_cast<int>(i);
+    }
+    return true;
+  });
+  if (!found && open) {
+    f.position = openPos;
+    f.line = line;
+    found = true;
+  }
+  return found;
+}
+
+constexpr std::array<std::pair<char32_t, char32_t>, 3> kPairs = {
+    {{U'[', U']'}, {U'{', U'}'}, {U'(', U')'}}};
+
+int PairOf(char32_t c, bool opening) {
+  for (std::size_t k = 0; k < kPairs.size(); ++k)
+    if ((opening ? kPairs[k].first : kPairs[k].second) == c) return static_cast<int>(k);
+  return -1;
+}
+
+// A closing bracket of another kind than the innermost open bracket.
+bool FindCrossedBrackets(std::u32string_view t, BracketFinding& f) {
+  std::vector<std::pair<int, int>> stack;  // pair index, position
+  int line = 0;
+  bool found = false;
+  WalkOutsideComments(t, [&](std::size_t i, char32_t c, bool lineEnd) {
+    if (lineEnd) {
+      ++line;
+      return true;
+    }
+    if (int k = PairOf(c, true); k >= 0) {
+      stack.emplace_back(k, static_cast<int>(i));
+    } else if (int k2 = PairOf(c, false); k2 >= 0) {
+      if (stack.empty() || stack.back().first != k2) {
+        f.position = static_cast<int>(i);
+        f.line = line;
+        found = true;
+        return false;
+      }
+      stack.pop_back();
+    }
+    return true;
+  });
+  if (!found && !stack.empty()) {
+    f.position = stack.back().second;
+    f.line = line;
+    found = true;
+  }
+  return found;
+}
+
+// --- misuse ------------------------------------------------------------------
+
+constexpr std::array<std::u32string_view, 20> kFunctionMarkNames = {
+    U"必答", U"順不同", U"ヒント", U"RND", U"CAL", U"RET", U"解説",
+    U"暗記", U"PIC", U"SND", U"誕生日", U"並べ替え", U"タイピング", U"B",
+    U"/B", U"文字列", U"現在", U"年齢", U"WEB", U"/WEB"};
+
+bool IsRecognised(std::u32string_view name) {
+  return std::find(kFunctionMarkNames.begin(), kFunctionMarkNames.end(), name) !=
+         kFunctionMarkNames.end();
+}
+
+bool In(std::u32string_view name, std::initializer_list<std::u32string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+struct Level {
+  bool paren = false;
+  int bracePos = -1;  // the "{" of a brace level
+  int start = 0;      // the character after the opening "{" or "("
+  bool inQuotes = false;
+  int commas = 0;
+  int firstComma = -1;
+};
+
+class MisuseScanner {
+ public:
+  MisuseScanner(std::u32string_view t, int version) : t_(t), version_(version) {}
+
+  MisuseFindings run() {
+    ScanFunctionMarks();
+    ScanAnswerBrackets();
+    return std::move(out_);
+  }
+
+ private:
+  void Misuse(int from, int to, int line) {
+    out_.ranges.emplace_back(from, to);
+    out_.lines.push_back(line);
+  }
+
+  void ScanFunctionMarks() {
+    std::vector<Level> levels(1);  // levels[0]: the text outside any mark
+    int braceDepth = 0, answerDepth = 0, pictures = 0, sounds = 0, line = 0;
+    WalkOutsideComments(t_, [&](std::size_t pos, char32_t c, bool lineEnd) {
+      const int i = static_cast<int>(pos);
+      Level& top = levels.back();
+      if (lineEnd) {
+        // Every line is judged on its own: marks left open are dropped.
+        levels.assign(1, Level{});
+        braceDepth = answerDepth = pictures = sounds = 0;
+        ++line;
+        return true;
+      }
+      switch (c) {
+        case U'[': ++answerDepth; break;
+        case U']': --answerDepth; break;
+        case U'(': levels.push_back(Level{true, -1, i + 1}); break;
+        case U')':
+          // A ")" ends the level it stands in; an enclosing mark is then not
+          // judged. A stray ")" outside any level is passed over.
+          if (levels.size() > 1) {
+            if (!top.paren) --braceDepth;
+            levels.pop_back();
+          }
+          break;
+        case U'"': top.inQuotes = !top.inQuotes; break;
+        case U'{':
+          ++braceDepth;
+          levels.push_back(Level{false, i, i + 1});
+          break;
+        case U',':
+          if (!top.inQuotes) {
+            ++top.commas;
+            if (top.firstComma < 0) top.firstComma = i;
+          }
+          break;
+        case U'}':
+          if (braceDepth > 0) {
+            while (levels.size() > 1 && levels.back().paren) levels.pop_back();
+            if (levels.size() > 1) {
+              Evaluate(levels.back(), i, braceDepth, answerDepth >= 1, pictures, sounds, line);
+              levels.pop_back();
+            }
+            --braceDepth;
+          }
+          break;
+        default: break;
+      }
+      return true;
+    });
+  }
+
+  void Evaluate(const Level& level, int close, int depth, bool inside, int& pictures,
+                int& sounds, int line) {
+    const int nameEnd = level.firstComma >= 0 ? level.firstComma : close;
+    const std::u32string_view name = t_.substr(level.start, nameEnd - level.start);
+    const int commas = level.commas;
+    const int from = level.bracePos;
+    const int to = close + 1;
+    if (IsRecognised(name)) {
+      if (name == U"PIC") ++pictures;
+      if (name == U"SND") ++sounds;
+      if (name == U"解説" || name == U"暗記") pictures = 0;
+      const bool versionOneLine = version_ >= 1 && version_ <= 9;
+      bool misused = false;
+      if (commas > 0) {
+        misused = (name == U"PIC" && pictures > 1) || (name == U"SND" && sounds > 1) ||
+                  (In(name, {U"必答", U"順不同", U"ヒント", U"並べ替え"}) && versionOneLine &&
+                   !inside) ||
+                  (In(name, {U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"}) && inside) ||
+                  (!In(name, {U"RND", U"CAL", U"現在"}) && depth >= 2) ||
+                  (In(name, {U"必答", U"RET", U"解説", U"暗記", U"タイピング"}) && commas > 0) ||
+                  (In(name, {U"順不同", U"ヒント", U"現在"}) && commas > 1) ||
+                  (In(name, {U"CAL", U"並べ替え", U"文字列", U"年齢"}) && commas > 2) ||
+                  (In(name, {U"RND", U"PIC", U"SND", U"誕生日"}) && commas > 3) ||
+                  (name == U"RND" && commas < 2);
+      } else {
+        misused =
+            (In(name, {U"必答", U"順不同", U"ヒント", U"並べ替え", U"B", U"/B"}) &&
+             versionOneLine && !inside) ||
+            (In(name, {U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"}) && inside) ||
+            (!In(name, {U"RND", U"CAL", U"B", U"/B", U"現在", U"WEB", U"/WEB"}) && depth >= 2) ||
+            In(name, {U"RND", U"PIC", U"SND", U"文字列", U"年齢"});
+      }
+      if (misused) Misuse(from, to, line);
+      return;
+    }
+    // A picture-file mark ends in ".bmp" or ".jpg" before its first comma.
+    bool pictureMark = false;
+    if (name.size() >= 4) {
+      std::u32string tail(name.substr(name.size() - 4));
+      for (auto& ch : tail)
+        if (ch >= U'A' && ch <= U'Z') ch = ch - U'A' + U'a';
+      pictureMark = std::u32string_view(U".bmp.jpg").find(tail) != std::u32string_view::npos;
+    }
+    if (pictureMark) {
+      if (depth >= 3 || commas > 1) Misuse(from, to, line);
+    } else if (commas > 0) {
+      if (depth >= 2 || commas > 2) Misuse(from, to, line);
+    }
+  }
+
+  void ScanAnswerBrackets() {
+    std::vector<int> open;
+    int line = 0;
+    WalkOutsideComments(t_, [&](std::size_t pos, char32_t c, bool lineEnd) {
+      if (lineEnd) {
+        open.clear();
+        ++line;
+      } else if (c == U'[') {
+        open.push_back(static_cast<int>(pos));
+      } else if (c == U']' && !open.empty()) {
+        if (open.size() >= 3) Misuse(open.back(), static_cast<int>(pos) + 1, line);
+        open.pop_back();
+      }
+      return true;
+    });
+  }
+
+  std::u32string_view t_;
+  int version_;
+  MisuseFindings out_;
+};
+
+}  // namespace
+
+bool CheckMarkupBrackets(std::u32string_view text, BracketFinding& finding,
+                         std::vector<int>& lines) {
+  finding = BracketFinding{};
+  const BracketFindingKind kinds[] = {BracketFindingKind::AnswerBracket,
+                                      BracketFindingKind::FunctionBracket,
+                                      BracketFindingKind::CalcBracket};
+  for (std::size_t k = 0; k < kPairs.size(); ++k) {
+    if (FindUnclosedBracket(text, kPairs[k].first, kPairs[k].second, finding)) {
+      finding.kind = kinds[k];
+      lines.push_back(finding.line);
+      return true;
+    }
+  }
+  if (FindUnclosedQuote(text, U'"', finding)) {
+    finding.kind = BracketFindingKind::Quote;
+    lines.push_back(finding.line);
+    return true;
+  }
+  if (FindCrossedBrackets(text, finding)) {
+    finding.kind = BracketFindingKind::Crossed;
+    lines.push_back(finding.line);
+    return true;
+  }
+  finding = BracketFinding{};
+  return false;
+}
+
+MisuseFindings ScanMarkupMisuse(std::u32string_view text, int testVersion) {
+  return MisuseScanner(text, testVersion).run();
+}
+
+bool FindMarkupMisuse(std::u32string_view text, int testVersion, std::vector<int>& lines,
+                      std::vector<std::pair<int, int>>* ranges) {
+  MisuseFindings f = ScanMarkupMisuse(text, testVersion);
+  lines.insert(lines.end(), f.lines.begin(), f.lines.end());
+  const bool any = !f.ranges.empty();
+  if (ranges) *ranges = std::move(f.ranges);
+  return any;
+}
+
+int CountQuestionLines(std::string_view utf8Text) {
+  std::string text(utf8Text);
+  for (std::size_t from = 0;;) {
+    const std::size_t open = text.find("{*", from);
+    if (open == std::string::npos) break;
+    const std::size_t close = text.find("*}", open + 2);
+    if (close == std::string::npos) break;
+    text.erase(open, close + 2 - open);
+    from = open;
+  }
+  int count = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (auto cut = line.find("//"); cut != std::string::npos) line.erase(cut);
+    if (!TrimBlanks(line).empty()) ++count;
+    if (end == text.size()) break;
+    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+  }
+  return count;
+}
+
+bool EraYearToWestern(std::string& utf8Year) {
+  const std::u32string year = Utf8ToCodePoints(utf8Year);
+  struct Era {
+    std::u32string_view text;
+    int base;
+  };
+  static constexpr Era kTwoCharacter[] = {
+      {U"元号", 2019}, {U"平成", 1989}, {U"昭和", 1926}, {U"大正", 1912}, {U"明治", 1868}};
+  static constexpr Era kOneCharacter[] = {{U"GgＧｇ元", 2019},
+                                          {U"HhＨｈ平", 1989},
+                                          {U"SsＳｓ昭", 1926},
+                                          {U"TtＴｔ大", 1912},
+                                          {U"MmＭｍ明", 1868}};
+  int base = 0;
+  std::size_t eraLength = 0;
+  for (const Era& era : kTwoCharacter) {
+    if (year.compare(0, 2, era.text) == 0) {
+      base = era.base;
+      eraLength = 2;
+      break;
+    }
+  }
+  if (eraLength == 0 && !year.empty()) {
+    for (const Era& era : kOneCharacter) {
+      if (era.text.find(year[0]) != std::u32string_view::npos) {
+        base = era.base;
+        eraLength = 1;
+        break;
+      }
+    }
+  }
+  if (eraLength == 0) return false;
+  const std::string rest = CodePointsToUtf8(std::u32string_view(year).substr(eraLength));
+  std::size_t used = 0;
+  int n = 0;
+  try {
+    n = std::stoi(rest, &used, 10);
+  } catch (const std::exception&) {
+    throw std::invalid_argument("'" + rest + "' is not a valid integer value");
+  }
+  if (used != rest.size()) throw std::invalid_argument("'" + rest + "' is not a valid integer value");
+  utf8Year = std::to_string(base + n - 1);
+  return true;
+}
+
+std::string ConvertEraDate(std::string_view utf8Date) {
+  std::string result(utf8Date);
+  // The first "/" after the first character.
+  const std::size_t firstLength = utf8Date.empty() ? 0 : Utf8CharLength(utf8Date, 0);
+  const std::size_t slash = utf8Date.find('/', firstLength);
+  if (slash == std::string_view::npos) return result;
+  std::string year(utf8Date.substr(0, slash));
+  if (!year.empty() && EraYearToWestern(year)) result = year + std::string(utf8Date.substr(slash));
+  return result;
+}
+
+}  // namespace pm

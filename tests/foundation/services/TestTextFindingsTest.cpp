@@ -1,0 +1,135 @@
+#include "foundation/services/TestTextFindings.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "foundation/text/Utf8.h"
+
+namespace pm {
+namespace {
+
+std::u32string W(std::string_view utf8) { return Utf8ToCodePoints(utf8); }
+
+struct BracketCase {
+  const char* text;
+  BracketFindingKind kind;
+  int position;
+  int line;
+};
+
+TEST(CheckMarkupBrackets, FindsTheFirstFaultWithItsKindPositionAndLine) {
+  const BracketCase cases[] = {
+      {"[a][b", BracketFindingKind::AnswerBracket, 3, 0},
+      {"[a\r\nb]", BracketFindingKind::AnswerBracket, 0, 0},  // must close on its own line
+      {"ok\r\na]", BracketFindingKind::AnswerBracket, 5, 1},
+      {"{RND,1,10} and (1+2)", BracketFindingKind::None, -1, -1},
+      {"{RND,1,10", BracketFindingKind::FunctionBracket, 0, 0},
+      {"(1+2", BracketFindingKind::CalcBracket, 0, 0},
+      {"x{文字列,\"ab,3}\r\n", BracketFindingKind::Quote, 6, 0},
+      {"\"a quote outside braces", BracketFindingKind::None, -1, -1},
+      {"[{]}", BracketFindingKind::Crossed, 2, 0},
+      {"a // [ ( {\r\nb", BracketFindingKind::None, -1, -1},
+      {"a {* [ (\r\n { *} b", BracketFindingKind::None, -1, -1},
+      {"{*\r\n*}\r\n[", BracketFindingKind::AnswerBracket, 8, 1},  // comment lines do not count
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    BracketFinding f;
+    std::vector<int> lines;
+    const bool found = CheckMarkupBrackets(W(c.text), f, lines);
+    EXPECT_EQ(found, c.kind != BracketFindingKind::None);
+    EXPECT_EQ(f.kind, c.kind);
+    EXPECT_EQ(f.position, c.position);
+    if (found) {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0], c.line);
+    } else {
+      EXPECT_TRUE(lines.empty());
+    }
+  }
+}
+
+TEST(CheckMarkupBrackets, DeepNestingDoesNotExhaustTheStack) {
+  std::u32string text(200000, U'[');
+  text += std::u32string(200000, U']');
+  BracketFinding f;
+  std::vector<int> lines;
+  EXPECT_FALSE(CheckMarkupBrackets(text, f, lines));
+}
+
+struct MisuseCase {
+  const char* text;
+  int version;
+  std::vector<int> lines;  // lines of the misused marks
+};
+
+TEST(FindMarkupMisuse, AppliesTheMarkRules) {
+  const MisuseCase cases[] = {
+      {"{PIC,a.jpg}{PIC,b.jpg}", 2, {0}},
+      {"{PIC,a.jpg}{解説}{PIC,b.jpg}", 2, {}},
+      {"{必答}", 2, {0}},  // outside an answer bracket in a one-line test
+      {"{必答}", 0, {}},
+      {"[{必答}日[光]]", 2, {}},
+      {"{RND}", 2, {0}},
+      {"{RND,1}", 2, {0}},
+      {"{RND,1,10}", 2, {}},
+      {"{RET,1}", 2, {0}},
+      {"[a{RET}]", 2, {0}},
+      {"[[[a]]]", 2, {0}},
+      {"[[a]]", 2, {}},
+      {"{abc,def}", 2, {}},
+      {"{a,b,c,d}", 2, {0}},
+      {"{x.jpg,1,2}", 2, {0}},
+      {"{ベンゼン環.jpg,25}", 2, {}},
+      {"{CAL,{RND,1,9}+1}", 2, {}},
+      {"{PIC,{RET}}", 2, {0}},  // a nested {RET}
+      {"// {RND}\r\n{* {RND} *}", 2, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<int> lines;
+    const bool found = FindMarkupMisuse(W(c.text), c.version, lines);
+    EXPECT_EQ(found, !c.lines.empty());
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TEST(FindMarkupMisuse, EveryLineIsJudgedOnItsOwn) {
+  // An unclosed "[" and a stray ")" on the first lines must neither make the
+  // correct marks of later lines misused nor hide their misuses.
+  const std::string text =
+      "[a\r\n"
+      "x) {RND}\r\n"
+      "[{必答}b[c]]\r\n"
+      "{PIC,a.jpg}\r\n"
+      "[b{RET}]";
+  std::vector<int> lines;
+  std::vector<std::pair<int, int>> ranges;
+  EXPECT_TRUE(FindMarkupMisuse(W(text), 2, lines, &ranges));
+  EXPECT_EQ(lines, (std::vector<int>{1, 4}));
+  ASSERT_EQ(ranges.size(), 2u);
+  EXPECT_EQ(ranges[0], std::make_pair(7, 12));  // {RND}
+}
+
+TEST(CountQuestionLines, SkipsCommentsAndBlankLines) {
+  EXPECT_EQ(CountQuestionLines("a\r\n// note\r\n\r\n{*x\r\ny*}b\r\nc"), 3);
+  EXPECT_EQ(CountQuestionLines("a*}\r\nb"), 2);   // a "*}" alone is text
+  EXPECT_EQ(CountQuestionLines("a\r\n{*b\r\nc"), 3);  // an unclosed "{*" is text
+  EXPECT_EQ(CountQuestionLines(""), 0);
+  EXPECT_EQ(CountQuestionLines("  \t\r\nq // x\nr"), 2);
+}
+
+TEST(ConvertEraDate, TurnsEraYearsIntoWesternYears) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"H12/3/4", "2000/3/4"},     {"平成1/1/8", "1989/1/8"}, {"昭和64/1/7", "1989/1/7"},
+      {"元号1/5/1", "2019/5/1"},   {"ｈ2/1/1", "1990/1/1"},   {"大2/1/1", "1913/1/1"},
+      {"明治45/7/30", "1912/7/30"}, {"2001/2/3", "2001/2/3"},  {"12/3/4", "12/3/4"},
+      {"H12", "H12"},              {"/3/4", "/3/4"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(ConvertEraDate(in), out) << in;
+  EXPECT_THROW(ConvertEraDate("Hxx/1/1"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace pm
