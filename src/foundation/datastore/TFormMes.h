@@ -28,12 +28,14 @@ class TFormMes : public QWidget {
   QLabel* lbNum = nullptr;
   QTimer* tm1 = nullptr;
 
+  // The bar grows by one "*" per tick, from none to twenty, then starts again.
+  void tm1Timer();
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void FormShow();
-  void tm1Timer();
   int ticks_ = 0;
 };
 

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/datastore/Crypt.h"
+#include "foundation/text/Cp932.h"
+
+using namespace pm;
+
+namespace {
+
+// A test code of 40 digits and capitals.
+const std::string kCode = "2A01234567890123456789012345678901234567";
+
+std::string AllBytes() {
+  std::string s;
+  for (int i = 0; i < 256; ++i) s.push_back(static_cast<char>(i));
+  return s;
+}
+
+// A test text: property line, CR LF, body lines (CP932 bytes).
+std::string TestText(const std::string& fields, const std::string& body) {
+  return kCode + "," + fields + "\r\n" + body;
+}
+
+}  // namespace
+
+TEST(CryptV1, RoundTripIsExactForAnyText) {
+  const std::vector<std::string> texts = {
+      "",
+      "a",
+      Utf8ToCp932("漢字とｶﾀｶﾅ、表示。\r\n２行目\r\n"),
+      AllBytes(),
+      std::string(5000, '\xFF') + std::string(3, '\0'),
+      TestText("タイトル", "問題"),  // a test text in the older form
+  };
+  for (const auto& t : texts) {
+    const std::string stored = EncodeCryptV1(t);
+    EXPECT_EQ(stored.size(), t.size() + kCryptBlockLength);
+    EXPECT_EQ(DecodeCryptV1(stored), t);
+    if (t.size() > 20) EXPECT_EQ(stored.find(t), std::string::npos) << "text is visible in the file";
+  }
+}
+
+TEST(CryptV1, ShortStoredTextDecodesToNothingAndNeverLooksLikeATest) {
+  EXPECT_EQ(DecodeCryptV1(""), "");
+  EXPECT_EQ(DecodeCryptV1(std::string(198, 'x')), "");
+  // The random block differs each time; none may be taken for the test form.
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(GetCryptHeaderVersion(EncodeCryptV1("x")), -1);
+}
+
+TEST(CryptV2, RoundTripKeepsThePropertyLinePlainAndCarriesClassAndOwner) {
+  const std::vector<std::string> texts = {
+      TestText("題名,1,2", "1問目[答え]\r\n2問目\r\n"),
+      TestText(Utf8ToCp932("漢字の題名,ｶﾅ"), Utf8ToCp932("問題は　全角\r\n")),
+      TestText("", "x"),                                  // b < 44: no second sum
+      TestText(std::string(200, 'F'), "body"),            // sum 2 over 69 characters only
+      kCode + "\r\n" + "body",                            // a property line shorter than 41
+  };
+  for (const auto& t : texts) {
+    for (int cls : {0, 1, 2}) {
+      CryptOwnerCode = "OWNER000001234567890";
+      const std::string stored = EncodeCryptV2(t, cls);
+      const std::size_t b = t.find("\r\n") + 2;
+      ASSERT_EQ(stored.size(), t.size() + kCryptBlockLength);
+      EXPECT_EQ(stored.substr(0, b), t.substr(0, b)) << "property line must stay readable";
+      CryptOwnerCode = "something else";
+      CryptCreatorClass = 9;
+      EXPECT_EQ(DecodeCryptV2(stored), t);
+      EXPECT_EQ(CryptCreatorClass, cls);
+      EXPECT_EQ(CryptOwnerCode, "OWNER000001234567890");
+      EXPECT_TRUE(CryptHeaderValid);
+    }
+  }
+}
+
+TEST(CryptV2, UnknownClassIsWrittenAsClassZero) {
+  const std::string t = TestText("x", "y");
+  EXPECT_EQ(DecodeCryptV2(EncodeCryptV2(t, 7)), t);
+  EXPECT_EQ(CryptCreatorClass, 0);
+}
+
+TEST(CryptV2, TextWithoutUsableLineBreakIsStoredUnchanged) {
+  for (const std::string t : {kCode + ",title\r\n", kCode + ",title", std::string("\r\n"), std::string()}) {
+    EXPECT_FALSE(HasUsableLineBreak(t));
+    EXPECT_EQ(EncodeCryptV2(t, 1), t);
+    CryptHeaderValid = true;
+    CryptCreatorClass = 1;
+    EXPECT_EQ(DecodeCryptV2(t), t);
+    EXPECT_EQ(CryptCreatorClass, 0);
+    EXPECT_FALSE(CryptHeaderValid);
+  }
+}
+
+TEST(CryptV2, AnyChangedCharacterOfThePropertyLineClearsTheValidFlag) {
+  const std::string t = TestText("題名,12,34,56", "body\r\n");
+  CryptOwnerCode = "ABCDEFGHIJKLMNOPQRST";
+  const std::string stored = EncodeCryptV2(t, 1);
+  const std::size_t lineEnd = t.find("\r\n");
+  for (std::size_t i = 0; i < lineEnd; ++i) {
+    if (i == 40) continue;  // the comma: the text would no longer be a test
+    std::string damaged = stored;
+    damaged[i] = damaged[i] == '3' ? '4' : '3';
+    const std::string plain = DecodeCryptV2(damaged);
+    EXPECT_FALSE(CryptHeaderValid) << "changed character " << i + 1;
+    std::string expected = t;
+    expected[i] = damaged[i];
+    EXPECT_EQ(plain, expected) << "the text is still returned";
+  }
+  DecodeCryptV2(stored);
+  EXPECT_TRUE(CryptHeaderValid);
+}
+
+TEST(CryptV2, OwnerCodeOfAnyLengthKeepsTheBlockIntact) {
+  const std::string t = TestText("題名", "1\r\n2\r\n");
+  struct Case {
+    std::string code;
+    std::string keptPrefix;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"ABC", "ABC"},
+      {"0123456789012345678901234", "01234567890123456789"},
+  };
+  for (const auto& c : cases) {
+    CryptOwnerCode = c.code;
+    const std::string stored = EncodeCryptV2(t, 0);
+    ASSERT_EQ(stored.size(), t.size() + kCryptBlockLength) << c.code;
+    EXPECT_EQ(DecodeCryptV2(stored), t) << c.code;
+    EXPECT_TRUE(CryptHeaderValid);
+    ASSERT_EQ(CryptOwnerCode.size(), kCryptOwnerCodeLength);
+    EXPECT_EQ(CryptOwnerCode.substr(0, c.keptPrefix.size()), c.keptPrefix);
+  }
+}
+
+TEST(CryptV2, FileCutShortInsideTheBlockGivesThePropertyLineOnly) {
+  const std::string t = TestText("題名", "問題\r\n");
+  CryptOwnerCode = "ABCDEFGHIJKLMNOPQRST";
+  const std::string stored = EncodeCryptV2(t, 1);
+  const std::size_t b = t.find("\r\n") + 2;
+  for (std::size_t cut : {b + 1, b + 100, b + kCryptBlockLength - 1}) {
+    CryptHeaderValid = true;
+    EXPECT_EQ(DecodeCryptV2(stored.substr(0, cut)), t.substr(0, b));
+    EXPECT_FALSE(CryptHeaderValid);
+    EXPECT_EQ(CryptCreatorClass, 0);
+  }
+  // Cut right after the block: the body is gone, the header still holds.
+  EXPECT_EQ(DecodeCryptV2(stored.substr(0, b + kCryptBlockLength)), t.substr(0, b));
+}
+
+TEST(CryptHeader, VersionOfATestCode) {
+  struct Case {
+    std::string text;
+    int version;
+  };
+  const std::string rest = std::string(39, '0') + ",x";
+  const std::vector<Case> cases = {
+      {"1" + rest, 1},
+      {"2" + rest, 2},
+      {"9" + rest, 9},
+      {"A" + rest, 2},
+      {"Z" + rest, 2},
+      {"1" + std::string(39, '0') + ";x", -1},      // 41st is no comma
+      {"1" + std::string(38, '0') + "a,x", -1},     // lower-case letter
+      {"1" + std::string(38, '0') + " ,x", -1},     // blank
+      {"1" + std::string(39, '0'), -1},             // 40 characters only
+      {"", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetCryptHeaderVersion(c.text), c.version) << c.text;
+}
+
+TEST(CryptText, ChoosesTheFormAndAnOlderFormReadClearsTheValidFlag) {
+  const std::string test = TestText("t", "q\r\n");
+  const std::string data = Utf8ToCp932("設定=1\r\n");
+  CryptOwnerCode = "ABCDEFGHIJKLMNOPQRST";
+  EXPECT_EQ(DecodeCryptText(EncodeCryptV2(test, 2)), test);
+  EXPECT_TRUE(CryptHeaderValid);
+  EXPECT_EQ(CryptCreatorClass, 2);
+  EXPECT_EQ(DecodeCryptText(EncodeCryptV1(data)), data);
+  EXPECT_FALSE(CryptHeaderValid);
+  // A test stored in the older form reads exactly, but never as a valid test.
+  EXPECT_EQ(DecodeCryptText(EncodeCryptV1(test)), test);
+  EXPECT_FALSE(CryptHeaderValid);
+}
