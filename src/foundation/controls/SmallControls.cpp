@@ -1,0 +1,117 @@
+#include "foundation/controls/SmallControls.h"
+
+#include <QAbstractItemView>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace pm {
+
+TMyComboBox::TMyComboBox(QWidget* parent) : QComboBox(parent) {}
+
+int TMyComboBox::DropDownWidth() const {
+  const QWidget* owner = window();
+  QFontMetrics metrics(owner ? owner->font() : font());
+  int widest = 0;
+  for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(MeasuredText(itemText(i))));
+  return widest + 8;
+}
+
+void TMyComboBox::showPopup() {
+  QComboBox::showPopup();
+  view()->setMinimumWidth(std::max(width(), DropDownWidth()));
+}
+
+void TMyComboBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Left && view()->isVisible()) {
+    hidePopup();
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Right && event->modifiers() == Qt::NoModifier) {
+    if (!isEditable() || currentText().isEmpty()) {
+      showPopup();
+      event->accept();
+      return;
+    }
+  }
+  if (event->key() == Qt::Key_Left && !isEditable()) {
+    event->accept();  // a closed drop-down list does not change its choice with <Left>
+    return;
+  }
+  QComboBox::keyPressEvent(event);
+}
+
+TMemoScrlEv::TMemoScrlEv(QWidget* parent) : QPlainTextEdit(parent) {
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit OnHScroll(); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit OnVScroll(); });
+}
+
+void TMemoScrlEv::wheelEvent(QWheelEvent* event) {
+  QPlainTextEdit::wheelEvent(event);
+  emit OnMouseWheel();
+}
+
+void ScrollMemoTo(TMemoScrlEv& target, int position) {
+  QScrollBar* bar = target.horizontalScrollBar();
+  if (bar->value() == position)
+    emit target.OnHScroll();  // the holder hears of the scroll even when nothing moved
+  else
+    bar->setValue(position);
+}
+
+TMyTrackBar::TMyTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) { resize(100, 20); }
+void TMyTrackBar::mousePressEvent(QMouseEvent* e) {
+  QSlider::mousePressEvent(e);
+  emit OnMouseDown();
+}
+void TMyTrackBar::mouseMoveEvent(QMouseEvent* e) {
+  QSlider::mouseMoveEvent(e);
+  emit OnMouseMove();
+}
+void TMyTrackBar::mouseReleaseEvent(QMouseEvent* e) {
+  QSlider::mouseReleaseEvent(e);
+  emit OnMouseUp();
+}
+
+TMySpinButton::TMySpinButton(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* up = new QToolButton(this);
+  auto* down = new QToolButton(this);
+  up->setArrowType(Qt::UpArrow);
+  down->setArrowType(Qt::DownArrow);
+  up->setObjectName(QStringLiteral("up"));
+  down->setObjectName(QStringLiteral("down"));
+  layout->addWidget(up);
+  layout->addWidget(down);
+  connect(up, &QToolButton::clicked, this, &TMySpinButton::Up);
+  connect(down, &QToolButton::clicked, this, &TMySpinButton::Down);
+}
+
+TRichEditMargin::TRichEditMargin(QWidget* parent) : QTextEdit(parent) {
+  setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
+  setFrameShape(QFrame::NoFrame);
+  setAcceptRichText(false);
+  setReadOnly(true);
+  setFocusPolicy(Qt::NoFocus);
+  setLineWrapMode(QTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ApplyMargins();
+}
+
+void TRichEditMargin::SetIndentLeft(int value) {
+  indentLeft_ = value;
+  ApplyMargins();
+}
+void TRichEditMargin::SetIndentTop(int value) {
+  indentTop_ = value;
+  ApplyMargins();
+}
+void TRichEditMargin::ApplyMargins() { setViewportMargins(indentLeft_, indentTop_, 0, 0); }
+
+}  // namespace pm

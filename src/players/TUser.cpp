@@ -1,0 +1,105 @@
+#include "players/TUser.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/text/Cp932.h"
+
+namespace pm {
+namespace {
+
+int ToInt(const std::string& text) {
+  if (text.empty()) return 0;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != '\0') return 0;
+  if (v > 2147483647L || v < -2147483647L - 1) return 0;
+  return static_cast<int>(v);
+}
+
+std::string Cut(const std::string& text, std::size_t bytes) { return CutToSjisBytes(text, bytes); }
+
+std::string Format(const char* format, int value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, format, value);
+  return buf;
+}
+}  // namespace
+
+TUser BlankPlayer() {
+  TUser user;
+  user.Name = kBlankPlayerName;
+  user.PlayerCode = kBlankPlayerCode;
+  return user;
+}
+
+void ClearUser(TUser& user) { user = TUser{}; }
+
+std::string GetUserField(const std::string& line, int n) {
+  std::size_t start = 0;
+  for (int i = 0; i < n; ++i) {
+    std::size_t comma = line.find(',', start);
+    if (comma == std::string::npos) return {};
+    start = comma + 1;
+  }
+  std::size_t end = line.find(',', start);
+  return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void CutUserToCapacity(TUser& u) {
+  u.Name = Cut(u.Name, 20);
+  u.OldName = Cut(u.OldName, 20);
+  u.PlayerCode = Cut(u.PlayerCode, 20);
+  u.HomeCode = Cut(u.HomeCode, 20);
+  u.PassWord = Cut(u.PassWord, 12);
+  u.OldPassWord = Cut(u.OldPassWord, 12);
+  u.TeamCode = Cut(u.TeamCode, 9);
+  u.TeamName = Cut(u.TeamName, 20);
+  u.SchCode = Cut(u.SchCode, 9);
+  u.SchName = Cut(u.SchName, 20);
+  u.ZenCode = Cut(u.ZenCode, 9);
+  u.PelmoCode = Cut(u.PelmoCode, 20);
+  u.Birth = Cut(u.Birth, 10);
+}
+
+void UserFromLine(const std::string& line, TUser& u) {
+  u.Gakunen = ToInt(GetUserField(line, 0));
+  u.Kumi = ToInt(GetUserField(line, 1));
+  u.Yomi = ToInt(GetUserField(line, 2));
+  u.Name = GetUserField(line, 3);
+  u.OldName = GetUserField(line, 4);
+  u.PlayerCode = GetUserField(line, 5);
+  u.HomeCode = GetUserField(line, 6);
+  u.PassWord = GetUserField(line, 7);
+  u.OldPassWord = GetUserField(line, 8);
+  u.Mail = GetUserField(line, 9);
+  u.Memo = GetUserField(line, 10);
+  u.TeamCode = GetUserField(line, 11);
+  u.TeamName = GetUserField(line, 12);
+  u.SchCode = GetUserField(line, 13);
+  u.SchName = GetUserField(line, 14);
+  u.ZenCode = GetUserField(line, 18);
+  u.PelmoCode = GetUserField(line, 19);
+  u.Ken = ToInt(GetUserField(line, 20));
+  u.Birth = GetUserField(line, 21);
+  CutUserToCapacity(u);
+}
+
+std::string UserToLine(const TUser& user) {
+  TUser u = user;
+  CutUserToCapacity(u);
+  std::string line;
+  line += Format("%02d", u.Gakunen) + ",";
+  line += Format("%02d", u.Kumi) + ",";
+  line += Format("%02d", u.Yomi) + ",";
+  line += u.Name + "," + u.OldName + "," + u.PlayerCode + "," + u.HomeCode + ",";
+  line += u.PassWord + "," + u.OldPassWord + "," + u.Mail + "," + u.Memo + ",";
+  line += u.TeamCode + "," + u.TeamName + "," + u.SchCode + "," + u.SchName + ",";
+  line += ",,,";  // fields 15-17 are never used
+  line += u.ZenCode + "," + u.PelmoCode + ",";
+  line += Format("%06d", u.Ken) + ",";
+  line += u.Birth;
+  return line;
+}
+
+}  // namespace pm
