@@ -38,9 +38,10 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/platform/FileLocks.h"
+
 namespace pm {
 
-class LockedFile;
 class TFormMes;
 
 // The form a scrambled file is written in (Crypt.h).

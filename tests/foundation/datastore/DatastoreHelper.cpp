@@ -1,10 +1,11 @@
 // A second program for the tests of the data store: several of them race
 // over one file, the way several PCs do.
 //
-//   datastore_helper append FILE TAG COUNT
+//   datastore_helper append FILE TAG COUNT [WAIT_MS]
 //       appends COUNT lines "TAG-i" (i = 0..COUNT-1) to the scrambled data file
 //       FILE, each through its own locked read-modify-write; exit status 0
-//       when every append was kept.
+//       when every append was kept. WAIT_MS replaces the store's wait for a
+//       held file (a loaded test machine may need longer than a PC).
 //   datastore_helper hold FILE
 //       pushes FILE, prints "held" and keeps it until a line arrives on
 //       standard input (or it closes), then pops it.
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
   pm::DataStore().MarkerCheckOff = true;
   const std::string mode = argv[1];
   const std::string file = argv[2];
-  if (mode == "append" && argc == 5) {
+  if (mode == "append" && (argc == 5 || argc == 6)) {
+    if (argc == 6) pm::DataStore().LockRetryMilliseconds = std::stoi(argv[5]);
     const std::string tag = argv[3];
     const int count = std::stoi(argv[4]);
     int failed = 0;
