@@ -1,0 +1,173 @@
+// The sharing rules of LockedFile, within one process and between processes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/platform/FileLocks.h"
+
+using namespace pm;
+
+namespace {
+
+struct Mode {
+  const char* name;
+  FileAccess access;
+  FileShare share;
+};
+// The openers of the data store.
+const Mode kRead{"whole read", FileAccess::Read, FileShare::ReadWrite};
+const Mode kUpdate{"update", FileAccess::ReadWrite, FileShare::Read};
+const Mode kExclusive{"exclusive test", FileAccess::Read, FileShare::None};
+const Mode kCreate{"new file", FileAccess::ReadWrite, FileShare::None};
+
+struct Pair {
+  Mode first, second;
+  bool secondOpens;
+};
+const std::vector<Pair> kTable = {
+    {kRead, kRead, true},           {kRead, kUpdate, true},          {kRead, kExclusive, false},
+    {kRead, kCreate, false},        {kUpdate, kRead, true},          {kUpdate, kUpdate, false},
+    {kUpdate, kExclusive, false},   {kUpdate, kCreate, false},       {kExclusive, kRead, false},
+    {kExclusive, kUpdate, false},   {kExclusive, kExclusive, false}, {kCreate, kRead, false},
+    {kCreate, kUpdate, false},      {kCreate, kExclusive, false},
+};
+
+std::unique_ptr<LockedFile> OpenAs(const std::string& path, const Mode& m) {
+  return LockedFile::Open(path, m.access, m.share, FileDisposition::OpenExisting);
+}
+
+// True when the second opener gets the file; any failure but a sharing
+// conflict fails the test.
+bool SecondOpens(const std::string& path, const Mode& m) {
+  try {
+    OpenAs(path, m);
+    return true;
+  } catch (const FileError& e) {
+    EXPECT_TRUE(IsSharingViolation(e.code())) << e.what();
+    EXPECT_EQ(LastFileErrorCode(), e.code());
+    return false;
+  }
+}
+
+// A child process that opens the file in a mode and keeps it until told.
+class Holder {
+ public:
+  Holder(const std::string& path, const Mode& m) {
+    int up[2], down[2];
+    EXPECT_EQ(pipe(up), 0);
+    EXPECT_EQ(pipe(down), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(up[0]);
+      close(down[1]);
+      char ok = 'n';
+      try {
+        auto f = OpenAs(path, m);
+        ok = 'y';
+        (void)!write(up[1], &ok, 1);
+        char go;
+        (void)!read(down[0], &go, 1);
+      } catch (...) {
+        (void)!write(up[1], &ok, 1);
+      }
+      _exit(0);
+    }
+    close(up[1]);
+    close(down[0]);
+    toChild_ = down[1];
+    char ok = 'n';
+    EXPECT_EQ(read(up[0], &ok, 1), 1);
+    close(up[0]);
+    holding_ = ok == 'y';
+  }
+  ~Holder() {
+    close(toChild_);  // the child reads end-of-file and lets go
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  bool holding() const { return holding_; }
+
+ private:
+  pid_t pid_ = -1;
+  int toChild_ = -1;
+  bool holding_ = false;
+};
+
+class FileLocksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.path().toStdString() + "/共有.txt";
+    std::ofstream(path_) << "data";
+  }
+  QTemporaryDir dir_;
+  std::string path_;
+};
+
+}  // namespace
+
+TEST_F(FileLocksTest, SharingRulesWithinOneProcess) {
+  for (const auto& p : kTable) {
+    auto first = OpenAs(path_, p.first);
+    EXPECT_EQ(SecondOpens(path_, p.second), p.secondOpens) << p.first.name << " then " << p.second.name;
+  }
+}
+
+TEST_F(FileLocksTest, SharingRulesBetweenProcesses) {
+  for (const auto& p : kTable) {
+    Holder other(path_, p.first);
+    ASSERT_TRUE(other.holding()) << p.first.name;
+    EXPECT_EQ(SecondOpens(path_, p.second), p.secondOpens) << p.first.name << " then " << p.second.name;
+  }
+  // Every holder has gone: the file is free for anybody.
+  EXPECT_TRUE(SecondOpens(path_, kExclusive));
+}
+
+TEST_F(FileLocksTest, ClosingLetsTheNextOpenerIn) {
+  auto first = OpenAs(path_, kUpdate);
+  EXPECT_FALSE(SecondOpens(path_, kUpdate));
+  first->Close();
+  EXPECT_TRUE(SecondOpens(path_, kUpdate));
+  first.reset();  // a closed file closes nothing twice
+  EXPECT_TRUE(SecondOpens(path_, kUpdate));
+}
+
+TEST_F(FileLocksTest, DispositionsAndRewrite) {
+  const std::string fresh = dir_.path().toStdString() + "/new.txt";
+  try {
+    LockedFile::Open(fresh, FileAccess::Read, FileShare::ReadWrite, FileDisposition::OpenExisting);
+    ADD_FAILURE() << "a missing file opened";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.code(), ENOENT);
+    EXPECT_EQ(LastFileErrorCode(), ENOENT);
+  }
+  {
+    auto f = LockedFile::Open(fresh, FileAccess::ReadWrite, FileShare::None, FileDisposition::CreateNew);
+    EXPECT_EQ(f->Size(), 0);
+    f->Rewrite("longer text");
+    f->Rewrite("short");
+    EXPECT_EQ(f->ReadAll(), "short");
+    EXPECT_EQ(f->Read(1, 3), "hor");
+    EXPECT_EQ(f->Read(4, 100), "t");
+  }
+  try {
+    LockedFile::Open(fresh, FileAccess::ReadWrite, FileShare::None, FileDisposition::CreateNew);
+    ADD_FAILURE() << "an existing file was created again";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.code(), EEXIST);
+  }
+  // Opening an existing file "always" keeps its content.
+  auto f = LockedFile::Open(fresh, FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenAlways);
+  EXPECT_EQ(f->ReadAll(), "short");
+  // A reader cannot write.
+  auto r = OpenAs(fresh, kRead);
+  EXPECT_THROW(r->Rewrite("x"), FileError);
+  EXPECT_THROW(LockedFile::Open(dir_.path().toStdString(), FileAccess::Read, FileShare::ReadWrite,
+                                FileDisposition::OpenExisting),
+               FileError);
+}
