@@ -1,0 +1,94 @@
+#pragma once
+// Conversion of one question line from the written mark-up into the internal
+// form (markers in InternalMarkers.h).
+//
+// The steps, in order: answer-bracket options become markers; required
+// keyword groups and choice groups are marked; picture characters are looked
+// up in the material folder and reading groups get their readings (written,
+// or from the test's furigana file); calculation brackets are expanded where
+// the calculation mode allows; the test's question format changes are
+// applied. The line is worked on as characters, so a character is never
+// split.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pm {
+
+struct ExpansionContext;
+
+// When calculation and random-number brackets are expanded.
+enum class CalcMode {
+  Load,  // at load: lines with "{CAL" and no "{RND" (those are drawn at display)
+  All,   // lines with "{CAL" or "{RND"
+  None   // nothing (the marks stay as written)
+};
+
+// Bits of the question format changes (property field 10).
+enum FormatChangeBits : std::uint8_t {
+  kFormatTypingOff = 0x01,
+  kFormatReorderOff = 0x02,
+  kFormatChoicesOff = 0x04,
+  kFormatHintsOff = 0x08,
+  kFormatTypingOn = 0x10,
+  kFormatReorderOn = 0x20,
+  kFormatReorderLowerCase = 0x40,
+};
+
+// The readings of a furigana file, prepared for look-up: one entry per line
+// "reading,word" (comma text), the word compared without regard to case.
+class FuriganaTable {
+ public:
+  FuriganaTable() = default;
+  explicit FuriganaTable(const std::vector<std::string>& lines);
+  // The reading of the first line whose word matches; false when none does.
+  bool Find(std::u32string_view word, std::u32string& reading) const;
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  struct Entry {
+    std::u32string foldedWord;
+    std::u32string reading;
+  };
+  std::vector<Entry> entries_;
+};
+
+// What the conversion reads besides the line.
+struct ConversionContext {
+  std::uint8_t formatChanges = 0;
+  // 0 readings above and below, 1 above only, 2 below only, 3 none.
+  int furiganaMode = 0;
+  const FuriganaTable* furigana = nullptr;
+  // Comma-separated extensions without dots (settings "画像ファイル拡張子" and
+  // "音声ファイル拡張子").
+  std::string pictureExtensions = "jpg,bmp";
+  std::string soundExtensions = "mp3,wav";
+  // The material folder "テスト素材"; pictures are looked up in its "画像".
+  std::string materialFolder;
+  // Values and sources of the calculation hook; none: a fresh context.
+  ExpansionContext* expansion = nullptr;
+};
+
+// The internal form of a question line.
+std::string ConvertQuestionLine(const std::string& line, CalcMode mode, ConversionContext& context);
+
+// The single steps, on a line of characters changed in place.
+void ParseAnswerOptions(std::u32string& line);
+void MarkRequiredGroups(std::u32string& line);
+void MarkChoiceGroups(std::u32string& line);
+void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& context);
+void ApplyFormatChanges(std::u32string& line, std::uint8_t formatChanges);
+
+// The extension of the name (one leading and one trailing double quote
+// removed) is one of the comma-separated extensions, without regard to case.
+bool HasListedExtension(std::string_view name, std::string_view extensions);
+bool IsPictureFile(std::string_view name, std::string_view pictureExtensions);
+bool IsSoundFile(std::string_view name, std::string_view soundExtensions);
+
+// Field n of a wide text split at `sep` outside double quotes, round brackets
+// and braces (the transient braces of the conversion count as braces); the
+// quotes and brackets stay in the field.
+std::u32string TopLevelField(std::u32string_view text, char32_t sep, int n);
+
+}  // namespace pm

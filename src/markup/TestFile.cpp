@@ -1,0 +1,306 @@
+#include "markup/TestFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+#include "foundation/datastore/Crypt.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Cp932.h"
+#include "foundation/text/Fields.h"
+#include "foundation/text/Utf8.h"
+#include "markup/InternalMarkers.h"
+
+namespace pm {
+namespace {
+
+// A decimal integer with an optional sign and nothing else.
+bool ParseStrictInt(std::string_view s, int& value) {
+  if (s.empty()) return false;
+  std::size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  if (i == s.size()) return false;
+  long long v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+    if (v > 1000000000) return false;
+  }
+  value = static_cast<int>(s[0] == '-' ? -v : v);
+  return true;
+}
+
+constexpr const char* kFrameOrderText = "［解答枠の設定］は，m ≦ n でなければなりません。";
+constexpr const char* kHintLowText =
+    "［出題形式の変更］-［有効にする機能］のヒントは，”-2”以上でなければなりません。";
+constexpr const char* kFrameFormatText =
+    "［解答枠の設定］の書式は，\r\n"
+    "\"hXX\",\r\n"
+    "\"aYYZZ\",\r\n"
+    "\"hXXaYYZZ\"（XXは-1以上, YYとZZは01以上）\r\n"
+    "のいずれかでなければなりません。";
+
+// Field 6 of a one-line-a-question test: "0", "h-1", aYYZZ, bYYZZ, hXX,
+// hXXaYYZZ or hXXbYYZZ.
+bool FrameSpecValid(const std::string& f, std::string& reasons) {
+  if (f == "0" || f == "h-1") return true;
+  auto number = [&](std::size_t from, int& v) { return ParseStrictInt(f.substr(from, 2), v); };
+  auto badFormat = [&] {
+    reasons += kFrameFormatText;
+    return false;
+  };
+  int xx = 0, yy = 0, zz = 0;
+  if (f.size() == 5) {
+    if (!number(1, yy) || !number(3, zz)) return badFormat();
+    if (yy > zz) {
+      reasons += kFrameOrderText;
+      return false;
+    }
+    return true;
+  }
+  if (f.size() == 3 || f.size() == 8) {
+    if (!number(1, xx)) return badFormat();
+    if (xx < -2) {
+      reasons += kHintLowText;
+      return false;
+    }
+    if (f.size() == 8) {
+      if (!number(4, yy) || !number(6, zz)) return badFormat();
+      if (yy > zz) {
+        reasons += kFrameOrderText;
+        return false;
+      }
+    }
+    return true;
+  }
+  reasons += kFrameOrderText;
+  return false;
+}
+
+// True when the bytes are well-formed CP932 text without NUL bytes. The
+// scrambled part of a stored test practically never is.
+bool IsPlainCp932(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b == 0 || b == 0x80 || b == 0xA0 || b >= 0xFD) return false;
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+      if (i + 1 >= bytes.size()) return false;
+      const auto t = static_cast<unsigned char>(bytes[++i]);
+      if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+    }
+  }
+  return true;
+}
+
+std::string ToUpperHex(std::uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04X", v);
+  return buf;
+}
+
+}  // namespace
+
+std::string PropertyTextOf(std::string_view line1) {
+  return std::string(line1.substr(0, line1.find(':')));
+}
+
+std::vector<std::string> SplitPropertyFields(std::string_view propertyText) {
+  return SplitCommaText(propertyText);
+}
+
+std::string JoinPropertyFields(const std::vector<std::string>& fields) {
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    if (i == 11) {
+      out += '"';
+      for (char c : fields[i]) {
+        if (c == '"') out += '"';
+        out += c;
+      }
+      out += '"';
+    } else {
+      out += QuoteCommaItem(fields[i]);
+    }
+  }
+  return out;
+}
+
+std::string NewTestPropertyText(std::string_view testCode) {
+  return "200" + std::string(testCode) + ",0,0,0,0,0,0,0,0,0,0";
+}
+
+int TestVersionOf(std::string_view line1) {
+  if (!line1.empty() && line1[0] >= '0' && line1[0] <= '9') return line1[0] - '0';
+  return 2;
+}
+
+std::uint8_t CheckTestProperties(int version, std::string_view propertyText,
+                                 const std::string& message, bool showDetails,
+                                 std::string& details) {
+  details = message;
+  const bool withDetails = !message.empty() && showDetails;
+  if (withDetails) details += "\r\n\r\n";
+  if (propertyText.empty()) {
+    if (withDetails)
+      details += "テストプロパティが設定されていません。\r\n\r\n［テストプロパティの設定］を実行して下さい。";
+    return kPropertyMissing;
+  }
+  const std::vector<std::string> fields = SplitPropertyFields(PropertyTextOf(propertyText));
+  if (fields.size() != kPropertyFieldsPlain && fields.size() != kPropertyFieldsWithFurigana)
+    return kPropertyFieldCount;
+  std::uint8_t result = 0;
+  const std::u32string key = Utf8ToCodePoints(fields[0]);
+  if (key.size() != 40) result |= kPropertyKeyLength;
+  for (char32_t c : key) {
+    if (!((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z'))) {
+      result |= kPropertyKeyCharacters;
+      break;
+    }
+  }
+  std::string reasons;
+  if (version == 0) {
+    int n = 0;
+    if (!ParseStrictInt(fields[6], n)) n = 0;
+    if (n < 1) {
+      result |= kPropertyQuestionCount;
+      reasons += "1問5行形式での［問題数］は，1以上の数値でなければなりません。";
+    }
+  } else if (version >= 1 && version <= 9) {
+    if (!FrameSpecValid(fields[6], reasons)) result |= kPropertyFrameSpec;
+  }
+  if (withDetails) details += reasons;
+  return result;
+}
+
+std::uint8_t ValidateTestProperties(int version, std::string_view propertyText,
+                                    const std::string& message, bool showDetails) {
+  std::string text;
+  const std::uint8_t result = CheckTestProperties(version, propertyText, message, showDetails, text);
+  if (result > 1 && !message.empty()) ShowNotice(text);
+  return result;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+  }
+  return lines;
+}
+
+QuestionCounts CountQuestions(std::string_view body) {
+  std::string text(body);
+  for (std::size_t from = 0;;) {
+    const std::size_t open = text.find("{*", from);
+    if (open == std::string::npos) break;
+    const std::size_t close = text.find("*}", open + 2);
+    if (close == std::string::npos) break;
+    text.erase(open, close + 2 - open);
+    from = open;
+  }
+  QuestionCounts counts;
+  for (std::string line : SplitTextLines(text)) {
+    if (auto cut = line.find("//"); cut != std::string::npos) line.erase(cut);
+    line = TrimBlanks(line);
+    if (line.empty()) continue;
+    ++counts.all;
+    if (line.find("{タイピング}") != std::string::npos || line.find('[') != std::string::npos ||
+        line.find(marker::kCorrectOpen) != std::string::npos)
+      ++counts.answerable;
+  }
+  return counts;
+}
+
+std::string FormatCountsPart(int all, int answerable, std::uint32_t status) {
+  return std::to_string(all) + "," + std::to_string(answerable) + "," + ToUpperHex(status);
+}
+
+std::uint32_t StatusBitsOf(std::string_view line1) {
+  const std::size_t colon = line1.find(':');
+  if (colon == std::string_view::npos) return 0;
+  const std::string status = GetField(',', line1.substr(colon + 1), 2);
+  try {
+    std::size_t used = 0;
+    const unsigned long v = std::stoul(TrimBlanks(status), &used, 16);
+    return static_cast<std::uint32_t>(v);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+std::string ExtractQuotedName(std::string_view text) {
+  if (text.empty() || text[0] != '"') return {};
+  std::string out;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '"') {
+      if (i + 1 < text.size() && text[i + 1] == '"') {
+        out += '"';
+        ++i;
+        continue;
+      }
+      break;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+TestFileRead LoadTestFile(const std::string& path) {
+  TestFileRead read;
+  if (!QFileInfo::exists(QString::fromStdString(path))) {
+    ShowFileAccessError(path, AccessErrorKind::CannotAccess);
+    return read;
+  }
+  const std::string raw = ReadRawBytes(path);
+  read.ok = true;
+  const std::string decoded = DecodeCryptText(raw);
+  if (!CryptHeaderValid && GetCryptHeaderVersion(raw) >= 0 && IsPlainCp932(raw)) {
+    // A test kept as plain text (as written by hand or by the build): there
+    // is no hidden block, so nothing to check and no stored class or owner.
+    read.text = Cp932ToUtf8(raw);
+    read.headerValid = true;
+    read.creatorClass = 0;
+    read.ownerCode.clear();
+    return read;
+  }
+  read.text = Cp932ToUtf8(decoded);
+  read.headerValid = CryptHeaderValid;
+  read.creatorClass = CryptCreatorClass;
+  read.ownerCode = CryptOwnerCode;
+  return read;
+}
+
+bool WriteTestFile(const std::string& path, const std::string& text, int creatorClass,
+                   const std::string& ownerCode) {
+  std::vector<std::string> lines = SplitTextLines(text);
+  if (lines.empty()) lines.emplace_back();
+  const std::string line1 = lines[0];
+  std::string body;
+  for (std::size_t i = 1; i < lines.size(); ++i) body += lines[i] + "\r\n";
+  std::uint32_t status = StatusBitsOf(line1);
+  if (status & kTestImported) status |= kTestChangedAfterImport;
+  const QuestionCounts counts = CountQuestions(body);
+  const std::string out =
+      PropertyTextOf(line1) + ":" + FormatCountsPart(counts.all, counts.answerable, status) +
+      "\r\n" + body;
+
+  const QString file = QString::fromStdString(path);
+  if (QFileInfo::exists(file)) {
+    const QString backup = QFileInfo(file).path() + "/" + QFileInfo(file).completeBaseName() + ".bak";
+    QFile::remove(backup);
+    QFile::copy(file, backup);
+  }
+  CryptOwnerCode = ownerCode;
+  return WriteCryptFile(path, out, CryptForm::Test, creatorClass);
+}
+
+}  // namespace pm

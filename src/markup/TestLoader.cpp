@@ -1,0 +1,473 @@
+#include "markup/TestLoader.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <algorithm>
+
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Fields.h"
+#include "foundation/text/Utf8.h"
+#include "markup/ExpansionHooks.h"
+#include "markup/InternalMarkers.h"
+#include "markup/QuestionConverter.h"
+#include "markup/ResolvePath.h"
+#include "markup/TestBodyCheck.h"
+#include "markup/TestFile.h"
+
+namespace pm {
+
+const char* const kBodyErrorNotice =
+    "テスト本文にエラーが見つかりました。 編集モードで本文を修正して下さい。\r\n\r\n"
+    "【エラーの確認方法】\r\n"
+    "●方法１ … 確認モードにして，［問題移動］ボタンを押しっぱなしで問題を連続表示して下さい。\r\n"
+    "エラーがある問題で連続表示が停止するので，そこで編集モードにしてテスト本文を修正して下さい。\r\n\r\n"
+    "●方法２ … いちど編集モードにして，そのまますぐに編集モードを終了して下さい。\r\n"
+    "その際，エラー箇所を示すメッセージが表示されるので，再編集してテスト本文を修正して下さい。";
+
+namespace {
+
+// A decimal number, or `fallback` when the text is none.
+int NumberOr(std::string_view s, int fallback) {
+  if (s.empty()) return fallback;
+  std::size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  if (i == s.size()) return fallback;
+  long long v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return fallback;
+    v = v * 10 + (s[i] - '0');
+    if (v > 1000000000) return fallback;
+  }
+  return static_cast<int>(s[0] == '-' ? -v : v);
+}
+
+// The letter code of a property letter ("a" = 1); 0 for anything that is no
+// lower-case letter, so a damaged field falls back to the defaults.
+int LetterCode(char c) { return (c >= 'a' && c <= 'z') ? c - 96 : 0; }
+
+// A body line of a test file never holds control characters other than TAB:
+// they would read as markers of the internal form.
+void BlankControls(std::string& line) {
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = ' ';
+}
+
+struct BodyLine {
+  std::string text;
+  std::vector<std::string> errors;
+};
+
+// Removes the range comments "{*" ... "*}" (a comment may span lines; the
+// text around it is joined) and splits the body into lines again. A "{*"
+// without a "*}" after it is no comment: it stays, and the line that holds
+// it is marked.
+std::vector<BodyLine> RemoveRangeComments(std::string body) {
+  std::size_t unclosedAt = std::string::npos;
+  for (std::size_t from = 0;;) {
+    const std::size_t open = body.find("{*", from);
+    if (open == std::string::npos) break;
+    const std::size_t close = body.find("*}", open + 2);
+    if (close == std::string::npos) {
+      unclosedAt = open;
+      break;
+    }
+    body.erase(open, close + 2 - open);
+    from = open > 0 ? open - 1 : 0;
+  }
+  std::vector<BodyLine> lines;
+  std::size_t start = 0;
+  while (start < body.size()) {
+    std::size_t end = body.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = body.size();
+    BodyLine line{body.substr(start, end - start), {}};
+    if (unclosedAt != std::string::npos && unclosedAt >= start && unclosedAt <= end)
+      line.errors.emplace_back(kUnclosedCommentMessage);
+    lines.push_back(std::move(line));
+    if (end == body.size()) break;
+    start = end + ((body[end] == '\r' && end + 1 < body.size() && body[end + 1] == '\n') ? 2 : 1);
+  }
+  return lines;
+}
+
+// True when every occurrence of the mark is closed by a "}" after it.
+bool MarksClosed(const std::string& line, std::string_view mark) {
+  for (std::size_t p = line.find(mark); p != std::string::npos; p = line.find(mark, p + 1))
+    if (line.find('}', p + mark.size()) == std::string::npos) return false;
+  return true;
+}
+
+void ExpandDynamicFunctions(std::vector<BodyLine>& lines, ExpansionContext& context) {
+  const DynamicFunction order[] = {DynamicFunction::Now, DynamicFunction::Age,
+                                   DynamicFunction::Birthday, DynamicFunction::String};
+  for (DynamicFunction function : order) {
+    const std::string mark(DynamicFunctionMark(function));
+    for (std::size_t k = lines.size(); k-- > 0;) {
+      BodyLine& line = lines[k];
+      if (line.text.find(mark) == std::string::npos) continue;
+      if (!MarksClosed(line.text, mark)) {
+        line.errors.push_back("機能文字「" + mark + "」が閉じていません。");
+        continue;
+      }
+      context.questionIndex = static_cast<int>(k);
+      const std::size_t problemsBefore = context.problems.size();
+      try {
+        std::string result = ExpandDynamicFunction(function, line.text, DynamicFunctionOptions{}, context);
+        if (function == DynamicFunction::Birthday && result == kDeleteLineResult) {
+          lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k));
+          continue;
+        }
+        line.text = std::move(result);
+      } catch (const std::exception&) {
+        // The line stays as it was.
+      }
+      for (std::size_t p = problemsBefore; p < context.problems.size(); ++p)
+        line.errors.push_back(context.problems[p]);
+    }
+  }
+}
+
+// Removes every outermost group open ... close with its content.
+std::u32string RemoveOutermostGroups(std::u32string_view s, char32_t open, char32_t close) {
+  std::u32string out;
+  int depth = 0;
+  for (char32_t c : s) {
+    if (c == open) {
+      ++depth;
+    } else if (c == close && depth > 0) {
+      --depth;
+    } else if (depth == 0) {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+void EraseAll(std::u32string& s, std::u32string_view what) {
+  for (std::size_t p = s.find(what); p != std::u32string::npos; p = s.find(what, p)) s.erase(p, what.size());
+}
+
+void EraseChars(std::u32string& s, std::u32string_view chars) {
+  std::erase_if(s, [&](char32_t c) { return chars.find(c) != std::u32string_view::npos; });
+}
+
+// A character that takes two bytes in Shift-JIS (not ASCII, not half-width
+// katakana).
+bool IsDoubleByte(char32_t c) { return c >= 0x80 && !(c >= 0xFF61 && c <= 0xFF9F); }
+
+bool NeedsJapaneseInput(std::u32string s, std::u32string_view forced) {
+  for (std::u32string_view t : {U"{解説}", U"{暗記}", U"{順不同", U"{必答}", U"{ヒント", U"{並べ替え",
+                                U"{タイピング}", U"{誕生日", U"{文字列", U"{年齢", U"{現在", U"{PIC",
+                                U"{SND"})
+    EraseAll(s, t);
+  EraseChars(s, U"＝＋－×÷");
+  EraseChars(s, forced);
+  return std::any_of(s.begin(), s.end(), IsDoubleByte);
+}
+
+}  // namespace
+
+bool IsFormulaQuestion(std::string_view convertedLine, std::string_view forcedHalfWidthChars) {
+  std::u32string s = Utf8ToCodePoints(convertedLine);
+  const std::u32string forced = Utf8ToCodePoints(forcedHalfWidthChars);
+  if (auto p = s.find(U"{解説}"); p != std::u32string::npos) s.erase(p);
+  if (auto p = s.find(U"{暗記}"); p != std::u32string::npos) s.erase(p);
+  s = RemoveOutermostGroups(s, U'{', U'}');
+  for (std::u32string_view f : {U"FRA(", U"NUM(", U"ROU(", U"RAN(", U"PRI(", U"MIN(", U"MAX(", U"LCM(", U"GCD("})
+    EraseAll(s, f);
+  s = RemoveOutermostGroups(s, U'[', U']');
+  EraseChars(s, U"　");
+  EraseChars(s, forced);
+  EraseAll(s, Utf8ToCodePoints(marker::kCalcErrorText));
+  const bool letter = std::any_of(s.begin(), s.end(), [](char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+  });
+  return !letter && !NeedsJapaneseInput(s, forced);
+}
+
+std::vector<int> OfferedQuestionCounts(int n, int a, int b, int c, int mode, bool only) {
+  std::vector<int> items;
+  auto addThenN = [&](std::initializer_list<int> counts, int last) {
+    items.assign(counts);
+    if (last < n) items.push_back(n);
+  };
+  if (n < a || mode == 4) {
+    items = {n};
+  } else if (n < b) {
+    if (mode == 1) addThenN({a}, a);
+    else items = {n};
+  } else if (n < c) {
+    if (mode == 1) addThenN({a, b}, b);
+    else if (mode == 2) addThenN({b}, b);
+    else items = {n};
+  } else {
+    if (mode == 1) addThenN({a, b, c}, c);
+    else if (mode == 2) addThenN({b, c}, c);
+    else addThenN({c}, c);
+  }
+  if (only && items.size() > 1) items.resize(1);
+  return items;
+}
+
+void ApplyTestProperties(LoadedTest& test, const TestLoadSettings& settings,
+                         std::string_view propertyText, bool applyAll) {
+  const std::string text = PropertyTextOf(propertyText);
+  const std::vector<std::string> fields = SplitPropertyFields(text);
+  auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
+
+  if (applyAll) test.testKey = CodePointsToUtf8(Utf8ToCodePoints(field(0)).substr(0, 40));
+
+  // Field 2: question text size, display format and calculation off.
+  {
+    const std::string f = field(2);
+    int size = 0, format = 0, letter = 0;
+    if (f == "0" || f.empty()) {
+    } else if (f.size() == 1) {
+      letter = LetterCode(f[0]);
+    } else if (f.size() == 2) {
+      size = NumberOr(f, 0);
+    } else {
+      size = NumberOr(f.substr(0, 2), 0);
+      letter = LetterCode(f[2]);
+    }
+    format = letter % 3;
+    test.calcOff = letter / 3 != 0;
+    test.questionFontSize = size;
+    test.displayFormat = format;
+    std::u32string forced = Utf8ToCodePoints(settings.forcedHalfWidthChars);
+    if (test.calcOff) EraseChars(forced, U"＋－＊＃／＾＠");
+    test.forcedHalfWidthChars = CodePointsToUtf8(forced);
+  }
+
+  // Field 3: largest picture width, furigana and locked pictures.
+  {
+    const std::string f = field(3);
+    const int settingsMode = 3 - (settings.lowerFuriganaShown ? 1 : 0) - 2 * (settings.furiganaShown ? 1 : 0);
+    int width = settings.pictureMaxWidth;
+    int mode = settingsMode;
+    bool lock = true;
+    auto applyLetter = [&](char c) {
+      const int v = LetterCode(c);
+      mode = v % 5 > 0 ? v % 5 - 1 : settingsMode;
+      lock = ((v / 5) ^ 1) != 0;
+    };
+    if (f == "0" || f.empty()) {
+    } else if (f.size() == 1) {
+      applyLetter(f[0]);
+    } else if (f.size() <= 3) {
+      width = NumberOr(f, settings.pictureMaxWidth);
+    } else {
+      width = NumberOr(f.substr(0, 3), settings.pictureMaxWidth);
+      applyLetter(f[3]);
+    }
+    test.pictureMaxWidth = width;
+    test.furiganaMode = mode;
+    test.picLockInCheckMode = lock;
+  }
+
+  if (applyAll) test.testTarget = field(4);
+
+  if (applyAll) {
+    const std::string f = field(5);
+    if (f == "0") {
+      test.endOnWrongAnswer = test.clearItemsOnWrongAnswer = false;
+      test.questionOrderLock = 0;
+      test.questionCountMode = 1;
+      test.questionCountOnly = false;
+    } else {
+      const int v = std::max(0, NumberOr(f, 0));
+      test.endOnWrongAnswer = (v / 100) % 2 == 1;
+      test.clearItemsOnWrongAnswer = (v / 100) / 2 == 1;
+      test.questionOrderLock = (v / 10) % 10;
+      const int u = v % 10;
+      test.questionCountOnly = u / 4 >= 1;
+      test.questionCountMode = u % 4 + 1;
+    }
+  }
+
+  test.answerFrameSpec = field(6).substr(0, 8);
+  test.choiceSymbols = NumberOr(field(7), 0);
+
+  if (applyAll) {
+    const std::string f = field(8);
+    int size = 0, mode = 0;
+    if (f == "0" || f.empty()) {
+    } else if (f.size() == 1) {
+      mode = LetterCode(f[0]);
+    } else if (f.size() == 2) {
+      size = NumberOr(f, 0);
+    } else {
+      size = NumberOr(f.substr(0, 2), 0);
+      mode = LetterCode(f[2]);
+    }
+    test.answerFontSize = size;
+    test.answerInputMode = mode;
+
+    const int judging = NumberOr(field(9), 0);
+    test.ignoreCharsOn = judging % 2 == 0;
+    test.ignoreCase = judging / 2 == 0;
+
+    test.formatChanges = static_cast<std::uint8_t>(NumberOr(field(10), 0));
+  }
+
+  test.furiganaFilePath = fields.size() == kPropertyFieldsWithFurigana
+                              ? ResolvePath(settings.materialFolder + "/ふりがな", field(11))
+                              : std::string();
+
+  // A five-line test (version digit "0") has no answer-frame setting. The
+  // digit is that of the property text being applied.
+  if (!text.empty() && text[0] == '0') test.answerFrameSpec = "0";
+}
+
+bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTestSource& source) {
+  // 1. The lines of the test.
+  std::vector<std::string> lines;
+  bool headerValid = source.headerValid;
+  const bool fromFile = source.text.empty();
+  if (fromFile) {
+    const TestFileRead read = LoadTestFile(test.testPath);
+    lines = SplitTextLines(read.text);
+    headerValid = read.ok && read.headerValid;
+  } else {
+    lines = SplitTextLines(source.text);
+  }
+
+  // 2. Property checks.
+  if (!headerValid) {
+    ShowNotice(std::string(kRefusalE01));
+    return false;
+  }
+  if (lines.empty() || lines[0].empty() || lines[0][0] < '0' || lines[0][0] > '9') {
+    ShowNotice(std::string(kRefusalE02));
+    return false;
+  }
+  const int version = lines[0][0] - '0';
+  if (ValidateTestProperties(version, lines[0], std::string(kRefusalE03), false) != 0) return false;
+
+  // 3. Property values.
+  test.propertyText = PropertyTextOf(lines[0]);
+  ApplyTestProperties(test, settings, test.propertyText, true);
+  test.testFontSize = test.questionFontSize;
+  test.testDisplayFormat = test.displayFormat;
+  test.testAnswerFrameSpec = test.answerFrameSpec;
+  test.testChoiceSymbols = test.choiceSymbols;
+
+  // 5. Range comments (before the check, so that a comment is never a fault
+  // and the check numbers the lines as the table will).
+  std::string body;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    BlankControls(lines[i]);
+    body += lines[i];
+    if (i + 1 < lines.size()) body += "\r\n";
+  }
+  std::vector<BodyLine> bodyLines = RemoveRangeComments(std::move(body));
+
+  // 4. Body check of a test read from its file.
+  const bool checkBody = fromFile && !test.testPath.empty();
+  if (checkBody) {
+    for (BodyLine& line : bodyLines) {
+      std::vector<std::string> faults = CheckQuestionLine(line.text, version);
+      line.errors.insert(line.errors.end(), faults.begin(), faults.end());
+    }
+  }
+
+  // 6. Line comments and blank lines.
+  for (std::size_t k = bodyLines.size(); k-- > 0;) {
+    std::string& text = bodyLines[k].text;
+    if (const std::size_t cut = text.find("//"); cut != std::string::npos) {
+      text.erase(cut);
+      while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+    }
+    if (TrimBlanks(text).empty()) bodyLines.erase(bodyLines.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+
+  // 7. Dynamic functions.
+  ExpansionContext expansion;
+  if (source.expansion) {
+    expansion.now = source.expansion->now;
+    expansion.randomBelow = source.expansion->randomBelow;
+  }
+  expansion.calcOff = test.calcOff;
+  ExpandDynamicFunctions(bodyLines, expansion);
+
+  // The faults of a handed-over text are those the editor found.
+  if (!checkBody && !fromFile) {
+    for (int q : source.editorErrors)
+      if (q >= 0 && q < static_cast<int>(bodyLines.size()))
+        bodyLines[static_cast<std::size_t>(q)].errors.emplace_back("本文にエラーがあります。");
+  }
+
+  test.errorQuestionList.clear();
+  test.bodyErrors.clear();
+  for (std::size_t k = 0; k < bodyLines.size(); ++k) {
+    if (bodyLines[k].errors.empty()) continue;
+    test.errorQuestionList.push_back(static_cast<int>(k));
+    for (const std::string& e : bodyLines[k].errors) test.bodyErrors.push_back({static_cast<int>(k), e});
+  }
+  if (checkBody && !test.errorQuestionList.empty()) ShowNotice(kBodyErrorNotice);
+
+  // 8. Conversion.
+  test.furiganaLines.clear();
+  if (!test.furiganaFilePath.empty() && ResolvedFileExists(test.furiganaFilePath))
+    test.furiganaLines = SplitTextLines(ReadRawFile(test.furiganaFilePath));
+  const FuriganaTable furigana(test.furiganaLines);
+  ConversionContext conversion;
+  conversion.formatChanges = test.formatChanges;
+  conversion.furiganaMode = test.furiganaMode;
+  conversion.furigana = &furigana;
+  conversion.pictureExtensions = settings.pictureExtensions;
+  conversion.soundExtensions = settings.soundExtensions;
+  conversion.materialFolder = settings.materialFolder;
+  conversion.expansion = &expansion;
+
+  test.questionTable.clear();
+  test.noAnswerFlags.clear();
+  test.noAnswerCount = 0;
+  std::size_t nextError = 0;
+  for (std::size_t k = 0; k < bodyLines.size(); ++k) {
+    const bool faulty = nextError < test.errorQuestionList.size() &&
+                        test.errorQuestionList[nextError] == static_cast<int>(k);
+    if (faulty) {
+      ++nextError;
+      test.questionTable.push_back(bodyLines[k].text);
+    } else {
+      expansion.questionIndex = static_cast<int>(k);
+      test.questionTable.push_back(ConvertQuestionLine(bodyLines[k].text, CalcMode::Load, conversion));
+    }
+    const std::string& q = test.questionTable.back();
+    const bool nothingToAnswer = q.find(marker::kTyping) == std::string::npos &&
+                                 q.find('[') == std::string::npos &&
+                                 q.find(marker::kCorrectOpen) == std::string::npos;
+    test.noAnswerFlags.push_back(nothingToAnswer ? 1 : 0);
+    if (nothingToAnswer) ++test.noAnswerCount;
+  }
+  test.answerableCount = static_cast<int>(test.questionTable.size()) - test.noAnswerCount;
+
+  if (test.testDisplayFormat == 0 && !test.questionTable.empty()) {
+    test.testDisplayFormat = 2;
+    for (const std::string& q : test.questionTable) {
+      if (!IsFormulaQuestion(q, test.forcedHalfWidthChars)) {
+        test.testDisplayFormat = 1;
+        break;
+      }
+    }
+  }
+
+  // 10.-13. The controls.
+  test.title = QFileInfo(QString::fromStdString(test.testPath)).completeBaseName().toStdString();
+  test.questionCount = static_cast<int>(test.questionTable.size());
+  test.offeredCounts = OfferedQuestionCounts(test.answerableCount, settings.countA, settings.countB,
+                                             settings.countC, test.questionCountMode,
+                                             test.questionCountOnly);
+  int index = 0;
+  if (test.testPath == test.previousTestPath)
+    index = std::clamp(test.questionCountIndex, 0, static_cast<int>(test.offeredCounts.size()) - 1);
+  test.questionCountIndex = index;
+  test.askCount = test.offeredCounts[static_cast<std::size_t>(index)];
+  test.orderBoxEnabled = test.questionOrderLock == 0;
+  if (test.questionOrderLock == 1) test.orderBoxChecked = false;
+  if (test.questionOrderLock == 2) test.orderBoxChecked = true;
+  return true;
+}
+
+}  // namespace pm

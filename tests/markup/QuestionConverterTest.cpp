@@ -1,0 +1,186 @@
+#include "markup/QuestionConverter.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <random>
+
+#include "markup/MarkupTestHelpers.h"
+#include "markup/StripFunctionMarks.h"
+
+namespace pm {
+namespace {
+
+using test::Visible;
+
+struct ConvertCase {
+  const char* written;
+  const char* internal;  // markers as <NN>
+};
+
+class ConvertQuestionLineTest : public ::testing::Test {
+ protected:
+  ConvertQuestionLineTest()
+      : furigana_({"かんじ,漢字", "みず,水", "\"{ベンゼン環.jpg,20}\",環"}) {
+    context_.materialFolder = test::MaterialFixture();
+    context_.furigana = &furigana_;
+  }
+
+  void Check(const ConvertCase* cases, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      SCOPED_TRACE(cases[i].written);
+      const std::string out = ConvertQuestionLine(cases[i].written, CalcMode::Load, context_);
+      EXPECT_EQ(Visible(out), cases[i].internal);
+      for (char transient : {'\x11', '\x12', '\x13'})
+        EXPECT_EQ(out.find(transient), std::string::npos);
+    }
+  }
+
+  FuriganaTable furigana_;
+  ConversionContext context_;
+};
+
+TEST_F(ConvertQuestionLineTest, AnswerBracketsAndOptions) {
+  const ConvertCase cases[] = {
+      {"[光;日光;太陽光]です;はい", "[光<1B>日光<1B>太陽光]です;はい"},
+      {"光合成には[{必答}日[光]]が必要です。", "光合成には[<1A>日<0B>光<0C>]が必要です。"},
+      {"[375,[593],645]年，聖徳太子が摂政となる。",
+       "<14>375<14><03>593<04><14>645<15>年，聖徳太子が摂政となる。"},
+      {"[1,[2],[3]]", "<14>1<14><03>2<04><14><03>3<04><15>"},
+      {"日本の国旗の色は[{順不同,2}赤]と[白]です。", "日本の国旗の色は[<18>,2<19>赤]と[白]です。"},
+      {"[{ヒント,-1}apple]", "[<1C>,-1<1D>apple]"},
+      {"[{並べ替え,3,1}I][am][Tom]", "[<1E>,3,1<1F>I][am][Tom]"},
+      {"{タイピング}apple", "<10>apple"},
+      {"{B}T{/B}om", "<16>2T<17>2om"},
+      {"{WEB}光合成{/WEB}", "<16>3光合成<17>3"},
+      {"[a]", "[a]"},
+  };
+  Check(cases, std::size(cases));
+}
+
+TEST_F(ConvertQuestionLineTest, ChoiceSeparatorsRespectOptionArgumentsAndQuotes) {
+  const ConvertCase cases[] = {
+      // The commas of an option mark's arguments are no choice separators.
+      {"[[{ヒント,2}ab],cd]", "<14><03><1C>,2<1D>ab<04><14>cd<15>"},
+      {"[{並べ替え,2,1}x,[y]]", "<14><1E>,2,1<1F>x<14><03>y<04><15>"},
+      // A quoted choice keeps its comma; the quotes go.
+      {"[\"1,000\",[\"2,000\"]]", "<14>1,000<14><03>2,000<04><15>"},
+  };
+  Check(cases, std::size(cases));
+}
+
+TEST_F(ConvertQuestionLineTest, PictureCharactersReadingsAndFormulaBraces) {
+  const ConvertCase cases[] = {
+      {"{ベンゼン環.jpg,25}の構造", "<0E>ベンゼン環.jpg,25<0F>の構造"},
+      {"{ベンゼン環.jpg}", "<0E>ベンゼン環.jpg,0<0F>"},
+      {"{ベンゼン環.jpg,大}", "<Param Error>"},
+      {"{ない.jpg,2}です", "<No Picture>です"},
+      {"{sakura.jpg,3}", "<0E>sakura.jpg,3<0F>"},  // the file is "Sakura.JPG"
+      {"{漢字,かんじ}", "<06>漢字,かんじ<07>"},
+      {"{漢字,かんじ,カンジ}", "<06>漢字,かんじ,カンジ<07>"},
+      {"{漢字}を読む", "<06>漢字,かんじ<07>を読む"},  // from the furigana file
+      {"{漢字,\"\"}", "<06>漢字,<07>"},               // no reading, file not consulted
+      {"{環}", "<06>環,<0E>ベンゼン環.jpg,20<0F><07>"},
+      {"{火星}", "{火星}"},
+      {"{2+3}/5", "{2+3}/5"},
+      {"1cm^{3}とH_{2}O", "1cm^{3}とH_{2}O"},
+      {"{PIC,a.jpg}問題{RET}次", "{PIC,a.jpg}問題{RET}次"},
+      {"{SND,a.mp3,1}と{a.mp3}", "{SND,a.mp3,1}と{a.mp3}"},
+      {"{RND,1,9}+{RND,10,19}={CAL}", "{RND,1,9}+{RND,10,19}={CAL}"},
+      {"{水}と{漢字,かんじ}", "<06>水,みず<07>と<06>漢字,かんじ<07>"},
+  };
+  Check(cases, std::size(cases));
+}
+
+TEST_F(ConvertQuestionLineTest, FuriganaModes) {
+  struct ModeCase {
+    int mode;
+    const char* written;
+    const char* internal;
+  };
+  const ModeCase cases[] = {
+      {3, "{漢字,かんじ}", "漢字"},
+      {1, "{漢字,かんじ,カンジ}", "<06>漢字,かんじ<07>"},
+      {2, "{漢字,かんじ,カンジ}", "<06>漢字,,カンジ<07>"},
+      {0, "{漢字,かんじ,カンジ}", "<06>漢字,かんじ,カンジ<07>"},
+  };
+  for (const auto& c : cases) {
+    context_.furiganaMode = c.mode;
+    EXPECT_EQ(Visible(ConvertQuestionLine(c.written, CalcMode::Load, context_)), c.internal)
+        << c.mode << " " << c.written;
+  }
+}
+
+TEST_F(ConvertQuestionLineTest, FormatChanges) {
+  struct FormatCase {
+    std::uint8_t bits;
+    const char* written;
+    const char* internal;
+  };
+  const FormatCase cases[] = {
+      {kFormatChoicesOff, "[375,[593],645]年", "[593]年"},
+      {kFormatChoicesOff, "[a]と[1,[2]]", "[a]と[2]"},
+      {kFormatTypingOff, "{タイピング}apple", "apple"},
+      {kFormatReorderOff, "[{並べ替え,0}a][b]", "[a][b]"},
+      {kFormatHintsOff, "[{ヒント,1}abc]", "[abc]"},
+      {kFormatTypingOn, "[a]b", "<10>[a]b"},
+      {kFormatTypingOn, "{タイピング}x", "<10>x"},
+      {kFormatReorderOn, "[a]", "[<1E><1F>a]"},
+      {kFormatReorderOn | kFormatReorderLowerCase, "[a] and [b]", "[<1E>,0<1F>a] and [b]"},
+      {kFormatReorderOn, "[{並べ替え,2}a][b]", "[<1E><1F>a][b]"},
+      {kFormatReorderOn, "no answer", "no answer"},
+  };
+  for (const auto& c : cases) {
+    context_.formatChanges = c.bits;
+    EXPECT_EQ(Visible(ConvertQuestionLine(c.written, CalcMode::Load, context_)), c.internal)
+        << int(c.bits) << " " << c.written;
+  }
+}
+
+TEST_F(ConvertQuestionLineTest, ExtensionListsComeFromTheSettings) {
+  // Without "jpg" in the list the group is an ordinary reading group.
+  context_.pictureExtensions = "png";
+  EXPECT_EQ(Visible(ConvertQuestionLine("{ベンゼン環.jpg,25}", CalcMode::Load, context_)),
+            "<06>ベンゼン環.jpg,25<07>");
+  EXPECT_TRUE(IsPictureFile("\"a.PNG\"", "jpg, png"));
+  EXPECT_FALSE(IsPictureFile("a.png.txt", "png"));
+  EXPECT_TRUE(IsSoundFile("x.WAV", "mp3,wav"));
+  EXPECT_FALSE(IsSoundFile("wav", "mp3,wav"));
+}
+
+// Lines of random mark characters: every conversion ends and leaves no
+// transient marker behind, however unbalanced the line is.
+TEST_F(ConvertQuestionLineTest, UnbalancedLinesNeverHangOrLeakTransientMarkers) {
+  const std::u32string alphabet = U"[]{},;\"^_/漢字aRNDCAL必答ヒント順不同.jpg";
+  std::mt19937 random(20261214);
+  for (int n = 0; n < 3000; ++n) {
+    std::u32string line;
+    const int length = 1 + static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) line += alphabet[random() % alphabet.size()];
+    const std::string written = QString::fromStdU32String(line).toStdString();
+    const std::string out = ConvertQuestionLine(written, CalcMode::Load, context_);
+    for (char transient : {'\x11', '\x12', '\x13'})
+      ASSERT_EQ(out.find(transient), std::string::npos) << written;
+  }
+}
+
+TEST(StripFunctionMarks, RemovesMarksAndTurnsAnswersIntoBraces) {
+  const struct {
+    const char* in;
+    bool answers;
+    const char* out;
+  } cases[] = {
+      {"{必答}a{RET}b{解説}c{暗記}d{タイピング}{B}e{/B}{WEB}f{/WEB}", false, "abcdef"},
+      {"x{RND,1,{CAL,2}}y{PIC,a.jpg}z", false, "xyz"},
+      {"x{CAL,1+1", false, "x{CAL,1+1"},  // no closing brace: stays
+      {"[a]と[b]", true, "{a}と{b}"},
+      {"[a]と[b]", false, "[a]と[b]"},
+      {"\x14" "375\x14\x03" "593\x04\x14" "645\x15年", true, "{593}年"},
+      {"\x14\x03" "1\x04\x14\x03" "2\x04\x15", true, "{1}{2}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Visible(StripFunctionMarks(c.in, c.answers)), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace pm
