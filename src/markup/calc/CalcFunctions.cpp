@@ -11,10 +11,6 @@ namespace {
 
 using u128 = unsigned __int128;
 
-const CalcDecimal& Half() {
-  static const CalcDecimal v = *CalcDecimal::Parse("0.5");
-  return v;
-}
 const CalcDecimal& NoiseLow() {
   static const CalcDecimal v = *CalcDecimal::Parse("0.000000001");
   return v;
@@ -283,7 +279,7 @@ CalcDecimal PrimeFunction(const CalcDecimal& a, const CalcDecimal& b, const Calc
   std::int64_t lo = a.TruncToInt64(), hi = b.TruncToInt64();
   if (lo > hi) std::swap(lo, hi);
   if (hi > kLimit) throw CalcError("PRI range too large");
-  const std::int64_t pos = position.TruncToInt64();
+  const std::int64_t pos = std::clamp<std::int64_t>(position.TruncToInt64(), -kLimit, kLimit);
   lo = std::max<std::int64_t>(lo, 2);
   std::vector<std::int64_t> primes;
   if (hi >= lo) {
