@@ -1,0 +1,52 @@
+#pragma once
+// What each web window does differently in the one exchange of the web
+// service: its scripts, whether a reply is complete by length, whether it
+// looks for the service error marker, and its error messages.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pm {
+
+enum class WebWindow {
+  ZenkokuMes,  // TFormZenkokuMes: contest records and player requests
+  Zenkoku,     // TFormZenkoku: the ranking session
+  Download,    // TFormDownload: parcel list, information and download
+  Upload,      // TFormUpload: replacement check and upload
+  Hyouka,      // TFormHyouka: test feedback
+  EditorIni,   // TFormEditorIni: participation-code request
+  Form1,       // TForm1: DownloadUrlFile (site files)
+};
+
+enum class LengthMode { Never, DownloadScriptOnly, Always };
+
+struct WebWindowPolicy {
+  WebWindow window;
+  std::string className;           // "TFormDownload"
+  std::vector<std::string> paths;  // scripts it posts to ("/room3/" ones of the contest as a prefix)
+  LengthMode lengthMode;
+  bool recognisesServiceError;     // "PELMOERR" ends the exchange
+  bool serviceErrorIsUtf8;         // the service's error text comes as UTF-8
+  bool showsServiceError;          // false: kept as the error text, not shown
+  // Headlines of the HTTP and socket error boxes; empty where the window keeps
+  // result codes ("92" and "91") with three message lines instead.
+  std::string httpErrorHeadline;
+  std::string socketErrorHeadline;
+  bool ownBoundary;                // TForm1 makes its own boundary per download
+};
+
+const WebWindowPolicy& PolicyOf(WebWindow window);
+const std::vector<WebWindowPolicy>& AllWebWindowPolicies();
+// The window that posts to this script (the contest sender for the /room3/
+// record and player scripts); nullptr for a path no window uses.
+const WebWindowPolicy* PolicyForPath(std::string_view path);
+// Whether a request of this window to this path is complete by length.
+bool UsesLengthMode(const WebWindowPolicy& policy, std::string_view path);
+
+// The boxes' texts (UTF-8). HTTP: the headline, CRLF CRLF, the status line.
+// Socket: the headline, CRLF CRLF, "TCPエラー：" + the error's name, CRLF, its
+// explanation.
+std::string HttpErrorMessage(const WebWindowPolicy& policy, std::string_view statusLine);
+std::string SocketErrorMessage(const WebWindowPolicy& policy, std::string_view errorText);
+
+}  // namespace pm

@@ -1,0 +1,320 @@
+#include "foundation/net/TKTcpClient.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <algorithm>
+
+#include <sys/socket.h>
+
+namespace pm {
+namespace {
+
+// Data goes to the socket in pieces so that SentBytes follows what the
+// system has really taken, not what is merely buffered in Qt.
+constexpr qint64 kWriteChunk = 64 * 1024;
+constexpr qint64 kWriteHighWater = 256 * 1024;
+constexpr qint64 kReadChunk = 8192;
+// How long Close may let the event loop run for a pending graceful close.
+constexpr int kGracefulCloseWaitMs = 5000;
+
+}  // namespace
+
+TKTcpClient::TKTcpClient(QObject* parent) : QObject(parent) {
+  finder_.OnFind = [this](const QHostAddress& address) {
+    address_ = address;
+    if (active_) Connect();
+  };
+  finder_.OnError = [this](const TKError& e) {
+    // A failed look-up ends the attempt without any socket operation.
+    active_ = false;
+    connectTimer_.stop();
+    if (OnError) OnError(e);
+  };
+  connectTimer_.setSingleShot(true);
+  connect(&connectTimer_, &QTimer::timeout, this, &TKTcpClient::ConnectTimedOut);
+  idleTimer_.setSingleShot(true);
+  connect(&idleTimer_, &QTimer::timeout, this, &TKTcpClient::IdleTimedOut);
+}
+
+TKTcpClient::~TKTcpClient() {
+  OnConnect = nullptr;
+  OnRcvReady = nullptr;
+  OnSendEmpty = nullptr;
+  OnDisconnect = nullptr;
+  OnError = nullptr;
+  finder_.Cancel();
+  if (socket_) DropSocket(hardClose_);
+}
+
+void TKTcpClient::SetServerName(const std::string& name) {
+  if (name == serverName_) return;
+  serverName_ = name;
+  address_ = QHostAddress();
+  finder_.Find(name);
+}
+
+void TKTcpClient::SetPort(quint16 port) {
+  if (port == port_) return;
+  const bool wasActive = active_;
+  SetActive(false);
+  port_ = port;
+  SetActive(wasActive);
+}
+
+void TKTcpClient::SetActive(bool active) {
+  if (active == active_) return;
+  if (!active) {
+    Close();
+    return;
+  }
+  active_ = true;
+  if (connectTimeoutMs_ > 0) connectTimer_.start(connectTimeoutMs_);
+  // While the look-up runs, its answer connects.
+  if (!finder_.Busy()) Connect();
+}
+
+void TKTcpClient::SetRecvMode(TKTcpRecvMode mode) {
+  if (mode == recvMode_) return;
+  recvMode_ = mode;
+  if (mode == TKTcpRecvMode::ktrmBinary && !receiveBuffer_.empty()) PostRead();
+}
+
+void TKTcpClient::Open() {
+  SetActive(true);
+  sentBytes_ = 0;
+  receivedBytes_ = 0;
+}
+
+void TKTcpClient::Connect() {
+  if (!active_ || socket_) return;
+  if (address_.isNull()) {
+    DoError(wsa::kAddrNotAvail);
+    return;
+  }
+  ++generation_;
+  receiveBuffer_.clear();
+  connected_ = false;
+  gracefulClose_ = false;
+  hardClose_ = false;
+  auto* socket = new QTcpSocket(this);
+  socket_ = socket;
+  connect(socket, &QTcpSocket::connected, this, &TKTcpClient::DoConnect);
+  connect(socket, &QTcpSocket::readyRead, this, &TKTcpClient::DoRead);
+  connect(socket, &QTcpSocket::bytesWritten, this, &TKTcpClient::BytesWritten);
+  connect(socket, &QTcpSocket::disconnected, this, &TKTcpClient::DoClose);
+  connect(socket, &QTcpSocket::errorOccurred, this, &TKTcpClient::SocketError);
+  socket->connectToHost(address_, port_);
+}
+
+void TKTcpClient::DropSocket(bool hard) {
+  ++generation_;
+  QTcpSocket* socket = socket_.data();
+  socket_ = nullptr;
+  if (!socket) return;
+  socket->disconnect(this);
+  if (hard && socket->socketDescriptor() >= 0) {
+    // A zero linger time makes the close a reset.
+    linger option{1, 0};
+    ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &option, sizeof option);
+  }
+  socket->abort();
+  socket->deleteLater();
+}
+
+void TKTcpClient::Close() {
+  active_ = false;
+  connectTimer_.stop();
+  if (!socket_) return;
+  if (gracefulClose_ && !queue_.empty() && connected_) {
+    const QDeadlineTimer limit(kGracefulCloseWaitMs);
+    QEventLoop wait;
+    while (socket_ && connected_ && !queue_.empty() && !limit.hasExpired())
+      wait.processEvents(QEventLoop::WaitForMoreEvents, 100);
+    if (!socket_) return;  // closed while we waited
+  }
+  DropSocket(hardClose_);
+  queue_.clear();
+  sendEmptyPending_ = false;
+  gracefulClose_ = false;
+  hardClose_ = false;
+  connected_ = false;
+  idleTimer_.stop();
+}
+
+void TKTcpClient::CloseGraceful() {
+  if (!socket_) return;
+  gracefulClose_ = true;
+  hardClose_ = false;
+  if (queue_.empty()) Close();
+}
+
+void TKTcpClient::Abort() {
+  gracefulClose_ = false;
+  hardClose_ = true;
+  queue_.clear();
+  sendEmptyPending_ = false;
+}
+
+void TKTcpClient::SendBuffer(const char* bytes, std::int64_t length) {
+  if (!bytes || length <= 0) return;
+  queue_.push_back({std::string(bytes, static_cast<std::size_t>(length)), 0});
+  sendEmptyPending_ = true;
+  PostWrite();
+}
+
+void TKTcpClient::SendString(std::string_view text) {
+  SendBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+}
+
+std::int64_t TKTcpClient::Receive(char* buffer, std::int64_t size) {
+  if (!socket_ || size <= 0) return 0;
+  const qint64 got = socket_->read(buffer, size);
+  if (got < 0) {
+    DoError(WinSockCodeOf(socket_->error()));
+    return 0;
+  }
+  receivedBytes_ += got;
+  return got;
+}
+
+std::string TKTcpClient::ReceiveAll() {
+  std::string all;
+  char chunk[kReadChunk];
+  for (;;) {
+    const std::int64_t got = Receive(chunk, kReadChunk);
+    if (got <= 0) break;
+    all.append(chunk, static_cast<std::size_t>(got));
+  }
+  return all;
+}
+
+std::string TKTcpClient::ReceiveString() {
+  if (recvMode_ == TKTcpRecvMode::ktrmBinary) {
+    std::string all;
+    all.swap(receiveBuffer_);
+    return all;
+  }
+  const auto end = receiveBuffer_.find("\r\n");
+  if (end == std::string::npos) return {};
+  std::string line = receiveBuffer_.substr(0, end + 2);
+  receiveBuffer_.erase(0, end + 2);
+  // Another whole line waits: report it as fresh data.
+  if (receiveBuffer_.find("\r\n") != std::string::npos) PostRead();
+  return line;
+}
+
+void TKTcpClient::PostWrite() {
+  const auto generation = generation_;
+  QMetaObject::invokeMethod(
+      this,
+      [this, generation] {
+        if (generation == generation_) DoWrite();
+      },
+      Qt::QueuedConnection);
+}
+
+void TKTcpClient::PostRead() {
+  const auto generation = generation_;
+  QMetaObject::invokeMethod(
+      this,
+      [this, generation] {
+        if (generation == generation_) DoRead();
+      },
+      Qt::QueuedConnection);
+}
+
+void TKTcpClient::DoConnect() {
+  connected_ = true;
+  connectTimer_.stop();
+  RestartIdleTimer();
+  const auto generation = generation_;
+  if (OnConnect) OnConnect();
+  if (generation == generation_) DoWrite();
+}
+
+void TKTcpClient::DoRead() {
+  if (!socket_) return;
+  const std::string data = ReceiveAll();
+  if (!data.empty()) {
+    RestartIdleTimer();
+    receiveBuffer_ += data;
+  }
+  if (receiveBuffer_.empty()) return;
+  if (recvMode_ == TKTcpRecvMode::ktrmText && receiveBuffer_.find("\r\n") == std::string::npos) return;
+  if (OnRcvReady) OnRcvReady();
+}
+
+void TKTcpClient::DoWrite() {
+  if (!connected_ || !socket_) return;
+  while (!queue_.empty() && socket_->bytesToWrite() < kWriteHighWater) {
+    QueueEntry& entry = queue_.front();
+    const qint64 count = std::min<qint64>(kWriteChunk, static_cast<qint64>(entry.bytes.size() - entry.position));
+    const qint64 written = socket_->write(entry.bytes.data() + entry.position, count);
+    if (written < 0) {
+      DoError(WinSockCodeOf(socket_->error()));
+      return;
+    }
+    if (written == 0) return;
+    entry.position += static_cast<std::size_t>(written);
+    if (entry.position >= entry.bytes.size()) queue_.pop_front();
+  }
+  if (!queue_.empty() || socket_->bytesToWrite() > 0) return;
+  if (gracefulClose_) {
+    Close();
+    return;
+  }
+  if (sendEmptyPending_) {
+    sendEmptyPending_ = false;
+    if (OnSendEmpty) OnSendEmpty();
+  }
+}
+
+void TKTcpClient::BytesWritten(qint64 bytes) {
+  sentBytes_ += bytes;
+  RestartIdleTimer();
+  DoWrite();
+}
+
+void TKTcpClient::DoClose() {
+  if (!socket_) return;
+  // Data that arrived with the close is still ours to read.
+  if (socket_->bytesAvailable() > 0) {
+    const auto generation = generation_;
+    DoRead();
+    if (generation != generation_) return;
+  }
+  connected_ = false;
+  idleTimer_.stop();
+  if (OnDisconnect) OnDisconnect();
+}
+
+void TKTcpClient::SocketError(QAbstractSocket::SocketError error) {
+  // The peer's orderly close is a disconnect, not an error.
+  if (error == QAbstractSocket::RemoteHostClosedError) return;
+  if (!connected_) connectTimer_.stop();
+  DoError(WinSockCodeOf(error));
+}
+
+void TKTcpClient::DoError(int code) {
+  if (OnError) OnError(TKWinSockError(code));
+}
+
+void TKTcpClient::ConnectTimedOut() {
+  if (connected_) return;
+  finder_.Cancel();
+  if (socket_) DropSocket(false);
+  active_ = false;
+  DoError(wsa::kTimedOut);
+}
+
+void TKTcpClient::IdleTimedOut() {
+  if (!connected_) return;
+  DoError(wsa::kTimedOut);
+}
+
+void TKTcpClient::RestartIdleTimer() {
+  if (idleTimeoutMs_ > 0 && connected_) idleTimer_.start(idleTimeoutMs_);
+}
+
+}  // namespace pm

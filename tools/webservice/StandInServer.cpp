@@ -1,0 +1,102 @@
+#include "StandInServer.h"
+
+#include <QHostAddress>
+#include <QTimer>
+
+namespace pmws {
+
+StandInServer::StandInServer(StandInService& service, StandInMode mode, QObject* parent)
+    : QObject(parent), service_(service), mode_(mode) {
+  connect(&server_, &QTcpServer::newConnection, this, &StandInServer::Accept);
+}
+
+bool StandInServer::Listen(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
+
+quint16 StandInServer::Port() const { return server_.serverPort(); }
+
+void StandInServer::Accept() {
+  while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    auto connection = std::make_shared<Connection>();
+    connection->socket = socket;
+    connect(socket, &QTcpSocket::readyRead, this, [this, connection] { Read(connection); });
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, connection](qint64 bytes) {
+      connection->sent += bytes;
+      lastSent_ = connection->sent;
+    });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  }
+}
+
+void StandInServer::Read(const std::shared_ptr<Connection>& connection) {
+  QTcpSocket* socket = connection->socket;
+  if (!socket) return;
+  const QByteArray data = socket->readAll();
+  connection->received += data.size();
+  if (connection->answered) return;
+  connection->buffer.append(data.constData(), static_cast<std::size_t>(data.size()));
+  HttpRequest request;
+  std::size_t consumed = 0;
+  switch (ParseHttpRequest(connection->buffer, request, consumed)) {
+    case ParseState::NeedMore:
+      return;
+    case ParseState::Bad:
+      connection->answered = true;
+      socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      socket->disconnectFromHost();
+      return;
+    case ParseState::Complete:
+      break;
+  }
+  connection->answered = true;
+  lastReceived_ = connection->received;
+  lastSent_ = 0;
+  ++requests_;
+  service_.Log(request);
+  if (OnRequest) OnRequest(request);
+  switch (mode_) {
+    case StandInMode::Normal:
+      Send(connection, service_.Answer(request));
+      return;
+    case StandInMode::NotFound:
+      Send(connection, NotFoundReply());
+      return;
+    case StandInMode::ServiceError:
+      Send(connection, service_.ServiceErrorAnswer(request));
+      return;
+    case StandInMode::Silent:
+      return;  // the connection stays open until the client gives up
+    case StandInMode::CloseEarly: {
+      const std::string reply = service_.Answer(request);
+      socket->write(reply.data(), static_cast<qint64>(reply.size() / 2));
+      socket->disconnectFromHost();
+      return;
+    }
+    case StandInMode::Split:
+      SendSplit(connection, std::make_shared<std::string>(service_.Answer(request)), 0);
+      return;
+  }
+}
+
+void StandInServer::Send(const std::shared_ptr<Connection>& connection, std::string reply) {
+  QTcpSocket* socket = connection->socket;
+  if (!socket) return;
+  socket->write(reply.data(), static_cast<qint64>(reply.size()));
+  socket->disconnectFromHost();  // after the pending bytes are written
+}
+
+void StandInServer::SendSplit(const std::shared_ptr<Connection>& connection, std::shared_ptr<std::string> reply,
+                              std::size_t pos) {
+  QTcpSocket* socket = connection->socket;
+  if (!socket) return;
+  if (pos >= reply->size()) {
+    socket->disconnectFromHost();
+    return;
+  }
+  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(splitChunk_), reply->size() - pos);
+  socket->write(reply->data() + pos, static_cast<qint64>(count));
+  socket->flush();
+  // Each piece goes out in its own turn of the event loop.
+  QTimer::singleShot(1, this, [this, connection, reply, pos, count] { SendSplit(connection, reply, pos + count); });
+}
+
+}  // namespace pmws
