@@ -1,0 +1,443 @@
+#include "markup/calc/MojiList.h"
+
+#include <array>
+
+#include "foundation/text/Utf8.h"
+
+namespace pm {
+namespace {
+
+constexpr char32_t kPicOpen = 0x0E, kPicClose = 0x0F;
+
+bool IsTermChar(char32_t c) {
+  return (c >= U'0' && c <= U'9') || c == U'.' || (c >= U'a' && c <= U'z') ||
+         (c >= U'A' && c <= U'Z');
+}
+
+bool IsOpen(const TMoji& m) {
+  if (m.Text == "(" || m.Text == "{") return m.Kind < 24 && m.Kind >= 0;
+  return m.Kind == kMojiMarker && (m.Text == "\x01" || m.Text == "\x03");
+}
+bool IsClose(const TMoji& m) {
+  if (m.Text == ")" || m.Text == "}") return m.Kind < 24;
+  return m.Kind == -kMojiMarker;
+}
+
+// Index of the member that closes the group opened at `i` (list size when it
+// stays open).
+std::size_t MatchForward(const MojiList& list, std::size_t i) {
+  int depth = 0;
+  for (std::size_t k = i; k < list.size(); ++k) {
+    if (IsOpen(list[k])) ++depth;
+    else if (IsClose(list[k]) && --depth == 0) return k;
+  }
+  return list.size();
+}
+
+// Index of the member that opens the group closed at `i` (npos when none).
+std::size_t MatchBackward(const MojiList& list, std::size_t i) {
+  int depth = 0;
+  for (std::size_t k = i + 1; k-- > 0;) {
+    if (IsClose(list[k])) ++depth;
+    else if (IsOpen(list[k]) && --depth == 0) return k;
+  }
+  return std::string::npos;
+}
+
+void InsertBrace(MojiList& list, std::size_t index, bool open, int kind, const MojiOptions& o) {
+  InsertMoji(list, index, open ? "{" : "}", 0, open ? kind : -kind, o);
+}
+
+// Sub- and superscript pass: after `op`, an explicit "{" takes the group's
+// kind; anything else gets implied braces that end before the first token
+// for which `ends` holds.
+template <typename EndsFn>
+void ScriptPass(MojiList& list, const char* op, int kind, EndsFn ends, const MojiOptions& o) {
+  const bool root = kind == kMojiRoot;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].Text != op || list[i].Kind != kind) continue;
+    const std::size_t j = i + 1;
+    if (j >= list.size()) break;
+    if (!root && list[j].Text == "{" && list[j].Kind == kMojiBracket) {
+      const std::size_t close = MatchForward(list, j);
+      list[j].Kind = kind;
+      if (close < list.size()) list[close].Kind = -kind;
+      continue;
+    }
+    const int k = list[j].Kind;
+    const bool eligible =
+        root ? k <= 6 : ((k >= 0 && k <= 6) || k == 9 || k == 22 || k == 24 || k == 25);
+    if (!eligible) continue;
+    InsertBrace(list, j, true, kind, o);
+    std::size_t t = j + 1;  // the group's first token always belongs to it
+    if (t < list.size() && IsOpen(list[t])) t = MatchForward(list, t);
+    ++t;
+    while (t < list.size()) {
+      if (IsOpen(list[t])) {
+        t = MatchForward(list, t) + 1;
+        continue;
+      }
+      if (ends(list[t])) break;
+      ++t;
+    }
+    if (t < list.size()) InsertBrace(list, t, false, kind, o);
+  }
+}
+
+void MixedNumberPass(MojiList& list) {
+  auto isBar = [&](std::size_t k) {
+    return k < list.size() && list[k].Text == "/" && list[k].Kind == kMojiFraction;
+  };
+  auto kindAt = [&](std::size_t k) { return k < list.size() ? list[k].Kind : 99; };
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].Text != "&" || list[i].Kind != kMojiOperator) continue;
+    bool first = true;
+    for (std::size_t k = 0; k < i; ++k)
+      if (!(list[k].Text == " " && list[k].Kind == kMojiOther)) first = false;
+    const bool shape1 = isBar(i + 2);
+    const bool shape2 = kindAt(i + 1) == 1 && kindAt(i + 3) == -1 && isBar(i + 4);
+    const bool shape3 = kindAt(i + 1) == 1 && kindAt(i + 4) == -1 && isBar(i + 5);
+    if (first || !(shape1 || shape2 || shape3)) list[i].Kind = kMojiOther;
+  }
+}
+
+void FractionPasses(MojiList& list, const MojiOptions& o) {
+  auto isBar = [&](std::size_t k) { return list[k].Text == "/" && list[k].Kind == kMojiFraction; };
+  int level = 0;
+  // Denominators, forward.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!isBar(i)) continue;
+    ++level;
+    InsertMoji(list, i + 1, "{", level, kMojiFraction, o);
+    std::size_t t = i + 2;
+    while (t < list.size()) {
+      if (IsOpen(list[t])) {
+        t = MatchForward(list, t) + 1;
+        continue;
+      }
+      if (IsClose(list[t]) || list[t].Kind >= 9) break;
+      ++t;
+    }
+    if (t > list.size()) t = list.size();
+    InsertMoji(list, t, "}", level, -kMojiFraction, o);
+  }
+  // Numerators, backward.
+  for (std::size_t i = list.size(); i-- > 0;) {
+    if (!isBar(i) || i == 0) continue;
+    const TMoji& before = list[i - 1];
+    if (before.Kind < -5 || before.Kind > 5) continue;
+    if (before.Text == ")" || (before.Text == "}" && before.Kind == kMojiBracket)) continue;
+    if (before.Kind == -kMojiMarker) continue;
+    ++level;
+    InsertMoji(list, i, "}", level, -kMojiNumerator, o);
+    std::size_t t = i;  // walks back from the token before the new "}"
+    std::size_t openAfter = 0;
+    while (t-- > 0) {
+      if (IsClose(list[t])) {
+        const std::size_t m = MatchBackward(list, t);
+        if (m == std::string::npos) break;
+        t = m;
+        continue;
+      }
+      if (IsOpen(list[t]) || list[t].Kind >= 9) {
+        openAfter = t + 1;
+        break;
+      }
+    }
+    InsertMoji(list, openAfter, "{", level, kMojiNumerator, o);
+    ++i;  // the bar moved one place on
+  }
+  // Bracketed numerators, backward.
+  for (std::size_t i = list.size(); i-- > 1;) {
+    if (!isBar(i)) continue;
+    TMoji& before = list[i - 1];
+    const bool brace = before.Text == "}" && before.Kind == kMojiBracket;
+    const bool paren = before.Text == ")";
+    const bool marker = before.Kind == -kMojiMarker;
+    if (!brace && !paren && !marker) continue;
+    const std::size_t m = MatchBackward(list, i - 1);
+    if (m == std::string::npos) continue;
+    if (brace) {
+      list[m].Kind = kMojiNumerator;
+      before.Kind = -kMojiNumerator;
+    } else {
+      InsertMoji(list, i, "}", 0, -kMojiNumerator, o);
+      InsertMoji(list, m, "{", 0, kMojiNumerator, o);
+    }
+  }
+}
+
+void LevelPass(MojiList& list) {
+  int depth = 0;
+  std::vector<int> groupKinds;  // special-calculation kind of each open group (0: none)
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    TMoji& m = list[i];
+    const bool paren = m.Text == "(" || m.Text == "{";
+    const bool closing = m.Text == ")" || m.Text == "}";
+    if (paren && m.Kind < 24) {
+      ++depth;
+      m.Value = depth;
+      const int special = (i > 0 && IsSpecialCalcKind(list[i - 1].Kind) &&
+                           list[i - 1].Text != ",")
+                              ? list[i - 1].Kind
+                              : 0;
+      groupKinds.push_back(special);
+    } else if (closing && m.Kind < 24) {
+      m.Value = depth;
+      if (m.Kind == kMojiBracket) m.Kind = -kMojiBracket;
+      if (depth > 0) --depth;
+      if (!groupKinds.empty()) groupKinds.pop_back();
+    } else {
+      m.Value = depth;
+      if (m.Text == "," && !groupKinds.empty() && groupKinds.back() != 0)
+        m.Kind = groupKinds.back();
+    }
+  }
+}
+
+void ReadingPass(MojiList& list, const MojiOptions& o) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].Text == "\"") break;
+    if (list[i].Text != "\x06" || list[i].Kind != kMojiOther) continue;
+    list[i].Kind = kMojiReadingWord;
+    int commas = 0;
+    for (std::size_t k = i + 1; k < list.size(); ++k) {
+      if (list[k].Text == "\"") return;
+      if (list[k].Text == "," && commas == 0) {
+        list[k].Text = "\x06";
+        list[k].Kind = -kMojiReadingWord;
+        ++commas;
+      } else if (list[k].Text == "," && commas == 1) {
+        list[k].Text = "\x07";
+        list[k].Kind = -kMojiReadingWord;
+        InsertMoji(list, k + 1, "\x06", list[k].Value, kMojiReadingBelow, o);
+        ++commas;
+        ++k;
+      } else if (list[k].Text == "\x07") {
+        list[k].Kind = commas == 2 ? -kMojiReadingBelow : -kMojiReadingWord;
+        i = k;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int SpecialCalcIndex(std::string_view text) {
+  static constexpr std::array<std::string_view, 9> names = {"FRA", "NUM", "ROU", "RAN", "PRI",
+                                                            "MIN", "MAX", "LCM", "GCD"};
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (text == names[i]) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+int MojiCharClass(char32_t c, const MojiOptions& options) {
+  if (!options.forcedHalfWidthChars.empty()) {
+    const std::u32string forced = Utf8ToCodePoints(options.forcedHalfWidthChars);
+    if (forced.find(c) != std::u32string::npos) return kMojiForcedHalf;
+  }
+  if (c == 0x05) return kMojiMarker;
+  if (IsTermChar(c)) return kMojiTerm;
+  if (c == 0x01 || c == 0x03) return kMojiMarker;
+  if (c == 0x02 || c == 0x04) return -kMojiMarker;
+  switch (c) {
+    case U'_': return kMojiSubscript;
+    case U'^': return kMojiSuperscript;
+    case U'@': return kMojiRoot;
+    case U'(': case U')': case U'{': case U'}': return kMojiBracket;
+    case U'/': return kMojiFraction;
+    case U'=': case U'+': case U'-': case U'*': case U'#': case U'&': return kMojiOperator;
+    case kPicOpen: return kMojiPictureChar;
+    case kPicClose: return -kMojiPictureChar;
+    default: return kMojiOther;
+  }
+}
+
+std::string DisplayOperatorChar(char32_t c, bool calcOff) {
+  if (c == 0x05) return "　";
+  if (c == U'=') return "＝";
+  if (!calcOff) {
+    switch (c) {
+      case U'+': return "＋";
+      case U'-': return "－";
+      case U'*': return "×";
+      case U'#': return "÷";
+      default: break;
+    }
+  }
+  return CodePointToUtf8(c);
+}
+
+void SplitTerm(std::string_view term, std::string& numberPart, std::string& letterPart) {
+  numberPart.clear();
+  letterPart.clear();
+  std::size_t i = 0;
+  for (; i < term.size(); ++i) {
+    const char c = term[i];
+    if (c == '+' || c == '-') numberPart = std::string(1, c);
+    else if ((c >= '0' && c <= '9') || c == '.') numberPart += c;
+    else break;
+  }
+  letterPart = std::string(term.substr(i));
+  if (!letterPart.empty() && (numberPart.empty() || numberPart == "+" || numberPart == "-"))
+    numberPart += "1";
+}
+
+void InsertMoji(MojiList& list, std::size_t index, std::string text, int value, int kind,
+                const MojiOptions& options) {
+  TMoji m;
+  m.Text = std::move(text);
+  m.Value = value;
+  m.Kind = kind;
+  if (kind == kMojiTerm) SplitTerm(m.Text, m.NumberPart, m.LetterPart);
+  if (options.measure) options.measure(m);
+  if (index >= list.size()) list.push_back(std::move(m));
+  else list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(m));
+}
+
+MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOptions& o) {
+  MojiList list;
+  const std::u32string s =
+      U" " + Utf8ToCodePoints(StripFunctionMarks(text, calculationMode)) + U" ";
+
+  // Inserts a finished token with the rules that apply at insertion.
+  auto emit = [&](std::u32string raw, int kind) {
+    std::string shown;
+    if (kind == kMojiOperator && raw.size() == 1) shown = DisplayOperatorChar(raw[0], o.calcOff);
+    else if (raw.size() == 1 && raw[0] == 0x05) shown = DisplayOperatorChar(raw[0], o.calcOff);
+    else shown = CodePointsToUtf8(raw);
+    const bool afterScript = !list.empty() && (list.back().Text == "_" || list.back().Text == "^") &&
+                             list.back().Kind != kMojiOther;
+    auto onlyBlank = [&] {
+      return list.empty() || (list.size() == 1 && list[0].Text == " ");
+    };
+    if (kind == kMojiTerm && afterScript && !raw.empty() &&
+        ((raw[0] >= U'0' && raw[0] <= U'9') || raw[0] == U'.')) {
+      std::string num, letters;
+      SplitTerm(shown, num, letters);
+      if (!letters.empty()) {
+        // keep only the number in the script; the letters follow on the base line
+        std::size_t n = 0;
+        while (n < raw.size() && ((raw[n] >= U'0' && raw[n] <= U'9') || raw[n] == U'.')) ++n;
+        InsertMoji(list, list.size(), "{", 0, kMojiBracket, o);
+        InsertMoji(list, list.size(), CodePointsToUtf8(raw.substr(0, n)), 0, kMojiTerm, o);
+        InsertMoji(list, list.size(), "}", 0, kMojiBracket, o);
+        if (calculationMode) InsertMoji(list, list.size(), " ", 0, kMojiBlank, o);
+        InsertMoji(list, list.size(), CodePointsToUtf8(raw.substr(n)), 0, kMojiTerm, o);
+        return;
+      }
+    }
+    if ((shown == "_" || shown == "^") && kind != kMojiOther && kind != kMojiForcedHalf &&
+        onlyBlank()) {
+      InsertMoji(list, list.size(), "{", 0, kMojiBracket, o);
+      InsertMoji(list, list.size(), "}", 0, kMojiBracket, o);
+    }
+    const bool opening = (shown == "(" || shown == "{") && kind == kMojiBracket;
+    if (calculationMode && !list.empty()) {
+      const TMoji& prev = list.back();
+      if (opening && (onlyBlank() || ((prev.Text == "＋" || prev.Text == "－" || prev.Text == "+" ||
+                                       prev.Text == "-") &&
+                                      prev.Kind == kMojiOperator))) {
+        InsertMoji(list, list.size(), "1", 0, kMojiTerm, o);
+      }
+      const TMoji& last = list.back();
+      const bool lastClosing = (last.Text == ")" || last.Text == "}") && last.Kind == kMojiBracket;
+      if ((opening && (last.Kind == kMojiTerm || lastClosing)) ||
+          (kind == kMojiTerm && lastClosing)) {
+        InsertMoji(list, list.size(), " ", 0, kMojiBlank, o);
+      }
+    }
+    InsertMoji(list, list.size(), std::move(shown), 0, kind, o);
+  };
+
+  std::u32string cur;
+  int curKind = kMojiOther;
+  bool inPicture = false;
+  bool started = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char32_t c = s[i];
+    if (!started) {
+      started = true;
+      if (c == kPicOpen) {
+        inPicture = true;
+        curKind = kMojiPictureChar;
+        cur.clear();
+      } else {
+        cur = std::u32string(1, c);
+        curKind = MojiCharClass(c, o);
+      }
+      continue;
+    }
+    if (inPicture) {
+      if (c == kPicClose) {
+        emit(cur, kMojiPictureChar);
+        inPicture = false;
+        cur = std::u32string(1, c);
+        curKind = -kMojiPictureChar;
+      } else {
+        cur += c;
+      }
+      continue;
+    }
+    const int b = MojiCharClass(c, o);
+    if (cur.size() == 1 && (cur[0] == 0x16 || cur[0] == 0x17)) {
+      cur += c;
+      curKind = kMojiOther;
+      continue;
+    }
+    if (cur == U"#" && curKind == kMojiOperator &&
+        (c == U'D' || c == U'M' || c == U'I' || c == U'J' || c == U'K')) {
+      static const char32_t* words[] = {U" div ", U" mod ", U" ÷I ", U" ÷J ", U" ÷K "};
+      const int w = c == U'D' ? 0 : c == U'M' ? 1 : c == U'I' ? 2 : c == U'J' ? 3 : 4;
+      cur = words[w];
+      curKind = kMojiOperator;
+      continue;
+    }
+    if (b == kMojiTerm && curKind == kMojiTerm) {
+      cur += c;
+      const int special = SpecialCalcIndex(CodePointsToUtf8(cur));
+      if (special != 0) curKind = 9 + special;
+      continue;
+    }
+    emit(cur, curKind);
+    if (c == kPicOpen) {
+      inPicture = true;
+      cur.clear();
+      curKind = kMojiPictureChar;
+    } else {
+      cur = std::u32string(1, c);
+      curKind = b;
+    }
+  }
+  if (started) {
+    if (inPicture) emit(cur, kMojiPictureChar);
+    else emit(cur, curKind);
+  }
+
+  const std::string plain(text);
+  if (plain.find('&') != std::string::npos) MixedNumberPass(list);
+  if (plain.find('_') != std::string::npos)
+    ScriptPass(list, "_", kMojiSubscript,
+               [](const TMoji& m) { return m.Kind >= 3 || m.Kind == -1; }, o);
+  if (plain.find('^') != std::string::npos)
+    ScriptPass(list, "^", kMojiSuperscript,
+               [](const TMoji& m) { return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2; }, o);
+  if (plain.find('@') != std::string::npos)
+    ScriptPass(list, "@", kMojiRoot,
+               [](const TMoji& m) {
+                 return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2 || m.Kind == -3;
+               },
+               o);
+  if (plain.find('/') != std::string::npos) FractionPasses(list, o);
+  LevelPass(list);
+  if (plain.find('\x06') != std::string::npos) ReadingPass(list, o);
+
+  if (!list.empty() && list.front().Text == " " && list.front().Kind == kMojiOther)
+    list.erase(list.begin());
+  if (calculationMode && !list.empty() && list.back().Text == " " && list.back().Kind == kMojiOther)
+    list.pop_back();
+  return list;
+}
+
+}  // namespace pm
