@@ -1,0 +1,325 @@
+#include "markup/TestLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <functional>
+#include <QTemporaryDir>
+
+#include "foundation/datastore/Crypt.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Cp932.h"
+#include "markup/MarkupTestHelpers.h"
+#include "markup/TestBodyCheck.h"
+#include "markup/TestFile.h"
+
+namespace pm {
+namespace {
+
+using test::Visible;
+
+const std::string kCode = "26CD90507" + std::string(28, 'H');  // class 0
+
+// A property text with the given fields 2 to 10 (field 0: version digit,
+// "00" and the code; field 1 "0").
+std::string Property(char version = '2', std::vector<std::string> fields = {}) {
+  fields.resize(9, "0");
+  std::string p = std::string(1, version) + "00" + kCode + ",0";
+  for (const auto& f : fields) p += "," + f;
+  return p;
+}
+
+class LoadTestTest : public ::testing::Test {
+ protected:
+  LoadTestTest() {
+    DataStore().MarkerCheckOff = true;
+    settings_.materialFolder = test::MaterialFixture();
+  }
+
+  std::string Path(const std::string& name) { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+
+  // Writes a plain CP932 test file and returns its path.
+  std::string WritePlain(const std::string& name, const std::string& text) {
+    const std::string path = Path(name);
+    test::WriteBytes(path, Utf8ToCp932(text));
+    return path;
+  }
+
+  bool LoadFile(const std::string& path) {
+    test_.previousTestPath = test_.testPath;
+    test_.testPath = path;
+    return LoadTest(test_, settings_);
+  }
+
+  QTemporaryDir dir_;
+  TestLoadSettings settings_;
+  LoadedTest test_;
+  MessageTestHook messages_;
+};
+
+TEST_F(LoadTestTest, LoadsAPlainTestAndConvertsEveryQuestion) {
+  const std::string path = WritePlain(
+      "理科.txt", Property() + ":3,3,0000\r\n"
+                  "[375,[593],645]年，聖徳太子が摂政となる。\r\n"
+                  "光は[光;日光]\r\n"
+                  "{タイピング}apple\r\n");
+  ASSERT_TRUE(LoadFile(path));
+  EXPECT_TRUE(messages_.records().empty());
+  EXPECT_EQ(test_.title, "理科");
+  EXPECT_EQ(test_.testKey, "200" + kCode);
+  ASSERT_EQ(test_.questionTable.size(), 3u);
+  EXPECT_EQ(Visible(test_.questionTable[0]), "<14>375<14><03>593<04><14>645<15>年，聖徳太子が摂政となる。");
+  EXPECT_EQ(Visible(test_.questionTable[1]), "光は[光<1B>日光]");
+  EXPECT_EQ(Visible(test_.questionTable[2]), "<10>apple");
+  EXPECT_EQ(test_.answerableCount, 3);
+  EXPECT_TRUE(test_.errorQuestionList.empty());
+}
+
+TEST_F(LoadTestTest, LoadsTheScrambledTestForm) {
+  const std::string path = Path("s.txt");
+  ASSERT_TRUE(WriteCryptFile(path, Property() + ":1,1,0000\r\n[a]です\r\n", CryptForm::Test, 0));
+  ASSERT_EQ(ReadRawBytes(path).find("[a]"), std::string::npos);  // stored scrambled
+  ASSERT_TRUE(LoadFile(path));
+  ASSERT_EQ(test_.questionTable.size(), 1u);
+  EXPECT_EQ(test_.questionTable[0], "[a]です");
+}
+
+TEST_F(LoadTestTest, RefusesDamagedTestsWithTheExactTexts) {
+  // A loaded test whose state must survive every refusal.
+  ASSERT_TRUE(LoadFile(WritePlain("ok.txt", Property() + ":1,1,0000\r\n[a]\r\n")));
+  const LoadedTest before = test_;
+  messages_.clear();
+
+  // E01: the check sums of the scrambled property line do not match.
+  const std::string damaged = Path("damaged.txt");
+  ASSERT_TRUE(WriteCryptFile(damaged, Property() + ":1,1,0000\r\n[b]\r\n", CryptForm::Test, 0));
+  std::string bytes = ReadRawBytes(damaged);
+  bytes[45] = bytes[45] == '1' ? '2' : '1';  // field 3 of the plain line 1
+  test::WriteBytes(damaged, bytes);
+  EXPECT_FALSE(LoadFile(damaged));
+
+  // E02: no version digit. E03: a property line of the wrong shape.
+  LoadTestSource e02;
+  e02.text = "X" + Property().substr(1) + ":1,1,0000\r\n[b]\r\n";
+  EXPECT_FALSE(LoadTest(test_, settings_, e02));
+  LoadTestSource e03;
+  e03.text = Property() + ",extra,fields:1,1,0000\r\n[b]\r\n";
+  EXPECT_FALSE(LoadTest(test_, settings_, e03));
+
+  ASSERT_EQ(messages_.records().size(), 3u);
+  EXPECT_EQ(messages_.texts()[0], kRefusalE01);
+  EXPECT_EQ(messages_.texts()[1], kRefusalE02);
+  EXPECT_EQ(messages_.texts()[2], kRefusalE03);
+  for (const auto& r : messages_.records()) {
+    EXPECT_EQ(r.kind, MsgKind::Warning);
+    EXPECT_EQ(r.beep, Beep::Information);
+  }
+  EXPECT_EQ(test_.questionTable, before.questionTable);
+  EXPECT_EQ(test_.testKey, before.testKey);
+}
+
+TEST_F(LoadTestTest, ListsEveryFaultyQuestionAndLoadsTheRest) {
+  const std::string path = WritePlain(
+      "faults.txt", Property() + ":0,0,0000\r\n"
+                    "[a\r\n"                     // 0: unclosed answer bracket
+                    "[b]です\r\n"                // 1: sound, after the unclosed one
+                    "x) [c]\r\n"                 // 2: a stray ")"
+                    "{RND} [d] // note\r\n"      // 3: misused mark, note dropped
+                    "{* [ ( { *}[e]\r\n"         // 4: a comment is never a fault
+                    "[f{RET}]\r\n");             // 5: {RET} inside an answer bracket
+  ASSERT_TRUE(LoadFile(path));
+  EXPECT_EQ(test_.errorQuestionList, (std::vector<int>{0, 2, 3, 5}));
+  ASSERT_EQ(messages_.records().size(), 1u);
+  EXPECT_EQ(messages_.texts()[0], kBodyErrorNotice);
+  ASSERT_EQ(test_.questionTable.size(), 6u);
+  EXPECT_EQ(test_.questionTable[0], "[a");
+  EXPECT_EQ(test_.questionTable[1], "[b]です");
+  EXPECT_EQ(test_.questionTable[3], "{RND} [d]");
+  EXPECT_EQ(test_.questionTable[4], "[e]");
+  for (const BodyError& e : test_.bodyErrors) EXPECT_FALSE(e.message.empty());
+}
+
+TEST_F(LoadTestTest, RemovesCommentsAndBlankLines) {
+  const std::string path = WritePlain(
+      "comments.txt", Property() + ":0,0,0000\r\n"
+                      "// only a comment\r\n"
+                      "[a] // a note\r\n"
+                      "\r\n"
+                      "   \r\n"
+                      "before{* one\r\n"
+                      "two *}after[b]\r\n"
+                      "last*} [c]\r\n");
+  ASSERT_TRUE(LoadFile(path));
+  ASSERT_EQ(test_.questionTable.size(), 3u);
+  EXPECT_EQ(test_.questionTable[0], "[a]");
+  EXPECT_EQ(test_.questionTable[1], "beforeafter[b]");
+  EXPECT_EQ(test_.questionTable[2], "last*} [c]");  // a "*}" alone is text (and a stray "}")
+  EXPECT_EQ(test_.errorQuestionList, (std::vector<int>{2}));
+}
+
+TEST_F(LoadTestTest, AnUnclosedCommentOrDynamicMarkIsReportedAndLoadingEnds) {
+  const std::string path = WritePlain(
+      "open.txt", Property() + ":0,0,0000\r\n"
+                  "[a]\r\n"
+                  "今日は{現在,yyyy\r\n"
+                  "x *} y {* [b]\r\n"
+                  "[c]\r\n");
+  ASSERT_TRUE(LoadFile(path));
+  ASSERT_EQ(test_.questionTable.size(), 4u);
+  EXPECT_EQ(test_.errorQuestionList, (std::vector<int>{1, 2}));
+  bool commentReported = false;
+  for (const BodyError& e : test_.bodyErrors)
+    if (e.question == 2 && e.message == kUnclosedCommentMessage) commentReported = true;
+  EXPECT_TRUE(commentReported);
+  EXPECT_EQ(test_.questionTable[3], "[c]");
+}
+
+TEST_F(LoadTestTest, ControlCharactersOfTheBodyBecomeBlanks) {
+  const std::string path = WritePlain(
+      "ctl.txt", Property() + ":0,0,0000\r\n[a\x14" "b]\tc\x01\r\n");
+  ASSERT_TRUE(LoadFile(path));
+  ASSERT_EQ(test_.questionTable.size(), 1u);
+  EXPECT_EQ(test_.questionTable[0], "[a b]\tc ");
+}
+
+TEST_F(LoadTestTest, OffersQuestionCountsAndKeepsTheChoiceForTheSameTest) {
+  std::string body;
+  for (int i = 0; i < 25; ++i) body += "[" + std::to_string(i) + "]\r\n";
+  const std::string path = WritePlain("count.txt", Property() + ":25,25,0000\r\n" + body);
+  ASSERT_TRUE(LoadFile(path));
+  EXPECT_EQ(test_.offeredCounts, (std::vector<int>{10, 20, 25}));
+  EXPECT_EQ(test_.askCount, 10);
+  test_.questionCountIndex = 2;
+  ASSERT_TRUE(LoadFile(path));  // the same test again
+  EXPECT_EQ(test_.questionCountIndex, 2);
+  EXPECT_EQ(test_.askCount, 25);
+
+  // Property field 5 = 14: "only" (u = 4 -> mode 1, only) and order lock 1.
+  const std::string other = WritePlain("other.txt", Property('2', {"0", "0", "0", "14"}) + ":25,25,0000\r\n" + body);
+  test_.orderBoxChecked = true;
+  ASSERT_TRUE(LoadFile(other));
+  EXPECT_EQ(test_.offeredCounts, (std::vector<int>{10}));
+  EXPECT_EQ(test_.questionCountIndex, 0);
+  EXPECT_FALSE(test_.orderBoxEnabled);
+  EXPECT_FALSE(test_.orderBoxChecked);
+}
+
+TEST(OfferedQuestionCounts, FollowsTheTableOfModes) {
+  struct Case {
+    int n, mode;
+    bool only;
+    std::vector<int> items;
+  };
+  const Case cases[] = {
+      {5, 1, false, {5}},           {10, 1, false, {10}},         {15, 1, false, {10, 15}},
+      {15, 2, false, {15}},         {20, 1, false, {10, 20}},     {25, 1, false, {10, 20, 25}},
+      {25, 2, false, {20, 25}},     {25, 3, false, {25}},         {25, 4, false, {25}},
+      {30, 1, false, {10, 20, 30}}, {40, 1, false, {10, 20, 30, 40}}, {40, 2, false, {20, 30, 40}},
+      {40, 3, false, {30, 40}},     {40, 4, false, {40}},         {25, 1, true, {10}},
+      {0, 1, false, {0}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OfferedQuestionCounts(c.n, 10, 20, 30, c.mode, c.only), c.items) << c.n << " " << c.mode;
+}
+
+TEST_F(LoadTestTest, ResolvesTheAutomaticDisplayFormat) {
+  ASSERT_TRUE(LoadFile(WritePlain("calc.txt", Property() + ":0,0,0000\r\n1+2=[3]\r\n{2+3}/5=[1]\r\n")));
+  EXPECT_EQ(test_.testDisplayFormat, 2);
+  ASSERT_TRUE(LoadFile(WritePlain("mixed.txt", Property() + ":0,0,0000\r\n1+2=[3]\r\nx+1=[2]\r\n")));
+  EXPECT_EQ(test_.testDisplayFormat, 1);
+  ASSERT_TRUE(LoadFile(WritePlain("jp.txt", Property() + ":0,0,0000\r\n3＋4は[7]\r\n")));
+  EXPECT_EQ(test_.testDisplayFormat, 1);
+  // Property field 2 "b" asks for formula display whatever the questions are.
+  ASSERT_TRUE(LoadFile(WritePlain("b.txt", Property('2', {"b"}) + ":0,0,0000\r\nことば[a]\r\n")));
+  EXPECT_EQ(test_.testDisplayFormat, 2);
+}
+
+TEST_F(LoadTestTest, FuriganaFileIsReadAndForgottenWithTheNextTest) {
+  const std::string withFile = Property() + ",\"理科.fri\"";
+  ASSERT_TRUE(LoadFile(WritePlain("f1.txt", withFile + ":0,0,0000\r\n{漢字}を読む[a]\r\n")));
+  EXPECT_EQ(test_.furiganaLines.size(), 3u);
+  EXPECT_EQ(Visible(test_.questionTable[0]), "<06>漢字,かんじ<07>を読む[a]");
+  ASSERT_TRUE(LoadFile(WritePlain("f2.txt", Property() + ",\"ない.fri\":0,0,0000\r\n{漢字}[a]\r\n")));
+  EXPECT_TRUE(test_.furiganaLines.empty());
+  EXPECT_EQ(test_.questionTable[0], "{漢字}[a]");
+}
+
+TEST_F(LoadTestTest, AFiveLineTestHasNoAnswerFrameSetting) {
+  ASSERT_TRUE(LoadFile(WritePlain("five.txt", Property('0', {"0", "0", "0", "0", "3"}) + ":0,0,0000\r\n[a]\r\n")));
+  EXPECT_EQ(test_.answerFrameSpec, "0");
+  EXPECT_EQ(test_.testAnswerFrameSpec, "0");
+}
+
+TEST(ApplyTestProperties, DecodesTheFields) {
+  TestLoadSettings settings;
+  settings.pictureMaxWidth = 400;
+  settings.forcedHalfWidthChars = "＋Ａ";
+  struct Case {
+    std::vector<std::string> fields;  // fields 2 to 10
+    std::function<void(const LoadedTest&)> check;
+  };
+  const Case cases[] = {
+      {{"30e"}, [](const LoadedTest& t) {
+         EXPECT_EQ(t.questionFontSize, 30);
+         EXPECT_EQ(t.displayFormat, 2);  // e = 5: 5 mod 3
+         EXPECT_TRUE(t.calcOff);         // 5 div 3
+         EXPECT_EQ(t.forcedHalfWidthChars, "Ａ");
+       }},
+      {{"a"}, [](const LoadedTest& t) {
+         EXPECT_EQ(t.displayFormat, 1);
+         EXPECT_FALSE(t.calcOff);
+         EXPECT_EQ(t.forcedHalfWidthChars, "＋Ａ");
+       }},
+      {{"0", "250c"}, [](const LoadedTest& t) {
+         EXPECT_EQ(t.pictureMaxWidth, 250);
+         EXPECT_EQ(t.furiganaMode, 2);  // c = 3: 3 mod 5 - 1
+         EXPECT_TRUE(t.picLockInCheckMode);
+       }},
+      {{"0", "g"}, [](const LoadedTest& t) {
+         EXPECT_EQ(t.pictureMaxWidth, 400);
+         EXPECT_EQ(t.furiganaMode, 1);  // g = 7
+         EXPECT_FALSE(t.picLockInCheckMode);
+       }},
+      {{"0", "0", "3年", "321"}, [](const LoadedTest& t) {
+         EXPECT_EQ(t.testTarget, "3年");
+         EXPECT_TRUE(t.endOnWrongAnswer);         // hundreds 3: bit 0
+         EXPECT_TRUE(t.clearItemsOnWrongAnswer);  // bit 1
+         EXPECT_EQ(t.questionOrderLock, 2);
+         EXPECT_EQ(t.questionCountMode, 2);
+         EXPECT_FALSE(t.questionCountOnly);
+       }},
+      {{"0", "0", "0", "0", "h02a0103", "3", "20b", "3", "127"}, [](const LoadedTest& t) {
+         EXPECT_EQ(t.answerFrameSpec, "h02a0103");
+         EXPECT_EQ(t.choiceSymbols, 3);
+         EXPECT_EQ(t.answerFontSize, 20);
+         EXPECT_EQ(t.answerInputMode, 2);
+         EXPECT_FALSE(t.ignoreCharsOn);
+         EXPECT_FALSE(t.ignoreCase);
+         EXPECT_EQ(t.formatChanges, 127);
+       }},
+  };
+  for (const auto& c : cases) {
+    LoadedTest t;
+    ApplyTestProperties(t, settings, Property('2', c.fields), true);
+    c.check(t);
+  }
+}
+
+TEST(ApplyTestProperties, APartialApplicationKeepsTheRunValuesAndReadsItsOwnVersion) {
+  TestLoadSettings settings;
+  LoadedTest t;
+  ApplyTestProperties(t, settings, Property('2', {"0", "0", "0", "321", "0", "0", "20b", "3", "127"}), true);
+  ApplyTestProperties(t, settings, Property('0', {"30a", "0", "0", "0", "5", "4"}), false);
+  EXPECT_EQ(t.testKey, "200" + kCode);
+  EXPECT_TRUE(t.endOnWrongAnswer);
+  EXPECT_EQ(t.answerFontSize, 20);
+  EXPECT_FALSE(t.ignoreCase);
+  EXPECT_EQ(t.formatChanges, 127);
+  EXPECT_EQ(t.questionFontSize, 30);
+  EXPECT_EQ(t.choiceSymbols, 4);
+  EXPECT_EQ(t.answerFrameSpec, "0");  // the applied text is a five-line test
+}
+
+}  // namespace
+}  // namespace pm
