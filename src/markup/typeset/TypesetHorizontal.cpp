@@ -1,0 +1,458 @@
+// The horizontal pass of the typesetter: sizes and left edges of the tokens,
+// groups of sub- and superscripts, roots, fractions and readings, and the
+// line breaks of sentence display.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/text/JapaneseText.h"
+#include "foundation/text/Utf8.h"
+#include "markup/typeset/QuestionTypesetter.h"
+#include "markup/typeset/TokenTests.h"
+
+namespace pm {
+
+using namespace typeset;
+
+namespace {
+
+// round() of the layout: halves go to the even neighbour.
+int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+// Tokens after which the next token starts at the same place: they take no
+// room of their own.
+bool AdvancesNothing(const TMoji& m) {
+  if (m.Text == "{") return m.Kind >= 0 && m.Kind <= 6;
+  if (m.Text == "}") return m.Kind == -6;
+  if (m.Text == "_") return m.Kind == 2;
+  if (m.Text == "^") return m.Kind == 3;
+  if (m.Kind == 5) return true;
+  if (m.Text == "&") return m.Kind == 9;
+  if (m.Text == ";") return m.Kind == 25;
+  if (IsBaseOpener(m)) return true;
+  return IsChar(m, '\x0B') || IsChar(m, '\x0C');
+}
+
+// The closer that ends the group of a context.
+bool EndsContext(const TMoji& m, int context) {
+  switch (context) {
+    case 2: return m.Kind == -2;
+    case 3: return m.Kind == -3;
+    case 4: return m.Kind == -4 || (m.Kind == -6 && m.Text == "}" && m.Value == 1);
+    case 7: return m.Kind == -7;
+    case 8: return m.Kind == -8;
+    case -20: return IsReadingEnd(m) && m.Kind != -21;
+    case 21: return IsReadingEnd(m) && m.Kind == -21;
+    default: return false;
+  }
+}
+
+bool ContainsCodePoint(const std::string& list, const std::string& text, bool last) {
+  if (text.empty()) return false;
+  const std::u32string cps = Utf8ToCodePoints(text);
+  const char32_t c = last ? cps.back() : cps.front();
+  const std::u32string inList = Utf8ToCodePoints(list);
+  return inList.find(c) != std::u32string::npos;
+}
+
+}  // namespace
+
+int QuestionTypesetter::MarkerFlag(int context) const {
+  if (context == -20 || context == 20 || context == 21 || context == -21) return 1;
+  if (context == 2 || context == 3 || context == 4 || context == 6 || context == 7 || context == 8) return 2;
+  return 0;
+}
+
+int QuestionTypesetter::MeasureToken(const std::string& text, int kind) {
+  if (text == "{" || text == "}" || text == "\x01" || text == "\x02") {
+    return canvas_.widthIn(settings.formulaFontName, canvas_.size(), text);
+  }
+  if (kind == 24 || kind == 0 || text == "(" || text == ")") return canvas_.TextWidth(ZenToHan(text));
+  if (text == "\x04" || text == "\x07" || text == "\x0F" || text == "\x12" || text == "\x13" || text == "\x16" "3" ||
+      text == "\x17" "3") {
+    return 0;
+  }
+  if (text.find('\x03') != std::string::npos) {
+    if (outputTarget == OutputTarget::Printer && settings.printNumbering) {
+      return canvas_.widthIn(settings.formulaFontName, canvas_.size(), text);
+    }
+    return 0;
+  }
+  if (text == " " && kind == 25) return canvas_.TextWidth("0");
+  return canvas_.TextWidth(text);
+}
+
+bool QuestionTypesetter::IsLineStartForbidden(const TMoji& m) const {
+  if (IsChar(m, '\x02') || IsChar(m, '\x04')) return true;
+  return ContainsCodePoint(settings.lineStartForbidden, m.Text, false);
+}
+
+bool QuestionTypesetter::IsLineEndForbidden(const TMoji& m) const {
+  if (IsChar(m, '\x06')) return true;
+  return ContainsCodePoint(settings.lineEndForbidden, m.Text, true);
+}
+
+void QuestionTypesetter::CopyTokenPlace(int destination, int source, int lineIncrement) {
+  TMoji& d = MojiList[destination];
+  const TMoji& s = MojiList[source];
+  d.Left = s.Left;
+  d.FontSize = s.FontSize;
+  d.Width = s.Width;
+  d.Height = s.Height;
+  d.Baseline = s.Baseline + lineIncrement;
+}
+
+int QuestionTypesetter::InsertBreak(int at, int context, int line) {
+  TMoji brk;
+  brk.Kind = kBreakKind;
+  brk.Text = (context == -20 || context == 21) ? "\t" : "\r";
+  brk.Value = at > 0 ? MojiList[at - 1].Value : 0;
+  brk.Baseline = line;
+  brk.FontSize = canvas_.size();
+  brk.Height = canvas_.TextHeight("A");
+  brk.Left = at > 0 ? MojiList[at - 1].Left + MojiList[at - 1].Width : LineStartX;
+  brk.Top = at > 0 ? MojiList[at - 1].Top : 0;
+  MojiList.insert(MojiList.begin() + at, brk);
+  return at;
+}
+
+void QuestionTypesetter::LayoutPictureChar(TMoji& token, int groupFontSize) {
+  canvas_.setSize(groupFontSize);
+  token.FontSize = canvas_.TextHeight("A");
+  const auto comma = token.Text.find(',');
+  const std::string sizeText = comma == std::string::npos ? std::string() : token.Text.substr(comma + 1);
+  int h = 0;
+  try {
+    h = sizeText.empty() ? 0 : std::stoi(sizeText);
+  } catch (...) {
+    h = 0;
+  }
+  // The picture is loaded once; LetterPart keeps the name so that a token
+  // placed anew after a line break is not loaded again.
+  if (token.LetterPart.empty()) {
+    std::string name = comma == std::string::npos ? token.Text : token.Text.substr(0, comma);
+    if (name.size() >= 2 && name.front() == '"') name.erase(0, 1);
+    if (!name.empty() && name.back() == '"') name.pop_back();
+    TPicMj entry;
+    entry.name = name;
+    if (pictureLoader) entry.picture = pictureLoader(name);
+    PictureChars.push_back(std::move(entry));
+    token.LetterPart = name.empty() ? std::string(" ") : name;
+    token.Text = std::to_string(PictureChars.size() - 1) + "," + std::to_string(h);
+  }
+  // A test without its own font size counts the picture's size in points of
+  // the canvas, so that a missing size never divides by zero.
+  const int base = QuestionFontSize > 0 ? QuestionFontSize : groupFontSize;
+  int height = RoundEven(static_cast<double>(groupFontSize) * h / base);
+  if (height == 0) height = groupFontSize;
+  token.Height = height;
+  const int index = std::atoi(token.Text.c_str());
+  const QImage* picture = index >= 0 && index < static_cast<int>(PictureChars.size())
+                              ? &PictureChars[index].picture
+                              : nullptr;
+  if (picture && !picture->isNull() && picture->height() > 0) {
+    token.Width = RoundEven(static_cast<double>(picture->width()) * height / picture->height());
+  } else {
+    token.Width = height;
+  }
+}
+
+void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, int groupFontSize,
+                                           int& offset) {
+  const bool breaking = (DisplayFormat == 1 || itemPageShown) &&
+                        (context == 0 || context == -20 || context == 21);
+  const int room = QuestionBitmap.width() - SideMargin - LineStartX;
+  const int subRatio = settings.subSupRatio;
+
+  int baseStart = -1;         // opener of the reading group whose word is being laid out
+  bool inBase = false;
+  int lastSubMark = -1;       // "_" of the last subscript group at this level
+  int lastSubEnd = 0;         // its right end (absolute X)
+  int numeratorOpen = -1, numeratorClose = -1;
+  int readingBreak = -1;      // the break made inside this reading
+
+  auto afterBreak = [&](int i) {
+    return i > 0 && (IsLineBreak(MojiList[i - 1]) || IsReadingBreak(MojiList[i - 1]));
+  };
+  // Starts a new line before token `at` (inserting the break token there) and
+  // lays out anew from the token after it.
+  auto breakBefore = [&](int at) {
+    InsertBreak(at, context, line);
+    if (context == -20 || context == 21) readingBreak = at;
+    if (inBase && at + 1 < static_cast<int>(MojiList.size()) && MojiList[at + 1].Kind == 0) baseStart = at + 1;
+    ++line;
+    startX = LineStartX;
+    offset = 0;
+    MojiIndex = at + 1;
+  };
+  // A group that ends beyond the room goes to the next line whole.
+  auto groupOverflows = [&](int opener) {
+    return breaking && offset > room && opener > 0 && !afterBreak(opener);
+  };
+
+  while (MojiIndex < static_cast<int>(MojiList.size())) {
+    const int i = MojiIndex;
+    const int last = static_cast<int>(MojiList.size()) - 1;
+
+    if (IsLineBreak(MojiList[i])) {
+      TMoji& m = MojiList[i];
+      m.Left = offset + LineStartX;
+      m.Baseline = line;
+      canvas_.setSize(groupFontSize);
+      m.FontSize = groupFontSize;
+      m.Width = 0;
+      m.Height = canvas_.TextHeight("A");
+      ++line;
+      offset = 0;
+      startX = LineStartX;
+      MojiIndex = i + 1;
+      continue;
+    }
+
+    // Room before the token.
+    if (MojiList[i].Kind == 22) {
+      canvas_.setSize(groupFontSize);
+      offset += canvas_.TextHeight("A") / 3;
+    }
+    if (outputTarget == OutputTarget::Printer && (MojiList[i].Kind == -2 || MojiList[i].Kind == -3)) {
+      offset += groupFontSize / 3;
+    }
+
+    // Left edge.
+    {
+      TMoji& m = MojiList[i];
+      if (i == 0) {
+        m.Left = startX;
+      } else {
+        const TMoji& p = MojiList[i - 1];
+        if (AdvancesNothing(p)) {
+          m.Left = p.Left;
+          offset = m.Left - startX;
+        } else if (m.Text == "}" && IsChar(p, '\x02')) {
+          m.Left = p.Left + p.Width;
+        } else {
+          m.Left = startX + offset;
+        }
+      }
+      m.Baseline = line;
+    }
+
+    // The closer of this group ends the call.
+    if (context != 0 && EndsContext(MojiList[i], context)) {
+      TMoji& m = MojiList[i];
+      canvas_.setSize(groupFontSize);
+      m.FontSize = groupFontSize;
+      m.Height = canvas_.TextHeight(m.Text);
+      if (context == 2 || context == 3) {
+        m.Width = canvas_.TextWidth(m.Text);
+      } else if (context == -20 || context == 21) {
+        m.Width = canvas_.TextWidth(m.Text);
+        if (readingBreak >= 0) m.Kind = readingBreak;  // reported to the level above
+      } else {
+        m.Width = MeasureToken(m.Text, m.Kind);
+        if (context == 4) offset += m.Width;
+      }
+      MojiIndex = i + 1;
+      return;
+    }
+
+    const std::string text = MojiList[i].Text;
+    const int kind = MojiList[i].Kind;
+
+    if ((text == "_" && kind == 2) || (text == "^" && kind == 3)) {
+      const int size = RoundEven(static_cast<double>(groupFontSize) * subRatio / 100.0);
+      const bool stacked = text == "^" && i > 0 && MojiList[i - 1].Kind == -2 && lastSubMark >= 0;
+      canvas_.setSize(size);
+      TMoji& m = MojiList[i];
+      m.FontSize = size;
+      m.Width = canvas_.TextWidth(m.Text);
+      m.Height = canvas_.TextHeight(m.Text);
+      if (stacked) m.Left = MojiList[lastSubMark].Left;
+      const int markLeft = m.Left;
+      const int markWidth = m.Width;
+      MojiIndex = i + 1;
+      int groupOffset = 0;
+      ParseInlineMarkup(line, markLeft + markWidth, text == "_" ? 2 : 3, size, groupOffset);
+      const int groupEnd = markLeft + markWidth + groupOffset;
+      if (stacked) {
+        // The pair takes the width of the wider of the two.
+        offset = std::max(lastSubEnd, groupEnd) - startX;
+        lastSubMark = -1;
+      } else {
+        offset = groupEnd - startX;
+        if (text == "_") {
+          lastSubMark = i;
+          lastSubEnd = groupEnd;
+        }
+      }
+      const int opener = stacked ? -1 : i;
+      if (opener >= 0 && groupOverflows(opener)) breakBefore(opener);
+      continue;
+    }
+
+    if ((text == "@" && kind == 4) || (text == "{" && kind == 6 && MojiList[i].Value == 1)) {
+      canvas_.setSize(groupFontSize);
+      TMoji& m = MojiList[i];
+      m.FontSize = groupFontSize;
+      m.Width = MeasureToken(m.Text, m.Kind);
+      m.Height = canvas_.TextHeight(m.Text);
+      const int markLeft = m.Left;
+      const int markWidth = m.Width;
+      MojiIndex = i + 1;
+      int groupOffset = 0;
+      ParseInlineMarkup(line, markLeft + markWidth, 4, groupFontSize, groupOffset);
+      offset = markLeft + markWidth + groupOffset - startX;
+      if (groupOverflows(i)) breakBefore(i);
+      continue;
+    }
+
+    if (IsNumeratorOpener(MojiList[i])) {
+      canvas_.setSize(groupFontSize);
+      TMoji& m = MojiList[i];
+      m.FontSize = groupFontSize;
+      m.Width = MeasureToken(m.Text, m.Kind);
+      m.Height = canvas_.TextHeight(m.Text);
+      offset = m.Left - startX + m.Width;
+      MojiIndex = i + 1;
+      ParseInlineMarkup(line, startX, 7, groupFontSize, offset);
+      const int closer = MojiIndex - 1;
+      if (closer > i && MojiList[closer].Kind == -7) {
+        offset += MojiList[closer].Width;
+        numeratorOpen = i;
+        numeratorClose = closer;
+      }
+      continue;
+    }
+
+    if (IsDenominatorOpener(MojiList[i]) && numeratorOpen >= 0) {
+      canvas_.setSize(groupFontSize);
+      TMoji& m = MojiList[i];
+      m.FontSize = groupFontSize;
+      m.Width = MeasureToken(m.Text, m.Kind);
+      m.Height = canvas_.TextHeight(m.Text);
+      m.Left = MojiList[numeratorOpen].Left;
+      int denominatorOffset = m.Left - startX + m.Width;
+      MojiIndex = i + 1;
+      ParseInlineMarkup(line, startX, 8, groupFontSize, denominatorOffset);
+      const int closer = MojiIndex - 1;
+      if (closer > i && MojiList[closer].Kind == -8) {
+        const int n = MojiList[numeratorClose].Left - MojiList[numeratorOpen].Left;
+        const int d = MojiList[closer].Left - MojiList[i].Left;
+        // The narrower part is centred over or under the wider one.
+        int from = i, to = closer, shift = (n - d) / 2;
+        if (n < d) {
+          from = numeratorOpen;
+          to = numeratorClose;
+          shift = (d - n) / 2;
+        }
+        for (int k = from; k <= to; ++k) MojiList[k].Left += shift;
+        const int widerClose = n < d ? closer : numeratorClose;
+        offset = MojiList[widerClose].Left + MojiList[widerClose].Width - startX;
+      } else {
+        offset = denominatorOffset;
+      }
+      const int opener = numeratorOpen;
+      numeratorOpen = numeratorClose = -1;
+      if (groupOverflows(opener)) breakBefore(opener);
+      continue;
+    }
+
+    if (kind == 22) {
+      LayoutPictureChar(MojiList[i], groupFontSize);
+      offset += MojiList[i].Width + MojiList[i].FontSize / 3;
+      MojiIndex = i + 1;
+    } else if (IsUpperOpener(MojiList[i]) || IsLowerOpener(MojiList[i])) {
+      const bool upper = IsUpperOpener(MojiList[i]);
+      const int readingSize = RoundEven(static_cast<double>(groupFontSize) * settings.readingRatio / 100.0);
+      canvas_.setSize(readingSize);
+      {
+        TMoji& m = MojiList[i];
+        m.FontSize = readingSize;
+        m.Width = 0;
+        m.Height = canvas_.TextHeight("A");
+      }
+      const int base = baseStart >= 0 ? baseStart : i;
+      int start = MojiList[base].Left - LineStartX;
+      int readingLine = MojiList[base].Baseline;
+      ReadingEnd& previous = upper ? lastUpper_ : lastLower_;
+      if (previous.line == readingLine && start < previous.end && previous.end < room) start = previous.end;
+      const int baseEndOffset = offset;
+      const int baseEndX = startX + offset;
+      const int baseLine = line;
+      MojiIndex = i + 1;
+      int readingOffset = start;
+      ParseInlineMarkup(readingLine, LineStartX, upper ? -20 : 21, readingSize, readingOffset);
+      inBase = false;
+      const int end = MojiIndex - 1;
+      int brk = -1;
+      int markWidth = 0;
+      if (end > i && IsReadingEnd(MojiList[end])) {
+        TMoji& e = MojiList[end];
+        if (e.Kind != -20 && e.Kind != -21) {
+          brk = e.Kind;
+          e.Kind = upper ? -20 : -21;
+        }
+        canvas_.setSize(groupFontSize);
+        e.FontSize = groupFontSize;
+        e.Width = canvas_.TextWidth(e.Text);
+        e.Height = canvas_.TextHeight(e.Text);
+        markWidth = e.Width;
+        if (brk < 0) {
+          previous = {readingLine, readingOffset + 2 * markWidth};
+        } else {
+          previous = {readingLine, e.Left + 3 * markWidth - LineStartX};
+        }
+      }
+      line = std::max(line, readingLine);
+      if (brk >= 0) {
+        startX = LineStartX;
+        if (!settings.readingNoOverlap) {
+          offset = 0;
+          if (brk + 1 < static_cast<int>(MojiList.size()) && MojiList[brk + 1].Kind == 22) {
+            offset -= MojiList[brk + 1].Width;
+          }
+        } else {
+          offset = readingOffset;
+        }
+      } else {
+        offset = baseEndOffset;
+        if (settings.readingNoOverlap && readingLine == baseLine && LineStartX + readingOffset > baseEndX) {
+          offset = LineStartX + readingOffset - startX;
+        }
+        offset += markWidth;
+      }
+      continue;
+    } else {
+      canvas_.setSize(groupFontSize);
+      TMoji& m = MojiList[i];
+      m.FontSize = groupFontSize;
+      m.Width = MeasureToken(m.Text, m.Kind);
+      m.Height = canvas_.TextHeight(m.Text);
+      if (IsSpanOpener(m) || IsSpanCloser(m)) m.Flag = static_cast<std::uint8_t>(MarkerFlag(context));
+      offset += m.Width;
+      if (IsBaseOpener(m)) {
+        baseStart = i;
+        inBase = true;
+      }
+      MojiIndex = i + 1;
+    }
+
+    // Line breaking of sentence display.
+    if (!breaking || i == 0 || i >= last || afterBreak(i)) continue;
+    const TMoji& m = MojiList[i];
+    bool brk = false;
+    if (!IsLineStartForbidden(m) && m.Kind != 8 && offset > room) brk = true;
+    if (!brk && IsLineEndForbidden(m)) {
+      if (offset > room - SideMargin) {
+        brk = true;
+      } else if (i + 1 <= last && !IsLineEndForbidden(MojiList[i + 1])) {
+        canvas_.setSize(groupFontSize);
+        const TMoji& next = MojiList[i + 1];
+        if (offset > room - SideMargin - MeasureToken(next.Text, next.Kind)) brk = true;
+      }
+    }
+    if (!brk && IsChar(m, '\x01') && offset > room - 2 * SideMargin) brk = true;
+    if (brk) breakBefore(i);
+  }
+}
+
+}  // namespace pm
