@@ -1,7 +1,9 @@
 #include "markup/TestFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cstdio>
 
@@ -12,6 +14,7 @@
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
 #include "markup/InternalMarkers.h"
+#include "markup/TestCode.h"
 
 namespace pm {
 namespace {
@@ -279,8 +282,7 @@ TestFileRead LoadTestFile(const std::string& path) {
   return read;
 }
 
-bool WriteTestFile(const std::string& path, const std::string& text, int creatorClass,
-                   const std::string& ownerCode) {
+bool WriteTestFile(const std::string& path, const std::string& text, const std::string& ownerCode) {
   std::vector<std::string> lines = SplitTextLines(text);
   if (lines.empty()) lines.emplace_back();
   const std::string line1 = lines[0];
@@ -289,18 +291,29 @@ bool WriteTestFile(const std::string& path, const std::string& text, int creator
   std::uint32_t status = StatusBitsOf(line1);
   if (status & kTestImported) status |= kTestChangedAfterImport;
   const QuestionCounts counts = CountQuestions(body);
-  const std::string out =
-      PropertyTextOf(line1) + ":" + FormatCountsPart(counts.all, counts.answerable, status) +
-      "\r\n" + body;
+  const std::string propertyText = PropertyTextOf(line1);
+  const std::string out = propertyText + ":" +
+                          FormatCountsPart(counts.all, counts.answerable, status) + "\r\n" + body;
 
-  const QString file = QString::fromStdString(path);
-  if (QFileInfo::exists(file)) {
-    const QString backup = QFileInfo(file).path() + "/" + QFileInfo(file).completeBaseName() + ".bak";
-    QFile::remove(backup);
-    QFile::copy(file, backup);
+  QString file = QString::fromStdString(path);
+  if (file.endsWith(".bak", Qt::CaseInsensitive)) file = file.left(file.size() - 4) + ".txt";
+  const QFileInfo info(file);
+  QDir().mkpath(info.path());
+  if (info.exists()) {
+    const QString backup = info.path() + "/" + info.completeBaseName() + ".bak";
+    if (!QFileInfo::exists(backup)) QFile::copy(file, backup);
   }
-  CryptOwnerCode = ownerCode;
-  return WriteCryptFile(path, out, CryptForm::Test, creatorClass);
+  if (ownerCode.empty()) {
+    std::string code;
+    while (code.size() < 20) {
+      const int n = static_cast<int>(QRandomGenerator::global()->bounded(36));
+      if (n != 24) code += static_cast<char>(n < 10 ? '0' + n : 'A' + n - 10);
+    }
+    CryptOwnerCode = code;
+  } else {
+    CryptOwnerCode = ownerCode;
+  }
+  return WriteCryptFile(file.toStdString(), out, CryptForm::Test, GetTestCreatorClass(propertyText));
 }
 
 }  // namespace pm

@@ -103,12 +103,14 @@ struct TestFileRead {
 // Reads a test through the data store (test form, older form or plain).
 TestFileRead LoadTestFile(const std::string& path);
 
-// Writes a test in the test form with its creator class and owner code.
-// Line 1's counts part is made again from the body (an imported test gets
-// kTestChangedAfterImport); the file that is overwritten is kept beside it
-// as "*.bak".
-bool WriteTestFile(const std::string& path, const std::string& text, int creatorClass,
-                   const std::string& ownerCode);
+// Writes a test (property line first) in the test form, with the creator
+// class of its code. Line 1's counts part is made again from the body (an
+// imported test gets kTestChangedAfterImport). A path ending ".bak" writes
+// the ".txt" of the same name; the folder is created when missing. The file
+// that is overwritten is copied to "*.bak" once: an existing backup keeps
+// the earliest version. ownerCode: the owner's player code when property
+// field 1 names a player; empty gives 20 random characters.
+bool WriteTestFile(const std::string& path, const std::string& text, const std::string& ownerCode);
 
 // Splits a text into lines at CR LF, CR or LF; a last line end makes no
 // further empty line.
