@@ -29,7 +29,6 @@ void WebServiceExchange::StartRequest(const ServiceEndpoint& endpoint, std::stri
 void WebServiceExchange::StartRequest(const ServiceEndpoint& endpoint, std::string path, BodyMaker makeBody) {
   // The previous exchange, if any, is abandoned.
   if (client_.Active() || client_.Connected()) client_.Close();
-  if (policy_.ownBoundary) boundary_ = MakeFormBoundary();
   path_ = std::move(path);
   host_ = endpoint.host;
   makeBody_ = std::move(makeBody);

@@ -32,7 +32,9 @@ class WebServiceExchange : public QObject {
   void SetTimeouts(int connectMs, int idleMs);
   void ApplyConfig(const WebServiceConfig& config) { SetTimeouts(config.connectTimeoutMs, config.idleTimeoutMs); }
 
-  // The boundary of the parts this window builds.
+  // The boundary of the parts this window builds, made when the exchange is
+  // created. The main window (policy ownBoundary) sets a new one with
+  // SetBoundary(MakeFormBoundary()) before each site-file download.
   const std::string& Boundary() const { return boundary_; }
   void SetBoundary(std::string boundary) { boundary_ = std::move(boundary); }
 

@@ -78,7 +78,7 @@ struct GameBlock {
   }
   std::string Fields() const {
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%1.3f\t%.8ld\t%.8ld\t%.4ld\t%.4ld\t%.8ld\t",
+    std::snprintf(buffer, sizeof buffer, "%1.3f\t%.8ld\t%.8ld\t%.4ld\t%.4ld\t%.8ld\t\t",  // digits field left empty
                   games ? double(wins) / double(games) : 0.0, games, wins, best, run, 99999999 - losses);
     return buffer;
   }
