@@ -1,0 +1,91 @@
+#include "foundation/services/FileNameRules.h"
+
+#include <filesystem>
+
+#include "foundation/platform/Messages.h"
+
+namespace pm {
+namespace {
+
+// Length of the UTF-8 character that starts with byte c.
+std::size_t CharLength(unsigned char c) {
+  return c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+}
+
+bool IsForbidden(char c) { return std::string_view(kForbiddenFileNameChars).find(c) != std::string_view::npos; }
+
+}  // namespace
+
+bool CheckNoDoubleZeroFolder(std::string_view path) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start).starts_with("00")) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool CheckFileNameChars(std::string_view name, bool wildcardsAllowed) {
+  for (char forbidden : std::string_view(kForbiddenFileNameChars)) {
+    if (wildcardsAllowed && (forbidden == '*' || forbidden == '?')) continue;
+    // The forbidden characters are ASCII; in UTF-8 an ASCII byte is always a
+    // character of its own, so a byte search is a whole-character search.
+    if (name.find(forbidden) == std::string_view::npos) continue;
+    std::string list;
+    for (char c : std::string_view(kForbiddenFileNameChars)) list += std::string(" ") + c;
+    ShowNotice("ファイル名に，文字 " + std::string(1, forbidden) + " を使うことはできません。\r\n\r\n" +
+               "【ファイル名に使えない文字】" + list);
+    return false;
+  }
+  return true;
+}
+
+std::string CleanFileNameText(std::string_view text) {
+  std::string dots;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '.' && i + 1 < text.size() && text[i + 1] == '.') {
+      dots += '.';
+      ++i;
+    } else {
+      dots += text[i];
+    }
+  }
+  std::string out;
+  for (std::size_t i = 0; i < dots.size();) {
+    std::size_t n = CharLength(static_cast<unsigned char>(dots[i]));
+    if (!(n == 1 && IsForbidden(dots[i]))) out.append(dots, i, n);
+    i += n;
+  }
+  return out;
+}
+
+bool IsPathInFolder(const std::string& folder, const std::string& path, bool resultForFolder) {
+  namespace fs = std::filesystem;
+  if (path.empty() || folder.empty()) return false;
+  const fs::path p = fs::u8path(path);
+  const fs::path f = fs::u8path(folder);
+  if (!p.is_absolute() || !f.is_absolute()) return false;
+  std::error_code ec;
+  fs::path cp = fs::weakly_canonical(p, ec);
+  if (ec) return false;
+  fs::path cf = fs::weakly_canonical(f, ec);
+  if (ec) return false;
+  // weakly_canonical keeps a trailing separator as an empty last part.
+  auto parts = [](const fs::path& x) {
+    std::vector<fs::path> out;
+    for (const auto& part : x)
+      if (!part.empty()) out.push_back(part);
+    return out;
+  };
+  const auto pp = parts(cp);
+  const auto fp = parts(cf);
+  if (pp.size() < fp.size()) return false;
+  for (std::size_t i = 0; i < fp.size(); ++i)
+    if (pp[i] != fp[i]) return false;
+  if (pp.size() == fp.size()) return resultForFolder;
+  return true;
+}
+
+}  // namespace pm

@@ -1,0 +1,57 @@
+#include "foundation/services/WebPages.h"
+
+#include <QFileInfo>
+#include <QUrlQuery>
+
+#include "foundation/platform/Messages.h"
+
+namespace pm {
+namespace {
+const char* const kSettingsHint = "\r\n\r\n※［環境設定］-［その他］ページで，設定を変更できます。";
+}
+
+WebPageForm MakeWebPageUrl(const std::string& address) {
+  const QString a = QString::fromStdString(address);
+  const QString suffix = QFileInfo(a.section(QLatin1Char('?'), 0, 0)).suffix().toLower();
+  if (suffix == QLatin1String("cgi") || suffix == QLatin1String("php")) {
+    return a.contains(QLatin1Char('?')) ? WebPageForm::AppendQuery : WebPageForm::AddQuery;
+  }
+  return a.contains(QLatin1Char('?')) ? WebPageForm::AppendQuery : WebPageForm::Plain;
+}
+
+QUrl BuildWebPageUrl(const std::string& address, int h, const std::string& idText) {
+  QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+  if (!url.isValid()) return {};
+  const QString scheme = url.scheme().toLower();
+  if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) return {};
+  const WebPageForm form = MakeWebPageUrl(address);
+  if (form == WebPageForm::Plain) return url;
+  // The values are percent-encoded by hand so that "&", "=", "#" and "+" in
+  // the id text stay part of its value.
+  QString added = QStringLiteral("h=") + QString::number(h) + QStringLiteral("&id=") +
+                  QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(idText)));
+  QString query = url.query(QUrl::FullyEncoded);
+  query = query.isEmpty() ? added : query + QLatin1Char('&') + added;
+  url.setQuery(query, QUrl::StrictMode);
+  return url.isValid() ? url : QUrl();
+}
+
+void OpenWebPage(const WebPageRequest& request, const WebPageEnvironment& environment) {
+  if (environment.checkConnected && !environment.checkConnected()) return;
+  const int mode = environment.browserMode;
+  const bool builtIn = mode == 3 || (mode == 2 && request.builtInAllowed);
+  if (mode == 0) {
+    ShowNotice(std::string("ウェブブラウザを表示しない設定になっています。") + kSettingsHint);
+    return;
+  }
+  if (builtIn) {
+    if (environment.openBuiltIn) environment.openBuiltIn(request);
+    return;
+  }
+  const QUrl url = BuildWebPageUrl(request.address, request.h, request.idText);
+  if (url.isEmpty() || !environment.openOutside || !environment.openOutside(url)) {
+    ShowNotice(std::string("ウェブブラウザを起動できません。") + kSettingsHint);
+  }
+}
+
+}  // namespace pm
