@@ -21,7 +21,7 @@ std::size_t MatchingBrace(const std::u32string& s, std::size_t open) {
 
 }  // namespace
 
-std::string StripFunctionMarks(std::string_view text, bool answerOption) {
+std::string StripMarksForTokens(std::string_view text, bool answerOption) {
   std::u32string s = Utf8ToCodePoints(text);
   for (const char32_t* mark : {U"{必答}", U"{RET}", U"{解説}", U"{暗記}", U"{タイピング}", U"{B}",
                                U"{/B}", U"{WEB}", U"{/WEB}"})

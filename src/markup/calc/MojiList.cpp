@@ -299,7 +299,7 @@ void InsertMoji(MojiList& list, std::size_t index, std::string text, int value, 
 MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOptions& o) {
   MojiList list;
   const std::u32string s =
-      U" " + Utf8ToCodePoints(StripFunctionMarks(text, calculationMode)) + U" ";
+      U" " + Utf8ToCodePoints(StripMarksForTokens(text, calculationMode)) + U" ";
 
   // Inserts a finished token with the rules that apply at insertion.
   auto emit = [&](std::u32string raw, int kind) {

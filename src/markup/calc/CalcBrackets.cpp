@@ -1,0 +1,198 @@
+#include "markup/calc/CalcBrackets.h"
+
+#include "foundation/text/Fields.h"
+#include "foundation/text/Utf8.h"
+#include "markup/calc/CalcDecimal.h"
+#include "markup/calc/Calculator.h"
+
+namespace pm {
+namespace {
+
+bool IsFormulaChar(char32_t c) {
+  if ((c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')) return true;
+  return std::u32string_view(U".+-*#/^@(){}&,[]\x14\x03\x04\x15").find(c) != std::u32string_view::npos;
+}
+
+std::size_t MatchingBrace(const std::u32string& s, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < s.size(); ++i) {
+    if (s[i] == U'{') ++depth;
+    else if (s[i] == U'}' && --depth == 0) return i;
+  }
+  return std::u32string::npos;
+}
+
+std::string Field(const std::u32string& markWithoutClose, int n) {
+  return GetTopLevelField(2, U',', CodePointsToUtf8(markWithoutClose), n);
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// "$a", "$b", ... replaced by the values they name.
+std::string ReplaceReferences(const std::string& formula, const std::vector<std::string>& values) {
+  const std::u32string f = Utf8ToCodePoints(formula);
+  std::string out;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (f[i] == U'$' && i + 1 < f.size() && f[i + 1] >= U'a' &&
+        f[i + 1] - U'a' < values.size()) {
+      out += values[f[i + 1] - U'a'];
+      ++i;
+    } else {
+      out += CodePointToUtf8(f[i]);
+    }
+  }
+  return out;
+}
+
+int MethodOf(const std::string& text) {
+  const std::string t = Trim(text);
+  auto v = CalcDecimal::Parse(t);
+  if (!v || !v->IsInteger()) return 0;
+  auto i = v->ToInt64();
+  if (!i || *i > 1000000 || *i < -1000000) return 0;
+  return static_cast<int>(*i);
+}
+
+}  // namespace
+
+std::u32string TrailingFormula(std::u32string_view text) {
+  std::size_t last = text.size();
+  while (last > 0 && !IsFormulaChar(text[last - 1])) --last;
+  if (last == 0) return std::u32string(text);
+  std::size_t first = last - 1;
+  while (first > 0 && IsFormulaChar(text[first - 1])) --first;
+  return std::u32string(text.substr(first, last - first));
+}
+
+void FormulaStart(std::size_t& start, std::size_t markPos, std::u32string_view text) {
+  int depth = 0;
+  for (std::size_t i = markPos; i-- > start + 1;) {
+    const char32_t c = text[i];
+    if (c == U')' || c == U'}') {
+      ++depth;
+    } else if (c == U'(' || c == U'{') {
+      if (depth == 0) {
+        start = i + 1;
+        return;
+      }
+      --depth;
+    }
+  }
+}
+
+CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
+  CalcBracketResult r;
+  std::u32string s = Utf8ToCodePoints(text);
+  auto finish = [&] {
+    for (const char32_t* op : {U"#I", U"#J", U"#K"})
+      for (std::size_t p = s.find(op); p != std::u32string::npos; p = s.find(op, p)) s.erase(p + 1, 1);
+    text = CodePointsToUtf8(s);
+    return r;
+  };
+  auto fail = [&](std::string why) {
+    r.failed = true;
+    r.problem = std::move(why);
+    return finish();
+  };
+
+  // Random numbers.
+  for (std::size_t p = s.find(U"{RND"); p != std::u32string::npos; p = s.find(U"{RND", p)) {
+    const std::size_t close = MatchingBrace(s, p);
+    if (close == std::u32string::npos) return fail("{RND without its closing }");
+    const std::u32string mark = s.substr(p, close - p);
+    std::string fields[3];
+    CalcDecimal bounds[3] = {CalcDecimal(), CalcDecimal(), CalcDecimal::FromInt(1)};
+    bool sign = false, fraction = false;
+    for (int i = 0; i < 3; ++i) {
+      fields[i] = Trim(Field(mark, i + 1));
+      if (fields[i].find('/') != std::string::npos) fraction = true;
+      if (i < 2 && !fields[i].empty() && fields[i][0] == '+') sign = true;
+      if (fields[i].empty()) {
+        if (i < 2) return fail("{RND without its bounds");
+        continue;
+      }
+      const std::string value = CalculateFormula(fields[i], 1, true, random);
+      auto d = CalcDecimal::Parse(value);
+      if (!d) return fail("{RND bound that is no number: " + fields[i]);
+      bounds[i] = *d;
+    }
+    std::string value;
+    try {
+      const CalcDecimal v = RandomInRange(bounds[0], bounds[1], bounds[2], random);
+      value = fraction ? FormatFraction(v.ToPlain(), 0) : v.ToPlain();
+    } catch (const CalcError& e) {
+      return fail(std::string("{RND: ") + e.what());
+    }
+    r.values.push_back(value);
+    if (sign && value.find('-') == std::string::npos) {
+      if (value != "0") value = "+" + value;
+      else if (p > 0 && s[p - 1] >= U'0' && s[p - 1] <= U'9') value = "+" + value;
+    }
+    s.erase(p, close - p + 1);
+    const bool signedValue = !value.empty() && (value[0] == '+' || value[0] == '-');
+    if (p > 0 && p < s.size() && s[p - 1] == U'(' && s[p] == U')' && !signedValue) {
+      s.erase(p - 1, 2);
+      --p;
+    }
+    const char32_t before = p > 0 ? s[p - 1] : 0;
+    const char32_t after = p < s.size() ? s[p] : 0;
+    if (signedValue && (std::u32string_view(U"+-*#IJK^").find(before) != std::u32string_view::npos ||
+                        after == U'*' || after == U'#'))
+      value = "(" + value + ")";
+    const std::u32string v32 = Utf8ToCodePoints(value);
+    s.insert(p, v32);
+    p += v32.size();
+  }
+
+  // Calculation marks: pass 1 gives every mark its value (for references),
+  // pass 2 writes the values.
+  ReplayRandom replay(random);
+  const std::u32string renamed = U"{\x11\x11\x11";
+  for (int pass = 1; pass <= 2; ++pass) {
+    const std::u32string pattern = pass == 1 ? U"{CAL" : renamed;
+    std::size_t start = 0, ordinal = 0;
+    for (std::size_t p = s.find(pattern); p != std::u32string::npos; p = s.find(pattern, p), ++ordinal) {
+      if (start > p) start = p;
+      FormulaStart(start, p, s);
+      const std::size_t close = MatchingBrace(s, p);
+      if (close == std::u32string::npos) return fail("{CAL without its closing }");
+      const std::u32string mark = s.substr(p, close - p);
+      std::string formula = Field(mark, 1);
+      const int method = MethodOf(Field(mark, 2));
+      const bool own = !Trim(formula).empty();
+      if (own) {
+        formula = ReplaceReferences(formula, r.values);
+      } else {
+        std::size_t end = p;
+        if (end > 0 && s[end - 1] == U'[') --end;
+        std::u32string before = end > start ? s.substr(start, end - start) : std::u32string();
+        std::erase_if(before, [](char32_t c) { return c == 0x01 || c == 0x02; });
+        formula = CodePointsToUtf8(before);
+      }
+      const std::string trailing = CodePointsToUtf8(TrailingFormula(Utf8ToCodePoints(formula)));
+      replay.Begin(ordinal, pass == 1);
+      const std::string result = CalculateFormula(trailing, method, pass == 1 && own, replay);
+      if (result != " " && result != kCalcErrorText) r.lastValue = result;
+      if (pass == 1) {
+        r.values.push_back(result);
+        s.replace(p, pattern.size(), renamed);
+        if (!own) start = close + 1;
+        p += renamed.size();
+      } else {
+        r.shown.push_back(result);
+        const std::u32string written = Utf8ToCodePoints(own && method == -1 ? formula : result);
+        s.replace(p, close - p + 1, written);
+        if (!own) start = p + written.size();
+        p += written.size();
+      }
+      if (start < s.size() && s[start] == U']') ++start;
+    }
+  }
+  return finish();
+}
+
+}  // namespace pm
