@@ -1,0 +1,150 @@
+#include "foundation/services/SystemFacts.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/services/ConnectedPCList.h"
+#include "foundation/services/KeyboardInfo.h"
+#include "foundation/services/WebPages.h"
+#include "foundation/platform/Messages.h"
+#include "support/TestSupport.h"
+
+namespace pm {
+namespace {
+
+void Adapter(const QString& root, const QString& name, const std::string& mac, bool physical) {
+  QDir().mkpath(root + "/" + name);
+  test::WriteBytes((root + "/" + name + "/address").toStdString(), mac + "\n");
+  if (physical) QDir().mkpath(root + "/" + name + "/device");
+}
+
+TEST(SystemFacts, MacAddressPrefersPhysicalAdapterAndSkipsLoopback) {
+  QTemporaryDir dir;
+  EXPECT_EQ(GetMacAddressFrom(dir.path().toStdString(), false), "");
+  Adapter(dir.path(), "lo", "00:00:00:00:00:00", false);
+  Adapter(dir.path(), "docker0", "02:42:ac:11:00:02", false);
+  EXPECT_EQ(GetMacAddressFrom(dir.path().toStdString(), false), "0242AC110002");
+  Adapter(dir.path(), "eth0", "52:54:00:12:34:5a", true);
+  EXPECT_EQ(GetMacAddressFrom(dir.path().toStdString(), false), "52540012345A");
+  EXPECT_EQ(GetMacAddressFrom(dir.path().toStdString(), true), "52-54-00-12-34-5A");
+}
+
+TEST(SystemFacts, InternetStateFromRoutingTable) {
+  const std::string header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n";
+  EXPECT_TRUE(IsInternetConnectedFrom(header + "eth0\t00000000\t0100A8C0\t0003\t0\t0\t0\t00000000\n", ""));
+  EXPECT_FALSE(IsInternetConnectedFrom(header + "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n", ""));
+  EXPECT_FALSE(IsInternetConnectedFrom(header, ""));
+  const std::string v6 = std::string(32, '0') + " 00 " + std::string(32, '0') + " 00 fe800000000000000000000000000001 "
+                         "00000400 00000001 00000000 00000003 wlan0\n";
+  EXPECT_TRUE(IsInternetConnectedFrom(header, v6));
+}
+
+TEST(SystemFacts, TempFilesArePrivateAndUnique) {
+  const std::string dir = PrivateTempFolder();
+  ASSERT_FALSE(dir.empty());
+  struct stat st {};
+  ASSERT_EQ(stat(dir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  const std::string a = TempFileName("/pf/設定/ぺるもら環境設定.now", "fallback");
+  const std::string b = TempFileName("/pf/設定/ぺるもら環境設定.now", "fallback");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.rfind(dir + "/", 0), 0u);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(a)));
+  EXPECT_TRUE(QString::fromStdString(a).endsWith(".now"));
+  QFile::remove(QString::fromStdString(a));
+  QFile::remove(QString::fromStdString(b));
+  EXPECT_EQ(OneIfZero(0), 1);
+  EXPECT_EQ(TKeyboardInfo().KeyState(9), 0);
+}
+
+TEST(ConnectedPCList, RefreshDropsOldAndMalformedLinesAndSurvivesWrap) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::uint32_t now;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"empty list", {}, 1000, {"me,1000"}},
+      {"refreshes the later of two own lines, drops the old earlier one",
+       {"me,1", "other,700000", "me,5"}, 700001, {"other,700000", "me,700001"}},
+      {"keeps a young own duplicate as another PC", {"me,650000", "me,5"}, 700001, {"me,650000", "me,700001"}},
+      {"malformed lines go, later updates go on", {"broken", "", "x,abc", "y,12", "z,1,2"}, 20, {"y,12", "z,1", "me,20"}},
+      {"tick wrap: -100 is 200 ms before 100", {"p,-100"}, 100u, {"p,-100", "me,100"}},
+      {"wrap across 2^31", {"p,2147483600"}, 0x80000010u, {"p,2147483600", "me,-2147483632"}},
+      {"a PC that started earlier (larger tick) is kept", {"p,900000"}, 1000, {"p,900000", "me,1000"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RefreshConnectedPCLines(c.lines, "me", c.now), c.expected);
+  }
+}
+
+TEST(ConnectedPCList, RegisterAndDeleteFiles) {
+  MessageTestHook boxes;
+  QTemporaryDir dir;
+  const std::string prefix = dir.filePath("ぺるもら").toStdString();
+  DataStore().DataMarkerPath = dir.filePath("marker").toStdString();
+  test::WriteBytes(DataStore().DataMarkerPath, "");
+  EXPECT_EQ(RegisterConnectedPC(prefix, 7, "me", 5), 1);
+  EXPECT_EQ(RegisterConnectedPC(prefix, 2, "me", 5), 1);
+  EXPECT_EQ(RegisterConnectedPC(prefix, 2, "you", 9), 2);
+  EXPECT_EQ(ReadCryptFile(prefix + "接続PC_T.txt"), "me,5\r\nyou,9\r\n");
+  DeleteConnectedPCList(prefix, 2);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(prefix + "接続PC_T.txt")));
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST(WebPages, AddressFormsAndSchemes) {
+  EXPECT_EQ(MakeWebPageUrl("http://h/page.html"), WebPageForm::Plain);
+  EXPECT_EQ(MakeWebPageUrl("http://h/a.PHP"), WebPageForm::AddQuery);
+  EXPECT_EQ(MakeWebPageUrl("http://h/a.cgi?x=1"), WebPageForm::AppendQuery);
+  EXPECT_EQ(BuildWebPageUrl("http://h/a.php", 3, "A&B=C #").toString(QUrl::FullyEncoded),
+            "http://h/a.php?h=3&id=A%26B%3DC%20%23");
+  EXPECT_EQ(BuildWebPageUrl("https://h/x?q=1", 0, "").toString(QUrl::FullyEncoded), "https://h/x?q=1&h=0&id=");
+  EXPECT_TRUE(BuildWebPageUrl("file:///etc/passwd", 0, "").isEmpty());
+  EXPECT_TRUE(BuildWebPageUrl("javascript:alert(1)", 0, "").isEmpty());
+}
+
+TEST(WebPages, OpenByBrowserSetting) {
+  MessageTestHook boxes;
+  std::vector<QUrl> opened;
+  int builtIn = 0;
+  WebPageEnvironment env;
+  env.checkConnected = [] { return true; };
+  env.openOutside = [&](const QUrl& u) {
+    opened.push_back(u);
+    return true;
+  };
+  env.openBuiltIn = [&](const WebPageRequest&) { ++builtIn; };
+  WebPageRequest page{true, "http://h/top.php", "title", 1, "id"};
+
+  env.browserMode = 2;
+  OpenWebPage(page, env);
+  EXPECT_EQ(builtIn, 1);
+  page.builtInAllowed = false;
+  OpenWebPage(page, env);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].toString(), "http://h/top.php?h=1&id=id");
+
+  env.browserMode = 1;
+  page.address = "smb://server/share";
+  OpenWebPage(page, env);
+  EXPECT_EQ(opened.size(), 1u);
+  env.browserMode = 0;
+  OpenWebPage(page, env);
+  ASSERT_EQ(boxes.texts().size(), 2u);
+  EXPECT_TRUE(boxes.texts()[0].starts_with("ウェブブラウザを起動できません。"));
+  EXPECT_TRUE(boxes.texts()[1].starts_with("ウェブブラウザを表示しない設定になっています。"));
+
+  env.checkConnected = [] { return false; };
+  env.browserMode = 3;
+  OpenWebPage(page, env);
+  EXPECT_EQ(builtIn, 1);
+}
+
+}  // namespace
+}  // namespace pm
