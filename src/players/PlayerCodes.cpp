@@ -1,8 +1,14 @@
 #include "players/PlayerCodes.h"
 
 #include "foundation/random/MTRandom.h"
+#include "foundation/random/SimpleRandom.h"
 
 namespace pm {
+
+void ReseedPlayerRandom() {
+  MTRandomize();
+  Randomize();
+}
 
 std::string PlayerCodeTail() { return RandomIdString(8, true); }
 

@@ -11,6 +11,8 @@ std::string PlayerCodeTail();
 int AgeInYears(QDate birth, QDate today);
 }  // namespace pm
 namespace pm {
+// Reseeds both random generators (the player window does it at creation).
+void ReseedPlayerRandom();
 // A new school code: 3 characters, "-", 5 characters, drawn from digits and
 // letters without "O" and "l".
 std::string SchoolCodeTail();

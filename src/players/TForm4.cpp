@@ -17,6 +17,9 @@
 #include "foundation/controls/SmallControls.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/services/HelpContext.h"
+#include "players/PlayerCodes.h"
+#include "players/PlayerRegistration.h"
 #include "players/Prefectures.h"
 #include "players/RegistrationDates.h"
 
@@ -57,6 +60,7 @@ void SetItems(QComboBox* box, const std::vector<std::string>& items) {
 TForm4::TForm4(const std::string& programFolder, PlayerWindowHost host, QWidget* parent)
     : QDialog(parent),
       host_(std::move(host)),
+      programFolder_(programFolder),
       settingsFolder_(programFolder + "/設定"),
       classListPath_(programFolder + "/設定/" + kClassNameListFile),
       registry_(settingsFolder_) {
@@ -64,6 +68,7 @@ TForm4::TForm4(const std::string& programFolder, PlayerWindowHost host, QWidget*
   setWindowTitle(QStringLiteral("プレイヤー選択"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
+  ReseedPlayerRandom();
   BuildControls();
   setFixedSize(744, 624);
   registry_.OnDuplicateName = [this] { edNewName->setFocus(); };
@@ -665,33 +670,20 @@ void TForm4::RegisterNew() {
   if (!AskYesNo("新しいプレイヤーを登録します。いいですか。")) return;
   edNewBirth->setText(Q(NormalizeEraDate(S(edNewBirth->text()))));
   const RegistrationInput in = PageInput();
-  using namespace UserFieldMask;
-  const std::uint32_t mask = Gakunen | Kumi | Yomi | Name | PassWord | Ken | Birth | Add;
-  RegistrationField bad = CheckRegistrationPage(in, mask, Rules());
-  if (bad != RegistrationField::None) {
-    FocusField(bad);
+  const int school = cobNewSchName->currentIndex();
+  const std::string schoolCode =
+      school > 0 && school < static_cast<int>(schoolCodes_.size()) ? schoolCodes_[school] : "";
+  const std::string schoolName = school > 0 ? S(cobNewSchName->currentText()) : "";
+  NewRegistration added = RegisterNewPlayer(registry_, in, Rules(), schoolName, schoolCode);
+  if (added.refusedField != RegistrationField::None) {
+    FocusField(added.refusedField);
     return;
   }
-  TUser user;
-  user.Gakunen = in.gakunen;
-  user.Kumi = in.kumi;
-  user.Yomi = in.yomi;
-  user.Name = in.name;
-  user.OldName = user.Name;
-  user.PlayerCode = registry_.NewPlayerCode();
-  user.HomeCode = user.PlayerCode;
-  user.PassWord = in.password;
-  user.OldPassWord = user.PassWord;
-  const int school = cobNewSchName->currentIndex();
-  user.SchCode = school > 0 && school < static_cast<int>(schoolCodes_.size()) ? schoolCodes_[school] : "";
-  user.SchName = school > 0 ? S(cobNewSchName->currentText()) : "";
-  user.Ken = AddressNumber(in);
-  user.Birth = NormalizeDate(in.birth);
-  CutUserToCapacity(user);
-  if (registry_.WriteUser({}, user, UserFieldMask::Add) < 0) {
+  if (added.line < 0) {
     ShowNotice("プレイヤーを登録できませんでした。");
     return;
   }
+  const TUser& user = added.user;
   SelectedText = ListText(user);
   RebuildPlayerList(false);
   for (int i = 0; i < lboxPlayer->count(); ++i)
@@ -826,7 +818,10 @@ bool TForm4::HandleKey(QKeyEvent* e) {
     case Qt::Key_Alt: MoveFocusRing(); return true;
     case Qt::Key_Escape: done(Cancelled); return true;
     case Qt::Key_F1:
-      if (host_.showHelp) host_.showHelp();
+      if (host_.showHelp)
+        host_.showHelp();
+      else
+        ShowHelpContext(programFolder_, HelpContextId({.activeWindow = "TForm4"}), host_.serverFlag);
       return true;
     case Qt::Key_F3:
       if (host_.mainKeyDown) host_.mainKeyDown(e);

@@ -92,6 +92,7 @@ class TForm4 : public QDialog {
   std::string SelectedCode() const;
 
   PlayerWindowHost host_;
+  std::string programFolder_;
   std::string settingsFolder_;
   std::string classListPath_;
   UserRegistry registry_;

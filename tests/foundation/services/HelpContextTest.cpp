@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "foundation/platform/Messages.h"
+#include "foundation/services/HelpContext.h"
+
+using namespace pm;
+
+TEST(HelpContext, TheTableDecidesTheTopic) {
+  struct Case {
+    HelpState state;
+    int id;
+  };
+  auto with = [](auto change) {
+    HelpState s;
+    change(s);
+    return s;
+  };
+  Case cases[] = {
+      {with([](HelpState& s) { s.activeWindow = "TFormEditorIni", s.page = "TabSheet6"; }), 116},
+      {with([](HelpState& s) { s.activeWindow = "TFormEditorIni", s.page = "TabSheetX"; }), 102},
+      {with([](HelpState& s) { s.activeWindow = "TForm4"; }), 30},
+      {with([](HelpState& s) { s.activeWindow = "TForm1"; }), 26},
+      {with([](HelpState& s) { s.activeWindow = "TForm1", s.checkOrPracticeMode = true; }), 28},
+      {with([](HelpState& s) { s.activeWindow = "TForm1", s.guideTask = 1; }), 16},
+      // A guide task chosen from the list wins over any window.
+      {with([](HelpState& s) { s.activeWindow = "TForm4", s.guideTask = 2, s.guideListIndex = 7; }), 138},
+      {with([](HelpState& s) { s.activeWindow = "TForm4", s.guideTask = 2, s.guideListIndex = 2; }), 26},
+      {with([](HelpState& s) { s.activeWindow = "TFormDownload", s.downloadFromTestSelection = true; }), 18},
+      {with([](HelpState& s) { s.activeWindow = "TFormEditor", s.editorHasTestFile = true; }), 54},
+      {with([](HelpState& s) { s.activeWindow = "TForm1", s.recordsPanelShown = true, s.fruitPanelShown = true,
+                               s.fruitPage = "tsNews"; }),
+       80},
+      {with([](HelpState& s) { s.activeWindow = "TForm1", s.stopwatchActive = true; }), 44},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HelpContextId(c.state), c.id) << c.state.activeWindow << c.state.page;
+}
+
+TEST(HelpContext, MissingHelpNamesTheProgramFile) {
+  QTemporaryDir dir;
+  MessageTestHook hook;
+  EXPECT_FALSE(ShowHelpContext(dir.path().toStdString(), 30, false));
+  ASSERT_EQ(hook.records().size(), 1u);
+  EXPECT_EQ(hook.records()[0].text,
+            "\"ぺるもらヘルプ.chm\"ファイルが見つかりません。\r\n\r\n\"ぺるもらLAN.exe\"ファイルと同じフォルダにある"
+            "か確認して下さい。");
+  EXPECT_EQ(hook.records()[0].caption, "警告");
+  ShowHelpContext(dir.path().toStdString(), 30, true);
+  EXPECT_TRUE(hook.saw("\"ぺるもら.exe\""));
+}
