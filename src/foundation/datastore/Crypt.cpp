@@ -1,5 +1,6 @@
 #include "foundation/datastore/Crypt.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 
@@ -80,29 +81,58 @@ std::string RandomBlock() {
   return block;
 }
 
-// byte := byte - add key, then byte := byte XOR xor key, both cycled from `from`.
-void Scramble(std::string& s, std::size_t from, std::string_view add, std::string_view x) {
-  std::size_t ia = 0, ix = 0;
+// The two cycled keys of a form repeat together after lcm(len1, len2) bytes;
+// one period of the pair is laid out once, so that the loops below walk a
+// single table.
+struct KeyPeriod {
+  std::string add, x;
+};
+
+KeyPeriod MakePeriod(std::string_view add, std::string_view x) {
+  std::size_t period = add.size();
+  while (period % x.size() != 0) period += add.size();
+  KeyPeriod p;
+  for (std::size_t i = 0; i < period; ++i) {
+    p.add.push_back(add[i % add.size()]);
+    p.x.push_back(x[i % x.size()]);
+  }
+  return p;
+}
+
+const KeyPeriod& DataKeys() {
+  static const KeyPeriod keys = MakePeriod(kDataAddKey, kDataXorKey);
+  return keys;
+}
+
+const KeyPeriod& TestKeys() {
+  static const KeyPeriod keys = MakePeriod(kTestAddKey, kTestXorKey);
+  return keys;
+}
+
+// byte := byte - add key, then byte := byte XOR xor key, both cycled from
+// `from`, where the keys stand at their character `phase`.
+void Scramble(std::string& s, std::size_t from, const KeyPeriod& keys, std::size_t phase = 0) {
+  const std::size_t period = keys.add.size();
+  unsigned char* p = reinterpret_cast<unsigned char*>(s.data());
+  const unsigned char* a = reinterpret_cast<const unsigned char*>(keys.add.data());
+  const unsigned char* x = reinterpret_cast<const unsigned char*>(keys.x.data());
+  std::size_t k = phase % period;
   for (std::size_t i = from; i < s.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    b = static_cast<unsigned char>(b - static_cast<unsigned char>(add[ia]));
-    b ^= static_cast<unsigned char>(x[ix]);
-    s[i] = static_cast<char>(b);
-    if (++ia == add.size()) ia = 0;
-    if (++ix == x.size()) ix = 0;
+    p[i] = static_cast<unsigned char>((p[i] - a[k]) ^ x[k]);
+    if (++k == period) k = 0;
   }
 }
 
 // The inverse: XOR, then add.
-void Unscramble(std::string& s, std::size_t from, std::string_view add, std::string_view x) {
-  std::size_t ia = 0, ix = 0;
+void Unscramble(std::string& s, std::size_t from, const KeyPeriod& keys, std::size_t phase = 0) {
+  const std::size_t period = keys.add.size();
+  unsigned char* p = reinterpret_cast<unsigned char*>(s.data());
+  const unsigned char* a = reinterpret_cast<const unsigned char*>(keys.add.data());
+  const unsigned char* x = reinterpret_cast<const unsigned char*>(keys.x.data());
+  std::size_t k = phase % period;
   for (std::size_t i = from; i < s.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    b ^= static_cast<unsigned char>(x[ix]);
-    b = static_cast<unsigned char>(b + static_cast<unsigned char>(add[ia]));
-    s[i] = static_cast<char>(b);
-    if (++ia == add.size()) ia = 0;
-    if (++ix == x.size()) ix = 0;
+    p[i] = static_cast<unsigned char>((p[i] ^ x[k]) + a[k]);
+    if (++k == period) k = 0;
   }
 }
 
@@ -205,16 +235,18 @@ std::string OwnerCodeForBlock(const std::string& code) {
 
 std::string EncodeCryptV1(std::string_view text) {
   std::string s = RandomBlock();
+  s.reserve(kCryptBlockLength + text.size());
   s.append(text);
-  Scramble(s, 0, kDataAddKey, kDataXorKey);
+  Scramble(s, 0, DataKeys());
   return s;
 }
 
 std::string DecodeCryptV1(std::string_view stored) {
   if (stored.size() < kCryptBlockLength) return {};
-  std::string s(stored);
-  Unscramble(s, 0, kDataAddKey, kDataXorKey);
-  return s.substr(kCryptBlockLength);
+  // The block is dropped first: only the text is unscrambled, in place.
+  std::string s(stored.substr(kCryptBlockLength));
+  Unscramble(s, 0, DataKeys(), kCryptBlockLength);
+  return s;
 }
 
 bool HasUsableLineBreak(std::string_view text) {
@@ -240,7 +272,7 @@ std::string EncodeCryptV2(std::string_view text, int creatorClass) {
   s.append(text.substr(0, b));
   s.append(block);
   s.append(text.substr(b));
-  Scramble(s, b, kTestAddKey, kTestXorKey);
+  Scramble(s, b, TestKeys());
   return s;
 }
 
@@ -261,7 +293,7 @@ std::string DecodeCryptV2(std::string_view stored) {
   }
 
   std::string s(stored);
-  Unscramble(s, b, kTestAddKey, kTestXorKey);
+  Unscramble(s, b, TestKeys());
   const std::string block = s.substr(b, kCryptBlockLength);
   if (MarksMatch(block, 2))
     CryptCreatorClass = 2;
