@@ -5,6 +5,7 @@
 
 #include "foundation/datastore/Crypt.h"
 #include "foundation/text/Cp932.h"
+#include "support/TestSupport.h"
 
 using namespace pm;
 
@@ -182,4 +183,22 @@ TEST(CryptText, ChoosesTheFormAndAnOlderFormReadClearsTheValidFlag) {
   // A test stored in the older form reads exactly, but never as a valid test.
   EXPECT_EQ(DecodeCryptText(EncodeCryptV1(test)), test);
   EXPECT_FALSE(CryptHeaderValid);
+}
+
+// Files written by an earlier build must read the same for ever.
+TEST(CryptStoredFiles, FilesOfEarlierBuildsStillRead) {
+  using pm::test::FixturePath;
+  using pm::test::ReadBytes;
+  const std::string data = ReadBytes(FixturePath("datastore/data-form.stored"));
+  EXPECT_EQ(Cp932ToUtf8(DecodeCryptText(data)),
+            "[ぺるもら情報]\r\nコード=261214091500ABCD1234\r\nバージョン=200\r\n");
+  EXPECT_FALSE(CryptHeaderValid);
+
+  const std::string test = ReadBytes(FixturePath("datastore/test-form.stored"));
+  EXPECT_EQ(Cp932ToUtf8(DecodeCryptText(test)),
+            "2A01234567890123456789012345678901234567,漢字のテスト,1,2,ｶﾅ\r\n"
+            "1問目　山の読み方は？[やま]\r\n2問目　川の読み方は？[かわ]\r\n");
+  EXPECT_TRUE(CryptHeaderValid);
+  EXPECT_EQ(CryptCreatorClass, 1);
+  EXPECT_EQ(CryptOwnerCode, "OWNER000001234567890");
 }
