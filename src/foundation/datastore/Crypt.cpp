@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <random>
+
+#include "foundation/random/MTRandom.h"
 
 namespace pm {
 
@@ -40,7 +41,8 @@ constexpr std::array<std::array<int, 3>, 3> kClassRotation = {{
     {2, 0, 1},  // class 2
 }};
 
-// Characters of the random block: "0"-"9", "A"-"Z" without "O".
+// The 36 symbols of the id strings, and those of the random block (never "O").
+constexpr std::string_view kBlockSymbols = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kBlockAlphabet = "0123456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
 // ---------------------------------------------------------------------------
 
@@ -64,21 +66,14 @@ constexpr bool DataFormNeverLooksLikeATest() {
 }
 static_assert(DataFormNeverLooksLikeATest());
 
-std::mt19937& BlockRandom() {
-  // The block characters only have to look random; they are never read back.
-  static std::mt19937 generator{std::random_device{}()};
-  return generator;
-}
+// The random block: 199 symbols of "0"-"9", "A"-"Z" without "O".
+std::string RandomBlock() { return RandomIdString(static_cast<int>(kCryptBlockLength), true); }
 
-char RandomFrom(std::string_view symbols) {
-  std::uniform_int_distribution<std::size_t> pick(0, symbols.size() - 1);
-  return symbols[pick(BlockRandom())];
-}
-
-std::string RandomBlock() {
-  std::string block(kCryptBlockLength, '0');
-  for (char& c : block) c = RandomFrom(kBlockAlphabet);
-  return block;
+// One class mark: a symbol of the given range.
+char RandomMark(std::string_view range) {
+  const std::size_t low = kBlockSymbols.find(range.front());
+  const std::size_t high = kBlockSymbols.find(range.back());
+  return RandomIdStringInRange(1, static_cast<int>(low), static_cast<int>(high), true).at(0);
 }
 
 // The two cycled keys of a form repeat together after lcm(len1, len2) bytes;
@@ -227,7 +222,8 @@ bool MarksMatch(std::string_view block, int rotation) {
 // random one, as the editor makes it).
 std::string OwnerCodeForBlock(const std::string& code) {
   std::string out = code.substr(0, kCryptOwnerCodeLength);
-  while (out.size() < kCryptOwnerCodeLength) out.push_back(RandomFrom(kBlockAlphabet));
+  if (out.size() < kCryptOwnerCodeLength)
+    out += RandomIdString(static_cast<int>(kCryptOwnerCodeLength - out.size()), true);
   return out;
 }
 
@@ -259,7 +255,7 @@ std::string EncodeCryptV2(std::string_view text, int creatorClass) {
 
   std::string block = RandomBlock();
   const int rotation = RotationOf(creatorClass);
-  for (std::size_t m = 0; m < 3; ++m) block[kMarkAt[m]] = RandomFrom(kMarkRange[kClassRotation[rotation][m]]);
+  for (std::size_t m = 0; m < 3; ++m) block[kMarkAt[m]] = RandomMark(kMarkRange[kClassRotation[rotation][m]]);
   PutHex(block, kSum1At, Sum1(text));
   if (std::size_t count = Sum2Count(b)) PutHex(block, kSum2At, Sum2(text, count));
   // The reader always takes exactly 199 block characters, so the owner code
