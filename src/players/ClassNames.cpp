@@ -136,24 +136,24 @@ std::vector<std::string> SchoolBlockLines(const std::vector<std::string>& lines,
   return block;
 }
 
-std::vector<std::string> SaveSchoolBlock(const std::vector<std::string>& fileLines, const std::string& school,
-                                         const std::vector<std::string>& classLines, const std::string& newCode) {
-  std::vector<std::string> lines;
-  if (!fileLines.empty()) lines.assign(fileLines.begin() + 1, fileLines.end());
-  std::string code = newCode;
+namespace {
+// Removes the block of `school` from lines without line 0; returns its code
+// (empty when the school was not there).
+std::string EraseBlock(std::vector<std::string>& lines, const std::string& school) {
   for (std::size_t s = 0; s < lines.size(); ++s) {
     if (lines[s].empty() || IsClassLine(lines[s]) || Field(lines[s], 0) != school) continue;
-    code = Field(lines[s], 1);
+    std::string code = Field(lines[s], 1);
     std::size_t end = s + 1;
     while (end < lines.size() && !lines[end].empty()) ++end;
     if (end < lines.size()) ++end;  // the block's empty line
     lines.erase(lines.begin() + static_cast<long>(s), lines.begin() + static_cast<long>(end));
-    break;
+    return code;
   }
-  lines.push_back(school + "," + code);
-  lines.insert(lines.end(), classLines.begin(), classLines.end());
-  lines.push_back("");
+  return {};
+}
 
+// Line 0: per school year the largest number of its class lines in one block.
+std::string CountLine(const std::vector<std::string>& lines) {
   std::string counts;
   for (int y = 1; y < kYearCount; ++y) {
     const std::string prefix = std::string(YearNames[y]) + "-";
@@ -170,7 +170,31 @@ std::vector<std::string> SaveSchoolBlock(const std::vector<std::string>& fileLin
     if (y > 1) counts += ",";
     counts += std::to_string(best);
   }
-  lines.insert(lines.begin(), counts);
+  return counts;
+}
+}  // namespace
+
+std::vector<std::string> SaveSchoolBlock(const std::vector<std::string>& fileLines, const std::string& school,
+                                         const std::vector<std::string>& classLines, const std::string& newCode) {
+  std::vector<std::string> lines;
+  if (!fileLines.empty()) lines.assign(fileLines.begin() + 1, fileLines.end());
+  std::string code = EraseBlock(lines, school);
+  if (code.empty()) code = newCode;
+  lines.push_back(school + "," + code);
+  lines.insert(lines.end(), classLines.begin(), classLines.end());
+  lines.push_back("");
+  lines.insert(lines.begin(), CountLine(lines));
+  return lines;
+}
+
+std::vector<std::string> RemoveSchoolBlock(const std::vector<std::string>& fileLines, const std::string& school) {
+  std::vector<std::string> lines;
+  if (!fileLines.empty()) lines.assign(fileLines.begin() + 1, fileLines.end());
+  EraseBlock(lines, school);
+  const bool anySchool =
+      std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty() && !IsClassLine(l); });
+  if (!anySchool) return {};
+  lines.insert(lines.begin(), CountLine(lines));
   return lines;
 }
 

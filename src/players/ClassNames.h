@@ -57,6 +57,10 @@ std::vector<std::string> SaveSchoolBlock(const std::vector<std::string>& lines, 
                                          const std::vector<std::string>& classLines,
                                          const std::string& newCode);
 
+// The list without `school`'s block (line 0 recomputed); empty when no school
+// remains.
+std::vector<std::string> RemoveSchoolBlock(const std::vector<std::string>& lines, const std::string& school);
+
 // The lines of `school`'s block as the editor shows them (exact name match).
 std::vector<std::string> SchoolBlockLines(const std::vector<std::string>& lines, const std::string& school);
 

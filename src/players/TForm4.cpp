@@ -240,7 +240,9 @@ void TForm4::BuildControls() {
   connect(cbNewPWChar, &QCheckBox::toggled, this, [this](bool on) {
     edNewPassWord->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
   });
-  cbNewPWChar->setChecked(true);
+  // Passwords are masked until the pupil asks to see them.
+  cbNewPWChar->setChecked(false);
+  edNewPassWord->setEchoMode(QLineEdit::Password);
   connect(btOK, &QPushButton::clicked, this, &TForm4::OkClicked);
   connect(btCancel, &QPushButton::clicked, this, [this] { done(Cancelled); });
   connect(btPlayerExit, &QPushButton::clicked, this, &TForm4::LeaveClicked);

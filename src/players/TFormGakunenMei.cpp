@@ -302,11 +302,20 @@ void TFormGakunenMei::OkClicked() {
     if (!WriteCryptFile(listPath_, JoinFileLines(fileLines_))) return;
     ShowCompleted("組名リストを保存しました。");
   } else if (fileExisted_) {
-    QFile::remove(Q(listPath_));
-    if (QFileInfo::exists(Q(listPath_))) {
-      ShowNotice("組名リストを消去できませんでした。");
+    // An empty list removes this school's block; the file goes only when no
+    // school is left.
+    std::vector<std::string> rest = RemoveSchoolBlock(fileLines_, school);
+    if (!rest.empty()) {
+      if (!WriteCryptFile(listPath_, JoinFileLines(rest))) return;
+      fileLines_ = rest;
+      ShowCompleted("組名リストを保存しました。");
     } else {
-      ShowCompleted("組名リストを消去しました。\r\n\r\n今後，組の表示は \"１組\"～\"９組\" になります。");
+      QFile::remove(Q(listPath_));
+      if (QFileInfo::exists(Q(listPath_))) {
+        ShowNotice("組名リストを消去できませんでした。");
+      } else {
+        ShowCompleted("組名リストを消去しました。\r\n\r\n今後，組の表示は \"１組\"～\"９組\" になります。");
+      }
     }
   }
   accept();

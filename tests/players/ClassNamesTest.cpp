@@ -64,3 +64,11 @@ TEST(ClassNames, StepClassNameStopsAtTheLastSymbolOfAPattern) {
   EXPECT_EQ(StepClassName("小１-Ⅹ組", ClassPattern::Roman, 0, 1), "小１-Ⅹ組");
   EXPECT_EQ(StepClassName("小１-松組", ClassPattern::Free, 0, 1), "小１-松組");
 }
+
+TEST(ClassNames, RemovingOneSchoolKeepsTheOthersAndTheLastOneEmptiesTheList) {
+  std::vector<std::string> lines = {"2,1,0,0,0,0,0,0,0,0,0,0,0", "A,AAA-AAAAA", "小１-１組", "小１-２組", "",
+                                    "B,BBB-BBBBB", "小２-１組", ""};
+  auto rest = RemoveSchoolBlock(lines, "A");
+  EXPECT_EQ(rest, (std::vector<std::string>{"0,1,0,0,0,0,0,0,0,0,0,0,0", "B,BBB-BBBBB", "小２-１組", ""}));
+  EXPECT_TRUE(RemoveSchoolBlock(rest, "B").empty());
+}

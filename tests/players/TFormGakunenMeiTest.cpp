@@ -76,3 +76,26 @@ TEST(TFormGakunenMei, RefusalsAndDeletingTheList) {
   editor.OkClicked();
   EXPECT_TRUE(hook.saw("同じ学校名が登録されています。"));
 }
+
+TEST(TFormGakunenMei, EmptyingOneSchoolKeepsTheOtherSchools) {
+  test::TempProgramFolder folder;
+  MessageTestHook hook;
+  for (const char* school : {"A", "B"}) {
+    TFormGakunenMei editor(folder.settings());
+    editor.cobSchName->setEditText(QString::fromUtf8(school));
+    editor.re1->setPlainText(QStringLiteral("小１-１組"));
+    hook.answer(MsgResult::Yes);
+    editor.OkClicked();
+  }
+  TFormGakunenMei editor(folder.settings());
+  ASSERT_EQ(editor.cobSchName->count(), 2);
+  editor.cobSchName->setCurrentIndex(0);
+  editor.SchoolChosen(0);
+  editor.re1->clear();
+  hook.answer(MsgResult::Yes);
+  editor.OkClicked();
+  auto lines = SplitFileLines(ReadCryptFile(editor.ListPath()));
+  auto schools = SchoolsOfList(lines);
+  ASSERT_EQ(schools.size(), 1u);
+  EXPECT_EQ(schools[0].name, "B");
+}

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QScrollBar>
+#include <QTest>
+
+#include "foundation/controls/SmallControls.h"
+
+using namespace pm;
+
+TEST(TMyComboBox, DropDownIsAsWideAsTheLongestItem) {
+  QWidget window;
+  TMyComboBox box(&window);
+  box.resize(40, 24);
+  box.addItem(QStringLiteral("a"));
+  box.addItem(QStringLiteral("とても長い項目のテキストです"));
+  QFontMetrics metrics(window.font());
+  EXPECT_EQ(box.DropDownWidth(), metrics.horizontalAdvance(QStringLiteral("とても長い項目のテキストです")) + 8);
+  TAzComboBox az(&window);
+  az.addItem(QStringLiteral("a"));
+  EXPECT_EQ(az.DropDownWidth(), metrics.horizontalAdvance(QStringLiteral("a　")) + 8);
+}
+
+TEST(TMyComboBox, RightOpensAndLeftClosesWithoutChangingTheChoice) {
+  QWidget window;
+  TMyComboBox box(&window);
+  box.addItems({"x", "y", "z"});
+  box.setCurrentIndex(1);
+  window.show();
+  QTest::keyClick(&box, Qt::Key_Right);
+  EXPECT_TRUE(box.view()->isVisible());
+  QTest::keyClick(&box, Qt::Key_Left);
+  EXPECT_FALSE(box.view()->isVisible());
+  QTest::keyClick(&box, Qt::Key_Left);
+  EXPECT_EQ(box.currentIndex(), 1);
+}
+
+TEST(TMemoScrlEv, ScrollMemoToMovesTheTargetAndRaisesItsEvent) {
+  TMemoScrlEv target;
+  target.setLineWrapMode(QPlainTextEdit::NoWrap);
+  target.resize(100, 60);
+  target.setPlainText(QString(400, QChar(u'x')));
+  target.show();
+  int raised = 0;
+  QObject::connect(&target, &TMemoScrlEv::OnHScroll, [&] { ++raised; });
+  ScrollMemoTo(target, 120);
+  EXPECT_EQ(target.horizontalScrollBar()->value(), 120);
+  EXPECT_EQ(raised, 1);
+}
