@@ -99,6 +99,17 @@ std::unique_ptr<LockedFile> LockedFile::Open(const std::string& path, FileAccess
     take(kReaderByte, F_WRLCK);
   else if (share == FileShare::ReadWrite)
     take(kReaderByte, F_RDLCK);
+  // "No sharing" also means no other program has the file open, even one
+  // that knows nothing of these locks (an editor, a viewer). On a local file
+  // system a write lease tells: the kernel grants it only while this is the
+  // file's one open description. It is let go at once. Where leases are not
+  // to be had (network file systems, files of another user) the locks alone
+  // decide.
+  if (!lockError && share == FileShare::None && ::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
+    if (errno == EAGAIN || errno == EBUSY) lockError = EAGAIN;
+  } else if (!lockError && share == FileShare::None) {
+    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+  }
   if (lockError) {
     ::close(fd);
     Fail(IsLockConflict(lockError) ? SharingViolationCode() : lockError, path, "lock");

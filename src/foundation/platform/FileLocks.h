@@ -15,7 +15,9 @@
 //                  exclusively by an opener that shares nothing
 //
 // so that readers go along with one updater, an updater excludes every other
-// updater, and an opener that shares nothing excludes everybody.
+// updater, and an opener that shares nothing excludes everybody. An opener
+// that shares nothing also checks, with a write lease on a local file
+// system, that no other program has the file open at all.
 //
 // Errors are thrown as FileError and also kept as the layer's last error
 // (LastFileErrorCode), which the access messages report.

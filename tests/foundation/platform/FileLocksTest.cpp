@@ -171,3 +171,15 @@ TEST_F(FileLocksTest, DispositionsAndRewrite) {
                                 FileDisposition::OpenExisting),
                FileError);
 }
+
+TEST_F(FileLocksTest, NoSharingAlsoMeansNoOtherProgramHasTheFileOpen) {
+  {
+    // A program that knows nothing of the locks, reading the file.
+    std::ifstream viewer(path_);
+    ASSERT_TRUE(viewer.is_open());
+    EXPECT_FALSE(SecondOpens(path_, kExclusive));
+    EXPECT_TRUE(SecondOpens(path_, kRead));
+    EXPECT_TRUE(SecondOpens(path_, kUpdate));
+  }
+  EXPECT_TRUE(SecondOpens(path_, kExclusive));
+}
