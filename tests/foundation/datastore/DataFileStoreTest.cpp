@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -127,6 +128,12 @@ TEST_F(WholeFileTest, TestOpenExclusiveFailsWhileAnotherOpenerReads) {
     EXPECT_FALSE(TestOpenExclusive(path));
     ASSERT_EQ(hook_.records().size(), 1u);
     EXPECT_TRUE(hook_.saw("ファイルにアクセスできません。\r\n\r\n\"league.txt\"\r\nエラーコード="));
+  }
+  hook_.clear();
+  {
+    std::ifstream otherProgram(path);  // a program that takes no locks
+    EXPECT_FALSE(TestOpenExclusive(path));
+    EXPECT_EQ(hook_.records().size(), 1u);
   }
   hook_.clear();
   EXPECT_TRUE(TestOpenExclusive(path));
