@@ -89,6 +89,11 @@ void TKTcpClient::Open() {
 void TKTcpClient::Connect() {
   if (!active_ || socket_) return;
   if (address_.isNull()) {
+    // An earlier look-up of this name failed: ask again; its answer connects.
+    if (!serverName_.empty()) {
+      finder_.Find(serverName_);
+      return;
+    }
     DoError(wsa::kAddrNotAvail);
     return;
   }
