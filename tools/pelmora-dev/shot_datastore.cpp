@@ -1,0 +1,13 @@
+// Windows of the data store for `shot`: the wait window as the store shows it.
+#include <QLabel>
+
+#include "Command.h"
+#include "foundation/datastore/TFormMes.h"
+
+PELMORA_DEV_WINDOW("TFormMes", [](const std::string&) -> QWidget* {
+  auto* window = new pm::TFormMes(nullptr);
+  window->setAttribute(Qt::WA_DeleteOnClose, false);  // `shot` deletes it
+  window->lbMes->setText(QStringLiteral("ファイルにアクセスしています．．．"));
+  window->lbBar->setText(QString(20, QLatin1Char('*')));
+  return window;
+});
