@@ -414,6 +414,14 @@ std::string StandInService::SiteFile(const HttpRequest& request) {
   bool ok = false;
   std::string bytes;
   if (!relative.isEmpty()) bytes = ReadFile(dir_.filePath("site/" + relative), &ok);
+  if (!ok && relative == "room2/upload_bunrui.txt") {
+    // The upload window's category list, when the data folder has none of its own.
+    bytes = S("(指定なし);(指定なし);社会,理科,英語,国語,算数,数学,プログラミング,音楽,美術,技術,家庭,保健体育\r\n"
+              "小学校;(指定なし),１年,２年,３年,４年,５年,６年;国語,算数,理科,社会,英語\r\n"
+              "中学校;(指定なし),１年,２年,３年;国語,数学,理科,社会,英語\r\n"
+              "全国大会;(指定なし);(指定なし)\r\n");
+    ok = true;
+  }
   if (!ok) return ServiceErrorReply(S("ファイルがありません。"), request.FieldOr("src"));
   return OkReply(bytes);
 }

@@ -6,7 +6,8 @@
 //   DIR/log/NNNNNN.raw   the request's raw bytes
 //   DIR/parcels/<folders>/<code>;<name>.clz   parcels offered for download
 //       (an optional <code>;<name>.info beside one is its information reply)
-//   DIR/site/<path>      site files of "/myurldownload.php"
+//   DIR/site/<path>      site files of "/myurldownload.php" (a built-in
+//                        "room2/upload_bunrui.txt" stands in when missing)
 //   DIR/replies/<script> a canned reply data text for that script, used as
 //                        it stands instead of the built-in answer
 //   DIR/contest/...      registered players, records and game statistics
