@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <functional>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
+#include "markup/ExpansionHooks.h"
 #include "markup/MarkupTestHelpers.h"
 #include "markup/TestBodyCheck.h"
 #include "markup/TestFile.h"
@@ -203,6 +205,24 @@ TEST_F(LoadTestTest, OffersQuestionCountsAndKeepsTheChoiceForTheSameTest) {
   EXPECT_EQ(test_.questionCountIndex, 0);
   EXPECT_FALSE(test_.orderBoxEnabled);
   EXPECT_FALSE(test_.orderBoxChecked);
+}
+
+TEST_F(LoadTestTest, AHandedOverTextIsExpandedWithTheGivenClockAndKeepsTheEditorsFaults) {
+  ExpansionContext clock;
+  clock.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 0)); };
+  LoadTestSource source;
+  source.text = Property() + ":3,3,0000\r\n今日は{現在}です[a]\r\n3+4=[{CAL}]\r\n[b\r\n";
+  source.editorErrors = {2};
+  source.expansion = &clock;
+  ASSERT_TRUE(LoadTest(test_, settings_, source));
+  EXPECT_TRUE(messages_.records().empty());  // the editor has reported its faults
+  ASSERT_EQ(test_.questionTable.size(), 3u);
+  // The date comes from the given clock (its written form is the date mark's).
+  EXPECT_EQ(test_.questionTable[0].find("{現在"), std::string::npos);
+  EXPECT_NE(test_.questionTable[0].find("2026"), std::string::npos) << test_.questionTable[0];
+  EXPECT_EQ(test_.questionTable[1], "3+4=[7]");
+  EXPECT_EQ(test_.questionTable[2], "[b");
+  EXPECT_EQ(test_.errorQuestionList, (std::vector<int>{2}));
 }
 
 TEST(OfferedQuestionCounts, FollowsTheTableOfModes) {
