@@ -1,11 +1,40 @@
-// Process entry: creates the application and the main window.
+// Process entry: the splash first, then one running copy, the main window,
+// and the start-up windows when the settings were accepted.
+#include <QTimer>
+
+#include "app/OneCopyGuard.h"
+#include "app/StartupWindows.h"
 #include "app/TForm1.h"
+#include "app/TSplashWindow.h"
 #include "foundation/platform/PelmoraApplication.h"
 
 int main(int argc, char** argv) {
   pm::PelmoraApplication app(argc, argv);
+
+  // The splash is on the screen before anything else happens.
+  auto* splash = new pm::TSplashWindow(pm::TSplashWindow::Kind::Start);
+  splash->show();
+  splash->repaint();
+  QApplication::processEvents();
+
+  // A second copy ends at once, without a message.
+  static pm::OneCopyGuard guard;
+  if (!guard.Acquire()) return 0;
+
   QApplication::setApplicationName(QStringLiteral("ぺるもら"));
-  pm::TForm1 form;
+  QApplication::setApplicationDisplayName(QStringLiteral("ぺるもら"));
+
+  pm::TForm1 form(pm::StartOptions::FromCommandLine(QCoreApplication::arguments()));
+  if (!form.State().StartupFlag) {
+    // The settings were refused (the box has been shown): no window opens.
+    delete pm::SplashWindow;
+    return 0;
+  }
+  auto windows = pm::CreateStartupWindows(form);
   form.show();
-  return app.exec();
+  // <F4> on the splash answered Yes: the loop ends as soon as it starts.
+  if (pm::TSplashWindow::QuitRequested()) QTimer::singleShot(0, &app, &QCoreApplication::quit);
+  const int status = app.exec();
+  windows.clear();
+  return status;
 }

@@ -1,11 +1,191 @@
 #include "app/TForm1.h"
 
+#include <sys/utsname.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStatusBar>
+
+#include "app/StartupLogic.h"
+#include "app/TSplashWindow.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/random/MTRandom.h"
+#include "foundation/random/SimpleRandom.h"
+#include "foundation/services/ConnectedPCList.h"
+#include "foundation/services/SystemFacts.h"
+
 namespace pm {
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-  setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("ぺるもら"));
-  resize(1024, 738);
+const char* const kMainWindowHint =
+    "【キーボードでの基本操作】●確定…<Enter>　●回答らん選択，素材表示…<Ctrl>　●問題移動…<矢印>（<Shift>+<矢印>）　"
+    "●ボタンや枠の選択…<Tab>（<Shift>+<Tab>で逆順）";
+const char* const kHintButtonHint =
+    "［操作ヒント］ … ONにすると，マウスカーソルがある部分の説明を，本体最下部のステータスバーに表示します。　"
+    "【ｷｰﾎﾞｰﾄﾞ】<F2>　※右クリックでヘルプ表示 【ｷｰﾎﾞｰﾄﾞ】<F1> （ヘルプを閉じるときは<Alt>+<F4>）";
+
+StartOptions StartOptions::FromCommandLine(const QStringList& arguments) {
+  StartOptions o;
+  if (arguments.size() > 1) o.helpFolder = arguments.at(1).toStdString();
+  const QByteArray folder = qgetenv("PELMORA_PROGRAM_FOLDER");
+  if (!folder.isEmpty()) o.programFolder = QString::fromLocal8Bit(folder).toStdString();
+  return o;
 }
+
+TForm1::TForm1(StartOptions options, QWidget* parent) : QMainWindow(parent), neighbours_(options.neighbours) {
+  setObjectName(QStringLiteral("Form1"));
+  resize(1024, 738);
+  FormCreate(options);
+}
+
+TForm1::~TForm1() {
+  if (DataStore().StoreMainWindow) DataStore().StoreMainWindow = nullptr;
+}
+
+void TForm1::FormCreate(const StartOptions& options) {
+  // 1-3: the start tick, fresh random sequences, the banner, the system.
+  state_.StartTick = TickCount();
+  MTRandomize();
+  Randomize();
+  state_.BannerText = "ぺるもらランド";
+  state_.BannerColour = QColor(0xA0, 0x90, 0x90);
+  state_.AboutMessage.clear();
+  state_.LatestVersion = 0;
+  struct utsname un {};
+  state_.OsMajorVersion = uname(&un) == 0 ? std::atoi(un.release) : 0;
+  state_.StartDirectory = QDir::currentPath().toStdString();
+
+  // 4: activation of the application.
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+      if (s == Qt::ApplicationActive)
+        AppActivate();
+      else if (s == Qt::ApplicationInactive)
+        AppDeactivate();
+    });
+  }
+  // 5: the keyboard state.
+  state_.NumLockAtStart = keyboard_.KeyState(TKeyboardInfo::NumLock) != 0;
+
+  // 6-7: the paths of the program folder.
+  std::string folder = options.programFolder;
+  if (folder.empty()) folder = QCoreApplication::applicationDirPath().toStdString();
+  folder = QFileInfo(QString::fromStdString(folder)).absoluteFilePath().toStdString();
+  state_.Paths = DataPaths::ForProgramFolder(folder, options.helpFolder);
+  state_.CurrentSettingsFile = state_.Paths.StandardSettingsFile;
+
+  // 8: the server test.
+  state_.ServerFlag = options.server ? *options.server : IsServerFolder(state_.Paths.ProgramFolder);
+
+  // 9: the data store's marker is the settings file.
+  DataStore().DataMarkerPath = state_.CurrentSettingsFile;
+  DataStore().QuitRequested = false;
+
+  // 13-14: the data folders; a newly made records folder marks a first run.
+  state_.FirstRun = false;
+  state_.StopwatchMode = true;
+  state_.FirstRun = CreateDataFolders(state_.Paths);
+
+  // 15: hints, shown in the status bar.
+  stb1_ = new QStatusBar(this);
+  stb1_->setObjectName(QStringLiteral("stb1"));
+  setStatusBar(stb1_);
+  setStatusTip(QString::fromUtf8(kMainWindowHint));
+  state_.CheckMode = false;
+  state_.PracticeMode = false;
+
+  // 20-21: the kept edit password no typed password matches; no player.
+  state_.KeptEditPassword = RandomIdString(16, false);
+  ResetPlayersAtStart(state_);
+  SetCaption();
+
+  // 22: the settings.
+  environment_ = options.environment ? *options.environment : LoadSettingsEnvironment::System();
+  const QPalette palette = QApplication::palette();
+  if (!options.environment) {
+    environment_.windowTextColour = palette.color(QPalette::WindowText);
+    environment_.windowColour = palette.color(QPalette::Base);
+  }
+  environment_.editor = neighbours_.editor.get();
+  state_.LoadingAtStart = true;
+  state_.FirstShowPending = true;
+  ::pm::LoadSettings(state_, environment_);
+  // TODO(pelmora): LoadOperationState("プレイヤー選択") joins here with the operation-state files.
+  state_.LoadingAtStart = false;
+
+  // 23-24: the mode buttons unlit; the status bar shows the hint button's hint.
+  neighbours_.testRun->DrawModeButtonCaption(TestRunServices::ModeButton::Kakunin, false);
+  neighbours_.testRun->DrawModeButtonCaption(TestRunServices::ModeButton::Rensyuu, false);
+  stb1_->showMessage(QString::fromUtf8(kHintButtonHint));
+
+  // 25: the server starts the connected-PC lists afresh.
+  if (state_.ServerFlag) {
+    for (int kind : {2, 4, 3, 5}) DeleteConnectedPCList(state_.Paths.SettingsPrefix, kind);
+  }
+}
+
+void TForm1::SetCaption() { setWindowTitle(QString::fromStdString(MainCaption(state_))); }
+
+void TForm1::LoadSettings() { ::pm::LoadSettings(state_, environment_); }
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FormShow();
+}
+
+void TForm1::FormShow() {
+  neighbours_.rewards->UpdateTitleAnimation();
+  if (state_.FirstShowPending) {
+    if (state_.Settings.ContestParticipation) {
+      state_.ContestState = static_cast<std::uint8_t>(neighbours_.exchange->ZenkokuRegisterPlayer(state_.CurrentUser, 0).first);
+    } else {
+      state_.ContestState = 2;
+    }
+    // TODO(pelmora): with "起動時の操作案内表示" on, the operation guide starts its
+    // opening task here (GuideTask 1) once the guide engine is built.
+    state_.FirstShowPending = false;
+    // The main window has taken over: the start splash goes.
+    if (SplashWindow) SplashWindow->ReleaseSoon();
+  }
+  neighbours_.exchange->UpdateZenkokuButton();
+}
+
+void TForm1::OpenWebPage(const WebPageRequest& request) {
+  WebPageEnvironment env;
+  env.browserMode = state_.Settings.BrowserMode;
+  env.checkConnected = [this] {
+    return neighbours_.exchange->CheckZenkokuAvailable(false, true, state_.Settings.ContestParticipation);
+  };
+  env.openOutside = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  env.openBuiltIn = [this](const WebPageRequest& r) { neighbours_.exchange->ShowBrowser(r); };
+  ::pm::OpenWebPage(request, env);
+}
+
+PlayerWindowHost TForm1::PlayerHost() {
+  PlayerWindowHost host;
+  host.serverFlag = state_.ServerFlag;
+  host.fontName = [this] { return state_.Settings.MainFontName; };
+  host.currentPlayer = [this] { return state_.CurrentUser; };
+  host.teacherEditMode = [this] { return state_.TeacherEditMode; };
+  host.settings = [this] {
+    RegistrationSettings s;
+    s.newRegistrationForbidden = state_.Settings.NewRegistrationForbidden;
+    s.changeForbidden = state_.Settings.YearChangeForbidden;
+    s.passwordRequired = state_.Settings.PasswordRequired;
+    s.computerPlayers = state_.Settings.ComputerPlayerNames;
+    return s;
+  };
+  return host;
+}
+
+void TForm1::AppActivate() {
+  DataStore().StoreMainWindow = [this] { close(); };
+  DataStore().ProductNameText = "ぺるもら";
+  state_.Inactive = false;
+}
+
+void TForm1::AppDeactivate() { state_.Inactive = true; }
 
 }  // namespace pm

@@ -1,13 +1,85 @@
 #pragma once
-// The main window of the program.
+// The main window: holds the program's working state (MainState) and runs
+// the start-up: data paths on the program folder, the server test, the data
+// folders, the blank player, the settings, and the first showing.
 #include <QMainWindow>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/LoadSettings.h"
+#include "app/MainState.h"
+#include "app/neighbours/Neighbours.h"
+#include "foundation/services/KeyboardInfo.h"
+#include "foundation/services/WebPages.h"
+#include "players/PlayerWindowHost.h"
+
+class QStatusBar;
 
 namespace pm {
+
+struct StartOptions {
+  // The program folder; empty: the folder of the program file.
+  std::string programFolder;
+  // The folder of the help file (the first command-line parameter); empty:
+  // the program folder.
+  std::string helpFolder;
+  // Decides the server test instead of the program folder's file system.
+  std::optional<bool> server;
+  // The subsystems above the shell (stand-ins until they are built).
+  Neighbours neighbours;
+  // Facts of the computer; the system's own when not given.
+  std::optional<LoadSettingsEnvironment> environment;
+
+  // From the command line: the first parameter is the help folder; the
+  // environment variable PELMORA_PROGRAM_FOLDER, when set, names the
+  // program folder (for running a build on a laid-out folder).
+  static StartOptions FromCommandLine(const QStringList& arguments);
+};
+
+// The hint of the window itself and of the hint button.
+extern const char* const kMainWindowHint;
+extern const char* const kHintButtonHint;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  explicit TForm1(StartOptions options = {}, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  MainState& State() { return state_; }
+  const MainState& State() const { return state_; }
+  Neighbours& Services() { return neighbours_; }
+
+  // Sets the caption: "ぺるもら", " - Server" on the server.
+  void SetCaption();
+  // Reads the current settings file again (after the settings window's OK).
+  void LoadSettings();
+  // Opens a web page as the browser setting says.
+  void OpenWebPage(const WebPageRequest& request);
+  // What the player window needs of this window.
+  PlayerWindowHost PlayerHost();
+
+  // The application became active again / was left.
+  void AppActivate();
+  void AppDeactivate();
+
+  QStatusBar* stb1() const { return stb1_; }
+  TKeyboardInfo& KeyboardInfo() { return keyboard_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormCreate(const StartOptions& options);
+  void FormShow();
+
+  MainState state_;
+  Neighbours neighbours_;
+  LoadSettingsEnvironment environment_;
+  TKeyboardInfo keyboard_;
+  QStatusBar* stb1_ = nullptr;
 };
 
 }  // namespace pm

@@ -1,0 +1,78 @@
+#include "app/StartupWindows.h"
+
+#include "app/TForm1.h"
+#include "players/TForm4.h"
+
+namespace pm {
+
+const std::vector<StartupWindowEntry>& StartupWindowOrder() {
+  static const std::vector<StartupWindowEntry> order = {
+      {1, "TForm4", [](TForm1& f) -> QWidget* { return new TForm4(f.State().Paths.ProgramFolder, f.PlayerHost()); }},
+      {2, "TFormTeikeiSettei", {}},
+      {3, "TFormEditorIni", {}},
+      {4, "TFormEditor", {}},
+      {5, "TFormFuncDelete", {}},
+      {6, "TFormFolderSeiri", {}},
+      {7, "TForm2", {}},
+      {8, "TFormZenkoku", {}},
+      {9, "TFormZenkokuMes", {}},
+      {10, "TFormAlarm", {}},
+      {11, "TFormGetRadar", {}},
+      {12, "TFormRadarKakunin", {}},
+      {13, "TFormRuretChance", {}},
+      {14, "TFormCity", {}},
+      {15, "TFormRadar", {}},
+      {16, "TFormTalkSettei", {}},
+      {17, "TFormMapPlayer", {}},
+      {18, "TFormObserve", {}},
+      {19, "TFormEditorPara", {}},
+      {20, "TFormInputTeikei", {}},
+      {21, "TFormInputFuri", {}},
+      {22, "TFormGame", {}},
+      {23, "TAboutBox", {}},
+      {24, "TFormRefText", {}},
+      {25, "TFormRefSound", {}},
+      {26, "TFormRensyuuEnd", {}},
+      {27, "TFormChooseTest", {}},
+      {28, "TFormFuncAssist", {}},
+      {29, "TFormPreview", {}},
+      {30, "TFormPrint", {}},
+      {31, "TFormTyuumokuSeiri", {}},
+      {32, "TFormSelectDir", {}},
+      {33, "TFormJusinFNSelect", {}},
+      {34, "TFormGameWinMes", {}},
+      {35, "TFormPackKind", {}},
+      {36, "TFormInputNumber", {}},
+      {37, "TFormCheckFuriFile", {}},
+      {38, "TFormPW", {}},
+      {39, "TFormDownload", {}},
+      {40, "TFormUpload", {}},
+      {41, "TFormGameData", {}},
+      {42, "TFormInputClzName", {}},
+      {43, "TFormTestFind", {}},
+      {44, "TFormShowSozaiInfo", {}},
+      {45, "TFormSpeCalAssist", {}},
+      {46, "TFormWelcome", {}},
+      {47, "TFormHyouka", {}},
+      {48, "TFormRefPic", {}},
+      {49, "TFormInputTool", {}},
+      {50, "TFormSelectIni", {}},
+      {51, "TFormRenbanRename", {}},
+      {52, "TFormShowRes", {}},
+      {53, "TFormCorrectTest", {}},
+  };
+  return order;
+}
+
+std::vector<std::unique_ptr<QWidget>> CreateStartupWindows(TForm1& form) {
+  std::vector<std::unique_ptr<QWidget>> windows;
+  for (const auto& entry : StartupWindowOrder()) {
+    if (!entry.create) continue;
+    QWidget* w = entry.create(form);
+    if (!w) continue;
+    windows.emplace_back(w);
+  }
+  return windows;
+}
+
+}  // namespace pm

@@ -1,0 +1,56 @@
+#pragma once
+// The splash: the first window on the screen, borderless, on top of the
+// others and cut to the shape of its picture. The start splash shows while
+// the main window is created and goes when the main window takes over; the
+// closing splash shows the closing picture when the program ends.
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+#include <vector>
+
+namespace pm {
+
+class TestRunServices;
+
+// The window region of every pixel of an 8-bit picture whose palette index
+// differs from the key: one rectangle per run of such pixels in a row,
+// joined in batches of 100. Empty for a picture of key pixels only.
+QRegion BitmapToRegion(const QImage& indexed8, int keyIndex);
+// The runs themselves, row by row from the top (right and bottom exclusive).
+std::vector<QRect> BitmapRuns(const QImage& indexed8, int keyIndex);
+
+class TSplashWindow : public QWidget {
+  Q_OBJECT
+ public:
+  enum class Kind { Start, Closing };
+  // shuffle: the test runs' ShuffleDataList (the order of the six characters).
+  explicit TSplashWindow(Kind kind, TestRunServices* shuffle = nullptr);
+  ~TSplashWindow() override;
+
+  // The picture drawn with its characters; the window's shape is cut from it.
+  const QImage& Picture() const { return picture_; }
+
+  // True once <F4> on the splash was answered Yes: the program ends as soon
+  // as its message loop starts.
+  static bool QuitRequested();
+  static void ResetQuitRequested();
+
+  // Lets the splash go 200 ms from now (it is released with the next
+  // pending events); also when it loses activation.
+  void ReleaseSoon();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  QImage picture_;
+  bool releasing_ = false;
+};
+
+// The last splash made (none before the first), like the program's global
+// splash reference. Not owned by any other object.
+extern TSplashWindow* SplashWindow;
+
+}  // namespace pm

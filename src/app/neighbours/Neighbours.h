@@ -1,0 +1,82 @@
+#pragma once
+// What the main window's start-up calls in the subsystems above the shell,
+// one narrow interface each. Every operation has a stand-in (the default
+// implementation) that does nothing harmful, so the program starts before
+// those subsystems exist; a subsystem replaces its stand-in by handing its
+// own implementation to TForm1 (StartOptions::neighbours), and the caller
+// does not change.
+//
+// Only the operations the start-up and the settings load call are here; the
+// rest of each subsystem's services join when their callers are built.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "foundation/services/WebPages.h"
+#include "players/TUser.h"
+
+namespace pm {
+
+// Test mark-up and calculation (question display).
+class MarkupServices {
+ public:
+  virtual ~MarkupServices() = default;
+  // Clears the question index labels (called with -1, -1 when no test is open).
+  virtual void ShowQuestionIndex(int /*index*/, int /*pass*/) {}
+};
+
+// Test runs, records and printing.
+class TestRunServices {
+ public:
+  enum class ModeButton { Kakunin, Rensyuu };
+  virtual ~TestRunServices() = default;
+  // Draws the caption of a mode button lit or unlit.
+  virtual void DrawModeButtonCaption(ModeButton /*button*/, bool /*lit*/) {}
+  // Puts the list's values into random order with the simple generator:
+  // each draw takes a random remaining entry and moves the last remaining
+  // entry into its place.
+  virtual void ShuffleDataList(std::vector<int>& list);
+};
+
+// Test editor.
+class EditorServices {
+ public:
+  virtual ~EditorServices() = default;
+  // Takes the default web browser's icon for the editor's web-site menu item.
+  virtual void LoadBrowserMenuIcon() {}
+};
+
+// Rest-time rewards.
+class RewardServices {
+ public:
+  virtual ~RewardServices() = default;
+  // Draws one frame of the title animation.
+  virtual void UpdateTitleAnimation() {}
+};
+
+// Parcels and web exchange.
+class ExchangeServices {
+ public:
+  virtual ~ExchangeServices() = default;
+  // The contest player check; the pair starts as (2, 0) and stays so while
+  // the contest cannot be reached. first: 0 ready, 1 error, 2 not taking part.
+  virtual std::pair<int, int> ZenkokuRegisterPlayer(const TUser& /*user*/, int /*checkMode*/) { return {2, 0}; }
+  // Sets the contest button's picture.
+  virtual void UpdateZenkokuButton() {}
+  // True when the contest can be used now; the messages of its two refusals
+  // when `message` is set. contestParticipation is the setting "全国大会参加".
+  virtual bool CheckZenkokuAvailable(bool contestRequired, bool message, bool contestParticipation);
+  // The built-in browser window, shown modally. The stand-in opens the page
+  // in the system browser instead.
+  virtual void ShowBrowser(const WebPageRequest& request);
+};
+
+struct Neighbours {
+  std::shared_ptr<MarkupServices> markup = std::make_shared<MarkupServices>();
+  std::shared_ptr<TestRunServices> testRun = std::make_shared<TestRunServices>();
+  std::shared_ptr<EditorServices> editor = std::make_shared<EditorServices>();
+  std::shared_ptr<RewardServices> rewards = std::make_shared<RewardServices>();
+  std::shared_ptr<ExchangeServices> exchange = std::make_shared<ExchangeServices>();
+};
+
+}  // namespace pm
