@@ -145,12 +145,13 @@ std::uint8_t CheckTestProperties(int version, std::string_view propertyText,
   details = message;
   const bool withDetails = !message.empty() && showDetails;
   if (withDetails) details += "\r\n\r\n";
-  if (propertyText.empty()) {
+  const std::string text = PropertyTextOf(propertyText);
+  if (text.empty()) {
     if (withDetails)
       details += "テストプロパティが設定されていません。\r\n\r\n［テストプロパティの設定］を実行して下さい。";
     return kPropertyMissing;
   }
-  const std::vector<std::string> fields = SplitPropertyFields(PropertyTextOf(propertyText));
+  const std::vector<std::string> fields = SplitPropertyFields(text);
   if (fields.size() != kPropertyFieldsPlain && fields.size() != kPropertyFieldsWithFurigana)
     return kPropertyFieldCount;
   std::uint8_t result = 0;

@@ -41,6 +41,7 @@ TEST(ValidateTestProperties, ChecksFieldCountKeyAndFrameSetting) {
   const Case cases[] = {
       {2, kValid + ":0,0,0000", 0, ""},
       {2, "", 1, ""},
+      {2, ":0,0,0000", 1, ""},
       {2, kValid + ",a,b", 2, ""},
       {2, "200" + kCode.substr(2) + "h,0,0,0,0,0,0,0,0,0,0", 0x0C, ""},  // 39 characters
       {2, WithField6("h-2"), 0, ""},
