@@ -344,7 +344,9 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
 
   // 2. Reading groups, one group a pass, until a pass finds nothing new.
   std::u32string previousGroup;
+  std::size_t previousPosition = 0;
   bool havePrevious = false;
+  bool stalled = false;
   const std::size_t maxPasses = 4 * line.size() + 16;
   for (std::size_t pass = 0; pass < maxPasses; ++pass) {
     int depth = 0;
@@ -367,8 +369,12 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
         if (depth == 1 && cand >= 0) {
           const std::size_t a = static_cast<std::size_t>(cand);
           const std::u32string group = line.substr(a, i - a + 1);
-          if (havePrevious && group == previousGroup) return;  // no progress
+          if (havePrevious && group == previousGroup && a == previousPosition) {
+            stalled = true;  // the pass before found this very group: no progress
+            break;
+          }
           previousGroup = group;
+          previousPosition = a;
           havePrevious = true;
           processed = true;
           const std::u32string innerText = line.substr(a + 1, i - a - 1);
@@ -427,7 +433,7 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
         if (depth > 0) --depth;
       }
     }
-    if (!processed) break;
+    if (!processed || stalled) break;
   }
 
   // 3. The transient braces and commas become written marks again.
@@ -499,6 +505,11 @@ std::string ConvertQuestionLine(const std::string& text, CalcMode mode, Conversi
     std::string utf8 = CodePointsToUtf8(line);
     ExpandCalcBrackets(utf8, expansion);
     line = Utf8ToCodePoints(utf8);
+    // The transient braces and commas never leave the conversion, whatever
+    // the calculation made of an unbalanced line.
+    ReplaceChar(line, kTempOpen, U'{');
+    ReplaceChar(line, kTempClose, U'}');
+    ReplaceChar(line, kTempComma, U',');
   }
 
   ApplyFormatChanges(line, context.formatChanges);
