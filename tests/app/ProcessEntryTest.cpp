@@ -1,0 +1,124 @@
+// One running copy, the splash and its shape, the order of the start-up windows.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/OneCopyGuard.h"
+#include "app/StartupWindows.h"
+#include "app/TSplashWindow.h"
+#include "foundation/platform/Messages.h"
+
+namespace pm {
+namespace {
+
+TEST(OneCopyGuard, SecondHolderIsRefusedUntilTheFirstEnds) {
+  QTemporaryDir dir;
+  auto first = std::make_unique<OneCopyGuard>();
+  ASSERT_TRUE(first->Acquire(dir.path().toStdString()));
+  OneCopyGuard second;
+  EXPECT_FALSE(second.Acquire(dir.path().toStdString()));
+  first.reset();
+  EXPECT_TRUE(second.Acquire(dir.path().toStdString()));
+  // A folder where no lock can be made does not stop the start.
+  OneCopyGuard nowhere;
+  EXPECT_TRUE(nowhere.Acquire("/nonexistent/folder"));
+}
+
+TEST(OneCopyGuard, SecondProgramExitsAtOnceWithStatusZero) {
+  const QString program = QStringLiteral(PELMORA_BINARY_DIR "/src/pelmora");
+  if (!QFileInfo::exists(program)) GTEST_SKIP() << "program not built";
+  QTemporaryDir runtime, folder;
+  OneCopyGuard running;
+  ASSERT_TRUE(running.Acquire(runtime.path().toStdString()));
+  QProcess second;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_RUNTIME_DIR", runtime.path());
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("PELMORA_PROGRAM_FOLDER", folder.path());
+  second.setProcessEnvironment(env);
+  second.start(program, {});
+  ASSERT_TRUE(second.waitForFinished(60000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  // It wrote nothing into the program folder.
+  EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+QImage Indexed(const std::vector<std::string>& rows) {
+  QImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), QImage::Format_Indexed8);
+  img.setColorCount(2);
+  img.setColor(0, qRgb(255, 0, 255));
+  img.setColor(1, qRgb(0, 0, 0));
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, rows[y][x] == '#' ? 1 : 0);
+  return img;
+}
+
+TEST(BitmapToRegion, RunsOfNonKeyPixels) {
+  const QImage img = Indexed({"..##..#", ".......", "###...#"});
+  EXPECT_EQ(BitmapRuns(img, 0),
+            (std::vector<QRect>{QRect(2, 0, 2, 1), QRect(6, 0, 1, 1), QRect(0, 2, 3, 1), QRect(6, 2, 1, 1)}));
+  // With the motif's own index as key, every pixel of it goes, wherever it lies.
+  EXPECT_EQ(BitmapToRegion(img, 1).rectCount(), BitmapToRegion(Indexed({"##..#..", "#######", "...###."}), 0).rectCount());
+  EXPECT_TRUE(BitmapToRegion(Indexed({"....", "...."}), 0).isEmpty());
+}
+
+TEST(BitmapToRegion, ManyBatchesMakeTheSameRegion) {
+  std::vector<std::string> rows(30, std::string(41, '.'));
+  for (auto& row : rows)
+    for (std::size_t x = 0; x < row.size(); x += 2) row[x] = '#';  // 21 runs a row, 630 in all
+  const QImage img = Indexed(rows);
+  const auto runs = BitmapRuns(img, 0);
+  ASSERT_EQ(runs.size(), 630u);
+  QRegion single;
+  single.setRects(runs.data(), static_cast<int>(runs.size()));
+  EXPECT_EQ(BitmapToRegion(img, 0), single);
+}
+
+TEST(TSplashWindow, ShapedPictureAndF4Question) {
+  TSplashWindow::ResetQuitRequested();
+  auto* splash = new TSplashWindow(TSplashWindow::Kind::Start);
+  EXPECT_EQ(SplashWindow, splash);
+  EXPECT_EQ(splash->size(), QSize(569, 425));
+  EXPECT_TRUE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+  // The corner is cut away, the middle of the board stays.
+  EXPECT_FALSE(splash->mask().contains(QPoint(0, 0)));
+  EXPECT_TRUE(splash->mask().contains(QPoint(284, 212)));
+  {
+    MessageTestHook boxes;
+    boxes.answer(MsgResult::No);
+    QTest::keyClick(splash, Qt::Key_F5);
+    EXPECT_TRUE(boxes.records().empty());
+    QTest::keyClick(splash, Qt::Key_F4);
+    ASSERT_EQ(boxes.records().size(), 1u);
+    EXPECT_EQ(boxes.records()[0].text, "ぺるもらを終了します。いいですか。");
+    EXPECT_EQ(boxes.records()[0].kind, MsgKind::Confirmation);
+    EXPECT_FALSE(TSplashWindow::QuitRequested());
+    boxes.answer(MsgResult::Yes);
+    QTest::keyClick(splash, Qt::Key_F4);
+    EXPECT_TRUE(TSplashWindow::QuitRequested());
+  }
+  TSplashWindow::ResetQuitRequested();
+  delete splash;
+  EXPECT_EQ(SplashWindow, nullptr);
+
+  // The closing splash has its own picture.
+  TSplashWindow closing(TSplashWindow::Kind::Closing);
+  TSplashWindow start(TSplashWindow::Kind::Start);
+  EXPECT_NE(closing.Picture().pixel(276, 300), start.Picture().pixel(276, 300));
+}
+
+TEST(StartupWindows, FixedOrderOf53WithThePlayerWindowFirst) {
+  const auto& order = StartupWindowOrder();
+  ASSERT_EQ(order.size(), 53u);
+  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i].order, static_cast<int>(i + 1));
+  EXPECT_STREQ(order.front().className, "TForm4");
+  EXPECT_TRUE(order.front().create);
+  EXPECT_STREQ(order.back().className, "TFormCorrectTest");
+}
+
+}  // namespace
+}  // namespace pm

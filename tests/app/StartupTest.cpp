@@ -1,0 +1,232 @@
+// The main window's creation on a program folder: data folders, the server
+// test's consequences, the settings refusals and the installation data.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <set>
+
+#include "app/TForm1.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/random/MTRandom.h"
+#include "foundation/services/ConnectedPCList.h"
+#include "foundation/text/Cp932.h"
+#include "settings/SettingsFile.h"
+#include "support/TestSupport.h"
+
+namespace pm {
+namespace {
+
+class CountingExchange : public ExchangeServices {
+ public:
+  int checks = 0;
+  std::pair<int, int> ZenkokuRegisterPlayer(const TUser&, int) override {
+    ++checks;
+    return {0, 0};
+  }
+};
+
+// A program folder as installed: the settings file, "テスト" and "画像と音声".
+class ProgramFolder {
+ public:
+  explicit ProgramFolder(const std::string& settingsText, bool withSettings = true) {
+    QDir root(dir.path());
+    root.mkpath("テスト");
+    root.mkpath("画像と音声");
+    root.mkpath("設定/環境設定");
+    if (withSettings) {
+      DataStore().DataMarkerPath = SettingsFile();
+      DataStore().MarkerCheckOff = true;
+      WriteSettingsFile(SettingsFile(), IniText::FromBytes(Utf8ToCp932(settingsText)));
+      DataStore().MarkerCheckOff = false;
+    }
+  }
+  std::string Path() const { return dir.path().toStdString(); }
+  std::string SettingsFile() const { return Path() + "/設定/環境設定/ぺるもら環境設定.now"; }
+  std::set<std::string> Folders() const {
+    std::set<std::string> out;
+    QDirIterator it(dir.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) out.insert(QDir(dir.path()).relativeFilePath(it.next()).toStdString());
+    return out;
+  }
+  QTemporaryDir dir;
+};
+
+StartOptions Options(const ProgramFolder& folder, bool server) {
+  StartOptions o;
+  o.programFolder = folder.Path();
+  o.server = server;
+  LoadSettingsEnvironment env;
+  env.computerName = [] { return std::string("TESTPC"); };
+  env.macAddress = [] { return std::string("0011223344AA"); };
+  env.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); };
+  env.randomCodeSuffix = [] { return std::string("ABCDEFGH"); };
+  env.isFontInstalled = [](const std::string&) { return false; };
+  o.environment = env;
+  return o;
+}
+
+const char* const kInstalled = "[その他]\r\n広告表示=1\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n";
+
+TEST(Startup, FreshFolderGetsExactlyTheMissingDataFolders) {
+  MessageTestHook boxes;
+  ProgramFolder folder(kInstalled);
+  {
+    TForm1 form(Options(folder, true));
+    EXPECT_TRUE(form.State().FirstRun);
+    EXPECT_TRUE(form.State().StartupFlag);
+  }
+  const std::set<std::string> expected = {
+      "テスト", "画像と音声", "画像と音声/BGM", "設定", "設定/環境設定", "テスト成績", "テスト素材",
+      "テスト素材/音声", "テスト素材/画像", "テスト素材/ふりがな", "作りかけテスト", "ちょい置き", "小包ファイル",
+      "小包ファイル/ダウンロード", "休み時間", "休み時間/リーグ戦", "休み時間/全国大会", "休み時間/全国大会/テスト",
+      "休み時間/全国大会/アイテム", "休み時間/全国大会/リーグ戦", "休み時間/全国大会/宝探し", "がらくた置き場",
+      "テスト/80 生徒作成テスト"};
+  EXPECT_EQ(folder.Folders(), expected);
+  TForm1 again(Options(folder, true));
+  EXPECT_FALSE(again.State().FirstRun);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST(Startup, InstalledFoldersAreNeverMade) {
+  MessageTestHook boxes;
+  QTemporaryDir empty;
+  StartOptions o;
+  o.programFolder = empty.path().toStdString();
+  o.server = true;
+  TForm1 form(o);
+  // No settings file: nothing is read, the program goes on.
+  EXPECT_TRUE(form.State().StartupFlag);
+  EXPECT_FALSE(form.State().SettingsRead);
+  for (const char* fixed : {"設定", "テスト", "画像と音声", "画像と音声/BGM"})
+    EXPECT_FALSE(QFileInfo::exists(empty.path() + "/" + fixed)) << fixed;
+  EXPECT_TRUE(QFileInfo::exists(empty.path() + "/テスト成績"));
+}
+
+TEST(Startup, ServerFillsInstallKeysOnceAndWritesTheFile) {
+  MessageTestHook boxes;
+  ProgramFolder folder("[その他]\r\n広告表示=0\r\n[ぺるもら情報]\r\nコード=\r\nバージョン=\r\n");
+  StartOptions options = Options(folder, true);
+  options.environment->randomCodeSuffix = {};
+  options.environment->randomCodeSuffix = [] { return RandomIdString(8, true); };
+  std::string afterFirst;
+  {
+    TForm1 form(options);
+    ASSERT_TRUE(form.State().StartupFlag);
+    const InstallInfo& info = form.State().Install;
+    EXPECT_TRUE(QRegularExpression("^261214102030[0-9A-NP-Z]{8}$").match(QString::fromStdString(info.Code)).hasMatch())
+        << info.Code;
+    EXPECT_EQ(info.DataVersion, 200);
+    EXPECT_EQ(form.State().Settings.AdDisplay, false);
+    afterFirst = test::ReadBytes(folder.SettingsFile());
+    auto ini = ReadSettingsFile(folder.SettingsFile());
+    ASSERT_TRUE(ini);
+    EXPECT_EQ(Cp932ToUtf8(ini->ToBytes()), "[その他]\r\n広告表示=0\r\n[ぺるもら情報]\r\nコード=" + info.Code +
+                                              "\r\nバージョン=200\r\nＰＣ=TESTPC\r\nＭＡＣ=0011223344AA\r\n");
+    EXPECT_EQ(form.windowTitle(), "ぺるもら - Server");
+  }
+  TForm1 second(options);
+  EXPECT_EQ(test::ReadBytes(folder.SettingsFile()), afterFirst);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST(Startup, RefusalsEndTheStartWithTheirBox) {
+  struct Case {
+    const char* name;
+    const char* info;
+    bool server;
+    bool starts;
+    const char* box;
+  } cases[] = {
+      {"newer data version on the server", "コード=251201123000ABCDEFGH\r\nバージョン=201\r\n", true, false,
+       "ぺるもらのバージョンが古くなっているため，ぺるもらを実行できません。"},
+      {"version 200 on the server", "コード=251201123000ABCDEFGH\r\nバージョン=200\r\n", true, true, nullptr},
+      {"newer version on a client is not tested", "コード=251201123000ABCDEFGH\r\nバージョン=201\r\n", false, true,
+       nullptr},
+      {"empty code on a client", "コード=\r\nバージョン=200\r\n", false, false,
+       "サーバー（ぺるもらフォルダがインストールされているコンピュータ）で\r\n"
+       "ぺるもらが一度も実行されていないため，ぺるもらの初期情報を取得できません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageTestHook boxes;
+    ProgramFolder folder(std::string("[ぺるもら情報]\r\n") + c.info);
+    const std::string before = test::ReadBytes(folder.SettingsFile());
+    TForm1 form(Options(folder, c.server));
+    EXPECT_EQ(form.State().StartupFlag, c.starts);
+    if (c.box) {
+      ASSERT_EQ(boxes.records().size(), 1u);
+      EXPECT_EQ(boxes.records()[0].kind, MsgKind::Error);
+      EXPECT_EQ(boxes.records()[0].beep, Beep::Error);
+      EXPECT_TRUE(boxes.saw(c.box));
+      EXPECT_FALSE(form.State().SettingsRead);
+      EXPECT_EQ(test::ReadBytes(folder.SettingsFile()), before);
+    } else {
+      EXPECT_TRUE(boxes.texts().empty());
+    }
+  }
+}
+
+TEST(Startup, ReloadOnClientDoesNotRefuse) {
+  MessageTestHook boxes;
+  ProgramFolder folder("[ぺるもら情報]\r\nコード=\r\n[その他]\r\nホームページ=http://h.example/a/b.html\r\n");
+  TForm1 form(Options(folder, false));
+  ASSERT_FALSE(form.State().StartupFlag);
+  boxes.clear();
+  form.LoadSettings();
+  EXPECT_TRUE(boxes.texts().empty());
+  EXPECT_TRUE(form.State().StartupFlag);
+  EXPECT_EQ(form.State().AboutWebCaption, "http://h.example/a");
+  EXPECT_EQ(form.windowTitle(), "ぺるもら");
+}
+
+TEST(Startup, ServerDeletesConnectedPcListsClientKeepsThem) {
+  MessageTestHook boxes;
+  for (bool server : {true, false}) {
+    ProgramFolder folder(kInstalled);
+    const std::string prefix = folder.Path() + "/設定/ぺるもら";
+    for (int kind : {2, 3, 4, 5}) test::WriteBytes(ConnectedPCListPath(prefix, kind), "x");
+    TForm1 form(Options(folder, server));
+    for (int kind : {2, 3, 4, 5})
+      EXPECT_EQ(QFileInfo::exists(QString::fromStdString(ConnectedPCListPath(prefix, kind))), !server);
+  }
+}
+
+TEST(Startup, StateAtCreationAndFirstShowing) {
+  MessageTestHook boxes;
+  ProgramFolder folder(kInstalled);
+  auto exchange = std::make_shared<CountingExchange>();
+  StartOptions options = Options(folder, true);
+  options.neighbours.exchange = exchange;
+  options.helpFolder = "/help";
+  TForm1 form(options);
+  const MainState& s = form.State();
+  EXPECT_EQ(s.CurrentUser.Name, "プレイヤー選択");
+  EXPECT_EQ(s.CurrentUser.PlayerCode, "00000000000000000000");
+  EXPECT_EQ(s.PreviousUser, TUser());
+  EXPECT_EQ(s.PlayerContestState, 2);
+  EXPECT_EQ(s.KeptEditPassword.size(), 16u);
+  EXPECT_EQ(s.Paths.HelpFilePath, "/help/ぺるもらヘルプ.chm");
+  EXPECT_EQ(DataStore().DataMarkerPath, folder.SettingsFile());
+  EXPECT_FALSE(s.LoadingAtStart);
+  EXPECT_TRUE(s.FirstShowPending);
+  form.show();
+  EXPECT_FALSE(s.FirstShowPending);
+  EXPECT_EQ(s.ContestState, 2);  // participation off: no request
+  EXPECT_EQ(exchange->checks, 0);
+
+  ProgramFolder contest("[その他]\r\n全国大会参加=1\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n");
+  StartOptions on = Options(contest, true);
+  on.neighbours.exchange = exchange;
+  TForm1 taking(on);
+  taking.show();
+  taking.hide();
+  taking.show();
+  EXPECT_EQ(exchange->checks, 1);
+  EXPECT_EQ(taking.State().ContestState, 0);
+}
+
+}  // namespace
+}  // namespace pm
