@@ -61,6 +61,21 @@ std::string AnswerJudge::RemoveIgnoredChars(std::string_view text, bool toBlank,
   const bool ignoreCase = (replaceFlags & kReplaceIgnoreCase) != 0;
   const bool all = (replaceFlags & kReplaceAll) != 0;
   std::u32string work = Decode(text);
+  if (all) {
+    // One pass does what replacing each ignored character in turn does: a
+    // blank put in is never itself an ignored character.
+    std::u32string out;
+    out.reserve(work.size());
+    for (char32_t c : work) {
+      const bool ignored = std::any_of(ignored_.begin(), ignored_.end(),
+                                       [&](char32_t i) { return SameChar(c, i, ignoreCase); });
+      if (!ignored)
+        out.push_back(c);
+      else if (toBlank)
+        out.push_back(U' ');
+    }
+    return Encode(out);
+  }
   for (char32_t ignoredChar : ignored_) {
     std::u32string out;
     bool replaced = false;
