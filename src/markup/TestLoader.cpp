@@ -407,6 +407,19 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   if (checkBody && !test.errorQuestionList.empty()) ShowNotice(kBodyErrorNotice);
 
   // 8. Conversion.
+  bool holdsCal = false;
+  for (const BodyLine& line : bodyLines) holdsCal = holdsCal || line.text.find("{CAL") != std::string::npos;
+  struct ProgressGuard {
+    const LoadTestSource& source;
+    bool shown = false;
+    ~ProgressGuard() {
+      if (shown && source.closeProgress) source.closeProgress();
+    }
+  } progress{source};
+  if (holdsCal && source.showProgress) {
+    source.showProgress("{CAL} を計算しています");
+    progress.shown = true;
+  }
   test.furiganaLines.clear();
   if (!test.furiganaFilePath.empty() && ResolvedFileExists(test.furiganaFilePath))
     test.furiganaLines = SplitTextLines(ReadRawFile(test.furiganaFilePath));

@@ -10,6 +10,7 @@
 //
 // Not done here (the run and records code does it on the loaded state): the
 // question order of the run and the ranking of the test.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,11 @@ struct LoadTestSource {
   // Clock and random source of the dynamic functions and calculations; none:
   // the system clock and the program's generator.
   const ExpansionContext* expansion = nullptr;
+  // The main window's progress message: shown with "{CAL} を計算しています"
+  // while a test holding "{CAL" is converted, and closed afterwards (also
+  // when the conversion throws).
+  std::function<void(const std::string& text)> showProgress;
+  std::function<void()> closeProgress;
 };
 
 // Loads the test into `test`. False after a refusal box, with the table and

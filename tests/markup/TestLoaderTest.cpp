@@ -214,7 +214,11 @@ TEST_F(LoadTestTest, AHandedOverTextIsExpandedWithTheGivenClockAndKeepsTheEditor
   source.text = Property() + ":3,3,0000\r\n今日は{現在}です[a]\r\n3+4=[{CAL}]\r\n[b\r\n";
   source.editorErrors = {2};
   source.expansion = &clock;
+  std::vector<std::string> progress;
+  source.showProgress = [&](const std::string& text) { progress.push_back(text); };
+  source.closeProgress = [&] { progress.push_back("closed"); };
   ASSERT_TRUE(LoadTest(test_, settings_, source));
+  EXPECT_EQ(progress, (std::vector<std::string>{"{CAL} を計算しています", "closed"}));
   EXPECT_TRUE(messages_.records().empty());  // the editor has reported its faults
   ASSERT_EQ(test_.questionTable.size(), 3u);
   // The date comes from the given clock (its written form is the date mark's).
