@@ -191,23 +191,24 @@ class Matcher {
 
   bool AnyFree() const { return std::find(free_.begin(), free_.end(), true) != free_.end(); }
 
-  Found Find(const std::string& entry) const;
+  // Finds the entry among the typed words and takes the words it uses.
+  Found Find(const std::string& entry);
 
  private:
   int Count() const { return static_cast<int>(parts_.size()); }
   // Start of the first run of free typed words equal to `words`, or -1.
   int FindFreeRun(const std::vector<std::string>& words) const;
-  void Take(int from, int count) const {
+  void Take(int from, int count) {
     for (int i = from; i < from + count && i < Count(); ++i) free_[i] = false;
   }
-  Found FindPlain(const std::string& entry) const;
-  Found FindChoice(const std::string& entry) const;
-  Found FindRequired(const std::string& entry) const;
+  Found FindPlain(const std::string& entry);
+  Found FindChoice(const std::string& entry);
+  Found FindRequired(const std::string& entry);
 
   const AnswerJudge& judge_;
   const JudgeOptions& options_;
   std::vector<std::string> parts_;
-  mutable std::vector<bool> free_;
+  std::vector<bool> free_;
 };
 
 int Matcher::FindFreeRun(const std::vector<std::string>& words) const {
@@ -220,7 +221,7 @@ int Matcher::FindFreeRun(const std::vector<std::string>& words) const {
   return -1;
 }
 
-Found Matcher::FindPlain(const std::string& entry) const {
+Found Matcher::FindPlain(const std::string& entry) {
   for (const std::string& alternative : SplitAlternatives(entry)) {
     const std::vector<std::string> words = judge_.NormalisedWords(alternative, options_);
     if (words.empty()) return {-1, true};
@@ -233,7 +234,7 @@ Found Matcher::FindPlain(const std::string& entry) const {
   return {};
 }
 
-Found Matcher::FindChoice(const std::string& entry) const {
+Found Matcher::FindChoice(const std::string& entry) {
   // "N", the list end, then the N right choices separated by the list opener;
   // any one of them is enough, and every one typed is taken.
   const std::size_t close = entry.find(marker::kChoiceClose);
@@ -257,7 +258,7 @@ Found Matcher::FindChoice(const std::string& entry) const {
   return found;
 }
 
-Found Matcher::FindRequired(const std::string& entry) const {
+Found Matcher::FindRequired(const std::string& entry) {
   // The texts between each group opener and its closer; the rest of the entry
   // is not compared. A group is met when one of its alternatives occurs inside
   // the typed words from the start word on.
@@ -310,7 +311,7 @@ Found Matcher::FindRequired(const std::string& entry) const {
   return {};
 }
 
-Found Matcher::Find(const std::string& entry) const {
+Found Matcher::Find(const std::string& entry) {
   if (entry.find(marker::kChoiceClose) != std::string::npos) return FindChoice(entry);
   if (entry.find(marker::kRequiredStart) != std::string::npos) return FindRequired(entry);
   return FindPlain(entry);
