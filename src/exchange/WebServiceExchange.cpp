@@ -23,7 +23,8 @@ void WebServiceExchange::SetTimeouts(int connectMs, int idleMs) {
 }
 
 void WebServiceExchange::StartRequest(const ServiceEndpoint& endpoint, std::string path, std::string body) {
-  StartRequest(endpoint, std::move(path), [body = std::move(body)]() -> std::optional<std::string> { return body; });
+  StartRequest(endpoint, std::move(path),
+               [body = std::move(body)]() -> std::optional<std::string> { return body; });
 }
 
 void WebServiceExchange::StartRequest(const ServiceEndpoint& endpoint, std::string path, BodyMaker makeBody) {

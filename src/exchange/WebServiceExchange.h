@@ -30,7 +30,9 @@ class WebServiceExchange : public QObject {
 
   const WebWindowPolicy& Policy() const { return policy_; }
   void SetTimeouts(int connectMs, int idleMs);
-  void ApplyConfig(const WebServiceConfig& config) { SetTimeouts(config.connectTimeoutMs, config.idleTimeoutMs); }
+  void ApplyConfig(const WebServiceConfig& config) {
+    SetTimeouts(config.connectTimeoutMs, config.idleTimeoutMs);
+  }
 
   // The boundary of the parts this window builds, made when the exchange is
   // created. The main window (policy ownBoundary) sets a new one with

@@ -21,8 +21,16 @@ std::vector<WebWindowPolicy> MakePolicies() {
        "",
        "",
        false},
-      {WebWindow::Zenkoku, "TFormZenkoku", {"/room3/sessionpotetostart.php"}, LengthMode::Never, true, false, true,
-       kHttpError, kCannotSend, false},
+      {WebWindow::Zenkoku,
+       "TFormZenkoku",
+       {"/room3/sessionpotetostart.php"},
+       LengthMode::Never,
+       true,
+       false,
+       true,
+       kHttpError,
+       kCannotSend,
+       false},
       {WebWindow::Download,
        "TFormDownload",
        {"/room2/getlist.php", "/room2/getinfo.php", "/room2/downdrumload.php"},
@@ -33,14 +41,46 @@ std::vector<WebWindowPolicy> MakePolicies() {
        kHttpError,
        kCannotSend,
        false},
-      {WebWindow::Upload, "TFormUpload", {"/room2/upguitarload.php", "/room2/sasikae.php"}, LengthMode::Never, true,
-       false, true, kHttpError, kCannotSend, false},
-      {WebWindow::Hyouka, "TFormHyouka", {"/room2/enqdreamuete.php"}, LengthMode::Never, false, false, true,
-       "テストの感想を登録できませんでした。", "91 テストの感想を送信できません。", false},
-      {WebWindow::EditorIni, "TFormEditorIni", {"/room3/sankarelaxedzencode.php"}, LengthMode::Never, false, false,
-       true, "ぺるもら情報を登録できませんでした。", "91 ぺるもら情報を送信できません。", false},
-      {WebWindow::Form1, "TForm1", {"/myurldownload.php"}, LengthMode::Always, true, false, false, kHttpError,
-       kCannotSend, true},
+      {WebWindow::Upload,
+       "TFormUpload",
+       {"/room2/upguitarload.php", "/room2/sasikae.php"},
+       LengthMode::Never,
+       true,
+       false,
+       true,
+       kHttpError,
+       kCannotSend,
+       false},
+      {WebWindow::Hyouka,
+       "TFormHyouka",
+       {"/room2/enqdreamuete.php"},
+       LengthMode::Never,
+       false,
+       false,
+       true,
+       "テストの感想を登録できませんでした。",
+       "91 テストの感想を送信できません。",
+       false},
+      {WebWindow::EditorIni,
+       "TFormEditorIni",
+       {"/room3/sankarelaxedzencode.php"},
+       LengthMode::Never,
+       false,
+       false,
+       true,
+       "ぺるもら情報を登録できませんでした。",
+       "91 ぺるもら情報を送信できません。",
+       false},
+      {WebWindow::Form1,
+       "TForm1",
+       {"/myurldownload.php"},
+       LengthMode::Always,
+       true,
+       false,
+       false,
+       kHttpError,
+       kCannotSend,
+       true},
   };
 }
 
@@ -66,9 +106,12 @@ const WebWindowPolicy* PolicyForPath(std::string_view path) {
 
 bool UsesLengthMode(const WebWindowPolicy& policy, std::string_view path) {
   switch (policy.lengthMode) {
-    case LengthMode::Always: return true;
-    case LengthMode::DownloadScriptOnly: return path.ends_with("/downdrumload.php");
-    case LengthMode::Never: return false;
+    case LengthMode::Always:
+      return true;
+    case LengthMode::DownloadScriptOnly:
+      return path.ends_with("/downdrumload.php");
+    case LengthMode::Never:
+      return false;
   }
   return false;
 }

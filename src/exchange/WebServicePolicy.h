@@ -25,14 +25,14 @@ struct WebWindowPolicy {
   std::string className;           // "TFormDownload"
   std::vector<std::string> paths;  // scripts it posts to ("/room3/" ones of the contest as a prefix)
   LengthMode lengthMode;
-  bool recognisesServiceError;     // "PELMOERR" ends the exchange
-  bool serviceErrorIsUtf8;         // the service's error text comes as UTF-8
-  bool showsServiceError;          // false: kept as the error text, not shown
+  bool recognisesServiceError;  // "PELMOERR" ends the exchange
+  bool serviceErrorIsUtf8;      // the service's error text comes as UTF-8
+  bool showsServiceError;       // false: kept as the error text, not shown
   // Headlines of the HTTP and socket error boxes; empty where the window keeps
   // result codes ("92" and "91") with three message lines instead.
   std::string httpErrorHeadline;
   std::string socketErrorHeadline;
-  bool ownBoundary;                // TForm1 makes its own boundary per download
+  bool ownBoundary;  // TForm1 makes its own boundary per download
 };
 
 const WebWindowPolicy& PolicyOf(WebWindow window);

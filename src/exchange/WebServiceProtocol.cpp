@@ -87,7 +87,9 @@ std::string MakeFilePart(std::string_view boundary, std::string_view fileName, s
   std::string part;
   part.reserve(bytes.size() + fileName.size() + boundary.size() + 160);
   part.append("--").append(boundary).append("\r\n");
-  part.append("Content-Disposition: form-data; name=\"upfile\"; filename=\"").append(fileName).append("\"\r\n");
+  part.append("Content-Disposition: form-data; name=\"upfile\"; filename=\"")
+      .append(fileName)
+      .append("\"\r\n");
   part.append("Content-Type: application/zip\r\n");
   part.append("Content-Transfer-Encoding: binary\r\n\r\n");
   part.append(bytes).append("\r\n");
@@ -277,7 +279,8 @@ int WebReplyAssembler::HttpStatus() const {
   const auto first = line.find(' ');
   if (first == std::string_view::npos) return 0;
   const auto second = line.find(' ', first + 1);
-  const std::string_view word = line.substr(first + 1, second == std::string_view::npos ? line.npos : second - first - 1);
+  const std::string_view word =
+      line.substr(first + 1, second == std::string_view::npos ? line.npos : second - first - 1);
   return static_cast<int>(NumberOr(word, 0));
 }
 
@@ -333,11 +336,14 @@ std::string WebReplyAssembler::ServiceErrorMessage() const {
 }
 
 std::string WebReplyAssembler::ReplyData() const {
-  const long long begin = static_cast<long long>(replyHeader_.size()) + static_cast<long long>(kReplyStartMarker.size());
-  const long long length = static_cast<long long>(replyText_.size()) - static_cast<long long>(replyHeader_.size()) -
+  const long long begin =
+      static_cast<long long>(replyHeader_.size()) + static_cast<long long>(kReplyStartMarker.size());
+  const long long length = static_cast<long long>(replyText_.size()) -
+                           static_cast<long long>(replyHeader_.size()) -
                            static_cast<long long>(kReplyStartMarker.size() + kReplyEndMarker.size());
   // A reply shorter than its two markers (a broken length-mode reply) has no data.
-  if (!headerKnown_ || httpFailed_ || length <= 0 || begin > static_cast<long long>(replyText_.size())) return {};
+  if (!headerKnown_ || httpFailed_ || length <= 0 || begin > static_cast<long long>(replyText_.size()))
+    return {};
   return replyText_.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(length));
 }
 

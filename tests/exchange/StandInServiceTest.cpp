@@ -17,10 +17,12 @@ using test::StandIn;
 TEST(StandInRequest, TolerantMultipartParser) {
   const std::string b = "B0123=XYZ";
   const std::string binary = std::string("x\r\n--B012 not a delimiter\0y", 28);
-  const std::string body = "--" + b + "\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n" + "--" + b + "--\r\n" +
-                           "--" + b + "\r\nContent-Disposition: form-data; name=\"b\"\r\n\r\n2\r\n" + "--" + b +
+  const std::string body = "--" + b + "\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n" + "--" +
+                           b + "--\r\n" + "--" + b +
+                           "\r\nContent-Disposition: form-data; name=\"b\"\r\n\r\n2\r\n" + "--" + b +
                            "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"p.clz\"\r\n"
-                           "Content-Type: application/zip\r\n\r\n" + binary + "\r\n--" + b + "--\r\n";
+                           "Content-Type: application/zip\r\n\r\n" +
+                           binary + "\r\n--" + b + "--\r\n";
   const auto parts = pmws::ParseMultipart(body, b);
   ASSERT_EQ(parts.size(), 5u);
   EXPECT_EQ(parts[0].name, "a");
@@ -39,13 +41,15 @@ TEST(StandInRequest, WholeRequestsOnly) {
   pmws::HttpRequest r;
   std::size_t used = 0;
   EXPECT_EQ(pmws::ParseHttpRequest(request.substr(0, 30), r, used), pmws::ParseState::NeedMore);
-  EXPECT_EQ(pmws::ParseHttpRequest(request.substr(0, request.size() - 1), r, used), pmws::ParseState::NeedMore);
+  EXPECT_EQ(pmws::ParseHttpRequest(request.substr(0, request.size() - 1), r, used),
+            pmws::ParseState::NeedMore);
   ASSERT_EQ(pmws::ParseHttpRequest(request + "extra", r, used), pmws::ParseState::Complete);
   EXPECT_EQ(used, request.size());
   EXPECT_EQ(r.path, "/x.php");
   EXPECT_EQ(r.query, "q=1");
   EXPECT_EQ(r.body, "abcd");
-  EXPECT_EQ(pmws::ParseHttpRequest("POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", r, used), pmws::ParseState::Bad);
+  EXPECT_EQ(pmws::ParseHttpRequest("POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", r, used),
+            pmws::ParseState::Bad);
   EXPECT_EQ(pmws::ParseHttpRequest("garbage\r\n\r\n", r, used), pmws::ParseState::Bad);
 }
 
@@ -62,7 +66,7 @@ std::string Post(StandIn& standIn, WebWindow window, const std::string& path, co
   exchange.Wait();
   if (outcome) *outcome = exchange.CurrentOutcome();
   return exchange.CurrentOutcome() == WebServiceExchange::Outcome::Done ? Cp932ToUtf8(exchange.ReplyData())
-                                                                         : exchange.ErrorText();
+                                                                        : exchange.ErrorText();
 }
 
 TEST(StandInService, SiteFilesAndTraversal) {
@@ -73,15 +77,16 @@ TEST(StandInService, SiteFilesAndTraversal) {
   file.write(QByteArray::fromStdString(Utf8ToCp932("(指定なし);(指定なし);社会,理科\r\n")));
   file.close();
   WebServiceExchange::Outcome outcome;
-  EXPECT_EQ(Post(standIn, WebWindow::Form1, "/myurldownload.php", {{"src", "room2/upload_bunrui.txt"}}, &outcome),
-            "(指定なし);(指定なし);社会,理科\r\n");
+  EXPECT_EQ(
+      Post(standIn, WebWindow::Form1, "/myurldownload.php", {{"src", "room2/upload_bunrui.txt"}}, &outcome),
+      "(指定なし);(指定なし);社会,理科\r\n");
   EXPECT_EQ(outcome, WebServiceExchange::Outcome::Done);
   EXPECT_EQ(Post(standIn, WebWindow::Form1, "/myurldownload.php", {{"src", "../log/000001.raw"}}, &outcome),
             "ファイルがありません。\r\n\r\n../log/000001.raw");
   EXPECT_EQ(outcome, WebServiceExchange::Outcome::ServiceError);
   const WebServiceConfig config;
-  Post(standIn, WebWindow::Download, "/room2/downdrumload.php", {{"src", "../site/room2/upload_bunrui.txt"}, {"pw", config.listAccessValue}},
-       &outcome);
+  Post(standIn, WebWindow::Download, "/room2/downdrumload.php",
+       {{"src", "../site/room2/upload_bunrui.txt"}, {"pw", config.listAccessValue}}, &outcome);
   EXPECT_EQ(outcome, WebServiceExchange::Outcome::ServiceError);
 }
 
@@ -90,7 +95,10 @@ TEST(StandInService, PlayerRegistrationAndWrongKeys) {
   const WebServiceConfig config;
   auto check = [&](const std::string& mode, const std::string& key) {
     return Post(standIn, WebWindow::ZenkokuMes, "/room3/checkyakinikuzencode.php",
-                {{"passyakinikuword", key}, {"version", "200"}, {"zencode", "ABCD1234"}, {"playercode", "P1"},
+                {{"passyakinikuword", key},
+                 {"version", "200"},
+                 {"zencode", "ABCD1234"},
+                 {"playercode", "P1"},
                  {"checkmode", mode}});
   };
   EXPECT_EQ(check("2", config.contestAccessValue).substr(0, 3), "10\t");
@@ -105,11 +113,15 @@ TEST(StandInService, GameResultsComeBackAsTheGameRecordFields) {
   StandIn standIn;
   const WebServiceConfig config;
   auto send = [&](const std::string& record) {
-    const std::string query = MakeQueryText({{RecordAccessFieldName(config, "yakisoba"), config.recordAccessValue},
-                                             {"entryyakisobaid", config.recordEntryId}, {"playercode", "P1"},
-                                             {"testcode", "GAME08_10"}, {"testkiroku", record}});
+    const std::string query =
+        MakeQueryText({{RecordAccessFieldName(config, "yakisoba"), config.recordAccessValue},
+                       {"entryyakisobaid", config.recordEntryId},
+                       {"playercode", "P1"},
+                       {"testcode", "GAME08_10"},
+                       {"testkiroku", record}});
     WebServiceExchange exchange(WebWindow::ZenkokuMes);
-    exchange.StartRequest(standIn.Endpoint(), "/room3/saveyakisobakiroku.php", QueryToFormData(exchange.Boundary(), query));
+    exchange.StartRequest(standIn.Endpoint(), "/room3/saveyakisobakiroku.php",
+                          QueryToFormData(exchange.Boundary(), query));
     exchange.Wait();
     return exchange.ReplyData();
   };

@@ -37,14 +37,19 @@ TEST(WebServiceExchange, OneMebibyteRoundTripWithMatchingByteCounters) {
   WebServiceExchange upload(WebWindow::Upload);
   const std::string boundary = upload.Boundary();
   std::string body;
-  for (const auto& [name, value] : WireFields{{"clzname", "big.clz"}, {"testcount", "1"}, {"playername", Utf8ToCp932("はなこ")},
-                                              {"pw", kConfig.uploadAccessValue}, {"ver", "200"}, {"uploadkind", "1"}})
+  for (const auto& [name, value] : WireFields{{"clzname", "big.clz"},
+                                              {"testcount", "1"},
+                                              {"playername", Utf8ToCp932("はなこ")},
+                                              {"pw", kConfig.uploadAccessValue},
+                                              {"ver", "200"},
+                                              {"uploadkind", "1"}})
     body += MakeFormDataPart(boundary, name, value);
   body += MakeFilePart(boundary, "big.clz", parcel) + FormClosingLine(boundary);
   upload.StartRequest(standIn.Endpoint(), "/room2/upguitarload.php", body);
   ASSERT_TRUE(upload.Wait()) << upload.ErrorText();
   EXPECT_EQ(upload.ReplyData().substr(0, 1), "0");
-  const auto requestSize = static_cast<std::int64_t>(BuildPostRequest("/room2/upguitarload.php", "127.0.0.1", boundary, body).size());
+  const auto requestSize = static_cast<std::int64_t>(
+      BuildPostRequest("/room2/upguitarload.php", "127.0.0.1", boundary, body).size());
   EXPECT_EQ(upload.Client().SentBytes(), requestSize);
   EXPECT_EQ(standIn.server.LastBytesReceived(), requestSize);
 
@@ -54,13 +59,17 @@ TEST(WebServiceExchange, OneMebibyteRoundTripWithMatchingByteCounters) {
   const QString src = QDir(standIn.dir.filePath("parcels")).relativeFilePath(stored.next());
   WebServiceExchange download(WebWindow::Download);
   download.StartRequest(standIn.Endpoint(), "/room2/downdrumload.php",
-                        BuildFormBody(download.Boundary(), {{"mac", "0123456789AB"}, {"kanzen", "1"}, {"sensei", "0"},
+                        BuildFormBody(download.Boundary(), {{"mac", "0123456789AB"},
+                                                            {"kanzen", "1"},
+                                                            {"sensei", "0"},
                                                             {"src", Utf8ToCp932(src.toStdString())},
-                                                            {"pw", kConfig.listAccessValue}, {"ver", "200"}}));
+                                                            {"pw", kConfig.listAccessValue},
+                                                            {"ver", "200"}}));
   ASSERT_TRUE(download.Wait()) << download.ErrorText();
   EXPECT_TRUE(download.ReplyData() == parcel);
   EXPECT_EQ(download.Client().ReceivedBytes(), standIn.server.LastBytesSent());
-  EXPECT_EQ(download.Client().ReceivedBytes(), static_cast<std::int64_t>(download.Reply().ReplyText().size()));
+  EXPECT_EQ(download.Client().ReceivedBytes(),
+            static_cast<std::int64_t>(download.Reply().ReplyText().size()));
 }
 
 TEST(WebServiceExchange, RefusedConnectionGivesTheSocketErrorText) {
@@ -73,7 +82,8 @@ TEST(WebServiceExchange, RefusedConnectionGivesTheSocketErrorText) {
   EXPECT_FALSE(exchange.Wait());
   EXPECT_EQ(exchange.CurrentOutcome(), Outcome::SocketError);
   EXPECT_EQ(exchange.SocketErrorCode(), 10061);
-  EXPECT_EQ(exchange.ErrorText(), "91 データを送信できません。\r\n\r\nTCPエラー：WSAECONNREFUSED\r\n接続が拒否されました");
+  EXPECT_EQ(exchange.ErrorText(),
+            "91 データを送信できません。\r\n\r\nTCPエラー：WSAECONNREFUSED\r\n接続が拒否されました");
 }
 
 TEST(WebServiceExchange, SilentServiceEndsInTheTimeOut) {
@@ -84,7 +94,10 @@ TEST(WebServiceExchange, SilentServiceEndsInTheTimeOut) {
   EXPECT_FALSE(exchange.Wait());
   EXPECT_EQ(exchange.CurrentOutcome(), Outcome::SocketError);
   EXPECT_EQ(exchange.SocketErrorCode(), 10060);
-  EXPECT_EQ(exchange.ErrorText().rfind("91 データを送信できません。\r\n\r\nTCPエラー：WSAETIMEDOUT\r\n接続タイムアウトが発生しました", 0), 0u)
+  EXPECT_EQ(
+      exchange.ErrorText().rfind(
+          "91 データを送信できません。\r\n\r\nTCPエラー：WSAETIMEDOUT\r\n接続タイムアウトが発生しました", 0),
+      0u)
       << exchange.ErrorText();
   EXPECT_EQ(standIn.server.RequestCount(), 1);
   EXPECT_FALSE(exchange.Client().Active());
@@ -102,16 +115,20 @@ TEST(WebServiceExchange, EveryWayAnExchangeEnds) {
   const Case cases[] = {
       {"404", StandInMode::NotFound, WebWindow::Download, "/room2/getlist.php", Outcome::HttpError,
        "HTTPエラー\r\n\r\nHTTP/1.1 404 Not Found"},
-      {"404 feedback", StandInMode::NotFound, WebWindow::Hyouka, "/room2/enqdreamuete.php", Outcome::HttpError,
-       "テストの感想を登録できませんでした。\r\n\r\nHTTP/1.1 404 Not Found"},
+      {"404 feedback", StandInMode::NotFound, WebWindow::Hyouka, "/room2/enqdreamuete.php",
+       Outcome::HttpError, "テストの感想を登録できませんでした。\r\n\r\nHTTP/1.1 404 Not Found"},
       {"service error, UTF-8 text", StandInMode::ServiceError, WebWindow::Download, "/room2/getlist.php",
        Outcome::ServiceError, "サービスエラー\r\n\r\nただいまメンテナンス中です。"},
       {"service error, CP932 text", StandInMode::ServiceError, WebWindow::Upload, "/room2/sasikae.php",
        Outcome::ServiceError, "サービスエラー\r\n\r\nただいまメンテナンス中です。"},
       // A window that does not look for the marker ends when the service closes.
-      {"service error unseen", StandInMode::ServiceError, WebWindow::EditorIni, "/room3/sankarelaxedzencode.php",
-       Outcome::SocketError, "91 ぺるもら情報を送信できません。\r\n\r\nTCPエラー：WSAECONNRESET\r\nピア側での接続がリセットされました"},
-      {"early close", StandInMode::CloseEarly, WebWindow::Download, "/room2/getlist.php", Outcome::SocketError,
+      {"service error unseen", StandInMode::ServiceError, WebWindow::EditorIni,
+       "/room3/sankarelaxedzencode.php", Outcome::SocketError,
+       "91 "
+       "ぺるもら情報を送信できません。\r\n\r\nTCPエラー：WSAECONNRESET\r\nピア側での接続がリセットされまし"
+       "た"},
+      {"early close", StandInMode::CloseEarly, WebWindow::Download, "/room2/getlist.php",
+       Outcome::SocketError,
        "91 データを送信できません。\r\n\r\nTCPエラー：WSAECONNRESET\r\nピア側での接続がリセットされました"},
       {"split reply", StandInMode::Split, WebWindow::Download, "/room2/getlist.php", Outcome::Done, ""},
   };
@@ -145,7 +162,9 @@ TEST(WebServiceExchange, ServiceSeesTheFieldsInOrderAcrossAnEmptyValue) {
   std::vector<pmws::FormPart> seen;
   standIn.server.OnRequest = [&](const pmws::HttpRequest& r) { seen = r.parts; };
   WebServiceExchange exchange(WebWindow::Hyouka);
-  const std::string body = BuildFormBody(exchange.Boundary(), {{"kansou", ""}, {"hosi", "4"}, {"testcode", "T1"},
+  const std::string body = BuildFormBody(exchange.Boundary(), {{"kansou", ""},
+                                                               {"hosi", "4"},
+                                                               {"testcode", "T1"},
                                                                {"passdreamword", kConfig.contestAccessValue},
                                                                {"version", "200"}});
   exchange.StartRequest(standIn.Endpoint(), "/room2/enqdreamuete.php", body);
@@ -164,7 +183,8 @@ TEST(WebServiceExchange, ServiceSeesTheFieldsInOrderAcrossAnEmptyValue) {
             "field: passdreamword=q4Tn7Wx\nfield: version=200\nclosing line\n");
   QFile raw(standIn.dir.filePath("log/000001.raw"));
   ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
-  EXPECT_EQ(raw.readAll().toStdString(), BuildPostRequest("/room2/enqdreamuete.php", "127.0.0.1", exchange.Boundary(), body));
+  EXPECT_EQ(raw.readAll().toStdString(),
+            BuildPostRequest("/room2/enqdreamuete.php", "127.0.0.1", exchange.Boundary(), body));
 }
 
 TEST(WebServiceExchange, ContestRecordCarriesTypedTextAsOneValue) {
@@ -176,13 +196,15 @@ TEST(WebServiceExchange, ContestRecordCarriesTypedTextAsOneValue) {
   };
   WebServiceExchange exchange(WebWindow::ZenkokuMes);
   const std::string typed = Utf8ToCp932("たろう&playercode=99999");
-  const std::string query = MakeQueryText({{RecordAccessFieldName(kConfig, "nikuudon"), kConfig.recordAccessValue},
-                                           {"entrynikuudonid", kConfig.recordEntryId},
-                                           {"playername", typed},
-                                           {"playercode", "12345"},
-                                           {"testcode", "T9"},
-                                           {"testkiroku", "0001234"}});
-  exchange.StartRequest(standIn.Endpoint(), "/room3/savenikuudonkiroku.php", QueryToFormData(exchange.Boundary(), query));
+  const std::string query =
+      MakeQueryText({{RecordAccessFieldName(kConfig, "nikuudon"), kConfig.recordAccessValue},
+                     {"entrynikuudonid", kConfig.recordEntryId},
+                     {"playername", typed},
+                     {"playercode", "12345"},
+                     {"testcode", "T9"},
+                     {"testkiroku", "0001234"}});
+  exchange.StartRequest(standIn.Endpoint(), "/room3/savenikuudonkiroku.php",
+                        QueryToFormData(exchange.Boundary(), query));
   ASSERT_TRUE(exchange.Wait()) << exchange.ErrorText();
   EXPECT_EQ(Cp932ToUtf8(exchange.ReplyData()), "00\t記録を受け付けました。\t順位：1位\t");
   EXPECT_EQ(name, typed);
@@ -209,12 +231,14 @@ TEST(StandInExecutable, ListensOnAFreePortAndAnswers) {
   process.start(QStringLiteral(PELMORA_BINARY_DIR "/tools/webservice/pelmora-webservice"),
                 {"--port", "0", "--data", dir.path()});
   ASSERT_TRUE(process.waitForStarted());
-  ASSERT_TRUE(test::RunUntil([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; }));
+  ASSERT_TRUE(
+      test::RunUntil([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; }));
   const std::string line = process.readLine().trimmed().toStdString();
   ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
   const auto port = static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
   WebServiceExchange exchange(WebWindow::Zenkoku);
-  exchange.StartRequest({"", "127.0.0.1", port, true}, "/room3/sessionpotetostart.php", ListBody(exchange.Boundary()));
+  exchange.StartRequest({"", "127.0.0.1", port, true}, "/room3/sessionpotetostart.php",
+                        ListBody(exchange.Boundary()));
   EXPECT_TRUE(exchange.Wait()) << exchange.ErrorText();
   EXPECT_EQ(exchange.ReplyData().substr(0, 3), "00\t");
   EXPECT_EQ(exchange.ReplyData().size(), 3u + 20u + 2u);  // code, a 20-character session id, two TABs

@@ -15,7 +15,8 @@ namespace {
 const std::string kBoundary = "0123ABCDZ=9XYZ87654";
 
 std::string Part(const std::string& name, const std::string& value) {
-  return "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+  return "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value +
+         "\r\n";
 }
 const std::string kClosing = "--" + kBoundary + "--\r\n";
 
@@ -23,14 +24,21 @@ TEST(WebServiceProtocol, RequestIsByteExactWithAnEmptyValueInMidBody) {
   const std::string name = Utf8ToCp932("たろう");  // 6 bytes in CP932, 9 in UTF-8
   const WireFields fields = {{"pw", "7k42m8Pz"}, {"playername", name}, {"teamname", ""}, {"ver", "200"}};
   const std::string body = BuildFormBody(kBoundary, fields);
-  const std::string expectedBody = Part("pw", "7k42m8Pz") + Part("playername", name) + kClosing + Part("ver", "200") + kClosing;
+  const std::string expectedBody =
+      Part("pw", "7k42m8Pz") + Part("playername", name) + kClosing + Part("ver", "200") + kClosing;
   ASSERT_EQ(body, expectedBody);
   const std::string request = BuildPostRequest("/room2/getlist.php", "www.pelmora.example", kBoundary, body);
-  const std::string expected = "POST /room2/getlist.php HTTP/1.1\r\n"
-                               "Content-Length: " + std::to_string(expectedBody.size()) + "\r\n"
-                               "Content-Type: multipart/form-data; boundary=" + kBoundary + "\r\n"
-                               "Host: www.pelmora.example\r\n"
-                               "\r\n" + expectedBody;
+  const std::string expected =
+      "POST /room2/getlist.php HTTP/1.1\r\n"
+      "Content-Length: " +
+      std::to_string(expectedBody.size()) +
+      "\r\n"
+      "Content-Type: multipart/form-data; boundary=" +
+      kBoundary +
+      "\r\n"
+      "Host: www.pelmora.example\r\n"
+      "\r\n" +
+      expectedBody;
   EXPECT_EQ(request, expected);
   // The length counts the CP932 bytes of the raw value (289 with UTF-8).
   EXPECT_NE(request.find("Content-Length: 286\r\n"), std::string::npos) << request.substr(0, 60);
@@ -39,8 +47,10 @@ TEST(WebServiceProtocol, RequestIsByteExactWithAnEmptyValueInMidBody) {
 TEST(WebServiceProtocol, FilePartSitsBeforeTheClosingLine) {
   const std::string bytes("pelmora2\0\x01\xff", 11);
   const std::string part = MakeFilePart(kBoundary, "a.clz", bytes);
-  EXPECT_EQ(part, "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"a.clz\"\r\n"
-                  "Content-Type: application/zip\r\nContent-Transfer-Encoding: binary\r\n\r\n" + bytes + "\r\n");
+  EXPECT_EQ(part, "--" + kBoundary +
+                      "\r\nContent-Disposition: form-data; name=\"upfile\"; filename=\"a.clz\"\r\n"
+                      "Content-Type: application/zip\r\nContent-Transfer-Encoding: binary\r\n\r\n" +
+                      bytes + "\r\n");
 }
 
 TEST(WebServiceProtocol, BoundaryHasNineCharactersEachSide) {
@@ -48,7 +58,8 @@ TEST(WebServiceProtocol, BoundaryHasNineCharactersEachSide) {
   ASSERT_EQ(b.size(), 19u);
   EXPECT_EQ(b[9], '=');
   for (int i = 0; i < 19; ++i)
-    if (i != 9) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(b[i])) || (b[i] >= 'A' && b[i] <= 'Z')) << b;
+    if (i != 9)
+      EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(b[i])) || (b[i] >= 'A' && b[i] <= 'Z')) << b;
 }
 
 TEST(WebServiceProtocol, QueryToFormDataSplitsItems) {
@@ -58,9 +69,9 @@ TEST(WebServiceProtocol, QueryToFormDataSplitsItems) {
   };
   const Case cases[] = {
       {"a=1&b=2", Part("a", "1") + Part("b", "2") + kClosing},
-      {"a=1&&b=2&", Part("a", "1") + Part("b", "2") + kClosing},       // empty items skipped
-      {"a=&b=2", kClosing + Part("b", "2") + kClosing},                // empty value: closing line
-      {"a=x=y&b=2", Part("a", "x") + Part("b", "2") + kClosing},       // a second "=" cuts the value
+      {"a=1&&b=2&", Part("a", "1") + Part("b", "2") + kClosing},  // empty items skipped
+      {"a=&b=2", kClosing + Part("b", "2") + kClosing},           // empty value: closing line
+      {"a=x=y&b=2", Part("a", "x") + Part("b", "2") + kClosing},  // a second "=" cuts the value
       {"a=1&stray&b=2", Part("a", "1") + kClosing + Part("b", "2") + kClosing},
       {"", kClosing},
   };
@@ -71,7 +82,8 @@ TEST(WebServiceProtocol, QueryValuesCannotAddOrOverrideFields) {
   // A typed name holding "&", "=" and "%" travels as one value.
   const std::string typed = Utf8ToCp932("A&playercode=X%41=ソ");
   const std::string query = MakeQueryText({{"playername", typed}, {"playercode", "12345"}});
-  EXPECT_EQ(QueryToFormData(kBoundary, query), Part("playername", typed) + Part("playercode", "12345") + kClosing);
+  EXPECT_EQ(QueryToFormData(kBoundary, query),
+            Part("playername", typed) + Part("playercode", "12345") + kClosing);
   // Values without those characters are unchanged on the wire.
   const std::string plain = Utf8ToCp932("ぺるもら 太郎?");
   EXPECT_EQ(MakeQueryText({{"n", plain}}), "n=" + plain);
@@ -91,7 +103,8 @@ TEST(WebServiceProtocol, MessageBreaksIgnoreCase) {
 }
 
 std::string Ok200(const std::string& body, bool withLength = true) {
-  return "HTTP/1.1 200 OK\r\n" + (withLength ? "Content-Length: " + std::to_string(body.size()) + "\r\n" : std::string{}) +
+  return "HTTP/1.1 200 OK\r\n" +
+         (withLength ? "Content-Length: " + std::to_string(body.size()) + "\r\n" : std::string{}) +
          "Content-Type: text/html\r\n\r\n" + body;
 }
 
@@ -103,7 +116,8 @@ struct FeedResult {
 };
 
 // Feeds the reply in pieces of the given sizes (0 = whole) and reports.
-FeedResult FeedIn(const std::string& reply, bool byLength, bool recognise, const std::vector<std::size_t>& sizes) {
+FeedResult FeedIn(const std::string& reply, bool byLength, bool recognise,
+                  const std::vector<std::size_t>& sizes) {
   WebReplyAssembler assembler(byLength, recognise);
   std::size_t pos = 0, i = 0;
   while (pos < reply.size()) {
@@ -129,11 +143,13 @@ TEST(WebReplyAssembler, SameOutcomeInOnePieceByteByByteAndInRandomChunks) {
   };
   using S = WebReplyAssembler::Status;
   const Case cases[] = {
-      {"end marker", Ok200("DADIDEDI00\tOK\t\tDADIDEDIEND") + "trailing junk", false, false, S::Complete, "00\tOK\t\t"},
+      {"end marker", Ok200("DADIDEDI00\tOK\t\tDADIDEDIEND") + "trailing junk", false, false, S::Complete,
+       "00\tOK\t\t"},
       {"empty data", Ok200("DADIDEDIDADIDEDIEND"), false, true, S::Complete, ""},
       {"by length", Ok200("DADIDEDI" + parcel + "DADIDEDIEND"), true, true, S::Complete, parcel},
       {"404", "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nnot", false, true, S::HttpError, ""},
-      {"service error", Ok200("PELMODIEmaintenance\tcome back laterPELMOERR"), false, true, S::ServiceError, ""},
+      {"service error", Ok200("PELMODIEmaintenance\tcome back laterPELMOERR"), false, true, S::ServiceError,
+       ""},
   };
   std::mt19937 rng(42);
   for (const auto& c : cases) {
@@ -184,7 +200,8 @@ TEST(WebReplyAssembler, WaitsWhileUndecided) {
 TEST(WebReplyAssembler, LengthModeEdgeCases) {
   // A header written in other letter case is not found: complete at once.
   WebReplyAssembler a(true, true);
-  EXPECT_EQ(a.Feed("HTTP/1.1 200 OK\r\ncontent-length: 50\r\n\r\nDADIDEDIab"), WebReplyAssembler::Status::Complete);
+  EXPECT_EQ(a.Feed("HTTP/1.1 200 OK\r\ncontent-length: 50\r\n\r\nDADIDEDIab"),
+            WebReplyAssembler::Status::Complete);
   EXPECT_EQ(a.ContentLength(), 0);
   EXPECT_EQ(a.ReplyData(), "");  // shorter than its markers: no data, no fault
   // A service error before the data still counts in length mode.

@@ -45,5 +45,5 @@ int RunLzss(pmdev::Args& args) {
 }  // namespace
 
 PELMORA_DEV_COMMAND("lzss", "lzss compress | lzss expand --size N",
-                    "bytes on stdin -> LZSS-compressed or expanded bytes on stdout", pmdev::AppKind::None,
-                    {}, RunLzss);
+                    "bytes on stdin -> LZSS-compressed or expanded bytes on stdout", pmdev::AppKind::None, {},
+                    RunLzss);

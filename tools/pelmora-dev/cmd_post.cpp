@@ -50,5 +50,5 @@ int RunPost(pmdev::Args& args) {
 }  // namespace
 
 PELMORA_DEV_COMMAND("post", "post --host HOST:PORT PATH [name=value ...]",
-                    "posts fields to a web-service script and prints the reply data", pmdev::AppKind::Core, {},
-                    RunPost);
+                    "posts fields to a web-service script and prints the reply data", pmdev::AppKind::Core,
+                    {}, RunPost);

@@ -37,7 +37,8 @@ std::string Parameter(std::string_view header, std::string_view key) {
   std::size_t begin = at + wanted.size();
   if (begin < header.size() && header[begin] == '"') {
     const auto end = header.find('"', begin + 1);
-    return std::string(header.substr(begin + 1, end == std::string_view::npos ? header.npos : end - begin - 1));
+    return std::string(
+        header.substr(begin + 1, end == std::string_view::npos ? header.npos : end - begin - 1));
   }
   const auto end = header.find(';', begin);
   return Trim(header.substr(begin, end == std::string_view::npos ? header.npos : end - begin));
@@ -64,7 +65,8 @@ const FormPart* HttpRequest::File(std::string_view name) const {
 
 ParseState ParseHttpRequest(std::string_view bytes, HttpRequest& request, std::size_t& consumed) {
   const auto headerEnd = bytes.find("\r\n\r\n");
-  if (headerEnd == std::string_view::npos) return bytes.size() > kMaxHeaderBytes ? ParseState::Bad : ParseState::NeedMore;
+  if (headerEnd == std::string_view::npos)
+    return bytes.size() > kMaxHeaderBytes ? ParseState::Bad : ParseState::NeedMore;
   HttpRequest r;
   const std::string_view head = bytes.substr(0, headerEnd);
   const auto lineEnd = head.find("\r\n");
@@ -86,13 +88,15 @@ ParseState ParseHttpRequest(std::string_view bytes, HttpRequest& request, std::s
     if (end == std::string_view::npos) end = head.size();
     const std::string_view line = head.substr(pos, end - pos);
     const auto colon = line.find(':');
-    if (colon != std::string_view::npos) r.headers[Lower(Trim(line.substr(0, colon)))] = Trim(line.substr(colon + 1));
+    if (colon != std::string_view::npos)
+      r.headers[Lower(Trim(line.substr(0, colon)))] = Trim(line.substr(colon + 1));
     pos = end + 2;
   }
   long long length = 0;
   if (auto it = r.headers.find("content-length"); it != r.headers.end()) {
     const std::string& text = it->second;
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }) ||
         text.size() > 12)
       return ParseState::Bad;
     length = std::stoll(text);

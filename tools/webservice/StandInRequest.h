@@ -25,7 +25,7 @@ struct HttpRequest {
   std::string query;
   std::map<std::string, std::string> headers;  // names in lower case
   std::string body;
-  std::string raw;  // the whole request as received
+  std::string raw;              // the whole request as received
   std::vector<FormPart> parts;  // in body order, closing lines included
 
   // The value of the first part of that name (nullopt when absent).

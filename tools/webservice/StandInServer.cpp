@@ -84,8 +84,8 @@ void StandInServer::Send(const std::shared_ptr<Connection>& connection, std::str
   socket->disconnectFromHost();  // after the pending bytes are written
 }
 
-void StandInServer::SendSplit(const std::shared_ptr<Connection>& connection, std::shared_ptr<std::string> reply,
-                              std::size_t pos) {
+void StandInServer::SendSplit(const std::shared_ptr<Connection>& connection,
+                              std::shared_ptr<std::string> reply, std::size_t pos) {
   QTcpSocket* socket = connection->socket;
   if (!socket) return;
   if (pos >= reply->size()) {
@@ -96,7 +96,8 @@ void StandInServer::SendSplit(const std::shared_ptr<Connection>& connection, std
   socket->write(reply->data() + pos, static_cast<qint64>(count));
   socket->flush();
   // Each piece goes out in its own turn of the event loop.
-  QTimer::singleShot(1, this, [this, connection, reply, pos, count] { SendSplit(connection, reply, pos + count); });
+  QTimer::singleShot(1, this,
+                     [this, connection, reply, pos, count] { SendSplit(connection, reply, pos + count); });
 }
 
 }  // namespace pmws

@@ -51,7 +51,8 @@ class StandInServer : public QObject {
   void Accept();
   void Read(const std::shared_ptr<Connection>& connection);
   void Send(const std::shared_ptr<Connection>& connection, std::string reply);
-  void SendSplit(const std::shared_ptr<Connection>& connection, std::shared_ptr<std::string> reply, std::size_t pos);
+  void SendSplit(const std::shared_ptr<Connection>& connection, std::shared_ptr<std::string> reply,
+                 std::size_t pos);
 
   StandInService& service_;
   StandInMode mode_;

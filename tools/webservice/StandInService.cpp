@@ -50,7 +50,8 @@ std::string RandomId(int length) {
   return id;
 }
 
-std::string Result(std::string_view code, std::string_view m1, std::string_view m2 = {}, std::string_view m3 = {}) {
+std::string Result(std::string_view code, std::string_view m1, std::string_view m2 = {},
+                   std::string_view m3 = {}) {
   return std::string(code) + "\t" + S(m1) + "\t" + S(m2) + "\t" + S(m3);
 }
 
@@ -78,7 +79,8 @@ struct GameBlock {
   }
   std::string Fields() const {
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%1.3f\t%.8ld\t%.8ld\t%.4ld\t%.4ld\t%.8ld\t\t",  // digits field left empty
+    std::snprintf(buffer, sizeof buffer,
+                  "%1.3f\t%.8ld\t%.8ld\t%.4ld\t%.4ld\t%.8ld\t\t",  // digits field left empty
                   games ? double(wins) / double(games) : 0.0, games, wins, best, run, 99999999 - losses);
     return buffer;
   }
@@ -165,7 +167,8 @@ std::optional<std::string> StandInService::Canned(const std::string& script) con
 
 std::string StandInService::ServiceErrorAnswer(const HttpRequest& request) const {
   // The download window reads the service's texts as UTF-8.
-  const bool utf8 = request.path.starts_with("/room2/getlist.php") || request.path.starts_with("/room2/getinfo.php") ||
+  const bool utf8 = request.path.starts_with("/room2/getlist.php") ||
+                    request.path.starts_with("/room2/getinfo.php") ||
                     request.path.starts_with("/room2/downdrumload.php");
   const std::string f0 = "サービスエラー";
   const std::string f1 = "ただいまメンテナンス中です。";
@@ -175,12 +178,21 @@ std::string StandInService::ServiceErrorAnswer(const HttpRequest& request) const
 std::string StandInService::Answer(const HttpRequest& request) {
   const std::string& path = request.path;
   const std::string script = ScriptOf(path);
-  static const std::vector<std::string> kScripts = {
-      "/room3/checkyakinikuzencode.php", "/room3/savemonjakiroku.php",   "/room3/savenikuudonkiroku.php",
-      "/room3/startsushikiroku.php",     "/room3/saveyakisobakiroku.php", "/room3/savetakoyakikiroku.php",
-      "/room3/sessionpotetostart.php",   "/room3/sankarelaxedzencode.php", "/room2/getlist.php",
-      "/room2/getinfo.php",              "/room2/downdrumload.php",       "/room2/sasikae.php",
-      "/room2/upguitarload.php",         "/room2/enqdreamuete.php",       "/myurldownload.php"};
+  static const std::vector<std::string> kScripts = {"/room3/checkyakinikuzencode.php",
+                                                    "/room3/savemonjakiroku.php",
+                                                    "/room3/savenikuudonkiroku.php",
+                                                    "/room3/startsushikiroku.php",
+                                                    "/room3/saveyakisobakiroku.php",
+                                                    "/room3/savetakoyakikiroku.php",
+                                                    "/room3/sessionpotetostart.php",
+                                                    "/room3/sankarelaxedzencode.php",
+                                                    "/room2/getlist.php",
+                                                    "/room2/getinfo.php",
+                                                    "/room2/downdrumload.php",
+                                                    "/room2/sasikae.php",
+                                                    "/room2/upguitarload.php",
+                                                    "/room2/enqdreamuete.php",
+                                                    "/myurldownload.php"};
   const bool isScript = std::find(kScripts.begin(), kScripts.end(), path) != kScripts.end();
   if (isScript && request.method == "POST") {
     if (auto canned = Canned(script)) return OkReply(*canned);
@@ -200,15 +212,18 @@ std::string StandInService::Answer(const HttpRequest& request) {
   // pages and the rankings.
   if (path == "/" || path.ends_with("/index.php") || path.ends_with("/index.html") ||
       path == "/room2/showinfo.php" || (path.starts_with("/room3/ranking_") && path.ends_with(".cgi"))) {
-    return HtmlReply("<html><head><meta charset=\"UTF-8\"><title>ぺるもらランド</title></head><body><h1>ぺるもらランド</h1><p>" +
-                     path + (request.query.empty() ? "" : "?" + request.query) + "</p></body></html>");
+    return HtmlReply(
+        "<html><head><meta "
+        "charset=\"UTF-8\"><title>ぺるもらランド</title></head><body><h1>ぺるもらランド</h1><p>" +
+        path + (request.query.empty() ? "" : "?" + request.query) + "</p></body></html>");
   }
   return NotFoundReply();
 }
 
 std::string StandInService::Contest(const HttpRequest& request, const std::string& script) {
   if (script == "sessionpotetostart.php") {
-    if (request.FieldOr("pw") != config_.listAccessValue) return Result(kDenied, "アクセスが拒否されました。");
+    if (request.FieldOr("pw") != config_.listAccessValue)
+      return Result(kDenied, "アクセスが拒否されました。");
     return "00\t" + RandomId(20) + "\t\t";
   }
   if (script == "sankarelaxedzencode.php") {
@@ -252,11 +267,16 @@ std::string StandInService::Contest(const HttpRequest& request, const std::strin
 
 std::string StandInService::Record(const HttpRequest& request, const std::string& script) {
   std::string kind;
-  if (script == "savemonjakiroku.php") kind = "monja";
-  else if (script == "savenikuudonkiroku.php") kind = "nikuudon";
-  else if (script == "saveyakisobakiroku.php") kind = "yakisoba";
-  else if (script == "savetakoyakikiroku.php") kind = "takoyaki";
-  else kind = "sushi";
+  if (script == "savemonjakiroku.php")
+    kind = "monja";
+  else if (script == "savenikuudonkiroku.php")
+    kind = "nikuudon";
+  else if (script == "saveyakisobakiroku.php")
+    kind = "yakisoba";
+  else if (script == "savetakoyakikiroku.php")
+    kind = "takoyaki";
+  else
+    kind = "sushi";
   if (request.FieldOr(pm::RecordAccessFieldName(config_, kind)) != config_.recordAccessValue ||
       request.FieldOr("entry" + kind + "id") != config_.recordEntryId)
     return Result(kDenied, "アクセスが拒否されました。");
@@ -283,7 +303,8 @@ std::string StandInService::Record(const HttpRequest& request, const std::string
   if (kind == "yakisoba") {
     // A game result: "%04X" + digits, the player's statistics of the tag come back.
     const unsigned resultCode = static_cast<unsigned>(std::strtoul(record.substr(0, 4).c_str(), nullptr, 16));
-    const QString statsPath = dir_.filePath("contest/games/" + QString::fromStdString(player + "_" + code) + ".txt");
+    const QString statsPath =
+        dir_.filePath("contest/games/" + QString::fromStdString(player + "_" + code) + ".txt");
     GameBlock all, byHand, automatic;
     std::stringstream saved(ReadFile(statsPath));
     saved >> all.games >> all.wins >> all.best >> all.run >> all.losses >> byHand.games >> byHand.wins >>
@@ -301,7 +322,8 @@ std::string StandInService::Record(const HttpRequest& request, const std::string
     reply += "\t" + data;
   } else if (kind == "takoyaki" && record.size() >= 9) {
     // A treasure event: the trip as the contest knows it, place in field 11.
-    const std::string treasures = record.substr(0, 2), tries = record.substr(2, 2), place2 = record.substr(7, 2);
+    const std::string treasures = record.substr(0, 2), tries = record.substr(2, 2),
+                      place2 = record.substr(7, 2);
     reply += "\tTRESURE\t" + treasures + "\t0\t0\t" + tries + "\t0\t0\t0\t0\t0\t0\t0\t" + place2;
   }
   return reply;
@@ -322,11 +344,13 @@ QString StandInService::FindParcelByCode(const std::string& code) const {
 }
 
 std::string StandInService::GetList(const HttpRequest& request) {
-  if (request.FieldOr("pw") != config_.listAccessValue) return ServiceErrorReply("アクセスエラー", "パスワードが違います。");
+  if (request.FieldOr("pw") != config_.listAccessValue)
+    return ServiceErrorReply("アクセスエラー", "パスワードが違います。");
   std::vector<std::string> lines;
   const QDir parcels(dir_.filePath("parcels"));
   QDirIterator it(parcels.absolutePath(), {"*.clz"}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) lines.push_back("./download/" + Utf8ToCp932(parcels.relativeFilePath(it.next()).toStdString()));
+  while (it.hasNext())
+    lines.push_back("./download/" + Utf8ToCp932(parcels.relativeFilePath(it.next()).toStdString()));
   std::sort(lines.begin(), lines.end());
   std::string data;
   for (const auto& line : lines) data += line + "\r\n";
@@ -334,10 +358,12 @@ std::string StandInService::GetList(const HttpRequest& request) {
 }
 
 std::string StandInService::GetInfo(const HttpRequest& request) {
-  if (request.FieldOr("pw") != config_.listAccessValue) return ServiceErrorReply("アクセスエラー", "パスワードが違います。");
+  if (request.FieldOr("pw") != config_.listAccessValue)
+    return ServiceErrorReply("アクセスエラー", "パスワードが違います。");
   const std::string code = request.FieldOr("code");
   const QString parcel = FindParcelByCode(code);
-  if (parcel.isEmpty() || QFileInfo(parcel).fileName().toStdString() != Cp932ToUtf8(code + ";" + request.FieldOr("fn")))
+  if (parcel.isEmpty() ||
+      QFileInfo(parcel).fileName().toStdString() != Cp932ToUtf8(code + ";" + request.FieldOr("fn")))
     return OkReply("");
   bool ok = false;
   const std::string info = ReadFile(parcel.left(parcel.size() - 4) + ".info", &ok);
@@ -346,11 +372,13 @@ std::string StandInService::GetInfo(const HttpRequest& request) {
   // the code's 13th character and the file date.
   const std::string kind = code.size() >= 13 ? code.substr(12, 1) : "1";
   const std::string date = QFileInfo(parcel).lastModified().toString("yyyy/MM/dd hh:mm").toStdString();
-  return OkReply("\t" + S("ぺるもら") + "\t\t\t0\t" + kind + "\t" + date + "\n" + S("小包ファイルです。") + "\n");
+  return OkReply("\t" + S("ぺるもら") + "\t\t\t0\t" + kind + "\t" + date + "\n" + S("小包ファイルです。") +
+                 "\n");
 }
 
 std::string StandInService::Download(const HttpRequest& request) {
-  if (request.FieldOr("pw") != config_.listAccessValue) return ServiceErrorReply("アクセスエラー", "パスワードが違います。");
+  if (request.FieldOr("pw") != config_.listAccessValue)
+    return ServiceErrorReply("アクセスエラー", "パスワードが違います。");
   const QString parcel = FindParcel(request.FieldOr("src"));
   if (parcel.isEmpty()) return ServiceErrorReply("ダウンロードエラー", "小包ファイルが見つかりません。");
   return OkReply(ReadFile(parcel));
@@ -361,7 +389,8 @@ std::string StandInService::Replace(const HttpRequest& request) {
     return ServiceErrorReply(S("アクセスエラー"), S("パスワードが違います。"));
   const std::string code = request.FieldOr("sasicode");
   const std::string index = request.FieldOr("sasiindex");
-  const bool number = !index.empty() && std::all_of(index.begin(), index.end(), [](unsigned char c) { return std::isdigit(c); });
+  const bool number = !index.empty() && std::all_of(index.begin(), index.end(),
+                                                    [](unsigned char c) { return std::isdigit(c); });
   if (FindParcelByCode(code).isEmpty() || !number || std::stoi(index.substr(0, 4)) < 1) return OkReply("");
   // The key of the replaced test: version digit, two characters, 37-character code.
   std::string key = "100" + code + "-" + index;
@@ -393,9 +422,9 @@ std::string StandInService::Upload(const HttpRequest& request) {
   const QString stem = dir_.filePath("parcels/アップロード/" + code + ";" + name.left(name.size() - 4));
   WriteFile(stem + ".clz", file->value);
   // The information reply of the new parcel, from what the upload said.
-  std::string info = "\t" + request.FieldOr("playername") + "\t\t\t" + request.FieldOr("ispw", "0") + "\t" + kind + "\t" +
-                     QDateTime::currentDateTime().toString("yyyy/MM/dd hh:mm").toStdString() + "\n" +
-                     request.FieldOr("clzsyoukai") + "\n";
+  std::string info = "\t" + request.FieldOr("playername") + "\t\t\t" + request.FieldOr("ispw", "0") + "\t" +
+                     kind + "\t" + QDateTime::currentDateTime().toString("yyyy/MM/dd hh:mm").toStdString() +
+                     "\n" + request.FieldOr("clzsyoukai") + "\n";
   for (const auto& part : request.parts)
     if (!part.isClosingLine && part.name.starts_with("testinfo")) info += "\t" + part.value + "\n";
   WriteFile(stem + ".info", info);
@@ -403,9 +432,12 @@ std::string StandInService::Upload(const HttpRequest& request) {
 }
 
 std::string StandInService::Feedback(const HttpRequest& request) {
-  if (request.FieldOr("passdreamword") != config_.contestAccessValue) return Result(kDenied, "アクセスが拒否されました。");
+  if (request.FieldOr("passdreamword") != config_.contestAccessValue)
+    return Result(kDenied, "アクセスが拒否されました。");
   WriteFile(dir_.filePath("contest/feedback.txt"),
-            request.FieldOr("testcode") + "\t" + request.FieldOr("hosi") + "\t" + request.FieldOr("kansou") + "\r\n", true);
+            request.FieldOr("testcode") + "\t" + request.FieldOr("hosi") + "\t" + request.FieldOr("kansou") +
+                "\r\n",
+            true);
   return "00\t" + S("感想を受け付けました。") + "\\n" + S("ありがとうございました。") + "\t\t";
 }
 
@@ -416,10 +448,11 @@ std::string StandInService::SiteFile(const HttpRequest& request) {
   if (!relative.isEmpty()) bytes = ReadFile(dir_.filePath("site/" + relative), &ok);
   if (!ok && relative == "room2/upload_bunrui.txt") {
     // The upload window's category list, when the data folder has none of its own.
-    bytes = S("(指定なし);(指定なし);社会,理科,英語,国語,算数,数学,プログラミング,音楽,美術,技術,家庭,保健体育\r\n"
-              "小学校;(指定なし),１年,２年,３年,４年,５年,６年;国語,算数,理科,社会,英語\r\n"
-              "中学校;(指定なし),１年,２年,３年;国語,数学,理科,社会,英語\r\n"
-              "全国大会;(指定なし);(指定なし)\r\n");
+    bytes = S(
+        "(指定なし);(指定なし);社会,理科,英語,国語,算数,数学,プログラミング,音楽,美術,技術,家庭,保健体育\r\n"
+        "小学校;(指定なし),１年,２年,３年,４年,５年,６年;国語,算数,理科,社会,英語\r\n"
+        "中学校;(指定なし),１年,２年,３年;国語,数学,理科,社会,英語\r\n"
+        "全国大会;(指定なし);(指定なし)\r\n");
     ok = true;
   }
   if (!ok) return ServiceErrorReply(S("ファイルがありません。"), request.FieldOr("src"));

@@ -158,7 +158,8 @@ std::string LzssCompress(std::string_view data, const TgsProgress& progress) {
   return output.toStdString();
 }
 
-bool LzssExpand(std::string_view compressed, std::int64_t size, std::string& out, const TgsProgress& progress) {
+bool LzssExpand(std::string_view compressed, std::int64_t size, std::string& out,
+                const TgsProgress& progress) {
   out.clear();
   if (size < 0) return false;
   QByteArray input = QByteArray::fromRawData(compressed.data(), static_cast<qsizetype>(compressed.size()));

@@ -1,11 +1,11 @@
 #include "foundation/net/TKTcpClient.h"
 
+#include <sys/socket.h>
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMetaObject>
 #include <algorithm>
-
-#include <sys/socket.h>
 
 namespace pm {
 namespace {
@@ -254,7 +254,8 @@ void TKTcpClient::DoWrite() {
   if (!connected_ || !socket_) return;
   while (!queue_.empty() && socket_->bytesToWrite() < kWriteHighWater) {
     QueueEntry& entry = queue_.front();
-    const qint64 count = std::min<qint64>(kWriteChunk, static_cast<qint64>(entry.bytes.size() - entry.position));
+    const qint64 count =
+        std::min<qint64>(kWriteChunk, static_cast<qint64>(entry.bytes.size() - entry.position));
     const qint64 written = socket_->write(entry.bytes.data() + entry.position, count);
     if (written < 0) {
       DoError(WinSockCodeOf(socket_->error()));

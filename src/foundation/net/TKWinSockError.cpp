@@ -43,7 +43,12 @@ constexpr std::array<TWinSockErrorStr, 50> kWinSockErrors = {{
     {10057, "WSAENOTCONN ソケットが接続されていません"},
     {10058, "WSAESHUTDOWN ソケットがすでに解放されているため送信できません"},
     {10059, "WSAETOOMANYREFS 参照が多すぎます"},
-    {10060, "WSAETIMEDOUT 接続タイムアウトが発生しました\r\n\r\nインターネットに未接続のまま，ぺるもらを起動します。\r\n\r\n※コンピュータがインターネットに接続されていない可能性があります。\r\nご使用中のLAN環境やWi-Fi接続を確認して下さい。\r\n\r\n※ぺるもらランドのサーバーが渋滞している可能性もあります。\r\nぺるもらをいったん終了して，もう一度，起動してみて下さい。"},
+    {10060,
+     "WSAETIMEDOUT "
+     "接続タイムアウトが発生しました\r\n\r\nインターネットに未接続のまま，ぺるもらを起動します。\r\n\r\n※コン"
+     "ピュータがインターネットに接続されていない可能性があります。\r\nご使用中のLAN環境やWi-"
+     "Fi接続を確認して下さい。\r\n\r\n※ぺるもらランドのサーバーが渋滞している可能性もあります。\r\nぺるもらを"
+     "いったん終了して，もう一度，起動してみて下さい。"},
     {10061, "WSAECONNREFUSED 接続が拒否されました"},
     {10062, "WSAELOOP シンボリックリンクレベルが大きすぎます"},
     {10063, "WSAENAMETOOLONG ファイル名が長すぎます"},
@@ -58,7 +63,10 @@ constexpr std::array<TWinSockErrorStr, 50> kWinSockErrors = {{
     {10091, "WSASYSNOTREADY アプリケーションがWinsock.DLLでサポートできません"},
     {10092, "WSAVERNOTSUPPORTED サーバーが対応していません"},
     {10093, "WSANOTINITIALISED Winsockが初期化されていません"},
-    {11001, "WSAHOST_NOT_FOUND ホストが見つかりません\r\n\r\n※環境設定の［その他］ページで，［インターネットに接続する］を\r\nオフにすると，このメッセージは出なくなります。"},
+    {11001,
+     "WSAHOST_NOT_FOUND "
+     "ホストが見つかりません\r\n\r\n※環境設定の［その他］ページで，［インターネットに接続する］を\r\nオフにす"
+     "ると，このメッセージは出なくなります。"},
     {11002, "WSATRY_AGAIN もう1度試せば回復するかもしれません"},
     {11003, "WSANO_RECOVERY 回復できないエラーです"},
     {11004, "WSANO_DATA 見つかりません"},
@@ -74,29 +82,47 @@ std::string WinSockErrorText(int code) {
 
 int WinSockCodeOf(QAbstractSocket::SocketError error) {
   switch (error) {
-    case QAbstractSocket::ConnectionRefusedError: return wsa::kConnRefused;
-    case QAbstractSocket::RemoteHostClosedError: return wsa::kConnReset;
-    case QAbstractSocket::HostNotFoundError: return wsa::kHostNotFound;
-    case QAbstractSocket::SocketAccessError: return 10013;
-    case QAbstractSocket::SocketResourceError: return 10055;
-    case QAbstractSocket::SocketTimeoutError: return wsa::kTimedOut;
-    case QAbstractSocket::DatagramTooLargeError: return 10040;
-    case QAbstractSocket::NetworkError: return wsa::kNetUnreach;
-    case QAbstractSocket::AddressInUseError: return 10048;
-    case QAbstractSocket::SocketAddressNotAvailableError: return wsa::kAddrNotAvail;
-    case QAbstractSocket::UnsupportedSocketOperationError: return 10045;
-    case QAbstractSocket::UnfinishedSocketOperationError: return 10036;
-    case QAbstractSocket::TemporaryError: return 10035;
-    case QAbstractSocket::OperationError: return wsa::kInvalid;
-    default: return wsa::kConnAborted;
+    case QAbstractSocket::ConnectionRefusedError:
+      return wsa::kConnRefused;
+    case QAbstractSocket::RemoteHostClosedError:
+      return wsa::kConnReset;
+    case QAbstractSocket::HostNotFoundError:
+      return wsa::kHostNotFound;
+    case QAbstractSocket::SocketAccessError:
+      return 10013;
+    case QAbstractSocket::SocketResourceError:
+      return 10055;
+    case QAbstractSocket::SocketTimeoutError:
+      return wsa::kTimedOut;
+    case QAbstractSocket::DatagramTooLargeError:
+      return 10040;
+    case QAbstractSocket::NetworkError:
+      return wsa::kNetUnreach;
+    case QAbstractSocket::AddressInUseError:
+      return 10048;
+    case QAbstractSocket::SocketAddressNotAvailableError:
+      return wsa::kAddrNotAvail;
+    case QAbstractSocket::UnsupportedSocketOperationError:
+      return 10045;
+    case QAbstractSocket::UnfinishedSocketOperationError:
+      return 10036;
+    case QAbstractSocket::TemporaryError:
+      return 10035;
+    case QAbstractSocket::OperationError:
+      return wsa::kInvalid;
+    default:
+      return wsa::kConnAborted;
   }
 }
 
 int WinSockCodeOf(QHostInfo::HostInfoError error) {
   switch (error) {
-    case QHostInfo::NoError: return 0;
-    case QHostInfo::HostNotFound: return wsa::kHostNotFound;
-    default: return wsa::kTryAgain;
+    case QHostInfo::NoError:
+      return 0;
+    case QHostInfo::HostNotFound:
+      return wsa::kHostNotFound;
+    default:
+      return wsa::kTryAgain;
   }
 }
 

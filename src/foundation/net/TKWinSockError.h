@@ -11,17 +11,17 @@ namespace pm {
 
 // Codes the client itself raises.
 namespace wsa {
-constexpr int kInterrupted = 10004;      // WSAEINTR
-constexpr int kInvalid = 10022;          // WSAEINVAL
-constexpr int kAddrNotAvail = 10049;     // WSAEADDRNOTAVAIL
-constexpr int kNetUnreach = 10051;       // WSAENETUNREACH
-constexpr int kConnAborted = 10053;      // WSAECONNABORTED
-constexpr int kConnReset = 10054;        // WSAECONNRESET
-constexpr int kNotConnected = 10057;     // WSAENOTCONN
-constexpr int kTimedOut = 10060;         // WSAETIMEDOUT
-constexpr int kConnRefused = 10061;      // WSAECONNREFUSED
-constexpr int kHostNotFound = 11001;     // WSAHOST_NOT_FOUND
-constexpr int kTryAgain = 11002;         // WSATRY_AGAIN
+constexpr int kInterrupted = 10004;   // WSAEINTR
+constexpr int kInvalid = 10022;       // WSAEINVAL
+constexpr int kAddrNotAvail = 10049;  // WSAEADDRNOTAVAIL
+constexpr int kNetUnreach = 10051;    // WSAENETUNREACH
+constexpr int kConnAborted = 10053;   // WSAECONNABORTED
+constexpr int kConnReset = 10054;     // WSAECONNRESET
+constexpr int kNotConnected = 10057;  // WSAENOTCONN
+constexpr int kTimedOut = 10060;      // WSAETIMEDOUT
+constexpr int kConnRefused = 10061;   // WSAECONNREFUSED
+constexpr int kHostNotFound = 11001;  // WSAHOST_NOT_FOUND
+constexpr int kTryAgain = 11002;      // WSATRY_AGAIN
 }  // namespace wsa
 
 // The table text of a code, or "エラーコード: " + the code in decimal.

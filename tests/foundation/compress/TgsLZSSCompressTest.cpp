@@ -24,7 +24,8 @@ std::vector<Token> DecodeTokens(const std::string& bits, std::int64_t size) {
   std::size_t bit = 0;
   auto read = [&](int count) {
     int v = 0;
-    for (int i = 0; i < count; ++i, ++bit) v = (v << 1) | ((static_cast<unsigned char>(bits.at(bit / 8)) >> (7 - bit % 8)) & 1);
+    for (int i = 0; i < count; ++i, ++bit)
+      v = (v << 1) | ((static_cast<unsigned char>(bits.at(bit / 8)) >> (7 - bit % 8)) & 1);
     return v;
   };
   while (size > 0) {
@@ -149,7 +150,8 @@ TEST(TgsLZSSCompress, SecondBlockPositionsCountFromItsStart) {
   const std::string input = std::string(4096, 'q') + "zzzzzzz";
   const std::vector<Token> tokens = DecodeTokens(LzssCompress(input), 4103);
   // The second block starts with fresh literals and its match points at 0.
-  const auto second = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return !t.match && t.a == 'z'; });
+  const auto second =
+      std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return !t.match && t.a == 'z'; });
   ASSERT_NE(second, tokens.end());
   EXPECT_EQ(second[3], (Token{true, 3, 0}));
   EXPECT_EQ(Expand(LzssCompress(input), 4103), input);
@@ -233,6 +235,19 @@ TEST(TgsLZSSCompress, HostileInputIsRejectedAsDamaged) {
     std::string out;
     EXPECT_FALSE(LzssExpand(c.input, c.size, out)) << c.name;
   }
+}
+
+TEST(TgsLZSSCompress, ShortInputStreamIsAnErrorNotAShortEntry) {
+  QByteArray input("only ten b");
+  QBuffer in(&input);
+  in.open(QIODevice::ReadOnly);
+  QByteArray output;
+  QBuffer out(&output);
+  out.open(QIODevice::WriteOnly);
+  TgsLZSSCompress codec;
+  EXPECT_THROW(codec.Compress(in, out, 5000), TgsStreamError);
+  std::string expanded;
+  EXPECT_FALSE(LzssExpand("", -1, expanded));
 }
 
 TEST(TgsLZSSCompress, FuzzedInputNeverEscapesTheBuffer) {

@@ -57,7 +57,8 @@ struct Events {
 TEST(TKWinSockError, TableTextsAndUnknownCodes) {
   EXPECT_EQ(WinSockErrorText(10061), "WSAECONNREFUSED 接続が拒否されました");
   EXPECT_EQ(WinSockErrorText(12345), "エラーコード: 12345");
-  EXPECT_EQ(WinSockErrorText(11001).rfind("WSAHOST_NOT_FOUND ホストが見つかりません\r\n\r\n※環境設定", 0), 0u);
+  EXPECT_EQ(WinSockErrorText(11001).rfind("WSAHOST_NOT_FOUND ホストが見つかりません\r\n\r\n※環境設定", 0),
+            0u);
   EXPECT_EQ(TKWinSockError(10054).Message, "WSAECONNRESET ピア側での接続がリセットされました");
   EXPECT_EQ(WinSockErrorName("WSAEINTR 中止命令により中断しました"), "WSAEINTR");
   EXPECT_EQ(WinSockErrorExplanation("A b c"), "b");
