@@ -244,9 +244,10 @@ CalcDecimal CalcDecimal::Add(const CalcDecimal& o) const {
   ae -= 18 - ad;
   u128 bc = b.coef_;
   long long be = b.exp_;
-  // Digits of b more than 20 places below a's last digit only decide ties:
-  // keep them as one sticky digit.
-  const long long floorExp = ae - 20;
+  // Digits of b more than 19 places below a's last digit only decide ties:
+  // keep them as one sticky digit (so that a's coefficient scaled to the
+  // common exponent stays below 10^38).
+  const long long floorExp = ae - 19;
   if (be < floorExp) {
     const long long drop = floorExp - be;
     u128 q = drop > 38 ? 0 : bc / Pow10(static_cast<int>(drop));

@@ -89,15 +89,17 @@ void MixedNumberPass(MojiList& list) {
     return k < list.size() && list[k].Text == "/" && list[k].Kind == kMojiFraction;
   };
   auto kindAt = [&](std::size_t k) { return k < list.size() ? list[k].Kind : 99; };
+  bool first = true;  // no token but blanks so far
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].Text != "&" || list[i].Kind != kMojiOperator) continue;
-    bool first = true;
-    for (std::size_t k = 0; k < i; ++k)
-      if (!(list[k].Text == " " && list[k].Kind == kMojiOther)) first = false;
+    if (list[i].Text != "&" || list[i].Kind != kMojiOperator) {
+      if (!(list[i].Text == " " && list[i].Kind == kMojiOther)) first = false;
+      continue;
+    }
     const bool shape1 = isBar(i + 2);
     const bool shape2 = kindAt(i + 1) == 1 && kindAt(i + 3) == -1 && isBar(i + 4);
     const bool shape3 = kindAt(i + 1) == 1 && kindAt(i + 4) == -1 && isBar(i + 5);
     if (first || !(shape1 || shape2 || shape3)) list[i].Kind = kMojiOther;
+    first = false;
   }
 }
 
