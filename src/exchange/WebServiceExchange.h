@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "exchange/WebServiceConfig.h"
+#include "foundation/net/WebServiceConfig.h"
 #include "exchange/WebServicePolicy.h"
 #include "exchange/WebServiceProtocol.h"
 #include "foundation/net/TKTcpClient.h"

@@ -9,7 +9,7 @@
 
 #include "StandInServer.h"
 #include "StandInService.h"
-#include "exchange/WebServiceConfig.h"
+#include "foundation/net/WebServiceConfig.h"
 
 namespace pm::test {
 

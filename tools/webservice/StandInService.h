@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "StandInRequest.h"
-#include "exchange/WebServiceConfig.h"
+#include "foundation/net/WebServiceConfig.h"
 
 namespace pmws {
 

@@ -13,6 +13,10 @@
 
 #include "foundation/net/TKTcpClient.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace pm {
 namespace {
 
@@ -208,6 +212,40 @@ TEST(TKTcpClient, RefusedAndTimedOutConnectionsReportTheirCodes) {
   ASSERT_TRUE(RunUntil([&] { return !idleEvents.errors.empty(); }));
   EXPECT_EQ(idleEvents.connects, 1);
   EXPECT_EQ(idleEvents.errors, std::vector<int>{10060});
+}
+
+// A listening socket whose queue is full: further connects get no answer.
+struct Unanswered {
+  Unanswered() {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(fd, 0);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    for (auto& filler : fillers) filler.connectToHost(QHostAddress::LocalHost, port);
+  }
+  ~Unanswered() { ::close(fd); }
+  int fd = -1;
+  quint16 port = 0;
+  QTcpSocket fillers[3];
+};
+
+TEST(TKTcpClient, ConnectThatIsNeverAnsweredTimesOut) {
+  Unanswered peer;
+  TKTcpClient client;
+  Events events(client);
+  client.SetConnectTimeout(300);
+  client.SetServerName("127.0.0.1");
+  client.SetPort(peer.port);
+  client.Open();
+  ASSERT_TRUE(RunUntil([&] { return !events.errors.empty() || events.connects > 0; }));
+  EXPECT_EQ(events.connects, 0);
+  EXPECT_EQ(events.errors, std::vector<int>{10060});
+  EXPECT_FALSE(client.Active());
 }
 
 TEST(TKTcpClient, CloseDropsTheQueueAndStaleEventsDoNothing) {

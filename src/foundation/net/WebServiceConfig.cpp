@@ -1,4 +1,4 @@
-#include "exchange/WebServiceConfig.h"
+#include "foundation/net/WebServiceConfig.h"
 
 #include <QHostAddress>
 #include <QString>
