@@ -92,11 +92,13 @@ void StandInServer::SendSplit(const std::shared_ptr<Connection>& connection,
     socket->disconnectFromHost();
     return;
   }
-  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(splitChunk_), reply->size() - pos);
+  // Small pieces, but no more than about 4096 of them for a large reply.
+  const std::size_t piece = std::max<std::size_t>(static_cast<std::size_t>(splitChunk_), reply->size() / 4096);
+  const std::size_t count = std::min<std::size_t>(piece, reply->size() - pos);
   socket->write(reply->data() + pos, static_cast<qint64>(count));
   socket->flush();
   // Each piece goes out in its own turn of the event loop.
-  QTimer::singleShot(1, this,
+  QTimer::singleShot(0, this,
                      [this, connection, reply, pos, count] { SendSplit(connection, reply, pos + count); });
 }
 
