@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "testrun/MarkerText.h"
+#include "testrun/PlainAnswer.h"
 
 namespace pm {
 namespace {
@@ -189,6 +190,30 @@ TEST(JoinParts, JoinsWithSingleBlanks) {
   EXPECT_EQ(JoinParts(parts, 1, 2), "b c");
   EXPECT_EQ(JoinParts(parts, 3, 5), "d");
   EXPECT_EQ(JoinParts(parts, 0, 0), "");
+}
+
+}  // namespace
+}  // namespace pm
+
+namespace pm {
+namespace {
+
+TEST(CompareAnswer, MalformedEntriesAreJudgedWithoutFault) {
+  // Markers without their partners, empty counts and empty groups: the judge
+  // must give an answer, not fail.
+  const char* entries[] = {"<15>", "<15>a", "x<15>", "<1A><0B>", "<1A><0C>a<0B>", "<18>,2",
+                           "<19>a<18>",  "<1B>", "<1C>a", "<16>2", "<14><14><15>", "<1A>"};
+  AnswerJudge judge;
+  for (const char* entry : entries) {
+    for (const char* typed : {"", "a", "a b"}) {
+      EXPECT_NO_THROW(judge.CompareAnswer({test::M(entry)}, typed, {})) << entry;
+      EXPECT_NO_THROW(judge.CompareAnswer({test::M(entry), "a"}, typed, {true, false})) << entry;
+    }
+    EXPECT_NO_THROW(MakePlainAnswer(test::M(entry), false, true, true)) << entry;
+  }
+  // A right choice list needs a right choice typed.
+  EXPECT_FALSE(judge.CompareAnswer({test::M("<15>")}, "a", {}));
+  EXPECT_FALSE(judge.CompareAnswer({test::M("1<15>")}, "a", {}));
 }
 
 }  // namespace
