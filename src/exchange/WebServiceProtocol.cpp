@@ -1,10 +1,10 @@
 #include "exchange/WebServiceProtocol.h"
 
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cctype>
 #include <climits>
 
+#include "foundation/random/MTRandom.h"
 #include "foundation/text/Cp932.h"
 
 namespace pm {
@@ -63,13 +63,7 @@ std::size_t FindSingleByte(std::string_view text, char c) {
 
 }  // namespace
 
-std::string MakeFormBoundary() {
-  static constexpr char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  auto* rng = QRandomGenerator::global();
-  std::string boundary;
-  for (int i = 0; i < 19; ++i) boundary += i == 9 ? '=' : kChars[rng->bounded(36)];
-  return boundary;
-}
+std::string MakeFormBoundary() { return RandomIdString(9, false) + "=" + RandomIdString(9, false); }
 
 std::string MakeFormDataPart(std::string_view boundary, std::string_view name, std::string_view value) {
   if (name.empty() || value.empty()) return FormClosingLine(boundary);
