@@ -23,8 +23,10 @@ const QFontMetrics& TypesetCanvas::metrics(const QString& family, int pointSize)
 int TypesetCanvas::widthIn(const QString& family, int pointSize, const std::string& utf8) const {
   if (utf8.empty()) return 0;
   QString text = QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()));
-  // Marker characters have no glyph; they are measured as a blank, so that a
-  // frame or a reading end keeps a little room around its text.
+  // Marker characters have no glyph; they are measured as a blank, so that
+  // an answer frame keeps a little room around its text.
+  // The reading markers take no room: a reading group reads as its word.
+  if (text.size() == 1 && (text[0] == QChar(0x06) || text[0] == QChar(0x07))) return 0;
   for (QChar& c : text) {
     if (c.unicode() < 0x20) c = QLatin1Char(' ');
   }

@@ -489,7 +489,11 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
     } else {
       m.Top = baseline;
       const bool plain = ((kind == 0 || kind == 8 || kind == 9) && m.Value == 0) || (text == "_" && kind == 2);
-      if (plain && before && (before->Text == ")" || before->Text == "}")) {
+      // After a bracket or brace group the next token stands where the group
+      // opened. The braces of sub- and superscripts, roots and fractions are
+      // not meant: their opener stands raised or lowered, and the text after
+      // the group goes on at the baseline.
+      if (plain && before && (before->Text == ")" || (before->Text == "}" && before->Kind == -6))) {
         const int k = matchingOpener(i - 1);
         if (k >= 0) m.Top = list[k].Top;
       }
