@@ -125,6 +125,16 @@ Value AddValues(const Value& a, const Value& b, bool subtract) {
   return r;
 }
 
+// acc + v (or acc - v) for polynomials, in place.
+void AppendTerms(Value& acc, Value v, bool subtract) {
+  for (auto& m : v.terms) {
+    if (subtract) m.coef = m.coef.Negated();
+    acc.terms.push_back(std::move(m));
+  }
+  if (acc.terms.size() > kMaxTerms) Collect(acc);
+  if (acc.terms.size() > kMaxTerms) throw CalcError("too many terms");
+}
+
 Value MulValues(const Value& a, const Value& b) {
   if (a.opaque || b.opaque) return Opaque(Operand(a) + "*" + Operand(b));
   if (a.terms.size() * b.terms.size() > kMaxTerms) throw CalcError("too many terms");
@@ -251,7 +261,9 @@ class Parser {
         break;
       }
       Value term = Product();
-      acc = first && !subtract ? term : AddValues(acc, term, subtract);
+      if (first && !subtract) acc = std::move(term);
+      else if (!acc.opaque && !term.opaque) AppendTerms(acc, std::move(term), subtract);
+      else acc = AddValues(acc, term, subtract);
       first = false;
     }
     if (!acc.opaque) Collect(acc);
@@ -607,6 +619,10 @@ std::string FormatCalcResult(const MojiList& list, int method, bool forceNumeric
 
 std::string CalculateFormula(std::string_view formula, int method, bool forceNumeric,
                              CalcRandom& random) {
+  // A formula longer than any school formula is refused rather than worked
+  // through: the token passes grow with the square of the length.
+  constexpr std::size_t kMaxFormulaBytes = 4000;
+  if (formula.size() > kMaxFormulaBytes) return std::string(kCalcErrorText);
   return FormatCalcResult(BuildMojiList(formula, true), method, forceNumeric, random);
 }
 
