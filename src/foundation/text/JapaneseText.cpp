@@ -87,9 +87,14 @@ std::string ViaSjis(std::string_view utf8, F convert) {
   };
   for (std::size_t i = 0; i < utf8.size();) {
     std::size_t n = Utf8CharLength(utf8, i);
-    std::u32string cps = n == 1 && static_cast<unsigned char>(utf8[i]) >= 0x80 ? std::u32string(1, 0xFFFD)
-                                                                                : Utf8ToCodePoints(utf8.substr(i, n));
-    char32_t cp = cps[0];
+    unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    char32_t cp = lead;
+    if (n > 1) {
+      cp = lead & (0x7F >> n);
+      for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    } else if (lead >= 0x80) {
+      cp = 0xFFFD;
+    }
     int code = cp == 0xFFFD ? -1 : Cp932CodeOf(cp);
     if (code >= 0 && CharOfCp932Code(static_cast<std::uint16_t>(code)) == cp) {
       if (code > 0xFF) PutCode(run, static_cast<std::uint16_t>(code));
