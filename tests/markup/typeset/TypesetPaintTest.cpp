@@ -1,0 +1,173 @@
+// Painting of laid-out questions, checked by probing pixels of the bitmap.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "markup/typeset/QuestionTypesetter.h"
+#include "markup/typeset/TypesetTestSupport.h"
+
+namespace pm {
+namespace {
+
+using test::FindToken;
+using test::SetUpTypesetter;
+
+const QColor kRed(255, 0, 0);
+const QColor kPale(255, 0xB0, 0xB0);
+
+bool Is(const QImage& image, int x, int y, const QColor& color) {
+  return x >= 0 && y >= 0 && x < image.width() && y < image.height() && QColor(image.pixel(x, y)) == color;
+}
+
+bool IsReddish(QRgb p) { return qRed(p) > 200 && qGreen(p) < 120 && qBlue(p) < 120; }
+
+void LayOutWithFrames(QuestionTypesetter& t, const std::string& text, int frames) {
+  t.PrepareAnswerFrames(frames, 0);
+  t.LayoutQuestionText(text, Qt::black, true, Qt::white);
+}
+
+TEST(TypesetPaint, HiddenAnswerHasAClosedFrameInTheCurrentOrPaleColour) {
+  QuestionTypesetter t;
+  SetUpTypesetter(t, 600, 200, 1);
+  LayOutWithFrames(t, "答えは\x01\x05\x05\x02です。", 1);
+  const TAnswerFrame f = t.AnswerFrames[0];
+  ASSERT_LT(f.LeftX, f.RightX);
+  ASSERT_LT(f.LeftTop, f.LeftBottom);
+  EXPECT_EQ(f.LeftEndX, f.RightX);  // one line: the first part is the whole frame
+  const int midX = (f.LeftX + f.RightX) / 2, midY = (f.LeftTop + f.LeftBottom) / 2;
+
+  struct Probe {
+    int current;
+    QColor color;
+  };
+  for (const Probe probe : {Probe{0, kRed}, Probe{3, kPale}}) {
+    t.CurrentAnswerPart = probe.current;
+    t.DrawAnswerFrames();
+    const QImage& image = t.QuestionBitmap;
+    EXPECT_TRUE(Is(image, midX, f.LeftTop, probe.color)) << "top";
+    EXPECT_TRUE(Is(image, midX, f.LeftBottom, probe.color)) << "bottom";
+    EXPECT_TRUE(Is(image, f.LeftX, midY, probe.color)) << "left";
+    EXPECT_TRUE(Is(image, f.RightX, midY, probe.color)) << "right";
+    EXPECT_TRUE(Is(image, midX, midY, Qt::white)) << "the blanks inside show nothing";
+  }
+}
+
+TEST(TypesetPaint, FrameOverThreeLinesIsOpenWhereItRunsOn) {
+  QuestionTypesetter t;
+  SetUpTypesetter(t, 300, 300, 1);
+  LayOutWithFrames(t, "こたえ\x01あいうえおかきくけこさしすせそたちつてとなにぬねの\x02です。", 1);
+  ASSERT_GE(t.AnswerFrames.size(), 2u) << "a middle line makes an extra record";
+  const TAnswerFrame first = t.AnswerFrames[0];
+  const TAnswerFrame middle = t.AnswerFrames[1];
+  EXPECT_EQ(first.LeftEndX, 300 - 24);
+  EXPECT_LT(first.LeftTop, middle.LeftTop);
+  EXPECT_LT(middle.LeftTop, first.RightTop);
+  EXPECT_EQ(middle.RightStartX, 0) << "the extra record belongs to frame 0";
+  EXPECT_EQ(first.RightStartX, t.LineStartX) << "the last part starts at the line start";
+
+  t.CurrentAnswerPart = 0;
+  t.DrawAnswerFrames();
+  const QImage& image = t.QuestionBitmap;
+  const int firstMid = (first.LeftTop + first.LeftBottom) / 2;
+  const int lastMid = (first.RightTop + first.RightBottom) / 2;
+  const int middleMid = (middle.LeftTop + middle.LeftBottom) / 2;
+  // First part: closed at the left, open at the right end.
+  EXPECT_TRUE(Is(image, first.LeftX, firstMid, kRed));
+  EXPECT_TRUE(Is(image, first.LeftEndX - 4, first.LeftTop, kRed));
+  EXPECT_FALSE(IsReddish(image.pixel(first.LeftEndX - 1, firstMid)));
+  // Middle line: top and bottom lines only.
+  EXPECT_TRUE(Is(image, (middle.LeftX + middle.LeftEndX) / 2, middle.LeftTop, kRed));
+  EXPECT_TRUE(Is(image, (middle.LeftX + middle.LeftEndX) / 2, middle.LeftBottom, kRed));
+  EXPECT_FALSE(IsReddish(image.pixel(middle.LeftX, middleMid)));
+  EXPECT_FALSE(IsReddish(image.pixel(middle.LeftEndX - 1, middleMid)));
+  // Last part: open at the left, closed at the right.
+  EXPECT_FALSE(IsReddish(image.pixel(first.RightStartX, lastMid)));
+  EXPECT_TRUE(Is(image, first.RightStartX + 4, first.RightBottom, kRed));
+  EXPECT_TRUE(Is(image, first.RightX, lastMid, kRed));
+}
+
+TEST(TypesetPaint, CheckModeShowsTheAnswerInColourWithoutFrames) {
+  QuestionTypesetter t;
+  SetUpTypesetter(t, 600, 200, 1);
+  // Check mode: the answer stands between 0x03 and 0x04 and no frame is asked.
+  LayOutWithFrames(t, "答えは\x03東京\x04です。", 1);
+  t.DrawAnswerFrames();  // records never laid out draw nothing
+  const MojiList& list = t.MojiList;
+  const int open = FindToken(list, "\x03"), close = FindToken(list, "\x04");
+  ASSERT_GE(open, 0);
+  ASSERT_GT(close, open);
+  QRect answer;
+  for (int k = open + 1; k < close; ++k) answer |= QRect(list[k].Left, list[k].Top, list[k].Width, list[k].Height);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < t.QuestionBitmap.height(); ++y) {
+    for (int x = 0; x < t.QuestionBitmap.width(); ++x) {
+      if (!IsReddish(t.QuestionBitmap.pixel(x, y))) continue;
+      (answer.contains(x, y) ? inside : outside)++;
+    }
+  }
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST(TypesetPaint, FramePenIsOneToFivePixels) {
+  struct Case {
+    int openerHeight;
+    int expectedWidth;
+  };
+  for (const Case c : {Case{3, 1}, Case{40, 3}, Case{400, 5}}) {
+    QuestionTypesetter t;
+    SetUpTypesetter(t, 200, 200, 1);
+    t.PrepareAnswerFrames(1, 0);
+    t.AnswerFrames[0] = TAnswerFrame{50, 50, 150, 150, 50, 50, 150, 150};
+    t.AnswerFrameHeights[0] = c.openerHeight;
+    t.DrawAnswerFrames();
+    int thickness = 0;
+    for (int y = 40; y < 60; ++y) thickness += Is(t.QuestionBitmap, 100, y, kRed) ? 1 : 0;
+    EXPECT_EQ(thickness, c.expectedWidth) << "opener height " << c.openerHeight;
+  }
+}
+
+TEST(TypesetPaint, FractionBarSpansTheWiderPart) {
+  QuestionTypesetter t;
+  SetUpTypesetter(t, 600, 300, 2, 48);
+  t.LayoutQuestionText("1/23456", Qt::black, true, Qt::white);
+  const MojiList& list = t.MojiList;
+  int numOpen = -1, denOpen = -1, denClose = -1;
+  for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+    if (list[i].Kind == 7) numOpen = i;
+    if (list[i].Kind == 8 && list[i].Text == "{") denOpen = i;
+    if (list[i].Kind == -8) denClose = i;
+  }
+  ASSERT_GE(numOpen, 0);
+  ASSERT_GE(denOpen, 0);
+  const int y = list[numOpen].Top + static_cast<int>(std::nearbyint(list[numOpen].Height * 1.1));
+  const int x1 = list[denOpen].Left + list[denOpen].Width;
+  const int x2 = list[denClose].Left;
+  for (int x = x1; x < x2; x += 3) {
+    const QRgb p = t.QuestionBitmap.pixel(x, y);
+    EXPECT_LT(qGray(p), 128) << "bar at x " << x;
+  }
+  // Nothing of the bar above the numerator.
+  EXPECT_EQ(QColor(t.QuestionBitmap.pixel(x1, list[numOpen].Top - 4)), QColor(Qt::white));
+}
+
+TEST(TypesetPaint, PictureCharacterLeavesOutItsLowerLeftColour) {
+  QuestionTypesetter t;
+  SetUpTypesetter(t, 400, 200, 1);
+  t.pictureLoader = [](const std::string&) {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::green);  // the transparent colour (lower-left pixel)
+    for (int y = 5; y < 15; ++y)
+      for (int x = 5; x < 15; ++x) image.setPixel(x, y, qRgb(0, 0, 255));
+    return image;
+  };
+  t.LayoutQuestionText("\x0Esquare.png,40\x0F", Qt::black, true, Qt::white);
+  ASSERT_EQ(t.PictureChars.size(), 1u);
+  const QRect area = t.PictureChars[0].area;
+  ASSERT_EQ(area.width(), 40);
+  EXPECT_EQ(QColor(t.QuestionBitmap.pixel(area.center())), QColor(Qt::blue));
+  EXPECT_EQ(QColor(t.QuestionBitmap.pixel(area.left() + 2, area.top() + 2)), QColor(Qt::white));
+}
+
+}  // namespace
+}  // namespace pm
