@@ -12,6 +12,7 @@
 #include "app/StartupLogic.h"
 #include "app/TSplashWindow.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
 #include "foundation/random/MTRandom.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/services/ConnectedPCList.h"
@@ -122,7 +123,7 @@ void TForm1::FormCreate(const StartOptions& options) {
 
   // 25: the server starts the connected-PC lists afresh.
   if (state_.ServerFlag) {
-    for (int kind : {2, 4, 3, 5}) DeleteConnectedPCList(state_.Paths.SettingsPrefix, kind);
+    for (int kind : {2, 4, 3, 5}) DeleteConnectedPCList(kind);
   }
 }
 
@@ -180,6 +181,21 @@ PlayerWindowHost TForm1::PlayerHost() {
   return host;
 }
 
+void TForm1::bbHintClick() {
+  // TODO(pelmora): StopQuestionSound joins here with the question sounds.
+  if (state_.GuideTask >= 2) {
+    ShowNotice("操作案内中は，ヒントの変更はできません。");
+    return;
+  }
+  stb1_->setVisible(!stb1_->isVisible());
+  if (stb1_->isVisible()) stb1_->showMessage(QString::fromUtf8(kHintButtonHint));
+}
+
+void TForm1::bbKBClick() {
+  // TODO(pelmora): StopQuestionSound joins here with the question sounds.
+  ShowNotice("現在，使用できません。");
+}
+
 void TForm1::AppActivate() {
   DataStore().StoreMainWindow = [this] { close(); };
   DataStore().ProductNameText = "ぺるもら";
@@ -187,5 +203,11 @@ void TForm1::AppActivate() {
 }
 
 void TForm1::AppDeactivate() { state_.Inactive = true; }
+
+int TForm1::RegisterConnectedPC(int kind) {
+  return ::pm::RegisterConnectedPC(state_.Paths.SettingsPrefix, kind, GetComputerNameText(), TickCount());
+}
+
+void TForm1::DeleteConnectedPCList(int kind) { ::pm::DeleteConnectedPCList(state_.Paths.SettingsPrefix, kind); }
 
 }  // namespace pm

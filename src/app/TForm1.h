@@ -61,9 +61,24 @@ class TForm1 : public QMainWindow {
   // What the player window needs of this window.
   PlayerWindowHost PlayerHost();
 
+  // The hint button "ﾋﾝﾄ" (and <F2>): shows or hides the status bar with the
+  // hints; refused while a guide task of 2 or above runs.
+  void bbHintClick();
+  // The click-input button: there is no such tool here.
+  void bbKBClick();
+  // Windows call this when they are shown; there is no on-screen keyboard.
+  void ShowSoftKeyboard(QWidget* /*window*/) {}
+  void DebugTrace() {}
+
   // The application became active again / was left.
   void AppActivate();
   void AppDeactivate();
+  // Every dialog calls this from its show handler; nothing more to do here.
+  bool DialogShown(QWidget* /*dialog*/) { return true; }
+  // Registers this PC in the connected-PC list of the kind (2-5) and returns
+  // the number of PCs in it (1 for other kinds).
+  int RegisterConnectedPC(int kind);
+  void DeleteConnectedPCList(int kind);
 
   QStatusBar* stb1() const { return stb1_; }
   TKeyboardInfo& KeyboardInfo() { return keyboard_; }

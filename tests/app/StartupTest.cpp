@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QStatusBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <set>
@@ -226,6 +227,31 @@ TEST(Startup, StateAtCreationAndFirstShowing) {
   taking.show();
   EXPECT_EQ(exchange->checks, 1);
   EXPECT_EQ(taking.State().ContestState, 0);
+}
+
+}  // namespace
+}  // namespace pm
+
+namespace pm {
+namespace {
+
+TEST(MainWindow, HintButtonAndClickInput) {
+  MessageTestHook boxes;
+  ProgramFolder folder(kInstalled);
+  TForm1 form(Options(folder, true));
+  form.show();
+  ASSERT_TRUE(form.stb1()->isVisible());
+  EXPECT_EQ(form.stb1()->currentMessage().toStdString(), kHintButtonHint);
+  form.bbHintClick();
+  EXPECT_FALSE(form.stb1()->isVisible());
+  form.State().GuideTask = 2;
+  form.bbHintClick();
+  EXPECT_FALSE(form.stb1()->isVisible());
+  form.State().GuideTask = 0;
+  form.bbHintClick();
+  EXPECT_TRUE(form.stb1()->isVisible());
+  form.bbKBClick();
+  EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"操作案内中は，ヒントの変更はできません。", "現在，使用できません。"}));
 }
 
 }  // namespace
