@@ -1,0 +1,68 @@
+// Layout and painting of question texts: 1,000 questions per iteration, as
+// a long run of the question view or a worksheet would show them.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/platform/PelmoraApplication.h"
+#include "markup/typeset/QuestionTypesetter.h"
+
+namespace {
+
+// Fonts need a GUI application; the benchmark main does not make one.
+void EnsureGuiApplication() {
+  static std::unique_ptr<QGuiApplication> app;
+  if (app || QGuiApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "pelmora-bench";
+  static char* argv[] = {name, nullptr};
+  app = std::make_unique<QGuiApplication>(argc, argv);
+  pm::RegisterFontSubstitutions();
+}
+
+// Question texts in display form: formulas, readings, frames and a long sentence.
+const std::vector<std::pair<std::string, int>>& Questions() {
+  static const std::vector<std::pair<std::string, int>> questions = {
+      {"1/2+1/3=\x01\x05\x05\x02", 2},
+      {"@2*@8=\x03" "4\x04", 2},
+      {"x^2+2x+1=(x+1)^\x01\x05\x05\x02", 1},
+      {"(1/2+1/3)^2=\x03" "25/36\x04", 2},
+      {"a_{1}^{2}+a_{2}^{2}=\x01\x05\x05\x02", 1},
+      {"\x06漢字,かんじ\x07の\x06読,よ\x07み\x06方,かた\x07を\x01\x05\x05\x02で\x06書,か\x07きなさい。", 1},
+      {"「むかし，ある村に」、おじいさんとおばあさんが住んでいました。おじいさんは山へしばかりに，"
+       "おばあさんは川へせんたくに行きました。答えは\x01\x05\x05\x02です。", 1},
+      {"[\x03ｱ\x15" "593\x04　ｲ\x15" "375　ｳ\x15" "645]年，聖徳太子が摂政となる。", 1},
+  };
+  return questions;
+}
+
+void BM_TypesetThousandQuestions(benchmark::State& state) {
+  EnsureGuiApplication();
+  pm::QuestionTypesetter t;
+  const auto& questions = Questions();
+  for (auto _ : state) {
+    for (int q = 0; q < 1000; ++q) {
+      const auto& [text, format] = questions[q % questions.size()];
+      t.QuestionBitmap = QImage(760, 400, QImage::Format_RGB32);
+      t.QuestionBitmap.fill(Qt::white);
+      t.DisplayFormat = format;
+      t.fontName = format == 2 ? QStringLiteral("ＭＳ Ｐゴシック") : QStringLiteral("ＭＳ ゴシック");
+      t.fontSize = t.QuestionFontSize = format == 2 ? 48 : 24;
+      t.LineStartX = t.SideMargin;
+      t.NextLineTop = t.TopMargin;
+      t.PictureChars.clear();
+      t.PrepareAnswerFrames(1, 0);
+      t.LayoutQuestionText(text, Qt::black, true, Qt::white);
+      t.DrawAnswerFrames();
+      benchmark::DoNotOptimize(t.QuestionBitmap.constBits());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_TypesetThousandQuestions)->Unit(benchmark::kMillisecond);
+
+}  // namespace
