@@ -244,3 +244,40 @@ TEST(TypesetLayout, PictureCharacterKeepsItsAspectRatio) {
 
 }  // namespace
 }  // namespace pm
+
+namespace pm {
+namespace {
+
+TEST(TypesetLayout, TextGoesOnAtFullWidthBelowASidePicture) {
+  QuestionTypesetter t;
+  test::SetUpTypesetter(t, 600, 600, 1);
+  // A picture at the left, 180 pixels wide and reaching down to y = 130.
+  t.LineStartX = 200;
+  t.sidePicture = SidePicture{true, 0, 130};
+  std::string text;
+  for (int k = 0; k < 12; ++k) text += "\x06問題,もんだい\x07の文章が続きます。";
+  t.LayoutText(text);
+  int besideLines = 0, belowLines = 0;
+  int previousLine = -1;
+  for (const TMoji& m : t.MojiList) {
+    if (m.Kind != 25 || m.Baseline == previousLine) continue;
+    previousLine = m.Baseline;  // the first character of each line
+    if (m.Left >= 200) {
+      ++besideLines;
+      EXPECT_LT(m.Top, 130);
+    } else {
+      ++belowLines;
+      EXPECT_EQ(m.Left, t.SideMargin);
+      EXPECT_GE(m.Top, 130);
+    }
+  }
+  EXPECT_GE(besideLines, 1);
+  EXPECT_GE(belowLines, 2);
+  // Every character of the text is still there, once.
+  int characters = 0;
+  for (const TMoji& m : t.MojiList) characters += m.Text == "文" ? 1 : 0;
+  EXPECT_EQ(characters, 12);
+}
+
+}  // namespace
+}  // namespace pm
