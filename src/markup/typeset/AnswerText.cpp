@@ -5,7 +5,7 @@
 #include "foundation/text/Fields.h"
 #include "markup/InternalMarkers.h"
 
-namespace pm {
+namespace pm::typeset {
 
 namespace {
 
@@ -130,4 +130,4 @@ int GetMarkArgument(std::string& text, char mark, bool deleteMark, int argumentI
   return value;
 }
 
-}  // namespace pm
+}  // namespace pm::typeset

@@ -8,6 +8,9 @@
 
 namespace pm {
 
+using typeset::GetMarkArgument;
+using typeset::MakePlainAnswer;
+
 namespace {
 
 constexpr char kBuildOpen = marker::kTempBraceOpen;    // bracket under construction
