@@ -136,7 +136,14 @@ void AppendTerms(Value& acc, Value v, bool subtract) {
 }
 
 Value MulValues(const Value& a, const Value& b) {
-  if (a.opaque || b.opaque) return Opaque(Operand(a) + "*" + Operand(b));
+  if (a.opaque || b.opaque) {
+    // the "1" put before a leading bracket, or a sign, leaves no trace
+    const CalcDecimal one = CalcDecimal::FromInt(1);
+    if (a.IsNumeric() && a.Number() == one) return b;
+    if (b.IsNumeric() && b.Number() == one) return a;
+    if (a.IsNumeric() && a.Number() == one.Negated()) return Opaque("-" + Operand(b));
+    return Opaque(Operand(a) + "*" + Operand(b));
+  }
   if (a.terms.size() * b.terms.size() > kMaxTerms) throw CalcError("too many terms");
   Value r;
   for (auto& x : a.terms)

@@ -18,6 +18,8 @@ TEST(CalcBrackets, MarksAreReplacedByTheirValues) {
       {"{RND,1,9}+{RND,10,19}={CAL}", {2, 3}, "3+13=16"},
       {"{RND,1,9}個と{RND,10,19}個で{CAL,$a+$b}個。", {2, 3}, "3個と13個で16個。"},
       {"さいころ {RND,1,6}+{RND,1,6}=[{CAL}]", {4, 5}, "さいころ 5+6=[11]"},
+      {"{RND,1,9,2}", {3}, "7"},
+      {"{RND,0.5,1,0.25}", {2}, "1"},
       // "$b" names the second value, here an earlier calculation
       {"{CAL,2*3}と{CAL,$a+1}", {}, "6と7"},
       // signs and parentheses
