@@ -29,8 +29,6 @@
 namespace {
 
 using namespace pm;
-using typeset::GetMarkArgument;
-using typeset::MakePlainAnswer;
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   std::size_t pos = 0;

@@ -5,7 +5,7 @@
 #include "foundation/text/Fields.h"
 #include "markup/InternalMarkers.h"
 
-namespace pm::typeset {
+namespace pm {
 
 namespace {
 
@@ -130,4 +130,4 @@ int GetMarkArgument(std::string& text, char mark, bool deleteMark, int argumentI
   return value;
 }
 
-}  // namespace pm::typeset
+}  // namespace pm

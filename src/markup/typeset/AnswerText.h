@@ -1,15 +1,16 @@
 #pragma once
 // Answers in readable form, and the numeric arguments of internal marks.
 //
-// The judging has its own copy of these routines (testrun/PlainAnswer.h);
-// the typesetter stands below it and keeps these in pm::typeset.
+// The judging has its own copy of these routines (testrun/PlainAnswer.h,
+// with std::string_view parameters); the typesetter stands below it and needs
+// them too. Include only one of the two headers in a file.
 //
 // Both routines work on the internal form of a question line (markers of
 // markup/InternalMarkers.h, UTF-8 text). The question display, the choice
 // lists and word groups, the judging and the printing use them.
 #include <string>
 
-namespace pm::typeset {
+namespace pm {
 
 // The alternatives of an answer: without `showAlternatives` the part before
 // the first kAltSeparator; with it, "a;(b,c)" for the alternatives a, b, c.
@@ -32,4 +33,4 @@ std::string MakePlainAnswer(const std::string& answer, bool keepSymbols, bool sh
 int GetMarkArgument(std::string& text, char mark, bool deleteMark, int argumentIndex,
                     char terminator);
 
-}  // namespace pm::typeset
+}  // namespace pm

@@ -8,9 +8,6 @@
 
 namespace pm {
 
-using typeset::GetMarkArgument;
-using typeset::MakePlainAnswer;
-
 namespace {
 
 constexpr char kBuildOpen = marker::kTempBraceOpen;    // bracket under construction

@@ -10,10 +10,6 @@
 namespace pm {
 namespace {
 
-using typeset::FormatAlternatives;
-using typeset::GetMarkArgument;
-using typeset::MakePlainAnswer;
-
 // Markers written visibly, so that failures read well.
 std::string Visible(const std::string& s) {
   std::string out;
