@@ -152,8 +152,14 @@ TEST(WebServiceExchange, SplitReplyArrivesInPiecesAndIsAssembled) {
   parcel.write("pelmora2");
   parcel.close();
   WebServiceExchange exchange(WebWindow::Download);
+  int pieces = 0;
+  exchange.Client().OnRcvReady = [&, deliver = exchange.Client().OnRcvReady] {
+    ++pieces;
+    deliver();
+  };
   exchange.StartRequest(standIn.Endpoint(), "/room2/getlist.php", ListBody(exchange.Boundary()));
   ASSERT_TRUE(exchange.Wait());
+  EXPECT_GT(pieces, 1);
   EXPECT_EQ(Cp932ToUtf8(exchange.ReplyData()), "./download/テスト/220721-0008-1714;さんすう.clz\r\n");
 }
 
