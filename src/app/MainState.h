@@ -48,6 +48,9 @@ struct MainState {
   std::string EditorLoadedPlayerCode = "00000000000000000000";
   int GuideTask = 0;
 
+  // The path of the test open in the main mode; empty when none.
+  std::string OpenTestPath;
+
   // What LoadSettings read.
   InstallInfo Install;
   SettingsValues Settings;

@@ -196,7 +196,27 @@ void TForm1::bbKBClick() {
   ShowNotice("現在，使用できません。");
 }
 
+void TForm1::CheckOpenTestExists() {
+  if (state_.LoadingAtStart) return;
+  auto present = [](const std::string& path) {
+    return path.empty() || QFileInfo(QString::fromStdString(path)).isFile();
+  };
+  if (present(state_.OpenTestPath) && present(neighbours_.editor->EditedFilePath())) {
+    if (state_.Inactive && neighbours_.editor->IsActiveWindow()) neighbours_.testRun->MarkFolderTreeRefresh();
+    return;
+  }
+  ReportOpenTestMissing();
+}
+
+void TForm1::ReportOpenTestMissing() {
+  ShowNotice("現在開いているテストが見つかりません。\r\n\r\nメインモードと編集モードを，テスト未選択の状態にします。");
+  neighbours_.testRun->ClearMainTest();
+  state_.OpenTestPath.clear();
+  neighbours_.editor->ClearEditedTest();
+}
+
 void TForm1::AppActivate() {
+  CheckOpenTestExists();
   DataStore().StoreMainWindow = [this] { close(); };
   DataStore().ProductNameText = "ぺるもら";
   state_.Inactive = false;

@@ -73,6 +73,10 @@ class TForm1 : public QMainWindow {
   // The application became active again / was left.
   void AppActivate();
   void AppDeactivate();
+  // When the main mode's or the editor's test has gone from the disk, both
+  // are closed after a notice; nothing while the start-up loads.
+  void CheckOpenTestExists();
+  void ReportOpenTestMissing();
   // Every dialog calls this from its show handler; nothing more to do here.
   bool DialogShown(QWidget* /*dialog*/) { return true; }
   // Registers this PC in the connected-PC list of the kind (2-5) and returns

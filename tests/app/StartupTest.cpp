@@ -256,3 +256,40 @@ TEST(MainWindow, HintButtonAndClickInput) {
 
 }  // namespace
 }  // namespace pm
+
+namespace pm {
+namespace {
+
+class RecordingEditor : public EditorServices {
+ public:
+  std::string path;
+  int cleared = 0;
+  std::string EditedFilePath() override { return path; }
+  void ClearEditedTest() override { ++cleared; }
+};
+
+TEST(MainWindow, ActivationClosesTestsThatHaveGone) {
+  MessageTestHook boxes;
+  ProgramFolder folder(kInstalled);
+  auto editor = std::make_shared<RecordingEditor>();
+  StartOptions options = Options(folder, true);
+  options.neighbours.editor = editor;
+  TForm1 form(options);
+  const std::string present = folder.Path() + "/テスト/a.txt";
+  test::WriteBytes(present, "x");
+  form.State().OpenTestPath = present;
+  editor->path = present;
+  form.AppActivate();
+  EXPECT_TRUE(boxes.texts().empty());
+  editor->path = folder.Path() + "/テスト/gone.txt";
+  form.AppActivate();
+  ASSERT_EQ(boxes.records().size(), 1u);
+  EXPECT_TRUE(boxes.saw("現在開いているテストが見つかりません。"));
+  EXPECT_EQ(boxes.records()[0].beep, Beep::Information);
+  EXPECT_EQ(editor->cleared, 1);
+  EXPECT_TRUE(form.State().OpenTestPath.empty());
+  EXPECT_EQ(DataStore().ProductNameText, "ぺるもら");
+}
+
+}  // namespace
+}  // namespace pm

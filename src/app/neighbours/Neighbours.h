@@ -9,6 +9,7 @@
 // Only the operations the start-up and the settings load call are here; the
 // rest of each subsystem's services join when their callers are built.
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,10 @@ class TestRunServices {
   // each draw takes a random remaining entry and moves the last remaining
   // entry into its place.
   virtual void ShuffleDataList(std::vector<int>& list);
+  // The test selection forgets the main mode's test (no message).
+  virtual void ClearMainTest() {}
+  // The test selection refreshes its folder tree at its next showing.
+  virtual void MarkFolderTreeRefresh() {}
 };
 
 // Test editor.
@@ -44,6 +49,12 @@ class EditorServices {
   virtual ~EditorServices() = default;
   // Takes the default web browser's icon for the editor's web-site menu item.
   virtual void LoadBrowserMenuIcon() {}
+  // The path of the test open in the editor; empty when none.
+  virtual std::string EditedFilePath() { return {}; }
+  // True when the editor is the active window.
+  virtual bool IsActiveWindow() { return false; }
+  // The editor closes its test and shows its empty state.
+  virtual void ClearEditedTest() {}
 };
 
 // Rest-time rewards.
