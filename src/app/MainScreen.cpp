@@ -1,0 +1,512 @@
+#include "app/MainScreen.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "app/QuestionDisplay.h"
+#include "foundation/controls/MyGauge.h"
+#include "foundation/platform/Messages.h"
+#include "markup/LoadedTest.h"
+#include "settings/SettingsValues.h"
+#include "testrun/RunState.h"
+
+namespace pm {
+namespace {
+
+template <typename T>
+T* Make(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text = {}) {
+  auto* widget = new T(parent);
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(x, y, w, h);
+  if constexpr (std::is_base_of_v<QAbstractButton, T> || std::is_same_v<T, QLabel> || std::is_same_v<T, QLineEdit>) {
+    if (!text.isEmpty()) widget->setText(text);
+  }
+  return widget;
+}
+
+QWidget* Panel(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  auto* panel = Make<QWidget>(parent, name, x, y, w, h);
+  panel->setAutoFillBackground(true);
+  return panel;
+}
+
+QWidget* Page(QTabWidget* tabs, const char* name, const QString& caption) {
+  auto* page = new QWidget;
+  page->setObjectName(QString::fromLatin1(name));
+  tabs->addTab(page, caption);
+  return page;
+}
+
+QColor DarkBox() { return QColor(0x20, 0x40, 0x80); }
+
+}  // namespace
+
+TMainScreen::TMainScreen(MainScreenHost host, QWidget* parent)
+    : QWidget(parent), host_(std::move(host)), display_(std::make_unique<TQuestionDisplay>(*this)) {
+  setObjectName(QStringLiteral("MainScreen"));
+  resize(1024, 738);
+  if (!host_.actions) host_.actions = std::make_shared<MainScreenActions>();
+  BuildControls();
+  image1Picture_ = QImage(Image1->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image1Picture_.fill(Qt::white);
+  PreviewKeysOf(this);
+}
+
+TMainScreen::~TMainScreen() = default;
+
+ScreenModeState& TMainScreen::Mode() { return host_.mode ? *host_.mode : ownMode_; }
+MainScreenActions& TMainScreen::Actions() { return *host_.actions; }
+
+int TMainScreen::WindowWidth() const { return Metrics.WindowWidth; }
+int TMainScreen::WindowHeight() const { return Metrics.WindowHeight; }
+int TMainScreen::ClientWidth() const { return Metrics.WindowWidth - Metrics.FrameWidth; }
+int TMainScreen::ClientHeight() const { return Metrics.WindowHeight - Metrics.FrameHeight - StatusBarHeight(); }
+int TMainScreen::StatusBarHeight() const { return host_.statusBarHeight ? host_.statusBarHeight() : 0; }
+
+void TMainScreen::BuildControls() {
+  // The upper area.
+  Panel5 = Make<QWidget>(this, "Panel5", 0, 0, 465, 8);
+  lbTitle0 = Make<QLabel>(this, "lbTitle0", 14, 16, 70, 24, QStringLiteral("テスト名"));
+  edTitle = Make<QLineEdit>(this, "edTitle", 90, 14, 704, 30);
+  edTitle->setReadOnly(true);
+  bbSW = Make<QPushButton>(this, "bbSW", 802, 14, 44, 30, QStringLiteral("◷"));
+  lbTitle1 = Make<QLabel>(this, "lbTitle1", 853, 16, 76, 24, QStringLiteral("問題数"));
+  edMondaisuu = Make<QLineEdit>(this, "edMondaisuu", 933, 14, 84, 30);
+  edMondaisuu->setReadOnly(true);
+  edMondaisuu->setAlignment(Qt::AlignRight);
+  lbTitle2 = Make<QLabel>(this, "lbTitle2", 14, 60, 70, 24, QStringLiteral("記録"));
+  cobKiroku = Make<QComboBox>(this, "cobKiroku", 90, 58, 617, 30);
+  cobKirokuGakunen = Make<QComboBox>(this, "cobKirokuGakunen", 713, 58, 80, 30);
+  cobKirokuGakunen->addItems({QStringLiteral("全学年")});
+  cobKirokuKumi = Make<QComboBox>(this, "cobKirokuKumi", 713, 96, 80, 30);
+  cobKirokuKumi->setVisible(false);
+  lbTitle3 = Make<QLabel>(this, "lbTitle3", 853, 60, 76, 24, QStringLiteral("出題数"));
+  cobSyutudaisuu = Make<QComboBox>(this, "cobSyutudaisuu", 933, 58, 84, 30);
+  cbSyutudaiJun = Make<QCheckBox>(this, "cbSyutudaiJun", 864, 92, 150, 24, QStringLiteral("内容順に出題"));
+  btMondaiSentaku = Make<QPushButton>(this, "btMondaiSentaku", 214, 100, 150, 38, QStringLiteral("テスト選択"));
+  btPlayer = Make<QPushButton>(this, "btPlayer", 373, 100, 270, 38, QStringLiteral("プレイヤー選択"));
+  btKojinKiroku = Make<QPushButton>(this, "btKojinKiroku", 651, 100, 130, 38, QStringLiteral("個人記録"));
+  bbtZenkoku = Make<QPushButton>(this, "bbtZenkoku", 785, 100, 110, 38, QStringLiteral("全国大会"));
+  for (QWidget* w : {static_cast<QWidget*>(edTitle), static_cast<QWidget*>(edMondaisuu),
+                     static_cast<QWidget*>(cobKiroku), static_cast<QWidget*>(cobKirokuGakunen),
+                     static_cast<QWidget*>(cobKirokuKumi), static_cast<QWidget*>(cobSyutudaisuu)}) {
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Base, DarkBox());
+    palette.setColor(QPalette::Button, DarkBox());
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    w->setPalette(palette);
+  }
+
+  // The time strip, the characters and the question view.
+  imAnime0 = Make<QLabel>(this, "imAnime0", 2, 132, 73, 73);
+  imAnime1 = Make<QLabel>(this, "imAnime1", 949, 132, 73, 73);
+  imTime = Make<QLabel>(this, "imTime", 84, 142, 858, 105);
+  imTitle = Make<QLabel>(this, "imTitle", 0, 0, 790, 130);
+  imTitle->setVisible(false);  // drawn into the question view
+  pnImage1 = Make<QWidget>(this, "pnImage1", 84, 248, 858, 316);
+  Image1 = Make<QLabel>(pnImage1, "Image1", 0, 0, 858, 316);
+  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  imAutoKakurenPause = Make<QLabel>(pnImage1, "imAutoKakurenPause", 405, 140, 48, 48, QStringLiteral("⏸"));
+  imAutoKakurenRestart = Make<QLabel>(pnImage1, "imAutoKakurenRestart", 405, 140, 48, 48, QStringLiteral("▶"));
+  imAutoKakurenPause->setVisible(false);
+  imAutoKakurenRestart->setVisible(false);
+  MyGauge1 = new TMyGauge(this);
+  MyGauge1->setObjectName(QStringLiteral("MyGauge1"));
+  MyGauge1->setGeometry(84, 567, 858, 22);
+
+  // The lower area.
+  bbUp = Make<QToolButton>(this, "bbUp", 938, 567, 26, 24, QStringLiteral("▲"));
+  bbDown = Make<QToolButton>(this, "bbDown", 965, 567, 26, 24, QStringLiteral("▼"));
+  lbMondaiIndex = Make<QLabel>(this, "lbMondaiIndex", 441, 592, 120, 20);
+  lbMondaiIndex->setAlignment(Qt::AlignCenter);
+  lbMondaiTry = Make<QLabel>(this, "lbMondaiTry", 290, 592, 80, 20);
+  cbPicLock = Make<QCheckBox>(this, "cbPicLock", 585, 593, 66, 20, QStringLiteral("PicLock"));
+  cbPicLock->setChecked(true);
+  cbNumLock = Make<QCheckBox>(this, "cbNumLock", 652, 593, 70, 20, QStringLiteral("NumLock"));
+  cbBGM = Make<QCheckBox>(this, "cbBGM", 10, 597, 60, 22, QStringLiteral("BGM"));
+  bbBGM = Make<QPushButton>(this, "bbBGM", 70, 597, 40, 24, QStringLiteral("♪"));
+  udVolume = Make<QSpinBox>(this, "udVolume", 114, 599, 50, 22);
+  udVolume->setRange(0, 10);
+  udVolume->setValue(5);
+  lbVolume = Make<QLabel>(this, "lbVolume", 168, 600, 40, 20, QStringLiteral("音量"));
+  bbSnd = Make<QToolButton>(this, "bbSnd", 236, 612, 40, 40, QStringLiteral("♫"));
+  bbSnd->setVisible(false);
+  memoAns = Make<QPlainTextEdit>(this, "memoAns", 280, 612, 442, 44);
+  memoAns->setTabChangesFocus(true);
+  btRensyuuKotae = Make<QPushButton>(this, "btRensyuuKotae", 722, 612, 80, 44, QStringLiteral("答え"));
+  bbKakunin = Make<QPushButton>(this, "bbKakunin", 824, 612, 88, 44, QStringLiteral("確認"));
+  bbRensyuu = Make<QPushButton>(this, "bbRensyuu", 915, 612, 100, 44, QStringLiteral("練習"));
+  mtbBGMPos = Make<QSlider>(this, "mtbBGMPos", 10, 616, 200, 20);
+  mtbBGMPos->setOrientation(Qt::Horizontal);
+  cbPassword = Make<QCheckBox>(this, "cbPassword", 10, 645, 110, 22, QStringLiteral("パスワード保持"));
+  bbBeginner = Make<QPushButton>(this, "bbBeginner", 124, 646, 36, 28, QStringLiteral("?"));
+  bbHint = Make<QPushButton>(this, "bbHint", 162, 646, 36, 28, QStringLiteral("H"));
+  bbHint->setCheckable(true);
+  bbKB = Make<QPushButton>(this, "bbKB", 200, 646, 36, 28, QStringLiteral("KB"));
+  pnKakunin = Panel(this, "pnKakunin", 821, 659, 200, 30);
+  udKakuninStart = Make<QSpinBox>(pnKakunin, "udKakuninStart", 4, 3, 60, 24);
+  udKakuninStart->setRange(1, 9999);
+  Make<QLabel>(pnKakunin, "lbKakuninKara", 68, 3, 28, 24, QStringLiteral("～"));
+  udKakuninEnd = Make<QSpinBox>(pnKakunin, "udKakuninEnd", 96, 3, 60, 24);
+  udKakuninEnd->setRange(1, 9999);
+  pnKakunin->setVisible(false);
+  bbPrev = Make<QToolButton>(this, "bbPrev", 722, 662, 40, 30, QStringLiteral("◀"));
+  bbNext = Make<QToolButton>(this, "bbNext", 765, 662, 40, 30, QStringLiteral("▶"));
+  btEditor = Make<QPushButton>(this, "btEditor", 280, 663, 100, 30, QStringLiteral("編集"));
+  bbPrint = Make<QPushButton>(this, "bbPrint", 384, 674, 80, 30, QStringLiteral("印刷"));
+  bbClose = Make<QPushButton>(this, "bbClose", 124, 674, 112, 30, QStringLiteral("終了"));
+
+  // The records panel (closed until the records page opens).
+  pnKojinKiroku = Panel(this, "pnKojinKiroku", 0, 142, 1024, 596);
+  lbKojinKiroku = Make<QLabel>(pnKojinKiroku, "lbKojinKiroku", 33, 8, 300, 24, QStringLiteral("個人記録"));
+  reKojinKiroku = Make<QTextEdit>(pnKojinKiroku, "reKojinKiroku", 33, 36, 300, 380);
+  reKojinKiroku->setReadOnly(true);
+  btAllTestHyouji = Make<QPushButton>(pnKojinKiroku, "btAllTestHyouji", 113, 424, 140, 30, QStringLiteral("全成績表示"));
+  pnKirokuTest = Make<QWidget>(pnKojinKiroku, "pnKirokuTest", 355, 36, 640, 420);
+  pcTest = Make<QTabWidget>(pnKirokuTest, "pcTest", 17, 0, 600, 380);
+  tsGraph = Page(pcTest, "tsGraph", QStringLiteral("個人成績"));
+  tsZentaiJuni = Page(pcTest, "tsZentaiJuni", QStringLiteral("みんなの成績"));
+  MyGraphScroll1 = Make<QWidget>(tsGraph, "MyGraphScroll1", 8, 8, 560, 300);
+  ScrollBar1 = Make<QScrollBar>(tsGraph, "ScrollBar1", 8, 312, 560, 18);
+  ScrollBar1->setOrientation(Qt::Horizontal);
+  reZentaiJuni = Make<QTextEdit>(tsZentaiJuni, "reZentaiJuni", 8, 40, 560, 290);
+  reZentaiJuni->setReadOnly(true);
+  lbKojinKirokuMes = Make<QLabel>(pnKojinKiroku, "lbKojinKirokuMes", 372, 460, 400, 20);
+  pnSelectGraph = Make<QWidget>(pnKojinKiroku, "pnSelectGraph", 743, 66, 160, 30);
+  rgGraph0 = Make<QRadioButton>(pnSelectGraph, "rgGraph0", 0, 0, 70, 30, QStringLiteral("通常"));
+  rgGraph1 = Make<QRadioButton>(pnSelectGraph, "rgGraph1", 74, 0, 80, 30, QStringLiteral("すべて"));
+  rgGraph0->setChecked(true);
+  pnSelectJuni = Make<QWidget>(pnKojinKiroku, "pnSelectJuni", 673, 66, 300, 30);
+  cbIncludeMyName = Make<QCheckBox>(pnSelectJuni, "cbIncludeMyName", 0, 0, 90, 30, QStringLiteral("自分も"));
+  cobSelectGakunen = Make<QComboBox>(pnSelectJuni, "cobSelectGakunen", 92, 2, 70, 26);
+  cobSelectKumi = Make<QComboBox>(pnSelectJuni, "cobSelectKumi", 166, 2, 60, 26);
+  spbtnTest = Make<QSpinBox>(pnSelectJuni, "spbtnTest", 230, 2, 60, 26);
+  pnSelectJuni->setVisible(false);
+  bbYasumijikan = Make<QPushButton>(pnKojinKiroku, "bbYasumijikan", 733, 470, 120, 32, QStringLiteral("休み時間"));
+  bbZenkokuJuni = Make<QPushButton>(pnKojinKiroku, "bbZenkokuJuni", 601, 470, 120, 32, QStringLiteral("全国順位"));
+  bbHyouka = Make<QPushButton>(pnKojinKiroku, "bbHyouka", 517, 17, 80, 32, QStringLiteral("評価"));
+  bbTalk = Make<QPushButton>(pnKojinKiroku, "bbTalk", 509, 470, 80, 32, QStringLiteral("おしゃべり"));
+  btKojinKirokuClose = Make<QPushButton>(pnKojinKiroku, "btKojinKirokuClose", 870, 470, 100, 32, QStringLiteral("閉じる"));
+  pnKirokuFruit = Panel(pnKojinKiroku, "pnKirokuFruit", 172, 61, 680, 420);
+  pcFruit = Make<QTabWidget>(pnKirokuFruit, "pcFruit", 17, 0, 650, 410);
+  tsFruit = Page(pcFruit, "tsFruit", QStringLiteral("アイテム"));
+  tsLg = Page(pcFruit, "tsLg", QStringLiteral("ボーナスゲーム"));
+  tsMap = Page(pcFruit, "tsMap", QStringLiteral("世界旅行"));
+  tsWinner = Page(pcFruit, "tsWinner", QStringLiteral("みんなの記録"));
+  tsNews = Page(pcFruit, "tsNews", QStringLiteral("ニュース"));
+  memoFruit = Make<QPlainTextEdit>(tsFruit, "memoFruit", 8, 8, 620, 300);
+  memoSpRule = Make<QPlainTextEdit>(tsFruit, "memoSpRule", 8, 312, 620, 50);
+  memoSpRule->setVisible(false);
+  edTmSankaPoint = Make<QLineEdit>(tsLg, "edTmSankaPoint", 8, 8, 120, 26);
+  memoLg = Make<QPlainTextEdit>(tsLg, "memoLg", 8, 40, 620, 320);
+  memoWinnerTre = Make<QPlainTextEdit>(tsWinner, "memoWinnerTre", 8, 8, 200, 350);
+  memoWinnerT = Make<QPlainTextEdit>(tsWinner, "memoWinnerT", 214, 8, 200, 350);
+  memoWinnerL = Make<QPlainTextEdit>(tsWinner, "memoWinnerL", 420, 8, 200, 350);
+  reNews = Make<QTextEdit>(tsNews, "reNews", 8, 8, 620, 350);
+  pnKirokuFruit->setVisible(false);
+  imCM1 = Make<QLabel>(pnKojinKiroku, "imCM1", 10, 12, 165, 266);
+  imCM2 = Make<QLabel>(pnKojinKiroku, "imCM2", 10, 290, 165, 266);
+  imCM3 = Make<QLabel>(pnKojinKiroku, "imCM3", 849, 12, 165, 266);
+  imCM4 = Make<QLabel>(pnKojinKiroku, "imCM4", 849, 290, 165, 266);
+  pnKojinKiroku->setVisible(false);
+
+  // Hints of the controls the pupil uses most.
+  btPlayer->setStatusTip(QStringLiteral("［プレイヤー選択］ … プレイヤーを選びます。　【ｷｰﾎﾞｰﾄﾞ】<F6>"));
+  btMondaiSentaku->setStatusTip(QStringLiteral("［テスト選択］ … テストを選びます。　【ｷｰﾎﾞｰﾄﾞ】<F5>"));
+  btKojinKiroku->setStatusTip(QStringLiteral("［個人記録］ … 個人記録のページを開きます。　【ｷｰﾎﾞｰﾄﾞ】<F7>"));
+  bbKakunin->setStatusTip(QStringLiteral("［確認］ … 確認モードにします。　【ｷｰﾎﾞｰﾄﾞ】<F9>"));
+  bbRensyuu->setStatusTip(QStringLiteral("［練習］ … 練習モードにします。　【ｷｰﾎﾞｰﾄﾞ】<F10>"));
+}
+
+QWidget* TMainScreen::Control(const QString& name) const {
+  return findChild<QWidget*>(name);
+}
+
+void TMainScreen::PreviewKeysOf(QWidget* widget) {
+  widget->installEventFilter(this);
+  for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void TMainScreen::RepaintImage1() {
+  Image1->setPixmap(QPixmap::fromImage(image1Picture_));
+}
+
+void TMainScreen::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
+
+void TMainScreen::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(0xF4, 0xF0, 0xE8));
+  // The time strip: the clock or stopwatch display.
+  const QRect strip = imTime->geometry();
+  p.fillRect(strip, QColor(0xFF, 0xFF, 0xF8));
+  p.setPen(QColor(0x90, 0x80, 0x60));
+  p.drawRect(strip.adjusted(0, 0, -1, -1));
+  QFont font = timeStripFont;
+  font.setPixelSize(std::max(10, strip.height() * 3 / 4));
+  p.setFont(font);
+  p.setPen(QColor(0x30, 0x50, 0xA0));
+  p.drawText(strip, Qt::AlignCenter, QStringLiteral("00:00.0"));
+}
+
+KeyMapState TMainScreen::CurrentKeyState() const {
+  const ScreenModeState& m = const_cast<TMainScreen*>(this)->Mode();
+  KeyMapState s;
+  s.recordsOpen = pnKojinKiroku->isVisible() || !pnKojinKiroku->isHidden();
+  s.restTimeShown = !pnKirokuFruit->isHidden();
+  s.fruitPage = static_cast<FruitPage>(std::max(0, pcFruit->currentIndex()));
+  s.testPage = pcTest->currentIndex();
+  s.selectGraphTag = pnSelectGraph->property("tag").toInt();
+  s.selectJuniTag = pnSelectJuni->property("tag").toInt();
+  QWidget* focus = QApplication::focusWidget();
+  s.memoFruitFocused = focus == memoFruit;
+  s.memoSpRuleVisible = !memoSpRule->isHidden();
+  s.tmSankaPointEnabled = edTmSankaPoint->isEnabled();
+  s.tmSankaPointFocused = focus == edTmSankaPoint;
+  s.mapState = m.mapState;
+  s.radarVisible = m.radarVisible;
+  s.memoAnsFocused = focus == memoAns;
+  s.checkMode = m.checkMode;
+  s.practiceMode = m.practiceMode;
+  s.bbSWTag = bbSW->property("tag").toInt();
+  s.testClockRunning = m.testClockRunning;
+  s.bannerRunning = m.bannerRunning;
+  s.editorActive = m.editorActive;
+  s.endOfTestKeyUp = m.endOfTestKeyUp;
+  s.testOpen = host_.test && !host_.test->testPath.empty();
+  s.playerChosen = btPlayer->text() != QStringLiteral("プレイヤー選択");
+  s.answerMode = m.answerMode;
+  s.rensyuuKotaeVisible = !btRensyuuKotae->isHidden();
+  s.syutudaiJunEnabled = cbSyutudaiJun->isEnabled();
+  return s;
+}
+
+bool TMainScreen::AnswerShowsWrongColour() const {
+  return memoAns->palette().color(QPalette::Base) == QColor(Qt::magenta);
+}
+
+void TMainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::KeyboardModifiers shift) {
+  (void)key;
+  for (KeyAction a : decision.actions) {
+    switch (a) {
+      case KeyAction::FocusMemoFruit: memoFruit->setFocus(); break;
+      case KeyAction::FocusMemoSpRule: memoSpRule->setFocus(); break;
+      case KeyAction::FocusTournamentPoints: edTmSankaPoint->setFocus(); break;
+      case KeyAction::LeagueGameAsk:
+        if (AskYesNo("リーグ戦のゲーム対決を始めます。いいですか。")) Actions().Run(KeyAction::LeagueGame, shift);
+        break;
+      case KeyAction::TournamentEntryAsk:
+        if (AskYesNo("トーナメント戦（出場ポイント " + edTmSankaPoint->text().toStdString() +
+                     " pt）を始めます。いいですか。\r\n\r\n［はい］を選んだときは，もう一度<Alt>でゲーム対決になります。"))
+          Actions().Run(KeyAction::TournamentEntry, shift);
+        break;
+      case KeyAction::SwitchTestPage:
+        pcTest->setCurrentIndex(pcTest->currentIndex() == 0 ? 1 : 0);
+        Actions().Run(a, shift);  // pcTestChange
+        break;
+      case KeyAction::GraphViewToggle: {
+        const bool all = pnSelectGraph->property("tag").toInt() == 0;
+        (all ? rgGraph1 : rgGraph0)->setChecked(true);
+        pnSelectGraph->setProperty("tag", all ? 1 : 0);
+        Actions().Run(a, shift);  // rgGraph0Click
+        reKojinKiroku->setFocus();
+        break;
+      }
+      case KeyAction::RankingFocusNext: {
+        const int tag = pnSelectJuni->property("tag").toInt();
+        QWidget* order[] = {reZentaiJuni, cbIncludeMyName, cobSelectGakunen, cobSelectKumi, spbtnTest};
+        order[std::clamp(tag, 0, 4)]->setFocus();
+        pnSelectJuni->setProperty("tag", (tag + 1) % 5);
+        CenterCursorOnFocus();
+        break;
+      }
+      case KeyAction::RankingFocusFirst:
+        reKojinKiroku->setFocus();
+        pnSelectJuni->setProperty("tag", 0);
+        CenterCursorOnFocus();
+        break;
+      case KeyAction::FocusAnswerBox: memoAns->setFocus(); break;
+      case KeyAction::MediaCycle: RunMediaCycle(shift.testFlag(Qt::AltModifier)); break;
+      case KeyAction::DropDownQuestionCount:
+        cobSyutudaisuu->setFocus();
+        if (cobSyutudaisuu->view() && cobSyutudaisuu->view()->isVisible()) cobSyutudaisuu->hidePopup();
+        else cobSyutudaisuu->showPopup();
+        break;
+      case KeyAction::ToggleContentOrder: cbSyutudaiJun->toggle(); break;
+      case KeyAction::TogglePicLock: cbPicLock->toggle(); break;
+      case KeyAction::ToggleNumLockBox: cbNumLock->toggle(); break;
+      case KeyAction::TogglePasswordKeep: cbPassword->toggle(); break;
+      case KeyAction::TogglePracticeMode:
+        if (!btRensyuuKotae->isHidden()) btRensyuuKotae->setFocus();
+        Actions().Run(a, shift);
+        break;
+      case KeyAction::ToggleBgm: cbBGM->toggle(); break;
+      case KeyAction::VolumeDown:
+        udVolume->setValue(udVolume->value() - 1);
+        Actions().Run(a, shift);  // udVolumeClick
+        break;
+      case KeyAction::VolumeUp:
+        udVolume->setValue(udVolume->value() + 1);
+        Actions().Run(a, shift);
+        break;
+      case KeyAction::Hints:
+        bbHint->toggle();
+        Actions().Run(a, shift);
+        break;
+      case KeyAction::ScrollQuestionUp:
+        if (!display_->ScrollQuestion(-20)) Actions().Run(a, shift);
+        break;
+      case KeyAction::ScrollQuestionDown:
+        if (!display_->ScrollQuestion(20)) Actions().Run(a, shift);
+        break;
+      case KeyAction::AnswerColourNormal: {
+        QPalette palette = memoAns->palette();
+        const SettingsValues* s = host_.settings;
+        palette.setColor(QPalette::Base, s && s->AnswerBoxColour.isValid() ? s->AnswerBoxColour : QColor(Qt::white));
+        memoAns->setPalette(palette);
+        break;
+      }
+      case KeyAction::FocusViewer:
+      case KeyAction::NumLockOn:
+      default:
+        Actions().Run(a, shift);
+        break;
+    }
+  }
+}
+
+bool TMainScreen::FormKeyDown(QObject* /*sender*/, int key, Qt::KeyboardModifiers shift) {
+  const KeyDecision d = DecideFormKey(CurrentKeyState(), key, shift);
+  RunKeyDecision(d, key, shift);
+  return d.consumed;
+}
+
+void TMainScreen::FormKeyUp(QObject* /*sender*/, int key, Qt::KeyboardModifiers /*shift*/) {
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) CenterCursorOnFocus();
+}
+
+bool TMainScreen::MemoAnsKeyDown(int key, Qt::KeyboardModifiers shift) {
+  const ScreenModeState& m = Mode();
+  const KeyDecision d = DecideAnswerBoxKey(CurrentKeyState(), key, shift, memoAns->toPlainText().isEmpty(),
+                                           AnswerShowsWrongColour(), m.pictureViewerVisible || m.soundViewerVisible);
+  RunKeyDecision(d, key, shift);
+  return d.consumed;
+}
+
+bool TMainScreen::MouseWheel(int delta, const QPoint& globalPos) {
+  if (!pnKojinKiroku->isHidden()) {
+    // The records and rest-time pages scroll their own lists.
+    return false;
+  }
+  const bool overQuestion = pnImage1->rect().contains(pnImage1->mapFromGlobal(globalPos));
+  if (QApplication::focusWidget() == memoAns || overQuestion) {
+    const KeyAction a = delta > 0 ? KeyAction::ScrollQuestionUp : KeyAction::ScrollQuestionDown;
+    RunKeyDecision(KeyDecision{{a}, true}, 0, Qt::NoModifier);
+    return true;
+  }
+  return false;
+}
+
+QPoint TMainScreen::CursorTargetFor(QWidget* focused) {
+  if (!focused) return QCursor::pos();
+  QTabBar* bar = qobject_cast<QTabBar*>(focused);
+  if (auto* tabs = qobject_cast<QTabWidget*>(focused)) bar = tabs->tabBar();
+  if (bar && bar->currentIndex() >= 0) {
+    const QRect r = bar->tabRect(bar->currentIndex());
+    return bar->mapToGlobal(QPoint(r.right() + 1 - 8, r.bottom() + 1 - 8));
+  }
+  return focused->mapToGlobal(QPoint(focused->width() / 2, focused->height() / 2));
+}
+
+void TMainScreen::CenterCursorOnFocus() {
+  // Where the platform lets a program move the pointer.
+  QCursor::setPos(CursorTargetFor(QApplication::focusWidget()));
+}
+
+void TMainScreen::RunMediaCycle(bool ctrlAlt) {
+  const ScreenModeState& m = Mode();
+  const TQuestionDisplay& d = *display_;
+  const bool has[3] = {!d.PictureNames[0].empty(), !d.QuestionSoundPath.empty() && d.SoundUsePlayer == 1,
+                       !d.PictureNames[1].empty()};
+  if (!m.pictureViewerVisible && !m.soundViewerVisible) {
+    for (int step = 0; step < 3; ++step) {
+      const int next = (MediaCyclePosition + 1) % 3;
+      if (!has[next] && !(next == 1 && !d.QuestionSoundPath.empty())) {
+        if (!has[0] && !has[1] && !has[2]) break;  // nothing to open: stay
+        MediaCyclePosition = next;
+        continue;
+      }
+      MediaCyclePosition = next;
+      break;
+    }
+  }
+  const std::string materials = host_.paths ? std::string() : std::string();
+  (void)materials;
+  if ((MediaCyclePosition == 0 && has[0]) || (MediaCyclePosition == 2 && has[2])) {
+    if (m.pictureViewerVisible) {
+      Actions().Run(ctrlAlt ? KeyAction::FocusViewer : KeyAction::CloseViewers, Qt::NoModifier);
+    } else {
+      Actions().OpenMedia(MediaCyclePosition, d.PictureNames[MediaCyclePosition == 0 ? 0 : 1]);
+    }
+  } else if (MediaCyclePosition == 1 && has[1]) {
+    if (m.soundViewerVisible) {
+      Actions().Run(ctrlAlt ? KeyAction::FocusViewer : KeyAction::CloseViewers, Qt::NoModifier);
+    } else {
+      Actions().OpenMedia(1, d.QuestionSoundPath);
+    }
+  }
+  if (!d.QuestionSoundPath.empty() && d.SoundUsePlayer == 0) Actions().PlayQuestionSound();
+}
+
+bool TMainScreen::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      // A key is seen once, where it arrives: at the focused control, or at
+      // the screen when nothing inside it has the focus.
+      QWidget* focus = QApplication::focusWidget();
+      const bool focusInside = focus && (focus == this || isAncestorOf(focus));
+      if (focusInside ? watched != focus : watched != this) break;
+      auto* e = static_cast<QKeyEvent*>(event);
+      if (FormKeyDown(watched, e->key(), e->modifiers())) return true;
+      if (watched == memoAns && MemoAnsKeyDown(e->key(), e->modifiers())) return true;
+      break;
+    }
+    case QEvent::KeyRelease: {
+      QWidget* focus = QApplication::focusWidget();
+      const bool focusInside = focus && (focus == this || isAncestorOf(focus));
+      if (focusInside ? watched != focus : watched != this) break;
+      auto* e = static_cast<QKeyEvent*>(event);
+      if (!e->isAutoRepeat()) FormKeyUp(watched, e->key(), e->modifiers());
+      break;
+    }
+    case QEvent::Wheel: {
+      auto* e = static_cast<QWheelEvent*>(event);
+      if (MouseWheel(e->angleDelta().y(), e->globalPosition().toPoint())) return true;
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace pm

@@ -1,0 +1,269 @@
+#pragma once
+// The main window's screen as a pupil sees it: every control that the main
+// window's layout places, under the names the rest of the program uses for
+// them (object names equal the member names), the question view `Image1`
+// with its question display, and the key handlers of the main keyboard map.
+//
+// The main window `TForm1` hosts one TMainScreen as its central widget and
+// hands it what it needs through MainScreenHost: the settings values, the
+// data paths, the loaded test and the run state, the mode switches and the
+// status bar, and the actions of features that live elsewhere
+// (MainScreenActions, every one harmless until its feature exists).
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainFormLayout.h"
+#include "app/MainKeyMap.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QTextEdit;
+class QToolButton;
+
+namespace pm {
+
+struct DataPaths;
+struct LoadedTest;
+struct SettingsValues;
+class TestRunState;
+class TMyGauge;
+class TQuestionDisplay;
+
+// The mode and run facts of the main window that the screen reads.
+struct ScreenModeState {
+  bool checkMode = false;
+  bool practiceMode = false;
+  // The answer box state `TMemoAnsSet` Mode: 0 no run, 1 answering, 2 the
+  // test-mode start screen, 3 finished.
+  int answerMode = 0;
+  bool testClockRunning = false;   // `tmTest` enabled
+  bool bannerRunning = false;      // `tmSinkiroku` enabled
+  bool editorActive = false;       // the test editor is the active window
+  bool editorVisible = false;      // the test editor window is shown
+  bool endOfTestKeyUp = false;     // set by the Enter that ended a test
+  int mapState = 0;                // world trip: 0 walking, 1 at a place, 2 ready, 3 excavation
+  bool radarVisible = false;       // `TFormRadar` shown
+  bool pictureViewerVisible = false;
+  bool soundViewerVisible = false;
+  int itemRankingKind = -1;        // 0..16, -1 none
+  bool autoProgressRunning = false;  // `tmAutoKakuren` enabled
+  bool autoProgressWaiting = false;  // its interval is 999
+};
+
+// What the screen needs of the main window. Every pointer may be null in a
+// stand-alone screen (tests, `pelmora-dev shot`); defaults then apply.
+struct MainScreenHost {
+  const SettingsValues* settings = nullptr;
+  const DataPaths* paths = nullptr;
+  LoadedTest* test = nullptr;
+  TestRunState* run = nullptr;
+  ScreenModeState* mode = nullptr;
+  // The top-level window that ReadTaskbarMetrics sizes and centres; none:
+  // the screen itself.
+  QWidget* window = nullptr;
+  // Height of the status bar `stb1` while it is shown, 0 while hidden.
+  std::function<int()> statusBarHeight;
+  // The actions of other features (records, rest time, editor, ...).
+  std::shared_ptr<MainScreenActions> actions;
+};
+
+class TMainScreen : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TMainScreen(MainScreenHost host = {}, QWidget* parent = nullptr);
+  ~TMainScreen() override;
+
+  MainScreenHost& Host() { return host_; }
+  ScreenModeState& Mode();
+  MainScreenActions& Actions();
+
+  // --- Layout (MainFormLayout.h); the values the layout keeps.
+  MainFormMetrics Metrics;
+  // Width and height of the window the layout works with (W and H): the
+  // host window's frame size, the screen's own size without one.
+  int WindowWidth() const;
+  int WindowHeight() const;
+  int ClientWidth() const;
+  int ClientHeight() const;
+  int StatusBarHeight() const;
+
+  // --- The question display.
+  TQuestionDisplay& Display() { return *display_; }
+  // The picture behind `Image1` (what the question display draws).
+  QImage& Image1Picture() { return image1Picture_; }
+  void RepaintImage1();
+  // The background buffer: `imHaikei` stretched to the view (ResizeQuestionArea).
+  QImage BackgroundBuffer;
+  QImage SecondQuestionBuffer;
+  QImage TimeStripBitmap;
+
+  // --- Pictures the settings gave (ScreenSettings.h).
+  QImage imHaikei;             // background
+  QImage imTitlePicture;       // title
+  QImage rouletteBitmap;       // roulette picture, 30 x 30
+  std::vector<QImage> imlAnime;   // six pairs of character frames, 70 x 70 each
+  std::vector<QImage> imlFruit;   // item pictures, at most 22
+  QImage imFinishPicture, imJikobestPicture, imSinkirokuPicture;
+  QFont clockFontBig, clockFontSmall;
+  QFont timeStripFont;
+  int BannerStep = 0;
+  int AnimationCounter = 0, AnimationCounter2 = 0;
+  bool CharacterAnimationOn = false;
+  int KeptPlaceLimit = -1;
+  std::vector<int> BoardPositions;
+
+  // --- Key handlers (MainKeyMap.h): the keyboard map of the main window and
+  // the forwarded keys of other windows. `key` is a Qt key code; `consumed`
+  // tells whether the key was taken.
+  bool FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
+  void FormKeyUp(QObject* sender, int key, Qt::KeyboardModifiers shift);
+  bool MemoAnsKeyDown(int key, Qt::KeyboardModifiers shift);
+  // Mouse wheel over the main window: true when something scrolled.
+  bool MouseWheel(int delta, const QPoint& globalPos);
+  // The key state the map reads from the screen and the host.
+  KeyMapState CurrentKeyState() const;
+  // Runs what the map decided.
+  void RunKeyDecision(const KeyDecision& decision, int key, Qt::KeyboardModifiers shift);
+  // Where the Tab rule puts the mouse pointer for a focused control.
+  static QPoint CursorTargetFor(QWidget* focused);
+  void CenterCursorOnFocus();
+  // The media cycle of Ctrl in the answer box; the item it reached.
+  int MediaCyclePosition = 0;
+  void RunMediaCycle(bool ctrlAlt);
+  // The answer box shows the wrong-answer colour.
+  bool AnswerShowsWrongColour() const;
+
+  // --- Controls of the upper area.
+  QWidget* Panel5;
+  QPushButton* btPlayer;
+  QPushButton* btMondaiSentaku;
+  QPushButton* btKojinKiroku;
+  QPushButton* bbtZenkoku;
+  QLabel* imAnime0;
+  QLabel* imAnime1;
+  QLabel* imTitle;
+  QLabel* lbTitle0;
+  QLabel* lbTitle1;
+  QLabel* lbTitle2;
+  QLabel* lbTitle3;
+  QLineEdit* edTitle;
+  QLineEdit* edMondaisuu;
+  QComboBox* cobKiroku;
+  QComboBox* cobKirokuGakunen;
+  QComboBox* cobKirokuKumi;
+  QComboBox* cobSyutudaisuu;
+  QCheckBox* cbSyutudaiJun;
+  QPushButton* bbSW;
+  // The time strip and the question view.
+  QLabel* imTime;
+  QWidget* pnImage1;
+  QLabel* Image1;
+  QLabel* imAutoKakurenPause;
+  QLabel* imAutoKakurenRestart;
+  TMyGauge* MyGauge1;
+  // The lower area.
+  QToolButton* bbUp;
+  QToolButton* bbDown;
+  QLabel* lbMondaiIndex;
+  QLabel* lbMondaiTry;
+  QCheckBox* cbPicLock;
+  QCheckBox* cbNumLock;
+  QCheckBox* cbBGM;
+  QPushButton* bbBGM;
+  QSpinBox* udVolume;
+  QLabel* lbVolume;
+  QToolButton* bbSnd;
+  QPlainTextEdit* memoAns;
+  QPushButton* btRensyuuKotae;
+  QPushButton* bbKakunin;
+  QPushButton* bbRensyuu;
+  QSlider* mtbBGMPos;
+  QCheckBox* cbPassword;
+  QPushButton* bbBeginner;
+  QPushButton* bbHint;
+  QPushButton* bbKB;
+  QWidget* pnKakunin;
+  QSpinBox* udKakuninStart;
+  QSpinBox* udKakuninEnd;
+  QToolButton* bbPrev;
+  QToolButton* bbNext;
+  QPushButton* btEditor;
+  QPushButton* bbClose;
+  QPushButton* bbPrint;
+  // The records panel and what lies on it.
+  QWidget* pnKojinKiroku;
+  QLabel* lbKojinKiroku;
+  QTextEdit* reKojinKiroku;
+  QPushButton* btAllTestHyouji;
+  QWidget* pnKirokuTest;
+  QTabWidget* pcTest;
+  QWidget* tsGraph;
+  QWidget* tsZentaiJuni;
+  QLabel* lbKojinKirokuMes;
+  QWidget* pnSelectGraph;
+  QRadioButton* rgGraph0;
+  QRadioButton* rgGraph1;
+  QWidget* pnSelectJuni;
+  QCheckBox* cbIncludeMyName;
+  QComboBox* cobSelectGakunen;
+  QComboBox* cobSelectKumi;
+  QSpinBox* spbtnTest;
+  QTextEdit* reZentaiJuni;
+  QScrollBar* ScrollBar1;
+  QWidget* MyGraphScroll1;
+  QPushButton* bbYasumijikan;
+  QPushButton* bbZenkokuJuni;
+  QPushButton* bbHyouka;
+  QPushButton* bbTalk;
+  QPushButton* btKojinKirokuClose;
+  QWidget* pnKirokuFruit;
+  QTabWidget* pcFruit;
+  QWidget* tsFruit;
+  QWidget* tsLg;
+  QWidget* tsMap;
+  QWidget* tsWinner;
+  QWidget* tsNews;
+  QPlainTextEdit* memoFruit;
+  QPlainTextEdit* memoSpRule;
+  QLineEdit* edTmSankaPoint;
+  QPlainTextEdit* memoLg;
+  QPlainTextEdit* memoWinnerTre;
+  QPlainTextEdit* memoWinnerT;
+  QPlainTextEdit* memoWinnerL;
+  QTextEdit* reNews;
+  QLabel* imCM1;
+  QLabel* imCM2;
+  QLabel* imCM3;
+  QLabel* imCM4;
+  // Controls are the screen's children; this lists every one by name.
+  QWidget* Control(const QString& name) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void BuildControls();
+  void PreviewKeysOf(QWidget* widget);
+
+  MainScreenHost host_;
+  ScreenModeState ownMode_;
+  std::unique_ptr<TQuestionDisplay> display_;
+  QImage image1Picture_;
+};
+
+}  // namespace pm

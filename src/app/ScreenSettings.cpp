@@ -1,0 +1,216 @@
+#include "app/ScreenSettings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <algorithm>
+
+#include "app/MainFormLayout.h"
+#include "app/MainScreen.h"
+#include "app/QuestionDisplay.h"
+#include "app/ScreenPictures.h"
+#include "foundation/controls/MyGauge.h"
+#include "foundation/random/SimpleRandom.h"
+#include "settings/DataPaths.h"
+#include "settings/SettingsColors.h"
+#include "settings/SettingsValues.h"
+
+namespace pm {
+namespace {
+
+constexpr int kFrameSize = 70;
+
+QString MainFontName(const SettingsValues& s) {
+  return s.MainFontName.empty() ? QStringLiteral("ＭＳ Ｐゴシック") : QString::fromStdString(s.MainFontName);
+}
+
+}  // namespace
+
+std::vector<QImage> MakeCharacterFrames(const QImage& picture, const QImage& fallback,
+                                        const std::function<int(int)>& randomBelow) {
+  // A picture without two whole frames cannot be divided into poses: the
+  // built-in character stands in for it.
+  const QImage& source = (picture.isNull() || picture.width() / kFrameSize / 2 < 1) ? fallback : picture;
+  const int n = std::max(1, source.width() / kFrameSize / 2);
+  std::vector<int> list(static_cast<std::size_t>(std::max(n, 6)));
+  for (std::size_t i = 0; i < list.size(); ++i) list[i] = static_cast<int>(i) % n;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    std::swap(list[i], list[static_cast<std::size_t>(randomBelow(static_cast<int>(list.size())))]);
+  std::vector<QImage> frames;
+  for (int i = 0; i < 6; ++i) {
+    const int k = list[static_cast<std::size_t>(i)];
+    for (int f : {2 * k, 2 * k + 1}) {
+      QImage frame = source.copy(f * kFrameSize, 0, kFrameSize, kFrameSize).convertToFormat(QImage::Format_ARGB32);
+      // White is the transparent colour.
+      for (int y = 0; y < frame.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+          if ((row[x] & 0xFFFFFF) == 0xFFFFFF) row[x] = 0;
+      }
+      frames.push_back(frame);
+    }
+  }
+  return frames;
+}
+
+QImage MakeResultBanner(const std::string& text, const std::string& colourText, const std::string& picturesFolder,
+                        const std::string& resource, const std::string& defaultText, const std::string& fontName) {
+  if (colourText.empty()) {
+    return LoadPictureOrResource(text.empty() ? std::string() : picturesFolder + text, resource);
+  }
+  const QString shown = QString::fromStdString(text.empty() ? defaultText : text);
+  const QColor windowText = QApplication::palette().color(QPalette::WindowText);
+  const QColor colour = SettingTextToColor(colourText, windowText);
+  QFont font(QString::fromStdString(fontName));
+  font.setPointSize(80);
+  const QFontMetrics metrics(font);
+  QImage banner(std::max(1, metrics.horizontalAdvance(shown)), std::max(1, metrics.height()),
+                QImage::Format_ARGB32);
+  banner.fill(Qt::transparent);
+  QPainter p(&banner);
+  p.setFont(font);
+  p.setPen(colour);
+  p.drawText(0, metrics.ascent(), shown);
+  return banner;
+}
+
+QImage MakePlainBackground(const std::function<int(int)>& randomBelow) {
+  QImage image(850, 290, QImage::Format_RGB32);
+  image.fill(randomBelow(2) == 0 ? QColor(0xEE, 0xFF, 0xEE) : QColor(0xFF, 0xFF, 0x90));
+  return image;
+}
+
+void ApplySettingsToScreen(TMainScreen& screen) {
+  static const SettingsValues defaults;
+  const SettingsValues& s = screen.Host().settings ? *screen.Host().settings : defaults;
+  const std::string pictures = screen.Host().paths ? screen.Host().paths->PicturesSoundsFolder : std::string();
+  const auto randomBelow = [](int n) { return n <= 1 ? 0 : Random(n); };
+
+  // The main font.
+  const QString mainFont = MainFontName(s);
+  QFont font = screen.font();
+  font.setFamily(mainFont);
+  font.setPointSize(s.MainFontSize > 0 ? s.MainFontSize : 18);
+  screen.setFont(font);
+
+  // Hints that carry settings values.
+  auto hint = [&](QWidget* w, const std::string& text) { w->setStatusTip(QString::fromStdString(text)); };
+  hint(screen.tsNews, "ニュース … テスト，宝探し，トーナメント戦，リーグ戦，アイテムなどについて，最近" +
+                          std::to_string(s.NewsCount) + "件のニュースを表示します。");
+  hint(screen.pnKirokuTest,
+       "【個人成績】個人成績のグラフです。　【みんなの成績】すべてのプレイヤーのテスト成績です。（最大" +
+           std::to_string(s.AllRecordsKept) +
+           "件分を保存。） 【ｷｰﾎﾞｰﾄﾞ】移動<矢印>ｷｰ，グラフ-全体順位表切替<Ctrl>，表示切替<Alt>");
+  hint(screen.reKojinKiroku, "テストの個人記録です。日時順に，上位から最大" + std::to_string(s.PersonalRecordsKept) +
+                                 "回分を表示。　【ｷｰﾎﾞｰﾄﾞ】移動<矢印>ｷｰ，個人成績-みんなの成績切替<Ctrl>，表示切替<Alt>");
+  hint(screen.pnSelectGraph, "【通常】テスト記録を30回分表示します。　【すべて】今までのテスト記録をすべて表示します。（最大" +
+                                 std::to_string(s.PersonalRecordsKept) + "回分）　【ｷｰﾎﾞｰﾄﾞ】<Alt>");
+  hint(screen.cobSelectGakunen, "表示する学年を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】選択枠の開閉<→><←>");
+  hint(screen.cobSelectKumi, "表示する組を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】選択枠の開閉<→><←>");
+  hint(screen.cbIncludeMyName, "学年や組の絞り込み表示に，現在のプレイヤーを含めて表示します。");
+  hint(screen.spbtnTest, "みんなの成績のページを切り替えます。 （１ページの表示数" + std::to_string(s.RankingRows) + "件）");
+
+  // Animation counters and the character animation.
+  screen.AnimationCounter = screen.AnimationCounter2 = 0;
+  screen.CharacterAnimationOn = s.ShowCharacter || s.ShowCharacterLines || s.TreasureHunt;
+
+  // Controls that take the main font's name.
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           screen.pnKojinKiroku, screen.bbYasumijikan, screen.btAllTestHyouji, screen.edTitle, screen.cobKiroku,
+           screen.cobKirokuGakunen, screen.cobKirokuKumi, screen.edMondaisuu, screen.cobSyutudaisuu,
+           screen.cbSyutudaiJun, screen.btRensyuuKotae, screen.memoFruit, screen.memoSpRule, screen.memoLg,
+           screen.memoWinnerTre, screen.memoWinnerT, screen.memoWinnerL, screen.pcFruit, screen.pcTest,
+           screen.pnSelectGraph, screen.pnSelectJuni, screen.cbIncludeMyName, screen.edTmSankaPoint,
+           screen.bbtZenkoku, screen.bbHyouka, screen.bbTalk}) {
+    QFont f = w->font();
+    f.setFamily(mainFont);
+    w->setFont(f);
+  }
+
+  // Pictures.
+  screen.rouletteBitmap = LoadPictureOrResource(pictures.empty() ? "" : pictures + "ぺるもら_ルーレット.bmp", "MAIN_RURET");
+  const std::string backgroundFile = pictures.empty() ? "" : pictures + "ぺるもら_背景.bmp";
+  QImage background = LoadPictureOrResource(backgroundFile, "");
+  screen.imHaikei = background.isNull() ? MakePlainBackground(randomBelow) : background;
+  screen.imTitlePicture = LoadPictureOrResource(pictures.empty() ? "" : pictures + "ぺるもら_タイトル.bmp", "MAIN_TITLE");
+  screen.imTitle->setPixmap(QPixmap::fromImage(screen.imTitlePicture));
+
+  // Character frames and item pictures.
+  const QImage character = s.CharacterPicture.empty() ? QImage() : QImage(QString::fromStdString(s.CharacterPicture));
+  screen.imlAnime = MakeCharacterFrames(character, BuiltinPicture("MAIN_CHARA"), randomBelow);
+  const QImage items = LoadPictureOrResource(s.ItemPicture, "MAIN_FRUIT");
+  screen.imlFruit.clear();
+  for (int i = 0; i < 22 && (i + 1) * 30 <= items.width(); ++i) screen.imlFruit.push_back(items.copy(i * 30, 0, 30, 30));
+  if (!screen.imlAnime.empty()) {
+    screen.imAnime0->setPixmap(QPixmap::fromImage(screen.imlAnime[0]));
+    screen.imAnime1->setPixmap(QPixmap::fromImage(screen.imlAnime[screen.imlAnime.size() > 2 ? 2 : 0]));
+  }
+  screen.imAnime0->setVisible(s.ShowCharacter);
+  screen.imAnime1->setVisible(s.ShowCharacter);
+
+  // The result banners.
+  const std::string mainFontName = mainFont.toStdString();
+  screen.imFinishPicture = MakeResultBanner(s.BannerNormalText, s.BannerNormalColour, pictures, "MAIN_FINISH", "Finish", mainFontName);
+  screen.imJikobestPicture = MakeResultBanner(s.BannerBestText, s.BannerBestColour, pictures, "MAIN_JIKOBEST", "自己ベスト更新", mainFontName);
+  screen.imSinkirokuPicture = MakeResultBanner(s.BannerRecordText, s.BannerRecordColour, pictures, "MAIN_SINKIROKU", "新記録達成", mainFontName);
+
+  // The time strip.
+  const QString timeFont = s.TimeFontName.empty() ? mainFont : QString::fromStdString(s.TimeFontName);
+  screen.timeStripFont = QFont(timeFont);
+  screen.timeStripFont.setPointSize(72);
+  screen.timeStripFont.setBold(true);
+
+  // Title and record boxes in white.
+  for (QWidget* w : std::initializer_list<QWidget*>{screen.edTitle, screen.edMondaisuu, screen.cobSyutudaisuu,
+                                                    screen.cobKiroku, screen.cobKirokuGakunen, screen.cobKirokuKumi}) {
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    w->setPalette(palette);
+  }
+  screen.cobKiroku->setMaxVisibleItems(25);
+  if (screen.cobKirokuGakunen->count() > 0) screen.cobKirokuGakunen->setCurrentIndex(0);
+
+  // The view state.
+  screen.BoardPositions.assign(10, -1);
+  screen.pcFruit->setCurrentWidget(screen.tsFruit);
+  screen.pcTest->setCurrentWidget(screen.tsGraph);
+  screen.MyGauge1->ValueMin = 0;
+  screen.MyGauge1->ValueMax = 0;
+  screen.MyGauge1->SetValueRangeMin(0);
+  screen.MyGauge1->SetValueRangeMax(0);
+  screen.MyGauge1->SetValuePos(0);
+  LayoutMainForm(screen);
+
+  // The clock fonts.
+  screen.clockFontBig = QFont(timeFont);
+  screen.clockFontBig.setPointSize(45);
+  screen.clockFontBig.setBold(true);
+  screen.clockFontSmall = QFont(mainFont);
+  screen.clockFontSmall.setPointSize(40);
+
+  // The ranking's place limit.
+  if (screen.KeptPlaceLimit != s.PlaceLimitTests) screen.KeptPlaceLimit = s.PlaceLimitTests;
+  screen.BannerStep = 3;
+
+  // The question view's background until a question is shown.
+  screen.Image1Picture().fill(screen.Display().BackgroundColor());
+  if (!screen.BackgroundBuffer.isNull()) {
+    QPainter p(&screen.Image1Picture());
+    p.drawImage(0, 0, screen.BackgroundBuffer);
+  }
+  screen.RepaintImage1();
+  screen.update();
+}
+
+}  // namespace pm
