@@ -42,7 +42,7 @@ RandomBelow Identity() {
   return [next](int n) { return (*next)++ % n; };
 }
 
-TEST(ChoiceSymbol, StylesAndTheirEnds) {
+TEST(TypesetChoiceSymbol, StylesAndTheirEnds) {
   struct Case {
     int style, n;
     std::string symbol;
@@ -58,20 +58,20 @@ TEST(ChoiceSymbol, StylesAndTheirEnds) {
   }
 }
 
-TEST(BuildChoiceList, KanaStyleNumbersTheShuffledChoicesInsideOneBracket) {
+TEST(TypesetChoiceList, KanaStyleNumbersTheShuffledChoicesInsideOneBracket) {
   std::string text = "\x14" "375\x14\x03" "593\x04\x14" "645\x15年，聖徳太子が摂政となる。";
   // Draws 2, 0, 1: exchange 0<->2, 1<->0, 2<->1 gives 593, 375, 645.
   BuildChoiceList(text, 2, Scripted({2, 0, 1}));
   EXPECT_EQ(Visible(text), "[<03>ｱ<15>593<04>　ｲ<15>375　ｳ<15>645]年，聖徳太子が摂政となる。");
 }
 
-TEST(BuildChoiceList, StyleZeroSeparatesWithCommasAndNoSymbols) {
+TEST(TypesetChoiceList, StyleZeroSeparatesWithCommasAndNoSymbols) {
   std::string text = "色は\x14赤\x14\x03青\x04\x15です。\x14" "a\x14\x03" "b\x04\x15";
   BuildChoiceList(text, 0, Identity());
   EXPECT_EQ(Visible(text), "色は[<15>赤，<03><15>青<04>]です。[<15>a，<03><15>b<04>]");
 }
 
-TEST(BuildChoiceList, ManyChoicesNeverUseBracketCharactersAsSymbols) {
+TEST(TypesetChoiceList, ManyChoicesNeverUseBracketCharactersAsSymbols) {
   std::string text = "\x14";
   for (int i = 0; i < 30; ++i) text += "c" + std::to_string(i) + (i + 1 < 30 ? "\x14" : "\x15");
   BuildChoiceList(text, 3, Identity());
@@ -81,13 +81,13 @@ TEST(BuildChoiceList, ManyChoicesNeverUseBracketCharactersAsSymbols) {
   EXPECT_NE(text.find("　27\x15"), std::string::npos) << Visible(text);
 }
 
-TEST(FillAnswerBrackets, BracketsBecomeTheirAnswersAndTheTypingMarkGoes) {
+TEST(TypesetTypingBlanks, BracketsBecomeTheirAnswersAndTheTypingMarkGoes) {
   std::string text = "\x10I [have\x1B've] a [\x03pen\x04,pencil] and [x^{2}].";
   FillAnswerBrackets(text);
   EXPECT_EQ(Visible(text), "I have;('ve) a pen and x^{2}.");
 }
 
-TEST(BuildReorderWordGroup, WithheldWordsAndTheirNote) {
+TEST(TypesetWordGroup, WithheldWordsAndTheirNote) {
   std::string text = "[\x1E,3,1\x1FI] [am] [a student].";
   std::vector<ReorderWord> words;
   BuildReorderWordGroup(words, text, 2, Identity());
@@ -98,7 +98,7 @@ TEST(BuildReorderWordGroup, WithheldWordsAndTheirNote) {
             "[ｱ<15>I] [ｲ<15>am] [a student].<0D><03>語群<04>（ｱ<15>I ／ｲ<15>am）<03>※1語不足<04>");
 }
 
-TEST(BuildReorderWordGroup, RunOfLengthZeroLowerCasesTheGroup) {
+TEST(TypesetWordGroup, RunOfLengthZeroLowerCasesTheGroup) {
   std::string text = "[\x1E,0\x1FThis] [is] [a pen].";
   std::vector<ReorderWord> words;
   BuildReorderWordGroup(words, text, 0, Identity());
@@ -107,7 +107,7 @@ TEST(BuildReorderWordGroup, RunOfLengthZeroLowerCasesTheGroup) {
   EXPECT_NE(Visible(text).find("（<15>this／<15>is／<15>a pen）"), std::string::npos) << Visible(text);
 }
 
-TEST(BuildReorderWordGroup, EqualWordsTakeEachOthersSymbolsAsAlternatives) {
+TEST(TypesetWordGroup, EqualWordsTakeEachOthersSymbolsAsAlternatives) {
   std::string text = "[\x1E,3\x1Fthe] [cat] [the].";
   std::vector<ReorderWord> words;
   BuildReorderWordGroup(words, text, 3, Identity());
@@ -115,7 +115,7 @@ TEST(BuildReorderWordGroup, EqualWordsTakeEachOthersSymbolsAsAlternatives) {
             "[A<1B>C<15>the] [B<15>cat] [C<1B>A<15>the].");
 }
 
-TEST(MakePlainAnswer, ReadableForms) {
+TEST(TypesetPlainAnswer, ReadableForms) {
   struct Case {
     std::string answer;
     bool keepSymbols, showAlternatives, lowerCase;
@@ -136,7 +136,7 @@ TEST(MakePlainAnswer, ReadableForms) {
   }
 }
 
-TEST(GetMarkArgument, ReadsAndDeletes) {
+TEST(TypesetMarkArgument, ReadsAndDeletes) {
   std::string text = "ab\x1C" ",3,x\x1D" "cd";
   EXPECT_EQ(GetMarkArgument(text, '\x1C', false, 1, '\x1D'), 3);
   EXPECT_EQ(GetMarkArgument(text, '\x1C', false, 2, '\x1D'), 9999);

@@ -1,7 +1,9 @@
 // Painting of laid-out questions, checked by probing pixels of the bitmap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "markup/typeset/QuestionTypesetter.h"
 #include "markup/typeset/TypesetTestSupport.h"
@@ -50,6 +52,24 @@ TEST(TypesetPaint, HiddenAnswerHasAClosedFrameInTheCurrentOrPaleColour) {
     EXPECT_TRUE(Is(image, f.RightX, midY, probe.color)) << "right";
     EXPECT_TRUE(Is(image, midX, midY, Qt::white)) << "the blanks inside show nothing";
   }
+}
+
+TEST(TypesetPaint, FrameOfTwoAnswerPartsShowsThreeDots) {
+  QuestionTypesetter t;
+  SetUpTypesetter(t, 600, 200, 1);
+  t.PrepareAnswerFrames(1, 0);
+  t.AnswerFrameParts[0] = {0, 1};  // an answer of two words
+  t.LayoutQuestionText("答えは\x01\x05\x05\x05\x05\x02です。", Qt::black, true, Qt::white);
+  t.CurrentAnswerPart = 1;
+  t.DrawAnswerFrames();
+  const TAnswerFrame f = t.AnswerFrames[0];
+  const int m = (f.LeftX + f.LeftEndX) / 2;
+  const int p = std::clamp(static_cast<int>(std::nearbyint(t.AnswerFrameHeights[0] * 0.08)), 1, 5);
+  const int y = f.LeftBottom - 3 * p + 1;
+  for (const int x : {m, m - 3 * p + 1, m + 3 * p - 1}) {
+    EXPECT_TRUE(IsReddish(t.QuestionBitmap.pixel(x, y))) << "dot at x " << x;
+  }
+  EXPECT_FALSE(IsReddish(t.QuestionBitmap.pixel(m + 6 * p, y))) << "only three dots";
 }
 
 TEST(TypesetPaint, FrameOverThreeLinesIsOpenWhereItRunsOn) {
