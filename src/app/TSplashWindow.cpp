@@ -194,6 +194,11 @@ void TSplashWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ReleaseSoon();
 }
 
+void TSplashWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  update();  // the whole picture again after a move
+}
+
 void TSplashWindow::ReleaseSoon() {
   if (releasing_) return;
   releasing_ = true;

@@ -44,12 +44,17 @@ void OpenWebPage(const WebPageRequest& request, const WebPageEnvironment& enviro
     ShowNotice(std::string("ウェブブラウザを表示しない設定になっています。") + kSettingsHint);
     return;
   }
+  // Only http and https addresses are opened, in either browser.
+  const QUrl url = BuildWebPageUrl(request.address, request.h, request.idText);
+  if (url.isEmpty()) {
+    ShowNotice(std::string("ウェブブラウザを起動できません。") + kSettingsHint);
+    return;
+  }
   if (builtIn) {
     if (environment.openBuiltIn) environment.openBuiltIn(request);
     return;
   }
-  const QUrl url = BuildWebPageUrl(request.address, request.h, request.idText);
-  if (url.isEmpty() || !environment.openOutside || !environment.openOutside(url)) {
+  if (!environment.openOutside || !environment.openOutside(url)) {
     ShowNotice(std::string("ウェブブラウザを起動できません。") + kSettingsHint);
   }
 }

@@ -133,12 +133,16 @@ TEST(WebPages, OpenByBrowserSetting) {
   env.browserMode = 1;
   page.address = "smb://server/share";
   OpenWebPage(page, env);
+  env.browserMode = 3;
+  OpenWebPage(page, env);
   EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(builtIn, 1);
   env.browserMode = 0;
   OpenWebPage(page, env);
-  ASSERT_EQ(boxes.texts().size(), 2u);
+  ASSERT_EQ(boxes.texts().size(), 3u);
   EXPECT_TRUE(boxes.texts()[0].starts_with("ウェブブラウザを起動できません。"));
-  EXPECT_TRUE(boxes.texts()[1].starts_with("ウェブブラウザを表示しない設定になっています。"));
+  EXPECT_TRUE(boxes.texts()[1].starts_with("ウェブブラウザを起動できません。"));
+  EXPECT_TRUE(boxes.texts()[2].starts_with("ウェブブラウザを表示しない設定になっています。"));
 
   env.checkConnected = [] { return false; };
   env.browserMode = 3;
