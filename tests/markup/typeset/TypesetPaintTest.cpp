@@ -189,5 +189,71 @@ TEST(TypesetPaint, PictureCharacterLeavesOutItsLowerLeftColour) {
   EXPECT_EQ(QColor(t.QuestionBitmap.pixel(area.left() + 2, area.top() + 2)), QColor(Qt::white));
 }
 
+TEST(TypesetPaint, TallParenthesesAreArcsAsHighAsTheFraction) {
+  struct Case {
+    const char* text;
+    bool tall;
+  };
+  for (const Case c : {Case{"(1/2+1/3)", true}, Case{"(a+b)*2", false}}) {
+    SCOPED_TRACE(c.text);
+    QuestionTypesetter t;
+    SetUpTypesetter(t, 600, 300, 2, 48);
+    t.LayoutQuestionText(c.text, Qt::black, true, Qt::white);
+    const MojiList& list = t.MojiList;
+    const int open = FindToken(list, "("), close = FindToken(list, ")");
+    ASSERT_GE(open, 0);
+    ASSERT_GT(close, open);
+    int top = INT_MAX, bottom = INT_MIN;
+    for (int k = open + 1; k < close; ++k) {
+      if (list[k].Kind == 0) {
+        top = std::min(top, list[k].Top);
+        bottom = std::max(bottom, list[k].Top + list[k].Height);
+      }
+    }
+    const TMoji& lp = list[open];
+    const TMoji& rp = list[close];
+    if (!c.tall) {
+      EXPECT_EQ(lp.Top, rp.Top);
+      continue;
+    }
+    EXPECT_EQ(rp.Top, top) << "the closing arc starts at the top of the numerator";
+    EXPECT_EQ(lp.Top + lp.Height, bottom) << "the opening arc ends at the bottom of the denominator";
+    // The left arc has ink near both of its ends.
+    auto inkIn = [&](int y0, int y1) {
+      for (int y = y0; y < y1; ++y)
+        for (int x = lp.Left; x < lp.Left + lp.Width; ++x)
+          if (qGray(t.QuestionBitmap.pixel(x, y)) < 128) return true;
+      return false;
+    };
+    const int h = bottom - top;
+    EXPECT_TRUE(inkIn(top, top + h / 5));
+    EXPECT_TRUE(inkIn(bottom - h / 5, bottom));
+  }
+}
+
+TEST(TypesetPaint, WebLinkedWordsGetADottedUnderlineOnlyWhenShown) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    QuestionTypesetter t;
+    SetUpTypesetter(t, 600, 200, 1);
+    t.settings.webLinkDisplay = shown;
+    t.PrepareAnswerFrames(0, 1);
+    t.LayoutQuestionText("首都は\x16" "3東京\x17" "3です。", Qt::black, true, Qt::white);
+    const TAnswerFrame s = t.WebLinkSpans[0];
+    if (!shown) {
+      EXPECT_EQ(s.LeftX, -1);
+      continue;
+    }
+    ASSERT_LT(s.LeftX, s.LeftEndX);
+    t.DrawWebLinkUnderlines();
+    int blue = 0, gaps = 0;
+    for (int x = s.LeftX; x < s.LeftEndX; ++x) {
+      (QColor(t.QuestionBitmap.pixel(x, s.LeftBottom)) == QColor(Qt::blue) ? blue : gaps)++;
+    }
+    EXPECT_GT(blue, 5);
+    EXPECT_GT(gaps, 5) << "dotted, not solid";
+  }
+}
+
 }  // namespace
 }  // namespace pm
