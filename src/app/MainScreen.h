@@ -80,8 +80,9 @@ struct MainScreenHost {
   std::shared_ptr<MainScreenActions> actions;
 };
 
+// (No Q_OBJECT: the screen has no signals or slots of its own, and the
+// program's link then takes its code only where it is used.)
 class TMainScreen : public QWidget {
-  Q_OBJECT
  public:
   explicit TMainScreen(MainScreenHost host = {}, QWidget* parent = nullptr);
   ~TMainScreen() override;
