@@ -281,3 +281,59 @@ TEST(TypesetLayout, TextGoesOnAtFullWidthBelowASidePicture) {
 
 }  // namespace
 }  // namespace pm
+
+namespace pm {
+namespace {
+
+// Right end of the tokens strictly between two indices.
+int RightEnd(const MojiList& list, int from, int to) {
+  int right = INT_MIN;
+  for (int k = from + 1; k < to; ++k) right = std::max(right, list[k].Left + list[k].Width);
+  return right;
+}
+
+TEST(TypesetLayout, ReadingsNeverOverlapAndMayPushTheText) {
+  for (const bool noOverlap : {false, true}) {
+    SCOPED_TRACE(noOverlap);
+    QuestionTypesetter t;
+    test::SetUpTypesetter(t, 800, 300, 1);
+    t.settings.readingNoOverlap = noOverlap;
+    // Two one-character words with readings far longer than they are.
+    t.LayoutText("\x06字,じじじじじじじじ\x07\x06木,きききききききき\x07の");
+    const MojiList& list = t.MojiList;
+    const int s1 = test::FindToken(list, "\x06", 1);
+    const int e1 = test::FindToken(list, "\x07", s1);
+    const int s2 = test::FindToken(list, "\x06", test::FindToken(list, "\x06", e1) + 1);
+    const int e2 = test::FindToken(list, "\x07", s2);
+    ASSERT_GT(e2, s2);
+    EXPECT_GE(list[s2 + 1].Left, RightEnd(list, s1, e1)) << "the second reading starts after the first";
+    const int no = test::FindToken(list, "の");
+    if (noOverlap) {
+      EXPECT_GE(list[no].Left, RightEnd(list, s2, e2));
+    } else {
+      EXPECT_LT(list[no].Left, RightEnd(list, s2, e2));
+    }
+  }
+}
+
+TEST(TypesetLayout, LowerReadingStandsBelowItsWord) {
+  QuestionTypesetter t;
+  test::SetUpTypesetter(t, 800, 300, 1);
+  t.LayoutText("\x06漢字,かんじ,kanji\x07です。");
+  const MojiList& list = t.MojiList;
+  int lower = -1;
+  for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+    if (list[i].Kind == 21) lower = i;
+  }
+  ASSERT_GE(lower, 0);
+  const int base = test::FindToken(list, "漢");
+  const int upper = test::FindToken(list, "か");
+  ASSERT_GE(base, 0);
+  ASSERT_GE(upper, 0);
+  EXPECT_LE(list[upper].Top + list[upper].Height, list[base].Top);
+  EXPECT_GE(list[lower + 1].Top, list[base].Top + list[base].Height);
+  EXPECT_EQ(list[lower + 1].Left, list[base].Left);
+}
+
+}  // namespace
+}  // namespace pm
