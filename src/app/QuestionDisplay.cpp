@@ -615,6 +615,7 @@ bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int po
     const int symbols = test.choiceSymbols;
     ReplaceAll(text, std::string(1, kChoiceClose), symbols >= 1 && symbols <= 4 ? "." : (symbols >= 5 && symbols <= 8 ? ")" : ""));
 
+    ShownText = text;
     // 9. Layout.
     const QSize view = screen_.Image1->size().expandedTo(QSize(1, 1));
     t.QuestionBitmap = QImage(view, QImage::Format_RGB32);

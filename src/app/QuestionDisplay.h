@@ -75,6 +75,8 @@ class TQuestionDisplay {
   int QuestionScrollTop = 0;
   int MediaCycleItem = 255;
   int ShownIndex = -1;  // the question index of the last call
+  // The question text in display form as it was last laid out.
+  std::string ShownText;
   // Pictures: question (0) and explanation (1).
   std::string PictureNames[2];
   QRect PictureRects[2];
