@@ -147,6 +147,9 @@ class QuestionTypesetter {
   void LayoutText(const std::string& text);
   void LayoutTokens();  // lays out MojiList as it stands
   void PaintText(const QColor& textColor, bool highlight);
+  // Paints the laid-out tokens and their strokes on any canvas (a printer
+  // page, a preview): what PaintText draws, without touching the records.
+  void PaintText(QPainter& painter, const QColor& textColor, bool highlight);
 
   // Paints roots, fraction bars and parentheses of MojiList from MojiIndex.
   bool PaintMojiList(QPainter& painter);

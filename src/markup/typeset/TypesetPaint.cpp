@@ -69,6 +69,11 @@ void QuestionTypesetter::PaintText(const QColor& textColor, bool highlight) {
   }
   if (QuestionBitmap.isNull()) return;
   QPainter painter(&QuestionBitmap);
+  PaintText(painter, textColor, highlight);
+}
+
+void QuestionTypesetter::PaintText(QPainter& painter, const QColor& textColor, bool highlight) {
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   PaintTokens(painter, textColor, highlight);
@@ -82,6 +87,7 @@ void QuestionTypesetter::PaintText(const QColor& textColor, bool highlight) {
     ++MojiIndex;  // past a closer without its opener
   }
   MojiIndex = 0;
+  painter.restore();
 }
 
 void QuestionTypesetter::DrawTextToken(QPainter& painter, const TMoji& token) {

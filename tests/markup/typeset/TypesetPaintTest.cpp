@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <QPicture>
 #include <climits>
 #include <cmath>
 
@@ -253,6 +254,34 @@ TEST(TypesetPaint, WebLinkedWordsGetADottedUnderlineOnlyWhenShown) {
     EXPECT_GT(blue, 5);
     EXPECT_GT(gaps, 5) << "dotted, not solid";
   }
+}
+
+TEST(TypesetPaint, AnyCanvasGetsTheSamePicture) {
+  QuestionTypesetter t;
+  SetUpTypesetter(t, 500, 240, 2, 36);
+  t.LayoutQuestionText("(1/2+@3)^2=\x03" "x_{1}\x04", Qt::black, true, Qt::white);
+  // A recorded page (as a preview keeps its pages), replayed on a fresh image.
+  QPicture page;
+  {
+    QPainter recorder(&page);
+    t.PaintText(recorder, Qt::black, true);
+  }
+  QImage replay(t.QuestionBitmap.size(), QImage::Format_RGB32);
+  replay.fill(Qt::white);
+  {
+    QPainter p(&replay);
+    p.drawPicture(0, 0, page);
+  }
+  int differing = 0, ink = 0;
+  for (int y = 0; y < replay.height(); ++y) {
+    for (int x = 0; x < replay.width(); ++x) {
+      const int a = qGray(replay.pixel(x, y)), b = qGray(t.QuestionBitmap.pixel(x, y));
+      if (b < 128) ++ink;
+      if (std::abs(a - b) > 96) ++differing;
+    }
+  }
+  EXPECT_GT(ink, 200);
+  EXPECT_LT(differing, ink / 20);
 }
 
 }  // namespace
