@@ -58,6 +58,7 @@ std::string TakeMark(std::string& text, const std::string& head) {
   const auto length = end == std::string::npos ? std::string::npos : end - pos + 1;
   std::string mark = text.substr(pos, length);
   text.erase(pos, length);
+  if (!mark.empty() && mark.back() == '}') mark.pop_back();  // the fields end before the brace
   return mark;
 }
 
