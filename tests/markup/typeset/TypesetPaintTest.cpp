@@ -286,3 +286,37 @@ TEST(TypesetPaint, AnyCanvasGetsTheSamePicture) {
 
 }  // namespace
 }  // namespace pm
+
+namespace pm {
+namespace {
+
+// Mark-up that the converter lets through half-written (unclosed groups,
+// closers without openers, marks at the ends) is laid out and painted
+// without a crash and without running for ever.
+TEST(TypesetPaint, BrokenMarkupIsLaidOutAndPaintedSafely) {
+  const std::vector<std::string> atoms = {
+      "a", "1", "x", "+", "=", "/", "^", "_", "@", "(", ")", "{", "}", "&", "\x01", "\x02", "\x03",
+      "\x04", "\x05", "\x06", "\x07", ",", "\r", "あ", "漢", "。", " ", "\x0Ep.png,0\x0F", ";",
+      "\x16" "3", "\x17" "3", "\x12", "\x13", "\""};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+  for (int iteration = 0; iteration < 600; ++iteration) {
+    std::string text;
+    const int length = static_cast<int>(next() % 24);
+    for (int k = 0; k < length; ++k) text += atoms[next() % atoms.size()];
+    QuestionTypesetter t;
+    test::SetUpTypesetter(t, 120 + static_cast<int>(next() % 300), 160, 1 + static_cast<int>(next() % 2));
+    if (next() % 3 == 0) {
+      t.sidePicture = SidePicture{true, 0, 60};
+      t.LineStartX = 80;
+    }
+    t.PrepareAnswerFrames(static_cast<int>(next() % 3), static_cast<int>(next() % 2));
+    t.LayoutQuestionText(text, Qt::black, true, Qt::white);
+    t.DrawAnswerFrames();
+    t.DrawWebLinkUnderlines();
+    EXPECT_GE(t.QuestionBitmap.height(), 160);
+  }
+}
+
+}  // namespace
+}  // namespace pm
