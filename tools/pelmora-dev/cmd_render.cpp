@@ -43,8 +43,10 @@ void ReplaceReturnMarks(std::string& text) {
   for (std::size_t pos = 0; (pos = text.find('{', pos)) != std::string::npos;) {
     std::string word = text.substr(pos, 5);
     for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (word == "{RET}") text.replace(pos, 5, "\r");
-    else ++pos;
+    if (word == "{RET}")
+      text.replace(pos, 5, "\r");
+    else
+      ++pos;
   }
 }
 
@@ -89,20 +91,25 @@ FrameSpec ReadFrameSpec(const std::string& spec, int brackets, std::mt19937& rng
   f.mode = spec[m];
   f.first = std::min(number(m + 1), brackets);
   f.last = std::min(number(m + 3), brackets);
-  if (f.mode == 'b' && f.last >= f.first) f.drawn = f.first + static_cast<int>(rng() % (f.last - f.first + 1));
+  if (f.mode == 'b' && f.last >= f.first)
+    f.drawn = f.first + static_cast<int>(rng() % (f.last - f.first + 1));
   return f;
 }
 
 Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, std::mt19937& rng) {
   Prepared p;
-  const RandomBelow random = [&rng](int n) { return n <= 1 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const RandomBelow random = [&rng](int n) {
+    return n <= 1 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n));
+  };
   std::string text = test.questionTable[index];
 
   if (text.find("{RND") != std::string::npos) {
     ExpansionContext context;
     context.calcOff = test.calcOff;
     context.questionIndex = index;
-    context.randomBelow = [&rng](std::uint32_t n) { return n <= 1 ? 0u : static_cast<std::uint32_t>(rng() % n); };
+    context.randomBelow = [&rng](std::uint32_t n) {
+      return n <= 1 ? 0u : static_cast<std::uint32_t>(rng() % n);
+    };
     ExpandCalcBrackets(text, context);
   }
   const auto a = text.find("{解説}"), b = text.find("{暗記}");
@@ -129,10 +136,13 @@ Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, s
   RemoveMarks(text, "{PIC");
   ReplaceReturnMarks(text);
 
-  const std::string emptyFrame = {marker::kFrameOpen, marker::kFrameBlank, marker::kFrameBlank, marker::kFrameClose};
+  const std::string emptyFrame = {marker::kFrameOpen, marker::kFrameBlank, marker::kFrameBlank,
+                                  marker::kFrameClose};
   if (typing) {
     p.answers.push_back(text);
-    if (hide) text = std::string(1, marker::kFrameOpen) + "下の本文をタイプして下さい。" + marker::kFrameClose + "\r" + text;
+    if (hide)
+      text = std::string(1, marker::kFrameOpen) + "下の本文をタイプして下さい。" + marker::kFrameClose +
+             "\r" + text;
   } else {
     const int brackets = static_cast<int>(std::count(text.begin(), text.end(), '['));
     const FrameSpec spec = ReadFrameSpec(test.answerFrameSpec, brackets, rng);
@@ -148,7 +158,8 @@ Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, s
         p.answers.push_back(test.choiceSymbols != 0 ? GetField(marker::kChoiceClose, c, 0) : c);
         ReplaceAll(p.answers.back(), "(", "");
         const std::string second = GetField(marker::kChoiceClose, c, 1);
-        const std::string plain = MakePlainAnswer(test.choiceSymbols != 0 && !second.empty() ? second : c, false, false, false);
+        const std::string plain =
+            MakePlainAnswer(test.choiceSymbols != 0 && !second.empty() ? second : c, false, false, false);
         shown = hide ? emptyFrame : std::string(1, marker::kCorrectOpen) + plain + marker::kCorrectClose;
       } else if (c.find(marker::kCorrectOpen) != std::string::npos) {
         p.frameInset = 1;
@@ -172,13 +183,15 @@ Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, s
           if (ch != marker::kCorrectOpen && ch != marker::kCorrectClose) bare += ch;
         }
         std::string entry = std::to_string(answers.size()) + marker::kChoiceClose;
-        for (std::size_t k = 0; k < answers.size(); ++k) entry += (k ? std::string(1, marker::kChoiceOpen) : "") + answers[k];
+        for (std::size_t k = 0; k < answers.size(); ++k)
+          entry += (k ? std::string(1, marker::kChoiceOpen) : "") + answers[k];
         if (spec.asks(i)) {
           p.answers.push_back(entry);
           if (hide) {
             shown = marker::kFrameOpen + bare + marker::kFrameClose;
           } else {
-            for (std::size_t k = 0; k < texts.size(); ++k) shown += (k ? "," : "") + (marker::kCorrectOpen + texts[k] + marker::kCorrectClose);
+            for (std::size_t k = 0; k < texts.size(); ++k)
+              shown += (k ? "," : "") + (marker::kCorrectOpen + texts[k] + marker::kCorrectClose);
           }
         } else {
           for (std::size_t k = 0; k < texts.size(); ++k) shown += (k ? "," : "") + texts[k];
@@ -199,7 +212,8 @@ Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, s
           std::u32string letters = Utf8ToCodePoints(plain);
           std::u32string inner;
           if (hint == -1) {
-            for (std::size_t k = 0; k < letters.size(); ++k) std::swap(letters[k], letters[rng() % letters.size()]);
+            for (std::size_t k = 0; k < letters.size(); ++k)
+              std::swap(letters[k], letters[rng() % letters.size()]);
             inner = letters;
           } else if (hint == -2) {
             inner.assign(letters.size(), U'●');
@@ -218,7 +232,8 @@ Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, s
   }
   // The symbol ends of choices.
   const int style = test.choiceSymbols;
-  ReplaceAll(text, std::string(1, marker::kChoiceClose), style >= 1 && style <= 4 ? "." : (style >= 5 && style <= 8 ? ")" : ""));
+  ReplaceAll(text, std::string(1, marker::kChoiceClose),
+             style >= 1 && style <= 4 ? "." : (style >= 5 && style <= 8 ? ")" : ""));
   p.question = text;
   return p;
 }
@@ -226,7 +241,8 @@ Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, s
 std::string MaterialFolderNear(const std::string& testPath) {
   QDir dir = QFileInfo(QString::fromStdString(testPath)).absoluteDir();
   for (int up = 0; up < 4; ++up) {
-    if (dir.exists(QStringLiteral("テスト素材"))) return dir.filePath(QStringLiteral("テスト素材")).toStdString();
+    if (dir.exists(QStringLiteral("テスト素材")))
+      return dir.filePath(QStringLiteral("テスト素材")).toStdString();
     if (!dir.cdUp()) break;
   }
   return {};
@@ -237,12 +253,14 @@ int RunRender(pmdev::Args& args) {
   const long long number = std::stoll(args.at(1));
   const std::string out = args.at(2);
   const std::string mode = args.get("mode", "check");
-  if (mode != "check" && mode != "practice" && mode != "test") throw pmdev::UsageError("--mode is check, practice or test");
+  if (mode != "check" && mode != "practice" && mode != "test")
+    throw pmdev::UsageError("--mode is check, practice or test");
   const bool checkOnly = mode == "check";
   const bool hide = args.has("hide") || !checkOnly;
   const int width = static_cast<int>(args.getInt("width", 800));
   const int height = static_cast<int>(args.getInt("height", 420));
-  if (width < 100 || height < 50) throw pmdev::UsageError("--width must be at least 100 and --height at least 50");
+  if (width < 100 || height < 50)
+    throw pmdev::UsageError("--width must be at least 100 and --height at least 50");
   std::mt19937 rng(static_cast<std::uint32_t>(args.getInt("seed", 1)));
 
   DataStore().MarkerCheckOff = true;
@@ -254,7 +272,8 @@ int RunRender(pmdev::Args& args) {
   MessageTestHook boxes;
   const bool loaded = LoadTest(test, settings);
   for (const std::string& box : boxes.texts()) std::cerr << pmdev::EscapeControls(box) << "\n";
-  for (const BodyError& e : test.bodyErrors) std::cerr << "question " << e.question + 1 << ": " << e.message << "\n";
+  for (const BodyError& e : test.bodyErrors)
+    std::cerr << "question " << e.question + 1 << ": " << e.message << "\n";
   if (!loaded) return 1;
   if (number < 1 || number > static_cast<long long>(test.questionTable.size())) {
     std::cerr << "pelmora-dev render: the test has " << test.questionTable.size() << " questions\n";
@@ -280,7 +299,8 @@ int RunRender(pmdev::Args& args) {
   t.QuestionBitmap.fill(t.settings.backgroundColor);
   const std::string materials = settings.materialFolder;
   t.pictureLoader = [materials](const std::string& name) {
-    return QImage(QDir(QString::fromStdString(materials)).filePath(QStringLiteral("画像/") + QString::fromStdString(name)));
+    return QImage(QDir(QString::fromStdString(materials))
+                      .filePath(QStringLiteral("画像/") + QString::fromStdString(name)));
   };
   t.FrameInset = prepared.frameInset;
   t.PrepareAnswerFrames(static_cast<int>(prepared.answers.size()), 0);
@@ -311,8 +331,8 @@ int RunRender(pmdev::Args& args) {
     t.NextLineTop += t.TopMargin / 2;
     t.PrepareAnswerFrames(0, 0);
     if (prepared.explanationKind != 0) {
-      t.LayoutQuestionText(prepared.explanationKind == 1 ? "【解説】" : "【暗記】", t.settings.explanationColor, true,
-                           t.settings.backgroundColor);
+      t.LayoutQuestionText(prepared.explanationKind == 1 ? "【解説】" : "【暗記】",
+                           t.settings.explanationColor, true, t.settings.backgroundColor);
     }
     t.LayoutQuestionText(explanation, t.settings.explanationColor, true, t.settings.backgroundColor);
   }
@@ -325,7 +345,8 @@ int RunRender(pmdev::Args& args) {
 
 }  // namespace
 
-PELMORA_DEV_COMMAND("render",
-                    "render TESTFILE N OUT.png [--mode check|practice|test] [--hide] [--seed S] [--width W] [--height H]",
-                    "question N of a test typeset as the main window shows it, as PNG", pmdev::AppKind::Gui,
-                    {"hide"}, RunRender);
+PELMORA_DEV_COMMAND(
+    "render",
+    "render TESTFILE N OUT.png [--mode check|practice|test] [--hide] [--seed S] [--width W] [--height H]",
+    "question N of a test typeset as the main window shows it, as PNG", pmdev::AppKind::Gui, {"hide"},
+    RunRender);

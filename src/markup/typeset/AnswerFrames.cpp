@@ -35,7 +35,8 @@ void QuestionTypesetter::ComputeSpans(bool webLinks) {
     const bool closes = webLinks ? IsWebLinkClose(m) : IsChar(m, '\x02');
     // A span beyond the records the caller made (a shown frame that is no
     // answer) is walked but not written.
-    TAnswerFrame* record = index < count && index < static_cast<int>(records.size()) ? &records[index] : nullptr;
+    TAnswerFrame* record =
+        index < count && index < static_cast<int>(records.size()) ? &records[index] : nullptr;
     if (!inSpan) {
       if (!opens) continue;
       inSpan = true;
@@ -130,13 +131,16 @@ void QuestionTypesetter::DrawAnswerFrames(QPainter& painter) {
     const QPen pen = penFor(i);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    const QPoint first[4] = {{f.LeftEndX, f.LeftTop}, {f.LeftX, f.LeftTop}, {f.LeftX, f.LeftBottom},
-                             {f.LeftEndX, f.LeftBottom}};
+    const QPoint first[4] = {
+        {f.LeftEndX, f.LeftTop}, {f.LeftX, f.LeftTop}, {f.LeftX, f.LeftBottom}, {f.LeftEndX, f.LeftBottom}};
     painter.drawPolyline(first, 4);
-    const QPoint last[4] = {{f.RightStartX, f.RightTop}, {f.RightX, f.RightTop}, {f.RightX, f.RightBottom},
+    const QPoint last[4] = {{f.RightStartX, f.RightTop},
+                            {f.RightX, f.RightTop},
+                            {f.RightX, f.RightBottom},
                             {f.RightStartX, f.RightBottom}};
     painter.drawPolyline(last, 4);
-    if (i < static_cast<int>(AnswerFrameParts.size()) && AnswerFrameParts[i].second > AnswerFrameParts[i].first) {
+    if (i < static_cast<int>(AnswerFrameParts.size()) &&
+        AnswerFrameParts[i].second > AnswerFrameParts[i].first) {
       // Three dots: the frame holds several answer parts.
       const int m = (f.LeftX + f.LeftEndX) / 2;
       const int p = pen.width();

@@ -117,8 +117,7 @@ std::string MakePlainAnswer(const std::string& answer, bool keepSymbols, bool sh
   return text;
 }
 
-int GetMarkArgument(std::string& text, char mark, bool deleteMark, int argumentIndex,
-                    char terminator) {
+int GetMarkArgument(std::string& text, char mark, bool deleteMark, int argumentIndex, char terminator) {
   const auto a = text.find(mark);
   if (a == std::string::npos) return 0;
   const auto b = text.find(terminator, a + 1);

@@ -30,7 +30,6 @@ std::string MakePlainAnswer(const std::string& answer, bool keepSymbols, bool sh
 // up to the next `terminator`. 9999 when the field is empty or no integer;
 // 0 when the mark or its terminator is missing. With `deleteMark` the text
 // from the mark through the terminator is taken out of `text`.
-int GetMarkArgument(std::string& text, char mark, bool deleteMark, int argumentIndex,
-                    char terminator);
+int GetMarkArgument(std::string& text, char mark, bool deleteMark, int argumentIndex, char terminator);
 
 }  // namespace pm

@@ -10,16 +10,18 @@ namespace pm {
 
 namespace {
 
-constexpr char kBuildOpen = marker::kTempBraceOpen;    // bracket under construction
+constexpr char kBuildOpen = marker::kTempBraceOpen;  // bracket under construction
 constexpr char kBuildClose = marker::kTempBraceClose;
-constexpr char kSymbolEnd = marker::kTempComma;        // becomes kChoiceClose at the end
+constexpr char kSymbolEnd = marker::kTempComma;  // becomes kChoiceClose at the end
 
 void ReplaceChar(std::string& text, char from, const std::string& to) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    if (c == from) out += to;
-    else out += c;
+    if (c == from)
+      out += to;
+    else
+      out += c;
   }
   text = std::move(out);
 }
@@ -60,15 +62,24 @@ std::string ChoiceSymbol(int style, int n) {
   const bool kanaFits = n >= 0 && n <= 0xDD - 0xB1;
   const bool letterFits = n >= 0 && n < 26;
   switch (style) {
-    case 1: return number;
-    case 2: return kanaFits ? HalfWidthKana(n) : number;
-    case 3: return letterFits ? std::string(1, static_cast<char>('A' + n)) : number;
-    case 4: return letterFits ? std::string(1, static_cast<char>('a' + n)) : number;
-    case 5: return "(" + number;
-    case 6: return "(" + (kanaFits ? HalfWidthKana(n) : number);
-    case 7: return "(" + (letterFits ? std::string(1, static_cast<char>('A' + n)) : number);
-    case 8: return "(" + (letterFits ? std::string(1, static_cast<char>('a' + n)) : number);
-    default: return {};
+    case 1:
+      return number;
+    case 2:
+      return kanaFits ? HalfWidthKana(n) : number;
+    case 3:
+      return letterFits ? std::string(1, static_cast<char>('A' + n)) : number;
+    case 4:
+      return letterFits ? std::string(1, static_cast<char>('a' + n)) : number;
+    case 5:
+      return "(" + number;
+    case 6:
+      return "(" + (kanaFits ? HalfWidthKana(n) : number);
+    case 7:
+      return "(" + (letterFits ? std::string(1, static_cast<char>('A' + n)) : number);
+    case 8:
+      return "(" + (letterFits ? std::string(1, static_cast<char>('a' + n)) : number);
+    default:
+      return {};
   }
 }
 
@@ -180,12 +191,14 @@ void BuildReorderWordGroup(std::vector<ReorderWord>& words, std::string& text, i
     std::string group = std::string(1, marker::kCorrectOpen) + "語群" + marker::kCorrectClose + "（";
     for (int i = 0; i < shown; ++i) {
       const ReorderWord& w = words[order[i]];
-      group += ChoiceSymbol(style, i) + marker::kChoiceClose + MakePlainAnswer(w.word, true, false, w.lowerCase);
+      group +=
+          ChoiceSymbol(style, i) + marker::kChoiceClose + MakePlainAnswer(w.word, true, false, w.lowerCase);
       group += i + 1 == shown ? "）" : separator;
     }
     if (shown == 0) group += "）";
     if (withheld > 0) {
-      group += marker::kCorrectOpen + std::string("※") + std::to_string(withheld) + "語不足" + marker::kCorrectClose;
+      group += marker::kCorrectOpen + std::string("※") + std::to_string(withheld) + "語不足" +
+               marker::kCorrectClose;
     }
 
     if (style != 0) {
@@ -220,7 +233,8 @@ void BuildReorderWordGroup(std::vector<ReorderWord>& words, std::string& text, i
         if (at == std::string::npos) break;
         text[at] = '[';
         std::string insert;
-        if (place[i] < shown) insert = head + ChoiceSymbol(style, place[i]) + alternatives + marker::kChoiceClose;
+        if (place[i] < shown)
+          insert = head + ChoiceSymbol(style, place[i]) + alternatives + marker::kChoiceClose;
         text.insert(at + 1, insert);
         search = at + 1 + insert.size();
       }

@@ -32,20 +32,20 @@ namespace pm {
 
 // Settings of section "問題表示" that the typesetter reads.
 struct TypesetSettings {
-  int subSupRatio = 50;         // "上付下付のサイズ割合" (percent)
-  int readingRatio = 40;        // "ふりがなのサイズ割合" (percent)
-  int lineGapRatio = 50;        // "行間率" (percent)
-  bool readingNoOverlap = false;  // "ふりがなが後続本文と重ならないようにする"
-  int pictureCharBaseline = 2;  // "画像文字のベースライン": 1 top, 2 middle, 3 bottom
+  int subSupRatio = 50;            // "上付下付のサイズ割合" (percent)
+  int readingRatio = 40;           // "ふりがなのサイズ割合" (percent)
+  int lineGapRatio = 50;           // "行間率" (percent)
+  bool readingNoOverlap = false;   // "ふりがなが後続本文と重ならないようにする"
+  int pictureCharBaseline = 2;     // "画像文字のベースライン": 1 top, 2 middle, 3 bottom
   std::string lineStartForbidden;  // "行頭禁止文字"
   std::string lineEndForbidden;    // "行末禁止文字"
   QString formulaFontName = QStringLiteral("ＭＳ Ｐゴシック");  // "数式フォント名"
-  QColor questionColor = Qt::black;     // "問題文字色"
-  QColor answerColor = Qt::red;         // "解答の色"
-  QColor explanationColor = Qt::blue;   // "解説文の色"
-  QColor backgroundColor = Qt::white;   // "背景色"
-  bool webLinkDisplay = true;   // "ウェブ連動表示"
-  bool printNumbering = false;  // print setting "連番を付ける"
+  QColor questionColor = Qt::black;                             // "問題文字色"
+  QColor answerColor = Qt::red;                                 // "解答の色"
+  QColor explanationColor = Qt::blue;                           // "解説文の色"
+  QColor backgroundColor = Qt::white;                           // "背景色"
+  bool webLinkDisplay = true;                                   // "ウェブ連動表示"
+  bool printNumbering = false;                                  // print setting "連番を付ける"
   // Of the loaded test: the forced half-width characters (`ForcedHalfWidthChars`)
   // and whether its calculation characters are switched off (`CalcOff`).
   std::string forcedHalfWidthChars;
@@ -82,9 +82,9 @@ struct TPicMj {
 // left it: the text beside it starts at LineStartX; below its bottom it goes
 // on at full width.
 struct SidePicture {
-  bool named = false;    // the current picture has a name
-  int placement = 0;     // 0 = the default placement beside the text
-  int bottom = 0;        // bottom edge on the bitmap
+  bool named = false;  // the current picture has a name
+  int placement = 0;   // 0 = the default placement beside the text
+  int bottom = 0;      // bottom edge on the bitmap
 };
 
 // The colour with each of red, green and blue raised to at least 0xB0.
@@ -100,17 +100,17 @@ class QuestionTypesetter {
 
   // --- State the caller sets before a question (names of the main window).
   TypesetSettings settings;
-  QImage QuestionBitmap;           // sized by the caller; made taller when needed
+  QImage QuestionBitmap;                               // sized by the caller; made taller when needed
   QString fontName = QStringLiteral("ＭＳ ゴシック");  // font of the bitmap's canvas
-  int fontSize = 24;               // size of the bitmap's canvas
+  int fontSize = 24;                                   // size of the bitmap's canvas
   int SideMargin = 20;
   int TopMargin = 20;
   int LineStartX = 20;
   int NextLineTop = 20;
-  int DisplayFormat = 1;           // 1 sentence display, 2 formula display
-  int QuestionFontSize = 0;        // the test's font size (0 = none)
+  int DisplayFormat = 1;     // 1 sentence display, 2 formula display
+  int QuestionFontSize = 0;  // the test's font size (0 = none)
   OutputTarget outputTarget = OutputTarget::QuestionView;
-  bool itemPageShown = false;      // the item page breaks lines like sentences
+  bool itemPageShown = false;  // the item page breaks lines like sentences
   bool centringSuppressed = false;
   SidePicture sidePicture;
   PictureCharLoader pictureLoader;
@@ -194,7 +194,7 @@ class QuestionTypesetter {
   void ComputeSpans(bool webLinks);
 
   TypesetCanvas canvas_;
-  pm::MojiList originalTokens_;      // the list as built, for a pass below a picture
+  pm::MojiList originalTokens_;  // the list as built, for a pass below a picture
   int lineCounter_ = 0;
   struct ReadingEnd {
     int line = -1;

@@ -28,8 +28,16 @@ inline bool IsReadingEnd(const TMoji& m) { return IsChar(m, '\x07'); }
 inline bool IsSpanOpener(const TMoji& m) { return IsChar(m, '\x01') || IsChar(m, '\x12'); }
 inline bool IsSpanCloser(const TMoji& m) { return IsChar(m, '\x02') || IsChar(m, '\x13'); }
 
-inline bool IsWebLinkOpen(const TMoji& m) { return m.Text == std::string("\x16" "3"); }
-inline bool IsWebLinkClose(const TMoji& m) { return m.Text == std::string("\x17" "3"); }
+inline bool IsWebLinkOpen(const TMoji& m) {
+  return m.Text == std::string(
+                       "\x16"
+                       "3");
+}
+inline bool IsWebLinkClose(const TMoji& m) {
+  return m.Text == std::string(
+                       "\x17"
+                       "3");
+}
 
 // Numerator and denominator braces of a fraction.
 inline bool IsNumeratorOpener(const TMoji& m) { return m.Kind == 7; }

@@ -4,8 +4,7 @@ namespace pm {
 
 int PointSizeToPixels(int pointSize) { return (pointSize * 96 + 36) / 72; }
 
-TypesetCanvas::TypesetCanvas(QString family, int pointSize)
-    : family_(std::move(family)), size_(pointSize) {}
+TypesetCanvas::TypesetCanvas(QString family, int pointSize) : family_(std::move(family)), size_(pointSize) {}
 
 QFont TypesetCanvas::fontOf(const QString& family, int pointSize) {
   QFont font(family);

@@ -35,14 +35,22 @@ bool AdvancesNothing(const TMoji& m) {
 // The closer that ends the group of a context.
 bool EndsContext(const TMoji& m, int context) {
   switch (context) {
-    case 2: return m.Kind == -2;
-    case 3: return m.Kind == -3;
-    case 4: return m.Kind == -4 || (m.Kind == -6 && m.Text == "}" && m.Value == 1);
-    case 7: return m.Kind == -7;
-    case 8: return m.Kind == -8;
-    case -20: return IsReadingEnd(m) && m.Kind != -21;
-    case 21: return IsReadingEnd(m) && m.Kind == -21;
-    default: return false;
+    case 2:
+      return m.Kind == -2;
+    case 3:
+      return m.Kind == -3;
+    case 4:
+      return m.Kind == -4 || (m.Kind == -6 && m.Text == "}" && m.Value == 1);
+    case 7:
+      return m.Kind == -7;
+    case 8:
+      return m.Kind == -8;
+    case -20:
+      return IsReadingEnd(m) && m.Kind != -21;
+    case 21:
+      return IsReadingEnd(m) && m.Kind == -21;
+    default:
+      return false;
   }
 }
 
@@ -67,8 +75,13 @@ int QuestionTypesetter::MeasureToken(const std::string& text, int kind) {
     return canvas_.widthIn(settings.formulaFontName, canvas_.size(), text);
   }
   if (kind == 24 || kind == 0 || text == "(" || text == ")") return canvas_.TextWidth(ZenToHan(text));
-  if (text == "\x04" || text == "\x07" || text == "\x0F" || text == "\x12" || text == "\x13" || text == "\x16" "3" ||
-      text == "\x17" "3") {
+  if (text == "\x04" || text == "\x07" || text == "\x0F" || text == "\x12" || text == "\x13" ||
+      text ==
+          "\x16"
+          "3" ||
+      text ==
+          "\x17"
+          "3") {
     return 0;
   }
   if (text.find('\x03') != std::string::npos) {
@@ -146,9 +159,8 @@ void QuestionTypesetter::LayoutPictureChar(TMoji& token, int groupFontSize) {
   if (height == 0) height = groupFontSize;
   token.Height = height;
   const int index = std::atoi(token.Text.c_str());
-  const QImage* picture = index >= 0 && index < static_cast<int>(PictureChars.size())
-                              ? &PictureChars[index].picture
-                              : nullptr;
+  const QImage* picture =
+      index >= 0 && index < static_cast<int>(PictureChars.size()) ? &PictureChars[index].picture : nullptr;
   if (picture && !picture->isNull() && picture->height() > 0) {
     token.Width = RoundEven(static_cast<double>(picture->width()) * height / picture->height());
   } else {
@@ -158,17 +170,17 @@ void QuestionTypesetter::LayoutPictureChar(TMoji& token, int groupFontSize) {
 
 void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, int groupFontSize,
                                            int& offset) {
-  const bool breaking = (DisplayFormat == 1 || itemPageShown) &&
-                        (context == 0 || context == -20 || context == 21);
+  const bool breaking =
+      (DisplayFormat == 1 || itemPageShown) && (context == 0 || context == -20 || context == 21);
   const int room = QuestionBitmap.width() - SideMargin - LineStartX;
   const int subRatio = settings.subSupRatio;
 
-  int baseStart = -1;         // opener of the reading group whose word is being laid out
+  int baseStart = -1;  // opener of the reading group whose word is being laid out
   bool inBase = false;
-  int lastSubMark = -1;       // "_" of the last subscript group at this level
-  int lastSubEnd = 0;         // its right end (absolute X)
+  int lastSubMark = -1;  // "_" of the last subscript group at this level
+  int lastSubEnd = 0;    // its right end (absolute X)
   int numeratorOpen = -1, numeratorClose = -1;
-  int readingBreak = -1;      // the break made inside this reading
+  int readingBreak = -1;  // the break made inside this reading
 
   auto afterBreak = [&](int i) {
     return i > 0 && (IsLineBreak(MojiList[i - 1]) || IsReadingBreak(MojiList[i - 1]));
@@ -178,7 +190,8 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
   auto breakBefore = [&](int at) {
     InsertBreak(at, context, line);
     if (context == -20 || context == 21) readingBreak = at;
-    if (inBase && at + 1 < static_cast<int>(MojiList.size()) && MojiList[at + 1].Kind == 0) baseStart = at + 1;
+    if (inBase && at + 1 < static_cast<int>(MojiList.size()) && MojiList[at + 1].Kind == 0)
+      baseStart = at + 1;
     ++line;
     startX = LineStartX;
     offset = 0;

@@ -22,9 +22,9 @@ QString ToQString(const std::string& s) { return QString::fromUtf8(s.data(), sta
 // The picture scaled into its box, with the colour of its lower-left pixel
 // left out (the platform's automatic transparency of bitmaps).
 QImage TransparentPicture(const QImage& picture, int width, int height) {
-  QImage scaled = picture.scaled(std::max(1, width), std::max(1, height), Qt::IgnoreAspectRatio,
-                                 Qt::FastTransformation)
-                      .convertToFormat(QImage::Format_ARGB32);
+  QImage scaled =
+      picture.scaled(std::max(1, width), std::max(1, height), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+          .convertToFormat(QImage::Format_ARGB32);
   const QRgb key = scaled.pixel(0, scaled.height() - 1);
   for (int y = 0; y < scaled.height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(scaled.scanLine(y));

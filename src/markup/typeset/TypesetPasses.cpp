@@ -25,15 +25,24 @@ int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 bool IsGroupCloser(const TMoji& m) {
   if (IsReadingEnd(m)) return true;
   switch (m.Kind) {
-    case -2: case -3: case -4: case -6: case -7: case -8: return true;
-    default: return false;
+    case -2:
+    case -3:
+    case -4:
+    case -6:
+    case -7:
+    case -8:
+      return true;
+    default:
+      return false;
   }
 }
 
 int Bottom(const TMoji& m) { return m.Top + m.Height; }
 
 // Tokens that carry visible text of a reading's word or a line.
-bool IsContentKind(int kind) { return kind == 0 || kind == 9 || kind == 22 || kind == 24 || kind == 25 || (kind >= 10 && kind <= 18); }
+bool IsContentKind(int kind) {
+  return kind == 0 || kind == 9 || kind == 22 || kind == 24 || kind == 25 || (kind >= 10 && kind <= 18);
+}
 
 }  // namespace
 
@@ -53,8 +62,8 @@ void QuestionTypesetter::PrepareAnswerFrames(int frames, int links) {
   WebLinkSpanIndex = 0;
 }
 
-void QuestionTypesetter::LayoutQuestionText(const std::string& text, const QColor& textColor,
-                                            bool highlight, const QColor& background) {
+void QuestionTypesetter::LayoutQuestionText(const std::string& text, const QColor& textColor, bool highlight,
+                                            const QColor& background) {
   LayoutText(text);
   if (QuestionBitmap.height() < NextLineTop + TopMargin / 2) {
     const int oldHeight = QuestionBitmap.height();
@@ -88,9 +97,12 @@ void QuestionTypesetter::LayoutTokens() {
   bool inReading = false;
   for (int i = static_cast<int>(MojiList.size()) - 1; i >= 0; --i) {
     const TMoji& m = MojiList[i];
-    if (IsReadingEnd(m)) inReading = true;
-    else if (IsBaseOpener(m) || IsLowerOpener(m)) inReading = false;
-    else if (inReading && m.Text == "\"") MojiList.erase(MojiList.begin() + i);
+    if (IsReadingEnd(m))
+      inReading = true;
+    else if (IsBaseOpener(m) || IsLowerOpener(m))
+      inReading = false;
+    else if (inReading && m.Text == "\"")
+      MojiList.erase(MojiList.begin() + i);
   }
   for (std::size_t i = 0; i < MojiList.size(); ++i) MojiList[i].GroupCount = static_cast<int>(i) + 1;
   originalTokens_ = MojiList;
@@ -148,31 +160,49 @@ void QuestionTypesetter::SplitFuriganaAtBreaks() {
     int s = -1, e = -1, lo = -1, le = -1;
     int n = static_cast<int>(list.size());
     for (int k = o + 1; k < n; ++k) {
-      if (IsUpperOpener(list[k])) { s = k; break; }
+      if (IsUpperOpener(list[k])) {
+        s = k;
+        break;
+      }
       if (IsBaseOpener(list[k])) break;
     }
     if (s < 0) continue;
     for (int k = s + 1; k < n; ++k) {
-      if (IsReadingEnd(list[k])) { e = k; break; }
+      if (IsReadingEnd(list[k])) {
+        e = k;
+        break;
+      }
     }
     if (e < 0) continue;
     if (e + 1 < n && IsLowerOpener(list[e + 1])) {
       lo = e + 1;
       for (int k = lo + 1; k < n; ++k) {
-        if (IsReadingEnd(list[k])) { le = k; break; }
+        if (IsReadingEnd(list[k])) {
+          le = k;
+          break;
+        }
       }
       if (le < 0) lo = -1;
     }
     int baseBreak = -1, upperBreak = -1, lowerBreak = -1;
     for (int k = o + 1; k < s; ++k) {
-      if (IsLineBreak(list[k]) && !(k + 1 < n && list[k + 1].Kind == 0)) { baseBreak = k; break; }
+      if (IsLineBreak(list[k]) && !(k + 1 < n && list[k + 1].Kind == 0)) {
+        baseBreak = k;
+        break;
+      }
     }
     for (int k = s + 1; k < e; ++k) {
-      if (IsReadingBreak(list[k])) { upperBreak = k; break; }
+      if (IsReadingBreak(list[k])) {
+        upperBreak = k;
+        break;
+      }
     }
     if (lo >= 0) {
       for (int k = lo + 1; k < le; ++k) {
-        if (IsReadingBreak(list[k])) { lowerBreak = k; break; }
+        if (IsReadingBreak(list[k])) {
+          lowerBreak = k;
+          break;
+        }
       }
     }
     if (baseBreak < 0 && upperBreak < 0 && lowerBreak < 0) continue;
@@ -298,7 +328,8 @@ void QuestionTypesetter::SplitAnswerSpansAtBreaks() {
       reopen.Left = LineStartX;
       reopen.Height = openerBaseHeight;
       reopen.Top = opener.Top;
-      reopen.Baseline = brk + 1 < static_cast<int>(list.size()) ? list[brk + 1].Baseline : opener.Baseline + 1;
+      reopen.Baseline =
+          brk + 1 < static_cast<int>(list.size()) ? list[brk + 1].Baseline : opener.Baseline + 1;
       list.insert(list.begin() + brk + 1, reopen);
       open = brk + 1;
       upperHeight = lowerHeight = 0;
@@ -437,9 +468,15 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
       MojiIndex = c + 1;
     } else if (kind == 22) {
       switch (settings.pictureCharBaseline) {
-        case 1: m.Top = baseline; break;
-        case 3: m.Top = baseline + m.FontSize - m.Height; break;
-        default: m.Top = baseline + (m.FontSize - m.Height) / 2; break;
+        case 1:
+          m.Top = baseline;
+          break;
+        case 3:
+          m.Top = baseline + m.FontSize - m.Height;
+          break;
+        default:
+          m.Top = baseline + (m.FontSize - m.Height) / 2;
+          break;
       }
       MojiIndex = i + 1;
     } else if (IsBaseOpener(m)) {
@@ -448,9 +485,10 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
       MojiIndex = i + 1;
     } else if (IsUpperOpener(m)) {
       int c = INT_MAX;
-      if (baseOpen >= 0) range(baseOpen + 1, i, [&](TMoji& x) {
-        if (IsContentKind(x.Kind)) c = std::min(c, x.Top);
-      });
+      if (baseOpen >= 0)
+        range(baseOpen + 1, i, [&](TMoji& x) {
+          if (IsContentKind(x.Kind)) c = std::min(c, x.Top);
+        });
       if (c == INT_MAX) c = baseline;
       m.Top = c;
       upperOpen = i;
@@ -467,9 +505,10 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
     } else if (IsLowerOpener(m)) {
       int c = INT_MIN;
       const int baseEnd = upperOpen >= 0 ? upperOpen : i;
-      if (baseOpen >= 0) range(baseOpen + 1, baseEnd, [&](TMoji& x) {
-        if (IsContentKind(x.Kind)) c = std::max(c, Bottom(x));
-      });
+      if (baseOpen >= 0)
+        range(baseOpen + 1, baseEnd, [&](TMoji& x) {
+          if (IsContentKind(x.Kind)) c = std::max(c, Bottom(x));
+        });
       if (c == INT_MIN) c = baseline + m.Height;
       m.Top = c;
       const int end = recurse(c);
@@ -488,7 +527,8 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
       MojiIndex = i + 1;
     } else {
       m.Top = baseline;
-      const bool plain = ((kind == 0 || kind == 8 || kind == 9) && m.Value == 0) || (text == "_" && kind == 2);
+      const bool plain =
+          ((kind == 0 || kind == 8 || kind == 9) && m.Value == 0) || (text == "_" && kind == 2);
       // After a bracket or brace group the next token stands where the group
       // opened. The braces of sub- and superscripts, roots and fractions are
       // not meant: their opener stands raised or lowered, and the text after
@@ -522,7 +562,8 @@ void QuestionTypesetter::PlaceLines() {
     for (int k = start; k <= lineEnd; ++k) {
       const TMoji& m = list[k];
       if (m.Kind == 0 || m.Kind == 1 || m.Kind == 22 || m.Kind == 25) g = std::min(g, m.Top);
-      if (IsChar(m, '\x06') && k + 1 < n && !IsReadingEnd(list[k + 1]) && !IsChar(list[k + 1], '\t')) hasReading = true;
+      if (IsChar(m, '\x06') && k + 1 < n && !IsReadingEnd(list[k + 1]) && !IsChar(list[k + 1], '\t'))
+        hasReading = true;
       if (m.Kind == 21) hasLower = true;
     }
     if (NextLineTop - g > 0) {
@@ -565,7 +606,8 @@ void QuestionTypesetter::RestartBelowPicture(int firstTokenAfterLine) {
   std::vector<bool> kept(originalTokens_.size() + 1, false);
   pm::MojiList head(MojiList.begin(), MojiList.begin() + firstTokenAfterLine);
   for (const TMoji& m : head) {
-    if (m.GroupCount > 0 && m.GroupCount <= static_cast<int>(originalTokens_.size())) kept[m.GroupCount] = true;
+    if (m.GroupCount > 0 && m.GroupCount <= static_cast<int>(originalTokens_.size()))
+      kept[m.GroupCount] = true;
   }
   for (std::size_t k = 0; k < originalTokens_.size(); ++k) {
     if (!kept[k + 1]) head.push_back(originalTokens_[k]);

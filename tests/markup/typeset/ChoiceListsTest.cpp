@@ -48,10 +48,9 @@ TEST(TypesetChoiceSymbol, StylesAndTheirEnds) {
     std::string symbol;
   };
   const Case cases[] = {
-      {0, 0, ""},       {1, 0, "1"},       {1, 11, "12"},     {2, 0, "ｱ"},       {2, 2, "ｳ"},
-      {2, 44, "ﾝ"},     {2, 45, "46"},     {3, 0, "A"},       {3, 25, "Z"},      {3, 26, "27"},
-      {4, 25, "z"},     {4, 26, "27"},     {5, 2, "(3"},      {6, 1, "(ｲ"},      {6, 50, "(51"},
-      {7, 26, "(27"},   {8, 0, "(a"},      {9, 0, ""},        {-1, 3, ""},
+      {0, 0, ""},     {1, 0, "1"},    {1, 11, "12"}, {2, 0, "ｱ"},  {2, 2, "ｳ"},   {2, 44, "ﾝ"}, {2, 45, "46"},
+      {3, 0, "A"},    {3, 25, "Z"},   {3, 26, "27"}, {4, 25, "z"}, {4, 26, "27"}, {5, 2, "(3"}, {6, 1, "(ｲ"},
+      {6, 50, "(51"}, {7, 26, "(27"}, {8, 0, "(a"},  {9, 0, ""},   {-1, 3, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChoiceSymbol(c.style, c.n), c.symbol) << "style " << c.style << " n " << c.n;
@@ -59,14 +58,21 @@ TEST(TypesetChoiceSymbol, StylesAndTheirEnds) {
 }
 
 TEST(TypesetChoiceList, KanaStyleNumbersTheShuffledChoicesInsideOneBracket) {
-  std::string text = "\x14" "375\x14\x03" "593\x04\x14" "645\x15年，聖徳太子が摂政となる。";
+  std::string text =
+      "\x14"
+      "375\x14\x03"
+      "593\x04\x14"
+      "645\x15年，聖徳太子が摂政となる。";
   // Draws 2, 0, 1: exchange 0<->2, 1<->0, 2<->1 gives 593, 375, 645.
   BuildChoiceList(text, 2, Scripted({2, 0, 1}));
   EXPECT_EQ(Visible(text), "[<03>ｱ<15>593<04>　ｲ<15>375　ｳ<15>645]年，聖徳太子が摂政となる。");
 }
 
 TEST(TypesetChoiceList, StyleZeroSeparatesWithCommasAndNoSymbols) {
-  std::string text = "色は\x14赤\x14\x03青\x04\x15です。\x14" "a\x14\x03" "b\x04\x15";
+  std::string text =
+      "色は\x14赤\x14\x03青\x04\x15です。\x14"
+      "a\x14\x03"
+      "b\x04\x15";
   BuildChoiceList(text, 0, Identity());
   EXPECT_EQ(Visible(text), "色は[<15>赤，<03><15>青<04>]です。[<15>a，<03><15>b<04>]");
 }
@@ -122,12 +128,22 @@ TEST(TypesetPlainAnswer, ReadableForms) {
     std::string plain;
   };
   const Case cases[] = {
-      {"東京\x1B" "とうきょう\x1B" "Tokyo", true, true, false, "東京;(とうきょう,Tokyo)"},
-      {"東京\x1B" "とうきょう", true, false, false, "東京"},
+      {"東京\x1B"
+       "とうきょう\x1B"
+       "Tokyo",
+       true, true, false, "東京;(とうきょう,Tokyo)"},
+      {"東京\x1B"
+       "とうきょう",
+       true, false, false, "東京"},
       {"2\x15ｱ\x14ｲ", true, true, false, "ｱ, ｲ"},
-      {"\x18,2\x19" "apple\x1C,1\x1D", true, true, false, "apple"},
+      {"\x18,2\x19"
+       "apple\x1C,1\x1D",
+       true, true, false, "apple"},
       {"\x1A日\x0B光\x1B陽\x0C", true, true, false, "日光;(陽)"},
-      {"The \x16" "2USA\x17" "2", true, true, true, "the USA"},
+      {"The \x16"
+       "2USA\x17"
+       "2",
+       true, true, true, "the USA"},
       {"x^{2}_1;y", false, false, false, "x21y"},
   };
   for (const Case& c : cases) {
@@ -137,7 +153,10 @@ TEST(TypesetPlainAnswer, ReadableForms) {
 }
 
 TEST(TypesetMarkArgument, ReadsAndDeletes) {
-  std::string text = "ab\x1C" ",3,x\x1D" "cd";
+  std::string text =
+      "ab\x1C"
+      ",3,x\x1D"
+      "cd";
   EXPECT_EQ(GetMarkArgument(text, '\x1C', false, 1, '\x1D'), 3);
   EXPECT_EQ(GetMarkArgument(text, '\x1C', false, 2, '\x1D'), 9999);
   EXPECT_EQ(GetMarkArgument(text, '\x1C', false, 5, '\x1D'), 9999);

@@ -21,7 +21,8 @@ using test::SetUpTypesetter;
 std::pair<int, int> Extent(const MojiList& list, int from, int to) {
   int left = INT_MAX, right = INT_MIN;
   for (int k = from + 1; k < to; ++k) {
-    if (list[k].Width <= 0 || list[k].Text.empty() || static_cast<unsigned char>(list[k].Text[0]) < 0x20) continue;
+    if (list[k].Width <= 0 || list[k].Text.empty() || static_cast<unsigned char>(list[k].Text[0]) < 0x20)
+      continue;
     if (list[k].Text == "{" || list[k].Text == "}") continue;
     left = std::min(left, list[k].Left);
     right = std::max(right, list[k].Left + list[k].Width);
@@ -51,10 +52,12 @@ TEST(TypesetLayout, FractionCentresNumeratorAndDenominator) {
     ASSERT_GT(denClose, denOpen);
     const auto [nl, nr] = Extent(list, numOpen, numClose);
     const auto [dl, dr] = Extent(list, denOpen, denClose);
-    EXPECT_LE(std::abs((nl + nr) - (dl + dr)), 2) << "numerator " << nl << ".." << nr << " denominator " << dl << ".." << dr;
+    EXPECT_LE(std::abs((nl + nr) - (dl + dr)), 2)
+        << "numerator " << nl << ".." << nr << " denominator " << dl << ".." << dr;
     // The denominator stands below the numerator.
     int numBottom = INT_MIN, denTop = INT_MAX;
-    for (int k = numOpen + 1; k < numClose; ++k) numBottom = std::max(numBottom, list[k].Top + list[k].Height);
+    for (int k = numOpen + 1; k < numClose; ++k)
+      numBottom = std::max(numBottom, list[k].Top + list[k].Height);
     for (int k = denOpen + 1; k < denClose; ++k) denTop = std::min(denTop, list[k].Top);
     EXPECT_LE(numBottom, denTop + 2);
   }
@@ -117,7 +120,8 @@ TEST(TypesetLayout, SentenceBreaksKeepForbiddenCharactersAndGroups) {
       const char32_t first = Utf8ToCodePoints(tokens.front()->Text).front();
       const char32_t last = Utf8ToCodePoints(tokens.back()->Text).back();
       if (line > 0) EXPECT_EQ(startForbidden.find(first), std::u32string::npos) << "line " << line;
-      if (line + 1 < static_cast<int>(lines.size())) EXPECT_EQ(endForbidden.find(last), std::u32string::npos) << "line " << line;
+      if (line + 1 < static_cast<int>(lines.size()))
+        EXPECT_EQ(endForbidden.find(last), std::u32string::npos) << "line " << line;
       // Only a character that may not start a line hangs past the margin.
       for (const TMoji* m : tokens) {
         if (m == tokens.front()) continue;
@@ -128,7 +132,9 @@ TEST(TypesetLayout, SentenceBreaksKeepForbiddenCharactersAndGroups) {
     // A subscript group, a root group and a superscript group each stay on one line.
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
       const int kind = list[i].Kind;
-      if (!((list[i].Text == "_" && kind == 2) || (list[i].Text == "^" && kind == 3) || (list[i].Text == "@" && kind == 4))) continue;
+      if (!((list[i].Text == "_" && kind == 2) || (list[i].Text == "^" && kind == 3) ||
+            (list[i].Text == "@" && kind == 4)))
+        continue;
       int k = i + 1;
       while (k < static_cast<int>(list.size()) && list[k].Kind != -kind) {
         EXPECT_EQ(list[k].Baseline, list[i].Baseline) << "group at " << i;

@@ -1,8 +1,8 @@
 // Painting of laid-out questions, checked by probing pixels of the bitmap.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <QPicture>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -118,7 +118,8 @@ TEST(TypesetPaint, CheckModeShowsTheAnswerInColourWithoutFrames) {
   ASSERT_GE(open, 0);
   ASSERT_GT(close, open);
   QRect answer;
-  for (int k = open + 1; k < close; ++k) answer |= QRect(list[k].Left, list[k].Top, list[k].Width, list[k].Height);
+  for (int k = open + 1; k < close; ++k)
+    answer |= QRect(list[k].Left, list[k].Top, list[k].Width, list[k].Height);
   int inside = 0, outside = 0;
   for (int y = 0; y < t.QuestionBitmap.height(); ++y) {
     for (int x = 0; x < t.QuestionBitmap.width(); ++x) {
@@ -239,7 +240,11 @@ TEST(TypesetPaint, WebLinkedWordsGetADottedUnderlineOnlyWhenShown) {
     SetUpTypesetter(t, 600, 200, 1);
     t.settings.webLinkDisplay = shown;
     t.PrepareAnswerFrames(0, 1);
-    t.LayoutQuestionText("首都は\x16" "3東京\x17" "3です。", Qt::black, true, Qt::white);
+    t.LayoutQuestionText(
+        "首都は\x16"
+        "3東京\x17"
+        "3です。",
+        Qt::black, true, Qt::white);
     const TAnswerFrame s = t.WebLinkSpans[0];
     if (!shown) {
       EXPECT_EQ(s.LeftX, -1);
@@ -259,7 +264,10 @@ TEST(TypesetPaint, WebLinkedWordsGetADottedUnderlineOnlyWhenShown) {
 TEST(TypesetPaint, AnyCanvasGetsTheSamePicture) {
   QuestionTypesetter t;
   SetUpTypesetter(t, 500, 240, 2, 36);
-  t.LayoutQuestionText("(1/2+@3)^2=\x03" "x_{1}\x04", Qt::black, true, Qt::white);
+  t.LayoutQuestionText(
+      "(1/2+@3)^2=\x03"
+      "x_{1}\x04",
+      Qt::black, true, Qt::white);
   // A recorded page (as a preview keeps its pages), replayed on a fresh image.
   QPicture page;
   {
@@ -294,10 +302,42 @@ namespace {
 // closers without openers, marks at the ends) is laid out and painted
 // without a crash and without running for ever.
 TEST(TypesetPaint, BrokenMarkupIsLaidOutAndPaintedSafely) {
-  const std::vector<std::string> atoms = {
-      "a", "1", "x", "+", "=", "/", "^", "_", "@", "(", ")", "{", "}", "&", "\x01", "\x02", "\x03",
-      "\x04", "\x05", "\x06", "\x07", ",", "\r", "あ", "漢", "。", " ", "\x0Ep.png,0\x0F", ";",
-      "\x16" "3", "\x17" "3", "\x12", "\x13", "\""};
+  const std::vector<std::string> atoms = {"a",
+                                          "1",
+                                          "x",
+                                          "+",
+                                          "=",
+                                          "/",
+                                          "^",
+                                          "_",
+                                          "@",
+                                          "(",
+                                          ")",
+                                          "{",
+                                          "}",
+                                          "&",
+                                          "\x01",
+                                          "\x02",
+                                          "\x03",
+                                          "\x04",
+                                          "\x05",
+                                          "\x06",
+                                          "\x07",
+                                          ",",
+                                          "\r",
+                                          "あ",
+                                          "漢",
+                                          "。",
+                                          " ",
+                                          "\x0Ep.png,0\x0F",
+                                          ";",
+                                          "\x16"
+                                          "3",
+                                          "\x17"
+                                          "3",
+                                          "\x12",
+                                          "\x13",
+                                          "\""};
   std::uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
   for (int iteration = 0; iteration < 600; ++iteration) {

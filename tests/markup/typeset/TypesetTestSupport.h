@@ -8,8 +8,7 @@
 
 namespace pm::test {
 
-inline void SetUpTypesetter(QuestionTypesetter& t, int width, int height, int displayFormat,
-                            int size = 24) {
+inline void SetUpTypesetter(QuestionTypesetter& t, int width, int height, int displayFormat, int size = 24) {
   t.QuestionBitmap = QImage(width, height, QImage::Format_RGB32);
   t.QuestionBitmap.fill(Qt::white);
   t.DisplayFormat = displayFormat;
