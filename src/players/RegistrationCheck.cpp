@@ -3,11 +3,13 @@
 #include <QString>
 
 #include "foundation/platform/Messages.h"
+#include "foundation/text/Fields.h"
 #include "foundation/text/JapaneseText.h"
 #include "players/ClassNames.h"
 #include "players/Prefectures.h"
 #include "players/RegistrationDates.h"
 #include "players/TUser.h"
+#include "settings/SettingsValues.h"
 
 namespace pm {
 
@@ -16,14 +18,10 @@ const std::vector<std::string> ReservedNameWords = {
     "ぺるも次郎",     "ぺるも次朗", "べるも次郎", "べるも次朗", "ぺるも二郎", "ぺるも二朗",
     "べるも二郎",     "べるも二朗", "ぺるも三郎", "ぺるも三朗", "べるも三郎", "べるも三朗"};
 
-const std::vector<std::string> ReservedNames = {"ゼウス",   "アポロン", "アテナ",   "ヘラクレス", "ポセイドン",
-                                                "ナポレオン", "ノブナガ", "ヒデヨシ", "イエヤス"};
+// The nine default computer players are also the names no player may use.
+const std::vector<std::string> ReservedNames = SplitFields(',', kDefaultComputerPlayerNames);
 
-std::string ReservedNamesText() {
-  std::string text;
-  for (const auto& n : ReservedNames) text += (text.empty() ? "" : ",") + n;
-  return text;
-}
+std::string ReservedNamesText() { return kDefaultComputerPlayerNames; }
 
 namespace {
 const char* const kNewTitle = "● 新しいプレイヤーの登録 ●";

@@ -37,7 +37,7 @@ inline constexpr const char* kDefaultHomePage = "http://www.pelmora.example/";
 // The nine computer players of the rest-time league; player names may not
 // contain them.
 inline constexpr const char* kDefaultComputerPlayerNames =
-    "ロボタ,ピコリン,メカトロ,ポンスケ,ガジェット,ネジマル,デンキチ,ボルト丸,ギアゴン";
+    "ゼウス,アポロン,アテナ,ヘラクレス,ポセイドン,ナポレオン,ノブナガ,ヒデヨシ,イエヤス";
 // Characters ignored when answers are judged, when the file names none.
 extern const char* const kDefaultIgnoredChars;
 // The abbreviation lines used when the section "テスト省略語句" is missing.
