@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "app/MainScreenTestSupport.h"
+#include "app/ScreenPictures.h"
+#include "app/ScreenSettings.h"
+
+namespace pm {
+namespace {
+
+using screentest::ScreenFixture;
+
+QImage Striped(int width) {
+  QImage image(width, 70, QImage::Format_RGB32);
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < 70; ++y) image.setPixel(x, y, qRgb(x / 70 * 10, 0, 0));  // frame f has red 10 f
+  return image;
+}
+
+TEST(ScreenSettings, CharacterFramesComeInPairsFromThePicture) {
+  const QImage fallback = BuiltinPicture("MAIN_CHARA");
+  ASSERT_EQ(fallback.size(), QSize(140, 70));
+  // Two poses (four frames): six entries 0,1,0,1,0,1 left in order by the draw.
+  const auto frames = MakeCharacterFrames(Striped(280), fallback, [](int n) { return n - 1; });
+  ASSERT_EQ(frames.size(), 12u);
+  for (const QImage& frame : frames) EXPECT_EQ(frame.size(), QSize(70, 70));
+  for (std::size_t i = 0; i < frames.size(); i += 2) {
+    const int pose = qRed(frames[i].pixel(5, 5)) / 10;
+    EXPECT_EQ(pose % 2, 0) << i;                             // the first frame of a pair is even
+    EXPECT_EQ(qRed(frames[i + 1].pixel(5, 5)) / 10, pose + 1);  // and its partner follows
+  }
+}
+
+TEST(ScreenSettings, UnusableCharacterPictureFallsBackToTheBuiltIn) {
+  const QImage fallback = BuiltinPicture("MAIN_CHARA");
+  const auto expected = MakeCharacterFrames(fallback, fallback, [](int) { return 0; });
+  for (const QImage& picture : {QImage(), Striped(100), Striped(139)}) {
+    const auto frames = MakeCharacterFrames(picture, fallback, [](int) { return 0; });
+    ASSERT_EQ(frames.size(), 12u) << picture.width();
+    EXPECT_EQ(frames[0], expected[0]) << picture.width();
+    EXPECT_EQ(frames[1], expected[1]) << picture.width();
+  }
+}
+
+TEST(ScreenSettings, ResultBanners) {
+  const QString folder = QStringLiteral("/nonexistent/");
+  // A colour draws the text in it.
+  const QImage red = MakeResultBanner("おわり", "FF0000", folder.toStdString(), "MAIN_FINISH", "Finish", "Sans");
+  bool hasRed = false;
+  for (int y = 0; y < red.height() && !hasRed; ++y)
+    for (int x = 0; x < red.width() && !hasRed; ++x) hasRed = red.pixel(x, y) == qRgb(255, 0, 0);
+  EXPECT_TRUE(hasRed);
+  // No colour: a picture file, here missing, so the built-in banner.
+  const QImage builtIn = MakeResultBanner("ない.bmp", "", folder.toStdString(), "MAIN_SINKIROKU", "新記録達成", "Sans");
+  EXPECT_EQ(builtIn, BuiltinPicture("MAIN_SINKIROKU"));
+  // An empty string with a colour draws the default text, sized to it.
+  const QImage text = MakeResultBanner("", "00FF00", folder.toStdString(), "MAIN_SINKIROKU", "新記録達成", "Sans");
+  EXPECT_NE(text.size(), QSize(630, 110));
+  EXPECT_GT(text.width(), text.height());
+}
+
+TEST(ScreenSettings, PlainBackgroundIsOneOfTwoColours) {
+  EXPECT_EQ(MakePlainBackground([](int) { return 0; }).pixel(0, 0), qRgb(0xEE, 0xFF, 0xEE));
+  EXPECT_EQ(MakePlainBackground([](int) { return 1; }).pixel(5, 5), qRgb(0xFF, 0xFF, 0x90));
+  EXPECT_EQ(MakePlainBackground([](int) { return 1; }).size(), QSize(850, 290));
+}
+
+TEST(ScreenSettings, OverrideFilesReplaceTheBuiltInPictures) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("画像と音声")));
+  QImage title(12, 8, QImage::Format_RGB32);
+  title.fill(Qt::green);
+  ASSERT_TRUE(title.save(dir.path() + QStringLiteral("/画像と音声/ぺるもら_タイトル.bmp"), "BMP"));
+  QImage background(40, 30, QImage::Format_RGB32);
+  background.fill(Qt::cyan);
+  ASSERT_TRUE(background.save(dir.path() + QStringLiteral("/画像と音声/ぺるもら_背景.bmp"), "BMP"));
+
+  ScreenFixture f(dir.path().toStdString());
+  f.settings.ShowCharacter = true;
+  ApplySettingsToScreen(*f.screen);
+  EXPECT_EQ(f.screen->imTitlePicture.size(), QSize(12, 8));
+  EXPECT_EQ(f.screen->imHaikei.size(), QSize(40, 30));
+  EXPECT_EQ(f.screen->BackgroundBuffer.size(), f.screen->Image1->size());
+  EXPECT_EQ(f.screen->imlAnime.size(), 12u);
+  EXPECT_EQ(f.screen->imlFruit.size(), 22u);
+  EXPECT_EQ(f.screen->BannerStep, 3);
+
+  // Without the files the built-in title and a plain background.
+  ScreenFixture g;
+  ApplySettingsToScreen(*g.screen);
+  EXPECT_EQ(g.screen->imTitlePicture.size(), QSize(790, 130));
+  EXPECT_EQ(g.screen->imHaikei.size(), QSize(850, 290));
+}
+
+TEST(ScreenSettings, FontsAndViewStateFollowTheSettings) {
+  ScreenFixture f;
+  f.settings.MainFontName = "IPAGothic";
+  f.settings.MainFontSize = 14;
+  f.settings.ShowCharacter = false;
+  f.settings.ShowCharacterLines = false;
+  f.settings.TreasureHunt = false;
+  f.screen->MyGauge1->ValueMax = 9;
+  ApplySettingsToScreen(*f.screen);
+  EXPECT_EQ(f.screen->font().family(), QStringLiteral("IPAGothic"));
+  EXPECT_EQ(f.screen->font().pointSize(), 14);
+  EXPECT_FALSE(f.screen->CharacterAnimationOn);
+  EXPECT_TRUE(f.screen->imAnime0->isHidden());
+  EXPECT_EQ(f.screen->MyGauge1->ValueMax, 0);
+  EXPECT_EQ(f.screen->MyGauge1->y(), 738 - 171);
+}
+
+}  // namespace
+}  // namespace pm
