@@ -110,6 +110,7 @@ void TForm1::FormCreate(const StartOptions& options) {
     environment_.windowColour = palette.color(QPalette::Base);
   }
   environment_.editor = neighbours_.editor.get();
+  neighbours_.exchange->serviceHomePage = [this] { return state_.Settings.HomePage; };
   state_.LoadingAtStart = true;
   state_.FirstShowPending = true;
   ::pm::LoadSettings(state_, environment_);

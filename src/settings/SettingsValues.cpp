@@ -47,6 +47,8 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
+void ReadWebService(const IniText& f, SettingsValues& v);
+
 void ReadOther(const IniText& f, const SettingsReadContext& c, SettingsValues& v) {
   const char* s = section::kOther;
   v.AdDisplay = ReadFlag(f, s, "広告表示", true);
@@ -84,6 +86,7 @@ void ReadOther(const IniText& f, const SettingsReadContext& c, SettingsValues& v
   }
   v.ServiceHost = rest.substr(0, rest.find('/'));
   v.ContestPageUrl = v.ServiceScheme + "//" + v.ServiceHost + "/room3/" + "index.php";
+  ReadWebService(f, v);
 
   const bool on = v.ContestParticipation;
   v.ContestTests = on && ReadFlag(f, s, "全国大会実行テスト", true);
@@ -93,6 +96,21 @@ void ReadOther(const IniText& f, const SettingsReadContext& c, SettingsValues& v
   v.ContestTreasure = on && ReadFlag(f, s, "全国大会実行宝探し", true);
   v.ContestAnyDivision = v.ContestItems || v.ContestTests || v.ContestGames || v.ContestTreasure;
   v.BrowserMode = ReadInteger(f, s, "使用するブラウザ", 1);
+}
+
+// The service values live in the settings file (never in the code), with the
+// program's defaults when the file names none.
+void ReadWebService(const IniText& f, SettingsValues& v) {
+  const char* w = "ウェブサービス";
+  const WebServiceConfig d;
+  WebServiceConfig& c = v.WebService;
+  c.homePage = v.HomePage;
+  c.siteFileHost = ReadString(f, w, "サイトファイルホスト", d.siteFileHost);
+  c.listAccessValue = ReadString(f, w, "一覧認証値", d.listAccessValue);
+  c.uploadAccessValue = ReadString(f, w, "送信認証値", d.uploadAccessValue);
+  c.contestAccessValue = ReadString(f, w, "大会認証値", d.contestAccessValue);
+  c.recordAccessValue = ReadString(f, w, "成績認証値", d.recordAccessValue);
+  c.recordEntryId = ReadString(f, w, "成績登録ID", d.recordEntryId);
 }
 
 void ReadItems(const IniText& f, const SettingsReadContext& c, SettingsValues& v) {

@@ -3,6 +3,7 @@
 // reader that derives them from the file's text (LoadSettings reads the keys
 // in this order). Section by section as the file holds them; each field
 // notes its key.
+#include "foundation/net/WebServiceConfig.h"
 #include <QColor>
 #include <QDate>
 #include <array>
@@ -104,6 +105,9 @@ struct SettingsValues {
   std::string HomePage = kDefaultHomePage; // ホームページ
   std::string ServiceScheme;               // "http:"
   std::string ServiceHost;
+  // Where the web service is and the values that identify the program to it
+  // ("ホームページ" and section "ウェブサービス").
+  WebServiceConfig WebService;
   std::string ContestPageUrl;
   bool ContestTests = false;               // 全国大会実行テスト (only while taking part)
   bool ContestItems = false;               // 全国大会実行アイテム

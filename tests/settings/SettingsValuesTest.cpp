@@ -58,6 +58,20 @@ TEST(SettingsValues, EmptyFileGivesDefaults) {
   EXPECT_EQ(v.ItemMemoHeight, 365);
 }
 
+TEST(SettingsValues, WebServiceValuesComeFromTheFileWithTheProgramDefaults) {
+  SettingsValues d = ReadSettingsValues(IniText(), Context());
+  EXPECT_EQ(d.WebService.listAccessValue, WebServiceConfig().listAccessValue);
+  EXPECT_EQ(d.WebService.homePage, "http://www.pelmora.example/");
+  SettingsValues v = ReadSettingsValues(
+      Parse("[その他]\r\nホームページ=http://127.0.0.1:8080/\r\n[ウェブサービス]\r\n一覧認証値=abc\r\n"), Context());
+  EXPECT_EQ(v.WebService.homePage, "http://127.0.0.1:8080/");
+  EXPECT_EQ(v.WebService.listAccessValue, "abc");
+  EXPECT_EQ(v.WebService.uploadAccessValue, WebServiceConfig().uploadAccessValue);
+  // A service on this machine needs no internet connection.
+  EXPECT_TRUE(IsServiceOnline(v.WebService.homePage));
+  EXPECT_EQ(ServiceEndpointFromHomePage(v.WebService.homePage).port, 8080);
+}
+
 TEST(SettingsValues, ContestSectionTakesMarkedKeysOnly) {
   const std::string text =
       "[その他]\r\n全国大会参加=1\r\n全国大会実行宝探し=0\r\n"

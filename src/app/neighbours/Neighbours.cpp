@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 
+#include "foundation/net/WebServiceConfig.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/services/SystemFacts.h"
@@ -27,7 +28,8 @@ bool ExchangeServices::CheckZenkokuAvailable(bool contestRequired, bool message,
           "［環境設定］-［その他］ページで，\r\n［11.全国大会に参加する］を選択して下さい。");
     return false;
   }
-  if (!IsInternetConnected()) {
+  const bool online = serviceHomePage ? IsServiceOnline(serviceHomePage()) : IsInternetConnected();
+  if (!online) {
     if (message) ShowNotice("コンピュータがインターネットに接続されていないため，\r\nデータを送受信できません。");
     return false;
   }

@@ -8,6 +8,7 @@
 //
 // Only the operations the start-up and the settings load call are here; the
 // rest of each subsystem's services join when their callers are built.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -80,6 +81,10 @@ class ExchangeServices {
   // The built-in browser window, shown modally. The stand-in opens the page
   // in the system browser instead.
   virtual void ShowBrowser(const WebPageRequest& request);
+
+  // The setting "ホームページ" (the main window sets it): a service on this
+  // machine needs no internet connection.
+  std::function<std::string()> serviceHomePage;
 };
 
 struct Neighbours {

@@ -1,5 +1,7 @@
 #include "foundation/net/WebServiceConfig.h"
 
+#include "foundation/services/SystemFacts.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <algorithm>
@@ -67,6 +69,10 @@ bool IsLoopbackHost(const std::string& host) {
   if (h == "localhost" || h.ends_with(".localhost")) return true;
   QHostAddress address;
   return address.setAddress(QString::fromStdString(h)) && address.isLoopback();
+}
+
+bool IsServiceOnline(const std::string& homePage) {
+  return IsLoopbackHost(ServiceEndpointFromHomePage(homePage).host) || IsInternetConnected();
 }
 
 }  // namespace pm

@@ -62,4 +62,8 @@ std::string RecordAccessFieldName(const WebServiceConfig& config, const std::str
 // internet connection, so the internet check counts it as online.
 bool IsLoopbackHost(const std::string& host);
 
+// The internet check before a web request: a service on this machine's
+// loopback counts as online, anything else needs an internet connection.
+bool IsServiceOnline(const std::string& homePage);
+
 }  // namespace pm
