@@ -7,7 +7,7 @@
 #include <random>
 
 #include "markup/MarkupTestHelpers.h"
-#include "markup/StripFunctionMarks.h"
+#include "markup/calc/StripFunctionMarks.h"
 
 namespace pm {
 namespace {

@@ -1,5 +1,7 @@
 #include "markup/calc/MojiList.h"
 
+#include "markup/calc/StripFunctionMarks.h"
+
 #include <array>
 
 #include "foundation/text/Utf8.h"
@@ -301,7 +303,7 @@ void InsertMoji(MojiList& list, std::size_t index, std::string text, int value, 
 MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOptions& o) {
   MojiList list;
   const std::u32string s =
-      U" " + Utf8ToCodePoints(StripMarksForTokens(text, calculationMode)) + U" ";
+      U" " + Utf8ToCodePoints(StripFunctionMarks(text, calculationMode)) + U" ";
 
   // Inserts a finished token with the rules that apply at insertion.
   auto emit = [&](std::u32string raw, int kind) {

@@ -54,11 +54,4 @@ void SplitTerm(std::string_view term, std::string& numberPart, std::string& lett
 // 1-9 for FRA, NUM, ROU, RAN, PRI, MIN, MAX, LCM, GCD; 0 otherwise.
 int SpecialCalcIndex(std::string_view text);
 
-// Takes every function mark out of a text so that only what is shown is
-// left (the token list's own copy of the mark-up's StripFunctionMarks, which
-// lives above this library). With answerOption the "[" "]" of a plain answer bracket become
-// invisible braces and a choice group is reduced to its correct choices, each
-// as a brace group.
-std::string StripMarksForTokens(std::string_view text, bool answerOption);
-
 }  // namespace pm

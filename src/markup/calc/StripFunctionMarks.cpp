@@ -1,4 +1,4 @@
-#include "markup/StripFunctionMarks.h"
+#include "markup/calc/StripFunctionMarks.h"
 
 #include <vector>
 
