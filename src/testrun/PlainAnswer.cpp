@@ -1,5 +1,7 @@
 #include "testrun/PlainAnswer.h"
 
+#include "markup/typeset/AnswerText.h"
+
 #include <cctype>
 #include <charconv>
 
@@ -63,68 +65,11 @@ std::string RemoveMarkedRanges(std::string_view text, std::string_view open, std
 }
 
 std::string FormatAlternatives(std::string_view text, bool showAlternatives) {
-  const std::size_t first = text.find(marker::kAltSeparator);
-  if (first == std::string_view::npos) return std::string(text);
-  if (!showAlternatives) return std::string(text.substr(0, first));
-  std::string out(text.substr(0, first));
-  out += ";(";
-  for (std::size_t i = first + 1; i < text.size(); ++i)
-    out.push_back(text[i] == marker::kAltSeparator ? ',' : text[i]);
-  out += ")";
-  return out;
+  return FormatAlternatives(std::string(text), showAlternatives);
 }
 
-std::string MakePlainAnswer(std::string_view answer, bool keepSymbols, bool showAlternatives,
-                            bool lowerCase) {
-  using namespace marker;
-  std::string text(answer);
-  // Everything up to the last choice-list end is the count and symbols.
-  if (const std::size_t end = text.rfind(kChoiceClose); end != std::string::npos) text.erase(0, end + 1);
-  text = judgetext::ReplaceAll(text, std::string(1, kChoiceOpen), ", ");
-  text = RemoveMarkedRanges(text, std::string(1, kAnyOrderOpen), std::string(1, kAnyOrderClose));
-  text = RemoveMarkedRanges(text, std::string(1, kHintOpen), std::string(1, kHintClose));
-  text = RemoveMarkedRanges(text, std::string(1, kReorderOpen), std::string(1, kReorderClose));
-
-  if (text.find(kRequiredStart) == std::string::npos) {
-    text = FormatAlternatives(text, showAlternatives);
-  } else {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == kRequiredStart) continue;
-      if (c == kRequiredOpen) {
-        const std::size_t close = text.find(kRequiredClose, i + 1);
-        if (close != std::string::npos) {
-          out += FormatAlternatives(std::string_view(text).substr(i + 1, close - i - 1), showAlternatives);
-          i = close;
-          continue;
-        }
-      }
-      out.push_back(c);
-    }
-    text = std::move(out);
-  }
-
-  const std::string keepOpen{kRangeOpen, kRangeUpperCase};
-  const std::string keepClose{kRangeClose, kRangeUpperCase};
-  if (lowerCase) {
-    bool kept = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text.compare(i, 2, keepOpen) == 0) kept = true;
-      if (text.compare(i, 2, keepClose) == 0) kept = false;
-      if (!kept && text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] + 32);
-    }
-  }
-  text = judgetext::ReplaceAll(text, keepOpen, "");
-  text = judgetext::ReplaceAll(text, keepClose, "");
-
-  if (!keepSymbols) {
-    std::string out;
-    for (char c : text)
-      if (std::string_view("{}^_;").find(c) == std::string_view::npos) out.push_back(c);
-    text = std::move(out);
-  }
-  return text;
+std::string MakePlainAnswer(std::string_view answer, bool keepSymbols, bool showAlternatives, bool lowerCase) {
+  return MakePlainAnswer(std::string(answer), keepSymbols, showAlternatives, lowerCase);
 }
 
 int GetMarkArgument(std::string& text, std::string_view mark, bool deleteMark, int argumentIndex,

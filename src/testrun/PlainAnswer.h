@@ -1,7 +1,7 @@
 #pragma once
 // Answers of the internal question form in readable form, and the numeric
-// arguments of internal marks. Used by the judge, the question display, the
-// choices and word groups, the answer display and the single-line drawing.
+// arguments of internal marks, for the judge. The readable form itself is the
+// typesetter's (markup/typeset/AnswerText.h); these are its string_view forms.
 #include <string>
 #include <string_view>
 

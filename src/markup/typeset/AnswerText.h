@@ -1,9 +1,8 @@
 #pragma once
 // Answers in readable form, and the numeric arguments of internal marks.
 //
-// The judging has its own copy of these routines (testrun/PlainAnswer.h,
-// with std::string_view parameters); the typesetter stands below it and needs
-// them too. Include only one of the two headers in a file.
+// The judging reaches these through testrun/PlainAnswer.h (std::string_view
+// forms of the same routines).
 //
 // Both routines work on the internal form of a question line (markers of
 // markup/InternalMarkers.h, UTF-8 text). The question display, the choice
