@@ -105,7 +105,7 @@ void TMainScreen::BuildControls() {
   btMondaiSentaku = Make<QPushButton>(this, "btMondaiSentaku", 214, 100, 150, 38, QStringLiteral("テスト選択"));
   btPlayer = Make<QPushButton>(this, "btPlayer", 373, 100, 270, 38, QStringLiteral("プレイヤー選択"));
   btKojinKiroku = Make<QPushButton>(this, "btKojinKiroku", 651, 100, 130, 38, QStringLiteral("個人記録"));
-  bbtZenkoku = Make<QPushButton>(this, "bbtZenkoku", 785, 100, 110, 38, QStringLiteral("全国大会"));
+  bbtZenkoku = Make<QPushButton>(this, "bbtZenkoku", 785, 100, 76, 38, QStringLiteral("全国"));
   for (QWidget* w : {static_cast<QWidget*>(edTitle), static_cast<QWidget*>(edMondaisuu),
                      static_cast<QWidget*>(cobKiroku), static_cast<QWidget*>(cobKirokuGakunen),
                      static_cast<QWidget*>(cobKirokuKumi), static_cast<QWidget*>(cobSyutudaisuu)}) {
@@ -142,7 +142,7 @@ void TMainScreen::BuildControls() {
   lbMondaiTry = Make<QLabel>(this, "lbMondaiTry", 290, 592, 80, 20);
   cbPicLock = Make<QCheckBox>(this, "cbPicLock", 585, 593, 66, 20, QStringLiteral("PicLock"));
   cbPicLock->setChecked(true);
-  cbNumLock = Make<QCheckBox>(this, "cbNumLock", 652, 593, 70, 20, QStringLiteral("NumLock"));
+  cbNumLock = Make<QCheckBox>(this, "cbNumLock", 652, 593, 76, 20, QStringLiteral("NumLock"));
   cbBGM = Make<QCheckBox>(this, "cbBGM", 10, 597, 60, 22, QStringLiteral("BGM"));
   bbBGM = Make<QPushButton>(this, "bbBGM", 70, 597, 40, 24, QStringLiteral("♪"));
   udVolume = Make<QSpinBox>(this, "udVolume", 114, 599, 50, 22);
@@ -229,6 +229,21 @@ void TMainScreen::BuildControls() {
   imCM3 = Make<QLabel>(pnKojinKiroku, "imCM3", 849, 12, 165, 266);
   imCM4 = Make<QLabel>(pnKojinKiroku, "imCM4", 849, 290, 165, 266);
   pnKojinKiroku->setVisible(false);
+
+  // Captions of fixed size: they do not follow the main font's size.
+  auto fixedSize = [](std::initializer_list<QWidget*> widgets, int pointSize) {
+    for (QWidget* w : widgets) {
+      QFont f = w->font();
+      f.setPointSize(pointSize);
+      w->setFont(f);
+    }
+  };
+  fixedSize({lbTitle0, lbTitle1, lbTitle2, lbTitle3, cbSyutudaiJun, cobKirokuGakunen, cobKirokuKumi}, 12);
+  fixedSize({btMondaiSentaku, btPlayer, btKojinKiroku, bbtZenkoku, bbKakunin, bbRensyuu, btRensyuuKotae}, 14);
+  fixedSize({lbMondaiIndex, lbMondaiTry, cbPicLock, cbNumLock, cbBGM, bbBGM, udVolume, lbVolume, cbPassword,
+             bbBeginner, bbHint, bbKB, btEditor, bbClose, bbPrint, bbPrev, bbNext, bbUp, bbDown, udKakuninStart,
+             udKakuninEnd, mtbBGMPos},
+            10);
 
   // Hints of the controls the pupil uses most.
   btPlayer->setStatusTip(QStringLiteral("［プレイヤー選択］ … プレイヤーを選びます。　【ｷｰﾎﾞｰﾄﾞ】<F6>"));

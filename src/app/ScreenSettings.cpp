@@ -204,10 +204,17 @@ void ApplySettingsToScreen(TMainScreen& screen) {
   screen.BannerStep = 3;
 
   // The question view's background until a question is shown.
+  // Until a question is shown the view holds the background with the title.
   screen.Image1Picture().fill(screen.Display().BackgroundColor());
-  if (!screen.BackgroundBuffer.isNull()) {
+  {
     QPainter p(&screen.Image1Picture());
-    p.drawImage(0, 0, screen.BackgroundBuffer);
+    if (!screen.BackgroundBuffer.isNull()) p.drawImage(0, 0, screen.BackgroundBuffer);
+    const QImage& title = screen.imTitlePicture;
+    const QSize view = screen.Image1Picture().size();
+    if (!title.isNull()) {
+      const QImage shown = title.width() > view.width() ? title.scaledToWidth(view.width(), Qt::SmoothTransformation) : title;
+      p.drawImage((view.width() - shown.width()) / 2, (view.height() - shown.height()) / 2, shown);
+    }
   }
   screen.RepaintImage1();
   screen.update();
