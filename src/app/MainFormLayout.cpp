@@ -1,5 +1,6 @@
 #include "app/MainFormLayout.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -277,6 +278,10 @@ void LayoutMainForm(TMainScreen& s) {
   SetTop(s.btEditor, G + 96);
   SetTop(s.bbClose, G + 107);
   SetTop(s.bbPrint, G + 107);
+  // The answer box's state decides what is drawn again.
+  const int mode = s.Mode().answerMode;
+  if (mode == 2) s.Actions().ShowTestModeStart();
+  else if (mode == 1 && QApplication::focusWidget() != s.memoAns) s.Actions().AnswerBoxLeft();
 }
 
 }  // namespace pm

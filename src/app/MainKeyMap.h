@@ -154,6 +154,13 @@ class MainScreenActions {
   virtual void OpenMedia(int /*kind*/, const std::string& /*path*/) {}
   // Plays or pauses the question's sound of the main window (bbSndClick).
   virtual void PlayQuestionSound() {}
+  // Before a question is shown: the question sound stops and closes, an open
+  // sound player and picture viewer close.
+  virtual void StopQuestionMedia() {}
+  // After the layout: the test-mode start screen is drawn again
+  // (ShowTestModeStart), or the answer box's leave handling runs (memoAnsExit).
+  virtual void ShowTestModeStart() {}
+  virtual void AnswerBoxLeft() {}
 };
 
 }  // namespace pm

@@ -242,7 +242,7 @@ void TQuestionDisplay::LoadQuestionPicture(int index, bool lock, int& pictureTop
     p.setPen(Or(Settings().QuestionTextColour, Qt::black));
     p.drawText(x, y + p.fontMetrics().ascent(), QString::fromStdString(s));
   };
-  if (!MediaErrorText.empty() && MediaErrorText != "<No Sound>") {
+  if (!MediaErrorText.empty()) {
     PictureNames[index].clear();
     drawText(MediaErrorText, t.SideMargin, t.TopMargin);
     t.LineStartX = Settings().MaxPictureWidth + t.SideMargin;
@@ -531,6 +531,7 @@ bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int po
   t.SideMargin = 20;
   t.TopMargin = 20;
   SoundStarted = false;
+  screen_.Actions().StopQuestionMedia();
 
   // 2. The question index and the labels.
   TMyGauge& gauge = *screen_.MyGauge1;
