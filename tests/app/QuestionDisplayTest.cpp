@@ -202,3 +202,71 @@ TEST(QuestionDisplay, JapaneseInputAndFormulaText) {
 
 }  // namespace
 }  // namespace pm
+
+namespace pm {
+namespace {
+
+struct HandMadeTest : ::testing::Test {
+  ScreenFixture f;
+  void Use(std::vector<std::string> questions, const std::string& frameSpec = "0") {
+    f.test.testPath = "/tests/hand.txt";
+    f.test.questionTable = std::move(questions);
+    f.test.noAnswerFlags.assign(f.test.questionTable.size(), 0);
+    f.test.testAnswerFrameSpec = frameSpec;
+    f.MakeRun();
+    f.mode.practiceMode = true;
+  }
+};
+
+TEST_F(HandMadeTest, AnswerFrameSettingChoosesTheAskedBrackets) {
+  struct Case {
+    std::string spec;
+    int draw;
+    std::vector<std::string> asked;
+  };
+  const Case cases[] = {
+      {"0", 0, {"a", "b", "c", "d"}},
+      {"a0203", 0, {"b", "c"}},
+      {"b0103", 1, {"b"}},       // one bracket of the first three, drawn
+      {"h01a0203", 0, {"b", "c"}},
+      {"x0102", 0, {"b", "c"}},  // another letter counts brackets from 0
+  };
+  for (const Case& c : cases) {
+    Use({"[a][b][c][d]"}, c.spec);
+    f.screen->Display().ForgetPrepared();
+    f.screen->Display().random = [d = c.draw](int) { return d; };
+    ASSERT_TRUE(f.screen->Display().ShowQuestion(f.answers, 0, true, true)) << c.spec;
+    EXPECT_EQ(f.answers, c.asked) << c.spec;
+  }
+  // The drawn bracket stays while the same question is shown again.
+  Use({"[a][b][c][d]"}, "b0103");
+  f.screen->Display().ForgetPrepared();
+  f.screen->Display().random = [](int) { return 2; };
+  f.screen->Display().ShowQuestion(f.answers, 0, true, true);
+  EXPECT_EQ(f.answers, std::vector<std::string>{"c"});
+  f.screen->Display().random = [](int) { return 0; };
+  f.screen->Display().ShowQuestion(f.answers, 0, true, true);
+  EXPECT_EQ(f.answers, std::vector<std::string>{"c"});
+}
+
+TEST_F(HandMadeTest, TallQuestionShowsTheMoreArrowAndScrolls) {
+  std::string tall = "[答え]";
+  for (int i = 0; i < 30; ++i) tall += "{RET}行" + std::to_string(i);
+  Use({tall, "短い[問題]"});
+  TQuestionDisplay& d = f.screen->Display();
+  ASSERT_TRUE(d.ShowQuestion(f.answers, 0, true, true));
+  const QImage& view = f.screen->Image1Picture();
+  const QRgb arrow = qRgb(0x20, 0x60, 0xE0);
+  EXPECT_EQ(view.pixel(view.width() - 12, view.height() - 14), arrow);
+  EXPECT_TRUE(d.ScrollQuestion(20));
+  EXPECT_EQ(d.QuestionScrollTop, 20);
+  EXPECT_FALSE(d.ScrollQuestion(-40) && d.QuestionScrollTop != 0);
+  EXPECT_EQ(d.QuestionScrollTop, 0);
+
+  ASSERT_TRUE(d.ShowQuestion(f.answers, 1, true, true));
+  EXPECT_NE(f.screen->Image1Picture().pixel(view.width() - 12, view.height() - 14), arrow);
+  EXPECT_FALSE(d.ScrollQuestion(20));
+}
+
+}  // namespace
+}  // namespace pm
