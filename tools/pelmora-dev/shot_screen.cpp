@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <iostream>
 #include <memory>
 
 #include "Command.h"
@@ -16,6 +17,7 @@
 #include "app/ScreenSettings.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
 #include "markup/LoadedTest.h"
 #include "markup/TestLoader.h"
 #include "settings/DataPaths.h"
@@ -55,6 +57,9 @@ std::string FirstTest(const std::string& folder) {
 
 QWidget* MakeScreen(const std::string& dataDir) {
   pm::DataStore().MarkerCheckOff = true;
+  // No box may wait for an answer on the offscreen platform: their texts go
+  // to standard error.
+  pm::MessageTestHook messages;
   auto state = std::make_unique<ShotState>();
   ShotState& s = *state;
   if (!dataDir.empty()) {
@@ -107,6 +112,7 @@ QWidget* MakeScreen(const std::string& dataDir) {
       screen->Display().ShowQuestion(raw->answers, 0, true, true);
     }
   }
+  for (const std::string& text : messages.texts()) std::cerr << text << "\n";
   return screen;
 }
 
