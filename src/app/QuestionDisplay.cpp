@@ -715,8 +715,8 @@ bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int po
     // 11.
     if (s.WebLinkedDisplay && !WebLinkWords.empty()) t.DrawWebLinkUnderlines();
     MediaCycleItem = 255;
-  } catch (const std::exception&) {
-    failed = true;
+  } catch (...) {
+    failed = true;  // whatever the mark-up did, the view shows the error text
   }
 
   if (failed) {
