@@ -1,5 +1,9 @@
 #include "app/TForm1.h"
 
+#include "app/MainFormLayout.h"
+#include "app/ScreenSettings.h"
+#include "foundation/services/HelpContext.h"
+
 #include <sys/utsname.h>
 
 #include <QApplication>
@@ -34,6 +38,30 @@ StartOptions StartOptions::FromCommandLine(const QStringList& arguments) {
   if (!folder.isEmpty()) o.programFolder = QString::fromLocal8Bit(folder).toStdString();
   return o;
 }
+
+namespace {
+// The keyboard map's actions that the main window itself carries out; the
+// others belong to features that join later and do nothing until then.
+class MainWindowActions : public MainScreenActions {
+ public:
+  explicit MainWindowActions(TForm1& form) : form_(form) {}
+  void Run(KeyAction action, Qt::KeyboardModifiers) override {
+    switch (action) {
+      case KeyAction::Hints: form_.bbHintClick(); break;
+      case KeyAction::Help:
+        ShowHelpContext(form_.State().Paths.ProgramFolder,
+                        HelpContextId({.activeWindow = "TForm1",
+                                       .checkOrPracticeMode = form_.State().CheckMode || form_.State().PracticeMode}),
+                        form_.State().ServerFlag);
+        break;
+      default: break;
+    }
+  }
+
+ private:
+  TForm1& form_;
+};
+}  // namespace
 
 TForm1::TForm1(StartOptions options, QWidget* parent) : QMainWindow(parent), neighbours_(options.neighbours) {
   setObjectName(QStringLiteral("Form1"));
@@ -97,6 +125,19 @@ void TForm1::FormCreate(const StartOptions& options) {
   state_.CheckMode = false;
   state_.PracticeMode = false;
 
+  // The pupil's screen with its controls, laid out for the screen it runs on.
+  MainScreenHost host;
+  host.settings = &state_.Settings;
+  host.paths = &state_.Paths;
+  host.test = &test_;
+  host.run = &run_;
+  host.mode = &mode_;
+  host.window = this;
+  host.statusBarHeight = [this] { return stb1_ && stb1_->isVisible() ? stb1_->height() : 0; };
+  host.actions = std::make_shared<MainWindowActions>(*this);
+  screen_ = new TMainScreen(host, this);
+  setCentralWidget(screen_);
+
   // 20-21: the kept edit password no typed password matches; no player.
   state_.KeptEditPassword = RandomIdString(16, false);
   ResetPlayersAtStart(state_);
@@ -110,12 +151,16 @@ void TForm1::FormCreate(const StartOptions& options) {
     environment_.windowColour = palette.color(QPalette::Base);
   }
   environment_.editor = neighbours_.editor.get();
+  environment_.applySettingsToScreen = [this] {
+    if (screen_) ApplySettingsToScreen(*screen_);
+  };
   neighbours_.exchange->serviceHomePage = [this] { return state_.Settings.HomePage; };
   state_.LoadingAtStart = true;
   state_.FirstShowPending = true;
   ::pm::LoadSettings(state_, environment_);
   // TODO(pelmora): LoadOperationState("プレイヤー選択") joins here with the operation-state files.
   state_.LoadingAtStart = false;
+  ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
 
   // 23-24: the mode buttons unlit; the status bar shows the hint button's hint.
   neighbours_.testRun->DrawModeButtonCaption(TestRunServices::ModeButton::Kakunin, false);

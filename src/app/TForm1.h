@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "app/LoadSettings.h"
+#include "app/MainKeyMap.h"
+#include "app/MainScreen.h"
 #include "app/MainState.h"
 #include "app/neighbours/Neighbours.h"
 #include "foundation/services/KeyboardInfo.h"
 #include "foundation/services/WebPages.h"
+#include "markup/LoadedTest.h"
 #include "players/PlayerWindowHost.h"
+#include "testrun/RunState.h"
 
 class QStatusBar;
 
@@ -85,6 +89,12 @@ class TForm1 : public QMainWindow {
   void DeleteConnectedPCList(int kind);
 
   QStatusBar* stb1() const { return stb1_; }
+  // The pupil's screen: every control of the main window, the question
+  // picture and the keyboard map.
+  TMainScreen* Screen() const { return screen_; }
+  LoadedTest& Test() { return test_; }
+  TestRunState& Run() { return run_; }
+  ScreenModeState& Mode() { return mode_; }
   TKeyboardInfo& KeyboardInfo() { return keyboard_; }
 
  protected:
@@ -99,6 +109,10 @@ class TForm1 : public QMainWindow {
   LoadSettingsEnvironment environment_;
   TKeyboardInfo keyboard_;
   QStatusBar* stb1_ = nullptr;
+  LoadedTest test_;
+  TestRunState run_;
+  ScreenModeState mode_;
+  TMainScreen* screen_ = nullptr;
 };
 
 }  // namespace pm
