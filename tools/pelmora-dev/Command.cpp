@@ -55,6 +55,16 @@ std::string Args::at(std::size_t i) const {
   return positional_[i];
 }
 
+int IntArgument(const std::string& text, const char* what) {
+  try {
+    std::size_t used = 0;
+    int v = std::stoi(text, &used);
+    if (used == text.size()) return v;
+  } catch (const std::exception&) {
+  }
+  throw UsageError(std::string(what) + " must be a number: " + text);
+}
+
 static std::map<std::string, Command>& Registry() {
   static std::map<std::string, Command> registry;
   return registry;

@@ -52,6 +52,10 @@ struct CommandRegistrar {
   explicit CommandRegistrar(Command command) { RegisterCommand(std::move(command)); }
 };
 
+// A whole number given on the command line; UsageError naming `what`
+// otherwise.
+int IntArgument(const std::string& text, const char* what);
+
 // Text I/O of the conventions: UTF-8 lines (CP932 with --sjis), LF endings,
 // control characters as \xNN.
 std::vector<std::string> ReadInputLines(const Args& args);

@@ -3,15 +3,7 @@
 #include "foundation/services/DatesAndPoints.h"
 
 namespace {
-int IntArgument(const std::string& text, const char* what) {
-  try {
-    std::size_t used = 0;
-    int v = std::stoi(text, &used);
-    if (used == text.size()) return v;
-  } catch (const std::exception&) {
-  }
-  throw pmdev::UsageError(std::string(what) + " must be a number: " + text);
-}
+using pmdev::IntArgument;
 
 int RunEto(pmdev::Args& args) {
   int part = IntArgument(args.at(0), "PART");

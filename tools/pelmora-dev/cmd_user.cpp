@@ -12,16 +12,6 @@
 
 namespace {
 
-int ToNumber(const std::string& text, const char* what) {
-  try {
-    std::size_t used = 0;
-    int v = std::stoi(text, &used);
-    if (used == text.size()) return v;
-  } catch (const std::exception&) {
-  }
-  throw pmdev::UsageError(std::string(what) + " must be a number");
-}
-
 std::string ProgramFolder(const pmdev::Args& args) {
   const std::string dir = args.get("data");
   if (dir.empty()) throw pmdev::UsageError("--data DIR is needed");
@@ -33,12 +23,12 @@ int Add(pmdev::Args& args) {
   const std::string dir = ProgramFolder(args);
   pm::RegistrationInput in;
   in.name = args.at(1);
-  in.gakunen = ToNumber(args.at(2), "YEAR");
-  in.kumi = ToNumber(args.at(3), "CLASS");
-  in.yomi = ToNumber(args.at(4), "READING");
+  in.gakunen = pmdev::IntArgument(args.at(2), "YEAR");
+  in.kumi = pmdev::IntArgument(args.at(3), "CLASS");
+  in.yomi = pmdev::IntArgument(args.at(4), "READING");
   in.password = args.positional().size() > 5 ? args.at(5) : "";
   // --ken 1-47 chooses a prefecture of the list; other numbers are typed.
-  const int ken = ToNumber(args.get("ken", "100"), "--ken");
+  const int ken = pmdev::IntArgument(args.get("ken", "100"), "--ken");
   if (ken >= 1 && ken <= static_cast<int>(pm::PrefectureNames.size())) {
     in.kenIndex = ken;
     in.kenText = pm::PrefectureNames[ken - 1];
