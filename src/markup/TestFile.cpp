@@ -10,6 +10,7 @@
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/services/TestTextFindings.h"
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
@@ -202,15 +203,7 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
 }
 
 QuestionCounts CountQuestions(std::string_view body) {
-  std::string text(body);
-  for (std::size_t from = 0;;) {
-    const std::size_t open = text.find("{*", from);
-    if (open == std::string::npos) break;
-    const std::size_t close = text.find("*}", open + 2);
-    if (close == std::string::npos) break;
-    text.erase(open, close + 2 - open);
-    from = open;
-  }
+  const std::string text = RemoveBlockComments(body);
   QuestionCounts counts;
   for (std::string line : SplitTextLines(text)) {
     if (auto cut = line.find("//"); cut != std::string::npos) line.erase(cut);

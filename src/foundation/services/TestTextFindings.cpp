@@ -371,7 +371,7 @@ bool FindMarkupMisuse(std::u32string_view text, int testVersion, std::vector<int
   return any;
 }
 
-int CountQuestionLines(std::string_view utf8Text) {
+std::string RemoveBlockComments(std::string_view utf8Text) {
   std::string text(utf8Text);
   for (std::size_t from = 0;;) {
     const std::size_t open = text.find("{*", from);
@@ -381,6 +381,11 @@ int CountQuestionLines(std::string_view utf8Text) {
     text.erase(open, close + 2 - open);
     from = open;
   }
+  return text;
+}
+
+int CountQuestionLines(std::string_view utf8Text) {
+  const std::string text = RemoveBlockComments(utf8Text);
   int count = 0;
   std::size_t start = 0;
   while (start <= text.size()) {

@@ -62,6 +62,10 @@ MisuseFindings ScanMarkupMisuse(std::u32string_view text, int testVersion);
 bool FindMarkupMisuse(std::u32string_view text, int testVersion, std::vector<int>& lines,
                       std::vector<std::pair<int, int>>* ranges = nullptr);
 
+// The text without its closed block comments "{*" ... "*}" (a "*}" with no
+// "{*" before it stays as text, and an unclosed "{*" stays too).
+std::string RemoveBlockComments(std::string_view utf8Text);
+
 // The number of question lines of a text: block comments removed (a "*}"
 // with no "{*" before it stays as text, and an unclosed "{*" stays too), then
 // every line cut at its first "//", trimmed, and counted when not empty.
