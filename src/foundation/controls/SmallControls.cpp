@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QIcon>
+#include <QImage>
 #include <QToolButton>
 
 namespace pm {
@@ -80,8 +82,8 @@ TMySpinButton::TMySpinButton(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* up = new QToolButton(this);
-  auto* down = new QToolButton(this);
+  auto* up = up_ = new QToolButton(this);
+  auto* down = down_ = new QToolButton(this);
   up->setArrowType(Qt::UpArrow);
   down->setArrowType(Qt::DownArrow);
   up->setObjectName(QStringLiteral("up"));
@@ -90,6 +92,42 @@ TMySpinButton::TMySpinButton(QWidget* parent) : QWidget(parent) {
   layout->addWidget(down);
   connect(up, &QToolButton::clicked, this, &TMySpinButton::Up);
   connect(down, &QToolButton::clicked, this, &TMySpinButton::Down);
+}
+
+void TMySpinButton::SetUpGlyph(const QPixmap& glyph) {
+  up_->setArrowType(Qt::NoArrow);
+  up_->setIcon(QIcon(glyph));
+}
+void TMySpinButton::SetDownGlyph(const QPixmap& glyph) {
+  down_->setArrowType(Qt::NoArrow);
+  down_->setIcon(QIcon(glyph));
+}
+QPixmap TMySpinButton::UpGlyph() const { return up_->icon().pixmap(QSize(9, 5)); }
+QPixmap TMySpinButton::DownGlyph() const { return down_->icon().pixmap(QSize(9, 5)); }
+
+namespace {
+QPixmap Arrow(bool up, const QColor& colour) {
+  QImage image(9, 5, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int row = 0; row < 5; ++row) {
+    const int y = up ? row : 4 - row;  // the tip row is one dot wide
+    for (int x = 4 - row; x <= 4 + row; ++x) image.setPixelColor(x, y, colour);
+  }
+  return QPixmap::fromImage(image);
+}
+}  // namespace
+
+const std::array<QPixmap, 4>& SpinButtonImages() {
+  static const std::array<QPixmap, 4> images = {Arrow(true, Qt::black), Arrow(false, Qt::black),
+                                                Arrow(true, QColor(0x80, 0x80, 0x80)),
+                                                Arrow(false, QColor(0x80, 0x80, 0x80))};
+  return images;
+}
+
+void SetSpinButtonGlyphs(TMySpinButton& button, bool active) {
+  const auto& images = SpinButtonImages();
+  button.SetUpGlyph(images[active ? 0 : 2]);
+  button.SetDownGlyph(images[active ? 1 : 3]);
 }
 
 TRichEditMargin::TRichEditMargin(QWidget* parent) : QTextEdit(parent) {

@@ -5,6 +5,7 @@
 // a track bar and a spin button with what their holders need, and the
 // read-only yellow note with inner margins.
 #include <QComboBox>
+#include <array>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -12,6 +13,7 @@
 #include <QTextEdit>
 
 class QLineEdit;
+class QToolButton;
 
 namespace pm {
 
@@ -87,10 +89,26 @@ class TMySpinButton : public QWidget {
   QPixmap GlyphSrcBmp;
   QLineEdit* TargetEdit = nullptr;
 
+  // The pictures on the up and down halves.
+  void SetUpGlyph(const QPixmap& glyph);
+  void SetDownGlyph(const QPixmap& glyph);
+  QPixmap UpGlyph() const;
+  QPixmap DownGlyph() const;
+
  signals:
   void Up();
   void Down();
+
+ private:
+  QToolButton* up_ = nullptr;
+  QToolButton* down_ = nullptr;
 };
+
+// The image list of spin-button glyphs `imlSpinBtn`: 0 and 1 the active up
+// and down arrows, 2 and 3 the inactive ones (drawn by the program).
+const std::array<QPixmap, 4>& SpinButtonImages();
+// Gives a spin button its active (images 0, 1) or inactive (2, 3) glyphs.
+void SetSpinButtonGlyphs(TMySpinButton& button, bool active);
 
 // The read-only yellow note of many dialogs: no border, plain text,
 // "ＭＳ Ｐゴシック" 11 pt, inner margins IndentLeft (10) and IndentTop (6).

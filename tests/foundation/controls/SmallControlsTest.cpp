@@ -47,3 +47,13 @@ TEST(TMemoScrlEv, ScrollMemoToMovesTheTargetAndRaisesItsEvent) {
   EXPECT_EQ(target.horizontalScrollBar()->value(), 120);
   EXPECT_EQ(raised, 1);
 }
+
+TEST(TMySpinButton, GlyphsFollowTheActiveState) {
+  TMySpinButton button;
+  SetSpinButtonGlyphs(button, true);
+  const QImage activeUp = button.UpGlyph().toImage();
+  EXPECT_EQ(activeUp.pixelColor(4, 0), QColor(Qt::black));  // the tip of the up arrow
+  SetSpinButtonGlyphs(button, false);
+  EXPECT_EQ(button.UpGlyph().toImage().pixelColor(4, 0), QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(button.DownGlyph().toImage().pixelColor(4, 4), QColor(0x80, 0x80, 0x80));
+}
