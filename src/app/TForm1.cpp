@@ -193,6 +193,9 @@ void TForm1::FormShow() {
     // TODO(pelmora): with "起動時の操作案内表示" on, the operation guide starts its
     // opening task here (GuideTask 1) once the guide engine is built.
     state_.FirstShowPending = false;
+    // The window frame is known only now that the window is shown: lay the
+    // window out again for the screen's work area.
+    if (screen_) ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
     // The main window has taken over: the start splash goes.
     if (SplashWindow) SplashWindow->ReleaseSoon();
   }
