@@ -96,7 +96,7 @@ QWidget* MakeScreen(const std::string& dataDir) {
     load.materialFolder = raw->paths.MaterialsFolder;
     raw->test.testPath = testPath;
     if (pm::LoadTest(raw->test, load)) {
-      screen->btPlayer->setText(QStringLiteral("ぺるもら たろう"));
+      screen->btPlayer->setText(QStringLiteral("たろう"));
       screen->edTitle->setText(QString::fromStdString(raw->test.title));
       screen->edMondaisuu->setText(QString::number(raw->test.questionCount));
       raw->mode.practiceMode = true;
