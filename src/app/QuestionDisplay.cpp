@@ -22,6 +22,7 @@
 #include "markup/InternalMarkers.h"
 #include "markup/LoadedTest.h"
 #include "markup/ResolvePath.h"
+#include "markup/AnswerFrameSetting.h"
 #include "markup/typeset/AnswerText.h"
 #include "markup/typeset/ChoiceLists.h"
 #include "settings/DataPaths.h"
@@ -83,33 +84,6 @@ bool ParseInt(const std::string& s, int& value) {
 QColor Or(const QColor& c, const QColor& fallback) { return c.isValid() ? c : fallback; }
 QString Or(const std::string& name, const QString& fallback) {
   return name.empty() ? fallback : QString::fromStdString(name);
-}
-
-// Which brackets the answer-frame setting asks.
-struct FrameSpec {
-  char mode = 0;  // 0 every bracket
-  int first = 0;
-  int last = 0;
-  int defaultHint = 0;
-};
-
-FrameSpec ReadFrameSpec(const std::string& spec, int brackets) {
-  FrameSpec f;
-  auto number = [&](std::size_t at) {
-    int v = 0;
-    return at < spec.size() && ParseInt(spec.substr(at, 2), v) ? v : 0;
-  };
-  if (spec.empty() || spec == "0") return f;
-  std::size_t m = 0;
-  if (spec[0] == 'h') {
-    f.defaultHint = number(1);
-    if (spec.size() < 4) return f;
-    m = 3;
-  }
-  f.mode = spec[m];
-  f.first = std::min(number(m + 1), brackets);
-  f.last = std::min(number(m + 3), brackets);
-  return f;
 }
 
 // Furigana readings out of an answer entry: a reading runs from the comma
@@ -374,15 +348,9 @@ std::string TQuestionDisplay::BuildAnswers(std::string text, bool hide, bool che
     return text;
   }
   const int brackets = static_cast<int>(std::count(text.begin(), text.end(), '['));
-  const FrameSpec spec = ReadFrameSpec(screen_.Host().test->answerFrameSpec, brackets);
-  if (spec.mode == 'b' && RandomBracket < 0 && spec.last >= spec.first && spec.first >= 1)
-    RandomBracket = spec.first + random(spec.last - spec.first + 1);
-  auto asked = [&](int i) {
-    if (spec.mode == 0) return true;
-    if (spec.mode == 'a') return i + 1 >= spec.first && i + 1 <= spec.last;
-    if (spec.mode == 'b') return i + 1 == RandomBracket;
-    return i >= spec.first && i <= spec.last;
-  };
+  const AnswerFrameSetting frames = ReadAnswerFrameSetting(screen_.Host().test->answerFrameSetting, brackets);
+  if (frames.DrawsOne() && RandomBracket < 0) RandomBracket = frames.first + random(frames.last - frames.first + 1);
+  auto asked = [&](int i) { return frames.Asks(i, RandomBracket); };
   std::size_t from = 0;
   for (int i = 0;; ++i) {
     const auto open = text.find('[', from);
@@ -437,7 +405,7 @@ std::string TQuestionDisplay::BuildAnswers(std::string text, bool hide, bool che
       if (hint == 9999) hint = 1;  // a missing or non-numeric argument
       const bool hasHint = c.find(kHintOpen) != std::string::npos;
       if (!hasHint) hint = 0;
-      if (hint == 0) hint = spec.defaultHint;
+      if (hint == 0) hint = frames.defaultHint;
       const std::string plain = MakePlainAnswer(rest, false, false, false);
       if (!hide) {
         shown = kCorrectOpen + plain + kCorrectClose;
@@ -593,7 +561,7 @@ bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int po
   // 3. Each question starts from the test's values.
   test.displayFormat = test.testDisplayFormat;
   test.questionFontSize = test.testFontSize;
-  test.answerFrameSpec = test.testAnswerFrameSpec;
+  test.answerFrameSetting = test.testAnswerFrameSetting;
   test.choiceSymbols = test.testChoiceSymbols;
   DisplayErrorCount = 0;
   answerList.clear();

@@ -75,8 +75,8 @@ struct LoadedTest {
   int questionCountMode = 1;
   bool questionCountOnly = false;
   // Property field 6, the answer-frame setting (at most 8 characters).
-  std::string testAnswerFrameSpec;
-  std::string answerFrameSpec;
+  std::string testAnswerFrameSetting;
+  std::string answerFrameSetting;
   // Property field 7, the symbol style of choices and word groups (0 none).
   int testChoiceSymbols = 0;
   int choiceSymbols = 0;

@@ -47,7 +47,7 @@ constexpr const char* kFrameFormatText =
 
 // Field 6 of a one-line-a-question test: "0", "h-1", aYYZZ, bYYZZ, hXX,
 // hXXaYYZZ or hXXbYYZZ.
-bool FrameSpecValid(const std::string& f, std::string& reasons) {
+bool FrameSettingValid(const std::string& f, std::string& reasons) {
   if (f == "0" || f == "h-1") return true;
   auto number = [&](std::size_t from, int& v) { return ParseStrictInt(f.substr(from, 2), v); };
   auto badFormat = [&] {
@@ -173,7 +173,7 @@ std::uint8_t CheckTestProperties(int version, std::string_view propertyText,
       reasons += "1問5行形式での［問題数］は，1以上の数値でなければなりません。";
     }
   } else if (version >= 1 && version <= 9) {
-    if (!FrameSpecValid(fields[6], reasons)) result |= kPropertyFrameSpec;
+    if (!FrameSettingValid(fields[6], reasons)) result |= kPropertyFrameSetting;
   }
   if (withDetails) details += reasons;
   return result;

@@ -35,7 +35,7 @@ enum TestPropertyFault : std::uint8_t {
   kPropertyFieldCount = 2,
   kPropertyKeyLength = 0x04,     // field 0 not 40 characters long
   kPropertyKeyCharacters = 0x08, // a character of field 0 outside 0-9 and A-Z
-  kPropertyFrameSpec = 0x10,     // field 6 wrong for versions 1-9
+  kPropertyFrameSetting = 0x10,     // field 6 wrong for versions 1-9
   kPropertyQuestionCount = 0x20, // field 6 wrong for version 0
 };
 

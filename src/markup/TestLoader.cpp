@@ -285,7 +285,7 @@ void ApplyTestProperties(LoadedTest& test, const TestLoadSettings& settings,
     }
   }
 
-  test.answerFrameSpec = field(6).substr(0, 8);
+  test.answerFrameSetting = field(6).substr(0, 8);
   test.choiceSymbols = NumberOr(field(7), 0);
 
   if (applyAll) {
@@ -316,7 +316,7 @@ void ApplyTestProperties(LoadedTest& test, const TestLoadSettings& settings,
 
   // A five-line test (version digit "0") has no answer-frame setting. The
   // digit is that of the property text being applied.
-  if (!text.empty() && text[0] == '0') test.answerFrameSpec = "0";
+  if (!text.empty() && text[0] == '0') test.answerFrameSetting = "0";
 }
 
 bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTestSource& source) {
@@ -349,7 +349,7 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   ApplyTestProperties(test, settings, test.propertyText, true);
   test.testFontSize = test.questionFontSize;
   test.testDisplayFormat = test.displayFormat;
-  test.testAnswerFrameSpec = test.answerFrameSpec;
+  test.testAnswerFrameSetting = test.answerFrameSetting;
   test.testChoiceSymbols = test.choiceSymbols;
 
   // 5. Range comments (before the check, so that a comment is never a fault

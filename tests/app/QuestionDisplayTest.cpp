@@ -208,11 +208,11 @@ namespace {
 
 struct HandMadeTest : ::testing::Test {
   ScreenFixture f;
-  void Use(std::vector<std::string> questions, const std::string& frameSpec = "0") {
+  void Use(std::vector<std::string> questions, const std::string& frameSetting = "0") {
     f.test.testPath = "/tests/hand.txt";
     f.test.questionTable = std::move(questions);
     f.test.noAnswerFlags.assign(f.test.questionTable.size(), 0);
-    f.test.testAnswerFrameSpec = frameSpec;
+    f.test.testAnswerFrameSetting = frameSetting;
     f.MakeRun();
     f.mode.practiceMode = true;
   }
@@ -220,7 +220,7 @@ struct HandMadeTest : ::testing::Test {
 
 TEST_F(HandMadeTest, AnswerFrameSettingChoosesTheAskedBrackets) {
   struct Case {
-    std::string spec;
+    std::string setting;
     int draw;
     std::vector<std::string> asked;
   };
@@ -232,11 +232,11 @@ TEST_F(HandMadeTest, AnswerFrameSettingChoosesTheAskedBrackets) {
       {"x0102", 0, {"b", "c"}},  // another letter counts brackets from 0
   };
   for (const Case& c : cases) {
-    Use({"[a][b][c][d]"}, c.spec);
+    Use({"[a][b][c][d]"}, c.setting);
     f.screen->Display().ForgetPrepared();
     f.screen->Display().random = [d = c.draw](int) { return d; };
-    ASSERT_TRUE(f.screen->Display().ShowQuestion(f.answers, 0, true, true)) << c.spec;
-    EXPECT_EQ(f.answers, c.asked) << c.spec;
+    ASSERT_TRUE(f.screen->Display().ShowQuestion(f.answers, 0, true, true)) << c.setting;
+    EXPECT_EQ(f.answers, c.asked) << c.setting;
   }
   // The drawn bracket stays while the same question is shown again.
   Use({"[a][b][c][d]"}, "b0103");

@@ -271,8 +271,8 @@ TEST_F(LoadTestTest, FuriganaFileIsReadAndForgottenWithTheNextTest) {
 
 TEST_F(LoadTestTest, AFiveLineTestHasNoAnswerFrameSetting) {
   ASSERT_TRUE(LoadFile(WritePlain("five.txt", Property('0', {"0", "0", "0", "0", "3"}) + ":0,0,0000\r\n[a]\r\n")));
-  EXPECT_EQ(test_.answerFrameSpec, "0");
-  EXPECT_EQ(test_.testAnswerFrameSpec, "0");
+  EXPECT_EQ(test_.answerFrameSetting, "0");
+  EXPECT_EQ(test_.testAnswerFrameSetting, "0");
 }
 
 TEST(ApplyTestProperties, DecodesTheFields) {
@@ -314,7 +314,7 @@ TEST(ApplyTestProperties, DecodesTheFields) {
          EXPECT_FALSE(t.questionCountOnly);
        }},
       {{"0", "0", "0", "0", "h02a0103", "3", "20b", "3", "127"}, [](const LoadedTest& t) {
-         EXPECT_EQ(t.answerFrameSpec, "h02a0103");
+         EXPECT_EQ(t.answerFrameSetting, "h02a0103");
          EXPECT_EQ(t.choiceSymbols, 3);
          EXPECT_EQ(t.answerFontSize, 20);
          EXPECT_EQ(t.answerInputMode, 2);
@@ -342,7 +342,7 @@ TEST(ApplyTestProperties, APartialApplicationKeepsTheRunValuesAndReadsItsOwnVers
   EXPECT_EQ(t.formatChanges, 127);
   EXPECT_EQ(t.questionFontSize, 30);
   EXPECT_EQ(t.choiceSymbols, 4);
-  EXPECT_EQ(t.answerFrameSpec, "0");  // the applied text is a five-line test
+  EXPECT_EQ(t.answerFrameSetting, "0");  // the applied text is a five-line test
 }
 
 }  // namespace

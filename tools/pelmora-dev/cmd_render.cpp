@@ -22,6 +22,7 @@
 #include "markup/ExpansionHooks.h"
 #include "markup/InternalMarkers.h"
 #include "markup/TestLoader.h"
+#include "markup/AnswerFrameSetting.h"
 #include "markup/typeset/AnswerText.h"
 #include "markup/typeset/ChoiceLists.h"
 #include "markup/typeset/QuestionTypesetter.h"
@@ -65,36 +66,6 @@ struct Prepared {
   std::vector<std::string> answers;
   int frameInset = 3;
 };
-
-// Which brackets the answer-frame setting asks (1-based bracket number).
-struct FrameSpec {
-  char mode = 0;  // 0: every bracket
-  int first = 0, last = 0, defaultHint = 0, drawn = 0;
-  bool asks(int i) const {
-    if (mode == 0) return true;
-    if (mode == 'a') return i + 1 >= first && i + 1 <= last;
-    if (mode == 'b') return i + 1 == drawn;
-    return i >= first && i <= last;
-  }
-};
-
-FrameSpec ReadFrameSpec(const std::string& spec, int brackets, std::mt19937& rng) {
-  FrameSpec f;
-  auto number = [&](std::size_t at) { return at < spec.size() ? std::atoi(spec.substr(at, 2).c_str()) : 0; };
-  if (spec.empty() || spec == "0") return f;
-  std::size_t m = 0;
-  if (spec[0] == 'h') {
-    f.defaultHint = number(1);
-    if (spec.size() < 4) return f;
-    m = 3;
-  }
-  f.mode = spec[m];
-  f.first = std::min(number(m + 1), brackets);
-  f.last = std::min(number(m + 3), brackets);
-  if (f.mode == 'b' && f.last >= f.first)
-    f.drawn = f.first + static_cast<int>(rng() % (f.last - f.first + 1));
-  return f;
-}
 
 Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, std::mt19937& rng) {
   Prepared p;
@@ -145,7 +116,9 @@ Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, s
              "\r" + text;
   } else {
     const int brackets = static_cast<int>(std::count(text.begin(), text.end(), '['));
-    const FrameSpec spec = ReadFrameSpec(test.answerFrameSpec, brackets, rng);
+    const AnswerFrameSetting frames = ReadAnswerFrameSetting(test.answerFrameSetting, brackets);
+    const int drawn =
+        frames.DrawsOne() ? frames.first + static_cast<int>(rng() % (frames.last - frames.first + 1)) : 0;
     std::size_t from = 0;
     for (int i = 0;; ++i) {
       const auto open = text.find('[', from);
@@ -185,7 +158,7 @@ Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, s
         std::string entry = std::to_string(answers.size()) + marker::kChoiceClose;
         for (std::size_t k = 0; k < answers.size(); ++k)
           entry += (k ? std::string(1, marker::kChoiceOpen) : "") + answers[k];
-        if (spec.asks(i)) {
+        if (frames.Asks(i, drawn)) {
           p.answers.push_back(entry);
           if (hide) {
             shown = marker::kFrameOpen + bare + marker::kFrameClose;
@@ -196,12 +169,12 @@ Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, s
         } else {
           for (std::size_t k = 0; k < texts.size(); ++k) shown += (k ? "," : "") + texts[k];
         }
-      } else if (spec.asks(i)) {
+      } else if (frames.Asks(i, drawn)) {
         p.answers.push_back(c);
         std::string rest = c;
         int hint = GetMarkArgument(rest, marker::kHintOpen, true, 1, marker::kHintClose);
         if (hint == 9999) hint = 1;
-        if (hint == 0) hint = spec.defaultHint;
+        if (hint == 0) hint = frames.defaultHint;
         const std::string plain = MakePlainAnswer(rest, false, false, false);
         if (!hide) {
           // Shown answers keep their formula marks, so that they are typeset.
@@ -283,7 +256,7 @@ int RunRender(pmdev::Args& args) {
   // Each question starts from the test's values.
   test.displayFormat = test.testDisplayFormat;
   test.questionFontSize = test.testFontSize;
-  test.answerFrameSpec = test.testAnswerFrameSpec;
+  test.answerFrameSetting = test.testAnswerFrameSetting;
   test.choiceSymbols = test.testChoiceSymbols;
   const Prepared prepared = Prepare(test, index, hide, checkOnly, rng);
 
