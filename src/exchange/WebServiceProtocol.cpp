@@ -6,6 +6,7 @@
 
 #include "foundation/random/MTRandom.h"
 #include "foundation/text/Cp932.h"
+#include "foundation/text/Fields.h"
 
 namespace pm {
 namespace {
@@ -26,14 +27,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
   return out;
 }
 
-// Trim as the program always has: blanks and control characters at both ends.
-std::string_view TrimControls(std::string_view text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20) --end;
-  return text.substr(begin, end - begin);
-}
-
 // A decimal number with optional leading blanks and sign; `fallback` when
 // the text is anything else.
 long long NumberOr(std::string_view text, long long fallback) {
@@ -49,16 +42,6 @@ long long NumberOr(std::string_view text, long long fallback) {
     if (value > INT_MAX) return fallback;
   }
   return negative ? -value : value;
-}
-
-// Position of the first single-byte `c`, skipping the second bytes of
-// two-byte CP932 characters.
-std::size_t FindSingleByte(std::string_view text, char c) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == c) return i;
-    if (IsSjisLeadByte(static_cast<unsigned char>(text[i]))) ++i;
-  }
-  return std::string_view::npos;
 }
 
 }  // namespace
@@ -166,21 +149,10 @@ std::string MakeQueryText(const WireFields& fields) {
 
 std::string QueryToFormData(std::string_view boundary, std::string_view query) {
   std::string body;
-  std::string_view rest = query;
-  while (!rest.empty()) {
-    const auto amp = FindSingleByte(rest, '&');
-    const std::string_view item = rest.substr(0, amp);
-    rest = amp == std::string_view::npos ? std::string_view{} : rest.substr(amp + 1);
+  for (const std::string& item : sjis::SplitFields('&', query)) {
     if (item.empty()) continue;
-    const auto eq = FindSingleByte(item, '=');
-    const std::string_view name = item.substr(0, eq);
-    std::string_view value;
-    if (eq != std::string_view::npos) {
-      value = item.substr(eq + 1);
-      const auto eq2 = FindSingleByte(value, '=');
-      if (eq2 != std::string_view::npos) value = value.substr(0, eq2);
-    }
-    body += MakeFormDataPart(boundary, name, UnescapeQueryValue(value));
+    body += MakeFormDataPart(boundary, sjis::GetField('=', item, 0),
+                             UnescapeQueryValue(sjis::GetField('=', item, 1)));
   }
   body += FormClosingLine(boundary);
   return body;
@@ -192,10 +164,10 @@ std::string EscapeWebTextUntrimmed(std::string_view text) {
   return ReplaceAll(std::move(out), "\r\n", "%0D%0A");
 }
 
-std::string EscapeWebText(std::string_view text) { return EscapeWebTextUntrimmed(TrimControls(text)); }
+std::string EscapeWebText(std::string_view text) { return EscapeWebTextUntrimmed(TrimBlanks(text)); }
 
 std::string UnescapeWebText(std::string_view text) {
-  std::string out = ReplaceAll(std::string(TrimControls(text)), "%0D%0A", "\r\n");
+  std::string out = ReplaceAll(TrimBlanks(text), "%0D%0A", "\r\n");
   out = ReplaceAll(std::move(out), "%3F", "?");
   return ReplaceAll(std::move(out), "%20", " ");
 }
