@@ -7,11 +7,6 @@
 namespace pm {
 namespace {
 
-// Length of the UTF-8 character that starts with byte c.
-std::size_t CharLength(unsigned char c) {
-  return c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-}
-
 bool IsForbidden(char c) { return std::string_view(kForbiddenFileNameChars).find(c) != std::string_view::npos; }
 
 }  // namespace
@@ -52,12 +47,11 @@ std::string CleanFileNameText(std::string_view text) {
       dots += text[i];
     }
   }
+  // The forbidden characters are ASCII, and an ASCII byte is always a
+  // character of its own in UTF-8, so dropping bytes never cuts a character.
   std::string out;
-  for (std::size_t i = 0; i < dots.size();) {
-    std::size_t n = CharLength(static_cast<unsigned char>(dots[i]));
-    if (!(n == 1 && IsForbidden(dots[i]))) out.append(dots, i, n);
-    i += n;
-  }
+  for (char c : dots)
+    if (!IsForbidden(c)) out += c;
   return out;
 }
 
