@@ -24,7 +24,7 @@ std::string FormatAlternatives(std::string_view text, bool showAlternatives);
 // mark itself) of the first `mark` up to the following `terminator`: 9999 when
 // the field is empty or not a number, 0 when the mark or its terminator is
 // missing. With deleteMark the mark through its terminator is cut out of
-// `text`.
+// `text`. This one is the typesetter's own (defined with AnswerText.h).
 int GetMarkArgument(std::string& text, std::string_view mark, bool deleteMark, int argumentIndex,
                     std::string_view terminator);
 

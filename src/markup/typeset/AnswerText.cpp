@@ -117,16 +117,22 @@ std::string MakePlainAnswer(const std::string& answer, bool keepSymbols, bool sh
   return text;
 }
 
-int GetMarkArgument(std::string& text, char mark, bool deleteMark, int argumentIndex, char terminator) {
+int GetMarkArgument(std::string& text, std::string_view mark, bool deleteMark, int argumentIndex,
+                    std::string_view terminator) {
   const auto a = text.find(mark);
   if (a == std::string::npos) return 0;
-  const auto b = text.find(terminator, a + 1);
+  const auto b = text.find(terminator, a + mark.size());
   if (b == std::string::npos) return 0;
   const std::string segment = text.substr(a, b - a);
   int value = 9999;
   if (!ParseInteger(GetTopLevelField(1, U',', segment, argumentIndex), value)) value = 9999;
-  if (deleteMark) text.erase(a, b - a + 1);
+  if (deleteMark) text.erase(a, b + terminator.size() - a);
   return value;
+}
+
+int GetMarkArgument(std::string& text, char mark, bool deleteMark, int argumentIndex, char terminator) {
+  return GetMarkArgument(text, std::string_view(&mark, 1), deleteMark, argumentIndex,
+                         std::string_view(&terminator, 1));
 }
 
 }  // namespace pm

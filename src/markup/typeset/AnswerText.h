@@ -8,6 +8,7 @@
 // markup/InternalMarkers.h, UTF-8 text). The question display, the choice
 // lists and word groups, the judging and the printing use them.
 #include <string>
+#include <string_view>
 
 namespace pm {
 
@@ -29,6 +30,9 @@ std::string MakePlainAnswer(const std::string& answer, bool keepSymbols, bool sh
 // up to the next `terminator`. 9999 when the field is empty or no integer;
 // 0 when the mark or its terminator is missing. With `deleteMark` the text
 // from the mark through the terminator is taken out of `text`.
+int GetMarkArgument(std::string& text, std::string_view mark, bool deleteMark, int argumentIndex,
+                    std::string_view terminator);
+// The same for a one-character mark and terminator.
 int GetMarkArgument(std::string& text, char mark, bool deleteMark, int argumentIndex, char terminator);
 
 }  // namespace pm
