@@ -73,9 +73,12 @@ TForm4::TForm4(const std::string& programFolder, PlayerWindowHost host, QWidget*
   setFixedSize(744, 624);
   registry_.OnDuplicateName = [this] { edNewName->setFocus(); };
 
-  LoadSchoolList();
+  // The class-name list is read once for the school list and the default tables.
+  bool listExists = false;
+  const std::vector<std::string> listLines = ReadClassList(listExists);
+  LoadSchoolList(listLines);
   FillYearCombos();
-  LoadClassTables({});
+  classTables_ = LoadClassNames(listLines, listExists, {});
   SetItems(cobSelectKumi, ClassComboItems(classTables_, 0, false));
   SetHints();
   ClearUser(ChosenUser);
@@ -341,13 +344,16 @@ void TForm4::FillYearCombos() {
   cobNewYomi->setCurrentIndex(0);
 }
 
-void TForm4::LoadSchoolList() {
+std::vector<std::string> TForm4::ReadClassList(bool& exists) const {
+  exists = QFileInfo::exists(Q(classListPath_));
+  return exists ? SplitFileLines(ReadCryptFile(classListPath_)) : std::vector<std::string>{};
+}
+
+void TForm4::LoadSchoolList(const std::vector<std::string>& listLines) {
   cobNewSchName->clear();
   cobNewSchName->addItem(QString());
   schoolCodes_ = {""};
-  std::vector<std::string> lines;
-  if (QFileInfo::exists(Q(classListPath_))) lines = SplitFileLines(ReadCryptFile(classListPath_));
-  for (const auto& school : SchoolsOfList(lines)) {
+  for (const auto& school : SchoolsOfList(listLines)) {
     cobNewSchName->addItem(Q(school.name));
     schoolCodes_.push_back(school.code);
   }
@@ -358,9 +364,8 @@ void TForm4::LoadSchoolList() {
 }
 
 void TForm4::LoadClassTables(const std::string& school) {
-  const bool exists = QFileInfo::exists(Q(classListPath_));
-  std::vector<std::string> lines;
-  if (exists) lines = SplitFileLines(ReadCryptFile(classListPath_));
+  bool exists = false;
+  const std::vector<std::string> lines = ReadClassList(exists);
   classTables_ = LoadClassNames(lines, exists, school);
 }
 

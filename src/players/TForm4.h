@@ -57,7 +57,8 @@ class TForm4 : public QDialog {
 
   // Rebuilds the player list; `fromFilter` is true when a filter changed.
   void RebuildPlayerList(bool fromFilter);
-  void LoadSchoolList();
+  // The school combo box from the lines of the class-name list.
+  void LoadSchoolList(const std::vector<std::string>& listLines);
   void LoadClassTables(const std::string& school);
   void BuildBirthdayList();
 
@@ -74,6 +75,8 @@ class TForm4 : public QDialog {
 
  private:
   void BuildControls();
+  // The lines of the class-name list file; `exists` tells whether there is one.
+  std::vector<std::string> ReadClassList(bool& exists) const;
   void SetHints();
   void SetRegistrationHints();
   void FillYearCombos();
