@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "foundation/text/Cp932.h"
+#include "foundation/text/Fields.h"
 
 namespace pm {
 
@@ -16,17 +17,6 @@ const std::array<const char*, 11> ReadingRowNames = {"全行", "あ行", "か行
 
 namespace {
 const char* const kFullDigits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
-
-std::string Field(const std::string& line, int n) {
-  std::size_t start = 0;
-  for (int i = 0; i < n; ++i) {
-    std::size_t c = line.find(',', start);
-    if (c == std::string::npos) return {};
-    start = c + 1;
-  }
-  std::size_t end = line.find(',', start);
-  return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
 
 int ToInt(const std::string& s) {
   try {
@@ -83,7 +73,7 @@ std::vector<SchoolEntry> SchoolsOfList(const std::vector<std::string>& lines) {
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (line.empty() || IsClassLine(line)) continue;
-    schools.push_back({Field(line, 0), Field(line, 1)});
+    schools.push_back({GetField(',', line, 0), GetField(',', line, 1)});
   }
   return schools;
 }
@@ -91,11 +81,11 @@ std::vector<SchoolEntry> SchoolsOfList(const std::vector<std::string>& lines) {
 ClassTables LoadClassNames(const std::vector<std::string>& lines, bool fileExists, const std::string& school) {
   ClassTables t;
   if (fileExists && !lines.empty())
-    for (int i = 1; i < kYearCount; ++i) t.counts[i] = ToInt(Field(lines[0], i - 1));
+    for (int i = 1; i < kYearCount; ++i) t.counts[i] = ToInt(GetField(',', lines[0], i - 1));
 
   if (fileExists && !school.empty()) {
     for (std::size_t s = 0; s < lines.size(); ++s) {
-      if (!EqualsIgnoringAsciiCase(Field(lines[s], 0), school)) continue;
+      if (!EqualsIgnoringAsciiCase(GetField(',', lines[s], 0), school)) continue;
       for (int y = 0; y < kYearCount; ++y) t.tables[y] = {""};
       for (std::size_t i = s + 1; i < lines.size() && !lines[i].empty(); ++i)
         for (int y = 0; y < kYearCount; ++y)
@@ -128,7 +118,7 @@ std::vector<std::string> ClassComboItems(const ClassTables& t, int year, bool re
 std::vector<std::string> SchoolBlockLines(const std::vector<std::string>& lines, const std::string& school) {
   std::vector<std::string> block;
   for (std::size_t s = 1; s < lines.size(); ++s) {
-    if (IsClassLine(lines[s]) || lines[s].empty() || Field(lines[s], 0) != school) continue;
+    if (IsClassLine(lines[s]) || lines[s].empty() || GetField(',', lines[s], 0) != school) continue;
     std::size_t i = s + 1;
     for (; i < lines.size() && !lines[i].empty(); ++i) block.push_back(lines[i]);
     return block;
@@ -141,8 +131,8 @@ namespace {
 // (empty when the school was not there).
 std::string EraseBlock(std::vector<std::string>& lines, const std::string& school) {
   for (std::size_t s = 0; s < lines.size(); ++s) {
-    if (lines[s].empty() || IsClassLine(lines[s]) || Field(lines[s], 0) != school) continue;
-    std::string code = Field(lines[s], 1);
+    if (lines[s].empty() || IsClassLine(lines[s]) || GetField(',', lines[s], 0) != school) continue;
+    std::string code = GetField(',', lines[s], 1);
     std::size_t end = s + 1;
     while (end < lines.size() && !lines[end].empty()) ++end;
     if (end < lines.size()) ++end;  // the block's empty line

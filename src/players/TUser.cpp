@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/text/Cp932.h"
+#include "foundation/text/Fields.h"
 
 namespace pm {
 namespace {
@@ -35,16 +36,7 @@ TUser BlankPlayer() {
 
 void ClearUser(TUser& user) { user = TUser{}; }
 
-std::string GetUserField(const std::string& line, int n) {
-  std::size_t start = 0;
-  for (int i = 0; i < n; ++i) {
-    std::size_t comma = line.find(',', start);
-    if (comma == std::string::npos) return {};
-    start = comma + 1;
-  }
-  std::size_t end = line.find(',', start);
-  return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
+std::string GetUserField(const std::string& line, int n) { return GetField(',', line, n); }
 
 void CutUserToCapacity(TUser& u) {
   u.Name = Cut(u.Name, 20);
