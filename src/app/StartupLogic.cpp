@@ -35,9 +35,7 @@ bool CreateDataFolders(const DataPaths& paths) {
 void ResetPlayersAtStart(MainState& state) {
   state.TeacherEditMode = false;
   ClearUser(state.PreviousUser);
-  state.CurrentUser = state.PreviousUser;
-  state.CurrentUser.Name = kBlankPlayerName;
-  state.CurrentUser.PlayerCode = kBlankPlayerCode;
+  state.CurrentUser = BlankPlayer();
   state.PlayerContestState = 2;
   state.GuideTask = 0;
   state.EditorLoadedPlayerCode = kBlankPlayerCode;

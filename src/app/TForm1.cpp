@@ -113,7 +113,6 @@ void TForm1::FormCreate(const StartOptions& options) {
   DataStore().QuitRequested = false;
 
   // 13-14: the data folders; a newly made records folder marks a first run.
-  state_.FirstRun = false;
   state_.StopwatchMode = true;
   state_.FirstRun = CreateDataFolders(state_.Paths);
 
