@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/text/Fields.h"
 #include "markup/InternalMarkers.h"
 #include "testrun/JudgeText.h"
 #include "testrun/PlainAnswer.h"
@@ -26,13 +27,6 @@ JudgeSettings JudgeSettings::Defaults() { return {DefaultIgnoredChars(), Default
 
 namespace {
 
-std::string Trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
-
 bool SameChar(char32_t a, char32_t b, bool ignoreCase) {
   return a == b || (ignoreCase && LowerAscii(a) == LowerAscii(b));
 }
@@ -46,8 +40,8 @@ AnswerJudge::AnswerJudge(JudgeSettings settings) : settings_(std::move(settings)
   for (const std::string& line : settings_.abbreviationLines) {
     const std::size_t eq = line.find('=');
     Abbreviation a;
-    a.shortForm = Trim(ToHalfWidth(eq == std::string::npos ? line : line.substr(0, eq)));
-    a.fullForm = Trim(ToHalfWidth(eq == std::string::npos ? line : line.substr(eq + 1)));
+    a.shortForm = TrimWideSpaces(ToHalfWidth(eq == std::string::npos ? line : line.substr(0, eq)));
+    a.fullForm = TrimWideSpaces(ToHalfWidth(eq == std::string::npos ? line : line.substr(eq + 1)));
     // A line without a short form, or one that names the same text on both
     // sides, changes nothing.
     if (a.shortForm.empty() || a.shortForm == a.fullForm) continue;
@@ -169,7 +163,7 @@ std::vector<std::string> SplitAlternatives(std::string_view entry) {
 
 // The count before a choice list; -1 (every item) when it is no number.
 int ParseCount(std::string_view text) {
-  const std::string trimmed = Trim(text);
+  const std::string trimmed = TrimWideSpaces(text);
   if (trimmed.empty() || trimmed.size() > 6) return -1;
   int value = 0;
   for (char c : trimmed) {
