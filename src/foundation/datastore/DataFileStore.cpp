@@ -147,6 +147,33 @@ StackSlot* TopSlot() {
   return &g_stack.back();
 }
 
+// Closes the file that `find` gives (after the data path has been checked)
+// and lets `release` drop it; a gone data path, a missing file or a failed
+// close (the file is closed all the same, the flush may have failed) ends in
+// the access error "may not have accessed".
+template <class Find, class Release>
+bool CloseReported(const std::string& path, Find find, Release release) {
+  bool ok = false;
+  if (!CheckDataPathAlive()) {
+    ShowAccessWait();
+    SetLastFileErrorCode(ENOENT);
+  } else if (LockedFile* file = find()) {
+    try {
+      file->Close();
+      ok = true;
+    } catch (const FileError& e) {
+      SetLastFileErrorCode(e.code());
+      ShowAccessWait();
+    }
+    release();
+  } else {
+    SetLastFileErrorCode(EBADF);
+  }
+  HideAccessWait();
+  if (!ok) ShowFileAccessError(path, AccessErrorKind::MayNotHaveAccessed);
+  return ok;
+}
+
 }  // namespace
 
 DataFileStoreState& DataStore() { return g_state; }
@@ -226,23 +253,7 @@ bool CloseLockedFile(const std::string& path, LockedStream& slot) {
   // Callers close their slot also after a failed open; that failure has
   // been reported already.
   if (!slot) return true;
-  bool ok = false;
-  if (!CheckDataPathAlive()) {
-    ShowAccessWait();
-    SetLastFileErrorCode(ENOENT);
-  } else {
-    try {
-      slot->Close();
-      ok = true;
-    } catch (const FileError& e) {
-      SetLastFileErrorCode(e.code());
-      ShowAccessWait();
-    }
-    slot.reset();
-  }
-  HideAccessWait();
-  if (!ok) ShowFileAccessError(path, AccessErrorKind::MayNotHaveAccessed);
-  return ok;
+  return CloseReported(path, [&] { return slot.get(); }, [&] { slot.reset(); });
 }
 
 std::string ReadStreamText(LockedFile& stream) { return Cp932ToUtf8(stream.ReadAll()); }
@@ -317,26 +328,13 @@ bool WriteLockedCrypt(const std::string& text, CryptForm form, int creatorClass)
 }
 
 bool PopLockedFile(const std::string& path) {
-  bool ok = false;
-  if (!CheckDataPathAlive()) {
-    ShowAccessWait();
-    SetLastFileErrorCode(ENOENT);
-  } else if (StackSlot* top = TopSlot()) {
-    try {
-      top->file->Close();
-      ok = true;
-    } catch (const FileError& e) {
-      // The file is closed all the same; the flush may have failed.
-      SetLastFileErrorCode(e.code());
-      ShowAccessWait();
-    }
-    g_stack.pop_back();
-  } else {
-    SetLastFileErrorCode(EBADF);
-  }
-  HideAccessWait();
-  if (!ok) ShowFileAccessError(path, AccessErrorKind::MayNotHaveAccessed);
-  return ok;
+  return CloseReported(
+      path,
+      [] {
+        StackSlot* top = TopSlot();
+        return top ? top->file.get() : nullptr;
+      },
+      [] { g_stack.pop_back(); });
 }
 
 bool LockedTopIsTestForm() { return g_topIsTestForm; }
