@@ -26,12 +26,6 @@ std::string Field(const std::u32string& markWithoutClose, int n) {
   return GetTopLevelField(2, U',', CodePointsToUtf8(markWithoutClose), n);
 }
 
-std::string Trim(std::string s) {
-  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // "$a", "$b", ... replaced by the values they name.
 std::string ReplaceReferences(const std::string& formula, const std::vector<std::string>& values) {
   const std::u32string f = Utf8ToCodePoints(formula);
@@ -49,7 +43,7 @@ std::string ReplaceReferences(const std::string& formula, const std::vector<std:
 }
 
 int MethodOf(const std::string& text) {
-  const std::string t = Trim(text);
+  const std::string t = TrimWideSpaces(text);
   auto v = CalcDecimal::Parse(t);
   if (!v || !v->IsInteger()) return 0;
   auto i = v->ToInt64();
@@ -108,7 +102,7 @@ CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
     CalcDecimal bounds[3] = {CalcDecimal(), CalcDecimal(), CalcDecimal::FromInt(1)};
     bool sign = false, fraction = false;
     for (int i = 0; i < 3; ++i) {
-      fields[i] = Trim(Field(mark, i + 1));
+      fields[i] = TrimWideSpaces(Field(mark, i + 1));
       if (fields[i].find('/') != std::string::npos) fraction = true;
       if (i < 2 && !fields[i].empty() && fields[i][0] == '+') sign = true;
       if (fields[i].empty()) {
@@ -163,7 +157,7 @@ CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
       const std::u32string mark = s.substr(p, close - p);
       std::string formula = Field(mark, 1);
       const int method = MethodOf(Field(mark, 2));
-      const bool own = !Trim(formula).empty();
+      const bool own = !TrimWideSpaces(formula).empty();
       if (own) {
         formula = ReplaceReferences(formula, r.values);
       } else {
