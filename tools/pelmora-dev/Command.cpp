@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
+#include "settings/DataPaths.h"
 
 namespace pmdev {
 
@@ -53,6 +55,17 @@ long long Args::getInt(const std::string& name, long long fallback) const {
 std::string Args::at(std::size_t i) const {
   if (i >= positional_.size()) throw UsageError("missing argument");
   return positional_[i];
+}
+
+void UseProgramFolderMarker(const std::string& dir) {
+  pm::DataStore().DataMarkerPath = pm::DataPaths::ForProgramFolder(dir).StandardSettingsFile;
+}
+
+void UseDataOptionMarker(const Args& args) {
+  if (args.has("data"))
+    UseProgramFolderMarker(args.get("data"));
+  else
+    pm::DataStore().MarkerCheckOff = true;
 }
 
 int IntArgument(const std::string& text, const char* what) {

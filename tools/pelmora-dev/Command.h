@@ -52,6 +52,12 @@ struct CommandRegistrar {
   explicit CommandRegistrar(Command command) { RegisterCommand(std::move(command)); }
 };
 
+// The data store's marker is the settings file of the program folder `dir`.
+void UseProgramFolderMarker(const std::string& dir);
+// The marker of the program folder given with --data; without --data the
+// marker test is off.
+void UseDataOptionMarker(const Args& args);
+
 // A whole number given on the command line; UsageError naming `what`
 // otherwise.
 int IntArgument(const std::string& text, const char* what);

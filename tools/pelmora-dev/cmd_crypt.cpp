@@ -15,13 +15,8 @@ namespace {
 // The store's marker: the settings file of the program folder given with
 // --data; without it the marker test is off.
 void UseDataFolder(const pmdev::Args& args) {
-  auto& store = pm::DataStore();
-  store.ProductNameText = "ぺるもら";
-  if (args.has("data")) {
-    store.DataMarkerPath = args.get("data") + "/設定/環境設定/ぺるもら環境設定.now";
-  } else {
-    store.MarkerCheckOff = true;
-  }
+  pm::DataStore().ProductNameText = "ぺるもら";
+  pmdev::UseDataOptionMarker(args);
 }
 
 // A text that a person would write: no control bytes but line ends and TAB.

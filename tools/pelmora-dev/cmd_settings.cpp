@@ -37,15 +37,6 @@ std::string Bools(const std::array<bool, 4>& a) {
   return out;
 }
 
-void SetMarker(pmdev::Args& args) {
-  auto& store = pm::DataStore();
-  if (args.has("data")) {
-    store.DataMarkerPath = args.get("data") + "/設定/環境設定/ぺるもら環境設定.now";
-  } else {
-    store.MarkerCheckOff = true;
-  }
-}
-
 int Dump(pmdev::Args& args) {
   if (!args.has("data")) throw pmdev::UsageError("settings dump needs --data DIR");
   pm::MainState state;
@@ -133,7 +124,7 @@ int Dump(pmdev::Args& args) {
 }
 
 int Get(pmdev::Args& args) {
-  SetMarker(args);
+  pmdev::UseDataOptionMarker(args);
   auto ini = pm::ReadSettingsFile(args.at(1));
   if (!ini) {
     std::cerr << "pelmora-dev settings: no settings file " << args.at(1) << "\n";
@@ -149,7 +140,7 @@ int Get(pmdev::Args& args) {
 }
 
 int Set(pmdev::Args& args) {
-  SetMarker(args);
+  pmdev::UseDataOptionMarker(args);
   const std::string file = args.at(1), section = args.at(2), key = args.at(3), value = args.at(4);
   const bool ok = pm::UpdateSettingsFile(file, [&](pm::IniText& ini) {
     ini.WriteString(section, key, value);

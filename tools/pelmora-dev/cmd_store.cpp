@@ -16,12 +16,8 @@ int RunStore(pmdev::Args& args) {
   std::string line = pmdev::UnescapeControls(args.at(2));
   if (args.sjis()) line = pm::Cp932ToUtf8(line);
 
-  auto& store = pm::DataStore();
-  store.ProductNameText = "ぺるもら";
-  if (args.has("data"))
-    store.DataMarkerPath = args.get("data") + "/設定/環境設定/ぺるもら環境設定.now";
-  else
-    store.MarkerCheckOff = true;
+  pm::DataStore().ProductNameText = "ぺるもら";
+  pmdev::UseDataOptionMarker(args);
 
   const bool ok = pm::UpdateLockedCrypt(file, [&](std::string& text) {
     text += line + "\r\n";

@@ -15,7 +15,7 @@ namespace {
 std::string ProgramFolder(const pmdev::Args& args) {
   const std::string dir = args.get("data");
   if (dir.empty()) throw pmdev::UsageError("--data DIR is needed");
-  pm::DataStore().DataMarkerPath = dir + "/設定/環境設定/ぺるもら環境設定.now";
+  pmdev::UseProgramFolderMarker(dir);
   return dir;
 }
 

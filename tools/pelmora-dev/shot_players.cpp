@@ -8,7 +8,7 @@
 namespace {
 std::string Folder(const std::string& dataDir) {
   const std::string dir = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
-  pm::DataStore().DataMarkerPath = dir + "/設定/環境設定/ぺるもら環境設定.now";
+  pmdev::UseProgramFolderMarker(dir);
   return dir;
 }
 }  // namespace
