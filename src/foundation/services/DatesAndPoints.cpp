@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "foundation/text/Fields.h"
+
 namespace pm {
 namespace {
 
@@ -77,10 +79,8 @@ std::int32_t ClampToInt32(double x) {
 // A decimal number: optional sign, digits with an optional decimal point,
 // optional exponent; blanks around it.
 std::optional<double> ReadDecimal(std::string_view text) {
-  std::size_t b = text.find_first_not_of(' ');
-  if (b == std::string_view::npos) return std::nullopt;
-  std::size_t e = text.find_last_not_of(' ');
-  std::string s(text.substr(b, e - b + 1));
+  const std::string s = TrimWideSpaces(text);
+  if (s.empty()) return std::nullopt;
   std::size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   std::size_t digits = 0;
