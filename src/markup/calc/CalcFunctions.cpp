@@ -66,13 +66,6 @@ std::int64_t Gcd64(std::int64_t a, std::int64_t b) {
   return static_cast<std::int64_t>(x);
 }
 
-std::string FormatDecimal(std::string_view numberText) {
-  const std::string t(numberText);
-  if (t.find_first_of("eE") == std::string::npos) return t;
-  auto v = CalcDecimal::Parse(t);
-  return v ? v->ToPlain() : t;
-}
-
 CalcDecimal CleanFloatNoise(const CalcDecimal& x) {
   if (x.IsInteger()) return x;
   const CalcDecimal a = x.Abs();
@@ -232,31 +225,6 @@ std::string SimplifyRoot(std::string_view numberText, int method) {
   } catch (const CalcError&) {
     return std::string(kCalcErrorText);
   }
-}
-
-std::string NormalizeLetters(std::string_view letters) {
-  std::vector<std::pair<char, CalcDecimal>> powers;
-  std::size_t i = 0;
-  while (i < letters.size()) {
-    const char c = letters[i++];
-    std::string exp;
-    while (i < letters.size() &&
-           ((letters[i] >= '0' && letters[i] <= '9') || letters[i] == '.' || letters[i] == '/' ||
-            letters[i] == '+' || letters[i] == '-'))
-      exp += letters[i++];
-    const CalcDecimal e = exp.empty() ? CalcDecimal::FromInt(1) : CalcDecimal::ParseOrThrow(exp);
-    auto it = std::find_if(powers.begin(), powers.end(), [c](auto& p) { return p.first == c; });
-    if (it == powers.end()) powers.emplace_back(c, e);
-    else it->second = it->second.Add(e);
-  }
-  std::sort(powers.begin(), powers.end(), [](auto& x, auto& y) { return x.first < y.first; });
-  std::string out;
-  for (auto& [c, e] : powers) {
-    if (e.IsZero()) continue;
-    out += c;
-    if (!(e == CalcDecimal::FromInt(1))) out += "^" + e.ToPlain();
-  }
-  return out;
 }
 
 CalcDecimal NumberFunction(const CalcDecimal& x, int method) {

@@ -42,10 +42,6 @@ std::string FormatCalcResult(const MojiList& list, int method, bool forceNumeric
 std::string CalculateFormula(std::string_view formula, int method, bool forceNumeric,
                              CalcRandom& random);
 
-// A number given in exponent form ("1.5E-5", "1.5E2") in plain decimal
-// ("0.000015", "150"); other text unchanged.
-std::string FormatDecimal(std::string_view numberText);
-
 // Removes the noise of a computed value: for up to 13 decimal places, a
 // fraction above 0.999999999 is rounded up and one below 1e-9 dropped.
 CalcDecimal CleanFloatNoise(const CalcDecimal& x);
@@ -73,10 +69,6 @@ std::string FormatFraction(std::string_view numberText, int mode);
 std::string SimplifyRoot(std::string_view numberText, int method);
 
 std::int64_t Gcd64(std::int64_t a, std::int64_t b);
-
-// The letters of a product with their exponents added up, in code order,
-// each followed by "^" and its exponent when that is not 1 ("aba" -> "a^2b").
-std::string NormalizeLetters(std::string_view letters);
 
 // NUM(x, method): 0 absolute value, 1 sign, 2 floor, 3 ceiling, 4 integer
 // part, 5 decimal part. Throws CalcError for another method.

@@ -10,7 +10,6 @@ namespace pm::typeset {
 // a tab inside a reading).
 inline constexpr int kBreakKind = 23;
 
-inline bool IsText(const TMoji& m, const char* text) { return m.Text == text; }
 inline bool IsChar(const TMoji& m, char c) { return m.Text.size() == 1 && m.Text[0] == c; }
 
 inline bool IsLineBreak(const TMoji& m) { return IsChar(m, '\r'); }
