@@ -691,7 +691,6 @@ void TForm4::RegisterNew() {
     return;
   }
   const TUser& user = added.user;
-  SelectedText = ListText(user);
   RebuildPlayerList(false);
   for (int i = 0; i < lboxPlayer->count(); ++i)
     if (S(lboxPlayer->item(i)->text()) == ListText(user)) lboxPlayer->setCurrentRow(i);
