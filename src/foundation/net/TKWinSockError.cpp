@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "foundation/text/Fields.h"
+
 namespace pm {
 namespace {
 
@@ -126,16 +128,8 @@ int WinSockCodeOf(QHostInfo::HostInfoError error) {
   }
 }
 
-std::string WinSockErrorName(const std::string& message) {
-  const auto blank = message.find(' ');
-  return blank == std::string::npos ? message : message.substr(0, blank);
-}
+std::string WinSockErrorName(const std::string& message) { return GetField(' ', message, 0); }
 
-std::string WinSockErrorExplanation(const std::string& message) {
-  const auto blank = message.find(' ');
-  if (blank == std::string::npos) return {};
-  const auto second = message.find(' ', blank + 1);
-  return message.substr(blank + 1, second == std::string::npos ? std::string::npos : second - blank - 1);
-}
+std::string WinSockErrorExplanation(const std::string& message) { return GetField(' ', message, 1); }
 
 }  // namespace pm
