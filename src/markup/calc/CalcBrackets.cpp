@@ -13,15 +13,6 @@ bool IsFormulaChar(char32_t c) {
   return std::u32string_view(U".+-*#/^@(){}&,[]\x14\x03\x04\x15").find(c) != std::u32string_view::npos;
 }
 
-std::size_t MatchingBrace(const std::u32string& s, std::size_t open) {
-  int depth = 0;
-  for (std::size_t i = open; i < s.size(); ++i) {
-    if (s[i] == U'{') ++depth;
-    else if (s[i] == U'}' && --depth == 0) return i;
-  }
-  return std::u32string::npos;
-}
-
 std::string Field(const std::u32string& markWithoutClose, int n) {
   return GetTopLevelField(2, U',', CodePointsToUtf8(markWithoutClose), n);
 }
@@ -52,6 +43,15 @@ int MethodOf(const std::string& text) {
 }
 
 }  // namespace
+
+std::size_t MatchingBrace(std::u32string_view s, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < s.size(); ++i) {
+    if (s[i] == U'{') ++depth;
+    else if (s[i] == U'}' && --depth == 0) return i;
+  }
+  return std::u32string_view::npos;
+}
 
 std::u32string TrailingFormula(std::u32string_view text) {
   std::size_t last = text.size();

@@ -35,6 +35,10 @@ struct CalcBracketResult {
 // Expands every "{RND" and "{CAL" mark of the UTF-8 text in place.
 CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random);
 
+// The position of the "}" that closes the "{" at `open` (braces nest); npos
+// when it is not closed. Shared with the dynamic functions.
+std::size_t MatchingBrace(std::u32string_view s, std::size_t open);
+
 // The last run of formula characters of the text ("0-9 . a-z A-Z
 // +-*#/^@(){}&,[]" and the markers 0x14, 0x03, 0x04, 0x15); the whole text
 // when it holds none.

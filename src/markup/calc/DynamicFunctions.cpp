@@ -9,6 +9,7 @@
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
+#include "markup/calc/CalcBrackets.h"
 #include "markup/calc/CalcDecimal.h"
 #include "markup/calc/Calculator.h"
 
@@ -42,15 +43,6 @@ void ReleaseAnswerFrame(u32& s, std::size_t& pos, const DynamicOptions& o) {
   s.erase(close, 1);
   s.erase(open, 1);
   --pos;
-}
-
-std::size_t MatchingBrace(const u32& s, std::size_t open) {
-  int depth = 0;
-  for (std::size_t i = open; i < s.size(); ++i) {
-    if (s[i] == U'{') ++depth;
-    else if (s[i] == U'}' && --depth == 0) return i;
-  }
-  return u32::npos;
 }
 
 struct Era {
