@@ -52,13 +52,11 @@ bool WebServiceExchange::Wait() {
   if (outcome_ == Outcome::Running) {
     QEventLoop loop;
     auto previous = OnFinished;
-    bool ended = false;
     OnFinished = [&] {
-      ended = true;
       if (previous) previous();
       loop.quit();
     };
-    if (!ended && outcome_ == Outcome::Running) loop.exec();
+    loop.exec();
     OnFinished = previous;
   }
   return outcome_ == Outcome::Done;
