@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "foundation/text/Cp932.h"
+#include "foundation/text/Fields.h"
 
 namespace pm {
 namespace {
@@ -262,17 +263,8 @@ void WriteFlag(IniText& ini, std::string_view section, std::string_view key, boo
 }
 
 std::vector<std::string> SplitList(std::string_view text) {
-  std::vector<std::string> out;
-  std::size_t pos = 0;
-  while (true) {
-    std::size_t comma = text.find(',', pos);
-    if (comma == npos) {
-      out.emplace_back(text.substr(pos));
-      return out;
-    }
-    out.emplace_back(text.substr(pos, comma - pos));
-    pos = comma + 1;
-  }
+  if (text.empty()) return {std::string()};
+  return SplitFields(',', text);
 }
 
 std::string ListField(const std::vector<std::string>& fields, std::size_t i) {
