@@ -200,10 +200,9 @@ void ApplySettingsToScreen(TMainScreen& screen) {
   screen.clockFontSmall.setPointSize(40);
 
   // The ranking's place limit.
-  if (screen.KeptPlaceLimit != s.PlaceLimitTests) screen.KeptPlaceLimit = s.PlaceLimitTests;
+  screen.KeptPlaceLimit = s.PlaceLimitTests;
   screen.BannerStep = 3;
 
-  // The question view's background until a question is shown.
   // Until a question is shown the view holds the background with the title.
   screen.Image1Picture().fill(screen.Display().BackgroundColor());
   {
