@@ -34,12 +34,6 @@ namespace {
 
 using namespace marker;
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  if (from.empty()) return;
-  for (std::size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
-    text.replace(pos, from.size(), to);
-}
-
 // "{RET}" in any letter case becomes a line break.
 void ReplaceReturnMarks(std::string& text) {
   for (std::size_t pos = 0; (pos = text.find('{', pos)) != std::string::npos;) {
@@ -117,14 +111,14 @@ const SettingsValues& DefaultSettings() {
 
 bool NeedsJapaneseInput(const std::string& input, const std::string& forcedHalfWidthChars) {
   std::string text = input;
-  for (const char* mark : {"{解説}", "{暗記}", "{必答}", "{タイピング}"}) ReplaceAll(text, mark, "");
+  for (const char* mark : {"{解説}", "{暗記}", "{必答}", "{タイピング}"}) ReplaceAllIn(text, mark, "");
   for (const char* head : {"{順不同", "{ヒント", "{並べ替え", "{誕生日", "{文字列", "{年齢", "{現在"}) {
     // Only the mark's name goes; its arguments stay.
-    ReplaceAll(text, head, "");
+    ReplaceAllIn(text, head, "");
   }
   TakeMark(text, "{PIC");
   TakeMark(text, "{SND");
-  for (const char* op : {"＝", "＋", "－", "×", "÷"}) ReplaceAll(text, op, "");
+  for (const char* op : {"＝", "＋", "－", "×", "÷"}) ReplaceAllIn(text, op, "");
   const std::u32string forced = Utf8ToCodePoints(forcedHalfWidthChars);
   for (char32_t c : Utf8ToCodePoints(text)) {
     if (forced.find(c) != std::u32string::npos) continue;
@@ -136,7 +130,7 @@ bool NeedsJapaneseInput(const std::string& input, const std::string& forcedHalfW
 
 bool IsFormulaText(const std::string& input, const std::string& forcedHalfWidthChars) {
   std::string text = input;
-  ReplaceAll(text, std::string(kCalcErrorText), "");
+  ReplaceAllIn(text, std::string(kCalcErrorText), "");
   if (NeedsJapaneseInput(text, forcedHalfWidthChars)) return false;
   return std::none_of(text.begin(), text.end(),
                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
@@ -305,8 +299,8 @@ void TQuestionDisplay::PrepareQuestion(int index) {
     explanation = text.substr(at);
     if (explanation.rfind("{解説}{RET}", 0) == 0) ExplanationMarkKind = 1;
     else if (explanation.rfind("{暗記}{RET}", 0) == 0) ExplanationMarkKind = 2;
-    if (ExplanationMarkKind == 1) ReplaceAll(explanation, "{解説}{RET}", "");
-    if (ExplanationMarkKind == 2) ReplaceAll(explanation, "{暗記}{RET}", "");
+    if (ExplanationMarkKind == 1) ReplaceAllIn(explanation, "{解説}{RET}", "");
+    if (ExplanationMarkKind == 2) ReplaceAllIn(explanation, "{暗記}{RET}", "");
     text.erase(at);
   }
   const RandomBelow draw = [this](int n) { return random(n); };
@@ -361,7 +355,7 @@ std::string TQuestionDisplay::BuildAnswers(std::string text, bool hide, bool che
     std::string shown;
     if (ReorderQuestion) {
       std::string answer = symbols != 0 ? GetField(kChoiceClose, c, 0) : c;
-      ReplaceAll(answer, "(", "");
+      ReplaceAllIn(answer, "(", "");
       answers.push_back(answer);
       const std::string second = GetField(kChoiceClose, c, 1);
       const std::string plain = MakePlainAnswer(symbols != 0 && !second.empty() ? second : c, false, false, false);
@@ -378,7 +372,7 @@ std::string TQuestionDisplay::BuildAnswers(std::string text, bool hide, bool che
         const bool hasSymbol = part.find(kChoiceClose) != std::string::npos;
         const std::string partText = hasSymbol ? GetField(kChoiceClose, part, 1) : part;
         std::string answer = symbols != 0 && hasSymbol && !checkOnly ? GetField(kChoiceClose, part, 0) : partText;
-        ReplaceAll(answer, "(", "");
+        ReplaceAllIn(answer, "(", "");
         partAnswers.push_back(answer);
         texts.push_back(partText);
         k = e == std::string::npos ? c.size() : e + 1;
@@ -583,7 +577,7 @@ bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int po
     text = BuildAnswers(text, hide, checkOnly, answerList);
     // 8. Choice numbers.
     const int symbols = test.choiceSymbols;
-    ReplaceAll(text, std::string(1, kChoiceClose), symbols >= 1 && symbols <= 4 ? "." : (symbols >= 5 && symbols <= 8 ? ")" : ""));
+    ReplaceAllIn(text, std::string(1, kChoiceClose), symbols >= 1 && symbols <= 4 ? "." : (symbols >= 5 && symbols <= 8 ? ")" : ""));
 
     ShownText = text;
     // 9. Layout.
@@ -640,7 +634,7 @@ bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int po
     for (std::string& entry : answerList) {
       entry = RemoveReadings(entry);
       std::string first = GetField(kAltSeparator, entry, 0);
-      ReplaceAll(first, "　", " ");
+      ReplaceAllIn(first, "　", " ");
       const int n = CountFields(' ', first);
       t.AnswerFrameParts.push_back({part, part + std::max(0, n - 1)});
       part += std::max(n, 0);
@@ -653,8 +647,8 @@ bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int po
     // 10. The explanation part in check mode.
     if (!hide && !PreparedExplanationText.empty()) {
       std::string explanation = PreparedExplanationText;
-      ReplaceAll(explanation, "{解説}", s.ExplanationMark);
-      ReplaceAll(explanation, "{暗記}", s.MemoriseMark);
+      ReplaceAllIn(explanation, "{解説}", s.ExplanationMark);
+      ReplaceAllIn(explanation, "{暗記}", s.MemoriseMark);
       ReplaceReturnMarks(explanation);
       t.DisplayFormat = 1;
       t.centringSuppressed = true;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "foundation/text/Fields.h"
 #include "foundation/services/FileNameRules.h"
 
 namespace pm {
@@ -36,15 +37,6 @@ std::string FontOr(const SettingsReadContext& c, const std::string& name, const 
 
 bool Exists(const SettingsReadContext& c, const std::string& path) {
   return !path.empty() && c.FileExists && c.FileExists(path);
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  std::size_t pos = 0;
-  while ((pos = text.find(from, pos)) != std::string::npos) {
-    text.replace(pos, from.size(), to);
-    pos += to.size();
-  }
-  return text;
 }
 
 void ReadWebService(const IniText& f, SettingsValues& v);

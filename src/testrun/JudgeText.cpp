@@ -1,5 +1,6 @@
 #include "testrun/JudgeText.h"
 
+#include "foundation/text/Fields.h"
 #include "foundation/text/JapaneseText.h"
 #include "foundation/text/Utf8.h"
 
@@ -57,21 +58,6 @@ std::vector<std::string> SplitWords(std::string_view s) {
     i = j;
   }
   return words;
-}
-
-std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with) {
-  if (what.empty()) return std::string(text);
-  std::string out;
-  std::size_t pos = 0;
-  while (true) {
-    const std::size_t hit = text.find(what, pos);
-    if (hit == std::string_view::npos) break;
-    out.append(text.substr(pos, hit - pos));
-    out.append(with);
-    pos = hit + what.size();
-  }
-  out.append(text.substr(pos));
-  return out;
 }
 
 }  // namespace pm::judgetext

@@ -2,6 +2,7 @@
 // Character-wise helpers of the answer judge. Texts are UTF-8; every routine
 // here works on whole characters (code points), never on bytes, so that a
 // two-byte Shift-JIS character can never be cut or half removed.
+#include "foundation/text/Fields.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,6 @@ std::string CollapseBlanks(std::string_view utf8);
 std::vector<std::string> SplitWords(std::string_view utf8);
 
 // Every occurrence of `what` replaced by `with`.
-std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with);
+using ::pm::ReplaceAll;
 
 }  // namespace pm::judgetext

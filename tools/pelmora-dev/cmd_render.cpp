@@ -31,14 +31,6 @@ namespace {
 
 using namespace pm;
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  std::size_t pos = 0;
-  while ((pos = text.find(from, pos)) != std::string::npos) {
-    text.replace(pos, from.size(), to);
-    pos += to.size();
-  }
-}
-
 // "{RET}" in any letter case becomes a line break.
 void ReplaceReturnMarks(std::string& text) {
   for (std::size_t pos = 0; (pos = text.find('{', pos)) != std::string::npos;) {
@@ -89,8 +81,8 @@ Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, s
     std::string explanation = text.substr(at);
     if (explanation.rfind("{解説}{RET}", 0) == 0) p.explanationKind = 1;
     if (explanation.rfind("{暗記}{RET}", 0) == 0) p.explanationKind = 2;
-    if (p.explanationKind == 1) ReplaceAll(explanation, "{解説}{RET}", "");
-    if (p.explanationKind == 2) ReplaceAll(explanation, "{暗記}{RET}", "");
+    if (p.explanationKind == 1) ReplaceAllIn(explanation, "{解説}{RET}", "");
+    if (p.explanationKind == 2) ReplaceAllIn(explanation, "{暗記}{RET}", "");
     p.explanation = explanation;
     text = text.substr(0, at);
   }
@@ -129,7 +121,7 @@ Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, s
       std::string shown;
       if (reorder) {
         p.answers.push_back(test.choiceSymbols != 0 ? GetField(marker::kChoiceClose, c, 0) : c);
-        ReplaceAll(p.answers.back(), "(", "");
+        ReplaceAllIn(p.answers.back(), "(", "");
         const std::string second = GetField(marker::kChoiceClose, c, 1);
         const std::string plain =
             MakePlainAnswer(test.choiceSymbols != 0 && !second.empty() ? second : c, false, false, false);
@@ -147,7 +139,7 @@ Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, s
           const std::string symbol = GetField(marker::kChoiceClose, part, 0);
           const std::string partText = hasSymbol ? GetField(marker::kChoiceClose, part, 1) : part;
           std::string answer = test.choiceSymbols != 0 && hasSymbol && !checkOnly ? symbol : partText;
-          ReplaceAll(answer, "(", "");
+          ReplaceAllIn(answer, "(", "");
           answers.push_back(answer);
           texts.push_back(partText);
           k = e == std::string::npos ? c.size() : e + 1;
@@ -205,7 +197,7 @@ Prepared Prepare(const LoadedTest& test, int index, bool hide, bool checkOnly, s
   }
   // The symbol ends of choices.
   const int style = test.choiceSymbols;
-  ReplaceAll(text, std::string(1, marker::kChoiceClose),
+  ReplaceAllIn(text, std::string(1, marker::kChoiceClose),
              style >= 1 && style <= 4 ? "." : (style >= 5 && style <= 8 ? ")" : ""));
   p.question = text;
   return p;
@@ -282,7 +274,7 @@ int RunRender(pmdev::Args& args) {
   t.AnswerFrameParts.clear();
   for (const std::string& answer : prepared.answers) {
     std::string first = GetField(marker::kAltSeparator, answer, 0);
-    ReplaceAll(first, "　", " ");
+    ReplaceAllIn(first, "　", " ");
     const int n = CountFields(' ', first);
     t.AnswerFrameParts.push_back({part, part + std::max(0, n - 1)});
     part += n;
@@ -293,8 +285,8 @@ int RunRender(pmdev::Args& args) {
 
   if (!hide && !prepared.explanation.empty()) {
     std::string explanation = prepared.explanation;
-    ReplaceAll(explanation, "{解説}", "【解説】");
-    ReplaceAll(explanation, "{暗記}", "【暗記】");
+    ReplaceAllIn(explanation, "{解説}", "【解説】");
+    ReplaceAllIn(explanation, "{暗記}", "【暗記】");
     ReplaceReturnMarks(explanation);
     t.DisplayFormat = 1;
     t.centringSuppressed = true;

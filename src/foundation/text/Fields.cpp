@@ -256,4 +256,19 @@ std::vector<std::string> SplitCommaText(std::string_view text) {
   return list;
 }
 
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  for (std::size_t hit; (hit = text.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
+    out.append(text.substr(pos, hit - pos));
+    out.append(to);
+  }
+  out.append(text.substr(pos));
+  return out;
+}
+
+void ReplaceAllIn(std::string& text, std::string_view from, std::string_view to) { text = ReplaceAll(text, from, to); }
+
 }  // namespace pm

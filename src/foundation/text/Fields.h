@@ -63,6 +63,12 @@ std::string TrimWideSpaces(std::string_view text);
 // up to 0x20), as the data-line readers trim.
 std::string TrimBlanks(std::string_view text);
 
+// The text with every occurrence of `from` replaced by `to`, left to right;
+// an empty `from` changes nothing.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+// The same in place.
+void ReplaceAllIn(std::string& text, std::string_view from, std::string_view to);
+
 // Comma text, the way every data-file writer joins fields: fields separated
 // by ","; a field holding a blank, a control character, a comma or a double
 // quote is put in double quotes with its inner double quotes doubled. A

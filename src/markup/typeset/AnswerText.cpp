@@ -19,15 +19,6 @@ void DeleteRanges(std::string& text, char open, char close) {
   }
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  if (from.empty()) return;
-  std::size_t pos = 0;
-  while ((pos = text.find(from, pos)) != std::string::npos) {
-    text.replace(pos, from.size(), to);
-    pos += to.size();
-  }
-}
-
 bool ParseInteger(std::string field, int& value) {
   while (!field.empty() && field.front() == ' ') field.erase(field.begin());
   while (!field.empty() && field.back() == ' ') field.pop_back();
@@ -67,7 +58,7 @@ std::string MakePlainAnswer(const std::string& answer, bool keepSymbols, bool sh
   std::string text = answer;
   const auto choiceEnd = text.rfind(marker::kChoiceClose);
   if (choiceEnd != std::string::npos) text.erase(0, choiceEnd + 1);
-  ReplaceAll(text, std::string(1, marker::kChoiceOpen), ", ");
+  ReplaceAllIn(text, std::string(1, marker::kChoiceOpen), ", ");
   DeleteRanges(text, marker::kAnyOrderOpen, marker::kAnyOrderClose);
   DeleteRanges(text, marker::kHintOpen, marker::kHintClose);
   DeleteRanges(text, marker::kReorderOpen, marker::kReorderClose);
@@ -104,8 +95,8 @@ std::string MakePlainAnswer(const std::string& answer, bool keepSymbols, bool sh
       if (!keep && text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] + 32);
     }
   }
-  ReplaceAll(text, keepOpen, "");
-  ReplaceAll(text, keepClose, "");
+  ReplaceAllIn(text, keepOpen, "");
+  ReplaceAllIn(text, keepClose, "");
 
   if (!keepSymbols) {
     std::string out;

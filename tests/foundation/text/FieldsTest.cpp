@@ -142,3 +142,13 @@ TEST(CommaText, ReaderSplitsAtBlanksOutsideQuotes) {
   EXPECT_EQ(SplitCommaText("\"open"), (std::vector<std::string>{"open"}));
   EXPECT_TRUE(SplitCommaText("").empty());
 }
+
+TEST(ReplaceAll, ReplacesLeftToRightAndNeverRescansTheInsertedText) {
+  EXPECT_EQ(pm::ReplaceAll("a b  c", " ", "%20"), "a%20b%20%20c");
+  EXPECT_EQ(pm::ReplaceAll("aaa", "a", "aa"), "aaaaaa");
+  EXPECT_EQ(pm::ReplaceAll("{解説}本文{解説}", "{解説}", ""), "本文");
+  EXPECT_EQ(pm::ReplaceAll("same", "", "x"), "same");
+  std::string text = "x,y";
+  pm::ReplaceAllIn(text, ",", "，");
+  EXPECT_EQ(text, "x，y");
+}
