@@ -1,0 +1,180 @@
+#include "foundation/platform/Regions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pm {
+
+bool PixelRect::Intersects(const PixelRect& other) const {
+  if (IsEmpty() || other.IsEmpty()) return false;
+  return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+}
+
+void Region::AddRow(const std::vector<Span>& row) {
+  if (rowStart_.empty()) rowStart_.push_back(0);
+  spans_.insert(spans_.end(), row.begin(), row.end());
+  rowStart_.push_back(static_cast<int>(spans_.size()));
+}
+
+// Drops empty rows at both ends, so that the rows held are those of the
+// bounding rectangle.
+void Region::Trim() {
+  if (spans_.empty()) {
+    rowStart_.clear();
+    top_ = 0;
+    return;
+  }
+  std::size_t rows = rowStart_.size() - 1;
+  std::size_t first = 0;
+  while (first < rows && rowStart_[first] == rowStart_[first + 1]) ++first;
+  std::size_t last = rows;
+  while (last > first && rowStart_[last - 1] == rowStart_[last]) --last;
+  std::vector<int> kept(rowStart_.begin() + static_cast<long>(first),
+                        rowStart_.begin() + static_cast<long>(last) + 1);
+  int base = kept.front();
+  for (int& k : kept) k -= base;
+  spans_.erase(spans_.begin(), spans_.begin() + base);
+  spans_.resize(static_cast<std::size_t>(kept.back()));
+  rowStart_ = std::move(kept);
+  top_ += static_cast<int>(first);
+}
+
+Region Region::Rectangle(const PixelRect& rect) {
+  Region r;
+  if (rect.IsEmpty()) return r;
+  r.top_ = rect.top;
+  std::vector<Span> row{{rect.left, rect.right}};
+  for (int y = rect.top; y < rect.bottom; ++y) r.AddRow(row);
+  return r;
+}
+
+Region Region::Ellipse(const PixelRect& bounds) {
+  Region r;
+  if (bounds.IsEmpty()) return r;
+  r.top_ = bounds.top;
+  double cx = (bounds.left + bounds.right) / 2.0;
+  double cy = (bounds.top + bounds.bottom) / 2.0;
+  double a = bounds.Width() / 2.0;
+  double b = bounds.Height() / 2.0;
+  std::vector<Span> row;
+  for (int y = bounds.top; y < bounds.bottom; ++y) {
+    row.clear();
+    double dy = (y + 0.5 - cy) / b;
+    double rest = 1.0 - dy * dy;
+    if (rest >= 0) {
+      double half = a * std::sqrt(rest);
+      // Pixel centres x + 0.5 within [cx - half, cx + half].
+      int left = static_cast<int>(std::ceil(cx - half - 0.5));
+      int right = static_cast<int>(std::floor(cx + half - 0.5)) + 1;
+      left = std::max(left, bounds.left);
+      right = std::min(right, bounds.right);
+      if (right > left) row.push_back({left, right});
+    }
+    r.AddRow(row);
+  }
+  r.Trim();
+  return r;
+}
+
+Region Region::Polygon(std::span<const PixelPoint> points) {
+  Region r;
+  if (points.size() < 3) return r;
+  int top = points[0].y, bottom = points[0].y;
+  for (const PixelPoint& p : points) {
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  r.top_ = top;
+  struct Crossing {
+    double x;
+    int winding;
+  };
+  std::vector<Crossing> crossings;
+  std::vector<Span> row;
+  const std::size_t n = points.size();
+  for (int y = top; y < bottom; ++y) {
+    double yc = y + 0.5;
+    crossings.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      const PixelPoint& p0 = points[i];
+      const PixelPoint& p1 = points[(i + 1) % n];
+      if (p0.y == p1.y) continue;
+      double lo = std::min(p0.y, p1.y), hi = std::max(p0.y, p1.y);
+      if (yc < lo || yc >= hi) continue;
+      double x = p0.x + (yc - p0.y) * (p1.x - p0.x) / static_cast<double>(p1.y - p0.y);
+      crossings.push_back({x, p1.y > p0.y ? 1 : -1});
+    }
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    row.clear();
+    int winding = 0;
+    double start = 0;
+    for (const Crossing& c : crossings) {
+      int before = winding;
+      winding += c.winding;
+      if (before == 0 && winding != 0) {
+        start = c.x;
+      } else if (before != 0 && winding == 0) {
+        // Pixel centres in [start, c.x).
+        int left = static_cast<int>(std::ceil(start - 0.5));
+        int right = static_cast<int>(std::ceil(c.x - 0.5));
+        if (right > left) {
+          if (!row.empty() && row.back().right >= left)
+            row.back().right = std::max(row.back().right, right);
+          else
+            row.push_back({left, right});
+        }
+      }
+    }
+    r.AddRow(row);
+  }
+  r.Trim();
+  return r;
+}
+
+PixelRect Region::Bounds() const {
+  if (spans_.empty()) return {};
+  int left = spans_.front().left, right = spans_.front().right;
+  for (const Span& s : spans_) {
+    left = std::min(left, s.left);
+    right = std::max(right, s.right);
+  }
+  return {left, top_, right, top_ + static_cast<int>(rowStart_.size()) - 1};
+}
+
+bool Region::Contains(int x, int y) const {
+  int r = y - top_;
+  if (spans_.empty() || r < 0 || r >= static_cast<int>(rowStart_.size()) - 1) return false;
+  for (int i = rowStart_[r]; i < rowStart_[r + 1]; ++i) {
+    const Span& s = spans_[static_cast<std::size_t>(i)];
+    if (x < s.left) return false;
+    if (x < s.right) return true;
+  }
+  return false;
+}
+
+bool Region::Intersects(const PixelRect& rect) const {
+  if (spans_.empty() || rect.IsEmpty()) return false;
+  int rows = static_cast<int>(rowStart_.size()) - 1;
+  int first = std::max(rect.top - top_, 0);
+  int last = std::min(rect.bottom - top_, rows);
+  for (int r = first; r < last; ++r) {
+    for (int i = rowStart_[r]; i < rowStart_[r + 1]; ++i) {
+      const Span& s = spans_[static_cast<std::size_t>(i)];
+      if (s.left >= rect.right) break;
+      if (s.right > rect.left) return true;
+    }
+  }
+  return false;
+}
+
+void Region::Offset(int dx, int dy) {
+  top_ += dy;
+  if (dx == 0) return;
+  for (Span& s : spans_) {
+    s.left += dx;
+    s.right += dx;
+  }
+}
+
+}  // namespace pm
