@@ -12,6 +12,7 @@ function(pelmora_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
+  set_property(GLOBAL APPEND PROPERTY PELMORA_LIBRARIES ${name})
 endfunction()
 
 # pelmora_gtest(NAME [SOURCES...] DEPENDS libs...)
