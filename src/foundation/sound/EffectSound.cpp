@@ -1,0 +1,133 @@
+#include "foundation/sound/EffectSound.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QUrl>
+#include <memory>
+
+#include "foundation/services/SystemFacts.h"
+#include "foundation/sound/BuiltinMedia.h"
+#include "foundation/sound/MediaPlayer.h"
+
+namespace pm {
+namespace {
+
+EffectSoundTestHook*& ActiveHook() {
+  static EffectSoundTestHook* hook = nullptr;
+  return hook;
+}
+
+// The one effect channel. QSoundEffect reads files only, so a built-in sound
+// is written once into the private temporary folder.
+class EffectChannel {
+ public:
+  bool Playing() const { return effect_ && effect_->isPlaying(); }
+
+  void Stop() {
+    if (effect_) effect_->stop();
+  }
+
+  bool Play(const QString& path, SoundFlags flags) {
+    if (!effect_) effect_ = std::make_unique<QSoundEffect>();
+    effect_->stop();
+    effect_->setSource(QUrl::fromLocalFile(path));
+    effect_->setLoopCount((flags & SndLoop) ? QSoundEffect::Infinite : 1);
+    effect_->play();
+    if (flags & (SndAsync | SndLoop)) return true;
+    // Synchronous: wait for the end, letting window messages run; a sound
+    // that never starts or never ends lets go after its length and a second.
+    const std::int64_t length = std::max<std::int64_t>(0, WaveLengthMs(ReadHead(path)));
+    QEventLoop loop;
+    QObject::connect(effect_.get(), &QSoundEffect::playingChanged, &loop, [&] {
+      if (!effect_->isPlaying()) loop.quit();
+    });
+    QObject::connect(effect_.get(), &QSoundEffect::statusChanged, &loop, [&] {
+      if (effect_->status() == QSoundEffect::Error) loop.quit();
+    });
+    QTimer::singleShot(static_cast<int>(length + 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+    return true;
+  }
+
+  QString ResourceFile(const std::string& name) {
+    const std::string& bytes = BuiltinWave(name);
+    if (bytes.empty()) return {};
+    const std::string folder = PrivateTempFolder();
+    if (folder.empty()) return {};
+    const QString path = QString::fromStdString(folder + "/builtin-" + name + ".wav");
+    QFile file(path);
+    if (file.exists() && file.size() == static_cast<qint64>(bytes.size())) return path;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
+  }
+
+ private:
+  static std::string ReadHead(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.read(1 << 16).toStdString();
+  }
+  std::unique_ptr<QSoundEffect> effect_;
+};
+
+EffectChannel& Channel() {
+  static EffectChannel channel;
+  return channel;
+}
+
+bool Audible() { return QCoreApplication::instance() && SoundDeviceAvailable(); }
+
+}  // namespace
+
+bool PlayEffectFile(const std::string& path, SoundFlags flags) {
+  if (auto* hook = EffectSoundTestHook::active()) {
+    if ((flags & SndNoStop) && hook->playing) return false;
+    if (!QFile::exists(QString::fromStdString(path))) return false;
+    hook->record({path, flags});
+    hook->playing = (flags & (SndAsync | SndLoop)) != 0;
+    return true;
+  }
+  if (!QFile::exists(QString::fromStdString(path))) return false;
+  if (!Audible()) return true;
+  if ((flags & SndNoStop) && Channel().Playing()) return false;
+  return Channel().Play(QString::fromStdString(path), flags);
+}
+
+bool PlayEffectResource(const std::string& resourceName, SoundFlags flags) {
+  if (BuiltinWave(resourceName).empty()) return false;
+  if (auto* hook = EffectSoundTestHook::active()) {
+    if ((flags & SndNoStop) && hook->playing) return false;
+    hook->record({"res:" + resourceName, flags});
+    hook->playing = (flags & (SndAsync | SndLoop)) != 0;
+    return true;
+  }
+  if (!Audible()) return true;
+  if ((flags & SndNoStop) && Channel().Playing()) return false;
+  const QString path = Channel().ResourceFile(resourceName);
+  if (path.isEmpty()) return false;
+  return Channel().Play(path, flags);
+}
+
+void StopEffectSound() {
+  if (auto* hook = EffectSoundTestHook::active()) {
+    hook->playing = false;
+    ++hook->stops;
+    return;
+  }
+  if (Audible()) Channel().Stop();
+}
+
+bool EffectSoundPlaying() {
+  if (auto* hook = EffectSoundTestHook::active()) return hook->playing;
+  return Audible() && Channel().Playing();
+}
+
+EffectSoundTestHook::EffectSoundTestHook() : previous_(ActiveHook()) { ActiveHook() = this; }
+EffectSoundTestHook::~EffectSoundTestHook() { ActiveHook() = previous_; }
+EffectSoundTestHook* EffectSoundTestHook::active() { return ActiveHook(); }
+
+}  // namespace pm

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "foundation/sound/BuiltinMedia.h"
+#include "foundation/sound/MediaPlayer.h"
+#include "support/TestSupport.h"
+
+namespace pm {
+namespace {
+
+// A PCM WAVE file of the given length (mono, 8 bit, 1000 bytes a second so
+// that the length is exact).
+std::string MakeWave(int milliseconds) {
+  std::string data(static_cast<std::size_t>(milliseconds), '\x80');
+  auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  return "RIFF" + u32(36 + data.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(1000) +
+         u32(1000) + u16(1) + u16(8) + "data" + u32(data.size()) + data;
+}
+
+struct PlayerFixture : ::testing::Test {
+  QTemporaryDir dir;
+  MediaPlayerTestHook hook;
+  std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+  std::vector<MediaMode> notified;
+
+  void SetUp() override {
+    player->OnNotify = [this](MediaPlayer& p, MediaNotifyValue) { notified.push_back(p.Mode()); };
+  }
+  std::string Wave(const std::string& name, int ms) {
+    const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+    test::WriteBytes(path, MakeWave(ms));
+    return path;
+  }
+  void Deliver() { QCoreApplication::processEvents(); }
+};
+
+TEST_F(PlayerFixture, PlaysToTheEndOnItsClockAndNotifiesOnce) {
+  player->FileName = Wave("a.wav", 1500);
+  ASSERT_TRUE(player->Open());
+  EXPECT_EQ(player->Length(), 1500);
+  EXPECT_EQ(player->Mode(), MediaMode::Stopped);
+  player->Play();
+  hook.clock().Advance(600);
+  EXPECT_EQ(player->Mode(), MediaMode::Playing);
+  EXPECT_EQ(player->Position(), 600);
+  Deliver();
+  EXPECT_TRUE(notified.empty());  // no Notify asked for the play command
+  hook.clock().Advance(900);
+  EXPECT_EQ(player->Mode(), MediaMode::Stopped);
+  EXPECT_EQ(player->Position(), player->Length());
+  EXPECT_TRUE(notified.empty());  // delivered through the event loop only
+  Deliver();
+  EXPECT_EQ(notified, std::vector<MediaMode>{MediaMode::Stopped});
+  // Play at the end starts from the beginning again.
+  player->Play();
+  hook.clock().Advance(100);
+  EXPECT_EQ(player->Position(), 100);
+}
+
+TEST_F(PlayerFixture, PauseStopRewindSeekAndPosition) {
+  player->FileName = Wave("a.wav", 2000);
+  ASSERT_TRUE(player->Open());
+  player->Play();
+  hook.clock().Advance(500);
+  player->Pause();
+  EXPECT_EQ(player->Mode(), MediaMode::Paused);
+  hook.clock().Advance(5000);  // a paused sound does not reach its end
+  EXPECT_EQ(player->Position(), 500);
+  player->Play();
+  hook.clock().Advance(250);
+  EXPECT_EQ(player->Position(), 750);
+  player->Stop();
+  EXPECT_EQ(player->Mode(), MediaMode::Stopped);
+  EXPECT_EQ(player->Position(), 750);
+  player->Seek(5000);
+  EXPECT_EQ(player->Position(), 2000);
+  player->Rewind();
+  EXPECT_EQ(player->Position(), 0);
+  // Moving a playing sound to its length ends it with the end notification.
+  player->Play();
+  player->SetPosition(player->Length());
+  EXPECT_EQ(player->Mode(), MediaMode::Stopped);
+  Deliver();
+  EXPECT_EQ(notified.size(), 1u);
+  // The earlier play's end does not come afterwards.
+  hook.clock().Advance(10000);
+  Deliver();
+  EXPECT_EQ(notified.size(), 1u);
+}
+
+TEST_F(PlayerFixture, NotifyIsOneShotPerCommand) {
+  player->FileName = Wave("a.wav", 1000);
+  ASSERT_TRUE(player->Open());
+  player->Notify = true;
+  player->Play();
+  EXPECT_FALSE(player->Notify);
+  player->Stop();  // no notification asked
+  Deliver();
+  EXPECT_EQ(notified, std::vector<MediaMode>{MediaMode::Stopped});  // the play's, read when delivered
+  player->Notify = true;
+  player->Close();
+  Deliver();
+  EXPECT_EQ(notified.size(), 2u);
+  EXPECT_EQ(notified.back(), MediaMode::NotReady);
+}
+
+TEST_F(PlayerFixture, OpenRefusesMissingAndUnplayableFiles) {
+  const std::string text = dir.filePath("not.wav").toStdString();
+  test::WriteBytes(text, "RIFF....WAVEjunk");
+  for (const std::string& path : {dir.filePath("missing.wav").toStdString(), text, std::string()}) {
+    player->FileName = path;
+    EXPECT_FALSE(player->Open()) << path;
+    EXPECT_FALSE(player->IsOpen());
+    EXPECT_FALSE(player->Error().empty());
+    player->Play();  // harmless while closed
+    EXPECT_EQ(player->Mode(), MediaMode::NotReady);
+  }
+}
+
+TEST_F(PlayerFixture, QueuedNotificationOfADestroyedPlayerIsDropped) {
+  player->FileName = Wave("a.wav", 10);
+  ASSERT_TRUE(player->Open());
+  player->Play();
+  hook.clock().Advance(10);
+  player.reset();
+  Deliver();  // must not touch the destroyed player
+  EXPECT_TRUE(notified.empty());
+  EXPECT_EQ(hook.players().front(), nullptr);
+}
+
+TEST(MediaPlayer, SilentPlayerOnTheRealClockReachesTheEnd) {
+  // Without a sound device (as on the build machines) a created player keeps
+  // time silently; with one it plays. Either way the end is notified.
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("b.wav").toStdString();
+  test::WriteBytes(path, MakeWave(200));
+  auto player = CreateMediaPlayer();
+  bool ended = false;
+  player->OnNotify = [&](MediaPlayer& p, MediaNotifyValue) { ended = p.Mode() == MediaMode::Stopped; };
+  player->FileName = path;
+  ASSERT_TRUE(player->Open()) << player->Error();
+  player->Play();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }));
+}
+
+TEST(MediaPlayer, WaveLengthOfTheBuiltinSounds) {
+  EXPECT_EQ(WaveLengthMs(MakeWave(75000)), 75000);
+  EXPECT_EQ(WaveLengthMs("RIFF\0\0\0\0WAVE"), -1);
+  EXPECT_EQ(WaveLengthMs("ID3 not a wave"), -1);
+  for (const std::string name : {"TESTSEIKAI", "TESTMIS", "PIN2", "101", "102", "110", "111"}) {
+    const std::int64_t ms = WaveLengthMs(BuiltinWave(name));
+    EXPECT_GT(ms, 150) << name;
+    EXPECT_LT(ms, 4000) << name;
+  }
+  EXPECT_TRUE(BuiltinWave("NOSUCHSOUND").empty());
+}
+
+}  // namespace
+}  // namespace pm

@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Makes the program's built-in sounds.
+
+Every effect sound and jingle that a file in "画像と音声" can replace is
+synthesised here from notes, so the sounds are the project's own. The script
+writes the WAVE files (mono, 16 bit, 22050 Hz) into a folder and a C++ source
+that holds their bytes for pm_sound (BuiltinWave).
+
+    make_sounds.py --wav-dir DIR --cpp FILE
+    make_sounds.py --list
+"""
+import argparse
+import math
+import os
+import struct
+
+RATE = 22050
+
+
+def freq(note):
+    """Frequency of a MIDI note number."""
+    return 440.0 * 2 ** ((note - 69) / 12.0)
+
+
+def render(length_s):
+    return [0.0] * int(length_s * RATE)
+
+
+def add_tone(buf, start_s, dur_s, f, volume, harmonics=(1.0,), attack=0.005, decay=None,
+             release=0.03, vibrato=0.0, square=False):
+    """Adds one note: a sum of harmonics with an attack, an optional
+    exponential decay (bell-like) and a short release."""
+    start = int(start_s * RATE)
+    n = int(dur_s * RATE)
+    rel = int(release * RATE)
+    for i in range(n):
+        if start + i >= len(buf):
+            break
+        t = i / RATE
+        env = min(1.0, t / attack) if attack > 0 else 1.0
+        if decay:
+            env *= math.exp(-t / decay)
+        if i > n - rel:
+            env *= max(0.0, (n - i) / rel)
+        ff = f * (1 + vibrato * math.sin(2 * math.pi * 5.5 * t))
+        s = 0.0
+        for k, h in enumerate(harmonics, start=1):
+            ph = 2 * math.pi * ff * k * t
+            if square:
+                s += h * (1.0 if math.sin(ph) >= 0 else -1.0)
+            else:
+                s += h * math.sin(ph)
+        buf[start + i] += volume * env * s
+
+
+def melody(buf, notes, beat, start=0.0, volume=0.25, **tone):
+    """notes: (midi note or None for a rest, beats)."""
+    t = start
+    for note, beats in notes:
+        if note is not None:
+            add_tone(buf, t, beats * beat * 0.95, freq(note), volume, **tone)
+        t += beats * beat
+    return t
+
+
+BELL = dict(harmonics=(1.0, 0.5, 0.25, 0.12), decay=0.35, release=0.05)
+BRASS = dict(harmonics=(1.0, 0.6, 0.45, 0.3, 0.2, 0.1), attack=0.02, release=0.04, vibrato=0.004)
+PLUCK = dict(harmonics=(1.0, 0.4, 0.2), decay=0.18, release=0.02)
+
+
+def testseikai():
+    """The right answer: a bright two-tone chime, "ピンポーン"."""
+    buf = render(1.1)
+    add_tone(buf, 0.0, 0.35, freq(88), 0.35, **BELL)
+    add_tone(buf, 0.22, 0.85, freq(84), 0.35, **dict(BELL, decay=0.45))
+    return buf
+
+
+def testmis():
+    """The wrong answer: two low buzzes, "ブッブー"."""
+    buf = render(0.75)
+    buzz = dict(harmonics=(1.0, 0.5, 0.33), attack=0.004, release=0.02, square=True)
+    add_tone(buf, 0.0, 0.16, 155.0, 0.12, **buzz)
+    add_tone(buf, 0.22, 0.48, 146.8, 0.12, **buzz)
+    return buf
+
+
+def pin2():
+    """A short high "ピン"."""
+    buf = render(0.45)
+    add_tone(buf, 0.0, 0.45, freq(93), 0.3, **dict(BELL, decay=0.15))
+    return buf
+
+
+def fanfare(lead, bass, beat, length):
+    buf = render(length)
+    melody(buf, lead, beat, volume=0.16, **BRASS)
+    melody(buf, bass, beat, volume=0.13, **PLUCK)
+    return buf
+
+
+def record_new():
+    """110: the new record fanfare."""
+    lead = [(67, 0.5), (67, 0.5), (67, 0.5), (72, 1.5), (None, 0.5), (71, 0.5), (72, 0.5), (74, 0.5),
+            (76, 1), (74, 0.5), (76, 0.5), (79, 2.5)]
+    bass = [(48, 1), (55, 1), (48, 1), (55, 1), (53, 1), (55, 1), (48, 1), (43, 1), (48, 2)]
+    return fanfare(lead, bass, 0.19, 2.4)
+
+
+def record_personal():
+    """111: the personal best jingle."""
+    lead = [(72, 0.5), (76, 0.5), (79, 0.5), (84, 1), (79, 0.5), (84, 2)]
+    bass = [(48, 1), (52, 1), (55, 1), (48, 2)]
+    return fanfare(lead, bass, 0.2, 1.4)
+
+
+def tune_a():
+    """101: a cheerful tune."""
+    lead = [(72, 0.5), (74, 0.5), (76, 0.5), (77, 0.5), (79, 1), (76, 0.5), (72, 0.5),
+            (77, 0.5), (76, 0.5), (74, 0.5), (71, 0.5), (72, 2)]
+    bass = [(48, 1), (55, 1), (48, 1), (55, 1), (53, 1), (55, 1), (48, 2)]
+    return fanfare(lead, bass, 0.21, 2.2)
+
+
+def tune_b():
+    """102: a second tune, skipping upwards."""
+    lead = [(67, 0.5), (72, 0.5), (76, 0.5), (72, 0.5), (74, 0.5), (77, 0.5), (81, 1),
+            (79, 0.5), (77, 0.5), (76, 0.5), (74, 0.5), (72, 2)]
+    bass = [(48, 1), (48, 1), (50, 1), (53, 1), (55, 1), (55, 1), (48, 2)]
+    return fanfare(lead, bass, 0.2, 2.1)
+
+
+SOUNDS = {
+    "TESTSEIKAI": testseikai,
+    "TESTMIS": testmis,
+    "PIN2": pin2,
+    "101": tune_a,
+    "102": tune_b,
+    "110": record_new,
+    "111": record_personal,
+}
+
+
+def wave_bytes(buf):
+    peak = max(1e-9, max(abs(s) for s in buf))
+    scale = min(1.0, 0.9 / peak)
+    frames = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s * scale)) * 32767)) for s in buf)
+    header = b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVE"
+    header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE * 2, 2, 16)
+    header += b"data" + struct.pack("<I", len(frames))
+    return header + frames
+
+
+def write_cpp(path, waves):
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("// Made by tools/make-sounds/make_sounds.py; do not edit.\n")
+        out.write("#include <cstddef>\n\nnamespace pm::builtin_waves {\n\n")
+        for i, (name, data) in enumerate(waves):
+            out.write("static const unsigned char kData%d[] = {\n" % i)
+            for k in range(0, len(data), 24):
+                out.write(",".join(str(b) for b in data[k:k + 24]) + ",\n")
+            out.write("};\n")
+        out.write("\nstruct Entry {\n  const char* name;\n  const unsigned char* data;\n  std::size_t size;\n};\n")
+        out.write("extern const Entry kEntries[];\nextern const std::size_t kCount;\n")
+        out.write("const Entry kEntries[] = {\n")
+        for i, (name, data) in enumerate(waves):
+            out.write('  {"%s", kData%d, %d},\n' % (name, i, len(data)))
+        out.write("};\nconst std::size_t kCount = %d;\n\n}  // namespace pm::builtin_waves\n" % len(waves))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--wav-dir")
+    parser.add_argument("--cpp")
+    parser.add_argument("--list", action="store_true")
+    args = parser.parse_args()
+    if args.list:
+        print("\n".join(SOUNDS))
+        return
+    waves = [(name, wave_bytes(make())) for name, make in SOUNDS.items()]
+    if args.wav_dir:
+        os.makedirs(args.wav_dir, exist_ok=True)
+        for name, data in waves:
+            with open(os.path.join(args.wav_dir, name + ".wav"), "wb") as f:
+                f.write(data)
+    if args.cpp:
+        tmp = args.cpp + ".tmp"
+        write_cpp(tmp, waves)
+        os.replace(tmp, args.cpp)
+
+
+if __name__ == "__main__":
+    main()
