@@ -46,6 +46,19 @@ class RestTimeRewards {
   virtual void RestoreTitleImages() = 0;
   // Moves the focus on while the records page is shown (`bbUpEnter`).
   virtual void MoveFocusFromRecordsPage() = 0;
+
+  // The roulette chance a finished run earned: the kind (0 none, 1 to 3)
+  // and the spin count, read by the title animation. The start screen sets
+  // both to 0 and clears the rewards' pending flag.
+  virtual void SetRouletteChance(int kind, int spins) = 0;
+  virtual void ClearRoulettePending() = 0;
+  // Set by the rewards when the roulette chance is to start after the key
+  // that ended the run.
+  virtual bool RoulettePending() const = 0;
+  // The contest-after-banner flag: the banner's end sends the run to the
+  // contest through the title animation.
+  virtual void SetContestAfterBanner(bool on) = 0;
+  virtual bool ContestAfterBanner() const = 0;
 };
 
 class RestTimeRewardsStandIn : public RestTimeRewards {
@@ -67,6 +80,14 @@ class RestTimeRewardsStandIn : public RestTimeRewards {
   void ShowWholeRankingPage(int step) override { rankingPages.push_back(step); }
   void RestoreTitleImages() override { ++titleRestores; }
   void MoveFocusFromRecordsPage() override { ++focusMoves; }
+  void SetRouletteChance(int kind, int spins) override {
+    rouletteKind = kind;
+    rouletteSpins = spins;
+  }
+  void ClearRoulettePending() override { roulettePending = false; }
+  bool RoulettePending() const override { return roulettePending; }
+  void SetContestAfterBanner(bool on) override { contestAfterBanner = on; }
+  bool ContestAfterBanner() const override { return contestAfterBanner; }
 
   struct NewsLine {
     int kind;
@@ -84,6 +105,12 @@ class RestTimeRewardsStandIn : public RestTimeRewards {
   std::vector<int> rankingPages;
   bool rouletteOff = false;
   int roulettePercent = 100;
+  // The main window's font name for the framed titles.
+  std::string fontName = "ＭＳ Ｐゴシック";
+  int rouletteKind = 0;
+  int rouletteSpins = 0;
+  bool roulettePending = false;
+  bool contestAfterBanner = false;
 
  private:
   RandomBelow random_;
