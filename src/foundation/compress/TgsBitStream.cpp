@@ -6,7 +6,7 @@ TgsBitWriter::TgsBitWriter(QIODevice& out) : out_(out) {}
 
 TgsBitWriter::~TgsBitWriter() {
   try {
-    if (byteIndex_ > 0 || bitIndex_ > 0) Flush();
+    if (byteIndex_ > 0 || pendingBits_ > 0) Flush();
   } catch (...) {
     // A destructor cannot report; callers that care call Flush themselves.
   }
@@ -18,35 +18,42 @@ void TgsBitWriter::WriteBuffer(int bytes) {
     throw TgsStreamError("the compressed data could not be written");
 }
 
-void TgsBitWriter::WriteBit(bool bit) {
-  const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> bitIndex_);
-  if (bit)
-    buffer_[byteIndex_] |= mask;
-  else
-    buffer_[byteIndex_] &= static_cast<std::uint8_t>(~mask);
-  ++bitsWritten_;
-  if (++bitIndex_ == 8) {
-    bitIndex_ = 0;
-    if (++byteIndex_ == kBufferSize) {
-      WriteBuffer(kBufferSize);
-      byteIndex_ = 0;
-    }
+void TgsBitWriter::PutWord() {
+  pendingBits_ -= 32;
+  const auto word = static_cast<std::uint32_t>(pending_ >> pendingBits_);
+  buffer_[byteIndex_] = static_cast<std::uint8_t>(word >> 24);
+  buffer_[byteIndex_ + 1] = static_cast<std::uint8_t>(word >> 16);
+  buffer_[byteIndex_ + 2] = static_cast<std::uint8_t>(word >> 8);
+  buffer_[byteIndex_ + 3] = static_cast<std::uint8_t>(word);
+  byteIndex_ += 4;
+  if (byteIndex_ == kBufferSize) {
+    WriteBuffer(kBufferSize);
+    byteIndex_ = 0;
   }
 }
 
-void TgsBitWriter::WriteBits8(std::uint8_t byte) { WriteBits(byte, 8); }
-
-void TgsBitWriter::WriteBits(std::uint32_t value, int count) {
-  for (int i = count - 1; i >= 0; --i) WriteBit(((value >> i) & 1u) != 0);
-}
-
 void TgsBitWriter::Flush() {
-  const int bytes = byteIndex_ + (bitIndex_ > 0 ? 1 : 0);
-  WriteBuffer(bytes);
-  // Later bits start a new byte; clearing keeps the padding bits at zero.
+  // The pending bits (fewer than 32) as whole bytes; they always fit, as the
+  // buffer fills in words. The unused low bits of a partly filled last byte
+  // keep what the buffer held there (zero until the buffer has once been
+  // written out whole), as bit-by-bit writing into the buffer leaves them.
+  while (pendingBits_ > 0) {
+    if (pendingBits_ >= 8) {
+      pendingBits_ -= 8;
+      buffer_[byteIndex_++] = static_cast<std::uint8_t>(pending_ >> pendingBits_);
+    } else {
+      const int unused = 8 - pendingBits_;
+      const auto bits = static_cast<std::uint8_t>(pending_ << unused);
+      const auto keep = static_cast<std::uint8_t>(buffer_[byteIndex_] & ((1u << unused) - 1));
+      buffer_[byteIndex_++] = static_cast<std::uint8_t>(bits | keep);
+      pendingBits_ = 0;
+    }
+  }
+  pending_ = 0;
+  WriteBuffer(byteIndex_);
+  // Later bits start a new byte in a clear buffer.
   buffer_.fill(0);
   byteIndex_ = 0;
-  bitIndex_ = 0;
 }
 
 TgsBitReader::TgsBitReader(QIODevice& in) : in_(in) { Fill(); }
@@ -55,26 +62,20 @@ void TgsBitReader::Fill() {
   const qint64 got = in_.read(reinterpret_cast<char*>(buffer_.data()), kBufferSize);
   available_ = got > 0 ? static_cast<int>(got) : 0;
   byteIndex_ = 0;
-  bitIndex_ = 0;
 }
 
-bool TgsBitReader::ReadBit() {
-  if (byteIndex_ >= available_) throw TgsDamagedEntry("the compressed data ends too early");
-  const bool bit = (buffer_[byteIndex_] & (0x80u >> bitIndex_)) != 0;
-  ++bitsRead_;
-  if (++bitIndex_ == 8) {
-    bitIndex_ = 0;
-    if (++byteIndex_ == kBufferSize) Fill();
+void TgsBitReader::Refill(int count) {
+  // Whole bytes while they fit into the 64-bit cache.
+  while (cachedBits_ <= 56) {
+    if (byteIndex_ == available_) {
+      if (cachedBits_ >= count) return;
+      // The buffer is used up: a full one may be followed by more data.
+      if (available_ == kBufferSize) Fill();
+      if (byteIndex_ == available_) throw TgsDamagedEntry("the compressed data ends too early");
+    }
+    cache_ |= static_cast<std::uint64_t>(buffer_[byteIndex_++]) << (56 - cachedBits_);
+    cachedBits_ += 8;
   }
-  return bit;
-}
-
-std::uint8_t TgsBitReader::ReadBits8() { return static_cast<std::uint8_t>(ReadBits(8)); }
-
-std::uint32_t TgsBitReader::ReadBits(int count) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < count; ++i) value = (value << 1) | (ReadBit() ? 1u : 0u);
-  return value;
 }
 
 }  // namespace pm

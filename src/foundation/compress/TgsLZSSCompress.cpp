@@ -3,6 +3,9 @@
 #include <QBuffer>
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace pm {
@@ -10,23 +13,32 @@ namespace {
 
 // Finds matches exactly as the plain scan of the format does (every earlier
 // start of the block tried in order, the earliest of equal lengths kept), but
-// walks only the starts whose first three bytes equal those at the position:
-// any other start gives less than three bytes and can never be chosen.
+// walks only the starts whose first three bytes hash like those at the
+// position: any other start gives less than three bytes and can never be
+// chosen. One matcher serves every block of a run, so that its tables are
+// made once.
 class BlockMatcher {
  public:
-  static constexpr int kHashSize = 1 << 13;
+  static constexpr int kHashBits = 13;
+  static constexpr int kHashSize = 1 << kHashBits;
 
-  BlockMatcher(const std::uint8_t* data, int n) : data_(data), n_(n), next_(static_cast<std::size_t>(n), -1) {
-    head_.fill(-1);
-    std::array<int, kHashSize> last;
-    last.fill(-1);
+  BlockMatcher() { head_.fill(-1); }
+
+  void Load(const std::uint8_t* data, int n) {
+    data_ = data;
+    n_ = n;
     // Forward chains in increasing position order, built back to front.
     for (int c = n - 3; c >= 0; --c) {
       const int h = Hash(c);
-      next_[c] = last[h];
-      last[h] = c;
+      hash_[c] = static_cast<std::uint16_t>(h);
+      next_[c] = head_[h];
+      head_[h] = c;
     }
-    head_ = last;
+  }
+
+  // Empties the chains of the loaded block (only the slots it used).
+  void Unload() {
+    for (int c = 0; c <= n_ - 3; ++c) head_[hash_[c]] = -1;
   }
 
   // Best match at p: length (0 when none of at least 3) and start.
@@ -37,12 +49,16 @@ class BlockMatcher {
     // The block's last byte is never part of a match.
     const int tailLimit = n_ - 1 - p;
     if (tailLimit < TgsLZSSCompress::kMinMatch) return;
-    for (int c = head_[Hash(p)]; c >= 0 && c <= p - 3; c = next_[c]) {
+    const std::uint8_t* here = data_ + p;
+    for (int c = head_[hash_[p]]; c >= 0 && c <= p - 3; c = next_[c]) {
       // A match never reaches into the bytes being coded.
       const int limit = std::min({TgsLZSSCompress::kMaxMatch, p - c, tailLimit});
       if (limit <= bestLength) continue;
-      int k = 0;
-      while (k < limit && data_[c + k] == data_[p + k]) ++k;
+      const std::uint8_t* there = data_ + c;
+      // Only a start that also agrees one byte past the best so far can
+      // give a longer match.
+      if (there[bestLength] != here[bestLength]) continue;
+      const int k = MatchLength(there, here, limit);
       if (k > bestLength) {
         bestLength = k;
         bestStart = c;
@@ -53,33 +69,146 @@ class BlockMatcher {
   }
 
  private:
+  // Number of equal leading bytes of a and b, at most limit; both ranges lie
+  // inside the block.
+  static int MatchLength(const std::uint8_t* a, const std::uint8_t* b, int limit) {
+    int k = 0;
+    while (k + 8 <= limit) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a + k, 8);
+      std::memcpy(&y, b + k, 8);
+      if (const std::uint64_t diff = x ^ y) return k + (LittleEndianFirstSetByte(diff));
+      k += 8;
+    }
+    while (k < limit && a[k] == b[k]) ++k;
+    return k;
+  }
+
+  static int LittleEndianFirstSetByte(std::uint64_t diff) {
+    if constexpr (std::endian::native == std::endian::little)
+      return std::countr_zero(diff) / 8;
+    else
+      return std::countl_zero(diff) / 8;
+  }
+
   int Hash(int i) const {
     const unsigned v = (unsigned(data_[i]) << 16) | (unsigned(data_[i + 1]) << 8) | unsigned(data_[i + 2]);
-    return static_cast<int>((v * 2654435761u) >> (32 - 13));
+    return static_cast<int>((v * 2654435761u) >> (32 - kHashBits));
   }
-  const std::uint8_t* data_;
-  int n_;
-  std::vector<int> next_;
+
+  const std::uint8_t* data_ = nullptr;
+  int n_ = 0;
   std::array<int, kHashSize> head_{};
+  std::array<int, TgsLZSSCompress::kBlockSize> next_{};
+  std::array<std::uint16_t, TgsLZSSCompress::kBlockSize> hash_{};
 };
 
-void CompressBlock(const std::uint8_t* data, int n, TgsBitWriter& writer) {
-  BlockMatcher matcher(data, n);
+void CompressBlock(BlockMatcher& matcher, const std::uint8_t* data, int n, TgsBitWriter& writer) {
+  matcher.Load(data, n);
   int p = 0;
   while (p < n) {
     int length = 0, start = 0;
     matcher.Find(p, length, start);
     if (length < TgsLZSSCompress::kMinMatch) {
-      writer.WriteBit(false);
-      writer.WriteBits8(data[p]);
+      writer.WriteBits(data[p], 9);  // flag bit 0, then the byte
       ++p;
     } else {
-      writer.WriteBit(true);
-      writer.WriteBits(static_cast<std::uint32_t>(length - TgsLZSSCompress::kMinMatch), 6);
-      writer.WriteBits(static_cast<std::uint32_t>(start), 12);
+      // Flag bit 1, length - 3 in 6 bits, the start in 12 bits.
+      const auto token = (1u << 18) |
+                         (static_cast<std::uint32_t>(length - TgsLZSSCompress::kMinMatch) << 12) |
+                         static_cast<std::uint32_t>(start);
+      writer.WriteBits(token, 19);
       p += length;
     }
   }
+  matcher.Unload();
+}
+
+// Copies a match of `length` bytes from `from` to `to` in 16-byte steps. The
+// match lies wholly before its destination within the block, so the bytes
+// that count are never overwritten while copied; the steps may write up to
+// 15 bytes past the match, which the caller's buffer has room for and which
+// later tokens overwrite.
+constexpr int kCopySlack = 16;
+
+inline void CopyMatch(std::uint8_t* to, const std::uint8_t* from, int length) {
+  for (int i = 0; i < length; i += 16) std::memcpy(to + i, from + i, 16);
+}
+
+// A bit reader over compressed data in memory.
+class SpanBitReader {
+ public:
+  explicit SpanBitReader(std::string_view data)
+      : p_(reinterpret_cast<const std::uint8_t*>(data.data())), end_(p_ + data.size()) {}
+
+  std::uint32_t ReadBits(int count) {
+    if (bits_ < count) Refill(count);
+    const auto value = static_cast<std::uint32_t>(cache_ >> (64 - count));
+    cache_ <<= count;
+    bits_ -= count;
+    return value;
+  }
+
+ private:
+  void Refill(int count) {
+    if (end_ - p_ >= 8) {
+      // Eight bytes at once; the bits past the whole bytes taken are the
+      // stream's own following bits, so taking them again later changes
+      // nothing.
+      std::uint64_t word;
+      std::memcpy(&word, p_, 8);
+      if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+      cache_ |= word >> bits_;
+      p_ += (63 - bits_) >> 3;
+      bits_ |= 56;
+      return;
+    }
+    while (bits_ <= 56 && p_ < end_) {
+      cache_ |= static_cast<std::uint64_t>(*p_++) << (56 - bits_);
+      bits_ += 8;
+    }
+    if (bits_ < count) throw TgsDamagedEntry("the compressed data ends too early");
+  }
+
+  const std::uint8_t* p_;
+  const std::uint8_t* end_;
+  std::uint64_t cache_ = 0;  // left-aligned
+  int bits_ = 0;
+};
+
+// Expands `size` bytes token by token. `output` gives the buffer of the
+// current block (room for the block and kCopySlack more bytes), is told when
+// a block is full and after every match (the progress of a long run);
+// returns the position reached in the last block.
+template <class Reader, class Output>
+int ExpandTokens(Reader& reader, std::int64_t size, Output& output) {
+  constexpr int kBlockSize = TgsLZSSCompress::kBlockSize;
+  std::uint8_t* block = output.Block();
+  int q = 0;
+  while (size > 0) {
+    const std::uint32_t flag = reader.ReadBits(1);
+    if (flag) {
+      const std::uint32_t token = reader.ReadBits(18);
+      const int length = static_cast<int>(token >> 12) + TgsLZSSCompress::kMinMatch;
+      const int position = static_cast<int>(token & 0xFFF);
+      // Only bytes of this block that are already there may be copied, and
+      // the copy must stay inside the block and inside the requested size.
+      if (position + length > q || q + length > kBlockSize || length > size)
+        throw TgsDamagedEntry("a match of the compressed data points outside its block");
+      CopyMatch(block + q, block + position, length);
+      q += length;
+      size -= length;
+      output.Matched(size, q);
+    } else {
+      block[q++] = static_cast<std::uint8_t>(reader.ReadBits(8));
+      --size;
+    }
+    if (q == kBlockSize) {
+      block = output.BlockFull();
+      q = 0;
+    }
+  }
+  return q;
 }
 
 }  // namespace
@@ -89,12 +218,13 @@ std::int64_t TgsLZSSCompress::Compress(QIODevice& in, QIODevice& out, std::int64
   bytesDone_ = 0;
   Report(0, size);
   std::array<std::uint8_t, kBlockSize> block{};
+  auto matcher = std::make_unique<BlockMatcher>();
   std::int64_t remaining = size;
   while (remaining > 0) {
     const int want = static_cast<int>(std::min<std::int64_t>(remaining, kBlockSize));
     const qint64 got = in.read(reinterpret_cast<char*>(block.data()), want);
     if (got != want) throw TgsStreamError("the data to compress ends early");
-    CompressBlock(block.data(), want, writer);
+    CompressBlock(*matcher, block.data(), want, writer);
     remaining -= want;
     Report(size - remaining, size);
   }
@@ -103,44 +233,30 @@ std::int64_t TgsLZSSCompress::Compress(QIODevice& in, QIODevice& out, std::int64
 }
 
 int TgsLZSSCompress::Decompress(QIODevice& in, QIODevice& out, std::int64_t size) {
-  TgsBitReader reader(in);
-  std::array<std::uint8_t, kBlockSize> block{};
-  const std::int64_t total = size;
-  bytesDone_ = 0;
-  Report(0, total);
-  int q = 0;
-  int written = 0;  // bytes of the block already handed to `out`
-  auto writeOut = [&] {
-    const int count = q - written;
-    if (count > 0 && out.write(reinterpret_cast<const char*>(block.data() + written), count) != count)
-      throw TgsStreamError("the expanded data could not be written");
-    written = q;
+  // Each block is written out whole once it is full, the last one at the end.
+  struct StreamOutput {
+    TgsLZSSCompress& codec;
+    QIODevice& out;
+    std::int64_t total;
+    std::array<std::uint8_t, kBlockSize + kCopySlack> block{};
+    void Write(int count) {
+      if (count > 0 && out.write(reinterpret_cast<const char*>(block.data()), count) != count)
+        throw TgsStreamError("the expanded data could not be written");
+    }
+    std::uint8_t* Block() { return block.data(); }
+    std::uint8_t* BlockFull() {
+      Write(kBlockSize);
+      return block.data();
+    }
+    void Matched(std::int64_t remaining, int) { codec.Report(total - remaining, total); }
   };
-  while (size > 0) {
-    if (reader.ReadBit()) {
-      const int length = static_cast<int>(reader.ReadBits(6)) + kMinMatch;
-      const int position = static_cast<int>(reader.ReadBits(12));
-      // Only bytes of this block that are already there may be copied, and
-      // the copy must stay inside the block and inside the requested size.
-      if (position + length > q || q + length > kBlockSize || length > size)
-        throw TgsDamagedEntry("a match of the compressed data points outside its block");
-      std::copy_n(block.data() + position, length, block.data() + q);
-      q += length;
-      size -= length;
-      writeOut();
-      Report(total - size, total);
-    } else {
-      block[q++] = reader.ReadBits8();
-      --size;
-    }
-    if (q == kBlockSize) {
-      writeOut();
-      q = 0;
-      written = 0;
-    }
-  }
-  writeOut();
-  bytesDone_ = total;
+  TgsBitReader reader(in);
+  auto output = std::make_unique<StreamOutput>(StreamOutput{*this, out, size});
+  bytesDone_ = 0;
+  Report(0, size);
+  const int q = ExpandTokens(reader, size, *output);
+  output->Write(q);
+  bytesDone_ = size;
   return q;
 }
 
@@ -162,20 +278,35 @@ bool LzssExpand(std::string_view compressed, std::int64_t size, std::string& out
                 const TgsProgress& progress) {
   out.clear();
   if (size < 0) return false;
-  QByteArray input = QByteArray::fromRawData(compressed.data(), static_cast<qsizetype>(compressed.size()));
-  QBuffer in(&input);
-  in.open(QIODevice::ReadOnly);
-  QByteArray output;
-  QBuffer sink(&output);
-  sink.open(QIODevice::WriteOnly);
-  TgsLZSSCompress codec;
-  codec.SetProgress(progress);
+  // Expanded straight into the result, block after block.
+  struct MemoryOutput {
+    std::string& out;
+    const TgsProgress& progress;
+    std::int64_t total;
+    std::int64_t blockStart = 0;
+    std::uint8_t* Block() { return reinterpret_cast<std::uint8_t*>(out.data()) + blockStart; }
+    std::uint8_t* BlockFull() {
+      blockStart += TgsLZSSCompress::kBlockSize;
+      return Block();
+    }
+    void Matched(std::int64_t remaining, int) {
+      if (progress) progress(total - remaining, total);
+    }
+  };
+  // A token of 19 bits gives at most 66 bytes: more than that from the
+  // compressed bytes at hand can only end in running out of bits.
+  if (size / 28 > static_cast<std::int64_t>(compressed.size()) + 3) return false;
+  out.resize(static_cast<std::size_t>(size) + kCopySlack);
+  SpanBitReader reader(compressed);
+  MemoryOutput output{out, progress, size};
+  if (progress) progress(0, size);
   try {
-    codec.Decompress(in, sink, size);
+    ExpandTokens(reader, size, output);
   } catch (const TgsDamagedEntry&) {
+    out.clear();
     return false;
   }
-  out = output.toStdString();
+  out.resize(static_cast<std::size_t>(size));
   return true;
 }
 

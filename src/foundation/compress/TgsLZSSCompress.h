@@ -8,7 +8,8 @@
 //            position of the first byte to copy within the current block
 //            (12 bits).
 // The caller stores the uncompressed size (and the compressed size where it
-// needs it). The unused low bits of the last byte are written as zero.
+// needs it). Readers ignore the unused low bits of the last byte (see
+// TgsBitWriter::Flush for what they hold).
 #include <QIODevice>
 #include <cstdint>
 #include <functional>

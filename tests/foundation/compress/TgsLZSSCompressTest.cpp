@@ -137,6 +137,53 @@ TEST(TgsLZSSCompress, MatchesFollowThePlainScanOnVariedData) {
   }
 }
 
+// Writes tokens bit by bit into a 4096-byte buffer that is written out
+// whole when full and never cleared in between, as the stored parcels were
+// always made: the unused low bits of the last byte keep what the buffer held.
+std::string BitByBitStream(const std::vector<Token>& tokens) {
+  std::string out;
+  std::string buffer(4096, '\0');
+  std::size_t byte = 0;
+  int bit = 0;
+  auto put = [&](int value, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+      const auto mask = static_cast<char>(0x80 >> bit);
+      if ((value >> i) & 1)
+        buffer[byte] = static_cast<char>(buffer[byte] | mask);
+      else
+        buffer[byte] = static_cast<char>(buffer[byte] & ~mask);
+      if (++bit == 8) {
+        bit = 0;
+        if (++byte == buffer.size()) {
+          out += buffer;
+          byte = 0;
+        }
+      }
+    }
+  };
+  for (const Token& t : tokens) {
+    put(t.match ? 1 : 0, 1);
+    if (t.match) {
+      put(t.a - 3, 6);
+      put(t.b, 12);
+    } else {
+      put(t.a, 8);
+    }
+  }
+  out += buffer.substr(0, byte + (bit > 0 ? 1 : 0));
+  return out;
+}
+
+TEST(TgsLZSSCompress, StreamIsByteForByteTheBitByBitWriting) {
+  std::mt19937 rng(11);
+  // Long enough for the output buffer to be written out whole several times,
+  // with a partly filled last byte.
+  for (std::size_t n : {std::size_t{9000}, std::size_t{20001}, std::size_t{40007}}) {
+    const std::string input = RandomBytes(rng, n, n % 2 ? 256 : 5);
+    EXPECT_EQ(LzssCompress(input), BitByBitStream(ReferenceTokens(input))) << n;
+  }
+}
+
 TEST(TgsLZSSCompress, RoundTripsAtBlockBoundaries) {
   std::mt19937 rng(11);
   for (std::size_t n : {1u, 2u, 3u, 4u, 4095u, 4096u, 4097u, 8191u, 8192u, 8193u, 12289u}) {
