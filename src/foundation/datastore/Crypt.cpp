@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "foundation/random/MTRandom.h"
 
@@ -76,18 +77,22 @@ char RandomMark(std::string_view range) {
   return RandomIdStringInRange(1, static_cast<int>(low), static_cast<int>(high), true).at(0);
 }
 
-// The two cycled keys of a form repeat together after lcm(len1, len2) bytes;
-// one period of the pair is laid out once, so that the loops below walk a
-// single table.
+// The two cycled keys of a form repeat together after lcm(len1, len2) bytes.
+// Sixteen periods of the pair are laid out in one table (a length that is a
+// multiple of 16), followed by its own first 16 bytes again, so that the
+// loops below take 16 key bytes at a time from any table position.
 struct KeyPeriod {
-  std::string add, x;
+  std::size_t period = 0;  // lcm(len1, len2)
+  std::size_t length = 0;  // 16 periods
+  std::string add, x;      // length + 16 bytes each
 };
 
 KeyPeriod MakePeriod(std::string_view add, std::string_view x) {
-  std::size_t period = add.size();
-  while (period % x.size() != 0) period += add.size();
   KeyPeriod p;
-  for (std::size_t i = 0; i < period; ++i) {
+  p.period = add.size();
+  while (p.period % x.size() != 0) p.period += add.size();
+  p.length = 16 * p.period;
+  for (std::size_t i = 0; i < p.length + 16; ++i) {
     p.add.push_back(add[i % add.size()]);
     p.x.push_back(x[i % x.size()]);
   }
@@ -104,31 +109,51 @@ const KeyPeriod& TestKeys() {
   return keys;
 }
 
-// byte := byte - add key, then byte := byte XOR xor key, both cycled from
-// `from`, where the keys stand at their character `phase`.
-void Scramble(std::string& s, std::size_t from, const KeyPeriod& keys, std::size_t phase = 0) {
-  const std::size_t period = keys.add.size();
-  unsigned char* p = reinterpret_cast<unsigned char*>(s.data());
-  const unsigned char* a = reinterpret_cast<const unsigned char*>(keys.add.data());
-  const unsigned char* x = reinterpret_cast<const unsigned char*>(keys.x.data());
-  std::size_t k = phase % period;
-  for (std::size_t i = from; i < s.size(); ++i) {
-    p[i] = static_cast<unsigned char>((p[i] - a[k]) ^ x[k]);
-    if (++k == period) k = 0;
+enum class KeyDirection { kScramble, kUnscramble };
+
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// Appends `from` to `to`, scrambled (byte - add key, then XOR xor key) or
+// unscrambled (XOR, then add), the keys cycled from their character `phase`.
+// Works through a small buffer, so that the result is written once.
+void AppendKeyed(std::string& to, std::string_view from, const KeyPeriod& keys, std::size_t phase,
+                 KeyDirection direction) {
+  const auto* a = reinterpret_cast<const unsigned char*>(keys.add.data());
+  const auto* x = reinterpret_cast<const unsigned char*>(keys.x.data());
+  const auto* src = reinterpret_cast<const unsigned char*>(from.data());
+  std::size_t k = phase % keys.period;
+  alignas(16) unsigned char chunk[4096];
+  std::size_t done = 0;
+  while (done < from.size()) {
+    const std::size_t n = std::min(sizeof chunk, from.size() - done);
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+      Bytes16 v, av, xv;
+      std::memcpy(&v, src + done + i, 16);
+      std::memcpy(&av, a + k, 16);
+      std::memcpy(&xv, x + k, 16);
+      v = direction == KeyDirection::kScramble ? (v - av) ^ xv : (v ^ xv) + av;
+      std::memcpy(chunk + i, &v, 16);
+      k += 16;
+      if (k >= keys.length) k -= keys.length;
+    }
+    for (; i < n; ++i) {
+      const unsigned char c = src[done + i];
+      chunk[i] = static_cast<unsigned char>(direction == KeyDirection::kScramble ? (c - a[k]) ^ x[k]
+                                                                                 : (c ^ x[k]) + a[k]);
+      if (++k == keys.length) k = 0;
+    }
+    to.append(reinterpret_cast<const char*>(chunk), n);
+    done += n;
   }
 }
 
-// The inverse: XOR, then add.
-void Unscramble(std::string& s, std::size_t from, const KeyPeriod& keys, std::size_t phase = 0) {
-  const std::size_t period = keys.add.size();
-  unsigned char* p = reinterpret_cast<unsigned char*>(s.data());
-  const unsigned char* a = reinterpret_cast<const unsigned char*>(keys.add.data());
-  const unsigned char* x = reinterpret_cast<const unsigned char*>(keys.x.data());
-  std::size_t k = phase % period;
-  for (std::size_t i = from; i < s.size(); ++i) {
-    p[i] = static_cast<unsigned char>((p[i] ^ x[k]) + a[k]);
-    if (++k == period) k = 0;
-  }
+void AppendScrambled(std::string& to, std::string_view from, const KeyPeriod& keys, std::size_t phase) {
+  AppendKeyed(to, from, keys, phase, KeyDirection::kScramble);
+}
+
+void AppendUnscrambled(std::string& to, std::string_view from, const KeyPeriod& keys, std::size_t phase) {
+  AppendKeyed(to, from, keys, phase, KeyDirection::kUnscramble);
 }
 
 // 0-based index where the second line begins, or npos: the first CR LF whose
@@ -230,24 +255,23 @@ std::string OwnerCodeForBlock(const std::string& code) {
 }  // namespace
 
 std::string EncodeCryptV1(std::string_view text) {
-  std::string s = RandomBlock();
+  std::string s;
   s.reserve(kCryptBlockLength + text.size());
-  s.append(text);
-  Scramble(s, 0, DataKeys());
+  AppendScrambled(s, RandomBlock(), DataKeys(), 0);
+  AppendScrambled(s, text, DataKeys(), kCryptBlockLength);
   return s;
 }
 
 std::string DecodeCryptV1(std::string_view stored) {
   if (stored.size() < kCryptBlockLength) return {};
-  // The block is dropped first: only the text is unscrambled, in place.
-  std::string s(stored.substr(kCryptBlockLength));
-  Unscramble(s, 0, DataKeys(), kCryptBlockLength);
+  // The block is dropped: only the text is unscrambled.
+  std::string s;
+  s.reserve(stored.size() - kCryptBlockLength);
+  AppendUnscrambled(s, stored.substr(kCryptBlockLength), DataKeys(), kCryptBlockLength);
   return s;
 }
 
-bool HasUsableLineBreak(std::string_view text) {
-  return SecondLineStart(text) != std::string_view::npos;
-}
+bool HasUsableLineBreak(std::string_view text) { return SecondLineStart(text) != std::string_view::npos; }
 
 std::string EncodeCryptV2(std::string_view text, int creatorClass) {
   const std::size_t b = SecondLineStart(text);
@@ -266,9 +290,8 @@ std::string EncodeCryptV2(std::string_view text, int creatorClass) {
   std::string s;
   s.reserve(text.size() + kCryptBlockLength);
   s.append(text.substr(0, b));
-  s.append(block);
-  s.append(text.substr(b));
-  Scramble(s, b, TestKeys());
+  AppendScrambled(s, block, TestKeys(), 0);
+  AppendScrambled(s, text.substr(b), TestKeys(), kCryptBlockLength);
   return s;
 }
 
@@ -288,16 +311,20 @@ std::string DecodeCryptV2(std::string_view stored) {
     return std::string(stored.substr(0, b));
   }
 
-  std::string s(stored);
-  Unscramble(s, b, TestKeys());
-  const std::string block = s.substr(b, kCryptBlockLength);
+  std::string block;
+  AppendUnscrambled(block, stored.substr(b, kCryptBlockLength), TestKeys(), 0);
   if (MarksMatch(block, 2))
     CryptCreatorClass = 2;
   else if (MarksMatch(block, 1))
     CryptCreatorClass = 1;
   CryptOwnerCode = block.substr(kOwnerAt, kCryptOwnerCodeLength);
 
-  s.erase(b, kCryptBlockLength);
+  // The text without its block: the property line as stored, the rest
+  // unscrambled.
+  std::string s;
+  s.reserve(stored.size() - kCryptBlockLength);
+  s.append(stored.substr(0, b));
+  AppendUnscrambled(s, stored.substr(b + kCryptBlockLength), TestKeys(), kCryptBlockLength);
   bool valid = SameHex(block, kSum1At, Sum1(s));
   if (std::size_t count = Sum2Count(b)) valid = valid && SameHex(block, kSum2At, Sum2(s, count));
   CryptHeaderValid = valid;
