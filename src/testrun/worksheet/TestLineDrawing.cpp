@@ -1,0 +1,341 @@
+#include "testrun/worksheet/TestLineDrawing.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "foundation/random/SimpleRandom.h"
+#include "foundation/text/Fields.h"
+#include "markup/AnswerFrameSetting.h"
+#include "markup/ExpansionHooks.h"
+#include "markup/InternalMarkers.h"
+#include "markup/ResolvePath.h"
+#include "markup/typeset/AnswerText.h"
+#include "markup/typeset/ChoiceLists.h"
+
+namespace pm {
+namespace {
+
+using namespace marker;
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  if (from.empty()) return;
+  for (std::size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
+    text.replace(pos, from.size(), to);
+}
+
+// "{RET}" in any letter case becomes a line break.
+void ReturnMarksToBreaks(std::string& text) {
+  for (std::size_t pos = 0; (pos = text.find('{', pos)) != std::string::npos;) {
+    std::string word = text.substr(pos, 5);
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (word == "{RET}")
+      text.replace(pos, 5, "\r");
+    else
+      ++pos;
+  }
+}
+
+// Removes the first mark beginning with head up to its "}"; returns it.
+std::string TakeMark(std::string& text, const std::string& head) {
+  const auto pos = text.find(head);
+  if (pos == std::string::npos) return {};
+  const auto end = text.find('}', pos);
+  const auto length = end == std::string::npos ? std::string::npos : end - pos + 1;
+  std::string mark = text.substr(pos, length);
+  text.erase(pos, length);
+  return mark;
+}
+
+std::string PictureNameOf(const std::string& mark) {
+  std::string name = TrimBlanks(GetTopLevelField(2, U',', mark, 1));
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  return name;
+}
+
+// The answers of the brackets: hidden behind empty frames, or shown between
+// the highlight markers. Fills the answers list as the frames' parts need.
+std::string BuildAnswerText(std::string text, bool hide, bool typing, std::vector<std::string>& answers,
+                            int& frameInset) {
+  const std::string emptyFrame{kFrameOpen, kFrameBlank, kFrameBlank, kFrameClose};
+  frameInset = 3;
+  if (typing) {
+    answers.push_back(text);
+    if (hide) text = std::string(1, kFrameOpen) + "下の本文をタイプして下さい。" + kFrameClose + "\r" + text;
+    return text;
+  }
+  std::size_t from = 0;
+  for (;;) {
+    const auto open = text.find('[', from);
+    if (open == std::string::npos) break;
+    const auto close = text.find(']', open + 1);
+    if (close == std::string::npos) break;
+    const std::string c = text.substr(open + 1, close - open - 1);
+    std::string shown;
+    if (c.find(kCorrectOpen) != std::string::npos) {
+      frameInset = 1;
+      std::vector<std::string> texts;
+      std::string bare;
+      for (std::size_t k = 0; k < c.size();) {
+        const auto s = c.find(kCorrectOpen, k);
+        if (s == std::string::npos) break;
+        const auto e = c.find(kCorrectClose, s + 1);
+        const std::string part = c.substr(s + 1, e == std::string::npos ? std::string::npos : e - s - 1);
+        texts.push_back(part.find(kChoiceClose) != std::string::npos ? GetField(kChoiceClose, part, 1)
+                                                                     : part);
+        k = e == std::string::npos ? c.size() : e + 1;
+      }
+      for (char ch : c)
+        if (ch != kCorrectOpen && ch != kCorrectClose) bare += ch;
+      std::string entry;
+      for (std::size_t k = 0; k < texts.size(); ++k) entry += (k ? " " : "") + texts[k];
+      answers.push_back(entry);
+      if (hide) {
+        shown = kFrameOpen + bare + kFrameClose;
+      } else {
+        for (std::size_t k = 0; k < texts.size(); ++k)
+          shown += (k ? "," : "") + (kCorrectOpen + texts[k] + kCorrectClose);
+      }
+    } else {
+      std::string rest = c;
+      GetMarkArgument(rest, kHintOpen, true, 1, kHintClose);  // a hint is no part of the printed answer
+      const std::string plain = MakePlainAnswer(rest, false, false, false);
+      answers.push_back(plain);
+      shown = hide ? emptyFrame : std::string(1, kCorrectOpen) + plain + kCorrectClose;
+    }
+    text.replace(open, close - open + 1, shown);
+    from = open + shown.size();
+  }
+  return text;
+}
+
+struct PreparedLine {
+  std::string question;
+  std::string explanation;
+  int explanationMarkKind = 0;  // 1 "{解説}{RET}", 2 "{暗記}{RET}"
+  std::vector<std::string> answers;
+  int frameInset = 3;
+};
+
+// The preparation of the question display for one line.
+// TODO(pelmora): the main window's question display stages (preparation,
+// answer brackets, choice numbers) take this over once they run without the
+// screen, so that a printed line, a balloon and the screen share one code.
+PreparedLine PrepareLine(const std::string& line, bool hide, TestLineEnvironment& env) {
+  PreparedLine p;
+  std::string text = line;
+  const int symbols = env.test ? env.test->choiceSymbols : 0;
+  const RandomBelow draw =
+      env.random ? RandomBelow(env.random) : RandomBelow([](int n) { return Random(n); });
+  if (text.find("{RND") != std::string::npos) {
+    ExpansionContext context;
+    context.calcOff = env.test && env.test->calcOff;
+    context.randomBelow = [&draw](std::uint32_t n) {
+      return static_cast<std::uint32_t>(draw(static_cast<int>(n)));
+    };
+    ExpandCalcBrackets(text, context);
+  }
+  const auto at = std::min(text.find("{解説}"), text.find("{暗記}"));
+  if (at != std::string::npos) {
+    p.explanation = text.substr(at);
+    if (p.explanation.rfind("{解説}{RET}", 0) == 0)
+      p.explanationMarkKind = 1;
+    else if (p.explanation.rfind("{暗記}{RET}", 0) == 0)
+      p.explanationMarkKind = 2;
+    if (p.explanationMarkKind == 1) ReplaceAll(p.explanation, "{解説}{RET}", "");
+    if (p.explanationMarkKind == 2) ReplaceAll(p.explanation, "{暗記}{RET}", "");
+    text.erase(at);
+  }
+  const bool typing = text.find(kTyping) != std::string::npos;
+  if (typing) FillAnswerBrackets(text);
+  if (text.find(kReorderOpen) != std::string::npos && text.find(kReorderClose) != std::string::npos) {
+    std::vector<ReorderWord> words;
+    BuildReorderWordGroup(words, text, symbols, draw);
+  }
+  if (text.find(kChoiceOpen) != std::string::npos) BuildChoiceList(text, symbols, draw);
+  TakeMark(text, "{SND");  // sounds are not printed
+  ReturnMarksToBreaks(text);
+  text = BuildAnswerText(text, hide, typing, p.answers, p.frameInset);
+  ReplaceAll(text, std::string(1, kChoiceClose),
+             symbols >= 1 && symbols <= 4 ? "." : (symbols >= 5 && symbols <= 8 ? ")" : ""));
+  p.question = text;
+  return p;
+}
+
+void Include(QRect& box, const QRect& r) {
+  if (r.width() <= 0 || r.height() <= 0) return;
+  box = box.united(r);
+}
+
+}  // namespace
+
+double PrintScale(int dpi, int scalePercent) {
+  const int percent = scalePercent > 0 ? scalePercent : 100;
+  return static_cast<double>(dpi * 100 / percent) / 96.0;
+}
+
+std::string ExplanationPartOf(const std::string& line) {
+  const auto at = std::min(line.find("{解説}"), line.find("{暗記}"));
+  return at == std::string::npos ? std::string{} : line.substr(at);
+}
+
+DrawnTestLine DrawTestLine(TTalkBmp& balloon, const std::string& line, bool hideAnswers, bool explanationPart,
+                           bool printing, TestLineEnvironment& env, const PrinterScale& printer) {
+  QuestionTypesetter& t = *env.typesetter;
+  DrawnTestLine out;
+  // 1. Set-up.
+  const double hs = printing ? PrintScale(printer.dpiX, printer.scalePercent) : 1.0;
+  const double vs = printing ? PrintScale(printer.dpiY, printer.scalePercent) : 1.0;
+  t.outputTarget = printing ? OutputTarget::Printer : OutputTarget::ConvertedBitmap;
+  t.SideMargin = static_cast<int>(std::ceil(hs * 20 - 1e-9));
+  t.TopMargin = static_cast<int>(std::ceil(vs * 20 - 1e-9));
+  const int fontSize = static_cast<int>(std::ceil(balloon.FontSize * vs - 1e-9));
+
+  // 2.-3. Preparation and the answers.
+  PreparedLine p = PrepareLine(line, hideAnswers, env);
+
+  // 4. Layout set-up. A printed line needs no page-sized bitmap: the layout
+  // makes it as tall as the text, and the page is painted from the tokens.
+  const QImage::Format format = printing ? QImage::Format_Grayscale8 : QImage::Format_RGB16;
+  t.QuestionBitmap =
+      QImage(std::max(1, balloon.Width), std::max(1, printing ? t.TopMargin : balloon.Height), format);
+  t.QuestionBitmap.fill(balloon.BrushColor);
+  t.fontName = balloon.FontName;
+  t.fontSize = fontSize;
+  t.QuestionFontSize = fontSize;
+  t.DisplayFormat = env.test && env.test->displayFormat == 2 ? 2 : 1;
+  t.settings.questionColor = balloon.PenColor;
+  t.settings.backgroundColor = balloon.BrushColor;
+  if (env.test) {
+    t.settings.forcedHalfWidthChars = env.test->forcedHalfWidthChars;
+    t.settings.calcOff = env.test->calcOff;
+  }
+  t.centringSuppressed = false;
+  t.PictureChars.clear();
+  const std::string pictureFolder = env.materialFolder + "画像/";
+  t.pictureLoader = [pictureFolder](const std::string& name) {
+    return QImage(QString::fromStdString(ResolvePath(pictureFolder, name)));
+  };
+  t.PrepareAnswerFrames(static_cast<int>(p.answers.size()), 0);
+  t.sidePicture = SidePicture{};
+  std::string pictureNames[2];
+  pictureNames[0] = PictureNameOf(TakeMark(p.question, "{PIC"));
+  t.LineStartX = t.SideMargin;
+  t.NextLineTop = t.TopMargin;
+  int explanationStart = t.TopMargin;
+  t.FrameInset = (printing ? 5 : 3) - (p.frameInset < 3 ? 2 : 0);
+
+  QRect box(QPoint(t.SideMargin, t.TopMargin), QSize(1, 1));
+  auto takeTokens = [&] {
+    const int n = static_cast<int>(t.MojiList.size());
+    for (int i = 0; i + 1 < n; ++i) {
+      const TMoji& m = t.MojiList[static_cast<std::size_t>(i)];
+      Include(box, QRect(m.Left, m.Top, std::max(1, m.Width), std::max(1, m.Height)));
+    }
+    out.tokens.insert(out.tokens.end(), t.MojiList.begin(), t.MojiList.end());
+    out.empty = out.empty && n == 0;
+  };
+  // The picture beside the text: scaled by the print limits and the scale,
+  // the text starting to its right.
+  auto placePicture = [&](int slot, int top) {
+    if (pictureNames[slot].empty()) return;
+    const QString path = QString::fromStdString(ResolvePath(pictureFolder, pictureNames[slot]));
+    const QImage picture(path);
+    if (picture.isNull()) return;  // a missing picture is skipped
+    double w = picture.width(), h = picture.height();
+    if (env.picturePercent > 0) {
+      w = w * env.picturePercent / 100.0;
+      h = h * env.picturePercent / 100.0;
+    } else {
+      const double fit = std::min({1.0, env.pictureMaxWidth > 0 ? env.pictureMaxWidth / w : 1.0,
+                                   env.pictureMaxHeight > 0 ? env.pictureMaxHeight / h : 1.0});
+      w *= fit;
+      h *= fit;
+    }
+    const QRect area(t.SideMargin, top, std::max(1, static_cast<int>(std::lround(w * hs))),
+                     std::max(1, static_cast<int>(std::lround(h * vs))));
+    out.pictureFiles[slot] = path;
+    out.pictureAreas[slot] = area;
+    Include(box, area);
+    t.LineStartX = area.right() + 1 + t.SideMargin / 2;
+    t.sidePicture.named = true;
+    t.sidePicture.placement = 0;
+    t.sidePicture.bottom = area.bottom() + 1;
+    if (!printing) {
+      QPainter painter(&t.QuestionBitmap);
+      if (t.QuestionBitmap.height() > area.bottom()) painter.drawImage(area, picture);
+    }
+  };
+
+  if (!explanationPart) {
+    // 5. The question part.
+    int part = 0;
+    t.AnswerFrameParts.clear();
+    for (std::string entry : p.answers) {
+      std::string first = GetField(kAltSeparator, entry, 0);
+      ReplaceAll(first, "　", " ");
+      const int n = CountFields(' ', first);
+      t.AnswerFrameParts.push_back({part, part + std::max(0, n - 1)});
+      part += std::max(n, 0);
+    }
+    t.CurrentAnswerPart = 0;
+    placePicture(0, t.TopMargin);
+    t.LayoutQuestionText(p.question, Qt::black, balloon.Flag, balloon.BrushColor);
+    if (!printing && hideAnswers) t.DrawAnswerFrames();
+    takeTokens();
+    out.answerFrameCount = t.AnswerFrameCount;
+    out.answerFrames = t.AnswerFrames;
+    out.answerFrameParts = t.AnswerFrameParts;
+  } else if (!p.explanation.empty()) {
+    // 6. The explanation part.
+    std::string explanation = p.explanation;
+    ReplaceAll(explanation, "{解説}", env.explanationMark);
+    ReplaceAll(explanation, "{暗記}", env.memoriseMark);
+    ReturnMarksToBreaks(explanation);
+    pictureNames[1] = PictureNameOf(TakeMark(explanation, "{PIC"));
+    t.DisplayFormat = 1;
+    t.centringSuppressed = true;
+    t.fontName = balloon.FontName;
+    t.fontSize = fontSize;
+    t.PrepareAnswerFrames(0, 0);
+    t.AnswerFrameParts.clear();
+    t.sidePicture = SidePicture{};
+    t.LineStartX = t.SideMargin;
+    if (p.explanationMarkKind != 0) {
+      t.LayoutQuestionText(p.explanationMarkKind == 1 ? env.explanationMark : env.memoriseMark, Qt::black,
+                           true, balloon.BrushColor);
+      takeTokens();
+      explanationStart = std::max(explanationStart, t.NextLineTop + t.TopMargin / 2);
+    }
+    placePicture(1, std::max(explanationStart, t.NextLineTop));
+    t.LayoutQuestionText(explanation, Qt::black, true, balloon.BrushColor);
+    takeTokens();
+  }
+  // 7.
+  t.outputTarget = printing ? OutputTarget::Printer : OutputTarget::ConvertedBitmap;
+
+  // 9. The crop: the left margin stays, the region starts at the box's top.
+  out.box = box;
+  int regionTop = box.top();
+  int height = box.bottom() + 1 - box.top();
+  if (box.top() < 0) {
+    height = box.bottom() + 1 - t.TopMargin - box.top();
+    regionTop = t.TopMargin + box.top();
+  }
+  out.regionTop = regionTop;
+  out.height = std::max(1, height);
+  const int width = box.right() + 1;
+  if (printing) {
+    balloon.Bitmap = QImage();  // the page is painted from the tokens
+  } else {
+    balloon.Bitmap = QImage(width, out.height, t.QuestionBitmap.format());
+    balloon.Bitmap.fill(balloon.BrushColor);
+    QPainter painter(&balloon.Bitmap);
+    painter.drawImage(QPoint(0, 0), t.QuestionBitmap, QRect(0, regionTop, width, out.height));
+  }
+  return out;
+}
+
+}  // namespace pm

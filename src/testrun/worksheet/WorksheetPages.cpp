@@ -1,0 +1,327 @@
+#include "testrun/worksheet/WorksheetPages.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPainter>
+#include <QPen>
+#include <QTimer>
+#include <cmath>
+
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/random/SimpleRandom.h"
+#include "foundation/services/SystemFacts.h"
+#include "markup/TestCode.h"
+#include "markup/TestFile.h"
+#include "testrun/worksheet/WorksheetNumbering.h"
+
+namespace pm {
+namespace {
+
+// The temporary copy of the editor's text, removed on every path.
+struct TempTextFile {
+  std::string path;
+  ~TempTextFile() {
+    if (!path.empty()) QFile::remove(QString::fromStdString(path));
+  }
+};
+
+// Halves go to the even neighbour.
+int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+bool IsChar(const TMoji& m, char c) { return m.Text.size() == 1 && m.Text[0] == c; }
+
+// Answer numbers restart at 1 for each question of the frame-count list.
+class AnswerNumbers {
+ public:
+  explicit AnswerNumbers(const std::vector<int>& counts) : counts_(counts) {}
+  int Next() {
+    while (entry_ < counts_.size() && counted_ >= counts_[entry_] && counts_[entry_] > 0) {
+      ++entry_;
+      counted_ = 0;
+    }
+    return ++counted_;
+  }
+
+ private:
+  const std::vector<int>& counts_;
+  std::size_t entry_ = 0;
+  int counted_ = 0;
+};
+
+struct SheetPainter {
+  const PrintOptions& options;
+  const WorksheetContext& context;
+  QuestionTypesetter& t;
+  bool answerSheet;
+
+  QFont NumberFont() const {
+    return TypesetCanvas::fontOf(context.formulaFontName, std::max(8, t.fontSize * 2 / 3));
+  }
+
+  void DrawNumber(QPainter& p, int number, int x, int y) const {
+    p.save();
+    p.setFont(NumberFont());
+    p.setPen(Qt::black);
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.drawText(QPoint(x, y + p.fontMetrics().ascent()), QString::number(number));
+    p.restore();
+  }
+
+  void PaintTokens(QPainter& p, const MojiList& tokens, AnswerNumbers& numbers) const {
+    bool underline = false, bold = false, inAnswer = false;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      const TMoji& m = tokens[i];
+      if (IsChar(m, '\x03')) {
+        if (options.numbering) DrawNumber(p, numbers.Next(), m.Left + m.Width / 6, m.Top - m.Height / 8);
+        bold = true;
+        inAnswer = true;
+        if (answerSheet && options.underline) underline = true;
+        continue;
+      }
+      if (IsChar(m, '\x04')) {
+        bold = underline = inAnswer = false;
+        continue;
+      }
+      // A reading inside a shown answer is not underlined.
+      if (inAnswer && answerSheet && options.underline) {
+        if ((IsChar(m, '\x06') && (m.Kind == -20 || m.Kind == 21))) underline = false;
+        if (IsChar(m, '\x07')) underline = true;
+      }
+      if (m.Text.empty()) continue;
+      bool drawn = false;
+      if (m.Kind == 0 || m.Kind == 24) {
+        drawn = m.Text != "(" && m.Text != ")";
+      } else if (m.Kind == 22) {
+        const int index = std::atoi(m.Text.c_str());
+        if (index >= 0 && index < static_cast<int>(t.PictureChars.size()) && m.Width > 0 && m.Height > 0) {
+          const QImage& picture = t.PictureChars[static_cast<std::size_t>(index)].picture;
+          if (!picture.isNull()) p.drawImage(QRect(m.Left, m.Top, m.Width, m.Height), picture);
+        }
+        continue;
+      } else if (m.Kind != 5 && m.Text != "(" && m.Text != ")" && m.Text != "\t" && m.Text != "\v" &&
+                 m.Text != "\f") {
+        drawn = m.Kind == 25 || ((m.Kind == 9 || m.Kind == -9) && m.Text != "&");
+      }
+      if (!drawn || static_cast<unsigned char>(m.Text[0]) < 0x20) continue;
+      QFont font = TypesetCanvas::fontOf(context.textFontName, m.FontSize);
+      font.setBold(bold);
+      font.setUnderline(underline);
+      p.setFont(font);
+      p.setPen(Qt::black);
+      p.drawText(QPoint(m.Left, m.Top + QFontMetrics(font).ascent()), QString::fromStdString(m.Text));
+    }
+  }
+
+  void PaintFrames(QPainter& p, const DrawnTestLine& d, int y, AnswerNumbers& numbers) const {
+    const int pen = 3;
+    p.save();
+    p.setPen(QPen(Qt::black, pen));
+    p.setBrush(Qt::NoBrush);
+    for (std::size_t i = 0; i < d.answerFrames.size(); ++i) {
+      const TAnswerFrame& f = d.answerFrames[i];
+      if (f.LeftX < 0) continue;
+      if (static_cast<int>(i) < d.answerFrameCount) {
+        const QPoint left[4] = {{f.LeftEndX, f.LeftTop + y},
+                                {f.LeftX, f.LeftTop + y},
+                                {f.LeftX, f.LeftBottom + y},
+                                {f.LeftEndX, f.LeftBottom + y}};
+        p.drawPolyline(left, 4);
+        if (f.RightX >= 0) {
+          const QPoint right[4] = {{f.RightStartX, f.RightTop + y},
+                                   {f.RightX, f.RightTop + y},
+                                   {f.RightX, f.RightBottom + y},
+                                   {f.RightStartX, f.RightBottom + y}};
+          p.drawPolyline(right, 4);
+        }
+        if (options.numbering) DrawNumber(p, numbers.Next(), f.LeftX + 2 * pen, f.LeftTop + y + 2 * pen / 3);
+        if (i < d.answerFrameParts.size() && d.answerFrameParts[i].second > d.answerFrameParts[i].first)
+          p.fillRect(
+              QRect(QPoint(f.LeftX, f.LeftBottom + y - 3 * pen), QPoint(f.LeftX + 4 * pen, f.LeftBottom + y)),
+              Qt::black);
+      } else {
+        // A middle piece of an answer that runs over several lines.
+        p.drawLine(f.LeftX, f.LeftTop + y, f.LeftEndX, f.LeftTop + y);
+        p.drawLine(f.LeftX, f.LeftBottom + y, f.LeftEndX, f.LeftBottom + y);
+      }
+    }
+    p.restore();
+  }
+};
+
+}  // namespace
+
+void PageImages::Store(int index, const QPicture& page) {
+  if (index < 0) return;
+  if (static_cast<std::size_t>(index) >= pages_.size()) pages_.resize(static_cast<std::size_t>(index) + 1);
+  pages_[static_cast<std::size_t>(index)] = page;
+}
+
+void SavePageImage(PageImages& pages, const QPicture& page, int index) { pages.Store(index, page); }
+
+QImage RenderPage(const PageImages& pages, int index, double scale) {
+  const QSize size = pages.PageSize();
+  QImage image(std::max(1, static_cast<int>(std::lround(size.width() * scale))),
+               std::max(1, static_cast<int>(std::lround(size.height() * scale))), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.scale(scale, scale);
+  p.drawPicture(0, 0, pages.Page(index));
+  return image;
+}
+
+PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printer,
+                          const WorksheetSource& source, WorksheetContext& context, PageImages& pages,
+                          std::vector<std::string>& previewItems, std::vector<std::string>* numberedLines) {
+  PageResult result;
+  pages.Clear();
+  previewItems.clear();
+  const std::function<int(int)> random = context.random ? context.random : [](int n) { return Random(n); };
+
+  // The source: the editor's text goes through a private temporary file.
+  TempTextFile temp;
+  std::string path = source.testPath;
+  if (source.editorText) {
+    if (std::optional<std::string> text = source.editorText()) {
+      const std::string fallback = context.fallbackTempFolder.empty()
+                                       ? std::string{}
+                                       : context.fallbackTempFolder + "/PrintTempText.tmp";
+      temp.path = TempFileName("PrintTempText.tmp", fallback);
+      const std::string line1 = text->substr(0, text->find_first_of("\r\n"));
+      if (temp.path.empty() ||
+          !WriteCryptFile(temp.path, *text, CryptForm::Test, GetTestCreatorClass(PropertyTextOf(line1))))
+        return result;
+      path = temp.path;
+    }
+  }
+
+  struct ProgressGuard {
+    WorksheetContext& c;
+    ~ProgressGuard() {
+      if (c.closeProgress) c.closeProgress();
+    }
+  } progressGuard{context};
+  if (context.showProgress) context.showProgress("プレビューを作成中");
+
+  std::vector<std::string> lines;
+  const int first = options.first - 1;
+  const int count = options.last - options.first + 1;
+  if (count > 0) LoadConvertedText(path, lines, first, count, context.converted);
+  if (options.deleteReturns) RemoveReturnMarks(lines);
+  if (options.randomOrder) {
+    std::vector<std::string> order;
+    while (!lines.empty()) {
+      const int k = random(static_cast<int>(lines.size()));
+      order.push_back(std::move(lines[static_cast<std::size_t>(k)]));
+      lines.erase(lines.begin() + k);
+    }
+    lines = std::move(order);
+    while (static_cast<int>(lines.size()) > std::max(0, options.randomCount)) lines.pop_back();
+  }
+  const std::vector<std::vector<int>> frameCounts = NumberWorksheetLines(lines);
+  if (numberedLines) *numberedLines = lines;
+
+  QuestionTypesetter ownTypesetter;
+  QuestionTypesetter& t = context.typesetter ? *context.typesetter : ownTypesetter;
+  TestLineEnvironment env;
+  env.typesetter = &t;
+  env.test = context.converted.test;
+  env.materialFolder = context.converted.settings.materialFolder;
+  env.explanationMark = context.explanationMark;
+  env.memoriseMark = context.memoriseMark;
+  env.pictureMaxWidth = options.maxWidth;
+  env.pictureMaxHeight = options.maxHeight;
+  env.picturePercent = options.resizeByLimits ? 0 : options.percent;
+  env.random = random;
+  t.settings.formulaFontName = context.formulaFontName;
+  t.settings.printNumbering = options.numbering;
+
+  const QSize pageSize = printer.PageSize();
+  pages.SetPageSize(pageSize);
+  TTalkBmp balloon;
+  balloon.Width = pageSize.width();
+  balloon.Height = pageSize.height();
+  balloon.PenColor = Qt::white;
+  balloon.BrushColor = Qt::white;
+  balloon.FontSize = options.fontSize;
+  balloon.FontName = context.textFontName;
+  balloon.Flag = options.underline;
+  const PrinterScale scale{printer.dpiX, printer.dpiY, printer.scalePercent};
+
+  int pageIndex = 0;
+  for (int sheet = 0; sheet < 2; ++sheet) {
+    const bool answerSheet = sheet == 1;
+    if ((answerSheet ? options.answerCopies : options.testCopies) <= 0) continue;
+    const SheetPainter painter{options, context, t, answerSheet};
+    int sheetPages = 0;
+    QPicture picture;
+    auto painterOn = std::make_unique<QPainter>(&picture);
+    painterOn->setClipRect(QRect(QPoint(0, 0), pageSize));
+    int y = 0;
+    auto storePage = [&] {
+      painterOn->end();
+      picture.setBoundingRect(QRect(QPoint(0, 0), pageSize));
+      SavePageImage(pages, picture, pageIndex++);
+      ++sheetPages;
+      char item[64];
+      std::snprintf(item, sizeof item, "%03d", sheetPages);
+      previewItems.push_back(std::string("プレビュー") + (answerSheet ? "解答" : "問題") + "　ページ" + item);
+      picture = QPicture();
+      painterOn = std::make_unique<QPainter>(&picture);
+      painterOn->setClipRect(QRect(QPoint(0, 0), pageSize));
+      y = 0;
+    };
+    const int lineCount = static_cast<int>(lines.size());
+    for (int li = 0; li < lineCount; ++li) {
+      const std::string& line = lines[static_cast<std::size_t>(li)];
+      const bool withExplanation = answerSheet && options.explanations && !ExplanationPartOf(line).empty();
+      for (int part = 0; part < (withExplanation ? 2 : 1); ++part) {
+        const DrawnTestLine d = DrawTestLine(balloon, line, !answerSheet, part == 1, true, env, scale);
+        if (d.empty && part == 1) continue;
+        // A part that does not fit starts a new page only when this page
+        // already holds something: no page goes out blank.
+        if (d.height + y + t.TopMargin > pageSize.height() && y > 0) storePage();
+        MojiList tokens = d.tokens;
+        for (TMoji& m : tokens) m.Top += y;
+        AnswerNumbers numbers(frameCounts[static_cast<std::size_t>(li)]);
+        QPainter& p = *painterOn;
+        painter.PaintTokens(p, tokens, numbers);
+        for (int slot = 0; slot < 2; ++slot) {
+          if (d.pictureFiles[slot].isEmpty()) continue;
+          const QImage image(d.pictureFiles[slot]);
+          if (!image.isNull()) p.drawImage(d.pictureAreas[slot].translated(0, y), image);
+        }
+        t.MojiList = tokens;
+        t.MojiIndex = 0;
+        p.save();
+        p.setPen(QPen(Qt::black, 5));
+        t.PaintMojiList(p);
+        p.restore();
+        if (!answerSheet) {
+          AnswerNumbers frameNumbers(frameCounts[static_cast<std::size_t>(li)]);
+          painter.PaintFrames(p, d, y, frameNumbers);
+        }
+        y += d.height + RoundEven((t.TopMargin / 2) * options.lineSpacing / 100.0);
+      }
+      if (options.gap > 0) y += RoundEven((t.TopMargin / 10) * options.gap * options.lineSpacing / 100.0);
+      if (context.updateProgress)
+        context.updateProgress(std::string(answerSheet ? "解答" : "テスト") + " " + std::to_string(li + 1) +
+                               "/" + std::to_string(lineCount));
+    }
+    if (y > 0) storePage();
+    painterOn->end();
+    if (context.wait) {
+      context.wait(500);
+    } else {
+      QEventLoop loop;
+      QTimer::singleShot(500, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    (answerSheet ? result.answerPages : result.testPages) = sheetPages;
+  }
+  result.testCopies = options.testCopies;
+  result.answerCopies = options.answerCopies;
+  return result;
+}
+
+}  // namespace pm

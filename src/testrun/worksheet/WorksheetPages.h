@@ -1,0 +1,119 @@
+#pragma once
+// The test sheet (every answer an empty numbered frame) and the answer sheet
+// (answers bold, optionally underlined and explained) laid out page by page
+// at printer resolution, ready for the preview and the printer. Pages are
+// kept as QPicture recordings in memory: a form of this program only, never
+// stored or exchanged.
+#include <QPicture>
+#include <QPoint>
+#include <QSize>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testrun/worksheet/ConvertedText.h"
+#include "testrun/worksheet/TestLineDrawing.h"
+
+namespace pm {
+
+// The print window's values.
+struct PrintOptions {
+  int first = 1;  // question range, 1-based
+  int last = 9999;
+  bool randomOrder = false;
+  int randomCount = 1;
+  int testCopies = 0;
+  int answerCopies = 0;
+  bool underline = true;
+  bool numbering = true;
+  bool explanations = false;
+  int fontSize = 12;
+  int lineSpacing = 100;  // percent
+  int gap = 0;            // 0-10
+  bool deleteReturns = false;
+  bool resizeByLimits = true;  // else by percentage
+  int maxWidth = 400;
+  int maxHeight = 300;
+  int percent = 70;
+};
+
+// The printer's page: its size in dots, resolution, physical offset and
+// scale percentage.
+struct PrinterPage {
+  QSize pageDots{2480, 3508};
+  int dpiX = 300;
+  int dpiY = 300;
+  QPoint physicalOffset;
+  int scalePercent = 100;
+  QSize PageSize() const {
+    return {pageDots.width() - physicalOffset.x(), pageDots.height() - physicalOffset.y()};
+  }
+};
+
+struct PageResult {
+  int testPages = 0;
+  int answerPages = 0;
+  int testCopies = 0;
+  int answerCopies = 0;
+};
+
+// The page pictures in order: every test-sheet page, then every answer-sheet
+// page.
+class PageImages {
+ public:
+  int Count() const { return static_cast<int>(pages_.size()); }
+  const QPicture& Page(int index) const { return pages_.at(static_cast<std::size_t>(index)); }
+  QSize PageSize() const { return size_; }
+  void SetPageSize(QSize size) { size_ = size; }
+  // Replaces the page at index, growing the list.
+  void Store(int index, const QPicture& page);
+  void Clear() { pages_.clear(); }
+
+ private:
+  std::vector<QPicture> pages_;
+  QSize size_;
+};
+
+// Stores one finished page at that index of the page images.
+void SavePageImage(PageImages& pages, const QPicture& page, int index);
+
+// A page drawn onto an image at the page's own resolution (preview, tests).
+QImage RenderPage(const PageImages& pages, int index, double scale = 1.0);
+
+// Where the text comes from: the open test, or the editor's text when it
+// hands one (property line, CR LF, the body).
+struct WorksheetSource {
+  std::string testPath;
+  std::function<std::optional<std::string>()> editorText;
+};
+
+struct WorksheetContext {
+  ConvertedTextContext converted;                               // the display state and settings
+  QString textFontName = QStringLiteral("ＭＳ ゴシック");       // "文章フォント名"
+  QString formulaFontName = QStringLiteral("ＭＳ Ｐゴシック");  // "数式フォント名"
+  std::string explanationMark = "【解説】";
+  std::string memoriseMark = "【暗記】";
+  std::string fallbackTempFolder;  // "画像と音声", when there is no private folder
+  // Draws of the random order and of the lines' choices; none: the simple
+  // generator.
+  std::function<int(int n)> random;
+  // The main window's progress message over the print window.
+  std::function<void(const std::string&)> showProgress;
+  std::function<void(const std::string&)> updateProgress;
+  std::function<void()> closeProgress;
+  // The pause after each sheet (500 ms); none: a real pause.
+  std::function<void(int ms)> wait;
+  // The typesetter whose state the drawing overwrites; none: a private one.
+  QuestionTypesetter* typesetter = nullptr;
+};
+
+// Builds the pages of both sheets into `pages` and their preview items
+// ("プレビュー問題　ページ001" …). `numberedLines`, when given, receives the
+// lines as numbered.
+PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printer,
+                          const WorksheetSource& source, WorksheetContext& context, PageImages& pages,
+                          std::vector<std::string>& previewItems,
+                          std::vector<std::string>* numberedLines = nullptr);
+
+}  // namespace pm
