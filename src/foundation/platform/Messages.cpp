@@ -12,37 +12,51 @@ MessageTestHook* g_hook = nullptr;
 MsgResult DefaultAnswer(MsgButtons buttons) {
   switch (buttons) {
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgResult::Yes;
-    default: return MsgResult::Ok;
+    case MsgButtons::YesNoCancel:
+      return MsgResult::Yes;
+    default:
+      return MsgResult::Ok;
   }
 }
 
 QMessageBox::Icon IconFor(MsgKind kind) {
   switch (kind) {
-    case MsgKind::Warning: return QMessageBox::Warning;
-    case MsgKind::Error: return QMessageBox::Critical;
-    case MsgKind::Information: return QMessageBox::Information;
-    case MsgKind::Confirmation: return QMessageBox::Question;
+    case MsgKind::Warning:
+      return QMessageBox::Warning;
+    case MsgKind::Error:
+      return QMessageBox::Critical;
+    case MsgKind::Information:
+      return QMessageBox::Information;
+    case MsgKind::Confirmation:
+      return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons ButtonsFor(MsgButtons buttons) {
   switch (buttons) {
-    case MsgButtons::Ok: return QMessageBox::Ok;
-    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::Ok:
+      return QMessageBox::Ok;
+    case MsgButtons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::YesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::YesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   }
   return QMessageBox::Ok;
 }
 
 MsgResult ResultFor(int button) {
   switch (button) {
-    case QMessageBox::Yes: return MsgResult::Yes;
-    case QMessageBox::No: return MsgResult::No;
-    case QMessageBox::Cancel: return MsgResult::Cancel;
-    default: return MsgResult::Ok;
+    case QMessageBox::Yes:
+      return MsgResult::Yes;
+    case QMessageBox::No:
+      return MsgResult::No;
+    case QMessageBox::Cancel:
+      return MsgResult::Cancel;
+    default:
+      return MsgResult::Ok;
   }
 }
 
@@ -56,10 +70,14 @@ QString DisplayText(const std::string& text) {
 
 std::string MessageCaption(MsgKind kind) {
   switch (kind) {
-    case MsgKind::Warning: return "警告";
-    case MsgKind::Error: return "エラー";
-    case MsgKind::Information: return "情報";
-    case MsgKind::Confirmation: return "確認";
+    case MsgKind::Warning:
+      return "警告";
+    case MsgKind::Error:
+      return "エラー";
+    case MsgKind::Information:
+      return "情報";
+    case MsgKind::Confirmation:
+      return "確認";
   }
   return {};
 }
@@ -96,9 +114,7 @@ void ShowNotice(const std::string& text) {
 void ShowFailure(const std::string& text) {
   ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Error);
 }
-void ShowFatal(const std::string& text) {
-  ShowMessage(MsgKind::Error, text, MsgButtons::Ok, Beep::Error);
-}
+void ShowFatal(const std::string& text) { ShowMessage(MsgKind::Error, text, MsgButtons::Ok, Beep::Error); }
 void ShowCompleted(const std::string& text) {
   ShowMessage(MsgKind::Information, text, MsgButtons::Ok, Beep::None);
 }
@@ -115,7 +131,8 @@ MessageTestHook* MessageTestHook::active() { return g_hook; }
 
 MsgResult MessageTestHook::take(const MessageRecord& record) {
   records_.push_back(record);
-  if (answers_.empty()) return DefaultAnswer(record.buttons);
+  if (answers_.empty() || (questionsOnly_ && record.buttons == MsgButtons::Ok))
+    return DefaultAnswer(record.buttons);
   MsgResult r = answers_.front();
   answers_.pop_front();
   return r;

@@ -62,6 +62,9 @@ class MessageTestHook {
   MessageTestHook& operator=(const MessageTestHook&) = delete;
 
   void answer(MsgResult result) { answers_.push_back(result); }
+  // With this set, boxes with only an OK button take OK without using up a
+  // scripted answer, so the answers go to the questions.
+  void answerQuestionsOnly(bool on) { questionsOnly_ = on; }
   const std::vector<MessageRecord>& records() const { return records_; }
   void clear() { records_.clear(); }
   // Texts of all recorded boxes, in order.
@@ -76,6 +79,7 @@ class MessageTestHook {
   std::deque<MsgResult> answers_;
   std::vector<MessageRecord> records_;
   MessageTestHook* previous_ = nullptr;
+  bool questionsOnly_ = false;
 };
 
 }  // namespace pm
