@@ -193,6 +193,16 @@ bool IniText::DeleteKey(std::string_view section, std::string_view key) {
   return true;
 }
 
+bool IniText::EraseSection(std::string_view section) {
+  bool erased = false;
+  for (std::size_t header = FindSection(section); header != npos; header = FindSection(section)) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(header)));
+    erased = true;
+  }
+  return erased;
+}
+
 namespace ini {
 
 std::string Trim(std::string_view text) { return std::string(TrimView(text)); }

@@ -41,6 +41,10 @@ class IniText {
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   // Removes the key's line; returns false when there was none.
   bool DeleteKey(std::string_view section, std::string_view key);
+  // Removes the section's header and every line of it (each section of that
+  // name); returns false when there was none. Written again, the section
+  // then goes to the end of the text.
+  bool EraseSection(std::string_view section);
 
  private:
   struct Line {
