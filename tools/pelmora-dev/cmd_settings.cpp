@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "Command.h"
+#include "SettingsVerbs.h"
 #include "app/LoadSettings.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/services/SystemFacts.h"
@@ -154,6 +155,7 @@ int RunSettings(pmdev::Args& args) {
   if (verb == "dump") return Dump(args);
   if (verb == "get") return Get(args);
   if (verb == "set") return Set(args);
+  if (const auto* more = pmdev::FindSettingsVerb(verb)) return (*more)(args);
   throw pmdev::UsageError("settings: unknown verb " + verb);
 }
 
@@ -161,6 +163,9 @@ int RunSettings(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND("settings",
                     "settings dump --data DIR [--file FILE] | settings get FILE SECTION KEY | "
-                    "settings set FILE SECTION KEY VALUE [--data DIR]",
-                    "the values the main window derives from a settings file; get or set one key",
-                    pmdev::AppKind::Gui, {}, RunSettings);
+                    "settings set FILE SECTION KEY VALUE [--data DIR] | "
+                    "settings window --data DIR [--today YYYY/MM/DD] [--client] [--teacher] | "
+                    "settings commalist | settings mapcheck FILE",
+                    "the values the main window derives from a settings file; get or set one key; "
+                    "the settings window driven by steps on standard input",
+                    pmdev::AppKind::Gui, {"client", "teacher"}, RunSettings);

@@ -1,0 +1,93 @@
+#include "app/SettingsWindowLink.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStatusBar>
+
+#include "app/TForm1.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/services/HelpContext.h"
+#include "players/ClassNames.h"
+#include "players/TForm4.h"
+#include "settings/window/TFormEditorIni.h"
+#include "settings/window/TFormSelectIni.h"
+
+namespace pm {
+namespace {
+
+template <class Window>
+Window* FindTopLevel(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name))
+      if (auto* window = qobject_cast<Window*>(w)) return window;
+  return nullptr;
+}
+
+}  // namespace
+
+SettingsWindowHost MakeSettingsWindowHost(TForm1& form) {
+  MainState& s = form.State();
+  SettingsWindowHost h;
+  h.programFolder = s.Paths.ProgramFolder;
+  h.standardSettingsFile = s.Paths.StandardSettingsFile;
+  h.settingsFolder = s.Paths.ProgramFolder + "/設定";
+  h.picturesSoundsFolder = s.Paths.PicturesSoundsFolder;
+  h.testsFolder = s.Paths.TestsFolder;
+  h.mapFilesFolder = s.Paths.MapFilesFolder;
+  h.restTimeFolder = s.Paths.RestTimeFolder;
+  h.currentSettingsFile = [&s] { return s.CurrentSettingsFile; };
+  h.setCurrentSettingsFile = [&s](const std::string& file) { s.CurrentSettingsFile = file; };
+  h.teacherEditMode = [&s] { return s.TeacherEditMode; };
+  h.serverFlag = [&s] { return s.ServerFlag; };
+  h.today = [] { return QDate::currentDate(); };
+  const LoadSettingsEnvironment env = LoadSettingsEnvironment::System();
+  h.windowTextColour = env.windowTextColour;
+  h.windowColour = env.windowColour;
+  h.mainGeometry = [&form] { return form.frameGeometry(); };
+  h.mainStatusBarHeight = [&form] {
+    return form.stb1() && form.stb1()->isVisible() ? form.stb1()->height() : 0;
+  };
+  h.guideTask = [&s] { return s.GuideTask; };
+  h.showHelp = [&s](const std::string& page) {
+    ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormEditorIni", .page = page}),
+                    s.ServerFlag);
+  };
+  h.reloadSchoolList = [&s] {
+    auto* players = FindTopLevel<TForm4>("TForm4");
+    if (!players) return;
+    const std::string list = s.Paths.SettingsPrefix + "組名リスト.txt";
+    players->LoadSchoolList(QFile::exists(QString::fromStdString(list)) ? SplitFileLines(ReadCryptFile(list))
+                                                                        : std::vector<std::string>{});
+  };
+  h.loadSettings = [&form] { form.LoadSettings(); };
+  h.setContestData = [&s](bool participation, const std::string& code, const std::string& mail) {
+    s.Settings.ContestParticipation = participation;
+    s.Settings.ParticipationCode = code;
+    s.Settings.MailAddress = mail;
+  };
+  h.closeLeagueSeason = [&form] { form.Services().rewards->CloseLeagueSeason(); };
+  // TODO(pelmora): the main window keeps the returned byte as the first
+  // standings view's state once the rest-time panel has its views.
+  h.showLeagueStandings = [&form] { form.Services().rewards->ShowLeagueStandings(0, 0); };
+  h.zenkokuRegisterPlayer = [&form](int checkMode) {
+    const auto result = form.Services().exchange->ZenkokuRegisterPlayer(form.State().CurrentUser, checkMode);
+    (checkMode == 0 ? form.State().ContestState : form.State().PlayerContestState) =
+        static_cast<std::uint8_t>(result.first);
+  };
+  h.updateZenkokuButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
+  return h;
+}
+
+QWidget* CreateSettingsWindow(TForm1& form) {
+  auto* window = new TFormEditorIni(MakeSettingsWindowHost(form));
+  form.Services().editor->showSettingsWindow = [window] { return window->ShowSettingsWindow(); };
+  return window;
+}
+
+QWidget* CreateSettingsChooser(TForm1& form) {
+  auto* chooser = new TFormSelectIni(form.State().Paths.StandardSettingsFile);
+  if (auto* window = FindTopLevel<TFormEditorIni>("TFormEditorIni")) window->SetSelectIni(chooser);
+  return chooser;
+}
+
+}  // namespace pm

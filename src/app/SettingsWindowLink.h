@@ -1,0 +1,23 @@
+#pragma once
+// The settings window "環境設定" on the main window: what it needs of the
+// main window and the neighbours, and the two start-up windows it brings
+// (the settings window and its chooser of named settings files).
+#include <QWidget>
+
+#include "settings/window/SettingsWindowHost.h"
+
+namespace pm {
+
+class TForm1;
+class TFormEditorIni;
+
+// The main window's side of the settings window.
+SettingsWindowHost MakeSettingsWindowHost(TForm1& form);
+
+// Start-up windows 3 and 50. The chooser joins the settings window made
+// before it; opening the settings window is handed to the editor's
+// neighbour interface.
+QWidget* CreateSettingsWindow(TForm1& form);
+QWidget* CreateSettingsChooser(TForm1& form);
+
+}  // namespace pm

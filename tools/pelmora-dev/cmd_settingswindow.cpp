@@ -1,0 +1,230 @@
+// settings window --data DIR [--today YYYY/MM/DD] [--client] [--teacher]
+// settings commalist | settings mapcheck FILE
+//
+// window: the main window's state as the start-up leaves it on DIR, and the
+// settings window shown offscreen, driven by one step per input line (see
+// Usage below). Every message box prints "box=" and its text; the answers of
+// questions are given with "answer". commalist: the comma-list check of
+// TSV lines (text, least, most, item test 0/1, repeat test 0/1). mapcheck:
+// the map data check of a file.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "Command.h"
+#include "SettingsVerbs.h"
+#include "app/SettingsWindowLink.h"
+#include "app/TForm1.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "settings/window/SettingsConfirm.h"
+#include "settings/window/TFormEditorIni.h"
+#include "settings/window/TFormSelectIni.h"
+
+namespace pmdev {
+
+namespace {
+std::map<std::string, SettingsVerb>& Verbs() {
+  static std::map<std::string, SettingsVerb> verbs;
+  return verbs;
+}
+}  // namespace
+
+void RegisterSettingsVerb(const std::string& verb, SettingsVerb run) { Verbs()[verb] = std::move(run); }
+const SettingsVerb* FindSettingsVerb(const std::string& verb) {
+  auto it = Verbs().find(verb);
+  return it == Verbs().end() ? nullptr : &it->second;
+}
+
+}  // namespace pmdev
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::pair<std::string, std::string> Split(const std::string& line) {
+  const auto blank = line.find(' ');
+  if (blank == std::string::npos) return {line, {}};
+  return {line.substr(0, blank), line.substr(blank + 1)};
+}
+
+// The page of a control (or nothing when it is not on a page).
+QWidget* PageOf(pm::TFormEditorIni& form, QWidget* control) {
+  for (int i = 0; i < form.PageControl1->count(); ++i)
+    if (form.PageControl1->widget(i)->isAncestorOf(control)) return form.PageControl1->widget(i);
+  return nullptr;
+}
+
+int RunWindow(pmdev::Args& args) {
+  if (!args.has("data")) throw pmdev::UsageError("settings window needs --data DIR");
+  const std::string dir = QDir(Q(args.get("data"))).absolutePath().toStdString();
+  pmdev::UseProgramFolderMarker(dir);
+  std::optional<QDate> today;
+  if (args.has("today")) {
+    today = QDate::fromString(Q(args.get("today")), QStringLiteral("yyyy/MM/dd"));
+    if (!today->isValid()) throw pmdev::UsageError("--today wants YYYY/MM/DD");
+  }
+  pm::MessageTestHook hook;
+  hook.answerQuestionsOnly(true);
+  std::size_t printed = 0;
+  auto printBoxes = [&] {
+    for (; printed < hook.records().size(); ++printed)
+      pmdev::WriteOutputLine(args, "box=" + hook.records()[printed].text);
+  };
+
+  pm::StartOptions options;
+  options.programFolder = dir;
+  options.server = !args.has("client");
+  pm::LoadSettingsEnvironment env = pm::LoadSettingsEnvironment::System();
+  if (today) {
+    const QDate day = *today;
+    env.now = [day] { return QDateTime(day, QTime::currentTime()); };
+  }
+  options.environment = env;
+  pm::TForm1 main(std::move(options));
+  main.State().TeacherEditMode = args.has("teacher");
+  pm::SettingsWindowHost host = pm::MakeSettingsWindowHost(main);
+  if (today) {
+    const QDate day = *today;
+    host.today = [day] { return day; };
+  }
+  pm::TFormEditorIni form(host);
+  pm::TFormSelectIni chooser(host.standardSettingsFile);
+  form.SetSelectIni(&chooser);
+  printBoxes();
+
+  auto showWindow = [&] {
+    form.PrepareShowing();
+    form.show();
+    QApplication::processEvents();
+  };
+  showWindow();
+
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    if (line.empty()) continue;
+    const auto [step, rest] = Split(line);
+    QWidget* control = nullptr;
+    if (step == "load") {
+      pmdev::WriteOutputLine(args, std::string("load=") + (form.LoadSettingsForm(rest) ? "1" : "0"));
+    } else if (step == "save") {
+      pmdev::WriteOutputLine(args, std::string("save=") + (form.SaveSettingsForm(rest) ? "1" : "0"));
+    } else if (step == "set") {
+      const auto [name, value] = Split(rest);
+      if (!form.Control(name)) throw pmdev::UsageError("no control " + name);
+      form.SetControlValue(name, value);
+    } else if (step == "show") {
+      if (!form.Control(rest)) throw pmdev::UsageError("no control " + rest);
+      pmdev::WriteOutputLine(args, rest + "=" + form.ControlValue(rest));
+    } else if (step == "enabled") {
+      if (!(control = form.Control(rest))) throw pmdev::UsageError("no control " + rest);
+      pmdev::WriteOutputLine(args, std::string("enabled=") + (control->isEnabled() ? "1" : "0"));
+    } else if (step == "enter") {
+      if (!(control = form.Control(rest))) throw pmdev::UsageError("no control " + rest);
+      if (QWidget* page = PageOf(form, control)) form.SetPage(page);
+      form.EnterInput(control);
+    } else if (step == "grey") {
+      pmdev::WriteOutputLine(args, std::string("grey=") + (form.IsCaptionGrey(rest) ? "1" : "0"));
+    } else if (step == "caption") {
+      pmdev::WriteOutputLine(args, "caption=" + form.windowTitle().toStdString());
+    } else if (step == "current") {
+      pmdev::WriteOutputLine(
+          args, "current=" + QFileInfo(Q(main.State().CurrentSettingsFile)).fileName().toStdString());
+    } else if (step == "grab") {
+      const auto [first, second] = Split(rest);
+      QWidget* target = second.empty() ? &form : form.Control(first);
+      if (!target) throw pmdev::UsageError("no control " + first);
+      if (QWidget* page = PageOf(form, target)) form.SetPage(page);
+      QApplication::processEvents();
+      if (!target->grab().save(Q(second.empty() ? first : second), "PNG"))
+        std::cerr << "cannot write the picture\n";
+    } else if (step == "cancel") {
+      form.btCancelClick();
+      const bool closed = !form.isVisible();
+      printBoxes();
+      pmdev::WriteOutputLine(args, std::string("cancel=") + (closed ? "1" : "0"));
+      if (closed) showWindow();
+    } else if (step == "ok") {
+      form.setResult(0);
+      form.btOKClick();
+      const bool done = !form.isVisible() && form.result() == 1;
+      printBoxes();
+      pmdev::WriteOutputLine(args, std::string("ok=") + (done ? "1" : "0"));
+      if (done) showWindow();
+    } else if (step == "answer") {
+      hook.answer(rest == "yes"  ? pm::MsgResult::Yes
+                  : rest == "no" ? pm::MsgResult::No
+                                 : pm::MsgResult::Cancel);
+    } else if (step == "chooser") {
+      const auto [name, now] = Split(rest);
+      pm::TFormSelectIni* c = form.PrepareChooser();
+      c->show();
+      c->Select(name == "-" ? std::string() : name);
+      c->cbChangeToNow->setChecked(now == "now");
+      c->btOK->click();
+      if (c->result() == 1) form.LoadChosenFile();
+    } else if (step == "savenamed") {
+      pm::TFormSelectIni* c = form.PrepareChooser();
+      c->show();
+      c->edFN->setText(Q(rest));
+      const std::string before = c->SelectedFile();
+      c->bbSave->click();
+      const std::string after = c->SelectedFile();
+      c->btCancel->click();
+      printBoxes();
+      if (!after.empty() && (after != before || hook.saw("上書き保存しますか")))
+        pmdev::WriteOutputLine(args, "saved=" + QFileInfo(Q(after)).fileName().toStdString());
+    } else if (step == "deletenamed") {
+      pm::TFormSelectIni* c = form.PrepareChooser();
+      c->show();
+      c->Select(rest);
+      const std::string file = c->SelectedFile();
+      c->bbDelete->click();
+      const bool deleted = !file.empty() && !QFileInfo::exists(Q(file));
+      c->btCancel->click();
+      printBoxes();
+      pmdev::WriteOutputLine(args, std::string("deleted=") + (deleted ? "1" : "0"));
+    } else if (step == "standard") {
+      form.bbLoadNowIniClick();
+    } else if (step == "list") {
+      chooser.Refresh();
+      for (int i = 0; i < chooser.flb1->count(); ++i)
+        pmdev::WriteOutputLine(args, "file=" + chooser.flb1->item(i)->text().toStdString());
+    } else {
+      throw pmdev::UsageError("settings window: unknown step " + step);
+    }
+    printBoxes();
+  }
+  return 0;
+}
+
+int RunCommaList(pmdev::Args& args) {
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    std::vector<std::string> f;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, '\t')) f.push_back(field);
+    while (f.size() < 5) f.emplace_back("0");
+    const pm::CommaListResult r = pm::CheckCommaList(
+        f[0], pmdev::IntArgument(f[1], "least"), pmdev::IntArgument(f[2], "most"), f[3] == "1", f[4] == "1");
+    pmdev::WriteOutputLine(args, r.notANumber ? "error" : std::to_string(r.result));
+  }
+  return 0;
+}
+
+int RunMapCheck(pmdev::Args& args) {
+  pmdev::WriteOutputLine(args, pm::CheckMapFileData(args.at(1)) ? "1" : "0");
+  return 0;
+}
+
+pmdev::SettingsVerbRegistrar windowVerb("window", RunWindow);
+pmdev::SettingsVerbRegistrar commaListVerb("commalist", RunCommaList);
+pmdev::SettingsVerbRegistrar mapCheckVerb("mapcheck", RunMapCheck);
+
+}  // namespace
