@@ -1,5 +1,6 @@
 #include "app/StartupWindows.h"
 
+#include "app/SettingsWindowLink.h"
 #include "app/TForm1.h"
 #include "players/TForm4.h"
 
@@ -9,7 +10,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
   static const std::vector<StartupWindowEntry> order = {
       {1, "TForm4", [](TForm1& f) -> QWidget* { return new TForm4(f.State().Paths.ProgramFolder, f.PlayerHost()); }},
       {2, "TFormTeikeiSettei", {}},
-      {3, "TFormEditorIni", {}},
+      {3, "TFormEditorIni", CreateSettingsWindow},
       {4, "TFormEditor", {}},
       {5, "TFormFuncDelete", {}},
       {6, "TFormFolderSeiri", {}},
@@ -56,7 +57,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {47, "TFormHyouka", {}},
       {48, "TFormRefPic", {}},
       {49, "TFormInputTool", {}},
-      {50, "TFormSelectIni", {}},
+      {50, "TFormSelectIni", CreateSettingsChooser},
       {51, "TFormRenbanRename", {}},
       {52, "TFormShowRes", {}},
       {53, "TFormCorrectTest", {}},
