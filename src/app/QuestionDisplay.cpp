@@ -218,7 +218,8 @@ void TQuestionDisplay::LoadQuestionPicture(int index, bool lock, int& pictureTop
   }
   if (PictureNames[index].empty()) return;
   const std::string path = ResolvePath(MaterialFolder() + "画像/", PictureNames[index]);
-  QImage picture(QString::fromStdString(path));
+  // In the question view's pixel format; halves round to the even number.
+  const QImage picture = QImage(QString::fromStdString(path)).convertToFormat(t.QuestionBitmap.format());
   if (picture.isNull()) {
     PictureNames[index].clear();
     drawText(std::string(kNoPictureText), t.SideMargin, t.SideMargin);
@@ -227,14 +228,15 @@ void TQuestionDisplay::LoadQuestionPicture(int index, bool lock, int& pictureTop
   }
   int w = picture.width();
   int h = picture.height();
-  const int heightLimit = screen_.pnImage1->height();
+  // The room from the top of the question panel down to the gauge.
+  const int heightLimit = screen_.MyGauge1->y() - screen_.pnImage1->y() - 3;
   if (w > pictureWidthLimit_ - t.SideMargin) {
     const int limit = std::max(1, pictureWidthLimit_ - t.SideMargin);
-    h = static_cast<int>(std::lround(static_cast<double>(limit) * h / picture.width()));
+    h = static_cast<int>(std::nearbyint(static_cast<double>(limit) * h / picture.width()));
     w = limit;
   }
   if (lock && h > heightLimit - t.TopMargin && heightLimit - t.TopMargin > 0) {
-    w = static_cast<int>(std::lround(static_cast<double>(w) * (heightLimit - t.TopMargin) / h));
+    w = static_cast<int>(std::nearbyint(static_cast<double>(w) * (heightLimit - t.TopMargin) / h));
     h = heightLimit - t.TopMargin;
   }
   int top = pictureTop;
