@@ -8,6 +8,10 @@ namespace pm::games {
 int ProcessGenerators::SimpleRandom(int n) { return pm::Random(n); }
 double ProcessGenerators::SimpleReal() { return pm::Random(); }
 int ProcessGenerators::MTRandomInt(int n) { return pm::MTRandomInt(n); }
+void ProcessGenerators::Randomize() {
+  pm::Randomize();
+  pm::MTRandomize();
+}
 
 ProcessGenerators& ProcessGenerators::Instance() {
   static ProcessGenerators instance;

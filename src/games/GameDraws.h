@@ -49,6 +49,9 @@ class DrawGenerators {
   virtual double SimpleReal() = 0;
   // MT19937's MTRandomInt(n).
   virtual int MTRandomInt(int n) = 0;
+  // Reseeds both from the clock (the hub does it each time it is shown);
+  // generators seeded for a reproducible game keep their sequence.
+  virtual void Randomize() {}
 };
 
 // The process-wide generators (pm::Random, pm::MTRandomInt): what the
@@ -58,6 +61,7 @@ class ProcessGenerators final : public DrawGenerators {
   int SimpleRandom(int n) override;
   double SimpleReal() override;
   int MTRandomInt(int n) override;
+  void Randomize() override;
   // The one instance.
   static ProcessGenerators& Instance();
 };

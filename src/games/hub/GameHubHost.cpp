@@ -1,0 +1,22 @@
+#include "games/hub/GameHubHost.h"
+
+#include <QCoreApplication>
+
+#include "games/GameBooking.h"
+#include "games/GameSounds.h"
+
+namespace pm::games {
+
+QString GameHubHost::ProgramFolder() const { return QCoreApplication::applicationDirPath(); }
+
+GameRecordServices& GameHubHost::Records() {
+  static StandInGameRecords records;
+  return records;
+}
+
+GameSoundOutput& GameHubHost::Sounds() {
+  static SilentSoundOutput silent;
+  return silent;
+}
+
+}  // namespace pm::games
