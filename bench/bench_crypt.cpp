@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "BenchPairs.h"
 #include "foundation/datastore/Crypt.h"
 #include "foundation/text/Cp932.h"
 
@@ -19,6 +20,17 @@ const std::string& TenMegabyteText() {
     return t;
   }();
   return text;
+}
+
+// The bound: a plain copy of the same bytes into a new string, which is what
+// every form does besides its key arithmetic.
+void BM_CopyTenMegabytes(benchmark::State& state) {
+  const std::string& text = TenMegabyteText();
+  for (auto _ : state) {
+    std::string copy(text);
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
 void BM_CryptV1Encode(benchmark::State& state) {
@@ -49,7 +61,13 @@ void BM_CryptV2Decode(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_CopyTenMegabytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CryptV1Encode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CryptV1Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CryptV2Encode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CryptV2Decode)->Unit(benchmark::kMillisecond);
+
+PELMORA_BENCH_PAIR("BM_CryptV1Encode", "BM_CopyTenMegabytes");
+PELMORA_BENCH_PAIR("BM_CryptV1Decode", "BM_CopyTenMegabytes");
+PELMORA_BENCH_PAIR("BM_CryptV2Encode", "BM_CopyTenMegabytes");
+PELMORA_BENCH_PAIR("BM_CryptV2Decode", "BM_CopyTenMegabytes");

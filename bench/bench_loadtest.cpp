@@ -1,13 +1,19 @@
 // Loading a generated test of 1,000 questions for the main mode, stored in
 // the scrambled test form and as plain text, and converting its lines alone.
+// The bound of loading is reading the same file and decoding its bytes into
+// program text (unscrambling and CP932 to UTF-8), with nothing else done.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
-
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "BenchPairs.h"
+#include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/text/Cp932.h"
 #include "markup/QuestionConverter.h"
 #include "markup/TestFile.h"
 #include "markup/TestLoader.h"
@@ -26,7 +32,8 @@ const char* const kQuestionKinds[] = {
 };
 
 std::string GeneratedTest(int questions) {
-  std::string text = "200" + std::string("26CE91000") + std::string(28, 'H') + ",0,0,0,0,0,0,0,0,0,0:0,0,0000\r\n";
+  std::string text =
+      "200" + std::string("26CE91000") + std::string(28, 'H') + ",0,0,0,0,0,0,0,0,0,0:0,0,0000\r\n";
   for (int i = 0; i < questions; ++i) {
     if (i % 100 == 0) text += "{* 第" + std::to_string(i / 100 + 1) + "部\r\n*}";
     text += kQuestionKinds[i % std::size(kQuestionKinds)];
@@ -35,10 +42,8 @@ std::string GeneratedTest(int questions) {
   return text;
 }
 
-void LoadGenerated(benchmark::State& state, bool scrambled) {
-  pm::DataStore().MarkerCheckOff = true;
-  pm::MessageTestHook quiet;
-  QTemporaryDir dir;
+// Writes the generated test into `dir` as the program stores it; returns its path.
+std::string WriteGenerated(const QTemporaryDir& dir, bool scrambled) {
   const std::string path = dir.filePath("bench.txt").toStdString();
   const std::string text = GeneratedTest(1000);
   if (scrambled) {
@@ -46,6 +51,31 @@ void LoadGenerated(benchmark::State& state, bool scrambled) {
   } else {
     pm::WriteRawFile(path, text);
   }
+  return path;
+}
+
+void ReadAndDecode(benchmark::State& state, bool scrambled) {
+  pm::DataStore().MarkerCheckOff = true;
+  pm::MessageTestHook quiet;
+  QTemporaryDir dir;
+  const std::string path = WriteGenerated(dir, scrambled);
+  for (auto _ : state) {
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (scrambled) bytes = pm::DecodeCryptText(bytes);
+    std::string text = pm::Cp932ToUtf8(bytes);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+
+void BM_ReadAndDecodeScrambled(benchmark::State& state) { ReadAndDecode(state, true); }
+void BM_ReadAndDecodePlain(benchmark::State& state) { ReadAndDecode(state, false); }
+
+void LoadGenerated(benchmark::State& state, bool scrambled) {
+  pm::DataStore().MarkerCheckOff = true;
+  pm::MessageTestHook quiet;
+  QTemporaryDir dir;
+  const std::string path = WriteGenerated(dir, scrambled);
   pm::TestLoadSettings settings;
   settings.materialFolder = dir.path().toStdString();
   for (auto _ : state) {
@@ -66,8 +96,8 @@ void BM_ConvertQuestionLines(benchmark::State& state) {
   pm::ConversionContext context;
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
-      std::string out = pm::ConvertQuestionLine(kQuestionKinds[i % std::size(kQuestionKinds)],
-                                                pm::CalcMode::Load, context);
+      std::string out =
+          pm::ConvertQuestionLine(kQuestionKinds[i % std::size(kQuestionKinds)], pm::CalcMode::Load, context);
       benchmark::DoNotOptimize(out);
     }
   }
@@ -75,6 +105,11 @@ void BM_ConvertQuestionLines(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_ReadAndDecodeScrambled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndDecodePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTestScrambled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTestPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertQuestionLines)->Unit(benchmark::kMillisecond);
+
+PELMORA_BENCH_PAIR("BM_LoadTestScrambled", "BM_ReadAndDecodeScrambled");
+PELMORA_BENCH_PAIR("BM_LoadTestPlain", "BM_ReadAndDecodePlain");

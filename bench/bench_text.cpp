@@ -12,7 +12,8 @@ namespace {
 std::string RecordLines(int lines) {
   std::string text;
   for (int i = 0; i < lines; ++i)
-    text += "山田たろう,0123456789ABCDEFGHIJ,03,02,小３－２,ﾃｽﾄ" + std::to_string(i) + ",85,2026/12/14,12:34:56\r\n";
+    text += "山田たろう,0123456789ABCDEFGHIJ,03,02,小３－２,ﾃｽﾄ" + std::to_string(i) +
+            ",85,2026/12/14,12:34:56\r\n";
   return text;
 }
 

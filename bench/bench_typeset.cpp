@@ -1,14 +1,19 @@
 // Layout and painting of question texts: 1,000 questions per iteration, as
-// a long run of the question view or a worksheet would show them.
+// a long run of the question view or a worksheet would show them. The bound
+// is drawing the same characters as plain text with the same font on the
+// same image.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchPairs.h"
 #include "foundation/platform/PelmoraApplication.h"
 #include "markup/typeset/QuestionTypesetter.h"
+#include "markup/typeset/TypesetCanvas.h"
 
 namespace {
 
@@ -73,5 +78,39 @@ void BM_TypesetThousandQuestions(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_TypesetThousandQuestions)->Unit(benchmark::kMillisecond);
+
+// The characters of a question without its mark-up bytes (all below 0x20).
+QString PlainCharacters(const std::string& text) {
+  std::string plain;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x20) plain.push_back(c);
+  return QString::fromStdString(plain);
+}
+
+void BM_DrawTextThousandQuestions(benchmark::State& state) {
+  EnsureGuiApplication();
+  const auto& questions = Questions();
+  std::vector<QString> plain;
+  for (const auto& [text, format] : questions) plain.push_back(PlainCharacters(text));
+  for (auto _ : state) {
+    for (int q = 0; q < 1000; ++q) {
+      const int format = questions[q % questions.size()].second;
+      QImage image(760, 400, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      QFont font(format == 2 ? QStringLiteral("ＭＳ Ｐゴシック") : QStringLiteral("ＭＳ ゴシック"));
+      font.setPixelSize(pm::PointSizeToPixels(format == 2 ? 48 : 24));
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      painter.drawText(QRect(8, 8, 744, 384), Qt::TextWordWrap, plain[q % plain.size()]);
+      painter.end();
+      benchmark::DoNotOptimize(image.constBits());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_DrawTextThousandQuestions)->Unit(benchmark::kMillisecond);
+
+PELMORA_BENCH_PAIR("BM_TypesetThousandQuestions", "BM_DrawTextThousandQuestions");
 
 }  // namespace

@@ -78,21 +78,21 @@ char RandomMark(std::string_view range) {
 }
 
 // The two cycled keys of a form repeat together after lcm(len1, len2) bytes.
-// Sixteen periods of the pair are laid out in one table (a length that is a
-// multiple of 16), followed by its own first 16 bytes again, so that the
-// loops below take 16 key bytes at a time from any table position.
+// Thirty-two periods of the pair are laid out in one table (a length that is
+// a multiple of 32), followed by its own first 32 bytes again, so that the
+// loops below take 32 key bytes at a time from any table position.
 struct KeyPeriod {
   std::size_t period = 0;  // lcm(len1, len2)
-  std::size_t length = 0;  // 16 periods
-  std::string add, x;      // length + 16 bytes each
+  std::size_t length = 0;  // 32 periods
+  std::string add, x;      // length + 32 bytes each
 };
 
 KeyPeriod MakePeriod(std::string_view add, std::string_view x) {
   KeyPeriod p;
   p.period = add.size();
   while (p.period % x.size() != 0) p.period += add.size();
-  p.length = 16 * p.period;
-  for (std::size_t i = 0; i < p.length + 16; ++i) {
+  p.length = 32 * p.period;
+  for (std::size_t i = 0; i < p.length + 32; ++i) {
     p.add.push_back(add[i % add.size()]);
     p.x.push_back(x[i % x.size()]);
   }
@@ -111,41 +111,45 @@ const KeyPeriod& TestKeys() {
 
 enum class KeyDirection { kScramble, kUnscramble };
 
-using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Bytes32 = unsigned char __attribute__((vector_size(32)));
+
+// Writes n bytes of src keyed into dst, the keys starting at table index k.
+// Built for two instruction sets, chosen when the program starts: the
+// machine's wide vector unit where it has one, else the basic one.
+__attribute__((target_clones("avx2", "default"))) void KeyBytes(unsigned char* dst, const unsigned char* src,
+                                                                std::size_t n, const KeyPeriod& keys,
+                                                                std::size_t k, KeyDirection direction) {
+  const auto* a = reinterpret_cast<const unsigned char*>(keys.add.data());
+  const auto* x = reinterpret_cast<const unsigned char*>(keys.x.data());
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    Bytes32 v, av, xv;
+    std::memcpy(&v, src + i, 32);
+    std::memcpy(&av, a + k, 32);
+    std::memcpy(&xv, x + k, 32);
+    v = direction == KeyDirection::kScramble ? (v - av) ^ xv : (v ^ xv) + av;
+    std::memcpy(dst + i, &v, 32);
+    k += 32;
+    if (k >= keys.length) k -= keys.length;
+  }
+  for (; i < n; ++i) {
+    const unsigned char c = src[i];
+    dst[i] = static_cast<unsigned char>(direction == KeyDirection::kScramble ? (c - a[k]) ^ x[k]
+                                                                             : (c ^ x[k]) + a[k]);
+    if (++k == keys.length) k = 0;
+  }
+}
 
 // Appends `from` to `to`, scrambled (byte - add key, then XOR xor key) or
 // unscrambled (XOR, then add), the keys cycled from their character `phase`.
-// Works through a small buffer, so that the result is written once.
+// The result is written straight into its place.
 void AppendKeyed(std::string& to, std::string_view from, const KeyPeriod& keys, std::size_t phase,
                  KeyDirection direction) {
-  const auto* a = reinterpret_cast<const unsigned char*>(keys.add.data());
-  const auto* x = reinterpret_cast<const unsigned char*>(keys.x.data());
-  const auto* src = reinterpret_cast<const unsigned char*>(from.data());
-  std::size_t k = phase % keys.period;
-  alignas(16) unsigned char chunk[4096];
-  std::size_t done = 0;
-  while (done < from.size()) {
-    const std::size_t n = std::min(sizeof chunk, from.size() - done);
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-      Bytes16 v, av, xv;
-      std::memcpy(&v, src + done + i, 16);
-      std::memcpy(&av, a + k, 16);
-      std::memcpy(&xv, x + k, 16);
-      v = direction == KeyDirection::kScramble ? (v - av) ^ xv : (v ^ xv) + av;
-      std::memcpy(chunk + i, &v, 16);
-      k += 16;
-      if (k >= keys.length) k -= keys.length;
-    }
-    for (; i < n; ++i) {
-      const unsigned char c = src[done + i];
-      chunk[i] = static_cast<unsigned char>(direction == KeyDirection::kScramble ? (c - a[k]) ^ x[k]
-                                                                                 : (c ^ x[k]) + a[k]);
-      if (++k == keys.length) k = 0;
-    }
-    to.append(reinterpret_cast<const char*>(chunk), n);
-    done += n;
-  }
+  const std::size_t start = to.size();
+  to.resize(start + from.size());
+  KeyBytes(reinterpret_cast<unsigned char*>(to.data()) + start,
+           reinterpret_cast<const unsigned char*>(from.data()), from.size(), keys, phase % keys.period,
+           direction);
 }
 
 void AppendScrambled(std::string& to, std::string_view from, const KeyPeriod& keys, std::size_t phase) {

@@ -55,9 +55,9 @@ TEST(CryptV2, RoundTripKeepsThePropertyLinePlainAndCarriesClassAndOwner) {
   const std::vector<std::string> texts = {
       TestText("題名,1,2", "1問目[答え]\r\n2問目\r\n"),
       TestText(Utf8ToCp932("漢字の題名,ｶﾅ"), Utf8ToCp932("問題は　全角\r\n")),
-      TestText("", "x"),                                  // b < 44: no second sum
-      TestText(std::string(200, 'F'), "body"),            // sum 2 over 69 characters only
-      kCode + "\r\n" + "body",                            // a property line shorter than 41
+      TestText("", "x"),                        // b < 44: no second sum
+      TestText(std::string(200, 'F'), "body"),  // sum 2 over 69 characters only
+      kCode + "\r\n" + "body",                  // a property line shorter than 41
   };
   for (const auto& t : texts) {
     for (int cls : {0, 1, 2}) {
@@ -162,10 +162,10 @@ TEST(CryptHeader, VersionOfATestCode) {
       {"9" + rest, 9},
       {"A" + rest, 2},
       {"Z" + rest, 2},
-      {"1" + std::string(39, '0') + ";x", -1},      // 41st is no comma
-      {"1" + std::string(38, '0') + "a,x", -1},     // lower-case letter
-      {"1" + std::string(38, '0') + " ,x", -1},     // blank
-      {"1" + std::string(39, '0'), -1},             // 40 characters only
+      {"1" + std::string(39, '0') + ";x", -1},   // 41st is no comma
+      {"1" + std::string(38, '0') + "a,x", -1},  // lower-case letter
+      {"1" + std::string(38, '0') + " ,x", -1},  // blank
+      {"1" + std::string(39, '0'), -1},          // 40 characters only
       {"", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(GetCryptHeaderVersion(c.text), c.version) << c.text;
@@ -201,4 +201,24 @@ TEST(CryptStoredFiles, FilesOfEarlierBuildsStillRead) {
   EXPECT_TRUE(CryptHeaderValid);
   EXPECT_EQ(CryptCreatorClass, 1);
   EXPECT_EQ(CryptOwnerCode, "OWNER000001234567890");
+}
+
+TEST(CryptStoredFiles, LongFilesOfEarlierBuildsStillReadAndRoundTrip) {
+  using pm::test::FixturePath;
+  using pm::test::ReadBytes;
+  const std::string dataText = ReadBytes(FixturePath("datastore/long-data-form.txt"));
+  EXPECT_EQ(DecodeCryptText(ReadBytes(FixturePath("datastore/long-data-form.stored"))), dataText);
+
+  const std::string testText = ReadBytes(FixturePath("datastore/long-test-form.txt"));
+  EXPECT_EQ(DecodeCryptText(ReadBytes(FixturePath("datastore/long-test-form.stored"))), testText);
+  EXPECT_TRUE(CryptHeaderValid);
+  EXPECT_EQ(CryptCreatorClass, 2);
+  EXPECT_EQ(CryptOwnerCode, "OWNER000001234567890");
+
+  // Every length around the widths the keys are applied in.
+  for (std::size_t length = testText.size() - 70; length <= testText.size(); ++length) {
+    const std::string text = testText.substr(0, length);
+    EXPECT_EQ(DecodeCryptV1(EncodeCryptV1(text)), text) << length;
+    EXPECT_EQ(DecodeCryptText(EncodeCryptV2(text, 1)), text) << length;
+  }
 }

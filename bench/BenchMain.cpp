@@ -1,0 +1,67 @@
+// The benchmark executable's entry: Google Benchmark's usual run, then a
+// table of each routine against its baseline (time per iteration of the
+// routine divided by the baseline's: 1.0 is as fast as the bound, 2.0 takes
+// twice as long).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "BenchPairs.h"
+
+namespace pmbench {
+
+std::vector<BenchPair>& BenchPairs() {
+  static std::vector<BenchPair> pairs;
+  return pairs;
+}
+
+namespace {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    // With --benchmark_repetitions the median of the repetitions counts.
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Iteration)
+        seconds_[run.run_name.str()] = run.GetAdjustedRealTime();
+      else if (run.aggregate_name == "median")
+        seconds_[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    bool header = false;
+    for (const BenchPair& pair : BenchPairs()) {
+      const auto routine = seconds_.find(pair.routine);
+      const auto baseline = seconds_.find(pair.baseline);
+      if (routine == seconds_.end() || baseline == seconds_.end() || baseline->second <= 0) continue;
+      if (!header) {
+        std::printf("\n%-44s %-36s %10s\n", "routine", "baseline", "time ratio");
+        header = true;
+      }
+      std::printf("%-44s %-36s %9.2fx\n", pair.routine.c_str(), pair.baseline.c_str(),
+                  routine->second / baseline->second);
+    }
+    std::fflush(stdout);
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+}  // namespace pmbench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  pmbench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
