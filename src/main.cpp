@@ -6,6 +6,7 @@
 #include "app/StartupWindows.h"
 #include "app/TForm1.h"
 #include "app/TSplashWindow.h"
+#include "foundation/platform/FirstPaintQuit.h"
 #include "foundation/platform/PelmoraApplication.h"
 
 int main(int argc, char** argv) {
@@ -21,8 +22,9 @@ int main(int argc, char** argv) {
   static pm::OneCopyGuard guard;
   if (!guard.Acquire()) return 0;
 
+  // No display name: the platform would append it to every window caption
+  // ("ぺるもら - Server — ぺるもら"); the main window sets its caption itself.
   QApplication::setApplicationName(QStringLiteral("ぺるもら"));
-  QApplication::setApplicationDisplayName(QStringLiteral("ぺるもら"));
 
   pm::TForm1 form(pm::StartOptions::FromCommandLine(QCoreApplication::arguments()));
   if (!form.State().StartupFlag) {
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   auto windows = pm::CreateStartupWindows(form);
+  pm::FirstPaintQuit::WatchIfAsked(form);
   form.show();
   // <F4> on the splash answered Yes: the loop ends as soon as it starts.
   if (pm::TSplashWindow::QuitRequested()) QTimer::singleShot(0, &app, &QCoreApplication::quit);
