@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/services/SystemFacts.h"
 #include "foundation/text/Cp932.h"
 #include "support/TestSupport.h"
 

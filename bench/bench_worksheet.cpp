@@ -1,0 +1,132 @@
+// Worksheets: both sheets of a 200-question test laid out at 600 dots per
+// inch, beside the plain drawing of the same texts, word-wrapped, onto the
+// same pages (what any page layout must at least do).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPicture>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "BenchPairs.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/PelmoraApplication.h"
+#include "foundation/text/Cp932.h"
+#include "testrun/worksheet/WorksheetPages.h"
+
+namespace {
+
+// Fonts need a GUI application; the benchmark main does not make one.
+void EnsureApplication() {
+  static std::unique_ptr<QGuiApplication> app;
+  if (app || QGuiApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "pelmora-bench";
+  static char* argv[] = {name, nullptr};
+  app = std::make_unique<QGuiApplication>(argc, argv);
+  pm::RegisterFontSubstitutions();
+}
+
+std::vector<std::string> Questions() {
+  std::vector<std::string> body;
+  for (int i = 0; i < 200; ++i) {
+    switch (i % 4) {
+      case 0:
+        body.push_back("日本の首都は[東京]です。{解説}{RET}東京は日本の首都です。");
+        break;
+      case 1:
+        body.push_back(std::to_string(i) + "+" + std::to_string(i + 7) + "=[" + std::to_string(2 * i + 7) +
+                       "]");
+        break;
+      case 2:
+        body.push_back("りんごは英語で[apple]，みかんは[orange]と言います。");
+        break;
+      default:
+        body.push_back(
+            "長い文章の問題です。ここでは行を折り返すだけの長さの文章を置いて，そのあとに[答え]を書きます。");
+        break;
+    }
+  }
+  return body;
+}
+
+const pm::PrinterPage& Page600() {
+  static pm::PrinterPage page = [] {
+    pm::PrinterPage p;
+    p.dpiX = p.dpiY = 600;
+    p.pageDots = QPageSize(QPageSize::A4).sizePixels(600);
+    return p;
+  }();
+  return page;
+}
+
+void BM_WorksheetBothSheets200(benchmark::State& state) {
+  EnsureApplication();
+  pm::DataStore().MarkerCheckOff = true;
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("bench.txt").toStdString();
+  std::string text = "200" + ("26CD90507" + std::string(28, 'H')) + ",0,0,0,0,0,0,0,0,0,0:200,200,0000\r\n";
+  for (const auto& q : Questions()) text += q + "\r\n";
+  pm::WriteRawBytes(path, pm::Utf8ToCp932(text));
+  pm::PrintOptions options;
+  options.testCopies = 1;
+  options.answerCopies = 1;
+  options.explanations = true;
+  pm::WorksheetSource source;
+  source.testPath = path;
+  for (auto _ : state) {
+    pm::LoadedTest test;
+    pm::WorksheetContext context;
+    context.converted.test = &test;
+    context.wait = [](int) {};
+    pm::PageImages pages;
+    std::vector<std::string> items;
+    const pm::PageResult r = pm::MakePrintPages(options, Page600(), source, context, pages, items);
+    benchmark::DoNotOptimize(r.testPages + r.answerPages);
+  }
+  state.SetItemsProcessed(state.iterations() * 400);
+}
+BENCHMARK(BM_WorksheetBothSheets200)->Unit(benchmark::kMillisecond);
+
+void BM_DrawTextPages200(benchmark::State& state) {
+  EnsureApplication();
+  std::vector<QString> plain;
+  for (const auto& q : Questions()) plain.push_back(QString::fromStdString(q));
+  const QSize size = Page600().PageSize();
+  for (auto _ : state) {
+    int pages = 0;
+    for (int sheet = 0; sheet < 2; ++sheet) {
+      auto picture = std::make_unique<QPicture>();
+      auto painter = std::make_unique<QPainter>(picture.get());
+      QFont font(QStringLiteral("ＭＳ ゴシック"));
+      font.setPixelSize(100);  // 12 points at 600 dots per inch
+      int y = 125;
+      for (const QString& q : plain) {
+        painter->setFont(font);
+        const QRect box =
+            painter->boundingRect(QRect(125, y, size.width() - 250, size.height()), Qt::TextWordWrap, q);
+        if (box.bottom() > size.height() - 125) {
+          painter->end();
+          ++pages;
+          picture = std::make_unique<QPicture>();
+          painter = std::make_unique<QPainter>(picture.get());
+          y = 125;
+        }
+        painter->drawText(QRect(125, y, size.width() - 250, size.height()), Qt::TextWordWrap, q);
+        y += box.height() + 62;
+      }
+      painter->end();
+      ++pages;
+    }
+    benchmark::DoNotOptimize(pages);
+  }
+  state.SetItemsProcessed(state.iterations() * 400);
+}
+BENCHMARK(BM_DrawTextPages200)->Unit(benchmark::kMillisecond);
+
+PELMORA_BENCH_PAIR("BM_WorksheetBothSheets200", "BM_DrawTextPages200");
+
+}  // namespace

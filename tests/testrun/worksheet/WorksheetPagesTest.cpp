@@ -1,0 +1,267 @@
+// Single lines and pages as pixels: the crop and margins of a balloon, the
+// framed typing line, the test sheet's brackets and numbers without answer
+// text, the answer sheet's bold and underlined answers and explanations, and
+// the page counts of both sheets.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "testrun/worksheet/WorksheetPages.h"
+#include "testrun/worksheet/WorksheetTestSupport.h"
+
+namespace pm {
+namespace {
+
+bool Dark(QRgb c) { return qGray(c) < 128; }
+
+int DarkPixels(const QImage& image, QRect area) {
+  area = area.intersected(image.rect());
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) n += Dark(image.pixel(x, y)) ? 1 : 0;
+  return n;
+}
+
+// The lowest row holding a dark pixel, -1 for none.
+int LastDarkRow(const QImage& image) {
+  for (int y = image.height() - 1; y >= 0; --y)
+    for (int x = 0; x < image.width(); ++x)
+      if (Dark(image.pixel(x, y))) return y;
+  return -1;
+}
+
+std::string TokenText(const MojiList& tokens) {
+  std::string text;
+  for (const TMoji& m : tokens)
+    if (!m.Text.empty() && static_cast<unsigned char>(m.Text[0]) >= 0x20) text += m.Text;
+  return text;
+}
+
+class Sheets : public ::testing::Test {
+ protected:
+  Sheets() {
+    context.converted.test = &state;
+    context.wait = [this](int ms) { waited += ms; };
+    context.random = [](int n) { return n - 1; };
+    printer.pageDots = QSize(827, 1169);  // A4 at 100 dots per inch
+    printer.dpiX = printer.dpiY = 100;
+  }
+  PageResult Build(const std::vector<std::string>& body, const PrintOptions& options) {
+    source.testPath = files.Write("sheet.txt", body);
+    return MakePrintPages(options, printer, source, context, pages, items, &numbered);
+  }
+  test::SheetFiles files;
+  LoadedTest state;
+  WorksheetContext context;
+  WorksheetSource source;
+  PrinterPage printer;
+  PageImages pages;
+  std::vector<std::string> items, numbered;
+  int waited = 0;
+};
+
+TEST_F(Sheets, ABalloonAtScaleOneKeepsItsMarginsAndIsCroppedToItsText) {
+  QuestionTypesetter t;
+  TestLineEnvironment env;
+  env.typesetter = &t;
+  env.test = &state;
+  TTalkBmp balloon;
+  balloon.Width = 400;
+  balloon.Height = 300;
+  balloon.FontSize = 16;
+  const DrawnTestLine d = DrawTestLine(balloon, "りんごは[apple]です", true, false, false, env);
+  EXPECT_EQ(t.SideMargin, 20);
+  EXPECT_EQ(t.TopMargin, 20);
+  ASSERT_FALSE(balloon.Bitmap.isNull());
+  EXPECT_EQ(balloon.Bitmap.height(), d.height);
+  EXPECT_EQ(balloon.Bitmap.width(), d.box.right() + 1);
+  EXPECT_LT(balloon.Bitmap.height(), 100);  // cropped, not the drawing area
+  EXPECT_EQ(d.box.left(), 20);
+  EXPECT_EQ(d.box.top(), 20);
+  // The left margin is background; the text is in the picture.
+  EXPECT_EQ(DarkPixels(balloon.Bitmap, QRect(0, 0, 19, balloon.Bitmap.height())), 0);
+  EXPECT_GT(DarkPixels(balloon.Bitmap, balloon.Bitmap.rect()), 20);
+  EXPECT_EQ(TokenText(d.tokens).find("apple"), std::string::npos);  // hidden
+  EXPECT_EQ(d.answerFrameCount, 1);
+
+  // Shown, the answer is among the tokens between the highlight markers.
+  const DrawnTestLine shown = DrawTestLine(balloon, "りんごは[apple]です", false, false, false, env);
+  EXPECT_NE(TokenText(shown.tokens).find("apple"), std::string::npos);
+}
+
+TEST_F(Sheets, AHiddenTypingQuestionBeginsWithTheFramedLine) {
+  std::vector<std::string> lines;
+  const std::string path = files.Write("typing.txt", {"{タイピング}This is a pen."});
+  ASSERT_EQ(LoadConvertedText(path, lines, 0, 1, context.converted), 1);
+  QuestionTypesetter t;
+  TestLineEnvironment env;
+  env.typesetter = &t;
+  env.test = &state;
+  TTalkBmp balloon;
+  balloon.Width = 600;
+  balloon.Height = 300;
+  const DrawnTestLine hidden = DrawTestLine(balloon, lines[0], true, false, false, env);
+  EXPECT_EQ(TokenText(hidden.tokens).rfind("下の本文をタイプして下さい。", 0), 0u)
+      << TokenText(hidden.tokens);
+  EXPECT_EQ(hidden.answerFrameCount, 1);
+  const DrawnTestLine shown = DrawTestLine(balloon, lines[0], false, false, false, env);
+  EXPECT_EQ(TokenText(shown.tokens).find("下の本文"), std::string::npos);
+}
+
+TEST_F(Sheets, TheTestSheetShowsNumberedBracketsAndNoAnswerText) {
+  PrintOptions options;
+  options.testCopies = 1;
+  const PageResult r = Build({"りんごは[apple]です"}, options);
+  ASSERT_EQ(r.testPages, 1);
+  EXPECT_EQ(r.answerPages, 0);
+  EXPECT_EQ(items, std::vector<std::string>{"プレビュー問題　ページ001"});
+  EXPECT_EQ(waited, 500);
+  const QImage page = RenderPage(pages, 0);
+  EXPECT_EQ(page.size(), QSize(827, 1169));
+
+  // The frame's records as the drawing left them (same line, same state).
+  QuestionTypesetter t;
+  TestLineEnvironment env;
+  env.typesetter = &t;
+  env.test = &state;
+  TTalkBmp balloon;
+  balloon.Width = 827;
+  balloon.Height = 1169;
+  balloon.FontSize = 12;
+  const DrawnTestLine d = DrawTestLine(balloon, numbered[0], true, false, true, env, {100, 100, 100});
+  ASSERT_EQ(d.answerFrameCount, 1);
+  const TAnswerFrame f = d.answerFrames[0];
+  // Both brackets stand in black, three dots wide.
+  const int midY = (f.LeftTop + f.LeftBottom) / 2;
+  EXPECT_TRUE(Dark(page.pixel(f.LeftX, midY)));
+  EXPECT_TRUE(Dark(page.pixel(f.RightX, (f.RightTop + f.RightBottom) / 2)));
+  EXPECT_GE(DarkPixels(page, QRect(f.LeftX - 1, midY, 3, 1)), 3);
+  // The frame's number "1" by its left bracket, nothing of the answer inside.
+  EXPECT_GT(DarkPixels(page, QRect(f.LeftX + 3, f.LeftTop + 2, 10, 12)), 0);
+  const QRect inside(f.LeftX + 20, f.LeftTop + 3, f.RightX - f.LeftX - 24, f.LeftBottom - f.LeftTop - 6);
+  ASSERT_GT(inside.width(), 0);
+  EXPECT_EQ(DarkPixels(page, inside), 0);
+  // No colour on a printed page.
+  for (int y = 0; y < page.height(); y += 3)
+    for (int x = 0; x < page.width(); x += 3) {
+      const QRgb c = page.pixel(x, y);
+      ASSERT_TRUE(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)) << x << "," << y;
+    }
+}
+
+TEST_F(Sheets, TheAnswerSheetPrintsAnswersBoldUnderlinedAndExplainedAsAsked) {
+  const std::vector<std::string> body{"りんごは[apple]です{解説}{RET}赤い果物です。"};
+  PrintOptions options;
+  options.answerCopies = 1;
+  options.underline = false;
+  Build(body, options);
+  ASSERT_EQ(pages.Count(), 1);
+  const QImage plain = RenderPage(pages, 0);
+  options.underline = true;
+  Build(body, options);
+  const QImage underlined = RenderPage(pages, 0);
+  options.explanations = true;
+  Build(body, options);
+  ASSERT_EQ(items, std::vector<std::string>{"プレビュー解答　ページ001"});
+  const QImage explained = RenderPage(pages, 0);
+
+  // The underline adds dark pixels only below the answer.
+  const int extra = DarkPixels(underlined, underlined.rect()) - DarkPixels(plain, plain.rect());
+  EXPECT_GT(extra, 20);
+  // The explanation stands below the line only with explanations on.
+  EXPECT_GT(LastDarkRow(explained), LastDarkRow(underlined) + 10);
+
+  // The answer is bold: darker than the same word outside an answer.
+  PrintOptions bold;
+  bold.answerCopies = 1;
+  bold.underline = false;
+  bold.numbering = false;
+  Build({"apple [apple]"}, bold);
+  const QImage both = RenderPage(pages, 0);
+  QuestionTypesetter t;
+  TestLineEnvironment env;
+  env.typesetter = &t;
+  env.test = &state;
+  TTalkBmp balloon;
+  balloon.Width = 827;
+  balloon.Height = 1169;
+  const DrawnTestLine d = DrawTestLine(balloon, numbered[0], false, false, true, env, {100, 100, 100});
+  std::vector<QRect> words;
+  for (const TMoji& m : d.tokens)
+    if (m.Text == "apple") words.emplace_back(m.Left, m.Top, m.Width, m.Height);
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_GT(DarkPixels(both, words[1]), DarkPixels(both, words[0]) * 11 / 10);
+}
+
+TEST_F(Sheets, OnlyTheAnswerSheetWhenTheTestSheetHasNoCopies) {
+  std::vector<std::string> body;
+  for (int i = 1; i <= 60; ++i)
+    body.push_back("問題" + std::to_string(i) + "は[" + std::to_string(i) + "]です");
+  PrintOptions options;
+  options.testCopies = 0;
+  options.answerCopies = 2;
+  options.fontSize = 20;
+  const PageResult r = Build(body, options);
+  EXPECT_EQ(r.testPages, 0);
+  ASSERT_GE(r.answerPages, 2);
+  EXPECT_EQ(r.answerCopies, 2);
+  ASSERT_EQ(static_cast<int>(items.size()), r.answerPages);
+  EXPECT_EQ(items[0], "プレビュー解答　ページ001");
+  EXPECT_EQ(items[1], "プレビュー解答　ページ002");
+  EXPECT_EQ(pages.Count(), r.answerPages);  // one picture per preview item
+  for (int i = 0; i < pages.Count(); ++i)
+    EXPECT_GT(DarkPixels(RenderPage(pages, i, 0.5), QRect(0, 0, 414, 585)), 0) << i;
+}
+
+TEST_F(Sheets, AQuestionTallerThanAPageGoesAloneAndNoPageIsBlank) {
+  std::string tall = "長い問題";
+  for (int i = 0; i < 80; ++i) tall += "{RET}" + std::to_string(i) + "行目";
+  PrintOptions options;
+  options.testCopies = 1;
+  const PageResult r = Build({"最初は[a]です", tall, "最後は[b]です"}, options);
+  EXPECT_EQ(r.testPages, 3);
+  ASSERT_EQ(pages.Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_GT(DarkPixels(RenderPage(pages, i), QRect(0, 0, 827, 400)), 0) << i;
+}
+
+TEST_F(Sheets, RangeAndRandomChooseWhatIsNumbered) {
+  std::vector<std::string> body;
+  for (int i = 1; i <= 20; ++i) body.push_back("q" + std::to_string(i));
+  PrintOptions options;
+  options.testCopies = 1;
+  options.first = 3;
+  options.last = 7;
+  Build(body, options);
+  EXPECT_EQ(numbered, (std::vector<std::string>{"(1) q3", "(2) q4", "(3) q5", "(4) q6", "(5) q7"}));
+
+  options.first = 1;
+  options.last = 20;
+  options.randomOrder = true;
+  options.randomCount = 5;
+  Build(body, options);  // the draws take the last line each time
+  EXPECT_EQ(numbered, (std::vector<std::string>{"(1) q20", "(2) q19", "(3) q18", "(4) q17", "(5) q16"}));
+}
+
+TEST_F(Sheets, TheEditorsTextGoesThroughATemporaryFileThatIsRemoved) {
+  std::string tempPath;
+  source.editorText = [&]() -> std::optional<std::string> {
+    return test::SheetProperty() + "\r\n編集中の[問題]\r\n";
+  };
+  context.showProgress = [&](const std::string& text) { EXPECT_EQ(text, "プレビューを作成中"); };
+  std::vector<std::string> progress;
+  context.updateProgress = [&](const std::string& text) { progress.push_back(text); };
+  PrintOptions options;
+  options.testCopies = 1;
+  options.answerCopies = 1;
+  const PageResult r = MakePrintPages(options, printer, source, context, pages, items, &numbered);
+  EXPECT_EQ(r.testPages, 1);
+  EXPECT_EQ(r.answerPages, 1);
+  EXPECT_EQ(numbered, std::vector<std::string>{"(1) 編集中の[問題]"});
+  EXPECT_EQ(progress, (std::vector<std::string>{"テスト 1/1", "解答 1/1"}));
+  const QDir temp(QString::fromStdString(PrivateTempFolder()));
+  EXPECT_TRUE(temp.entryList({"*PrintTempText*"}, QDir::Files).isEmpty());
+}
+
+}  // namespace
+}  // namespace pm
