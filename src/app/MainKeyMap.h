@@ -11,6 +11,8 @@
 #include <vector>
 
 class QPoint;
+class QString;
+class QWidget;
 
 namespace pm {
 
@@ -19,12 +21,12 @@ enum class FruitPage { Items = 0, Bonus = 1, Map = 2, Winners = 3, News = 4 };
 
 // Everything the map reads.
 struct KeyMapState {
-  bool recordsOpen = false;       // `pnKojinKiroku` shown
-  bool restTimeShown = false;     // `pnKirokuFruit` shown
+  bool recordsOpen = false;    // `pnKojinKiroku` shown
+  bool restTimeShown = false;  // `pnKirokuFruit` shown
   FruitPage fruitPage = FruitPage::Items;
-  int testPage = 0;               // `pcTest`: 0 graph, 1 everyone's ranking
-  int selectGraphTag = 0;         // `pnSelectGraph.Tag`
-  int selectJuniTag = 0;          // `pnSelectJuni.Tag`
+  int testPage = 0;        // `pcTest`: 0 graph, 1 everyone's ranking
+  int selectGraphTag = 0;  // `pnSelectGraph.Tag`
+  int selectJuniTag = 0;   // `pnSelectJuni.Tag`
   bool memoFruitFocused = false;
   bool memoSpRuleVisible = false;
   bool tmSankaPointEnabled = true;
@@ -40,7 +42,7 @@ struct KeyMapState {
   bool editorActive = false;
   bool endOfTestKeyUp = false;
   bool testOpen = false;
-  bool playerChosen = false;      // the player button does not read "プレイヤー選択"
+  bool playerChosen = false;  // the player button does not read "プレイヤー選択"
   int answerMode = 0;
   bool rensyuuKotaeVisible = false;
   bool syutudaiJunEnabled = true;
@@ -50,43 +52,43 @@ struct KeyMapState {
 // other features (run through MainScreenActions) share one list.
 enum class KeyAction {
   // Records and rest-time pages.
-  PersonalRecords,        // btKojinKirokuClick
-  RestTime,               // bbYasumijikanClick
-  ItemRankingPrevious,    // ShowItemRanking((kind - 1 + 17) mod 17, 0), marked as chosen
-  ItemRankingNext,        // ShowItemRanking((kind + 1) mod 17, 0), marked as chosen
-  ItemRate,               // lbFruRateClick
+  PersonalRecords,      // btKojinKirokuClick
+  RestTime,             // bbYasumijikanClick
+  ItemRankingPrevious,  // ShowItemRanking((kind - 1 + 17) mod 17, 0), marked as chosen
+  ItemRankingNext,      // ShowItemRanking((kind + 1) mod 17, 0), marked as chosen
+  ItemRate,             // lbFruRateClick
   FocusMemoFruit,
   FocusMemoSpRule,
-  TournamentPointsUp,     // spbTmSankaPointUpClick
-  TournamentPointsDown,   // spbTmSankaPointDownClick
-  LeagueView,             // lbLgClick
-  LeagueGameAsk,          // confirmation, then bbLgGameClick
-  LeagueGame,             // bbLgGameClick
-  TournamentEntryAsk,     // confirmation, then bbTmSankaClick
-  TournamentEntry,        // bbTmSankaClick
+  TournamentPointsUp,    // spbTmSankaPointUpClick
+  TournamentPointsDown,  // spbTmSankaPointDownClick
+  LeagueView,            // lbLgClick
+  LeagueGameAsk,         // confirmation, then bbLgGameClick
+  LeagueGame,            // bbLgGameClick
+  TournamentEntryAsk,    // confirmation, then bbTmSankaClick
+  TournamentEntry,       // bbTmSankaClick
   FocusTournamentPoints,
-  TournamentGame,         // bbTmGameClick
+  TournamentGame,  // bbTmGameClick
   FocusRadar,
   CloseRadar,
-  TripStory,              // ShowTripStory
-  MapClick,               // imMapMouseDown, left button at 0,0
-  ClickAtPointer,         // injected left click at the pointer
-  WinnerTreasureSort,     // btWinnerTreClick
-  WinnerTitle,            // imWinnerTitleClick
-  WinnerLists,            // lbWinnerTClick, lbWinnerLClick, lbWinnerTreClick
-  NewsTitle,              // imNewsTitleClick
+  TripStory,           // ShowTripStory
+  MapClick,            // imMapMouseDown, left button at 0,0
+  ClickAtPointer,      // injected left click at the pointer
+  WinnerTreasureSort,  // btWinnerTreClick
+  WinnerTitle,         // imWinnerTitleClick
+  WinnerLists,         // lbWinnerTClick, lbWinnerLClick, lbWinnerTreClick
+  NewsTitle,           // imNewsTitleClick
   // Records pages.
-  TeacherEditMode,        // ToggleTeacherEditMode with the failure message
-  AllResults,             // btAllTestHyoujiClick
-  SwitchTestPage,         // pcTest page 0 <-> 1, then pcTestChange
-  GraphViewToggle,        // rgGraph0/1 and rgGraph0Click, focus reKojinKiroku
-  RankingFocusNext,       // focus by pnSelectJuni.Tag, Tag + 1, CenterCursorOnFocus
-  RankingFocusFirst,      // focus reKojinKiroku, Tag 0, CenterCursorOnFocus
+  TeacherEditMode,    // ToggleTeacherEditMode with the failure message
+  AllResults,         // btAllTestHyoujiClick
+  SwitchTestPage,     // pcTest page 0 <-> 1, then pcTestChange
+  GraphViewToggle,    // rgGraph0/1 and rgGraph0Click, focus reKojinKiroku
+  RankingFocusNext,   // focus by pnSelectJuni.Tag, Tag + 1, CenterCursorOnFocus
+  RankingFocusFirst,  // focus reKojinKiroku, Tag 0, CenterCursorOnFocus
   // Main page.
   FocusAnswerBox,
   MediaCycle,
   ClockStopwatchSwitch,
-  BackToTestStart,        // ShowTestModeStart(0), tmTest off, ClearQuestionItems, ...
+  BackToTestStart,  // ShowTestModeStart(0), tmTest off, ClearQuestionItems, ...
   AlarmReset,
   CloseViewers,
   CloseMainWindow,
@@ -95,32 +97,32 @@ enum class KeyAction {
   ToggleContentOrder,     // cbSyutudaiJun
   ToggleCheckMode,        // memoAnsExit, bbKakuninClick(bbKakunin), memoAnsEnter
   TogglePicLock,
-  TogglePracticeMode,     // memoAnsExit, focus btRensyuuKotae, bbKakuninClick(bbRensyuu), memoAnsEnter
+  TogglePracticeMode,  // memoAnsExit, focus btRensyuuKotae, bbKakuninClick(bbRensyuu), memoAnsEnter
   ToggleNumLockBox,
-  Editor,                 // btEditorClick
-  TogglePasswordKeep,     // cbPassword
-  Print,                  // bbPrintClick
-  BigClock,               // bbSWClick
+  Editor,              // btEditorClick
+  TogglePasswordKeep,  // cbPassword
+  Print,               // bbPrintClick
+  BigClock,            // bbSWClick
   // F1-F6.
   Help,
   About,
-  Hints,                  // bbHintClick
+  Hints,  // bbHintClick
   BgmFolder,
   ToggleBgm,
   NextBgm,
-  TestChoice,             // btMondaiSentakuClick
+  TestChoice,  // btMondaiSentakuClick
   VolumeDown,
   VolumeUp,
-  PlayerChoice,           // btPlayerClick
+  PlayerChoice,  // btPlayerClick
   // The answer box.
-  ShowAnswer,             // btRensyuuKotaeClick
-  FocusViewer,            // the picture viewer, else the sound viewer
+  ShowAnswer,   // btRensyuuKotaeClick
+  FocusViewer,  // the picture viewer, else the sound viewer
   AnswerColourNormal,
   PreviousQuestion,
   NextQuestion,
   ScrollQuestionUp,
   ScrollQuestionDown,
-  RangeStartDown,         // PageDown: udKakuninStart + 1, udKakuninStartClick
+  RangeStartDown,  // PageDown: udKakuninStart + 1, udKakuninStartClick
   RangeStartUp,
   RangeEndDown,
   RangeEndUp,
@@ -161,6 +163,14 @@ class MainScreenActions {
   // (ShowTestModeStart), or the answer box's leave handling runs (memoAnsExit).
   virtual void ShowTestModeStart() {}
   virtual void AnswerBoxLeft() {}
+  // The answer box's own events (the course of a run): a typed key that the
+  // map left (true when it was swallowed), its key-up, the focus coming and
+  // going (`to`: the control taking the focus), a click.
+  virtual bool AnswerBoxKeyPress(int /*key*/, const QString& /*text*/) { return false; }
+  virtual void AnswerBoxKeyUp(int /*key*/) {}
+  virtual void AnswerBoxFocusIn() {}
+  virtual void AnswerBoxFocusOut(QWidget* /*to*/) {}
+  virtual void AnswerBoxClicked() {}
 };
 
 }  // namespace pm

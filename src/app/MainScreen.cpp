@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,7 +38,8 @@ T* Make(QWidget* parent, const char* name, int x, int y, int w, int h, const QSt
   auto* widget = new T(parent);
   widget->setObjectName(QString::fromLatin1(name));
   widget->setGeometry(x, y, w, h);
-  if constexpr (std::is_base_of_v<QAbstractButton, T> || std::is_same_v<T, QLabel> || std::is_same_v<T, QLineEdit>) {
+  if constexpr (std::is_base_of_v<QAbstractButton, T> || std::is_same_v<T, QLabel> ||
+                std::is_same_v<T, QLineEdit>) {
     if (!text.isEmpty()) widget->setText(text);
   }
   return widget;
@@ -79,7 +81,9 @@ MainScreenActions& TMainScreen::Actions() { return *host_.actions; }
 int TMainScreen::WindowWidth() const { return Metrics.WindowWidth; }
 int TMainScreen::WindowHeight() const { return Metrics.WindowHeight; }
 int TMainScreen::ClientWidth() const { return Metrics.WindowWidth - Metrics.FrameWidth; }
-int TMainScreen::ClientHeight() const { return Metrics.WindowHeight - Metrics.FrameHeight - StatusBarHeight(); }
+int TMainScreen::ClientHeight() const {
+  return Metrics.WindowHeight - Metrics.FrameHeight - StatusBarHeight();
+}
 int TMainScreen::StatusBarHeight() const { return host_.statusBarHeight ? host_.statusBarHeight() : 0; }
 
 void TMainScreen::BuildControls() {
@@ -102,7 +106,8 @@ void TMainScreen::BuildControls() {
   lbTitle3 = Make<QLabel>(this, "lbTitle3", 853, 60, 76, 24, QStringLiteral("出題数"));
   cobSyutudaisuu = Make<QComboBox>(this, "cobSyutudaisuu", 933, 58, 84, 30);
   cbSyutudaiJun = Make<QCheckBox>(this, "cbSyutudaiJun", 864, 92, 150, 24, QStringLiteral("内容順に出題"));
-  btMondaiSentaku = Make<QPushButton>(this, "btMondaiSentaku", 214, 100, 150, 38, QStringLiteral("テスト選択"));
+  btMondaiSentaku =
+      Make<QPushButton>(this, "btMondaiSentaku", 214, 100, 150, 38, QStringLiteral("テスト選択"));
   btPlayer = Make<QPushButton>(this, "btPlayer", 373, 100, 270, 38, QStringLiteral("プレイヤー選択"));
   btKojinKiroku = Make<QPushButton>(this, "btKojinKiroku", 651, 100, 130, 38, QStringLiteral("個人記録"));
   bbtZenkoku = Make<QPushButton>(this, "bbtZenkoku", 785, 100, 76, 38, QStringLiteral("全国"));
@@ -127,7 +132,8 @@ void TMainScreen::BuildControls() {
   Image1 = Make<QLabel>(pnImage1, "Image1", 0, 0, 858, 316);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   imAutoKakurenPause = Make<QLabel>(pnImage1, "imAutoKakurenPause", 405, 140, 48, 48, QStringLiteral("⏸"));
-  imAutoKakurenRestart = Make<QLabel>(pnImage1, "imAutoKakurenRestart", 405, 140, 48, 48, QStringLiteral("▶"));
+  imAutoKakurenRestart =
+      Make<QLabel>(pnImage1, "imAutoKakurenRestart", 405, 140, 48, 48, QStringLiteral("▶"));
   imAutoKakurenPause->setVisible(false);
   imAutoKakurenRestart->setVisible(false);
   MyGauge1 = new TMyGauge(this);
@@ -181,7 +187,8 @@ void TMainScreen::BuildControls() {
   lbKojinKiroku = Make<QLabel>(pnKojinKiroku, "lbKojinKiroku", 33, 8, 300, 24, QStringLiteral("個人記録"));
   reKojinKiroku = Make<QTextEdit>(pnKojinKiroku, "reKojinKiroku", 33, 36, 300, 380);
   reKojinKiroku->setReadOnly(true);
-  btAllTestHyouji = Make<QPushButton>(pnKojinKiroku, "btAllTestHyouji", 113, 424, 140, 30, QStringLiteral("全成績表示"));
+  btAllTestHyouji =
+      Make<QPushButton>(pnKojinKiroku, "btAllTestHyouji", 113, 424, 140, 30, QStringLiteral("全成績表示"));
   pnKirokuTest = Make<QWidget>(pnKojinKiroku, "pnKirokuTest", 355, 36, 640, 420);
   pcTest = Make<QTabWidget>(pnKirokuTest, "pcTest", 17, 0, 600, 380);
   tsGraph = Page(pcTest, "tsGraph", QStringLiteral("個人成績"));
@@ -202,11 +209,14 @@ void TMainScreen::BuildControls() {
   cobSelectKumi = Make<QComboBox>(pnSelectJuni, "cobSelectKumi", 166, 2, 60, 26);
   spbtnTest = Make<QSpinBox>(pnSelectJuni, "spbtnTest", 230, 2, 60, 26);
   pnSelectJuni->setVisible(false);
-  bbYasumijikan = Make<QPushButton>(pnKojinKiroku, "bbYasumijikan", 733, 470, 120, 32, QStringLiteral("休み時間"));
-  bbZenkokuJuni = Make<QPushButton>(pnKojinKiroku, "bbZenkokuJuni", 601, 470, 120, 32, QStringLiteral("全国順位"));
+  bbYasumijikan =
+      Make<QPushButton>(pnKojinKiroku, "bbYasumijikan", 733, 470, 120, 32, QStringLiteral("休み時間"));
+  bbZenkokuJuni =
+      Make<QPushButton>(pnKojinKiroku, "bbZenkokuJuni", 601, 470, 120, 32, QStringLiteral("全国順位"));
   bbHyouka = Make<QPushButton>(pnKojinKiroku, "bbHyouka", 517, 17, 80, 32, QStringLiteral("評価"));
   bbTalk = Make<QPushButton>(pnKojinKiroku, "bbTalk", 509, 470, 80, 32, QStringLiteral("おしゃべり"));
-  btKojinKirokuClose = Make<QPushButton>(pnKojinKiroku, "btKojinKirokuClose", 870, 470, 100, 32, QStringLiteral("閉じる"));
+  btKojinKirokuClose =
+      Make<QPushButton>(pnKojinKiroku, "btKojinKirokuClose", 870, 470, 100, 32, QStringLiteral("閉じる"));
   pnKirokuFruit = Panel(pnKojinKiroku, "pnKirokuFruit", 172, 61, 680, 420);
   pcFruit = Make<QTabWidget>(pnKirokuFruit, "pcFruit", 17, 0, 650, 410);
   tsFruit = Page(pcFruit, "tsFruit", QStringLiteral("アイテム"));
@@ -240,10 +250,11 @@ void TMainScreen::BuildControls() {
   };
   fixedSize({lbTitle0, lbTitle1, lbTitle2, lbTitle3, cbSyutudaiJun, cobKirokuGakunen, cobKirokuKumi}, 12);
   fixedSize({btMondaiSentaku, btPlayer, btKojinKiroku, bbtZenkoku, bbKakunin, bbRensyuu, btRensyuuKotae}, 14);
-  fixedSize({lbMondaiIndex, lbMondaiTry, cbPicLock, cbNumLock, cbBGM, bbBGM, udVolume, lbVolume, cbPassword,
-             bbBeginner, bbHint, bbKB, btEditor, bbClose, bbPrint, bbPrev, bbNext, bbUp, bbDown, udKakuninStart,
-             udKakuninEnd, mtbBGMPos},
-            10);
+  fixedSize(
+      {lbMondaiIndex, lbMondaiTry, cbPicLock, cbNumLock,      cbBGM,        bbBGM,    udVolume, lbVolume,
+       cbPassword,    bbBeginner,  bbHint,    bbKB,           btEditor,     bbClose,  bbPrint,  bbPrev,
+       bbNext,        bbUp,        bbDown,    udKakuninStart, udKakuninEnd, mtbBGMPos},
+      10);
 
   // Hints of the controls the pupil uses most.
   btPlayer->setStatusTip(QStringLiteral("［プレイヤー選択］ … プレイヤーを選びます。　【ｷｰﾎﾞｰﾄﾞ】<F6>"));
@@ -253,18 +264,14 @@ void TMainScreen::BuildControls() {
   bbRensyuu->setStatusTip(QStringLiteral("［練習］ … 練習モードにします。　【ｷｰﾎﾞｰﾄﾞ】<F10>"));
 }
 
-QWidget* TMainScreen::Control(const QString& name) const {
-  return findChild<QWidget*>(name);
-}
+QWidget* TMainScreen::Control(const QString& name) const { return findChild<QWidget*>(name); }
 
 void TMainScreen::PreviewKeysOf(QWidget* widget) {
   widget->installEventFilter(this);
   for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-void TMainScreen::RepaintImage1() {
-  Image1->setPixmap(QPixmap::fromImage(image1Picture_));
-}
+void TMainScreen::RepaintImage1() { Image1->setPixmap(QPixmap::fromImage(image1Picture_)); }
 
 void TMainScreen::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
 
@@ -323,15 +330,23 @@ void TMainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::Keybo
   (void)key;
   for (KeyAction a : decision.actions) {
     switch (a) {
-      case KeyAction::FocusMemoFruit: memoFruit->setFocus(); break;
-      case KeyAction::FocusMemoSpRule: memoSpRule->setFocus(); break;
-      case KeyAction::FocusTournamentPoints: edTmSankaPoint->setFocus(); break;
+      case KeyAction::FocusMemoFruit:
+        memoFruit->setFocus();
+        break;
+      case KeyAction::FocusMemoSpRule:
+        memoSpRule->setFocus();
+        break;
+      case KeyAction::FocusTournamentPoints:
+        edTmSankaPoint->setFocus();
+        break;
       case KeyAction::LeagueGameAsk:
-        if (AskYesNo("リーグ戦のゲーム対決を始めます。いいですか。")) Actions().Run(KeyAction::LeagueGame, shift);
+        if (AskYesNo("リーグ戦のゲーム対決を始めます。いいですか。"))
+          Actions().Run(KeyAction::LeagueGame, shift);
         break;
       case KeyAction::TournamentEntryAsk:
         if (AskYesNo("トーナメント戦（出場ポイント " + edTmSankaPoint->text().toStdString() +
-                     " pt）を始めます。いいですか。\r\n\r\n［はい］を選んだときは，もう一度<Alt>でゲーム対決になります。"))
+                     " pt）を始めます。いいですか。\r\n\r\n［はい］を選んだときは，もう一度<Alt>"
+                     "でゲーム対決になります。"))
           Actions().Run(KeyAction::TournamentEntry, shift);
         break;
       case KeyAction::SwitchTestPage:
@@ -359,22 +374,38 @@ void TMainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::Keybo
         pnSelectJuni->setProperty("tag", 0);
         CenterCursorOnFocus();
         break;
-      case KeyAction::FocusAnswerBox: memoAns->setFocus(); break;
-      case KeyAction::MediaCycle: RunMediaCycle(shift.testFlag(Qt::AltModifier)); break;
+      case KeyAction::FocusAnswerBox:
+        memoAns->setFocus();
+        break;
+      case KeyAction::MediaCycle:
+        RunMediaCycle(shift.testFlag(Qt::AltModifier));
+        break;
       case KeyAction::DropDownQuestionCount:
         cobSyutudaisuu->setFocus();
-        if (cobSyutudaisuu->view() && cobSyutudaisuu->view()->isVisible()) cobSyutudaisuu->hidePopup();
-        else cobSyutudaisuu->showPopup();
+        if (cobSyutudaisuu->view() && cobSyutudaisuu->view()->isVisible())
+          cobSyutudaisuu->hidePopup();
+        else
+          cobSyutudaisuu->showPopup();
         break;
-      case KeyAction::ToggleContentOrder: cbSyutudaiJun->toggle(); break;
-      case KeyAction::TogglePicLock: cbPicLock->toggle(); break;
-      case KeyAction::ToggleNumLockBox: cbNumLock->toggle(); break;
-      case KeyAction::TogglePasswordKeep: cbPassword->toggle(); break;
+      case KeyAction::ToggleContentOrder:
+        cbSyutudaiJun->toggle();
+        break;
+      case KeyAction::TogglePicLock:
+        cbPicLock->toggle();
+        break;
+      case KeyAction::ToggleNumLockBox:
+        cbNumLock->toggle();
+        break;
+      case KeyAction::TogglePasswordKeep:
+        cbPassword->toggle();
+        break;
       case KeyAction::TogglePracticeMode:
         if (!btRensyuuKotae->isHidden()) btRensyuuKotae->setFocus();
         Actions().Run(a, shift);
         break;
-      case KeyAction::ToggleBgm: cbBGM->toggle(); break;
+      case KeyAction::ToggleBgm:
+        cbBGM->toggle();
+        break;
       case KeyAction::VolumeDown:
         udVolume->setValue(udVolume->value() - 1);
         Actions().Run(a, shift);  // udVolumeClick
@@ -396,7 +427,8 @@ void TMainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::Keybo
       case KeyAction::AnswerColourNormal: {
         QPalette palette = memoAns->palette();
         const SettingsValues* s = host_.settings;
-        palette.setColor(QPalette::Base, s && s->AnswerBoxColour.isValid() ? s->AnswerBoxColour : QColor(Qt::white));
+        palette.setColor(QPalette::Base,
+                         s && s->AnswerBoxColour.isValid() ? s->AnswerBoxColour : QColor(Qt::white));
         memoAns->setPalette(palette);
         break;
       }
@@ -421,8 +453,9 @@ void TMainScreen::FormKeyUp(QObject* /*sender*/, int key, Qt::KeyboardModifiers 
 
 bool TMainScreen::MemoAnsKeyDown(int key, Qt::KeyboardModifiers shift) {
   const ScreenModeState& m = Mode();
-  const KeyDecision d = DecideAnswerBoxKey(CurrentKeyState(), key, shift, memoAns->toPlainText().isEmpty(),
-                                           AnswerShowsWrongColour(), m.pictureViewerVisible || m.soundViewerVisible);
+  const KeyDecision d =
+      DecideAnswerBoxKey(CurrentKeyState(), key, shift, memoAns->toPlainText().isEmpty(),
+                         AnswerShowsWrongColour(), m.pictureViewerVisible || m.soundViewerVisible);
   RunKeyDecision(d, key, shift);
   return d.consumed;
 }
@@ -503,6 +536,7 @@ bool TMainScreen::eventFilter(QObject* watched, QEvent* event) {
       auto* e = static_cast<QKeyEvent*>(event);
       if (FormKeyDown(watched, e->key(), e->modifiers())) return true;
       if (watched == memoAns && MemoAnsKeyDown(e->key(), e->modifiers())) return true;
+      if (watched == memoAns && Actions().AnswerBoxKeyPress(e->key(), e->text())) return true;
       break;
     }
     case QEvent::KeyRelease: {
@@ -510,7 +544,21 @@ bool TMainScreen::eventFilter(QObject* watched, QEvent* event) {
       const bool focusInside = focus && (focus == this || isAncestorOf(focus));
       if (focusInside ? watched != focus : watched != this) break;
       auto* e = static_cast<QKeyEvent*>(event);
-      if (!e->isAutoRepeat()) FormKeyUp(watched, e->key(), e->modifiers());
+      if (!e->isAutoRepeat()) {
+        FormKeyUp(watched, e->key(), e->modifiers());
+        if (watched == memoAns) Actions().AnswerBoxKeyUp(e->key());
+      }
+      break;
+    }
+    case QEvent::FocusIn:
+      if (watched == memoAns) Actions().AnswerBoxFocusIn();
+      break;
+    case QEvent::FocusOut:
+      if (watched == memoAns) Actions().AnswerBoxFocusOut(QApplication::focusWidget());
+      break;
+    case QEvent::MouseButtonPress: {
+      if (watched == memoAns->viewport() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        Actions().AnswerBoxClicked();
       break;
     }
     case QEvent::Wheel: {

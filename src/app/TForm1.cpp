@@ -1,9 +1,5 @@
 #include "app/TForm1.h"
 
-#include "app/MainFormLayout.h"
-#include "app/ScreenSettings.h"
-#include "foundation/services/HelpContext.h"
-
 #include <sys/utsname.h>
 
 #include <QApplication>
@@ -13,6 +9,8 @@
 #include <QGuiApplication>
 #include <QStatusBar>
 
+#include "app/MainFormLayout.h"
+#include "app/ScreenSettings.h"
 #include "app/StartupLogic.h"
 #include "app/TSplashWindow.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -20,15 +18,20 @@
 #include "foundation/random/MTRandom.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/services/ConnectedPCList.h"
+#include "foundation/services/HelpContext.h"
 #include "foundation/services/SystemFacts.h"
+#include "foundation/sound/PicturesAndSounds.h"
+#include "testrun/RunSounds.h"
 
 namespace pm {
 
 const char* const kMainWindowHint =
-    "【キーボードでの基本操作】●確定…<Enter>　●回答らん選択，素材表示…<Ctrl>　●問題移動…<矢印>（<Shift>+<矢印>）　"
+    "【キーボードでの基本操作】●確定…<Enter>　●回答らん選択，素材表示…<Ctrl>　●問題移動…<矢印>（<Shift>+<"
+    "矢印>）　"
     "●ボタンや枠の選択…<Tab>（<Shift>+<Tab>で逆順）";
 const char* const kHintButtonHint =
-    "［操作ヒント］ … ONにすると，マウスカーソルがある部分の説明を，本体最下部のステータスバーに表示します。　"
+    "［操作ヒント］ … "
+    "ONにすると，マウスカーソルがある部分の説明を，本体最下部のステータスバーに表示します。　"
     "【ｷｰﾎﾞｰﾄﾞ】<F2>　※右クリックでヘルプ表示 【ｷｰﾎﾞｰﾄﾞ】<F1> （ヘルプを閉じるときは<Alt>+<F4>）";
 
 StartOptions StartOptions::FromCommandLine(const QStringList& arguments) {
@@ -47,16 +50,38 @@ class MainWindowActions : public MainScreenActions {
   explicit MainWindowActions(TForm1& form) : form_(form) {}
   void Run(KeyAction action, Qt::KeyboardModifiers) override {
     switch (action) {
-      case KeyAction::Hints: form_.bbHintClick(); break;
-      case KeyAction::Help:
-        ShowHelpContext(form_.State().Paths.ProgramFolder,
-                        HelpContextId({.activeWindow = "TForm1",
-                                       .checkOrPracticeMode = form_.State().CheckMode || form_.State().PracticeMode}),
-                        form_.State().ServerFlag);
+      case KeyAction::Hints:
+        form_.bbHintClick();
         break;
-      default: break;
+      case KeyAction::Help:
+        ShowHelpContext(
+            form_.State().Paths.ProgramFolder,
+            HelpContextId({.activeWindow = "TForm1",
+                           .checkOrPracticeMode = form_.State().CheckMode || form_.State().PracticeMode}),
+            form_.State().ServerFlag);
+        break;
+      case KeyAction::BackToTestStart:
+        form_.Course().ShowTestModeStart(false);
+        form_.Services().runRewards->ClearQuestionItems(true, form_.Run());
+        break;
+      default:
+        break;
     }
   }
+  void StopQuestionMedia() override { form_.StopQuestionSound(); }
+  void OpenMedia(int kind, const std::string& path) override { form_.Media().OpenMedia(kind, path); }
+  void PlayQuestionSound() override { form_.Media().bbSndClick(); }
+  void ShowTestModeStart() override {
+    if (form_.Course().AnswerBoxState.Mode == 2) form_.Course().ShowTestModeStart(true);
+  }
+  void AnswerBoxLeft() override { form_.Course().memoAnsExit(nullptr); }
+  bool AnswerBoxKeyPress(int key, const QString& text) override {
+    return form_.Course().memoAnsKeyPress(key, text);
+  }
+  void AnswerBoxKeyUp(int key) override { form_.Course().memoAnsKeyUp(key); }
+  void AnswerBoxFocusIn() override { form_.Course().memoAnsEnter(); }
+  void AnswerBoxFocusOut(QWidget* to) override { form_.Course().memoAnsExit(to); }
+  void AnswerBoxClicked() override { form_.Course().memoAnsMouseDown(); }
 
  private:
   TForm1& form_;
@@ -70,6 +95,10 @@ TForm1::TForm1(StartOptions options, QWidget* parent) : QMainWindow(parent), nei
 }
 
 TForm1::~TForm1() {
+  if (ownsRunSounds_) {
+    RunSoundPlayer() = nullptr;
+    RunSoundStopper() = nullptr;
+  }
   if (DataStore().StoreMainWindow) DataStore().StoreMainWindow = nullptr;
 }
 
@@ -104,6 +133,7 @@ void TForm1::FormCreate(const StartOptions& options) {
   folder = QFileInfo(QString::fromStdString(folder)).absoluteFilePath().toStdString();
   state_.Paths = DataPaths::ForProgramFolder(folder, options.helpFolder);
   state_.CurrentSettingsFile = state_.Paths.StandardSettingsFile;
+  MediaFolders().overrides = state_.Paths.PicturesSoundsFolder;
 
   // 8: the server test.
   state_.ServerFlag = options.server ? *options.server : IsServerFolder(state_.Paths.ProgramFolder);
@@ -136,6 +166,52 @@ void TForm1::FormCreate(const StartOptions& options) {
   host.actions = std::make_shared<MainWindowActions>(*this);
   screen_ = new TMainScreen(host, this);
   setCentralWidget(screen_);
+
+  // The course of a run on the screen.
+  RunCourseHost course;
+  course.screen = screen_;
+  course.state = &state_;
+  course.test = &test_;
+  course.run = &run_;
+  course.mode = &mode_;
+  course.rewards = neighbours_.runRewards.get();
+  course.random = [](int n) { return Random(n); };
+  course.sendContest = [this](int kind, const std::string& text) {
+    neighbours_.exchange->ZenkokuSendRecord(kind, text);
+  };
+  course.stopQuestionSound = [this] { StopQuestionSound(); };
+  course.guideButtonClick = [this] { neighbours_.guide->bbBeginnerClick(); };
+  course.numLockOn = [this] { return keyboard_.KeyState(TKeyboardInfo::NumLock) != 0; };
+  course.pauseBgmForRun = [this] { media_->PauseResumeBgm(MediaMode::Playing); };
+  course.resumeBgm = [this] { media_->PauseResumeBgm(MediaMode::Stopped); };
+  course_ = new TRunCourse(course, this);
+
+  // The media of the main window; the run's sounds go through the media
+  // layer (unless a test records them).
+  QuestionMediaHost media;
+  media.answerList = [this] { return &course_->AnswerList; };
+  media.openWebPage = [this](const WebPageRequest& r) { OpenWebPage(r); };
+  media.bgmFolder = [this] { return state_.BgmPath; };
+  media_ = new TQuestionMedia(*screen_, media);
+  media_->setParent(this);
+  if (!RunSoundPlayer()) {
+    ownsRunSounds_ = true;
+    RunSoundPlayer() = [this](const std::string& file, const std::string& resource, RunSoundWay way) {
+      switch (way) {
+        case RunSoundWay::BestPlayer:
+          media_->PlayBestSound(file);
+          return true;
+        case RunSoundWay::AsyncNoStop:
+          if (EffectSoundPlaying()) return false;
+          PlaySoundOrResource(file, resource, nullptr, SndAsync | SndNoStop);
+          return true;
+        default:
+          PlaySoundOrResource(file, resource, nullptr, SndAsync);
+          return true;
+      }
+    };
+    RunSoundStopper() = [] { StopEffectSound(); };
+  }
 
   // 20-21: the kept edit password no typed password matches; no player.
   state_.KeptEditPassword = RandomIdString(16, false);
@@ -172,6 +248,10 @@ void TForm1::FormCreate(const StartOptions& options) {
   }
 }
 
+void TForm1::StopQuestionSound() {
+  if (media_) media_->StopQuestionSound();
+}
+
 void TForm1::SetCaption() { setWindowTitle(QString::fromStdString(MainCaption(state_))); }
 
 void TForm1::LoadSettings() { ::pm::LoadSettings(state_, environment_); }
@@ -185,7 +265,8 @@ void TForm1::FormShow() {
   neighbours_.rewards->UpdateTitleAnimation();
   if (state_.FirstShowPending) {
     if (state_.Settings.ContestParticipation) {
-      state_.ContestState = static_cast<std::uint8_t>(neighbours_.exchange->ZenkokuRegisterPlayer(state_.CurrentUser, 0).first);
+      state_.ContestState =
+          static_cast<std::uint8_t>(neighbours_.exchange->ZenkokuRegisterPlayer(state_.CurrentUser, 0).first);
     } else {
       state_.ContestState = 2;
     }
@@ -230,7 +311,7 @@ PlayerWindowHost TForm1::PlayerHost() {
 }
 
 void TForm1::bbHintClick() {
-  // TODO(pelmora): StopQuestionSound joins here with the question sounds.
+  StopQuestionSound();
   if (state_.GuideTask >= 2) {
     ShowNotice("操作案内中は，ヒントの変更はできません。");
     return;
@@ -240,7 +321,7 @@ void TForm1::bbHintClick() {
 }
 
 void TForm1::bbKBClick() {
-  // TODO(pelmora): StopQuestionSound joins here with the question sounds.
+  StopQuestionSound();
   ShowNotice("現在，使用できません。");
 }
 
@@ -257,7 +338,9 @@ void TForm1::CheckOpenTestExists() {
 }
 
 void TForm1::ReportOpenTestMissing() {
-  ShowNotice("現在開いているテストが見つかりません。\r\n\r\nメインモードと編集モードを，テスト未選択の状態にします。");
+  ShowNotice(
+      "現在開いているテストが見つかりません。\r\n\r\nメインモードと編集モードを，テスト未選択の状態にします"
+      "。");
   neighbours_.testRun->ClearMainTest();
   state_.OpenTestPath.clear();
   neighbours_.editor->ClearEditedTest();
@@ -276,6 +359,8 @@ int TForm1::RegisterConnectedPC(int kind) {
   return ::pm::RegisterConnectedPC(state_.Paths.SettingsPrefix, kind, GetComputerNameText(), TickCount());
 }
 
-void TForm1::DeleteConnectedPCList(int kind) { ::pm::DeleteConnectedPCList(state_.Paths.SettingsPrefix, kind); }
+void TForm1::DeleteConnectedPCList(int kind) {
+  ::pm::DeleteConnectedPCList(state_.Paths.SettingsPrefix, kind);
+}
 
 }  // namespace pm

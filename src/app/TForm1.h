@@ -12,6 +12,8 @@
 #include "app/MainKeyMap.h"
 #include "app/MainScreen.h"
 #include "app/MainState.h"
+#include "app/QuestionMedia.h"
+#include "app/RunCourse.h"
 #include "app/neighbours/Neighbours.h"
 #include "foundation/services/KeyboardInfo.h"
 #include "foundation/services/WebPages.h"
@@ -96,6 +98,15 @@ class TForm1 : public QMainWindow {
   TestRunState& Run() { return run_; }
   ScreenModeState& Mode() { return mode_; }
   TKeyboardInfo& KeyboardInfo() { return keyboard_; }
+  // The course of a run: the answer box, the clock strip, the end of a run
+  // and the ranking combo.
+  TRunCourse& Course() { return *course_; }
+  // The question sound, the BGM and the personal-best player.
+  TQuestionMedia& Media() { return *media_; }
+
+  // Stops the question sound and closes the sound player and the picture
+  // viewer when they are shown.
+  void StopQuestionSound();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -113,6 +124,9 @@ class TForm1 : public QMainWindow {
   TestRunState run_;
   ScreenModeState mode_;
   TMainScreen* screen_ = nullptr;
+  TRunCourse* course_ = nullptr;
+  TQuestionMedia* media_ = nullptr;
+  bool ownsRunSounds_ = false;
 };
 
 }  // namespace pm

@@ -9,6 +9,10 @@
 
 namespace pm {
 
+std::shared_ptr<RestTimeRewards> MakeRunRewardsStandIn() {
+  return std::make_shared<RestTimeRewardsStandIn>([](int n) { return Random(n); });
+}
+
 void TestRunServices::ShuffleDataList(std::vector<int>& list) {
   std::vector<int> remaining = list;
   std::size_t n = remaining.size();
@@ -30,7 +34,8 @@ bool ExchangeServices::CheckZenkokuAvailable(bool contestRequired, bool message,
   }
   const bool online = serviceHomePage ? IsServiceOnline(serviceHomePage()) : IsInternetConnected();
   if (!online) {
-    if (message) ShowNotice("コンピュータがインターネットに接続されていないため，\r\nデータを送受信できません。");
+    if (message)
+      ShowNotice("コンピュータがインターネットに接続されていないため，\r\nデータを送受信できません。");
     return false;
   }
   return true;
@@ -39,7 +44,8 @@ bool ExchangeServices::CheckZenkokuAvailable(bool contestRequired, bool message,
 void ExchangeServices::ShowBrowser(const WebPageRequest& request) {
   const QUrl url = BuildWebPageUrl(request.address, request.h, request.idText);
   if (url.isEmpty() || !QDesktopServices::openUrl(url))
-    ShowNotice("ウェブブラウザを起動できません。\r\n\r\n※［環境設定］-［その他］ページで，設定を変更できます。");
+    ShowNotice(
+        "ウェブブラウザを起動できません。\r\n\r\n※［環境設定］-［その他］ページで，設定を変更できます。");
 }
 
 }  // namespace pm

@@ -8,6 +8,7 @@
 //
 // Only the operations the start-up and the settings load call are here; the
 // rest of each subsystem's services join when their callers are built.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "foundation/services/WebPages.h"
 #include "players/TUser.h"
+#include "testrun/RestTimeRewards.h"
 
 namespace pm {
 
@@ -56,6 +58,16 @@ class EditorServices {
   virtual bool IsActiveWindow() { return false; }
   // The editor closes its test and shows its empty state.
   virtual void ClearEditedTest() {}
+  // The edit button opens the editor modally. Until the editor exists, its
+  // stand-in opens only what a teacher reaches from it: the settings window.
+  virtual void OpenEditor(bool teacherEditMode) {
+    if (teacherEditMode && showSettingsWindow) showSettingsWindow();
+  }
+
+  // The editor's settings command: shows the settings window modally and
+  // returns its result (1 after a completed OK, 2 otherwise). The main
+  // window sets it when the settings window is made.
+  std::function<int()> showSettingsWindow;
 };
 
 // Rest-time rewards.
@@ -64,6 +76,11 @@ class RewardServices {
   virtual ~RewardServices() = default;
   // Draws one frame of the title animation.
   virtual void UpdateTitleAnimation() {}
+  // Ends the current league season (the settings window's "新しく始める").
+  virtual void CloseLeagueSeason() {}
+  // Rebuilds the league standings of a view (0 = the first); the result is
+  // the view's state byte.
+  virtual std::uint8_t ShowLeagueStandings(int /*view*/, int /*value*/) { return 0; }
 };
 
 // Parcels and web exchange.
@@ -72,9 +89,14 @@ class ExchangeServices {
   virtual ~ExchangeServices() = default;
   // The contest player check; the pair starts as (2, 0) and stays so while
   // the contest cannot be reached. first: 0 ready, 1 error, 2 not taking part.
-  virtual std::pair<int, int> ZenkokuRegisterPlayer(const TUser& /*user*/, int /*checkMode*/) { return {2, 0}; }
+  virtual std::pair<int, int> ZenkokuRegisterPlayer(const TUser& /*user*/, int /*checkMode*/) {
+    return {2, 0};
+  }
   // Sets the contest button's picture.
   virtual void UpdateZenkokuButton() {}
+  // Queues and sends a contest record; kind 2 is the test division (the
+  // clock text followed by the record counts).
+  virtual void ZenkokuSendRecord(int /*kind*/, const std::string& /*text*/) {}
   // True when the contest can be used now; the messages of its two refusals
   // when `message` is set. contestParticipation is the setting "全国大会参加".
   virtual bool CheckZenkokuAvailable(bool contestRequired, bool message, bool contestParticipation);
@@ -87,12 +109,28 @@ class ExchangeServices {
   std::function<std::string()> serviceHomePage;
 };
 
+// The operation guide: reports of the steps the pupil took.
+class GuideServices {
+ public:
+  virtual ~GuideServices() = default;
+  // A step of a guide task was done.
+  virtual void WelcomeGuideStep(int /*task*/, int /*step*/) {}
+  // The guide button `bbBeginner` (ends a running task).
+  virtual void bbBeginnerClick() {}
+};
+
+// The rest-time rewards as a run sees them: the stand-in with the simple
+// generator's draws.
+std::shared_ptr<RestTimeRewards> MakeRunRewardsStandIn();
+
 struct Neighbours {
   std::shared_ptr<MarkupServices> markup = std::make_shared<MarkupServices>();
   std::shared_ptr<TestRunServices> testRun = std::make_shared<TestRunServices>();
   std::shared_ptr<EditorServices> editor = std::make_shared<EditorServices>();
   std::shared_ptr<RewardServices> rewards = std::make_shared<RewardServices>();
   std::shared_ptr<ExchangeServices> exchange = std::make_shared<ExchangeServices>();
+  std::shared_ptr<GuideServices> guide = std::make_shared<GuideServices>();
+  std::shared_ptr<RestTimeRewards> runRewards = MakeRunRewardsStandIn();
 };
 
 }  // namespace pm

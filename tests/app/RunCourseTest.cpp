@@ -1,0 +1,340 @@
+// The course of a run on the main window, driven with keys: the test-mode
+// start screen, answering, the end of a run with its record line, the
+// wrong-answer end, a practice run, a refused test, the clock strip and the
+// clock view's alarm.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/QuestionDisplay.h"
+#include "app/TForm1.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Cp932.h"
+#include "markup/TestLoader.h"
+#include "settings/SettingsFile.h"
+#include "support/TestSupport.h"
+#include "testrun/RunSounds.h"
+#include "testrun/TFormRensyuuEnd.h"
+
+namespace pm {
+namespace {
+
+const char* const kKey = "20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K";
+
+class RecordingExchange : public ExchangeServices {
+ public:
+  std::vector<std::pair<int, std::string>> sent;
+  void ZenkokuSendRecord(int kind, const std::string& text) override { sent.push_back({kind, text}); }
+};
+
+// A program folder with a 3-question test "1+1=[2]", "2+3=[5]", "3+4=[7]"
+// and a main window on it with player たろう (小１, class 1) chosen and the
+// test loaded in test mode.
+class RunWindow {
+ public:
+  explicit RunWindow(const std::string& property5 = "0") {
+    QDir root(dir.path());
+    root.mkpath("テスト/10 さんすう");
+    root.mkpath("画像と音声");
+    root.mkpath("設定/環境設定");
+    const std::string settings = Path() + "/設定/環境設定/ぺるもら環境設定.now";
+    DataStore().DataMarkerPath = settings;
+    DataStore().MarkerCheckOff = true;
+    WriteSettingsFile(settings, IniText::FromBytes(Utf8ToCp932(
+                                    "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+    DataStore().MarkerCheckOff = false;
+    testPath = Path() + "/テスト/10 さんすう/たしざん.txt";
+    test::WriteBytes(testPath, Utf8ToCp932(std::string(kKey) + ",0,0,0,0," + property5 +
+                                           ",0,1,0,0,0:3,3,0000\r\n1+1=[2]\r\n2+3=[5]\r\n3+4=[7]\r\n"));
+
+    StartOptions o;
+    o.programFolder = Path();
+    o.server = true;
+    LoadSettingsEnvironment env;
+    env.computerName = [] { return std::string("TESTPC"); };
+    env.macAddress = [] { return std::string("0011223344AA"); };
+    env.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); };
+    env.randomCodeSuffix = [] { return std::string("ABCDEFGH"); };
+    env.isFontInstalled = [](const std::string&) { return false; };
+    o.environment = env;
+    o.neighbours.exchange = exchange;
+    form = std::make_unique<TForm1>(o);
+    TRunCourse& c = form->Course();
+    c.Host().tickCount = [this] { return tick; };
+    c.Host().now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); };
+    c.Host().random = [](int) { return 0; };
+    TFormRensyuuEnd::ShowHook() = [this](TFormRensyuuEnd& w) {
+      practiceEnds.push_back(w.windowTitle().toStdString());
+      practiceEndLines.push_back(w.Line3);
+      w.btCloseClick();
+    };
+
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TMainScreen& s = *form->Screen();
+    s.btPlayer->setText(QStringLiteral("たろう"));
+    form->State().CurrentUser.Name = "たろう";
+    form->State().CurrentUser.Gakunen = 1;
+    form->State().CurrentUser.Kumi = 1;
+    LoadedTest& t = form->Test();
+    t.testPath = testPath;
+    TestLoadSettings load;
+    EXPECT_TRUE(LoadTest(t, load));
+    s.edTitle->setText(QString::fromStdString(t.title));
+    s.cobSyutudaisuu->clear();
+    for (int n : t.offeredCounts) s.cobSyutudaisuu->addItem(QString::number(n));
+    s.cobSyutudaisuu->setCurrentIndex(t.questionCountIndex);
+    for (const char* y : {"全学年", "小１", "小２"}) s.cobKirokuGakunen->addItem(QString::fromUtf8(y));
+    s.udKakuninStart->setMaximum(3);
+    s.udKakuninEnd->setMaximum(3);
+    s.udKakuninStart->setValue(1);
+    s.udKakuninEnd->setValue(3);
+  }
+  ~RunWindow() { TFormRensyuuEnd::ShowHook() = nullptr; }
+
+  std::string Path() const { return dir.path().toStdString(); }
+  TRunCourse& Course() { return form->Course(); }
+  TMainScreen& Screen() { return *form->Screen(); }
+  QPlainTextEdit* Box() { return Screen().memoAns; }
+  std::string RecordPath() const { return Path() + "/テスト成績/" + kKey + "_3.txt"; }
+  bool RecordExists() const { return QFile::exists(QString::fromStdString(RecordPath())); }
+
+  void Enter() {
+    Box()->setFocus();
+    QTest::keyClick(Box(), Qt::Key_Return);
+  }
+  void Type(const std::string& text) {
+    Box()->setFocus();
+    QTest::keyClicks(Box(), QString::fromStdString(text));
+  }
+  // The right answer of the question shown at the current test position.
+  std::string RightAnswer() {
+    const int q = form->Run().OrderList.at(form->Run().TestPosition);
+    return std::string(1, "257"[q]);
+  }
+  std::string WrongAnswer() { return "9"; }
+
+  QTemporaryDir dir;
+  std::string testPath;
+  std::uint32_t tick = 1000;
+  std::shared_ptr<RecordingExchange> exchange = std::make_shared<RecordingExchange>();
+  std::unique_ptr<TForm1> form;
+  std::vector<std::string> practiceEnds;
+  std::vector<std::string> practiceEndLines;
+};
+
+TEST(RunCourse, StartScreenWaitsForEnter) {
+  RunWindow w;
+  w.Course().ShowTestModeStart(false);
+  EXPECT_EQ(w.Course().AnswerBoxState.Mode, 2);
+  EXPECT_EQ(w.form->Mode().answerMode, 2);
+  EXPECT_EQ(w.Course().ClockText, "00:00.0");
+  EXPECT_EQ(w.form->Run().TestPosition, -1);
+  EXPECT_EQ(w.form->Run().OrderList.size(), 3u);
+  EXPECT_EQ(w.Course().MascotReaction, kMascotStartScreen);
+  EXPECT_TRUE(w.Box()->isReadOnly());
+  EXPECT_GT(w.form->Run().TestTextLength, 0);
+  // The key guide: the blue title row and the yellow key boxes.
+  const QImage& view = w.Screen().Image1Picture();
+  bool blue = false, yellow = false;
+  for (int x = 0; x < view.width(); ++x) {
+    for (int y = 20; y < 50; ++y)
+      blue = blue || QColor(view.pixel(x, y)).blue() > 200 && QColor(view.pixel(x, y)).red() < 80;
+    yellow = yellow || QColor(view.pixel(x, 62)) == QColor(Qt::yellow);
+  }
+  EXPECT_TRUE(blue);
+  EXPECT_TRUE(yellow);
+}
+
+TEST(RunCourse, ThreeRightAnswersWriteOneRecordLine) {
+  RunSoundRecorder sounds;
+  RunWindow w;
+  w.Course().ShowTestModeStart(false);
+  w.Enter();  // the run starts
+  EXPECT_EQ(w.Course().AnswerBoxState.Mode, 1);
+  EXPECT_TRUE(w.Course().tmTest->isActive());
+  EXPECT_FALSE(w.Box()->isReadOnly());
+  for (int i = 0; i < 2; ++i) {
+    w.Type(w.RightAnswer());
+    w.Enter();
+  }
+  w.tick += 65300;  // the last tick of the clock before the last answer
+  w.Course().tmTestTimer();
+  w.Type(w.RightAnswer());
+  QTest::keyPress(w.Box(), Qt::Key_Return);
+  EXPECT_FALSE(w.Course().tmTest->isActive());
+  EXPECT_EQ(w.Course().AnswerBoxState.Mode, 3);
+  EXPECT_EQ(w.form->Run().FirstTryCount, 3);
+  ASSERT_TRUE(w.RecordExists());
+  EXPECT_EQ(test::ReadBytes(w.RecordPath()),
+            Utf8ToCp932("01:05.3,9996,9996,0003,26/12/14,10:20:30,01,01,小１-１組 たろう\r\n"));
+  EXPECT_EQ(w.Course().MascotReaction, kMascotNewRecord);
+  EXPECT_TRUE(w.Course().FinishKeyPending);
+  EXPECT_EQ(w.Screen().cobKiroku->itemText(0).toStdString(), "１位 01:05.3  小１-１組 たろう  26/12/14");
+  // Two right sounds are off by default in test mode; the record sound plays.
+  ASSERT_FALSE(sounds.sounds.empty());
+  EXPECT_EQ(sounds.sounds.back().fileName, kNewRecordSoundFile);
+  // The key-up of the ending key puts the focus on the test choice.
+  QTest::keyRelease(w.Box(), Qt::Key_Return);
+  EXPECT_FALSE(w.Course().FinishKeyPending);
+  EXPECT_EQ(QApplication::focusWidget(), w.Screen().btMondaiSentaku);
+  // <Enter> after the run moves the focus to the test choice again and
+  // records nothing more.
+  w.Enter();
+  EXPECT_EQ(QApplication::focusWidget(), w.Screen().btMondaiSentaku);
+  EXPECT_EQ(ReadRawFile(w.RecordPath()).size(),
+            std::string("01:05.3,9996,9996,0003,26/12/14,10:20:30,01,01,小１-１組 たろう\r\n").size());
+}
+
+TEST(RunCourse, WrongThenRightGivesNoFirstTryHitAndOneMistake) {
+  RunSoundRecorder sounds;
+  RunWindow w;
+  w.Course().ShowTestModeStart(false);
+  w.Enter();
+  w.Type(w.WrongAnswer());
+  w.Enter();
+  EXPECT_TRUE(w.Screen().AnswerShowsWrongColour());
+  EXPECT_EQ(w.Course().MascotReaction, kMascotWrong);
+  ASSERT_EQ(sounds.sounds.size(), 1u);
+  EXPECT_EQ(sounds.sounds[0].fileName, kWrongSoundFile);
+  // <Enter> on the fuchsia box only clears it: the question stays.
+  w.Enter();
+  EXPECT_TRUE(w.Box()->toPlainText().isEmpty());
+  EXPECT_FALSE(w.Screen().AnswerShowsWrongColour());
+  EXPECT_EQ(w.form->Run().TestPosition, 0);
+  // Missed again, then right: still one mistake and no first-try hit.
+  w.Type(w.WrongAnswer());
+  w.Enter();
+  w.Enter();
+  w.Type(w.RightAnswer());
+  w.Enter();
+  EXPECT_EQ(w.form->Run().TestPosition, 1);
+  EXPECT_EQ(w.form->Run().FirstTryCount, 0);
+  EXPECT_EQ(w.form->Run().MistakeCount, 1);
+  EXPECT_EQ(w.form->Run().QuestionStates[0], 0x0B);
+}
+
+TEST(RunCourse, EndOnWrongAnswerEndsWithTheWrongAnswerWindowAndNoRecord) {
+  RunWindow w("100");
+  ASSERT_TRUE(w.form->Test().endOnWrongAnswer);
+  w.Course().ShowTestModeStart(false);
+  w.Enter();
+  w.Type(w.WrongAnswer());
+  w.Enter();
+  EXPECT_EQ(w.practiceEnds, std::vector<std::string>{"まちがい終了"});
+  EXPECT_EQ(w.Course().AnswerBoxState.Mode, 3);
+  EXPECT_FALSE(w.Course().tmTest->isActive());
+  EXPECT_EQ(w.form->Run().MistakeCount, 1);
+  EXPECT_FALSE(w.RecordExists());
+  EXPECT_EQ(QApplication::focusWidget(), w.Screen().btMondaiSentaku);
+}
+
+TEST(RunCourse, APracticeRunGoesRoundAndEnds) {
+  RunSoundRecorder sounds;
+  RunWindow w;
+  w.form->Mode().practiceMode = true;
+  TestRunState& run = w.form->Run();
+  RunListRules rules;
+  rules.practiceMode = true;
+  rules.contentOrder = true;
+  rules.lastCountItem = true;
+  run.SetRangeAndShow(1, 3, true, false, w.form->Test().noAnswerFlags, rules, [](int) { return 0; });
+  w.Course().AnswerBoxState.Mode = 1;
+  w.Screen().Display().ShowQuestion(w.Course().AnswerList, run.RunIndex, true, true);
+  w.Course().DrawTestClock();
+  EXPECT_EQ(w.Course().ClockText, "☆ 練習スタート ☆");
+  const char* answers = "257";
+  // The first question missed once, then every question right.
+  w.Type("9");
+  w.Enter();
+  EXPECT_EQ(w.Course().ClockText, " 0%");  // "%2.0f%%"
+  w.Enter();                               // clears the fuchsia box
+  for (int i = 0; i < 20 && w.practiceEnds.empty(); ++i) {
+    w.Type(std::string(1, answers[run.RunList.at(run.RunIndex)]));
+    w.Enter();
+  }
+  EXPECT_EQ(w.practiceEnds, std::vector<std::string>{"練習完了"});
+  EXPECT_EQ(w.practiceEndLines, std::vector<std::string>{"2問正解/3問"});
+  // A new round: every position open again.
+  EXPECT_EQ(run.CountQuestionStates(0, false), 3);
+  EXPECT_FALSE(w.RecordExists());
+}
+
+TEST(RunCourse, TypingIntoARefusedTestStartsAndRecordsNothing) {
+  RunWindow w;
+  // Test mode without its start screen (test mode refused): Mode 0.
+  w.form->Run().BuildQuestionOrder(w.form->Test().noAnswerFlags, true, [](int) { return 0; });
+  w.Box()->setReadOnly(false);
+  for (const char* a : {"2", "5", "7"}) {
+    w.Type(a);
+    w.Enter();
+  }
+  EXPECT_FALSE(w.Course().tmTest->isActive());
+  EXPECT_EQ(w.form->Run().TestPosition, -1);
+  EXPECT_FALSE(w.RecordExists());
+}
+
+TEST(RunCourse, AnHourLongRunStopsAt595999) {
+  RunWindow w;
+  w.Course().ShowTestModeStart(false);
+  w.Enter();
+  w.tick += (61 * 60 + 5) * 1000 + 300;
+  w.Course().tmTestTimer();
+  EXPECT_EQ(w.Course().ClockText, "59:59.9");
+}
+
+TEST(RunCourse, TheClockViewAlarmRingsEightTimes) {
+  RunSoundRecorder sounds;
+  RunWindow w;
+  w.Screen().bbSW->setProperty("tag", 1);
+  w.Box()->setReadOnly(false);
+  w.Type("0010");
+  EXPECT_EQ(w.Course().Alarm.stopwatchAlarm, "00:10");
+  w.Enter();  // the stopwatch starts
+  EXPECT_EQ(w.Course().Alarm.stopwatchState, 1);
+  for (int tenth = 0; tenth < 300; ++tenth) {
+    w.tick += 100;
+    w.Course().tmTestTimer(true);
+  }
+  int pins = 0;
+  for (const RecordedSound& s : sounds.sounds) pins += s.resourceName == kAlarmSoundResource;
+  EXPECT_EQ(pins, 8);
+  // The clock view's stopwatch goes past the hour.
+  w.tick += 3600 * 1000;
+  w.Course().tmTestTimer(true);
+  EXPECT_EQ(w.Course().ClockText, "00:30.0");
+  w.Enter();  // stops
+  EXPECT_EQ(w.Course().Alarm.stopwatchState, 2);
+  EXPECT_FALSE(w.Course().tmTest->isActive());
+}
+
+TEST(RunCourse, LeavingTheBoxShowsTheNoticeAndComingBackRestoresTheText) {
+  RunWindow w;
+  w.Course().ShowTestModeStart(false);
+  w.Enter();
+  w.Type("12");
+  w.Screen().btMondaiSentaku->setFocus();
+  EXPECT_EQ(w.Course().AnswerBoxState.Text, "12");
+  EXPECT_TRUE(w.Box()->toPlainText().isEmpty());
+  auto* notice = w.Box()->findChild<QLabel*>(QStringLiteral("memoAnsNotice"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  w.Box()->setFocus();
+  EXPECT_EQ(w.Box()->toPlainText().toStdString(), "12");
+  EXPECT_FALSE(notice->isVisible());
+}
+
+}  // namespace
+}  // namespace pm
