@@ -17,10 +17,22 @@ std::string JudgeSettings::DefaultIgnoredChars() {
 }
 
 std::vector<std::string> JudgeSettings::DefaultAbbreviationLines() {
-  return {"won't=will not", "'m=am",       "'re=are",      "'s=is",
-          "n't=not",        "'ll=will",    "'ve=have",     "in'=ing",
-          "中国=中華人民共和国", "韓国=大韓民国", "北朝鮮=朝鮮民主主義人民共和国",
-          "ソ連=ソビエト社会主義共和国連邦", "ニーズ=NIES", "万=0000", "千=000", "百=00"};
+  return {"won't=will not",
+          "'m=am",
+          "'re=are",
+          "'s=is",
+          "n't=not",
+          "'ll=will",
+          "'ve=have",
+          "in'=ing",
+          "中国=中華人民共和国",
+          "韓国=大韓民国",
+          "北朝鮮=朝鮮民主主義人民共和国",
+          "ソ連=ソビエト社会主義共和国連邦",
+          "ニーズ=NIES",
+          "万=0000",
+          "千=000",
+          "百=00"};
 }
 
 JudgeSettings JudgeSettings::Defaults() { return {DefaultIgnoredChars(), DefaultAbbreviationLines()}; }
@@ -124,7 +136,7 @@ std::vector<std::string> AnswerJudge::NormalisedWords(std::string_view text,
   std::vector<std::string> words;
   for (std::string word : SplitWords(CollapseBlanks(ToHalfWidth(LineBreaksToBlanks(text))))) {
     if (options.ignoreCharsOn) {
-      word = ApplyAbbreviations(word, flags);
+      if (options.abbreviationsOn) word = ApplyAbbreviations(word, flags);
       word = RemoveIgnoredChars(word, false, flags);
     }
     if (options.ignoreCase) word = LowerAscii(word);
@@ -264,7 +276,8 @@ Found Matcher::FindRequired(const std::string& entry) {
     if (close == std::string::npos) break;
     std::vector<std::string> alternatives;
     std::vector<int> k;
-    for (const std::string& alternative : SplitAt(entry.substr(at + 1, close - at - 1), marker::kAltSeparator)) {
+    for (const std::string& alternative :
+         SplitAt(entry.substr(at + 1, close - at - 1), marker::kAltSeparator)) {
       const std::vector<std::string> words = judge_.NormalisedWords(alternative, options_);
       alternatives.push_back(JoinParts(words, 0, static_cast<int>(words.size())));
       k.push_back(static_cast<int>(words.size()));
@@ -333,6 +346,15 @@ std::string RemoveFirstRange(std::string text, char open, char close) {
 bool AnswerJudge::CompareAnswer(const std::vector<std::string>& answers, std::string_view typed,
                                 const JudgeOptions& options) const {
   if (answers.empty()) return true;
+  if (MatchAnswers(answers, typed, options)) return true;
+  if (!options.ignoreCharsOn || !options.abbreviationsOn) return false;
+  JudgeOptions plain = options;
+  plain.abbreviationsOn = false;
+  return MatchAnswers(answers, typed, plain);
+}
+
+bool AnswerJudge::MatchAnswers(const std::vector<std::string>& answers, std::string_view typed,
+                               const JudgeOptions& options) const {
   Matcher matcher(*this, options, NormalisedWords(typed, options));
 
   // previous: position of the previous answer; furthest: the furthest position

@@ -37,8 +37,12 @@ struct JudgeSettings {
 
 // Properties of the current test that change judging.
 struct JudgeOptions {
-  bool ignoreCase = false;     // `IgnoreCase`: letters compared without case
-  bool ignoreCharsOn = true;   // `IgnoreCharsOn`: clear when answers must match exactly
+  bool ignoreCase = false;    // `IgnoreCase`: letters compared without case
+  bool ignoreCharsOn = true;  // `IgnoreCharsOn`: clear when answers must match exactly
+  // The abbreviation list applies (CompareAnswer also tries without it, so
+  // that a text equal to the answer once the ignored characters are out of
+  // both is right whatever the list makes of either).
+  bool abbreviationsOn = true;
 };
 
 // Flags of RemoveIgnoredChars and ApplyAbbreviations.
@@ -52,7 +56,10 @@ class AnswerJudge {
   explicit AnswerJudge(JudgeSettings settings = JudgeSettings::Defaults());
 
   // True (1) when the typed text answers every entry of `answers`, false (0)
-  // otherwise. An empty answer list takes every typed text as right.
+  // otherwise. An empty answer list takes every typed text as right. With
+  // the ignored characters on, the text is also right when it answers the
+  // entries with the ignored characters removed and no abbreviations applied
+  // (a contraction typed without its apostrophe).
   bool CompareAnswer(const std::vector<std::string>& answers, std::string_view typed,
                      const JudgeOptions& options) const;
 
@@ -77,6 +84,8 @@ class AnswerJudge {
   const JudgeSettings& settings() const { return settings_; }
 
  private:
+  bool MatchAnswers(const std::vector<std::string>& answers, std::string_view typed,
+                    const JudgeOptions& options) const;
   struct Abbreviation {
     std::string shortForm;  // half-width
     std::string fullForm;   // half-width

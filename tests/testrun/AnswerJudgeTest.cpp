@@ -1,10 +1,9 @@
 // Judging of typed answers: the table follows the rules of the judge (word
 // order, any-order groups, alternatives, several words, choices, required
 // groups, the abbreviation list, ignored characters and letter case).
-#include "testrun/AnswerJudge.h"
-
 #include <gtest/gtest.h>
 
+#include "testrun/AnswerJudge.h"
 #include "testrun/MarkerText.h"
 #include "testrun/PlainAnswer.h"
 
@@ -74,6 +73,9 @@ const Case kCases[] = {
     {"won't typed as will not", {"won't"}, "will not", true},
     {"will not typed as won't", {"will not"}, "won't", true},
     {"I'm typed as I am", {"I'm"}, "I am", true},
+    {"I'm typed without its apostrophe", {"I'm"}, "Im", true},
+    {"don't typed without its apostrophe in a sentence", {"I don't know"}, "I dont know", true},
+    {"Im typed for I am is not the same word", {"I am"}, "Im", false},
     {"sentence typed as written", {"It's a pen."}, "It's a pen.", true},
     {"contraction inside sentence", {"I don't know"}, "I don't know", true},
     {"in at a word start", {"in the morning"}, "in the morning", true},
@@ -176,8 +178,8 @@ TEST(ApplyAbbreviations, TurnsShortFormsWhereTheTextHoldsThem) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"won't", "will not"}, {"I'm", "I am"},   {"don't", "do not"}, {"goin'", "going"},
-      {"3万", "30000"},      {"5千", "5000"},    {"this", "this"},     {"in", "in"},
+      {"won't", "will not"}, {"I'm", "I am"},   {"don't", "do not"},  {"goin'", "going"},
+      {"3万", "30000"},      {"5千", "5000"},   {"this", "this"},     {"in", "in"},
       {"States", "States"},  {"It's", "It is"}, {"韓国", "大韓民国"},
   };
   for (const auto& c : cases) EXPECT_EQ(judge.ApplyAbbreviations(c.in, kReplaceAll), c.out) << c.in;
@@ -201,8 +203,8 @@ namespace {
 TEST(CompareAnswer, MalformedEntriesAreJudgedWithoutFault) {
   // Markers without their partners, empty counts and empty groups: the judge
   // must give an answer, not fail.
-  const char* entries[] = {"<15>", "<15>a", "x<15>", "<1A><0B>", "<1A><0C>a<0B>", "<18>,2",
-                           "<19>a<18>",  "<1B>", "<1C>a", "<16>2", "<14><14><15>", "<1A>"};
+  const char* entries[] = {"<15>",      "<15>a", "x<15>", "<1A><0B>", "<1A><0C>a<0B>", "<18>,2",
+                           "<19>a<18>", "<1B>",  "<1C>a", "<16>2",    "<14><14><15>",  "<1A>"};
   AnswerJudge judge;
   for (const char* entry : entries) {
     for (const char* typed : {"", "a", "a b"}) {
