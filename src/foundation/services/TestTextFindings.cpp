@@ -18,8 +18,11 @@ bool IsLineEnd(std::u32string_view t, std::size_t i) {
 // comment the visitor gets (position, character, false); for every line end
 // outside a block comment it gets (position, character, true). The visitor
 // returns false to stop the walk.
-template <typename Visitor>
-void WalkOutsideComments(std::u32string_view t, Visitor&& visit) {
+// onBlockComment gets the positions of the "{" and the "}" of every closed
+// block comment.
+template <typename Visitor, typename CommentVisitor>
+void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&& onBlockComment) {
+  std::size_t commentStart = 0;
   bool inLineComment = false;
   bool inBlockComment = false;
   for (std::size_t i = 0; i < t.size(); ++i) {
@@ -29,6 +32,7 @@ void WalkOutsideComments(std::u32string_view t, Visitor&& visit) {
       if (c == U'*' && next == U'}') {
         inBlockComment = false;
         ++i;
+        onBlockComment(commentStart, i);
       }
       continue;
     }
@@ -45,6 +49,7 @@ void WalkOutsideComments(std::u32string_view t, Visitor&& visit) {
     }
     if (c == U'{' && next == U'*') {
       inBlockComment = true;
+      commentStart = i;
       ++i;
       continue;
     }
@@ -52,10 +57,14 @@ void WalkOutsideComments(std::u32string_view t, Visitor&& visit) {
   }
 }
 
+template <typename Visitor>
+void WalkOutsideComments(std::u32string_view t, Visitor&& visit) {
+  WalkOutsideComments(t, std::forward<Visitor>(visit), [](std::size_t, std::size_t) {});
+}
+
 // The first bracket of one pair left open on its line (the outermost one), or
 // a closing bracket without its opening one.
-bool FindUnclosedBracket(std::u32string_view t, char32_t open, char32_t close,
-                         BracketFinding& f) {
+bool FindUnclosedBracket(std::u32string_view t, char32_t open, char32_t close, BracketFinding& f) {
   std::vector<int> stack;
   int line = 0;
   bool found = false;
@@ -124,8 +133,7 @@ bool FindUnclosedQuote(std::u32string_view t, char32_t quote, BracketFinding& f)
   return found;
 }
 
-constexpr std::array<std::pair<char32_t, char32_t>, 3> kPairs = {
-    {{U'[', U']'}, {U'{', U'}'}, {U'(', U')'}}};
+constexpr std::array<std::pair<char32_t, char32_t>, 3> kPairs = {{{U'[', U']'}, {U'{', U'}'}, {U'(', U')'}}};
 
 int PairOf(char32_t c, bool opening) {
   for (std::size_t k = 0; k < kPairs.size(); ++k)
@@ -167,13 +175,11 @@ bool FindCrossedBrackets(std::u32string_view t, BracketFinding& f) {
 // --- misuse ------------------------------------------------------------------
 
 constexpr std::array<std::u32string_view, 20> kFunctionMarkNames = {
-    U"必答", U"順不同", U"ヒント", U"RND", U"CAL", U"RET", U"解説",
-    U"暗記", U"PIC", U"SND", U"誕生日", U"並べ替え", U"タイピング", U"B",
-    U"/B", U"文字列", U"現在", U"年齢", U"WEB", U"/WEB"};
+    U"必答",   U"順不同",   U"ヒント",     U"RND", U"CAL", U"RET",    U"解説", U"暗記", U"PIC", U"SND",
+    U"誕生日", U"並べ替え", U"タイピング", U"B",   U"/B",  U"文字列", U"現在", U"年齢", U"WEB", U"/WEB"};
 
 bool IsRecognised(std::u32string_view name) {
-  return std::find(kFunctionMarkNames.begin(), kFunctionMarkNames.end(), name) !=
-         kFunctionMarkNames.end();
+  return std::find(kFunctionMarkNames.begin(), kFunctionMarkNames.end(), name) != kFunctionMarkNames.end();
 }
 
 bool In(std::u32string_view name, std::initializer_list<std::u32string_view> names) {
@@ -187,13 +193,16 @@ struct Level {
   bool inQuotes = false;
   int commas = 0;
   int firstComma = -1;
+  int lastComma = -1;  // the last comma after the first
 };
 
-class MisuseScanner {
+// One walk over the marks gives both the misuse findings and the colouring.
+class MarkupScanner {
  public:
-  MisuseScanner(std::u32string_view t, int version) : t_(t), version_(version) {}
+  MarkupScanner(std::u32string_view t, int version, MarkupColorSwitches switches)
+      : t_(t), version_(version), switches_(switches) {}
 
-  MisuseFindings run() {
+  MarkupColorRanges run() {
     ScanFunctionMarks();
     ScanAnswerBrackets();
     return std::move(out_);
@@ -201,64 +210,85 @@ class MisuseScanner {
 
  private:
   void Misuse(int from, int to, int line) {
-    out_.ranges.emplace_back(from, to);
-    out_.lines.push_back(line);
+    out_.misuse.ranges.emplace_back(from, to);
+    out_.misuse.lines.push_back(line);
+  }
+  void Function(int from, int to) {
+    if (switches_.functions) out_.functions.emplace_back(from, to);
   }
 
   void ScanFunctionMarks() {
     std::vector<Level> levels(1);  // levels[0]: the text outside any mark
     int braceDepth = 0, answerDepth = 0, pictures = 0, sounds = 0, line = 0;
-    WalkOutsideComments(t_, [&](std::size_t pos, char32_t c, bool lineEnd) {
-      const int i = static_cast<int>(pos);
-      Level& top = levels.back();
-      if (lineEnd) {
-        // Every line is judged on its own: marks left open are dropped.
-        levels.assign(1, Level{});
-        braceDepth = answerDepth = pictures = sounds = 0;
-        ++line;
-        return true;
-      }
-      switch (c) {
-        case U'[': ++answerDepth; break;
-        case U']': --answerDepth; break;
-        case U'(': levels.push_back(Level{true, -1, i + 1}); break;
-        case U')':
-          // A ")" ends the level it stands in; an enclosing mark is then not
-          // judged. A stray ")" outside any level is passed over.
-          if (levels.size() > 1) {
-            if (!top.paren) --braceDepth;
-            levels.pop_back();
+    WalkOutsideComments(
+        t_,
+        [&](std::size_t pos, char32_t c, bool lineEnd) {
+          const int i = static_cast<int>(pos);
+          Level& top = levels.back();
+          if (lineEnd) {
+            // Every line is judged on its own: marks left open are dropped.
+            levels.assign(1, Level{});
+            braceDepth = answerDepth = pictures = sounds = 0;
+            ++line;
+            return true;
           }
-          break;
-        case U'"': top.inQuotes = !top.inQuotes; break;
-        case U'{':
-          ++braceDepth;
-          levels.push_back(Level{false, i, i + 1});
-          break;
-        case U',':
-          if (!top.inQuotes) {
-            ++top.commas;
-            if (top.firstComma < 0) top.firstComma = i;
+          switch (c) {
+            case U'[':
+              ++answerDepth;
+              break;
+            case U']':
+              --answerDepth;
+              break;
+            case U'(':
+              levels.push_back(Level{true, -1, i + 1});
+              break;
+            case U')':
+              // A ")" ends the level it stands in; an enclosing mark is then not
+              // judged. A stray ")" outside any level is passed over.
+              if (levels.size() > 1) {
+                if (!top.paren) --braceDepth;
+                levels.pop_back();
+              }
+              break;
+            case U'"':
+              top.inQuotes = !top.inQuotes;
+              break;
+            case U'{':
+              ++braceDepth;
+              levels.push_back(Level{false, i, i + 1});
+              break;
+            case U',':
+              if (!top.inQuotes) {
+                ++top.commas;
+                if (top.firstComma < 0)
+                  top.firstComma = i;
+                else
+                  top.lastComma = i;
+              }
+              break;
+            case U'}':
+              if (braceDepth > 0) {
+                while (levels.size() > 1 && levels.back().paren) levels.pop_back();
+                if (levels.size() > 1) {
+                  Evaluate(levels.back(), i, braceDepth, answerDepth >= 1, pictures, sounds, line);
+                  levels.pop_back();
+                }
+                --braceDepth;
+              }
+              break;
+            default:
+              break;
           }
-          break;
-        case U'}':
-          if (braceDepth > 0) {
-            while (levels.size() > 1 && levels.back().paren) levels.pop_back();
-            if (levels.size() > 1) {
-              Evaluate(levels.back(), i, braceDepth, answerDepth >= 1, pictures, sounds, line);
-              levels.pop_back();
-            }
-            --braceDepth;
-          }
-          break;
-        default: break;
-      }
-      return true;
-    });
+          return true;
+        },
+        [&](std::size_t open, std::size_t close) {
+          // A block comment is coloured like a mark that nobody knows: its braces.
+          Function(static_cast<int>(open), static_cast<int>(open) + 1);
+          Function(static_cast<int>(close), static_cast<int>(close) + 1);
+        });
   }
 
-  void Evaluate(const Level& level, int close, int depth, bool inside, int& pictures,
-                int& sounds, int line) {
+  void Evaluate(const Level& level, int close, int depth, bool inside, int& pictures, int& sounds, int line) {
     const int nameEnd = level.firstComma >= 0 ? level.firstComma : close;
     const std::u32string_view name = t_.substr(level.start, nameEnd - level.start);
     const int commas = level.commas;
@@ -270,10 +300,11 @@ class MisuseScanner {
       if (name == U"解説" || name == U"暗記") pictures = 0;
       const bool versionOneLine = version_ >= 1 && version_ <= 9;
       bool misused = false;
-      if (commas > 0) {
+      if (!switches_.misuse) {
+        // Without the misuse rules every known mark is a function mark.
+      } else if (commas > 0) {
         misused = (name == U"PIC" && pictures > 1) || (name == U"SND" && sounds > 1) ||
-                  (In(name, {U"必答", U"順不同", U"ヒント", U"並べ替え"}) && versionOneLine &&
-                   !inside) ||
+                  (In(name, {U"必答", U"順不同", U"ヒント", U"並べ替え"}) && versionOneLine && !inside) ||
                   (In(name, {U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"}) && inside) ||
                   (!In(name, {U"RND", U"CAL", U"現在"}) && depth >= 2) ||
                   (In(name, {U"必答", U"RET", U"解説", U"暗記", U"タイピング"}) && commas > 0) ||
@@ -282,14 +313,16 @@ class MisuseScanner {
                   (In(name, {U"RND", U"PIC", U"SND", U"誕生日"}) && commas > 3) ||
                   (name == U"RND" && commas < 2);
       } else {
-        misused =
-            (In(name, {U"必答", U"順不同", U"ヒント", U"並べ替え", U"B", U"/B"}) &&
-             versionOneLine && !inside) ||
-            (In(name, {U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"}) && inside) ||
-            (!In(name, {U"RND", U"CAL", U"B", U"/B", U"現在", U"WEB", U"/WEB"}) && depth >= 2) ||
-            In(name, {U"RND", U"PIC", U"SND", U"文字列", U"年齢"});
+        misused = (In(name, {U"必答", U"順不同", U"ヒント", U"並べ替え", U"B", U"/B"}) && versionOneLine &&
+                   !inside) ||
+                  (In(name, {U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"}) && inside) ||
+                  (!In(name, {U"RND", U"CAL", U"B", U"/B", U"現在", U"WEB", U"/WEB"}) && depth >= 2) ||
+                  In(name, {U"RND", U"PIC", U"SND", U"文字列", U"年齢"});
       }
-      if (misused) Misuse(from, to, line);
+      if (misused)
+        Misuse(from, to, line);
+      else
+        Function(from, to);
       return;
     }
     // A picture-file mark ends in ".bmp" or ".jpg" before its first comma.
@@ -301,24 +334,47 @@ class MisuseScanner {
       pictureMark = std::u32string_view(U".bmp.jpg").find(tail) != std::u32string_view::npos;
     }
     if (pictureMark) {
-      if (depth >= 3 || commas > 1) Misuse(from, to, line);
-    } else if (commas > 0) {
-      if (depth >= 2 || commas > 2) Misuse(from, to, line);
+      if (switches_.misuse && (depth >= 3 || commas > 1))
+        Misuse(from, to, line);
+      else
+        Function(from, to);
+    } else if (commas > 0 && switches_.misuse && (depth >= 2 || commas > 2)) {
+      Misuse(from, to, line);
+    } else {
+      // A mark of another name: its braces and the commas that cut its
+      // arguments show, not the name or the arguments.
+      Function(from, from + 1);
+      if (level.firstComma >= 0) Function(level.firstComma, level.firstComma + 1);
+      if (level.lastComma >= 0) Function(level.lastComma, level.lastComma + 1);
+      Function(close, close + 1);
     }
   }
 
+  // The misuse of answer brackets is judged on each line alone (three deep),
+  // while the colour of an answer may run over several lines.
   void ScanAnswerBrackets() {
-    std::vector<int> open;
+    std::vector<int> open;        // on this line
+    std::vector<int> colourOpen;  // over lines
     int line = 0;
     WalkOutsideComments(t_, [&](std::size_t pos, char32_t c, bool lineEnd) {
+      const int i = static_cast<int>(pos);
       if (lineEnd) {
         open.clear();
         ++line;
       } else if (c == U'[') {
-        open.push_back(static_cast<int>(pos));
-      } else if (c == U']' && !open.empty()) {
-        if (open.size() >= 3) Misuse(open.back(), static_cast<int>(pos) + 1, line);
-        open.pop_back();
+        open.push_back(i);
+        colourOpen.push_back(i);
+      } else if (c == U']') {
+        bool misused = false;
+        if (!open.empty()) {
+          misused = switches_.misuse && open.size() >= 3;
+          if (misused) Misuse(open.back(), i + 1, line);
+          open.pop_back();
+        }
+        if (!colourOpen.empty()) {
+          if (!misused && switches_.answers) out_.answers.emplace_back(colourOpen.back(), i + 1);
+          colourOpen.pop_back();
+        }
       }
       return true;
     });
@@ -326,16 +382,15 @@ class MisuseScanner {
 
   std::u32string_view t_;
   int version_;
-  MisuseFindings out_;
+  MarkupColorSwitches switches_;
+  MarkupColorRanges out_;
 };
 
 }  // namespace
 
-bool CheckMarkupBrackets(std::u32string_view text, BracketFinding& finding,
-                         std::vector<int>& lines) {
+bool CheckMarkupBrackets(std::u32string_view text, BracketFinding& finding, std::vector<int>& lines) {
   finding = BracketFinding{};
-  const BracketFindingKind kinds[] = {BracketFindingKind::AnswerBracket,
-                                      BracketFindingKind::FunctionBracket,
+  const BracketFindingKind kinds[] = {BracketFindingKind::AnswerBracket, BracketFindingKind::FunctionBracket,
                                       BracketFindingKind::CalcBracket};
   for (std::size_t k = 0; k < kPairs.size(); ++k) {
     if (FindUnclosedBracket(text, kPairs[k].first, kPairs[k].second, finding)) {
@@ -359,7 +414,11 @@ bool CheckMarkupBrackets(std::u32string_view text, BracketFinding& finding,
 }
 
 MisuseFindings ScanMarkupMisuse(std::u32string_view text, int testVersion) {
-  return MisuseScanner(text, testVersion).run();
+  return MarkupScanner(text, testVersion, MarkupColorSwitches{}).run().misuse;
+}
+
+MarkupColorRanges ScanMarkupColors(std::u32string_view text, int testVersion, MarkupColorSwitches switches) {
+  return MarkupScanner(text, testVersion, switches).run();
 }
 
 bool FindMarkupMisuse(std::u32string_view text, int testVersion, std::vector<int>& lines,
@@ -384,20 +443,52 @@ std::string RemoveBlockComments(std::string_view utf8Text) {
   return text;
 }
 
-int CountQuestionLines(std::string_view utf8Text) {
-  const std::string text = RemoveBlockComments(utf8Text);
-  int count = 0;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (auto cut = line.find("//"); cut != std::string::npos) line.erase(cut);
-    if (!TrimBlanks(line).empty()) ++count;
-    if (end == text.size()) break;
-    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+std::vector<QuestionLineSpan> QuestionLineSpans(std::u32string_view text) {
+  // The text without its closed block comments, each character with its
+  // position in the text given (the removal of RemoveBlockComments).
+  std::u32string kept;
+  std::vector<int> from;
+  kept.reserve(text.size());
+  from.reserve(text.size());
+  auto keep = [&](std::size_t a, std::size_t b) {
+    for (std::size_t k = a; k < b; ++k) {
+      kept.push_back(text[k]);
+      from.push_back(static_cast<int>(k));
+    }
+  };
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t open = text.find(U"{*", at);
+    const std::size_t close = open == std::u32string_view::npos ? open : text.find(U"*}", open + 2);
+    if (close == std::u32string_view::npos) break;
+    keep(at, open);
+    at = close + 2;
   }
-  return count;
+  keep(at, text.size());
+
+  std::vector<QuestionLineSpan> spans;
+  const int textLength = static_cast<int>(text.size());
+  std::size_t start = 0;
+  int spanStart = 0;
+  for (;;) {
+    std::size_t end = start;
+    while (end < kept.size() && kept[end] != U'\r' && kept[end] != U'\n') ++end;
+    std::u32string_view line(kept.data() + start, end - start);
+    if (auto cut = line.find(U"//"); cut != std::u32string_view::npos) line = line.substr(0, cut);
+    const bool counted = std::any_of(line.begin(), line.end(), [](char32_t c) { return c > U' '; });
+    const int spanEnd = end < kept.size() ? from[end] : textLength;
+    spans.push_back(QuestionLineSpan{spanStart, spanEnd, counted});
+    if (end == kept.size()) break;
+    start = end + ((kept[end] == U'\r' && end + 1 < kept.size() && kept[end + 1] == U'\n') ? 2 : 1);
+    spanStart = from[start - 1] + 1;
+  }
+  return spans;
+}
+
+int CountQuestionLines(std::string_view utf8Text) {
+  const std::vector<QuestionLineSpan> spans = QuestionLineSpans(Utf8ToCodePoints(utf8Text));
+  return static_cast<int>(
+      std::count_if(spans.begin(), spans.end(), [](const QuestionLineSpan& s) { return s.counted; }));
 }
 
 bool EraYearToWestern(std::string& utf8Year) {

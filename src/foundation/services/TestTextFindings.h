@@ -40,8 +40,7 @@ struct BracketFinding {
 // The first fault of the text: the answer pair, then the function pair, then
 // the calculation pair, then quotes, then crossed brackets. True when one is
 // found; its line is appended to lines. False: kind None, position -1.
-bool CheckMarkupBrackets(std::u32string_view text, BracketFinding& finding,
-                         std::vector<int>& lines);
+bool CheckMarkupBrackets(std::u32string_view text, BracketFinding& finding, std::vector<int>& lines);
 
 // Misused function marks and answer brackets (too deep, in the wrong place,
 // with the wrong number of arguments, a second picture or sound of a line).
@@ -57,6 +56,25 @@ struct MisuseFindings {
 };
 MisuseFindings ScanMarkupMisuse(std::u32string_view text, int testVersion);
 
+// The mark-up colouring of a text, found by the same walk as the misuse:
+// answer brackets "[ ]", function marks "{ }" (of marks whose name is not
+// known only the braces and the first and last comma; the braces of a block
+// comment too) and misused marks. Each switch turns one kind off; with the
+// misuse switch off no misuse rule is applied and every known mark counts as
+// a function mark. An answer bracket may run over several lines.
+struct MarkupColorSwitches {
+  bool answers = true;
+  bool functions = true;
+  bool misuse = true;
+};
+struct MarkupColorRanges {
+  std::vector<std::pair<int, int>> answers;    // [start, end)
+  std::vector<std::pair<int, int>> functions;  // [start, end)
+  MisuseFindings misuse;
+};
+MarkupColorRanges ScanMarkupColors(std::u32string_view text, int testVersion,
+                                   MarkupColorSwitches switches = {});
+
 // True when any mark is misused; the line of every misuse is appended to
 // lines, and ranges (when given) receives the ranges.
 bool FindMarkupMisuse(std::u32string_view text, int testVersion, std::vector<int>& lines,
@@ -65,6 +83,19 @@ bool FindMarkupMisuse(std::u32string_view text, int testVersion, std::vector<int
 // The text without its closed block comments "{*" ... "*}" (a "*}" with no
 // "{*" before it stays as text, and an unclosed "{*" stays too).
 std::string RemoveBlockComments(std::string_view utf8Text);
+
+// The lines of a text as the question count sees them: closed block comments
+// taken out (the text on both sides joined), then split at its line ends;
+// each line is cut at its first "//" and trimmed, and counted when something
+// is left. start is the first character of the line, end its line end (or
+// the text length), both in the text given; a block comment belongs to the
+// line in which it stands.
+struct QuestionLineSpan {
+  int start = 0;
+  int end = 0;
+  bool counted = false;
+};
+std::vector<QuestionLineSpan> QuestionLineSpans(std::u32string_view text);
 
 // The number of question lines of a text: block comments removed (a "*}"
 // with no "{*" before it stays as text, and an unclosed "{*" stays too), then
