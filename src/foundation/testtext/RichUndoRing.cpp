@@ -1,0 +1,218 @@
+#include "foundation/testtext/RichUndoRing.h"
+
+#include <algorithm>
+
+namespace pm {
+namespace {
+
+constexpr int kInitialSlots = 21;
+constexpr int kInitialSioriMax = 3;
+
+bool SharesSnapshot(UndoChangeKind kind) {
+  switch (kind) {
+    case UndoChangeKind::BeforeUndo:
+    case UndoChangeKind::CaretKey:
+    case UndoChangeKind::Enter:
+    case UndoChangeKind::Delete:
+    case UndoChangeKind::Typing:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TRichUndoRing::TRichUndoRing(UndoRingHost& host) : host_(host), slots_(kInitialSlots) {
+  SetSioriMax(kInitialSioriMax);
+}
+
+void TRichUndoRing::SetUndoMax(int v) {
+  if (v <= 0) return;
+  slots_.resize(static_cast<std::size_t>(v) + 1);
+  SetSioriMax(SioriMax());
+}
+
+void TRichUndoRing::Store(TRichUndoMemory& slot) {
+  std::vector<TSioriMark> siori = std::move(slot.siori);
+  slot = host_.CaptureSnapshot();
+  slot.siori = std::move(siori);
+}
+
+void TRichUndoRing::PushUndo(UndoChangeKind kind) {
+  if (host_.IsReadOnly() || (SharesSnapshot(kind) && kind == lastKind_)) return;
+  if (lastKind_ == UndoChangeKind::BeforeUndo) {
+    // The present state is the snapshot shown by the undo or redo.
+    lastKind_ = kind;
+    return;
+  }
+  if (kind != UndoChangeKind::HolderChange) {
+    TRichUndoMemory& slot = slots_[Slot(current_)];
+    if (slot.text == host_.CurrentText()) {
+      // Nothing changed since: keep the selection and view of now instead.
+      Store(slot);
+      lastKind_ = kind;
+      return;
+    }
+  }
+  if (host_.ColoringOn() && kind != UndoChangeKind::MousePress) host_.RecolorCaretLine();
+  if (newest_ > current_) {
+    // Undone states go back into the history, newest first. Every source is
+    // read before any slot is written: the copies may wrap round onto slots
+    // that are still to be copied.
+    std::vector<TRichUndoMemory> undone;
+    undone.reserve(static_cast<std::size_t>(newest_ - current_));
+    for (long long i = newest_ - 1; i >= current_; --i) undone.push_back(slots_[Slot(i)]);
+    for (TRichUndoMemory& m : undone) slots_[Slot(++newest_)] = std::move(m);
+  }
+  ++newest_;
+  TRichUndoMemory& slot = slots_[Slot(newest_)];
+  Store(slot);
+  slot.siori = siori_;
+  current_ = newest_;
+  oldest_ = std::max<long long>(0, newest_ - (UndoMax() - 1));
+  lastKind_ = kind;
+}
+
+bool TRichUndoRing::CanUndo() const {
+  return current_ != oldest_ || host_.CurrentText() != slots_[Slot(current_)].text;
+}
+
+void TRichUndoRing::UndoStep() {
+  if (!CanUndo()) return;
+  if (lastKind_ != UndoChangeKind::BeforeUndo) PushUndo(UndoChangeKind::BeforeUndo);
+  current_ = std::max(oldest_, current_ - 1);
+  RestoreSnapshot(current_);
+}
+
+void TRichUndoRing::RedoStep() {
+  if (!CanRedo()) return;
+  current_ = std::min(newest_, current_ + 1);
+  RestoreSnapshot(current_);
+  lastKind_ = UndoChangeKind::BeforeUndo;
+}
+
+QString TRichUndoRing::UndoIndexText() const { return QString::number(Slot(current_)); }
+
+void TRichUndoRing::ResetUndo() {
+  current_ = oldest_ = newest_ = 0;
+  Store(slots_[0]);
+  slots_[0].siori = siori_;
+  lastKind_ = UndoChangeKind::CaretKey;
+}
+
+bool TRichUndoRing::SavedCheck(int mode) {
+  if (mode == 0) {
+    saved_ = host_.CaptureSnapshot();
+    return false;
+  }
+  if (mode == 1) return host_.CurrentText() != saved_.text;
+  return false;
+}
+
+void TRichUndoRing::RestoreSnapshot(long long index) {
+  const TRichUndoMemory& memory = slots_[Slot(index)];
+  host_.ShowSnapshot(memory);
+  siori_ = memory.siori;
+  siori_.resize(static_cast<std::size_t>(SioriMax()) + 1);
+}
+
+void TRichUndoRing::SetSioriMax(int v) {
+  if (v <= 0) return;
+  siori_.assign(static_cast<std::size_t>(v) + 1, TSioriMark{});
+  for (TRichUndoMemory& slot : slots_) slot.siori.assign(siori_.size(), TSioriMark{});
+}
+
+void TRichUndoRing::SetSiori(int n) {
+  if (n < 0 || n > SioriMax()) return;
+  const int caretLine = host_.CaretLine();
+  for (const TSioriMark& m : siori_)
+    if (m.IsSet() && host_.LineOfPosition(m.position) == caretLine) return;  // one a line
+  const TSioriMark mark{host_.SelectionStart(), caretLine, host_.FirstVisibleLine(), host_.VScrollPos()};
+  siori_[n] = mark;
+  for (TRichUndoMemory& slot : slots_) {
+    slot.siori.resize(siori_.size());
+    slot.siori[n] = mark;
+  }
+}
+
+void TRichUndoRing::GotoSiori(int n) {
+  if (n < 0 || n > SioriMax() || siori_[n].firstVisibleLine < 0) return;
+  host_.SetSelectionStart(siori_[n].position);
+  host_.SetVScrollPos(siori_[n].scrollPos);
+}
+
+void TRichUndoRing::ClearSiori(int n) {
+  if (n < 0 || n > SioriMax()) return;
+  siori_[n] = TSioriMark{};
+  for (TRichUndoMemory& slot : slots_)
+    if (static_cast<int>(slot.siori.size()) > n) slot.siori[n] = TSioriMark{};
+}
+
+void TRichUndoRing::ClearAllSiori() {
+  for (int n = 0; n <= SioriMax(); ++n) ClearSiori(n);
+}
+
+void TRichUndoRing::NotePreviousText() {
+  previousText_ = host_.CurrentText();
+  previousLineCount_ = host_.LineCount();
+}
+
+void TRichUndoRing::UpdateSioriAfterChange(int dragLine) {
+  const QString text = host_.CurrentText();
+  if (text.isEmpty()) {
+    ClearAllSiori();
+    NotePreviousText();
+    return;
+  }
+  const int a = host_.CaretLine();
+  const int s = host_.SelectionStart();
+  const int L = host_.SelectionLength();
+  const int d = dragLine;
+  const int deltaLength = static_cast<int>(text.size() - previousText_.size());
+  const int deltaLines = host_.LineCount() - previousLineCount_;
+  const int length = static_cast<int>(text.size());
+  bool moved = false;
+  if (text.compare(previousText_, Qt::CaseInsensitive) != 0) {
+    auto at = [&](int p) { return std::clamp(p, 0, length); };
+    for (TSioriMark& m : siori_) {
+      if (!m.IsSet()) continue;
+      const int p = m.position;
+      const int c = m.line;
+      int np = p;
+      int nl = c;
+      bool applies = true;
+      if (d == -1) {
+        if (c >= a - deltaLines)
+          np = at(p + deltaLength), nl = host_.LineOfPosition(np);
+        else
+          applies = false;
+      } else if (c == d) {
+        np = host_.LineStart(a), nl = a;
+      } else if (c >= d && p < host_.LineStart(d) + L) {
+        nl = c - d + a, np = host_.LineStart(nl);
+      } else if (c < d && c == a) {
+        np = at(p + L), nl = host_.LineOfPosition(np);
+      } else if (c > d && c <= a) {
+        np = at(p - L), nl = host_.LineOfPosition(np);
+      } else if (c < d && c > a) {
+        np = at(p + L), nl = host_.LineOfPosition(np);
+      } else if (c < host_.LineOfPosition(s + L) && c > a) {
+        np = at(p - L), nl = host_.LineOfPosition(np);
+      } else if (c > a) {
+        np = at(p + deltaLength), nl = host_.LineOfPosition(np);
+      } else {
+        applies = false;
+      }
+      if (applies && (np != p || nl != c)) {
+        m.position = np;
+        m.line = nl;
+        moved = true;
+      }
+    }
+  }
+  if (moved) host_.SioriMoved();
+  NotePreviousText();
+}
+
+}  // namespace pm

@@ -1,0 +1,929 @@
+#include "foundation/testtext/TMyRichEdit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "foundation/testtext/LooseText.h"
+#include "foundation/testtext/QuestionMap.h"
+
+namespace pm {
+namespace {
+
+// In the document a CR LF is a paragraph break and a lone LF this character
+// (one that CP932 has not, so no typed character is ever taken for it).
+constexpr QChar kParagraph(0x2029);
+constexpr QChar kLoneLf(0x2003);
+
+// The control's text (CR LF, lone LF) in the document's form, for inserting.
+QString ToDocument(const QString& text) {
+  QString s = text;
+  s.replace(QStringLiteral("\r\n"), QString(kParagraph));
+  s.replace(QLatin1Char('\r'), kParagraph);
+  s.replace(QLatin1Char('\n'), kLoneLf);
+  s.replace(kParagraph, QLatin1Char('\n'));
+  return s;
+}
+
+// Text as it enters the control: CP932 characters only, a lone CR as CR LF.
+QString Entering(const QString& text) {
+  QString s = KeepCp932Characters(text);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+  s.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
+  return s;
+}
+
+// Dropped or copied files (their names also come as text).
+bool HoldsFiles(const QMimeData* data) {
+  if (!data->hasUrls()) return false;
+  const QList<QUrl> urls = data->urls();
+  return std::any_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
+}
+
+constexpr std::array<const char16_t*, 20> kFunctionMarkNames = {
+    u"必答",   u"順不同",   u"ヒント",     u"RND", u"CAL", u"RET",    u"解説", u"暗記", u"PIC", u"SND",
+    u"誕生日", u"並べ替え", u"タイピング", u"B",   u"/B",  u"文字列", u"現在", u"年齢", u"WEB", u"/WEB"};
+
+}  // namespace
+
+TMyRichEdit::TMyRichEdit(QWidget* parent) : QTextEdit(parent), ring_(*this) {
+  setUndoRedoEnabled(false);
+  setAcceptRichText(false);
+  document()->setDocumentMargin(0);
+  ApplyMargins();
+  NumberingColor = palette().color(QPalette::Base);
+  connect(document(), &QTextDocument::contentsChanged, this, [this] {
+    if (!muted_) emit OnChange();
+  });
+  connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+    if (muted_) return;
+    emit OnSelectionChange();
+    emit OnPaint();
+  });
+  connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+          [this](int action) { lastVAction_ = action; });
+  connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int value) {
+    emit OnScroll(lastVAction_, value);
+    lastVAction_ = 0;
+  });
+  connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
+          [this](int action) { lastHAction_ = action; });
+  connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int value) {
+    emit OnScrollH(lastHAction_, value);
+    lastHAction_ = 0;
+  });
+}
+
+TMyRichEdit::~TMyRichEdit() = default;
+
+// --- positions -----------------------------------------------------------------
+
+int TMyRichEdit::DocPos(int pos, bool roundUp) const {
+  const QTextDocument* doc = document();
+  int lo = 0;
+  int hi = doc->blockCount() - 1;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (doc->findBlockByNumber(mid).position() + mid <= pos)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  const QTextBlock block = doc->findBlockByNumber(lo);
+  const int blockEnd = block.position() + block.length() - 1;
+  // A position between the CR and the LF of a line end: the end of a range
+  // takes the whole line end, a start none of it.
+  if (pos - lo > blockEnd && roundUp && block.next().isValid()) return blockEnd + 1;
+  return std::clamp(pos - lo, block.position(), blockEnd);
+}
+
+int TMyRichEdit::CtrlPos(int docPos) const {
+  return docPos + std::max(0, document()->findBlock(docPos).blockNumber());
+}
+
+QString TMyRichEdit::Text() const {
+  const QString raw = document()->toRawText();
+  QString out;
+  out.reserve(raw.size() + document()->blockCount());
+  for (QChar c : raw) {
+    if (c == kParagraph)
+      out += QStringLiteral("\r\n");
+    else if (c == kLoneLf)
+      out += QLatin1Char('\n');
+    else
+      out += c;
+  }
+  return out;
+}
+
+void TMyRichEdit::SetText(const QString& text) {
+  Mute();
+  document()->setPlainText(ToDocument(Entering(text)));
+  ApplyMargins();
+  widenFrom_ = widenTo_ = -1;
+  SetSel(0);
+  verticalScrollBar()->setValue(0);
+  if (ShowStrColor) RecolorAll();
+  Unmute();
+}
+
+int TMyRichEdit::TextLength() const {
+  return document()->characterCount() - 1 + document()->blockCount() - 1;
+}
+
+int TMyRichEdit::SelStart() const { return CtrlPos(textCursor().selectionStart()); }
+
+int TMyRichEdit::SelLength() const { return CtrlPos(textCursor().selectionEnd()) - SelStart(); }
+
+void TMyRichEdit::SetSel(int start, int length) {
+  const int total = TextLength();
+  start = std::clamp(start, 0, total);
+  const int end = std::clamp(start + std::max(length, 0), start, total);
+  QTextCursor c(document());
+  c.setPosition(DocPos(start));
+  c.setPosition(DocPos(end, true), QTextCursor::KeepAnchor);
+  setTextCursor(c);
+}
+
+QString TMyRichEdit::SelText() const { return Text().mid(SelStart(), SelLength()); }
+
+void TMyRichEdit::InsertPlain(const QString& text) { textCursor().insertText(ToDocument(Entering(text))); }
+
+void TMyRichEdit::ReplaceSel(const QString& text) {
+  if (isReadOnly()) return;
+  const int start = SelStart();
+  InsertPlain(text);
+  if (ShowStrColor) RecolorRange(LineStartFrom(start), LineEndFrom(SelStart(), true));
+}
+
+int TMyRichEdit::LineStartFrom(int pos) const {
+  const QString t = Text();
+  const int cr = pos > 0 ? static_cast<int>(t.lastIndexOf(QLatin1Char('\r'), pos - 1)) : -1;
+  return cr < 0 ? 0 : std::min(cr + 2, static_cast<int>(t.size()));
+}
+
+// --- geometry --------------------------------------------------------------------
+
+QRect TMyRichEdit::ApplyMargins() {
+  QTextFrameFormat format = document()->rootFrame()->frameFormat();
+  format.setLeftMargin(indentLeft_);
+  format.setRightMargin(indentLeft_);
+  format.setTopMargin(indentTop_);
+  format.setBottomMargin(0);
+  document()->rootFrame()->setFrameFormat(format);
+  return GetFormatRect();
+}
+
+QRect TMyRichEdit::GetFormatRect() const {
+  return QRect(QPoint(indentLeft_, indentTop_),
+               QPoint(viewport()->width() - indentLeft_ - 1, viewport()->height() - 1));
+}
+
+void TMyRichEdit::SetIndentLeft(int pixels) {
+  indentLeft_ = pixels;
+  ApplyMargins();
+}
+
+void TMyRichEdit::SetIndentTop(int pixels) {
+  indentTop_ = pixels;
+  ApplyMargins();
+}
+
+void TMyRichEdit::EnsureLayout() const {
+  // The size of the whole document makes the layout finish every block.
+  (void)document()->documentLayout()->documentSize();
+}
+
+std::vector<int> TMyRichEdit::BlockFirstLines() const {
+  EnsureLayout();
+  std::vector<int> firsts;
+  firsts.reserve(static_cast<std::size_t>(document()->blockCount()) + 1);
+  int line = 0;
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+    firsts.push_back(line);
+    line += std::max(b.layout() ? b.layout()->lineCount() : 0, 1);
+  }
+  firsts.push_back(line);
+  return firsts;
+}
+
+std::vector<std::pair<int, int>> TMyRichEdit::DisplayLineGeometry() const {
+  EnsureLayout();
+  std::vector<std::pair<int, int>> lines;
+  const int fallback = fontMetrics().height();
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+    const QTextLayout* layout = b.layout();
+    const int top = layout ? static_cast<int>(layout->position().y()) : 0;
+    const int count = layout ? layout->lineCount() : 0;
+    if (count == 0) {
+      lines.emplace_back(top, fallback);
+      continue;
+    }
+    for (int i = 0; i < count; ++i) {
+      const QTextLine l = layout->lineAt(i);
+      lines.emplace_back(top + static_cast<int>(l.y()), static_cast<int>(std::ceil(l.height())));
+    }
+  }
+  return lines;
+}
+
+int TMyRichEdit::DisplayLineOfDoc(int docPos) const {
+  const std::vector<int> firsts = BlockFirstLines();
+  const QTextBlock block = document()->findBlock(docPos);
+  if (!block.isValid()) return firsts.back() - 1;
+  const QTextLine l = block.layout()->lineForTextPosition(docPos - block.position());
+  return firsts[block.blockNumber()] + std::max(l.isValid() ? l.lineNumber() : 0, 0);
+}
+
+int TMyRichEdit::LineCount() const { return BlockFirstLines().back(); }
+
+int TMyRichEdit::LineIndex(int line) const {
+  if (line < 0) return -1;
+  const std::vector<int> firsts = BlockFirstLines();
+  if (line >= firsts.back()) return -1;
+  const auto it = std::upper_bound(firsts.begin(), firsts.end() - 1, line) - 1;
+  const QTextBlock block = document()->findBlockByNumber(static_cast<int>(it - firsts.begin()));
+  const int inBlock = line - *it;
+  const QTextLayout* layout = block.layout();
+  const int start = layout && inBlock < layout->lineCount() ? layout->lineAt(inBlock).textStart() : 0;
+  return CtrlPos(block.position() + start);
+}
+
+int TMyRichEdit::LineFromChar(int pos) const { return DisplayLineOfDoc(DocPos(pos)); }
+
+int TMyRichEdit::CaretLine() const { return LineFromChar(SelStart()); }
+
+int TMyRichEdit::CaretColumn() const { return SelStart() - LineIndex(CaretLine()); }
+
+void TMyRichEdit::PosToColLine(int pos, int& column, int& line) const {
+  line = LineFromChar(pos);
+  column = pos - LineIndex(line);
+}
+
+int TMyRichEdit::CharFromPos(int x, int y) const {
+  return CtrlPos(cursorForPosition(QPoint(x, y)).position());
+}
+
+QPoint TMyRichEdit::PosFromChar(int pos) const {
+  QTextCursor c(document());
+  c.setPosition(DocPos(std::clamp(pos, 0, TextLength())));
+  return cursorRect(c).topLeft();
+}
+
+int TMyRichEdit::FirstVisibleLine() const {
+  const int scroll = verticalScrollBar()->value();
+  const auto lines = DisplayLineGeometry();
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].first + lines[i].second > scroll) return static_cast<int>(i);
+  return std::max(0, static_cast<int>(lines.size()) - 1);
+}
+
+void TMyRichEdit::ScrollToLine(int line) {
+  const auto lines = DisplayLineGeometry();
+  if (lines.empty()) return;
+  line = std::clamp(line, 0, static_cast<int>(lines.size()) - 1);
+  SetVScrollPos(lines[static_cast<std::size_t>(line)].first - indentTop_);
+}
+
+int TMyRichEdit::GetVScrollPos() const { return verticalScrollBar()->value(); }
+
+void TMyRichEdit::SetVScrollPos(int pos) { verticalScrollBar()->setValue(pos); }
+
+int TMyRichEdit::CaretLineStart(bool atCr) const {
+  const QString t = Text();
+  const int s = SelStart();
+  const int cr = s > 0 ? static_cast<int>(t.lastIndexOf(QLatin1Char('\r'), s - 1)) : -1;
+  if (cr < 0) return 0;
+  return atCr ? cr : std::min(cr + 2, static_cast<int>(t.size()));
+}
+
+int TMyRichEdit::LineEndFrom(int pos, bool atCr) const {
+  const QString t = Text();
+  const int cr = static_cast<int>(t.indexOf(QLatin1Char('\r'), std::max(pos, 0)));
+  if (cr < 0) return static_cast<int>(t.size());
+  return atCr ? cr : std::min(cr + 2, static_cast<int>(t.size()));
+}
+
+int TMyRichEdit::CaretLineEnd(bool atCr) const { return LineEndFrom(SelStart(), atCr); }
+
+void TMyRichEdit::SaveCaretState() {
+  caretState_.selStart = SelStart();
+  caretState_.selLength = SelLength();
+  caretState_.firstLine = FirstVisibleLine();
+  caretState_.firstLinePos = LineIndex(caretState_.firstLine);
+  caretState_.scroll = GetVScrollPos();
+}
+
+void TMyRichEdit::RestoreCaretState(bool withLength) {
+  SetSel(caretState_.selStart, withLength ? caretState_.selLength : 0);
+  SetVScrollPos(caretState_.scroll);
+}
+
+void TMyRichEdit::SaveView() {
+  view_.selStart = SelStart();
+  view_.selLength = SelLength();
+  view_.firstLine = FirstVisibleLine();
+  view_.scroll = GetVScrollPos();
+}
+
+void TMyRichEdit::RestoreView(bool withLength) {
+  SetSel(view_.selStart, withLength ? view_.selLength : 0);
+  SetVScrollPos(view_.scroll);
+}
+
+int TMyRichEdit::VisibleLineCount() const {
+  const int height = std::max(1, fontMetrics().height());
+  return GetFormatRect().height() / height;
+}
+
+// --- colouring ---------------------------------------------------------------------
+
+int TMyRichEdit::FunctionNameIndex(const QString& name) {
+  for (std::size_t i = 0; i < kFunctionMarkNames.size(); ++i)
+    if (name == QString::fromUtf16(kFunctionMarkNames[i])) return static_cast<int>(i);
+  return -1;
+}
+
+void TMyRichEdit::ApplyMarkupColors(int offset, const MarkupColorRanges& ranges) {
+  QTextCursor c(document());
+  auto paint = [&](const std::vector<std::pair<int, int>>& list, bool bold, const QColor& color,
+                   TDataList& store) {
+    QTextCharFormat format;
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    format.setForeground(color);
+    for (const auto& [from, to] : list) {
+      store.Add(offset + from);
+      store.Add(offset + to);
+      c.setPosition(DocPos(offset + from));
+      c.setPosition(DocPos(offset + to, true), QTextCursor::KeepAnchor);
+      c.mergeCharFormat(format);
+    }
+  };
+  paint(ranges.answers, true, StrColor.Color2, AnswerRanges);
+  paint(ranges.functions, true, StrColor.Color3, FunctionRanges);
+  paint(ranges.misuse.ranges, false, StrColor.Color4, MisuseRanges);
+  for (int line : ranges.misuse.lines) MisuseLines.Add(line);
+}
+
+namespace {
+MarkupColorSwitches SwitchesOf(const TStrColor& colors) {
+  return MarkupColorSwitches{colors.Color2Enabled, colors.Color3Enabled, colors.Color4Enabled};
+}
+}  // namespace
+
+void TMyRichEdit::RecolorAll() {
+  if (!ShowStrColor) return;
+  Mute();
+  SaveCaretState();
+  AnswerRanges.Clear();
+  FunctionRanges.Clear();
+  MisuseRanges.Clear();
+  MisuseLines.Clear();
+  const MarkupColorRanges ranges =
+      ScanMarkupColors(Text().toStdU32String(), TestVersion, SwitchesOf(StrColor));
+  QTextCursor c(document());
+  c.beginEditBlock();
+  c.select(QTextCursor::Document);
+  c.setCharFormat(QTextCharFormat());
+  ApplyMarkupColors(0, ranges);
+  c.endEditBlock();
+  RestoreCaretState(false);
+  Unmute();
+}
+
+void TMyRichEdit::WidenToVisibleComment(int& start, int& end) {
+  const QString t = Text();
+  const int first = FirstVisibleLine();
+  const int visibleStart = std::max(LineIndex(first), 0);
+  int visibleEnd = LineIndex(first + VisibleLineCount());
+  if (visibleEnd < 0) visibleEnd = static_cast<int>(t.size());
+  const int open = static_cast<int>(t.indexOf(QStringLiteral("{*"), visibleStart));
+  if (open >= 0 && open + 2 <= visibleEnd) {
+    // A block comment may have opened or closed: everything visible below
+    // its start may change colour.
+    widenFrom_ = open;
+    widenTo_ = visibleEnd;
+    start = std::min(start, open);
+    end = std::max(end, visibleEnd);
+  } else if (widenFrom_ >= 0) {
+    // The comment start has just gone: recolour once more what it covered.
+    start = std::min(start, widenFrom_);
+    end = std::max(end, std::min(widenTo_, static_cast<int>(t.size())));
+    widenFrom_ = widenTo_ = -1;
+  }
+}
+
+void TMyRichEdit::RecolorRange(int start, int end) {
+  if (!ShowStrColor || SelLength() > 0 || start == end) return;
+  Mute();
+  WidenToVisibleComment(start, end);
+  SaveCaretState();
+  AnswerRanges.Clear();
+  FunctionRanges.Clear();
+  MisuseRanges.Clear();
+  MisuseLines.Clear();
+  const QString part = Text().mid(start, end - start);
+  const MarkupColorRanges ranges = ScanMarkupColors(part.toStdU32String(), TestVersion, SwitchesOf(StrColor));
+  QTextCursor c(document());
+  c.beginEditBlock();
+  c.setPosition(DocPos(start));
+  c.setPosition(DocPos(end, true), QTextCursor::KeepAnchor);
+  c.setCharFormat(QTextCharFormat());
+  ApplyMarkupColors(start, ranges);
+  c.endEditBlock();
+  RestoreCaretState(false);
+  Unmute();
+}
+
+void TMyRichEdit::RecolorCaretLine() { RecolorRange(CaretLineStart(false), CaretLineEnd(true)); }
+
+void TMyRichEdit::RecolorAfterDrag() {
+  if (DragLineStart < 0) return;
+  Mute();
+  if (ShowStrColor) {
+    const int start = SelStart();
+    const int length = SelLength();
+    const int scroll = GetVScrollPos();
+    SetSel(length + DragLineStart);
+    RecolorCaretLine();
+    SetSel(start);
+    RecolorCaretLine();
+    SetSel(start, length);
+    SetVScrollPos(scroll);
+  }
+  if (numbering_) DrawNumbering();
+  DragLineStart = -1;
+  Unmute();
+}
+
+bool TMyRichEdit::IsBoldAt(int pos) const {
+  QTextCursor c(document());
+  c.setPosition(DocPos(pos) + 1);  // the format of the character before the cursor
+  return c.charFormat().fontWeight() >= QFont::Bold;
+}
+
+QColor TMyRichEdit::ColorAt(int pos) const {
+  QTextCursor c(document());
+  c.setPosition(DocPos(pos) + 1);
+  const QTextCharFormat format = c.charFormat();
+  return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
+                                                          : palette().color(QPalette::Text);
+}
+
+void TMyRichEdit::ResetTypingFormat() {
+  if (textCursor().hasSelection()) return;
+  const QString t = Text();
+  if (t.isEmpty()) return;
+  const int s = SelStart();
+  const QChar before = s > 0 ? t[s - 1] : t[0];
+  if (before == QLatin1Char(']') || before == QLatin1Char('}')) setCurrentCharFormat(QTextCharFormat());
+}
+
+// --- keys, input method and mouse ------------------------------------------------------
+
+namespace {
+bool IsHolderCommand(const QKeyEvent* e) {
+  if (!(e->modifiers() & Qt::ControlModifier)) return false;
+  switch (e->key()) {
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_X:
+    case Qt::Key_Z:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+bool TMyRichEdit::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride && IsHolderCommand(static_cast<QKeyEvent*>(e))) {
+    // Leave these keys to the shortcuts of the window that holds the control.
+    e->ignore();
+    return false;
+  }
+  return QTextEdit::event(e);
+}
+
+void TMyRichEdit::keyPressEvent(QKeyEvent* e) {
+  if (IsHolderCommand(e)) {
+    e->ignore();  // goes on to the holder
+    return;
+  }
+  const int key = e->key();
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
+  const bool alt = e->modifiers() & Qt::AltModifier;
+  auto typing = [this] {
+    PushUndo(UndoChangeKind::Typing);
+    recolorFlag_ = numberingFlag_ = true;
+    ResetTypingFormat();
+  };
+  switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+      PushUndo(UndoChangeKind::Delete);
+      recolorFlag_ = numberingFlag_ = true;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      PushUndo(UndoChangeKind::Enter);
+      recolorFlag_ = numberingFlag_ = true;
+      break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_Insert:
+    case Qt::Key_F3:
+    case Qt::Key_F4:
+      break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (!alt) PushUndo(UndoChangeKind::CaretKey);
+      break;
+    default:
+      if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        if (!ctrl && !alt) typing();
+      } else if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        if (!alt) typing();
+      } else if (!e->text().isEmpty() && e->text()[0].isPrint() && !ctrl) {
+        typing();  // space, symbols and the characters of other keys
+      } else {
+        PushUndo(UndoChangeKind::Typing);
+      }
+      break;
+  }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    // Every line break is a CR LF: Shift+Enter makes no soft break here.
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QTextEdit::keyPressEvent(&plain);
+  } else if (!e->text().isEmpty() && !ctrl && KeepCp932Characters(e->text()) != e->text()) {
+    QKeyEvent kept(e->type(), key, e->modifiers(), KeepCp932Characters(e->text()), e->isAutoRepeat(),
+                   static_cast<quint16>(e->count()));
+    QTextEdit::keyPressEvent(&kept);
+  } else {
+    QTextEdit::keyPressEvent(e);
+  }
+  viewport()->update();
+}
+
+void TMyRichEdit::KeyUpWork() {
+  if (!isReadOnly()) {
+    if (recolorFlag_ && ShowStrColor) RecolorCaretLine();
+    if (numberingFlag_ && numbering_) DrawNumbering();
+  }
+  recolorFlag_ = numberingFlag_ = false;
+}
+
+void TMyRichEdit::keyReleaseEvent(QKeyEvent* e) {
+  QTextEdit::keyReleaseEvent(e);
+  KeyUpWork();
+}
+
+void TMyRichEdit::inputMethodEvent(QInputMethodEvent* e) {
+  const bool preedit = !e->preeditString().isEmpty();
+  const bool commit = !e->commitString().isEmpty();
+  const bool wasComposing = composing_;
+  if (!composing_ && (preedit || commit)) {
+    // A composition starts: the text before it is one undo step.
+    PushUndo(UndoChangeKind::InputMethod);
+    recolorFlag_ = numberingFlag_ = true;
+    ResetTypingFormat();
+    firstImeKey_ = false;
+  }
+  composing_ = preedit;
+  // The clause being converted shows black on aqua.
+  QList<QInputMethodEvent::Attribute> attributes;
+  for (QInputMethodEvent::Attribute a : e->attributes()) {
+    if (a.type == QInputMethodEvent::TextFormat) {
+      QTextCharFormat format = a.value.value<QTextFormat>().toCharFormat();
+      if (format.hasProperty(QTextFormat::BackgroundBrush) ||
+          format.hasProperty(QTextFormat::ForegroundBrush)) {
+        format.setBackground(QColor(0, 255, 255));
+        format.setForeground(Qt::black);
+        a.value = QVariant::fromValue(QTextFormat(format));
+      }
+    }
+    attributes.append(a);
+  }
+  QInputMethodEvent kept(e->preeditString(), attributes);
+  kept.setCommitString(KeepCp932Characters(e->commitString()), e->replacementStart(), e->replacementLength());
+  QTextEdit::inputMethodEvent(&kept);
+  e->setAccepted(kept.isAccepted());
+  if (!composing_ && (wasComposing || commit)) {
+    recolorFlag_ = numberingFlag_ = true;
+    KeyUpWork();
+  }
+}
+
+void TMyRichEdit::mousePressEvent(QMouseEvent* e) {
+  DragLine = -1;
+  if (e->button() == Qt::LeftButton && textCursor().hasSelection()) {
+    DragLine = CaretLine();
+    DragLineStart = CaretLineStart(false);
+  }
+  PushUndo(UndoChangeKind::MousePress);
+  QTextEdit::mousePressEvent(e);
+}
+
+void TMyRichEdit::mouseReleaseEvent(QMouseEvent* e) {
+  QTextEdit::mouseReleaseEvent(e);
+  RecolorAfterDrag();
+}
+
+bool TMyRichEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasText() && !HoldsFiles(source);
+}
+
+void TMyRichEdit::insertFromMimeData(const QMimeData* source) {
+  // Files are the holder's to insert (as marks), never their names as text.
+  if (isReadOnly() || !canInsertFromMimeData(source)) return;
+  const int start = SelStart();
+  InsertPlain(source->text());
+  if (ShowStrColor) RecolorRange(LineStartFrom(start), LineEndFrom(SelStart(), true));
+}
+
+QMimeData* TMyRichEdit::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  data->setText(SelText());
+  return data;
+}
+
+// --- editing operations -------------------------------------------------------------
+
+TPasteKind TMyRichEdit::PasteKind() const {
+  if (isReadOnly()) return TPasteKind::None;
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data) return TPasteKind::None;
+  const bool files = HoldsFiles(data);
+  if (data->hasText() && !files) return TPasteKind::Text;
+  if (data->hasImage()) return TPasteKind::Picture;
+  if (files) return TPasteKind::Files;
+  return TPasteKind::None;
+}
+
+int TMyRichEdit::FindTextBackward(const QString& text, int start, int length, bool matchCase) const {
+  return FindLooseBackward(Text(), text, start, length, matchCase);
+}
+
+long long TMyRichEdit::ReplaceAllLoose(const QString& find, const QString& replacement, bool matchCase,
+                                       int start, int length) {
+  QString t = Text();
+  int end = std::min(start + length, static_cast<int>(t.size()));
+  int matchLength = 0;
+  int p = FindLoose(t, find, start, end, matchCase, &matchLength);
+  if (p < 0) return 0;
+  Mute();
+  PushUndo(UndoChangeKind::HolderChange);
+  const int scroll = GetVScrollPos();
+  const int selStart = SelStart();
+  const QString r = Entering(replacement);
+  const QString inDocument = ToDocument(r);
+  long long count = 0;
+  int shift = 0;  // the change of length before the selection start
+  QTextCursor c(document());
+  c.beginEditBlock();
+  while (p >= 0) {
+    c.setPosition(DocPos(p));
+    c.setPosition(DocPos(p + matchLength, true), QTextCursor::KeepAnchor);
+    c.insertText(inDocument);
+    t.replace(p, matchLength, r);
+    ++count;
+    const int diff = static_cast<int>(r.size()) - matchLength;
+    if (p + matchLength <= selStart) shift += diff;
+    end += diff;
+    p = FindLoose(t, find, p + static_cast<int>(r.size()), end, matchCase, &matchLength);
+  }
+  c.endEditBlock();
+  SetSel(selStart + shift, static_cast<int>(r.size()));
+  SetVScrollPos(scroll);
+  Unmute();
+  emit OnChange();
+  return count;
+}
+
+// --- undo snapshots -----------------------------------------------------------------
+
+TRichUndoMemory TMyRichEdit::CaptureSnapshot() const {
+  TRichUndoMemory m;
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      const QTextCharFormat format = f.charFormat();
+      const bool bold = format.fontWeight() >= QFont::Bold;
+      const bool coloured = format.hasProperty(QTextFormat::ForegroundBrush);
+      if (!bold && !coloured) continue;
+      m.formats.push_back(TFormatRun{CtrlPos(f.position()), f.length(), bold,
+                                     coloured ? format.foreground().color().rgb() & 0xFFFFFFu : 0u});
+    }
+  }
+  m.showStrColor = ShowStrColor;
+  m.firstVisibleLine = FirstVisibleLine();
+  m.selStart = SelStart();
+  m.selLength = SelLength();
+  m.text = Text();
+  return m;
+}
+
+void TMyRichEdit::ShowSnapshot(const TRichUndoMemory& m) {
+  Mute();
+  document()->setPlainText(ToDocument(m.text));
+  ApplyMargins();
+  QTextCursor c(document());
+  c.beginEditBlock();
+  for (const TFormatRun& run : m.formats) {
+    QTextCharFormat format;
+    if (run.bold) format.setFontWeight(QFont::Bold);
+    if (run.rgb != 0 || !run.bold) format.setForeground(QColor::fromRgb(run.rgb));
+    c.setPosition(DocPos(run.start));
+    c.setPosition(DocPos(run.start + run.length, true), QTextCursor::KeepAnchor);
+    c.mergeCharFormat(format);
+  }
+  c.endEditBlock();
+  ShowStrColor = m.showStrColor;
+  SetSel(m.selStart, m.selLength);
+  ScrollToLine(m.firstVisibleLine);
+  Unmute();
+}
+
+// --- painting ---------------------------------------------------------------------
+
+namespace {
+// A return arrow (CR) and a down arrow (lone LF) in a square of side s.
+void DrawReturnArrow(QPainter& p, QPointF at, qreal s) {
+  const qreal y = at.y() + s * 0.65;
+  QPainterPath path;
+  path.moveTo(at.x() + s * 0.85, at.y() + s * 0.1);
+  path.lineTo(at.x() + s * 0.85, y);
+  path.lineTo(at.x() + s * 0.15, y);
+  path.moveTo(at.x() + s * 0.45, y - s * 0.3);
+  path.lineTo(at.x() + s * 0.15, y);
+  path.lineTo(at.x() + s * 0.45, y + s * 0.3);
+  p.drawPath(path);
+}
+void DrawDownArrow(QPainter& p, QPointF at, qreal s) {
+  const qreal x = at.x() + s * 0.5;
+  QPainterPath path;
+  path.moveTo(x, at.y() + s * 0.05);
+  path.lineTo(x, at.y() + s * 0.9);
+  path.moveTo(x - s * 0.3, at.y() + s * 0.6);
+  path.lineTo(x, at.y() + s * 0.9);
+  path.lineTo(x + s * 0.3, at.y() + s * 0.6);
+  p.drawPath(path);
+}
+}  // namespace
+
+void TMyRichEdit::DrawLineEndMarks(QPainter& p) {
+  if (!StrColor.ColorCREnabled) return;
+  const QFontMetrics fm(font());
+  const qreal side = std::max(4, fm.horizontalAdvance(QStringLiteral("□")) - 2);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(StrColor.ColorCR, std::max(1.0, side / 10.0)));
+  const int selFrom = textCursor().selectionStart();
+  const int selTo = textCursor().selectionEnd();
+  auto mark = [&](int docPos, bool cr) {
+    if (docPos >= selFrom && docPos < selTo) return;
+    QTextCursor c(document());
+    c.setPosition(docPos);
+    const QRect r = cursorRect(c);
+    const QPointF at(r.x() + 1, r.y() + std::max(0.0, (r.height() - side) / 2) + 1);
+    if (cr)
+      DrawReturnArrow(p, at, side);
+    else
+      DrawDownArrow(p, at, side);
+  };
+  const int top = verticalScrollBar()->value();
+  const int bottom = top + viewport()->height();
+  QTextBlock b = document()->findBlock(cursorForPosition(QPoint(0, 0)).position());
+  for (; b.isValid(); b = b.next()) {
+    const QRectF box = document()->documentLayout()->blockBoundingRect(b);
+    if (box.top() > bottom) break;
+    const QString text = b.text();
+    for (int i = 0; i < text.size(); ++i)
+      if (text[i] == kLoneLf) mark(b.position() + i, false);
+    if (b.next().isValid()) mark(b.position() + b.length() - 1, true);
+  }
+}
+
+void TMyRichEdit::paintEvent(QPaintEvent* e) {
+  QTextEdit::paintEvent(e);
+  QPainter p(viewport());
+  DrawLineEndMarks(p);
+  p.end();
+  emit OnPaint();
+}
+
+// --- question-number gutter -----------------------------------------------------------
+
+void TMyRichEdit::SetNumbering(bool on) {
+  numbering_ = on;
+  if (on) {
+    PrepareNumbering();
+    DrawNumbering();
+  }
+}
+
+void TMyRichEdit::PrepareNumbering() {
+  const QFont f = font();
+  const qreal points = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / logicalDpiY();
+  GutterLineHeight = static_cast<int>(std::nearbyint(points / 5.0)) * 2 + QFontMetrics(f).height();
+}
+
+int TMyRichEdit::NumberingWidth() const {
+  if (!numbering_) return indentLeft_;
+  QFont bold = font();
+  bold.setBold(true);
+  const QString widest = QStringLiteral("(%1)").arg(std::abs(QuestionCount) + 100);
+  return std::max(indentLeft_, QFontMetrics(bold).horizontalAdvance(widest) + indentLeft_);
+}
+
+void TMyRichEdit::ClearNumberingBmp() {
+  if (!NumberingBmp.isNull()) NumberingBmp.fill(NumberingColor);
+}
+
+void TMyRichEdit::DrawNumbering(int) {
+  viewport()->update();
+  QuestionOfLine.Clear();
+  QuestionTops.Clear();
+  QuestionCount = 0;
+  CountedLineCount = 0;
+  NumberingLabels.clear();
+  const QString text = Text();
+  QuestionMap map;
+  std::vector<std::pair<int, int>> geometry;
+  if (!text.isEmpty()) {
+    const std::vector<int> firsts = BlockFirstLines();
+    auto displayLineOf = [&](int pos) {
+      const int d = DocPos(pos);
+      const QTextBlock block = document()->findBlock(d);
+      const QTextLine l = block.layout()->lineForTextPosition(d - block.position());
+      return firsts[block.blockNumber()] + std::max(l.isValid() ? l.lineNumber() : 0, 0);
+    };
+    map = BuildQuestionMap(text, TestVersion, displayLineOf, firsts.back());
+    geometry = DisplayLineGeometry();
+    for (int q : map.questionOfLine) QuestionOfLine.Add(q);
+    NumberingLabels = map.labels;
+    QuestionCount = map.questionCount;
+    CountedLineCount = map.countedLineCount;
+  }
+  // The picture is as high as the whole text; the holder shows the strip
+  // that stands beside the visible lines.
+  const int height = std::max(viewport()->height(), viewport()->height() + verticalScrollBar()->maximum());
+  NumberingBmp = QImage(std::max(1, NumberingWidth()), std::max(1, height), QImage::Format_RGB32);
+  NumberingBmp.fill(NumberingColor);
+  QPainter p(&NumberingBmp);
+  QFont bold = font();
+  bold.setBold(true);
+  p.setFont(bold);
+  p.setPen(palette().color(QPalette::Text));
+  const QFontMetrics fm(bold);
+  auto labelTop = [&](std::size_t line) {
+    const auto [top, h] = geometry[line];
+    return top + (h - fm.height()) / 2;
+  };
+  for (std::size_t line = 0; line < NumberingLabels.size() && line < geometry.size(); ++line)
+    if (!NumberingLabels[line].isEmpty())
+      p.drawText(indentLeft_, labelTop(line) + fm.ascent(), NumberingLabels[line]);
+  for (int line : map.questionLines)
+    if (static_cast<std::size_t>(line) < geometry.size())
+      QuestionTops.Add(labelTop(static_cast<std::size_t>(line)));
+  // Bookmark numbers in teal beside their lines.
+  QFont small = font();
+  const qreal points = small.pointSizeF() > 0 ? small.pointSizeF() : 12;
+  small.setPointSizeF(std::min<qreal>(12, points));
+  p.setFont(small);
+  p.setPen(QColor(0, 128, 128));
+  const QFontMetrics sm(small);
+  const auto& siori = ring_.Siori();
+  for (std::size_t n = 0; n < siori.size(); ++n) {
+    if (!siori[n].IsSet()) continue;
+    const int line = LineFromChar(siori[n].position);
+    if (line < 0 || static_cast<std::size_t>(line) >= geometry.size()) continue;
+    p.drawText(1, geometry[static_cast<std::size_t>(line)].first + 1 + sm.ascent(), QString::number(n));
+  }
+}
+
+}  // namespace pm

@@ -1,0 +1,242 @@
+#pragma once
+// TMyRichEdit: the text control in which tests are written and shown as
+// mark-up (the editor's test page, the reference pages, the text viewer).
+//
+// It is a QTextEdit with the mark-up colouring of answer brackets, function
+// marks and misused marks, marks at the line ends, inner margins, the
+// question-number gutter, the snapshot undo ring with redo, bookmarks and a
+// saved copy against which a change of the text is told.
+//
+// Positions: every position of this interface is a character offset into
+// Text(), in which a line ends with CR LF (counting 2) and a lone LF stays in
+// its line (shown with a down arrow). Every character a test file can hold is
+// one UTF-16 unit, so these positions agree with the findings and the scans.
+// Text that enters the control keeps only characters CP932 holds; any other
+// becomes "?". Lines are display lines (a wrapped line is several).
+//
+// Ctrl with A, C, V, X or Z never acts in the control: those keys go on to
+// the window that holds it, whose commands record the undo step first.
+#include <QColor>
+#include <QImage>
+#include <QTextEdit>
+#include <memory>
+#include <vector>
+
+#include "foundation/controls/DataList.h"
+#include "foundation/services/TestTextFindings.h"
+#include "foundation/testtext/RichUndoRing.h"
+
+namespace pm {
+
+// The colours of the mark-up and their switches. At creation every colour is
+// black and every switch on.
+struct TStrColor {
+  QColor Color1 = Qt::black;  // body text (the control paints it in its font colour)
+  bool Color1Enabled = true;
+  QColor Color2 = Qt::black;  // answer brackets, bold
+  bool Color2Enabled = true;
+  QColor Color3 = Qt::black;  // function marks, bold
+  bool Color3Enabled = true;
+  QColor Color4 = Qt::black;  // misused marks, not bold; the switch turns the misuse rules on
+  bool Color4Enabled = true;
+  QColor ColorCR = Qt::black;  // line-end marks
+  bool ColorCREnabled = true;
+};
+
+// What PasteKind finds on the clipboard.
+enum class TPasteKind { None = 0, Text = 1, Picture = 2, Files = 15 };
+
+class TMyRichEdit : public QTextEdit, private UndoRingHost {
+  Q_OBJECT
+ public:
+  explicit TMyRichEdit(QWidget* parent = nullptr);
+  ~TMyRichEdit() override;
+
+  // --- properties ----------------------------------------------------------
+  int IndentLeft() const { return indentLeft_; }
+  void SetIndentLeft(int pixels);
+  int IndentTop() const { return indentTop_; }
+  void SetIndentTop(int pixels);
+  TStrColor StrColor;
+  bool ShowStrColor = false;
+  int TestVersion = 0;  // 0 = five lines a question, 1 to 9 = one line a question
+  int MaxLength = 999999999;
+  // The editor sets it to the caret position at each mouse release.
+  int ClickCaretPos = 0;
+  // The caret line and its start at a left press on a selection; -1 unset.
+  int DragLine = -1;
+  int DragLineStart = -1;
+
+  // --- text ----------------------------------------------------------------
+  QString Text() const;
+  // Sets the whole text as a file load does: caret at the start, no undo
+  // step, colours recoloured when colouring is on.
+  void SetText(const QString& text);
+  int TextLength() const;
+  int SelStart() const;
+  int SelLength() const;
+  void SetSel(int start, int length = 0);
+  QString SelText() const;
+  // Replaces the selection with text as typing would (CP932 kept).
+  void ReplaceSel(const QString& text);
+  bool Composing() const { return composing_; }
+
+  // --- geometry and lines ----------------------------------------------------
+  QRect ApplyMargins();
+  QRect GetFormatRect() const;
+  int FirstVisibleLine() const override;
+  void ScrollToLine(int line);
+  int GetVScrollPos() const;
+  void SetVScrollPos(int pos) override;
+  int LineCount() const override;
+  int LineIndex(int line) const;  // start of a display line; -1 past the end
+  int LineFromChar(int pos) const;
+  int CaretLineIndex() const { return LineIndex(CaretLine()); }
+  int CaretLine() const override;
+  int CaretColumn() const;
+  void PosToColLine(int pos, int& column, int& line) const;
+  int CharFromPos(int x, int y) const;
+  // The top-left corner (viewport coordinates) of the character at pos.
+  QPoint PosFromChar(int pos) const;
+  int CaretLineStart(bool atCr) const;
+  int CaretLineEnd(bool atCr) const;
+  int LineEndFrom(int pos, bool atCr) const;
+  // The start of the text line (after the last CR LF) that holds a position.
+  int LineStartFrom(int pos) const;
+  void SaveCaretState();
+  void RestoreCaretState(bool withLength);
+  void SaveView();
+  void RestoreView(bool withLength);
+  // Number of whole text lines that fit in the formatting rectangle.
+  int VisibleLineCount() const;
+  // The position of the "{*" that the next range recolouring widens to.
+  void WidenToVisibleComment(int& start, int& end);
+
+  // --- colouring -------------------------------------------------------------
+  void RecolorAll();
+  void RecolorRange(int start, int end);
+  void RecolorCaretLine() override;
+  void RecolorAfterDrag();
+  TDataList AnswerRanges, FunctionRanges, MisuseRanges;  // start/end pairs
+  TDataList MisuseLines;
+  static int FunctionNameIndex(const QString& name);
+  // The format of the character at a position (for tests and the driver).
+  bool IsBoldAt(int pos) const;
+  QColor ColorAt(int pos) const;
+
+  // --- editing operations ----------------------------------------------------
+  TPasteKind PasteKind() const;
+  int FindTextBackward(const QString& text, int start, int length, bool matchCase) const;
+  // Replaces every loose match of find inside [start, start + length); one
+  // undo step of kind 7 first. Returns the number of replacements.
+  long long ReplaceAllLoose(const QString& find, const QString& replacement, bool matchCase, int start,
+                            int length);
+
+  // --- question-number gutter --------------------------------------------------
+  bool Numbering() const { return numbering_; }
+  void SetNumbering(bool on);
+  QColor NumberingColor;
+  QImage NumberingBmp;
+  int GutterLineHeight = 0;
+  TDataList QuestionOfLine;
+  TDataList QuestionTops;
+  int QuestionCount = 0;
+  int CountedLineCount = 0;
+  // The label beside each display line of the last drawing.
+  std::vector<QString> NumberingLabels;
+  void PrepareNumbering();
+  int NumberingWidth() const;
+  void DrawNumbering(int unused = 0);
+  void ClearNumberingBmp();
+
+  // --- undo ring and bookmarks -------------------------------------------------
+  TRichUndoRing& Undo() { return ring_; }
+  const TRichUndoRing& Undo() const { return ring_; }
+  int UndoMax() const { return ring_.UndoMax(); }
+  void SetUndoMax(int v) { ring_.SetUndoMax(v); }
+  void PushUndo(UndoChangeKind kind) { ring_.PushUndo(kind); }
+  void UndoStep() { ring_.UndoStep(); }
+  void RedoStep() { ring_.RedoStep(); }
+  bool CanUndo() const { return ring_.CanUndo(); }
+  bool CanRedo() const { return ring_.CanRedo(); }
+  QString UndoIndexText() const { return ring_.UndoIndexText(); }
+  void ResetUndo() { ring_.ResetUndo(); }
+  bool SavedCheck(int mode) { return ring_.SavedCheck(mode); }
+  int SioriMax() const { return ring_.SioriMax(); }
+  void SetSioriMax(int v) { ring_.SetSioriMax(v); }
+  const std::vector<TSioriMark>& Siori() const { return ring_.Siori(); }
+  void SetSiori(int n) { ring_.SetSiori(n); }
+  void GotoSiori(int n) { ring_.GotoSiori(n); }
+  void ClearSiori(int n) { ring_.ClearSiori(n); }
+  void ClearAllSiori() { ring_.ClearAllSiori(); }
+  void UpdateSioriAfterChange() { ring_.UpdateSioriAfterChange(DragLine); }
+
+ signals:
+  void OnChange();
+  void OnSelectionChange();
+  void OnScroll(int scrollCode, int pos);
+  void OnScrollH(int scrollCode, int pos);
+  void OnPaint();
+
+ protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void insertFromMimeData(const QMimeData* source) override;
+  QMimeData* createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+
+ private:
+  // UndoRingHost
+  TRichUndoMemory CaptureSnapshot() const override;
+  void ShowSnapshot(const TRichUndoMemory& memory) override;
+  QString CurrentText() const override { return Text(); }
+  bool IsReadOnly() const override { return isReadOnly(); }
+  bool ColoringOn() const override { return ShowStrColor; }
+  int SelectionStart() const override { return SelStart(); }
+  int SelectionLength() const override { return SelLength(); }
+  int VScrollPos() const override { return GetVScrollPos(); }
+  void SetSelectionStart(int pos) override { SetSel(pos); }
+  int LineOfPosition(int pos) const override { return LineFromChar(pos); }
+  int LineStart(int line) const override { return LineIndex(line); }
+  void SioriMoved() override { DrawNumbering(); }
+
+  int DocPos(int pos, bool roundUp = false) const;
+  int CtrlPos(int docPos) const;
+  void EnsureLayout() const;
+  // The first display line of every block, and the total after the last.
+  std::vector<int> BlockFirstLines() const;
+  int DisplayLineOfDoc(int docPos) const;
+  // Top (document coordinates) and height of every display line.
+  std::vector<std::pair<int, int>> DisplayLineGeometry() const;
+  void ApplyMarkupColors(int offset, const MarkupColorRanges& ranges);
+  void ResetTypingFormat();
+  void KeyUpWork();
+  void InsertPlain(const QString& text);
+  void Mute() { ++muted_; }
+  void Unmute() { --muted_; }
+  void DrawLineEndMarks(QPainter& p);
+
+  int indentLeft_ = 10;
+  int indentTop_ = 0;
+  bool numbering_ = false;
+  int muted_ = 0;
+  bool recolorFlag_ = false;
+  bool numberingFlag_ = false;
+  bool firstImeKey_ = true;
+  bool composing_ = false;
+  int lastVAction_ = 0;
+  int lastHAction_ = 0;
+  int widenFrom_ = -1;
+  int widenTo_ = -1;
+  struct CaretState {
+    int selStart = 0, selLength = 0, firstLine = 0, firstLinePos = 0, scroll = 0;
+  } caretState_, view_;
+  TRichUndoRing ring_;
+};
+
+}  // namespace pm

@@ -1,0 +1,393 @@
+// The window-free logic of the test-text control: the loose search, the
+// question map of the gutter and the undo ring with its bookmarks.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "foundation/testtext/LooseText.h"
+#include "foundation/testtext/QuestionMap.h"
+#include "foundation/testtext/RichUndoRing.h"
+
+namespace pm {
+namespace {
+
+TEST(LooseText, KeepsOnlyCp932Characters) {
+  EXPECT_EQ(KeepCp932Characters(QStringLiteral("漢字ｶﾅ\r\n[a]")), QStringLiteral("漢字ｶﾅ\r\n[a]"));
+  // An em space, an emoji (two halves) and a Hangul syllable have no CP932 code.
+  EXPECT_EQ(KeepCp932Characters(QString::fromUtf8("a\u2003b😀c한")), QStringLiteral("a?b??c?"));
+}
+
+TEST(LooseText, MatchesWidthAndCase) {
+  struct Case {
+    const char* text;
+    const char* find;
+    bool matchCase;
+    int pos;
+    int length;
+  } cases[] = {
+      {"xABCx", "ABC", false, 1, 3},      {"xabcx", "ABC", false, 1, 3}, {"xＡＢＣx", "ABC", false, 1, 3},
+      {"xａｂｃx", "ABC", false, 1, 3},   {"xabcx", "ABC", true, -1, 0}, {"xＡＢＣx", "ABC", true, 1, 3},
+      {"ガッコウ", "ｶﾞｯｺｳ", false, 0, 4},  // voiced half-width kana are two characters
+      {"ｶﾞｯｺｳ", "ガッコウ", false, 0, 5}, {"abc", "", false, -1, 0},
+  };
+  for (const Case& c : cases) {
+    int length = 0;
+    const QString text = QString::fromUtf8(c.text);
+    const int pos =
+        FindLoose(text, QString::fromUtf8(c.find), 0, static_cast<int>(text.size()), c.matchCase, &length);
+    EXPECT_EQ(pos, c.pos) << c.text << " / " << c.find;
+    if (pos >= 0) {
+      EXPECT_EQ(length, c.length) << c.text;
+      EXPECT_EQ(LooseMatchLength(text, pos, QString::fromUtf8(c.find), c.matchCase), c.length);
+    }
+  }
+}
+
+TEST(LooseText, SearchStaysInsideItsRange) {
+  const QString text = QStringLiteral("ab ab ab");
+  EXPECT_EQ(FindLoose(text, QStringLiteral("ab"), 1, 5, false), 3);
+  EXPECT_EQ(FindLoose(text, QStringLiteral("ab"), 4, 7, false), -1);  // "ab" at 6 ends at 8
+  EXPECT_EQ(FindLooseBackward(text, QStringLiteral("AB"), 0, 8, false), 6);
+  EXPECT_EQ(FindLooseBackward(text, QStringLiteral("AB"), 0, 7, false), 3);
+  EXPECT_EQ(FindLooseBackward(text, QStringLiteral("AB"), 0, 8, true), -1);
+}
+
+// --- question map --------------------------------------------------------------
+
+// One display line per text line (CR LF), or the wrap given per line.
+QuestionMap MapOf(const QString& text, int version, std::vector<int> wraps = {}) {
+  std::vector<int> lineStarts{0};
+  for (int i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == QLatin1Char('\r') && text[i + 1] == QLatin1Char('\n')) lineStarts.push_back(i + 2);
+  wraps.resize(lineStarts.size(), 1);
+  std::vector<int> firstDisplay;
+  int total = 0;
+  for (int w : wraps) {
+    firstDisplay.push_back(total);
+    total += w;
+  }
+  auto lineOf = [&](int pos) {
+    int line =
+        static_cast<int>(std::upper_bound(lineStarts.begin(), lineStarts.end(), pos) - lineStarts.begin()) -
+        1;
+    // Wrapped lines: every 2 characters a new display line.
+    const int offset = std::min((pos - lineStarts[line]) / 2, wraps[line] - 1);
+    return firstDisplay[line] + offset;
+  };
+  return BuildQuestionMap(text, version, lineOf, total);
+}
+
+TEST(QuestionMap, FiveLineTestLabelsEachRole) {
+  QStringList lines;
+  for (int i = 0; i < 10; ++i) lines << QStringLiteral("line%1").arg(i);
+  const QuestionMap map = MapOf(lines.join(QStringLiteral("\r\n")), 0);
+  EXPECT_EQ(map.questionCount, 2);
+  EXPECT_EQ(map.countedLineCount, 10);
+  EXPECT_EQ(map.questionOfLine, (std::vector<int>{1, 1, 1, 1, 1, 2, 2, 2, 2, 2}));
+  const std::vector<QString> labels = {"(1)", "解答", "画像", "音声", "", "(2)", "解答", "画像", "音声", ""};
+  EXPECT_EQ(map.labels, labels);
+  EXPECT_EQ(map.questionLines, (std::vector<int>{0, 5}));
+}
+
+TEST(QuestionMap, CountsTheLinesTheMainModeCounts) {
+  // Comment lines, a blank line, a line of blanks, a note after leading
+  // blanks and text before a closed comment at the line end.
+  const QString text = QStringLiteral(
+      "q1\r\n"
+      "//note\r\n"
+      "\r\n"
+      "   \r\n"
+      "  //indented note\r\n"
+      "q2{*c*}\r\n"
+      "{*a\r\nb*}\r\n"
+      "q3{*x\r\ny*}tail\r\n"
+      "q4");
+  const QuestionMap map = MapOf(text, 2);
+  EXPECT_EQ(map.questionCount, 4);
+  // The comment over two lines joins them: "q3" and "tail" are one question.
+  EXPECT_EQ(map.questionOfLine, (std::vector<int>{1, -1, -1, -1, -1, 2, -2, -2, 3, 3, 4}));
+  EXPECT_EQ(map.labels[5], QStringLiteral("(2)"));
+  EXPECT_EQ(map.labels[8], QStringLiteral("(3)"));
+  EXPECT_EQ(map.labels[9], QString());
+}
+
+TEST(QuestionMap, LinesBeforeTheFirstQuestionAndWrappedLines) {
+  const QuestionMap map = MapOf(QStringLiteral("//head\r\nabcdef\r\nxy"), 1, {1, 3, 1});
+  EXPECT_EQ(map.questionOfLine, (std::vector<int>{0, 1, 1, 1, 2}));
+  EXPECT_TRUE(MapOf(QString(), 0).questionOfLine.empty());
+}
+
+// --- undo ring ---------------------------------------------------------------------
+
+// A control without a window: the text, a selection, lines at CR LF.
+class FakeControl : public UndoRingHost {
+ public:
+  QString text;
+  int selStart = 0;
+  int selLength = 0;
+  bool readOnly = false;
+  bool coloring = false;
+  int recolors = 0;
+  int sioriMoves = 0;
+
+  void Type(const QString& s) {
+    text.insert(selStart, s);
+    selStart += static_cast<int>(s.size());
+  }
+
+  TRichUndoMemory CaptureSnapshot() const override {
+    TRichUndoMemory m;
+    m.text = text;
+    m.selStart = selStart;
+    m.selLength = selLength;
+    m.showStrColor = coloring;
+    return m;
+  }
+  void ShowSnapshot(const TRichUndoMemory& m) override {
+    text = m.text;
+    selStart = m.selStart;
+    selLength = m.selLength;
+    coloring = m.showStrColor;
+  }
+  QString CurrentText() const override { return text; }
+  bool IsReadOnly() const override { return readOnly; }
+  bool ColoringOn() const override { return coloring; }
+  void RecolorCaretLine() override { ++recolors; }
+  int SelectionStart() const override { return selStart; }
+  int SelectionLength() const override { return selLength; }
+  int CaretLine() const override { return LineOfPosition(selStart); }
+  int FirstVisibleLine() const override { return 0; }
+  int VScrollPos() const override { return 0; }
+  void SetSelectionStart(int pos) override { selStart = pos, selLength = 0; }
+  void SetVScrollPos(int) override {}
+  int LineOfPosition(int pos) const override {
+    return static_cast<int>(text.left(pos).count(QStringLiteral("\r\n")));
+  }
+  int LineStart(int line) const override {
+    int at = 0;
+    for (int i = 0; i < line; ++i) at = static_cast<int>(text.indexOf(QStringLiteral("\r\n"), at)) + 2;
+    return at;
+  }
+  int LineCount() const override { return LineOfPosition(static_cast<int>(text.size())) + 1; }
+  void SioriMoved() override { ++sioriMoves; }
+};
+
+class UndoRing : public ::testing::Test {
+ protected:
+  FakeControl control;
+  TRichUndoRing ring{control};
+
+  // One key of a kind: the ring first, then the change.
+  void Key(UndoChangeKind kind, const QString& typed) {
+    ring.PushUndo(kind);
+    control.Type(typed);
+  }
+  void TypeText(const QString& s) {
+    for (QChar c : s) Key(UndoChangeKind::Typing, QString(c));
+  }
+  std::vector<QString> WalkBack() {
+    std::vector<QString> seen{control.text};
+    while (ring.CanUndo()) {
+      ring.UndoStep();
+      seen.push_back(control.text);
+    }
+    return seen;
+  }
+};
+
+TEST_F(UndoRing, TypingEnterTypingUndoesInThreeSteps) {
+  ring.ResetUndo();
+  EXPECT_FALSE(ring.CanUndo());
+  TypeText("a");
+  EXPECT_TRUE(ring.CanUndo());  // before a second snapshot exists
+  TypeText("bc");
+  Key(UndoChangeKind::Enter, "\r\n");
+  TypeText("de");
+  EXPECT_EQ(ring.UndoNewest(), 2);
+  ring.UndoStep();
+  EXPECT_EQ(control.text, "abc\r\n");
+  EXPECT_TRUE(ring.CanRedo());
+  ring.UndoStep();
+  EXPECT_EQ(control.text, "abc");
+  ring.UndoStep();
+  EXPECT_EQ(control.text, "");
+  EXPECT_FALSE(ring.CanUndo());
+  ring.RedoStep();
+  ring.RedoStep();
+  ring.RedoStep();
+  EXPECT_EQ(control.text, "abc\r\nde");
+  EXPECT_FALSE(ring.CanRedo());
+}
+
+TEST_F(UndoRing, UndoneStatesComeBackBeforeTheNewState) {
+  ring.ResetUndo();
+  // Snapshots 0 to 3: "", "1", "12", "123" (each kind change records).
+  Key(UndoChangeKind::Typing, "1");
+  Key(UndoChangeKind::Paste, "2");
+  Key(UndoChangeKind::Typing, "3");
+  ring.PushUndo(UndoChangeKind::Paste);
+  ASSERT_EQ(ring.UndoNewest(), 3);
+  ring.UndoStep();
+  ring.UndoStep();
+  EXPECT_EQ(control.text, "1");
+  TypeText("x");
+  EXPECT_TRUE(ring.CanRedo());  // the first change after an undo records nothing
+  Key(UndoChangeKind::Enter, "\r\n");
+  EXPECT_FALSE(ring.CanRedo());
+  EXPECT_EQ(WalkBack(), (std::vector<QString>{"1x\r\n", "1x", "1", "12", "123", "12", "1", ""}));
+}
+
+TEST_F(UndoRing, ManyUndoneStatesSurviveTheWrapOfTheRing) {
+  // 21 slots: 15 states, 14 undone, then a change appends 14 copies and the
+  // new state; reading the copies after writing would show wrong states.
+  ring.ResetUndo();
+  std::vector<QString> states{""};
+  for (int i = 0; i < 14; ++i) {
+    Key(i % 2 ? UndoChangeKind::Typing : UndoChangeKind::Paste, QString(QChar('a' + i)));
+    states.push_back(control.text);
+  }
+  ring.PushUndo(UndoChangeKind::Paste);
+  for (int i = 0; i < 14; ++i) ring.UndoStep();
+  ASSERT_EQ(control.text, "");
+  Key(UndoChangeKind::Paste, "z");  // records nothing: the first change after undo
+  ring.PushUndo(UndoChangeKind::MousePress);
+  // The history now ends ..., states 13 down to 0, "z": the ring holds the
+  // newest 21 of them, all as they were.
+  std::vector<QString> expected{"z"};
+  for (int i = 0; i <= 13; ++i) expected.push_back(states[static_cast<std::size_t>(i)]);
+  for (int i = 14; i >= 9; --i) expected.push_back(states[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(WalkBack(), expected);
+}
+
+TEST_F(UndoRing, UndoMaxTwentyReachesTwentyStepsBack) {
+  ring.SetUndoMax(20);
+  EXPECT_EQ(ring.UndoMax(), 21);
+  ring.ResetUndo();
+  for (int i = 0; i < 30; ++i)
+    Key(i % 2 ? UndoChangeKind::Typing : UndoChangeKind::Paste, QString(QChar('a' + i % 26)));
+  const std::vector<QString> walked = WalkBack();
+  ASSERT_EQ(walked.size(), 21u);  // the present state and 20 steps back
+  EXPECT_EQ(walked.front().size(), 30);
+  EXPECT_EQ(walked.back().size(), 10);
+}
+
+TEST_F(UndoRing, UnchangedTextRefreshesTheCurrentSnapshot) {
+  control.text = "abc";
+  ring.ResetUndo();
+  control.selStart = 2;
+  ring.PushUndo(UndoChangeKind::MousePress);
+  EXPECT_EQ(ring.UndoNewest(), 0);
+  EXPECT_EQ(ring.Snapshot(0).selStart, 2);
+  control.readOnly = true;
+  control.Type("x");
+  ring.PushUndo(UndoChangeKind::Paste);
+  EXPECT_EQ(ring.UndoNewest(), 0);  // a read-only control records nothing
+}
+
+TEST_F(UndoRing, RecordingRecoloursTheCaretLineFirstExceptForAMousePress) {
+  control.coloring = true;
+  ring.ResetUndo();
+  Key(UndoChangeKind::MousePress, "a");
+  ring.PushUndo(UndoChangeKind::MousePress);
+  EXPECT_EQ(control.recolors, 0);
+  ring.PushUndo(UndoChangeKind::Paste);
+  control.Type("b");
+  ring.PushUndo(UndoChangeKind::HolderChange);
+  EXPECT_EQ(control.recolors, 1);
+}
+
+TEST_F(UndoRing, SavedCheckTellsEveryChangeOfTheText) {
+  control.text = "[abc]";
+  EXPECT_FALSE(ring.SavedCheck(0));
+  EXPECT_FALSE(ring.SavedCheck(1));
+  control.text = "[Abc]";  // a change of case only is a change
+  EXPECT_TRUE(ring.SavedCheck(1));
+  EXPECT_FALSE(ring.SavedCheck(2));
+  EXPECT_EQ(ring.UndoIndexText(), "0");
+}
+
+// --- bookmarks -------------------------------------------------------------------------
+
+TEST_F(UndoRing, OneBookmarkALine) {
+  control.text = "one\r\ntwo\r\nthree";
+  control.selStart = 5;
+  ring.SetSiori(0);
+  ring.SetSiori(2);  // the line holds bookmark 0 already
+  EXPECT_TRUE(ring.Siori()[0].IsSet());
+  EXPECT_FALSE(ring.Siori()[2].IsSet());
+  control.selStart = 10;
+  ring.SetSiori(2);
+  EXPECT_EQ(ring.Siori()[2], (TSioriMark{10, 2, 0, 0}));
+  control.selStart = 0;
+  ring.GotoSiori(2);
+  EXPECT_EQ(control.selStart, 10);
+  ring.GotoSiori(3);  // clear: nothing happens
+  EXPECT_EQ(control.selStart, 10);
+}
+
+TEST_F(UndoRing, ABookmarkMovesWithItsLineAndUndoBringsBackEachTable) {
+  control.text = "one\r\ntwo\r\nthree";
+  ring.ResetUndo();
+  ring.NotePreviousText();
+  control.selStart = 10;  // "three"
+  ring.SetSiori(1);
+  // A line break typed in the first line, above the bookmark.
+  ring.PushUndo(UndoChangeKind::Enter);
+  control.selStart = 1;
+  control.Type("\r\n");
+  ring.UpdateSioriAfterChange(-1);
+  EXPECT_EQ(ring.Siori()[1], (TSioriMark{12, 3, 0, 0}));
+  EXPECT_EQ(control.sioriMoves, 1);
+  ring.PushUndo(UndoChangeKind::HolderChange);
+  ring.UndoStep();
+  EXPECT_EQ(control.text, "one\r\ntwo\r\nthree");
+  EXPECT_EQ(ring.Siori()[1].position, 10);
+  ring.RedoStep();
+  EXPECT_EQ(ring.Siori()[1].position, 12);
+  // Cleared in the table and in every snapshot.
+  ring.ClearSiori(1);
+  ring.UndoStep();
+  EXPECT_FALSE(ring.Siori()[1].IsSet());
+  // Typing in the line above moves the bookmark's position along.
+  ring.NotePreviousText();  // as the holder does after an undo
+  ring.SetSiori(0);
+  ASSERT_EQ(ring.Siori()[0].position, 10);
+  control.selStart = 0;
+  control.Type("!");
+  ring.UpdateSioriAfterChange(-1);
+  EXPECT_EQ(ring.Siori()[0], (TSioriMark{11, 2, 0, 0}));
+  // An empty text clears every bookmark.
+  control.text.clear();
+  ring.UpdateSioriAfterChange(-1);
+  for (const TSioriMark& m : ring.Siori()) EXPECT_FALSE(m.IsSet());
+}
+
+TEST_F(UndoRing, ADraggedBlockCarriesItsBookmark) {
+  control.text = "a\r\nb\r\nc\r\nd";
+  ring.ResetUndo();
+  ring.NotePreviousText();
+  control.selStart = 3;  // "b"
+  ring.SetSiori(1);
+  // The line "b\r\n" (from line 1) is dragged below "c": it now starts at 6.
+  control.text = "a\r\nc\r\nb\r\nd";
+  control.selStart = 6;
+  control.selLength = 3;
+  ring.UpdateSioriAfterChange(1);
+  EXPECT_EQ(ring.Siori()[1].line, 2);
+  EXPECT_EQ(ring.Siori()[1].position, 6);
+}
+
+TEST_F(UndoRing, UndoMaxAndSioriMaxClearTheBookmarks) {
+  control.text = "abc";
+  ring.SetSiori(3);
+  ring.SetUndoMax(0);  // ignored
+  EXPECT_TRUE(ring.Siori()[3].IsSet());
+  ring.SetUndoMax(5);
+  EXPECT_EQ(ring.UndoMax(), 6);
+  EXPECT_FALSE(ring.Siori()[3].IsSet());
+  ring.SetSioriMax(5);
+  EXPECT_EQ(ring.Siori().size(), 6u);
+}
+
+}  // namespace
+}  // namespace pm

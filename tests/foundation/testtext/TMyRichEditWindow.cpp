@@ -1,0 +1,349 @@
+// The test-text control driven as a user drives it: keys, clicks, the
+// clipboard, on the offscreen platform.
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QShortcut>
+#include <QTest>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "foundation/testtext/TMyRichEdit.h"
+
+using pm::TMyRichEdit;
+
+namespace {
+
+const QColor kAnswer(0x00, 0x00, 0xff);
+const QColor kMark(0xff, 0x00, 0x00);
+const QColor kMisuse(0x00, 0x80, 0x00);
+
+// The window that holds the control: it receives the Ctrl keys.
+class Holder : public QWidget {
+ public:
+  Holder() {
+    auto* layout = new QVBoxLayout(this);
+    edit = new TMyRichEdit(this);
+    layout->addWidget(edit);
+    resize(500, 300);
+    edit->StrColor.Color2 = kAnswer;
+    edit->StrColor.Color3 = kMark;
+    edit->StrColor.Color4 = kMisuse;
+    edit->ShowStrColor = true;
+    edit->TestVersion = 2;
+  }
+  TMyRichEdit* edit;
+  QList<int> keys;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    // (The Ctrl key itself, which the control does not use, comes too.)
+    if (e->key() != Qt::Key_Control) keys << (e->key() | int(e->modifiers()));
+  }
+};
+
+}  // namespace
+
+class TMyRichEditTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Holder> holder_;
+  TMyRichEdit* edit_ = nullptr;
+
+  void Format(int pos, bool bold, const QColor& color) {
+    QVERIFY2(edit_->IsBoldAt(pos) == bold, qPrintable(QStringLiteral("bold at %1").arg(pos)));
+    QCOMPARE(edit_->ColorAt(pos), color);
+  }
+
+ private slots:
+  void init() {
+    holder_ = std::make_unique<Holder>();
+    edit_ = holder_->edit;
+    holder_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(holder_.get()));
+    edit_->setFocus();
+  }
+  void cleanup() { holder_.reset(); }
+
+  void textKeepsItsLineEndsAndPositions() {
+    edit_->SetText(QStringLiteral("ab\r\ncd\nef\rg"));
+    // A lone CR becomes a line end; a lone LF stays in its line.
+    QCOMPARE(edit_->Text(), QStringLiteral("ab\r\ncd\nef\r\ng"));
+    QCOMPARE(edit_->TextLength(), 12);
+    QCOMPARE(edit_->LineCount(), 3);
+    QCOMPARE(edit_->LineIndex(1), 4);
+    QCOMPARE(edit_->LineIndex(2), 11);
+    QCOMPARE(edit_->LineIndex(3), -1);
+    // A selection never splits a line end: it takes the whole CR LF.
+    edit_->SetSel(7, 3);
+    QCOMPARE(edit_->SelText(), QStringLiteral("ef\r\n"));
+    QCOMPARE(edit_->SelLength(), 4);
+    QCOMPARE(edit_->CaretLine(), 1);
+    QCOMPARE(edit_->CaretColumn(), 3);
+    QCOMPARE(edit_->CaretLineStart(false), 4);
+    QCOMPARE(edit_->CaretLineStart(true), 2);
+    QCOMPARE(edit_->CaretLineEnd(true), 9);
+    QCOMPARE(edit_->CaretLineEnd(false), 11);
+    QCOMPARE(edit_->LineEndFrom(11, true), 12);
+    edit_->SetSel(edit_->CharFromPos(edit_->PosFromChar(5).x() + 1, edit_->PosFromChar(5).y() + 2));
+    QCOMPARE(edit_->SelStart(), 5);
+  }
+
+  void textOutsideCp932BecomesQuestionMarks() {
+    edit_->SetText(QString::fromUtf8("a한b"));
+    QCOMPARE(edit_->Text(), QStringLiteral("a?b"));
+    edit_->SetSel(3);
+    // Characters of other keyboards: é and € are not in CP932.
+    for (const QString& c : {QString::fromUtf8("é"), QString::fromUtf8("€")}) {
+      QTest::sendKeyEvent(QTest::Press, edit_, Qt::Key_unknown, c, Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, edit_, Qt::Key_unknown, c, Qt::NoModifier);
+    }
+    QCOMPARE(edit_->Text(), QStringLiteral("a?b??"));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("x\u2003y\r\nz"));
+    edit_->paste();
+    QCOMPARE(edit_->Text(), QStringLiteral("a?b??x?y\r\nz"));
+  }
+
+  void recolorAllGivesEachKindItsFormat() {
+    //                            0         1         2         3
+    //                            0123456789012345678901234567890123
+    edit_->SetText(QStringLiteral("[ab]{RND,1,10}{RND}{abc,d}x\r\n[[[c]]]"));
+    Format(0, true, kAnswer);
+    Format(3, true, kAnswer);
+    Format(4, true, kMark);
+    Format(13, true, kMark);
+    Format(14, false, kMisuse);
+    Format(18, false, kMisuse);
+    Format(19, true, kMark);       // "{" of an unknown mark
+    Format(20, false, Qt::black);  // its name
+    Format(23, true, kMark);       // its comma
+    Format(25, true, kMark);
+    Format(26, false, Qt::black);
+    Format(29, true, kAnswer);
+    Format(31, false, kMisuse);  // the innermost of three
+    QCOMPARE(edit_->MisuseLines.Values(), (std::vector<int32_t>{0, 1}));
+    // Colouring off: a new text stays plain.
+    edit_->ShowStrColor = false;
+    edit_->SetText(QStringLiteral("[ab]"));
+    Format(0, false, Qt::black);
+  }
+
+  void aCharacterTypedAfterABracketIsPlain() {
+    edit_->SetText(QStringLiteral("[ab]{B}"));
+    edit_->SetSel(4);
+    QTest::keyClicks(edit_, QStringLiteral("x"));
+    QCOMPARE(edit_->Text(), QStringLiteral("[ab]x{B}"));
+    Format(4, false, Qt::black);
+    edit_->SetSel(8);
+    QTest::keyClicks(edit_, QStringLiteral("y1 "));
+    Format(8, false, Qt::black);
+    Format(9, false, Qt::black);
+    // Typing inside a bracket takes its colour at key-up.
+    edit_->SetSel(1);
+    QTest::keyClick(edit_, Qt::Key_Q);
+    Format(1, true, kAnswer);
+  }
+
+  void caretLineRecolourReachesAVisibleCommentStart() {
+    edit_->SetText(QStringLiteral("{*note\r\n[a]\r\n*}[b]"));
+    Format(0, true, kMark);
+    Format(8, false, Qt::black);  // inside the comment
+    Format(15, true, kAnswer);
+    // Closing the comment on its first line: the lines below change colour
+    // although the caret line is the first one.
+    edit_->SetSel(6);
+    QTest::keyClicks(edit_, QStringLiteral("*}"));
+    QCOMPARE(edit_->Text(), QStringLiteral("{*note*}\r\n[a]\r\n*}[b]"));
+    Format(10, true, kAnswer);
+    // Deleting the "{*" recolours once more what the last pass with the
+    // comment start in view covered.
+    edit_->SetText(QStringLiteral("{*note\r\n[a]\r\n*}[b]"));
+    edit_->SetSel(6);
+    QTest::keyClicks(edit_, QStringLiteral("x"));
+    Format(9, false, Qt::black);
+    edit_->SetSel(0, 2);
+    QTest::keyClick(edit_, Qt::Key_Delete);
+    QCOMPARE(edit_->Text(), QStringLiteral("notex\r\n[a]\r\n*}[b]"));
+    Format(7, true, kAnswer);
+    Format(13, false, Qt::black);
+  }
+
+  void ctrlKeysGoToTheHolder() {
+    edit_->SetText(QStringLiteral("abc"));
+    edit_->SetSel(1);
+    for (int key : {Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z})
+      QTest::keyClick(edit_, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(holder_->keys.size(), 5);
+    QCOMPARE(holder_->keys[0], Qt::Key_A | int(Qt::ControlModifier));
+    QCOMPARE(edit_->SelLength(), 0);  // nothing selected by the control itself
+    QCOMPARE(edit_->Text(), QStringLiteral("abc"));
+    // A shortcut of the holder wins over the control.
+    int fired = 0;
+    QShortcut shortcut(QKeySequence(QStringLiteral("Ctrl+A")), holder_.get());
+    connect(&shortcut, &QShortcut::activated, [&] { ++fired; });
+    QTest::keyClick(edit_, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(fired, 1);
+    QCOMPARE(edit_->SelLength(), 0);
+  }
+
+  void replaceAllLooseMatchesWidthAndCase() {
+    const QString text = QStringLiteral("ABC abc ＡＢＣ x");
+    edit_->SetText(text);
+    edit_->SetSel(8);
+    QCOMPARE(
+        edit_->ReplaceAllLoose(QStringLiteral("ABC"), QStringLiteral("yz"), false, 0, edit_->TextLength()),
+        3LL);
+    QCOMPARE(edit_->Text(), QStringLiteral("yz yz yz x"));
+    // The replacement that stood where the selection started is selected.
+    QCOMPARE(edit_->SelStart(), 6);
+    QCOMPARE(edit_->SelLength(), 2);
+    QVERIFY(edit_->CanUndo());
+    edit_->SetText(text);
+    QCOMPARE(edit_->ReplaceAllLoose(QStringLiteral("ABC"), QStringLiteral("Q"), true, 0, edit_->TextLength()),
+             2LL);
+    QCOMPARE(edit_->Text(), QStringLiteral("Q abc Q x"));
+    // Only inside the range; nothing found gives 0.
+    edit_->SetText(text);
+    QCOMPARE(edit_->ReplaceAllLoose(QStringLiteral("abc"), QStringLiteral("-"), false, 1, 7), 1LL);
+    QCOMPARE(edit_->Text(), QStringLiteral("ABC - ＡＢＣ x"));
+    QCOMPARE(edit_->ReplaceAllLoose(QStringLiteral("none"), QStringLiteral("-"), false, 0, 10), 0LL);
+    QCOMPARE(edit_->FindTextBackward(QStringLiteral("abc"), 0, edit_->TextLength(), false), 6);
+  }
+
+  void pasteKindTellsTheClipboard() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("text"));
+    QCOMPARE(edit_->PasteKind(), pm::TPasteKind::Text);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    clipboard->setImage(image);
+    QCOMPARE(edit_->PasteKind(), pm::TPasteKind::Picture);
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.jpg"))});
+    clipboard->setMimeData(files);
+    QCOMPARE(edit_->PasteKind(), pm::TPasteKind::Files);
+    clipboard->clear();
+    QCOMPARE(edit_->PasteKind(), pm::TPasteKind::None);
+    clipboard->setText(QStringLiteral("text"));
+    edit_->setReadOnly(true);
+    QCOMPARE(edit_->PasteKind(), pm::TPasteKind::None);
+  }
+
+  void lineEndMarksAreDrawnInTheirColour() {
+    edit_->StrColor.ColorCR = QColor(0xff, 0x80, 0x00);
+    edit_->SetText(QStringLiteral("ab\r\ncd\nef"));
+    auto marked = [&](int pos) {
+      const QImage shot = edit_->viewport()->grab().toImage();
+      const QPoint at = edit_->PosFromChar(pos);
+      const int side = edit_->fontMetrics().height();
+      for (int y = at.y(); y < at.y() + side && y < shot.height(); ++y)
+        for (int x = at.x(); x < at.x() + side && x < shot.width(); ++x)
+          if (QColor(shot.pixel(x, y)).red() > 200 && QColor(shot.pixel(x, y)).blue() < 120) return true;
+      return false;
+    };
+    QVERIFY(marked(2));  // the CR
+    QVERIFY(marked(6));  // the lone LF
+    QVERIFY(!marked(0));
+    edit_->SetSel(1, 2);  // not inside the selection
+    QVERIFY(!marked(2));
+    edit_->StrColor.ColorCREnabled = false;
+    edit_->SetSel(0);
+    QVERIFY(!marked(6));
+  }
+
+  void typedUndoStepsGoBackToTheEmptyText() {
+    edit_->SetText(QString());
+    edit_->ResetUndo();
+    QVERIFY(!edit_->CanUndo());
+    QTest::keyClicks(edit_, QStringLiteral("a"));
+    QVERIFY(edit_->CanUndo());
+    QTest::keyClicks(edit_, QStringLiteral("bc"));
+    QTest::keyClick(edit_, Qt::Key_Return);
+    QTest::keyClicks(edit_, QStringLiteral("de"));
+    QCOMPARE(edit_->Text(), QStringLiteral("abc\r\nde"));
+    edit_->UndoStep();
+    QCOMPARE(edit_->Text(), QStringLiteral("abc\r\n"));
+    edit_->UndoStep();
+    QCOMPARE(edit_->Text(), QStringLiteral("abc"));
+    edit_->UndoStep();
+    QCOMPARE(edit_->Text(), QString());
+    QVERIFY(!edit_->CanUndo());
+    edit_->RedoStep();
+    QCOMPARE(edit_->Text(), QStringLiteral("abc"));
+    // A snapshot keeps the colours it had.
+    edit_->SetText(QStringLiteral("[a]"));
+    edit_->ResetUndo();
+    edit_->SetSel(3);
+    QTest::keyClicks(edit_, QStringLiteral("x"));
+    edit_->UndoStep();
+    QCOMPARE(edit_->Text(), QStringLiteral("[a]"));
+    Format(0, true, kAnswer);
+  }
+
+  void aClickWithoutChangeRefreshesTheCurrentSnapshot() {
+    edit_->SetText(QStringLiteral("abcdef"));
+    edit_->ResetUndo();
+    edit_->SetSel(4);
+    QTest::mouseClick(edit_->viewport(), Qt::LeftButton, {}, edit_->PosFromChar(2) + QPoint(1, 4));
+    QCOMPARE(edit_->SelStart(), 2);
+    QCOMPARE(edit_->Undo().UndoNewest(), 0LL);
+    QCOMPARE(edit_->Undo().Snapshot(0).selStart, 4);  // the state at the press
+  }
+
+  void gutterFollowsWrappedLinesAndWidensWithTheCount() {
+    edit_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    edit_->setLineWrapColumnOrWidth(edit_->fontMetrics().horizontalAdvance(QStringLiteral("あ")) * 10 +
+                                    2 * edit_->IndentLeft() + 2);
+    edit_->SetText(QString(25, QChar(0x3042)) + QStringLiteral("\r\nq2"));
+    edit_->SetNumbering(true);
+    QCOMPARE(edit_->QuestionOfLine.Values(), (std::vector<int32_t>{1, 1, 1, 2}));
+    QCOMPARE(edit_->QuestionTops.Count(), 2);
+    QVERIFY(edit_->QuestionTops.Get(1) > edit_->QuestionTops.Get(0));
+    QFont bold = edit_->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    QCOMPARE(edit_->NumberingWidth(), fm.horizontalAdvance(QStringLiteral("(102)")) + edit_->IndentLeft());
+    QStringList lines;
+    for (int i = 0; i < 25; ++i) lines << QStringLiteral("q");
+    edit_->setLineWrapMode(QTextEdit::WidgetWidth);
+    edit_->SetText(QString());
+    edit_->DrawNumbering();
+    QCOMPARE(edit_->NumberingWidth(), fm.horizontalAdvance(QStringLiteral("(100)")) + edit_->IndentLeft());
+    QCOMPARE(edit_->NumberingBmp.width(), edit_->NumberingWidth());
+    QCOMPARE(edit_->QuestionOfLine.Count(), 0);
+    edit_->SetText(lines.join(QStringLiteral("\r\n")));
+    edit_->DrawNumbering();
+    QCOMPARE(edit_->QuestionCount, 25);
+    QCOMPARE(edit_->NumberingWidth(), fm.horizontalAdvance(QStringLiteral("(125)")) + edit_->IndentLeft());
+    // The picture is as high as the whole text, and a label stands beside
+    // its line: some pixel of the first line's strip is not background.
+    QVERIFY(edit_->NumberingBmp.height() >= edit_->document()->size().height());
+    const QImage strip =
+        edit_->NumberingBmp.copy(0, edit_->QuestionTops.Get(0), edit_->NumberingBmp.width(), 8);
+    bool inked = false;
+    for (int y = 0; y < strip.height() && !inked; ++y)
+      for (int x = 0; x < strip.width(); ++x)
+        if (QColor(strip.pixel(x, y)) != edit_->NumberingColor) inked = true;
+    QVERIFY(inked);
+    edit_->SetNumbering(false);
+    QCOMPARE(edit_->NumberingWidth(), edit_->IndentLeft());
+  }
+
+  void typingBreaksAboveABookmarkMovesIt() {
+    edit_->SetText(QStringLiteral("one\r\ntwo\r\nthree"));
+    edit_->ResetUndo();
+    edit_->Undo().NotePreviousText();
+    edit_->SetSel(10);
+    edit_->SetSiori(1);
+    edit_->SetSel(1);
+    QTest::keyClick(edit_, Qt::Key_Return);
+    edit_->UpdateSioriAfterChange();  // the holder's part
+    QCOMPARE(edit_->Siori()[1].position, 12);
+    QCOMPARE(edit_->Siori()[1].line, 3);
+  }
+};
+
+QTEST_MAIN(TMyRichEditTest)
+#include "TMyRichEditWindow.moc"

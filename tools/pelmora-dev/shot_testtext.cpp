@@ -1,0 +1,85 @@
+// The test-text control for `shot`: a five-lines-a-question sample with
+// every mark-up colour, both line-end marks, the question-number gutter and
+// a bookmark, framed as the editor's page shows it.
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollBar>
+
+#include "Command.h"
+#include "foundation/testtext/TMyRichEdit.h"
+
+namespace {
+
+class TestTextSample : public QWidget {
+ public:
+  TestTextSample() {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    gutter_ = new QLabel(this);
+    gutter_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    edit_ = new pm::TMyRichEdit(this);
+    layout->addWidget(gutter_);
+    layout->addWidget(edit_, 1);
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPointSize(13);
+    edit_->setFont(font);
+    QPalette palette = edit_->palette();
+    palette.setColor(QPalette::Base, QColor(0xff, 0xff, 0xf4));
+    palette.setColor(QPalette::Text, Qt::black);
+    edit_->setPalette(palette);
+    edit_->NumberingColor = QColor(0xe8, 0xee, 0xf8);
+    edit_->StrColor.Color2 = QColor(0x00, 0x00, 0xff);
+    edit_->StrColor.Color3 = QColor(0xff, 0x00, 0x00);
+    edit_->StrColor.Color4 = QColor(0x00, 0x80, 0x00);
+    edit_->StrColor.ColorCR = QColor(0xff, 0x80, 0x00);
+    edit_->SetIndentLeft(12);
+    edit_->SetIndentTop(6);
+    edit_->TestVersion = 0;
+    edit_->ShowStrColor = true;
+    resize(640, 380);
+    edit_->SetText(
+        QStringLiteral("{*どうぶつのテスト*}\r\n"
+                       "パンダがたべるものは？{ヒント,竹のなかま}\r\n"
+                       "[ササ|笹]{必答}\r\n"
+                       "{PIC,panda.jpg}{解説}{PIC,bamboo.jpg}\r\n"
+                       "{SND,panda.wav}\r\n"
+                       "\r\n"
+                       "//ここから2問目\r\n"
+                       "キリンの首の骨はいくつ？{RND}\n（ヒトと同じ）\r\n"
+                       "[7]{abc,def}[[[7]]]\r\n"
+                       "{PIC,kirin.jpg}{PIC,zoo.jpg}\r\n"
+                       "{SND,kirin.wav}\r\n"
+                       "{RND,1,10}かける2は[{CAL,2*3}]"));
+    edit_->SetSel(edit_->Text().indexOf(QStringLiteral("[7]")));
+    edit_->SetSiori(1);
+    edit_->SetSel(0);
+    edit_->SetNumbering(true);
+    connect(edit_, &pm::TMyRichEdit::OnScroll, this, [this] { ShowGutter(); });
+  }
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    edit_->DrawNumbering();
+    ShowGutter();
+  }
+
+ private:
+  // The strip of the gutter picture beside the visible text.
+  void ShowGutter() {
+    const QImage& bmp = edit_->NumberingBmp;
+    const int top = edit_->GetVScrollPos();
+    const int height = edit_->viewport()->height();
+    gutter_->setFixedWidth(bmp.width());
+    gutter_->setPixmap(QPixmap::fromImage(bmp.copy(0, top, bmp.width(), height)));
+  }
+
+  QLabel* gutter_ = nullptr;
+  pm::TMyRichEdit* edit_ = nullptr;
+};
+
+}  // namespace
+
+PELMORA_DEV_WINDOW("TMyRichEdit", [](const std::string&) -> QWidget* { return new TestTextSample; });
