@@ -1,0 +1,337 @@
+// soccer setup|rule|match: the soccer match of the soccer window without a
+// window. Every subcommand draws from --seed S (both generators seeded with
+// S, draw count 0, block 60) or --draw-const K (every draw of n gives
+// min(K, n - 1)).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "Command.h"
+#include "ballgames/soccer/SoccerHeadless.h"
+#include "ballgames/soccer/SoccerHubHost.h"
+#include "ballgames/soccer/SoccerMatch.h"
+#include "games/GameDraws.h"
+#include "games/GameHubState.h"
+
+using namespace pm::soccer;
+
+namespace {
+
+// The draws of one run: a seeded hub source or a constant.
+struct Draws {
+  pm::games::GameHubState hub;
+  pm::games::SeededGenerators generators;
+  std::unique_ptr<pm::games::GameDraws> draws;
+  int constant = -1;
+
+  explicit Draws(const pmdev::Args& args) {
+    if (args.has("draw-const")) {
+      constant = pmdev::IntArgument(args.get("draw-const"), "--draw-const");
+      if (constant < 0) throw pmdev::UsageError("--draw-const must not be negative");
+      return;
+    }
+    long long seed = args.getInt("seed", 0);
+    if (seed < 0 || seed > 0xFFFFFFFFLL) throw pmdev::UsageError("--seed must be 0 to 4294967295");
+    generators.Seed(static_cast<std::uint32_t>(seed));
+    hub.DrawCount = 0;
+    draws = std::make_unique<pm::games::GameDraws>(hub, generators);
+    draws->SetRandomBlock(60);
+  }
+  SoccerMatch::DrawFunction Function() {
+    if (constant >= 0) {
+      int k = constant;
+      return [k](int n) { return n <= 0 ? 0 : std::min(k, n - 1); };
+    }
+    return [this](int n) { return draws->GameRandom(n); };
+  }
+};
+
+std::string Cell(int col, int row) { return std::to_string(col) + "," + std::to_string(row); }
+
+int Setup(pmdev::Args& args) {
+  Draws d(args);
+  SoccerMatch m(d.Function());
+  int scoring = pmdev::IntArgument(args.get("scoring", "1"), "--scoring");
+  if (scoring < 0 || scoring > 1) throw pmdev::UsageError("--scoring must be 0 or 1");
+  m.ScoringTeam = scoring;
+  m.SetUpKickoff();
+  std::cout << "kicking=" << m.Possession.team << " first=" << m.FirstTeam
+            << " keeperrush=" << m.KeeperRushFlag << " ball=" << m.BallX << "," << m.BallY << "\n";
+  for (int t = 0; t < 2; ++t)
+    for (int k = 0; k < 7; ++k) {
+      const SoccerPlayer& p = m.Players[t][k];
+      std::cout << "team=" << t << " player=" << k << " role=" << p.Role << " x=" << p.X << " y=" << p.Y
+                << " pose=" << p.Pose << " kickoff=" << Cell(p.KickoffCol, p.KickoffRow)
+                << " defence=" << Cell(p.DefenceCol, p.DefenceRow)
+                << " attack=" << Cell(p.AttackCol, p.AttackRow) << "\n";
+    }
+  for (int t = 0; t < 2; ++t) {
+    std::cout << "formation" << t << "=";
+    for (int pair = 0; pair < 8; ++pair) std::cout << (pair ? "," : "") << m.FormationWeight[pair][t];
+    std::cout << " rnddefence" << t << "=";
+    for (int k = 0; k < 7; ++k) std::cout << m.RndDefensePos[t][k];
+    std::cout << " keeperdelay" << t << "=" << m.KeeperDelay[t] << "\n";
+  }
+  return 0;
+}
+
+std::vector<long long> Numbers(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<long long> v;
+  std::string word;
+  while (in >> word) {
+    try {
+      std::size_t used = 0;
+      long long n = std::stoll(word, &used, 0);
+      if (used != word.size()) throw std::invalid_argument(word);
+      v.push_back(n);
+    } catch (const std::exception&) {
+      throw pmdev::UsageError("not a number: " + word);
+    }
+  }
+  return v;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> v;
+  std::string w;
+  while (in >> w) v.push_back(w);
+  return v;
+}
+
+bool HasWord(const std::vector<std::string>& words, const std::string& w) {
+  return std::find(words.begin(), words.end(), w) != words.end();
+}
+
+// rule digits: 26 counters (team 0's 13, team 1's 13) → BuildSoccerDigits.
+int RuleDigits(pmdev::Args& args, Draws& d) {
+  int team = pmdev::IntArgument(args.get("team", "0"), "--team");
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    std::vector<long long> v = Numbers(line);
+    if (v.size() != 26) throw pmdev::UsageError("digits needs 26 counters: " + line);
+    SoccerMatch m(d.Function());
+    for (int i = 0; i < 26; ++i)
+      m.TeamStats[i / 13][i % 13] = static_cast<int>(v[static_cast<std::size_t>(i)]);
+    pmdev::WriteOutputLine(args, m.BuildSoccerDigits(team));
+  }
+  return 0;
+}
+
+// rule blend: BASE TOWARDS WEIGHT (colours as 0xRRGGBB) → the blended colour.
+int RuleBlend(pmdev::Args& args) {
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    std::vector<std::string> w = Words(line);
+    if (w.size() != 3) throw pmdev::UsageError("blend needs BASE TOWARDS WEIGHT: " + line);
+    auto colour = [](const std::string& s) { return static_cast<std::uint32_t>(std::stoul(s, nullptr, 0)); };
+    std::uint32_t c = BlendColor(colour(w[0]), colour(w[1]), std::stod(w[2]));
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", c);
+    int weight = static_cast<int>(std::lround(std::stod(w[2]) * 256)) & 255;
+    pmdev::WriteOutputLine(args, std::string(text) + " w=" + std::to_string(weight));
+  }
+  return 0;
+}
+
+// rule endtime: SECONDS PERIODEND ADDED EXTRA GOALS0 GOALS1 HOLDER BALLX
+// (HOLDER the team in possession, -1 none) → the clock after one play step.
+int RuleEndtime(pmdev::Args& args, Draws& d) {
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    std::vector<long long> v = Numbers(line);
+    if (v.size() != 8) throw pmdev::UsageError("endtime needs 8 numbers: " + line);
+    SoccerMatch m(d.Function());
+    m.ScoringTeam = 0;
+    m.SetUpKickoff();
+    m.Opening = 0;
+    m.Tick = 100;
+    m.StartTick = 20;
+    m.KickoffPending = 0;
+    m.GameSeconds = static_cast<int>(v[0]);
+    m.PeriodEnd = static_cast<int>(v[1]);
+    m.AddedMinutes = static_cast<int>(v[2]);
+    m.ExtraPeriod = static_cast<int>(v[3]);
+    m.TeamStats[0][0] = static_cast<int>(v[4]);
+    m.TeamStats[1][0] = static_cast<int>(v[5]);
+    int holder = static_cast<int>(v[6]);
+    m.Possession = holder < 0 ? kNobody : TeamPlayer{holder, 6};
+    m.BallX = static_cast<int>(v[7]);
+    m.Step();
+    std::ostringstream out;
+    out << "seconds=" << m.GameSeconds << " periodend=" << m.PeriodEnd << " added=" << m.AddedMinutes
+        << " extra=" << m.ExtraPeriod << " decided=" << m.Decided << " whistle=" << m.EndWhistle;
+    pmdev::WriteOutputLine(args, out.str());
+  }
+  return 0;
+}
+
+// rule kick: KIND POWER FROMX FROMY TARGETX TARGETY BALLSPEED BALLDEG
+// [cross] [corner] → the speed given, or "refused".
+int RuleKick(pmdev::Args& args, Draws& d) {
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    std::vector<std::string> w = Words(line);
+    if (w.size() < 8)
+      throw pmdev::UsageError("kick needs KIND POWER FROMX FROMY TARGETX TARGETY SPEED DEGREES: " + line);
+    std::vector<long long> v =
+        Numbers(w[0] + " " + w[1] + " " + w[2] + " " + w[3] + " " + w[4] + " " + w[5] + " " + w[6]);
+    SoccerMatch m(d.Function());
+    m.ScoringTeam = 0;
+    m.SetUpKickoff();
+    m.BallX = static_cast<int>(v[2]);
+    m.BallY = static_cast<int>(v[3]);
+    m.BallSpeed = static_cast<int>(v[6]);
+    m.BallAngle = NormalizeAngle(Radians(std::stod(w[7])));
+    if (HasWord(w, "cross")) m.CrossTarget = {0, 6};
+    if (HasWord(w, "corner")) m.BallInCorner = 1;
+    bool ok = m.KickBall(static_cast<int>(v[0]), static_cast<int>(v[1]),
+                         {static_cast<int>(v[4]), static_cast<int>(v[5])},
+                         {static_cast<int>(v[2]), static_cast<int>(v[3])});
+    pmdev::WriteOutputLine(
+        args, ok ? "speed=" + std::to_string(m.BallSpeed) : "refused speed=" + std::to_string(m.BallSpeed));
+  }
+  return 0;
+}
+
+// rule offside: TEAM KICKER X0,...,X6 OX0,...,OX6 [decided] [ingoal]
+// [keeper] [setpiece] → the marked team-mates, or "none".
+int RuleOffside(pmdev::Args& args, Draws& d) {
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    std::vector<std::string> w = Words(line);
+    if (w.size() < 4) throw pmdev::UsageError("offside needs TEAM KICKER X0,...,X6 OX0,...,OX6: " + line);
+    int team = pmdev::IntArgument(w[0], "TEAM");
+    int kicker = pmdev::IntArgument(w[1], "KICKER");
+    if (team < 0 || team > 1 || kicker < 0 || kicker > 6)
+      throw pmdev::UsageError("bad team or kicker: " + line);
+    auto xs = [&](const std::string& list) {
+      std::string s = list;
+      std::replace(s.begin(), s.end(), ',', ' ');
+      std::vector<long long> v = Numbers(s);
+      if (v.size() != 7) throw pmdev::UsageError("seven x values needed: " + list);
+      return v;
+    };
+    std::vector<long long> own = xs(w[2]);
+    std::vector<long long> other = xs(w[3]);
+    SoccerMatch m(d.Function());
+    m.ScoringTeam = 0;
+    m.SetUpKickoff();
+    for (int k = 0; k < 7; ++k) {
+      m.Players[team][k].X = static_cast<int>(own[static_cast<std::size_t>(k)]);
+      m.Players[1 - team][k].X = static_cast<int>(other[static_cast<std::size_t>(k)]);
+    }
+    m.Possession = {team, kicker};
+    m.BallX = m.Players[team][kicker].X;
+    m.BallY = m.Players[team][kicker].Y;
+    for (int t = 0; t < 2; ++t)
+      for (int k = 0; k < 7; ++k) {
+        SoccerPlayer& p = m.Players[t][k];
+        p.GoalDistance = PointDistance({p.X, p.Y}, m.P.GoalPoint[1 - t]);
+      }
+    m.RefreshRankings();
+    if (HasWord(w, "decided")) m.Decided = team;
+    if (HasWord(w, "ingoal")) m.BallInGoal = 1;
+    if (HasWord(w, "keeper")) m.KeeperHasBall = 1;
+    if (HasWord(w, "setpiece")) m.SetPieceKicker = {team, kicker};
+    m.MarkOffside(team, kicker);
+    std::string marked;
+    for (int k = 0; k < 7; ++k)
+      if (m.Players[team][k].Offside) marked += (marked.empty() ? "" : ",") + std::to_string(k);
+    pmdev::WriteOutputLine(args, "lastdefender=" + std::to_string(m.LastDefender[1 - team]) +
+                                     " offside=" + (marked.empty() ? "none" : marked));
+  }
+  return 0;
+}
+
+// rule shotchance: TEAM BALLX BALLY [delay=D] [setpiece] [extra] → ShotChance.
+int RuleShotChance(pmdev::Args& args, Draws& d) {
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    std::vector<std::string> w = Words(line);
+    if (w.size() < 3) throw pmdev::UsageError("shotchance needs TEAM BALLX BALLY: " + line);
+    SoccerMatch m(d.Function());
+    m.ScoringTeam = 0;
+    m.SetUpKickoff();
+    int team = pmdev::IntArgument(w[0], "TEAM");
+    if (team < 0 || team > 1) throw pmdev::UsageError("TEAM must be 0 or 1");
+    m.BallX = pmdev::IntArgument(w[1], "BALLX");
+    m.BallY = pmdev::IntArgument(w[2], "BALLY");
+    for (int g = 0; g < 2; ++g) m.BallGoalDistance[g] = PointDistance(m.Ball(), m.P.GoalPoint[g]);
+    m.KeeperDelay = {2, 2};
+    for (std::size_t i = 3; i < w.size(); ++i) {
+      if (w[i].rfind("delay=", 0) == 0) m.KeeperDelay[1 - team] = pmdev::IntArgument(w[i].substr(6), "delay");
+      if (w[i] == "setpiece") m.SetPieceTicks = 16;
+      if (w[i] == "extra") m.ExtraPeriod = 1;
+    }
+    m.UpdateShotChance(team);
+    pmdev::WriteOutputLine(args, "distance=" + std::to_string(m.BallGoalDistance[1 - team]) +
+                                     " chance=" + std::to_string(m.ShotChance[team]));
+  }
+  return 0;
+}
+
+int Rule(pmdev::Args& args) {
+  std::string what = args.at(1);
+  Draws d(args);
+  if (what == "digits") return RuleDigits(args, d);
+  if (what == "blend") return RuleBlend(args);
+  if (what == "endtime") return RuleEndtime(args, d);
+  if (what == "kick") return RuleKick(args, d);
+  if (what == "offside") return RuleOffside(args, d);
+  if (what == "shotchance") return RuleShotChance(args, d);
+  throw pmdev::UsageError("unknown rule: " + what);
+}
+
+int Match(pmdev::Args& args) {
+  if (args.has("draw-const")) throw pmdev::UsageError("match plays from --seed S");
+  long long seed = args.getInt("seed", 0);
+  if (seed < 0 || seed > 0xFFFFFFFFLL) throw pmdev::UsageError("--seed must be 0 to 4294967295");
+  HeadlessMatchOptions o;
+  o.seed = static_cast<std::uint32_t>(seed);
+  o.timeOption = pmdev::IntArgument(args.get("time", "1"), "--time");
+  if (o.timeOption < 0 || o.timeOption > 2) throw pmdev::UsageError("--time must be 0, 1 or 2");
+  o.contest = args.has("contest");
+  o.maxTicks = args.getInt("max-ticks", 2000000);
+  if (args.has("trace"))
+    o.onStep = [](const SoccerMatch& m) {
+      std::printf("tick=%d clock=%d ball=%d,%d holder=%d,%d score=%d-%d\n", m.Tick, m.GameSeconds, m.BallX,
+                  m.BallY, m.Possession.team, m.Possession.player, m.TeamStats[0][0], m.TeamStats[1][0]);
+    };
+  HeadlessMatchResult r = RunHeadlessMatch(o);
+  std::fflush(stdout);
+  if (!r.ended) {
+    std::cerr << "the match did not end within " << o.maxTicks << " steps\n";
+    return 1;
+  }
+  if (o.contest) std::cout << "contest=" << r.contestTag << "\n";
+  for (const std::string& g : r.goals) std::cout << "goal=" << g << "\n";
+  std::cout << "score=" << r.stats[0][0] << "-" << r.stats[1][0] << "\n";
+  std::cout << "winner=" << r.winner << "\n";
+  for (int t = 0; t < 2; ++t) {
+    std::cout << "stats" << t << "=";
+    for (int i = 0; i < 13; ++i) std::cout << (i ? "," : "") << r.stats[t][i];
+    std::cout << "\n";
+  }
+  std::cout << "digits=" << r.digits << "\n";
+  char code[8];
+  std::snprintf(code, sizeof code, "%04X", r.code);
+  std::cout << "code=" << code << "\n";
+  std::cout << "ticks=" << r.ticks << "\n";
+  return 0;
+}
+
+int RunSoccer(pmdev::Args& args) {
+  std::string what = args.at(0);
+  if (what == "setup") return Setup(args);
+  if (what == "rule") return Rule(args);
+  if (what == "match") return Match(args);
+  throw pmdev::UsageError("unknown soccer subcommand: " + what);
+}
+
+}  // namespace
+
+PELMORA_DEV_COMMAND(
+    "soccer",
+    "soccer setup [--scoring T] | rule digits|blend|endtime|kick|offside|shotchance | "
+    "match [--time 0|1|2] [--trace] [--contest] [--max-ticks N], each with --seed S or --draw-const K",
+    "the soccer match without a window: kick-off set-up, single rules, a whole match", pmdev::AppKind::None,
+    {"trace", "contest"}, RunSoccer);
