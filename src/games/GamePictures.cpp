@@ -1,10 +1,12 @@
 #include "games/GamePictures.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
 #include <cmath>
+
+#include "foundation/sound/BuiltinMedia.h"
+#include "foundation/sound/PicturesAndSounds.h"
 
 namespace pm::games {
 namespace {
@@ -471,15 +473,11 @@ QImage GameBuiltinPicture(const std::string& name) {
   return {};
 }
 
-QImage GamePictureOrResource(const std::string& folder, const std::string& resourceName) {
-  if (!folder.empty()) {
-    const QString path = QString::fromStdString(folder + resourceName + ".bmp");
-    if (QFileInfo(path).isFile()) {
-      QImage file(path);
-      if (!file.isNull()) return file.convertToFormat(QImage::Format_RGB32);
-    }
-  }
-  return GameBuiltinPicture(resourceName);
+void AddGamePictureProvider() { AddBuiltinPictureProvider("games", GameBuiltinPicture); }
+
+QImage GamePictureOrResource(const std::string& resourceName) {
+  AddGamePictureProvider();
+  return LoadPictureOrResource(OverridePath(resourceName + ".bmp"), resourceName, false);
 }
 
 std::vector<QImage> CutStrip(const QImage& strip, int width) {

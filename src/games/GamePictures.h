@@ -21,9 +21,11 @@ namespace pm::games {
 // A null image for an unknown name.
 QImage GameBuiltinPicture(const std::string& resourceName);
 
-// The picture file `folder` + name + ".bmp" when it can be read, else the
-// built-in picture.
-QImage GamePictureOrResource(const std::string& folder, const std::string& resourceName);
+// The picture of the name through the media layer: the file name + ".bmp"
+// of "画像と音声" when it can be read, else the built-in picture.
+QImage GamePictureOrResource(const std::string& resourceName);
+// Makes the games' pictures known to the media layer's built-in pictures.
+void AddGamePictureProvider();
 
 // Cells of `width` pixels of a strip, left to right.
 std::vector<QImage> CutStrip(const QImage& strip, int width);

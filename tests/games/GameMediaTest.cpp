@@ -5,7 +5,10 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include "foundation/sound/EffectSound.h"
+#include "foundation/sound/PicturesAndSounds.h"
 #include "games/GameHubState.h"
+#include "games/GameMediaSounds.h"
 #include "games/GamePictures.h"
 #include "games/GameSounds.h"
 #include "games/TeamSheets.h"
@@ -209,4 +212,48 @@ TEST(GameSounds, EffectsAndCheersFollowTheirSwitches) {
   SoundStart s = GameSounds(silent, false, false).Effect("TACKLE", SoundWay::ToEnd);
   EXPECT_TRUE(s.started);
   EXPECT_EQ(s.holdMs, 0);
+}
+
+TEST(GameSounds, ThreeWaysOnTheMediaLayer) {
+  pm::EffectSoundTestHook hook;
+  MediaGameSoundOutput& out = MediaGameSoundOutput::Instance();
+  EXPECT_TRUE(out.Play("KICK", SoundWay::Cut).started);
+  ASSERT_EQ(hook.records().size(), 1u);
+  EXPECT_TRUE(QString::fromStdString(hook.records()[0].source).endsWith("game-KICK.wav"));
+  EXPECT_EQ(hook.records()[0].flags, pm::SndAsync);
+  // Without cutting: not started while another sound plays.
+  hook.playing = true;
+  EXPECT_FALSE(out.Play("TACKLE", SoundWay::IfFree).started);
+  hook.playing = false;
+  EXPECT_TRUE(out.Play("TACKLE", SoundWay::IfFree).started);
+  EXPECT_EQ(hook.records().back().flags, pm::SndAsync | pm::SndNoStop);
+  // To its end: nothing is heard here, so nothing holds the game.
+  SoundStart end = out.Play("KANSEI", SoundWay::ToEnd);
+  EXPECT_TRUE(end.started);
+  EXPECT_EQ(end.holdMs, 0);
+  // A file of the name in the pictures-and-sounds folder takes the place of
+  // the built-in sound.
+  QTemporaryDir dir;
+  QFile own(dir.filePath("KICK.wav"));
+  ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+  own.write(GameWave("GOLFPAT"));
+  own.close();
+  const std::string before = pm::MediaFolders().overrides;
+  pm::MediaFolders().overrides = dir.path().toStdString();
+  out.Play("KICK", SoundWay::Cut);
+  pm::MediaFolders().overrides = before;
+  EXPECT_EQ(QString::fromStdString(hook.records().back().source), own.fileName());
+}
+
+TEST(GamePictures, OverridesThroughTheMediaLayer) {
+  QTemporaryDir dir;
+  QImage own(320, 200, QImage::Format_RGB32);
+  own.fill(Qt::green);
+  ASSERT_TRUE(own.save(dir.filePath("GOALBMP.bmp"), "BMP"));
+  EXPECT_EQ(GamePictureOrResource("GOALBMP"), GameBuiltinPicture("GOALBMP"));
+  const std::string before = pm::MediaFolders().overrides;
+  pm::MediaFolders().overrides = dir.path().toStdString();
+  EXPECT_EQ(GamePictureOrResource("GOALBMP").pixel(5, 5), QColor(Qt::green).rgb());
+  EXPECT_EQ(GamePictureOrResource("GAME_FIRE"), GameBuiltinPicture("GAME_FIRE"));
+  pm::MediaFolders().overrides = before;
 }

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "games/GameBooking.h"
-#include "games/GameSounds.h"
+#include "games/GameMediaSounds.h"
 
 namespace pm::games {
 
@@ -14,9 +14,6 @@ GameRecordServices& GameHubHost::Records() {
   return records;
 }
 
-GameSoundOutput& GameHubHost::Sounds() {
-  static SilentSoundOutput silent;
-  return silent;
-}
+GameSoundOutput& GameHubHost::Sounds() { return MediaGameSoundOutput::Instance(); }
 
 }  // namespace pm::games

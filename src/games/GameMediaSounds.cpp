@@ -1,0 +1,61 @@
+#include "games/GameMediaSounds.h"
+
+#include <QFile>
+
+#include "foundation/services/SystemFacts.h"
+#include "foundation/sound/EffectSound.h"
+#include "foundation/sound/MediaPlayer.h"
+#include "foundation/sound/PicturesAndSounds.h"
+
+namespace pm::games {
+namespace {
+// The WAVE to play and its bytes: the override file, else the built-in
+// sound written once into the private temporary folder.
+struct WaveFile {
+  QString path;
+  QByteArray bytes;
+};
+
+WaveFile FindWave(const std::string& name) {
+  WaveFile wave;
+  const std::string override = OverridePath(name + ".wav");
+  if (!override.empty() && QFile::exists(QString::fromStdString(override))) {
+    QFile f(QString::fromStdString(override));
+    if (f.open(QIODevice::ReadOnly)) {
+      wave.path = f.fileName();
+      wave.bytes = f.readAll();
+      return wave;
+    }
+  }
+  wave.bytes = GameWave(name);
+  if (wave.bytes.isEmpty()) return wave;
+  const std::string folder = PrivateTempFolder();
+  if (folder.empty()) return wave;
+  QFile file(QString::fromStdString(folder + "/game-" + name + ".wav"));
+  if (!(file.exists() && file.size() == wave.bytes.size())) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return wave;
+    file.write(wave.bytes);
+  }
+  wave.path = file.fileName();
+  return wave;
+}
+}  // namespace
+
+SoundStart MediaGameSoundOutput::Play(const std::string& name, SoundWay way) {
+  const WaveFile wave = FindWave(name);
+  SoundStart start;
+  if (wave.path.isEmpty()) return start;  // nothing to play: as if silent
+  const SoundFlags flags = way == SoundWay::IfFree ? (SndAsync | SndNoStop) : SndAsync;
+  start.started = PlayEffectFile(wave.path.toStdString(), flags);
+  // Only a sound that is really heard holds the game.
+  if (way == SoundWay::ToEnd && start.started && !EffectSoundTestHook::active() && SoundDeviceAvailable())
+    start.holdMs = WaveMilliseconds(wave.bytes);
+  return start;
+}
+
+MediaGameSoundOutput& MediaGameSoundOutput::Instance() {
+  static MediaGameSoundOutput output;
+  return output;
+}
+
+}  // namespace pm::games
