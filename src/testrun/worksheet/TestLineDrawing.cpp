@@ -49,7 +49,8 @@ std::string TakeMark(std::string& text, const std::string& head) {
   return mark;
 }
 
-std::string PictureNameOf(const std::string& mark) {
+std::string PictureNameOf(std::string mark) {
+  if (!mark.empty() && mark.back() == '}') mark.pop_back();
   std::string name = TrimBlanks(GetTopLevelField(2, U',', mark, 1));
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
   return name;
@@ -214,7 +215,9 @@ DrawnTestLine DrawTestLine(TTalkBmp& balloon, const std::string& line, bool hide
   }
   t.centringSuppressed = false;
   t.PictureChars.clear();
-  const std::string pictureFolder = env.materialFolder + "画像/";
+  std::string pictureFolder = env.materialFolder;
+  if (!pictureFolder.empty() && pictureFolder.back() != '/') pictureFolder += '/';
+  pictureFolder += "画像/";
   t.pictureLoader = [pictureFolder](const std::string& name) {
     return QImage(QString::fromStdString(ResolvePath(pictureFolder, name)));
   };

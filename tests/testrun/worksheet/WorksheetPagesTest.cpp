@@ -42,6 +42,7 @@ class Sheets : public ::testing::Test {
  protected:
   Sheets() {
     context.converted.test = &state;
+    context.converted.settings.materialFolder = test::FixturePath("markup/テスト素材");
     context.wait = [this](int ms) { waited += ms; };
     context.random = [](int n) { return n - 1; };
     printer.pageDots = QSize(827, 1169);  // A4 at 100 dots per inch
@@ -223,6 +224,26 @@ TEST_F(Sheets, AQuestionTallerThanAPageGoesAloneAndNoPageIsBlank) {
   EXPECT_EQ(r.testPages, 3);
   ASSERT_EQ(pages.Count(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_GT(DarkPixels(RenderPage(pages, i), QRect(0, 0, 827, 400)), 0) << i;
+}
+
+TEST_F(Sheets, QuestionsSharingAPictureShowItOnceBesideTheFirst) {
+  PrintOptions options;
+  options.testCopies = 1;
+  Build({"{PIC,ベンゼン環.jpg}この図は[ベンゼン環]です", "a[1]", "{PIC,ベンゼン環.jpg}炭素は[6]個です"},
+        options);
+  ASSERT_EQ(numbered.size(), 2u);
+  EXPECT_EQ(numbered[0].rfind("(1-1) {PIC,ベンゼン環.jpg}", 0), 0u);
+  EXPECT_NE(numbered[0].find("{RET}(1-2) 炭素は"), std::string::npos);
+  const QImage page = RenderPage(pages, 0);
+  QRect blue;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QRgb c = page.pixel(x, y);
+      if (qBlue(c) > qRed(c) + 60) blue |= QRect(x, y, 1, 1);
+    }
+  ASSERT_FALSE(blue.isEmpty());
+  EXPECT_LE(blue.height(), 30);  // one picture of 24 pixels at 100 dots per inch
+  EXPECT_LE(blue.left(), 25);
 }
 
 TEST_F(Sheets, RangeAndRandomChooseWhatIsNumbered) {
