@@ -546,7 +546,7 @@ void BaseballGame::StepCatching(int index, BaseballActor& a) {
 
   // The catch.
   if (index == ball.receiver && ball.holder < 0 && a.bodyBox.Contains(bp)) {
-    if (errorPending && !a.touched)
+    if (errorPending && !a.touched && ball.holder != kBallThrown)
       MisplayBall(index, a);
     else
       CatchBall(index, a);
@@ -566,12 +566,19 @@ void BaseballGame::CatchBall(int index, BaseballActor& a) {
   }
   ballDead = true;
   a.touched = true;
+  errorPending = false;  // the loose ball is fielded cleanly now
   ball.holder = index;
   ball.position = fenceCatch ? Add(a.position, hands.caughtBallAtFence) : Add(a.position, hands.caughtBall);
   ball.size = 0;
   ball.speed = 0;
   ball.reached = true;
   if (foul != 0) plates[1].image = bvFoul;
+  // A runner on second with nobody on third stays where he is when the ball
+  // is caught at the fence; he goes on only when the catch fails.
+  if (fenceCatch && tagUpState[0] == 0 && tagUpState[1] != 0) {
+    tagUpState[1] = 0;
+    if (plan.first == kThirdBaseman) plan = {};
+  }
 
   if (a.onDuty) {
     if ((tagUpState[0] == 2 || tagUpState[0] == 3) && index != kCatcher) {
