@@ -258,6 +258,19 @@ void BaseballGame::RunFlow() {
   }
 }
 
+void BaseballGame::CloseEarly() {
+  if (finished) return;
+  finished = true;
+  if (!finalEntryMade) {
+    UpdateBattingRecord(false);
+    finalEntryMade = true;
+  }
+  if (winner != 1) records[1].everyInning = 0;
+  hub_->ResultDigits = BuildResultDigits(1);
+  hub_->ResultCode = ResultCode();
+  host_->ReportGameResult(hub_->ResultCode);
+}
+
 int BaseballGame::ResultCode() const {
   return pm::games::GameModeBits(*hub_) + (winner == 1 ? 0x2007 : 0x1007);
 }

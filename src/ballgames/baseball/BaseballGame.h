@@ -62,6 +62,11 @@ class BaseballGame {
   void ChoosePendingCell(int cell);
   void ToggleTagUp();
 
+  // The window closed before the result was reported: the plate appearance
+  // enters the statistics as it stands and the game counts as lost unless
+  // team 1 has already won.
+  void CloseEarly();
+
   // Pieces of the tick, public for the tests and the window.
   void SetUpAtBat();
   void RollBatterPowers();

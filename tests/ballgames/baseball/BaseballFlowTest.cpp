@@ -54,6 +54,38 @@ TEST(BaseballFlow, TeamOneLeadingAfterTheTopOfTheNinthWins) {
   EXPECT_EQ(s.hub.ResultDigits.substr(0, 8), "00000002");
 }
 
+TEST(BaseballFlow, ClosingDuringTheOpeningReportsALoss) {
+  ScriptedGame s;
+  BaseballGame& g = s.game;
+  g.Start(2, false);
+  for (int i = 0; i < 10; ++i) g.Step();
+  g.CloseEarly();
+  ASSERT_EQ(s.host.codes.size(), 1u);
+  EXPECT_EQ(s.host.codes[0], 0x1007 + 0x0200);
+  EXPECT_EQ(g.records[0].plateAppearances, 2);  // the first showing's entry and the one as it stands
+  EXPECT_EQ(g.records[1].everyInning, 0);
+  EXPECT_EQ(s.hub.ResultDigits.substr(13 * 8, 8), "00000000");
+  g.CloseEarly();
+  g.Step();
+  EXPECT_EQ(s.host.codes.size(), 1u);
+}
+
+TEST(BaseballFlow, ClosingAfterTeamOneWonStillReportsTheWin) {
+  ScriptedGame s;
+  StartAfterOpening(s, 5);
+  BaseballGame& g = s.game;
+  g.runs = {0, 1};
+  g.cells[0][1] = 1;
+  g.outs = 2;
+  PlayOut(g);
+  ASSERT_EQ(g.winner, 1);
+  g.Step();  // the final entry at the start of the end countdown
+  g.CloseEarly();
+  ASSERT_EQ(s.host.codes.size(), 1u);
+  EXPECT_EQ(s.host.codes[0], 0x2007 + 0x0500);
+  EXPECT_EQ(g.records[1].everyInning, 1);
+}
+
 TEST(BaseballFlow, TeamZeroLeadingAfterABottomHalfFromTheNinthWins) {
   ScriptedGame s;
   StartAfterOpening(s, 5);
