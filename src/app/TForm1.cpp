@@ -10,6 +10,8 @@
 #include <QStatusBar>
 
 #include "app/MainFormLayout.h"
+#include "app/QuestionDisplay.h"
+#include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
 #include "app/StartupLogic.h"
 #include "app/TSplashWindow.h"
@@ -20,6 +22,7 @@
 #include "foundation/services/ConnectedPCList.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/SystemFacts.h"
+#include "foundation/sound/BuiltinMedia.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "testrun/RunSounds.h"
 
@@ -192,6 +195,13 @@ void TForm1::FormCreate(const StartOptions& options) {
   media.answerList = [this] { return &course_->AnswerList; };
   media.openWebPage = [this](const WebPageRequest& r) { OpenWebPage(r); };
   media.bgmFolder = [this] { return state_.BgmPath; };
+  media.soundExtensions = [this] { return state_.Settings.SoundExtensions; };
+  // The picture lock changed: the question of the mode is shown again.
+  media.showQuestionAgain = [this] {
+    if (!mode_.checkMode && !mode_.practiceMode && !mode_.testClockRunning) return;
+    screen_->Display().ShowQuestion(course_->AnswerList, run_.RunIndex, true, !mode_.checkMode);
+  };
+  AddBuiltinPictureProvider("main", [](const std::string& name) { return BuiltinPicture(name); });
   media_ = new TQuestionMedia(*screen_, media);
   media_->setParent(this);
   if (!RunSoundPlayer()) {
