@@ -5,6 +5,70 @@
 
 namespace pm {
 
+namespace {
+
+struct RowSpan {
+  int left;
+  int right;
+};
+
+// The pixel span of row y of an ellipse (empty when right <= left).
+RowSpan EllipseRow(const PixelRect& bounds, int y) {
+  double cx = (bounds.left + bounds.right) / 2.0;
+  double cy = (bounds.top + bounds.bottom) / 2.0;
+  double a = bounds.Width() / 2.0;
+  double b = bounds.Height() / 2.0;
+  double dy = (y + 0.5 - cy) / b;
+  double rest = 1.0 - dy * dy;
+  if (rest < 0) return {0, 0};
+  double half = a * std::sqrt(rest);
+  // Pixel centres x + 0.5 within [cx - half, cx + half].
+  int left = static_cast<int>(std::ceil(cx - half - 0.5));
+  int right = static_cast<int>(std::floor(cx + half - 0.5)) + 1;
+  return {std::max(left, bounds.left), std::min(right, bounds.right)};
+}
+
+struct Crossing {
+  double x;
+  int winding;
+};
+
+// The pixel spans of row y of a polygon by the winding rule, sorted and
+// apart, appended to `row`.
+template <typename Out>
+void PolygonRow(std::span<const PixelPoint> points, int y, std::vector<Crossing>& crossings, Out&& out) {
+  double yc = y + 0.5;
+  crossings.clear();
+  const std::size_t n = points.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const PixelPoint& p0 = points[i];
+    const PixelPoint& p1 = points[(i + 1) % n];
+    if (p0.y == p1.y) continue;
+    double lo = std::min(p0.y, p1.y), hi = std::max(p0.y, p1.y);
+    if (yc < lo || yc >= hi) continue;
+    double x = p0.x + (yc - p0.y) * (p1.x - p0.x) / static_cast<double>(p1.y - p0.y);
+    crossings.push_back({x, p1.y > p0.y ? 1 : -1});
+  }
+  std::sort(crossings.begin(), crossings.end(),
+            [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+  int winding = 0;
+  double start = 0;
+  for (const Crossing& c : crossings) {
+    int before = winding;
+    winding += c.winding;
+    if (before == 0 && winding != 0) {
+      start = c.x;
+    } else if (before != 0 && winding == 0) {
+      // Pixel centres in [start, c.x).
+      int left = static_cast<int>(std::ceil(start - 0.5));
+      int right = static_cast<int>(std::ceil(c.x - 0.5));
+      if (right > left) out(left, right);
+    }
+  }
+}
+
+}  // namespace
+
 bool PixelRect::Intersects(const PixelRect& other) const {
   if (IsEmpty() || other.IsEmpty()) return false;
   return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
@@ -52,24 +116,11 @@ Region Region::Ellipse(const PixelRect& bounds) {
   Region r;
   if (bounds.IsEmpty()) return r;
   r.top_ = bounds.top;
-  double cx = (bounds.left + bounds.right) / 2.0;
-  double cy = (bounds.top + bounds.bottom) / 2.0;
-  double a = bounds.Width() / 2.0;
-  double b = bounds.Height() / 2.0;
   std::vector<Span> row;
   for (int y = bounds.top; y < bounds.bottom; ++y) {
     row.clear();
-    double dy = (y + 0.5 - cy) / b;
-    double rest = 1.0 - dy * dy;
-    if (rest >= 0) {
-      double half = a * std::sqrt(rest);
-      // Pixel centres x + 0.5 within [cx - half, cx + half].
-      int left = static_cast<int>(std::ceil(cx - half - 0.5));
-      int right = static_cast<int>(std::floor(cx + half - 0.5)) + 1;
-      left = std::max(left, bounds.left);
-      right = std::min(right, bounds.right);
-      if (right > left) row.push_back({left, right});
-    }
+    RowSpan s = EllipseRow(bounds, y);
+    if (s.right > s.left) row.push_back({s.left, s.right});
     r.AddRow(row);
   }
   r.Trim();
@@ -85,51 +136,47 @@ Region Region::Polygon(std::span<const PixelPoint> points) {
     bottom = std::max(bottom, p.y);
   }
   r.top_ = top;
-  struct Crossing {
-    double x;
-    int winding;
-  };
   std::vector<Crossing> crossings;
   std::vector<Span> row;
-  const std::size_t n = points.size();
   for (int y = top; y < bottom; ++y) {
-    double yc = y + 0.5;
-    crossings.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-      const PixelPoint& p0 = points[i];
-      const PixelPoint& p1 = points[(i + 1) % n];
-      if (p0.y == p1.y) continue;
-      double lo = std::min(p0.y, p1.y), hi = std::max(p0.y, p1.y);
-      if (yc < lo || yc >= hi) continue;
-      double x = p0.x + (yc - p0.y) * (p1.x - p0.x) / static_cast<double>(p1.y - p0.y);
-      crossings.push_back({x, p1.y > p0.y ? 1 : -1});
-    }
-    std::sort(crossings.begin(), crossings.end(),
-              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
     row.clear();
-    int winding = 0;
-    double start = 0;
-    for (const Crossing& c : crossings) {
-      int before = winding;
-      winding += c.winding;
-      if (before == 0 && winding != 0) {
-        start = c.x;
-      } else if (before != 0 && winding == 0) {
-        // Pixel centres in [start, c.x).
-        int left = static_cast<int>(std::ceil(start - 0.5));
-        int right = static_cast<int>(std::ceil(c.x - 0.5));
-        if (right > left) {
-          if (!row.empty() && row.back().right >= left)
-            row.back().right = std::max(row.back().right, right);
-          else
-            row.push_back({left, right});
-        }
-      }
-    }
+    PolygonRow(points, y, crossings, [&](int left, int right) {
+      if (!row.empty() && row.back().right >= left)
+        row.back().right = std::max(row.back().right, right);
+      else
+        row.push_back({left, right});
+    });
     r.AddRow(row);
   }
   r.Trim();
   return r;
+}
+
+bool PolygonIntersectsRect(std::span<const PixelPoint> points, const PixelRect& rect) {
+  if (points.size() < 3 || rect.IsEmpty()) return false;
+  int top = points[0].y, bottom = points[0].y, left = points[0].x, right = points[0].x;
+  for (const PixelPoint& p : points) {
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+  }
+  if (rect.right <= left - 1 || rect.left > right || rect.bottom <= top || rect.top >= bottom) return false;
+  std::vector<Crossing> crossings;
+  crossings.reserve(points.size());
+  bool met = false;
+  for (int y = std::max(rect.top, top); y < std::min(rect.bottom, bottom) && !met; ++y)
+    PolygonRow(points, y, crossings, [&](int l, int r) { met = met || (l < rect.right && r > rect.left); });
+  return met;
+}
+
+bool EllipseIntersectsRect(const PixelRect& bounds, const PixelRect& rect) {
+  if (bounds.IsEmpty() || !bounds.Intersects(rect)) return false;
+  for (int y = std::max(rect.top, bounds.top); y < std::min(rect.bottom, bounds.bottom); ++y) {
+    RowSpan s = EllipseRow(bounds, y);
+    if (s.right > s.left && s.left < rect.right && s.right > rect.left) return true;
+  }
+  return false;
 }
 
 PixelRect Region::Bounds() const {

@@ -81,4 +81,11 @@ class Region {
   void Trim();
 };
 
+// The rectangle test against a shape without building its region (the same
+// answer as Region::Polygon(points).Intersects(rect) and
+// Region::Ellipse(bounds).Intersects(rect), looking only at the rows of the
+// rectangle): for shapes made and tested once, such as shooting lanes.
+bool PolygonIntersectsRect(std::span<const PixelPoint> points, const PixelRect& rect);
+bool EllipseIntersectsRect(const PixelRect& bounds, const PixelRect& rect);
+
 }  // namespace pm

@@ -119,3 +119,34 @@ TEST(Regions, OffsetMovesEveryPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one-off rectangle tests answer as the built regions do, for many
+// shapes and rectangles.
+TEST(Regions, OneOffTestsAgreeWithBuiltRegions) {
+  unsigned state = 12345;
+  auto next = [&](int n) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state >> 8) % static_cast<unsigned>(n));
+  };
+  for (int i = 0; i < 300; ++i) {
+    std::vector<PixelPoint> pts;
+    int n = 3 + next(3);
+    for (int k = 0; k < n; ++k) pts.push_back({next(80), next(80)});
+    PixelRect bounds{next(40), next(40), 0, 0};
+    bounds.right = bounds.left + next(50);
+    bounds.bottom = bounds.top + next(50);
+    Region poly = Region::Polygon(pts);
+    Region ell = Region::Ellipse(bounds);
+    for (int j = 0; j < 20; ++j) {
+      PixelRect r{next(90) - 5, next(90) - 5, 0, 0};
+      r.right = r.left + next(15);
+      r.bottom = r.top + next(15);
+      EXPECT_EQ(PolygonIntersectsRect(pts, r), poly.Intersects(r));
+      EXPECT_EQ(EllipseIntersectsRect(bounds, r), ell.Intersects(r));
+    }
+  }
+}
+
+}  // namespace
