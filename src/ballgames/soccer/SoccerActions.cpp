@@ -588,17 +588,12 @@ void SoccerMatch::KeeperTakes(int team) {
   ClearTrap(-1);
   LastActionKind = 0;
   bool ownSide = (LastKicker.team == team && LastKicker.player > 0) || Possession.team == team;
-  auto holdBall = [&] {
-    BallX = k.X;
-    BallY = k.Y;
-    BallSpeed = 0;
-  };
   if (ownSide) {
     if (KeeperKickMode == -999 || FormGameRandom(2) != 0) {
       int r = PassChoice(0, team, 0, 0, 1, 6, 0);
       if (r < 0) r = 1 + FormGameRandom(3);
-      holdBall();
       Possession = {team, 0};
+      DefendingTeam = 1 - team;
       SetAction(1, team, 0, r, acPass, 0);
     } else {
       int deg;
@@ -626,7 +621,6 @@ void SoccerMatch::KeeperTakes(int team) {
     GoalKind = gkParry;
     if (Tick - LastRestartTick > 20) Sound("KICK");
   } else {
-    holdBall();
     Possession = {team, 0};
     DefendingTeam = 1 - team;
     int r = PassChoice(0, team, 0, 0, 1, 6, 0);

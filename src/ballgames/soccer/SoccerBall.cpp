@@ -199,10 +199,9 @@ bool SoccerMatch::SpaceFree(int team, int player, bool box, int yTop, int yBotto
   int K = Sign(team);
   int x1 = p.X + K * xNear, x2 = p.X + K * xFar;
   PixelRect r{std::min(x1, x2), p.Y + yTop, std::max(x1, x2), p.Y + yBottom};
-  Region probe = box ? Region::Rectangle(r) : Region::Ellipse(r);
   for (int k = 0; k < 7; ++k) {
     const SoccerPlayer& o = Players[1 - team][k];
-    if (probe.Contains(o.X, o.Y)) return true;
+    if (box ? r.Contains(o.X, o.Y) : EllipseIntersectsRect(r, {o.X, o.Y, o.X + 1, o.Y + 1})) return true;
   }
   return false;
 }
@@ -216,11 +215,11 @@ bool SoccerMatch::LaneFree(int team, int receiver) const {
     a = 30;
   else
     a = 10;
-  Region t1 = Region::Polygon({{BallX, BallY}, {r.X - a + 3, r.Y}, {r.X + a + 3, r.Y}});
-  Region t2 = Region::Polygon({{BallX, BallY}, {r.X + 3, r.Y - a}, {r.X + 3, r.Y + a}});
+  const PixelPoint t1[3] = {{BallX, BallY}, {r.X - a + 3, r.Y}, {r.X + a + 3, r.Y}};
+  const PixelPoint t2[3] = {{BallX, BallY}, {r.X + 3, r.Y - a}, {r.X + 3, r.Y + a}};
   for (int k = 0; k < 7; ++k) {
     const PixelRect& reach = Players[1 - team][k].ReachRect;
-    if (t1.Intersects(reach) || t2.Intersects(reach)) return false;
+    if (PolygonIntersectsRect(t1, reach) || PolygonIntersectsRect(t2, reach)) return false;
   }
   return true;
 }
@@ -320,11 +319,12 @@ int SoccerMatch::ShotLanesOf(int team, int player, bool fromHead, int kind) {
           : (kind >= 4 && kind <= 6) ? s.GoalDistance / 10
                                      : s.GoalDistance / 15;
   d = std::max(d, 2);
-  Region lanes[3] = {
-      Region::Polygon({from, {gx, gy - 34}, {gx, gy - 34 + d}}),
-      Region::Polygon({from, {gx, gy - d / 2}, {gx, gy + d / 2}}),
-      Region::Polygon({from, {gx, gy + 34 - d}, {gx, gy + 34}}),
+  const PixelPoint lanes[3][3] = {
+      {from, {gx, gy - 34}, {gx, gy - 34 + d}},
+      {from, {gx, gy - d / 2}, {gx, gy + d / 2}},
+      {from, {gx, gy + 34 - d}, {gx, gy + 34}},
   };
+  auto meets = [&](int l, const PixelRect& r) { return PolygonIntersectsRect(lanes[l], r); };
   int K = Sign(team);
   // Opponents behind the shooter do not block.
   auto ahead = [&](const SoccerPlayer& o) { return K * (o.X - s.X) >= 0; };
@@ -335,11 +335,11 @@ int SoccerMatch::ShotLanesOf(int team, int player, bool fromHead, int kind) {
     bool blocked = false;
     for (int k = 0; k < 7 && !blocked; ++k) {
       const SoccerPlayer& o = Players[1 - team][k];
-      if (ahead(o) && lanes[l].Intersects(o.ReachRect)) blocked = true;
+      if (ahead(o) && meets(l, o.ReachRect)) blocked = true;
     }
     if (!blocked && nearPost) {
       int a = g == 0 ? 0 : 2;
-      blocked = lanes[l].Intersects(P.PostRect[a]) || lanes[l].Intersects(P.PostRect[a + 1]);
+      blocked = meets(l, P.PostRect[a]) || meets(l, P.PostRect[a + 1]);
     }
     if (blocked) bits &= ~(1 << l);
   }
@@ -348,15 +348,15 @@ int SoccerMatch::ShotLanesOf(int team, int player, bool fromHead, int kind) {
   for (int l = 0; l < 3; ++l)
     for (int k = 1; k < 7; ++k) {
       const SoccerPlayer& o = Players[1 - team][k];
-      if (ahead(o) && lanes[l].Intersects(o.ReachRect)) bits &= ~8;
+      if (ahead(o) && meets(l, o.ReachRect)) bits &= ~8;
     }
   // Third pass: a band to 40 pixels before the goal line.
   int endX = g == 1 ? P.FieldRt.right - 40 : P.FieldRt.left + 40;
-  Region band = Region::Polygon(
-      {{from.x, from.y - 2}, {endX, gy - 3}, {endX, gy}, {endX, gy + 3}, {from.x, from.y + 2}});
+  const PixelPoint band[5] = {
+      {from.x, from.y - 2}, {endX, gy - 3}, {endX, gy}, {endX, gy + 3}, {from.x, from.y + 2}};
   for (int k = 1; k < 7; ++k) {
     const SoccerPlayer& o = Players[1 - team][k];
-    if (ahead(o) && band.Intersects(o.ReachRect)) bits &= ~8;
+    if (ahead(o) && PolygonIntersectsRect(band, o.ReachRect)) bits &= ~8;
   }
   if (s.Role < 3) return bits & 7;
   int patterns = 0;
@@ -479,6 +479,10 @@ void SoccerMatch::GoalChecks() {
     }
     for (int side = 0; side < 2; ++side) {
       if (BallInGoal || !P.PostRegion[g][side].Contains(BallX, BallY)) continue;
+      // Only a ball running at the post bounces; once mirrored it runs away
+      // and is not turned back again while it is still over the post.
+      bool towards = g == 0 ? std::cos(BallAngle) < 0 : std::cos(BallAngle) > 0;
+      if (BallSpeed > 0 && !towards) continue;
       bool anyReach = false;
       for (int t = 0; t < 2; ++t)
         for (int k = 0; k < 7; ++k) anyReach = anyReach || BallInReach(t, k);

@@ -389,17 +389,17 @@ void SoccerMatch::RefreshPlayer(int team, int player) {
   auto [ax1, ax2] = span(10, 80);
   auto [ex1, ex2] = span(-30, 50);
   auto [bx1, bx2] = span(-60, -5);
-  Region ahead = Region::Rectangle({ax1, p.Y - 40, ax2, p.Y + 40});
-  Region above = Region::Ellipse({ex1, p.Y - 60, ex2, p.Y + 5});
-  Region below = Region::Ellipse({ex1, p.Y + 10, ex2, p.Y + 80});
-  Region behind = Region::Ellipse({bx1, p.Y - 40, bx2, p.Y + 25});
+  const PixelRect ahead{ax1, p.Y - 40, ax2, p.Y + 40};
+  const PixelRect above{ex1, p.Y - 60, ex2, p.Y + 5};
+  const PixelRect below{ex1, p.Y + 10, ex2, p.Y + 80};
+  const PixelRect behind{bx1, p.Y - 40, bx2, p.Y + 25};
   int crowd = 0;
   for (int k = 0; k < 7; ++k) {
     const PixelRect& r = Players[1 - team][k].ReachRect;
     if (ahead.Intersects(r)) crowd |= 1;
-    if (above.Intersects(r)) crowd |= 2;
-    if (below.Intersects(r)) crowd |= 4;
-    if (k > 0 && behind.Intersects(r)) crowd |= 8;
+    if (EllipseIntersectsRect(above, r)) crowd |= 2;
+    if (EllipseIntersectsRect(below, r)) crowd |= 4;
+    if (k > 0 && EllipseIntersectsRect(behind, r)) crowd |= 8;
   }
   p.Crowding = crowd;
   p.ShotLanes = ShotLanesOf(team, player, receiver, 0);
@@ -467,7 +467,7 @@ void SoccerMatch::PositionPlayer(int team, int player) {
     }
   }
   p.X = std::clamp(p.X, P.GoalFrameRect[0].left, P.GoalFrameRect[1].right);
-  p.Y = std::clamp(p.Y, P.FieldRt.top - 10, P.H - 1);
+  p.Y = std::clamp(p.Y, p.MinY, p.MaxY);
 
   // At his place.
   if (SetPieceTicks >= 0) {
