@@ -1,0 +1,33 @@
+// Windows of long work and one-line questions for `shot`: the progress window
+// of the participation-code request in mid-cycle, and the input dialog as the
+// material manager asks for a new name.
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "Command.h"
+#include "foundation/controls/TFormInputStr.h"
+#include "foundation/progress/TFormProBar.h"
+
+PELMORA_DEV_WINDOW("TFormProBar", [](const std::string&) -> QWidget* {
+  auto* window = new pm::TFormProBar(nullptr);
+  window->setWindowTitle(QStringLiteral("環境設定"));
+  window->Title = QStringLiteral("ぺるもら情報を送信中");
+  window->StartProgressBar(true);
+  window->Timer1->stop();
+  for (int i = 0; i < 38; ++i) window->Timer1Timer();
+  window->lbPos->setText(QStringLiteral("1536"));
+  return window;
+});
+
+PELMORA_DEV_WINDOW("TFormInputStr", [](const std::string&) -> QWidget* {
+  auto* dialog = new pm::TFormInputStr(nullptr);
+  dialog->setWindowTitle(QStringLiteral("名前の変更"));
+  dialog->lbPrompt1->setText(QStringLiteral("新しいフォルダ名を入力して下さい。"));
+  dialog->lbPrompt2->setText(QStringLiteral("（使えない文字： \\ / : * ? \" < > |）"));
+  dialog->resize(440, 180);
+  dialog->Panel1->move(0, 56);
+  dialog->Edit1->setText(QStringLiteral("かけ算九九"));
+  return dialog;
+});
