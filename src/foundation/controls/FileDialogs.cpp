@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -66,8 +67,6 @@ TMyFileDialog::TMyFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) : QF
   setOption(QFileDialog::HideNameFilterDetails, true);
   setAcceptMode(mode);
   setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  connect(this, &QFileDialog::directoryEntered, this,
-          [this](const QString& folder) { FolderEntered(folder); });
   connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
     FileName = path.toStdString();
     if (OnSelectionChange) OnSelectionChange(*this);
@@ -196,6 +195,11 @@ void TMyFileDialog::ApplySwitches() {
   if (!DirUpBtn) {
     if (QWidget* side = SideBar()) side->hide();
   }
+  // Every way to another folder (buttons, keys, a typed folder, the look-in
+  // box) ends in the model's new root.
+  if (auto* model = findChild<QFileSystemModel*>())
+    connections_.push_back(connect(model, &QFileSystemModel::rootPathChanged, this,
+                                   [this](const QString& folder) { FolderEntered(folder); }));
   for (QWidget* w : std::initializer_list<QWidget*>{LookInBox(), BackButton(), UpButton(), NewFolderButton()})
     watch(w);
   ApplyButtons();
