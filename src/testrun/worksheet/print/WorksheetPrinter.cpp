@@ -1,0 +1,137 @@
+#include "testrun/worksheet/print/WorksheetPrinter.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "foundation/platform/Messages.h"
+
+namespace pm {
+
+std::vector<QString> PrinterNames() {
+  std::vector<QString> names;
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name);
+  names.push_back(QString::fromUtf8(kPdfPrinterName));
+  return names;
+}
+
+QString DefaultPrinterName() {
+  const QString name = QPrinterInfo::defaultPrinterName();
+  return name.isEmpty() ? QString::fromUtf8(kPdfPrinterName) : name;
+}
+
+QtPrintTarget::QtPrintTarget(const QString& printerName, const QString& pdfPath)
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  pdf_ = printerName == QString::fromUtf8(kPdfPrinterName) || printerName.isEmpty();
+  if (pdf_) {
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(pdfPath);
+    printer_->setResolution(300);
+  } else {
+    printer_->setPrinterName(printerName);
+  }
+  printer_->setPageSize(QPageSize(QPageSize::A4));
+  printer_->setFullPage(true);
+}
+
+QtPrintTarget::~QtPrintTarget() {
+  if (painter_ && painter_->isActive()) painter_->end();
+}
+
+PrinterPage QtPrintTarget::Page() const {
+  PrinterPage page;
+  page.dpiX = page.dpiY = printer_->resolution();
+  page.pageDots = printer_->pageLayout().fullRectPixels(printer_->resolution()).size();
+  // With the full page the painter's origin is the paper's corner; the
+  // margins the device cannot print stand in for the physical offset.
+  const QRect paint = printer_->pageLayout().paintRectPixels(printer_->resolution());
+  page.physicalOffset = pdf_ ? QPoint() : paint.topLeft();
+  page.scalePercent = 100;
+  return page;
+}
+
+bool QtPrintTarget::SupportsCopies() const { return !pdf_ && printer_->supportsMultipleCopies(); }
+
+int QtPrintTarget::CopyCount() const { return printer_->copyCount(); }
+
+void QtPrintTarget::SetCopyCount(int copies) { printer_->setCopyCount(copies); }
+
+bool QtPrintTarget::BeginDocument(const QString& title) {
+  // The PDF file takes every document of the job, one after the other.
+  if (pdf_ && painter_ && painter_->isActive()) return printer_->newPage();
+  printer_->setDocName(title);
+  painter_ = std::make_unique<QPainter>();
+  ++documents_;
+  return painter_->begin(printer_.get());
+}
+
+bool QtPrintTarget::NewPage() { return printer_->newPage(); }
+
+bool QtPrintTarget::EndDocument() {
+  if (pdf_) return true;  // the file is closed at the end of the job
+  return painter_ && painter_->end();
+}
+
+void QtPrintTarget::Abort() {
+  printer_->abort();
+  if (painter_ && painter_->isActive()) painter_->end();
+}
+
+bool QtPrintTarget::FinishJob() {
+  if (painter_ && painter_->isActive()) return painter_->end();
+  return true;
+}
+
+PrintJobResult PrintTest(const PrintOptions& options, PrintTarget& target, const WorksheetSource& source,
+                         WorksheetContext& context) {
+  PrintJobResult result;
+  const bool copiesOnPrinter = target.SupportsCopies();
+  const int rememberedCopies = copiesOnPrinter ? target.CopyCount() : 1;
+  const QString title = source.testPath.empty()
+                            ? QStringLiteral("テスト名未設定")
+                            : QFileInfo(QString::fromStdString(source.testPath)).fileName();
+  PageImages pages;
+  std::vector<std::string> items;
+  const PageResult r = MakePrintPages(options, target.Page(), source, context, pages, items);
+
+  auto printDocument = [&](int first, int count) {
+    if (!target.BeginDocument(title)) return false;
+    for (int i = 0; i < count; ++i) {
+      if (i > 0 && !target.NewPage()) return false;
+      QPainter* canvas = target.Canvas();
+      if (!canvas) return false;
+      canvas->drawPicture(0, 0, pages.Page(first + i));
+      ++result.pagesPrinted;
+    }
+    return target.EndDocument();
+  };
+  const struct {
+    int first, count, copies;
+  } sheets[2] = {{0, r.testPages, r.testCopies}, {r.testPages, r.answerPages, r.answerCopies}};
+  for (const auto& sheet : sheets) {
+    if (sheet.copies <= 0 || sheet.count <= 0) continue;
+    const int documents = copiesOnPrinter ? 1 : sheet.copies;
+    if (copiesOnPrinter) target.SetCopyCount(sheet.copies);
+    for (int d = 0; d < documents; ++d) {
+      if (!printDocument(sheet.first, sheet.count)) {
+        target.Abort();
+        result.error = "印刷できませんでした。";
+        ShowFailure(result.error);
+        return result;
+      }
+      if (copiesOnPrinter) result.pagesPrinted += sheet.count * (sheet.copies - 1);
+    }
+  }
+  if (!target.FinishJob()) {
+    result.error = "印刷できませんでした。";
+    ShowFailure(result.error);
+    return result;
+  }
+  if (copiesOnPrinter) target.SetCopyCount(rememberedCopies);
+  result.printed = true;
+  ShowMessage(MsgKind::Information, "印刷しました。");
+  return result;
+}
+
+}  // namespace pm
