@@ -1,0 +1,164 @@
+// The penalty kick's window driven with keys on the offscreen platform; the
+// timer's ticks are run by the test.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "games/GameResults.h"
+#include "games/hub/HubTestSupport.h"
+#include "games/hub/TFormGame.h"
+#include "games/hub/TFormGameWinMes.h"
+#include "games/penalty/TFormPK.h"
+
+using namespace pm::games;
+using pm::games::test::RecordingHost;
+using pm::games::test::WhenReady;
+
+namespace {
+struct PKFixture {
+  RecordingHost host;
+  SeededGenerators generators{21};
+  TFormGame hub{host, generators};
+  std::vector<std::string> headlines;
+
+  PKFixture() {
+    hub.Hub.ResetForShowing();
+    hub.Hub.CurrentKind = 1;
+    hub.Hub.MatchLabel = "リーグ戦";
+  }
+  // Closes the result window once it shows.
+  void CloseResultWindow() {
+    TFormGameWinMes& win = hub.WinMes();
+    WhenReady(
+        &win, [&win] { return win.isVisible(); },
+        [this, &win] {
+          headlines.push_back(win.Headline);
+          QTest::mouseClick(win.btClose, Qt::LeftButton);
+        });
+  }
+};
+}  // namespace
+
+TEST(TFormPK, AGamePlayedWithKeysIsReportedAndRecorded) {
+  PKFixture f;
+  TFormPK pk(f.hub, PKOptions{});
+  int setUps = 0;
+  auto previous = pk.Model().onSetUp;
+  pk.Model().onSetUp = [&] {
+    previous();
+    ++setUps;
+  };
+  pk.show();
+  ASSERT_EQ(setUps, 1);
+  f.CloseResultWindow();
+  int handled = 0;
+  for (int t = 0; t < 20000 && pk.isVisible(); ++t) {
+    if (setUps > handled) {
+      handled = setUps;
+      // The first key after a set-up is dropped; the second one chooses.
+      QTest::keyClick(&pk, Qt::Key_3);
+      EXPECT_FALSE(pk.Model().ManualThisKick);
+      QTest::keyClick(&pk, Qt::Key_2);
+      EXPECT_TRUE(pk.Model().ManualThisKick);
+      EXPECT_EQ(pk.Model().KickingSide == 0 ? pk.Model().KickDir : pk.Model().KeeperDir, 0);
+    }
+    pk.Timer1Timer();
+  }
+  EXPECT_FALSE(pk.isVisible());
+  const int code = f.hub.Hub.ResultCode;
+  EXPECT_TRUE(code == 0x2001 || code == 0x1001) << std::hex << code;
+  EXPECT_EQ(pk.result(), code == 0x2001 ? kModalYes : kModalNo);
+  ASSERT_EQ(f.host.records.results.size(), 1u);
+  EXPECT_EQ(f.host.records.results[0].digits.size(), 80u);
+  EXPECT_EQ(f.headlines.size(), 1u);
+  // The sounds of a game: the opening, kicks, catches, cheers.
+  std::set<std::string> heard;
+  for (auto& r : f.host.sounds.requests) heard.insert(r.name);
+  EXPECT_TRUE(heard.count("OPENING"));
+  EXPECT_TRUE(heard.count("KICK"));
+  EXPECT_TRUE(heard.count("TACKLE"));
+}
+
+TEST(TFormPK, ClosingEarlyIsALoss) {
+  PKFixture f;
+  TFormPK pk(f.hub, PKOptions{});
+  pk.show();
+  pk.RunTicks(80);
+  f.CloseResultWindow();
+  pk.close();
+  EXPECT_EQ(f.hub.Hub.ResultCode & 0xF0FF, 0x1001);
+  EXPECT_EQ(f.headlines, std::vector<std::string>{"負けました..."});
+}
+
+TEST(TFormPK, OneKickModeRefusesTheCloseBox) {
+  PKFixture f;
+  PKOptions o;
+  o.oneKick = true;
+  o.kickingSide = o.yesSide = 0;
+  TFormPK pk(f.hub, o);
+  pk.setWindowTitle("ＰＫ");
+  pk.show();
+  pk.close();
+  EXPECT_TRUE(pk.isVisible());
+  for (int t = 0; t < 500 && pk.isVisible(); ++t) pk.Timer1Timer();
+  EXPECT_FALSE(pk.isVisible());
+  EXPECT_TRUE(f.host.records.results.empty()) << "no report in one-kick mode";
+  EXPECT_EQ(pk.result(), pk.Model().score.Decision == 2 ? kModalYes : kModalNo);
+}
+
+TEST(TFormPK, PauseAndTheChoiceFrameKeys) {
+  PKFixture f;
+  TFormPK pk(f.hub, PKOptions{});
+  pk.setWindowTitle("リーグ戦 ＰＫ対決");
+  pk.show();
+  pk.Timer1Timer();
+  QTest::keyClick(&pk, Qt::Key_Escape);
+  EXPECT_EQ(pk.windowTitle(), "リーグ戦 ＰＫ対決  ※Pause※");
+  EXPECT_FALSE(pk.Timer1->isActive());
+  QTest::keyClick(&pk, Qt::Key_Escape);
+  EXPECT_EQ(pk.windowTitle(), "リーグ戦 ＰＫ対決");
+  EXPECT_TRUE(pk.Timer1->isActive());
+  const bool before = pk.cbClickHyouji->isChecked();
+  QTest::keyClick(&pk, Qt::Key_F2);
+  EXPECT_NE(pk.cbClickHyouji->isChecked(), before);
+  QTest::keyClick(&pk, Qt::Key_F5, Qt::ShiftModifier);
+  EXPECT_EQ(f.host.volumeKeys, 1);
+  QTest::keyClick(&pk, Qt::Key_F1);
+  EXPECT_EQ(f.host.helps, 1);
+  f.CloseResultWindow();
+  pk.close();
+}
+
+TEST(TFormPK, TheHubPlaysItAsGameOne) {
+  RegisterPenaltyKick();
+  RecordingHost host;
+  SeededGenerators generators{3};
+  TFormGame hub{host, generators};
+  GameHubRequest request;
+  request.MatchLabel = "トーナメント戦";
+  hub.Fill(request);
+  TFormPK* window = nullptr;
+  WhenReady(
+      &hub,
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if ((window = qobject_cast<TFormPK*>(w)) && w->isVisible()) return true;
+        return false;
+      },
+      [&] {
+        EXPECT_EQ(window->windowTitle(), "トーナメント戦 ＰＫ対決");
+        // Leave at once: a loss, reported and recorded.
+        TFormGameWinMes& win = hub.WinMes();
+        WhenReady(
+            &win, [&win] { return win.isVisible(); }, [&win] { win.close(); });
+        window->close();
+      });
+  WhenReady(
+      &hub, [&] { return hub.isVisible(); }, [&] { QTest::mouseClick(hub.bbPK, Qt::LeftButton); });
+  hub.exec();
+  UnregisterGameWindow(1);
+  EXPECT_EQ(hub.Hub.ResultCode, 0x1001);
+  EXPECT_EQ(host.records.results.size(), 1u);
+}
