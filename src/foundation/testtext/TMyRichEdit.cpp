@@ -115,19 +115,22 @@ int TMyRichEdit::CtrlPos(int docPos) const {
   return docPos + std::max(0, document()->findBlock(docPos).blockNumber());
 }
 
-QString TMyRichEdit::Text() const {
-  const QString raw = document()->toRawText();
-  QString out;
-  out.reserve(raw.size() + document()->blockCount());
-  for (QChar c : raw) {
-    if (c == kParagraph)
-      out += QStringLiteral("\r\n");
-    else if (c == kLoneLf)
-      out += QLatin1Char('\n');
-    else
-      out += c;
-  }
-  return out;
+namespace {
+// The document's raw text in the control's form.
+QString FromDocument(QString raw) {
+  raw.replace(kParagraph, QStringLiteral("\r\n"));
+  raw.replace(kLoneLf, QLatin1Char('\n'));
+  return raw;
+}
+}  // namespace
+
+QString TMyRichEdit::Text() const { return FromDocument(document()->toRawText()); }
+
+QString TMyRichEdit::TextMid(int start, int length) const {
+  QTextCursor c(document());
+  c.setPosition(DocPos(std::max(start, 0)));
+  c.setPosition(DocPos(std::max(start, 0) + std::max(length, 0), true), QTextCursor::KeepAnchor);
+  return FromDocument(c.selectedText());
 }
 
 void TMyRichEdit::SetText(const QString& text) {
@@ -159,7 +162,7 @@ void TMyRichEdit::SetSel(int start, int length) {
   setTextCursor(c);
 }
 
-QString TMyRichEdit::SelText() const { return Text().mid(SelStart(), SelLength()); }
+QString TMyRichEdit::SelText() const { return TextMid(SelStart(), SelLength()); }
 
 void TMyRichEdit::InsertPlain(const QString& text) { textCursor().insertText(ToDocument(Entering(text))); }
 
@@ -171,9 +174,14 @@ void TMyRichEdit::ReplaceSel(const QString& text) {
 }
 
 int TMyRichEdit::LineStartFrom(int pos) const {
-  const QString t = Text();
-  const int cr = pos > 0 ? static_cast<int>(t.lastIndexOf(QLatin1Char('\r'), pos - 1)) : -1;
-  return cr < 0 ? 0 : std::min(cr + 2, static_cast<int>(t.size()));
+  // Text lines are the document's blocks; a position between CR and LF
+  // belongs to the next line's start.
+  pos = std::clamp(pos, 0, TextLength());
+  QTextBlock block = document()->findBlock(DocPos(pos));
+  int start = CtrlPos(block.position());
+  if (block.next().isValid() && pos > CtrlPos(block.position() + block.length() - 1))
+    start = CtrlPos(block.next().position());
+  return start;
 }
 
 // --- geometry --------------------------------------------------------------------
@@ -304,18 +312,22 @@ int TMyRichEdit::GetVScrollPos() const { return verticalScrollBar()->value(); }
 void TMyRichEdit::SetVScrollPos(int pos) { verticalScrollBar()->setValue(pos); }
 
 int TMyRichEdit::CaretLineStart(bool atCr) const {
-  const QString t = Text();
-  const int s = SelStart();
-  const int cr = s > 0 ? static_cast<int>(t.lastIndexOf(QLatin1Char('\r'), s - 1)) : -1;
-  if (cr < 0) return 0;
-  return atCr ? cr : std::min(cr + 2, static_cast<int>(t.size()));
+  const int start = LineStartFrom(SelStart());
+  if (start == 0) return 0;
+  return atCr ? start - 2 : start;
 }
 
 int TMyRichEdit::LineEndFrom(int pos, bool atCr) const {
-  const QString t = Text();
-  const int cr = static_cast<int>(t.indexOf(QLatin1Char('\r'), std::max(pos, 0)));
-  if (cr < 0) return static_cast<int>(t.size());
-  return atCr ? cr : std::min(cr + 2, static_cast<int>(t.size()));
+  pos = std::clamp(pos, 0, TextLength());
+  QTextBlock block = document()->findBlock(DocPos(pos));
+  int cr = CtrlPos(block.position() + block.length() - 1);
+  if (pos > cr && block.next().isValid()) {
+    // Between CR and LF: the next line's end.
+    block = block.next();
+    cr = CtrlPos(block.position() + block.length() - 1);
+  }
+  if (!block.next().isValid()) return TextLength();
+  return atCr ? cr : cr + 2;
 }
 
 int TMyRichEdit::CaretLineEnd(bool atCr) const { return LineEndFrom(SelStart(), atCr); }
@@ -406,12 +418,14 @@ void TMyRichEdit::RecolorAll() {
 }
 
 void TMyRichEdit::WidenToVisibleComment(int& start, int& end) {
-  const QString t = Text();
+  const int length = TextLength();
   const int first = FirstVisibleLine();
   const int visibleStart = std::max(LineIndex(first), 0);
   int visibleEnd = LineIndex(first + VisibleLineCount());
-  if (visibleEnd < 0) visibleEnd = static_cast<int>(t.size());
-  const int open = static_cast<int>(t.indexOf(QStringLiteral("{*"), visibleStart));
+  if (visibleEnd < 0) visibleEnd = length;
+  const int inView =
+      static_cast<int>(TextMid(visibleStart, visibleEnd - visibleStart).indexOf(QStringLiteral("{*")));
+  const int open = inView < 0 ? -1 : visibleStart + inView;
   if (open >= 0 && open + 2 <= visibleEnd) {
     // A block comment may have opened or closed: everything visible below
     // its start may change colour.
@@ -422,7 +436,7 @@ void TMyRichEdit::WidenToVisibleComment(int& start, int& end) {
   } else if (widenFrom_ >= 0) {
     // The comment start has just gone: recolour once more what it covered.
     start = std::min(start, widenFrom_);
-    end = std::max(end, std::min(widenTo_, static_cast<int>(t.size())));
+    end = std::max(end, std::min(widenTo_, length));
     widenFrom_ = widenTo_ = -1;
   }
 }
@@ -436,7 +450,7 @@ void TMyRichEdit::RecolorRange(int start, int end) {
   FunctionRanges.Clear();
   MisuseRanges.Clear();
   MisuseLines.Clear();
-  const QString part = Text().mid(start, end - start);
+  const QString part = TextMid(start, end - start);
   const MarkupColorRanges ranges = ScanMarkupColors(part.toStdU32String(), TestVersion, SwitchesOf(StrColor));
   QTextCursor c(document());
   c.beginEditBlock();
@@ -485,11 +499,9 @@ QColor TMyRichEdit::ColorAt(int pos) const {
 }
 
 void TMyRichEdit::ResetTypingFormat() {
-  if (textCursor().hasSelection()) return;
-  const QString t = Text();
-  if (t.isEmpty()) return;
-  const int s = SelStart();
-  const QChar before = s > 0 ? t[s - 1] : t[0];
+  if (textCursor().hasSelection() || document()->isEmpty()) return;
+  const int at = textCursor().position();
+  const QChar before = document()->characterAt(at > 0 ? at - 1 : 0);
   if (before == QLatin1Char(']') || before == QLatin1Char('}')) setCurrentCharFormat(QTextCharFormat());
 }
 

@@ -69,6 +69,8 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
 
   // --- text ----------------------------------------------------------------
   QString Text() const;
+  // length characters of the text from start.
+  QString TextMid(int start, int length) const;
   // Sets the whole text as a file load does: caret at the start, no undo
   // step, colours recoloured when colouring is on.
   void SetText(const QString& text);
