@@ -9,12 +9,15 @@
 //   `answer_pages=`; the pages as OUTDIR/001.png …
 #include <QDir>
 #include <QPageSize>
+#include <QPrinter>
 #include <cstdio>
 
 #include "Command.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 #include "testrun/worksheet/WorksheetPages.h"
+#include "testrun/worksheet/print/WorksheetPrinter.h"
 
 namespace {
 
@@ -61,14 +64,7 @@ int Flag01(pmdev::Args& args, const char* name, bool fallback) {
   return v;
 }
 
-int RunWorksheet(pmdev::Args& args) {
-  pm::LoadedTest state;
-  pm::WorksheetContext context;
-  context.converted.test = &state;
-  Prepare(args, context.converted);
-  const std::string outDir = args.at(1);
-  QDir().mkpath(QString::fromStdString(outDir));
-
+pm::PrintOptions ReadOptions(pmdev::Args& args) {
   pm::PrintOptions o;
   o.first = pmdev::IntArgument(args.get("from", "1"), "--from");
   o.last = pmdev::IntArgument(args.get("to", "9999"), "--to");
@@ -85,6 +81,17 @@ int RunWorksheet(pmdev::Args& args) {
   o.lineSpacing = pmdev::IntArgument(args.get("spacing", "100"), "--spacing");
   o.gap = pmdev::IntArgument(args.get("gap", "0"), "--gap");
   o.deleteReturns = args.has("delret");
+  return o;
+}
+
+int RunWorksheet(pmdev::Args& args) {
+  pm::LoadedTest state;
+  pm::WorksheetContext context;
+  context.converted.test = &state;
+  Prepare(args, context.converted);
+  const std::string outDir = args.at(1);
+  QDir().mkpath(QString::fromStdString(outDir));
+  const pm::PrintOptions o = ReadOptions(args);
 
   pm::PrinterPage printer;
   const int dpi = pmdev::IntArgument(args.get("dpi", "300"), "--dpi");
@@ -111,8 +118,34 @@ int RunWorksheet(pmdev::Args& args) {
   return 0;
 }
 
+// print TESTFILE OUT.pdf [the worksheet options] [--data DIR]: PrintTest to
+// the PDF printer; `pages=` pages printed, "印刷しました。" on standard error.
+int RunPrint(pmdev::Args& args) {
+  pm::LoadedTest state;
+  pm::WorksheetContext context;
+  context.converted.test = &state;
+  Prepare(args, context.converted);
+  const pm::PrintOptions o = ReadOptions(args);
+  pm::QtPrintTarget target(QString::fromUtf8(pm::kPdfPrinterName), QString::fromStdString(args.at(1)));
+  if (args.has("dpi")) target.Printer().setResolution(pmdev::IntArgument(args.get("dpi"), "--dpi"));
+  pm::WorksheetSource source;
+  source.testPath = args.at(0);
+  // The boxes go to standard error, as everywhere in this tool.
+  pm::MessageTestHook boxes;
+  const pm::PrintJobResult r = pm::PrintTest(o, target, source, context);
+  pmdev::WriteOutputLine(args, "pages=" + std::to_string(r.pagesPrinted));
+  for (const std::string& text : boxes.texts()) std::fprintf(stderr, "%s\n", text.c_str());
+  return r.printed ? 0 : 1;
+}
+
 }  // namespace
 
+PELMORA_DEV_COMMAND(
+    "print",
+    "print TESTFILE OUT.pdf [--from A] [--to B] [--random N --seed S] [--test C] [--answers C] "
+    "[--explain] [--underline 0|1] [--numbering 0|1] [--font PT] [--spacing P] [--gap G] [--delret] "
+    "[--dpi D] [--data DIR]",
+    "PrintTest to a PDF file", pmdev::AppKind::Gui, {"explain", "delret"}, RunPrint);
 PELMORA_DEV_COMMAND("converted", "converted TESTFILE --first I --count N [--seed S] [--data DIR]",
                     "LoadConvertedText: the converted lines of a text in test form", pmdev::AppKind::Core, {},
                     RunConverted);
