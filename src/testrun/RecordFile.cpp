@@ -220,20 +220,27 @@ AddRunResult AddRunRecordToLines(std::vector<std::string> lines, const std::stri
   lines.push_back(line);
   SortRecordLines(lines);
 
+  // Each line's time, date and whether it is the player's, read once.
+  struct Facts {
+    std::string time, date;
+    bool mine;
+  };
+  std::vector<Facts> facts;
+  facts.reserve(lines.size());
+  for (const std::string& l : lines)
+    facts.push_back({RecordLineTime(l), RecordLineDate(l), RecordLinePlayerName(l) == playerName});
+
   // The standing, judged on the full list before any trim: a faster line
   // trimmed away in this same update never makes a slower run a record.
   int rank = 0;
-  std::string lastTime;
   int best = -1;
   int bestRank = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string time = RecordLineTime(lines[i]);
-    if (i == 0 || time != lastTime) rank = static_cast<int>(i) + 1;
-    lastTime = time;
-    if (best < 0 && RecordLinePlayerName(lines[i]) == playerName) {
+  for (std::size_t i = 0; i < lines.size() && best < 0; ++i) {
+    if (i == 0 || facts[i].time != facts[i - 1].time) rank = static_cast<int>(i) + 1;
+    if (facts[i].mine) {
       best = static_cast<int>(i);
       bestRank = rank;
-      result.bestTime = time;
+      result.bestTime = facts[i].time;
     }
   }
   if (!lines.empty() && lines.front() == line) {
@@ -247,28 +254,20 @@ AddRunResult AddRunRecordToLines(std::vector<std::string> lines, const std::stri
   }
 
   // The file trim: the first N - 1 lines stay, from the N-th on only the
-  // lines of today.
-  const int kept = std::max(trims.allKept, 1);
-  for (int i = static_cast<int>(lines.size()) - 1; i >= kept - 1; --i) {
-    if (RecordLineDate(lines[i]) != today) lines.erase(lines.begin() + i);
-  }
-
-  // The player trim: the player's first K lines stay, of the further ones
-  // only those of today.
+  // lines of today. Then the player trim: the player's first K lines stay,
+  // of the further ones only those of today.
+  const std::size_t kept = static_cast<std::size_t>(std::max(trims.allKept, 1));
+  std::vector<bool> keep(lines.size(), true);
+  for (std::size_t i = kept - 1; i < lines.size(); ++i) keep[i] = facts[i].date == today;
   int count = 0;
-  int c = static_cast<int>(lines.size());
+  bool beyond = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (RecordLinePlayerName(lines[i]) != playerName) continue;
-    if (++count > trims.personalKept) {
-      c = static_cast<int>(i);
-      break;
-    }
+    if (!keep[i] || !facts[i].mine) continue;
+    if (!beyond && ++count > trims.personalKept) beyond = true;
+    if (beyond && facts[i].date != today) keep[i] = false;
   }
-  for (int i = static_cast<int>(lines.size()) - 1; i >= c; --i) {
-    if (RecordLinePlayerName(lines[i]) == playerName && RecordLineDate(lines[i]) != today)
-      lines.erase(lines.begin() + i);
-  }
-  result.lines = std::move(lines);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (keep[i]) result.lines.push_back(std::move(lines[i]));
   return result;
 }
 

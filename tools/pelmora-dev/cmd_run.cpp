@@ -1,0 +1,165 @@
+// run TEST.txt: runs a test in the main window (offscreen) with scripted
+// answers from standard input, one per line: the text typed before <Enter>,
+// optionally followed by a TAB and "+N" (milliseconds the clock moves on
+// before that <Enter>). An empty line is a bare <Enter>.
+//   --mode test|practice (default test), --player NAME (default "たろう"),
+//   --year Y --class C (default 1 and 1), --shuffle SEED (random order;
+//   default content order), --date yyyy/mm/dd --time hh:nn:ss (the end of
+//   the run), --data DIR (program folder; default a temporary one).
+// Prints after every <Enter> the position and the state bytes, and at the
+// end the record line and its standing.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <iostream>
+#include <random>
+
+#include "Command.h"
+#include "app/QuestionDisplay.h"
+#include "app/TForm1.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Cp932.h"
+#include "markup/TestLoader.h"
+#include "settings/SettingsFile.h"
+#include "testrun/RunSounds.h"
+#include "testrun/TFormRensyuuEnd.h"
+
+namespace {
+
+std::string StateBytes(const pm::TestRunState& run) {
+  std::string out;
+  for (std::uint8_t b : run.QuestionStates) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%s%.2X", out.empty() ? "" : " ", b);
+    out += hex;
+  }
+  return out;
+}
+
+int RunRun(pmdev::Args& args) {
+  const std::string testPath = QFileInfo(QString::fromStdString(args.at(0))).absoluteFilePath().toStdString();
+  QTemporaryDir temp;
+  std::string folder = args.get("data");
+  if (folder.empty()) {
+    folder = temp.path().toStdString();
+    QDir(temp.path()).mkpath("設定/環境設定");
+    const std::string settings = folder + "/設定/環境設定/ぺるもら環境設定.now";
+    pm::DataStore().MarkerCheckOff = true;
+    pm::WriteSettingsFile(settings,
+                          pm::IniText::FromBytes(pm::Utf8ToCp932(
+                              "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+    pm::DataStore().MarkerCheckOff = false;
+  }
+  pmdev::UseProgramFolderMarker(folder);
+
+  // Boxes and the practice-end window go to standard error.
+  pm::MessageTestHook boxes;
+  pm::TFormRensyuuEnd::ShowHook() = [](pm::TFormRensyuuEnd& w) {
+    std::cerr << "window " << w.windowTitle().toStdString() << ": " << w.Heading << " / " << w.Line2 << " / "
+              << w.Line3 << "\n";
+  };
+  pm::RunSoundRecorder sounds;
+
+  pm::StartOptions options;
+  options.programFolder = folder;
+  options.server = true;
+  pm::TForm1 form(options);
+  std::uint32_t tick = 1000;
+  const QDate date = args.has("date")
+                         ? QDate::fromString(QString::fromStdString(args.get("date")), "yyyy/MM/dd")
+                         : QDate(2026, 12, 14);
+  const QTime time = args.has("time")
+                         ? QTime::fromString(QString::fromStdString(args.get("time")), "HH:mm:ss")
+                         : QTime(10, 0, 0);
+  pm::TRunCourse& course = form.Course();
+  course.Host().tickCount = [&tick] { return tick; };
+  course.Host().now = [&] { return QDateTime(date, time); };
+  auto engine = std::make_shared<std::mt19937>(static_cast<unsigned>(args.getInt("shuffle", 0)));
+  course.Host().random = [engine](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*engine); };
+  form.Screen()->Display().random = course.Host().random;
+
+  form.show();
+  QApplication::processEvents();
+  pm::TMainScreen& s = *form.Screen();
+  const std::string player = args.get("player", "たろう");
+  s.btPlayer->setText(QString::fromStdString(player));
+  form.State().CurrentUser.Name = player;
+  form.State().CurrentUser.Gakunen = static_cast<int>(args.getInt("year", 1));
+  form.State().CurrentUser.Kumi = static_cast<int>(args.getInt("class", 1));
+  pm::LoadedTest& test = form.Test();
+  test.testPath = testPath;
+  if (!pm::LoadTest(test, pm::TestLoadSettings{})) {
+    for (const std::string& t : boxes.texts()) std::cerr << t << "\n";
+    return 1;
+  }
+  s.edTitle->setText(QString::fromStdString(test.title));
+  for (int n : test.offeredCounts) s.cobSyutudaisuu->addItem(QString::number(n));
+  s.cobSyutudaisuu->setCurrentIndex(test.questionCountIndex);
+  s.cbSyutudaiJun->setChecked(!args.has("shuffle"));
+  const int count = static_cast<int>(test.questionTable.size());
+  s.udKakuninStart->setMaximum(count);
+  s.udKakuninEnd->setMaximum(count);
+  s.udKakuninStart->setValue(1);
+  s.udKakuninEnd->setValue(count);
+
+  const bool practice = args.get("mode", "test") == "practice";
+  pm::TestRunState& run = form.Run();
+  if (practice) {
+    form.Mode().practiceMode = true;
+    pm::RunListRules rules;
+    rules.practiceMode = true;
+    rules.contentOrder = !args.has("shuffle");
+    rules.lastCountItem = true;
+    run.SetRangeAndShow(1, count, true, false, test.noAnswerFlags, rules, course.Host().random);
+    course.AnswerBoxState.Mode = 1;
+    s.Display().ShowQuestion(course.AnswerList, run.RunIndex, true, true);
+  } else {
+    course.ShowTestModeStart(false);
+  }
+
+  for (const std::string& raw : pmdev::ReadInputLines(args)) {
+    std::string answer = raw;
+    const std::size_t tab = raw.find('\t');
+    if (tab != std::string::npos) {
+      answer = raw.substr(0, tab);
+      const std::string step = raw.substr(tab + 1);
+      if (!step.empty() && step[0] == '+') tick += static_cast<std::uint32_t>(std::stoul(step.substr(1)));
+      course.tmTestTimer(true);
+    }
+    // Typing resets the wrong-answer colour, as the keyboard map does.
+    if (!answer.empty()) s.RunKeyDecision(pm::KeyDecision{{pm::KeyAction::AnswerColourNormal}, false}, 0, {});
+    s.memoAns->setReadOnly(false);
+    s.memoAns->setPlainText(QString::fromStdString(answer));
+    course.memoAnsKeyPress(Qt::Key_Return, QStringLiteral("\r"));
+    course.memoAnsKeyUp(Qt::Key_Return);
+    const int position = practice ? run.RunIndex : run.TestPosition;
+    pmdev::WriteOutputLine(args, "enter " + answer + " -> position " + std::to_string(position) + " states " +
+                                     StateBytes(run) + " clock " + course.ClockText);
+  }
+  const pm::RunEndResult& end = course.LastRunEnd;
+  if (!end.recordLine.empty()) {
+    static const char* const kStandings[] = {"not-written", "new-record", "personal-best", "neither"};
+    pmdev::WriteOutputLine(args, "record " + end.recordLine);
+    pmdev::WriteOutputLine(args, std::string("standing ") + kStandings[static_cast<int>(end.added.standing)]);
+  }
+  for (const std::string& t : boxes.texts()) std::cerr << "box: " << t << "\n";
+  pm::TFormRensyuuEnd::ShowHook() = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+PELMORA_DEV_COMMAND("run",
+                    "run TEST.txt [--mode test|practice] [--player P --year Y --class C] [--shuffle SEED] "
+                    "[--date D --time T] [--data DIR] < answers",
+                    "answers a test with scripted answers and prints the state bytes and the record line",
+                    pmdev::AppKind::Gui, {}, RunRun);
