@@ -109,6 +109,16 @@ void BaseballGame::StepBall() {
           endProcessed = true;
         } else {
           homeRunUnderWay = true;
+          // The ball went over the fielder at the fence: the runners who
+          // waited for the catch go round now.
+          for (int s = 0; s < 2; ++s) {
+            if (tagUpState[s] == 0) continue;
+            int spots = basesToAdvance;
+            if (s == 1 && spots >= 3 && !bases[0]) --spots;
+            if (s == 0 && spots >= 3) spots -= (!bases[0] ? 1 : 0) + (!bases[1] ? 1 : 0);
+            SendRunner(s == 0 ? kRunnerThird : kRunnerSecond, spots, false);
+            tagUpState[s] = 0;
+          }
           BaseballActor& c = actors[kCatcher];
           if (c.action != acNone) {
             c.action = acNone;

@@ -473,16 +473,6 @@ void BaseballGame::StepCatching(int index, BaseballActor& a) {
         a.jumpPhase = 3;
         a.action = acNone;
         a.done = true;
-        // The ball went over: the runners who waited on a caught fly go on.
-        for (int s = 0; s < 2; ++s) {
-          if (tagUpState[s] != 1) continue;
-          int runner = s == 0 ? kRunnerThird : kRunnerSecond;
-          int spots = basesToAdvance;
-          if (s == 1 && spots >= 3 && !bases[0]) --spots;
-          if (s == 0 && spots >= 3) spots -= (!bases[0] ? 1 : 0) + (!bases[1] ? 1 : 0);
-          SendRunner(runner, spots, false);
-          tagUpState[s] = 0;
-        }
       }
     }
     UpdateActorFacing(index);
@@ -718,7 +708,7 @@ void BaseballGame::MisplayBall(int index, BaseballActor& a) {
 void BaseballGame::StepThrowing(int index, BaseballActor& a) {
   const bool running = endGameCountdown == -1;
   if (a.counter == 0 && running) {
-    if (walkOff || celebration) {
+    if (celebration || !GameRunning()) {
       a.action = acNone;
       a.standing = true;
       if (actors[kCatcher].action == acCatching) actors[kCatcher].action = acNone;

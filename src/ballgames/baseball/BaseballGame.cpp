@@ -328,6 +328,8 @@ void BaseballGame::NextPlateAppearance() {
   }
   if (!wasFoul) ++batterCounter[batting];
   lastPlayFoul = wasFoul;
+  // A celebration that did not end the game (the runs fell short) is over.
+  celebration = false;
   SetUpAtBat();
 }
 

@@ -148,6 +148,39 @@ TEST(BaseballFielding, AFenceCatchSendsTheRunnerFromSecondOnlyWhenItFails) {
   }
 }
 
+TEST(BaseballFielding, AWalkOffHomeRunOverTheFenceCatcherBringsTheWaitingRunnerHome) {
+  Play p;
+  BaseballGame& g = p.s.game;
+  g.Start(5, false);
+  g.opening = false;
+  g.batting = 1;
+  g.fielding = 0;
+  g.runs = {2, 1};
+  g.cells[0] = {2, 1};
+  g.cells[8] = {0, -1};
+  g.outs = 1;
+  g.bases = {false, true, false};
+  g.runnerSprites = {2, 4, 6};
+  g.SetUpAtBat();
+  g.currentPower = 10;
+  g.ownChoice = 5;
+  g.computerChoice = 5;
+  g.ball.position = {320, 500};
+  g.ball.holder = kBallThrown;
+  g.swingStep = 5;
+  p.Contact({0, 0, 1, 0, 1, 1});  // trailing: b drawn first; the catch at j1 fails
+  ASSERT_EQ(g.fenceCatcher, kCentreFielder);
+  ASSERT_FALSE(g.fenceCatchSucceeds);
+  ASSERT_EQ(g.tagUpState[1], 1);
+  for (int t = 0; t < 3000 && !g.finished; ++t) g.Step();
+  EXPECT_TRUE(g.finished);
+  EXPECT_EQ(g.winner, 1);
+  EXPECT_EQ(g.runs[1], 3);
+  EXPECT_EQ(g.cells[8][1], 2);
+  ASSERT_EQ(p.s.host.codes.size(), 1u);
+  EXPECT_EQ(p.s.host.codes[0], 0x2007 + 0x0500);
+}
+
 TEST(BaseballFielding, AGrounderToThePitcherRollsAtTenUntilTouched) {
   Play p;
   p.SetUp(0, {}, 5, 1, 9);
