@@ -417,7 +417,7 @@ void TMyRichEdit::RecolorAll() {
   Unmute();
 }
 
-void TMyRichEdit::WidenToVisibleComment(int& start, int& end) {
+bool TMyRichEdit::WidenToVisibleComment(int& start, int& end) {
   const int length = TextLength();
   const int first = FirstVisibleLine();
   const int visibleStart = std::max(LineIndex(first), 0);
@@ -431,25 +431,21 @@ void TMyRichEdit::WidenToVisibleComment(int& start, int& end) {
     // its start may change colour.
     widenFrom_ = open;
     widenTo_ = visibleEnd;
-    start = std::min(start, open);
-    end = std::max(end, visibleEnd);
-  } else if (widenFrom_ >= 0) {
-    // The comment start has just gone: recolour once more what it covered.
-    start = std::min(start, widenFrom_);
-    end = std::max(end, std::min(widenTo_, length));
-    widenFrom_ = widenTo_ = -1;
+    start = open;
+    end = visibleEnd;
+    return true;
   }
+  if (widenFrom_ >= 0) {
+    // The comment start has just gone: recolour once more what it covered.
+    start = widenFrom_;
+    end = std::min(widenTo_, length);
+    widenFrom_ = widenTo_ = -1;
+    return start < end;
+  }
+  return false;
 }
 
-void TMyRichEdit::RecolorRange(int start, int end) {
-  if (!ShowStrColor || SelLength() > 0 || start == end) return;
-  Mute();
-  WidenToVisibleComment(start, end);
-  SaveCaretState();
-  AnswerRanges.Clear();
-  FunctionRanges.Clear();
-  MisuseRanges.Clear();
-  MisuseLines.Clear();
+void TMyRichEdit::RecolorSpan(int start, int end) {
   const QString part = TextMid(start, end - start);
   const MarkupColorRanges ranges = ScanMarkupColors(part.toStdU32String(), TestVersion, SwitchesOf(StrColor));
   QTextCursor c(document());
@@ -459,6 +455,27 @@ void TMyRichEdit::RecolorRange(int start, int end) {
   c.setCharFormat(QTextCharFormat());
   ApplyMarkupColors(start, ranges);
   c.endEditBlock();
+}
+
+void TMyRichEdit::RecolorRange(int start, int end) {
+  if (!ShowStrColor || SelLength() > 0 || start == end) return;
+  Mute();
+  int wideStart = 0;
+  int wideEnd = 0;
+  const bool widened = WidenToVisibleComment(wideStart, wideEnd);
+  SaveCaretState();
+  AnswerRanges.Clear();
+  FunctionRanges.Clear();
+  MisuseRanges.Clear();
+  MisuseLines.Clear();
+  if (widened && wideStart <= end && start <= wideEnd) {
+    RecolorSpan(std::min(start, wideStart), std::max(end, wideEnd));
+  } else {
+    // The range out of view (the caret line scrolled away) is coloured on
+    // its own rather than with all the lines between.
+    RecolorSpan(start, end);
+    if (widened) RecolorSpan(wideStart, wideEnd);
+  }
   RestoreCaretState(false);
   Unmute();
 }

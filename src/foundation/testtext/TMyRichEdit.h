@@ -111,8 +111,10 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   void RestoreView(bool withLength);
   // Number of whole text lines that fit in the formatting rectangle.
   int VisibleLineCount() const;
-  // The position of the "{*" that the next range recolouring widens to.
-  void WidenToVisibleComment(int& start, int& end);
+  // The visible range from a visible "{*" (remembered, and given once more
+  // after the "{*" has gone), which a range recolouring adds; false when
+  // there is none.
+  bool WidenToVisibleComment(int& start, int& end);
 
   // --- colouring -------------------------------------------------------------
   void RecolorAll();
@@ -215,6 +217,7 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   int DisplayLineOfDoc(int docPos) const;
   // Top (document coordinates) and height of every display line.
   std::vector<std::pair<int, int>> DisplayLineGeometry() const;
+  void RecolorSpan(int start, int end);
   void ApplyMarkupColors(int offset, const MarkupColorRanges& ranges);
   void ResetTypingFormat();
   void KeyUpWork();
