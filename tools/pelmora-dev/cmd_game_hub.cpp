@@ -16,6 +16,7 @@
 #include "games/hub/GameWindows.h"
 #include "games/hub/TFormGame.h"
 #include "games/hub/TFormJusinFNSelect.h"
+#include "games/penalty/TFormPK.h"
 
 namespace pmdev {
 
@@ -55,6 +56,8 @@ int RunHub(pmdev::Args& args) {
   const QString data = QString::fromStdString(args.get("data"));
   if (!data.isEmpty()) pm::MediaFolders().overrides = QDir(data).filePath("画像と音声").toStdString();
   pmdev::DevHubHost host(data);
+  // Every quick game built so far; the others leave the hub with 2.
+  RegisterPenaltyKick();
   TFormGame hub(host);
   GameHubRequest request;
   request.MatchLabel = args.get("label", "リーグ戦");
