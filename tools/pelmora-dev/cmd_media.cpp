@@ -1,0 +1,202 @@
+// Pictures and sounds from the command line:
+//   qmedia TESTFILE N [--data DIR] [--mode check|practice|test] [--lock] [--out PNG]
+//     the question's picture and sound as the main screen takes them
+//   override picture FILE RESOURCE [--data DIR] [--out PNG]
+//   override sound FILE RESOURCE [--data DIR]
+//     which picture or sound a file of "画像と音声" or the built-in one gives
+//   bgm next FOLDER [--ext mp3,wav] [--count N] [--random] [--seed S]
+//     the next BGM files in play order
+//   play FILE
+//     plays a sound file to its end on a media player
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "Command.h"
+#include "app/MainFormLayout.h"
+#include "app/MainScreen.h"
+#include "app/QuestionDisplay.h"
+#include "app/ScreenPictures.h"
+#include "foundation/controls/MyGauge.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/sound/BuiltinMedia.h"
+#include "foundation/sound/EffectSound.h"
+#include "foundation/sound/MediaPlayer.h"
+#include "foundation/sound/PicturesAndSounds.h"
+#include "markup/LoadedTest.h"
+#include "markup/TestLoader.h"
+#include "settings/DataPaths.h"
+#include "settings/SettingsValues.h"
+#include "testrun/RunState.h"
+
+namespace {
+
+using namespace pm;
+
+std::string Rect(const QRect& r) {
+  if (!r.isValid()) return "none";
+  return "(" + std::to_string(r.left()) + "," + std::to_string(r.top()) + ")-(" +
+         std::to_string(r.right() + 1) + "," + std::to_string(r.bottom() + 1) + ")";
+}
+
+int RunQMedia(pmdev::Args& args) {
+  DataStore().MarkerCheckOff = true;
+  MessageTestHook messages;
+  SettingsValues settings;
+  DataPaths paths = DataPaths::ForProgramFolder(args.get("data", "/nonexistent-program-folder"));
+  LoadedTest test;
+  TestRunState run;
+  ScreenModeState mode;
+  MainScreenHost host;
+  host.settings = &settings;
+  host.paths = &paths;
+  host.test = &test;
+  host.run = &run;
+  host.mode = &mode;
+  TMainScreen screen(host);
+  ScreenFacts facts;
+  facts.screenWidth = 1024;
+  facts.screenHeight = 768;
+  facts.taskbarHeight = 30;
+  ReadTaskbarMetrics(screen, facts);
+  LayoutMainForm(screen);
+  screen.cbPicLock->setChecked(args.has("lock"));
+
+  test.testPath = QFileInfo(QString::fromStdString(args.at(0))).absoluteFilePath().toStdString();
+  TestLoadSettings load;
+  load.materialFolder = paths.MaterialsFolder;
+  if (!LoadTest(test, load)) {
+    for (const std::string& text : messages.texts()) std::cerr << text << "\n";
+    return 1;
+  }
+  const int n = std::atoi(args.at(1).c_str()) - 1;
+  if (n < 0 || n >= static_cast<int>(test.questionTable.size())) throw pmdev::UsageError("no such question");
+  const std::string m = args.get("mode", "practice");
+  mode.checkMode = m == "check";
+  mode.practiceMode = m == "practice";
+  RunListRules rules;
+  rules.practiceMode = mode.practiceMode;
+  rules.contentOrder = true;
+  const int last = static_cast<int>(test.questionTable.size()) - 1;
+  run.BuildRunQuestionList(0, last, test.noAnswerFlags, rules, [](int) { return 0; });
+  screen.MyGauge1->ValueMax = last + 1;
+  screen.MyGauge1->SetValueRangeMax(last + 1);
+  screen.Display().random = [](int) { return 0; };
+  std::vector<std::string> answers;
+  const bool hide = !mode.checkMode;
+  const bool shown = screen.Display().ShowQuestion(answers, n, true, hide);
+  const TQuestionDisplay& d = screen.Display();
+  std::cout << "shown=" << (shown ? 1 : 0) << "\n";
+  std::cout << "picture=" << d.PictureNames[0] << " rect=" << Rect(d.PictureRects[0]) << "\n";
+  std::cout << "explanation-picture=" << d.PictureNames[1] << " rect=" << Rect(d.PictureRects[1]) << "\n";
+  std::cout << "error=" << d.MediaErrorText << "\n";
+  std::cout << "sound=" << d.QuestionSoundFile << " path=" << d.QuestionSoundPath
+            << " auto=" << d.SoundAutoPlay << " repeat=" << d.SoundRepeat << " player=" << d.SoundUsePlayer
+            << " starts=" << (d.SoundStarted ? 1 : 0) << "\n";
+  if (args.has("out")) screen.Image1Picture().save(QString::fromStdString(args.get("out")));
+  return 0;
+}
+
+int RunOverride(pmdev::Args& args) {
+  const std::string kind = args.at(0);
+  const std::string file = args.at(1);
+  const std::string resource = args.at(2);
+  AddBuiltinPictureProvider("main", [](const std::string& name) { return BuiltinPicture(name); });
+  if (args.has("data"))
+    MediaFolders().overrides = DataPaths::ForProgramFolder(args.get("data")).PicturesSoundsFolder;
+  const std::string path = OverridePath(file);
+  if (kind == "picture") {
+    QImage image = LoadPictureOrResource(path, resource, false);
+    QImage fromFile(QString::fromStdString(path));
+    const bool builtin = !BuiltinPictureResource(resource).isNull();
+    std::string source = "placeholder";
+    if (!path.empty() && QFileInfo::exists(QString::fromStdString(path)) && image.size() == fromFile.size() &&
+        !fromFile.isNull() && image == fromFile.convertToFormat(image.format()))
+      source = "file " + path;
+    else if (builtin)
+      source = "builtin " + resource;
+    std::cout << "source=" << source << " size=" << image.width() << "x" << image.height() << "\n";
+    if (args.has("out")) image.save(QString::fromStdString(args.get("out")));
+    return 0;
+  }
+  if (kind == "sound") {
+    EffectSoundTestHook sounds;
+    PlaySoundOrResource(file, resource, nullptr, SndAsync);
+    if (sounds.records().empty()) {
+      std::cout << "source=none\n";
+      return 0;
+    }
+    const std::string& s = sounds.records().front().source;
+    std::cout << "source=" << (s.rfind("res:", 0) == 0 ? "builtin " + s.substr(4) : "file " + s) << "\n";
+    return 0;
+  }
+  throw pmdev::UsageError("override picture|sound FILE RESOURCE");
+}
+
+int RunBgm(pmdev::Args& args) {
+  if (args.at(0) != "next") throw pmdev::UsageError("bgm next FOLDER");
+  BgmPlayOrder order;
+  order.BgmRandom = args.has("random");
+  std::mt19937 engine(static_cast<unsigned>(args.getInt("seed", 1)));
+  order.shuffle = [&engine](std::vector<int>& v) { std::shuffle(v.begin(), v.end(), engine); };
+  MediaPlayerTestHook players;  // a BGM player that stands open, to see it closed
+  auto player = CreateMediaPlayer();
+  const std::string folder = args.at(1);
+  const int count = static_cast<int>(args.getInt("count", 1));
+  for (int i = 0; i < count; ++i) {
+    const std::string next = PlayNextBgm(order, folder, args.get("ext", "mp3,wav"), player.get());
+    if (next.empty()) {
+      std::cout << "(none) player=closed\n";
+      return 0;
+    }
+    std::cout << next << "\n";
+  }
+  return 0;
+}
+
+int RunPlay(pmdev::Args& args) {
+  const std::string path = args.at(0);
+  const bool device = SoundDeviceAvailable();
+  if (!device) std::cout << "no sound device: the sound is timed silently\n";
+  auto player = CreateMediaPlayer();
+  player->FileName = path;
+  if (!player->Open()) {
+    std::cout << "cannot play: " << player->Error() << "\n";
+    return device ? 1 : 0;
+  }
+  std::cout << "length=" << player->Length() << "ms\n";
+  QEventLoop loop;
+  player->OnNotify = [&](MediaPlayer& p, MediaNotifyValue) {
+    if (p.Mode() != MediaMode::Playing) loop.quit();
+  };
+  QElapsedTimer timer;
+  timer.start();
+  player->Play();
+  QTimer::singleShot(static_cast<int>(player->Length()) + 5000, &loop, &QEventLoop::quit);
+  loop.exec();
+  std::cout << "ended after " << (timer.elapsed() >= player->Length() ? "its length" : "less than its length")
+            << " position=" << player->Position() << "ms\n";
+  return 0;
+}
+
+}  // namespace
+
+PELMORA_DEV_COMMAND("qmedia",
+                    "qmedia TESTFILE N [--data DIR] [--mode check|practice|test] [--lock] [--out PNG]",
+                    "the picture and sound of question N as the main screen takes them", pmdev::AppKind::Gui,
+                    {"lock"}, RunQMedia);
+PELMORA_DEV_COMMAND("override", "override picture|sound FILE RESOURCE [--data DIR] [--out PNG]",
+                    "which file of 画像と音声 or built-in picture or sound is used", pmdev::AppKind::Gui, {},
+                    RunOverride);
+PELMORA_DEV_COMMAND("bgm", "bgm next FOLDER [--ext mp3,wav] [--count N] [--random] [--seed S]",
+                    "the next BGM files of a folder in play order", pmdev::AppKind::Core, {"random"}, RunBgm);
+PELMORA_DEV_COMMAND("play", "play FILE", "plays a sound file to its end (silently without a sound device)",
+                    pmdev::AppKind::Gui, {}, RunPlay);
