@@ -435,4 +435,23 @@ void RegisterPenaltyKick() {
       });
 }
 
+OneKickResult PlayOneKick(TFormGame& hub, int side, int ownPicture, int oppPicture, int left,
+                          QWidget* owner) {
+  PKOptions options;
+  options.oneKick = true;
+  options.kickingSide = options.yesSide = side;
+  options.ownPicture = ownPicture;
+  options.oppPicture = oppPicture;
+  options.characters = static_cast<int>(hub.imlAnime.size() / 2);
+  TFormPK window(hub, options, owner);
+  window.setWindowTitle("ＰＫ");
+  window.move(left, window.y());
+  OneKickResult r;
+  r.yes = window.exec() == kModalYes;
+  r.KickDir = window.Model().KickDir;
+  r.AimedDir = window.Model().AimedDir;
+  r.KeeperDir = window.Model().KeeperDir;
+  return r;
+}
+
 }  // namespace pm::games

@@ -72,4 +72,16 @@ class TFormPK : public QDialog {
 // Makes the penalty kick the hub's game 1.
 void RegisterPenaltyKick();
 
+// The single penalty of a soccer match: the window with the caption "ＰＫ",
+// `side` kicking (0 the player's team; that side's goal is Yes), the players
+// `ownPicture` and `oppPicture` of the sheets, its left edge at `left`.
+struct OneKickResult {
+  bool yes = false;  // the kicking side scored
+  int KickDir = 0;   // where the ball went (after a deflection)
+  int AimedDir = 0;  // where it was aimed
+  int KeeperDir = 0;
+};
+OneKickResult PlayOneKick(TFormGame& hub, int side, int ownPicture, int oppPicture, int left,
+                          QWidget* owner = nullptr);
+
 }  // namespace pm::games

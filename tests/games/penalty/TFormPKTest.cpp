@@ -162,3 +162,36 @@ TEST(TFormPK, TheHubPlaysItAsGameOne) {
   EXPECT_EQ(hub.Hub.ResultCode, 0x1001);
   EXPECT_EQ(host.records.results.size(), 1u);
 }
+
+TEST(TFormPK, OneKickForSoccer) {
+  PKFixture f;
+  f.hub.Hub.MyPicturePath.clear();
+  OneKickResult r;
+  bool ticked = false;
+  WhenReady(
+      &f.hub,
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* pk = qobject_cast<TFormPK*>(w); pk && pk->isVisible()) return true;
+        return false;
+      },
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* pk = qobject_cast<TFormPK*>(w); pk && pk->isVisible()) {
+            EXPECT_EQ(pk->windowTitle(), "ＰＫ");
+            EXPECT_EQ(pk->Model().Order[0], std::vector<int>{4});
+            EXPECT_EQ(pk->Model().Order[1], std::vector<int>{2});
+            // The player dives where the kick was drawn to go.
+            QTest::keyClick(pk, Qt::Key_1);  // dropped: pending at the set-up
+            pk->Model().ChooseDirection(pk->Model().KickDir);
+            for (int t = 0; t < 500 && pk->isVisible(); ++t) pk->Timer1Timer();
+            ticked = true;
+          }
+      });
+  r = PlayOneKick(f.hub, 1, 4, 2, 30);
+  EXPECT_TRUE(ticked);
+  EXPECT_EQ(r.KeeperDir, r.AimedDir);
+  // Saved unless the ball slipped off the keeper's hands.
+  EXPECT_EQ(r.yes, r.KickDir != r.KeeperDir);
+  EXPECT_TRUE(f.host.records.results.empty());
+}
