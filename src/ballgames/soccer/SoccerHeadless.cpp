@@ -1,6 +1,7 @@
 #include "ballgames/soccer/SoccerHeadless.h"
 
 #include "ballgames/soccer/SoccerHubHost.h"
+#include "ballgames/soccer/SoccerPenalty.h"
 #include "games/GameDraws.h"
 #include "games/GameHubState.h"
 
@@ -16,7 +17,8 @@ HeadlessMatchResult RunHeadlessMatch(const HeadlessMatchOptions& options) {
   hub.DrawCount = 0;
   SoccerHubHost host(hub);
   host.onPlayStart = [&](const std::string& tag) { result.contestTag = tag; };
-  SoccerMatch match([&](int n) { return draws.GameRandom(n); }, &host);
+  HeadlessPenaltyKick penalty(draws, hub);
+  SoccerMatch match([&](int n) { return draws.GameRandom(n); }, &host, &penalty);
   match.ControlMode = 3;
   match.SoundOn = 1;
   match.CheersOn = 1;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "SoccerTestSupport.h"
+#include "ballgames/soccer/SoccerPenalty.h"
+#include "games/GameDraws.h"
+#include "games/GameHubState.h"
 
 using namespace soccertest;
 
@@ -464,6 +467,34 @@ TEST(SoccerShotChance, ByDistanceKeeperDelayAndSetPiece) {
     m.UpdateShotChance(c.team);
     EXPECT_EQ(m.ShotChance[c.team], c.want) << c.team << " " << c.ballX;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Headless, the penalty-kick game decides the kick in its one-kick mode.
+TEST(SoccerPenalty, TheOneKickGameDecidesHeadless) {
+  int goals = 0;
+  for (std::uint32_t seed = 1; seed <= 12; ++seed)
+    for (int team : {0, 1}) {
+      pm::games::GameHubState hub;
+      pm::games::SeededGenerators generators(seed);
+      pm::games::GameDraws draws(hub, generators);
+      draws.SetRandomBlock(60);
+      HeadlessPenaltyKick pk(draws, hub);
+      std::uint64_t before = hub.DrawCount;
+      PenaltyOutcome o = pk.Resolve(team);
+      EXPECT_GT(hub.DrawCount, before);  // it draws from the match's source
+      EXPECT_GE(o.row, -1);
+      EXPECT_LE(o.row, 1);
+      EXPECT_GE(o.dive, -1);
+      EXPECT_LE(o.dive, 1);
+      EXPECT_EQ(o.goal, o.row != o.dive);
+      goals += o.goal ? 1 : 0;
+    }
+  EXPECT_GT(goals, 0);
+  EXPECT_LT(goals, 24);
 }
 
 }  // namespace

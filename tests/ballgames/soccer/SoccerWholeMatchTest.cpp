@@ -27,7 +27,8 @@ void CheckResult(const HeadlessMatchResult& r, int timeOption, std::uint32_t see
   EXPECT_EQ(r.digits.size(), 128u);
   if (timeOption == 2) EXPECT_EQ(g0 + g1, 1);
   if (std::getenv("SOCCER_SUMMARY"))
-    std::printf("seed %u time %d score %d-%d ticks %lld\n", seed, timeOption, g0, g1, r.ticks);
+    std::printf("seed %u time %d score %d-%d ticks %lld penalties %d free kicks %d\n", seed, timeOption, g0,
+                g1, r.ticks, r.stats[0][4] + r.stats[1][4], r.stats[0][2] + r.stats[1][2]);
 }
 
 TEST(SoccerWholeMatch, SecondHalfMatchesOfFiftySeedsEnd) {
