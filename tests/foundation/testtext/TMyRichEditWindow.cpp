@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QShortcut>
 #include <QTest>
@@ -280,6 +281,25 @@ class TMyRichEditTest : public QObject {
     edit_->UndoStep();
     QCOMPARE(edit_->Text(), QStringLiteral("[a]"));
     Format(0, true, kAnswer);
+  }
+
+  void aCompositionIsOneUndoStepAndRecoloursWhenItEnds() {
+    edit_->SetText(QStringLiteral("ab"));
+    edit_->ResetUndo();
+    edit_->SetSel(2);
+    QTest::keyClicks(edit_, QStringLiteral("c"));
+    QInputMethodEvent start(QStringLiteral("か"), {});
+    QApplication::sendEvent(edit_, &start);
+    QVERIFY(edit_->Composing());
+    QCOMPARE(edit_->Undo().UndoNewest(), 1LL);  // "abc" recorded as the composition starts
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("[漢]한"));
+    QApplication::sendEvent(edit_, &commit);
+    QVERIFY(!edit_->Composing());
+    QCOMPARE(edit_->Text(), QString::fromUtf8("abc[漢]?"));
+    Format(3, true, kAnswer);
+    edit_->UndoStep();
+    QCOMPARE(edit_->Text(), QStringLiteral("abc"));
   }
 
   void aClickWithoutChangeRefreshesTheCurrentSnapshot() {
