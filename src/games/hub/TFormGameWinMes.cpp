@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "games/GameDraws.h"
@@ -113,6 +114,11 @@ void TFormGameWinMes::PrepareWinMesSprites() {
 
 void TFormGameWinMes::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (QScreen* s = screen()) {
+    const QRect area = s->geometry();
+    move(area.left() + (area.width() - frameGeometry().width()) / 2,
+         area.top() + (area.height() - frameGeometry().height()) / 2);
+  }
   PrepareWinMesSprites();
   const QString face = hub_.Host().MainFontFace();
   setFont(FontOf(face, 9));
