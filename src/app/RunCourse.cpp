@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/MainFormLayout.h"
 #include "app/MainScreen.h"
 #include "app/MainState.h"
 #include "app/QuestionDisplay.h"
@@ -104,6 +105,12 @@ TRunCourse::TRunCourse(RunCourseHost host, QObject* parent) : QObject(parent), h
     boxNotice_->hide();
   }
   ClockText = "00:00.0";
+  if (host_.screen) {
+    // The filters of the ranking combo refill it.
+    TMainScreen* screen = host_.screen;
+    connect(screen->cobKirokuGakunen, &QComboBox::currentIndexChanged, this, [this] { FillRankingCombo(); });
+    connect(screen->cobKirokuKumi, &QComboBox::currentIndexChanged, this, [this] { FillRankingCombo(); });
+  }
 }
 
 TRunCourse::~TRunCourse() = default;
@@ -604,6 +611,9 @@ void TRunCourse::ShowTestModeStart(bool keepOrder) {
   TestRunState& run = *host_.run;
   LoadedTest& test = *host_.test;
   const SettingsValues& s = host_.state->Settings;
+  // The question area is laid out again first, so that the start screen is
+  // drawn on pictures of the new size.
+  if (!keepOrder) ResizeQuestionArea(screen);
   // 1. Sounds and timers.
   StopRunSound();
   if (host_.mode && host_.mode->bannerRunning) {

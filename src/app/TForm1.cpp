@@ -286,6 +286,8 @@ void TForm1::FormShow() {
     // The window frame is known only now that the window is shown: lay the
     // window out again for the screen's work area.
     if (screen_) ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
+    // No test yet: the clock strip asks for a player and a test.
+    if (test_.testPath.empty()) course_->DrawSelectPrompt();
     // The main window has taken over: the start splash goes.
     if (SplashWindow) SplashWindow->ReleaseSoon();
   }
