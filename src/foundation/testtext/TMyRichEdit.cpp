@@ -641,7 +641,6 @@ void TMyRichEdit::inputMethodEvent(QInputMethodEvent* e) {
     PushUndo(UndoChangeKind::InputMethod);
     recolorFlag_ = numberingFlag_ = true;
     ResetTypingFormat();
-    firstImeKey_ = false;
   }
   composing_ = preedit;
   // The clause being converted shows black on aqua.

@@ -232,7 +232,6 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   int muted_ = 0;
   bool recolorFlag_ = false;
   bool numberingFlag_ = false;
-  bool firstImeKey_ = true;
   bool composing_ = false;
   int lastVAction_ = 0;
   int lastHAction_ = 0;
