@@ -88,10 +88,16 @@ void BaseballGame::SetAutomatic(bool on) {
     if (batting == 1) tagUpFlags[1] = ChooseTagUp(1);
     pendingChoice = static_cast<std::uint8_t>(ChooseCourse(1));
   } else {
-    const BaseballActor& pitcher = actors[kPitcher];
+    BaseballActor& pitcher = actors[kPitcher];
     bool windUpBegun = pitcher.action == acPitching && pitcher.counter > 10;
-    if (ball.holder == kPitcher && swingStep < 3 && !windUpBegun && ownChoice == kUnsetCell) {
+    if (ball.holder == kPitcher && swingStep < 3 && !windUpBegun) {
+      // The player chooses now; a pitch not yet wound up waits for him.
       ownChoice = pendingChoice = computerChoice = kUnsetCell;
+      gridPhase = 0;
+      if (pitcher.action == acPitching) {
+        pitcher.action = acNone;
+        pitcher.counter = 0;
+      }
     }
   }
   if (hub_->ManualPlay != 0) hub_->ManualPlay = on ? 0 : 1;

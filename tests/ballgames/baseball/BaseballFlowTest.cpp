@@ -298,6 +298,31 @@ TEST(BaseballFlow, ThePitchWaitsForTheOwnChoice) {
   EXPECT_EQ(g.actors[kPitcher].action, acPitching);
 }
 
+TEST(BaseballFlow, AutomaticPlayTurnedOffBeforeTheWindUpLetsThePlayerChoose) {
+  for (int ticks : {3, 13}) {
+    SCOPED_TRACE(ticks);
+    ScriptedGame s;
+    BaseballGame& g = s.game;
+    s.draws.plainAfter = 4;
+    g.Start(0, true);
+    for (int i = 0; i < 41; ++i) g.Step();
+    for (int i = 0; i < ticks; ++i) g.Step();
+    ASSERT_EQ(g.actors[kPitcher].action, acPitching);
+    bool woundUp = g.actors[kPitcher].counter > 10;
+    g.SetAutomatic(false);
+    if (woundUp) {
+      EXPECT_NE(g.ownChoice, kUnsetCell);
+      EXPECT_EQ(g.actors[kPitcher].action, acPitching);
+    } else {
+      EXPECT_EQ(g.ownChoice, kUnsetCell);
+      EXPECT_EQ(g.pendingChoice, kUnsetCell);
+      for (int i = 0; i < 30; ++i) g.Step();
+      EXPECT_NE(g.actors[kPitcher].action, acPitching);
+      EXPECT_EQ(g.ball.holder, kPitcher);
+    }
+  }
+}
+
 TEST(BaseballFlow, InAutomaticPlayTheCellsOfThePlayerAreIgnored) {
   ScriptedGame s;
   BaseballGame& g = s.game;
