@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include "app/MainFormLayout.h"
@@ -62,6 +63,9 @@ class MainWindowActions : public MainScreenActions {
             HelpContextId({.activeWindow = "TForm1",
                            .checkOrPracticeMode = form_.State().CheckMode || form_.State().PracticeMode}),
             form_.State().ServerFlag);
+        break;
+      case KeyAction::TestChoice:
+        form_.TestChoice().btMondaiSentakuClick();
         break;
       case KeyAction::BackToTestStart:
         form_.Course().ShowTestModeStart(false);
@@ -188,6 +192,9 @@ void TForm1::FormCreate(const StartOptions& options) {
   course.pauseBgmForRun = [this] { media_->PauseResumeBgm(MediaMode::Playing); };
   course.resumeBgm = [this] { media_->PauseResumeBgm(MediaMode::Stopped); };
   course_ = new TRunCourse(course, this);
+
+  choice_ = std::make_unique<TTestChoice>(*this);
+  connect(screen_->btMondaiSentaku, &QPushButton::clicked, this, [this] { choice_->btMondaiSentakuClick(); });
 
   // The media of the main window; the run's sounds go through the media
   // layer (unless a test records them).

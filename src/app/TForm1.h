@@ -14,6 +14,7 @@
 #include "app/MainState.h"
 #include "app/QuestionMedia.h"
 #include "app/RunCourse.h"
+#include "app/TestChoice.h"
 #include "app/neighbours/Neighbours.h"
 #include "foundation/services/KeyboardInfo.h"
 #include "foundation/services/WebPages.h"
@@ -101,6 +102,8 @@ class TForm1 : public QMainWindow {
   // The course of a run: the answer box, the clock strip, the end of a run
   // and the ranking combo.
   TRunCourse& Course() { return *course_; }
+  // Opening and closing the main mode's test.
+  TTestChoice& TestChoice() { return *choice_; }
   // The question sound, the BGM and the personal-best player.
   TQuestionMedia& Media() { return *media_; }
 
@@ -126,6 +129,7 @@ class TForm1 : public QMainWindow {
   TMainScreen* screen_ = nullptr;
   TRunCourse* course_ = nullptr;
   TQuestionMedia* media_ = nullptr;
+  std::unique_ptr<TTestChoice> choice_;
   bool ownsRunSounds_ = false;
 };
 

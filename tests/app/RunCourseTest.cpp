@@ -336,5 +336,68 @@ TEST(RunCourse, LeavingTheBoxShowsTheNoticeAndComingBackRestoresTheText) {
   EXPECT_FALSE(notice->isVisible());
 }
 
+TEST(TestChoice, CancelAtTheSaveQuestionOpensNoWindow) {
+  RunWindow w;
+  int shown = 0;
+  std::string asked;
+  w.form->TestChoice().confirmSaveIfModified = [&](const std::string& q, bool) {
+    asked = q;
+    return 2;
+  };
+  w.form->TestChoice().showTestSelection = [&] {
+    ++shown;
+    return std::optional<std::string>();
+  };
+  w.form->TestChoice().btMondaiSentakuClick();
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(asked, "編集中のテストが変更されています。テストを保存しますか。");
+  EXPECT_EQ(w.form->Test().testPath, w.testPath);
+}
+
+TEST(TestChoice, CancelInTheSelectionGivesTheFocusBackToAWaitingBox) {
+  RunWindow w;
+  w.Course().ShowTestModeStart(false);
+  w.Screen().btPlayer->setFocus();
+  w.form->TestChoice().btMondaiSentakuClick();  // the stand-in cancels
+  EXPECT_EQ(QApplication::focusWidget(), w.Box());
+  EXPECT_EQ(w.Course().AnswerBoxState.Mode, 2);
+}
+
+TEST(TestChoice, ChoosingAGivenTestOpensItAtTheStartScreenWithTheWholeRange) {
+  RunWindow w;
+  w.form->TestChoice().showTestSelection = [&] { return std::optional<std::string>(w.testPath); };
+  w.Screen().udKakuninStart->setValue(2);
+  w.Screen().udKakuninEnd->setValue(2);
+  w.form->TestChoice().btMondaiSentakuClick();
+  EXPECT_EQ(w.form->Test().previousTestPath, w.testPath);
+  EXPECT_EQ(w.Screen().udKakuninStart->value(), 1);
+  EXPECT_EQ(w.Screen().udKakuninEnd->value(), 3);
+  EXPECT_EQ(w.Screen().edMondaisuu->text(), QStringLiteral("3"));
+  EXPECT_EQ(w.Course().AnswerBoxState.Mode, 2);
+  EXPECT_EQ(w.Screen().cobKiroku->itemText(0), QStringLiteral("記録なし"));
+  // And it runs: the first <Enter> starts the clock.
+  w.Enter();
+  EXPECT_TRUE(w.Course().tmTest->isActive());
+}
+
+TEST(TestChoice, CloseTestWithResetModeEndsInTestModeWithThePrompt) {
+  RunWindow w;
+  w.form->Mode().practiceMode = true;
+  w.Course().ShowTestModeStart(false);
+  MessageTestHook boxes;
+  w.form->TestChoice().CloseTest(
+      "選択したプレイヤーの学年に特訓テストが設定されているので，\r\n現在開いているテストを閉じます。", true);
+  EXPECT_TRUE(boxes.saw("特訓テスト"));
+  EXPECT_TRUE(w.form->Test().testPath.empty());
+  EXPECT_FALSE(w.form->Mode().practiceMode);
+  EXPECT_FALSE(w.form->Mode().checkMode);
+  EXPECT_EQ(w.Course().AnswerBoxState.Mode, 0);
+  EXPECT_EQ(w.Screen().cobSyutudaisuu->count(), 0);
+  EXPECT_TRUE(w.Screen().edTitle->text().isEmpty());
+  // <Enter> now starts nothing.
+  w.Enter();
+  EXPECT_FALSE(w.Course().tmTest->isActive());
+}
+
 }  // namespace
 }  // namespace pm

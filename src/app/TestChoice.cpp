@@ -1,0 +1,195 @@
+#include "app/TestChoice.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "app/QuestionDisplay.h"
+#include "app/TForm1.h"
+#include "foundation/controls/MyGauge.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "markup/TestLoader.h"
+
+namespace pm {
+
+namespace {
+
+TestLoadSettings LoadSettingsOf(const MainState& state) {
+  TestLoadSettings load;
+  const SettingsValues& s = state.Settings;
+  load.materialFolder = state.Paths.MaterialsFolder;
+  load.countA = s.QuestionCountA;
+  load.countB = s.QuestionCountB;
+  load.countC = s.QuestionCountC;
+  return load;
+}
+
+}  // namespace
+
+void TTestChoice::btMondaiSentakuClick() {
+  TMainScreen& screen = *form_.Screen();
+  TRunCourse& course = form_.Course();
+  // 1.
+  form_.StopQuestionSound();
+  if (!CheckDataPathAlive() || course.FinishKeyPending) return;
+  // 3. An edited test may be saved first.
+  const bool named = editorHasFileName();
+  const std::string question = std::string("編集中のテストが変更されています。") +
+                               (named ? "テストを上書き保存しますか。" : "テストを保存しますか。");
+  if (confirmSaveIfModified(question, named) == 2) return;
+  // 4.
+  form_.Services().guide->WelcomeGuideStep(0x40008, 2);
+  const std::optional<std::string> chosen = showTestSelection();
+  form_.Services().guide->WelcomeGuideStep(0x40008, 1);
+  // 5. Cancel: a waiting answer box gets its focus back.
+  if (!chosen) {
+    if (course.AnswerBoxState.Mode == 1 || course.AnswerBoxState.Mode == 2 ||
+        screen.bbSW->property("tag").toInt() == 1)
+      screen.memoAns->setFocus();
+    course.memoAnsEnter();
+    return;
+  }
+  // 6. A test limited to another player is not opened.
+  if (!TestOwnerMatches(*chosen, form_.State().TeacherEditMode, form_.State().CurrentUser.PlayerCode)) {
+    if (QApplication::focusWidget() != screen.memoAns) course.memoAnsExit(nullptr);
+    ShowNotice("選択したテストは，特定のプレイヤーしか開くことができません。");
+    return;
+  }
+  // 7-9.
+  LoadedTest& test = form_.Test();
+  test.previousTestPath = test.testPath;
+  test.testPath = *chosen;
+  form_.Services().runRewards->ClearQuestionItems(true, form_.Run());
+  if (QApplication::focusWidget() != screen.memoAns) course.memoAnsExit(nullptr);
+  // 10.
+  OpenTest("", true);
+  // 12.
+  const bool player = screen.btPlayer->text() != QStringLiteral("プレイヤー選択");
+  if (!test.testPath.empty() && player) return;
+  if (!form_.Mode().checkMode && !form_.Mode().practiceMode) {
+    course.DrawSelectPrompt();
+    form_.Services().runRewards->UpdateTitleAnimation();
+  }
+}
+
+bool TTestChoice::OpenTest(const std::string& text, bool reapplyMode) {
+  TMainScreen& screen = *form_.Screen();
+  TRunCourse& course = form_.Course();
+  LoadedTest& test = form_.Test();
+  TestRunState& run = form_.Run();
+  // 1.
+  LoadTestSource source;
+  source.text = text;
+  if (!LoadTest(test, LoadSettingsOf(form_.State()), source)) return false;
+  // 2.
+  screen.Display().ForgetPrepared();
+  // 3. The whole test is the range when a file was loaded.
+  const int n = static_cast<int>(test.questionTable.size());
+  if (text.empty() || editorTextModified()) {
+    for (QSpinBox* box : {screen.udKakuninStart, screen.udKakuninEnd}) {
+      box->blockSignals(true);
+      box->setRange(1, std::max(n, 1));
+      box->blockSignals(false);
+    }
+    screen.udKakuninStart->setValue(1);
+    screen.udKakuninEnd->setValue(std::max(n, 1));
+    run.RunIndex = 0;
+    run.ShownQuestion = 0;
+  }
+  // 4.
+  run.TestPosition = -1;
+  // The controls the load filled.
+  screen.edTitle->setText(QString::fromStdString(test.title));
+  screen.edMondaisuu->setText(QString::number(n));
+  screen.cobSyutudaisuu->blockSignals(true);
+  screen.cobSyutudaisuu->clear();
+  for (int count : test.offeredCounts) screen.cobSyutudaisuu->addItem(QString::number(count));
+  screen.cobSyutudaisuu->setCurrentIndex(test.questionCountIndex);
+  screen.cobSyutudaisuu->blockSignals(false);
+  screen.cbSyutudaiJun->setEnabled(test.orderBoxEnabled);
+  screen.cbSyutudaiJun->setChecked(test.orderBoxChecked);
+  course.LoadRecordRanking();
+  // 6. The answer box is empty and waits for nothing.
+  screen.memoAns->clear();
+  screen.memoAns->document()->setModified(false);
+  course.AnswerBoxState.Mode = 0;
+  course.AnswerBoxState.Text.clear();
+  form_.Mode().answerMode = 0;
+  // 7.
+  if (reapplyMode) ApplyCurrentMode();
+  return true;
+}
+
+void TTestChoice::ApplyCurrentMode() {
+  TMainScreen& screen = *form_.Screen();
+  TRunCourse& course = form_.Course();
+  LoadedTest& test = form_.Test();
+  TestRunState& run = form_.Run();
+  ScreenModeState& mode = form_.Mode();
+  if (!mode.checkMode && !mode.practiceMode) {
+    course.ShowTestModeStart(false);
+    return;
+  }
+  // TODO(pelmora): the whole mode handling (ApplyRunMode, the refusals, the
+  // mode buttons) replaces this plain run over the range.
+  RunListRules rules;
+  rules.checkMode = mode.checkMode;
+  rules.practiceMode = mode.practiceMode;
+  rules.contentOrder = screen.cbSyutudaiJun->isChecked();
+  rules.lastCountItem = screen.cobSyutudaisuu->currentIndex() == screen.cobSyutudaisuu->count() - 1;
+  rules.askCount = test.askCount;
+  run.SetRangeAndShow(screen.udKakuninStart->value(), screen.udKakuninEnd->value(), true, false,
+                      test.noAnswerFlags, rules,
+                      course.Host().random ? course.Host().random : RandomBelow([](int) { return 0; }));
+  course.AnswerBoxState.Mode = 1;
+  mode.answerMode = 1;
+  screen.Display().ShowQuestion(course.AnswerList, run.RunIndex, true, mode.practiceMode);
+  course.DrawTestClock();
+}
+
+void TTestChoice::CloseTest(const std::string& message, bool resetMode) {
+  TMainScreen& screen = *form_.Screen();
+  TRunCourse& course = form_.Course();
+  LoadedTest& test = form_.Test();
+  // 1.
+  if (!message.empty()) ShowNotice(message);
+  // 2.
+  test.testPath.clear();
+  form_.State().OpenTestPath.clear();
+  screen.edTitle->clear();
+  screen.edMondaisuu->clear();
+  course.AnswerBoxState.Mode = 0;
+  course.AnswerBoxState.Text.clear();
+  form_.Mode().answerMode = 0;
+  course.RecordCache.Forget();
+  screen.cobKiroku->clear();
+  screen.cobSyutudaisuu->blockSignals(true);
+  screen.cobSyutudaisuu->clear();
+  screen.cobSyutudaisuu->blockSignals(false);
+  // 3.
+  screen.Display().ShowQuestionIndex(-1, -1);
+  screen.btMondaiSentaku->setFocus();
+  screen.MyGauge1->SetValuePos(0);
+  form_.Services().runRewards->UpdateTitleAnimation();
+  course.DrawSelectPrompt();
+  // 4. Back to test mode with no test: the prompt stays.
+  if (resetMode) {
+    form_.Mode().practiceMode = false;
+    form_.Mode().checkMode = false;
+    form_.State().PracticeMode = false;
+    form_.State().CheckMode = false;
+    course.memoAnsEnter();
+    screen.memoAns->clear();
+    QPalette palette = screen.memoAns->palette();
+    const QColor colour = form_.State().Settings.AnswerBoxColour;
+    palette.setColor(QPalette::Base, colour.isValid() ? colour : QColor(Qt::white));
+    screen.memoAns->setPalette(palette);
+  }
+}
+
+}  // namespace pm

@@ -1,0 +1,51 @@
+#pragma once
+// Opening and closing the main mode's test: the test-choice button
+// `btMondaiSentaku`, `OpenTest` (a file, or the editor's text) and
+// `CloseTest`. The main window owns one TTestChoice; the selection window and
+// the editor are reached through their neighbour interfaces.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace pm {
+
+class TForm1;
+
+// GetEditPermission's owner check of a chosen test (apart, since the test
+// code's header names its own random source).
+bool TestOwnerMatches(const std::string& path, bool teacherEditMode, const std::string& playerCode);
+
+class TTestChoice {
+ public:
+  explicit TTestChoice(TForm1& form) : form_(form) {}
+
+  // The test-choice button (also <F5> of the keyboard map).
+  void btMondaiSentakuClick();
+  // Loads the file `testPath` (text empty) or the editor's text; with
+  // reapplyMode the current mode is applied again. False when the load
+  // refused the test.
+  bool OpenTest(const std::string& text, bool reapplyMode);
+  // Forgets the current test after showing `message` (when not empty); with
+  // resetMode the window returns to test mode with no test.
+  void CloseTest(const std::string& message, bool resetMode);
+  // Applies the current mode to a freshly opened test: the test-mode start
+  // screen, or a check or practice run over the whole range.
+  void ApplyCurrentMode();
+
+  // The selection window `TForm2` shown modally: the chosen test's path
+  // (`SelectedTest`), or nothing on Cancel. Until the window exists the
+  // stand-in cancels.
+  std::function<std::optional<std::string>()> showTestSelection = [] { return std::optional<std::string>(); };
+  // The editor's save question (`ConfirmSaveIfModified`: 6 go on, 7
+  // discarded, 2 cancel) and whether its text is modified; the stand-ins
+  // have nothing modified.
+  std::function<int(const std::string& question, bool hasFileName)> confirmSaveIfModified =
+      [](const std::string&, bool) { return 6; };
+  std::function<bool()> editorTextModified = [] { return false; };
+  std::function<bool()> editorHasFileName = [] { return false; };
+
+ private:
+  TForm1& form_;
+};
+
+}  // namespace pm
