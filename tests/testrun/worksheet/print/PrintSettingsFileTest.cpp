@@ -2,7 +2,10 @@
 // into the shared scrambled file line by line.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Fields.h"
@@ -99,6 +102,29 @@ TEST_F(PrintSettingsSaves, NothingIsReadOrWrittenWhereThePcMayNotPrint) {
   ASSERT_TRUE(SavePrintSettings(Path(), "たろう", a, true));
   EXPECT_EQ(LoadPrintSettings(Path(), "たろう", false).testCopies, 0);
   EXPECT_EQ(LoadPrintSettings(Path(), "たろう", true).testCopies, 4);
+}
+
+TEST_F(PrintSettingsSaves, TwelveProcessesSavingAtOnceKeepEveryLine) {
+  // A program folder of its own: the store's marker is its settings file.
+  const QString folder = dir.filePath("program");
+  QDir().mkpath(folder + "/設定/環境設定");
+  ASSERT_TRUE(WriteCryptFile((folder + "/設定/環境設定/ぺるもら環境設定.now").toStdString(), "[その他]\r\n"));
+  const QString tool = QStringLiteral(PELMORA_BINARY_DIR "/tools/pelmora-dev/pelmora-dev");
+  std::vector<std::unique_ptr<QProcess>> processes;
+  for (int i = 1; i <= 12; ++i) {
+    auto p = std::make_unique<QProcess>();
+    p->start(tool, {"printset", "save", "--data", folder, QString("p%1").arg(i), QString("1=%1").arg(i)});
+    processes.push_back(std::move(p));
+  }
+  for (auto& p : processes) {
+    ASSERT_TRUE(p->waitForFinished(60000));
+    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+  }
+  const std::string path = (folder + "/設定/ぺるもらプリント印刷設定.txt").toStdString();
+  const std::vector<std::string> lines = SplitTextLines(ReadCryptFile(path));
+  EXPECT_EQ(lines.size(), 12u);
+  for (int i = 1; i <= 12; ++i)
+    EXPECT_EQ(LoadPrintSettings(path, "p" + std::to_string(i), true).testCopies, i) << i;
 }
 
 }  // namespace
