@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -12,6 +14,7 @@
 
 #include "foundation/datastore/DataFileStore.h"
 #include "testrun/ClockStrip.h"
+#include "testrun/FileTime.h"
 #include "testrun/RestTimeRewards.h"
 #include "testrun/RunEnd.h"
 #include "testrun/RunPictures.h"
@@ -400,6 +403,33 @@ TEST(PracticeEnd, TheWrongAnswerEndIsStillWithTearDrops) {
   const QImage still = form.Banner.copy();
   form.tm1Timer();
   EXPECT_EQ(still, form.Banner);
+}
+
+TEST(FileTime, FixedSeparatorsAndAMissingFileLeavesTheText) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("t.txt");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("x");
+  file.close();
+  const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+  file.close();
+  std::string out = "kept";
+  FormatFileTime(path.toStdString(), FileTimeKind::LastWrite, out, true);
+  EXPECT_EQ(out, "26/03/04 05:06:07");
+  FormatFileTime(path.toStdString(), FileTimeKind::LastWrite, out, false);
+  EXPECT_EQ(out, "260304050607");
+  // The locale's separators never appear.
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::German));
+  FormatFileTime(path.toStdString(), FileTimeKind::LastWrite, out, true);
+  QLocale::setDefault(saved);
+  EXPECT_EQ(out, "26/03/04 05:06:07");
+  out = "kept";
+  FormatFileTime(dir.filePath("missing.txt").toStdString(), FileTimeKind::LastWrite, out, true);
+  EXPECT_EQ(out, "kept");
 }
 
 }  // namespace
