@@ -379,8 +379,11 @@ void SoccerMatch::AddGoalListEntry(int team) {
   std::string entry = team == 0 ? "●" : "○";
   entry += FreeKickTaken ? "f" : " ";
   entry += GoalClockText;
-  // An own goal: the scoring team is not the team in possession.
-  if (!Possession.IsNone() && Possession.team != team) {
+  // An own goal: the scoring team is not the team in possession. A keeper's
+  // parry into his own goal keeps its own letter.
+  if (GoalKind == gkParry) {
+    entry += "K";
+  } else if (!Possession.IsNone() && Possession.team != team) {
     entry += "X";
   } else {
     switch (GoalKind) {
