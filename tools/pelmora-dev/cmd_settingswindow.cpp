@@ -78,6 +78,11 @@ int RunWindow(pmdev::Args& args) {
     for (; printed < hook.records().size(); ++printed)
       pmdev::WriteOutputLine(args, "box=" + hook.records()[printed].text);
   };
+  // A step's result follows the boxes the step showed.
+  auto result = [&](const std::string& line) {
+    printBoxes();
+    pmdev::WriteOutputLine(args, line);
+  };
 
   pm::StartOptions options;
   options.programFolder = dir;
@@ -112,30 +117,29 @@ int RunWindow(pmdev::Args& args) {
     const auto [step, rest] = Split(line);
     QWidget* control = nullptr;
     if (step == "load") {
-      pmdev::WriteOutputLine(args, std::string("load=") + (form.LoadSettingsForm(rest) ? "1" : "0"));
+      result(std::string("load=") + (form.LoadSettingsForm(rest) ? "1" : "0"));
     } else if (step == "save") {
-      pmdev::WriteOutputLine(args, std::string("save=") + (form.SaveSettingsForm(rest) ? "1" : "0"));
+      result(std::string("save=") + (form.SaveSettingsForm(rest) ? "1" : "0"));
     } else if (step == "set") {
       const auto [name, value] = Split(rest);
       if (!form.Control(name)) throw pmdev::UsageError("no control " + name);
       form.SetControlValue(name, value);
     } else if (step == "show") {
       if (!form.Control(rest)) throw pmdev::UsageError("no control " + rest);
-      pmdev::WriteOutputLine(args, rest + "=" + form.ControlValue(rest));
+      result(rest + "=" + form.ControlValue(rest));
     } else if (step == "enabled") {
       if (!(control = form.Control(rest))) throw pmdev::UsageError("no control " + rest);
-      pmdev::WriteOutputLine(args, std::string("enabled=") + (control->isEnabled() ? "1" : "0"));
+      result(std::string("enabled=") + (control->isEnabled() ? "1" : "0"));
     } else if (step == "enter") {
       if (!(control = form.Control(rest))) throw pmdev::UsageError("no control " + rest);
       if (QWidget* page = PageOf(form, control)) form.SetPage(page);
       form.EnterInput(control);
     } else if (step == "grey") {
-      pmdev::WriteOutputLine(args, std::string("grey=") + (form.IsCaptionGrey(rest) ? "1" : "0"));
+      result(std::string("grey=") + (form.IsCaptionGrey(rest) ? "1" : "0"));
     } else if (step == "caption") {
-      pmdev::WriteOutputLine(args, "caption=" + form.windowTitle().toStdString());
+      result("caption=" + form.windowTitle().toStdString());
     } else if (step == "current") {
-      pmdev::WriteOutputLine(
-          args, "current=" + QFileInfo(Q(main.State().CurrentSettingsFile)).fileName().toStdString());
+      result("current=" + QFileInfo(Q(main.State().CurrentSettingsFile)).fileName().toStdString());
     } else if (step == "grab") {
       const auto [first, second] = Split(rest);
       QWidget* target = second.empty() ? &form : form.Control(first);
@@ -148,14 +152,14 @@ int RunWindow(pmdev::Args& args) {
       form.btCancelClick();
       const bool closed = !form.isVisible();
       printBoxes();
-      pmdev::WriteOutputLine(args, std::string("cancel=") + (closed ? "1" : "0"));
+      result(std::string("cancel=") + (closed ? "1" : "0"));
       if (closed) showWindow();
     } else if (step == "ok") {
       form.setResult(0);
       form.btOKClick();
       const bool done = !form.isVisible() && form.result() == 1;
       printBoxes();
-      pmdev::WriteOutputLine(args, std::string("ok=") + (done ? "1" : "0"));
+      result(std::string("ok=") + (done ? "1" : "0"));
       if (done) showWindow();
     } else if (step == "answer") {
       hook.answer(rest == "yes"  ? pm::MsgResult::Yes
@@ -179,7 +183,7 @@ int RunWindow(pmdev::Args& args) {
       c->btCancel->click();
       printBoxes();
       if (!after.empty() && (after != before || hook.saw("上書き保存しますか")))
-        pmdev::WriteOutputLine(args, "saved=" + QFileInfo(Q(after)).fileName().toStdString());
+        result("saved=" + QFileInfo(Q(after)).fileName().toStdString());
     } else if (step == "deletenamed") {
       pm::TFormSelectIni* c = form.PrepareChooser();
       c->show();
@@ -189,13 +193,13 @@ int RunWindow(pmdev::Args& args) {
       const bool deleted = !file.empty() && !QFileInfo::exists(Q(file));
       c->btCancel->click();
       printBoxes();
-      pmdev::WriteOutputLine(args, std::string("deleted=") + (deleted ? "1" : "0"));
+      result(std::string("deleted=") + (deleted ? "1" : "0"));
     } else if (step == "standard") {
       form.bbLoadNowIniClick();
     } else if (step == "list") {
       chooser.Refresh();
       for (int i = 0; i < chooser.flb1->count(); ++i)
-        pmdev::WriteOutputLine(args, "file=" + chooser.flb1->item(i)->text().toStdString());
+        result("file=" + chooser.flb1->item(i)->text().toStdString());
     } else {
       throw pmdev::UsageError("settings window: unknown step " + step);
     }

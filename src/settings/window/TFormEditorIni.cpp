@@ -245,7 +245,8 @@ void TFormEditorIni::ApplyValues(const PageValues& values) {
       case FormControlKind::TextColour:
       case FormControlKind::AnswerBoxColour:
       case FormControlKind::BannerColour:
-        if (Control(e.control) != currentInput_) PaintPlain(Control(e.control));
+        // The texts are as loaded (banner colours as stored); only the look follows.
+        if (Control(e.control) != currentInput_) PaintPlain(Control(e.control), false);
         break;
       default:
         break;
@@ -476,7 +477,7 @@ bool TFormEditorIni::eventFilter(QObject* watched, QEvent* event) {
 
 // --- entering and leaving inputs ---------------------------------------------
 
-void TFormEditorIni::PaintPlain(QWidget* input) {
+void TFormEditorIni::PaintPlain(QWidget* input, bool normalise) {
   if (!input) return;
   const auto* entry = FindFormControl(U(input->objectName()));
   if (!entry || KindOf(input) != InputKind::Colour) {
@@ -493,18 +494,19 @@ void TFormEditorIni::PaintPlain(QWidget* input) {
   switch (entry->kind) {
     case FormControlKind::BannerColour: {
       // Empty means "show the picture", so it stays empty.
-      if (!text.empty()) edit->setText(Q(ColorToSettingText(text, DefaultColourOf(*entry, context))));
+      if (normalise && !text.empty())
+        edit->setText(Q(ColorToSettingText(text, DefaultColourOf(*entry, context))));
       Paint(edit, colourOf("ed1_8"), SettingTextToColor(U(edit->text()), host_.windowTextColour));
       break;
     }
     case FormControlKind::AnswerBoxColour: {
-      edit->setText(Q(ColorToSettingText(text, DefaultColourOf(*entry, context))));
+      if (normalise) edit->setText(Q(ColorToSettingText(text, DefaultColourOf(*entry, context))));
       Paint(edit, SettingTextToColor(U(edit->text()), DefaultColourOf(*entry, context)),
             host_.windowTextColour);
       break;
     }
     case FormControlKind::BackColour: {
-      edit->setText(Q(ColorToSettingText(text, DefaultColourOf(*entry, context))));
+      if (normalise) edit->setText(Q(ColorToSettingText(text, DefaultColourOf(*entry, context))));
       const QColor c = SettingTextToColor(U(edit->text()), DefaultColourOf(*entry, context));
       Paint(edit, c, InvertColor(c));
       // The text colours on this background follow it.
@@ -520,7 +522,7 @@ void TFormEditorIni::PaintPlain(QWidget* input) {
       break;
     }
     case FormControlKind::TextColour: {
-      edit->setText(Q(ColorToSettingText(text, DefaultColourOf(*entry, context))));
+      if (normalise) edit->setText(Q(ColorToSettingText(text, DefaultColourOf(*entry, context))));
       Paint(edit, colourOf(entry->background),
             SettingTextToColor(U(edit->text()), DefaultColourOf(*entry, context)));
       break;

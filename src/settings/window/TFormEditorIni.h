@@ -158,7 +158,9 @@ class TFormEditorIni : public QDialog {
   void BuildWindow();
   void BuildPages();
   void PageChanged();
-  void PaintPlain(QWidget* input);
+  // The look of an input that is not entered; a colour input's text is
+  // normalised first when `normalise` is set.
+  void PaintPlain(QWidget* input, bool normalise = true);
   void RestorePreviousLook();
   bool ConfirmClose();  // the close rules of Cancel; false when refused
   void EnableInputButtons(QWidget* input);
