@@ -85,12 +85,12 @@ void SoccerMatch::SetAction(int origin, int team, int b, int a, int state, int p
   LastActionTeam = team;
 }
 
-// The other team's nearest player is on the player with the ball: an
-// outfield player of the defending team near the holder, or a fast ball.
-bool SoccerMatch::DeflectCheck(int team, int /*player*/) const {
+// The other team's nearest player is on an outfield player with the ball:
+// an outfield player of the defending team near the holder, or a fast ball.
+bool SoccerMatch::DeflectCheck(int team, int player) const {
   int other = 1 - team;
   int o = NearestToBall[other][0];
-  if (o == 0 || other != DefendingTeam || Possession.IsNone() || BallInGoal) return false;
+  if (player == 0 || o == 0 || other != DefendingTeam || Possession.IsNone() || BallInGoal) return false;
   const SoccerPlayer& h = Pl(Possession);
   const SoccerPlayer& d = Players[other][o];
   return PointDistance(h.X, h.Y, d.X, d.Y) <= 100 || BallSpeed > 19;
