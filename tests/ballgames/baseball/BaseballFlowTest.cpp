@@ -3,6 +3,7 @@
 // opening and the own choice.
 #include <gtest/gtest.h>
 
+#include "ballgames/baseball/BaseballSounds.h"
 #include "ballgames/baseball/BaseballTestSupport.h"
 
 namespace pm::baseball {
@@ -180,6 +181,45 @@ TEST(BaseballFlow, TheSideChangeAfterABottomHalfClearsTheFieldAndDrawsNewPowers)
   EXPECT_EQ(g.cells[1][0], -1);
   // A busy device is asked again until it takes the sound.
   EXPECT_EQ(s.host.Count("CHANGE"), 3);
+}
+
+// A sound output whose device is busy for the first requests of "start only
+// when free".
+class BusyOutput final : public pm::games::GameSoundOutput {
+ public:
+  pm::games::SoundStart Play(const std::string& name, pm::games::SoundWay way) override {
+    requests.push_back(name);
+    pm::games::SoundStart start;
+    if (way == pm::games::SoundWay::IfFree && busy > 0) {
+      --busy;
+      start.started = false;
+    }
+    return start;
+  }
+  int busy = 0;
+  std::vector<std::string> requests;
+};
+
+TEST(BaseballSounds, TheSideChangeSoundWithAndWithoutADevice) {
+  // Without a device the request counts as played at once.
+  pm::games::SilentSoundOutput silent;
+  pm::games::GameSounds quiet(silent, false, false);
+  EXPECT_TRUE(PlayBaseballSound(quiet, "CHANGE"));
+  // A busy device is asked again until it takes the sound.
+  BusyOutput busy;
+  busy.busy = 2;
+  pm::games::GameSounds sounds(busy, false, false);
+  EXPECT_FALSE(PlayBaseballSound(sounds, "CHANGE"));
+  EXPECT_FALSE(PlayBaseballSound(sounds, "CHANGE"));
+  EXPECT_TRUE(PlayBaseballSound(sounds, "CHANGE"));
+  // Effects switched off count as played without a request.
+  BusyOutput off;
+  off.busy = 5;
+  pm::games::GameSounds noEffects(off, true, false);
+  EXPECT_TRUE(PlayBaseballSound(noEffects, "CHANGE"));
+  EXPECT_TRUE(off.requests.empty());
+  EXPECT_TRUE(PlayBaseballSound(noEffects, "KANSEI"));
+  EXPECT_EQ(off.requests, std::vector<std::string>{"KANSEI"});
 }
 
 TEST(BaseballFlow, WithFewerThanThreeOutsTheOutMarksShow) {
