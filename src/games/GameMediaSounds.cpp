@@ -58,4 +58,6 @@ MediaGameSoundOutput& MediaGameSoundOutput::Instance() {
   return output;
 }
 
+bool MediaGameSoundOutput::AnyPlaying() { return EffectSoundPlaying(); }
+
 }  // namespace pm::games

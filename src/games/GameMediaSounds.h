@@ -9,6 +9,7 @@ namespace pm::games {
 class MediaGameSoundOutput final : public GameSoundOutput {
  public:
   SoundStart Play(const std::string& name, SoundWay way) override;
+  bool AnyPlaying() override;
   static MediaGameSoundOutput& Instance();
 };
 

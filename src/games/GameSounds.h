@@ -28,6 +28,9 @@ class GameSoundOutput {
  public:
   virtual ~GameSoundOutput() = default;
   virtual SoundStart Play(const std::string& name, SoundWay way) = 0;
+  // True while a sound still plays; without a device nothing does, so a
+  // game that waits for the end of a sound never waits.
+  virtual bool AnyPlaying() { return false; }
 };
 
 // No device: silent, started, no wait.
@@ -62,6 +65,9 @@ class GameSounds {
   SoundStart Effect(const std::string& name, SoundWay way = SoundWay::Cut);
   // A cheer ("KANSEI").
   SoundStart Cheer(const std::string& name, SoundWay way = SoundWay::Cut);
+
+  // True while any game sound still plays (the soccer final whistle).
+  bool AnyPlaying() { return output_->AnyPlaying(); }
 
   bool EffectsOn() const { return !noEffects_; }
   bool CheersOn() const { return !noCheers_; }
