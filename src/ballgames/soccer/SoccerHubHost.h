@@ -8,12 +8,21 @@
 
 #include "ballgames/soccer/SoccerHost.h"
 #include "games/GameHubState.h"
+#include "games/GameSounds.h"
 
 namespace pm::soccer {
 
 class SoccerHubHost : public SoccerHost {
  public:
-  explicit SoccerHubHost(games::GameHubState& hub) : hub_(hub) {}
+  // Without game sounds every sound counts as started and none plays.
+  explicit SoccerHubHost(games::GameHubState& hub, games::GameSounds* sounds = nullptr)
+      : hub_(hub), sounds_(sounds) {}
+
+  // The opening, the whistles and the cheer start only while no sound
+  // plays (so a whistle is tried again and a cheer is not cut off); the
+  // other sounds cut the one that plays.
+  bool PlaySound(std::string_view name) override;
+  bool SoundPlaying() override { return sounds_ && sounds_->AnyPlaying(); }
 
   int GameModeBits() override;
   void ClearManualPlay() override { hub_.ManualPlay = 0; }
@@ -30,6 +39,7 @@ class SoccerHubHost : public SoccerHost {
 
  protected:
   games::GameHubState& hub_;
+  games::GameSounds* sounds_;
 };
 
 }  // namespace pm::soccer

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SoccerTestSupport.h"
+#include "ballgames/soccer/SoccerHubHost.h"
 
 using namespace soccertest;
 
@@ -416,6 +417,42 @@ TEST(SoccerResult, BlendColorWeights) {
   // Blue towards lime by 0.4: each channel (w x towards + (255 - w) x base) div 255.
   EXPECT_EQ(BlendColor(0x0000FF, 0x00FF00, 0.4), 0x006699u);
   EXPECT_EQ(BlendColor(0xC0C0C0, 0x00FF00, 0.5), 0x5FDF5Fu);
+}
+
+}  // namespace
+
+namespace {
+
+// The hub host on the game sounds: the ways the sounds are asked for, and a
+// match that starts and ends without a sound device.
+TEST(SoccerHubHost, SoundsThroughTheGameSounds) {
+  pm::games::GameHubState hub;
+  pm::games::RecordingSoundOutput out;
+  pm::games::GameSounds sounds(out, false, false);
+  SoccerHubHost host(hub, &sounds);
+  EXPECT_TRUE(host.PlaySound("WHISTLE"));
+  EXPECT_TRUE(host.PlaySound("KICK"));
+  EXPECT_TRUE(host.PlaySound("KANSEI"));
+  ASSERT_EQ(out.requests.size(), 3u);
+  EXPECT_EQ(out.requests[0].way, pm::games::SoundWay::IfFree);
+  EXPECT_EQ(out.requests[1].way, pm::games::SoundWay::Cut);
+  EXPECT_EQ(out.requests[2].way, pm::games::SoundWay::IfFree);
+  EXPECT_FALSE(host.SoundPlaying());
+
+  // Without a device: the opening whistle counts as started, the final
+  // whistle's wait sees nothing playing.
+  pm::games::SilentSoundOutput silent;
+  pm::games::GameSounds quiet(silent, false, false);
+  SoccerHubHost plain(hub, &quiet);
+  ScriptedDraws draws;
+  SoccerMatch m([&](int n) { return draws(n); }, &plain);
+  m.StartMatch(1);
+  for (int i = 0; i < 41 && m.Opening; ++i) m.Step();
+  EXPECT_EQ(m.Opening, 0);
+  m.Decided = 0;
+  m.EndWhistle = 1;
+  m.Step();
+  EXPECT_EQ(m.Winner, 0);
 }
 
 }  // namespace
