@@ -30,3 +30,47 @@ QWidget* MakePracticeEnd(bool completed) {
 PELMORA_DEV_WINDOW("TFormRensyuuEnd", [](const std::string&) -> QWidget* { return MakePracticeEnd(true); });
 PELMORA_DEV_WINDOW("TFormRensyuuEnd.wrong",
                    [](const std::string&) -> QWidget* { return MakePracticeEnd(false); });
+
+// "TForm1.start": the main window of the program folder --data with its
+// first test at the test-mode start screen, player "たろう" (小１).
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/TForm1.h"
+#include "foundation/platform/Messages.h"
+#include "markup/TestLoader.h"
+
+PELMORA_DEV_WINDOW("TForm1.start", [](const std::string& dataDir) -> QWidget* {
+  const std::string folder = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
+  pmdev::UseProgramFolderMarker(folder);
+  pm::StartOptions options;
+  options.programFolder = folder;
+  options.server = true;
+  auto* form = new pm::TForm1(options);
+  pm::TMainScreen& s = *form->Screen();
+  s.btPlayer->setText(QStringLiteral("たろう"));
+  form->State().CurrentUser.Name = "たろう";
+  form->State().CurrentUser.Gakunen = 1;
+  form->State().CurrentUser.Kumi = 1;
+  QDirIterator it(QString::fromStdString(folder + "/テスト"), {QStringLiteral("*.txt")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  QStringList tests;
+  while (it.hasNext()) tests << it.next();
+  tests.sort();
+  if (!tests.isEmpty()) {
+    pm::MessageTestHook boxes;
+    pm::LoadedTest& test = form->Test();
+    test.testPath = tests.front().toStdString();
+    if (pm::LoadTest(test, pm::TestLoadSettings{})) {
+      s.edTitle->setText(QString::fromStdString(test.title));
+      for (int n : test.offeredCounts) s.cobSyutudaisuu->addItem(QString::number(n));
+      s.cobSyutudaisuu->setCurrentIndex(test.questionCountIndex);
+    }
+  }
+  form->show();
+  form->Course().ShowTestModeStart(false);
+  form->Course().LoadRecordRanking();
+  return form;
+});
