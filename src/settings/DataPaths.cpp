@@ -1,5 +1,7 @@
 #include "settings/DataPaths.h"
 
+#include <algorithm>
+
 namespace pm {
 
 DataPaths DataPaths::ForProgramFolder(const std::string& programFolder, const std::string& helpFolder) {
@@ -56,6 +58,14 @@ std::vector<std::string> DataPaths::CreatableFolders() const {
           ContestQueueFolder + "/宝探し",
           LeagueFolder,
           JunkFolder};
+}
+
+std::string JoinSettingsPath(const std::string& folder, std::string_view relative) {
+  std::string rel(relative);
+  std::replace(rel.begin(), rel.end(), '\\', '/');
+  while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
+  if (folder.empty()) return rel;
+  return folder.back() == '/' ? folder + rel : folder + "/" + rel;
 }
 
 }  // namespace pm

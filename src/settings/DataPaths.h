@@ -5,6 +5,7 @@
 // them: with or without a trailing "/" as each name says (the "...Slash"
 // fields and the folders documented with one end in "/").
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pm {
@@ -47,5 +48,10 @@ struct DataPaths {
   // "画像と音声" are not among them: they come with the installation.
   std::vector<std::string> CreatableFolders() const;
 };
+
+// A path that the settings give relative to a folder, joined to it; "\" in
+// the setting is read as "/". The window's checks and the settings load both
+// use it, so that what the window accepts is what the program opens.
+std::string JoinSettingsPath(const std::string& folder, std::string_view relative);
 
 }  // namespace pm

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "foundation/text/Fields.h"
+#include "settings/DataPaths.h"
 #include "foundation/services/FileNameRules.h"
 
 namespace pm {
@@ -116,7 +117,7 @@ void ReadItems(const IniText& f, const SettingsReadContext& c, SettingsValues& v
   v.LeagueGameSet = static_cast<std::uint16_t>(ReadInteger(f, s, "リーグ戦実行ゲーム", 65535));
   v.TreasureHunt = ReadFlag(f, s, "zavaruzを実行する", true);
   v.ItemPicture = ReadString(f, s, "アイテム画像");
-  if (!v.ItemPicture.empty()) v.ItemPicture = c.PicturesSoundsFolder + v.ItemPicture;
+  if (!v.ItemPicture.empty()) v.ItemPicture = JoinSettingsPath(c.PicturesSoundsFolder, v.ItemPicture);
 
   v.TripStoryPhrases.clear();
   auto phrases = SplitList(kTripStoryPhrases);
@@ -215,7 +216,7 @@ void ReadEditMode(const IniText& f, const SettingsReadContext& c, SettingsValues
   if (save.empty()) {
     v.StudentSaveFolder = c.TestsFolder + "/80 生徒作成テスト";
   } else if (!IsPathInFolder(c.TestsFolder, save + "/", false)) {
-    v.StudentSaveFolder = c.TestsFolder + "/" + save;
+    v.StudentSaveFolder = JoinSettingsPath(c.TestsFolder, save);
   } else {
     v.StudentSaveFolder = save;
   }
@@ -224,12 +225,13 @@ void ReadEditMode(const IniText& f, const SettingsReadContext& c, SettingsValues
 void ReadMainScreen(const IniText& f, const SettingsReadContext& c, SettingsValues& v) {
   const char* s = section::kMainScreen;
   const std::string folder = Trim(ReadString(f, s, "おしゃべり参照フォルダ"));
-  v.ChatterFolder = folder.empty() ? c.TestsFolder : c.TestsFolder + "/" + folder;
+  v.ChatterFolder = folder.empty() ? c.TestsFolder : JoinSettingsPath(c.TestsFolder, folder);
   const std::string main = Trim(ReadString(f, s, "おしゃべり標準メイン"));
-  v.ChatterStandardMain = c.TestsFolder + "/" + (main.empty() ? "99 ヘルプ/02 おしゃべり/メインキャラ_01.txt" : main);
+  v.ChatterStandardMain =
+      JoinSettingsPath(c.TestsFolder, main.empty() ? "99 ヘルプ/02 おしゃべり/メインキャラ_01.txt" : main);
   v.ChatterFixedMain = ReadFlag(f, s, "おしゃべり固定メイン", false);
   const std::string vu = Trim(ReadString(f, s, "おしゃべり標準vu"));
-  v.ChatterStandardVu = c.TestsFolder + "/" + (vu.empty() ? "99 ヘルプ/02 おしゃべり/vu_01.txt" : vu);
+  v.ChatterStandardVu = JoinSettingsPath(c.TestsFolder, vu.empty() ? "99 ヘルプ/02 おしゃべり/vu_01.txt" : vu);
   v.ChatterFixedVu = ReadFlag(f, s, "おしゃべり固定vu", false);
   v.RecordByPlayer = ReadFlag(f, s, "記録名前表示", false);
   v.MainFontName = FontOr(c, ReadString(f, s, "メインフォント名"), "ＭＳ ゴシック");
@@ -281,7 +283,7 @@ void ReadCharacter(const IniText& f, const SettingsReadContext& c, SettingsValue
   v.ShowRecordBackground = ReadFlag(f, s, "新記録背景せりふを表示する", true);
   v.ShowBirthday = ReadFlag(f, s, "誕生日メッセージを表示する", true);
   v.CharacterPicture = ReadString(f, s, "キャラクター画像");
-  if (!v.CharacterPicture.empty()) v.CharacterPicture = c.PicturesSoundsFolder + v.CharacterPicture;
+  if (!v.CharacterPicture.empty()) v.CharacterPicture = JoinSettingsPath(c.PicturesSoundsFolder, v.CharacterPicture);
 
   const char* l = section::kCharacterLines;
   static const std::pair<const char*, SettingsValues::LineKind> kKeys[] = {
