@@ -101,14 +101,6 @@ bool RightKind(const FileInput& in, const std::string& text, const std::string& 
 
 }  // namespace
 
-std::string JoinSettingsPath(const std::string& folder, std::string_view relative) {
-  std::string rel(relative);
-  std::replace(rel.begin(), rel.end(), '\\', '/');
-  while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
-  if (folder.empty()) return rel;
-  return folder.back() == '/' ? folder + rel : folder + "/" + rel;
-}
-
 CommaListResult CheckCommaList(std::string_view text, int least, int most, bool itemNumberTest,
                                bool repeatTest) {
   CommaListResult r;

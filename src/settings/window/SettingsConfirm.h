@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/DataPaths.h"
 #include "settings/window/SettingsForm.h"
 
 namespace pm {
@@ -26,9 +27,6 @@ CommaListResult CheckCommaList(std::string_view text, int least, int most, bool 
 // True when the map file has more than 62 lines and lines 2 to 63 each
 // begin with a quoted "x,y" position of two whole numbers.
 bool CheckMapFileData(const std::string& path);
-
-// A path typed relative to a folder: "\" is read as "/".
-std::string JoinSettingsPath(const std::string& folder, std::string_view relative);
 
 struct ConfirmContext {
   std::string picturesSoundsFolder;  // with a trailing "/"
