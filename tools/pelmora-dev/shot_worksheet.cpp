@@ -2,12 +2,14 @@
 // reading test written for the picture.
 #include <QDir>
 #include <QObject>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "Command.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
 #include "testrun/worksheet/print/TFormPreview.h"
+#include "testrun/worksheet/print/TFormPrint.h"
 
 namespace {
 
@@ -56,3 +58,18 @@ QWidget* MakePreview(const std::string& dataDir) {
 }  // namespace
 
 PELMORA_DEV_WINDOW("TFormPreview", MakePreview);
+
+namespace {
+
+QWidget* MakePrintWindow(const std::string&) {
+  auto* window = new pm::TFormPrint(nullptr);
+  window->setWindowTitle(QStringLiteral("プリント印刷 ～ さんすう"));
+  window->SetQuestionCount(7);
+  window->udTest->setValue(1);
+  window->udAns->setValue(1);
+  return window;
+}
+
+}  // namespace
+
+PELMORA_DEV_WINDOW("TFormPrint", MakePrintWindow);
