@@ -3,6 +3,7 @@
 // program folder's standard settings file, and its chooser of named files.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTabWidget>
 
 #include "Command.h"
@@ -20,7 +21,12 @@ std::string Folder(const std::string& dataDir) {
 
 // The value of an option of the command line (the shot factories see only --data).
 QString Option(const QString& name) {
-  const QStringList args = QCoreApplication::arguments();
+  // The application object may not see the words of the command line; the
+  // process's own command line has them all.
+  QStringList args;
+  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
+  if (cmdline.open(QIODevice::ReadOnly))
+    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
   const int i = args.indexOf(name);
   return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
 }

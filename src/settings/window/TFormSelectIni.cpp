@@ -26,7 +26,7 @@ TFormSelectIni::TFormSelectIni(const std::string& standardSettingsFile, QWidget*
   QFont f(QStringLiteral("ＭＳ ゴシック"));
   f.setPixelSize(12);
   setFont(f);
-  setFixedSize(470, 430);
+  setFixedSize(600, 430);
   folder_ = QFileInfo(Q(standardSettingsFile)).absolutePath().toStdString();
 
   RichEditMargin1 = new TRichEditMargin(this);
@@ -35,37 +35,37 @@ TFormSelectIni::TFormSelectIni(const std::string& standardSettingsFile, QWidget*
       QStringLiteral("●環境設定フォームを[OK]で閉じると，環境設定ファイルの変更が確定します。\n"
                      "●環境設定ファイルを保存すると，そのファイルが選択された状態になるので，\n"
                      "　環境設定ファイルの保存だけをする場合は，[ｷｬﾝｾﾙ]で閉じて下さい。"));
-  RichEditMargin1->setGeometry(8, 8, 454, 66);
+  RichEditMargin1->setGeometry(8, 8, 584, 66);
   Label1 = new QLabel(QStringLiteral("環境設定ファイル"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(10, 84, 200, 18);
   edFN = new QLineEdit(QStringLiteral("*.*"), this);
   edFN->setObjectName(QStringLiteral("edFN"));
-  edFN->setGeometry(10, 104, 360, 24);
+  edFN->setGeometry(10, 104, 480, 24);
   bbSave = new QPushButton(QStringLiteral("保存"), this);
   bbSave->setObjectName(QStringLiteral("bbSave"));
-  bbSave->setGeometry(378, 103, 84, 26);
+  bbSave->setGeometry(506, 103, 84, 26);
   flb1 = new QListWidget(this);
   flb1->setObjectName(QStringLiteral("flb1"));
-  flb1->setGeometry(10, 134, 360, 180);
+  flb1->setGeometry(10, 134, 480, 180);
   bbDelete = new QPushButton(QStringLiteral("削除"), this);
   bbDelete->setObjectName(QStringLiteral("bbDelete"));
-  bbDelete->setGeometry(378, 134, 84, 26);
+  bbDelete->setGeometry(506, 134, 84, 26);
   cbChangeToNow =
       new QCheckBox(QStringLiteral("選択している環境設定ファイルを，新しく標準の環境設定にする"), this);
   cbChangeToNow->setObjectName(QStringLiteral("cbChangeToNow"));
-  cbChangeToNow->setGeometry(10, 320, 452, 22);
+  cbChangeToNow->setGeometry(10, 320, 580, 22);
   RichEditMargin2 = new TRichEditMargin(this);
   RichEditMargin2->setObjectName(QStringLiteral("RichEditMargin2"));
   RichEditMargin2->setPlainText(
       QStringLiteral("※新しい標準設定が確定すると，元の標準設定に戻すことはできません。"));
-  RichEditMargin2->setGeometry(8, 346, 454, 34);
+  RichEditMargin2->setGeometry(8, 346, 584, 34);
   btOK = new QPushButton(QStringLiteral("OK"), this);
   btOK->setObjectName(QStringLiteral("btOK"));
-  btOK->setGeometry(286, 392, 84, 28);
+  btOK->setGeometry(414, 392, 84, 28);
   btCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
   btCancel->setObjectName(QStringLiteral("btCancel"));
-  btCancel->setGeometry(378, 392, 84, 28);
+  btCancel->setGeometry(506, 392, 84, 28);
 
   edFN->setToolTip(
       QStringLiteral("一覧で選択されている環境設定ファイルです。環境設定ファイルを保存するときは，ここに環境"
