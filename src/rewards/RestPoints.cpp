@@ -1,0 +1,235 @@
+#include "rewards/RestPoints.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <limits>
+
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/services/DatesAndPoints.h"
+#include "foundation/text/Fields.h"
+#include "players/ClassNames.h"
+#include "rewards/TextLines.h"
+
+namespace pm {
+
+namespace {
+
+constexpr const char* kNoPlayerCode = "00000000000000000000";
+
+std::string Ten(std::int64_t v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.10lld", static_cast<long long>(v));
+  return buf;
+}
+
+std::string Two(int v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%.2d", v);
+  return buf;
+}
+
+int FlagBits(const std::string& flag) {
+  int v = 0;
+  if (flag.empty()) return 0;
+  for (char c : flag) {
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      return 0;
+    v = v * 16 + d;
+    if (v > 0xFFFF) return 0;
+  }
+  return v;
+}
+
+bool IsLineOf(const std::vector<std::string>& f, const std::string& name, bool registered) {
+  if (static_cast<int>(f.size()) <= kNameField) return false;
+  return f[kNameField] == name && ((FlagBits(f[kFlagField]) & 1) != 0) == registered;
+}
+
+// Adds to a computer player's points in one file, under the lock stack.
+bool AddPointsIn(const RestTimeState& s, const std::string& path, const std::string& name,
+                 std::int64_t points) {
+  if (FileAge(path) < 0) return false;
+  // A failed push leaves the stack as it was: no pop, or the caller's own
+  // file on the stack would be closed.
+  if (!PushLockedFile(path)) return false;
+  std::vector<std::string> lines = SplitTextLines(ReadLockedCrypt());
+  bool found = false;
+  for (std::string& line : lines) {
+    std::vector<std::string> f = SplitCommaText(line);
+    if (!IsLineOf(f, name, false)) continue;
+    f[kPointsField] = Ten(AddPointsCapped(PointsFromText(f[kPointsField]), points));
+    f[kFlagField] = ComposeFlagHex(f[kFlagField], s.CurrentContestMark());
+    line = MakeCommaText(f);
+    found = true;
+    break;
+  }
+  if (!found) {
+    std::string line;
+    for (int k = 0; k < kPointsField; ++k) line += Ten(0) + ",";
+    line += Ten(AddPointsCapped(0, points)) + ",0," + FormatIdentityTail(s, 0, "10", name);
+    lines.push_back(line);
+  }
+  const bool ok = WriteLockedCrypt(JoinTextLines(lines));
+  PopLockedFile(path);
+  return ok;
+}
+
+bool SavePointsIn(RestTimeState& s, const std::string& path, std::int64_t& remembered, bool total) {
+  const std::int64_t age = FileAge(path);
+  if (!DataFileAgeGuard(age, remembered, kRestPointsWhat)) return false;
+  if (!PushLockedFile(path)) return false;
+  std::vector<std::string> lines;
+  if (age >= 0) lines = SplitTextLines(ReadLockedCrypt());
+  for (std::string& line : lines) {
+    std::vector<std::string> f = SplitCommaText(line);
+    if (!IsLineOf(f, s.playerName, true)) continue;
+    f[kFlagField] = ComposeFlagHex(f[kFlagField], s.CurrentContestMark());
+    for (int k = 0; k <= kPointsField; ++k) f[k] = Ten(total ? s.fruits[k].Total : s.fruits[k].Count);
+    line = MakeCommaText(f);
+    break;
+  }
+  const bool ok = WriteLockedCrypt(JoinTextLines(lines));
+  if (ok) remembered = age;
+  PopLockedFile(path);
+  return ok;
+}
+
+}  // namespace
+
+std::string MakeFlagHex(int registered) { return registered ? "11" : "10"; }
+
+std::string ComposeFlagHex(const std::string& flag, int mark) {
+  const int bits = FlagBits(flag);
+  const int v = (bits & 1) | ((bits & 16) && (mark & 16) ? 16 : 0);
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%.2X", v);
+  return buf;
+}
+
+int ContestMarkOf(int contestState) { return contestState == 0 ? 16 : 0; }
+
+std::int64_t FileAge(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+std::string AgeGuardMessage(const std::string& what) { return "データファイルが不正です。\r\n\r\n" + what; }
+
+bool DataFileAgeGuard(std::int64_t currentAge, std::int64_t rememberedAge, const std::string& what) {
+  if (currentAge >= rememberedAge) return true;
+  ShowNotice(AgeGuardMessage(what));
+  return false;
+}
+
+std::int32_t AddPointsCapped(std::int64_t a, std::int64_t b) {
+  // Both amounts fit 32 bits, so the sum cannot overflow 64 bits.
+  const std::int64_t sum = a + b;
+  if (sum > 1000000000LL) return 1000000000;
+  if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(sum);
+}
+
+namespace {
+// The identity values of kind 1 (empty when there is nobody to name).
+bool RegisteredIdentity(const RestTimeState& s, const std::string& name, std::vector<std::string>& out) {
+  if (s.playerCode != kNoPlayerCode && !s.playerCode.empty()) {
+    out = {s.playerCode, Two(s.schoolYear), Two(s.classIndex), MakeClassLabel(s.schoolYear, s.classIndex),
+           name};
+    return true;
+  }
+  if (!s.previousCode.empty() && s.previousCode != kNoPlayerCode && s.previousName == s.playerName) {
+    out = {s.previousCode, Two(s.previousYear), Two(s.previousClass),
+           MakeClassLabel(s.previousYear, s.previousClass), name};
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+std::string FormatIdentityTail(const RestTimeState& s, int kind, const std::string& flag,
+                               const std::string& name) {
+  std::vector<std::string> f;
+  if (kind == 0) {
+    f = {ComposeFlagHex(flag, s.CurrentContestMark()), std::string(20, '*'), "**", "**", "****-****", name};
+  } else {
+    std::vector<std::string> rest;
+    if (!RegisteredIdentity(s, name, rest)) return {};
+    f.push_back(ComposeFlagHex(flag, s.CurrentContestMark()));
+    f.insert(f.end(), rest.begin(), rest.end());
+  }
+  return MakeCommaText(f);
+}
+
+void AddIdentityFields(const RestTimeState& s, int kind, const std::string& flag,
+                       std::vector<std::string>& list, const std::string& name) {
+  list.push_back(ComposeFlagHex(flag, s.CurrentContestMark()));
+  std::vector<std::string> rest;
+  if (kind == 0)
+    rest = {std::string(20, '*'), "**", "**", "****-****", name};
+  else if (!RegisteredIdentity(s, name, rest))
+    return;
+  list.insert(list.end(), rest.begin(), rest.end());
+}
+
+std::int64_t GetRestPoints(const RestTimeState& s, const std::string& name) {
+  const std::string path = s.ItemFile();
+  if (FileAge(path) < 0) return -1;
+  for (const std::string& line : SplitTextLines(ReadCryptFile(path))) {
+    const std::vector<std::string> f = SplitCommaText(line);
+    if (IsLineOf(f, name, false)) return PointsFromText(f[kPointsField]);
+  }
+  return -1;
+}
+
+bool AddRestPoints(const RestTimeState& s, const std::string& name, std::int64_t points) {
+  if (!AddPointsIn(s, s.ItemFile(), name, points)) return false;
+  if (points > 0) AddRestPointsTotal(s, name, points);
+  return true;
+}
+
+bool AddRestPointsTotal(const RestTimeState& s, const std::string& name, std::int64_t points) {
+  return AddPointsIn(s, s.ItemTotalFile(), name, points);
+}
+
+bool SaveRestPoints(RestTimeState& s) { return SavePointsIn(s, s.ItemFile(), s.itemFileAge, false); }
+
+bool SaveRestPointsTotal(RestTimeState& s) {
+  return SavePointsIn(s, s.ItemTotalFile(), s.itemTotalFileAge, true);
+}
+
+void LoadRestPoints(RestTimeState& s) {
+  for (TFruitData& d : s.fruits) d.Count = d.Total = 0;
+  for (int which = 0; which < 2; ++which) {
+    const std::string path = which == 0 ? s.ItemFile() : s.ItemTotalFile();
+    if (FileAge(path) < 0) continue;
+    for (const std::string& line : SplitTextLines(ReadCryptFile(path))) {
+      const std::vector<std::string> f = SplitCommaText(line);
+      if (!IsLineOf(f, s.playerName, true)) continue;
+      for (int k = 0; k <= kPointsField; ++k)
+        (which == 0 ? s.fruits[k].Count : s.fruits[k].Total) = PointsFromText(f[k]);
+      if (which == 0) s.pointsLimitReached = f[kLimitField] == "1";
+      break;
+    }
+  }
+}
+
+void ResetRewardsForPlayer(RestTimeState& s) {
+  s.itemFileAge = FileAge(s.ItemFile());
+  s.itemTotalFileAge = FileAge(s.ItemTotalFile());
+  s.pointsLimitReached = false;
+  s.newsAge = -1;
+  s.newsPlayerLine = -1;
+  s.newsTitleTag = 0;
+}
+
+}  // namespace pm
