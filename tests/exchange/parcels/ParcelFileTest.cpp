@@ -545,10 +545,16 @@ TEST_F(ParcelFileTest, HostileParcelsAreRefusedAndStageNothing) {
       {"damaged LZSS",
        [](RawParcel& p) { p.files[0].compressed = std::string("\xFF\xFF\xFF\xFF\xFF\xFF", 6); }},
   };
+  // The cases are the seeds of the fuzz target (fuzz/README.md).
+  const QString seeds = qEnvironmentVariable("PELMORA_PARCEL_SEEDS");
+  int seed = 0;
+  if (!seeds.isEmpty()) WriteBytes(seeds.toStdString() + "/good.clz", base().Bytes());
   for (const Case& k : cases) {
     RawParcel p = base();
     k.spoil(p);
     WriteBytes(program_ + "/h.clz", p.Bytes());
+    if (!seeds.isEmpty())
+      WriteBytes(seeds.toStdString() + "/hostile-" + std::to_string(++seed) + ".clz", p.Bytes());
     hook_.clear();
     std::string note;
     EXPECT_FALSE(ExtractParcelFile(program_ + "/h.clz", "", place_, note)) << k.name;
