@@ -33,13 +33,13 @@ std::string Who(const RestTimeState& s, const NewsEvent& e) {
 bool UpdatePlainTrimmed(const std::string& path, const std::vector<std::string>& add, std::size_t keep,
                         std::size_t step) {
   return UpdateLockedRaw(path, [&](std::string& text) {
-    std::vector<std::string> lines = SplitTextLines(text);
+    std::vector<std::string> lines = SplitRestTimeLines(text);
     lines.insert(lines.end(), add.begin(), add.end());
     std::size_t drop = 0;
     while (lines.size() - drop > keep) drop += step;
     drop = std::min(drop, lines.size());
     lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(drop));
-    text = JoinTextLines(lines);
+    text = JoinRestTimeLines(lines);
     return true;
   });
 }
@@ -168,7 +168,7 @@ std::vector<std::string> NewsRows(const std::string& fileText, const std::array<
                                   const std::string& playerName, int& firstLine) {
   firstLine = -1;
   std::vector<std::string> rows;
-  const std::vector<std::string> lines = SplitTextLines(fileText);
+  const std::vector<std::string> lines = SplitRestTimeLines(fileText);
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     const std::string kindText = GetField('\t', *it, 2);
     int kind = 1;

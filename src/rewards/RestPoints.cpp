@@ -61,7 +61,7 @@ bool AddPointsIn(const RestTimeState& s, const std::string& path, const std::str
   // A failed push leaves the stack as it was: no pop, or the caller's own
   // file on the stack would be closed.
   if (!PushLockedFile(path)) return false;
-  std::vector<std::string> lines = SplitTextLines(ReadLockedCrypt());
+  std::vector<std::string> lines = SplitRestTimeLines(ReadLockedCrypt());
   bool found = false;
   for (std::string& line : lines) {
     std::vector<std::string> f = SplitCommaText(line);
@@ -78,7 +78,7 @@ bool AddPointsIn(const RestTimeState& s, const std::string& path, const std::str
     line += Ten(AddPointsCapped(0, points)) + ",0," + FormatIdentityTail(s, 0, "10", name);
     lines.push_back(line);
   }
-  const bool ok = WriteLockedCrypt(JoinTextLines(lines));
+  const bool ok = WriteLockedCrypt(JoinRestTimeLines(lines));
   PopLockedFile(path);
   return ok;
 }
@@ -88,7 +88,7 @@ bool SavePointsIn(RestTimeState& s, const std::string& path, std::int64_t& remem
   if (!DataFileAgeGuard(age, remembered, kRestPointsWhat)) return false;
   if (!PushLockedFile(path)) return false;
   std::vector<std::string> lines;
-  if (age >= 0) lines = SplitTextLines(ReadLockedCrypt());
+  if (age >= 0) lines = SplitRestTimeLines(ReadLockedCrypt());
   for (std::string& line : lines) {
     std::vector<std::string> f = SplitCommaText(line);
     if (!IsLineOf(f, s.playerName, true)) continue;
@@ -97,7 +97,7 @@ bool SavePointsIn(RestTimeState& s, const std::string& path, std::int64_t& remem
     line = MakeCommaText(f);
     break;
   }
-  const bool ok = WriteLockedCrypt(JoinTextLines(lines));
+  const bool ok = WriteLockedCrypt(JoinRestTimeLines(lines));
   if (ok) remembered = age;
   PopLockedFile(path);
   return ok;
@@ -184,7 +184,7 @@ void AddIdentityFields(const RestTimeState& s, int kind, const std::string& flag
 std::int64_t GetRestPoints(const RestTimeState& s, const std::string& name) {
   const std::string path = s.ItemFile();
   if (FileAge(path) < 0) return -1;
-  for (const std::string& line : SplitTextLines(ReadCryptFile(path))) {
+  for (const std::string& line : SplitRestTimeLines(ReadCryptFile(path))) {
     const std::vector<std::string> f = SplitCommaText(line);
     if (IsLineOf(f, name, false)) return PointsFromText(f[kPointsField]);
   }
@@ -212,7 +212,7 @@ void LoadRestPoints(RestTimeState& s) {
   for (int which = 0; which < 2; ++which) {
     const std::string path = which == 0 ? s.ItemFile() : s.ItemTotalFile();
     if (FileAge(path) < 0) continue;
-    for (const std::string& line : SplitTextLines(ReadCryptFile(path))) {
+    for (const std::string& line : SplitRestTimeLines(ReadCryptFile(path))) {
       const std::vector<std::string> f = SplitCommaText(line);
       if (!IsLineOf(f, s.playerName, true)) continue;
       for (int k = 0; k <= kPointsField; ++k)

@@ -2,7 +2,7 @@
 
 namespace pm {
 
-std::vector<std::string> SplitTextLines(std::string_view text) {
+std::vector<std::string> SplitRestTimeLines(std::string_view text) {
   std::vector<std::string> lines;
   std::string cur;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -19,7 +19,7 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
   return lines;
 }
 
-std::string JoinTextLines(const std::vector<std::string>& lines) {
+std::string JoinRestTimeLines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
   return out;

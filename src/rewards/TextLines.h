@@ -8,8 +8,8 @@ namespace pm {
 
 // The lines of a text; LF, CR LF and CR all end a line; a last line
 // without an end counts, an empty text has none.
-std::vector<std::string> SplitTextLines(std::string_view text);
+std::vector<std::string> SplitRestTimeLines(std::string_view text);
 // Every line followed by CR LF.
-std::string JoinTextLines(const std::vector<std::string>& lines);
+std::string JoinRestTimeLines(const std::vector<std::string>& lines);
 
 }  // namespace pm

@@ -38,10 +38,10 @@ class Rewards : public ::testing::Test {
     s.classIndex = 2;
   }
   void Put(const std::string& file, const std::vector<std::string>& lines) {
-    ASSERT_TRUE(WriteCryptFile(s.restTimeFolder + file, JoinTextLines(lines)));
+    ASSERT_TRUE(WriteCryptFile(s.restTimeFolder + file, JoinRestTimeLines(lines)));
   }
   std::vector<std::string> Get(const std::string& file) {
-    return SplitTextLines(ReadCryptFile(s.restTimeFolder + file));
+    return SplitRestTimeLines(ReadCryptFile(s.restTimeFolder + file));
   }
   bool Exists(const std::string& file) { return std::filesystem::exists(s.restTimeFolder + file); }
   QTemporaryDir dir;
@@ -366,16 +366,16 @@ TEST_F(Rewards, NewsFileAndTalkFileCaps) {
   cfg.now = QDateTime(QDate(2024, 6, 5), QTime(9, 5));
   for (int i = 0; i < 101; ++i)
     ASSERT_TRUE(AddNews(s, cfg, {1, "p" + std::to_string(i), 0, 0, "x", std::nullopt}));
-  std::vector<std::string> lines = SplitTextLines(ReadRawFile(s.restTimeFolder + kNewsFileName));
+  std::vector<std::string> lines = SplitRestTimeLines(ReadRawFile(s.restTimeFolder + kNewsFileName));
   ASSERT_EQ(lines.size(), 100u);
   EXPECT_EQ(lines.front(), "p1さんが，x\t 6/ 5(水)午前09:05\t1");
   cfg.newsCount = 300;
   for (int i = 0; i < 250; ++i) AddNews(s, cfg, {1, "q", 0, 0, "x", std::nullopt});
-  EXPECT_EQ(SplitTextLines(ReadRawFile(s.restTimeFolder + kNewsFileName)).size(), 300u);
+  EXPECT_EQ(SplitRestTimeLines(ReadRawFile(s.restTimeFolder + kNewsFileName)).size(), 300u);
 
   for (int i = 0; i < 21; ++i)
     ASSERT_TRUE(AddNewsTalk(s, cfg, {1, "p" + std::to_string(i), 0, 0, "x", std::nullopt}));
-  lines = SplitTextLines(ReadRawFile(s.restTimeFolder + kNewsTalkFileName));
+  lines = SplitRestTimeLines(ReadRawFile(s.restTimeFolder + kNewsTalkFileName));
   ASSERT_EQ(lines.size(), 40u);
   EXPECT_EQ(lines[0], "p1さんが，");
   EXPECT_EQ(lines[39], "x");
