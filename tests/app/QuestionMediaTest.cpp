@@ -25,14 +25,7 @@ namespace {
 using screentest::ScreenFixture;
 using namespace marker;
 
-// A PCM WAVE file of the given length (8 bit mono at 1000 bytes a second).
-std::string MakeWave(int milliseconds) {
-  std::string data(static_cast<std::size_t>(milliseconds), '\x80');
-  auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  return "RIFF" + u32(36 + data.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(1000) +
-         u32(1000) + u16(1) + u16(8) + "data" + u32(data.size()) + data;
-}
+using test::MakeWave;
 
 // A program folder with the material folders, a screen on it and the
 // question media on a test clock.

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -22,6 +23,14 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 std::string FixturePath(const std::string& relative) {
   return std::string(PELMORA_FIXTURES_DIR) + "/" + relative;
+}
+
+std::string MakeWave(int milliseconds) {
+  std::string data(static_cast<std::size_t>(milliseconds), '\x80');
+  auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  return "RIFF" + u32(36 + data.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(1000) +
+         u32(1000) + u16(1) + u16(8) + "data" + u32(data.size()) + data;
 }
 
 }  // namespace pm::test

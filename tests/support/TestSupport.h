@@ -12,4 +12,8 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // Path of a file under tests/fixtures.
 std::string FixturePath(const std::string& relative);
 
+// A PCM WAVE file of the given length (mono, 8 bit, 1000 bytes a second, so
+// that the length is exact in milliseconds).
+std::string MakeWave(int milliseconds);
+
 }  // namespace pm::test

@@ -11,15 +11,7 @@
 namespace pm {
 namespace {
 
-// A PCM WAVE file of the given length (mono, 8 bit, 1000 bytes a second so
-// that the length is exact).
-std::string MakeWave(int milliseconds) {
-  std::string data(static_cast<std::size_t>(milliseconds), '\x80');
-  auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  return "RIFF" + u32(36 + data.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(1000) +
-         u32(1000) + u16(1) + u16(8) + "data" + u32(data.size()) + data;
-}
+using test::MakeWave;
 
 struct PlayerFixture : ::testing::Test {
   QTemporaryDir dir;
