@@ -4,11 +4,13 @@
 // twice as long).
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <cstdio>
 #include <map>
 #include <string>
 
 #include "BenchPairs.h"
+#include "foundation/platform/PelmoraApplication.h"
 
 namespace pmbench {
 
@@ -58,6 +60,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace pmbench
 
 int main(int argc, char** argv) {
+  // Fonts, pictures and widgets need an application object; without a
+  // display the benchmarks draw on the offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  pm::RegisterFontSubstitutions();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   pmbench::RatioReporter reporter;

@@ -15,19 +15,6 @@
 
 namespace {
 
-// Widgets need a QApplication (made before any other benchmark makes a
-// QGuiApplication).
-bool EnsureApplication() {
-  static std::unique_ptr<QApplication> app;
-  if (QCoreApplication::instance()) return qobject_cast<QApplication*>(QCoreApplication::instance());
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "pelmora-bench";
-  static char* argv[] = {name, nullptr};
-  app = std::make_unique<QApplication>(argc, argv);
-  return true;
-}
-
 const QString& GeneratedTest() {
   static const QString text = [] {
     QString t;
@@ -77,14 +64,12 @@ std::unique_ptr<pm::TMyRichEdit> LoadedControl() {
 }
 
 void BM_RecolorAll(benchmark::State& state) {
-  if (!EnsureApplication()) return state.SkipWithError("needs a QApplication");
   auto edit = LoadedControl();
   for (auto _ : state) edit->RecolorAll();
 }
 BENCHMARK(BM_RecolorAll)->Unit(benchmark::kMillisecond);
 
 void BM_RecolorCaretLine(benchmark::State& state) {
-  if (!EnsureApplication()) return state.SkipWithError("needs a QApplication");
   auto edit = LoadedControl();
   edit->SetSel(edit->LineIndex(1000) + 3);
   for (auto _ : state) edit->RecolorCaretLine();
@@ -92,7 +77,6 @@ void BM_RecolorCaretLine(benchmark::State& state) {
 BENCHMARK(BM_RecolorCaretLine)->Unit(benchmark::kMillisecond);
 
 void BM_TestTextSetPlainText(benchmark::State& state) {
-  if (!EnsureApplication()) return state.SkipWithError("needs a QApplication");
   QTextDocument document;
   for (auto _ : state) document.setPlainText(GeneratedTest());
 }

@@ -17,18 +17,6 @@
 
 namespace {
 
-// Fonts need a GUI application; the benchmark main does not make one.
-void EnsureGuiApplication() {
-  static std::unique_ptr<QGuiApplication> app;
-  if (app || QGuiApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "pelmora-bench";
-  static char* argv[] = {name, nullptr};
-  app = std::make_unique<QGuiApplication>(argc, argv);
-  pm::RegisterFontSubstitutions();
-}
-
 // Question texts in display form: formulas, readings, frames and a long sentence.
 const std::vector<std::pair<std::string, int>>& Questions() {
   static const std::vector<std::pair<std::string, int>> questions = {
@@ -55,7 +43,6 @@ const std::vector<std::pair<std::string, int>>& Questions() {
 }
 
 void BM_TypesetThousandQuestions(benchmark::State& state) {
-  EnsureGuiApplication();
   pm::QuestionTypesetter t;
   const auto& questions = Questions();
   for (auto _ : state) {
@@ -88,7 +75,6 @@ QString PlainCharacters(const std::string& text) {
 }
 
 void BM_DrawTextThousandQuestions(benchmark::State& state) {
-  EnsureGuiApplication();
   const auto& questions = Questions();
   std::vector<QString> plain;
   for (const auto& [text, format] : questions) plain.push_back(PlainCharacters(text));

@@ -18,18 +18,6 @@
 
 namespace {
 
-// Fonts need a GUI application; the benchmark main does not make one.
-void EnsureApplication() {
-  static std::unique_ptr<QGuiApplication> app;
-  if (app || QGuiApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "pelmora-bench";
-  static char* argv[] = {name, nullptr};
-  app = std::make_unique<QGuiApplication>(argc, argv);
-  pm::RegisterFontSubstitutions();
-}
-
 std::vector<std::string> Questions() {
   std::vector<std::string> body;
   for (int i = 0; i < 200; ++i) {
@@ -64,7 +52,6 @@ const pm::PrinterPage& Page600() {
 }
 
 void BM_WorksheetBothSheets200(benchmark::State& state) {
-  EnsureApplication();
   pm::DataStore().MarkerCheckOff = true;
   QTemporaryDir dir;
   const std::string path = dir.filePath("bench.txt").toStdString();
@@ -92,7 +79,6 @@ void BM_WorksheetBothSheets200(benchmark::State& state) {
 BENCHMARK(BM_WorksheetBothSheets200)->Unit(benchmark::kMillisecond);
 
 void BM_DrawTextPages200(benchmark::State& state) {
-  EnsureApplication();
   std::vector<QString> plain;
   for (const auto& q : Questions()) plain.push_back(QString::fromStdString(q));
   const QSize size = Page600().PageSize();
