@@ -148,15 +148,7 @@ void BaseballGame::StepBall() {
               m.standing = false;
               ++k;
             }
-            for (int w = 0; w < 5; ++w) {
-              BaseballActor& m = actors[kFirstWaiting + w];
-              m.sprite = waitingPairs[w];
-              m.action = acMoveToPos;
-              m.onDuty = false;
-              m.target = kWaitingSpots[w];
-              m.basesToGo = 1;
-              m.standing = false;
-            }
+            BringOutWaitingPlayers();
           }
         }
       }

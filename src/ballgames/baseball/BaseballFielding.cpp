@@ -354,7 +354,7 @@ void BaseballGame::PlanMovesUp() {
   }
 }
 
-void BaseballGame::ForceOut(BaseballActor& a) {
+bool BaseballGame::ForceOut(BaseballActor& a) {
   if (plan.second != 0) {
     PlanMovesUp();
     VerdictPlate& plate = plates[1].Used() ? plates[2] : plates[1];
@@ -368,10 +368,23 @@ void BaseballGame::ForceOut(BaseballActor& a) {
       baseFlags[0] = true;
       hitMayCount = false;
     }
-    return;
+    return true;
   }
   a.action = acNone;
   a.done = true;
+  return false;
+}
+
+void BaseballGame::BringOutWaitingPlayers() {
+  for (int w = 0; w < 5; ++w) {
+    BaseballActor& m = actors[kFirstWaiting + w];
+    m.sprite = waitingPairs[w];
+    m.action = acMoveToPos;
+    m.onDuty = false;
+    m.target = kWaitingSpots[w];
+    m.basesToGo = 1;
+    m.standing = false;
+  }
 }
 
 void BaseballGame::CreditRun() {
@@ -415,15 +428,7 @@ void BaseballGame::ReachHome(int index, BaseballActor& a) {
       m.done = false;
       ++k;
     }
-    for (int w = 0; w < 5; ++w) {
-      BaseballActor& m = actors[kFirstWaiting + w];
-      m.sprite = waitingPairs[w];
-      m.action = acMoveToPos;
-      m.onDuty = false;
-      m.target = kWaitingSpots[w];
-      m.basesToGo = 1;
-      m.standing = false;
-    }
+    BringOutWaitingPlayers();
   }
 }
 
@@ -589,23 +594,7 @@ void BaseballGame::CatchBall(int index, BaseballActor& a) {
       PlaceFirstPlate(a);
       return;
     }
-    if (plan.second != 0) {
-      PlanMovesUp();
-      VerdictPlate& plate = plates[1].Used() ? plates[2] : plates[1];
-      plate.image = bvOut;
-      plate.point = Add(a.position, 0, -120);
-      a.action = acThrowing;
-      a.counter = 0;
-      if (foul == 0) AddOut();
-      if (!goodThrow) {
-        verdict = bvSafe;
-        baseFlags[0] = true;
-        hitMayCount = false;
-      }
-      return;
-    }
-    a.action = acNone;
-    a.done = true;
+    if (ForceOut(a)) return;
     actors[plan.first].done = true;
     if (!plates[0].Used()) PlaceFirstPlate(a);
     bool tagUpEnd = false;

@@ -238,7 +238,11 @@ class BaseballGame {
   void UpdateBoxes(int index, BaseballActor& a);
   void CatchBall(int index, BaseballActor& a);
   void MisplayBall(int index, BaseballActor& a);
-  void ForceOut(BaseballActor& a);
+  // The out at the fielder's base: true when the plan throws on to a next
+  // base, else the fielder's play is over (done).
+  bool ForceOut(BaseballActor& a);
+  // The five waiting players walk out to their spots for the celebration.
+  void BringOutWaitingPlayers();
   void PlanMovesUp();
   void PlaceFirstPlate(BaseballActor& a);
   void ReachHome(int index, BaseballActor& a);
