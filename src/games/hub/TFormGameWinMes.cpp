@@ -13,6 +13,7 @@
 #include "games/GamePictures.h"
 #include "games/TeamSheets.h"
 #include "games/hub/GameHubHost.h"
+#include "games/hub/GameWindowParts.h"
 #include "games/hub/GameWindows.h"
 #include "games/hub/HubPictures.h"
 #include "games/hub/TFormGame.h"
@@ -22,30 +23,6 @@ namespace {
 constexpr int kWidth = 340;
 constexpr int kHeight = 240;
 
-// Point sizes at 96 dots per inch, as pixel sizes so every screen agrees.
-QFont FontOf(const QString& face, int points) {
-  QFont font(face);
-  font.setPixelSize(points * 96 / 72);
-  return font;
-}
-
-// Paints the scene into the window.
-class ScenePaintBox : public QWidget {
- public:
-  ScenePaintBox(const QImage& scene, QWidget* parent) : QWidget(parent), scene_(scene) {
-    setMouseTracking(true);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.drawImage(0, 0, scene_);
-  }
-
- private:
-  const QImage& scene_;
-};
-
 std::vector<QImage> Strip(const std::string& name, int width) {
   std::vector<QImage> cells;
   for (const QImage& cell : CutStrip(GameBuiltinPicture(name), width))
@@ -53,10 +30,6 @@ std::vector<QImage> Strip(const std::string& name, int width) {
   return cells;
 }
 
-void DrawSprite(QPainter& p, const std::vector<QImage>& list, int index, int x, int y) {
-  if (index >= 0 && index < static_cast<int>(list.size()))
-    p.drawImage(x, y, list[static_cast<std::size_t>(index)]);
-}
 }  // namespace
 
 TFormGameWinMes::TFormGameWinMes(TFormGame& hub, QWidget* parent) : QDialog(parent), hub_(hub) {
@@ -71,7 +44,7 @@ TFormGameWinMes::TFormGameWinMes(TFormGame& hub, QWidget* parent) : QDialog(pare
   imOmote->installEventFilter(this);
   btClose = new QPushButton("閉じる", this);
   btClose->setObjectName("btClose");
-  btClose->setFont(FontOf("ＭＳ ゴシック", 9));
+  btClose->setFont(GameWindowFont("ＭＳ ゴシック", 9));
   btClose->setToolTip("このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Esc>");
   btClose->setGeometry((kWidth - 72) / 2, kHeight - 32, 72, 24);
   btClose->installEventFilter(this);
@@ -121,8 +94,8 @@ void TFormGameWinMes::showEvent(QShowEvent* event) {
   }
   PrepareWinMesSprites();
   const QString face = hub_.Host().MainFontFace();
-  setFont(FontOf(face, 9));
-  btClose->setFont(FontOf(face, 9));
+  setFont(GameWindowFont(face, 9));
+  btClose->setFont(GameWindowFont(face, 9));
   linkText_.clear();
   linkRect_ = QRect();
   linkHot_ = false;
@@ -131,7 +104,7 @@ void TFormGameWinMes::showEvent(QShowEvent* event) {
   } else if (ShownKind == 8 && hub_.OpenLongGame() && hub_.OpenLongGame()->ReplayKept()) {
     linkText_ = "ﾘﾌﾟﾚｲ手動保存";
   }
-  const QFontMetrics small(FontOf("ＭＳ ゴシック", 10));
+  const QFontMetrics small(GameWindowFont("ＭＳ ゴシック", 10));
   if (!linkText_.empty()) {
     const int w = small.horizontalAdvance(QString::fromStdString(linkText_));
     linkRect_ = QRect(kWidth - 8 - w, kHeight - 12 - small.height(), w, small.height());
@@ -177,7 +150,7 @@ void TFormGameWinMes::DrawScene() {
 
   const auto centred = [&](const std::string& text, int points, int y) {
     if (text.empty()) return;
-    p.setFont(FontOf(face, points));
+    p.setFont(GameWindowFont(face, points));
     const QString t = QString::fromStdString(text);
     const int w = p.fontMetrics().horizontalAdvance(t);
     const int x = (kWidth - w) / 2;
@@ -195,26 +168,26 @@ void TFormGameWinMes::DrawScene() {
   const int r1 = g.SimpleRandom(2), r2 = g.SimpleRandom(2), r3 = g.SimpleRandom(2), r4 = g.SimpleRandom(2);
   switch (outcome) {
     case 0:
-      DrawSprite(p, imlA_, f, 60, 110 - 10 * f);
-      DrawSprite(p, imlB_, 0, 200, 110);
-      DrawSprite(p, imlEffect_, 1, 40 - 5 * r2, 100 + 5 * r1);
-      DrawSprite(p, imlEffect_, 1, 130 - 5 * r4, 110 + 5 * r3);
-      DrawSprite(p, imlEffect_, 0, 265, 105);
+      DrawSpriteAt(p, imlA_, f, 60, 110 - 10 * f);
+      DrawSpriteAt(p, imlB_, 0, 200, 110);
+      DrawSpriteAt(p, imlEffect_, 1, 40 - 5 * r2, 100 + 5 * r1);
+      DrawSpriteAt(p, imlEffect_, 1, 130 - 5 * r4, 110 + 5 * r3);
+      DrawSpriteAt(p, imlEffect_, 0, 265, 105);
       break;
     case 1:
-      DrawSprite(p, imlA_, 0, 60, 110);
-      DrawSprite(p, imlB_, f, 200, 110 - 10 * f);
-      DrawSprite(p, imlEffect_, 0, 45, 105);
-      DrawSprite(p, imlEffect_, 1, 270 + 5 * r2, 100 + 5 * r1);
-      DrawSprite(p, imlEffect_, 1, 180 + 5 * r4, 110 + 5 * r3);
+      DrawSpriteAt(p, imlA_, 0, 60, 110);
+      DrawSpriteAt(p, imlB_, f, 200, 110 - 10 * f);
+      DrawSpriteAt(p, imlEffect_, 0, 45, 105);
+      DrawSpriteAt(p, imlEffect_, 1, 270 + 5 * r2, 100 + 5 * r1);
+      DrawSpriteAt(p, imlEffect_, 1, 180 + 5 * r4, 110 + 5 * r3);
       break;
     default:
-      DrawSprite(p, imlA_, 0, 60, 110);
-      DrawSprite(p, imlB_, 0, 200, 110);
-      DrawSprite(p, imlFire_, f, 150, 130);
+      DrawSpriteAt(p, imlA_, 0, 60, 110);
+      DrawSpriteAt(p, imlB_, 0, 200, 110);
+      DrawSpriteAt(p, imlFire_, f, 150, 130);
       break;
   }
-  p.setFont(FontOf("ＭＳ ゴシック", 10));
+  p.setFont(GameWindowFont("ＭＳ ゴシック", 10));
   p.setPen(main);
   p.drawText(codePos_.x(), codePos_.y() - p.fontMetrics().descent(), QString::fromStdString(CodeText));
   if (!linkText_.empty()) {

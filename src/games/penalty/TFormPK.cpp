@@ -16,6 +16,7 @@
 #include "games/GameResults.h"
 #include "games/TeamSheets.h"
 #include "games/hub/GameHubHost.h"
+#include "games/hub/GameWindowParts.h"
 #include "games/hub/GameWindows.h"
 #include "games/hub/TFormGame.h"
 #include "games/hub/TFormGameWinMes.h"
@@ -26,35 +27,10 @@ namespace {
 constexpr int W = kPKSceneWidth;
 constexpr int H = kPKSceneHeight;
 
-QFont PixelFont(const QString& face, int points) {
-  QFont font(face);
-  font.setPixelSize(points * 96 / 72);
-  return font;
-}
-
-class PaintBox : public QWidget {
- public:
-  PaintBox(const QImage& scene, QWidget* parent) : QWidget(parent), scene_(scene) { setMouseTracking(true); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.drawImage(0, 0, scene_);
-  }
-
- private:
-  const QImage& scene_;
-};
-
 std::vector<QImage> Transparent(const std::vector<QImage>& cells) {
   std::vector<QImage> out;
   for (const QImage& c : cells) out.push_back(WhiteTransparent(c));
   return out;
-}
-
-void Sprite(QPainter& p, const std::vector<QImage>& list, int index, int x, int y) {
-  if (index >= 0 && index < static_cast<int>(list.size()))
-    p.drawImage(x, y, list[static_cast<std::size_t>(index)]);
 }
 
 void FeetShadow(QPainter& p, int x, int y, int width) {
@@ -69,13 +45,13 @@ TFormPK::TFormPK(TFormGame& hub, PKOptions options, QWidget* parent)
   setObjectName("TFormPK");
   setWindowTitle(options.oneKick ? "ＰＫ" : "ＰＫ対決");
   setFixedSize(W, 513);
-  setFont(PixelFont("ＭＳ ゴシック", 9));
+  setFont(GameWindowFont("ＭＳ ゴシック", 9));
   hub_.Draws().SetRandomBlock(30);
   options.effectSounds = sounds_.EffectsOn();
   options.cheers = sounds_.CheersOn();
   scene_ = QImage(W, H, QImage::Format_RGB32);
   scene_.fill(Qt::white);
-  imOmote = new PaintBox(scene_, this);
+  imOmote = new ScenePaintBox(scene_, this);
   imOmote->setObjectName("imOmote");
   imOmote->setGeometry(0, 0, W, H);
   imOmote->installEventFilter(this);
@@ -333,9 +309,9 @@ void TFormPK::DrawPKScene() {
   const auto& kickerList = m.KickingSide == 0 ? imlA_ : imlB_;
   if (m.Opening) {
     FeetShadow(p, m.Own.x, m.Own.y, 36);
-    Sprite(p, imlA_, m.Own.frame, m.Own.x, m.Own.y);
+    DrawSpriteAt(p, imlA_, m.Own.frame, m.Own.x, m.Own.y);
     FeetShadow(p, m.Opp.x, m.Opp.y, 36);
-    Sprite(p, imlB_, m.Opp.frame, m.Opp.x, m.Opp.y);
+    DrawSpriteAt(p, imlB_, m.Opp.frame, m.Opp.x, m.Opp.y);
     p.drawImage(m.Ball.x, m.Ball.y, ball_[static_cast<std::size_t>(m.Ball.frame & 1)]);
   } else {
     int keeperFrame = keeperS.frame, keeperY = keeperS.y;
@@ -347,7 +323,7 @@ void TFormPK::DrawPKScene() {
       keeperFrame = keeperS.x + 35 < m.Ball.x + 15 ? 0 : keeperTeamFrames;
     }
     FeetShadow(p, keeperS.x, keeperS.y, hopScene && !m.Scored ? 24 : 36);
-    Sprite(p, keeperList, keeperFrame, keeperS.x, keeperY);
+    DrawSpriteAt(p, keeperList, keeperFrame, keeperS.x, keeperY);
     p.drawImage(m.Ball.x, m.Ball.y, ball_[static_cast<std::size_t>(m.Ball.frame & 1)]);
     int kickerFrame = kickerS.frame, kickerY = kickerS.y;
     if (judged && m.Scored) {
@@ -356,20 +332,20 @@ void TFormPK::DrawPKScene() {
       if (hopScene) kickerY -= 10;
     }
     FeetShadow(p, kickerS.x, kickerS.y, hopScene && m.Scored ? 24 : 36);
-    Sprite(p, kickerList, kickerFrame, kickerS.x, kickerY);
+    DrawSpriteAt(p, kickerList, kickerFrame, kickerS.x, kickerY);
     // 6. The kicking team's keeper waits beside the goal.
     if (!oneKick && m.TeamPlayers[static_cast<std::size_t>(m.KickingSide)] > 1) {
       const int tf = m.TeamFrames[static_cast<std::size_t>(m.KickingSide)];
       const bool hop = judged && m.Scored && (m.HopPhase + m.AfterKick) % 2 == 1;
-      Sprite(p, kickerList, tf + (hop ? 1 : 0), W - 75, H - 230 - (hop ? 10 : 0));
+      DrawSpriteAt(p, kickerList, tf + (hop ? 1 : 0), W - 75, H - 230 - (hop ? 10 : 0));
     }
   }
   // 7. Fire at the touch.
-  if (m.TouchState == 2) Sprite(p, imlFire_, 1, m.BallPrev.x, m.BallPrev.y);
+  if (m.TouchState == 2) DrawSpriteAt(p, imlFire_, 1, m.BallPrev.x, m.BallPrev.y);
   // 8, 9. Opening captions and the cheering characters.
   if (m.Opening) {
     if (hub_.Hub.ContestGame) {
-      p.setFont(PixelFont(face, 16));
+      p.setFont(GameWindowFont(face, 16));
       const QString t = "全国大会対象試合";
       const int tw = p.fontMetrics().horizontalAdvance(t), th = p.fontMetrics().height();
       const QRect box((W - tw) / 2 - 4, 200 - th - 2, tw + 8, th + 2);
@@ -377,7 +353,7 @@ void TFormPK::DrawPKScene() {
       p.setPen(Qt::white);
       p.drawText(box, Qt::AlignCenter, t);
     }
-    p.setFont(PixelFont(face, 28));
+    p.setFont(GameWindowFont(face, 28));
     const QString caption = shownCaption_.isEmpty() ? windowTitle() : shownCaption_;
     const int cw = p.fontMetrics().horizontalAdvance(caption);
     const int base = 220 + p.fontMetrics().ascent();
@@ -386,12 +362,12 @@ void TFormPK::DrawPKScene() {
       p.drawText((W - cw) / 2 + d.x(), base + d.y(), caption);
     p.setPen(QColor(0, 0, 0xFF));
     p.drawText((W - cw) / 2, base, caption);
-    Sprite(p, imlFire_, m.TickCount % 2, 217, 330);
+    DrawSpriteAt(p, imlFire_, m.TickCount % 2, 217, 330);
   }
   for (std::size_t i = 0; i < m.Cheers.size(); ++i) {
     const PKCheer& c = m.Cheers[i];
-    Sprite(p, imlMyChara_, c.frame, 10 + 75 * static_cast<int>(i), 100);
-    if (c.effect >= 0) Sprite(p, imlEffect_, c.effect, c.effectX, c.effectY);
+    DrawSpriteAt(p, imlMyChara_, c.frame, 10 + 75 * static_cast<int>(i), 100);
+    if (c.effect >= 0) DrawSpriteAt(p, imlEffect_, c.effect, c.effectX, c.effectY);
   }
   // 10. Sudden death, the marks, the goal picture.
   if (!oneKick) {
@@ -399,7 +375,7 @@ void TFormPK::DrawPKScene() {
     const bool running = m.AfterKick == -1;
     if ((kickNo == 10 && running) || kickNo > 10) {
       const QString text = QString(" サドンデス %1人目 ").arg(running ? (kickNo + 2) / 2 : (kickNo + 1) / 2);
-      p.setFont(PixelFont(face, 14));
+      p.setFont(GameWindowFont(face, 14));
       const int tw = p.fontMetrics().horizontalAdvance(text);
       const QRect box((W - tw) / 2, 6, tw, p.fontMetrics().height());
       p.fillRect(box, QColor(0xFF, 0xFF, 0));
