@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QString>
-
 #include <algorithm>
 
 #include "foundation/datastore/DataFileStore.h"
@@ -98,8 +97,8 @@ bool MarksClosed(const std::string& line, std::string_view mark) {
 }
 
 void ExpandDynamicFunctions(std::vector<BodyLine>& lines, ExpansionContext& context) {
-  const DynamicFunction order[] = {DynamicFunction::Now, DynamicFunction::Age,
-                                   DynamicFunction::Birthday, DynamicFunction::String};
+  const DynamicFunction order[] = {DynamicFunction::Now, DynamicFunction::Age, DynamicFunction::Birthday,
+                                   DynamicFunction::String};
   for (DynamicFunction function : order) {
     const std::string mark(DynamicFunctionMark(function));
     for (std::size_t k = lines.size(); k-- > 0;) {
@@ -156,9 +155,9 @@ void EraseChars(std::u32string& s, std::u32string_view chars) {
 bool IsDoubleByte(char32_t c) { return c >= 0x80 && !(c >= 0xFF61 && c <= 0xFF9F); }
 
 bool NeedsJapaneseInput(std::u32string s, std::u32string_view forced) {
-  for (std::u32string_view t : {U"{解説}", U"{暗記}", U"{順不同", U"{必答}", U"{ヒント", U"{並べ替え",
-                                U"{タイピング}", U"{誕生日", U"{文字列", U"{年齢", U"{現在", U"{PIC",
-                                U"{SND"})
+  for (std::u32string_view t :
+       {U"{解説}", U"{暗記}", U"{順不同", U"{必答}", U"{ヒント", U"{並べ替え", U"{タイピング}", U"{誕生日",
+        U"{文字列", U"{年齢", U"{現在", U"{PIC", U"{SND"})
     EraseAll(s, t);
   EraseChars(s, U"＝＋－×÷");
   EraseChars(s, forced);
@@ -173,15 +172,15 @@ bool IsFormulaQuestion(std::string_view convertedLine, std::string_view forcedHa
   if (auto p = s.find(U"{解説}"); p != std::u32string::npos) s.erase(p);
   if (auto p = s.find(U"{暗記}"); p != std::u32string::npos) s.erase(p);
   s = RemoveOutermostGroups(s, U'{', U'}');
-  for (std::u32string_view f : {U"FRA(", U"NUM(", U"ROU(", U"RAN(", U"PRI(", U"MIN(", U"MAX(", U"LCM(", U"GCD("})
+  for (std::u32string_view f :
+       {U"FRA(", U"NUM(", U"ROU(", U"RAN(", U"PRI(", U"MIN(", U"MAX(", U"LCM(", U"GCD("})
     EraseAll(s, f);
   s = RemoveOutermostGroups(s, U'[', U']');
   EraseChars(s, U"　");
   EraseChars(s, forced);
   EraseAll(s, Utf8ToCodePoints(marker::kCalcErrorText));
-  const bool letter = std::any_of(s.begin(), s.end(), [](char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-  });
+  const bool letter = std::any_of(
+      s.begin(), s.end(), [](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); });
   return !letter && !NeedsJapaneseInput(s, forced);
 }
 
@@ -194,23 +193,31 @@ std::vector<int> OfferedQuestionCounts(int n, int a, int b, int c, int mode, boo
   if (n < a || mode == 4) {
     items = {n};
   } else if (n < b) {
-    if (mode == 1) addThenN({a}, a);
-    else items = {n};
+    if (mode == 1)
+      addThenN({a}, a);
+    else
+      items = {n};
   } else if (n < c) {
-    if (mode == 1) addThenN({a, b}, b);
-    else if (mode == 2) addThenN({b}, b);
-    else items = {n};
+    if (mode == 1)
+      addThenN({a, b}, b);
+    else if (mode == 2)
+      addThenN({b}, b);
+    else
+      items = {n};
   } else {
-    if (mode == 1) addThenN({a, b, c}, c);
-    else if (mode == 2) addThenN({b, c}, c);
-    else addThenN({c}, c);
+    if (mode == 1)
+      addThenN({a, b, c}, c);
+    else if (mode == 2)
+      addThenN({b, c}, c);
+    else
+      addThenN({c}, c);
   }
   if (only && items.size() > 1) items.resize(1);
   return items;
 }
 
-void ApplyTestProperties(LoadedTest& test, const TestLoadSettings& settings,
-                         std::string_view propertyText, bool applyAll) {
+void ApplyTestProperties(LoadedTest& test, const TestLoadSettings& settings, std::string_view propertyText,
+                         bool applyAll) {
   const std::string text = PropertyTextOf(propertyText);
   const std::vector<std::string> fields = SplitPropertyFields(text);
   auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
@@ -319,6 +326,22 @@ void ApplyTestProperties(LoadedTest& test, const TestLoadSettings& settings,
   if (!text.empty() && text[0] == '0') test.answerFrameSetting = "0";
 }
 
+void LoadFuriganaLines(LoadedTest& test) {
+  test.furiganaLines.clear();
+  if (!test.furiganaFilePath.empty() && ResolvedFileExists(test.furiganaFilePath))
+    test.furiganaLines = SplitTextLines(ReadRawFile(test.furiganaFilePath));
+}
+
+void SetLoadConversion(ConversionContext& conversion, const LoadedTest& test,
+                       const TestLoadSettings& settings, const FuriganaTable& furigana) {
+  conversion.formatChanges = test.formatChanges;
+  conversion.furiganaMode = test.furiganaMode;
+  conversion.furigana = &furigana;
+  conversion.pictureExtensions = settings.pictureExtensions;
+  conversion.soundExtensions = settings.soundExtensions;
+  conversion.materialFolder = settings.materialFolder;
+}
+
 bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTestSource& source) {
   // 1. The lines of the test.
   std::vector<std::string> lines;
@@ -420,17 +443,10 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     source.showProgress("{CAL} を計算しています");
     progress.shown = true;
   }
-  test.furiganaLines.clear();
-  if (!test.furiganaFilePath.empty() && ResolvedFileExists(test.furiganaFilePath))
-    test.furiganaLines = SplitTextLines(ReadRawFile(test.furiganaFilePath));
+  LoadFuriganaLines(test);
   const FuriganaTable furigana(test.furiganaLines);
   ConversionContext conversion;
-  conversion.formatChanges = test.formatChanges;
-  conversion.furiganaMode = test.furiganaMode;
-  conversion.furigana = &furigana;
-  conversion.pictureExtensions = settings.pictureExtensions;
-  conversion.soundExtensions = settings.soundExtensions;
-  conversion.materialFolder = settings.materialFolder;
+  SetLoadConversion(conversion, test, settings, furigana);
   conversion.expansion = &expansion;
 
   test.questionTable.clear();
@@ -438,8 +454,8 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   test.noAnswerCount = 0;
   std::size_t nextError = 0;
   for (std::size_t k = 0; k < bodyLines.size(); ++k) {
-    const bool faulty = nextError < test.errorQuestionList.size() &&
-                        test.errorQuestionList[nextError] == static_cast<int>(k);
+    const bool faulty =
+        nextError < test.errorQuestionList.size() && test.errorQuestionList[nextError] == static_cast<int>(k);
     if (faulty) {
       ++nextError;
       test.questionTable.push_back(bodyLines[k].text);
@@ -470,8 +486,7 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   test.title = QFileInfo(QString::fromStdString(test.testPath)).completeBaseName().toStdString();
   test.questionCount = static_cast<int>(test.questionTable.size());
   test.offeredCounts = OfferedQuestionCounts(test.answerableCount, settings.countA, settings.countB,
-                                             settings.countC, test.questionCountMode,
-                                             test.questionCountOnly);
+                                             settings.countC, test.questionCountMode, test.questionCountOnly);
   int index = 0;
   if (test.testPath == test.previousTestPath)
     index = std::clamp(test.questionCountIndex, 0, static_cast<int>(test.offeredCounts.size()) - 1);

@@ -20,6 +20,8 @@
 namespace pm {
 
 struct ExpansionContext;
+struct ConversionContext;
+class FuriganaTable;
 
 // The settings values that loading reads.
 struct TestLoadSettings {
@@ -75,12 +77,21 @@ struct LoadTestSource {
 // the applied property values as they were.
 bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTestSource& source = {});
 
+// Reads the test's furigana file (CP932) into test.furiganaLines; empty when
+// the test names none or it does not exist.
+void LoadFuriganaLines(LoadedTest& test);
+
+// The conversion of a loaded test's lines: its format changes and furigana
+// mode, the settings' file extensions and material folder, the given table.
+void SetLoadConversion(ConversionContext& conversion, const LoadedTest& test,
+                       const TestLoadSettings& settings, const FuriganaTable& furigana);
+
 // Applies the comma fields of a property text (line 1 before ":") to the
 // working values. With applyAll false only fields 2, 3, 6, 7 and 11 are
 // applied (a single converted line drawn elsewhere); the format version
 // digit is then that of the given property text.
-void ApplyTestProperties(LoadedTest& test, const TestLoadSettings& settings,
-                         std::string_view propertyText, bool applyAll);
+void ApplyTestProperties(LoadedTest& test, const TestLoadSettings& settings, std::string_view propertyText,
+                         bool applyAll);
 
 // The numbers of questions a run may ask for `answerable` questions with the
 // settings A, B, C, the question-count mode (1-4) and "only the first".

@@ -1,13 +1,12 @@
 #include "testrun/worksheet/ConvertedText.h"
 
-#include <QFile>
-
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/text/Fields.h"
 #include "markup/ExpansionHooks.h"
 #include "markup/QuestionConverter.h"
 #include "markup/ResolvePath.h"
 #include "markup/TestFile.h"
+#include "markup/TestLoader.h"
 
 namespace pm {
 namespace {
@@ -40,12 +39,6 @@ void ExpandFunctions(std::vector<std::string>& lines, ExpansionContext& context)
       }
     }
   }
-}
-
-std::string ReadPlain(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll().toStdString();
 }
 
 }  // namespace
@@ -105,18 +98,11 @@ int ConvertText(const std::string& text, std::vector<std::string>& lines, int fi
   test.displayFormat = 1;
   test.questionFontSize = context.textFontSize;
 
-  test.furiganaLines.clear();
-  if (!test.furiganaFilePath.empty() && ResolvedFileExists(test.furiganaFilePath))
-    test.furiganaLines = SplitTextLines(ReadPlain(test.furiganaFilePath));
+  LoadFuriganaLines(test);
   {
     const FuriganaTable furigana(test.furiganaLines);
     ConversionContext conversion;
-    conversion.formatChanges = test.formatChanges;
-    conversion.furiganaMode = test.furiganaMode;
-    conversion.furigana = &furigana;
-    conversion.pictureExtensions = context.settings.pictureExtensions;
-    conversion.soundExtensions = context.settings.soundExtensions;
-    conversion.materialFolder = context.settings.materialFolder;
+    SetLoadConversion(conversion, test, context.settings, furigana);
     conversion.expansion = &expansion;
     for (std::string& line : lines) line = ConvertQuestionLine(line, CalcMode::Load, conversion);
   }

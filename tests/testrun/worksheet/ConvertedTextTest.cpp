@@ -95,5 +95,19 @@ TEST(ConvertedText, LinesAreInTheirInternalForm) {
   EXPECT_EQ(lines[1].find("{タイピング}"), std::string::npos);
 }
 
+TEST(ConvertedText, ReadingsComeFromTheTestsFuriganaFile) {
+  // The furigana file is CP932 like every material text: its readings must
+  // reach the converted lines as they do in the main mode.
+  test::SheetFiles files;
+  const std::string path = files.dir.filePath("furigana.txt").toStdString();
+  test::WriteBytes(path, Utf8ToCp932(test::SheetProperty().substr(0, test::SheetProperty().find(':')) +
+                                     ",\"理科.fri\":0,0,0000\r\n{漢字}を読む[a]\r\n"));
+  ConvertedTextContext context;
+  context.settings.materialFolder = test::FixturePath("markup/テスト素材");
+  std::vector<std::string> lines;
+  ASSERT_EQ(LoadConvertedText(path, lines, 0, 1, context), 1);
+  EXPECT_NE(lines[0].find("\x06漢字,かんじ\x07"), std::string::npos) << lines[0];
+}
+
 }  // namespace
 }  // namespace pm
