@@ -131,8 +131,10 @@ MessageTestHook* MessageTestHook::active() { return g_hook; }
 
 MsgResult MessageTestHook::take(const MessageRecord& record) {
   records_.push_back(record);
-  if (answers_.empty() || (questionsOnly_ && record.buttons == MsgButtons::Ok))
+  if (answers_.empty() || (questionsOnly_ && record.buttons == MsgButtons::Ok)) {
+    if (hasUnanswered_ && record.buttons != MsgButtons::Ok) return unanswered_;
     return DefaultAnswer(record.buttons);
+  }
   MsgResult r = answers_.front();
   answers_.pop_front();
   return r;

@@ -65,6 +65,12 @@ class MessageTestHook {
   // With this set, boxes with only an OK button take OK without using up a
   // scripted answer, so the answers go to the questions.
   void answerQuestionsOnly(bool on) { questionsOnly_ = on; }
+  // What a question gets when no scripted answer is left (Yes unless set);
+  // boxes with only an OK button still get OK.
+  void answerUnansweredWith(MsgResult result) {
+    unanswered_ = result;
+    hasUnanswered_ = true;
+  }
   const std::vector<MessageRecord>& records() const { return records_; }
   void clear() { records_.clear(); }
   // Texts of all recorded boxes, in order.
@@ -80,6 +86,8 @@ class MessageTestHook {
   std::vector<MessageRecord> records_;
   MessageTestHook* previous_ = nullptr;
   bool questionsOnly_ = false;
+  MsgResult unanswered_ = MsgResult::Yes;
+  bool hasUnanswered_ = false;
 };
 
 }  // namespace pm
