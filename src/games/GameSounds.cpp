@@ -19,7 +19,8 @@ SoundStart GameSounds::Cheer(const std::string& name, SoundWay way) {
 }
 
 std::vector<std::string> GameWaveNames() {
-  return {"OPENING", "CHANGE", "KICK", "TACKLE", "KANSEI", "PISTOL", "KOKERU", "HURDLE", "GOLFIN", "GOLFPAT"};
+  return {"OPENING", "CHANGE",  "KICK",    "TACKLE",   "KANSEI",   "PISTOL", "KOKERU", "HURDLE",
+          "GOLFIN",  "GOLFPAT", "WHISTLE", "WHISTLE3", "GOALPOST", "BANT",   "BATTING"};
 }
 
 QByteArray GameWave(const std::string& name) {

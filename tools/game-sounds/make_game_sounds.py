@@ -188,6 +188,53 @@ def golfpat(rng):
     return buf
 
 
+def whistle(rng):
+    """The referee's whistle: a trilled pea whistle, one blast."""
+    buf = buffer(0.7)
+    tone(buf, 0.0, 0.6, 2900.0, 0.35, harmonics=(1.0, 0.25, 0.08), attack=0.01, release=0.06,
+         vibrato=0.045)
+    noise(buf, 0.0, 0.6, 0.05, rng, lowpass=0.8, highpass=0.9, attack=0.01, release=0.06)
+    return buf
+
+
+def whistle3(rng):
+    """Three blasts of the whistle: the end of the match."""
+    buf = buffer(1.9)
+    for start, dur in [(0.0, 0.35), (0.45, 0.35), (0.9, 0.9)]:
+        tone(buf, start, dur, 2900.0, 0.35, harmonics=(1.0, 0.25, 0.08), attack=0.01,
+             release=0.06, vibrato=0.045)
+        noise(buf, start, dur, 0.05, rng, lowpass=0.8, highpass=0.9, attack=0.01, release=0.06)
+    return buf
+
+
+def goalpost(rng):
+    """The ball rings off the post: a metallic clang."""
+    buf = buffer(0.9)
+    for f, v in [(523.0, 0.35), (1187.0, 0.22), (1873.0, 0.14), (2741.0, 0.08)]:
+        tone(buf, 0.0, 0.85, f, v, attack=0.0005, release=0.05, decay=0.22)
+    noise(buf, 0.0, 0.03, 0.35, rng, lowpass=0.6, decay=0.006)
+    return buf
+
+
+def bant(rng):
+    """A bunt: the ball dabbed with the bat, a short wooden knock."""
+    buf = buffer(0.3)
+    for f, v in [(480.0, 0.35), (760.0, 0.2)]:
+        tone(buf, 0.0, 0.15, f, v, attack=0.0005, decay=0.03)
+    noise(buf, 0.0, 0.02, 0.3, rng, lowpass=0.5, decay=0.005)
+    return buf
+
+
+def batting(rng):
+    """A full swing that meets the ball: a sharp crack of wood."""
+    buf = buffer(0.6)
+    noise(buf, 0.0, 0.05, 0.9, rng, lowpass=0.85, attack=0.0003, release=0.005, decay=0.01)
+    for f, v in [(820.0, 0.35), (1460.0, 0.25), (2330.0, 0.12)]:
+        tone(buf, 0.0, 0.3, f, v, attack=0.0003, decay=0.05)
+    noise(buf, 0.02, 0.5, 0.1, rng, lowpass=0.3, attack=0.01, release=0.1, decay=0.12)
+    return buf
+
+
 SOUNDS = {
     "OPENING": opening,
     "CHANGE": change,
@@ -199,6 +246,11 @@ SOUNDS = {
     "HURDLE": hurdle,
     "GOLFIN": golfin,
     "GOLFPAT": golfpat,
+    "WHISTLE": whistle,
+    "WHISTLE3": whistle3,
+    "GOALPOST": goalpost,
+    "BANT": bant,
+    "BATTING": batting,
 }
 
 
