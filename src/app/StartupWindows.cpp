@@ -3,18 +3,20 @@
 #include "app/SettingsWindowLink.h"
 #include "app/TForm1.h"
 #include "players/TForm4.h"
+#include "testselect/TestSelectLink.h"
 
 namespace pm {
 
 const std::vector<StartupWindowEntry>& StartupWindowOrder() {
   static const std::vector<StartupWindowEntry> order = {
-      {1, "TForm4", [](TForm1& f) -> QWidget* { return new TForm4(f.State().Paths.ProgramFolder, f.PlayerHost()); }},
+      {1, "TForm4",
+       [](TForm1& f) -> QWidget* { return new TForm4(f.State().Paths.ProgramFolder, f.PlayerHost()); }},
       {2, "TFormTeikeiSettei", {}},
       {3, "TFormEditorIni", CreateSettingsWindow},
       {4, "TFormEditor", {}},
       {5, "TFormFuncDelete", {}},
       {6, "TFormFolderSeiri", {}},
-      {7, "TForm2", {}},
+      {7, "TForm2", CreateTestSelectionWindow},
       {8, "TFormZenkoku", {}},
       {9, "TFormZenkokuMes", {}},
       {10, "TFormAlarm", {}},

@@ -26,6 +26,7 @@
 #include "foundation/sound/BuiltinMedia.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "testrun/RunSounds.h"
+#include "testselect/TestSelectLink.h"
 
 namespace pm {
 
@@ -52,7 +53,8 @@ namespace {
 class MainWindowActions : public MainScreenActions {
  public:
   explicit MainWindowActions(TForm1& form) : form_(form) {}
-  void Run(KeyAction action, Qt::KeyboardModifiers) override {
+  void Run(KeyAction action, Qt::KeyboardModifiers shift) override {
+    if (form_.featureKeyActions && form_.featureKeyActions(action, shift)) return;
     switch (action) {
       case KeyAction::Hints:
         form_.bbHintClick();
@@ -263,6 +265,8 @@ void TForm1::FormCreate(const StartOptions& options) {
   if (state_.ServerFlag) {
     for (int kind : {2, 4, 3, 5}) DeleteConnectedPCList(kind);
   }
+  // The mode buttons, navigation and the test selection window.
+  AttachTestSelection(*this);
 }
 
 void TForm1::StopQuestionSound() {

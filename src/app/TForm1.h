@@ -3,6 +3,7 @@
 // the start-up: data paths on the program folder, the server test, the data
 // folders, the blank player, the settings, and the first showing.
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +111,10 @@ class TForm1 : public QMainWindow {
   // Stops the question sound and closes the sound player and the picture
   // viewer when they are shown.
   void StopQuestionSound();
+
+  // The keyboard map's actions of features that attach themselves to the
+  // window (the mode handling, ...): true when the action was carried out.
+  std::function<bool(KeyAction, Qt::KeyboardModifiers)> featureKeyActions;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -37,6 +37,8 @@ void TTestChoice::btMondaiSentakuClick() {
   // 1.
   form_.StopQuestionSound();
   if (!CheckDataPathAlive() || course.FinishKeyPending) return;
+  // 2.
+  if (kakuninClick) kakuninClick(0);
   // 3. An edited test may be saved first.
   const bool named = editorHasFileName();
   const std::string question = std::string("編集中のテストが変更されています。") +
@@ -122,6 +124,8 @@ bool TTestChoice::OpenTest(const std::string& text, bool reapplyMode) {
   form_.Mode().answerMode = 0;
   // 7.
   if (reapplyMode) ApplyCurrentMode();
+  // 8. A file (or a modified text of the editor) sets the print range.
+  if ((text.empty() || editorTextModified()) && setPrintRange) setPrintRange(n);
   return true;
 }
 
@@ -131,6 +135,13 @@ void TTestChoice::ApplyCurrentMode() {
   LoadedTest& test = form_.Test();
   TestRunState& run = form_.Run();
   ScreenModeState& mode = form_.Mode();
+  if (kakuninClick) {
+    // The handler flips the check mode back and applies the current mode.
+    mode.checkMode = !mode.checkMode;
+    form_.State().CheckMode = mode.checkMode;
+    kakuninClick(1);
+    return;
+  }
   if (!mode.checkMode && !mode.practiceMode) {
     course.ShowTestModeStart(false);
     return;
@@ -180,9 +191,15 @@ void TTestChoice::CloseTest(const std::string& message, bool resetMode) {
   // 4. Back to test mode with no test: the prompt stays.
   if (resetMode) {
     form_.Mode().practiceMode = false;
-    form_.Mode().checkMode = false;
     form_.State().PracticeMode = false;
-    form_.State().CheckMode = false;
+    if (kakuninClick) {
+      form_.Mode().checkMode = true;
+      form_.State().CheckMode = true;
+      kakuninClick(3);
+    } else {
+      form_.Mode().checkMode = false;
+      form_.State().CheckMode = false;
+    }
     course.memoAnsEnter();
     screen.memoAns->clear();
     QPalette palette = screen.memoAns->palette();

@@ -43,6 +43,13 @@ class TTestChoice {
       [](const std::string&, bool) { return 6; };
   std::function<bool()> editorTextModified = [] { return false; };
   std::function<bool()> editorHasFileName = [] { return false; };
+  // The mode buttons' handler `bbKakuninClick`: sender 0 none (only ends an
+  // excavation chance and the auto-progress pause), 1 `bbKakunin`, 2
+  // `bbRensyuu`, 3 the editor (acts as `bbKakunin`). Empty: the plain run of
+  // ApplyCurrentMode.
+  std::function<void(int sender)> kakuninClick;
+  // The print window's range after a file was loaded (N questions).
+  std::function<void(int count)> setPrintRange;
 
  private:
   TForm1& form_;

@@ -1,0 +1,17 @@
+#pragma once
+// The main window's side of the test selection window and the mode handling:
+// TForm1 attaches both when it is made, and the start-up makes the window in
+// its place of the start-up order.
+#include <QWidget>
+
+namespace pm {
+
+class TForm1;
+
+// Connects the mode buttons, the range controls, next and previous, the
+// answer button, the scroll buttons and the test-choice hooks of the window.
+void AttachTestSelection(TForm1& form);
+// Start-up window 7: the test selection window `TForm2`.
+QWidget* CreateTestSelectionWindow(TForm1& form);
+
+}  // namespace pm
