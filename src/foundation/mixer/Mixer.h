@@ -1,0 +1,325 @@
+#pragma once
+// The sound card's mixer: devices, their lines and the lines' controls,
+// with volume, balance and mute per line. The program uses the master
+// volume and mute of the speakers line of the first device.
+//
+// TMixer reads the system's mixer through MixerDevices: the system's own
+// (ALSA's playback master of the default card, where the build found ALSA)
+// or a fake device that tests fill. A PC without a mixer gives an empty
+// tree: the master volume reads -1 and setting it does nothing.
+//
+// Channel values are unsigned 0-65535 whatever the card's own range (the
+// ALSA layer scales them).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class QSocketNotifier;
+
+namespace pm {
+
+enum class TMixerLineType {
+  ltUndefined,
+  ltDigital,
+  ltLine,
+  ltMicrophone,
+  ltSynthesizer,
+  ltCompactDisk,
+  ltTelephone,
+  ltPcSpeaker,
+  ltWaveOut,
+  ltAuxiliary,
+  ltAnalog,
+  ltUnknown,
+  dtUndefined,
+  dtDigital,
+  dtLine,
+  dtMonitor,
+  dtSpeakers,
+  dtHeadphones,
+  dtTelephone,
+  dtWaveIn,
+  dtVoiceIn
+};
+
+enum class TMixerControlType {
+  ctCustom,
+  ctBass,
+  ctEqualizer,
+  ctFader,
+  ctTreble,
+  ctVolume,
+  ctMixer,
+  ctMultipleSelect,
+  ctMux,
+  ctSingleSelect,
+  ctBooleanMeter,
+  ctPeakMeter,
+  ctSignedMeter,
+  ctUnsignedMeter,
+  ctDecibels,
+  ctPercent,
+  ctSigned,
+  ctUnsigned,
+  ctPan,
+  ctQsoundPan,
+  ctSlider,
+  ctBoolean,
+  ctButton,
+  ctLoudness,
+  ctMono,
+  ctMute,
+  ctOnOff,
+  ctStereoEnh,
+  ctMicroTime,
+  ctMilliTime,
+  ctUnknown
+};
+
+enum class TMixerOption {
+  moNoDeviceName,
+  moNoLineName,
+  moNoLineShortName,
+  moNoControlName,
+  moNoControlShortName,
+  moNoTargetName,
+  moNoControlBounds,
+  moNoControlMetrics,
+  moNoBalanceAutoUpdate
+};
+
+// The kind of value a control holds (decides which accessors fit it).
+enum class MixerValueClass { Boolean, Signed, Unsigned, List, Custom };
+MixerValueClass ValueClassOf(TMixerControlType type);
+
+// Result codes of the mixer layer (the numbers the error texts go by).
+namespace mixerr {
+inline constexpr int Ok = 0;
+inline constexpr int BadDeviceId = 2;
+inline constexpr int InvalidHandle = 5;
+inline constexpr int NoDriver = 6;
+inline constexpr int NoMemory = 7;
+inline constexpr int InvalidFlag = 10;
+inline constexpr int InvalidParam = 11;
+inline constexpr int InvalidLine = 1024;
+inline constexpr int InvalidControl = 1025;
+}  // namespace mixerr
+
+// The text of a result code ("デバイスIDは不正です", ..., "不明なエラー:" + code).
+std::string MixerErrorText(int code);
+
+class EMixerError : public std::runtime_error {
+ public:
+  // The text of the code, followed by "(" + control + ")" when a control is named.
+  EMixerError(int code, const std::string& control);
+  int Code() const { return code_; }
+  const std::string& Control() const { return control_; }
+
+ private:
+  int code_;
+  std::string control_;
+};
+
+// --- The system's mixer as the tree is scanned from it --------------------
+
+struct MixerControlInfo {
+  std::uint32_t id = 0;
+  TMixerControlType type = TMixerControlType::ctUnknown;
+  std::uint32_t flags = 0;  // 1: uniform (one value for all channels)
+  int items = 0;            // items of a multiple-item control (0 otherwise)
+  std::string name, shortName;
+  std::int64_t minimum = 0, maximum = 65535;
+  std::vector<std::string> itemTexts;  // list controls
+};
+
+struct MixerLineInfo {
+  std::uint32_t id = 0;
+  TMixerLineType type = TMixerLineType::ltUnknown;
+  int channels = 1;
+  std::string name, shortName, targetName;
+  std::vector<MixerControlInfo> controls;
+  std::vector<MixerLineInfo> sources;  // a destination's source lines
+};
+
+struct MixerDeviceInfo {
+  std::string name;
+  std::vector<MixerLineInfo> destinations;
+};
+
+// The layer TMixer reads and writes the system's mixer through.
+class MixerDevices {
+ public:
+  virtual ~MixerDevices() = default;
+  virtual int DeviceCount() = 0;
+  // Opens device `index` and describes it; a result code other than Ok skips it.
+  virtual int Open(int index, MixerDeviceInfo& info) = 0;
+  // The values of a control, one per channel (or one when uniform) times
+  // the items; result code.
+  virtual int GetValues(int device, std::uint32_t controlId, std::vector<std::int64_t>& values) = 0;
+  virtual int SetValues(int device, std::uint32_t controlId, const std::vector<std::int64_t>& values) = 0;
+  // File descriptors to watch for changes made by other programs, and the
+  // handler that reads them (it calls `changed` for each changed control).
+  virtual std::vector<int> ChangeDescriptors() { return {}; }
+  virtual void ReadChanges() {}
+  std::function<void(int device, std::uint32_t controlId)> changed;
+  std::function<void(int device, std::uint32_t lineId)> lineChanged;
+};
+
+// The system's mixer (ALSA where available, else a mixer without devices).
+std::unique_ptr<MixerDevices> SystemMixerDevices();
+
+// A mixer held in memory for tests and drivers: one device per entry of
+// `devices`; `values` maps a control id to its channel values; every write
+// is counted.
+class FakeMixerDevices : public MixerDevices {
+ public:
+  std::vector<MixerDeviceInfo> devices;
+  std::vector<std::vector<std::pair<std::uint32_t, std::vector<std::int64_t>>>> values;  // per device
+  int writes = 0;
+  int failOpen = -1;  // a device index whose open fails
+
+  int DeviceCount() override { return static_cast<int>(devices.size()); }
+  int Open(int index, MixerDeviceInfo& info) override;
+  int GetValues(int device, std::uint32_t controlId, std::vector<std::int64_t>& values) override;
+  int SetValues(int device, std::uint32_t controlId, const std::vector<std::int64_t>& values) override;
+  // The values of a control as stored (empty when unknown).
+  std::vector<std::int64_t> Values(int device, std::uint32_t controlId) const;
+  // Changes a control as another program would, and reports it.
+  void ChangeFromOutside(int device, std::uint32_t controlId, const std::vector<std::int64_t>& values);
+
+  // A device "Fake" with a stereo speakers destination (id 1) whose volume
+  // control (id 10) holds left and right and whose mute control (id 11) is off.
+  static std::unique_ptr<FakeMixerDevices> Speakers(std::int64_t left, std::int64_t right,
+                                                    bool withMute = true);
+};
+
+// --- The tree ----------------------------------------------------------------
+
+class TMixer;
+class TMixerDev;
+class TMixerItem;
+
+class TMixerCtrl {
+ public:
+  TMixerItem* Item = nullptr;
+  std::uint32_t ControlId = 0;
+  TMixerControlType Type = TMixerControlType::ctUnknown;
+  std::uint32_t Flags = 0;
+  int Items = 0;
+  std::string Name, ShortName;
+  std::int64_t Minimum = 0, Maximum = 0;
+  bool Uniform() const { return (Flags & 1) != 0; }
+};
+
+class TMixerItem {
+ public:
+  virtual ~TMixerItem() = default;
+  TMixerDev* Device = nullptr;
+  int FirstControl = -1;  // index into the device's controls
+  int Channels = 1;
+  TMixerLineType LineType = TMixerLineType::ltUnknown;
+  TMixerItem* Parent = nullptr;  // a source line's destination
+  std::uint32_t LineId = 0;
+  std::string Name, ShortName, TargetName;
+  float Ratio = 1.0f;  // balance: right / left
+
+  virtual TMixerLineType DestinationType() const;
+  // The volume control's channel values (left, right; one value counts for both).
+  virtual void GetVolumeChannels(std::int64_t& left, std::int64_t& right);
+  virtual void SetVolumeChannels(std::int64_t left, std::int64_t right);
+  virtual int GetVolume();
+  virtual void SetVolume(int volume);
+  virtual bool GetMute();
+  virtual void SetMute(bool mute);
+  virtual int GetBalance();
+  virtual void SetBalance(int balance);
+  // Values a control holds (channels, or 1 when uniform, times its items).
+  virtual int ValueCount(const TMixerCtrl& ctrl) const;
+  // Control details; a control of another value class or a buffer that is
+  // too small raises EMixerError (the parameter error).
+  virtual void GetBoolean(const TMixerCtrl& ctrl, std::vector<bool>& values);
+  virtual void SetBoolean(const TMixerCtrl& ctrl, const std::vector<bool>& values);
+  virtual void GetSigned(const TMixerCtrl& ctrl, std::vector<std::int32_t>& values);
+  virtual void SetSigned(const TMixerCtrl& ctrl, const std::vector<std::int32_t>& values);
+  virtual void GetUnsigned(const TMixerCtrl& ctrl, std::vector<std::uint32_t>& values);
+  virtual void SetUnsigned(const TMixerCtrl& ctrl, const std::vector<std::uint32_t>& values);
+  virtual void GetListTexts(const TMixerCtrl& ctrl, std::vector<std::string>& texts);
+  // Writing list texts only clears the caller's buffer.
+  virtual void SetListTexts(const TMixerCtrl& ctrl, std::vector<std::string>& texts);
+
+  bool HasVolumeControl() const { return FindVolumeControl() != nullptr; }
+  bool HasMuteControl() const { return FindMuteControl() != nullptr; }
+  TMixerCtrl* FindVolumeControl() const { return FindControl(TMixerControlType::ctVolume); }
+  TMixerCtrl* FindMuteControl() const { return FindControl(TMixerControlType::ctMute); }
+  std::vector<TMixerCtrl*> Controls() const;
+
+ private:
+  TMixerCtrl* FindControl(TMixerControlType type) const;
+  void Check(const TMixerCtrl& ctrl, MixerValueClass want, std::size_t count) const;
+  std::vector<std::int64_t> Read(const TMixerCtrl& ctrl) const;
+  void Write(const TMixerCtrl& ctrl, const std::vector<std::int64_t>& values) const;
+  void ReadChannelsRaw(std::int64_t& left, std::int64_t& right);
+};
+
+class TMixerDev {
+ public:
+  TMixer* Mixer = nullptr;
+  int Index = 0;  // the device number of the system's mixer
+  std::string Name;
+  std::vector<std::unique_ptr<TMixerItem>> Lines;
+  std::vector<std::unique_ptr<TMixerCtrl>> Controls;
+};
+
+struct TMixerTarget {
+  std::set<TMixerLineType> LineType{TMixerLineType::ltLine,        TMixerLineType::ltSynthesizer,
+                                    TMixerLineType::ltCompactDisk, TMixerLineType::ltWaveOut,
+                                    TMixerLineType::dtSpeakers,    TMixerLineType::dtWaveIn};
+  std::set<TMixerControlType> ControlType{TMixerControlType::ctVolume, TMixerControlType::ctMute};
+};
+
+class TMixer {
+ public:
+  // devices: the system's mixer when none is given. With autoScan the tree
+  // is read at once.
+  explicit TMixer(std::unique_ptr<MixerDevices> devices = {}, bool autoScan = true);
+  virtual ~TMixer();
+  TMixer(const TMixer&) = delete;
+  TMixer& operator=(const TMixer&) = delete;
+
+  bool AutoScan = true;
+  bool EnableInvalidItem = false;
+  TMixerTarget Target;
+  std::set<TMixerOption> Options;
+  std::function<void(TMixer&, TMixerDev*, TMixerItem*, TMixerCtrl*)> OnControlChange;
+  std::function<void(TMixer&, TMixerDev*, TMixerItem*)> OnLineChange;
+
+  // Reads the tree again; never raises (a failing device or line is skipped).
+  void Scan();
+  virtual TMixerDev* Device(int index) const;
+  virtual TMixerDev* FirstDevice() const;
+  virtual int DeviceCount() const { return static_cast<int>(devices_.size()); }
+
+  TMixerItem* GetSpeakersLine() const;
+  int GetMasterVolume() const;
+  void SetMasterVolume(int volume);
+  bool GetMasterMute() const;
+  void SetMasterMute(bool mute);
+
+  MixerDevices& System() { return *system_; }
+  bool HasOption(TMixerOption o) const { return Options.count(o) != 0; }
+
+ private:
+  void ControlChanged(int device, std::uint32_t controlId);
+  void LineChanged(int device, std::uint32_t lineId);
+  void WatchChanges();
+
+  std::unique_ptr<MixerDevices> system_;
+  std::vector<std::unique_ptr<TMixerDev>> devices_;
+  std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
+};
+
+}  // namespace pm
