@@ -12,6 +12,7 @@
 
 #include "app/MainFormLayout.h"
 #include "app/QuestionDisplay.h"
+#include "app/RewardsLink.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
 #include "app/StartupLogic.h"
@@ -68,6 +69,9 @@ class MainWindowActions : public MainScreenActions {
         break;
       case KeyAction::TestChoice:
         form_.TestChoice().btMondaiSentakuClick();
+        break;
+      case KeyAction::NewsTitle:
+        form_.Services().rewards->NewsTitleClick();
         break;
       case KeyAction::BackToTestStart:
         form_.Course().ShowTestModeStart(false);
@@ -175,6 +179,8 @@ void TForm1::FormCreate(const StartOptions& options) {
   host.actions = std::make_shared<MainWindowActions>(*this);
   screen_ = new TMainScreen(host, this);
   setCentralWidget(screen_);
+  // The rest-time rewards on the screen (before the run takes its rewards).
+  LinkRestTimeRewards(*this);
 
   // The course of a run on the screen.
   RunCourseHost course;

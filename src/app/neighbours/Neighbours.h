@@ -81,6 +81,11 @@ class RewardServices {
   // Rebuilds the league standings of a view (0 = the first); the result is
   // the view's state byte.
   virtual std::uint8_t ShowLeagueStandings(int /*view*/, int /*value*/) { return 0; }
+  // The news title's click (`imNewsTitleClick`, also the key map's NewsTitle).
+  virtual void NewsTitleClick() {}
+  // The rewards' share of a player change: the remembered item-file ages,
+  // the news cache and the news title's tag.
+  virtual void ResetForPlayer() {}
 };
 
 // Parcels and web exchange.
