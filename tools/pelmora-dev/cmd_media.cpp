@@ -20,6 +20,7 @@
 #include <random>
 
 #include "Command.h"
+#include "QuestionOnScreen.h"
 #include "app/MainFormLayout.h"
 #include "app/MainScreen.h"
 #include "app/QuestionDisplay.h"
@@ -48,53 +49,14 @@ std::string Rect(const QRect& r) {
 }
 
 int RunQMedia(pmdev::Args& args) {
-  DataStore().MarkerCheckOff = true;
-  MessageTestHook messages;
-  SettingsValues settings;
-  DataPaths paths = DataPaths::ForProgramFolder(args.get("data", "/nonexistent-program-folder"));
-  LoadedTest test;
-  TestRunState run;
-  ScreenModeState mode;
-  MainScreenHost host;
-  host.settings = &settings;
-  host.paths = &paths;
-  host.test = &test;
-  host.run = &run;
-  host.mode = &mode;
-  TMainScreen screen(host);
-  ScreenFacts facts;
-  facts.screenWidth = 1024;
-  facts.screenHeight = 768;
-  facts.taskbarHeight = 30;
-  ReadTaskbarMetrics(screen, facts);
-  LayoutMainForm(screen);
-  screen.cbPicLock->setChecked(args.has("lock"));
-
-  test.testPath = QFileInfo(QString::fromStdString(args.at(0))).absoluteFilePath().toStdString();
-  TestLoadSettings load;
-  load.materialFolder = paths.MaterialsFolder;
-  if (!LoadTest(test, load)) {
-    for (const std::string& text : messages.texts()) std::cerr << text << "\n";
+  auto shown = std::make_unique<pmdev::QuestionOnScreen>();
+  if (!shown->Load(args.at(0), args.get("data", "/nonexistent-program-folder"), args.get("mode", "practice")))
     return 1;
-  }
-  const int n = std::atoi(args.at(1).c_str()) - 1;
-  if (n < 0 || n >= static_cast<int>(test.questionTable.size())) throw pmdev::UsageError("no such question");
-  const std::string m = args.get("mode", "practice");
-  mode.checkMode = m == "check";
-  mode.practiceMode = m == "practice";
-  RunListRules rules;
-  rules.practiceMode = mode.practiceMode;
-  rules.contentOrder = true;
-  const int last = static_cast<int>(test.questionTable.size()) - 1;
-  run.BuildRunQuestionList(0, last, test.noAnswerFlags, rules, [](int) { return 0; });
-  screen.MyGauge1->ValueMax = last + 1;
-  screen.MyGauge1->SetValueRangeMax(last + 1);
-  screen.Display().random = [](int) { return 0; };
-  std::vector<std::string> answers;
-  const bool hide = !mode.checkMode;
-  const bool shown = screen.Display().ShowQuestion(answers, n, true, hide);
+  TMainScreen& screen = *shown->screen;
+  screen.cbPicLock->setChecked(args.has("lock"));
+  const bool shownOk = shown->Show(pmdev::IntArgument(args.at(1), "N"), !shown->mode.checkMode);
   const TQuestionDisplay& d = screen.Display();
-  std::cout << "shown=" << (shown ? 1 : 0) << "\n";
+  std::cout << "shown=" << (shownOk ? 1 : 0) << "\n";
   std::cout << "picture=" << d.PictureNames[0] << " rect=" << Rect(d.PictureRects[0]) << "\n";
   std::cout << "explanation-picture=" << d.PictureNames[1] << " rect=" << Rect(d.PictureRects[1]) << "\n";
   std::cout << "error=" << d.MediaErrorText << "\n";
