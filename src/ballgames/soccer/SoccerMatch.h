@@ -119,6 +119,8 @@ class SoccerMatch {
   void Step();
   bool Ended() const { return ended_; }
   int ResultCode() const { return resultCode_; }
+  // The opening has not drawn its first picture yet (the opening card shows).
+  bool FirstOpeningDraw() const { return firstOpeningDraw_; }
 
   // --- Player actions ---------------------------------------------------
   void SetAction(int origin, int team, int b, int a, int state, int player);
