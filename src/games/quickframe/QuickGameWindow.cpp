@@ -147,7 +147,11 @@ void QuickGameWindow::closeEvent(QCloseEvent* event) {
     const bool won = Won();
     hub_.Hub.ResultDigits = ResultDigits();
     hub_.ReportGameResult(ResultCode());
-    setResult(won ? kQuickModalYes : kQuickModalNo);
+    // done() rather than the dialog's own close, which would answer
+    // Rejected.
+    done(won ? kQuickModalYes : kQuickModalNo);
+    event->accept();
+    return;
   }
   QDialog::closeEvent(event);
 }
