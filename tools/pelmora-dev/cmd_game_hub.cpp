@@ -17,6 +17,7 @@
 #include "games/hub/TFormGame.h"
 #include "games/hub/TFormJusinFNSelect.h"
 #include "games/penalty/TFormPK.h"
+#include "games/race/TFormRun.h"
 
 namespace pmdev {
 
@@ -58,6 +59,7 @@ int RunHub(pmdev::Args& args) {
   pmdev::DevHubHost host(data);
   // Every quick game built so far; the others leave the hub with 2.
   RegisterPenaltyKick();
+  RegisterFootRace();
   TFormGame hub(host);
   GameHubRequest request;
   request.MatchLabel = args.get("label", "リーグ戦");

@@ -119,3 +119,19 @@ PELMORA_DEV_WINDOW("TFormPK", [](const std::string&) -> QWidget* {
   pk->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
   return pk;
 });
+
+#include "games/race/TFormRun.h"
+
+PELMORA_DEV_WINDOW("TFormRun", [](const std::string&) -> QWidget* {
+  static SeededGenerators generators(static_cast<std::uint32_t>(ShotOption("seed", 1)));
+  static TFormGame* hub = new TFormGame(ShotHost(), generators);
+  hub->Hub.ResetForShowing();
+  hub->Hub.CurrentKind = 3;
+  hub->imlAnime = pmdev::DevCheeringCharacters(6);
+  auto* run = new TFormRun(*hub);
+  run->setWindowTitle("リーグ戦 かけっこ対決");
+  run->show();
+  run->Timer1->stop();
+  run->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
+  return run;
+});
