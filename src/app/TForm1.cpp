@@ -17,6 +17,7 @@
 #include "app/ScreenSettings.h"
 #include "app/StartupLogic.h"
 #include "app/TSplashWindow.h"
+#include "app/WorkStateLink.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/MTRandom.h"
@@ -69,6 +70,15 @@ class MainWindowActions : public MainScreenActions {
         break;
       case KeyAction::TestChoice:
         form_.TestChoice().btMondaiSentakuClick();
+        break;
+      case KeyAction::Editor:
+        btEditorClick(form_);
+        break;
+      case KeyAction::TeacherEditMode:
+        ToggleTeacherEditMode(form_, 1);
+        break;
+      case KeyAction::PlayerChoice:
+        btPlayerClick(form_);
         break;
       case KeyAction::NewsTitle:
         form_.Services().rewards->NewsTitleClick();
@@ -258,7 +268,9 @@ void TForm1::FormCreate(const StartOptions& options) {
   state_.LoadingAtStart = true;
   state_.FirstShowPending = true;
   ::pm::LoadSettings(state_, environment_);
-  // TODO(pelmora): LoadOperationState("プレイヤー選択") joins here with the operation-state files.
+  // The mixer, the edit modes and the player switch; the blank player's state.
+  work_ = AttachWorkState(*this);
+  LoadOperationStateOf(*this, kBlankPlayerName, true);
   state_.LoadingAtStart = false;
   ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
 

@@ -27,6 +27,8 @@ class QStatusBar;
 
 namespace pm {
 
+struct TWorkState;
+
 struct StartOptions {
   // The program folder; empty: the folder of the program file.
   std::string programFolder;
@@ -111,6 +113,9 @@ class TForm1 : public QMainWindow {
   // Stops the question sound and closes the sound player and the picture
   // viewer when they are shown.
   void StopQuestionSound();
+  // The player's working state: mixer, operation state, edit modes,
+  // progress message, player switch (app/WorkStateLink.h).
+  TWorkState& WorkState() { return *work_; }
 
   // The keyboard map's actions of features that attach themselves to the
   // window (the mode handling, ...): true when the action was carried out.
@@ -135,6 +140,7 @@ class TForm1 : public QMainWindow {
   TRunCourse* course_ = nullptr;
   TQuestionMedia* media_ = nullptr;
   std::unique_ptr<TTestChoice> choice_;
+  std::unique_ptr<TWorkState> work_;
   bool ownsRunSounds_ = false;
 };
 

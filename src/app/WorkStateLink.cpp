@@ -1,0 +1,409 @@
+#include "app/WorkStateLink.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include "app/TForm1.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/services/HelpContext.h"
+#include "players/ClassNames.h"
+#include "players/TForm4.h"
+#include "workstate/TFormPW.h"
+
+namespace pm {
+
+namespace {
+
+constexpr const char* kNoPlayerCode = "00000000000000000000";
+
+int TaskBits(const std::vector<int>& tasks) {
+  int bits = 0;
+  for (int t : tasks) bits |= 1 << t;
+  return bits;
+}
+
+TForm4* PlayerWindow(TForm1& form) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<TForm4*>(w)) return window;
+  // Without the start-up windows (tests, drivers) the window is made here
+  // and lives as long as the main window.
+  auto* window = new TForm4(form.State().Paths.ProgramFolder, form.PlayerHost(), &form);
+  window->setWindowFlag(Qt::Window);
+  return window;
+}
+
+// A playing BGM file is stopped, its player closed and its name forgotten.
+void StopBgm(TForm1& form) {
+  TQuestionMedia& media = form.Media();
+  if (media.mpBGM && media.mpBGM->Mode() == MediaMode::Playing) {
+    media.mpBGM->Stop();
+    media.mpBGM->Close();
+    media.BgmFile.clear();
+  }
+}
+
+OperationStateContext ContextOf(const TForm1& form) {
+  const MainState& s = form.State();
+  OperationStateContext ctx;
+  ctx.settingsPrefix = s.Paths.SettingsPrefix;
+  ctx.testsFolder = s.Paths.TestsFolder;
+  ctx.serverFlag = s.ServerFlag;
+  ctx.teacherEditMode = s.TeacherEditMode;
+  ctx.replayOperation = s.Settings.ReplayOperation;
+  ctx.bgmStandardFolder = s.Settings.BgmStandardFolder;
+  ctx.today = QDate::currentDate();
+  return ctx;
+}
+
+// The values the window holds in its controls, gathered for a save.
+void GatherValues(TForm1& form) {
+  TWorkState& w = form.WorkState();
+  TMainScreen& screen = *form.Screen();
+  OperationStateValues& v = w.Values;
+  v.Volume = screen.udVolume->value();
+  try {
+    v.MasterMute = w.Mixer1->GetMasterMute();
+  } catch (const EMixerError&) {
+  }
+  v.NumLock = screen.cbNumLock->isChecked();
+  v.PicLock = screen.cbPicLock->isChecked();
+  v.BgmOn = screen.cbBGM->isChecked();
+  v.BgmPath = form.State().BgmPath;
+  if (!form.State().OpenTestPath.empty()) v.LastTestPath = form.State().OpenTestPath;
+}
+
+void ResetPlayerViewOf(TForm1& form) {
+  TWorkState& w = form.WorkState();
+  ResetPlayerViewHost h;
+  h.resetRights = [&form, &w] {
+    w.EditModes->ResetForNewPlayer();
+    SetEditorButtonGlyph(form, 0);
+  };
+  h.resetBgmChooser = [&w] { w.ChooserDrivesReset = true; };
+  h.resetRecords = [&form] {
+    // TODO(pelmora): the record graph is emptied once the records page has it.
+    if (form.Screen()->pnKojinKiroku->isVisible()) form.Screen()->pnKojinKiroku->hide();
+  };
+  h.resetRun = [&form] {
+    // TODO(pelmora): the run list is rebuilt over all questions once the
+    // mode handling offers BuildRunQuestionList to the main window.
+    form.Run().RunIndex = 0;
+    QPlainTextEdit* box = form.Screen()->memoAns;
+    box->clear();
+    box->document()->setModified(false);
+    box->setPalette(QPalette());
+    form.Course().AnswerBoxState.Text.clear();
+    form.Course().AnswerBoxState.SelStart = 0;
+  };
+  h.resetRestTime = [&form, &w] {
+    const MainState& s = form.State();
+    RestTimeState& r = w.RestTime;
+    r.restTimeFolder = s.Paths.RestTimeFolder;
+    r.contestState = s.PlayerContestState;
+    r.previousCode = s.PreviousUser.PlayerCode;
+    r.previousName = s.PreviousUser.Name;
+    r.previousYear = s.PreviousUser.Gakunen;
+    r.previousClass = s.PreviousUser.Kumi;
+    r.playerCode = s.CurrentUser.PlayerCode;
+    r.playerName = s.CurrentUser.Name;
+    r.schoolYear = s.CurrentUser.Gakunen;
+    r.classIndex = s.CurrentUser.Kumi;
+    ResetRewardsForPlayer(r);
+    form.Services().runRewards->ClearQuestionItems(true, form.Run());
+  };
+  ResetPlayerView(h);
+}
+
+}  // namespace
+
+PlayerWindowHook& PlayerWindowTestHook() {
+  static PlayerWindowHook hook;
+  return hook;
+}
+
+std::unique_ptr<TWorkState> AttachWorkState(TForm1& form) {
+  auto work = std::make_unique<TWorkState>();
+  TWorkState& w = *work;
+  MainState& s = form.State();
+  TMainScreen& screen = *form.Screen();
+
+  // The mixer; the creation remembers the master volume to give it back at exit.
+  auto& maker = MainWindowMixerDevices();
+  w.Mixer1 = std::make_unique<TMixer>(maker ? maker() : nullptr);
+  try {
+    s.MasterVolumeAtStart = w.Mixer1->GetMasterVolume();
+  } catch (const EMixerError&) {
+    s.MasterVolumeAtStart = -1;
+  }
+  if (s.MasterVolumeAtStart >= 0) {
+    const QSignalBlocker block(screen.udVolume);
+    screen.udVolume->setValue(s.MasterVolumeAtStart);
+    screen.lbVolume->setText(QStringLiteral("音量　%1").arg(s.MasterVolumeAtStart));
+  }
+  w.Mixer1->OnControlChange = [&form](TMixer&, TMixerDev*, TMixerItem* item, TMixerCtrl* ctrl) {
+    Mixer1ControlChange(form, item, ctrl);
+  };
+  QObject::connect(screen.udVolume, &QSpinBox::valueChanged, &form, [&form] { udVolumeClick(form); });
+
+  // The edit modes.
+  EditModeHost e;
+  e.teacherEditMode = &s.TeacherEditMode;
+  e.keptEditPassword = &s.KeptEditPassword;
+  e.teacherPassword = [&s] { return s.Settings.TeacherEditPassword; };
+  e.studentPassword = [&s] { return s.Settings.StudentEditPassword; };
+  e.keepBoxTicked = [&screen] { return screen.cbPassword->isChecked(); };
+  e.setKeepBox = [&screen](bool on) { screen.cbPassword->setChecked(on); };
+  e.runPasswordWindow = [&form, &s](const std::string& caption, const std::string& prompt,
+                                    std::string& password, bool& keep) {
+    return TFormPW::Run(
+        &form, caption, prompt, password, keep,
+        [&s] {
+          ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormPW"}), s.ServerFlag);
+        },
+        [&form](QKeyEvent* key) { form.Screen()->FormKeyUp(nullptr, key->key(), key->modifiers()); });
+  };
+  e.guideStep = [&form](const std::vector<int>& tasks, int step) {
+    form.Services().guide->WelcomeGuideStep(TaskBits(tasks), step);
+  };
+  e.noPlayerChosen = [&s] { return s.CurrentUser.PlayerCode == kNoPlayerCode; };
+  e.saveBlankPlayerState = [&form] { SaveOperationStateOf(form, kBlankPlayerName); };
+  // TODO(pelmora): the editor's release of teacher edit mode and its
+  // re-evaluation join here with the editor; until then the flag alone.
+  w.EditModes = std::make_unique<TEditModes>(e);
+  w.EditModes->SetForgottenPassword(s.KeptEditPassword);
+  QObject::connect(screen.cbPassword, &QCheckBox::toggled, &form,
+                   [&w](bool on) { w.EditModes->cbPasswordClick(on); });
+  QObject::connect(screen.btEditor, &QPushButton::clicked, &form, [&form] { btEditorClick(form); });
+  screen.btEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(screen.btEditor, &QWidget::customContextMenuRequested, &form,
+                   [&form] { ToggleTeacherEditMode(form, 1); });
+
+  // The player switch.
+  PlayerSwitchHost p;
+  p.currentUser = &s.CurrentUser;
+  p.previousUser = &s.PreviousUser;
+  p.playerContestState = &s.PlayerContestState;
+  p.guideTask = &s.GuideTask;
+  p.filter = &w.PlayerFilter;
+  p.stopQuestionSound = [&form] { form.StopQuestionSound(); };
+  p.dataPathAlive = [] { return CheckDataPathAlive(); };
+  p.checkModeWithoutSender = [&form] {
+    if (form.TestChoice().kakuninClick) form.TestChoice().kakuninClick(0);
+  };
+  p.confirmSaveEditorTest = [&form] {
+    TTestChoice& c = form.TestChoice();
+    if (!c.editorTextModified()) return true;
+    const bool named = c.editorHasFileName();
+    const std::string question = std::string("編集中のテストが変更されています。") +
+                                 (named ? "テストを上書き保存しますか。" : "テストを保存しますか。");
+    return c.confirmSaveIfModified(question, named) != 2;
+  };
+  p.showPlayerWindow = [&form](TUser& chosen, std::array<int, 3>& filter) {
+    if (PlayerWindowTestHook()) return PlayerWindowTestHook()(chosen, filter);
+    TForm4* window = PlayerWindow(form);
+    window->SetChooserMode(false);
+    window->EnableRegistration(true);
+    window->CheckRunning = true;
+    const int result = window->exec();
+    chosen = window->ChosenUser;
+    filter = window->SavedFilter;
+    switch (result) {
+      case TForm4::Chosen:
+        return PlayerWindowResult::Chosen;
+      case TForm4::ChosenJustRegistered:
+        return PlayerWindowResult::ChosenJustRegistered;
+      case TForm4::Left:
+        return PlayerWindowResult::Left;
+      default:
+        return PlayerWindowResult::Cancelled;
+    }
+  };
+  p.guideStep = e.guideStep;
+  p.cancelled = [&form] {
+    const int mode = form.Course().AnswerBoxState.Mode;
+    if (mode == 1 || mode == 2) {
+      form.Screen()->memoAns->setFocus();
+      form.Course().memoAnsEnter();
+    }
+    form.Screen()->btPlayer->setEnabled(true);
+  };
+  p.leaveClockView = [&form] {
+    if (form.State().OpenTestPath.empty()) form.Screen()->btMondaiSentaku->setFocus();
+  };
+  p.setPlayerCaption = [&form](const std::string& name) {
+    form.Screen()->btPlayer->setText(QString::fromStdString(name));
+  };
+  p.schoolYearNameOf = [](const TUser& u) {
+    return u.Gakunen >= 0 && u.Gakunen < kYearCount
+               ? std::string(YearNames[static_cast<std::size_t>(u.Gakunen)])
+               : std::string();
+  };
+  p.setSchoolYearName = [&w](const std::string& name) { w.SchoolYearName = name; };
+  p.guideOnRegistration = [&s] { return s.Settings.GuideAtRegistration; };
+  p.stopBgm = [&form] { StopBgm(form); };
+  p.saveOperationState = [&form](const std::string& name) { SaveOperationStateOf(form, name); };
+  p.teacherEditMode = [&s] { return s.TeacherEditMode; };
+  p.saveHistoryFiles = [&form, &w] {
+    if (w.recentFileMenus) SaveHistoryFiles(form.State().Paths.SettingsPrefix, w.recentFileMenus());
+  };
+  p.loadOperationState = [&form](const std::string& name) { LoadOperationStateOf(form, name); };
+  p.zenkokuRegisterPlayer = [&form](const TUser& user) {
+    return form.Services().exchange->ZenkokuRegisterPlayer(user, 2).first;
+  };
+  p.updateZenkokuButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
+  p.repaint = [&form] { form.update(); };
+  p.resetPlayerView = [&form] { ResetPlayerViewOf(form); };
+  p.testOpen = [&form] { return !form.State().OpenTestPath.empty(); };
+  // TODO(pelmora): the test selection's special-training folder joins here.
+  p.closeTestWithMessage = [&form](const std::string& message) {
+    form.TestChoice().CloseTest(message, false);
+  };
+  p.focusAnswerBox = [&form] { form.Screen()->memoAns->setFocus(); };
+  p.setUpModeAgain = [&form] {
+    TTestChoice& c = form.TestChoice();
+    if (c.kakuninClick) {
+      form.State().CheckMode = !form.State().CheckMode;
+      form.Mode().checkMode = form.State().CheckMode;
+      c.kakuninClick(1);
+    } else {
+      c.ApplyCurrentMode();
+    }
+  };
+  p.closeTestAndReturn = [&form] { form.TestChoice().CloseTest({}, true); };
+  p.checkOrPracticeMode = [&form] { return form.Mode().checkMode || form.Mode().practiceMode; };
+  p.drawSelectPrompt = [&form] { form.Course().DrawSelectPrompt(); };
+  p.updateTitleAnimation = [&form] { form.Services().rewards->UpdateTitleAnimation(); };
+  p.setChosenUser = [&form](const TUser& user) { PlayerWindow(form)->ChosenUser = user; };
+  w.PlayerSwitch = std::make_unique<TPlayerSwitch>(p);
+  QObject::connect(screen.btPlayer, &QPushButton::clicked, &form, [&form] { btPlayerClick(form); });
+
+  w.RestTime.restTimeFolder = s.Paths.RestTimeFolder;
+  return work;
+}
+
+bool SaveOperationStateOf(TForm1& form, const std::string& name) {
+  GatherValues(form);
+  return SaveOperationState(ContextOf(form), form.WorkState().Values, name);
+}
+
+void LoadOperationStateOf(TForm1& form, const std::string& name, bool creating) {
+  TWorkState& w = form.WorkState();
+  TMainScreen& screen = *form.Screen();
+  OperationStateHooks h;
+  h.applyVolume = [&form, &screen](int volume) {
+    {
+      const QSignalBlocker block(screen.udVolume);
+      screen.udVolume->setValue(volume);
+    }
+    udVolumeClick(form);
+  };
+  h.applyMasterMute = [&w](bool mute) {
+    try {
+      w.Mixer1->SetMasterMute(mute);
+    } catch (const EMixerError&) {
+    }
+  };
+  h.applyCheckBoxes = [&form, &screen](bool numLock, bool picLock) {
+    screen.cbNumLock->setChecked(numLock);
+    screen.cbPicLock->setChecked(picLock);
+    form.Media().cbPicLockClick();
+  };
+  h.stopBgm = [&form] { StopBgm(form); };
+  h.applyBgmBox = [&form, &screen, &w](bool on) {
+    form.State().BgmPath = w.Values.BgmPath;
+    // TODO(pelmora): with the BGM controls, a ticked box starts the music (PlayBgm).
+    screen.cbBGM->setChecked(on);
+  };
+  h.setSelectedTest = [&w](const std::string& path) { w.SelectedTest = path; };
+  h.openTestPath = form.State().OpenTestPath;
+  h.playerChosen = screen.btPlayer->text() != QString::fromUtf8(kBlankPlayerName);
+  h.creating = creating;
+  h.repaint = [&form] { form.update(); };
+  LoadOperationState(ContextOf(form), w.Values, name, h);
+  form.State().BgmPath = w.Values.BgmPath;
+}
+
+void btEditorClick(TForm1& form) {
+  TWorkState& w = form.WorkState();
+  MainState& s = form.State();
+  form.StopQuestionSound();
+  PasswordResult result;
+  const bool changed = w.EditModes->AskEditPassword(result, PasswordMode::Either);
+  (void)changed;
+  if (result == PasswordResult::Cancelled) return;
+  if (result == PasswordResult::Wrong) {
+    form.Screen()->cbPassword->setChecked(false);
+    ShowNotice("編集パスワードが正しくありません。");
+    return;
+  }
+  EditorServices& editor = *form.Services().editor;
+  // The editor keeps its text when it holds the same test for the same player.
+  if (!s.OpenTestPath.empty() && EditorNeedsReload(editor.EditedFilePath(), s.OpenTestPath,
+                                                   s.EditorLoadedPlayerCode, s.CurrentUser.PlayerCode)) {
+    s.EditorLoadedPlayerCode = s.CurrentUser.PlayerCode;
+    ProgressMessageScope progress(w.Progress, &form, "テストを読み込んでいます");
+    if (w.loadTestIntoEditor) w.loadTestIntoEditor(s.OpenTestPath);
+  }
+  SetEditorButtonGlyph(form, s.TeacherEditMode ? 1 : 0);
+  form.Services().guide->WelcomeGuideStep(TaskBits(kEditorGuideTasks), 3);
+  editor.OpenEditor(s.TeacherEditMode);
+  form.Services().guide->WelcomeGuideStep(TaskBits(kEditorGuideTasks), 1);
+  // TODO(pelmora): after the editor closes, the check button's handler runs
+  // with the editor as sender once the mode handling takes it.
+}
+
+void ToggleTeacherEditMode(TForm1& form, int reportFailure) {
+  form.WorkState().EditModes->ToggleTeacherEditMode(reportFailure);
+  SetEditorButtonGlyph(form, form.State().TeacherEditMode ? 1 : 0);
+}
+
+void SetEditorButtonGlyph(TForm1& form, int index) {
+  form.WorkState().EditorButtonGlyph = index;
+  QPushButton* button = form.Screen()->btEditor;
+  button->setProperty("glyph", index);
+  // Teacher rights show on the button: a red pencil mark beside the caption.
+  button->setText(index == 1 ? QStringLiteral("✎編 集") : QStringLiteral("編 集"));
+}
+
+void btPlayerClick(TForm1& form) { form.WorkState().PlayerSwitch->btPlayerClick(); }
+
+void SwitchCurrentUser(TForm1& form, const TUser& user) {
+  form.WorkState().PlayerSwitch->SwitchCurrentUser(user);
+}
+
+void ShowProgressMessage(TForm1& form, QWidget* parent, const std::string& text, int tag) {
+  form.WorkState().Progress.Show(parent, text, tag);
+}
+
+void UpdateProgressMessage(TForm1& form, const std::string& text) { form.WorkState().Progress.Update(text); }
+
+void CloseProgressMessage(TForm1& form) { form.WorkState().Progress.Close(); }
+
+void udVolumeClick(TForm1& form) {
+  TWorkState& w = form.WorkState();
+  if (w.VolumeUpdating) return;
+  ApplyVolumeToMixer(*w.Mixer1, form.Screen()->udVolume->value());
+}
+
+void Mixer1ControlChange(TForm1& form, TMixerItem* /*item*/, TMixerCtrl* ctrl) {
+  TWorkState& w = form.WorkState();
+  TMainScreen& screen = *form.Screen();
+  TMixerItem* speakers = w.Mixer1->GetSpeakersLine();
+  w.VolumeUpdating = true;
+  try {
+    if (speakers && ctrl && ctrl == speakers->FindVolumeControl())
+      screen.udVolume->setValue(w.Mixer1->GetMasterVolume());
+  } catch (const EMixerError&) {
+  }
+  w.VolumeUpdating = false;
+  if (speakers) screen.lbVolume->setText(QStringLiteral("音量　%1").arg(screen.udVolume->value()));
+}
+
+}  // namespace pm
