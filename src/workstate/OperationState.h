@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "players/TUser.h"  // kBlankPlayerName
+
 namespace pm {
 
-inline constexpr const char* kBlankPlayerName = "プレイヤー選択";
 inline constexpr const char* kWatchListLastTest = "▼最後に選択したテスト";
 inline constexpr const char* kWatchListAllTests = "▼すべて表示（テストフォルダ）";
 // Fields 0 to 41; the watch list follows.

@@ -1,0 +1,109 @@
+#pragma once
+// Switching the current player: the player button's handler in its steps,
+// SwitchCurrentUser for the contest registration, and ResetPlayerView, the
+// reset of the main window's per-player working state after a change.
+//
+// TPlayerSwitch holds the order of the steps; what each step does to a
+// window or a neighbour comes in through PlayerSwitchHost (every hook may be
+// empty: that step has nothing to do yet).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "players/TUser.h"
+
+namespace pm {
+
+// Results of the player window (TForm4).
+enum class PlayerWindowResult { Chosen = 1, Cancelled = 2, ChosenJustRegistered = 6, Left = 7 };
+
+struct PlayerSwitchHost {
+  TUser* currentUser = nullptr;
+  TUser* previousUser = nullptr;
+  std::uint8_t* playerContestState = nullptr;
+  int* guideTask = nullptr;
+  std::array<int, 3>* filter = nullptr;  // school year, class, reading row kept from the player window
+
+  // 1-4: before the player window.
+  std::function<void()> stopQuestionSound;
+  std::function<bool()> dataPathAlive;
+  std::function<void()> checkModeWithoutSender;
+  // The editor's test: false when the user cancelled the save question.
+  std::function<bool()> confirmSaveEditorTest;
+  // 5-7: the player window prepared for full use and shown modally; gives
+  // its result, its chosen player and its three filter indexes.
+  std::function<PlayerWindowResult(TUser& chosen, std::array<int, 3>& filter)> showPlayerWindow;
+  std::function<void(const std::vector<int>& tasks, int step)> guideStep;
+  // 8: after Cancel.
+  std::function<void()> cancelled;
+  // 9: the big clock view is left; without a test the focus goes to the
+  // test-choice button.
+  std::function<void()> leaveClockView;
+  // 13: a player of another name.
+  std::function<void()> clearEditorDialogFileNames;
+  std::function<void()> saveTreasureData;  // when trip data is loaded
+  std::function<void(const std::string& name)> setPlayerCaption;
+  std::function<void(const std::string& yearName)> setSchoolYearName;
+  std::function<std::string(const TUser& user)> schoolYearNameOf;
+  std::function<bool()> guideOnRegistration;  // "登録時の操作案内表示"
+  std::function<void()> stopBgm;              // a playing BGM stopped, closed and forgotten
+  std::function<void(const std::string& name)> saveOperationState;
+  std::function<bool()> teacherEditMode;
+  std::function<void()> saveHistoryFiles;
+  std::function<void(const std::string& name)> loadOperationState;
+  std::function<int(const TUser& user)> zenkokuRegisterPlayer;  // check mode 2
+  std::function<void()> updateZenkokuButton;
+  std::function<void()> repaint;
+  // 14.
+  std::function<void()> resetPlayerView;
+  // 15: the test selection shows the new player's special-training folder
+  // (true) and the open test is not inside what it now shows.
+  std::function<bool()> testOpen;
+  std::function<bool()> enterSpecialTrainingFolder;
+  std::function<bool()> openTestOutsideSelection;
+  std::function<void(const std::string& message)> closeTestWithMessage;
+  // 16.
+  std::function<void()> resetWindowTags;
+  // 17-18.
+  std::function<bool()> clockViewUp;
+  std::function<void()> focusAnswerBox;
+  std::function<void()> setUpModeAgain;
+  std::function<void()> closeTestAndReturn;
+  std::function<bool()> checkOrPracticeMode;
+  std::function<void()> drawSelectPrompt;
+  std::function<void()> updateTitleAnimation;
+  // SwitchCurrentUser: the player window's ChosenUser.
+  std::function<void(const TUser& user)> setChosenUser;
+};
+
+// The parts of ResetPlayerView, in order.
+struct ResetPlayerViewHost {
+  std::function<void()> resetRights;      // no teacher edit mode, student glyph, nothing kept
+  std::function<void()> resetBgmChooser;  // the chooser sets up its drives again at its next showing
+  std::function<void()> resetRecords;     // the record graph emptied, the records panel closed
+  std::function<void()> resetRun;         // position 0, run list rebuilt, answer box emptied
+  std::function<void()> resetRestTime;    // item page, caches, file ages, trip data
+};
+
+class TPlayerSwitch {
+ public:
+  explicit TPlayerSwitch(PlayerSwitchHost host) : host_(std::move(host)) {}
+  PlayerSwitchHost& Host() { return host_; }
+
+  // TForm1.btPlayerClick.
+  void btPlayerClick();
+  // The record becomes the current player; the old one the previous.
+  void SwitchCurrentUser(const TUser& user);
+
+ private:
+  PlayerSwitchHost host_;
+};
+
+void ResetPlayerView(const ResetPlayerViewHost& host);
+
+inline constexpr const char* kTrainingCloseMessage =
+    "選択したプレイヤーの学年に特訓テストが設定されているので，\r\n現在開いているテストを閉じます。";
+
+}  // namespace pm
