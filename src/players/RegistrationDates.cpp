@@ -27,27 +27,6 @@ constexpr EraMark kEras[] = {
 };
 }  // namespace
 
-std::string NormalizeDate(const std::string& text, QDate today) {
-  QString s = QString::fromStdString(text).trimmed();
-  if (s.isEmpty()) return {};
-  QStringList parts = s.split(u'/');
-  int y = today.year(), m = 0, d = 0;
-  if (parts.size() == 3) {
-    if (!ParseWholeNumber(parts[0], y) || !ParseWholeNumber(parts[1], m) || !ParseWholeNumber(parts[2], d))
-      return {};
-    if (parts[0].size() <= 2) y += today.year() / 100 * 100;
-  } else if (parts.size() == 2) {
-    if (!ParseWholeNumber(parts[0], m) || !ParseWholeNumber(parts[1], d)) return {};
-  } else {
-    return {};
-  }
-  QDate date(y, m, d);
-  if (!date.isValid() || y < 1 || y > 9999) return {};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", y, m, d);
-  return buf;
-}
-
 std::optional<std::string> EraYearToWestern(const std::string& yearText) {
   QString s = QString::fromStdString(yearText);
   int base = 0;

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "foundation/services/DatesAndPoints.h"
+
 namespace pm {
 
-// "yyyy/mm/dd" of the date a "y/m/d" text names, or "" when the text is empty
-// or names no valid date. A one- or two-digit year is a year of the current
-// century; "m/d" alone is a date of this year.
-std::string NormalizeDate(const std::string& text, QDate today = QDate::currentDate());
+// NormalizeDate ("y/m/d" to "yyyy/mm/dd") comes with the other date texts of
+// foundation/services.
 
 // The western year of an era year text ("H20" -> "2008", "令和2" -> "2020"),
 // or nothing when the text carries no era mark. When the rest after the mark

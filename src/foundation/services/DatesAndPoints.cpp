@@ -1,9 +1,12 @@
 #include "foundation/services/DatesAndPoints.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "foundation/text/Fields.h"
 
@@ -62,9 +65,9 @@ const char* const kStems[10][2] = {
 };
 // By year mod 12: mark form, plain form (the animal).
 const char* const kBranches[12][2] = {
-    {"{申,さる}", "さる"}, {"{酉,とり}", "とり"}, {"{戌,いぬ}", "いぬ"},   {"{亥,い}", "いのしし"},
-    {"{子,ね}", "ねずみ"}, {"{丑,うし}", "うし"}, {"{寅,とら}", "とら"},   {"{卯,う}", "うさぎ"},
-    {"{辰,たつ}", "たつ"}, {"{巳,み}", "へび"},   {"{午,うま}", "うま"},   {"{未,ひつじ}", "ひつじ"},
+    {"{申,さる}", "さる"}, {"{酉,とり}", "とり"}, {"{戌,いぬ}", "いぬ"}, {"{亥,い}", "いのしし"},
+    {"{子,ね}", "ねずみ"}, {"{丑,うし}", "うし"}, {"{寅,とら}", "とら"}, {"{卯,う}", "うさぎ"},
+    {"{辰,たつ}", "たつ"}, {"{巳,み}", "へび"},   {"{午,うま}", "うま"}, {"{未,ひつじ}", "ひつじ"},
 };
 
 int PositiveMod(int a, int m) { return ((a % m) + m) % m; }
@@ -137,6 +140,35 @@ std::optional<QDate> TryParseDateText(std::string_view text, QDate today) {
 
 QDate ParseDateText(std::string_view text, QDate today) {
   return TryParseDateText(text, today).value_or(today);
+}
+
+std::string NormalizeDate(const std::string& text, QDate today) {
+  const QStringList parts = QString::fromStdString(text).trimmed().split(u'/');
+  // Each part a whole number of at most nine digits.
+  std::vector<int> numbers;
+  for (const QString& part : parts) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digits.match(part).hasMatch()) return {};
+    numbers.push_back(part.toInt());
+  }
+  int y = today.year(), m = 0, d = 0;
+  if (numbers.size() == 3) {
+    y = numbers[0] + (parts[0].size() <= 2 ? today.year() / 100 * 100 : 0);
+    m = numbers[1];
+    d = numbers[2];
+  } else if (numbers.size() == 2) {
+    m = numbers[0];
+    d = numbers[1];
+  } else {
+    return {};
+  }
+  const QDate date(y, m, d);
+  if (!date.isValid() || y < 1 || y > 9999) return {};
+  return QStringLiteral("%1/%2/%3")
+      .arg(y, 4, 10, QLatin1Char('0'))
+      .arg(m, 2, 10, QLatin1Char('0'))
+      .arg(d, 2, 10, QLatin1Char('0'))
+      .toStdString();
 }
 
 int AgeOnDate(QDate birthday, QDate date) {

@@ -20,6 +20,11 @@ std::optional<QDate> TryParseDateText(std::string_view text, QDate today = QDate
 // The same; today when the text is empty or not a date.
 QDate ParseDateText(std::string_view text, QDate today = QDate::currentDate());
 
+// "yyyy/mm/dd" of the date a "y/m/d" text names, or "" when the text is empty
+// or names no valid date. A one- or two-digit year is a year of the current
+// century; "m/d" alone is a date of this year.
+std::string NormalizeDate(const std::string& text, QDate today = QDate::currentDate());
+
 // Whole years of age on `date`; 0 when the birthday is a null date (none).
 int AgeOnDate(QDate birthday, QDate date);
 
