@@ -10,6 +10,7 @@
 #include "GameCommand.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
+#include "ballgames/soccer/window/TFormSoccer.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "games/GameResults.h"
 #include "games/hub/GameHubHost.h"
@@ -60,6 +61,7 @@ int RunHub(pmdev::Args& args) {
   // Every quick game built so far; the others leave the hub with 2.
   RegisterPenaltyKick();
   RegisterFootRace();
+  pm::soccer::RegisterSoccer();
   TFormGame hub(host);
   GameHubRequest request;
   request.MatchLabel = args.get("label", "リーグ戦");
