@@ -13,6 +13,7 @@
 #include "ballgames/soccer/SoccerHeadless.h"
 #include "ballgames/soccer/SoccerHubHost.h"
 #include "ballgames/soccer/SoccerMatch.h"
+#include "ballgames/soccer/window/SoccerSceneRules.h"
 #include "games/GameDraws.h"
 #include "games/GameHubState.h"
 
@@ -269,6 +270,92 @@ int RuleShotChance(pmdev::Args& args, Draws& d) {
   return 0;
 }
 
+// rule period: OPTION SECONDS PERIODEND ADDED EXTRA DECIDED [tick=T]
+// [goalclock=G] [replay] → the bar's minute and width and the label under
+// the scoreboard (tick defaults to 100, past the kick-off).
+int RulePeriod(pmdev::Args& args, Draws& d) {
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    std::vector<std::string> w = Words(line);
+    if (w.size() < 6)
+      throw pmdev::UsageError("period needs OPTION SECONDS PERIODEND ADDED EXTRA DECIDED: " + line);
+    SoccerMatch m(d.Function());
+    const auto num = [&](std::size_t i) { return pmdev::IntArgument(w[i], "period"); };
+    const int option = num(0);
+    m.GameSeconds = num(1);
+    m.PeriodEnd = num(2);
+    m.AddedMinutes = num(3);
+    m.ExtraPeriod = num(4);
+    m.Decided = m.Winner = num(5);
+    m.StartTick = 20;
+    m.Tick = 100;
+    bool replay = false;
+    for (std::size_t i = 6; i < w.size(); ++i) {
+      if (w[i].rfind("tick=", 0) == 0) m.Tick = pmdev::IntArgument(w[i].substr(5), "tick");
+      if (w[i].rfind("goalclock=", 0) == 0) m.GoalClock = pmdev::IntArgument(w[i].substr(10), "goalclock");
+      if (w[i] == "replay") replay = true;
+    }
+    const PeriodDisplay p = PeriodOf(m, option, replay);
+    pmdev::WriteOutputLine(args, "minute=" + std::to_string(p.minute) + " bar=" + std::to_string(p.barWidth) +
+                                     " label=" + p.label);
+  }
+  return 0;
+}
+
+// rule board: GOALS (the goal-list entries) → the scoreboard's right edge.
+int RuleBoard(pmdev::Args& args) {
+  const SoccerPitch pitch;
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    std::vector<long long> v = Numbers(line);
+    if (v.size() != 1 || v[0] < 0) throw pmdev::UsageError("board needs a goal count: " + line);
+    pmdev::WriteOutputLine(args,
+                           "right=" + std::to_string(ScoreboardRight(pitch.CX, static_cast<int>(v[0]))));
+  }
+  return 0;
+}
+
+// rule depth: 14 feet "X,Y" (team 0's seven, then team 1's) [holder=T,P]
+// [fallen=T,P] [cross] → the drawing order after the exchange sort and the
+// keys it sorted by.
+int RuleDepth(pmdev::Args& args, Draws& d) {
+  const auto pair = [](const std::string& s, const char* what) {
+    const std::size_t comma = s.find(',');
+    if (comma == std::string::npos) throw pmdev::UsageError(std::string(what) + " needs A,B: " + s);
+    return std::pair<int, int>(pmdev::IntArgument(s.substr(0, comma), what),
+                               pmdev::IntArgument(s.substr(comma + 1), what));
+  };
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    std::vector<std::string> w = Words(line);
+    if (w.size() < 14) throw pmdev::UsageError("depth needs 14 feet X,Y: " + line);
+    SoccerMatch m(d.Function());
+    for (int i = 0; i < 14; ++i) {
+      auto [x, y] = pair(w[static_cast<std::size_t>(i)], "feet");
+      m.Players[i / 7][i % 7].X = x;
+      m.Players[i / 7][i % 7].Y = y;
+    }
+    for (std::size_t i = 14; i < w.size(); ++i) {
+      if (w[i].rfind("holder=", 0) == 0) {
+        auto [t, p] = pair(w[i].substr(7), "holder");
+        m.Possession = {t, p};
+      } else if (w[i].rfind("fallen=", 0) == 0) {
+        auto [t, p] = pair(w[i].substr(7), "fallen");
+        m.Fallen = {t, p};
+      } else if (w[i] == "cross") {
+        m.CrossTarget = {0, 1};
+      }
+    }
+    const PixelRect fallen = FallenRectOf(m, m.Fallen);
+    std::array<int, 14> keys = DepthKeys(m, fallen);
+    const DrawOrderList order = DepthOrder(m, fallen);
+    std::string out = "order=";
+    for (std::size_t i = 0; i < order.size(); ++i)
+      out += (i ? "," : "") + std::to_string(order[i].team) + ":" + std::to_string(order[i].player);
+    out += " keys=";
+    for (std::size_t i = 0; i < keys.size(); ++i) out += (i ? "," : "") + std::to_string(keys[i]);
+    pmdev::WriteOutputLine(args, out);
+  }
+  return 0;
+}
+
 int Rule(pmdev::Args& args) {
   std::string what = args.at(1);
   Draws d(args);
@@ -278,6 +365,9 @@ int Rule(pmdev::Args& args) {
   if (what == "kick") return RuleKick(args, d);
   if (what == "offside") return RuleOffside(args, d);
   if (what == "shotchance") return RuleShotChance(args, d);
+  if (what == "period") return RulePeriod(args, d);
+  if (what == "board") return RuleBoard(args);
+  if (what == "depth") return RuleDepth(args, d);
   throw pmdev::UsageError("unknown rule: " + what);
 }
 
@@ -331,7 +421,7 @@ int RunSoccer(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND(
     "soccer",
-    "soccer setup [--scoring T] | rule digits|blend|endtime|kick|offside|shotchance | "
+    "soccer setup [--scoring T] | rule digits|blend|endtime|kick|offside|shotchance|period|board|depth | "
     "match [--time 0|1|2] [--trace] [--contest] [--max-ticks N], each with --seed S or --draw-const K",
     "the soccer match without a window: kick-off set-up, single rules, a whole match", pmdev::AppKind::None,
     {"trace", "contest"}, RunSoccer);
