@@ -1,0 +1,613 @@
+// The material manager's file and folder operations: the two engines over
+// the shell layer with numbering of same names, the protected folders, the
+// name dialog, the panes after an operation and the command handlers.
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "foundation/controls/TFormInputStr.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/platform/ShellFileOperation.h"
+#include "foundation/services/FileNameRules.h"
+#include "foundation/sound/PicturesAndSounds.h"
+#include "materials/FolderPanes.h"
+#include "materials/MaterialNames.h"
+#include "materials/TFormFolderSeiri.h"
+#include "materials/TFormRenbanRename.h"
+#include "materials/TFormShowRes.h"
+
+namespace pm {
+
+// The engine's result when the shell reported success but the result is
+// not on the disk.
+inline constexpr int kOperationNotDone = 1627;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void Notice(const std::string& text) {
+  ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Information);
+}
+
+bool Exists(const std::string& path) {
+  const QFileInfo info(Q(path));
+  return info.exists() || info.isSymLink();
+}
+
+bool IsFolder(const std::string& path) { return QFileInfo(Q(path)).isDir(); }
+
+std::string NoSlash(std::string s) {
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+std::string Trimmed(const std::string& s) { return Q(s).trimmed().toStdString(); }
+
+std::string Format1(const char* pattern, const std::string& a) {
+  return QString::fromUtf8(pattern).arg(Q(a)).toStdString();
+}
+
+ShellFunction FunctionOf(int kind) {
+  switch (kind & 0xFF) {
+    case 2:
+    case 6:
+      return ShellFunction::Copy;
+    case 3:
+      return ShellFunction::Delete;
+    case 4:
+      return ShellFunction::Rename;
+    default:
+      return ShellFunction::Move;
+  }
+}
+
+// The item's text without the 6-byte mark of the material list.
+std::string WithoutMark(const std::string& item) {
+  const QString t = Q(item);
+  if (t.startsWith(QStringLiteral("◇OK◇")) || t.startsWith(QStringLiteral("◆NG◆")))
+    return t.mid(4).toStdString();
+  return item;
+}
+
+}  // namespace
+
+// --- protection of what the junk yard already holds ---------------------------------
+
+bool TFormFolderSeiri::TrashReplacedInJunk(const std::string& source, const std::string& target) {
+  // A move into the junk yard would replace what was thrown away before:
+  // that goes to the system trash first, so nothing is destroyed for good.
+  if (!Exists(target)) return true;
+  if (IsFolder(source) && IsFolder(target) && !QFileInfo(Q(target)).isSymLink()) {
+    for (const QString& name :
+         QDir(Q(source)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+      if (!TrashReplacedInJunk(source + "/" + name.toStdString(), target + "/" + name.toStdString()))
+        return false;
+    return true;
+  }
+  if (MoveToSystemTrash(target)) return true;
+  ShowFailure(MessageText("「がらくた置き場」にある同名のファイルを，ごみ箱に移動できませんでした。",
+                          ShownPath(target)));
+  return false;
+}
+
+// --- engines ------------------------------------------------------------------------------
+
+void TFormFolderSeiri::DisarmUndo() {
+  UndoKind = 0;
+  btUndo->setEnabled(false);
+}
+
+int TFormFolderSeiri::DoFileOperation(std::vector<std::string>& sources, std::vector<std::string>& targets,
+                                      int kind, unsigned flags, bool noUndo, bool numbering, bool correction,
+                                      std::vector<std::string>* renamed) {
+  if (sources.empty()) return 0;
+  if (kind != 3 && (targets.empty() || targets.size() != sources.size())) return 0;
+  if (kind != 1 && kind != 4 && kind != 6) correction = false;
+  if (numbering && (kind == 1 || kind == 2 || kind == 4 || kind == 6)) {
+    std::vector<std::string> fresh;
+    NumberSameNames(&sources, targets, kind == 6 || cbSameCode->isChecked(), &fresh);
+    if (renamed)
+      for (const std::string& t : fresh) renamed->push_back(ProgramRelativePath(host_.paths, t));
+  }
+  if (kind == 9)
+    for (std::size_t i = 0; i < sources.size(); ++i)
+      if (IsPathInFolder(host_.paths.JunkFolder, targets[i], true) &&
+          !TrashReplacedInJunk(sources[i], targets[i])) {
+        DisarmUndo();
+        return kOperationNotDone;
+      }
+  const std::vector<std::string> noTargets;
+  const int result = ShellFileOperation(FunctionOf(kind), sources, kind == 3 ? noTargets : targets,
+                                        flags | FOF_MULTIDESTFILES);
+  if (result != 0) {
+    DisarmUndo();
+    return result;
+  }
+  const bool onDisk = kind == 3 ? !Exists(sources.front()) : Exists(targets.front());
+  if (!onDisk) {
+    DisarmUndo();
+    return kOperationNotDone;
+  }
+  UndoKind = kind;
+  UndoPage = pc1->currentWidget();
+  btUndo->setEnabled(true);
+  if (!noUndo) {
+    CorrectedTests.clear();
+    if (correction) CorrectMaterialNames(sources, targets, false, kind);
+  }
+  for (QWidget* page : {tsK, ts2, ts3, ts4}) SetPageTag(page, 0);
+  return 0;
+}
+
+int TFormFolderSeiri::DoFolderOperation(const std::string& sourceIn, std::string target, int kind,
+                                        unsigned flags, bool noUndo, bool numbering, bool correction,
+                                        std::string* renamedTarget) {
+  if (kind != 1 && kind != 4) correction = false;
+  const std::string source = NoSlash(Trimmed(sourceIn));
+  target = NoSlash(Trimmed(target));
+  if (numbering && (kind == 1 || kind == 2 || kind == 4)) {
+    std::string numbered = target;
+    if (NumberFolderName(numbered)) {
+      target = numbered;
+      if (renamedTarget) *renamedTarget = target;
+    } else if (IsFolder(target)) {
+      // Every number is taken: nothing is merged into the folder there.
+      ShowFailure(MessageText("同名のフォルダが多すぎるので，処理できません。", ShownPath(target)));
+      DisarmUndo();
+      return kOperationNotDone;
+    }
+  }
+  if (!noUndo) {
+    UndoSources.clear();
+    ListFilesRecursive(source, host_.pictureExtensions + "," + host_.soundExtensions + ",txt", UndoSources,
+                       true);
+  }
+  if (kind == 9 && !TrashReplacedInJunk(source, target)) {
+    DisarmUndo();
+    return kOperationNotDone;
+  }
+  std::vector<std::string> sources{source};
+  std::vector<std::string> targets;
+  if (kind != 3) targets.push_back(target);
+  int result = ShellFileOperation(FunctionOf(kind), sources, targets, flags);
+  const bool done = result == 0 && (kind == 3 ? !Exists(source) : IsFolder(target));
+  if (result == 0 && !done) result = kOperationNotDone;
+  if (!done) {
+    DisarmUndo();
+    return result;
+  }
+  UndoKind = kind + 0x1000;
+  UndoFolderFrom = source;
+  UndoFolderTo = target;
+  if (!noUndo) {
+    btUndo->setEnabled(true);
+    UndoPage = pc1->currentWidget();
+    CorrectedTests.clear();
+    UndoTargets.clear();
+    if (kind == 2 || kind == 3 || kind == 9) {
+      UndoTargets = UndoSources;
+    } else if (kind == 1 || kind == 4) {
+      const QString from = Q(source + "/"), to = Q(target + "/");
+      for (const std::string& s : UndoSources) {
+        QString t = Q(s);
+        const qsizetype at = t.indexOf(from, 0, Qt::CaseInsensitive);
+        if (at >= 0) t.replace(at, from.size(), to);
+        UndoTargets.push_back(t.toStdString());
+      }
+    }
+    if (correction) CorrectMaterialNames(UndoSources, UndoTargets, false, kind);
+  }
+  for (QWidget* page : {tsK, ts2, ts3, ts4}) SetPageTag(page, 0);
+  return result;
+}
+
+// --- small routines ---------------------------------------------------------------------------
+
+bool TFormFolderSeiri::CheckProtectedFolder(const std::string& folder, const std::string& verb) {
+  if (!IsProtectedFolder(host_.paths, folder)) return true;
+  Notice("「" + ShownPath(ProgramRelativePath(host_.paths, NoSlash(folder))) + "」フォルダは" + verb +
+         "できません。");
+  return false;
+}
+
+bool TFormFolderSeiri::InputNewName(const std::string& caption, const std::string& prompt, std::string& name,
+                                    bool nameFlag, const std::string& prompt2) {
+  auto guide = [this](int bits, int step) {
+    if (host_.welcomeGuideStep) host_.welcomeGuideStep(bits, step);
+  };
+  const std::string folder = nameFlag ? FolderPart(name) : std::string();
+  std::string text = nameFlag ? FileNamePart(name) : name;
+  guide(0x40000, 5);
+  guide(0x20000, 8);
+  bool ok = false;
+  if (InputHook) {
+    ok = InputHook(text);
+  } else {
+    TFormInputStr dialog(this);
+    dialog.setWindowTitle(Q(caption));
+    dialog.lbPrompt1->setText(Q(prompt));
+    dialog.lbPrompt2->setText(Q(prompt2));
+    dialog.lbPrompt2->setVisible(!prompt2.empty());
+    dialog.resize(440, prompt2.empty() ? 159 : 180);
+    dialog.Panel1->move(0, prompt2.empty() ? 35 : 56);
+    dialog.Edit1->setText(Q(text));
+    dialog.Edit1->selectAll();
+    if (host_.dialogShown) dialog.DialogShown = host_.dialogShown;
+    if (host_.mainKeyUp) dialog.MainKeyUp = host_.mainKeyUp;
+    ok = dialog.exec() == TFormInputStr::kModalOk;
+    text = dialog.Edit1->text().toStdString();
+  }
+  bool accepted = false;
+  if (ok) {
+    if (nameFlag) {
+      text = Trimmed(text);
+      if (text.empty()) {
+        accepted = false;
+      } else if (!CheckFileNameChars(text, false)) {
+        accepted = false;
+      } else if (!CheckNoDoubleZeroFolder(text)) {
+        Notice("\"00\" で始まる名前を指定することはできません。");
+        accepted = false;
+      } else {
+        name = folder.empty() ? text : folder + "/" + text;
+        accepted = true;
+      }
+    } else {
+      name = text;
+      accepted = true;
+    }
+    if (accepted) guide(0x40000, 0);
+  } else {
+    guide(0x40000, 2);
+  }
+  guide(0x20000, 7);
+  return accepted;
+}
+
+void TFormFolderSeiri::ShowInFolderPanes(int kind, const std::string& path) {
+  const int active = ActivePane();
+  const int low = kind & 0xFF;
+  const int result = (low == 6 || low == 7) ? 3 - active : (low == 1 || low == 2) ? 2 : active;
+  const int other = 3 - result;
+  const bool folderKind = (kind & 0x1000) != 0;
+  struct Target {
+    std::string folder;
+    std::string file;
+  };
+  Target t[3];
+  t[other] = {Current(other), folderKind ? std::string() : [&] {
+                const std::string f = FileListOf(other)->ItemText(FileListOf(other)->FocusedRow());
+                return f.empty() ? f : Current(other) + "/" + f;
+              }()};
+  t[result] = folderKind ? Target{NoSlash(path), {}} : Target{FolderPart(path), path};
+  for (int pane : {other, result}) {
+    Target& x = t[pane];
+    if (!IsFolder(x.folder)) {
+      const std::string up = FolderPart(x.folder);
+      x.folder = IsFolder(up) ? up : Current(pane);
+    }
+    if (!x.file.empty() && !Exists(x.file)) x.file.clear();
+    TPaneFolderList* list = FolderListOf(pane);
+    list->SetRootDirectory(host_.paths.ProgramFolder);
+    list->SetDirectory(x.folder);
+    list->setCurrentRow(list->IndexOfFolder(x.folder));
+    list->OpenFolder(x.folder);
+    list->setFocus();
+    ActivateSide(pane == 1 ? 0 : 2);
+    if (!x.file.empty()) {
+      TPaneFileList* files = FileListOf(pane);
+      files->Refresh();
+      files->clearSelection();
+      const int row = files->IndexOfText(FileNamePart(x.file));
+      if (row >= 0) {
+        files->SetSelected(row, true);
+        files->SetFocusedRow(row);
+        files->scrollToItem(files->item(row));
+      }
+      files->setFocus();
+      ActivateSide(pane == 1 ? 1 : 3);
+    }
+  }
+}
+
+void TFormFolderSeiri::ReportNumbering(const std::string& caption, const std::vector<std::string>& renamed) {
+  if (renamed.empty()) return;
+  const std::string text =
+      "同名ファイルが存在したので，" + std::to_string(renamed.size()) +
+      "個のファイルをナンバリングしました。\r\n\r\nナンバリングしたファイルを表示しますか。";
+  if (ShowMessage(MsgKind::Information, text, MsgButtons::YesNo, Beep::Information) != MsgResult::Yes) return;
+  std::vector<std::string> lines;
+  for (const std::string& r : renamed) lines.push_back(ShownPath(r));
+  if (ShowResultHook) {
+    ShowResultHook(caption, "ナンバリングしたファイル", lines);
+    return;
+  }
+  TFormShowRes res(this);
+  res.ShowLines(caption, "ナンバリングしたファイル", lines);
+  res.exec();
+}
+
+// --- file commands ---------------------------------------------------------------------------
+
+void TFormFolderSeiri::btFileDeleteClick() {
+  TPaneList* list = nullptr;
+  std::string base;
+  if (!GetActiveFileList(list, base)) {
+    Notice(pc1->currentWidget() == tsK && rbTest->isChecked() ? "テストを選択して下さい。"
+                                                              : "ファイルを選択して下さい。");
+    return;
+  }
+  const std::string junk = NoSlash(host_.paths.JunkFolder);
+  int kind = 9;
+  if (auto* files = dynamic_cast<TPaneFileList*>(list); files && (files == mflb1 || files == mflb2))
+    kind = SameNameText(files->Directory(), junk) ? 3 : 9;
+  if (!CheckFileSelection(list, false, false, false)) return;
+  // TODO(pelmora): the pairs of lbox4A, lbox4B and lbox3A go through the
+  // test choice dialog once it exists.
+  std::vector<std::string> files;
+  for (int row : list->SelectedRows())
+    files.push_back(
+        base + (list == lboxK2 ? FileSystemPath(WithoutMark(list->ItemText(row))) : list->ItemText(row)));
+  std::string question = "選択しているファイルを削除します。いいですか。\r\n\r\n";
+  question += kind == 3 ? "※Windows通常の削除（ごみ箱に移動）になります。"
+                        : "（「がらくた置き場」フォルダにファイルを移動します。）";
+  if (!AskYesNo(question)) return;
+  UndoSources = files;
+  UndoTargets.clear();
+  if (kind == 9)
+    for (const std::string& f : files) UndoTargets.push_back(junk + "/" + FileNamePart(f));
+  SaveViewState();
+  if (DoFileOperation(UndoSources, UndoTargets, kind, 0x50, false, false, false, nullptr) != 0) return;
+  if (pc1->currentWidget() == ts5) {
+    RefreshFileLists();
+  } else {
+    const QSignalBlocker block(list);
+    std::vector<int> rows = files.size() == 1 ? std::vector<int>{list->FocusedRow()} : list->SelectedRows();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) delete list->takeItem(*it);
+    list->FitHorizontalExtent();
+  }
+}
+
+void TFormFolderSeiri::btFileRenameClick() {
+  TPaneList* list = nullptr;
+  std::string base;
+  if (!GetActiveFileList(list, base)) {
+    Notice(pc1->currentWidget() == tsK && rbTest->isChecked() ? "テストを選択して下さい。"
+                                                              : "ファイルを選択して下さい。");
+    return;
+  }
+  if (!CheckFileSelection(list, false, true, false)) return;
+  const bool correction = ConfirmAutoCorrection(4);
+  std::vector<std::string> olds, news;
+  const std::vector<int> selected = list->SelectedRows();
+  if (list == lboxK2 || selected.size() < 2) {
+    const std::string item = list == lboxK2 ? FileSystemPath(WithoutMark(list->ItemText(list->FocusedRow())))
+                                            : list->ItemText(list->FocusedRow());
+    const std::string oldPath = base + item;
+    const QFileInfo info(Q(FileNamePart(oldPath)));
+    const std::string ext = info.suffix().isEmpty() ? std::string() : "." + info.suffix().toStdString();
+    std::string name = info.completeBaseName().toStdString();
+    if (info.suffix().isEmpty()) name = info.fileName().toStdString();
+    if (!InputNewName("ファイル名の変更", "新しいファイル名を入力して下さい。", name, true,
+                      "※拡張子 \"" + ext + "\" は不要です。"))
+      return;
+    olds.push_back(oldPath);
+    news.push_back(FolderPart(oldPath) + "/" + name + ext);
+  } else {
+    std::vector<std::string> names, newNames;
+    for (int row : selected) names.push_back(list->ItemText(row));
+    bool ok = false;
+    if (RenbanHook) {
+      ok = RenbanHook(base, names, newNames);
+    } else {
+      TFormRenbanRename renban(this);
+      renban.LoadRenameItems(base, names);
+      ok = renban.exec() == QDialog::Accepted;
+      if (ok) {
+        names = renban.OldNames();
+        newNames = renban.NewNames();
+      }
+    }
+    if (!ok || newNames.size() != names.size()) return;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      olds.push_back(base + FileSystemPath(names[i]));
+      news.push_back(base + FileSystemPath(newNames[i]));
+    }
+  }
+  UndoSources.clear();
+  UndoTargets.clear();
+  for (std::size_t i = 0; i < olds.size(); ++i)
+    if (!SameNameText(olds[i], news[i])) UndoSources.push_back(olds[i]), UndoTargets.push_back(news[i]);
+  if (UndoSources.empty()) return;
+  SaveViewState();
+  std::vector<std::string> renamed;
+  if (DoFileOperation(UndoSources, UndoTargets, 4, 0x40, false, true, correction, &renamed) != 0) return;
+  if (pc1->currentWidget() == ts5) {
+    auto* files = dynamic_cast<TPaneFileList*>(list);
+    if (files) {
+      files->Refresh();
+      const QSignalBlocker block(files);
+      files->clearSelection();
+      for (const std::string& t : UndoTargets)
+        if (SameNameText(FolderPart(t), files->Directory()))
+          if (int row = files->IndexOfText(FileNamePart(t)); row >= 0) files->SetSelected(row, true);
+      TPaneFileList* other = files == mflb1 ? mflb2 : mflb1;
+      if (other->Directory() == files->Directory()) other->Refresh();
+    }
+  } else {
+    for (int i = 0; i < list->count(); ++i) {
+      QString text = list->item(i)->text();
+      QStringList parts = text.split(QStringLiteral(" === "));
+      for (QString& part : parts)
+        for (std::size_t k = 0; k < UndoSources.size(); ++k)
+          if (part.compare(Q(FileNamePart(UndoSources[k])), Qt::CaseInsensitive) == 0)
+            part = Q(FileNamePart(UndoTargets[k]));
+      list->item(i)->setText(parts.join(QStringLiteral(" === ")));
+    }
+  }
+  if (pc1->currentWidget() == ts5) ActivateSide(list == mflb1 ? 1 : 3);
+  ReportNumbering("ファイル名を変更", renamed);
+}
+
+void TFormFolderSeiri::btFileMoveClick(bool copy) {
+  const std::string verb = copy ? "複製" : "移動";
+  const int kind = copy ? 2 : 1;
+  if (mflb1->SelectedRows().empty()) {
+    Notice("［フォルダＡにあるファイル］を選択して下さい。");
+    return;
+  }
+  if (Current(2).empty()) {
+    Notice("［フォルダＢ］を選択して下さい。");
+    return;
+  }
+  if (!AskYesNo("［フォルダＡ］で選択しているファイルを，［フォルダＢ］に" + verb + "します。いいですか。"))
+    return;
+  if (!copy && SameNameText(mflb1->Directory(), Current(2))) {
+    Notice("同じフォルダ内での" + verb + "になるので，" + verb + "できません。");
+    return;
+  }
+  const bool correction = ConfirmAutoCorrection(kind);
+  UndoSources.clear();
+  UndoTargets.clear();
+  for (int row : mflb1->SelectedRows()) {
+    UndoSources.push_back(mflb1->Directory() + "/" + mflb1->ItemText(row));
+    UndoTargets.push_back(Current(2) + "/" + mflb1->ItemText(row));
+  }
+  SaveViewState();
+  std::vector<std::string> renamed;
+  if (DoFileOperation(UndoSources, UndoTargets, kind, 0x40, false, true, correction, &renamed) != 0) return;
+  mflb1->Refresh();
+  mflb2->Refresh();
+  {
+    const QSignalBlocker block(mflb2);
+    mflb2->clearSelection();
+    for (const std::string& t : UndoTargets)
+      if (int row = mflb2->IndexOfText(FileNamePart(t)); row >= 0) mflb2->SetSelected(row, true);
+  }
+  ActivateSide(3);
+  ReportNumbering("ファイルの" + verb, renamed);
+}
+
+// --- folder commands -----------------------------------------------------------------------------
+
+void TFormFolderSeiri::btFolderCreateClick() {
+  const int pane = rb5_1->isChecked() ? 1 : rb5_3->isChecked() ? 2 : 0;
+  if (pane == 0) {
+    Notice("フォルダを選択して下さい。");
+    return;
+  }
+  PlayBeep(Beep::Warning);
+  std::string name;
+  if (!InputNewName("フォルダの作成", "フォルダ名を入力して下さい。", name, true)) return;
+  SaveViewState();
+  const std::string folder = Current(pane) + "/" + name;
+  if (Exists(folder)) {
+    Notice("すでに存在するフォルダです。");
+    return;
+  }
+  QDir().mkpath(Q(folder));
+  if (IsFolder(folder)) {
+    UndoKind = 0x1005;
+    btUndo->setEnabled(true);
+    UndoPage = pc1->currentWidget();
+    UndoFolderFrom = UndoFolderTo = folder;
+    CorrectedTests.clear();
+    ShowFolderInPane(FolderListOf(pane), folder, {});
+    FolderListOf(3 - pane)->Rebuild();
+  } else {
+    DisarmUndo();
+    Notice("作成できませんでした。");
+  }
+}
+
+void TFormFolderSeiri::btFolderDeleteClick() {
+  const int pane = rb5_1->isChecked() ? 1 : rb5_3->isChecked() ? 2 : 0;
+  if (pane == 0) {
+    Notice("フォルダを選択して下さい。");
+    return;
+  }
+  const std::string folder = Current(pane);
+  if (!IsPathInFolder(host_.paths.JunkFolder, folder + "/", true)) {
+    btFolderMoveClick(btFolderDelete);
+    return;
+  }
+  if (SameNameText(folder, FolderListOf(pane)->RootDirectory())) {
+    Notice("ぺるもらフォルダ（最上段に表示されているフォルダ）は，\r\n削除できません。");
+    return;
+  }
+  if (!CheckProtectedFolder(folder, "削除")) return;
+  if (!IsFolder(folder)) return;
+  if (!AskYesNo("フォルダを削除します。いいですか。\r\n\r\n※Windows通常の削除です。")) return;
+  SaveViewState();
+  if (DoFolderOperation(folder, {}, 3, 0x50, false, false, false, nullptr) == 0)
+    ShowInFolderPanes(0x1003, FolderPart(folder));
+}
+
+void TFormFolderSeiri::btFolderRenameClick() {
+  const int pane = rb5_1->isChecked() ? 1 : rb5_3->isChecked() ? 2 : 0;
+  if (pane == 0) {
+    Notice("フォルダを選択して下さい。");
+    return;
+  }
+  const std::string folder = Current(pane);
+  if (SameNameText(folder, FolderListOf(pane)->RootDirectory())) {
+    Notice("ぺるもらフォルダ（最上段に表示されているフォルダ）は，\r\n変更できません。");
+    return;
+  }
+  if (!CheckProtectedFolder(folder, "変更")) return;
+  if (!IsFolder(folder)) return;
+  const bool correction = ConfirmAutoCorrection(4);
+  PlayBeep(Beep::Warning);
+  std::string name = FileNamePart(folder);
+  if (!InputNewName("フォルダ名の変更", "新しいフォルダ名を入力して下さい。", name, true)) return;
+  const std::string target = FolderPart(folder) + "/" + name;
+  if (SameNameText(target, folder) && target == folder) return;
+  SaveViewState();
+  std::string renamed;
+  if (DoFolderOperation(folder, target, 4, 0, false, !SameNameText(target, folder), correction, &renamed) !=
+      0)
+    return;
+  ShowFolderInPane(FolderListOf(pane), renamed.empty() ? target : renamed, {});
+  FolderListOf(3 - pane)->Rebuild();
+}
+
+void TFormFolderSeiri::btFolderMoveClick(QPushButton* sender) {
+  if (!rb5_1->isChecked() && !rb5_3->isChecked()) {
+    Notice("フォルダを選択して下さい。");
+    return;
+  }
+  std::string verb = "移動";
+  int kind = 1, sourcePane = 1;
+  if (sender == btFolderCopy) verb = "複製", kind = 2;
+  if (sender == btFolderDelete) verb = "削除", kind = 9, sourcePane = ActivePane();
+  const std::string source = Current(sourcePane);
+  if (SameNameText(source, FolderListOf(sourcePane)->RootDirectory())) {
+    Notice("ぺるもらフォルダ（最上段に表示されているフォルダ）は\r\n" + verb + "できません。");
+    return;
+  }
+  if (!CheckProtectedFolder(source, verb)) return;
+  const std::string junk = NoSlash(host_.paths.JunkFolder);
+  if (kind == 9 ? !(IsFolder(source) && IsFolder(junk)) : !(IsFolder(source) && IsFolder(Current(2)))) return;
+  if (!AskYesNo("フォルダを" + verb + "します。いいですか。")) return;
+  const bool correction = ConfirmAutoCorrection(kind);
+  const std::string target = (kind == 9 ? junk : Current(2)) + "/" + FileNamePart(source);
+  SaveViewState();
+  std::string renamed;
+  if (DoFolderOperation(source, target, kind, 0x10, false, true, correction, &renamed) != 0) return;
+  if (kind == 9) {
+    ShowInFolderPanes(0x1009, FolderPart(source));
+  } else {
+    ShowInFolderPanes(kind + 0x1000, renamed.empty() ? target : renamed);
+    if (!renamed.empty())
+      ShowMessage(MsgKind::Information, "同名フォルダが存在したので，ナンバリングしました。", MsgButtons::Ok,
+                  Beep::Information);
+  }
+}
+
+}  // namespace pm

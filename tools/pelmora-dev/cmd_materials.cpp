@@ -1,0 +1,377 @@
+// materials --data DIR [--teacher] [--editor FILE [--unsaved]] [--player NAME]
+// materials number --data DIR [--same-code]
+// materials correct-text --data DIR
+//
+// The first form is a session on the material manager "素材ファイルの整理",
+// shown offscreen on the program folder DIR and driven by one step per input
+// line (see kSteps). Every message box prints "box=" and its text, every
+// modal window "dialog=CLASS"; questions without a scripted answer get No.
+// number: stdin TSV "target<TAB>source" relative to DIR → each target after
+// the numbering of same names, then "renamed=N". correct-text: stdin TSV
+// "old<TAB>new<TAB>FLAGS<TAB>text" (paths relative to DIR with "\", FLAGS
+// two digits: old and new names in the parcel folder) → the corrected text.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QWheelEvent>
+#include <deque>
+#include <iostream>
+#include <memory>
+
+#include "Command.h"
+#include "foundation/platform/Messages.h"
+#include "materials/FolderPanes.h"
+#include "materials/MaterialFlagsStore.h"
+#include "materials/MaterialNames.h"
+#include "materials/TFormFolderSeiri.h"
+#include "materials/TFormRenbanRename.h"
+#include "settings/DataPaths.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr const char* kSteps =
+    "page NAME | pane A|B FOLDER | enter LIST | select LIST ITEM | clear LIST | check NAME 0|1 | click NAME "
+    "| "
+    "key KEY | wheel LIST N | answer yes|no|ok|cancel | input TEXT | renban ED1 ED2 ED3 | renban cancel | "
+    "print LIST | print enabled|checked|text|color NAME | print folder A|B | print top LIST | print flags | "
+    "print undo | checkselection ONE FOCUS EDITOR | statusbits FILE BITS | open | close";
+
+std::pair<std::string, std::string> Split(const std::string& line) {
+  const auto blank = line.find(' ');
+  if (blank == std::string::npos) return {line, {}};
+  return {line.substr(0, blank), line.substr(blank + 1)};
+}
+
+std::string Relative(const std::string& dir, const std::string& path) {
+  if (path.empty()) return {};
+  const QString rel = QDir(Q(dir)).relativeFilePath(Q(path));
+  return rel.isEmpty() ? "." : rel.toStdString();
+}
+
+int KeyOf(const std::string& name) {
+  static const std::map<std::string, int> keys = {{"Esc", Qt::Key_Escape},   {"Escape", Qt::Key_Escape},
+                                                  {"Enter", Qt::Key_Return}, {"Return", Qt::Key_Return},
+                                                  {"Space", Qt::Key_Space},  {"Tab", Qt::Key_Tab},
+                                                  {"Up", Qt::Key_Up},        {"Down", Qt::Key_Down},
+                                                  {"F4", Qt::Key_F4},        {"F9", Qt::Key_F9}};
+  if (auto it = keys.find(name); it != keys.end()) return it->second;
+  if (name.size() >= 2 && name[0] == 'F') return Qt::Key_F1 + std::stoi(name.substr(1)) - 1;
+  throw pmdev::UsageError("unknown key " + name);
+}
+
+int RunSession(pmdev::Args& args) {
+  if (!args.has("data")) throw pmdev::UsageError("materials needs --data DIR");
+  const std::string dir = QDir(Q(args.get("data"))).absolutePath().toStdString();
+  pmdev::UseProgramFolderMarker(dir);
+  pm::MessageTestHook hook;
+  hook.answerQuestionsOnly(true);
+  hook.answerUnansweredWith(pm::MsgResult::No);
+  std::size_t printed = 0;
+  auto printBoxes = [&] {
+    for (; printed < hook.records().size(); ++printed)
+      pmdev::WriteOutputLine(args, "box=" + hook.records()[printed].text);
+  };
+  auto out = [&](const std::string& line) {
+    printBoxes();
+    pmdev::WriteOutputLine(args, line);
+  };
+
+  pm::MaterialManagerHost host;
+  host.paths = pm::DataPaths::ForProgramFolder(dir);
+  const std::string player = args.get("player");
+  std::uint8_t flags =
+      player.empty() ? pm::kDefaultMaterialManagerFlags : pm::LoadMaterialManagerFlags(host.paths, player);
+  host.loadFlags = [&flags] { return flags; };
+  host.storeFlags = [&flags](std::uint8_t f) { flags = f; };
+  auto editor = std::make_shared<pm::MaterialEditorLink>();
+  if (args.has("editor")) {
+    editor->testFile = QDir(Q(dir)).absoluteFilePath(Q(pm::FileSystemPath(args.get("editor")))).toStdString();
+    editor->testModified = args.has("unsaved");
+  }
+  pm::TFormFolderSeiri form(host, editor);
+  form.resize(932, 672);
+
+  std::deque<std::string> inputs;
+  std::deque<std::vector<std::string>> renbans;
+  form.InputHook = [&](std::string& text) {
+    out("dialog=TFormInputStr");
+    if (inputs.empty()) return false;
+    text = inputs.front();
+    inputs.pop_front();
+    return true;
+  };
+  form.ShowResultHook = [&](const std::string& caption, const std::string& label,
+                            const std::vector<std::string>& lines) {
+    out("dialog=TFormShowRes");
+    out("res=" + caption + "|" + label);
+    for (const std::string& l : lines) out("resline=" + l);
+  };
+  form.RenbanHook = [&](const std::string& base, const std::vector<std::string>& names,
+                        std::vector<std::string>& newNames) {
+    out("dialog=TFormRenbanRename");
+    if (renbans.empty() || renbans.front().empty()) {
+      if (!renbans.empty()) renbans.pop_front();
+      return false;
+    }
+    const std::vector<std::string> patterns = renbans.front();
+    renbans.pop_front();
+    pm::TFormRenbanRename renban(&form);
+    renban.SetProgramFolder(dir);
+    renban.LoadRenameItems(base, names);
+    renban.SetPatterns(patterns[0], patterns[1], patterns[2]);
+    renban.btRenameClick();
+    for (const std::string& n : renban.NewNames()) out("renban=" + n);
+    hook.answer(pm::MsgResult::Ok);
+    if (!renban.btOKClick()) return false;
+    newNames = renban.NewNames();
+    return true;
+  };
+  form.OpenTrashHook = [&](const std::string& trash) {
+    out("trash=" + trash);
+    return true;
+  };
+  auto open = [&] {
+    form.FormShow();
+    form.show();
+    QApplication::processEvents();
+  };
+  open();
+  printBoxes();
+
+  auto control = [&](const std::string& name) -> QWidget* {
+    QWidget* w = form.ControlByName(name);
+    if (!w) throw pmdev::UsageError("no control " + name);
+    return w;
+  };
+  auto list = [&](const std::string& name) -> pm::TPaneList* {
+    auto* l = dynamic_cast<pm::TPaneList*>(control(name));
+    if (!l) throw pmdev::UsageError(name + " is no list");
+    return l;
+  };
+
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    if (line.empty()) continue;
+    const auto [step, rest] = Split(line);
+    if (step == "page") {
+      form.SetPage(control(rest));
+    } else if (step == "pane") {
+      const auto [pane, folder] = Split(rest);
+      const std::string path =
+          folder == "." ? dir : QDir(Q(dir)).absoluteFilePath(Q(pm::FileSystemPath(folder))).toStdString();
+      form.ShowFolderInPane(pane == "B" ? form.mdlb2 : form.mdlb1, QDir::cleanPath(Q(path)).toStdString(),
+                            {});
+    } else if (step == "enter") {
+      QWidget* w = control(rest);
+      w->setFocus();
+      form.EnterControl(w);
+    } else if (step == "select") {
+      const auto [name, item] = Split(rest);
+      pm::TPaneList* l = list(name);
+      if (auto* folders = dynamic_cast<pm::TPaneFolderList*>(l)) {
+        std::string target = folders->CurrentFolder() + "/" + item;
+        int row = folders->IndexOfFolder(target);
+        if (row < 0) row = folders->IndexOfFolder(folders->Directory() + "/" + item);
+        if (row < 0) throw pmdev::UsageError("no folder " + item);
+        folders->setCurrentRow(row);
+        emit folders->itemActivated(folders->item(row));
+      } else {
+        const int row = l->IndexOfText(item);
+        if (row < 0) throw pmdev::UsageError("no item " + item);
+        l->SetSelected(row, true);
+        l->SetFocusedRow(row);
+      }
+    } else if (step == "clear") {
+      list(rest)->clearSelection();
+    } else if (step == "check") {
+      const auto [name, value] = Split(rest);
+      auto* box = qobject_cast<QCheckBox*>(control(name));
+      if (!box) throw pmdev::UsageError(name + " is no check box");
+      if (box->isChecked() != (value == "1")) box->click();
+    } else if (step == "click") {
+      auto* button = qobject_cast<QAbstractButton*>(control(rest));
+      if (!button) throw pmdev::UsageError(rest + " is no button");
+      button->click();
+      printBoxes();
+    } else if (step == "key") {
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+      if (target->window() != &form) target = &form;
+      QKeyEvent press(QEvent::KeyPress, KeyOf(rest), Qt::NoModifier);
+      QApplication::sendEvent(target, &press);
+      QKeyEvent release(QEvent::KeyRelease, KeyOf(rest), Qt::NoModifier);
+      QApplication::sendEvent(target, &release);
+      printBoxes();
+    } else if (step == "wheel") {
+      const auto [name, count] = Split(rest);
+      QWidget* w = control(name);
+      if (auto* l = dynamic_cast<pm::TPaneList*>(w)) w = l->viewport();
+      const int n = pmdev::IntArgument(count, "notches");
+      const QPointF local(w->width() / 2.0, w->height() / 2.0);
+      for (int i = 0; i < std::abs(n); ++i) {
+        QWheelEvent wheel(local, w->mapToGlobal(local), QPoint(), QPoint(0, n > 0 ? 120 : -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+      }
+    } else if (step == "answer") {
+      hook.answer(rest == "yes"  ? pm::MsgResult::Yes
+                  : rest == "no" ? pm::MsgResult::No
+                  : rest == "ok" ? pm::MsgResult::Ok
+                                 : pm::MsgResult::Cancel);
+    } else if (step == "input") {
+      inputs.push_back(rest);
+    } else if (step == "renban") {
+      if (rest == "cancel") {
+        renbans.push_back({});
+      } else {
+        QStringList parts = Q(rest).split(u' ');
+        if (parts.size() != 3) throw pmdev::UsageError("renban ED1 ED2 ED3");
+        std::vector<std::string> patterns;
+        for (const QString& p : parts) patterns.push_back(p == "-" ? std::string() : p.toStdString());
+        renbans.push_back(patterns);
+      }
+    } else if (step == "print") {
+      const auto [what, name] = Split(rest);
+      if (what == "enabled") {
+        out("enabled=" + std::string(control(name)->isEnabled() ? "1" : "0"));
+      } else if (what == "checked") {
+        auto* b = qobject_cast<QAbstractButton*>(control(name));
+        out("checked=" + std::string(b && b->isChecked() ? "1" : "0"));
+      } else if (what == "text") {
+        QWidget* w = control(name);
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+          text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+          text = l->text();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+          text = c->currentText();
+        out("text=" + text.toStdString());
+      } else if (what == "color") {
+        QWidget* w = control(name);
+        const bool list = dynamic_cast<pm::TPaneList*>(w) || qobject_cast<QComboBox*>(w);
+        const QColor c = list ? w->palette().color(QPalette::Base)
+                              : (w->autoFillBackground() ? w->palette().color(QPalette::Window) : QColor());
+        out("color=" + (c.isValid() ? c.name().toStdString() : std::string("window")));
+      } else if (what == "folder") {
+        out(std::string("folder") + name + "=" +
+            Relative(dir, name == "B" ? form.mdlb2->CurrentFolder() : form.mdlb1->CurrentFolder()));
+      } else if (what == "top") {
+        out("top=" + std::to_string(list(name)->verticalScrollBar()->value()));
+      } else if (what == "flags") {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", flags);
+        out(std::string("flags=") + hex);
+      } else if (what == "undo") {
+        char kind[16];
+        std::snprintf(kind, sizeof kind, "0x%X", form.UndoKind);
+        out(std::string("undo=") + kind);
+        out("page=" + (form.UndoPage ? form.UndoPage->objectName().toStdString() : std::string()));
+        out("corrected=" + std::to_string(form.CorrectedTests.size()));
+      } else {
+        pm::TPaneList* l = list(what);
+        std::string text;
+        for (int i = 0; i < l->count(); ++i) {
+          if (i) text += "|";
+          if (l->IsSelected(i)) text += "*";
+          if (l->FocusedRow() == i) text += ">";
+          text += l->ItemText(i);
+        }
+        out(what + "=" + text);
+      }
+    } else if (step == "checkselection") {
+      const QStringList f = Q(rest).split(u' ');
+      if (f.size() != 3) throw pmdev::UsageError("checkselection ONE FOCUS EDITOR");
+      pm::TPaneList* active = nullptr;
+      std::string base;
+      bool ok = form.GetActiveFileList(active, base);
+      if (ok) ok = form.CheckFileSelection(active, f[0] == "1", f[1] == "1", f[2] == "1");
+      out(std::string("selection=") + (ok ? "1" : "0"));
+    } else if (step == "statusbits") {
+      const auto [file, bits] = Split(rest);
+      pm::TFormFolderSeiri::SetTestStatusBits(
+          QDir(Q(dir)).absoluteFilePath(Q(pm::FileSystemPath(file))).toStdString(),
+          static_cast<std::uint32_t>(std::stoul(bits, nullptr, 0)));
+      printBoxes();
+    } else if (step == "open") {
+      open();
+      printBoxes();
+    } else if (step == "close") {
+      form.btCloseClick();
+      printBoxes();
+    } else {
+      throw pmdev::UsageError("unknown step " + step + "; steps: " + kSteps);
+    }
+  }
+  printBoxes();
+  if (!player.empty()) pm::SaveMaterialManagerFlags(host.paths, player, flags);
+  return 0;
+}
+
+std::vector<std::string> Tabs(const std::string& line) {
+  std::vector<std::string> fields;
+  for (const QString& f : Q(line).split(u'\t')) fields.push_back(f.toStdString());
+  return fields;
+}
+
+int RunNumber(pmdev::Args& args) {
+  if (!args.has("data")) throw pmdev::UsageError("materials number needs --data DIR");
+  const std::string dir = QDir(Q(args.get("data"))).absolutePath().toStdString();
+  pmdev::UseProgramFolderMarker(dir);
+  std::vector<std::string> sources, targets;
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    if (line.empty()) continue;
+    const std::vector<std::string> f = Tabs(line);
+    targets.push_back(dir + "/" + pm::FileSystemPath(f[0]));
+    sources.push_back(dir + "/" + pm::FileSystemPath(f.size() > 1 ? f[1] : f[0]));
+  }
+  const int renamed = pm::NumberSameNames(&sources, targets, args.has("same-code"), nullptr);
+  for (const std::string& t : targets) pmdev::WriteOutputLine(args, pm::ShownPath(Relative(dir, t)));
+  pmdev::WriteOutputLine(args, "renamed=" + std::to_string(renamed));
+  return 0;
+}
+
+int RunCorrectText(pmdev::Args& args) {
+  const std::string dir = QDir(Q(args.has("data") ? args.get("data") : QDir::currentPath().toStdString()))
+                              .absolutePath()
+                              .toStdString();
+  const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(dir);
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    if (line.empty()) continue;
+    const std::vector<std::string> f = Tabs(line);
+    if (f.size() < 4) throw pmdev::UsageError("correct-text wants old<TAB>new<TAB>FLAGS<TAB>text");
+    std::string text = pmdev::UnescapeControls(f[3]);
+    const std::vector<pm::MaterialRename> pairs{
+        {dir + "/" + pm::FileSystemPath(f[0]), dir + "/" + pm::FileSystemPath(f[1])}};
+    pm::CorrectMaterialText(text, pairs, paths, f[2].size() > 0 && f[2][0] == '1',
+                            f[2].size() > 1 && f[2][1] == '1');
+    pmdev::WriteOutputLine(args, text);
+  }
+  return 0;
+}
+
+int RunMaterials(pmdev::Args& args) {
+  const std::string sub = args.positional().empty() ? std::string() : args.positional()[0];
+  if (sub == "number") return RunNumber(args);
+  if (sub == "correct-text") return RunCorrectText(args);
+  if (!sub.empty()) throw pmdev::UsageError("unknown materials command " + sub);
+  return RunSession(args);
+}
+
+}  // namespace
+
+PELMORA_DEV_COMMAND(
+    "materials",
+    "materials --data DIR [--teacher] [--editor FILE [--unsaved]] [--player NAME] | "
+    "materials number --data DIR [--same-code] | materials correct-text --data DIR",
+    "drives the material manager window by steps on stdin; numbering of same names; name correction",
+    pmdev::AppKind::Gui, {"teacher", "unsaved", "same-code"}, RunMaterials);

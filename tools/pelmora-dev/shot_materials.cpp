@@ -1,0 +1,47 @@
+// shot TFormFolderSeiri OUT.png --data DIR [--page NAME] and shot TFormShowRes
+// OUT.png: the material manager on a program folder with the page NAME
+// shown, and its result list with a few numbered files.
+#include <QDir>
+#include <QFile>
+
+#include "Command.h"
+#include "materials/TFormFolderSeiri.h"
+#include "materials/TFormShowRes.h"
+#include "settings/DataPaths.h"
+
+namespace {
+
+QString Option(const QString& name) {
+  QStringList args;
+  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
+  if (cmdline.open(QIODevice::ReadOnly))
+    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
+  const int i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+
+}  // namespace
+
+PELMORA_DEV_WINDOW("TFormFolderSeiri", [](const std::string& dataDir) -> QWidget* {
+  const std::string dir =
+      QDir(QString::fromStdString(dataDir.empty() ? QDir::currentPath().toStdString() : dataDir))
+          .absolutePath()
+          .toStdString();
+  pmdev::UseProgramFolderMarker(dir);
+  pm::MaterialManagerHost host;
+  host.paths = pm::DataPaths::ForProgramFolder(dir);
+  auto* form = new pm::TFormFolderSeiri(host, nullptr);
+  form->FormShow();
+  const QString page = Option(QStringLiteral("--page"));
+  if (!page.isEmpty())
+    if (QWidget* p = form->ControlByName(page.toStdString())) form->SetPage(p);
+  return form;
+});
+
+PELMORA_DEV_WINDOW("TFormShowRes", [](const std::string&) -> QWidget* {
+  auto* res = new pm::TFormShowRes;
+  res->ShowLines("ファイルの移動", "ナンバリングしたファイル",
+                 {"テスト素材\\画像\\ねこ_001.jpg", "テスト素材\\画像\\いぬ_001.jpg",
+                  "テスト素材\\音声\\なきごえ_002.mp3"});
+  return res;
+});
