@@ -134,6 +134,11 @@ std::unique_ptr<TWorkState> AttachWorkState(TForm1& form) {
   MainState& s = form.State();
   TMainScreen& screen = *form.Screen();
 
+  // The volume box runs over the mixer's range, 0 to 100.
+  {
+    const QSignalBlocker block(screen.udVolume);
+    screen.udVolume->setRange(0, 100);
+  }
   // The mixer; the creation remembers the master volume to give it back at exit.
   auto& maker = MainWindowMixerDevices();
   w.Mixer1 = std::make_unique<TMixer>(maker ? maker() : nullptr);

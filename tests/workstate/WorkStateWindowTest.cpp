@@ -1,0 +1,268 @@
+// The working state on the main window: the player switch with the player
+// window's results, the edit button's passwords, the progress message and
+// the volume box over a fake mixer.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/TForm1.h"
+#include "app/WorkStateLink.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/datastore/TFormMes.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Cp932.h"
+#include "settings/SettingsFile.h"
+#include "workstate/TFormPW.h"
+
+namespace pm {
+namespace {
+
+class RecordingEditor : public EditorServices {
+ public:
+  std::string file;
+  int opens = 0;
+  std::string EditedFilePath() override { return file; }
+  void OpenEditor(bool) override { ++opens; }
+};
+
+class Folder {
+ public:
+  explicit Folder(const std::string& extraSettings = {}) {
+    QDir root(dir.path());
+    for (const char* f : {"テスト/10 算数", "画像と音声", "設定/環境設定"}) root.mkpath(f);
+    DataStore().DataMarkerPath = SettingsFile();
+    DataStore().MarkerCheckOff = true;
+    const std::string text =
+        "[その他]\r\n広告表示=0\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
+        "バージョン=200\r\n[編集モード]\r\n先生用編集パスワード=sensei\r\n"
+        "生徒用編集パスワード=seito\r\n" +
+        extraSettings;
+    WriteSettingsFile(SettingsFile(), IniText::FromBytes(Utf8ToCp932(text)));
+    DataStore().MarkerCheckOff = false;
+  }
+  std::string Path() const { return dir.path().toStdString(); }
+  std::string SettingsFile() const { return Path() + "/設定/環境設定/ぺるもら環境設定.now"; }
+  std::string FirstStateFile() const { return Path() + "/設定/ぺるもら操作保存.txt"; }
+  QTemporaryDir dir;
+};
+
+TUser Player(const std::string& name, const std::string& code) {
+  TUser u;
+  u.Name = name;
+  u.PlayerCode = code;
+  u.Gakunen = 3;
+  return u;
+}
+
+class WorkStateWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MainWindowMixerDevices() = [this] {
+      auto devices = FakeMixerDevices::Speakers(65535 * 40 / 100, 65535 * 40 / 100);
+      fake = devices.get();
+      return std::unique_ptr<MixerDevices>(std::move(devices));
+    };
+    StartOptions o;
+    o.programFolder = folder.Path();
+    o.server = true;
+    o.neighbours.editor = editor;
+    form = std::make_unique<TForm1>(o);
+  }
+  void TearDown() override {
+    form.reset();
+    MainWindowMixerDevices() = nullptr;
+    PlayerWindowTestHook() = nullptr;
+    TFormPW::TestHook() = nullptr;
+  }
+  // The player window answers with `result` and `chosen`.
+  void Choose(PlayerWindowResult result, const TUser& chosen) {
+    PlayerWindowTestHook() = [=](TUser& c, std::array<int, 3>& filter) {
+      if (result != PlayerWindowResult::Cancelled) c = chosen;
+      filter = {2, 1, 3};
+      return result;
+    };
+    btPlayerClick(*form);
+  }
+  std::string FirstStateText() {
+    return QFile::exists(QString::fromStdString(folder.FirstStateFile()))
+               ? ReadCryptFile(folder.FirstStateFile())
+               : std::string();
+  }
+
+  Folder folder;
+  MessageTestHook boxes;
+  FakeMixerDevices* fake = nullptr;
+  std::shared_ptr<RecordingEditor> editor = std::make_shared<RecordingEditor>();
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(WorkStateWindow, CreationReadsTheMasterVolume) {
+  EXPECT_EQ(form->State().MasterVolumeAtStart, 40);
+  EXPECT_EQ(form->Screen()->udVolume->value(), 40);
+}
+
+TEST_F(WorkStateWindow, VolumeZeroMutesAndAnyOtherUnmutes) {
+  form->Screen()->udVolume->setValue(0);
+  EXPECT_EQ(fake->Values(0, 11), std::vector<std::int64_t>{1});
+  EXPECT_EQ(fake->Values(0, 10)[0], 0);
+  form->Screen()->udVolume->setValue(30);
+  EXPECT_EQ(fake->Values(0, 11), std::vector<std::int64_t>{0});
+  EXPECT_EQ(form->WorkState().Mixer1->GetMasterVolume(), 30);
+  // A change by another program comes back into the box and the label.
+  fake->ChangeFromOutside(0, 10, {65535, 65535});
+  EXPECT_EQ(form->Screen()->udVolume->value(), 100);
+  EXPECT_EQ(form->Screen()->lbVolume->text(), QStringLiteral("音量　100"));
+}
+
+TEST_F(WorkStateWindow, SwitchSavesTheOldStateBeforeLoadingTheNew) {
+  // はなこ left the volume at 70 earlier.
+  Choose(PlayerWindowResult::Chosen, Player("はなこ", "P0000000000000000002"));
+  form->Screen()->udVolume->setValue(70);
+  Choose(PlayerWindowResult::Chosen, Player("たろう", "P0000000000000000001"));
+  EXPECT_NE(FirstStateText().find("はなこ,ver2,70"), std::string::npos);
+  EXPECT_EQ(form->Screen()->btPlayer->text(), QStringLiteral("たろう"));
+  form->Screen()->udVolume->setValue(20);
+  Choose(PlayerWindowResult::Chosen, Player("はなこ", "P0000000000000000002"));
+  EXPECT_EQ(form->Screen()->udVolume->value(), 70);
+  EXPECT_EQ(form->State().PreviousUser.Name, "たろう");
+  EXPECT_EQ(form->WorkState().PlayerFilter, (std::array<int, 3>{2, 1, 3}));
+  EXPECT_EQ(form->WorkState().SchoolYearName, "小３");
+  EXPECT_NE(FirstStateText().find("たろう,ver2,20"), std::string::npos);
+}
+
+TEST_F(WorkStateWindow, CancelKeepsThePlayer) {
+  Choose(PlayerWindowResult::Chosen, Player("はなこ", "P0000000000000000002"));
+  Choose(PlayerWindowResult::Cancelled, Player("たろう", "P0000000000000000001"));
+  EXPECT_EQ(form->State().CurrentUser.Name, "はなこ");
+  EXPECT_EQ(form->Screen()->btPlayer->text(), QStringLiteral("はなこ"));
+}
+
+TEST_F(WorkStateWindow, LeavingSetsTheBlankPlayer) {
+  Choose(PlayerWindowResult::Chosen, Player("はなこ", "P0000000000000000002"));
+  form->State().PlayerContestState = 0;
+  TUser blank = Player(kBlankPlayerName, "00000000000000000000");
+  Choose(PlayerWindowResult::Left, blank);
+  EXPECT_EQ(form->Screen()->btPlayer->text(), QString::fromUtf8(kBlankPlayerName));
+  EXPECT_EQ(form->State().PlayerContestState, 2);
+  EXPECT_EQ(form->WorkState().SchoolYearName, "");
+}
+
+TEST_F(WorkStateWindow, SameNameKeepsTheStateInMemory) {
+  Choose(PlayerWindowResult::Chosen, Player("はなこ", "P0000000000000000002"));
+  form->Screen()->udVolume->setValue(55);
+  const std::string before = FirstStateText();
+  Choose(PlayerWindowResult::Chosen, Player("はなこ", "P0000000000000000002"));
+  EXPECT_EQ(form->Screen()->udVolume->value(), 55);
+  EXPECT_EQ(FirstStateText(), before);  // nothing saved or loaded
+}
+
+TEST_F(WorkStateWindow, JustRegisteredStartsTheGuideAndRightsGo) {
+  form->State().TeacherEditMode = true;
+  form->Screen()->cbPassword->setChecked(true);
+  form->State().KeptEditPassword = "sensei";
+  Choose(PlayerWindowResult::ChosenJustRegistered, Player("新人", "P0000000000000000003"));
+  EXPECT_EQ(form->State().GuideTask, 1);
+  EXPECT_FALSE(form->State().TeacherEditMode);
+  EXPECT_FALSE(form->Screen()->cbPassword->isChecked());
+  EXPECT_EQ(form->State().KeptEditPassword, form->WorkState().EditModes->ForgottenPassword());
+  EXPECT_EQ(form->WorkState().EditorButtonGlyph, 0);
+}
+
+TEST_F(WorkStateWindow, EditButtonPasswords) {
+  int windows = 0;
+  std::string answer;
+  TFormPW::TestHook() = [&](const std::string& caption, const std::string&, std::string& typed, bool&) {
+    ++windows;
+    EXPECT_EQ(caption, "編集パスワード入力");
+    typed = answer;
+    return true;
+  };
+  form->Screen()->cbPassword->setChecked(true);
+  answer = "nope";
+  btEditorClick(*form);
+  EXPECT_TRUE(boxes.saw("編集パスワードが正しくありません。"));
+  EXPECT_FALSE(form->Screen()->cbPassword->isChecked());
+  EXPECT_EQ(editor->opens, 0);
+
+  answer = "sensei";
+  btEditorClick(*form);
+  EXPECT_TRUE(form->State().TeacherEditMode);
+  EXPECT_EQ(form->WorkState().EditorButtonGlyph, 1);
+  EXPECT_EQ(editor->opens, 1);
+
+  answer = "seito";
+  btEditorClick(*form);
+  EXPECT_FALSE(form->State().TeacherEditMode);
+  EXPECT_EQ(form->WorkState().EditorButtonGlyph, 0);
+  EXPECT_EQ(windows, 3);
+}
+
+TEST_F(WorkStateWindow, SameTestTwiceAtF11LoadsOnce) {
+  const std::string test = folder.Path() + "/テスト/10 算数/a.txt";
+  form->State().OpenTestPath = test;
+  int loads = 0;
+  bool progressShown = false;
+  form->WorkState().loadTestIntoEditor = [&](const std::string& path) {
+    ++loads;
+    editor->file = path;
+    TFormMes* mes = form->WorkState().Progress.Window();
+    progressShown = mes && mes->lbMes->text() == QStringLiteral("テストを読み込んでいます．．．");
+  };
+  TFormPW::TestHook() = [](const std::string&, const std::string&, std::string& typed, bool&) {
+    typed = "sensei";
+    return true;
+  };
+  btEditorClick(*form);
+  btEditorClick(*form);
+  EXPECT_EQ(loads, 1);
+  EXPECT_TRUE(progressShown);
+  EXPECT_EQ(form->WorkState().Progress.Window(), nullptr);
+  // Another player: the editor takes the test again.
+  form->State().CurrentUser.PlayerCode = "P0000000000000000009";
+  btEditorClick(*form);
+  EXPECT_EQ(loads, 2);
+}
+
+TEST_F(WorkStateWindow, ProgressMessageOneAtATimeInsideItsParent) {
+  form->resize(800, 600);
+  form->show();
+  QWidget* parent = form->Screen()->pnImage1;
+  ShowProgressMessage(*form, parent, "一つ目", 3);
+  ShowProgressMessage(*form, parent, "二つ目", 4);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  int visible = 0;
+  for (TFormMes* m : parent->findChildren<TFormMes*>())
+    if (m->isVisible()) ++visible;
+  EXPECT_EQ(visible, 1);
+  TFormMes* mes = form->WorkState().Progress.Window();
+  ASSERT_NE(mes, nullptr);
+  EXPECT_EQ(mes->parentWidget(), parent);
+  EXPECT_EQ(mes->lbMes->text(), QStringLiteral("二つ目．．．"));
+  EXPECT_EQ(mes->lbBar->text(), QString());  // cleared when shown; the timer grows it
+  EXPECT_EQ(mes->property("Tag").toInt(), 4);
+  UpdateProgressMessage(*form, "5/10");
+  EXPECT_EQ(mes->lbNum->text(), QStringLiteral("5/10"));
+  CloseProgressMessage(*form);
+  EXPECT_EQ(form->WorkState().Progress.Window(), nullptr);
+  UpdateProgressMessage(*form, "x");  // nothing open: nothing happens
+  CloseProgressMessage(*form);
+}
+
+TEST_F(WorkStateWindow, OperationStateOffAtTheSwitch) {
+  // "操作を再現する" off.
+  form->State().Settings.ReplayOperation = false;
+  Choose(PlayerWindowResult::Chosen, Player("はなこ", "P0000000000000000002"));
+  form->Screen()->cbNumLock->setChecked(true);
+  Choose(PlayerWindowResult::Chosen, Player("たろう", "P0000000000000000001"));
+  EXPECT_EQ(FirstStateText(), "");
+  EXPECT_FALSE(form->Screen()->cbNumLock->isChecked());  // the value of a missing line
+}
+
+}  // namespace
+}  // namespace pm
