@@ -1,0 +1,286 @@
+// The world map and the trip records from the command line:
+//   map info [MAPFILE]     the header, RarePictureCount and the 62 points
+//                          (the built-in map without a file)
+//   map place N [MAPFILE]  the texts of place N as stored
+//   trip read [--repair --today YYYY/MM/DD]
+//     stdin: trip lines (an empty line: no line) -> per line the record,
+//     TAB-separated key=value
+//   trip line (--computer NAME | --player NAME --data DIR) [--contest]
+//     stdin: records in that form -> their trip lines (--contest: the
+//     contest state is ready)
+//   trip home --data DIR (--player NAME | --computer NAME) --today YYYY/MM/DD
+//     the return home of that player's trip line (a computer player's line
+//     deleted first, as its caller does) -> history=added|none, news=TEXT
+#include <iostream>
+#include <type_traits>
+
+#include "Command.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Fields.h"
+#include "players/TUser.h"
+#include "players/UserRegistry.h"
+#include "rewards/TextLines.h"
+#include "settings/DataPaths.h"
+#include "trip/MapData.h"
+#include "trip/TripNumbers.h"
+#include "trip/TripRecord.h"
+#include "trip/TripStore.h"
+
+namespace {
+
+using namespace pm;
+
+std::string Joined(const auto& values) {
+  std::string out;
+  for (const auto& v : values) {
+    if (!out.empty()) out += ",";
+    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+      out += v;
+    else
+      out += std::to_string(v);
+  }
+  return out;
+}
+
+std::string RecordText(const TripRecord& r) {
+  std::string t;
+  auto add = [&](const std::string& key, const std::string& value) {
+    if (!t.empty()) t += "\t";
+    t += key + "=" + value;
+  };
+  add("place", std::to_string(r.PlaceIndex));
+  add("treasures", std::to_string(r.Treasures));
+  add("successes", std::to_string(r.Successes));
+  add("chances", std::to_string(r.Chances));
+  add("totaltries", std::to_string(r.TotalTries));
+  add("mintries", std::to_string(r.MinTries));
+  add("mintriescount", std::to_string(r.MinTriesCount));
+  add("rare", std::to_string(r.RareTreasures));
+  add("suddentreasures", std::to_string(r.SuddenTreasures));
+  add("suddenfinds", std::to_string(r.SuddenFinds));
+  add("uses", Joined(r.MeasureUses));
+  add("radars", std::to_string(r.Radars));
+  add("measurements", Joined(r.Measurements));
+  add("prepared", std::to_string(r.PreparedFind));
+  add("suddennow", std::to_string(r.SuddenFindNow));
+  add("codes", Joined(r.PlaceCodes));
+  add("dates", Joined(r.PlaceDates));
+  return t;
+}
+
+int Int(const std::string& text, const std::string& key) {
+  const auto v = ParseTripInt(text);
+  if (!v) throw pmdev::UsageError("trip line: " + key + " is no number: " + text);
+  return *v;
+}
+
+TripRecord RecordFromText(const std::string& line) {
+  TripRecord r;
+  for (const std::string& item : SplitFields('\t', line)) {
+    const std::size_t eq = item.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = item.substr(0, eq);
+    const std::string value = item.substr(eq + 1);
+    auto four = [&](std::array<std::int32_t, 4>& a) {
+      for (int k = 0; k < 4; ++k) a[k] = Int(GetField(',', value, k), key);
+    };
+    if (key == "place")
+      r.PlaceIndex = Int(value, key);
+    else if (key == "treasures")
+      r.Treasures = Int(value, key);
+    else if (key == "successes")
+      r.Successes = Int(value, key);
+    else if (key == "chances")
+      r.Chances = Int(value, key);
+    else if (key == "totaltries")
+      r.TotalTries = Int(value, key);
+    else if (key == "mintries")
+      r.MinTries = Int(value, key);
+    else if (key == "mintriescount")
+      r.MinTriesCount = Int(value, key);
+    else if (key == "rare")
+      r.RareTreasures = Int(value, key);
+    else if (key == "suddentreasures")
+      r.SuddenTreasures = Int(value, key);
+    else if (key == "suddenfinds")
+      r.SuddenFinds = Int(value, key);
+    else if (key == "uses")
+      four(r.MeasureUses);
+    else if (key == "radars")
+      r.Radars = Int(value, key);
+    else if (key == "measurements")
+      four(r.Measurements);
+    else if (key == "prepared")
+      r.PreparedFind = Int(value, key);
+    else if (key == "suddennow")
+      r.SuddenFindNow = Int(value, key);
+    else if (key == "codes") {
+      for (int i = 0; i < kTripPlaces; ++i)
+        r.PlaceCodes[i] = static_cast<std::uint16_t>(Int(GetField(',', value, i), key));
+    } else if (key == "dates") {
+      for (int i = 0; i < kTripPlaces; ++i) r.PlaceDates[i] = GetField(',', value, i);
+    }
+  }
+  if (r.PlaceIndex < 0 || r.PlaceIndex >= kTripPlaces) throw pmdev::UsageError("trip line: place is 0-61");
+  return r;
+}
+
+QDate TodayFrom(const pmdev::Args& args) {
+  if (!args.has("today")) return QDate::currentDate();
+  const auto d = ParseTripDate(args.get("today"));
+  if (!d) throw pmdev::UsageError("--today YYYY/MM/DD");
+  return *d;
+}
+
+// The rest-time state of a program folder and a registered player found by
+// name in its user file (a player missing there gets a made-up code).
+RestTimeState RestStateFrom(const pmdev::Args& args) {
+  RestTimeState s;
+  const DataPaths paths = DataPaths::ForProgramFolder(args.get("data", "."));
+  s.restTimeFolder = paths.RestTimeFolder;
+  s.contestState = args.has("contest") ? 0 : 2;
+  if (args.has("player")) {
+    s.playerName = args.get("player");
+    s.playerCode = "ABCDEFGHIJ0123456789";
+    UserRegistry registry(paths.SettingsFolder);
+    for (const std::string& line : registry.AllLines()) {
+      TUser u;
+      UserFromLine(line, u);
+      if (u.Name != s.playerName) continue;
+      s.playerCode = u.PlayerCode;
+      s.schoolYear = u.Gakunen;
+      s.classIndex = u.Kumi;
+      break;
+    }
+  }
+  return s;
+}
+
+int RunMap(pmdev::Args& args) {
+  MessageTestHook messages;
+  const std::string action = args.at(0);
+  if (action == "info") {
+    const std::string path = args.positional().size() > 1 ? args.at(1) : std::string();
+    TMapData map;
+    LoadMapData(map, path);
+    for (int i = 0; i < 3; ++i)
+      std::cout << "island" << i + 1 << "=" << map.islands[i].x() << "," << map.islands[i].y() << "\n";
+    std::cout << "picture=" << map.picture << "\n";
+    std::cout << "colours=";
+    if (map.colours) std::cout << (*map.colours)[0] << "," << (*map.colours)[1] << "," << (*map.colours)[2];
+    std::cout << "\n";
+    std::cout << "rare=" << map.RarePictureCount << "\n";
+    for (int n = 0; n < kMapPlaces; ++n)
+      std::cout << "place" << n << "=" << map.places[n].x() << "," << map.places[n].y() << "\n";
+  } else if (action == "place") {
+    const int n = pmdev::IntArgument(args.at(1), "N");
+    if (n < 0 || n >= kMapPlaces) throw pmdev::UsageError("map place N: N is 0-61");
+    const std::string path = args.positional().size() > 2 ? args.at(2) : std::string();
+    TMapData map;
+    ReadMapPlace(map, path, n);
+    std::cout << "title=" << map.title << "\nregion=" << map.region << "\nphrase1=" << map.phrase1
+              << "\nphrase2=" << map.phrase2 << "\nstory=" << map.story << "\n";
+  } else {
+    throw pmdev::UsageError("map info|place");
+  }
+  for (const std::string& t : messages.texts()) std::cerr << t << "\n";
+  return 0;
+}
+
+int RunTrip(pmdev::Args& args) {
+  DataStore().MarkerCheckOff = true;
+  MessageTestHook messages;
+  messages.answerQuestionsOnly(true);
+  const std::string action = args.at(0);
+  if (action == "read") {
+    const bool repair = args.has("repair");
+    const QDate today = TodayFrom(args);
+    for (const std::string& line : pmdev::ReadInputLines(args)) {
+      TripRecord r;
+      if (line.empty()) {
+        ReadTreasureRecord(nullptr, repair, r, today);
+      } else {
+        const std::vector<std::string> f = SplitCommaText(line);
+        ReadTreasureRecord(&f, repair, r, today);
+      }
+      std::cout << RecordText(r) << "\n";  // TAB-separated as it stands
+    }
+  } else if (action == "line") {
+    const RestTimeState s = RestStateFrom(args);
+    std::optional<std::string> computer;
+    if (args.has("computer"))
+      computer = args.get("computer");
+    else if (!args.has("player"))
+      throw pmdev::UsageError("trip line --computer NAME | --player NAME --data DIR");
+    for (const std::string& line : pmdev::ReadInputLines(args)) {
+      if (line.empty()) continue;
+      std::cout << MakeTreasureLine(RecordFromText(line), s, computer, MakeFlagHex(computer ? 0 : 1)) << "\n";
+    }
+  } else if (action == "home") {
+    if (!args.has("data")) throw pmdev::UsageError("trip home --data DIR");
+    pmdev::UseDataOptionMarker(args);
+    RestTimeState s = RestStateFrom(args);
+    const QDate today = TodayFrom(args);
+    std::optional<std::string> computer;
+    if (args.has("computer"))
+      computer = args.get("computer");
+    else if (!args.has("player"))
+      throw pmdev::UsageError("trip home --player NAME | --computer NAME");
+    const std::string name = computer ? *computer : s.playerName;
+    const std::string path = TripFilePath(s);
+    TripRecord r;
+    bool found = false;
+    if (computer) {
+      // The computer players' step removes the line itself, then ends the trip.
+      UpdateLockedCrypt(path, [&](std::string& text) {
+        std::vector<std::string> lines = SplitRestTimeLines(text);
+        for (auto it = lines.begin(); it != lines.end(); ++it) {
+          const std::vector<std::string> f = SplitCommaText(*it);
+          if (!IsTripLineOf(f, name, false)) continue;
+          ReadTreasureRecord(&f, false, r, today);
+          found = true;
+          lines.erase(it);
+          break;
+        }
+        text = JoinRestTimeLines(lines);
+        return found;
+      });
+    } else {
+      for (const std::string& line : SplitRestTimeLines(ReadCryptFile(path))) {
+        const std::vector<std::string> f = SplitCommaText(line);
+        if (!IsTripLineOf(f, name, true)) continue;
+        ReadTreasureRecord(&f, false, r, today);
+        found = true;
+        break;
+      }
+    }
+    if (!found) throw pmdev::UsageError("trip home: no trip line of " + name);
+    ReturnHomeSettings settings;
+    const ReturnHomeResult result = TreasureReturnHome(s, computer, r, settings);
+    std::cout << "done=" << (result.done ? 1 : 0) << "\n";
+    std::cout << "history=" << (result.historyAdded ? "added" : "none") << "\n";
+    std::cout << "news=" << result.news << "\n";
+  } else {
+    throw pmdev::UsageError("trip read|line|home");
+  }
+  for (const std::string& t : messages.texts()) std::cerr << t << "\n";
+  return 0;
+}
+
+// The trip's built-in pictures are known to every command (override, shot).
+const bool kTripPicturesRegistered = [] {
+  RegisterTripPictures();
+  return true;
+}();
+
+}  // namespace
+
+PELMORA_DEV_COMMAND("map", "map info [MAPFILE] | map place N [MAPFILE]",
+                    "the world map of the trip: header, points and place texts", pmdev::AppKind::Gui, {},
+                    RunMap);
+PELMORA_DEV_COMMAND("trip",
+                    "trip read [--repair --today D] | trip line (--computer N | --player N --data DIR) "
+                    "[--contest] | trip home --data DIR (--player N | --computer N) --today D",
+                    "trip lines read, made and brought home", pmdev::AppKind::Gui, {"repair", "contest"},
+                    RunTrip);
