@@ -1,8 +1,175 @@
 #include "testselect/TestSelectLink.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "app/TForm1.h"
+#include "foundation/controls/MyGauge.h"
+#include "foundation/services/HelpContext.h"
+#include "testselect/RunModes.h"
+#include "testselect/TForm2.h"
+
 namespace pm {
 
-void AttachTestSelection(TForm1&) {}
-QWidget* CreateTestSelectionWindow(TForm1&) { return nullptr; }
+namespace {
+
+// The keyboard map's actions of the mode handling.
+bool RunModeKey(TForm1& form, TRunModes& modes, KeyAction action, Qt::KeyboardModifiers) {
+  TMainScreen& s = *form.Screen();
+  TRunCourse& course = form.Course();
+  switch (action) {
+    case KeyAction::ToggleCheckMode:
+      course.memoAnsExit(nullptr);
+      modes.bbKakuninClick(TRunModes::Sender::Kakunin);
+      course.memoAnsEnter();
+      return true;
+    case KeyAction::TogglePracticeMode:
+      course.memoAnsExit(nullptr);
+      s.btRensyuuKotae->setFocus();
+      modes.bbKakuninClick(TRunModes::Sender::Rensyuu);
+      course.memoAnsEnter();
+      return true;
+    case KeyAction::ShowAnswer:
+      modes.btRensyuuKotaeClick();
+      return true;
+    case KeyAction::NextQuestion:
+      modes.GoNextQuestion();
+      return true;
+    case KeyAction::PreviousQuestion:
+      modes.GoPrevQuestion();
+      return true;
+    case KeyAction::ScrollQuestionUp:
+      modes.ScrollQuestionUp();
+      return true;
+    case KeyAction::ScrollQuestionDown:
+      modes.ScrollQuestionDown();
+      return true;
+    case KeyAction::RangeStartDown:
+    case KeyAction::RangeStartUp:
+    case KeyAction::RangeEndDown:
+    case KeyAction::RangeEndUp: {
+      const bool start = action == KeyAction::RangeStartDown || action == KeyAction::RangeStartUp;
+      const int step = action == KeyAction::RangeStartDown || action == KeyAction::RangeEndDown ? 1 : -1;
+      QSpinBox* box = start ? s.udKakuninStart : s.udKakuninEnd;
+      // In check mode the bound moves only while it stands at the gauge's
+      // position; in practice mode always.
+      const bool moves = !form.Mode().checkMode || box->value() == s.MyGauge1->ValuePos();
+      if (moves) {
+        const bool blocked = box->blockSignals(true);
+        box->setValue(box->value() + step);
+        box->blockSignals(blocked);
+      }
+      if (start)
+        modes.udKakuninStartClick();
+      else
+        modes.udKakuninEndClick();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+namespace {
+TForm2* SelectionWindow(TForm1& form);
+}  // namespace
+
+void AttachTestSelection(TForm1& form) {
+  if (form.findChild<TRunModes*>()) return;
+  auto* modes = new TRunModes(form);
+  modes->setObjectName(QStringLiteral("RunModes"));
+  form.featureKeyActions = [&form, modes](KeyAction action, Qt::KeyboardModifiers shift) {
+    return RunModeKey(form, *modes, action, shift);
+  };
+  TTestChoice& choice = form.TestChoice();
+  choice.kakuninClick = [modes](int sender) {
+    modes->bbKakuninClick(static_cast<TRunModes::Sender>(sender));
+  };
+  // The test-choice button shows the selection window modally; the
+  // material check's state is the main window's and goes back and forth.
+  choice.showTestSelection = [&form]() -> std::optional<std::string> {
+    TForm2* window = SelectionWindow(form);
+    window->cbSozaiCheck->setChecked(form.property("SozaiCheck").toBool());
+    const int result = window->ShowSelection();
+    form.setProperty("SozaiCheck", window->cbSozaiCheck->isChecked());
+    if (result != 1) return std::nullopt;
+    return window->SelectedTest;
+  };
+  // TODO(pelmora): the print window's range once the main window holds the
+  // print window (ud1, ud2, udRandom).
+  choice.setPrintRange = [&form](int count) { form.setProperty("PrintRangeEnd", count); };
+}
+
+namespace {
+
+TestSelectionHost MakeTestSelectionHost(TForm1& form) {
+  MainState& s = form.State();
+  TestSelectionHost h;
+  h.testsFolder = s.Paths.TestsFolder;
+  h.contestFolder = s.Paths.ContestTestsFolder;
+  h.openTestPath = [&form] { return form.Test().testPath; };
+  h.closeOpenTest = [&form](const std::string& message) {
+    form.TestChoice().CloseTest(message, false);
+    form.Test().testPath.clear();
+    form.State().OpenTestPath.clear();
+  };
+  h.lastChosenTest = [&form] { return form.property("LastChosenTest").toString().toStdString(); };
+  h.setLastChosenTest = [&form](const std::string& path) {
+    form.setProperty("LastChosenTest", QString::fromStdString(path));
+  };
+  h.teacherEditMode = [&s] { return s.TeacherEditMode; };
+  h.playerChosen = [&form] { return form.Screen()->btPlayer->text() != QStringLiteral("プレイヤー選択"); };
+  h.contestParticipation = [&s] { return s.Settings.ContestParticipation; };
+  h.contestState = [&s] { return static_cast<int>(s.ContestState); };
+  h.playerContestState = [&s] { return static_cast<int>(s.PlayerContestState); };
+  h.fontName = [&s] { return s.Settings.MainFontName; };
+  h.mainKeyDown = [&form](int key, Qt::KeyboardModifiers shift) {
+    form.Screen()->FormKeyDown(nullptr, key, shift);
+  };
+  h.mainKeyUp = [&form](int key, Qt::KeyboardModifiers shift) {
+    form.Screen()->FormKeyUp(nullptr, key, shift);
+  };
+  h.showHelp = [&s] {
+    ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = "TForm2"}), s.ServerFlag);
+  };
+  h.internetAvailable = [&form] {
+    return form.Services().exchange->CheckZenkokuAvailable(false, true,
+                                                           form.State().Settings.ContestParticipation);
+  };
+  h.guideStep = [&form](int event, int step) { form.Services().guide->WelcomeGuideStep(event, step); };
+  // The material manager's stand-in finds nothing missing.
+  h.countMissingMaterials = [](const std::vector<std::string>&) { return 0; };
+  return h;
+}
+
+// The selection window of this main window: the one the start-up made, or
+// one made now (a main window made without the start-up windows).
+TForm2* SelectionWindow(TForm1& form) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<TForm2*>(w))
+      if (window->property("mainWindow").value<QObject*>() == &form) return window;
+  return static_cast<TForm2*>(CreateTestSelectionWindow(form));
+}
+
+}  // namespace
+
+QWidget* CreateTestSelectionWindow(TForm1& form) {
+  auto* window = new TForm2(MakeTestSelectionHost(form));
+  window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form)));
+  // The entries the operation-state loader parked.
+  const QStringList parked = form.property("ParkedWatchEntries").toStringList();
+  std::vector<std::string> entries;
+  for (const QString& e : parked) entries.push_back(e.toStdString());
+  window->SetWatchEntries(entries);
+  form.setProperty("ParkedWatchEntries", QVariant());
+  // The main window lives longer than a window it made itself.
+  if (!form.findChild<TForm2*>()) QObject::connect(&form, &QObject::destroyed, window, &QObject::deleteLater);
+  return window;
+}
 
 }  // namespace pm

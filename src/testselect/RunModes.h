@@ -1,0 +1,138 @@
+#pragma once
+// The four ways through a test on the main window and the navigation of a
+// run: the mode buttons `bbKakunin` (check) and `bbRensyuu` (practice) with
+// their shared handler, the set-up of the chosen mode, the range spin boxes
+// and the gauge's range popup, next and previous with their repeat timer,
+// the answer button, the scroll buttons of the question picture and the
+// automatic progress of check-practice mode.
+//
+// TForm1 owns one TRunModes (attached by AttachTestSelection); the question
+// order itself is the run state's (testrun/RunState.h).
+#include <QObject>
+#include <QPoint>
+#include <functional>
+#include <string>
+
+class QAbstractButton;
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace pm {
+
+class TForm1;
+
+// The first blank-separated field of the kept answer text and the second
+// (each cut to 4 characters; the second is the first when missing).
+struct AutoProgressAsk {
+  bool valid = false;  // both are four valid stopwatch digits
+  int questionSeconds = 0;
+  int answerSeconds = 0;
+  std::string questionText;  // "しない", "%d分", "%d分%d秒", "%d秒"
+  std::string answerText;
+};
+AutoProgressAsk ReadAutoProgressTimes(const std::string& keptText);
+// The text of a display time: 0 "しない", whole minutes "%d分", 60 or more
+// "%d分%d秒", below 60 "%d秒".
+std::string AutoProgressTimeText(int seconds);
+
+// The mode word of the range popup: "確練", "練習" or "確認".
+std::string RangeModeWord(bool checkMode, bool practiceMode);
+
+class TRunModes : public QObject {
+ public:
+  enum class Sender { None = 0, Kakunin = 1, Rensyuu = 2, Editor = 3 };
+
+  explicit TRunModes(TForm1& form);
+  ~TRunModes() override;
+
+  // --- Modes.
+  void bbKakuninClick(Sender sender);
+  void ApplyRunMode();
+  // Asks for check-practice mode's automatic progress from the kept answer
+  // text; true when it was started.
+  bool SetAutoProgress();
+  void SetIndexGauge(int value);
+  void DrawModeButtonCaption(QAbstractButton* button, bool lit);
+  void LeaveClockView();
+  // 0 none; 1 the test targets another school year or player; 2 the test has
+  // unsaved edits in the editor; 3 the test lies in the help folder.
+  int TestModeRefusal = 0;
+  // Question and answer display times of the automatic progress (ms; 999 =
+  // the phase is skipped).
+  int AutoProgressTimes[2] = {0, 0};
+
+  // --- Navigation.
+  void GoNextQuestion();
+  void GoPrevQuestion();
+  void UpdatePracticeProgress();
+  void ShowAllAnswers();
+  void btRensyuuKotaeClick();
+  void bbNextMouseDown();
+  void bbNextClick();
+  void bbPrevMouseDown();
+  void bbPrevClick();
+  void PrevNextMouseUp();
+  void tmPrevNextTimer();
+  QTimer* tmPrevNext = nullptr;
+  // The direction the repeat timer moves: the button last pressed.
+  bool RepeatForward = true;
+
+  // --- Range.
+  void udKakuninStartClick();
+  void udKakuninEndClick();
+  void edKakuninStartExit();
+  void edKakuninEndExit();
+  void MyGauge1MouseDown(Qt::MouseButton button, int x);
+  // Prepares the popup's captions; `popupAt` is where it opens (the caller
+  // or the test decides whether it is shown).
+  void MyGauge1MouseUp(Qt::MouseButton button, int x, QPoint popupAt, bool show = true);
+  void pmRangeMinClick();
+  void pmRangeMaxClick();
+  void pmRangeAllClick();
+  QMenu* PopupMenu2 = nullptr;
+  QAction* pmRangeMin = nullptr;
+  QAction* pmSepa = nullptr;
+  QAction* pmRangeAll = nullptr;
+  QAction* pmRangeMax = nullptr;
+  int GaugeTag = 0;
+
+  // --- Scrolling the question picture.
+  void ScrollQuestionDown();
+  void ScrollQuestionUp();
+  void bbUpDownMouseDown(int tag);
+  void bbUpDownClick(int tag);
+  void bbUpDownMouseUp();
+  void tmUpDownTimer();
+  QTimer* tmUpDown = nullptr;
+  int UpDownTag = 0;
+  int ScrollStep = 20;
+
+  // --- Automatic progress.
+  void tmAutoKakurenTimer();
+  void StopAutoProgress();
+  QTimer* tmAutoKakuren = nullptr;
+
+  // Neighbours: the treasure hunt's excavation chance, the editor's state
+  // and question lines, the question sound.
+  std::function<void()> endExcavationChance = [] {};
+  std::function<bool()> editorHasQuestionLines = [] { return false; };
+  std::function<bool()> editorHasUnsavedEdits = [] { return false; };
+  std::function<bool()> questionSoundPlaying;
+  int ExcavationEnds = 0;  // how often the chance was ended (stand-in record)
+
+ private:
+  void SetRange(bool start, int value);
+  void RangeAndShow(bool atStart);
+  bool TestOpen() const;
+  bool PlayerChosen() const;
+  bool GaugeRangeIsWhole() const;
+  void ShowRunPosition(bool update = true);
+  void ClearAnswerBoxForNext();
+  void Connect();
+  void SyncModeFlags(bool check, bool practice);
+
+  TForm1& form_;
+};
+
+}  // namespace pm

@@ -1,0 +1,892 @@
+#include "testselect/TForm2.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "testrun/RecordFile.h"
+#include "testrun/TestInfo.h"
+
+namespace pm {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole + 1;
+const QColor kWarningColour(0xFF, 0xA0, 0xA0);  // 0xA0A0FF in blue-green-red order
+constexpr int kMaxWatchEntries = 10;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+bool SamePath(const std::string& a, const std::string& b) {
+  return QDir::cleanPath(Q(a)).compare(QDir::cleanPath(Q(b)), Qt::CaseInsensitive) == 0;
+}
+
+bool Inside(const std::string& folder, const std::string& path) {
+  const QString f = QDir::cleanPath(Q(folder)), p = QDir::cleanPath(Q(path));
+  return p.compare(f, Qt::CaseInsensitive) == 0 || p.startsWith(f + "/", Qt::CaseInsensitive);
+}
+
+std::string FolderOf(const std::string& path) { return QFileInfo(Q(path)).absolutePath().toStdString(); }
+
+bool IsTestEntry(const std::string& entry) { return Q(entry).endsWith(".txt", Qt::CaseInsensitive); }
+
+void SetBase(QWidget* w, const QColor& colour) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, colour);
+  w->setPalette(p);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Window-free rules.
+
+WatchTarget WatchEntryTarget(const std::vector<std::string>& items, int index, const std::string& testsFolder,
+                             const std::string& lastChosenTest) {
+  WatchTarget t;
+  const int n = static_cast<int>(items.size());
+  if (index == n - 2) {
+    t.test = lastChosenTest;
+    t.folder = lastChosenTest.empty() ? testsFolder : FolderOf(lastChosenTest);
+  } else if (index < 0 || index >= n - 1) {
+    t.folder = testsFolder;
+  } else {
+    const std::string& entry = items[static_cast<std::size_t>(index)];
+    if (IsTestEntry(entry)) {
+      t.test = testsFolder + "/" + entry;
+      t.folder = FolderOf(t.test);
+    } else {
+      t.folder = testsFolder + "/" + entry;
+    }
+  }
+  return t;
+}
+
+std::vector<std::string> AddWatchEntry(const std::vector<std::string>& items, const std::string& relative,
+                                       const std::string& testsFolder) {
+  std::vector<std::string> user;
+  for (std::size_t i = 0; i + 2 < items.size(); ++i) user.push_back(items[i]);
+  std::vector<std::string> out{relative};
+  for (const std::string& e : user)
+    if (!SamePath(testsFolder + "/" + e, testsFolder + "/" + relative)) out.push_back(e);
+  if (static_cast<int>(out.size()) > kMaxWatchEntries) out.resize(kMaxWatchEntries);
+  out.push_back(kWatchLastChosen);
+  out.push_back(kWatchAllTests);
+  return out;
+}
+
+std::string ContestNoticeFor(const std::string& folder, const std::string& contestFolder, bool playerChosen,
+                             bool participation, int contestState, int playerContestState) {
+  if (!playerChosen || contestFolder.empty() || !Inside(contestFolder, folder + "/")) return {};
+  if (!participation)
+    return "全国大会に参加しない設定になっているので，\r\nテストの結果は全国大会に反映されません。\r\n\r\n※参"
+           "加の設"
+           "定は環境設定で変更できます。\r\nくわしくはヘルプまたは操作案内をご覧下さい。";
+  if (contestState != 0)
+    return "全国大会の参加コード登録ができていないため，\r\nテストの結果は全国大会に反映されません。\r\n\r\n※"
+           "登録の手順"
+           "について，くわしくはヘルプまたは操作案内をご覧下さい。";
+  if (playerContestState != 0)
+    return "全国大会のプレイヤー登録ができていないため，\r\nテストの結果は全国大会に反映されません。\r\n\r\n※"
+           "登録の手順"
+           "について，くわしくはヘルプまたは操作案内をご覧下さい。";
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// Creation.
+
+TForm2::TForm2(TestSelectionHost host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
+  setObjectName(QStringLiteral("TForm2"));
+  setWindowTitle(QStringLiteral("テスト選択"));
+  setModal(true);
+  BuildControls();
+  // 1. The layout's size; the smallest size the window may take.
+  resize(762, 586);
+  setMinimumSize(460, 440);
+  // 2.
+  if (!host_.testsFolder.empty()) QDir().mkpath(Q(host_.testsFolder));
+  // 4.
+  SetHints();
+  // 6. The fixed entries (the loader's parked entries come through
+  // SetWatchEntries).
+  SetWatchEntries({});
+  root_ = host_.testsFolder;
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::BuildControls() {
+  auto make = [this](auto* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+  };
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(8, 8, 8, 8);
+  outer->setSpacing(6);
+
+  // The chosen test: name, counts, rule, date and parcel history.
+  auto* row1 = new QHBoxLayout;
+  row1->addWidget(new QLabel(QStringLiteral("選択テスト名")));
+  Edit1 = make(new QLineEdit, "Edit1");
+  Edit1->setReadOnly(true);
+  row1->addWidget(Edit1, 1);
+  row1->addSpacing(8);
+  row1->addWidget(new QLabel(QStringLiteral("問題数")));
+  Edit2 = make(new QLineEdit, "Edit2");
+  Edit3 = make(new QLineEdit, "Edit3");
+  for (QLineEdit* e : {Edit2, Edit3}) {
+    e->setReadOnly(true);
+    e->setFixedWidth(56);
+    e->setAlignment(Qt::AlignRight);
+  }
+  row1->addWidget(Edit2);
+  row1->addWidget(new QLabel(QStringLiteral("／")));
+  row1->addWidget(Edit3);
+  outer->addLayout(row1);
+
+  auto* row2 = new QHBoxLayout;
+  auto* ruleLabel = new QLabel(QStringLiteral("ルール"));
+  row2->addWidget(ruleLabel);
+  edTestRule = make(new QLineEdit, "edTestRule");
+  edTestRule->setReadOnly(true);
+  SetBase(edTestRule, palette().color(QPalette::Button));
+  row2->addWidget(edTestRule, 1);
+  outer->addLayout(row2);
+
+  auto* row3 = new QHBoxLayout;
+  row3->addWidget(new QLabel(QStringLiteral("(更新日)")));
+  lbTestUpdate = make(new QLabel, "lbTestUpdate");
+  lbTestUpdate->setMinimumWidth(80);
+  row3->addWidget(lbTestUpdate);
+  row3->addSpacing(16);
+  auto* packLabel = make(new QLabel(QStringLiteral("(小包情報)")), "lbPackInfoTitle");
+  row3->addWidget(packLabel);
+  lbPackInfo = make(new QLabel, "lbPackInfo");
+  row3->addWidget(lbPackInfo, 1);
+  outer->addLayout(row3);
+
+  // The folder panel and the test list.
+  Splitter1 = make(new QSplitter(Qt::Horizontal), "Splitter1");
+  Splitter1->setChildrenCollapsible(false);
+  auto* folderPanel = make(new QWidget, "pnFolder");
+  folderPanel->setMinimumWidth(100);
+  auto* left = new QVBoxLayout(folderPanel);
+  left->setContentsMargins(0, 0, 0, 0);
+  left->setSpacing(4);
+  left->addWidget(new QLabel(QStringLiteral("注目リスト・フォルダ一覧")));
+  auto* watchHolder = new QWidget;
+  watchHolder->setFixedHeight(26);
+  cobTyuumoku = make(new QComboBox(watchHolder), "cobTyuumoku");
+  cobTyuumoku->setMaxVisibleItems(15);
+  memoTokkunTitle = make(new QPlainTextEdit(watchHolder), "memoTokkunTitle");
+  memoTokkunTitle->setReadOnly(true);
+  memoTokkunTitle->setPlainText(QStringLiteral("★★★ 特訓テスト実施中 ★★★"));
+  memoTokkunTitle->setStyleSheet(QStringLiteral("QPlainTextEdit { color: white; background: red; }"));
+  memoTokkunTitle->hide();
+  left->addWidget(watchHolder);
+  ftvTestFolder = make(new QTreeWidget, "ftvTestFolder");
+  ftvTestFolder->setHeaderHidden(true);
+  ftvTestFolder->setRootIsDecorated(true);
+  ftvTestFolder->setContextMenuPolicy(Qt::NoContextMenu);
+  left->addWidget(ftvTestFolder, 1);
+  cbSozaiCheck = make(new QCheckBox(QStringLiteral("素材チェック")), "cbSozaiCheck");
+  left->addWidget(cbSozaiCheck);
+  auto* listPanel = make(new QWidget, "pnList");
+  listPanel->setMinimumWidth(100);
+  auto* right = new QVBoxLayout(listPanel);
+  right->setContentsMargins(0, 0, 0, 0);
+  right->setSpacing(4);
+  right->addWidget(new QLabel(QStringLiteral("テスト一覧")));
+  flb1 = make(new QListWidget, "flb1");
+  flb1->setAttribute(Qt::WA_InputMethodEnabled, false);
+  flb1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  right->addWidget(flb1, 1);
+  Splitter1->addWidget(folderPanel);
+  Splitter1->addWidget(listPanel);
+  Splitter1->setSizes({300, 446});
+  outer->addWidget(Splitter1, 1);
+
+  auto* buttons = new QHBoxLayout;
+  btRenew = make(new QPushButton(QStringLiteral("一覧更新")), "btRenew");
+  bbTestDL = make(new QPushButton(QStringLiteral("ダウンロード")), "bbTestDL");
+  bbTestDL->setStyleSheet(QStringLiteral("QPushButton { color: blue; }"));
+  btOK = make(new QPushButton(QStringLiteral("OK")), "btOK");
+  btCancel = make(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ")), "btCancel");
+  for (QPushButton* b : {btRenew, bbTestDL, btOK, btCancel}) {
+    b->setMinimumSize(96, 30);
+    b->setAutoDefault(false);
+  }
+  buttons->addWidget(btRenew);
+  buttons->addWidget(bbTestDL);
+  buttons->addStretch(1);
+  buttons->addWidget(btOK);
+  buttons->addWidget(btCancel);
+  outer->addLayout(buttons);
+
+  // The popups.
+  pmTestFolder = make(new QMenu(this), "pmTestFolder");
+  QAction* addFolder = pmTestFolder->addAction(QStringLiteral("「注目リスト」に追加する"));
+  addFolder->setObjectName(QStringLiteral("pmTestFolderSub1"));
+  pmTokkun = make(new QMenu(this), "pmTokkun");
+  QAction* addTest = pmTokkun->addAction(QStringLiteral("注目リストに追加する"));
+  addTest->setObjectName(QStringLiteral("pmTokkunSub3"));
+  pmTyuumoku = make(new QMenu(this), "pmTyuumoku");
+  QAction* organise = pmTyuumoku->addAction(QStringLiteral("「注目リスト」を整理する"));
+  organise->setObjectName(QStringLiteral("pmTyuumokuSub1"));
+  organise->setEnabled(false);  // TODO(pelmora): the organiser TFormTyuumokuSeiri
+
+  connect(addFolder, &QAction::triggered, this, [this] { AddCurrentFolderToWatchList(); });
+  connect(addTest, &QAction::triggered, this, [this] { AddSelectedTestToWatchList(); });
+  connect(ftvTestFolder, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (changingTree_ || !item) return;
+    FolderChange(item->data(0, kPathRole).toString().toStdString());
+  });
+  connect(ftvTestFolder, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    if (item) CurrentFolder = item->data(0, kPathRole).toString().toStdString();
+  });
+  connect(flb1, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!changingList_) TestClick();
+  });
+  connect(flb1, &QListWidget::itemDoubleClicked, this, [this] { btOKClick(); });
+  connect(cobTyuumoku, &QComboBox::activated, this, [this](int i) { cobTyuumokuChange(i); });
+  connect(cbSozaiCheck, &QCheckBox::clicked, this, [this] { TestClick(); });
+  connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
+  connect(btCancel, &QPushButton::clicked, this, [this] { done(2); });
+  connect(btRenew, &QPushButton::clicked, this, [this] { btRenewClick(); });
+  connect(bbTestDL, &QPushButton::clicked, this, [this] { bbTestDLClick(); });
+
+  // Key preview: every control's keys pass the window first.
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  ftvTestFolder->viewport()->installEventFilter(this);
+  flb1->viewport()->installEventFilter(this);
+}
+
+void TForm2::SetHints() {
+  setStatusTip(QStringLiteral(
+      "［フォルダ一覧］と［テスト一覧］の間はスライドできます。　【ｷｰﾎﾞｰﾄﾞ】●一覧だけを移動<Ctrl> "
+      "●右クリックメニュー<Alt>後に<↑><↓><→><←>"));
+  const struct {
+    QWidget* w;
+    const char* hint;
+  } hints[] = {
+      {edTestRule,
+       "●全枠回答…１問中の解答枠をすべて回答　●数枠回答…１問中の解答枠うち一部を回答　●１枠回答…１問中の解答"
+       "枠のうち"
+       "１つだけを回答。"},
+      {lbPackInfo, "選択したテストについての，これまでの小包ファイル処理に関する情報です。"},
+      {findChild<QLabel*>(QStringLiteral("lbPackInfoTitle")),
+       "選択したテストについての，これまでの小包ファイル処理に関する情報です。"},
+      {Edit1, "選択テスト名 …［テスト一覧］で選択しているテストの名前です。"},
+      {Edit2,
+       "全問題数 … "
+       "［テスト一覧］で選択しているテストに含まれている全問題数です。回答しない問題（解答枠のない問題）も含"
+       "まれます。"},
+      {Edit3, "回答する問題数 … 全問題数のうち，回答する問題（解答枠のある問題）の数です。"},
+      {ftvTestFolder,
+       "フォルダ一覧 … ここをクリックしてフォルダを選択して下さい。　【ｷｰﾎﾞｰﾄﾞ】●確定<Enter> ●選択<↑><↓> "
+       "●フォルダ開閉<→><←> ●右クリックメニュー<Alt> ●一覧移動<Ctrl>"},
+      {flb1,
+       "テスト一覧 … テスト名をクリックして，実施するテストを選択して下さい。　【ｷｰﾎﾞｰﾄﾞ】●確定<Enter> "
+       "●選択<↑><↓> ●右クリックメニュー<Alt> ●一覧移動<Ctrl>"},
+      {Splitter1, "ドラッグすると，［フォルダ一覧］と［テスト一覧］の表示幅を変更できます。"},
+      {btRenew,
+       "一覧更新 … "
+       "表示されている一覧を最新の内容にします。　※このフォームを表示中，共有実行のクライアント側でテスト作成"
+       "・編集されたときに実行して下さい。"},
+      {btOK, "OK … 実施するテストを確定します。　【ｷｰﾎﾞｰﾄﾞ】<F4>, テスト選択後に<Enter>"},
+      {btCancel, "ｷｬﾝｾﾙ … 操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"},
+      {bbTestDL,
+       "ダウンロード … 小包ファイルをダウンロードして，「ぺるもら」フォルダに取り込みます。 "
+       "※先生用編集モードで有効"},
+      {cbSozaiCheck,
+       "テスト名をクリックした際に，テストに記述されている素材ファイル名をチェックします。不具合がある場合は"
+       "，［選択テス"
+       "ト名］の背景が赤色になります。 "
+       "※先生用編集モード［素材ファイルの整理］で不具合を修正することができます。"},
+      {cobTyuumoku,
+       "注目リスト … "
+       "指定したテストやフォルダだけを表示します。［フォルダ一覧］の右クリックで登録できます。　【ｷｰﾎﾞｰﾄﾞ】●"
+       "開閉<→><"
+       "←> ●整理<Alt> ●一覧移動<Ctrl>"},
+  };
+  for (const auto& h : hints) {
+    if (!h.w) continue;
+    h.w->setToolTip(QString::fromUtf8(h.hint));
+    h.w->setStatusTip(QString::fromUtf8(h.hint));
+  }
+  if (QAction* a = findChild<QAction*>(QStringLiteral("pmTestFolderSub1")))
+    a->setStatusTip(QStringLiteral(
+        "選択中のテストやフォルダを，［注目リスト］に登録します。 最大10個まで登録できます。"));
+  if (QAction* a = findChild<QAction*>(QStringLiteral("pmTyuumokuSub1")))
+    a->setStatusTip(QStringLiteral(
+        "［注目リスト］の項目を整理します。項目の順序を入れかえたり，削除することができます。　※下にある"
+        "\"▼\"印の２個の項目は変更できません。"));
+}
+
+// ---------------------------------------------------------------------------
+// The watch list.
+
+void TForm2::SetWatchEntries(const std::vector<std::string>& userEntries) {
+  cobTyuumoku->clear();
+  int n = 0;
+  for (const std::string& e : userEntries) {
+    if (n++ >= kMaxWatchEntries) break;
+    cobTyuumoku->addItem(Q(e));
+  }
+  cobTyuumoku->addItem(QString::fromUtf8(kWatchLastChosen));
+  cobTyuumoku->addItem(QString::fromUtf8(kWatchAllTests));
+}
+
+std::vector<std::string> TForm2::WatchItems() const {
+  std::vector<std::string> items;
+  for (int i = 0; i < cobTyuumoku->count(); ++i) items.push_back(cobTyuumoku->itemText(i).toStdString());
+  return items;
+}
+
+void TForm2::cobTyuumokuChange(int index) {
+  const WatchTarget t = WatchEntryTarget(WatchItems(), index, host_.testsFolder,
+                                         host_.lastChosenTest ? host_.lastChosenTest() : std::string());
+  // 4.
+  if (Tag > 0 && QFileInfo(Q(t.folder)).isDir()) {
+    RootTreeAt(t.folder);
+    SelectFolderInTree(root_);
+    if (!t.test.empty()) SelectTestInList(t.test);
+  } else {
+    RootTreeAt(host_.testsFolder);
+    SelectFolderInTree(root_);
+  }
+  // 5.
+  if (QTreeWidgetItem* top = ftvTestFolder->topLevelItem(0)) top->setExpanded(true);
+}
+
+void TForm2::AddCurrentFolderToWatchList() {
+  if (CurrentFolder.empty()) return;
+  if (SamePath(CurrentFolder, host_.testsFolder)) {
+    cobTyuumoku->setCurrentIndex(cobTyuumoku->count() - 1);
+    return;
+  }
+  const std::string relative = QDir(Q(host_.testsFolder)).relativeFilePath(Q(CurrentFolder)).toStdString();
+  const std::vector<std::string> items = AddWatchEntry(WatchItems(), relative, host_.testsFolder);
+  std::vector<std::string> user(items.begin(), items.end() - 2);
+  SetWatchEntries(user);
+  cobTyuumoku->setCurrentIndex(0);
+}
+
+void TForm2::AddSelectedTestToWatchList() {
+  const std::string path = SelectedListPath();
+  if (path.empty()) return;
+  const std::string relative = QDir(Q(host_.testsFolder)).relativeFilePath(Q(path)).toStdString();
+  const std::vector<std::string> items = AddWatchEntry(WatchItems(), relative, host_.testsFolder);
+  SetWatchEntries(std::vector<std::string>(items.begin(), items.end() - 2));
+  cobTyuumoku->setCurrentIndex(0);
+}
+
+// ---------------------------------------------------------------------------
+// The folder tree and the test list.
+
+void TForm2::AddFolderItems(QTreeWidgetItem* parent, const std::string& folder) {
+  // Hidden folders are not listed (no QDir::Hidden).
+  const QFileInfoList dirs =
+      QDir(Q(folder)).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& d : dirs) {
+    auto* item = new QTreeWidgetItem(parent, {d.fileName()});
+    const std::string path = d.absoluteFilePath().toStdString();
+    item->setData(0, kPathRole, Q(path));
+    AddFolderItems(item, path);
+  }
+}
+
+void TForm2::RootTreeAt(const std::string& folder) {
+  root_ = folder;
+  RefreshTree();
+}
+
+void TForm2::RefreshTree() {
+  const std::string keep = CurrentFolder;
+  changingTree_ = true;
+  ftvTestFolder->clear();
+  const QFileInfo info(Q(root_));
+  auto* top = new QTreeWidgetItem(ftvTestFolder, {info.fileName()});
+  top->setData(0, kPathRole, QDir::cleanPath(info.absoluteFilePath()));
+  AddFolderItems(top, QDir::cleanPath(info.absoluteFilePath()).toStdString());
+  top->setExpanded(true);
+  if (QTreeWidgetItem* item = keep.empty() ? nullptr : ItemOf(keep)) ftvTestFolder->setCurrentItem(item);
+  changingTree_ = false;
+}
+
+QTreeWidgetItem* TForm2::ItemOf(const std::string& folder) const {
+  const QString wanted = QDir::cleanPath(Q(folder));
+  std::function<QTreeWidgetItem*(QTreeWidgetItem*)> find = [&](QTreeWidgetItem* item) -> QTreeWidgetItem* {
+    if (item->data(0, kPathRole).toString().compare(wanted, Qt::CaseInsensitive) == 0) return item;
+    for (int i = 0; i < item->childCount(); ++i)
+      if (QTreeWidgetItem* found = find(item->child(i))) return found;
+    return nullptr;
+  };
+  for (int i = 0; i < ftvTestFolder->topLevelItemCount(); ++i)
+    if (QTreeWidgetItem* found = find(ftvTestFolder->topLevelItem(i))) return found;
+  return nullptr;
+}
+
+bool TForm2::FolderExpanded(const std::string& folder) const {
+  QTreeWidgetItem* item = ItemOf(folder);
+  return item && item->isExpanded();
+}
+
+bool TForm2::SelectFolderInTree(const std::string& folder) {
+  QTreeWidgetItem* item = ItemOf(folder);
+  if (!item) return false;
+  if (ftvTestFolder->currentItem() == item) {
+    FolderChange(folder);
+  } else {
+    ftvTestFolder->setCurrentItem(item);
+  }
+  ftvTestFolder->scrollToItem(item);
+  return true;
+}
+
+void TForm2::CollapseAllButFirst() {
+  std::function<void(QTreeWidgetItem*)> collapse = [&](QTreeWidgetItem* item) {
+    for (int i = 0; i < item->childCount(); ++i) {
+      item->child(i)->setExpanded(false);
+      collapse(item->child(i));
+    }
+  };
+  if (QTreeWidgetItem* top = ftvTestFolder->topLevelItem(0)) {
+    top->setExpanded(true);
+    collapse(top);
+  }
+}
+
+void TForm2::FillTestList(const std::string& folder) {
+  changingList_ = true;
+  flb1->clear();
+  listFolder_ = folder;
+  const QFileInfoList files = QDir(Q(folder)).entryInfoList(
+      {QStringLiteral("*.txt"), QStringLiteral("*.TXT")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  QStringList seen;
+  for (const QFileInfo& f : files) {
+    if (seen.contains(f.fileName())) continue;
+    seen << f.fileName();
+    auto* item = new QListWidgetItem(f.fileName(), flb1);
+    item->setData(kPathRole, f.absoluteFilePath());
+    item->setSizeHint(QSize(item->sizeHint().width(), 20));
+  }
+  flb1->setCurrentRow(-1);
+  changingList_ = false;
+}
+
+std::string TForm2::SelectedListPath() const {
+  const QList<QListWidgetItem*> items = flb1->selectedItems();
+  if (items.isEmpty()) return {};
+  return items.front()->data(kPathRole).toString().toStdString();
+}
+
+bool TForm2::SelectTestInList(const std::string& path) {
+  for (int i = 0; i < flb1->count(); ++i) {
+    if (SamePath(flb1->item(i)->data(kPathRole).toString().toStdString(), path)) {
+      changingList_ = true;
+      flb1->setCurrentRow(i);
+      flb1->item(i)->setSelected(true);
+      changingList_ = false;
+      TestClick();
+      return true;
+    }
+  }
+  return false;
+}
+
+void TForm2::FitListScrollWidth() {
+  // The list's horizontal extent is its widest item + 20 pixels.
+  const QFontMetrics m(flb1->font());
+  int widest = 0;
+  for (int i = 0; i < flb1->count(); ++i)
+    widest = std::max(widest, m.horizontalAdvance(flb1->item(i)->text()));
+  flb1->setProperty("scrollWidth", widest + 20);
+}
+
+// ---------------------------------------------------------------------------
+// Showing, folder change, test click, OK.
+
+int TForm2::ShowSelection() {
+  NoticesArmed = false;
+  return exec() == 1 ? 1 : 2;
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Centred on the screen.
+  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  FormShow();
+}
+
+void TForm2::FormShow() {
+  // 1.
+  if (host_.fontName) {
+    const std::string name = host_.fontName();
+    if (!name.empty())
+      for (QWidget* w : std::initializer_list<QWidget*>{btOK, btCancel, btRenew, bbTestDL, Edit1, Edit2,
+                                                        Edit3, edTestRule, lbPackInfo, lbTestUpdate}) {
+        QFont f = w->font();
+        f.setFamily(Q(name));
+        w->setFont(f);
+      }
+  }
+  // 2. The first showing after start-up or a player change shows everything.
+  if (Tag == 0) {
+    cobTyuumoku->setCurrentIndex(cobTyuumoku->count() - 1);
+    cobTyuumokuChange(cobTyuumoku->count() - 1);
+    Tag = 1;
+  }
+  // 3.
+  if (!SamePath(root_, host_.testsFolder)) RootTreeAt(host_.testsFolder);
+  TokkunActive = EnterSpecialTrainingFolder();
+  // 4. An open test outside the test folder is closed.
+  const std::string open = host_.openTestPath ? host_.openTestPath() : std::string();
+  if (!open.empty() && (!QFileInfo(Q(open)).isFile() || !Inside(host_.testsFolder, open))) {
+    if (host_.closeOpenTest)
+      host_.closeOpenTest(
+          "現在開いているテストは，「テスト」フォルダの中にあるテストではないので，\r\n［テスト選択］では表示"
+          "されませ"
+          "ん。（テストモードで実施することはできません。）");
+    if (!SelectedTest.empty()) RefreshPending = true;
+  }
+  // 5.
+  if (!SelectedTest.empty() && (!QFileInfo(Q(SelectedTest)).isFile() || !Inside(root_, SelectedTest))) {
+    ResetTestSelection("", false);
+    RefreshPending = true;
+  } else if (TokkunActive) {
+    SelectFolderInTree(root_);
+  } else if (!SelectedTest.empty()) {
+    SelectFolderInTree(FolderOf(SelectedTest));
+  }
+  // 6.
+  if (RefreshPending) RefreshTree();
+  if (!CurrentFolder.empty() && QFileInfo(Q(CurrentFolder)).isDir()) FillTestList(CurrentFolder);
+  if (!SelectedTest.empty()) SelectTestInList(SelectedTest);
+  // 7.
+  RefreshPending = false;
+  NoticesArmed = true;
+  memoTokkunTitle->setVisible(TokkunActive);
+  cobTyuumoku->setVisible(!TokkunActive);
+  TokkunChanged = false;
+  FitListScrollWidth();
+  if (flb1->count() > 0 && !SelectedListPath().empty())
+    flb1->setFocus();
+  else
+    ftvTestFolder->setFocus();
+}
+
+void TForm2::ResetTestSelection(const std::string& message, bool refresh) {
+  if (!message.empty()) ShowNotice(message);
+  Edit1->clear();
+  Edit2->clear();
+  Edit3->clear();
+  edTestRule->clear();
+  SetBase(edTestRule, palette().color(QPalette::Button));
+  lbPackInfo->clear();
+  lbTestUpdate->clear();
+  SelectedTest.clear();
+  changingList_ = true;
+  flb1->setCurrentRow(-1);
+  flb1->clearSelection();
+  changingList_ = false;
+  if (message.empty() && refresh) {
+    RefreshTree();
+    if (!CurrentFolder.empty()) FillTestList(CurrentFolder);
+  }
+  if (TokkunActive && QFileInfo(Q(root_)).isDir()) SelectFolderInTree(root_);
+}
+
+void TForm2::FolderChange(const std::string& folder) {
+  // 1.
+  CurrentFolder = folder;
+  Edit1->clear();
+  Edit2->clear();
+  // 2.
+  if (QFileInfo(Q(folder)).isDir()) {
+    FillTestList(folder);
+    edTestRule->setText(QStringLiteral("※テストを選択して下さい。"));
+    if (!SelectedTest.empty() && !QFileInfo(Q(SelectedTest)).isFile()) {
+      ResetTestSelection("テストが見つかりません。", true);
+      return;
+    }
+    changingList_ = true;
+    flb1->setCurrentRow(-1);
+    flb1->clearSelection();
+    changingList_ = false;
+  } else {
+    ResetTestSelection("フォルダが見つかりません。", true);
+  }
+  // 3.
+  FitListScrollWidth();
+  // 4. Auto-expand, except at the test folder itself, where the tree folds.
+  if (SamePath(folder, host_.testsFolder)) {
+    CollapseAllButFirst();
+  } else if (QTreeWidgetItem* item = ItemOf(folder)) {
+    item->setExpanded(true);
+  }
+  // 5. Contest notices, never while the window is being shown.
+  if (NoticesArmed) {
+    const std::string notice =
+        ContestNoticeFor(folder, host_.contestFolder, host_.playerChosen && host_.playerChosen(),
+                         host_.contestParticipation && host_.contestParticipation(),
+                         host_.contestState ? host_.contestState() : 2,
+                         host_.playerContestState ? host_.playerContestState() : 2);
+    if (!notice.empty()) ShowMessage(MsgKind::Information, notice, MsgButtons::Ok, Beep::Information);
+  }
+}
+
+void TForm2::TestClick() {
+  // 1.
+  SetBase(edTestRule, palette().color(QPalette::Button));
+  SetBase(Edit1, palette().color(QPalette::Base));
+  Edit2->clear();
+  Edit3->clear();
+  edTestRule->clear();
+  lbPackInfo->clear();
+  lbTestUpdate->clear();
+  // 2.
+  const std::string path = SelectedListPath();
+  if (path.empty() || !Q(path).endsWith(".txt", Qt::CaseInsensitive)) return;
+  if (!QFileInfo(Q(path)).isFile()) {
+    ResetTestSelection("テストが見つかりません。", true);
+    return;
+  }
+  // 3-7.
+  const TestSelectionInfo info = ReadTestSelectionInfo(path);
+  lbTestUpdate->setText(Q(info.testUpdate));
+  if (!info.readable) {
+    lbTestUpdate->clear();
+    ShowNotice("ファイルに不具合があるため，このテストは選択できません。 [E01]");
+    return;
+  }
+  edTestRule->setText(Q(info.rule));
+  if (info.ruleWarning) SetBase(edTestRule, kWarningColour);
+  Edit2->setText(Q(info.allCount));
+  Edit3->setText(Q(info.answerableCount));
+  if (info.packInfoShown) lbPackInfo->setText(Q(info.packInfo));
+  if (cbSozaiCheck->isChecked() && !info.ruleWarning && host_.countMissingMaterials) {
+    if (host_.countMissingMaterials(SplitRecordLines(ReadCryptFile(path))) > 0)
+      SetBase(Edit1, kWarningColour);
+  }
+  // 8.
+  SelectedTest = path;
+  Edit1->setText(QFileInfo(Q(path)).completeBaseName());
+}
+
+void TForm2::btOKClick() {
+  const std::string path = SelectedListPath();
+  if (path.empty()) {
+    ShowNotice("テスト一覧をクリックして，テストを選択して下さい。");
+    return;
+  }
+  if (!QFileInfo(Q(path)).isFile()) {
+    ResetTestSelection("テストが見つかりません。", true);
+    return;
+  }
+  SelectedTest = path;
+  if (host_.setLastChosenTest) host_.setLastChosenTest(path);
+  done(1);
+}
+
+void TForm2::btRenewClick() {
+  RefreshPending = true;
+  FormShow();
+}
+
+void TForm2::bbTestDLClick() {
+  // 1.
+  if (host_.internetAvailable && !host_.internetAvailable()) return;
+  // 2.
+  if (!(host_.teacherEditMode && host_.teacherEditMode())) {
+    if (host_.toggleTeacherEditMode) host_.toggleTeacherEditMode();
+    if (!(host_.teacherEditMode && host_.teacherEditMode())) return;
+  }
+  // 3.
+  if (host_.guideStep) host_.guideStep(0x40000, 4);
+  const std::optional<std::string> parcel =
+      host_.downloadTestParcel ? host_.downloadTestParcel() : std::optional<std::string>();
+  if (!parcel) {
+    if (host_.guideStep) host_.guideStep(0x40000, 2);
+    return;
+  }
+  // 4.
+  if (!QFileInfo(Q(*parcel)).isFile() || !host_.importParcel) return;
+  const std::string first = host_.importParcel(*parcel);
+  if (host_.wait) host_.wait(100);
+  if (first.empty() || !QFileInfo(Q(first)).isFile()) return;
+  CurrentFolder = FolderOf(first);
+  RefreshTree();
+  SelectFolderInTree(FolderOf(first));
+  FillTestList(FolderOf(first));
+  SelectTestInList(first);
+  RefreshPending = false;
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+  // TODO(pelmora): the special-training list is saved here once it exists.
+  QDialog::closeEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Keys and mouse.
+
+void TForm2::PopupAtFocus() {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == ftvTestFolder && ftvTestFolder->currentItem()) {
+    const QRect r = ftvTestFolder->visualItemRect(ftvTestFolder->currentItem());
+    const int textRight =
+        r.left() +
+        QFontMetrics(ftvTestFolder->font()).horizontalAdvance(ftvTestFolder->currentItem()->text(0));
+    pmTestFolder->popup(ftvTestFolder->viewport()->mapToGlobal(QPoint(textRight + 4, r.bottom() - 8)));
+  } else if (host_.teacherEditMode && host_.teacherEditMode() && focus == flb1 &&
+             !SelectedListPath().empty()) {
+    const QRect r = flb1->visualItemRect(flb1->currentItem());
+    const int textRight =
+        r.left() + QFontMetrics(flb1->font()).horizontalAdvance(flb1->currentItem()->text());
+    pmTokkun->popup(flb1->viewport()->mapToGlobal(QPoint(textRight + 4, r.bottom() - 8)));
+  } else if (focus == cobTyuumoku) {
+    pmTyuumoku->popup(cobTyuumoku->mapToGlobal(QPoint(cobTyuumoku->width() - 8, cobTyuumoku->height() - 8)));
+  }
+}
+
+bool TForm2::FormKeyDown(QObject* target, int key, Qt::KeyboardModifiers shift) {
+  const bool inList = target == flb1 || target == flb1->viewport();
+  const bool inTree = target == ftvTestFolder || target == ftvTestFolder->viewport();
+  if ((shift & Qt::ShiftModifier) && key >= Qt::Key_F1 && key <= Qt::Key_F6) {
+    if (host_.mainKeyDown) host_.mainKeyDown(key, shift);
+    return true;
+  }
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (inList) {
+        btOKClick();
+        return true;
+      }
+      return false;
+    case Qt::Key_Control:
+      if (inTree)
+        flb1->setFocus();
+      else if (inList)
+        (cobTyuumoku->isVisible() ? static_cast<QWidget*>(cobTyuumoku) : ftvTestFolder)->setFocus();
+      else
+        ftvTestFolder->setFocus();
+      return true;
+    case Qt::Key_Alt:
+      PopupAtFocus();
+      return true;
+    case Qt::Key_Escape:
+      done(2);
+      return true;
+    case Qt::Key_F1:
+      if (host_.showHelp) host_.showHelp();
+      return true;
+    case Qt::Key_F3:
+      if (host_.mainKeyDown) host_.mainKeyDown(key, shift);
+      return true;
+    case Qt::Key_F4:
+      btOKClick();
+      return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      return inList;
+    default:
+      break;
+  }
+  return false;
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      if (FormKeyDown(watched, e->key(), e->modifiers())) return true;
+      // No incremental search in the tree and the list: typed characters go.
+      const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint();
+      if (typed && (watched == flb1 || watched == ftvTestFolder)) return true;
+      return false;
+    }
+    case QEvent::KeyRelease: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      if (host_.mainKeyUp) host_.mainKeyUp(e->key(), e->modifiers());
+      return false;
+    }
+    case QEvent::MouseButtonPress: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() != Qt::RightButton) return false;
+      const bool tree = watched == ftvTestFolder->viewport();
+      const bool list = watched == flb1->viewport();
+      if (!tree && !list) return false;
+      if (TokkunActive) {
+        ShowNotice(
+            "特訓テスト実施中は，右クリックメニューは使用できません。\r\n\r\n※［プレイヤー選択］で［退出］し"
+            "て，先生用"
+            "編集モードにした後，\r\n　再度実行して下さい。");
+        return true;
+      }
+      const QPoint at = e->position().toPoint();
+      if (tree) {
+        QTreeWidgetItem* item = ftvTestFolder->itemAt(at);
+        if (!item) return true;
+        ftvTestFolder->setCurrentItem(item);
+        pmTestFolder->popup(e->globalPosition().toPoint() + QPoint(10, 4));
+      } else {
+        QListWidgetItem* item = flb1->itemAt(at);
+        if (!item) {
+          flb1->clearSelection();
+          return true;
+        }
+        flb1->setCurrentItem(item);
+        item->setSelected(true);
+        pmTokkun->popup(e->globalPosition().toPoint() + QPoint(10, 4));
+      }
+      return true;
+    }
+    case QEvent::Wheel: {
+      auto* e = static_cast<QWheelEvent*>(event);
+      const int delta = e->angleDelta().y();
+      if (watched == flb1->viewport()) {
+        QScrollBar* bar = flb1->verticalScrollBar();
+        bar->setValue(std::max(0, bar->value() + (delta > 0 ? -2 : 2)));
+        return true;
+      }
+      if (watched == ftvTestFolder->viewport()) {
+        QScrollBar* bar = ftvTestFolder->verticalScrollBar();
+        bar->setValue(std::max(0, bar->value() + (delta > 0 ? -2 : 2)));
+        return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  if (FormKeyDown(this, event->key(), event->modifiers())) return;
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace pm
