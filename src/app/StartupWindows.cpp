@@ -1,5 +1,7 @@
 #include "app/StartupWindows.h"
 
+#include "app/EditorLink.h"
+#include "app/MaterialManagerLink.h"
 #include "app/SettingsWindowLink.h"
 #include "app/TForm1.h"
 #include "players/TForm4.h"
@@ -13,9 +15,9 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
        [](TForm1& f) -> QWidget* { return new TForm4(f.State().Paths.ProgramFolder, f.PlayerHost()); }},
       {2, "TFormTeikeiSettei", {}},
       {3, "TFormEditorIni", CreateSettingsWindow},
-      {4, "TFormEditor", {}},
+      {4, "TFormEditor", CreateEditorWindow},
       {5, "TFormFuncDelete", {}},
-      {6, "TFormFolderSeiri", {}},
+      {6, "TFormFolderSeiri", CreateMaterialManagerWindow},
       {7, "TForm2", CreateTestSelectionWindow},
       {8, "TFormZenkoku", {}},
       {9, "TFormZenkokuMes", {}},

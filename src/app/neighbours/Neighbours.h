@@ -53,16 +53,27 @@ class EditorServices {
   // Takes the default web browser's icon for the editor's web-site menu item.
   virtual void LoadBrowserMenuIcon() {}
   // The path of the test open in the editor; empty when none.
-  virtual std::string EditedFilePath() { return {}; }
+  virtual std::string EditedFilePath() { return editedFilePath ? editedFilePath() : std::string(); }
   // True when the editor is the active window.
-  virtual bool IsActiveWindow() { return false; }
+  virtual bool IsActiveWindow() { return isActiveWindow && isActiveWindow(); }
   // The editor closes its test and shows its empty state.
-  virtual void ClearEditedTest() {}
-  // The edit button opens the editor modally. Until the editor exists, its
-  // stand-in opens only what a teacher reaches from it: the settings window.
+  virtual void ClearEditedTest() {
+    if (clearEditedTest) clearEditedTest();
+  }
+  // The edit button opens the editor modally. Without the editor window,
+  // the stand-in opens only what a teacher reaches from it: the settings
+  // window.
   virtual void OpenEditor(bool teacherEditMode) {
+    if (openEditor) return openEditor(teacherEditMode);
     if (teacherEditMode && showSettingsWindow) showSettingsWindow();
   }
+
+  // The editor window's own operations, set when it is made at start-up
+  // (app/EditorLink); the stand-ins above answer while they are empty.
+  std::function<void(bool teacherEditMode)> openEditor;
+  std::function<std::string()> editedFilePath;
+  std::function<bool()> isActiveWindow;
+  std::function<void()> clearEditedTest;
 
   // The editor's settings command: shows the settings window modally and
   // returns its result (1 after a completed OK, 2 otherwise). The main

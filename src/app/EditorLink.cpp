@@ -1,0 +1,55 @@
+#include "app/EditorLink.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPointer>
+
+#include "app/TForm1.h"
+#include "editor/TFormEditor.h"
+
+namespace pm {
+
+namespace {
+QPointer<TFormEditor> gEditor;
+}  // namespace
+
+EditorHost MakeEditorHost(TForm1& form) {
+  EditorHost host;
+  host.paths = form.State().Paths;
+  host.settings = [&form] { return form.State().Settings; };
+  host.teacherEditMode = [&form] { return form.State().TeacherEditMode; };
+  host.mainWindowGeometry = [&form] { return form.geometry(); };
+  host.minimizeApplication = [&form] { form.showMinimized(); };
+  host.openTest = [&form](const std::string& text) { return form.TestChoice().OpenTest(text, false); };
+  host.closeTest = [&form] { form.TestChoice().CloseTest({}, true); };
+  host.checkOpenTestExists = [&form] { form.CheckOpenTestExists(); };
+  host.showSettingsWindow = [&form] {
+    auto& show = form.Services().editor->showSettingsWindow;
+    return show ? show() : 2;
+  };
+  host.openWebPage = [&form](const std::string& address, const std::string& title) {
+    WebPageRequest request;
+    request.address = address;
+    request.title = title;
+    form.OpenWebPage(request);
+  };
+  // TODO(pelmora): the player's HighlightBits and EditorOptionBits and the
+  // edit button's picture join when the main window's working state holds
+  // them; the host's defaults (15 and 61) stand in.
+  return host;
+}
+
+QWidget* CreateEditorWindow(TForm1& form) {
+  auto* editor = new TFormEditor(MakeEditorHost(form));
+  gEditor = editor;
+  EditorServices& services = *form.Services().editor;
+  services.openEditor = [editor](bool) { editor->ShowModalEditor(); };
+  services.editedFilePath = [editor] { return editor->EditedTestPath; };
+  services.isActiveWindow = [editor] { return editor->isVisible() && editor->isActiveWindow(); };
+  services.clearEditedTest = [editor] { editor->ClearEditedTest(false); };
+  return editor;
+}
+
+TFormEditor* EditorWindow() { return gEditor; }
+
+}  // namespace pm
