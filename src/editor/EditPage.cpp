@@ -1,0 +1,140 @@
+#include "editor/EditPage.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "foundation/text/Cp932.h"
+
+namespace pm {
+
+TEditPage::TEditPage(bool testPage, const QString& editName, QWidget* parent)
+    : QWidget(parent), testPage_(testPage) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  pnNumbering_ = new QWidget(this);
+  pnNumbering_->setObjectName(QStringLiteral("pnNumbering"));
+  pnNumbering_->setAutoFillBackground(true);
+  auto* gutterLayout = new QVBoxLayout(pnNumbering_);
+  gutterLayout->setContentsMargins(0, 0, 0, 0);
+  imNumbering_ = new QLabel(pnNumbering_);
+  imNumbering_->setObjectName(QStringLiteral("imNumbering"));
+  imNumbering_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  gutterLayout->addWidget(imNumbering_);
+  edit_ = new TMyRichEdit(this);
+  edit_->setObjectName(editName);
+  layout->addWidget(pnNumbering_);
+  layout->addWidget(edit_, 1);
+  connect(edit_, &TMyRichEdit::OnScroll, this, [this] { ShowGutterStrip(); });
+  connect(edit_, &TMyRichEdit::OnPaint, this, [this] { ShowGutterStrip(); });
+}
+
+void TEditPage::ShowGutter(bool visible) { pnNumbering_->setVisible(visible); }
+
+void TEditPage::RefreshGutter() {
+  if (!edit_->Numbering()) {
+    ShowGutterStrip();
+    return;
+  }
+  edit_->DrawNumbering();
+  MarkGutterQuestion();
+  ShowGutterStrip();
+}
+
+void TEditPage::ShowGutterStrip() {
+  if (pnNumbering_->isHidden()) return;
+  const QImage& bmp = edit_->NumberingBmp;
+  const int width = std::max(edit_->NumberingWidth(), bmp.isNull() ? 0 : bmp.width());
+  pnNumbering_->setFixedWidth(std::max(width, 1));
+  QPalette palette = pnNumbering_->palette();
+  palette.setColor(QPalette::Window, edit_->NumberingColor);
+  pnNumbering_->setPalette(palette);
+  if (bmp.isNull() || !edit_->Numbering()) {
+    imNumbering_->clear();
+    return;
+  }
+  const int top = edit_->GetVScrollPos();
+  const int height = std::max(1, edit_->viewport()->height());
+  // The numbers start below the control's frame, as the text does.
+  imNumbering_->setContentsMargins(0, edit_->viewport()->mapTo(this, QPoint(0, 0)).y(), 0, 0);
+  imNumbering_->setPixmap(QPixmap::fromImage(bmp.copy(0, top, bmp.width(), height)));
+}
+
+StatusFacts TEditPage::CaretFacts() {
+  StatusFacts f;
+  f.testPage = testPage_;
+  f.readOnly = edit_->isReadOnly();
+  f.version = edit_->TestVersion;
+  if (testPage_) {
+    f.changed = edit_->SavedCheck(1);
+    f.undoIndex = edit_->UndoIndexText();
+  } else {
+    f.changed = edit_->CanUndo();
+  }
+  // Line and column of the caret in the text's lines (CR LF), from 1.
+  const QString text = edit_->Text();
+  const int caret = edit_->SelStart();
+  const int lineStart = edit_->LineStartFrom(caret);
+  f.line = static_cast<int>(text.left(lineStart).count(QStringLiteral("\r\n"))) + 1;
+  // The column counts Shift-JIS bytes, as every position of the test's text does.
+  f.column = static_cast<int>(SjisByteLength(text.mid(lineStart, caret - lineStart).toStdString())) + 1;
+  const int displayLine = edit_->LineFromChar(caret);
+  if (edit_->QuestionOfLine.Count() > 0 && displayLine >= 0 && displayLine < edit_->QuestionOfLine.Count()) {
+    const int number = edit_->QuestionOfLine.Get(displayLine);
+    CaretLineCounted = number > 0;
+    CaretQuestionIndex = std::abs(number) - 1;
+  }
+  f.counted = CaretLineCounted && edit_->QuestionOfLine.Count() > 0;
+  f.question = CaretQuestionIndex + 1;
+  if (f.counted && f.version == 0) {
+    // The role of the line: its label in the gutter, on its first display line.
+    const int first = edit_->LineFromChar(lineStart);
+    const QString label = first >= 0 && first < static_cast<int>(edit_->NumberingLabels.size())
+                              ? edit_->NumberingLabels[static_cast<std::size_t>(first)]
+                              : QString();
+    if (label.startsWith(QLatin1Char('(')))
+      f.role = 0;
+    else if (label == QStringLiteral("解答"))
+      f.role = 1;
+    else if (label == QStringLiteral("画像"))
+      f.role = 2;
+    else if (label == QStringLiteral("音声"))
+      f.role = 3;
+    else
+      f.role = 4;
+  }
+  return f;
+}
+
+void TEditPage::MarkGutterQuestion() {
+  if (!edit_->Numbering() || edit_->NumberingBmp.isNull() || edit_->QuestionTops.Count() == 0) return;
+  QPainter p(&edit_->NumberingBmp);
+  QFont bold = edit_->font();
+  bold.setBold(true);
+  p.setFont(bold);
+  const QFontMetrics fm(bold);
+  auto draw = [&](int question, const QColor& colour) {
+    if (question < 0 || question >= edit_->QuestionTops.Count()) return;
+    const QString label = QStringLiteral("(%1)").arg(question + 1);
+    const int y = edit_->QuestionTops.Get(question);
+    p.fillRect(QRect(edit_->IndentLeft(), y, fm.horizontalAdvance(label) + 2, fm.height()),
+               edit_->NumberingColor);
+    p.setPen(colour);
+    p.drawText(edit_->IndentLeft(), y + fm.ascent(), label);
+  };
+  draw(MarkedGutterQuestion, edit_->palette().color(QPalette::WindowText));
+  if (CaretLineCounted) {
+    MarkedGutterQuestion = CaretQuestionIndex;
+    draw(MarkedGutterQuestion, Qt::red);
+  }
+}
+
+void TEditPage::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  ShowGutterStrip();
+}
+
+}  // namespace pm

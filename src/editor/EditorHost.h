@@ -1,0 +1,62 @@
+#pragma once
+// What the test editor needs of the main window, handed in when the editor
+// is made (as the player window gets PlayerWindowHost). The editor knows
+// nothing of the shell: every value and operation of the main window comes
+// through here, and each has a harmless default so that the editor runs on
+// its own (pelmora-dev, tests).
+#include <QPoint>
+#include <QRect>
+#include <functional>
+#include <string>
+
+#include "settings/DataPaths.h"
+#include "settings/SettingsValues.h"
+
+namespace pm {
+
+struct EditorHost {
+  // The program's folders.
+  DataPaths paths;
+  // The settings values in effect (read at every use: the settings window
+  // may change them).
+  std::function<SettingsValues()> settings = [] { return SettingsValues(); };
+  // Teacher edit mode ("先生用編集モード") is on.
+  std::function<bool()> teacherEditMode = [] { return false; };
+  // The main window's edit button shows the teacher (true) or the student
+  // picture.
+  std::function<void(bool teacher)> setEditorButtonGlyph = [](bool) {};
+  // <F3> in the editor: teacher edit mode on or off with its confirmations.
+  std::function<void()> toggleTeacherEditMode = [] {};
+  // The main window's place on the screen; the editor covers it.
+  std::function<QRect()> mainWindowGeometry = [] { return QRect(0, 0, 1024, 740); };
+  // The window state changed to minimised: the whole application goes.
+  std::function<void()> minimizeApplication = [] {};
+
+  // The player's persistent editor values of the operation state.
+  std::function<int()> highlightBits = [] { return 15; };
+  std::function<void(int)> setHighlightBits = [](int) {};
+  std::function<int()> editorOptionBits = [] { return 61; };
+  std::function<void(int)> setEditorOptionBits = [](int) {};
+
+  // OpenTest with the editor's text (property line, CR LF, body); false
+  // when the load refused it.
+  std::function<bool(const std::string& text)> openTest = [](const std::string&) { return true; };
+  // CloseTest without a message, the mode reset.
+  std::function<void()> closeTest = [] {};
+  // When the main mode's or the editor's test has gone from the disk, both
+  // are reset after a notice.
+  std::function<void()> checkOpenTestExists = [] {};
+  // The settings window, modally: 1 after a completed OK.
+  std::function<int()> showSettingsWindow = [] { return 2; };
+  // The help page of a context (the window's class name).
+  std::function<void(const std::string& windowClass)> showHelp = [](const std::string&) {};
+  // Opens a web page (http and https only) with its title.
+  std::function<void(const std::string& address, const std::string& title)> openWebPage =
+      [](const std::string&, const std::string&) {};
+  // The version box of the main window.
+  std::function<void()> showAbout = [] {};
+  // Puts the mouse pointer on a screen point where the platform allows it.
+  std::function<void(QPoint)> setCursorPos;
+};
+
+}  // namespace pm

@@ -1,0 +1,39 @@
+#pragma once
+// The tab row of the editor's page control: owner-drawn tabs (the change
+// star, the highlight of the active tab unless a floating page was activated
+// last) and the drag of a reference tab to a new place or out of the row.
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace pm {
+
+class TFormEditor;
+
+class TEditTabBar : public QTabBar {
+ public:
+  TEditTabBar(TFormEditor& editor, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  TFormEditor& editor_;
+  QPoint pressAt_;
+  bool pressed_ = false;
+  bool dragging_ = false;
+};
+
+// The page control: a tab widget whose tab row is a TEditTabBar.
+class TPageControl : public QTabWidget {
+ public:
+  TPageControl(TFormEditor& editor, QWidget* parent);
+  TEditTabBar* Bar() const { return bar_; }
+
+ private:
+  TEditTabBar* bar_;
+};
+
+}  // namespace pm

@@ -1,0 +1,224 @@
+#pragma once
+// TFormEditor: the edit-mode window "編集モード". It covers the main window and
+// holds the test page `TabSheet1` (the test being edited, `MyRichEdit2`)
+// and the reference pages ("ちょい置き") in the page control `pcEdit`, with the
+// menu bar, the popups, the tool bar `pnToolBar` and the status bar `stb1`.
+// Every page command acts on the active page (`ActivePageForm`): the test
+// page, or a reference page docked as a tab or floating in its own window.
+//
+// The editor is made once and shown modally each time edit mode is
+// entered. What it needs of the main window comes in as EditorHost.
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/EditPage.h"
+#include "editor/EditorHost.h"
+#include "editor/EditorMenus.h"
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+
+namespace pm {
+
+class TFormRefPage;
+class TEditTabBar;
+
+class TFormEditor : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFormEditor(EditorHost host, QWidget* parent = nullptr);
+  ~TFormEditor() override;
+
+  EditorHost& Host() { return host_; }
+
+  // --- pages -----------------------------------------------------------------
+  TEditPage* TestPage() const { return testPage_; }
+  TMyRichEdit* MyRichEdit2() const { return testPage_->Edit(); }
+  // The active page's form: nullptr for the editor itself (the test page).
+  TFormRefPage* ActivePageForm() const { return activeRef_; }
+  TEditPage* ActivePage() const;
+  TMyRichEdit* ActiveRichEdit() const { return ActivePage()->Edit(); }
+  bool FloatingPageActive = false;
+  bool ClosingRefPage = false;
+  int RefPageCounter = 0;
+  int DragTargetTab = -1;
+  int MainQuestionAtLeave = 0;
+  const std::vector<TFormRefPage*>& RefPageForms() const { return refPages_; }
+  // The reference page of a number; nullptr when none is open.
+  TFormRefPage* RefPage(int number) const;
+  QTabWidget* pcEdit() const { return pcEdit_; }
+  TEditTabBar* TabBar() const { return tabBar_; }
+
+  // --- the edited test -------------------------------------------------------
+  std::string EditedTestPath;
+  std::string PropertyLine;
+  std::string SavedPropertyLine;
+  std::string QuestionCountsText;
+  // The set-up mark: -1 until the first showing took the player's options;
+  // a player change sets it back to -1 so the next showing takes them anew.
+  int SetupMark = -1;
+
+  // --- opening ---------------------------------------------------------------
+  // Opens a file as a new reference page right after the active tab (kind 2
+  // of OpenFileInEditor); nullptr when the file does not exist (box shown).
+  TFormRefPage* OpenRefPage(const std::string& path);
+  // The text of the test page as a load sets it (caret at the start, undo
+  // restarted, the text marked as saved).
+  void SetTestText(const QString& body, int version);
+  // Forgets the edited test; with closeMainTest the main window closes its
+  // test too.
+  void ClearEditedTest(bool closeMainTest);
+
+  // --- page mechanics --------------------------------------------------------
+  void pcEditChange();
+  void ActivateRefPage(TFormRefPage* page);
+  void FloatPage(TFormRefPage* page, QPoint at);
+  // Docks a floating page when the pointer (in pcEdit's coordinates) lies in
+  // the tab row; false when refused.
+  bool DockPage(TFormRefPage* page, QPoint pointerInPcEdit);
+  void MovePageLeft();
+  void MovePageRight();
+  // Closes the active reference page (with the save question when changed);
+  // false when it stayed open.
+  bool CloseActivePage();
+  // Moves the active tab to index t (a tab drop).
+  void MoveActiveTabTo(int t);
+  // Redraws the tab row (captions with the change star).
+  void RedrawTabs();
+
+  // --- commands --------------------------------------------------------------
+  // Runs the item of that name for the form it belongs to (nullptr: the
+  // editor).
+  void RunCommand(const QString& name, TFormRefPage* from = nullptr);
+  QAction* Action(const QString& name) const { return menus_.actions.value(name); }
+  QMenu* Menu(const QString& name) const { return menus_.menus.value(name); }
+  QToolButton* ToolButton(const QString& name) const;
+  const QStringList& ToolWalkOrder() const;
+  bool SaveUndoStep();
+  bool CanEditTest(int flag);
+  // The status text of the active page (rebuilt) and of the status bar.
+  void UpdateStatusBar(bool refreshGutter = false);
+  void UpdateRefStatus(TFormRefPage* page, bool refreshGutter = false);
+  QString PageStatus(TEditPage* page) const { return pageStatus_.value(page); }
+  QString StatusBarText() const;
+  // The single file of a file-drop clipboard entry; empty for none or many.
+  std::string GetDroppedFile() const;
+  // The seam of the mark commands, assists and other commands whose own
+  // parts are not built: the command is taken and does nothing.
+  std::function<void(const QString& name)> commandSeam = [](const QString&) {};
+
+  // --- look ------------------------------------------------------------------
+  void ApplyEditorFontAndColors();
+  void UpdateEditorCaption(const std::string& path);
+  QFont EditorFont() const { return font_; }
+  bool HighlightOn() const;
+  // The first-showing step and the rest of FormShow (also for scripts that
+  // show the editor without the modal loop).
+  void FormShow();
+  // Shows the editor modally (edit mode), as the main window's edit button
+  // does.
+  int ShowModalEditor();
+
+  // The key path of the editor and its pages: shortcuts, the Alt
+  // dispatcher, the form keys and the rich edits' own keys. True when the
+  // key was handled.
+  bool DispatchKey(QObject* target, QKeyEvent* e);
+  // Whether DispatchKey would take the key (the shortcut override).
+  bool WouldHandle(QObject* target, QKeyEvent* e);
+
+  // Leaving edit mode: the close's checks and hand-over; false keeps the
+  // editor open. Unset, the editor simply closes.
+  std::function<bool()> leaveHandler;
+  // The option bits of the furigana commands, kept as the first showing
+  // found them.
+  int optionHighBits_ = 0;
+  // The highlight switches applied to every page (the highlight check's
+  // stand-in: the colouring switch and the three colour switches).
+  void ApplyHighlight();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  bool event(QEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  friend class TFormRefPage;
+  friend class TEditTabBar;
+  void FormCreate();
+  std::vector<TEditPage*> AllPages() const;
+  void MakePageActive(TEditPage* page);
+  void AfterPageInput(TEditPage* page);
+  // Which page and form a focused widget belongs to; false outside pages.
+  bool PageOf(QObject* target, TEditPage*& page, TFormRefPage*& ref) const;
+  bool IsInsideCombo(QWidget* w) const;
+  int CountQuestionLinesOf(TMyRichEdit* e) const;
+  void BuildToolBar();
+  void WirePage(TEditPage* page, TFormRefPage* ref);
+  void PageChanged(TEditPage* page, TFormRefPage* ref);
+  void SetActive(TFormRefPage* ref);
+  TFormRefPage* RefOfTab(int index) const;
+  void FreeClosedPages();
+  bool ClosePage(TFormRefPage* page);
+  void UpdateCommandStates();
+  void OnEditPopup(QMenu* menu, TEditPage* page);
+  void OnViewPopup();
+  void OnPagePopup();
+
+  // Commands (EditorCommands.cpp).
+  void DoUndo(TEditPage* page, bool redo);
+  void DoCut(TEditPage* page);
+  void DoCopy(TEditPage* page);
+  void DoPaste(TEditPage* page);
+  void DoSendKey(TEditPage* page, int key, Qt::KeyboardModifiers mods);
+  void DoSelectAll(TEditPage* page);
+  void InsertPastedText(TEditPage* page, const QString& text);
+  void InsertMark(TEditPage* page, const QString& mark);
+  std::string PlainMaterialMark(const std::string& path) const;
+  void ToggleNumbering(TEditPage* page, TFormRefPage* ref);
+  void ToggleWrap(TEditPage* page, TFormRefPage* ref);
+  void ToggleStatusBar();
+  void ToggleCheck();
+  void ChooseFont(TEditPage* page, TFormRefPage* ref);
+  void AfterTextChange(TEditPage* page);
+  // Bookmarks (slot 0 the return point).
+  void SetBookmark(TEditPage* page, int slot);
+  void GoBookmark(TEditPage* page, int slot);
+  void ClearBookmark(TEditPage* page, int slot);
+  void ToolWalk();
+  bool AltDispatch(TEditPage* page, TFormRefPage* ref, QKeyEvent* e);
+  bool FormKey(TEditPage* page, TFormRefPage* ref, QKeyEvent* e);
+
+  EditorHost host_;
+  EditorMenuSet menus_;
+  QMenuBar* menuBar_ = nullptr;
+  QWidget* pnToolBar_ = nullptr;
+  QComboBox* cobJumpNum_ = nullptr;
+  QTabWidget* pcEdit_ = nullptr;
+  TEditTabBar* tabBar_ = nullptr;
+  QWidget* tabSheet1_ = nullptr;
+  TEditPage* testPage_ = nullptr;
+  QStatusBar* stb1_ = nullptr;
+  QLabel* statusLabel_ = nullptr;
+  QHash<QString, QToolButton*> toolButtons_;
+  std::vector<TFormRefPage*> refPages_;
+  TFormRefPage* activeRef_ = nullptr;
+  QHash<TEditPage*, QString> pageStatus_;
+  QFont font_;
+  int LastToolButton = 0;
+  bool modal_ = false;
+  bool inFilter_ = false;
+};
+
+}  // namespace pm

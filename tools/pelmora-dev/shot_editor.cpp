@@ -1,0 +1,63 @@
+// shot TFormEditor OUT.png [--data DIR]: the test editor as the main window
+// makes it, on the program folder DIR (the shipped one, laid out by
+// scripts/layout-programfolder), with the first sample test's text on the
+// test page and the mark-up colouring on. Without --data the sample comes
+// from the source tree's program folder.
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "Command.h"
+#include "app/EditorLink.h"
+#include "app/TForm1.h"
+#include "editor/TFormEditor.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "markup/TestFile.h"
+
+namespace {
+
+// The first ".txt" below the folder, in name order.
+std::string FirstTest(const QString& folder) {
+  QStringList files;
+  QDirIterator it(folder, {QStringLiteral("*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << it.next();
+  files.sort();
+  return files.isEmpty() ? std::string() : files.first().toStdString();
+}
+
+}  // namespace
+
+PELMORA_DEV_WINDOW("TFormEditor", [](const std::string& dataDir) -> QWidget* {
+  static QTemporaryDir scratch;
+  pm::StartOptions options;
+  options.programFolder = dataDir.empty() ? scratch.path().toStdString() : dataDir;
+  options.server = true;
+  if (!dataDir.empty()) pmdev::UseProgramFolderMarker(dataDir);
+  static pm::TForm1* form = nullptr;
+  form = new pm::TForm1(std::move(options));
+  auto* editor = static_cast<pm::TFormEditor*>(pm::CreateEditorWindow(*form));
+  std::string sample = FirstTest(QString::fromStdString(form->State().Paths.TestsFolder));
+  // The source tree's samples, found from this file's place in it.
+  if (sample.empty())
+    sample = FirstTest(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+                       QStringLiteral("/../../programfolder/テスト"));
+  if (!sample.empty()) {
+    const pm::TestFileRead read = pm::LoadTestFile(sample);
+    const std::size_t cut = read.text.find("\r\n");
+    const std::string line1 = read.text.substr(0, cut);
+    editor->PropertyLine = pm::PropertyTextOf(line1);
+    editor->EditedTestPath = sample;
+    editor->SetTestText(
+        QString::fromStdString(cut == std::string::npos ? std::string() : read.text.substr(cut + 2)),
+        pm::TestVersionOf(line1));
+    editor->UpdateEditorCaption(sample);
+  }
+  // The main window is not shown here: the editor takes its usual size.
+  editor->setFixedSize(1024, 740);
+  editor->show();
+  editor->MyRichEdit2()->SetSel(editor->MyRichEdit2()->Text().indexOf(QStringLiteral("\r\n")) + 4);
+  editor->MyRichEdit2()->SetSiori(1);
+  editor->UpdateStatusBar(true);
+  return editor;
+});
