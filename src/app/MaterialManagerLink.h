@@ -1,0 +1,13 @@
+#pragma once
+// Start-up window 6, the material manager "素材ファイルの整理": made once
+// on the main window's data paths and the player's operation state, and
+// opened modally by the editor's command "素材ファイルの整理" (F9).
+#include <QWidget>
+
+namespace pm {
+
+class TForm1;
+
+QWidget* CreateMaterialManagerWindow(TForm1& form);
+
+}  // namespace pm
