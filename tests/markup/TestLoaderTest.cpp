@@ -1,11 +1,9 @@
-#include "markup/TestLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QDir>
-#include <functional>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -15,6 +13,7 @@
 #include "markup/MarkupTestHelpers.h"
 #include "markup/TestBodyCheck.h"
 #include "markup/TestFile.h"
+#include "markup/TestLoader.h"
 
 namespace pm {
 namespace {
@@ -39,7 +38,9 @@ class LoadTestTest : public ::testing::Test {
     settings_.materialFolder = test::MaterialFixture();
   }
 
-  std::string Path(const std::string& name) { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+  std::string Path(const std::string& name) {
+    return dir_.filePath(QString::fromStdString(name)).toStdString();
+  }
 
   // Writes a plain CP932 test file and returns its path.
   std::string WritePlain(const std::string& name, const std::string& text) {
@@ -61,11 +62,11 @@ class LoadTestTest : public ::testing::Test {
 };
 
 TEST_F(LoadTestTest, LoadsAPlainTestAndConvertsEveryQuestion) {
-  const std::string path = WritePlain(
-      "理科.txt", Property() + ":3,3,0000\r\n"
-                  "[375,[593],645]年，聖徳太子が摂政となる。\r\n"
-                  "光は[光;日光]\r\n"
-                  "{タイピング}apple\r\n");
+  const std::string path = WritePlain("理科.txt", Property() +
+                                                      ":3,3,0000\r\n"
+                                                      "[375,[593],645]年，聖徳太子が摂政となる。\r\n"
+                                                      "光は[光;日光]\r\n"
+                                                      "{タイピング}apple\r\n");
   ASSERT_TRUE(LoadFile(path));
   EXPECT_TRUE(messages_.records().empty());
   EXPECT_EQ(test_.title, "理科");
@@ -122,14 +123,15 @@ TEST_F(LoadTestTest, RefusesDamagedTestsWithTheExactTexts) {
 }
 
 TEST_F(LoadTestTest, ListsEveryFaultyQuestionAndLoadsTheRest) {
-  const std::string path = WritePlain(
-      "faults.txt", Property() + ":0,0,0000\r\n"
-                    "[a\r\n"                     // 0: unclosed answer bracket
-                    "[b]です\r\n"                // 1: sound, after the unclosed one
-                    "x) [c]\r\n"                 // 2: a stray ")"
-                    "{RND} [d] // note\r\n"      // 3: misused mark, note dropped
-                    "{* [ ( { *}[e]\r\n"         // 4: a comment is never a fault
-                    "[f{RET}]\r\n");             // 5: {RET} inside an answer bracket
+  const std::string path =
+      WritePlain("faults.txt", Property() +
+                                   ":0,0,0000\r\n"
+                                   "[a\r\n"                 // 0: unclosed answer bracket
+                                   "[b]です\r\n"            // 1: sound, after the unclosed one
+                                   "x) [c]\r\n"             // 2: a stray ")"
+                                   "{RND} [d] // note\r\n"  // 3: misused mark, note dropped
+                                   "{* [ ( { *}[e]\r\n"     // 4: a comment is never a fault
+                                   "[f{RET}]\r\n");         // 5: {RET} inside an answer bracket
   ASSERT_TRUE(LoadFile(path));
   EXPECT_EQ(test_.errorQuestionList, (std::vector<int>{0, 2, 3, 5}));
   ASSERT_EQ(messages_.records().size(), 1u);
@@ -142,16 +144,28 @@ TEST_F(LoadTestTest, ListsEveryFaultyQuestionAndLoadsTheRest) {
   for (const BodyError& e : test_.bodyErrors) EXPECT_FALSE(e.message.empty());
 }
 
+TEST_F(LoadTestTest, FaultyDynamicFunctionArgumentsAreFaultsOfTheirQuestion) {
+  const std::string path = WritePlain("arguments.txt", Property() +
+                                                           ":0,0,0000\r\n"
+                                                           "[a]\r\n"
+                                                           "{文字列,,2}です[b]\r\n"
+                                                           "{年齢,} [c] // an empty date is allowed\r\n");
+  ASSERT_TRUE(LoadFile(path));
+  EXPECT_EQ(test_.errorQuestionList, (std::vector<int>{1}));
+  ASSERT_FALSE(test_.bodyErrors.empty());
+  EXPECT_EQ(test_.bodyErrors[0].message, "｛文字列｝の引数Aは省略できません。");
+}
+
 TEST_F(LoadTestTest, RemovesCommentsAndBlankLines) {
-  const std::string path = WritePlain(
-      "comments.txt", Property() + ":0,0,0000\r\n"
-                      "// only a comment\r\n"
-                      "[a] // a note\r\n"
-                      "\r\n"
-                      "   \r\n"
-                      "before{* one\r\n"
-                      "two *}after[b]\r\n"
-                      "last*} [c]\r\n");
+  const std::string path = WritePlain("comments.txt", Property() +
+                                                          ":0,0,0000\r\n"
+                                                          "// only a comment\r\n"
+                                                          "[a] // a note\r\n"
+                                                          "\r\n"
+                                                          "   \r\n"
+                                                          "before{* one\r\n"
+                                                          "two *}after[b]\r\n"
+                                                          "last*} [c]\r\n");
   ASSERT_TRUE(LoadFile(path));
   ASSERT_EQ(test_.questionTable.size(), 3u);
   EXPECT_EQ(test_.questionTable[0], "[a]");
@@ -161,12 +175,12 @@ TEST_F(LoadTestTest, RemovesCommentsAndBlankLines) {
 }
 
 TEST_F(LoadTestTest, AnUnclosedCommentOrDynamicMarkIsReportedAndLoadingEnds) {
-  const std::string path = WritePlain(
-      "open.txt", Property() + ":0,0,0000\r\n"
-                  "[a]\r\n"
-                  "今日は{現在,yyyy\r\n"
-                  "x *} y {* [b]\r\n"
-                  "[c]\r\n");
+  const std::string path = WritePlain("open.txt", Property() +
+                                                      ":0,0,0000\r\n"
+                                                      "[a]\r\n"
+                                                      "今日は{現在,yyyy\r\n"
+                                                      "x *} y {* [b]\r\n"
+                                                      "[c]\r\n");
   ASSERT_TRUE(LoadFile(path));
   ASSERT_EQ(test_.questionTable.size(), 4u);
   EXPECT_EQ(test_.errorQuestionList, (std::vector<int>{1, 2}));
@@ -178,8 +192,9 @@ TEST_F(LoadTestTest, AnUnclosedCommentOrDynamicMarkIsReportedAndLoadingEnds) {
 }
 
 TEST_F(LoadTestTest, ControlCharactersOfTheBodyBecomeBlanks) {
-  const std::string path = WritePlain(
-      "ctl.txt", Property() + ":0,0,0000\r\n[a\x14" "b]\tc\x01\r\n");
+  const std::string path = WritePlain("ctl.txt", Property() +
+                                                     ":0,0,0000\r\n[a\x14"
+                                                     "b]\tc\x01\r\n");
   ASSERT_TRUE(LoadFile(path));
   ASSERT_EQ(test_.questionTable.size(), 1u);
   EXPECT_EQ(test_.questionTable[0], "[a b]\tc ");
@@ -198,7 +213,8 @@ TEST_F(LoadTestTest, OffersQuestionCountsAndKeepsTheChoiceForTheSameTest) {
   EXPECT_EQ(test_.askCount, 25);
 
   // Property field 5 = 14: "only" (u = 4 -> mode 1, only) and order lock 1.
-  const std::string other = WritePlain("other.txt", Property('2', {"0", "0", "0", "14"}) + ":25,25,0000\r\n" + body);
+  const std::string other =
+      WritePlain("other.txt", Property('2', {"0", "0", "0", "14"}) + ":25,25,0000\r\n" + body);
   test_.orderBoxChecked = true;
   ASSERT_TRUE(LoadFile(other));
   EXPECT_EQ(test_.offeredCounts, (std::vector<int>{10}));
@@ -236,11 +252,21 @@ TEST(OfferedQuestionCounts, FollowsTheTableOfModes) {
     std::vector<int> items;
   };
   const Case cases[] = {
-      {5, 1, false, {5}},           {10, 1, false, {10}},         {15, 1, false, {10, 15}},
-      {15, 2, false, {15}},         {20, 1, false, {10, 20}},     {25, 1, false, {10, 20, 25}},
-      {25, 2, false, {20, 25}},     {25, 3, false, {25}},         {25, 4, false, {25}},
-      {30, 1, false, {10, 20, 30}}, {40, 1, false, {10, 20, 30, 40}}, {40, 2, false, {20, 30, 40}},
-      {40, 3, false, {30, 40}},     {40, 4, false, {40}},         {25, 1, true, {10}},
+      {5, 1, false, {5}},
+      {10, 1, false, {10}},
+      {15, 1, false, {10, 15}},
+      {15, 2, false, {15}},
+      {20, 1, false, {10, 20}},
+      {25, 1, false, {10, 20, 25}},
+      {25, 2, false, {20, 25}},
+      {25, 3, false, {25}},
+      {25, 4, false, {25}},
+      {30, 1, false, {10, 20, 30}},
+      {40, 1, false, {10, 20, 30, 40}},
+      {40, 2, false, {20, 30, 40}},
+      {40, 3, false, {30, 40}},
+      {40, 4, false, {40}},
+      {25, 1, true, {10}},
       {0, 1, false, {0}},
   };
   for (const auto& c : cases)
@@ -270,7 +296,8 @@ TEST_F(LoadTestTest, FuriganaFileIsReadAndForgottenWithTheNextTest) {
 }
 
 TEST_F(LoadTestTest, AFiveLineTestHasNoAnswerFrameSetting) {
-  ASSERT_TRUE(LoadFile(WritePlain("five.txt", Property('0', {"0", "0", "0", "0", "3"}) + ":0,0,0000\r\n[a]\r\n")));
+  ASSERT_TRUE(
+      LoadFile(WritePlain("five.txt", Property('0', {"0", "0", "0", "0", "3"}) + ":0,0,0000\r\n[a]\r\n")));
   EXPECT_EQ(test_.answerFrameSetting, "0");
   EXPECT_EQ(test_.testAnswerFrameSetting, "0");
 }
@@ -284,28 +311,33 @@ TEST(ApplyTestProperties, DecodesTheFields) {
     std::function<void(const LoadedTest&)> check;
   };
   const Case cases[] = {
-      {{"30e"}, [](const LoadedTest& t) {
+      {{"30e"},
+       [](const LoadedTest& t) {
          EXPECT_EQ(t.questionFontSize, 30);
          EXPECT_EQ(t.displayFormat, 2);  // e = 5: 5 mod 3
          EXPECT_TRUE(t.calcOff);         // 5 div 3
          EXPECT_EQ(t.forcedHalfWidthChars, "Ａ");
        }},
-      {{"a"}, [](const LoadedTest& t) {
+      {{"a"},
+       [](const LoadedTest& t) {
          EXPECT_EQ(t.displayFormat, 1);
          EXPECT_FALSE(t.calcOff);
          EXPECT_EQ(t.forcedHalfWidthChars, "＋Ａ");
        }},
-      {{"0", "250c"}, [](const LoadedTest& t) {
+      {{"0", "250c"},
+       [](const LoadedTest& t) {
          EXPECT_EQ(t.pictureMaxWidth, 250);
          EXPECT_EQ(t.furiganaMode, 2);  // c = 3: 3 mod 5 - 1
          EXPECT_TRUE(t.picLockInCheckMode);
        }},
-      {{"0", "g"}, [](const LoadedTest& t) {
+      {{"0", "g"},
+       [](const LoadedTest& t) {
          EXPECT_EQ(t.pictureMaxWidth, 400);
          EXPECT_EQ(t.furiganaMode, 1);  // g = 7
          EXPECT_FALSE(t.picLockInCheckMode);
        }},
-      {{"0", "0", "3年", "321"}, [](const LoadedTest& t) {
+      {{"0", "0", "3年", "321"},
+       [](const LoadedTest& t) {
          EXPECT_EQ(t.testTarget, "3年");
          EXPECT_TRUE(t.endOnWrongAnswer);         // hundreds 3: bit 0
          EXPECT_TRUE(t.clearItemsOnWrongAnswer);  // bit 1
@@ -313,7 +345,8 @@ TEST(ApplyTestProperties, DecodesTheFields) {
          EXPECT_EQ(t.questionCountMode, 2);
          EXPECT_FALSE(t.questionCountOnly);
        }},
-      {{"0", "0", "0", "0", "h02a0103", "3", "20b", "3", "127"}, [](const LoadedTest& t) {
+      {{"0", "0", "0", "0", "h02a0103", "3", "20b", "3", "127"},
+       [](const LoadedTest& t) {
          EXPECT_EQ(t.answerFrameSetting, "h02a0103");
          EXPECT_EQ(t.choiceSymbols, 3);
          EXPECT_EQ(t.answerFontSize, 20);
