@@ -223,6 +223,12 @@ void LoadRestPoints(RestTimeState& s) {
   }
 }
 
+bool IsItemLineOf(const std::vector<std::string>& fields, const std::string& name, bool registered) {
+  return IsLineOf(fields, name, registered);
+}
+
+std::string TenDigits(std::int64_t value) { return Ten(value); }
+
 void ResetRewardsForPlayer(RestTimeState& s) {
   s.itemFileAge = FileAge(s.ItemFile());
   s.itemTotalFileAge = FileAge(s.ItemTotalFile());

@@ -63,6 +63,8 @@ struct RestTimeState {
   std::int64_t itemTotalFileAge = -1;
   // Field 17 of the player's line as last read or written.
   bool pointsLimitReached = false;
+  // An award changed the item files: the world trip reads them again.
+  bool tripReloadPending = false;
 
   std::array<TFruitData, 17> fruits{};
 
@@ -117,6 +119,11 @@ void LoadRestPoints(RestTimeState& s);
 // The rewards' share of a player change: remembers both files' ages and
 // forgets the news cache and the news title's tag.
 void ResetRewardsForPlayer(RestTimeState& s);
+
+// Line helpers shared by the rewards: whether the fields are the line of
+// `name` with bit 0 of the flag as `registered`, and a value as "%.10d".
+bool IsItemLineOf(const std::vector<std::string>& fields, const std::string& name, bool registered);
+std::string TenDigits(std::int64_t value);
 
 // Sum of two point amounts in 64 bits, capped at 1,000,000,000 and held
 // within the 32-bit range below.
