@@ -1,7 +1,6 @@
 #include "markup/QuestionConverter.h"
 
 #include <QString>
-
 #include <algorithm>
 
 #include "foundation/text/Fields.h"
@@ -92,8 +91,7 @@ bool IsBraceOpen(char32_t c) {
   return c == U'{' || c == kTempOpen || c == kAnyOrderOpen || c == kHintOpen || c == kReorderOpen;
 }
 bool IsBraceClose(char32_t c) {
-  return c == U'}' || c == kTempClose || c == kAnyOrderClose || c == kHintClose ||
-         c == kReorderClose;
+  return c == U'}' || c == kTempClose || c == kAnyOrderClose || c == kHintClose || c == kReorderClose;
 }
 
 // The text between the outer brackets of a choice group, rewritten: commas at
@@ -108,8 +106,10 @@ std::u32string RewriteChoices(std::u32string_view mid) {
   bool quoted = false;
   for (std::size_t k = mid.size(); k-- > 0;) {
     const char32_t c = mid[k];
-    if (IsBraceClose(c)) ++depth;
-    else if (IsBraceOpen(c)) --depth;
+    if (IsBraceClose(c))
+      ++depth;
+    else if (IsBraceOpen(c))
+      --depth;
     if (depth == 0 && c == U'"') {
       quoted = !quoted;
       continue;
@@ -125,9 +125,9 @@ std::u32string RewriteChoices(std::u32string_view mid) {
 }
 
 constexpr std::u32string_view kKeptMarks[] = {
-    U"{RND", U"{CAL", U"{PIC", U"{SND", U"{RET}", U"{順不同", U"{ヒント", U"{並べ替え",
-    U"{タイピング}", U"{必答}", U"{解説}", U"{暗記}", U"{誕生日", U"{文字列", U"{年齢",
-    U"{B}", U"{/B}", U"{WEB}", U"{/WEB}"};
+    U"{RND",      U"{CAL",         U"{PIC",   U"{SND",   U"{RET}",  U"{順不同", U"{ヒント",
+    U"{並べ替え", U"{タイピング}", U"{必答}", U"{解説}", U"{暗記}", U"{誕生日", U"{文字列",
+    U"{年齢",     U"{B}",          U"{/B}",   U"{WEB}",  U"{/WEB}"};
 
 bool BeginsWithKeptMark(std::u32string_view group) {
   for (auto m : kKeptMarks)
@@ -197,9 +197,12 @@ std::u32string TopLevelField(std::u32string_view text, char32_t sep, int n) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
-    if (c == U'"') quoted = !quoted;
-    else if (!quoted && (c == U'(' || c == U'{' || c == kTempOpen)) ++depth;
-    else if (!quoted && (c == U')' || c == U'}' || c == kTempClose)) --depth;
+    if (c == U'"')
+      quoted = !quoted;
+    else if (!quoted && (c == U'(' || c == U'{' || c == kTempOpen))
+      ++depth;
+    else if (!quoted && (c == U')' || c == U'}' || c == kTempClose))
+      --depth;
     else if (!quoted && depth <= 0 && c == sep) {
       if (field == n) return std::u32string(text.substr(start, i - start));
       ++field;
@@ -212,9 +215,12 @@ std::u32string TopLevelField(std::u32string_view text, char32_t sep, int n) {
 void ParseAnswerOptions(std::u32string& line) {
   int depth = 0;
   for (char32_t& c : line) {
-    if (c == U'[') ++depth;
-    else if (c == U']') --depth;
-    else if (c == U';' && depth > 0) c = kAltSeparator;
+    if (c == U'[')
+      ++depth;
+    else if (c == U']')
+      --depth;
+    else if (c == U';' && depth > 0)
+      c = kAltSeparator;
   }
   ReplaceAll(line, U"{必答}", std::u32string(1, kRequiredStart));
   ReplaceAll(line, U"{タイピング}", std::u32string(1, kTyping));
@@ -310,8 +316,7 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
       } else if (c == U'{' && !closes.empty()) {
         const std::size_t close = closes.back();
         closes.pop_back();
-        const std::string first =
-            CodePointsToUtf8(std::u32string_view(line).substr(i + 1, boundary - i - 1));
+        const std::string first = CodePointsToUtf8(std::u32string_view(line).substr(i + 1, boundary - i - 1));
         boundary = i;
         if (IsPictureFile(first, context.pictureExtensions)) {
           const std::u32string innerText = line.substr(i + 1, close - i - 1);
@@ -319,19 +324,24 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
           std::u32string size = TrimSpaces(TopLevelField(innerText, U',', 1));
           std::u32string replacement;
           if (size.empty()) size = U"0";
-          if (!IsInteger(size)) {
+          if (context.keepPictureMarks) {
+            std::u32string written = innerText;
+            for (char32_t& c : written)
+              if (c == U',') c = kTempComma;
+            replacement = std::u32string(1, kPictureOpen) + written + kPictureClose;
+          } else if (!IsInteger(size)) {
             replacement = Utf8ToCodePoints(marker::kParamErrorText);
           } else {
-            const std::string path = ResolvePath(context.materialFolder + "/画像",
-                                                 CodePointsToUtf8(StripQuotes(file)));
+            const std::string path =
+                ResolvePath(context.materialFolder + "/画像", CodePointsToUtf8(StripQuotes(file)));
             if (ResolvedFileExists(path)) {
               replacement = std::u32string(1, kPictureOpen) + file + kTempComma + size + kPictureClose;
             } else {
               replacement = Utf8ToCodePoints(marker::kNoPictureText);
             }
           }
-          const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(replacement.size()) -
-                                       static_cast<std::ptrdiff_t>(close - i + 1);
+          const std::ptrdiff_t delta =
+              static_cast<std::ptrdiff_t>(replacement.size()) - static_cast<std::ptrdiff_t>(close - i + 1);
           line.replace(i, close - i + 1, replacement);
           for (std::size_t& p : closes) p = static_cast<std::size_t>(p + delta);
         } else if (IsSoundFile(first, context.soundExtensions)) {
@@ -497,8 +507,8 @@ std::string ConvertQuestionLine(const std::string& text, CalcMode mode, Conversi
 
   const bool hasCal = Contains(line, U"{CAL");
   const bool hasRnd = Contains(line, U"{RND");
-  const bool expand = (mode == CalcMode::Load && hasCal && !hasRnd) ||
-                      (mode == CalcMode::All && (hasCal || hasRnd));
+  const bool expand =
+      (mode == CalcMode::Load && hasCal && !hasRnd) || (mode == CalcMode::All && (hasCal || hasRnd));
   if (expand) {
     ExpansionContext fresh;
     ExpansionContext& expansion = context.expansion ? *context.expansion : fresh;

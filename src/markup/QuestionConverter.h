@@ -68,6 +68,9 @@ struct ConversionContext {
   std::string materialFolder;
   // Values and sources of the calculation hook; none: a fresh context.
   ExpansionContext* expansion = nullptr;
+  // The function-mark eraser: a picture character stays one exactly as
+  // written, whatever its file and size, so that no mark is lost.
+  bool keepPictureMarks = false;
 };
 
 // The internal form of a question line.
