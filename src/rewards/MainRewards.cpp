@@ -1,5 +1,7 @@
 #include "rewards/MainRewards.h"
 
+#include <QTimer>
+
 #include "rewards/panel/NewsPage.h"
 
 namespace pm {
@@ -16,7 +18,7 @@ void SetRestTimePlayer(RestTimeState& s, const TUser& current, const TUser& prev
 }
 
 TMainRewards::TMainRewards(RandomBelow random, std::function<RewardsFacts()> facts)
-    : RestTimeRewardsStandIn(std::move(random)), facts_(std::move(facts)) {}
+    : RestTimeRewardsStandIn(random), facts_(std::move(facts)), random_(std::move(random)) {}
 
 TMainRewards::~TMainRewards() = default;
 
@@ -27,6 +29,7 @@ void TMainRewards::Refresh() {
   state_.contestState = f.contestState;
   SetRestTimePlayer(state_, f.current, f.previous);
   news_.newsCount = f.newsCount;
+  comTeams_ = f.comTeams;
   fontName = f.mainFontName.empty() ? fontName : f.mainFontName;
 }
 
@@ -61,6 +64,92 @@ void TMainRewards::AddNewsTalk(int kind, const std::string& text) {
 void TMainRewards::ResetForPlayer() {
   Refresh();
   ResetRewardsForPlayer(state_);
+  // The slots of the previous player go, with the title pictures blanked.
+  if (animation_) {
+    TestRunState none;
+    ClearQuestionItems(true, none);
+  }
+}
+
+void TMainRewards::ClearQuestionItems(bool blank, TestRunState& run) {
+  RestTimeRewardsStandIn::ClearQuestionItems(blank, run);
+  if (animation_) animation_->ClearQuestionItems(blank, run);
+}
+
+void TMainRewards::UpdateTitleAnimation() {
+  RestTimeRewardsStandIn::UpdateTitleAnimation();
+  if (animation_) animation_->UpdateTitleAnimation();
+}
+
+void TMainRewards::ShowNewRecordBanner(const std::string& rankText) {
+  RestTimeRewardsStandIn::ShowNewRecordBanner(rankText);
+  if (!animation_) return;
+  animation_->ShowNewRecordBanner(rankText);
+  bannerRunning_ = true;
+  if (tmSinkiroku_) tmSinkiroku_->start();
+}
+
+void TMainRewards::tmSinkirokuTimer() {
+  if (!animation_) return;
+  if (!animation_->tmSinkirokuTimer()) {
+    if (tmSinkiroku_) tmSinkiroku_->stop();
+    bannerRunning_ = false;
+    if (animation_->BannerStage >= 3 && contestAfterBanner) animation_->ContestRecordPending = true;
+  }
+}
+
+void TMainRewards::RestoreTitleImages() {
+  RestTimeRewardsStandIn::RestoreTitleImages();
+  if (animation_) animation_->RestoreTitleImages();
+}
+
+void TMainRewards::SetRouletteChance(int kind, int spins) {
+  RestTimeRewardsStandIn::SetRouletteChance(kind, spins);
+  if (animation_) animation_->SetRouletteChance(kind, spins);
+}
+
+void TMainRewards::ClearRoulettePending() {
+  RestTimeRewardsStandIn::ClearRoulettePending();
+  if (animation_) animation_->RoulettePending = false;
+}
+
+bool TMainRewards::RoulettePending() const {
+  return RestTimeRewardsStandIn::RoulettePending() || (animation_ && animation_->RoulettePending);
+}
+
+void TMainRewards::AttachTitleAnimation(TitleHost host, bool timers) {
+  if (!host.random) host.random = random_;
+  if (!host.fontName) host.fontName = [this] { return fontName; };
+  if (!host.startRoulette) {
+    // The roulette is a stand-in: the chance ends at once.
+    host.startRoulette = [this] {
+      animation_->EndRouletteChance();
+      rouletteKind = rouletteSpins = 0;
+    };
+  }
+  host.award = [this](const ItemBoard& board) {
+    AwardContext ctx;
+    ctx.state = &State();
+    ctx.news = news_;
+    ctx.news.itemWeights = animation_->Tables.weights;
+    ctx.tables = animation_->Tables;
+    ctx.comTeams = comTeams_;
+    ctx.connectedPCs = registerConnectedPC ? registerConnectedPC(2) : 1;
+    ctx.random = random_;
+    ctx.sendItemRecord = sendItemRecord;
+    LastAward = AwardItems(board, ctx);
+    ++Awards;
+  };
+  animation_ = std::make_unique<TTitleAnimation>(std::move(host));
+  if (timers) {
+    tmAnime_ = std::make_unique<QTimer>();
+    tmAnime_->setInterval(600);
+    QObject::connect(tmAnime_.get(), &QTimer::timeout, [this] { animation_->tmAnimeTimer(); });
+    tmAnime_->start();
+    tmSinkiroku_ = std::make_unique<QTimer>();
+    tmSinkiroku_->setInterval(60);
+    QObject::connect(tmSinkiroku_.get(), &QTimer::timeout, [this] { tmSinkirokuTimer(); });
+  }
 }
 
 void TMainRewards::AttachNewsPage(QWidget* tsNews, QTextEdit* reNews, NewsPageHost host) {

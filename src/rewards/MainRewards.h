@@ -11,9 +11,11 @@
 #include "players/TUser.h"
 #include "rewards/News.h"
 #include "rewards/RestPoints.h"
+#include "rewards/title/TitleAnimation.h"
 #include "testrun/RestTimeRewards.h"
 
 class QTextEdit;
+class QTimer;
 class QWidget;
 
 namespace pm {
@@ -27,8 +29,9 @@ struct RewardsFacts {
   int contestState = 2;
   TUser current;
   TUser previous;
-  int newsCount = 100;       // "ニュース表示数"
-  std::string mainFontName;  // "メインフォント名"
+  int newsCount = 100;                // "ニュース表示数"
+  std::string mainFontName;           // "メインフォント名"
+  std::vector<std::string> comTeams;  // "自動プレイヤー名"
 };
 
 class TMainRewards : public RestTimeRewardsStandIn {
@@ -49,6 +52,34 @@ class TMainRewards : public RestTimeRewardsStandIn {
   // the news cache and the news title's tag.
   void ResetForPlayer();
 
+  // What a run asks of the title animation and the items.
+  void ClearQuestionItems(bool blank, TestRunState& run) override;
+  void UpdateTitleAnimation() override;
+  void ShowNewRecordBanner(const std::string& rankText) override;
+  void RestoreTitleImages() override;
+  void SetRouletteChance(int kind, int spins) override;
+  void ClearRoulettePending() override;
+  bool RoulettePending() const override;
+
+  // Builds the title animation on the host's pictures; the award books
+  // through this object's state. `tmAnime` (600 ms) and `tmSinkiroku`
+  // (60 ms) run only with `timers` (the program; tests step them).
+  void AttachTitleAnimation(TitleHost host, bool timers);
+  TTitleAnimation* Animation() { return animation_.get(); }
+  QTimer* tmAnime() { return tmAnime_.get(); }
+  QTimer* tmSinkiroku() { return tmSinkiroku_.get(); }
+  // One `tmSinkiroku` event (the banner's steps); at the banner's end the
+  // run's contest record becomes pending when the run asked for it.
+  void tmSinkirokuTimer();
+  bool BannerRunning() const { return bannerRunning_; }
+  // N of the award: the connected-PC count of kind 2 (1 without a hook).
+  std::function<int(int)> registerConnectedPC;
+  // The contest's item record (a stand-in until the exchange has it).
+  std::function<void(const std::array<TFruitData, 17>&)> sendItemRecord;
+  // The result of the last award, for tests and the driver.
+  AwardResult LastAward;
+  int Awards = 0;
+
   // Builds the news page around the main screen's `reNews` on `tsNews`.
   void AttachNewsPage(QWidget* tsNews, QTextEdit* reNews, NewsPageHost host);
   TNewsPage* NewsPage() { return newsPage_.get(); }
@@ -59,6 +90,12 @@ class TMainRewards : public RestTimeRewardsStandIn {
   RestTimeState state_;
   NewsSettings news_;
   std::unique_ptr<TNewsPage> newsPage_;
+  std::unique_ptr<TTitleAnimation> animation_;
+  std::unique_ptr<QTimer> tmAnime_;
+  std::unique_ptr<QTimer> tmSinkiroku_;
+  bool bannerRunning_ = false;
+  std::vector<std::string> comTeams_;
+  RandomBelow random_;
 };
 
 // Copies the player identity of the main window into the rewards' state.

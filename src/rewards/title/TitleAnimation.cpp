@@ -1,0 +1,567 @@
+#include "rewards/title/TitleAnimation.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+#include "foundation/services/DatesAndPoints.h"
+#include "settings/SettingsValues.h"
+#include "testrun/RunPictures.h"
+#include "testrun/RunState.h"
+
+namespace pm {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// A picture centred horizontally at y.
+void DrawCentred(QPainter& p, const QImage& picture, int width, int y) {
+  if (!picture.isNull()) p.drawImage((width - picture.width()) / 2, y, picture);
+}
+
+}  // namespace
+
+TTitleAnimation::TTitleAnimation(TitleHost host) : host_(std::move(host)) {}
+
+QFont TTitleAnimation::Font(int size) const {
+  const std::string name = host_.fontName ? host_.fontName() : std::string();
+  QFont f(name.empty() ? QStringLiteral("Sans") : Q(name));
+  f.setPointSize(size);
+  return f;
+}
+
+bool TTitleAnimation::RestTimeSwitchOn() const {
+  const SettingsValues& s = host_.settings();
+  return s.RouletteChance || s.TreasureHunt || s.BonusGames;
+}
+
+std::string TTitleAnimation::FillPlaceholders(std::string text, int mode, const std::string& name,
+                                              const std::string& age) const {
+  static const char* const kWeekdays[] = {"月曜日", "火曜日", "水曜日", "木曜日",
+                                          "金曜日", "土曜日", "日曜日"};
+  const QDateTime now = host_.now ? host_.now() : QDateTime::currentDateTime();
+  const QDate d = now.date();
+  const QTime t = now.time();
+  int hour = t.hour() % 12;
+  if (hour == 0) hour = 12;
+  ReplaceAll(text, "{日付}", std::to_string(d.month()) + "月" + std::to_string(d.day()) + "日");
+  ReplaceAll(text, "{曜日}", kWeekdays[d.dayOfWeek() - 1]);
+  char clock[32];
+  std::snprintf(clock, sizeof clock, "%d:%.2d", hour, t.minute());
+  ReplaceAll(text, "{時刻}", std::string(t.hour() < 12 ? "午前" : "午後") + clock);
+  ReplaceAll(text, "{プレイヤー名}", name);
+  ReplaceAll(text, "{年齢}", mode == 0 ? std::string() : age);
+  std::string rate;
+  if (mode >= 2 && mode <= 6) {
+    const TestRunState* run = host_.run ? host_.run() : nullptr;
+    const int right = run ? run->FirstTryCount : 0;
+    const int wrong = run ? run->MistakeCount : 0;
+    const int r = right + wrong > 0 ? static_cast<int>(std::lround(right * 100.0 / (right + wrong))) : 0;
+    rate = std::to_string(r) + "%";
+  }
+  ReplaceAll(text, "{正解率}", rate);
+  return text;
+}
+
+std::vector<std::string> TTitleAnimation::ModeLines(int mode) const {
+  const SettingsValues& s = host_.settings();
+  if (mode < 0 || mode >= SettingsValues::kLineKindCount) return {};
+  const std::string name = host_.playerName ? host_.playerName() : std::string();
+  std::string age;
+  if (host_.playerBirth) {
+    const std::string birth = host_.playerBirth();
+    const QDate today = (host_.now ? host_.now() : QDateTime::currentDateTime()).date();
+    if (auto b = TryParseDateText(birth, today)) age = std::to_string(AgeOnDate(*b, today));
+  }
+  std::vector<std::string> lines;
+  for (const std::string& line : s.CharacterLines[static_cast<std::size_t>(mode)])
+    lines.push_back(FillPlaceholders(line, mode, name, age));
+  return lines;
+}
+
+void TTitleAnimation::tmAnimeTimer() {
+  const bool clockRunning = host_.testClockRunning && host_.testClockRunning();
+  if (!clockRunning && Tick % 100 == 0 && host_.stepComTeamTrip) host_.stepComTeamTrip();
+  if (host_.clockStrip) host_.clockStrip();
+  UpdateTitleAnimation();
+  Tick = (Tick + 1) % 400;
+  if (host_.mode() == 0 && host_.drawSelectPrompt) host_.drawSelectPrompt();
+}
+
+void TTitleAnimation::ClearQuestionItems(bool blank, TestRunState& run) {
+  for (ItemSlotData& slot : Board.ItemSlot) slot.Item = -1;
+  Board.SlotsInUse = 0;
+  Board.LaneRuns = {};
+  run.ItemHitCount = 0;
+  if (blank) {
+    const QColor c = host_.windowColour ? host_.windowColour() : QColor(Qt::white);
+    Title0.fill(c);
+    Title1.fill(c);
+    RestoreTitleImages();
+  }
+}
+
+void TTitleAnimation::SetRouletteChance(int spins, int extraChances) {
+  SpinCounter = spins;
+  ExtraChances = extraChances;
+  TallyBuilt = false;
+  RoulettePending = false;
+  TallyStrip = QImage();
+  Board.BonusFinalItems = 0;
+  Board.RankupWon = Board.StraightWon = false;
+  Board.RouletteBonus = Board.StraightMultiplier = 0;
+}
+
+void TTitleAnimation::EndRouletteChance() {
+  SpinCounter = 0;
+  ExtraChances = 0;
+  RoulettePending = false;
+}
+
+void TTitleAnimation::RestoreTitleImages() {
+  if (host_.showTitles) host_.showTitles(Title0, Title1);
+}
+
+QImage TTitleAnimation::Picture(const QImage& p, QSize size, const char* label, QColor colour) const {
+  if (!p.isNull()) return p;
+  // Drawn here when the screen has none: a bright rounded plate.
+  QImage img(size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter g(&img);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(QPen(colour.darker(150), 3));
+  g.setBrush(colour);
+  g.drawRoundedRect(QRectF(2, 2, size.width() - 4, size.height() - 4), 16, 16);
+  g.end();
+  QFont f = Font(28);
+  f.setBold(true);
+  const int tw = QFontMetrics(f).horizontalAdvance(QString::fromUtf8(label));
+  DrawOutlinedText(img, f, (size.width() - tw) / 2, (size.height() - QFontMetrics(f).height()) / 2, label,
+                   QColor(0x80, 0x10, 0x10), QColor(0xFF, 0xFF, 0x60));
+  return img;
+}
+
+void TTitleAnimation::PaintSlots(int phase) {
+  const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
+  for (int part = 0; part < 2; ++part) {
+    QImage& target = part == 0 ? Title0 : Title1;
+    QPainter p(&target);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Straights first, behind the items: a lime bar along the run.
+    for (int lane = part * 2; lane < part * 2 + 2; ++lane) {
+      if (Board.StraightFirst[lane] < 0 || Board.StraightLast[lane] < 0) continue;
+      const ItemSlotData& first = Board.ItemSlot[Board.StraightFirst[lane]];
+      const ItemSlotData& last = Board.ItemSlot[Board.StraightLast[lane]];
+      p.setPen(QColor(0x00, 0xFF, 0x00));
+      p.setBrush(QColor(0x00, 0xFF, 0x00));
+      p.drawRoundedRect(QRect(QPoint(first.X + 10, last.Y - 5), QPoint(first.X + 20, first.Y + 40)), 5, 5);
+    }
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < Board.SlotsInUse; ++i) {
+      if ((i % 4) / 2 != part) continue;
+      const ItemSlotData& slot = Board.ItemSlot[i];
+      if (slot.Item >= 100) {
+        if (!pics.roulette.isNull()) p.drawImage(slot.X, slot.Y, pics.roulette);
+        continue;
+      }
+      if (slot.Item < 0) continue;
+      const std::size_t index = static_cast<std::size_t>(slot.Item * 2 + phase);
+      if (index < pics.items.size()) {
+        p.drawImage(slot.X, slot.Y, pics.items[index]);
+      } else {
+        // No picture for the kind: a coloured ball with its number.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromHsv((slot.Item * 36) % 360, 200, 240));
+        p.drawEllipse(QRect(slot.X + 1, slot.Y + 1, 28, 28));
+        p.setPen(Qt::black);
+        p.drawText(QRect(slot.X, slot.Y, 30, 30), Qt::AlignCenter, QString::number(slot.Item + 1));
+        p.setBrush(Qt::NoBrush);
+      }
+    }
+  }
+}
+
+void TTitleAnimation::DrawQuestionItems() {
+  DrawSlotItems(Board, Tables, host_.random);
+  PaintSlots(Tick % 2);
+}
+
+void TTitleAnimation::DrawItemTally() {
+  std::array<int, 10> count = SlotKindCounts(Board);
+  count[9] += Board.BonusFinalItems;
+  const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
+  const QFont f = Font(16);
+  const int w = QFontMetrics(f).horizontalAdvance(QStringLiteral("×00 "));
+  const int pw = pics.items.empty() ? 30 : pics.items[0].width();
+  const int ph = pics.items.empty() ? 30 : pics.items[0].height();
+  int kinds = 0;
+  for (int c : count) kinds += c > 0;
+  TallyStrip = QImage(std::max(1, kinds * (w + pw)), ph, QImage::Format_ARGB32_Premultiplied);
+  TallyStrip.fill(Qt::transparent);
+  {
+    QPainter p(&TallyStrip);
+    p.setFont(f);
+    int a = 0;
+    for (int k = 0; k < 10; ++k) {
+      if (count[k] == 0) continue;
+      const int phase = host_.random ? host_.random(2) : 0;
+      const std::size_t index = static_cast<std::size_t>(k * 2 + phase);
+      if (index < pics.items.size()) p.drawImage((w + pw) * a, 0, pics.items[index]);
+      p.setPen(Qt::black);
+      p.drawText(pw + (w + pw) * a, 9 + QFontMetrics(f).ascent() - QFontMetrics(f).height() / 2,
+                 QStringLiteral("×%1").arg(count[k]));
+      ++a;
+    }
+  }
+  if (host_.award) host_.award(Board);
+  SpinCounter = -1;
+  TallyBuilt = true;
+}
+
+void TTitleAnimation::ItemSteps(int mode) {
+  if (!RestTimeSwitchOn()) return;
+  TestRunState* run = host_.run ? host_.run() : nullptr;
+  if (SpinCounter != -1 && !TallyBuilt && run)
+    Board.SlotsInUse = CountSlotsInUse(run->ItemHitCount, host_.askedCount ? host_.askedCount() : 0,
+                                       host_.testHasTarget && host_.testHasTarget());
+  DrawQuestionItems();
+  const bool rouletteShown = host_.rouletteWindowShown && host_.rouletteWindowShown();
+  if (SpinCounter > 0 && !rouletteShown && !TallyBuilt) {
+    if (mode == 4) {
+      RoulettePending = true;
+    } else if (BannerStage >= 3) {
+      if (host_.finishKeyDown && host_.finishKeyDown())
+        RoulettePending = true;
+      else if (host_.startRoulette)
+        host_.startRoulette();
+      else
+        EndRouletteChance();
+    }
+  }
+  if (SpinCounter == 0 && ExtraChances == 0 && !TallyBuilt) DrawItemTally();
+}
+
+void TTitleAnimation::DrawMascotsInTitles(int phase) {
+  const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
+  if (pics.mascots.empty()) return;
+  const int ys[] = {25, 180, 330};
+  for (int part = 0; part < 2; ++part) {
+    QPainter p(part == 0 ? &Title0 : &Title1);
+    for (int j = 0; j < 3; ++j) {
+      const std::size_t index = static_cast<std::size_t>(phase + 2 * j + 6 * part) % pics.mascots.size();
+      p.drawImage(0, ys[j], pics.mascots[index]);
+      ++MascotsDrawn;
+    }
+  }
+}
+
+void TTitleAnimation::DrawLinesInTitles(const std::vector<std::string>& lines, int phase) {
+  QFont f = Font(13);
+  for (int part = 0; part < 2; ++part) {
+    QImage& img = part == 0 ? Title0 : Title1;
+    QPainter p(&img);
+    p.setFont(f);
+    p.setPen(QColor(0x00, 0x00, 0xC0));
+    for (int l = 0; l < 3; ++l) {
+      const std::size_t index = static_cast<std::size_t>(part * 3 + l);
+      if (index >= lines.size() || lines[index].empty()) continue;
+      const QString text = Q(lines[index]);
+      const int tw = QFontMetrics(f).horizontalAdvance(text);
+      p.drawText((img.width() - tw) / 2, l * 160 + phase * 2 + QFontMetrics(f).ascent(), text);
+      LinesShown = true;
+    }
+  }
+}
+
+void TTitleAnimation::DrawMascotsOnWork(int y, int phase) {
+  const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
+  if (pics.mascots.empty()) return;
+  QPainter p(&Work);
+  for (int j = 0; j < 6; ++j) {
+    const std::size_t index = static_cast<std::size_t>(j * 2 + phase) % pics.mascots.size();
+    p.drawImage(j * 130 + (Work.width() - 720) / 2, y, pics.mascots[index]);
+    ++MascotsDrawn;
+  }
+}
+
+void TTitleAnimation::DrawLinesOnWork(const std::vector<std::string>& lines, int y, const QColor& colour,
+                                      bool columns) {
+  (void)columns;
+  QPainter p(&Work);
+  const QFont f = Font(13);
+  p.setFont(f);
+  p.setPen(colour);
+  const int left = (Work.width() - 810) / 2;
+  for (std::size_t j = 0; j < lines.size() && j < 6; ++j) {
+    if (lines[j].empty()) continue;
+    const QString text = Q(lines[j]);
+    const int tw = QFontMetrics(f).horizontalAdvance(text);
+    const int x = left + static_cast<int>(j) * 130 + 70 + (130 - tw) / 2;
+    p.drawText(x, y + QFontMetrics(f).ascent(), text);
+    LinesShown = true;
+  }
+}
+
+void TTitleAnimation::UpdateTitleAnimation() {
+  const SettingsValues& s = host_.settings();
+  const int mode = host_.mode();
+  const int phase = Tick % 2;
+  const QColor window = host_.windowColour ? host_.windowColour() : QColor(Qt::white);
+  const QSize titleSize = host_.titleSize ? host_.titleSize() : QSize(73, 410);
+  if (Title0.size() != titleSize) {
+    Title0 = QImage(titleSize, QImage::Format_ARGB32_Premultiplied);
+    Title1 = QImage(titleSize, QImage::Format_ARGB32_Premultiplied);
+  }
+  Title0.fill(window);
+  Title1.fill(window);
+  const std::vector<std::string> lines =
+      mode <= 8 && s.ShowCharacterLines ? ModeLines(mode) : std::vector<std::string>{};
+  LastLines = lines;
+  MascotsDrawn = 0;
+  LinesShown = false;
+  BirthdayShown = false;
+  const QSize imageSize = host_.imageSize ? host_.imageSize() : QSize(858, 316);
+  const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
+  Work = QImage(imageSize, QImage::Format_ARGB32_Premultiplied);
+  Work.fill(Qt::white);
+  auto show = [this] {
+    if (host_.showImage1) host_.showImage1(Work);
+  };
+
+  switch (mode) {
+    case 0: {
+      if (!pics.background.isNull()) {
+        QPainter p(&Work);
+        p.drawImage(Work.rect(), pics.background);
+      }
+      {
+        QPainter p(&Work);
+        DrawCentred(p, pics.title, Work.width(), 16 + phase);
+      }
+      if (s.ShowCharacter) DrawMascotsOnWork(190, phase);
+      const auto birthdays = host_.birthdays ? host_.birthdays() : std::vector<std::pair<std::string, int>>{};
+      const bool birthdayDue = s.ShowBirthday && !s.BirthdayBackground.empty() && !birthdays.empty();
+      const bool birthdayNow = birthdayDue && Tick % 30 > 15;
+      if (!birthdayNow) {
+        DrawLinesOnWork(lines, phase * 2 + 165, QColor(0x00, 0x00, 0xFF), true);
+      } else {
+        const auto& who = birthdays[static_cast<std::size_t>(BirthdayIndex) % birthdays.size()];
+        const std::string text =
+            FillPlaceholders(s.BirthdayBackground, 1, who.first, std::to_string(who.second));
+        QPainter p(&Work);
+        p.setFont(Font(13));
+        p.setPen(QColor(0x00, 0x00, 0xFF));
+        p.drawText(QRect(0, phase * 2 + 165, Work.width(), 24), Qt::AlignHCenter | Qt::AlignTop, Q(text));
+        BirthdayShown = true;
+      }
+      if (birthdayDue && Tick % 20 == 19)
+        BirthdayIndex = (BirthdayIndex + 1) % static_cast<int>(birthdays.size());
+      {
+        // The site label at the bottom right.
+        QPainter p(&Work);
+        const QFont f = Font(10);
+        p.setFont(f);
+        p.setPen(host_.siteColour ? host_.siteColour() : QColor(0xA0, 0x90, 0x90));
+        const QString site = Q(host_.siteText ? host_.siteText() : std::string("ぺるもらランド"));
+        const QFontMetrics m(f);
+        p.drawText(Work.width() - 4 - m.horizontalAdvance(site), Work.height() - 3 - m.descent(), site);
+      }
+      // TODO(pelmora): the refusal box for a test refused in test mode and the
+      // operation guide's welcome box join with the guide engine.
+      show();
+      break;
+    }
+    case 4: {
+      {
+        QPainter p(&Work);
+        DrawCentred(p, Picture(pics.finish, QSize(400, 90), "FINISH!", QColor(0x60, 0xC0, 0xFF)),
+                    Work.width(), 30);
+      }
+      ItemSteps(4);
+      if (TallyBuilt && !TallyStrip.isNull()) {
+        QPainter p(&Work);
+        DrawCentred(p, TallyStrip, Work.width(), 256);
+      }
+      if (s.ShowCharacter) DrawMascotsOnWork(190, phase);
+      DrawLinesOnWork(lines, phase * 2 + 155, Qt::black, true);
+      show();
+      break;
+    }
+    case 5:
+    case 6: {
+      if (mode == 6) {
+        if (!pics.background.isNull()) {
+          QPainter p(&Work);
+          p.drawImage(Work.rect(), pics.background);
+        }
+        if (s.ShowRecordBackground) {
+          QPainter p(&Work);
+          for (const Scattered& m : BannerMessages) {
+            const int c = host_.random ? host_.random(16777216) : 0;
+            QFont f = Font(10 + (host_.random ? host_.random(10) : 0));
+            p.setFont(f);
+            p.setPen(QColor((c >> 16 & 0xFF) | 15, (c >> 8 & 0xFF) | 15, (c & 0xFF) | 15));
+            p.drawText(m.x, m.y + QFontMetrics(f).ascent(), Q(m.text));
+          }
+        }
+      }
+      {
+        QPainter p(&Work);
+        if (BannerStage >= 1)
+          DrawCentred(p, BannerHeadline, Work.width(), BannerStage >= 3 ? 20 - phase * 5 : 20);
+        if (BannerStage >= 2) DrawCentred(p, BannerTestName, Work.width(), 130);
+        if (BannerStage >= 3) DrawCentred(p, BannerRank, Work.width(), 200);
+      }
+      if (BannerStage >= 3 && ContestRecordPending) {
+        ContestRecordPending = false;
+        if (host_.sendContestRecord) host_.sendContestRecord();
+      }
+      ItemSteps(mode);
+      const bool rouletteShown = host_.rouletteWindowShown && host_.rouletteWindowShown();
+      if (BannerStage >= 3 && !rouletteShown && TallyBuilt && !TallyStrip.isNull()) {
+        QPainter p(&Work);
+        DrawCentred(p, TallyStrip, Work.width(), 362);
+      }
+      if (s.ShowCharacter) DrawMascotsOnWork(290, phase);
+      DrawLinesOnWork(lines, phase * 2 + 265, QColor(0x00, 0x00, 0xFF), true);
+      BannerBase = Work;
+      if (BannerStage >= 3) show();
+      break;
+    }
+    case 7:
+    case 8:
+      if (s.ShowCharacter) DrawMascotsInTitles(phase);
+      DrawLinesInTitles(lines, phase);
+      break;
+    case 9:
+      if (host_.drawBigClock) host_.drawBigClock(Work);
+      show();
+      break;
+    default: {
+      if (host_.testModeRunning && host_.testModeRunning() && RestTimeSwitchOn()) {
+        TestRunState* run = host_.run ? host_.run() : nullptr;
+        if (run)
+          Board.SlotsInUse = CountSlotsInUse(run->ItemHitCount, host_.askedCount ? host_.askedCount() : 0,
+                                             host_.testHasTarget && host_.testHasTarget());
+        DrawQuestionItems();
+      }
+      if (s.ShowCharacter) DrawMascotsInTitles(phase);
+      DrawLinesInTitles(lines, phase);
+      break;
+    }
+  }
+  RestoreTitleImages();
+}
+
+void TTitleAnimation::ShowNewRecordBanner(const std::string& rankText) {
+  const SettingsValues& s = host_.settings();
+  const bool record = rankText == "1";
+  const int mode = record ? 6 : 5;
+  BannerStage = 0;
+  BannerStep = 0;
+  const QSize imageSize = host_.imageSize ? host_.imageSize() : QSize(858, 316);
+  const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
+  Work = QImage(imageSize, QImage::Format_ARGB32_Premultiplied);
+  Work.fill(Qt::white);
+  if (record && !pics.background.isNull()) {
+    QPainter p(&Work);
+    p.drawImage(Work.rect(), pics.background);
+  }
+  BannerBase = Work;
+
+  // The scattered message: the first entry the first time, later any.
+  BannerMessages.clear();
+  BannerMessage.clear();
+  if (!s.RecordBackgrounds.empty()) {
+    const std::size_t i =
+        FirstBannerMessage || !host_.random
+            ? 0
+            : static_cast<std::size_t>(host_.random(static_cast<int>(s.RecordBackgrounds.size())));
+    FirstBannerMessage = false;
+    const std::string name = host_.playerName ? host_.playerName() : std::string();
+    BannerMessage = FillPlaceholders(s.RecordBackgrounds[i], mode, name, "");
+    const QFontMetrics m(Font(13));
+    const int w = std::max(1, (imageSize.width() - m.horizontalAdvance(Q(BannerMessage))) / 7);
+    const int h = std::max(2, (250 - m.height()) / 3);
+    auto draw = [this](int n) { return host_.random ? host_.random(n) : 0; };
+    std::array<int, 14> phase{};
+    for (int j = 0; j < 7; ++j) {
+      phase[static_cast<std::size_t>(j)] = draw(2);
+      phase[static_cast<std::size_t>(j + 7)] = 1 - phase[static_cast<std::size_t>(j)];
+    }
+    for (int j = 0; j < 21; ++j) {
+      int x;
+      if (j > 13)
+        x = draw(w) + (j % 7) * w;
+      else
+        x = draw(std::max(1, w / 4)) + (j % 7) * w + (w / 2) * phase[static_cast<std::size_t>(j)];
+      const int y = draw(2) * (h / 2) + (j / 7) * h + draw(std::max(1, h / 2));
+      BannerMessages.push_back({x, y, BannerMessage});
+    }
+  }
+  // The test name and the rank as outlined text.
+  auto outlined = [this](const std::string& text) {
+    QFont f = Font(24);
+    f.setBold(true);
+    const QFontMetrics m(f);
+    QImage img(m.horizontalAdvance(Q(text)) + 4 + 4, m.height() + 4, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    DrawOutlinedText(img, f, 2, 2, text, QColor(0xE6, 0xE6, 0x9B), Qt::black);
+    return img;
+  };
+  BannerTestName = outlined(host_.testTitle ? host_.testTitle() : std::string());
+  BannerRank = outlined(rankText + "位　" + (host_.playerName ? host_.playerName() : std::string()));
+  BannerHeadline = record
+                       ? Picture(pics.newRecord, QSize(420, 96), "新記録！", QColor(0xFF, 0x70, 0x70))
+                       : Picture(pics.personalBest, QSize(420, 96), "自己ベスト！", QColor(0xFF, 0xB0, 0x40));
+}
+
+bool TTitleAnimation::tmSinkirokuTimer() {
+  if (BannerStage > 2) return false;
+  if (BannerStep > 20) {
+    ++BannerStage;
+    BannerStep = 0;
+    return BannerStage < 3;
+  }
+  AnimateNewRecordBanner();
+  ++BannerStep;
+  return true;
+}
+
+void TTitleAnimation::AnimateNewRecordBanner() {
+  QImage work = BannerBase.isNull() ? Work : BannerBase;
+  QPainter p(&work);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  if (BannerStage >= 1) DrawCentred(p, BannerHeadline, work.width(), 20);
+  if (BannerStage >= 2) DrawCentred(p, BannerTestName, work.width(), 130);
+  const QImage* picture = BannerStage == 0   ? &BannerHeadline
+                          : BannerStage == 1 ? &BannerTestName
+                                             : &BannerRank;
+  const int n = BannerStage == 0 ? 20 : BannerStage == 1 ? 17 : 16;
+  const double a = BannerStage == 0 ? 2.0 : BannerStage == 1 ? 1.6 : 1.2;
+  const int top = BannerStage == 0 ? 220 : BannerStage == 1 ? 240 : 250;
+  const int mid = BannerStage == 0 ? 11 : BannerStage == 1 ? 12 : 13;
+  const int finalY = BannerStage == 0 ? 20 : BannerStage == 1 ? 130 : 200;
+  const int s = BannerStep;
+  if (!picture->isNull()) {
+    if (s >= 20) {
+      DrawCentred(p, *picture, work.width(), finalY);
+    } else {
+      const int w = picture->width() / n * s;
+      const int h = picture->height() / n * s;
+      const int y = RoundHalfEven(top - a * (s - mid) * (s - mid));
+      if (w > 0 && h > 0) p.drawImage(QRect((work.width() - w) / 2, y, w, h), *picture);
+    }
+  }
+  p.end();
+  if (host_.showImage1) host_.showImage1(work);
+}
+
+}  // namespace pm

@@ -1,0 +1,147 @@
+#pragma once
+// The title animation of the main window: the two narrow title pictures
+// (`imAnime0`, `imAnime1`) with the mascots, the six message lines of the
+// mode and, during and after a test-mode run, the item towers; the question
+// picture `Image1` with the opening screen, the finish picture with the
+// tally of the items, and the three-stage new-record banner. Everything is
+// drawn on off-screen pictures that the host shows once per frame.
+//
+// The frames of a finished run (modes 4-6) also make the award: the slot
+// count, the draw of the empty slots, the roulette when it is due and, once
+// no spin is left, the tally and the award, exactly once per run.
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rewards/ItemAward.h"
+
+namespace pm {
+
+struct SettingsValues;
+class TestRunState;
+
+// The pictures the animation draws with (the main screen's).
+struct TitlePictures {
+  std::vector<QImage> mascots;  // imlAnime: pairs of frames
+  std::vector<QImage> items;    // imlFruit: kind x 2 + phase
+  QImage background;            // the opening background
+  QImage title;                 // imTitle's picture
+  QImage finish, personalBest, newRecord;
+  QImage roulette;
+};
+
+struct TitleHost {
+  // 0 opening, 1-3 test run, 4 finished, 5 personal best, 6 new record,
+  // 7 check, 8 practice, 9 clock.
+  std::function<int()> mode;
+  std::function<const SettingsValues&()> settings;
+  std::function<TestRunState*()> run;
+  std::function<int()> askedCount;           // questions asked in the run
+  std::function<bool()> testHasTarget;       // the test names a target school year or players
+  std::function<bool()> testModeRunning;     // a test-mode run goes on (practice off)
+  std::function<bool()> testClockRunning;    // `tmTest` enabled
+  std::function<std::string()> playerName;   // the player button's caption
+  std::function<std::string()> playerBirth;  // "yyyy/mm/dd" or empty
+  std::function<std::string()> testTitle;
+  std::function<std::vector<std::pair<std::string, int>>()> birthdays;  // name, age
+  std::function<QDateTime()> now;
+  std::function<TitlePictures()> pictures;
+  std::function<QSize()> titleSize;  // of imAnime0 (and imAnime1)
+  std::function<QSize()> imageSize;  // of Image1
+  std::function<std::string()> fontName;
+  std::function<QColor()> windowColour;  // the main window's colour
+  std::function<std::string()> siteText;
+  std::function<QColor()> siteColour;
+  // Results: the two title pictures and the question picture.
+  std::function<void(const QImage&, const QImage&)> showTitles;
+  std::function<void(const QImage&)> showImage1;
+  // The award of the run (items, straights, points); the roulette; the
+  // contest's run record; a computer player's trip step; the big clock.
+  std::function<void(const ItemBoard&)> award;
+  std::function<void()> startRoulette;
+  std::function<bool()> rouletteWindowShown;
+  std::function<bool()> finishKeyDown;
+  std::function<void()> sendContestRecord;
+  std::function<void()> stepComTeamTrip;
+  std::function<void()> clockStrip;           // tmAnimeTimer step 2
+  std::function<void()> drawSelectPrompt;     // step 5, mode 0
+  std::function<void(QImage&)> drawBigClock;  // mode 9
+  // The simple generator.
+  RandomBelow random;
+};
+
+class TTitleAnimation {
+ public:
+  explicit TTitleAnimation(TitleHost host);
+
+  // One event of `tmAnime` (600 ms).
+  void tmAnimeTimer();
+  void UpdateTitleAnimation();
+  void RestoreTitleImages();
+  void ClearQuestionItems(bool blank, TestRunState& run);
+  // The banner: started by the run's end, stepped by `tmSinkiroku` (60 ms).
+  void ShowNewRecordBanner(const std::string& rankText);
+  // One `tmSinkiroku` event; false once the timer is to stop.
+  bool tmSinkirokuTimer();
+  void AnimateNewRecordBanner();
+
+  // The roulette's share set by the run's end (and cleared by the start
+  // screen): the spins left; the tally marker is cleared with it.
+  void SetRouletteChance(int spins, int extraChances);
+  // The roulette stand-in: the chance ends at once.
+  void EndRouletteChance();
+
+  void DrawQuestionItems();
+  void DrawItemTally();
+
+  ItemBoard Board;
+  ItemTables Tables;
+  int Tick = 0;         // 0-399
+  int SpinCounter = 0;  // -1 once the award of the run is made
+  int ExtraChances = 0;
+  bool TallyBuilt = false;
+  bool RoulettePending = false;
+  bool ContestRecordPending = false;
+  int BannerStage = 0;  // 0-3
+  int BannerStep = 0;   // 0-20
+  int BirthdayIndex = 0;
+  bool FirstBannerMessage = true;
+  QImage Title0, Title1, Work, BannerBase, TallyStrip;
+  QImage BannerHeadline, BannerTestName, BannerRank;
+  struct Scattered {
+    int x, y;
+    std::string text;
+  };
+  std::vector<Scattered> BannerMessages;
+  std::string BannerMessage;
+
+  // What the last frame drew, for tests: the message lines (empty when
+  // none were drawn), the mascots, whether the birthday message showed.
+  std::vector<std::string> LastLines;
+  int MascotsDrawn = 0;
+  bool BirthdayShown = false;
+  bool LinesShown = false;
+
+  // The six lines of a mode with the placeholders filled.
+  std::vector<std::string> ModeLines(int mode) const;
+  std::string FillPlaceholders(std::string text, int mode, const std::string& name,
+                               const std::string& birth) const;
+
+ private:
+  bool RestTimeSwitchOn() const;
+  void ItemSteps(int mode);
+  void PaintSlots(int phase);
+  void DrawMascotsInTitles(int phase);
+  void DrawLinesInTitles(const std::vector<std::string>& lines, int phase);
+  void DrawMascotsOnWork(int y, int phase);
+  void DrawLinesOnWork(const std::vector<std::string>& lines, int y, const QColor& colour, bool columns);
+  QImage Picture(const QImage& p, QSize fallback, const char* label, QColor colour) const;
+  QFont Font(int size) const;
+  TitleHost host_;
+};
+
+}  // namespace pm
