@@ -1,5 +1,9 @@
 #include "app/RewardsLink.h"
 
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <typeinfo>
 
@@ -18,7 +22,7 @@ class MainRewardServices : public RewardServices {
  public:
   MainRewardServices(std::shared_ptr<TMainRewards> rewards, std::shared_ptr<RewardServices> before)
       : rewards_(std::move(rewards)), before_(std::move(before)) {}
-  void UpdateTitleAnimation() override { before_->UpdateTitleAnimation(); }
+  void UpdateTitleAnimation() override { rewards_->UpdateTitleAnimation(); }
   void CloseLeagueSeason() override { before_->CloseLeagueSeason(); }
   std::uint8_t ShowLeagueStandings(int view, int value) override {
     return before_->ShowLeagueStandings(view, value);
@@ -59,6 +63,59 @@ void LinkRestTimeRewards(TForm1& form) {
   NewsPageHost host;
   host.mascots = [screen] { return screen->imlAnime; };
   rewards->AttachNewsPage(screen->tsNews, screen->reNews, host);
+  // The title animation on the screen's pictures, with the run's facts.
+  TitleHost title;
+  title.mode = [&form] {
+    if (form.State().CheckMode) return 7;
+    if (form.State().PracticeMode) return 8;
+    return form.Course().MascotReaction;
+  };
+  title.settings = [&form]() -> const SettingsValues& { return form.State().Settings; };
+  title.run = [&form] { return &form.Run(); };
+  title.askedCount = [&form] { return form.Run().TestPosition + 1; };
+  title.testHasTarget = [&form] { return !form.Test().testTarget.empty() && form.Test().testTarget != "0"; };
+  title.testModeRunning = [&form] {
+    return !form.State().CheckMode && !form.State().PracticeMode && form.Course().AnswerBoxState.Mode == 1;
+  };
+  title.testClockRunning = [&form] { return form.Mode().testClockRunning; };
+  title.playerName = [screen] { return screen->btPlayer->text().toStdString(); };
+  title.playerBirth = [&form] { return form.State().CurrentUser.Birth; };
+  title.testTitle = [screen] { return screen->edTitle->text().toStdString(); };
+  title.now = [] { return QDateTime::currentDateTime(); };
+  title.pictures = [screen] {
+    TitlePictures p;
+    p.mascots = screen->imlAnime;
+    p.items = screen->imlFruit;
+    p.background = screen->imHaikei;
+    p.title = screen->imTitlePicture;
+    p.finish = screen->imFinishPicture;
+    p.personalBest = screen->imJikobestPicture;
+    p.newRecord = screen->imSinkirokuPicture;
+    p.roulette = screen->rouletteBitmap;
+    return p;
+  };
+  title.titleSize = [screen] { return screen->imAnime0->size(); };
+  title.imageSize = [screen] { return screen->Image1->size(); };
+  title.windowColour = [screen] { return screen->palette().color(QPalette::Window); };
+  title.siteText = [&form] { return form.State().BannerText; };
+  title.siteColour = [&form] { return form.State().BannerColour; };
+  title.showTitles = [screen](const QImage& a, const QImage& b) {
+    screen->imAnime0->setPixmap(QPixmap::fromImage(a));
+    screen->imAnime1->setPixmap(QPixmap::fromImage(b));
+  };
+  title.showImage1 = [screen](const QImage& work) {
+    screen->Image1Picture() = work;
+    screen->RepaintImage1();
+  };
+  title.finishKeyDown = [&form] { return form.Course().FinishKeyPending; };
+  title.sendContestRecord = [&form] {
+    form.Services().exchange->ZenkokuSendRecord(
+        2, form.Course().ClockText + form.Course().LastRunEnd.recordCounts);
+  };
+  title.drawSelectPrompt = [&form] { form.Course().DrawSelectPrompt(); };
+  rewards->registerConnectedPC = [&form](int kind) { return form.RegisterConnectedPC(kind); };
+  rewards->AttachTitleAnimation(std::move(title), true);
+
   // The news page fills whenever it comes to the front.
   QObject::connect(screen->pcFruit, &QTabWidget::currentChanged, screen, [screen, rewards](int index) {
     if (screen->pcFruit->widget(index) == screen->tsNews && rewards->NewsPage())
