@@ -1,7 +1,7 @@
 // Pictures and sounds from the command line:
 //   qmedia TESTFILE N [--data DIR] [--mode check|practice|test] [--lock] [--out PNG]
 //     the question's picture and sound as the main screen takes them
-//   override picture FILE RESOURCE [--data DIR] [--out PNG]
+//   override picture FILE RESOURCE [OUT.png] [--data DIR] [--out PNG]
 //   override sound FILE RESOURCE [--data DIR]
 //     which picture or sound a file of "画像と音声" or the built-in one gives
 //   bgm next FOLDER [--ext mp3,wav] [--count N] [--random] [--seed S]
@@ -86,7 +86,11 @@ int RunOverride(pmdev::Args& args) {
     else if (builtin)
       source = "builtin " + resource;
     std::cout << "source=" << source << " size=" << image.width() << "x" << image.height() << "\n";
-    if (args.has("out")) image.save(QString::fromStdString(args.get("out")));
+    // The picture goes to --out PNG, or to a fourth word.
+    const std::string out = args.has("out")                ? args.get("out")
+                            : args.positional().size() > 3 ? args.at(3)
+                                                           : "";
+    if (!out.empty()) image.save(QString::fromStdString(out));
     return 0;
   }
   if (kind == "sound") {
