@@ -10,6 +10,7 @@
 #include "GameCommand.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
+#include "ballgames/baseball/window/TFormBaseBall.h"
 #include "ballgames/soccer/window/TFormSoccer.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "games/GameResults.h"
@@ -62,6 +63,7 @@ int RunHub(pmdev::Args& args) {
   RegisterPenaltyKick();
   RegisterFootRace();
   pm::soccer::RegisterSoccer();
+  pm::baseball::RegisterBaseBall();
   TFormGame hub(host);
   GameHubRequest request;
   request.MatchLabel = args.get("label", "リーグ戦");
