@@ -17,6 +17,7 @@
 
 #include "Command.h"
 #include "ballgames/baseball/BaseballGame.h"
+#include "ballgames/baseball/window/BaseballPanel.h"
 #include "games/GameDraws.h"
 #include "games/GameHubState.h"
 #include "games/GameResults.h"
@@ -342,6 +343,23 @@ int RuleSize(pmdev::Args& args) {
   return 0;
 }
 
+// rule average: HITS ATBATS per line → the batting order's entry and the
+// team average of the statistics panel for those numbers.
+int RuleAverage(pmdev::Args& args) {
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    std::istringstream in(line);
+    long long hits = -1, atBats = -1;
+    if (!(in >> hits >> atBats) || hits < 0 || atBats < 0 || hits > atBats)
+      throw pmdev::UsageError("average needs HITS ATBATS: " + line);
+    const long long bats = atBats > 0 ? atBats : 1;
+    const int average = static_cast<int>(std::lround(hits * 1000.0 / static_cast<double>(bats)));
+    std::printf("entry=\"%s\" team=\"%s\"\n",
+                BatterAverageText(static_cast<int>(hits), static_cast<int>(atBats)).c_str(),
+                TeamAverageText(average).c_str());
+  }
+  return 0;
+}
+
 // --- A whole game ---
 
 class DriverHost final : public BaseballHost {
@@ -417,6 +435,17 @@ int RunGame(pmdev::Args& args) {
   for (int t = 0; t < 2; ++t) std::printf("rhe%d=%d,%d,%d\n", t, g.runs[t], g.hits[t], g.errors[t]);
   std::printf("winner=%d\ndigits=%s\ncode=0x%04X\nticks=%lld\n", g.winner, hub.ResultDigits.c_str(),
               hub.ResultCode, ticks);
+  if (args.has("panel")) {
+    // The statistics panel and the batting order as the window draws them
+    // (the game clock from the ticks).
+    for (const PanelLine& line : StatisticsPanelLines(g, FormatGameClock(ticks * 100, 1)))
+      std::printf("panel=%d,%d %s\n", line.x, line.y, line.text.c_str());
+    for (int t = 0; t < 2; ++t)
+      for (int j = 0; j < 9; ++j)
+        std::printf("order%d=%d \"%s\" \"%s\" power=%d\n", t, j + 1,
+                    BatterAverageText(g.batterHits[t][j], g.batterAtBats[t][j]).c_str(),
+                    BatterHitsText(g.batterHits[t][j], g.batterAtBats[t][j]).c_str(), g.powers[t][j]);
+  }
   return 0;
 }
 
@@ -433,6 +462,7 @@ int RunBaseball(pmdev::Args& args) {
   if (rule == "plan") return RulePlan(args);
   if (rule == "fence") return RuleFence(args);
   if (rule == "size") return RuleSize(args);
+  if (rule == "average") return RuleAverage(args);
   throw pmdev::UsageError(std::string("unknown rule \"") + rule + "\"; " + kRuleUsage);
 }
 
@@ -440,7 +470,7 @@ int RunBaseball(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND(
     "baseball",
-    "baseball rule cells|outcome|course|tagup|pitching|plan|fence|size [--seed S | --draw-const K "
-    "--plain-const P] | baseball game --seed S [--start ITEM] [--trace] [--contest]",
+    "baseball rule cells|outcome|course|tagup|pitching|plan|fence|size|average [--seed S | --draw-const K "
+    "--plain-const P] | baseball game --seed S [--start ITEM] [--trace] [--contest] [--panel]",
     "the baseball game's rules case by case (stdin: key=value situations), or a whole automatic game",
-    pmdev::AppKind::None, {"trace", "contest"}, RunBaseball);
+    pmdev::AppKind::None, {"trace", "contest", "panel"}, RunBaseball);

@@ -1,0 +1,52 @@
+// The baseball window for `shot`, as the hub's PlayBaseBall makes it:
+//   shot TFormBaseBall OUT.png [--seed S] [--ticks N] [--start ITEM] [--data 0|1]
+// The game plays automatically; N ticks are run at once before the grab
+// (0: the opening card).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QStringList>
+#include <QTimer>
+
+#include "Command.h"
+#include "ballgames/baseball/window/TFormBaseBall.h"
+#include "games/GameDraws.h"
+#include "games/hub/GameHubHost.h"
+#include "games/hub/TFormGame.h"
+
+namespace {
+using namespace pm::games;
+
+long long BaseballShotOption(const char* name, long long fallback) {
+  QFile file("/proc/self/cmdline");
+  if (!file.open(QIODevice::ReadOnly)) return fallback;
+  QStringList words;
+  for (const QByteArray& word : file.readAll().split('\0')) words << QString::fromLocal8Bit(word);
+  const qsizetype at = words.indexOf(QString("--") + name);
+  if (at < 0 || at + 1 >= words.size()) return fallback;
+  bool ok = false;
+  const long long v = words[at + 1].toLongLong(&ok, 0);
+  if (!ok) throw pmdev::UsageError(std::string("--") + name + " needs a number");
+  return v;
+}
+}  // namespace
+
+PELMORA_DEV_WINDOW("TFormBaseBall", [](const std::string&) -> QWidget* {
+  static GameHubHost host;
+  static SeededGenerators generators(static_cast<std::uint32_t>(BaseballShotOption("seed", 1)));
+  static TFormGame* hub = new TFormGame(host, generators);
+  hub->Hub.ResetForShowing();
+  hub->Hub.CurrentKind = 7;
+  hub->Hub.MatchLabel = "リーグ戦";
+  auto* baseball = new pm::baseball::TFormBaseBall(*hub);
+  baseball->setWindowTitle("リーグ戦 野球対決");
+  baseball->cbAuto->setChecked(true);
+  baseball->cbData->setChecked(BaseballShotOption("data", 1) != 0);
+  baseball->cbShowComSelect->setChecked(true);
+  baseball->cobInning->setCurrentIndex(static_cast<int>(BaseballShotOption("start", 2)));
+  baseball->show();
+  baseball->Timer1->stop();
+  baseball->RunTicks(static_cast<int>(BaseballShotOption("ticks", 0)));
+  baseball->DrawBaseBallScene();
+  return baseball;
+});
