@@ -1,6 +1,8 @@
 // The news page driven with clicks on the offscreen platform, over a
 // temporary rest-time folder.
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,6 +14,8 @@
 #include "players/ClassNames.h"
 #include "rewards/MainRewards.h"
 #include "rewards/panel/NewsPage.h"
+#include "settings/SettingsValues.h"
+#include "testrun/RunState.h"
 
 using namespace pm;
 
@@ -149,7 +153,194 @@ class NewsPageTest : public QObject {
   }
 };
 
+// The title animation and the award of a finished run, with an injected
+// generator and frames stepped by hand.
+class TitleAnimationTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  std::shared_ptr<TMainRewards> rewards_;
+  RewardsFacts facts_;
+  SettingsValues settings_;
+  TestRunState run_;
+  int mode_ = 0;
+  int asked_ = 0;
+  int roulettes_ = 0;
+  int images_ = 0;
+  std::vector<std::pair<std::string, int>> birthdays_;
+
+  TTitleAnimation& Anim() { return *rewards_->Animation(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Anim().tmAnimeTimer();
+  }
+  // A finished test-mode run: `right` first-try answers of `asked`.
+  void Finish(int right, int wrong, int asked, int mode) {
+    run_.ItemHitCount = right;
+    run_.FirstTryCount = right;
+    run_.MistakeCount = wrong;
+    asked_ = asked;
+    rewards_->SetRouletteChance(0, 0);
+    mode_ = mode;
+  }
+
+ private slots:
+  void init() {
+    DataStore().MarkerCheckOff = true;
+    QDir(dir_.path()).removeRecursively();
+    QDir().mkpath(dir_.path());
+    facts_ = {};
+    facts_.restTimeFolder = dir_.path().toStdString() + "/";
+    facts_.current.Name = "はなこ";
+    facts_.current.PlayerCode = "ABCDEFGHIJ0123456789";
+    facts_.current.Gakunen = 3;
+    facts_.current.Kumi = 1;
+    facts_.current.Birth = "2015/04/01";
+    settings_ = SettingsValues{};
+    settings_.CharacterLines[SettingsValues::kOpening] = {
+        "ようこそ{プレイヤー名}さん", "{年齢}才", "", "", "", ""};
+    settings_.CharacterLines[SettingsValues::kTestEnd] = {
+        "{プレイヤー名}さん", "正解率{正解率}", "", "", "", ""};
+    settings_.BirthdayBackground = "{プレイヤー名}さん{年齢}才のお誕生日おめでとう！";
+    settings_.RecordBackgrounds = {"すごい！", "やったね！"};
+    run_ = TestRunState{};
+    mode_ = 0;
+    roulettes_ = 0;
+    images_ = 0;
+    birthdays_.clear();
+    auto seed = std::make_shared<std::uint32_t>(12345);
+    // A small generator of our own, so the draws repeat from run to run.
+    RandomBelow random = [seed](int n) {
+      *seed = *seed * 1103515245u + 12345u;
+      return n > 0 ? static_cast<int>((*seed >> 8) % static_cast<std::uint32_t>(n)) : 0;
+    };
+    rewards_ = std::make_shared<TMainRewards>(random, [this] { return facts_; });
+    TitleHost host;
+    host.mode = [this] { return mode_; };
+    host.settings = [this]() -> const SettingsValues& { return settings_; };
+    host.run = [this] { return &run_; };
+    host.askedCount = [this] { return asked_; };
+    host.testHasTarget = [] { return false; };
+    host.testModeRunning = [this] { return mode_ >= 1 && mode_ <= 3; };
+    host.playerName = [] { return std::string("はなこ"); };
+    host.playerBirth = [this] { return facts_.current.Birth; };
+    host.testTitle = [] { return std::string("九九の表"); };
+    host.birthdays = [this] { return birthdays_; };
+    host.now = [] { return QDateTime(QDate(2026, 6, 5), QTime(9, 5)); };
+    host.showImage1 = [this](const QImage&) { ++images_; };
+    host.pictures = [] {
+      TitlePictures p;
+      p.mascots.assign(12, QImage(70, 70, QImage::Format_ARGB32_Premultiplied));
+      p.items.assign(22, QImage(30, 30, QImage::Format_ARGB32_Premultiplied));
+      return p;
+    };
+    host.startRoulette = [this] {
+      ++roulettes_;
+      Anim().EndRouletteChance();
+    };
+    rewards_->AttachTitleAnimation(host, false);
+    rewards_->ResetForPlayer();
+  }
+
+  void finishedRunAwardsOnce() {
+    Finish(4, 0, 4, 4);
+    Frames(30);
+    QCOMPARE(rewards_->Awards, 1);
+    QCOMPARE(Anim().SpinCounter, -1);
+    QVERIFY(Anim().TallyBuilt);
+    QCOMPARE(Anim().Board.SlotsInUse, 8);
+    QVERIFY(QFile::exists(dir_.filePath(QString::fromUtf8(kItemFileName))));
+    QVERIFY(QFile::exists(dir_.filePath(QString::fromUtf8(kItemTotalFileName))));
+    std::int64_t items = 0;
+    for (int k = 0; k < 10; ++k) items += rewards_->State().fruits[static_cast<std::size_t>(k)].Count;
+    QCOMPARE(items, std::int64_t{8});
+  }
+
+  void switchesOffDrawAndAwardNothing() {
+    settings_.RouletteChance = settings_.TreasureHunt = settings_.BonusGames = false;
+    Finish(4, 0, 4, 4);
+    Frames(30);
+    QCOMPARE(rewards_->Awards, 0);
+    QCOMPARE(Anim().Board.SlotsInUse, 0);
+    QVERIFY(!QFile::exists(dir_.filePath(QString::fromUtf8(kItemFileName))));
+  }
+
+  void placeholdersByMode() {
+    Finish(3, 1, 4, 4);
+    Frames(1);
+    QCOMPARE(Anim().LastLines[0], std::string("はなこさん"));
+    QCOMPARE(Anim().LastLines[1], std::string("正解率75%"));
+    mode_ = 0;
+    Frames(1);
+    QCOMPARE(Anim().LastLines[0], std::string("ようこそはなこさん"));
+    QCOMPARE(Anim().LastLines[1], std::string("才"));
+    // Outside mode 0 the age is today's age.
+    QCOMPARE(Anim().FillPlaceholders("{年齢}/{日付}/{曜日}/{時刻}", 1, "x", "11"),
+             std::string("11/6月5日/金曜日/午前9:05"));
+  }
+
+  void characterSwitches() {
+    settings_.CharacterLines[SettingsValues::kCheckMode] = {"かくにん", "", "", "", "", ""};
+    mode_ = 7;
+    Frames(1);
+    QCOMPARE(Anim().MascotsDrawn, 6);
+    QVERIFY(Anim().LinesShown);
+    settings_.ShowCharacterLines = false;
+    settings_.ShowCharacter = false;
+    for (int m : {0, 4, 7, 1}) {
+      mode_ = m;
+      Frames(1);
+      QVERIFY(Anim().LastLines.empty());
+      QVERIFY(!Anim().LinesShown);
+      QCOMPARE(Anim().MascotsDrawn, 0);
+    }
+  }
+
+  void bannerStagesBeforeTheRoulette() {
+    Finish(4, 0, 4, 6);
+    rewards_->SetRouletteChance(1, 0);
+    rewards_->ShowNewRecordBanner("1");
+    std::array<int, 3> steps{};
+    while (Anim().BannerStage < 3) {
+      const int stage = Anim().BannerStage;
+      const int before = Anim().BannerStep;
+      rewards_->tmSinkirokuTimer();
+      if (Anim().BannerStep == before + 1) ++steps[static_cast<std::size_t>(stage)];
+      Frames(1);
+      if (Anim().BannerStage < 3) QCOMPARE(roulettes_, 0);
+    }
+    QCOMPARE(steps, (std::array<int, 3>{21, 21, 21}));
+    QVERIFY(!rewards_->BannerRunning());
+    Frames(2);
+    QCOMPARE(roulettes_, 1);
+    QCOMPARE(rewards_->Awards, 1);
+  }
+
+  void openingLinesBlinkOnlyForABirthday() {
+    mode_ = 0;
+    for (int i = 0; i < 60; ++i) {
+      Frames(1);
+      QVERIFY(Anim().LinesShown);
+      QVERIFY(!Anim().BirthdayShown);
+    }
+    birthdays_ = {{"たろう", 9}};
+    int birthday = 0;
+    for (int i = 0; i < 60; ++i) {
+      Frames(1);
+      birthday += Anim().BirthdayShown;
+    }
+    QVERIFY(birthday > 0 && birthday < 60);
+  }
+};
+
 }  // namespace
 
-QTEST_MAIN(NewsPageTest)
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  int failed = 0;
+  NewsPageTest news;
+  failed += QTest::qExec(&news, argc, argv);
+  TitleAnimationTest title;
+  failed += QTest::qExec(&title, argc, argv);
+  return failed;
+}
 #include "RewardsWindows.moc"
