@@ -117,7 +117,11 @@ std::vector<std::string> MapFileLines(const std::string& path, bool* builtin) {
 void LoadMapData(TMapData& map, const std::string& path, const MapPictureFinder& find) {
   bool builtin = true;
   const std::vector<std::string> lines = MapFileLines(path, &builtin);
+  LoadMapLines(map, lines, find);
   map.builtin = builtin;
+}
+
+void LoadMapLines(TMapData& map, const std::vector<std::string>& lines, const MapPictureFinder& find) {
   const std::vector<std::string> header = SplitCommaText(lines[0]);
   auto headerField = [&](int k) { return k < static_cast<int>(header.size()) ? header[k] : std::string(); };
   for (int i = 0; i < 3; ++i) {
@@ -141,7 +145,11 @@ void LoadMapData(TMapData& map, const std::string& path, const MapPictureFinder&
 
 void ReadMapPlace(TMapData& map, const std::string& path, int n) {
   if (n < 0 || n >= kMapPlaces) return;
-  const std::vector<std::string> lines = MapFileLines(path);
+  ReadMapPlaceLines(map, MapFileLines(path), n);
+}
+
+void ReadMapPlaceLines(TMapData& map, const std::vector<std::string>& lines, int n) {
+  if (n < 0 || n >= kMapPlaces || static_cast<int>(lines.size()) <= n + 1) return;
   const std::vector<std::string> f = SplitCommaText(lines[1 + n]);
   auto field = [&](int k) { return k < static_cast<int>(f.size()) ? f[k] : std::string(); };
   map.placeIndex = n;

@@ -65,6 +65,10 @@ std::string MapProblem(const std::vector<std::string>& lines);
 void LoadMapData(TMapData& map, const std::string& path, const MapPictureFinder& find = {});
 // Reads the texts of place n (0-61) into the map data.
 void ReadMapPlace(TMapData& map, const std::string& path, int n);
+// The same on the record lines of a map that is well formed (MapProblem
+// empty).
+void LoadMapLines(TMapData& map, const std::vector<std::string>& lines, const MapPictureFinder& find = {});
+void ReadMapPlaceLines(TMapData& map, const std::vector<std::string>& lines, int n);
 
 // A colour as the toolkit's colour conversion reads it: a name ("clRed"),
 // a decimal number or a hexadecimal one ("$FF0000", "0xFF0000"); 0xBBGGRR.

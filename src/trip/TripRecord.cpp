@@ -72,7 +72,9 @@ void ReadTreasureRecord(const std::vector<std::string>* fields, bool repair, Tri
   r.Successes = IntField(f, 2);
   r.Chances = IntField(f, 3);
   r.TotalTries = IntField(f, 30);
-  r.MinTries = 99 - IntField(f, 6);
+  // 99 − field 6, when that fits; an unreadable field counts as 0.
+  const std::int64_t minTries = 99 - static_cast<std::int64_t>(IntField(f, 6));
+  r.MinTries = minTries >= INT32_MIN && minTries <= INT32_MAX ? static_cast<std::int32_t>(minTries) : 99;
   r.MinTriesCount = IntField(f, 7);
   r.RareTreasures = IntField(f, 8);
   r.SuddenTreasures = IntField(f, 9);
