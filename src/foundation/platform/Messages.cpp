@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <cstdio>
 
@@ -43,6 +44,8 @@ QMessageBox::StandardButtons ButtonsFor(MsgButtons buttons) {
       return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::OkIgnore:
+      return QMessageBox::Ok | QMessageBox::Ignore;
   }
   return QMessageBox::Ok;
 }
@@ -55,6 +58,8 @@ MsgResult ResultFor(int button) {
       return MsgResult::No;
     case QMessageBox::Cancel:
       return MsgResult::Cancel;
+    case QMessageBox::Ignore:
+      return MsgResult::Ignore;
     default:
       return MsgResult::Ok;
   }
@@ -105,6 +110,7 @@ MsgResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons buttons,
                   ButtonsFor(buttons), QApplication::activeWindow());
   if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
     box.setDefaultButton(QMessageBox::Yes);
+  if (buttons == MsgButtons::OkIgnore) box.button(QMessageBox::Ignore)->setText(QStringLiteral("無視"));
   return ResultFor(box.exec());
 }
 

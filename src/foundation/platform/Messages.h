@@ -17,8 +17,9 @@
 namespace pm {
 
 enum class MsgKind { Warning, Error, Information, Confirmation };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MsgResult { Ok, Cancel, Yes, No };
+// OkIgnore: "OK" and "無視" (the editor's checks on leaving).
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, OkIgnore };
+enum class MsgResult { Ok, Cancel, Yes, No, Ignore };
 // Beep kinds of the message conventions: a user error or notice is the
 // information beep, a question the warning beep, a failure the error beep.
 enum class Beep { None, Information, Warning, Error };
