@@ -84,7 +84,7 @@ std::string RestoreExtensionDot(const std::string& name, const std::string& pict
                                 const std::string& soundExtensions) {
   const QString q = QString::fromStdString(name);
   const QString fileName = QFileInfo(q).fileName();
-  if (fileName.contains(QLatin1Char('.')) || q.size() < 4) return name;
+  if (fileName.contains(QLatin1Char('.')) || fileName.size() < 4) return name;
   const QString tail = q.right(3).toLower();
   const QStringList extensions =
       (QString::fromStdString(pictureExtensions) + QLatin1Char(',') + QString::fromStdString(soundExtensions))
