@@ -43,7 +43,7 @@ QLabel* Label(QWidget* parent, const QString& text, const QRect& at) {
 
 }  // namespace
 
-TFormFuncDelete::TFormFuncDelete(QWidget* owner) : QDialog(owner) {
+TFormFuncDelete::TFormFuncDelete(QWidget* owner) : TKeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormFuncDelete"));
   setWindowTitle(QStringLiteral("機能文字削除の設定"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -142,7 +142,7 @@ TFormFuncDelete::TFormFuncDelete(QWidget* owner) : QDialog(owner) {
   connect(btOK, &QPushButton::clicked, this, [this] { done(kModalOk); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
 
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  PreviewKeysOfChildren();
   // The design states are the factory settings.
   SetDeleteFlags(FactoryDeleteFlags());
   setFixedSize(780, 596);
@@ -424,19 +424,7 @@ bool TFormFuncDelete::End() {
   return file_.SaveAtEnd(current_ ? *current_ : fallback_);
 }
 
-void TFormFuncDelete::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  modalResult_ = 0;
-  if (DialogShown) DialogShown(this);
-}
-
-void TFormFuncDelete::done(int result) {
-  modalResult_ = result;
-  QDialog::done(result);
-}
-
-bool TFormFuncDelete::FormKey(QKeyEvent* event) {
-  if (modalResult_ != 0) return !event->text().isEmpty();
+bool TFormFuncDelete::FormKey(QKeyEvent* event, QObject*) {
   switch (event->key()) {
     case Qt::Key_Escape:
       done(kModalCancel);
@@ -451,30 +439,6 @@ bool TFormFuncDelete::FormKey(QKeyEvent* event) {
     default:
       return false;
   }
-}
-
-bool TFormFuncDelete::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Escape || key == Qt::Key_F4 || key == Qt::Key_F1) event->accept();
-    return false;
-  }
-  if (event->type() == QEvent::KeyPress && FormKey(static_cast<QKeyEvent*>(event))) return true;
-  if (event->type() == QEvent::KeyRelease) {
-    forwardedKeyUp_ = event;
-    if (MainKeyUp) MainKeyUp(static_cast<QKeyEvent*>(event));
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
-void TFormFuncDelete::keyPressEvent(QKeyEvent* event) {
-  if (FormKey(event)) return;
-  QDialog::keyPressEvent(event);
-}
-
-void TFormFuncDelete::keyReleaseEvent(QKeyEvent* event) {
-  if (event != forwardedKeyUp_ && MainKeyUp) MainKeyUp(event);
-  forwardedKeyUp_ = nullptr;
 }
 
 }  // namespace pm

@@ -5,11 +5,11 @@
 // settings kept in a list. Made once after the editor; Start() reads the
 // settings file into the list and the editor's current flags, Edit() is the
 // menu command, End() writes the file at program end.
-#include <QDialog>
 #include <QHash>
 #include <functional>
 #include <string>
 
+#include "foundation/controls/KeyPreviewDialog.h"
 #include "markup/FuncDeleteFlags.h"
 
 class QCheckBox;
@@ -23,12 +23,9 @@ class QTabWidget;
 
 namespace pm {
 
-class TFormFuncDelete : public QDialog {
+class TFormFuncDelete : public TKeyPreviewDialog {
   Q_OBJECT
  public:
-  static constexpr int kModalOk = 1;
-  static constexpr int kModalCancel = 2;
-
   explicit TFormFuncDelete(QWidget* owner = nullptr);
 
   // Program start: the file (the settings prefix + "機能文字削除設定.txt")
@@ -66,9 +63,7 @@ class TFormFuncDelete : public QDialog {
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 
-  // The main window's hooks.
-  std::function<bool(QWidget*)> DialogShown;
-  std::function<void(QKeyEvent*)> MainKeyUp;
+  // <F1>: the dialog's help page.
   std::function<void()> ShowHelp;
 
   void btSelectAll2Click();
@@ -82,11 +77,7 @@ class TFormFuncDelete : public QDialog {
   void lboxAddClick();
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void done(int result) override;
+  bool FormKey(QKeyEvent* event, QObject* target) override;
 
  private:
   void BuildPage(QWidget* page, int pageNumber);
@@ -96,7 +87,6 @@ class TFormFuncDelete : public QDialog {
   bool On(const char* name) const;
   bool AskForPage(const char* rest);
   std::vector<std::string> ListLines() const;
-  bool FormKey(QKeyEvent* event);
 
   QHash<QString, QCheckBox*> boxes_;
   QHash<QCheckBox*, int> flagOf_;
@@ -104,8 +94,6 @@ class TFormFuncDelete : public QDialog {
   FuncDeleteSettingsFile file_;
   TFuncDeleteFlags* current_ = nullptr;
   TFuncDeleteFlags fallback_{};
-  int modalResult_ = 0;
-  const QEvent* forwardedKeyUp_ = nullptr;
 };
 
 }  // namespace pm

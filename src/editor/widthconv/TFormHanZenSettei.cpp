@@ -32,7 +32,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, cons
 
 }  // namespace
 
-TFormHanZenSettei::TFormHanZenSettei(QWidget* owner) : QDialog(owner) {
+TFormHanZenSettei::TFormHanZenSettei(QWidget* owner) : TKeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormHanZenSettei"));
   setWindowTitle(QStringLiteral("全角・半角変換の設定"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -103,14 +103,11 @@ TFormHanZenSettei::TFormHanZenSettei(QWidget* owner) : QDialog(owner) {
   connect(btCancel, &QPushButton::clicked, this, &TFormHanZenSettei::btCancelClick);
   connect(btNoChange, &QPushButton::clicked, this, &TFormHanZenSettei::btNoChangeClick);
 
-  // The form sees every key first.
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  PreviewKeysOfChildren();
   setFixedSize(460, 460);
 }
 
-void TFormHanZenSettei::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  modalResult_ = 0;
+void TFormHanZenSettei::FormShow() {
   run_ = Run::None;
   const std::uint8_t b = WidthConvBits;
   cbAlpha->setChecked(b & widthbits::kAlpha);
@@ -161,13 +158,7 @@ void TFormHanZenSettei::btNoChangeClick() {
   memoNoChange->setPlainText(QString::fromUtf8(kDefaultNoConvertChars));
 }
 
-void TFormHanZenSettei::done(int result) {
-  modalResult_ = result;
-  QDialog::done(result);
-}
-
-bool TFormHanZenSettei::FormKey(QKeyEvent* event, bool inMemo) {
-  if (modalResult_ != 0) return true;
+bool TFormHanZenSettei::FormKey(QKeyEvent* event, QObject* target) {
   switch (event->key()) {
     case Qt::Key_Escape:
       btCancelClick();
@@ -178,39 +169,13 @@ bool TFormHanZenSettei::FormKey(QKeyEvent* event, bool inMemo) {
       return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (!inMemo) return false;
+      // Enter in the memo confirms instead of starting a line.
+      if (target != memoNoChange && target != memoNoChange->viewport()) return false;
       btOKClick();
       return true;
     default:
       return false;
   }
-}
-
-bool TFormHanZenSettei::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F4) event->accept();
-    return false;
-  }
-  if (event->type() == QEvent::KeyPress) {
-    const bool inMemo = watched == memoNoChange || watched == memoNoChange->viewport();
-    if (FormKey(static_cast<QKeyEvent*>(event), inMemo)) return true;
-  } else if (event->type() == QEvent::KeyRelease) {
-    forwardedKeyUp_ = event;
-    if (MainKeyUp) MainKeyUp(static_cast<QKeyEvent*>(event));
-    return false;
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
-void TFormHanZenSettei::keyPressEvent(QKeyEvent* event) {
-  if (FormKey(event, false)) return;
-  QDialog::keyPressEvent(event);
-}
-
-void TFormHanZenSettei::keyReleaseEvent(QKeyEvent* event) {
-  if (event != forwardedKeyUp_ && MainKeyUp) MainKeyUp(event);
-  forwardedKeyUp_ = nullptr;
 }
 
 }  // namespace pm

@@ -7,11 +7,11 @@
 // <Esc> cancels, <F4> and <Enter> in the memo are OK; once a result is set
 // further keys are swallowed; key releases go on to the main window's
 // key-up handler.
-#include <QDialog>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "foundation/controls/KeyPreviewDialog.h"
 #include "markup/WidthConversion.h"
 
 class QCheckBox;
@@ -22,13 +22,10 @@ class QPushButton;
 
 namespace pm {
 
-class TFormHanZenSettei : public QDialog {
+class TFormHanZenSettei : public TKeyPreviewDialog {
   Q_OBJECT
  public:
-  // The results of exec(): OK 1 (also 全角→半角), Cancel 2, Yes 6 (半角→全角).
-  static constexpr int kModalOk = 1;
-  static constexpr int kModalCancel = 2;
-  static constexpr int kModalYes = 6;
+  // The results of exec(): OK (also 全角→半角), Cancel, Yes (半角→全角).
   enum class Run { None, ToHalf, ToFull };
 
   explicit TFormHanZenSettei(QWidget* owner = nullptr);
@@ -53,31 +50,22 @@ class TFormHanZenSettei : public QDialog {
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 
-  std::function<void(QKeyEvent*)> MainKeyUp;
-
   void btOKClick();
   void btZenToHanClick();
   void btHanToZenClick();
   void btCancelClick();
   void btNoChangeClick();
 
-  int ModalResult() const { return modalResult_; }
   // The conversion the closing button asked for.
   Run Conversion() const { return run_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void done(int result) override;
+  void FormShow() override;
+  bool FormKey(QKeyEvent* event, QObject* target) override;
 
  private:
   void StoreSettings();
-  bool FormKey(QKeyEvent* event, bool inMemo);
-  int modalResult_ = 0;
   Run run_ = Run::None;
-  const QEvent* forwardedKeyUp_ = nullptr;
 };
 
 }  // namespace pm

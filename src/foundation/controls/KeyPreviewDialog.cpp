@@ -1,0 +1,62 @@
+#include "foundation/controls/KeyPreviewDialog.h"
+
+#include <QKeyEvent>
+
+namespace pm {
+
+TKeyPreviewDialog::TKeyPreviewDialog(QWidget* owner) : QDialog(owner) {}
+
+void TKeyPreviewDialog::PreviewKeysOfChildren() {
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void TKeyPreviewDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  modalResult_ = 0;
+  FormShow();
+  if (DialogShown) DialogShown(this);
+}
+
+void TKeyPreviewDialog::done(int result) {
+  modalResult_ = result;
+  QDialog::done(result);
+}
+
+bool TKeyPreviewDialog::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+      // The form's keys reach the key-press stage even where a control would
+      // take them as shortcuts.
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Escape || key == Qt::Key_F4 || key == Qt::Key_F1 || key == Qt::Key_Return ||
+          key == Qt::Key_Enter)
+        event->accept();
+      return false;
+    }
+    case QEvent::KeyPress:
+      if (modalResult_ != 0) return true;
+      if (FormKey(static_cast<QKeyEvent*>(event), watched)) return true;
+      break;
+    case QEvent::KeyRelease:
+      // Forwarded once here; the same event bubbling up to the form is
+      // skipped there.
+      forwardedKeyUp_ = event;
+      if (MainKeyUp) MainKeyUp(static_cast<QKeyEvent*>(event));
+      break;
+    default:
+      break;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TKeyPreviewDialog::keyPressEvent(QKeyEvent* event) {
+  if (modalResult_ != 0 || FormKey(event, this)) return;
+  QDialog::keyPressEvent(event);
+}
+
+void TKeyPreviewDialog::keyReleaseEvent(QKeyEvent* event) {
+  if (event != forwardedKeyUp_ && MainKeyUp) MainKeyUp(event);
+  forwardedKeyUp_ = nullptr;
+}
+
+}  // namespace pm
