@@ -135,6 +135,36 @@ class GuideServices {
   virtual void bbBeginnerClick() {}
 };
 
+// World-trip treasure hunt: what the shell, the key map and the player change
+// call. The stand-in has no trip: nothing is pending and nothing is shown.
+class TreasureHuntServices {
+ public:
+  virtual ~TreasureHuntServices() = default;
+  // True while a trip record of the current player is loaded (the close, the
+  // player button and the teacher's data editor then call SaveTreasureData).
+  virtual bool TripRecordLoaded() { return false; }
+  // Writes the current player's trip line when it changed.
+  virtual void SaveTreasureData() {}
+  // Settles the dig in progress (the close, while the map page digs).
+  virtual void FindTreasure() {}
+  // The trip's part of a player change (ages, loaded flags, the walk).
+  virtual void ResetPlayerState() {}
+  // The world-trip map's state byte (0 walking, 1 at a place, 2 ready to
+  // walk, 3 digging) and the current place.
+  virtual int MapState() { return 0; }
+  virtual int CurrentPlace() { return 0; }
+  // The story of a place; false when nothing was shown.
+  virtual bool ShowTripStory(int /*place*/) { return false; }
+  // A click on the map (with the main window as sender: x = y = 0).
+  virtual void MapClick(int /*x*/, int /*y*/) {}
+  // The radar window: shown, focused, closed.
+  virtual bool RadarVisible() { return false; }
+  virtual void FocusRadar() {}
+  virtual void CloseRadar() {}
+  // The treasure ranking's sort button.
+  virtual void btWinnerTreClick() {}
+};
+
 // The rest-time rewards as a run sees them: the stand-in with the simple
 // generator's draws.
 std::shared_ptr<RestTimeRewards> MakeRunRewardsStandIn();
@@ -146,6 +176,7 @@ struct Neighbours {
   std::shared_ptr<RewardServices> rewards = std::make_shared<RewardServices>();
   std::shared_ptr<ExchangeServices> exchange = std::make_shared<ExchangeServices>();
   std::shared_ptr<GuideServices> guide = std::make_shared<GuideServices>();
+  std::shared_ptr<TreasureHuntServices> treasure = std::make_shared<TreasureHuntServices>();
   std::shared_ptr<RestTimeRewards> runRewards = MakeRunRewardsStandIn();
 };
 
