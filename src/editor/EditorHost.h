@@ -8,6 +8,7 @@
 #include <QRect>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "settings/DataPaths.h"
 #include "settings/SettingsValues.h"
@@ -38,9 +39,26 @@ struct EditorHost {
   std::function<int()> editorOptionBits = [] { return 61; };
   std::function<void(int)> setEditorOptionBits = [](int) {};
 
-  // OpenTest with the editor's text (property line, CR LF, body); false
-  // when the load refused it.
-  std::function<bool(const std::string& text)> openTest = [](const std::string&) { return true; };
+  // OpenTest with the editor's text (property line, CR LF, body) and the
+  // 0-based questions the editor's checks found faulty; false when the load
+  // refused it.
+  std::function<bool(const std::string& text, const std::vector<int>& errorQuestions)> openTest =
+      [](const std::string&, const std::vector<int>&) { return true; };
+  // The main mode's test path (`TestPath`).
+  std::function<void(const std::string&)> setTestPath = [](const std::string&) {};
+  // The main mode's position from the caret's question
+  // (`HandOverCaretQuestion`); gives the gauge's current question.
+  std::function<int(int question)> handOverCaretQuestion = [](int question) { return question; };
+  // Check mode on and practice off (a text without question lines), or
+  // both off.
+  std::function<void(bool checkMode, bool practiceMode)> setModes = [](bool, bool) {};
+  // The answer box's entry set-up, emptied and in its colour.
+  std::function<void()> prepareAnswerBox = [] {};
+  // The test selection remembers this test (empty: forgets).
+  std::function<void(const std::string&)> rememberSelectedTest = [](const std::string&) {};
+  // The progress message over the editor; nullptr text closes it.
+  std::function<void(const std::string& text)> showProgress = [](const std::string&) {};
+  std::function<void()> closeProgress = [] {};
   // CloseTest without a message, the mode reset.
   std::function<void()> closeTest = [] {};
   // When the main mode's or the editor's test has gone from the disk, both

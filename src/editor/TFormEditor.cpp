@@ -723,11 +723,9 @@ bool TFormEditor::event(QEvent* e) {
 }
 
 void TFormEditor::closeEvent(QCloseEvent* e) {
-  if (leaveHandler) {
-    if (!leaveHandler()) {
-      e->ignore();
-      return;
-    }
+  if (!(leaveHandler ? leaveHandler() : LeaveEditor())) {
+    e->ignore();
+    return;
   }
   QDialog::closeEvent(e);
 }

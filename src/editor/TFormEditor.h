@@ -135,9 +135,18 @@ class TFormEditor : public QDialog {
   // Whether DispatchKey would take the key (the shortcut override).
   bool WouldHandle(QObject* target, QKeyEvent* e);
 
-  // Leaving edit mode: the close's checks and hand-over; false keeps the
-  // editor open. Unset, the editor simply closes.
+  // Leaving edit mode (the close): the checks, the hand-over and the
+  // storing of the options; false keeps the editor open.
+  bool LeaveEditor();
+  // Replaces LeaveEditor when set (drivers that close without checks).
   std::function<bool()> leaveHandler;
+  // The argument check of the dynamic functions: true when the author goes
+  // back to a fault; faultQuestion receives a faulty question otherwise.
+  // Unset until that check exists: it finds nothing.
+  std::function<bool(const std::string& text, int& faultQuestion)> checkFunctionArguments;
+  // The faulty questions found by the last close.
+  std::vector<int> LastErrorQuestions;
+  void StoreOptions();
   // The option bits of the furigana commands, kept as the first showing
   // found them.
   int optionHighBits_ = 0;
@@ -163,6 +172,8 @@ class TFormEditor : public QDialog {
   // Which page and form a focused widget belongs to; false outside pages.
   bool PageOf(QObject* target, TEditPage*& page, TFormRefPage*& ref) const;
   bool IsInsideCombo(QWidget* w) const;
+  void SelectFault(int position);
+  std::uint8_t CheckTestPropertiesQuiet(int version, const std::string& propertyLine) const;
   int CountQuestionLinesOf(TMyRichEdit* e) const;
   void BuildToolBar();
   void WirePage(TEditPage* page, TFormRefPage* ref);

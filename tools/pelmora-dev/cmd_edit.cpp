@@ -1,0 +1,358 @@
+// edit --data DIR [--teacher] [--player NAME] [--version N]: the main
+// window's state of DIR and the test editor made as the program makes them
+// (offscreen), driven by a script on standard input, one step a line:
+//   settext TEXT          the test page's text as a load sets it (\r\n escapes)
+//   openpage PATH         PATH as a new reference page
+//   page N                tab N becomes active (0 = the test page)
+//   float N | dock N [X Y]  reference page N floats / docks with the pointer
+//                         at X,Y of the page control (default: the tab row)
+//   type TEXT | key KEYS  typed into the focused control
+//   select START LEN      the active page's selection
+//   caret LINE COL        the caret at a line and column (1-based)
+//   click NAME | click N:NAME  a menu item or tool button of the editor, or an
+//                         item of reference page N's own window
+//   pointer NAME          the mouse pointer over a tool-bar control
+//   clip text T | clip files P... | clip image
+//   answer Yes|No|Cancel|OK|Ignore   the next box's answer
+//   print text|selection|caret|caption|tabs|status|readonly|undo|numbering|bookmarks
+// Every box prints "box=TEXT"; a modal window the script does not handle is
+// cancelled and printed as "modal=CLASS".
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <iostream>
+#include <sstream>
+
+#include "Command.h"
+#include "app/EditorLink.h"
+#include "app/TForm1.h"
+#include "editor/TFormEditor.h"
+#include "editor/TFormRefPage.h"
+#include "foundation/platform/Messages.h"
+
+namespace {
+
+QString Arg(const std::string& utf8) { return QString::fromStdString(pmdev::UnescapeControls(utf8)); }
+std::string Out(const QString& text) { return pmdev::EscapeControls(text.toStdString()); }
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string Rest(const std::string& line, const std::string& verb) {
+  return line.size() > verb.size() + 1 ? line.substr(verb.size() + 1) : std::string();
+}
+
+QWidget* FocusTarget(pm::TFormEditor& editor) {
+  QWidget* w = QApplication::focusWidget();
+  return w ? w : editor.ActiveRichEdit();
+}
+
+void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {
+  QKeyEvent over(QEvent::ShortcutOverride, key, mods, text);
+  QApplication::sendEvent(target, &over);
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(target, &release);
+}
+
+int KeyOfChar(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= 'a' && u <= 'z') return Qt::Key_A + (u - 'a');
+  if (u >= 'A' && u <= 'Z') return Qt::Key_A + (u - 'A');
+  if (u >= 0x20 && u < 0x7F) return u;
+  return Qt::Key_unknown;
+}
+
+void TypeText(pm::TFormEditor& editor, const QString& text) {
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == QLatin1Char('\n') && i > 0 && text[i - 1] == QLatin1Char('\r')) continue;
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+      SendKey(FocusTarget(editor), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    else if (c == QLatin1Char('\t'))
+      SendKey(FocusTarget(editor), Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    else
+      SendKey(FocusTarget(editor), KeyOfChar(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier,
+              QString(c));
+  }
+}
+
+void PressKeys(pm::TFormEditor& editor, const std::string& keys) {
+  const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(keys));
+  if (sequence.isEmpty()) throw pmdev::UsageError("unknown key: " + keys);
+  for (int i = 0; i < sequence.count(); ++i) {
+    const QKeyCombination combination = sequence[i];
+    int key = combination.key();
+    Qt::KeyboardModifiers mods = combination.keyboardModifiers();
+    QString text;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+      text = QStringLiteral("\r");
+    else if (key == Qt::Key_Tab)
+      text = QStringLiteral("\t");
+    else if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && key >= 0x20 && key < 0x7F)
+      text = (mods & Qt::ShiftModifier) ? QString(QChar(key)) : QString(QChar(key)).toLower();
+    SendKey(FocusTarget(editor), key, mods, text);
+  }
+}
+
+// A keypad key: "Num+0" ... in the key words.
+bool PressKeypad(pm::TFormEditor& editor, const std::string& keys) {
+  const std::string tag = "Num+";
+  const std::size_t at = keys.find(tag);
+  if (at == std::string::npos) return false;
+  Qt::KeyboardModifiers mods = Qt::KeypadModifier;
+  if (keys.find("Alt+") != std::string::npos) mods |= Qt::AltModifier;
+  if (keys.find("Shift+") != std::string::npos) mods |= Qt::ShiftModifier;
+  const std::string name = keys.substr(at + tag.size());
+  const int key = QKeySequence::fromString(QString::fromStdString(name))[0].key();
+  SendKey(FocusTarget(editor), key, mods, {});
+  return true;
+}
+
+pm::MsgResult Answer(const std::string& word) {
+  if (word == "Yes") return pm::MsgResult::Yes;
+  if (word == "No") return pm::MsgResult::No;
+  if (word == "OK" || word == "Ok") return pm::MsgResult::Ok;
+  if (word == "Cancel") return pm::MsgResult::Cancel;
+  if (word == "Ignore") return pm::MsgResult::Ignore;
+  throw pmdev::UsageError("answer Yes|No|Cancel|OK|Ignore");
+}
+
+pm::TFormRefPage* RefPageArg(pm::TFormEditor& editor, const std::vector<std::string>& w) {
+  if (w.size() < 2) throw pmdev::UsageError(w[0] + " N");
+  pm::TFormRefPage* page = editor.RefPage(pmdev::IntArgument(w[1], "page number"));
+  if (!page) throw pmdev::UsageError("no reference page " + w[1]);
+  return page;
+}
+
+// Runs the enabling of the menus that hold the item (as opening them does).
+void PrepareItem(QAction* action) {
+  for (QObject* o : action->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(o)) emit menu->aboutToShow();
+}
+
+void Click(pm::TFormEditor& editor, const std::string& spec) {
+  const std::size_t colon = spec.find(':');
+  if (colon != std::string::npos) {
+    pm::TFormRefPage* page = editor.RefPage(pmdev::IntArgument(spec.substr(0, colon), "page number"));
+    if (!page) throw pmdev::UsageError("no reference page " + spec.substr(0, colon));
+    QAction* a = page->Action(QString::fromStdString(spec.substr(colon + 1)));
+    if (!a) throw pmdev::UsageError("no item " + spec);
+    PrepareItem(a);
+    if (a->isEnabled()) a->trigger();
+    return;
+  }
+  const QString name = QString::fromStdString(spec);
+  if (QToolButton* b = editor.ToolButton(name)) {
+    if (b->isEnabled()) {
+      emit b->pressed();
+      b->click();
+    }
+    return;
+  }
+  QAction* a = editor.Action(name);
+  if (!a) throw pmdev::UsageError("no item or button " + spec);
+  PrepareItem(a);
+  if (a->isEnabled()) a->trigger();
+}
+
+std::string Caret(pm::TMyRichEdit* e) {
+  const QString text = e->Text();
+  const int caret = e->SelStart();
+  const int lineStart = e->LineStartFrom(caret);
+  const int line = static_cast<int>(text.left(lineStart).count(QStringLiteral("\r\n"))) + 1;
+  return "caret=" + std::to_string(line) + "," + std::to_string(caret - lineStart + 1);
+}
+
+void SetCaret(pm::TMyRichEdit* e, int line, int column) {
+  const QString text = e->Text();
+  int pos = 0;
+  for (int l = 1; l < line; ++l) {
+    const int next = static_cast<int>(text.indexOf(QStringLiteral("\r\n"), pos));
+    if (next < 0) break;
+    pos = next + 2;
+  }
+  e->SetSel(std::min(pos + column - 1, static_cast<int>(text.size())));
+}
+
+int RunEdit(pmdev::Args& args) {
+  const std::string folder = args.get("data");
+  if (folder.empty()) throw pmdev::UsageError("edit --data DIR");
+  pmdev::UseProgramFolderMarker(folder);
+  pm::MessageTestHook boxes;
+  pm::StartOptions options;
+  options.programFolder = folder;
+  options.server = true;
+  pm::TForm1 form(options);
+  form.State().TeacherEditMode = args.has("teacher");
+  if (args.has("player")) form.State().CurrentUser.Name = args.get("player");
+  std::unique_ptr<QWidget> window(pm::CreateEditorWindow(form));
+  auto& editor = static_cast<pm::TFormEditor&>(*window);
+  const int version = static_cast<int>(args.getInt("version", 2));
+  editor.MyRichEdit2()->TestVersion = version;
+  editor.show();
+  editor.activateWindow();
+  QApplication::processEvents();
+
+  // A modal window the script does not answer is cancelled.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == &editor) return;
+    std::cout << "modal=" << modal->metaObject()->className() << '\n';
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->close();
+  });
+  watch.start(0);
+
+  std::size_t printedBoxes = 0;
+  auto flushBoxes = [&] {
+    const auto& records = boxes.records();
+    for (; printedBoxes < records.size(); ++printedBoxes)
+      std::cout << "box=" << pmdev::EscapeControls(records[printedBoxes].text) << '\n';
+  };
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> w = Words(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    const std::string& verb = w[0];
+    pm::TMyRichEdit* edit = editor.ActiveRichEdit();
+    if (verb == "settext") {
+      editor.SetTestText(Arg(Rest(line, verb)), editor.MyRichEdit2()->TestVersion);
+    } else if (verb == "openpage") {
+      editor.OpenRefPage(pmdev::UnescapeControls(Rest(line, verb)));
+    } else if (verb == "page") {
+      if (w.size() < 2) throw pmdev::UsageError("page N");
+      editor.pcEdit()->setCurrentIndex(pmdev::IntArgument(w[1], "tab"));
+      editor.pcEditChange();
+    } else if (verb == "float") {
+      pm::TFormRefPage* page = RefPageArg(editor, w);
+      editor.FloatPage(page, editor.mapToGlobal(QPoint(200, 200)));
+    } else if (verb == "dock") {
+      pm::TFormRefPage* page = RefPageArg(editor, w);
+      QPoint at = editor.pcEdit()->tabBar()->geometry().center();
+      if (w.size() >= 4) at = QPoint(pmdev::IntArgument(w[2], "x"), pmdev::IntArgument(w[3], "y"));
+      std::cout << "docked=" << editor.DockPage(page, at) << '\n';
+    } else if (verb == "type") {
+      TypeText(editor, Arg(Rest(line, verb)));
+    } else if (verb == "key") {
+      if (w.size() < 2) throw pmdev::UsageError("key KEYS");
+      if (!PressKeypad(editor, w[1])) PressKeys(editor, w[1]);
+    } else if (verb == "select") {
+      if (w.size() < 3) throw pmdev::UsageError("select START LEN");
+      edit->SetSel(pmdev::IntArgument(w[1], "start"), pmdev::IntArgument(w[2], "length"));
+      edit->setFocus();
+    } else if (verb == "caret") {
+      if (w.size() < 3) throw pmdev::UsageError("caret LINE COL");
+      SetCaret(edit, pmdev::IntArgument(w[1], "line"), pmdev::IntArgument(w[2], "column"));
+      edit->setFocus();
+      editor.UpdateStatusBar();
+    } else if (verb == "click") {
+      if (w.size() < 2) throw pmdev::UsageError("click NAME");
+      Click(editor, w[1]);
+    } else if (verb == "pointer") {
+      if (w.size() < 2) throw pmdev::UsageError("pointer NAME");
+      QWidget* control = editor.ToolButton(QString::fromStdString(w[1]));
+      if (!control) control = editor.findChild<QWidget*>(QString::fromStdString(w[1]));
+      if (!control) throw pmdev::UsageError("no control " + w[1]);
+      QCursor::setPos(control->mapToGlobal(control->rect().center()));
+    } else if (verb == "clip") {
+      auto* data = new QMimeData;
+      const std::string kind = w.size() > 1 ? w[1] : "";
+      if (kind == "text") {
+        data->setText(Arg(Rest(line, "clip text")));
+      } else if (kind == "files") {
+        QList<QUrl> urls;
+        for (std::size_t i = 2; i < w.size(); ++i) urls << QUrl::fromLocalFile(Arg(w[i]));
+        data->setUrls(urls);
+      } else if (kind == "image") {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::yellow);
+        data->setImageData(image);
+      } else {
+        delete data;
+        throw pmdev::UsageError("clip text T | clip files P... | clip image");
+      }
+      QApplication::clipboard()->setMimeData(data);
+    } else if (verb == "answer") {
+      if (w.size() < 2) throw pmdev::UsageError("answer Yes|No|Cancel|OK|Ignore");
+      boxes.answer(Answer(w[1]));
+    } else if (verb == "print") {
+      const std::string what = w.size() > 1 ? w[1] : "";
+      editor.UpdateStatusBar();
+      if (what == "text") {
+        std::cout << "text=" << Out(edit->Text()) << '\n';
+      } else if (what == "selection") {
+        std::cout << "selection=" << edit->SelStart() << "," << edit->SelLength() << '\n';
+      } else if (what == "caret") {
+        std::cout << Caret(edit) << '\n';
+      } else if (what == "caption") {
+        std::cout << "caption=" << editor.windowTitle().toStdString() << '\n';
+      } else if (what == "tabs") {
+        QStringList tabs;
+        for (int i = 0; i < editor.pcEdit()->count(); ++i) tabs << editor.pcEdit()->tabText(i);
+        std::cout << "tabs=" << tabs.join(QLatin1Char('|')).toStdString()
+                  << " active=" << editor.pcEdit()->currentIndex() << '\n';
+      } else if (what == "status") {
+        std::cout << "status=" << editor.PageStatus(editor.ActivePage()).toStdString() << '\n';
+      } else if (what == "readonly") {
+        std::cout << "readonly=" << edit->isReadOnly() << '\n';
+      } else if (what == "undo") {
+        std::cout << "canundo=" << edit->CanUndo() << " canredo=" << edit->CanRedo() << '\n';
+      } else if (what == "numbering") {
+        edit->DrawNumbering();
+        std::string labels;
+        for (std::size_t i = 0; i < edit->NumberingLabels.size(); ++i)
+          labels += (i ? "|" : "") + edit->NumberingLabels[i].toStdString();
+        std::cout << "numbering=" << (editor.ActivePage()->GutterVisible() ? "shown" : "hidden")
+                  << " marked=" << editor.ActivePage()->MarkedGutterQuestion << " labels=" << labels << '\n';
+      } else if (what == "bookmarks") {
+        std::string out;
+        const auto& siori = edit->Siori();
+        for (std::size_t n = 0; n < 4; ++n) {
+          if (n) out += ',';
+          const int pos = n < siori.size() ? siori[n].position : -1;
+          const int ln = n < siori.size() ? siori[n].line : -1;
+          out += std::to_string(pos) + ":" + std::to_string(ln);
+        }
+        std::cout << "bookmarks=" << out << '\n';
+      } else {
+        throw pmdev::UsageError(
+            "print text|selection|caret|caption|tabs|status|readonly|undo|numbering|bookmarks");
+      }
+    } else {
+      throw pmdev::UsageError("unknown step: " + verb);
+    }
+    QApplication::processEvents();
+    flushBoxes();
+  }
+  watch.stop();
+  editor.leaveHandler = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+PELMORA_DEV_COMMAND(
+    "edit", "edit --data DIR [--teacher] [--player NAME] [--version N]",
+    "the test editor on a program folder, driven by a script on stdin (settext, openpage, page, "
+    "float, dock, type, key, select, caret, click, pointer, clip, answer, print)",
+    pmdev::AppKind::Gui, {"teacher"}, RunEdit);
