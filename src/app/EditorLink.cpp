@@ -20,7 +20,16 @@ EditorHost MakeEditorHost(TForm1& form) {
   host.teacherEditMode = [&form] { return form.State().TeacherEditMode; };
   host.mainWindowGeometry = [&form] { return form.geometry(); };
   host.minimizeApplication = [&form] { form.showMinimized(); };
-  host.openTest = [&form](const std::string& text) { return form.TestChoice().OpenTest(text, false); };
+  // TODO(pelmora): the editor's faulty questions reach the loader when
+  // OpenTest takes them (LoadTestSource::editorErrors).
+  host.openTest = [&form](const std::string& text, const std::vector<int>&) {
+    return form.TestChoice().OpenTest(text, false);
+  };
+  host.setTestPath = [&form](const std::string& path) { form.Test().testPath = path; };
+  host.setModes = [&form](bool check, bool practice) {
+    form.State().CheckMode = check;
+    form.State().PracticeMode = practice;
+  };
   host.closeTest = [&form] { form.TestChoice().CloseTest({}, true); };
   host.checkOpenTestExists = [&form] { form.CheckOpenTestExists(); };
   host.showSettingsWindow = [&form] {
