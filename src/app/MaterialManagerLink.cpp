@@ -3,11 +3,57 @@
 #include "app/EditorLink.h"
 #include "app/TForm1.h"
 #include "editor/TFormEditor.h"
-#include "materials/EditorMaterialLink.h"
+#include "editor/TFormRefPage.h"
+#include "foundation/testtext/TMyRichEdit.h"
 #include "materials/TFormFolderSeiri.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
+
+namespace {
+
+// The material manager's view of the real test editor: the test being
+// edited, its pages and whether they hold unsaved changes.
+class EditorMaterialLink : public MaterialEditorLink {
+ public:
+  explicit EditorMaterialLink(TFormEditor* editor) : editor_(editor) {}
+  std::string TestFilePath() override;
+  bool TestPageModified() override;
+  std::vector<ReferencePage> ReferencePages() override;
+  std::string PropertyText() override;
+  std::string CountsText() override;
+  std::string TestPageText() override;
+  void SetTestPageText(const std::string& text) override;
+
+ private:
+  TFormEditor* editor_;
+};
+
+std::string EditorMaterialLink::TestFilePath() { return editor_ ? editor_->EditedTestPath : std::string(); }
+
+bool EditorMaterialLink::TestPageModified() { return editor_ && editor_->MyRichEdit2()->CanUndo(); }
+
+std::vector<MaterialEditorLink::ReferencePage> EditorMaterialLink::ReferencePages() {
+  std::vector<ReferencePage> pages;
+  if (!editor_) return pages;
+  for (TFormRefPage* page : editor_->RefPageForms())
+    pages.push_back({page->RefFileName, !page->RefFileName.empty(), page->MyRichEdit1()->CanUndo()});
+  return pages;
+}
+
+std::string EditorMaterialLink::PropertyText() { return editor_ ? editor_->PropertyLine : std::string(); }
+
+std::string EditorMaterialLink::CountsText() { return editor_ ? editor_->QuestionCountsText : std::string(); }
+
+std::string EditorMaterialLink::TestPageText() {
+  return editor_ ? editor_->MyRichEdit2()->Text().toStdString() : std::string();
+}
+
+void EditorMaterialLink::SetTestPageText(const std::string& text) {
+  if (editor_) editor_->MyRichEdit2()->SetText(QString::fromStdString(text));
+}
+
+}  // namespace
 
 QWidget* CreateMaterialManagerWindow(TForm1& form) {
   MaterialManagerHost host;
