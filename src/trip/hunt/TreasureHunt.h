@@ -1,0 +1,81 @@
+#pragma once
+// The world-trip treasure hunt as the main window reaches it: the current
+// player's trip (TripState), the map data and the walk, behind the shell's
+// TreasureHuntServices. The main window hands in what the trip needs of it
+// through TripHost; the contest's trip records go through TripContest,
+// whose stand-in records the calls until the contest client takes them.
+#include <QDate>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/neighbours/Neighbours.h"
+#include "rewards/RestPoints.h"
+#include "settings/SettingsValues.h"
+#include "trip/MapData.h"
+#include "trip/TripRecord.h"
+#include "trip/TripStore.h"
+
+namespace pm {
+
+// The contest's share of the trip.
+class TripContest {
+ public:
+  virtual ~TripContest() = default;
+  // Keeps one pending treasure-hunt event (kind 0 dig, 1 arrival, 2 return),
+  // replacing the previous one.
+  virtual void QueueTreasureRecord(int treasures, int tries, int place, int kind, int rare, int sudden);
+  // Sends the pending event when the contest's treasure division is on.
+  virtual void SendTreasureRecord();
+  // What the stand-in was asked, one line a call.
+  std::vector<std::string> calls;
+};
+
+// What the trip needs of the main window.
+struct TripHost {
+  std::function<RestTimeState&()> rest;             // the rewards' share of the state
+  std::function<const SettingsValues&()> settings;  // the values of the settings file
+  std::function<std::string()> mapFile;             // the map file's full path (empty: built-in)
+  std::function<QDate()> today = [] { return QDate::currentDate(); };
+  // Resets the treasure ranking to its first key and redraws it.
+  std::function<void()> resetTreasureRanking;
+};
+
+class TTreasureHunt : public TreasureHuntServices {
+ public:
+  explicit TTreasureHunt(TripHost host,
+                         std::shared_ptr<TripContest> contest = std::make_shared<TripContest>());
+
+  // --- TreasureHuntServices
+  bool TripRecordLoaded() override { return trip_.RecordLoaded(); }
+  void SaveTreasureData() override;
+  void ResetPlayerState() override;
+  int MapState() override { return mapState_; }
+  int CurrentPlace() override { return trip_.record.PlaceIndex; }
+
+  // The rest-time page's load: a record that is not loaded is read from the
+  // trip file (a new trip without the player's line).
+  void LoadTripIfNeeded();
+  // The return home of the current player's trip: the trip ends and the
+  // record is marked not loaded, so that the next load starts a new trip.
+  ReturnHomeResult ReturnHome();
+  // The map of the settings (LoadMapData).
+  void LoadMap();
+
+  TripState& Trip() { return trip_; }
+  TMapData& Map() { return map_; }
+  TWalk& Walk() { return walk_; }
+  TripContest& Contest() { return *contest_; }
+  void SetMapState(int state) { mapState_ = state; }
+
+ private:
+  TripHost host_;
+  std::shared_ptr<TripContest> contest_;
+  TripState trip_;
+  TMapData map_;
+  TWalk walk_;
+  int mapState_ = 0;
+};
+
+}  // namespace pm
