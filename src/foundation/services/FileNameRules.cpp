@@ -1,5 +1,8 @@
 #include "foundation/services/FileNameRules.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <filesystem>
 
 #include "foundation/platform/Messages.h"
@@ -7,7 +10,9 @@
 namespace pm {
 namespace {
 
-bool IsForbidden(char c) { return std::string_view(kForbiddenFileNameChars).find(c) != std::string_view::npos; }
+bool IsForbidden(char c) {
+  return std::string_view(kForbiddenFileNameChars).find(c) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -80,6 +85,24 @@ bool IsPathInFolder(const std::string& folder, const std::string& path, bool res
     if (pp[i] != fp[i]) return false;
   if (pp.size() == fp.size()) return resultForFolder;
   return true;
+}
+
+std::string RelativeToFolder(const std::string& folder, const std::string& path, char separator) {
+  const QString p = QString::fromStdString(path);
+  if (p.isEmpty()) return path;
+  // The volume of a path that may not exist yet is the one of its nearest
+  // existing folder.
+  auto volumeOf = [](QString at) {
+    QFileInfo info(at);
+    while (!info.exists() && info.absolutePath() != info.absoluteFilePath())
+      info = QFileInfo(info.absolutePath());
+    return QStorageInfo(info.absoluteFilePath()).rootPath();
+  };
+  const QString f = QString::fromStdString(folder);
+  if (volumeOf(f) != volumeOf(p)) return path;
+  QString relative = QDir(f).relativeFilePath(p);
+  if (separator != '/') relative.replace(QLatin1Char('/'), QLatin1Char(separator));
+  return relative.toStdString();
 }
 
 }  // namespace pm

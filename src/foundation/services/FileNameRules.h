@@ -42,4 +42,9 @@ void CleanFileNameEdit(Edit& edit) {
 // or relative path gives false.
 bool IsPathInFolder(const std::string& folder, const std::string& path, bool resultForFolder);
 
+// The path relative to the folder ("sub/a.jpg", "../x/a.jpg" outside it),
+// written with `separator`; a path on another mounted volume, where no
+// relative name reaches, is given back unchanged.
+std::string RelativeToFolder(const std::string& folder, const std::string& path, char separator = '/');
+
 }  // namespace pm
