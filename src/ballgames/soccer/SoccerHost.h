@@ -27,15 +27,8 @@ class SoccerHost {
   // The loop timer's interval (107 ms in play, 200 ms for a replay).
   virtual void SetInterval(int /*milliseconds*/) {}
 
-  // Goal replays: a frame into the ring, the goal scene appended to the
-  // stream, the after-goal playback started, and one playback step (false
-  // when the replay has ended or replays are off).
-  virtual void RecordReplayFrame() {}
-  virtual void AppendGoalScene() {}
-  virtual void StartGoalReplay() {}
-  virtual bool StepGoalReplay() { return false; }
-  // The after-goal replay is switched on (the pause before the next
-  // kick-off is longer then).
+  // The after-goal replay is switched on: its frames are shown, and the
+  // pause before the next kick-off is longer.
   virtual bool ReplaysOn() { return false; }
 
   // The game hub: the mode bits of the result code, the manual-play flag,

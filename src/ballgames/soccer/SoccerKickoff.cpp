@@ -144,6 +144,7 @@ void SoccerMatch::SetUpKickoff() {
       p.Pose = (p.BallBearing > kPi / 2 || p.BallBearing < -kPi / 2) ? 2 : 0;
     }
   ReplayPlaying = 0;
+  Ring.Reset();
   ShiftFormation(0, 4);
   ShiftFormation(1, 4);
   host_->SetInterval(107);

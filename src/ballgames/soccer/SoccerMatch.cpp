@@ -33,6 +33,8 @@ void SoccerMatch::StartMatch(int timeOption) {
   for (auto& team : TeamStats) team.fill(0);
   GoalList.clear();
   GoalListRects.clear();
+  GoalSceneStream.clear();
+  SceneIndex = 0;
   ScoringTeam = FormGameRandom(2);
   Scorer = -1;
   Winner = Decided = -1;
@@ -77,7 +79,7 @@ void SoccerMatch::Step() {
   }
   ++Tick;
   if (ReplayPlaying) {
-    if (!host_->StepGoalReplay()) AfterReplay();
+    if (!StepGoalReplay()) AfterReplay();
     return;
   }
   if (AfterGoalTicks == -1 && PenaltyTicks == -1 && FlagPause == -1) {
@@ -150,7 +152,7 @@ void SoccerMatch::PlayStep() {
   }
   if (SetPieceTicks >= 0) {
     SetPieceStep();
-    host_->RecordReplayFrame();
+    RecordReplayFrame();
     return;
   }
   // End of time.
@@ -192,7 +194,7 @@ void SoccerMatch::PlayStep() {
   MoveBall();
   GoalChecks();
   if (AfterGoalTicks >= 0) {
-    host_->RecordReplayFrame();
+    RecordReplayFrame();
     return;
   }
   PositionAll();
@@ -201,7 +203,7 @@ void SoccerMatch::PlayStep() {
   TakeBall();
   BodyContact();
   Bookkeeping();
-  host_->RecordReplayFrame();
+  RecordReplayFrame();
 }
 
 void SoccerMatch::PlayersAct() {
@@ -297,7 +299,7 @@ void SoccerMatch::AfterGoalStep() {
   ++AfterGoalTicks;
   if (AfterGoalTicks == 1) host_->SetPitchCursor(false);
   if (AfterGoalTicks == 1 && Decided < 0) {
-    host_->AppendGoalScene();
+    AppendGoalScene();
     int other = 1 - ScoringTeam;
     if (GameSeconds >= PeriodEnd && AddedMinutes >= 1 && TeamStats[ScoringTeam][0] > TeamStats[other][0])
       Decided = ScoringTeam;
@@ -320,7 +322,7 @@ void SoccerMatch::AfterGoalStep() {
   if (AfterGoalTicks >= 60) {
     if (Winner < 0) {
       AfterGoalTicks = -1;
-      host_->StartGoalReplay();
+      StartGoalReplay();
       host_->SetInterval(200);
       ReplayPlaying = 1;
       if (Decided >= 0) {
@@ -404,8 +406,12 @@ void SoccerMatch::AddGoalListEntry(int team) {
         break;
     }
   }
-  int n = static_cast<int>(GoalList.size());
+  const int n = static_cast<int>(GoalList.size());
   GoalList.push_back(entry);
+  GoalListRects.push_back(GoalEntryRect(n, entry));
+}
+
+PixelRect SoccerMatch::GoalEntryRect(int n, const std::string& entry) const {
   // The scoreboard cell of the entry; the text of a 12-point font is about
   // 8 pixels per half-width character and 16 per other character.
   int width = 0;
@@ -417,7 +423,7 @@ void SoccerMatch::AddGoalListEntry(int team) {
   }
   int x = (n / 5) * 84 + P.CX + 116;
   int y = (n % 5) * 19 + 15;
-  GoalListRects.push_back({x, y, x + width, y + 16});
+  return {x, y, x + width, y + 16};
 }
 
 std::uint32_t BlendColor(std::uint32_t base, std::uint32_t towards, double weight) {

@@ -13,6 +13,7 @@
 #include "ballgames/soccer/SoccerGeometry.h"
 #include "ballgames/soccer/SoccerHost.h"
 #include "ballgames/soccer/SoccerPitch.h"
+#include "ballgames/soccer/SoccerReplayFile.h"
 
 namespace pm::soccer {
 
@@ -172,6 +173,32 @@ class SoccerMatch {
 
   // --- Result -----------------------------------------------------------
   std::string BuildSoccerDigits(int team) const;
+
+  // --- Goal replays (SoccerReplay.cpp) -----------------------------------
+  // Writes the frame at the ring's cursor (and steps the cursor).
+  void RecordReplayFrame(bool setPieceEnd = false, bool advance = true);
+  // Sets the players, the ball and the flags from the frame at the cursor.
+  void ApplyReplayFrame(bool advance);
+  // The after-goal playback: its start (at most the last 70 frames) and
+  // one tick; false when it has ended (at once with replays off).
+  void StartGoalReplay();
+  bool StepGoalReplay();
+  // Appends the goal scene (and before the first one the header) to
+  // GoalSceneStream.
+  void AppendGoalScene(bool countScene = true);
+  // Reads GoalSceneStream into the ring and the match: -1 every scene (the
+  // goal list is rebuilt, the ring holds the last), else up to that scene.
+  bool LoadGoalReplay(int scene);
+  // The header of the stream as it stands now.
+  ReplayHeader CurrentReplayHeader() const;
+  // The scoreboard cell of goal-list entry n.
+  PixelRect GoalEntryRect(int n, const std::string& entry) const;
+  void FindLinePlayers();
+
+  ReplayRing Ring;
+  std::string GoalSceneStream;
+  int SceneIndex = 0;
+  int FileManualFlag = 0;
 
   // =====================================================================
   // The match model (public: the window draws it and tests set it up).

@@ -233,7 +233,7 @@ void SoccerMatch::SetPieceStep() {
     Dasher = kNobody;
     DashTicks = 0;
     BallSpeed = 0;
-    host_->RecordReplayFrame();
+    RecordReplayFrame();
     return;
   }
   if (SetPieceTicks == 15) {
@@ -315,8 +315,8 @@ void SoccerMatch::SetPieceStep() {
     auto it = std::find(list.begin(), list.end(), taker);
     std::rotate(list.begin(), it, it + 1);
   }
-  host_->RecordReplayFrame();
-  host_->RecordReplayFrame();
+  RecordReplayFrame(true);
+  RecordReplayFrame();
 }
 
 void SoccerMatch::PenaltyStep() {
@@ -325,7 +325,7 @@ void SoccerMatch::PenaltyStep() {
   int kicking = 1 - O;
   int KO = Sign(O);
   const PixelPoint gp = P.GoalPoint[O];
-  if (PenaltyTicks == 1) host_->RecordReplayFrame();
+  if (PenaltyTicks == 1) RecordReplayFrame();
   if (PenaltyTicks == 23) {
     GetUp();
     const PixelRect& area = P.PenaltyArea[O];
@@ -394,7 +394,7 @@ void SoccerMatch::PenaltyStep() {
       DefendingTeam = kicking;
     }
     ++TeamStats[kicking][1];
-    for (int i = 0; i < 9; ++i) host_->RecordReplayFrame();
+    for (int i = 0; i < 9; ++i) RecordReplayFrame();
     if (!Fouler.IsNone()) Pl(Fouler).Speed = 3;
     Fouler = kNobody;
     PenaltyTicks = -1;

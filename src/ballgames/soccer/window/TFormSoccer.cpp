@@ -101,6 +101,7 @@ TFormSoccer::TFormSoccer(games::TFormGame& hub, QWidget* parent)
   if (!pictures.endsWith('/')) pictures += '/';
   replayFolder_ = pictures + "ゲームの選手画像/サッカー過去リプレイ";
   QDir().mkdir(replayFolder_);
+  ReadReplayIndex();
   hub_.Draws().SetRandomBlock(60);
   setFixedSize(kSceneWidth, kClientHeight);
 
@@ -177,6 +178,9 @@ TFormSoccer::TFormSoccer(games::TFormGame& hub, QWidget* parent)
   connect(cbReplaySpeed, &QCheckBox::toggled, this, [this] { cbReplaySpeedClick(); });
   connect(cbPlayer, &QCheckBox::toggled, this, [this] { DrawSoccerScene(); });
   connect(bt2, &QPushButton::clicked, this, [this] { bt2Click(); });
+  connect(bbtOpenGoalFile, &QPushButton::clicked, this, [this] { bbtOpenGoalFileClick(); });
+  connect(udOpenGoalFileDown, &QToolButton::clicked, this, [this] { udOpenGoalFileClick(-1); });
+  connect(udOpenGoalFileUp, &QToolButton::clicked, this, [this] { udOpenGoalFileClick(1); });
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
@@ -259,18 +263,20 @@ void TFormSoccer::Timer1Timer() {
   if (inStep_ || ended_) return;
   inStep_ = true;
   holdMs_ = 0;
-  match_->Step();
+  if (PastReplayMode() && !match_->Opening) {
+    if (!replaysStarted_) StartPastReplays();
+    PastReplayTick();
+  } else {
+    match_->Step();
+    if (PastReplayMode() && !match_->Opening && !replaysStarted_) StartPastReplays();
+  }
   inStep_ = false;
   Hold(holdMs_);
 }
 
 void TFormSoccer::RunTicks(int n) {
   atOnce_ = true;
-  for (int i = 0; i < n && !ended_; ++i) {
-    inStep_ = true;
-    match_->Step();
-    inStep_ = false;
-  }
+  for (int i = 0; i < n && !ended_; ++i) Timer1Timer();
   atOnce_ = false;
 }
 
@@ -282,6 +288,21 @@ void TFormSoccer::DrawSoccerScene() {
   state_.caption = baseCaption_.isEmpty() ? windowTitle() : baseCaption_;
   state_.hubFace = hub_.Host().MainFontFace();
   state_.openingCard = match_->Opening && match_->FirstOpeningDraw();
+  const ReplayRing& ring = match_->Ring;
+  state_.replayFrame = match_->ReplayPlaying ? ring.StepCount : -1;
+  state_.frameHoldTicks = ring.FrameHoldTicks;
+  state_.trail.clear();
+  if (match_->ReplayPlaying)
+    for (int k = 0; k < ring.StepCount && k < kReplayFrames; ++k) {
+      const ReplayEntry& b = ring.frames[static_cast<std::size_t>((ring.Start + k) % kReplayFrames)][14];
+      state_.trail.push_back({b.X, b.Y, b.State});
+    }
+  state_.replaySlot = ReplaySlot;
+  state_.latestSlotText = LatestSlotText;
+  state_.replayDisplayName = ReplayDisplayName;
+  state_.fileManualFlag = match_->FileManualFlag;
+  state_.sceneIndex = match_->SceneIndex;
+  state_.scenePlaying = ScenePlaying;
   painter_.DrawSoccerScene(scene_, *match_, *orders_, state_);
   imOmote->update();
 }
@@ -298,6 +319,7 @@ void TFormSoccer::EndOfMatch(const std::string& /*digits*/, int code) {
   Timer1->stop();
   // The ring replay of a decided match is kept before the result window
   // shows, so that its link can offer the manual save.
+  SaveRingReplay();
   if (match_->Decided >= 0) ReplayReady = true;
   reported_ = true;
   hub_.ReportGameResult(code);
@@ -317,6 +339,7 @@ void TFormSoccer::FormClose() {
     done(kModalCancel);
     return;
   }
+  SaveRingReplay();
   if (match_->Decided >= 0) ReplayReady = true;
   reported_ = true;
   hub_.Hub.ResultDigits = match_->BuildSoccerDigits(0);
@@ -383,7 +406,15 @@ void TFormSoccer::bt2Click() {
 }
 
 void TFormSoccer::imOmoteMouseMove(int x, int y) {
-  if (PastReplayMode()) return;
+  if (PastReplayMode()) {
+    if (ScenePlaying) return;
+    for (std::size_t i = 0; i < match_->GoalListRects.size(); ++i)
+      if (match_->GoalListRects[i].Contains(x, y) && match_->SceneIndex != static_cast<int>(i)) {
+        match_->SceneIndex = static_cast<int>(i);
+        DrawSoccerScene();
+      }
+    return;
+  }
   const bool trap = orders_->TrapButtonHover, power = orders_->PowerShotButtonHover;
   const int asked = match_->AskedChoice;
   orders_->MouseMove(x, y);
@@ -393,7 +424,10 @@ void TFormSoccer::imOmoteMouseMove(int x, int y) {
 }
 
 void TFormSoccer::imOmoteMouseDown(int x, int y) {
-  if (PastReplayMode()) return;
+  if (PastReplayMode()) {
+    SelectReplayScene(x, y);
+    return;
+  }
   orders_->MouseDown(x, y, painter_.DrawOrder);
   DrawSoccerScene();
 }
@@ -465,12 +499,23 @@ void TFormSoccer::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Left:
     case Qt::Key_Up:
-      if (!PastReplayMode() && ComboListKey(-1)) return;
+      if (PastReplayMode()) {
+        SceneKey(-1, shift);
+        return;
+      }
+      if (ComboListKey(-1)) return;
       break;
     case Qt::Key_Right:
     case Qt::Key_Down:
-      if (!PastReplayMode() && ComboListKey(1)) return;
+      if (PastReplayMode()) {
+        SceneKey(1, shift);
+        return;
+      }
+      if (ComboListKey(1)) return;
       break;
+    case Qt::Key_F3:
+      if (bbtOpenGoalFile->isEnabled()) bbtOpenGoalFileClick();
+      return;
     case Qt::Key_F1:
       hub_.ShowGameHelp();
       return;
@@ -511,7 +556,11 @@ void TFormSoccer::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_0:
-      if (commanding) {
+      if (PastReplayMode() && !InOpening()) {
+        const std::size_t scene = static_cast<std::size_t>(match_->SceneIndex);
+        if (scene < match_->GoalListRects.size())
+          SelectReplayScene(match_->GoalListRects[scene].left, match_->GoalListRects[scene].top);
+      } else if (commanding) {
         const PixelRect& goal = match_->P.GoalFrameRect[1];
         const PixelRect& trap = orders_->Buttons().trap[0];
         if (match_->Possession.team == 0)

@@ -69,11 +69,25 @@ class TFormSoccer : public QDialog, public games::LongGameWindow {
 
   // LongGameWindow.
   bool ReplayKept() const override { return ReplayReady; }
-  void SaveReplayManually() override {}
+  // "ﾘﾌﾟﾚｲ手動保存": the match's goal scenes under a name the user chooses.
+  void SaveReplayManually() override;
 
   bool ReplayReady = false;
   // The replay folder "画像と音声/ゲームの選手画像/サッカー過去リプレイ".
   QString ReplayFolder() const { return replayFolder_; }
+
+  // Past replays (TFormSoccerReplays.cpp).
+  void bbtOpenGoalFileClick();
+  // step +1 the next ring slot, -1 the previous one.
+  void udOpenGoalFileClick(int step);
+  bool SelectReplayScene(int x, int y);
+  int ReplaySlot = 0;
+  std::string ReplayFileName;
+  std::string LatestSlotText;
+  std::string ReplayDisplayName;
+  bool ScenePlaying = false;
+  // The manual save's proposed name (empty: the default name).
+  std::string SaveFileName;
 
   QWidget* imOmote = nullptr;
   QLabel* Label1 = nullptr;
@@ -112,6 +126,14 @@ class TFormSoccer : public QDialog, public games::LongGameWindow {
   bool InOpening() const { return match_->Opening != 0; }
   bool PastReplayMode() const { return timeTag_ == kPastReplay; }
   void SimulatedClick(int x, int y);
+  void ReadReplayIndex();
+  void SaveRingReplay();
+  bool LoadReplayFileIntoStream();
+  void ShowScene(int scene);
+  void StartPastReplays();
+  void PastReplayTick();
+  void PlayGoalBgm();
+  void SceneKey(int step, bool shift);
   bool ComboListKey(int step);
 
   games::TFormGame& hub_;
@@ -135,6 +157,9 @@ class TFormSoccer : public QDialog, public games::LongGameWindow {
   bool inStep_ = false;
   bool atOnce_ = false;
   bool reported_ = false;
+  // Past replays: the rest after a scene, then the next scene.
+  bool restAfterScene_ = false;
+  bool replaysStarted_ = false;
 };
 
 // Makes soccer the hub's game 8.
