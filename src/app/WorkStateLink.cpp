@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QSpinBox>
 
 #include "app/TForm1.h"
@@ -76,6 +77,7 @@ void GatherValues(TForm1& form) {
   v.PicLock = screen.cbPicLock->isChecked();
   v.BgmOn = screen.cbBGM->isChecked();
   v.BgmPath = form.State().BgmPath;
+  v.BgmRandom = form.Media().BgmOrder.BgmRandom;
   if (!form.State().OpenTestPath.empty()) v.LastTestPath = form.State().OpenTestPath;
 }
 
@@ -119,6 +121,83 @@ void ResetPlayerViewOf(TForm1& form) {
     form.Services().runRewards->ClearQuestionItems(true, form.Run());
   };
   ResetPlayerView(h);
+}
+
+// "ＢＧＭ" and the next-file button work only with a play method.
+void EnableBgmControls(TForm1& form) {
+  const bool on = form.State().Settings.BgmPlayMode != 0;
+  form.Screen()->cbBGM->setEnabled(on);
+  form.Screen()->bbBGM->setEnabled(on);
+}
+
+// The position bar's mouse and keys go to the BGM controls.
+class BgmBarFilter : public QObject {
+ public:
+  explicit BgmBarFilter(TBgmControls& bgm, QObject* parent) : QObject(parent), bgm_(bgm) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* bar = static_cast<QSlider*>(watched);
+    switch (event->type()) {
+      case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::LeftButton) {
+          bgm_.mtbBGMPosMouseUp(static_cast<int>(m->position().x()), kThumb, bar->width());
+          return true;
+        }
+        break;
+      }
+      case QEvent::KeyPress:
+        return bgm_.mtbBGMPosKeyDown(static_cast<QKeyEvent*>(event)->key());
+      case QEvent::KeyRelease:
+        bgm_.mtbBGMPosKeyUp();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+  static constexpr int kThumb = 20;
+
+ private:
+  TBgmControls& bgm_;
+};
+
+void AttachBgm(TForm1& form, TWorkState& w) {
+  MainState& s = form.State();
+  TMainScreen& screen = *form.Screen();
+  TQuestionMedia& media = form.Media();
+  BgmControlsHost b;
+  b.player = media.mpBGM.get();
+  b.bgmFile = &media.BgmFile;
+  b.runMode = &media.BgmRunMode;
+  b.order = &media.BgmOrder;
+  b.playMethod = [&s] { return s.Settings.BgmPlayMode; };
+  b.bgmPath = [&s] { return s.BgmPath.empty() ? s.Settings.BgmStandardFolder : s.BgmPath; };
+  b.picturesSoundsFolder = [&s] { return s.Paths.PicturesSoundsFolder; };
+  b.soundExtensions = [&s] { return s.Settings.SoundExtensions; };
+  b.loadingAtStart = [&s] { return s.LoadingAtStart; };
+  b.cbBGM = screen.cbBGM;
+  b.bar = screen.mtbBGMPos;
+  b.showBgmNotFound = [&media](bool quiet) { return media.ShowBgmNotFound(quiet); };
+  b.repaint = [&form] { form.update(); };
+  w.Bgm = std::make_unique<TBgmControls>(b);
+  TBgmControls& bgm = *w.Bgm;
+  media.BgmOrder.shuffle = [&form](std::vector<int>& list) {
+    form.Services().testRun->ShuffleDataList(list);
+  };
+  EnableBgmControls(form);
+  QObject::connect(screen.cbBGM, &QCheckBox::toggled, &form, [&bgm] { bgm.cbBGMClick(); });
+  QObject::connect(screen.bbBGM, &QPushButton::clicked, &form, [&bgm] { bgm.bbBGMClick(); });
+  // The right button: the click's step forward plays the previous file.
+  screen.bbBGM->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(screen.bbBGM, &QWidget::customContextMenuRequested, &form,
+                   [&bgm, &screen](const QPoint& p) {
+                     screen.bbBGM->setDown(true);
+                     QCoreApplication::processEvents();
+                     screen.bbBGM->setDown(false);
+                     bgm.bbBGMRightClick(screen.bbBGM->rect().contains(p));
+                   });
+  screen.mtbBGMPos->installEventFilter(new BgmBarFilter(bgm, &form));
+  QObject::connect(screen.mtbBGMPos, &QSlider::valueChanged, &form, [&bgm] { bgm.mtbBGMPosChange(); });
 }
 
 }  // namespace
@@ -290,6 +369,7 @@ std::unique_ptr<TWorkState> AttachWorkState(TForm1& form) {
   QObject::connect(screen.btPlayer, &QPushButton::clicked, &form, [&form] { btPlayerClick(form); });
 
   w.RestTime.restTimeFolder = s.Paths.RestTimeFolder;
+  AttachBgm(form, w);
   return work;
 }
 
@@ -321,16 +401,22 @@ void LoadOperationStateOf(TForm1& form, const std::string& name, bool creating) 
     form.Media().cbPicLockClick();
   };
   h.stopBgm = [&form] { StopBgm(form); };
-  h.applyBgmBox = [&form, &screen, &w](bool on) {
+  h.applyBgmBox = [&form, &screen, &w, creating](bool on) {
     form.State().BgmPath = w.Values.BgmPath;
-    // TODO(pelmora): with the BGM controls, a ticked box starts the music (PlayBgm).
-    screen.cbBGM->setChecked(on);
+    form.Media().BgmOrder.BgmRandom = w.Values.BgmRandom;
+    {
+      const QSignalBlocker block(screen.cbBGM);
+      screen.cbBGM->setChecked(on);
+    }
+    // The creation does not start the music (the settings' start rule).
+    if (on && !creating && !form.State().LoadingAtStart) w.Bgm->PlayBgm(false);
   };
   h.setSelectedTest = [&w](const std::string& path) { w.SelectedTest = path; };
   h.openTestPath = form.State().OpenTestPath;
   h.playerChosen = screen.btPlayer->text() != QString::fromUtf8(kBlankPlayerName);
   h.creating = creating;
   h.repaint = [&form] { form.update(); };
+  EnableBgmControls(form);
   LoadOperationState(ContextOf(form), w.Values, name, h);
   form.State().BgmPath = w.Values.BgmPath;
 }

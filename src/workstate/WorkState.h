@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bgm/BgmControls.h"
 #include "foundation/mixer/Mixer.h"
 #include "rewards/RestPoints.h"
 #include "workstate/EditModes.h"
@@ -25,6 +26,8 @@ struct TWorkState {
   TProgressMessage Progress;
   std::unique_ptr<TEditModes> EditModes;
   std::unique_ptr<TPlayerSwitch> PlayerSwitch;
+  // The BGM controls of the tool strip.
+  std::unique_ptr<TBgmControls> Bgm;
   RestTimeState RestTime;
   // True while a volume the mixer reported is copied into udVolume.
   bool VolumeUpdating = false;
