@@ -40,6 +40,7 @@ std::string AutoProgressTimeText(int seconds);
 std::string RangeModeWord(bool checkMode, bool practiceMode);
 
 class TRunModes : public QObject {
+  Q_OBJECT
  public:
   enum class Sender { None = 0, Kakunin = 1, Rensyuu = 2, Editor = 3 };
 

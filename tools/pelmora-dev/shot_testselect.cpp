@@ -12,7 +12,9 @@
 #include "testselect/TestSelectLink.h"
 
 PELMORA_DEV_WINDOW("TForm2", [](const std::string& dataDir) -> QWidget* {
-  const std::string folder = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
+  const std::string folder = QDir(dataDir.empty() ? QDir::currentPath() : QString::fromStdString(dataDir))
+                                 .absolutePath()
+                                 .toStdString();
   pmdev::UseProgramFolderMarker(folder);
   pm::StartOptions options;
   options.programFolder = folder;

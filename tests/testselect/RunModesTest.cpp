@@ -1,0 +1,393 @@
+// The main window with the test selection and the mode handling attached: a
+// pupil chooses a test with the test-choice button, the four modes, the
+// refusal of another school year's test, next and previous, the range popup,
+// the automatic progress of check-practice mode and a test-mode run left
+// for check mode.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/QuestionDisplay.h"
+#include "app/TForm1.h"
+#include "foundation/controls/MyGauge.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Cp932.h"
+#include "settings/SettingsFile.h"
+#include "support/TestSupport.h"
+#include "testselect/RunModes.h"
+#include "testselect/TForm2.h"
+
+namespace pm {
+namespace {
+
+const char* const kKey = "20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K";
+
+// A program folder with the 3-question test "1+1=[2]", "2+3=[5]", "3+4=[7]"
+// in "テスト/10 さんすう" and a main window on it with player たろう (小１).
+class MainWindow {
+ public:
+  explicit MainWindow(const std::string& target = "0", int year = 1) {
+    QDir root(dir.path());
+    root.mkpath("テスト/10 さんすう");
+    root.mkpath("画像と音声");
+    root.mkpath("設定/環境設定");
+    const std::string settings = Path() + "/設定/環境設定/ぺるもら環境設定.now";
+    DataStore().DataMarkerPath = settings;
+    DataStore().MarkerCheckOff = true;
+    WriteSettingsFile(settings, IniText::FromBytes(Utf8ToCp932(
+                                    "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+    DataStore().MarkerCheckOff = false;
+    testPath = Path() + "/テスト/10 さんすう/たしざん.txt";
+    test::WriteBytes(testPath, Utf8ToCp932(std::string(kKey) + ",0,0,0," + target +
+                                           ",0,0,1,0,0,0:3,3,0000\r\n1+1=[2]\r\n2+3=[5]\r\n3+4=[7]\r\n"));
+    StartOptions o;
+    o.programFolder = Path();
+    o.server = true;
+    LoadSettingsEnvironment env;
+    env.computerName = [] { return std::string("TESTPC"); };
+    env.macAddress = [] { return std::string("0011223344AA"); };
+    env.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); };
+    env.randomCodeSuffix = [] { return std::string("ABCDEFGH"); };
+    env.isFontInstalled = [](const std::string&) { return false; };
+    o.environment = env;
+    form = std::make_unique<TForm1>(o);
+    form->Course().Host().random = [](int) { return 0; };
+    form->Course().Host().tickCount = [this] { return tick; };
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Screen().btPlayer->setText(QStringLiteral("たろう"));
+    form->State().CurrentUser.Name = "たろう";
+    form->State().CurrentUser.Gakunen = year;
+    form->State().CurrentUser.Kumi = 1;
+  }
+
+  std::string Path() const { return dir.path().toStdString(); }
+  TMainScreen& Screen() { return *form->Screen(); }
+  TRunModes& Modes() { return *form->findChild<TRunModes*>(); }
+  TestRunState& Run() { return form->Run(); }
+  bool Lit(QAbstractButton* b) { return b->property("lit").toBool(); }
+  // Opens the test as the test choice does after OK.
+  void Open() {
+    form->Test().testPath = testPath;
+    ASSERT_TRUE(form->TestChoice().OpenTest("", true));
+  }
+  // The test-choice button with the selection window answered by `answer`
+  // once it is shown modally.
+  void ChooseWith(std::function<void(TForm2&)> answer) {
+    // Answered as soon as the window is the active modal window.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, answer] {
+      auto* window = qobject_cast<TForm2*>(QApplication::activeModalWidget());
+      if (!window || !window->isVisible()) return;
+      poll.stop();
+      answer(*window);
+    });
+    poll.start();
+    QTest::mouseClick(Screen().btMondaiSentaku, Qt::LeftButton);
+    poll.stop();
+  }
+  // The main window is active again after the modal window closed.
+  void Reactivate() {
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+  // Types into the answer box as the pupil does (the box keeps the text
+  // when the focus leaves it).
+  void TypeIntoBox(const QString& text) {
+    Screen().memoAns->setFocus();
+    Screen().memoAns->setPlainText(text);
+  }
+  void PickTest(TForm2& w) {
+    w.SelectFolderInTree(Path() + "/テスト/10 さんすう");
+    w.flb1->setCurrentRow(0);
+    w.flb1->item(0)->setSelected(true);
+    QTest::keyClick(w.flb1, Qt::Key_F4);
+  }
+
+  QTemporaryDir dir;
+  std::string testPath;
+  std::uint32_t tick = 1000;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST(TestChoice, APupilChoosesATestAndItOpensInTestMode) {
+  MainWindow w;
+  MessageTestHook boxes;
+  w.ChooseWith([&w](TForm2& t) { w.PickTest(t); });
+  EXPECT_EQ(w.form->Test().testPath, w.testPath);
+  EXPECT_EQ(w.Screen().edTitle->text().isEmpty(), false);
+  EXPECT_EQ(w.Screen().edMondaisuu->text(), QStringLiteral("3"));
+  EXPECT_EQ(w.form->Course().AnswerBoxState.Mode, 2);  // the start screen waits for <Enter>
+  EXPECT_EQ(w.form->property("LastChosenTest").toString().toStdString(), w.testPath);
+  EXPECT_EQ(w.form->property("PrintRangeEnd").toInt(), 3);
+  EXPECT_TRUE(boxes.records().empty());
+  // The start screen really starts a run.
+  w.Reactivate();
+  w.Screen().memoAns->setFocus();
+  QTest::keyClick(w.Screen().memoAns, Qt::Key_Return);
+  EXPECT_EQ(w.Run().TestPosition, 0);
+  EXPECT_TRUE(w.form->Course().tmTest->isActive());
+}
+
+TEST(TestChoice, CancelsAndTheSameTestAgain) {
+  MainWindow w;
+  MessageTestHook boxes;
+  // Cancel at the save question: the window does not open.
+  int shown = 0;
+  auto show = w.form->TestChoice().showTestSelection;
+  w.form->TestChoice().showTestSelection = [&] {
+    ++shown;
+    return show();
+  };
+  w.form->TestChoice().confirmSaveIfModified = [](const std::string&, bool) { return 2; };
+  QTest::mouseClick(w.Screen().btMondaiSentaku, Qt::LeftButton);
+  EXPECT_EQ(shown, 0);
+  w.form->TestChoice().confirmSaveIfModified = [](const std::string&, bool) { return 6; };
+
+  // Cancel in the window gives the focus back to a waiting answer box.
+  w.Open();
+  ASSERT_EQ(w.form->Course().AnswerBoxState.Mode, 2);
+  w.ChooseWith([](TForm2& t) { QTest::keyClick(t.flb1, Qt::Key_Escape); });
+  EXPECT_EQ(shown, 1);
+  w.Reactivate();
+  EXPECT_EQ(QApplication::focusWidget(), w.Screen().memoAns);
+  EXPECT_EQ(w.form->Test().testPath, w.testPath);
+
+  // The same test chosen again: the range is the whole test again.
+  QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
+  w.Screen().udKakuninStart->setValue(2);
+  w.Screen().udKakuninEnd->setValue(2);
+  w.ChooseWith([&w](TForm2& t) { w.PickTest(t); });
+  EXPECT_EQ(w.Screen().udKakuninStart->value(), 1);
+  EXPECT_EQ(w.Screen().udKakuninEnd->value(), 3);
+  EXPECT_TRUE(w.form->Mode().checkMode);  // the mode is applied again
+  EXPECT_EQ(w.Run().RunList.size(), 3u);
+}
+
+TEST(TestChoice, CloseTestWithResetEndsInTestMode) {
+  MainWindow w;
+  w.Open();
+  QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
+  QTest::mouseClick(w.Screen().bbRensyuu, Qt::LeftButton);
+  ASSERT_TRUE(w.form->Mode().checkMode && w.form->Mode().practiceMode);
+  w.form->TestChoice().CloseTest("", true);
+  EXPECT_FALSE(w.form->Mode().checkMode);
+  EXPECT_FALSE(w.form->Mode().practiceMode);
+  EXPECT_FALSE(w.Lit(w.Screen().bbKakunin));
+  EXPECT_FALSE(w.Lit(w.Screen().bbRensyuu));
+  EXPECT_EQ(w.form->Course().AnswerBoxState.Mode, 0);
+  EXPECT_FALSE(w.Screen().imTime->isHidden());
+  EXPECT_TRUE(w.Screen().bbNext->isHidden());
+}
+
+TEST(RunModes, TheFourModes) {
+  MainWindow w;
+  w.Open();
+  TMainScreen& s = w.Screen();
+  struct Case {
+    QAbstractButton* click;
+    bool check, practice, strip, answerButton;
+    const char* caption;
+    THyoujiType gauge;
+  } cases[] = {
+      {s.bbKakunin, true, false, false, false, "", THyoujiType::htPoint},
+      {s.bbRensyuu, true, true, false, true, "解答", THyoujiType::htPoint},
+      {s.bbKakunin, false, true, true, true, "解答", THyoujiType::htProgress},
+      {s.bbRensyuu, false, false, true, false, "", THyoujiType::htProgress},
+  };
+  for (const Case& c : cases) {
+    QTest::mouseClick(c.click, Qt::LeftButton);
+    const std::string name = std::to_string(c.check) + std::to_string(c.practice);
+    EXPECT_EQ(w.form->Mode().checkMode, c.check) << name;
+    EXPECT_EQ(w.form->Mode().practiceMode, c.practice) << name;
+    EXPECT_EQ(w.form->State().CheckMode, c.check) << name;
+    EXPECT_EQ(w.Lit(s.bbKakunin), c.check) << name;
+    EXPECT_EQ(w.Lit(s.bbRensyuu), c.practice) << name;
+    EXPECT_EQ(!s.imTime->isHidden(), c.strip) << name;
+    EXPECT_EQ(!s.btRensyuuKotae->isHidden(), c.answerButton) << name;
+    if (c.answerButton) EXPECT_EQ(s.btRensyuuKotae->text().toStdString(), c.caption) << name;
+    EXPECT_EQ(s.MyGauge1->HyoujiType, c.gauge) << name;
+    const bool run = c.check || c.practice;
+    EXPECT_EQ(!s.bbNext->isHidden(), run) << name;
+    EXPECT_EQ(!s.bbPrev->isHidden(), c.check) << name;
+    EXPECT_EQ(!s.pnKakunin->isHidden(), run) << name;
+    EXPECT_EQ(w.form->Course().AnswerBoxState.Mode, run ? 1 : 2) << name;
+  }
+  // Check mode's answer button shows every answer, then clears them.
+  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  w.Modes().btRensyuuKotaeClick();
+  EXPECT_EQ(s.memoAns->toPlainText(), QStringLiteral("2"));
+  EXPECT_EQ(s.btRensyuuKotae->text(), QStringLiteral("消す"));
+  w.Modes().btRensyuuKotaeClick();
+  EXPECT_TRUE(s.memoAns->toPlainText().isEmpty());
+  EXPECT_EQ(s.btRensyuuKotae->text(), QStringLiteral("答え"));
+}
+
+TEST(RunModes, ModesWithoutATest) {
+  MainWindow w;
+  MessageTestHook boxes;
+  QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
+  EXPECT_TRUE(boxes.saw("テストを選択して下さい。"));
+  EXPECT_FALSE(w.form->Mode().checkMode);
+  EXPECT_FALSE(w.Lit(w.Screen().bbKakunin));
+}
+
+TEST(RunModes, AnotherSchoolYearsTestIsRefused) {
+  MainWindow w("小６", 7);  // a test for 小６, a player of 中１
+  w.Open();
+  EXPECT_EQ(w.Modes().TestModeRefusal, 1);
+  EXPECT_EQ(w.form->Course().AnswerBoxState.Mode, 0);
+  // <Enter> starts nothing.
+  w.Screen().memoAns->setFocus();
+  QTest::keyClick(w.Screen().memoAns, Qt::Key_Return);
+  EXPECT_EQ(w.Run().TestPosition, -1);
+  EXPECT_FALSE(w.form->Course().tmTest->isActive());
+  // The player's own year or the player's name is no refusal.
+  MainWindow own("小１", 1);
+  own.Open();
+  EXPECT_EQ(own.Modes().TestModeRefusal, 0);
+  EXPECT_EQ(own.form->Course().AnswerBoxState.Mode, 2);
+}
+
+TEST(RunModes, NextRepeatsPerTickAndAClickMovesOnce) {
+  MainWindow w;
+  w.Open();
+  QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
+  TRunModes& m = w.Modes();
+  ASSERT_EQ(w.Run().RunIndex, 0);
+  // Held: nothing at the press, one step per repeat tick, none at the click.
+  m.bbNextMouseDown();
+  EXPECT_EQ(w.Run().RunIndex, 0);
+  EXPECT_TRUE(m.tmPrevNext->isActive());
+  m.tmPrevNextTimer();
+  EXPECT_EQ(m.tmPrevNext->interval(), 100);
+  m.tmPrevNextTimer();
+  EXPECT_EQ(w.Run().RunIndex, 2);
+  m.bbNextClick();
+  m.PrevNextMouseUp();
+  EXPECT_EQ(w.Run().RunIndex, 2);
+  EXPECT_FALSE(m.tmPrevNext->isActive());
+  // A real click moves once (and wraps at the end).
+  QTest::mouseClick(w.Screen().bbNext, Qt::LeftButton);
+  EXPECT_EQ(w.Run().RunIndex, 0);
+  QTest::mouseClick(w.Screen().bbPrev, Qt::LeftButton);
+  EXPECT_EQ(w.Run().RunIndex, 2);
+  EXPECT_EQ(w.Screen().MyGauge1->ValuePos(), 3);
+}
+
+TEST(RunModes, RangePopup) {
+  MainWindow w;
+  w.Open();
+  TMainScreen& s = w.Screen();
+  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  TRunModes& m = w.Modes();
+  s.udKakuninStart->setValue(2);
+  ASSERT_EQ(s.udKakuninStart->value(), 2);
+  // The popup's captions at the first cell of the gauge.
+  m.MyGauge1MouseUp(Qt::RightButton, s.MyGauge1->width() / 6, QPoint(), false);
+  EXPECT_EQ(m.pmRangeMin->text(), QStringLiteral("（1）を確認範囲の最初にする"));
+  EXPECT_EQ(m.pmRangeMax->text(), QStringLiteral("（1）を確認範囲の最後にする"));
+  EXPECT_TRUE(m.pmRangeAll->isVisible());
+  // The end set before the start moves the start first: one question.
+  m.GaugeTag = 0;
+  m.pmRangeMaxClick();
+  EXPECT_EQ(s.udKakuninStart->value(), 1);
+  EXPECT_EQ(s.udKakuninEnd->value(), 1);
+  EXPECT_EQ(w.Run().RunList, DataList{0});
+  m.pmRangeAllClick();
+  EXPECT_EQ(s.udKakuninEnd->value(), 3);
+  EXPECT_EQ(w.Run().RunList.size(), 3u);
+  m.MyGauge1MouseUp(Qt::RightButton, 1, QPoint(), false);
+  EXPECT_FALSE(m.pmRangeAll->isVisible());
+}
+
+TEST(RunModes, AutoProgressOfCheckPractice) {
+  MainWindow w;
+  w.Open();
+  TMainScreen& s = w.Screen();
+  TRunModes& m = w.Modes();
+  m.questionSoundPlaying = [] { return false; };
+  QTest::mouseClick(s.bbRensyuu, Qt::LeftButton);
+  MessageTestHook boxes;
+  // "0000 0000" is refused.
+  w.TypeIntoBox(QStringLiteral("0000 0000"));
+  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  EXPECT_TRUE(boxes.saw("問題も解答も表示時間が 0 なので，確練モードを自動進行にできません。"));
+  EXPECT_FALSE(m.tmAutoKakuren->isActive());
+  // Back to practice, then "0010 0005".
+  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  boxes.clear();
+  boxes.answer(MsgResult::Yes);
+  w.TypeIntoBox(QStringLiteral("0010 0005"));
+  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  ASSERT_EQ(boxes.records().size(), 1u);
+  EXPECT_NE(boxes.records()[0].text.find("問題表示= 10秒"), std::string::npos);
+  EXPECT_NE(boxes.records()[0].text.find("解答表示= 5秒"), std::string::npos);
+  ASSERT_TRUE(m.tmAutoKakuren->isActive());
+  EXPECT_EQ(m.tmAutoKakuren->interval(), 10000);
+  // The phases alternate: the answer for 5 s, the next question for 10 s.
+  m.tmAutoKakurenTimer();
+  EXPECT_EQ(s.btRensyuuKotae->property("tag").toInt(), 1);
+  EXPECT_EQ(m.tmAutoKakuren->interval(), 5000);
+  m.tmAutoKakurenTimer();
+  EXPECT_EQ(s.btRensyuuKotae->property("tag").toInt(), 0);
+  EXPECT_EQ(m.tmAutoKakuren->interval(), 10000);
+  EXPECT_EQ(w.Run().RunIndex, 1);
+  // A playing question sound holds the question phase.
+  m.questionSoundPlaying = [] { return true; };
+  m.tmAutoKakurenTimer();
+  EXPECT_EQ(s.btRensyuuKotae->property("tag").toInt(), 0);
+  // Leaving the mode asks to end the progress.
+  boxes.answer(MsgResult::Yes);
+  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  EXPECT_TRUE(boxes.saw("確練モードの自動進行を解除しますか。"));
+  EXPECT_FALSE(m.tmAutoKakuren->isActive());
+}
+
+TEST(RunModes, LeavingARunningTestForCheckModeKeepsTheQuestion) {
+  MainWindow w;
+  w.Open();
+  TMainScreen& s = w.Screen();
+  w.Screen().memoAns->setFocus();
+  QTest::keyClick(s.memoAns, Qt::Key_Return);  // the run starts
+  ASSERT_EQ(w.Run().TestPosition, 0);
+  // Two right answers: the third question is asked.
+  for (int i = 0; i < 2; ++i) {
+    const int q = w.Run().OrderList.at(w.Run().TestPosition);
+    QTest::keyClicks(s.memoAns, QString(QChar("257"[q])));
+    QTest::keyClick(s.memoAns, Qt::Key_Return);
+  }
+  const int asked = w.Run().OrderList.at(w.Run().TestPosition);
+  // The range is cut to 2..3 behind the run's back.
+  s.udKakuninStart->blockSignals(true);
+  s.udKakuninStart->setValue(2);
+  s.udKakuninStart->blockSignals(false);
+  QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
+  EXPECT_EQ(w.Run().TestPosition, -1);
+  EXPECT_FALSE(w.form->Course().tmTest->isActive());
+  EXPECT_EQ(w.Run().RunList.size(), 2u);
+  const int expected = asked >= 1 ? asked - 1 : 0;  // its place in 2..3, else the first
+  EXPECT_EQ(w.Run().RunIndex, expected);
+  EXPECT_EQ(w.Run().QuestionStates.size(), 2u);
+  // Nothing was recorded.
+  EXPECT_FALSE(QDir(QString::fromStdString(w.Path() + "/テスト成績")).exists() &&
+               !QDir(QString::fromStdString(w.Path() + "/テスト成績")).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
+}  // namespace pm
