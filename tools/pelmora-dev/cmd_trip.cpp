@@ -11,6 +11,8 @@
 //   trip home --data DIR (--player NAME | --computer NAME) --today YYYY/MM/DD
 //     the return home of that player's trip line (a computer player's line
 //     deleted first, as its caller does) -> history=added|none, news=TEXT
+//   walk  stdin: FX,FY<TAB>TX,TY -> steps= length= start=X,Y arrive=K
+//     markers=x,y;... (the marker after each step up to the arrival)
 #include <iostream>
 #include <type_traits>
 
@@ -23,6 +25,7 @@
 #include "rewards/TextLines.h"
 #include "settings/DataPaths.h"
 #include "trip/MapData.h"
+#include "trip/MapWalk.h"
 #include "trip/TripNumbers.h"
 #include "trip/TripRecord.h"
 #include "trip/TripStore.h"
@@ -268,6 +271,36 @@ int RunTrip(pmdev::Args& args) {
   return 0;
 }
 
+int RunWalk(pmdev::Args& args) {
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    if (line.empty()) continue;
+    auto point = [&](const std::string& text) {
+      return QPoint(pmdev::IntArgument(GetField(',', text, 0), "X"),
+                    pmdev::IntArgument(GetField(',', text, 1), "Y"));
+    };
+    PlacePoints places{};
+    places[0] = point(GetField('\t', line, 0));
+    places[1] = point(GetField('\t', line, 1));
+    TWalk walk;
+    walk.FromPlace = 0;
+    walk.ToPlace = 1;
+    StartWalk(walk, places);
+    std::string out = "steps=" + std::to_string(walk.Steps) + " length=" + std::to_string(walk.StepLength) +
+                      " start=" + std::to_string(walk.SegmentX) + "," + std::to_string(walk.SegmentY);
+    std::string markers;
+    // A walk arrives within its planned steps; the bound only guards a
+    // planned count of 0.
+    for (int guard = 0; guard < 1000; ++guard) {
+      const bool arrived = StepWalk(walk, places);
+      if (!markers.empty()) markers += ";";
+      markers += std::to_string(walk.MarkerX) + "," + std::to_string(walk.MarkerY);
+      if (arrived) break;
+    }
+    std::cout << out << " arrive=" << walk.Step << " markers=" << markers << "\n";
+  }
+  return 0;
+}
+
 // The trip's built-in pictures are known to every command (override, shot).
 const bool kTripPicturesRegistered = [] {
   RegisterTripPictures();
@@ -279,6 +312,8 @@ const bool kTripPicturesRegistered = [] {
 PELMORA_DEV_COMMAND("map", "map info [MAPFILE] | map place N [MAPFILE]",
                     "the world map of the trip: header, points and place texts", pmdev::AppKind::Gui, {},
                     RunMap);
+PELMORA_DEV_COMMAND("walk", "walk < FX,FY<TAB>TX,TY lines", "the steps of a marker's walk between two points",
+                    pmdev::AppKind::None, {}, RunWalk);
 PELMORA_DEV_COMMAND("trip",
                     "trip read [--repair --today D] | trip line (--computer N | --player N --data DIR) "
                     "[--contest] | trip home --data DIR (--player N | --computer N) --today D",
