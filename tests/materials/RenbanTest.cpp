@@ -1,0 +1,216 @@
+// The serial renaming: the pattern table through pelmora-dev renban, the
+// logic's digit strips and sorts, and the window's OK checks, replacement,
+// dragging and sorting by file times.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "foundation/platform/Messages.h"
+#include "materials/MaterialsTestSupport.h"
+#include "materials/RenbanNames.h"
+#include "materials/TFormRenbanRename.h"
+
+namespace pm {
+namespace {
+
+using test::MaterialFolder;
+
+std::vector<std::string> Renban(const QStringList& patterns, const std::string& names,
+                                const QString& boxes = {}) {
+  QStringList args{"renban"};
+  args << patterns;
+  if (!boxes.isEmpty()) args << "--boxes" << boxes;
+  return test::RunPelmoraDev(args, names);
+}
+
+TEST(Renban, PatternTable) {
+  struct Case {
+    const char* name;
+    QStringList patterns;
+    QString boxes;
+    std::string input;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"default pattern, no blank",
+       {"?**", "?", "?"},
+       {},
+       "abc.txt\nxyz.jpg\nq.mp3\n",
+       {"01 abc.txt", "02 xyz.jpg", "03 q.mp3"}},
+      {"one blank: the head's right digits go",
+       {"?**", "?", "?"},
+       {},
+       "暗記02 九州地方.txt\n02 北海道.txt\n",
+       {"暗記01 九州地方.txt", "02 北海道.txt"}},
+      {"two blanks: what follows the second is dropped",
+       {"?**", "?", "?"},
+       {},
+       "05 本文 おまけ.txt\n",
+       {"01 本文.txt"}},
+      {"numbering part",
+       {"?", "?", "?"},
+       {},
+       "02 九州地方_001.txt\nabc_7_8.txt\n",
+       {"九州地方_001.txt", "abc_7.txt"}},
+      {"left and right digit boxes",
+       {"?", "?", "?"},
+       "100100001",
+       "01a02b03 04c05d06_07e08f09.txt\n",
+       {"a02b03 c05d06_07e08f.txt"}},
+      {"inner digit boxes",
+       {"?", "?", "?"},
+       "010010010",
+       "01a02b03 04c05d06_07e08f09.txt\n",
+       {"01ab03 04cd06_07ef09.txt"}},
+      {"two star runs: the longer one", {"-", "**a*", "-"}, {}, "x.txt\ny.txt\n", {"01a*.txt", "02a*.txt"}},
+      {"folder parts kept",
+       {"?**", "?", "?"},
+       {},
+       "AAA\\BBB\\c.txt\nd.txt\n",
+       {"AAA\\BBB\\01 c.txt", "02 d.txt"}},
+      {"empty patterns", {"-", "-", "-"}, {}, "x.txt\n", {".txt"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Renban(c.patterns, c.input, c.boxes), c.expected) << c.name;
+  std::string hundred;
+  for (int i = 0; i < 100; ++i) hundred += "f" + std::to_string(i) + ".txt\n";
+  const auto out = Renban({"**", "-", "-"}, hundred);
+  ASSERT_EQ(out.size(), 100u);
+  EXPECT_EQ(out[0], "01 .txt");
+  EXPECT_EQ(out[98], "99 .txt");
+  EXPECT_EQ(out[99], "100 .txt");
+}
+
+TEST(Renban, StripsAndStarRuns) {
+  EXPECT_EQ(StripDigitRuns("01a02b03", true, false, false), "a02b03");
+  EXPECT_EQ(StripDigitRuns("01a02b03", false, false, true), "01a02b");
+  EXPECT_EQ(StripDigitRuns("01a02b03", false, true, false), "01ab03");
+  EXPECT_EQ(StripDigitRuns("01a02b03", true, true, true), "ab");
+  EXPECT_EQ(StripDigitRuns("123", true, true, true), "");
+  EXPECT_EQ(FindStarRun("a**b***c*"), 3);
+  EXPECT_EQ(FindStarRun(std::string(120, '*')), 99);
+  EXPECT_EQ(ApplyRenbanPattern("?-**", "x", 7), "x-07");
+}
+
+struct RenbanWindow : ::testing::Test {
+  MaterialFolder f;
+  TFormRenbanRename form;
+  MessageTestHook hook;
+  void Load(const std::vector<std::string>& names) {
+    for (const std::string& n : names) f.Touch("A/" + n);
+    form.LoadRenameItems(f.file("A/"), names);
+    form.show();
+  }
+};
+
+TEST_F(RenbanWindow, OkWithAnExistingTargetSelectsThatRow) {
+  Load({"a.txt", "b.txt", "01 b.txt"});
+  form.SetPatterns("?**", "?", "?");
+  form.btRenameClick();
+  ASSERT_EQ(form.NewNames(), (std::vector<std::string>{"01 a.txt", "02 b.txt", "03 b.txt"}));
+  f.Touch("A/02 b.txt");
+  EXPECT_FALSE(form.btOKClick());
+  EXPECT_TRUE(hook.saw("すでに存在するファイルがあります。"));
+  EXPECT_TRUE(form.lbox2->item(1)->isSelected());
+  EXPECT_FALSE(form.lbox2->item(0)->isSelected());
+}
+
+TEST_F(RenbanWindow, ASeparatorTypedByHandIsRefusedAndItsRowSelected) {
+  Load({"a.txt", "b.txt"});
+  form.btRenameClick();
+  form.lbox2->setCurrentRow(1);
+  form.edEdit->setText("sub\\x.jpg");
+  form.btEditClick();
+  EXPECT_FALSE(form.btOKClick());
+  EXPECT_TRUE(hook.saw("ファイル名に，文字 \\ を使うことはできません。"));
+  EXPECT_TRUE(form.lbox2->item(1)->isSelected());
+  form.edEdit->setText("00x.jpg");
+  form.btEditClick();
+  EXPECT_FALSE(form.btOKClick());
+  EXPECT_TRUE(hook.saw("\"00\" で始まる名前を指定することはできません。"));
+  form.edEdit->setText("x.jpg");
+  form.btEditClick();
+  hook.answer(MsgResult::Ok);
+  EXPECT_TRUE(form.btOKClick());
+}
+
+TEST_F(RenbanWindow, ReplacementSelectOnlyWithoutARowAndItsUndo) {
+  Load({"cat1.txt", "cat2.txt"});
+  form.edRep1->setText("cat");
+  form.edRep2->setText("dog");
+  form.cbRepSelectOnly->setChecked(true);
+  form.lbox1->setCurrentRow(-1);
+  form.btRepClick();
+  EXPECT_EQ(form.Items()[0].name, "cat1");
+  form.cbRepSelectOnly->setChecked(false);
+  form.btRepClick();
+  EXPECT_EQ(form.lbox1->item(1)->text().toStdString(), "dog2.txt");
+  form.btRepUndoClick();
+  EXPECT_EQ(form.lbox1->item(0)->text().toStdString(), "cat1.txt");
+  EXPECT_EQ(form.lbox1->item(1)->text().toStdString(), "cat2.txt");
+}
+
+TEST_F(RenbanWindow, DraggingTheSecondRowOntoTheFourth) {
+  Load({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"});
+  QApplication::processEvents();
+  QWidget* view = form.lbox1->viewport();
+  const QPoint from = form.lbox1->visualItemRect(form.lbox1->item(1)).center();
+  const QPoint to = form.lbox1->visualItemRect(form.lbox1->item(3)).center();
+  QTest::mousePress(view, Qt::LeftButton, {}, from);
+  QTest::mouseMove(view, to);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+  std::vector<std::string> order;
+  for (const TTestRec& item : form.Items()) order.push_back(item.itemText);
+  EXPECT_EQ(order, (std::vector<std::string>{"a.txt", "c.txt", "d.txt", "b.txt", "e.txt"}));
+  EXPECT_EQ(form.lbox1->item(3)->text().toStdString(), "b.txt");
+}
+
+TEST_F(RenbanWindow, SortByCreationUsesTheFileTimes) {
+  Load({"z.txt", "y.txt", "x.txt"});
+  // The file times: y oldest, then x, then z (creation falls back on the
+  // last change where the file system keeps no birth time).
+  const QDateTime base = QDateTime::currentDateTime().addDays(-3);
+  const char* names[] = {"y.txt", "x.txt", "z.txt"};
+  for (int i = 0; i < 3; ++i) {
+    QFile file(QString::fromStdString(f.file(std::string("A/") + names[i])));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.setFileTime(base.addSecs(i * 60), QFileDevice::FileModificationTime);
+    file.setFileTime(base.addSecs(i * 60), QFileDevice::FileBirthTime);
+  }
+  form.LoadRenameItems(f.file("A/"), {"z.txt", "y.txt", "x.txt"});
+  bool birthTimes = true;
+  for (const TTestRec& item : form.Items())
+    if (item.created == 0) birthTimes = false;
+  ASSERT_TRUE(birthTimes);
+  form.rb4->setChecked(true);
+  form.btSortClick();
+  std::vector<std::string> order;
+  for (const TTestRec& item : form.Items()) order.push_back(item.itemText);
+  const QFileInfo y(QString::fromStdString(f.file("A/y.txt")));
+  if (y.birthTime().isValid() && y.birthTime() != base)
+    GTEST_SKIP() << "the file system keeps its own birth times";
+  EXPECT_EQ(order, (std::vector<std::string>{"y.txt", "x.txt", "z.txt"}));
+}
+
+TEST(RenbanSession, ThreeFilesRenamedInOneOperationAndUndone) {
+  MaterialFolder f;
+  for (const char* n : {"a.txt", "b.txt", "c.txt"}) f.Touch(std::string("A/") + n);
+  const auto out = test::RunSession(f,
+                                    "pane A A\nenter mflb1\nselect mflb1 a.txt\nselect mflb1 b.txt\n"
+                                    "select mflb1 c.txt\nrenban ?** ? ?\nclick btFileRename\nprint mflb1\n"
+                                    "print undo\nanswer yes\nclick btUndo\nprint mflb1\n");
+  EXPECT_TRUE(test::Has(out, "renban=01 a.txt"));
+  EXPECT_TRUE(test::Has(out, "renban=03 c.txt"));
+  EXPECT_TRUE(test::HasPrefix(out, "mflb1=*01 a.txt|*02 b.txt|*03 c.txt"));
+  EXPECT_TRUE(test::Has(out, "undo=0x4"));
+  EXPECT_TRUE(test::HasPrefix(out.back(), "mflb1=") && out.back().find("a.txt") != std::string::npos &&
+              out.back().find("01 a.txt") == std::string::npos);
+  EXPECT_TRUE(f.Exists("A/a.txt"));
+  EXPECT_FALSE(f.Exists("A/01 a.txt"));
+}
+
+}  // namespace
+}  // namespace pm
