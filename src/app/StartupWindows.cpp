@@ -4,6 +4,7 @@
 #include "app/MaterialManagerLink.h"
 #include "app/SettingsWindowLink.h"
 #include "app/TForm1.h"
+#include "app/WorkStateLink.h"
 #include "players/TForm4.h"
 #include "testselect/TestSelectLink.h"
 
@@ -43,7 +44,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {29, "TFormPreview", {}},
       {30, "TFormPrint", {}},
       {31, "TFormTyuumokuSeiri", {}},
-      {32, "TFormSelectDir", {}},
+      {32, "TFormSelectDir", CreateBgmChooser},
       {33, "TFormJusinFNSelect", {}},
       {34, "TFormGameWinMes", {}},
       {35, "TFormPackKind", {}},

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 #include <QSpinBox>
 
 #include "app/TForm1.h"
+#include "bgm/TFormSelectDir.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/HelpContext.h"
@@ -123,6 +125,17 @@ void ResetPlayerViewOf(TForm1& form) {
   ResetPlayerView(h);
 }
 
+TFormSelectDir* Chooser(TForm1& form) {
+  TWorkState& w = form.WorkState();
+  if (w.Chooser) return w.Chooser;
+  // Made at start-up as window 32; without the start-up windows, here.
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* c = qobject_cast<TFormSelectDir*>(top)) return w.Chooser = c;
+  w.Chooser = CreateBgmChooserWindow(form);
+  w.Chooser->setParent(&form, Qt::Dialog);
+  return w.Chooser;
+}
+
 // "ＢＧＭ" and the next-file button work only with a play method.
 void EnableBgmControls(TForm1& form) {
   const bool on = form.State().Settings.BgmPlayMode != 0;
@@ -197,10 +210,123 @@ void AttachBgm(TForm1& form, TWorkState& w) {
                      bgm.bbBGMRightClick(screen.bbBGM->rect().contains(p));
                    });
   screen.mtbBGMPos->installEventFilter(new BgmBarFilter(bgm, &form));
+  // A right click on "ＢＧＭ" opens the BGM folder chooser.
+  screen.cbBGM->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(screen.cbBGM, &QWidget::customContextMenuRequested, &form,
+                   [&form] { cbBGMMouseDown(form); });
   QObject::connect(screen.mtbBGMPos, &QSlider::valueChanged, &form, [&bgm] { bgm.mtbBGMPosChange(); });
 }
 
 }  // namespace
+
+QWidget* CreateBgmChooser(TForm1& form) { return CreateBgmChooserWindow(form); }
+
+TFormSelectDir* CreateBgmChooserWindow(TForm1& form) {
+  MainState& s = form.State();
+  SelectDirHost h;
+  h.player = form.Media().mpBGM.get();
+  h.order = &form.Media().BgmOrder;
+  h.teacherEditMode = [&s] { return s.TeacherEditMode; };
+  h.askEditPassword = [&form] {
+    PasswordResult r;
+    form.WorkState().EditModes->AskEditPassword(r, PasswordMode::TeacherOnly);
+    return static_cast<int>(r);
+  };
+  h.setMainVolume = [&form](int v) { form.Screen()->udVolume->setValue(v); };
+  h.mainBgmPath = [&s] { return s.BgmPath; };
+  h.mainNotify = [&form] { form.Media().mpBGMNotify(); };
+  h.showHelp = [&s] {
+    ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormSelectDir"}), s.ServerFlag);
+  };
+  h.mainKeyUp = [&form](QKeyEvent* key) { form.Screen()->FormKeyUp(nullptr, key->key(), key->modifiers()); };
+  h.soundExtensions = s.Settings.SoundExtensions;
+  h.volumeHint = form.Screen()->udVolume->toolTip().toStdString();
+  h.volumeLabelHint = form.Screen()->lbVolume->toolTip().toStdString();
+  return new TFormSelectDir(h);
+}
+
+void cbBGMMouseDown(TForm1& form) {
+  MainState& s = form.State();
+  TWorkState& w = form.WorkState();
+  TQuestionMedia& media = form.Media();
+  MediaPlayer& player = *media.mpBGM;
+  // 1-2.
+  form.StopQuestionSound();
+  if (s.Settings.BgmFolderChangeAllowed) {
+    PasswordResult r;
+    w.EditModes->AskEditPassword(r, PasswordMode::TeacherOnly);
+    if (r == PasswordResult::Cancelled) return;
+    SetEditorButtonGlyph(form, s.TeacherEditMode ? 1 : 0);
+    if (!s.TeacherEditMode || r == PasswordResult::Wrong) {
+      ShowNotice("先生用編集パスワードが正しくありません。");
+      return;
+    }
+  }
+  // 3.
+  TFormSelectDir* chooser = Chooser(form);
+  if (w.ChooserDrivesReset) {
+    chooser->FirstShow = true;
+    w.ChooserDrivesReset = false;
+  }
+  chooser->StandardFolder = s.Settings.BgmStandardFolder;
+  chooser->StandardCaption = "BGM標準フォルダ";
+  chooser->DriveChangeFree = !s.Settings.BgmDriveChangeAllowed || s.TeacherEditMode;
+  if (player.IsOpen()) {
+    chooser->CurrentFile = player.FileName;
+  } else if (!s.BgmPath.empty() && QFileInfo(QString::fromStdString(s.BgmPath)).isDir()) {
+    w.Bgm->PlayBgm(false);
+    chooser->CurrentFile = media.BgmFile;
+  } else {
+    chooser->CurrentFile.clear();
+  }
+  // 4-5.
+  const bool remembered = player.IsOpen();
+  media.SaveBgmState();
+  chooser->cbRandomPlay->setChecked(media.BgmOrder.BgmRandom);
+  {
+    const QSignalBlocker block(chooser->udVolume);
+    chooser->udVolume->setValue(form.Screen()->udVolume->value());
+  }
+  const int result = chooser->exec();
+  if (result == 1) {
+    // 6.
+    s.BgmPath = chooser->ChosenFolder;
+    if (!form.Screen()->cbBGM->isChecked()) {
+      const QSignalBlocker block(form.Screen()->cbBGM);
+      form.Screen()->cbBGM->setChecked(true);
+    }
+    if (player.IsOpen()) player.Close();
+    media.BgmOrder.BgmRandom = chooser->cbRandomPlay->isChecked();
+    w.Bgm->PlayBgm(false);
+    if (!chooser->CurrentFile.empty()) {
+      if (player.IsOpen()) player.Close();
+      player.FileName = StripBgmPlayMark(chooser->CurrentFile);
+      player.Wait = true;
+      if (player.Open()) player.Play();
+      media.BgmFile = player.FileName;
+      const auto& list = media.BgmOrder.BgmFileList;
+      const auto at = std::find(list.begin(), list.end(), player.FileName);
+      if (at != list.end()) {
+        const int index = static_cast<int>(at - list.begin());
+        const auto& order = media.BgmOrder.BgmOrder;
+        const auto pos = std::find(order.begin(), order.end(), index);
+        if (pos != order.end()) media.BgmOrder.BgmOrderPos = static_cast<int>(pos - order.begin());
+      }
+    }
+  } else if (remembered) {
+    // 7: what was played inside the chooser gives way to what played before.
+    if (chooser->PlaybackChanged) {
+      if (player.IsOpen()) player.Close();
+      player.FileName = media.RememberedBgmFile;
+      if (player.Open()) {
+        player.SetPosition(media.RememberedBgmPosition);
+        if (media.RememberedBgmMode == MediaMode::Playing) player.Play();
+      }
+    }
+  } else if (player.IsOpen()) {
+    player.Close();
+  }
+}
 
 PlayerWindowHook& PlayerWindowTestHook() {
   static PlayerWindowHook hook;

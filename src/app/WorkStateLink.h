@@ -16,6 +16,7 @@ class QWidget;
 namespace pm {
 
 class TForm1;
+class TFormSelectDir;
 
 // Made by the main window's creation: reads the master volume, wires the
 // controls and loads the blank player's state.
@@ -45,6 +46,12 @@ void CloseProgressMessage(TForm1& form);
 // The volume box (udVolumeClick) and the mixer's report of a change.
 void udVolumeClick(TForm1& form);
 void Mixer1ControlChange(TForm1& form, TMixerItem* item, TMixerCtrl* ctrl);
+
+// The BGM folder chooser: start-up window 32, and the right click on
+// "ＢＧＭ" that opens it (cbBGMMouseDown).
+QWidget* CreateBgmChooser(TForm1& form);
+TFormSelectDir* CreateBgmChooserWindow(TForm1& form);
+void cbBGMMouseDown(TForm1& form);
 
 // Tests answer the player window without showing it: the result, and the
 // chosen player and filter for a choice.

@@ -20,6 +20,8 @@
 
 namespace pm {
 
+class TFormSelectDir;
+
 struct TWorkState {
   std::unique_ptr<TMixer> Mixer1;
   OperationStateValues Values;
@@ -28,6 +30,8 @@ struct TWorkState {
   std::unique_ptr<TPlayerSwitch> PlayerSwitch;
   // The BGM controls of the tool strip.
   std::unique_ptr<TBgmControls> Bgm;
+  // The BGM folder chooser (start-up window 32, or made at its first use).
+  TFormSelectDir* Chooser = nullptr;
   RestTimeState RestTime;
   // True while a volume the mixer reported is copied into udVolume.
   bool VolumeUpdating = false;
