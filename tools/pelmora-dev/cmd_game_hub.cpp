@@ -20,6 +20,7 @@
 #include "games/hub/TFormJusinFNSelect.h"
 #include "games/penalty/TFormPK.h"
 #include "games/race/TFormRun.h"
+#include "games/hideseek/TFormKakure.h"
 
 namespace pmdev {
 
@@ -62,6 +63,7 @@ int RunHub(pmdev::Args& args) {
   // Every quick game built so far; the others leave the hub with 2.
   RegisterPenaltyKick();
   RegisterFootRace();
+  RegisterHideAndSeek();
   pm::soccer::RegisterSoccer();
   pm::baseball::RegisterBaseBall();
   TFormGame hub(host);

@@ -135,3 +135,27 @@ PELMORA_DEV_WINDOW("TFormRun", [](const std::string&) -> QWidget* {
   run->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
   return run;
 });
+
+#include <QTemporaryDir>
+
+#include "games/hideseek/KakurePictures.h"
+#include "games/hideseek/TFormKakure.h"
+
+PELMORA_DEV_WINDOW("TFormKakure", [](const std::string&) -> QWidget* {
+  static SeededGenerators generators(static_cast<std::uint32_t>(ShotOption("seed", 1)));
+  static TFormGame* hub = new TFormGame(ShotHost(), generators);
+  // The seeker's sheet and the bird as the program folder ships them.
+  static QTemporaryDir folder;
+  WriteKakurePictures(folder.path());
+  hub->Hub.ResetForShowing();
+  hub->Hub.CurrentKind = 2;
+  hub->Hub.GamePictureFolder = folder.path().toStdString() + "/";
+  hub->Hub.SamplePicturePath = hub->Hub.GamePictureFolder + "ゲームの選手画像/サンプル選手画像03.bmp";
+  hub->imlAnime = pmdev::DevCheeringCharacters(6);
+  auto* game = new TFormKakure(*hub);
+  game->setWindowTitle("リーグ戦 かくれんぼ対決");
+  game->show();
+  game->Timer1->stop();
+  game->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
+  return game;
+});

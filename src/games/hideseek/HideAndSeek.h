@@ -191,8 +191,11 @@ class HideAndSeek {
   int MyPlayerIndex = 0, OpponentPlayerIndex = 0, SeekerIndex = 0;
   KakureScene Scene;
 
- private:
+  // Makes the scene of one painting (draws included); every tick and every
+  // round start calls it.
   void SceneStep();
+
+ private:
   void SetTarget(KakureActor& a, int x, int y);
   void TalkLine(int hider, bool found);
   bool PlaceQualifies(KakureUse use, int place, bool birdWide) const;

@@ -50,6 +50,11 @@ class QuickGameWindow : public QDialog {
   void Timer1Timer();
   // Runs n ticks at once without the holds and without ending (shots).
   void RunTicks(int n);
+  // Paints the scene again from the game's present state.
+  void Repaint() {
+    DrawScene();
+    ShowScene();
+  }
   // The caption kept at showing (the pause puts it back).
   const QString& KeptCaption() const { return keptCaption_; }
   bool Paused() const { return paused_; }
