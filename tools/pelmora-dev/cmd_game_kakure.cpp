@@ -1,4 +1,6 @@
 // game kakure ...: hide and seek headless from a seed.
+#include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <iostream>
 
@@ -10,6 +12,7 @@
 #include "games/GameResults.h"
 #include "games/GameSounds.h"
 #include "games/hideseek/HideAndSeek.h"
+#include "games/hideseek/KakurePictures.h"
 
 namespace {
 using namespace pm::games;
@@ -73,5 +76,27 @@ int RunKakure(pmdev::Args& args) {
   return 0;
 }
 
+// The seeker's sheet and the bird into a picture folder, keeping files that
+// are there already.
+int RunKakurePictures(pmdev::Args& args) {
+  const QString folder = QString::fromStdString(args.at(1));
+  const QDir dir(folder);
+  const QString sheet = dir.filePath("ゲームの選手画像/サンプル選手画像03.bmp");
+  const QString bird = dir.filePath("かくれんぼ_鳥.bmp");
+  if (!dir.mkpath("ゲームの選手画像")) {
+    std::cerr << "pelmora-dev game kakure-pictures: cannot make the folder\n";
+    return 1;
+  }
+  bool ok = true;
+  if (!QFileInfo::exists(sheet)) ok = KakureSeekerSheet().save(sheet, "BMP") && ok;
+  if (!QFileInfo::exists(bird)) ok = KakureBirdPicture().save(bird, "BMP") && ok;
+  if (!ok) {
+    std::cerr << "pelmora-dev game kakure-pictures: a picture could not be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+PELMORA_DEV_GAME_COMMAND("kakure-pictures", "game kakure-pictures FOLDER", RunKakurePictures);
 PELMORA_DEV_GAME_COMMAND("kakure", "game kakure --seed S [--pick P] [--chara N]", RunKakure);
 }  // namespace
