@@ -8,6 +8,10 @@
 //   [--contest-ready] [--remembered ITEMAGE,TOTALAGE]: the award alone, with
 //   the computer players of DIR's settings; prints points=, com= lines
 //   (NAME,drawn,skipped,points), total=1|0 and item=1|0.
+// items rank --data DIR --player NAME KIND [--total] [--mine] [--steps S,...]
+//   [--lines N]: the items page's ranking after one call per step (one call
+//   with step 0 without --steps); prints page=, one row= per memo line,
+//   own=PAGE,INDEX, label= and chance=SI/BO.
 // --draws: the simple generator's results in order, each taken modulo the
 // range asked; a draw past the list ends the command with status 3 and
 // "draws exhausted". --seed S seeds the simple generator instead.
@@ -22,6 +26,7 @@
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/text/Fields.h"
 #include "rewards/ItemAward.h"
+#include "rewards/ItemRanking.h"
 #include "settings/DataPaths.h"
 #include "settings/SettingsValues.h"
 
@@ -147,11 +152,37 @@ int Award(pmdev::Args& args) {
   return 0;
 }
 
+int Rank(pmdev::Args& args) {
+  pm::DataStore().MarkerCheckOff = true;
+  pm::RestTimeState s;
+  s.restTimeFolder = pm::DataPaths::ForProgramFolder(args.get("data", ".")).RestTimeFolder;
+  s.playerName = args.get("player");
+  const int kind = static_cast<int>(pmdev::IntArgument(args.at(1), "KIND"));
+  pm::ItemRankingState r;
+  r.myPosition = args.has("mine");
+  std::vector<int> steps;
+  const std::string list = args.get("steps", "0");
+  for (int i = 0; i < pm::CountFields(',', list); ++i)
+    steps.push_back(static_cast<int>(pmdev::IntArgument(pm::GetField(',', list, i), "steps")));
+  pm::ItemRankingPage page;
+  for (int step : steps)
+    page = pm::RankItems(r, s, TablesOf(args), static_cast<int>(args.getInt("lines", 100)), args.has("total"),
+                         kind, step);
+  const pm::ItemRankingView& v = r.views[args.has("total") ? 1 : 0];
+  std::cout << "page=" << page.page << "\n";
+  for (const std::string& row : page.rows) std::cout << "row=" << row << "\n";
+  std::cout << "own=" << v.ownPage << "," << v.ownIndex << "\n";
+  std::cout << "label=" << page.label << "\n";
+  std::cout << "chance=" << page.si << "/" << page.bo << "\n";
+  return 0;
+}
+
 int RunItems(pmdev::Args& args) {
   const std::string action = args.at(0);
   try {
     if (action == "draw") return Draw(args);
     if (action == "award") return Award(args);
+    if (action == "rank") return Rank(args);
   } catch (const DrawsExhausted&) {
     std::cerr << "draws exhausted\n";
     return 3;
@@ -161,10 +192,12 @@ int RunItems(pmdev::Args& args) {
 
 }  // namespace
 
-PELMORA_DEV_COMMAND("items",
-                    "items draw --pending P --asked A [--target Y] [--weights W] [--draws V,..|--seed S] | "
-                    "items award --data DIR --player NAME --code C --year I --class I --slots LIST|- "
-                    "[--bonus-final N] [--rankup] [--straight MULT] [--bonus B] [--pcs N] [--weights W] "
-                    "[--values V] [--draws ..|--seed S] [--contest-ready]",
-                    "draws the item slots of a run or books an award", pmdev::AppKind::Core,
-                    {"rankup", "contest-ready"}, RunItems);
+PELMORA_DEV_COMMAND(
+    "items",
+    "items draw --pending P --asked A [--target Y] [--weights W] [--draws V,..|--seed S] | "
+    "items award --data DIR --player NAME --code C --year I --class I --slots LIST|- "
+    "[--bonus-final N] [--rankup] [--straight MULT] [--bonus B] [--pcs N] [--weights W] "
+    "[--values V] [--draws ..|--seed S] [--contest-ready] | items rank --data DIR --player NAME KIND "
+    "[--total] [--mine] [--steps S,..] [--lines N]",
+    "draws the item slots of a run or books an award", pmdev::AppKind::Core,
+    {"rankup", "contest-ready", "total", "mine"}, RunItems);

@@ -3,11 +3,13 @@
 // --player NAME (school year --year I, default 4).
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "Command.h"
 #include "app/TForm1.h"
+#include "rewards/MainRewards.h"
 
 namespace {
 
@@ -46,5 +48,53 @@ PELMORA_DEV_WINDOW("TForm1.news", [](const std::string& dataDir) -> QWidget* {
   s.pnKirokuFruit->raise();
   s.pcFruit->setCurrentWidget(s.tsNews);
   form->show();
+  return form;
+});
+
+// "TForm1.finished": the main window after a finished test-mode run of
+// --asked A questions (default 10) with --right R first-try answers (default
+// A) by --player NAME: --finished new|best|plain picks the new record, the
+// personal best or a plain finish; the banner runs to its last stage and
+// --frames N title frames (default 3) grow the towers and make the award.
+PELMORA_DEV_WINDOW("TForm1.finished", [](const std::string& dataDir) -> QWidget* {
+  const std::string folder = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
+  pmdev::UseProgramFolderMarker(folder);
+  pm::StartOptions options;
+  options.programFolder = folder;
+  options.server = true;
+  auto* form = new pm::TForm1(options);
+  const QString player = ShotOption(QStringLiteral("--player"));
+  form->State().CurrentUser.Name = player.isEmpty() ? "はなこ" : player.toStdString();
+  form->State().CurrentUser.PlayerCode = "SHOT0000000000000001";
+  form->State().CurrentUser.Gakunen = 4;
+  form->State().CurrentUser.Kumi = 1;
+  form->Screen()->btPlayer->setText(QString::fromStdString(form->State().CurrentUser.Name));
+  form->Screen()->edTitle->setText(QStringLiteral("かけ算九九の表"));
+  form->Services().rewards->ResetForPlayer();
+  const QString askedText = ShotOption(QStringLiteral("--asked"));
+  const QString rightText = ShotOption(QStringLiteral("--right"));
+  const int asked = askedText.isEmpty() ? 10 : askedText.toInt();
+  const int right = rightText.isEmpty() ? asked : rightText.toInt();
+  pm::TestRunState& run = form->Run();
+  run.TestPosition = asked - 1;
+  run.FirstTryCount = right;
+  run.ItemHitCount = right;
+  run.MistakeCount = asked - right;
+  const QString finished = ShotOption(QStringLiteral("--finished"));
+  form->Course().MascotReaction = finished == QStringLiteral("plain")  ? 4
+                                  : finished == QStringLiteral("best") ? 5
+                                                                       : 6;
+  auto* rewards = dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get());
+  form->show();
+  if (rewards && rewards->Animation()) {
+    rewards->SetRouletteChance(0, 0);
+    if (form->Course().MascotReaction != 4) {
+      rewards->ShowNewRecordBanner(form->Course().MascotReaction == 6 ? "1" : "3");
+      while (rewards->BannerRunning()) rewards->tmSinkirokuTimer();
+    }
+    const QString framesText = ShotOption(QStringLiteral("--frames"));
+    const int frames = framesText.isEmpty() ? 3 : framesText.toInt();
+    for (int i = 0; i < frames; ++i) rewards->Animation()->tmAnimeTimer();
+  }
   return form;
 });
