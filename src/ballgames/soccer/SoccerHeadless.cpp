@@ -34,6 +34,8 @@ HeadlessMatchResult RunHeadlessMatch(const HeadlessMatchOptions& options) {
   result.winner = match.Winner;
   result.digits = match.BuildSoccerDigits(0);
   result.code = match.ResultCode();
+  result.goalSceneStream = match.GoalSceneStream;
+  result.finalHeader = match.CurrentReplayHeader();
   return result;
 }
 

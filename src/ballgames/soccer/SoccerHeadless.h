@@ -30,6 +30,10 @@ struct HeadlessMatchResult {
   int code = 0;
   long long ticks = 0;
   std::string contestTag;
+  // The goal scenes of the match as the window keeps them, and the header
+  // with the final values.
+  std::string goalSceneStream;
+  ReplayHeader finalHeader;
 };
 
 HeadlessMatchResult RunHeadlessMatch(const HeadlessMatchOptions& options);

@@ -271,7 +271,7 @@ void TFormSoccer::Timer1Timer() {
     if (PastReplayMode() && !match_->Opening && !replaysStarted_) StartPastReplays();
   }
   inStep_ = false;
-  Hold(holdMs_);
+  if (!atOnce_) Hold(holdMs_);
 }
 
 void TFormSoccer::RunTicks(int n) {

@@ -167,7 +167,7 @@ bool TFormSoccer::SelectReplayScene(int x, int y) {
   PlayGoalBgm();
   match_->ApplyReplayFrame(true);
   DrawSoccerScene();
-  Hold(1000);
+  if (Timer1->isActive()) Hold(1000);
   return true;
 }
 
