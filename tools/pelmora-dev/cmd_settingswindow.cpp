@@ -22,9 +22,11 @@
 #include "SettingsVerbs.h"
 #include "app/SettingsWindowLink.h"
 #include "app/TForm1.h"
+#include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "settings/window/SettingsConfirm.h"
+#include "settings/window/SmallInputDialogs.h"
 #include "settings/window/TFormEditorIni.h"
 #include "settings/window/TFormSelectIni.h"
 
@@ -194,6 +196,67 @@ int RunWindow(pmdev::Args& args) {
       c->btCancel->click();
       printBoxes();
       result(std::string("deleted=") + (deleted ? "1" : "0"));
+    } else if (step == "pick") {
+      // pick CONTROL RESULT|cancel: the picker of the control answered.
+      const auto [name, answer] = Split(rest);
+      control = form.Control(name);
+      if (!control) throw pmdev::UsageError("settings window: no control " + name);
+      form.EnterInput(control);
+      pm::FileDialogTestHook dialogs;
+      if (answer == "cancel")
+        dialogs.cancel();
+      else
+        dialogs.answer(answer);
+      form.btSansyouClick();
+      result(name + "=" + form.ControlValue(name));
+    } else if (step == "tool") {
+      // tool add|edit|delete|up|down|drag ...: the outside-tool list.
+      std::istringstream in(rest);
+      std::string verb;
+      in >> verb;
+      auto select = [&](int row) {
+        form.lbox6_5->setCurrentRow(row);
+        if (row < 0) form.lbox6_5->clearSelection();
+      };
+      pm::FileDialogTestHook dialogs;
+      if (verb == "add" || verb == "edit") {
+        int row = -1;
+        if (verb == "edit") in >> row;
+        std::string name, kind, path;
+        in >> name >> kind >> path;
+        dialogs.answer(name + "|" + kind + "|" + path);
+        if (verb == "add") {
+          form.bt6_AddClick();
+        } else {
+          select(row);
+          form.bt6_EditClick();
+        }
+      } else if (verb == "delete" || verb == "up" || verb == "down") {
+        int row = -1;
+        in >> row;
+        select(row);
+        if (verb == "delete") form.bt6_DelClick();
+        if (verb == "up") form.bb6_UpClick();
+        if (verb == "down") form.bb6_DownClick();
+      } else if (verb == "drag") {
+        int from = -1, to = -1;
+        in >> from >> to;
+        form.DropToolEntry(from, to);
+      } else {
+        throw pmdev::UsageError("settings window: tool add|edit|delete|up|down|drag");
+      }
+      result("lbox6_5=" + std::to_string(form.lbox6_5->count()));
+      for (int i = 0; i < form.lbox6_5->count(); ++i) result(form.lbox6_5->item(i)->text().toStdString());
+    } else if (step == "hint") {
+      control = form.Control(rest);
+      if (!control) throw pmdev::UsageError("settings window: no control " + rest);
+      result("hint=" + control->toolTip().toStdString());
+    } else if (step == "counter") {
+      // counter TEXT CARET
+      const auto blank = rest.rfind(' ');
+      const std::string text = blank == std::string::npos ? std::string() : rest.substr(0, blank);
+      const int caret = pmdev::IntArgument(rest.substr(blank == std::string::npos ? 0 : blank + 1), "CARET");
+      result("counter=" + pm::TFormInputCommaText::CounterText(Q(text), caret, u',').toStdString());
     } else if (step == "standard") {
       form.bbLoadNowIniClick();
     } else if (step == "list") {

@@ -438,7 +438,7 @@ void TFormEditorIni::BuildPages() {
     lbox6_5 = new QListWidget(TabSheet1);
     lbox6_5->setObjectName(QStringLiteral("lbox6_5"));
     lbox6_5->setGeometry(30, b.y(), 560, 110);
-    lbox6_5->setDragDropMode(QAbstractItemView::InternalMove);
+    lbox6_5->setDragDropMode(QAbstractItemView::NoDragDrop);  // the window drags its entries itself
     lbox6_5->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     b.Register(lbox6_5, K::Text);
     b.At(600).Button("bt6_Add", S("追加"), 60);
@@ -446,13 +446,13 @@ void TFormEditorIni::BuildPages() {
     b.Row(28).At(600).Button("bb6_Up", S("▲"), 28);
     b.Button("bb6_Down", S("▼"), 28);
     b.Row(28).At(600).Button("bt6_Del", S("削除"), 60);
-    b.Row(40).Label(S("５.テキストファイル表示用ツール"), 2);
+    b.Row(40).Label(S("５.テキストファイル表示用ツール"), 2, "lb6_5");
     b.Check("cb5_7", QString(), 2);
     b.At(260).Edit("ed5_7", K::Program, 450);
-    b.Row(30).Label(S("６.画像ファイル表示用ツール"), 2);
+    b.Row(30).Label(S("６.画像ファイル表示用ツール"), 2, "lb6_6");
     b.Check("cb5_8", QString(), 2);
     b.At(260).Edit("ed5_8", K::Program, 450);
-    b.Row(30).Label(S("７.音声ファイル表示用ツール"), 2);
+    b.Row(30).Label(S("７.音声ファイル表示用ツール"), 2, "lb6_7");
     b.Check("cb5_9", QString(), 2);
     b.At(260).Edit("ed5_9", K::Program, 450);
     b.Row(30).Label(S("８.生徒用編集モードで作成したテストの保存フォルダ"), 2);

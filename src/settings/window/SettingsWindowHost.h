@@ -31,6 +31,14 @@ struct SettingsWindowHost {
   QColor windowTextColour = Qt::black;
   QColor windowColour = Qt::white;
 
+  // The folders in effect that the pickers start in.
+  std::function<std::string()> bgmFolder;
+  std::function<std::string()> studentFolder;
+  std::function<std::string()> talkFolder;
+  // The height of the main window's clock picture (the stopwatch font must
+  // fit it).
+  int clockPictureHeight = 100;
+
   // The main window's frame and its status bar's height (for centring).
   std::function<QRect()> mainGeometry;
   std::function<int()> mainStatusBarHeight;

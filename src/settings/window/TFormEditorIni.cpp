@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,7 +85,7 @@ TFormEditorIni::TFormEditorIni(SettingsWindowHost host, QWidget* parent)
   }
   if (host_.currentSettingsFile) LoadSettingsForm(host_.currentSettingsFile());
   PageControl1->setCurrentWidget(TabSheet2);
-  // TODO(pelmora): the help line of every control.
+  SetSettingsHelpLines(*this);
 }
 
 TFormEditorIni::~TFormEditorIni() { delete ownSelectIni_; }
@@ -150,6 +151,15 @@ void TFormEditorIni::BuildWindow() {
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
   connect(cbZenkoku, &QCheckBox::clicked, this, [this] { ContestBoxClicked(); });
   connect(clbSelGame, &QListWidget::itemChanged, this, [this] { UpdateGameSummary(); });
+  connect(btSansyou, &QPushButton::clicked, this, &TFormEditorIni::btSansyouClick);
+  auto named = [this](const char* name) { return findChild<QPushButton*>(QString::fromUtf8(name)); };
+  connect(named("bt6_Add"), &QPushButton::clicked, this, &TFormEditorIni::bt6_AddClick);
+  connect(named("bt6_Edit"), &QPushButton::clicked, this, &TFormEditorIni::bt6_EditClick);
+  connect(named("bt6_Del"), &QPushButton::clicked, this, &TFormEditorIni::bt6_DelClick);
+  connect(named("bb6_Up"), &QPushButton::clicked, this, &TFormEditorIni::bb6_UpClick);
+  connect(named("bb6_Down"), &QPushButton::clicked, this, &TFormEditorIni::bb6_DownClick);
+  connect(lbox6_5, &QListWidget::itemDoubleClicked, this, [this] { bt6_EditClick(); });
+  lbox6_5->viewport()->installEventFilter(this);
   for (QWidget* w : inputs_) {
     auto* edit = qobject_cast<QLineEdit*>(w);
     if (!edit) continue;
@@ -448,6 +458,30 @@ bool TFormEditorIni::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       break;
+    case QEvent::MouseMove:
+      if (w == lbox6_5->viewport() && draggedTool_ >= 0 &&
+          (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+        // While dragging the entry under the pointer is selected, and the
+        // list scrolls by one entry near its edges.
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const int row = lbox6_5->indexAt(at).row();
+        if (row >= 0) lbox6_5->setCurrentRow(row);
+        const int rowHeight = std::max(1, lbox6_5->sizeHintForRow(0));
+        const int top = lbox6_5->indexAt(QPoint(1, 1)).row();
+        const int selected = lbox6_5->currentRow();
+        if (at.y() > lbox6_5->viewport()->height() - rowHeight && selected > top + 1)
+          lbox6_5->scrollToItem(lbox6_5->item(std::min(lbox6_5->count() - 1, selected + 1)));
+        else if (selected <= top + 1 && top > 0)
+          lbox6_5->scrollToItem(lbox6_5->item(top - 1), QAbstractItemView::PositionAtTop);
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      if (w == lbox6_5->viewport() && draggedTool_ >= 0) {
+        const int target = lbox6_5->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
+        if (target != draggedTool_) DropToolEntry(draggedTool_, target);
+      }
+      break;
     case QEvent::FocusIn:
       if (w == PageControl1) {
         RestorePreviousLook();
@@ -462,7 +496,21 @@ bool TFormEditorIni::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut:
       if (w == currentInput_ || w == PageControl1) LeaveInput(w);
       break;
+    case QEvent::MouseButtonDblClick:
+      // A double-click on an edit box opens its picker as 参照 does.
+      if (qobject_cast<QLineEdit*>(w) && w == currentInput_ && btSansyou->isEnabled()) {
+        btSansyouClick();
+        return true;
+      }
+      break;
     case QEvent::MouseButtonPress:
+      if (w == lbox6_5->viewport()) {
+        // The dragged tool entry: the one under the pointer, if any.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        draggedTool_ =
+            mouse->button() == Qt::LeftButton ? lbox6_5->indexAt(mouse->position().toPoint()).row() : -1;
+        break;
+      }
       if (w == edSelGame && pnSelGameTag == 1) {
         // A click on the edit closes the list it was just left for.
         pnSelGame->setVisible(!pnSelGame->isVisible());

@@ -25,6 +25,7 @@ namespace pm {
 
 class TMySpinButton;
 class TFormSelectIni;
+class TFormInputTool;
 
 // The picker an input calls for.
 enum class InputKind {
@@ -47,6 +48,10 @@ enum class InputKind {
 // True when every bit of the item group applies: 1 always, 2 in teacher
 // edit mode, 4 while the contest box is off.
 bool IsItemGroupActive(int group, bool teacherEditMode, bool zenkokuChecked);
+
+class TFormEditorIni;
+// The help line of every input (composed lines from the captions in place).
+void SetSettingsHelpLines(TFormEditorIni& form);
 
 class TFormEditorIni : public QDialog {
   Q_OBJECT
@@ -102,6 +107,19 @@ class TFormEditorIni : public QDialog {
   void UpdateClassListStatus();
   void UpdateGameSummary();
   void SetPage(QWidget* page);
+
+  // The pickers behind 参照 and the outside-tool list (SettingsPickers.cpp).
+  void btSansyouClick();
+  void bt6_AddClick();
+  void bt6_EditClick();
+  void bt6_DelClick();
+  void bb6_UpClick();
+  void bb6_DownClick();
+  // A drop of the dragged entry over the entry `target` (-1: the empty area
+  // below the entries).
+  void DropToolEntry(int from, int target);
+  void FitToolListWidth();
+  TFormInputTool* InputTool();
 
   TFormSelectIni* SelectIni();
   void SetSelectIni(TFormSelectIni* chooser) { selectIni_ = chooser; }
@@ -179,6 +197,8 @@ class TFormEditorIni : public QDialog {
   bool resultSet_ = false;
   TFormSelectIni* selectIni_ = nullptr;
   TFormSelectIni* ownSelectIni_ = nullptr;
+  TFormInputTool* inputTool_ = nullptr;
+  int draggedTool_ = -1;
 };
 
 }  // namespace pm
