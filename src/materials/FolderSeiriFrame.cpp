@@ -301,6 +301,7 @@ bool TFormFolderSeiri::MouseWheelAt(const QPoint& globalPos, int delta) {
     const QPoint local = list->mapFromGlobal(globalPos);
     if (!list->rect().contains(local)) continue;
     const int rows = (list == mflb1 || list == mflb2) ? 3 : 2;
+    list->doItemsLayout();  // a list refilled just now knows its range
     QScrollBar* bar = list->verticalScrollBar();
     if (delta > 0)
       bar->setValue(std::max(0, bar->value() - rows));

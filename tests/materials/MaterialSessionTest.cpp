@@ -85,7 +85,7 @@ TEST(MaterialSession, CheckFileSelectionInOrder) {
                               "checkselection 0 0 1\nclear mflb1\nselect mflb1 t2.txt\nselect mflb1 t1.txt\n"
                               "checkselection 0 0 0\n",
                               {"--editor", "テスト\\t2.txt", "--unsaved"});
-  ASSERT_EQ(out.size(), 8u);
+  ASSERT_EQ(out.size(), 7u);
   EXPECT_EQ(out[0], "box=ファイルを選択して下さい。");
   EXPECT_EQ(out[1], "selection=0");
   EXPECT_EQ(out[2], "box=処理できるファイルは１つだけです。");
@@ -97,10 +97,16 @@ TEST(MaterialSession, CheckFileSelectionInOrder) {
   EXPECT_EQ(out[6], "selection=1");
   // The focused item must be selected when asked: a focused row outside the
   // selection is refused with the focus text.
-  const auto focus = RunSession(f,
-                                "pane A テスト\nenter mflb1\nselect mflb1 t1.txt\nselect mflb1 t2.txt\n"
-                                "checkselection 0 1 0\n");
-  EXPECT_EQ(focus.back(), "selection=1");
+  const auto focus =
+      RunSession(f,
+                 "check cbClickMultiSelect 1\npane A テスト\nenter mflb1\nselect mflb1 t1.txt\n"
+                 "select mflb1 t2.txt\ncheckselection 0 1 0\nkey Space\nprint mflb1\n"
+                 "checkselection 0 1 0\n");
+  ASSERT_EQ(focus.size(), 4u);
+  EXPECT_EQ(focus[0], "selection=1");
+  EXPECT_EQ(focus[1], "mflb1=*t1.txt|>t2.txt");
+  EXPECT_EQ(focus[2].rfind(focusText, 0), 0u);
+  EXPECT_EQ(focus[3], "selection=0");
 }
 
 TEST(MaterialSession, WheelScrollsTheListUnderThePointer) {

@@ -3,8 +3,10 @@
 // dragging and sorting by file times.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -206,8 +208,9 @@ TEST(RenbanSession, ThreeFilesRenamedInOneOperationAndUndone) {
   EXPECT_TRUE(test::Has(out, "renban=03 c.txt"));
   EXPECT_TRUE(test::HasPrefix(out, "mflb1=*01 a.txt|*02 b.txt|*03 c.txt"));
   EXPECT_TRUE(test::Has(out, "undo=0x4"));
-  EXPECT_TRUE(test::HasPrefix(out.back(), "mflb1=") && out.back().find("a.txt") != std::string::npos &&
-              out.back().find("01 a.txt") == std::string::npos);
+  EXPECT_EQ(out.back().rfind("mflb1=", 0), 0u);
+  EXPECT_NE(out.back().find("a.txt"), std::string::npos);
+  EXPECT_EQ(out.back().find("01 a.txt"), std::string::npos);
   EXPECT_TRUE(f.Exists("A/a.txt"));
   EXPECT_FALSE(f.Exists("A/01 a.txt"));
 }

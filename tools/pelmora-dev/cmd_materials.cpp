@@ -163,6 +163,7 @@ int RunSession(pmdev::Args& args) {
   for (const std::string& line : pmdev::ReadInputLines(args)) {
     if (line.empty()) continue;
     const auto [step, rest] = Split(line);
+    QApplication::processEvents();
     if (step == "page") {
       form.SetPage(control(rest));
     } else if (step == "pane") {
