@@ -345,17 +345,22 @@ void TMyDirectoryListBox::OpenItem(int index) {
 }
 
 void TMyDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-  doubleClicked_ = true;
   QListWidget::mouseDoubleClickEvent(event);
+  // The double click opens the folder (the release that follows does not).
+  const int row = indexAt(event->position().toPoint()).row();
+  if (ClickMode == cmDblClick && event->button() == Qt::LeftButton && row >= 0) {
+    doubleClicked_ = true;
+    OpenItem(row);
+  }
 }
 
 void TMyDirectoryListBox::mouseReleaseEvent(QMouseEvent* event) {
   QListWidget::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton) return;
-  const bool open = ClickMode == cmClick || doubleClicked_;
+  const bool opened = doubleClicked_;
   doubleClicked_ = false;
   const int row = indexAt(event->position().toPoint()).row();
-  if (open && row >= 0) OpenItem(row);
+  if (ClickMode == cmClick && !opened && row >= 0) OpenItem(row);
 }
 
 void TMyDirectoryListBox::keyPressEvent(QKeyEvent* event) {
@@ -459,9 +464,9 @@ void TMyDriveComboBox::ChooseEntry(int index) {
       DirList->SetRootDirectory({});
       DirList->OpenFolder({}, true);
     }
+    // The previous entry stays chosen; the list says the drive is not ready.
     const QSignalBlocker block(this);
     setCurrentIndex(previous_);
-    Change();
     return;
   }
   setCurrentIndex(index);
