@@ -1,0 +1,78 @@
+#pragma once
+// The world-trip page of the rest-time panel: the map `imMap` with the
+// route, the place circles and marks, the number of players at each place,
+// the markers and the children beside the player, and its clock.
+//
+// The rest-time panel plugs the page into its tab "世界旅行" (tsMap) and
+// hands it MapPageHost; the panel's tmMap calls Tick with the page in front.
+// What the page cannot do yet by itself (the place story, the dig, the
+// players' list, the computer players) goes through the host, whose empty
+// hooks do nothing.
+#include <QImage>
+#include <QLabel>
+#include <QScrollArea>
+#include <QWidget>
+#include <functional>
+
+#include "trip/MapData.h"
+#include "trip/MapView.h"
+#include "trip/MapWalk.h"
+#include "trip/PlayersPerPlace.h"
+#include "trip/TripStore.h"
+
+namespace pm {
+
+struct MapPageHost {
+  std::function<TripState&()> trip;              // the current player's trip
+  std::function<const RestTimeState&()> rest;    // folders and the player
+  std::function<bool()> treasureHuntOn;          // "zavaruzを実行する"
+  std::function<int()> timerInterval;            // tmMap's interval (ms)
+  std::function<bool(int place)> showTripStory;  // the place story (false: nothing shown)
+  std::function<void(int x, int y)> digTry;      // a click while digging
+  std::function<void(int place)> listPlayers;    // the players at a place not visited
+  MapTimerHooks timerHooks;                      // computer players, news, sounds, ...
+};
+
+class TMapPage : public QWidget {
+ public:
+  TMapPage(QWidget* parent, MapPageHost host);
+
+  // The map of the map data (its picture or "BMP_MAP") and the route of
+  // the loaded trip; the players counted without animation.
+  void LoadMap(const TMapData& map, const QImage& picture);
+  void LoadTrip();
+  // One event of tmMap.
+  void Tick(RestPage page);
+  // A click on the map at (x, y); the keyboard and the place story call it
+  // with the main window as sender (`keyboard`).
+  void imMapMouseDown(int x, int y, bool keyboard = false);
+
+  TMapTimer& Timer() { return *timer_; }
+  TMapPictures& Pictures() { return pictures_; }
+  PlayersPerPlace& Players() { return players_; }
+  TWalk& Walk() { return walk_; }
+  TWalk& ArrivalWalk() { return arrival_; }
+  const PlacePoints& Places() const { return places_; }
+  QLabel* imMap = nullptr;
+  QScrollArea* sbMap = nullptr;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ShowWork();
+  void CountPlayers(bool animate);
+
+  MapPageHost host_;
+  PlacePoints places_{};
+  TMapPictures pictures_;
+  PlayersPerPlace players_;
+  TWalk walk_;
+  TWalk arrival_;
+  std::unique_ptr<TMapTimer> timer_;
+  TripRecord scratch_;
+};
+
+}  // namespace pm

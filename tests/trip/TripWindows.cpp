@@ -1,0 +1,108 @@
+// The world-trip page offscreen: clicks on the map and the map timer stepped
+// by hand.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "rewards/TextLines.h"
+#include "trip/MapData.h"
+#include "trip/MapPage.h"
+#include "trip/TripStore.h"
+
+using namespace pm;
+
+class TripWindows : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  RestTimeState rest_;
+  TripState trip_;
+  std::vector<int> stories_;
+
+  std::unique_ptr<TMapPage> MakePage() {
+    MapPageHost host;
+    host.trip = [this]() -> TripState& { return trip_; };
+    host.rest = [this]() -> const RestTimeState& { return rest_; };
+    host.showTripStory = [this](int place) {
+      stories_.push_back(place);
+      return true;
+    };
+    host.timerHooks.random = [](int) { return 1; };
+    host.timerHooks.today = [] { return QDate(2024, 7, 1); };
+    auto page = std::make_unique<TMapPage>(nullptr, host);
+    page->resize(kMapWidth, kMapHeight);
+    TMapData map;
+    LoadMapData(map, "");
+    page->LoadMap(map, BuiltinMapPicture());
+    return page;
+  }
+
+  // A computer player's trip line at a place.
+  std::string Line(const std::string& name, int place) {
+    TripRecord r;
+    r.PlaceIndex = place;
+    r.PlaceCodes[place] = 930;
+    return MakeTreasureLine(r, rest_, name, "10");
+  }
+
+ private slots:
+  void init() {
+    DataStore().MarkerCheckOff = true;
+    rest_.restTimeFolder = dir_.path().toStdString() + "/";
+    rest_.playerName = "はなこ";
+    rest_.playerCode = "ABCDEFGHIJ0123456789";
+    trip_ = TripState();
+    stories_.clear();
+  }
+
+  void clickNearAPlaceOpensItsStory() {
+    trip_.record.PlaceIndex = 5;
+    for (int i = 0; i < 5; ++i) trip_.record.PlaceCodes[i] = static_cast<std::uint16_t>(i + 1);
+    trip_.record.PlaceCodes[5] = 930;
+    trip_.snapshot = SnapshotOf(trip_.record);
+    auto page = MakePage();
+    page->show();
+    page->Timer().mapState = MapStateKind::Idle;
+    const QPoint p3 = page->Places()[3];
+    QTest::mouseClick(page->imMap, Qt::LeftButton, {}, p3 + QPoint(9, -10));
+    QCOMPARE(stories_, std::vector<int>{3});
+    QTest::mouseClick(page->imMap, Qt::LeftButton, {}, p3 + QPoint(10, 0));  // the right edge is outside
+    QTest::mouseClick(page->imMap, Qt::LeftButton, {}, QPoint(2, 430));      // open sea
+    QCOMPARE(stories_.size(), std::size_t(1));
+  }
+
+  void clickInReadyStateStartsTheWalk() {
+    Put({Line("ロボ", 7)});
+    trip_.record.PlaceIndex = 5;
+    trip_.record.PlaceCodes[5] = 923;
+    trip_.record.PlaceCodes[6] = 999;
+    trip_.snapshot = SnapshotOf(trip_.record);
+    auto page = MakePage();
+    page->show();
+    QCOMPARE(page->Players().counts[7], 1);
+    page->Timer().mapState = MapStateKind::Ready;
+    QTest::mouseClick(page->imMap, Qt::LeftButton, {}, QPoint(500, 300));
+    QCOMPARE(int(trip_.record.PlaceCodes[5]), 306);
+    QVERIFY(page->Walk().Active);
+    QCOMPARE(page->Timer().mapState, MapStateKind::Walking);
+    // The timer walks the marker to place 6: the arrival saves the trip and
+    // opens the story.
+    for (int i = 0; i < 200 && page->Walk().Active; ++i) page->Tick(RestPage::Map);
+    QCOMPARE(trip_.record.PlaceIndex, 6);
+    QCOMPARE(int(trip_.record.PlaceCodes[6]), 900);
+    QCOMPARE(stories_, std::vector<int>{6});
+    QVERIFY(ReadCryptFile(TripFilePath(rest_)).find("はなこ") != std::string::npos);
+    if (qEnvironmentVariableIsSet("PELMORA_TRIP_SHOT"))
+      page->grab().save(qEnvironmentVariable("PELMORA_TRIP_SHOT"));
+  }
+
+ private:
+  void Put(const std::vector<std::string>& lines) {
+    QVERIFY(WriteCryptFile(TripFilePath(rest_), JoinRestTimeLines(lines)));
+  }
+};
+
+QTEST_MAIN(TripWindows)
+#include "TripWindows.moc"
