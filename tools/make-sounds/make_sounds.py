@@ -130,6 +130,39 @@ def tune_b():
     return fanfare(lead, bass, 0.2, 2.1)
 
 
+def mapwalk():
+    """MAPWALK: one light footstep on the world map, "トッ"."""
+    buf = render(0.12)
+    add_tone(buf, 0.0, 0.1, freq(67), 0.3, **dict(PLUCK, decay=0.03))
+    add_tone(buf, 0.0, 0.06, freq(43), 0.25, **dict(PLUCK, decay=0.02))
+    return buf
+
+
+def mapwalkstart():
+    """MAPWALKSTART: setting out for the next place, a skipping "さあ行こう"."""
+    buf = render(1.0)
+    melody(buf, [(72, 0.5), (76, 0.5), (79, 0.5), (84, 1.5)], 0.13, volume=0.2, **BELL)
+    melody(buf, [(48, 1), (55, 1), (60, 1.5)], 0.13, volume=0.12, **PLUCK)
+    return buf
+
+
+def kokeru():
+    """KOKERU: a character stumbles, a falling "ひゅるる" and a bump."""
+    buf = render(0.7)
+    for i in range(10):
+        add_tone(buf, i * 0.035, 0.05, freq(84 - i * 2), 0.12, **PLUCK)
+    add_tone(buf, 0.4, 0.25, 90.0, 0.35, **dict(PLUCK, decay=0.08))
+    return buf
+
+
+def change():
+    """CHANGE: a window opens, a quick rising sparkle."""
+    buf = render(0.45)
+    for i, n in enumerate((79, 83, 86, 91)):
+        add_tone(buf, i * 0.05, 0.25, freq(n), 0.16, **dict(BELL, decay=0.12))
+    return buf
+
+
 SOUNDS = {
     "TESTSEIKAI": testseikai,
     "TESTMIS": testmis,
@@ -138,6 +171,10 @@ SOUNDS = {
     "102": tune_b,
     "110": record_new,
     "111": record_personal,
+    "MAPWALK": mapwalk,
+    "MAPWALKSTART": mapwalkstart,
+    "KOKERU": kokeru,
+    "CHANGE": change,
 }
 
 
