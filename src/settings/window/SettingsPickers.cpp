@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <optional>
 
+#include "foundation/controls/EditorDialogSwitches.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/controls/FolderBrowser.h"
 #include "foundation/platform/Messages.h"
@@ -67,6 +68,20 @@ bool IsFixedPitch(const QFont& font) {
 bool WritesJapanese(const QFont& font) {
   const QFontMetrics m(font);
   return m.inFont(QChar(0x3042)) && m.inFont(QChar(0x6F22));
+}
+
+// The editor's shared show and close handlers on a dialog of the window.
+void UseEditorHandlers(TMyFileDialog& dialog, EditorDialogKind kind, const SettingsWindowHost& host) {
+  dialog.OnShow = [kind, &host](TMyFileDialog& d) {
+    EditorDialogMode mode;
+    mode.teacherEditMode = host.teacherEditMode && host.teacherEditMode();
+    mode.folderCreateAllowed = host.folderCreateAllowed && host.folderCreateAllowed();
+    mode.studentFolder = host.studentFolder ? host.studentFolder() : std::string();
+    ApplyEditorDialogSwitches(d, kind, mode);
+  };
+  dialog.OnClose = [&host](TMyFileDialog&) {
+    if (host.dialogClosed) host.dialogClosed();
+  };
 }
 
 }  // namespace
@@ -158,6 +173,7 @@ void TFormEditorIni::btSansyouClick() {
     }
     case InputKind::Program: {
       TMyOpenDialog dialog(this);
+      UseEditorHandlers(dialog, EditorDialogKind::Other, host_);
       dialog.Title = "実行ファイルの参照";
       dialog.InitialDir = "/";
       // Programs here carry no extension: every file is offered.
@@ -194,6 +210,7 @@ void TFormEditorIni::btSansyouClick() {
     }
     case InputKind::Picture: {
       TMyOpenPictureDialog dialog(this);
+      UseEditorHandlers(dialog, EditorDialogKind::PictureOrSound, host_);
       dialog.Title = "画像ファイルの参照";
       dialog.InitialDir = host_.picturesSoundsFolder;
       dialog.Filter = "画像ファイル (*.jpg;*.jpeg;*.bmp;*.png)|*.jpg;*.jpeg;*.bmp;*.png";
@@ -215,6 +232,7 @@ void TFormEditorIni::btSansyouClick() {
     }
     case InputKind::TalkFile: {
       TMyOpenDialog dialog(this);
+      UseEditorHandlers(dialog, EditorDialogKind::Other, host_);
       dialog.Title = "ファイルの参照";
       dialog.InitialDir = host_.testsFolder;
       dialog.Filter = "テストファイル (*.txt)|*.txt";
@@ -269,6 +287,7 @@ void TFormEditorIni::btSansyouClick() {
     }
     case InputKind::MapFile: {
       TMyOpenDialog dialog(this);
+      UseEditorHandlers(dialog, EditorDialogKind::Other, host_);
       dialog.Title = "マップファイルの参照";
       dialog.InitialDir = host_.mapFilesFolder;
       dialog.Filter = "マップファイル (*.map)|*.map";
@@ -309,6 +328,7 @@ TFormInputTool* TFormEditorIni::InputTool() {
     inputTool_->MainKeyUp = host_.mainKeyUp;
     inputTool_->chooseProgram = [this] {
       TMyOpenDialog dialog(inputTool_);
+      UseEditorHandlers(dialog, EditorDialogKind::Other, host_);
       dialog.Title = "外部ツールの追加";
       dialog.InitialDir = host_.programFolder;
       dialog.Filter = "実行ファイル (*)|*";

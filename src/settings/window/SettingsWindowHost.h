@@ -35,6 +35,11 @@ struct SettingsWindowHost {
   std::function<std::string()> bgmFolder;
   std::function<std::string()> studentFolder;
   std::function<std::string()> talkFolder;
+  // The editor's shared dialog handlers: the setting "フォルダ作成ボタン使用可能"
+  // for the dialogs' switches, and what follows every dialog's close (the
+  // open test checked, the status bar refreshed).
+  std::function<bool()> folderCreateAllowed;
+  std::function<void()> dialogClosed;
   // The height of the main window's clock picture (the stopwatch font must
   // fit it).
   int clockPictureHeight = 100;
