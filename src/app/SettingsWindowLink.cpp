@@ -40,6 +40,10 @@ SettingsWindowHost MakeSettingsWindowHost(TForm1& form) {
   h.teacherEditMode = [&s] { return s.TeacherEditMode; };
   h.serverFlag = [&s] { return s.ServerFlag; };
   h.today = [] { return QDate::currentDate(); };
+  h.bgmFolder = [&s] { return s.Settings.BgmStandardFolder; };
+  h.studentFolder = [&s] { return s.Settings.StudentSaveFolder; };
+  h.talkFolder = [&s] { return s.Settings.ChatterFolder; };
+  h.folderCreateAllowed = [&s] { return s.Settings.FolderCreateButton; };
   const LoadSettingsEnvironment env = LoadSettingsEnvironment::System();
   h.windowTextColour = env.windowTextColour;
   h.windowColour = env.windowColour;
