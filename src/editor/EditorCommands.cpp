@@ -476,8 +476,14 @@ void TFormEditor::RunCommand(const QString& name, TFormRefPage* from) {
     MyRichEdit2()->setFocus();
     return;
   }
-  // The mark commands, assists, file, search and other commands whose parts
-  // come later.
+  if (name == QStringLiteral("mmNew")) return tbtNewClick();
+  if (name == QStringLiteral("mmOpen")) return tbtOpenClick(false);
+  if (name == QStringLiteral("mmTukuOpen")) return tbtOpenClick(true);
+  if (name == QStringLiteral("mmSave")) return tbtSaveClick(false, false);
+  if (name == QStringLiteral("mmSaveAs")) return tbtSaveClick(true, false);
+  if (name == QStringLiteral("mmTukuSave")) return tbtSaveClick(true, true);
+  // The mark commands, assists, search and other commands whose parts come
+  // later.
   commandSeam(name);
 }
 

@@ -33,6 +33,11 @@ struct EditorHost {
   // The window state changed to minimised: the whole application goes.
   std::function<void()> minimizeApplication = [] {};
 
+  // The current player's code (twenty "0" without a player).
+  std::function<std::string()> currentPlayerCode = [] { return std::string(20, '0'); };
+  // The test selection rereads its list at its next showing.
+  std::function<void()> refreshTestSelection = [] {};
+
   // The player's persistent editor values of the operation state.
   std::function<int()> highlightBits = [] { return 15; };
   std::function<void(int)> setHighlightBits = [](int) {};

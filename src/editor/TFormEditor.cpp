@@ -20,6 +20,7 @@
 #include "editor/RefFiles.h"
 #include "editor/TEditTabBar.h"
 #include "editor/TFormRefPage.h"
+#include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "markup/TestFile.h"
@@ -166,6 +167,11 @@ void TFormEditor::FormCreate() {
           [this] { OnEditPopup(Menu(QStringLiteral("mmEdit")), ActivePage()); });
   connect(Menu(QStringLiteral("Show1")), &QMenu::aboutToShow, this, [this] { OnViewPopup(); });
   connect(Menu(QStringLiteral("pmEdit")), &QMenu::aboutToShow, this, [this] { OnPagePopup(); });
+
+  openDialog1_ = new TMyOpenDialog(this);
+  openDialog3_ = new TMyOpenDialog(this);
+  saveDialog1_ = new TMySaveDialog(this);
+  saveDialog3_ = new TMySaveDialog(this);
 
   // The state at creation.
   MyRichEdit2()->TestVersion = 2;

@@ -31,6 +31,9 @@ namespace pm {
 
 class TFormRefPage;
 class TEditTabBar;
+class TMyFileDialog;
+class TMyOpenDialog;
+class TMySaveDialog;
 
 class TFormEditor : public QDialog {
   Q_OBJECT
@@ -115,6 +118,28 @@ class TFormEditor : public QDialog {
   // The seam of the mark commands, assists and other commands whose own
   // parts are not built: the command is taken and does nothing.
   std::function<void(const QString& name)> commandSeam = [](const QString&) {};
+
+  // --- files of the edited test --------------------------------------------
+  // The save question: 6 go on (saved or nothing to save), 7 discarded (the
+  // editor holds an empty new test), 2 cancel.
+  int ConfirmSaveIfModified(bool threeWay, std::string question, bool forced);
+  // "編集中のテストが変更されています。" and the save or overwrite question.
+  std::string SaveQuestion() const;
+  // Reads a test into the test page with its edit rights; false when it was
+  // not opened (its box shown).
+  bool LoadTestIntoEditor(const std::string& path);
+  void OpenTestIntoEditor(const std::string& path);
+  void tbtNewClick();
+  void tbtOpenClick(bool workInProgress);
+  void tbtSaveClick(bool asNew, bool workInProgress);
+  bool SaveTestAs();
+  bool SaveDialogCanClose(const std::string& chosen, int target);
+  bool WriteEditedTest(bool resetSaved, bool newCode);
+  void RestrictDialogFolders();
+  void ClearDialogFileNames();
+  std::string StudentSaveFolder() const;
+  int SaveTarget = 1;  // 1 the test folder, 0 the work-in-progress folder
+  std::string PreviousSavePath;
 
   // --- look ------------------------------------------------------------------
   void ApplyEditorFontAndColors();
@@ -230,6 +255,12 @@ class TFormEditor : public QDialog {
   int LastToolButton = 0;
   bool modal_ = false;
   bool inFilter_ = false;
+  void ApplyDialogSwitches(TMyFileDialog& dialog, bool restricted);
+  int saveDialogInUse_ = 0;  // 0 none, 1 MySaveDialog1, 3 MySaveDialog3
+  TMyOpenDialog* openDialog1_ = nullptr;
+  TMyOpenDialog* openDialog3_ = nullptr;
+  TMySaveDialog* saveDialog1_ = nullptr;
+  TMySaveDialog* saveDialog3_ = nullptr;
 };
 
 }  // namespace pm

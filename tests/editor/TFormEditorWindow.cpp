@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QTabBar>
@@ -15,7 +17,10 @@
 
 #include "editor/TFormEditor.h"
 #include "editor/TFormRefPage.h"
+#include "foundation/controls/FileDialogs.h"
+#include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "markup/TestFile.h"
 
 using namespace pm;
 
@@ -46,10 +51,15 @@ void Trigger(TFormEditor& e, const char* name) {
 class TFormEditorTest : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { DataStore().MarkerCheckOff = true; }
   void init() {
     EditorHost host;
     host.paths.ProgramFolder = dir_.path().toStdString();
     host.paths.MaterialsFolder = dir_.path().toStdString() + "/テスト素材";
+    host.paths.TestsFolder = dir_.path().toStdString() + "/テスト";
+    host.paths.WorkInProgressFolder = dir_.path().toStdString() + "/作りかけテスト";
+    QDir().mkpath(QString::fromStdString(host.paths.TestsFolder));
+    QDir().mkpath(QString::fromStdString(host.paths.WorkInProgressFolder));
     editor_ = std::make_unique<TFormEditor>(host);
     editor_->show();
     QApplication::setActiveWindow(editor_.get());
@@ -207,6 +217,75 @@ class TFormEditorTest : public QObject {
     hook.answer(MsgResult::Ignore);
     QVERIFY(e.LeaveEditor());
     QCOMPARE(e.LastErrorQuestions, std::vector<int>{0});
+  }
+
+  void savingTestsWithBackupsAndFolderRules() {
+    TFormEditor& e = *editor_;
+    const std::string tests = dir_.path().toStdString() + "/テスト";
+    MessageTestHook boxes;
+    FileDialogTestHook dialogs;
+    // A blank page does nothing; comments only cannot be saved.
+    Trigger(e, "mmSave");
+    QVERIFY(boxes.records().empty());
+    e.SetTestText(QStringLiteral("// ただのコメント\r\n"), 2);
+    Trigger(e, "mmSave");
+    QVERIFY(boxes.saw("本文がないので，保存できません。"));
+    // A typed path leaving the folder is refused and nothing is written;
+    // then a good name.
+    e.SetTestText(QStringLiteral("一問目[1]\r\n"), 2);
+    e.MyRichEdit2()->SetSel(e.MyRichEdit2()->TextLength());
+    QTest::keyClicks(e.MyRichEdit2(), "w");
+    dialogs.answer(tests + "/../外.txt");
+    dialogs.answer(tests + "/00 だめ/a.txt");
+    dialogs.answer(tests + "/a.txt");
+    boxes.clear();
+    Trigger(e, "mmSave");
+    QVERIFY(boxes.saw("「テスト」フォルダ以外に保存することはできません。"));
+    QVERIFY(boxes.saw("名前が \"00\" で始まるフォルダやファイルを指定することはできません。"));
+    QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("外.txt"))));
+    QCOMPARE(e.EditedTestPath, tests + "/a.txt");
+    TestFileRead first = LoadTestFile(tests + "/a.txt");
+    QVERIFY(first.ok);
+    QCOMPARE(first.creatorClass, 0);
+    QVERIFY(first.text.find("一問目[1]") != std::string::npos);
+    // An unchanged overwrite asks nothing and writes nothing.
+    boxes.clear();
+    Trigger(e, "mmSave");
+    QVERIFY(boxes.records().empty());
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(tests + "/a.bak")));
+    // Two overwrites: the backup keeps the first version.
+    QTest::keyClicks(e.MyRichEdit2(), "x");
+    Trigger(e, "mmSave");
+    e.MyRichEdit2()->SetSel(0);
+    QTest::keyClicks(e.MyRichEdit2(), "y");
+    Trigger(e, "mmSave");
+    const TestFileRead backup = LoadTestFile(tests + "/a.bak");
+    QVERIFY(backup.text.find("x一問目") == std::string::npos);
+    QVERIFY(backup.text.find("一問目[1]") != std::string::npos);
+    QVERIFY(LoadTestFile(tests + "/a.txt").text.find("y") != std::string::npos);
+  }
+
+  void movingAWorkInProgressTestToTheTests() {
+    TFormEditor& e = *editor_;
+    const std::string tests = dir_.path().toStdString() + "/テスト";
+    const std::string wip = dir_.path().toStdString() + "/作りかけテスト";
+    MessageTestHook boxes;
+    FileDialogTestHook dialogs;
+    e.SetTestText(QStringLiteral("問[こたえ]\r\n"), 2);
+    QTest::keyClicks(e.MyRichEdit2(), "w");
+    dialogs.answer(wip + "/x.txt");
+    Trigger(e, "mmTukuSave");
+    QTest::keyClicks(e.MyRichEdit2(), "z");
+    Trigger(e, "mmSave");  // makes x.bak beside it
+    QVERIFY(QFileInfo::exists(QString::fromStdString(wip + "/x.bak")));
+    dialogs.answer(tests + "/x.txt");
+    boxes.answer(MsgResult::Yes);  // save under a new name
+    boxes.answer(MsgResult::Yes);  // the move
+    Trigger(e, "mmSaveAs");
+    QVERIFY(boxes.saw("作りかけフォルダにあるテストを，同じ名前でテストフォルダに保存するときは"));
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(wip + "/x.txt")));
+    QVERIFY(QFileInfo::exists(QString::fromStdString(tests + "/x.txt")));
+    QVERIFY(QFileInfo::exists(QString::fromStdString(tests + "/x.bak")));
   }
 
  private:
