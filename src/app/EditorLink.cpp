@@ -25,6 +25,7 @@ EditorHost MakeEditorHost(TForm1& form) {
   host.openTest = [&form](const std::string& text, const std::vector<int>&) {
     return form.TestChoice().OpenTest(text, false);
   };
+  host.currentPlayerCode = [&form] { return form.State().CurrentUser.PlayerCode; };
   host.setTestPath = [&form](const std::string& path) { form.Test().testPath = path; };
   host.setModes = [&form](bool check, bool practice) {
     form.State().CheckMode = check;
@@ -56,6 +57,14 @@ QWidget* CreateEditorWindow(TForm1& form) {
   services.editedFilePath = [editor] { return editor->EditedTestPath; };
   services.isActiveWindow = [editor] { return editor->isVisible() && editor->isActiveWindow(); };
   services.clearEditedTest = [editor] { editor->ClearEditedTest(false); };
+  // The main window's callers (a test, player or mode change, the close)
+  // ask the editor's own save question.
+  TTestChoice& choice = form.TestChoice();
+  choice.confirmSaveIfModified = [editor](const std::string& question, bool) {
+    return editor->ConfirmSaveIfModified(true, question, false);
+  };
+  choice.editorTextModified = [editor] { return editor->MyRichEdit2()->SavedCheck(1); };
+  choice.editorHasFileName = [editor] { return !editor->EditedTestPath.empty(); };
   return editor;
 }
 
