@@ -14,7 +14,14 @@
 //   pointer NAME          the mouse pointer over a tool-bar control
 //   clip text T | clip files P... | clip image
 //   answer Yes|No|Cancel|OK|Ignore   the next box's answer
+//   choose PATH | choose cancel   the answer of the next file dialog (a
+//                         refused answer takes the next one; none left cancels)
+//   open PATH             the open command, its dialog answering PATH
+//   leave                 closes the editor: "left=1|0", and once left "main="
+//                         (the property line handed over), "errors=", "question="
 //   print text|selection|caret|caption|tabs|status|readonly|undo|numbering|bookmarks
+//         |path|property|counts
+// Every file dialog that opens prints "dialog=TITLE|FOLDER|NAME".
 // Every box prints "box=TEXT"; a modal window the script does not handle is
 // cancelled and printed as "modal=CLASS".
 #include <QAction>
@@ -38,6 +45,7 @@
 #include "app/TForm1.h"
 #include "editor/TFormEditor.h"
 #include "editor/TFormRefPage.h"
+#include "foundation/controls/FileDialogs.h"
 #include "foundation/platform/Messages.h"
 
 namespace {
@@ -195,6 +203,7 @@ int RunEdit(pmdev::Args& args) {
   if (folder.empty()) throw pmdev::UsageError("edit --data DIR");
   pmdev::UseProgramFolderMarker(folder);
   pm::MessageTestHook boxes;
+  pm::FileDialogTestHook dialogs;
   pm::StartOptions options;
   options.programFolder = folder;
   options.server = true;
@@ -222,8 +231,25 @@ int RunEdit(pmdev::Args& args) {
   });
   watch.start(0);
 
-  std::size_t printedBoxes = 0;
+  // What the hand-over gave the main window.
+  std::string handedText;
+  std::vector<int> handedErrors;
+  int handedQuestion = -1;
+  editor.Host().openTest = [&](const std::string& text, const std::vector<int>& errors) {
+    handedText = text;
+    handedErrors = errors;
+    return true;
+  };
+  editor.Host().handOverCaretQuestion = [&](int question) {
+    handedQuestion = question;
+    return question;
+  };
+  std::size_t printedBoxes = 0, printedDialogs = 0;
   auto flushBoxes = [&] {
+    const auto& opened = dialogs.records();
+    for (; printedDialogs < opened.size(); ++printedDialogs)
+      std::cout << "dialog=" << opened[printedDialogs].title << "|" << opened[printedDialogs].initialDir
+                << "|" << '\n';
     const auto& records = boxes.records();
     for (; printedBoxes < records.size(); ++printedBoxes)
       std::cout << "box=" << pmdev::EscapeControls(records[printedBoxes].text) << '\n';
@@ -292,6 +318,26 @@ int RunEdit(pmdev::Args& args) {
         throw pmdev::UsageError("clip text T | clip files P... | clip image");
       }
       QApplication::clipboard()->setMimeData(data);
+    } else if (verb == "choose") {
+      if (w.size() < 2) throw pmdev::UsageError("choose PATH|cancel");
+      if (w[1] == "cancel")
+        dialogs.cancel();
+      else
+        dialogs.answer(pmdev::UnescapeControls(Rest(line, verb)));
+    } else if (verb == "open") {
+      dialogs.answer(pmdev::UnescapeControls(Rest(line, verb)));
+      editor.RunCommand(QStringLiteral("mmOpen"));
+    } else if (verb == "leave") {
+      handedText.clear();
+      const bool left = editor.LeaveEditor();
+      std::cout << "left=" << left << '\n';
+      if (left && !handedText.empty()) {
+        std::cout << "main=" << handedText.substr(0, handedText.find("\r\n")) << '\n';
+        std::string errors;
+        for (std::size_t i = 0; i < handedErrors.size(); ++i)
+          errors += (i ? "," : "") + std::to_string(handedErrors[i]);
+        std::cout << "errors=" << errors << '\n' << "question=" << handedQuestion << '\n';
+      }
     } else if (verb == "answer") {
       if (w.size() < 2) throw pmdev::UsageError("answer Yes|No|Cancel|OK|Ignore");
       boxes.answer(Answer(w[1]));
@@ -324,6 +370,12 @@ int RunEdit(pmdev::Args& args) {
           labels += (i ? "|" : "") + edit->NumberingLabels[i].toStdString();
         std::cout << "numbering=" << (editor.ActivePage()->GutterVisible() ? "shown" : "hidden")
                   << " marked=" << editor.ActivePage()->MarkedGutterQuestion << " labels=" << labels << '\n';
+      } else if (what == "path") {
+        std::cout << "path=" << editor.EditedTestPath << '\n';
+      } else if (what == "property") {
+        std::cout << "property=" << editor.PropertyLine << '\n';
+      } else if (what == "counts") {
+        std::cout << "counts=" << editor.QuestionCountsText << '\n';
       } else if (what == "bookmarks") {
         std::string out;
         const auto& siori = edit->Siori();
@@ -336,7 +388,9 @@ int RunEdit(pmdev::Args& args) {
         std::cout << "bookmarks=" << out << '\n';
       } else {
         throw pmdev::UsageError(
-            "print text|selection|caret|caption|tabs|status|readonly|undo|numbering|bookmarks");
+            "print "
+            "text|selection|caret|caption|tabs|status|readonly|undo|numbering|bookmarks|path|property|"
+            "counts");
       }
     } else {
       throw pmdev::UsageError("unknown step: " + verb);
@@ -354,5 +408,5 @@ int RunEdit(pmdev::Args& args) {
 PELMORA_DEV_COMMAND(
     "edit", "edit --data DIR [--teacher] [--player NAME] [--version N]",
     "the test editor on a program folder, driven by a script on stdin (settext, openpage, page, "
-    "float, dock, type, key, select, caret, click, pointer, clip, answer, print)",
+    "float, dock, type, key, select, caret, click, pointer, clip, choose, open, leave, answer, print)",
     pmdev::AppKind::Gui, {"teacher"}, RunEdit);
