@@ -80,6 +80,12 @@ class MainWindowActions : public MainScreenActions {
       case KeyAction::PlayerChoice:
         btPlayerClick(form_);
         break;
+      case KeyAction::BgmFolder:
+        cbBGMMouseDown(form_);
+        break;
+      case KeyAction::NextBgm:
+        form_.Screen()->bbBGM->click();
+        break;
       case KeyAction::NewsTitle:
         form_.Services().rewards->NewsTitleClick();
         break;
