@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -143,6 +145,25 @@ void EnableBgmControls(TForm1& form) {
   form.Screen()->bbBGM->setEnabled(on);
 }
 
+// Opening the ranking list reads the current test's records again.
+class RankingDropDownFilter : public QObject {
+ public:
+  explicit RankingDropDownFilter(TForm1& form) : QObject(&form), form_(form) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) {
+      form_.Course().LoadRecordRanking();  // cobKirokuDropDown
+    } else if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if ((key->modifiers() & Qt::AltModifier) && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up))
+        form_.Course().LoadRecordRanking();
+    }
+    return false;
+  }
+
+ private:
+  TForm1& form_;
+};
+
 // The position bar's mouse and keys go to the BGM controls.
 class BgmBarFilter : public QObject {
  public:
@@ -210,6 +231,7 @@ void AttachBgm(TForm1& form, TWorkState& w) {
                      bgm.bbBGMRightClick(screen.bbBGM->rect().contains(p));
                    });
   screen.mtbBGMPos->installEventFilter(new BgmBarFilter(bgm, &form));
+  screen.cobKiroku->installEventFilter(new RankingDropDownFilter(form));
   // A right click on "ＢＧＭ" opens the BGM folder chooser.
   screen.cbBGM->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(screen.cbBGM, &QWidget::customContextMenuRequested, &form,
