@@ -241,4 +241,4 @@ int RunGame(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND("game", "game code|text|book|random|rotate|sheets|hub|tool|pk ... (see each usage)",
                     "the shared game services, the game hub and the quick games", pmdev::AppKind::Gui,
-                    {"contest", "one-kick"}, RunGame);
+                    {"contest", "one-kick", "auto"}, RunGame);

@@ -1,0 +1,211 @@
+#include "games/golf/GolfGreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "games/GameDraws.h"
+#include "games/quickframe/QuickOpening.h"
+
+namespace pm::games {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+double Rad(double degrees) { return degrees * kPi / 180.0; }
+
+long long Cross(GolfPoint a, GolfPoint b, int x, int y) {
+  return static_cast<long long>(b.x - a.x) * (y - a.y) - static_cast<long long>(b.y - a.y) * (x - a.x);
+}
+}  // namespace
+
+bool GolfTriangle::Contains(int x, int y) const {
+  const long long d1 = Cross(corners[0], corners[1], x, y);
+  const long long d2 = Cross(corners[1], corners[2], x, y);
+  const long long d3 = Cross(corners[2], corners[0], x, y);
+  const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+  const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+  return !(negative && positive);
+}
+
+bool InCircle(int x, int y, int cx, int cy, int r) {
+  const long long dx = x - cx, dy = y - cy;
+  return dx * dx + dy * dy <= static_cast<long long>(r) * r;
+}
+
+GolfTriangle LipSector(int cupX, int cupY, int i) {
+  const double a = Rad(-45.0 * i);
+  const auto corner = [&](double angle) {
+    return GolfPoint{cupX + RoundHalfEven(kGolfLipRadius * std::cos(angle)),
+                     cupY + RoundHalfEven(kGolfLipRadius * std::sin(angle))};
+  };
+  return {{GolfPoint{cupX, cupY}, corner(a - Rad(22.5)), corner(a + Rad(22.5))}};
+}
+
+GolfTriangle MountSector(int hx, int hy, int radius, int k) {
+  const double t = Rad(-30.0 * k);
+  const auto corner = [&](double angle, double r) {
+    return GolfPoint{hx + RoundHalfEven(r * std::cos(angle)), hy + RoundHalfEven(r * std::sin(angle))};
+  };
+  return {{corner(t, 1.0), corner(t - Rad(15), radius + 5.0), corner(t + Rad(15), radius + 5.0)}};
+}
+
+void GolfBall::Reset() {
+  XF = StartX;
+  YF = StartY;
+  X = RoundHalfEven(XF);
+  Y = RoundHalfEven(YF);
+  Speed = kGolfStartSpeed;
+  State = kBallReady;
+}
+
+int GolfGreen::Draw(int n) { return draws_ ? draws_->GameRandom(n) : 0; }
+
+bool GolfGreen::StepBall(GolfBall& b, bool simulate) {
+  if (b.Speed <= 0 || b.State <= 0 || b.State >= 4) return false;
+  int x = b.X, y = b.Y;
+  // 2. Slowing.
+  if (x >= 450) {
+    b.Speed -= 4;
+  } else if (y <= 16) {
+    b.Speed -= 2;
+  } else {
+    b.Speed -= 1;
+    if (b.State == kBallRolling) {
+      // Past the cup's row by more than 28 pixels: a miss, whatever a lip
+      // does later.
+      if (y < CupY - 28)
+        b.State = kBallMissed;
+      else if (b.Speed <= 0 && !InCup(x, y))
+        b.State = kBallMissed;
+    }
+  }
+  // 3. The move.
+  const double oldXF = b.XF, oldYF = b.YF;
+  b.XF += std::cos(b.Angle) * b.Speed;
+  b.YF -= std::sin(b.Angle) * b.Speed;
+  // 4. A lip pulls the ball towards the cup.
+  for (int i = 0; i < 8; ++i) {
+    if (!LipSector(CupX, CupY, i).Contains(x, y)) continue;
+    const int s = i % 2 == 0 ? 3 : (b.Speed <= 3 ? 3 : 6);
+    b.XF -= std::cos(Rad(45.0 * i)) * s;
+    b.YF += std::sin(Rad(45.0 * i)) * s;
+    b.Angle = std::atan2(oldYF - b.YF, b.XF - oldXF);
+    break;
+  }
+  // 5. Capture: the way to the new place in quarters.
+  if (InCapture(x, y) && b.State == kBallRolling) {
+    const int rx = RoundHalfEven(b.XF), ry = RoundHalfEven(b.YF);
+    const int x0 = x, y0 = y;
+    for (int k = 0; k <= 4; ++k) {
+      const int px = x0 + RoundHalfEven(k * (rx - x0) / 4.0);
+      const int py = y0 + RoundHalfEven(k * (ry - y0) / 4.0);
+      x = px;
+      y = py;
+      if (InCup(px, py)) {
+        if (!simulate && onHoled) onHoled();
+        b.Speed = std::min(b.Speed, 4);
+        b.State = kBallHoled;
+        break;
+      }
+    }
+  }
+  // 6. Hills push a rolling ball outwards; only the first hill holding it.
+  bool pushed = false;
+  if (b.State == kBallRolling && !InCapture(x, y)) {
+    for (int h = 0; h < 2; ++h) {
+      if (!MountPresent(h)) continue;
+      const GolfMount& m = Mounts[static_cast<std::size_t>(h)];
+      if (!InCircle(x, y, m.x, m.y, m.radius)) continue;
+      for (int k = 0; k < 12; ++k) {
+        if (!MountSector(m.x, m.y, m.radius, k).Contains(x, y)) continue;
+        const double dx = x - m.x, dy = y - m.y;
+        const int d = static_cast<int>(std::sqrt(dx * dx + dy * dy));
+        const int push = std::max(d < 40 ? d / 10 : 5 - d / 40, 0);
+        b.XF += std::cos(Rad(30.0 * k)) * push;
+        b.YF -= std::sin(Rad(30.0 * k)) * push;
+        b.Angle = std::atan2(oldYF - b.YF, b.XF - oldXF);
+        pushed = true;
+        break;
+      }
+      break;
+    }
+  }
+  // 7. A holed ball stays on the rim.
+  if (b.State == kBallHoled && !InCup(RoundHalfEven(b.XF), RoundHalfEven(b.YF))) {
+    const double a = std::atan2(CupY - b.YF, b.XF - CupX);
+    b.XF = CupX + std::cos(a) * kGolfCupRadius;
+    b.YF = CupY - std::sin(a) * kGolfCupRadius;
+  }
+  // 8. The new place; the sides stop the ball.
+  b.X = RoundHalfEven(b.XF);
+  b.Y = RoundHalfEven(b.YF);
+  if (b.X < b.MinX || b.X > b.MaxX) {
+    b.X = b.X < b.MinX ? b.MinX : b.MaxX;
+    b.Speed = 0;
+    b.State = kBallStopped;
+    return pushed;
+  }
+  if (b.Speed <= 0) {
+    b.Speed = 0;
+    if (b.State == kBallRolling || b.State == kBallMissed)
+      b.State = kBallStopped;
+    else if (b.State == kBallHoled && !simulate && onRest)
+      onRest();
+  }
+  return pushed;
+}
+
+void GolfGreen::SolveAims() {
+  Solutions.clear();
+  for (int aim = 0; aim <= kGolfSceneWidth; ++aim) {
+    SimBall.Reset();
+    SimBall.Angle = std::atan2(static_cast<double>(SimBall.Y - CupY), static_cast<double>(aim - SimBall.X));
+    SimBall.State = kBallRolling;
+    bool hill = false;
+    for (int step = 0; step < kGolfSolverSteps; ++step) {
+      if (StepBall(SimBall, true)) hill = true;
+      if (SimBall.State == kBallHoled) {
+        Solutions.push_back(aim);
+        if (onSolution) onSolution();
+        if (!hill) StraightShot = true;
+        break;
+      }
+      if (SimBall.State >= kBallMissed) break;
+    }
+  }
+}
+
+void GolfGreen::FindPuttSolutions() {
+  SolveAims();
+  if (Solutions.empty())
+    AbsentMount = Draw(2);
+  else if (AbsentMount == -1 && Draw(4) == 0)
+    AbsentMount = Draw(2);
+}
+
+void GolfGreen::NewGolfGreen() {
+  MountCount = 2;
+  for (GolfMount& m : Mounts) m.radius = Draw(2) == 0 ? 160 : 120;
+  const int b = Draw(2);
+  for (int h = 0; h < 2; ++h) {
+    GolfMount& m = Mounts[static_cast<std::size_t>(h)];
+    const int row = h == 0 ? b : 1 - b;
+    m.x = Draw(350);
+    m.y = 100 + 200 * row + (m.radius == 160 ? Draw(50) : Draw(100));
+  }
+  const int low = std::min(Mounts[0].x, Mounts[1].x) - 50, high = std::max(Mounts[0].x, Mounts[1].x) + 50;
+  int x = 0;
+  // The bounds always hold a place for the cup; the loop is capped anyway.
+  for (int attempt = 0; attempt < 100000; ++attempt) {
+    x = Draw(420) + 50;
+    if (x >= low && x <= high) break;
+    x = std::clamp(x, std::max(low, 50), std::min(high, 469));
+  }
+  CupX = x;
+  CupY = Draw(100) + 44;
+  AbsentMount = -1;
+  StraightShot = false;
+  FindPuttSolutions();
+  if (AbsentMount != -1) FindPuttSolutions();
+}
+
+}  // namespace pm::games

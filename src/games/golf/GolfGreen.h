@@ -1,0 +1,112 @@
+#pragma once
+// Golf's green without a window: the cup with its capture circle and eight
+// lip sectors, two hills (or one) with twelve sectors each that push a ball
+// outwards, the ball's physics step and the solver that putts a simulated
+// ball at every aim of the cup's row.
+//
+// Readings of the geometry: a point (x, y) lies in a circle of radius r
+// around (cx, cy) when (x - cx)^2 + (y - cy)^2 <= r^2; a triangle has its
+// corners rounded half to even and holds the points inside it or on an edge;
+// degrees become radians as d x pi / 180; positions and angles are doubles
+// with the C library's atan2, cos and sin, rounded half to even, the whole
+// part being truncation.
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace pm::games {
+
+class GameDraws;
+
+inline constexpr int kGolfSceneWidth = 560;
+inline constexpr int kGolfSceneHeight = 580;
+inline constexpr int kGolfTeeX = 200, kGolfTeeY = 540;
+inline constexpr int kGolfStartSpeed = 34;
+inline constexpr int kGolfCupRadius = 9;
+inline constexpr int kGolfCaptureRadius = 19;
+inline constexpr int kGolfLipRadius = 17;
+inline constexpr int kGolfSolverSteps = 101;
+
+struct GolfPoint {
+  int x = 0, y = 0;
+};
+struct GolfTriangle {
+  std::array<GolfPoint, 3> corners{};
+  // Inside or on an edge.
+  bool Contains(int x, int y) const;
+};
+bool InCircle(int x, int y, int cx, int cy, int r);
+
+// Lip sector i around the cup (0 right, 2 above, 4 left, 6 below).
+GolfTriangle LipSector(int cupX, int cupY, int i);
+// Sector k of a hill (screen angle -30 k degrees).
+GolfTriangle MountSector(int hx, int hy, int radius, int k);
+
+// Ball states; 5-12 are the pause after a stop.
+enum GolfBallState : int {
+  kBallReady = 0,
+  kBallRolling = 1,
+  kBallHoled = 2,
+  kBallMissed = 3,
+  kBallStopped = 4
+};
+
+// The ball (TPlayer of golf).
+struct GolfBall {
+  int MinX = 0, MaxX = kGolfSceneWidth;
+  int X = kGolfTeeX, Y = kGolfTeeY;
+  double XF = kGolfTeeX, YF = kGolfTeeY;
+  int Speed = kGolfStartSpeed;
+  double Angle = 0;
+  int StartX = kGolfTeeX, StartY = kGolfTeeY;
+  int State = kBallReady;
+
+  void Reset();
+};
+
+struct GolfMount {
+  int x = 0, y = 0, radius = 160;
+};
+
+class GolfGreen {
+ public:
+  explicit GolfGreen(GameDraws* draws = nullptr) : draws_(draws) {}
+
+  // The cup and the hills as they are now.
+  int CupX = 280, CupY = 90;
+  std::array<GolfMount, 2> Mounts{};
+  int AbsentMount = -1;
+  // How many hills the green has (the hill tables of a committed green may
+  // hold one).
+  int MountCount = 2;
+  std::vector<int> Solutions;
+  bool StraightShot = false;
+
+  bool MountPresent(int h) const { return h < MountCount && h != AbsentMount; }
+  bool InCup(int x, int y) const { return InCircle(x, y, CupX, CupY, kGolfCupRadius); }
+  bool InCapture(int x, int y) const { return InCircle(x, y, CupX, CupY, kGolfCaptureRadius); }
+
+  // One step of a ball; true when a hill pushed it. With `simulate` false a
+  // holed ball calls onHoled and a ball coming to rest in the cup onRest.
+  bool StepBall(GolfBall& ball, bool simulate);
+  // Steps 1-2 of the solver: every aim x 0..560 on the cup's row.
+  void SolveAims();
+  // The whole solver: SolveAims, then a hill may go.
+  void FindPuttSolutions();
+  void NewGolfGreen();
+
+  // Called when a real putt drops in (the sound and the booking) and when a
+  // holed real putt comes to rest (the cheer).
+  std::function<void()> onHoled;
+  std::function<void()> onRest;
+  // Called by every solution found (the window's EndCount goes back to -1).
+  std::function<void()> onSolution;
+
+  GolfBall SimBall;
+
+ private:
+  int Draw(int n);
+  GameDraws* draws_;
+};
+
+}  // namespace pm::games
