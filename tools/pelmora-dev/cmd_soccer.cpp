@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -14,6 +17,7 @@
 #include "ballgames/soccer/SoccerHubHost.h"
 #include "ballgames/soccer/SoccerMatch.h"
 #include "ballgames/soccer/window/SoccerSceneRules.h"
+#include "foundation/datastore/DataFileStore.h"
 #include "games/GameDraws.h"
 #include "games/GameHubState.h"
 
@@ -371,6 +375,8 @@ int Rule(pmdev::Args& args) {
   throw pmdev::UsageError("unknown rule: " + what);
 }
 
+void WriteMatchReplay(const std::string& dir, const std::string& player, const HeadlessMatchResult& r);
+
 int Match(pmdev::Args& args) {
   if (args.has("draw-const")) throw pmdev::UsageError("match plays from --seed S");
   long long seed = args.getInt("seed", 0);
@@ -406,7 +412,161 @@ int Match(pmdev::Args& args) {
   std::snprintf(code, sizeof code, "%04X", r.code);
   std::cout << "code=" << code << "\n";
   std::cout << "ticks=" << r.ticks << "\n";
+  if (args.has("data") && r.winner >= 0 && !r.goalSceneStream.empty())
+    WriteMatchReplay(args.get("data"), args.get("player", "player"), r);
   return 0;
+}
+
+// --- Replay files ---
+
+std::string Hex(const std::string& bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+std::string Unhex(const std::string& text) {
+  if (text.size() % 2) throw pmdev::UsageError("odd hex text: " + text);
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); i += 2)
+    out += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+  return out;
+}
+
+std::vector<long long> CommaNumbers(std::string text) {
+  for (char& c : text)
+    if (c == ',') c = ' ';
+  return Numbers(text);
+}
+
+std::string ValueOf(const std::vector<std::string>& words, const std::string& key) {
+  for (const std::string& w : words)
+    if (w.rfind(key + "=", 0) == 0) return w.substr(key.size() + 1);
+  return {};
+}
+
+// replay dump FILE: the header, each scene and its frames, then result=.
+int ReplayDump(pmdev::Args& args) {
+  const std::string path = args.at(2);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw pmdev::UsageError("cannot read " + path);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const ReplayRead r = ReadReplayFile(bytes);
+  if (r.hasManualByte) std::printf("manual=%d\n", r.header.manual);
+  if (r.headerComplete)
+    for (int t = 0; t < 2; ++t) {
+      std::printf("stats%d=", t);
+      for (int i = 0; i < 8; ++i) std::printf("%s%d", i ? "," : "", r.header.stats[t][i]);
+      std::printf("\n");
+    }
+  for (std::size_t j = 0; j < r.scenes.size(); ++j) {
+    const ReplayScene& s = r.scenes[j];
+    std::printf("scene=%zu goalclock=%d added=%d extra=%d clock=%s entry=%s frames=%zu text=\"%s\" \"%s\"\n",
+                j, s.goalClock, s.addedMinutes, s.extraPeriod, Hex(s.clockBytes).c_str(),
+                Hex(s.entryBytes).c_str(), s.frames.size(), SceneClockText(s).c_str(),
+                SceneEntryText(s).c_str());
+    for (std::size_t k = 0; k < s.frames.size(); ++k) {
+      std::printf("frame=%zu", k);
+      for (const ReplayEntry& e : s.frames[k])
+        std::printf(" %d,%d,%d,%d,%d", e.X, e.Y, e.Speed, e.State, e.Flags);
+      std::printf("\n");
+    }
+  }
+  std::printf("result=%s\n", r.ok ? "true" : "false");
+  return r.ok ? 0 : 1;
+}
+
+// replay write OUT: the dump format on standard input → the file (the
+// frames= counts and texts are taken from the frame lines and hex fields).
+int ReplayWrite(pmdev::Args& args) {
+  const std::string out = args.at(2);
+  ReplayHeader header;
+  bool haveHeader = false;
+  std::vector<ReplayScene> scenes;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    const std::vector<std::string> w = Words(line);
+    if (w.empty()) continue;
+    if (w[0].rfind("manual=", 0) == 0) {
+      header.manual = static_cast<std::uint8_t>(std::stoi(w[0].substr(7)));
+      haveHeader = true;
+    } else if (w[0].rfind("stats", 0) == 0) {
+      const int team = w[0][5] - '0';
+      if (team < 0 || team > 1) throw pmdev::UsageError("stats0= or stats1=: " + line);
+      const std::vector<long long> v = CommaNumbers(w[0].substr(7));
+      for (std::size_t i = 0; i < v.size() && i < 8; ++i)
+        header.stats[team][i] = static_cast<std::int32_t>(v[i]);
+    } else if (w[0].rfind("scene=", 0) == 0) {
+      ReplayScene s;
+      s.goalClock = std::stoi(ValueOf(w, "goalclock"));
+      s.addedMinutes = std::stoi(ValueOf(w, "added"));
+      s.extraPeriod = static_cast<std::uint8_t>(std::stoi(ValueOf(w, "extra")));
+      s.clockBytes = Unhex(ValueOf(w, "clock"));
+      s.entryBytes = Unhex(ValueOf(w, "entry"));
+      scenes.push_back(s);
+    } else if (w[0].rfind("frame=", 0) == 0) {
+      if (scenes.empty() || w.size() != 16)
+        throw pmdev::UsageError("a frame needs a scene and 15 entries: " + line);
+      ReplayFrame f{};
+      for (std::size_t e = 0; e < 15; ++e) {
+        const std::vector<long long> v = CommaNumbers(w[e + 1]);
+        if (v.size() != 5) throw pmdev::UsageError("an entry is X,Y,SPEED,STATE,FLAGS: " + w[e + 1]);
+        f[e] = {static_cast<std::int16_t>(v[0]), static_cast<std::int16_t>(v[1]),
+                static_cast<std::int16_t>(v[2]), static_cast<std::uint8_t>(v[3]),
+                static_cast<std::uint8_t>(v[4])};
+      }
+      scenes.back().frames.push_back(f);
+    }
+  }
+  std::string bytes = haveHeader ? WriteReplayHeader(header) : std::string();
+  for (const ReplayScene& s : scenes) bytes += WriteReplayScene(s);
+  std::ofstream file(out, std::ios::binary);
+  file << bytes;
+  return file ? 0 : 1;
+}
+
+// replay name: "FILENAME SLOT" per line → the display name.
+int ReplayName(pmdev::Args& args) {
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    const std::size_t blank = line.find_last_of(' ');
+    if (blank == std::string::npos) throw pmdev::UsageError("name needs FILENAME SLOT: " + line);
+    pmdev::WriteOutputLine(args, BuildReplayDisplayName(line.substr(0, blank),
+                                                        pmdev::IntArgument(line.substr(blank + 1), "slot")));
+  }
+  return 0;
+}
+
+int Replay(pmdev::Args& args) {
+  const std::string what = args.at(1);
+  if (what == "dump") return ReplayDump(args);
+  if (what == "write") return ReplayWrite(args);
+  if (what == "name") return ReplayName(args);
+  throw pmdev::UsageError("soccer replay dump FILE | write OUT | name");
+}
+
+// The ring file and the index of a decided match in DIR's replay folder, as
+// the window writes them when it closes.
+void WriteMatchReplay(const std::string& dir, const std::string& player, const HeadlessMatchResult& r) {
+  pm::DataStore().MarkerCheckOff = true;
+  const std::filesystem::path folder =
+      std::filesystem::path(dir) / "画像と音声" / "ゲームの選手画像" / "サッカー過去リプレイ";
+  std::filesystem::create_directories(folder);
+  int previous = 0;
+  const std::filesystem::path index = folder / kReplayIndexName;
+  if (std::filesystem::exists(index)) {
+    const ReplayIndex parsed = ParseReplayIndex(pm::ReadRawFile(index.string()));
+    if (parsed.valid) previous = parsed.slot;
+  }
+  std::string stream = r.goalSceneStream;
+  const int slot =
+      SaveGoalReplay(folder.string(), stream, r.finalHeader, player, r.stats[0][0], r.stats[1][0], previous);
+  std::cout << "replay="
+            << (slot >= 0 ? RingFileName(slot, ReplayNamePart(player, r.stats[0][0], r.stats[1][0])) : "")
+            << "\n";
 }
 
 int RunSoccer(pmdev::Args& args) {
@@ -414,6 +574,7 @@ int RunSoccer(pmdev::Args& args) {
   if (what == "setup") return Setup(args);
   if (what == "rule") return Rule(args);
   if (what == "match") return Match(args);
+  if (what == "replay") return Replay(args);
   throw pmdev::UsageError("unknown soccer subcommand: " + what);
 }
 
@@ -422,6 +583,8 @@ int RunSoccer(pmdev::Args& args) {
 PELMORA_DEV_COMMAND(
     "soccer",
     "soccer setup [--scoring T] | rule digits|blend|endtime|kick|offside|shotchance|period|board|depth | "
-    "match [--time 0|1|2] [--trace] [--contest] [--max-ticks N], each with --seed S or --draw-const K",
+    "match [--time 0|1|2] [--trace] [--contest] [--max-ticks N] [--data DIR [--player NAME]], each with "
+    "--seed S or "
+    "--draw-const K | replay dump FILE | replay write OUT | replay name",
     "the soccer match without a window: kick-off set-up, single rules, a whole match", pmdev::AppKind::None,
     {"trace", "contest"}, RunSoccer);
