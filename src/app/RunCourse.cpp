@@ -613,7 +613,11 @@ void TRunCourse::ShowTestModeStart(bool keepOrder) {
   const SettingsValues& s = host_.state->Settings;
   // The question area is laid out again first, so that the start screen is
   // drawn on pictures of the new size.
-  if (!keepOrder) ResizeQuestionArea(screen);
+  if (!keepOrder) {
+    // The picture panel stands at its test-mode top (below the clock strip).
+    screen.pnImage1->move(screen.pnImage1->x(), screen.Metrics.PictureTop);
+    ResizeQuestionArea(screen);
+  }
   // 1. Sounds and timers.
   StopRunSound();
   if (host_.mode && host_.mode->bannerRunning) {

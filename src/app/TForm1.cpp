@@ -1,5 +1,7 @@
 #include "app/TForm1.h"
 
+#include "app/AboutLink.h"
+
 #include <sys/utsname.h>
 
 #include <QApplication>
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -68,6 +71,9 @@ class MainWindowActions : public MainScreenActions {
                            .checkOrPracticeMode = form_.State().CheckMode || form_.State().PracticeMode}),
             form_.State().ServerFlag);
         break;
+      case KeyAction::About:
+        ShowAboutBox(form_);
+        break;
       case KeyAction::TestChoice:
         form_.TestChoice().btMondaiSentakuClick();
         break;
@@ -88,6 +94,9 @@ class MainWindowActions : public MainScreenActions {
         break;
       case KeyAction::NewsTitle:
         form_.Services().rewards->NewsTitleClick();
+        break;
+      case KeyAction::RestTime:
+        form_.Services().rewards->RestTimeClick();
         break;
       case KeyAction::BackToTestStart:
         form_.Course().ShowTestModeStart(false);
@@ -213,7 +222,20 @@ void TForm1::FormCreate(const StartOptions& options) {
   course.stopQuestionSound = [this] { StopQuestionSound(); };
   course.guideButtonClick = [this] { neighbours_.guide->bbBeginnerClick(); };
   course.numLockOn = [this] { return keyboard_.KeyState(TKeyboardInfo::NumLock) != 0; };
-  course.pauseBgmForRun = [this] { media_->PauseResumeBgm(MediaMode::Playing); };
+  // A playing BGM of kind 1 (one file played once) stops at the run start;
+  // kinds 2 and 3 pause and resume after the run.
+  course.pauseBgmForRun = [this] {
+    if (!media_->mpBGM->IsOpen() || media_->mpBGM->Mode() != MediaMode::Playing) return;
+    if (media_->BgmRunMode == 1)
+      media_->mpBGM->Stop();
+    else if (media_->BgmRunMode == 2 || media_->BgmRunMode == 3)
+      media_->PauseResumeBgm(MediaMode::Playing);
+  };
+  course.setNumLock = [this](bool on) { keyboard_.SetLockKey(TKeyboardInfo::NumLock, on); };
+  // The input method's open state of the answer box: the platform's input
+  // panel, where there is one.
+  course.imeOpen = [] { return QGuiApplication::inputMethod()->isVisible(); };
+  course.setImeOpen = [](bool open) { QGuiApplication::inputMethod()->setVisible(open); };
   course.resumeBgm = [this] { media_->PauseResumeBgm(MediaMode::Stopped); };
   course_ = new TRunCourse(course, this);
 
