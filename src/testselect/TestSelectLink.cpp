@@ -11,6 +11,7 @@
 #include "foundation/services/HelpContext.h"
 #include "testselect/RunModes.h"
 #include "testselect/TForm2.h"
+#include "workstate/WorkState.h"
 
 namespace pm {
 
@@ -161,12 +162,15 @@ TForm2* SelectionWindow(TForm1& form) {
 QWidget* CreateTestSelectionWindow(TForm1& form) {
   auto* window = new TForm2(MakeTestSelectionHost(form));
   window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form)));
-  // The entries the operation-state loader parked.
-  const QStringList parked = form.property("ParkedWatchEntries").toStringList();
-  std::vector<std::string> entries;
-  for (const QString& e : parked) entries.push_back(e.toStdString());
-  window->SetWatchEntries(entries);
-  form.setProperty("ParkedWatchEntries", QVariant());
+  // The entries the operation-state loader parked while the window did not
+  // exist, and the test it chose for the player.
+  TWorkState& work = form.WorkState();
+  if (work.Values.PendingWatchListSet) {
+    window->SetWatchEntries(work.Values.PendingWatchList);
+    work.Values.PendingWatchList.clear();
+    work.Values.PendingWatchListSet = false;
+  }
+  window->SelectedTest = work.SelectedTest;
   // The main window lives longer than a window it made itself.
   if (!form.findChild<TForm2*>()) QObject::connect(&form, &QObject::destroyed, window, &QObject::deleteLater);
   return window;

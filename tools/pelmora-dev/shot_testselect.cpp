@@ -1,10 +1,14 @@
 // "TForm2": the test selection window of the program folder --data as the
 // test-choice button shows it, the folder of the first test chosen and that
 // test clicked (player "たろう", 小１).
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "Command.h"
 #include "app/TForm1.h"
@@ -32,4 +36,54 @@ PELMORA_DEV_WINDOW("TForm2", [](const std::string& dataDir) -> QWidget* {
   tests.sort();
   if (!tests.isEmpty()) window->SelectedTest = tests.front().toStdString();
   return window;
+});
+
+// "TForm1.chosen": the main window after a pupil chose the first test of the
+// program folder --data in the selection window (the folder, the test, OK)
+// and pressed <Enter> on the start screen: the run's first question.
+PELMORA_DEV_WINDOW("TForm1.chosen", [](const std::string& dataDir) -> QWidget* {
+  const std::string folder = QDir(dataDir.empty() ? QDir::currentPath() : QString::fromStdString(dataDir))
+                                 .absolutePath()
+                                 .toStdString();
+  pmdev::UseProgramFolderMarker(folder);
+  pm::StartOptions options;
+  options.programFolder = folder;
+  options.server = true;
+  auto* form = new pm::TForm1(options);
+  form->Screen()->btPlayer->setText(QStringLiteral("たろう"));
+  form->State().CurrentUser.Name = "たろう";
+  form->State().CurrentUser.Gakunen = 1;
+  form->State().CurrentUser.Kumi = 1;
+  form->show();
+  QApplication::processEvents();
+  // The selection window answers itself as a pupil would: the first folder
+  // with tests, its first test, OK.
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&poll] {
+    auto* w = qobject_cast<pm::TForm2*>(QApplication::activeModalWidget());
+    if (!w || !w->isVisible()) return;
+    poll.stop();
+    QDirIterator it(QString::fromStdString(w->RootFolder()), {QStringLiteral("*.txt")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    QStringList tests;
+    while (it.hasNext()) tests << it.next();
+    tests.sort();
+    if (tests.isEmpty()) {
+      w->done(2);
+      return;
+    }
+    w->SelectFolderInTree(QFileInfo(tests.front()).absolutePath().toStdString());
+    w->flb1->setCurrentRow(0);
+    w->flb1->item(0)->setSelected(true);
+    w->btOKClick();
+  });
+  poll.start();
+  form->TestChoice().btMondaiSentakuClick();
+  poll.stop();
+  QApplication::processEvents();
+  form->Screen()->memoAns->setFocus();
+  form->Course().memoAnsKeyPress(Qt::Key_Return, QStringLiteral("\r"));
+  QApplication::processEvents();
+  return form;
 });
