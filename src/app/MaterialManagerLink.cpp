@@ -4,8 +4,12 @@
 #include "app/TForm1.h"
 #include "editor/TFormEditor.h"
 #include "editor/TFormRefPage.h"
+#include "foundation/services/HelpContext.h"
 #include "foundation/testtext/TMyRichEdit.h"
 #include "materials/TFormFolderSeiri.h"
+#include "materials/TFormRenbanRename.h"
+#include "materials/TFormShowRes.h"
+#include "workstate/ProgressMessage.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
@@ -64,8 +68,21 @@ QWidget* CreateMaterialManagerWindow(TForm1& form) {
     form.Services().guide->WelcomeGuideStep(bits, step);
   };
   host.mainWindow = &form;
+  host.showHelp = [&form](int id) {
+    ShowHelpContext(form.State().Paths.ProgramFolder, id, form.State().ServerFlag);
+  };
   TFormEditor* editor = EditorWindow();
   auto* window = new TFormFolderSeiri(host, std::make_shared<EditorMaterialLink>(editor));
+  // The correction's progress message over the page of the panes.
+  auto progress = std::make_shared<TProgressMessage>();
+  window->ProgressHook = [window, progress](const std::string& text) {
+    if (text.empty())
+      progress->Close();
+    else if (!progress->Window())
+      progress->Show(window->ts5, text);
+    else
+      progress->Update(text.substr(text.rfind(' ') + 1));
+  };
   if (editor) {
     // The editor's command F9 opens the manager; its other unbuilt
     // commands go on to the seam as before.
@@ -81,5 +98,9 @@ QWidget* CreateMaterialManagerWindow(TForm1& form) {
   }
   return window;
 }
+
+QWidget* CreateRenbanRenameWindow(TForm1&) { return new TFormRenbanRename; }
+
+QWidget* CreateShowResWindow(TForm1&) { return new TFormShowRes; }
 
 }  // namespace pm

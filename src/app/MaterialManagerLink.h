@@ -9,5 +9,9 @@ namespace pm {
 class TForm1;
 
 QWidget* CreateMaterialManagerWindow(TForm1& form);
+// Start-up windows 51 and 52: the serial renaming and the result list (the
+// manager shows its own for each use).
+QWidget* CreateRenbanRenameWindow(TForm1& form);
+QWidget* CreateShowResWindow(TForm1& form);
 
 }  // namespace pm

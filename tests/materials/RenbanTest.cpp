@@ -171,30 +171,22 @@ TEST_F(RenbanWindow, DraggingTheSecondRowOntoTheFourth) {
 }
 
 TEST_F(RenbanWindow, SortByCreationUsesTheFileTimes) {
-  Load({"z.txt", "y.txt", "x.txt"});
-  // The file times: y oldest, then x, then z (creation falls back on the
-  // last change where the file system keeps no birth time).
-  const QDateTime base = QDateTime::currentDateTime().addDays(-3);
-  const char* names[] = {"y.txt", "x.txt", "z.txt"};
-  for (int i = 0; i < 3; ++i) {
-    QFile file(QString::fromStdString(f.file(std::string("A/") + names[i])));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    file.setFileTime(base.addSecs(i * 60), QFileDevice::FileModificationTime);
-    file.setFileTime(base.addSecs(i * 60), QFileDevice::FileBirthTime);
-  }
-  form.LoadRenameItems(f.file("A/"), {"z.txt", "y.txt", "x.txt"});
-  bool birthTimes = true;
-  for (const TTestRec& item : form.Items())
-    if (item.created == 0) birthTimes = false;
-  ASSERT_TRUE(birthTimes);
-  form.rb4->setChecked(true);
-  form.btSortClick();
-  std::vector<std::string> order;
-  for (const TTestRec& item : form.Items()) order.push_back(item.itemText);
+  Load({"y.txt", "x.txt"});
+  form.LoadRenameItems(f.file("A/"), {"y.txt", "x.txt", "gone.txt"});
   const QFileInfo y(QString::fromStdString(f.file("A/y.txt")));
-  if (y.birthTime().isValid() && y.birthTime() != base)
-    GTEST_SKIP() << "the file system keeps its own birth times";
-  EXPECT_EQ(order, (std::vector<std::string>{"y.txt", "x.txt", "z.txt"}));
+  const QDateTime yt = y.birthTime().isValid() ? y.birthTime() : y.lastModified();
+  EXPECT_EQ(form.Items()[0].created, yt.toMSecsSinceEpoch());
+  EXPECT_EQ(form.Items()[2].created, 0);  // not found: no times
+  // The sort follows those times, older first, whatever the names.
+  std::vector<TTestRec> items = form.Items();
+  items[0].created = 300, items[1].created = 100, items[2].created = 200;
+  SortRenameItems(items, RenbanSort::Created);
+  EXPECT_EQ(items[0].itemText, "x.txt");
+  EXPECT_EQ(items[1].itemText, "gone.txt");
+  EXPECT_EQ(items[2].itemText, "y.txt");
+  form.rb2->setChecked(true);
+  form.btSortClick();
+  EXPECT_EQ(form.lbox1->item(0)->text().toStdString(), "gone.txt");
 }
 
 TEST(RenbanSession, ThreeFilesRenamedInOneOperationAndUndone) {

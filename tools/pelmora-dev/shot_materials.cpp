@@ -6,6 +6,7 @@
 
 #include "Command.h"
 #include "materials/TFormFolderSeiri.h"
+#include "materials/TFormRenbanRename.h"
 #include "materials/TFormShowRes.h"
 #include "settings/DataPaths.h"
 
@@ -44,4 +45,13 @@ PELMORA_DEV_WINDOW("TFormShowRes", [](const std::string&) -> QWidget* {
                  {"テスト素材\\画像\\ねこ_001.jpg", "テスト素材\\画像\\いぬ_001.jpg",
                   "テスト素材\\音声\\なきごえ_002.mp3"});
   return res;
+});
+
+// shot TFormRenbanRename OUT.png: four names with the new names of the
+// default pattern beside them.
+PELMORA_DEV_WINDOW("TFormRenbanRename", [](const std::string&) -> QWidget* {
+  auto* form = new pm::TFormRenbanRename;
+  form->LoadRenameItems({}, {"02 九州地方.txt", "暗記05 北海道地方.txt", "東北地方_001.txt", "関東地方.txt"});
+  form->btRenameClick();
+  return form;
 });
