@@ -1,6 +1,5 @@
 #include "app/StartupWindows.h"
 
-#include "app/AboutLink.h"
 #include "app/EditorLink.h"
 #include "app/MaterialManagerLink.h"
 #include "app/SettingsWindowLink.h"
@@ -36,7 +35,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {20, "TFormInputTeikei", {}},
       {21, "TFormInputFuri", {}},
       {22, "TFormGame", {}},
-      {23, "TAboutBox", CreateAboutBox},
+      {23, "TAboutBox", {}},
       {24, "TFormRefText", {}},
       {25, "TFormRefSound", {}},
       {26, "TFormRensyuuEnd", {}},
