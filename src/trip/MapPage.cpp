@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "foundation/platform/Messages.h"
+#include "trip/TripSounds.h"
 
 namespace pm {
 
@@ -22,6 +23,8 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
   timer_ = std::make_unique<TMapTimer>(record, walk_, places_);
   MapTimerHooks& h = timer_->hooks;
   h = host_.timerHooks;
+  if (!h.playWalkSound) h.playWalkSound = [] { PlayMapWalkSound(); };
+  if (!h.playWalkStart) h.playWalkStart = [] { return PlayMapWalkStartSound(); };
   // The page's own share of a step and an arrival.
   auto userArrived = h.arrived;
   h.arrived = [this, userArrived](int place) {

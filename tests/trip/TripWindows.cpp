@@ -8,6 +8,7 @@
 #include "rewards/TextLines.h"
 #include "trip/MapData.h"
 #include "trip/MapPage.h"
+#include "trip/TFormMapPlayer.h"
 #include "trip/TripStore.h"
 
 using namespace pm;
@@ -20,6 +21,7 @@ class TripWindows : public QObject {
   RestTimeState rest_;
   TripState trip_;
   std::vector<int> stories_;
+  std::int64_t now_ = 0;
 
   std::unique_ptr<TMapPage> MakePage() {
     MapPageHost host;
@@ -31,6 +33,8 @@ class TripWindows : public QObject {
     };
     host.timerHooks.random = [](int) { return 1; };
     host.timerHooks.today = [] { return QDate(2024, 7, 1); };
+    host.timerHooks.clock = [this] { return now_; };
+    host.timerHooks.playWalkStart = [] { return 700; };  // the start sound's length
     auto page = std::make_unique<TMapPage>(nullptr, host);
     page->resize(kMapWidth, kMapHeight);
     TMapData map;
@@ -73,6 +77,42 @@ class TripWindows : public QObject {
     QCOMPARE(stories_.size(), std::size_t(1));
   }
 
+  void playersWindowListsOwnLineFirst() {
+    TripRecord other;
+    other.PlaceIndex = 4;
+    other.Treasures = 12;
+    other.Successes = 1;
+    other.Chances = 2;
+    Put({Line("ロボ", 4), MakeTreasureLine(other, rest_, std::string("ゴン"), "10"), Line("ミミ", 9)});
+    trip_.record.PlaceIndex = 4;
+    trip_.record.Treasures = 2;
+    trip_.record.PlaceDates[4] = "2024/07/01";
+    const PlaceListing listing = ListPlayersAtPlace(TripFilePath(rest_), 4, trip_.record, "はなこ");
+    QString caption, text, background;
+    MapPlayerShowHook() = [&](TFormMapPlayer& form) {
+      form.show();
+      caption = form.windowTitle();
+      text = form.Memo1->toPlainText();
+      background = form.Memo1->palette().color(QPalette::Base).name();
+      QTest::keyClick(&form, Qt::Key_Escape);
+      QVERIFY(!form.isVisible());
+      if (qEnvironmentVariableIsSet("PELMORA_TRIP_SHOT2")) {
+        form.show();
+        form.grab().save(qEnvironmentVariable("PELMORA_TRIP_SHOT2"));
+      }
+    };
+    ShowPlayersAtPlace(listing, QString(), 11);
+    MapPlayerShowHook() = nullptr;
+    QCOMPARE(caption, QStringLiteral("4番目の旅行地にいるプレイヤー （3名）"));
+    const QStringList lines = text.split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("名前                  宝物 成功率  レア 到着日"));
+    QVERIFY(lines[1].startsWith(QStringLiteral("はなこ")));
+    QVERIFY(lines[2].startsWith(QStringLiteral("ゴン")));  // most treasures first
+    QVERIFY(lines[3].startsWith(QStringLiteral("ロボ")));
+    QCOMPARE(background, QStringLiteral("#ffffc8"));
+  }
+
   void clickInReadyStateStartsTheWalk() {
     Put({Line("ロボ", 7)});
     trip_.record.PlaceIndex = 5;
@@ -87,13 +127,17 @@ class TripWindows : public QObject {
     QCOMPARE(int(trip_.record.PlaceCodes[5]), 306);
     QVERIFY(page->Walk().Active);
     QCOMPARE(page->Timer().mapState, MapStateKind::Walking);
-    // The timer walks the marker to place 6: the arrival saves the trip and
-    // opens the story.
+    // The start sound holds the walk; then the timer walks the marker to
+    // place 6: the arrival saves the trip and opens the story.
+    page->Tick(RestPage::Map);
+    QCOMPARE(page->Walk().Step, 0);
+    now_ += 700;
     for (int i = 0; i < 200 && page->Walk().Active; ++i) page->Tick(RestPage::Map);
     QCOMPARE(trip_.record.PlaceIndex, 6);
     QCOMPARE(int(trip_.record.PlaceCodes[6]), 900);
     QCOMPARE(stories_, std::vector<int>{6});
     QVERIFY(ReadCryptFile(TripFilePath(rest_)).find("はなこ") != std::string::npos);
+    QCOMPARE(page->Players().counts[7], 1);
     if (qEnvironmentVariableIsSet("PELMORA_TRIP_SHOT"))
       page->grab().save(qEnvironmentVariable("PELMORA_TRIP_SHOT"));
   }

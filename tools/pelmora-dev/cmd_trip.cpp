@@ -11,6 +11,10 @@
 //   trip home --data DIR (--player NAME | --computer NAME) --today YYYY/MM/DD
 //     the return home of that player's trip line (a computer player's line
 //     deleted first, as its caller does) -> history=added|none, news=TEXT
+//   places count --data DIR --before TRIPFILE --list LISTFILE [--player NAME]
+//     counts the stored trip file TRIPFILE without animation (writing
+//     LISTFILE), then DIR's trip file with animation -> counts= (62 values)
+//     walk=I,J|none names= days=
 //   walk  stdin: FX,FY<TAB>TX,TY -> steps= length= start=X,Y arrive=K
 //     markers=x,y;... (the marker after each step up to the arrival)
 #include <iostream>
@@ -26,6 +30,7 @@
 #include "settings/DataPaths.h"
 #include "trip/MapData.h"
 #include "trip/MapWalk.h"
+#include "trip/PlayersPerPlace.h"
 #include "trip/TripNumbers.h"
 #include "trip/TripRecord.h"
 #include "trip/TripStore.h"
@@ -301,6 +306,29 @@ int RunWalk(pmdev::Args& args) {
   return 0;
 }
 
+int RunPlaces(pmdev::Args& args) {
+  DataStore().MarkerCheckOff = true;
+  MessageTestHook messages;
+  if (args.at(0) != "count" || !args.has("data") || !args.has("before") || !args.has("list"))
+    throw pmdev::UsageError("places count --data DIR --before TRIPFILE --list LISTFILE [--player NAME]");
+  const RestTimeState s = RestStateFrom(args);
+  TMapData map;
+  LoadMapData(map, "");
+  PlayersPerPlace state;
+  state.placeListPath = args.get("list");
+  TWalk arrival;
+  CountPlayersPerPlace(state, args.get("before"), false, arrival, map.places, s.playerName);
+  CountPlayersPerPlace(state, TripFilePath(s), true, arrival, map.places, s.playerName);
+  std::cout << "counts=" << Joined(state.counts) << "\n";
+  if (arrival.Active)
+    std::cout << "walk=" << arrival.FromPlace << "," << arrival.ToPlace << "\n";
+  else
+    std::cout << "walk=none\n";
+  std::cout << "names=" << arrival.Names << "\ndays=" << arrival.Days << "\n";
+  for (const std::string& t : messages.texts()) std::cerr << t << "\n";
+  return 0;
+}
+
 // The trip's built-in pictures are known to every command (override, shot).
 const bool kTripPicturesRegistered = [] {
   RegisterTripPictures();
@@ -312,6 +340,9 @@ const bool kTripPicturesRegistered = [] {
 PELMORA_DEV_COMMAND("map", "map info [MAPFILE] | map place N [MAPFILE]",
                     "the world map of the trip: header, points and place texts", pmdev::AppKind::Gui, {},
                     RunMap);
+PELMORA_DEV_COMMAND("places", "places count --data DIR --before TRIPFILE --list LISTFILE [--player NAME]",
+                    "players per place and the arrival walk between two trip files", pmdev::AppKind::Core, {},
+                    RunPlaces);
 PELMORA_DEV_COMMAND("walk", "walk < FX,FY<TAB>TX,TY lines", "the steps of a marker's walk between two points",
                     pmdev::AppKind::None, {}, RunWalk);
 PELMORA_DEV_COMMAND("trip",

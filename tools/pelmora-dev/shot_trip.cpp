@@ -10,6 +10,7 @@
 #include "settings/DataPaths.h"
 #include "trip/MapData.h"
 #include "trip/MapPage.h"
+#include "trip/TFormMapPlayer.h"
 #include "trip/TripStore.h"
 
 namespace {
@@ -49,4 +50,23 @@ PELMORA_DEV_WINDOW("TMapPage", [](const std::string& dataDir) -> QWidget* {
   LoadMapData(map, "");
   page->LoadMap(map, BuiltinMapPicture());
   return page;
+});
+
+// shot TFormMapPlayer OUT.png --data DIR [--player NAME] [--place N]: the
+// players at place N (default: the player's place) of DIR's trip file.
+PELMORA_DEV_WINDOW("TFormMapPlayer", [](const std::string& dataDir) -> QWidget* {
+  const std::string dir = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
+  pmdev::UseProgramFolderMarker(dir);
+  RestTimeState rest;
+  rest.restTimeFolder = DataPaths::ForProgramFolder(dir).RestTimeFolder;
+  rest.playerName = Option(QStringLiteral("--player")).toStdString();
+  TripState trip;
+  ResetTripForPlayer(trip, rest);
+  LoadTripRecord(trip, rest, QDate::currentDate());
+  bool ok = false;
+  int place = Option(QStringLiteral("--place")).toInt(&ok);
+  if (!ok || place < 0 || place >= kTripPlaces) place = trip.record.PlaceIndex;
+  auto* form = new TFormMapPlayer;
+  form->Fill(ListPlayersAtPlace(TripFilePath(rest), place, trip.record, rest.playerName), QString(), 11);
+  return form;
 });
