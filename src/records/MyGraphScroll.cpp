@@ -1,0 +1,328 @@
+#include "records/MyGraphScroll.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/text/Fields.h"
+
+namespace pm {
+
+namespace {
+
+const QColor kAverageGreen(0x00, 0xB0, 0x00);
+
+int PointsToPixels(int points) { return std::max(1, (points * 96 + 36) / 72); }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string Trim(const std::string& s) { return Q(s).trimmed().toStdString(); }
+
+}  // namespace
+
+int TimeToTenths(const std::string& text) {
+  const QString t = Q(text).trimmed();
+  if (t.size() < 7) return 0;
+  return t.mid(0, 2).toInt() * 600 + t.mid(3, 2).toInt() * 10 + t.mid(6, 1).toInt();
+}
+
+std::string TenthsToTime(int tenths) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d.%d", tenths / 600, (tenths % 600) / 10, tenths % 10);
+  return buffer;
+}
+
+int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+void MeanAndDeviation(const std::vector<double>& values, double& mean, double& deviation) {
+  const std::size_t n = values.size();
+  if (n == 0) {
+    mean = deviation = 0;
+    return;
+  }
+  double sum = 0;
+  for (double v : values) sum += v;
+  mean = sum / static_cast<double>(n);
+  if (n == 1) {
+    deviation = values.front();
+    return;
+  }
+  double squares = 0;
+  for (double v : values) squares += (v - mean) * (v - mean);
+  deviation = std::sqrt(squares / static_cast<double>(n - 1));
+}
+
+void TrimOutliers(const std::vector<double>& values, double& mean, double& deviation, double& top,
+                  double& bottom, double k) {
+  if (values.empty()) return;
+  const bool ascending = top < bottom;  // smaller is better (times)
+  std::vector<double> work = values;
+  if (ascending)
+    std::sort(work.begin(), work.end());
+  else
+    std::sort(work.begin(), work.end(), std::greater<double>());
+  std::vector<double> sorted = work;
+  // The top widens to the best value.
+  if (ascending ? work.front() < top : work.front() > top) top = RoundHalfEven(work.front());
+  double d = std::max(mean, k * deviation);
+  if (ascending) {
+    while (mean + d < bottom) {
+      if (work.size() <= 1) break;
+      work.pop_back();
+      MeanAndDeviation(work, mean, deviation);
+      d = std::max(mean, k * deviation);
+      bottom = RoundHalfEven(mean + d);
+      if (work.size() == 1) break;
+    }
+    while (!sorted.empty() && sorted.back() > bottom) sorted.pop_back();
+  } else {
+    while (mean - d > bottom) {
+      if (work.size() <= 1) break;
+      work.pop_back();
+      MeanAndDeviation(work, mean, deviation);
+      d = std::max(mean, k * deviation);
+      bottom = RoundHalfEven(mean - d);
+      if (work.size() == 1) break;
+    }
+    while (!sorted.empty() && sorted.back() < bottom) sorted.pop_back();
+  }
+  if (!sorted.empty()) {
+    double sum = 0;
+    for (double v : sorted) sum += v;
+    mean = sum / static_cast<double>(sorted.size());
+  }
+}
+
+TMyGraphScroll::TMyGraphScroll(QWidget* parent) : QWidget(parent) {
+  resize(450, 300);
+  MyProperty.TitleFontNameS = font().family().toStdString();
+  MyProperty.TitleFontSize = std::max(1, font().pointSize());
+}
+
+void TMyGraphScroll::ClearDots() { Dots.clear(); }
+
+double TMyGraphScroll::ValueOf(const std::string& text) const {
+  if (MyProperty.ValueType == TValueType::vtTime) return TimeToTenths(text);
+  bool ok = false;
+  const double v = Q(text).trimmed().toDouble(&ok);
+  return ok ? v : 0;
+}
+
+std::string TMyGraphScroll::TextOf(double value) const {
+  if (MyProperty.ValueType == TValueType::vtTime) return TenthsToTime(RoundHalfEven(value));
+  return std::to_string(RoundHalfEven(value));
+}
+
+std::string TMyGraphScroll::CompareText(const std::string& line) const {
+  std::string out;
+  for (int i = MyProperty.CompareStart; i <= MyProperty.CompareEnd; ++i) out += GetField(',', line, i);
+  return out;
+}
+
+QFont TMyGraphScroll::TitleFont(int points) const {
+  QFont f(Q(MyProperty.TitleFontNameS));
+  f.setPixelSize(PointsToPixels(points));
+  return f;
+}
+
+void TMyGraphScroll::MakeGraph() {
+  const TMyProperty& p = MyProperty;
+  // 1.
+  double T = ValueOf(p.ZentaiTopS), B = ValueOf(p.ZentaiBottomS);
+  const double A = Trim(p.ZentaiHeikinS).empty() ? -1 : ValueOf(p.ZentaiHeikinS);
+  std::vector<double> values;
+  for (const std::string& line : p.SL) values.push_back(ValueOf(GetField(',', line, p.CompareStart)));
+  // 2.
+  double m = 0, sd = 0;
+  MeanAndDeviation(values, m, sd);
+  if (p.KirokuSyori) TrimOutliers(values, m, sd, T, B, p.KirokuSyoriParam);
+  // 3.
+  const int a = RoundHalfEven(m);
+  AverageText = p.ValueType == TValueType::vtTime ? TenthsToTime(a) : std::to_string(a) + p.TaniS;
+  MyProperty.ZentaiBottomS = TextOf(B);
+  MyProperty.ZentaiTopS = TextOf(T);
+  GoodCaption = p.MyGoodS + p.TaniS;
+  TopValue = T;
+  BottomValue = B;
+  MeanValue = m;
+  // 4.
+  const int W = std::max(static_cast<int>(p.SL.size()) * p.IncX + 5, width());
+  const int H = height();
+  FullPicture = QImage(std::max(W, 1), std::max(H, 1), QImage::Format_RGB32);
+  const int h = QFontMetrics(TitleFont(p.TitleFontSize)).height();
+  halfPixel_ = std::max(1, h / 2);
+  const QFontMetrics half(TitleFont(halfPixel_));
+  TopLineY = half.height() + 4 * h + 13;
+  BottomLineY = H - half.height() - 13;
+  const double scale = T == B ? 0 : (BottomLineY - TopLineY) / (T - B);
+  const int middle = (TopLineY + BottomLineY) / 2;
+  auto yOf = [&](double v) { return T == B ? middle : BottomLineY - RoundHalfEven((v - B) * scale); };
+  // 5.
+  QPainter painter(&FullPicture);
+  painter.fillRect(FullPicture.rect(), p.BackColor);
+  const QColor text = QApplication::palette().color(QPalette::WindowText);
+  painter.setPen(text);
+  painter.drawLine(5, TopLineY, W - 5, TopLineY);
+  painter.drawLine(5, BottomLineY, W - 5, BottomLineY);
+  // 6.
+  if (p.ShowHeikin) {
+    if (A >= 0) {
+      painter.setPen(QPen(kAverageGreen, 1, Qt::DotLine));
+      const int y = yOf(A);
+      painter.drawLine(5, y, W - 5, y);
+    }
+    painter.setPen(QPen(kAverageGreen, 1, Qt::SolidLine));
+    int y = yOf(a);
+    if (A >= 0 && std::abs(A - a) <= 2) y = T == B ? middle - 2 : y - 1;
+    painter.drawLine(5, y, W - 5, y);
+  }
+  // 7.
+  BestIndexes.clear();
+  GoodIndexes.clear();
+  BestCursor = GoodCursor = -1;
+  // 8.
+  Dots.clear();
+  std::vector<QPoint> points;
+  for (std::size_t i = 0; i < p.SL.size(); ++i)
+    points.emplace_back(10 + static_cast<int>(i) * p.IncX, yOf(values[i]));
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i + 1 < points.size()) {
+      painter.setPen(QPen(text, 1));
+      painter.drawLine(points[i], points[i + 1]);
+    }
+    const std::string compare = Trim(CompareText(p.SL[i]));
+    int kind = 0;
+    if (T == B) {
+      kind = 2;
+      BestIndexes.push_back(static_cast<int>(i));
+      GoodIndexes.push_back(static_cast<int>(i));
+    } else if (compare == p.MyBestS) {
+      kind = 2;
+      BestIndexes.push_back(static_cast<int>(i));
+    } else if ((T >= B && compare >= p.MyGoodS) || (B >= T && compare <= p.MyGoodS)) {
+      kind = 1;
+      GoodIndexes.push_back(static_cast<int>(i));
+    }
+    const int r = kind == 0 ? 5 : 6;
+    const QColor c = kind == 2 ? QColor(Qt::red) : kind == 1 ? QColor(Qt::blue) : QColor(Qt::gray);
+    painter.setPen(QPen(c.darker(130), 1));
+    painter.setBrush(c);
+    painter.drawEllipse(points[i], r, r);
+    Dots.push_back({QRect(points[i].x() - 8, points[i].y() - 8, 17, 17), p.SL[i]});
+  }
+  // 9.
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.fillRect(QRect(0, BottomLineY + 6, W, H - BottomLineY - 6), p.BackColor);
+}
+
+void TMyGraphScroll::DrawGraph() {
+  const TMyProperty& p = MyProperty;
+  const int W = std::max(width(), 1), H = std::max(height(), 1);
+  ViewPicture = QImage(W, H, QImage::Format_RGB32);
+  ViewPicture.fill(p.BackColor);
+  QPainter painter(&ViewPicture);
+  // 1.
+  if (!FullPicture.isNull()) {
+    if (p.Zoom) {
+      painter.drawImage(QPoint(0, 0), FullPicture, QRect(p.Position, 0, W, H));
+    } else {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawImage(QRect(5, 0, W - 10, H), FullPicture);
+    }
+  }
+  const QFont font = TitleFont(p.TitleFontSize);
+  const QFontMetrics fm(font);
+  const int h = fm.height();
+  const QColor text = QApplication::palette().color(QPalette::WindowText);
+  painter.setFont(font);
+  // 2.
+  const int n = static_cast<int>(p.SL.size());
+  const QString headline = p.Zoom ? QStringLiteral("%1回目以降の記録を表示（全%2回）")
+                                        .arg(p.Position / std::max(1, p.IncX) + 1)
+                                        .arg(n)
+                                  : QStringLiteral("すべての記録を表示（全%1回）").arg(n);
+  painter.setPen(text);
+  painter.drawText((W - fm.horizontalAdvance(headline)) / 2, RoundHalfEven(h / 5.0) + fm.ascent(), headline);
+  // 3. The best caption.
+  const QString bestMark = QStringLiteral("[●最高記録] ");
+  const QString bestText = Q(p.TitleMyBestS);
+  const int bestWidth = fm.horizontalAdvance(bestMark + bestText);
+  const int bestLeft = (W - bestWidth) / 2;
+  const int boxTop = RoundHalfEven(1.6 * h) - 3;
+  BestCaptionRect = QRect(bestLeft - 9, boxTop, bestWidth + 17, RoundHalfEven(2.6 * h) + 3 - boxTop);
+  painter.fillRect(BestCaptionRect, p.TitleMyBestColor);
+  painter.setPen(Qt::red);
+  painter.drawText(bestLeft, boxTop + 3 + fm.ascent(), bestMark);
+  painter.setPen(text);
+  painter.drawText(bestLeft + fm.horizontalAdvance(bestMark), boxTop + 3 + fm.ascent(), bestText);
+  // 4. The good and average captions.
+  const QString goodMark = QStringLiteral("[●ベスト%1] ").arg(p.MyGoodCount);
+  const QString good = Q(GoodCaption);
+  const QString gap = QStringLiteral("　");
+  const QString averageMark = QStringLiteral("[平均記録]");
+  const QString average = QStringLiteral(" ") + Q(AverageText);
+  const int lineWidth = fm.horizontalAdvance(goodMark + good + gap + averageMark + average);
+  int x = (W - lineWidth) / 2;
+  const int lineY = boxTop + RoundHalfEven(1.6 * h) + 3;
+  painter.setPen(Qt::blue);
+  painter.drawText(x, lineY + fm.ascent(), goodMark);
+  const int goodLeft = x;
+  x += fm.horizontalAdvance(goodMark);
+  painter.setPen(text);
+  painter.drawText(x, lineY + fm.ascent(), good);
+  x += fm.horizontalAdvance(good);
+  GoodCaptionRect = QRect(goodLeft, lineY, x - goodLeft, h);
+  x += fm.horizontalAdvance(gap);
+  painter.drawText(x, lineY + fm.ascent(), averageMark);
+  painter.setPen(QPen(kAverageGreen, 2));
+  painter.drawLine(x, lineY + fm.ascent() + 2, x + fm.horizontalAdvance(averageMark),
+                   lineY + fm.ascent() + 2);
+  x += fm.horizontalAdvance(averageMark);
+  painter.setPen(text);
+  painter.drawText(x, lineY + fm.ascent(), average);
+  // 5. The scale texts at half size (the unit is added to the drawn text only).
+  const QFont halfFont = TitleFont(halfPixel_);
+  const QFontMetrics hm(halfFont);
+  painter.setFont(halfFont);
+  const QString unit = p.TaniS.empty() ? QString() : QStringLiteral(" (") + Q(p.TaniS) + QStringLiteral(")");
+  const QString topText = Q(p.ZentaiTopS) + unit;
+  const QString bottomText = Q(p.ZentaiBottomS) + unit;
+  painter.drawText(5, 4 * h + 5 + hm.ascent(), topText);
+  const int bottomY = BottomLineY + 8;
+  painter.drawText(5, bottomY + hm.ascent(), bottomText);
+  // 6. The legend.
+  if (p.ShowHeikin) {
+    const QString mine = QStringLiteral("自分の平均記録");
+    const QString all = QStringLiteral("全体の平均記録（") + Q(p.ZentaiHeikinS) + QStringLiteral("）");
+    const int lineLength = hm.horizontalAdvance(mine) / 2;
+    int lx = 5 + hm.horizontalAdvance(bottomText) + 80;
+    const int ly = bottomY + hm.height() / 2;
+    painter.setPen(QPen(kAverageGreen, 1, Qt::SolidLine));
+    painter.drawLine(lx, ly, lx + lineLength, ly);
+    lx += lineLength + 4;
+    painter.setPen(text);
+    painter.drawText(lx, bottomY + hm.ascent(), mine);
+    lx += hm.horizontalAdvance(mine) + 35;
+    painter.setPen(QPen(kAverageGreen, 1, Qt::DotLine));
+    painter.drawLine(lx, ly, lx + lineLength, ly);
+    lx += lineLength + 4;
+    painter.setPen(text);
+    painter.drawText(lx, bottomY + hm.ascent(), all);
+  }
+  painter.end();
+  // 7.
+  update();
+}
+
+void TMyGraphScroll::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (ViewPicture.isNull())
+    p.fillRect(rect(), MyProperty.BackColor);
+  else
+    p.drawImage(QPoint(0, 0), ViewPicture);
+}
+
+}  // namespace pm
