@@ -19,8 +19,8 @@ SoundStart GameSounds::Cheer(const std::string& name, SoundWay way) {
 }
 
 std::vector<std::string> GameWaveNames() {
-  return {"OPENING", "CHANGE",  "KICK",    "TACKLE",   "KANSEI",   "PISTOL", "KOKERU", "HURDLE",
-          "GOLFIN",  "GOLFPAT", "WHISTLE", "WHISTLE3", "GOALPOST", "BANT",   "BATTING"};
+  return {"OPENING", "CHANGE",  "KICK",    "TACKLE",   "KANSEI",   "PISTOL", "KOKERU",  "HURDLE",
+          "GOLFIN",  "GOLFPAT", "WHISTLE", "WHISTLE3", "GOALPOST", "BANT",   "BATTING", "GOALFILEBGM"};
 }
 
 QByteArray GameWave(const std::string& name) {

@@ -235,6 +235,22 @@ def batting(rng):
     return buf
 
 
+def goalfilebgm(rng):
+    """A short bright tune under the replays of old goals (played in a loop)."""
+    buf = buffer(2.8)
+    beat = 0.175
+    melody = [(72, 1), (76, 1), (79, 1), (84, 2), (81, 1), (79, 2), (76, 1), (77, 1), (79, 2), (74, 1), (76, 2)]
+    t = 0.0
+    for n, b in melody:
+        tone(buf, t, b * beat * 0.9, note(n), 0.2, harmonics=(1.0, 0.35, 0.15), attack=0.01, release=0.04)
+        t += b * beat
+    for k, n in enumerate([48, 55, 53, 55, 48, 55, 50, 55]):
+        tone(buf, k * 2 * beat, 1.8 * beat, note(n), 0.16, harmonics=(1.0, 0.4), attack=0.005, release=0.05)
+    for k in range(16):
+        noise(buf, k * beat, 0.03, 0.05, rng, lowpass=0.7, highpass=0.9, decay=0.01)
+    return buf
+
+
 SOUNDS = {
     "OPENING": opening,
     "CHANGE": change,
@@ -251,6 +267,7 @@ SOUNDS = {
     "GOALPOST": goalpost,
     "BANT": bant,
     "BATTING": batting,
+    "GOALFILEBGM": goalfilebgm,
 }
 
 
