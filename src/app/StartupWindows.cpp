@@ -1,5 +1,6 @@
 #include "app/StartupWindows.h"
 
+#include "app/AboutLink.h"
 #include "app/EditorLink.h"
 #include "app/MaterialManagerLink.h"
 #include "app/SettingsWindowLink.h"
@@ -35,7 +36,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {20, "TFormInputTeikei", {}},
       {21, "TFormInputFuri", {}},
       {22, "TFormGame", {}},
-      {23, "TAboutBox", {}},
+      {23, "TAboutBox", CreateAboutBox},
       {24, "TFormRefText", {}},
       {25, "TFormRefSound", {}},
       {26, "TFormRensyuuEnd", {}},

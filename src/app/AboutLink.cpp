@@ -1,0 +1,75 @@
+#include "app/AboutLink.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "about/TAboutBox.h"
+#include "app/MainScreen.h"
+#include "app/TForm1.h"
+#include "foundation/services/HelpContext.h"
+#include "foundation/services/SystemFacts.h"
+
+namespace pm {
+
+namespace {
+
+TAboutBox* FindAboutBox() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<TAboutBox*>(w)) return box;
+  return nullptr;
+}
+
+// The right button on "終 了" opens the version window; the left one still
+// closes the program.
+class CloseButtonRightClick : public QObject {
+ public:
+  CloseButtonRightClick(TForm1& form, QObject* parent) : QObject(parent), form_(form) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+      ShowAboutBox(form_);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  TForm1& form_;
+};
+
+}  // namespace
+
+QWidget* CreateAboutBox(TForm1& form) {
+  auto* box = new TAboutBox;
+  box->openSite = [&form] {
+    WebPageRequest request;
+    request.builtInAllowed = true;
+    request.address = form.State().Settings.HomePage;
+    request.title = "ぺるもらランド";
+    form.OpenWebPage(request);
+  };
+  box->ShowHelp = [&form] {
+    ShowHelpContext(form.State().Paths.ProgramFolder, HelpContextId({.activeWindow = "TAboutBox"}),
+                    form.State().ServerFlag);
+  };
+  if (form.Screen() && form.Screen()->bbClose)
+    form.Screen()->bbClose->installEventFilter(new CloseButtonRightClick(form, box));
+  return box;
+}
+
+void ShowAboutBox(TForm1& form) {
+  TAboutBox* box = FindAboutBox();
+  if (!box) return;
+  const MainState& s = form.State();
+  AboutFacts facts;
+  facts.internetConnected = IsInternetConnected();
+  facts.contestState = s.ContestState;
+  facts.aboutMessage = s.AboutMessage;
+  facts.latestVersion = s.LatestVersion;
+  facts.homePage = s.Settings.HomePage;
+  box->Fill(MakeAboutTexts(facts));
+  box->exec();
+}
+
+}  // namespace pm
