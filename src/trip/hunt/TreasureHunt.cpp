@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "foundation/platform/Messages.h"
+#include "trip/TFormMapPlayer.h"
 
 namespace pm {
 
@@ -15,9 +16,51 @@ void TripContest::QueueTreasureRecord(int treasures, int tries, int place, int k
 void TripContest::SendTreasureRecord() { calls.push_back("SendTreasureRecord"); }
 
 TTreasureHunt::TTreasureHunt(TripHost host, std::shared_ptr<TripContest> contest)
-    : host_(std::move(host)), contest_(std::move(contest)) {
-  walk_.FromPlace = 0;
-  walk_.ToPlace = 1;
+    : host_(std::move(host)), contest_(std::move(contest)) {}
+
+int TTreasureHunt::MapState() { return page_ ? static_cast<int>(page_->Timer().mapState) : 1; }
+
+TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
+  if (page_) return page_;
+  MapPageHost h;
+  h.trip = [this]() -> TripState& { return trip_; };
+  h.rest = [this]() -> const RestTimeState& { return host_.rest(); };
+  h.treasureHuntOn = [this] { return !host_.settings || host_.settings().TreasureHunt; };
+  h.showTripStory = [this](int place) { return ShowTripStory(place); };
+  h.timerHooks.today = host_.today;
+  h.timerHooks.arrived = [this](int place) {
+    // The contest's arrival event (kind 1).
+    contest_->QueueTreasureRecord(0, 0, place, 1, 0, 0);
+    contest_->SendTreasureRecord();
+  };
+  page_ = new TMapPage(parent, h);
+  LoadTripIfNeeded();
+  LoadMap();
+  page_->LoadMap(map_, map_.builtin ? BuiltinMapPicture() : QImage(QString::fromStdString(map_.picture)));
+  return page_;
+}
+
+bool TTreasureHunt::ShowTripStory(int place) {
+  if (host_.settings && !host_.settings().TreasureHunt) {
+    ShowNotice("現在，zavaruzはできません。");
+    return false;
+  }
+  if (place < 0 || place >= kTripPlaces) return false;
+  if (trip_.record.PlaceCodes[place] == PlaceCode::NotVisited) {
+    ShowPlayersAtPlace(
+        ListPlayersAtPlace(TripFilePath(host_.rest()), place, trip_.record, host_.rest().playerName),
+        QString(), 11);
+    return true;
+  }
+  // TODO(pelmora): the place window shows the story; until then the page
+  // stays idle at the place.
+  storiesShown.push_back(place);
+  if (page_) page_->Timer().mapState = MapStateKind::Idle;
+  return true;
+}
+
+void TTreasureHunt::MapClick(int x, int y) {
+  if (page_) page_->imMapMouseDown(x, y, true);
 }
 
 void TTreasureHunt::SaveTreasureData() {
@@ -32,15 +75,17 @@ void TTreasureHunt::SaveTreasureData() {
 
 void TTreasureHunt::ResetPlayerState() {
   if (host_.rest) ResetTripForPlayer(trip_, host_.rest());
-  walk_ = TWalk();
-  walk_.FromPlace = 0;
-  walk_.ToPlace = 1;
-  mapState_ = 0;
+  if (page_) {
+    page_->Walk() = TWalk();
+    page_->Walk().FromPlace = 0;
+    page_->Walk().ToPlace = 1;
+  }
 }
 
 void TTreasureHunt::LoadTripIfNeeded() {
   if (trip_.RecordLoaded() || !host_.rest) return;
   LoadTripRecord(trip_, host_.rest(), host_.today());
+  if (page_) page_->LoadTrip();
 }
 
 ReturnHomeResult TTreasureHunt::ReturnHome() {

@@ -14,6 +14,7 @@
 #include "rewards/RestPoints.h"
 #include "settings/SettingsValues.h"
 #include "trip/MapData.h"
+#include "trip/MapPage.h"
 #include "trip/TripRecord.h"
 #include "trip/TripStore.h"
 
@@ -51,8 +52,17 @@ class TTreasureHunt : public TreasureHuntServices {
   bool TripRecordLoaded() override { return trip_.RecordLoaded(); }
   void SaveTreasureData() override;
   void ResetPlayerState() override;
-  int MapState() override { return mapState_; }
+  int MapState() override;
   int CurrentPlace() override { return trip_.record.PlaceIndex; }
+  bool ShowTripStory(int place) override;
+  void MapClick(int x, int y) override;
+
+  // The world-trip page for the rest-time panel's tab "世界旅行" (tsMap):
+  // made once, owned by `parent`; the panel's tmMap calls its Tick while
+  // the panel is shown. The map of the settings and the loaded trip are
+  // drawn on it.
+  TMapPage* CreateMapPage(QWidget* parent);
+  TMapPage* MapPage() { return page_; }
 
   // The rest-time page's load: a record that is not loaded is read from the
   // trip file (a new trip without the player's line).
@@ -65,17 +75,16 @@ class TTreasureHunt : public TreasureHuntServices {
 
   TripState& Trip() { return trip_; }
   TMapData& Map() { return map_; }
-  TWalk& Walk() { return walk_; }
   TripContest& Contest() { return *contest_; }
-  void SetMapState(int state) { mapState_ = state; }
+  // The stories shown, until the place window takes them.
+  std::vector<int> storiesShown;
 
  private:
   TripHost host_;
   std::shared_ptr<TripContest> contest_;
   TripState trip_;
   TMapData map_;
-  TWalk walk_;
-  int mapState_ = 0;
+  TMapPage* page_ = nullptr;
 };
 
 }  // namespace pm
