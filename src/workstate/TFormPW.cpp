@@ -34,7 +34,7 @@ TFormPW::TFormPW(QWidget* owner) : QDialog(owner) {
 
   edPW = new QLineEdit(this);
   edPW->setObjectName(QStringLiteral("edPW"));
-  edPW->setGeometry(16, 42, 240, 28);
+  edPW->setGeometry(16, 42, 210, 28);
   edPW->setEchoMode(QLineEdit::Password);
   edPW->setAttribute(Qt::WA_InputMethodEnabled, false);
   edPW->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
@@ -46,7 +46,7 @@ TFormPW::TFormPW(QWidget* owner) : QDialog(owner) {
 
   cbPW = new QCheckBox(QStringLiteral("パスワード保持"), this);
   cbPW->setObjectName(QStringLiteral("cbPW"));
-  cbPW->setGeometry(266, 44, 120, 24);
+  cbPW->setGeometry(236, 44, 150, 24);
   cbPW->setFocusPolicy(Qt::NoFocus);
   cbPW->setToolTip(
       QStringLiteral("入力した編集パスワードが保持されます。何度も編集モードにするときに，パスワード入力を省"
