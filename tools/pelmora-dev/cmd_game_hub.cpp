@@ -21,6 +21,7 @@
 #include "games/penalty/TFormPK.h"
 #include "games/race/TFormRun.h"
 #include "games/hideseek/TFormKakure.h"
+#include "games/golf/TFormGolf.h"
 
 namespace pmdev {
 
@@ -64,6 +65,7 @@ int RunHub(pmdev::Args& args) {
   RegisterPenaltyKick();
   RegisterFootRace();
   RegisterHideAndSeek();
+  RegisterGolf();
   pm::soccer::RegisterSoccer();
   pm::baseball::RegisterBaseBall();
   TFormGame hub(host);

@@ -159,3 +159,19 @@ PELMORA_DEV_WINDOW("TFormKakure", [](const std::string&) -> QWidget* {
   game->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
   return game;
 });
+
+#include "games/golf/TFormGolf.h"
+
+PELMORA_DEV_WINDOW("TFormGolf", [](const std::string&) -> QWidget* {
+  static SeededGenerators generators(static_cast<std::uint32_t>(ShotOption("seed", 1)));
+  static TFormGame* hub = new TFormGame(ShotHost(), generators);
+  hub->Hub.ResetForShowing();
+  hub->Hub.CurrentKind = 4;
+  hub->imlAnime = pmdev::DevCheeringCharacters(6);
+  auto* golf = new TFormGolf(*hub);
+  golf->setWindowTitle("リーグ戦 ゴルフ対決");
+  golf->show();
+  golf->Timer1->stop();
+  golf->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
+  return golf;
+});

@@ -181,9 +181,19 @@ void QuickGameWindow::wheelEvent(QWheelEvent* event) { event->accept(); }
 bool QuickGameWindow::eventFilter(QObject* watched, QEvent* event) {
   // The wheel never changes the option list or anything else.
   if (event->type() == QEvent::Wheel) return true;
-  if (watched == imOmote && event->type() == QEvent::MouseButtonPress) {
-    SceneMouseDown(static_cast<QMouseEvent*>(event));
-    return true;
+  if (watched == imOmote) {
+    if (event->type() == QEvent::MouseButtonPress) {
+      SceneMouseDown(static_cast<QMouseEvent*>(event));
+      return true;
+    }
+    if (event->type() == QEvent::MouseMove) {
+      SceneMouseMove(static_cast<QMouseEvent*>(event));
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+      SceneMouseUp(static_cast<QMouseEvent*>(event));
+      return true;
+    }
   }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

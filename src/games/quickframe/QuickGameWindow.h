@@ -83,6 +83,8 @@ class QuickGameWindow : public QDialog {
   // The game's own keys (after the frame's); true when taken.
   virtual bool GameKey(QKeyEvent*) { return false; }
   virtual void SceneMouseDown(QMouseEvent*) {}
+  virtual void SceneMouseMove(QMouseEvent*) {}
+  virtual void SceneMouseUp(QMouseEvent*) {}
 
   // Set up by the game in its constructor.
   void SetOptionList(QComboBox* list, std::string lockedMessage);
