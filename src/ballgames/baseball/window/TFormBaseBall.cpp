@@ -15,9 +15,11 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "ballgames/baseball/BaseballPictureAdjust.h"
 #include "ballgames/baseball/BaseballSounds.h"
 #include "ballgames/baseball/window/BaseballPanel.h"
 #include "ballgames/baseball/window/BaseballPictures.h"
+#include "ballgames/baseball/window/TFormPicAdjust.h"
 #include "foundation/platform/Messages.h"
 #include "games/GameBooking.h"
 #include "games/GameHubState.h"
@@ -73,6 +75,15 @@ TFormBaseBall::TFormBaseBall(games::TFormGame& hub, QWidget* parent)
   draws_ = std::make_unique<HubDraws>(hub_.Draws());
   host_ = std::make_unique<WindowHost>(*this);
   game_ = std::make_unique<BaseballGame>(*draws_, hub_.Hub, *host_);
+  // The picture adjustments of the two team pictures.
+  std::string pictureFolder = hub_.Hub.GamePictureFolder;
+  if (pictureFolder.empty()) pictureFolder = hub_.Host().ProgramFolder().toStdString() + "/画像と音声/";
+  if (pictureFolder.back() != '/') pictureFolder += '/';
+  pictureFolder += "ゲームの選手画像/";
+  PictureAdjustPath = pictureFolder + kPictureAdjustFileName;
+  PictureNames = {PictureAdjustName(hub_.Hub.OpponentPicturePath, pictureFolder),
+                  PictureAdjustName(hub_.Hub.MyPicturePath, pictureFolder)};
+  game_->offsets = LoadPictureAdjustFile(PictureAdjustPath, PictureNames);
   game_->soundEffectsOn = sounds_.EffectsOn();
   game_->cheersOn = sounds_.CheersOn();
   setFixedSize(kFieldWidth, kClientHeight);
@@ -116,6 +127,7 @@ TFormBaseBall::TFormBaseBall(games::TFormGame& hub, QWidget* parent)
     w->installEventFilter(this);
   connect(cobInning, &QComboBox::activated, this, [this] { cobInningClick(true); });
   connect(cbAuto, &QCheckBox::clicked, this, [this] { cbAutoClick(); });
+  connect(btAdjust, &QPushButton::clicked, this, [this] { btAdjustClick(); });
   connect(cbData, &QCheckBox::toggled, this, [this] { DrawBaseBallScene(); });
   connect(cbShowComSelect, &QCheckBox::toggled, this, [this] { DrawBaseBallScene(); });
 
@@ -249,6 +261,26 @@ void TFormBaseBall::cobInningClick(bool fromUser) {
   DrawBaseBallScene();
 }
 
+void TFormBaseBall::btAdjustClick() {
+  const bool running = Timer1->isActive();
+  Timer1->stop();
+  // The dialog's team 0 is the own team, team 1 of the game.
+  const std::array<std::vector<QImage>, 2> frames{teams_[1], teams_[0]};
+  const std::array<int, 2> first{static_cast<int>(teams_[1].size() / 2),
+                                 static_cast<int>(teams_[0].size() / 2)};
+  TFormPicAdjust dialog({game_->offsets[1], game_->offsets[0]}, frames, first, this);
+  dialog.move(geometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+  const int result = runPicAdjust ? runPicAdjust(dialog) : dialog.exec();
+  if (result == QDialog::Accepted) {
+    const std::array<PictureOffsets, 2> edited = dialog.Offsets();
+    game_->offsets = {edited[1], edited[0]};
+    SavePictureAdjustFile(PictureAdjustPath, PictureNames, game_->offsets);
+    game_->hands = ComputeHandPoints(game_->offsets[game_->fielding], game_->offsets[game_->batting]);
+    DrawBaseBallScene();
+  }
+  if (running && !paused_ && !reported_) Timer1->start();
+}
+
 void TFormBaseBall::cbAutoClick() {
   // The game keeps the hub's manual flag: once automatic play was used the
   // game no longer counts as played by hand.
@@ -372,8 +404,10 @@ void TFormBaseBall::keyPressEvent(QKeyEvent* event) {
       cbData->setChecked(!cbData->isChecked());
       return;
     case Qt::Key_F5:
-      if (shift) hub_.FormKeyDown(*event);
-      // TODO(pelmora): F5 opens the picture adjustment once it is built.
+      if (shift)
+        hub_.FormKeyDown(*event);
+      else
+        btAdjustClick();
       return;
     case Qt::Key_F6:
       if (shift) hub_.FormKeyDown(*event);

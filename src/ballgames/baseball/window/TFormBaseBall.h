@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QImage>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,15 @@ class TFormBaseBall : public QDialog, public games::LongGameWindow {
   void DrawBaseBallScene();
 
   void cobInningClick(bool fromUser = true);
+  // "選手画像の調節" (F5): the offsets edited in TFormPicAdjust, kept in the
+  // picture adjustment file on OK.
+  void btAdjustClick();
+  // The adjustment file and the two picture names (team 0, team 1).
+  std::string PictureAdjustPath;
+  std::array<std::string, 2> PictureNames;
+  // Answers the dialog in tests: called with the shown dialog instead of
+  // running it; returns its result.
+  std::function<int(class TFormPicAdjust&)> runPicAdjust;
   void cbAutoClick();
   void imOmoteMouseDown(int x, int y);
   void imOmoteMouseMove(int x, int y);
