@@ -122,6 +122,7 @@ void ResetPlayerViewOf(TForm1& form) {
     r.schoolYear = s.CurrentUser.Gakunen;
     r.classIndex = s.CurrentUser.Kumi;
     ResetRewardsForPlayer(r);
+    form.Services().treasure->ResetPlayerState();
     form.Services().runRewards->ClearQuestionItems(true, form.Run());
   };
   ResetPlayerView(h);
@@ -491,6 +492,10 @@ std::unique_ptr<TWorkState> AttachWorkState(TForm1& form) {
   };
   p.updateZenkokuButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
   p.repaint = [&form] { form.update(); };
+  p.saveTreasureData = [&form] {
+    TreasureHuntServices& trip = *form.Services().treasure;
+    if (trip.TripRecordLoaded()) trip.SaveTreasureData();
+  };
   p.resetPlayerView = [&form] { ResetPlayerViewOf(form); };
   p.testOpen = [&form] { return !form.State().OpenTestPath.empty(); };
   // TODO(pelmora): the test selection's special-training folder joins here.
