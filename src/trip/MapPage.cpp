@@ -1,6 +1,9 @@
 #include "trip/MapPage.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "foundation/platform/Messages.h"
 #include "trip/TripSounds.h"
@@ -18,6 +21,7 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
   imMap->setFixedSize(kMapWidth, kMapHeight);
   imMap->setCursor(Qt::PointingHandCursor);
   imMap->installEventFilter(this);
+  imMap->setMouseTracking(true);
   sbMap->setWidget(imMap);
   TripRecord& record = host_.trip ? host_.trip().record : scratch_;
   timer_ = std::make_unique<TMapTimer>(record, walk_, places_);
@@ -77,6 +81,7 @@ void TMapPage::LoadMap(const TMapData& map, const QImage& picture) {
 
 void TMapPage::LoadTrip() {
   const TripRecord& r = host_.trip ? host_.trip().record : scratch_;
+  digPosition_ = places_[r.PlaceIndex];
   pictures_.DrawTripRoute(r, places_);
   walk_ = TWalk();
   walk_.FromPlace = r.PlaceIndex;
@@ -122,7 +127,20 @@ void TMapPage::imMapMouseDown(int x, int y, bool keyboard) {
   }
 }
 
+void TMapPage::MoveDigPosition(int dx, int dy) {
+  digPosition_ = QPoint(std::clamp(digPosition_.x() + 5 * dx, 0, kMapWidth - 1),
+                        std::clamp(digPosition_.y() + 5 * dy, 0, kMapHeight - 1));
+  // Only a real desktop lets a program move the pointer.
+  const QString platform = QGuiApplication::platformName();
+  if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal") && imMap->isVisible())
+    QCursor::setPos(imMap->mapToGlobal(digPosition_));
+}
+
+void TMapPage::ClickAtPointer() { imMapMouseDown(digPosition_.x(), digPosition_.y()); }
+
 bool TMapPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == imMap && event->type() == QEvent::MouseMove)
+    digPosition_ = static_cast<QMouseEvent*>(event)->position().toPoint();
   if (watched == imMap && event->type() == QEvent::MouseButtonPress) {
     auto* e = static_cast<QMouseEvent*>(event);
     if (e->button() == Qt::LeftButton) {

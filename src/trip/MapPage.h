@@ -47,6 +47,13 @@ class TMapPage : public QWidget {
   // with the main window as sender (`keyboard`).
   void imMapMouseDown(int x, int y, bool keyboard = false);
 
+  // The dig position of the keyboard while digging: the arrow keys move it
+  // by 5 pixels (the pointer follows where the platform lets a program move
+  // it), <Ctrl> digs there. The pointer's moves over the map set it too.
+  void MoveDigPosition(int dx, int dy);
+  void ClickAtPointer();
+  QPoint DigPosition() const { return digPosition_; }
+
   TMapTimer& Timer() { return *timer_; }
   TMapPictures& Pictures() { return pictures_; }
   PlayersPerPlace& Players() { return players_; }
@@ -73,6 +80,7 @@ class TMapPage : public QWidget {
   TWalk arrival_;
   std::unique_ptr<TMapTimer> timer_;
   TripRecord scratch_;
+  QPoint digPosition_;
 };
 
 }  // namespace pm

@@ -113,6 +113,30 @@ class TripWindows : public QObject {
     QCOMPARE(background, QStringLiteral("#ffffc8"));
   }
 
+  void arrowKeysMoveTheDigPositionAndCtrlDigs() {
+    trip_.record.PlaceIndex = 9;
+    trip_.record.PlaceCodes[9] = 928;
+    std::vector<QPoint> digs;
+    MapPageHost host;
+    host.trip = [this]() -> TripState& { return trip_; };
+    host.rest = [this]() -> const RestTimeState& { return rest_; };
+    host.digTry = [&](int x, int y) { digs.emplace_back(x, y); };
+    TMapPage page(nullptr, host);
+    TMapData map;
+    LoadMapData(map, "");
+    page.LoadMap(map, BuiltinMapPicture());
+    page.Timer().mapState = MapStateKind::Digging;
+    const QPoint start = page.Places()[9];
+    QCOMPARE(page.DigPosition(), start);
+    page.MoveDigPosition(1, 0);
+    page.MoveDigPosition(0, -1);
+    page.MoveDigPosition(0, -1);
+    page.ClickAtPointer();
+    QCOMPARE(digs, std::vector<QPoint>{start + QPoint(5, -10)});
+    page.MoveDigPosition(-1000, 1000);  // kept on the map
+    QCOMPARE(page.DigPosition(), QPoint(0, kMapHeight - 1));
+  }
+
   void clickInReadyStateStartsTheWalk() {
     Put({Line("ロボ", 7)});
     trip_.record.PlaceIndex = 5;

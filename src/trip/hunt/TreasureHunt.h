@@ -63,6 +63,13 @@ class TTreasureHunt : public TreasureHuntServices {
   // drawn on it.
   TMapPage* CreateMapPage(QWidget* parent);
   TMapPage* MapPage() { return page_; }
+  // The key map's arrow keys and <Ctrl> while digging (MapState 3).
+  void MoveDigPointer(int dx, int dy) {
+    if (page_) page_->MoveDigPosition(dx, dy);
+  }
+  void ClickAtPointer() {
+    if (page_) page_->ClickAtPointer();
+  }
 
   // The rest-time page's load: a record that is not loaded is read from the
   // trip file (a new trip without the player's line).
