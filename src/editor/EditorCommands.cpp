@@ -217,10 +217,7 @@ bool TFormEditor::DispatchKey(QObject* target, QKeyEvent* e) {
     for (QAction* a : actions) {
       if (a->shortcut().isEmpty() || a->shortcut() != key) continue;
       if (key[0].keyboardModifiers() & Qt::AltModifier) break;  // Alt+Del: the dispatcher's
-      if (a->isEnabled()) {
-        if (inEdit) page->JumpedByNumber = false;
-        a->trigger();
-      }
+      if (a->isEnabled()) a->trigger();
       return true;
     }
   }
@@ -476,6 +473,22 @@ void TFormEditor::RunCommand(const QString& name, TFormRefPage* from) {
     MyRichEdit2()->setFocus();
     return;
   }
+  if (name == QStringLiteral("mmFind")) return FindCommand(page);
+  if (name == QStringLiteral("mmFindPrev")) return FindPrevNext(page, false);
+  if (name == QStringLiteral("mmFindNext")) return FindPrevNext(page, true);
+  if (name == QStringLiteral("mmReplace")) return ReplaceCommand(page);
+  if (name == QStringLiteral("mmJumpFirst")) return JumpToFirstOrLast(page, true);
+  if (name == QStringLiteral("mmJumpLast")) return JumpToFirstOrLast(page, false);
+  if (name == QStringLiteral("tbtJumpNum")) return JumpByNumber(page);
+  if (name == QStringLiteral("mmJumpNum")) {
+    const int n = AskQuestionNumber();
+    if (n > 0) {
+      cobJumpNum_->setCurrentText(QString::number(n));
+      JumpByNumber(page);
+    }
+    return;
+  }
+  if (name == QStringLiteral("mmWebKensaku")) return WebSearch(page);
   if (name == QStringLiteral("mmNew")) return tbtNewClick();
   if (name == QStringLiteral("mmOpen")) return tbtOpenClick(false);
   if (name == QStringLiteral("mmTukuOpen")) return tbtOpenClick(true);

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -166,6 +167,10 @@ void TFormEditor::FormCreate() {
   connect(Menu(QStringLiteral("mmEdit")), &QMenu::aboutToShow, this,
           [this] { OnEditPopup(Menu(QStringLiteral("mmEdit")), ActivePage()); });
   connect(Menu(QStringLiteral("Show1")), &QMenu::aboutToShow, this, [this] { OnViewPopup(); });
+  connect(Menu(QStringLiteral("mmSearch")), &QMenu::aboutToShow, this, [this] {
+    Action(QStringLiteral("mmWebKensaku"))->setEnabled(MyRichEdit2()->SelLength() > 0);
+    Action(QStringLiteral("mmRepHanZenSettei"))->setVisible(host_.teacherEditMode());
+  });
   connect(Menu(QStringLiteral("pmEdit")), &QMenu::aboutToShow, this, [this] { OnPagePopup(); });
 
   openDialog1_ = new TMyOpenDialog(this);
@@ -213,6 +218,11 @@ void TFormEditor::BuildToolBar() {
       cobJumpNum_->setStatusTip(QStringLiteral(
           "問題番号 … 移動したい問題の番号を入力して<Enter>キーを押すと，その問題へ移動します。"));
       cobJumpNum_->setToolTip(QStringLiteral("問題番号"));
+      cobJumpNum_->setAttribute(Qt::WA_InputMethodEnabled, false);
+      connect(cobJumpNum_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        JumpByNumber(ActivePage());
+        cobJumpNum_->lineEdit()->selectAll();
+      });
       row->addWidget(cobJumpNum_);
       continue;
     }

@@ -32,6 +32,7 @@ namespace pm {
 class TFormRefPage;
 class TEditTabBar;
 class TMyFileDialog;
+class TFindDialog;
 class TMyOpenDialog;
 class TMySaveDialog;
 
@@ -140,6 +141,24 @@ class TFormEditor : public QDialog {
   std::string StudentSaveFolder() const;
   int SaveTarget = 1;  // 1 the test folder, 0 the work-in-progress folder
   std::string PreviousSavePath;
+
+  // --- search and jump -------------------------------------------------------
+  void FindCommand(TEditPage* page);
+  void FindPrevNext(TEditPage* page, bool next);
+  bool FindInDirection(TEditPage* page, bool forward);
+  void ReplaceCommand(TEditPage* page);
+  void ReplaceOne(TEditPage* page);
+  long long ReplaceEverything(TEditPage* page);
+  int FindNormalizedText(TEditPage* page, const QString& find, int position);
+  bool JumpToQuestion(TEditPage* page, int question, int mode);
+  void JumpToFirstOrLast(TEditPage* page, bool first);
+  void JumpByNumber(TEditPage* page);
+  // TFormInputNumber: the number chosen, 0 when cancelled.
+  int AskQuestionNumber();
+  void WebSearch(TEditPage* page);
+  TFindDialog* FindDialogOf(TEditPage* page, bool replace);
+  void SetSearchText(TEditPage* page, const QString& text);
+  QComboBox* cobJumpNum() const { return cobJumpNum_; }
 
   // --- look ------------------------------------------------------------------
   void ApplyEditorFontAndColors();
@@ -256,7 +275,16 @@ class TFormEditor : public QDialog {
   bool modal_ = false;
   bool inFilter_ = false;
   void ApplyDialogSwitches(TMyFileDialog& dialog, bool restricted);
-  int saveDialogInUse_ = 0;  // 0 none, 1 MySaveDialog1, 3 MySaveDialog3
+  int saveDialogInUse_ = 0;
+  struct SearchState {
+    QString findText, replaceText;
+    bool matchCase = true;
+    TFindDialog* find = nullptr;
+    TFindDialog* replace = nullptr;
+  };
+  QHash<TEditPage*, SearchState> search_;
+  int jumpDialogNumber_ = 1;
+  void SyncSearch(TEditPage* page, TFindDialog* dialog);  // 0 none, 1 MySaveDialog1, 3 MySaveDialog3
   TMyOpenDialog* openDialog1_ = nullptr;
   TMyOpenDialog* openDialog3_ = nullptr;
   TMySaveDialog* saveDialog1_ = nullptr;

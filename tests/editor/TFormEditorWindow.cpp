@@ -4,17 +4,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 #include <fstream>
 
+#include "editor/EditorSearchDialogs.h"
 #include "editor/TFormEditor.h"
 #include "editor/TFormRefPage.h"
 #include "foundation/controls/FileDialogs.h"
@@ -286,6 +292,98 @@ class TFormEditorTest : public QObject {
     QVERIFY(!QFileInfo::exists(QString::fromStdString(wip + "/x.txt")));
     QVERIFY(QFileInfo::exists(QString::fromStdString(tests + "/x.txt")));
     QVERIFY(QFileInfo::exists(QString::fromStdString(tests + "/x.bak")));
+  }
+
+  void findMatchesWidthFormsAndMovesOn() {
+    TFormEditor& e = *editor_;
+    e.SetTestText(QStringLiteral("ＡＢＣと abc と ABC\r\n二問目 ABC\r\n"), 2);
+    TEditPage* page = e.TestPage();
+    MessageTestHook boxes;
+    e.SetSearchText(page, QStringLiteral("ABC"));
+    e.MyRichEdit2()->SetSel(0);
+    QVERIFY(e.FindInDirection(page, true));
+    QCOMPARE(e.MyRichEdit2()->SelStart(), 0);
+    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("ＡＢＣ"));
+    QVERIFY(e.FindInDirection(page, true));  // match case: "abc" passed over
+    QCOMPARE(e.MyRichEdit2()->SelStart(), 11);
+    // F6 right after a jump looks for the search text, not the selected line.
+    e.cobJumpNum()->setCurrentText(QStringLiteral("2"));
+    e.JumpByNumber(page);
+    QVERIFY(page->JumpedByNumber);
+    e.MyRichEdit2()->setFocus();
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_F6);
+    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("ABC"));
+  }
+
+  void jumpBoxMessagesAndList() {
+    TFormEditor& e = *editor_;
+    QString text;
+    for (int i = 1; i <= 30; ++i) text += QStringLiteral("問%1\r\n").arg(i);
+    e.SetTestText(text, 2);
+    MessageTestHook boxes;
+    for (const char* bad : {"0", "a", "31"}) {
+      e.cobJumpNum()->setCurrentText(QString::fromUtf8(bad));
+      e.JumpByNumber(e.TestPage());
+    }
+    QCOMPARE(boxes.texts(),
+             (std::vector<std::string>{"\"0\" は不適当な値です。", "移動できません。", "移動できません。"}));
+    for (int i = 1; i <= 22; ++i) {
+      e.cobJumpNum()->setCurrentText(QString::number(i));
+      e.JumpByNumber(e.TestPage());
+    }
+    QCOMPARE(e.cobJumpNum()->count(), 20);
+    QCOMPARE(e.cobJumpNum()->itemText(0), QStringLiteral("22"));
+    e.cobJumpNum()->setCurrentText(QStringLiteral("10"));
+    e.JumpByNumber(e.TestPage());
+    QCOMPARE(e.cobJumpNum()->itemText(0), QStringLiteral("10"));
+    QCOMPARE(e.cobJumpNum()->count(), 20);
+    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("問10"));
+  }
+
+  void replaceAllCountsEveryOccurrence() {
+    TFormEditor& e = *editor_;
+    for (int count : {256, 300, 512}) {
+      e.SetTestText(QString(QStringLiteral("ab")).repeated(count), 2);
+      TEditPage* page = e.TestPage();
+      MessageTestHook boxes;
+      e.SetSearchText(page, QStringLiteral("ab"));
+      e.FindDialogOf(page, true)->replaceText->setText(QStringLiteral("x"));
+      e.FindDialogOf(page, true)->replaceAll->click();
+      QCOMPARE(boxes.texts(), std::vector<std::string>{std::to_string(count) + " 個置換しました。"});
+      QCOMPARE(e.MyRichEdit2()->Text(), QString(QStringLiteral("x")).repeated(count));
+    }
+  }
+
+  void webSearchEncodesTheWords() {
+    TFormEditor& e = *editor_;
+    std::string opened;
+    e.Host().openWebPage = [&](const std::string& url, const std::string&) { opened = url; };
+    e.Host().settings = [] {
+      SettingsValues s;
+      s.WebLinkedWords = "https://search.example/?q=";
+      return s;
+    };
+    e.SetTestText(QStringLiteral("A&B{RET}\r\n"), 2);
+    e.MyRichEdit2()->SetSel(0, 8);
+    Trigger(e, "mmWebKensaku");
+    QCOMPARE(opened, std::string("https://search.example/?q=A%26B"));
+  }
+
+  void enterOverTheToolBarPressesTheButtonAndKeepsTheText() {
+    TFormEditor& e = *editor_;
+    e.SetTestText(QStringLiteral("一\r\n二\r\n"), 2);
+    e.MyRichEdit2()->SetSel(0, 1);
+    QToolButton* check = e.ToolButton(QStringLiteral("tbtCheck"));
+    const bool before = check->isChecked();
+    QCursor::setPos(check->mapToGlobal(check->rect().center()));
+    if (!e.findChild<QWidget*>(QStringLiteral("pnToolBar"))
+             ->rect()
+             .contains(e.findChild<QWidget*>(QStringLiteral("pnToolBar"))->mapFromGlobal(QCursor::pos())))
+      QSKIP("the platform does not move the pointer");
+    e.MyRichEdit2()->setFocus();
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_Return);
+    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("一\r\n二\r\n"));
+    QCOMPARE(check->isChecked(), !before);
   }
 
  private:
