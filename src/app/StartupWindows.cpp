@@ -2,6 +2,7 @@
 
 #include "app/AboutLink.h"
 #include "app/EditorLink.h"
+#include "app/EditorMarkCommands.h"
 #include "app/MaterialManagerLink.h"
 #include "app/SettingsWindowLink.h"
 #include "app/TForm1.h"
@@ -18,7 +19,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {2, "TFormTeikeiSettei", {}},
       {3, "TFormEditorIni", CreateSettingsWindow},
       {4, "TFormEditor", CreateEditorWindow},
-      {5, "TFormFuncDelete", {}},
+      {5, "TFormFuncDelete", CreateFuncDeleteWindow},
       {6, "TFormFolderSeiri", CreateMaterialManagerWindow},
       {7, "TForm2", CreateTestSelectionWindow},
       {8, "TFormZenkoku", {}},

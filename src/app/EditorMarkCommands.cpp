@@ -1,0 +1,86 @@
+#include "app/EditorMarkCommands.h"
+
+#include <QCoreApplication>
+
+#include "app/EditorLink.h"
+#include "app/TForm1.h"
+#include "editor/TFormEditor.h"
+#include "editor/funcdelete/TFormFuncDelete.h"
+#include "editor/widthconv/TFormHanZenSettei.h"
+#include "editor/widthconv/WidthConvCommand.h"
+#include "foundation/testtext/TMyRichEdit.h"
+#include "workstate/WorkState.h"
+
+namespace pm {
+
+namespace {
+
+void RunConversion(TFormEditor& editor, TForm1& form, WidthDirection direction) {
+  TEditPage* page = editor.ActivePage();
+  if (!page) return;
+  WidthConvPage target;
+  target.edit = page->Edit();
+  target.canEdit = [&editor] { return editor.CanEditTest(0); };
+  target.jumpedByNumber = page->JumpedByNumber;
+  target.saveUndoStep = [&editor] { editor.SaveUndoStep(); };
+  target.withCheckingMessage = [&form, &editor](const std::function<void()>& work) {
+    form.WorkState().Progress.Show(&editor, "機能文字を確認しています");
+    work();
+    form.WorkState().Progress.Close();
+  };
+  target.refreshGutter = [page] { page->RefreshGutter(); };
+  const OperationStateValues& v = form.WorkState().Values;
+  RunWidthConversion(target, direction, static_cast<std::uint8_t>(v.WidthConvertBits), v.WidthKeepChars);
+}
+
+void ConversionSettings(TFormEditor& editor, TForm1& form) {
+  TFormHanZenSettei dialog(&editor);
+  OperationStateValues& v = form.WorkState().Values;
+  dialog.WidthConvBits = static_cast<std::uint8_t>(v.WidthConvertBits);
+  dialog.NoConvertChars = v.WidthKeepChars;
+  dialog.exec();
+  if (dialog.ModalResult() == TFormHanZenSettei::kModalCancel || dialog.ModalResult() == 0) return;
+  v.WidthConvertBits = dialog.WidthConvBits;
+  v.WidthKeepChars = dialog.NoConvertChars;
+  if (dialog.Conversion() == TFormHanZenSettei::Run::ToHalf)
+    RunConversion(editor, form, WidthDirection::ToHalf);
+  if (dialog.Conversion() == TFormHanZenSettei::Run::ToFull)
+    RunConversion(editor, form, WidthDirection::ToFull);
+}
+
+void JoinEditor(TFormEditor& editor, TForm1& form, TFormFuncDelete& deleteSettings) {
+  auto previous = editor.commandSeam;
+  editor.commandSeam = [&editor, &form, &deleteSettings, previous](const QString& name) {
+    if (name == QLatin1String("mmRepZenToHan")) {
+      RunConversion(editor, form, WidthDirection::ToHalf);
+    } else if (name == QLatin1String("mmRepHanToZen")) {
+      RunConversion(editor, form, WidthDirection::ToFull);
+    } else if (name == QLatin1String("mmRepHanZenSettei")) {
+      // Teacher edit mode only (the item is hidden otherwise).
+      if (form.State().TeacherEditMode) ConversionSettings(editor, form);
+    } else if (name == QLatin1String("mmSetFuncDelete")) {
+      deleteSettings.Edit();
+    } else if (previous) {
+      previous(name);
+    }
+  };
+}
+
+}  // namespace
+
+TFuncDeleteFlags& EditorFuncDeleteFlags() {
+  static TFuncDeleteFlags flags = FactoryDeleteFlags();
+  return flags;
+}
+
+QWidget* CreateFuncDeleteWindow(TForm1& form) {
+  auto* dialog = new TFormFuncDelete;
+  dialog->Start(form.State().Paths.SettingsPrefix + "機能文字削除設定.txt", EditorFuncDeleteFlags());
+  // The file is written when the program ends.
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, dialog,
+                   [dialog] { dialog->End(); });
+  if (TFormEditor* editor = EditorWindow()) JoinEditor(*editor, form, *dialog);
+  return dialog;
+}
+
+}  // namespace pm
