@@ -654,7 +654,11 @@ void TFormEditor::AfterTextChange(TEditPage* page) {
 // --- showing ---------------------------------------------------------------------------
 
 void TFormEditor::FormShow() {
-  if (SetupMark == -1) {
+  // The first showing, and again after a player change: the main window's
+  // change sets the mark to 0 (read as "done"), so the player is compared
+  // too and a new player's options are taken.
+  if (SetupMark == -1 || host_.currentPlayerCode() != setupPlayer_) {
+    setupPlayer_ = host_.currentPlayerCode();
     const int highlight = host_.highlightBits();
     ToolButton(QStringLiteral("tbtCheck"))->setChecked(highlight & 1);
     Action(QStringLiteral("mmCheck"))->setChecked(highlight & 1);

@@ -284,6 +284,7 @@ class TFormEditor : public QDialog {
   };
   QHash<TEditPage*, SearchState> search_;
   int jumpDialogNumber_ = 1;
+  std::string setupPlayer_;
   void SyncSearch(TEditPage* page, TFindDialog* dialog);  // 0 none, 1 MySaveDialog1, 3 MySaveDialog3
   TMyOpenDialog* openDialog1_ = nullptr;
   TMyOpenDialog* openDialog3_ = nullptr;

@@ -386,6 +386,25 @@ class TFormEditorTest : public QObject {
     QCOMPARE(check->isChecked(), !before);
   }
 
+  void aNewPlayerGetsHisOwnOptionsAtTheNextShowing() {
+    TFormEditor& e = *editor_;
+    std::string player = "P1";
+    int bits = 15;
+    e.Host().currentPlayerCode = [&] { return player; };
+    e.Host().highlightBits = [&] { return bits; };
+    e.hide();
+    e.show();
+    QVERIFY(e.Action(QStringLiteral("tbpCheckFusei"))->isChecked());
+    // The main window's player change marks the set-up as done (0).
+    e.SetupMark = 0;
+    player = "P2";
+    bits = 1;
+    e.hide();
+    e.show();
+    QVERIFY(!e.Action(QStringLiteral("tbpCheckFusei"))->isChecked());
+    QVERIFY(e.HighlightOn());
+  }
+
  private:
   QTemporaryDir dir_;
   std::unique_ptr<TFormEditor> editor_;
