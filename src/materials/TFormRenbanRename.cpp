@@ -85,6 +85,8 @@ TFormRenbanRename::TFormRenbanRename(QWidget* owner) : QDialog(owner) {
   QVBoxLayout* left = makeSide(Label1, lbox1, "Label1", "lbox1", QStringLiteral("変更前のファイル名"));
   QVBoxLayout* right = makeSide(Label2, lbox2, "Label2", "lbox2", QStringLiteral("変更後のファイル名"));
   lbox2->setSelectionMode(QAbstractItemView::MultiSelection);
+  split->setChildrenCollapsible(false);
+  split->setSizes({400, 400});
   v->addWidget(split, 1);
 
   auto* row1 = new QHBoxLayout;
