@@ -17,7 +17,9 @@
 
 #include "Command.h"
 #include "ballgames/baseball/BaseballGame.h"
+#include "ballgames/baseball/BaseballPictureAdjust.h"
 #include "ballgames/baseball/window/BaseballPanel.h"
+#include "foundation/datastore/DataFileStore.h"
 #include "games/GameDraws.h"
 #include "games/GameHubState.h"
 #include "games/GameResults.h"
@@ -360,6 +362,46 @@ int RuleAverage(pmdev::Args& args) {
   return 0;
 }
 
+// picadjust load FILE NAME0 NAME1 → team0= and team1= with the 18 offsets;
+// picadjust save FILE NAME0 NAME1 --team0 V,... --team1 V,... writes them.
+std::string OffsetText(const PictureOffsets& o) {
+  std::string s;
+  for (int v : OffsetFields(o)) s += (s.empty() ? "" : ",") + std::to_string(v);
+  return s;
+}
+
+PictureOffsets OffsetsArgument(const std::string& text, const char* what) {
+  std::array<int, 18> f{};
+  std::istringstream in(text);
+  std::string item;
+  std::size_t n = 0;
+  while (std::getline(in, item, ',')) {
+    if (n >= 18) throw pmdev::UsageError(std::string(what) + " needs 18 numbers");
+    f[n++] = pmdev::IntArgument(item, what);
+  }
+  if (n != 18) throw pmdev::UsageError(std::string(what) + " needs 18 numbers");
+  return OffsetsFromFields(f);
+}
+
+int RunPicAdjust(pmdev::Args& args) {
+  const std::string what = args.at(1);
+  const std::string file = args.at(2);
+  const std::array<std::string, 2> names{args.at(3), args.at(4)};
+  pm::DataStore().MarkerCheckOff = true;
+  if (what == "load") {
+    const std::array<PictureOffsets, 2> o = LoadPictureAdjustFile(file, names);
+    std::printf("team0=%s\nteam1=%s\n", OffsetText(o[0]).c_str(), OffsetText(o[1]).c_str());
+    return 0;
+  }
+  if (what == "save") {
+    const std::array<PictureOffsets, 2> o{OffsetsArgument(args.get("team0"), "--team0"),
+                                          OffsetsArgument(args.get("team1"), "--team1")};
+    return SavePictureAdjustFile(file, names, o) ? 0 : 1;
+  }
+  throw pmdev::UsageError(
+      "baseball picadjust load FILE NAME0 NAME1 | save FILE NAME0 NAME1 --team0 V,... --team1 V,...");
+}
+
 // --- A whole game ---
 
 class DriverHost final : public BaseballHost {
@@ -452,6 +494,7 @@ int RunGame(pmdev::Args& args) {
 int RunBaseball(pmdev::Args& args) {
   const std::string what = args.at(0);
   if (what == "game") return RunGame(args);
+  if (what == "picadjust") return RunPicAdjust(args);
   if (what != "rule") throw pmdev::UsageError("baseball rule ... | baseball game ...");
   const std::string rule = args.at(1);
   if (rule == "cells") return RuleCells(args);
@@ -471,6 +514,8 @@ int RunBaseball(pmdev::Args& args) {
 PELMORA_DEV_COMMAND(
     "baseball",
     "baseball rule cells|outcome|course|tagup|pitching|plan|fence|size|average [--seed S | --draw-const K "
-    "--plain-const P] | baseball game --seed S [--start ITEM] [--trace] [--contest] [--panel]",
+    "--plain-const P] | baseball game --seed S [--start ITEM] [--trace] [--contest] [--panel] | baseball "
+    "picadjust "
+    "load FILE NAME0 NAME1 | save FILE NAME0 NAME1 --team0 V,... --team1 V,...",
     "the baseball game's rules case by case (stdin: key=value situations), or a whole automatic game",
     pmdev::AppKind::None, {"trace", "contest", "panel"}, RunBaseball);

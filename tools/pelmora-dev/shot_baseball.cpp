@@ -10,7 +10,10 @@
 
 #include "Command.h"
 #include "ballgames/baseball/window/TFormBaseBall.h"
+#include "ballgames/baseball/window/TFormPicAdjust.h"
 #include "games/GameDraws.h"
+#include "games/GamePictures.h"
+#include "games/TeamSheets.h"
 #include "games/hub/GameHubHost.h"
 #include "games/hub/TFormGame.h"
 
@@ -50,3 +53,26 @@ PELMORA_DEV_WINDOW("TFormBaseBall", [](const std::string&) -> QWidget* {
   baseball->DrawBaseBallScene();
   return baseball;
 });
+
+// shot TFormPicAdjust OUT.png: the dialog with the built-in sheets and the
+// default offsets, picture 0 of the own team selected.
+namespace {
+QWidget* MakePicAdjustShot() {
+  std::array<std::vector<QImage>, 2> frames;
+  std::array<int, 2> first{};
+  const std::array<const char*, 2> sheets{"PLAYER0", "PLAYER1"};
+  for (std::size_t t = 0; t < 2; ++t) {
+    const QImage sheet = pm::games::GameBuiltinPicture(sheets[t]);
+    auto& list = frames[t];
+    for (int k = 0; k < 14; ++k) list.push_back(pm::games::SheetFrame(sheet, k));
+    for (std::size_t k = 0; k < 14; ++k) list.push_back(pm::games::MirrorBitmap(list[k]));
+    first[t] = 14;
+  }
+  auto* dialog =
+      new pm::baseball::TFormPicAdjust(std::array<pm::baseball::PictureOffsets, 2>{}, frames, first);
+  dialog->show();
+  return dialog;
+}
+}  // namespace
+
+PELMORA_DEV_WINDOW("TFormPicAdjust", [](const std::string&) -> QWidget* { return MakePicAdjustShot(); });
