@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "foundation/text/Fields.h"
+#include "testrun/RunPictures.h"
 
 namespace pm {
 
@@ -33,8 +34,6 @@ std::string TenthsToTime(int tenths) {
   std::snprintf(buffer, sizeof buffer, "%02d:%02d.%d", tenths / 600, (tenths % 600) / 10, tenths % 10);
   return buffer;
 }
-
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 void MeanAndDeviation(const std::vector<double>& values, double& mean, double& deviation) {
   const std::size_t n = values.size();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "testrun/RunPictures.h"  // RoundHalfEven
+
 namespace pm {
 
 enum class TValueType { vtInt, vtTime };
@@ -48,8 +50,6 @@ struct TDotData {
 // "mm:ss.t" as tenths (characters 1-2, 4-5 and 7); and back.
 int TimeToTenths(const std::string& text);
 std::string TenthsToTime(int tenths);
-// Rounds halves to the even neighbour.
-int RoundHalfEven(double value);
 // Mean and sample standard deviation (one value: both that value).
 void MeanAndDeviation(const std::vector<double>& values, double& mean, double& deviation);
 

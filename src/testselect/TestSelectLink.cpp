@@ -5,10 +5,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "app/TForm1.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/services/HelpContext.h"
+#include "records/RecordsPage.h"
 #include "testselect/RunModes.h"
 #include "testselect/TForm2.h"
 #include "workstate/WorkState.h"
@@ -84,7 +86,14 @@ void AttachTestSelection(TForm1& form) {
   if (form.findChild<TRunModes*>()) return;
   auto* modes = new TRunModes(form);
   modes->setObjectName(QStringLiteral("RunModes"));
-  form.featureKeyActions = [&form, modes](KeyAction action, Qt::KeyboardModifiers shift) {
+  // The records page "個人成績".
+  auto* records = new TRecordsPage(form);
+  records->setObjectName(QStringLiteral("RecordsPage"));
+  form.featureKeyActions = [&form, modes, records](KeyAction action, Qt::KeyboardModifiers shift) {
+    if (action == KeyAction::PersonalRecords) {
+      records->btKojinKirokuClick();
+      return true;
+    }
     return RunModeKey(form, *modes, action, shift);
   };
   TTestChoice& choice = form.TestChoice();
@@ -99,6 +108,15 @@ void AttachTestSelection(TForm1& form) {
     const int result = window->ShowSelection();
     form.setProperty("SozaiCheck", window->cbSozaiCheck->isChecked());
     if (result != 1) return std::nullopt;
+    // A records page that was open shows the new test once it is open.
+    if (!form.Screen()->pnKojinKiroku->isHidden()) {
+      auto* records = form.findChild<TRecordsPage*>();
+      if (records) {
+        records->btKojinKirokuCloseClick();
+        records->MarkStale();
+        QTimer::singleShot(0, records, [records] { records->btKojinKirokuClick(); });
+      }
+    }
     return window->SelectedTest;
   };
   // TODO(pelmora): the print window's range once the main window holds the

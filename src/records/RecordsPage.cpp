@@ -1,0 +1,619 @@
+#include "records/RecordsPage.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "app/TForm1.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Cp932.h"
+#include "foundation/text/Fields.h"
+#include "players/ClassNames.h"
+#include "records/MyGraphScroll.h"
+#include "testrun/RecordFile.h"
+
+namespace pm {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string ReplaceCommas(std::string s) {
+  std::string out;
+  for (char c : s) {
+    if (c == ',')
+      out += "　";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// The record line of a ranked line (after "%5s,").
+std::string RecordPart(const std::string& ranked) {
+  const std::size_t comma = ranked.find(',');
+  return comma == std::string::npos ? std::string() : ranked.substr(comma + 1);
+}
+
+std::string RankPart(const std::string& ranked) { return ranked.substr(0, ranked.find(',')); }
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+const QColor kPlayerBlue(0, 0, 0xFF);  // 0xFF0000 in blue-green-red order
+
+}  // namespace
+
+PlayerRecordTable BuildPlayerRecordTable(const std::vector<std::string>& rankedLines,
+                                         const std::string& player) {
+  PlayerRecordTable t;
+  std::vector<std::string> mine;
+  for (const std::string& ranked : rankedLines) {
+    const RecordLine r = ParseRecordLine(RecordPart(ranked));
+    if (r.name != player) continue;
+    mine.push_back(r.date + "," + r.timeOfDay + "," + RankPart(ranked) + "," + r.time);
+  }
+  if (mine.empty()) return t;
+  // The first entry is the player's best (the ranked lines are sorted).
+  std::string title = GetField(',', mine.front(), 2) + "位," + GetField(',', mine.front(), 3) + "," +
+                      GetField(',', mine.front(), 0);
+  std::stable_sort(mine.begin(), mine.end());
+  for (const std::string& m : mine) {
+    const std::string time = GetField(',', m, 3);
+    const std::string entry = GetField(',', m, 2) + "位," + time + "," + GetField(',', m, 0);
+    if (entry == title) {
+      t.title = ReplaceCommas(entry);
+      t.bestTime = time;
+    }
+    t.entries.push_back(entry);
+    t.lines.push_back(ReplaceCommas(entry));
+  }
+  return t;
+}
+
+std::vector<RankingRow> WholeRankingRows(const std::vector<std::string>& rankedLines, int page, int perPage,
+                                         const std::string& player) {
+  std::vector<RankingRow> rows;
+  const int n = static_cast<int>(rankedLines.size());
+  const int first = std::max(0, page) * std::max(1, perPage);
+  for (int j = 0; j < n && j < first + perPage; ++j) {
+    const std::string& ranked = rankedLines[static_cast<std::size_t>(j)];
+    const RecordLine r = ParseRecordLine(RecordPart(ranked));
+    if (j < first) continue;
+    RankingRow row;
+    row.text = RankPart(ranked) + "位　" + r.time + "　" + r.date + "　" + r.label + " " + r.name;
+    if (r.name == player) {
+      // The player's rows before it that share its rank text.
+      int before = 0;
+      for (int i = 0; i < j; ++i) {
+        const std::string& other = rankedLines[static_cast<std::size_t>(i)];
+        if (RankPart(other) == RankPart(ranked) && ParseRecordLine(RecordPart(other)).name == player)
+          ++before;
+      }
+      row.occurrence = before;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+int StepRankingPage(int page, int step, int lineCount, int perPage) {
+  int next = std::max(0, page + step);
+  if (perPage > 0 && lineCount / perPage < next) next = std::max(0, next - 1);
+  return next;
+}
+
+int RankingIndexOfTableLine(const std::vector<std::string>& tableLines, int a,
+                            const std::vector<std::string>& rankedLines, const std::string& player) {
+  if (a < 0 || a >= static_cast<int>(tableLines.size())) return -1;
+  const std::string t = CutToSjisBytes(tableLines[static_cast<std::size_t>(a)], 26);
+  int k = -1;
+  for (int i = 0; i <= a; ++i)
+    if (StartsWith(tableLines[static_cast<std::size_t>(i)], t)) ++k;
+  int seen = 0;
+  for (int j = 0; j < static_cast<int>(rankedLines.size()); ++j) {
+    const std::string& ranked = rankedLines[static_cast<std::size_t>(j)];
+    const RecordLine r = ParseRecordLine(RecordPart(ranked));
+    const std::string key = RankPart(ranked) + "位　" + r.time + "　" + r.date;
+    if (key != t || r.name != player) continue;
+    if (seen++ == k) return j;
+  }
+  return -1;
+}
+
+int TableLineOfRankingRow(const std::vector<std::string>& tableLines, const std::string& rowText,
+                          int occurrence) {
+  if (occurrence < 0) return -1;
+  const std::string t = CutToSjisBytes(rowText, 16);
+  int seen = 0;
+  for (int i = 0; i < static_cast<int>(tableLines.size()); ++i) {
+    if (!StartsWith(tableLines[static_cast<std::size_t>(i)], t)) continue;
+    if (seen++ == occurrence) return i;
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class GraphClicks : public QObject {
+ public:
+  GraphClicks(TRecordsPage& page) : QObject(&page), page_(page) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) {
+      const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+      page_.MyGraphScroll1MouseDown(p.x(), p.y());
+    }
+    return false;
+  }
+
+ private:
+  TRecordsPage& page_;
+};
+
+}  // namespace
+
+TRecordsPage::TRecordsPage(TForm1& form) : QObject(&form), form_(form) {
+  TMainScreen& s = *form.Screen();
+  graph_ = new TMyGraphScroll(s.MyGraphScroll1);
+  graph_->setObjectName(QStringLiteral("MyGraphScrollGraph"));
+  graph_->setGeometry(s.MyGraphScroll1->rect());
+  TMyProperty& p = graph_->MyProperty;
+  p.ValueType = TValueType::vtTime;
+  p.KirokuSyoriParam = 3.5;
+  p.MyGoodCount = 5;
+  p.CompareStart = p.CompareEnd = 1;
+  p.TitleFontNameS = "ＭＳ Ｐゴシック";
+  p.TitleFontSize = 15;
+  p.BackColor = QColor(0xFE, 0xFD, 0xE2);  // 0xE2FDFE
+  p.IncX = 20;
+  graph_->installEventFilter(new GraphClicks(*this));
+  for (int i = 0; i < kYearCount; ++i) s.cobSelectGakunen->addItem(QString::fromUtf8(YearNames[i]));
+  s.cobSelectKumi->addItem(QString::fromUtf8(ClassDefaults[0]));
+  s.spbtnTest->setRange(-1000000, 1000000);
+
+  connect(s.btKojinKiroku, &QPushButton::clicked, this, [this] { btKojinKirokuClick(); });
+  connect(s.btKojinKirokuClose, &QPushButton::clicked, this, [this] { btKojinKirokuCloseClick(); });
+  connect(s.rgGraph0, &QRadioButton::clicked, this, [this] { rgGraph0Click(0); });
+  connect(s.rgGraph1, &QRadioButton::clicked, this, [this] { rgGraph0Click(1); });
+  connect(s.ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
+  connect(s.reKojinKiroku, &QTextEdit::cursorPositionChanged, this, [this] {
+    if (!syncing_) reKojinKirokuMouseDown();
+  });
+  connect(s.reZentaiJuni, &QTextEdit::cursorPositionChanged, this, [this] {
+    if (!syncing_) reZentaiJuniMouseDown();
+  });
+  connect(s.cobSelectGakunen, &QComboBox::activated, this, [this] { cobSelectGakunenChange(); });
+  connect(s.cobSelectKumi, &QComboBox::activated, this, [this] { cobSelectKumiChange(); });
+  connect(s.cbIncludeMyName, &QCheckBox::clicked, this, [this] { cobSelectKumiChange(); });
+  connect(s.spbtnTest, &QSpinBox::valueChanged, this, [this](int v) {
+    TMainScreen& sc = *form_.Screen();
+    const QSignalBlocker block(sc.spbtnTest);
+    sc.spbtnTest->setValue(0);
+    // Up shows the earlier page, down the later one.
+    ShowWholeRankingPage(v > 0 ? -1 : 1, true);
+  });
+  connect(s.pcTest, &QTabWidget::currentChanged, this, [this](int index) {
+    TMainScreen& sc = *form_.Screen();
+    sc.pnSelectJuni->setVisible(index == 1);
+    sc.pnSelectGraph->setVisible(index == 0);
+  });
+}
+
+int TRecordsPage::PerPage() const {
+  return std::max(1, const_cast<TForm1&>(form_).State().Settings.RankingRows);
+}
+
+void TRecordsPage::btKojinKirokuClick() {
+  TMainScreen& s = *form_.Screen();
+  TRunCourse& course = form_.Course();
+  // 1.
+  form_.StopQuestionSound();
+  if (!CheckDataPathAlive()) return;
+  if (form_.TestChoice().kakuninClick) form_.TestChoice().kakuninClick(0);
+  ++ExcavationEnds;
+  // 2.
+  if (!s.pnKojinKiroku->isHidden()) {
+    btKojinKirokuCloseClick();
+    return;
+  }
+  // 3.
+  const std::string player = s.btPlayer->text().toStdString();
+  if (s.btPlayer->text() == QStringLiteral("プレイヤー選択")) {
+    s.reKojinKiroku->clear();
+    ShowNotice("プレイヤーを選択して下さい。");
+    s.btPlayer->setFocus();
+    return;
+  }
+  // 4.
+  const int task = form_.State().GuideTask;
+  const bool guided =
+      task == 8 || task == 9 || task == 10 || task == 14 || task == 15 || task == 17 || task == 19;
+  form_.Services().guide->WelcomeGuideStep(guided ? 0xAC700 : 0x3800, guided ? 0 : 2);
+  // 5.
+  s.lbKojinKiroku->setText(Q(player) + QStringLiteral("さんの成績"));
+  s.bbTalk->hide();
+  s.bbZenkokuJuni->show();
+  form_.Services().exchange->UpdateZenkokuButton();
+  // 6.
+  const bool testOpen = !form_.Test().testPath.empty();
+  const std::string path = testOpen ? course.RecordFileName() : std::string();
+  if (testOpen) course.RecordCache.Load(path);
+  const std::vector<std::string>& recordLines = course.RecordCache.lines;
+  if (!testOpen || recordLines.empty()) {
+    s.reKojinKiroku->setPlainText(testOpen ? QStringLiteral("記録はありません。")
+                                           : QStringLiteral("テストが選択されていません。"));
+    s.reZentaiJuni->clear();
+    RankedLines.clear();
+    Table = {};
+  }
+  // 7.
+  bool drawn = false;
+  const std::int64_t age = testOpen ? RecordFileAge(path) : -1;
+  const bool exists = age >= 0;
+  if (exists && (age != cacheAge_ || path != cachePath_)) {
+    ++Builds;
+    graph_->Tag = -1;
+    graph_->ClearDots();
+    RankedListFilter filter;
+    filter.goodCount = graph_->MyProperty.MyGoodCount;
+    const std::string good = BuildRankedRecordList(recordLines, player, filter, RankedLines);
+    Table = BuildPlayerRecordTable(RankedLines, player);
+    OwnRunPage = 0;
+    ShowWholeRankingPage(0, false);
+    {
+      const QSignalBlocker block(s.reKojinKiroku);
+      QStringList lines;
+      for (const std::string& l : Table.lines) lines << Q(l);
+      s.reKojinKiroku->setPlainText(lines.join(QChar('\n')));
+    }
+    if (!Table.title.empty()) {
+      std::vector<double> values;
+      for (const std::string& line : recordLines) values.push_back(TimeToTenths(RecordLineTime(line)));
+      double mean = 0, deviation = 0;
+      MeanAndDeviation(values, mean, deviation);
+      double top = values.front(), bottom = RoundHalfEven(values.back());
+      TrimOutliers(values, mean, deviation, top, bottom, graph_->MyProperty.KirokuSyoriParam);
+      TMyProperty& p = graph_->MyProperty;
+      p.SL = Table.entries;
+      p.ZentaiTopS = RecordLineTime(recordLines.front());
+      p.ZentaiBottomS = RecordLineTime(recordLines.back());
+      p.ZentaiHeikinS = TenthsToTime(RoundHalfEven(mean));
+      p.MyBestS = Table.bestTime;
+      p.TitleMyBestColor = QColor(0xEE, 0xFF, 0xEE);
+      p.MyGoodS = good;
+      if (!form_.State().Settings.MainFontName.empty())
+        p.TitleFontNameS = form_.State().Settings.MainFontName;
+      p.TitleMyBestS = Q(Table.title).trimmed().toStdString();
+      graph_->MakeGraph();
+      drawn = true;
+    } else {
+      const QSignalBlocker block(s.reKojinKiroku);
+      s.reKojinKiroku->setPlainText(QStringLiteral("記録はありません。"));
+    }
+    cacheAge_ = age;
+    cachePath_ = path;
+  } else if (!exists && (cacheAge_ != -1 || cachePath_ != path)) {
+    graph_->Tag = -1;
+    graph_->ClearDots();
+    graph_->MyProperty.SL.clear();
+    graph_->FullPicture = QImage();
+    graph_->DrawGraph();
+    cacheAge_ = -1;
+    cachePath_ = path;
+  }
+  // 8.
+  if (drawn) {
+    s.rgGraph0->setChecked(true);
+    rgGraph0Click(0);
+    s.ScrollBar1->setValue(s.ScrollBar1->maximum());
+  }
+  // 9. An empty ranking of a chosen test.
+  if (testOpen && s.reZentaiJuni->toPlainText().isEmpty())
+    s.reZentaiJuni->setPlainText(QStringLiteral("記録なし"));
+  // 10.
+  s.lbKojinKirokuMes->setText(
+      QStringLiteral("（表・グラフ・グラフ表題の記録をクリックすると連動表示します。）"));
+  s.pnKirokuFruit->hide();
+  s.pnKirokuTest->show();
+  s.reKojinKiroku->show();
+  s.btAllTestHyouji->show();
+  s.bbHyouka->show();
+  s.pnKojinKiroku->show();
+  s.pnKojinKiroku->raise();
+  s.bbYasumijikan->setText(QStringLiteral("休み時間"));
+  s.bbYasumijikan->setFocus();
+}
+
+void TRecordsPage::btKojinKirokuCloseClick() {
+  TMainScreen& s = *form_.Screen();
+  // 1. (The treasure hunt's excavation chance and trip data are stand-ins.)
+  ++ExcavationEnds;
+  form_.SetCaption();
+  // 2.
+  s.pnKirokuTest->show();
+  s.reKojinKiroku->show();
+  s.btAllTestHyouji->show();
+  s.bbHyouka->show();
+  s.pnKirokuFruit->hide();
+  s.bbTalk->hide();
+  s.pnKojinKiroku->hide();
+  // 4. The current mode is applied again.
+  if (s.bbSW->property("tag").toInt() == 1) {
+    s.memoAns->setFocus();
+  } else if (!form_.Test().testPath.empty() && form_.TestChoice().kakuninClick) {
+    form_.Mode().checkMode = !form_.Mode().checkMode;
+    form_.State().CheckMode = form_.Mode().checkMode;
+    form_.TestChoice().kakuninClick(1);
+  } else {
+    s.btMondaiSentaku->setFocus();
+  }
+  // 5.
+  const int task = form_.State().GuideTask;
+  const bool guided =
+      task == 8 || task == 9 || task == 10 || task == 14 || task == 15 || task == 17 || task == 19;
+  form_.Services().guide->WelcomeGuideStep(guided ? 0xAC700 : 0x3800, 1);
+}
+
+void TRecordsPage::rgGraph0Click(int mode) {
+  TMainScreen& s = *form_.Screen();
+  GraphMode = mode;
+  if (graph_->MyProperty.SL.empty() || graph_->FullPicture.isNull()) return;
+  const int full = graph_->FullPicture.width();
+  const int view = graph_->width();
+  graph_->MyProperty.Zoom = !(mode == 1 && full > view);
+  graph_->DrawGraph();
+  const QSignalBlocker block(s.ScrollBar1);
+  s.ScrollBar1->setMinimum(0);
+  s.ScrollBar1->setMaximum(std::max(0, full - view));
+  s.ScrollBar1->setPageStep(std::max(view, full / 8));
+  s.ScrollBar1->setSingleStep(graph_->MyProperty.IncX);
+  s.ScrollBar1->setEnabled(graph_->MyProperty.Zoom && full > view);
+  if (graph_->Tag >= 0) MarkGraphRun(!graph_->MyProperty.Zoom, graph_->Tag, true);
+}
+
+void TRecordsPage::ScrollBar1Change() {
+  TMainScreen& s = *form_.Screen();
+  if (graph_->MyProperty.SL.empty()) return;
+  graph_->MyProperty.Position =
+      std::clamp(s.ScrollBar1->value(), s.ScrollBar1->minimum(), s.ScrollBar1->maximum());
+  graph_->DrawGraph();
+  if (graph_->Tag >= 0) MarkGraphRun(!graph_->MyProperty.Zoom, graph_->Tag, false);
+}
+
+void TRecordsPage::MarkGraphRun(bool compressed, int run, bool select) {
+  if (run < 0 || run >= static_cast<int>(graph_->Dots.size())) return;
+  // 1. The view picture without an earlier mark.
+  graph_->DrawGraph();
+  QPainter p(&graph_->ViewPicture);
+  QFont font(Q(graph_->MyProperty.TitleFontNameS));
+  font.setPixelSize(13);
+  p.setFont(font);
+  const QFontMetrics fm(font);
+  const QRect dot = graph_->Dots[static_cast<std::size_t>(run)].rect;
+  const int full = std::max(1, graph_->FullPicture.width());
+  // 2.
+  int x = compressed ? RoundHalfEven(double(graph_->width() - 10) * (dot.left() + 5) / full)
+                     : dot.left() - graph_->MyProperty.Position + 2;
+  int y = dot.top() - fm.height();
+  if (y > graph_->BottomLineY) y = graph_->BottomLineY - fm.height();
+  // 3.
+  const bool above = y < graph_->TopLineY;
+  p.setPen(Qt::red);
+  if (above)
+    p.drawText(x, y + 2 * fm.height() + 3 + fm.ascent(), QStringLiteral("▲"));
+  else
+    p.drawText(x, y + fm.ascent(), QStringLiteral("▼"));
+  // 4.
+  QFont labelFont = font;
+  labelFont.setPixelSize(16);
+  p.setFont(labelFont);
+  const QFontMetrics lm(labelFont);
+  const QString label = QStringLiteral("%1回目").arg(run + 1);
+  int lx = x + fm.horizontalAdvance(QStringLiteral("▼"));
+  if (lx + lm.horizontalAdvance(label) > graph_->width() - 5) lx = x - lm.horizontalAdvance(label) - 3;
+  const int ly = above ? y + 2 * fm.height() - 1 : y - 5;
+  p.setPen(QApplication::palette().color(QPalette::WindowText));
+  p.drawText(lx, ly + lm.ascent(), label);
+  p.end();
+  graph_->update();
+  // 5.
+  if (select) {
+    SelectTableLine(run);
+    reKojinKirokuMouseDown(false, true);
+  }
+}
+
+void TRecordsPage::MyGraphScroll1MouseDown(int x, int y) {
+  TMyGraphScroll& g = *graph_;
+  if (g.Dots.empty()) return;
+  // A title: each click visits the next of its runs.
+  auto cycle = [&](const std::vector<int>& runs, int& index) {
+    if (runs.empty()) return;
+    const int run = runs[static_cast<std::size_t>(index % static_cast<int>(runs.size()))];
+    index = (index + 1) % static_cast<int>(runs.size());
+    SelectTableLine(run);
+    g.Tag = run;
+    reKojinKirokuMouseDown(false, false);
+  };
+  if (g.BestCaptionRect.contains(x, y)) {
+    cycle(g.BestIndexes, bestCycle_);
+    return;
+  }
+  if (g.GoodCaptionRect.contains(x, y)) {
+    cycle(g.GoodIndexes, goodCycle_);
+    return;
+  }
+  if (y < g.TopLineY - 12 || y > g.BottomLineY + 12) return;
+  int found = -1;
+  const int step = g.MyProperty.IncX;
+  for (int i = 0; i < static_cast<int>(g.Dots.size()); ++i) {
+    const QRect& r = g.Dots[static_cast<std::size_t>(i)].rect;
+    if (g.MyProperty.Zoom) {
+      const int px = x + g.MyProperty.Position;
+      if (px >= r.left() - 7 && px < r.right() + 3) {
+        found = i;
+        break;
+      }
+    } else if (RoundHalfEven(double(x - 5) * g.FullPicture.width() / std::max(1, g.width() - 10)) <
+               r.left() + step) {
+      found = i;
+      break;
+    }
+  }
+  if (found < 0) return;
+  g.Tag = found;
+  MarkGraphRun(!g.MyProperty.Zoom, found, true);
+}
+
+int TRecordsPage::TableCaretLine() const {
+  const QTextEdit* table = form_.Screen()->reKojinKiroku;
+  const int line = table->textCursor().blockNumber();
+  return std::min(line, static_cast<int>(graph_->Dots.size()) - 1);
+}
+
+void TRecordsPage::SelectTableLine(int line) {
+  QTextEdit* table = form_.Screen()->reKojinKiroku;
+  const QTextBlock block = table->document()->findBlockByNumber(line);
+  if (!block.isValid()) return;
+  syncing_ = true;
+  QTextCursor c(block);
+  c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  table->setTextCursor(c);
+  syncing_ = false;
+}
+
+void TRecordsPage::SelectRankingLine(int line) {
+  QTextEdit* ranking = form_.Screen()->reZentaiJuni;
+  const QTextBlock block = ranking->document()->findBlockByNumber(line);
+  if (!block.isValid()) return;
+  syncing_ = true;
+  QTextCursor c(block);
+  c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  ranking->setTextCursor(c);
+  ranking->ensureCursorVisible();
+  syncing_ = false;
+}
+
+void TRecordsPage::reKojinKirokuMouseDown(bool fromRanking, bool syncOnly) {
+  if (graph_->Dots.empty()) return;
+  const int a = TableCaretLine();
+  if (a < 0) return;
+  // 1. The graph shows the run.
+  if (!syncOnly) {
+    TMainScreen& s = *form_.Screen();
+    const QRect r = graph_->Dots[static_cast<std::size_t>(a)].rect;
+    int position = graph_->MyProperty.Position;
+    if (a == 0)
+      position = s.ScrollBar1->minimum();
+    else if (a == static_cast<int>(graph_->Dots.size()) - 1)
+      position = s.ScrollBar1->maximum();
+    else if (r.left() < position)
+      position = r.left();
+    else if (r.right() > position + graph_->width())
+      position = r.right() - graph_->width();
+    {
+      const QSignalBlocker block(s.ScrollBar1);
+      s.ScrollBar1->setValue(position);
+    }
+    graph_->MyProperty.Position = s.ScrollBar1->value();
+    graph_->Tag = a;
+    MarkGraphRun(!graph_->MyProperty.Zoom, a, false);
+  }
+  // 2. The whole ranking shows the run's row.
+  const int index =
+      RankingIndexOfTableLine(Table.lines, a, RankedLines, form_.Screen()->btPlayer->text().toStdString());
+  if (index < 0) return;
+  OwnRunPage = index / PerPage();
+  OwnRunLine = index % PerPage();
+  if (!fromRanking && WholeRankingPage != OwnRunPage) ShowWholeRankingPage(0, false);
+  SelectRankingLine(OwnRunLine);
+}
+
+void TRecordsPage::reZentaiJuniMouseDown() {
+  if (graph_->Dots.empty()) return;
+  QTextEdit* ranking = form_.Screen()->reZentaiJuni;
+  const QTextBlock block = ranking->textCursor().block();
+  if (!block.isValid()) return;
+  // The player's rows carry their occurrence in their colour.
+  const QColor c = block.charFormat().foreground().color();
+  QTextCursor probe(block);
+  probe.movePosition(QTextCursor::NextCharacter);
+  const QColor colour = probe.charFormat().foreground().color();
+  (void)c;
+  if (colour.blue() != 0xFF || colour.green() != 0) return;
+  const int occurrence = colour.red();
+  const int line = TableLineOfRankingRow(Table.lines, block.text().toStdString(), occurrence);
+  if (line < 0) return;
+  SelectTableLine(line);
+  graph_->Tag = line;
+  reKojinKirokuMouseDown(true, false);
+}
+
+void TRecordsPage::ShowWholeRankingPage(int step, bool select) {
+  TMainScreen& s = *form_.Screen();
+  const int per = PerPage();
+  WholeRankingPage = step != 0
+                         ? StepRankingPage(WholeRankingPage, step, static_cast<int>(RankedLines.size()), per)
+                         : OwnRunPage;
+  const std::string player = s.btPlayer->text().toStdString();
+  const std::vector<RankingRow> rows = WholeRankingRows(RankedLines, WholeRankingPage, per, player);
+  syncing_ = true;
+  QTextEdit* ranking = s.reZentaiJuni;
+  ranking->clear();
+  QTextCursor cursor(ranking->document());
+  const QColor text = QApplication::palette().color(QPalette::WindowText);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) cursor.insertBlock();
+    QTextCharFormat f;
+    f.setForeground(rows[i].occurrence >= 0 ? QColor(std::min(rows[i].occurrence, 255), 0, 0xFF) : text);
+    cursor.insertText(Q(rows[i].text), f);
+  }
+  ranking->moveCursor(QTextCursor::Start);
+  syncing_ = false;
+  if (rows.empty())
+    ranking->setPlainText(form_.Test().testPath.empty() ? QString() : QStringLiteral("記録なし"));
+  if (select && WholeRankingPage == OwnRunPage && !rows.empty()) reKojinKirokuMouseDown(false, true);
+}
+
+void TRecordsPage::cobSelectGakunenChange() {
+  TMainScreen& s = *form_.Screen();
+  const QSignalBlocker block(s.cobSelectKumi);
+  s.cobSelectKumi->clear();
+  s.cobSelectKumi->addItem(QString::fromUtf8(ClassDefaults[0]));
+  if (s.cobSelectGakunen->currentIndex() > 0)
+    for (std::size_t i = 1; i < ClassDefaults.size(); ++i)
+      s.cobSelectKumi->addItem(QString::fromUtf8(ClassDefaults[i]));
+  s.cobSelectKumi->setCurrentIndex(0);
+  cobSelectKumiChange();
+}
+
+void TRecordsPage::cobSelectKumiChange() {
+  TMainScreen& s = *form_.Screen();
+  RankedListFilter filter;
+  filter.year = std::max(0, s.cobSelectGakunen->currentIndex());
+  filter.klass = std::max(0, s.cobSelectKumi->currentIndex());
+  filter.includeMyName = s.cbIncludeMyName->isChecked();
+  filter.goodCount = graph_->MyProperty.MyGoodCount;
+  BuildRankedRecordList(form_.Course().RecordCache.lines, s.btPlayer->text().toStdString(), filter,
+                        RankedLines);
+  OwnRunPage = 0;
+  ShowWholeRankingPage(0, true);
+}
+
+}  // namespace pm

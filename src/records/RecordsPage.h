@@ -1,0 +1,106 @@
+#pragma once
+// The records page "個人成績" of the main window: the table of the player's
+// runs of the current test in the order they were made (`reKojinKiroku`), the
+// record graph of those runs against the whole field (`MyGraphScroll1`) and
+// the whole ranking of everybody page by page (`reZentaiJuni`), filtered by
+// school year and class. Picking a run in one view shows it in the others.
+#include <QObject>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pm {
+
+class TForm1;
+class TMyGraphScroll;
+
+// --- Window-free rules.
+
+// The player's runs from the ranked lines ("%5s," + record line): table
+// lines "rank位　time　date" in the order the runs were made, the caption of
+// the player's best and its time.
+struct PlayerRecordTable {
+  std::vector<std::string> lines;    // with "　" between the parts
+  std::vector<std::string> entries;  // "rank位,time,date" (the graph's data)
+  std::string title;                 // the best run's line ("　"), empty when none
+  std::string bestTime;
+};
+PlayerRecordTable BuildPlayerRecordTable(const std::vector<std::string>& rankedLines,
+                                         const std::string& player);
+
+// One row of the whole ranking: rank + "位　" + time + "　" + date + "　" +
+// class label + " " + name; the player's rows carry their occurrence number
+// among the player's rows of the same rank text (the colour 0xFF0000 + n),
+// others -1.
+struct RankingRow {
+  std::string text;
+  int occurrence = -1;
+};
+std::vector<RankingRow> WholeRankingRows(const std::vector<std::string>& rankedLines, int page, int perPage,
+                                         const std::string& player);
+// The page after a step (not below 0; back by one past the last page).
+int StepRankingPage(int page, int step, int lineCount, int perPage);
+
+// Where table line a lies in the whole ranking: its index in the ranked
+// lines (-1 when none). Lines are compared on their first 26 Shift-JIS bytes
+// (rank, "位", "　", time, "　", date); equal lines are told apart by their
+// occurrence among the player's.
+int RankingIndexOfTableLine(const std::vector<std::string>& tableLines, int a,
+                            const std::vector<std::string>& rankedLines, const std::string& player);
+// The table line of a clicked ranking row of the player: the (n + 1)-th
+// line that starts with the row's first 16 Shift-JIS bytes (rank, "位",
+// "　", time); -1 when none.
+int TableLineOfRankingRow(const std::vector<std::string>& tableLines, const std::string& rowText,
+                          int occurrence);
+
+// --- The page on the main window.
+class TRecordsPage : public QObject {
+  Q_OBJECT
+ public:
+  explicit TRecordsPage(TForm1& form);
+
+  void btKojinKirokuClick();
+  void btKojinKirokuCloseClick();
+  void rgGraph0Click(int mode);
+  void ScrollBar1Change();
+  void MarkGraphRun(bool compressed, int run, bool select);
+  void MyGraphScroll1MouseDown(int x, int y);
+  // The table's caret line changed (mouse or keys); `fromRanking`: the
+  // ranking's click caused it.
+  void reKojinKirokuMouseDown(bool fromRanking = false, bool syncOnly = false);
+  void reZentaiJuniMouseDown();
+  void cobSelectGakunenChange();
+  void cobSelectKumiChange();
+  void ShowWholeRankingPage(int step, bool select);
+  // Forces a rebuild at the next opening (a test change).
+  void MarkStale() { cacheAge_ = -1; }
+
+  TMyGraphScroll* Graph() const { return graph_; }
+  std::vector<std::string> RankedLines;
+  PlayerRecordTable Table;
+  int WholeRankingPage = 0;
+  int OwnRunPage = 0;
+  int OwnRunLine = -1;
+  int GraphMode = 0;
+  // How often the page was rebuilt (tests read it).
+  int Builds = 0;
+  // The stand-ins of the neighbours: the treasure hunt's excavation chance
+  // and trip data, the title pictures, the contest button.
+  int ExcavationEnds = 0;
+
+ private:
+  int PerPage() const;
+  void RebuildRanking();
+  void SelectTableLine(int line);
+  int TableCaretLine() const;
+  void SelectRankingLine(int line);
+
+  TForm1& form_;
+  TMyGraphScroll* graph_ = nullptr;
+  std::int64_t cacheAge_ = -1;
+  std::string cachePath_;
+  int bestCycle_ = 0, goodCycle_ = 0;
+  bool syncing_ = false;
+};
+
+}  // namespace pm

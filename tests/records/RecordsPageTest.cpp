@@ -1,0 +1,214 @@
+// The records page: the player's table, the whole ranking with its pages
+// and filters, the links between the views, the cache, on the main window
+// with fixture record files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "app/TForm1.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/text/Cp932.h"
+#include "records/MyGraphScroll.h"
+#include "records/RecordsPage.h"
+#include "settings/SettingsFile.h"
+#include "support/TestSupport.h"
+#include "testrun/RecordFile.h"
+
+namespace pm {
+namespace {
+
+const char* const kKey = "20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K";
+
+std::string Line(const std::string& time, const std::string& date, const std::string& clock,
+                 const std::string& label, const std::string& name, int year = 1, int klass = 1) {
+  char y[8], k[8];
+  std::snprintf(y, sizeof y, "%02d", year);
+  std::snprintf(k, sizeof k, "%02d", klass);
+  return time + ",9997,9997,0003," + date + "," + clock + "," + y + "," + k + "," + label + " " + name;
+}
+
+std::vector<std::string> Ranked(const std::vector<std::string>& lines, const std::string& player) {
+  std::vector<std::string> ranked;
+  RankedListFilter filter;
+  BuildRankedRecordList(lines, player, filter, ranked);
+  return ranked;
+}
+
+TEST(RecordsPageRules, PlayerTableInTheOrderOfTheRuns) {
+  const std::vector<std::string> lines = {
+      Line("00:50.0", "26/12/10", "09:00:00", "小１-１組", "はなこ"),
+      Line("01:00.0", "26/12/12", "09:00:00", "小１-１組", "たろう"),
+      Line("01:10.0", "26/12/11", "09:00:00", "小１-１組", "たろう"),
+      // A class label holding a blank shifts nothing.
+      Line("01:20.0", "26/12/13", "09:00:00", "小１-ひまわり 組", "たろう"),
+  };
+  const PlayerRecordTable t = BuildPlayerRecordTable(Ranked(lines, "たろう"), "たろう");
+  ASSERT_EQ(t.lines.size(), 3u);
+  EXPECT_EQ(t.lines[0], "    3位　01:10.0　26/12/11");
+  EXPECT_EQ(t.lines[1], "    2位　01:00.0　26/12/12");
+  EXPECT_EQ(t.lines[2], "    4位　01:20.0　26/12/13");
+  EXPECT_EQ(t.title, "    2位　01:00.0　26/12/12");
+  EXPECT_EQ(t.bestTime, "01:00.0");
+  EXPECT_EQ(t.entries[0], "    3位,01:10.0,26/12/11");
+  EXPECT_TRUE(BuildPlayerRecordTable(Ranked(lines, "じろう"), "じろう").lines.empty());
+}
+
+TEST(RecordsPageRules, EqualRunsLinkToTheirOwnRows) {
+  const std::vector<std::string> lines = {
+      Line("01:00.0", "26/12/12", "09:00:00", "小１-１組", "たろう"),
+      Line("01:00.0", "26/12/12", "10:00:00", "小１-１組", "たろう"),
+      Line("01:05.0", "26/12/12", "11:00:00", "小１-２組", "じろう"),
+  };
+  const std::vector<std::string> ranked = Ranked(lines, "たろう");
+  const PlayerRecordTable t = BuildPlayerRecordTable(ranked, "たろう");
+  ASSERT_EQ(t.lines.size(), 2u);
+  ASSERT_EQ(t.lines[0], t.lines[1]);
+  EXPECT_EQ(RankingIndexOfTableLine(t.lines, 0, ranked, "たろう"), 0);
+  EXPECT_EQ(RankingIndexOfTableLine(t.lines, 1, ranked, "たろう"), 1);
+  // The ranking rows: the player's carry their occurrence.
+  const std::vector<RankingRow> rows = WholeRankingRows(ranked, 0, 50, "たろう");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].occurrence, 0);
+  EXPECT_EQ(rows[1].occurrence, 1);
+  EXPECT_EQ(rows[2].occurrence, -1);
+  EXPECT_EQ(rows[2].text, "    3位　01:05.0　26/12/12　小１-２組 じろう");
+  EXPECT_EQ(TableLineOfRankingRow(t.lines, rows[1].text, rows[1].occurrence), 1);
+  EXPECT_EQ(TableLineOfRankingRow(t.lines, rows[2].text, rows[2].occurrence), -1);
+}
+
+TEST(RecordsPageRules, PagesOfTheRanking) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 120; ++i) {
+    char t[16];
+    std::snprintf(t, sizeof t, "01:%02d.%d", i / 10, i % 10);
+    lines.push_back(Line(t, "26/12/12", "09:00:00", "小１-１組", "p" + std::to_string(i)));
+  }
+  const std::vector<std::string> ranked = Ranked(lines, "p0");
+  EXPECT_EQ(WholeRankingRows(ranked, 0, 50, "p0").size(), 50u);
+  EXPECT_EQ(WholeRankingRows(ranked, 2, 50, "p0").size(), 20u);
+  EXPECT_EQ(WholeRankingRows(ranked, 1, 50, "p0").front().text.substr(0, 8), "   51位");
+  EXPECT_EQ(StepRankingPage(0, -1, 120, 50), 0);
+  EXPECT_EQ(StepRankingPage(1, 1, 120, 50), 2);
+  EXPECT_EQ(StepRankingPage(2, 1, 120, 50), 2);  // no page past the last
+}
+
+// A main window with a 3-question test and its record file.
+class RecordsWindow {
+ public:
+  RecordsWindow() {
+    QDir root(dir.path());
+    root.mkpath("テスト/10 さんすう");
+    root.mkpath("設定/環境設定");
+    const std::string settings = Path() + "/設定/環境設定/ぺるもら環境設定.now";
+    DataStore().DataMarkerPath = settings;
+    DataStore().MarkerCheckOff = true;
+    WriteSettingsFile(settings, IniText::FromBytes(Utf8ToCp932(
+                                    "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+    DataStore().MarkerCheckOff = false;
+    testPath = Path() + "/テスト/10 さんすう/たしざん.txt";
+    test::WriteBytes(testPath,
+                     Utf8ToCp932(std::string(kKey) +
+                                 ",0,0,0,0,0,0,1,0,0,0:3,3,0000\r\n1+1=[2]\r\n2+3=[5]\r\n3+4=[7]\r\n"));
+    StartOptions o;
+    o.programFolder = Path();
+    o.server = true;
+    LoadSettingsEnvironment env;
+    env.computerName = [] { return std::string("TESTPC"); };
+    env.macAddress = [] { return std::string("0011223344AA"); };
+    env.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); };
+    env.randomCodeSuffix = [] { return std::string("ABCDEFGH"); };
+    env.isFontInstalled = [](const std::string&) { return false; };
+    o.environment = env;
+    form = std::make_unique<TForm1>(o);
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Screen()->btPlayer->setText(QStringLiteral("たろう"));
+    form->State().CurrentUser.Name = "たろう";
+    form->State().CurrentUser.Gakunen = 1;
+    form->Test().testPath = testPath;
+    EXPECT_TRUE(form->TestChoice().OpenTest("", true));
+  }
+  std::string Path() const { return dir.path().toStdString(); }
+  std::string RecordPath() const { return Path() + "/テスト成績/" + kKey + "_3.txt"; }
+  void WriteRecords(const std::vector<std::string>& lines) {
+    QDir(dir.path()).mkpath("テスト成績");
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    test::WriteBytes(RecordPath(), Utf8ToCp932(text));
+  }
+  TRecordsPage& Page() { return *form->findChild<TRecordsPage*>(); }
+  TMainScreen& Screen() { return *form->Screen(); }
+  QTemporaryDir dir;
+  std::string testPath;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST(RecordsPageWindow, NoRunsAndNoFile) {
+  RecordsWindow w;
+  w.Page().btKojinKirokuClick();
+  EXPECT_FALSE(w.Screen().pnKojinKiroku->isHidden());
+  EXPECT_EQ(w.Screen().lbKojinKiroku->text(), QStringLiteral("たろうさんの成績"));
+  EXPECT_EQ(w.Screen().reKojinKiroku->toPlainText(), QStringLiteral("記録はありません。"));
+  EXPECT_EQ(w.Screen().reZentaiJuni->toPlainText(), QStringLiteral("記録なし"));
+  w.Page().btKojinKirokuClick();  // the second click closes the page
+  EXPECT_TRUE(w.Screen().pnKojinKiroku->isHidden());
+  // Another player's runs only: no table, but the whole ranking.
+  w.WriteRecords({Line("00:50.0", "26/12/10", "09:00:00", "小１-１組", "はなこ")});
+  w.Page().btKojinKirokuClick();
+  EXPECT_EQ(w.Screen().reKojinKiroku->toPlainText(), QStringLiteral("記録はありません。"));
+  EXPECT_TRUE(w.Page().Graph()->Dots.empty());
+  EXPECT_TRUE(w.Screen().reZentaiJuni->toPlainText().contains(QStringLiteral("はなこ")));
+}
+
+TEST(RecordsPageWindow, LinksCacheAndTitles) {
+  RecordsWindow w;
+  w.WriteRecords({
+      Line("01:00.0", "26/12/12", "09:00:00", "小１-１組", "たろう"),
+      Line("01:00.0", "26/12/12", "10:00:00", "小１-１組", "たろう"),
+      Line("01:05.0", "26/12/11", "11:00:00", "小１-２組", "じろう"),
+      Line("01:30.0", "26/12/13", "11:00:00", "小１-１組", "たろう"),
+  });
+  TRecordsPage& page = w.Page();
+  page.btKojinKirokuClick();
+  EXPECT_EQ(page.Builds, 1);
+  ASSERT_EQ(page.Graph()->Dots.size(), 3u);
+  EXPECT_EQ(page.Graph()->BestIndexes.size(), 2u);
+  // The second of two equal runs selects the second matching ranking row.
+  QTextEdit* table = w.Screen().reKojinKiroku;
+  QTextCursor c(table->document()->findBlockByNumber(1));
+  table->setTextCursor(c);
+  EXPECT_EQ(w.Screen().reZentaiJuni->textCursor().blockNumber(), 1);
+  // The ranking row of the player's third run selects its table line.
+  QTextEdit* ranking = w.Screen().reZentaiJuni;
+  ranking->setTextCursor(QTextCursor(ranking->document()->findBlockByNumber(3)));
+  EXPECT_EQ(table->textCursor().blockNumber(), 2);
+  // The best title visits each of its runs.
+  const QPoint title = page.Graph()->BestCaptionRect.center();
+  std::vector<int> visited;
+  for (int i = 0; i < 3; ++i) {
+    page.MyGraphScroll1MouseDown(title.x(), title.y());
+    visited.push_back(table->textCursor().blockNumber());
+  }
+  EXPECT_EQ(visited, (std::vector<int>{0, 1, 0}));
+  // Opening again without a new run does not rebuild; a new line does.
+  page.btKojinKirokuCloseClick();
+  page.btKojinKirokuClick();
+  EXPECT_EQ(page.Builds, 1);
+  page.btKojinKirokuCloseClick();
+  RecordTrimSettings trims;
+  AddRunRecord(w.RecordPath(), Line("00:59.0", "26/12/14", "12:00:00", "小１-１組", "たろう"), "26/12/14",
+               "たろう", trims);
+  page.btKojinKirokuClick();
+  EXPECT_EQ(page.Builds, 2);
+  EXPECT_EQ(page.Graph()->Dots.size(), 4u);
+}
+
+}  // namespace
+}  // namespace pm
