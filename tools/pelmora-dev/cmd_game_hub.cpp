@@ -22,6 +22,7 @@
 #include "games/race/TFormRun.h"
 #include "games/hideseek/TFormKakure.h"
 #include "games/golf/TFormGolf.h"
+#include "games/hurdle/TFormHur.h"
 
 namespace pmdev {
 
@@ -66,6 +67,7 @@ int RunHub(pmdev::Args& args) {
   RegisterFootRace();
   RegisterHideAndSeek();
   RegisterGolf();
+  RegisterHurdleRace();
   pm::soccer::RegisterSoccer();
   pm::baseball::RegisterBaseBall();
   TFormGame hub(host);

@@ -175,3 +175,19 @@ PELMORA_DEV_WINDOW("TFormGolf", [](const std::string&) -> QWidget* {
   golf->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
   return golf;
 });
+
+#include "games/hurdle/TFormHur.h"
+
+PELMORA_DEV_WINDOW("TFormHur", [](const std::string&) -> QWidget* {
+  static SeededGenerators generators(static_cast<std::uint32_t>(ShotOption("seed", 1)));
+  static TFormGame* hub = new TFormGame(ShotHost(), generators);
+  hub->Hub.ResetForShowing();
+  hub->Hub.CurrentKind = 6;
+  hub->imlAnime = pmdev::DevCheeringCharacters(6);
+  auto* race = new TFormHur(*hub);
+  race->setWindowTitle("リーグ戦 ハードル対決");
+  race->show();
+  race->Timer1->stop();
+  race->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
+  return race;
+});
