@@ -15,6 +15,12 @@
 //     counts the stored trip file TRIPFILE without animation (writing
 //     LISTFILE), then DIR's trip file with animation -> counts= (62 values)
 //     walk=I,J|none names= days=
+//   dig class  stdin: TRIES<TAB>SEED -> the class drawn after seeding the
+//     simple generator with SEED
+//   storm step  stdin: STORMS<TAB>CX,CY<TAB>WAVE<TAB>MEASURING<TAB>BROKEN<TAB>
+//     SHIELDED<TAB>RADARS<TAB>SELECTED<TAB>STEPS, STORMS being
+//     kind,radius,rstep,x,y,minx,maxx,miny,maxy,dir,speed joined by ";"
+//     -> storms= broken= radars= selected= tackles=
 //   walk  stdin: FX,FY<TAB>TX,TY -> steps= length= start=X,Y arrive=K
 //     markers=x,y;... (the marker after each step up to the arrival)
 #include <iostream>
@@ -23,6 +29,7 @@
 #include "Command.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/random/SimpleRandom.h"
 #include "foundation/text/Fields.h"
 #include "players/TUser.h"
 #include "players/UserRegistry.h"
@@ -31,6 +38,7 @@
 #include "trip/MapData.h"
 #include "trip/MapWalk.h"
 #include "trip/PlayersPerPlace.h"
+#include "trip/StormStep.h"
 #include "trip/TripNumbers.h"
 #include "trip/TripRecord.h"
 #include "trip/TripStore.h"
@@ -329,6 +337,71 @@ int RunPlaces(pmdev::Args& args) {
   return 0;
 }
 
+int RunDig(pmdev::Args& args) {
+  if (args.at(0) != "class") throw pmdev::UsageError("dig class < TRIES<TAB>SEED lines");
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    if (line.empty()) continue;
+    const int tries = pmdev::IntArgument(GetField('\t', line, 0), "TRIES");
+    SetRandSeed(pmdev::IntArgument(GetField('\t', line, 1), "SEED"));
+    std::cout << RandomTreasureClass(tries, {}) << "\n";
+  }
+  return 0;
+}
+
+int RunStorm(pmdev::Args& args) {
+  if (args.at(0) != "step") throw pmdev::UsageError("storm step < STORMS<TAB>CX,CY<TAB>WAVE<TAB>...");
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    if (line.empty()) continue;
+    const std::vector<std::string> f = SplitFields('\t', line);
+    if (f.size() < 9) throw pmdev::UsageError("storm step: nine TAB-separated fields");
+    std::vector<StormCircle> storms;
+    for (const std::string& item : SplitFields(';', f[0])) {
+      if (item.empty()) continue;
+      const std::vector<std::string> v = SplitFields(',', item);
+      if (v.size() < 11) throw pmdev::UsageError("storm step: a storm has 11 values");
+      StormCircle s;
+      s.Kind = static_cast<std::uint8_t>(pmdev::IntArgument(v[0], "kind"));
+      s.Radius = pmdev::IntArgument(v[1], "radius");
+      s.RadiusStep = pmdev::IntArgument(v[2], "rstep");
+      s.X = pmdev::IntArgument(v[3], "x");
+      s.Y = pmdev::IntArgument(v[4], "y");
+      s.MinX = pmdev::IntArgument(v[5], "minx");
+      s.MaxX = pmdev::IntArgument(v[6], "maxx");
+      s.MinY = pmdev::IntArgument(v[7], "miny");
+      s.MaxY = pmdev::IntArgument(v[8], "maxy");
+      s.Direction = std::stod(v[9]);
+      s.Speed = pmdev::IntArgument(v[10], "speed");
+      storms.push_back(s);
+    }
+    const QPoint centre(pmdev::IntArgument(GetField(',', f[1], 0), "CX"),
+                        pmdev::IntArgument(GetField(',', f[1], 1), "CY"));
+    RadarCounts radar;
+    radar.Measuring = f[3] == "1";
+    radar.Broken = f[4] == "1";
+    radar.Shielded = f[5] == "1";
+    radar.Counts[0] = pmdev::IntArgument(f[6], "RADARS");
+    radar.Selected = pmdev::IntArgument(f[7], "SELECTED");
+    if (radar.Selected >= 1 && radar.Selected <= 4) radar.Counts[radar.Selected] = 1;
+    int tackles = 0;
+    const int steps = pmdev::IntArgument(f[8], "STEPS");
+    for (int i = 0; i < steps; ++i)
+      ShowRadarCount(storms, centre, pmdev::IntArgument(f[2], "WAVE"), radar, [&] { ++tackles; });
+    std::string out;
+    char buf[64];
+    for (const StormCircle& s : storms) {
+      if (!out.empty()) out += ";";
+      std::snprintf(buf, sizeof buf, "%.10g", s.Direction);
+      out += std::to_string(s.Kind) + "," + std::to_string(s.Radius) + "," + std::to_string(s.RadiusStep) +
+             "," + std::to_string(s.X) + "," + std::to_string(s.Y) + "," + std::to_string(s.MinX) + "," +
+             std::to_string(s.MaxX) + "," + std::to_string(s.MinY) + "," + std::to_string(s.MaxY) + "," +
+             buf + "," + std::to_string(s.Speed);
+    }
+    std::cout << "storms=" << out << " broken=" << (radar.Broken ? 1 : 0) << " radars=" << radar.Counts[0]
+              << " selected=" << radar.Selected << " tackles=" << tackles << "\n";
+  }
+  return 0;
+}
+
 // The trip's built-in pictures are known to every command (override, shot).
 const bool kTripPicturesRegistered = [] {
   RegisterTripPictures();
@@ -343,6 +416,12 @@ PELMORA_DEV_COMMAND("map", "map info [MAPFILE] | map place N [MAPFILE]",
 PELMORA_DEV_COMMAND("places", "places count --data DIR --before TRIPFILE --list LISTFILE [--player NAME]",
                     "players per place and the arrival walk between two trip files", pmdev::AppKind::Core, {},
                     RunPlaces);
+PELMORA_DEV_COMMAND("dig", "dig class < TRIES<TAB>SEED lines", "the number of treasures of a find",
+                    pmdev::AppKind::None, {}, RunDig);
+PELMORA_DEV_COMMAND("storm",
+                    "storm step < STORMS<TAB>CX,CY<TAB>WAVE<TAB>MEASURING<TAB>BROKEN<TAB>SHIELDED<TAB>"
+                    "RADARS<TAB>SELECTED<TAB>STEPS lines",
+                    "magnetic storms stepped over the radar", pmdev::AppKind::None, {}, RunStorm);
 PELMORA_DEV_COMMAND("walk", "walk < FX,FY<TAB>TX,TY lines", "the steps of a marker's walk between two points",
                     pmdev::AppKind::None, {}, RunWalk);
 PELMORA_DEV_COMMAND("trip",
