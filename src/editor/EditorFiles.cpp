@@ -2,10 +2,13 @@
 // into the editor with its edit rights, the save dialogs' folder rules, the
 // write with its backup and the move between the test and the
 // work-in-progress folders.
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "editor/TFormEditor.h"
 #include "foundation/controls/FileDialogs.h"
@@ -434,6 +437,57 @@ void TFormEditor::ApplyDialogSwitches(TMyFileDialog& d, bool restricted) {
     d.ListMenu = teacher;
     d.ListChangeFN = create;
   }
+}
+
+void TFormEditor::ReleaseTeacherEditMode(bool ask) {
+  if (!host_.teacherEditMode()) {
+    ShowMessage(MsgKind::Information,
+                "現在，先生用編集モードではありません。\r\n\r\n先生用編集モードを解除する必要はありません。",
+                MsgButtons::Ok, Beep::Information);
+    return;
+  }
+  if (ask) {
+    PlayBeep(Beep::Warning);
+    if (ShowMessage(MsgKind::Confirmation, "先生用編集モードを解除します。いいですか。", MsgButtons::YesNo) !=
+        MsgResult::Yes)
+      return;
+  }
+  if (ConfirmSaveIfModified(true, "編集中のテストが変更されています。テストを保存しますか。", false) == 2)
+    return;
+  try {
+    host_.leaveTeacherEditMode();
+    TMyRichEdit* e = MyRichEdit2();
+    if (!EditedTestPath.empty() && QFileInfo::exists(QString::fromStdString(EditedTestPath))) {
+      e->setReadOnly(
+          !GetEditPermission(EditedTestPath, host_.teacherEditMode(), host_.currentPlayerCode()).mayEdit);
+    } else if (!EditedTestPath.empty()) {
+      host_.checkOpenTestExists();
+      e->setReadOnly(false);
+    } else {
+      e->setReadOnly(!PropertyLine.empty() && GetTestCreatorClass(PropertyLine) != 0);
+    }
+    RestrictDialogFolders();
+    UpdateEditorCaption(EditedTestPath);
+    EnableTeacherCommands(host_.teacherEditMode());
+    UpdateStatusBar();
+  } catch (...) {
+    // Any failure is reported by the box below.
+  }
+  if (host_.teacherEditMode())
+    ShowMessage(MsgKind::Warning, "解除できませんでした。\r\n\r\n※現在，まだ先生用編集モードです。",
+                MsgButtons::Ok, Beep::Information);
+  else
+    ShowMessage(MsgKind::Information,
+                "先生用編集モードを解除しました。\r\n\r\n※生徒用編集モードになりました。", MsgButtons::Ok,
+                Beep::Information);
+}
+
+void TFormEditor::EnableTeacherCommands(bool on) {
+  for (const char* name : {"tbtINI", "tbtTools", "tbtFolderSeiri"})
+    if (QToolButton* b = ToolButton(QString::fromUtf8(name))) b->setEnabled(on);
+  for (const char* name : {"mmIni", "mmFolderSeiri"})
+    if (QAction* a = Action(QString::fromUtf8(name))) a->setEnabled(on);
+  if (QMenu* tools = Menu(QStringLiteral("mmTools"))) tools->setEnabled(on);
 }
 
 }  // namespace pm

@@ -26,6 +26,9 @@ struct EditorHost {
   // The main window's edit button shows the teacher (true) or the student
   // picture.
   std::function<void(bool teacher)> setEditorButtonGlyph = [](bool) {};
+  // Leaving teacher edit mode, the main window's part: the player's
+  // operation state saved, the flag cleared, the kept edit password reset.
+  std::function<void()> leaveTeacherEditMode = [] {};
   // <F3> in the editor: teacher edit mode on or off with its confirmations.
   std::function<void()> toggleTeacherEditMode = [] {};
   // The main window's place on the screen; the editor covers it.

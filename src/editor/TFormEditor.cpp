@@ -691,6 +691,8 @@ void TFormEditor::FormShow() {
   testPage_->RefreshGutter();
   MyRichEdit2()->document()->setModified(false);
   LastToolButton = 0;
+  EnableTeacherCommands(host_.teacherEditMode());
+  UpdateEditorCaption(activeRef_ ? activeRef_->RefFileName : EditedTestPath);
   if (activeRef_)
     activeRef_->MyRichEdit1()->setFocus();
   else

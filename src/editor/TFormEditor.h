@@ -137,6 +137,10 @@ class TFormEditor : public QDialog {
   bool SaveDialogCanClose(const std::string& chosen, int target);
   bool WriteEditedTest(bool resetSaved, bool newCode);
   void RestrictDialogFolders();
+  // Leaves teacher edit mode from the editor (with the question when ask).
+  void ReleaseTeacherEditMode(bool ask);
+  // The settings, outside-tool and material-manager commands, teacher only.
+  void EnableTeacherCommands(bool on);
   void ClearDialogFileNames();
   std::string StudentSaveFolder() const;
   int SaveTarget = 1;  // 1 the test folder, 0 the work-in-progress folder

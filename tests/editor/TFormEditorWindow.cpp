@@ -405,6 +405,29 @@ class TFormEditorTest : public QObject {
     QVERIFY(e.HighlightOn());
   }
 
+  void releasingTeacherEditMode() {
+    TFormEditor& e = *editor_;
+    bool teacher = false;
+    e.Host().teacherEditMode = [&] { return teacher; };
+    e.Host().leaveTeacherEditMode = [&] { teacher = false; };
+    MessageTestHook boxes;
+    e.ReleaseTeacherEditMode(true);
+    QVERIFY(boxes.saw("現在，先生用編集モードではありません。"));
+    teacher = true;
+    e.EnableTeacherCommands(true);
+    boxes.answer(MsgResult::No);
+    e.ReleaseTeacherEditMode(true);
+    QVERIFY(teacher);
+    // A teacher's new text with its property line becomes read-only.
+    e.PropertyLine = "200" + std::string(22, '0') + "A" + std::string(14, '0') + ",0,0,0,0,0,0,0,0,0,0";
+    boxes.answer(MsgResult::Yes);
+    e.ReleaseTeacherEditMode(true);
+    QVERIFY(!teacher);
+    QVERIFY(boxes.saw("先生用編集モードを解除しました。"));
+    QVERIFY(e.MyRichEdit2()->isReadOnly());
+    QVERIFY(!e.ToolButton(QStringLiteral("tbtINI"))->isEnabled());
+  }
+
  private:
   QTemporaryDir dir_;
   std::unique_ptr<TFormEditor> editor_;
