@@ -1,9 +1,11 @@
 #include "app/EditorLink.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QPointer>
 
+#include "app/MainScreen.h"
 #include "app/TForm1.h"
 #include "editor/TFormEditor.h"
 
@@ -24,6 +26,12 @@ EditorHost MakeEditorHost(TForm1& form) {
   // OpenTest takes them (LoadTestSource::editorErrors).
   host.openTest = [&form](const std::string& text, const std::vector<int>&) {
     return form.TestChoice().OpenTest(text, false);
+  };
+  // TODO(pelmora): the player's operation state is saved here when the
+  // working state offers SaveOperationState.
+  host.leaveTeacherEditMode = [&form] {
+    form.State().TeacherEditMode = false;
+    if (form.Screen()) form.Screen()->cbPassword->setChecked(false);
   };
   host.currentPlayerCode = [&form] { return form.State().CurrentUser.PlayerCode; };
   host.setTestPath = [&form](const std::string& path) { form.Test().testPath = path; };
