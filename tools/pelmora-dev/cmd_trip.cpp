@@ -17,6 +17,9 @@
 //     walk=I,J|none names= days=
 //   dig class  stdin: TRIES<TAB>SEED -> the class drawn after seeding the
 //     simple generator with SEED
+//   dig measure  stdin: SX,SY<TAB>CX,CY<TAB>KIND[<TAB>L,R,T,B] -> xside= yside=
+//     dx= dy= half= step= reach= verdict= (found, LRUD arrows or inward) and,
+//     with a box and no find, box=L,R,T,B after the try
 //   storm step  stdin: STORMS<TAB>CX,CY<TAB>WAVE<TAB>MEASURING<TAB>BROKEN<TAB>
 //     SHIELDED<TAB>RADARS<TAB>SELECTED<TAB>STEPS, STORMS being
 //     kind,radius,rstep,x,y,minx,maxx,miny,maxy,dir,speed joined by ";"
@@ -35,6 +38,7 @@
 #include "players/UserRegistry.h"
 #include "rewards/TextLines.h"
 #include "settings/DataPaths.h"
+#include "trip/DigMeasure.h"
 #include "trip/MapData.h"
 #include "trip/MapWalk.h"
 #include "trip/PlayersPerPlace.h"
@@ -337,8 +341,35 @@ int RunPlaces(pmdev::Args& args) {
   return 0;
 }
 
+int RunDigMeasure(pmdev::Args& args) {
+  auto point = [](const std::string& text, const char* what) {
+    return QPoint(pmdev::IntArgument(GetField(',', text, 0), what),
+                  pmdev::IntArgument(GetField(',', text, 1), what));
+  };
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    if (line.empty()) continue;
+    const std::vector<std::string> f = SplitFields('\t', line);
+    if (f.size() < 3) throw pmdev::UsageError("dig measure: SX,SY<TAB>CX,CY<TAB>KIND[<TAB>L,R,T,B]");
+    const QPoint spot = point(f[0], "SX,SY");
+    const DigMeasurement m = MeasureDig(spot, point(f[1], "CX,CY"), pmdev::IntArgument(f[2], "KIND"));
+    const std::string verdict = DigVerdict(m);
+    std::cout << "xside=" << m.xside << " yside=" << m.yside << " dx=" << m.dx << " dy=" << m.dy
+              << " half=" << m.half << " step=" << m.step << " reach=" << m.reach << " verdict=" << verdict;
+    if (f.size() > 3 && verdict != "found") {
+      SearchBox box{
+          pmdev::IntArgument(GetField(',', f[3], 0), "L"), pmdev::IntArgument(GetField(',', f[3], 1), "R"),
+          pmdev::IntArgument(GetField(',', f[3], 2), "T"), pmdev::IntArgument(GetField(',', f[3], 3), "B")};
+      NarrowSearchBox(box, m, spot);
+      std::cout << " box=" << box.left << "," << box.right << "," << box.top << "," << box.bottom;
+    }
+    std::cout << "\n";
+  }
+  return 0;
+}
+
 int RunDig(pmdev::Args& args) {
-  if (args.at(0) != "class") throw pmdev::UsageError("dig class < TRIES<TAB>SEED lines");
+  if (args.at(0) == "measure") return RunDigMeasure(args);
+  if (args.at(0) != "class") throw pmdev::UsageError("dig class|measure");
   for (const std::string& line : pmdev::ReadInputLines(args)) {
     if (line.empty()) continue;
     const int tries = pmdev::IntArgument(GetField('\t', line, 0), "TRIES");
@@ -416,8 +447,10 @@ PELMORA_DEV_COMMAND("map", "map info [MAPFILE] | map place N [MAPFILE]",
 PELMORA_DEV_COMMAND("places", "places count --data DIR --before TRIPFILE --list LISTFILE [--player NAME]",
                     "players per place and the arrival walk between two trip files", pmdev::AppKind::Core, {},
                     RunPlaces);
-PELMORA_DEV_COMMAND("dig", "dig class < TRIES<TAB>SEED lines", "the number of treasures of a find",
-                    pmdev::AppKind::None, {}, RunDig);
+PELMORA_DEV_COMMAND("dig",
+                    "dig class < TRIES<TAB>SEED | dig measure < SX,SY<TAB>CX,CY<TAB>KIND[<TAB>L,R,T,B]",
+                    "the number of treasures of a find; what a dig try measures", pmdev::AppKind::None, {},
+                    RunDig);
 PELMORA_DEV_COMMAND("storm",
                     "storm step < STORMS<TAB>CX,CY<TAB>WAVE<TAB>MEASURING<TAB>BROKEN<TAB>SHIELDED<TAB>"
                     "RADARS<TAB>SELECTED<TAB>STEPS lines",
