@@ -256,3 +256,25 @@ TEST(TFormBaseBall, AWholeGameEndsInTheResultWindowWithItsBattingData) {
   EXPECT_TRUE(*readBack.autoPlay);
   pm::games::UnregisterGameWindow(7);
 }
+
+TEST(TFormBaseBall, BattingDataFromTheEleventhInningShowsTheExtendedTable) {
+  BaseBallFixture f;
+  auto w = f.Shown(true);
+  PastOpening(*w);
+  BaseballGame& g = w->Game();
+  // Ten innings on the stored page, the eleventh under way.
+  for (int c = 0; c < 10; ++c) g.extraInnings.push_back({c % 2, 0});
+  for (auto& cell : g.cells) cell = {-2, -2};
+  g.cells[0] = {1, -1};
+  g.inning = 10;
+  w->DrawBaseBallScene();
+  const QColor yellow(0xFF, 0xFF, 0);
+  EXPECT_NE(w->Scene().pixelColor(302, 112), yellow);
+  w->ShowBattingData();
+  EXPECT_TRUE(w->BattingDataShown());
+  EXPECT_EQ(w->Scene().pixelColor(302, 112), yellow);
+  // The statistics panel shows too.
+  EXPECT_NE(w->Scene().pixelColor(4, 600 - 30), w->Scene().pixelColor(4, 300));
+  f.CloseResultWindows();
+  w->close();
+}
