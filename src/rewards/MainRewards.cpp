@@ -1,8 +1,11 @@
 #include "rewards/MainRewards.h"
 
+#include <QTabWidget>
 #include <QTimer>
 
+#include "rewards/panel/ItemsPage.h"
 #include "rewards/panel/NewsPage.h"
+#include "rewards/panel/RestTimePanel.h"
 
 namespace pm {
 
@@ -64,11 +67,37 @@ void TMainRewards::AddNewsTalk(int kind, const std::string& text) {
 void TMainRewards::ResetForPlayer() {
   Refresh();
   ResetRewardsForPlayer(state_);
+  // The items page's caches and positions; the items page comes to the front.
+  ranking_.Reset();
+  if (panel_) panel_->Controls().pcFruit->setCurrentWidget(panel_->Controls().tsFruit);
   // The slots of the previous player go, with the title pictures blanked.
   if (animation_) {
     TestRunState none;
     ClearQuestionItems(true, none);
   }
+}
+
+const ItemTables& TMainRewards::Tables() const {
+  static const ItemTables kDefault;
+  return animation_ ? animation_->Tables : kDefault;
+}
+
+void TMainRewards::AttachRestTimePanel(const RestTimePanelControls& controls, QPlainTextEdit* memoFruit,
+                                       RestTimePanelHost host,
+                                       std::function<std::vector<QImage>()> itemPictures) {
+  ItemsPageHost items;
+  items.state = [this]() -> RestTimeState& { return State(); };
+  items.ranking = [this]() -> ItemRankingState& { return ranking_; };
+  items.tables = [this]() -> const ItemTables& { return Tables(); };
+  items.pageSize = [this] { return News().newsCount; };
+  items.itemPictures = std::move(itemPictures);
+  items.fontName = [this] { return fontName; };
+  itemsPage_ = std::make_unique<TItemsPage>(controls.tsFruit, memoFruit, std::move(items));
+  host.state = [this]() -> RestTimeState& { return State(); };
+  host.ranking = [this]() -> ItemRankingState& { return ranking_; };
+  host.items = itemsPage_.get();
+  host.news = newsPage_.get();
+  panel_ = std::make_unique<TRestTimePanel>(controls, std::move(host));
 }
 
 void TMainRewards::ClearQuestionItems(bool blank, TestRunState& run) {

@@ -9,19 +9,25 @@
 #include <string>
 
 #include "players/TUser.h"
+#include "rewards/ItemRanking.h"
 #include "rewards/News.h"
 #include "rewards/RestPoints.h"
 #include "rewards/title/TitleAnimation.h"
 #include "testrun/RestTimeRewards.h"
 
+class QPlainTextEdit;
 class QTextEdit;
 class QTimer;
 class QWidget;
 
 namespace pm {
 
+class TItemsPage;
 class TNewsPage;
+class TRestTimePanel;
 struct NewsPageHost;
+struct RestTimePanelControls;
+struct RestTimePanelHost;
 
 // What the rewards read of the main window.
 struct RewardsFacts {
@@ -84,12 +90,24 @@ class TMainRewards : public RestTimeRewardsStandIn {
   void AttachNewsPage(QWidget* tsNews, QTextEdit* reNews, NewsPageHost host);
   TNewsPage* NewsPage() { return newsPage_.get(); }
 
+  // Builds the items page around the screen's `memoFruit` and the panel
+  // switch over the records panel (after the news page).
+  void AttachRestTimePanel(const RestTimePanelControls& controls, QPlainTextEdit* memoFruit,
+                           RestTimePanelHost host, std::function<std::vector<QImage>()> itemPictures);
+  TItemsPage* ItemsPage() { return itemsPage_.get(); }
+  TRestTimePanel* Panel() { return panel_.get(); }
+  ItemRankingState& Ranking() { return ranking_; }
+  const ItemTables& Tables() const;
+
  private:
   void Refresh();
   std::function<RewardsFacts()> facts_;
   RestTimeState state_;
   NewsSettings news_;
   std::unique_ptr<TNewsPage> newsPage_;
+  std::unique_ptr<TItemsPage> itemsPage_;
+  std::unique_ptr<TRestTimePanel> panel_;
+  ItemRankingState ranking_;
   std::unique_ptr<TTitleAnimation> animation_;
   std::unique_ptr<QTimer> tmAnime_;
   std::unique_ptr<QTimer> tmSinkiroku_;

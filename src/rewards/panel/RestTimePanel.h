@@ -1,0 +1,89 @@
+#pragma once
+// The two faces of the records panel: the test records and the rest-time
+// panel `pnKirokuFruit` with its five pages, switched by `bbYasumijikan`
+// ("休み時間" / "勉強時間"), and the page change of `pcFruit` with the
+// intervals of the map timer `tmMap` (base 1000 ms in its Tag; running only
+// while the rest-time panel shows).
+#include <functional>
+#include <memory>
+#include <string>
+
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QWidget;
+
+namespace pm {
+
+class TItemsPage;
+class TNewsPage;
+struct ItemRankingState;
+struct RestTimeState;
+
+struct RestTimePanelControls {
+  QPushButton* bbYasumijikan = nullptr;
+  QWidget* pnKojinKiroku = nullptr;
+  QWidget* pnKirokuFruit = nullptr;
+  QTabWidget* pcFruit = nullptr;
+  QWidget* tsFruit = nullptr;
+  QWidget* tsLg = nullptr;
+  QWidget* tsMap = nullptr;
+  QWidget* tsWinner = nullptr;
+  QWidget* tsNews = nullptr;
+  // The test records' face.
+  QWidget* pnKirokuTest = nullptr;
+  QWidget* reKojinKiroku = nullptr;
+  QWidget* btAllTestHyouji = nullptr;
+  QWidget* lbKojinKirokuMes = nullptr;
+  QTabWidget* pcTest = nullptr;
+  QWidget* pnSelectGraph = nullptr;
+  QWidget* pnSelectJuni = nullptr;
+  QWidget* bbTalk = nullptr;
+  QWidget* bbZenkokuJuni = nullptr;
+};
+
+struct RestTimePanelHost {
+  std::function<RestTimeState&()> state;
+  std::function<ItemRankingState&()> ranking;
+  TItemsPage* items = nullptr;
+  TNewsPage* news = nullptr;
+  // The main window: its caption, the contest button, the guide, the data
+  // folder's check.
+  std::function<void(const std::string&)> setCaption;
+  std::function<void()> restoreCaption;
+  std::function<void()> updateZenkokuButton;
+  std::function<void(int event, int task)> guideStep;
+  std::function<bool()> dataPathAlive;
+  // Features of their own issues (stand-ins until then): the dig in
+  // progress, the trip's reload, the league and tournament standings, the
+  // map's step.
+  std::function<void()> endExcavationChance;
+  std::function<void()> reloadTrip;
+  std::function<void()> showStandings;
+  std::function<void()> mapTick;
+};
+
+inline constexpr const char* kRestTimePanelHint =
+    "［休み時間］ … アイテム，ボーナスゲーム，世界一周★宝探し，みんなの成績，ニュースを見ることができます。";
+
+class TRestTimePanel {
+ public:
+  TRestTimePanel(RestTimePanelControls controls, RestTimePanelHost host);
+  ~TRestTimePanel();
+
+  // withSender false: a refresh without switching.
+  void bbYasumijikanClick(bool withSender);
+  void pcFruitChange();
+  bool RestTimeShown() const;
+
+  QTimer* tmMap() const { return tmMap_.get(); }
+  RestTimePanelControls& Controls() { return c_; }
+
+ private:
+  RestTimePanelControls c_;
+  RestTimePanelHost host_;
+  std::unique_ptr<QTimer> tmMap_;
+  std::string recordsHint_;
+};
+
+}  // namespace pm
