@@ -5,12 +5,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <typeinfo>
 
 #include "app/TForm1.h"
+#include "foundation/datastore/DataFileStore.h"
 #include "foundation/random/SimpleRandom.h"
 #include "rewards/MainRewards.h"
 #include "rewards/panel/NewsPage.h"
+#include "rewards/panel/RestTimePanel.h"
 
 namespace pm {
 
@@ -31,6 +34,7 @@ class MainRewardServices : public RewardServices {
     if (rewards_->NewsPage()) rewards_->NewsPage()->imNewsTitleClick();
   }
   void ResetForPlayer() override { rewards_->ResetForPlayer(); }
+  void RestTimeClick() override { rewards_->Panel()->bbYasumijikanClick(true); }
 
  private:
   std::shared_ptr<TMainRewards> rewards_;
@@ -116,11 +120,36 @@ void LinkRestTimeRewards(TForm1& form) {
   rewards->registerConnectedPC = [&form](int kind) { return form.RegisterConnectedPC(kind); };
   rewards->AttachTitleAnimation(std::move(title), true);
 
-  // The news page fills whenever it comes to the front.
-  QObject::connect(screen->pcFruit, &QTabWidget::currentChanged, screen, [screen, rewards](int index) {
-    if (screen->pcFruit->widget(index) == screen->tsNews && rewards->NewsPage())
-      rewards->NewsPage()->ShowNews();
-  });
+  // The rest-time panel with its items page; the news page fills when its
+  // tab comes to the front.
+  RestTimePanelControls c;
+  c.bbYasumijikan = screen->bbYasumijikan;
+  c.pnKojinKiroku = screen->pnKojinKiroku;
+  c.pnKirokuFruit = screen->pnKirokuFruit;
+  c.pcFruit = screen->pcFruit;
+  c.tsFruit = screen->tsFruit;
+  c.tsLg = screen->tsLg;
+  c.tsMap = screen->tsMap;
+  c.tsWinner = screen->tsWinner;
+  c.tsNews = screen->tsNews;
+  c.pnKirokuTest = screen->pnKirokuTest;
+  c.reKojinKiroku = screen->reKojinKiroku;
+  c.btAllTestHyouji = screen->btAllTestHyouji;
+  c.lbKojinKirokuMes = screen->lbKojinKirokuMes;
+  c.pcTest = screen->pcTest;
+  c.pnSelectGraph = screen->pnSelectGraph;
+  c.pnSelectJuni = screen->pnSelectJuni;
+  c.bbTalk = screen->bbTalk;
+  c.bbZenkokuJuni = screen->bbZenkokuJuni;
+  RestTimePanelHost panel;
+  panel.setCaption = [&form](const std::string& text) { form.setWindowTitle(QString::fromStdString(text)); };
+  panel.restoreCaption = [&form] { form.SetCaption(); };
+  panel.updateZenkokuButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
+  panel.guideStep = [&form](int event, int task) { form.Services().guide->WelcomeGuideStep(task, event); };
+  panel.dataPathAlive = [] { return CheckDataPathAlive(); };
+  rewards->AttachRestTimePanel(c, screen->memoFruit, std::move(panel), [screen] { return screen->imlFruit; });
+  QObject::connect(screen->bbYasumijikan, &QPushButton::clicked, screen,
+                   [rewards] { rewards->Panel()->bbYasumijikanClick(true); });
 }
 
 }  // namespace pm

@@ -97,6 +97,8 @@ class RewardServices {
   // The rewards' share of a player change: the remembered item-file ages,
   // the news cache and the news title's tag.
   virtual void ResetForPlayer() {}
+  // The rest-time button `bbYasumijikan` (also the key map's RestTime).
+  virtual void RestTimeClick() {}
 };
 
 // Parcels and web exchange.
