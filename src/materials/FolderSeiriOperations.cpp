@@ -1,6 +1,7 @@
 // The material manager's file and folder operations: the two engines over
 // the shell layer with numbering of same names, the protected folders, the
 // name dialog, the panes after an operation and the command handlers.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -9,10 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <memory>
 
 #include "foundation/controls/TFormInputStr.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/platform/ShellFileOperation.h"
+#include "foundation/progress/TFormProBar.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "materials/FolderPanes.h"
@@ -75,6 +78,35 @@ std::string WithoutMark(const std::string& item) {
   return item;
 }
 
+// The progress window of a long run of the shell layer: shown for 20 items
+// or more while the operation runs.
+class ShellProgressWindow {
+ public:
+  ShellProgressWindow(QWidget* owner, int kind, std::size_t count) {
+    if (count < 20 || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    const int low = kind & 0xFF;
+    bar_ = std::make_unique<TFormProBar>(owner);
+    bar_->Title = low == 2 || low == 6 ? QStringLiteral("ファイルを複製しています")
+                  : low == 3           ? QStringLiteral("ファイルを削除しています")
+                                       : QStringLiteral("ファイルを移動しています");
+    bar_->ShowForCodec();
+    TFormProBar* bar = bar_.get();
+    SetShellProgress([bar](int done, int total) {
+      bar->SetCodecProgress(done, total);
+      QApplication::processEvents();
+      return true;
+    });
+  }
+  ~ShellProgressWindow() {
+    if (bar_) SetShellProgress({});
+  }
+  ShellProgressWindow(const ShellProgressWindow&) = delete;
+  ShellProgressWindow& operator=(const ShellProgressWindow&) = delete;
+
+ private:
+  std::unique_ptr<TFormProBar> bar_;
+};
+
 }  // namespace
 
 // --- protection of what the junk yard already holds ---------------------------------
@@ -123,6 +155,7 @@ int TFormFolderSeiri::DoFileOperation(std::vector<std::string>& sources, std::ve
         return kOperationNotDone;
       }
   const std::vector<std::string> noTargets;
+  const ShellProgressWindow progress(this, kind, sources.size());
   const int result = ShellFileOperation(FunctionOf(kind), sources, kind == 3 ? noTargets : targets,
                                         flags | FOF_MULTIDESTFILES);
   if (result != 0) {
