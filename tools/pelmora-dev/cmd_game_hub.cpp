@@ -23,6 +23,7 @@
 #include "games/hideseek/TFormKakure.h"
 #include "games/golf/TFormGolf.h"
 #include "games/hurdle/TFormHur.h"
+#include "games/mato/TFormMato.h"
 
 namespace pmdev {
 
@@ -68,6 +69,7 @@ int RunHub(pmdev::Args& args) {
   RegisterHideAndSeek();
   RegisterGolf();
   RegisterHurdleRace();
+  RegisterTargetKick();
   pm::soccer::RegisterSoccer();
   pm::baseball::RegisterBaseBall();
   TFormGame hub(host);

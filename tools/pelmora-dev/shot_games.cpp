@@ -191,3 +191,20 @@ PELMORA_DEV_WINDOW("TFormHur", [](const std::string&) -> QWidget* {
   race->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
   return race;
 });
+
+#include "games/mato/TFormMato.h"
+
+PELMORA_DEV_WINDOW("TFormMato", [](const std::string&) -> QWidget* {
+  static SeededGenerators generators(static_cast<std::uint32_t>(ShotOption("seed", 1)));
+  static TFormGame* hub = new TFormGame(ShotHost(), generators);
+  hub->Hub.ResetForShowing();
+  hub->Hub.CurrentKind = 5;
+  hub->imlAnime = pmdev::DevCheeringCharacters(6);
+  auto* game = new TFormMato(*hub);
+  game->setWindowTitle("リーグ戦 まと当て対決");
+  game->cbAuto->setChecked(true);
+  game->show();
+  game->Timer1->stop();
+  game->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
+  return game;
+});

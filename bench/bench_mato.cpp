@@ -1,0 +1,58 @@
+// Whole automatic target-kick games from a fixed seed per iteration, beside
+// the counted draws alone that such a game makes.
+//   build-*/bench/pelmora-bench --benchmark_filter=Mato
+#include <benchmark/benchmark.h>
+
+#include "BenchPairs.h"
+#include "games/GameDraws.h"
+#include "games/GameHubState.h"
+#include "games/GameSounds.h"
+#include "games/mato/TargetKick.h"
+
+namespace {
+
+using namespace pm::games;
+
+std::uint64_t PlayOneGame(std::uint32_t seed) {
+  GameHubState hub;
+  SeededGenerators generators(seed);
+  GameDraws draws(hub, generators);
+  draws.SetRandomBlock(30);
+  SilentSoundOutput silent;
+  GameSounds sounds(silent, false, false);
+  TargetKick game(draws, hub, sounds, nullptr, {9, 9}, 6, true, true);
+  game.Show(0, true);
+  while (!game.Tick().ended) {
+  }
+  return hub.DrawCount;
+}
+
+void BM_MatoGame(benchmark::State& state) {
+  std::uint32_t seed = 1;
+  for (auto _ : state) benchmark::DoNotOptimize(PlayOneGame(seed++ % 64));
+  state.counters["games"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_MatoDrawsOnly(benchmark::State& state) {
+  std::vector<std::uint64_t> counts;
+  for (std::uint32_t s = 0; s < 64; ++s) counts.push_back(PlayOneGame(s));
+  std::uint32_t seed = 1;
+  for (auto _ : state) {
+    const std::uint32_t s = seed++ % 64;
+    GameHubState hub;
+    hub.RandomBlock = 30;
+    SeededGenerators generators(s);
+    GameDraws draws(hub, generators);
+    int sum = 0;
+    for (std::uint64_t i = 0; i < counts[s]; ++i) sum += draws.GameRandom(2);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+BENCHMARK(BM_MatoGame);
+BENCHMARK(BM_MatoDrawsOnly);
+
+}  // namespace
+
+PELMORA_BENCH_PAIR("BM_MatoGame", "BM_MatoDrawsOnly");
