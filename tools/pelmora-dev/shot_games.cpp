@@ -192,6 +192,8 @@ PELMORA_DEV_WINDOW("TFormHur", [](const std::string&) -> QWidget* {
   return race;
 });
 
+#include <QCheckBox>
+
 #include "games/mato/TFormMato.h"
 
 PELMORA_DEV_WINDOW("TFormMato", [](const std::string&) -> QWidget* {
