@@ -147,6 +147,49 @@ int TableLineOfRankingRow(const std::vector<std::string>& tableLines, const std:
   return -1;
 }
 
+void ConfigureMainRecordGraph(TMyGraphScroll& graph) {
+  graph.resize(618, 381);
+  TMyProperty& p = graph.MyProperty;
+  p.ValueType = TValueType::vtTime;
+  p.KirokuSyoriParam = 3.5;
+  p.MyGoodCount = 5;
+  p.CompareStart = p.CompareEnd = 1;
+  p.TitleFontNameS = "ＭＳ Ｐゴシック";
+  p.TitleFontSize = 15;
+  p.TitleMyBestColor = QColor(0xEE, 0xFF, 0xEE);
+  p.BackColor = QColor(0xFE, 0xFD, 0xE2);  // 0xE2FDFE
+  p.IncX = 20;
+}
+
+bool FillRecordGraph(TMyGraphScroll& graph, const std::vector<std::string>& recordLines,
+                     const std::string& player, std::vector<std::string>& rankedLines,
+                     PlayerRecordTable& table) {
+  graph.Tag = -1;
+  graph.ClearDots();
+  RankedListFilter filter;
+  filter.goodCount = graph.MyProperty.MyGoodCount;
+  const std::string good = BuildRankedRecordList(recordLines, player, filter, rankedLines);
+  table = BuildPlayerRecordTable(rankedLines, player);
+  if (table.title.empty() || recordLines.empty()) return false;
+  // The whole field's times in tenths, its mean rounded to tenths.
+  std::vector<double> values;
+  for (const std::string& line : recordLines) values.push_back(TimeToTenths(RecordLineTime(line)));
+  double mean = 0, deviation = 0;
+  MeanAndDeviation(values, mean, deviation);
+  double top = values.front(), bottom = RoundHalfEven(values.back());
+  TrimOutliers(values, mean, deviation, top, bottom, graph.MyProperty.KirokuSyoriParam);
+  TMyProperty& p = graph.MyProperty;
+  p.SL = table.entries;
+  p.ZentaiTopS = RecordLineTime(recordLines.front());
+  p.ZentaiBottomS = RecordLineTime(recordLines.back());
+  p.ZentaiHeikinS = TenthsToTime(RoundHalfEven(mean));
+  p.MyBestS = table.bestTime;
+  p.MyGoodS = good;
+  p.TitleMyBestS = Q(table.title).trimmed().toStdString();
+  graph.MakeGraph();
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -173,15 +216,9 @@ TRecordsPage::TRecordsPage(TForm1& form) : QObject(&form), form_(form) {
   graph_ = new TMyGraphScroll(s.MyGraphScroll1);
   graph_->setObjectName(QStringLiteral("MyGraphScrollGraph"));
   graph_->setGeometry(s.MyGraphScroll1->rect());
-  TMyProperty& p = graph_->MyProperty;
-  p.ValueType = TValueType::vtTime;
-  p.KirokuSyoriParam = 3.5;
-  p.MyGoodCount = 5;
-  p.CompareStart = p.CompareEnd = 1;
-  p.TitleFontNameS = "ＭＳ Ｐゴシック";
-  p.TitleFontSize = 15;
-  p.BackColor = QColor(0xFE, 0xFD, 0xE2);  // 0xE2FDFE
-  p.IncX = 20;
+  ConfigureMainRecordGraph(*graph_);
+  // The graph fills its place on the page.
+  graph_->setGeometry(s.MyGraphScroll1->rect());
   graph_->installEventFilter(new GraphClicks(*this));
   for (int i = 0; i < kYearCount; ++i) s.cobSelectGakunen->addItem(QString::fromUtf8(YearNames[i]));
   s.cobSelectKumi->addItem(QString::fromUtf8(ClassDefaults[0]));
@@ -270,41 +307,22 @@ void TRecordsPage::btKojinKirokuClick() {
     ++Builds;
     graph_->Tag = -1;
     graph_->ClearDots();
-    RankedListFilter filter;
-    filter.goodCount = graph_->MyProperty.MyGoodCount;
-    const std::string good = BuildRankedRecordList(recordLines, player, filter, RankedLines);
-    Table = BuildPlayerRecordTable(RankedLines, player);
+    if (!form_.State().Settings.MainFontName.empty())
+      graph_->MyProperty.TitleFontNameS = form_.State().Settings.MainFontName;
+    drawn = FillRecordGraph(*graph_, recordLines, player, RankedLines, Table);
     OwnRunPage = 0;
     ShowWholeRankingPage(0, false);
-    {
+    if (drawn) {
       const QSignalBlocker block(s.reKojinKiroku);
       QStringList lines;
       for (const std::string& l : Table.lines) lines << Q(l);
       s.reKojinKiroku->setPlainText(lines.join(QChar('\n')));
-    }
-    if (!Table.title.empty()) {
-      std::vector<double> values;
-      for (const std::string& line : recordLines) values.push_back(TimeToTenths(RecordLineTime(line)));
-      double mean = 0, deviation = 0;
-      MeanAndDeviation(values, mean, deviation);
-      double top = values.front(), bottom = RoundHalfEven(values.back());
-      TrimOutliers(values, mean, deviation, top, bottom, graph_->MyProperty.KirokuSyoriParam);
-      TMyProperty& p = graph_->MyProperty;
-      p.SL = Table.entries;
-      p.ZentaiTopS = RecordLineTime(recordLines.front());
-      p.ZentaiBottomS = RecordLineTime(recordLines.back());
-      p.ZentaiHeikinS = TenthsToTime(RoundHalfEven(mean));
-      p.MyBestS = Table.bestTime;
-      p.TitleMyBestColor = QColor(0xEE, 0xFF, 0xEE);
-      p.MyGoodS = good;
-      if (!form_.State().Settings.MainFontName.empty())
-        p.TitleFontNameS = form_.State().Settings.MainFontName;
-      p.TitleMyBestS = Q(Table.title).trimmed().toStdString();
-      graph_->MakeGraph();
-      drawn = true;
     } else {
       const QSignalBlocker block(s.reKojinKiroku);
       s.reKojinKiroku->setPlainText(QStringLiteral("記録はありません。"));
+      graph_->MyProperty.SL.clear();
+      graph_->FullPicture = QImage();
+      graph_->DrawGraph();
     }
     cacheAge_ = age;
     cachePath_ = path;

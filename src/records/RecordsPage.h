@@ -53,6 +53,15 @@ int RankingIndexOfTableLine(const std::vector<std::string>& tableLines, int a,
 int TableLineOfRankingRow(const std::vector<std::string>& tableLines, const std::string& rowText,
                           int occurrence);
 
+// The main window's graph settings: vtTime, k 3.5, MyGoodCount 5, the
+// compare field 1, "ＭＳ Ｐゴシック" at 15, background 0xE2FDFE, IncX 20.
+void ConfigureMainRecordGraph(TMyGraphScroll& graph);
+// Builds the ranked list and the player's table of a test's record lines
+// and, when the player has runs, the graph of them against the whole field
+// (MakeGraph). True when the graph was made.
+bool FillRecordGraph(TMyGraphScroll& graph, const std::vector<std::string>& recordLines, const std::string& player,
+                     std::vector<std::string>& rankedLines, PlayerRecordTable& table);
+
 // --- The page on the main window.
 class TRecordsPage : public QObject {
   Q_OBJECT
