@@ -510,7 +510,9 @@ bool TFormEditor::ClosePage(TFormRefPage* page) {
   page->hide();
   if (index >= 0) pcEdit_->removeTab(index);
   page->Tag = -1;
-  page->setParent(nullptr);
+  // Kept as a hidden child until it is freed, never as a window of its own.
+  page->setParent(this);
+  page->hide();
   if (activeRef_ == page) SetActive(nullptr);
   if (wasFloating) FloatingPageActive = false;
   int next = pcEdit_->currentIndex();

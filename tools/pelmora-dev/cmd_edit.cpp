@@ -19,6 +19,9 @@
 //   open PATH             the open command, its dialog answering PATH
 //   leave                 closes the editor: "left=1|0", and once left "main="
 //                         (the property line handed over), "errors=", "question="
+//   find TEXT [case]      the find dialog's text (match case with "case"), then "next"
+//   replace FIND REPL | replaceall FIND REPL   the replace dialog's buttons
+//   jump TEXT             typed into the jump box, then Enter
 //   print text|selection|caret|caption|tabs|status|readonly|undo|numbering|bookmarks
 //         |path|property|counts
 // Every file dialog that opens prints "dialog=TITLE|FOLDER|NAME".
@@ -27,9 +30,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTabBar>
@@ -43,6 +48,7 @@
 #include "Command.h"
 #include "app/EditorLink.h"
 #include "app/TForm1.h"
+#include "editor/EditorSearchDialogs.h"
 #include "editor/TFormEditor.h"
 #include "editor/TFormRefPage.h"
 #include "foundation/controls/FileDialogs.h"
@@ -50,7 +56,14 @@
 
 namespace {
 
-QString Arg(const std::string& utf8) { return QString::fromStdString(pmdev::UnescapeControls(utf8)); }
+// A script's text: \r, \n and \t as well as the \xNN escapes.
+QString Arg(const std::string& utf8) {
+  QString text = QString::fromStdString(utf8);
+  text.replace(QStringLiteral("\\r"), QStringLiteral("\r"));
+  text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+  text.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
+  return QString::fromStdString(pmdev::UnescapeControls(text.toStdString()));
+}
 std::string Out(const QString& text) { return pmdev::EscapeControls(text.toStdString()); }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -244,6 +257,10 @@ int RunEdit(pmdev::Args& args) {
     handedQuestion = question;
     return question;
   };
+  // Every web page the editor would open.
+  editor.Host().openWebPage = [](const std::string& address, const std::string&) {
+    std::cout << "url=" << address << '\n';
+  };
   std::size_t printedBoxes = 0, printedDialogs = 0;
   auto flushBoxes = [&] {
     const auto& opened = dialogs.records();
@@ -318,6 +335,24 @@ int RunEdit(pmdev::Args& args) {
         throw pmdev::UsageError("clip text T | clip files P... | clip image");
       }
       QApplication::clipboard()->setMimeData(data);
+    } else if (verb == "find" || verb == "replace" || verb == "replaceall") {
+      if (w.size() < (verb == "find" ? 2u : 3u)) throw pmdev::UsageError(verb + " FIND [REPL]");
+      pm::TFindDialog* dialog = editor.FindDialogOf(editor.ActivePage(), verb != "find");
+      dialog->findText->setText(Arg(w[1]));
+      if (verb == "find") {
+        dialog->matchCase->setChecked(w.size() > 2 && w[2] == "case");
+        dialog->findNext->click();
+      } else {
+        dialog->replaceText->setText(Arg(w[2]));
+        (verb == "replace" ? dialog->replaceOne : dialog->replaceAll)->click();
+      }
+    } else if (verb == "jump") {
+      editor.cobJumpNum()->setCurrentText(Arg(Rest(line, verb)));
+      emit editor.cobJumpNum()->lineEdit()->returnPressed();
+    } else if (verb == "print" && w.size() > 1 && w[1] == "jumplist") {
+      QStringList items;
+      for (int i = 0; i < editor.cobJumpNum()->count(); ++i) items << editor.cobJumpNum()->itemText(i);
+      std::cout << "jumplist=" << items.join(QLatin1Char('|')).toStdString() << '\n';
     } else if (verb == "choose") {
       if (w.size() < 2) throw pmdev::UsageError("choose PATH|cancel");
       if (w[1] == "cancel")
