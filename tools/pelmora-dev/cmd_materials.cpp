@@ -132,8 +132,16 @@ int RunSession(pmdev::Args& args) {
     renban.SetPatterns(patterns[0], patterns[1], patterns[2]);
     renban.btRenameClick();
     for (const std::string& n : renban.NewNames()) out("renban=" + n);
-    hook.answer(pm::MsgResult::Ok);
-    if (!renban.btOKClick()) return false;
+    bool ok = false;
+    {
+      // OK's own question is answered OK; its boxes are printed here.
+      pm::MessageTestHook inner;
+      inner.answerQuestionsOnly(true);
+      inner.answer(pm::MsgResult::Ok);
+      ok = renban.btOKClick();
+      for (const auto& record : inner.records()) out("box=" + record.text);
+    }
+    if (!ok) return false;
     newNames = renban.NewNames();
     return true;
   };
