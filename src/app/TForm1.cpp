@@ -376,6 +376,9 @@ PlayerWindowHost TForm1::PlayerHost() {
     s.computerPlayers = state_.Settings.ComputerPlayerNames;
     return s;
   };
+  host.renamePlayer = [this](const std::string& oldName, const std::string& newName) {
+    RenamePlayerFiles(*this, oldName, newName);
+  };
   return host;
 }
 
