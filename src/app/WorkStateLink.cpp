@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include "app/PrintLink.h"
 #include "app/TForm1.h"
 #include "bgm/TFormSelectDir.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -20,6 +21,7 @@
 #include "foundation/services/HelpContext.h"
 #include "players/ClassNames.h"
 #include "players/TForm4.h"
+#include "workstate/PlayerFiles.h"
 #include "workstate/TFormPW.h"
 
 namespace pm {
@@ -34,13 +36,25 @@ int TaskBits(const std::vector<int>& tasks) {
   return bits;
 }
 
+void ConnectPlayerDelete(TForm1& form, TForm4& window) {
+  if (window.property("deleteConnected").toBool()) return;
+  window.setProperty("deleteConnected", true);
+  QObject::connect(window.btPlayerDelete, &QPushButton::clicked, &window,
+                   [&form, &window] { btPlayerDeleteClick(form, window); });
+}
+
 TForm4* PlayerWindow(TForm1& form) {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TForm4*>(w)) return window;
+    if (auto* window = qobject_cast<TForm4*>(w)) {
+      ConnectPlayerDelete(form, *window);
+      return window;
+    }
+  for (TForm4* window : form.findChildren<TForm4*>()) return window;
   // Without the start-up windows (tests, drivers) the window is made here
   // and lives as long as the main window.
   auto* window = new TForm4(form.State().Paths.ProgramFolder, form.PlayerHost(), &form);
   window->setWindowFlag(Qt::Window);
+  ConnectPlayerDelete(form, *window);
   return window;
 }
 
@@ -351,6 +365,57 @@ void cbBGMMouseDown(TForm1& form) {
   }
 }
 
+PlayerFilePaths PlayerFilePathsOf(const TForm1& form) {
+  const DataPaths& p = form.State().Paths;
+  return {p.RestTimeFolder, p.SettingsPrefix, p.RecordsFolder};
+}
+
+void RenamePlayerFiles(TForm1& form, const std::string& oldName, const std::string& newName) {
+  RenamePlayerInFiles(PlayerFilePathsOf(form), oldName, newName);
+}
+
+void btPlayerDeleteClick(TForm1& form, TForm4& window) {
+  const MainState& s = form.State();
+  if (!s.TeacherEditMode) {
+    ShowNotice("先生用編集モードで実行して下さい。\r\n\r\n※<F3>ｷｰで先生用編集モードにできます。");
+    return;
+  }
+  const int row = window.lboxPlayer->currentRow();
+  if (row < 0 || row >= static_cast<int>(window.UserLines.size()) || !window.lboxPlayer->currentItem() ||
+      !window.lboxPlayer->currentItem()->isSelected()) {
+    ShowNotice("プレイヤーを選択して下さい。");
+    return;
+  }
+  TUser user;
+  user.PlayerCode = GetUserField(window.UserLines[static_cast<std::size_t>(row)], 5);
+  if (window.Registry().FindUser(user) < 0) {
+    ShowNotice("プレイヤーのデータが見つかりません。");
+    return;
+  }
+  // The main window's player stays, even for a teacher.
+  if (user.PlayerCode == s.CurrentUser.PlayerCode) {
+    ShowNotice(
+        "メインモードで現在選択されている\r\nプレイヤーを削除することはできません。\r\n\r\n一度［退出］して，"
+        "再度実行して下"
+        "さい。");
+    return;
+  }
+  const std::string text = window.lboxPlayer->currentItem()->text().toStdString();
+  if (!AskYesNo("\"" + text +
+                "\" を削除します。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。"))
+    return;
+  if (window.Registry().WriteUser(user.PlayerCode, user, UserFieldMask::Delete) < 0) {
+    ShowNotice("プレイヤーのデータが見つかりません。");
+    return;
+  }
+  DeletePlayerFromFiles(PlayerFilePathsOf(form), user.Name);
+  delete window.lboxPlayer->takeItem(row);
+  window.UserLines.erase(window.UserLines.begin() + row);
+  window.lboxPlayer->setCurrentRow(-1);
+  // TODO(pelmora): the registration page is emptied once the player window offers it.
+  window.BuildBirthdayList();
+}
+
 PlayerWindowHook& PlayerWindowTestHook() {
   static PlayerWindowHook hook;
   return hook;
@@ -565,6 +630,7 @@ void LoadOperationStateOf(TForm1& form, const std::string& name, bool creating) 
     if (on && !creating && !form.State().LoadingAtStart) w.Bgm->PlayBgm(false);
   };
   h.setSelectedTest = [&w](const std::string& path) { w.SelectedTest = path; };
+  h.loadPrintSettings = [&form](const std::string& player) { LoadPrintSettingsOf(form, player); };
   h.openTestPath = form.State().OpenTestPath;
   h.playerChosen = screen.btPlayer->text() != QString::fromUtf8(kBlankPlayerName);
   h.creating = creating;

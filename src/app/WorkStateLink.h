@@ -17,6 +17,7 @@ namespace pm {
 
 class TForm1;
 class TFormSelectDir;
+class TForm4;
 
 // Made by the main window's creation: reads the master volume, wires the
 // controls and loads the blank player's state.
@@ -52,6 +53,11 @@ void Mixer1ControlChange(TForm1& form, TMixerItem* item, TMixerCtrl* ctrl);
 QWidget* CreateBgmChooser(TForm1& form);
 TFormSelectDir* CreateBgmChooserWindow(TForm1& form);
 void cbBGMMouseDown(TForm1& form);
+
+// A player's lines across the data files: the rename after a change of
+// registration, and the player window's delete button.
+void RenamePlayerFiles(TForm1& form, const std::string& oldName, const std::string& newName);
+void btPlayerDeleteClick(TForm1& form, TForm4& window);
 
 // Tests answer the player window without showing it: the result, and the
 // chosen player and filter for a choice.
