@@ -217,6 +217,9 @@ TRecordsPage::TRecordsPage(TForm1& form) : QObject(&form), form_(form) {
   graph_->setObjectName(QStringLiteral("MyGraphScrollGraph"));
   graph_->setGeometry(s.MyGraphScroll1->rect());
   ConfigureMainRecordGraph(*graph_);
+  // Table and ranking lines are never broken.
+  s.reKojinKiroku->setLineWrapMode(QTextEdit::NoWrap);
+  s.reZentaiJuni->setLineWrapMode(QTextEdit::NoWrap);
   // The graph fills its place on the page.
   graph_->setGeometry(s.MyGraphScroll1->rect());
   graph_->installEventFilter(new GraphClicks(*this));
