@@ -26,6 +26,7 @@
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/testtext/TMyRichEdit.h"
 #include "markup/TestFile.h"
 
 using namespace pm;
@@ -426,6 +427,41 @@ class TFormEditorTest : public QObject {
     QVERIFY(boxes.saw("先生用編集モードを解除しました。"));
     QVERIFY(e.MyRichEdit2()->isReadOnly());
     QVERIFY(!e.ToolButton(QStringLiteral("tbtINI"))->isEnabled());
+  }
+
+  void tabWalksTheToolBarInOrder() {
+    TFormEditor& e = *editor_;
+    e.SetTestText(QStringLiteral("一\r\n"), 2);
+    const QStringList& order = e.ToolWalkOrder();
+    QCOMPARE(order.size(), 43);
+    QCOMPARE(order.first(), QStringLiteral("tbtNew"));
+    QCOMPARE(order[14], QStringLiteral("cobJumpNum"));
+    QCOMPARE(order.last(), QStringLiteral("pcEdit"));
+    e.MyRichEdit2()->setFocus();
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(e.MyRichEdit2(), Qt::Key_Tab);
+      QWidget* control = e.ToolButton(order[i]);
+      const QPoint at = control->mapFromGlobal(QCursor::pos());
+      if (!control->rect().contains(at)) QSKIP("the platform does not move the pointer");
+      QCOMPARE(at, QPoint(control->width() - 8, control->height() - 8));
+    }
+    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("一\r\n"));
+  }
+
+  void referencePageKeys() {
+    TFormEditor& e = *editor_;
+    e.OpenRefPage(WriteFile(dir_, "d.txt", "D\r\n"));
+    TMyRichEdit* page = e.ActiveRichEdit();
+    page->setFocus();
+    // The Ctrl keys a reference page consumes do nothing.
+    for (Qt::Key key : {Qt::Key_H, Qt::Key_O, Qt::Key_Q, Qt::Key_T})
+      QTest::keyClick(page, key, Qt::ControlModifier);
+    QCOMPARE(page->Text(), QStringLiteral("D\r\n"));
+    QCOMPARE(e.pcEdit()->count(), 2);
+    // F4 closes the page, not edit mode.
+    QTest::keyClick(page, Qt::Key_F4);
+    QCOMPARE(e.pcEdit()->count(), 1);
+    QVERIFY(e.isVisible());
   }
 
  private:
