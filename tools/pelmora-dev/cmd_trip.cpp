@@ -136,10 +136,13 @@ TripRecord RecordFromText(const std::string& line) {
     else if (key == "suddennow")
       r.SuddenFindNow = Int(value, key);
     else if (key == "codes") {
-      for (int i = 0; i < kTripPlaces; ++i)
+      // Places not given keep the codes of a new trip.
+      const int n = std::min(CountFields(',', value), kTripPlaces);
+      for (int i = 0; i < n; ++i)
         r.PlaceCodes[i] = static_cast<std::uint16_t>(Int(GetField(',', value, i), key));
     } else if (key == "dates") {
-      for (int i = 0; i < kTripPlaces; ++i) r.PlaceDates[i] = GetField(',', value, i);
+      const int n = std::min(CountFields(',', value), kTripPlaces);
+      for (int i = 0; i < n; ++i) r.PlaceDates[i] = GetField(',', value, i);
     }
   }
   if (r.PlaceIndex < 0 || r.PlaceIndex >= kTripPlaces) throw pmdev::UsageError("trip line: place is 0-61");
