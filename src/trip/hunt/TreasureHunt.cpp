@@ -34,6 +34,13 @@ TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
     contest_->SendTreasureRecord();
   };
   page_ = new TMapPage(parent, h);
+  // The place list of this user and installation: the program folder is the
+  // one above the rest-time folder.
+  std::string folder = host_.rest().restTimeFolder;
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  const std::size_t slash = folder.rfind('/');
+  page_->Players().placeListPath =
+      PlaceListPath(slash == std::string::npos ? folder : folder.substr(0, slash));
   LoadTripIfNeeded();
   LoadMap();
   page_->LoadMap(map_, map_.builtin ? BuiltinMapPicture() : QImage(QString::fromStdString(map_.picture)));
