@@ -2,7 +2,11 @@
 // the squeezed view and the hit rectangles.
 #include <gtest/gtest.h>
 
+#include "foundation/datastore/DataFileStore.h"
 #include "records/MyGraphScroll.h"
+#include "records/RecordsPage.h"
+#include "support/TestSupport.h"
+#include "testrun/RecordFile.h"
 
 namespace pm {
 namespace {
@@ -115,6 +119,43 @@ TEST(RecordGraph, SqueezedViewAndHitRectangles) {
                  (qAbs(qRed(c) - 128) < 20 && qAbs(qGreen(c) - 128) < 20);
     }
   EXPECT_TRUE(coloured);
+}
+
+}  // namespace
+}  // namespace pm
+
+namespace pm {
+namespace {
+
+// The routine behind the records page and `pelmora-dev graph` on a fixture
+// record file: 42 runs, 12 of them たろう's.
+TEST(RecordGraph, FixtureRecordFile) {
+  const std::vector<std::string> lines =
+      SplitRecordLines(ReadRawFile(test::FixturePath("records/twelve-runs.txt")));
+  ASSERT_EQ(lines.size(), 42u);
+  TMyGraphScroll g;
+  ConfigureMainRecordGraph(g);
+  std::vector<std::string> ranked;
+  PlayerRecordTable table;
+  ASSERT_TRUE(FillRecordGraph(g, lines, "たろう", ranked, table));
+  struct {
+    std::string what, got, expected;
+  } cases[] = {
+      {"top", g.MyProperty.ZentaiTopS, "00:40.0"},
+      {"bottom", g.MyProperty.ZentaiBottomS, "01:18.0"},
+      {"field average", g.MyProperty.ZentaiHeikinS, "01:00.0"},
+      {"average", g.AverageText, "01:03.2"},
+      {"best", g.MyProperty.MyBestS, "00:52.0"},
+      {"good", g.GoodCaption, "00:59.8"},
+      {"title", g.MyProperty.TitleMyBestS, "8位　00:52.0　26/12/11"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+  EXPECT_EQ(g.Dots.size(), 12u);
+  EXPECT_EQ(g.BestIndexes, std::vector<int>{10});
+  EXPECT_EQ(g.GoodIndexes.size(), 4u);
+  // The slowest run lies on the bottom line, the best above the average.
+  EXPECT_EQ(g.Dots[0].rect.center().y(), g.BottomLineY);
+  EXPECT_LT(g.Dots[10].rect.center().y(), g.Dots[0].rect.center().y());
 }
 
 }  // namespace
