@@ -104,6 +104,9 @@ class TRunCourse : public QObject {
 
   // The test-mode start screen; unless keepOrder the run is reset too.
   void ShowTestModeStart(bool keepOrder);
+  // Shows the question at a position of the run (after the printing, which
+  // used the question display's state, too).
+  bool ShowPosition(int position, bool hide);
   // Fills and shows the practice-end window (a completed practice, or the
   // wrong-answer end of a test-mode run).
   void ShowPracticeEnd();
@@ -138,7 +141,6 @@ class TRunCourse : public QObject {
   void ClearAnswerBox(bool recolour);
   void ColourAnswerBox(bool wrong);
   bool AnswerBoxIsWrong() const;
-  bool ShowPosition(int position, bool hide);
   void PlayJudgeSound(bool right, int bit);
   int ModeBit() const;
   bool Judge(const std::string& typed) const;

@@ -4,6 +4,7 @@
 #include "app/EditorLink.h"
 #include "app/EditorMarkCommands.h"
 #include "app/MaterialManagerLink.h"
+#include "app/PrintLink.h"
 #include "app/SettingsWindowLink.h"
 #include "app/TForm1.h"
 #include "app/WorkStateLink.h"
@@ -44,7 +45,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {27, "TFormChooseTest", {}},
       {28, "TFormFuncAssist", {}},
       {29, "TFormPreview", {}},
-      {30, "TFormPrint", {}},
+      {30, "TFormPrint", CreatePrintWindow},
       {31, "TFormTyuumokuSeiri", {}},
       {32, "TFormSelectDir", CreateBgmChooser},
       {33, "TFormJusinFNSelect", {}},

@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/AboutLink.h"
+#include "app/PrintLink.h"
 
 #include <sys/utsname.h>
 
@@ -73,6 +74,9 @@ class MainWindowActions : public MainScreenActions {
         break;
       case KeyAction::About:
         ShowAboutBox(form_);
+        break;
+      case KeyAction::Print:
+        bbPrintClick(form_);
         break;
       case KeyAction::TestChoice:
         form_.TestChoice().btMondaiSentakuClick();

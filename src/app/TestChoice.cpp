@@ -17,8 +17,6 @@
 
 namespace pm {
 
-namespace {
-
 TestLoadSettings LoadSettingsOf(const MainState& state) {
   TestLoadSettings load;
   const SettingsValues& s = state.Settings;
@@ -28,8 +26,6 @@ TestLoadSettings LoadSettingsOf(const MainState& state) {
   load.countC = s.QuestionCountC;
   return load;
 }
-
-}  // namespace
 
 void TTestChoice::btMondaiSentakuClick() {
   TMainScreen& screen = *form_.Screen();

@@ -10,6 +10,12 @@
 namespace pm {
 
 class TForm1;
+struct MainState;
+struct TestLoadSettings;
+
+// What loading a test for the main mode takes from the settings (the
+// material folder and the question counts).
+TestLoadSettings LoadSettingsOf(const MainState& state);
 
 // GetEditPermission's owner check of a chosen test (apart, since the test
 // code's header names its own random source).

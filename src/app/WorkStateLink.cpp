@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include "app/PrintLink.h"
 #include "app/TForm1.h"
 #include "bgm/TFormSelectDir.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -629,6 +630,7 @@ void LoadOperationStateOf(TForm1& form, const std::string& name, bool creating) 
     if (on && !creating && !form.State().LoadingAtStart) w.Bgm->PlayBgm(false);
   };
   h.setSelectedTest = [&w](const std::string& path) { w.SelectedTest = path; };
+  h.loadPrintSettings = [&form](const std::string& player) { LoadPrintSettingsOf(form, player); };
   h.openTestPath = form.State().OpenTestPath;
   h.playerChosen = screen.btPlayer->text() != QString::fromUtf8(kBlankPlayerName);
   h.creating = creating;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -186,7 +187,23 @@ TFormPrint::TFormPrint(QWidget* owner) : QDialog(owner) {
   connect(btPreview, &QPushButton::clicked, this, &TFormPrint::btPreviewClick);
   connect(btOK, &QPushButton::clicked, this, &TFormPrint::btOKClick);
   connect(btCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+  connect(btSetUp, &QPushButton::clicked, this, &TFormPrint::btSetUpClick);
   RefreshPrinters();
+}
+
+void TFormPrint::btSetUpClick() {
+  // The print dialog of the printer chosen in the list; the list is read
+  // again afterwards.
+  QtPrintTarget target(MyComboBox1->currentText());
+  bool accepted = false;
+  if (printDialog) {
+    accepted = printDialog(target.Printer());
+  } else {
+    QPrintDialog dialog(&target.Printer(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    accepted = dialog.exec() == QDialog::Accepted;
+  }
+  if (accepted) RefreshPrinters();
 }
 
 void TFormPrint::SetQuestionCount(int n) {
@@ -339,12 +356,28 @@ void TFormPrint::btOKClick() {
 
 void TFormPrint::showEvent(QShowEvent* event) {
   busy_ = false;
+  resultSet_ = false;
   RefreshPrinters();  // no change notice exists: the list is read at every showing
   QDialog::showEvent(event);
 }
 
+void TFormPrint::done(int result) {
+  resultSet_ = true;
+  QDialog::done(result);
+}
+
+void TFormPrint::keyReleaseEvent(QKeyEvent* event) {
+  if (MainKeyUp) MainKeyUp(event);
+  QDialog::keyReleaseEvent(event);
+}
+
 void TFormPrint::keyPressEvent(QKeyEvent* event) {
+  // Once closed, a typed character that still arrives goes nowhere.
+  if (resultSet_ && !event->text().isEmpty()) return;
   switch (event->key()) {
+    case Qt::Key_F1:
+      if (ShowHelp) ShowHelp();
+      return;
     case Qt::Key_Control:
       btPreviewClick();
       return;

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -64,6 +65,11 @@ class TFormPrint : public QDialog {
   std::function<std::string()> currentPlayerName;
   std::function<std::string()> pdfFileName;         // asked when printing to a PDF file
   std::function<void(TFormPreview&)> previewShown;  // tests: instead of exec()
+  // The printer's own dialog of btSetUp; tests answer it (true: OK).
+  std::function<bool(QPrinter&)> printDialog;
+  // <F1> and the key releases that go on to the main window.
+  std::function<void()> ShowHelp;
+  std::function<void(QKeyEvent*)> MainKeyUp;
 
   // The main window's test opening: the range of a test of n questions.
   void SetQuestionCount(int n);
@@ -78,16 +84,20 @@ class TFormPrint : public QDialog {
   bool Busy() const { return busy_; }
   void SetBusy(bool busy) { busy_ = busy; }
   void RefreshPrinters();
+  void btSetUpClick();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void done(int result) override;
 
  private:
   bool CopiesGiven();
   PageImages pages_;
   std::vector<std::string> items_;
   bool busy_ = false;
+  bool resultSet_ = false;
 };
 
 }  // namespace pm

@@ -1,0 +1,87 @@
+// The print button of the main window: who may print, and the refusals
+// before the print window opens.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/PrintLink.h"
+#include "app/TForm1.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Cp932.h"
+#include "settings/SettingsFile.h"
+#include "testrun/worksheet/print/TFormPrint.h"
+
+namespace pm {
+namespace {
+
+struct PrintFixture {
+  explicit PrintFixture(bool server, const char* other = "") {
+    QDir root(dir.path());
+    for (const char* sub : {"テスト", "画像と音声", "設定/環境設定"}) root.mkpath(QString::fromUtf8(sub));
+    const std::string settings = dir.path().toStdString() + "/設定/環境設定/ぺるもら環境設定.now";
+    DataStore().DataMarkerPath = settings;
+    DataStore().MarkerCheckOff = true;
+    // An installed folder (the information section), so that a client
+    // takes the settings too.
+    WriteSettingsFile(settings, IniText::FromBytes(Utf8ToCp932(
+                                    std::string("[その他]\r\n") + other +
+                                    "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+    DataStore().MarkerCheckOff = false;
+    StartOptions o;
+    o.programFolder = dir.path().toStdString();
+    o.server = server;
+    form = std::make_unique<TForm1>(o);
+    print.reset(CreatePrintWindow(*form));
+  }
+  QTemporaryDir dir;
+  MessageTestHook boxes;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<QWidget> print;
+};
+
+TEST(PrintButton, AClientMayPrintOnlyWhenTheSettingAllows) {
+  struct Case {
+    bool server;
+    const char* setting;
+    bool may;
+  };
+  for (const Case& c :
+       {Case{true, "", true}, Case{false, "", false}, Case{false, "クライアント側でも印刷=1\r\n", true}}) {
+    PrintFixture f(c.server, c.setting);
+    EXPECT_EQ(IsPrintServer(f.form->State()), c.may) << c.server << c.setting;
+  }
+}
+
+TEST(PrintButton, RefusalsBeforeTheWindowOpens) {
+  {
+    PrintFixture client(false);
+    client.boxes.clear();
+    bbPrintClick(*client.form);
+    ASSERT_FALSE(client.boxes.records().empty());
+    EXPECT_EQ(client.boxes.records().back().text, "サーバーではないので，プリント印刷はできません。");
+  }
+  {
+    PrintFixture server(true);
+    server.boxes.clear();
+    bbPrintClick(*server.form);
+    ASSERT_FALSE(server.boxes.records().empty());
+    EXPECT_EQ(server.boxes.records().back().text,
+              "印刷する本文がありません。\r\n\r\nテストを選択するか，編集モードで本文を入力して下さい。");
+    EXPECT_FALSE(server.print->isVisible());
+  }
+}
+
+TEST(PrintButton, OpeningATestSetsThePrintRange) {
+  PrintFixture f(true);
+  auto* print = static_cast<TFormPrint*>(f.print.get());
+  f.form->TestChoice().setPrintRange(40);
+  EXPECT_EQ(print->ud2->value(), 40);
+  EXPECT_EQ(print->ud1->value(), 1);
+}
+
+}  // namespace
+}  // namespace pm
