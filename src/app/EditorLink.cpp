@@ -7,6 +7,7 @@
 
 #include "app/MainScreen.h"
 #include "app/TForm1.h"
+#include "app/WorkStateLink.h"
 #include "editor/TFormEditor.h"
 
 namespace pm {
@@ -51,9 +52,14 @@ EditorHost MakeEditorHost(TForm1& form) {
     request.title = title;
     form.OpenWebPage(request);
   };
-  // TODO(pelmora): the player's HighlightBits and EditorOptionBits and the
-  // edit button's picture join when the main window's working state holds
-  // them; the host's defaults (15 and 61) stand in.
+  // The player's editor values of the operation state, the edit button's
+  // picture and the teacher-mode toggle of the working state.
+  host.highlightBits = [&form] { return form.WorkState().Values.EditorHighlightBits; };
+  host.setHighlightBits = [&form](int bits) { form.WorkState().Values.EditorHighlightBits = bits; };
+  host.editorOptionBits = [&form] { return form.WorkState().Values.EditorInputBits; };
+  host.setEditorOptionBits = [&form](int bits) { form.WorkState().Values.EditorInputBits = bits; };
+  host.setEditorButtonGlyph = [&form](bool teacher) { SetEditorButtonGlyph(form, teacher ? 1 : 0); };
+  host.toggleTeacherEditMode = [&form] { ToggleTeacherEditMode(form, 1); };
   return host;
 }
 
@@ -65,6 +71,9 @@ QWidget* CreateEditorWindow(TForm1& form) {
   services.editedFilePath = [editor] { return editor->EditedTestPath; };
   services.isActiveWindow = [editor] { return editor->isVisible() && editor->isActiveWindow(); };
   services.clearEditedTest = [editor] { editor->ClearEditedTest(false); };
+  form.WorkState().loadTestIntoEditor = [editor](const std::string& path) {
+    editor->OpenTestIntoEditor(path);
+  };
   // The main window's callers (a test, player or mode change, the close)
   // ask the editor's own save question.
   TTestChoice& choice = form.TestChoice();
