@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include "foundation/datastore/TFormMes.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
+#include "players/TForm4.h"
 #include "settings/SettingsFile.h"
 #include "workstate/TFormPW.h"
 
@@ -262,6 +264,38 @@ TEST_F(WorkStateWindow, OperationStateOffAtTheSwitch) {
   Choose(PlayerWindowResult::Chosen, Player("たろう", "P0000000000000000001"));
   EXPECT_EQ(FirstStateText(), "");
   EXPECT_FALSE(form->Screen()->cbNumLock->isChecked());  // the value of a missing line
+}
+
+TEST_F(WorkStateWindow, DeletingAPlayer) {
+  TForm4 window(folder.Path(), form->PlayerHost());
+  TUser hanako = Player("はなこ", "P0000000000000000002");
+  TUser taro = Player("たろう", "P0000000000000000001");
+  ASSERT_GE(window.Registry().WriteUser({}, hanako, UserFieldMask::Add), 0);
+  ASSERT_GE(window.Registry().WriteUser({}, taro, UserFieldMask::Add), 0);
+  Choose(PlayerWindowResult::Chosen, hanako);
+  window.RebuildPlayerList(false);
+  auto select = [&](const std::string& name) {
+    for (int i = 0; i < window.lboxPlayer->count(); ++i)
+      if (window.lboxPlayer->item(i)->text().endsWith(QString::fromStdString(name))) {
+        window.lboxPlayer->setCurrentRow(i);
+        return true;
+      }
+    return false;
+  };
+  ASSERT_TRUE(select("はなこ"));
+  btPlayerDeleteClick(*form, window);
+  EXPECT_TRUE(boxes.saw("先生用編集モードで実行して下さい。"));
+  form->State().TeacherEditMode = true;
+  btPlayerDeleteClick(*form, window);  // the main window's player: refused even for a teacher
+  EXPECT_TRUE(boxes.saw("メインモードで現在選択されている"));
+  EXPECT_EQ(window.lboxPlayer->count(), 2);
+  ASSERT_TRUE(select("たろう"));
+  boxes.answer(MsgResult::Yes);
+  btPlayerDeleteClick(*form, window);
+  EXPECT_EQ(window.lboxPlayer->count(), 1);
+  TUser gone;
+  gone.PlayerCode = taro.PlayerCode;
+  EXPECT_LT(window.Registry().FindUser(gone), 0);
 }
 
 }  // namespace
