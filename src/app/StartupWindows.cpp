@@ -3,6 +3,7 @@
 #include "app/AboutLink.h"
 #include "app/EditorLink.h"
 #include "app/EditorMarkCommands.h"
+#include "app/GameHubLink.h"
 #include "app/MaterialManagerLink.h"
 #include "app/PrintLink.h"
 #include "app/SettingsWindowLink.h"
@@ -37,7 +38,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {19, "TFormEditorPara", {}},
       {20, "TFormInputTeikei", {}},
       {21, "TFormInputFuri", {}},
-      {22, "TFormGame", {}},
+      {22, "TFormGame", CreateGameHub},
       {23, "TAboutBox", CreateAboutBox},
       {24, "TFormRefText", {}},
       {25, "TFormRefSound", {}},

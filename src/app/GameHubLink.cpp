@@ -1,0 +1,88 @@
+#include "app/GameHubLink.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include "app/QuestionMedia.h"
+#include "app/TForm1.h"
+#include "ballgames/baseball/window/TFormBaseBall.h"
+#include "ballgames/soccer/window/TFormSoccer.h"
+#include "foundation/services/HelpContext.h"
+#include "foundation/sound/MediaPlayer.h"
+#include "games/GamePictures.h"
+#include "games/golf/TFormGolf.h"
+#include "games/hideseek/TFormKakure.h"
+#include "games/hub/GameHubHost.h"
+#include "games/hub/TFormGame.h"
+#include "games/hurdle/TFormHur.h"
+#include "games/mato/TFormMato.h"
+#include "games/penalty/TFormPK.h"
+#include "games/race/TFormRun.h"
+
+namespace pm {
+
+namespace {
+
+QPointer<games::TFormGame> gHub;
+
+class MainWindowGameHost : public games::GameHubHost {
+ public:
+  explicit MainWindowGameHost(TForm1& form) : form_(form) {}
+  void MainFormKeyUp(QKeyEvent& event) override { QCoreApplication::sendEvent(&form_, &event); }
+  bool TeacherEditMode() const override { return form_.State().TeacherEditMode; }
+  QString MainFontFace() const override {
+    const std::string face = form_.State().Settings.MainFontName;
+    return face.empty() ? QStringLiteral("ＭＳ ゴシック") : QString::fromStdString(face);
+  }
+  QRect MainWindowGeometry() const override { return form_.frameGeometry(); }
+  void ShowHelpContext() override {
+    pm::ShowHelpContext(form_.State().Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormGame"}),
+                        form_.State().ServerFlag);
+  }
+  QString ProgramFolder() const override { return QString::fromStdString(form_.State().Paths.ProgramFolder); }
+  games::BgmPlayerState BgmState() const override {
+    const MediaPlayer* bgm = form_.Media().mpBGM.get();
+    if (!bgm || !bgm->IsOpen()) return games::BgmPlayerState::Closed;
+    switch (bgm->Mode()) {
+      case MediaMode::Playing:
+        return games::BgmPlayerState::Playing;
+      case MediaMode::Paused:
+        return games::BgmPlayerState::Paused;
+      default:
+        return games::BgmPlayerState::Stopped;
+    }
+  }
+  int BgmRunMode() const override { return form_.Media().BgmRunMode; }
+  void StopBgm() override {
+    if (form_.Media().mpBGM) form_.Media().mpBGM->Stop();
+  }
+  void PauseBgm() override { form_.Media().PauseResumeBgm(MediaMode::Playing); }
+  void ResumeBgm() override { form_.Media().PauseResumeBgm(MediaMode::Stopped); }
+
+ private:
+  TForm1& form_;
+};
+
+}  // namespace
+
+QWidget* CreateGameHub(TForm1& form) {
+  games::AddGamePictureProvider();
+  games::RegisterPenaltyKick();
+  games::RegisterFootRace();
+  games::RegisterHideAndSeek();
+  games::RegisterGolf();
+  games::RegisterHurdleRace();
+  games::RegisterTargetKick();
+  soccer::RegisterSoccer();
+  baseball::RegisterBaseBall();
+  auto* host = new MainWindowGameHost(form);
+  auto* hub = new games::TFormGame(*host);
+  QObject::connect(hub, &QObject::destroyed, [host] { delete host; });
+  gHub = hub;
+  return hub;
+}
+
+games::TFormGame* GameHub() { return gHub; }
+
+}  // namespace pm

@@ -1,0 +1,19 @@
+#pragma once
+// The game hub of the main window: made in its place of the start-up order
+// with every game registered, on a host that is the main window (volume
+// keys, teacher edit mode, font, place, BGM). League and tournament duels
+// open it through GameHub().
+#include <QWidget>
+
+namespace pm {
+
+class TForm1;
+namespace games {
+class TFormGame;
+}
+
+QWidget* CreateGameHub(TForm1& form);
+// The hub made at start-up; nullptr before.
+games::TFormGame* GameHub();
+
+}  // namespace pm
