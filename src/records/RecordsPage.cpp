@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include "app/TForm1.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -209,6 +211,33 @@ class GraphClicks : public QObject {
   TRecordsPage& page_;
 };
 
+// `bbUpEnter`: while the records page covers the question controls, the
+// focus moves on past them (backwards while <Shift> is held).
+class CoveredFocus : public QObject {
+ public:
+  CoveredFocus(QObject* parent, TMainScreen& screen) : QObject(parent), screen_(screen) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::FocusIn || screen_.pnKojinKiroku->isHidden()) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return false;
+    const bool back = QApplication::keyboardModifiers() & Qt::ShiftModifier;
+    QMetaObject::invokeMethod(
+        &screen_,
+        [w, back] {
+          QWidget* next = back ? w->previousInFocusChain() : w->nextInFocusChain();
+          for (int i = 0; next && i < 200 && (!next->isVisible() || !(next->focusPolicy() & Qt::TabFocus));
+               ++i)
+            next = back ? next->previousInFocusChain() : next->nextInFocusChain();
+          if (next) next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  TMainScreen& screen_;
+};
+
 }  // namespace
 
 TRecordsPage::TRecordsPage(TForm1& form) : QObject(&form), form_(form) {
@@ -223,6 +252,12 @@ TRecordsPage::TRecordsPage(TForm1& form) : QObject(&form), form_(form) {
   // The graph fills its place on the page.
   graph_->setGeometry(s.MyGraphScroll1->rect());
   graph_->installEventFilter(new GraphClicks(*this));
+  auto* covered = new CoveredFocus(this, s);
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           s.cbBGM,     s.bbBGM,      s.bbClose,   s.bbDown,    s.bbHint,    s.bbKB,     s.bbKakunin,
+           s.bbNext,    s.bbPrev,     s.bbPrint,   s.bbRensyuu, s.bbUp,      s.btEditor, s.btRensyuuKotae,
+           s.cbNumLock, s.cbPassword, s.cbPicLock, s.mtbBGMPos, s.pnKakunin, s.udVolume})
+    w->installEventFilter(covered);
   for (int i = 0; i < kYearCount; ++i) s.cobSelectGakunen->addItem(QString::fromUtf8(YearNames[i]));
   s.cobSelectKumi->addItem(QString::fromUtf8(ClassDefaults[0]));
   s.spbtnTest->setRange(-1000000, 1000000);

@@ -3,9 +3,12 @@
 // with fixture record files.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -208,6 +211,42 @@ TEST(RecordsPageWindow, LinksCacheAndTitles) {
   page.btKojinKirokuClick();
   EXPECT_EQ(page.Builds, 2);
   EXPECT_EQ(page.Graph()->Dots.size(), 4u);
+}
+
+TEST(RecordsPageWindow, FilterPagesAndCoveredControls) {
+  RecordsWindow w;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 60; ++i) {
+    char t[16];
+    std::snprintf(t, sizeof t, "01:%02d.%d", i / 10, i % 10);
+    const int klass = 1 + i % 2;
+    lines.push_back(Line(t, "26/12/12", "09:00:00", klass == 1 ? "小１-１組" : "小１-２組",
+                         i == 3 ? "たろう" : "p" + std::to_string(i), 1, klass));
+  }
+  SortRecordLines(lines);
+  w.WriteRecords(lines);
+  w.form->State().Settings.RankingRows = 25;
+  TRecordsPage& page = w.Page();
+  page.btKojinKirokuClick();
+  QTextEdit* ranking = w.Screen().reZentaiJuni;
+  EXPECT_EQ(ranking->document()->blockCount(), 25);
+  // The page buttons move by "テスト順位表示数" rows.
+  w.Screen().spbtnTest->setValue(-1);  // down: the next page
+  EXPECT_EQ(page.WholeRankingPage, 1);
+  EXPECT_TRUE(ranking->document()->firstBlock().text().startsWith(QStringLiteral("   26位")));
+  w.Screen().spbtnTest->setValue(1);
+  EXPECT_EQ(page.WholeRankingPage, 0);
+  // Class 2 of 小１: the overall ranks stay.
+  w.Screen().cobSelectGakunen->setCurrentIndex(1);
+  page.cobSelectGakunenChange();
+  w.Screen().cobSelectKumi->setCurrentIndex(2);
+  page.cobSelectKumiChange();
+  EXPECT_EQ(ranking->document()->firstBlock().text().left(6), QStringLiteral("    2位"));
+  EXPECT_TRUE(ranking->document()->firstBlock().text().contains(QStringLiteral("２組")));
+  // The question controls under the page pass the focus on.
+  w.Screen().bbKakunin->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_NE(QApplication::focusWidget(), w.Screen().bbKakunin);
 }
 
 }  // namespace
