@@ -489,6 +489,8 @@ void TFormEditor::RunCommand(const QString& name, TFormRefPage* from) {
     return;
   }
   if (name == QStringLiteral("mmWebKensaku")) return WebSearch(page);
+  if (name == QStringLiteral("mmRefer")) return tbtReferClick();
+  if (name == QStringLiteral("mmReferSave")) return tbtReferSaveClick(ref);
   if (name == QStringLiteral("mmNew")) return tbtNewClick();
   if (name == QStringLiteral("mmOpen")) return tbtOpenClick(false);
   if (name == QStringLiteral("mmTukuOpen")) return tbtOpenClick(true);

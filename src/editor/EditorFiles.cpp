@@ -409,6 +409,8 @@ void TFormEditor::RestrictDialogFolders() {
   forget(*saveDialog3_, host_.paths.WorkInProgressFolder, true);
   forget(*openDialog1_, host_.paths.TestsFolder, false);
   forget(*openDialog3_, host_.paths.WorkInProgressFolder, false);
+  forget(*saveDialog2_, host_.paths.ScratchFolder, true);
+  forget(*openDialog2_, host_.paths.ScratchFolder, false);
 }
 
 void TFormEditor::ClearDialogFileNames() {

@@ -177,6 +177,8 @@ void TFormEditor::FormCreate() {
   openDialog3_ = new TMyOpenDialog(this);
   saveDialog1_ = new TMySaveDialog(this);
   saveDialog3_ = new TMySaveDialog(this);
+  openDialog2_ = new TMyOpenDialog(this);
+  saveDialog2_ = new TMySaveDialog(this);
 
   // The state at creation.
   MyRichEdit2()->TestVersion = 2;
@@ -494,14 +496,8 @@ bool TFormEditor::ClosePage(TFormRefPage* page) {
         return false;
       }
       if (r == MsgResult::Yes) {
-        // The reference save (its file dialog) runs here once it exists;
-        // until then the page stays open with its text.
-        RunCommand(QStringLiteral("mmReferSave"), page);
+        tbtReferSaveClick(page);
         if (!ClosingRefPage) return false;
-        if (page->MyRichEdit1()->SavedCheck(1)) {
-          ClosingRefPage = false;
-          return false;
-        }
       }
     }
   }

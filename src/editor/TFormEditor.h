@@ -137,6 +137,12 @@ class TFormEditor : public QDialog {
   bool SaveDialogCanClose(const std::string& chosen, int target);
   bool WriteEditedTest(bool resetSaved, bool newCode);
   void RestrictDialogFolders();
+  // A file chosen in the reference dialog as a new reference page.
+  void tbtReferClick();
+  // The active page's text saved as a plain reference file (page: the
+  // reference page, nullptr the test page).
+  void tbtReferSaveClick(TFormRefPage* page);
+  std::string TestPageRefName;
   // Leaves teacher edit mode from the editor (with the question when ask).
   void ReleaseTeacherEditMode(bool ask);
   // The settings, outside-tool and material-manager commands, teacher only.
@@ -294,6 +300,8 @@ class TFormEditor : public QDialog {
   TMyOpenDialog* openDialog3_ = nullptr;
   TMySaveDialog* saveDialog1_ = nullptr;
   TMySaveDialog* saveDialog3_ = nullptr;
+  TMyOpenDialog* openDialog2_ = nullptr;
+  TMySaveDialog* saveDialog2_ = nullptr;
 };
 
 }  // namespace pm

@@ -65,6 +65,8 @@ class TFormEditorTest : public QObject {
     host.paths.MaterialsFolder = dir_.path().toStdString() + "/テスト素材";
     host.paths.TestsFolder = dir_.path().toStdString() + "/テスト";
     host.paths.WorkInProgressFolder = dir_.path().toStdString() + "/作りかけテスト";
+    host.paths.ScratchFolder = dir_.path().toStdString() + "/ちょい置き";
+    QDir().mkpath(QString::fromStdString(host.paths.ScratchFolder));
     QDir().mkpath(QString::fromStdString(host.paths.TestsFolder));
     QDir().mkpath(QString::fromStdString(host.paths.WorkInProgressFolder));
     editor_ = std::make_unique<TFormEditor>(host);
@@ -462,6 +464,28 @@ class TFormEditorTest : public QObject {
     QTest::keyClick(page, Qt::Key_F4);
     QCOMPARE(e.pcEdit()->count(), 1);
     QVERIFY(e.isVisible());
+  }
+
+  void closingAChangedPageWithYesSavesItFirst() {
+    TFormEditor& e = *editor_;
+    e.OpenRefPage(WriteFile(dir_, "e.txt", "E\r\n"));
+    QTest::keyClicks(e.ActiveRichEdit(), "k");
+    MessageTestHook boxes;
+    FileDialogTestHook dialogs;
+    const std::string scratch = dir_.path().toStdString() + "/ちょい置き";
+    // Cancelled dialog: the page stays.
+    boxes.answer(MsgResult::Yes);
+    dialogs.cancel();
+    Trigger(e, "pmClose");
+    QCOMPARE(e.pcEdit()->count(), 2);
+    // The test folder is refused, then a reference file is written.
+    boxes.answer(MsgResult::Yes);
+    dialogs.answer(dir_.path().toStdString() + "/テスト/e.txt");
+    dialogs.answer(scratch + "/e2.txt");
+    Trigger(e, "pmClose");
+    QVERIFY(boxes.saw("ちょい置きを，「テスト」や「作りかけテスト」フォルダに"));
+    QCOMPARE(e.pcEdit()->count(), 1);
+    QCOMPARE(QString::fromStdString(ReadRawFile(scratch + "/e2.txt")), QStringLiteral("kE\r\n"));
   }
 
  private:
