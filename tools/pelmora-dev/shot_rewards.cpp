@@ -9,6 +9,7 @@
 
 #include "Command.h"
 #include "app/TForm1.h"
+#include "foundation/datastore/DataFileStore.h"
 #include "rewards/MainRewards.h"
 
 namespace {
@@ -25,13 +26,20 @@ QString ShotOption(const QString& name) {
 
 }  // namespace
 
-PELMORA_DEV_WINDOW("TForm1.news", [](const std::string& dataDir) -> QWidget* {
+// The main window on the records panel's rest-time face at the page --rest
+// items|league|map|winners|news (default news), through the rest-time
+// button, for the player --player NAME (school year --year I, default 4).
+QWidget* RestTimeShot(const std::string& dataDir, QString page) {
   const std::string folder = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
   pmdev::UseProgramFolderMarker(folder);
+  // The connected-PC list of the award lives in the settings folder.
+  QDir().mkpath(QString::fromStdString(folder + "/設定"));
   pm::StartOptions options;
   options.programFolder = folder;
   options.server = true;
   auto* form = new pm::TForm1(options);
+  // A bare folder has no settings file to stand for the data folder.
+  pm::DataStore().MarkerCheckOff = true;
   const QString player = ShotOption(QStringLiteral("--player"));
   const QString year = ShotOption(QStringLiteral("--year"));
   if (!player.isEmpty()) {
@@ -44,12 +52,23 @@ PELMORA_DEV_WINDOW("TForm1.news", [](const std::string& dataDir) -> QWidget* {
   form->Services().rewards->ResetForPlayer();
   pm::TMainScreen& s = *form->Screen();
   s.pnKojinKiroku->setVisible(true);
-  s.pnKirokuFruit->setVisible(true);
-  s.pnKirokuFruit->raise();
-  s.pcFruit->setCurrentWidget(s.tsNews);
   form->show();
+  if (page.isEmpty()) page = ShotOption(QStringLiteral("--rest"));
+  QWidget* tab = page == QStringLiteral("items")     ? s.tsFruit
+                 : page == QStringLiteral("league")  ? s.tsLg
+                 : page == QStringLiteral("map")     ? s.tsMap
+                 : page == QStringLiteral("winners") ? s.tsWinner
+                                                     : s.tsNews;
+  s.pcFruit->setCurrentWidget(tab);
+  form->Services().rewards->RestTimeClick();
   return form;
+}
+
+PELMORA_DEV_WINDOW("TForm1.news", [](const std::string& dataDir) -> QWidget* {
+  return RestTimeShot(dataDir, QStringLiteral("news"));
 });
+PELMORA_DEV_WINDOW("TForm1.rest",
+                   [](const std::string& dataDir) -> QWidget* { return RestTimeShot(dataDir, {}); });
 
 // "TForm1.finished": the main window after a finished test-mode run of
 // --asked A questions (default 10) with --right R first-try answers (default
@@ -59,10 +78,14 @@ PELMORA_DEV_WINDOW("TForm1.news", [](const std::string& dataDir) -> QWidget* {
 PELMORA_DEV_WINDOW("TForm1.finished", [](const std::string& dataDir) -> QWidget* {
   const std::string folder = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
   pmdev::UseProgramFolderMarker(folder);
+  // The connected-PC list of the award lives in the settings folder.
+  QDir().mkpath(QString::fromStdString(folder + "/設定"));
   pm::StartOptions options;
   options.programFolder = folder;
   options.server = true;
   auto* form = new pm::TForm1(options);
+  // A bare folder has no settings file to stand for the data folder.
+  pm::DataStore().MarkerCheckOff = true;
   const QString player = ShotOption(QStringLiteral("--player"));
   form->State().CurrentUser.Name = player.isEmpty() ? "はなこ" : player.toStdString();
   form->State().CurrentUser.PlayerCode = "SHOT0000000000000001";
