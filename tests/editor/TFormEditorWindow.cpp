@@ -133,8 +133,16 @@ class TFormEditorTest : public QObject {
     QCOMPARE(e.pcEdit()->count(), 1);
     QVERIFY(e.FloatingPageActive);
     QVERIFY(!e.DockPage(page, QPoint(200, 300)));
+    // Ctrl+P while the floating page was activated last does nothing.
+    e.MyRichEdit2()->setFocus();
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(!e.Menu(QStringLiteral("pmEdit"))->isVisible());
     QVERIFY(e.DockPage(page, e.pcEdit()->tabBar()->geometry().center()));
     QCOMPARE(e.pcEdit()->count(), 2);
+    e.MyRichEdit2()->setFocus();
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(e.Menu(QStringLiteral("pmEdit"))->isVisible());
+    e.Menu(QStringLiteral("pmEdit"))->hide();
   }
 
   void statusLineOfAFiveLineTest() {
