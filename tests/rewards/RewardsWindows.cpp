@@ -249,6 +249,12 @@ class TitleAnimationTest : public QObject {
   }
 
   void finishedRunAwardsOnce() {
+    // Frames of mode 4 before any run has ended award nothing.
+    run_.ItemHitCount = 4;
+    asked_ = 4;
+    mode_ = 4;
+    Frames(3);
+    QCOMPARE(rewards_->Awards, 0);
     Finish(4, 0, 4, 4);
     Frames(30);
     QCOMPARE(rewards_->Awards, 1);

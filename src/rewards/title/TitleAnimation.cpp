@@ -101,6 +101,8 @@ void TTitleAnimation::ClearQuestionItems(bool blank, TestRunState& run) {
   Board.LaneRuns = {};
   run.ItemHitCount = 0;
   if (blank) {
+    // Slots cleared by a test choice or a player change are not awarded.
+    SpinCounter = -1;
     const QColor c = host_.windowColour ? host_.windowColour() : QColor(Qt::white);
     Title0.fill(c);
     Title1.fill(c);

@@ -100,8 +100,10 @@ class TTitleAnimation {
 
   ItemBoard Board;
   ItemTables Tables;
-  int Tick = 0;         // 0-399
-  int SpinCounter = 0;  // -1 once the award of the run is made
+  int Tick = 0;  // 0-399
+  // -1 once the award of the run is made, and before any run has ended, so
+  // that no award is due without a finished run.
+  int SpinCounter = -1;
   int ExtraChances = 0;
   bool TallyBuilt = false;
   bool RoulettePending = false;
