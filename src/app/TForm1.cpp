@@ -17,6 +17,7 @@
 #include "app/MainFormLayout.h"
 #include "app/QuestionDisplay.h"
 #include "app/RewardsLink.h"
+#include "app/TreasureLink.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
 #include "app/StartupLogic.h"
@@ -302,6 +303,7 @@ void TForm1::FormCreate(const StartOptions& options) {
   ::pm::LoadSettings(state_, environment_);
   // The mixer, the edit modes and the player switch; the blank player's state.
   work_ = AttachWorkState(*this);
+  LinkTreasureHunt(*this);
   LoadOperationStateOf(*this, kBlankPlayerName, true);
   state_.LoadingAtStart = false;
   ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
