@@ -136,6 +136,8 @@ void ResetPlayerViewOf(TForm1& form) {
     r.schoolYear = s.CurrentUser.Gakunen;
     r.classIndex = s.CurrentUser.Kumi;
     ResetRewardsForPlayer(r);
+    // The rewards keep a state of their own (news cache, file ages, slots).
+    form.Services().rewards->ResetForPlayer();
     form.Services().treasure->ResetPlayerState();
     form.Services().runRewards->ClearQuestionItems(true, form.Run());
   };
