@@ -358,7 +358,10 @@ TEST(TestChoice, CancelInTheSelectionGivesTheFocusBackToAWaitingBox) {
   RunWindow w;
   w.Course().ShowTestModeStart(false);
   w.Screen().btPlayer->setFocus();
-  w.form->TestChoice().btMondaiSentakuClick();  // the stand-in cancels
+  // The selection window is cancelled (the window itself is tested with the
+  // test selection).
+  w.form->TestChoice().showTestSelection = [] { return std::optional<std::string>(); };
+  w.form->TestChoice().btMondaiSentakuClick();
   EXPECT_EQ(QApplication::focusWidget(), w.Box());
   EXPECT_EQ(w.Course().AnswerBoxState.Mode, 2);
 }
