@@ -17,30 +17,7 @@ namespace {
 using u32 = std::u32string;
 constexpr std::size_t npos = u32::npos;
 
-constexpr char32_t M(char c) { return static_cast<char32_t>(static_cast<unsigned char>(c)); }
-const char32_t kFrameOpen = M(marker::kFrameOpen);
-const char32_t kFrameClose = M(marker::kFrameClose);
-const char32_t kCorrectOpen = M(marker::kCorrectOpen);
-const char32_t kCorrectClose = M(marker::kCorrectClose);
-const char32_t kReadingOpen = M(marker::kReadingOpen);
-const char32_t kReadingClose = M(marker::kReadingClose);
-const char32_t kRequiredOpen = M(marker::kRequiredOpen);
-const char32_t kRequiredClose = M(marker::kRequiredClose);
-const char32_t kPictureOpen = M(marker::kPictureCharOpen);
-const char32_t kPictureClose = M(marker::kPictureCharClose);
-const char32_t kTyping = M(marker::kTyping);
-const char32_t kChoiceOpen = M(marker::kChoiceOpen);
-const char32_t kChoiceClose = M(marker::kChoiceClose);
-const char32_t kRangeOpen = M(marker::kRangeOpen);
-const char32_t kRangeClose = M(marker::kRangeClose);
-const char32_t kAnyOrderOpen = M(marker::kAnyOrderOpen);
-const char32_t kAnyOrderClose = M(marker::kAnyOrderClose);
-const char32_t kRequiredStart = M(marker::kRequiredStart);
-const char32_t kAltSeparator = M(marker::kAltSeparator);
-const char32_t kHintOpen = M(marker::kHintOpen);
-const char32_t kHintClose = M(marker::kHintClose);
-const char32_t kReorderOpen = M(marker::kReorderOpen);
-const char32_t kReorderClose = M(marker::kReorderClose);
+using namespace marker::wide;
 
 // Dynamic-function marks the flags leave alone are set aside behind this
 // private-use character while the line is converted, so that the conversion

@@ -123,4 +123,36 @@ constexpr bool IsMarker(char c) {
   return u >= 0x01 && u <= 0x1F && u != 0x08 && u != 0x09 && u != 0x0A && u != 0x0D;
 }
 
+// The markers as characters of a code-point string (the conversion and the
+// eraser work on std::u32string).
+namespace wide {
+constexpr char32_t Wide(char c) { return static_cast<char32_t>(static_cast<unsigned char>(c)); }
+inline constexpr char32_t kFrameOpen = Wide(::pm::marker::kFrameOpen);
+inline constexpr char32_t kFrameClose = Wide(::pm::marker::kFrameClose);
+inline constexpr char32_t kCorrectOpen = Wide(::pm::marker::kCorrectOpen);
+inline constexpr char32_t kCorrectClose = Wide(::pm::marker::kCorrectClose);
+inline constexpr char32_t kReadingOpen = Wide(::pm::marker::kReadingOpen);
+inline constexpr char32_t kReadingClose = Wide(::pm::marker::kReadingClose);
+inline constexpr char32_t kRequiredOpen = Wide(::pm::marker::kRequiredOpen);
+inline constexpr char32_t kRequiredClose = Wide(::pm::marker::kRequiredClose);
+inline constexpr char32_t kPictureOpen = Wide(::pm::marker::kPictureCharOpen);
+inline constexpr char32_t kPictureClose = Wide(::pm::marker::kPictureCharClose);
+inline constexpr char32_t kTyping = Wide(::pm::marker::kTyping);
+inline constexpr char32_t kTempOpen = Wide(::pm::marker::kTempBraceOpen);
+inline constexpr char32_t kTempClose = Wide(::pm::marker::kTempBraceClose);
+inline constexpr char32_t kTempComma = Wide(::pm::marker::kTempComma);
+inline constexpr char32_t kChoiceOpen = Wide(::pm::marker::kChoiceOpen);
+inline constexpr char32_t kChoiceClose = Wide(::pm::marker::kChoiceClose);
+inline constexpr char32_t kRangeOpen = Wide(::pm::marker::kRangeOpen);
+inline constexpr char32_t kRangeClose = Wide(::pm::marker::kRangeClose);
+inline constexpr char32_t kAnyOrderOpen = Wide(::pm::marker::kAnyOrderOpen);
+inline constexpr char32_t kAnyOrderClose = Wide(::pm::marker::kAnyOrderClose);
+inline constexpr char32_t kRequiredStart = Wide(::pm::marker::kRequiredStart);
+inline constexpr char32_t kAltSeparator = Wide(::pm::marker::kAltSeparator);
+inline constexpr char32_t kHintOpen = Wide(::pm::marker::kHintOpen);
+inline constexpr char32_t kHintClose = Wide(::pm::marker::kHintClose);
+inline constexpr char32_t kReorderOpen = Wide(::pm::marker::kReorderOpen);
+inline constexpr char32_t kReorderClose = Wide(::pm::marker::kReorderClose);
+}  // namespace wide
+
 }  // namespace pm::marker

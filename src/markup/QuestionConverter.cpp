@@ -12,32 +12,7 @@
 namespace pm {
 namespace {
 
-constexpr char32_t M(char c) { return static_cast<char32_t>(static_cast<unsigned char>(c)); }
-
-const char32_t kCorrectOpen = M(marker::kCorrectOpen);
-const char32_t kCorrectClose = M(marker::kCorrectClose);
-const char32_t kReadingOpen = M(marker::kReadingOpen);
-const char32_t kReadingClose = M(marker::kReadingClose);
-const char32_t kRequiredOpen = M(marker::kRequiredOpen);
-const char32_t kRequiredClose = M(marker::kRequiredClose);
-const char32_t kPictureOpen = M(marker::kPictureCharOpen);
-const char32_t kPictureClose = M(marker::kPictureCharClose);
-const char32_t kTyping = M(marker::kTyping);
-const char32_t kTempOpen = M(marker::kTempBraceOpen);
-const char32_t kTempClose = M(marker::kTempBraceClose);
-const char32_t kTempComma = M(marker::kTempComma);
-const char32_t kChoiceOpen = M(marker::kChoiceOpen);
-const char32_t kChoiceClose = M(marker::kChoiceClose);
-const char32_t kRangeOpen = M(marker::kRangeOpen);
-const char32_t kRangeClose = M(marker::kRangeClose);
-const char32_t kAnyOrderOpen = M(marker::kAnyOrderOpen);
-const char32_t kAnyOrderClose = M(marker::kAnyOrderClose);
-const char32_t kRequiredStart = M(marker::kRequiredStart);
-const char32_t kAltSeparator = M(marker::kAltSeparator);
-const char32_t kHintOpen = M(marker::kHintOpen);
-const char32_t kHintClose = M(marker::kHintClose);
-const char32_t kReorderOpen = M(marker::kReorderOpen);
-const char32_t kReorderClose = M(marker::kReorderClose);
+using namespace marker::wide;
 
 bool Contains(std::u32string_view s, std::u32string_view what) {
   return s.find(what) != std::u32string_view::npos;
