@@ -84,6 +84,22 @@ void UseEditorHandlers(TMyFileDialog& dialog, EditorDialogKind kind, const Setti
   };
 }
 
+// One of the window's open dialogs, started in `folder` with the input's
+// name there; the chosen path, or nothing for Cancel.
+std::optional<std::string> ChooseFile(QWidget* owner, const SettingsWindowHost& host, const char* title,
+                                      const std::string& folder, const char* filter, const char* extension,
+                                      const std::string& text) {
+  TMyOpenDialog dialog(owner);
+  UseEditorHandlers(dialog, EditorDialogKind::Other, host);
+  dialog.Title = title;
+  dialog.InitialDir = folder;
+  dialog.Filter = filter;
+  dialog.DefaultExt = extension;
+  dialog.FileName = text.empty() ? "" : folder + "/" + text;
+  if (!dialog.Execute()) return std::nullopt;
+  return dialog.FileName;
+}
+
 }  // namespace
 
 // The font check: the lines of what may go wrong; none when the font is fine.
@@ -231,14 +247,9 @@ void TFormEditorIni::btSansyouClick() {
       return;
     }
     case InputKind::TalkFile: {
-      TMyOpenDialog dialog(this);
-      UseEditorHandlers(dialog, EditorDialogKind::Other, host_);
-      dialog.Title = "ファイルの参照";
-      dialog.InitialDir = host_.testsFolder;
-      dialog.Filter = "テストファイル (*.txt)|*.txt";
-      dialog.DefaultExt = "txt";
-      dialog.FileName = text.empty() ? "" : host_.testsFolder + "/" + text;
-      if (dialog.Execute()) write(SettingName(host_.testsFolder, dialog.FileName));
+      if (auto file = ChooseFile(this, host_, "ファイルの参照", host_.testsFolder,
+                                 "テストファイル (*.txt)|*.txt", "txt", text))
+        write(SettingName(host_.testsFolder, *file));
       return;
     }
     case InputKind::Date: {
@@ -286,19 +297,14 @@ void TFormEditorIni::btSansyouClick() {
       return;
     }
     case InputKind::MapFile: {
-      TMyOpenDialog dialog(this);
-      UseEditorHandlers(dialog, EditorDialogKind::Other, host_);
-      dialog.Title = "マップファイルの参照";
-      dialog.InitialDir = host_.mapFilesFolder;
-      dialog.Filter = "マップファイル (*.map)|*.map";
-      dialog.DefaultExt = "map";
-      dialog.FileName = text.empty() ? "" : host_.mapFilesFolder + "/" + text;
-      if (!dialog.Execute()) return;
-      if (!CheckMapFileData(dialog.FileName)) {
+      const auto file = ChooseFile(this, host_, "マップファイルの参照", host_.mapFilesFolder,
+                                   "マップファイル (*.map)|*.map", "map", text);
+      if (!file) return;
+      if (!CheckMapFileData(*file)) {
         ShowNotice("選択したマップファイルは，座標データが不完全なため指定できません。");
         return;
       }
-      write(SettingName(host_.mapFilesFolder, dialog.FileName));
+      write(SettingName(host_.mapFilesFolder, *file));
       return;
     }
     case InputKind::ReturnText: {
