@@ -9,6 +9,7 @@
 #include "editor/widthconv/TFormHanZenSettei.h"
 #include "editor/widthconv/WidthConvCommand.h"
 #include "foundation/testtext/TMyRichEdit.h"
+#include "markup/FunctionArgumentCheck.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
@@ -49,6 +50,16 @@ void ConversionSettings(TFormEditor& editor, TForm1& form) {
 }
 
 void JoinEditor(TFormEditor& editor, TForm1& form, TFormFuncDelete& deleteSettings) {
+  // The leaving step's argument check: はい puts the caret at the faulty
+  // argument (the editor selects to the line end); faults let pass stay
+  // faulty questions.
+  editor.checkFunctionArguments = [&editor](const std::string& text, int& faultQuestion) {
+    const ArgumentCheckResult r = CheckFunctionArguments(text, true);
+    if (!r.faultQuestions.empty()) faultQuestion = r.faultQuestions.front();
+    if (!r.error) return false;
+    editor.MyRichEdit2()->SetSel(r.position);
+    return true;
+  };
   auto previous = editor.commandSeam;
   editor.commandSeam = [&editor, &form, &deleteSettings, previous](const QString& name) {
     if (name == QLatin1String("mmRepZenToHan")) {

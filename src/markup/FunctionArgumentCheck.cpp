@@ -170,6 +170,7 @@ ArgumentCheckResult CheckFunctionArguments(const std::string& text, bool showMes
   const QString whole = QString::fromStdString(text);
   const std::vector<Line> lines = SplitLines(whole);
   using Check = bool (*)(const std::vector<Line>&, int, QDate, Fault&);
+  std::vector<int> faultQuestions;
   for (Check check : {Check{CheckBirthday}, Check{CheckString}, Check{CheckAge}}) {
     Fault f;
     bool found = false;
@@ -186,12 +187,16 @@ ArgumentCheckResult CheckFunctionArguments(const std::string& text, bool showMes
     r.headline = f.headline;
     r.message = f.headline + " (" + std::to_string(r.line) + "行" + std::to_string(r.column) + "列)" +
                 (f.dateCauses ? kDateCauses : "");
+    faultQuestions.push_back(r.questionIndex);
+    r.faultQuestions = faultQuestions;
     if (!showMessages) return r;
     // はい reports the fault; 無視 lets it pass and the next check runs.
     if (ShowMessage(MsgKind::Warning, r.message, MsgButtons::YesNo, Beep::Information) == MsgResult::Yes)
       return r;
   }
-  return {};
+  ArgumentCheckResult none;
+  none.faultQuestions = faultQuestions;
+  return none;
 }
 
 std::string FunctionArgumentFault(const std::string& line, QDate today) {

@@ -22,6 +22,9 @@ struct ArgumentCheckResult {
   int questionIndex = 0;  // the question of the faulty line (empty and comment lines not counted)
   std::string headline;
   std::string message;  // the box text: headline, place and, for dates, the causes
+  // The questions of every fault found, also those let pass with 無視 (the
+  // error list of the caller).
+  std::vector<int> faultQuestions;
 };
 
 // Checks birthday, then string, then age marks over the whole text (lines

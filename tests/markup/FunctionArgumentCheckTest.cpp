@@ -80,7 +80,9 @@ TEST(FunctionArgumentCheck, YesReportsTheFaultAndIgnoreLetsTheNextCheckRun) {
     MessageTestHook boxes;
     boxes.answer(MsgResult::No);
     boxes.answer(MsgResult::No);
-    EXPECT_FALSE(CheckFunctionArguments(text, true, kToday).error);
+    const ArgumentCheckResult r = CheckFunctionArguments(text, true, kToday);
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.faultQuestions, (std::vector<int>{1, 2}));  // both still marked faulty
   }
 }
 
