@@ -1,8 +1,16 @@
 #include "app/TreasureLink.h"
 
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <typeinfo>
 
+#include "app/MainScreen.h"
 #include "app/TForm1.h"
+#include "rewards/MainRewards.h"
+#include "rewards/panel/RestTimePanel.h"
+#include "trip/MapPage.h"
+#include "trip/MapWalk.h"
 #include "trip/hunt/TreasureHunt.h"
 #include "workstate/WorkState.h"
 
@@ -23,7 +31,28 @@ void LinkTreasureHunt(TForm1& form) {
       if (c == '\\') c = '/';
     return s.Paths.MapFilesFolder + "/" + relative;
   };
-  n.treasure = std::make_shared<TTreasureHunt>(host);
+  auto hunt = std::make_shared<TTreasureHunt>(host);
+  n.treasure = hunt;
+
+  // The world-trip page on the rest-time panel's tab, ticked by its map
+  // timer with the page in front.
+  TMainScreen* screen = form.Screen();
+  auto* rewards = dynamic_cast<TMainRewards*>(n.runRewards.get());
+  if (!screen || !screen->tsMap || !rewards || !rewards->Panel()) return;
+  TMapPage* page = hunt->CreateMapPage(screen->tsMap);
+  auto* layout = new QVBoxLayout(screen->tsMap);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(page);
+  QObject::connect(rewards->Panel()->tmMap(), &QTimer::timeout, page, [screen, page] {
+    QWidget* front = screen->pcFruit->currentWidget();
+    const RestPage shown = front == screen->tsMap      ? RestPage::Map
+                           : front == screen->tsFruit  ? RestPage::Items
+                           : front == screen->tsLg     ? RestPage::Games
+                           : front == screen->tsWinner ? RestPage::Winners
+                           : front == screen->tsNews   ? RestPage::News
+                                                       : RestPage::Other;
+    page->Tick(shown);
+  });
 }
 
 }  // namespace pm
