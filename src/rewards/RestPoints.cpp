@@ -105,7 +105,7 @@ bool SavePointsIn(RestTimeState& s, const std::string& path, std::int64_t& remem
 
 }  // namespace
 
-std::string MakeFlagHex(int registered) { return registered ? "11" : "10"; }
+std::string MakeFlagHex(int registered) { return registered == 1 ? "11" : "10"; }
 
 std::string ComposeFlagHex(const std::string& flag, int mark) {
   const int bits = FlagBits(flag);

@@ -59,6 +59,7 @@ TEST_F(Rewards, FlagsComposeBitZeroAndContestMark) {
   for (const Case& c : cases) EXPECT_EQ(ComposeFlagHex(c.flag, c.mark), c.want) << c.flag << " " << c.mark;
   EXPECT_EQ(MakeFlagHex(1), "11");
   EXPECT_EQ(MakeFlagHex(0), "10");
+  EXPECT_EQ(MakeFlagHex(2), "10");  // only 1 is a registered player
   EXPECT_EQ(ContestMarkOf(0), 16);
   EXPECT_EQ(ContestMarkOf(1), 0);
 }
