@@ -21,7 +21,7 @@ enum : unsigned {
   kRadio = 32,
 };
 
-struct ItemSpec {
+struct MenuItemDef {
   const char* name;
   const char* caption;
   const char* shortcut;  // the toolkit's portable text
@@ -31,9 +31,9 @@ struct ItemSpec {
 };
 
 // A separator in a table.
-constexpr ItemSpec kSep{"-", "", ""};
+constexpr MenuItemDef kSep{"-", "", ""};
 
-const ItemSpec kFileMenu[] = {
+const MenuItemDef kFileMenu[] = {
     {"mmNew", "新規作成 (&N)", "Ctrl+N", kRefDisabled},
     {"mmOpen", "開く (&O)", "Ctrl+O", kRefDisabled},
     {"mmReOpen", "開き直す (&R)", "", kRefDisabled},
@@ -54,7 +54,7 @@ const ItemSpec kFileMenu[] = {
     {"mmClose", "編集モードの終了(&X)", "F4", 0, "このページを閉じる(&X)"},
 };
 
-const ItemSpec kSearchMenu[] = {
+const MenuItemDef kSearchMenu[] = {
     {"mmFind", "検索 (&F)", "Ctrl+F"},
     {"mmFindPrev", "上へ検索 (&U)", "F5"},
     {"mmFindNext", "下へ検索 (&D)", "F6"},
@@ -76,7 +76,7 @@ const ItemSpec kSearchMenu[] = {
     {"mmWebKensaku", "ウェブ検索 (&E)", ""},
 };
 
-const ItemSpec kViewMenu[] = {
+const MenuItemDef kViewMenu[] = {
     {"mmNumbering", "問題番号 (&N)", "", kCheckable | kChecked},
     {"mmOrikaesi", "右端で折り返す (&W)", "", kCheckable | kChecked},
     {"mmFont", "フォント (&F)", ""},
@@ -93,14 +93,14 @@ const ItemSpec kViewMenu[] = {
     {"mmCheckSet", "機能文字の設定 (&Q)", "", kEditorOnly},
 };
 
-const ItemSpec kHelpMenu[] = {
+const MenuItemDef kHelpMenu[] = {
     {"Help1", "目次 (&C)", "F1"},
     {"Web1", "ぺるもらランド （&I)", "Ctrl+I"},
     kSep,
     {"About1", "バージョン情報 (&V)", "Shift+F4"},
 };
 
-const ItemSpec kEditPopup[] = {
+const MenuItemDef kEditPopup[] = {
     {"pmUndo", "元に戻す (&Z)", "Ctrl+Z"},
     {"pmRedo", "先に戻す (&Y)", "Ctrl+Shift+Z"},
     kSep,
@@ -118,7 +118,7 @@ const ItemSpec kEditPopup[] = {
     {"BS1", "ﾊﾞｯｸｽﾍﾟｰｽ BS", ""},
 };
 
-const ItemSpec kFuncPopup[] = {
+const MenuItemDef kFuncPopup[] = {
     {"pmKaitou", "解答 (&A)", "Alt+A"},
     {"pmBekkai", "別解 (&B)", "Alt+B"},
     {"pmCheckSub", "表示・設定 (&Q)", ""},
@@ -146,7 +146,7 @@ const ItemSpec kFuncPopup[] = {
     {"tbpReAssist", "入力アシストで再設定 (&E)", "Alt+Return"},
 };
 
-const ItemSpec kCheckPopup[] = {
+const MenuItemDef kCheckPopup[] = {
     {"tbpCheckKaitou", "強調表示 - 解答カッコ", "", kCheckable | kChecked},
     {"tbpCheckKinou", "強調表示 - 機能文字", "", kCheckable | kChecked},
     {"tbpCheckFusei", "強調表示 - 誤使用", "", kCheckable | kChecked},
@@ -162,12 +162,12 @@ const ItemSpec kCheckPopup[] = {
     {"tbpCheckSetting", "機能文字の設定 (&S)", ""},
 };
 
-const ItemSpec kTeikeiPopup[] = {
+const MenuItemDef kTeikeiPopup[] = {
     kSep,
     {"tbpTeikeiSettei", "定型文の設定(&T)", ""},
 };
 
-const ItemSpec kFuriPopup[] = {
+const MenuItemDef kFuriPopup[] = {
     {"pmFuriHira", "ひらがな (&V)", "Alt+V", kRadio},
     {"pmFuriKata", "カタカナ (&W)", "Alt+W", kRadio},
     kSep,
@@ -177,14 +177,14 @@ const ItemSpec kFuriPopup[] = {
     {"pmFuriFileOpen", "ふりがなファイルを開く (&O)", ""},
 };
 
-const ItemSpec kSpeMojiPopup[] = {
+const MenuItemDef kSpeMojiPopup[] = {
     {"tbpKaisetu", "解説マーク", "", kRadio}, {"tbpAnki", "暗記マーク", "", kRadio},
     {"tbpMojiPic", "画像文字", "", kRadio},   {"tbpMojiretu", "文字列", "", kRadio},
     {"tbpGenzai", "現在", "", kRadio},        {"tbpNenrei", "年齢", "", kRadio},
     {"tbpBirth", "誕生日", "", kRadio},
 };
 
-const ItemSpec kKakomiPopup[] = {
+const MenuItemDef kKakomiPopup[] = {
     {"tbpKakomiKinou", "{...} 機能カッコ (&X)", "Alt+X", kRadio},
     {"tbpKakomiKeisan", "(...) 計算カッコ (&Y)", "Alt+Y", kRadio},
     {"tbpKakomiBig", "{B}...{/B} 大文字固定 (&Z)", "Alt+Z", kRadio},
@@ -193,7 +193,7 @@ const ItemSpec kKakomiPopup[] = {
     {"tbpKakomiSettei", "囲み記号の設定 (&T)", ""},
 };
 
-const ItemSpec kPageMenu[] = {
+const MenuItemDef kPageMenu[] = {
     {"miNumbering", "問題番号 (&N)", "", kCheckable},
     {"miOrikaesi", "右端で折り返す (&W)", "", kCheckable},
     {"miFont", "フォント (&F)", ""},
@@ -208,15 +208,14 @@ struct Builder {
   EditorMenuSet& set;
   const std::function<void(const QString&)>& run;
 
-  QAction* Item(QMenu* menu, const ItemSpec& spec, QActionGroup* group = nullptr) {
-    if (QString::fromUtf8(spec.name) == QStringLiteral("-")) {
+  QAction* Item(QMenu* menu, const MenuItemDef& def, QActionGroup* group = nullptr) {
+    if (QString::fromUtf8(def.name) == QStringLiteral("-")) {
       menu->addSeparator();
       return nullptr;
     }
-    if (refPage && (spec.flags & kEditorOnly)) return nullptr;
-    const QString name = QString::fromUtf8(spec.name);
-    auto* a =
-        new QAction(QString::fromUtf8(refPage && spec.refCaption ? spec.refCaption : spec.caption), owner);
+    if (refPage && (def.flags & kEditorOnly)) return nullptr;
+    const QString name = QString::fromUtf8(def.name);
+    auto* a = new QAction(QString::fromUtf8(refPage && def.refCaption ? def.refCaption : def.caption), owner);
     a->setObjectName(name);
     const QKeySequence key = ItemShortcut(name, refPage);
     if (!key.isEmpty()) {
@@ -224,10 +223,10 @@ struct Builder {
       // Shown in the menu, served by the form's key filter.
       a->setShortcutContext(Qt::WidgetShortcut);
     }
-    if (spec.flags & (kCheckable | kRadio)) a->setCheckable(true);
-    if (spec.flags & kChecked) a->setChecked(true);
-    if (group && (spec.flags & kRadio)) group->addAction(a);
-    if (refPage && (spec.flags & kRefDisabled)) a->setEnabled(false);
+    if (def.flags & (kCheckable | kRadio)) a->setCheckable(true);
+    if (def.flags & kChecked) a->setChecked(true);
+    if (group && (def.flags & kRadio)) group->addAction(a);
+    if (refPage && (def.flags & kRefDisabled)) a->setEnabled(false);
     QObject::connect(a, &QAction::triggered, owner, [run = run, name] { run(name); });
     menu->addAction(a);
     set.actions.insert(name, a);
@@ -235,12 +234,12 @@ struct Builder {
   }
 
   template <std::size_t N>
-  QMenu* Popup(const QString& name, const QString& title, const ItemSpec (&items)[N]) {
+  QMenu* Popup(const QString& name, const QString& title, const MenuItemDef (&items)[N]) {
     auto* menu = new QMenu(title, owner);
     menu->setObjectName(name);
     auto* group = new QActionGroup(menu);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (const ItemSpec& spec : items) Item(menu, spec, group);
+    for (const MenuItemDef& def : items) Item(menu, def, group);
     set.menus.insert(name, menu);
     return menu;
   }
@@ -279,7 +278,7 @@ QKeySequence ItemShortcut(const QString& name, bool refPage) {
   static const auto table = [] {
     QHash<QString, std::pair<QString, QString>> t;  // name -> (editor, reference page)
     auto add = [&](const auto& items) {
-      for (const ItemSpec& s : items) {
+      for (const MenuItemDef& s : items) {
         if (QString::fromUtf8(s.name) == QStringLiteral("-")) continue;
         QString ref = (s.flags & (kRefDisabled | kRefNoShortcut)) ? QString() : QString::fromUtf8(s.shortcut);
         if (s.refShortcut) ref = QString::fromUtf8(s.refShortcut);
@@ -373,7 +372,7 @@ void BuildEditorMenus(QWidget* owner, QMenuBar* bar, bool refPage, EditorMenuSet
     return m;
   };
   QMenu* file = top("mmFile", "ファイル(&F)");
-  for (const ItemSpec& s : kFileMenu) b.Item(file, s);
+  for (const MenuItemDef& s : kFileMenu) b.Item(file, s);
   for (const auto& [item, popup] :
        {std::pair{"mmReOpen", "tbpReOpen"}, std::pair{"mmReTukuOpen", "tbpReTukuOpen"},
         std::pair{"mmReRefer", "tbpReRefer"}})
@@ -388,16 +387,16 @@ void BuildEditorMenus(QWidget* owner, QMenuBar* bar, bool refPage, EditorMenuSet
       if (i < 14 || i > 16) edit->addAction(items[i]);
   }
   QMenu* search = top("mmSearch", "検索(&S)");
-  for (const ItemSpec& s : kSearchMenu) b.Item(search, s);
+  for (const MenuItemDef& s : kSearchMenu) b.Item(search, s);
   QMenu* view = top("Show1", "表示(&V)");
   auto* checkGroup = new QActionGroup(view);
-  for (const ItemSpec& s : kViewMenu) b.Item(view, s, checkGroup);
+  for (const MenuItemDef& s : kViewMenu) b.Item(view, s, checkGroup);
   QMenu* func = top("mmFunc", "機能文字(&M)");
   func->addActions(tbpFunc->actions());
   QMenu* tools = top("mmTools", "外部ツール(&T)");
   tools->addActions(tbpTools->actions());
   QMenu* help = top("mmHelp", "ヘルプ(&H)");
-  for (const ItemSpec& s : kHelpMenu) b.Item(help, s);
+  for (const MenuItemDef& s : kHelpMenu) b.Item(help, s);
 }
 
 }  // namespace pm

@@ -128,30 +128,30 @@ void TFormFolderSeiri::BuildControls() {
   cbEditTest->setGeometry(x, y, w, 22);
   cbEditTest->setChecked(true);
   y += 28;
-  struct Spec {
+  struct CommandButton {
     QPushButton** member;
     const char* name;
     const char* caption;
   };
-  const Spec column[] = {{&btUndo, "btUndo", "直前の操作を取り消す"},
-                         {&btDownload, "btDownload", "小包ファイルをﾀﾞｳﾝﾛｰﾄﾞ"},
-                         {&btTestImport, "btTestImport", "小包ファイルを取り込む"},
-                         {&btTestExport, "btTestExport", "小包ファイルを作成する"},
-                         {&btUpload, "btUpload", "小包ファイルをｱｯﾌﾟﾛｰﾄﾞ"},
-                         {&btKakidasi, "btKakidasi", "編集ﾍﾟｰｼﾞに書き出す"},
-                         {&btCorrectTest, "btCorrectTest", "ﾃｽﾄ素材の記述を修正"},
-                         {&btCodeChange, "btCodeChange", "テストコードを変更"},
-                         {&btFileMove, "btFileMove", "ファイルを移動 A→B"},
-                         {&btFileCopy, "btFileCopy", "ファイルを複製 A→B"},
-                         {&btFileDelete, "btFileDelete", "ファイルを削除"},
-                         {&btFileRename, "btFileRename", "ファイル名を変更"},
-                         {&bbOpen, "bbOpen", "ファイルを表示"},
-                         {&btSelectAll, "btSelectAll", "すべて選択"},
-                         {&btSelectClearAll, "btSelectClearAll", "すべて選択解除"},
-                         {&btUpdate, "btUpdate", "最新の内容に更新"},
-                         {&bbOpenFolder, "bbOpenFolder", "ぺるもらフォルダ"},
-                         {&bbWeb, "bbWeb", "ぺるもらランド"}};
-  for (const Spec& s : column) {
+  const CommandButton column[] = {{&btUndo, "btUndo", "直前の操作を取り消す"},
+                                  {&btDownload, "btDownload", "小包ファイルをﾀﾞｳﾝﾛｰﾄﾞ"},
+                                  {&btTestImport, "btTestImport", "小包ファイルを取り込む"},
+                                  {&btTestExport, "btTestExport", "小包ファイルを作成する"},
+                                  {&btUpload, "btUpload", "小包ファイルをｱｯﾌﾟﾛｰﾄﾞ"},
+                                  {&btKakidasi, "btKakidasi", "編集ﾍﾟｰｼﾞに書き出す"},
+                                  {&btCorrectTest, "btCorrectTest", "ﾃｽﾄ素材の記述を修正"},
+                                  {&btCodeChange, "btCodeChange", "テストコードを変更"},
+                                  {&btFileMove, "btFileMove", "ファイルを移動 A→B"},
+                                  {&btFileCopy, "btFileCopy", "ファイルを複製 A→B"},
+                                  {&btFileDelete, "btFileDelete", "ファイルを削除"},
+                                  {&btFileRename, "btFileRename", "ファイル名を変更"},
+                                  {&bbOpen, "bbOpen", "ファイルを表示"},
+                                  {&btSelectAll, "btSelectAll", "すべて選択"},
+                                  {&btSelectClearAll, "btSelectClearAll", "すべて選択解除"},
+                                  {&btUpdate, "btUpdate", "最新の内容に更新"},
+                                  {&bbOpenFolder, "bbOpenFolder", "ぺるもらフォルダ"},
+                                  {&bbWeb, "bbWeb", "ぺるもらランド"}};
+  for (const CommandButton& s : column) {
     *s.member = Button(this, s.name, QString::fromUtf8(s.caption));
     (*s.member)->setGeometry(x, y, w - 12, 27);
     y += (s.member == &btUndo || s.member == &btCodeChange || s.member == &btSelectClearAll) ? 36 : 29;

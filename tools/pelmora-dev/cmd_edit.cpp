@@ -167,18 +167,18 @@ void PrepareItem(QAction* action) {
     if (auto* menu = qobject_cast<QMenu*>(o)) emit menu->aboutToShow();
 }
 
-void Click(pm::TFormEditor& editor, const std::string& spec) {
-  const std::size_t colon = spec.find(':');
+void Click(pm::TFormEditor& editor, const std::string& target) {
+  const std::size_t colon = target.find(':');
   if (colon != std::string::npos) {
-    pm::TFormRefPage* page = editor.RefPage(pmdev::IntArgument(spec.substr(0, colon), "page number"));
-    if (!page) throw pmdev::UsageError("no reference page " + spec.substr(0, colon));
-    QAction* a = page->Action(QString::fromStdString(spec.substr(colon + 1)));
-    if (!a) throw pmdev::UsageError("no item " + spec);
+    pm::TFormRefPage* page = editor.RefPage(pmdev::IntArgument(target.substr(0, colon), "page number"));
+    if (!page) throw pmdev::UsageError("no reference page " + target.substr(0, colon));
+    QAction* a = page->Action(QString::fromStdString(target.substr(colon + 1)));
+    if (!a) throw pmdev::UsageError("no item " + target);
     PrepareItem(a);
     if (a->isEnabled()) a->trigger();
     return;
   }
-  const QString name = QString::fromStdString(spec);
+  const QString name = QString::fromStdString(target);
   if (QToolButton* b = editor.ToolButton(name)) {
     if (b->isEnabled()) {
       emit b->pressed();
@@ -187,7 +187,7 @@ void Click(pm::TFormEditor& editor, const std::string& spec) {
     return;
   }
   QAction* a = editor.Action(name);
-  if (!a) throw pmdev::UsageError("no item or button " + spec);
+  if (!a) throw pmdev::UsageError("no item or button " + target);
   PrepareItem(a);
   if (a->isEnabled()) a->trigger();
 }
