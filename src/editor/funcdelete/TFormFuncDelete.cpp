@@ -25,16 +25,6 @@ const std::pair<const char*, const char*> kMarkOrOption[] = {
     {"cb070", "cb071"}, {"cb090", "cb091"}, {"cb150", "cb151"}, {"cb100", "cb101"},
     {"cb110", "cb111"}, {"cb120", "cb121"}, {"cb130", "cb131"}};
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, const QRect& at,
-                    const char* hint) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(QString::fromUtf8(name));
-  b->setGeometry(at);
-  b->setAutoDefault(false);
-  if (hint) b->setToolTip(QString::fromUtf8(hint));
-  return b;
-}
-
 QLabel* Label(QWidget* parent, const QString& text, const QRect& at) {
   auto* l = new QLabel(text, parent);
   l->setGeometry(at);
@@ -89,21 +79,23 @@ TFormFuncDelete::TFormFuncDelete(QWidget* owner) : TKeyPreviewDialog(owner) {
 
   // The page-wide buttons, the named settings and the note.
   Label(this, QStringLiteral("★"), {532, 90, 20, 26});
-  btSelectAll2 = Button(this, "btSelectAll2", "すべて選択", {556, 88, 100, 26},
-                        "表示しているページについて，すべての項目の機能文字の「消去」（★側）を選択します。");
+  btSelectAll2 =
+      DialogButton(this, "btSelectAll2", "すべて選択", {556, 88, 100, 26},
+                   "表示しているページについて，すべての項目の機能文字の「消去」（★側）を選択します。");
   btCancelAll2 =
-      Button(this, "btCancelAll2", "すべて解除", {662, 88, 100, 26},
-             "表示しているページについて，すべての項目の機能文字の「消去」（★側）を未選択にします。");
+      DialogButton(this, "btCancelAll2", "すべて解除", {662, 88, 100, 26},
+                   "表示しているページについて，すべての項目の機能文字の「消去」（★側）を未選択にします。");
   Label(this, QStringLiteral("☆"), {532, 122, 20, 26});
-  btSelectAll = Button(this, "btSelectAll", "すべて選択", {556, 120, 100, 26},
-                       "表示しているページについて，すべての項目の解答カッコの「消去」（☆側）を選択します。");
+  btSelectAll =
+      DialogButton(this, "btSelectAll", "すべて選択", {556, 120, 100, 26},
+                   "表示しているページについて，すべての項目の解答カッコの「消去」（☆側）を選択します。");
   btCancelAll =
-      Button(this, "btCancelAll", "すべて解除", {662, 120, 100, 26},
-             "表示しているページについて，すべての項目の解答カッコの「消去」（☆側）を未選択にします。");
-  btDelNow = Button(this, "btDelNow", "現在の設定に戻す", {532, 160, 230, 26},
-                    "このフォームの設定を，現在の設定に戻します。");
-  btDelInit = Button(this, "btDelInit", "初期設定に戻す", {532, 190, 230, 26},
-                     "このフォームの設定を，初期設定（ぺるもらインストール時の設定）に戻します。");
+      DialogButton(this, "btCancelAll", "すべて解除", {662, 120, 100, 26},
+                   "表示しているページについて，すべての項目の解答カッコの「消去」（☆側）を未選択にします。");
+  btDelNow = DialogButton(this, "btDelNow", "現在の設定に戻す", {532, 160, 230, 26},
+                          "このフォームの設定を，現在の設定に戻します。");
+  btDelInit = DialogButton(this, "btDelInit", "初期設定に戻す", {532, 190, 230, 26},
+                           "このフォームの設定を，初期設定（ぺるもらインストール時の設定）に戻します。");
   Label(this, QStringLiteral("設定リスト"), {532, 226, 200, 18});
   lboxAdd = new QListWidget(this);
   lboxAdd->setObjectName(QStringLiteral("lboxAdd"));
@@ -112,7 +104,7 @@ TFormFuncDelete::TFormFuncDelete(QWidget* owner) : TKeyPreviewDialog(owner) {
   lboxAdd->setToolTip(
       QStringLiteral("設定内容を保存したリストです。項目をクリックすると，現在の設定内容に反映されます。"
                      " ※設定名に続く数値は気にしないで下さい。"));
-  btDelete = Button(this, "btDelete", "削除", {682, 400, 80, 26}, "選択した項目を削除します。");
+  btDelete = DialogButton(this, "btDelete", "削除", {682, 400, 80, 26}, "選択した項目を削除します。");
   auto* note = Label(this,
                      QStringLiteral("新しい項目を追加するときは，\n下に新しい項目の名前を入力\n"
                                     "して，ボタンをクリックして下さい。"),
@@ -121,14 +113,14 @@ TFormFuncDelete::TFormFuncDelete(QWidget* owner) : TKeyPreviewDialog(owner) {
   edAdd = new QLineEdit(this);
   edAdd->setObjectName(QStringLiteral("edAdd"));
   edAdd->setGeometry(532, 482, 230, 24);
-  btAdd = Button(this, "btAdd", "リスト更新・追加", {532, 510, 230, 26},
-                 "現在の設定内容を，上の枠に指定された名前で保存します。");
-  btOK = Button(
+  btAdd = DialogButton(this, "btAdd", "リスト更新・追加", {532, 510, 230, 26},
+                       "現在の設定内容を，上の枠に指定された名前で保存します。");
+  btOK = DialogButton(
       this, "btOK", "OK", {556, 548, 100, 32},
       "設定を確定して，このフォームを閉じます。 ※現在の設定内容は，ぺるもらの次回起動時に再現されます。　"
       "【ｷｰﾎﾞｰﾄﾞ】<F4>");
-  btCancel = Button(this, "btCancel", "ｷｬﾝｾﾙ", {662, 548, 100, 32},
-                    "設定を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
+  btCancel = DialogButton(this, "btCancel", "ｷｬﾝｾﾙ", {662, 548, 100, 32},
+                          "設定を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
 
   connect(btSelectAll2, &QPushButton::clicked, this, &TFormFuncDelete::btSelectAll2Click);
   connect(btCancelAll2, &QPushButton::clicked, this, &TFormFuncDelete::btCancelAll2Click);

@@ -20,16 +20,6 @@ QCheckBox* Box(QWidget* parent, const char* name, const char* caption, const QRe
   return box;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, const QRect& at,
-                    const char* hint) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(QString::fromUtf8(name));
-  button->setGeometry(at);
-  button->setToolTip(QString::fromUtf8(hint));
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 TFormHanZenSettei::TFormHanZenSettei(QWidget* owner) : TKeyPreviewDialog(owner) {
@@ -71,7 +61,7 @@ TFormHanZenSettei::TFormHanZenSettei(QWidget* owner) : TKeyPreviewDialog(owner) 
       QStringLiteral("ここに入力した文字は変換禁止になります。全角と半角は区別されます。"));
   memoNoChange->setTabChangesFocus(true);
   btNoChange =
-      Button(this, "btNoChange", "初期値", {370, 202, 78, 28}, "初期値には，記号が登録されています。");
+      DialogButton(this, "btNoChange", "初期値", {370, 202, 78, 28}, "初期値には，記号が登録されています。");
 
   // The yellow note without a border.
   lbNote = new QLabel(this);
@@ -88,14 +78,14 @@ TFormHanZenSettei::TFormHanZenSettei(QWidget* owner) : TKeyPreviewDialog(owner) 
   lbNote->setMargin(6);
   lbNote->setGeometry(12, 264, 436, 64);
 
-  btZenToHan = Button(this, "btZenToHan", "設定して，全角→半角変換を実行する", {12, 338, 436, 30},
-                      "設定を確定してフォームを閉じた後，全角→半角変換を実行します。");
-  btHanToZen = Button(this, "btHanToZen", "設定して，半角→全角変換を実行する", {12, 374, 436, 30},
-                      "設定を確定してフォームを閉じた後，半角→全角変換を実行します。");
-  btOK = Button(this, "btOK", "設定OK", {232, 416, 104, 32},
-                "設定を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Enter>");
-  btCancel = Button(this, "btCancel", "ｷｬﾝｾﾙ", {344, 416, 104, 32},
-                    "設定を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
+  btZenToHan = DialogButton(this, "btZenToHan", "設定して，全角→半角変換を実行する", {12, 338, 436, 30},
+                            "設定を確定してフォームを閉じた後，全角→半角変換を実行します。");
+  btHanToZen = DialogButton(this, "btHanToZen", "設定して，半角→全角変換を実行する", {12, 374, 436, 30},
+                            "設定を確定してフォームを閉じた後，半角→全角変換を実行します。");
+  btOK = DialogButton(this, "btOK", "設定OK", {232, 416, 104, 32},
+                      "設定を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Enter>");
+  btCancel = DialogButton(this, "btCancel", "ｷｬﾝｾﾙ", {344, 416, 104, 32},
+                          "設定を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
 
   connect(btOK, &QPushButton::clicked, this, &TFormHanZenSettei::btOKClick);
   connect(btZenToHan, &QPushButton::clicked, this, &TFormHanZenSettei::btZenToHanClick);

@@ -1,8 +1,19 @@
 #include "foundation/controls/KeyPreviewDialog.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace pm {
+
+QPushButton* DialogButton(QWidget* parent, const char* name, const QString& caption, const QRect& at,
+                          const char* hint) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromUtf8(name));
+  b->setGeometry(at);
+  b->setAutoDefault(false);
+  if (hint) b->setToolTip(QString::fromUtf8(hint));
+  return b;
+}
 
 TKeyPreviewDialog::TKeyPreviewDialog(QWidget* owner) : QDialog(owner) {}
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QPushButton;
 
 namespace pm {
 
@@ -46,5 +47,10 @@ class TKeyPreviewDialog : public QDialog {
   int modalResult_ = 0;
   const QEvent* forwardedKeyUp_ = nullptr;
 };
+
+// A named button of a small dialog at its place, with its hint; Enter does
+// not press it (the dialogs decide about Enter themselves).
+QPushButton* DialogButton(QWidget* parent, const char* name, const QString& caption, const QRect& at,
+                          const char* hint = nullptr);
 
 }  // namespace pm

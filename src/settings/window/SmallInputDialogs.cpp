@@ -21,16 +21,6 @@ namespace pm {
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QRect& at,
-                    const char* hint = nullptr) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QString::fromUtf8(name));
-  b->setGeometry(at);
-  b->setAutoDefault(false);
-  if (hint) b->setToolTip(QString::fromUtf8(hint));
-  return b;
-}
-
 void SetDialogFont(QWidget* w) {
   QFont font(QStringLiteral("ＭＳ ゴシック"));
   font.setPixelSize(14);
@@ -65,8 +55,8 @@ TFormCalendar::TFormCalendar(QWidget* owner) : TKeyPreviewDialog(owner) {
   Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   Calendar1->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
   Calendar1->setFocusPolicy(Qt::NoFocus);
-  btOK = Button(this, "btOK", QStringLiteral("OK"), {130, 276, 96, 30});
-  btCancel = Button(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {234, 276, 96, 30});
+  btOK = DialogButton(this, "btOK", QStringLiteral("OK"), {130, 276, 96, 30});
+  btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {234, 276, 96, 30});
   connect(Calendar1, &QCalendarWidget::selectionChanged, this, &TFormCalendar::ShowDateText);
   connect(Calendar1, &QCalendarWidget::activated, this, [this] { btOKClick(); });
   connect(udMonth, &TMySpinButton::Up, this, [this] { StepMonth(1); });
@@ -152,7 +142,7 @@ TFormInputCommaText::TFormInputCommaText(QWidget* owner) : TKeyPreviewDialog(own
       QStringLiteral("\"キャレット位置までのデータ個数/全データ個数\" "
                      "が上に表示されます。　【ｷｰﾎﾞｰﾄﾞ】<Enter>=[OK]，<Esc>=[ｷｬﾝｾﾙ]"));
   Memo1->viewport()->installEventFilter(this);
-  sb4 = Button(this, "sb4", QStringLiteral("機能せりふ(&M)"), {12, 192, 150, 30});
+  sb4 = DialogButton(this, "sb4", QStringLiteral("機能せりふ(&M)"), {12, 192, 150, 30});
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   const char* const phrases[] = {"{日付}", "{曜日}", "{時刻}", "{プレイヤー名}", "{年齢}", "{正解率}"};
@@ -164,10 +154,10 @@ TFormInputCommaText::TFormInputCommaText(QWidget* owner) : TKeyPreviewDialog(own
       UpdateCounter();
     });
   }
-  btOK = Button(this, "btOK", QStringLiteral("OK"), {368, 192, 96, 30},
-                "操作を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, 入力後<Enter>");
-  btCancel = Button(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {472, 192, 96, 30},
-                    "操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
+  btOK = DialogButton(this, "btOK", QStringLiteral("OK"), {368, 192, 96, 30},
+                      "操作を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, 入力後<Enter>");
+  btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {472, 192, 96, 30},
+                          "操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
   connect(Memo1, &QPlainTextEdit::textChanged, this, &TFormInputCommaText::UpdateCounter);
   connect(Memo1, &QPlainTextEdit::cursorPositionChanged, this, &TFormInputCommaText::UpdateCounter);
   connect(sb4, &QPushButton::clicked, this, &TFormInputCommaText::sb4Click);
@@ -247,10 +237,10 @@ TFormInputReturnText::TFormInputReturnText(QWidget* owner) : TKeyPreviewDialog(o
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setGeometry(12, 54, 556, 170);
   Memo1->setToolTip(QStringLiteral("【ｷｰﾎﾞｰﾄﾞ】<F4>=[OK]，<Esc>=[ｷｬﾝｾﾙ]"));
-  btOK = Button(this, "btOK", QStringLiteral("OK"), {368, 234, 96, 30},
-                "操作を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>，<Enter>");
-  btCancel = Button(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {472, 234, 96, 30},
-                    "操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
+  btOK = DialogButton(this, "btOK", QStringLiteral("OK"), {368, 234, 96, 30},
+                      "操作を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>，<Enter>");
+  btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {472, 234, 96, 30},
+                          "操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
   connect(btOK, &QPushButton::clicked, this, [this] { done(kModalOk); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
   PreviewKeysOfChildren();
@@ -310,7 +300,7 @@ TFormInputTool::TFormInputTool(QWidget* owner) : TKeyPreviewDialog(owner) {
   Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit2->setReadOnly(true);
   Edit2->setGeometry(126, 48, 264, 26);
-  btSansyou = Button(this, "btSansyou", QStringLiteral("参照"), {396, 47, 60, 28});
+  btSansyou = DialogButton(this, "btSansyou", QStringLiteral("参照"), {396, 47, 60, 28});
   Label3 = new QLabel(this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setGeometry(12, 86, 110, 22);
@@ -319,8 +309,8 @@ TFormInputTool::TFormInputTool(QWidget* owner) : TKeyPreviewDialog(owner) {
   ComboBox1->setGeometry(126, 84, 180, 26);
   for (const char* kind : kOutsideToolKinds) ComboBox1->addItem(QString::fromUtf8(kind));
   ComboBox1->setCurrentIndex(0);
-  btOK = Button(this, "btOK", QStringLiteral("OK"), {256, 124, 96, 30});
-  btCancel = Button(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {360, 124, 96, 30});
+  btOK = DialogButton(this, "btOK", QStringLiteral("OK"), {256, 124, 96, 30});
+  btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {360, 124, 96, 30});
   connect(btSansyou, &QPushButton::clicked, this, &TFormInputTool::btSansyouClick);
   connect(btOK, &QPushButton::clicked, this, &TFormInputTool::btOKClick);
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
