@@ -250,7 +250,7 @@ bool TFormFolderSeiri::CheckProtectedFolder(const std::string& folder, const std
 }
 
 bool TFormFolderSeiri::InputNewName(const std::string& caption, const std::string& prompt, std::string& name,
-                                    bool nameFlag, const std::string& prompt2) {
+                                    bool nameFlag, const std::string& prompt2, bool masked) {
   auto guide = [this](int bits, int step) {
     if (host_.welcomeGuideStep) host_.welcomeGuideStep(bits, step);
   };
@@ -270,6 +270,7 @@ bool TFormFolderSeiri::InputNewName(const std::string& caption, const std::strin
     dialog.resize(440, prompt2.empty() ? 159 : 180);
     dialog.Panel1->move(0, prompt2.empty() ? 35 : 56);
     dialog.Edit1->setText(Q(text));
+    if (masked) dialog.Edit1->setEchoMode(QLineEdit::Password);
     dialog.Edit1->selectAll();
     if (host_.dialogShown) dialog.DialogShown = host_.dialogShown;
     if (host_.mainKeyUp) dialog.MainKeyUp = host_.mainKeyUp;

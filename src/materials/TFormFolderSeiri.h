@@ -168,8 +168,9 @@ class TFormFolderSeiri : public QDialog {
   int DoFolderOperation(const std::string& source, std::string target, int kind, unsigned flags, bool noUndo,
                         bool numbering, bool correction, std::string* renamedTarget);
   bool CheckProtectedFolder(const std::string& folder, const std::string& verb);
+  // masked: the text is typed unseen (a password).
   bool InputNewName(const std::string& caption, const std::string& prompt, std::string& name, bool nameFlag,
-                    const std::string& prompt2 = {});
+                    const std::string& prompt2 = {}, bool masked = false);
   void ShowInFolderPanes(int kind, const std::string& path);
   void btFileDeleteClick();
   void btFileRenameClick();
