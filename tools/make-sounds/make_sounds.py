@@ -163,6 +163,37 @@ def change():
     return buf
 
 
+def ruret():
+    """RURET: one click of the slowing roulette, a short wooden tick."""
+    buf = render(0.12)
+    add_tone(buf, 0.0, 0.08, freq(88), 0.3, **dict(PLUCK, decay=0.02))
+    add_tone(buf, 0.0, 0.06, freq(76), 0.15, **dict(PLUCK, decay=0.02))
+    return buf
+
+
+def ruret8():
+    """RURET8: the spinning roulette, a fast rattling loop of ticks."""
+    buf = render(0.8)
+    for i in range(8):
+        add_tone(buf, i * 0.1, 0.06, freq(86 if i % 2 == 0 else 81), 0.22, **dict(PLUCK, decay=0.025))
+    return buf
+
+
+def ruretchance():
+    """RURETCHANCE: the roulette chance appears, a bright rising fanfare."""
+    buf = render(1.6)
+    melody(buf, [(72, 0.5), (76, 0.5), (79, 0.5), (84, 0.5), (79, 0.5), (84, 2.0)], 0.13, volume=0.22, **BRASS)
+    melody(buf, [(60, 1), (64, 1), (67, 2.5)], 0.13, volume=0.12, **BELL)
+    return buf
+
+
+def zenkokuentry():
+    """ZENKOKUENTRY: a chance or an entry comes again, a short two-note chime."""
+    buf = render(0.9)
+    melody(buf, [(84, 1), (91, 2.5)], 0.16, volume=0.22, **BELL)
+    return buf
+
+
 SOUNDS = {
     "TESTSEIKAI": testseikai,
     "TESTMIS": testmis,
@@ -175,6 +206,10 @@ SOUNDS = {
     "MAPWALKSTART": mapwalkstart,
     "KOKERU": kokeru,
     "CHANGE": change,
+    "RURET": ruret,
+    "RURET8": ruret8,
+    "RURETCHANCE": ruretchance,
+    "ZENKOKUENTRY": zenkokuentry,
 }
 
 
