@@ -6,6 +6,8 @@
 #include "rewards/panel/ItemsPage.h"
 #include "rewards/panel/NewsPage.h"
 #include "rewards/panel/RestTimePanel.h"
+#include "rewards/roulette/HeldKeys.h"
+#include "settings/SettingsValues.h"
 
 namespace pm {
 
@@ -70,6 +72,8 @@ void TMainRewards::ResetForPlayer() {
   // The items page's caches and positions; the items page comes to the front.
   ranking_.Reset();
   if (panel_) panel_->Controls().pcFruit->setCurrentWidget(panel_->Controls().tsFruit);
+  // The no-more-roulette choice comes from the setting again.
+  if (roulette_ && settings_) roulette_->NoMoreRoulette = !settings_().RouletteChance;
   // The slots of the previous player go, with the title pictures blanked.
   if (animation_) {
     TestRunState none;
@@ -139,6 +143,8 @@ void TMainRewards::SetRouletteChance(int kind, int spins) {
 
 void TMainRewards::ClearRoulettePending() {
   RestTimeRewardsStandIn::ClearRoulettePending();
+  // The test-mode start: the chance sound plays its first tune again.
+  if (roulette_) roulette_->ChanceSounds = 0;
   if (animation_) animation_->RoulettePending = false;
 }
 
@@ -146,14 +152,72 @@ bool TMainRewards::RoulettePending() const {
   return RestTimeRewardsStandIn::RoulettePending() || (animation_ && animation_->RoulettePending);
 }
 
+int TMainRewards::DrawRouletteCount() { return ::pm::DrawRouletteCount(random_); }
+
+bool TMainRewards::RouletteSwitchedOff() const {
+  if (!settings_) return RestTimeRewardsStandIn::RouletteSwitchedOff();
+  return (roulette_ && roulette_->NoMoreRoulette) || !settings_().RouletteChance;
+}
+
+int TMainRewards::RoulettePercent() const {
+  return settings_ ? settings_().RouletteBonusPercent : RestTimeRewardsStandIn::RoulettePercent();
+}
+
+void TMainRewards::AttachRoulette(QWidget* mainWindow, std::function<RouletteRunFacts()> facts,
+                                  std::function<void()> hideRecordsPanel, RuretChanceHost window) {
+  if (!animation_) return;
+  RouletteChanceHost h;
+  h.animation = animation_.get();
+  h.settings = settings_;
+  h.random = random_;
+  h.mainWindow = mainWindow;
+  h.hideRecordsPanel = std::move(hideRecordsPanel);
+  h.addNews = [this](int kind, const std::string& text) { AddNews(kind, text); };
+  h.addNewsTalk = [this](int kind, const std::string& text) { AddNewsTalk(kind, text); };
+  if (!window.fontName) window.fontName = [this] { return fontName; };
+  if (!window.enterOrSpaceDown) {
+    // The tracker must see the key that ended the run, before the window opens.
+    HeldKeys::Instance();
+    window.enterOrSpaceDown = [] { return HeldKeys::Instance().EnterOrSpaceDown(); };
+  }
+  h.window = std::move(window);
+  h.runFacts = facts ? std::move(facts) : rouletteFacts_;
+  h.showModal = [this](TFormRuretChance& w) {
+    if (rouletteShowModal)
+      rouletteShowModal(w);
+    else
+      w.exec();
+  };
+  const bool choice = roulette_ ? roulette_->NoMoreRoulette : false;
+  roulette_ = std::make_unique<TRouletteChance>(std::move(h));
+  roulette_->NoMoreRoulette = choice;
+}
+
 void TMainRewards::AttachTitleAnimation(TitleHost host, bool timers) {
   if (!host.random) host.random = random_;
   if (!host.fontName) host.fontName = [this] { return fontName; };
+  settings_ = host.settings;
+  bool ownRoulette = false;
   if (!host.startRoulette) {
-    // The roulette is a stand-in: the chance ends at once.
+    ownRoulette = true;
     host.startRoulette = [this] {
-      animation_->EndRouletteChance();
-      rouletteKind = rouletteSpins = 0;
+      if (roulette_) roulette_->RunRouletteChance();
+    };
+    host.rouletteWindowShown = [this] { return roulette_ && roulette_->WindowShown(); };
+    // Without the main window's facts: the run's counts, a test without a
+    // target year.
+    rouletteFacts_ = [this, mode = host.mode, run = host.run, target = host.testHasTarget] {
+      RouletteRunFacts f;
+      const int m = mode ? mode() : 0;
+      f.recordOrBest = m == 5 || m == 6;
+      f.targetYearLower = !(target && target());
+      if (const TestRunState* r = run ? run() : nullptr) {
+        f.firstTry = r->FirstTryCount;
+        f.mistakes = r->MistakeCount;
+        f.textLength = r->TestTextLength;
+        f.typedLength = r->TypedLength;
+      }
+      return f;
     };
   }
   host.award = [this](const ItemBoard& board) {
@@ -170,6 +234,7 @@ void TMainRewards::AttachTitleAnimation(TitleHost host, bool timers) {
     ++Awards;
   };
   animation_ = std::make_unique<TTitleAnimation>(std::move(host));
+  if (ownRoulette) AttachRoulette(nullptr, rouletteFacts_, {}, {});
   if (timers) {
     tmAnime_ = std::make_unique<QTimer>();
     tmAnime_->setInterval(600);

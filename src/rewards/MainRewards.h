@@ -12,6 +12,7 @@
 #include "rewards/ItemRanking.h"
 #include "rewards/News.h"
 #include "rewards/RestPoints.h"
+#include "rewards/roulette/RouletteChance.h"
 #include "rewards/title/TitleAnimation.h"
 #include "testrun/RestTimeRewards.h"
 
@@ -66,12 +67,25 @@ class TMainRewards : public RestTimeRewardsStandIn {
   void SetRouletteChance(int kind, int spins) override;
   void ClearRoulettePending() override;
   bool RoulettePending() const override;
+  // The roulette's share of the run's end: the extra chances, the
+  // pupil's no-more-roulette choice or the switch, the chance percent.
+  int DrawRouletteCount() override;
+  bool RouletteSwitchedOff() const override;
+  int RoulettePercent() const override;
 
   // Builds the title animation on the host's pictures; the award books
   // through this object's state. `tmAnime` (600 ms) and `tmSinkiroku`
   // (60 ms) run only with `timers` (the program; tests step them).
   void AttachTitleAnimation(TitleHost host, bool timers);
   TTitleAnimation* Animation() { return animation_.get(); }
+  // The roulette chance, made with the title animation (unless the host
+  // brought its own start). What it needs of the main window besides the
+  // title's is set here before its first use.
+  TRouletteChance* Roulette() { return roulette_.get(); }
+  void AttachRoulette(QWidget* mainWindow, std::function<RouletteRunFacts()> facts,
+                      std::function<void()> hideRecordsPanel, RuretChanceHost window);
+  // Tests script the roulette window here.
+  std::function<void(TFormRuretChance&)> rouletteShowModal;
   QTimer* tmAnime() { return tmAnime_.get(); }
   QTimer* tmSinkiroku() { return tmSinkiroku_.get(); }
   // One `tmSinkiroku` event (the banner's steps); at the banner's end the
@@ -109,6 +123,9 @@ class TMainRewards : public RestTimeRewardsStandIn {
   std::unique_ptr<TRestTimePanel> panel_;
   ItemRankingState ranking_;
   std::unique_ptr<TTitleAnimation> animation_;
+  std::unique_ptr<TRouletteChance> roulette_;
+  std::function<const SettingsValues&()> settings_;
+  std::function<RouletteRunFacts()> rouletteFacts_;
   std::unique_ptr<QTimer> tmAnime_;
   std::unique_ptr<QTimer> tmSinkiroku_;
   bool bannerRunning_ = false;

@@ -104,8 +104,8 @@ void TTitleAnimation::ClearQuestionItems(bool blank, TestRunState& run) {
     // Slots cleared by a test choice or a player change are not awarded.
     SpinCounter = -1;
     const QColor c = host_.windowColour ? host_.windowColour() : QColor(Qt::white);
-    Title0.fill(c);
-    Title1.fill(c);
+    if (!Title0.isNull()) Title0.fill(c);
+    if (!Title1.isNull()) Title1.fill(c);
     RestoreTitleImages();
   }
 }
@@ -154,6 +154,7 @@ void TTitleAnimation::PaintSlots(int phase) {
   const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
   for (int part = 0; part < 2; ++part) {
     QImage& target = part == 0 ? Title0 : Title1;
+    if (target.isNull()) continue;  // no frame drawn yet
     QPainter p(&target);
     p.setRenderHint(QPainter::Antialiasing);
     // Straights first, behind the items: a lime bar along the run.
@@ -188,6 +189,36 @@ void TTitleAnimation::PaintSlots(int phase) {
       }
     }
   }
+}
+
+void TTitleAnimation::PaintRouletteSlots(int previous, int marker) {
+  const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
+  const QColor face = host_.windowColour ? host_.windowColour() : QColor(Qt::white);
+  auto target = [this](int i) -> QImage& { return (i % 4) / 2 == 0 ? Title0 : Title1; };
+  if (previous >= 0 && previous < kItemSlotCount && !target(previous).isNull()) {
+    const ItemSlotData& slot = Board.ItemSlot[static_cast<std::size_t>(previous)];
+    QPainter p(&target(previous));
+    p.fillRect(QRect(slot.X, slot.Y, 30, 30), face);
+    const std::size_t index = static_cast<std::size_t>(slot.Item * 2 + Tick % 2);
+    if (slot.Item >= 0 && slot.Item <= 9 && index < pics.items.size())
+      p.drawImage(slot.X, slot.Y, pics.items[index]);
+    else if (slot.Item >= 100 && !pics.roulette.isNull())
+      p.drawImage(slot.X, slot.Y, pics.roulette);
+  }
+  if (marker >= 0 && marker < kItemSlotCount && !target(marker).isNull()) {
+    const ItemSlotData& slot = Board.ItemSlot[static_cast<std::size_t>(marker)];
+    QPainter p(&target(marker));
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!pics.roulette.isNull()) {
+      p.drawImage(slot.X, slot.Y, pics.roulette);
+    } else {
+      // No marker picture: a red ring with a star.
+      p.setPen(QPen(QColor(0xE0, 0x10, 0x10), 3));
+      p.setBrush(QColor(0xFF, 0xF0, 0x60));
+      p.drawEllipse(QRect(slot.X + 2, slot.Y + 2, 26, 26));
+    }
+  }
+  RestoreTitleImages();
 }
 
 void TTitleAnimation::DrawQuestionItems() {
@@ -311,6 +342,122 @@ void TTitleAnimation::DrawLinesOnWork(const std::vector<std::string>& lines, int
   }
 }
 
+namespace {
+
+// The three lines that explain a refusal of test mode, per reason.
+const char* const kRefusalLines[3][3] = {
+    {"このテストは，決められた学年やプレイヤーのためのテストです。",
+     "確認モードや練習モードなら，だれでも使えます。", "テストモードで実施したいときは，先生に相談してね。"},
+    {"テストエディタで変更したテストが，まだ保存されていません。", "テストエディタで上書き保存してから，",
+     "もう一度テストを選んで下さい。"},
+    {"「ヘルプ」の中のテストは，ぺるもらの使い方の説明です。", "確認モードや練習モードで読んでね。",
+     "テストモードでは，ほかのテストを選んで下さい。"},
+};
+
+bool IsYearName(const std::string& target) {
+  static const char* const kYears[] = {"全学年", "小１", "小２", "小３", "小４", "小５", "小６",
+                                       "中１",   "中２", "中３", "高１", "高２", "高３", "一般"};
+  for (const char* y : kYears)
+    if (target == y) return true;
+  return false;
+}
+
+}  // namespace
+
+void TTitleAnimation::DrawNoticeBox(const TitlePictures& pics) {
+  const bool player = host_.playerChosen && host_.playerChosen();
+  const bool test = host_.testChosen && host_.testChosen();
+  const int reason = host_.testModeRefusal ? host_.testModeRefusal() : 0;
+  const QFont font = Font(13);
+  QFont small = font;
+  small.setPointSizeF(font.pointSizeF() * 2 / 3);
+  QPainter p(&Work);
+  p.setRenderHint(QPainter::Antialiasing);
+  const int w = Work.width();
+  auto box = [&](int height) {
+    const QRect r((w - 640) / 2, 36, 640, height);
+    p.setPen(QPen(QColor(0x00, 0x00, 0xFF), 2));
+    p.setBrush(QColor(0xFF, 0xFF, 0x80));
+    p.drawRoundedRect(r, 18, 18);
+    if (!pics.mascots.empty()) p.drawImage(r.left() + 12, r.top() + 12, pics.mascots[0]);
+    return r;
+  };
+  auto centred = [&](const QString& text, const QFont& f, int y) {
+    p.setFont(f);
+    const QFontMetrics m(f);
+    p.drawText((w - m.horizontalAdvance(text)) / 2, y + m.ascent(), text);
+  };
+  if (player && test && reason >= 1 && reason <= 3) {
+    NoticeBox = reason;
+    std::string first;
+    if (reason == 1) {
+      const std::string target = host_.testTarget ? host_.testTarget() : std::string();
+      first = "このテストは" + target + (IsYearName(target) ? "専用なので，" : "さん専用なので，");
+    } else {
+      first = reason == 2 ? "このテストは編集中なので，" : "このテストは「ヘルプ」の中にあるので，";
+    }
+    NoticeLines = {first, "テストモードでは実施できませーん！"};
+    for (const char* l : kRefusalLines[reason - 1]) NoticeLines.push_back(l);
+    const QRect r = box(230);
+    p.setPen(QColor(0x00, 0x00, 0xC0));
+    const int lh = QFontMetrics(font).height() + 6;
+    centred(Q(NoticeLines[0]), font, 50);
+    centred(Q(NoticeLines[1]), font, 50 + lh);
+    // The explanation in its own box below the headline.
+    const int sh = QFontMetrics(small).height() + 4;
+    const QRect inner(r.left() + 96, 50 + 2 * lh + 10, r.width() - 120, 3 * sh + 16);
+    p.setPen(QPen(QColor(0x00, 0x00, 0xFF), 1));
+    p.setBrush(QColor(0xFF, 0xA0, 0xA0));
+    p.drawRoundedRect(inner, 10, 10);
+    p.setPen(Qt::black);
+    p.setFont(small);
+    for (int i = 0; i < 3; ++i)
+      p.drawText(inner.left() + 12, inner.top() + 8 + i * sh + QFontMetrics(small).ascent(),
+                 Q(NoticeLines[2 + i]));
+    return;
+  }
+  if (!test && host_.welcomeState && host_.welcomeState()) {
+    NoticeBox = 4;
+    NoticeLines = {"ようこそ、いらっしゃいませ～！", "操作の手順を知りたいときは、", "左下の",
+                   "ボタンをクリックしてねー", "※<F1>キーで，ぺるもらのしくみを表示します。"};
+    box(200);
+    p.setPen(QColor(0x00, 0x00, 0xC0));
+    const QFontMetrics m(font);
+    const int lh = m.height() + 8;
+    centred(Q(NoticeLines[0]), font, 50);
+    centred(Q(NoticeLines[1]), font, 50 + lh);
+    // "左下の" + the guide button's picture + "ボタンをクリックしてねー" on one line.
+    QImage button = pics.beginnerButton;
+    if (button.isNull()) {
+      // Without the button's picture: a small green button with a question mark.
+      button = QImage(m.height() + 6, m.height() + 6, QImage::Format_ARGB32_Premultiplied);
+      button.fill(Qt::transparent);
+      QPainter g(&button);
+      g.setRenderHint(QPainter::Antialiasing);
+      g.setPen(QPen(QColor(0x20, 0x80, 0x20), 1));
+      g.setBrush(QColor(0x90, 0xE8, 0x90));
+      g.drawRoundedRect(QRectF(0.5, 0.5, button.width() - 1, button.height() - 1), 5, 5);
+      g.setFont(font);
+      g.setPen(QColor(0x00, 0x40, 0x00));
+      g.drawText(button.rect(), Qt::AlignCenter, QStringLiteral("？"));
+    }
+    const QString a = Q(NoticeLines[2]), b = Q(NoticeLines[3]);
+    const int total = m.horizontalAdvance(a) + button.width() + 8 + m.horizontalAdvance(b);
+    int x = (w - total) / 2;
+    const int y = 50 + 2 * lh + 4;
+    p.setFont(font);
+    p.drawText(x, y + m.ascent(), a);
+    x += m.horizontalAdvance(a) + 4;
+    p.drawImage(x, y + (m.height() - button.height()) / 2, button);
+    x += button.width() + 4;
+    p.drawText(x, y + m.ascent(), b);
+    QFont teal = font;
+    teal.setPointSizeF(font.pointSizeF() * 0.64);
+    p.setPen(QColor(0x00, 0x80, 0x80));
+    centred(Q(NoticeLines[4]), teal, y + lh + 10);
+  }
+}
+
 void TTitleAnimation::UpdateTitleAnimation() {
   const SettingsValues& s = host_.settings();
   const int mode = host_.mode();
@@ -375,8 +522,9 @@ void TTitleAnimation::UpdateTitleAnimation() {
         const QFontMetrics m(f);
         p.drawText(Work.width() - 4 - m.horizontalAdvance(site), Work.height() - 3 - m.descent(), site);
       }
-      // TODO(pelmora): the refusal box for a test refused in test mode and the
-      // operation guide's welcome box join with the guide engine.
+      NoticeBox = 0;
+      NoticeLines.clear();
+      DrawNoticeBox(pics);
       show();
       break;
     }

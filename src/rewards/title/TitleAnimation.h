@@ -32,6 +32,7 @@ struct TitlePictures {
   QImage title;                 // imTitle's picture
   QImage finish, personalBest, newRecord;
   QImage roulette;
+  QImage beginnerButton;  // the guide button's picture for the welcome box
 };
 
 struct TitleHost {
@@ -48,6 +49,15 @@ struct TitleHost {
   std::function<std::string()> playerBirth;  // "yyyy/mm/dd" or empty
   std::function<std::string()> testTitle;
   std::function<std::vector<std::pair<std::string, int>>()> birthdays;  // name, age
+  // The opening's notice boxes: a chosen player and test, the test-mode
+  // refusal of the chosen test (0 none, 1 another school year or player,
+  // 2 unsaved edits, 3 the help folder) with the test's target, and the
+  // operation guide's welcome state.
+  std::function<bool()> playerChosen;
+  std::function<bool()> testChosen;
+  std::function<int()> testModeRefusal;
+  std::function<std::string()> testTarget;
+  std::function<bool()> welcomeState;
   std::function<QDateTime()> now;
   std::function<TitlePictures()> pictures;
   std::function<QSize()> titleSize;  // of imAnime0 (and imAnime1)
@@ -92,11 +102,15 @@ class TTitleAnimation {
   // The roulette's share set by the run's end (and cleared by the start
   // screen): the spins left; the tally marker is cleared with it.
   void SetRouletteChance(int spins, int extraChances);
-  // The roulette stand-in: the chance ends at once.
+  // Ends the chance at once (a host without a roulette).
   void EndRouletteChance();
 
   void DrawQuestionItems();
   void DrawItemTally();
+  // The roulette's tick: the previous slot repainted with its kind on the
+  // button face, the marker picture at the marker slot (-1 none), both
+  // title pictures shown.
+  void PaintRouletteSlots(int previous, int marker);
 
   ItemBoard Board;
   ItemTables Tables;
@@ -127,6 +141,10 @@ class TTitleAnimation {
   int MascotsDrawn = 0;
   bool BirthdayShown = false;
   bool LinesShown = false;
+  // The notice box of the last opening frame: 0 none, 1-3 the refusal
+  // reason, 4 the welcome box; its lines.
+  int NoticeBox = 0;
+  std::vector<std::string> NoticeLines;
 
   // The six lines of a mode with the placeholders filled.
   std::vector<std::string> ModeLines(int mode) const;
@@ -141,6 +159,7 @@ class TTitleAnimation {
   void DrawLinesInTitles(const std::vector<std::string>& lines, int phase);
   void DrawMascotsOnWork(int y, int phase);
   void DrawLinesOnWork(const std::vector<std::string>& lines, int y, const QColor& colour, bool columns);
+  void DrawNoticeBox(const TitlePictures& pics);
   QImage Picture(const QImage& p, QSize fallback, const char* label, QColor colour) const;
   QFont Font(int size) const;
   TitleHost host_;

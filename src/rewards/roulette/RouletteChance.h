@@ -1,0 +1,59 @@
+#pragma once
+// The roulette chance of a finished run (`RunRouletteChance`): the quality
+// gate, the window shown once per chance with its titles and sounds, the
+// extra chances, the pupil's no-more-roulette choice and the straight news.
+// The spins and extra chances are the title animation's, so its frames
+// award the items once the chance is over.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "rewards/roulette/RouletteSpin.h"
+#include "rewards/roulette/TFormRuretChance.h"
+
+namespace pm {
+
+struct SettingsValues;
+class TTitleAnimation;
+
+struct RouletteChanceHost {
+  TTitleAnimation* animation = nullptr;
+  std::function<const SettingsValues&()> settings;
+  std::function<RouletteRunFacts()> runFacts;
+  std::function<void(int kind, const std::string& text)> addNews;
+  std::function<void(int kind, const std::string& text)> addNewsTalk;
+  std::function<void()> hideRecordsPanel;
+  RandomBelow random;
+  QWidget* mainWindow = nullptr;
+  RuretChanceHost window;
+  // Shows the window modally (exec); tests script the window here.
+  std::function<void(TFormRuretChance&)> showModal;
+};
+
+class TRouletteChance {
+ public:
+  explicit TRouletteChance(RouletteChanceHost host);
+  ~TRouletteChance();
+
+  void RunRouletteChance();
+  // "RURETCHANCE" the first time after a test-mode run starts,
+  // "ZENKOKUENTRY" afterwards.
+  void PlayChanceSound();
+  // The window, made at its first use.
+  TFormRuretChance& Window();
+  bool WindowShown() const { return window_ && window_->isVisible(); }
+  TRouletteSpin& Spin() { return *spin_; }
+
+  // The pupil's "以後，ルーレットチャンスをしない" (until the next player
+  // change, which takes it from the setting again).
+  bool NoMoreRoulette = false;
+  int ChanceSounds = 0;
+
+ private:
+  RouletteChanceHost host_;
+  std::unique_ptr<TRouletteSpin> spin_;
+  std::unique_ptr<TFormRuretChance> window_;
+};
+
+}  // namespace pm
