@@ -103,6 +103,15 @@ class MainWindowActions : public MainScreenActions {
       case KeyAction::RestTime:
         form_.Services().rewards->RestTimeClick();
         break;
+      case KeyAction::ItemRankingPrevious:
+        form_.Services().rewards->ItemRankingStep(-1);
+        break;
+      case KeyAction::ItemRankingNext:
+        form_.Services().rewards->ItemRankingStep(1);
+        break;
+      case KeyAction::ItemRate:
+        form_.Services().rewards->ItemRateClick();
+        break;
       case KeyAction::BackToTestStart:
         form_.Course().ShowTestModeStart(false);
         form_.Services().runRewards->ClearQuestionItems(true, form_.Run());
@@ -226,6 +235,7 @@ void TForm1::FormCreate(const StartOptions& options) {
   };
   course.stopQuestionSound = [this] { StopQuestionSound(); };
   course.guideButtonClick = [this] { neighbours_.guide->bbBeginnerClick(); };
+  course.startRoulette = [this] { neighbours_.rewards->RunRouletteChance(); };
   course.numLockOn = [this] { return keyboard_.KeyState(TKeyboardInfo::NumLock) != 0; };
   // A playing BGM of kind 1 (one file played once) stops at the run start;
   // kinds 2 and 3 pause and resume after the run.

@@ -99,6 +99,16 @@ class RewardServices {
   virtual void ResetForPlayer() {}
   // The rest-time button `bbYasumijikan` (also the key map's RestTime).
   virtual void RestTimeClick() {}
+  // The roulette chance after the key that ended a run (the answer box's
+  // key release while the chance is pending).
+  virtual void RunRouletteChance() {}
+  // The items page's page buttons and its "確率" label (also the key map's
+  // ItemRankingPrevious, ItemRankingNext and ItemRate).
+  virtual void ItemRankingStep(int /*step*/) {}
+  virtual void ItemRateClick() {}
+  // The bonus-games page's "順位表" (`bbLgGameDataClick`): the league table
+  // window of the game results.
+  virtual void ShowGameData() {}
 };
 
 // Parcels and web exchange.
@@ -135,6 +145,8 @@ class GuideServices {
   virtual void WelcomeGuideStep(int /*task*/, int /*step*/) {}
   // The guide button `bbBeginner` (ends a running task).
   virtual void bbBeginnerClick() {}
+  // The welcome state of the guide (the opening frame shows its welcome box).
+  virtual bool WelcomeState() { return false; }
 };
 
 // World-trip treasure hunt: what the shell, the key map and the player change
