@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "StandInContest.h"
 #include "foundation/text/Cp932.h"
 
 namespace pmws {
@@ -195,6 +196,7 @@ std::string StandInService::Answer(const HttpRequest& request) {
                                                     "/myurldownload.php"};
   const bool isScript = std::find(kScripts.begin(), kScripts.end(), path) != kScripts.end();
   if (isScript && request.method == "POST") {
+    if (auto next = NextSequenceReply(dir_, script)) return OkReply(*next);
     if (auto canned = Canned(script)) return OkReply(*canned);
     if (path == "/room3/checkyakinikuzencode.php" || path == "/room3/sessionpotetostart.php" ||
         path == "/room3/sankarelaxedzencode.php")
@@ -249,11 +251,7 @@ std::string StandInService::Contest(const HttpRequest& request, const std::strin
     if (ok && !settings.empty()) reply += "\t" + settings.substr(0, settings.find("\r\n"));
     return reply;
   }
-  if (mode == "1") {
-    if (player.empty()) return Result("13", "プレイヤーコードがありません。");
-    if (!registered) WriteFile(registry, player + "\r\n", true);
-    return Result("00", "プレイヤーを全国大会に登録しました。");
-  }
+  if (mode == "1") return RegisterContestPlayer(dir_, request);
   if (mode == "2" || mode == "3") {
     if (!registered) return Result("10", "このプレイヤーは，全国大会に登録されていません。");
     return Result(mode == "2" ? "00" : "01", mode == "2" ? "登録されています。" : "登録内容を変更しました。");
