@@ -171,6 +171,8 @@ class TreasureHuntServices {
   virtual bool ShowTripStory(int /*place*/) { return false; }
   // A click on the map (with the main window as sender: x = y = 0).
   virtual void MapClick(int /*x*/, int /*y*/) {}
+  // A dig click at the keyboard's dig position (<Ctrl> while digging).
+  virtual void ClickAtPointer() {}
   // The radar window: shown, focused, closed.
   virtual bool RadarVisible() { return false; }
   virtual void FocusRadar() {}
