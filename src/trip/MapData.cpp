@@ -11,6 +11,7 @@
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 #include "rewards/TextLines.h"
+#include "trip/DigPictures.h"
 #include "trip/TripNumbers.h"
 
 static void InitTripResources() { Q_INIT_RESOURCE(TripResources); }
@@ -74,7 +75,7 @@ QImage BuiltinMapPicture() {
 void RegisterTripPictures() {
   AddBuiltinPictureProvider("trip", [](const std::string& name) {
     if (name == "BMP_MAP") return BuiltinMapPicture();
-    return QImage();
+    return DigPictureResource(name);
   });
 }
 

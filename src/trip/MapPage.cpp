@@ -1,11 +1,18 @@
 #include "trip/MapPage.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
 #include "foundation/platform/Messages.h"
+#include "foundation/sound/EffectSound.h"
+#include "trip/DigPictures.h"
+#include "trip/DigView.h"
+#include "trip/TFormRadar.h"
 #include "trip/TripSounds.h"
 
 namespace pm {
@@ -22,6 +29,7 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
   imMap->setCursor(Qt::PointingHandCursor);
   imMap->installEventFilter(this);
   imMap->setMouseTracking(true);
+  qApp->installEventFilter(this);
   sbMap->setWidget(imMap);
   TripRecord& record = host_.trip ? host_.trip().record : scratch_;
   timer_ = std::make_unique<TMapTimer>(record, walk_, places_);
@@ -47,6 +55,46 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
   h.showTripStory = [this](int place) {
     if (host_.showTripStory) host_.showTripStory(place);
   };
+  h.startSuddenFind = [this] { StartSuddenFind(); };
+  h.windowsHidden = [this, userHidden = h.windowsHidden] {
+    if (radar_ && radar_->isVisible()) return false;
+    return userHidden ? userHidden() : true;
+  };
+
+  // The dig chance and its timer.
+  dig_ = std::make_unique<TDigChance>(record, kMapWidth, kMapHeight);
+  tmHakTre = new QTimer(this);
+  tmHakTre->setInterval(100);
+  connect(tmHakTre, &QTimer::timeout, this, &TMapPage::HakTreTimer);
+  DigHooks& d = dig_->hooks;
+  d = host_.digHooks;
+  if (!d.random) d.random = h.random;
+  if (!d.sound) d.sound = [](const std::string& name) { PlayTripEffect(name == "Ruret" ? "RURET" : name); };
+  if (!d.findSound)
+    d.findSound = [this] {
+      const int hold = PlayTripSoundHeld("MapTreFind.wav", "MAPTREFIND");
+      findHoldUntil_ = hold > 0 ? NowMs() + hold : 0;
+    };
+  auto userStop = d.stopSounds;
+  d.stopSounds = [userStop] {
+    StopEffectSound();
+    if (userStop) userStop();
+  };
+  d.setMapState = [this](MapStateKind state) { timer_->SetMapState(state); };
+  d.stopWalk = [this] { walk_.Active = 0; };
+  d.endIdleEvent = [this] { timer_->idle = IdleEventState{0, 0, false}; };
+  d.saveTrip = [this, userSave = d.saveTrip] {
+    if (userSave)
+      userSave();
+    else if (host_.trip && host_.rest)
+      SaveTreasureData(host_.trip(), host_.rest());
+  };
+  d.drawPlaceMarks = [this] {
+    const TripRecord& r = host_.trip ? host_.trip().record : scratch_;
+    pictures_.DrawTripRoute(r, places_);
+    ShowBaseWithGroup();
+  };
+
   auto userRefresh = h.refreshMapPlayers;
   h.refreshMapPlayers = [this, userRefresh] {
     if (host_.treasureHuntOn && !host_.treasureHuntOn()) return;
@@ -120,7 +168,14 @@ void TMapPage::imMapMouseDown(int x, int y, bool keyboard) {
       if (!walk_.Active) timer_->BeginWalk();
       break;
     case MapStateKind::Digging:
-      if (host_.digTry) host_.digTry(x, y);
+      if (host_.digTry) {
+        host_.digTry(x, y);
+      } else if (!dig_->radarMeasuring && dig_->DigResult == 0) {
+        dig_->Try(QPoint(x, y));
+        if (radar_) radar_->Refresh();
+        tmHakTre->start();
+        DrawDig();
+      }
       break;
     default:
       break;
@@ -139,6 +194,21 @@ void TMapPage::MoveDigPosition(int dx, int dy) {
 void TMapPage::ClickAtPointer() { imMapMouseDown(digPosition_.x(), digPosition_.y()); }
 
 bool TMapPage::eventFilter(QObject* watched, QEvent* event) {
+  // While digging, the arrow keys of the main window move the dig position
+  // whichever of its controls has the focus (before a tab bar or a list
+  // takes them).
+  if (event->type() == QEvent::KeyPress && timer_->mapState == MapStateKind::Digging && isVisible()) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (widget && widget->window() == window()) {
+      const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+      const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+      if (dx != 0 || dy != 0) {
+        MoveDigPosition(dx, dy);
+        return true;
+      }
+    }
+  }
   if (watched == imMap && event->type() == QEvent::MouseMove)
     digPosition_ = static_cast<QMouseEvent*>(event)->position().toPoint();
   if (watched == imMap && event->type() == QEvent::MouseButtonPress) {
@@ -152,5 +222,107 @@ bool TMapPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMapPage::mousePressEvent(QMouseEvent* event) { QWidget::mousePressEvent(event); }
+
+}  // namespace pm
+
+namespace pm {
+
+std::int64_t TMapPage::NowMs() const {
+  return timer_->hooks.clock ? timer_->hooks.clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+DigViewFacts TMapPage::Facts() const {
+  const TripRecord& r = host_.trip ? host_.trip().record : scratch_;
+  DigViewFacts f;
+  f.storeHint = r.Treasures == 0 && dig_->settings.searchHint;
+  f.contestTreasure = dig_->hooks.contestTreasure && dig_->hooks.contestTreasure();
+  f.chances = r.Chances;
+  f.triesPerChance = dig_->settings.triesPerChance;
+  f.bonusPoints = dig_->settings.bonusPoints;
+  return f;
+}
+
+void TMapPage::StartDigChance() {
+  if (host_.digSettings) dig_->settings = host_.digSettings();
+  if (!radar_) StartDigChanceWindowOnly();
+  imMap->setCursor(DigCursor());
+  digPosition_ = QPoint(kMapWidth / 2, kMapHeight / 2);
+  dig_->Start();
+  radar_->ShowForChance();
+  tmHakTre->start();
+  DrawDig();
+}
+
+void TMapPage::StartSuddenFind() {
+  if (host_.digSettings) dig_->settings = host_.digSettings();
+  if (!radar_) StartDigChanceWindowOnly();
+  dig_->StartSuddenFind();
+  radar_->ShowForChance();
+  radar_->Refresh();
+  tmHakTre->start();
+  DrawDig();
+}
+
+void TMapPage::StartDigChanceWindowOnly() {
+  radar_ = new TFormRadar(*dig_, window());
+  radar_->mapState = [this] { return timer_->mapState; };
+  radar_->focusMain = [this] {
+    window()->activateWindow();
+    imMap->setFocus();
+  };
+  radar_->measured = [this] { DrawDig(); };
+  radar_->closed = [this] {
+    if (dig_->findTick < 0 || !tmHakTre->isActive()) ShowBaseWithGroup();
+  };
+}
+
+void TMapPage::HakTreTimer() {
+  const std::int64_t now = NowMs();
+  // The find sound plays to its end before the find shows.
+  if (dig_->findTick >= 0 && now < findHoldUntil_) return;
+  dig_->HakTreTick();
+  if (radar_) radar_->Refresh();
+  if (!dig_->hakTreRunning) {
+    tmHakTre->stop();
+    imMap->setCursor(Qt::PointingHandCursor);
+    ShowBaseWithGroup();
+    return;
+  }
+  DrawDig();
+}
+
+void TMapPage::DrawDig() {
+  const TripRecord& r = host_.trip ? host_.trip().record : scratch_;
+  if (dig_->digAnime >= 0 || (timer_->mapState == MapStateKind::Digging && dig_->findTick < -1))
+    DrawRadar(pictures_.work, pictures_.clean, *dig_, false, Facts());
+  else if (dig_->findTick == -1 && dig_->DigResult == 0 && dig_->tries.empty() && !dig_->radarMeasuring &&
+           dig_->win.Dx > 9999)
+    DrawDigIntro(pictures_.work, pictures_.clean, *dig_, Facts());
+  else if (dig_->findTick >= 0 && dig_->DigResult == 1)
+    ShowTreasureBonus(pictures_.work, pictures_.clean, pictures_.base, *dig_, r.SuddenFindNow > 0, Facts());
+  else if (timer_->mapState == MapStateKind::Digging)
+    DrawRadar(pictures_.work, pictures_.clean, *dig_, false, Facts());
+  else
+    return ShowBaseWithGroup();
+  ShowWork();
+}
+
+void TMapPage::ShowBaseWithGroup() {
+  const TripRecord& r = host_.trip ? host_.trip().record : scratch_;
+  pictures_.DrawFrame(r, places_, players_.counts, walk_, arrival_, false);
+  ShowWork();
+}
+
+void TMapPage::EndExcavationChance() {
+  const bool radarShown = radar_ && radar_->isVisible();
+  if (radar_ && radarShown) radar_->ForceClose();
+  const bool inView = host_.mapInView ? host_.mapInView() : isVisible();
+  dig_->EndExcavationChance(inView, false, timer_->mapState);
+  if (!dig_->hakTreRunning) {
+    tmHakTre->stop();
+    imMap->setCursor(Qt::PointingHandCursor);
+  }
+  ShowBaseWithGroup();
+}
 
 }  // namespace pm

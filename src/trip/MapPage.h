@@ -11,9 +11,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
+#include "trip/DigChance.h"
+#include "trip/DigView.h"
 #include "trip/MapData.h"
 #include "trip/MapView.h"
 #include "trip/MapWalk.h"
@@ -31,7 +34,14 @@ struct MapPageHost {
   std::function<void(int x, int y)> digTry;      // a click while digging
   std::function<void(int place)> listPlayers;    // the players at a place not visited
   MapTimerHooks timerHooks;                      // computer players, news, sounds, ...
+  // A dig chance: the settings, and points, news and the contest (the page
+  // fills the map's own hooks).
+  std::function<DigSettings()> digSettings;
+  DigHooks digHooks;
+  std::function<bool()> mapInView;  // the map page, the rest-time and records panels in view
 };
+
+class TFormRadar;
 
 class TMapPage : public QWidget {
  public:
@@ -54,6 +64,18 @@ class TMapPage : public QWidget {
   void ClickAtPointer();
   QPoint DigPosition() const { return digPosition_; }
 
+  // A dig chance at the current place (the place window's "宝を発掘する").
+  void StartDigChance();
+  // The sudden find of an idle event or of a click on the own place.
+  void StartSuddenFind();
+  // One event of tmHakTre (100 ms; a test calls it by hand).
+  void HakTreTimer();
+  // The chance ends without a find (closing the program, leaving the page).
+  void EndExcavationChance();
+  TDigChance& Dig() { return *dig_; }
+  TFormRadar* Radar() { return radar_; }
+  QTimer* tmHakTre = nullptr;
+
   TMapTimer& Timer() { return *timer_; }
   TMapPictures& Pictures() { return pictures_; }
   PlayersPerPlace& Players() { return players_; }
@@ -71,6 +93,11 @@ class TMapPage : public QWidget {
  private:
   void ShowWork();
   void CountPlayers(bool animate);
+  void DrawDig();
+  void StartDigChanceWindowOnly();
+  void ShowBaseWithGroup();
+  DigViewFacts Facts() const;
+  std::int64_t NowMs() const;
 
   MapPageHost host_;
   PlacePoints places_{};
@@ -81,6 +108,9 @@ class TMapPage : public QWidget {
   std::unique_ptr<TMapTimer> timer_;
   TripRecord scratch_;
   QPoint digPosition_;
+  std::unique_ptr<TDigChance> dig_;
+  TFormRadar* radar_ = nullptr;
+  std::int64_t findHoldUntil_ = 0;
 };
 
 }  // namespace pm

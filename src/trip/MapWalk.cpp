@@ -151,6 +151,11 @@ void TMapTimer::IdleTick() {
   idle.permitted = false;
 }
 
+void TMapTimer::SetMapState(MapStateKind state) {
+  mapState = state;
+  if (hooks.mapStateChanged) hooks.mapStateChanged(state);
+}
+
 void TMapTimer::BeginWalk() {
   if (walk_.Active) return;
   std::uint16_t& code = record_.PlaceCodes[record_.PlaceIndex];
@@ -162,7 +167,7 @@ void TMapTimer::BeginWalk() {
   walk_.FromPlace = record_.PlaceIndex;
   walk_.ToPlace = next;
   StartWalk(walk_, places_);
-  mapState = MapStateKind::Walking;
+  SetMapState(MapStateKind::Walking);
   const int hold = hooks.playWalkStart ? hooks.playWalkStart() : 0;
   holdUntil_ = hold > 0 ? Now() + hold : 0;
 }

@@ -73,6 +73,8 @@ struct MapTimerHooks {
   std::function<bool()> windowsHidden;          // place, radar and exchange windows all hidden
   std::function<void()> startSuddenFind;
   std::function<void(int place)> showTripStory;
+  // The map state changed (the main window's key map reads it).
+  std::function<void(MapStateKind)> mapStateChanged;
 };
 
 // The map timer's state and its tick.
@@ -87,6 +89,8 @@ class TMapTimer {
   void BeginWalk();
   // The arrival of the player's marker at FromPlace (the walk's new place).
   void Arrive();
+  // Sets MapState and tells the hook.
+  void SetMapState(MapStateKind state);
 
   MapTimerHooks hooks;
   MapStateKind mapState = MapStateKind::Idle;

@@ -12,6 +12,10 @@ void PlayMapWalkSound();
 // milliseconds, for which the walk waits before its first step (so the
 // sound plays as if synchronously while the program keeps running).
 int PlayMapWalkStartSound();
+// A sound played as if synchronously: started asynchronously, its length in
+// milliseconds returned for the caller to wait (the file of "画像と音声"
+// named `fileName`, else the built-in `resource`).
+int PlayTripSoundHeld(const std::string& fileName, const std::string& resource);
 // "KOKERU" (a character asked to talk) and "CHANGE" (the players' list).
 void PlayTripEffect(const std::string& resource);
 

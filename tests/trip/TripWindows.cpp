@@ -1,14 +1,17 @@
 // The world-trip page offscreen: clicks on the map and the map timer stepped
 // by hand.
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/random/SimpleRandom.h"
 #include "rewards/TextLines.h"
 #include "trip/MapData.h"
 #include "trip/MapPage.h"
 #include "trip/TFormMapPlayer.h"
+#include "trip/TFormRadar.h"
 #include "trip/TripStore.h"
 
 using namespace pm;
@@ -135,6 +138,20 @@ class TripWindows : public QObject {
     QCOMPARE(digs, std::vector<QPoint>{start + QPoint(5, -10)});
     page.MoveDigPosition(-1000, 1000);  // kept on the map
     QCOMPARE(page.DigPosition(), QPoint(0, kMapHeight - 1));
+
+    // The arrow keys reach the dig position from any control of the window
+    // while digging, and are left alone otherwise.
+    page.MoveDigPosition(1000, -1000);
+    auto* other = new QLineEdit(&page);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QPoint corner = page.DigPosition();
+    QTest::keyClick(other, Qt::Key_Left);
+    QTest::keyClick(other, Qt::Key_Down);
+    QCOMPARE(page.DigPosition(), corner + QPoint(-5, 5));
+    page.Timer().SetMapState(MapStateKind::Idle);
+    QTest::keyClick(other, Qt::Key_Left);
+    QCOMPARE(page.DigPosition(), corner + QPoint(-5, 5));
   }
 
   void clickInReadyStateStartsTheWalk() {
@@ -164,6 +181,119 @@ class TripWindows : public QObject {
     QCOMPARE(page->Players().counts[7], 1);
     if (qEnvironmentVariableIsSet("PELMORA_TRIP_SHOT"))
       page->grab().save(qEnvironmentVariable("PELMORA_TRIP_SHOT"));
+  }
+
+  void radarWindowKeysAndClosing() {
+    TripRecord record;
+    record.PlaceIndex = 3;
+    record.Radars = 2;
+    record.Measurements = {1, 2, 0, 1};
+    TDigChance dig(record, kMapWidth, kMapHeight);
+    dig.hooks.random = [](int) { return 0; };
+    dig.Start();
+    TFormRadar radar(dig);
+    radar.ShowForChance();
+    QVERIFY(radar.isVisible());
+    QCOMPARE(radar.lbChance->text(), QStringLiteral("発掘トライ 4回"));
+    QCOMPARE(radar.lbRadar[1]->text(), QStringLiteral("2回"));
+    // "2" twice selects and deselects 3軸測定.
+    QTest::keyClick(&radar, Qt::Key_2);
+    QCOMPARE(dig.win.radar.Selected, 2);
+    QVERIFY(radar.cbRadar[1]->font().bold());
+    QTest::keyClick(&radar, Qt::Key_2);
+    QCOMPARE(dig.win.radar.Selected, 0);
+    // A kind with none left: the message, and nothing chosen.
+    {
+      MessageTestHook hook;
+      QTest::keyClick(&radar, Qt::Key_3);
+      QCOMPARE(dig.win.radar.Selected, 0);
+      QVERIFY(!radar.cbRadar[2]->isChecked());
+      QCOMPARE(hook.records().size(), std::size_t{1});
+      QVERIFY(QString::fromStdString(hook.records()[0].text)
+                  .startsWith(QStringLiteral("このレーダー拡張測定は使用できません。")));
+    }
+    // Closing before the first click asks; No keeps the chance.
+    {
+      MessageTestHook hook;
+      hook.answer(MsgResult::No);
+      QTest::keyClick(&radar, Qt::Key_Escape);
+      QVERIFY(radar.isVisible());
+      QCOMPARE(dig.DigResult, 0);
+      QVERIFY(QString::fromStdString(hook.records()[0].text)
+                  .endsWith(QStringLiteral("まだ一回も発掘していませんが，終了してもいいですか。")));
+      hook.answer(MsgResult::Yes);
+      radar.btClose->click();
+      QVERIFY(!radar.isVisible());
+      QCOMPARE(dig.DigResult, 2);
+      QCOMPARE(int(record.PlaceCodes[3]), 928);
+    }
+  }
+
+  void wholeChanceOnTheMap() {
+    // Seeded: the chance's draws come from the simple generator.
+    SetRandSeed(20240701);
+    trip_.record.PlaceIndex = 4;
+    trip_.record.PlaceCodes[4] = 928;
+    trip_.record.Radars = 5;
+    trip_.snapshot = SnapshotOf(trip_.record);
+    MapPageHost host;
+    host.trip = [this]() -> TripState& { return trip_; };
+    host.rest = [this]() -> const RestTimeState& { return rest_; };
+    std::vector<std::int64_t> paid;
+    host.digHooks.payBonus = [&](std::int64_t gain) { paid.push_back(gain); };
+    host.timerHooks.clock = [this] { return now_; };
+    host.digSettings = [] {
+      DigSettings d;
+      d.triesPerChance = 3;
+      d.bonusPoints = 1000;
+      return d;
+    };
+    TMapPage page(nullptr, host);
+    TMapData map;
+    LoadMapData(map, "");
+    page.LoadMap(map, BuiltinMapPicture());
+    page.show();
+    page.StartDigChance();
+    QCOMPARE(page.Timer().mapState, MapStateKind::Digging);
+    QVERIFY(page.Radar()->isVisible());
+    QCOMPARE(trip_.record.Chances, 1);
+    page.Dig().storms.clear();  // no storm may break this radar
+    // A click far from the spot, measured by both timers ticked by hand.
+    const QPoint spot = page.Dig().TreasureSpot;
+    const QPoint far(spot.x() < 480 ? spot.x() + 300 : spot.x() - 300, spot.y());
+    QTest::mouseClick(page.imMap, Qt::LeftButton, {}, far);
+    QVERIFY(page.Dig().radarMeasuring);
+    for (int i = 0; i < 400 && page.Dig().radarMeasuring; ++i) {
+      page.HakTreTimer();
+      page.Radar()->Timer1Timer();
+    }
+    QCOMPARE(page.Dig().win.TriesLeft, 2);
+    QCOMPARE(page.Dig().DigResult, 0);
+    QVERIFY(page.Radar()->lbChance->text().endsWith(QStringLiteral("残り2回")));
+    // The second click hits.
+    QTest::mouseClick(page.imMap, Qt::LeftButton, {}, spot);
+    for (int i = 0; i < 400 && page.Dig().radarMeasuring; ++i) {
+      page.HakTreTimer();
+      page.Radar()->Timer1Timer();
+    }
+    QCOMPARE(page.Dig().DigResult, 1);
+    QCOMPARE(page.Timer().mapState, MapStateKind::Walking);
+    const int found = page.Dig().found;
+    QCOMPARE(int(trip_.record.PlaceCodes[4]), 920 + found);
+    QCOMPARE(trip_.record.Treasures, found);
+    QCOMPARE(trip_.record.TotalTries, 2);
+    QCOMPARE(paid, std::vector<std::int64_t>{std::int64_t{1000} * found * page.Dig().pictureKind});
+    // The find shows (after its sound) until the radar closes; then the map
+    // is back at the place.
+    now_ += 60000;
+    for (int i = 0; i < 60; ++i) page.HakTreTimer();
+    QVERIFY(page.Dig().findTick > 50);
+    if (qEnvironmentVariableIsSet("PELMORA_TRIP_SHOT"))
+      page.grab().save(qEnvironmentVariable("PELMORA_TRIP_SHOT") + QStringLiteral(".find.png"));
+    page.Radar()->btClose->click();
+    page.HakTreTimer();
+    QCOMPARE(page.Timer().mapState, MapStateKind::Idle);
+    QVERIFY(!page.tmHakTre->isActive());
   }
 
  private:

@@ -7,10 +7,12 @@
 
 #include "Command.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/random/SimpleRandom.h"
 #include "settings/DataPaths.h"
 #include "trip/MapData.h"
 #include "trip/MapPage.h"
 #include "trip/TFormMapPlayer.h"
+#include "trip/TFormRadar.h"
 #include "trip/TripStore.h"
 
 namespace {
@@ -68,5 +70,40 @@ PELMORA_DEV_WINDOW("TFormMapPlayer", [](const std::string& dataDir) -> QWidget* 
   if (!ok || place < 0 || place >= kTripPlaces) place = trip.record.PlaceIndex;
   auto* form = new TFormMapPlayer;
   form->Fill(ListPlayersAtPlace(TripFilePath(rest), place, trip.record, rest.playerName), QString(), 11);
+  return form;
+});
+
+// shot TFormRadar OUT.png: the radar window in the middle of a measurement
+// (three marks read, 3軸測定 chosen), with a fixed seed.
+PELMORA_DEV_WINDOW("TFormRadar", [](const std::string&) -> QWidget* {
+  static TripRecord record;
+  record.PlaceIndex = 12;
+  record.Radars = 4;
+  record.Measurements = {2, 3, 0, 1};
+  static TDigChance dig(record, kMapWidth, kMapHeight);
+  SetRandSeed(7);
+  dig.Start();
+  auto* radar = new TFormRadar(dig);
+  radar->ShowForChance();
+  dig.win.radar.Selected = 2;
+  dig.Try(QPoint(400, 200));
+  dig.storms.clear();
+  for (int i = 0; i < 50; ++i) dig.HakTreTick();
+  dig.RadarTick();
+  radar->Refresh();
+  radar->Timer1->stop();
+  return radar;
+});
+
+// shot TFormRadarKakunin OUT.png: the radar check showing the demonstration
+// of ３軸測定.
+PELMORA_DEV_WINDOW("TFormRadarKakunin", [](const std::string&) -> QWidget* {
+  auto* form = new TFormRadarKakunin;
+  form->SetCounts({"時短測定", "３軸測定", "距離測定", "広範囲発掘"}, {2, 5, 0, 1});
+  form->Start();
+  form->Timer1->stop();
+  while (form->highlighted != 2 || form->tick != 20) form->Tick();
+  form->Timer1->stop();
+  form->startOnShow = false;
   return form;
 });

@@ -3,7 +3,9 @@
 #include <exception>
 
 #include "foundation/platform/Messages.h"
+#include "rewards/News.h"
 #include "trip/TFormMapPlayer.h"
+#include "trip/TFormRadar.h"
 
 namespace pm {
 
@@ -28,11 +30,62 @@ TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
   h.treasureHuntOn = [this] { return !host_.settings || host_.settings().TreasureHunt; };
   h.showTripStory = [this](int place) { return ShowTripStory(place); };
   h.timerHooks.today = host_.today;
+  h.timerHooks.mapStateChanged = [this](MapStateKind state) {
+    if (host_.mapStateChanged) host_.mapStateChanged(static_cast<int>(state));
+  };
   h.timerHooks.arrived = [this](int place) {
     // The contest's arrival event (kind 1).
     contest_->QueueTreasureRecord(0, 0, place, 1, 0, 0);
     contest_->SendTreasureRecord();
   };
+  h.digSettings = [this] {
+    DigSettings d;
+    if (host_.settings) {
+      const SettingsValues& v = host_.settings();
+      d.digPoints = v.DigPoints;
+      d.bonusPoints = v.DigBonusPoints;
+      d.triesPerChance = v.DigChanceTries;
+      d.stormMin = v.StormMin;
+      d.stormMax = v.StormMax;
+      for (std::size_t k = 0; k < 4; ++k)
+        if (!v.Radars[k].Name.empty()) d.names[k] = v.Radars[k].Name;
+    }
+    d.rarePictureCount = map_.RarePictureCount;
+    d.searchHint = searchHint;
+    return d;
+  };
+  h.digHooks.spendDigPoints = [this] {
+    RestTimeState& rest = host_.rest();
+    const int cost = host_.settings ? host_.settings().DigPoints : 5000;
+    TFruitData& points = rest.fruits[16];
+    points.Count = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{points.Count} - cost));
+    SaveRestPoints(rest);
+    if (host_.pointsChanged) host_.pointsChanged();
+  };
+  h.digHooks.payBonus = [this](std::int64_t gain) {
+    RestTimeState& rest = host_.rest();
+    TFruitData& points = rest.fruits[16];
+    points.Count = AddPointsCapped(points.Count, gain);
+    points.Total = AddPointsCapped(points.Total, gain);
+    SaveRestPoints(rest);
+    SaveRestPointsTotal(rest);
+    if (host_.pointsChanged) host_.pointsChanged();
+  };
+  h.digHooks.news = [this](const std::string& text, const std::string& talk) {
+    NewsSettings cfg;
+    if (host_.settings) cfg.newsCount = host_.settings().NewsCount;
+    NewsEvent e;
+    e.kind = 6;
+    e.text = text;
+    AddNews(host_.rest(), cfg, e);
+    e.text = talk;
+    AddNewsTalk(host_.rest(), cfg, e);
+  };
+  h.digHooks.queueContest = [this](int treasures, int tries, int place, int kind, int rare, int sudden) {
+    contest_->QueueTreasureRecord(treasures, tries, place, kind, rare, sudden);
+  };
+  h.digHooks.sendContest = [this] { contest_->SendTreasureRecord(); };
+  h.digHooks.saveTrip = [this] { SaveTreasureData(); };
   page_ = new TMapPage(parent, h);
   // The place list of this user and installation: the program folder is the
   // one above the rest-time folder.
@@ -62,8 +115,27 @@ bool TTreasureHunt::ShowTripStory(int place) {
   // TODO(pelmora): the place window shows the story; until then the page
   // stays idle at the place.
   storiesShown.push_back(place);
-  if (page_) page_->Timer().mapState = MapStateKind::Idle;
+  if (page_) page_->Timer().SetMapState(MapStateKind::Idle);
   return true;
+}
+
+void TTreasureHunt::FindTreasure() {
+  // Closing the program while digging: the chance ends without a find.
+  if (!page_ || page_->Timer().mapState != MapStateKind::Digging) return;
+  page_->Dig().DigResult = 2;
+  page_->Dig().FindTreasure();
+}
+
+bool TTreasureHunt::RadarVisible() { return page_ && page_->Radar() && page_->Radar()->isVisible(); }
+
+void TTreasureHunt::FocusRadar() {
+  if (!RadarVisible()) return;
+  page_->Radar()->activateWindow();
+  page_->Radar()->raise();
+}
+
+void TTreasureHunt::CloseRadar() {
+  if (RadarVisible()) page_->Radar()->CloseRadar();
 }
 
 void TTreasureHunt::MapClick(int x, int y) {

@@ -41,6 +41,10 @@ struct TripHost {
   std::function<QDate()> today = [] { return QDate::currentDate(); };
   // Resets the treasure ranking to its first key and redraws it.
   std::function<void()> resetTreasureRanking;
+  // The map state changed (0 walking, 1 at a place, 2 ready, 3 digging).
+  std::function<void(int)> mapStateChanged;
+  // The rest-time points changed (the item ranking is redrawn).
+  std::function<void()> pointsChanged;
 };
 
 class TTreasureHunt : public TreasureHuntServices {
@@ -56,6 +60,17 @@ class TTreasureHunt : public TreasureHuntServices {
   int CurrentPlace() override { return trip_.record.PlaceIndex; }
   bool ShowTripStory(int place) override;
   void MapClick(int x, int y) override;
+  void FindTreasure() override;
+  bool RadarVisible() override;
+  void FocusRadar() override;
+  void CloseRadar() override;
+  // A dig chance at the current place (the place window's "宝を発掘する").
+  void StartDigChance() {
+    if (page_) page_->StartDigChance();
+  }
+  void ClickAtPointer() override {
+    if (page_) page_->ClickAtPointer();
+  }
 
   // The world-trip page for the rest-time panel's tab "世界旅行" (tsMap):
   // made once, owned by `parent`; the panel's tmMap calls its Tick while
@@ -66,9 +81,6 @@ class TTreasureHunt : public TreasureHuntServices {
   // The key map's arrow keys and <Ctrl> while digging (MapState 3).
   void MoveDigPointer(int dx, int dy) {
     if (page_) page_->MoveDigPosition(dx, dy);
-  }
-  void ClickAtPointer() {
-    if (page_) page_->ClickAtPointer();
   }
 
   // The rest-time page's load: a record that is not loaded is read from the
@@ -85,6 +97,8 @@ class TTreasureHunt : public TreasureHuntServices {
   TripContest& Contest() { return *contest_; }
   // The stories shown, until the place window takes them.
   std::vector<int> storiesShown;
+  // The search box is shown until the first find (set at each player change).
+  bool searchHint = true;
 
  private:
   TripHost host_;
