@@ -112,6 +112,21 @@ class MainWindowActions : public MainScreenActions {
       case KeyAction::ItemRate:
         form_.Services().rewards->ItemRateClick();
         break;
+      case KeyAction::TripStory:
+        form_.Services().treasure->ShowTripStory(form_.Services().treasure->CurrentPlace());
+        break;
+      case KeyAction::MapClick:
+        form_.Services().treasure->MapClick(0, 0);
+        break;
+      case KeyAction::ClickAtPointer:
+        form_.Services().treasure->ClickAtPointer();
+        break;
+      case KeyAction::FocusRadar:
+        form_.Services().treasure->FocusRadar();
+        break;
+      case KeyAction::CloseRadar:
+        form_.Services().treasure->CloseRadar();
+        break;
       case KeyAction::BackToTestStart:
         form_.Course().ShowTestModeStart(false);
         form_.Services().runRewards->ClearQuestionItems(true, form_.Run());

@@ -31,6 +31,10 @@ void LinkTreasureHunt(TForm1& form) {
       if (c == '\\') c = '/';
     return s.Paths.MapFilesFolder + "/" + relative;
   };
+  // The key map reads the map state from the main window's mode.
+  host.mapStateChanged = [&form](int state) {
+    if (form.Screen()) form.Screen()->Mode().mapState = state;
+  };
   auto hunt = std::make_shared<TTreasureHunt>(host);
   n.treasure = hunt;
 
@@ -40,6 +44,7 @@ void LinkTreasureHunt(TForm1& form) {
   auto* rewards = dynamic_cast<TMainRewards*>(n.runRewards.get());
   if (!screen || !screen->tsMap || !rewards || !rewards->Panel()) return;
   TMapPage* page = hunt->CreateMapPage(screen->tsMap);
+  screen->Mode().mapState = hunt->MapState();
   auto* layout = new QVBoxLayout(screen->tsMap);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(page);
