@@ -194,6 +194,33 @@ def zenkokuentry():
     return buf
 
 
+def maptrefind():
+    """MAPTREFIND: the radar hits the treasure, a shining upward run and a chord."""
+    buf = render(1.4)
+    melody(buf, [(72, 0.25), (76, 0.25), (79, 0.25), (84, 0.25), (88, 0.25), (91, 0.25), (96, 2.0)], 0.09,
+           volume=0.2, **BELL)
+    melody(buf, [(None, 1.5), (60, 3.0)], 0.09, volume=0.12, **BRASS)
+    melody(buf, [(None, 1.5), (64, 3.0)], 0.09, volume=0.1, **BRASS)
+    melody(buf, [(None, 1.5), (67, 3.0)], 0.09, volume=0.1, **BRASS)
+    return buf
+
+
+def maptreshow():
+    """MAPTRESHOW: the treasure rises into view, a festive little fanfare."""
+    lead = [(67, 0.5), (72, 0.5), (76, 0.5), (79, 1.0), (76, 0.5), (79, 2.0)]
+    bass = [(48, 1), (55, 1), (48, 1), (55, 2)]
+    return fanfare(lead, bass, 0.17, 1.3)
+
+
+def tackle():
+    """TACKLE: a bump, a storm knocks the radar, a thud with a rattle."""
+    buf = render(0.5)
+    add_tone(buf, 0.0, 0.25, 70.0, 0.45, **dict(PLUCK, decay=0.07))
+    for i in range(5):
+        add_tone(buf, 0.05 + i * 0.05, 0.05, freq(79 - i * 3), 0.1, **dict(PLUCK, decay=0.02))
+    return buf
+
+
 SOUNDS = {
     "TESTSEIKAI": testseikai,
     "TESTMIS": testmis,
@@ -210,6 +237,9 @@ SOUNDS = {
     "RURET8": ruret8,
     "RURETCHANCE": ruretchance,
     "ZENKOKUENTRY": zenkokuentry,
+    "MAPTREFIND": maptrefind,
+    "MAPTRESHOW": maptreshow,
+    "TACKLE": tackle,
 }
 
 
