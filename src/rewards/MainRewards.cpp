@@ -246,6 +246,15 @@ void TMainRewards::AttachTitleAnimation(TitleHost host, bool timers) {
   }
 }
 
+void TMainRewards::AttachGameData(QWidget* mainWindow, GameDataHost host) {
+  if (!host.fontName) host.fontName = [this] { return fontName; };
+  gameData_ = std::make_unique<TFormGameData>(mainWindow, std::move(host));
+}
+
+void TMainRewards::ShowGameData() {
+  if (gameData_) gameData_->exec();
+}
+
 void TMainRewards::AttachNewsPage(QWidget* tsNews, QTextEdit* reNews, NewsPageHost host) {
   if (!host.state) host.state = [this]() -> RestTimeState& { return State(); };
   if (!host.fontName) host.fontName = [this] { return fontName; };

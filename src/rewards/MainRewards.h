@@ -12,6 +12,7 @@
 #include "rewards/ItemRanking.h"
 #include "rewards/News.h"
 #include "rewards/RestPoints.h"
+#include "rewards/leaguetable/TFormGameData.h"
 #include "rewards/roulette/RouletteChance.h"
 #include "rewards/title/TitleAnimation.h"
 #include "testrun/RestTimeRewards.h"
@@ -84,6 +85,11 @@ class TMainRewards : public RestTimeRewardsStandIn {
   TRouletteChance* Roulette() { return roulette_.get(); }
   void AttachRoulette(QWidget* mainWindow, std::function<RouletteRunFacts()> facts,
                       std::function<void()> hideRecordsPanel, RuretChanceHost window);
+  // The league table window of the game results (`bbLgGameDataClick`
+  // shows it modally; tests show it themselves).
+  void AttachGameData(QWidget* mainWindow, GameDataHost host);
+  TFormGameData* GameData() { return gameData_.get(); }
+  void ShowGameData();
   // Tests script the roulette window here.
   std::function<void(TFormRuretChance&)> rouletteShowModal;
   QTimer* tmAnime() { return tmAnime_.get(); }
@@ -124,6 +130,7 @@ class TMainRewards : public RestTimeRewardsStandIn {
   ItemRankingState ranking_;
   std::unique_ptr<TTitleAnimation> animation_;
   std::unique_ptr<TRouletteChance> roulette_;
+  std::unique_ptr<TFormGameData> gameData_;
   std::function<const SettingsValues&()> settings_;
   std::function<RouletteRunFacts()> rouletteFacts_;
   std::unique_ptr<QTimer> tmAnime_;

@@ -11,6 +11,7 @@
 #include "app/TForm1.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "rewards/MainRewards.h"
+#include "rewards/roulette/RouletteChance.h"
 
 namespace {
 
@@ -120,4 +121,78 @@ PELMORA_DEV_WINDOW("TForm1.finished", [](const std::string& dataDir) -> QWidget*
     for (int i = 0; i < frames; ++i) rewards->Animation()->tmAnimeTimer();
   }
   return form;
+});
+
+namespace {
+
+// The main window of a bare program folder for the rewards' own windows.
+pm::TForm1* RewardsShotForm(const std::string& dataDir) {
+  const std::string folder = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
+  pmdev::UseProgramFolderMarker(folder);
+  QDir().mkpath(QString::fromStdString(folder + "/設定"));
+  pm::StartOptions options;
+  options.programFolder = folder;
+  options.server = true;
+  auto* form = new pm::TForm1(options);
+  pm::DataStore().MarkerCheckOff = true;
+  form->State().CurrentUser.Name = "はなこ";
+  form->State().CurrentUser.PlayerCode = "SHOT0000000000000001";
+  form->State().CurrentUser.Gakunen = 4;
+  form->State().CurrentUser.Kumi = 1;
+  form->Screen()->btPlayer->setText(QStringLiteral("はなこ"));
+  return form;
+}
+
+}  // namespace
+
+// "TFormRuretChance": the roulette window in the middle of a rank-up spin
+// over sixteen drawn items, the wheel turning.
+PELMORA_DEV_WINDOW("TFormRuretChance", [](const std::string& dataDir) -> QWidget* {
+  pm::TForm1* form = RewardsShotForm(dataDir);
+  auto* rewards = dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get());
+  if (!rewards || !rewards->Roulette()) return form;
+  pm::ItemBoard& board = rewards->Animation()->Board;
+  const int kinds[] = {0, 3, 1, 2, 4, 0, 5, 1, 2, 3, 6, 0, 1, 7, 2, 3};
+  for (int i = 0; i < 16; ++i) board.ItemSlot[static_cast<std::size_t>(i)].Item = kinds[i];
+  board.SlotsInUse = 16;
+  pm::TRouletteChance& chance = *rewards->Roulette();
+  pm::TFormRuretChance& w = chance.Window();
+  w.StraightMultiplier = 3;
+  w.EnableDrawnKinds(board);
+  chance.Spin().Spins = 2;
+  chance.Spin().Prepare();
+  w.PrepareSpin();
+  w.show();
+  w.lbTitle->setText(QStringLiteral("ルーレットチャンス　２回！！"));
+  w.sb[3]->click();
+  w.sbCha1->click();
+  w.btStart->click();
+  w.tmRuret()->stop();
+  for (int i = 0; i < 3; ++i) w.tmRuretTimer();
+  w.wheel->angle = 75;
+  w.wheel->setProperty("target", 75.0);
+  return &w;
+});
+
+// "TFormGameData": the league table window on the game record file of
+// --kind K (1-9, default 4) and --option I (default 2) of the folder --data,
+// refreshed.
+PELMORA_DEV_WINDOW("TFormGameData", [](const std::string& dataDir) -> QWidget* {
+  pm::TForm1* form = RewardsShotForm(dataDir);
+  auto* rewards = dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get());
+  if (!rewards || !rewards->GameData()) return form;
+  pm::TFormGameData& w = *rewards->GameData();
+  const QString kindText = ShotOption(QStringLiteral("--kind"));
+  const QString optionText = ShotOption(QStringLiteral("--option"));
+  const int kind = kindText.isEmpty() ? 4 : kindText.toInt();
+  const int option = optionText.isEmpty() ? 2 : optionText.toInt();
+  w.show();
+  w.cobGameKind->setCurrentIndex(kind - 1);
+  w.cobGameKindChange(false);
+  if (w.cobGameE->count() > 0) w.cobGameE->setCurrentIndex(option + 1);
+  // Without the file the refresh would stop at its box: the empty table then.
+  const std::string file = form->State().Paths.LeagueFolder +
+                           pm::GameRecordFileName(kind - 1, w.cobGameE->count() > 0 ? option : 0);
+  if (QFile::exists(QString::fromStdString(file))) w.bbHyoujiClick();
+  return &w;
 });

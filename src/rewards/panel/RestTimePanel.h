@@ -78,6 +78,8 @@ class TRestTimePanel {
 
   QTimer* tmMap() const { return tmMap_.get(); }
   RestTimePanelControls& Controls() { return c_; }
+  // The features that join later plug their hooks in here.
+  RestTimePanelHost& Host() { return host_; }
 
  private:
   RestTimePanelControls c_;
