@@ -1,19 +1,32 @@
 #include "app/RewardsLink.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QUrl>
 #include <typeinfo>
 
+#include "app/GameHubLink.h"
 #include "app/TForm1.h"
+#include "app/WorkStateLink.h"
+#include "foundation/controls/SmallControls.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/random/SimpleRandom.h"
+#include "foundation/services/HelpContext.h"
+#include "foundation/services/WebPages.h"
+#include "games/hub/TFormGame.h"
+#include "players/ClassNames.h"
+#include "players/TForm4.h"
 #include "rewards/MainRewards.h"
+#include "rewards/panel/ItemsPage.h"
 #include "rewards/panel/NewsPage.h"
 #include "rewards/panel/RestTimePanel.h"
+#include "testselect/RunModes.h"
 
 namespace pm {
 
@@ -35,6 +48,20 @@ class MainRewardServices : public RewardServices {
   }
   void ResetForPlayer() override { rewards_->ResetForPlayer(); }
   void RestTimeClick() override { rewards_->Panel()->bbYasumijikanClick(true); }
+  void RunRouletteChance() override {
+    if (rewards_->Roulette()) rewards_->Roulette()->RunRouletteChance();
+  }
+  void ItemRankingStep(int step) override {
+    if (!rewards_->ItemsPage()) return;
+    if (step < 0)
+      rewards_->ItemsPage()->spbtnFruUpClick();
+    else
+      rewards_->ItemsPage()->spbtnFruDownClick();
+  }
+  void ItemRateClick() override {
+    if (rewards_->ItemsPage()) rewards_->ItemsPage()->lbFruRateClick();
+  }
+  void ShowGameData() override { rewards_->ShowGameData(); }
 
  private:
   std::shared_ptr<TMainRewards> rewards_;
@@ -58,6 +85,7 @@ void LinkRestTimeRewards(TForm1& form) {
                                                   f.previous = s.PreviousUser;
                                                   f.newsCount = s.Settings.NewsCount;
                                                   f.mainFontName = s.Settings.MainFontName;
+                                                  f.comTeams = s.Settings.ComputerPlayerNames;
                                                   return f;
                                                 });
   n.runRewards = rewards;
@@ -86,6 +114,29 @@ void LinkRestTimeRewards(TForm1& form) {
   title.playerBirth = [&form] { return form.State().CurrentUser.Birth; };
   title.testTitle = [screen] { return screen->edTitle->text().toStdString(); };
   title.now = [] { return QDateTime::currentDateTime(); };
+  // Today's birthdays as the player window listed them at its start.
+  title.birthdays = [&form] {
+    std::vector<std::pair<std::string, int>> out;
+    TForm4* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if ((window = qobject_cast<TForm4*>(w))) break;
+    if (!window) window = form.findChild<TForm4*>();
+    if (window)
+      for (const TBirthUser& b : window->BirthdayPlayers) out.push_back({b.Name, b.Age});
+    return out;
+  };
+  // The opening's notices: the refusal the mode buttons kept for the chosen
+  // test, and the guide's welcome.
+  title.playerChosen = [&form] { return form.State().CurrentUser.PlayerCode != kBlankPlayerCode; };
+  title.testChosen = [&form] { return !form.Test().testPath.empty(); };
+  title.testTarget = [&form] { return form.Test().testTarget; };
+  title.testModeRefusal = [&form] {
+    for (QObject* child : form.children())
+      if (std::string_view(child->metaObject()->className()) == "pm::TRunModes")
+        return static_cast<TRunModes*>(child)->TestModeRefusal;
+    return 0;
+  };
+  title.welcomeState = [&form] { return form.Services().guide->WelcomeState(); };
   title.pictures = [screen] {
     TitlePictures p;
     p.mascots = screen->imlAnime;
@@ -96,6 +147,7 @@ void LinkRestTimeRewards(TForm1& form) {
     p.personalBest = screen->imJikobestPicture;
     p.newRecord = screen->imSinkirokuPicture;
     p.roulette = screen->rouletteBitmap;
+    p.beginnerButton = screen->bbBeginner->icon().pixmap(24, 24).toImage();
     return p;
   };
   title.titleSize = [screen] { return screen->imAnime0->size(); };
@@ -119,6 +171,39 @@ void LinkRestTimeRewards(TForm1& form) {
   title.drawSelectPrompt = [&form] { form.Course().DrawSelectPrompt(); };
   rewards->registerConnectedPC = [&form](int kind) { return form.RegisterConnectedPC(kind); };
   rewards->AttachTitleAnimation(std::move(title), true);
+  // The roulette chance on the main window.
+  RuretChanceHost roulette;
+  roulette.itemPictures = [screen] { return screen->imlFruit; };
+  roulette.mainKeyUp = [screen](int key, Qt::KeyboardModifiers shift) {
+    screen->FormKeyUp(nullptr, key, shift);
+  };
+  roulette.showHelp = [&form] {
+    ShowHelpContext(form.State().Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormRuretChance"}),
+                    form.State().ServerFlag);
+  };
+  rewards->AttachRoulette(
+      &form,
+      [&form] {
+        RouletteRunFacts f;
+        const int reaction = form.Course().MascotReaction;
+        f.recordOrBest = reaction == 5 || reaction == 6;
+        // No target year, or a year before the player's in the school-year list.
+        const std::string target = form.Test().testTarget;
+        f.targetYearLower = target.empty() || target == "0";
+        for (int y = 0; y < kYearCount; ++y)
+          if (target == YearNames[static_cast<std::size_t>(y)])
+            f.targetYearLower = y < form.State().CurrentUser.Gakunen;
+        const TestRunState& run = form.Run();
+        f.firstTry = run.FirstTryCount;
+        f.mistakes = run.MistakeCount;
+        f.textLength = run.TestTextLength;
+        f.typedLength = run.TypedLength;
+        return f;
+      },
+      [screen] {
+        if (screen->pnKojinKiroku->isVisible()) screen->btKojinKirokuClose->click();
+      },
+      std::move(roulette));
 
   // The rest-time panel with its items page; the news page fills when its
   // tab comes to the front.
@@ -148,6 +233,58 @@ void LinkRestTimeRewards(TForm1& form) {
   panel.guideStep = [&form](int event, int task) { form.Services().guide->WelcomeGuideStep(task, event); };
   panel.dataPathAlive = [] { return CheckDataPathAlive(); };
   rewards->AttachRestTimePanel(c, screen->memoFruit, std::move(panel), [screen] { return screen->imlFruit; });
+  // The league table window of the game results.
+  GameDataHost games;
+  games.leagueFolder = [&form] { return form.State().Paths.LeagueFolder; };
+  games.playerName = [screen] { return screen->btPlayer->text().toStdString(); };
+  games.gradeItems = [&form] {
+    // The school years of the player window's filter.
+    std::vector<std::string> years;
+    TForm4* window = form.findChild<TForm4*>();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = qobject_cast<TForm4*>(w)) window = t;
+    if (window)
+      for (int i = 0; i < window->cobSelectGakunen->count(); ++i)
+        years.push_back(window->cobSelectGakunen->itemText(i).toStdString());
+    if (years.empty())
+      for (const char* y : YearNames) years.push_back(y);
+    return years;
+  };
+  games.classItems = [](int grade) {
+    // TODO(pelmora): the school's own class names once the player window
+    // lends its class tables; the default ten classes until then.
+    if (grade <= 0) return std::vector<std::string>{"全体"};
+    return ClassComboItems(LoadClassNames({}, false, ""), grade, false);
+  };
+  games.linesPerPage = [&form] { return form.State().Settings.NewsCount; };
+  games.rankLimit = [&form] { return static_cast<std::int64_t>(form.State().Settings.PlaceLimitRestTime); };
+  games.qualifyAdjust = [&form] { return form.State().Settings.RequiredGames; };
+  games.teacherEditMode = [&form] { return form.State().TeacherEditMode; };
+  games.toggleTeacherEditMode = [&form] { ToggleTeacherEditMode(form, 1); };
+  games.takingPartInContest = [&form] {
+    return form.State().ContestState == 0 && form.State().Settings.ContestGames;
+  };
+  games.updateZenkokuButton = [&form](QPushButton*) { form.Services().exchange->UpdateZenkokuButton(); };
+  games.contestSite = [&form] {
+    const QUrl home(QString::fromStdString(form.State().Settings.HomePage));
+    return (home.scheme() + QStringLiteral("://") + home.host()).toStdString();
+  };
+  games.openContestPage = [&form](const std::string& address) {
+    WebPageRequest r;
+    r.address = address;
+    r.title = "全国大会";
+    form.Services().exchange->ShowBrowser(r);
+  };
+  games.lastResultCode = [] { return GameHub() ? GameHub()->Hub.ResultCode : 0; };
+  games.mainKeyUp = [screen](int key, Qt::KeyboardModifiers shift) {
+    screen->FormKeyUp(nullptr, key, shift);
+  };
+  games.showHelp = [&form] {
+    ShowHelpContext(form.State().Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormGameData"}),
+                    form.State().ServerFlag);
+  };
+  games.gridColour = [screen] { return screen->memoLg->palette().color(QPalette::Base); };
+  rewards->AttachGameData(&form, std::move(games));
   QObject::connect(screen->bbYasumijikan, &QPushButton::clicked, screen,
                    [rewards] { rewards->Panel()->bbYasumijikanClick(true); });
 }
