@@ -266,6 +266,8 @@ void TMapPage::StartSuddenFind() {
 void TMapPage::StartDigChanceWindowOnly() {
   radar_ = new TFormRadar(*dig_, window());
   radar_->mapState = [this] { return timer_->mapState; };
+  radar_->pauseBgm = host_.pauseBgm;
+  radar_->resumeBgm = host_.resumeBgm;
   radar_->focusMain = [this] {
     window()->activateWindow();
     imMap->setFocus();
@@ -315,9 +317,14 @@ void TMapPage::ShowBaseWithGroup() {
 
 void TMapPage::EndExcavationChance() {
   const bool radarShown = radar_ && radar_->isVisible();
-  if (radar_ && radarShown) radar_->ForceClose();
+  // A chance still running ends as if its radar were closed: no find.
+  const bool running = radarShown && dig_->DigResult == 0 && timer_->mapState == MapStateKind::Digging;
+  if (running) dig_->DigResult = 2;
+  if (radarShown) radar_->ForceClose();
   const bool inView = host_.mapInView ? host_.mapInView() : isVisible();
   dig_->EndExcavationChance(inView, false, timer_->mapState);
+  // The closed radar sends the chance's record, as its own closing would.
+  if (radarShown && dig_->hooks.sendContest) dig_->hooks.sendContest();
   if (!dig_->hakTreRunning) {
     tmHakTre->stop();
     imMap->setCursor(Qt::PointingHandCursor);

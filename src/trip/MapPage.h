@@ -39,6 +39,8 @@ struct MapPageHost {
   std::function<DigSettings()> digSettings;
   DigHooks digHooks;
   std::function<bool()> mapInView;  // the map page, the rest-time and records panels in view
+  std::function<bool()> pauseBgm;   // the main BGM paused while the radar plays its music
+  std::function<void()> resumeBgm;
 };
 
 class TFormRadar;

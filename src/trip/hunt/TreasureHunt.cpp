@@ -86,6 +86,8 @@ TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
   };
   h.digHooks.sendContest = [this] { contest_->SendTreasureRecord(); };
   h.digHooks.saveTrip = [this] { SaveTreasureData(); };
+  h.pauseBgm = host_.pauseBgm;
+  h.resumeBgm = host_.resumeBgm;
   page_ = new TMapPage(parent, h);
   // The place list of this user and installation: the program folder is the
   // one above the rest-time folder.

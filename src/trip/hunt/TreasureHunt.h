@@ -45,6 +45,10 @@ struct TripHost {
   std::function<void(int)> mapStateChanged;
   // The rest-time points changed (the item ranking is redrawn).
   std::function<void()> pointsChanged;
+  // The main BGM while the radar's music plays: paused (true when it was
+  // playing) and resumed.
+  std::function<bool()> pauseBgm;
+  std::function<void()> resumeBgm;
 };
 
 class TTreasureHunt : public TreasureHuntServices {
@@ -64,6 +68,10 @@ class TTreasureHunt : public TreasureHuntServices {
   bool RadarVisible() override;
   void FocusRadar() override;
   void CloseRadar() override;
+  // The forced end of a dig chance (the rest-time button, a page change).
+  void EndExcavationChance() {
+    if (page_) page_->EndExcavationChance();
+  }
   // A dig chance at the current place (the place window's "宝を発掘する").
   void StartDigChance() {
     if (page_) page_->StartDigChance();
