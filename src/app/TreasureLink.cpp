@@ -6,7 +6,9 @@
 #include <typeinfo>
 
 #include "app/MainScreen.h"
+#include "app/QuestionMedia.h"
 #include "app/TForm1.h"
+#include "foundation/sound/MediaPlayer.h"
 #include "rewards/MainRewards.h"
 #include "rewards/panel/RestTimePanel.h"
 #include "trip/MapPage.h"
@@ -35,6 +37,16 @@ void LinkTreasureHunt(TForm1& form) {
   host.mapStateChanged = [&form](int state) {
     if (form.Screen()) form.Screen()->Mode().mapState = state;
   };
+  host.pauseBgm = [&form] {
+    MediaPlayer* bgm = form.Media().mpBGM.get();
+    if (!bgm || !bgm->IsOpen() || bgm->Mode() != MediaMode::Playing) return false;
+    bgm->Pause();
+    return true;
+  };
+  host.resumeBgm = [&form] {
+    MediaPlayer* bgm = form.Media().mpBGM.get();
+    if (bgm && bgm->IsOpen() && bgm->Mode() == MediaMode::Paused) bgm->Play();
+  };
   auto hunt = std::make_shared<TTreasureHunt>(host);
   n.treasure = hunt;
 
@@ -48,6 +60,8 @@ void LinkTreasureHunt(TForm1& form) {
   auto* layout = new QVBoxLayout(screen->tsMap);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(page);
+  // Leaving the page or the panel ends a dig chance.
+  rewards->Panel()->Host().endExcavationChance = [hunt] { hunt->EndExcavationChance(); };
   QObject::connect(rewards->Panel()->tmMap(), &QTimer::timeout, page, [screen, page] {
     QWidget* front = screen->pcFruit->currentWidget();
     const RestPage shown = front == screen->tsMap      ? RestPage::Map
