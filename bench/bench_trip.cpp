@@ -7,6 +7,8 @@
 #include <QImage>
 
 #include "BenchPairs.h"
+#include "trip/DigChance.h"
+#include "trip/DigView.h"
 #include "trip/MapData.h"
 #include "trip/MapView.h"
 
@@ -54,5 +56,37 @@ void BM_MapImageCopy(benchmark::State& state) {
 BENCHMARK(BM_MapImageCopy);
 
 PELMORA_BENCH_PAIR("BM_MapFrame", "BM_MapImageCopy");
+
+// One frame of the dig timer with ten storms: the rings, the wave and the
+// storms stepped, the radar drawn over the clean map.
+void BM_DigFrame(benchmark::State& state) {
+  static MapFixture f;
+  static pm::TripRecord record;
+  static pm::TDigChance dig(record, pm::kMapWidth, pm::kMapHeight);
+  static bool ready = false;
+  if (!ready) {
+    dig.hooks.random = [](int n) { return n / 2; };
+    dig.settings.stormMin = 3;
+    dig.settings.stormMax = 3;
+    dig.Start();
+    dig.storms.resize(10, dig.storms.front());
+    for (std::size_t i = 0; i < dig.storms.size(); ++i) {
+      dig.storms[i].Kind = 1;
+      dig.storms[i].Speed = 9;
+      dig.storms[i].X = 60 + 80 * static_cast<int>(i);
+    }
+    dig.Try(QPoint(300, 200));
+    ready = true;
+  }
+  pm::DigViewFacts facts;
+  for (auto _ : state) {
+    dig.HakTreTick();
+    pm::DrawRadar(f.pictures.work, f.pictures.clean, dig, false, facts, [](int n) { return n / 3; });
+    benchmark::DoNotOptimize(f.pictures.work.constBits());
+  }
+}
+BENCHMARK(BM_DigFrame);
+
+PELMORA_BENCH_PAIR("BM_DigFrame", "BM_MapImageCopy");
 
 }  // namespace
