@@ -18,6 +18,7 @@
 #include "app/QuestionDisplay.h"
 #include "app/RewardsLink.h"
 #include "app/TreasureLink.h"
+#include "app/ContestLink.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
 #include "app/StartupLogic.h"
@@ -329,6 +330,8 @@ void TForm1::FormCreate(const StartOptions& options) {
   // The mixer, the edit modes and the player switch; the blank player's state.
   work_ = AttachWorkState(*this);
   LinkTreasureHunt(*this);
+  // The contest in place of the exchange stand-ins.
+  LinkContest(*this);
   LoadOperationStateOf(*this, kBlankPlayerName, true);
   state_.LoadingAtStart = false;
   ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
