@@ -4,11 +4,14 @@
 // window. Empty functions stand for "nothing there": no player, no test, the
 // sounds silent, the record routines of the games and the trip absent.
 #include <QDateTime>
+#include <QImage>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "foundation/services/WebPages.h"
 #include "players/TUser.h"
 #include "settings/SettingsValues.h"
 
@@ -63,6 +66,20 @@ struct ContestHost {
   // Key-ups of the contest windows go to the main window.
   std::function<void(QKeyEvent*)> mainKeyUp;
   std::function<QWidget*()> mainWindow;
+
+  // What the contest window uses besides: the program folder's "設定" (the
+  // user file), the player switch, the browser, the main window's font,
+  // background picture and character frames, the operation guide's reports,
+  // the help page, and the glyph update of the main window's contest buttons.
+  std::function<std::string()> settingsFolder;
+  std::function<void(const TUser&)> switchCurrentUser;
+  std::function<void(const WebPageRequest&)> openWebPage;
+  std::function<std::string()> fontName;
+  std::function<QImage()> background;
+  std::function<std::vector<QImage>()> characterFrames;
+  std::function<void(int step)> guideStep;  // the contest task (event bits 0x10000)
+  std::function<void(const std::string& window)> showHelp;
+  std::function<void()> updateZenkokuButtons;
 };
 
 }  // namespace pm

@@ -1,0 +1,211 @@
+// contest --data DIR [--player NAME] [--now YYYY-MM-DDTHH:MM:SS]: a session
+// over the main window's contest state of a program folder, steps on
+// standard input (see ContestSteps below). Requests go to the service the
+// folder's "ホームページ" names (the stand-in on loopback in tests).
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <iostream>
+#include <sstream>
+
+#include "Command.h"
+#include "app/LoadSettings.h"
+#include "app/MainState.h"
+#include "contest/ContestClient.h"
+#include "contest/ContestTexts.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/services/SystemFacts.h"
+#include "foundation/text/Fields.h"
+#include "players/UserRegistry.h"
+
+namespace {
+
+using pmdev::Args;
+using pmdev::UsageError;
+
+struct ContestSession {
+  explicit ContestSession(Args& a) : args(a) {
+    const std::string dir = args.get("data");
+    if (dir.empty()) throw UsageError("--data DIR is required");
+    state.Paths = pm::DataPaths::ForProgramFolder(dir);
+    state.CurrentSettingsFile = state.Paths.StandardSettingsFile;
+    pm::LoadSettingsEnvironment env = pm::LoadSettingsEnvironment::System();
+    state.LoadingAtStart = true;
+    pm::ReadSettingsInto(state, state.Paths.StandardSettingsFile, env);
+    state.CurrentUser = pm::BlankPlayer();
+    if (args.has("player")) {
+      pm::UserRegistry registry(state.Paths.ProgramFolder + "/設定");
+      bool found = false;
+      for (const std::string& line : registry.AllLines()) {
+        pm::TUser user;
+        pm::UserFromLine(line, user);
+        if (user.Name == args.get("player")) {
+          state.CurrentUser = user;
+          found = true;
+          break;
+        }
+      }
+      if (!found) throw UsageError("no player named " + args.get("player"));
+    }
+    if (args.has("now")) {
+      now = QDateTime::fromString(QString::fromStdString(args.get("now")), Qt::ISODate);
+      if (!now.isValid()) throw UsageError("--now must be YYYY-MM-DDTHH:MM:SS");
+    }
+    for (const char* division : {"テスト", "アイテム", "リーグ戦", "宝探し"})
+      QDir().mkpath(QString::fromStdString(state.Paths.ContestQueueFolder + "/" + division));
+    contest = std::make_unique<pm::TZenkokuContest>(Host());
+    contest->Sender().noticeShown = [this](pm::TFormZenkokuMes& w) {
+      Print("dialog=TFormZenkokuMes");
+      w.btClose->click();
+    };
+  }
+
+  pm::ContestHost Host() {
+    pm::ContestHost h;
+    h.settings = [this]() -> const pm::SettingsValues& { return state.Settings; };
+    h.installCode = [this] { return state.Install.Code; };
+    h.macAddress = [] { return pm::GetMacAddress(false); };
+    h.currentUser = [this] { return state.CurrentUser; };
+    h.contestState = [this]() -> std::uint8_t& { return state.ContestState; };
+    h.playerFlag = [this]() -> std::uint8_t& { return state.PlayerContestState; };
+    h.contestFolder = [this] { return state.Paths.ContestQueueFolder; };
+    h.currentTest = [this] { return test; };
+    h.now = [this] { return now.isValid() ? now : QDateTime::currentDateTime(); };
+    return h;
+  }
+
+  void Print(const std::string& line) { pmdev::WriteOutputLine(args, pmdev::EscapeControls(line)); }
+  void PrintBoxes() {
+    for (const auto& record : hook.records()) Print("box=" + record.text);
+    hook.clear();
+  }
+
+  bool& Switch(const std::string& name) {
+    pm::SettingsValues& v = state.Settings;
+    if (name == "participation") return v.ContestParticipation;
+    if (name == "test") return v.ContestTests;
+    if (name == "items") return v.ContestItems;
+    if (name == "games") return v.ContestGames;
+    if (name == "treasure") return v.ContestTreasure;
+    throw UsageError("set: unknown switch " + name);
+  }
+
+  void WaitSender() {
+    pm::TFormZenkokuMes& s = contest->Sender();
+    while (!s.ReplyDone && !s.SendFailed && s.Exchange().Running())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+
+  void Step(const std::string& text) {
+    std::istringstream in(text);
+    std::string verb;
+    in >> verb;
+    auto rest = [&in] {
+      std::string r;
+      std::getline(in, r);
+      if (!r.empty() && r.front() == ' ') r.erase(0, 1);
+      return pmdev::UnescapeControls(r);
+    };
+    if (verb.empty() || verb.front() == '#') return;
+    if (verb == "set") {
+      std::string what;
+      in >> what;
+      if (what == "state" || what == "flag") {
+        int n = 0;
+        in >> n;
+        (what == "state" ? state.ContestState : state.PlayerContestState) = static_cast<std::uint8_t>(n);
+      } else if (what == "test") {
+        std::string file;
+        int count = 0;
+        in >> file >> count;
+        test.path = file;
+        test.questionCount = count;
+        const std::string body = pm::ReadCryptFile(file);
+        test.code = body.substr(0, 40);
+      } else {
+        int on = 0;
+        in >> on;
+        Switch(what) = on != 0;
+      }
+    } else if (verb == "record") {
+      int kind = 0;
+      in >> kind;
+      contest->ZenkokuSendRecord(kind, rest());
+      if (kind == 4 || kind == 5) WaitSender();
+    } else if (verb == "sender") {
+      const pm::TFormZenkokuMes& s = contest->Sender();
+      Print("result=" + s.ResultCode);
+      Print("m1=" + s.Message1);
+      Print("m2=" + s.Message2);
+      Print("m3=" + s.Message3);
+      Print(std::string("ranked=") + (s.Ranked ? "1" : "0"));
+      Print(std::string("failed=") + (s.SendFailed ? "1" : "0"));
+    } else if (verb == "queue") {
+      const std::string division = rest();
+      const std::string path = contest->ContestFilePath(division, state.CurrentUser.PlayerCode);
+      if (!QFile::exists(QString::fromStdString(path))) return;
+      for (const std::string& line : pm::SplitRecordLines(pm::ReadCryptFile(path))) Print("line=" + line);
+    } else if (verb == "check") {
+      state.ContestState =
+          static_cast<std::uint8_t>(contest->ZenkokuRegisterPlayer(state.CurrentUser, 0).first);
+      QEventLoop pause;
+      QTimer::singleShot(300, &pause, &QEventLoop::quit);
+      pause.exec();
+      state.PlayerContestState =
+          static_cast<std::uint8_t>(contest->ZenkokuRegisterPlayer(state.CurrentUser, 2).first);
+      Print("state=" + std::to_string(state.ContestState));
+      Print("flag=" + std::to_string(state.PlayerContestState));
+    } else if (verb == "register") {
+      int mode = 0;
+      in >> mode;
+      const auto [status, code] = contest->ZenkokuRegisterPlayer(state.CurrentUser, mode);
+      PrintBoxes();
+      Print("status=" + std::to_string(status));
+      Print("code=" + std::to_string(code));
+    } else if (verb == "unify") {
+      const auto [first, second] = contest->ZenkokuCheckPlayer(state.CurrentUser, rest());
+      PrintBoxes();
+      Print("first=" + first);
+      Print("second=" + second);
+    } else if (verb == "available") {
+      int required = 0, messages = 0;
+      in >> required >> messages;
+      const bool ok = contest->CheckZenkokuAvailable(required != 0, messages != 0);
+      PrintBoxes();
+      Print(std::string("available=") + (ok ? "1" : "0"));
+    } else if (verb == "buttons") {
+      auto word = [](pm::ContestGlyph g) { return g == pm::ContestGlyph::Active ? "active" : "grey"; };
+      Print(std::string("bbtZenkoku=") + word(contest->ContestButtonGlyph()));
+      for (const auto& [page, division] :
+           std::vector<std::pair<const char*, int>>{{"test", 2}, {"items", 1}, {"games", 4}, {"trip", 5}})
+        Print(std::string("bbZenkokuJuni.") + page + "=" + word(contest->RankingButtonGlyph(division)));
+    } else {
+      throw UsageError("unknown step: " + verb);
+    }
+    PrintBoxes();
+  }
+
+  Args& args;
+  pm::MainState state;
+  pm::ContestTestInfo test;
+  QDateTime now;
+  pm::MessageTestHook hook;
+  std::unique_ptr<pm::TZenkokuContest> contest;
+};
+
+int RunContest(Args& args) {
+  pmdev::UseDataOptionMarker(args);
+  ContestSession session(args);
+  for (const std::string& line : pmdev::ReadInputLines(args)) session.Step(line);
+  return 0;
+}
+
+}  // namespace
+
+PELMORA_DEV_COMMAND("contest", "contest --data DIR [--player NAME] [--now YYYY-MM-DDTHH:MM:SS] < steps",
+                    "a session over the contest state of a program folder (records, queues, checks)",
+                    pmdev::AppKind::Gui, {}, RunContest);
