@@ -308,16 +308,13 @@ void ShowTreasureBonus(QImage& work, const QImage& clean, const QImage& base, co
   if (t > 50) {
     const QImage treasure = picture(dig.treasurePicture);
     const int restY = H - 160 - (A + B - 50) / 2 + 20;  // where the risen pictures rest
+    // The pictures stand side by side; the later ones slide in from the right.
     auto drawRow = [&](int y, int slide) {
-      if (dig.showVariant == 1) {
-        const int shown = std::min(n, 3);
-        for (int i = 0; i < shown; ++i) {
-          const int x = W / 2 - 100 + (i - (shown - 1) / 2.0) * 280 + (i > 0 ? slide : 0);
-          p.drawImage(x, y, treasure);
-        }
-      } else {
-        p.drawImage(W / 2 - 100, y, treasure);
-        for (int i = 1; i < n; ++i) p.drawImage(W / 2 - 100 + i * 560 - slide * i, y, treasure);
+      const int shown = dig.showVariant == 1 ? std::min(n, 3) : std::min(n, 4);
+      const int gap = dig.showVariant == 1 ? 280 : 210;
+      for (int i = 0; i < shown; ++i) {
+        const int x = static_cast<int>(W / 2 - 100 + (i - (shown - 1) / 2.0) * gap);
+        p.drawImage(i == 0 ? x : x + 560 - slide, y, treasure);
       }
     };
     const int y0 = std::max(restY, H - 2 * (t - 50));

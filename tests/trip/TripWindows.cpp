@@ -257,12 +257,18 @@ class TripWindows : public QObject {
     QCOMPARE(page.Timer().mapState, MapStateKind::Digging);
     QVERIFY(page.Radar()->isVisible());
     QCOMPARE(trip_.record.Chances, 1);
+    if (!qEnvironmentVariable("PELMORA_TRIP_SHOT").isEmpty())
+      page.Pictures().work.save(qEnvironmentVariable("PELMORA_TRIP_SHOT") + QStringLiteral(".intro.png"));
     page.Dig().storms.clear();  // no storm may break this radar
     // A click far from the spot, measured by both timers ticked by hand.
     const QPoint spot = page.Dig().TreasureSpot;
     const QPoint far(spot.x() < 480 ? spot.x() + 300 : spot.x() - 300, spot.y());
     QTest::mouseClick(page.imMap, Qt::LeftButton, {}, far);
     QVERIFY(page.Dig().radarMeasuring);
+    if (!qEnvironmentVariable("PELMORA_TRIP_SHOT").isEmpty()) {
+      for (int i = 0; i < 40; ++i) page.HakTreTimer();
+      page.Pictures().work.save(qEnvironmentVariable("PELMORA_TRIP_SHOT") + QStringLiteral(".measure.png"));
+    }
     for (int i = 0; i < 400 && page.Dig().radarMeasuring; ++i) {
       page.HakTreTimer();
       page.Radar()->Timer1Timer();
@@ -288,8 +294,12 @@ class TripWindows : public QObject {
     now_ += 60000;
     for (int i = 0; i < 60; ++i) page.HakTreTimer();
     QVERIFY(page.Dig().findTick > 50);
-    if (qEnvironmentVariableIsSet("PELMORA_TRIP_SHOT"))
-      page.grab().save(qEnvironmentVariable("PELMORA_TRIP_SHOT") + QStringLiteral(".find.png"));
+    const QString shot = qEnvironmentVariable("PELMORA_TRIP_SHOT");
+    if (!shot.isEmpty()) {
+      for (int i = 0; i < 400; ++i) page.HakTreTimer();
+      page.Pictures().work.save(shot + QStringLiteral(".find.png"));
+      page.Radar()->grab().save(shot + QStringLiteral(".radar.png"));
+    }
     page.Radar()->btClose->click();
     page.HakTreTimer();
     QCOMPARE(page.Timer().mapState, MapStateKind::Idle);
