@@ -47,7 +47,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {28, "TFormFuncAssist", {}},
       {29, "TFormPreview", {}},
       {30, "TFormPrint", CreatePrintWindow},
-      {31, "TFormTyuumokuSeiri", {}},
+      {31, "TFormTyuumokuSeiri", CreateWatchListOrganiser},
       {32, "TFormSelectDir", CreateBgmChooser},
       {33, "TFormJusinFNSelect", {}},
       {34, "TFormGameWinMes", {}},

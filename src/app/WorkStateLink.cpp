@@ -97,6 +97,7 @@ void GatherValues(TForm1& form) {
   v.BgmPath = form.State().BgmPath;
   v.BgmRandom = form.Media().BgmOrder.BgmRandom;
   if (!form.State().OpenTestPath.empty()) v.LastTestPath = form.State().OpenTestPath;
+  if (w.watchEntries) v.WatchList = w.watchEntries();
 }
 
 void ResetPlayerViewOf(TForm1& form) {
@@ -631,7 +632,14 @@ void LoadOperationStateOf(TForm1& form, const std::string& name, bool creating) 
     // The creation does not start the music (the settings' start rule).
     if (on && !creating && !form.State().LoadingAtStart) w.Bgm->PlayBgm(false);
   };
-  h.setSelectedTest = [&w](const std::string& path) { w.SelectedTest = path; };
+  h.setSelectedTest = [&w](const std::string& path) {
+    w.SelectedTest = path;
+    if (w.setSelectionTest) w.setSelectionTest(path);
+  };
+  h.watchListWindowExists = [&w] { return static_cast<bool>(w.setWatchEntries); };
+  h.setWatchList = [&w](const std::vector<std::string>& entries) {
+    if (w.setWatchEntries) w.setWatchEntries(entries);
+  };
   h.loadPrintSettings = [&form](const std::string& player) { LoadPrintSettingsOf(form, player); };
   h.openTestPath = form.State().OpenTestPath;
   h.playerChosen = screen.btPlayer->text() != QString::fromUtf8(kBlankPlayerName);

@@ -1,9 +1,11 @@
 #include "testselect/TForm2.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -24,8 +26,11 @@
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/services/FileNameRules.h"
+#include "players/ClassNames.h"
 #include "testrun/RecordFile.h"
 #include "testrun/TestInfo.h"
+#include "testselect/TFormTyuumokuSeiri.h"
 
 namespace pm {
 
@@ -33,7 +38,6 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole + 1;
 const QColor kWarningColour(0xFF, 0xA0, 0xA0);  // 0xA0A0FF in blue-green-red order
-constexpr int kMaxWatchEntries = 10;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -48,8 +52,6 @@ bool Inside(const std::string& folder, const std::string& path) {
 
 std::string FolderOf(const std::string& path) { return QFileInfo(Q(path)).absolutePath().toStdString(); }
 
-bool IsTestEntry(const std::string& entry) { return Q(entry).endsWith(".txt", Qt::CaseInsensitive); }
-
 void SetBase(QWidget* w, const QColor& colour) {
   QPalette p = w->palette();
   p.setColor(QPalette::Base, colour);
@@ -60,40 +62,6 @@ void SetBase(QWidget* w, const QColor& colour) {
 
 // ---------------------------------------------------------------------------
 // Window-free rules.
-
-WatchTarget WatchEntryTarget(const std::vector<std::string>& items, int index, const std::string& testsFolder,
-                             const std::string& lastChosenTest) {
-  WatchTarget t;
-  const int n = static_cast<int>(items.size());
-  if (index == n - 2) {
-    t.test = lastChosenTest;
-    t.folder = lastChosenTest.empty() ? testsFolder : FolderOf(lastChosenTest);
-  } else if (index < 0 || index >= n - 1) {
-    t.folder = testsFolder;
-  } else {
-    const std::string& entry = items[static_cast<std::size_t>(index)];
-    if (IsTestEntry(entry)) {
-      t.test = testsFolder + "/" + entry;
-      t.folder = FolderOf(t.test);
-    } else {
-      t.folder = testsFolder + "/" + entry;
-    }
-  }
-  return t;
-}
-
-std::vector<std::string> AddWatchEntry(const std::vector<std::string>& items, const std::string& relative,
-                                       const std::string& testsFolder) {
-  std::vector<std::string> user;
-  for (std::size_t i = 0; i + 2 < items.size(); ++i) user.push_back(items[i]);
-  std::vector<std::string> out{relative};
-  for (const std::string& e : user)
-    if (!SamePath(testsFolder + "/" + e, testsFolder + "/" + relative)) out.push_back(e);
-  if (static_cast<int>(out.size()) > kMaxWatchEntries) out.resize(kMaxWatchEntries);
-  out.push_back(kWatchLastChosen);
-  out.push_back(kWatchAllTests);
-  return out;
-}
 
 std::string ContestNoticeFor(const std::string& folder, const std::string& contestFolder, bool playerChosen,
                              bool participation, int contestState, int playerContestState) {
@@ -128,6 +96,9 @@ TForm2::TForm2(TestSelectionHost host, QWidget* parent) : QDialog(parent), host_
   if (!host_.testsFolder.empty()) QDir().mkpath(Q(host_.testsFolder));
   // 4.
   SetHints();
+  // 5.
+  Tokkun = MakeTokkunTable(GradeNames());
+  BuildSpecialTrainingMenu();
   // 6. The fixed entries (the loader's parked entries come through
   // SetWatchEntries).
   SetWatchEntries({});
@@ -246,16 +217,61 @@ void TForm2::BuildControls() {
 
   // The popups.
   pmTestFolder = make(new QMenu(this), "pmTestFolder");
-  QAction* addFolder = pmTestFolder->addAction(QStringLiteral("「注目リスト」に追加する"));
-  addFolder->setObjectName(QStringLiteral("pmTestFolderSub1"));
-  pmTokkun = make(new QMenu(this), "pmTokkun");
-  QAction* addTest = pmTokkun->addAction(QStringLiteral("注目リストに追加する"));
-  addTest->setObjectName(QStringLiteral("pmTokkunSub3"));
-  pmTyuumoku = make(new QMenu(this), "pmTyuumoku");
-  QAction* organise = pmTyuumoku->addAction(QStringLiteral("「注目リスト」を整理する"));
-  organise->setObjectName(QStringLiteral("pmTyuumokuSub1"));
-  organise->setEnabled(false);  // TODO(pelmora): the organiser TFormTyuumokuSeiri
+  pmTestFolderSub1 = pmTestFolder->addAction(QStringLiteral("「注目リスト」に追加する"));
+  pmTestFolderSub1->setObjectName(QStringLiteral("pmTestFolderSub1"));
+  pmTestFolderN1 = pmTestFolder->addSeparator();
+  pmTestFolderN1->setObjectName(QStringLiteral("pmTestFolderN1"));
+  auto* group1 = new QActionGroup(this);
+  group1->setExclusive(true);
+  pmTestFolderSub2 = pmTestFolder->addAction(QStringLiteral("特訓テスト（全体設定） - 有効にする"));
+  pmTestFolderSub2->setObjectName(QStringLiteral("pmTestFolderSub2"));
+  pmTestFolderSub2->setProperty("tag", 1);
+  pmTestFolderSub3 = pmTestFolder->addAction(QStringLiteral("特訓テスト（全体設定） - 無効にする"));
+  pmTestFolderSub3->setObjectName(QStringLiteral("pmTestFolderSub3"));
+  pmTestFolderSub3->setProperty("tag", 0);
+  for (QAction* a : {pmTestFolderSub2, pmTestFolderSub3}) {
+    a->setCheckable(true);
+    group1->addAction(a);
+    a->setVisible(false);
+  }
+  pmTestFolderN1->setVisible(false);
+  pmTestFolder->setToolTipsVisible(true);
 
+  pmTokkun = make(new QMenu(this), "pmTokkun");
+  pmTokkun->setToolTipsVisible(true);
+  pmTokkunSub3 = pmTokkun->addAction(QStringLiteral("注目リストに追加する"));
+  pmTokkunSub3->setObjectName(QStringLiteral("pmTokkunSub3"));
+  pmTokkunN1 = pmTokkun->addSeparator();
+  pmTokkunN1->setObjectName(QStringLiteral("pmTokkunN1"));
+  pmTokkunSub1 =
+      make(new QMenu(QStringLiteral("このテストを特訓テストに指定する"), pmTokkun), "pmTokkunSub1");
+  pmTokkun->addMenu(pmTokkunSub1);
+  pmTokkunSub2 = make(new QMenu(QStringLiteral("特訓テスト指定を解除する"), pmTokkun), "pmTokkunSub2");
+  pmTokkun->addMenu(pmTokkunSub2);
+  pmTokkunDelThis = pmTokkunSub2->addAction(QStringLiteral("このテストだけを解除する"));
+  pmTokkunDelThis->setObjectName(QStringLiteral("pmTokkunDelThis"));
+  pmTokkunDelSameAllGaku = pmTokkunSub2->addAction(QStringLiteral("全学年で同じテストを解除する"));
+  pmTokkunDelSameAllGaku->setObjectName(QStringLiteral("pmTokkunDelSameAllGaku"));
+  pmTokkunDelAll = pmTokkunSub2->addAction(QStringLiteral("この学年のすべてのテストを解除する"));
+  pmTokkunDelAll->setObjectName(QStringLiteral("pmTokkunDelAll"));
+  pmTokkunSub1->menuAction()->setVisible(false);
+  pmTokkunSub2->menuAction()->setVisible(false);
+
+  pmTyuumoku = make(new QMenu(this), "pmTyuumoku");
+  pmTyuumokuSub1 = pmTyuumoku->addAction(QStringLiteral("「注目リスト」を整理する"));
+  pmTyuumokuSub1->setObjectName(QStringLiteral("pmTyuumokuSub1"));
+  QAction* addFolder = pmTestFolderSub1;
+  QAction* addTest = pmTokkunSub3;
+  QAction* organise = pmTyuumokuSub1;
+
+  connect(organise, &QAction::triggered, this, [this] { pmTyuumokuSub1Click(); });
+  connect(pmTestFolder, &QMenu::aboutToShow, this, [this] { pmTestFolderPopup(); });
+  connect(pmTokkun, &QMenu::aboutToShow, this, [this] { pmTokkunPopup(); });
+  connect(pmTestFolderSub2, &QAction::triggered, this, [this] { pmTestFolderSub2Click(pmTestFolderSub2); });
+  connect(pmTestFolderSub3, &QAction::triggered, this, [this] { pmTestFolderSub2Click(pmTestFolderSub3); });
+  connect(pmTokkunDelThis, &QAction::triggered, this, [this] { pmTokkunDelThisClick(); });
+  connect(pmTokkunDelSameAllGaku, &QAction::triggered, this, [this] { pmTokkunDelSameAllGakuClick(); });
+  connect(pmTokkunDelAll, &QAction::triggered, this, [this] { pmTokkunDelAllClick(); });
   connect(addFolder, &QAction::triggered, this, [this] { AddCurrentFolderToWatchList(); });
   connect(addTest, &QAction::triggered, this, [this] { AddSelectedTestToWatchList(); });
   connect(ftvTestFolder, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
@@ -335,13 +351,24 @@ void TForm2::SetHints() {
     h.w->setToolTip(QString::fromUtf8(h.hint));
     h.w->setStatusTip(QString::fromUtf8(h.hint));
   }
-  if (QAction* a = findChild<QAction*>(QStringLiteral("pmTestFolderSub1")))
-    a->setStatusTip(QStringLiteral(
-        "選択中のテストやフォルダを，［注目リスト］に登録します。 最大10個まで登録できます。"));
-  if (QAction* a = findChild<QAction*>(QStringLiteral("pmTyuumokuSub1")))
-    a->setStatusTip(QStringLiteral(
-        "［注目リスト］の項目を整理します。項目の順序を入れかえたり，削除することができます。　※下にある"
-        "\"▼\"印の２個の項目は変更できません。"));
+  const auto actionHint = [](QAction* a, const QString& text) {
+    a->setStatusTip(text);
+    a->setToolTip(text);
+  };
+  actionHint(
+      pmTestFolderSub1,
+      QStringLiteral("選択中のテストやフォルダを，［注目リスト］に登録します。 最大%1個まで登録できます。")
+          .arg(kMaxWatchEntries));
+  actionHint(pmTyuumokuSub1,
+             QStringLiteral(
+                 "［注目リスト］の項目を整理します。項目の順序を入れかえたり，削除することができます。　※下に"
+                 "ある\"▼\"印の２個の項目は変更できません。"));
+  actionHint(
+      pmTokkunSub1->menuAction(),
+      QStringLiteral(
+          "選択中のテストを，特訓テストとして登録します。 "
+          "特訓テストを有効にするには，「91 特訓テスト」フォルダとその学年フォルダの設定も行って下さい。"));
+  actionHint(pmTokkunSub2->menuAction(), QStringLiteral("選択中のテストを，特訓テストから外します。"));
 }
 
 // ---------------------------------------------------------------------------
@@ -386,20 +413,41 @@ void TForm2::AddCurrentFolderToWatchList() {
     cobTyuumoku->setCurrentIndex(cobTyuumoku->count() - 1);
     return;
   }
-  const std::string relative = QDir(Q(host_.testsFolder)).relativeFilePath(Q(CurrentFolder)).toStdString();
+  const std::string relative = WatchEntryOf(host_.testsFolder, CurrentFolder);
   const std::vector<std::string> items = AddWatchEntry(WatchItems(), relative, host_.testsFolder);
-  std::vector<std::string> user(items.begin(), items.end() - 2);
-  SetWatchEntries(user);
+  SetWatchEntries(std::vector<std::string>(items.begin(), items.end() - 2));
+  // Selected in code: the entry is not applied.
   cobTyuumoku->setCurrentIndex(0);
 }
 
 void TForm2::AddSelectedTestToWatchList() {
   const std::string path = SelectedListPath();
   if (path.empty()) return;
-  const std::string relative = QDir(Q(host_.testsFolder)).relativeFilePath(Q(path)).toStdString();
+  const std::string relative = WatchEntryOf(host_.testsFolder, path);
   const std::vector<std::string> items = AddWatchEntry(WatchItems(), relative, host_.testsFolder);
   SetWatchEntries(std::vector<std::string>(items.begin(), items.end() - 2));
   cobTyuumoku->setCurrentIndex(0);
+}
+
+std::vector<std::string> TForm2::WatchUserEntries() const {
+  std::vector<std::string> items = WatchItems();
+  items.resize(items.size() >= 2 ? items.size() - 2 : 0);
+  return items;
+}
+
+void TForm2::pmTyuumokuSub1Click() {
+  // 1.
+  const QString remembered = cobTyuumoku->currentIndex() >= 0 ? cobTyuumoku->currentText() : QString();
+  // 2.
+  if (!Organiser) {
+    Organiser = new TFormTyuumokuSeiri(this);
+    Organiser->formKeyUp = host_.mainKeyUp;
+  }
+  Organiser->SetItems(WatchUserEntries());
+  // 3.
+  if (Organiser->ShowModal() != 1) return;
+  SetWatchEntries(Organiser->Items());
+  cobTyuumoku->setCurrentIndex(cobTyuumoku->findText(remembered, Qt::MatchExactly));
 }
 
 // ---------------------------------------------------------------------------
@@ -589,7 +637,7 @@ void TForm2::FormShow() {
   NoticesArmed = true;
   memoTokkunTitle->setVisible(TokkunActive);
   cobTyuumoku->setVisible(!TokkunActive);
-  TokkunChanged = false;
+  Tokkun.TokkunChanged = false;
   FitListScrollWidth();
   if (flb1->count() > 0 && !SelectedListPath().empty())
     flb1->setFocus();
@@ -745,8 +793,164 @@ void TForm2::bbTestDLClick() {
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
-  // TODO(pelmora): the special-training list is saved here once it exists.
+  SaveSpecialTrainingList();
   QDialog::closeEvent(event);
+}
+
+void TForm2::done(int result) {
+  SaveSpecialTrainingList();
+  QDialog::done(result);
+}
+
+// ---------------------------------------------------------------------------
+// Special training.
+
+std::vector<std::string> TForm2::GradeNames() const {
+  if (!host_.gradeNames.empty()) return host_.gradeNames;
+  return std::vector<std::string>(YearNames.begin(), YearNames.end());
+}
+
+void TForm2::BuildSpecialTrainingMenu() {
+  pmTokkunSub1->clear();
+  const std::vector<std::string> grades = GradeNames();
+  for (std::size_t i = 0; i < grades.size(); ++i) {
+    QAction* a = pmTokkunSub1->addAction(Q(grades[i]));
+    a->setObjectName(QStringLiteral("pmTokkunGaku%1").arg(i + 1));
+    const int index = static_cast<int>(i);
+    connect(a, &QAction::triggered, this, [this, index] { pmTokkunGaku1Click(index); });
+  }
+}
+
+void TForm2::LoadSpecialTrainingList() {
+  ::pm::LoadSpecialTrainingList(Tokkun, host_.specialTrainingListFile);
+}
+
+void TForm2::SaveSpecialTrainingList() {
+  if (Tokkun.TokkunChanged && ::pm::SaveSpecialTrainingList(Tokkun, host_.specialTrainingListFile)) {
+    // What was written is what the table holds: no need to read it again.
+    Tokkun.TokkunListAge = SpecialTrainingFileAge(host_.specialTrainingListFile);
+  }
+  Tokkun.TokkunChanged = false;
+}
+
+void TForm2::SetSpecialTrainingFlag(const std::string& folder, int value) {
+  if (!(host_.teacherEditMode && host_.teacherEditMode())) return;
+  ::pm::SetSpecialTrainingFlag(Tokkun, folder, value);
+}
+
+bool TForm2::EnterSpecialTrainingFolder() {
+  LoadSpecialTrainingList();
+  const std::string grade = host_.playerYearName ? host_.playerYearName() : std::string();
+  const std::string folder = SpecialTrainingRoot(Tokkun, SpecialTrainingFolder(), grade);
+  if (folder.empty()) return false;
+  RootTreeAt(folder);
+  return true;
+}
+
+void TForm2::pmTestFolderPopup() {
+  // 1.
+  const bool teacher = host_.teacherEditMode && host_.teacherEditMode();
+  const bool training =
+      !CurrentFolder.empty() && IsPathInFolder(SpecialTrainingFolder(), CurrentFolder, true);
+  const bool visible = teacher && training;
+  for (QAction* a : {pmTestFolderN1, pmTestFolderSub2, pmTestFolderSub3}) a->setVisible(visible);
+  if (!visible) return;
+  // 2.
+  const std::string last = QFileInfo(QDir::cleanPath(Q(CurrentFolder))).fileName().toStdString();
+  for (std::size_t i = 0; i < Tokkun.TokkunFolders.size(); ++i) {
+    const TTokkunFolder& f = Tokkun.TokkunFolders[i];
+    if (f.Name != last) continue;
+    const auto set = [](QAction* a, const char* caption, const char* hint) {
+      a->setText(QString::fromUtf8(caption));
+      a->setToolTip(QString::fromUtf8(hint));
+      a->setStatusTip(QString::fromUtf8(hint));
+    };
+    if (i == 0) {
+      set(pmTestFolderSub2, "特訓テスト（全体設定） - 有効にする",
+          "特訓テストを実施するように設定した学年について，その設定を有効にして特訓テストを実施します。");
+      set(pmTestFolderSub3, "特訓テスト（全体設定） - 無効にする",
+          "すべての学年について，特訓テストを実施しないようにします。");
+    } else {
+      set(pmTestFolderSub2, "特訓テスト（学年設定） - この学年で実施する",
+          "選択中の学年について，特訓テストを実施できるようにします。特訓テストを実施するには，「91 "
+          "特訓テスト」フォルダの右クリックで，全体設定も有効にする必要があります。");
+      set(pmTestFolderSub3, "特訓テスト（学年設定） - この学年では実施しない",
+          "選択中の学年について，特訓テストを実施しないようにします。");
+    }
+    (f.Enabled ? pmTestFolderSub2 : pmTestFolderSub3)->setChecked(true);
+    break;
+  }
+}
+
+void TForm2::pmTestFolderSub2Click(QAction* item) {
+  item->setChecked(true);
+  const int tag = item->property("tag").toInt();
+  SetSpecialTrainingFlag(CurrentFolder, tag);
+  if (tag == 1 && item->text().contains(QStringLiteral("学年設定")))
+    ShowMessage(MsgKind::Information,
+                "特訓テストを実施するには，「91 特訓テスト」フォルダの設定も有効にして下さい。",
+                MsgButtons::Ok, Beep::Information);
+}
+
+void TForm2::pmTokkunPopup() {
+  const std::string test = SelectedListPath();
+  const bool teacher = host_.teacherEditMode && host_.teacherEditMode();
+  const bool below = !test.empty() && IsPathInFolder(SpecialTrainingFolder(), test, false);
+  pmTokkunSub2->menuAction()->setVisible(teacher && below);
+  pmTokkunSub1->menuAction()->setVisible(teacher && !pmTokkunSub2->menuAction()->isVisible());
+  pmTokkunSub3->setVisible(!below);
+  pmTokkunN1->setVisible(pmTokkunSub1->menuAction()->isVisible() && pmTokkunSub3->isVisible());
+}
+
+void TForm2::pmTokkunGaku1Click(int index) {
+  const std::string test = SelectedListPath();
+  if (test.empty() || !QFileInfo(Q(test)).isFile()) return;
+  const std::vector<std::string> all = GradeNames();
+  std::vector<std::string> grades;
+  if (index == 0) {
+    // "全学年" stands for every grade of the menu.
+    grades.assign(all.begin() + 1, all.end());
+  } else if (index > 0 && index < static_cast<int>(all.size())) {
+    grades.push_back(all[static_cast<std::size_t>(index)]);
+  }
+  if (DesignateSpecialTrainingTest(test, SpecialTrainingFolder(), grades)) RefreshTree();
+}
+
+void TForm2::AfterTrainingRelease(TrainingRelease release) {
+  switch (release) {
+    case TrainingRelease::FolderRemoved:
+      ResetTestSelection("", false);
+      CurrentFolder = SpecialTrainingFolder();
+      RefreshTree();
+      SelectFolderInTree(SpecialTrainingFolder());
+      break;
+    case TrainingRelease::FileDeleted:
+      ResetTestSelection("", true);
+      break;
+    case TrainingRelease::Nothing:
+      break;
+  }
+}
+
+void TForm2::pmTokkunDelThisClick() {
+  const std::string test = SelectedListPath();
+  if (test.empty()) return;
+  AfterTrainingRelease(ReleaseTrainingTest(Tokkun, test, SpecialTrainingFolder()));
+}
+
+void TForm2::pmTokkunDelSameAllGakuClick() {
+  const std::string test = SelectedListPath();
+  if (test.empty()) return;
+  const std::vector<std::string> all = GradeNames();
+  const std::vector<std::string> grades(all.begin() + (all.empty() ? 0 : 1), all.end());
+  AfterTrainingRelease(ReleaseTrainingTestInAllGrades(Tokkun, test, SpecialTrainingFolder(), grades));
+}
+
+void TForm2::pmTokkunDelAllClick() {
+  const std::string test = SelectedListPath();
+  if (test.empty()) return;
+  const TrainingRelease r = ReleaseTrainingGrade(Tokkun, test, SpecialTrainingFolder());
+  if (r == TrainingRelease::FolderRemoved) AfterTrainingRelease(r);
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "testselect/SpecialTraining.h"
+#include "testselect/WatchList.h"
+
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -59,24 +63,16 @@ struct TestSelectionHost {
   std::function<void(int event, int step)> guideStep;
   // Waits while messages run (100 ms after an import).
   std::function<void(int ms)> wait;
+  // The special-training list file ("設定/ぺるもら特訓テスト.txt"; empty: none),
+  // the items of the main window's records grade list ("全学年" ... "一般";
+  // empty: the standard school years) and the current player's school-year
+  // name (empty without a player).
+  std::string specialTrainingListFile;
+  std::vector<std::string> gradeNames;
+  std::function<std::string()> playerYearName;
 };
 
-// The two fixed entries of the watch list.
-inline constexpr const char* kWatchLastChosen = "▼最後に選択したテスト";
-inline constexpr const char* kWatchAllTests = "▼すべて表示（テストフォルダ）";
-
-// Where a watch-list entry roots the tree: the folder and the test to select.
-struct WatchTarget {
-  std::string folder;
-  std::string test;
-};
-// Item i of the list (`count` items, the fixed two last).
-WatchTarget WatchEntryTarget(const std::vector<std::string>& items, int index, const std::string& testsFolder,
-                             const std::string& lastChosenTest);
-// The list after adding `relative` at the top: older copies removed, at
-// most ten user entries, the fixed two last.
-std::vector<std::string> AddWatchEntry(const std::vector<std::string>& items, const std::string& relative,
-                                       const std::string& testsFolder);
+class TFormTyuumokuSeiri;
 
 // The contest notice of entering folder F (empty: none).
 std::string ContestNoticeFor(const std::string& folder, const std::string& contestFolder, bool playerChosen,
@@ -94,7 +90,8 @@ class TForm2 : public QDialog {
   std::string CurrentFolder;
   std::string SelectedTest;
   bool TokkunActive = false;
-  bool TokkunChanged = false;
+  // TokkunFolders, TokkunListAge and TokkunChanged.
+  TTokkunTable Tokkun;
   bool RefreshPending = false;
   bool NoticesArmed = false;
   int Tag = 0;
@@ -119,6 +116,21 @@ class TForm2 : public QDialog {
   QMenu* pmTestFolder;
   QMenu* pmTokkun;
   QMenu* pmTyuumoku;
+  QAction* pmTestFolderSub1;  // "「注目リスト」に追加する"
+  QAction* pmTestFolderN1;    // the separator before the two radio items
+  QAction* pmTestFolderSub2;  // special training on (Tag 1)
+  QAction* pmTestFolderSub3;  // special training off (Tag 0)
+  QAction* pmTokkunSub3;      // "注目リストに追加する"
+  QAction* pmTokkunN1;
+  QMenu* pmTokkunSub1;  // "このテストを特訓テストに指定する": one item per grade
+  QMenu* pmTokkunSub2;  // "特訓テスト指定を解除する"
+  QAction* pmTokkunDelThis;
+  QAction* pmTokkunDelSameAllGaku;
+  QAction* pmTokkunDelAll;
+  QAction* pmTyuumokuSub1;  // "「注目リスト」を整理する"
+  // The organiser of the watch list (start-up window 31, or made at its
+  // first use).
+  TFormTyuumokuSeiri* Organiser = nullptr;
 
   // Shown modally by the test-choice button: 1 OK, 2 Cancel.
   int ShowSelection();
@@ -139,8 +151,26 @@ class TForm2 : public QDialog {
   // The user entries the operation-state loader parked (at creation).
   void SetWatchEntries(const std::vector<std::string>& userEntries);
   std::vector<std::string> WatchItems() const;
-  // `EnterSpecialTrainingFolder`: special training is not active here.
-  bool EnterSpecialTrainingFolder() { return false; }
+  std::vector<std::string> WatchUserEntries() const;
+  void pmTyuumokuSub1Click();
+  // Special training.
+  std::string SpecialTrainingFolder() const { return host_.testsFolder + "/" + kSpecialTrainingFolderName; }
+  std::vector<std::string> GradeNames() const;
+  void BuildSpecialTrainingMenu();
+  void LoadSpecialTrainingList();
+  void SaveSpecialTrainingList();
+  void SetSpecialTrainingFlag(const std::string& folder, int value);
+  // Roots the tree at the player's grade folder when training is in force
+  // for that grade.
+  bool EnterSpecialTrainingFolder();
+  // The popups before they open, and their commands.
+  void pmTestFolderPopup();
+  void pmTestFolderSub2Click(QAction* item);
+  void pmTokkunPopup();
+  void pmTokkunGaku1Click(int index);
+  void pmTokkunDelThisClick();
+  void pmTokkunDelSameAllGakuClick();
+  void pmTokkunDelAllClick();
 
   // --- The tree and the list.
   void RootTreeAt(const std::string& folder);
@@ -161,6 +191,11 @@ class TForm2 : public QDialog {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
+ public:
+  // The window's close: the special-training list is saved.
+  void done(int result) override;
+
+ protected:
  private:
   void BuildControls();
   void SetHints();
@@ -169,6 +204,7 @@ class TForm2 : public QDialog {
   void AddFolderItems(QTreeWidgetItem* parent, const std::string& folder);
   void CollapseAllButFirst();
   void PopupAtFocus();
+  void AfterTrainingRelease(TrainingRelease release);
 
   TestSelectionHost host_;
   std::string root_;

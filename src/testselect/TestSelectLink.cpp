@@ -9,10 +9,13 @@
 
 #include "app/TForm1.h"
 #include "foundation/controls/MyGauge.h"
+#include "foundation/services/FileNameRules.h"
 #include "foundation/services/HelpContext.h"
+#include "players/ClassNames.h"
 #include "records/RecordsPage.h"
 #include "testselect/RunModes.h"
 #include "testselect/TForm2.h"
+#include "testselect/TFormTyuumokuSeiri.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
@@ -80,6 +83,22 @@ bool RunModeKey(TForm1& form, TRunModes& modes, KeyAction action, Qt::KeyboardMo
 
 namespace {
 TForm2* SelectionWindow(TForm1& form);
+TForm2* ExistingSelectionWindow(TForm1& form);
+
+// The player switch asks the selection window for the new player's
+// special-training folder and resets its first-showing mark.
+void AttachSelectionToPlayerSwitch(TForm1& form) {
+  if (!form.WorkState().PlayerSwitch) return;
+  PlayerSwitchHost& p = form.WorkState().PlayerSwitch->Host();
+  p.enterSpecialTrainingFolder = [&form] { return SelectionWindow(form)->EnterSpecialTrainingFolder(); };
+  p.openTestOutsideSelection = [&form] {
+    TForm2* window = SelectionWindow(form);
+    return window->SelectedTest.empty() || !IsPathInFolder(window->RootFolder(), window->SelectedTest, false);
+  };
+  p.resetWindowTags = [&form] {
+    if (TForm2* window = ExistingSelectionWindow(form)) window->Tag = 0;
+  };
+}
 }  // namespace
 
 void AttachTestSelection(TForm1& form) {
@@ -96,6 +115,7 @@ void AttachTestSelection(TForm1& form) {
     }
     return RunModeKey(form, *modes, action, shift);
   };
+  AttachSelectionToPlayerSwitch(form);
   TTestChoice& choice = form.TestChoice();
   choice.kakuninClick = [modes](int sender) {
     modes->bbKakuninClick(static_cast<TRunModes::Sender>(sender));
@@ -137,8 +157,10 @@ TestSelectionHost MakeTestSelectionHost(TForm1& form) {
     form.Test().testPath.clear();
     form.State().OpenTestPath.clear();
   };
-  h.lastChosenTest = [&form] { return form.property("LastChosenTest").toString().toStdString(); };
+  // The last chosen test is the operation state's LastTestPath.
+  h.lastChosenTest = [&form] { return form.WorkState().Values.LastTestPath; };
   h.setLastChosenTest = [&form](const std::string& path) {
+    form.WorkState().Values.LastTestPath = path;
     form.setProperty("LastChosenTest", QString::fromStdString(path));
   };
   h.teacherEditMode = [&s] { return s.TeacherEditMode; };
@@ -161,17 +183,31 @@ TestSelectionHost MakeTestSelectionHost(TForm1& form) {
                                                            form.State().Settings.ContestParticipation);
   };
   h.guideStep = [&form](int event, int step) { form.Services().guide->WelcomeGuideStep(event, step); };
+  h.specialTrainingListFile = s.Paths.SpecialTrainingListFile;
+  h.playerYearName = [&form]() -> std::string {
+    const MainState& st = form.State();
+    if (form.Screen()->btPlayer->text() == QStringLiteral("プレイヤー選択")) return {};
+    if (!form.WorkState().SchoolYearName.empty()) return form.WorkState().SchoolYearName;
+    const int year = st.CurrentUser.Gakunen;
+    return year > 0 && year < kYearCount ? std::string(YearNames[static_cast<std::size_t>(year)])
+                                         : std::string();
+  };
   // The material manager's stand-in finds nothing missing.
   h.countMissingMaterials = [](const std::vector<std::string>&) { return 0; };
   return h;
 }
 
-// The selection window of this main window: the one the start-up made, or
-// one made now (a main window made without the start-up windows).
-TForm2* SelectionWindow(TForm1& form) {
+TForm2* ExistingSelectionWindow(TForm1& form) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* window = qobject_cast<TForm2*>(w))
       if (window->property("mainWindow").value<QObject*>() == &form) return window;
+  return nullptr;
+}
+
+// The selection window of this main window: the one the start-up made, or
+// one made now (a main window made without the start-up windows).
+TForm2* SelectionWindow(TForm1& form) {
+  if (TForm2* window = ExistingSelectionWindow(form)) return window;
   return static_cast<TForm2*>(CreateTestSelectionWindow(form));
 }
 
@@ -189,9 +225,29 @@ QWidget* CreateTestSelectionWindow(TForm1& form) {
     work.Values.PendingWatchListSet = false;
   }
   window->SelectedTest = work.SelectedTest;
+  // From now on the operation state saves and loads the window's list.
+  work.watchEntries = [window] { return window->WatchUserEntries(); };
+  work.setWatchEntries = [window](const std::vector<std::string>& entries) {
+    window->SetWatchEntries(entries);
+  };
+  work.setSelectionTest = [window](const std::string& path) { window->SelectedTest = path; };
+  QObject::connect(window, &QObject::destroyed, &form, [&work] {
+    work.watchEntries = nullptr;
+    work.setWatchEntries = nullptr;
+    work.setSelectionTest = nullptr;
+  });
   // The main window lives longer than a window it made itself.
   if (!form.findChild<TForm2*>()) QObject::connect(&form, &QObject::destroyed, window, &QObject::deleteLater);
   return window;
+}
+
+QWidget* CreateWatchListOrganiser(TForm1& form) {
+  auto* organiser = new TFormTyuumokuSeiri;
+  organiser->formKeyUp = [&form](int key, Qt::KeyboardModifiers shift) {
+    form.Screen()->FormKeyUp(nullptr, key, shift);
+  };
+  if (TForm2* window = ExistingSelectionWindow(form)) window->Organiser = organiser;
+  return organiser;
 }
 
 }  // namespace pm

@@ -13,5 +13,8 @@ class TForm1;
 void AttachTestSelection(TForm1& form);
 // Start-up window 7: the test selection window `TForm2`.
 QWidget* CreateTestSelectionWindow(TForm1& form);
+// Start-up window 31: the organiser of the watch list, handed to the
+// selection window.
+QWidget* CreateWatchListOrganiser(TForm1& form);
 
 }  // namespace pm

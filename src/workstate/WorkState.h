@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bgm/BgmControls.h"
 #include "foundation/mixer/Mixer.h"
@@ -51,6 +52,12 @@ struct TWorkState {
   std::function<void(const std::string& path)> loadTestIntoEditor;
   // The editor's three recent-file menus (the editor hands them over).
   std::function<RecentFileMenus()> recentFileMenus;
+  // The test selection window's share, set when the window is made: its
+  // watch list's own entries (read for a save, replaced by a load) and its
+  // starting test.
+  std::function<std::vector<std::string>()> watchEntries;
+  std::function<void(const std::vector<std::string>& entries)> setWatchEntries;
+  std::function<void(const std::string& path)> setSelectionTest;
 };
 
 // The mixer the main window makes: the system's, unless a test or a driver

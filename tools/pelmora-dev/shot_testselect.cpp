@@ -13,6 +13,7 @@
 #include "Command.h"
 #include "app/TForm1.h"
 #include "testselect/TForm2.h"
+#include "testselect/TFormTyuumokuSeiri.h"
 #include "testselect/TestSelectLink.h"
 
 PELMORA_DEV_WINDOW("TForm2", [](const std::string& dataDir) -> QWidget* {
@@ -86,4 +87,14 @@ PELMORA_DEV_WINDOW("TForm1.chosen", [](const std::string& dataDir) -> QWidget* {
   form->Course().memoAnsKeyPress(Qt::Key_Return, QStringLiteral("\r"));
   QApplication::processEvents();
   return form;
+});
+
+// "TFormTyuumokuSeiri": the organiser of the watch list with a player's
+// entries, the second one selected.
+PELMORA_DEV_WINDOW("TFormTyuumokuSeiri", [](const std::string&) -> QWidget* {
+  auto* window = new pm::TFormTyuumokuSeiri;
+  window->SetItems({"10 さんすう\\たしざん", "10 さんすう\\ひきざん\\くりさがり.txt", "20 こくご\\かんじ",
+                    "30 りか", "40 しゃかい\\ちず.txt", "50 えいご"});
+  window->lbox5_10->setCurrentRow(1);
+  return window;
 });
