@@ -10,6 +10,7 @@
 #include "app/TForm1.h"
 #include "app/WorkStateLink.h"
 #include "players/TForm4.h"
+#include "records/allresults/AllResultsLink.h"
 #include "testselect/TestSelectLink.h"
 
 namespace pm {
@@ -34,7 +35,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {15, "TFormRadar", {}},
       {16, "TFormTalkSettei", {}},
       {17, "TFormMapPlayer", {}},
-      {18, "TFormObserve", {}},
+      {18, "TFormObserve", CreateAllResultsWindow},
       {19, "TFormEditorPara", {}},
       {20, "TFormInputTeikei", {}},
       {21, "TFormInputFuri", {}},

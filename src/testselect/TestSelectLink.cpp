@@ -13,6 +13,7 @@
 #include "foundation/services/HelpContext.h"
 #include "players/ClassNames.h"
 #include "records/RecordsPage.h"
+#include "records/allresults/AllResultsLink.h"
 #include "testselect/RunModes.h"
 #include "testselect/TForm2.h"
 #include "testselect/TFormTyuumokuSeiri.h"
@@ -142,6 +143,9 @@ void AttachTestSelection(TForm1& form) {
   // TODO(pelmora): the print window's range once the main window holds the
   // print window (ud1, ud2, udRandom).
   choice.setPrintRange = [&form](int count) { form.setProperty("PrintRangeEnd", count); };
+  // "実施したすべてのテストの成績" and <Shift>+<F11> (after the key map's
+  // actions above, which it passes on).
+  AttachAllResults(form);
 }
 
 namespace {

@@ -1,0 +1,83 @@
+#include "records/allresults/AllResultsLink.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "app/TForm1.h"
+#include "foundation/services/HelpContext.h"
+#include "players/ClassNames.h"
+#include "records/allresults/TFormObserve.h"
+#include "workstate/WorkState.h"
+
+namespace pm {
+
+namespace {
+
+constexpr const char* kCaption = "実施したすべてのテストの成績";
+
+ObserveHost MakeObserveHost(TForm1& form) {
+  MainState& s = form.State();
+  ObserveHost h;
+  h.settingsFolder = s.Paths.ProgramFolder + "/設定";
+  h.testsFolder = s.Paths.TestsFolder;
+  h.recordsFolder = s.Paths.RecordsFolder;
+  h.playerName = [&s] { return s.CurrentUser.Name; };
+  h.playerYear = [&s] { return s.CurrentUser.Gakunen; };
+  h.playerClass = [&s] { return s.CurrentUser.Kumi; };
+  h.teacherEditMode = [&s] { return s.TeacherEditMode; };
+  h.mainKeyDown = [&form](int key, Qt::KeyboardModifiers shift) {
+    form.Screen()->FormKeyDown(nullptr, key, shift);
+  };
+  h.mainKeyUp = [&form](int key, Qt::KeyboardModifiers shift) {
+    form.Screen()->FormKeyUp(nullptr, key, shift);
+  };
+  h.showHelp = [&s] {
+    ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormObserve"}), s.ServerFlag);
+  };
+  return h;
+}
+
+}  // namespace
+
+QWidget* CreateAllResultsWindow(TForm1& form) {
+  auto* window = new TFormObserve(MakeObserveHost(form));
+  window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form)));
+  return window;
+}
+
+TFormObserve* AllResultsWindow(TForm1& form) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<TFormObserve*>(w))
+      if (window->property("mainWindow").value<QObject*>() == &form) return window;
+  // Without the start-up windows the window is made now and lives as long
+  // as the main window.
+  auto* window = static_cast<TFormObserve*>(CreateAllResultsWindow(form));
+  QObject::connect(&form, &QObject::destroyed, window, &QObject::deleteLater);
+  return window;
+}
+
+void btAllTestHyoujiClick(TForm1& form) {
+  TFormObserve* window = AllResultsWindow(form);
+  const std::array<int, 3>& filter = form.WorkState().PlayerFilter;
+  window->Prepare(filter[0], filter[1], filter[2], form.State().TeacherEditMode,
+                  form.Screen()->btAllTestHyouji->text().toStdString());
+  window->ShowModal();
+}
+
+void AttachAllResults(TForm1& form) {
+  QPushButton* button = form.Screen()->btAllTestHyouji;
+  button->setText(QString::fromUtf8(kCaption));
+  button->resize(std::max(button->width(), button->sizeHint().width() + 8), button->height());
+  QObject::connect(button, &QPushButton::clicked, &form, [&form] { btAllTestHyoujiClick(form); });
+  // <Shift>+<F11> through the key map.
+  auto previous = form.featureKeyActions;
+  form.featureKeyActions = [&form, previous](KeyAction action, Qt::KeyboardModifiers shift) {
+    if (action == KeyAction::AllResults) {
+      btAllTestHyoujiClick(form);
+      return true;
+    }
+    return previous && previous(action, shift);
+  };
+}
+
+}  // namespace pm
