@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -211,6 +212,30 @@ class GraphClicks : public QObject {
   TRecordsPage& page_;
 };
 
+// The arrow keys of the table and the whole ranking.
+class TextKeys : public QObject {
+ public:
+  TextKeys(TRecordsPage& page, QObject* table, QObject* ranking)
+      : QObject(&page), page_(page), table_(table), ranking_(ranking) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != table_ && watched != ranking_) return false;
+    if (event->type() == QEvent::KeyPress) {
+      auto* e = static_cast<QKeyEvent*>(event);
+      return page_.TextKeyDown(watched == ranking_, e->key(), e->modifiers());
+    }
+    if (event->type() == QEvent::KeyRelease) {
+      auto* e = static_cast<QKeyEvent*>(event);
+      if (!e->isAutoRepeat()) page_.TextKeyUp(watched == ranking_, e->key());
+    }
+    return false;
+  }
+
+ private:
+  TRecordsPage& page_;
+  QObject* table_;
+  QObject* ranking_;
+};
+
 // `bbUpEnter`: while the records page covers the question controls, the
 // focus moves on past them (backwards while <Shift> is held).
 class CoveredFocus : public QObject {
@@ -268,8 +293,14 @@ TRecordsPage::TRecordsPage(TForm1& form) : QObject(&form), form_(form) {
   connect(s.rgGraph1, &QRadioButton::clicked, this, [this] { rgGraph0Click(1); });
   connect(s.ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
   connect(s.reKojinKiroku, &QTextEdit::cursorPositionChanged, this, [this] {
-    if (!syncing_) reKojinKirokuMouseDown();
+    if (syncing_) return;
+    // reKojinKirokuSelectionChange: moved by an arrow key.
+    if (arrowHeld_) KeyboardScrolling = 1;
+    reKojinKirokuMouseDown();
   });
+  auto* keys = new TextKeys(*this, s.reKojinKiroku, s.reZentaiJuni);
+  s.reKojinKiroku->installEventFilter(keys);
+  s.reZentaiJuni->installEventFilter(keys);
   connect(s.reZentaiJuni, &QTextEdit::cursorPositionChanged, this, [this] {
     if (!syncing_) reZentaiJuniMouseDown();
   });
@@ -489,7 +520,7 @@ void TRecordsPage::MarkGraphRun(bool compressed, int run, bool select) {
   p.end();
   graph_->update();
   // 5.
-  if (select) {
+  if (select && KeyboardScrolling == 0) {
     SelectTableLine(run);
     reKojinKirokuMouseDown(false, true);
   }
@@ -599,6 +630,64 @@ void TRecordsPage::reKojinKirokuMouseDown(bool fromRanking, bool syncOnly) {
   OwnRunLine = index % PerPage();
   if (!fromRanking && WholeRankingPage != OwnRunPage) ShowWholeRankingPage(0, false);
   SelectRankingLine(OwnRunLine);
+}
+
+namespace {
+
+bool IsArrow(int key) {
+  return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
+void CaretToLineStart(QTextEdit* edit, int line) {
+  const QTextBlock block = edit->document()->findBlockByNumber(std::max(0, line));
+  if (!block.isValid()) return;
+  edit->setTextCursor(QTextCursor(block));
+}
+
+}  // namespace
+
+bool TRecordsPage::TextKeyDown(bool ranking, int key, Qt::KeyboardModifiers shift) {
+  if (!IsArrow(key)) return false;
+  TMainScreen& s = *form_.Screen();
+  QTextEdit* edit = ranking ? s.reZentaiJuni : s.reKojinKiroku;
+  arrowHeld_ = !ranking;
+  // Left is Up and Right is Down.
+  const bool up = key == Qt::Key_Up || key == Qt::Key_Left;
+  // The last line a Down may leave: the last run's line of the table, the
+  // last line of the ranking.
+  int last = edit->document()->blockCount() - 1;
+  if (!ranking) last = std::min(last, static_cast<int>(graph_->Dots.size()) - 1);
+  while (ranking && last > 0 && edit->document()->findBlockByNumber(last).text().isEmpty()) --last;
+  int line = edit->textCursor().blockNumber();
+  // <Ctrl>: nine lines at once first.
+  if (shift & Qt::ControlModifier) {
+    line = up ? std::max(0, line - 9) : std::min(std::max(last, 0), line + 9);
+    CaretToLineStart(edit, line);
+  }
+  if (up && line <= 0) {
+    CaretToLineStart(edit, 0);
+    return true;
+  }
+  if (!up && line >= last) {
+    CaretToLineStart(edit, std::max(last, 0));
+    return true;
+  }
+  if (key == Qt::Key_Left || key == Qt::Key_Right) {
+    CaretToLineStart(edit, line + (up ? -1 : 1));
+    return true;
+  }
+  return false;
+}
+
+void TRecordsPage::TextKeyUp(bool ranking, int key) {
+  if (!IsArrow(key)) return;
+  arrowHeld_ = false;
+  if (ranking) {
+    reZentaiJuniMouseDown();
+  } else {
+    KeyboardScrolling = 0;
+    reKojinKirokuMouseDown();
+  }
 }
 
 void TRecordsPage::reZentaiJuniMouseDown() {

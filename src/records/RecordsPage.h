@@ -59,8 +59,9 @@ void ConfigureMainRecordGraph(TMyGraphScroll& graph);
 // Builds the ranked list and the player's table of a test's record lines
 // and, when the player has runs, the graph of them against the whole field
 // (MakeGraph). True when the graph was made.
-bool FillRecordGraph(TMyGraphScroll& graph, const std::vector<std::string>& recordLines, const std::string& player,
-                     std::vector<std::string>& rankedLines, PlayerRecordTable& table);
+bool FillRecordGraph(TMyGraphScroll& graph, const std::vector<std::string>& recordLines,
+                     const std::string& player, std::vector<std::string>& rankedLines,
+                     PlayerRecordTable& table);
 
 // --- The page on the main window.
 class TRecordsPage : public QObject {
@@ -78,6 +79,10 @@ class TRecordsPage : public QObject {
   // ranking's click caused it.
   void reKojinKirokuMouseDown(bool fromRanking = false, bool syncOnly = false);
   void reZentaiJuniMouseDown();
+  // The arrow keys of the table (`ranking` false) and of the whole ranking:
+  // true when the key is swallowed.
+  bool TextKeyDown(bool ranking, int key, Qt::KeyboardModifiers shift);
+  void TextKeyUp(bool ranking, int key);
   void cobSelectGakunenChange();
   void cobSelectKumiChange();
   void ShowWholeRankingPage(int step, bool select);
@@ -91,6 +96,9 @@ class TRecordsPage : public QObject {
   int OwnRunPage = 0;
   int OwnRunLine = -1;
   int GraphMode = 0;
+  // Set while the table's selection moves by arrow keys: the graph then
+  // does not move the table back.
+  int KeyboardScrolling = 0;
   // How often the page was rebuilt (tests read it).
   int Builds = 0;
   // The stand-ins of the neighbours: the treasure hunt's excavation chance
@@ -110,6 +118,7 @@ class TRecordsPage : public QObject {
   std::string cachePath_;
   int bestCycle_ = 0, goodCycle_ = 0;
   bool syncing_ = false;
+  bool arrowHeld_ = false;
 };
 
 }  // namespace pm

@@ -251,3 +251,50 @@ TEST(RecordsPageWindow, FilterPagesAndCoveredControls) {
 
 }  // namespace
 }  // namespace pm
+
+namespace pm {
+namespace {
+
+TEST(RecordsPageWindow, ArrowKeysOfTheTwoTexts) {
+  RecordsWindow w;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 14; ++i)
+    lines.push_back(Line("01:" + std::to_string(10 + i) + ".0", "26/12/0" + std::to_string(1 + i % 9),
+                         "09:00:00", "小１-１組", "たろう"));
+  w.WriteRecords(lines);
+  TRecordsPage& page = w.Page();
+  page.btKojinKirokuClick();
+  ASSERT_EQ(page.Graph()->Dots.size(), 14u);
+  QTextEdit* table = w.Screen().reKojinKiroku;
+  QTextEdit* ranking = w.Screen().reZentaiJuni;
+  table->setFocus();
+  table->setTextCursor(QTextCursor(table->document()->findBlockByNumber(0)));
+  // Up on the first line stays there; Right is Down.
+  QTest::keyClick(table, Qt::Key_Up);
+  EXPECT_EQ(table->textCursor().blockNumber(), 0);
+  QTest::keyClick(table, Qt::Key_Right);
+  EXPECT_EQ(table->textCursor().blockNumber(), 1);
+  EXPECT_EQ(page.KeyboardScrolling, 0);  // the key-up ends the keyboard scroll
+  // With <Ctrl> ten lines at once; never past the last run's line.
+  QTest::keyClick(table, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(table->textCursor().blockNumber(), 11);
+  QTest::keyClick(table, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(table->textCursor().blockNumber(), 13);
+  QTest::keyClick(table, Qt::Key_Down);
+  EXPECT_EQ(table->textCursor().blockNumber(), 13);
+  EXPECT_EQ(table->textCursor().positionInBlock(), 0);
+  QTest::keyClick(table, Qt::Key_Left);
+  EXPECT_EQ(table->textCursor().blockNumber(), 12);
+  // The ranking follows the table, and the table follows the ranking's keys.
+  const int row = ranking->textCursor().blockNumber();
+  ranking->setFocus();
+  QTest::keyClick(ranking, Qt::Key_Up);
+  EXPECT_EQ(ranking->textCursor().blockNumber(), row - 1);
+  EXPECT_NE(table->textCursor().blockNumber(), 12);
+  ranking->setTextCursor(QTextCursor(ranking->document()->findBlockByNumber(0)));
+  QTest::keyClick(ranking, Qt::Key_Left);
+  EXPECT_EQ(ranking->textCursor().blockNumber(), 0);
+}
+
+}  // namespace
+}  // namespace pm
