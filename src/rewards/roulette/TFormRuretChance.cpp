@@ -32,6 +32,19 @@ const QColor kKindColours[10] = {
     QColor(0xFF, 0xD7, 0x00), QColor(0xFF, 0xF4, 0xB0),
 };
 
+// The item pictures keep white as their see-through colour (as the
+// image list draws them); on the coloured wheel it is made transparent.
+QImage WhiteTransparent(const QImage& picture) {
+  QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if (qRed(line[x]) >= 248 && qGreen(line[x]) >= 248 && qBlue(line[x]) >= 248)
+        line[x] = qRgba(0, 0, 0, 0);
+  }
+  return img;
+}
+
 }  // namespace
 
 TRouletteWheel::TRouletteWheel(QWidget* parent) : QWidget(parent) {
@@ -230,7 +243,7 @@ TFormRuretChance::TFormRuretChance(QWidget* mainWindow, RuretChanceHost host)
   for (int i = 0; i < 10; ++i) DrawItemButton(i, false);
   const std::vector<QImage> pics = host_.itemPictures ? host_.itemPictures() : std::vector<QImage>{};
   for (std::size_t k = 0; k < 10; ++k)
-    wheel->pictures.push_back(k * 2 < pics.size() ? pics[k * 2] : QImage());
+    wheel->pictures.push_back(k * 2 < pics.size() ? WhiteTransparent(pics[k * 2]) : QImage());
 }
 
 TFormRuretChance::~TFormRuretChance() = default;
