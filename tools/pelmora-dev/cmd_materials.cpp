@@ -34,6 +34,7 @@
 #include "materials/MaterialNames.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormRenbanRename.h"
+#include "parcels/ParcelCommands.h"
 #include "settings/DataPaths.h"
 
 namespace {
@@ -101,6 +102,22 @@ int RunSession(pmdev::Args& args) {
   }
   pm::TFormFolderSeiri form(host, editor);
   form.resize(932, 672);
+  pm::TParcelCommands* parcels = pm::AttachParcelCommands(form);
+  // Answers of the parcel name dialog: name, password ("-" none), convert.
+  std::deque<std::vector<std::string>> clznames;
+  parcels->ClzNameHook = [&](std::string& name, std::string& password, bool& convert) {
+    out("dialog=TFormInputClzName");
+    if (clznames.empty() || clznames.front().empty()) {
+      if (!clznames.empty()) clznames.pop_front();
+      return false;
+    }
+    const std::vector<std::string> answer = clznames.front();
+    clznames.pop_front();
+    name = answer[0];
+    password = answer[1] == "-" ? std::string() : answer[1];
+    convert = answer[2] == "1";
+    return true;
+  };
 
   std::deque<std::string> inputs;
   std::deque<std::vector<std::string>> renbans;
@@ -236,6 +253,14 @@ int RunSession(pmdev::Args& args) {
                   : rest == "no" ? pm::MsgResult::No
                   : rest == "ok" ? pm::MsgResult::Ok
                                  : pm::MsgResult::Cancel);
+    } else if (step == "clzname") {
+      const QStringList parts = Q(rest).split(u' ');
+      if (rest == "cancel")
+        clznames.push_back({});
+      else if (parts.size() == 3)
+        clznames.push_back({parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString()});
+      else
+        throw pmdev::UsageError("clzname NAME PASSWORD 0|1 | clzname cancel");
     } else if (step == "input") {
       inputs.push_back(rest);
     } else if (step == "renban") {
