@@ -9,6 +9,7 @@
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormRenbanRename.h"
 #include "materials/TFormShowRes.h"
+#include "parcels/ParcelCommands.h"
 #include "workstate/ProgressMessage.h"
 #include "workstate/WorkState.h"
 
@@ -73,6 +74,7 @@ QWidget* CreateMaterialManagerWindow(TForm1& form) {
   };
   TFormEditor* editor = EditorWindow();
   auto* window = new TFormFolderSeiri(host, std::make_shared<EditorMaterialLink>(editor));
+  AttachParcelCommands(*window);
   // The correction's progress message over the page of the panes.
   auto progress = std::make_shared<TProgressMessage>();
   window->ProgressHook = [window, progress](const std::string& text) {
