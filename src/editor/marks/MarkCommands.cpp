@@ -1,0 +1,238 @@
+#include "editor/marks/MarkCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "editor/EditPage.h"
+#include "editor/TFormEditor.h"
+#include "editor/assist/TFormFuncAssist.h"
+#include "editor/assist/TFormSpeCalAssist.h"
+#include "editor/marks/EncloseSelection.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/testtext/TMyRichEdit.h"
+#include "markup/calc/CalcBrackets.h"
+#include "markup/calc/CalcRandom.h"
+
+namespace pm {
+
+namespace {
+
+// The commands that insert or enclose one mark. The picture, sound and
+// picture-character flows need the material import and are not here.
+const MarkCommand kCommands[] = {
+    {"pmRND", 0, "{RND,}", nullptr},
+    {"pmCAL", 1, "{CAL}", nullptr},
+    {"pmJunfudou", 4, "{順不同}", nullptr},
+    {"pmJisuu", 5, "{ヒント}", nullptr},
+    {"pmNarabe", 6, "{並べ替え}", nullptr},
+    {"tbpBirth", 7, "{誕生日,}", nullptr},
+    {"pmRET", 9, "{RET}", nullptr},
+    {"pmBekkai", 10, ";", nullptr},
+    {"pmHittou", 11, "{必答}", nullptr},
+    {"pmTyping", 12, "{タイピング}", nullptr},
+    {"tbpKaisetu", 13, "{解説}", nullptr},
+    {"tbpAnki", 14, "{暗記}", nullptr},
+    {"pmKaitou", 15, "[", "]"},
+    {"pmSitatuki", 16, "_{", "}"},
+    {"pmUetuki", 17, "^{", "}"},
+    {"tbpKakomiKinou", 18, "{", "}"},
+    {"tbpKakomiKeisan", 19, "(", ")"},
+    {"tbpKakomiBig", 20, "{B}", "{/B}"},
+    {"tbpMojiretu", 21, "{文字列,}", nullptr},
+    {"tbpGenzai", 22, "{現在,}", nullptr},
+    {"tbpNenrei", 23, "{年齢,}", nullptr},
+    {"tbpKakomiWeb", 26, "{WEB}", "{/WEB}"},
+};
+
+// The variants of the two buttons with a menu, with the caption each gives
+// its button.
+struct Variant {
+  const char* item;
+  const char* caption;
+};
+const Variant kKakomiVariants[] = {
+    {"tbpKakomiKinou", "{ }"}, {"tbpKakomiKeisan", "( )"}, {"tbpKakomiBig", "{B}"}, {"tbpKakomiWeb", "{W"}};
+const Variant kSpeMojiVariants[] = {{"tbpKaisetu", "解説\nﾏｰｸ"},  {"tbpAnki", "暗記\nﾏｰｸ"},
+                                    {"tbpMojiPic", "画像\n文字"}, {"tbpMojiretu", "文字\n列"},
+                                    {"tbpGenzai", "現在"},        {"tbpNenrei", "年齢"},
+                                    {"tbpBirth", "誕生\n日"}};
+
+QString BareText(const MarkCommand& c) {
+  return c.right ? QString::fromUtf8(c.text) + QString::fromUtf8(c.right) : QString::fromUtf8(c.text);
+}
+
+}  // namespace
+
+const MarkCommand* FindMarkCommand(const QString& item) {
+  for (const MarkCommand& c : kCommands)
+    if (item == QLatin1String(c.item)) return &c;
+  return nullptr;
+}
+
+MarkCommands::MarkCommands(TFormEditor& editor, TFormFuncAssist& funcAssist, TFormSpeCalAssist& specialAssist)
+    : editor_(editor), func_(funcAssist), special_(specialAssist) {
+  shiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
+  halfWidthSymbols = [] { return QStringLiteral("，、；"); };
+  splitSymbols = [] { return QStringLiteral(" ,.!?\":"); };
+}
+
+bool MarkCommands::Checked(const char* item) const {
+  QAction* a = editor_.Action(QString::fromUtf8(item));
+  return a && a->isChecked();
+}
+
+QString MarkCommands::RunFunctionAssist(int kind, const QString& defaultText, const QString& argument) {
+  const bool show =
+      Checked("tbpAssistAlways") || (Checked("tbpAssistParaOnly") && FuncKindHasArguments(kind));
+  if (!show) return defaultText;
+  func_.AssistKind = kind;
+  func_.EditExisting = false;
+  if (!argument.isNull()) {
+    // An argument holding a comma goes in quoted.
+    func_.ed1->setText(argument.contains(QLatin1Char(',')) ? QLatin1Char('"') + argument + QLatin1Char('"')
+                                                           : argument);
+  }
+  if (func_.Execute() != TKeyPreviewDialog::kModalOk) return {};
+  return QString::fromStdString(func_.AssistResult);
+}
+
+QString MarkCommands::RunSpecialCalcAssist(const QString& defaultText) {
+  if (!Checked("tbpAssistAlways") && !Checked("tbpAssistParaOnly")) return defaultText;
+  special_.EditExisting = false;
+  if (special_.Execute() != TKeyPreviewDialog::kModalOk) return {};
+  return QString::fromStdString(special_.AssistResult);
+}
+
+void MarkCommands::AfterChange(TEditPage* page) {
+  TMyRichEdit* e = page->Edit();
+  if (e->ShowStrColor) e->RecolorRange(e->CaretLineStart(false), e->CaretLineEnd(true));
+  page->RefreshGutter();
+  e->setFocus();
+}
+
+void MarkCommands::InsertText(TEditPage* page, const QString& text) {
+  editor_.SaveUndoStep();
+  TMyRichEdit* e = page->Edit();
+  e->ReplaceSel(text);
+  AfterChange(page);
+}
+
+void MarkCommands::EnclosePage(const QString& left, const QString& right, bool shift) {
+  TEditPage* page = editor_.ActivePage();
+  TMyRichEdit* e = page->Edit();
+  EncloseOptions o;
+  o.shift = shift;
+  o.caretIn = Checked("tbpCaretIn");
+  o.halfWidth = Checked("tbpKigouHankaku");
+  o.split = Checked("tbpKigouBunkatu");
+  o.halfWidthSymbols = halfWidthSymbols();
+  o.splitSymbols = splitSymbols();
+  const int start = e->SelStart();
+  const EncloseResult r = EncloseSelection(e->SelText(), left, right, o);
+  editor_.SaveUndoStep();
+  e->ReplaceSel(r.text);
+  e->SetSel(start + r.selStart, r.selLength);
+  AfterChange(page);
+}
+
+void MarkCommands::tbtCALClick() {
+  bool& rightClick = rightClickFlag ? rightClickFlag() : RightClickCal;
+  const bool special = rightClick || (shiftHeld && shiftHeld());
+  if (!editor_.CanEditTest(0)) {
+    rightClick = false;
+    return;
+  }
+  QString text;
+  if (special)
+    text = RunSpecialCalcAssist(QString::fromStdString(special_.LastSpecialCall));
+  else
+    text = RunFunctionAssist(1, QStringLiteral("{CAL}"));
+  rightClick = false;
+  if (text.isEmpty()) return;
+  TEditPage* page = editor_.ActivePage();
+  InsertText(page, text);
+  // The caret between the parentheses of a call written with them.
+  if (special && Checked("tbpCaretIn") && IsSpecialFunction(special_.SpecialCalcKind) &&
+      text.endsWith(QStringLiteral("()"))) {
+    TMyRichEdit* e = page->Edit();
+    e->SetSel(e->SelStart() - 1);
+  }
+}
+
+void MarkCommands::pmCalcPasteClick() {
+  QString formula = QApplication::clipboard()->text();
+  if (formula.isEmpty()) {
+    PlayBeep(Beep::Information);
+    ShowMessage(MsgKind::Warning, "数式をコピーした後に実行して下さい。");
+    return;
+  }
+  // The paste changes the text like every other command: a read-only page
+  // is left alone, and the paste can be undone.
+  if (!editor_.CanEditTest(0)) return;
+  if (!formula.contains(QStringLiteral("{CAL"))) formula += QStringLiteral("={CAL}");
+  while (formula.contains(QStringLiteral("=="))) formula.replace(QStringLiteral("=="), QStringLiteral("="));
+  std::string text = formula.toStdString();
+  ExpandCalcBrackets(text, SharedCalcRandom());
+  InsertText(editor_.ActivePage(), QString::fromStdString(text));
+}
+
+bool MarkCommands::Run(const QString& name) {
+  // The buttons with a menu of variants run the checked one.
+  if (name == QLatin1String("pmKakomi")) {
+    tbtKakomiClick();
+    return true;
+  }
+  if (name == QLatin1String("pmTeikei")) {
+    tbtTeikeiClick();
+    return true;
+  }
+  if (name == QLatin1String("tbpTeikeiSettei")) {
+    LoadFixedPhrases(true);
+    return true;
+  }
+  if (name == QLatin1String("tbpKakomiSettei")) {
+    tbpKakomiSetteiClick();
+    return true;
+  }
+  if (name == QLatin1String("pmSpeMoji")) {
+    for (const Variant& v : kSpeMojiVariants)
+      if (Checked(v.item)) return Run(QString::fromUtf8(v.item));
+    return true;
+  }
+  if (name == QLatin1String("pmCAL")) {
+    tbtCALClick();
+    return true;
+  }
+  if (name == QLatin1String("pmCalcPaste")) {
+    pmCalcPasteClick();
+    return true;
+  }
+  const MarkCommand* c = FindMarkCommand(name);
+  if (!c) return false;
+  // A variant chosen from its menu becomes the button's caption.
+  for (const Variant& v : kKakomiVariants)
+    if (name == QLatin1String(v.item))
+      if (QToolButton* b = editor_.ToolButton(QStringLiteral("tbtKakomi")))
+        b->setText(QString::fromUtf8(v.caption));
+  for (const Variant& v : kSpeMojiVariants)
+    if (name == QLatin1String(v.item))
+      if (QToolButton* b = editor_.ToolButton(QStringLiteral("tbtSpeMoji")))
+        b->setText(QString::fromUtf8(v.caption));
+  if (QAction* a = editor_.Action(name); a && a->isCheckable()) a->setChecked(true);
+  const bool shift = c->right && shiftHeld && shiftHeld();
+  if (!editor_.CanEditTest(0)) return true;
+  const QString text = RunFunctionAssist(c->kind, BareText(*c));
+  if (text.isEmpty()) return true;
+  TEditPage* page = editor_.ActivePage();
+  if (c->right)
+    EnclosePage(QString::fromUtf8(c->text), QString::fromUtf8(c->right), shift);
+  else
+    InsertText(page, text);
+  return true;
+}
+
+}  // namespace pm

@@ -1,0 +1,91 @@
+#pragma once
+// The editor's mark commands on the active page: each toolbar button and
+// item of "機能文字(&M)" puts its mark at the caret, through the input
+// assist when the options ask for it, or encloses the selection; the
+// special calculations come by <Shift> or a right click on "計算", and a
+// copied formula is pasted as its result. The editor hands the commands it
+// does not know to Run() through its command seam.
+#include <QString>
+#include <functional>
+
+namespace pm {
+
+class TFormEditor;
+class TFormFuncAssist;
+class TFormSpeCalAssist;
+class TEditPage;
+class TFormTeikeiSettei;
+
+// One row of the command table.
+struct MarkCommand {
+  const char* item;   // the menu item (the toolbar button runs it too)
+  int kind;           // the assist kind
+  const char* text;   // the default text; for enclosures the left mark
+  const char* right;  // the right mark of an enclosure; nullptr for an insertion
+};
+
+// The row of an item; nullptr for other names.
+const MarkCommand* FindMarkCommand(const QString& item);
+
+class MarkCommands {
+ public:
+  MarkCommands(TFormEditor& editor, TFormFuncAssist& funcAssist, TFormSpeCalAssist& specialAssist);
+
+  // Runs a mark command of that name; false when the name is not one.
+  bool Run(const QString& name);
+
+  // The text to insert for a new mark of a kind: the assist's result when
+  // the options show it (empty when cancelled), else the default text.
+  QString RunFunctionAssist(int kind, const QString& defaultText, const QString& argument = {});
+  QString RunSpecialCalcAssist(const QString& defaultText);
+  // "計算": a special calculation with <Shift> or after a right click.
+  void tbtCALClick();
+  // "計算貼り付け (&W)".
+  void pmCalcPasteClick();
+  // Encloses the active page's selection (the page command around
+  // EncloseSelection).
+  void EnclosePage(const QString& left, const QString& right, bool shift);
+
+  // --- fixed phrases and enclosure marks (PhraseMenus.cpp) ----------------
+  // The list files' folder prefix (settings prefix, e.g. ".../設定/ぺるもら")
+  // and the list window; set before the first load.
+  std::string settingsPrefix;
+  TFormTeikeiSettei* listWindow = nullptr;
+  // Reads a list file and rebuilds its menu (withWindow: edited in the list
+  // window first; anything but OK changes nothing). The file is written
+  // back at every rebuild.
+  void LoadFixedPhrases(bool withWindow);
+  void LoadEnclosureMarks(bool withWindow);
+  // A phrase item of tbpTeikei at that menu index.
+  void PhraseItemClick(int menuIndex);
+  // "定型" (the main button): the checked phrase.
+  void tbtTeikeiClick();
+  // A user mark of tbpKakomi at that menu index.
+  void UserMarkClick(int menuIndex);
+  // "囲み記号の設定 (&T)", the checked position kept.
+  void tbpKakomiSetteiClick();
+  // The enclosure button: the first checked variant, built-in or the user's.
+  void tbtKakomiClick();
+
+  // Set by a right click on the calculation button; cleared after each
+  // insertion. The flag used is the one rightClickFlag gives (the editor's
+  // button sets its own), this one by default.
+  bool RightClickCal = false;
+  std::function<bool&()> rightClickFlag;
+  // Whether <Shift> is held now (the keyboard's present state).
+  std::function<bool()> shiftHeld;
+  // The player's symbol texts of the answer bracket.
+  std::function<QString()> halfWidthSymbols;
+  std::function<QString()> splitSymbols;
+
+ private:
+  bool Checked(const char* item) const;
+  void InsertText(TEditPage* page, const QString& text);
+  void AfterChange(TEditPage* page);
+
+  TFormEditor& editor_;
+  TFormFuncAssist& func_;
+  TFormSpeCalAssist& special_;
+};
+
+}  // namespace pm

@@ -1,0 +1,265 @@
+// The mark commands on the editor's test page: the assist shown only as the
+// options say, enclosures, the special calculation and the calculation
+// paste with its refusal on a read-only page.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "editor/TFormEditor.h"
+#include "editor/assist/TFormFuncAssist.h"
+#include "editor/assist/TFormSpeCalAssist.h"
+#include "editor/marks/MarkCommands.h"
+#include "editor/marks/PhraseLists.h"
+#include "editor/marks/TFormTeikeiSettei.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/testtext/TMyRichEdit.h"
+
+using namespace pm;
+
+class MarkCommandsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFormEditor> editor_;
+  std::unique_ptr<TFormFuncAssist> func_;
+  std::unique_ptr<TFormSpeCalAssist> special_;
+  std::unique_ptr<MarkCommands> marks_;
+  bool shift_ = false;
+  int assistShown_ = 0;
+
+  TMyRichEdit* Edit() { return editor_->MyRichEdit2(); }
+
+  void SetOption(const char* item) { editor_->Action(QString::fromUtf8(item))->setChecked(true); }
+
+  // Answers the next modal assist: the boxes typed, then OK (or Cancel).
+  void AnswerAssist(QDialog* dialog, QStringList boxes, bool ok = true) {
+    QTimer::singleShot(0, dialog, [this, dialog, boxes, ok] {
+      ++assistShown_;
+      const QList<QLineEdit*> edits = {dialog->findChild<QLineEdit*>(QStringLiteral("ed1")),
+                                       dialog->findChild<QLineEdit*>(QStringLiteral("ed2")),
+                                       dialog->findChild<QLineEdit*>(QStringLiteral("ed3"))};
+      for (int i = 0; i < boxes.size() && i < 3; ++i) edits[i]->setText(boxes[i]);
+      dialog->findChild<QPushButton*>(ok ? QStringLiteral("btOK") : QStringLiteral("btCancel"))->click();
+    });
+  }
+
+ private slots:
+  void initTestCase() { DataStore().MarkerCheckOff = true; }
+
+  void init() {
+    editor_ = std::make_unique<TFormEditor>(EditorHost());
+    editor_->show();
+    QApplication::setActiveWindow(editor_.get());
+    func_ = std::make_unique<TFormFuncAssist>(FuncTableSources());
+    special_ = std::make_unique<TFormSpeCalAssist>();
+    marks_ = std::make_unique<MarkCommands>(*editor_, *func_, *special_);
+    shift_ = false;
+    marks_->shiftHeld = [this] { return shift_; };
+    assistShown_ = 0;
+    editor_->SetTestText(QStringLiteral("1+2="), 1);
+    Edit()->SetSel(4);
+    for (const char* item :
+         {"tbpAssistAlways", "tbpAssistParaOnly", "tbpCaretIn", "tbpKigouHankaku", "tbpKigouBunkatu"})
+      editor_->Action(QString::fromUtf8(item))->setChecked(false);
+    SetOption("tbpAssistNoUse");
+  }
+
+  void cleanup() {
+    marks_.reset();
+    editor_->leaveHandler = [] { return true; };
+    editor_.reset();
+  }
+
+  void argumentsOnlyOpensTheAssistForKindsWithArguments() {
+    SetOption("tbpAssistParaOnly");
+    QVERIFY(marks_->Run(QStringLiteral("pmRET")));
+    QVERIFY(marks_->Run(QStringLiteral("pmKaitou")));
+    QCOMPARE(assistShown_, 0);
+    QCOMPARE(Edit()->Text(), QStringLiteral("1+2={RET}[]"));
+    AnswerAssist(func_.get(), {QStringLiteral("1"), QStringLiteral("9")});
+    marks_->Run(QStringLiteral("pmRND"));
+    QCOMPARE(assistShown_, 1);
+    QCOMPARE(Edit()->Text(), QStringLiteral("1+2={RET}[]{RND,1,9}"));
+    AnswerAssist(func_.get(), {QStringLiteral("abc"), QStringLiteral("2")});
+    marks_->Run(QStringLiteral("tbpMojiretu"));
+    QCOMPARE(assistShown_, 2);
+    QVERIFY(Edit()->Text().endsWith(QStringLiteral("{文字列,abc,2}")));
+    // A cancelled assist puts nothing in and leaves no undo step.
+    const QString before = Edit()->Text();
+    AnswerAssist(func_.get(), {}, false);
+    marks_->Run(QStringLiteral("tbpGenzai"));
+    QCOMPARE(Edit()->Text(), before);
+  }
+
+  void withoutTheAssistTheDefaultTextGoesIn() {
+    QVERIFY(marks_->Run(QStringLiteral("pmRND")));
+    QCOMPARE(Edit()->Text(), QStringLiteral("1+2={RND,}"));
+    QCOMPARE(Edit()->SelStart(), 10);
+    QVERIFY(!marks_->Run(QStringLiteral("mmOpen")));
+  }
+
+  void enclosuresOnThePage() {
+    editor_->SetTestText(QStringLiteral("x cat dog y"), 1);
+    SetOption("tbpKigouBunkatu");
+    Edit()->SetSel(2, 7);
+    marks_->Run(QStringLiteral("pmKaitou"));
+    QCOMPARE(Edit()->Text(), QStringLiteral("x [cat] [dog] y"));
+    Edit()->SetSel(2, 11);
+    marks_->Run(QStringLiteral("pmKaitou"));
+    QCOMPARE(Edit()->Text(), QStringLiteral("x cat dog y"));
+    QCOMPARE(Edit()->SelText(), QStringLiteral("cat dog"));
+    // The "{B}" variant chosen from its menu becomes the main button's.
+    Edit()->SetSel(2, 3);
+    marks_->Run(QStringLiteral("tbpKakomiBig"));
+    QCOMPARE(Edit()->Text(), QStringLiteral("x {B}cat{/B} dog y"));
+    Edit()->SetSel(2, 10);
+    shift_ = true;
+    marks_->Run(QStringLiteral("pmKakomi"));
+    QCOMPARE(Edit()->Text(), QStringLiteral("x {B}{B}cat{/B}{/B} dog y"));
+    // The caret between the marks with caret-in and nothing selected.
+    shift_ = false;
+    SetOption("tbpCaretIn");
+    Edit()->SetSel(0);
+    marks_->Run(QStringLiteral("pmSitatuki"));
+    QCOMPARE(Edit()->Text().left(3), QStringLiteral("_{}"));
+    QCOMPARE(Edit()->SelStart(), 2);
+  }
+
+  void specialCalculationByShiftOrRightClick() {
+    SetOption("tbpAssistAlways");
+    SetOption("tbpCaretIn");
+    special_->rb[0]->setChecked(false);
+    AnswerAssist(special_.get(), {QStringLiteral("13/3"), QStringLiteral("2")});
+    shift_ = true;
+    marks_->Run(QStringLiteral("pmCAL"));
+    QCOMPARE(Edit()->Text(), QStringLiteral("1+2={FRA(13/3,2)}"));
+    // Without the assist the last call goes in, the caret between its
+    // parentheses.
+    editor_->Action(QStringLiteral("tbpAssistAlways"))->setChecked(false);
+    SetOption("tbpAssistNoUse");
+    shift_ = false;
+    marks_->RightClickCal = true;
+    marks_->Run(QStringLiteral("pmCAL"));
+    QCOMPARE(Edit()->Text(), QStringLiteral("1+2={FRA(13/3,2)}FRA()"));
+    QCOMPARE(Edit()->SelStart(), Edit()->TextLength() - 1);
+    QVERIFY(!marks_->RightClickCal);
+    marks_->Run(QStringLiteral("pmCAL"));
+    QVERIFY(Edit()->Text().endsWith(QStringLiteral("FRA({CAL})")));
+  }
+
+  void listWindowDragAndButtons();
+  void menusFromTheListFiles();
+
+  void calculationPaste() {
+    MessageTestHook hook;
+    QApplication::clipboard()->clear();
+    marks_->Run(QStringLiteral("pmCalcPaste"));
+    QVERIFY(hook.saw("数式をコピーした後に実行して下さい。"));
+    QApplication::clipboard()->setText(QStringLiteral("1+2"));
+    editor_->SetTestText(QString(), 1);
+    marks_->Run(QStringLiteral("pmCalcPaste"));
+    QCOMPARE(Edit()->Text(), QStringLiteral("1+2=3"));
+    // It can be undone like every change.
+    QVERIFY(Edit()->CanUndo());
+    QApplication::clipboard()->setText(QStringLiteral("2*3=={CAL}"));
+    marks_->Run(QStringLiteral("pmCalcPaste"));
+    QCOMPARE(Edit()->Text(), QStringLiteral("1+2=32*3=6"));
+    // A read-only page is never changed by it.
+    Edit()->setReadOnly(true);
+    hook.clear();
+    marks_->Run(QStringLiteral("pmCalcPaste"));
+    QVERIFY(hook.saw("このテストは編集することができません。"));
+    QCOMPARE(Edit()->Text(), QStringLiteral("1+2=32*3=6"));
+    marks_->Run(QStringLiteral("pmRET"));
+    QCOMPARE(Edit()->Text(), QStringLiteral("1+2=32*3=6"));
+  }
+};
+
+void MarkCommandsTest::listWindowDragAndButtons() {
+  TFormTeikeiSettei w;
+  w.Prepare(PhraseListKind::FixedPhrases, {"a\x08\x08\x08"
+                                           "A",
+                                           "b\x08\x08\x08"
+                                           "B",
+                                           "c\x08\x08\x08"
+                                           "C"});
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QWidget* vp = w.lbox5_10->viewport();
+  const QPoint first = w.lbox5_10->visualItemRect(w.lbox5_10->item(0)).center();
+  const QPoint second = w.lbox5_10->visualItemRect(w.lbox5_10->item(1)).center();
+  QTest::mousePress(vp, Qt::LeftButton, {}, first);
+  QMouseEvent move(QEvent::MouseMove, second, vp->mapToGlobal(second), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(vp, &move);
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, second);
+  QCOMPARE(w.Entries(), (std::vector<std::string>{"b\x08\x08\x08"
+                                                  "B",
+                                                  "a\x08\x08\x08"
+                                                  "A",
+                                                  "c\x08\x08\x08"
+                                                  "C"}));
+  QCOMPARE(w.lbox5_10->currentRow(), 1);
+  // A separator goes before the selected entry; the separator cannot be edited.
+  MessageTestHook hook;
+  w.bt10_SepaClick();
+  QCOMPARE(w.Entries()[1], std::string("(区切り)"));
+  QCOMPARE(w.lbox5_10->currentRow(), 1);
+  w.bt10_EditClick();
+  QVERIFY(hook.saw("「区切り」は編集できません。"));
+  w.bb10_DownClick();
+  QCOMPARE(w.Entries()[2], std::string("(区切り)"));
+  w.lbox5_10->clearSelection();
+  w.lbox5_10->setCurrentRow(-1);
+  w.bt10_DelClick();
+  QVERIFY(hook.saw("項目を選択して下さい。"));
+}
+
+void MarkCommandsTest::menusFromTheListFiles() {
+  QTemporaryDir dir;
+  const std::string prefix = dir.filePath(QStringLiteral("ぺるもら")).toStdString();
+  WritePhraseList(PhraseListFile(prefix, PhraseListKind::EnclosureMarks),
+                  {"【\x07\x07\x07】", "《\x07\x07\x07》"});
+  TFormTeikeiSettei list;
+  marks_->settingsPrefix = prefix;
+  marks_->listWindow = &list;
+  marks_->LoadFixedPhrases(false);
+  marks_->LoadEnclosureMarks(false);
+  // A missing phrase list is written as an empty file; its menu keeps only
+  // the settings item.
+  QVERIFY(QFileInfo::exists(QString::fromStdString(PhraseListFile(prefix, PhraseListKind::FixedPhrases))));
+  QCOMPARE(editor_->Menu(QStringLiteral("tbpTeikei"))->actions().size(), 1);
+  QMenu* kakomi = editor_->Menu(QStringLiteral("tbpKakomi"));
+  QCOMPARE(kakomi->actions().size(), 9);
+  // A user mark around the selection, without the assist.
+  SetOption("tbpAssistAlways");
+  editor_->SetTestText(QStringLiteral("abc"), 1);
+  Edit()->SetSel(0, 3);
+  kakomi->actions()[6]->trigger();
+  QCOMPARE(Edit()->Text(), QStringLiteral("《abc》"));
+  QCOMPARE(editor_->ToolButton(QStringLiteral("tbtKakomi"))->text(), QStringLiteral("囲"));
+  QCOMPARE(assistShown_, 0);
+  // An edit of the list keeps the checked position, whatever stands there.
+  QTimer::singleShot(0, &list, [&list] {
+    list.SetEntries({"「\x07\x07\x07」", "＜\x07\x07\x07＞", "［\x07\x07\x07］"});
+    list.btOK->click();
+  });
+  marks_->Run(QStringLiteral("tbpKakomiSettei"));
+  QCOMPARE(kakomi->actions().size(), 10);
+  QVERIFY(kakomi->actions()[6]->isChecked());
+  Edit()->SetSel(0);
+  marks_->Run(QStringLiteral("pmKakomi"));
+  QVERIFY(Edit()->Text().startsWith(QStringLiteral("＜＞")));
+}
+
+QTEST_MAIN(MarkCommandsTest)
+#include "MarkCommandsWindow.moc"
