@@ -379,7 +379,17 @@ void TTitleAnimation::DrawNoticeBox(const TitlePictures& pics) {
     p.setPen(QPen(QColor(0x00, 0x00, 0xFF), 2));
     p.setBrush(QColor(0xFF, 0xFF, 0x80));
     p.drawRoundedRect(r, 18, 18);
-    if (!pics.mascots.empty()) p.drawImage(r.left() + 12, r.top() + 12, pics.mascots[0]);
+    if (!pics.mascots.empty()) {
+      // The mascot's white is its see-through colour.
+      QImage m = pics.mascots[0].convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < m.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(m.scanLine(y));
+        for (int x = 0; x < m.width(); ++x)
+          if (qRed(line[x]) >= 248 && qGreen(line[x]) >= 248 && qBlue(line[x]) >= 248)
+            line[x] = qRgba(0, 0, 0, 0);
+      }
+      p.drawImage(r.left() + 12, r.top() + 12, m);
+    }
     return r;
   };
   auto centred = [&](const QString& text, const QFont& f, int y) {
@@ -398,13 +408,13 @@ void TTitleAnimation::DrawNoticeBox(const TitlePictures& pics) {
     }
     NoticeLines = {first, "テストモードでは実施できませーん！"};
     for (const char* l : kRefusalLines[reason - 1]) NoticeLines.push_back(l);
-    const QRect r = box(230);
-    p.setPen(QColor(0x00, 0x00, 0xC0));
     const int lh = QFontMetrics(font).height() + 6;
+    const int sh = QFontMetrics(small).height() + 4;
+    const QRect r = box(2 * lh + 3 * sh + 48);
+    p.setPen(QColor(0x00, 0x00, 0xC0));
     centred(Q(NoticeLines[0]), font, 50);
     centred(Q(NoticeLines[1]), font, 50 + lh);
     // The explanation in its own box below the headline.
-    const int sh = QFontMetrics(small).height() + 4;
     const QRect inner(r.left() + 96, 50 + 2 * lh + 10, r.width() - 120, 3 * sh + 16);
     p.setPen(QPen(QColor(0x00, 0x00, 0xFF), 1));
     p.setBrush(QColor(0xFF, 0xA0, 0xA0));
@@ -420,10 +430,10 @@ void TTitleAnimation::DrawNoticeBox(const TitlePictures& pics) {
     NoticeBox = 4;
     NoticeLines = {"ようこそ、いらっしゃいませ～！", "操作の手順を知りたいときは、", "左下の",
                    "ボタンをクリックしてねー", "※<F1>キーで，ぺるもらのしくみを表示します。"};
-    box(200);
-    p.setPen(QColor(0x00, 0x00, 0xC0));
     const QFontMetrics m(font);
     const int lh = m.height() + 8;
+    box(3 * lh + QFontMetrics(font).height() + 12);
+    p.setPen(QColor(0x00, 0x00, 0xC0));
     centred(Q(NoticeLines[0]), font, 50);
     centred(Q(NoticeLines[1]), font, 50 + lh);
     // "左下の" + the guide button's picture + "ボタンをクリックしてねー" on one line.
