@@ -1,0 +1,24 @@
+#pragma once
+// The rest-time league on the main window: the season texts and item
+// tables after every settings load, the renewal of an expired season, and
+// the contest's settings line.
+#include <string>
+
+namespace pm {
+
+class TForm1;
+struct LeagueTexts;
+
+// ShowLeagueTexts with the two lists, then (outside the contest)
+// RenewLeagueSeason; the settings load calls it after the screen took the
+// settings.
+void ApplyLeagueSettings(TForm1& form);
+void ShowLeagueTexts(TForm1& form, const std::string& weightText, const std::string& pointText);
+void RenewLeagueSeason(TForm1& form);
+// The contest's settings line in place of the file's values; false when
+// its counts do not match (nothing applied).
+bool ApplyZenkokuSettings(TForm1& form, const std::string& line);
+// The texts of lbLgMes1-3 as last set.
+const LeagueTexts& CurrentLeagueTexts(TForm1& form);
+
+}  // namespace pm

@@ -1,0 +1,106 @@
+#include "league/LeaguePage.h"
+
+#include <QFont>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "league/LeagueDuel.h"
+#include "league/LeagueSeason.h"
+
+namespace pm {
+
+namespace {
+
+template <class W>
+W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  auto* widget = new W(parent);
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(x, y, w, h);
+  return widget;
+}
+
+// The soft colours of the page: a pale sky for the rules, a warm paper for
+// the table.
+constexpr std::uint32_t kRulesBackground = 0xF0F8FF;
+constexpr const char* kButtonStyle =
+    "QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFF6C8, stop:1 #FFC94A);"
+    " border: 2px solid #D08A00; border-radius: 8px; font-weight: bold; color: #603000; }"
+    "QPushButton:pressed { background: #FFB000; }";
+
+}  // namespace
+
+TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), tsLg(page), memoLg(body) {
+  setObjectName(QStringLiteral("leaguePage"));
+  const int left = 322;
+  imLgTitle = Make<QLabel>(page, "imLgTitle", left, 4, 316, 172);
+  imLgTitle->setStatusTip(QStringLiteral("リーグ戦のルールです。"));
+  imLg = Make<QLabel>(page, "imLg", left, 178, 316, 22);
+  imLg->setText(QStringLiteral("★ リーグ戦 ★"));
+  imLg->setAlignment(Qt::AlignCenter);
+  imLg->setStyleSheet(
+      QStringLiteral("background:#2E6FD8; color:white; font-weight:bold; border-radius:4px;"));
+  memoLgT = Make<QPlainTextEdit>(page, "memoLgT", left, 202, 316, 24);
+  memoLgT->setReadOnly(true);
+  memoLgT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memoLgT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memoLgT->setStatusTip(QStringLiteral("リーグ戦の順位表です。"));
+  memoLg->setParent(page);
+  memoLg->setGeometry(left, 226, 316, 78);
+  memoLg->setReadOnly(true);
+  memoLg->setStatusTip(QStringLiteral("リーグ戦の順位表です。"));
+  for (QPlainTextEdit* m : {memoLgT, memoLg}) {
+    QFont f(QStringLiteral("Noto Sans Mono CJK JP"));
+    f.setStyleHint(QFont::Monospace);
+    f.setPointSize(9);
+    m->setFont(f);
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m->setStyleSheet(QStringLiteral("background:#FFFDF2;"));
+  }
+  lbLg = Make<QLabel>(page, "lbLg", left + 222, 306, 40, 22);
+  lbLg->setText(QStringLiteral("自分"));
+  lbLg->setAlignment(Qt::AlignCenter);
+  lbLg->setStyleSheet(QStringLiteral("color:#2E6FD8; text-decoration:underline;"));
+  lbLg->setStatusTip(QStringLiteral("順位表で，自分の順位を表示します。"));
+  spbtnLg = Make<QSpinBox>(page, "spbtnLg", left + 264, 306, 52, 22);
+  spbtnLg->setRange(-1000000, 1000000);
+  lbLgMes1 = Make<QLabel>(page, "lbLgMes1", left, 306, 220, 20);
+  lbLgMes2 = Make<QLabel>(page, "lbLgMes2", left, 326, 316, 18);
+  lbLgMes3 = Make<QLabel>(page, "lbLgMes3", left, 344, 316, 18);
+  for (QLabel* l : {lbLgMes1, lbLgMes2, lbLgMes3}) {
+    QFont f = l->font();
+    f.setPointSize(9);
+    l->setFont(f);
+  }
+  lbLgMes1->setStyleSheet(QStringLiteral("color:#B00000; font-weight:bold;"));
+  lbLgMes2->setStyleSheet(QStringLiteral("color:#006000;"));
+  lbLgMes3->setStyleSheet(QStringLiteral("color:#006000;"));
+  bbLgGame = Make<QPushButton>(page, "bbLgGame", left, 364, 190, 30);
+  bbLgGame->setText(QStringLiteral("ゲーム対決"));
+  bbLgGame->setStyleSheet(QString::fromLatin1(kButtonStyle));
+  bbLgGame->setStatusTip(
+      QStringLiteral("リーグ戦のゲーム対決を行います。選手画像の作成やサッカーリプレイ鑑賞などもできます。("
+                     "※ゲームをしなかったときは，"
+                     "ポイントは消費されません。)　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>"));
+  bbLgGameData = Make<QPushButton>(page, "bbLgGameData", left + 196, 364, 120, 30);
+  bbLgGameData->setText(QStringLiteral("順位表"));
+  bbLgGameData->setStatusTip(QStringLiteral("リーグ戦のゲームごとの成績を表示します。"));
+}
+
+void TLeaguePage::ShowTexts(const LeagueTexts& t) {
+  lbLgMes1->setText(QString::fromStdString(t.mes1));
+  lbLgMes2->setText(QString::fromStdString(t.mes2));
+  lbLgMes3->setText(QString::fromStdString(t.mes3));
+}
+
+void TLeaguePage::DrawRules(const std::string& fontName, int minimumGames) {
+  QImage picture(imLgTitle->width(), imLgTitle->height(), QImage::Format_RGB32);
+  DrawLeagueRules(picture, fontName, kRulesBackground, minimumGames);
+  imLgTitle->setPixmap(QPixmap::fromImage(picture));
+}
+
+}  // namespace pm

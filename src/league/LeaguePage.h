@@ -1,0 +1,45 @@
+#pragma once
+// The league half of the bonus-games page (`tsLg`): the rules picture
+// `imLgTitle`, the standings' header and body (`memoLgT`, `memoLg`), their
+// page button `spbtnLg` and own-row label `lbLg`, the season texts
+// `lbLgMes1`-`3`, the duel button `bbLgGame` and the table button
+// `bbLgGameData`. The tournament's half sits on the left of the same page.
+#include <QObject>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+namespace pm {
+
+struct LeagueTexts;
+
+class TLeaguePage : public QObject {
+ public:
+  // Builds the controls on `tsLg` around the screen's `memoLg`.
+  TLeaguePage(QWidget* tsLg, QPlainTextEdit* memoLg);
+
+  QWidget* tsLg;
+  QLabel* imLgTitle;
+  QLabel* imLg;
+  QPlainTextEdit* memoLgT;
+  QPlainTextEdit* memoLg;
+  QLabel* lbLg;
+  QSpinBox* spbtnLg;
+  QLabel* lbLgMes1;
+  QLabel* lbLgMes2;
+  QLabel* lbLgMes3;
+  QPushButton* bbLgGame;
+  QPushButton* bbLgGameData;
+
+  // The three season texts.
+  void ShowTexts(const LeagueTexts& texts);
+  // DrawLeagueRules on imLgTitle with the main font and the minimum games.
+  void DrawRules(const std::string& fontName, int minimumGames);
+};
+
+}  // namespace pm
