@@ -8,10 +8,13 @@
 #include <QToolButton>
 
 #include "editor/EditPage.h"
+#include "editor/EditorText.h"
 #include "editor/TFormEditor.h"
 #include "editor/assist/TFormFuncAssist.h"
 #include "editor/assist/TFormSpeCalAssist.h"
 #include "editor/marks/EncloseSelection.h"
+#include "foundation/controls/FileDialogs.h"
+#include "foundation/controls/SoundOpenDialog.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/testtext/TMyRichEdit.h"
 #include "markup/calc/CalcBrackets.h"
@@ -76,8 +79,94 @@ const MarkCommand* FindMarkCommand(const QString& item) {
 MarkCommands::MarkCommands(TFormEditor& editor, TFormFuncAssist& funcAssist, TFormSpeCalAssist& specialAssist)
     : editor_(editor), func_(funcAssist), special_(specialAssist) {
   shiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
+  pictureOpen_ = std::make_unique<TMyOpenPictureDialog>(&editor);
+  pictureOpen_->Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp";
+  soundOpen_ = std::make_unique<TOpenSoundDialog>(&editor);
+  soundOpen_->Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav";
+  pictureSave_ = std::make_unique<TMySaveDialog>(&editor);
+  pictureSave_->Filter = "JPEG (*.jpg)|*.jpg|ビットマップ (*.bmp)|*.bmp";
+  pictureSave_->DefaultExt = "jpg";
+  soundSave_ = std::make_unique<TMySaveDialog>(&editor);
+  soundSave_->Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav";
+  soundSave_->DefaultExt = "mp3";
+  material.pictureSaveDialog = pictureSave_.get();
+  material.soundSaveDialog = soundSave_.get();
   halfWidthSymbols = [] { return QStringLiteral("，、；"); };
   splitSymbols = [] { return QStringLiteral(" ,.!?\":"); };
+}
+
+MarkCommands::~MarkCommands() = default;
+
+std::string MarkCommands::RelativeMaterialPath(const std::string& path, const char* kind) const {
+  return MarkRelativePath(material.materialsFolder + "/" + kind, path);
+}
+
+void MarkCommands::InsertMaterialMark(const QString& text) {
+  TEditPage* page = editor_.ActivePage();
+  editor_.SaveUndoStep();
+  TMyRichEdit* e = page->Edit();
+  // Five-line tests (version 0) take no marks.
+  if (e->TestVersion >= 1 && e->TestVersion <= 9) e->ReplaceSel(text);
+  AfterChange(page);
+}
+
+namespace {
+QString QuoteIfComma(const QString& text) {
+  return text.contains(QLatin1Char(',')) ? QLatin1Char('"') + text + QLatin1Char('"') : text;
+}
+}  // namespace
+
+void MarkCommands::tbtPICClick(bool pictureCharacter) {
+  if (!editor_.CanEditTest(0)) return;
+  editor_.RestrictDialogFolders();
+  pictureOpen_->Title = "画像ファイルを開く";
+  if (pictureOpen_->InitialDir.empty()) pictureOpen_->InitialDir = material.materialsFolder + "/画像";
+  if (!pictureOpen_->Execute()) return;
+  const std::string chosen =
+      RestoreExtensionDot(pictureOpen_->FileName, material.pictureExtensions, material.soundExtensions);
+  const std::string path = ImportMaterialFile(chosen, material);
+  if (path.empty()) return;
+  const QString rel = QString::fromStdString(RelativeMaterialPath(path, "画像"));
+  const QString text = pictureCharacter ? QLatin1Char('{') + QuoteIfComma(rel) + QLatin1Char('}')
+                                        : QStringLiteral("{PIC,") + QuoteIfComma(rel) + QLatin1Char('}');
+  const QString result = RunFunctionAssist(pictureCharacter ? 8 : 2, text, rel);
+  if (result.isEmpty()) return;
+  InsertMaterialMark(result);
+}
+
+void MarkCommands::tbtSNDClick() {
+  if (!editor_.CanEditTest(0)) return;
+  // The music stays paused while the dialog and the assist are open and
+  // comes back however the command ends.
+  const bool paused = pauseBgm();
+  struct Resume {
+    std::function<void()> resume;
+    bool on;
+    ~Resume() {
+      if (on) resume();
+    }
+  } resume{resumeBgm, paused};
+  editor_.RestrictDialogFolders();
+  soundOpen_->Title = "音声ファイルを開く";
+  if (soundOpen_->InitialDir.empty()) soundOpen_->InitialDir = material.materialsFolder + "/音声";
+  if (!soundOpen_->Execute()) return;
+  const std::string chosen =
+      RestoreExtensionDot(soundOpen_->FileName, material.pictureExtensions, material.soundExtensions);
+  const std::string path = ImportMaterialFile(chosen, material);
+  if (path.empty()) return;
+  const QString rel = QString::fromStdString(RelativeMaterialPath(path, "音声"));
+  const QString result =
+      RunFunctionAssist(3, QStringLiteral("{SND,") + QuoteIfComma(rel) + QLatin1Char('}'), rel);
+  if (result.isEmpty()) return;
+  InsertMaterialMark(result);
+}
+
+void MarkCommands::PasteClipboardPicture() {
+  if (!editor_.CanEditTest(0)) return;
+  const std::string path = ImportMaterialFile(std::string(), material);
+  if (path.empty()) return;
+  const QString rel = QString::fromStdString(RelativeMaterialPath(path, "画像"));
+  InsertMaterialMark(QStringLiteral("{PIC,") + QuoteIfComma(rel) + QLatin1Char('}'));
 }
 
 bool MarkCommands::Checked(const char* item) const {
@@ -201,6 +290,25 @@ bool MarkCommands::Run(const QString& name) {
   if (name == QLatin1String("pmSpeMoji")) {
     for (const Variant& v : kSpeMojiVariants)
       if (Checked(v.item)) return Run(QString::fromUtf8(v.item));
+    return true;
+  }
+  if (name == QLatin1String("pmPIC")) {
+    tbtPICClick(false);
+    return true;
+  }
+  if (name == QLatin1String("tbpMojiPic")) {
+    if (QToolButton* b = editor_.ToolButton(QStringLiteral("tbtSpeMoji")))
+      b->setText(QStringLiteral("画像\n文字"));
+    if (QAction* a = editor_.Action(name)) a->setChecked(true);
+    tbtPICClick(true);
+    return true;
+  }
+  if (name == QLatin1String("pmSND")) {
+    tbtSNDClick();
+    return true;
+  }
+  if (name == QLatin1String("ImportMaterialFile")) {
+    PasteClipboardPicture();
     return true;
   }
   if (name == QLatin1String("pmCAL")) {

@@ -7,6 +7,10 @@
 // does not know to Run() through its command seam.
 #include <QString>
 #include <functional>
+#include <memory>
+#include <string>
+
+#include "editor/marks/MaterialImport.h"
 
 namespace pm {
 
@@ -15,6 +19,9 @@ class TFormFuncAssist;
 class TFormSpeCalAssist;
 class TEditPage;
 class TFormTeikeiSettei;
+class TMyOpenPictureDialog;
+class TOpenSoundDialog;
+class TMySaveDialog;
 
 // One row of the command table.
 struct MarkCommand {
@@ -30,6 +37,7 @@ const MarkCommand* FindMarkCommand(const QString& item);
 class MarkCommands {
  public:
   MarkCommands(TFormEditor& editor, TFormFuncAssist& funcAssist, TFormSpeCalAssist& specialAssist);
+  ~MarkCommands();
 
   // Runs a mark command of that name; false when the name is not one.
   bool Run(const QString& name);
@@ -45,6 +53,20 @@ class MarkCommands {
   // Encloses the active page's selection (the page command around
   // EncloseSelection).
   void EnclosePage(const QString& left, const QString& right, bool shift);
+
+  // --- pictures and sounds -------------------------------------------------
+  // What the material import needs (the material folder, the clipboard).
+  MaterialImportSide material;
+  // Background music of the main window: paused while the sound dialog and
+  // the assist are open, resumed on every way out.
+  std::function<bool()> pauseBgm = [] { return false; };  // true when music was paused
+  std::function<void()> resumeBgm = [] {};
+  // "問題画像" (pictureCharacter false) and "画像文字".
+  void tbtPICClick(bool pictureCharacter);
+  // "問題音声".
+  void tbtSNDClick();
+  // A picture pasted from the clipboard: imported, then its mark.
+  void PasteClipboardPicture();
 
   // --- fixed phrases and enclosure marks (PhraseMenus.cpp) ----------------
   // The list files' folder prefix (settings prefix, e.g. ".../設定/ぺるもら")
@@ -83,7 +105,15 @@ class MarkCommands {
   void InsertText(TEditPage* page, const QString& text);
   void AfterChange(TEditPage* page);
 
+  // The mark of an imported file, relative to its kind folder.
+  std::string RelativeMaterialPath(const std::string& path, const char* kind) const;
+  void InsertMaterialMark(const QString& text);
+
   TFormEditor& editor_;
+  std::unique_ptr<TMyOpenPictureDialog> pictureOpen_;
+  std::unique_ptr<TOpenSoundDialog> soundOpen_;
+  std::unique_ptr<TMySaveDialog> pictureSave_;
+  std::unique_ptr<TMySaveDialog> soundSave_;
   TFormFuncAssist& func_;
   TFormSpeCalAssist& special_;
 };

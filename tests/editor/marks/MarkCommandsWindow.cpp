@@ -4,7 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -21,6 +24,7 @@
 #include "editor/marks/MarkCommands.h"
 #include "editor/marks/PhraseLists.h"
 #include "editor/marks/TFormTeikeiSettei.h"
+#include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/testtext/TMyRichEdit.h"
@@ -158,6 +162,7 @@ class MarkCommandsTest : public QObject {
   }
 
   void listWindowDragAndButtons();
+  void picturesAndSounds();
   void menusFromTheListFiles();
 
   void calculationPaste() {
@@ -222,6 +227,58 @@ void MarkCommandsTest::listWindowDragAndButtons() {
   w.lbox5_10->setCurrentRow(-1);
   w.bt10_DelClick();
   QVERIFY(hook.saw("項目を選択して下さい。"));
+}
+
+void MarkCommandsTest::picturesAndSounds() {
+  QTemporaryDir dir;
+  const QString material = dir.filePath(QStringLiteral("テスト素材"));
+  QDir().mkpath(material + QStringLiteral("/画像/sub"));
+  QDir().mkpath(material + QStringLiteral("/音声"));
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  const QString cat = material + QStringLiteral("/画像/sub/cat.jpg");
+  QVERIFY(image.save(cat, "JPG"));
+  const QString sound = material + QStringLiteral("/音声/hello.wav");
+  QFile f(sound);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write("RIFF");
+  f.close();
+  marks_->material.materialsFolder = material.toStdString();
+  MessageTestHook boxes;
+  FileDialogTestHook dialogs;
+  // A picture already in the picture folder: its mark at once, no question.
+  editor_->SetTestText(QString(), 1);
+  dialogs.answer(cat.toStdString());
+  marks_->Run(QStringLiteral("pmPIC"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("{PIC,sub\\cat.jpg}"));
+  QVERIFY(boxes.records().empty());
+  // A picture character goes in as its bare name.
+  dialogs.answer(cat.toStdString());
+  marks_->Run(QStringLiteral("tbpMojiPic"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("{PIC,sub\\cat.jpg}{sub\\cat.jpg}"));
+  // A five-line test takes nothing.
+  editor_->SetTestText(QStringLiteral("q"), 0);
+  dialogs.answer(cat.toStdString());
+  marks_->Run(QStringLiteral("pmPIC"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("q"));
+  // The background music is paused around the sound dialog and resumed on
+  // every way out, a cancel too.
+  editor_->SetTestText(QString(), 1);
+  int paused = 0, resumed = 0;
+  marks_->pauseBgm = [&paused] {
+    ++paused;
+    return true;
+  };
+  marks_->resumeBgm = [&resumed] { ++resumed; };
+  dialogs.cancel();
+  marks_->Run(QStringLiteral("pmSND"));
+  QCOMPARE(paused, 1);
+  QCOMPARE(resumed, 1);
+  QCOMPARE(Edit()->Text(), QString());
+  dialogs.answer(sound.toStdString());
+  marks_->Run(QStringLiteral("pmSND"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("{SND,hello.wav}"));
+  QCOMPARE(resumed, 2);
 }
 
 void MarkCommandsTest::menusFromTheListFiles() {
