@@ -12,6 +12,7 @@
 #include "foundation/text/Fields.h"
 #include "rewards/TextLines.h"
 #include "trip/DigPictures.h"
+#include "trip/TFormCity.h"
 #include "trip/TripNumbers.h"
 
 static void InitTripResources() { Q_INIT_RESOURCE(TripResources); }
@@ -75,7 +76,8 @@ QImage BuiltinMapPicture() {
 void RegisterTripPictures() {
   AddBuiltinPictureProvider("trip", [](const std::string& name) {
     if (name == "BMP_MAP") return BuiltinMapPicture();
-    return DigPictureResource(name);
+    const QImage dig = DigPictureResource(name);
+    return dig.isNull() ? CityPictureResource(name) : dig;
   });
 }
 

@@ -1,8 +1,11 @@
 // The world-trip page offscreen: clicks on the map and the map timer stepped
 // by hand.
 #include <QLineEdit>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
+#include <deque>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -10,6 +13,8 @@
 #include "rewards/TextLines.h"
 #include "trip/MapData.h"
 #include "trip/MapPage.h"
+#include "trip/StoryText.h"
+#include "trip/TFormCity.h"
 #include "trip/TFormMapPlayer.h"
 #include "trip/TFormRadar.h"
 #include "trip/TripStore.h"
@@ -304,6 +309,138 @@ class TripWindows : public QObject {
     page.HakTreTimer();
     QCOMPARE(page.Timer().mapState, MapStateKind::Idle);
     QVERIFY(!page.tmHakTre->isActive());
+  }
+
+  void placePicturesDifferFromTheirNeighbours() {
+    QImage previous;
+    const QString shot = qEnvironmentVariable("PELMORA_TRIP_SHOT");
+    QImage sheet(400 * 4, 225 * 16, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    for (int i = 0; i < kTripPlaces; ++i) {
+      const QImage img =
+          CityPictureResource(QStringLiteral("JPG_%1").arg(i, 2, 10, QLatin1Char('0')).toStdString());
+      QCOMPARE(img.size(), QSize(400, 225));
+      if (!previous.isNull()) QVERIFY(img != previous);
+      previous = img;
+      p.drawImage((i % 4) * 400, (i / 4) * 225, img);
+    }
+    QCOMPARE(CityPictureResource("MAP_CHARA").size(), QSize(840, 70));
+    if (!shot.isEmpty()) {
+      sheet.save(shot + QStringLiteral(".places.png"));
+      CityPictureResource("MAP_CHARA").save(shot + QStringLiteral(".chara.png"));
+    }
+  }
+
+  void placeWindowScenes() {
+    TripRecord record;
+    record.PlaceIndex = 9;
+    record.Radars = 1;
+    std::deque<int> draws;
+    CityHost host;
+    host.random = [&](int n) {
+      if (draws.empty()) return 0;
+      const int v = draws.front();
+      draws.pop_front();
+      return std::min(v, n - 1);
+    };
+    host.record = [&]() -> TripRecord& { return record; };
+    int saves = 0;
+    host.saveTrip = [&] { ++saves; };
+    auto make = [&](int code, int points) {
+      auto city = std::make_unique<TFormCity>(host);
+      city->TitleTag = 10000;
+      city->Mes1Tag = 5000;
+      city->Mes2Tag = 5000;
+      city->PointTag = points;
+      city->PlaceIndex = 9;
+      city->PlaceCode = static_cast<std::uint16_t>(code);
+      city->FlyLine1 = "♪ひとつずつ～♪";
+      city->FlyLine2 = "♪コツコツ～♪";
+      return city;
+    };
+    // A dig chance held from before: scenario 1, the dig button enabled at
+    // the end, and with points and a radar it digs at once (code 928).
+    {
+      auto city = make(913, 8000);
+      draws = {};
+      city->Prepare();
+      QCOMPARE(city->Scenario, 1);
+      QVERIFY(city->Timer[0]->isActive());
+      QVERIFY(!city->btAction->isEnabled());
+      QCOMPARE(city->btAction->text(), QStringLiteral("宝を発掘する"));
+      for (int i = 0; i < 40 && city->Timer[0]->isActive(); ++i) city->Timer1Timer();
+      QCOMPARE(int(city->PlaceCode), 913);
+      QVERIFY(city->btAction->isEnabled());
+      city->btActionClick();
+      QCOMPARE(city->result(), kCityDig);
+      QCOMPARE(int(record.PlaceCodes[9]), 928);
+      QCOMPARE(saves, 1);
+    }
+    // " 鉄ぱーーん。 " leaves out step 24.
+    {
+      auto city = make(903, 8000);
+      draws = {0};  // Random(2) = 0: scenario 1
+      city->Prepare();
+      city->SceneStep[0] = 23;
+      draws = {0};  // Random(6) = 0
+      city->Timer1Timer();
+      QCOMPARE(city->Sub, 1);
+      QCOMPARE(city->SceneStep[0], 25);
+      QCOMPARE(city->Timer[0]->interval(), 2000);
+      city->Timer1Timer();  // step 25 hands the chance over at step 26
+      city->Timer1Timer();
+      QCOMPARE(int(city->PlaceCode), 913);
+    }
+    // Scenario 2: the bonus raises the points strip and the code is 931.
+    {
+      auto city = make(904, 3000);
+      draws = {1, 5};  // Random(2) = 1, Random(100) = 5 < 10: scenario 2
+      city->Prepare();
+      QCOMPARE(city->Scenario, 2);
+      draws = {};
+      for (int i = 0; i < 40 && city->Timer[0]->isActive(); ++i) city->Timer1Timer();
+      QCOMPARE(int(city->PlaceCode), 931);
+      QCOMPARE(city->PointTag, 13000);
+      QCOMPARE(city->btAction->text(), QStringLiteral("次の旅行地に行く"));
+      QCOMPARE(city->Shortfall, 0);
+      QCOMPARE(int(record.PlaceCodes[9]), 930);
+      city->btActionClick();
+      QCOMPARE(city->result(), kCityTravel);
+    }
+    // Too few points: the button runs away and the skit names the shortfall.
+    {
+      auto city = make(930, 1200);
+      city->Prepare();
+      QCOMPARE(city->Shortfall, 3800);
+      QVERIFY(city->btAction->isEnabled());
+      city->btActionClick();
+      QVERIFY(city->Timer[1]->isActive());
+      QCOMPARE(city->result(), 0);
+      for (int i = 0; i < 8; ++i) city->Timer2Timer();
+      QCOMPARE(city->SceneStep[1], 8);
+      if (!qEnvironmentVariable("PELMORA_TRIP_SHOT").isEmpty())
+        city->composite.save(qEnvironmentVariable("PELMORA_TRIP_SHOT") + QStringLiteral(".skit.png"));
+      // <Ctrl> on a hidden or disabled button does nothing.
+      city->btAction->setEnabled(false);
+      QTest::keyClick(city.get(), Qt::Key_Control);
+      QCOMPARE(city->result(), 0);
+    }
+  }
+
+  void storyTextInTheBox() {
+    QTextEdit box;
+    ShowCityStoryText(&box, "<bg=E0F0FF>ようこそ<w>大きな<r>宝</r>の島</w>へ");
+    QCOMPARE(box.toPlainText(), QStringLiteral("ようこそ大きな宝の島へ"));
+    QCOMPARE(box.palette().color(QPalette::Base), QColor(0xFF, 0xF0, 0xE0));
+    QTextCursor c(box.document());
+    c.setPosition(8);  // inside 宝
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(c.charFormat().foreground().color(), QColor(215, 0, 0));
+    c.setPosition(6);  // 大きな: bold and black
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+    QVERIFY(c.charFormat().foreground().color() != QColor(215, 0, 0));
+    QCOMPARE(box.textCursor().position(), 0);
   }
 
  private:

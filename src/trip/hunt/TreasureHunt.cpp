@@ -3,7 +3,12 @@
 #include <exception>
 
 #include "foundation/platform/Messages.h"
+#include "foundation/random/SimpleRandom.h"
+#include "foundation/services/DatesAndPoints.h"
+#include "foundation/sound/EffectSound.h"
 #include "rewards/News.h"
+#include "trip/StoryText.h"
+#include "trip/TFormCity.h"
 #include "trip/TFormMapPlayer.h"
 #include "trip/TFormRadar.h"
 
@@ -102,23 +107,204 @@ TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
   return page_;
 }
 
+namespace {
+
+// The phrase pairs that stand in for a place's empty song lines.
+const char* const kStoryPhrases[18] = {
+    "自分のペースで～", "ひとつずつ～", "コツコツ～",       "ミラクル～",   "発掘チャンス～",
+    "あるかな～",       "休み時間～",   "ワクワク～",       "ときどきは～", "レーダーチェック～",
+    "いろんな国に～",   "行きたいな～", "やっぱり基本は～", "たいせつだ～", "ろうか走ると～",
+    "けがのもと～",     "栄養マンテン", "給食サイコー"};
+
+int DaysBetween(const std::string& later, const std::string& earlier, bool* ok) {
+  const QDate a = QDate::fromString(QString::fromStdString(later), QStringLiteral("yyyy/MM/dd"));
+  const QDate b = QDate::fromString(QString::fromStdString(earlier), QStringLiteral("yyyy/MM/dd"));
+  *ok = a.isValid() && b.isValid();
+  return *ok ? static_cast<int>(b.daysTo(a)) : 0;
+}
+
+}  // namespace
+
 bool TTreasureHunt::ShowTripStory(int place) {
+  if (page_ && page_->Timer().idle.counter > 0) return false;
+  if (page_ && page_->Radar() && page_->Radar()->isVisible()) page_->Radar()->CloseRadar();
   if (host_.settings && !host_.settings().TreasureHunt) {
     ShowNotice("現在，zavaruzはできません。");
     return false;
   }
-  if (place < 0 || place >= kTripPlaces) return false;
-  if (trip_.record.PlaceCodes[place] == PlaceCode::NotVisited) {
-    ShowPlayersAtPlace(
-        ListPlayersAtPlace(TripFilePath(host_.rest()), place, trip_.record, host_.rest().playerName),
-        QString(), 11);
+  if (place < 0) return false;
+  place %= kTripPlaces;
+  TripRecord& r = trip_.record;
+  if (r.PlaceCodes[place] == PlaceCode::NotVisited) {
+    ShowPlayersAtPlace(ListPlayersAtPlace(TripFilePath(host_.rest()), place, r, host_.rest().playerName),
+                       QString(), 11);
     return true;
   }
-  // TODO(pelmora): the place window shows the story; until then the page
-  // stays idle at the place.
+  auto draw = [this](int n) { return host_.random ? host_.random(n) : Random(n); };
+  const bool windowsHidden = !(page_ && page_->Radar() && page_->Radar()->isVisible()) && !cityShown_;
+  if (place == r.PlaceIndex && r.PreparedFind > 0 && draw(4) == 0 && windowsHidden && r.PlaceIndex > 0) {
+    if (page_) page_->StartSuddenFind();
+    return true;
+  }
   storiesShown.push_back(place);
-  if (page_) page_->Timer().SetMapState(MapStateKind::Idle);
+  if (page_) {
+    page_->imMap->setCursor(Qt::PointingHandCursor);
+    page_->Timer().SetMapState(MapStateKind::Idle);
+    page_->Walk().Active = 0;
+  }
+  if (host_.mapFile)
+    ReadMapPlace(map_, host_.mapFile(), place);
+  else
+    ReadMapPlaceLines(map_, BuiltinMapLines(), place);
+  const SettingsValues defaults;
+  const SettingsValues& v = host_.settings ? host_.settings() : defaults;
+  RestTimeState& rest = host_.rest();
+  const int points = rest.fruits[16].Count;
+
+  CityHost ch;
+  ch.random = draw;
+  ch.record = [this]() -> TripRecord& { return trip_.record; };
+  ch.saveTrip = [this] { SaveTreasureData(); };
+  ch.listPlayers = [this](int at) {
+    ShowPlayersAtPlace(
+        ListPlayersAtPlace(TripFilePath(host_.rest()), at, trip_.record, host_.rest().playerName), QString(),
+        11);
+  };
+  ch.radarGuide = [this] { radarGuide = true; };
+  ch.bonusPercent = v.DigBonusPercent;
+  for (std::size_t k = 0; k < 4; ++k)
+    if (!v.Radars[k].Name.empty()) ch.measurementNames[k] = v.Radars[k].Name;
+  TFormCity city(ch, page_ ? page_->window() : nullptr);
+  city.TitleTag = v.DigBonusPoints;
+  QString caption = QStringLiteral("世界一周★宝探し　ストーリー　（%1番目の旅行地）").arg(place);
+  if (place == 0) {
+    if (r.PlaceCodes[0] == PlaceCode::Done) {
+      city.TitleTag = -1;
+      caption = QStringLiteral("世界一周★宝探し　ストーリー　（宝探しに出発）");
+    } else if (r.PlaceCodes[0] != 1 || !r.PlaceDates[0].empty()) {
+      r.PlaceCodes[0] = PlaceCode::Reached;
+      city.TitleTag = -2;
+      caption = QStringLiteral("世界一周★宝探し　ストーリー　（宝探しから帰国）");
+    } else {
+      caption = QStringLiteral("世界一周★宝探し　ストーリー　（宝探しに出発）");
+    }
+  }
+  city.setWindowTitle(caption);
+  if (city.TitleTag == -1 && r.PlaceIndex == 0 && trip_.RecordLoaded() && trip_.TripLineLoaded) {
+    city.bbCity->setText(QStringLiteral("早送り"));
+    city.bbCity->setToolTip(QStringLiteral("ストーリーを早送りします。　【ｷｰﾎﾞｰﾄﾞ】<F5>"));
+    city.bbCity->setVisible(true);
+  } else {
+    city.bbCity->setText(QStringLiteral("プレイヤー"));
+    city.bbCity->setToolTip(QStringLiteral("この旅行地にいるプレイヤーを表示します。　【ｷｰﾎﾞｰﾄﾞ】<F5>"));
+    city.bbCity->setVisible(place != 0);
+  }
+  city.lbCityTitle->setText(QString::fromStdString(map_.title));
+  city.lbCountryTitle->setText(QString::fromStdString(map_.region));
+  std::string phrase1 = map_.phrase1, phrase2 = map_.phrase2;
+  if (phrase1.empty() || phrase2.empty()) {
+    const int k = draw(9);
+    if (phrase1.empty()) phrase1 = kStoryPhrases[2 * k];
+    if (phrase2.empty()) phrase2 = kStoryPhrases[2 * k + 1];
+  }
+  city.FlyLine1 = "♪" + phrase1 + "♪";
+  city.FlyLine2 = "♪" + phrase2 + "♪";
+  ShowCityStoryText(city.memoCity, map_.story);
+  city.PointTag = points;
+  city.ShowRestPoints(points);
+  // Dates or costs.
+  if (city.TitleTag == -2) {
+    bool ok = false;
+    const int days = DaysBetween(r.PlaceDates[0], r.PlaceDates[1], &ok);
+    city.lbCityMes1->setText(QString::fromStdString("●到着日 " + r.PlaceDates[0]));
+    city.lbCityMes2->setText(QString::fromStdString("●出発日 " + r.PlaceDates[1]));
+    city.Mes1Tag = days;
+  } else if (r.PlaceCodes[place] < PlaceCode::Reached) {
+    const std::string& next = r.PlaceDates[(place + 1) % kTripPlaces];
+    std::string stay;
+    if (!next.empty()) {
+      bool ok = false;
+      const int days = DaysBetween(next, r.PlaceDates[place], &ok);
+      if (ok) stay = " （滞在日数 " + std::to_string(days) + "日）";
+      city.lbCityMes1->setText(QString::fromStdString("●出発日 " + next + stay));
+    } else {
+      city.lbCityMes1->setText(QStringLiteral("●出発日           "));
+    }
+    const std::string arrived = r.PlaceDates[place].empty() ? std::string("          ") : r.PlaceDates[place];
+    city.lbCityMes2->setText(QString::fromStdString("●到着日 " + arrived) +
+                             QString(QString::fromStdString(stay).size(), QLatin1Char(' ')));
+  } else {
+    city.lbCityMes1->setText(QStringLiteral("※次の旅行地に行くには，%1pt必要です。").arg(v.TravelPoints));
+    city.lbCityMes2->setText(QStringLiteral("※宝の発掘を行うには，%1pt必要です。").arg(v.DigPoints));
+    city.Mes1Tag = v.TravelPoints;
+    city.Mes2Tag = v.DigPoints;
+  }
+  city.lbRadar->setText(QStringLiteral("%1個").arg(r.Radars));
+  const int code = r.PlaceCodes[place];
+  const int k = code / 100;
+  QString treasure;
+  if (k == 8 || (code == PlaceCode::Digging && r.SuddenFindNow == 0))
+    treasure = QStringLiteral("発掘失敗");
+  else if (k >= 1 && k <= 7)
+    treasure = QStringLiteral("%1個の宝物を発見").arg(k);
+  else if (code >= 921 && code <= 923)
+    treasure = QStringLiteral("%1個の宝物を発見").arg(code % 10 + r.SuddenFindNow);
+  else if (code >= 900 && code <= 931 && r.SuddenFindNow >= 1)
+    treasure = QStringLiteral("%1個の宝物を発見").arg(r.SuddenFindNow);
+  city.lbTre->setText(treasure);
+  city.lbTre->setVisible(place != 0 && !treasure.isEmpty());
+  city.ActionTag = r.Radars < 1 ? 1 : 0;
+  char pictureName[16];
+  std::snprintf(pictureName, sizeof pictureName, "%.2d.bmp", place);
+  city.PicturePath = host_.findMapPicture ? host_.findMapPicture(pictureName) : std::string();
+  city.PlaceIndex = place;
+  city.PlaceCode = static_cast<std::uint16_t>(code == PlaceCode::Reached ? 901 + draw(6) : code);
+  const bool bgmPaused = city.PlaceCode >= 901 && city.PlaceCode <= 930 && host_.pauseBgm && host_.pauseBgm();
+  cityShown_ = true;
+  const int result = CityShowHook() ? CityShowHook()(city) : city.exec();
+  cityShown_ = false;
+  StopEffectSound();
+  if (result == kCityTravel) {
+    if (city.PlaceCode == PlaceCode::BonusWon) {
+      rest.fruits[16].Count = AddPointsCapped(rest.fruits[16].Count, city.TitleTag);
+      city.PlaceCode = PlaceCode::Done;
+    }
+    rest.fruits[16].Count = static_cast<std::int32_t>(
+        std::max<std::int64_t>(0, std::int64_t{rest.fruits[16].Count} - v.TravelPoints));
+    SaveRestPoints(rest);
+    if (host_.pointsChanged) host_.pointsChanged();
+    r.PlaceCodes[place] = city.PlaceCode;
+    if (r.PreparedFind < 1) {
+      if (page_) {
+        page_->Timer().SetMapState(MapStateKind::Ready);
+        page_->imMapMouseDown(0, 0, true);
+      }
+    } else if (page_) {
+      page_->StartSuddenFind();
+    }
+  } else if (result == kCityDig) {
+    if (page_) page_->StartDigChance();
+  } else if (city.TitleTag == -2) {
+    ReturnHome();
+    if (host_.restTimeReload) host_.restTimeReload();
+  } else {
+    if (city.PlaceCode == PlaceCode::BonusWon) {
+      rest.fruits[16].Count = AddPointsCapped(rest.fruits[16].Count, city.TitleTag);
+      rest.fruits[16].Total = AddPointsCapped(rest.fruits[16].Total, city.TitleTag);
+      SaveRestPoints(rest);
+      SaveRestPointsTotal(rest);
+      if (host_.pointsChanged) host_.pointsChanged();
+      city.PlaceCode = PlaceCode::Done;
+    }
+    r.PlaceCodes[place] = city.PlaceCode;
+    if (bgmPaused && host_.resumeBgm) host_.resumeBgm();
+  }
   return true;
+}
+
+std::function<int(TFormCity&)>& CityShowHook() {
+  static std::function<int(TFormCity&)> hook;
+  return hook;
 }
 
 void TTreasureHunt::FindTreasure() {

@@ -49,7 +49,18 @@ struct TripHost {
   // playing) and resumed.
   std::function<bool()> pauseBgm;
   std::function<void()> resumeBgm;
+  // The simple generator (a test hands in its own draws).
+  std::function<int(int)> random;
+  // FindMapPictureFile of a map picture name (empty: the built-in picture).
+  std::function<std::string(const std::string&)> findMapPicture;
+  // The rest-time button's handler without a sender (after the return home).
+  std::function<void()> restTimeReload;
 };
+
+class TFormCity;
+// A test may look at the place window instead of showing it: the hook
+// returns the modal result.
+std::function<int(TFormCity&)>& CityShowHook();
 
 class TTreasureHunt : public TreasureHuntServices {
  public:
@@ -107,6 +118,8 @@ class TTreasureHunt : public TreasureHuntServices {
   std::vector<int> storiesShown;
   // The search box is shown until the first find (set at each player change).
   bool searchHint = true;
+  // RadarGuideFlag: the map shows how to get radars.
+  bool radarGuide = false;
 
  private:
   TripHost host_;
@@ -114,6 +127,7 @@ class TTreasureHunt : public TreasureHuntServices {
   TripState trip_;
   TMapData map_;
   TMapPage* page_ = nullptr;
+  bool cityShown_ = false;
 };
 
 }  // namespace pm
