@@ -221,6 +221,15 @@ def tackle():
     return buf
 
 
+def mapcitystory():
+    """MAPCITYSTORY: a place's story, a gentle loop of a music box tune."""
+    buf = render(3.2)
+    melody(buf, [(72, 1), (76, 1), (79, 1), (76, 1), (74, 1), (77, 1), (81, 1), (77, 1),
+                 (76, 1), (79, 1), (84, 1), (79, 1), (77, 1), (74, 1), (72, 2)], 0.2, volume=0.18, **BELL)
+    melody(buf, [(48, 4), (53, 4), (55, 4), (48, 4)], 0.2, volume=0.1, **PLUCK)
+    return buf
+
+
 SOUNDS = {
     "TESTSEIKAI": testseikai,
     "TESTMIS": testmis,
@@ -240,6 +249,7 @@ SOUNDS = {
     "MAPTREFIND": maptrefind,
     "MAPTRESHOW": maptreshow,
     "TACKLE": tackle,
+    "MAPCITYSTORY": mapcitystory,
 }
 
 
