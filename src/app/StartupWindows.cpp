@@ -1,6 +1,7 @@
 #include "app/StartupWindows.h"
 
 #include "app/AboutLink.h"
+#include "app/EditorAssistLink.h"
 #include "app/EditorLink.h"
 #include "app/EditorMarkCommands.h"
 #include "app/GameHubLink.h"
@@ -45,7 +46,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {25, "TFormRefSound", {}},
       {26, "TFormRensyuuEnd", {}},
       {27, "TFormChooseTest", {}},
-      {28, "TFormFuncAssist", {}},
+      {28, "TFormFuncAssist", CreateFuncAssistWindow},
       {29, "TFormPreview", {}},
       {30, "TFormPrint", CreatePrintWindow},
       {31, "TFormTyuumokuSeiri", CreateWatchListOrganiser},
@@ -62,7 +63,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {42, "TFormInputClzName", {}},
       {43, "TFormTestFind", {}},
       {44, "TFormShowSozaiInfo", {}},
-      {45, "TFormSpeCalAssist", {}},
+      {45, "TFormSpeCalAssist", CreateSpeCalAssistWindow},
       {46, "TFormWelcome", {}},
       {47, "TFormHyouka", {}},
       {48, "TFormRefPic", {}},
