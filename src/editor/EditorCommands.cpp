@@ -459,20 +459,9 @@ void TFormEditor::RunCommand(const QString& name, TFormRefPage* from) {
   if (name == QStringLiteral("Help1")) return host_.showHelp(ref ? "TFormRefPage" : "TFormEditor");
   if (name == QStringLiteral("Web1")) return host_.openWebPage(host_.settings().HomePage, "ぺるもらランド");
   if (name == QStringLiteral("About1")) return host_.showAbout();
-  if (name == QStringLiteral("mmIni")) {
-    if (host_.showSettingsWindow() == 1) {
-      const SettingsValues s = host_.settings();
-      font_ = QFont(QString::fromStdString(s.EditorFontName.empty() ? "IPAGothic" : s.EditorFontName));
-      font_.setPointSize(s.EditorFontSize > 0 ? s.EditorFontSize : 12);
-      ApplyEditorFontAndColors();
-      MyRichEdit2()->SetUndoMax(s.UndoCount > 0 ? s.UndoCount : 15);
-      ApplyHighlight();
-      testPage_->ShowGutter(Action(QStringLiteral("mmNumbering"))->isChecked());
-      testPage_->RefreshGutter();
-    }
-    MyRichEdit2()->setFocus();
-    return;
-  }
+  if (name == QStringLiteral("mmIni")) return tbtINIClick();
+  if (name == QStringLiteral("mmPara")) return tbtParaClick();
+  if (name == QStringLiteral("mmFolderSeiri")) return tbtFolderSeiriClick();
   if (name == QStringLiteral("mmFind")) return FindCommand(page);
   if (name == QStringLiteral("mmFindPrev")) return FindPrevNext(page, false);
   if (name == QStringLiteral("mmFindNext")) return FindPrevNext(page, true);
@@ -746,7 +735,16 @@ void TFormEditor::OnEditPopup(QMenu* menu, TEditPage* page) {
   auto act = [&](const char* name) -> QAction* {
     return ref ? ref->Action(QString::fromUtf8(name)) : Action(QString::fromUtf8(name));
   };
-  Q_UNUSED(menu);
+  // The mark submenu is filled with copies of the editor's popups.
+  for (QAction* a : menu->actions()) {
+    if (a->objectName() != QStringLiteral("pmFunc")) continue;
+    if (!a->menu() || a->menu()->objectName() == QStringLiteral("tbpFunc")) {
+      auto* copy = new QMenu(a->text(), menu);
+      copy->setObjectName(QStringLiteral("pmFuncMenu"));
+      a->setMenu(copy);
+    }
+    FillFuncMenu(a->menu());
+  }
   TMyRichEdit* e = page->Edit();
   const bool selection = e->SelLength() > 0;
   const bool hasQuestions = CountQuestionLinesOf(e) > 0;

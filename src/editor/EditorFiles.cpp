@@ -97,6 +97,7 @@ int TFormEditor::ConfirmSaveIfModified(bool threeWay, std::string question, bool
     }
   } else if (r == MsgResult::No) {
     ClearEditedTest(false);
+    ResetTestPropertyForm();
     result = 7;
   }
   UpdateStatusBar();
@@ -138,6 +139,18 @@ bool TFormEditor::LoadTestIntoEditor(const std::string& path) {
   QuestionCountsText = colon == std::string::npos ? std::string() : line1.substr(colon + 1);
   if (const std::size_t more = QuestionCountsText.find(':'); more != std::string::npos)
     QuestionCountsText.resize(more);
+  // The furigana file of the property line becomes the main window's.
+  {
+    const std::vector<std::string> fields = SplitPropertyFields(PropertyLine);
+    const std::string furigana = fields.size() > 11 ? fields[11] : std::string();
+    FuriganaFile = furigana.empty() ? std::string() : host_.paths.FuriganaFolder + "/" + furigana;
+    host_.setFuriganaFile(FuriganaFile);
+    if (!furigana.empty()) {
+      const int options = host_.editorOptionBits();
+      Action(QStringLiteral("pmFuriAutoAdd"))->setChecked(!(options & 0x40));
+      Action(QStringLiteral("pmFuriAddClear"))->setChecked(!(options & 0x80));
+    }
+  }
   const std::size_t cut = read.text.find("\r\n");
   const std::string body = cut == std::string::npos ? std::string() : read.text.substr(cut + 2);
   const int version = TestVersionOf(line1);
@@ -149,7 +162,9 @@ bool TFormEditor::LoadTestIntoEditor(const std::string& path) {
                 "テストプロパティに誤りがあります。\r\n\r\n［テストプロパティの設定］を実行して下さい。",
                 MsgButtons::Ok, Beep::Information);
   EditedTestPath = path;
+  TestPageRefName = path;
   UpdateEditorCaption(path);
+  if (host_.settings().HistoryCount > 0) AddFileHistory();
   return true;
 }
 
@@ -182,6 +197,7 @@ void TFormEditor::tbtNewClick() {
   }
   if (ConfirmSaveIfModified(true, SaveQuestion(), false) == 2) return;
   ClearEditedTest(true);
+  ResetTestPropertyForm();
   UpdateEditorCaption({});
   UpdateStatusBar();
 }
@@ -266,6 +282,7 @@ bool TFormEditor::SaveTestAs() {
     EditedTestPath = before;
     return false;
   }
+  TestPageRefName = EditedTestPath;
   host_.setTestPath(EditedTestPath);
   host_.refreshTestSelection();
   return true;
@@ -344,13 +361,18 @@ bool TFormEditor::WriteEditedTest(bool resetSaved, bool newCode) {
   }
   if (status & kTestImported) status |= kTestChangedAfterImport;
   QuestionCountsText = FormatCountsPart(counts.all, counts.answerable, status);
-  if (HasSuffix(EditedTestPath, "bak")) EditedTestPath = WithSuffix(EditedTestPath, "txt");
+  const std::string oldRefName = TestPageRefName;
+  if (HasSuffix(EditedTestPath, "bak")) {
+    EditedTestPath = WithSuffix(EditedTestPath, "txt");
+    TestPageRefName = EditedTestPath;
+  }
   const std::vector<std::string> fields = SplitPropertyFields(PropertyLine);
   const std::string owner = fields.size() > 1 && fields[1] != "0" ? host_.currentPlayerCode() : std::string();
   if (!WriteTestFile(EditedTestPath, PropertyLine + ":" + QuestionCountsText + "\r\n" + body, owner)) {
     EditedTestPath = oldPath;
     PropertyLine = oldProperty;
     QuestionCountsText = oldCounts;
+    TestPageRefName = oldRefName;
     return false;
   }
   // The move between the test and the work-in-progress folders.
@@ -382,6 +404,7 @@ bool TFormEditor::WriteEditedTest(bool resetSaved, bool newCode) {
     SavedPropertyLine = PropertyLine;
   }
   UpdateEditorCaption(EditedTestPath);
+  if (host_.settings().HistoryCount > 0) AddFileHistory();
   RedrawTabs();
   return true;
 }
@@ -416,7 +439,8 @@ void TFormEditor::RestrictDialogFolders() {
 void TFormEditor::ClearDialogFileNames() {
   for (TMyFileDialog* d :
        {static_cast<TMyFileDialog*>(openDialog1_), static_cast<TMyFileDialog*>(openDialog3_),
-        static_cast<TMyFileDialog*>(saveDialog1_), static_cast<TMyFileDialog*>(saveDialog3_)})
+        static_cast<TMyFileDialog*>(saveDialog1_), static_cast<TMyFileDialog*>(saveDialog3_),
+        static_cast<TMyFileDialog*>(openDialog2_), static_cast<TMyFileDialog*>(saveDialog2_)})
     d->FileName.clear();
 }
 

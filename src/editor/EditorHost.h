@@ -36,6 +36,18 @@ struct EditorHost {
   // The window state changed to minimised: the whole application goes.
   std::function<void()> minimizeApplication = [] {};
 
+  // The current player's name (empty without a player).
+  std::function<std::string()> currentPlayerName = [] { return std::string(); };
+  // The player chooser with registration off: the chosen name, empty when
+  // cancelled.
+  std::function<std::string()> choosePlayer = [] { return std::string(); };
+  // The material information window of the edited test, modally.
+  std::function<void()> showMaterialInfo = [] {};
+  // The main window's school years without "全学年" (empty: the program's
+  // own list).
+  std::function<std::vector<std::string>()> schoolYears;
+  // The width of the main window's question picture.
+  std::function<int()> pictureAreaWidth = [] { return 999; };
   // The current player's code (twenty "0" without a player).
   std::function<std::string()> currentPlayerCode = [] { return std::string(20, '0'); };
   // The test selection rereads its list at its next showing.
@@ -81,6 +93,12 @@ struct EditorHost {
       [](const std::string&, const std::string&) {};
   // The version box of the main window.
   std::function<void()> showAbout = [] {};
+  // The main window's current furigana file (empty: none).
+  std::function<void(const std::string&)> setFuriganaFile = [](const std::string&) {};
+  // The operation guide is told of a step (event, kind).
+  std::function<void(int event, int kind)> welcomeGuideStep = [](int, int) {};
+  // The class names read again and the main window's class boxes refilled.
+  std::function<void()> reloadClassNames = [] {};
   // Puts the mouse pointer on a screen point where the platform allows it.
   std::function<void(QPoint)> setCursorPos;
 };

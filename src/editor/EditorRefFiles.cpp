@@ -30,7 +30,7 @@ void TFormEditor::tbtReferClick() {
   dialog.DefaultExt = "txt";
   ApplyDialogSwitches(dialog, true);
   if (!dialog.Execute()) return;
-  OpenRefPage(dialog.FileName);
+  if (OpenRefPage(dialog.FileName) && host_.settings().HistoryCount > 0) AddReferHistory(dialog.FileName);
 }
 
 void TFormEditor::tbtReferSaveClick(TFormRefPage* page) {
@@ -90,6 +90,7 @@ void TFormEditor::tbtReferSaveClick(TFormRefPage* page) {
   e->Undo().NotePreviousText();
   RedrawTabs();
   UpdateEditorCaption(page ? page->RefFileName : EditedTestPath);
+  if (host_.settings().HistoryCount > 0) AddReferHistory(chosen);
 }
 
 }  // namespace pm

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
@@ -88,7 +89,6 @@ const ToolSpec kTools[] = {
 // The popup a tool button opens instead of running a command.
 const char* PopupOf(const QString& button) {
   static const QHash<QString, const char*> popups = {
-      {QStringLiteral("tbtReOpen"), "tbpReOpen"},      {QStringLiteral("tbtReRefer"), "tbpReRefer"},
       {QStringLiteral("tbtTools"), "tbpTools"},        {QStringLiteral("tbtCheckSet"), "tbpCheck"},
       {QStringLiteral("tbtTeikeiSet"), "tbpTeikei"},   {QStringLiteral("tbtFuriSet"), "tbpFuri"},
       {QStringLiteral("tbtSpeMojiSet"), "tbpSpeMoji"}, {QStringLiteral("tbtKakomiSet"), "tbpKakomi"},
@@ -172,6 +172,17 @@ void TFormEditor::FormCreate() {
     Action(QStringLiteral("mmRepHanZenSettei"))->setVisible(host_.teacherEditMode());
   });
   connect(Menu(QStringLiteral("pmEdit")), &QMenu::aboutToShow, this, [this] { OnPagePopup(); });
+  connect(Menu(QStringLiteral("mmFile")), &QMenu::aboutToShow, this, [this] { mmFileClick(); });
+  connect(Menu(QStringLiteral("mmFunc")), &QMenu::aboutToShow, this,
+          [this] { FillFuncMenu(Menu(QStringLiteral("mmFunc"))); });
+  connect(Menu(QStringLiteral("mmTools")), &QMenu::aboutToShow, this,
+          [this] { CopyMenuTree(Menu(QStringLiteral("mmTools")), Menu(QStringLiteral("tbpTools"))); });
+  // The mark submenu of the edit popup holds copies made at each opening.
+  if (QAction* func = Action(QStringLiteral("pmFunc"))) {
+    auto* copy = new QMenu(func->text(), Menu(QStringLiteral("tbpEdit")));
+    copy->setObjectName(QStringLiteral("pmFuncMenu"));
+    func->setMenu(copy);
+  }
 
   openDialog1_ = new TMyOpenDialog(this);
   openDialog3_ = new TMyOpenDialog(this);
@@ -194,6 +205,9 @@ void TFormEditor::FormCreate() {
   MyRichEdit2()->ResetUndo();
   MyRichEdit2()->SavedCheck(0);
   UpdateEditorCaption({});
+  LoadBrowserMenuIcon();
+  LoadHistoryMenus();
+  BuildToolsMenu();
   qApp->installEventFilter(this);
 }
 
@@ -270,9 +284,12 @@ void TFormEditor::BuildToolBar() {
         return;
       }
       if (name == QStringLiteral("tbtCheck")) return ToggleCheck();
+      if (name == QStringLiteral("tbtReOpen")) return tbtReOpenClick();
+      if (name == QStringLiteral("tbtReRefer")) return tbtReReferClick();
       if (name == QStringLiteral("tbtJumpNum")) return RunCommand(QStringLiteral("tbtJumpNum"));
       RunCommand(item);
     });
+    if (name == QStringLiteral("tbtCAL")) b->installEventFilter(this);
     toolButtons_.insert(name, b);
     row->addWidget(b);
     if (name == QStringLiteral("tbtFolderSeiri") || name == QStringLiteral("tbtReferSave") ||
@@ -398,8 +415,8 @@ void TFormEditor::RedrawTabs() {
   tabBar_->update();
 }
 
-TFormRefPage* TFormEditor::OpenRefPage(const std::string& path) {
-  if (!QFileInfo::exists(QString::fromStdString(path))) {
+TFormRefPage* TFormEditor::OpenRefPage(const std::string& path, bool blank) {
+  if (!blank && !QFileInfo::exists(QString::fromStdString(path))) {
     PlayBeep(Beep::Information);
     ShowMessage(MsgKind::Information,
                 QFileInfo(QString::fromStdString(path)).fileName().toStdString() +
@@ -413,7 +430,7 @@ TFormRefPage* TFormEditor::OpenRefPage(const std::string& path) {
   page->RefFileName = path;
   // A test file shows its body without line 1 (the property line).
   bool isTest = false;
-  const std::string text = ReferenceText(path, isTest);
+  const std::string text = blank ? std::string() : ReferenceText(path, isTest);
   page->RefIsTestFile = isTest;
   page->MyRichEdit1()->SetText(QString::fromStdString(text));
   page->ApplyEditorSettings();
@@ -785,6 +802,9 @@ bool TFormEditor::eventFilter(QObject* watched, QEvent* e) {
     }
     return false;
   }
+  if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+      watched == ToolButton(QStringLiteral("tbtCAL")))
+    return CalButtonMouse(static_cast<QMouseEvent*>(e));
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
     for (TEditPage* page : AllPages()) {
       const bool inText = watched == page->Edit()->viewport();
@@ -802,6 +822,33 @@ bool TFormEditor::eventFilter(QObject* watched, QEvent* e) {
         return true;
       }
     }
+  }
+  return false;
+}
+
+bool TFormEditor::CalButtonMouse(QMouseEvent* e) {
+  QToolButton* b = ToolButton(QStringLiteral("tbtCAL"));
+  const bool press = e->type() == QEvent::MouseButtonPress;
+  if (press) {
+    // A right press presses the button as the left one does.
+    if (e->button() == Qt::RightButton) {
+      QMouseEvent left(QEvent::MouseButtonPress, e->position(), e->globalPosition(), Qt::LeftButton,
+                       Qt::LeftButton, e->modifiers());
+      QApplication::sendEvent(b, &left);
+      return true;
+    }
+    return false;
+  }
+  // Every release clears the flag; a right release inside the button sets
+  // it and releases the left button, so the right click becomes the
+  // button's click with the flag set.
+  RightClickCal = false;
+  if (e->button() == Qt::RightButton) {
+    if (b->rect().contains(e->position().toPoint())) RightClickCal = true;
+    QMouseEvent left(QEvent::MouseButtonRelease, e->position(), e->globalPosition(), Qt::LeftButton,
+                     Qt::NoButton, e->modifiers());
+    QApplication::sendEvent(b, &left);
+    return true;
   }
   return false;
 }

@@ -18,11 +18,13 @@
 #include "editor/EditPage.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorMenus.h"
+#include "editor/RecentFiles.h"
 
 class QComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QMouseEvent;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;
@@ -30,6 +32,7 @@ class QToolButton;
 namespace pm {
 
 class TFormRefPage;
+class TFormEditorPara;
 class TEditTabBar;
 class TMyFileDialog;
 class TFindDialog;
@@ -52,6 +55,9 @@ class TFormEditor : public QDialog {
   TEditPage* ActivePage() const;
   TMyRichEdit* ActiveRichEdit() const { return ActivePage()->Edit(); }
   bool FloatingPageActive = false;
+  // A right click on the calculation button: the click of the button with
+  // this flag set (the special calculation); the command clears it.
+  bool RightClickCal = false;
   bool ClosingRefPage = false;
   int RefPageCounter = 0;
   int DragTargetTab = -1;
@@ -74,7 +80,8 @@ class TFormEditor : public QDialog {
   // --- opening ---------------------------------------------------------------
   // Opens a file as a new reference page right after the active tab (kind 2
   // of OpenFileInEditor); nullptr when the file does not exist (box shown).
-  TFormRefPage* OpenRefPage(const std::string& path);
+  // A blank page takes the name without reading anything.
+  TFormRefPage* OpenRefPage(const std::string& path, bool blank = false);
   // The text of the test page as a load sets it (caret at the start, undo
   // restarted, the text marked as saved).
   void SetTestText(const QString& body, int version);
@@ -152,6 +159,67 @@ class TFormEditor : public QDialog {
   int SaveTarget = 1;  // 1 the test folder, 0 the work-in-progress folder
   std::string PreviousSavePath;
 
+  // --- recent files (EditorHistory.cpp) ---------------------------------
+  // The three pop-ups `tbpReOpen`, `tbpReTukuOpen` and `tbpReRefer` read from
+  // their list files.
+  void LoadHistoryMenus();
+  // The edited test at the top of the history of its target (teacher edit
+  // mode only); 1 when the test has a file name.
+  int AddFileHistory();
+  int AddReferHistory(const std::string& path);
+  void OpenHistoryItem(QAction* item);
+  void OpenReferHistoryItem(QAction* item);
+  void tbtReOpenClick();
+  void tbtReReferClick();
+  // The clear item of a history: the question, then every entry and the
+  // list file go.
+  void ClearHistory(RecentKind kind);
+  // The entries of a history as stored, newest first.
+  const std::vector<std::string>& History(RecentKind kind) const { return history_[static_cast<int>(kind)]; }
+  // The hints of every item of the three pop-ups in menu order (what the
+  // main window writes back at closing).
+  std::vector<std::vector<std::string>> HistoryMenuHints() const;
+  // A blank reference page named by the present time in the reference
+  // folder.
+  TFormRefPage* OpenBlankRefPage();
+
+  // --- menu copies, tools, help and the material manager
+  // (EditorMenuCopies.cpp) ------------------------------------------------
+  // Appends copies of the popup's items to target; when the popup has
+  // items, what target held before goes.
+  void CopyMenuTree(QMenu* target, QMenu* popup);
+  // Target emptied, then the popup's items copied as the edit mode allows
+  // (outside teacher edit mode the settings items at the end are left out).
+  void CopyMenuTreeForMode(QMenu* target, QMenu* popup);
+  // The function-mark menu filled from `tbpFunc` and its variant popups.
+  void FillFuncMenu(QMenu* target);
+  void mmFileClick();
+  void BuildToolsMenu();
+  void RunOutsideTool(QAction* item);
+  void LoadBrowserMenuIcon();
+  void tbtINIClick();
+  void tbtFolderSeiriClick();
+  // Set by the material manager when it reopened the test itself.
+  bool MaterialManagerReopened = false;
+  // The material name written at the caret of a page (the material import's
+  // reading); empty for none.
+  std::function<std::string(TEditPage*)> materialNameAtCaret = [](TEditPage*) { return std::string(); };
+  // The outside tools of the settings ("heading｜kind｜program" each).
+  std::function<std::vector<std::string>()> outsideTools;
+  // Set while the furigana file of the property line names one.
+  std::string FuriganaFile;
+
+  // --- the property dialog (EditorProperty.cpp) -----------------------------
+  // The dialog, made at its first use and kept.
+  TFormEditorPara* ParaForm();
+  // The command: the dialog filled from PropertyLine (the defaults for a
+  // missing or faulty line), shown, and its fields taken back after OK.
+  void tbtParaClick();
+  // Fills the dialog with the defaults of a new test; TestVersion 2.
+  void ResetTestPropertyForm();
+  // Shows the dialog modally (replaced by drivers that answer it).
+  std::function<int(TFormEditorPara&)> execParaForm;
+
   // --- search and jump -------------------------------------------------------
   void FindCommand(TEditPage* page);
   void FindPrevNext(TEditPage* page, bool next);
@@ -226,6 +294,7 @@ class TFormEditor : public QDialog {
   // Which page and form a focused widget belongs to; false outside pages.
   bool PageOf(QObject* target, TEditPage*& page, TFormRefPage*& ref) const;
   bool IsInsideCombo(QWidget* w) const;
+  bool CalButtonMouse(QMouseEvent* e);
   void SelectFault(int position);
   std::uint8_t CheckTestPropertiesQuiet(int version, const std::string& propertyLine) const;
   int CountQuestionLinesOf(TMyRichEdit* e) const;
@@ -302,6 +371,12 @@ class TFormEditor : public QDialog {
   TMySaveDialog* saveDialog3_ = nullptr;
   TMyOpenDialog* openDialog2_ = nullptr;
   TMySaveDialog* saveDialog2_ = nullptr;
+  TFormEditorPara* para_ = nullptr;
+  std::vector<std::string> history_[3];
+  bool historyFixed_[3] = {false, false, false};
+  QString historyClearCaption_[3];
+  QMenu* HistoryMenu(RecentKind kind) const;
+  void RebuildHistoryMenu(RecentKind kind);
 };
 
 }  // namespace pm

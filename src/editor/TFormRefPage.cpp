@@ -70,6 +70,14 @@ void TFormRefPage::BuildMenus() {
   if (QMenu* edit = set.menus.value(QStringLiteral("mmEdit")))
     connect(edit, &QMenu::aboutToShow, this, [this] { editor_.OnEditPopup(tbpEdit, page_); });
   connect(tbpEdit, &QMenu::aboutToShow, this, [this] { editor_.OnEditPopup(tbpEdit, page_); });
+  // The mark and tool menus are copies of the editor's popups; their items
+  // call the editor's commands, which act on this page while it is active.
+  if (QMenu* func = set.menus.value(QStringLiteral("mmFunc")))
+    connect(func, &QMenu::aboutToShow, this, [this, func] { editor_.FillFuncMenu(func); });
+  if (QMenu* tools = set.menus.value(QStringLiteral("mmTools")))
+    connect(tools, &QMenu::aboutToShow, this,
+            [this, tools] { editor_.CopyMenuTree(tools, editor_.Menu(QStringLiteral("tbpTools"))); });
+  menus_ = set.menus;
 }
 
 void TFormRefPage::SetFloating(bool floating) {

@@ -35,6 +35,7 @@ class TFormRefPage : public QMainWindow {
 
   QAction* Action(const QString& name) const { return actions_.value(name); }
   const QHash<QString, QAction*>& Actions() const { return actions_; }
+  QMenu* Menu(const QString& name) const { return menus_.value(name); }
   QMenu* tbpEdit = nullptr;
   QMenu* pmSiori2 = nullptr;
 
@@ -60,6 +61,7 @@ class TFormRefPage : public QMainWindow {
   TEditPage* page_;
   bool floating_ = false;
   QHash<QString, QAction*> actions_;
+  QHash<QString, QMenu*> menus_;
   QTimer dockCheck_;
 };
 

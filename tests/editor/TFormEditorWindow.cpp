@@ -501,5 +501,13 @@ class TFormEditorTest : public QObject {
   std::unique_ptr<TFormEditor> editor_;
 };
 
-QTEST_MAIN(TFormEditorTest)
+// The menu tests of TFormEditorMenusWindow.cpp run in the same executable.
+int RunEditorMenuTests(int argc, char** argv);
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  TFormEditorTest test;
+  const int pages = QTest::qExec(&test, argc, argv);
+  return pages | RunEditorMenuTests(argc, argv);
+}
 #include "TFormEditorWindow.moc"
