@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -695,6 +696,34 @@ void TFormCity::bbRadarClick() {
 
 void TFormCity::ToggleStory() { memoCity->setVisible(memoCity->isHidden()); }
 
+QString FindLinkAtCaret(const QString& line, int caret) {
+  std::vector<int> open;
+  for (int i = 0; i < line.size(); ++i) {
+    if (line[i] == u'<' && line.mid(i + 1, 4).compare(QLatin1String("http"), Qt::CaseInsensitive) == 0) {
+      open.push_back(i);
+    } else if (line[i] == u'>' && !open.empty()) {
+      const int from = open.back();
+      open.pop_back();
+      // Inner spans close first: the first one round the caret is the innermost.
+      if (from <= caret && caret <= i) {
+        const QString text = line.mid(from + 1, i - from - 1);
+        return text.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ? text : QString();
+      }
+    }
+  }
+  return QString();
+}
+
+void TFormCity::memoCityDblClick() {
+  QTextCursor c = memoCity->textCursor();
+  c.setPosition(caretAtMouseUp_);
+  memoCity->setTextCursor(c);
+  if (!host_.teacherEditMode || !host_.openWebPage) return;
+  const QTextBlock block = c.block();
+  const QString address = FindLinkAtCaret(block.text(), c.position() - block.position());
+  if (!address.isEmpty()) host_.openWebPage(address.toStdString());
+}
+
 bool TFormCity::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove) {
     if (watched == btAction)
@@ -709,6 +738,11 @@ bool TFormCity::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lbCityMes1 || watched == lbCityMes2 || watched == lbTre || watched == lbRadar ||
         watched == imCityPoint)
       memoCity->hide();
+  } else if (event->type() == QEvent::MouseButtonRelease && watched == memoCity->viewport()) {
+    caretAtMouseUp_ = memoCity->textCursor().position();
+  } else if (event->type() == QEvent::MouseButtonDblClick && watched == memoCity->viewport()) {
+    memoCityDblClick();
+    return true;
   } else if (event->type() == QEvent::Wheel && watched == memoCity->viewport()) {
     // One line a notch.
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
@@ -739,6 +773,7 @@ void TFormCity::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      if (memoCity->isVisible()) memoCityDblClick();
       return;
     default:
       QDialog::keyPressEvent(event);

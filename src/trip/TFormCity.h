@@ -42,6 +42,10 @@ struct CityHost {
   std::function<void(const std::string& address)> openWebPage;
 };
 
+// The web address of the innermost "<http…>" span round `caret` on `line`
+// (the marks stripped); empty when there is none or it is no address.
+QString FindLinkAtCaret(const QString& line, int caret);
+
 class TFormCity : public QDialog {
  public:
   explicit TFormCity(CityHost host, QWidget* parent = nullptr);
@@ -91,6 +95,9 @@ class TFormCity : public QDialog {
   void bbCityClick();
   void bbRadarClick();
   void ToggleStory();
+  // The story text's double click (and <Enter>): the caret back where the
+  // mouse left it; in teacher edit mode a link there opens.
+  void memoCityDblClick();
   // The window's set-up at its showing (FormShow).
   void Prepare();
 
@@ -115,6 +122,7 @@ class TFormCity : public QDialog {
 
   CityHost host_;
   bool prepared_ = false;
+  int caretAtMouseUp_ = 0;
 };
 
 }  // namespace pm

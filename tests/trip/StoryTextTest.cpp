@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "trip/StoryText.h"
+#include "trip/TFormCity.h"
 
 namespace pm {
 namespace {
@@ -55,6 +56,21 @@ TEST(StoryText, TheFirstBackgroundMarkCounts) {
   t = ParseStoryText("<bg=GREEN!>はじまり");
   EXPECT_EQ(t.text, QStringLiteral("<bg=GREEN!>はじまり"));
   EXPECT_EQ(t.background, QColor(238, 255, 238));
+}
+
+}  // namespace
+}  // namespace pm
+
+namespace pm {
+namespace {
+
+TEST(StoryText, TheLinkRoundTheCaret) {
+  const QString line = QStringLiteral("くわしくは<http://example.jp/<http://example.jp/a>/b>を見てね");
+  // Inside the inner span: the inner address; in the outer part: the outer.
+  EXPECT_EQ(FindLinkAtCaret(line, 32), QStringLiteral("http://example.jp/a"));
+  EXPECT_EQ(FindLinkAtCaret(line, 8), QStringLiteral("http://example.jp/<http://example.jp/a>/b"));
+  EXPECT_EQ(FindLinkAtCaret(line, 2), QString());
+  EXPECT_EQ(FindLinkAtCaret(QStringLiteral("<ftp://example.jp/>"), 3), QString());
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ bool TTreasureHunt::ShowTripStory(int place) {
                        QString(), 11);
     return true;
   }
-  auto draw = [this](int n) { return host_.random ? host_.random(n) : Random(n); };
+  auto draw = [this](int n) { return host_.random ? host_.random(n) : Random(std::max(n, 1)); };
   const bool windowsHidden = !(page_ && page_->Radar() && page_->Radar()->isVisible()) && !cityShown_;
   if (place == r.PlaceIndex && r.PreparedFind > 0 && draw(4) == 0 && windowsHidden && r.PlaceIndex > 0) {
     if (page_) page_->StartSuddenFind();
@@ -172,6 +172,10 @@ bool TTreasureHunt::ShowTripStory(int place) {
   };
   ch.radarGuide = [this] { radarGuide = true; };
   ch.bonusPercent = v.DigBonusPercent;
+  ch.teacherEditMode = host_.teacherEditMode && host_.teacherEditMode();
+  ch.openWebPage = [this](const std::string& address) {
+    if (host_.openWebPage) host_.openWebPage(address, "ウェブ検索");
+  };
   for (std::size_t k = 0; k < 4; ++k)
     if (!v.Radars[k].Name.empty()) ch.measurementNames[k] = v.Radars[k].Name;
   TFormCity city(ch, page_ ? page_->window() : nullptr);

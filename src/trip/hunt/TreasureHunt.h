@@ -55,6 +55,9 @@ struct TripHost {
   std::function<std::string(const std::string&)> findMapPicture;
   // The rest-time button's handler without a sender (after the return home).
   std::function<void()> restTimeReload;
+  // Teacher edit mode, in which a story's web link opens (OpenWebPage).
+  std::function<bool()> teacherEditMode;
+  std::function<void(const std::string& address, const std::string& title)> openWebPage;
 };
 
 class TFormCity;
