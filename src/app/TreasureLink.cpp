@@ -8,9 +8,11 @@
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
 #include "app/TForm1.h"
+#include "foundation/services/WebPages.h"
 #include "foundation/sound/MediaPlayer.h"
 #include "rewards/MainRewards.h"
 #include "rewards/panel/RestTimePanel.h"
+#include "trip/MapData.h"
 #include "trip/MapPage.h"
 #include "trip/MapWalk.h"
 #include "trip/hunt/TreasureHunt.h"
@@ -47,6 +49,15 @@ void LinkTreasureHunt(TForm1& form) {
     MediaPlayer* bgm = form.Media().mpBGM.get();
     if (bgm && bgm->IsOpen() && bgm->Mode() == MediaMode::Paused) bgm->Play();
   };
+  host.teacherEditMode = [&form] { return form.State().TeacherEditMode; };
+  host.openWebPage = [&form](const std::string& address, const std::string& title) {
+    form.OpenWebPage(WebPageRequest{.address = address, .title = title});
+  };
+  host.findMapPicture = [&form](const std::string& name) {
+    const MainState& s = form.State();
+    return FindMapPictureFile(s.Paths.MapPicturesFolder, s.Settings.MapFile, name);
+  };
+  host.restTimeReload = [&form] { form.Services().rewards->RestTimeClick(); };
   auto hunt = std::make_shared<TTreasureHunt>(host);
   n.treasure = hunt;
 
