@@ -263,7 +263,7 @@ std::string ContestLogDescription(int kind, std::string_view extra) {
   return {};
 }
 
-std::vector<std::string> SplitRecordLines(std::string_view text) {
+std::vector<std::string> SplitQueueLines(std::string_view text) {
   std::vector<std::string> lines;
   std::string line;
   bool quoted = false;
@@ -282,7 +282,7 @@ std::vector<std::string> SplitRecordLines(std::string_view text) {
 
 std::string UpdateQueueText(std::string_view fileText, const std::vector<std::string>& line,
                             const QDateTime& now) {
-  std::vector<std::string> lines = SplitRecordLines(fileText);
+  std::vector<std::string> lines = SplitQueueLines(fileText);
   const QDateTime limit = now.addDays(-30);
   const std::string code = line.size() > 2 ? line[2] : std::string();
   bool updated = false;

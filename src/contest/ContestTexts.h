@@ -62,7 +62,7 @@ std::string ContestLogDescription(int kind, std::string_view extra);
 
 // The lines of a queue or log file: a line break inside a quoted field (a
 // service message of several lines) belongs to its line.
-std::vector<std::string> SplitRecordLines(std::string_view fileText);
+std::vector<std::string> SplitQueueLines(std::string_view fileText);
 
 // The queue update: lines older than 30 days (before the present moment minus
 // 30 days, the date counting from 0:00) go, the last line with the same

@@ -244,7 +244,7 @@ void TFormZenkoku::LoadPage(int tag) {
     QListWidget* list = lbox[tag - 1];
     list->clear();
     requests_[tag - 1].clear();
-    for (const std::string& line : SplitRecordLines(ReadCryptFile(path))) {
+    for (const std::string& line : SplitQueueLines(ReadCryptFile(path))) {
       const std::vector<std::string> f = SplitCommaText(line);
       if (f.size() != 8) continue;
       std::string row;
@@ -336,7 +336,7 @@ std::string TFormZenkoku::RemoveSelectedRecord() {
   const std::string path = QueuePath(pageTag_);
   if (!PushLockedFile(path)) return {};
   const std::string request = requests_[pageTag_ - 1][row];
-  std::vector<std::string> lines = SplitRecordLines(ReadLockedCrypt());
+  std::vector<std::string> lines = SplitQueueLines(ReadLockedCrypt());
   std::string removed;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::vector<std::string> f = SplitCommaText(lines[i]);

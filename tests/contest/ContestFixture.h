@@ -100,7 +100,7 @@ struct ContestFixture {
   std::vector<std::string> QueueLines(const std::string& division) const {
     std::vector<std::string> lines;
     if (!QFile::exists(QString::fromStdString(QueuePath(division)))) return lines;
-    lines = SplitRecordLines(ReadCryptFile(QueuePath(division)));
+    lines = SplitQueueLines(ReadCryptFile(QueuePath(division)));
     return lines;
   }
 

@@ -148,7 +148,7 @@ struct ContestSession {
       const std::string division = rest();
       const std::string path = contest->ContestFilePath(division, state.CurrentUser.PlayerCode);
       if (!QFile::exists(QString::fromStdString(path))) return;
-      for (const std::string& line : pm::SplitRecordLines(pm::ReadCryptFile(path))) Print("line=" + line);
+      for (const std::string& line : pm::SplitQueueLines(pm::ReadCryptFile(path))) Print("line=" + line);
     } else if (verb == "check") {
       state.ContestState =
           static_cast<std::uint8_t>(contest->ZenkokuRegisterPlayer(state.CurrentUser, 0).first);
