@@ -1,7 +1,11 @@
 #include "app/EditorAssistLink.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
 #include <QPointer>
 #include <QToolButton>
 
@@ -12,6 +16,8 @@
 #include "editor/assist/TFormSpeCalAssist.h"
 #include "editor/marks/MarkCommands.h"
 #include "editor/marks/TFormTeikeiSettei.h"
+#include "foundation/random/MTRandom.h"
+#include "foundation/sound/MediaPlayer.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
@@ -52,6 +58,24 @@ void JoinMarkCommands(TFormEditor& editor, TForm1& form, TFormFuncAssist& func, 
   marks->splitSymbols = [&form] {
     return QString::fromStdString(form.WorkState().Values.AnswerSplitSymbols);
   };
+  // Pictures and sounds go into the material folder.
+  marks->material.materialsFolder = form.State().Paths.MaterialsFolder;
+  marks->material.pictureExtensions = form.State().Settings.ImageExtensions;
+  marks->material.soundExtensions = form.State().Settings.SoundExtensions;
+  marks->material.clipboardPicture = [] {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+  };
+  marks->material.randomLetter = [] {
+    const std::string letter = RandomIdStringInRange(1, 10, 35, true);  // A-Z without O
+    return letter.empty() ? 'A' : letter.front();
+  };
+  // Music that plays is paused meanwhile; a paused one is played again.
+  marks->pauseBgm = [&form] {
+    form.Media().PauseResumeBgm(MediaMode::Playing);
+    return true;
+  };
+  marks->resumeBgm = [&form] { form.Media().PauseResumeBgm(MediaMode::Stopped); };
   // The fixed phrases and enclosure marks come from their list files.
   marks->settingsPrefix = form.State().Paths.SettingsPrefix;
   marks->listWindow = new TFormTeikeiSettei(&special);
