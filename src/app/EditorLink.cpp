@@ -9,6 +9,8 @@
 #include "app/TForm1.h"
 #include "app/WorkStateLink.h"
 #include "editor/TFormEditor.h"
+#include "settings/SettingsFile.h"
+#include "workstate/HistoryFiles.h"
 
 namespace pm {
 
@@ -82,6 +84,26 @@ QWidget* CreateEditorWindow(TForm1& form) {
   };
   choice.editorTextModified = [editor] { return editor->MyRichEdit2()->SavedCheck(1); };
   choice.editorHasFileName = [editor] { return !editor->EditedTestPath.empty(); };
+  // The recent-file pop-ups the main window writes back at closing, and the
+  // outside tools of the settings file in effect.
+  form.WorkState().recentFileMenus = [editor] {
+    const auto hints = editor->HistoryMenuHints();
+    RecentFileMenus menus;
+    menus.reopen = hints[0];
+    menus.reopenWip = hints[1];
+    menus.reopenRefer = hints[2];
+    return menus;
+  };
+  editor->outsideTools = [&form] {
+    std::vector<std::string> tools;
+    const std::string& file = form.State().CurrentSettingsFile.empty()
+                                  ? form.State().Paths.StandardSettingsFile
+                                  : form.State().CurrentSettingsFile;
+    if (const auto ini = ReadSettingsFile(file))
+      for (const auto& [key, value] : ini->KeyLines(section::kTools)) tools.push_back(value);
+    return tools;
+  };
+  editor->BuildToolsMenu();
   return editor;
 }
 
