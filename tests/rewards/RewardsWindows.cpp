@@ -483,7 +483,9 @@ class RouletteWindowTest : public QObject {
       w.show();
       titles_.push_back(w.lbTitle->text());
       script_(w);
-      if (w.isVisible()) w.close();
+      if (w.isVisible()) QTest::keyClick(&w, Qt::Key_Escape);
+      // Esc and the close end the showing.
+      QVERIFY(!w.isVisible());
     };
     Slots({0, 1, 2, 3, 0, 1, 2, 3});
   }
@@ -629,6 +631,24 @@ class RouletteWindowTest : public QObject {
     QCOMPARE(Anim().ExtraChances, 0);
     QCOMPARE(Anim().SpinCounter, -1);
     QCOMPARE(rewards_->Awards, 1);
+  }
+
+  // The window's own modal loop ends with its Esc.
+  void execEndsWithEsc() {
+    rewards_->rouletteShowModal = nullptr;
+    rewards_->SetRouletteChance(1, 0);
+    // Esc once the window shows (the chance lets pending events run first).
+    QTimer esc;
+    esc.setInterval(0);
+    QObject::connect(&esc, &QTimer::timeout, [this, &esc] {
+      if (!Chance().WindowShown()) return;
+      esc.stop();
+      QTest::keyClick(&Chance().Window(), Qt::Key_Escape);
+    });
+    esc.start();
+    Chance().RunRouletteChance();
+    QVERIFY(!Chance().WindowShown());
+    QCOMPARE(Anim().SpinCounter, 0);
   }
 
   void noMoreRouletteUntilThePlayerChange() {

@@ -136,11 +136,6 @@ TFormRuretChance::TFormRuretChance(QWidget* mainWindow, RuretChanceHost host)
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0xFF, 0xF8, 0xE0));
   setPalette(pal);
-  if (mainWindow) {
-    const QRect m = mainWindow->frameGeometry();
-    const int statusBar = 22;
-    move(m.left() + (m.width() - width()) / 2, m.top() + (m.height() - statusBar - height()) / 2);
-  }
 
   lbTitle = new QLabel(this);
   lbTitle->setObjectName(QStringLiteral("lbTitle"));
@@ -309,6 +304,12 @@ void TFormRuretChance::PrepareSpin() {
 }
 
 void TFormRuretChance::FormShow() {
+  // Centred over the main window (above its status bar), wherever it stands now.
+  if (QWidget* main = parentWidget()) {
+    const QRect m = main->frameGeometry();
+    const int statusBar = 22;
+    move(m.left() + (m.width() - width()) / 2, m.top() + (m.height() - statusBar - height()) / 2);
+  }
   const QFont f = MainFont(0);
   for (QWidget* w : std::initializer_list<QWidget*>{this, sbCha1, sbCha2, btStart, btClose}) w->setFont(f);
   QFont title = MainFont(20);
@@ -430,8 +431,9 @@ void TFormRuretChance::closeEvent(QCloseEvent* e) {
   }
   tmRuret_->stop();
   StopEffectSound();
-  QDialog::closeEvent(e);
-  if (e->isAccepted()) done(QDialog::Rejected);
+  // The close always ends the showing (exec returns).
+  e->accept();
+  done(QDialog::Rejected);
 }
 
 void TFormRuretChance::sb0Click() {
