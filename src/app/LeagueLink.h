@@ -18,6 +18,16 @@ void RenewLeagueSeason(TForm1& form);
 // The contest's settings line in place of the file's values; false when
 // its counts do not match (nothing applied).
 bool ApplyZenkokuSettings(TForm1& form, const std::string& line);
+// CloseLeagueSeason on the main window's player and news (the reward
+// service of the settings window's "新しく始める" and of the renewal).
+void CloseLeagueSeasonOf(TForm1& form);
+// The league button `bbLgGame` (also the key map's LeagueGame) and the
+// table button `bbLgGameData`.
+void bbLgGameClick(TForm1& form);
+void bbLgGameDataClick(TForm1& form);
+// The key map's LeagueGame and LeagueGameAsk (after the features that set
+// the key actions at the creation).
+void LinkLeagueKeys(TForm1& form);
 // The texts of lbLgMes1-3 as last set.
 const LeagueTexts& CurrentLeagueTexts(TForm1& form);
 

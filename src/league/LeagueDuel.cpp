@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPolygonF>
+#include <cmath>
 #include <cstdio>
 
 #include "foundation/datastore/DataFileStore.h"
@@ -189,6 +191,21 @@ void DrawLeagueRules(QImage& picture, const std::string& fontName, std::uint32_t
   int y = DrawFramedTitle(picture, fontName, 18, "リーグ戦の始め方", background, 0xFFFF00, 0x000080, 30);
   QPainter p(&picture);
   p.setRenderHint(QPainter::TextAntialiasing);
+  p.setRenderHint(QPainter::Antialiasing);
+  // Two gold stars keep the title company.
+  auto star = [&p](QPointF c, double r) {
+    QPolygonF poly;
+    for (int i = 0; i < 10; ++i) {
+      const double a = -M_PI / 2 + i * M_PI / 5;
+      const double rr = i % 2 == 0 ? r : r * 0.45;
+      poly << QPointF(c.x() + rr * std::cos(a), c.y() + rr * std::sin(a));
+    }
+    p.setPen(QPen(QColor(0xC0, 0x80, 0x00), 1.5));
+    p.setBrush(QColor(0xFF, 0xD7, 0x00));
+    p.drawPolygon(poly);
+  };
+  star(QPointF(28, 42), 14);
+  star(QPointF(picture.width() - 28, 42), 14);
   QFont font(QString::fromStdString(fontName));
   const int width = picture.width();
   auto line = [&](int size, const QColor& colour, const std::string& text, int top) {

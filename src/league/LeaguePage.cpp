@@ -1,5 +1,6 @@
 #include "league/LeaguePage.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
@@ -36,21 +37,21 @@ constexpr const char* kButtonStyle =
 
 TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), tsLg(page), memoLg(body) {
   setObjectName(QStringLiteral("leaguePage"));
-  const int left = 322;
-  imLgTitle = Make<QLabel>(page, "imLgTitle", left, 4, 316, 172);
-  imLgTitle->setStatusTip(QStringLiteral("リーグ戦のルールです。"));
-  imLg = Make<QLabel>(page, "imLg", left, 178, 316, 22);
+  // The league takes the right of the page, the tournament its left.
+  const int left = 196;
+  const int width = 444;
+  imLg = Make<QLabel>(page, "imLg", left, 4, width, 22);
   imLg->setText(QStringLiteral("★ リーグ戦 ★"));
   imLg->setAlignment(Qt::AlignCenter);
   imLg->setStyleSheet(
       QStringLiteral("background:#2E6FD8; color:white; font-weight:bold; border-radius:4px;"));
-  memoLgT = Make<QPlainTextEdit>(page, "memoLgT", left, 202, 316, 24);
+  memoLgT = Make<QPlainTextEdit>(page, "memoLgT", left, 28, width, 24);
   memoLgT->setReadOnly(true);
   memoLgT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoLgT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoLgT->setStatusTip(QStringLiteral("リーグ戦の順位表です。"));
   memoLg->setParent(page);
-  memoLg->setGeometry(left, 226, 316, 78);
+  memoLg->setGeometry(left, 52, width, 248);
   memoLg->setReadOnly(true);
   memoLg->setStatusTip(QStringLiteral("リーグ戦の順位表です。"));
   for (QPlainTextEdit* m : {memoLgT, memoLg}) {
@@ -61,35 +62,50 @@ TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), t
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
     m->setStyleSheet(QStringLiteral("background:#FFFDF2;"));
   }
-  lbLg = Make<QLabel>(page, "lbLg", left + 222, 306, 40, 22);
+  // The rules lie over the table until it is asked for (a click on either).
+  imLgTitle = Make<QLabel>(page, "imLgTitle", left, 28, width, 272);
+  imLgTitle->setStatusTip(QStringLiteral("リーグ戦のルールです。クリックすると順位表を表示します。"));
+  imLgTitle->installEventFilter(this);
+  imLg->installEventFilter(this);
+  lbLgMes1 = Make<QLabel>(page, "lbLgMes1", left, 304, 300, 20);
+  lbLg = Make<QLabel>(page, "lbLg", left + width - 100, 304, 44, 22);
   lbLg->setText(QStringLiteral("自分"));
   lbLg->setAlignment(Qt::AlignCenter);
   lbLg->setStyleSheet(QStringLiteral("color:#2E6FD8; text-decoration:underline;"));
   lbLg->setStatusTip(QStringLiteral("順位表で，自分の順位を表示します。"));
-  spbtnLg = Make<QSpinBox>(page, "spbtnLg", left + 264, 306, 52, 22);
+  spbtnLg = Make<QSpinBox>(page, "spbtnLg", left + width - 52, 304, 52, 22);
   spbtnLg->setRange(-1000000, 1000000);
-  lbLgMes1 = Make<QLabel>(page, "lbLgMes1", left, 306, 220, 20);
-  lbLgMes2 = Make<QLabel>(page, "lbLgMes2", left, 326, 316, 18);
-  lbLgMes3 = Make<QLabel>(page, "lbLgMes3", left, 344, 316, 18);
+  lbLgMes2 = Make<QLabel>(page, "lbLgMes2", left, 324, width, 18);
+  lbLgMes3 = Make<QLabel>(page, "lbLgMes3", left, 342, width, 18);
   for (QLabel* l : {lbLgMes1, lbLgMes2, lbLgMes3}) {
     QFont f = l->font();
-    f.setPointSize(9);
+    f.setPointSize(10);
     l->setFont(f);
   }
   lbLgMes1->setStyleSheet(QStringLiteral("color:#B00000; font-weight:bold;"));
   lbLgMes2->setStyleSheet(QStringLiteral("color:#006000;"));
   lbLgMes3->setStyleSheet(QStringLiteral("color:#006000;"));
-  bbLgGame = Make<QPushButton>(page, "bbLgGame", left, 364, 190, 30);
+  bbLgGame = Make<QPushButton>(page, "bbLgGame", left, 362, 300, 32);
   bbLgGame->setText(QStringLiteral("ゲーム対決"));
   bbLgGame->setStyleSheet(QString::fromLatin1(kButtonStyle));
   bbLgGame->setStatusTip(
       QStringLiteral("リーグ戦のゲーム対決を行います。選手画像の作成やサッカーリプレイ鑑賞などもできます。("
                      "※ゲームをしなかったときは，"
                      "ポイントは消費されません。)　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>"));
-  bbLgGameData = Make<QPushButton>(page, "bbLgGameData", left + 196, 364, 120, 30);
+  bbLgGameData = Make<QPushButton>(page, "bbLgGameData", left + 306, 362, width - 306, 32);
   bbLgGameData->setText(QStringLiteral("順位表"));
   bbLgGameData->setStatusTip(QStringLiteral("リーグ戦のゲームごとの成績を表示します。"));
 }
+
+bool TLeaguePage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && (watched == imLgTitle || watched == imLg)) {
+    ShowRules(watched == imLg);
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void TLeaguePage::ShowRules(bool shown) { imLgTitle->setVisible(shown); }
 
 void TLeaguePage::ShowTexts(const LeagueTexts& t) {
   lbLgMes1->setText(QString::fromStdString(t.mes1));

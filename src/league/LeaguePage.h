@@ -36,10 +36,15 @@ class TLeaguePage : public QObject {
   QPushButton* bbLgGame;
   QPushButton* bbLgGameData;
 
+  // The rules over the table (true) or the table itself.
+  void ShowRules(bool shown);
   // The three season texts.
   void ShowTexts(const LeagueTexts& texts);
   // DrawLeagueRules on imLgTitle with the main font and the minimum games.
   void DrawRules(const std::string& fontName, int minimumGames);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace pm
