@@ -1,6 +1,8 @@
 #include "app/TForm1.h"
 
 #include "app/AboutLink.h"
+#include "app/LeagueLink.h"
+#include "app/ShutdownLink.h"
 #include "app/PrintLink.h"
 
 #include <sys/utsname.h>
@@ -322,6 +324,7 @@ void TForm1::FormCreate(const StartOptions& options) {
   environment_.editor = neighbours_.editor.get();
   environment_.applySettingsToScreen = [this] {
     if (screen_) ApplySettingsToScreen(*screen_);
+    ApplyLeagueSettings(*this);
   };
   neighbours_.exchange->serviceHomePage = [this] { return state_.Settings.HomePage; };
   state_.LoadingAtStart = true;
@@ -347,6 +350,9 @@ void TForm1::FormCreate(const StartOptions& options) {
   }
   // The mode buttons, navigation and the test selection window.
   AttachTestSelection(*this);
+  // The close button and the close handler; the league duel's keys.
+  LinkShutdown(*this);
+  LinkLeagueKeys(*this);
 }
 
 void TForm1::StopQuestionSound() {
