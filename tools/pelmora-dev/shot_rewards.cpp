@@ -1,11 +1,15 @@
 // "TForm1.news": the main window of the program folder --data with the
 // records panel open on the rest-time panel's news page, for the player
 // --player NAME (school year --year I, default 4).
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
 
 #include "Command.h"
 #include "app/TForm1.h"
@@ -147,7 +151,7 @@ pm::TForm1* RewardsShotForm(const std::string& dataDir) {
 
 // "TFormRuretChance": the roulette window in the middle of a rank-up spin
 // over sixteen drawn items, the wheel turning.
-PELMORA_DEV_WINDOW("TFormRuretChance", [](const std::string& dataDir) -> QWidget* {
+QWidget* RouletteShot(const std::string& dataDir) {
   pm::TForm1* form = RewardsShotForm(dataDir);
   auto* rewards = dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get());
   if (!rewards || !rewards->Roulette()) return form;
@@ -172,7 +176,8 @@ PELMORA_DEV_WINDOW("TFormRuretChance", [](const std::string& dataDir) -> QWidget
   w.wheel->angle = 75;
   w.wheel->setProperty("target", 75.0);
   return &w;
-});
+}
+PELMORA_DEV_WINDOW("TFormRuretChance", RouletteShot);
 
 // "TFormGameData": the league table window on the game record file of
 // --kind K (1-9, default 4) and --option I (default 2) of the folder --data,
