@@ -230,6 +230,14 @@ def mapcitystory():
     return buf
 
 
+def mapcitygoal():
+    """MAPCITYGOAL: home again, a festive marching loop."""
+    lead = [(72, 0.5), (72, 0.5), (76, 0.5), (79, 0.5), (84, 1), (79, 0.5), (81, 0.5), (79, 0.5), (76, 0.5),
+            (77, 0.5), (79, 0.5), (76, 1), (72, 2)]
+    bass = [(48, 1), (55, 1), (48, 1), (55, 1), (53, 1), (55, 1), (48, 2)]
+    return fanfare(lead, bass, 0.22, 2.0)
+
+
 SOUNDS = {
     "TESTSEIKAI": testseikai,
     "TESTMIS": testmis,
@@ -250,6 +258,7 @@ SOUNDS = {
     "MAPTRESHOW": maptreshow,
     "TACKLE": tackle,
     "MAPCITYSTORY": mapcitystory,
+    "MAPCITYGOAL": mapcitygoal,
 }
 
 
