@@ -1069,8 +1069,64 @@ QImage PlaceCharacterSheet() {
   return sheet;
 }
 
+QImage GoalPicture() {
+  QImage img(400, 225, QImage::Format_RGB32);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  // Rays of a festive sky.
+  QRadialGradient sky(QPointF(200, 90), 260);
+  sky.setColorAt(0, QColor(255, 250, 200));
+  sky.setColorAt(1, QColor(255, 170, 80));
+  p.fillRect(img.rect(), sky);
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < 24; ++i) {
+    const double a = i * M_PI / 12;
+    p.setBrush(i % 2 ? QColor(255, 220, 120, 120) : QColor(255, 255, 255, 90));
+    p.drawPath(Polygon({{200, 90},
+                        {200 + 400 * std::cos(a - 0.1), 90 + 400 * std::sin(a - 0.1)},
+                        {200 + 400 * std::cos(a + 0.1), 90 + 400 * std::sin(a + 0.1)}}));
+  }
+  // The globe with its lands.
+  QRadialGradient sea(QPointF(185, 75), 70);
+  sea.setColorAt(0, QColor(120, 190, 255));
+  sea.setColorAt(1, QColor(30, 90, 200));
+  p.setBrush(sea);
+  p.setPen(QPen(QColor(20, 60, 140), 2));
+  p.drawEllipse(QPointF(200, 90), 62, 62);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(90, 180, 80));
+  p.drawEllipse(QRectF(160, 50, 40, 30));
+  p.drawEllipse(QRectF(205, 80, 30, 45));
+  p.drawEllipse(QRectF(150, 100, 26, 20));
+  // A ribbon of the finish and the flags of a garland.
+  p.setBrush(QColor(220, 40, 60));
+  p.drawRect(QRectF(0, 160, 400, 18));
+  p.setPen(QPen(QColor(90, 60, 40), 1.5));
+  p.drawLine(QPointF(0, 12), QPointF(400, 12));
+  p.setPen(Qt::NoPen);
+  const QColor flags[5] = {{230, 50, 50}, {250, 200, 40}, {60, 170, 80}, {60, 120, 230}, {200, 80, 200}};
+  for (int i = 0; i < 16; ++i) {
+    p.setBrush(flags[i % 5]);
+    p.drawPath(Polygon({{5.0 + i * 25, 12}, {27.0 + i * 25, 12}, {16.0 + i * 25, 34}}));
+  }
+  p.setBrush(QColor(250, 250, 250));
+  for (int x = 0; x < 400; x += 20) p.drawRect(QRectF(x, 178, 10, 10));
+  p.setBrush(QColor(30, 30, 30));
+  for (int x = 10; x < 400; x += 20) p.drawRect(QRectF(x, 178, 10, 10));
+  p.setBrush(QColor(120, 200, 90));
+  p.drawRect(QRectF(0, 188, 400, 37));
+  QFont f;
+  f.setPixelSize(26);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(255, 255, 255));
+  p.drawText(QRect(0, 158, 400, 22), Qt::AlignCenter, QStringLiteral("GOAL"));
+  return img;
+}
+
 QImage CityPictureResource(const std::string& name) {
   if (name == "MAP_CHARA") return PlaceCharacterSheet();
+  if (name == "MAP_GOAL") return GoalPicture();
   if (name.size() == 6 && name.rfind("JPG_", 0) == 0) {
     const int n = std::atoi(name.c_str() + 4);
     if (n >= 0 && n < 62) return PlacePicture(n);

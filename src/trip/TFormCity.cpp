@@ -120,6 +120,8 @@ TFormCity::TFormCity(CityHost host, QWidget* parent) : QDialog(parent), host_(st
   }
   connect(Timer[0], &QTimer::timeout, this, &TFormCity::Timer1Timer);
   connect(Timer[1], &QTimer::timeout, this, &TFormCity::Timer2Timer);
+  connect(Timer[2], &QTimer::timeout, this, &TFormCity::Timer3Timer);
+  connect(Timer[3], &QTimer::timeout, this, &TFormCity::Timer4Timer);
   connect(Timer[4], &QTimer::timeout, this, &TFormCity::Timer5Timer);
   PlaceButton();
 }
@@ -165,6 +167,7 @@ void TFormCity::Prepare() {
   for (int i : {2, 3}) Timer[i]->setInterval(500);
   for (QTimer* t : Timer) t->stop();
   ConfirmClose = false;
+  if (host_.record) TreasureText = std::to_string(host_.record().Treasures) + "個";
   // The arrival scenario.
   if (PlaceCode > 906)
     Scenario = 1;
@@ -187,15 +190,17 @@ void TFormCity::Prepare() {
     itemA = cell(0);
     itemB = cell(9);
     SceneStep[2] = 0;
-    // TODO(pelmora): the departure story's script.
+    StoryTag = 3000;
     Show();
+    Timer[2]->start();
   } else if (TitleTag == -2) {
     character = cell(8);
     itemA = cell(10);
     itemB = cell(11);
     SceneStep[2] = 0;
-    // TODO(pelmora): the return story's script.
+    StoryTag = 3000;
     Show();
+    Timer[3]->start();
   } else if (PlaceCode >= 901 && PlaceCode <= 916) {
     character = cell(PlaceCode % 10 + 1);
     if (PlaceCode <= 910 && PlaceIndex > 5 && Rnd(2) == 1) {
@@ -672,9 +677,11 @@ void TFormCity::Timer2Timer() {
 }
 
 void TFormCity::bbCityClick() {
-  if (!bbCity->isVisible()) return;
-  // TODO(pelmora): "早送り" fast-forwards the departure story once it has its script.
-  if (bbCity->text() == QStringLiteral("早送り")) return;
+  if (bbCity->isHidden()) return;
+  if (bbCity->text() == QStringLiteral("早送り")) {
+    FastForward();
+    return;
+  }
   if (host_.listPlayers) host_.listPlayers(PlaceIndex);
 }
 

@@ -40,7 +40,11 @@ struct CityHost {
   std::array<std::string, 4> measurementNames{"時短測定", "３軸測定", "距離測定", "広範囲発掘"};
   bool teacherEditMode = false;
   std::function<void(const std::string& address)> openWebPage;
+  std::function<void()> departureSeen;  // DepartureStorySeen := 1
 };
+
+// "MAP_GOAL": the picture of the trip's goal, 400 × 225.
+QImage GoalPicture();
 
 // The web address of the innermost "<http…>" span round `caret` on `line`
 // (the marks stripped); empty when there is none or it is no address.
@@ -90,6 +94,13 @@ class TFormCity : public QDialog {
   void Timer1Timer();
   void Timer2Timer();
   void Timer5Timer();
+  // The departure (Timer3) and return (Timer4) stories at home.
+  void Timer3Timer();
+  void Timer4Timer();
+  // "早送り" or <F5>: the dialogue every 300 ms.
+  void FastForward();
+  int StoryTag = 3000;       // the dialogue interval of the stories
+  std::string TreasureText;  // Treasures + "個"
   void btActionClick();
   void btActionMouseMove();
   void bbCityClick();
@@ -115,6 +126,9 @@ class TFormCity : public QDialog {
   void DrawAt(const QImage& cell, int x, int y);
   void DrawSpeechCentred(int left, int y, const QString& text);
   void DrawSpeechAt(int x, int y, const QString& text);
+  void Dialogue(const char* const (*lines)[3], int e, bool lower);
+  void Outlined(int x, int y, const QString& text, const QColor& outline, const QColor& colour);
+  void StartLoop(const std::string& file, const std::string& resource);
   void PartyAndCharacter(int f);
   void Jump(bool fromPicture);
   void StartSkit();
@@ -123,6 +137,7 @@ class TFormCity : public QDialog {
   CityHost host_;
   bool prepared_ = false;
   int caretAtMouseUp_ = 0;
+  int storyFontSize_ = 16;
 };
 
 }  // namespace pm

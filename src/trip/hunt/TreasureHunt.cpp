@@ -171,6 +171,7 @@ bool TTreasureHunt::ShowTripStory(int place) {
         11);
   };
   ch.radarGuide = [this] { radarGuide = true; };
+  ch.departureSeen = [this] { DepartureStorySeen = true; };
   ch.bonusPercent = v.DigBonusPercent;
   ch.teacherEditMode = host_.teacherEditMode && host_.teacherEditMode();
   ch.openWebPage = [this](const std::string& address) {
@@ -194,7 +195,7 @@ bool TTreasureHunt::ShowTripStory(int place) {
     }
   }
   city.setWindowTitle(caption);
-  if (city.TitleTag == -1 && r.PlaceIndex == 0 && trip_.RecordLoaded() && trip_.TripLineLoaded) {
+  if (city.TitleTag == -1 && r.PlaceIndex == 0 && (trip_.TripLineLoaded || DepartureStorySeen)) {
     city.bbCity->setText(QStringLiteral("早送り"));
     city.bbCity->setToolTip(QStringLiteral("ストーリーを早送りします。　【ｷｰﾎﾞｰﾄﾞ】<F5>"));
     city.bbCity->setVisible(true);
@@ -265,7 +266,13 @@ bool TTreasureHunt::ShowTripStory(int place) {
   city.PlaceCode = static_cast<std::uint16_t>(code == PlaceCode::Reached ? 901 + draw(6) : code);
   const bool bgmPaused = city.PlaceCode >= 901 && city.PlaceCode <= 930 && host_.pauseBgm && host_.pauseBgm();
   cityShown_ = true;
-  const int result = CityShowHook() ? CityShowHook()(city) : city.exec();
+  int result = kCityCancel;
+  if (CityShowHook()) {
+    city.Prepare();
+    result = CityShowHook()(city);
+  } else {
+    result = city.exec();
+  }
   cityShown_ = false;
   StopEffectSound();
   if (result == kCityTravel) {

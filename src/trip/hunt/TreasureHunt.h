@@ -123,6 +123,8 @@ class TTreasureHunt : public TreasureHuntServices {
   bool searchHint = true;
   // RadarGuideFlag: the map shows how to get radars.
   bool radarGuide = false;
+  // The departure story was watched to its end: it may be fast-forwarded.
+  bool DepartureStorySeen = false;
 
  private:
   TripHost host_;
