@@ -1,9 +1,12 @@
 #include "app/LeagueLink.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
+#include <array>
 
 #include "app/GameHubLink.h"
 #include "app/TForm1.h"
@@ -13,8 +16,10 @@
 #include "league/LeagueDuel.h"
 #include "league/LeaguePage.h"
 #include "league/LeagueSeason.h"
+#include "league/WinnerBoardTitle.h"
 #include "rewards/MainRewards.h"
 #include "rewards/panel/RestTimePanel.h"
+#include "testrun/TFormRensyuuEnd.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
@@ -27,6 +32,9 @@ class TLeagueState : public QObject {
   explicit TLeagueState(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("leagueState")); }
   LeagueTexts texts;
   TLeaguePage* page = nullptr;
+  // The winners board's title and its two frames.
+  QLabel* imWinnerTitle = nullptr;
+  std::array<QImage, 2> winnerFrames;
   // OwnLineShown of the league file (set by the standings).
   bool ownLineShown = false;
 };
@@ -79,6 +87,20 @@ TLeagueState& StateOf(TForm1& form) {
 }
 
 }  // namespace
+
+void MakeBoardTitleBitmaps(TForm1& form) {
+  TLeagueState& league = StateOf(form);
+  if (!league.imWinnerTitle) return;
+  BoardTitleParts parts;
+  parts.background = DrawBoardBackground();
+  parts.travelLogo = DrawTravelLogo();
+  parts.trophy = DrawTrophyPicture();
+  if (form.Screen()) parts.mascots = form.Screen()->imlAnime;
+  parts.fontName = form.State().Settings.MainFontName;
+  parts.windowColour = form.palette().color(QPalette::Window);
+  league.winnerFrames = MakeWinnerTitleFrames(league.imWinnerTitle->size(), parts);
+  league.imWinnerTitle->setPixmap(QPixmap::fromImage(league.winnerFrames[0]));
+}
 
 void LinkLeagueKeys(TForm1& form) {
   // The key map's league duel: straight or after the question.
@@ -185,6 +207,7 @@ void RenewLeagueSeason(TForm1& form) {
 void ApplyLeagueSettings(TForm1& form) {
   ShowLeagueTexts(form, kDefaultItemWeightText, kDefaultItemValueText);
   if (!form.State().Settings.ContestParticipation) RenewLeagueSeason(form);
+  MakeBoardTitleBitmaps(form);
 }
 
 bool ApplyZenkokuSettings(TForm1& form, const std::string& line) {

@@ -28,6 +28,9 @@ void bbLgGameDataClick(TForm1& form);
 // The key map's LeagueGame and LeagueGameAsk (after the features that set
 // the key actions at the creation).
 void LinkLeagueKeys(TForm1& form);
+// The winners board's title frames on `imWinnerTitle` (the first shown),
+// made again with every settings load.
+void MakeBoardTitleBitmaps(TForm1& form);
 // The texts of lbLgMes1-3 as last set.
 const LeagueTexts& CurrentLeagueTexts(TForm1& form);
 
