@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@
 #include "games/hub/TFormGame.h"
 #include "players/ClassNames.h"
 #include "players/TForm4.h"
+#include "players/UserRegistry.h"
 #include "rewards/MainRewards.h"
 #include "rewards/panel/ItemsPage.h"
 #include "rewards/panel/NewsPage.h"
@@ -250,11 +252,15 @@ void LinkRestTimeRewards(TForm1& form) {
       for (const char* y : YearNames) years.push_back(y);
     return years;
   };
-  games.classItems = [](int grade) {
-    // TODO(pelmora): the school's own class names once the player window
-    // lends its class tables; the default ten classes until then.
+  games.classItems = [&form](int grade) {
+    // `FillClassCombo`: the class names of the class-name list, as the
+    // player window reads them.
     if (grade <= 0) return std::vector<std::string>{"全体"};
-    return ClassComboItems(LoadClassNames({}, false, ""), grade, false);
+    const std::string path = form.State().Paths.SettingsFolder + kClassNameListFile;
+    const bool exists = QFileInfo::exists(QString::fromStdString(path));
+    const std::vector<std::string> lines =
+        exists ? SplitFileLines(ReadCryptFile(path)) : std::vector<std::string>{};
+    return ClassComboItems(LoadClassNames(lines, exists, {}), grade, false);
   };
   games.linesPerPage = [&form] { return form.State().Settings.NewsCount; };
   games.rankLimit = [&form] { return static_cast<std::int64_t>(form.State().Settings.PlaceLimitRestTime); };
