@@ -828,13 +828,17 @@ bool TFormEditor::eventFilter(QObject* watched, QEvent* e) {
 
 bool TFormEditor::CalButtonMouse(QMouseEvent* e) {
   QToolButton* b = ToolButton(QStringLiteral("tbtCAL"));
+  // The left button's events sent from here go to the button as they are.
+  if (sendingCalClick_) return false;
   const bool press = e->type() == QEvent::MouseButtonPress;
   if (press) {
     // A right press presses the button as the left one does.
     if (e->button() == Qt::RightButton) {
       QMouseEvent left(QEvent::MouseButtonPress, e->position(), e->globalPosition(), Qt::LeftButton,
                        Qt::LeftButton, e->modifiers());
+      sendingCalClick_ = true;
       QApplication::sendEvent(b, &left);
+      sendingCalClick_ = false;
       return true;
     }
     return false;
@@ -847,7 +851,9 @@ bool TFormEditor::CalButtonMouse(QMouseEvent* e) {
     if (b->rect().contains(e->position().toPoint())) RightClickCal = true;
     QMouseEvent left(QEvent::MouseButtonRelease, e->position(), e->globalPosition(), Qt::LeftButton,
                      Qt::NoButton, e->modifiers());
+    sendingCalClick_ = true;
     QApplication::sendEvent(b, &left);
+    sendingCalClick_ = false;
     return true;
   }
   return false;

@@ -295,6 +295,7 @@ class TFormEditor : public QDialog {
   bool PageOf(QObject* target, TEditPage*& page, TFormRefPage*& ref) const;
   bool IsInsideCombo(QWidget* w) const;
   bool CalButtonMouse(QMouseEvent* e);
+  bool sendingCalClick_ = false;
   void SelectFault(int position);
   std::uint8_t CheckTestPropertiesQuiet(int version, const std::string& propertyLine) const;
   int CountQuestionLinesOf(TMyRichEdit* e) const;

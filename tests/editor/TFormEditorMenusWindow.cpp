@@ -3,15 +3,19 @@
 // through the window's items.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "editor/TFormEditor.h"
+#include "editor/TFormEditorPara.h"
 #include "editor/TFormRefPage.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -228,6 +232,92 @@ class TFormEditorMenusTest : public QObject {
     e.BuildToolsMenu();
     tools->actions()[0]->trigger();
     QVERIFY(boxes.saw("外部ツールを実行できません。"));
+  }
+
+  void rightClickOnTheCalculationButtonClicksItWithTheFlag() {
+    TFormEditor& e = Make();
+    QToolButton* cal = e.ToolButton(QStringLiteral("tbtCAL"));
+    bool flagged = false;
+    int clicks = 0;
+    e.commandSeam = [&](const QString& name) {
+      if (name != QStringLiteral("pmCAL")) return;
+      ++clicks;
+      flagged = e.RightClickCal;
+    };
+    QTest::mouseClick(cal, Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(clicks, 1);
+    QVERIFY(flagged);
+    QTest::mouseClick(cal, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(clicks, 2);
+    QVERIFY(!flagged);
+    // A right release outside the button is no click.
+    QTest::mousePress(cal, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(cal, Qt::RightButton, {}, QPoint(cal->width() + 20, 5));
+    QCOMPARE(clicks, 2);
+    QVERIFY(!e.RightClickCal);
+  }
+
+  void propertyDialogShowsTheSettingsAndStartsFromDefaultsForAFaultyLine() {
+    host_.settings = [] {
+      SettingsValues s;
+      s.FormulaFontSize = 40;
+      s.TextFontSize = 26;
+      s.QuestionCountA = 5;
+      return s;
+    };
+    teacher_ = false;
+    TFormEditor& e = Make();
+    e.SetTestText(QStringLiteral("一[いち]\r\n"), 2);
+    e.PropertyLine = "2" + std::string(39, 'X') + ",0,0";  // too few fields
+    const std::string before = e.PropertyLine;
+    MessageTestHook boxes;
+    QString rb30, cob60, preview;
+    bool rightsEnabled = true;
+    std::string frames;
+    int countItem = -1;
+    e.execParaForm = [&](TFormEditorPara& d) {
+      rb30 = d.Control(QStringLiteral("rb3_0"))->statusTip();
+      cob60 = d.Control(QStringLiteral("cob6_0"))->statusTip();
+      rightsEnabled = d.pn1->isEnabled();
+      frames = d.FieldText(6);
+      countItem = d.cob6_0->currentIndex();
+      preview = d.PreviewLine();
+      return static_cast<int>(QDialog::Rejected);
+    };
+    e.RunCommand(QStringLiteral("mmPara"));
+    QVERIFY(rb30.contains(QStringLiteral("数式問題=40，文章問題=26")));
+    QVERIFY(cob60.contains(QStringLiteral("Ａ=5")));
+    QVERIFY(!rightsEnabled);
+    QCOMPARE(frames, std::string("0"));
+    QCOMPARE(countItem, 0);
+    QVERIFY(preview.startsWith(QStringLiteral("200")));
+    QVERIFY(boxes.saw("テストプロパティに誤りがあるので，初期化した設定を表示します。"));
+    // Cancel changes nothing.
+    QCOMPARE(e.PropertyLine, before);
+  }
+
+  void propertyDialogOfAFiveLineTestShowsTheQuestionCount() {
+    TFormEditor& e = Make();
+    e.SetTestText(QStringLiteral("問1\r\n答1\r\n\r\n\r\n\r\n問2\r\n答2\r\n\r\n\r\n\r\n"), 0);
+    e.PropertyLine = "000" + MakeTestCode(3, true) + ",0,0,0,0,0,2,0,0,0,0";
+    bool panel = false, frameBox = true;
+    int count = -1;
+    e.execParaForm = [&](TFormEditorPara& d) {
+      d.show();
+      panel = d.pn7A->isVisible();
+      frameBox = d.Control(QStringLiteral("cob7"))->isVisible();
+      count = d.ud7A->value();
+      // A changed count goes into field 6 and back into the line.
+      d.SetControl(QStringLiteral("ud7A"), QStringLiteral("3"));
+      d.btOKClick();
+      return d.Decided() ? static_cast<int>(QDialog::Accepted) : static_cast<int>(QDialog::Rejected);
+    };
+    e.RunCommand(QStringLiteral("mmPara"));
+    QVERIFY(panel);
+    QVERIFY(!frameBox);
+    QCOMPARE(count, 2);
+    QCOMPARE(QString::fromStdString(e.PropertyLine).section(QLatin1Char(','), 6, 6), QStringLiteral("3"));
+    QVERIFY(e.PropertyLine != e.SavedPropertyLine);
   }
 
  private:

@@ -311,6 +311,14 @@ bool MarkCommands::Run(const QString& name) {
     PasteClipboardPicture();
     return true;
   }
+  if (name == QLatin1String("tbpReAssist")) {
+    tbpReAssistClick();
+    return true;
+  }
+  if (name == QLatin1String("pmDelFunc") || name == QLatin1String("mmFuncDelete")) {
+    pmDelFuncClick();
+    return true;
+  }
   if (name == QLatin1String("pmCAL")) {
     tbtCALClick();
     return true;

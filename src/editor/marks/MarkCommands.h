@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "editor/marks/MarkFinder.h"
 #include "editor/marks/MaterialImport.h"
+#include "markup/FuncDeleteFlags.h"
 
 namespace pm {
 
@@ -67,6 +69,21 @@ class MarkCommands {
   void tbtSNDClick();
   // A picture pasted from the clipboard: imported, then its mark.
   void PasteClipboardPicture();
+
+  // --- marks already written (ReAssist.cpp) --------------------------------
+  // The mark at the page's click position, with the user's enclosure marks
+  // and fixed phrases of the menus.
+  FoundMark FindMarkAtCaret(TEditPage* page);
+  // "入力アシストで再設定" (Alt+Enter, a double click in the test page).
+  void tbpReAssistClick();
+  // "機能文字を削除" (Alt+Delete): by the deletion settings.
+  void pmDelFuncClick();
+  // The deletion settings in force (the editor's FuncDeleteFlags).
+  std::function<TFuncDeleteFlags()> deleteFlags = [] { return FactoryDeleteFlags(); };
+  // The material folder for the eraser's paths.
+  // Double clicks of the test page run the re-assist; keys that move the
+  // caret in a page set its click position too.
+  void WatchPages();
 
   // --- fixed phrases and enclosure marks (PhraseMenus.cpp) ----------------
   // The list files' folder prefix (settings prefix, e.g. ".../設定/ぺるもら")
