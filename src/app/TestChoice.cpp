@@ -84,6 +84,9 @@ bool TTestChoice::OpenTest(const std::string& text, bool reapplyMode) {
   LoadTestSource source;
   source.text = text;
   if (!LoadTest(test, LoadSettingsOf(form_.State()), source)) return false;
+  // The main window's open test: what the player switch, the operation
+  // state and the edit button look at.
+  form_.State().OpenTestPath = test.testPath;
   // 2.
   screen.Display().ForgetPrepared();
   // 3. The whole test is the range when a file was loaded.

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStackedLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -168,12 +169,23 @@ void TForm2::BuildControls() {
   left->addWidget(new QLabel(QStringLiteral("注目リスト・フォルダ一覧")));
   auto* watchHolder = new QWidget;
   watchHolder->setFixedHeight(26);
+  // The banner lies exactly over the watch list.
+  auto* stack = new QStackedLayout(watchHolder);
+  stack->setStackingMode(QStackedLayout::StackAll);
+  stack->setContentsMargins(0, 0, 0, 0);
   cobTyuumoku = make(new QComboBox(watchHolder), "cobTyuumoku");
   cobTyuumoku->setMaxVisibleItems(15);
   memoTokkunTitle = make(new QPlainTextEdit(watchHolder), "memoTokkunTitle");
   memoTokkunTitle->setReadOnly(true);
   memoTokkunTitle->setPlainText(QStringLiteral("★★★ 特訓テスト実施中 ★★★"));
-  memoTokkunTitle->setStyleSheet(QStringLiteral("QPlainTextEdit { color: white; background: red; }"));
+  memoTokkunTitle->setStyleSheet(QStringLiteral(
+      "QPlainTextEdit { color: white; background: #D01818; font-weight: bold; border: 1px solid #800000; }"));
+  memoTokkunTitle->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memoTokkunTitle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memoTokkunTitle->document()->setDocumentMargin(2);
+  memoTokkunTitle->setFocusPolicy(Qt::NoFocus);
+  stack->addWidget(cobTyuumoku);
+  stack->addWidget(memoTokkunTitle);
   memoTokkunTitle->hide();
   left->addWidget(watchHolder);
   ftvTestFolder = make(new QTreeWidget, "ftvTestFolder");

@@ -244,7 +244,10 @@ void TFormTyuumokuSeiri::BeginDragAt(const QPoint& viewportPos) { dragSource_ = 
 void TFormTyuumokuSeiri::DragOverAt(const QPoint& viewportPos) {
   if (dragSource_ < 0) return;
   const int row = RowAt(viewportPos);
+  // Selecting follows the mouse without scrolling: the edges scroll below.
+  const int before = lbox5_10->verticalScrollBar()->value();
   SelectRow(row);
+  lbox5_10->verticalScrollBar()->setValue(before);
   // Near the edges the list scrolls one row: up while the row is one of
   // the first two shown and the list is scrolled, down within one row of
   // the bottom edge.

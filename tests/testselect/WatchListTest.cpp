@@ -177,7 +177,8 @@ TEST(SpecialTraining, DesignatingAndReleasing) {
   for (auto& e : t.TokkunFolders) e.Enabled = 1;
   const std::string a = f.Test("たしざん.txt");
   const std::string b = f.Test("ひきざん.txt");
-  const std::vector<std::string> thirteen(Grades().begin() + 1, Grades().end());
+  const std::vector<std::string> all = Grades();
+  const std::vector<std::string> thirteen(all.begin() + 1, all.end());
   // "全学年": the thirteen grade folders made, the test copied into each.
   EXPECT_TRUE(DesignateSpecialTrainingTest(a, f.Training(), thirteen));
   EXPECT_EQ(QDir(QString::fromStdString(f.Training())).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),

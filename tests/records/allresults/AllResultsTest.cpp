@@ -258,9 +258,11 @@ TEST_F(ObserveWindow, WheelMovesListAndReport) {
   for (int i = 0; i < 60; ++i) many.push_back(Line("01:" + std::to_string(10 + i % 40) + ".0", "たろう"));
   tree.Record(kA + "_30.txt", many);
   TFormObserve w(Host());
+  w.cobSelectAddMax->setCurrentIndex(8);  // "全件"
   w.Prepare(0, 0, 0, true, "x");
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QApplication::processEvents();  // the memo lays its text out
   QScrollBar* memo = w.Memo1->verticalScrollBar();
   ASSERT_GT(memo->maximum(), 6);
   const auto wheel = [](QWidget* target, int delta) {
