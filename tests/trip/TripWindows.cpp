@@ -18,6 +18,7 @@
 #include "trip/TFormMapPlayer.h"
 #include "trip/TFormRadar.h"
 #include "trip/TripStore.h"
+#include "trip/hunt/TreasureHunt.h"
 
 using namespace pm;
 
@@ -428,6 +429,83 @@ class TripWindows : public QObject {
     }
   }
 
+  void departureAndReturnStories() {
+    TripRecord record;
+    record.Treasures = 12;
+    CityHost host;
+    host.random = [](int n) { return n / 2; };
+    host.record = [&]() -> TripRecord& { return record; };
+    bool seen = false;
+    host.departureSeen = [&] { seen = true; };
+    // The departure: fast-forward before step 16 leaves out the mascot's
+    // appearance; at step 98 the button is enabled and the story seen.
+    {
+      TFormCity city(host);
+      city.TitleTag = -1;
+      city.PlaceIndex = 0;
+      city.PlaceCode = 930;
+      city.Prepare();
+      QVERIFY(city.Timer[2]->isActive());
+      QVERIFY(!city.btAction->isEnabled());
+      for (int i = 0; i < 5; ++i) city.Timer3Timer();
+      city.bbCity->setText(QStringLiteral("早送り"));
+      city.bbCity->show();
+      QTest::keyClick(&city, Qt::Key_F5);
+      QCOMPARE(city.StoryTag, 300);
+      QCOMPARE(city.Timer[2]->interval(), 300);
+      while (city.SceneStep[2] <= 16) city.Timer3Timer();
+      QCOMPARE(city.SceneStep[2], 61);
+      while (city.SceneStep[2] <= 70) city.Timer3Timer();
+      if (!qEnvironmentVariable("PELMORA_TRIP_SHOT").isEmpty())
+        city.composite.save(qEnvironmentVariable("PELMORA_TRIP_SHOT") + QStringLiteral(".departure.png"));
+      while (city.SceneStep[2] <= 98) city.Timer3Timer();
+      QVERIFY(city.btAction->isEnabled());
+      QVERIFY(seen);
+      city.btActionClick();
+      QCOMPARE(city.result(), kCityTravel);
+    }
+    // Fast-forward after step 16 only quickens the dialogue.
+    {
+      TFormCity city(host);
+      city.TitleTag = -1;
+      city.PlaceCode = 930;
+      city.Prepare();
+      while (city.SceneStep[2] <= 20) city.Timer3Timer();
+      city.FastForward();
+      city.Timer3Timer();
+      QCOMPARE(city.SceneStep[2], 22);
+    }
+    // The return: pair 0 names the days; closing asks until step 95.
+    {
+      TFormCity city(host);
+      city.TitleTag = -2;
+      city.Mes1Tag = 123;
+      city.PlaceCode = 903;
+      city.Prepare();
+      QVERIFY(city.btAction->isHidden());
+      QVERIFY(city.Timer[3]->isActive());
+      while (city.SceneStep[2] <= 18) city.Timer4Timer();
+      QVERIFY(city.ConfirmClose);
+      {
+        MessageTestHook hook;
+        hook.answer(MsgResult::No);
+        city.btClose->click();
+        QCOMPARE(city.result(), 0);
+        QCOMPARE(hook.records().size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(hook.records()[0].text),
+                 QStringLiteral("ストーリーを閉じます。いいですか。\r\n\r\n※現在のポイントは消去されます。"));
+      }
+      while (city.SceneStep[2] <= 100) city.Timer4Timer();
+      QVERIFY(!city.ConfirmClose);
+      if (!qEnvironmentVariable("PELMORA_TRIP_SHOT").isEmpty())
+        city.composite.save(qEnvironmentVariable("PELMORA_TRIP_SHOT") + QStringLiteral(".return.png"));
+      MessageTestHook hook;
+      city.btClose->click();
+      QCOMPARE(city.result(), kCityCancel);
+      QVERIFY(hook.records().empty());
+    }
+  }
+
   void storyTextInTheBox() {
     QTextEdit box;
     ShowCityStoryText(&box, "<bg=E0F0FF>ようこそ<w>大きな<r>宝</r>の島</w>へ");
@@ -441,6 +519,101 @@ class TripWindows : public QObject {
     QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
     QVERIFY(c.charFormat().foreground().color() != QColor(215, 0, 0));
     QCOMPARE(box.textCursor().position(), 0);
+  }
+
+  void tripStoryOutcomes() {
+    SettingsValues settings;
+    settings.TravelPoints = 5000;
+    settings.DigPoints = 4000;
+    settings.DigBonusPoints = 10000;
+    rest_.fruits[16].Count = 12000;
+    rest_.fruits[16].Total = 50000;
+    TripHost host;
+    host.rest = [this]() -> RestTimeState& { return rest_; };
+    host.settings = [&]() -> const SettingsValues& { return settings; };
+    host.today = [] { return QDate(2024, 7, 5); };
+    host.random = [](int n) { return n > 1 ? 1 : 0; };
+    TTreasureHunt hunt(host);
+    QWidget parent;
+    TMapPage* page = hunt.CreateMapPage(&parent);
+    TripRecord& r = hunt.Trip().record;
+    r.PlaceIndex = 3;
+    r.Radars = 2;
+    r.PlaceCodes[3] = 205;  // left with 2 treasures toward place 5
+    r.PlaceDates[3] = "2024/07/01";
+    r.PlaceDates[4] = "2024/07/03";
+    // The labels of a place left before.
+    std::function<int(TFormCity&)>& hook = CityShowHook();
+    QString tre, mes1;
+    hook = [&](TFormCity& city) {
+      tre = city.lbTre->text();
+      mes1 = city.lbCityMes1->text();
+      return kCityCancel;
+    };
+    QVERIFY(hunt.ShowTripStory(3));
+    QCOMPARE(tre, QStringLiteral("2個の宝物を発見"));
+    QCOMPARE(mes1, QStringLiteral("●出発日 2024/07/03 （滞在日数 2日）"));
+    QCOMPARE(int(r.PlaceCodes[3]), 205);
+
+    // Closed with the bonus won: both totals gain it, the code is 930.
+    r.PlaceIndex = 4;
+    r.PlaceCodes[4] = 900;
+    QString button;
+    hook = [&](TFormCity& city) {
+      button = city.btAction->text();
+      city.PlaceCode = PlaceCode::BonusWon;
+      return kCityCancel;
+    };
+    QVERIFY(hunt.ShowTripStory(4));
+    QCOMPARE(button, QStringLiteral("宝を発掘する"));
+    QCOMPARE(int(r.PlaceCodes[4]), 930);
+    QCOMPARE(rest_.fruits[16].Count, 22000);
+    QCOMPARE(rest_.fruits[16].Total, 60000);
+
+    // On to the next place with a prepared find: the travel points go and
+    // the sudden find comes instead of the walk.
+    r.PreparedFind = 2;
+    hook = [&](TFormCity& city) {
+      button = city.btAction->text();
+      return kCityTravel;
+    };
+    QVERIFY(hunt.ShowTripStory(4));
+    QCOMPARE(button, QStringLiteral("次の旅行地に行く"));
+    QCOMPARE(rest_.fruits[16].Count, 37000);  // − 5000 travel, + 2 × 10000 found
+    QCOMPARE(r.SuddenFindNow, 2);
+    QCOMPARE(page->Dig().DigResult, 1);
+    QVERIFY(!page->Walk().Active);
+    page->Radar()->ForceClose();
+
+    // Without a prepared find the walk starts.
+    r.PreparedFind = 0;
+    r.SuddenFindNow = 0;
+    page->Timer().SetMapState(MapStateKind::Idle);
+    QVERIFY(hunt.ShowTripStory(4));
+    QVERIFY(page->Walk().Active);
+    QCOMPARE(page->Timer().mapState, MapStateKind::Walking);
+    QCOMPARE(int(r.PlaceCodes[4]), 5);
+
+    // The dig button starts a dig chance.
+    page->Walk().Active = 0;
+    page->Timer().SetMapState(MapStateKind::Idle);
+    r.PlaceIndex = 5;
+    r.PlaceCodes[5] = 913;
+    hook = [&](TFormCity&) { return kCityDig; };
+    QVERIFY(hunt.ShowTripStory(5));
+    QCOMPARE(page->Timer().mapState, MapStateKind::Digging);
+    QVERIFY(page->Radar()->isVisible());
+    QCOMPARE(rest_.fruits[16].Count, 37000 - 5000 - 4000);
+    page->EndExcavationChance();
+
+    // A place not visited lists its players.
+    int listed = 0;
+    MapPlayerShowHook() = [&](TFormMapPlayer&) { ++listed; };
+    r.PlaceCodes[20] = PlaceCode::NotVisited;
+    QVERIFY(hunt.ShowTripStory(20));
+    QCOMPARE(listed, 1);
+    MapPlayerShowHook() = nullptr;
+    hook = nullptr;
   }
 
  private:
