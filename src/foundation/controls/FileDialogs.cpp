@@ -121,7 +121,7 @@ void TMyFileDialog::PrepareExecute() {
 
 bool TMyFileDialog::Execute() {
   if (auto* hook = FileDialogTestHook::active()) {
-    const DialogAnswer answer = hook->take({ClassName(), Title, InitialDir});
+    const DialogAnswer answer = hook->take({ClassName(), Title, InitialDir, FileName});
     if (answer.accepted) FileName = answer.path;
     return answer.accepted;
   }

@@ -167,6 +167,7 @@ struct DialogRecord {
   std::string className;
   std::string title;
   std::string initialDir;
+  std::string fileName;  // the file name the dialog proposed
 };
 
 // While an instance lives, Execute of every own dialog (the file dialogs,
