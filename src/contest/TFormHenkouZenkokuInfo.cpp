@@ -115,19 +115,12 @@ void TFormHenkouZenkokuInfo::SetUpChoices(int contestState, int playerFlag, bool
     if (rb1->isEnabled()) rb1->setChecked(true);
     if (rb4->isEnabled()) rb4->setChecked(true);
   }
-  if (rb4->isEnabled()) {
-    rb3->setEnabled(notUnified);
-    edCode->setEnabled(notUnified);
-    rb2->setEnabled(!rb3->isEnabled());
-    RichEditMargin1->setVisible(false);
-  } else {
-    rb3->setEnabled(false);
-    edCode->setEnabled(false);
-    rb2->setEnabled(false);
-    RichEditMargin1->setVisible(true);
-  }
-  RichEditMargin2->setVisible(!RichEditMargin1->isVisible());
-  if (RichEditMargin1->isVisible()) RichEditMargin1->raise();
+  const bool update = rb4->isEnabled();
+  rb3->setEnabled(update && notUnified);
+  edCode->setEnabled(update && notUnified);
+  rb2->setEnabled(update && !notUnified);
+  RichEditMargin1->setVisible(!update);
+  RichEditMargin2->setVisible(update);
   lbCode->setEnabled(edCode->isEnabled());
   edCode->clear();
 }

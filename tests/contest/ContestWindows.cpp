@@ -1,0 +1,207 @@
+// The contest's windows driven as a player would: the registration dialog
+// and the contest window against the stand-in service.
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "ContestFixture.h"
+#include "contest/TFormHenkouZenkokuInfo.h"
+#include "contest/TFormZenkoku.h"
+#include "foundation/controls/SmallControls.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Fields.h"
+#include "players/UserRegistry.h"
+
+using namespace pm;
+using pm::test::ContestFixture;
+using pm::test::RunUntil;
+
+namespace {
+
+std::string QueueLine(const ContestFixture& f, const std::string& code, const std::string& title,
+                      const std::string& time, const std::string& detail, int kind,
+                      const std::string& request) {
+  return MakeCommaText(
+      {f.user.Name, f.user.PlayerCode, code, title, time, detail, std::to_string(kind), request});
+}
+
+}  // namespace
+
+class ContestWindows : public QObject {
+  Q_OBJECT
+ private slots:
+  void registrationDialogRefusals() {
+    MessageTestHook boxes;
+    TFormHenkouZenkokuInfo dialog;
+    dialog.SetUpChoices(0, 2, true);  // nothing enabled by the flag: no choice made
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(dialog.Chosen() == TFormHenkouZenkokuInfo::Choice::None);
+    QTest::mouseClick(dialog.btOK, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), std::vector<std::string>{"処理する内容を選択して下さい。"});
+    QVERIFY(dialog.isVisible());
+
+    // The unification with a blank keyword: refused, the focus back in the field.
+    dialog.SetUpChoices(0, 0, true);
+    QVERIFY(dialog.rb4->isChecked());
+    QVERIFY(!dialog.rb2->isEnabled());
+    QVERIFY(!dialog.RichEditMargin1->isVisible());
+    dialog.edCode->setFocus();
+    QVERIFY(dialog.rb3->isChecked());  // entering the field chooses the unification
+    QTest::keyClicks(dialog.edCode, "   ");
+    boxes.clear();
+    QTest::mouseClick(dialog.btOK, Qt::LeftButton);
+    QCOMPARE(boxes.records().size(), std::size_t(1));
+    QVERIFY(boxes.records()[0].text.starts_with("一元化のキーワードを入力して下さい。"));
+    QVERIFY(dialog.edCode->hasFocus());
+    QVERIFY(dialog.edCode->text().isEmpty());
+    // <Down> in the field goes to rb4 while rb2 is disabled, <Up> to rb3.
+    QTest::keyClick(dialog.edCode, Qt::Key_Down);
+    QVERIFY(dialog.rb4->hasFocus());
+    dialog.edCode->setFocus();
+    QTest::keyClick(dialog.edCode, Qt::Key_Up);
+    QVERIFY(dialog.rb3->hasFocus());
+    // A keyword with blanks around it is trimmed and accepted.
+    dialog.edCode->setText("  key  ");
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    QTest::mouseClick(dialog.btOK, Qt::LeftButton);
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(dialog.Keyword(), std::string("key"));
+
+    // The first registration shows its own explanation.
+    dialog.SetUpChoices(0, 1, true);
+    QVERIFY(dialog.rb1->isChecked());
+    QVERIFY(!dialog.rb3->isEnabled());
+    QVERIFY(dialog.RichEditMargin1->isVisibleTo(&dialog));
+    QVERIFY(!dialog.RichEditMargin2->isVisibleTo(&dialog));
+  }
+
+  void pagesListOnlyEightFieldLinesAndASendLeavesTheQueue() {
+    ContestFixture f;
+    TZenkokuContest contest(f.Host());
+    const std::string request = contest.RecordQuery(f.user, "nikuudon") + "&testcode=" + f.test.code +
+                                "&testkiroku=0012345000000000020";
+    const std::string text =
+        QueueLine(f, f.test.code, "「九九」(出題数 20)", "26/12/14 07:05PM", "0012345", 2, request) + "\r\n" +
+        "too,few,fields\r\n";
+    QVERIFY(WriteCryptFile(f.QueuePath("テスト"), text));
+    QVERIFY(WriteCryptFile(
+        f.QueuePath("宝探し"),
+        QueueLine(
+            f, "TRESURE", "宝探し", "26/12/14 07:05PM", "旅行地7番目 到着", 5,
+            "000000107\t92\tデータを更新できません。\tHTTPエラー：404 Not Found\tサイトが見つかりません。") +
+            "\r\n"));
+    TFormZenkoku window(contest);
+    window.playSound = [](const std::string&) {};
+    window.show();
+    QCOMPARE(window.lbox[0]->count(), 1);
+    QCOMPARE(window.lbox[0]->item(0)->text(),
+             QStringLiteral("26/12/14 07:05PM > 0012345 「九九」(出題数 20)"));
+    QCOMPARE(window.lbox[2]->item(0)->text(),
+             QStringLiteral("26/12/14 07:05PM > 宝探し 旅行地7番目 到着 [92]"));
+
+    // A sent record whose send failed keeps the error style.
+    window.PageControl1->setCurrentIndex(2);
+    window.PageControl1Change(true);
+    window.lbox[2]->setCurrentRow(0);
+    window.lbox3Click();
+    QCOMPARE(window.Scene.lines,
+             (std::vector<std::string>{"■「宝探し」送信された記録 ■", "データを更新できません。",
+                                       "HTTPエラー：404 Not Found"}));
+    QVERIFY(contest.Sender().SendFailed);
+
+    window.PageControl1->setCurrentIndex(0);
+    window.PageControl1Change(true);
+    MessageTestHook boxes;
+    QTest::mouseClick(window.bbEntry, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), std::vector<std::string>{"\"全国大会に送信できる記録\" を選択して下さい。"});
+    window.lbox[0]->setCurrentRow(0);
+    QTest::mouseClick(window.bbEntry, Qt::LeftButton);
+    QVERIFY(!window.bbEntry->isEnabled());
+    QCOMPARE(window.Scene.mode, 2);
+    QCOMPARE(window.lbox[0]->count(), 0);
+    QVERIFY(RunUntil([&] { return contest.Sender().ReplyDone; }));
+    const auto log = f.Log();
+    QCOMPARE(log.size(), std::size_t(1));
+    QCOMPARE(log[0].path, std::string("/room3/savenikuudonkiroku.php"));
+    QCOMPARE(log[0].Field("testkiroku"), std::string("0012345000000000020"));
+    QCOMPARE(log[0].Field("playername"), std::string("たろう"));
+    // The queue keeps only the line that was never listed.
+    QCOMPARE(f.QueueLines("テスト"), std::vector<std::string>{"too,few,fields"});
+    QCOMPARE(window.rankingAddress,
+             std::string("//") + "/room3/ranking_1.cgi?testcode=" + f.test.code + "&e=20");
+    // The scene ends and gives the button back.
+    QVERIFY(RunUntil([&] { return window.bbEntry->isEnabled(); }));
+    QVERIFY(window.Scene.lines[0] == kRankedIn || window.Scene.lines[0] == kNotRankedIn);
+  }
+
+  void aSendThatFailsPutsTheRecordBack() {
+    ContestFixture f;
+    f.server.SetMode(pmws::StandInMode::NotFound);
+    TZenkokuContest contest(f.Host());
+    const std::string line = QueueLine(f, "FRUIT", "獲得アイテム", "26/12/14 07:05PM", "9番=1個", 1, "req=1");
+    QVERIFY(WriteCryptFile(f.QueuePath("アイテム"), line + "\r\n"));
+    contest.LastKindSent = 1;
+    TFormZenkoku window(contest);
+    window.playSound = [](const std::string&) {};
+    window.show();
+    QCOMPARE(window.PageTag(), 2);
+    window.lbox[1]->setCurrentRow(0);
+    QTest::mouseClick(window.bbEntry, Qt::LeftButton);
+    QVERIFY(RunUntil([&] { return contest.Sender().SendFailed; }));
+    QVERIFY(window.bbEntry->isEnabled());
+    QVERIFY(!window.Timer1->isActive());
+    QCOMPARE(f.QueueLines("アイテム"), std::vector<std::string>{line});
+    QCOMPARE(window.lbox[1]->count(), 1);
+    QCOMPARE(window.Requests(2), std::vector<std::string>{"req=1"});
+  }
+
+  void registrationRetriesWithNewCodesAndRewritesTheUser() {
+    ContestFixture f;
+    // The player in the user file; its code is held by another installation.
+    UserRegistry registry(f.programDir.filePath("設定").toStdString());
+    QVERIFY(registry.WriteUser(f.user.PlayerCode, f.user, UserFieldMask::Add) >= 0);
+    f.Reply("checkyakinikuzencode.php", 1, "10\ttaken\t\t");
+    f.Reply("checkyakinikuzencode.php", 2, "10\ttaken\t\t");
+    f.playerFlag = 1;
+    TZenkokuContest contest([&] {
+      ContestHost h = f.Host();
+      h.settingsFolder = [&f] { return f.programDir.filePath("設定").toStdString(); };
+      h.switchCurrentUser = [&f](const TUser& u) { f.user = u; };
+      return h;
+    }());
+    TFormZenkoku window(contest);
+    window.playSound = [](const std::string&) {};
+    window.registrationAnswer = [](TFormHenkouZenkokuInfo& d) { return d.rb1->isChecked() && d.btOKClick(); };
+    MessageTestHook boxes;
+    const std::string oldCode = f.user.PlayerCode;
+    window.btCodeClick();
+    QCOMPARE(f.playerFlag, std::uint8_t(0));
+    QVERIFY(f.user.PlayerCode != oldCode);
+    QCOMPARE(f.user.PlayerCode.substr(0, 12), oldCode.substr(0, 12));
+    QCOMPARE(f.user.HomeCode, f.user.PlayerCode);
+    TUser stored;
+    stored.PlayerCode = f.user.PlayerCode;
+    QVERIFY(registry.FindUser(stored) >= 0);
+    QCOMPARE(stored.HomeCode, f.user.PlayerCode);
+    QCOMPARE(f.Log().size(), std::size_t(3));  // two taken codes, then the new one registered
+
+    // A service that always answers 10 gives up after ten new codes.
+    for (int n = 3; n <= 14; ++n) f.Reply("checkyakinikuzencode.php", n, "10\ttaken\t\t");
+    f.playerFlag = 1;
+    boxes.clear();
+    window.btCodeClick();
+    QCOMPARE(f.Log().size(), std::size_t(3 + 11));
+    QCOMPARE(f.playerFlag, std::uint8_t(1));
+    QVERIFY(boxes.saw("taken (10)"));
+  }
+};
+
+QTEST_MAIN(ContestWindows)
+#include "ContestWindows.moc"
