@@ -672,11 +672,9 @@ bool TRecordsPage::TextKeyDown(bool ranking, int key, Qt::KeyboardModifiers shif
     CaretToLineStart(edit, std::max(last, 0));
     return true;
   }
-  if (key == Qt::Key_Left || key == Qt::Key_Right) {
-    CaretToLineStart(edit, line + (up ? -1 : 1));
-    return true;
-  }
-  return false;
+  // The caret moves one line (a read-only text would not move it itself).
+  CaretToLineStart(edit, line + (up ? -1 : 1));
+  return true;
 }
 
 void TRecordsPage::TextKeyUp(bool ranking, int key) {
