@@ -150,7 +150,10 @@ void ClockAlarm::ShowClock(const QTime& now) {
       std::snprintf(buffer, sizeof buffer, "%.2d:%.2d", hours, (at / 60) % 60);
       clockAlarm = buffer;
     }
-  } else if (!stopwatchMode && clockAlarm.size() == 5 && !alarmSetTime.empty()) {
+  } else if (!stopwatchMode && clockAlarm.size() == 5) {
+    // An alarm taken before any was typed (the answer box's digits on
+    // entering the view) is measured from now.
+    if (alarmSetTime.empty()) alarmSetTime = AlarmSetTimeText(now);
     const int alarm = Seconds(clockAlarm + ":00");
     const int set = Seconds(alarmSetTime);
     const int d = set > alarm ? 12 * 3600 + alarm - set : alarm - set;
