@@ -1022,9 +1022,9 @@ QImage PlaceCharacterCell(int n) {
       p.drawLine(QPointF(20, 34), QPointF(28, 34));
       p.drawLine(QPointF(42, 34), QPointF(50, 34));
       break;
-    case 8:  // vu, the snowman mascot
+    case 8:  // vu, the snowman mascot (snow a shade off white, which is transparent)
       p.setPen(QPen(QColor(120, 140, 170), 1.5));
-      p.setBrush(Qt::white);
+      p.setBrush(QColor(248, 251, 255));
       p.drawEllipse(QRectF(15, 34, 40, 34));
       p.drawEllipse(QRectF(21, 10, 28, 26));
       p.setBrush(QColor(220, 40, 50));
