@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "app/EditorLink.h"
+#include "app/EditorMarkCommands.h"
 #include "app/TForm1.h"
 #include "editor/TFormEditor.h"
 #include "editor/assist/TFormFuncAssist.h"
@@ -76,6 +77,10 @@ void JoinMarkCommands(TFormEditor& editor, TForm1& form, TFormFuncAssist& func, 
     return true;
   };
   marks->resumeBgm = [&form] { form.Media().PauseResumeBgm(MediaMode::Stopped); };
+  // The deletion by the settings of "機能文字削除の設定"; double clicks
+  // and caret keys of the pages.
+  marks->deleteFlags = [] { return EditorFuncDeleteFlags(); };
+  marks->WatchPages();
   // The fixed phrases and enclosure marks come from their list files.
   marks->settingsPrefix = form.State().Paths.SettingsPrefix;
   marks->listWindow = new TFormTeikeiSettei(&special);

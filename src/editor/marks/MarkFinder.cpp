@@ -1,4 +1,5 @@
 #include "editor/marks/MarkFinder.h"
+
 #include <QStringList>
 
 #include "foundation/text/Fields.h"
@@ -56,7 +57,8 @@ std::pair<int, int> LineAround(const QString& text, int pos) {
   return {start, end};
 }
 
-FoundMark FindEnclosingMark(const QString& text, int mode, const QString& open, const QString& close, int startPos) {
+FoundMark FindEnclosingMark(const QString& text, int mode, const QString& open, const QString& close,
+                            int startPos) {
   FoundMark r;
   const auto [lineStart, lineEnd] = LineAround(text, startPos);
   const QString line = text.mid(lineStart, lineEnd - lineStart);
@@ -107,7 +109,8 @@ FoundMark FindEnclosingMark(const QString& text, int mode, const QString& open, 
   return r;
 }
 
-FoundMark FindBraceGroup(const QString& text, int mode, const QString& open, const QString& close, int startPos) {
+FoundMark FindBraceGroup(const QString& text, int mode, const QString& open, const QString& close,
+                         int startPos) {
   FoundMark r;
   const auto [lineStart, lineEnd] = LineAround(text, startPos);
   const QString line = text.mid(lineStart, lineEnd - lineStart);
@@ -170,7 +173,8 @@ FoundMark FindMarkAtCaret(const QString& text, int& position, const std::vector<
     candidate.kind = -1;
     best = candidate;
   };
-  for (const UserEnclosure& e : enclosures) weigh(FindEnclosingMark(text, 1, e.left, e.right, p), 1, e.menuIndex);
+  for (const UserEnclosure& e : enclosures)
+    weigh(FindEnclosingMark(text, 1, e.left, e.right, p), 1, e.menuIndex);
   for (const UserPhrase& f : phrases) weigh(FindEnclosingMark(text, 2, f.text, QString(), p), 2, f.menuIndex);
   return best;
 }
@@ -197,14 +201,15 @@ int ReAssistKind(const FoundMark& found, const MarkFields& fields, const QString
     const char* head;
     int kind;
   };
-  static const Named named[] = {{"{RND", 0}, {"{CAL", 1},     {"{PIC", 2},     {"{SND", 3},   {"{順不同", 4},
-                                {"{ヒント", 5}, {"{並べ替え", 6}, {"{誕生日", 7}, {"{文字列", 21}, {"{現在", 22},
-                                {"{年齢", 23}};
+  static const Named named[] = {{"{RND", 0},     {"{CAL", 1},    {"{PIC", 2},      {"{SND", 3},
+                                {"{順不同", 4},  {"{ヒント", 5}, {"{並べ替え", 6}, {"{誕生日", 7},
+                                {"{文字列", 21}, {"{現在", 22},  {"{年齢", 23}};
   for (const Named& n : named)
     if (head == QString::fromUtf8(n.head)) return n.kind;
   const QString last3 = head.right(3).toLower();
   if (head.size() >= 3 && pictureExtensions.toLower().split(QLatin1Char(',')).contains(last3)) return 8;
-  static const Named bare[] = {{"{RET}", 9}, {"{必答}", 11}, {"{タイピング}", 12}, {"{解説}", 13}, {"{暗記}", 14}};
+  static const Named bare[] = {
+      {"{RET}", 9}, {"{必答}", 11}, {"{タイピング}", 12}, {"{解説}", 13}, {"{暗記}", 14}};
   for (const Named& n : bare)
     if (head + QLatin1Char('}') == QString::fromUtf8(n.head)) return n.kind;
   if (head.contains(QLatin1Char(';'))) return 10;

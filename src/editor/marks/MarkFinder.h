@@ -15,10 +15,10 @@ struct FoundMark {
   int length = 0;  // 0: nothing found
   QString prefix;  // "^", "_", a special calculation's name or empty
   QString mark;
-  int special = -1;   // the special calculation before the bracket (0-8)
-  int source = 0;     // 0 bracket, 1 user enclosure mark, 2 fixed phrase
-  int menuIndex = -1; // the menu item of a user mark or phrase
-  int kind = -1;      // -1, a special index 0-8 or an operator kind 9-13
+  int special = -1;    // the special calculation before the bracket (0-8)
+  int source = 0;      // 0 bracket, 1 user enclosure mark, 2 fixed phrase
+  int menuIndex = -1;  // the menu item of a user mark or phrase
+  int kind = -1;       // -1, a special index 0-8 or an operator kind 9-13
 };
 
 // The line of the text holding pos: [start, end) without its line break.
@@ -27,11 +27,13 @@ std::pair<int, int> LineAround(const QString& text, int pos);
 // The backward scanner on the line holding startPos. mode 0: every bracket
 // and the pattern groups; 1 and 2: the pattern groups only. An open pattern
 // without a close pattern is a group of its own.
-FoundMark FindEnclosingMark(const QString& text, int mode, const QString& open, const QString& close, int startPos);
+FoundMark FindEnclosingMark(const QString& text, int mode, const QString& open, const QString& close,
+                            int startPos);
 
 // The forward scanner: the top-level brace group of the line that closes
 // right of the character before startPos.
-FoundMark FindBraceGroup(const QString& text, int mode, const QString& open, const QString& close, int startPos);
+FoundMark FindBraceGroup(const QString& text, int mode, const QString& open, const QString& close,
+                         int startPos);
 
 struct UserEnclosure {
   QString left, right;
@@ -44,7 +46,8 @@ struct UserPhrase {
 
 // The mark at the position; position may move into a special calculation's
 // parentheses (the click position of the page follows it).
-FoundMark FindMarkAtCaret(const QString& text, int& position, const std::vector<UserEnclosure>& enclosures = {},
+FoundMark FindMarkAtCaret(const QString& text, int& position,
+                          const std::vector<UserEnclosure>& enclosures = {},
                           const std::vector<UserPhrase>& phrases = {});
 
 // The fields of a found mark for its assist: fields 0-3 as the re-assist

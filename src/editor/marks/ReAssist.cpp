@@ -36,15 +36,15 @@ class PageWatcher : public QObject {
     if (event->type() == QEvent::KeyRelease) {
       if (auto* edit = qobject_cast<TMyRichEdit*>(watched)) edit->ClickCaretPos = edit->SelStart();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
-      TMyRichEdit* test = editor_.MyRichEdit2();
-      if (watched == test->viewport() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      if (watched == editor_.MyRichEdit2()->viewport() &&
+          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // Once the double click is through: the caret where it put it.
         QTimer::singleShot(0, this, [this] {
-          if (!QApplication::mouseButtons()) {
-            TMyRichEdit* e = editor_.MyRichEdit2();
-            e->ClickCaretPos = e->SelStart();
-            marks_.tbpReAssistClick();
-          }
+          TMyRichEdit* e = editor_.MyRichEdit2();
+          e->ClickCaretPos = e->SelStart();
+          marks_.tbpReAssistClick();
         });
+      }
     }
     return false;
   }
@@ -155,8 +155,8 @@ void MarkCommands::tbpReAssistClick() {
     case 24: {
       QMenu* menu = editor_.Menu(QStringLiteral("tbpKakomi"));
       QAction* a = menu ? menu->actions().value(found.menuIndex) : nullptr;
-      const auto [left, right] = SplitEntry(a ? a->data().toString().toStdString() : std::string(),
-                                            PhraseListKind::EnclosureMarks);
+      const auto [left, right] =
+          SplitEntry(a ? a->data().toString().toStdString() : std::string(), PhraseListKind::EnclosureMarks);
       replacement = Between(found.mark, QString::fromStdString(left), QString::fromStdString(right));
       break;
     }
@@ -184,7 +184,8 @@ void MarkCommands::tbpReAssistClick() {
   e->SetSel(start, length);
   e->ReplaceSel(replacement);
   if ((kind >= 15 && kind <= 24) || kind == 26) e->SetSel(start, replacement.size());
-  if (e->ShowStrColor) e->RecolorRange(e->LineStartFrom(start), e->LineEndFrom(start + replacement.size(), true));
+  if (e->ShowStrColor)
+    e->RecolorRange(e->LineStartFrom(start), e->LineEndFrom(start + replacement.size(), true));
   page->RefreshGutter();
   e->setFocus();
 }
@@ -218,7 +219,8 @@ void MarkCommands::pmDelFuncClick() {
     }
   }
   TFuncDeleteFlags flags = settings;
-  if (!settings[dfWholeText] && settings[dfIgnoreAtCaret]) DecodeDeleteSettings(FactoryDeleteSettings(), flags);
+  if (!settings[dfWholeText] && settings[dfIgnoreAtCaret])
+    DecodeDeleteSettings(FactoryDeleteSettings(), flags);
   const QString all = e->Text();
   std::string range = all.mid(start, length).toStdString();
   if (!whole && settings[dfKeepCalResult] && range.find("{CAL") != std::string::npos) {

@@ -3,6 +3,7 @@
 // paste with its refusal on a read-only page.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 
@@ -47,7 +49,12 @@ class MarkCommandsTest : public QObject {
 
   // Answers the next modal assist: the boxes typed, then OK (or Cancel).
   void AnswerAssist(QDialog* dialog, QStringList boxes, bool ok = true) {
+    // Answered once the modal assist is up.
     QTimer::singleShot(0, dialog, [this, dialog, boxes, ok] {
+      if (!dialog->isVisible()) {
+        AnswerAssist(dialog, boxes, ok);
+        return;
+      }
       ++assistShown_;
       const QList<QLineEdit*> edits = {dialog->findChild<QLineEdit*>(QStringLiteral("ed1")),
                                        dialog->findChild<QLineEdit*>(QStringLiteral("ed2")),
@@ -163,6 +170,8 @@ class MarkCommandsTest : public QObject {
 
   void listWindowDragAndButtons();
   void picturesAndSounds();
+  void reAssistRewritesTheMarkAtTheClick();
+  void deletionAtTheCaret();
   void menusFromTheListFiles();
 
   void calculationPaste() {
@@ -279,6 +288,92 @@ void MarkCommandsTest::picturesAndSounds() {
   marks_->Run(QStringLiteral("pmSND"));
   QCOMPARE(Edit()->Text(), QStringLiteral("{SND,hello.wav}"));
   QCOMPARE(resumed, 2);
+}
+
+void MarkCommandsTest::reAssistRewritesTheMarkAtTheClick() {
+  SetOption("tbpAssistAlways");
+  marks_->WatchPages();
+  // A double click in {RND,1,10}: only that mark changes.
+  editor_->SetTestText(QStringLiteral("1+{RND,1,10}=1"), 1);
+  AnswerAssist(func_.get(), {QStringLiteral("2")});
+  const QRect r = Edit()->cursorRect([&] {
+    QTextCursor c(Edit()->document());
+    c.setPosition(6);
+    return c;
+  }());
+  QTest::mouseDClick(Edit()->viewport(), Qt::LeftButton, {}, r.center());
+  QTRY_COMPARE(assistShown_, 1);
+  QCOMPARE(Edit()->Text(), QStringLiteral("1+{RND,2,10}=1"));
+  QCOMPARE(func_->AssistKind, 0);
+  // A renamed picture is renamed across the page.
+  editor_->SetTestText(QStringLiteral("{PIC,cat.jpg} cat.jpg\r\n[cat.jpg]"), 1);
+  Edit()->ClickCaretPos = 7;
+  AnswerAssist(func_.get(), {QStringLiteral("dog.jpg")});
+  marks_->Run(QStringLiteral("tbpReAssist"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("{PIC,dog.jpg} dog.jpg\r\n[dog.jpg]"));
+  // OK on alternatives keeps the first.
+  editor_->SetTestText(QStringLiteral("x[cat;dog]"), 1);
+  Edit()->ClickCaretPos = 4;
+  AnswerAssist(func_.get(), {});
+  marks_->Run(QStringLiteral("tbpReAssist"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("x[cat]"));
+  // A subscript is selected from its "_" and leaves its text selected.
+  editor_->SetTestText(QStringLiteral("H_{2}O"), 1);
+  Edit()->ClickCaretPos = 4;
+  AnswerAssist(func_.get(), {});
+  marks_->Run(QStringLiteral("tbpReAssist"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("H2O"));
+  QCOMPARE(Edit()->SelText(), QStringLiteral("2"));
+  // The special calculation assist on a call.
+  editor_->SetTestText(QStringLiteral("{CAL,LCM(4,6)}"), 1);
+  Edit()->ClickCaretPos = 10;
+  AnswerAssist(special_.get(), {QStringLiteral("4,6,8")});
+  special_->cbAddKakko->setChecked(false);
+  marks_->Run(QStringLiteral("tbpReAssist"));
+  QCOMPARE(special_->SpecialCalcKind, 7);
+  QCOMPARE(Edit()->Text(), QStringLiteral("{CAL,LCM(4,6,8)}"));
+  // A cancelled assist changes nothing.
+  AnswerAssist(special_.get(), {}, false);
+  marks_->Run(QStringLiteral("tbpReAssist"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("{CAL,LCM(4,6,8)}"));
+}
+
+void MarkCommandsTest::deletionAtTheCaret() {
+  marks_->WatchPages();
+  editor_->commandSeam = [this](const QString& name) { marks_->Run(name); };
+  editor_->SetTestText(QStringLiteral("{RND,1,3}{タイピング}"), 1);
+  Edit()->setFocus();
+  Edit()->SetSel(3);
+  Edit()->ClickCaretPos = 3;
+  // Arrow keys move the click position with the caret.
+  for (int i = 0; i < 8; ++i) QTest::keyClick(Edit(), Qt::Key_Right);
+  QCOMPARE(Edit()->ClickCaretPos, 11);
+  QTest::keyClick(Edit(), Qt::Key_Delete, Qt::AltModifier);
+  QCOMPARE(Edit()->Text(), QStringLiteral("{RND,1,3}"));
+  // Nothing at the caret: nothing happens.
+  editor_->SetTestText(QStringLiteral("plain"), 1);
+  Edit()->ClickCaretPos = 2;
+  marks_->Run(QStringLiteral("pmDelFunc"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("plain"));
+  // A read-only page is never changed.
+  MessageTestHook hook;
+  editor_->SetTestText(QStringLiteral("{RET}"), 1);
+  Edit()->setReadOnly(true);
+  Edit()->ClickCaretPos = 2;
+  marks_->Run(QStringLiteral("pmDelFunc"));
+  QVERIFY(hook.saw("このテストは編集することができません。"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("{RET}"));
+  Edit()->setReadOnly(false);
+  // The whole text after the question.
+  TFuncDeleteFlags flags = FactoryDeleteFlags();
+  flags[dfWholeText] = true;
+  marks_->deleteFlags = [flags] { return flags; };
+  editor_->SetTestText(QStringLiteral("a{RET}b{タイピング}"), 1);
+  Edit()->SetSel(0);
+  hook.answer(MsgResult::Yes);
+  marks_->Run(QStringLiteral("pmDelFunc"));
+  QVERIFY(hook.saw("消去する範囲を本文全体として，機能文字を消去します。"));
+  QVERIFY(!Edit()->Text().contains(QStringLiteral("{タイピング}")));
 }
 
 void MarkCommandsTest::menusFromTheListFiles() {

@@ -1,0 +1,63 @@
+// markat [--enclosures FILE] [--phrases FILE]: the mark the editor finds at
+// a click. stdin TSV line\tposition → none, or
+// start\tlength\tprefix\tmark\tsource\tmenuindex\tkind\tassist.
+#include <QString>
+
+#include "Command.h"
+#include "editor/marks/MarkFinder.h"
+#include "editor/marks/PhraseLists.h"
+#include "foundation/text/Fields.h"
+
+namespace {
+
+int RunMarkAt(pmdev::Args& args) {
+  if (args.has("furigana"))
+    throw pmdev::UsageError("--furigana: the furigana file is not read by this build");
+  std::vector<pm::UserEnclosure> enclosures;
+  std::vector<pm::UserPhrase> phrases;
+  // The menu places the editor gives the items: user marks after the four
+  // built-in pairs and their separator, phrases from the top.
+  if (args.has("enclosures")) {
+    int index = 5;
+    for (const std::string& e : pm::ReadPhraseList(args.get("enclosures"))) {
+      if (e != pm::kSeparatorEntry) {
+        const auto [l, r] = pm::SplitEntry(e, pm::PhraseListKind::EnclosureMarks);
+        enclosures.push_back({QString::fromStdString(l), QString::fromStdString(r), index});
+      }
+      ++index;
+    }
+  }
+  if (args.has("phrases")) {
+    int index = 0;
+    for (const pm::PhraseMenuItem& item :
+         pm::PhraseMenuItems(pm::ReadPhraseList(args.get("phrases")), pm::PhraseListKind::FixedPhrases)) {
+      if (!item.separator) phrases.push_back({QString::fromStdString(item.hint), index});
+      ++index;
+    }
+  }
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    const std::vector<std::string> f = pm::SplitFields('\t', line);
+    if (f.size() < 2) throw pmdev::UsageError("each line is line\\tposition");
+    const QString text = QString::fromStdString(f[0]);
+    int position = pmdev::IntArgument(f[1], "position");
+    const pm::FoundMark found = pm::FindMarkAtCaret(text, position, enclosures, phrases);
+    if (found.length == 0) {
+      pmdev::WriteOutputLine(args, "none");
+      continue;
+    }
+    const pm::MarkFields fields = pm::ReadMarkFields(found);
+    const int assist = pm::ReAssistKind(found, fields, QStringLiteral("jpg,bmp"));
+    pmdev::WriteOutputLine(args, std::to_string(found.start) + "\t" + std::to_string(found.length) + "\t" +
+                                     found.prefix.toStdString() + "\t" + found.mark.toStdString() + "\t" +
+                                     std::to_string(found.source) + "\t" +
+                                     std::to_string(found.source == 0 ? -1 : found.menuIndex) + "\t" +
+                                     std::to_string(found.kind) + "\t" + std::to_string(assist));
+  }
+  return 0;
+}
+
+}  // namespace
+
+PELMORA_DEV_COMMAND("markat", "markat [--enclosures FILE] [--phrases FILE]",
+                    "the mark the editor finds at a click (stdin line\\tposition)", pmdev::AppKind::Core, {},
+                    RunMarkAt);
