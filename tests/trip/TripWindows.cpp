@@ -10,6 +10,8 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
+#include "foundation/text/Cp932.h"
+#include "rewards/News.h"
 #include "rewards/TextLines.h"
 #include "trip/MapData.h"
 #include "trip/MapPage.h"
@@ -614,6 +616,75 @@ class TripWindows : public QObject {
     QCOMPARE(listed, 1);
     MapPlayerShowHook() = nullptr;
     hook = nullptr;
+  }
+
+  void wholeTripFromDepartureToReturn() {
+    SetRandSeed(4711);
+    SettingsValues settings;
+    rest_.fruits[16].Count = 100000;
+    TripHost host;
+    host.rest = [this]() -> RestTimeState& { return rest_; };
+    host.settings = [&]() -> const SettingsValues& { return settings; };
+    host.today = [] { return QDate(2024, 9, 1); };
+    TTreasureHunt hunt(host);
+    QWidget parent;
+    TMapPage* page = hunt.CreateMapPage(&parent);
+    page->Timer().hooks.clock = [this] { return now_; };
+    TripRecord& r = hunt.Trip().record;
+    QCOMPARE(r.PlaceIndex, 0);
+    QCOMPARE(int(r.PlaceCodes[0]), 930);
+    std::vector<int> kinds;
+    // Every story: the departure played to its end, the others walked on.
+    CityShowHook() = [&](TFormCity& city) {
+      kinds.push_back(city.TitleTag < 0 ? city.TitleTag : city.PlaceIndex);
+      if (city.TitleTag == -1) {
+        while (city.SceneStep[2] <= 98) city.Timer3Timer();
+        city.btActionClick();
+        return city.result();
+      }
+      if (city.TitleTag == -2) return kCityCancel;
+      return kCityTravel;
+    };
+    auto walk = [&] {
+      now_ += 100000;  // past the start sound
+      for (int i = 0; i < 400 && page->Walk().Active; ++i) page->Tick(RestPage::Map);
+    };
+    QVERIFY(hunt.ShowTripStory(0));
+    walk();
+    QCOMPARE(r.PlaceIndex, 1);
+    walk();  // the arrival's story walked on at once
+    QCOMPARE(r.PlaceIndex, 2);
+    QCOMPARE((std::vector<int>{kinds.begin(), kinds.begin() + 2}), (std::vector<int>{-1, 1}));
+    // The last place with 12 treasures: the walk comes home and the return
+    // story's close brings the trip home.
+    CityShowHook() = [&](TFormCity& city) {
+      kinds.push_back(city.TitleTag < 0 ? city.TitleTag : city.PlaceIndex);
+      return city.TitleTag == -2 ? kCityCancel : kCityTravel;
+    };
+    page->Walk().Active = 0;
+    page->Timer().SetMapState(MapStateKind::Idle);
+    r.PlaceIndex = 61;
+    r.PlaceCodes[61] = 930;
+    r.Treasures = 12;
+    r.Successes = 6;
+    r.Chances = 8;
+    r.PlaceDates[1] = "2024/06/01";
+    QVERIFY(hunt.ShowTripStory(61));
+    walk();
+    QCOMPARE(kinds.back(), -2);
+    const std::string trips = ReadCryptFile(TripFilePath(rest_));
+    QVERIFY(trips.find("はなこ") == std::string::npos);
+    QVERIFY(ReadCryptFile(TripHistoryPath(rest_)).find("はなこ") != std::string::npos);
+    QFile news(QString::fromStdString(rest_.restTimeFolder + kNewsFileName));
+    QVERIFY(news.open(QIODevice::ReadOnly));
+    const QString newsText = QString::fromStdString(Cp932ToUtf8(news.readAll().toStdString()));
+    QVERIFY2(newsText.contains(QStringLiteral("日ぶりに帰国　（宝物12個，成功率")), qPrintable(newsText));
+    // The next load is a new trip at home.
+    QVERIFY(!hunt.Trip().RecordLoaded());
+    hunt.LoadTripIfNeeded();
+    QCOMPARE(hunt.Trip().record.PlaceIndex, 0);
+    QCOMPARE(int(hunt.Trip().record.PlaceCodes[0]), 930);
+    CityShowHook() = nullptr;
   }
 
  private:

@@ -11,6 +11,8 @@
 #include "settings/DataPaths.h"
 #include "trip/MapData.h"
 #include "trip/MapPage.h"
+#include "trip/StoryText.h"
+#include "trip/TFormCity.h"
 #include "trip/TFormMapPlayer.h"
 #include "trip/TFormRadar.h"
 #include "trip/TripStore.h"
@@ -75,7 +77,7 @@ PELMORA_DEV_WINDOW("TFormMapPlayer", [](const std::string& dataDir) -> QWidget* 
 
 // shot TFormRadar OUT.png: the radar window in the middle of a measurement
 // (three marks read, 3軸測定 chosen), with a fixed seed.
-PELMORA_DEV_WINDOW("TFormRadar", [](const std::string&) -> QWidget* {
+static QWidget* ShotTFormRadar() {
   static TripRecord record;
   record.PlaceIndex = 12;
   record.Radars = 4;
@@ -93,11 +95,13 @@ PELMORA_DEV_WINDOW("TFormRadar", [](const std::string&) -> QWidget* {
   radar->Refresh();
   radar->Timer1->stop();
   return radar;
-});
+}
+
+PELMORA_DEV_WINDOW("TFormRadar", [](const std::string&) -> QWidget* { return ShotTFormRadar(); });
 
 // shot TFormRadarKakunin OUT.png: the radar check showing the demonstration
 // of ３軸測定.
-PELMORA_DEV_WINDOW("TFormRadarKakunin", [](const std::string&) -> QWidget* {
+static QWidget* ShotTFormRadarKakunin() {
   auto* form = new TFormRadarKakunin;
   form->SetCounts({"時短測定", "３軸測定", "距離測定", "広範囲発掘"}, {2, 5, 0, 1});
   form->Start();
@@ -106,4 +110,45 @@ PELMORA_DEV_WINDOW("TFormRadarKakunin", [](const std::string&) -> QWidget* {
   form->Timer1->stop();
   form->startOnShow = false;
   return form;
-});
+}
+
+PELMORA_DEV_WINDOW("TFormRadarKakunin",
+                   [](const std::string&) -> QWidget* { return ShotTFormRadarKakunin(); });
+
+// shot TFormCity OUT.png [--place N]: the place window of place N (default
+// 7) during its arrival scene, the story text open beside it.
+static QWidget* ShotTFormCity() {
+  static TripRecord record;
+  bool ok = false;
+  int place = Option(QStringLiteral("--place")).toInt(&ok);
+  if (!ok || place < 0 || place >= kTripPlaces) place = 7;
+  record.PlaceIndex = place;
+  record.Radars = 2;
+  CityHost host;
+  host.random = [](int n) { return n > 1 ? 1 : 0; };
+  host.record = []() -> TripRecord& { return record; };
+  auto* city = new TFormCity(host);
+  TMapData map;
+  ReadMapPlaceLines(map, BuiltinMapLines(), place);
+  city->setWindowTitle(QStringLiteral("世界一周★宝探し　ストーリー　（%1番目の旅行地）").arg(place));
+  city->lbCityTitle->setText(QString::fromStdString(map.title));
+  city->lbCountryTitle->setText(QString::fromStdString(map.region));
+  city->FlyLine1 = "♪" + map.phrase1 + "♪";
+  city->FlyLine2 = "♪" + map.phrase2 + "♪";
+  ShowCityStoryText(city->memoCity, map.story);
+  city->TitleTag = 10000;
+  city->PointTag = 12500;
+  city->Mes1Tag = city->Mes2Tag = 5000;
+  city->ShowRestPoints(12500);
+  city->lbCityMes1->setText(QStringLiteral("※次の旅行地に行くには，5000pt必要です。"));
+  city->lbCityMes2->setText(QStringLiteral("※宝の発掘を行うには，5000pt必要です。"));
+  city->lbRadar->setText(QStringLiteral("2個"));
+  city->PlaceIndex = place;
+  city->PlaceCode = 903;
+  city->Prepare();
+  for (int i = 0; i < 21; ++i) city->Timer1Timer();
+  for (QTimer* t : city->Timer) t->stop();
+  return city;
+}
+
+PELMORA_DEV_WINDOW("TFormCity", [](const std::string&) -> QWidget* { return ShotTFormCity(); });
