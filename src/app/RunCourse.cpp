@@ -124,6 +124,7 @@ bool TRunCourse::TestAndPlayerReady() const {
 void TRunCourse::SetAnswerMode(int mode) {
   AnswerBoxState.Mode = mode;
   if (host_.mode) host_.mode->answerMode = mode;
+  if (host_.answerModeChanged) host_.answerModeChanged();
 }
 
 void TRunCourse::SetClockRunning(bool on) {
@@ -805,6 +806,7 @@ void TRunCourse::DrawSelectPrompt() {
   const QImage* character = screen.imlAnime.empty() ? nullptr : &screen.imlAnime[0];
   ::pm::DrawSelectPrompt(strip, QApplication::palette().color(QPalette::Button), screen.font(),
                          SelectPromptText(player, testOpen), character);
+  if (host_.drawBannerOnce) host_.drawBannerOnce();
   screen.imTime->setPixmap(QPixmap::fromImage(strip));
 }
 

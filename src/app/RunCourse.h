@@ -74,6 +74,10 @@ struct RunCourseHost {
   std::function<void(bool)> setNumLock;
   std::function<bool()> imeOpen;
   std::function<void(bool)> setImeOpen;
+  // The answer box's mode changed (the advertisement banner runs in mode 0).
+  std::function<void()> answerModeChanged;
+  // The advertisement timer draws its step into the strip once.
+  std::function<void()> drawBannerOnce;
 };
 
 class TRunCourse : public QObject {

@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/AboutLink.h"
+#include "app/AdsLink.h"
 #include "app/LeagueLink.h"
 #include "app/ShutdownLink.h"
 #include "app/PrintLink.h"
@@ -270,6 +271,8 @@ void TForm1::FormCreate(const StartOptions& options) {
   course.imeOpen = [] { return QGuiApplication::inputMethod()->isVisible(); };
   course.setImeOpen = [](bool open) { QGuiApplication::inputMethod()->setVisible(open); };
   course.resumeBgm = [this] { media_->PauseResumeBgm(MediaMode::Stopped); };
+  course.answerModeChanged = [this] { neighbours_.ads->UpdateBannerTimer(); };
+  course.drawBannerOnce = [this] { neighbours_.ads->DrawBannerOnce(); };
   course_ = new TRunCourse(course, this);
 
   choice_ = std::make_unique<TTestChoice>(*this);
@@ -325,10 +328,13 @@ void TForm1::FormCreate(const StartOptions& options) {
   environment_.applySettingsToScreen = [this] {
     if (screen_) ApplySettingsToScreen(*screen_);
     ApplyLeagueSettings(*this);
+    neighbours_.ads->SettingsLoaded();
   };
   neighbours_.exchange->serviceHomePage = [this] { return state_.Settings.HomePage; };
   state_.LoadingAtStart = true;
   state_.FirstShowPending = true;
+  // The advertisements take part in every settings load.
+  LinkAds(*this, options.fetchSiteFile);
   ::pm::LoadSettings(state_, environment_);
   // The mixer, the edit modes and the player switch; the blank player's state.
   work_ = AttachWorkState(*this);

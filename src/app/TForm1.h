@@ -41,6 +41,9 @@ struct StartOptions {
   Neighbours neighbours;
   // Facts of the computer; the system's own when not given.
   std::optional<LoadSettingsEnvironment> environment;
+  // Fetches a file of the service's site (source path, local file); empty:
+  // the web service of the settings.
+  std::function<bool(const std::string& src, const std::string& localFile)> fetchSiteFile;
 
   // From the command line: the first parameter is the help folder; the
   // environment variable PELMORA_PROGRAM_FOLDER, when set, names the

@@ -66,6 +66,8 @@ StartOptions Options(const ProgramFolder& folder, bool server) {
   env.randomCodeSuffix = [] { return std::string("ABCDEFGH"); };
   env.isFontInstalled = [](const std::string&) { return false; };
   o.environment = env;
+  // No web service: the advertisement list of every settings load is not fetched.
+  o.fetchSiteFile = [](const std::string&, const std::string&) { return false; };
   return o;
 }
 
@@ -82,7 +84,7 @@ TEST(Startup, FreshFolderGetsExactlyTheMissingDataFolders) {
   const std::set<std::string> expected = {
       "テスト", "画像と音声", "画像と音声/BGM", "設定", "設定/環境設定", "テスト成績", "テスト素材",
       "テスト素材/音声", "テスト素材/画像", "テスト素材/ふりがな", "作りかけテスト", "ちょい置き", "小包ファイル",
-      "小包ファイル/ダウンロード", "休み時間", "休み時間/リーグ戦", "休み時間/全国大会", "休み時間/全国大会/テスト",
+      "小包ファイル/ダウンロード", "休み時間", "画像と音声/WebCM", "休み時間/リーグ戦", "休み時間/全国大会", "休み時間/全国大会/テスト",
       "休み時間/全国大会/アイテム", "休み時間/全国大会/リーグ戦", "休み時間/全国大会/宝探し", "がらくた置き場",
       "テスト/80 生徒作成テスト"};
   EXPECT_EQ(folder.Folders(), expected);

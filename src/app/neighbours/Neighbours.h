@@ -131,10 +131,32 @@ class ExchangeServices {
   // The built-in browser window, shown modally. The stand-in opens the page
   // in the system browser instead.
   virtual void ShowBrowser(const WebPageRequest& request);
+  // The test feedback window "テストの感想" for the open test, shown modally
+  // with the main window's font (the records panel's "テスト感想" button).
+  // Nothing until the feedback window is built.
+  virtual void ShowTestFeedback(const std::string& /*fontName*/, const std::string& /*testFileName*/) {}
 
   // The setting "ホームページ" (the main window sets it): a service on this
   // machine needs no internet connection.
   std::function<std::string()> serviceHomePage;
+};
+
+// The advertisement frames beside the records view and the banner of the
+// clock strip (app/AdsLink.h).
+class AdServices {
+ public:
+  virtual ~AdServices() = default;
+  // The settings were loaded: the list and pictures fetched again, the frames
+  // of the page in front shown, the banner timer started or stopped.
+  virtual void SettingsLoaded() {}
+  // The records page in front changed: its frames.
+  virtual void ShowFramesForPage() {}
+  // The banner timer `tmCM` runs when advertisements are on, the banner is
+  // shown and no run is active (answer mode 0); else it stops.
+  virtual void UpdateBannerTimer() {}
+  virtual void StopBannerTimer() {}
+  // One step of the banner (or the item row) drawn into the clock strip now.
+  virtual void DrawBannerOnce() {}
 };
 
 // The operation guide: reports of the steps the pupil took.
@@ -193,6 +215,7 @@ struct Neighbours {
   std::shared_ptr<ExchangeServices> exchange = std::make_shared<ExchangeServices>();
   std::shared_ptr<GuideServices> guide = std::make_shared<GuideServices>();
   std::shared_ptr<TreasureHuntServices> treasure = std::make_shared<TreasureHuntServices>();
+  std::shared_ptr<AdServices> ads = std::make_shared<AdServices>();
   std::shared_ptr<RestTimeRewards> runRewards = MakeRunRewardsStandIn();
 };
 

@@ -1,0 +1,240 @@
+#include "app/AdsLink.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "ads/AdFramePainter.h"
+#include "ads/SiteFileDownload.h"
+#include "app/TForm1.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/random/SimpleRandom.h"
+#include "foundation/sound/BuiltinMedia.h"
+#include "foundation/sound/PicturesAndSounds.h"
+#include "settings/DataPaths.h"
+
+namespace pm {
+
+namespace {
+
+std::string FirstLineOf(const QTextEdit* view) {
+  return view ? view->document()->firstBlock().text().toStdString() : std::string();
+}
+
+}  // namespace
+
+TAdsLink::TAdsLink(TForm1& form, SiteFileFetcher fetch)
+    : QObject(&form), form_(form), fetch_(std::move(fetch)) {
+  AddBuiltinPictureProvider("ads", [](const std::string& name) { return BuiltinAdTitle(name); });
+  const std::string folder = form_.State().Paths.PicturesSoundsFolder;
+  bannerTitle_ = LoadPictureOrResource(folder + "広告枠タイトル1.bmp", "CM_TITLE1", false);
+  frameTitle_ = LoadPictureOrResource(folder + "広告枠タイトル2.bmp", "CM_TITLE2", false);
+  if (!fetch_) {
+    fetch_ = [this](const std::string& src, const std::string& local) {
+      return DownloadUrlFile(src, local, form_.State().Settings.WebService, DownloadErrors::Quiet);
+    };
+  }
+  openPage = [this](const std::string& address) { form_.OpenWebPage(WebPageRequest{.address = address}); };
+  tmCM_ = new QTimer(this);
+  tmCM_->setObjectName(QStringLiteral("tmCM"));
+  tmCM_->setInterval(100);
+  connect(tmCM_, &QTimer::timeout, this, [this] { tmCMTimer(); });
+
+  TMainScreen& s = *form_.Screen();
+  for (QLabel* frame : {s.imCM1, s.imCM2, s.imCM3, s.imCM4}) {
+    frame->installEventFilter(this);
+    frame->hide();
+  }
+  s.imTime->setMouseTracking(true);
+  s.imTime->installEventFilter(this);
+  s.pnKirokuFruit->installEventFilter(this);
+  connect(s.pcTest, &QTabWidget::currentChanged, this, [this] { pcTestChange(); });
+  connect(s.pcFruit, &QTabWidget::currentChanged, this, [this] { ShowFramesForPage(); });
+  connect(s.bbHyouka, &QPushButton::clicked, this, [this] { bbHyoukaClick(); });
+}
+
+QLabel* TAdsLink::Frame(int index) const {
+  TMainScreen& s = *form_.Screen();
+  QLabel* frames[4] = {s.imCM1, s.imCM2, s.imCM3, s.imCM4};
+  return frames[index];
+}
+
+void TAdsLink::SettingsLoaded() {
+  const SettingsValues& settings = form_.State().Settings;
+  frames_.bannerStep = 3;
+  if (settings.AdDisplay) LoadAdFrames(frames_, form_.State().Paths.PicturesSoundsFolder, fetch_, today());
+  ShowFramesForPage();
+  UpdateBannerTimer();
+}
+
+AdPage TAdsLink::PageInFront() const {
+  TMainScreen& s = *form_.Screen();
+  if (s.pnKirokuFruit->isVisibleTo(s.pnKojinKiroku)) {
+    QWidget* page = s.pcFruit->currentWidget();
+    if (page == s.tsFruit) return AdPage::ItemTalk;
+    if (page == s.tsLg) return AdPage::BonusGames;
+    if (page == s.tsMap) return AdPage::WorldTrip;
+    if (page == s.tsWinner) return AdPage::Winners;
+    if (page == s.tsNews) return AdPage::News;
+    return AdPage::TestRecords;
+  }
+  return s.pcTest->currentWidget() == s.tsZentaiJuni ? AdPage::TestRanking : AdPage::TestRecords;
+}
+
+void TAdsLink::ShowFramesForPage() {
+  TMainScreen& s = *form_.Screen();
+  const bool showAds = form_.State().Settings.AdDisplay;
+  const bool room = s.reKojinKiroku->x() - kAdFrameWidth >= s.imCM1->x();
+  const AdFrameViews views = FramesForPage(frames_.records, PageInFront(), showAds, room);
+  const QColor face = QApplication::palette().color(QPalette::Button);
+  for (int i = 0; i < 4; ++i) {
+    QLabel* frame = Frame(i);
+    const AdFrameView& v = views[static_cast<std::size_t>(i)];
+    const AdRecord* record = v.record >= 0 ? &frames_.records[static_cast<std::size_t>(v.record)] : nullptr;
+    const int height = v.tall ? kAdTallFrameHeight : kAdFrameHeight;
+    frame->resize(kAdFrameWidth, height);
+    frame->setPixmap(QPixmap::fromImage(
+        DrawAdFrame(frame->size(), record, record ? record->position : 0, today(), frameTitle_, face)));
+    tags_[i] = v.record;
+    frame->setCursor(record && AdFrameTakesClicks(*record, today()) ? Qt::PointingHandCursor
+                                                                    : Qt::ArrowCursor);
+    frame->setVisible(v.visible);
+  }
+}
+
+bool TAdsLink::BannerRunning() const {
+  const AdRecord& banner = frames_.records.front();
+  return form_.State().Settings.AdDisplay && banner.shown && banner.position == kBannerPosition;
+}
+
+void TAdsLink::UpdateBannerTimer() {
+  if (BannerRunning() && form_.Course().AnswerBoxState.Mode == 0)
+    tmCM_->start();
+  else
+    tmCM_->stop();
+}
+
+void TAdsLink::StopBannerTimer() { tmCM_->stop(); }
+
+void TAdsLink::DrawBannerOnce() { tmCMTimer(); }
+
+void TAdsLink::tmCMTimer() {
+  TMainScreen& s = *form_.Screen();
+  QImage& strip = form_.Course().StripPicture();
+  const QSize size = s.imTime->size().expandedTo(QSize(1, 1));
+  if (strip.size() != size) {
+    strip = QImage(size, QImage::Format_RGB32);
+    strip.fill(QApplication::palette().color(QPalette::Button));
+  }
+  AdRecord& banner = frames_.records.front();
+  if (!form_.State().Settings.AdDisplay || !banner.shown) {
+    DrawItemRow(
+        strip, s.imlFruit, pickItem ? pickItem : [](int n) { return Random(n); });
+  } else if (banner.position == kBannerPosition) {
+    DrawBanner(strip, banner, bannerTitle_);
+    BannerTick(banner, banner.picture.width(), frames_.bannerStep);
+  }
+  s.imTime->setPixmap(QPixmap::fromImage(strip));
+}
+
+bool TAdsLink::InBand(QPoint at) const {
+  const QLabel* strip = form_.Screen()->imTime;
+  return strip->rect().contains(at) && at.y() >= strip->height() - bannerTitle_.height();
+}
+
+void TAdsLink::imTimeMouseMove(QPoint at) {
+  QLabel* strip = form_.Screen()->imTime;
+  if (BannerRunning() && tmCM_->isActive() && InBand(at))
+    strip->setCursor(Qt::PointingHandCursor);
+  else if (strip->cursor().shape() == Qt::PointingHandCursor)
+    strip->setCursor(Qt::ArrowCursor);
+}
+
+void TAdsLink::imTimeMouseDown(QPoint at) {
+  bannerPressed_ = BannerRunning() && tmCM_->isActive() && InBand(at);
+}
+
+void TAdsLink::imTimeMouseUp(QPoint at) {
+  const bool open = bannerPressed_ && InBand(at);
+  bannerPressed_ = false;
+  if (open) openPage(frames_.records.front().link);
+}
+
+void TAdsLink::imCMClick(int frame) {
+  const int record = tags_[frame - 1];
+  if (record < 0) return;
+  const AdRecord& r = frames_.records[static_cast<std::size_t>(record)];
+  if (r.state == 0)
+    openPage(AdvertisersPage());
+  else if (r.shown)
+    openPage(r.link);
+}
+
+std::string TAdsLink::AdvertisersPage() const {
+  std::string home = form_.State().Settings.HomePage;
+  if (home.empty()) home = kDefaultHomePage;
+  if (home.back() != '/') home += '/';
+  return home + "room5/webcm/index.html";
+}
+
+void TAdsLink::pcTestChange() {
+  TMainScreen& s = *form_.Screen();
+  const bool graph = s.pcTest->currentWidget() == s.tsGraph;
+  s.pnSelectGraph->setVisible(graph);
+  s.pnSelectJuni->setVisible(!graph);
+  if (s.pnKojinKiroku->isVisible() && s.pnKirokuTest->isVisible()) s.reKojinKiroku->setFocus();
+  ShowFramesForPage();
+}
+
+void TAdsLink::bbHyoukaClick() {
+  if (form_.Test().testPath.empty()) {
+    ShowNotice(FirstLineOf(form_.Screen()->reKojinKiroku));
+    return;
+  }
+  const QString file = QFileInfo(QString::fromStdString(form_.Test().testPath)).fileName();
+  form_.Services().exchange->ShowTestFeedback(form_.Screen()->font().family().toStdString(),
+                                              file.toStdString());
+}
+
+bool TAdsLink::eventFilter(QObject* watched, QEvent* event) {
+  TMainScreen& s = *form_.Screen();
+  // The rest-time records shown or left: the frames of the page now in front.
+  if (watched == s.pnKirokuFruit && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+    ShowFramesForPage();
+    return QObject::eventFilter(watched, event);
+  }
+  const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+  if (!mouse) return QObject::eventFilter(watched, event);
+  const QPoint at = mouse->position().toPoint();
+  if (watched == s.imTime) {
+    if (event->type() == QEvent::MouseMove) imTimeMouseMove(at);
+    if (event->type() == QEvent::MouseButtonPress) imTimeMouseDown(at);
+    if (event->type() == QEvent::MouseButtonRelease) imTimeMouseUp(at);
+    return QObject::eventFilter(watched, event);
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (watched == Frame(i) && event->type() == QEvent::MouseButtonRelease &&
+        mouse->button() == Qt::LeftButton && Frame(i)->rect().contains(at))
+      imCMClick(i + 1);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+std::shared_ptr<TAdsLink> LinkAds(TForm1& form, SiteFileFetcher fetch) {
+  auto link = std::shared_ptr<TAdsLink>(new TAdsLink(form, std::move(fetch)), [](TAdsLink*) {
+    // The window owns the link as its child object.
+  });
+  form.Services().ads = link;
+  return link;
+}
+
+}  // namespace pm
