@@ -222,10 +222,16 @@ QImage DrawChild(int i, bool kick) {
   return image;
 }
 
+// The height of a line of text: the font's size in pixels at 96 dpi (the
+// picture's line steps are counted in it, whatever the line spacing of the
+// installed font).
+int TextHeight(const QFont& font) { return static_cast<int>(font.pointSizeF() * 96.0 / 72.0); }
+int Baseline(const QFont& font) { return TextHeight(font) * 7 / 8; }
+
 void DrawCentred(QPainter& p, const ContestScene& s, const std::string& text, int y) {
   const QString t = QString::fromStdString(text);
   const int w = QFontMetrics(p.font()).horizontalAdvance(t);
-  p.drawText((kWidth - w) / 2 + s.textOffset, y + QFontMetrics(p.font()).ascent(), t);
+  p.drawText((kWidth - w) / 2 + s.textOffset, y + Baseline(p.font()), t);
 }
 
 QFont Font(const QString& family, int points, bool bold = false) {
@@ -237,13 +243,12 @@ QFont Font(const QString& family, int points, bool bold = false) {
 
 // Draws lines from index `first` downwards from y; returns the y after them.
 int DrawBody(QPainter& p, const ContestScene& s, std::size_t first, int y, bool centred) {
-  const QFontMetrics m(p.font());
   for (std::size_t i = first; i < s.lines.size(); ++i) {
     if (centred)
       DrawCentred(p, s, s.lines[i], y);
     else
-      p.drawText(16, y + m.ascent(), QString::fromStdString(s.lines[i]));
-    y += m.height() + s.lineGap;
+      p.drawText(16, y + Baseline(p.font()), QString::fromStdString(s.lines[i]));
+    y += TextHeight(p.font()) + s.lineGap;
   }
   return y;
 }
@@ -322,11 +327,11 @@ QImage DrawContestPicture(ContestScene& s, const SceneAnswer& a, const ContestAr
     p.setPen(Qt::blue);
     if (!s.lines.empty()) {
       if (s.mode == 0)
-        p.drawText(16, 16 + QFontMetrics(p.font()).ascent(), QString::fromStdString(s.lines[0]));
+        p.drawText(16, 16 + Baseline(p.font()), QString::fromStdString(s.lines[0]));
       else
         DrawCentred(p, s, s.lines[0], 16);
     }
-    int y = 16 + QFontMetrics(p.font()).height() + s.lineGap;
+    int y = 16 + TextHeight(p.font()) + s.lineGap;
     bool drawBody = true;
     p.setFont(Font(a.sendFailed ? gothic : facts.fontName, 11));
     if (!a.sendFailed && s.mode == 1 && s.blink > 0) {
@@ -336,20 +341,21 @@ QImage DrawContestPicture(ContestScene& s, const SceneAnswer& a, const ContestAr
     if (drawBody) {
       const QFontMetrics m(p.font());
       const int letter = m.horizontalAdvance(QLatin1Char('A'));
+      const int h = TextHeight(p.font());
+      const int base = Baseline(p.font());
       y = std::max(y, 24);
       for (std::size_t i = 1; i < s.lines.size(); ++i) {
         std::string line = s.lines[i];
-        const int h = line.empty() ? m.height() : m.height();
         if (s.mode == 0) {
           bool marked = !line.empty() && line[0] == kGuideMarker;
           bool twice = marked && line.size() > 1 && line[1] == kGuideMarker;
           while (!line.empty() && line[0] == kGuideMarker) line.erase(0, 1);
           p.setPen(marked ? QColor(128, 0, 128) : QColor(Qt::black));
-          p.drawText(16, y + m.ascent(), QString::fromStdString(line));
+          p.drawText(16, y + base, QString::fromStdString(line));
           if (twice) p.drawImage(48 * letter + 16, y, art.welcome);
           if (facts.online && (i == 1 || i == 5)) {
             p.setPen(Qt::black);
-            p.drawLine(16, y + m.ascent() + 1, 440, y + m.ascent() + 1);
+            p.drawLine(16, y + base + 2, 440, y + base + 2);
           }
         } else {
           p.setPen(Qt::black);
@@ -364,7 +370,7 @@ QImage DrawContestPicture(ContestScene& s, const SceneAnswer& a, const ContestAr
     p.setPen(Qt::black);
     p.setFont(Font(facts.fontName, 20, true));
     if (!s.lines.empty()) DrawCentred(p, s, s.lines[0], 18);
-    const int y = 18 + QFontMetrics(p.font()).height() + 5;
+    const int y = 18 + TextHeight(p.font()) + 5;
     p.setFont(Font(facts.fontName, 12));
     DrawBody(p, s, 1, std::max(y, 20), true);
   } else if (s.result == -1) {
@@ -372,13 +378,13 @@ QImage DrawContestPicture(ContestScene& s, const SceneAnswer& a, const ContestAr
     p.setPen(Qt::black);
     p.setFont(Font(facts.fontName, 16, true));
     if (!s.lines.empty()) DrawCentred(p, s, s.lines[0], 18);
-    const int titleHeight = QFontMetrics(p.font()).height();
+    const int titleHeight = TextHeight(p.font());
     if (a.sendFailed) {
       p.setFont(Font(gothic, 11));
       int y = titleHeight + 5 + 20;
       for (const std::string& line : {a.message1, a.message2, a.message3}) {
         DrawCentred(p, s, line, y);
-        y += QFontMetrics(p.font()).height() + 5;
+        y += TextHeight(p.font()) + 5;
       }
     } else {
       p.setFont(Font(facts.fontName, 12));
@@ -410,7 +416,7 @@ QImage DrawContestPicture(ContestScene& s, const SceneAnswer& a, const ContestAr
       p.setPen(Qt::red);
       DrawCentred(p, s, s.lines[0], 18);
     }
-    const int y = 18 + QFontMetrics(p.font()).height() + 5;
+    const int y = 18 + TextHeight(p.font()) + 5;
     p.setPen(Qt::black);
     p.setFont(Font(facts.fontName, 12));
     DrawBody(p, s, 1, std::max(y, 20), true);

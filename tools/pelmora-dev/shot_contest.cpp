@@ -88,12 +88,12 @@ void PlayScene(TFormZenkoku& w, const QString& scene) {
   } else if (scene == "dropped") {
     answer.replyDone = true;
     target = 6;
-    steps = 56;
+    steps = 70;
   } else if (scene == "ranked") {
     answer.replyDone = answer.ranked = true;
     answer.message3 = "0分48秒";
     target = 7;
-    steps = 58;
+    steps = 70;
   }
   w.fakeAnswer = answer;
   for (int i = 0; i < steps; ++i) {
