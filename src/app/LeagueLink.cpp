@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <array>
@@ -76,6 +77,16 @@ void Attach(TForm1& form, TLeagueState& state) {
   QObject::connect(state.page->bbLgGame, &QPushButton::clicked, &form, [&form] { bbLgGameClick(form); });
   QObject::connect(state.page->bbLgGameData, &QPushButton::clicked, &form,
                    [&form] { bbLgGameDataClick(form); });
+  // The winners board's title above its three lists.
+  if (QWidget* winners = screen->tsWinner) {
+    state.imWinnerTitle = new QLabel(winners);
+    state.imWinnerTitle->setObjectName(QStringLiteral("imWinnerTitle"));
+    state.imWinnerTitle->setGeometry(0, 0, 644, 70);
+    for (QWidget* memo :
+         {static_cast<QWidget*>(screen->memoWinnerTre), static_cast<QWidget*>(screen->memoWinnerT),
+          static_cast<QWidget*>(screen->memoWinnerL)})
+      if (memo) memo->setGeometry(memo->x(), 74, memo->width(), 284);
+  }
 }
 
 TLeagueState& StateOf(TForm1& form) {
