@@ -238,6 +238,38 @@ def mapcitygoal():
     return fanfare(lead, bass, 0.22, 2.0)
 
 
+def whistle():
+    """WHISTLE: the referee's whistle as the judging starts, a trilled "ピーッ"."""
+    buf = render(0.7)
+    add_tone(buf, 0.0, 0.12, 2900.0, 0.25, harmonics=(1.0, 0.15), attack=0.01, vibrato=0.03)
+    add_tone(buf, 0.16, 0.5, 2900.0, 0.3, harmonics=(1.0, 0.15), attack=0.01, vibrato=0.05)
+    return buf
+
+
+def sucha1():
+    """SUCHA1: a child catches the ball, a soft landing "スチャッ"."""
+    buf = render(0.35)
+    add_tone(buf, 0.0, 0.08, freq(88), 0.18, **dict(PLUCK, decay=0.02))
+    add_tone(buf, 0.05, 0.25, freq(60), 0.3, **dict(PLUCK, decay=0.06))
+    return buf
+
+
+def piyo6():
+    """PIYO6: the ball drops into the basket, a chirping rising "ぴよぴよ"."""
+    buf = render(1.1)
+    for i, n in enumerate((84, 88, 86, 91, 89, 96)):
+        add_tone(buf, i * 0.15, 0.13, freq(n), 0.2, harmonics=(1.0, 0.3), attack=0.004, vibrato=0.02,
+                 decay=0.08)
+    return buf
+
+
+def fan3():
+    """FAN3: ranked in, a bright fanfare with a drum roll of a chord."""
+    lead = [(72, 0.5), (72, 0.5), (72, 0.5), (77, 1.5), (81, 0.5), (84, 3)]
+    bass = [(53, 1.5), (53, 1.5), (48, 1), (53, 3)]
+    return fanfare(lead, bass, 0.16, 1.6)
+
+
 SOUNDS = {
     "TESTSEIKAI": testseikai,
     "TESTMIS": testmis,
@@ -259,6 +291,10 @@ SOUNDS = {
     "TACKLE": tackle,
     "MAPCITYSTORY": mapcitystory,
     "MAPCITYGOAL": mapcitygoal,
+    "WHISTLE": whistle,
+    "SUCHA1": sucha1,
+    "PIYO6": piyo6,
+    "FAN3": fan3,
 }
 
 
