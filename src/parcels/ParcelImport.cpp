@@ -142,6 +142,8 @@ TParcelCommands* AttachParcelCommands(TFormFolderSeiri& form) {
   auto* commands = new TParcelCommands(form);
   QObject::connect(form.btTestImport, &QPushButton::clicked, commands,
                    [commands] { commands->btTestImportClick(); });
+  QObject::connect(form.btTestExport, &QPushButton::clicked, commands,
+                   [commands] { commands->btTestExportClick(); });
   return commands;
 }
 

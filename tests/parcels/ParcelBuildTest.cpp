@@ -24,7 +24,7 @@ const std::string kCodeWeb = "2AAAAAAAAAAAAAAAAAAAAAAAAPAAAAAAAAAAAAAA";
 
 // A test's text: property part (field 11 the furigana file when given),
 // counts and the body.
-std::string Test(const std::string& code, const std::string& body, const std::string& furigana = {}) {
+std::string TestText(const std::string& code, const std::string& body, const std::string& furigana = {}) {
   std::string property = code + ",t,,,,,,,,,";
   if (!furigana.empty()) property += ",\"" + furigana + "\"";
   return property + ":3,2,0001\r\n" + body;
@@ -56,8 +56,8 @@ bool Contains(const std::vector<std::string>& lines, const std::string& part) {
 
 TEST(ParcelBuild, ATestWithItsMaterialsPackedOnceAndUndone) {
   MaterialFolder f;
-  f.WriteTest("テスト/one.txt", Test(kCodeA, "{PIC,a.jpg}\r\n{PIC,B.jpg}{PIC,a.jpg}\r\n", "one.fri"));
-  f.WriteTest("テスト/two.txt", Test(kCodeB, "{* {PIC,c.jpg} *}\r\n{PIC,A.JPG} // {PIC,d.jpg}\r\n"));
+  f.WriteTest("テスト/one.txt", TestText(kCodeA, "{PIC,a.jpg}\r\n{PIC,B.jpg}{PIC,a.jpg}\r\n", "one.fri"));
+  f.WriteTest("テスト/two.txt", TestText(kCodeB, "{* {PIC,c.jpg} *}\r\n{PIC,A.JPG} // {PIC,d.jpg}\r\n"));
   f.Touch("テスト素材/画像/a.jpg");
   f.Touch("テスト素材/画像/B.jpg");
   f.Touch("テスト素材/ふりがな/one.fri");
@@ -85,7 +85,7 @@ TEST(ParcelBuild, ATestWithItsMaterialsPackedOnceAndUndone) {
 
 TEST(ParcelBuild, MissingMaterialsAndRefusedTestsWriteNoParcel) {
   MaterialFolder f;
-  f.WriteTest("テスト/test.txt", Test(kCodeA, "{PIC,x.jpg}\r\n{PIC,..\\..\\設定\\x.bmp}\r\n"));
+  f.WriteTest("テスト/test.txt", TestText(kCodeA, "{PIC,x.jpg}\r\n{PIC,..\\..\\設定\\x.bmp}\r\n"));
   f.Touch("設定/x.bmp");
   auto out = RunSession(f, BuildSteps("テスト", {"test.txt"}, "p - 0", "answer yes\n"));
   EXPECT_TRUE(HasPrefix(out, "box=存在しない素材ファイルが記述されているため"));
@@ -104,7 +104,7 @@ TEST(ParcelBuild, MissingMaterialsAndRefusedTestsWriteNoParcel) {
       {"テスト/00 old", "old.txt", kCodeB, "名前が \"00\" で始まるフォルダやテストを"},
   };
   for (const Refusal& r : refusals) {
-    f.WriteTest(std::string(r.folder) + "/" + r.file, Test(r.code, "q\r\n"));
+    f.WriteTest(std::string(r.folder) + "/" + r.file, TestText(r.code, "q\r\n"));
     out = RunSession(f, BuildSteps(r.folder, {r.file}, "p - 0"));
     EXPECT_TRUE(Contains(out, r.text)) << r.file;
     EXPECT_TRUE(Contains(out, std::string(r.file) + "")) << r.file;
@@ -140,7 +140,7 @@ TEST(ParcelBuild, NamesOverwriteAndBitmapConversion) {
   ASSERT_TRUE(picture.save(QString::fromStdString(f.file("テスト素材/画像/x.bmp")), "BMP"));
   ASSERT_TRUE(picture.save(QString::fromStdString(f.file("テスト素材/画像/y.bmp")), "BMP"));
   f.Touch("テスト素材/画像/y.jpg", "keep");
-  f.WriteTest("テスト/t.txt", Test(kCodeA, "{PIC,x.bmp}\r\n{PIC,y.bmp}\r\n"));
+  f.WriteTest("テスト/t.txt", TestText(kCodeA, "{PIC,x.bmp}\r\n{PIC,y.bmp}\r\n"));
   f.Touch("小包ファイル/name.clz", "old parcel");
 
   // "name.clz" typed names name.clz; No to the question overwrites, the old
