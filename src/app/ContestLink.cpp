@@ -1,5 +1,6 @@
 #include "app/ContestLink.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 #include <map>
 #include <typeinfo>
 
+#include "app/LeagueLink.h"
 #include "app/MainScreen.h"
 #include "app/RunCourse.h"
 #include "app/TForm1.h"
@@ -14,6 +16,7 @@
 #include "contest/TFormZenkoku.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/SystemFacts.h"
+#include "foundation/sound/EffectSound.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
@@ -122,10 +125,17 @@ void LinkContest(TForm1& form) {
     ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = window}), s.ServerFlag);
   };
   host.updateZenkokuButtons = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
+  host.applyZenkokuSettings = [&form](const std::string& data) { ApplyZenkokuSettings(form, data); };
+  // TODO(pelmora): the rewards' chance sound plays "RURETCHANCE" on the first
+  // call after a test starts; until they offer it the contest plays the entry chime.
+  host.playChanceSound = [] { PlayEffectResource("ZENKOKUENTRY", SndAsync); };
   auto exchange = std::make_shared<ContestExchange>(form, std::move(host));
   exchange->serviceHomePage = n.exchange->serviceHomePage;
   n.exchange = exchange;
   ContestExchange* contest = exchange.get();
+  // No reply is handled once the program closes.
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &form,
+                   [contest] { contest->Contest().Sender().SetClosing(); });
   if (TMainScreen* screen = form.Screen())
     QObject::connect(screen->bbtZenkoku, &QPushButton::clicked, &form,
                      [contest] { contest->bbtZenkokuClick(); });
