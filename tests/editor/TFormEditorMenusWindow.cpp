@@ -17,6 +17,7 @@
 #include "editor/TFormEditor.h"
 #include "editor/TFormEditorPara.h"
 #include "editor/TFormRefPage.h"
+#include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "markup/TestCode.h"
@@ -137,6 +138,18 @@ class TFormEditorMenusTest : public QObject {
     QCOMPARE(e.pcEdit()->count(), 2);
     QVERIFY(QString::fromStdString(e.RefPage(1)->RefFileName)
                 .startsWith(QString::fromStdString(root_ + "/ちょい置き/")));
+  }
+
+  void testPageSavedAsReferenceProposesTheReferenceFolder() {
+    TFormEditor& e = Make();
+    e.OpenTestIntoEditor(Test("テスト/r.txt"));
+    QTest::keyClicks(e.MyRichEdit2(), "x");
+    FileDialogTestHook dialogs;
+    dialogs.cancel();
+    e.tbtReferSaveClick(nullptr);
+    QCOMPARE(dialogs.records().size(), std::size_t(1));
+    QCOMPARE(dialogs.records()[0].title, std::string(" 編集中のテスト をちょい置きとして保存する"));
+    QCOMPARE(dialogs.records()[0].fileName, root_ + "/ちょい置き/r.txt");
   }
 
   void markMenuCopiesFollowTheEditMode() {

@@ -1,4 +1,4 @@
-// edit --data DIR [--teacher] [--player NAME] [--version N]: the main
+// edit --data DIR [--teacher] [--player NAME] [--version N] [--history N]: the main
 // window's state of DIR and the test editor made as the program makes them
 // (offscreen), driven by a script on standard input, one step a line:
 //   settext TEXT          the test page's text as a load sets it (\r\n escapes)
@@ -22,8 +22,15 @@
 //   find TEXT [case]      the find dialog's text (match case with "case"), then "next"
 //   replace FIND REPL | replaceall FIND REPL   the replace dialog's buttons
 //   jump TEXT             typed into the jump box, then Enter
+//   openmenu NAME         a menu's opening (its filling and enabling)
+//   menu NAME N           clicks item N of a menu or pop-up (0-based, separators counted)
+//   savehistory           the main window's writing of the recent-file lists at
+//                         closing; prints "list=FILE|LINE|LINE…" for each list file
+//   manager change TEXT | manager delete | manager none   what the material
+//                         manager does to the edited test's file when F9 shows it
 //   print text|selection|caret|caption|tabs|status|readonly|undo|numbering|bookmarks
-//         |path|property|counts
+//         |path|property|counts|target|menu NAME
+//         (menu: "menu=" the items as caption TAB hint joined by "|", a separator "-")
 // Every file dialog that opens prints "dialog=TITLE|FOLDER|NAME".
 // Every box prints "box=TEXT"; a modal window the script does not handle is
 // cancelled and printed as "modal=CLASS".
@@ -32,7 +39,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QDateTime>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,7 +62,11 @@
 #include "editor/TFormEditor.h"
 #include "editor/TFormRefPage.h"
 #include "foundation/controls/FileDialogs.h"
+#include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "markup/TestFile.h"
+#include "workstate/HistoryFiles.h"
+#include "workstate/WorkState.h"
 
 namespace {
 
@@ -192,6 +206,25 @@ void Click(pm::TFormEditor& editor, const std::string& target) {
   if (a->isEnabled()) a->trigger();
 }
 
+// A menu bar menu or pop-up by name, or the submenu of an item.
+QMenu* MenuArg(pm::TFormEditor& editor, const std::string& name) {
+  const QString n = QString::fromStdString(name);
+  if (QMenu* m = editor.Menu(n)) return m;
+  if (QAction* a = editor.Action(n); a && a->menu()) return a->menu();
+  throw pmdev::UsageError("no menu " + name);
+}
+
+std::string MenuText(QMenu* menu) {
+  QStringList items;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator())
+      items << QStringLiteral("-");
+    else
+      items << a->text() + QLatin1Char('\t') + a->statusTip();
+  }
+  return Out(items.join(QLatin1Char('|')));
+}
+
 std::string Caret(pm::TMyRichEdit* e) {
   const QString text = e->Text();
   const int caret = e->SelStart();
@@ -222,6 +255,7 @@ int RunEdit(pmdev::Args& args) {
   options.server = true;
   pm::TForm1 form(options);
   form.State().TeacherEditMode = args.has("teacher");
+  if (args.has("history")) form.State().Settings.HistoryCount = static_cast<int>(args.getInt("history", 12));
   if (args.has("player")) form.State().CurrentUser.Name = args.get("player");
   std::unique_ptr<QWidget> window(pm::CreateEditorWindow(form));
   auto& editor = static_cast<pm::TFormEditor&>(*window);
@@ -266,7 +300,7 @@ int RunEdit(pmdev::Args& args) {
     const auto& opened = dialogs.records();
     for (; printedDialogs < opened.size(); ++printedDialogs)
       std::cout << "dialog=" << opened[printedDialogs].title << "|" << opened[printedDialogs].initialDir
-                << "|" << '\n';
+                << "|" << opened[printedDialogs].fileName << '\n';
     const auto& records = boxes.records();
     for (; printedBoxes < records.size(); ++printedBoxes)
       std::cout << "box=" << pmdev::EscapeControls(records[printedBoxes].text) << '\n';
@@ -373,6 +407,45 @@ int RunEdit(pmdev::Args& args) {
           errors += (i ? "," : "") + std::to_string(handedErrors[i]);
         std::cout << "errors=" << errors << '\n' << "question=" << handedQuestion << '\n';
       }
+    } else if (verb == "openmenu") {
+      if (w.size() < 2) throw pmdev::UsageError("openmenu NAME");
+      emit MenuArg(editor, w[1])->aboutToShow();
+    } else if (verb == "menu") {
+      if (w.size() < 3) throw pmdev::UsageError("menu NAME N");
+      const QList<QAction*> items = MenuArg(editor, w[1])->actions();
+      const int n = pmdev::IntArgument(w[2], "item");
+      if (n < 0 || n >= items.size()) throw pmdev::UsageError("no item " + w[2] + " in " + w[1]);
+      if (items[n]->isEnabled()) items[n]->trigger();
+    } else if (verb == "savehistory") {
+      if (form.WorkState().recentFileMenus)
+        pm::SaveHistoryFiles(form.State().Paths.SettingsPrefix, form.WorkState().recentFileMenus());
+      for (const char* list : {"ファイル履歴.txt", "作りかけ履歴.txt", "ちょい置き履歴.txt"}) {
+        const std::string file = form.State().Paths.SettingsPrefix + list;
+        if (!QFileInfo::exists(QString::fromStdString(file))) continue;
+        QString text = QString::fromStdString(pm::ReadRawFile(file));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+        std::cout << "list=" << list << "|" << text.toStdString() << '\n';
+      }
+    } else if (verb == "manager") {
+      if (w.size() < 2) throw pmdev::UsageError("manager change TEXT|delete|none");
+      const std::string what = w[1];
+      const std::string body = Arg(Rest(line, "manager change")).toStdString();
+      editor.commandSeam = [&editor, what, body](const QString& name) {
+        if (name != QStringLiteral("mmFolderSeiri") || editor.EditedTestPath.empty()) return;
+        const std::string path = editor.EditedTestPath;
+        if (what == "delete") {
+          QFile::remove(QString::fromStdString(path));
+        } else if (what == "change") {
+          pm::TestFileRead read = pm::LoadTestFile(path);
+          const std::string line1 = read.text.substr(0, read.text.find("\r\n"));
+          // A later time, as a change by the manager leaves it.
+          pm::WriteTestFile(path, line1 + "\r\n" + body, read.ownerCode);
+          QFile f(QString::fromStdString(path));
+          if (f.open(QIODevice::ReadWrite))
+            f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+        }
+        std::cout << "manager=" << what << '\n';
+      };
     } else if (verb == "answer") {
       if (w.size() < 2) throw pmdev::UsageError("answer Yes|No|Cancel|OK|Ignore");
       boxes.answer(Answer(w[1]));
@@ -409,6 +482,11 @@ int RunEdit(pmdev::Args& args) {
         std::cout << "path=" << editor.EditedTestPath << '\n';
       } else if (what == "property") {
         std::cout << "property=" << editor.PropertyLine << '\n';
+      } else if (what == "menu") {
+        if (w.size() < 3) throw pmdev::UsageError("print menu NAME");
+        std::cout << "menu=" << MenuText(MenuArg(editor, w[2])) << '\n';
+      } else if (what == "target") {
+        std::cout << "target=" << editor.SaveTarget << '\n';
       } else if (what == "counts") {
         std::cout << "counts=" << editor.QuestionCountsText << '\n';
       } else if (what == "bookmarks") {
@@ -441,7 +519,8 @@ int RunEdit(pmdev::Args& args) {
 }  // namespace
 
 PELMORA_DEV_COMMAND(
-    "edit", "edit --data DIR [--teacher] [--player NAME] [--version N]",
+    "edit", "edit --data DIR [--teacher] [--player NAME] [--version N] [--history N]",
     "the test editor on a program folder, driven by a script on stdin (settext, openpage, page, "
-    "float, dock, type, key, select, caret, click, pointer, clip, choose, open, leave, answer, print)",
+    "float, dock, type, key, select, caret, click, pointer, clip, choose, open, leave, answer, openmenu, "
+    "menu, savehistory, manager, print)",
     pmdev::AppKind::Gui, {"teacher"}, RunEdit);

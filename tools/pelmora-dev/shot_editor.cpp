@@ -3,6 +3,7 @@
 // scripts/layout-programfolder), with the first sample test's text on the
 // test page and the mark-up colouring on. Without --data the sample comes
 // from the source tree's program folder.
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -12,8 +13,10 @@
 #include "app/EditorLink.h"
 #include "app/TForm1.h"
 #include "editor/TFormEditor.h"
+#include "editor/TFormEditorPara.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "markup/TestFile.h"
+#include "settings/DataPaths.h"
 
 namespace {
 
@@ -60,4 +63,29 @@ PELMORA_DEV_WINDOW("TFormEditor", [](const std::string& dataDir) -> QWidget* {
   editor->MyRichEdit2()->SetSiori(1);
   editor->UpdateStatusBar(true);
   return editor;
+});
+
+// shot TFormEditorPara OUT.png [--data DIR]: the test property dialog filled
+// from a test's property line with an answer-frame range, a hint and a
+// furigana file, as the editor's command shows it in teacher edit mode.
+PELMORA_DEV_WINDOW("TFormEditorPara", [](const std::string& dataDir) -> QWidget* {
+  static QTemporaryDir scratch;
+  pm::EditorHost host;
+  host.paths = pm::DataPaths::ForProgramFolder(dataDir.empty() ? scratch.path().toStdString() : dataDir);
+  if (dataDir.empty()) pm::DataStore().MarkerCheckOff = true;
+  host.teacherEditMode = [] { return true; };
+  static pm::TFormEditor* editor = nullptr;
+  editor = new pm::TFormEditor(host);
+  editor->SetTestText(QStringLiteral("一 [いち]\r\n二 [に]\r\n三 [さん]\r\n"), 2);
+  editor->EditedTestPath = host.paths.TestsFolder + "/国語/漢字の読み.txt";
+  editor->PropertyLine = "200" + std::string(37, '0') + ",0,30a,250,小4,12,h02a0103,3,0,2,32,\"漢字.fri\"";
+  editor->PropertyLine.replace(25, 1, "T");
+  QWidget* shown = nullptr;
+  editor->execParaForm = [&shown](pm::TFormEditorPara& dialog) {
+    dialog.show();
+    shown = &dialog;
+    return static_cast<int>(QDialog::Rejected);
+  };
+  editor->tbtParaClick();
+  return shown;
 });
