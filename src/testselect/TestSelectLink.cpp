@@ -11,6 +11,8 @@
 #include "foundation/controls/MyGauge.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/services/HelpContext.h"
+#include "materials/TFormFolderSeiri.h"
+#include "parcels/ParcelCommands.h"
 #include "players/ClassNames.h"
 #include "records/RecordsPage.h"
 #include "records/allresults/AllResultsLink.h"
@@ -198,6 +200,14 @@ TestSelectionHost MakeTestSelectionHost(TForm1& form) {
   };
   // The material manager's stand-in finds nothing missing.
   h.countMissingMaterials = [](const std::vector<std::string>&) { return 0; };
+  // A downloaded parcel goes in through the material manager's import, so its
+  // undo record and reports are the manager's own.
+  h.importParcel = [](const std::string& parcel) -> std::string {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* manager = dynamic_cast<TFormFolderSeiri*>(w))
+        if (TParcelCommands* commands = ParcelCommandsOf(*manager)) return commands->ImportParcel(parcel);
+    return {};
+  };
   return h;
 }
 
