@@ -80,7 +80,8 @@ class MarkCommands {
   void pmDelFuncClick();
   // The deletion settings in force (the editor's FuncDeleteFlags).
   std::function<TFuncDeleteFlags()> deleteFlags = [] { return FactoryDeleteFlags(); };
-  // The material folder for the eraser's paths.
+  // The test's furigana file (empty: none named).
+  std::function<std::string()> furiganaFilePath = [] { return std::string(); };
   // Double clicks of the test page run the re-assist; keys that move the
   // caret in a page set its click position too.
   void WatchPages();

@@ -12,6 +12,7 @@
 #include "editor/TFormEditor.h"
 #include "editor/assist/TFormFuncAssist.h"
 #include "editor/assist/TFormSpeCalAssist.h"
+#include "editor/marks/FuriganaFile.h"
 #include "editor/marks/MarkCommands.h"
 #include "editor/marks/PhraseLists.h"
 #include "foundation/platform/Messages.h"
@@ -99,7 +100,16 @@ void MarkCommands::tbpReAssistClick() {
   const FoundMark found = FindMarkAtCaret(page);
   if (found.length == 0) return;
   const MarkFields f = ReadMarkFields(found);
-  const int kind = ReAssistKind(found, f, QString::fromStdString(material.pictureExtensions));
+  const std::string word = f.head.mid(1).toStdString();
+  const bool furigana = !word.empty() && FindFuriganaEntry(furiganaFilePath(), word, "\"\"").found;
+  const int kind = ReAssistKind(found, f, QString::fromStdString(material.pictureExtensions), furigana);
+  if (kind == kReAssistFurigana) {
+    // A word of the furigana file: the mark is selected for the furigana
+    // command.
+    // TODO(pelmora): run the furigana assist on it once it exists.
+    e->SetSel(found.start, found.length);
+    return;
+  }
   e->SetSel(e->ClickCaretPos);
   if (!editor_.CanEditTest(0)) return;
   QString oldFile;
