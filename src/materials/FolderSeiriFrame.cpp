@@ -68,6 +68,8 @@ void TFormFolderSeiri::SetPage(QWidget* page) {
 void TFormFolderSeiri::pc1Change() {
   QWidget* page = pc1->currentWidget();
   if (lastShownPage_ == tsK) LastCheckList = rbFolder->isChecked() ? 0 : rbTest->isChecked() ? 1 : 2;
+  if (lastShownPage_ == ts4) LastListB4 = !rb4A->isChecked();
+  if (lastShownPage_ == ts3) LastListB3 = !rb3A->isChecked();
   lastShownPage_ = page;
   for (QPushButton* b : {btFileMove, btFileCopy, btFileRename, btFileDelete, btTestImport, btTestExport,
                          btKakidasi, btCorrectTest, btCodeChange, btDownload, btUpload, btUpdate, btHanei,
@@ -142,11 +144,13 @@ void TFormFolderSeiri::pc1Change() {
     lbMes->setText(
         QStringLiteral("このページでは，テストコードが重複しているテストを確認・修正することができます。"));
     enable({btFileRename, btFileDelete, btCodeChange, btUpdate, btHanei});
-    FocusPageList(rb4B->isChecked() ? rb4B : rb4A);
+    FindDuplicateTestCodes();
+    FocusPageList(LastListB4 ? rb4B : rb4A);
   } else if (page == ts3) {
     lbMes->setText(QStringLiteral("このページでは，テストの成績ファイルを確認することができます。"));
     enable({btFileRename, btFileDelete, btUpdate, btHanei});
-    FocusPageList(rb3B->isChecked() ? rb3B : rb3A);
+    ScanResultFiles();
+    FocusPageList(LastListB3 ? rb3B : rb3A);
   }
   if (host_.welcomeGuideStep) host_.welcomeGuideStep(0xA0200, page == ts5 ? 5 : 4);
 }
@@ -689,6 +693,13 @@ void TFormFolderSeiri::btUpdateClick() {
   }
   // The check pages ts2, ts4 and ts3 rebuild through their own builders.
   btUpdate->setEnabled(true);
+  if (page == ts4) {
+    FindDuplicateTestCodes();
+    FocusPageList(rb4A->isChecked() ? rb4A : rb4B);
+  } else if (page == ts3) {
+    ScanResultFiles();
+    FocusPageList(rb3A->isChecked() ? rb3A : rb3B);
+  }
 }
 
 void TFormFolderSeiri::RefreshFileLists() {

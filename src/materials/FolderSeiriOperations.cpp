@@ -382,12 +382,17 @@ void TFormFolderSeiri::btFileDeleteClick() {
   if (auto* files = dynamic_cast<TPaneFileList*>(list); files && (files == mflb1 || files == mflb2))
     kind = SameNameText(files->Directory(), junk) ? 3 : 9;
   if (!CheckFileSelection(list, false, false, false)) return;
-  // TODO(pelmora): the pairs of lbox4A, lbox4B and lbox3A go through the
-  // test choice dialog once it exists.
   std::vector<std::string> files;
-  for (int row : list->SelectedRows())
-    files.push_back(
-        base + (list == lboxK2 ? FileSystemPath(WithoutMark(list->ItemText(row))) : list->ItemText(row)));
+  if (IsPairList(list)) {
+    // A pair line names two files: the teacher says which one is meant.
+    std::string chosen;
+    if (!ChoosePairFile(list, chosen)) return;
+    files.push_back(chosen);
+  } else {
+    for (int row : list->SelectedRows())
+      files.push_back(
+          base + FileSystemPath(list == lboxK2 ? WithoutMark(list->ItemText(row)) : list->ItemText(row)));
+  }
   std::string question = "選択しているファイルを削除します。いいですか。\r\n\r\n";
   question += kind == 3 ? "※Windows通常の削除（ごみ箱に移動）になります。"
                         : "（「がらくた置き場」フォルダにファイルを移動します。）";
@@ -420,10 +425,14 @@ void TFormFolderSeiri::btFileRenameClick() {
   const bool correction = ConfirmAutoCorrection(4);
   std::vector<std::string> olds, news;
   const std::vector<int> selected = list->SelectedRows();
-  if (list == lboxK2 || selected.size() < 2) {
-    const std::string item = list == lboxK2 ? FileSystemPath(WithoutMark(list->ItemText(list->FocusedRow())))
-                                            : list->ItemText(list->FocusedRow());
-    const std::string oldPath = base + item;
+  if (list == lboxK2 || IsPairList(list) || selected.size() < 2) {
+    std::string oldPath;
+    if (IsPairList(list)) {
+      if (!ChoosePairFile(list, oldPath)) return;
+    } else {
+      oldPath = base + FileSystemPath(list == lboxK2 ? WithoutMark(list->ItemText(list->FocusedRow()))
+                                                     : list->ItemText(list->FocusedRow()));
+    }
     const QFileInfo info(Q(FileNamePart(oldPath)));
     const std::string ext = info.suffix().isEmpty() ? std::string() : "." + info.suffix().toStdString();
     std::string name = info.completeBaseName().toStdString();
@@ -478,10 +487,22 @@ void TFormFolderSeiri::btFileRenameClick() {
     for (int i = 0; i < list->count(); ++i) {
       QString text = list->item(i)->text();
       QStringList parts = text.split(QStringLiteral(" === "));
+      // Names relative to the tests or the records folder, or bare names.
+      auto relative = [this](const std::string& path) {
+        for (const std::string& folder : {host_.paths.TestsFolder, host_.paths.RecordsFolder}) {
+          const std::string f = NoSlash(folder) + "/";
+          if (path.size() > f.size() && SameNameText(path.substr(0, f.size()), f))
+            return ShownPath(path.substr(f.size()));
+        }
+        return FileNamePart(path);
+      };
       for (QString& part : parts)
-        for (std::size_t k = 0; k < UndoSources.size(); ++k)
-          if (part.compare(Q(FileNamePart(UndoSources[k])), Qt::CaseInsensitive) == 0)
+        for (std::size_t k = 0; k < UndoSources.size(); ++k) {
+          if (part.compare(Q(relative(UndoSources[k])), Qt::CaseInsensitive) == 0)
+            part = Q(relative(UndoTargets[k]));
+          else if (part.compare(Q(FileNamePart(UndoSources[k])), Qt::CaseInsensitive) == 0)
             part = Q(FileNamePart(UndoTargets[k]));
+        }
       list->item(i)->setText(parts.join(QStringLiteral(" === ")));
     }
   }

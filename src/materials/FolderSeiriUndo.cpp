@@ -216,7 +216,7 @@ void TFormFolderSeiri::btUndoClick() {
       success = true;
     }
   } else if (kind == 11) {
-    // TODO(pelmora): ChangeTestCodes in restore mode once the test-code page exists.
+    success = ChangeTestCodes(UndoFile, true);
   } else if (kind == 12) {
     success = QFile::remove(Q(UndoFile));
   } else if (kind == 7) {

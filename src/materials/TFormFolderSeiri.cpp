@@ -198,6 +198,8 @@ void TFormFolderSeiri::BuildControls() {
   connect(btSelectAll, &QPushButton::clicked, this, [this] { btSelectAllClick(true); });
   connect(btSelectClearAll, &QPushButton::clicked, this, [this] { btSelectAllClick(false); });
   connect(btFileDelete, &QPushButton::clicked, this, [this] { btFileDeleteClick(); });
+  connect(btCodeChange, &QPushButton::clicked, this, [this] { btCodeChangeClick(); });
+  connect(cb3A, &QCheckBox::clicked, this, [this] { cb3AClick(); });
   connect(btFileRename, &QPushButton::clicked, this, [this] { btFileRenameClick(); });
   connect(btFileMove, &QPushButton::clicked, this, [this] { btFileMoveClick(false); });
   connect(btFileCopy, &QPushButton::clicked, this, [this] { btFileMoveClick(true); });
@@ -470,13 +472,14 @@ void TFormFolderSeiri::BuildCheckPages() {
   bt2B = Button(ts2, "bt2B", QStringLiteral("一覧を作成"));
   b->addWidget(cb2B);
   b->addWidget(bt2B);
-  twoLists(ts4, rb4A, lbox4A, "rb4A", "lbox4A", QStringLiteral("Ａ．テストコードが重複しているテスト"), rb4B,
-           lbox4B, "rb4B", "lbox4B", QStringLiteral("Ｂ．同じテストコードのテスト"), a, b);
+  twoLists(ts4, rb4A, lbox4A, "rb4A", "lbox4A",
+           QStringLiteral("Ａ.テストコードが同じで，テスト名がちがうテスト"), rb4B, lbox4B, "rb4B", "lbox4B",
+           QStringLiteral("Ｂ.テストコードもテスト名も同じテスト"), a, b);
   lbox4A->SetMultiSelect(false);
   lbox4B->SetMultiSelect(false);
-  twoLists(ts3, rb3A, lbox3A, "rb3A", "lbox3A", QStringLiteral("Ａ．成績ファイルが存在しないテスト"), rb3B,
-           lbox3B, "rb3B", "lbox3B", QStringLiteral("Ｂ．テストが存在しない成績ファイル"), a, b);
-  cb3A = Check(ts3, "cb3A", QStringLiteral("同名のテストと成績ファイルを並べて表示"));
+  twoLists(ts3, rb3A, lbox3A, "rb3A", "lbox3A", QStringLiteral("Ａ.成績ファイルが存在しないテスト"), rb3B,
+           lbox3B, "rb3B", "lbox3B", QStringLiteral("Ｂ.どのテストでも使われていない成績ファイル"), a, b);
+  cb3A = Check(ts3, "cb3A", QStringLiteral("表示変更"));
   a->addWidget(cb3A);
   rb2Test->setChecked(true);
   rb4A->setChecked(true);

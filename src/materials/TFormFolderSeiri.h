@@ -109,6 +109,10 @@ class TFormFolderSeiri : public QDialog {
   int LinkedPane = 0;  // 0 none, 1 pane A, 2 pane B (cbRendouA / cbRendouB)
   int LastCheckList = 0;
   std::string MaterialListFolder;
+  // ts4 and ts3: the two forms of list A of ts3 and which list was active
+  // when each page was last left.
+  std::string ResultListCache, ResultPairsCache;
+  bool LastListB4 = false, LastListB3 = false;
 
   // --- the undo record ---
   int UndoKind = 0;
@@ -191,6 +195,19 @@ class TFormFolderSeiri : public QDialog {
   std::function<bool(const std::string& base, const std::vector<std::string>& names,
                      std::vector<std::string>& newNames)>
       RenbanHook;
+
+  // --- test codes and result files (ts4, ts3) ---
+  // Without a list fills lbox4A and lbox4B; with one appends the tests that
+  // share the key of the test chosen on tsK.
+  void FindDuplicateTestCodes(std::vector<std::string>* twins = nullptr);
+  bool ChangeTestCodes(const std::string& folder, bool restore);
+  void btCodeChangeClick();
+  void ScanResultFiles();
+  void cb3AClick();
+  // The file meant by the focused pair line of lbox4A, lbox4B or lbox3A
+  // (asked in "テストの選択"); false on Cancel. Other lists: false.
+  bool ChoosePairFile(TPaneList* list, std::string& file);
+  bool IsPairList(const TPaneList* list) const;
 
   // --- undo and correction ---
   void btUndoClick();

@@ -1,0 +1,248 @@
+// The pages of test codes and result files: pairs of tests sharing a test
+// key with the change of one test's code, the tests without result files,
+// the result files no test owns, and the choice of one file of a pair line.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "foundation/datastore/Crypt.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "markup/TestCode.h"
+#include "materials/FolderPanes.h"
+#include "materials/MaterialNames.h"
+#include "materials/TFormChooseTest.h"
+#include "materials/TFormFolderSeiri.h"
+#include "materials/TestCodeChecks.h"
+
+namespace pm {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  if (text.empty()) return lines;
+  for (const QString& l : Q(text).split(u'\n')) lines.push_back(l.toStdString());
+  return lines;
+}
+
+std::string TextOf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+  return text;
+}
+
+// Splits a test text at CR LF (or LF) into lines and joins them back.
+std::vector<std::string> SplitTestLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string::npos) {
+      if (start < text.size()) lines.push_back(text.substr(start));
+      break;
+    }
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string JoinTestLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+std::string WithSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder + "/";
+}
+
+}  // namespace
+
+bool TFormFolderSeiri::IsPairList(const TPaneList* list) const {
+  return list == lbox4A || list == lbox4B || (list == lbox3A && cb3A->isChecked());
+}
+
+bool TFormFolderSeiri::ChoosePairFile(TPaneList* list, std::string& file) {
+  if (!IsPairList(list) || list->FocusedRow() < 0) return false;
+  std::string names[2];
+  if (!SplitPairLine(list->ItemText(list->FocusedRow()), names[0], names[1])) return false;
+  const std::string tests = WithSlash(host_.paths.TestsFolder);
+  // A test paired with a result file: the second name lies in テスト成績.
+  const std::string folders[2] = {tests, list == lbox3A ? WithSlash(host_.paths.RecordsFolder) : tests};
+  int index = 0;
+  if (!ChooseFromPair(this, names, folders, index, host_.mainKeyUp)) return false;
+  file = folders[index] + FileSystemPath(names[index]);
+  return true;
+}
+
+// --- duplicate test keys --------------------------------------------------------------
+
+void TFormFolderSeiri::FindDuplicateTestCodes(std::vector<std::string>* twins) {
+  std::string test;
+  if (twins) {
+    const int kind = cobShowInfo->currentIndex();
+    if (kind == 2) return;
+    const int row = mflbK1->FocusedRow();
+    test = mflbK1->Directory() + "/" + (row >= 0 ? mflbK1->ItemText(row) : std::string());
+    if (row < 0 || !QFileInfo(Q(test)).isFile()) return;
+  } else {
+    if (PageTag(ts4) == 1) return;
+    lbox4A->clear();
+    lbox4B->clear();
+  }
+  pc1->setEnabled(false);
+  auto progress = [this](const std::string& text) {
+    if (ProgressHook) ProgressHook(text);
+  };
+  const std::string title = "「テスト」フォルダを確認しています";
+  progress(title);
+  auto step = [&](int done, int total) {
+    progress(title + " " + std::to_string(done) + "/" + std::to_string(total));
+    QApplication::processEvents();
+  };
+  try {
+    if (twins) {
+      for (const std::string& t : FindTwinsOf(host_.paths.TestsFolder, test, step)) twins->push_back(t);
+    } else {
+      const DuplicatePairs pairs = FindDuplicatePairs(host_.paths.TestsFolder, step);
+      lbox4A->SetItems(pairs.differentName);
+      lbox4B->SetItems(pairs.sameName);
+      lbox4A->FitHorizontalExtent();
+      lbox4B->FitHorizontalExtent();
+      SetPageTag(ts4, 1);
+    }
+  } catch (...) {
+    progress({});
+    pc1->setEnabled(true);
+    throw;
+  }
+  progress({});
+  pc1->setEnabled(true);
+}
+
+bool TFormFolderSeiri::ChangeTestCodes(const std::string& folder, bool restore) {
+  if (!restore) OldFirstLines.clear();
+  for (std::size_t i = 0; i < CodeChangeTests.size(); ++i) {
+    const std::string path = WithSlash(folder) + FileSystemPath(CodeChangeTests[i]);
+    if (!PushLockedFile(path)) return false;
+    bool written = false;
+    try {
+      std::vector<std::string> lines = SplitTestLines(ReadLockedCrypt());
+      const int creatorClass = CryptCreatorClass;
+      if (lines.empty()) lines.push_back({});
+      if (restore) {
+        if (i < OldFirstLines.size()) lines[0] = OldFirstLines[i];
+      } else {
+        UndoFile = folder;
+        OldFirstLines.push_back(lines[0]);
+        const std::string code = MakeTestCode(GetTestCreatorClass(lines[0]), false);
+        lines[0] = FirstLineWithCode(lines[0], code);
+      }
+      written = WriteLockedCrypt(JoinTestLines(lines), CryptForm::Test, creatorClass);
+    } catch (...) {
+      PopLockedFile(path);
+      throw;
+    }
+    PopLockedFile(path);
+    if (!written) return false;
+  }
+  return true;
+}
+
+void TFormFolderSeiri::btCodeChangeClick() {
+  TPaneList* list = nullptr;
+  std::string base;
+  if (!GetActiveFileList(list, base)) return;
+  if (!CheckFileSelection(list, false, true, false)) return;
+  if (list->FocusedRow() < 0) return;
+  std::string file;
+  if (!ChoosePairFile(list, file)) return;
+  if (!AskYesNo("選択したテストのテストコードを変更します。\r\nいいですか。")) return;
+  const std::string tests = WithSlash(host_.paths.TestsFolder);
+  CodeChangeTests = {ShownPath(file.substr(tests.size()))};
+  if (ChangeTestCodes(tests, false)) {
+    UndoKind = 11;
+    btUndo->setEnabled(true);
+    if (ShowMessage(MsgKind::Information, "テストコードを変更しました。\r\n\r\nこのページを更新しますか。",
+                    MsgButtons::YesNo) == MsgResult::Yes)
+      SetPageTag(ts4, 0);
+    UndoPage = ts4;
+    SaveViewState();
+    FindDuplicateTestCodes();
+    SetPageTag(ts4, 1);
+  } else {
+    UndoKind = 0;
+    btUndo->setEnabled(false);
+    ShowMessage(MsgKind::Warning, "変更できなかったテストがあります。", MsgButtons::Ok, Beep::Information);
+  }
+}
+
+// --- result files -------------------------------------------------------------------
+
+void TFormFolderSeiri::ScanResultFiles() {
+  pc1->setEnabled(false);
+  auto progress = [this](const std::string& text) {
+    if (ProgressHook) ProgressHook(text);
+  };
+  const bool pairs = cb3A->isChecked();
+  int tag = PageTag(ts3);
+  try {
+    if (pairs && (tag & 2)) {
+      lbox3A->SetItems(LinesOf(ResultPairsCache));
+    } else if (!pairs && (tag & 1)) {
+      lbox3A->SetItems(LinesOf(ResultListCache));
+    } else {
+      lbox3A->clear();
+      const std::string title = "「テスト」フォルダを確認しています";
+      progress(title);
+      const ResultScan scan = ScanResultFileLists(
+          host_.paths.TestsFolder, host_.paths.RecordsFolder, pairs, [&](int done, int total) {
+            progress(title + " " + std::to_string(done) + "/" + std::to_string(total));
+            QApplication::processEvents();
+          });
+      lbox3A->SetItems(scan.listA);
+      lbox3A->FitHorizontalExtent();
+      (pairs ? ResultPairsCache : ResultListCache) = TextOf(scan.listA);
+      tag |= pairs ? 2 : 1;
+      if (!(tag & 4)) {
+        progress("「テスト成績」フォルダを確認しています");
+        lbox3B->SetItems(scan.listB);
+        lbox3B->FitHorizontalExtent();
+        tag |= 4;
+      }
+      SetPageTag(ts3, tag);
+      progress({});
+    }
+  } catch (...) {
+    progress({});
+    pc1->setEnabled(true);
+    throw;
+  }
+  pc1->setEnabled(true);
+}
+
+void TFormFolderSeiri::cb3AClick() {
+  const bool pairs = cb3A->isChecked();
+  rb3A->setText(pairs ? QStringLiteral("Ａ.成績ファイルが存在するテスト")
+                      : QStringLiteral("Ａ.成績ファイルが存在しないテスト"));
+  lbox3A->SetMultiSelect(!pairs);
+  lbox3A->setToolTip(pairs ? QStringLiteral("成績ファイルが存在するテストの一覧です。 ※回答する問題数=0 "
+                                            "のテストは除きます。")
+                           : QStringLiteral("成績ファイルが存在しないテストの一覧です。 ※回答する問題数=0 "
+                                            "のテストは除きます。"));
+  rb3A->adjustSize();
+  ScanResultFiles();
+  FocusPageList(rb3A);
+}
+
+}  // namespace pm
