@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTimer>
 #include <iostream>
 #include <sstream>
@@ -16,6 +20,8 @@
 #include "app/MainState.h"
 #include "contest/ContestClient.h"
 #include "contest/ContestTexts.h"
+#include "contest/TFormHenkouZenkokuInfo.h"
+#include "contest/TFormZenkoku.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/SystemFacts.h"
@@ -75,6 +81,14 @@ struct ContestSession {
     h.contestFolder = [this] { return state.Paths.ContestQueueFolder; };
     h.currentTest = [this] { return test; };
     h.now = [this] { return now.isValid() ? now : QDateTime::currentDateTime(); };
+    h.settingsFolder = [this] { return state.Paths.ProgramFolder + "/設定"; };
+    h.switchCurrentUser = [this](const pm::TUser& user) {
+      state.PreviousUser = state.CurrentUser;
+      state.CurrentUser = user;
+    };
+    h.openWebPage = [this](const pm::WebPageRequest& r) {
+      lastUrl = pm::BuildWebPageUrl(r.address, r.h, r.idText).toString().toStdString();
+    };
     return h;
   }
 
@@ -183,10 +197,124 @@ struct ContestSession {
       for (const auto& [page, division] :
            std::vector<std::pair<const char*, int>>{{"test", 2}, {"items", 1}, {"games", 4}, {"trip", 5}})
         Print(std::string("bbZenkokuJuni.") + page + "=" + word(contest->RankingButtonGlyph(division)));
+    } else if (WindowStep(verb, in, rest)) {
     } else {
       throw UsageError("unknown step: " + verb);
     }
     PrintBoxes();
+  }
+
+  pm::TFormZenkoku& Window() {
+    if (!window) {
+      window = std::make_unique<pm::TFormZenkoku>(*contest);
+      window->playSound = [this](const std::string& sound) { sounds.push_back(sound); };
+      window->registrationAnswer = [this](pm::TFormHenkouZenkokuInfo& d) {
+        if (registration.empty()) return false;
+        for (QRadioButton* r : {d.rb1, d.rb2, d.rb3, d.rb4})
+          if (r->objectName().toStdString() == registration) r->setChecked(r->isEnabled());
+        d.edCode->setText(QString::fromStdString(keyword));
+        registration.clear();
+        return d.btOKClick();
+      };
+    }
+    return *window;
+  }
+
+  bool WindowStep(const std::string& verb, std::istringstream& in, const std::function<std::string()>& rest) {
+    if (verb == "window") {
+      Window().show();
+      QCoreApplication::processEvents();
+    } else if (verb == "page") {
+      const std::string page = rest();
+      if (page.size() != 3 || page.substr(0, 2) != "ts" || page[2] < '1' || page[2] > '4')
+        throw UsageError("page ts1|ts2|ts3|ts4");
+      Window().PageControl1->setCurrentIndex(page[2] - '1');
+      Window().PageControl1Change(true);
+    } else if (verb == "pick") {
+      int row = 0;
+      in >> row;
+      QListWidget* list = Window().CurrentList();
+      list->setCurrentRow(row);
+      if (Window().PageTag() >= 3) Window().lbox3Click();
+    } else if (verb == "click") {
+      const std::string name = rest();
+      auto* button = Window().findChild<QPushButton*>(QString::fromStdString(name));
+      if (!button) throw UsageError("no button " + name);
+      button->click();
+    } else if (verb == "answer") {
+      const std::string word = rest();
+      hook.answer(word == "yes"      ? pm::MsgResult::Yes
+                  : word == "no"     ? pm::MsgResult::No
+                  : word == "cancel" ? pm::MsgResult::Cancel
+                                     : pm::MsgResult::Ok);
+    } else if (verb == "registration") {
+      in >> registration;
+      keyword = rest();
+    } else if (verb == "wait") {
+      pm::TFormZenkoku& w = Window();
+      while (!contest->Sender().SendFailed && w.Timer1->isActive() && !w.bbEntry->isEnabled())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+      // The scene's end: the answer lines are up.
+      for (int i = 0; i < 400 && w.Timer1->isActive() && !contest->Sender().SendFailed &&
+                      (w.Scene.lines.empty() ||
+                       (w.Scene.lines[0] != pm::kRankedIn && w.Scene.lines[0] != pm::kNotRankedIn));
+           ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    } else if (verb == "print") {
+      const std::string what = rest();
+      pm::TFormZenkoku& w = Window();
+      if (what == "list") {
+        for (int i = 0; i < w.CurrentList()->count(); ++i)
+          Print("row=" + w.CurrentList()->item(i)->text().toStdString());
+      } else if (what == "lines") {
+        for (const std::string& line : w.Scene.lines) Print("line=" + line);
+      } else if (what == "status") {
+        Print("status=" + w.RegistrationText());
+        const auto [first, second] = w.SettingsText();
+        Print("status=" + first);
+        Print("status=" + second);
+      } else {
+        throw UsageError("print list|lines|status");
+      }
+    } else if (verb == "url") {
+      Print("url=" + lastUrl);
+    } else if (verb == "scene") {
+      const pm::ContestScene& sc = Window().Scene;
+      Print("mode=" + std::to_string(sc.mode) + " tick=" + std::to_string(sc.tick) +
+            " target=" + std::to_string(sc.target) + " current=" + std::to_string(sc.current) +
+            " ballx=" + std::to_string(sc.ballX) + " bally=" + std::to_string(sc.ballY) +
+            " result=" + std::to_string(sc.result));
+      for (const std::string& line : sc.lines) Print("line=" + line);
+    } else if (verb == "judge") {
+      pm::TFormZenkoku& w = Window();
+      w.Scene.mode = 2;
+      w.ResetJudging();
+      w.Timer1->stop();
+    } else if (verb == "tick") {
+      int n = 1;
+      in >> n;
+      pm::TFormZenkoku& w = Window();
+      w.Timer1->stop();
+      for (int i = 0; i < n; ++i) w.Timer1Timer();
+      w.Timer1->stop();
+    } else if (verb == "reply") {
+      std::string ranked, target;
+      in >> ranked >> target;
+      const std::string messages = rest();
+      pm::SceneAnswer answer;
+      answer.replyDone = true;
+      answer.ranked = ranked == "1";
+      answer.message1 = pm::GetDelimitedItem("|", messages, 0);
+      answer.message2 = pm::GetDelimitedItem("|", messages, 1);
+      answer.message3 = pm::GetDelimitedItem("|", messages, 2);
+      Window().fakeAnswer = answer;
+      if (target != "-") Window().Scene.target = std::atoi(target.c_str());
+    } else {
+      return false;
+    }
+    for (const std::string& sound : sounds) Print("sound=" + sound);
+    sounds.clear();
+    return true;
   }
 
   Args& args;
@@ -195,6 +323,9 @@ struct ContestSession {
   QDateTime now;
   pm::MessageTestHook hook;
   std::unique_ptr<pm::TZenkokuContest> contest;
+  std::unique_ptr<pm::TFormZenkoku> window;
+  std::vector<std::string> sounds;
+  std::string registration, keyword, lastUrl;
 };
 
 int RunContest(Args& args) {
