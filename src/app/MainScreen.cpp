@@ -213,7 +213,7 @@ void TMainScreen::BuildControls() {
       Make<QPushButton>(pnKojinKiroku, "bbYasumijikan", 733, 470, 120, 32, QStringLiteral("休み時間"));
   bbZenkokuJuni =
       Make<QPushButton>(pnKojinKiroku, "bbZenkokuJuni", 601, 470, 120, 32, QStringLiteral("全国順位"));
-  bbHyouka = Make<QPushButton>(pnKojinKiroku, "bbHyouka", 517, 17, 80, 32, QStringLiteral("テスト感想"));
+  bbHyouka = Make<QPushButton>(pnKojinKiroku, "bbHyouka", 497, 17, 100, 32, QStringLiteral("テスト感想"));
   bbTalk = Make<QPushButton>(pnKojinKiroku, "bbTalk", 509, 470, 80, 32, QStringLiteral("おしゃべり"));
   btKojinKirokuClose =
       Make<QPushButton>(pnKojinKiroku, "btKojinKirokuClose", 870, 470, 100, 32, QStringLiteral("閉じる"));

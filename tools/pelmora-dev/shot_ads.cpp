@@ -72,7 +72,7 @@ QImage Banner() {
   return im;
 }
 
-QWidget* MakeAds(const std::string& dataDir) {
+QWidget* MakeAds(const std::string& dataDir, bool recordsPanel) {
   const std::string folder = QDir(dataDir.empty() ? QDir::currentPath() : QString::fromStdString(dataDir))
                                  .absolutePath()
                                  .toStdString();
@@ -107,12 +107,23 @@ QWidget* MakeAds(const std::string& dataDir) {
   form->State().CurrentUser.Name = "たろう";
   form->show();
   pm::ReadTaskbarMetrics(*form->Screen(), pm::ScreenFacts{.screenWidth = 1440, .screenHeight = 900});
-  if (auto* page = form->findChild<pm::TRecordsPage*>()) page->btKojinKirokuClick();
+  if (auto* page = form->findChild<pm::TRecordsPage*>(); page && recordsPanel) page->btKojinKirokuClick();
   form->Services().ads->SettingsLoaded();
   form->Course().DrawSelectPrompt();
   return form;
 }
 
+QWidget* MakeAdFrames(const std::string& dataDir) { return MakeAds(dataDir, true); }
+// "TForm1.banner": the same window without the records panel, the banner
+// scrolled a little through the clock strip.
+QWidget* MakeBanner(const std::string& dataDir) {
+  QWidget* window = MakeAds(dataDir, false);
+  auto& form = static_cast<pm::TForm1&>(*window);
+  for (int i = 0; i < 60; ++i) form.Services().ads->DrawBannerOnce();
+  return window;
+}
+
 }  // namespace
 
-PELMORA_DEV_WINDOW("TForm1.ads", MakeAds);
+PELMORA_DEV_WINDOW("TForm1.ads", MakeAdFrames);
+PELMORA_DEV_WINDOW("TForm1.banner", MakeBanner);
