@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "editor/EditorSearchDialogs.h"
 #include "editor/TFormEditor.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
@@ -60,6 +61,10 @@ bool TFormEditor::LeaveEditor() {
   const std::u32string wide = text.toStdU32String();
   std::vector<int> errors;
   const bool hasQuestions = CountQuestionLines(text.toStdString()) > 0;
+  // The find and replace dialogs close.
+  for (const SearchState& state : search_)
+    for (QDialog* dialog : {static_cast<QDialog*>(state.find), static_cast<QDialog*>(state.replace)})
+      if (dialog) dialog->close();
   if (!hasQuestions) host_.closeTest();
   e->SaveView();
 

@@ -94,6 +94,14 @@ std::string RestoreExtensionDot(const std::string& name, const std::string& pict
   return name;
 }
 
+std::string NameForFileType(const std::string& name, int type, const char* first, const char* second) {
+  if ((type != 1 && type != 2) || name.empty()) return name;
+  const QString n = QString::fromStdString(name);
+  const QFileInfo info(n);
+  const QString base = info.suffix().isEmpty() ? n : n.left(n.size() - info.suffix().size() - 1);
+  return (base + QString::fromUtf8(type == 1 ? first : second)).toStdString();
+}
+
 std::string ConvertProgramRelativePath(const std::string& programFolder, const std::string& path,
                                        bool toRelative) {
   const QString p = QString::fromStdString(path);

@@ -25,6 +25,11 @@ QString RemoveAmpersands(const QString& text);
 std::string RestoreExtensionDot(const std::string& name, const std::string& pictureExtensions,
                                 const std::string& soundExtensions);
 
+// The name in a save dialog after its file type changed: type 1 and 2 give
+// the name the first or second extension (".bmp" or ".jpg" in the picture
+// dialog, ".mp3" or ".wav" in the sound dialog); other types leave it.
+std::string NameForFileType(const std::string& name, int type, const char* first, const char* second);
+
 // toRelative: the path relative to the program folder ("/" separators;
 // "../" for a path beside it). Otherwise an absolute path stays as it is
 // and a relative one is joined to the program folder.

@@ -37,7 +37,7 @@ TFormEditorPara::TFormEditorPara(ParaDialogHost host, QWidget* parent)
 
 void TFormEditorPara::FormCreate() {
   setWindowTitle(U("テストプロパティの設定"));
-  setFixedSize(744, 604);
+  setFixedSize(744, 606);
   auto reg = [this](QWidget* w, const char* name) {
     w->setObjectName(U(name));
     controls_.insert(U(name), w);
@@ -120,7 +120,7 @@ void TFormEditorPara::FormCreate() {
   cob3_2 = combo(gFont, "cob3_2", {"自動", "文章表示", "数式表示"}, {50, 52, 110, 22});
   cb3_1 = static_cast<QCheckBox*>(check(gFont, "cb3_1", "計算機能を使わない", {170, 52, 180, 22}));
 
-  QGroupBox* gPic = group("画像の最大横幅とふりがな", {8, 244, 360, 112});
+  QGroupBox* gPic = group("画像の最大横幅とふりがな", {8, 244, 360, 136});
   label(gPic, "lb4a", "画像の最大横幅", {8, 22, 100, 22});
   rb4_0 = radio(gPic, "rb4_0", "標準", {110, 22, 60, 22});
   rb4_1 = radio(gPic, "rb4_1", "任意設定", {172, 22, 90, 22});
@@ -128,20 +128,16 @@ void TFormEditorPara::FormCreate() {
   label(gPic, "lb4b", "ふりがなの表示", {8, 50, 100, 22});
   cob4_2 =
       combo(gPic, "cob4_2", {"標準", "上下とも表示する", "上のみ表示する", "下のみ表示する", "表示しない"},
-            {110, 50, 140, 22});
-  cb4_3 =
-      static_cast<QCheckBox*>(check(gPic, "cb4_3", "PicLock表示をテストモードと同じにする", {8, 76, 0, 0}));
-  cb4_3->setGeometry(8, 86 - 10, 0, 0);
-  cb4_3->setGeometry(256, 50, 100, 22);
-  cb4_3->setText(U("PicLock同"));
-  cb4_3->setToolTip(U("PicLock表示をテストモードと同じにする"));
-  label(gPic, "lb4_3", "ファイル", {8, 80, 60, 22});
+            {110, 50, 150, 22});
+  cb4_3 = static_cast<QCheckBox*>(
+      check(gPic, "cb4_3", "PicLock表示をテストモードと同じにする", {8, 78, 340, 22}));
+  label(gPic, "lb4_3", "ファイル", {8, 106, 60, 22});
   edFuriFN = static_cast<QLineEdit*>(reg(new QLineEdit(gPic), "edFuriFN"));
-  edFuriFN->setGeometry(70, 80, 210, 22);
+  edFuriFN->setGeometry(70, 106, 210, 22);
   bt4_3 = static_cast<QPushButton*>(reg(new QPushButton(U("参照"), gPic), "bt4_3"));
-  bt4_3->setGeometry(286, 79, 64, 24);
+  bt4_3->setGeometry(286, 105, 64, 24);
 
-  QGroupBox* gTarget = group("対象学年", {8, 358, 360, 84});
+  QGroupBox* gTarget = group("対象学年", {8, 382, 360, 84});
   label(gTarget, "lb5", "", {0, 0, 0, 0})->hide();
   rb5_0 = radio(gTarget, "rb5_0", "なし", {8, 22, 60, 22});
   rb5_1 = radio(gTarget, "rb5_1", "学年", {70, 22, 60, 22});
@@ -154,7 +150,7 @@ void TFormEditorPara::FormCreate() {
   bt5_2 = static_cast<QPushButton*>(reg(new QPushButton(U("参照"), gTarget), "bt5_2"));
   bt5_2->setGeometry(278, 51, 64, 24);
 
-  QGroupBox* gOrder = group("出題数と出題順序", {8, 444, 360, 84});
+  QGroupBox* gOrder = group("出題数と出題順序", {8, 468, 360, 84});
   label(gOrder, "lb6", "", {0, 0, 0, 0})->hide();
   label(gOrder, "lb6_0", "出題数", {8, 22, 60, 22});
   cob6_0 = combo(gOrder, "cob6_0", {}, {70, 22, 160, 22});
@@ -212,7 +208,7 @@ void TFormEditorPara::FormCreate() {
   label(gJudge, "lb10_1", "大文字小文字の区別", {8, 52, 130, 22});
   cob10_1 = combo(gJudge, "cob10_1", {"しない", "する"}, {140, 52, 90, 22});
 
-  QGroupBox* gFormat = group("出題形式の変更", {376, 370, 360, 158});
+  QGroupBox* gFormat = group("出題形式の変更", {376, 370, 360, 182});
   label(gFormat, "lb11", "", {0, 0, 0, 0})->hide();
   label(gFormat, "lb11a", "無効にする機能", {8, 20, 160, 20});
   label(gFormat, "lb11b", "有効にする機能", {184, 20, 160, 20});
@@ -231,11 +227,11 @@ void TFormEditorPara::FormCreate() {
 
   btShowSozaiInfo =
       static_cast<QPushButton*>(reg(new QPushButton(U("テスト素材確認"), this), "btShowSozaiInfo"));
-  btShowSozaiInfo->setGeometry(8, 560, 140, 32);
+  btShowSozaiInfo->setGeometry(8, 564, 140, 32);
   btOK = static_cast<QPushButton*>(reg(new QPushButton(U("OK"), this), "btOK"));
-  btOK->setGeometry(516, 560, 104, 32);
+  btOK->setGeometry(516, 564, 104, 32);
   btCancel = static_cast<QPushButton*>(reg(new QPushButton(U("ｷｬﾝｾﾙ"), this), "btCancel"));
-  btCancel->setGeometry(628, 560, 104, 32);
+  btCancel->setGeometry(628, 564, 104, 32);
   btFN = static_cast<QPushButton*>(reg(new QPushButton(this), "btFN"));
   btFN->hide();
   edPara = hidden("edPara");

@@ -29,6 +29,14 @@ TEST(EditorText, ShortCutKeyTextWritesEachPartInBrackets) {
             "<Shift>+<Ctrl>+<Alt+X>");
 }
 
+TEST(EditorText, SaveDialogTypeChangesTheExtension) {
+  EXPECT_EQ(NameForFileType("a.bmp", 2, ".bmp", ".jpg"), "a.jpg");
+  EXPECT_EQ(NameForFileType("a.jpg", 1, ".bmp", ".jpg"), "a.bmp");
+  EXPECT_EQ(NameForFileType("dir/song", 2, ".mp3", ".wav"), "dir/song.wav");
+  EXPECT_EQ(NameForFileType("a.bmp", 3, ".bmp", ".jpg"), "a.bmp");
+  EXPECT_EQ(NameForFileType("", 1, ".bmp", ".jpg"), "");
+}
+
 TEST(EditorText, RestoreExtensionDotOnlyForKnownExtensionsWithoutADot) {
   const struct {
     const char* name;

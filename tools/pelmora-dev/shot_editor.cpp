@@ -78,8 +78,8 @@ PELMORA_DEV_WINDOW("TFormEditorPara", [](const std::string& dataDir) -> QWidget*
   editor = new pm::TFormEditor(host);
   editor->SetTestText(QStringLiteral("一 [いち]\r\n二 [に]\r\n三 [さん]\r\n"), 2);
   editor->EditedTestPath = host.paths.TestsFolder + "/国語/漢字の読み.txt";
-  editor->PropertyLine = "200" + std::string(37, '0') + ",0,30a,250,小4,12,h02a0103,3,0,2,32,\"漢字.fri\"";
-  editor->PropertyLine.replace(25, 1, "T");
+  editor->PropertyLine = "200" + std::string(37, '0') + ",0,30a,250,小４,12,h02a0103,3,0,2,32,\"漢字.fri\"";
+  editor->PropertyLine.replace(25, 1, "A");
   QWidget* shown = nullptr;
   editor->execParaForm = [&shown](pm::TFormEditorPara& dialog) {
     dialog.show();
