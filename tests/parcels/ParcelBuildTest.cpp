@@ -83,6 +83,17 @@ TEST(ParcelBuild, ATestWithItsMaterialsPackedOnceAndUndone) {
   EXPECT_FALSE(f.Exists("小包ファイル/undo.clz"));
 }
 
+TEST(ParcelBuild, APlainTestKeepsItsTextWhenMarkedPacked) {
+  MaterialFolder f;
+  const std::string plain = kCodeA + ",t:3,2,0000\r\n{PIC,a.jpg}\r\nline two\r\n";
+  f.Touch("テスト/plain.txt", plain);
+  f.Touch("テスト素材/画像/a.jpg");
+  const auto out = RunSession(f, BuildSteps("テスト", {"plain.txt"}, "plain - 0"));
+  EXPECT_TRUE(HasPrefix(out, "box=小包ファイルを作成しました。"));
+  EXPECT_EQ(test::ReadBytes(f.file("テスト/plain.txt")),
+            kCodeA + ",t:3,2,0004\r\n{PIC,a.jpg}\r\nline two\r\n");
+}
+
 TEST(ParcelBuild, MissingMaterialsAndRefusedTestsWriteNoParcel) {
   MaterialFolder f;
   f.WriteTest("テスト/test.txt", TestText(kCodeA, "{PIC,x.jpg}\r\n{PIC,..\\..\\設定\\x.bmp}\r\n"));

@@ -321,6 +321,11 @@ void SetTestStatusBits(const std::string& path, std::uint32_t bits) {
   if (!PushLockedFile(path)) return;
   std::string text = ReadLockedCrypt();
   const int creatorClass = CryptCreatorClass;
+  // A test kept as plain text begins with its code but carries no test-form
+  // sums: it is changed and written back as the plain text it is, never
+  // decoded (which would lose everything after its first line).
+  const bool plain = !CryptHeaderValid && GetCryptHeaderVersion(ReadLockedBytes()) >= 0;
+  if (plain) text = ReadLockedRaw();
   if (!text.empty()) {
     auto lineEnd = text.find_first_of("\r\n");
     if (lineEnd == std::string::npos) lineEnd = text.size();
@@ -348,7 +353,10 @@ void SetTestStatusBits(const std::string& path, std::uint32_t bits) {
     const std::string rebuilt =
         property + ":" + fields[0] + "," + fields[1] + "," + Format("%.4X", bits | old);
     text.replace(0, lineEnd, rebuilt);
-    WriteLockedCrypt(text, CryptForm::Test, creatorClass);
+    if (plain)
+      WriteLockedRaw(text);
+    else
+      WriteLockedCrypt(text, CryptForm::Test, creatorClass);
   }
   PopLockedFile(path);
 }
