@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
 #include <QPointer>
 
@@ -9,6 +10,7 @@
 #include "app/TForm1.h"
 #include "app/WorkStateLink.h"
 #include "editor/TFormEditor.h"
+#include "players/ClassNames.h"
 #include "settings/SettingsFile.h"
 #include "workstate/HistoryFiles.h"
 
@@ -37,6 +39,20 @@ EditorHost MakeEditorHost(TForm1& form) {
     if (form.Screen()) form.Screen()->cbPassword->setChecked(false);
   };
   host.currentPlayerCode = [&form] { return form.State().CurrentUser.PlayerCode; };
+  host.currentPlayerName = [&form] { return form.State().CurrentUser.Name; };
+  // The property dialog's school years: the main window's list without
+  // its first item ("全学年").
+  host.schoolYears = [&form] {
+    std::vector<std::string> years;
+    if (form.Screen())
+      for (int i = 1; i < form.Screen()->cobKirokuGakunen->count(); ++i)
+        years.push_back(form.Screen()->cobKirokuGakunen->itemText(i).toStdString());
+    if (years.empty())
+      for (std::size_t i = 1; i < YearNames.size(); ++i) years.push_back(YearNames[i]);
+    return years;
+  };
+  // TODO(pelmora): the property dialog's player chooser opens the player
+  // window as a plain chooser once the shell offers it to its neighbours.
   host.setTestPath = [&form](const std::string& path) { form.Test().testPath = path; };
   host.setModes = [&form](bool check, bool practice) {
     form.State().CheckMode = check;
