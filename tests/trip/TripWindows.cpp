@@ -1,5 +1,6 @@
 // The world-trip page offscreen: clicks on the map and the map timer stepped
 // by hand.
+#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -65,7 +66,10 @@ class TripWindows : public QObject {
  private slots:
   void init() {
     DataStore().MarkerCheckOff = true;
+    rest_ = RestTimeState();
     rest_.restTimeFolder = dir_.path().toStdString() + "/";
+    // Every test starts from empty rest-time files.
+    for (const QFileInfo& f : QDir(dir_.path()).entryInfoList(QDir::Files)) QFile::remove(f.filePath());
     rest_.playerName = "はなこ";
     rest_.playerCode = "ABCDEFGHIJ0123456789";
     trip_ = TripState();
@@ -619,6 +623,7 @@ class TripWindows : public QObject {
   }
 
   void wholeTripFromDepartureToReturn() {
+    MessageTestHook boxes;  // no box may stop the trip
     SetRandSeed(4711);
     SettingsValues settings;
     rest_.fruits[16].Count = 100000;
@@ -685,6 +690,7 @@ class TripWindows : public QObject {
     QCOMPARE(hunt.Trip().record.PlaceIndex, 0);
     QCOMPARE(int(hunt.Trip().record.PlaceCodes[0]), 930);
     CityShowHook() = nullptr;
+    QVERIFY(boxes.records().empty());
   }
 
  private:
