@@ -9,19 +9,24 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
+#include "app/TForm1.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "players/TUser.h"
 #include "records/allresults/AllResults.h"
+#include "records/allresults/AllResultsLink.h"
 #include "records/allresults/TFormObserve.h"
+#include "settings/SettingsFile.h"
 #include "support/TestSupport.h"
 #include "testrun/RecordFile.h"
+#include "workstate/WorkState.h"
 
 namespace pm {
 namespace {
@@ -277,6 +282,41 @@ TEST_F(ObserveWindow, WheelMovesListAndReport) {
   QScrollBar* list = w.lboxPlayer2->verticalScrollBar();
   wheel(w.lboxPlayer2->viewport(), 120);
   EXPECT_EQ(list->value(), 0);  // never above the top
+}
+
+TEST_F(ObserveWindow, OpenedFromTheMainWindow) {
+  const std::string settings = tree.dir.path().toStdString() + "/設定/環境設定/ぺるもら環境設定.now";
+  QDir().mkpath(QString::fromStdString(tree.dir.path().toStdString() + "/設定/環境設定"));
+  DataStore().DataMarkerPath = settings;
+  WriteSettingsFile(
+      settings,
+      IniText::FromBytes(Utf8ToCp932("[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+  StartOptions o;
+  o.programFolder = tree.dir.path().toStdString();
+  o.server = true;
+  TForm1 form(o);
+  form.State().CurrentUser = User(3, 2, 6, "はなこ", "P0000000000000000002");
+  form.State().TeacherEditMode = false;
+  form.WorkState().PlayerFilter = {3, 0, 0};
+  std::string seen;
+  bool filters = true;
+  QString caption;
+  TFormObserve::ShowHook() = [&](TFormObserve& w) {
+    seen = w.lboxPlayer2->currentItem() ? w.lboxPlayer2->currentItem()->text().toStdString() : std::string();
+    filters = w.cobSelectGakunen->isEnabled();
+    caption = w.windowTitle();
+    EXPECT_EQ(w.cobSelectGakunen->currentIndex(), 3);
+    EXPECT_TRUE(w.Memo1->toPlainText().contains(QStringLiteral("01:05.0")));
+    return 2;
+  };
+  // <Shift>+<F11> on the records page, through the key map.
+  form.Screen()->pnKojinKiroku->setVisible(true);
+  form.Screen()->FormKeyDown(nullptr, Qt::Key_F11, Qt::ShiftModifier);
+  TFormObserve::ShowHook() = nullptr;
+  EXPECT_EQ(seen, "小３-２組 はなこ");
+  EXPECT_FALSE(filters);
+  EXPECT_EQ(caption, QStringLiteral("実施したすべてのテストの成績"));
+  EXPECT_EQ(form.Screen()->btAllTestHyouji->text(), QStringLiteral("実施したすべてのテストの成績"));
 }
 
 }  // namespace
