@@ -45,9 +45,11 @@ QImage PaintRadarScreen(const RadarWindowState& s) {
                                   : s.screen == S::Sudden ? RadarScreenKind::Sudden
                                                           : RadarScreenKind::Empty);
   QPainter p(&img);
-  QFont font(QStringLiteral("ＭＳ ゴシック"));
+  // A fixed pitch with narrow letters, so that the six marks fit the screen.
+  QFont font(QStringLiteral("Monospace"));
   font.setStyleHint(QFont::TypeWriter);
-  font.setPixelSize(28);
+  font.setPixelSize(24);
+  font.setBold(true);
   p.setFont(font);
   p.setPen(QColor(255, 0, 0));
   const int ascent = p.fontMetrics().ascent();
