@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <set>
 
+#include "clock/ClockEntry.h"
 #include "clock/ClockFigures.h"
 #include "clock/ClockScreen.h"
 #include "clock/TFormAlarm.h"
@@ -105,6 +106,30 @@ TEST(ClockAlarmDigits, TypedAndConverted) {
   EXPECT_FALSE(IsValidAlarmDigits("6", true));
   EXPECT_FALSE(IsValidAlarmDigits("2", false));
   EXPECT_TRUE(IsValidAlarmDigits("", false));
+}
+
+TEST(ClockAlarmDigits, TakenFromTheAnswerBoxOnEntering) {
+  struct Case {
+    bool stopwatch;
+    std::string text, stopwatchAlarm, clockAlarm;
+  } cases[] = {
+      {true, "0130", "01:30", "03:21"},  // and the clock alarm it stands for
+      {true, "6000", "", ""},
+      {true, "0960", "", ""},
+      {false, "2015", "", ""},
+      {false, "1259", "59:59", "12:59"},
+      {true, "０１３０", "01:30", "03:21"},
+      {true, "013", "", ""},
+      {true, "01300", "", ""},
+  };
+  for (const Case& c : cases) {
+    ClockAlarm a;
+    a.stopwatchMode = c.stopwatch;
+    EXPECT_EQ(TakeAlarmOnEntry(a, c.text, QTime(15, 20)), !c.clockAlarm.empty()) << c.text;
+    EXPECT_EQ(a.stopwatchAlarm, c.stopwatchAlarm) << c.text;
+    EXPECT_EQ(a.clockAlarm, c.clockAlarm) << c.text;
+    if (!c.clockAlarm.empty()) EXPECT_EQ(a.alarmSetTime, "03:20:00") << c.text;  // 12-hour form
+  }
 }
 
 TEST(ClockAlarmDigits, ClockAlarmWithoutSetTimeIsMeasuredFromNow) {

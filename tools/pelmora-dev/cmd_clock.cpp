@@ -1,10 +1,12 @@
-// clock enter: the alarm digits of the clock view as a table of cases, each
-// line "mode typed | stopwatch alarm | clock alarm | set time".
+// clock enter: the alarm the answer box's text gives on entering the clock
+// view, as a table of cases, each line "mode text | stopwatch alarm | clock
+// alarm | set time [| kept clock alarm]" (at 15:20).
 // clock figures [--pattern P] [--steps N]: the six figures of a pattern step
 // by step, one line of "x,y" pairs and the counters per step.
 #include <QTime>
 
 #include "Command.h"
+#include "clock/ClockEntry.h"
 #include "clock/ClockFigures.h"
 #include "testrun/ClockStrip.h"
 
