@@ -11,6 +11,7 @@
 
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
+#include "foundation/services/SystemFacts.h"
 #include "foundation/sound/MediaPlayer.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "trip/DigPictures.h"
@@ -193,6 +194,9 @@ void TFormRadar::StartMusic() {
   // private temporary folder, never a shared fixed name.
   const std::string temp =
       "Temp001-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + ".wav";
+  const std::string folder =
+      MediaFolders().temporary.empty() ? PrivateTempFolder() : MediaFolders().temporary;
+  TempCopy = folder.empty() ? std::string() : folder + "/" + temp;
   MusicPath =
       PlaySoundOrResource("MapHak" + std::to_string(StartMusicNumber_) + ".wav", temp, mpHakBM_.get());
   // The tune loops: its end starts it again.
@@ -212,11 +216,10 @@ void TFormRadar::StopMusic() {
     mpHakBM_->Close();
     mpHakBM_.reset();
   }
-  // The temporary copy goes; a file of "画像と音声" stays.
-  if (!MusicPath.empty() &&
-      MusicPath != OverridePath("MapHak" + std::to_string(StartMusicNumber_) + ".wav") &&
-      QString::fromStdString(MusicPath).contains(QStringLiteral("Temp001-")))
-    QFile::remove(QString::fromStdString(MusicPath));
+  // The temporary copy goes (also when the player could not open it); a
+  // file of "画像と音声" is never ours to delete.
+  if (!TempCopy.empty()) QFile::remove(QString::fromStdString(TempCopy));
+  TempCopy.clear();
   MusicPath.clear();
 }
 

@@ -61,6 +61,7 @@ class TFormRadar : public QWidget {
   std::function<bool()> pauseBgm;   // true when the main BGM was playing and is paused
   std::function<void()> resumeBgm;
   std::string MusicPath;
+  std::string TempCopy;  // the built-in tune's copy of this showing
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

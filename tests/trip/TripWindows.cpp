@@ -233,9 +233,15 @@ class TripWindows : public QObject {
       QCOMPARE(dig.DigResult, 0);
       QVERIFY(QString::fromStdString(hook.records()[0].text)
                   .endsWith(QStringLiteral("まだ一回も発掘していませんが，終了してもいいですか。")));
+      // The tune's copy lies in the private temporary folder under a name
+      // of its own, and goes with the window.
+      const QString copy = QString::fromStdString(radar.TempCopy);
+      QVERIFY(copy.contains(QStringLiteral("/Temp001-")));
+      QVERIFY(QFile::exists(copy));
       hook.answer(MsgResult::Yes);
       radar.btClose->click();
       QVERIFY(!radar.isVisible());
+      QVERIFY(!QFile::exists(copy));
       QCOMPARE(dig.DigResult, 2);
       QCOMPARE(int(record.PlaceCodes[3]), 928);
     }
