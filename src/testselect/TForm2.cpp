@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedLayout>
+#include <QTextOption>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -183,6 +184,7 @@ void TForm2::BuildControls() {
   memoTokkunTitle->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoTokkunTitle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoTokkunTitle->document()->setDocumentMargin(2);
+  memoTokkunTitle->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
   memoTokkunTitle->setFocusPolicy(Qt::NoFocus);
   stack->addWidget(cobTyuumoku);
   stack->addWidget(memoTokkunTitle);
