@@ -14,9 +14,18 @@
 #include "Command.h"
 #include "editor/assist/TFormFuncAssist.h"
 #include "editor/assist/TFormSpeCalAssist.h"
+#include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 
 namespace {
+
+// TAB-separated fields, each with its control characters escaped.
+void WriteFields(const pmdev::Args& args, const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + pmdev::EscapeControls(fields[i]);
+  if (args.sjis()) line = pm::Utf8ToCp932(line);
+  std::cout << line << '\n';
+}
 
 using namespace pm;
 
@@ -45,7 +54,7 @@ int RunFunc(pmdev::Args& args) {
     dialog.show();
     QApplication::processEvents();
     if (f.size() > 1 && f[1] == "?") {
-      pmdev::WriteOutputLine(args, Box(dialog.ed1) + "\t" + Box(dialog.ed2) + "\t" + Box(dialog.ed3));
+      WriteFields(args, {Box(dialog.ed1), Box(dialog.ed2), Box(dialog.ed3)});
       dialog.btCancel->click();
       continue;
     }
@@ -69,8 +78,8 @@ int RunSpecial(pmdev::Args& args) {
     if (f[0] == "?") {
       const std::string brace =
           !dialog.cbAddKakko->isEnabled() ? "x" : (dialog.cbAddKakko->isChecked() ? "1" : "0");
-      pmdev::WriteOutputLine(args, std::to_string(dialog.SpecialCalcKind) + "\t" + Box(dialog.ed1) + "\t" +
-                                       Box(dialog.ed2) + "\t" + Box(dialog.ed3) + "\t" + brace);
+      WriteFields(args, {std::to_string(dialog.SpecialCalcKind), Box(dialog.ed1), Box(dialog.ed2),
+                         Box(dialog.ed3), brace});
       dialog.btCancel->click();
       continue;
     }
@@ -86,7 +95,7 @@ int RunSpecial(pmdev::Args& args) {
         dialog.cbAddKakko->click();
     }
     dialog.btOK->click();
-    pmdev::WriteOutputLine(args, dialog.AssistResult + "\t" + dialog.LastSpecialCall);
+    WriteFields(args, {dialog.AssistResult, dialog.LastSpecialCall});
   }
   return 0;
 }

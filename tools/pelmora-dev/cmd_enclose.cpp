@@ -3,12 +3,22 @@
 // stdin TSV text\tstart\tlength (the selection) → text\tstart\tlength after
 // the editor's enclosure (length 0: the caret).
 #include <QString>
+#include <iostream>
 
 #include "Command.h"
 #include "editor/marks/EncloseSelection.h"
+#include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 
 namespace {
+
+// TAB-separated fields, each with its control characters escaped.
+void WriteFields(const pmdev::Args& args, const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + pmdev::EscapeControls(fields[i]);
+  if (args.sjis()) line = pm::Utf8ToCp932(line);
+  std::cout << line << '\n';
+}
 
 int RunEnclose(pmdev::Args& args) {
   const QString left = QString::fromStdString(args.at(0));
@@ -30,8 +40,7 @@ int RunEnclose(pmdev::Args& args) {
         std::clamp(pmdev::IntArgument(f[2], "length"), 0, static_cast<int>(text.size()) - start);
     const pm::EncloseResult r = pm::EncloseSelection(text.mid(start, length), left, right, o);
     const QString after = text.left(start) + r.text + text.mid(start + length);
-    pmdev::WriteOutputLine(args, after.toStdString() + "\t" + std::to_string(start + r.selStart) + "\t" +
-                                     std::to_string(r.selLength));
+    WriteFields(args, {after.toStdString(), std::to_string(start + r.selStart), std::to_string(r.selLength)});
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 namespace {
 
 int RunFurigana(pmdev::Args& args) {
+  pmdev::UseDataOptionMarker(args);
   const std::string verb = args.at(0);
   if (verb == "add") {
     const pm::FuriganaAdd r = pm::AddFuriganaEntry(args.at(1), args.at(2), args.at(3));

@@ -5,10 +5,20 @@
 
 #include "Command.h"
 #include "editor/marks/PhraseLists.h"
+#include "foundation/text/Cp932.h"
 
 namespace {
 
+// TAB-separated fields, each with its control characters escaped.
+void WriteFields(const pmdev::Args& args, const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + pmdev::EscapeControls(fields[i]);
+  if (args.sjis()) line = pm::Utf8ToCp932(line);
+  std::cout << line << '\n';
+}
+
 int RunListMenu(pmdev::Args& args) {
+  pmdev::UseDataOptionMarker(args);
   const std::string which = args.at(0);
   const std::string path = args.at(1);
   pm::PhraseListKind kind;
@@ -26,7 +36,10 @@ int RunListMenu(pmdev::Args& args) {
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const pm::PhraseMenuItem& item = items[i];
-    pmdev::WriteOutputLine(args, item.separator ? std::string("-") : item.caption + "\t" + item.hint);
+    if (item.separator)
+      WriteFields(args, {"-"});
+    else
+      WriteFields(args, {item.caption, item.hint});
   }
   return 0;
 }

@@ -2,13 +2,23 @@
 // a click. stdin TSV line\tposition → none, or
 // start\tlength\tprefix\tmark\tsource\tmenuindex\tkind\tassist.
 #include <QString>
+#include <iostream>
 
 #include "Command.h"
 #include "editor/marks/MarkFinder.h"
 #include "editor/marks/PhraseLists.h"
+#include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 
 namespace {
+
+// TAB-separated fields, each with its control characters escaped.
+void WriteFields(const pmdev::Args& args, const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + pmdev::EscapeControls(fields[i]);
+  if (args.sjis()) line = pm::Utf8ToCp932(line);
+  std::cout << line << '\n';
+}
 
 int RunMarkAt(pmdev::Args& args) {
   if (args.has("furigana"))
@@ -47,11 +57,10 @@ int RunMarkAt(pmdev::Args& args) {
     }
     const pm::MarkFields fields = pm::ReadMarkFields(found);
     const int assist = pm::ReAssistKind(found, fields, QStringLiteral("jpg,bmp"));
-    pmdev::WriteOutputLine(args, std::to_string(found.start) + "\t" + std::to_string(found.length) + "\t" +
-                                     found.prefix.toStdString() + "\t" + found.mark.toStdString() + "\t" +
-                                     std::to_string(found.source) + "\t" +
-                                     std::to_string(found.source == 0 ? -1 : found.menuIndex) + "\t" +
-                                     std::to_string(found.kind) + "\t" + std::to_string(assist));
+    WriteFields(args, {std::to_string(found.start), std::to_string(found.length), found.prefix.toStdString(),
+                       found.mark.toStdString(), std::to_string(found.source),
+                       std::to_string(found.source == 0 ? -1 : found.menuIndex), std::to_string(found.kind),
+                       std::to_string(assist)});
   }
   return 0;
 }
