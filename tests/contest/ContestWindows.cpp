@@ -201,6 +201,46 @@ class ContestWindows : public QObject {
     QCOMPARE(f.playerFlag, std::uint8_t(1));
     QVERIFY(boxes.saw("taken (10)"));
   }
+
+  void rankingPagesAfterASession() {
+    ContestFixture f;
+    f.settings.ContestPageUrl = "http://127.0.0.1/room3/index.php";
+    std::vector<WebPageRequest> opened;
+    TZenkokuContest contest([&] {
+      ContestHost h = f.Host();
+      h.openWebPage = [&opened](const WebPageRequest& r) { opened.push_back(r); };
+      return h;
+    }());
+    TFormZenkoku window(contest);
+    // Called while the window is hidden, with a ranking address put first.
+    window.rankingAddress = "http://127.0.0.1/room3/ranking_1.cgi?testcode=X&e=20";
+    window.bbHyoujiClick();
+    QVERIFY(RunUntil([&] { return opened.size() == 1; }));
+    QCOMPARE(opened[0].address, window.rankingAddress);
+    QCOMPARE(opened[0].h, 0);
+    QCOMPARE(opened[0].idText.size(), std::size_t(20));
+    QCOMPARE(opened[0].title, std::string("ぺるもらランド｜全国大会"));
+    const auto log = f.Log();
+    QCOMPARE(log.size(), std::size_t(1));
+    QCOMPARE(log[0].path, std::string("/room3/sessionpotetostart.php"));
+    std::vector<std::string> names;
+    for (const auto& [n, v] : log[0].fields) names.push_back(n);
+    QCOMPARE(names, (std::vector<std::string>{"pw", "ver", "playercode", "playername", "teamcode", "teamname",
+                                              "schcode", "schname"}));
+    // "h=4" in the address passes page 4; without an address the page's tag.
+    window.rankingAddress = "http://127.0.0.1/index.php?h=4";
+    window.bbHyoujiClick();
+    QVERIFY(RunUntil([&] { return opened.size() == 2; }));
+    QCOMPARE(opened[1].h, 4);
+    window.show();  // the showing clears the address
+    QVERIFY(window.rankingAddress.empty());
+    window.PageControl1->setCurrentIndex(2);
+    window.PageControl1Change(true);
+    window.bbHyoujiClick();
+    QVERIFY(RunUntil([&] { return opened.size() == 3; }));
+    QCOMPARE(opened[2].address, f.settings.ContestPageUrl);
+    QCOMPARE(opened[2].h, 3);
+  }
 };
 
 QTEST_MAIN(ContestWindows)
