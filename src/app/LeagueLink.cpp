@@ -114,6 +114,17 @@ void MakeBoardTitleBitmaps(TForm1& form) {
 }
 
 void LinkLeagueKeys(TForm1& form) {
+  // The page is there even when no settings file was read at the start.
+  TLeagueState& league = StateOf(form);
+  if (league.page && league.page->imLgTitle->pixmap().isNull()) {
+    SettingsValues& v = form.State().Settings;
+    if (v.LeagueSeasonEnd.empty())
+      v.LeagueSeasonEnd = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")).toStdString();
+    league.texts = MakeLeagueTexts(v);
+    league.page->ShowTexts(league.texts);
+    league.page->DrawRules(v.MainFontName, v.SpecialPrizeMinGames);
+    MakeBoardTitleBitmaps(form);
+  }
   // The key map's league duel: straight or after the question.
   auto before = form.featureKeyActions;
   form.featureKeyActions = [&form, before](KeyAction action, Qt::KeyboardModifiers shift) {

@@ -26,7 +26,8 @@ void CloseLeagueSeasonOf(TForm1& form);
 void bbLgGameClick(TForm1& form);
 void bbLgGameDataClick(TForm1& form);
 // The key map's LeagueGame and LeagueGameAsk (after the features that set
-// the key actions at the creation).
+// the key actions at the creation); the page made when no settings load
+// made it.
 void LinkLeagueKeys(TForm1& form);
 // The winners board's title frames on `imWinnerTitle` (the first shown),
 // made again with every settings load.

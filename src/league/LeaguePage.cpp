@@ -40,18 +40,18 @@ TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), t
   // The league takes the right of the page, the tournament its left.
   const int left = 196;
   const int width = 444;
-  imLg = Make<QLabel>(page, "imLg", left, 4, width, 22);
+  imLg = Make<QLabel>(page, "imLg", left, 4, width, 20);
   imLg->setText(QStringLiteral("★ リーグ戦 ★"));
   imLg->setAlignment(Qt::AlignCenter);
   imLg->setStyleSheet(
       QStringLiteral("background:#2E6FD8; color:white; font-weight:bold; border-radius:4px;"));
-  memoLgT = Make<QPlainTextEdit>(page, "memoLgT", left, 28, width, 24);
+  memoLgT = Make<QPlainTextEdit>(page, "memoLgT", left, 26, width, 24);
   memoLgT->setReadOnly(true);
   memoLgT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoLgT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoLgT->setStatusTip(QStringLiteral("リーグ戦の順位表です。"));
   memoLg->setParent(page);
-  memoLg->setGeometry(left, 52, width, 248);
+  memoLg->setGeometry(left, 50, width, 242);
   memoLg->setReadOnly(true);
   memoLg->setStatusTip(QStringLiteral("リーグ戦の順位表です。"));
   for (QPlainTextEdit* m : {memoLgT, memoLg}) {
@@ -63,20 +63,20 @@ TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), t
     m->setStyleSheet(QStringLiteral("background:#FFFDF2;"));
   }
   // The rules lie over the table until it is asked for (a click on either).
-  imLgTitle = Make<QLabel>(page, "imLgTitle", left, 28, width, 272);
+  imLgTitle = Make<QLabel>(page, "imLgTitle", left, 26, width, 266);
   imLgTitle->setStatusTip(QStringLiteral("リーグ戦のルールです。クリックすると順位表を表示します。"));
   imLgTitle->installEventFilter(this);
   imLg->installEventFilter(this);
-  lbLgMes1 = Make<QLabel>(page, "lbLgMes1", left, 304, 300, 20);
-  lbLg = Make<QLabel>(page, "lbLg", left + width - 100, 304, 44, 22);
+  lbLgMes1 = Make<QLabel>(page, "lbLgMes1", left, 294, 300, 18);
+  lbLg = Make<QLabel>(page, "lbLg", left + width - 100, 294, 44, 20);
   lbLg->setText(QStringLiteral("自分"));
   lbLg->setAlignment(Qt::AlignCenter);
   lbLg->setStyleSheet(QStringLiteral("color:#2E6FD8; text-decoration:underline;"));
   lbLg->setStatusTip(QStringLiteral("順位表で，自分の順位を表示します。"));
-  spbtnLg = Make<QSpinBox>(page, "spbtnLg", left + width - 52, 304, 52, 22);
+  spbtnLg = Make<QSpinBox>(page, "spbtnLg", left + width - 52, 294, 52, 20);
   spbtnLg->setRange(-1000000, 1000000);
-  lbLgMes2 = Make<QLabel>(page, "lbLgMes2", left, 324, width, 18);
-  lbLgMes3 = Make<QLabel>(page, "lbLgMes3", left, 342, width, 18);
+  lbLgMes2 = Make<QLabel>(page, "lbLgMes2", left, 312, width, 16);
+  lbLgMes3 = Make<QLabel>(page, "lbLgMes3", left, 328, width, 16);
   for (QLabel* l : {lbLgMes1, lbLgMes2, lbLgMes3}) {
     QFont f = l->font();
     f.setPointSize(10);
@@ -85,14 +85,14 @@ TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), t
   lbLgMes1->setStyleSheet(QStringLiteral("color:#B00000; font-weight:bold;"));
   lbLgMes2->setStyleSheet(QStringLiteral("color:#006000;"));
   lbLgMes3->setStyleSheet(QStringLiteral("color:#006000;"));
-  bbLgGame = Make<QPushButton>(page, "bbLgGame", left, 362, 300, 32);
+  bbLgGame = Make<QPushButton>(page, "bbLgGame", left, 347, 300, 28);
   bbLgGame->setText(QStringLiteral("ゲーム対決"));
   bbLgGame->setStyleSheet(QString::fromLatin1(kButtonStyle));
   bbLgGame->setStatusTip(
       QStringLiteral("リーグ戦のゲーム対決を行います。選手画像の作成やサッカーリプレイ鑑賞などもできます。("
                      "※ゲームをしなかったときは，"
                      "ポイントは消費されません。)　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>"));
-  bbLgGameData = Make<QPushButton>(page, "bbLgGameData", left + 306, 362, width - 306, 32);
+  bbLgGameData = Make<QPushButton>(page, "bbLgGameData", left + 306, 347, width - 306, 28);
   bbLgGameData->setText(QStringLiteral("順位表"));
   bbLgGameData->setStatusTip(QStringLiteral("リーグ戦のゲームごとの成績を表示します。"));
 }
