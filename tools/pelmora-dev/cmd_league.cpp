@@ -59,6 +59,9 @@ pm::MainState SettingsOf(const std::string& dir) {
     const std::string list = pm::kDefaultComputerPlayerNames;
     for (int i = 0; i < pm::CountFields(',', list); ++i)
       state.Settings.ComputerPlayerNames.push_back(pm::GetField(',', list, i));
+    // As the settings load reads a missing end date: today.
+    state.Settings.LeagueSeasonEnd =
+        QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")).toStdString();
   }
   return state;
 }
