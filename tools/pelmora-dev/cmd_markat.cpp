@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "Command.h"
+#include "editor/marks/FuriganaFile.h"
 #include "editor/marks/MarkFinder.h"
 #include "editor/marks/PhraseLists.h"
 #include "foundation/text/Cp932.h"
@@ -21,8 +22,6 @@ void WriteFields(const pmdev::Args& args, const std::vector<std::string>& fields
 }
 
 int RunMarkAt(pmdev::Args& args) {
-  if (args.has("furigana"))
-    throw pmdev::UsageError("--furigana: the furigana file is not read by this build");
   std::vector<pm::UserEnclosure> enclosures;
   std::vector<pm::UserPhrase> phrases;
   // The menu places the editor gives the items: user marks after the four
@@ -56,17 +55,20 @@ int RunMarkAt(pmdev::Args& args) {
       continue;
     }
     const pm::MarkFields fields = pm::ReadMarkFields(found);
-    const int assist = pm::ReAssistKind(found, fields, QStringLiteral("jpg,bmp"));
+    const std::string word = fields.head.mid(1).toStdString();
+    const bool furigana = args.has("furigana") && !word.empty() &&
+                          pm::FindFuriganaEntry(args.get("furigana"), word, "\"\"").found;
+    const int assist = pm::ReAssistKind(found, fields, QStringLiteral("jpg,bmp"), furigana);
     WriteFields(args, {std::to_string(found.start), std::to_string(found.length), found.prefix.toStdString(),
                        found.mark.toStdString(), std::to_string(found.source),
                        std::to_string(found.source == 0 ? -1 : found.menuIndex), std::to_string(found.kind),
-                       std::to_string(assist)});
+                       assist == pm::kReAssistFurigana ? std::string("furigana") : std::to_string(assist)});
   }
   return 0;
 }
 
 }  // namespace
 
-PELMORA_DEV_COMMAND("markat", "markat [--enclosures FILE] [--phrases FILE]",
+PELMORA_DEV_COMMAND("markat", "markat [--enclosures FILE] [--phrases FILE] [--furigana FILE]",
                     "the mark the editor finds at a click (stdin line\\tposition)", pmdev::AppKind::Core, {},
                     RunMarkAt);
