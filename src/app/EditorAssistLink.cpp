@@ -80,6 +80,8 @@ void JoinMarkCommands(TFormEditor& editor, TForm1& form, TFormFuncAssist& func, 
   // The deletion by the settings of "機能文字削除の設定"; double clicks
   // and caret keys of the pages.
   marks->deleteFlags = [] { return EditorFuncDeleteFlags(); };
+  // The calculation button's right click sets the editor's own flag.
+  marks->rightClickFlag = [&editor]() -> bool& { return editor.RightClickCal; };
   marks->WatchPages();
   // The fixed phrases and enclosure marks come from their list files.
   marks->settingsPrefix = form.State().Paths.SettingsPrefix;
