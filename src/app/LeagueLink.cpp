@@ -56,7 +56,13 @@ class LeagueRewardServices : public RewardServices {
     return before_->ShowLeagueStandings(view, value);
   }
   void NewsTitleClick() override { before_->NewsTitleClick(); }
-  void ResetForPlayer() override { before_->ResetForPlayer(); }
+  // The league's share of a player change: the own-line flags are the
+  // previous player's.
+  void ResetForPlayer() override {
+    if (auto* s = form_.findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
+      s->ownLineShown = false;
+    before_->ResetForPlayer();
+  }
   void RestTimeClick() override { before_->RestTimeClick(); }
   void RunRouletteChance() override { before_->RunRouletteChance(); }
   void ItemRankingStep(int step) override { before_->ItemRankingStep(step); }
