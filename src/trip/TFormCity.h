@@ -43,6 +43,10 @@ struct CityHost {
   std::function<void()> departureSeen;  // DepartureStorySeen := 1
 };
 
+// A line of the departure or return dialogue: pair k, line 1 or 2; the
+// return's first pair names the trip's days.
+QString StoryDialogueLine(bool departure, int pair, int line, int days);
+
 // "MAP_GOAL": the picture of the trip's goal, 400 × 225.
 QImage GoalPicture();
 

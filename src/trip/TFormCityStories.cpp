@@ -72,6 +72,13 @@ QColor Bgr(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); 
 
 }  // namespace
 
+QString StoryDialogueLine(bool departure, int pair, int line, int days) {
+  const int pairs = departure ? 18 : 14;
+  if (pair < 0 || pair >= pairs || line < 1 || line > 2) return QString();
+  if (!departure && pair == 0 && line == 2) return QStringLiteral(" %1日ぶりだねー ").arg(days);
+  return QString::fromUtf8(departure ? kDeparture[pair][line] : kReturn[pair][line]);
+}
+
 void TFormCity::StartLoop(const std::string& file, const std::string& resource) {
   PlaySoundOrResource(file, resource, nullptr, SndAsync | SndLoop);
 }
@@ -95,10 +102,7 @@ void TFormCity::Outlined(int x, int y, const QString& text, const QColor& outlin
 void TFormCity::Dialogue(const char* const (*lines)[3], int e, bool lower) {
   const int k = e / 2;
   const int x = std::atoi(lines[k][0]);
-  auto line = [&](int which) {
-    if (lines == kReturn && k == 0 && which == 2) return QStringLiteral(" %1日ぶりだねー ").arg(Mes1Tag);
-    return QString::fromUtf8(lines[k][which]);
-  };
+  auto line = [&](int which) { return StoryDialogueLine(lines == kDeparture, k, which, Mes1Tag); };
   auto draw = [&](const QString& text, int y) {
     if (text.isEmpty()) return;
     if (lower) y += 100;

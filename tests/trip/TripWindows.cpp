@@ -487,6 +487,9 @@ class TripWindows : public QObject {
       city.Timer3Timer();
       QCOMPARE(city.SceneStep[2], 22);
     }
+    QCOMPARE(StoryDialogueLine(false, 0, 1, 123), QStringLiteral(" ついに帰ってきた～！ "));
+    QCOMPARE(StoryDialogueLine(false, 0, 2, 123), QStringLiteral(" 123日ぶりだねー "));
+    QCOMPARE(StoryDialogueLine(true, 17, 2, 0), QStringLiteral(" 行ってきまーす！ "));
     // The return: pair 0 names the days; closing asks until step 95.
     {
       TFormCity city(host);
