@@ -260,8 +260,12 @@ void TParcelCommands::btTestExportClick() {
     if (kind == kParcelTests || kind == kParcelWorkTests || kind == kParcelScratchPages) {
       const bool test = kind != kParcelScratchPages;
       // 9.
-      const std::string text = test ? ReadCryptFile(file) : ReadTextFile(file);
+      std::string text = test ? ReadCryptFile(file) : ReadTextFile(file);
       const int headerClass = test && CryptHeaderValid ? CryptCreatorClass : -1;
+      // A test kept as plain text begins with its code but has no test-form
+      // sums: it is read (and written back) as the plain text it is.
+      const bool plainTest = test && !CryptHeaderValid && GetCryptHeaderVersion(ReadRawBytes(file)) >= 0;
+      if (plainTest) text = ReadRawFile(file);
       int version = f.Editor().TestVersion();
       if (test && !text.empty() && text[0] >= '0' && text[0] <= '9') version = text[0] - '0';
       const std::string firstLine = text.substr(0, text.find_first_of("\r\n"));
@@ -388,7 +392,9 @@ void TParcelCommands::btTestExportClick() {
           rewritten = true;
         }
         if (rewritten) {
-          if (test)
+          if (plainTest)
+            WriteRawFile(file, kept);
+          else if (test)
             WriteCryptFile(file, kept, CryptForm::Test, headerClass >= 0 ? headerClass : creatorClass);
           else
             WriteTextFile(file, kept);

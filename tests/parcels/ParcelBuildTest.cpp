@@ -90,6 +90,8 @@ TEST(ParcelBuild, APlainTestKeepsItsTextWhenMarkedPacked) {
   f.Touch("テスト素材/画像/a.jpg");
   const auto out = RunSession(f, BuildSteps("テスト", {"plain.txt"}, "plain - 0"));
   EXPECT_TRUE(HasPrefix(out, "box=小包ファイルを作成しました。"));
+  // Its picture was found in its plain text and packed.
+  EXPECT_TRUE(Contains(ListParcel(f, "小包ファイル/plain.clz"), "画像=1, 音声=0, ふりがな=0"));
   EXPECT_EQ(test::ReadBytes(f.file("テスト/plain.txt")),
             kCodeA + ",t:3,2,0004\r\n{PIC,a.jpg}\r\nline two\r\n");
 }
