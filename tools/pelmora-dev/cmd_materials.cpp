@@ -32,6 +32,7 @@
 #include "materials/FolderPanes.h"
 #include "materials/MaterialFlagsStore.h"
 #include "materials/MaterialNames.h"
+#include "materials/TFormChooseTest.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormRenbanRename.h"
 #include "parcels/ParcelCommands.h"
@@ -162,6 +163,19 @@ int RunSession(pmdev::Args& args) {
     newNames = renban.NewNames();
     return true;
   };
+  // Answers of the test choice dialog: 0, 1 or -1 for Cancel.
+  std::deque<int> choices;
+  pm::ChooseTestHook() = [&](pm::TFormChooseTest& dialog) {
+    out("dialog=TFormChooseTest");
+    out("choose0=" + dialog.lb0->text().toStdString());
+    out("choose1=" + dialog.lb1->text().toStdString());
+    const int choice = choices.empty() ? -1 : choices.front();
+    if (!choices.empty()) choices.pop_front();
+    if (choice < 0) return static_cast<int>(QDialog::Rejected);
+    (choice == 1 ? dialog.rb1 : dialog.rb0)->setChecked(true);
+    dialog.btOKClick();
+    return static_cast<int>(QDialog::Accepted);
+  };
   form.OpenTrashHook = [&](const std::string& trash) {
     out("trash=" + trash);
     return true;
@@ -261,6 +275,8 @@ int RunSession(pmdev::Args& args) {
         clznames.push_back({parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString()});
       else
         throw pmdev::UsageError("clzname NAME PASSWORD 0|1 | clzname cancel");
+    } else if (step == "choose") {
+      choices.push_back(rest == "0" ? 0 : rest == "1" ? 1 : -1);
     } else if (step == "input") {
       inputs.push_back(rest);
     } else if (step == "renban") {

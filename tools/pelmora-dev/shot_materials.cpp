@@ -3,8 +3,10 @@
 // shown, and its result list with a few numbered files.
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "Command.h"
+#include "materials/TFormChooseTest.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormRenbanRename.h"
 #include "materials/TFormShowRes.h"
@@ -53,5 +55,24 @@ PELMORA_DEV_WINDOW("TFormRenbanRename", [](const std::string&) -> QWidget* {
   auto* form = new pm::TFormRenbanRename;
   form->LoadRenameItems({}, {"02 九州地方.txt", "暗記05 北海道地方.txt", "東北地方_001.txt", "関東地方.txt"});
   form->btRenameClick();
+  return form;
+});
+
+// shot TFormChooseTest OUT.png: a pair of tests sharing one key, both found,
+// the first chosen.
+PELMORA_DEV_WINDOW("TFormChooseTest", [](const std::string&) -> QWidget* {
+  static QTemporaryDir folder;
+  const std::string base = folder.path().toStdString() + "/";
+  QDir(folder.path()).mkpath(QStringLiteral("社会/地理"));
+  for (const char* name : {"社会/02 九州地方.txt", "社会/地理/02 九州地方.txt"}) {
+    QFile file(QString::fromStdString(base + name));
+    if (file.open(QIODevice::WriteOnly)) file.write("2AA");
+  }
+  auto* form = new pm::TFormChooseTest;
+  form->ChoiceNames[0] = "社会\\02 九州地方.txt";
+  form->ChoiceNames[1] = "社会\\地理\\02 九州地方.txt";
+  form->ChoiceFolders[0] = form->ChoiceFolders[1] = base;
+  form->ChoiceIndex = 0;
+  form->FormShow();
   return form;
 });
