@@ -6,6 +6,7 @@
 #include "editor/TFormRefPage.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/testtext/TMyRichEdit.h"
+#include "materials/TFormChooseTest.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormRenbanRename.h"
 #include "materials/TFormShowRes.h"
@@ -104,5 +105,7 @@ QWidget* CreateMaterialManagerWindow(TForm1& form) {
 QWidget* CreateRenbanRenameWindow(TForm1&) { return new TFormRenbanRename; }
 
 QWidget* CreateShowResWindow(TForm1&) { return new TFormShowRes; }
+
+QWidget* CreateChooseTestWindow(TForm1&) { return new TFormChooseTest; }
 
 }  // namespace pm

@@ -13,5 +13,6 @@ QWidget* CreateMaterialManagerWindow(TForm1& form);
 // manager shows its own for each use).
 QWidget* CreateRenbanRenameWindow(TForm1& form);
 QWidget* CreateShowResWindow(TForm1& form);
+QWidget* CreateChooseTestWindow(TForm1& form);
 
 }  // namespace pm

@@ -45,7 +45,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {24, "TFormRefText", {}},
       {25, "TFormRefSound", {}},
       {26, "TFormRensyuuEnd", {}},
-      {27, "TFormChooseTest", {}},
+      {27, "TFormChooseTest", CreateChooseTestWindow},
       {28, "TFormFuncAssist", CreateFuncAssistWindow},
       {29, "TFormPreview", {}},
       {30, "TFormPrint", CreatePrintWindow},
