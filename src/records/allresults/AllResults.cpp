@@ -19,19 +19,17 @@ bool IsTestKey(const std::string& code) {
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
 }
 
-// Code-point order of the names, the same on every PC whatever the locale.
-bool NameLess(const QFileInfo& a, const QFileInfo& b) {
-  const QString x = a.fileName(), y = b.fileName();
-  const auto ux = x.toUcs4(), uy = y.toUcs4();
-  return std::lexicographical_compare(ux.begin(), ux.end(), uy.begin(), uy.end());
-}
-
 void Walk(const QString& folder, std::vector<std::string>& out, int depth) {
   if (depth > 64) return;
-  QFileInfoList entries =
-      QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
-  std::sort(entries.begin(), entries.end(), NameLess);
-  for (const QFileInfo& e : entries) {
+  // Code-point order of the names, the same on every PC whatever the locale.
+  std::vector<std::pair<std::u32string, QFileInfo>> entries;
+  for (const QFileInfo& e :
+       QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    const auto u = e.fileName().toUcs4();
+    entries.emplace_back(std::u32string(u.begin(), u.end()), e);
+  }
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [key, e] : entries) {
     if (e.isDir()) {
       // A link to a folder could lead back up the tree: not entered.
       if (!e.isSymLink()) Walk(e.absoluteFilePath(), out, depth + 1);
@@ -65,18 +63,51 @@ std::vector<std::string> ListTestFilesInOrder(const std::string& testsFolder) {
   return out;
 }
 
-std::vector<std::string> RecordFilesOfCode(const std::string& recordsFolder, const std::string& code) {
+namespace {
+
+// The names of the record folder's files in code-point order, listed once
+// per report.
+struct RecordFolderListing {
+  QString folder;
+  std::vector<std::u32string> keys;  // the names as code points, sorted
+  std::vector<QString> names;
+};
+
+RecordFolderListing ListRecordFolder(const std::string& recordsFolder) {
+  RecordFolderListing l;
+  l.folder = Q(recordsFolder);
+  std::vector<std::pair<std::u32string, QString>> entries;
+  for (const QFileInfo& f : QDir(l.folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+    const auto u = f.fileName().toUcs4();
+    entries.emplace_back(std::u32string(u.begin(), u.end()), f.fileName());
+  }
+  std::sort(entries.begin(), entries.end());
+  for (auto& [key, name] : entries) {
+    l.keys.push_back(std::move(key));
+    l.names.push_back(std::move(name));
+  }
+  return l;
+}
+
+std::vector<std::string> FilesOfCode(const RecordFolderListing& l, const std::string& code) {
   std::vector<std::string> out;
   if (!IsTestKey(code)) return out;
-  QFileInfoList files = QDir(Q(recordsFolder)).entryInfoList(QDir::Files | QDir::Hidden);
-  std::sort(files.begin(), files.end(), NameLess);
-  const QString prefix = Q(code);
-  for (const QFileInfo& f : files) {
-    const QString name = f.fileName();
-    if (name.startsWith(prefix) && name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
-      out.push_back(f.absoluteFilePath().toStdString());
+  // Every name beginning with the code lies in one run of the sorted list.
+  const std::u32string prefix(code.begin(), code.end());
+  auto it = std::lower_bound(l.keys.begin(), l.keys.end(), prefix);
+  for (; it != l.keys.end() && it->compare(0, prefix.size(), prefix) == 0; ++it) {
+    const QString& name = l.names[static_cast<std::size_t>(it - l.keys.begin())];
+    if (name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+      out.push_back((l.folder + QLatin1Char('/') + name).toStdString());
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<std::string> RecordFilesOfCode(const std::string& recordsFolder, const std::string& code) {
+  if (!IsTestKey(code)) return {};
+  return FilesOfCode(ListRecordFolder(recordsFolder), code);
 }
 
 std::vector<std::string> AllResultsForRecordFile(const std::string& recordText, const std::string& playerName,
@@ -117,13 +148,14 @@ std::vector<std::string> AllResultsForRecordFile(const std::string& recordText, 
 std::vector<std::string> BuildAllResultsReport(const AllResultsInput& input) {
   std::vector<std::string> memo;
   int k = 0;
+  const RecordFolderListing records = ListRecordFolder(input.recordsFolder);
   for (const std::string& test : ListTestFilesInOrder(input.testsFolder)) {
     const std::string text = input.readTest ? input.readTest(test) : ReadCryptFile(test);
     const std::vector<std::string> testLines = SplitRecordLines(text);
     if (testLines.empty()) continue;
     const std::string code = testLines.front().substr(0, 40);
     const std::string testName = QFileInfo(Q(test)).completeBaseName().toStdString();
-    for (const std::string& file : RecordFilesOfCode(input.recordsFolder, code)) {
+    for (const std::string& file : FilesOfCode(records, code)) {
       const std::string base = QFileInfo(Q(file)).completeBaseName().toStdString();
       std::string recordText;
       try {
