@@ -34,6 +34,8 @@ TPaneList::TPaneList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setUniformItemSizes(true);
+  // Long names scroll sideways rather than being cut with an ellipsis.
+  setTextElideMode(Qt::ElideNone);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   connect(this, &QListWidget::itemSelectionChanged, this, [this] {
     if (OnChange) OnChange();

@@ -26,7 +26,9 @@ T* Named(T* w, const char* name) {
 
 void PaintBase(QWidget* w, const QColor& colour) {
   QPalette p = w->palette();
-  p.setColor(QPalette::Base, colour);
+  p.setColor(QPalette::Active, QPalette::Base, colour);
+  p.setColor(QPalette::Inactive, QPalette::Base, colour);
+  p.setColor(QPalette::Disabled, QPalette::Base, colour);
   w->setPalette(p);
 }
 
@@ -73,6 +75,10 @@ TFormChooseTest::TFormChooseTest(QWidget* owner) : QDialog(owner) {
     ed = Named(new QLineEdit(pn), edName);
     ed->setGeometry(0, 0, 504, 26);
     ed->setReadOnly(true);
+    // Shown in the normal text colour although the panel is disabled.
+    QPalette palette = ed->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
+    ed->setPalette(palette);
     lb = Named(new QLabel(this), lbName);
     lb->setGeometry(32, top + 56, 504, 20);
     connect(rb, &QRadioButton::clicked, this, [this] { rb0Click(); });
