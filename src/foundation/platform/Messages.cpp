@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <cstdio>
@@ -106,12 +107,19 @@ MsgResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons buttons,
     std::fprintf(stderr, "[%s] %s\n", record.caption.c_str(), text.c_str());
     return DefaultAnswer(buttons);
   }
-  QMessageBox box(IconFor(kind), QString::fromStdString(record.caption), DisplayText(text),
-                  ButtonsFor(buttons), QApplication::activeWindow());
+  // A box never stands over the start splash, which closes itself as soon as
+  // it loses the focus; and it lives on the heap, so that a window it stands
+  // over may go while it waits without taking a stack object along.
+  QWidget* over = QApplication::activeWindow();
+  if (over && over->windowType() == Qt::SplashScreen) over = nullptr;
+  QPointer<QMessageBox> box = new QMessageBox(IconFor(kind), QString::fromStdString(record.caption),
+                                              DisplayText(text), ButtonsFor(buttons), over);
   if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
-    box.setDefaultButton(QMessageBox::Yes);
-  if (buttons == MsgButtons::OkIgnore) box.button(QMessageBox::Ignore)->setText(QStringLiteral("無視"));
-  return ResultFor(box.exec());
+    box->setDefaultButton(QMessageBox::Yes);
+  if (buttons == MsgButtons::OkIgnore) box->button(QMessageBox::Ignore)->setText(QStringLiteral("無視"));
+  const int result = box->exec();
+  delete box.data();
+  return ResultFor(result);
 }
 
 void ShowNotice(const std::string& text) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QObject>
+#include <QTimer>
+#include <QWidget>
 #include <stdexcept>
 
 #include "foundation/platform/Messages.h"
@@ -64,4 +68,22 @@ TEST(PelmoraApplication, AnExceptionInAnEventHandlerBecomesAWarningBox) {
   ASSERT_EQ(hook.records().size(), 1u);
   EXPECT_EQ(hook.records()[0].caption, "警告");
   EXPECT_TRUE(hook.saw("壊れた"));
+}
+
+// The start splash closes itself as soon as a box takes the focus: a box
+// must neither stand over it (it would vanish with it) nor be freed with it.
+TEST(Messages, ABoxNeverStandsOverTheSplashAndOutlivesIt) {
+  auto* splash = new QWidget(nullptr, Qt::SplashScreen);
+  splash->show();
+  QApplication::setActiveWindow(splash);
+  QWidget* parentOfBox = splash;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    parentOfBox = box->parentWidget();
+    delete splash;  // as the splash's own closing does while the box waits
+    box->accept();
+  });
+  ShowMessage(MsgKind::Warning, "データフォルダが見つかりません。", MsgButtons::Ok, Beep::None);
+  EXPECT_EQ(parentOfBox, nullptr);
 }
