@@ -14,6 +14,7 @@
 #include "app/TForm1.h"
 #include "contest/ContestClient.h"
 #include "contest/TFormZenkoku.h"
+#include "contest/feedback/TFormHyouka.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/SystemFacts.h"
 #include "foundation/sound/EffectSound.h"
@@ -61,6 +62,18 @@ class ContestExchange : public ExchangeServices {
     apply(screen->bbZenkokuJuni, contest_.RankingButtonGlyph(division));
   }
 
+  // The records panel's "テスト感想": the feedback window, shown modally
+  // with the cheering animation running only while it is up.
+  void ShowTestFeedback(const std::string& fontName, const std::string& testFileName) override {
+    if (!feedback_) feedback_ = std::make_unique<TFormHyouka>(contest_, &form_);
+    TFormHyouka& w = *feedback_;
+    w.Prepare(QString::fromStdString(fontName), QString::fromStdString(testFileName));
+    w.Timer1Timer();
+    w.Timer1->start();
+    w.exec();
+    w.Timer1->stop();
+  }
+
   TZenkokuContest& Contest() { return contest_; }
   TFormZenkoku& Window() {
     if (!window_) window_ = std::make_unique<TFormZenkoku>(contest_, &form_);
@@ -82,6 +95,7 @@ class ContestExchange : public ExchangeServices {
   TForm1& form_;
   TZenkokuContest contest_;
   std::unique_ptr<TFormZenkoku> window_;
+  std::unique_ptr<TFormHyouka> feedback_;
 };
 
 }  // namespace
