@@ -85,6 +85,33 @@ bool TFormFolderSeiri::ChoosePairFile(TPaneList* list, std::string& file) {
   return true;
 }
 
+void TFormFolderSeiri::btHaneiClick() {
+  TPaneList* list = nullptr;
+  std::string base;
+  if (!GetActiveFileList(list, base) || list->count() == 0) return;
+  const int row = list->FocusedRow();
+  if (row < 0 || (list->MultiSelect() && !list->IsSelected(row))) {
+    ShowMessage(MsgKind::Warning, "ファイルを選択して下さい。", MsgButtons::Ok, Beep::Information);
+    return;
+  }
+  std::string file;
+  if (IsPairList(list)) {
+    if (!ChoosePairFile(list, file)) return;
+  } else {
+    std::string item = list->ItemText(row);
+    if (list == lboxK2) {
+      const QString t = Q(item);
+      if (t.startsWith(QStringLiteral("◇OK◇")) || t.startsWith(QStringLiteral("◆NG◆")))
+        item = t.mid(4).toStdString();
+    }
+    file = base + FileSystemPath(item);
+  }
+  const bool paneB = cbRendouA->isChecked();
+  ShowFolderInPane(paneB ? mdlb2 : mdlb1, {}, file);
+  ShowMessage(MsgKind::Information,
+              std::string(paneB ? "［フォルダＢ］" : "［フォルダＡ］") + "に反映させました。");
+}
+
 // --- duplicate test keys --------------------------------------------------------------
 
 void TFormFolderSeiri::FindDuplicateTestCodes(std::vector<std::string>* twins) {

@@ -200,6 +200,7 @@ void TFormFolderSeiri::BuildControls() {
   connect(btFileDelete, &QPushButton::clicked, this, [this] { btFileDeleteClick(); });
   connect(btCodeChange, &QPushButton::clicked, this, [this] { btCodeChangeClick(); });
   connect(cb3A, &QCheckBox::clicked, this, [this] { cb3AClick(); });
+  connect(btHanei, &QPushButton::clicked, this, [this] { btHaneiClick(); });
   connect(btFileRename, &QPushButton::clicked, this, [this] { btFileRenameClick(); });
   connect(btFileMove, &QPushButton::clicked, this, [this] { btFileMoveClick(false); });
   connect(btFileCopy, &QPushButton::clicked, this, [this] { btFileMoveClick(true); });

@@ -208,6 +208,8 @@ class TFormFolderSeiri : public QDialog {
   // (asked in "テストの選択"); false on Cancel. Other lists: false.
   bool ChoosePairFile(TPaneList* list, std::string& file);
   bool IsPairList(const TPaneList* list) const;
+  // "[操作]ページに反映": the focus-selected file of the check page in a pane.
+  void btHaneiClick();
 
   // --- undo and correction ---
   void btUndoClick();

@@ -147,6 +147,18 @@ TEST(TestCodeSession, DeleteFromAPairMovesTheChosenFileToTheJunkYard) {
   EXPECT_TRUE(f.Exists("がらくた置き場/a.txt"));
 }
 
+TEST(TestCodeSession, ThePairsChosenFileIsShownInAPane) {
+  MaterialFolder f;
+  WriteKeyFixture(f);
+  auto out =
+      RunSession(f,
+                 "page ts4\nenter lbox4B\nselect lbox4B x\\a.txt === y\\a.txt\nchoose 1\nclick btHanei\n"
+                 "page ts5\nprint folder A\nprint mflb1\n");
+  EXPECT_TRUE(Has(out, "box=［フォルダＡ］に反映させました。"));
+  EXPECT_TRUE(Has(out, "folderA=テスト/y"));
+  EXPECT_TRUE(HasPrefix(out, "mflb1=*>a.txt") || HasPrefix(out, "mflb1=>a.txt"));
+}
+
 TEST(TestCodeSession, ResultPage) {
   MaterialFolder f;
   WriteKeyFixture(f);
