@@ -484,27 +484,33 @@ void TFormFolderSeiri::btFileRenameClick() {
       if (other->Directory() == files->Directory()) other->Refresh();
     }
   } else {
-    for (int i = 0; i < list->count(); ++i) {
-      QString text = list->item(i)->text();
-      QStringList parts = text.split(QStringLiteral(" === "));
-      // Names relative to the tests or the records folder, or bare names.
-      auto relative = [this](const std::string& path) {
-        for (const std::string& folder : {host_.paths.TestsFolder, host_.paths.RecordsFolder}) {
-          const std::string f = NoSlash(folder) + "/";
-          if (path.size() > f.size() && SameNameText(path.substr(0, f.size()), f))
-            return ShownPath(path.substr(f.size()));
-        }
-        return FileNamePart(path);
-      };
-      for (QString& part : parts)
-        for (std::size_t k = 0; k < UndoSources.size(); ++k) {
-          if (part.compare(Q(relative(UndoSources[k])), Qt::CaseInsensitive) == 0)
-            part = Q(relative(UndoTargets[k]));
-          else if (part.compare(Q(FileNamePart(UndoSources[k])), Qt::CaseInsensitive) == 0)
-            part = Q(FileNamePart(UndoTargets[k]));
-        }
-      list->item(i)->setText(parts.join(QStringLiteral(" === ")));
-    }
+    // Names relative to the tests or the records folder, or bare names.
+    auto relative = [this](const std::string& path) {
+      for (const std::string& folder : {host_.paths.TestsFolder, host_.paths.RecordsFolder}) {
+        const std::string f = NoSlash(folder) + "/";
+        if (path.size() > f.size() && SameNameText(path.substr(0, f.size()), f))
+          return ShownPath(path.substr(f.size()));
+      }
+      return FileNamePart(path);
+    };
+    // A renamed test or result file may stand in every list of the test-code
+    // and result pages; other lists hold their own names only.
+    std::vector<TPaneList*> lists{list};
+    if (list == lbox4A || list == lbox4B || list == lbox3A || list == lbox3B)
+      lists = {lbox4A, lbox4B, lbox3A, lbox3B};
+    for (TPaneList* l : lists)
+      for (int i = 0; i < l->count(); ++i) {
+        QStringList parts = l->item(i)->text().split(QStringLiteral(" === "));
+        for (QString& part : parts)
+          for (std::size_t k = 0; k < UndoSources.size(); ++k) {
+            if (part.compare(Q(relative(UndoSources[k])), Qt::CaseInsensitive) == 0)
+              part = Q(relative(UndoTargets[k]));
+            else if (l == list && !IsPairList(l) &&
+                     part.compare(Q(FileNamePart(UndoSources[k])), Qt::CaseInsensitive) == 0)
+              part = Q(FileNamePart(UndoTargets[k]));
+          }
+        l->item(i)->setText(parts.join(QStringLiteral(" === ")));
+      }
   }
   if (pc1->currentWidget() == ts5) ActivateSide(list == mflb1 ? 1 : 3);
   ReportNumbering("ファイル名を変更", renamed);

@@ -159,6 +159,17 @@ TEST(TestCodeSession, ThePairsChosenFileIsShownInAPane) {
   EXPECT_TRUE(HasPrefix(out, "mflb1=*>a.txt") || HasPrefix(out, "mflb1=>a.txt"));
 }
 
+TEST(TestCodeSession, RenamingTheChosenFileOfAPairRenamesItInEveryPairLine) {
+  MaterialFolder f;
+  WriteKeyFixture(f);
+  auto out = RunSession(f,
+                        "page ts4\nenter lbox4B\nselect lbox4B x\\a.txt === y\\a.txt\nchoose 1\ninput c\n"
+                        "click btFileRename\nprint lbox4B\nprint lbox4A\n");
+  EXPECT_TRUE(f.Exists("テスト/y/c.txt"));
+  EXPECT_TRUE(Has(out, "lbox4B=*>x\\a.txt === y\\c.txt"));
+  EXPECT_TRUE(Has(out, "lbox4A=>b.txt === x\\a.txt|b.txt === y\\c.txt"));
+}
+
 TEST(TestCodeSession, ResultPage) {
   MaterialFolder f;
   WriteKeyFixture(f);
