@@ -1,0 +1,52 @@
+// The test feedback window for `shot`: TFormHyouka with the main window's
+// children cheering (--test NAME for the test's file name).
+#include <QFile>
+#include <QStringList>
+#include <memory>
+
+#include "Command.h"
+#include "app/ScreenPictures.h"
+#include "app/ScreenSettings.h"
+#include "contest/ContestClient.h"
+#include "contest/feedback/TFormHyouka.h"
+#include "foundation/random/SimpleRandom.h"
+
+namespace {
+
+using namespace pm;
+
+QString FeedbackOption(const QString& name) {
+  QStringList args;
+  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
+  if (cmdline.open(QIODevice::ReadOnly))
+    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
+  const int i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+
+PELMORA_DEV_WINDOW("TFormHyouka", [](const std::string&) -> QWidget* {
+  static SettingsValues settings;
+  static TUser user = BlankPlayer();
+  static std::uint8_t state = 0;
+  static std::uint8_t flag = 0;
+  settings.ContestParticipation = true;
+  settings.HomePage = "http://127.0.0.1:9/";
+  ContestHost h;
+  h.settings = []() -> const SettingsValues& { return settings; };
+  h.currentUser = [] { return user; };
+  h.contestState = []() -> std::uint8_t& { return state; };
+  h.playerFlag = []() -> std::uint8_t& { return flag; };
+  h.online = [] { return true; };
+  h.characterFrames = [] {
+    return MakeCharacterFrames(BuiltinPicture("MAIN_CHARA"), BuiltinPicture("MAIN_CHARA"),
+                               [](int n) { return Random(n); });
+  };
+  auto* contest = new TZenkokuContest(h);  // lives as long as the shot
+  auto* window = new TFormHyouka(*contest);
+  const QString test = FeedbackOption(QStringLiteral("--test"));
+  window->Prepare(window->font().family(), test.isEmpty() ? QStringLiteral("九九の表.txt") : test);
+  window->Timer1Timer();
+  return window;
+});
+
+}  // namespace
