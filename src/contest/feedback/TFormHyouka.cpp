@@ -114,14 +114,15 @@ TFormHyouka::TFormHyouka(TZenkokuContest& contest, QWidget* parent)
   Panel1->setGeometry(20, 232, 168, 238);
   auto* group = new QButtonGroup(this);
   const char* radioNames[] = {"rb5", "rb4", "rb3", "rb2", "rb1", "rb0"};
-  const char* radioCaptions[] = {"5", "4", "3", "2", "1", "今はつけない"};
+  // The captions' own stars stay hidden behind the clickable star labels.
+  const char* radioCaptions[] = {"5", "4 ★★★★", "3 ★★★", "2 ★★", "1 ★", "今はつけない"};
   const char* starNames[] = {"Label6", "Label7", "Label8", "Label9", "Label10"};
   QRadioButton* radios[6];
   QLabel* stars[5];
   for (int i = 0; i < 6; ++i) {
     radios[i] = new QRadioButton(QString::fromUtf8(radioCaptions[i]), Panel1);
     radios[i]->setObjectName(QString::fromUtf8(radioNames[i]));
-    radios[i]->setGeometry(10, 8 + 36 * i, i == 5 ? 150 : 40, 28);
+    radios[i]->setGeometry(10, 8 + 36 * i, i == 5 ? 150 : 30, 28);
     radios[i]->setToolTip(i == 5 ? QStringLiteral("おすすめ度をつけずに，感想コメントだけを送信します。")
                                  : QStringLiteral("おすすめ度を%1にします。").arg(5 - i));
     group->addButton(radios[i]);
