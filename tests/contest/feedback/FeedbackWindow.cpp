@@ -146,6 +146,18 @@ class FeedbackWindow : public QObject {
     QCOMPARE(s.window->Memo1->toPlainText(), QStringLiteral("おもしろい"));
   }
 
+  void aDroppedConnectionIsASocketError() {
+    MessageTestHook boxes;
+    Setup s;
+    s.f.server.SetMode(pmws::StandInMode::CloseEarly);
+    s.window->rb3->setChecked(true);
+    s.Send(boxes);
+    QVERIFY2(boxes.records().back().text.starts_with("91 テストの感想を送信できません。\r\n\r\nTCPエラー："),
+             boxes.records().back().text.c_str());
+    QVERIFY(!s.window->ProgressWindow());
+    QVERIFY(!s.window->Sending());
+  }
+
   void introductionPageAndKeys() {
     MessageTestHook boxes;
     Setup s;
