@@ -1,6 +1,7 @@
 // The parts the two input assists' windows share.
 #include <QAction>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -50,6 +51,31 @@ QPlainTextEdit* MakeHelpBox(QWidget* parent) {
     menu.exec(re1->viewport()->mapToGlobal(at));
   });
   return re1;
+}
+
+bool HandleAssistKey(QKeyEvent* event, QPlainTextEdit* help, const std::function<void()>& confirm,
+                     const std::function<void()>& cancel, const std::function<void()>& showHelp) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F4:
+      confirm();
+      return true;
+    case Qt::Key_Escape:
+      cancel();
+      return true;
+    case Qt::Key_Up:
+      ScrollHelpLine(help, -1);
+      return true;
+    case Qt::Key_Down:
+      ScrollHelpLine(help, 1);
+      return true;
+    case Qt::Key_F1:
+      showHelp();
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace pm::assistui

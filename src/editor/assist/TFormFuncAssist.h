@@ -26,6 +26,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+class QKeyEvent;
+
 namespace pm {
 
 class TFormFuncAssist : public TKeyPreviewDialog {
@@ -112,6 +114,11 @@ void SetBoxEnabled(QLineEdit* box, QLabel* label, bool on);
 void ScrollHelpLine(QPlainTextEdit* help, int lines);
 // The help box: read-only plain text on grey with the "コピー" menu.
 QPlainTextEdit* MakeHelpBox(QWidget* parent);
+// The keys both assists share: <Enter> and <F4> confirm, <Esc> cancels,
+// the arrows scroll the help a line, <F1> shows the help. True when the key
+// was one of them.
+bool HandleAssistKey(QKeyEvent* event, QPlainTextEdit* help, const std::function<void()>& confirm,
+                     const std::function<void()>& cancel, const std::function<void()>& showHelp);
 }  // namespace assistui
 
 }  // namespace pm

@@ -240,27 +240,11 @@ void TFormSpeCalAssist::btOKClick() {
 }
 
 bool TFormSpeCalAssist::FormKey(QKeyEvent* event, QObject*) {
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F4:
-      btOKClick();
-      return true;
-    case Qt::Key_Escape:
-      done(kModalCancel);
-      return true;
-    case Qt::Key_Up:
-      assistui::ScrollHelpLine(re1, -1);
-      return true;
-    case Qt::Key_Down:
-      assistui::ScrollHelpLine(re1, 1);
-      return true;
-    case Qt::Key_F1:
-      if (ShowHelp) ShowHelp();
-      return true;
-    default:
-      return false;
-  }
+  return assistui::HandleAssistKey(
+      event, re1, [this] { btOKClick(); }, [this] { done(kModalCancel); },
+      [this] {
+        if (ShowHelp) ShowHelp();
+      });
 }
 
 bool TFormSpeCalAssist::eventFilter(QObject* watched, QEvent* event) {
