@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/controls/KeyPreviewDialog.h"
+
 namespace pm {
 
 namespace {
@@ -109,18 +111,7 @@ TFormAlarm::TFormAlarm(AlarmWindowHost host, QWidget* parent) : QDialog(parent),
   grid->addLayout(row, 1, 0, 1, 3, Qt::AlignCenter);
   outer->addLayout(grid);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btOK = new QPushButton(QStringLiteral("OK"));
-  btOK->setObjectName(QStringLiteral("btOK"));
-  btCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"));
-  btCancel->setObjectName(QStringLiteral("btCancel"));
-  for (QPushButton* b : {btOK, btCancel}) {
-    b->setMinimumSize(90, 30);
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  outer->addLayout(buttons);
+  outer->addLayout(OkCancelRow(btOK, btCancel));
 
   Hint(sb1, "タイマーをストップウォッチ表示にします。");
   Hint(sb2, "タイマーを時計表示にします。");

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "foundation/controls/KeyPreviewDialog.h"
 #include "foundation/platform/Messages.h"
 #include "testselect/WatchList.h"
 
@@ -126,18 +127,7 @@ TFormTyuumokuSeiri::TFormTyuumokuSeiri(QWidget* parent) : QDialog(parent) {
   note->setStyleSheet(QStringLiteral("QLabel { color: #555555; }"));
   outer->addWidget(note);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btOK = new QPushButton(QStringLiteral("OK"));
-  btOK->setObjectName(QStringLiteral("btOK"));
-  btCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"));
-  btCancel->setObjectName(QStringLiteral("btCancel"));
-  for (QPushButton* b : {btOK, btCancel}) {
-    b->setMinimumSize(90, 30);
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  outer->addLayout(buttons);
+  outer->addLayout(OkCancelRow(btOK, btCancel));
 
   Hint(lbox5_10, "項目の一覧です。選択メニューには，ここに表示されている順序で表示されます。");
   Hint(bb10_Up,

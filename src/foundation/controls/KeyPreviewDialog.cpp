@@ -1,5 +1,6 @@
 #include "foundation/controls/KeyPreviewDialog.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -13,6 +14,21 @@ QPushButton* DialogButton(QWidget* parent, const char* name, const QString& capt
   b->setAutoDefault(false);
   if (hint) b->setToolTip(QString::fromUtf8(hint));
   return b;
+}
+
+QHBoxLayout* OkCancelRow(QPushButton*& ok, QPushButton*& cancel) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  ok = new QPushButton(QStringLiteral("OK"));
+  ok->setObjectName(QStringLiteral("btOK"));
+  cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"));
+  cancel->setObjectName(QStringLiteral("btCancel"));
+  for (QPushButton* b : {ok, cancel}) {
+    b->setMinimumSize(90, 30);
+    b->setAutoDefault(false);
+    row->addWidget(b);
+  }
+  return row;
 }
 
 TKeyPreviewDialog::TKeyPreviewDialog(QWidget* owner) : QDialog(owner) {}

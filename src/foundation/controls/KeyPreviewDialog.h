@@ -11,6 +11,8 @@
 class QKeyEvent;
 class QPushButton;
 
+class QHBoxLayout;
+
 namespace pm {
 
 class TKeyPreviewDialog : public QDialog {
@@ -52,5 +54,9 @@ class TKeyPreviewDialog : public QDialog {
 // not press it (the dialogs decide about Enter themselves).
 QPushButton* DialogButton(QWidget* parent, const char* name, const QString& caption, const QRect& at,
                           const char* hint = nullptr);
+
+// The row of "OK" and "ｷｬﾝｾﾙ" (btOK, btCancel) at the right of a laid-out
+// dialog; Enter presses neither.
+QHBoxLayout* OkCancelRow(QPushButton*& ok, QPushButton*& cancel);
 
 }  // namespace pm
