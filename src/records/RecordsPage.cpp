@@ -27,6 +27,7 @@
 #include "players/ClassNames.h"
 #include "records/MyGraphScroll.h"
 #include "testrun/RecordFile.h"
+#include "testrun/RestTimeRewards.h"
 
 namespace pm {
 
@@ -429,7 +430,11 @@ void TRecordsPage::btKojinKirokuClick() {
 
 void TRecordsPage::btKojinKirokuCloseClick() {
   TMainScreen& s = *form_.Screen();
-  // 1. (The treasure hunt's excavation chance and trip data are stand-ins.)
+  // 1. A running dig chance ends, the trip is saved, the title pictures
+  // come back.
+  form_.Services().treasure->EndExcavationChance();
+  form_.Services().treasure->SaveTreasureData();
+  form_.Services().runRewards->RestoreTitleImages();
   ++ExcavationEnds;
   form_.SetCaption();
   // 2.

@@ -108,6 +108,8 @@ void AttachTestSelection(TForm1& form) {
   if (form.findChild<TRunModes*>()) return;
   auto* modes = new TRunModes(form);
   modes->setObjectName(QStringLiteral("RunModes"));
+  // The check button ends a running dig chance of the world trip.
+  modes->endExcavationChance = [&form] { form.Services().treasure->EndExcavationChance(); };
   // The records page "個人成績".
   auto* records = new TRecordsPage(form);
   records->setObjectName(QStringLiteral("RecordsPage"));

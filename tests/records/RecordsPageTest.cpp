@@ -249,12 +249,6 @@ TEST(RecordsPageWindow, FilterPagesAndCoveredControls) {
   EXPECT_NE(QApplication::focusWidget(), w.Screen().bbKakunin);
 }
 
-}  // namespace
-}  // namespace pm
-
-namespace pm {
-namespace {
-
 TEST(RecordsPageWindow, ArrowKeysOfTheTwoTexts) {
   RecordsWindow w;
   std::vector<std::string> lines;
@@ -294,6 +288,27 @@ TEST(RecordsPageWindow, ArrowKeysOfTheTwoTexts) {
   ranking->setTextCursor(QTextCursor(ranking->document()->findBlockByNumber(0)));
   QTest::keyClick(ranking, Qt::Key_Left);
   EXPECT_EQ(ranking->textCursor().blockNumber(), 0);
+}
+
+// Counts the treasure hunt's calls that closing the records panel and the
+// check button make.
+struct CountingHunt : TreasureHuntServices {
+  int ends = 0, saves = 0;
+  void EndExcavationChance() override { ++ends; }
+  void SaveTreasureData() override { ++saves; }
+};
+
+TEST(RecordsPageWindow, ClosingThePanelAndTheCheckButtonEndADigChance) {
+  RecordsWindow w;
+  auto hunt = std::make_shared<CountingHunt>();
+  w.form->Services().treasure = hunt;
+  w.Page().btKojinKirokuClick();
+  w.Page().btKojinKirokuCloseClick();
+  EXPECT_EQ(hunt->saves, 1);
+  const int afterClose = hunt->ends;
+  EXPECT_GE(afterClose, 1);
+  w.Screen().bbKakunin->click();
+  EXPECT_GT(hunt->ends, afterClose);
 }
 
 }  // namespace

@@ -181,6 +181,9 @@ class TreasureHuntServices {
   virtual bool TripRecordLoaded() { return false; }
   // Writes the current player's trip line when it changed.
   virtual void SaveTreasureData() {}
+  // The forced end of a running dig chance (the check button, the records
+  // panel's close, the rest-time button).
+  virtual void EndExcavationChance() {}
   // Settles the dig in progress (the close, while the map page digs).
   virtual void FindTreasure() {}
   // The trip's part of a player change (ages, loaded flags, the walk).

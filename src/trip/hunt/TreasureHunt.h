@@ -83,7 +83,7 @@ class TTreasureHunt : public TreasureHuntServices {
   void FocusRadar() override;
   void CloseRadar() override;
   // The forced end of a dig chance (the rest-time button, a page change).
-  void EndExcavationChance() {
+  void EndExcavationChance() override {
     if (page_) page_->EndExcavationChance();
   }
   // A dig chance at the current place (the place window's "宝を発掘する").
