@@ -315,11 +315,6 @@ TRecordsPage::TRecordsPage(TForm1& form) : QObject(&form), form_(form) {
     // Up shows the earlier page, down the later one.
     ShowWholeRankingPage(v > 0 ? -1 : 1, true);
   });
-  connect(s.pcTest, &QTabWidget::currentChanged, this, [this](int index) {
-    TMainScreen& sc = *form_.Screen();
-    sc.pnSelectJuni->setVisible(index == 1);
-    sc.pnSelectGraph->setVisible(index == 0);
-  });
 }
 
 int TRecordsPage::PerPage() const {
