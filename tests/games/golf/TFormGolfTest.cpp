@@ -10,11 +10,14 @@
 #include "foundation/platform/Messages.h"
 #include "games/GameResults.h"
 #include "games/golf/TFormGolf.h"
+#include "games/hub/HubGameTestSupport.h"
 #include "games/hub/HubTestSupport.h"
 #include "games/hub/TFormGame.h"
 #include "games/hub/TFormGameWinMes.h"
 
 using namespace pm::games;
+using pm::games::test::HubPlay;
+using pm::games::test::PlayOnceThroughTheHub;
 using pm::games::test::RecordingHost;
 using pm::games::test::WhenReady;
 
@@ -104,35 +107,10 @@ TEST(TFormGolf, TheMouseAimsAndReleasesThePutt) {
 TEST(TFormGolf, TheHubPlaysItAsGameFour) {
   RegisterGolf();
   RecordingHost host;
-  SeededGenerators generators{3};
-  TFormGame hub{host, generators};
-  GameHubRequest request;
-  request.MatchLabel = "トーナメント戦";
-  hub.Fill(request);
-  bool seen = false;
-  WhenReady(
-      &hub,
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (qobject_cast<TFormGolf*>(w) && w->isVisible()) return true;
-        return false;
-      },
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* g = qobject_cast<TFormGolf*>(w); g && g->isVisible()) {
-            seen = true;
-            EXPECT_EQ(g->windowTitle(), "トーナメント戦 ゴルフ対決");
-            EXPECT_EQ(g->cobHoleNum->currentIndex(), 1);
-            TFormGameWinMes& win = hub.WinMes();
-            WhenReady(
-                &win, [&win] { return win.isVisible(); }, [&win] { win.close(); });
-            g->close();
-          }
-      });
-  WhenReady(
-      &hub, [&] { return hub.isVisible(); }, [&] { QTest::mouseClick(hub.bbGolf, Qt::LeftButton); });
-  hub.exec();
-  UnregisterGameWindow(4);
-  EXPECT_TRUE(seen);
-  EXPECT_EQ(hub.Hub.ResultCode & 0xF0FF, 0x1004);
+  const HubPlay play = PlayOnceThroughTheHub<TFormGolf>(host, &TFormGame::bbGolf, 4, [](TFormGolf& g) {
+    EXPECT_EQ(g.windowTitle(), "トーナメント戦 ゴルフ対決");
+    EXPECT_EQ(g.cobHoleNum->currentIndex(), 1);
+  });
+  EXPECT_TRUE(play.seen);
+  EXPECT_EQ(play.resultCode & 0xF0FF, 0x1004);
 }

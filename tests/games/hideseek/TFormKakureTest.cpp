@@ -10,11 +10,14 @@
 #include "games/GameResults.h"
 #include "games/hideseek/KakurePictures.h"
 #include "games/hideseek/TFormKakure.h"
+#include "games/hub/HubGameTestSupport.h"
 #include "games/hub/HubTestSupport.h"
 #include "games/hub/TFormGame.h"
 #include "games/hub/TFormGameWinMes.h"
 
 using namespace pm::games;
+using pm::games::test::HubPlay;
+using pm::games::test::PlayOnceThroughTheHub;
 using pm::games::test::RecordingHost;
 using pm::games::test::WhenReady;
 
@@ -175,34 +178,9 @@ TEST(TFormKakure, AClickOnAnOpenCoverPicksIt) {
 TEST(TFormKakure, TheHubPlaysItAsGameTwo) {
   RegisterHideAndSeek();
   RecordingHost host;
-  SeededGenerators generators{3};
-  TFormGame hub{host, generators};
-  GameHubRequest request;
-  request.MatchLabel = "トーナメント戦";
-  hub.Fill(request);
-  bool seen = false;
-  WhenReady(
-      &hub,
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (qobject_cast<TFormKakure*>(w) && w->isVisible()) return true;
-        return false;
-      },
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* k = qobject_cast<TFormKakure*>(w); k && k->isVisible()) {
-            seen = true;
-            EXPECT_EQ(k->windowTitle(), "トーナメント戦 かくれんぼ対決");
-            TFormGameWinMes& win = hub.WinMes();
-            WhenReady(
-                &win, [&win] { return win.isVisible(); }, [&win] { win.close(); });
-            k->close();
-          }
-      });
-  WhenReady(
-      &hub, [&] { return hub.isVisible(); }, [&] { QTest::mouseClick(hub.bbKakure, Qt::LeftButton); });
-  hub.exec();
-  UnregisterGameWindow(2);
-  EXPECT_TRUE(seen);
-  EXPECT_EQ(hub.Hub.ResultCode, 0x1002);
+  const HubPlay play = PlayOnceThroughTheHub<TFormKakure>(host, &TFormGame::bbKakure, 2, [](TFormKakure& g) {
+    EXPECT_EQ(g.windowTitle(), "トーナメント戦 かくれんぼ対決");
+  });
+  EXPECT_TRUE(play.seen);
+  EXPECT_EQ(play.resultCode, 0x1002);
 }

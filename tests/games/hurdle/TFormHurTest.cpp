@@ -8,12 +8,15 @@
 
 #include "foundation/platform/Messages.h"
 #include "games/GameResults.h"
+#include "games/hub/HubGameTestSupport.h"
 #include "games/hub/HubTestSupport.h"
 #include "games/hub/TFormGame.h"
 #include "games/hub/TFormGameWinMes.h"
 #include "games/hurdle/TFormHur.h"
 
 using namespace pm::games;
+using pm::games::test::HubPlay;
+using pm::games::test::PlayOnceThroughTheHub;
 using pm::games::test::RecordingHost;
 using pm::games::test::WhenReady;
 
@@ -82,35 +85,10 @@ TEST(TFormHur, AnAutomaticRaceRunsToItsReport) {
 TEST(TFormHur, TheHubPlaysItAsGameSix) {
   RegisterHurdleRace();
   RecordingHost host;
-  SeededGenerators generators{3};
-  TFormGame hub{host, generators};
-  GameHubRequest request;
-  request.MatchLabel = "トーナメント戦";
-  hub.Fill(request);
-  bool seen = false;
-  WhenReady(
-      &hub,
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (qobject_cast<TFormHur*>(w) && w->isVisible()) return true;
-        return false;
-      },
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* g = qobject_cast<TFormHur*>(w); g && g->isVisible()) {
-            seen = true;
-            EXPECT_EQ(g->windowTitle(), "トーナメント戦 ハードル対決");
-            EXPECT_EQ(g->cobHurMax->currentIndex(), 2);
-            TFormGameWinMes& win = hub.WinMes();
-            WhenReady(
-                &win, [&win] { return win.isVisible(); }, [&win] { win.close(); });
-            g->close();
-          }
-      });
-  WhenReady(
-      &hub, [&] { return hub.isVisible(); }, [&] { QTest::mouseClick(hub.bbHur, Qt::LeftButton); });
-  hub.exec();
-  UnregisterGameWindow(6);
-  EXPECT_TRUE(seen);
-  EXPECT_EQ(hub.Hub.ResultCode & 0xF0FF, 0x1006);
+  const HubPlay play = PlayOnceThroughTheHub<TFormHur>(host, &TFormGame::bbHur, 6, [](TFormHur& g) {
+    EXPECT_EQ(g.windowTitle(), "トーナメント戦 ハードル対決");
+    EXPECT_EQ(g.cobHurMax->currentIndex(), 2);
+  });
+  EXPECT_TRUE(play.seen);
+  EXPECT_EQ(play.resultCode & 0xF0FF, 0x1006);
 }

@@ -8,12 +8,15 @@
 
 #include "foundation/platform/Messages.h"
 #include "games/GameResults.h"
+#include "games/hub/HubGameTestSupport.h"
 #include "games/hub/HubTestSupport.h"
 #include "games/hub/TFormGame.h"
 #include "games/hub/TFormGameWinMes.h"
 #include "games/mato/TFormMato.h"
 
 using namespace pm::games;
+using pm::games::test::HubPlay;
+using pm::games::test::PlayOnceThroughTheHub;
 using pm::games::test::RecordingHost;
 using pm::games::test::WhenReady;
 
@@ -76,35 +79,10 @@ TEST(TFormMato, AnAutomaticGameRunsToItsReport) {
 TEST(TFormMato, TheHubPlaysItAsGameFive) {
   RegisterTargetKick();
   RecordingHost host;
-  SeededGenerators generators{3};
-  TFormGame hub{host, generators};
-  GameHubRequest request;
-  request.MatchLabel = "トーナメント戦";
-  hub.Fill(request);
-  bool seen = false;
-  WhenReady(
-      &hub,
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (qobject_cast<TFormMato*>(w) && w->isVisible()) return true;
-        return false;
-      },
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* g = qobject_cast<TFormMato*>(w); g && g->isVisible()) {
-            seen = true;
-            EXPECT_EQ(g->windowTitle(), "トーナメント戦 まと当て対決");
-            EXPECT_EQ(g->cobWinPoint->currentIndex(), 0);
-            TFormGameWinMes& win = hub.WinMes();
-            WhenReady(
-                &win, [&win] { return win.isVisible(); }, [&win] { win.close(); });
-            g->close();
-          }
-      });
-  WhenReady(
-      &hub, [&] { return hub.isVisible(); }, [&] { QTest::mouseClick(hub.bbMato, Qt::LeftButton); });
-  hub.exec();
-  UnregisterGameWindow(5);
-  EXPECT_TRUE(seen);
-  EXPECT_EQ(hub.Hub.ResultCode & 0xF0FF, 0x1005);
+  const HubPlay play = PlayOnceThroughTheHub<TFormMato>(host, &TFormGame::bbMato, 5, [](TFormMato& g) {
+    EXPECT_EQ(g.windowTitle(), "トーナメント戦 まと当て対決");
+    EXPECT_EQ(g.cobWinPoint->currentIndex(), 0);
+  });
+  EXPECT_TRUE(play.seen);
+  EXPECT_EQ(play.resultCode & 0xF0FF, 0x1005);
 }

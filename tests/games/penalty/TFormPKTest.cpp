@@ -7,12 +7,15 @@
 #include <QTest>
 
 #include "games/GameResults.h"
+#include "games/hub/HubGameTestSupport.h"
 #include "games/hub/HubTestSupport.h"
 #include "games/hub/TFormGame.h"
 #include "games/hub/TFormGameWinMes.h"
 #include "games/penalty/TFormPK.h"
 
 using namespace pm::games;
+using pm::games::test::HubPlay;
+using pm::games::test::PlayOnceThroughTheHub;
 using pm::games::test::RecordingHost;
 using pm::games::test::WhenReady;
 
@@ -134,32 +137,10 @@ TEST(TFormPK, PauseAndTheChoiceFrameKeys) {
 TEST(TFormPK, TheHubPlaysItAsGameOne) {
   RegisterPenaltyKick();
   RecordingHost host;
-  SeededGenerators generators{3};
-  TFormGame hub{host, generators};
-  GameHubRequest request;
-  request.MatchLabel = "トーナメント戦";
-  hub.Fill(request);
-  TFormPK* window = nullptr;
-  WhenReady(
-      &hub,
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if ((window = qobject_cast<TFormPK*>(w)) && w->isVisible()) return true;
-        return false;
-      },
-      [&] {
-        EXPECT_EQ(window->windowTitle(), "トーナメント戦 ＰＫ対決");
-        // Leave at once: a loss, reported and recorded.
-        TFormGameWinMes& win = hub.WinMes();
-        WhenReady(
-            &win, [&win] { return win.isVisible(); }, [&win] { win.close(); });
-        window->close();
-      });
-  WhenReady(
-      &hub, [&] { return hub.isVisible(); }, [&] { QTest::mouseClick(hub.bbPK, Qt::LeftButton); });
-  hub.exec();
-  UnregisterGameWindow(1);
-  EXPECT_EQ(hub.Hub.ResultCode, 0x1001);
+  const HubPlay play = PlayOnceThroughTheHub<TFormPK>(
+      host, &TFormGame::bbPK, 1, [](TFormPK& g) { EXPECT_EQ(g.windowTitle(), "トーナメント戦 ＰＫ対決"); });
+  // Leave at once: a loss, reported and recorded.
+  EXPECT_EQ(play.resultCode, 0x1001);
   EXPECT_EQ(host.records.results.size(), 1u);
 }
 

@@ -11,12 +11,15 @@
 #include "foundation/platform/Messages.h"
 #include "games/GamePictures.h"
 #include "games/GameResults.h"
+#include "games/hub/HubGameTestSupport.h"
 #include "games/hub/HubTestSupport.h"
 #include "games/hub/TFormGame.h"
 #include "games/hub/TFormGameWinMes.h"
 #include "games/race/TFormRun.h"
 
 using namespace pm::games;
+using pm::games::test::HubPlay;
+using pm::games::test::PlayOnceThroughTheHub;
 using pm::games::test::RecordingHost;
 using pm::games::test::WhenReady;
 
@@ -201,35 +204,10 @@ TEST(TFormRun, ThePhotoFinishShowsItsPicture) {
 TEST(TFormRun, TheHubPlaysItAsGameThree) {
   RegisterFootRace();
   RecordingHost host;
-  SeededGenerators generators{3};
-  TFormGame hub{host, generators};
-  GameHubRequest request;
-  request.MatchLabel = "トーナメント戦";
-  hub.Fill(request);
-  bool seen = false;
-  WhenReady(
-      &hub,
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (qobject_cast<TFormRun*>(w) && w->isVisible()) return true;
-        return false;
-      },
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* run = qobject_cast<TFormRun*>(w); run && run->isVisible()) {
-            seen = true;
-            EXPECT_EQ(run->windowTitle(), "トーナメント戦 かけっこ対決");
-            EXPECT_EQ(run->cobRun->currentIndex(), 1);
-            TFormGameWinMes& win = hub.WinMes();
-            WhenReady(
-                &win, [&win] { return win.isVisible(); }, [&win] { win.close(); });
-            run->close();
-          }
-      });
-  WhenReady(
-      &hub, [&] { return hub.isVisible(); }, [&] { QTest::mouseClick(hub.bbRun, Qt::LeftButton); });
-  hub.exec();
-  UnregisterGameWindow(3);
-  EXPECT_TRUE(seen);
-  EXPECT_EQ(hub.Hub.ResultCode, 0x1103);
+  const HubPlay play = PlayOnceThroughTheHub<TFormRun>(host, &TFormGame::bbRun, 3, [](TFormRun& g) {
+    EXPECT_EQ(g.windowTitle(), "トーナメント戦 かけっこ対決");
+    EXPECT_EQ(g.cobRun->currentIndex(), 1);
+  });
+  EXPECT_TRUE(play.seen);
+  EXPECT_EQ(play.resultCode, 0x1103);
 }
