@@ -140,23 +140,11 @@ void TFormGolf::DrawScene() {
   if (m.Opening) {
     if (hub_.Hub.ContestGame) {
       p.setFont(GameWindowFont(face, 16));
-      const QString text = "全国大会対象試合";
-      const int tw = p.fontMetrics().horizontalAdvance(text), th = p.fontMetrics().height();
-      const int x = (kClientWidth - tw) / 2;
-      p.fillRect(QRect(QPoint(x - 2, 238 - th), QPoint(x + tw + 2, 242)), QColor(0xFF, 0, 0));
-      p.setPen(Qt::white);
-      p.drawText(x, 240 - th + p.fontMetrics().ascent(), text);
+      DrawContestLabel(p, kClientWidth, 240);
     }
     p.drawImage(100, 40, flag_);
     p.setFont(GameWindowFont(face, 32));
-    const QString caption = KeptCaption().isEmpty() ? windowTitle() : KeptCaption();
-    const int x = (kClientWidth - p.fontMetrics().horizontalAdvance(caption)) / 2;
-    const int asc = p.fontMetrics().ascent();
-    p.setPen(QColor(0xFF, 0xFF, 0));
-    for (QPoint d : {QPoint(2, 262), QPoint(2, 258), QPoint(-2, 262), QPoint(-2, 258)})
-      p.drawText(x + d.x(), d.y() + asc, caption);
-    p.setPen(QColor(0, 0, 0xFF));
-    p.drawText(x, 260 + asc, caption);
+    DrawRimmedCaption(p, kClientWidth, KeptCaption().isEmpty() ? windowTitle() : KeptCaption(), 260);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x40, 0x40, 0x40, 120));
     p.drawEllipse(QRect(QPoint(210, 507), QPoint(240, 515)));

@@ -220,22 +220,10 @@ void TFormKakure::DrawScene() {
   if (m.Opening) {
     if (hub_.Hub.ContestGame) {
       p.setFont(Points(face, 16));
-      const QString text = "全国大会対象試合";
-      const int tw = p.fontMetrics().horizontalAdvance(text), th = p.fontMetrics().height();
-      const int x = (width() - tw) / 2;
-      p.fillRect(QRect(QPoint(x - 2, 198 - th), QPoint(x + tw + 2, 202)), QColor(0xFF, 0, 0));
-      p.setPen(Qt::white);
-      p.drawText(x, 200 - th + p.fontMetrics().ascent(), text);
+      DrawContestLabel(p, width(), 200);
     }
     p.setFont(Points(face, 32));
-    const QString caption = KeptCaption().isEmpty() ? windowTitle() : KeptCaption();
-    const int x = (W - p.fontMetrics().horizontalAdvance(caption)) / 2;
-    const int asc = p.fontMetrics().ascent();
-    p.setPen(QColor(0xFF, 0xFF, 0));
-    for (QPoint d : {QPoint(2, 122), QPoint(2, 118), QPoint(-2, 122), QPoint(-2, 118)})
-      p.drawText(x + d.x(), d.y() + asc, caption);
-    p.setPen(QColor(0, 0, 0xFF));
-    p.drawText(x, 120 + asc, caption);
+    DrawRimmedCaption(p, W, KeptCaption().isEmpty() ? windowTitle() : KeptCaption(), 120);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x40, 0x40, 0x40, 120));
     p.drawEllipse(QRect(QPoint(250, 366), QPoint(280, 374)));

@@ -28,6 +28,14 @@ class ScenePaintBox : public QWidget {
 // agrees.
 QFont GameWindowFont(const QString& face, int points);
 
+// The opening's "全国大会対象試合" in white on red, centred across `width`, in
+// the painter's font, the box ending two dots below `bottom`.
+void DrawContestLabel(QPainter& p, int width, int bottom);
+
+// The opening's caption in blue with a yellow rim two dots wide, centred
+// across `width`, its top at `top`, in the painter's font.
+void DrawRimmedCaption(QPainter& p, int width, const QString& caption, int top);
+
 // Draws cell `index` of `list` at (x, y); an index outside the list draws
 // nothing.
 void DrawSpriteAt(QPainter& p, const std::vector<QImage>& list, int index, int x, int y);

@@ -121,24 +121,12 @@ void TFormMato::DrawScene() {
   if (m.Opening()) {
     if (hub_.Hub.ContestGame) {
       p.setFont(GameWindowFont(face, 12));
-      const QString text = "全国大会対象試合";
-      const int tw = p.fontMetrics().horizontalAdvance(text), th = p.fontMetrics().height();
-      const int x = (W - tw) / 2;
-      p.fillRect(QRect(QPoint(x - 2, 198 - th), QPoint(x + tw + 2, 202)), QColor(0xFF, 0, 0));
-      p.setPen(Qt::white);
-      p.drawText(x, 200 - th + p.fontMetrics().ascent(), text);
+      DrawContestLabel(p, W, 200);
     }
     QFont big(face);
     big.setPixelSize(32);
     p.setFont(big);
-    const QString caption = KeptCaption().isEmpty() ? windowTitle() : KeptCaption();
-    const int x = (W - p.fontMetrics().horizontalAdvance(caption)) / 2;
-    const int asc = p.fontMetrics().ascent();
-    p.setPen(QColor(0xFF, 0xFF, 0));
-    for (int dx : {-2, 2})
-      for (int yy : {218, 222}) p.drawText(x + dx, yy + asc, caption);
-    p.setPen(QColor(0, 0, 0xFF));
-    p.drawText(x, 220 + asc, caption);
+    DrawRimmedCaption(p, W, KeptCaption().isEmpty() ? windowTitle() : KeptCaption(), 220);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x40, 0x40, 0x40, 120));
     p.drawEllipse(QRect(QPoint(250, 487), QPoint(280, 495)));

@@ -29,17 +29,6 @@ std::vector<QImage> Transparent(const std::vector<QImage>& cells) {
   for (const QImage& c : cells) out.push_back(WhiteTransparent(c));
   return out;
 }
-
-// A caption in blue with a yellow rim, centred on the scene.
-void RimmedCaption(QPainter& p, const QString& text, int y) {
-  const int x = (W - p.fontMetrics().horizontalAdvance(text)) / 2;
-  const int ascent = p.fontMetrics().ascent();
-  p.setPen(QColor(0xFF, 0xFF, 0x00));
-  for (int dx : {-2, 2})
-    for (int dy : {-2, 2}) p.drawText(x + dx, y + dy + ascent, text);
-  p.setPen(QColor(0x00, 0x00, 0xFF));
-  p.drawText(x, y + ascent, text);
-}
 }  // namespace
 
 TFormRun::TFormRun(TFormGame& hub, QWidget* parent)
@@ -182,17 +171,12 @@ void TFormRun::DrawScene() {
   if (m.Opening()) {
     if (hub_.Hub.ContestGame) {
       p.setFont(GameWindowFont(face, 12));
-      const QString t = "全国大会対象試合";
-      const int tw = p.fontMetrics().horizontalAdvance(t), th = p.fontMetrics().height();
-      const int x = (W - tw) / 2;
-      p.fillRect(QRect(QPoint(x - 2, 111 - th), QPoint(x + tw + 2, 115)), QColor(0xFF, 0, 0));
-      p.setPen(Qt::white);
-      p.drawText(x, 113 - th + p.fontMetrics().ascent(), t);
+      DrawContestLabel(p, W, 113);
     }
     QFont big(face);
     big.setPixelSize(32);
     p.setFont(big);
-    RimmedCaption(p, KeptCaption().isEmpty() ? windowTitle() : KeptCaption(), 125);
+    DrawRimmedCaption(p, W, KeptCaption().isEmpty() ? windowTitle() : KeptCaption(), 125);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x60, 0x60, 0x60, 150));
     p.drawEllipse(QRect(380, 387, 30, 8));
