@@ -345,32 +345,42 @@ void TDigChance::FindTreasure() {
     }
   }
   record_.Treasures += found;
-  if (win.RareDraw) {
+  // The map's own pictures come first; the built-in ones stand in for them.
+  auto mapPicture = [this](const char* format, int k, const char* builtinFormat, int builtinK) {
     char name[16];
-    std::snprintf(name, sizeof name, "BMP_R%.2d",
-                  Draw(std::max(1, std::min(settings.rarePictureCount, 11))) + 1);
-    treasurePicture = name;
+    std::snprintf(name, sizeof name, format, k);
+    std::string file = hooks.mapPictureFile ? hooks.mapPictureFile(name) : std::string();
+    if (!file.empty()) return file;
+    if (builtinK < 0) builtinK = Draw(11) + 1;
+    std::snprintf(name, sizeof name, builtinFormat, builtinK);
+    return std::string(name);
+  };
+  if (win.RareDraw) {
+    const int k = Draw(std::max(1, settings.rarePictureCount)) + 1;
+    treasurePicture = mapPicture("r%.2d", k, "BMP_R%.2d", -1);
     pictureKind = 2;
     record_.RareTreasures += found;
     if (Draw(6) == 0) pictureKind = Draw(4) + 2;
   } else {
-    treasurePicture = "BMP_T01";
+    treasurePicture = mapPicture("t%.2d", 1, "BMP_T%.2d", 1);
     pictureKind = 1;
   }
+  const std::string flashPicture = mapPicture("t%.2d", 2, "BMP_T%.2d", 2);
+  const std::string chestPicture = mapPicture("t%.2d", 1, "BMP_T%.2d", 1);
   if (pictureKind == 1) {
     if (Draw(3) != 0) {
       flashLength = 0;
       firstPicture = treasurePicture;
     } else {
       flashLength = 50;
-      firstPicture = Draw(3) == 0 ? "BMP_T02" : treasurePicture;
+      firstPicture = Draw(3) == 0 ? flashPicture : treasurePicture;
     }
   } else if (Draw(2) != 0) {
     flashLength = 0;
     firstPicture = treasurePicture;
   } else {
     flashLength = 50;
-    firstPicture = Draw(3) != 0 ? "BMP_T02" : "BMP_T01";
+    firstPicture = Draw(3) != 0 ? flashPicture : chestPicture;
   }
   if (hooks.stopSounds) hooks.stopSounds();
   if (hooks.findSound) hooks.findSound();

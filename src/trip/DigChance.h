@@ -82,6 +82,9 @@ struct DigHooks {
   std::function<void(const std::string& tag)> recordPlayStart;
   std::function<void()> saveTrip;
   std::function<void()> drawPlaceMarks;  // the place's mark on the base map
+  // The map's own picture of a name without extension ("r03", "t01"): the
+  // file found with ".bmp", else ".jpg"; empty when the map has none.
+  std::function<std::string(const std::string& name)> mapPictureFile;
 };
 
 class TDigChance {
@@ -136,7 +139,8 @@ class TDigChance {
   int pictureKind = 1;  // 1 normal, 2 rare, 2-5 the rare multiplier
   int flashLength = 0;
   int showVariant = 0;
-  std::string treasurePicture, firstPicture;  // resource names ("BMP_T01", "BMP_R03", ...)
+  // A file of the map's pictures or a built-in name ("BMP_T01", "BMP_R03").
+  std::string treasurePicture, firstPicture;
   int DigResult = 0;
   int ExtraTryStep = 0;
   bool extraTryAdded = false;  // the chance got one more try

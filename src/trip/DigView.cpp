@@ -294,7 +294,9 @@ void ShowTreasureBonus(QImage& work, const QImage& clean, const QImage& base, co
     LightLines(p, QPointF(W / 2.0, H + 40 - rise), t, false, random);
   }
   auto picture = [&](const std::string& name) {
-    QImage img = TreasurePicture(name);
+    // A map's own picture is a file; a built-in one has a resource name.
+    QImage img =
+        name.find('/') != std::string::npos ? QImage(QString::fromStdString(name)) : TreasurePicture(name);
     if (img.isNull()) img = TreasurePicture("BMP_T01");
     // White is the transparent colour.
     QImage a = img.convertToFormat(QImage::Format_ARGB32);

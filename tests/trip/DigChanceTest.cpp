@@ -136,7 +136,8 @@ TEST_F(DigChanceTest, AFindCountsAndPaysAndWithoutRadarsTheChanceEnds) {
   for (int i = 0; i < 400 && dig.win.Progress < 6; ++i) dig.HakTreTick();
   for (int i = 0; i < 11; ++i) dig.RadarTick();
   ASSERT_TRUE(dig.radarMeasuring);
-  queue = {5, 0, 0, 2, 1};
+  // The map has no pictures of its own: k = 1, then the built-in Random(11) = 0.
+  queue = {5, 0, 0, 0, 2, 1};
   dig.RadarTick();
   EXPECT_EQ(dig.win.screen, RadarWindowState::Screen::Found);
   EXPECT_EQ(dig.DigResult, 1);
@@ -160,6 +161,59 @@ TEST_F(DigChanceTest, AFindCountsAndPaysAndWithoutRadarsTheChanceEnds) {
   // A large bonus never wraps: the product is made in 64 bits.
   dig.settings.bonusPoints = 1000000000;
   EXPECT_EQ(dig.BonusGain(), 8000000000LL);
+}
+
+// The map's own treasure pictures "rNN", "t01" and "t02" come before the
+// built-in ones; a built-in rare picture takes a draw of its own.
+TEST_F(DigChanceTest, TreasurePicturesComeFromTheMapFirst) {
+  struct Case {
+    bool rare;
+    int pictures;                  // the map's rare picture count
+    std::vector<std::string> own;  // names the map has files for
+    std::deque<int> draws;         // from the class draw on
+    std::string treasure, first;
+    int flash;
+  };
+  const std::vector<Case> cases = {
+      // k = 13 of 14 found as the map's file; no flash.
+      {true, 14, {"r13"}, {5, 12, 1, 1}, "/m/r13.bmp", "/m/r13.bmp", 0},
+      // k = 13 without a file: the built-in R05 (draw 4); a flash with "t02" of the map.
+      {true, 14, {"t02"}, {5, 12, 4, 1, 0, 1}, "BMP_R05", "/m/t02.bmp", 50},
+      // Rare flash that shows the chest: the map's "t01".
+      {true, 11, {"t01"}, {5, 0, 0, 1, 0, 0}, "BMP_R01", "/m/t01.bmp", 50},
+      // A plain find with the map's chest, no flash.
+      {false, 11, {"t01"}, {5, 1}, "/m/t01.bmp", "/m/t01.bmp", 0},
+      // A plain find without map pictures, the flash picture first.
+      {false, 11, {}, {5, 0, 0}, "BMP_T01", "BMP_T02", 50},
+  };
+  for (const Case& c : cases) {
+    TripRecord r;
+    r.PlaceIndex = 3;
+    TDigChance d{r, 960, 435};
+    std::deque<int> draws = c.draws;
+    d.hooks.random = [&](int n) {
+      const int v = draws.empty() ? 0 : draws.front();
+      if (!draws.empty()) draws.pop_front();
+      return std::min(v, n - 1);
+    };
+    d.hooks.mapPictureFile = [&](const std::string& name) {
+      for (const std::string& o : c.own)
+        if (o == name) return "/m/" + name + ".bmp";
+      return std::string();
+    };
+    d.settings.rarePictureCount = c.pictures;
+    d.win.RareDraw = c.rare;
+    d.win.ChanceTries = 4;
+    d.win.TriesLeft = 3;
+    d.DigResult = 1;
+    d.FindTreasure();
+    SCOPED_TRACE(c.treasure + " " + c.first);
+    EXPECT_EQ(d.treasurePicture, c.treasure);
+    EXPECT_EQ(d.firstPicture, c.first);
+    EXPECT_EQ(d.flashLength, c.flash);
+    EXPECT_EQ(d.pictureKind, c.rare ? 2 : 1);
+    EXPECT_TRUE(draws.empty());
+  }
 }
 
 TEST_F(DigChanceTest, WithoutRadarsOnlyAHitKeepsTheChanceFromEnding) {

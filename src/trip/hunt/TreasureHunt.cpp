@@ -1,5 +1,6 @@
 #include "trip/hunt/TreasureHunt.h"
 
+#include <QFileInfo>
 #include <exception>
 
 #include "foundation/platform/Messages.h"
@@ -91,6 +92,12 @@ TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
   };
   h.digHooks.sendContest = [this] { contest_->SendTreasureRecord(); };
   h.digHooks.saveTrip = [this] { SaveTreasureData(); };
+  h.digHooks.mapPictureFile = [this](const std::string& name) {
+    // The finder tries ".bmp", then ".jpg", and names the file it built
+    // when neither exists.
+    const std::string file = host_.findMapPicture ? host_.findMapPicture(name + ".bmp") : std::string();
+    return !file.empty() && QFileInfo(QString::fromStdString(file)).isFile() ? file : std::string();
+  };
   h.pauseBgm = host_.pauseBgm;
   h.resumeBgm = host_.resumeBgm;
   page_ = new TMapPage(parent, h);
