@@ -204,6 +204,9 @@ class TreasureHuntServices {
   virtual void CloseRadar() {}
   // The treasure ranking's sort button.
   virtual void btWinnerTreClick() {}
+  // The treasure ranking of the winners page (`ShowTreasureRanking`): step 0
+  // redraws, -1 and +1 page. The stand-in leaves the list as it is.
+  virtual void ShowTreasureRanking(int /*step*/) {}
 };
 
 // The rest-time rewards as a run sees them: the stand-in with the simple
