@@ -1,7 +1,9 @@
 #include "foundation/platform/Messages.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -117,6 +119,28 @@ MsgResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons buttons,
   if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
     box->setDefaultButton(QMessageBox::Yes);
   if (buttons == MsgButtons::OkIgnore) box->button(QMessageBox::Ignore)->setText(QStringLiteral("無視"));
+  const int result = box->exec();
+  delete box.data();
+  return ResultFor(result);
+}
+
+MsgResult ShowMessageWithIcon(MsgKind kind, const std::string& caption, const std::string& text,
+                              const QImage* icon, MsgButtons buttons, Beep beep) {
+  MessageRecord record{kind, caption, text, buttons, beep};
+  if (MessageTestHook* hook = MessageTestHook::active()) return hook->take(record);
+
+  PlayBeep(beep);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    std::fprintf(stderr, "[%s] %s\n", record.caption.c_str(), text.c_str());
+    return DefaultAnswer(buttons);
+  }
+  QWidget* over = QApplication::activeWindow();
+  if (over && over->windowType() == Qt::SplashScreen) over = nullptr;
+  QPointer<QMessageBox> box = new QMessageBox(IconFor(kind), QString::fromStdString(caption),
+                                              DisplayText(text), ButtonsFor(buttons), over);
+  if (icon && !icon->isNull()) box->setIconPixmap(QPixmap::fromImage(*icon));
+  if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
+    box->setDefaultButton(QMessageBox::Yes);
   const int result = box->exec();
   delete box.data();
   return ResultFor(result);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class QImage;
+
 namespace pm {
 
 enum class MsgKind { Warning, Error, Information, Confirmation };
@@ -34,12 +36,19 @@ std::string MessageText(const std::string& headline, const std::string& details 
 MsgResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons buttons = MsgButtons::Ok,
                       Beep beep = Beep::None);
 
+// A box with a caption of its own and, when `icon` is given and not empty,
+// that picture in place of the kind's icon (the operation guide's marker
+// texts). The test hook records the caption given here.
+MsgResult ShowMessageWithIcon(MsgKind kind, const std::string& caption, const std::string& text,
+                              const QImage* icon, MsgButtons buttons = MsgButtons::Ok,
+                              Beep beep = Beep::None);
+
 // The conventional boxes.
-void ShowNotice(const std::string& text);        // information beep, warning box, OK
-void ShowFailure(const std::string& text);       // error beep, warning box, OK
-void ShowFatal(const std::string& text);         // error beep, error box, OK
-void ShowCompleted(const std::string& text);     // information box, OK
-bool AskYesNo(const std::string& text);          // warning beep, confirmation box
+void ShowNotice(const std::string& text);     // information beep, warning box, OK
+void ShowFailure(const std::string& text);    // error beep, warning box, OK
+void ShowFatal(const std::string& text);      // error beep, error box, OK
+void ShowCompleted(const std::string& text);  // information box, OK
+bool AskYesNo(const std::string& text);       // warning beep, confirmation box
 MsgResult AskYesNoCancel(const std::string& text);
 
 void PlayBeep(Beep beep);
