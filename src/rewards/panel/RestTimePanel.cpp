@@ -99,13 +99,14 @@ void TRestTimePanel::pcFruitChange() {
     tmMap_->setInterval(base);
     tmMap_->stop();
     if (host_.items) host_.items->UpdateItemPointsLabel();
-    if (host_.showStandings) host_.showStandings();
+    if (host_.showLeagueTable) host_.showLeagueTable();
   } else if (page == c_.tsMap) {
     if (c_.bbTalk) c_.bbTalk->setVisible(true);
     tmMap_->setInterval(100);
   } else if (page == c_.tsWinner) {
     if (c_.bbZenkokuJuni) c_.bbZenkokuJuni->setVisible(false);
     tmMap_->setInterval(500);
+    if (host_.showWinners) host_.showWinners();
   } else if (page == c_.tsNews) {
     if (c_.bbZenkokuJuni) c_.bbZenkokuJuni->setVisible(false);
     tmMap_->setInterval(500);

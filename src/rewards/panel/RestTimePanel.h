@@ -61,6 +61,10 @@ struct RestTimePanelHost {
   std::function<void()> reloadTrip;
   std::function<void()> showStandings;
   std::function<void()> mapTick;
+  // The bonus-games page's league table and the winners page's lists, as
+  // their pages come to the front (the switch's standings: showStandings).
+  std::function<void()> showLeagueTable;
+  std::function<void()> showWinners;
 };
 
 inline constexpr const char* kRestTimePanelHint =
