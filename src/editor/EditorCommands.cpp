@@ -357,10 +357,7 @@ bool TFormEditor::FormKey(TEditPage* page, TFormRefPage* ref, QKeyEvent* e) {
     return true;
   }
   if (key == Qt::Key_F11 && shift) {
-    if (!ref) {
-      QToolButton* b = ToolButton(QStringLiteral("tbtCheckSet"));
-      Menu(QStringLiteral("tbpCheck"))->popup(b->mapToGlobal(QPoint(0, b->height())));
-    }
+    if (!ref) PopupToolMenu(QStringLiteral("tbtCheckSet"));
     return true;
   }
   return false;
@@ -407,6 +404,8 @@ void TFormEditor::RunCommand(const QString& name, TFormRefPage* from) {
   if (from && from->Tag >= 0 && activeRef_ != from) ActivateRefPage(from);
   TEditPage* page = ActivePage();
   TFormRefPage* ref = activeRef_;
+  // The arrow buttons' popups (Alt with Shift and a letter).
+  if (name.endsWith(QStringLiteral("Set")) && PopupToolMenu(name)) return;
   if (name == QStringLiteral("pmUndo")) return DoUndo(page, false);
   if (name == QStringLiteral("pmRedo")) return DoUndo(page, true);
   if (name == QStringLiteral("pmCut")) return DoCut(page);
@@ -438,11 +437,8 @@ void TFormEditor::RunCommand(const QString& name, TFormRefPage* from) {
     close();
     return;
   }
-  if (name == QStringLiteral("mmCheck") || name == QStringLiteral("mmDontCheck")) {
-    ToolButton(QStringLiteral("tbtCheck"))->setChecked(name == QStringLiteral("mmCheck"));
-    ApplyHighlight();
-    return;
-  }
+  if (name == QStringLiteral("mmCheck") || name == QStringLiteral("mmDontCheck"))
+    return tbtCheckClick(name == QStringLiteral("mmCheck") ? 2 : 1);
   if (name == QStringLiteral("tbpCheckKaitou") || name == QStringLiteral("tbpCheckKinou") ||
       name == QStringLiteral("tbpCheckFusei")) {
     ApplyHighlight();
@@ -616,24 +612,57 @@ void TFormEditor::InsertMark(TEditPage* page, const QString& mark) {
   e->setFocus();
 }
 
-void TFormEditor::ApplyHighlight() {
-  const bool on = HighlightOn();
+void TFormEditor::ApplyHighlight() { tbtCheckClick(0); }
+
+void TFormEditor::tbtCheckClick(int tag) {
+  QToolButton* b = ToolButton(QStringLiteral("tbtCheck"));
+  if (tag == 2) b->setChecked(true);
+  if (tag == 1) b->setChecked(false);
+  const bool on = b->isChecked();
   Action(QStringLiteral("mmCheck"))->setChecked(on);
   Action(QStringLiteral("mmDontCheck"))->setChecked(!on);
+  // The switches are the editor's: every page follows them.
   for (TEditPage* page : AllPages()) {
     TMyRichEdit* e = page->Edit();
     e->StrColor.Color2Enabled = Action(QStringLiteral("tbpCheckKaitou"))->isChecked();
     e->StrColor.Color3Enabled = Action(QStringLiteral("tbpCheckKinou"))->isChecked();
     e->StrColor.Color4Enabled = Action(QStringLiteral("tbpCheckFusei"))->isChecked();
     e->ShowStrColor = on;
-    e->RecolorAll();
+    if (on) {
+      // The message goes on every way out of the recolouring.
+      host_.showProgress("機能文字を確認しています");
+      struct Closer {
+        EditorHost& host;
+        ~Closer() { host.closeProgress(); }
+      } closer{host_};
+      e->RecolorAll();
+    } else {
+      // The default attributes everywhere, without the change and
+      // selection events of the control.
+      const QSignalBlocker quietEdit(e);
+      const QSignalBlocker quietDocument(e->document());
+      e->SaveCaretState();
+      QTextCursor c(e->document());
+      c.beginEditBlock();
+      c.select(QTextCursor::Document);
+      c.setCharFormat(QTextCharFormat());
+      c.endEditBlock();
+      e->RestoreCaretState(false);
+      e->viewport()->update();
+    }
   }
+  TMyRichEdit* active = ActiveRichEdit();
+  if (!activeRef_)
+    active->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() ||
+                         Action(QStringLiteral("mmStatusBar"))->isChecked());
+  active->PushUndo(UndoChangeKind::ColoringSwitch);
+  ActivePage()->RefreshGutter();
 }
 
 void TFormEditor::ToggleCheck() {
   QToolButton* b = ToolButton(QStringLiteral("tbtCheck"));
   if (sender() != b) b->setChecked(!b->isChecked());
-  ApplyHighlight();
+  tbtCheckClick(0);
 }
 
 void TFormEditor::ToggleNumbering(TEditPage* page, TFormRefPage* ref) {

@@ -147,8 +147,12 @@ bool TFormEditor::LoadTestIntoEditor(const std::string& path) {
     host_.setFuriganaFile(FuriganaFile);
     if (!furigana.empty()) {
       const int options = host_.editorOptionBits();
-      Action(QStringLiteral("pmFuriAutoAdd"))->setChecked(!(options & 0x40));
-      Action(QStringLiteral("pmFuriAddClear"))->setChecked(!(options & 0x80));
+      // The player's choices, each through its own command (the
+      // command's click has already switched the item).
+      Action(QStringLiteral("pmFuriAutoAdd"))->setChecked(options & 0x40);
+      RunCommand(QStringLiteral("pmFuriAutoAdd"));
+      Action(QStringLiteral("pmFuriAddClear"))->setChecked(options & 0x80);
+      RunCommand(QStringLiteral("pmFuriAddClear"));
     }
   }
   const std::size_t cut = read.text.find("\r\n");

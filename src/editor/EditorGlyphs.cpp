@@ -106,7 +106,8 @@ void Arrow(QPainter& p, const QPointF& from, const QPointF& to, const QColor& co
 }
 
 // A mark glyph: its text on a tinted tile.
-QPixmap MarkTile(const QString& text, const QColor& ink, const QColor& tile, int pointSize = 0) {
+QPixmap MarkTile(const QString& text, const QColor& ink, const QColor& tile, int pointSize = 0,
+                 bool underline = false) {
   QPixmap pm = Canvas();
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
@@ -126,6 +127,8 @@ QPixmap MarkTile(const QString& text, const QColor& ink, const QColor& tile, int
     f.setPixelSize(f.pixelSize() - 1);
     p.setFont(f);
   }
+  f.setUnderline(underline);
+  p.setFont(f);
   p.setPen(ink);
   p.drawText(QRectF(0, 3, kSize, kSize - 6), Qt::AlignCenter, text);
   return pm;
@@ -242,6 +245,10 @@ QIcon ToolGlyph(const QString& name) {
       return QIcon(MarkTile(QString::fromUtf8(t.text), QColor::fromRgb(t.ink), QColor::fromRgb(t.tile)));
   const QPixmap pm = Draw(name);
   return pm.isNull() ? QIcon() : QIcon(pm);
+}
+
+QIcon FuriganaGlyph(const QString& caption, bool underline) {
+  return QIcon(MarkTile(caption, QColor::fromRgb(0x8000a0), QColor::fromRgb(0xf4e6ff), 0, underline));
 }
 
 QIcon DropGlyph() {

@@ -12,5 +12,8 @@ namespace pm {
 QIcon ToolGlyph(const QString& buttonName);
 // The small drop-down arrow of the buttons that open a menu of variants.
 QIcon DropGlyph();
+// The furigana button's tile with its caption ("かな" or "カナ"), underlined
+// while the assist registers words.
+QIcon FuriganaGlyph(const QString& caption, bool underline);
 
 }  // namespace pm

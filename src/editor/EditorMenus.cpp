@@ -88,8 +88,6 @@ const MenuItemDef kViewMenu[] = {
     kSep,
     {"mmPara", "テストプロパティの設定 (&P)", "F10", kRefDisabled},
     kSep,
-    {"mmCheck", "機能文字の強調表示 (&H)", "", kRadio | kEditorOnly},
-    {"mmDontCheck", "機能文字を強調表示しない (&D)", "", kRadio | kEditorOnly},
     {"mmCheckSet", "機能文字の設定 (&Q)", "", kEditorOnly},
 };
 
@@ -147,6 +145,10 @@ const MenuItemDef kFuncPopup[] = {
 };
 
 const MenuItemDef kCheckPopup[] = {
+    // Hidden when the arrow button pops the menu up (the button itself
+    // switches the highlight there).
+    {"mmCheck", "機能文字を強調表示する       F11", "", kRadio},
+    {"mmDontCheck", "機能文字を強調表示しない     F11", "", kRadio},
     {"tbpCheckKaitou", "強調表示 - 解答カッコ", "", kCheckable | kChecked},
     {"tbpCheckKinou", "強調表示 - 機能文字", "", kCheckable | kChecked},
     {"tbpCheckFusei", "強調表示 - 誤使用", "", kCheckable | kChecked},
@@ -171,10 +173,11 @@ const MenuItemDef kFuriPopup[] = {
     {"pmFuriHira", "ひらがな (&V)", "Alt+V", kRadio},
     {"pmFuriKata", "カタカナ (&W)", "Alt+W", kRadio},
     kSep,
-    {"pmFuriAutoAdd", "ふりがなファイルに自動追加する", "", kCheckable},
-    {"pmFuriAddClear", "追加したら選択を解除する", "", kCheckable},
-    {"pmFuriAdd", "ふりがなファイルに追加 (&A)", ""},
-    {"pmFuriFileOpen", "ふりがなファイルを開く (&O)", ""},
+    {"pmFuriAutoAdd", "ふりがなアシストで入力した語句は，ふりがなファイルに登録する", "", kCheckable},
+    {"pmFuriAddClear", "ふりがなファイルに登録した語句は，本文ふりがなを空白にする", "", kCheckable},
+    kSep,
+    {"pmFuriAdd", "選択範囲をふりがなファイルに登録する (&F)", ""},
+    {"pmFuriFileOpen", "ふりがなファイルを表示(&T)", ""},
 };
 
 const MenuItemDef kSpeMojiPopup[] = {
@@ -237,9 +240,17 @@ struct Builder {
   QMenu* Popup(const QString& name, const QString& title, const MenuItemDef (&items)[N]) {
     auto* menu = new QMenu(title, owner);
     menu->setObjectName(name);
-    auto* group = new QActionGroup(menu);
-    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (const MenuItemDef& def : items) Item(menu, def, group);
+    // Each run of radio items is a group of its own.
+    QActionGroup* group = nullptr;
+    for (const MenuItemDef& def : items) {
+      if (!(def.flags & kRadio)) {
+        group = nullptr;
+      } else if (!group) {
+        group = new QActionGroup(menu);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+      }
+      Item(menu, def, group);
+    }
     set.menus.insert(name, menu);
     return menu;
   }

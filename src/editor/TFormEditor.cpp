@@ -279,10 +279,7 @@ void TFormEditor::BuildToolBar() {
       LastToolButton = static_cast<int>(order.indexOf(name));
     });
     connect(b, &QToolButton::clicked, this, [this, name, item, b] {
-      if (const char* popup = PopupOf(name)) {
-        if (QMenu* m = Menu(QString::fromUtf8(popup))) m->popup(b->mapToGlobal(QPoint(0, b->height())));
-        return;
-      }
+      if (PopupToolMenu(name)) return;
       if (name == QStringLiteral("tbtCheck")) return ToggleCheck();
       if (name == QStringLiteral("tbtReOpen")) return tbtReOpenClick();
       if (name == QStringLiteral("tbtReRefer")) return tbtReReferClick();
@@ -305,6 +302,40 @@ void TFormEditor::BuildToolBar() {
     }
   }
   row->addStretch(1);
+}
+
+// The arrow buttons: their popup under the button, with the items the
+// moment allows.
+bool TFormEditor::PopupToolMenu(const QString& button) {
+  const char* popup = PopupOf(button);
+  QMenu* m = popup ? Menu(QString::fromUtf8(popup)) : nullptr;
+  if (!m) return false;
+  const bool editable = !ActiveRichEdit()->isReadOnly();
+  if (button == QStringLiteral("tbtCheckSet")) {
+    // The button beside switches the highlight; the two items only show in
+    // the menu copies.
+    Action(QStringLiteral("mmCheck"))->setVisible(false);
+    Action(QStringLiteral("mmDontCheck"))->setVisible(false);
+    connect(
+        m, &QMenu::aboutToHide, this,
+        [this] {
+          Action(QStringLiteral("mmCheck"))->setVisible(true);
+          Action(QStringLiteral("mmDontCheck"))->setVisible(true);
+        },
+        Qt::SingleShotConnection);
+  } else if (button == QStringLiteral("tbtFuriSet")) {
+    const bool on = editable && !activeRef_;
+    for (const char* item : {"pmFuriAutoAdd", "pmFuriAddClear", "pmFuriAdd", "pmFuriFileOpen"})
+      Action(QString::fromUtf8(item))->setEnabled(on);
+  } else if (button == QStringLiteral("tbtKakomiSet")) {
+    // The separator and the settings item only when the page may change.
+    const QList<QAction*> items = m->actions();
+    for (qsizetype i = std::max<qsizetype>(0, items.size() - 2); i < items.size(); ++i)
+      items[i]->setVisible(editable);
+  }
+  QToolButton* b = ToolButton(button);
+  m->popup(b ? b->mapToGlobal(QPoint(0, b->height())) : QCursor::pos());
+  return true;
 }
 
 QToolButton* TFormEditor::ToolButton(const QString& name) const { return toolButtons_.value(name); }
@@ -691,6 +722,8 @@ void TFormEditor::FormShow() {
     Action(QStringLiteral("pmFuriKata"))->setChecked(!(options & 32));
     Action(QStringLiteral("pmFuriAutoAdd"))->setChecked(false);
     Action(QStringLiteral("pmFuriAddClear"))->setChecked(false);
+    ToolButton(QStringLiteral("tbtFuri"))
+        ->setIcon(FuriganaGlyph(options & 32 ? QStringLiteral("かな") : QStringLiteral("カナ"), false));
     Action(QStringLiteral("tbpAssistNoUse"))->setChecked(!(options & 3));
     optionHighBits_ = options & 0x1C0;
     const SettingsValues s = host_.settings();

@@ -275,6 +275,14 @@ class TFormEditor : public QDialog {
   // The highlight switches applied to every page (the highlight check's
   // stand-in: the colouring switch and the three colour switches).
   void ApplyHighlight();
+  // The highlight check: tag 2 from "機能文字を強調表示する", 1 from "…しない",
+  // 0 from the button (already toggled). Colours every page's marks (under
+  // the progress message) or gives the text its plain attributes, sets the
+  // test page's numbering and records an undo step of kind 10.
+  void tbtCheckClick(int tag);
+  // Pops up the menu of an arrow button under it (the items the moment
+  // allows enabled or shown); false for a button without a menu.
+  bool PopupToolMenu(const QString& button);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -13,6 +13,8 @@
 #include "editor/assist/TFormFuncAssist.h"
 #include "editor/assist/TFormSpeCalAssist.h"
 #include "editor/marks/EncloseSelection.h"
+#include "editor/marks/FuriganaCommands.h"
+#include "editor/marks/TFormInputFuri.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/controls/SoundOpenDialog.h"
 #include "foundation/platform/Messages.h"
@@ -79,6 +81,10 @@ const MarkCommand* FindMarkCommand(const QString& item) {
 MarkCommands::MarkCommands(TFormEditor& editor, TFormFuncAssist& funcAssist, TFormSpeCalAssist& specialAssist)
     : editor_(editor), func_(funcAssist), special_(specialAssist) {
   shiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
+  furiganaFilePath = [&editor] { return editor.FuriganaFile; };
+  openWithViewerTool = [&editor](const std::string& path, const QString& caption) {
+    ShowTextFileStandIn(editor, path, caption);
+  };
   pictureOpen_ = std::make_unique<TMyOpenPictureDialog>(&editor);
   pictureOpen_->Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp";
   soundOpen_ = std::make_unique<TOpenSoundDialog>(&editor);
@@ -319,6 +325,7 @@ bool MarkCommands::Run(const QString& name) {
     pmDelFuncClick();
     return true;
   }
+  if (RunFurigana(name)) return true;
   if (name == QLatin1String("pmCAL")) {
     tbtCALClick();
     return true;

@@ -21,6 +21,7 @@ class TFormFuncAssist;
 class TFormSpeCalAssist;
 class TEditPage;
 class TFormTeikeiSettei;
+class TFormInputFuri;
 class TMyOpenPictureDialog;
 class TOpenSoundDialog;
 class TMySaveDialog;
@@ -80,11 +81,34 @@ class MarkCommands {
   void pmDelFuncClick();
   // The deletion settings in force (the editor's FuncDeleteFlags).
   std::function<TFuncDeleteFlags()> deleteFlags = [] { return FactoryDeleteFlags(); };
-  // The test's furigana file (empty: none named).
-  std::function<std::string()> furiganaFilePath = [] { return std::string(); };
+  // The test's furigana file (empty: none named); the editor's by default.
+  std::function<std::string()> furiganaFilePath;
   // Double clicks of the test page run the re-assist; keys that move the
   // caret in a page set its click position too.
   void WatchPages();
+
+  // --- furigana (FuriganaCommands.cpp) -------------------------------------
+  // "ふりがな" (Alt+F): the mark at the caret or the selection in the
+  // furigana assist; the re-assist runs it on a word of the furigana file.
+  void tbtFuriClick();
+  // The assist at the caret with its boxes filled; OK puts the mark in
+  // (registering the word first when the options say so).
+  void RunFuriganaAssist(const QString& word, const QString& reading, const QString& lower);
+  // "選択範囲をふりがなファイルに登録する": "本文，ふりがな" of the selection.
+  void pmFuriAddClick();
+  // The two options (the item's check mark already switched by its click).
+  void pmFuriAutoAddClick();
+  void pmFuriAddClearClick();
+  // "ふりがなファイルを表示".
+  void pmFuriFileOpenClick();
+  // Readings in hiragana ("かな") or katakana ("カナ").
+  void pmFuriHiraClick();
+  void pmFuriKataClick();
+  // The furigana assist (made at its first use).
+  TFormInputFuri& InputFuriWindow();
+  // Shows a file with its caption (the viewer tools' part; a read-only
+  // text window until they exist).
+  std::function<void(const std::string& path, const QString& caption)> openWithViewerTool;
 
   // --- fixed phrases and enclosure marks (PhraseMenus.cpp) ----------------
   // The list files' folder prefix (settings prefix, e.g. ".../設定/ぺるもら")
@@ -120,6 +144,8 @@ class MarkCommands {
 
  private:
   bool Checked(const char* item) const;
+  // The furigana commands of Run; false for other names.
+  bool RunFurigana(const QString& name);
   void InsertText(TEditPage* page, const QString& text);
   void AfterChange(TEditPage* page);
 
@@ -134,6 +160,7 @@ class MarkCommands {
   std::unique_ptr<TMySaveDialog> soundSave_;
   TFormFuncAssist& func_;
   TFormSpeCalAssist& special_;
+  TFormInputFuri* inputFuri_ = nullptr;
 };
 
 }  // namespace pm

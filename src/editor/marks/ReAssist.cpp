@@ -104,10 +104,9 @@ void MarkCommands::tbpReAssistClick() {
   const bool furigana = !word.empty() && FindFuriganaEntry(furiganaFilePath(), word, "\"\"").found;
   const int kind = ReAssistKind(found, f, QString::fromStdString(material.pictureExtensions), furigana);
   if (kind == kReAssistFurigana) {
-    // A word of the furigana file: the mark is selected for the furigana
-    // command.
-    // TODO(pelmora): run the furigana assist on it once it exists.
+    // A word of the furigana file: the furigana command on the mark.
     e->SetSel(found.start, found.length);
+    tbtFuriClick();
     return;
   }
   e->SetSel(e->ClickCaretPos);

@@ -1,0 +1,28 @@
+// The furigana assist and its registration window for `shot`:
+//   shot TFormInputFuri OUT.png      (a word with its reading, the symbol red
+//                                     for a test without a furigana file)
+//   shot TFormCheckFuriFile OUT.png  (a registered word, the change chosen)
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "Command.h"
+#include "editor/marks/TFormCheckFuriFile.h"
+#include "editor/marks/TFormInputFuri.h"
+
+PELMORA_DEV_WINDOW("TFormInputFuri", [](const std::string&) -> QWidget* {
+  auto* window = new pm::TFormInputFuri;
+  window->EditKana1->setText(QStringLiteral("東京"));
+  window->Edit1->setText(QStringLiteral("とうきょう"));
+  window->Edit2->setText(QStringLiteral("TOKYO"));
+  return window;
+});
+
+PELMORA_DEV_WINDOW("TFormCheckFuriFile", [](const std::string&) -> QWidget* {
+  auto* window = new pm::TFormCheckFuriFile;
+  pm::FuriganaLookup lookup;
+  lookup.found = true;
+  lookup.registered = "とうきょう";
+  window->Fill("/テスト素材/ふりがな/社会.fri", "東京", lookup);
+  window->ReadOptions = [] { return std::make_pair(false, true); };
+  return window;
+});
