@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "StandInContest.h"
+#include "StandInParcels.h"
 #include "foundation/text/Cp932.h"
 
 namespace pmws {
@@ -118,6 +119,35 @@ std::string NotFoundReply() {
                    "<html><head><title>404 Not Found</title></head><body>Not Found</body></html>");
 }
 
+// A page of the service's site: its title names the page, and it links the
+// top page, the contest page and the test ranking so that a browser can walk
+// between them.
+std::string SitePage(const std::string& path, const std::string& query) {
+  std::string title = "ぺるもらランド";
+  if (path == "/room2/showinfo.php")
+    title += "｜テスト紹介";
+  else if (path.starts_with("/room3/ranking_"))
+    title += "｜ランキング";
+  else if (path.starts_with("/room3/"))
+    title += "｜全国大会";
+  std::string escaped;
+  for (char c : path + (query.empty() ? "" : "?" + query)) {
+    if (c == '&')
+      escaped += "&amp;";
+    else if (c == '<')
+      escaped += "&lt;";
+    else if (c == '>')
+      escaped += "&gt;";
+    else
+      escaped += c;
+  }
+  return "<html><head><meta charset=\"UTF-8\"><title>" + title + "</title></head><body><h1>" + title +
+         "</h1><p>" + escaped +
+         "</p><ul><li><a href=\"/index.html\">トップページ</a></li>"
+         "<li><a href=\"/room3/index.php\">全国大会</a></li>"
+         "<li><a href=\"/room3/ranking_1.cgi?testcode=SAMPLE\">ランキング</a></li></ul></body></html>";
+}
+
 std::string HtmlReply(std::string_view html) { return HttpReply("200 OK", "text/html; charset=UTF-8", html); }
 
 QString SafeRelativePath(const std::string& path) {
@@ -214,10 +244,7 @@ std::string StandInService::Answer(const HttpRequest& request) {
   // pages and the rankings.
   if (path == "/" || path.ends_with("/index.php") || path.ends_with("/index.html") ||
       path == "/room2/showinfo.php" || (path.starts_with("/room3/ranking_") && path.ends_with(".cgi"))) {
-    return HtmlReply(
-        "<html><head><meta "
-        "charset=\"UTF-8\"><title>ぺるもらランド</title></head><body><h1>ぺるもらランド</h1><p>" +
-        path + (request.query.empty() ? "" : "?" + request.query) + "</p></body></html>");
+    return HtmlReply(SitePage(path, request.query));
   }
   return NotFoundReply();
 }
@@ -366,10 +393,11 @@ std::string StandInService::GetInfo(const HttpRequest& request) {
   bool ok = false;
   const std::string info = ReadFile(parcel.left(parcel.size() - 4) + ".info", &ok);
   if (ok) return OkReply(info);
-  // Without a stored description: the registrant, no password, the kind from
-  // the code's 13th character and the file date.
+  // Without a stored description: the parcel's own header describes it, and
+  // a file that is no parcel gets the kind from the code's 13th character.
   const std::string kind = code.size() >= 13 ? code.substr(12, 1) : "1";
   const std::string date = QFileInfo(parcel).lastModified().toString("yyyy/MM/dd hh:mm").toStdString();
+  if (auto described = ParcelInfoFromHeader(parcel.toStdString(), date)) return OkReply(S(*described));
   return OkReply("\t" + S("ぺるもら") + "\t\t\t0\t" + kind + "\t" + date + "\n" + S("小包ファイルです。") +
                  "\n");
 }

@@ -32,6 +32,9 @@ std::string OkReply(std::string_view data);  // "DADIDEDI" data "DADIDEDIEND"
 std::string ServiceErrorReply(std::string_view field0, std::string_view field1);
 std::string NotFoundReply();
 std::string HtmlReply(std::string_view html);
+// The HTML of a page of the service's site (the top page, the contest and
+// introduction pages, the rankings), linking to one another.
+std::string SitePage(const std::string& path, const std::string& query);
 
 class StandInService {
  public:
