@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <map>
 #include <typeinfo>
 
@@ -13,8 +15,11 @@
 #include "app/RunCourse.h"
 #include "app/TForm1.h"
 #include "contest/ContestClient.h"
+#include "contest/RankingPages.h"
 #include "contest/TFormZenkoku.h"
+#include "contest/browser/TFormBrowser.h"
 #include "contest/feedback/TFormHyouka.h"
+#include "foundation/platform/Messages.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/SystemFacts.h"
 #include "foundation/sound/EffectSound.h"
@@ -65,8 +70,7 @@ class ContestExchange : public ExchangeServices {
   // The records panel's "テスト感想": the feedback window, shown modally
   // with the cheering animation running only while it is up.
   void ShowTestFeedback(const std::string& fontName, const std::string& testFileName) override {
-    if (!feedback_) feedback_ = std::make_unique<TFormHyouka>(contest_, &form_);
-    TFormHyouka& w = *feedback_;
+    TFormHyouka& w = Feedback();
     w.Prepare(QString::fromStdString(fontName), QString::fromStdString(testFileName));
     w.Timer1Timer();
     w.Timer1->start();
@@ -74,10 +78,75 @@ class ContestExchange : public ExchangeServices {
     w.Timer1->stop();
   }
 
+  // "ぺるもっとブラウザ": shown modally and freed when it closes.
+  void ShowBrowser(const WebPageRequest& request) override {
+    auto* browser = new TFormBrowser(&form_);
+    browser->StartAddress = request.address;
+    browser->H = request.h;
+    browser->IdText = request.idText;
+    browser->Title = QString::fromStdString(request.title);
+    browser->DialogShown = [this](QWidget* w) { return form_.DialogShown(w); };
+    const std::string folder = form_.State().Paths.ProgramFolder;
+    const bool server = form_.State().ServerFlag;
+    browser->ShowHelp = [folder, server] {
+      ShowHelpContext(folder, HelpContextId({.activeWindow = "TFormBrowser"}), server);
+    };
+    browser->exec();
+    delete browser;
+  }
+
   TZenkokuContest& Contest() { return contest_; }
+  // The contest and feedback windows: made by the start-up (which owns
+  // them) or, when it has not, here on first use.
   TFormZenkoku& Window() {
-    if (!window_) window_ = std::make_unique<TFormZenkoku>(contest_, &form_);
+    if (!window_) {
+      window_ = new TFormZenkoku(contest_);
+      owned_.emplace_back(window_.data());
+    }
     return *window_;
+  }
+  TFormHyouka& Feedback() {
+    if (!feedback_) {
+      feedback_ = new TFormHyouka(contest_);
+      owned_.emplace_back(feedback_.data());
+    }
+    return *feedback_;
+  }
+  QWidget* MakeWindow() { return window_ ? nullptr : (window_ = new TFormZenkoku(contest_)).data(); }
+  QWidget* MakeFeedback() { return feedback_ ? nullptr : (feedback_ = new TFormHyouka(contest_)).data(); }
+
+  // The records page's "全国順位": the contest ranking that fits the page in
+  // front, through a web session of the contest window.
+  void bbZenkokuJuniClick() {
+    TMainScreen* screen = form_.Screen();
+    if (!screen) return;
+    std::string address;
+    const SettingsValues& settings = form_.State().Settings;
+    if (screen->pnKirokuTest && screen->pnKirokuTest->isVisible()) {
+      if (form_.Test().testPath.empty()) {
+        ShowNotice(screen->reKojinKiroku->toPlainText().section(QLatin1Char('\n'), 0, 0).toStdString());
+        return;
+      }
+      ContestTestInfo test;
+      test.code = form_.Test().testKey;
+      test.questionCount = static_cast<int>(form_.Run().RunList.size());
+      address = RankingPageAddress(settings, RankingPage::Test, test);
+    } else if (screen->pcFruit) {
+      QWidget* front = screen->pcFruit->currentWidget();
+      if (front == screen->tsFruit)
+        address = RankingPageAddress(settings, RankingPage::Items, {});
+      else if (front == screen->tsLg)
+        address = RankingPageAddress(settings, RankingPage::Games, {});
+      else if (front == screen->tsMap)
+        address = RankingPageAddress(settings, RankingPage::Trip, {});
+    }
+    if (address.empty()) return;
+    OpenRanking(address);
+  }
+  void OpenRanking(const std::string& address) {
+    TFormZenkoku& w = Window();
+    w.rankingAddress = address;
+    w.bbHyoujiClick();
   }
 
   // The main window's contest button.
@@ -94,8 +163,9 @@ class ContestExchange : public ExchangeServices {
  private:
   TForm1& form_;
   TZenkokuContest contest_;
-  std::unique_ptr<TFormZenkoku> window_;
-  std::unique_ptr<TFormHyouka> feedback_;
+  QPointer<TFormZenkoku> window_;
+  QPointer<TFormHyouka> feedback_;
+  std::vector<std::unique_ptr<QWidget>> owned_;
 };
 
 }  // namespace
@@ -103,6 +173,26 @@ class ContestExchange : public ExchangeServices {
 TZenkokuContest* ContestOf(TForm1& form) {
   const auto it = Contests().find(&form);
   return it == Contests().end() ? nullptr : it->second;
+}
+
+namespace {
+ContestExchange* ExchangeOf(TForm1& form) {
+  return dynamic_cast<ContestExchange*>(form.Services().exchange.get());
+}
+}  // namespace
+
+QWidget* CreateContestWindow(TForm1& form) {
+  ContestExchange* exchange = ExchangeOf(form);
+  return exchange ? exchange->MakeWindow() : nullptr;
+}
+
+QWidget* CreateFeedbackWindow(TForm1& form) {
+  ContestExchange* exchange = ExchangeOf(form);
+  return exchange ? exchange->MakeFeedback() : nullptr;
+}
+
+void OpenContestRanking(TForm1& form, const std::string& address) {
+  if (ContestExchange* exchange = ExchangeOf(form)) exchange->OpenRanking(address);
 }
 
 void LinkContest(TForm1& form) {
@@ -150,9 +240,12 @@ void LinkContest(TForm1& form) {
   // No reply is handled once the program closes.
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &form,
                    [contest] { contest->Contest().Sender().SetClosing(); });
-  if (TMainScreen* screen = form.Screen())
+  if (TMainScreen* screen = form.Screen()) {
     QObject::connect(screen->bbtZenkoku, &QPushButton::clicked, &form,
                      [contest] { contest->bbtZenkokuClick(); });
+    QObject::connect(screen->bbZenkokuJuni, &QPushButton::clicked, &form,
+                     [contest] { contest->bbZenkokuJuniClick(); });
+  }
   auto previous = form.featureKeyActions;
   form.featureKeyActions = [previous, contest](KeyAction action, Qt::KeyboardModifiers shift) {
     if (action == KeyAction::Contest) {

@@ -2,6 +2,10 @@
 // The nationwide contest as the main window reaches it: the contest replaces
 // the exchange neighbour's stand-ins (player checks, records, the contest
 // buttons' glyphs) and answers the contest button.
+#include <string>
+
+class QWidget;
+
 namespace pm {
 
 class TForm1;
@@ -10,5 +14,12 @@ class TZenkokuContest;
 void LinkContest(TForm1& form);
 // The contest of the main window; nullptr before LinkContest.
 TZenkokuContest* ContestOf(TForm1& form);
+// The start-up's factories of the contest window and the test feedback
+// window (nullptr when the contest is not linked).
+QWidget* CreateContestWindow(TForm1& form);
+QWidget* CreateFeedbackWindow(TForm1& form);
+// Puts a ranking address into the contest window and opens it through a
+// web session (the league table's contest button).
+void OpenContestRanking(TForm1& form, const std::string& address);
 
 }  // namespace pm

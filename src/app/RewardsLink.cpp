@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <typeinfo>
 
+#include "app/ContestLink.h"
 #include "app/GameHubLink.h"
 #include "app/TForm1.h"
 #include "app/WorkStateLink.h"
@@ -275,12 +276,7 @@ void LinkRestTimeRewards(TForm1& form) {
     const QUrl home(QString::fromStdString(form.State().Settings.HomePage));
     return (home.scheme() + QStringLiteral("://") + home.host()).toStdString();
   };
-  games.openContestPage = [&form](const std::string& address) {
-    WebPageRequest r;
-    r.address = address;
-    r.title = "全国大会";
-    form.Services().exchange->ShowBrowser(r);
-  };
+  games.openContestPage = [&form](const std::string& address) { OpenContestRanking(form, address); };
   games.lastResultCode = [] { return GameHub() ? GameHub()->Hub.ResultCode : 0; };
   games.mainKeyUp = [screen](int key, Qt::KeyboardModifiers shift) {
     screen->FormKeyUp(nullptr, key, shift);

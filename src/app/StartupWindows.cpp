@@ -1,7 +1,9 @@
 #include "app/StartupWindows.h"
 
 #include "app/AboutLink.h"
+#include "app/ContestLink.h"
 #include "app/EditorAssistLink.h"
+#include "app/GuideLink.h"
 #include "app/EditorLink.h"
 #include "app/EditorMarkCommands.h"
 #include "app/GameHubLink.h"
@@ -26,7 +28,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {5, "TFormFuncDelete", CreateFuncDeleteWindow},
       {6, "TFormFolderSeiri", CreateMaterialManagerWindow},
       {7, "TForm2", CreateTestSelectionWindow},
-      {8, "TFormZenkoku", {}},
+      {8, "TFormZenkoku", CreateContestWindow},
       {9, "TFormZenkokuMes", {}},
       {10, "TFormAlarm", {}},
       {11, "TFormGetRadar", {}},
@@ -62,10 +64,10 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {41, "TFormGameData", {}},
       {42, "TFormInputClzName", {}},
       {43, "TFormTestFind", {}},
-      {44, "TFormShowSozaiInfo", {}},
+      {44, "TFormShowSozaiInfo", CreateShowSozaiInfoWindow},
       {45, "TFormSpeCalAssist", CreateSpeCalAssistWindow},
-      {46, "TFormWelcome", {}},
-      {47, "TFormHyouka", {}},
+      {46, "TFormWelcome", CreateGuideTaskList},
+      {47, "TFormHyouka", CreateFeedbackWindow},
       {48, "TFormRefPic", {}},
       {49, "TFormInputTool", {}},
       {50, "TFormSelectIni", CreateSettingsChooser},

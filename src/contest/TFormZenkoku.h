@@ -45,6 +45,8 @@ class TFormZenkoku : public QDialog {
   // Starts a web session and opens the contest page, or the ranking address
   // when one was put first; callable while the window is hidden.
   void bbHyoujiClick();
+  // True while the web session of bbHyoujiClick runs.
+  bool SessionRunning() const { return sessionFlag_; }
   void Timer1Timer();
   void MakeGuidanceLines();
   void ResetJudging();

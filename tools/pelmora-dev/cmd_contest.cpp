@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -20,8 +22,10 @@
 #include "app/MainState.h"
 #include "contest/ContestClient.h"
 #include "contest/ContestTexts.h"
+#include "contest/RankingPages.h"
 #include "contest/TFormHenkouZenkokuInfo.h"
 #include "contest/TFormZenkoku.h"
+#include "contest/feedback/TFormHyouka.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/SystemFacts.h"
@@ -278,6 +282,29 @@ struct ContestSession {
       }
     } else if (verb == "url") {
       Print("url=" + lastUrl);
+    } else if (verb == "ranking") {
+      // The records page's ranking button with that page in front: the
+      // address put into the window, then its web session (window hidden).
+      const std::string page = rest();
+      pm::RankingPage which;
+      if (page == "test")
+        which = pm::RankingPage::Test;
+      else if (page == "items")
+        which = pm::RankingPage::Items;
+      else if (page == "games")
+        which = pm::RankingPage::Games;
+      else if (page == "trip")
+        which = pm::RankingPage::Trip;
+      else
+        throw UsageError("ranking test|items|games|trip");
+      if (which == pm::RankingPage::Test && test.path.empty())
+        throw UsageError("ranking test needs a current test (set test FILE COUNT)");
+      pm::TFormZenkoku& w = Window();
+      w.rankingAddress = pm::RankingPageAddress(state.Settings, which, test);
+      lastUrl.clear();
+      w.bbHyoujiClick();
+      while (w.SessionRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+      Print("url=" + lastUrl);
     } else if (verb == "scene") {
       const pm::ContestScene& sc = Window().Scene;
       Print("mode=" + std::to_string(sc.mode) + " tick=" + std::to_string(sc.tick) +
@@ -328,6 +355,72 @@ struct ContestSession {
   std::string registration, keyword, lastUrl;
 };
 
+// feedback --data DIR --player NAME --test FILE: the test feedback window
+// over the same state. Steps: check and set state|flag N (as in contest),
+// stars N (0 "今はつけない"), comment TEXT (\x0D\x0A between lines), send
+// (the question answered Yes; waits for the reply), webinfo (→ url=).
+struct FeedbackSession {
+  explicit FeedbackSession(Args& a) : contest(a) {
+    const std::string file = a.get("test");
+    if (file.empty()) throw UsageError("--test FILE is required");
+    contest.test.path = file;
+    contest.test.code = pm::ReadCryptFile(file).substr(0, 40);
+    window = std::make_unique<pm::TFormHyouka>(*contest.contest);
+    window->Prepare(window->font().family(), QFileInfo(QString::fromStdString(file)).fileName());
+  }
+
+  void Step(const std::string& text) {
+    std::istringstream in(text);
+    std::string verb;
+    in >> verb;
+    auto rest = [&in] {
+      std::string r;
+      std::getline(in, r);
+      if (!r.empty() && r.front() == ' ') r.erase(0, 1);
+      return pmdev::UnescapeControls(r);
+    };
+    if (verb.empty() || verb.front() == '#') return;
+    if (verb == "check" || verb == "set") {
+      contest.Step(text);
+      return;
+    }
+    if (verb == "stars") {
+      int n = -1;
+      in >> n;
+      if (n < 0 || n > 5) throw UsageError("stars 0..5");
+      if (n == 0)
+        window->rb0->setChecked(true);
+      else
+        window->Label6Click(n);
+    } else if (verb == "comment") {
+      QString comment = QString::fromStdString(rest());
+      window->Memo1->setPlainText(comment.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    } else if (verb == "send") {
+      contest.hook.answer(pm::MsgResult::Yes);
+      window->bbHyouka->click();
+      while (window->Sending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    } else if (verb == "webinfo") {
+      contest.lastUrl.clear();
+      window->bbShowWebInfo->click();
+      contest.PrintBoxes();
+      contest.Print("url=" + contest.lastUrl);
+    } else {
+      throw UsageError("unknown step: " + verb);
+    }
+    contest.PrintBoxes();
+  }
+
+  ContestSession contest;
+  std::unique_ptr<pm::TFormHyouka> window;
+};
+
+int RunFeedback(Args& args) {
+  pmdev::UseDataOptionMarker(args);
+  FeedbackSession session(args);
+  for (const std::string& line : pmdev::ReadInputLines(args)) session.Step(line);
+  return 0;
+}
+
 int RunContest(Args& args) {
   pmdev::UseDataOptionMarker(args);
   ContestSession session(args);
@@ -340,3 +433,7 @@ int RunContest(Args& args) {
 PELMORA_DEV_COMMAND("contest", "contest --data DIR [--player NAME] [--now YYYY-MM-DDTHH:MM:SS] < steps",
                     "a session over the contest state of a program folder (records, queues, checks)",
                     pmdev::AppKind::Gui, {}, RunContest);
+
+PELMORA_DEV_COMMAND("feedback", "feedback --data DIR --player NAME --test FILE < steps",
+                    "the test feedback window: check, set state|flag N, stars N, comment TEXT, send, webinfo",
+                    pmdev::AppKind::Gui, {}, RunFeedback);
