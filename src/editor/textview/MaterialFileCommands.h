@@ -1,0 +1,89 @@
+#pragma once
+// The editor's commands on files: "素材ファイル表示" (pmSozaiOpenClick) from
+// the editor's page, the text viewer or the function-mark assist, the viewer
+// hand-over with the editor's own picture viewers and sound players, and
+// "他のテストを検索". The editor hands the names it does not know to Run()
+// through its command seam.
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/files/ViewerHandOver.h"
+#include "editor/textview/TFormRefText.h"
+#include "editor/textview/TFormTestFind.h"
+#include "editor/viewers/ViewerHost.h"
+
+class QLineEdit;
+
+namespace pm {
+
+class TFormEditor;
+class TFormRefPic;
+class TFormRefSound;
+class TMyOpenPictureDialog;
+class TOpenSoundDialog;
+class TMyRichEdit;
+struct MaterialImportSide;
+
+struct MaterialFileHost {
+  // The main window's background music: pauseBgm pauses playing music and
+  // says whether it did; resumeBgm plays it on.
+  std::function<bool()> pauseBgm = [] { return false; };
+  std::function<void()> resumeBgm = [] {};
+  // What the editor's viewers need of the main window.
+  ViewerHost viewers;
+  // The text viewer's needs (its material check is set here).
+  RefTextHost text;
+  // The function-mark assist's first box ("表示" of the assist).
+  std::function<QLineEdit*()> assistBox = [] { return nullptr; };
+  // The material import of the mark commands (save dialogs, clipboard).
+  std::function<MaterialImportSide*()> importSide = [] { return nullptr; };
+};
+
+class TMaterialFileCommands {
+ public:
+  TMaterialFileCommands(TFormEditor& editor, MaterialFileHost host);
+  ~TMaterialFileCommands();
+
+  // "pmSozaiOpen" (the editor's page), "bbOpenFN" (the assist's "表示") and
+  // "mmTestFind"; false for other names.
+  bool Run(const QString& name);
+
+  enum class Sender { Editor, TextViewer, Assist };
+  void pmSozaiOpenClick(Sender sender);
+  // OpenWithViewerTool with the editor's settings and viewers.
+  bool OpenWithViewerTool(const std::string& displayName, const std::string& file, bool toolsAllowed,
+                          const std::string& caption);
+  void OpenPictureViewer(const std::string& file, bool toolAllowed);
+  void OpenSoundPlayer(const std::string& file, bool toolAllowed);
+  // "他のテストを検索 (&G)" with the page's selection in the search box.
+  void mmTestFindClick();
+  // The editor's viewers are freed and the text viewer closed.
+  void CloseViewers();
+
+  TFormRefText& RefText();
+  TFormTestFind& TestFind();
+  std::vector<std::unique_ptr<TFormRefPic>> PictureViewerForms;
+  std::vector<std::unique_ptr<TFormRefSound>> SoundPlayerForms;
+  QPoint PictureViewerPos{-999, -999};
+  QPoint SoundPlayerPos{-999, -999};
+  // Tests look at the editor's viewers without their modal loop.
+  static std::function<void(QWidget*)>& ModalHook();
+
+ private:
+  ViewerToolContext Context();
+  void ShowModal(QWidget* window);
+  std::string AskForMissingFile(const std::string& missing, bool picture, bool assist);
+
+  TFormEditor& editor_;
+  MaterialFileHost host_;
+  std::unique_ptr<TFormRefText> refText_;
+  std::unique_ptr<TFormTestFind> testFind_;
+  std::unique_ptr<TMyOpenPictureDialog> pictureOpen_;
+  std::unique_ptr<TOpenSoundDialog> soundOpen_;
+};
+
+}  // namespace pm
