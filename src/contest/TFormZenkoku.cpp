@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -49,6 +50,57 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRec
   return b;
 }
 
+// The rows of the page lists: every row of the same fixed height, as wide as
+// the list's horizontal extent (the widest row + 20 pixels), so that the
+// list scrolls sideways exactly that far. The lists of the item, treasure and
+// league pages are drawn here: the date and time before " > " in a quiet
+// colour, the rest in the text colour.
+class RecordRowDelegate : public QStyledItemDelegate {
+ public:
+  RecordRowDelegate(bool ownerDrawn, QObject* parent)
+      : QStyledItemDelegate(parent), ownerDrawn_(ownerDrawn) {}
+  int extent = 0;
+  static constexpr int kRowHeight = 18;
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return QSize(extent, kRowHeight);
+  }
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!ownerDrawn_) {
+      QStyledItemDelegate::paint(p, option, index);
+      return;
+    }
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette& pal = option.palette;
+    p->save();
+    p->fillRect(option.rect, selected ? pal.highlight() : pal.base());
+    p->setFont(option.font);
+    const QString text = index.data().toString();
+    const int cut = text.indexOf(QStringLiteral(" > "));
+    const QRect r = option.rect.adjusted(2, 0, 0, 0);
+    const int baseline =
+        r.top() + (r.height() + option.fontMetrics.ascent() - option.fontMetrics.descent()) / 2;
+    int x = r.left();
+    if (cut >= 0) {
+      const QString when = text.left(cut + 3);
+      p->setPen(selected ? pal.highlightedText().color() : QColor(0x40, 0x60, 0x90));
+      p->drawText(x, baseline, when);
+      x += option.fontMetrics.horizontalAdvance(when);
+    }
+    p->setPen(selected ? pal.highlightedText().color() : pal.text().color());
+    p->drawText(x, baseline, cut >= 0 ? text.mid(cut + 3) : text);
+    if (option.state & QStyle::State_HasFocus) {
+      p->setPen(QPen(selected ? pal.highlightedText().color() : pal.text().color(), 1, Qt::DotLine));
+      p->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    }
+    p->restore();
+  }
+
+ private:
+  bool ownerDrawn_;
+};
+
 std::string OkNg(int state) { return state == 0 ? "ＯＫ" : state == 1 ? "ＮＧ" : "不明"; }
 std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 
@@ -86,6 +138,9 @@ TFormZenkoku::TFormZenkoku(TZenkokuContest& contest, QWidget* parent)
     lbox[i]->setObjectName(QStringLiteral("lbox%1").arg(i + 1));
     lbox[i]->setGeometry(15, 380, 420, 84);
     lbox[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lbox[i]->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    lbox[i]->setUniformItemSizes(true);
+    lbox[i]->setItemDelegate(new RecordRowDelegate(i > 0, lbox[i]));
     lbox[i]->viewport()->installEventFilter(this);
     lbox[i]->setToolTip(
         i < 2 ? QStringLiteral("全国大会に送信する記録を選択します。")
@@ -192,6 +247,11 @@ std::string TFormZenkoku::QueuePath(int tag) const {
 int TFormZenkoku::DivisionOf(int tag) const { return kDivisions[tag - 1]; }
 
 void TFormZenkoku::showEvent(QShowEvent* event) {
+  // Centred over the main window, 8 pixels above its middle.
+  if (QWidget* main = contest_.Host().mainWindow ? contest_.Host().mainWindow() : nullptr) {
+    const QRect m = main->frameGeometry();
+    move(m.center().x() - width() / 2, m.center().y() - height() / 2 - 8);
+  }
   QDialog::showEvent(event);
   FormShow();
 }
@@ -206,7 +266,7 @@ void TFormZenkoku::FormShow() {
   if (host.fontName) {
     QFont f = font();
     f.setFamily(QString::fromStdString(host.fontName()));
-    for (QWidget* w : std::initializer_list<QWidget*>{bbEntry, bbCheck, bbHyouji, lbTitle, lbCap})
+    for (QWidget* w : std::initializer_list<QWidget*>{this, bbEntry, bbCheck, bbHyouji, lbTitle, lbCap})
       w->setFont(f);
   }
   rankingAddress.clear();
@@ -257,9 +317,24 @@ void TFormZenkoku::LoadPage(int tag) {
       list->addItem(QString::fromStdString(row));
       requests_[tag - 1].push_back(f[7]);
     }
+    SetHorizontalExtent(tag);
     list->scrollToBottom();
   }
   fileAges_[tag - 1] = age;
+}
+
+void TFormZenkoku::SetHorizontalExtent(int tag) {
+  QListWidget* list = lbox[tag - 1];
+  const QFontMetrics metrics(list->font());
+  int widest = 0;
+  for (int i = 0; i < list->count(); ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(list->item(i)->text()));
+  static_cast<RecordRowDelegate*>(list->itemDelegate())->extent = widest + 20;
+  list->doItemsLayout();
+}
+
+int TFormZenkoku::HorizontalExtent(int tag) const {
+  return static_cast<RecordRowDelegate*>(lbox[tag - 1]->itemDelegate())->extent;
 }
 
 void TFormZenkoku::PageControl1Change(bool fromUser) {
@@ -374,6 +449,7 @@ void TFormZenkoku::PutBackRecord() {
         sentTag_ == 1 ? f[4] + " > " + f[5] + " " + f[3] : f[4] + " > " + f[3] + "：" + f[5];
     lbox[sentTag_ - 1]->addItem(QString::fromStdString(row));
     requests_[sentTag_ - 1].push_back(f[7]);
+    SetHorizontalExtent(sentTag_);
   }
   fileAges_[sentTag_ - 1] = FileAge(path);
   sentLine_.clear();

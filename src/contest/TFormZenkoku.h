@@ -85,6 +85,8 @@ class TFormZenkoku : public QDialog {
   std::pair<std::string, std::string> SettingsText() const;
   QListWidget* CurrentList() const { return lbox[PageTag() - 1]; }
   int PageTag() const { return pageTag_; }
+  // The horizontal scroll extent of a page's list (its widest row + 20).
+  int HorizontalExtent(int tag) const;
   // A fixed draw for the scene (tests); empty: the simple generator.
   std::function<int(int)> random;
   // An answer for the scene alone (the command line's fake replies); when
@@ -102,6 +104,7 @@ class TFormZenkoku : public QDialog {
 
  private:
   void LoadPage(int tag);
+  void SetHorizontalExtent(int tag);
   std::string QueuePath(int tag) const;
   int DivisionOf(int tag) const;
   std::string RemoveSelectedRecord();

@@ -5,9 +5,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "ContestFixture.h"
 #include "contest/TFormHenkouZenkokuInfo.h"
@@ -139,6 +141,34 @@ class ContestWindows : public QObject {
     // The scene ends and gives the button back.
     QVERIFY(RunUntil([&] { return window.bbEntry->isEnabled(); }));
     QVERIFY(window.Scene.lines[0] == kRankedIn || window.Scene.lines[0] == kNotRankedIn);
+  }
+
+  void listRowsHaveOneHeightAndScrollSidewaysToTheWidestRow() {
+    ContestFixture f;
+    TZenkokuContest contest(f.Host());
+    const std::string longDetail = std::string(40, 'W') + "のアイテム";
+    std::string text;
+    for (const std::string& detail : {std::string("みかん"), longDetail})
+      text += QueueLine(f, "FRUIT", "アイテム", "26/12/14 07:05PM", detail, 1, "req-" + detail) + "\r\n";
+    QVERIFY(WriteCryptFile(f.QueuePath("アイテム"), text));
+    TFormZenkoku window(contest);
+    window.playSound = [](const std::string&) {};
+    window.show();
+    QCOMPARE(window.PageTag(), 1);
+    QTest::mouseClick(window.PageControl1, Qt::LeftButton, {}, window.PageControl1->tabRect(1).center());
+    QCOMPARE(window.PageTag(), 2);
+    QListWidget* list = window.lbox[1];
+    QCOMPARE(list->count(), 2);
+    const QFontMetrics metrics(list->font());
+    const int widest = metrics.horizontalAdvance(list->item(1)->text());
+    QCOMPARE(window.HorizontalExtent(2), widest + 20);
+    QCOMPARE(list->horizontalScrollBar()->maximum(), widest + 20 - list->viewport()->width());
+    QCOMPARE(list->visualItemRect(list->item(0)).height(), list->visualItemRect(list->item(1)).height());
+    // The wheel over the list never scrolls above the first row.
+    QWheelEvent up(QPointF(10, 10), list->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &up);
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
   }
 
   void aSendThatFailsPutsTheRecordBack() {
