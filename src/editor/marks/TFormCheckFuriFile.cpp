@@ -88,7 +88,7 @@ TFormCheckFuriFile::TFormCheckFuriFile(QWidget* owner) : TKeyPreviewDialog(owner
   connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
   connect(cbNewFuri, &QCheckBox::toggled, this, [this] { cbNewFuriClick(); });
-  connect(ed2, &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(ed2, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (cbNewFuri->isChecked()) RegisteredReading = text.toStdString();
   });
   PreviewKeysOfChildren();
@@ -96,8 +96,9 @@ TFormCheckFuriFile::TFormCheckFuriFile(QWidget* owner) : TKeyPreviewDialog(owner
 
 void TFormCheckFuriFile::Fill(const std::string& path, const std::string& word,
                               const FuriganaLookup& lookup) {
-  ed3->setText(path.empty() ? QStringLiteral("※指定されていません。")
-                            : QString::fromStdU16String(std::filesystem::u8path(path).filename().u16string()));
+  ed3->setText(path.empty()
+                   ? QStringLiteral("※指定されていません。")
+                   : QString::fromStdU16String(std::filesystem::u8path(path).filename().u16string()));
   ed1->setText(QString::fromStdString(word));
   RegisteredReading = lookup.registered;
 }

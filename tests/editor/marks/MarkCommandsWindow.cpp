@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -23,8 +24,11 @@
 #include "editor/TFormEditor.h"
 #include "editor/assist/TFormFuncAssist.h"
 #include "editor/assist/TFormSpeCalAssist.h"
+#include "editor/marks/FuriganaFile.h"
 #include "editor/marks/MarkCommands.h"
 #include "editor/marks/PhraseLists.h"
+#include "editor/marks/TFormCheckFuriFile.h"
+#include "editor/marks/TFormInputFuri.h"
 #include "editor/marks/TFormTeikeiSettei.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -63,6 +67,33 @@ class MarkCommandsTest : public QObject {
       dialog->findChild<QPushButton*>(ok ? QStringLiteral("btOK") : QStringLiteral("btCancel"))->click();
     });
   }
+
+  // Runs `act` once the modal window is up.
+  void WhenShown(QWidget* window, std::function<void()> act) {
+    QTimer::singleShot(0, window, [this, window, act] {
+      if (!window->isVisible()) return WhenShown(window, act);
+      act();
+      // A failed check inside leaves no modal window behind.
+      if (QTest::currentTestFailed())
+        if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->reject();
+    });
+  }
+
+  // Answers the furigana assist: the boxes seen are kept, the given ones
+  // typed (a null string leaves a box), then OK or Cancel.
+  void AnswerFurigana(QStringList boxes, bool ok = true) {
+    TFormInputFuri& w = marks_->InputFuriWindow();
+    WhenShown(&w, [&w, boxes, ok, this] {
+      seenBoxes_ = {w.EditKana1->text(), w.Edit1->text(), w.Edit2->text()};
+      QLineEdit* edits[] = {w.EditKana1, w.Edit1, w.Edit2};
+      for (int i = 0; i < boxes.size() && i < 3; ++i)
+        if (!boxes[i].isNull()) edits[i]->setText(boxes[i]);
+      (ok ? w.btOK : w.btCancel)->click();
+    });
+  }
+  QStringList seenBoxes_;
+
+  std::string FuriganaFileText() { return ReadRawFile(editor_->FuriganaFile); }
 
  private slots:
   void initTestCase() { DataStore().MarkerCheckOff = true; }
@@ -173,6 +204,13 @@ class MarkCommandsTest : public QObject {
   void reAssistRewritesTheMarkAtTheClick();
   void deletionAtTheCaret();
   void menusFromTheListFiles();
+  void highlightCheck();
+  void furiganaAssistPutsItsMark();
+  void furiganaRegistrationOfASelection();
+  void furiganaOptionsRegisterFromTheAssist();
+  void furiganaAssistWindow();
+  void furiganaRegistrationWindow();
+  void editKanaTakesTheComposedReading();
 
   void calculationPaste() {
     MessageTestHook hook;
@@ -411,6 +449,314 @@ void MarkCommandsTest::menusFromTheListFiles() {
   Edit()->SetSel(0);
   marks_->Run(QStringLiteral("pmKakomi"));
   QVERIFY(Edit()->Text().startsWith(QStringLiteral("＜＞")));
+}
+
+void MarkCommandsTest::highlightCheck() {
+  QStringList progress;
+  int closed = 0;
+  editor_->Host().showProgress = [&progress](const std::string& text) {
+    progress << QString::fromStdString(text);
+  };
+  editor_->Host().closeProgress = [&closed] { ++closed; };
+  editor_->SetTestText(QStringLiteral("a{RET}b"), 1);
+  Edit()->setFocus();
+  editor_->RunCommand(QStringLiteral("mmCheck"));
+  const QColor function = Edit()->StrColor.Color3;
+  QCOMPARE(Edit()->ColorAt(2), function);
+  // F11 switches the colouring off: the marks take the plain attributes.
+  QTest::keyClick(Edit(), Qt::Key_F11);
+  QVERIFY(!editor_->ToolButton(QStringLiteral("tbtCheck"))->isChecked());
+  QVERIFY(editor_->Action(QStringLiteral("mmDontCheck"))->isChecked());
+  QVERIFY(Edit()->ColorAt(2) != function);
+  QVERIFY(!Edit()->IsBoldAt(2));
+  QCOMPARE(Edit()->Text(), QStringLiteral("a{RET}b"));
+  // And on again, under the progress message, closed afterwards.
+  progress.clear();
+  closed = 0;
+  QTest::keyClick(Edit(), Qt::Key_F11);
+  QVERIFY(editor_->Action(QStringLiteral("mmCheck"))->isChecked());
+  QCOMPARE(Edit()->ColorAt(2), function);
+  QVERIFY(progress.contains(QStringLiteral("機能文字を確認しています")));
+  QCOMPARE(closed, static_cast<int>(progress.size()));
+  // The arrow button's popup leaves the two items to the menu copies.
+  editor_->PopupToolMenu(QStringLiteral("tbtCheckSet"));
+  QMenu* popup = editor_->Menu(QStringLiteral("tbpCheck"));
+  QTRY_VERIFY(popup->isVisible());
+  QVERIFY(!editor_->Action(QStringLiteral("mmCheck"))->isVisible());
+  popup->close();
+  QTRY_VERIFY(editor_->Action(QStringLiteral("mmCheck"))->isVisible());
+  // The furigana popup offers the file items only on a page that may change.
+  Edit()->setReadOnly(true);
+  editor_->PopupToolMenu(QStringLiteral("tbtFuriSet"));
+  QVERIFY(!editor_->Action(QStringLiteral("pmFuriAdd"))->isEnabled());
+  editor_->Menu(QStringLiteral("tbpFuri"))->close();
+  Edit()->setReadOnly(false);
+  editor_->PopupToolMenu(QStringLiteral("tbtFuriSet"));
+  QVERIFY(editor_->Action(QStringLiteral("pmFuriAdd"))->isEnabled());
+  editor_->Menu(QStringLiteral("tbpFuri"))->close();
+}
+
+void MarkCommandsTest::furiganaAssistPutsItsMark() {
+  struct Case {
+    QString before;
+    int caret;
+    QStringList boxes;
+    QString after;
+  };
+  const QString n;  // a box left as it is
+  const Case cases[] = {
+      {QStringLiteral("ab"),
+       1,
+       {QStringLiteral("東京"), QStringLiteral("とうきょう"), QString("")},
+       QStringLiteral("a{東京,とうきょう}b")},
+      {QStringLiteral("ab"),
+       1,
+       {QStringLiteral("東京"), QString(""), QString("")},
+       QStringLiteral("a{東京}b")},
+      {QStringLiteral("ab"),
+       1,
+       {QStringLiteral("東京"), QString(""), QStringLiteral("TOKYO")},
+       QStringLiteral("a{東京,,TOKYO}b")},
+      // Empty braces at the caret are filled.
+      {QStringLiteral("a{}b"),
+       2,
+       {QStringLiteral("東京"), QString(""), QString("")},
+       QStringLiteral("a{東京}b")},
+      // A part with a comma is quoted.
+      {QString(),
+       0,
+       {QStringLiteral("A,B"), QStringLiteral("x"), QString("")},
+       QStringLiteral("{\"A,B\",x}")},
+      // The mark at the caret is rewritten.
+      {QStringLiteral("x{東京,とうきよう}y"),
+       4,
+       {n, QStringLiteral("とうきょう"), n},
+       QStringLiteral("x{東京,とうきょう}y")},
+  };
+  for (const Case& c : cases) {
+    editor_->SetTestText(c.before, 1);
+    Edit()->SetSel(c.caret);
+    AnswerFurigana(c.boxes);
+    marks_->Run(QStringLiteral("pmFuri"));
+    QCOMPARE(Edit()->Text(), c.after);
+  }
+  QCOMPARE(seenBoxes_, (QStringList{QStringLiteral("東京"), QStringLiteral("とうきよう"), QString()}));
+  // Cancel changes nothing and puts the caret back at the click.
+  Edit()->ClickCaretPos = 1;
+  AnswerFurigana({QStringLiteral("大阪")}, false);
+  marks_->Run(QStringLiteral("pmFuri"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("x{東京,とうきょう}y"));
+  QCOMPARE(Edit()->SelStart(), 1);
+  // An empty word is refused and the assist stays open.
+  MessageTestHook hook;
+  TFormInputFuri& w = marks_->InputFuriWindow();
+  WhenShown(&w, [&w] {
+    w.EditKana1->setText(QStringLiteral("  "));
+    w.btOK->click();
+    QVERIFY(w.isVisible());
+    w.btCancel->click();
+  });
+  editor_->SetTestText(QStringLiteral("ab"), 1);
+  marks_->Run(QStringLiteral("pmFuri"));
+  QVERIFY(hook.saw("語句を入力して下さい。"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("ab"));
+}
+
+void MarkCommandsTest::furiganaRegistrationOfASelection() {
+  QTemporaryDir dir;
+  MessageTestHook hook;
+  // No file named: the command stops with its warning.
+  editor_->SetTestText(QStringLiteral("東京，とうきょう"), 1);
+  Edit()->SetSel(0, Edit()->TextLength());
+  marks_->Run(QStringLiteral("pmFuriAdd"));
+  QVERIFY(hook.saw("ふりがなファイルが指定されていません。"));
+  editor_->FuriganaFile = dir.filePath(QStringLiteral("社会.fri")).toStdString();
+  // The blank-reading option leaves the bare word.
+  editor_->Action(QStringLiteral("pmFuriAddClear"))->setChecked(true);
+  Edit()->SetSel(0, Edit()->TextLength());
+  marks_->Run(QStringLiteral("pmFuriAdd"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("{東京}"));
+  QCOMPARE(FuriganaFileText(), std::string("とうきょう,東京\r\n"));
+  // Without it a full-width comma becomes "," and the lines stay sorted.
+  editor_->Action(QStringLiteral("pmFuriAddClear"))->setChecked(false);
+  editor_->SetTestText(QStringLiteral("x{大阪，おおさか}"), 1);
+  Edit()->SetSel(1, Edit()->TextLength() - 1);
+  marks_->Run(QStringLiteral("pmFuriAdd"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("x{大阪,おおさか}"));
+  QCOMPARE(FuriganaFileText(), std::string("おおさか,大阪\r\nとうきょう,東京\r\n"));
+  // The three refusals, none touching text or file.
+  struct Refusal {
+    QString text;
+    bool select;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {QStringLiteral("京都"), false, "の記述部分をまとめて範囲選択して下さい。"},
+      {QStringLiteral("京都 きょうと"), true,
+       "本文とふりがなの間にコンマ \",\"（半角または全角）が必要です。"},
+      {QStringLiteral("京都,  "), true, "本文またはふりがなをスペースだけにすることはできません。"},
+  };
+  for (const Refusal& r : refusals) {
+    hook.clear();
+    editor_->SetTestText(r.text, 1);
+    Edit()->SetSel(0, r.select ? Edit()->TextLength() : 0);
+    marks_->Run(QStringLiteral("pmFuriAdd"));
+    QVERIFY2(hook.saw(r.message), r.message);
+    QCOMPARE(Edit()->Text(), r.text);
+  }
+  QCOMPARE(FuriganaFileText(), std::string("おおさか,大阪\r\nとうきょう,東京\r\n"));
+}
+
+void MarkCommandsTest::furiganaOptionsRegisterFromTheAssist() {
+  QTemporaryDir dir;
+  MessageTestHook hook;
+  editor_->commandSeam = [this](const QString& name) { marks_->Run(name); };
+  // Without a file the option cannot be switched on.
+  QAction* autoAdd = editor_->Action(QStringLiteral("pmFuriAutoAdd"));
+  autoAdd->trigger();
+  QVERIFY(!autoAdd->isChecked());
+  QVERIFY(hook.saw("ふりがなファイルが指定されていません。"));
+  editor_->FuriganaFile = dir.filePath(QStringLiteral("社会.fri")).toStdString();
+  autoAdd->trigger();
+  QVERIFY(autoAdd->isChecked());
+  QCOMPARE(editor_->optionHighBits_ & 0xC0, 0x40);
+  // A new word is registered with its reading.
+  editor_->SetTestText(QString(), 1);
+  AnswerFurigana({QStringLiteral("京都"), QStringLiteral("きょうと"), QString("")});
+  marks_->Run(QStringLiteral("pmFuri"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("{京都,きょうと}"));
+  QCOMPARE(FuriganaFileText(), std::string("きょうと,京都\r\n"));
+  // A registered word shows the registration window; a changed reading is
+  // stored and, with the blank-reading option, left out of the mark.
+  editor_->Action(QStringLiteral("pmFuriAddClear"))->trigger();
+  QCOMPARE(editor_->optionHighBits_ & 0xC0, 0xC0);
+  TFormCheckFuriFile& check = CheckFuriFileWindow(*editor_);
+  WhenShown(&check, [&check] {
+    QCOMPARE(check.ed2->text(), QStringLiteral("きょうと"));
+    check.cbNewFuri->setChecked(true);
+    check.ed2->insert(QStringLiteral("ー"));
+    check.btOK->click();
+  });
+  editor_->SetTestText(QString(), 1);
+  AnswerFurigana({QStringLiteral("京都"), QStringLiteral("きょうと"), QString("")});
+  marks_->Run(QStringLiteral("pmFuri"));
+  QCOMPARE(FuriganaFileText(), std::string("きょうとー,京都\r\n"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("{京都}"));
+  // The re-assist on a word of the file runs the furigana command on it.
+  editor_->SetTestText(QStringLiteral("x{京都}y"), 1);
+  Edit()->ClickCaretPos = 3;
+  WhenShown(&check, [&check] { check.btCancel->click(); });
+  AnswerFurigana({QString(), QStringLiteral("みやこ"), QString()});
+  marks_->Run(QStringLiteral("tbpReAssist"));
+  QCOMPARE(seenBoxes_.value(0), QStringLiteral("京都"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("x{京都,みやこ}y"));
+  // A word not in the file has no registration to show.
+  QVERIFY(!ShowFuriganaRegistration(*editor_, "奈良"));
+}
+
+void MarkCommandsTest::furiganaAssistWindow() {
+  MessageTestHook hook;
+  TFormInputFuri w;
+  w.EditKana1->setText(QStringLiteral("東京"));
+  WhenShown(&w, [&w] {
+    // No file named, no reading: a red ×.
+    QCOMPARE(w.SymbolState, 10);
+    QCOMPARE(w.bbFuriMes->text(), QStringLiteral("×"));
+    QCOMPARE(w.bbFuriMes->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    QCOMPARE(w.focusWidget(), w.Edit1);
+    w.Edit1->setText(QStringLiteral("とう"));
+    // F7 stops the file's reading and gives the reading back.
+    QTest::keyClick(w.Edit1, Qt::Key_F7);
+    QCOMPARE(w.Edit1->text(), QStringLiteral("\"\""));
+    QCOMPARE(w.bbStopFile->text(), QStringLiteral("←"));
+    QCOMPARE(w.SymbolState, 9);
+    QTest::keyClick(w.Edit1, Qt::Key_F7);
+    QCOMPARE(w.Edit1->text(), QStringLiteral("とう"));
+    QCOMPARE(w.bbStopFile->text(), QStringLiteral("\"\""));
+    // Enter in a box confirms.
+    QTest::keyClick(w.Edit1, Qt::Key_Return);
+  });
+  QCOMPARE(w.Execute(), int(TKeyPreviewDialog::kModalOk));
+  // A right click on the form cancels; Esc too.
+  WhenShown(&w, [&w] { QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(2, 2)); });
+  QCOMPARE(w.Execute(), int(TKeyPreviewDialog::kModalCancel));
+  WhenShown(&w, [&w] { QTest::keyClick(w.EditKana1, Qt::Key_Escape); });
+  QCOMPARE(w.Execute(), int(TKeyPreviewDialog::kModalCancel));
+  QCOMPARE(w.height(), w.minimumHeight());
+  QCOMPARE(w.minimumHeight(), w.maximumHeight());
+}
+
+void MarkCommandsTest::furiganaRegistrationWindow() {
+  MessageTestHook hook;
+  TFormCheckFuriFile& check = CheckFuriFileWindow(*editor_);
+  FuriganaLookup found;
+  found.found = true;
+  found.registered = "とうきょう";
+  check.Fill("", "東京", found);
+  WhenShown(&check, [&check] {
+    QCOMPARE(check.ed3->text(), QStringLiteral("※指定されていません。"));
+    QVERIFY(check.ed2->isReadOnly());
+    check.cbNewFuri->setChecked(true);
+    QVERIFY(!check.ed2->isReadOnly());
+    check.ed2->clear();
+    QTest::keyClick(check.ed2, Qt::Key_F4);
+    QVERIFY(check.isVisible());
+    check.ed2->insert(QStringLiteral("とーきょー"));
+    // The options go back to the editor when the window closes.
+    check.cbFuriAddClear->setChecked(true);
+    QTest::keyClick(check.ed2, Qt::Key_F4);
+  });
+  QCOMPARE(check.Execute(), int(TKeyPreviewDialog::kModalOk));
+  QVERIFY(hook.saw("ふりがなを入力して下さい。"));
+  QCOMPARE(check.RegisteredReading, std::string("とーきょー"));
+  QVERIFY(editor_->Action(QStringLiteral("pmFuriAddClear"))->isChecked());
+  // Not registered: its notice; OK without the change is a cancel.
+  check.Fill("/x/社会.fri", "奈良", FuriganaLookup());
+  WhenShown(&check, [&check] {
+    QCOMPARE(check.ed3->text(), QStringLiteral("社会.fri"));
+    QCOMPARE(check.ed2->text(), QStringLiteral("※登録されていません。"));
+    check.btOK->click();
+  });
+  QCOMPARE(check.Execute(), int(TKeyPreviewDialog::kModalCancel));
+  // A read-only page offers no change.
+  check.CanEdit = false;
+  WhenShown(&check, [&check] {
+    QVERIFY(!check.cbNewFuri->isEnabled());
+    check.btCancel->click();
+  });
+  check.Execute();
+}
+
+void MarkCommandsTest::editKanaTakesTheComposedReading() {
+  TFormInputFuri w;
+  auto compose = [&w](const QStringList& preedits, const QString& commit) {
+    for (const QString& p : preedits) {
+      QInputMethodEvent e(p, {});
+      QApplication::sendEvent(w.EditKana1, &e);
+    }
+    QInputMethodEvent e;
+    e.setCommitString(commit);
+    QApplication::sendEvent(w.EditKana1, &e);
+  };
+  // The last kana-only composition before the commit is the reading.
+  compose({QStringLiteral("とう"), QStringLiteral("とうきょう"), QStringLiteral("東京")},
+          QStringLiteral("東京"));
+  QCOMPARE(w.EditKana1->text(), QStringLiteral("東京"));
+  QCOMPARE(w.Edit1->text(), QStringLiteral("とうきょう"));
+  // Katakana typed for hiragana readings, half-width for katakana ones.
+  w.Edit1->clear();
+  compose({QStringLiteral("トウ")}, QStringLiteral("塔"));
+  QCOMPARE(w.Edit1->text(), QStringLiteral("とう"));
+  w.Hiragana = false;
+  w.Edit1->clear();
+  compose({QStringLiteral("ｵｵｻｶ")}, QStringLiteral("大阪"));
+  QCOMPARE(w.Edit1->text(), QStringLiteral("オオサカ"));
+  // Nothing without a composition, nor with the box unchecked.
+  w.Edit1->clear();
+  compose({}, QStringLiteral("abc"));
+  w.cb1->setChecked(false);
+  compose({QStringLiteral("きょう")}, QStringLiteral("今日"));
+  QCOMPARE(w.Edit1->text(), QString());
 }
 
 QTEST_MAIN(MarkCommandsTest)
