@@ -252,7 +252,6 @@ void LayoutMainForm(TMainScreen& s) {
   ResizeQuestionArea(s);
   const int G = s.MyGauge1->y();
   const int delta = G - oldTop;
-  (void)delta;  // the operation guide's hop list moves with bbBeginner when it exists
   SetTop(s.bbUp, G);
   SetTop(s.bbDown, G);
   SetTop(s.lbMondaiIndex, G + 25);
@@ -270,6 +269,7 @@ void LayoutMainForm(TMainScreen& s) {
   SetTop(s.mtbBGMPos, G + 49);
   SetTop(s.cbPassword, G + 78);
   SetTop(s.bbBeginner, G + 79);
+  if (s.ShiftGuideHops) s.ShiftGuideHops(s.bbBeginner, delta);
   SetTop(s.bbHint, G + 79);
   SetTop(s.bbKB, G + 79);
   SetTop(s.pnKakunin, G + 92);

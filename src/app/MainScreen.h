@@ -93,6 +93,9 @@ class TMainScreen : public QWidget {
 
   // --- Layout (MainFormLayout.h); the values the layout keeps.
   MainFormMetrics Metrics;
+  // The operation guide's share of the layout: the layout placed `control`,
+  // which moved by delta (ShiftGuideHops); empty without the guide.
+  std::function<void(QWidget* control, int delta)> ShiftGuideHops;
   // Width and height of the window the layout works with (W and H): the
   // host window's frame size, the screen's own size without one.
   int WindowWidth() const;

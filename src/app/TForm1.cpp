@@ -22,6 +22,7 @@
 #include "app/RewardsLink.h"
 #include "app/TreasureLink.h"
 #include "app/ContestLink.h"
+#include "app/GuideLink.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
 #include "app/StartupLogic.h"
@@ -277,6 +278,7 @@ void TForm1::FormCreate(const StartOptions& options) {
 
   choice_ = std::make_unique<TTestChoice>(*this);
   connect(screen_->btMondaiSentaku, &QPushButton::clicked, this, [this] { choice_->btMondaiSentakuClick(); });
+  connect(screen_->bbHint, &QPushButton::clicked, this, [this] { bbHintClick(); });
 
   // The media of the main window; the run's sounds go through the media
   // layer (unless a test records them).
@@ -341,6 +343,8 @@ void TForm1::FormCreate(const StartOptions& options) {
   LinkTreasureHunt(*this);
   // The contest in place of the exchange stand-ins.
   LinkContest(*this);
+  // The operation guide in place of its stand-in.
+  LinkGuide(*this);
   LoadOperationStateOf(*this, kBlankPlayerName, true);
   state_.LoadingAtStart = false;
   ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
@@ -383,8 +387,8 @@ void TForm1::FormShow() {
     } else {
       state_.ContestState = 2;
     }
-    // TODO(pelmora): with "起動時の操作案内表示" on, the operation guide starts its
-    // opening task here (GuideTask 1) once the guide engine is built.
+    // With "起動時の操作案内表示" on, the guide button hops to draw the eye.
+    StartGuideAtFirstShow(*this);
     state_.FirstShowPending = false;
     // The window frame is known only now that the window is shown: lay the
     // window out again for the screen's work area.
@@ -432,10 +436,18 @@ void TForm1::bbHintClick() {
   StopQuestionSound();
   if (state_.GuideTask >= 2) {
     ShowNotice("操作案内中は，ヒントの変更はできません。");
+    screen_->bbHint->setChecked(stb1_->isVisible());
     return;
   }
   stb1_->setVisible(!stb1_->isVisible());
+  screen_->bbHint->setChecked(stb1_->isVisible());
   if (stb1_->isVisible()) stb1_->showMessage(QString::fromUtf8(kHintButtonHint));
+  // The window fits its work area again, and the lower controls follow the
+  // gauge, which moved by the status bar's height.
+  ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
+  if (state_.CheckMode) screen_->pnImage1->move(screen_->pnImage1->x(), screen_->Metrics.StripTop);
+  LayoutMainForm(*screen_);
+  neighbours_.rewards->UpdateTitleAnimation();
 }
 
 void TForm1::bbKBClick() {

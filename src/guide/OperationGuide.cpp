@@ -52,6 +52,19 @@ TOperationGuide::TOperationGuide(GuideHost host, QObject* parent)
   connect(tmWelcome_, &QTimer::timeout, this, [this] { tmWelcomeTimer(); });
   for (int tag = 1; tag <= 15; ++tag) markers_[tag - 1] = new TFormWelNum1(tag, host_.mainWindow);
 
+  SetBeginnerPicture(1);
+  qApp->installEventFilter(this);
+}
+
+TOperationGuide::~TOperationGuide() {
+  qApp->removeEventFilter(this);
+  // Controls that hop go back to their places; markers lent to other
+  // windows go with those windows or with the main window.
+  for (GuideHopEntry& e : hops_)
+    if (e.control) e.control->move(e.control->x(), e.place.y());
+}
+
+TFormWelcome* TOperationGuide::MakeTaskList(QWidget* owner) {
   WelcomeHost w;
   w.setHopHeight = [this](int h) { GuideHopHeight = h; };
   w.startTask = [this](int task) { StartTask(task); };
@@ -63,20 +76,24 @@ TOperationGuide::TOperationGuide(GuideHost host, QObject* parent)
   w.showHelp = [this] {
     if (host_.showTaskListHelp) host_.showTaskListHelp();
   };
-  welcome_ = new TFormWelcome(std::move(w), host_.mainWindow);
-  welcome_->MainKeyUp = [this](QKeyEvent* e) {
+  auto* list = new TFormWelcome(std::move(w), owner);
+  list->MainKeyUp = [this](QKeyEvent* e) {
     if (host_.mainKeyUp) host_.mainKeyUp(e);
   };
-  SetBeginnerPicture(1);
-  qApp->installEventFilter(this);
+  return list;
 }
 
-TOperationGuide::~TOperationGuide() {
-  qApp->removeEventFilter(this);
-  // Controls that hop go back to their places; markers lent to other
-  // windows go with those windows or with the main window.
-  for (GuideHopEntry& e : hops_)
-    if (e.control) e.control->move(e.control->x(), e.place.y());
+TFormWelcome* TOperationGuide::TaskList() {
+  if (!welcome_) welcome_ = MakeTaskList(host_.mainWindow);
+  return welcome_;
+}
+
+TFormWelcome* TOperationGuide::AdoptTaskList() {
+  if (!welcome_)
+    welcome_ = MakeTaskList(nullptr);
+  else if (welcome_->parentWidget())
+    welcome_->setParent(nullptr, welcome_->windowFlags());
+  return welcome_;
 }
 
 TFormWelNum1* TOperationGuide::Marker(int tag) {
@@ -98,7 +115,7 @@ void TOperationGuide::WelcomeGuideStep(std::uint32_t tasks, int step) {
   if (outcome == GuideOutcome::Ignored) return;
   CloseGuideMarks();
   if (outcome == GuideOutcome::Ended) {
-    if (welcome_->isVisible()) welcome_->btCancelClick();
+    if (welcome_ && welcome_->isVisible()) welcome_->btCancelClick();
     SetBeginnerPicture(1);
     return;
   }
@@ -153,9 +170,10 @@ void TOperationGuide::bbBeginnerClick() {
     EndGuide();
     return;
   }
-  if (host_.fontName) welcome_->SetFontName(host_.fontName());
-  welcome_->OkFlag = 0;
-  welcome_->exec();
+  TFormWelcome* list = TaskList();
+  if (host_.fontName) list->SetFontName(host_.fontName());
+  list->OkFlag = 0;
+  list->exec();
 }
 
 void TOperationGuide::GuideButtonMouseDown(Qt::MouseButton button) {
@@ -165,7 +183,7 @@ void TOperationGuide::GuideButtonMouseDown(Qt::MouseButton button) {
 void TOperationGuide::EndGuide() {
   CloseGuideMarks();
   engine_.End();
-  if (welcome_->isVisible()) welcome_->btCancelClick();
+  if (welcome_ && welcome_->isVisible()) welcome_->btCancelClick();
   SetBeginnerPicture(1);
 }
 

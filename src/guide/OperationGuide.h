@@ -86,7 +86,11 @@ class TOperationGuide : public QObject {
   void EndGuide();
 
   TFormWelNum1* Marker(int tag);  // 1-15
-  TFormWelcome* TaskList() { return welcome_; }
+  // The task list, made on first use (owned by the main window) unless the
+  // start-up made it in its place of the window order (AdoptTaskList: a
+  // window of its own, owned by the start-up).
+  TFormWelcome* TaskList();
+  TFormWelcome* AdoptTaskList();
   // Picture 0 (a task runs) or 1 of `imlBeginner` on the guide button.
   void SetBeginnerPicture(int index);
   int BeginnerPicture() const { return beginnerPicture_; }
@@ -112,7 +116,8 @@ class TOperationGuide : public QObject {
   std::vector<GuideHopEntry> hops_;
   QTimer* tmWelcome_ = nullptr;
   int phase_ = 0;
-  TFormWelcome* welcome_ = nullptr;
+  TFormWelcome* MakeTaskList(QWidget* owner);
+  QPointer<TFormWelcome> welcome_;
   int beginnerPicture_ = 1;
   // The step shown: which markers are in their windows, and where.
   std::vector<QPointer<QWidget>> placedIn_;

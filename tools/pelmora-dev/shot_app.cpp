@@ -1,7 +1,11 @@
 #include <QTemporaryDir>
 
 #include "Command.h"
+#include <QCoreApplication>
+
+#include "app/GuideLink.h"
 #include "app/TForm1.h"
+#include "guide/OperationGuide.h"
 #include "app/TSplashWindow.h"
 
 // The main window on the program folder given with --data, as on the server
@@ -12,7 +16,13 @@ PELMORA_DEV_WINDOW("TForm1", [](const std::string& dataDir) -> QWidget* {
   pm::StartOptions options;
   options.programFolder = dataDir.empty() ? scratch.path().toStdString() : dataDir;
   options.server = true;
-  return new pm::TForm1(std::move(options));
+  auto* form = new pm::TForm1(std::move(options));
+  // --guide N: guide task N at step 1, as chosen in the task list.
+  const QStringList words = QCoreApplication::arguments();
+  const int at = words.indexOf(QStringLiteral("--guide"));
+  if (at >= 0 && at + 1 < words.size())
+    if (pm::TOperationGuide* guide = pm::GuideOf(*form)) guide->StartTask(words[at + 1].toInt());
+  return form;
 });
 
 PELMORA_DEV_WINDOW("TSplashWindow", [](const std::string&) -> QWidget* {

@@ -1,0 +1,24 @@
+#pragma once
+// The operation guide as the main window reaches it: the guide replaces the
+// guide neighbour's stand-ins, the guide button and the right button of the
+// guide and hint buttons end it, and the layout tells it where the guide
+// button went.
+class QWidget;
+
+namespace pm {
+
+class TForm1;
+class TOperationGuide;
+
+// Replaces the stand-in neighbour (a caller's own stays), at the creation.
+void LinkGuide(TForm1& form);
+// The guide of the main window; nullptr before LinkGuide or with a caller's
+// own neighbour.
+TOperationGuide* GuideOf(TForm1& form);
+// The first showing: the opening hop of the guide button when no task runs
+// and "起動時の操作案内表示" is on.
+void StartGuideAtFirstShow(TForm1& form);
+// The task list "操作案内" in its place of the start-up order.
+QWidget* CreateGuideTaskList(TForm1& form);
+
+}  // namespace pm
