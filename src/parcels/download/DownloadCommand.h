@@ -1,0 +1,23 @@
+#pragma once
+// The material manager's "小包ファイルをﾀﾞｳﾝﾛｰﾄﾞ" and test selection's download:
+// both open the download window modally, the first with its import switch
+// off (a download can then be undone), the second with it on.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace pm {
+
+class TFormDownload;
+class TFormFolderSeiri;
+
+// btDownloadClick of the material manager. available: CheckZenkokuAvailable
+// without the participation requirement, with its warnings.
+void DownloadIntoMaterialManager(TFormFolderSeiri& form, TFormDownload& window,
+                                 const std::function<bool()>& available);
+
+// Test selection: the window with the import switch on; the downloaded
+// parcel's path when it closed with OK, nothing otherwise.
+std::optional<std::string> DownloadTestParcel(TFormDownload& window);
+
+}  // namespace pm

@@ -1,0 +1,77 @@
+#include "parcels/download/DownloadLink.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "app/MainScreen.h"
+#include "app/TForm1.h"
+#include "foundation/services/HelpContext.h"
+#include "materials/TFormFolderSeiri.h"
+#include "parcels/download/DownloadCommand.h"
+#include "parcels/download/TFormDownload.h"
+
+namespace pm {
+
+namespace {
+
+TFormFolderSeiri* MaterialManager() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* manager = dynamic_cast<TFormFolderSeiri*>(w)) return manager;
+  return nullptr;
+}
+
+}  // namespace
+
+QWidget* CreateDownloadWindow(TForm1& form) {
+  DownloadHost host;
+  MainState& s = form.State();
+  host.service = [&s] {
+    WebServiceConfig service = s.Settings.WebService;
+    service.homePage = s.Settings.HomePage;
+    return service;
+  };
+  host.macKey = [&s] { return s.Install.ServerMac; };
+  host.teacherEditMode = [&s] { return s.TeacherEditMode; };
+  host.downloadFolder = s.Paths.DownloadFolder;
+  host.openWebPage = [&form](const WebPageRequest& r) { form.OpenWebPage(r); };
+  host.showHelp = [&s] {
+    HelpState help;
+    help.activeWindow = "TFormDownload";
+    ShowHelpContext(s.Paths.ProgramFolder, HelpContextId(help), s.ServerFlag);
+  };
+  host.mainKeyUp = [&form](QKeyEvent* event) {
+    if (form.Screen()) form.Screen()->FormKeyUp(nullptr, event->key(), event->modifiers());
+  };
+  host.showInFolderPanes = [](int kind, const std::string& path) {
+    if (TFormFolderSeiri* manager = MaterialManager()) manager->ShowInFolderPanes(kind, path);
+  };
+  host.mainWindow = [&form]() -> QWidget* { return &form; };
+  host.materialManager = []() -> QWidget* { return MaterialManager(); };
+  auto* window = new TFormDownload(std::move(host));
+  window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form)));
+  // The material manager is made before this window: its download button
+  // opens it.
+  if (TFormFolderSeiri* manager = MaterialManager())
+    QObject::connect(manager->btDownload, &QPushButton::clicked, window, [&form, manager, window] {
+      DownloadIntoMaterialManager(*manager, *window, [&form] {
+        return form.Services().exchange->CheckZenkokuAvailable(false, true,
+                                                               form.State().Settings.ContestParticipation);
+      });
+    });
+  return window;
+}
+
+TFormDownload* DownloadWindowOf(TForm1& form) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<TFormDownload*>(w))
+      if (window->property("mainWindow").value<QObject*>() == &form) return window;
+  return nullptr;
+}
+
+std::optional<std::string> DownloadTestParcel(TForm1& form) {
+  TFormDownload* window = DownloadWindowOf(form);
+  if (!window) return std::nullopt;
+  return DownloadTestParcel(*window);
+}
+
+}  // namespace pm

@@ -1,0 +1,21 @@
+#pragma once
+// The download window as one of the main window's start-up windows: made
+// with the main window's settings, joined to the material manager's download
+// button, and found by test selection's download button.
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace pm {
+
+class TForm1;
+class TFormDownload;
+
+QWidget* CreateDownloadWindow(TForm1& form);
+// The download window made at start-up (null before it is made).
+TFormDownload* DownloadWindowOf(TForm1& form);
+// Test selection's download: the window with the import switch on.
+std::optional<std::string> DownloadTestParcel(TForm1& form);
+
+}  // namespace pm
