@@ -373,9 +373,14 @@ std::string StandInService::GetList(const HttpRequest& request) {
     return ServiceErrorReply("アクセスエラー", "パスワードが違います。");
   std::vector<std::string> lines;
   const QDir parcels(dir_.filePath("parcels"));
-  QDirIterator it(parcels.absolutePath(), {"*.clz"}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    lines.push_back("./download/" + Utf8ToCp932(parcels.relativeFilePath(it.next()).toStdString()));
+  // Every file offered, not only parcels (the program lists the ".clz" ones);
+  // the stored descriptions stay the service's own.
+  QDirIterator it(parcels.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    if (file.endsWith(".info")) continue;
+    lines.push_back("./download/" + Utf8ToCp932(parcels.relativeFilePath(file).toStdString()));
+  }
   std::sort(lines.begin(), lines.end());
   std::string data;
   for (const auto& line : lines) data += line + "\r\n";
