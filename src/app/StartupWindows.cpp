@@ -12,6 +12,7 @@
 #include "app/SettingsWindowLink.h"
 #include "app/TForm1.h"
 #include "app/WorkStateLink.h"
+#include "parcels/download/DownloadLink.h"
 #include "players/TForm4.h"
 #include "records/allresults/AllResultsLink.h"
 #include "testselect/TestSelectLink.h"
@@ -59,7 +60,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {36, "TFormInputNumber", {}},
       {37, "TFormCheckFuriFile", {}},
       {38, "TFormPW", {}},
-      {39, "TFormDownload", {}},
+      {39, "TFormDownload", CreateDownloadWindow},
       {40, "TFormUpload", {}},
       {41, "TFormGameData", {}},
       {42, "TFormInputClzName", {}},
