@@ -17,6 +17,7 @@ MsgResult DefaultAnswer(MsgButtons buttons) {
   switch (buttons) {
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNoOk:
       return MsgResult::Yes;
     default:
       return MsgResult::Ok;
@@ -49,6 +50,8 @@ QMessageBox::StandardButtons ButtonsFor(MsgButtons buttons) {
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MsgButtons::OkIgnore:
       return QMessageBox::Ok | QMessageBox::Ignore;
+    case MsgButtons::YesNoOk:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok;
   }
   return QMessageBox::Ok;
 }
@@ -116,9 +119,11 @@ MsgResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons buttons,
   if (over && over->windowType() == Qt::SplashScreen) over = nullptr;
   QPointer<QMessageBox> box = new QMessageBox(IconFor(kind), QString::fromStdString(record.caption),
                                               DisplayText(text), ButtonsFor(buttons), over);
-  if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
+  if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel || buttons == MsgButtons::YesNoOk)
     box->setDefaultButton(QMessageBox::Yes);
   if (buttons == MsgButtons::OkIgnore) box->button(QMessageBox::Ignore)->setText(QStringLiteral("無視"));
+  // Closing the three-way question is its No.
+  if (buttons == MsgButtons::YesNoOk) box->setEscapeButton(QMessageBox::No);
   const int result = box->exec();
   delete box.data();
   return ResultFor(result);

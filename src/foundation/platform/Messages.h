@@ -19,8 +19,9 @@ class QImage;
 namespace pm {
 
 enum class MsgKind { Warning, Error, Information, Confirmation };
-// OkIgnore: "OK" and "無視" (the editor's checks on leaving).
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, OkIgnore };
+// OkIgnore: "OK" and "無視" (the editor's checks on leaving). YesNoOk: "はい",
+// "いいえ" and "OK" (a question with two ways to go ahead).
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, OkIgnore, YesNoOk };
 enum class MsgResult { Ok, Cancel, Yes, No, Ignore };
 // Beep kinds of the message conventions: a user error or notice is the
 // information beep, a question the warning beep, a failure the error beep.
