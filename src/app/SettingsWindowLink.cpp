@@ -70,8 +70,7 @@ SettingsWindowHost MakeSettingsWindowHost(TForm1& form) {
     s.Settings.MailAddress = mail;
   };
   h.closeLeagueSeason = [&form] { form.Services().rewards->CloseLeagueSeason(); };
-  // TODO(pelmora): the main window keeps the returned byte as the first
-  // standings view's state once the rest-time panel has its views.
+  // The standings keep their result as OwnLineShown of the league file.
   h.showLeagueStandings = [&form] { form.Services().rewards->ShowLeagueStandings(0, 0); };
   h.zenkokuRegisterPlayer = [&form](int checkMode) {
     const auto result = form.Services().exchange->ZenkokuRegisterPlayer(form.State().CurrentUser, checkMode);

@@ -8,10 +8,12 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "league/LeagueDuel.h"
 #include "league/LeagueSeason.h"
+#include "league/standings/WinnersPage.h"
 
 namespace pm {
 
@@ -38,8 +40,8 @@ constexpr const char* kButtonStyle =
 TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), tsLg(page), memoLg(body) {
   setObjectName(QStringLiteral("leaguePage"));
   // The league takes the right of the page, the tournament its left.
-  const int left = 196;
-  const int width = 444;
+  const int left = 298;
+  const int width = 344;
   imLg = Make<QLabel>(page, "imLg", left, 4, width, 20);
   imLg->setText(QStringLiteral("★ リーグ戦 ★"));
   imLg->setAlignment(Qt::AlignCenter);
@@ -51,32 +53,45 @@ TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), t
   memoLgT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoLgT->setStatusTip(QStringLiteral("リーグ戦の順位表です。"));
   memoLg->setParent(page);
-  memoLg->setGeometry(left, 50, width, 242);
+  memoLg->setGeometry(left, 50, width, 222);
   memoLg->setReadOnly(true);
   memoLg->setStatusTip(QStringLiteral("リーグ戦の順位表です。"));
   for (QPlainTextEdit* m : {memoLgT, memoLg}) {
-    QFont f(QStringLiteral("Noto Sans Mono CJK JP"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPointSize(9);
-    m->setFont(f);
+    m->setFont(StandingsFont(9));
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
     m->setStyleSheet(QStringLiteral("background:#FFFDF2;"));
   }
   // The rules lie over the table until it is asked for (a click on either).
-  imLgTitle = Make<QLabel>(page, "imLgTitle", left, 26, width, 266);
+  imLgTitle = Make<QLabel>(page, "imLgTitle", left, 26, width, 246);
   imLgTitle->setStatusTip(QStringLiteral("リーグ戦のルールです。クリックすると順位表を表示します。"));
   imLgTitle->installEventFilter(this);
   imLg->installEventFilter(this);
-  lbLgMes1 = Make<QLabel>(page, "lbLgMes1", left, 294, 300, 18);
-  lbLg = Make<QLabel>(page, "lbLg", left + width - 100, 294, 44, 20);
-  lbLg->setText(QStringLiteral("自分"));
+  lbLgMes1 = Make<QLabel>(page, "lbLgMes1", left, 298, width, 18);
+  // The caption of the table: a click shows the player's own row.
+  lbLg = Make<QLabel>(page, "lbLg", left, 274, width - 26, 18);
+  lbLg->setText(QStringLiteral("リーグ戦　順位表"));
   lbLg->setAlignment(Qt::AlignCenter);
-  lbLg->setStyleSheet(QStringLiteral("color:#2E6FD8; text-decoration:underline;"));
-  lbLg->setStatusTip(QStringLiteral("順位表で，自分の順位を表示します。"));
-  spbtnLg = Make<QSpinBox>(page, "spbtnLg", left + width - 52, 294, 52, 20);
-  spbtnLg->setRange(-1000000, 1000000);
-  lbLgMes2 = Make<QLabel>(page, "lbLgMes2", left, 312, width, 16);
-  lbLgMes3 = Make<QLabel>(page, "lbLgMes3", left, 328, width, 16);
+  lbLg->setCursor(Qt::PointingHandCursor);
+  lbLg->setStyleSheet(QStringLiteral("color:#2E6FD8; font-weight:bold; text-decoration:underline;"));
+  lbLg->setStatusTip(QStringLiteral("クリックすると，自分の成績を反転表示します。　【ｷｰﾎﾞｰﾄﾞ】<+>"));
+  spbtnLg = Make<QWidget>(page, "spbtnLg", left + width - 24, 272, 24, 24);
+  auto* spin = new QVBoxLayout(spbtnLg);
+  spin->setContentsMargins(0, 0, 0, 0);
+  spin->setSpacing(0);
+  spbtnLgUp = new QToolButton(spbtnLg);
+  spbtnLgUp->setObjectName(QStringLiteral("spbtnLgUp"));
+  spbtnLgUp->setArrowType(Qt::UpArrow);
+  spbtnLgDown = new QToolButton(spbtnLg);
+  spbtnLgDown->setObjectName(QStringLiteral("spbtnLgDown"));
+  spbtnLgDown->setArrowType(Qt::DownArrow);
+  for (QToolButton* b : {spbtnLgUp, spbtnLgDown}) {
+    b->setFixedSize(24, 12);
+    b->setAutoRepeat(true);
+    spin->addWidget(b);
+  }
+  spbtnLg->setStatusTip(QStringLiteral("順位表のページを切り替えます。"));
+  lbLgMes2 = Make<QLabel>(page, "lbLgMes2", left, 316, width, 16);
+  lbLgMes3 = Make<QLabel>(page, "lbLgMes3", left, 332, width, 16);
   for (QLabel* l : {lbLgMes1, lbLgMes2, lbLgMes3}) {
     QFont f = l->font();
     f.setPointSize(10);
@@ -85,14 +100,14 @@ TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), t
   lbLgMes1->setStyleSheet(QStringLiteral("color:#B00000; font-weight:bold;"));
   lbLgMes2->setStyleSheet(QStringLiteral("color:#006000;"));
   lbLgMes3->setStyleSheet(QStringLiteral("color:#006000;"));
-  bbLgGame = Make<QPushButton>(page, "bbLgGame", left, 347, 300, 28);
+  bbLgGame = Make<QPushButton>(page, "bbLgGame", left, 350, 220, 28);
   bbLgGame->setText(QStringLiteral("ゲーム対決"));
   bbLgGame->setStyleSheet(QString::fromLatin1(kButtonStyle));
   bbLgGame->setStatusTip(
       QStringLiteral("リーグ戦のゲーム対決を行います。選手画像の作成やサッカーリプレイ鑑賞などもできます。("
                      "※ゲームをしなかったときは，"
                      "ポイントは消費されません。)　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>"));
-  bbLgGameData = Make<QPushButton>(page, "bbLgGameData", left + 306, 347, width - 306, 28);
+  bbLgGameData = Make<QPushButton>(page, "bbLgGameData", left + 226, 350, width - 226, 28);
   bbLgGameData->setText(QStringLiteral("順位表"));
   bbLgGameData->setStatusTip(QStringLiteral("リーグ戦のゲームごとの成績を表示します。"));
 }

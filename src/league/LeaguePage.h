@@ -11,7 +11,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
+class QToolButton;
 class QWidget;
 
 namespace pm {
@@ -29,7 +29,9 @@ class TLeaguePage : public QObject {
   QPlainTextEdit* memoLgT;
   QPlainTextEdit* memoLg;
   QLabel* lbLg;
-  QSpinBox* spbtnLg;
+  QWidget* spbtnLg;  // the page spin button: up the previous page, down the next
+  QToolButton* spbtnLgUp;
+  QToolButton* spbtnLgDown;
   QLabel* lbLgMes1;
   QLabel* lbLgMes2;
   QLabel* lbLgMes3;

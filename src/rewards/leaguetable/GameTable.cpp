@@ -7,6 +7,7 @@
 
 #include "foundation/text/Fields.h"
 #include "rewards/ItemRanking.h"
+#include "rewards/leaguetable/ColumnStats.h"
 
 namespace pm {
 
@@ -43,14 +44,6 @@ std::string FmtInt(const char* format, std::int64_t v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, format, static_cast<long long>(v));
   return buf;
-}
-
-int RoundHalfEven(double v) {
-  const double f = std::floor(v);
-  const double d = v - f;
-  if (d > 0.5) return static_cast<int>(f) + 1;
-  if (d < 0.5) return static_cast<int>(f);
-  return static_cast<int>(f) % 2 == 0 ? static_cast<int>(f) : static_cast<int>(f) + 1;
 }
 
 }  // namespace
@@ -113,21 +106,7 @@ std::string GameRecordFileName(int kindIndex, int option) {
 }
 
 int GameColumnStats(const std::vector<std::string>& lines, int column, int qualifyAdjust) {
-  if (lines.empty()) return 0;
-  std::vector<double> v;
-  for (const std::string& l : lines) v.push_back(static_cast<double>(ToInt(GetField(',', l, column))));
-  const double m = *std::min_element(v.begin(), v.end());
-  double mean = 0;
-  for (double x : v) mean += x;
-  mean /= static_cast<double>(v.size());
-  double dev = mean;
-  if (v.size() > 1) {
-    double sq = 0;
-    for (double x : v) sq += (x - mean) * (x - mean);
-    dev = std::sqrt(sq / static_cast<double>(v.size() - 1));
-    if (!std::isfinite(dev)) dev = 1;
-  }
-  return std::max(static_cast<int>(m), RoundHalfEven(mean - dev * qualifyAdjust / 100.0));
+  return ColumnStats(lines, column, qualifyAdjust);
 }
 
 std::string HideSeekActionName(double value) {

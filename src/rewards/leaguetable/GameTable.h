@@ -33,10 +33,8 @@ const std::array<const char*, 3>& GameTableViews();
 // The record file's name: "GAME%.2d_%1x.txt".
 std::string GameRecordFileName(int kindIndex, int option);
 
-// The qualifying count of a ranking table (the larger of the smallest
-// value of the column and round-half-even(mean - deviation x adjust / 100)).
-// The league standings own it; this is the same rule for the table until
-// they are joined.
+// The qualifying count of a ranking table (`ColumnStats`, shared with the
+// league and tournament standings).
 int GameColumnStats(const std::vector<std::string>& lines, int column, int qualifyAdjust);
 
 // The statistics columns of a kind from its digit values (`ComputeGameRanking`'s
