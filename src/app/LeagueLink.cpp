@@ -10,14 +10,18 @@
 #include <array>
 
 #include "app/GameHubLink.h"
+#include "app/QuestionMedia.h"
 #include "app/TForm1.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
+#include "foundation/sound/EffectSound.h"
 #include "games/hub/TFormGame.h"
 #include "league/LeagueDuel.h"
 #include "league/LeaguePage.h"
 #include "league/LeagueSeason.h"
 #include "league/WinnerBoardTitle.h"
+#include "league/standings/WinnersPage.h"
+#include "league/tournament/TournamentPage.h"
 #include "rewards/MainRewards.h"
 #include "rewards/panel/RestTimePanel.h"
 #include "testrun/TFormRensyuuEnd.h"
@@ -33,11 +37,14 @@ class TLeagueState : public QObject {
   explicit TLeagueState(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("leagueState")); }
   LeagueTexts texts;
   TLeaguePage* page = nullptr;
-  // The winners board's title and its two frames.
-  QLabel* imWinnerTitle = nullptr;
+  // The winners page with the standings of the league and the tournament.
+  TWinnersPage* winners = nullptr;
+  // The mini tournament on the left of the bonus-games page.
+  TTournamentPage* tournament = nullptr;
+  // The winners board's title frames.
   std::array<QImage, 2> winnerFrames;
-  // OwnLineShown of the league file (set by the standings).
-  bool ownLineShown = false;
+  // The rank limit of the last visit of the winners page.
+  std::int64_t winnersRankLimit = -1;
 };
 
 TMainRewards* RewardsOf(TForm1& form) {
@@ -52,15 +59,15 @@ class LeagueRewardServices : public RewardServices {
       : form_(form), before_(std::move(before)) {}
   void UpdateTitleAnimation() override { before_->UpdateTitleAnimation(); }
   void CloseLeagueSeason() override { CloseLeagueSeasonOf(form_); }
-  std::uint8_t ShowLeagueStandings(int view, int value) override {
-    return before_->ShowLeagueStandings(view, value);
-  }
+  // The standings of kind `view` (0-3) with the page step `value`; the
+  // result: the player's line is in the table.
+  std::uint8_t ShowLeagueStandings(int view, int value) override;
   void NewsTitleClick() override { before_->NewsTitleClick(); }
   // The league's share of a player change: the own-line flags are the
   // previous player's.
   void ResetForPlayer() override {
     if (auto* s = form_.findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
-      s->ownLineShown = false;
+      if (s->winners) s->winners->ResetForPlayer();
     before_->ResetForPlayer();
   }
   void RestTimeClick() override { before_->RestTimeClick(); }
@@ -74,6 +81,8 @@ class LeagueRewardServices : public RewardServices {
   std::shared_ptr<RewardServices> before_;
 };
 
+int PlayTournamentDuel(TForm1& form, int round);
+
 void Attach(TForm1& form, TLeagueState& state) {
   Neighbours& n = form.Services();
   n.rewards = std::make_shared<LeagueRewardServices>(form, n.rewards);
@@ -83,15 +92,68 @@ void Attach(TForm1& form, TLeagueState& state) {
   QObject::connect(state.page->bbLgGame, &QPushButton::clicked, &form, [&form] { bbLgGameClick(form); });
   QObject::connect(state.page->bbLgGameData, &QPushButton::clicked, &form,
                    [&form] { bbLgGameDataClick(form); });
-  // The winners board's title above its three lists.
+  // The mini tournament.
+  TournamentHost tm;
+  tm.context = [&form] {
+    TournamentContext c;
+    TMainRewards* rewards = RewardsOf(form);
+    c.state = rewards ? &rewards->State() : nullptr;
+    if (rewards) c.news = rewards->News();
+    c.cfg = LeagueSettings::From(form.State().Settings);
+    c.duelsToday = form.WorkState().Values.DuelsToday;
+    c.draw = [](int range) { return Random(range); };
+    c.connectedPCs = [&form] { return form.RegisterConnectedPC(3); };
+    if (auto* s = form.findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
+      c.ownLineShown = s->winners && s->winners->State().ownLineShown[kFileTournament];
+    return c;
+  };
+  tm.setDuelsToday = [&form](int d) { form.WorkState().Values.DuelsToday = d; };
+  tm.playDuel = [&form](int round) { return PlayTournamentDuel(form, round); };
+  tm.refreshPanel = [&form] {
+    if (TMainRewards* rewards = RewardsOf(form); rewards && rewards->Panel())
+      rewards->Panel()->bbYasumijikanClick(false);
+  };
+  tm.playChangeSound = [] { PlayEffectResource("CHANGE", SndAsync); };
+  tm.playBestSound = [&form] { form.Media().PlayBestSound("テスト自己記録.wav"); };
+  tm.stopSound = [] { StopEffectSound(); };
+  tm.style = [&form] {
+    BracketStyle style;
+    style.fontName = form.State().Settings.MainFontName;
+    if (form.Screen() && form.Screen()->reKojinKiroku)
+      style.background = form.Screen()->reKojinKiroku->palette().color(QPalette::Base);
+    return style;
+  };
+  tm.textColour = [&form] { return form.palette().color(QPalette::WindowText); };
+  state.tournament = new TTournamentPage(screen->tsLg, screen->edTmSankaPoint, std::move(tm));
+  // The winners page with its three lists.
   if (QWidget* winners = screen->tsWinner) {
-    state.imWinnerTitle = new QLabel(winners);
-    state.imWinnerTitle->setObjectName(QStringLiteral("imWinnerTitle"));
-    state.imWinnerTitle->setGeometry(0, 0, 644, 70);
-    for (QWidget* memo :
-         {static_cast<QWidget*>(screen->memoWinnerTre), static_cast<QWidget*>(screen->memoWinnerT),
-          static_cast<QWidget*>(screen->memoWinnerL)})
-      if (memo) memo->setGeometry(memo->x(), 74, memo->width(), 284);
+    LeagueListControls lg;
+    lg.memoLgT = state.page->memoLgT;
+    lg.memoLg = state.page->memoLg;
+    lg.lbLg = state.page->lbLg;
+    lg.spbtnLgUp = state.page->spbtnLgUp;
+    lg.spbtnLgDown = state.page->spbtnLgDown;
+    StandingsHost host;
+    host.source = [&form] {
+      StandingsSource src;
+      src.restTimeFolder = form.State().Paths.RestTimeFolder;
+      src.playerName =
+          form.Screen() ? form.Screen()->btPlayer->text().toStdString() : form.State().CurrentUser.Name;
+      return src;
+    };
+    host.settings = [&form] {
+      const SettingsValues& v = form.State().Settings;
+      StandingsSettings cfg;
+      cfg.linesPerPage = v.NewsCount > 0 ? v.NewsCount : 100;
+      cfg.rankLimit = v.PlaceLimitRestTime;
+      cfg.qualifyAdjust = v.RequiredGames;
+      cfg.specialPrizeGames = v.SpecialPrizeMinGames;
+      return cfg;
+    };
+    host.showTreasureRanking = [&form](int step) { form.Services().treasure->ShowTreasureRanking(step); };
+    host.treasureSortClick = [&form] { form.Services().treasure->btWinnerTreClick(); };
+    state.winners = new TWinnersPage(winners, screen->memoWinnerTre, screen->memoWinnerT, screen->memoWinnerL,
+                                     lg, std::move(host));
   }
 }
 
@@ -103,11 +165,87 @@ TLeagueState& StateOf(TForm1& form) {
   return *s;
 }
 
+std::uint8_t LeagueRewardServices::ShowLeagueStandings(int view, int value) {
+  TLeagueState& league = StateOf(form_);
+  return league.winners && league.winners->ShowStandings(view, value) ? 1 : 0;
+}
+
+// The standings of the panel switch: the current season (the table in front
+// of the rules when the player is in it), the league and tournament
+// histories with the lists' mode buttons back at their first view.
+void ShowSwitchStandings(TForm1& form) {
+  TLeagueState& league = StateOf(form);
+  if (!league.winners) return;
+  const bool inSeason = league.winners->ShowLeagueTable(0);
+  if (league.page) league.page->ShowRules(!inSeason);
+  league.winners->ResetModeButtons();
+  league.winners->ShowStandings(2, 0);
+  if (league.tournament) league.tournament->ShowRulesWhenIdle();
+  league.winners->ShowStandings(3, 0);
+}
+
+// The winners page in front: its caches forgotten when the rank limit
+// changed, then the three lists.
+void ShowWinners(TForm1& form) {
+  TLeagueState& league = StateOf(form);
+  if (!league.winners) return;
+  const std::int64_t limit = form.State().Settings.PlaceLimitRestTime;
+  if (league.winnersRankLimit != limit) {
+    league.winners->ForgetCaches();
+    league.winnersRankLimit = limit;
+  }
+  league.winners->RefreshTournamentWinners(0);
+  league.winners->RefreshLeagueWinners(0);
+  form.Services().treasure->ShowTreasureRanking(0);
+  league.winners->tmKeyDownH->stop();
+}
+
+// The hub for the player's tournament round: the league duel's fields with
+// the tournament's label, no contest game, every game but best of three.
+int PlayTournamentDuel(TForm1& form, int round) {
+  TMainRewards* rewards = RewardsOf(form);
+  if (!rewards) return games::kNoGamePlayed;
+  MainState& m = form.State();
+  OperationStateValues& v = form.WorkState().Values;
+  LeagueDuelContext c;
+  c.state = &rewards->State();
+  c.cfg = LeagueSettings::From(m.Settings);
+  c.gameOptions = v.GameHubBits;
+  c.myPictureFile = v.TeamPictureOwn;
+  c.opponentPictureFile = v.TeamPictureOther;
+  c.picturesFolder = m.Paths.PicturesSoundsFolder;
+  if (form.Screen()) c.imlAnime = form.Screen()->imlAnime;
+  games::GameHubRequest r = MakeDuelHubRequest(c);
+  r.MatchLabel = "トーナメント戦";
+  r.ContestGame = false;
+  r.EnabledGames = 255;
+  QTimer* map = rewards->Panel() ? rewards->Panel()->tmMap() : nullptr;
+  const bool mapRan = map && map->isActive();
+  if (map) map->stop();
+  form.Services().guide->WelcomeGuideStep(2048, 5);
+  games::GameHubAnswer a;
+  a.ResultCode = games::kNoGamePlayed;
+  if (games::TFormGame* hub = GameHub()) {
+    hub->setWindowTitle(QString::fromStdString(TournamentCaption(round)));
+    a = hub->Run(r);
+  }
+  form.Services().guide->WelcomeGuideStep(2048, 4);
+  if (map && mapRan) map->start();
+  TakeHubAnswerBack(c, a);
+  v.GameHubBits = c.gameOptions;
+  v.TeamPictureOwn = c.myPictureFile;
+  v.TeamPictureOther = c.opponentPictureFile;
+  return a.ResultCode;
+}
+
 }  // namespace
+
+TWinnersPage* WinnersPageOf(TForm1& form) { return StateOf(form).winners; }
 
 void MakeBoardTitleBitmaps(TForm1& form) {
   TLeagueState& league = StateOf(form);
-  if (!league.imWinnerTitle) return;
+  if (!league.winners) return;
+  QLabel* title = league.winners->imWinnerTitle;
   BoardTitleParts parts;
   parts.background = DrawBoardBackground();
   parts.travelLogo = DrawTravelLogo();
@@ -115,8 +253,8 @@ void MakeBoardTitleBitmaps(TForm1& form) {
   if (form.Screen()) parts.mascots = form.Screen()->imlAnime;
   parts.fontName = form.State().Settings.MainFontName;
   parts.windowColour = form.palette().color(QPalette::Window);
-  league.winnerFrames = MakeWinnerTitleFrames(league.imWinnerTitle->size(), parts);
-  league.imWinnerTitle->setPixmap(QPixmap::fromImage(league.winnerFrames[0]));
+  league.winnerFrames = MakeWinnerTitleFrames(title->size(), parts);
+  title->setPixmap(QPixmap::fromImage(league.winnerFrames[0]));
 }
 
 void LinkLeagueKeys(TForm1& form) {
@@ -131,6 +269,18 @@ void LinkLeagueKeys(TForm1& form) {
     league.page->DrawRules(v.MainFontName, v.SpecialPrizeMinGames);
     MakeBoardTitleBitmaps(form);
   }
+  // The rest-time panel's standings.
+  if (TMainRewards* rewards = RewardsOf(form); rewards && rewards->Panel()) {
+    RestTimePanelHost& host = rewards->Panel()->Host();
+    host.showStandings = [&form] { ShowSwitchStandings(form); };
+    host.showLeagueTable = [&form] {
+      TLeagueState& state = StateOf(form);
+      if (!state.winners) return;
+      const bool inSeason = state.winners->ShowLeagueTable(0);
+      if (state.page) state.page->ShowRules(!inSeason);
+    };
+    host.showWinners = [&form] { ShowWinners(form); };
+  }
   // The key map's league duel: straight or after the question.
   auto before = form.featureKeyActions;
   form.featureKeyActions = [&form, before](KeyAction action, Qt::KeyboardModifiers shift) {
@@ -141,6 +291,40 @@ void LinkLeagueKeys(TForm1& form) {
     if (action == KeyAction::LeagueGameAsk) {
       if (AskYesNo("リーグ戦のゲーム対決を始めます。いいですか。")) bbLgGameClick(form);
       return true;
+    }
+    if (TTournamentPage* tournament = StateOf(form).tournament) {
+      switch (action) {
+        case KeyAction::TournamentEntry:
+          tournament->bbTmSankaClick();
+          return true;
+        case KeyAction::TournamentGame:
+          tournament->bbTmGameClick();
+          return true;
+        case KeyAction::TournamentPointsUp:
+          tournament->spbTmSankaPointUpClick();
+          return true;
+        case KeyAction::TournamentPointsDown:
+          tournament->spbTmSankaPointDownClick();
+          return true;
+        default:
+          break;
+      }
+    }
+    if (TWinnersPage* winners = StateOf(form).winners) {
+      if (action == KeyAction::LeagueView) {
+        winners->lbLgClick();
+        return true;
+      }
+      if (action == KeyAction::WinnerLists) {
+        winners->lbWinnerTClick();
+        winners->lbWinnerLClick();
+        winners->lbWinnerTreClick();
+        return true;
+      }
+      if (action == KeyAction::WinnerTitle) {
+        winners->imWinnerTitleClick();
+        return true;
+      }
     }
     return before ? before(action, shift) : false;
   };
@@ -153,6 +337,8 @@ void CloseLeagueSeasonOf(TForm1& form) {
   c.state = &rewards->State();
   c.news = rewards->News();
   CloseLeagueSeason(LeagueSettings::From(form.State().Settings), c);
+  // The season this PC closed no longer guards the next duel.
+  if (TWinnersPage* winners = StateOf(form).winners) winners->State().ownLineShown[kFileLeague] = false;
 }
 
 void bbLgGameClick(TForm1& form) {
@@ -170,7 +356,7 @@ void bbLgGameClick(TForm1& form) {
   c.picturesFolder = m.Paths.PicturesSoundsFolder;
   c.contestGame = m.Settings.ContestParticipation && m.Settings.ContestGames && m.ContestState == 0 &&
                   m.PlayerContestState == 0;
-  c.ownLineShown = StateOf(form).ownLineShown;
+  c.ownLineShown = StateOf(form).winners && StateOf(form).winners->State().ownLineShown[kFileLeague];
   if (form.Screen()) c.imlAnime = form.Screen()->imlAnime;
   c.openHub = [](const games::GameHubRequest& r) {
     games::GameHubAnswer a;

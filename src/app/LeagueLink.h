@@ -7,6 +7,7 @@
 namespace pm {
 
 class TForm1;
+class TWinnersPage;
 struct LeagueTexts;
 
 // ShowLeagueTexts with the two lists, then (outside the contest)
@@ -32,6 +33,9 @@ void LinkLeagueKeys(TForm1& form);
 // The winners board's title frames on `imWinnerTitle` (the first shown),
 // made again with every settings load.
 void MakeBoardTitleBitmaps(TForm1& form);
+// The winners page with its list controls and the standings' state (the
+// treasure ranking fills its treasure list); null before the page is made.
+TWinnersPage* WinnersPageOf(TForm1& form);
 // The texts of lbLgMes1-3 as last set.
 const LeagueTexts& CurrentLeagueTexts(TForm1& form);
 

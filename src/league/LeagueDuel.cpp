@@ -123,6 +123,28 @@ bool RecordLeagueResult(const RestTimeState& s, const LeagueSettings& cfg, int r
   return ok;
 }
 
+games::GameHubRequest MakeDuelHubRequest(const LeagueDuelContext& c) {
+  games::GameHubRequest r;
+  r.MatchLabel = "リーグ戦";
+  r.PlayerName = c.state ? c.state->playerName : std::string();
+  r.MyPicturePath = c.picturesFolder + "ゲームの選手画像/" + c.myPictureFile;
+  r.OpponentPicturePath = c.picturesFolder + "ゲームの選手画像/" + c.opponentPictureFile;
+  r.OptionBits = c.gameOptions & 0x1F;
+  r.ContestGame = c.contestGame;
+  r.EnabledGames = c.cfg.gameSet;
+  r.imlAnime = c.imlAnime;
+  return r;
+}
+
+void TakeHubAnswerBack(LeagueDuelContext& c, const games::GameHubAnswer& a) {
+  auto fileName = [](const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+  };
+  if (!a.MyPicturePath.empty()) c.myPictureFile = fileName(a.MyPicturePath);
+  if (!a.OpponentPicturePath.empty()) c.opponentPictureFile = fileName(a.OpponentPicturePath);
+  c.gameOptions = a.OptionBits & 0x1F;
+}
+
 LeagueDuelOutcome PlayLeagueDuel(LeagueDuelContext& c) {
   LeagueDuelOutcome out;
   RestTimeState& s = *c.state;
@@ -151,29 +173,16 @@ LeagueDuelOutcome PlayLeagueDuel(LeagueDuelContext& c) {
     return out;
   }
 
+  out.request = MakeDuelHubRequest(c);
   games::GameHubRequest& r = out.request;
   r.CaptionSuffix = Format(" ～ 本日%d回目です。（最大%d回まで）", c.duelsToday + 1, c.cfg.duelsPerDay);
-  r.MatchLabel = "リーグ戦";
-  r.PlayerName = s.playerName;
-  r.MyPicturePath = c.picturesFolder + "ゲームの選手画像/" + c.myPictureFile;
-  r.OpponentPicturePath = c.picturesFolder + "ゲームの選手画像/" + c.opponentPictureFile;
-  r.OptionBits = c.gameOptions & 0x1F;
-  r.ContestGame = c.contestGame;
-  r.EnabledGames = c.cfg.gameSet;
-  r.imlAnime = c.imlAnime;
 
   if (c.beforeHub) c.beforeHub();
   games::GameHubAnswer a;
   a.ResultCode = games::kNoGamePlayed;
   if (c.openHub) a = c.openHub(r);
   if (c.afterHub) c.afterHub();
-
-  auto fileName = [](const std::string& path) {
-    return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-  };
-  if (!a.MyPicturePath.empty()) c.myPictureFile = fileName(a.MyPicturePath);
-  if (!a.OpponentPicturePath.empty()) c.opponentPictureFile = fileName(a.OpponentPicturePath);
-  c.gameOptions = a.OptionBits & 0x1F;
+  TakeHubAnswerBack(c, a);
   out.resultCode = a.ResultCode;
   if (a.ResultCode == games::kNoGamePlayed) {
     points += c.cfg.leagueCost;

@@ -57,6 +57,13 @@ struct LeagueDuelOutcome {
 // 2, else the booking and DuelsToday + 1.
 LeagueDuelOutcome PlayLeagueDuel(LeagueDuelContext& c);
 
+// The hub's fields of a duel (the tournament changes a few): the match
+// label, the player, the two picture paths, the five option boxes, the
+// contest flag, the enabled games and the animation pictures.
+games::GameHubRequest MakeDuelHubRequest(const LeagueDuelContext& c);
+// The picture file names and the option boxes taken back from the hub.
+void TakeHubAnswerBack(LeagueDuelContext& c, const games::GameHubAnswer& a);
+
 // The league rules picture on `picture` (its size kept): the framed title,
 // how to play and the final-rank conditions.
 void DrawLeagueRules(QImage& picture, const std::string& fontName, std::uint32_t background,

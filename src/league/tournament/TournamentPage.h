@@ -1,0 +1,85 @@
+#pragma once
+// The tournament half of the bonus-games page (`tsLg`, left of the league):
+// the bracket picture `imTm`, the prize label `lbTmMes1`, the entry edit
+// `edTmSankaPoint` with `lbTmMes2` and its spin button `spbTmSankaPoint`, the
+// start button `bbTmSanka` and the duel button `bbTmGame`, and the result
+// animation's timer `tmTm`.
+#include <QImage>
+#include <QObject>
+#include <functional>
+
+#include "league/tournament/TournamentPicture.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+namespace pm {
+
+struct TournamentHost {
+  // A fresh context: the player's points, the settings, DuelsToday, the
+  // news, the draws, the connected PCs and OwnLineShown of the history.
+  std::function<TournamentContext()> context;
+  // DuelsToday after a duel.
+  std::function<void(int)> setDuelsToday;
+  // The hub for the player's round (caption and fields as the round asks);
+  // the result code, 2 when no game was played.
+  std::function<int(int round)> playDuel;
+  // The rest-time panel refreshed after the tournament.
+  std::function<void()> refreshPanel;
+  std::function<void()> playChangeSound;
+  std::function<void()> playBestSound;
+  std::function<void()> stopSound;
+  std::function<BracketStyle()> style;
+  // The font colour of the main window (bbTmSanka's caption at rest).
+  std::function<QColor()> textColour;
+};
+
+class TTournamentPage : public QObject {
+ public:
+  TTournamentPage(QWidget* tsLg, QLineEdit* edTmSankaPoint, TournamentHost host);
+
+  TournamentState& State() { return state_; }
+  // The picture shown in imTm and the off-screen bracket.
+  const QImage& Shown() const { return shown_; }
+  const QImage& Bitmap() const { return bitmap_; }
+
+  void bbTmSankaClick();
+  void bbTmGameClick();
+  void tmTmTimer();
+  void spbTmSankaPointUpClick();
+  void spbTmSankaPointDownClick();
+  // DrawTournamentRules while no tournament ran since the start.
+  void ShowRulesWhenIdle();
+
+  QWidget* tsLg;
+  QLabel* imTm;
+  QLabel* lbTmMes1;
+  QLabel* lbTmMes2;
+  QLineEdit* edTmSankaPoint;
+  QWidget* spbTmSankaPoint;
+  QToolButton* spbTmSankaPointUp;
+  QToolButton* spbTmSankaPointDown;
+  QPushButton* bbTmSanka;
+  QPushButton* bbTmGame;
+  QTimer* tmTm;
+  int imTmTag = 0;  // the animation's step
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ShowPicture();
+  void SetEntryEnabled(bool enabled);
+  void PlayTournamentRound(int resultCode);
+
+  TournamentHost host_;
+  TournamentState state_;
+  QImage bitmap_;
+  QImage shown_;
+};
+
+}  // namespace pm
