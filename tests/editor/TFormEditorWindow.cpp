@@ -21,6 +21,7 @@
 #include <fstream>
 
 #include "editor/EditorSearchDialogs.h"
+#include "editor/TEditTabBar.h"
 #include "editor/TFormEditor.h"
 #include "editor/TFormRefPage.h"
 #include "foundation/controls/FileDialogs.h"
@@ -455,6 +456,45 @@ class TFormEditorTest : public QObject {
       if (!control->rect().contains(at)) QSKIP("the platform does not move the pointer");
       QCOMPARE(at, QPoint(control->width() - 8, control->height() - 8));
     }
+    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("一\r\n"));
+  }
+
+  void tabWalkVisitsEveryControlAndComesBackToNew() {
+    TFormEditor& e = *editor_;
+    QList<QPoint> pointer;
+    e.Host().setCursorPos = [&pointer](QPoint at) { pointer << at; };
+    e.SetTestText(QStringLiteral("一\r\n"), 2);
+    const QStringList expected = {
+        "tbtNew",         "tbtOpen",      "tbtReOpen",   "tbtSave",      "tbtSaveAs",    "tbtINI",
+        "tbtFolderSeiri", "tbtTools",     "tbtRefer",    "tbtReRefer",   "tbtReferSave", "tbtFind",
+        "tbtFindPrev",    "tbtFindNext",  "cobJumpNum",  "tbtJumpNum",   "tbtReplace",   "tbtPara",
+        "tbtCheck",       "tbtCheckSet",  "tbtTeikei",   "tbtTeikeiSet", "tbtCAL",       "tbtRND",
+        "tbtPIC",         "tbtSND",       "tbtFuri",     "tbtFuriSet",   "tbtSpeMoji",   "tbtSpeMojiSet",
+        "tbtKakomi",      "tbtKakomiSet", "tbtUetuki",   "tbtSitatuki",  "tbtRET",       "tbtKaitou",
+        "tbtBekkai",      "tbtHittou",    "tbtJunfudou", "tbtJisuu",     "tbtNarabe",    "tbtTyping",
+        "pcEdit"};
+    QCOMPARE(e.ToolWalkOrder(), expected);
+    // Tab by Tab the pointer goes 8 pixels inside each control's corner;
+    // the jump box and the tab row take the focus; then tbtNew again.
+    for (const QString& name : expected) {
+      pointer.clear();
+      QTest::keyClick(e.MyRichEdit2(), Qt::Key_Tab);
+      QWidget* control = name == QStringLiteral("cobJumpNum") ? static_cast<QWidget*>(e.cobJumpNum())
+                         : name == QStringLiteral("pcEdit")   ? static_cast<QWidget*>(e.TabBar())
+                                                              : e.ToolButton(name);
+      QVERIFY2(!pointer.isEmpty(), qPrintable(name));
+      QCOMPARE(pointer.first(), control->mapToGlobal(QPoint(control->width() - 8, control->height() - 8)));
+      if (name == QStringLiteral("cobJumpNum") || name == QStringLiteral("pcEdit"))
+        QCOMPARE(QApplication::focusWidget() == control || control->isAncestorOf(QApplication::focusWidget()),
+                 true);
+      // Only the test page walks: give the focus back for the next Tab.
+      if (name != QStringLiteral("pcEdit")) e.MyRichEdit2()->setFocus();
+    }
+    e.MyRichEdit2()->setFocus();
+    pointer.clear();
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_Tab);
+    QWidget* first = e.ToolButton(QStringLiteral("tbtNew"));
+    QCOMPARE(pointer.value(0), first->mapToGlobal(QPoint(first->width() - 8, first->height() - 8)));
     QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("一\r\n"));
   }
 

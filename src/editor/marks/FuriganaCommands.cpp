@@ -15,6 +15,7 @@
 #include "editor/EditPage.h"
 #include "editor/EditorGlyphs.h"
 #include "editor/TFormEditor.h"
+#include "editor/assist/TFormFuncAssist.h"
 #include "editor/marks/FuriganaFile.h"
 #include "editor/marks/MarkCommands.h"
 #include "editor/marks/TFormCheckFuriFile.h"
@@ -140,6 +141,12 @@ TFormInputFuri& MarkCommands::InputFuriWindow() {
   if (!inputFuri_) {
     inputFuri_ = new TFormInputFuri(&editor_);
     inputFuri_->ShowHelp = [this] { editor_.Host().showHelp("TFormInputFuri"); };
+    // Key releases and the showing go to the main window as the assists'.
+    inputFuri_->MainKeyUp = func_.MainKeyUp;
+    inputFuri_->DialogShown = func_.DialogShown;
+    TFormCheckFuriFile& check = CheckFuriFileWindow(editor_);
+    check.MainKeyUp = func_.MainKeyUp;
+    check.DialogShown = func_.DialogShown;
   }
   return *inputFuri_;
 }

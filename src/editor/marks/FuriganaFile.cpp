@@ -1,5 +1,7 @@
 #include "editor/marks/FuriganaFile.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QString>
 #include <algorithm>
 #include <filesystem>
@@ -69,9 +71,12 @@ FuriganaAdd AddFuriganaEntry(const std::string& path, const std::string& word, c
   }
   std::vector<std::string> texts;
   for (const FuriganaLine& l : lines) texts.push_back(FuriganaLineText(l));
-  std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
-    return QString::localeAwareCompare(QString::fromStdString(a).toLower(),
-                                       QString::fromStdString(b).toLower()) < 0;
+  // One fixed order whatever the system's locale: Japanese collation,
+  // letter case ignored.
+  QCollator collator(QLocale(QLocale::Japanese, QLocale::Japan));
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::stable_sort(texts.begin(), texts.end(), [&collator](const std::string& a, const std::string& b) {
+    return collator.compare(QString::fromStdString(a), QString::fromStdString(b)) < 0;
   });
   std::string out;
   for (const std::string& t : texts) out += t + "\r\n";
