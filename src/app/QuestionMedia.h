@@ -150,6 +150,8 @@ class TQuestionMedia : public QObject {
   void PauseResumeBgm(MediaMode mode);
   void WaitTenths(int n);
   SoundButtonPicture SoundPicture() const { return soundPicture_; }
+  // The real viewers in place of the stand-ins (app/MediaViewersLink).
+  void SetWindows(std::shared_ptr<MediaWindows> windows) { host_.windows = std::move(windows); }
 
   // --- BGM.
   bool ShowBgmNotFound(bool quiet);

@@ -8,6 +8,7 @@
 #include "app/EditorMarkCommands.h"
 #include "app/GameHubLink.h"
 #include "app/MaterialManagerLink.h"
+#include "app/MediaViewersLink.h"
 #include "app/PrintLink.h"
 #include "app/SettingsWindowLink.h"
 #include "app/TForm1.h"
@@ -45,8 +46,8 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {21, "TFormInputFuri", {}},
       {22, "TFormGame", CreateGameHub},
       {23, "TAboutBox", CreateAboutBox},
-      {24, "TFormRefText", {}},
-      {25, "TFormRefSound", {}},
+      {24, "TFormRefText", CreateRefTextWindow},
+      {25, "TFormRefSound", CreateRefSoundWindow},
       {26, "TFormRensyuuEnd", {}},
       {27, "TFormChooseTest", CreateChooseTestWindow},
       {28, "TFormFuncAssist", CreateFuncAssistWindow},
@@ -69,7 +70,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {45, "TFormSpeCalAssist", CreateSpeCalAssistWindow},
       {46, "TFormWelcome", CreateGuideTaskList},
       {47, "TFormHyouka", CreateFeedbackWindow},
-      {48, "TFormRefPic", {}},
+      {48, "TFormRefPic", CreateRefPicWindow},
       {49, "TFormInputTool", {}},
       {50, "TFormSelectIni", CreateSettingsChooser},
       {51, "TFormRenbanRename", CreateRenbanRenameWindow},

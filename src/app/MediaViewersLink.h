@@ -1,0 +1,22 @@
+#pragma once
+// The viewers on the main window: start-up window 25, the main mode's sound
+// player TFormRefSound, and window 48, its picture viewer TFormRefPic (both
+// handed to the question media in place of their stand-ins); window 24, the
+// text viewer TFormRefText, made with the editor's material-file command and
+// test search, which join the editor's command seam.
+#include <QWidget>
+
+#include "editor/viewers/ViewerHost.h"
+
+namespace pm {
+
+class TForm1;
+
+// What the viewers need of the main window.
+ViewerHost MakeViewerHost(TForm1& form);
+
+QWidget* CreateRefSoundWindow(TForm1& form);
+QWidget* CreateRefPicWindow(TForm1& form);
+QWidget* CreateRefTextWindow(TForm1& form);
+
+}  // namespace pm
