@@ -13,6 +13,7 @@
 #include "foundation/services/HelpContext.h"
 #include "materials/TFormFolderSeiri.h"
 #include "parcels/ParcelCommands.h"
+#include "parcels/download/DownloadLink.h"
 #include "players/ClassNames.h"
 #include "records/RecordsPage.h"
 #include "records/allresults/AllResultsLink.h"
@@ -202,6 +203,8 @@ TestSelectionHost MakeTestSelectionHost(TForm1& form) {
   };
   // The material manager's stand-in finds nothing missing.
   h.countMissingMaterials = [](const std::vector<std::string>&) { return 0; };
+  // The download window in its test mode: test parcels only, closed with OK.
+  h.downloadTestParcel = [&form] { return DownloadTestParcel(form); };
   // A downloaded parcel goes in through the material manager's import, so its
   // undo record and reports are the manager's own.
   h.importParcel = [](const std::string& parcel) -> std::string {
