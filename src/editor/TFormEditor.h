@@ -204,6 +204,11 @@ class TFormEditor : public QDialog {
   // The material name written at the caret of a page (the material import's
   // reading); empty for none.
   std::function<std::string(TEditPage*)> materialNameAtCaret = [](TEditPage*) { return std::string(); };
+  // Shows a file of the test world in its viewer (the material-file
+  // command's OpenWithViewerTool, tools allowed or not); unset, the
+  // furigana file shows in a plain read-only window.
+  std::function<void(const std::string& file, bool toolsAllowed, const std::string& caption)>
+      showFileInViewer;
   // The outside tools of the settings ("heading｜kind｜program" each).
   std::function<std::vector<std::string>()> outsideTools;
   // Set while the furigana file of the property line names one.

@@ -83,7 +83,10 @@ MarkCommands::MarkCommands(TFormEditor& editor, TFormFuncAssist& funcAssist, TFo
   shiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
   furiganaFilePath = [&editor] { return editor.FuriganaFile; };
   openWithViewerTool = [&editor](const std::string& path, const QString& caption) {
-    ShowTextFileStandIn(editor, path, caption);
+    if (editor.showFileInViewer)
+      editor.showFileInViewer(path, false, caption.toStdString());
+    else
+      ShowTextFileStandIn(editor, path, caption);
   };
   pictureOpen_ = std::make_unique<TMyOpenPictureDialog>(&editor);
   pictureOpen_->Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp";

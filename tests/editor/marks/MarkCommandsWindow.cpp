@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -605,6 +606,23 @@ void MarkCommandsTest::furiganaRegistrationOfASelection() {
     QCOMPARE(Edit()->Text(), r.text);
   }
   QCOMPARE(FuriganaFileText(), std::string("おおさか,大阪\r\nとうきょう,東京\r\n"));
+  // "ふりがなファイルを表示": the viewer with the file, tools not offered.
+  std::string shown, caption;
+  editor_->showFileInViewer = [&](const std::string& file, bool tools, const std::string& title) {
+    QVERIFY(!tools);
+    shown = file;
+    caption = title;
+  };
+  marks_->Run(QStringLiteral("pmFuriFileOpen"));
+  QCOMPARE(shown, editor_->FuriganaFile);
+  QCOMPARE(caption, std::string("ふりがなファイルの表示"));
+  // Without the viewers a read-only window holds the text.
+  editor_->showFileInViewer = nullptr;
+  marks_->Run(QStringLiteral("pmFuriFileOpen"));
+  auto* view = editor_->findChild<QPlainTextEdit*>(QStringLiteral("TextView"));
+  QVERIFY(view && view->isReadOnly());
+  QCOMPARE(view->toPlainText(), QStringLiteral("おおさか,大阪\nとうきょう,東京\n"));
+  view->window()->close();
 }
 
 void MarkCommandsTest::furiganaOptionsRegisterFromTheAssist() {
