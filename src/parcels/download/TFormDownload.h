@@ -75,6 +75,11 @@ class TFormDownload : public QDialog {
   void bbShowWebInfoClick();
   void btOKClick();
 
+  // What a reply of the folder list or of the file information does, also
+  // for drivers that have the reply data at hand (program text).
+  void ShowFolderListReply(const std::string& data) { HandleFolderList(data); }
+  void ShowFileInfoReply(const std::string& data) { HandleFileInfo(data); }
+
   // The catalogue shown (tree nodes in display order, listed files).
   const ParcelCatalogue& Catalogue() const { return catalogue_; }
   // The parcel codes of the rows of ListBox1, in row order.

@@ -236,6 +236,7 @@ class DownloadWindow : public QObject {
     // A double click opens the introduction page of the row.
     s.window->SelectNode(1);
     const QRect rect = s.window->ListBox1->visualItemRect(s.window->ListBox1->item(0));
+    QTest::mousePress(s.window->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(s.window->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
     RunUntil([&] { return s.window->Kind() == TFormDownload::RequestKind::None; });
     QCOMPARE(s.pages.size(), std::size_t(1));
@@ -425,6 +426,7 @@ class DownloadWindow : public QObject {
       s.Download(boxes);
       s.window->btClose->click();
     });
+    guide.clear();
     DownloadIntoMaterialManager(manager, *s.window, [] { return true; });
     QVERIFY(QFile::exists(QString::fromStdString(s.Downloads("九九.clz"))));
     QCOMPARE(manager.UndoKind, 12);
