@@ -346,9 +346,17 @@ std::string StandInService::Record(const HttpRequest& request, const std::string
     data.pop_back();  // no TAB after the last field
     reply += "\t" + data;
   } else if (kind == "takoyaki" && record.size() >= 9) {
-    // A treasure event: the trip as the contest knows it, place in field 11.
-    const std::string treasures = record.substr(0, 2), tries = record.substr(2, 2),
-                      place2 = record.substr(7, 2);
+    // A treasure event: the trip as the contest knows it, with the player's
+    // furthest place in field 11 (a return home, event 1 at place 0, starts
+    // again from 0), so that a trip that went back locally is brought forward.
+    const std::string treasures = record.substr(0, 2), tries = record.substr(2, 2);
+    const int place = std::atoi(record.substr(7).c_str());
+    const bool home = record[6] == '1' && place == 0;
+    const QString tripPath = dir_.filePath("contest/trip_" + QString::fromStdString(player) + ".txt");
+    const int furthest = home ? 0 : std::max(place, std::atoi(ReadFile(tripPath).c_str()));
+    WriteFile(tripPath, std::to_string(furthest));
+    char place2[16];
+    std::snprintf(place2, sizeof place2, "%.2d", furthest);
     reply += "\tTRESURE\t" + treasures + "\t0\t0\t" + tries + "\t0\t0\t0\t0\t0\t0\t0\t" + place2;
   }
   return reply;
