@@ -10,6 +10,7 @@
 #include <map>
 #include <typeinfo>
 
+#include "app/GameHubLink.h"
 #include "app/LeagueLink.h"
 #include "app/MainScreen.h"
 #include "app/RunCourse.h"
@@ -19,14 +20,22 @@
 #include "contest/TFormZenkoku.h"
 #include "contest/browser/TFormBrowser.h"
 #include "contest/feedback/TFormHyouka.h"
+#include "contest/records/ContestGameRecords.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/SystemFacts.h"
 #include "foundation/sound/EffectSound.h"
+#include "games/hub/TFormGame.h"
+#include "games/hub/TFormGameWinMes.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
 namespace {
+
+std::map<TForm1*, std::shared_ptr<ContestGameRecords>>& GameRecordsOfForm() {
+  static std::map<TForm1*, std::shared_ptr<ContestGameRecords>> records;
+  return records;
+}
 
 std::map<TForm1*, TZenkokuContest*>& Contests() {
   static std::map<TForm1*, TZenkokuContest*> contests;
@@ -191,6 +200,11 @@ QWidget* CreateFeedbackWindow(TForm1& form) {
   return exchange ? exchange->MakeFeedback() : nullptr;
 }
 
+games::GameRecordServices* GameRecordsOf(TForm1& form) {
+  const auto it = GameRecordsOfForm().find(&form);
+  return it == GameRecordsOfForm().end() ? nullptr : it->second.get();
+}
+
 void OpenContestRanking(TForm1& form, const std::string& address) {
   if (ContestExchange* exchange = ExchangeOf(form)) exchange->OpenRanking(address);
 }
@@ -233,6 +247,17 @@ void LinkContest(TForm1& form) {
   // TODO(pelmora): the rewards' chance sound plays "RURETCHANCE" on the first
   // call after a test starts; until they offer it the contest plays the entry chime.
   host.playChanceSound = [] { PlayEffectResource("ZENKOKUENTRY", SndAsync); };
+  // The game records answer the hub and the contest's replies.
+  ContestGameRecords::Host records;
+  records.contest = [&form] { return ContestOf(form); };
+  records.leagueFolder = [&s] { return s.Paths.LeagueFolder; };
+  records.markLeagueTable = [&form] { form.Services().rewards->MarkGameDataAfterGame(); };
+  auto gameRecords = std::make_shared<ContestGameRecords>(std::move(records));
+  GameRecordsOfForm()[&form] = gameRecords;
+  host.records = gameRecords;
+  host.stopGameResultTimer = [] {
+    if (games::TFormGame* hub = GameHub()) hub->WinMes().Timer1->stop();
+  };
   auto exchange = std::make_shared<ContestExchange>(form, std::move(host));
   exchange->serviceHomePage = n.exchange->serviceHomePage;
   n.exchange = exchange;

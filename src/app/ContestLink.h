@@ -7,6 +7,9 @@
 class QWidget;
 
 namespace pm {
+namespace games {
+class GameRecordServices;
+}
 
 class TForm1;
 class TZenkokuContest;
@@ -21,5 +24,7 @@ QWidget* CreateFeedbackWindow(TForm1& form);
 // Puts a ranking address into the contest window and opens it through a
 // web session (the league table's contest button).
 void OpenContestRanking(TForm1& form, const std::string& address);
+// The records of the game hub's results (nullptr before LinkContest).
+games::GameRecordServices* GameRecordsOf(TForm1& form);
 
 }  // namespace pm

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include "app/ContestLink.h"
 #include "app/QuestionMedia.h"
 #include "app/TForm1.h"
 #include "ballgames/baseball/window/TFormBaseBall.h"
@@ -59,6 +60,11 @@ class MainWindowGameHost : public games::GameHubHost {
   }
   void PauseBgm() override { form_.Media().PauseResumeBgm(MediaMode::Playing); }
   void ResumeBgm() override { form_.Media().PauseResumeBgm(MediaMode::Stopped); }
+  // The contest's game records once the contest is linked.
+  games::GameRecordServices& Records() override {
+    if (games::GameRecordServices* records = GameRecordsOf(form_)) return *records;
+    return GameHubHost::Records();
+  }
 
  private:
   TForm1& form_;

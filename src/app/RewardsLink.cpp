@@ -26,6 +26,7 @@
 #include "players/TForm4.h"
 #include "players/UserRegistry.h"
 #include "rewards/MainRewards.h"
+#include "rewards/leaguetable/TFormGameData.h"
 #include "rewards/panel/ItemsPage.h"
 #include "rewards/panel/NewsPage.h"
 #include "rewards/panel/RestTimePanel.h"
@@ -65,6 +66,9 @@ class MainRewardServices : public RewardServices {
     if (rewards_->ItemsPage()) rewards_->ItemsPage()->lbFruRateClick();
   }
   void ShowGameData() override { rewards_->ShowGameData(); }
+  void MarkGameDataAfterGame() override {
+    if (rewards_->GameData()) rewards_->GameData()->ShowAfterGame = true;
+  }
 
  private:
   std::shared_ptr<TMainRewards> rewards_;

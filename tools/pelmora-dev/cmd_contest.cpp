@@ -26,10 +26,13 @@
 #include "contest/TFormHenkouZenkokuInfo.h"
 #include "contest/TFormZenkoku.h"
 #include "contest/feedback/TFormHyouka.h"
+#include "contest/records/ContestGameRecords.h"
+#include "contest/records/GameRecordFile.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/SystemFacts.h"
 #include "foundation/text/Fields.h"
+#include "games/GameHubState.h"
 #include "players/UserRegistry.h"
 
 namespace {
@@ -93,6 +96,11 @@ struct ContestSession {
     h.openWebPage = [this](const pm::WebPageRequest& r) {
       lastUrl = pm::BuildWebPageUrl(r.address, r.h, r.idText).toString().toStdString();
     };
+    pm::ContestGameRecords::Host r;
+    r.contest = [this] { return contest.get(); };
+    r.leagueFolder = [this] { return state.Paths.LeagueFolder; };
+    records = std::make_shared<pm::ContestGameRecords>(std::move(r));
+    h.records = records;
     return h;
   }
 
@@ -195,6 +203,43 @@ struct ContestSession {
       const bool ok = contest->CheckZenkokuAvailable(required != 0, messages != 0);
       PrintBoxes();
       Print(std::string("available=") + (ok ? "1" : "0"));
+    } else if (verb == "game") {
+      // A finished game of the hub: CODE (hexadecimal) and DIGITS, with the
+      // hub's game kind, series counters and manual flag.
+      std::string code, digits, word;
+      in >> code >> digits;
+      pm::games::GameHubState hub;
+      hub.CurrentKind = static_cast<int>(std::strtol(code.c_str(), nullptr, 16) & 0xFF);
+      while (in >> word) {
+        int value = 0;
+        in >> value;
+        if (word == "--kind")
+          hub.CurrentKind = value;
+        else if (word == "--wins")
+          hub.Wins = value;
+        else if (word == "--losses")
+          hub.Losses = value;
+        else if (word == "--manual")
+          hub.ManualPlay = static_cast<std::uint8_t>(value);
+        else
+          throw UsageError("game CODE DIGITS [--kind K --wins W --losses L --manual 0|1]");
+      }
+      if (hub.CurrentKind == 9) hub.GameCount = 3;
+      const int value = static_cast<int>(std::strtol(code.c_str(), nullptr, 16));
+      hub.ResultCode = value;
+      contest->Sender().ReplyDone = false;
+      records->RecordGameResult(hub, 4, value, digits == "-" ? std::string() : digits);
+      WaitSender();
+      const int recorded = hub.CurrentKind == 9 ? hub.ResultCode : value;
+      PrintGameLine(recorded);
+    } else if (verb == "start") {
+      int channel = 0;
+      std::string tag;
+      in >> channel >> tag;
+      pm::games::GameHubState hub;
+      hub.CurrentKind = tag.size() >= 6 ? std::atoi(tag.substr(4, 2).c_str()) : 0;
+      records->RecordPlayStart(hub, channel, tag);
+      WaitSender();
     } else if (verb == "buttons") {
       auto word = [](pm::ContestGlyph g) { return g == pm::ContestGlyph::Active ? "active" : "grey"; };
       Print(std::string("bbtZenkoku=") + word(contest->ContestButtonGlyph()));
@@ -344,8 +389,18 @@ struct ContestSession {
     return true;
   }
 
+  // The player's line of the game record file of a result code.
+  void PrintGameLine(int code) {
+    const std::string path = state.Paths.LeagueFolder + pm::GameRecordFileName(code & 0xFF, (code >> 8) & 7);
+    if (!QFile::exists(QString::fromStdString(path))) return;
+    for (const std::string& line : pm::SplitQueueLines(pm::ReadRawFile(path)))
+      if (pm::SplitCommaText(line).size() > 23 && pm::SplitCommaText(line)[23] == state.CurrentUser.Name)
+        Print("line=" + line);
+  }
+
   Args& args;
   pm::MainState state;
+  std::shared_ptr<pm::ContestGameRecords> records;
   pm::ContestTestInfo test;
   QDateTime now;
   pm::MessageTestHook hook;
@@ -421,6 +476,26 @@ int RunFeedback(Args& args) {
   return 0;
 }
 
+// gamerecord --data DIR --player NAME [--contest] [--now T] DATA: one result
+// into the game record file (DATA "CODE\x09DIGITS", or the contest's data
+// part with --contest); prints the player's line. gamerecord merge OLD NEW.
+int RunGameRecord(Args& args) {
+  if (!args.positional().empty() && args.at(0) == "merge") {
+    pmdev::WriteOutputLine(args, pm::MergeResultDigits(args.at(1), args.at(2)));
+    return 0;
+  }
+  pmdev::UseDataOptionMarker(args);
+  ContestSession session(args);
+  const std::string data = pmdev::UnescapeControls(args.at(0));
+  const QDateTime now = session.now.isValid() ? session.now : QDateTime::currentDateTime();
+  if (!pm::SaveLocalGameRanking(session.state.Paths.LeagueFolder, args.has("contest"), data,
+                                session.state.CurrentUser, now))
+    throw std::runtime_error("the game record file could not be written");
+  const pm::GameRecordKey key = pm::GameRecordKeyOf(data);
+  session.PrintGameLine(key.gameKind | (key.option << 8));
+  return 0;
+}
+
 int RunContest(Args& args) {
   pmdev::UseDataOptionMarker(args);
   ContestSession session(args);
@@ -437,3 +512,8 @@ PELMORA_DEV_COMMAND("contest", "contest --data DIR [--player NAME] [--now YYYY-M
 PELMORA_DEV_COMMAND("feedback", "feedback --data DIR --player NAME --test FILE < steps",
                     "the test feedback window: check, set state|flag N, stars N, comment TEXT, send, webinfo",
                     pmdev::AppKind::Gui, {}, RunFeedback);
+
+PELMORA_DEV_COMMAND(
+    "gamerecord", "gamerecord --data DIR --player NAME [--contest] [--now T] DATA | gamerecord merge OLD NEW",
+    "one game result in the player's line of the game record file, or two digit texts merged",
+    pmdev::AppKind::Gui, {"contest"}, RunGameRecord);

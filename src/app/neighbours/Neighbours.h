@@ -109,6 +109,9 @@ class RewardServices {
   // The bonus-games page's "順位表" (`bbLgGameDataClick`): the league table
   // window of the game results.
   virtual void ShowGameData() {}
+  // A game result was written to the game record file: the league table
+  // opened next shows that game (`ShowAfterGame`).
+  virtual void MarkGameDataAfterGame() {}
 };
 
 // Parcels and web exchange.
