@@ -1,5 +1,10 @@
 #include "app/TreasureLink.h"
 
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -8,6 +13,7 @@
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
 #include "app/TForm1.h"
+#include "foundation/services/HelpContext.h"
 #include "foundation/services/WebPages.h"
 #include "foundation/sound/MediaPlayer.h"
 #include "rewards/MainRewards.h"
@@ -58,6 +64,43 @@ void LinkTreasureHunt(TForm1& form) {
     return FindMapPictureFile(s.Paths.MapPicturesFolder, s.Settings.MapFile, name);
   };
   host.restTimeReload = [&form] { form.Services().rewards->RestTimeClick(); };
+  host.mapTimerRunning = [&form](bool on) {
+    auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
+    if (!rewards || !rewards->Panel() || !rewards->Panel()->tmMap()) return;
+    if (on)
+      rewards->Panel()->tmMap()->start();
+    else
+      rewards->Panel()->tmMap()->stop();
+  };
+  host.showHelp = [&form](const std::string& window) {
+    const MainState& s = form.State();
+    ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = window}), s.ServerFlag);
+  };
+  // The winners page's treasure list, found by its controls' names.
+  // TODO(pelmora): hand the winners page's SelectedRow and OwnRow of the
+  // treasure lists over (readRows, writeRows) once the page offers them.
+  host.rankingControls = [&form](TreasureRankingControls& c) {
+    c.lbWinnerTre = form.findChild<QLabel*>(QStringLiteral("lbWinnerTre"));
+    c.btWinnerTre = form.findChild<QPushButton*>(QStringLiteral("btWinnerTre"));
+    c.memoWinnerTre = form.findChild<QPlainTextEdit*>(QStringLiteral("memoWinnerTre"));
+    c.memoWinnerTreT = form.findChild<QPlainTextEdit*>(QStringLiteral("memoWinnerTreT"));
+    c.rbTreKako = form.findChild<QRadioButton*>(QStringLiteral("rbTreKako"));
+    if (form.Screen()) c.playerName = form.Screen()->btPlayer->text().toStdString();
+    if (auto* lbLg = form.findChild<QLabel*>(QStringLiteral("lbLg")))
+      c.leagueTitleHint = lbLg->statusTip().toStdString();
+    return c.btWinnerTre != nullptr && c.memoWinnerTre != nullptr;
+  };
+  host.rankingSettings = [&form] {
+    const SettingsValues& v = form.State().Settings;
+    TreasureRankingSettings r;
+    r.LinesPerPage = v.NewsCount > 0 ? v.NewsCount : 100;
+    r.RankLimit = v.PlaceLimitRestTime;
+    r.HistoryCount = v.TreasureHistoryCount;
+    return r;
+  };
+  host.mainKeyUp = [&form](QKeyEvent* event) {
+    if (form.Screen()) form.Screen()->FormKeyUp(nullptr, event->key(), event->modifiers());
+  };
   auto hunt = std::make_shared<TTreasureHunt>(host);
   n.treasure = hunt;
 

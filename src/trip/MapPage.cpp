@@ -6,12 +6,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 
 #include "foundation/platform/Messages.h"
 #include "foundation/sound/EffectSound.h"
 #include "trip/DigPictures.h"
 #include "trip/DigView.h"
+#include "trip/MapPlay.h"
 #include "trip/TFormRadar.h"
 #include "trip/TripSounds.h"
 
@@ -95,6 +97,26 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
     ShowBaseWithGroup();
   };
 
+  // The living map of a stay.
+  play_ = std::make_unique<TMapPlay>(record, *dig_);
+  play_->hooks.random = d.random;
+  play_->hooks.sound = [](const std::string& name) { PlayTripEffect(name); };
+  // TODO(pelmora): the special character's catch opens the exchange of
+  // items for extended measurements (TFormGetRadar) through the map timer.
+  play_->hooks.exchangeDue = [] {};
+  play_->hooks.restartDig = [this] {
+    // The radar window shown again (its showing draws the music and the
+    // rare flag anew) with the label of the extra try.
+    if (!radar_) StartDigChanceWindowOnly();
+    radar_->ShowForChance();
+    dig_->win.lbChance = "発掘トライ もう１回";
+    radar_->Refresh();
+    tmHakTre->start();
+    imMap->setCursor(DigCursor());
+    DrawDig();
+  };
+  if (!h.treasurePlayStep) h.treasurePlayStep = [this] { TreasurePlayStep(); };
+
   auto userRefresh = h.refreshMapPlayers;
   h.refreshMapPlayers = [this, userRefresh] {
     if (host_.treasureHuntOn && !host_.treasureHuntOn()) return;
@@ -146,6 +168,35 @@ void TMapPage::CountPlayers(bool animate) {
   CountPlayersPerPlace(players_, TripFilePath(rest), animate, arrival_, places_, rest.playerName);
 }
 
+void TMapPage::DrawIslandNames(const std::array<std::string, 3>& names, const std::array<QPoint, 3>& at) {
+  QPainter p(&pictures_.work);
+  QFont font = p.font();
+  font.setPointSize(9);
+  p.setFont(font);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(Qt::black);
+  for (std::size_t i = 0; i < 3; ++i) p.drawText(at[i], QString::fromStdString(names[i]));
+  p.end();
+  ShowWork();
+}
+
+void TMapPage::TreasurePlayStep() {
+  MapPlayFrame f;
+  f.places = &places_;
+  f.counts = &players_.counts;
+  f.walk = &walk_;
+  f.arrival = &arrival_;
+  f.arrivalText = arrival_.Names;
+  f.mapTick = timer_->MapTick;
+  f.idle = timer_->idle;
+  f.radarShown = radar_ && radar_->isVisible();
+  f.treasureHuntOn = !host_.treasureHuntOn || host_.treasureHuntOn();
+  f.playerName =
+      host_.playerName ? host_.playerName() : (host_.rest ? host_.rest().playerName : std::string());
+  play_->Step(pictures_, f);
+  ShowWork();
+}
+
 void TMapPage::ShowWork() { imMap->setPixmap(QPixmap::fromImage(pictures_.work)); }
 
 void TMapPage::Tick(RestPage page) { timer_->Tick(page); }
@@ -162,6 +213,8 @@ void TMapPage::imMapMouseDown(int x, int y, bool keyboard) {
       if (WithinBox(at, places_[i], 10)) hit = i;
   switch (timer_->mapState) {
     case MapStateKind::Idle:
+      // A ready "レーダー下さ～い" flies off (a click on it, or <Alt>).
+      if (keyboard ? play_->FireReady(places_) : play_->ClickRequest(at, places_)) break;
       if (hit >= 0 && host_.showTripStory) host_.showTripStory(hit);
       break;
     case MapStateKind::Ready:

@@ -18,6 +18,7 @@
 #include "trip/DigChance.h"
 #include "trip/DigView.h"
 #include "trip/MapData.h"
+#include "trip/MapPlay.h"
 #include "trip/MapView.h"
 #include "trip/MapWalk.h"
 #include "trip/PlayersPerPlace.h"
@@ -41,6 +42,7 @@ struct MapPageHost {
   std::function<bool()> mapInView;  // the map page, the rest-time and records panels in view
   std::function<bool()> pauseBgm;   // the main BGM paused while the radar plays its music
   std::function<void()> resumeBgm;
+  std::function<std::string()> playerName;  // the guide names the player
 };
 
 class TFormRadar;
@@ -53,6 +55,9 @@ class TMapPage : public QWidget {
   // the loaded trip; the players counted without animation.
   void LoadMap(const TMapData& map, const QImage& picture);
   void LoadTrip();
+  // The names of the past trips' top three written at the map's island
+  // points on the working picture.
+  void DrawIslandNames(const std::array<std::string, 3>& names, const std::array<QPoint, 3>& at);
   // One event of tmMap.
   void Tick(RestPage page);
   // A click on the map at (x, y); the keyboard and the place story call it
@@ -75,6 +80,9 @@ class TMapPage : public QWidget {
   // The chance ends without a find (closing the program, leaving the page).
   void EndExcavationChance();
   TDigChance& Dig() { return *dig_; }
+  // The living map of a stay (TreasurePlayStep), one frame a map tick.
+  TMapPlay& Play() { return *play_; }
+  void TreasurePlayStep();
   TFormRadar* Radar() { return radar_; }
   QTimer* tmHakTre = nullptr;
 
@@ -111,6 +119,7 @@ class TMapPage : public QWidget {
   TripRecord scratch_;
   QPoint digPosition_;
   std::unique_ptr<TDigChance> dig_;
+  std::unique_ptr<TMapPlay> play_;
   TFormRadar* radar_ = nullptr;
   std::int64_t findHoldUntil_ = 0;
 };

@@ -772,6 +772,9 @@ void TFormCity::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape:
       done(kCityCancel);
       return;
+    case Qt::Key_F1:
+      if (host_.showHelp) host_.showHelp();
+      return;
     case Qt::Key_F5:
       bbCityClick();
       return;
@@ -785,6 +788,11 @@ void TFormCity::keyPressEvent(QKeyEvent* event) {
     default:
       QDialog::keyPressEvent(event);
   }
+}
+
+void TFormCity::keyReleaseEvent(QKeyEvent* event) {
+  if (host_.mainKeyUp) host_.mainKeyUp(event);
+  QDialog::keyReleaseEvent(event);
 }
 
 void TFormCity::done(int result) {

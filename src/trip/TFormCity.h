@@ -6,6 +6,7 @@
 // the trip (TripStory.h) fills it, shows it modally and acts on the result.
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -40,7 +41,9 @@ struct CityHost {
   std::array<std::string, 4> measurementNames{"時短測定", "３軸測定", "距離測定", "広範囲発掘"};
   bool teacherEditMode = false;
   std::function<void(const std::string& address)> openWebPage;
-  std::function<void()> departureSeen;  // DepartureStorySeen := 1
+  std::function<void()> departureSeen;        // DepartureStorySeen := 1
+  std::function<void()> showHelp;             // the window's help page (F1)
+  std::function<void(QKeyEvent*)> mainKeyUp;  // TForm1.FormKeyUp
 };
 
 // A line of the departure or return dialogue: pair k, line 1 or 2; the
@@ -119,6 +122,7 @@ class TFormCity : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,8 +1,12 @@
 // The world-trip page offscreen: clicks on the map and the map timer stepped
 // by hand.
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -360,6 +364,18 @@ class TripWindows : public QObject {
     host.record = [&]() -> TripRecord& { return record; };
     int saves = 0;
     host.saveTrip = [&] { ++saves; };
+    int helps = 0;
+    std::vector<int> keyUps;
+    host.showHelp = [&] { ++helps; };
+    host.mainKeyUp = [&](QKeyEvent* e) { keyUps.push_back(e->key()); };
+    {
+      // F1 opens the help page; every key-up reaches the main window.
+      TFormCity city(host);
+      QTest::keyClick(&city, Qt::Key_F1);
+      QTest::keyRelease(&city, Qt::Key_Tab);
+      QCOMPARE(helps, 1);
+      QCOMPARE(keyUps, (std::vector<int>{Qt::Key_F1, Qt::Key_Tab}));
+    }
     auto make = [&](int code, int points) {
       auto city = std::make_unique<TFormCity>(host);
       city->TitleTag = 10000;
@@ -621,6 +637,21 @@ class TripWindows : public QObject {
     QCOMPARE(rest_.fruits[16].Count, 37000 - 5000 - 4000);
     page->EndExcavationChance();
 
+    // On to the next place with the bonus won: the bonus reaches the
+    // cumulative points too, the travel points go from the rest-time points.
+    page->Walk().Active = 0;
+    page->Timer().SetMapState(MapStateKind::Idle);
+    r.PlaceCodes[5] = 900;
+    const std::int32_t count = rest_.fruits[16].Count, total = rest_.fruits[16].Total;
+    hook = [&](TFormCity& city) {
+      city.PlaceCode = PlaceCode::BonusWon;
+      return kCityTravel;
+    };
+    QVERIFY(hunt.ShowTripStory(5));
+    QCOMPARE(rest_.fruits[16].Count, count + 10000 - 5000);
+    QCOMPARE(rest_.fruits[16].Total, total + 10000);
+    QVERIFY(page->Walk().Active);
+
     // A place not visited lists its players.
     int listed = 0;
     MapPlayerShowHook() = [&](TFormMapPlayer&) { ++listed; };
@@ -640,6 +671,8 @@ class TripWindows : public QObject {
     host.rest = [this]() -> RestTimeState& { return rest_; };
     host.settings = [&]() -> const SettingsValues& { return settings; };
     host.today = [] { return QDate(2024, 9, 1); };
+    std::vector<bool> mapTimer;
+    host.mapTimerRunning = [&](bool on) { mapTimer.push_back(on); };
     TTreasureHunt hunt(host);
     QWidget parent;
     TMapPage* page = hunt.CreateMapPage(&parent);
@@ -686,6 +719,8 @@ class TripWindows : public QObject {
     QVERIFY(hunt.ShowTripStory(61));
     walk();
     QCOMPARE(kinds.back(), -2);
+    // The map timer rested while the return story was open.
+    QCOMPARE(mapTimer, (std::vector<bool>{false, true}));
     const std::string trips = ReadCryptFile(TripFilePath(rest_));
     QVERIFY(trips.find("はなこ") == std::string::npos);
     QVERIFY(ReadCryptFile(TripHistoryPath(rest_)).find("はなこ") != std::string::npos);
@@ -700,6 +735,81 @@ class TripWindows : public QObject {
     QCOMPARE(int(hunt.Trip().record.PlaceCodes[0]), 930);
     CityShowHook() = nullptr;
     QVERIFY(boxes.records().empty());
+  }
+
+  // The winners page's treasure list filled by the hunt; the sort button's
+  // right click goes back one key.
+  void treasureRankingOnTheWinnersPage() {
+    QWidget page;
+    auto* lb = new QLabel(&page);
+    auto* bt = new QPushButton(&page);
+    auto* memo = new QPlainTextEdit(&page);
+    auto* header = new QPlainTextEdit(&page);
+    auto* past = new QRadioButton(&page);
+    page.resize(900, 400);
+    bt->setGeometry(0, 0, 120, 30);
+    page.show();
+    TripHost host;
+    host.rest = [this]() -> RestTimeState& { return rest_; };
+    host.rankingControls = [&](TreasureRankingControls& c) {
+      c.lbWinnerTre = lb;
+      c.btWinnerTre = bt;
+      c.memoWinnerTre = memo;
+      c.memoWinnerTreT = header;
+      c.rbTreKako = past;
+      c.playerName = "はなこ";
+      c.leagueTitleHint = "自分の成績";
+      return true;
+    };
+    TTreasureHunt hunt(host);
+    TripRecord r;
+    r.Treasures = 3;
+    r.PlaceIndex = 4;
+    const std::string mine = MakeTreasureLine(r, rest_, std::nullopt, "11");
+    Put({Line("ロボ太", 7), mine});
+    hunt.ShowTreasureRanking(0);
+    QCOMPARE(memo->toPlainText().count(QLatin1Char('\n')), 1);
+    QVERIFY(memo->toPlainText().startsWith(QStringLiteral("   1位   3個  はなこ")));
+    QVERIFY(header->toPlainText().startsWith(QStringLiteral("  順位  宝物")));
+    QCOMPARE(bt->text(), QStringLiteral("→ 成功率  "));
+    QVERIFY(!memo->statusTip().contains(QStringLiteral("***")));
+    QVERIFY(memo->statusTip().contains(QStringLiteral("発見した宝物の個数順に")));
+    QCOMPARE(lb->statusTip(), QStringLiteral("発見した宝物の個数順に表示します。 自分の成績"));
+
+    // A right click at key 0 shows key 11, a left click goes on to key 0.
+    QTest::mouseClick(bt, Qt::RightButton);
+    QCOMPARE(bt->property("tag").toInt(), 11);
+    QCOMPARE(lb->text(), QStringLiteral("宝探し●現在の旅行地(到着日)"));
+    QVERIFY(memo->toPlainText().startsWith(QStringLiteral(" 7番目(")));
+    hunt.btWinnerTreClick();
+    QCOMPARE(bt->property("tag").toInt(), 0);
+
+    // Over the history (no file yet) keys 10 and 11 name the return date.
+    past->setChecked(true);
+    bt->setProperty("tag", 9);
+    hunt.btWinnerTreClick();
+    QCOMPARE(bt->text(), QStringLiteral("→ 帰国日  "));
+    hunt.btWinnerTreClick();
+    QCOMPARE(bt->text(), QStringLiteral("→ ★宝物★"));
+    QVERIFY(memo->toPlainText().isEmpty());
+
+    // In own-line mode the page follows the player's line.
+    past->setChecked(false);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5; ++i) lines.push_back(Line("ロボ" + std::to_string(i), 10 + i));
+    lines.push_back(mine);
+    Put(lines);
+    bt->setProperty("tag", 11);  // by place: the player at place 4 is last
+    lb->setProperty("tag", 1);
+    hunt.Ranking().TreasureShownPage[11][0] = 0;
+    TreasureRankingSettings few;
+    few.LinesPerPage = 4;
+    host.rankingSettings = [few] { return few; };
+    TTreasureHunt paged(host);
+    paged.ShowTreasureRanking(0);
+    QCOMPARE(paged.Ranking().OwnRow[0].Page, 1);
+    QCOMPARE(paged.Ranking().OwnRow[0].Line, 1);
+    QVERIFY(memo->toPlainText().contains(QStringLiteral("はなこ")));
   }
 
  private:

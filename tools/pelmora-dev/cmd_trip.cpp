@@ -24,12 +24,19 @@
 //     SHIELDED<TAB>RADARS<TAB>SELECTED<TAB>STEPS, STORMS being
 //     kind,radius,rstep,x,y,minx,maxx,miny,maxy,dir,speed joined by ";"
 //     -> storms= broken= radars= selected= tackles=
+//   trip rank --data DIR --key K [--history] [--page P] [--step S]
+//     [--per-page N] [--limit N] [--player NAME] [--own] [--focus NAME]
+//     the treasure ranking of DIR's trip or history file shown after page P
+//     with step S (N and the limit in place of the settings; NAME the player
+//     button's caption) -> title= button= header= line=... page= own=P,L|none
+//     and, ranked by treasures over the history, islands=
 //   walk  stdin: FX,FY<TAB>TX,TY -> steps= length= start=X,Y arrive=K
 //     markers=x,y;... (the marker after each step up to the arrival)
 #include <iostream>
 #include <type_traits>
 
 #include "Command.h"
+#include "app/LoadSettings.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
@@ -44,6 +51,7 @@
 #include "trip/PlayersPerPlace.h"
 #include "trip/StormStep.h"
 #include "trip/TripNumbers.h"
+#include "trip/TripRanking.h"
 #include "trip/TripRecord.h"
 #include "trip/TripStore.h"
 
@@ -211,6 +219,58 @@ int RunMap(pmdev::Args& args) {
   return 0;
 }
 
+int RunTripRank(pmdev::Args& args) {
+  if (!args.has("data") || !args.has("key")) throw pmdev::UsageError("trip rank --data DIR --key K");
+  MainState state;
+  state.Paths = DataPaths::ForProgramFolder(args.get("data"));
+  state.LoadingAtStart = true;
+  {
+    MessageTestHook quiet;
+    quiet.answerQuestionsOnly(true);
+    ReadSettingsInto(state, state.Paths.StandardSettingsFile, LoadSettingsEnvironment::System());
+  }
+  const SettingsValues& v = state.Settings;
+  TreasureRankingSettings settings;
+  settings.LinesPerPage = static_cast<int>(args.getInt("per-page", v.NewsCount));
+  settings.RankLimit = args.getInt("limit", v.PlaceLimitRestTime);
+  settings.HistoryCount = v.TreasureHistoryCount;
+  TreasureRankingState rank;
+  rank.Key = static_cast<int>(args.getInt("key", 0));
+  if (rank.Key < 0 || rank.Key >= kTreasureKeys) throw pmdev::UsageError("trip rank: --key 0-11");
+  const bool history = args.has("history");
+  const int before = static_cast<int>(args.getInt("page", 0));
+  rank.TreasurePage[static_cast<std::size_t>(rank.Key)][history ? 1 : 0] = before;
+  rank.TreasureShownPage[static_cast<std::size_t>(rank.Key)][history ? 1 : 0] = before;
+  if (args.has("focus")) rank.SelectedRow[history ? 1 : 0].Name = args.get("focus");
+  TreasureRankingAsk ask;
+  ask.Step = static_cast<int>(args.getInt("step", 0));
+  ask.History = history;
+  ask.OwnLineMode = args.has("own");
+  ask.FocusMode = args.has("focus");
+  ask.PlayerName = args.get("player", "");
+  const std::string folder = state.Paths.RestTimeFolder;
+  auto path = [&](bool h) { return folder + (h ? kTripHistoryFileName : kTripFileName); };
+  ask.FileAge = [&](bool h) -> std::optional<std::int64_t> {
+    const std::int64_t age = FileAge(path(h));
+    return age >= 0 ? std::optional<std::int64_t>(age) : std::nullopt;
+  };
+  ask.ReadFile = [&](bool h) { return ReadCryptFile(path(h)); };
+  const TreasureRankingView view = ShowTreasureRanking(rank, settings, ask);
+  std::cout << "title=" << view.Title << "\n";
+  std::cout << "button=" << view.Button << "\n";
+  std::cout << "header=" << view.Header << "\n";
+  for (const std::string& line : view.Lines) std::cout << "line=" << line << "\n";
+  std::cout << "page=" << view.Page << "\n";
+  const TreasureRankingRow& own = rank.OwnRow[history ? 1 : 0];
+  if (own.Line >= 0)
+    std::cout << "own=" << own.Page << "," << own.Line << "\n";
+  else
+    std::cout << "own=none\n";
+  if (ask.FocusMode) std::cout << "select=" << view.SelectLine << "\n";
+  if (view.IslandsDue) std::cout << "islands=" << Joined(view.Islands) << "\n";
+  return 0;
+}
+
 int RunTrip(pmdev::Args& args) {
   DataStore().MarkerCheckOff = true;
   MessageTestHook messages;
@@ -284,8 +344,10 @@ int RunTrip(pmdev::Args& args) {
     std::cout << "done=" << (result.done ? 1 : 0) << "\n";
     std::cout << "history=" << (result.historyAdded ? "added" : "none") << "\n";
     std::cout << "news=" << result.news << "\n";
+  } else if (action == "rank") {
+    return RunTripRank(args);
   } else {
-    throw pmdev::UsageError("trip read|line|home");
+    throw pmdev::UsageError("trip read|line|home|rank");
   }
   for (const std::string& t : messages.texts()) std::cerr << t << "\n";
   return 0;
@@ -460,8 +522,11 @@ PELMORA_DEV_COMMAND("storm",
                     "magnetic storms stepped over the radar", pmdev::AppKind::None, {}, RunStorm);
 PELMORA_DEV_COMMAND("walk", "walk < FX,FY<TAB>TX,TY lines", "the steps of a marker's walk between two points",
                     pmdev::AppKind::None, {}, RunWalk);
-PELMORA_DEV_COMMAND("trip",
-                    "trip read [--repair --today D] | trip line (--computer N | --player N --data DIR) "
-                    "[--contest] | trip home --data DIR (--player N | --computer N) --today D",
-                    "trip lines read, made and brought home", pmdev::AppKind::Gui, {"repair", "contest"},
-                    RunTrip);
+PELMORA_DEV_COMMAND(
+    "trip",
+    "trip read [--repair --today D] | trip line (--computer N | --player N --data DIR) "
+    "[--contest] | trip home --data DIR (--player N | --computer N) --today D | trip rank --data DIR "
+    "--key K [--history] [--page P] [--step S] [--per-page N] [--limit N] [--player NAME] [--own] "
+    "[--focus NAME]",
+    "trip lines read, made, brought home and ranked", pmdev::AppKind::Gui,
+    {"repair", "contest", "history", "own"}, RunTrip);

@@ -1,6 +1,8 @@
-// shot TMapPage OUT.png --data DIR [--player NAME]: the world-trip page with
-// the built-in map and that player's trip of DIR's trip file loaded, the
-// players of the file counted.
+// shot TMapPage OUT.png --data DIR [--player NAME] [--ticks T] [--seed S]
+// [--guide radar]: the world-trip page with the built-in map and that
+// player's trip of DIR's trip file loaded, the players of the file counted;
+// with T the living map after T map ticks (carriers, requests, guides) drawn
+// with the simple generator seeded with S.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -53,6 +55,13 @@ PELMORA_DEV_WINDOW("TMapPage", [](const std::string& dataDir) -> QWidget* {
   TMapData map;
   LoadMapData(map, "");
   page->LoadMap(map, BuiltinMapPicture());
+  const int ticks = Option(QStringLiteral("--ticks")).toInt();
+  if (ticks > 0) {
+    SetRandSeed(static_cast<std::int32_t>(Option(QStringLiteral("--seed")).toInt()));
+    page->Play().startGuide = !shot.trip.TripLineLoaded;
+    page->Play().radarGuide = Option(QStringLiteral("--guide")) == QLatin1String("radar");
+    for (int i = 0; i < ticks; ++i) page->Tick(RestPage::Map);
+  }
   return page;
 });
 

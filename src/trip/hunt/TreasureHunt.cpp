@@ -1,13 +1,22 @@
 #include "trip/hunt/TreasureHunt.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
 #include <exception>
 
+#include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/services/DatesAndPoints.h"
 #include "foundation/sound/EffectSound.h"
 #include "rewards/News.h"
+#include "rewards/panel/ItemsPage.h"
+#include "trip/MapPlay.h"
 #include "trip/StoryText.h"
 #include "trip/TFormCity.h"
 #include "trip/TFormMapPlayer.h"
@@ -148,6 +157,7 @@ bool TTreasureHunt::ShowTripStory(int place) {
     return true;
   }
   auto draw = [this](int n) { return host_.random ? host_.random(n) : Random(std::max(n, 1)); };
+  if (page_) page_->Play().startGuide = false;
   const bool windowsHidden = !(page_ && page_->Radar() && page_->Radar()->isVisible()) && !cityShown_;
   if (place == r.PlaceIndex && r.PreparedFind > 0 && draw(4) == 0 && windowsHidden && r.PlaceIndex > 0) {
     if (page_) page_->StartSuddenFind();
@@ -177,8 +187,15 @@ bool TTreasureHunt::ShowTripStory(int place) {
         ListPlayersAtPlace(TripFilePath(host_.rest()), at, trip_.record, host_.rest().playerName), QString(),
         11);
   };
-  ch.radarGuide = [this] { radarGuide = true; };
+  ch.radarGuide = [this] {
+    radarGuide = true;
+    if (page_) page_->Play().radarGuide = true;
+  };
   ch.departureSeen = [this] { DepartureStorySeen = true; };
+  ch.showHelp = [this] {
+    if (host_.showHelp) host_.showHelp("TFormCity");
+  };
+  ch.mainKeyUp = host_.mainKeyUp;
   ch.bonusPercent = v.DigBonusPercent;
   ch.teacherEditMode = host_.teacherEditMode && host_.teacherEditMode();
   ch.openWebPage = [this](const std::string& address) {
@@ -196,6 +213,7 @@ bool TTreasureHunt::ShowTripStory(int place) {
     } else if (r.PlaceCodes[0] != 1 || !r.PlaceDates[0].empty()) {
       r.PlaceCodes[0] = PlaceCode::Reached;
       city.TitleTag = -2;
+      if (host_.mapTimerRunning) host_.mapTimerRunning(false);
       caption = QStringLiteral("世界一周★宝探し　ストーリー　（宝探しから帰国）");
     } else {
       caption = QStringLiteral("世界一周★宝探し　ストーリー　（宝探しに出発）");
@@ -283,13 +301,18 @@ bool TTreasureHunt::ShowTripStory(int place) {
   cityShown_ = false;
   StopEffectSound();
   if (result == kCityTravel) {
-    if (city.PlaceCode == PlaceCode::BonusWon) {
+    // A won bonus counts for the cumulative points too: that file holds
+    // every gain, also the one taken on the way to the next place.
+    const bool bonus = city.PlaceCode == PlaceCode::BonusWon;
+    if (bonus) {
       rest.fruits[16].Count = AddPointsCapped(rest.fruits[16].Count, city.TitleTag);
+      rest.fruits[16].Total = AddPointsCapped(rest.fruits[16].Total, city.TitleTag);
       city.PlaceCode = PlaceCode::Done;
     }
     rest.fruits[16].Count = static_cast<std::int32_t>(
         std::max<std::int64_t>(0, std::int64_t{rest.fruits[16].Count} - v.TravelPoints));
     SaveRestPoints(rest);
+    if (bonus) SaveRestPointsTotal(rest);
     if (host_.pointsChanged) host_.pointsChanged();
     r.PlaceCodes[place] = city.PlaceCode;
     if (r.PreparedFind < 1) {
@@ -305,6 +328,7 @@ bool TTreasureHunt::ShowTripStory(int place) {
   } else if (city.TitleTag == -2) {
     ReturnHome();
     if (host_.restTimeReload) host_.restTimeReload();
+    if (host_.mapTimerRunning) host_.mapTimerRunning(true);
   } else {
     if (city.PlaceCode == PlaceCode::BonusWon) {
       rest.fruits[16].Count = AddPointsCapped(rest.fruits[16].Count, city.TitleTag);
@@ -318,6 +342,102 @@ bool TTreasureHunt::ShowTripStory(int place) {
     if (bgmPaused && host_.resumeBgm) host_.resumeBgm();
   }
   return true;
+}
+
+namespace {
+
+// The sort button's right button: pressed, it marks the previous key;
+// released, it clicks the button (instead of the left click the toolkit
+// would make of it).
+class RightClickBack : public QObject {
+ public:
+  RightClickBack(QObject* parent, std::function<void()> mark, std::function<void()> click)
+      : QObject(parent), mark_(std::move(mark)), click_(std::move(click)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() == Qt::RightButton) {
+        if (event->type() == QEvent::MouseButtonPress)
+          mark_();
+        else
+          click_();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> mark_, click_;
+};
+
+}  // namespace
+
+void TTreasureHunt::ShowTreasureRanking(int step) {
+  TreasureRankingControls c;
+  if (!host_.rankingControls || !host_.rankingControls(c) || !c.btWinnerTre || !c.memoWinnerTre) return;
+  if (!c.btWinnerTre->property("pmRightClickBack").toBool()) {
+    c.btWinnerTre->setProperty("pmRightClickBack", true);
+    c.btWinnerTre->installEventFilter(new RightClickBack(
+        c.btWinnerTre, [this] { ranking_.PreviousKeyMark = true; }, [this] { btWinnerTreClick(); }));
+  }
+  const bool history = c.rbTreKako && c.rbTreKako->isChecked();
+  const std::size_t L = history ? 1 : 0;
+  ranking_.Key = std::clamp(c.btWinnerTre->property("tag").toInt(), 0, kTreasureKeys - 1);
+  if (c.readRows) c.readRows(history, ranking_.SelectedRow[L], ranking_.OwnRow[L]);
+  TreasureRankingSettings settings =
+      host_.rankingSettings ? host_.rankingSettings() : TreasureRankingSettings();
+  settings.LeagueTitleHint = c.leagueTitleHint;
+  TreasureRankingAsk ask;
+  ask.Step = step;
+  ask.History = history;
+  ask.OwnLineMode = c.lbWinnerTre && c.lbWinnerTre->property("tag").toInt() == 1;
+  ask.FocusMode = c.memoWinnerTre->property("tag").toInt() == 1;
+  ask.PlayerName = c.playerName;
+  const std::string folder = host_.rest ? host_.rest().restTimeFolder : std::string();
+  auto path = [folder](bool h) { return folder + (h ? kTripHistoryFileName : kTripFileName); };
+  ask.FileAge = [path](bool h) -> std::optional<std::int64_t> {
+    const std::int64_t age = FileAge(path(h));
+    return age >= 0 ? std::optional<std::int64_t>(age) : std::nullopt;
+  };
+  ask.ReadFile = [path](bool h) { return ReadCryptFile(path(h)); };
+  const TreasureRankingView v = pm::ShowTreasureRanking(ranking_, settings, ask);
+  if (c.writeRows) c.writeRows(history, ranking_.SelectedRow[L], ranking_.OwnRow[L]);
+  searchHint = ranking_.NewcomerHint;
+
+  auto q = [](const std::string& s) { return QString::fromStdString(s); };
+  if (c.lbWinnerTre) {
+    c.lbWinnerTre->setText(q(v.Title));
+    c.lbWinnerTre->setStatusTip(q(v.TitleHint));
+  }
+  c.btWinnerTre->setText(q(v.Button));
+  c.memoWinnerTre->setStatusTip(q(v.MemoHint));
+  if (c.memoWinnerTreT) {
+    c.memoWinnerTreT->setStatusTip(q(v.HeaderHint));
+    if (!v.Header.empty()) c.memoWinnerTreT->setPlainText(q(v.Header));
+  }
+  QString text;
+  for (std::size_t i = 0; i < v.Lines.size(); ++i) {
+    if (i > 0) text += QLatin1Char('\n');
+    text += q(v.Lines[i]);
+  }
+  c.memoWinnerTre->setUpdatesEnabled(false);
+  c.memoWinnerTre->setPlainText(text);
+  c.memoWinnerTre->moveCursor(QTextCursor::Start);
+  c.memoWinnerTre->setUpdatesEnabled(true);
+  if (v.SelectLine >= 0) SelectMemoLine(*c.memoWinnerTre, v.SelectLine);
+  if (v.IslandsDue && page_) page_->DrawIslandNames(v.Islands, map_.islands);
+}
+
+void TTreasureHunt::btWinnerTreClick() {
+  TreasureRankingControls c;
+  if (!host_.rankingControls || !host_.rankingControls(c) || !c.btWinnerTre) return;
+  ranking_.Key = std::clamp(c.btWinnerTre->property("tag").toInt(), 0, kTreasureKeys - 1);
+  pm::btWinnerTreClick(ranking_);
+  c.btWinnerTre->setProperty("tag", ranking_.Key);
+  ShowTreasureRanking(0);
 }
 
 std::function<int(TFormCity&)>& CityShowHook() {
@@ -360,6 +480,8 @@ void TTreasureHunt::SaveTreasureData() {
 
 void TTreasureHunt::ResetPlayerState() {
   if (host_.rest) ResetTripForPlayer(trip_, host_.rest());
+  ranking_.ResetForPlayer();
+  if (page_) page_->Play().startGuide = true;
   if (page_) {
     page_->Walk() = TWalk();
     page_->Walk().FromPlace = 0;
@@ -370,7 +492,11 @@ void TTreasureHunt::ResetPlayerState() {
 void TTreasureHunt::LoadTripIfNeeded() {
   if (trip_.RecordLoaded() || !host_.rest) return;
   LoadTripRecord(trip_, host_.rest(), host_.today());
-  if (page_) page_->LoadTrip();
+  if (page_) {
+    // A player with a trip line needs no guide to the start.
+    if (trip_.TripLineLoaded) page_->Play().startGuide = false;
+    page_->LoadTrip();
+  }
 }
 
 ReturnHomeResult TTreasureHunt::ReturnHome() {
@@ -379,7 +505,15 @@ ReturnHomeResult TTreasureHunt::ReturnHome() {
     settings.historyCount = host_.settings().TreasureHistoryCount;
     settings.news.newsCount = host_.settings().NewsCount;
   }
-  settings.resetTreasureRanking = host_.resetTreasureRanking;
+  // The ranking goes back to its first key and is drawn again.
+  settings.resetTreasureRanking = [this] {
+    TreasureRankingControls c;
+    if (host_.rankingControls && host_.rankingControls(c) && c.btWinnerTre) {
+      c.btWinnerTre->setProperty("tag", 0);
+      ShowTreasureRanking(0);
+    }
+    if (host_.resetTreasureRanking) host_.resetTreasureRanking();
+  };
   const ReturnHomeResult result = TreasureReturnHome(host_.rest(), std::nullopt, trip_.record, settings);
   trip_.snapshot.code = -1;
   return result;

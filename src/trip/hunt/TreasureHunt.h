@@ -5,6 +5,7 @@
 // through TripHost; the contest's trip records go through TripContest,
 // whose stand-in records the calls until the contest client takes them.
 #include <QDate>
+#include <QKeyEvent>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,8 +16,14 @@
 #include "settings/SettingsValues.h"
 #include "trip/MapData.h"
 #include "trip/MapPage.h"
+#include "trip/TripRanking.h"
 #include "trip/TripRecord.h"
 #include "trip/TripStore.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace pm {
 
@@ -31,6 +38,23 @@ class TripContest {
   virtual void SendTreasureRecord();
   // What the stand-in was asked, one line a call.
   std::vector<std::string> calls;
+};
+
+// The winners page's treasure list as the ranking fills it: the page's own
+// controls (the key is btWinnerTre's "tag", the follow modes the "tag" of
+// lbWinnerTre and memoWinnerTre), the player button's caption, the league
+// title's hint and the page's SelectedRow and OwnRow of the list.
+struct TreasureRankingControls {
+  QLabel* lbWinnerTre = nullptr;
+  QPushButton* btWinnerTre = nullptr;
+  QPlainTextEdit* memoWinnerTre = nullptr;
+  QPlainTextEdit* memoWinnerTreT = nullptr;
+  QRadioButton* rbTreKako = nullptr;
+  std::string playerName;
+  std::string leagueTitleHint;
+  std::function<void(bool history, TreasureRankingRow& selected, TreasureRankingRow& own)> readRows;
+  std::function<void(bool history, const TreasureRankingRow& selected, const TreasureRankingRow& own)>
+      writeRows;
 };
 
 // What the trip needs of the main window.
@@ -55,6 +79,17 @@ struct TripHost {
   std::function<std::string(const std::string&)> findMapPicture;
   // The rest-time button's handler without a sender (after the return home).
   std::function<void()> restTimeReload;
+  // The panel's map timer tmMap stopped (false) or started (true): it rests
+  // while the return-home story is open.
+  std::function<void(bool)> mapTimerRunning;
+  // The help page of a window (ShowHelpContext) and the main window's
+  // key-up (TForm1.FormKeyUp) for the trip's windows.
+  std::function<void(const std::string& window)> showHelp;
+  std::function<void(QKeyEvent*)> mainKeyUp;
+  // The winners page's treasure list; false while the page is not made.
+  std::function<bool(TreasureRankingControls&)> rankingControls;
+  // The ranking's settings: "ニュース表示数", the rank limit, "宝探し表示数".
+  std::function<TreasureRankingSettings()> rankingSettings;
   // Teacher edit mode, in which a story's web link opens (OpenWebPage).
   std::function<bool()> teacherEditMode;
   std::function<void(const std::string& address, const std::string& title)> openWebPage;
@@ -126,6 +161,12 @@ class TTreasureHunt : public TreasureHuntServices {
   // The departure story was watched to its end: it may be fast-forwarded.
   bool DepartureStorySeen = false;
 
+  // The treasure ranking on the winners page (ShowTreasureRanking) and its
+  // sort button (a right click on it goes back one key).
+  void ShowTreasureRanking(int step) override;
+  void btWinnerTreClick() override;
+  TreasureRankingState& Ranking() { return ranking_; }
+
  private:
   TripHost host_;
   std::shared_ptr<TripContest> contest_;
@@ -133,6 +174,7 @@ class TTreasureHunt : public TreasureHuntServices {
   TMapData map_;
   TMapPage* page_ = nullptr;
   bool cityShown_ = false;
+  TreasureRankingState ranking_;
 };
 
 }  // namespace pm
