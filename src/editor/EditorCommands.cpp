@@ -437,6 +437,10 @@ void TFormEditor::RunCommand(const QString& name, TFormRefPage* from) {
     close();
     return;
   }
+  if (name == QStringLiteral("mmCheckSet")) {
+    PopupToolMenu(QStringLiteral("tbtCheckSet"));
+    return;
+  }
   if (name == QStringLiteral("mmCheck") || name == QStringLiteral("mmDontCheck"))
     return tbtCheckClick(name == QStringLiteral("mmCheck") ? 2 : 1);
   if (name == QStringLiteral("tbpCheckKaitou") || name == QStringLiteral("tbpCheckKinou") ||
