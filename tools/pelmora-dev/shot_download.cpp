@@ -14,7 +14,7 @@ PELMORA_DEV_WINDOW("TFormDownload", [](const std::string&) -> QWidget* {
       "./download/小学校/国語/261214-0008-1008;漢字２年.clz\r\n"
       "./download/中学校/算数/261214-0002-1002;正負の数.clz\r\n"
       "./download/マップ/261214-0003-2003;日本一周.clz\r\n");
-  window->SelectNode(1);
+  window->SelectNode(3);
   window->ListBox1->setCurrentRow(0);
   window->lbInfo->setText(QStringLiteral("\"九九の表.clz\" の内容　（小包ｺｰﾄﾞ:261214-0001-1001）"));
   window->ShowFileInfoReply(
