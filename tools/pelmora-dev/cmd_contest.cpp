@@ -391,7 +391,7 @@ struct ContestSession {
 
   // The player's line of the game record file of a result code.
   void PrintGameLine(int code) {
-    const std::string path = state.Paths.LeagueFolder + pm::GameRecordFileName(code & 0xFF, (code >> 8) & 7);
+    const std::string path = state.Paths.LeagueFolder + pm::GameRecordFileOf(code & 0xFF, (code >> 8) & 7);
     if (!QFile::exists(QString::fromStdString(path))) return;
     for (const std::string& line : pm::SplitQueueLines(pm::ReadRawFile(path)))
       if (pm::SplitCommaText(line).size() > 23 && pm::SplitCommaText(line)[23] == state.CurrentUser.Name)

@@ -84,7 +84,7 @@ void StampLine(std::vector<std::string>& f, const TUser& player, const QDateTime
 
 }  // namespace
 
-std::string GameRecordFileName(int gameKind, int option) {
+std::string GameRecordFileOf(int gameKind, int option) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "GAME%02X_%d.txt", static_cast<unsigned>(gameKind & 0xFF), option & 7);
   return buf;
@@ -173,7 +173,7 @@ bool SaveLocalGameRanking(const std::string& leagueFolder, bool fromContest, con
                           const TUser& player, const QDateTime& now) {
   const GameRecordKey key = GameRecordKeyOf(data);
   QDir().mkpath(QString::fromStdString(leagueFolder));
-  const std::string path = leagueFolder + GameRecordFileName(key.gameKind, key.option);
+  const std::string path = leagueFolder + GameRecordFileOf(key.gameKind, key.option);
   return UpdateLockedRaw(path, [&](std::string& text) {
     text = UpdateGameRecordText(text, fromContest, data, player, now);
     return true;

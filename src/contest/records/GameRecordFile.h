@@ -11,7 +11,7 @@ namespace pm {
 
 // "GAME" + the game kind as two upper-case hexadecimal digits + "_" + the
 // option (0-7) + ".txt".
-std::string GameRecordFileName(int gameKind, int option);
+std::string GameRecordFileOf(int gameKind, int option);
 
 // The statistics digits of two results added up field by field ("%.8d"
 // fields): a field 1xxxxxxx keeps the larger value, the others are summed.

@@ -46,8 +46,8 @@ std::vector<std::string> Block(const std::vector<std::string>& f, int base) {
 }  // namespace
 
 TEST(GameRecordFile, FileNamesAndMergedDigits) {
-  EXPECT_EQ(GameRecordFileName(8, 1), "GAME08_1.txt");
-  EXPECT_EQ(GameRecordFileName(9, 0), "GAME09_0.txt");
+  EXPECT_EQ(GameRecordFileOf(8, 1), "GAME08_1.txt");
+  EXPECT_EQ(GameRecordFileOf(9, 0), "GAME09_0.txt");
   struct Case {
     std::string stored, added, merged;
   };
