@@ -31,7 +31,7 @@ QString TextShotOption(const QString& name) {
 }
 
 const char* kSampleBody =
-    "{*たしざんの　れんしゅう}\r\n"
+    "// たしざんの　れんしゅう\r\n"
     "1＋2＝[3]\r\n"
     "りんごが　3こ，みかんが　4こ。あわせて　[7]こ\r\n"
     "{PIC,りんご.jpg,120}りんごは　なんこ？　[5]こ\r\n"
@@ -40,6 +40,8 @@ const char* kSampleBody =
 
 std::string MakeSampleTests() {
   const std::string root = pm::PrivateTempFolder() + "/testsearch-shot";
+  // A folder of our own, without a settings file to mark it.
+  pm::DataStore().MarkerCheckOff = true;
   const std::string property =
       "200" + std::string("26CD90507") + std::string(28, 'H') + ",0,0,0,0,0,0,0,0,0,0";
   auto write = [&](const std::string& relative, const std::string& body) {
@@ -82,6 +84,7 @@ PELMORA_DEV_WINDOW("TFormRefText", [](const std::string& dataDir) -> QWidget* {
 });
 
 PELMORA_DEV_WINDOW("TFormTestFind", [](const std::string& dataDir) -> QWidget* {
+  if (!dataDir.empty()) pmdev::UseProgramFolderMarker(dataDir);
   const std::string root = dataDir.empty() ? MakeSampleTests() : dataDir;
   const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(root);
   pm::TestFindHost host;

@@ -2,7 +2,7 @@
 //   shot TFormRefPic OUT.png [--file PICTURE]: the picture viewer fitted to
 //     the screen (without --file a drawn landscape of 1600 × 1000);
 //   shot TFormRefSound OUT.png [--file SOUND]: the sound player in its
-//     normal layout with the tool button, two seconds into the sound
+//     normal layout with the tool button, halfway through the sound
 //     (without --file a built-in tune);
 //   shot TFormSelectApp OUT.png: the chooser with three tools.
 #include <QDir>
@@ -101,7 +101,7 @@ PELMORA_DEV_WINDOW("TFormRefSound", [](const std::string& dataDir) -> QWidget* {
   player->CaptionFileName = true;
   player->ToolAllowed = true;
   player->show();
-  player->mp1->SetPosition(2000);
+  player->mp1->SetPosition(player->mp1->Length() / 2);
   player->tm1Timer();
   player->tm2Timer();
   return player;
