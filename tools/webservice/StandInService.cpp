@@ -464,8 +464,14 @@ std::string StandInService::Upload(const HttpRequest& request) {
   std::string info = "\t" + request.FieldOr("playername") + "\t\t\t" + request.FieldOr("ispw", "0") + "\t" +
                      kind + "\t" + QDateTime::currentDateTime().toString("yyyy/MM/dd hh:mm").toStdString() +
                      "\n" + request.FieldOr("clzsyoukai") + "\n";
-  for (const auto& part : request.parts)
-    if (!part.isClosingLine && part.name.starts_with("testinfo")) info += "\t" + part.value + "\n";
+  // One line per entry in the layout of the information reply: its
+  // "testinfo" value without the first field (the code), so that the entry's
+  // path is item 1 and its description item 14.
+  for (const auto& part : request.parts) {
+    if (part.isClosingLine || !part.name.starts_with("testinfo")) continue;
+    const auto tab = part.value.find('\t');
+    info += (tab == std::string::npos ? std::string("\t") : part.value.substr(tab)) + "\n";
+  }
   WriteFile(stem + ".info", info);
   return OkReply(S("0小包ファイルをアップロードしました。（小包コード：" + code.toStdString() + "）"));
 }
