@@ -8,6 +8,7 @@
 #include "Command.h"
 #include "editor/files/MaterialArgument.h"
 #include "editor/marks/MaterialImport.h"
+#include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 
 namespace {
@@ -30,7 +31,9 @@ int RunMaterialArg(pmdev::Args& args) {
     int pos = pmdev::IntArgument(f[1], "position");
     const QString name =
         pm::GetMarkArgumentAt(aboveZero, QString::fromStdString(pmdev::UnescapeControls(f[0])), pos);
-    pmdev::WriteOutputLine(args, pmdev::EscapeControls(name.toStdString()) + "\t" + std::to_string(pos));
+    std::string out = pmdev::EscapeControls(name.toStdString()) + "\t" + std::to_string(pos);
+    if (args.sjis()) out = pm::Utf8ToCp932(out);
+    std::cout << out << '\n';
   }
   return 0;
 }
