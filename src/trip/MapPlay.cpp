@@ -383,7 +383,7 @@ void TMapPlay::ExtraTry(TMapPictures& pictures, const MapPlayFrame& frame) {
                     0x00A000, 0x006000);
   {
     QPainter p(&pictures.work);
-    p.drawImage(W / 2 + 20, H / 2 - 80, MapAnimePicture(0));
+    p.drawImage(W / 2 - 15, H / 2 - 95, MapAnimePicture(0));
   }
   if (++dig_.ExtraTryStep < 30) return;
   // One more measured click: the tries left stay at 0.
@@ -426,9 +426,9 @@ void TMapPlay::RevealSpot(TMapPictures& pictures, const MapPlayFrame& frame) {
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // The radar's arrows pointing at the spot from its four sides.
     p.drawImage(spot.x() - 85, spot.y() - 8, RadarArrowPicture(1));
-    p.drawImage(spot.x() + 29, spot.y() - 8, RadarArrowPicture(0));
+    p.drawImage(spot.x() + 19, spot.y() - 8, RadarArrowPicture(0));
     p.drawImage(spot.x() - 8, spot.y() - 85, RadarArrowPicture(3));
-    p.drawImage(spot.x() - 8, spot.y() + 29, RadarArrowPicture(2));
+    p.drawImage(spot.x() - 8, spot.y() + 19, RadarArrowPicture(2));
   }
   // The children beside the spot, on the side with room.
   const int gx = spot.x() < W / 2 ? spot.x() + 40 : spot.x() - 240;
@@ -699,9 +699,10 @@ void TMapPlay::LivingMap(TMapPictures& pictures, const MapPlayFrame& frame) {
                                                 {" ぜったい ", " たからものだー！ "}};
       const int phase = (n - 1) / 12;
       if (phase >= 0 && phase < 4 && (n - 1) % 12 < 6) {
-        const QRect g = pictures.DrawCharacterGroup(place.x() - 200, place.y() - 130, 2, true,
+        // The big group stays low enough for its balloon above it.
+        const QRect g = pictures.DrawCharacterGroup(place.x() - 200, std::max(place.y() - 130, 80), 2, true,
                                                     (frame.mapTick / 4) % 2, record_.PlaceIndex);
-        DrawSpeechBalloon(work, g.center().x(), g.top() + 10, kPhases[phase][0], kPhases[phase][1], "", 10,
+        DrawSpeechBalloon(work, g.center().x(), g.top() - 10, kPhases[phase][0], kPhases[phase][1], "", 10,
                           16, 0x000000, 0xFFFFFF, 0xFF0000);
       }
     }
