@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include "editor/TFormEditor.h"
+#include "editor/TFormRefPage.h"
 #include "editor/assist/TFormFuncAssist.h"
 #include "editor/assist/TFormSpeCalAssist.h"
 #include "editor/marks/FuriganaFile.h"
@@ -212,6 +213,7 @@ class MarkCommandsTest : public QObject {
   void furiganaAssistWindow();
   void furiganaRegistrationWindow();
   void editKanaTakesTheComposedReading();
+  void altKeysActOnTheActivePage();
 
   void calculationPaste() {
     MessageTestHook hook;
@@ -775,6 +777,34 @@ void MarkCommandsTest::editKanaTakesTheComposedReading() {
   w.cb1->setChecked(false);
   compose({QStringLiteral("きょう")}, QStringLiteral("今日"));
   QCOMPARE(w.Edit1->text(), QString());
+}
+
+void MarkCommandsTest::altKeysActOnTheActivePage() {
+  editor_->commandSeam = [this](const QString& name) { marks_->Run(name); };
+  editor_->SetTestText(QStringLiteral("test"), 1);
+  // Alt+A in a reference page puts the answer bracket there, not in the
+  // test; the released A is not typed.
+  TFormRefPage* ref = editor_->OpenRefPage(std::string(), true);
+  QVERIFY(ref);
+  TMyRichEdit* page = editor_->ActiveRichEdit();
+  QVERIFY(page != Edit());
+  page->setFocus();
+  QTest::keyClick(page, Qt::Key_A, Qt::AltModifier);
+  QCOMPARE(page->Text(), QStringLiteral("[]"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("test"));
+  // Alt with Shift and a letter pops the variant menu of its button up.
+  struct Popup {
+    Qt::Key key;
+    const char* menu;
+  };
+  for (const Popup& p : {Popup{Qt::Key_K, "tbpKakomi"}, Popup{Qt::Key_F, "tbpFuri"},
+                         Popup{Qt::Key_M, "tbpSpeMoji"}, Popup{Qt::Key_T, "tbpTeikei"}}) {
+    QMenu* menu = editor_->Menu(QString::fromUtf8(p.menu));
+    QTest::keyClick(page, p.key, Qt::AltModifier | Qt::ShiftModifier);
+    QTRY_VERIFY2(menu->isVisible(), p.menu);
+    menu->close();
+  }
+  QCOMPARE(page->Text(), QStringLiteral("[]"));
 }
 
 QTEST_MAIN(MarkCommandsTest)
