@@ -41,9 +41,8 @@ class ViewerMediaWindows : public MediaWindows {
     picture->FocusPoint = r.FocusPoint;
     picture->FocusRect = r.FocusRect;
     const bool onTop = r.MainModeCall;
-    if (picture->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
+    if (picture->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
       picture->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    }
     if (picture->isVisible()) {
       picture->ShowAgain();
     } else {
@@ -64,7 +63,8 @@ class ViewerMediaWindows : public MediaWindows {
     sound->cbRep->setChecked(r.Repeat);
     sound->CaptionFileName = false;
     sound->MainModeCall = r.MainModeCall;
-    sound->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!sound->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+      sound->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     sound->AutoPlay = r.AutoPlay;
     sound->SetFileName(r.FileName);
     if (sound->isVisible()) {
@@ -82,6 +82,25 @@ class ViewerMediaWindows : public MediaWindows {
     if (sound && sound->isVisible()) sound->CloseViewer();
   }
   std::vector<std::string> OutsideTools() override { return tools ? tools() : std::vector<std::string>(); }
+};
+
+// Keeps the main window's key state told whether a viewer shows, so that
+// its keys focus or close the viewer instead of opening it again.
+class VisibilityWatch : public QObject {
+ public:
+  VisibilityWatch(QWidget* viewer, bool& flag) : QObject(viewer), flag_(flag) {
+    viewer->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+      flag_ = static_cast<QWidget*>(watched)->isVisible();
+    return false;
+  }
+
+ private:
+  bool& flag_;
 };
 
 std::shared_ptr<ViewerMediaWindows>& Windows() {
@@ -141,12 +160,14 @@ ViewerHost MakeViewerHost(TForm1& form) {
 QWidget* CreateRefSoundWindow(TForm1& form) {
   auto* player = new TFormRefSound(MakeViewerHost(form));
   JoinedWindows(form).sound = player;
+  new VisibilityWatch(player, form.Mode().soundViewerVisible);
   return player;
 }
 
 QWidget* CreateRefPicWindow(TForm1& form) {
   auto* viewer = new TFormRefPic(MakeViewerHost(form));
   JoinedWindows(form).picture = viewer;
+  new VisibilityWatch(viewer, form.Mode().pictureViewerVisible);
   return viewer;
 }
 
