@@ -252,7 +252,8 @@ void MarkCommands::pmDelFuncClick() {
     e->SetSel(start, length);
     e->ReplaceSel(erased);
     if (e->ShowStrColor) e->RecolorRange(start, start + erased.size());
-    e->SetSel(start + erased.size());
+    // The view as it was: the caret at the range's start, nothing selected.
+    e->SetSel(start);
   } else {
     const int caret = e->ClickCaretPos >= 0 ? e->SelStart() : 0;
     std::string before = all.left(caret).toStdString();

@@ -391,6 +391,14 @@ void MarkCommandsTest::deletionAtTheCaret() {
   QCOMPARE(Edit()->ClickCaretPos, 11);
   QTest::keyClick(Edit(), Qt::Key_Delete, Qt::AltModifier);
   QCOMPARE(Edit()->Text(), QStringLiteral("{RND,1,3}"));
+  QCOMPARE(Edit()->SelStart(), 9);
+  // A selection: its marks go and the caret stays at its start.
+  editor_->SetTestText(QStringLiteral("x{タイピング}y"), 1);
+  Edit()->SetSel(0, 9);
+  marks_->Run(QStringLiteral("pmDelFunc"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("xy"));
+  QCOMPARE(Edit()->SelStart(), 0);
+  QCOMPARE(Edit()->SelLength(), 0);
   // Nothing at the caret: nothing happens.
   editor_->SetTestText(QStringLiteral("plain"), 1);
   Edit()->ClickCaretPos = 2;
