@@ -172,7 +172,6 @@ const MenuItemDef kTeikeiPopup[] = {
 const MenuItemDef kFuriPopup[] = {
     {"pmFuriHira", "ひらがな (&V)", "Alt+V", kRadio},
     {"pmFuriKata", "カタカナ (&W)", "Alt+W", kRadio},
-    kSep,
     {"pmFuriAutoAdd", "ふりがなアシストで入力した語句は，ふりがなファイルに登録する", "", kCheckable},
     {"pmFuriAddClear", "ふりがなファイルに登録した語句は，本文ふりがなを空白にする", "", kCheckable},
     kSep,
