@@ -1,8 +1,12 @@
 #include "app/MaterialManagerLink.h"
 
+#include <QApplication>
+#include <QLineEdit>
+
 #include "app/EditorLink.h"
 #include "app/TForm1.h"
 #include "editor/TFormEditor.h"
+#include "editor/TFormEditorPara.h"
 #include "editor/TFormRefPage.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/testtext/TMyRichEdit.h"
@@ -10,6 +14,7 @@
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormRenbanRename.h"
 #include "materials/TFormShowRes.h"
+#include "materials/TFormShowSozaiInfo.h"
 #include "parcels/ParcelCommands.h"
 #include "workstate/ProgressMessage.h"
 #include "workstate/WorkState.h"
@@ -30,6 +35,9 @@ class EditorMaterialLink : public MaterialEditorLink {
   std::string CountsText() override;
   std::string TestPageText() override;
   void SetTestPageText(const std::string& text) override;
+  int TestVersion() override;
+  void AppendToTestPage(const std::string& text) override;
+  void OpenFileInEditor(const std::string& path, int way) override;
 
  private:
   TFormEditor* editor_;
@@ -59,7 +67,72 @@ void EditorMaterialLink::SetTestPageText(const std::string& text) {
   if (editor_) editor_->MyRichEdit2()->SetText(QString::fromStdString(text));
 }
 
+int EditorMaterialLink::TestVersion() { return editor_ ? editor_->MyRichEdit2()->TestVersion : 2; }
+
+void EditorMaterialLink::AppendToTestPage(const std::string& text) {
+  if (!editor_) return;
+  TMyRichEdit* page = editor_->MyRichEdit2();
+  const int caret = page->SelStart();
+  // One snapshot of the editor's own undo before the change.
+  page->PushUndo(UndoChangeKind::Paste);
+  const QString old = page->Text();
+  if (!old.isEmpty()) {
+    int keep = static_cast<int>(old.size());
+    while (keep > 0 && old[keep - 1].unicode() <= 0x20) --keep;
+    page->SetSel(keep, static_cast<int>(old.size()) - keep);
+    page->ReplaceSel(QStringLiteral("\r\n"));
+  }
+  page->SetSel(page->TextLength());
+  page->ReplaceSel(QString::fromStdString(text));
+  if (page->ShowStrColor)
+    page->RecolorRange(page->LineStartFrom(caret), page->LineEndFrom(page->SelStart(), false));
+}
+
+void EditorMaterialLink::OpenFileInEditor(const std::string& path, int way) {
+  if (!editor_) return;
+  if (way == 2)
+    editor_->OpenRefPage(path);
+  else
+    editor_->OpenTestIntoEditor(path);
+}
+
+// What a viewer of the material windows needs of the program.
+ViewerToolContext MaterialViewerContext(TForm1& form) {
+  ViewerToolContext context;
+  context.materialsFolder = form.State().Paths.MaterialsFolder;
+  context.teacherEditMode = form.State().TeacherEditMode;
+  // TODO(pelmora): the editor's built-in text viewer, picture viewer and
+  // sound player join here once they are offered to the other windows.
+  return context;
+}
+
 }  // namespace
+
+QWidget* CreateShowSozaiInfoWindow(TForm1& form) {
+  auto* dialog = new TFormShowSozaiInfo(form.State().Paths);
+  dialog->showHelp = [&form] {
+    ShowHelpContext(form.State().Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormShowSozaiInfo"}),
+                    form.State().ServerFlag);
+  };
+  return dialog;
+}
+
+void ShowEditorMaterialInfo(TForm1& form) {
+  TFormEditor* editor = EditorWindow();
+  if (!editor) return;
+  TFormShowSozaiInfo* dialog = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = dynamic_cast<TFormShowSozaiInfo*>(w)) dialog = d;
+  if (!dialog) dialog = static_cast<TFormShowSozaiInfo*>(CreateShowSozaiInfoWindow(form));
+  SozaiInfoSource source;
+  source.pageText = editor->MyRichEdit2()->Text().toStdString();
+  source.testVersion = editor->MyRichEdit2()->TestVersion;
+  source.furiganaName = editor->ParaForm()->edFuriFN->text().toStdString();
+  source.testFile = editor->EditedTestPath;
+  dialog->Viewers = MaterialViewerContext(form);
+  dialog->FormShow(source);
+  dialog->exec();
+}
 
 QWidget* CreateMaterialManagerWindow(TForm1& form) {
   MaterialManagerHost host;

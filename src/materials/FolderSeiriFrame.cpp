@@ -117,13 +117,15 @@ void TFormFolderSeiri::pc1Change() {
     if (PageTag(tsK) == 0) {
       mdlbK->Rebuild();
       mflbK1->Refresh();
+      ClearTestCheckInfo(true);
       if (LinkedPane != 0) SyncCheckPageFromPane();
       SetPageTag(tsK, 1);
     }
     btCorrectTest->setToolTip(QStringLiteral(
         "選択したテストについて，修正内容を設定して，テスト本文の素材ファイル名の記述を修正します。"));
     if (pn1_4->palette().color(QPalette::Window) == QColor(255, 160, 160)) btCorrectTest->setEnabled(true);
-    enable({btKakidasi, btTestExport, btUpdate, btHanei});
+    // A parcel in the test list is imported from here as from a pane.
+    enable({btKakidasi, btTestExport, btTestImport, btUpdate, btHanei});
     if (LastCheckList == 0)
       mdlbKEnter();
     else if (LastCheckList == 1)
@@ -268,14 +270,19 @@ void TFormFolderSeiri::EnterControl(QWidget* w) {
     mdlb2Enter();
   else if (w == rb5_4 || w == mflb2)
     mflb2Enter();
-  else if (w == rbFolder || w == mdlbK || w == cobShowInfo)
+  else if (w == rbFolder || w == mdlbK || w == cobShowInfo) {
     mdlbKEnter();
-  else if (w == rbTest || w == mflbK1)
+    // The folder list takes the focus from its radio, never from the kind
+    // choice, and only when the page was left there.
+    if (w == rbFolder && mdlbK->FocusedRow() >= 0 && LastCheckList == 0) mdlbK->setFocus();
+  } else if (w == rbTest || w == mflbK1) {
     mflbK1Enter();
-  else if (w == rbShowInfo || w == lboxK2)
+    if (w == rbTest && mflbK1->SelectedCount() > 0) mflbK1->setFocus();
+  } else if (w == rbShowInfo || w == lboxK2) {
     lboxK2Enter();
-  else if (w == rb2B || w == lbox2B || w == rb2Test || w == lbox2Test || w == rb4A || w == lbox4A ||
-           w == rb4B || w == lbox4B || w == rb3A || w == lbox3A || w == rb3B || w == lbox3B) {
+    if (w == rbShowInfo && lboxK2->SelectedCount() > 0) lboxK2->setFocus();
+  } else if (w == rb2B || w == lbox2B || w == rb2Test || w == lbox2Test || w == rb4A || w == lbox4A ||
+             w == rb4B || w == lbox4B || w == rb3A || w == lbox3A || w == rb3B || w == lbox3B) {
     QRadioButton* radio = w == lbox2B      ? rb2B
                           : w == lbox2Test ? rb2Test
                           : w == lbox4A    ? rb4A
@@ -477,19 +484,6 @@ void TFormFolderSeiri::cbRendouBClick() {
   cbRendouA->setChecked(false);
 }
 
-void TFormFolderSeiri::cobShowInfoChange() {
-  const DataPaths& p = host_.paths;
-  const int kind = std::max(0, cobShowInfo->currentIndex());
-  const std::string root = kind == 0 ? p.TestsFolder : kind == 1 ? p.WorkInProgressFolder : p.ScratchFolder;
-  mdlbK->SetRootDirectory(root);
-  mdlbK->OpenFolder(root);
-  bbTestEdit->setIcon(MaterialGlyph(kind == 0   ? MaterialGlyphKind::TestEdit0
-                                    : kind == 1 ? MaterialGlyphKind::TestEdit1
-                                                : MaterialGlyphKind::TestEdit2));
-  lboxK2->SetItems({});
-  MaterialListFolder.clear();
-}
-
 void TFormFolderSeiri::SyncCheckPageFromPane() {
   if (LinkedPane == 0) return;
   TPaneFolderList* linked = FolderListOf(LinkedPane);
@@ -677,6 +671,7 @@ void TFormFolderSeiri::btUpdateClick() {
   if (page == tsK) {
     mdlbK->Rebuild();
     mflbK1->Refresh();
+    ClearTestCheckInfo(true);
     SetPageTag(tsK, 1);
   } else if (page == ts5) {
     for (int pane = 1; pane <= 2; ++pane) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/files/ViewerHandOver.h"
 #include "settings/DataPaths.h"
 
 class QKeyEvent;
@@ -35,7 +36,15 @@ class MaterialEditorLink {
   virtual std::string TestPageText() { return pageText; }
   virtual void SetTestPageText(const std::string& text) { pageText = text; }
   // The test version of the page (0-9).
-  virtual int TestVersion() { return 2; }
+  virtual int TestVersion() { return testVersion; }
+  // Appends text to the test page as one change of the editor's own undo:
+  // the page's text loses its trailing blanks and line ends and gets one
+  // line end when it has lines, the text goes at its end and the caret
+  // after it.
+  virtual void AppendToTestPage(const std::string& text);
+  // Opens a file in the editor: way 0 as the test, 1 as the
+  // work-in-progress test, 2 as a new reference page.
+  virtual void OpenFileInEditor(const std::string& path, int way) { opened.push_back({path, way}); }
 
   // The stand-in's state.
   std::string testFile;
@@ -44,6 +53,12 @@ class MaterialEditorLink {
   std::string propertyText;
   std::string countsText;
   std::string pageText;
+  int testVersion = 2;
+  struct OpenedFile {
+    std::string path;
+    int way = 0;
+  };
+  std::vector<OpenedFile> opened;
 };
 
 // The main window's share.
@@ -62,6 +77,14 @@ struct MaterialManagerHost {
   std::function<void(int contextId)> showHelp;
   // The main window, over which the manager opens (may be null).
   QWidget* mainWindow = nullptr;
+  // Outside the program: a folder in the desktop's file manager (false when
+  // it did not open), a page of the web service under a title. Unset: the
+  // desktop's file manager, nothing for the page.
+  std::function<bool(const std::string& folder)> openFolder;
+  std::function<void(const std::string& address, const std::string& title)> openWebPage;
+  std::string homePage;  // the setting "ホームページ"
+  // The viewers a file is shown in ("ファイルを表示").
+  std::function<ViewerToolContext()> viewerContext;
 };
 
 }  // namespace pm

@@ -201,6 +201,16 @@ void TFormFolderSeiri::BuildControls() {
   connect(btCodeChange, &QPushButton::clicked, this, [this] { btCodeChangeClick(); });
   connect(cb3A, &QCheckBox::clicked, this, [this] { cb3AClick(); });
   connect(btHanei, &QPushButton::clicked, this, [this] { btHaneiClick(); });
+  connect(btKakidasi, &QPushButton::clicked, this, [this] { btKakidasiClick(); });
+  connect(bbOpen, &QPushButton::clicked, this, [this] { btOpenClick(); });
+  connect(bbOpenFolder, &QPushButton::clicked, this, [this] { btOpenFolderClick(); });
+  connect(bbWeb, &QPushButton::clicked, this, [this] { btWebClick(); });
+  connect(btTestA, &QPushButton::clicked, this, [this] { btTestAClick(); });
+  connect(btTestB, &QPushButton::clicked, this, [this] { btTestBClick(); });
+  connect(btAToB, &QPushButton::clicked, this, [this] { btAToBClick(); });
+  connect(btBToA, &QPushButton::clicked, this, [this] { btBToAClick(); });
+  connect(btAisB, &QPushButton::clicked, this, [this] { btAisBClick(); });
+  connect(btBisA, &QPushButton::clicked, this, [this] { btBisAClick(); });
   connect(btFileRename, &QPushButton::clicked, this, [this] { btFileRenameClick(); });
   connect(btFileMove, &QPushButton::clicked, this, [this] { btFileMoveClick(false); });
   connect(btFileCopy, &QPushButton::clicked, this, [this] { btFileMoveClick(true); });
@@ -399,16 +409,19 @@ void TFormFolderSeiri::BuildPageK() {
   lbMon = Named(new QLabel(QStringLiteral("問題数 ="), pn1_4), "lbMon");
   for (QLabel* l : {lbTest, lbFN2, lbCreate, lbLastWrite, lbMon}) info->addWidget(l);
   info->addWidget(new QLabel(QStringLiteral("【記述されている素材ファイル】"), pn1_4));
+  // A label with its "確認" button, which ShowTestCheckInfo places 10 pixels
+  // right of the label's text.
   auto row = [&](QLabel*& label, QPushButton*& button, const char* ln, const char* bn,
                  const QString& caption) {
-    auto* h = new QHBoxLayout;
-    label = Named(new QLabel(caption, pn1_4), ln);
-    button = Button(pn1_4, bn, QStringLiteral("確認"));
+    auto* line = new QWidget(pn1_4);
+    line->setFixedHeight(26);
+    label = Named(new QLabel(caption, line), ln);
+    label->move(0, 4);
+    label->adjustSize();
+    button = Button(line, bn, QStringLiteral("確認"));
+    button->setFixedSize(48, 24);
     button->hide();
-    h->addWidget(label);
-    h->addWidget(button);
-    h->addStretch();
-    info->addLayout(h);
+    info->addWidget(line);
   };
   row(lbFuri, btFuri, "lbFuri", "btFuri", QStringLiteral("ふりがなファイル："));
   row(lbPic, btPic, "lbPic", "btPic", QStringLiteral("画像ファイル："));
@@ -430,7 +443,14 @@ void TFormFolderSeiri::BuildPageK() {
   for (QWidget* l :
        {static_cast<QWidget*>(mdlbK), static_cast<QWidget*>(mflbK1), static_cast<QWidget*>(lboxK2)})
     allLists_.push_back(l);
-  mdlbK->OnFolderOpened = [this] { lboxK2->SetItems({}); };
+  mdlbK->OnFolderOpened = [this] { mdlbKClick(); };
+  connect(mflbK1, &QListWidget::currentRowChanged, this, [this] { mflbK1Change(); });
+  connect(mflbK1, &QListWidget::itemClicked, this, [this] { mflbK1Click(); });
+  connect(btFuri, &QPushButton::clicked, this, [this] { ShowMaterialInfoList(0); });
+  connect(btPic, &QPushButton::clicked, this, [this] { ShowMaterialInfoList(1); });
+  connect(btSnd, &QPushButton::clicked, this, [this] { ShowMaterialInfoList(2); });
+  connect(btCode, &QPushButton::clicked, this, [this] { ShowMaterialInfoList(3); });
+  connect(bbTestEdit, &QToolButton::clicked, this, [this] { bbTestEditClick(); });
 }
 
 void TFormFolderSeiri::BuildCheckPages() {

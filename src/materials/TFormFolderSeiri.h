@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "materials/MaterialManagerHost.h"
+#include "materials/TestMaterialCount.h"
 
 class QCheckBox;
 class QComboBox;
@@ -109,6 +110,11 @@ class TFormFolderSeiri : public QDialog {
   int LinkedPane = 0;  // 0 none, 1 pane A, 2 pane B (cbRendouA / cbRendouB)
   int LastCheckList = 0;
   std::string MaterialListFolder;
+  // tsK: the entries of the shown test per kind (0 furigana, 1 pictures,
+  // 2 sounds, 3 tests sharing its key), each a comma text of the label's
+  // caption, the kind's folder relative to the program folder and the
+  // entries.
+  MaterialNameTexts MaterialInfoTexts;
   // ts4 and ts3: the two forms of list A of ts3 and which list was active
   // when each page was last left.
   std::string ResultListCache, ResultPairsCache;
@@ -196,6 +202,36 @@ class TFormFolderSeiri : public QDialog {
                      std::vector<std::string>& newNames)>
       RenbanHook;
 
+  // --- write-out to the editor and the pane commands ---
+  void btKakidasiClick();
+  // Each returns whether the user went ahead.
+  bool WriteTestBodiesToEditor(TPaneList* list, const std::string& base);
+  bool WriteMaterialMarksToEditor(TPaneList* list, const std::string& base);
+  void btOpenClick();
+  void btOpenFolderClick();
+  void btWebClick();
+  void btTestAClick();
+  void btTestBClick();
+  void btAToBClick();
+  void btBToAClick();
+  void btAisBClick();
+  void btBisAClick();
+
+  // --- the test check page (tsK) ---
+  // Fills the information area for the current item of mflbK1.
+  void ShowTestCheckInfo();
+  // Shows material info text 0-3 in lboxK2.
+  void ShowMaterialInfoList(int index);
+  // Empties the material list and the colouring; with labels also the
+  // labels of the information area.
+  void ClearTestCheckInfo(bool labels);
+  void mflbK1Change();
+  void mflbK1Click();
+  void mdlbKClick();
+  void bbTestEditClick();
+  // The folder kind of tsK: 0 テスト, 1 作りかけテスト, 2 ちょい置き.
+  int CheckFolderKind() const;
+
   // --- test codes and result files (ts4, ts3) ---
   // Without a list fills lbox4A and lbox4B; with one appends the tests that
   // share the key of the test chosen on tsK.
@@ -247,6 +283,9 @@ class TFormFolderSeiri : public QDialog {
   void ActivateSide(int side);
   void ActivateCheckRadio(QRadioButton* radio);  // 0 A folders, 1 A files, 2 B folders, 3 B files
   void ApplyMasks();
+  // Swaps what the panes show (aFirst: pane A is moved first).
+  void SwapPanes(bool aFirst);
+  void MakePaneLikeOther(int pane);
   void ReportNumbering(const std::string& caption, const std::vector<std::string>& renamed);
   void RefreshFileLists();
   QWidget* TrashSafeJunkMoves(const std::vector<std::string>& targets);

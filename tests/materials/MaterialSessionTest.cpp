@@ -41,7 +41,8 @@ TEST(MaterialSession, EachPageEnablesItsCommands) {
       {"ts5",
        {"btFileMove", "btFileCopy", "btFileRename", "btFileDelete", "btTestImport", "btTestExport",
         "btKakidasi", "btDownload", "btUpload", "btUpdate"}},
-      {"tsK", {"btKakidasi", "btTestExport", "btUpdate", "btHanei"}},
+      // A parcel in the test list is imported from tsK as from a pane.
+      {"tsK", {"btKakidasi", "btTestExport", "btTestImport", "btUpdate", "btHanei"}},
       {"ts2", {"btFileRename", "btFileDelete", "btCorrectTest", "btUpdate", "btHanei"}},
       {"ts4", {"btFileRename", "btFileDelete", "btCodeChange", "btUpdate", "btHanei"}},
       {"ts3", {"btFileRename", "btFileDelete", "btUpdate", "btHanei"}},

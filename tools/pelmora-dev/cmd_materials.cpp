@@ -1,6 +1,7 @@
 // materials --data DIR [--teacher] [--editor FILE [--unsaved]] [--player NAME]
 // materials number --data DIR [--same-code]
 // materials correct-text --data DIR
+// materials count FILE [--kind 0|1|2] [--data DIR] [--version V]
 //
 // The first form is a session on the material manager "素材ファイルの整理",
 // shown offscreen on the program folder DIR and driven by one step per input
@@ -10,11 +11,17 @@
 // the numbering of same names, then "renamed=N". correct-text: stdin TSV
 // "old<TAB>new<TAB>FLAGS<TAB>text" (paths relative to DIR with "\", FLAGS
 // two digits: old and new names in the parcel folder) → the corrected text.
+// count: the materials FILE names (a test, work-in-progress test or scratch
+// page by --kind; V the editor's test version) → "counts=" question count,
+// answerable, status, furigana OK, NG, pictures OK, NG, sounds OK, NG, then
+// "names0=" to "names2=".
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +35,7 @@
 #include <memory>
 
 #include "Command.h"
+#include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialFlagsStore.h"
@@ -35,19 +43,24 @@
 #include "materials/TFormChooseTest.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormRenbanRename.h"
+#include "materials/TestMaterialCount.h"
 #include "parcels/ParcelCommands.h"
 #include "settings/DataPaths.h"
+#include "testrun/RecordFile.h"
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kSteps =
-    "page NAME | pane A|B FOLDER | enter LIST | select LIST ITEM | clear LIST | check NAME 0|1 | click NAME "
+    "page NAME | pane A|B FOLDER | kind 0|1|2 | remove FILE | enter LIST | select LIST ITEM | clear LIST | "
+    "check NAME 0|1 | click NAME "
     "| "
     "key KEY | wheel LIST N | answer yes|no|ok|cancel | input TEXT | renban ED1 ED2 ED3 | renban cancel | "
     "print LIST | print enabled|checked|text|color NAME | print folder A|B | print top LIST | print flags | "
-    "print undo | checkselection ONE FOCUS EDITOR | statusbits FILE BITS | open | close";
+    "print undo | print info | print opened | print editor | checkselection ONE FOCUS EDITOR | statusbits "
+    "FILE BITS | open | "
+    "close";
 
 std::pair<std::string, std::string> Split(const std::string& line) {
   const auto blank = line.find(' ');
@@ -101,6 +114,36 @@ int RunSession(pmdev::Args& args) {
     editor->testFile = QDir(Q(dir)).absoluteFilePath(Q(pm::FileSystemPath(args.get("editor")))).toStdString();
     editor->testModified = args.has("unsaved");
   }
+  if (args.has("version")) editor->testVersion = pmdev::IntArgument(args.get("version"), "version");
+  // The edited test's body is the page's text; without --editor the page is
+  // empty and lives in memory only.
+  if (!editor->testFile.empty() && QFileInfo::exists(Q(editor->testFile))) {
+    const std::string text = pm::ReadCryptFile(editor->testFile);
+    const std::size_t end = text.find('\n');
+    editor->pageText = end == std::string::npos ? std::string() : text.substr(end + 1);
+  }
+  // What would open outside the program prints as "open=", a viewer as
+  // "viewer=KIND file|caption".
+  host.openFolder = [&](const std::string& folder) {
+    out("open=" + Relative(dir, folder));
+    return true;
+  };
+  host.openWebPage = [&](const std::string& address, const std::string& title) {
+    out("open=" + address + "|" + title);
+  };
+  host.homePage = "http://127.0.0.1/";
+  host.viewerContext = [&] {
+    pm::ViewerToolContext context;
+    auto viewer = [&](const char* kind) {
+      return [&, kind](const pm::BuiltinViewerRequest& r) {
+        out(std::string("viewer=") + kind + " " + Relative(dir, r.file) + "|" + r.caption);
+      };
+    };
+    context.showTextViewer = viewer("text");
+    context.showPictureViewer = viewer("picture");
+    context.showSoundPlayer = viewer("sound");
+    return context;
+  };
   pm::TFormFolderSeiri form(host, editor);
   form.resize(932, 672);
   pm::TParcelCommands* parcels = pm::AttachParcelCommands(form);
@@ -183,6 +226,7 @@ int RunSession(pmdev::Args& args) {
   auto open = [&] {
     form.FormShow();
     form.show();
+    form.activateWindow();
     QApplication::processEvents();
   };
   open();
@@ -233,6 +277,11 @@ int RunSession(pmdev::Args& args) {
       }
     } else if (step == "clear") {
       list(rest)->clearSelection();
+    } else if (step == "remove") {
+      QFile::remove(QDir(Q(dir)).absoluteFilePath(Q(rest)));
+    } else if (step == "kind") {
+      form.cobShowInfo->setCurrentIndex(pmdev::IntArgument(rest, "kind"));
+      form.cobShowInfoChange();
     } else if (step == "check") {
       const auto [name, value] = Split(rest);
       auto* box = qobject_cast<QCheckBox*>(control(name));
@@ -321,6 +370,25 @@ int RunSession(pmdev::Args& args) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", flags);
         out(std::string("flags=") + hex);
+      } else if (what == "info") {
+        for (QLabel* l : {form.lbFN2, form.lbCreate, form.lbLastWrite, form.lbMon, form.lbFuri, form.lbPic,
+                          form.lbSnd, form.lbCode})
+          out(l->objectName().toStdString() + "=" + (l->isVisibleTo(&form) ? l->text().toStdString() : "-"));
+        std::string buttons;
+        for (QPushButton* b : {form.btFuri, form.btPic, form.btSnd, form.btCode})
+          if (b->isVisibleTo(&form)) buttons += (buttons.empty() ? "" : ",") + b->objectName().toStdString();
+        out("buttons=" + buttons);
+        const QColor c = form.pn1_4->palette().color(QPalette::Window);
+        out(std::string("color=") + (c == QColor(255, 160, 160) ? "A0A0FF" : "clBtnFace"));
+        out("infofolder=" + form.MaterialListFolder);
+      } else if (what == "focus") {
+        QWidget* f = QApplication::focusWidget();
+        out("focus=" + (f ? f->objectName().toStdString() : std::string("-")));
+      } else if (what == "editor") {
+        out("editor=" + pmdev::EscapeControls(editor->pageText));
+      } else if (what == "opened") {
+        for (const auto& o : editor->opened)
+          out("opened=" + Relative(dir, o.path) + "|" + std::to_string(o.way));
       } else if (what == "undo") {
         char kind[16];
         std::snprintf(kind, sizeof kind, "0x%X", form.UndoKind);
@@ -409,8 +477,41 @@ int RunCorrectText(pmdev::Args& args) {
   return 0;
 }
 
+int RunCount(pmdev::Args& args) {
+  if (args.positional().size() < 2) throw pmdev::UsageError("materials count FILE [--kind 0|1|2]");
+  const std::string file = args.positional()[1];
+  const std::string dir = QDir(Q(args.has("data") ? args.get("data") : QDir::currentPath().toStdString()))
+                              .absolutePath()
+                              .toStdString();
+  if (args.has("data"))
+    pmdev::UseProgramFolderMarker(dir);
+  else
+    pm::DataStore().MarkerCheckOff = true;
+  const int kind = args.has("kind") ? pmdev::IntArgument(args.get("kind"), "kind") : 0;
+  const int version = args.has("version") ? pmdev::IntArgument(args.get("version"), "version") : 2;
+  if (kind < 0 || kind > 2) throw pmdev::UsageError("--kind 0|1|2");
+  const std::string text = kind == 2 ? pm::ReadTextFile(file) : pm::ReadCryptFile(file);
+  std::vector<std::string> lines = pm::SplitRecordLines(text);
+  pm::MaterialNameTexts names;
+  pm::TestMaterialCounts c;
+  pm::CountTestMaterials(lines, static_cast<pm::CheckedFileKind>(kind), names, c,
+                         pm::DataPaths::ForProgramFolder(dir), version);
+  std::string counts;
+  for (long long v : {static_cast<long long>(c.questions), static_cast<long long>(c.answerable),
+                      static_cast<long long>(c.status), static_cast<long long>(c.furiganaOK),
+                      static_cast<long long>(c.furiganaNG), static_cast<long long>(c.picturesOK),
+                      static_cast<long long>(c.picturesNG), static_cast<long long>(c.soundsOK),
+                      static_cast<long long>(c.soundsNG)})
+    counts += (counts.empty() ? "" : ",") + std::to_string(v);
+  pmdev::WriteOutputLine(args, "counts=" + counts);
+  for (int i = 0; i < 3; ++i)
+    pmdev::WriteOutputLine(args, "names" + std::to_string(i) + "=" + names[static_cast<std::size_t>(i)]);
+  return 0;
+}
+
 int RunMaterials(pmdev::Args& args) {
   const std::string sub = args.positional().empty() ? std::string() : args.positional()[0];
+  if (sub == "count") return RunCount(args);
   if (sub == "number") return RunNumber(args);
   if (sub == "correct-text") return RunCorrectText(args);
   if (!sub.empty()) throw pmdev::UsageError("unknown materials command " + sub);
@@ -422,6 +523,7 @@ int RunMaterials(pmdev::Args& args) {
 PELMORA_DEV_COMMAND(
     "materials",
     "materials --data DIR [--teacher] [--editor FILE [--unsaved]] [--player NAME] | "
-    "materials number --data DIR [--same-code] | materials correct-text --data DIR",
+    "materials number --data DIR [--same-code] | materials correct-text --data DIR | "
+    "materials count FILE [--kind 0|1|2] [--data DIR] [--version V]",
     "drives the material manager window by steps on stdin; numbering of same names; name correction",
     pmdev::AppKind::Gui, {"teacher", "unsaved", "same-code"}, RunMaterials);

@@ -6,10 +6,15 @@
 #include <QTemporaryDir>
 
 #include "Command.h"
+#include "foundation/datastore/Crypt.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/text/Fields.h"
+#include "markup/TestFile.h"
 #include "materials/TFormChooseTest.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormRenbanRename.h"
 #include "materials/TFormShowRes.h"
+#include "materials/TFormShowSozaiInfo.h"
 #include "settings/DataPaths.h"
 
 namespace {
@@ -74,5 +79,35 @@ PELMORA_DEV_WINDOW("TFormChooseTest", [](const std::string&) -> QWidget* {
   form->ChoiceFolders[0] = form->ChoiceFolders[1] = base;
   form->ChoiceIndex = 0;
   form->FormShow();
+  return form;
+});
+
+// shot TFormShowSozaiInfo OUT.png --data DIR --editor FILE: the material check
+// of FILE's text as if it were on the editor's test page (its property line
+// gives the version and the furigana field), with the picture list shown.
+PELMORA_DEV_WINDOW("TFormShowSozaiInfo", [](const std::string& dataDir) -> QWidget* {
+  const std::string dir =
+      QDir(QString::fromStdString(dataDir.empty() ? QDir::currentPath().toStdString() : dataDir))
+          .absolutePath()
+          .toStdString();
+  pmdev::UseProgramFolderMarker(dir);
+  const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(dir);
+  pm::SozaiInfoSource source;
+  const QString editor = Option(QStringLiteral("--editor"));
+  if (!editor.isEmpty()) {
+    source.testFile = QDir(QString::fromStdString(dir)).absoluteFilePath(editor).toStdString();
+    std::string text = pm::ReadCryptFile(source.testFile);
+    if (pm::GetCryptHeaderVersion(text) >= 0) {
+      const std::size_t end = text.find('\n');
+      const std::string line1 = text.substr(0, text.find_first_of("\r\n"));
+      source.testVersion = line1[0] >= '0' && line1[0] <= '9' ? line1[0] - '0' : 2;
+      source.furiganaName = pm::ExtractQuotedName(pm::GetField(',', line1.substr(0, line1.find(':')), 11));
+      text = end == std::string::npos ? std::string() : text.substr(end + 1);
+    }
+    source.pageText = text;
+  }
+  auto* form = new pm::TFormShowSozaiInfo(paths);
+  form->FormShow(source);
+  form->ShowList(1);
   return form;
 });

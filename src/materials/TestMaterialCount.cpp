@@ -1,0 +1,137 @@
+#include "materials/TestMaterialCount.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include "editor/files/MaterialArgument.h"
+#include "foundation/text/Fields.h"
+#include "markup/ResolvePath.h"
+#include "markup/TestFile.h"
+
+namespace pm {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+bool FileThere(const std::string& folder, const std::string& name) {
+  return QFileInfo(Q(ResolvePath(folder, name))).isFile();
+}
+
+// The key of a counted path: the folder and the written name, letter case
+// and the kind of slash ignored.
+std::string CountedKey(const std::string& folder, const std::string& name) {
+  QString key = Q(folder) + u'/' + Q(name);
+  return key.replace(u'\\', u'/').toLower().toStdString();
+}
+
+int NumberOr(const std::string& field, int otherwise, int base) {
+  bool ok = false;
+  const int value = Q(field).toInt(&ok, base);
+  return ok ? value : otherwise;
+}
+
+}  // namespace
+
+std::string QuotedEntry(const std::string& entry) { return "\"" + ReplaceAll(entry, "\"", "\"\"") + "\""; }
+
+std::vector<std::string> WithoutTestComments(const std::vector<std::string>& lines) {
+  QString text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += QStringLiteral("\r\n");
+    text += Q(lines[i]);
+  }
+  for (;;) {
+    const qsizetype open = text.indexOf(QStringLiteral("{*"));
+    if (open < 0) break;
+    const qsizetype close = text.indexOf(QStringLiteral("*}"), open + 2);
+    if (close < 0) break;
+    text.remove(open, close + 2 - open);
+  }
+  std::vector<std::string> out;
+  if (text.isEmpty() && lines.empty()) return out;
+  for (QString line : text.split(QStringLiteral("\r\n"))) {
+    const qsizetype comment = line.indexOf(QStringLiteral("//"));
+    if (comment >= 0) {
+      line.truncate(comment);
+      if (line.trimmed().isEmpty()) continue;
+    }
+    out.push_back(line.toStdString());
+  }
+  return out;
+}
+
+void ScanMaterialMarks(const std::string& textIn, int version, const DataPaths& paths,
+                       TestMaterialCounts& counts, MaterialNameTexts& names, std::set<std::string>& counted) {
+  QString text = Q(textIn);
+  const std::string pictures = paths.MaterialsFolder + "/画像";
+  const std::string sounds = paths.MaterialsFolder + "/音声";
+  for (const QString ext :
+       {QStringLiteral(".jpg"), QStringLiteral(".bmp"), QStringLiteral(".mp3"), QStringLiteral(".wav")}) {
+    const bool picture = ext == QStringLiteral(".jpg") || ext == QStringLiteral(".bmp");
+    for (;;) {
+      int pos = static_cast<int>(text.indexOf(ext, 0, Qt::CaseSensitive));
+      if (pos < 0) break;
+      const std::string name = GetMarkArgumentAt(version > 0, text, pos).toStdString();
+      if (name.empty()) break;
+      const std::string& folder = picture ? pictures : sounds;
+      if (counted.insert(CountedKey(folder, name)).second) {
+        const bool there = FileThere(folder, name);
+        int& n = picture ? (there ? counts.picturesOK : counts.picturesNG)
+                         : (there ? counts.soundsOK : counts.soundsNG);
+        ++n;
+        names[picture ? 1 : 2] += QuotedEntry((there ? kMaterialFound : kMaterialMissing) + name) + ",";
+      }
+      text.remove(text.indexOf(ext, 0, Qt::CaseInsensitive), ext.size());
+    }
+  }
+}
+
+bool CountTestMaterials(std::vector<std::string>& lines, CheckedFileKind kind, MaterialNameTexts& names,
+                        TestMaterialCounts& counts, const DataPaths& paths, int editorVersion) {
+  const bool test = kind != CheckedFileKind::Scratch;
+  int version = editorVersion;
+  if (test) {
+    bool empty = true;
+    for (const std::string& l : lines) empty = empty && l.empty();
+    if (empty) return false;
+    const char first = lines.front().empty() ? '\0' : lines.front()[0];
+    if (first >= '0' && first <= '9') version = first - '0';
+  }
+  for (std::string& n : names) n.clear();
+  counts = TestMaterialCounts{};
+  std::set<std::string> counted;
+  if (test) {
+    const std::string& line1 = lines.front();
+    const std::size_t colon = line1.find(':');
+    const std::string property = line1.substr(0, colon);
+    const std::string countsPart = colon == std::string::npos ? std::string() : GetField(':', line1, 1);
+    counts.questions = NumberOr(GetField(',', countsPart, 0), -1, 10);
+    counts.answerable = NumberOr(GetField(',', countsPart, 1), -1, 10);
+    counts.status = static_cast<std::uint32_t>(NumberOr(GetField(',', countsPart, 2), 0, 16));
+    const std::string furigana = ExtractQuotedName(GetField(',', property, 11));
+    lines.erase(lines.begin());
+    lines = WithoutTestComments(lines);
+    if (!furigana.empty()) {
+      const bool there = FileThere(paths.FuriganaFolder, furigana);
+      (there ? counts.furiganaOK : counts.furiganaNG) = 1;
+      names[0] = QuotedEntry((there ? kMaterialFound : kMaterialMissing) + furigana);
+      counted.insert(CountedKey(paths.FuriganaFolder, furigana));
+    }
+  }
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+  ScanMaterialMarks(text, version, paths, counts, names, counted);
+  return true;
+}
+
+int CountMissingTestMaterials(const std::vector<std::string>& linesIn, const DataPaths& paths,
+                              int editorVersion) {
+  std::vector<std::string> lines = linesIn;
+  MaterialNameTexts names;
+  TestMaterialCounts counts;
+  if (!CountTestMaterials(lines, CheckedFileKind::Test, names, counts, paths, editorVersion)) return 0;
+  return counts.Missing();
+}
+
+}  // namespace pm

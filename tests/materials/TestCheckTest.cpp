@@ -1,0 +1,303 @@
+// The test check page and the material count: what a test, work-in-progress
+// test or scratch page names, found or missing, in the count itself, through
+// `pelmora-dev materials count`, on the page of the window and in the
+// editor's material check.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "materials/MaterialsTestSupport.h"
+#include "materials/TFormShowSozaiInfo.h"
+#include "materials/TestMaterialCount.h"
+#include "parcels/ParcelsTestSupport.h"
+#include "testrun/RecordFile.h"
+
+namespace pm {
+namespace {
+
+using test::Has;
+using test::HasPrefix;
+using test::MaterialFolder;
+using test::RunSession;
+
+const std::string kKey = "2AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+// A property part with twelve fields, field 11 quoted.
+std::string Property(const std::string& field11) { return kKey + ",t,,,,,,,,,," + field11; }
+
+// The materials that exist: one picture, one sound, one furigana file.
+void WriteMaterials(const MaterialFolder& f) {
+  f.Touch("テスト素材/画像/a.jpg");
+  f.Touch("テスト素材/画像/sub/c.jpg");
+  f.Touch("テスト素材/音声/s.wav");
+  f.Touch("テスト素材/ふりがな/f.fri");
+}
+
+struct CountCase {
+  const char* what;
+  std::string text;  // lines joined by CR LF
+  int kind;
+  std::vector<int> counts;  // questions, answerable, status, furigana OK NG, pictures OK NG, sounds OK NG
+  std::string names0, names1, names2;
+};
+
+std::vector<int> Counts(const TestMaterialCounts& c) {
+  return {c.questions,  c.answerable, static_cast<int>(c.status),
+          c.furiganaOK, c.furiganaNG, c.picturesOK,
+          c.picturesNG, c.soundsOK,   c.soundsNG};
+}
+
+TEST(TestMaterialCount, EdgeCasesOfTheCount) {
+  MaterialFolder f;
+  WriteMaterials(f);
+  const DataPaths paths = DataPaths::ForProgramFolder(f.path());
+  const std::string counts = ":12,10,0010,7\r\n";
+  const CountCase cases[] = {
+      {"fewer than 12 property fields",
+       kKey + ",t,\"f.fri\"" + counts + "q",
+       0,
+       {12, 10, 16, 0, 0, 0, 0, 0, 0}},
+      {"field 11 not quoted", Property("f.fri") + counts + "q", 0, {12, 10, 16, 0, 0, 0, 0, 0, 0}},
+      {"furigana found",
+       Property("\"f.fri\"") + counts + "q",
+       0,
+       {12, 10, 16, 1, 0, 0, 0, 0, 0},
+       "\"◇OK◇f.fri\""},
+      {"furigana missing",
+       Property("\"g.fri\"") + ":x,y,z\r\nq",
+       1,
+       {-1, -1, 0, 0, 1, 0, 0, 0, 0},
+       "\"◆NG◆g.fri\""},
+      {"one picture twice, also in other letter case, a missing one, capitals never",
+       Property("") + counts +
+           "{PIC,a.jpg}\r\n{PIC,A.jpg}\r\n{PIC,b.jpg}\r\n{PIC,CAT.JPG}\r\n{PIC,sub\\c.jpg,,2}",
+       0,
+       {12, 10, 16, 0, 0, 2, 1, 0, 0},
+       "",
+       "\"◇OK◇a.jpg\",\"◆NG◆b.jpg\",\"◇OK◇sub\\c.jpg\","},
+      {"comments of a test are not looked at",
+       Property("") + counts + "{* {PIC,b.jpg}\r\n{SND,t.wav} *}\r\nq // {PIC,d.jpg}\r\n{PIC,a.jpg}",
+       0,
+       {12, 10, 16, 0, 0, 1, 0, 0, 0},
+       "",
+       "\"◇OK◇a.jpg\","},
+      {"comments of a scratch page are",
+       "{* {PIC,b.jpg}\r\n{SND,t.wav} *}\r\nq // {PIC,d.jpg}\r\n{PIC,a.jpg}",
+       2,
+       {0, 0, 0, 0, 0, 1, 2, 0, 1},
+       "",
+       "\"◆NG◆b.jpg\",\"◆NG◆d.jpg\",\"◇OK◇a.jpg\",",
+       "\"◆NG◆t.wav\","},
+      {"a name without a mark ends its extension only",
+       Property("") + counts + "see x.jpg here\r\n{PIC,b.jpg}\r\n{SND,s.wav}",
+       0,
+       {12, 10, 16, 0, 0, 0, 0, 1, 0},
+       "",
+       "",
+       "\"◇OK◇s.wav\","},
+      {"a stray end of a comment stays",
+       Property("") + counts + "a *} b\r\n{PIC,a.jpg}\r\n{* c",
+       0,
+       {12, 10, 16, 0, 0, 1, 0, 0, 0},
+       "",
+       "\"◇OK◇a.jpg\","},
+      {"a scratch page has no counts",
+       "{SND,s.wav}\r\n{SND,x.mp3}",
+       2,
+       {0, 0, 0, 0, 0, 0, 0, 1, 1},
+       "",
+       "",
+       "\"◆NG◆x.mp3\",\"◇OK◇s.wav\","},
+  };
+  for (const CountCase& c : cases) {
+    std::vector<std::string> lines = SplitRecordLines(c.text);
+    MaterialNameTexts names{"old", "old", "old", "old"};
+    TestMaterialCounts result;
+    ASSERT_TRUE(CountTestMaterials(lines, static_cast<CheckedFileKind>(c.kind), names, result, paths, 2))
+        << c.what;
+    EXPECT_EQ(Counts(result), c.counts) << c.what;
+    EXPECT_EQ(names[0], c.names0) << c.what;
+    EXPECT_EQ(names[1], c.names1) << c.what;
+    EXPECT_EQ(names[2], c.names2) << c.what;
+    EXPECT_EQ(names[3], "") << c.what;
+  }
+  // An empty test leaves everything as it was.
+  std::vector<std::string> empty{""};
+  MaterialNameTexts names{"kept"};
+  TestMaterialCounts result;
+  result.questions = 7;
+  EXPECT_FALSE(CountTestMaterials(empty, CheckedFileKind::Test, names, result, paths, 2));
+  EXPECT_EQ(names[0], "kept");
+  EXPECT_EQ(result.questions, 7);
+  // What test selection marks as faulty: a missing sound.
+  EXPECT_EQ(CountMissingTestMaterials(SplitRecordLines(Property("") + counts + "{SND,t.wav}"), paths, 2), 1);
+  EXPECT_EQ(CountMissingTestMaterials(SplitRecordLines(Property("") + counts + "{SND,s.wav}"), paths, 2), 0);
+}
+
+TEST(TestMaterialCount, VersionZeroReadsWholeLines) {
+  MaterialFolder f;
+  WriteMaterials(f);
+  std::vector<std::string> lines = SplitRecordLines("0" + kKey.substr(1) + ",t:2,2,0\r\nq\r\na.jpg\r\nb.bmp");
+  MaterialNameTexts names;
+  TestMaterialCounts result;
+  CountTestMaterials(lines, CheckedFileKind::Test, names, result, DataPaths::ForProgramFolder(f.path()), 2);
+  EXPECT_EQ(names[1], "\"◇OK◇a.jpg\",\"◆NG◆b.bmp\",");
+}
+
+TEST(TestMaterialCount, CountCommand) {
+  MaterialFolder f;
+  WriteMaterials(f);
+  f.WriteTest("テスト/t.txt", Property("\"f.fri\"") + ":3,2,0010,7\r\n{PIC,a.jpg}\r\n{SND,x.mp3}\r\n");
+  const auto lines =
+      test::RunPelmoraDev({"materials", "count", QString::fromStdString(f.file("テスト/t.txt")), "--data",
+                           QString::fromStdString(f.path())});
+  EXPECT_EQ(lines, (std::vector<std::string>{"counts=3,2,16,1,0,1,0,0,1", "names0=\"◇OK◇f.fri\"",
+                                             "names1=\"◇OK◇a.jpg\",", "names2=\"◆NG◆x.mp3\","}));
+}
+
+// The check page on a folder of tests: one naming a missing picture, one
+// without materials, two sharing a key, a scratch page.
+void WritePageFixture(const MaterialFolder& f) {
+  WriteMaterials(f);
+  f.WriteTest("テスト/miss.txt", Property("") + ":2,2,0\r\n{PIC,a.jpg}ねこ\r\n{PIC,b.jpg}いぬ\r\n");
+  f.WriteTest("テスト/plain.txt", "2BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB,t:1,1,0\r\nq[a]\r\n");
+  f.WriteTest("テスト/twin1.txt", "2CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC,t:1,1,0\r\nq[a]\r\n");
+  f.WriteTest("テスト/sub/twin2.txt", "2CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC,u:1,1,0\r\nq[b]\r\n");
+  f.Touch("ちょい置き/memo.txt", "{SND,s.wav}\r\nメモ\r\n");
+}
+
+TEST(TestCheckPage, InformationAreaOfATest) {
+  MaterialFolder f;
+  WritePageFixture(f);
+  const auto out = RunSession(f,
+                              "page tsK\nenter mflbK1\nselect mflbK1 miss.txt\nprint info\nprint enabled "
+                              "btCorrectTest\nclick btPic\nprint lboxK2\nprint text rbShowInfo\n"
+                              "enter lboxK2\nselect lboxK2 ◆NG◆b.jpg\nprint checked rbShowInfo\n");
+  EXPECT_TRUE(Has(out, "lbFN2=テスト名 = miss  ")) << out.size();
+  EXPECT_TRUE(HasPrefix(out, "lbCreate=作成日時 = "));
+  EXPECT_TRUE(HasPrefix(out, "lbLastWrite=更新日時 = "));
+  EXPECT_TRUE(Has(out, "lbMon=問題数 = 全 2，回答 2"));
+  EXPECT_TRUE(Has(out, "lbFuri=ふりがなファイル：OK=0 (NG=0)"));
+  EXPECT_TRUE(Has(out, "lbPic=画像ファイル：OK=1 (NG=1)"));
+  EXPECT_TRUE(Has(out, "lbSnd=音声ファイル：OK=0 (NG=0)"));
+  EXPECT_TRUE(Has(out, "lbCode=テストコード重複 = なし"));
+  EXPECT_TRUE(Has(out, "buttons=btPic"));
+  EXPECT_TRUE(Has(out, "color=A0A0FF"));
+  EXPECT_TRUE(Has(out, "enabled=1"));
+  EXPECT_TRUE(Has(out, "lboxK2=◇OK◇a.jpg|◆NG◆b.jpg"));
+  EXPECT_TRUE(Has(out, "text=記述されている画像ファイル名"));
+}
+
+TEST(TestCheckPage, NoMaterialsTwinsAndScratchPages) {
+  MaterialFolder f;
+  WritePageFixture(f);
+  auto out = RunSession(
+      f, "page tsK\nenter mflbK1\nselect mflbK1 plain.txt\nprint info\nprint enabled btCorrectTest\n");
+  EXPECT_TRUE(Has(out, "buttons="));
+  EXPECT_TRUE(Has(out, "color=clBtnFace"));
+  EXPECT_TRUE(Has(out, "enabled=0"));
+  EXPECT_TRUE(Has(out, "lbPic=画像ファイル：OK=0 (NG=0)"));
+
+  out = RunSession(f,
+                   "page tsK\nenter mflbK1\nselect mflbK1 twin1.txt\nprint info\nclick btCode\nprint "
+                   "lboxK2\nprint info\n");
+  EXPECT_TRUE(Has(out, "lbCode=テストコード重複 = あり"));
+  EXPECT_TRUE(Has(out, "buttons=btCode"));
+  EXPECT_TRUE(Has(out, "lboxK2=sub\\twin2.txt"));
+  EXPECT_TRUE(Has(out, "infofolder=テスト"));
+
+  // A scratch page: read as plain text, no key, no counts.
+  out = RunSession(f,
+                   "page tsK\nkind 2\nenter mflbK1\nselect mflbK1 memo.txt\nprint info\nprint text "
+                   "rbTest\nprint text lbTest\nprint text bbTestEdit\n");
+  EXPECT_TRUE(Has(out, "lbCode=-"));
+  EXPECT_TRUE(Has(out, "lbMon=問題数 = 全 0，回答 0"));
+  EXPECT_TRUE(Has(out, "lbSnd=音声ファイル：OK=1 (NG=0)"));
+  EXPECT_TRUE(Has(out, "text=ちょい置き"));
+  EXPECT_TRUE(Has(out, "text=ちょい置きの情報"));
+  EXPECT_TRUE(Has(out, "text=このちょい置きを開く"));
+}
+
+TEST(TestCheckPage, OpenInEditorAndShowInPane) {
+  MaterialFolder f;
+  WritePageFixture(f);
+  f.Touch("テスト/pic.jpg");
+  const auto out = RunSession(
+      f,
+      "page tsK\nenter mflbK1\nselect mflbK1 pic.jpg\nclick bbTestEdit\nclear mflbK1\nselect mflbK1 "
+      "miss.txt\nclick bbTestEdit\nprint opened\nclick btPic\nenter lboxK2\nselect lboxK2 ◇OK◇a.jpg\n"
+      "check cbRendouA 1\nclick btHanei\nprint folder B\nprint mflb2\n");
+  EXPECT_TRUE(Has(out, "box=開くことができません。"));
+  EXPECT_TRUE(Has(out, "opened=テスト/miss.txt|0"));
+  EXPECT_TRUE(Has(out, "box=［フォルダＢ］に反映させました。"));
+  EXPECT_TRUE(Has(out, "folderB=テスト素材/画像"));
+  EXPECT_TRUE(HasPrefix(out, "mflb2=*>a.jpg"));
+}
+
+TEST(TestCheckPage, ParcelImportedFromTheTestList) {
+  MaterialFolder source, target;
+  source.WriteTest("テスト/new.txt", "2DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD,t:1,1,0\r\nq[a]\r\n");
+  test::WriteParcel(
+      source, target.file("テスト/p.clz"), 1,
+      test::EntryLine("2DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD", "テスト\\new.txt", "1\t1\t0\t0\t0\t0") +
+          test::FileLine("テスト\\new.txt"));
+  ASSERT_TRUE(target.Exists("テスト/p.clz"));
+  const auto out =
+      RunSession(target,
+                 "page tsK\nenter mflbK1\nselect mflbK1 p.clz\nprint enabled btTestImport\ninput\n"
+                 "answer yes\nclick btTestImport\nprint mflbK1\n");
+  EXPECT_TRUE(Has(out, "enabled=1"));
+  EXPECT_TRUE(target.Exists("テスト/new.txt"));
+  // The test list shows the imported test.
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](const std::string& l) {
+    return l.rfind("mflbK1=", 0) == 0 && l.find("new.txt") != std::string::npos;
+  }));
+}
+
+TEST(TestCheckPage, EditorMaterialCheck) {
+  MaterialFolder f;
+  WriteMaterials(f);
+  f.WriteTest("テスト/t.txt", Property("\"f.fri\"") + ":1,1,0\r\nq\r\n");
+  TFormShowSozaiInfo dialog(DataPaths::ForProgramFolder(f.path()));
+  SozaiInfoSource source;
+  // Comments count in the editor's check; the name without a brace stops
+  // the picture search there.
+  source.pageText = "{PIC,a.jpg}ねこ[ねこ]\r\n// {PIC,b.jpg}\r\nx.jpg\r\n{PIC,c.jpg}\r\n{SND,s.wav}";
+  source.furiganaName = "g.fri";
+  source.testFile = f.file("テスト/t.txt");
+  dialog.FormShow(source);
+  EXPECT_EQ(dialog.lbFN2->text(), QStringLiteral("テスト名  t"));
+  EXPECT_EQ(dialog.lbMon->text(), QStringLiteral("問題数  4"));
+  EXPECT_EQ(dialog.lbMoji->text().left(6), QStringLiteral("総文字数  "));
+  EXPECT_EQ(dialog.lbFuri->text(), QStringLiteral("ふりがなファイル  OK=0 (NG=1)"));
+  EXPECT_EQ(dialog.lbPic->text(), QStringLiteral("画像ファイル  OK=1 (NG=1)"));
+  EXPECT_EQ(dialog.lbSnd->text(), QStringLiteral("音声ファイル  OK=1 (NG=0)"));
+  EXPECT_EQ(dialog.btPic->x(), dialog.lbPic->x() + dialog.lbPic->width() + 10);
+  dialog.show();
+  QTest::mouseClick(dialog.btPic, Qt::LeftButton);
+  ASSERT_EQ(dialog.mflbK2->count(), 2);
+  EXPECT_EQ(dialog.mflbK2->item(0)->text(), QStringLiteral("◇OK◇a.jpg"));
+  EXPECT_EQ(dialog.mflbK2->item(1)->text(), QStringLiteral("◆NG◆b.jpg"));
+  EXPECT_EQ(dialog.lbShowInfo->text(), QStringLiteral("「テスト素材\\画像」フォルダ"));
+  EXPECT_EQ(dialog.lbShowInfo2->text(), QStringLiteral("画像ファイルの確認"));
+
+  // "ファイルを表示" hands the picture to the built-in viewer.
+  std::string shown;
+  dialog.Viewers.showPictureViewer = [&](const BuiltinViewerRequest& r) { shown = r.file + "|" + r.caption; };
+  dialog.mflbK2->setCurrentRow(0);
+  QTest::mouseClick(dialog.btOpen, Qt::LeftButton);
+  EXPECT_EQ(shown, f.file("テスト素材/画像/a.jpg") + "|テストの参照 ～ ◇OK◇a.jpg");
+
+  // A new test has no dates; Esc closes.
+  source.testFile.clear();
+  dialog.FormShow(source);
+  EXPECT_EQ(dialog.lbFN2->text(), QStringLiteral("テスト名  ---"));
+  EXPECT_EQ(dialog.mflbK2->count(), 0);
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+}  // namespace
+}  // namespace pm
