@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "app/MainScreen.h"
+#include "app/MaterialManagerLink.h"
 #include "app/TForm1.h"
 #include "app/WorkStateLink.h"
 #include "editor/TFormEditor.h"
@@ -78,6 +79,8 @@ EditorHost MakeEditorHost(TForm1& form) {
   host.setEditorOptionBits = [&form](int bits) { form.WorkState().Values.EditorInputBits = bits; };
   host.setEditorButtonGlyph = [&form](bool teacher) { SetEditorButtonGlyph(form, teacher ? 1 : 0); };
   host.toggleTeacherEditMode = [&form] { ToggleTeacherEditMode(form, 1); };
+  // "テスト素材確認" of the property dialog: the material check of the live text.
+  host.showMaterialInfo = [&form] { ShowEditorMaterialInfo(form); };
   return host;
 }
 
