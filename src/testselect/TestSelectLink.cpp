@@ -7,11 +7,15 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "app/EditorLink.h"
 #include "app/TForm1.h"
+#include "editor/TFormEditor.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/services/HelpContext.h"
+#include "foundation/testtext/TMyRichEdit.h"
 #include "materials/TFormFolderSeiri.h"
+#include "materials/TestMaterialCount.h"
 #include "parcels/ParcelCommands.h"
 #include "parcels/download/DownloadLink.h"
 #include "players/ClassNames.h"
@@ -201,8 +205,12 @@ TestSelectionHost MakeTestSelectionHost(TForm1& form) {
     return year > 0 && year < kYearCount ? std::string(YearNames[static_cast<std::size_t>(year)])
                                          : std::string();
   };
-  // The material manager's stand-in finds nothing missing.
-  h.countMissingMaterials = [](const std::vector<std::string>&) { return 0; };
+  // The material manager's count: the furigana, picture and sound files the
+  // test names that are missing.
+  h.countMissingMaterials = [&s](const std::vector<std::string>& lines) {
+    const TFormEditor* editor = EditorWindow();
+    return CountMissingTestMaterials(lines, s.Paths, editor ? editor->MyRichEdit2()->TestVersion : 2);
+  };
   // The download window in its test mode: test parcels only, closed with OK.
   h.downloadTestParcel = [&form] { return DownloadTestParcel(form); };
   // A downloaded parcel goes in through the material manager's import, so its
