@@ -188,6 +188,13 @@ void TParcelCommands::btTestImportClick() {
     return;
   }
   ImportParcel(path);
+  // From a pane the focus goes to the other pane; the test check page keeps
+  // its own list.
+  if (list != form_.mflb1 && list != form_.mflb2) {
+    if (auto* files = dynamic_cast<TPaneFileList*>(list)) files->Refresh();
+    list->setFocus();
+    return;
+  }
   TPaneList* other = list == form_.mflb1 ? static_cast<TPaneList*>(form_.mflb2) : form_.mflb1;
   other->setFocus();
   form_.EnterControl(other);
