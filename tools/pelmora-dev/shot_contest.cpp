@@ -4,7 +4,9 @@
 // dropped|ranked for its picture).
 #include <QApplication>
 #include <QFile>
+#include <QListWidget>
 #include <QStringList>
+#include <QTabBar>
 #include <memory>
 
 #include "Command.h"
@@ -124,9 +126,23 @@ PELMORA_DEV_WINDOW("TFormHenkouZenkokuInfo", [](const std::string&) -> QWidget* 
 });
 
 PELMORA_DEV_WINDOW("TFormZenkoku", [](const std::string& dir) -> QWidget* {
+  // The queue files of --data are read through the data store.
+  if (!dir.empty()) pmdev::UseProgramFolderMarker(dir);
   auto& shot = Shared(dir);
   auto* window = new TFormZenkoku(*shot.contest);
   window->show();  // the showing's work; the shot's own show then changes nothing
+  // --page 1-4: that division page in front (the treasure and league pages
+  // with their first sent record shown in the picture).
+  const int page = Option(QStringLiteral("--page")).toInt();
+  if (page >= 1 && page <= 4) {
+    window->PageControl1->setCurrentIndex(page - 1);
+    window->PageControl1Change(true);
+    if (page >= 3 && window->CurrentList()->count() > 0) {
+      window->playSound = [](const std::string&) {};
+      window->CurrentList()->setCurrentRow(0);
+      window->lbox3Click();
+    }
+  }
   PlayScene(*window, Option(QStringLiteral("--scene")));
   return window;
 });

@@ -237,7 +237,7 @@ TFormBrowser::TFormBrowser(QWidget* mainWindow) : QDialog(mainWindow) {
   Panel1->setObjectName(QStringLiteral("Panel1"));
   auto* bar = new QHBoxLayout(Panel1);
   bar->setContentsMargins(4, 2, 4, 2);
-  bar->setSpacing(2);
+  bar->setSpacing(10);
   auto speed = [this, bar](const char* name, const char* caption, const char* hint, Glyph glyph) {
     auto* b = new QToolButton(Panel1);
     b->setObjectName(QString::fromUtf8(name));
