@@ -214,6 +214,7 @@ class MarkCommandsTest : public QObject {
   void furiganaRegistrationWindow();
   void editKanaTakesTheComposedReading();
   void altKeysActOnTheActivePage();
+  void aTestWithAFuriganaFileTakesThePlayersOptions();
 
   void calculationPaste() {
     MessageTestHook hook;
@@ -813,6 +814,26 @@ void MarkCommandsTest::altKeysActOnTheActivePage() {
     menu->close();
   }
   QCOMPARE(page->Text(), QStringLiteral("[]"));
+}
+
+void MarkCommandsTest::aTestWithAFuriganaFileTakesThePlayersOptions() {
+  QTemporaryDir dir;
+  MessageTestHook hook;
+  editor_->commandSeam = [this](const QString& name) { marks_->Run(name); };
+  editor_->Host().teacherEditMode = [] { return true; };
+  editor_->Host().paths.FuriganaFolder = dir.path().toStdString();
+  const std::string path = dir.filePath(QStringLiteral("t.txt")).toStdString();
+  const std::string line1 =
+      "200" + std::string(22, '0') + "A" + std::string(14, '0') + ",0,0,0,0,0,0,0,0,0,0,社会.fri";
+  for (const int bits : {0x40, 0x80, 0xC0, 0}) {
+    editor_->Host().editorOptionBits = [bits] { return 61 | bits; };
+    QVERIFY(WriteRawFile(path, line1 + "\r\n問1 [答]\r\n"));
+    QVERIFY(editor_->LoadTestIntoEditor(path));
+    QCOMPARE(editor_->FuriganaFile, dir.path().toStdString() + "/社会.fri");
+    QCOMPARE(editor_->Action(QStringLiteral("pmFuriAutoAdd"))->isChecked(), bool(bits & 0x40));
+    QCOMPARE(editor_->Action(QStringLiteral("pmFuriAddClear"))->isChecked(), bool(bits & 0x80));
+    QCOMPARE(editor_->optionHighBits_ & 0xC0, bits);
+  }
 }
 
 QTEST_MAIN(MarkCommandsTest)
