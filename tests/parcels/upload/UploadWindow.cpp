@@ -1,0 +1,374 @@
+// The parcel upload window driven as a teacher would, against the stand-in
+// service on loopback: the refusals in order, the replacement check written
+// into the parcel, and the round trip of an upload back to the download.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "StandInServer.h"
+#include "StandInService.h"
+#include "exchange/parcels/ParcelFile.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Cp932.h"
+#include "materials/MaterialsTestSupport.h"
+#include "parcels/download/ParcelCatalogue.h"
+#include "parcels/upload/TFormUpload.h"
+
+using namespace pm;
+
+namespace {
+
+const std::string kCodeA = "2AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+const std::string kCodeB = "2BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB";
+
+bool RunUntil(const std::function<bool()>& done, int capMs = 20000) {
+  const QDeadlineTimer cap(capMs);
+  while (!done()) {
+    if (cap.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
+struct Logged {
+  std::string path;
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::string file;
+};
+
+struct Setup {
+  test::MaterialFolder program;
+  QTemporaryDir serviceDir;
+  pmws::StandInService service{serviceDir.path()};
+  pmws::StandInServer server{service, pmws::StandInMode::Normal};
+  int contestState = 0;
+  TUser user;
+  std::string parcel;
+  std::unique_ptr<TFormUpload> window;
+
+  Setup() {
+    server.Listen(0);
+    DataStore().DataMarkerPath = program.file("設定/環境設定/ぺるもら環境設定.now");
+    program.WriteTest("テスト/算数/九九.txt", kCodeA + ",九九:20,18,0000\r\n1×1=[1]\r\n");
+    program.WriteTest("テスト/算数/わり算.txt", kCodeB + ",わり算:10,10,0000\r\n6÷2=[3]\r\n");
+    ParcelCollection c;
+    c.Kind = kParcelTests;
+    for (const auto& [code, path] :
+         {std::pair{kCodeA, "テスト\\算数\\九九.txt"}, std::pair{kCodeB, "テスト\\算数\\わり算.txt"}}) {
+      ParcelEntry e;
+      e.Code = code;
+      e.Path = path;
+      e.Questions = 20;
+      e.Answerable = 18;
+      c.Entries.push_back(e);
+      c.Files.push_back(path);
+    }
+    ParcelPlace place;
+    place.ProgramFolder = program.path();
+    parcel = program.file("小包ファイル/算数.clz");
+    if (!WriteParcelFile(parcel, {}, c, place)) qFatal("no parcel");
+    user.Name = "せんせい";
+    user.PlayerCode = "26121400000000ABCDEF";
+    user.PassWord = "pw1";
+    user.TeamCode = "T0001";
+    user.TeamName = "ひまわり";
+    user.SchCode = "S0001";
+    user.SchName = "みなみ小";
+    user.ZenCode = "";
+    window = std::make_unique<TFormUpload>(Host());
+    Prepare();
+  }
+
+  UploadHost Host() {
+    UploadHost h;
+    const quint16 port = server.Port();
+    h.service = [port] {
+      WebServiceConfig s;
+      s.homePage = "http://127.0.0.1:" + std::to_string(port) + "/";
+      s.connectTimeoutMs = s.idleTimeoutMs = 3000;
+      return s;
+    };
+    h.mailSetting = [] { return std::string("school@example.jp"); };
+    h.participationCode = [] { return std::string("ZEN123456"); };
+    h.installContestCode = [] { return std::string("INST0001"); };
+    h.macAddress = [] { return std::string("0011AABBCCDD"); };
+    h.contestState = [this] { return contestState; };
+    h.currentUser = [this] { return user; };
+    h.contestReachable = [] { return true; };
+    h.fetchCategoryList = [] {
+      return std::optional<std::string>(
+          "(指定なし);(指定なし);国語,算数\r\n小学校;１年,２年;国語,算数\r\n全国大会;(指定なし);(指定なし)"
+          "\r\n");
+    };
+    h.programFolder = program.path();
+    return h;
+  }
+
+  // What the upload command prepares.
+  void Prepare() {
+    std::vector<std::string> raw;
+    bool password = false;
+    std::int32_t flags = 0;
+    ListParcelContents(1, parcel, raw, password, flags);
+    window->ParcelPath = parcel;
+    window->RawLines = raw;
+    window->Kind = 1;
+    window->PasswordRequired = password;
+    window->Player = user;
+    window->PlayerFlag = true;
+  }
+
+  // Chooses the categories of the shown entry by their texts.
+  void Category(const QString& main, const QString& mid, const QString& sub) {
+    window->cob1->setCurrentIndex(window->cob1->findText(main));
+    window->cob1Change();
+    window->cob2->setCurrentIndex(window->cob2->findText(mid));
+    window->cob2Change();
+    window->cob3->setCurrentIndex(window->cob3->findText(sub));
+  }
+  void Entry(int row) {
+    window->lboxTest->setCurrentRow(row);
+    window->lboxTestClick();
+  }
+
+  std::vector<Logged> Log() const {
+    std::vector<Logged> all;
+    QDir dir(serviceDir.filePath("log"));
+    for (const QString& name : dir.entryList({"*.raw"}, QDir::Files, QDir::Name)) {
+      QFile f(dir.filePath(name));
+      f.open(QIODevice::ReadOnly);
+      const std::string raw = f.readAll().toStdString();
+      pmws::HttpRequest request;
+      std::size_t consumed = 0;
+      pmws::ParseHttpRequest(raw, request, consumed);
+      Logged one;
+      one.path = request.path;
+      for (const auto& part : request.parts) {
+        if (part.isClosingLine) continue;
+        if (part.isFile)
+          one.file = part.value;
+        else
+          one.fields.emplace_back(part.name, Cp932ToUtf8(part.value));
+      }
+      all.push_back(std::move(one));
+    }
+    return all;
+  }
+  std::uint32_t StatusOf(const std::string& relative) const {
+    const std::string line = program.ReadTest(relative).substr(0, program.ReadTest(relative).find('\r'));
+    const QStringList fields = QString::fromStdString(line.substr(line.find(':') + 1)).split(u',');
+    return fields.value(2).toUInt(nullptr, 16);
+  }
+};
+
+}  // namespace
+
+class UploadWindow : public QObject {
+  Q_OBJECT
+ private slots:
+  void theRefusalsComeInOrder() {
+    MessageTestHook boxes;
+    Setup s;
+    s.window->show();
+    QCOMPARE(s.window->cob1->count(), 2);  // the contest line is skipped
+    QCOMPARE(s.window->lboxTest->count(), 2);
+    QCOMPARE(s.window->edTestDir->text(), QStringLiteral("テスト\\算数"));
+    s.Category("小学校", "２年", "算数");
+    s.Entry(1);
+    s.Category("小学校", "２年", "(指定なし)");
+    QTest::keyClick(s.window.get(), Qt::Key_F4);
+    QCOMPARE(boxes.texts().back(), MissingCategoryMessage(2, 2));
+    // A freely typed sub-category passes.
+    s.window->cob3->setEditText(QStringLiteral("九九"));
+    s.window->Player = TUser{};
+    s.window->edPlayer->clear();
+    QTest::keyClick(s.window.get(), Qt::Key_F4);
+    QCOMPARE(
+        boxes.texts().back(),
+        std::string("［プレイヤー名］を選択して下さい。\r\n\r\n※［プレイヤー選択］ボタンで選択できます。"));
+    s.window->Player = s.user;
+    s.window->edPlayer->setText(QStringLiteral("せんせい"));
+    QTest::keyClick(s.window.get(), Qt::Key_F4);
+    QCOMPARE(boxes.texts().back(), std::string("［パスワード］を入力して下さい。"));
+    s.window->edPW->setText(QStringLiteral("pw2"));
+    QTest::keyClick(s.window.get(), Qt::Key_F4);
+    QCOMPARE(boxes.texts().back(), std::string("プレイヤーパスワードがまちがっています。"));
+    QVERIFY(s.window->edPW->text().isEmpty());
+    s.window->edPW->setText(QStringLiteral("pw1"));
+    s.contestState = 1;
+    QTest::keyClick(s.window.get(), Qt::Key_F4);
+    QVERIFY(boxes.texts().back().starts_with("参加コードがまちがっています。"));
+    s.contestState = 0;
+    s.window->cbSasikae->click();
+    s.window->edSasiCode->setText(QStringLiteral("220721-0008-1714"));
+    QTest::keyClick(s.window.get(), Qt::Key_F4);
+    QVERIFY(boxes.texts().back().starts_with("2 番目のテストの差し替え確認ができていません。"));
+    // Nothing was sent.
+    QVERIFY(s.Log().empty());
+  }
+
+  void aConfirmedReplacementIsWrittenIntoTheParcelAndSent() {
+    MessageTestHook boxes;
+    Setup s;
+    // A published parcel the replacement refers to.
+    const QString published = s.serviceDir.filePath("parcels/小学校/261201-0001-1001;古い.clz");
+    QDir().mkpath(QFileInfo(published).absolutePath());
+    QFile::copy(QString::fromStdString(s.parcel), published);
+    s.window->show();
+    s.Category("小学校", "２年", "算数");
+    s.Entry(1);
+    s.Category("小学校", "１年", "国語");
+    s.window->cbSasikae->click();
+    s.window->edSasiCode->setText(QStringLiteral("261201-0001-1001"));
+    s.window->udSasiIndex->setValue(2);
+    s.window->btSasiCheck->click();
+    QVERIFY(RunUntil(
+        [&] { return s.window->Request() == TFormUpload::RequestKind::None && !boxes.records().empty(); }));
+    QVERIFY(boxes.texts().back().starts_with("差し替えの確認ができました。"));
+    QCOMPARE(s.window->lbSasiOK->text(), QStringLiteral(" OK "));
+    const std::string confirmation = s.window->Infos()[1].ReplaceConfirmation;
+    QCOMPARE(confirmation.size(), std::size_t(40));
+    // Clearing the box forgets it; ticking and checking again confirms it.
+    s.window->cbSasikae->click();
+    QVERIFY(s.window->Infos()[1].ReplaceConfirmation.empty());
+    QCOMPARE(s.window->lbSasiOK->text(), QStringLiteral(" NG "));
+    s.window->cbSasikae->click();
+    s.window->btSasiCheck->click();
+    QVERIFY(RunUntil([&] {
+      return s.window->Request() == TFormUpload::RequestKind::None && boxes.records().size() == 2;
+    }));
+
+    s.window->edPW->setText(QStringLiteral("pw1"));
+    QTest::keyClick(s.window.get(), Qt::Key_F4);
+    QVERIFY(RunUntil([&] {
+      return s.window->Request() == TFormUpload::RequestKind::None && boxes.records().size() == 4;
+    }));
+    QVERIFY2(boxes.records().back().text.starts_with("小包ファイルをアップロードしました。"),
+             boxes.records().back().text.c_str());
+    std::vector<std::string> raw;
+    bool password = false;
+    std::int32_t flags = 0;
+    QVERIFY(ListParcelContents(1, s.parcel, raw, password, flags));
+    QCOMPARE(flags & 0x02, 0x02);
+    QCOMPARE(QString::fromStdString(raw[1]).section(u'\t', 0, 0).toStdString(), confirmation);
+    QCOMPARE(QString::fromStdString(raw[1]).section(u'\t', 7, 7), QStringLiteral("0002"));
+    QCOMPARE(QString::fromStdString(raw[0]).section(u'\t', 7, 7), QStringLiteral("0000"));
+    const Logged upload = s.Log().back();
+    QCOMPARE(upload.path, std::string("/room2/upguitarload.php"));
+    QVERIFY(upload.fields[1].second.ends_with("\t261201-0001-1001\t2\t"));
+    QVERIFY(upload.fields[0].second.ends_with("\t\t0\t"));
+  }
+
+  void theRoundTripReachesTheDownloadCatalogue() {
+    MessageTestHook boxes;
+    Setup s;
+    s.window->show();
+    s.window->Memo2->setPlainText(QStringLiteral("かけ算と わり算?\n\n　\n"));
+    s.Category("小学校", "２年", "算数");
+    s.window->Memo1->setPlainText(QStringLiteral(" \n九九の 練習\n"));
+    s.Entry(1);
+    s.window->cob1->setEditText(QStringLiteral("特別"));
+    s.window->cob2->setEditText(QStringLiteral("まとめ"));
+    s.window->cob3->setEditText(QStringLiteral("計算"));
+    s.window->edPW->setText(QStringLiteral("pw1"));
+    QTest::keyClick(s.window.get(), Qt::Key_F4);
+    QVERIFY(RunUntil([&] {
+      return s.window->Request() == TFormUpload::RequestKind::None && boxes.records().size() >= 2;
+    }));
+    QCOMPARE(boxes.records()[0].text, std::string("小包ファイルをアップロードします。いいですか。\r\n\r\n※ア"
+                                                  "ップロードの途中でキャンセルすることはできません。"));
+    QCOMPARE(boxes.records()[1].kind, MsgKind::Information);
+
+    const Logged upload = s.Log().back();
+    std::vector<std::string> names;
+    for (const auto& f : upload.fields) names.push_back(f.first);
+    const std::vector<std::string> order = {"testinfo0",
+                                            "testinfo1",
+                                            "clzsyoukai",
+                                            "wuxa",
+                                            "clzname",
+                                            "testcount",
+                                            "playername",
+                                            "playerpw",
+                                            "playercode",
+                                            "playerteamcode",
+                                            "playerteamname",
+                                            "playerschcode",
+                                            "playerschname",
+                                            "mail",
+                                            "pelmocode",
+                                            "mac",
+                                            "zencode",
+                                            "pw",
+                                            "ver",
+                                            "uploadkind",
+                                            "uploadinfo1",
+                                            "uploadinfo2",
+                                            "uploadinfo3",
+                                            "clzsize",
+                                            "ispw"};
+    QCOMPARE(names, order);
+    std::vector<std::string> raw;
+    bool password = false;
+    std::int32_t flags = 0;
+    ListParcelContents(1, s.parcel, raw, password, flags);
+    QCOMPARE(upload.fields[0].second, raw[0] + "\t小学校\t２年\t算数\t\t0\t九九の%20練習");
+    QCOMPARE(upload.fields[1].second, raw[1] + "\t特別\tまとめ\t計算\t\t0\t");
+    QCOMPARE(upload.fields[2].second, std::string("かけ算と%20わり算%3F"));
+    QCOMPARE(upload.fields[13].second, std::string("school@example.jp"));
+    QCOMPARE(upload.fields[16].second, std::string("ZEN123456"));
+    QCOMPARE(upload.fields[20].second + upload.fields[21].second + upload.fields[22].second,
+             std::string("122"));
+    QFile parcelFile(QString::fromStdString(s.parcel));
+    parcelFile.open(QIODevice::ReadOnly);
+    QCOMPARE(upload.file, parcelFile.readAll().toStdString());
+    QCOMPARE(s.StatusOf("テスト/算数/九九.txt") & 0x08, 0x08u);
+    QCOMPARE(s.StatusOf("テスト/算数/わり算.txt") & 0x08, 0x08u);
+
+    // The service offers it with its descriptions.
+    QStringList info = QDir(s.serviceDir.filePath("parcels/アップロード")).entryList({"*.info"});
+    QCOMPARE(info.size(), 1);
+    QFile f(s.serviceDir.filePath("parcels/アップロード/" + info[0]));
+    f.open(QIODevice::ReadOnly);
+    const std::vector<std::string> memo = ParcelInfoMemoLines(Cp932ToUtf8(f.readAll().toStdString()));
+    QCOMPARE(memo.size(), std::size_t(5));
+    QCOMPARE(memo[1], std::string("●かけ算と わり算?\r\n"));
+    QVERIFY(memo[3].ends_with("●分類（小学校・２年・算数）　●九九の 練習"));
+    QVERIFY(memo[4].ends_with("●分類（特別・まとめ・計算）"));
+  }
+
+  void aRefusedUploadLeavesTheTestsUnmarked() {
+    MessageTestHook boxes;
+    Setup s;
+    QDir(s.serviceDir.path()).mkpath("replies");
+    QFile canned(s.serviceDir.filePath("replies/upguitarload.php"));
+    canned.open(QIODevice::WriteOnly);
+    canned.write(QByteArray::fromStdString(Utf8ToCp932("1受け付けられません。")));
+    canned.close();
+    s.window->show();
+    s.Category("小学校", "２年", "算数");
+    s.Entry(1);
+    s.Category("小学校", "１年", "国語");
+    s.window->edPW->setText(QStringLiteral("pw1"));
+    QTest::keyClick(s.window.get(), Qt::Key_F4);
+    QVERIFY(RunUntil([&] {
+      return s.window->Request() == TFormUpload::RequestKind::None && boxes.records().size() >= 2;
+    }));
+    QCOMPARE(boxes.records().back().kind, MsgKind::Warning);
+    QCOMPARE(boxes.records().back().text, std::string("受け付けられません。"));
+    QCOMPARE(s.StatusOf("テスト/算数/九九.txt") & 0x08, 0u);
+  }
+};
+
+QTEST_MAIN(UploadWindow)
+#include "UploadWindow.moc"
