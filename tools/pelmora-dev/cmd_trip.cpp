@@ -30,6 +30,11 @@
 //     with step S (N and the limit in place of the settings; NAME the player
 //     button's caption) -> title= button= header= line=... page= own=P,L|none
 //     and, ranked by treasures over the history, islands=
+//   exchange [--data DIR]  stdin: COUNTS<TAB>KIND1,KIND2<TAB>ADD1,ADD2<TAB>
+//     PREMIUM<TAB>GOD (the 16 item counts, the offered kinds 1-4, the
+//     up-down positions at OK, the premium box 0-7 or -1, the points-limit
+//     flag) -> ok=1 counts=... measurements+=a,b | ok=0 message=... (the
+//     settings of DIR, the defaults without)
 //   walk  stdin: FX,FY<TAB>TX,TY -> steps= length= start=X,Y arrive=K
 //     markers=x,y;... (the marker after each step up to the arrival)
 #include <iostream>
@@ -49,6 +54,7 @@
 #include "trip/MapData.h"
 #include "trip/MapWalk.h"
 #include "trip/PlayersPerPlace.h"
+#include "trip/RadarExchange.h"
 #include "trip/StormStep.h"
 #include "trip/TripNumbers.h"
 #include "trip/TripRanking.h"
@@ -216,6 +222,53 @@ int RunMap(pmdev::Args& args) {
     throw pmdev::UsageError("map info|place");
   }
   for (const std::string& t : messages.texts()) std::cerr << t << "\n";
+  return 0;
+}
+
+int RunExchange(pmdev::Args& args) {
+  MainState state;
+  state.Paths = DataPaths::ForProgramFolder(args.get("data", "."));
+  state.LoadingAtStart = true;
+  {
+    MessageTestHook quiet;
+    quiet.answerQuestionsOnly(true);
+    // Without a settings file the loader keeps the defaults.
+    ReadSettingsInto(state, state.Paths.StandardSettingsFile, LoadSettingsEnvironment::System());
+  }
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    if (line.empty()) continue;
+    const std::vector<std::string> f = SplitFields('\t', line);
+    if (f.size() < 5)
+      throw pmdev::UsageError("exchange: COUNTS<TAB>KIND1,KIND2<TAB>ADD1,ADD2<TAB>PREMIUM<TAB>GOD");
+    std::array<TFruitData, 17> fruits{};
+    for (int k = 0; k < 16; ++k)
+      fruits[static_cast<std::size_t>(k)].Count = Int(GetField(',', f[0], k), "COUNTS");
+    const int a = Int(GetField(',', f[1], 0), "KIND1"), b = Int(GetField(',', f[1], 1), "KIND2");
+    if (a < 1 || a > 4 || b < 1 || b > 4 || a == b)
+      throw pmdev::UsageError("exchange: two different kinds 1-4");
+    std::array<int, 2> draws{a - 1, b - 1};
+    std::size_t next = 0;
+    std::array<std::int32_t, 4> m{};
+    RadarExchange x =
+        OpenRadarExchange([&](int) { return draws[std::min<std::size_t>(next++, 1)]; }, state.Settings, m);
+    const int premium = Int(f[3], "PREMIUM");
+    if (premium >= 0) TogglePremium(x, premium, true);
+    // The positions at OK as the up-downs hold them (at least their minimum).
+    for (std::size_t s = 0; s < 2; ++s)
+      x.offers[s].position =
+          std::max(x.offers[s].minimum, Int(GetField(',', f[2], static_cast<int>(s)), "ADD"));
+    const std::string message = CheckExchangeItems(x, fruits, Int(f[4], "GOD") != 0);
+    if (!message.empty()) {
+      std::cout << "ok=0 message=" << message << "\n";
+      continue;
+    }
+    ApplyRadarExchange(x, fruits, m, [] { return true; });
+    std::vector<int> counts;
+    for (int k = 0; k < 16; ++k) counts.push_back(fruits[static_cast<std::size_t>(k)].Count);
+    std::cout << "ok=1 counts=" << Joined(counts)
+              << " measurements+=" << m[static_cast<std::size_t>(x.offers[0].kind - 1)] << ","
+              << m[static_cast<std::size_t>(x.offers[1].kind - 1)] << "\n";
+  }
   return 0;
 }
 
@@ -520,6 +573,10 @@ PELMORA_DEV_COMMAND("storm",
                     "storm step < STORMS<TAB>CX,CY<TAB>WAVE<TAB>MEASURING<TAB>BROKEN<TAB>SHIELDED<TAB>"
                     "RADARS<TAB>SELECTED<TAB>STEPS lines",
                     "magnetic storms stepped over the radar", pmdev::AppKind::None, {}, RunStorm);
+PELMORA_DEV_COMMAND("exchange",
+                    "exchange [--data DIR] < COUNTS<TAB>KIND1,KIND2<TAB>ADD1,ADD2<TAB>PREMIUM<TAB>GOD lines",
+                    "the exchange of items for extended measurements at OK", pmdev::AppKind::Gui, {},
+                    RunExchange);
 PELMORA_DEV_COMMAND("walk", "walk < FX,FY<TAB>TX,TY lines", "the steps of a marker's walk between two points",
                     pmdev::AppKind::None, {}, RunWalk);
 PELMORA_DEV_COMMAND(
