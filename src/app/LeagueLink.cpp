@@ -242,6 +242,8 @@ int PlayTournamentDuel(TForm1& form, int round) {
 
 TWinnersPage* WinnersPageOf(TForm1& form) { return StateOf(form).winners; }
 
+TTournamentPage* TournamentPageOf(TForm1& form) { return StateOf(form).tournament; }
+
 void MakeBoardTitleBitmaps(TForm1& form) {
   TLeagueState& league = StateOf(form);
   if (!league.winners) return;
@@ -268,6 +270,8 @@ void LinkLeagueKeys(TForm1& form) {
     league.page->ShowTexts(league.texts);
     league.page->DrawRules(v.MainFontName, v.SpecialPrizeMinGames);
     MakeBoardTitleBitmaps(form);
+    if (form.Screen() && form.Screen()->edTmSankaPoint && form.Screen()->edTmSankaPoint->text().isEmpty())
+      form.Screen()->edTmSankaPoint->setText(QString::number(v.TournamentEntryPoints));
   }
   // The rest-time panel's standings.
   if (TMainRewards* rewards = RewardsOf(form); rewards && rewards->Panel()) {

@@ -7,6 +7,7 @@
 namespace pm {
 
 class TForm1;
+class TTournamentPage;
 class TWinnersPage;
 struct LeagueTexts;
 
@@ -36,6 +37,8 @@ void MakeBoardTitleBitmaps(TForm1& form);
 // The winners page with its list controls and the standings' state (the
 // treasure ranking fills its treasure list); null before the page is made.
 TWinnersPage* WinnersPageOf(TForm1& form);
+// The mini tournament's page on the bonus-games page.
+TTournamentPage* TournamentPageOf(TForm1& form);
 // The texts of lbLgMes1-3 as last set.
 const LeagueTexts& CurrentLeagueTexts(TForm1& form);
 

@@ -42,22 +42,23 @@ TTournamentPage::TTournamentPage(QWidget* page, QLineEdit* edit, TournamentHost 
   imTm->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #C8A040; }"));
   imTm->setStatusTip(
       QStringLiteral("ミニトーナメント … 自動プレイヤー７人と，３回のゲーム対決で優勝を目指します。"));
-  lbTmMes1 = Make<QLabel>(page, "lbTmMes1", 2, 158, 290, 18);
+  lbTmMes1 = Make<QLabel>(page, "lbTmMes1", 2, 157, 290, 34);
+  lbTmMes1->setWordWrap(true);
   lbTmMes1->setText(QStringLiteral("今回ボーナス　1位=?????pt，2位=?????pt，3位=?????pt"));
   lbTmMes1->setStyleSheet(QStringLiteral("color:#B00000; font-weight:bold;"));
   QFont small = lbTmMes1->font();
   small.setPointSize(9);
   lbTmMes1->setFont(small);
-  lbTmMes2 = Make<QLabel>(page, "lbTmMes2", 2, 184, 90, 22);
+  lbTmMes2 = Make<QLabel>(page, "lbTmMes2", 2, 197, 90, 22);
   lbTmMes2->setText(QStringLiteral("出場ポイント"));
   if (edTmSankaPoint) {
     edTmSankaPoint->setParent(page);
-    edTmSankaPoint->setGeometry(94, 182, 120, 26);
+    edTmSankaPoint->setGeometry(94, 195, 120, 26);
     edTmSankaPoint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edTmSankaPoint->installEventFilter(this);
     connect(edTmSankaPoint, &QLineEdit::textEdited, this, [this] { ValidateNumberEdit(edTmSankaPoint); });
   }
-  spbTmSankaPoint = Make<QWidget>(page, "spbTmSankaPoint", 216, 182, 20, 26);
+  spbTmSankaPoint = Make<QWidget>(page, "spbTmSankaPoint", 216, 195, 20, 26);
   auto* spin = new QVBoxLayout(spbTmSankaPoint);
   spin->setContentsMargins(0, 0, 0, 0);
   spin->setSpacing(0);
@@ -80,13 +81,13 @@ TTournamentPage::TTournamentPage(QWidget* page, QLineEdit* edit, TournamentHost 
   if (edTmSankaPoint) edTmSankaPoint->setStatusTip(entryHint);
   connect(spbTmSankaPointUp, &QToolButton::clicked, this, [this] { spbTmSankaPointUpClick(); });
   connect(spbTmSankaPointDown, &QToolButton::clicked, this, [this] { spbTmSankaPointDownClick(); });
-  bbTmSanka = Make<QPushButton>(page, "bbTmSanka", 2, 218, 140, 32);
+  bbTmSanka = Make<QPushButton>(page, "bbTmSanka", 2, 230, 140, 32);
   bbTmSanka->setText(QStringLiteral("開始する"));
   bbTmSanka->setStyleSheet(QString::fromLatin1(kStartStyle).arg(QStringLiteral("#601000")));
   bbTmSanka->setStatusTip(
       QStringLiteral("トーナメント戦を始めます。１位になると出場ポイントの2～3倍のボーナスを獲得できます。　"
                      "【ｷｰﾎﾞｰﾄﾞ】<Alt>"));
-  bbTmGame = Make<QPushButton>(page, "bbTmGame", 150, 218, 142, 32);
+  bbTmGame = Make<QPushButton>(page, "bbTmGame", 150, 230, 142, 32);
   bbTmGame->setText(QStringLiteral("ゲーム対決"));
   bbTmGame->setStyleSheet(QString::fromLatin1(kGameStyle));
   bbTmGame->setStatusTip(

@@ -48,7 +48,8 @@ QRect NoteArea(const BracketStyle& style, int width, QFont& f) {
   const QFontMetrics m(f);
   const int w = std::max(m.horizontalAdvance(QStringLiteral("[ゲーム対決]ボタンで")),
                          m.horizontalAdvance(QStringLiteral("トーナメント継続！！")));
-  return QRect(width - 5 - w - 5, 5, w + 10, 2 * m.height() + 10);
+  // A few pixels more above and below: glyphs may reach past their lines.
+  return QRect(width - 5 - w - 5, 0, w + 10, 2 * m.height() + 20);
 }
 
 }  // namespace
