@@ -498,6 +498,54 @@ class TFormEditorTest : public QObject {
     QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("一\r\n"));
   }
 
+  void formKeysOfBothKindsOfPage() {
+    TFormEditor& e = *editor_;
+    QString text;
+    for (int i = 1; i <= 5; ++i) text += QStringLiteral("問%1\r\n").arg(i);
+    e.SetTestText(text, 2);
+    TMyRichEdit* test = e.MyRichEdit2();
+    test->setFocus();
+    test->SetSel(8);
+    // Shift+F5 and Shift+F6: the first and the last question.
+    QTest::keyClick(test, Qt::Key_F5, Qt::ShiftModifier);
+    QCOMPARE(test->CaretLine(), 0);
+    QTest::keyClick(test, Qt::Key_F6, Qt::ShiftModifier);
+    QCOMPARE(test->CaretLine(), 4);
+    // F7 and F8 through the menu shortcuts.
+    QTest::keyClick(test, Qt::Key_F7);
+    QCOMPARE(test->CaretLine(), 0);
+    // F11 switches the highlight and its menu items.
+    const bool on = e.HighlightOn();
+    QTest::keyClick(test, Qt::Key_F11);
+    QCOMPARE(e.HighlightOn(), !on);
+    QCOMPARE(e.Action(QStringLiteral("mmCheck"))->isChecked(), !on);
+    // Ctrl+T pops the outside tools up and types nothing.
+    QTest::keyClick(test, Qt::Key_T, Qt::ControlModifier);
+    QTRY_VERIFY(e.Menu(QStringLiteral("tbpTools"))->isVisible());
+    e.Menu(QStringLiteral("tbpTools"))->close();
+    QCOMPARE(test->Text(), text);
+    // Ctrl+Left and Ctrl+Right walk the pages from the test page, wrapping
+    // (a reference page leaves them alone); Esc gives the focus back to the
+    // active page's text.
+    e.OpenRefPage(WriteFile(dir_, "f.txt", "F\r\n"));
+    TMyRichEdit* ref = e.ActiveRichEdit();
+    e.pcEdit()->setCurrentIndex(0);
+    e.pcEditChange();
+    test->setFocus();
+    QTest::keyClick(test, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(e.ActiveRichEdit(), ref);
+    ref->setFocus();
+    QTest::keyClick(ref, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(e.ActiveRichEdit(), ref);
+    e.cobJumpNum()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), ref);
+    // F11 in a reference page is taken without a change.
+    QTest::keyClick(ref, Qt::Key_F11);
+    QCOMPARE(e.HighlightOn(), !on);
+    QCOMPARE(ref->Text(), QStringLiteral("F\r\n"));
+  }
+
   void referencePageKeys() {
     TFormEditor& e = *editor_;
     e.OpenRefPage(WriteFile(dir_, "d.txt", "D\r\n"));
