@@ -10,12 +10,14 @@
 #include <QVBoxLayout>
 #include <typeinfo>
 
+#include "app/LeagueLink.h"
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
 #include "app/TForm1.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/WebPages.h"
 #include "foundation/sound/MediaPlayer.h"
+#include "league/standings/WinnersPage.h"
 #include "rewards/MainRewards.h"
 #include "rewards/panel/RestTimePanel.h"
 #include "trip/MapData.h"
@@ -76,10 +78,27 @@ void LinkTreasureHunt(TForm1& form) {
     const MainState& s = form.State();
     ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = window}), s.ServerFlag);
   };
-  // The winners page's treasure list, found by its controls' names.
-  // TODO(pelmora): hand the winners page's SelectedRow and OwnRow of the
-  // treasure lists over (readRows, writeRows) once the page offers them.
+  // The winners page's treasure list, found by its controls' names; its
+  // selected and own rows live with the winners page (lists 3 and 4).
   host.rankingControls = [&form](TreasureRankingControls& c) {
+    if (TWinnersPage* winners = WinnersPageOf(form)) {
+      auto copy = [](const auto& from, auto& to) {
+        to.Page = from.Page;
+        to.Line = from.Line;
+        to.Name = from.Name;
+        to.Key2 = from.Key2;
+        to.Key3 = from.Key3;
+      };
+      c.readRows = [winners, copy](bool history, TreasureRankingRow& selected, TreasureRankingRow& own) {
+        copy(winners->TreasureSelectedRow(history), selected);
+        copy(winners->TreasureOwnRow(history), own);
+      };
+      c.writeRows = [winners, copy](bool history, const TreasureRankingRow& selected,
+                                    const TreasureRankingRow& own) {
+        copy(selected, winners->TreasureSelectedRow(history));
+        copy(own, winners->TreasureOwnRow(history));
+      };
+    }
     c.lbWinnerTre = form.findChild<QLabel*>(QStringLiteral("lbWinnerTre"));
     c.btWinnerTre = form.findChild<QPushButton*>(QStringLiteral("btWinnerTre"));
     c.memoWinnerTre = form.findChild<QPlainTextEdit*>(QStringLiteral("memoWinnerTre"));
