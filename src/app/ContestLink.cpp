@@ -21,12 +21,14 @@
 #include "contest/browser/TFormBrowser.h"
 #include "contest/feedback/TFormHyouka.h"
 #include "contest/records/ContestGameRecords.h"
+#include "contest/records/RewardRecords.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/SystemFacts.h"
 #include "foundation/sound/EffectSound.h"
 #include "games/hub/TFormGame.h"
 #include "games/hub/TFormGameWinMes.h"
+#include "trip/hunt/TreasureHunt.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
@@ -35,6 +37,52 @@ namespace {
 std::map<TForm1*, std::shared_ptr<ContestGameRecords>>& GameRecordsOfForm() {
   static std::map<TForm1*, std::shared_ptr<ContestGameRecords>> records;
   return records;
+}
+
+std::map<TForm1*, std::shared_ptr<ContestRewardRecords>>& RewardRecordsOfForm() {
+  static std::map<TForm1*, std::shared_ptr<ContestRewardRecords>> records;
+  return records;
+}
+
+// The trip's contest neighbour: its events go to the contest's treasure
+// records once the contest is linked (the trip is linked first).
+class ContestTripRecords : public TripContest {
+ public:
+  explicit ContestTripRecords(TForm1& form) : form_(form) {}
+  void QueueTreasureRecord(int treasures, int tries, int place, int kind, int rare, int sudden) override {
+    if (ContestRewardRecords* r = Records())
+      r->QueueTreasureRecord(treasures, tries, sudden, rare, kind, place);
+  }
+  void SendTreasureRecord() override {
+    if (ContestRewardRecords* r = Records()) r->SendTreasureRecord();
+  }
+
+ private:
+  ContestRewardRecords* Records() {
+    const auto it = RewardRecordsOfForm().find(&form_);
+    return it == RewardRecordsOfForm().end() ? nullptr : it->second.get();
+  }
+  TForm1& form_;
+};
+
+// A treasure answer that shows the player elsewhere on the trip: the trip
+// follows the contest.
+void SyncTreasureWithZenkoku(TForm1& form, const std::string& data) {
+  auto* hunt = dynamic_cast<TTreasureHunt*>(form.Services().treasure.get());
+  if (!hunt || !hunt->TripRecordLoaded()) return;
+  TripRecord moved = hunt->Trip().record;
+  if (SyncTripWithContest(moved, data, QDate::currentDate()) == TripSync::Unchanged) return;
+  const bool away = moved.PlaceIndex != hunt->Trip().record.PlaceIndex;
+  if (away) {
+    ShowMessage(MsgKind::Information,
+                "現在の旅行地が，全国大会での旅行地とちがうので，\r\n\r\n全国大会と同じにします。",
+                MsgButtons::Ok, Beep::Information);
+    if (hunt->RadarVisible()) hunt->CloseRadar();
+  }
+  hunt->Trip().record = moved;
+  hunt->SaveTreasureData();
+  // TODO(pelmora): the map picture, the route, the treasure winners and the
+  // players per place are redrawn at the trip page's next showing.
 }
 
 std::map<TForm1*, TZenkokuContest*>& Contests() {
@@ -205,6 +253,10 @@ games::GameRecordServices* GameRecordsOf(TForm1& form) {
   return it == GameRecordsOfForm().end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<TripContest> MakeContestTripRecords(TForm1& form) {
+  return std::make_shared<ContestTripRecords>(form);
+}
+
 void OpenContestRanking(TForm1& form, const std::string& address) {
   if (ContestExchange* exchange = ExchangeOf(form)) exchange->OpenRanking(address);
 }
@@ -252,8 +304,19 @@ void LinkContest(TForm1& form) {
   records.contest = [&form] { return ContestOf(form); };
   records.leagueFolder = [&s] { return s.Paths.LeagueFolder; };
   records.markLeagueTable = [&form] { form.Services().rewards->MarkGameDataAfterGame(); };
+  records.syncTreasure = [&form](const std::string& data) { SyncTreasureWithZenkoku(form, data); };
   auto gameRecords = std::make_shared<ContestGameRecords>(std::move(records));
   GameRecordsOfForm()[&form] = gameRecords;
+  ContestRewardRecords::Host rewardHost;
+  rewardHost.contest = [&form] { return ContestOf(form); };
+  // TODO(pelmora): the last sent item totals belong to the operation state;
+  // until the items award calls SendItemRecord they live here.
+  auto lastTotals = std::make_shared<std::string>();
+  rewardHost.lastItemTotals = [lastTotals] { return *lastTotals; };
+  rewardHost.setLastItemTotals = [lastTotals](const std::string& t) { *lastTotals = t; };
+  auto rewardRecords = std::make_shared<ContestRewardRecords>(rewardHost);
+  RewardRecordsOfForm()[&form] = rewardRecords;
+  host.clearPendingTreasure = [rewardRecords] { rewardRecords->ClearPendingTreasure(); };
   host.records = gameRecords;
   host.stopGameResultTimer = [] {
     if (games::TFormGame* hub = GameHub()) hub->WinMes().Timer1->stop();

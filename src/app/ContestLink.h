@@ -2,6 +2,7 @@
 // The nationwide contest as the main window reaches it: the contest replaces
 // the exchange neighbour's stand-ins (player checks, records, the contest
 // buttons' glyphs) and answers the contest button.
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -13,6 +14,7 @@ class GameRecordServices;
 
 class TForm1;
 class TZenkokuContest;
+class TripContest;
 
 void LinkContest(TForm1& form);
 // The contest of the main window; nullptr before LinkContest.
@@ -24,6 +26,9 @@ QWidget* CreateFeedbackWindow(TForm1& form);
 // Puts a ranking address into the contest window and opens it through a
 // web session (the league table's contest button).
 void OpenContestRanking(TForm1& form, const std::string& address);
+// The trip's contest neighbour: treasure events to the contest once it is
+// linked.
+std::shared_ptr<TripContest> MakeContestTripRecords(TForm1& form);
 // The records of the game hub's results (nullptr before LinkContest).
 games::GameRecordServices* GameRecordsOf(TForm1& form);
 

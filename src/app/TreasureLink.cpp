@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <typeinfo>
 
+#include "app/ContestLink.h"
 #include "app/LeagueLink.h"
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
@@ -120,7 +121,7 @@ void LinkTreasureHunt(TForm1& form) {
   host.mainKeyUp = [&form](QKeyEvent* event) {
     if (form.Screen()) form.Screen()->FormKeyUp(nullptr, event->key(), event->modifiers());
   };
-  auto hunt = std::make_shared<TTreasureHunt>(host);
+  auto hunt = std::make_shared<TTreasureHunt>(host, MakeContestTripRecords(form));
   n.treasure = hunt;
 
   // The world-trip page on the rest-time panel's tab, ticked by its map
