@@ -4,10 +4,12 @@
 #include <QLineEdit>
 
 #include "app/EditorLink.h"
+#include "app/MediaViewersLink.h"
 #include "app/TForm1.h"
 #include "editor/TFormEditor.h"
 #include "editor/TFormEditorPara.h"
 #include "editor/TFormRefPage.h"
+#include "editor/textview/MaterialFileCommands.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/testtext/TMyRichEdit.h"
 #include "materials/TFormChooseTest.h"
@@ -96,20 +98,32 @@ void EditorMaterialLink::OpenFileInEditor(const std::string& path, int way) {
     editor_->OpenTestIntoEditor(path);
 }
 
-// What a viewer of the material windows needs of the program.
-ViewerToolContext MaterialViewerContext(TForm1& form) {
-  ViewerToolContext context;
-  context.materialsFolder = form.State().Paths.MaterialsFolder;
-  context.teacherEditMode = form.State().TeacherEditMode;
-  // TODO(pelmora): the editor's built-in text viewer, picture viewer and
-  // sound player join here once they are offered to the other windows.
-  return context;
+// Files of the material windows are shown in the editor's own viewers (the
+// text viewer, picture viewers and sound players of a command set made for
+// them on first use), with the editor's settings and outside tools.
+std::function<bool(const std::string&, const std::string&, bool, const std::string&)> MaterialViewers(
+    TForm1& form) {
+  auto commands = std::make_shared<std::unique_ptr<TMaterialFileCommands>>();
+  return [&form, commands](const std::string& displayName, const std::string& file, bool toolsAllowed,
+                           const std::string& caption) {
+    TFormEditor* editor = EditorWindow();
+    if (!editor) return false;
+    if (!*commands) {
+      MaterialFileHost host;
+      host.viewers = MakeViewerHost(form);
+      host.text.programFolder = form.State().Paths.ProgramFolder;
+      host.text.outsideTools = host.viewers.outsideTools;
+      *commands = std::make_unique<TMaterialFileCommands>(*editor, host);
+    }
+    return (*commands)->OpenWithViewerTool(displayName, file, toolsAllowed, caption);
+  };
 }
 
 }  // namespace
 
 QWidget* CreateShowSozaiInfoWindow(TForm1& form) {
   auto* dialog = new TFormShowSozaiInfo(form.State().Paths);
+  dialog->OpenViewer = MaterialViewers(form);
   dialog->showHelp = [&form] {
     ShowHelpContext(form.State().Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormShowSozaiInfo"}),
                     form.State().ServerFlag);
@@ -129,7 +143,6 @@ void ShowEditorMaterialInfo(TForm1& form) {
   source.testVersion = editor->MyRichEdit2()->TestVersion;
   source.furiganaName = editor->ParaForm()->edFuriFN->text().toStdString();
   source.testFile = editor->EditedTestPath;
-  dialog->Viewers = MaterialViewerContext(form);
   dialog->FormShow(source);
   dialog->exec();
 }
@@ -143,6 +156,14 @@ QWidget* CreateMaterialManagerWindow(TForm1& form) {
     form.Services().guide->WelcomeGuideStep(bits, step);
   };
   host.mainWindow = &form;
+  host.openWithViewer = MaterialViewers(form);
+  host.homePage = form.State().Settings.HomePage;
+  host.openWebPage = [&form](const std::string& address, const std::string& title) {
+    WebPageRequest request;
+    request.address = address;
+    request.title = title;
+    form.OpenWebPage(request);
+  };
   host.showHelp = [&form](int id) {
     ShowHelpContext(form.State().Paths.ProgramFolder, id, form.State().ServerFlag);
   };

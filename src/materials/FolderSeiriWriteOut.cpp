@@ -247,11 +247,6 @@ void TFormFolderSeiri::btOpenClick() {
     ShowMessage(MsgKind::Error, e.what());
     return;
   }
-  ViewerToolContext context;
-  if (host_.viewerContext) context = host_.viewerContext();
-  if (context.materialsFolder.empty()) context.materialsFolder = host_.paths.MaterialsFolder;
-  context.pictureExtensions = host_.pictureExtensions;
-  context.soundExtensions = host_.soundExtensions;
   const std::string caption = kReferencePrefix + name;
   std::string shown = file;
   // A scrambled test is shown through a plain copy of its body.
@@ -259,6 +254,15 @@ void TFormFolderSeiri::btOpenClick() {
     shown = ExportTestBodyToTemp(host_.paths.MaterialsFolder, file, kReferencePrefix);
     if (shown.empty()) return;
   }
+  if (host_.openWithViewer) {
+    host_.openWithViewer(name, shown, true, caption);
+    return;
+  }
+  ViewerToolContext context;
+  if (host_.viewerContext) context = host_.viewerContext();
+  if (context.materialsFolder.empty()) context.materialsFolder = host_.paths.MaterialsFolder;
+  context.pictureExtensions = host_.pictureExtensions;
+  context.soundExtensions = host_.soundExtensions;
   OpenWithViewerTool(context, name, shown, true, caption);
 }
 

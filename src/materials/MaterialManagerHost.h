@@ -83,7 +83,11 @@ struct MaterialManagerHost {
   std::function<bool(const std::string& folder)> openFolder;
   std::function<void(const std::string& address, const std::string& title)> openWebPage;
   std::string homePage;  // the setting "ホームページ"
-  // The viewers a file is shown in ("ファイルを表示").
+  // The viewers a file is shown in ("ファイルを表示"): the editor's own when
+  // openWithViewer is set, else OpenWithViewerTool with viewerContext.
+  std::function<bool(const std::string& displayName, const std::string& file, bool toolsAllowed,
+                     const std::string& caption)>
+      openWithViewer;
   std::function<ViewerToolContext()> viewerContext;
 };
 

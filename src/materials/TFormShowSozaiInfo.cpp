@@ -209,7 +209,10 @@ void TFormShowSozaiInfo::btOpenClick() {
     shown = ExportTestBodyToTemp(paths_.MaterialsFolder, path, kPrefix);
     if (shown.empty()) return;
   }
-  OpenWithViewerTool(Viewers, name.toStdString(), shown, false, caption);
+  if (OpenViewer)
+    OpenViewer(name.toStdString(), shown, false, caption);
+  else
+    OpenWithViewerTool(Viewers, name.toStdString(), shown, false, caption);
 }
 
 void TFormShowSozaiInfo::keyPressEvent(QKeyEvent* event) {

@@ -45,7 +45,11 @@ class TFormShowSozaiInfo : public QDialog {
   void ShowList(int index);
   void btOpenClick();
 
-  // How files are shown; drivers and tests replace the viewers.
+  // How files are shown: OpenViewer (the editor's viewers) when set, else
+  // OpenWithViewerTool with Viewers; drivers and tests replace them.
+  std::function<bool(const std::string& displayName, const std::string& file, bool toolsAllowed,
+                     const std::string& caption)>
+      OpenViewer;
   ViewerToolContext Viewers;
   std::function<void()> showHelp;
   std::function<void(QKeyEvent*)> mainKeyUp;

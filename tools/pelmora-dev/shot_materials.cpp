@@ -1,8 +1,9 @@
-// shot TFormFolderSeiri OUT.png --data DIR [--page NAME] and shot TFormShowRes
+// shot TFormFolderSeiri OUT.png --data DIR [--page NAME] [--test FILE] and shot TFormShowRes
 // OUT.png: the material manager on a program folder with the page NAME
 // shown, and its result list with a few numbered files.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "Command.h"
@@ -10,6 +11,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Fields.h"
 #include "markup/TestFile.h"
+#include "materials/FolderPanes.h"
 #include "materials/TFormChooseTest.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormRenbanRename.h"
@@ -43,6 +45,20 @@ PELMORA_DEV_WINDOW("TFormFolderSeiri", [](const std::string& dataDir) -> QWidget
   const QString page = Option(QStringLiteral("--page"));
   if (!page.isEmpty())
     if (QWidget* p = form->ControlByName(page.toStdString())) form->SetPage(p);
+  // --test FILE (below テスト): the test check page shows that test's
+  // information with its picture list.
+  const QString test = Option(QStringLiteral("--test"));
+  if (!test.isEmpty()) {
+    const QFileInfo info(QDir(QString::fromStdString(host.paths.TestsFolder)).absoluteFilePath(test));
+    form->SetPage(form->tsK);
+    form->mdlbK->OpenFolder(info.absolutePath().toStdString());
+    const int row = form->mflbK1->IndexOfText(info.fileName().toStdString());
+    form->mflbK1->SetSelected(row, true);
+    form->mflbK1->SetFocusedRow(row);
+    form->ShowTestCheckInfo();
+    form->ShowMaterialInfoList(1);
+    form->mflbK1Enter();
+  }
   return form;
 });
 
