@@ -21,8 +21,10 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "materials/MaterialsTestSupport.h"
+#include "materials/TFormFolderSeiri.h"
 #include "parcels/download/ParcelCatalogue.h"
 #include "parcels/upload/TFormUpload.h"
+#include "parcels/upload/UploadCommand.h"
 
 using namespace pm;
 
@@ -367,6 +369,43 @@ class UploadWindow : public QObject {
     QCOMPARE(boxes.records().back().kind, MsgKind::Warning);
     QCOMPARE(boxes.records().back().text, std::string("受け付けられません。"));
     QCOMPARE(s.StatusOf("テスト/算数/九九.txt") & 0x08, 0u);
+  }
+
+  void theMaterialManagerRefusesADownloadedParcelAndDisarmsTheUndo() {
+    MessageTestHook boxes;
+    Setup s;
+    MaterialManagerHost host;
+    host.paths = DataPaths::ForProgramFolder(s.program.path());
+    std::vector<std::pair<int, int>> guide;
+    host.welcomeGuideStep = [&guide](int bits, int step) { guide.push_back({bits, step}); };
+    TFormFolderSeiri manager(host, nullptr);
+    manager.FormShow();
+    manager.show();
+    UploadCommandContext context;
+    context.available = [] { return true; };
+    context.playerState = [] { return 0; };
+    context.currentUser = [&s] { return s.user; };
+
+    // Not in 小包ファイル.
+    manager.ShowInFolderPanes(12, s.program.file("テスト/算数/九九.txt"));
+    manager.UndoKind = 4;
+    UploadFromMaterialManager(manager, *s.window, context);
+    QVERIFY(boxes.texts().back().ends_with("で，「小包ファイル」フォルダを選択して下さい。"));
+    QCOMPARE(manager.UndoKind, 0);
+
+    // A downloaded parcel.
+    QVERIFY(MarkParcelDownloaded(s.parcel));
+    manager.ShowInFolderPanes(12, s.parcel);
+    manager.UndoKind = 4;
+    manager.btUndo->setEnabled(true);
+    guide.clear();
+    UploadFromMaterialManager(manager, *s.window, context);
+    QCOMPARE(boxes.texts().back(),
+             std::string("ダウンロードした小包ファイルをアップロードすることはできません。"));
+    QCOMPARE(manager.UndoKind, 0);
+    QVERIFY(!manager.btUndo->isEnabled());
+    QVERIFY(guide.empty());
+    QVERIFY(!s.window->isVisible());
   }
 };
 

@@ -1,0 +1,110 @@
+#include "parcels/upload/UploadLink.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+#include "ads/SiteFileDownload.h"
+#include "app/MainScreen.h"
+#include "app/TForm1.h"
+#include "foundation/services/HelpContext.h"
+#include "foundation/text/Cp932.h"
+#include "materials/TFormFolderSeiri.h"
+#include "parcels/ParcelCommands.h"
+#include "parcels/upload/TFormUpload.h"
+#include "parcels/upload/UploadCommand.h"
+#include "players/TForm4.h"
+
+namespace pm {
+
+namespace {
+
+// The player window of the start-up (or one the main window holds).
+TForm4* PlayerWindow(TForm1& form) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<TForm4*>(w)) return window;
+  for (TForm4* window : form.findChildren<TForm4*>()) return window;
+  return nullptr;
+}
+
+TFormFolderSeiri* MaterialManager() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* manager = dynamic_cast<TFormFolderSeiri*>(w)) return manager;
+  return nullptr;
+}
+
+}  // namespace
+
+QWidget* CreateUploadWindow(TForm1& form) {
+  UploadHost host;
+  MainState& s = form.State();
+  host.service = [&s] {
+    WebServiceConfig service = s.Settings.WebService;
+    service.homePage = s.Settings.HomePage;
+    return service;
+  };
+  host.mailSetting = [&s] { return s.Settings.MailAddress; };
+  host.participationCode = [&s] { return s.Settings.ParticipationCode; };
+  host.installContestCode = [&s] { return s.Install.Code; };
+  host.macAddress = [&s] { return s.Install.ServerMac; };
+  host.contestState = [&s] { return static_cast<int>(s.ContestState); };
+  host.currentUser = [&s] { return s.CurrentUser; };
+  host.contestReachable = [&form] {
+    return form.Services().exchange->CheckZenkokuAvailable(true, false,
+                                                           form.State().Settings.ContestParticipation);
+  };
+  // The list goes through a local file of the settings folder, which is
+  // deleted again.
+  host.fetchCategoryList = [&s]() -> std::optional<std::string> {
+    const std::string local = s.Paths.SettingsFolder + "upload_bunrui.txt";
+    WebServiceConfig service = s.Settings.WebService;
+    service.homePage = s.Settings.HomePage;
+    const bool fetched = DownloadUrlFile("room2/upload_bunrui.txt", local, service, DownloadErrors::Quiet);
+    QFile file(QString::fromStdString(local));
+    std::optional<std::string> text;
+    if (fetched && file.open(QIODevice::ReadOnly)) text = Cp932ToUtf8(file.readAll().toStdString());
+    file.close();
+    QFile::remove(QString::fromStdString(local));
+    return text;
+  };
+  host.choosePlayer = [&form]() -> std::optional<TUser> {
+    TForm4* window = PlayerWindow(form);
+    if (!window) return std::nullopt;
+    window->SetChooserMode(true);
+    window->PickedUser = TUser{};
+    const int result = window->exec();
+    window->SetChooserMode(false);
+    if (result != TForm4::Chosen && result != TForm4::ChosenJustRegistered) return std::nullopt;
+    return window->PickedUser;
+  };
+  host.playerRegistered = [&form](const TUser& user) {
+    return form.Services().exchange->ZenkokuRegisterPlayer(user, 2).first == 0;
+  };
+  host.programFolder = s.Paths.ProgramFolder;
+  host.guideStep = [&form](int event, int step) { form.Services().guide->WelcomeGuideStep(event, step); };
+  host.showHelp = [&s] {
+    HelpState help;
+    help.activeWindow = "TFormUpload";
+    ShowHelpContext(s.Paths.ProgramFolder, HelpContextId(help), s.ServerFlag);
+  };
+  host.mainKeyUp = [&form](QKeyEvent* event) {
+    if (form.Screen()) form.Screen()->FormKeyUp(nullptr, event->key(), event->modifiers());
+  };
+  auto* window = new TFormUpload(std::move(host));
+  if (TFormFolderSeiri* manager = MaterialManager()) {
+    UploadCommandContext context;
+    context.available = [&form] {
+      return form.Services().exchange->CheckZenkokuAvailable(true, true,
+                                                             form.State().Settings.ContestParticipation);
+    };
+    context.playerState = [&s] { return static_cast<int>(s.PlayerContestState); };
+    context.currentUser = [&s] { return s.CurrentUser; };
+    auto run = [manager, window, context] { UploadFromMaterialManager(*manager, *window, context); };
+    QObject::connect(manager->btUpload, &QPushButton::clicked, window, run);
+    if (TParcelCommands* commands = ParcelCommandsOf(*manager)) commands->UploadCommand = run;
+  }
+  return window;
+}
+
+}  // namespace pm

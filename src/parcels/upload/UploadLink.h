@@ -1,0 +1,13 @@
+#pragma once
+// The upload window as start-up window 40: made with the main window's
+// settings, contest state and player window, and joined to the material
+// manager's upload button and to the offer after a parcel was built.
+class QWidget;
+
+namespace pm {
+
+class TForm1;
+
+QWidget* CreateUploadWindow(TForm1& form);
+
+}  // namespace pm
