@@ -19,6 +19,7 @@ namespace {
 class GuideNeighbour : public GuideServices {
  public:
   explicit GuideNeighbour(TOperationGuide* guide) : guide_(guide) {}
+  using GuideServices::WelcomeGuideStep;
   void WelcomeGuideStep(int task, int step) override {
     if (guide_) guide_->WelcomeGuideStep(static_cast<std::uint32_t>(task), step);
   }

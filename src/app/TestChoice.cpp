@@ -41,9 +41,13 @@ void TTestChoice::btMondaiSentakuClick() {
                                (named ? "テストを上書き保存しますか。" : "テストを保存しますか。");
   if (confirmSaveIfModified(question, named) == 2) return;
   // 4.
+  // The guide: tasks 3 and 18 go to the selection window's step, tasks 4-7
+  // hide their markers while it shows and come back at their next step.
   form_.Services().guide->WelcomeGuideStep(0x40008, 2);
+  form_.Services().guide->WelcomeGuideStep(0xF0, 0);
   const std::optional<std::string> chosen = showTestSelection();
   form_.Services().guide->WelcomeGuideStep(0x40008, 1);
+  form_.Services().guide->WelcomeGuideStep(0xF0, 2);
   // 5. Cancel: a waiting answer box gets its focus back.
   if (!chosen) {
     if (course.AnswerBoxState.Mode == 1 || course.AnswerBoxState.Mode == 2 ||

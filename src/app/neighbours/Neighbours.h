@@ -166,8 +166,11 @@ class AdServices {
 class GuideServices {
  public:
   virtual ~GuideServices() = default;
-  // A step of a guide task was done.
+  // A step of a guide task was done: `task` holds the task bits (bit n for
+  // task n, bit 0 ends the guide); step 0 hides the markers, -1 ends.
   virtual void WelcomeGuideStep(int /*task*/, int /*step*/) {}
+  // The form with a third argument (a redraw flag) that some windows pass.
+  void WelcomeGuideStep(int task, int step, int /*redraw*/) { WelcomeGuideStep(task, step); }
   // The guide button `bbBeginner` (ends a running task).
   virtual void bbBeginnerClick() {}
   // The welcome state of the guide (the opening frame shows its welcome box).
