@@ -231,3 +231,29 @@ TEST(GuideWindow, TheGuideButtonKeepsItsRowWhenTheStatusBarGoes) {
 
 }  // namespace
 }  // namespace pm
+namespace pm {
+namespace {
+
+// A task chosen before its window shows: the markers come with the showing.
+TEST(GuideWindow, MarkersWaitForTheirWindowToShow) {
+  QTemporaryDir scratch;
+  StartOptions options;
+  options.programFolder = scratch.path().toStdString();
+  options.server = true;
+  auto form = std::make_unique<TForm1>(options);
+  TOperationGuide* guide = GuideOf(*form);
+  ASSERT_NE(guide, nullptr);
+  guide->StartTask(3);
+  TFormWelNum1* marker = guide->Marker(1);
+  EXPECT_FALSE(marker->isVisible());
+  form->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(marker->isVisible());
+  EXPECT_EQ(marker->parentWidget(), form.get());
+  EXPECT_EQ(marker->Caption(), QStringLiteral("1/4"));
+  // The first showing left the running task alone (no opening hop over it).
+  EXPECT_EQ(form->State().GuideTask, 3);
+}
+
+}  // namespace
+}  // namespace pm
