@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "materials/MaterialsTestSupport.h"
+#include "parcels/ParcelsTestSupport.h"
 
 namespace pm {
 namespace {
@@ -153,6 +154,18 @@ TEST(PaneCommands, ShowFilesAndFolders) {
   EXPECT_TRUE(Has(out, "viewer=text テスト素材/テストの参照 ～ a.txt|テストの参照 ～ a.txt"));
   // The reference copy is gone again after the viewer.
   EXPECT_FALSE(f.Exists("テスト素材/テストの参照 ～ a.txt"));
+
+  // A parcel shows its listing.
+  MaterialFolder source;
+  source.WriteTest("テスト/p.txt", kLine1 + "q\r\n");
+  test::WriteParcel(
+      source, f.file("小包ファイル/p.clz"), 1,
+      test::EntryLine("2AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "テスト\\p.txt", "1\t1\t0\t0\t0\t0") +
+          test::FileLine("テスト\\p.txt"));
+  out = RunSession(f, "pane A 小包ファイル\nenter mflb1\nselect mflb1 p.clz\nclick bbOpen\n");
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](const std::string& l) {
+    return l.rfind("box=", 0) == 0 && l.find("p.txt") != std::string::npos;
+  }));
 
   f.Touch("テスト/gone.txt");
   out = RunSession(f,
