@@ -28,6 +28,7 @@
 #include "contest/feedback/TFormHyouka.h"
 #include "contest/records/ContestGameRecords.h"
 #include "contest/records/GameRecordFile.h"
+#include "contest/records/RewardRecords.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/SystemFacts.h"
@@ -99,8 +100,23 @@ struct ContestSession {
     pm::ContestGameRecords::Host r;
     r.contest = [this] { return contest.get(); };
     r.leagueFolder = [this] { return state.Paths.LeagueFolder; };
+    r.syncTreasure = [this](const std::string& data) {
+      pm::TripRecord moved = trip;
+      if (pm::SyncTripWithContest(moved, data, QDate::currentDate()) == pm::TripSync::Moved &&
+          moved.PlaceIndex != trip.PlaceIndex)
+        Print("box=現在の旅行地が，全国大会での旅行地とちがうので，\r\n\r\n全国大会と同じにします。");
+      trip = moved;
+    };
     records = std::make_shared<pm::ContestGameRecords>(std::move(r));
     h.records = records;
+    pm::ContestRewardRecords::Host rh;
+    rh.contest = [this] { return contest.get(); };
+    rh.lastItemTotals = [this] { return lastItemTotals; };
+    rh.setLastItemTotals = [this](const std::string& t) { lastItemTotals = t; };
+    rewards = std::make_shared<pm::ContestRewardRecords>(rh);
+    h.clearPendingTreasure = [this] { rewards->ClearPendingTreasure(); };
+    trip = pm::TripRecord::NewTrip();
+    trip.PlaceDates[0].clear();
     return h;
   }
 
@@ -240,6 +256,40 @@ struct ContestSession {
       hub.CurrentKind = tag.size() >= 6 ? std::atoi(tag.substr(4, 2).c_str()) : 0;
       records->RecordPlayStart(hub, channel, tag);
       WaitSender();
+    } else if (verb == "treasure") {
+      // treasure T TR S R E P: the pending event; treasure send: sends it and
+      // waits for the contest's answer.
+      std::string first;
+      in >> first;
+      if (first == "send") {
+        contest->Sender().ReplyDone = false;
+        rewards->SendTreasureRecord();
+        WaitSender();
+        Print(std::string("pending=") + (rewards->TreasurePending() ? "1" : "0"));
+      } else {
+        int v[6] = {};
+        v[0] = std::atoi(first.c_str());
+        for (int i = 1; i < 6; ++i) in >> v[i];
+        rewards->QueueTreasureRecord(v[0], v[1], v[2], v[3], v[4], v[5]);
+        Print("record=" + rewards->PendingTreasureText());
+      }
+    } else if (verb == "items") {
+      // items T1 … T8 SUM: the items record queued when the totals changed.
+      pm::ItemTotals totals{};
+      long long sum = 0;
+      for (long long& t : totals) in >> t;
+      in >> sum;
+      Print(std::string("queued=") + (rewards->SendItemRecord(totals, sum) ? "1" : "0"));
+    } else if (verb == "trip") {
+      // The trip as the treasure answers left it (it starts at home).
+      Print("place=" + std::to_string(trip.PlaceIndex));
+      std::string codes, dates;
+      for (int i = 0; i <= std::max(trip.PlaceIndex, 1) && i < pm::kTripPlaces; ++i) {
+        codes += (i ? " " : "") + std::to_string(trip.PlaceCodes[i]);
+        dates += (i ? " " : "") + (trip.PlaceDates[i].empty() ? std::string("-") : trip.PlaceDates[i]);
+      }
+      Print("codes=" + codes);
+      Print("dates=" + dates);
     } else if (verb == "buttons") {
       auto word = [](pm::ContestGlyph g) { return g == pm::ContestGlyph::Active ? "active" : "grey"; };
       Print(std::string("bbtZenkoku=") + word(contest->ContestButtonGlyph()));
@@ -401,6 +451,9 @@ struct ContestSession {
   Args& args;
   pm::MainState state;
   std::shared_ptr<pm::ContestGameRecords> records;
+  std::shared_ptr<pm::ContestRewardRecords> rewards;
+  pm::TripRecord trip;
+  std::string lastItemTotals;
   pm::ContestTestInfo test;
   QDateTime now;
   pm::MessageTestHook hook;
