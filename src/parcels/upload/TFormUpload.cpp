@@ -378,7 +378,7 @@ void TFormUpload::DrawUploadReadiness() {
   QFont font = this->font();
   font.setPointSize(11);
   const QFontMetrics metrics(font);
-  QPixmap picture(std::max(10, imUpOK->width()), 2 * metrics.height() + 2);
+  QPixmap picture(std::max(imUpOK->width(), metrics.horizontalAdvance(text) + 24), 2 * metrics.height() + 2);
   picture.fill(palette().color(QPalette::Window));
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
