@@ -14,6 +14,7 @@
 #include "app/TForm1.h"
 #include "app/WorkStateLink.h"
 #include "parcels/download/DownloadLink.h"
+#include "parcels/upload/UploadLink.h"
 #include "players/TForm4.h"
 #include "records/allresults/AllResultsLink.h"
 #include "testselect/TestSelectLink.h"
@@ -62,7 +63,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {37, "TFormCheckFuriFile", {}},
       {38, "TFormPW", {}},
       {39, "TFormDownload", CreateDownloadWindow},
-      {40, "TFormUpload", {}},
+      {40, "TFormUpload", CreateUploadWindow},
       {41, "TFormGameData", {}},
       {42, "TFormInputClzName", {}},
       {43, "TFormTestFind", {}},
