@@ -110,6 +110,11 @@ void LinkTreasureHunt(TForm1& form) {
       c.leagueTitleHint = lbLg->statusTip().toStdString();
     return c.btWinnerTre != nullptr && c.memoWinnerTre != nullptr;
   };
+  host.itemPicture = [&form](int kind) {
+    const std::vector<QImage>* items = form.Screen() ? &form.Screen()->imlFruit : nullptr;
+    const std::size_t i = static_cast<std::size_t>(kind) * 2;
+    return items && kind >= 0 && i < items->size() ? (*items)[i] : QImage();
+  };
   host.rankingSettings = [&form] {
     const SettingsValues& v = form.State().Settings;
     TreasureRankingSettings r;

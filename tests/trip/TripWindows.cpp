@@ -22,6 +22,7 @@
 #include "trip/MapPage.h"
 #include "trip/StoryText.h"
 #include "trip/TFormCity.h"
+#include "trip/TFormGetRadar.h"
 #include "trip/TFormMapPlayer.h"
 #include "trip/TFormRadar.h"
 #include "trip/TripStore.h"
@@ -810,6 +811,90 @@ class TripWindows : public QObject {
     QCOMPARE(paged.Ranking().OwnRow[0].Page, 1);
     QCOMPARE(paged.Ranking().OwnRow[0].Line, 1);
     QVERIFY(memo->toPlainText().contains(QStringLiteral("はなこ")));
+  }
+
+  // The special character's catch opens the exchange at the next map tick;
+  // a shortage keeps the window open, OK takes the items and gives the
+  // measurements of both kinds.
+  void radarExchangeWindow() {
+    MessageTestHook boxes;
+    SettingsValues settings;
+    const int costs[4][6] = {
+        {1, 20, 2, 20, 5, 5}, {3, 20, 4, 20, 6, 5}, {1, 20, 3, 20, 7, 5}, {2, 20, 4, 20, 8, 5}};
+    for (std::size_t n = 0; n < 4; ++n) {
+      settings.Radars[n].Name = n == 0   ? "時短測定"
+                                : n == 1 ? "３軸測定"
+                                : n == 2 ? "距離測定"
+                                         : "広範囲発掘";
+      for (std::size_t j = 0; j < 3; ++j) {
+        settings.Radars[n].ItemKind[j] = costs[n][2 * j] - 1;
+        settings.Radars[n].Amount[j] = costs[n][2 * j + 1];
+      }
+    }
+    TripHost host;
+    host.rest = [this]() -> RestTimeState& { return rest_; };
+    host.settings = [&]() -> const SettingsValues& { return settings; };
+    std::deque<int> draws = {2, 2, 0};  // kind 3, kind 3 again, kind 1
+    host.random = [&](int n) {
+      const int v = draws.empty() ? 0 : draws.front();
+      if (!draws.empty()) draws.pop_front();
+      return std::min(v, n - 1);
+    };
+    TTreasureHunt hunt(host);
+    QWidget parent;
+    TMapPage* page = hunt.CreateMapPage(&parent);
+    for (std::size_t k = 0; k < 16; ++k) rest_.fruits[k].Count = 30;
+    TripRecord& r = hunt.Trip().record;
+    r.Measurements = {1, 2, 3, 4};
+    int shown = 0;
+    QStringList names;
+    GetRadarShowHook() = [&](TFormGetRadar& w) {
+      ++shown;
+      names << w.lbName[0]->text() << w.lbName[1]->text();
+      // Two of each: item 1 is needed 80 times, 30 are held.
+      w.udR[0]->setValue(2);
+      w.udR[1]->setValue(2);
+      w.btOKClick();
+      if (w.result() == QDialog::Accepted) return int(QDialog::Accepted);
+      // One of each is within reach.
+      w.udR[0]->setValue(0);
+      w.udR[1]->setValue(1);
+      w.btOKClick();
+      return w.result();
+    };
+    page->Play().hooks.exchangeDue();
+    page->Tick(RestPage::Map);
+    QCOMPARE(shown, 1);
+    QCOMPARE(names, (QStringList{QStringLiteral("時短測定"), QStringLiteral("距離測定")}));
+    QCOMPARE(boxes.texts(), std::vector<std::string>{"1番アイテムの個数が不足しています。"});
+    QCOMPARE(r.Measurements, (std::array<std::int32_t, 4>{1, 2, 4, 4}));
+    QCOMPARE(rest_.fruits[0].Count, 10);  // item 1 × 20
+    QCOMPARE(rest_.fruits[2].Count, 10);  // item 3 × 20
+    QCOMPARE(rest_.fruits[6].Count, 25);  // item 7 × 5
+    // The hit is settled: the next tick draws the map again.
+    page->Tick(RestPage::Map);
+    QCOMPARE(shown, 1);
+    GetRadarShowHook() = nullptr;
+
+    // The window itself: the premium box and the keys.
+    TFormGetRadar w(TFormGetRadar::Host{});
+    std::array<TFruitData, 17> fruits{};
+    fruits[9].Count = 1;
+    RadarExchange offer;
+    offer.offers[0].kind = 1;
+    offer.offers[0].radar = settings.Radars[0];
+    offer.offers[1].kind = 3;
+    offer.offers[1].radar = settings.Radars[2];
+    w.ShowRadarItemExchange(offer, fruits, false, 2);
+    w.show();
+    QTest::mouseClick(w.cbF4[1], Qt::LeftButton);
+    QCOMPARE(w.udR[0]->value(), 100);
+    QCOMPARE(w.udR[1]->minimum(), 100);
+    QTest::mouseClick(w.cbF4[1], Qt::LeftButton);
+    QCOMPARE(w.udR[1]->value(), 0);
+    QVERIFY(w.lbGod->isHidden());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(w.result(), int(QDialog::Rejected));
   }
 
  private:

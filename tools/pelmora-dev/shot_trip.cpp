@@ -13,8 +13,10 @@
 #include "settings/DataPaths.h"
 #include "trip/MapData.h"
 #include "trip/MapPage.h"
+#include "trip/RadarExchange.h"
 #include "trip/StoryText.h"
 #include "trip/TFormCity.h"
+#include "trip/TFormGetRadar.h"
 #include "trip/TFormMapPlayer.h"
 #include "trip/TFormRadar.h"
 #include "trip/TripStore.h"
@@ -64,6 +66,34 @@ PELMORA_DEV_WINDOW("TMapPage", [](const std::string& dataDir) -> QWidget* {
   }
   return page;
 });
+
+// shot TFormGetRadar OUT.png: the exchange of items for extended
+// measurements offering kinds 1 and 3, with some items held and the
+// premium box of the final item checked.
+static QWidget* GetRadarShot(const std::string&) {
+  SettingsValues v;
+  const int costs[4][6] = {
+      {1, 20, 2, 20, 5, 5}, {3, 20, 4, 20, 6, 5}, {1, 20, 3, 20, 7, 5}, {2, 20, 4, 20, 8, 5}};
+  const char* names[4] = {"時短測定", "３軸測定", "距離測定", "広範囲発掘"};
+  for (std::size_t n = 0; n < 4; ++n) {
+    v.Radars[n].Name = names[n];
+    for (std::size_t j = 0; j < 3; ++j) {
+      v.Radars[n].ItemKind[j] = costs[n][2 * j] - 1;
+      v.Radars[n].Amount[j] = costs[n][2 * j + 1];
+    }
+  }
+  int draw = 0;
+  const RadarExchange x = OpenRadarExchange([&](int) { return draw++ == 0 ? 2 : 0; }, v, {3, 0, 12, 1});
+  std::array<TFruitData, 17> fruits{};
+  for (std::size_t k = 0; k < 16; ++k)
+    fruits[k].Count = static_cast<std::int32_t>(k < 8 ? 120 - 11 * k : 3 - k % 3);
+  auto* w = new TFormGetRadar(TFormGetRadar::Host{});
+  w->ShowRadarItemExchange(x, fruits, false, 2);
+  w->cbF4[1]->setChecked(true);
+  w->cbF4Click(1);
+  return w;
+}
+PELMORA_DEV_WINDOW("TFormGetRadar", GetRadarShot);
 
 // shot TFormMapPlayer OUT.png --data DIR [--player NAME] [--place N]: the
 // players at place N (default: the player's place) of DIR's trip file.

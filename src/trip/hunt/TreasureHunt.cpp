@@ -17,8 +17,10 @@
 #include "rewards/News.h"
 #include "rewards/panel/ItemsPage.h"
 #include "trip/MapPlay.h"
+#include "trip/RadarExchange.h"
 #include "trip/StoryText.h"
 #include "trip/TFormCity.h"
+#include "trip/TFormGetRadar.h"
 #include "trip/TFormMapPlayer.h"
 #include "trip/TFormRadar.h"
 
@@ -109,7 +111,11 @@ TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
   };
   h.pauseBgm = host_.pauseBgm;
   h.resumeBgm = host_.resumeBgm;
+  // The special character's catch: the exchange opens at the next map tick.
+  h.timerHooks.exchangeDue = [this] { return exchangePending_; };
+  h.timerHooks.runExchange = [this] { RunRadarExchange(); };
   page_ = new TMapPage(parent, h);
+  page_->Play().hooks.exchangeDue = [this] { exchangePending_ = true; };
   // The place list of this user and installation: the program folder is the
   // one above the rest-time folder.
   std::string folder = host_.rest().restTimeFolder;
@@ -438,6 +444,39 @@ void TTreasureHunt::btWinnerTreClick() {
   pm::btWinnerTreClick(ranking_);
   c.btWinnerTre->setProperty("tag", ranking_.Key);
   ShowTreasureRanking(0);
+}
+
+std::function<int(TFormGetRadar&)>& GetRadarShowHook() {
+  static std::function<int(TFormGetRadar&)> hook;
+  return hook;
+}
+
+void TTreasureHunt::RunRadarExchange() {
+  if (exchangeShown_ || !host_.rest) return;
+  PlayEffectResource("PIN1", SndAsync);
+  const SettingsValues defaults;
+  const SettingsValues& v = host_.settings ? host_.settings() : defaults;
+  RestTimeState& rest = host_.rest();
+  TripRecord& r = trip_.record;
+  auto draw = [this](int n) { return host_.random ? host_.random(n) : Random(std::max(n, 1)); };
+  TFormGetRadar::Host wh;
+  wh.itemPicture = host_.itemPicture;
+  wh.showHelp = [this] {
+    if (host_.showHelp) host_.showHelp("TFormGetRadar");
+  };
+  wh.mainKeyUp = host_.mainKeyUp;
+  TFormGetRadar window(wh, page_ ? page_->window() : nullptr);
+  window.ShowRadarItemExchange(OpenRadarExchange(draw, v, r.Measurements), rest.fruits,
+                               rest.pointsLimitReached, r.Radars);
+  exchangeShown_ = true;
+  const int result = GetRadarShowHook() ? GetRadarShowHook()(window) : window.exec();
+  exchangeShown_ = false;
+  if (result == QDialog::Accepted && ApplyRadarExchange(window.Offer(), rest.fruits, r.Measurements,
+                                                        [&rest] { return SaveRestPoints(rest); })) {
+    if (host_.pointsChanged) host_.pointsChanged();
+  }
+  // The hit is settled whatever the result.
+  exchangePending_ = false;
 }
 
 std::function<int(TFormCity&)>& CityShowHook() {

@@ -88,6 +88,8 @@ struct TripHost {
   std::function<void(QKeyEvent*)> mainKeyUp;
   // The winners page's treasure list; false while the page is not made.
   std::function<bool(TreasureRankingControls&)> rankingControls;
+  // imlFruit's picture of an item kind.
+  std::function<QImage(int kind)> itemPicture;
   // The ranking's settings: "ニュース表示数", the rank limit, "宝探し表示数".
   std::function<TreasureRankingSettings()> rankingSettings;
   // Teacher edit mode, in which a story's web link opens (OpenWebPage).
@@ -96,6 +98,9 @@ struct TripHost {
 };
 
 class TFormCity;
+class TFormGetRadar;
+// A test may answer the exchange window instead of showing it.
+std::function<int(TFormGetRadar&)>& GetRadarShowHook();
 // A test may look at the place window instead of showing it: the hook
 // returns the modal result.
 std::function<int(TFormCity&)>& CityShowHook();
@@ -166,6 +171,8 @@ class TTreasureHunt : public TreasureHuntServices {
   void ShowTreasureRanking(int step) override;
   void btWinnerTreClick() override;
   TreasureRankingState& Ranking() { return ranking_; }
+  // The exchange of items for extended measurements (TFormGetRadar).
+  void RunRadarExchange();
 
  private:
   TripHost host_;
@@ -175,6 +182,8 @@ class TTreasureHunt : public TreasureHuntServices {
   TMapPage* page_ = nullptr;
   bool cityShown_ = false;
   TreasureRankingState ranking_;
+  bool exchangePending_ = false;
+  bool exchangeShown_ = false;
 };
 
 }  // namespace pm
