@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include "ContestFixture.h"
+#include "contest/RankingPages.h"
 #include "contest/TFormHenkouZenkokuInfo.h"
 #include "contest/TFormZenkoku.h"
 #include "foundation/controls/SmallControls.h"
@@ -270,6 +271,40 @@ class ContestWindows : public QObject {
     QVERIFY(RunUntil([&] { return opened.size() == 3; }));
     QCOMPARE(opened[2].address, f.settings.ContestPageUrl);
     QCOMPARE(opened[2].h, 3);
+  }
+
+  void theRecordsPagesRankingsGoThroughTheHiddenWindow() {
+    ContestFixture f;
+    f.settings.ServiceScheme = "http:";
+    f.settings.ServiceHost = "127.0.0.1:" + std::to_string(f.server.Port());
+    std::vector<std::string> urls;
+    TZenkokuContest contest([&] {
+      ContestHost h = f.Host();
+      h.openWebPage = [&urls](const WebPageRequest& r) {
+        urls.push_back(BuildWebPageUrl(r.address, r.h, r.idText).toString().toStdString());
+      };
+      return h;
+    }());
+    TFormZenkoku window(contest);
+    const std::string site = "http://" + f.settings.ServiceHost + "/room3/";
+    struct Case {
+      RankingPage page;
+      std::string start;
+    };
+    const Case cases[] = {
+        {RankingPage::Items, site + "ranking_f1.cgi?testcode=FRUIT&h=0&id="},
+        {RankingPage::Games, site + "index.php?h=4&h=4&id="},
+        {RankingPage::Trip, site + "ranking_t1.cgi?testcode=TRESURE&h=0&id="},
+        {RankingPage::Test, site + "ranking_1.cgi?testcode=" + f.test.code + "&e=20&h=0&id="}};
+    for (const Case& c : cases) {
+      window.rankingAddress = RankingPageAddress(f.settings, c.page, f.test);
+      const std::size_t before = urls.size();
+      window.bbHyoujiClick();
+      QVERIFY(RunUntil([&] { return urls.size() > before; }));
+      QVERIFY2(urls.back().starts_with(c.start), urls.back().c_str());
+      QCOMPARE(urls.back().size(), c.start.size() + 20);  // the session's id
+    }
+    QVERIFY(!window.isVisible());
   }
 };
 
