@@ -1,0 +1,201 @@
+// upload --data DIR PARCEL: the parcel upload window over the program folder
+// DIR (its "ホームページ" names the service) for PARCEL, driven by steps on
+// standard input:
+//   check               both contest checks: state= and flag=
+//   player NAME PASSWORD the uploading player (from the user file) and the
+//                       typed password
+//   intro TEXT          the parcel's introduction ("\x0D\x0A" for breaks)
+//   entry N             shows entry N (from 1)
+//   category A|B|C      the three categories, items chosen by their texts
+//                       (a text that is no item is typed freely)
+//   describe TEXT       the shown entry's description
+//   replace CODE NUMBER ticks the replacement and fills code and number
+//   sasicheck           the replacement check
+//   print               the entries: entry=N main|mid|sub replace=CODE/N ok=0|1
+//   upload              the upload (its question answered Yes)
+// Every box is printed as box= in order.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "Command.h"
+#include "app/LoadSettings.h"
+#include "app/MainState.h"
+#include "contest/ContestClient.h"
+#include "exchange/parcels/ParcelFile.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/services/SystemFacts.h"
+#include "parcels/upload/TFormUpload.h"
+#include "players/UserRegistry.h"
+
+namespace {
+
+using pmdev::Args;
+using pmdev::UsageError;
+
+int RunUpload(Args& args) {
+  const std::string dir = args.get("data");
+  if (dir.empty()) throw UsageError("--data DIR is required");
+  const std::string parcel = args.at(0);
+  pmdev::UseDataOptionMarker(args);
+  pm::MainState state;
+  state.Paths = pm::DataPaths::ForProgramFolder(dir);
+  state.LoadingAtStart = true;
+  pm::ReadSettingsInto(state, state.Paths.StandardSettingsFile, pm::LoadSettingsEnvironment::System());
+  state.CurrentUser = pm::BlankPlayer();
+
+  auto print = [&args](const std::string& line) { pmdev::WriteOutputLine(args, line); };
+  pm::MessageTestHook hook;
+  std::size_t shownBoxes = 0;
+  auto flushBoxes = [&] {
+    for (; shownBoxes < hook.records().size(); ++shownBoxes)
+      print("box=" + pmdev::EscapeControls(hook.records()[shownBoxes].text));
+  };
+
+  pm::ContestHost ch;
+  ch.settings = [&state]() -> const pm::SettingsValues& { return state.Settings; };
+  ch.installCode = [&state] { return state.Install.Code; };
+  ch.macAddress = [] { return pm::GetMacAddress(false); };
+  ch.currentUser = [&state] { return state.CurrentUser; };
+  ch.contestState = [&state]() -> std::uint8_t& { return state.ContestState; };
+  ch.playerFlag = [&state]() -> std::uint8_t& { return state.PlayerContestState; };
+  ch.contestFolder = [&state] { return state.Paths.ContestQueueFolder; };
+  ch.now = [] { return QDateTime::currentDateTime(); };
+  ch.settingsFolder = [&state] { return state.Paths.ProgramFolder + "/設定"; };
+  pm::TZenkokuContest contest(ch);
+
+  pm::UploadHost host;
+  host.service = [&state] {
+    pm::WebServiceConfig service = state.Settings.WebService;
+    service.homePage = state.Settings.HomePage;
+    return service;
+  };
+  host.mailSetting = [&state] { return state.Settings.MailAddress; };
+  host.participationCode = [&state] { return state.Settings.ParticipationCode; };
+  host.installContestCode = [&state] { return state.Install.Code; };
+  host.macAddress = [&state] { return state.Install.ServerMac; };
+  host.contestState = [&state] { return static_cast<int>(state.ContestState); };
+  host.currentUser = [&state] { return state.CurrentUser; };
+  host.playerRegistered = [&contest](const pm::TUser& u) {
+    return contest.ZenkokuRegisterPlayer(u, 2).first == 0;
+  };
+  host.programFolder = state.Paths.ProgramFolder;
+  pm::TFormUpload window(host);
+  std::vector<std::string> raw;
+  bool password = false;
+  std::int32_t flags = 0;
+  if (!pm::ListParcelContents(1, parcel, raw, password, flags)) {
+    flushBoxes();
+    return 1;
+  }
+  window.ParcelPath = parcel;
+  window.RawLines = raw;
+  window.Kind = (flags >> 4) & 0x0F;
+  window.PasswordRequired = password;
+  window.show();
+
+  auto waitIdle = [&window] {
+    const QDeadlineTimer cap(60000);
+    while (window.Request() != pm::TFormUpload::RequestKind::None && !cap.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    QCoreApplication::processEvents();
+  };
+  auto choose = [](QComboBox* box, const QString& text) {
+    const int i = box->findText(text);
+    if (i >= 0)
+      box->setCurrentIndex(i);
+    else
+      box->setEditText(text);
+  };
+
+  for (const std::string& line : pmdev::ReadInputLines(args)) {
+    const auto blank = line.find(' ');
+    const std::string verb = line.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+    const QString text = QString::fromStdString(pmdev::UnescapeControls(rest));
+    if (verb == "check") {
+      state.ContestState =
+          static_cast<std::uint8_t>(contest.ZenkokuRegisterPlayer(state.CurrentUser, 0).first);
+      QEventLoop pause;
+      QTimer::singleShot(300, &pause, &QEventLoop::quit);
+      pause.exec();
+      state.PlayerContestState =
+          static_cast<std::uint8_t>(contest.ZenkokuRegisterPlayer(state.CurrentUser, 2).first);
+      window.PlayerFlag = state.PlayerContestState == 0;
+      window.DrawUploadReadiness();
+      print("state=" + std::to_string(state.ContestState));
+      print("flag=" + std::to_string(state.PlayerContestState));
+    } else if (verb == "player") {
+      const QStringList words = text.split(u' ');
+      pm::UserRegistry registry(state.Paths.ProgramFolder + "/設定");
+      bool found = false;
+      for (const std::string& userLine : registry.AllLines()) {
+        pm::TUser user;
+        pm::UserFromLine(userLine, user);
+        if (QString::fromStdString(user.Name) == words.value(0)) {
+          state.CurrentUser = window.Player = user;
+          found = true;
+        }
+      }
+      if (!found) throw UsageError("no player named " + words.value(0).toStdString());
+      window.PlayerFlag = host.playerRegistered(window.Player);
+      window.edPlayer->setText(words.value(0));
+      window.edPW->setText(words.value(1));
+    } else if (verb == "intro") {
+      window.Memo2->setPlainText(text);
+    } else if (verb == "entry") {
+      window.lboxTest->setCurrentRow(text.toInt() - 1);
+      window.lboxTestClick();
+    } else if (verb == "category") {
+      const QStringList parts = text.split(u'|');
+      choose(window.cob1, parts.value(0));
+      window.cob1Change();
+      choose(window.cob2, parts.value(1));
+      window.cob2Change();
+      choose(window.cob3, parts.value(2));
+    } else if (verb == "describe") {
+      window.Memo1->setPlainText(text);
+    } else if (verb == "replace") {
+      const QStringList words = text.split(u' ');
+      window.cbSasikae->setChecked(true);
+      window.cbSasikaeClick();
+      window.edSasiCode->setText(words.value(0));
+      window.udSasiIndex->setValue(words.value(1).toInt());
+    } else if (verb == "sasicheck") {
+      window.btSasiCheckClick();
+      waitIdle();
+    } else if (verb == "print") {
+      window.StoreUploadInfo(window.lboxTest->currentRow(), true, true, true);
+      for (std::size_t i = 0; i < window.Infos().size(); ++i) {
+        const pm::TUploadInfo& info = window.Infos()[i];
+        print("entry=" + std::to_string(i + 1) + " " + info.MainCategoryText + "|" + info.MidCategoryText +
+              "|" + info.SubCategoryText + " replace=" + (info.Replace ? info.ReplaceParcelCode : "") + "/" +
+              std::to_string(info.ReplaceFileNumber) +
+              " ok=" + (info.ReplaceConfirmation.empty() ? "0" : "1"));
+      }
+    } else if (verb == "upload") {
+      window.btOKClick();
+      waitIdle();
+    } else if (!verb.empty()) {
+      throw UsageError("unknown step " + verb);
+    }
+    flushBoxes();
+  }
+  return 0;
+}
+
+}  // namespace
+
+PELMORA_DEV_COMMAND(
+    "upload", "upload --data DIR PARCEL",
+    "the parcel upload window driven by steps (check, player, intro, entry, category, describe, "
+    "replace, sasicheck, print, upload)",
+    pmdev::AppKind::Gui, {}, RunUpload);
