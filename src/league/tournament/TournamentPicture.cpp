@@ -302,9 +302,8 @@ bool TournamentAnimationStep(QImage& shown, QImage& bitmap, const TournamentStat
     const int x = (shown.width() - m.horizontalAdvance(text)) / 2;
     const int y = step * 44 + 95;
     p.fillRect(QRect(x, y, m.horizontalAdvance(text), m.height()), style.background);
-    static const QColor kColours[] = {QColor(0xC0, 0x00, 0x00), QColor(0x20, 0x40, 0xA0),
-                                      QColor(0x00, 0x70, 0x20)};
-    p.setPen(kColours[step]);
+    // The result title's navy.
+    p.setPen(QColor(0x00, 0x00, 0x80));
     p.drawText(x, y + m.ascent(), text);
     return false;
   }
