@@ -536,6 +536,16 @@ void TTreasureHunt::LoadTripIfNeeded() {
     if (trip_.TripLineLoaded) page_->Play().startGuide = false;
     page_->LoadTrip();
   }
+  // The ranking by treasures (MakeTreasureWinners, mode 0) finds the
+  // player's line for the story's fast-forward and the dig's search hint;
+  // then the list shows its first key with both follow modes off.
+  TreasureRankingControls c;
+  if (host_.rankingControls && host_.rankingControls(c) && c.btWinnerTre) {
+    c.btWinnerTre->setProperty("tag", 0);
+    ShowTreasureRanking(0);
+    if (c.lbWinnerTre) c.lbWinnerTre->setProperty("tag", 0);
+    if (c.memoWinnerTre) c.memoWinnerTre->setProperty("tag", 0);
+  }
 }
 
 ReturnHomeResult TTreasureHunt::ReturnHome() {
