@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "Command.h"
@@ -482,10 +483,10 @@ struct FeedbackSession {
     std::string verb;
     in >> verb;
     auto rest = [&in] {
-      std::string r;
-      std::getline(in, r);
+      // The whole rest of the line: the input's \x0D\x0A are line breaks by now.
+      std::string r((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if (!r.empty() && r.front() == ' ') r.erase(0, 1);
-      return pmdev::UnescapeControls(r);
+      return r;
     };
     if (verb.empty() || verb.front() == '#') return;
     if (verb == "check" || verb == "set") {
