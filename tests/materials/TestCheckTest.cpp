@@ -4,16 +4,20 @@
 // editor's material check.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
+#include "foundation/platform/Messages.h"
 #include "materials/MaterialsTestSupport.h"
 #include "materials/TFormShowSozaiInfo.h"
 #include "materials/TestMaterialCount.h"
 #include "parcels/ParcelsTestSupport.h"
 #include "testrun/RecordFile.h"
+#include "testselect/TForm2.h"
 
 namespace pm {
 namespace {
@@ -254,6 +258,38 @@ TEST(TestCheckPage, ParcelImportedFromTheTestList) {
   EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](const std::string& l) {
     return l.rfind("mflbK1=", 0) == 0 && l.find("new.txt") != std::string::npos;
   }));
+}
+
+TEST(TestCheckPage, TestSelectionMarksAMissingSound) {
+  MaterialFolder f;
+  WriteMaterials(f);
+  const std::string line1 = kKey + ",0,0,0,0,0,0,1,0,0,0:2,2,0000\r\n";
+  f.WriteTest("テスト/10/ok.txt", line1 + "{SND,s.wav}1+1=[2]\r\n2+3=[5]\r\n");
+  f.WriteTest("テスト/10/ng.txt", line1 + "{SND,t.wav}1+1=[2]\r\n2+3=[5]\r\n");
+  const DataPaths paths = DataPaths::ForProgramFolder(f.path());
+  TestSelectionHost host;
+  host.testsFolder = f.file("テスト");
+  host.contestFolder = f.file("テスト/90 全国大会");
+  host.playerChosen = [] { return true; };
+  host.contestParticipation = [] { return false; };
+  // What the main window's link hands the window.
+  host.countMissingMaterials = [&paths](const std::vector<std::string>& lines) {
+    return CountMissingTestMaterials(lines, paths, 2);
+  };
+  MessageTestHook boxes;
+  TForm2 w(host);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(w.SelectFolderInTree(f.file("テスト/10")));
+  w.cbSozaiCheck->setChecked(true);
+  const QColor faulty(255, 160, 160);
+  for (const char* name : {"ok.txt", "ng.txt"}) {
+    const auto found = w.flb1->findItems(QString::fromUtf8(name), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name;
+    w.flb1->setCurrentItem(found.front());
+    w.TestClick();
+    EXPECT_EQ(w.Edit1->palette().color(QPalette::Base) == faulty, std::string(name) == "ng.txt") << name;
+  }
 }
 
 TEST(TestCheckPage, EditorMaterialCheck) {
