@@ -300,7 +300,16 @@ void TFormUpload::cob2Change() {
 // --- showing ----------------------------------------------------------------------------
 
 void TFormUpload::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) FormShow();
+  if (!event->spontaneous()) {
+    // Centred over the main window, 16 pixels below the material manager's top.
+    QWidget* main = host_.mainWindow ? host_.mainWindow() : nullptr;
+    QWidget* manager = host_.materialManager ? host_.materialManager() : nullptr;
+    QPoint at = pos();
+    if (main) at.setX(main->x() + (main->width() - width()) / 2);
+    if (manager) at.setY(manager->y() + 16);
+    move(at);
+    FormShow();
+  }
   QDialog::showEvent(event);
 }
 

@@ -57,6 +57,9 @@ struct UploadHost {
   std::function<void(int event, int step)> guideStep;
   std::function<void()> showHelp;
   std::function<void(QKeyEvent*)> mainKeyUp;
+  // The windows the placement follows (either may be null).
+  std::function<QWidget*()> mainWindow;
+  std::function<QWidget*()> materialManager;
 };
 
 // One entry's values.

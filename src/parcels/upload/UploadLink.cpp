@@ -91,6 +91,8 @@ QWidget* CreateUploadWindow(TForm1& form) {
   host.mainKeyUp = [&form](QKeyEvent* event) {
     if (form.Screen()) form.Screen()->FormKeyUp(nullptr, event->key(), event->modifiers());
   };
+  host.mainWindow = [&form]() -> QWidget* { return &form; };
+  host.materialManager = []() -> QWidget* { return MaterialManager(); };
   auto* window = new TFormUpload(std::move(host));
   if (TFormFolderSeiri* manager = MaterialManager()) {
     UploadCommandContext context;
