@@ -141,6 +141,7 @@ void TFormFolderSeiri::pc1Change() {
                        "…］のテスト本文に記述されている素材ファイル名が同じ（フォルダは異なる）場合に，両者が"
                        "対応するように，テスト本文の記述を修正します。"));
     enable({btFileRename, btFileDelete, btCorrectTest, btUpdate, btHanei});
+    ListTestsWithMissingMaterials();
     FocusPageList(rb2B->isChecked() ? rb2B : rb2Test);
   } else if (page == ts4) {
     lbMes->setText(
@@ -688,7 +689,10 @@ void TFormFolderSeiri::btUpdateClick() {
   }
   // The check pages ts2, ts4 and ts3 rebuild through their own builders.
   btUpdate->setEnabled(true);
-  if (page == ts4) {
+  if (page == ts2) {
+    ListTestsWithMissingMaterials();
+    FocusPageList(rb2B->isChecked() ? rb2B : rb2Test);
+  } else if (page == ts4) {
     FindDuplicateTestCodes();
     FocusPageList(rb4A->isChecked() ? rb4A : rb4B);
   } else if (page == ts3) {

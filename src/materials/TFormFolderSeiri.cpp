@@ -228,6 +228,10 @@ void TFormFolderSeiri::BuildControls() {
   connect(cbSameCode, &QCheckBox::clicked, this,
           [this] { SetClickMultiSelect(cbClickMultiSelect->isChecked()); });
   connect(cobShowInfo, qOverload<int>(&QComboBox::activated), this, [this] { cobShowInfoChange(); });
+  connect(cob2, qOverload<int>(&QComboBox::activated), this, [this] {
+    ListTestsWithMissingMaterials();
+    FocusPageList(rb2Test);
+  });
   mflb1->OnChange = [this] {
     if (LinkedPane == 1) SetPageTag(tsK, 0);
   };

@@ -8,6 +8,7 @@
 // Object name = member name for every control, so that drivers and tests
 // reach them by name.
 #include <QDialog>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -231,6 +232,12 @@ class TFormFolderSeiri : public QDialog {
   void bbTestEditClick();
   // The folder kind of tsK: 0 テスト, 1 作りかけテスト, 2 ちょい置き.
   int CheckFolderKind() const;
+
+  // --- unmatched materials (ts2) ---
+  // List A: the tests of cob2's kind naming a missing material (cached per
+  // kind in the page's Tag bits 0x10, 0x20, 0x40).
+  void ListTestsWithMissingMaterials();
+  std::array<std::string, 6> UnmatchedListCache;
 
   // --- test codes and result files (ts4, ts3) ---
   // Without a list fills lbox4A and lbox4B; with one appends the tests that

@@ -4,9 +4,12 @@
 #include <QString>
 
 #include "editor/files/MaterialArgument.h"
+#include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Fields.h"
 #include "markup/ResolvePath.h"
 #include "markup/TestFile.h"
+#include "materials/MaterialNames.h"
+#include "materials/TestCodeChecks.h"
 
 namespace pm {
 
@@ -132,6 +135,87 @@ int CountMissingTestMaterials(const std::vector<std::string>& linesIn, const Dat
   TestMaterialCounts counts;
   if (!CountTestMaterials(lines, CheckedFileKind::Test, names, counts, paths, editorVersion)) return 0;
   return counts.Missing();
+}
+
+}  // namespace pm
+
+namespace pm {
+
+namespace {
+
+// Whether every material the text names exists; the check ends at the first
+// missing one. Each occurrence of an extension is spoilt once looked at.
+bool AllMaterialsThere(QString text, int version, int line1End, const DataPaths& paths) {
+  struct Kind {
+    QString ext;
+    std::string folder;
+  } const kinds[] = {{QStringLiteral(".jpg"), paths.MaterialsFolder + "/画像"},
+                     {QStringLiteral(".bmp"), paths.MaterialsFolder + "/画像"},
+                     {QStringLiteral(".mp3"), paths.MaterialsFolder + "/音声"},
+                     {QStringLiteral(".wav"), paths.MaterialsFolder + "/音声"},
+                     {QStringLiteral(".fri"), paths.FuriganaFolder}};
+  for (const Kind& k : kinds) {
+    for (qsizetype at = text.indexOf(k.ext); at >= 0; at = text.indexOf(k.ext)) {
+      std::string name;
+      if (k.ext == QStringLiteral(".fri")) {
+        const qsizetype end = at + k.ext.size();
+        if (end < line1End && text[end] == u'"') {
+          for (qsizetype q = at - 1; q > 0; --q)
+            if (text[q] == u'"' && text[q - 1] == u',') {
+              name = text.mid(q + 1, end - q - 1).toStdString();
+              break;
+            }
+        }
+      } else {
+        int pos = static_cast<int>(at);
+        name = GetMarkArgumentAt(version > 0, text, pos).toStdString();
+      }
+      if (!name.empty() && !FileThere(k.folder, name)) return false;
+      text[at + 1] = u'*';
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> TestsWithMissingMaterials(const std::string& folder, CheckedFileKind kind,
+                                                   const DataPaths& paths, int editorVersion,
+                                                   const std::function<void(int done, int total)>& progress) {
+  std::vector<std::string> files = SortedTestFiles(folder, true);
+  std::vector<bool> keep(files.size(), true);
+  const int total = static_cast<int>(files.size());
+  for (int i = total - 1, done = 1; i >= 0; --i, ++done) {
+    const std::string& path = files[static_cast<std::size_t>(i)];
+    std::string text;
+    if (kind == CheckedFileKind::Scratch) {
+      try {
+        text = ReadTextFile(path);
+      } catch (const std::exception&) {
+        text.clear();
+      }
+    } else {
+      text = ReadCryptFile(path);
+    }
+    if (!text.empty()) {
+      int version = editorVersion;
+      int line1End = 1;
+      const QString t = Q(text);
+      if (kind != CheckedFileKind::Scratch) {
+        if (t[0] >= u'0' && t[0] <= u'9') version = t[0].unicode() - u'0';
+        const qsizetype end = t.indexOf(QStringLiteral("\r\n"));
+        line1End = static_cast<int>(end < 0 ? t.size() : end);
+      }
+      keep[static_cast<std::size_t>(i)] = !AllMaterialsThere(t, version, line1End, paths);
+    }
+    if (progress) progress(done, total);
+  }
+  std::vector<std::string> out;
+  std::string base = folder;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (keep[i]) out.push_back(ShownPath(files[i].substr(base.size() + 1)));
+  return out;
 }
 
 }  // namespace pm

@@ -11,6 +11,7 @@
 // followed by ",".
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,5 +68,17 @@ std::string QuotedEntry(const std::string& entry);
 // are missing (what test selection marks as faulty).
 int CountMissingTestMaterials(const std::vector<std::string>& lines, const DataPaths& paths,
                               int editorVersion);
+
+}  // namespace pm
+
+namespace pm {
+
+// The tests of a folder kind (with sub-folders) that name a material which
+// does not exist: pictures and sounds by their marks, the furigana file by
+// its quoted name at the end of line 1. A file that reads empty is kept.
+// Relative to the folder with "\", in sorted order; progress after each file.
+std::vector<std::string> TestsWithMissingMaterials(
+    const std::string& folder, CheckedFileKind kind, const DataPaths& paths, int editorVersion,
+    const std::function<void(int done, int total)>& progress = {});
 
 }  // namespace pm

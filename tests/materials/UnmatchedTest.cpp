@@ -1,0 +1,49 @@
+// The page of unmatched materials: the tests naming a material that does not
+// exist, found by their marks and the furigana file of line 1.
+#include <gtest/gtest.h>
+
+#include "materials/MaterialsTestSupport.h"
+#include "materials/TestMaterialCount.h"
+
+namespace pm {
+namespace {
+
+using test::Has;
+using test::MaterialFolder;
+using test::RunSession;
+
+const std::string kKey = "2AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+
+void WriteFixture(const MaterialFolder& f) {
+  f.Touch("テスト素材/画像/a.jpg");
+  f.Touch("テスト素材/音声/s.wav");
+  f.Touch("テスト素材/ふりがな/f.fri");
+  f.WriteTest("テスト/good.txt", kKey + ",t,\"f.fri\":1,1,0\r\n{PIC,a.jpg}{SND,s.wav}\r\n");
+  f.WriteTest("テスト/sub/badpic.txt", kKey + ",t:1,1,0\r\n{PIC,a.jpg}\r\n{PIC,b.jpg}\r\n");
+  f.WriteTest("テスト/badfuri.txt", kKey + ",t,\"g.fri\":1,1,0\r\nq\r\n");
+  // A name without a mark around it is passed over; the next one still counts.
+  f.WriteTest("テスト/nomark.txt", kKey + ",t:1,1,0\r\nsee x.jpg\r\n{SND,s.wav}\r\n");
+  f.WriteTest("テスト/nomark2.txt", kKey + ",t:1,1,0\r\nsee x.jpg\r\n{SND,t.mp3}\r\n");
+  // ".fri" counts in line 1 only, before a closing quote.
+  f.WriteTest("テスト/fribody.txt", kKey + ",t:1,1,0\r\n,\"g.fri\"\r\n");
+  f.Touch("ちょい置き/memo.txt", "{PIC,zz.bmp}\r\n");
+}
+
+TEST(Unmatched, TestsNamingMissingMaterials) {
+  MaterialFolder f;
+  WriteFixture(f);
+  const DataPaths paths = DataPaths::ForProgramFolder(f.path());
+  EXPECT_EQ(TestsWithMissingMaterials(paths.TestsFolder, CheckedFileKind::Test, paths, 2),
+            (std::vector<std::string>{"badfuri.txt", "nomark2.txt", "sub\\badpic.txt"}));
+  EXPECT_EQ(TestsWithMissingMaterials(paths.ScratchFolder, CheckedFileKind::Scratch, paths, 2),
+            std::vector<std::string>{"memo.txt"});
+
+  const auto out = RunSession(f, "page ts2\nprint lbox2Test\nprint text rb2Test\n");
+  // The list may show its focused row marked.
+  EXPECT_TRUE(Has(out, "lbox2Test=badfuri.txt|nomark2.txt|sub\\badpic.txt") ||
+              Has(out, "lbox2Test=>badfuri.txt|nomark2.txt|sub\\badpic.txt"));
+  EXPECT_TRUE(Has(out, "text=Ａ.素材ファイルが見つからないテスト"));
+}
+
+}  // namespace
+}  // namespace pm
