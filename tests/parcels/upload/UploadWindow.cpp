@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "StandInServer.h"
 #include "StandInService.h"
@@ -22,7 +23,9 @@
 #include "foundation/text/Cp932.h"
 #include "materials/MaterialsTestSupport.h"
 #include "materials/TFormFolderSeiri.h"
+#include "parcels/ParcelCommands.h"
 #include "parcels/download/ParcelCatalogue.h"
+#include "parcels/download/TFormDownload.h"
 #include "parcels/upload/TFormUpload.h"
 #include "parcels/upload/UploadCommand.h"
 
@@ -347,6 +350,46 @@ class UploadWindow : public QObject {
     QCOMPARE(memo[1], std::string("●かけ算と わり算?\r\n"));
     QVERIFY(memo[3].ends_with("●分類（小学校・２年・算数）　●九九の 練習"));
     QVERIFY(memo[4].ends_with("●分類（特別・まとめ・計算）"));
+
+    // Another installation downloads it and imports the test as it was.
+    test::MaterialFolder other;
+    DownloadHost dh;
+    const quint16 port = s.server.Port();
+    dh.service = [port] {
+      WebServiceConfig c;
+      c.homePage = "http://127.0.0.1:" + std::to_string(port) + "/";
+      return c;
+    };
+    dh.downloadFolder = other.file("小包ファイル/ダウンロード");
+    TFormDownload download(dh);
+    download.show();
+    download.bbGetList->click();
+    QVERIFY(RunUntil([&] { return download.Kind() == TFormDownload::RequestKind::None; }));
+    download.SelectNode(0);
+    QCOMPARE(download.ListBox1->count(), 1);
+    download.ListBox1->setCurrentRow(0);
+    download.bbShowInfoClick();
+    QVERIFY(RunUntil([&] { return download.Kind() == TFormDownload::RequestKind::None; }));
+    QVERIFY(download.Memo1->toPlainText().contains(QStringLiteral("●九九の 練習")));
+    download.btOKClick();
+    QVERIFY(
+        RunUntil([&] { return download.Kind() == TFormDownload::RequestKind::None && download.Downloaded; }));
+    MaterialManagerHost mh;
+    mh.paths = DataPaths::ForProgramFolder(other.path());
+    TFormFolderSeiri manager(mh, nullptr);
+    manager.ShowResultHook = [](const std::string&, const std::string&, const std::vector<std::string>&) {};
+    manager.InputHook = [](std::string& password) {
+      password.clear();
+      return true;
+    };
+    manager.FormShow();
+    AttachParcelCommands(manager)->ImportParcel(download.TargetPath);
+    // The same test: its code and body (the status bits are the installation's own).
+    const std::string mine = s.program.ReadTest("テスト/算数/わり算.txt");
+    const std::string theirs = other.ReadTest("テスト/算数/わり算.txt");
+    QCOMPARE(theirs.substr(0, 40), kCodeB);
+    QCOMPARE(theirs.substr(theirs.find("\r\n")), mine.substr(mine.find("\r\n")));
+    QVERIFY(other.ReadTest("テスト/算数/九九.txt").ends_with("1×1=[1]\r\n"));
   }
 
   void aRefusedUploadLeavesTheTestsUnmarked() {
