@@ -142,6 +142,7 @@ void TFormFolderSeiri::pc1Change() {
                        "対応するように，テスト本文の記述を修正します。"));
     enable({btFileRename, btFileDelete, btCorrectTest, btUpdate, btHanei});
     ListTestsWithMissingMaterials();
+    ListUnmatchedMaterials();
     FocusPageList(rb2B->isChecked() ? rb2B : rb2Test);
   } else if (page == ts4) {
     lbMes->setText(
@@ -691,6 +692,7 @@ void TFormFolderSeiri::btUpdateClick() {
   btUpdate->setEnabled(true);
   if (page == ts2) {
     ListTestsWithMissingMaterials();
+    ListUnmatchedMaterials();
     FocusPageList(rb2B->isChecked() ? rb2B : rb2Test);
   } else if (page == ts4) {
     FindDuplicateTestCodes();

@@ -1,12 +1,18 @@
 // The page of unmatched materials " 未対応素材 ": list A, the tests of the
-// chosen folder kind that name a material which does not exist.
+// chosen folder kind that name a material which does not exist, and list B,
+// the materials no test uses (all of them, or those the chosen tests name by
+// their file name).
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "foundation/datastore/DataFileStore.h"
 #include "materials/FolderPanes.h"
+#include "materials/MaterialNames.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TestMaterialCount.h"
 
@@ -63,6 +69,97 @@ void TFormFolderSeiri::ListTestsWithMissingMaterials() {
   SetPageTag(ts2, PageTag(ts2) | bit);
   progress({});
   pc1->setEnabled(true);
+}
+
+namespace {
+
+std::vector<std::string> CacheLines(const std::string& cache) {
+  std::vector<std::string> lines;
+  for (const QString& l : QString::fromStdString(cache).split(u'\n', Qt::SkipEmptyParts))
+    lines.push_back(l.toStdString());
+  return lines;
+}
+
+}  // namespace
+
+void TFormFolderSeiri::ListUnmatchedMaterials() {
+  // TODO(pelmora): the name-matched mode of cb2B (ListNameMatchedMaterials).
+  if (cb2B->isChecked()) return;
+  if (PageTag(ts2) & 1)
+    ShowUnusedMaterials();
+  else
+    ListUnusedMaterials();
+}
+
+void TFormFolderSeiri::ListUnusedMaterials() {
+  pc1->setEnabled(false);
+  lbox2B->clear();
+  auto progress = [this](const std::string& text) {
+    if (ProgressHook) ProgressHook(text);
+  };
+  const std::string title = "「テスト素材」フォルダを確認しています";
+  progress(title);
+  std::vector<std::string> unused;
+  try {
+    unused = UnusedMaterials(host_.paths, [&](int done, int total) {
+      progress(title + " " + std::to_string(done) + "/" + std::to_string(total));
+      QApplication::processEvents();
+    });
+  } catch (...) {
+    progress({});
+    pc1->setEnabled(true);
+    throw;
+  }
+  UnusedMaterialsCache.clear();
+  for (const std::string& u : unused) UnusedMaterialsCache += u + "\n";
+  SetPageTag(ts2, PageTag(ts2) | 1);
+  ShowUnusedMaterials();
+  progress({});
+  pc1->setEnabled(true);
+}
+
+void TFormFolderSeiri::ShowUnusedMaterials() {
+  const std::vector<std::string> unused = CacheLines(UnusedMaterialsCache);
+  const std::vector<int> chosen = lbox2Test->SelectedRows();
+  if (chosen.empty()) {
+    lbox2B->SetItems(unused);
+    lbox2B->FitHorizontalExtent();
+    return;
+  }
+  // The unused materials whose file name the chosen tests mention; one that
+  // two tests name is listed twice.
+  const int kind = std::clamp(cob2->currentIndex(), 0, 2);
+  const DataPaths& p = host_.paths;
+  const std::string folder = kind == 0 ? p.TestsFolder : kind == 1 ? p.WorkInProgressFolder : p.ScratchFolder;
+  std::vector<std::string> lines;
+  for (int row : chosen) {
+    const std::string path = folder + "/" + FileSystemPath(lbox2Test->ItemText(row));
+    std::string text;
+    if (kind == 2) {
+      try {
+        text = ReadTextFile(path);
+      } catch (const std::exception&) {
+      }
+    } else {
+      text = ReadCryptFile(path);
+    }
+    if (text.empty()) continue;
+    const QString t = QString::fromStdString(text);
+    for (const std::string& u : unused)
+      if (t.contains(QString::fromStdString(FileNamePart(FileSystemPath(u))))) lines.push_back(u);
+  }
+  lbox2B->SetItems(lines);
+  lbox2B->FitHorizontalExtent();
+}
+
+void TFormFolderSeiri::bt2BClick() {
+  if (!cb2B->isChecked()) {
+    if (PageTag(ts2) & 1)
+      ShowUnusedMaterials();
+    else
+      ListUnusedMaterials();
+  }
+  FocusPageList(rb2B);
 }
 
 }  // namespace pm

@@ -228,6 +228,7 @@ void TFormFolderSeiri::BuildControls() {
   connect(cbSameCode, &QCheckBox::clicked, this,
           [this] { SetClickMultiSelect(cbClickMultiSelect->isChecked()); });
   connect(cobShowInfo, qOverload<int>(&QComboBox::activated), this, [this] { cobShowInfoChange(); });
+  connect(bt2B, &QPushButton::clicked, this, [this] { bt2BClick(); });
   connect(cob2, qOverload<int>(&QComboBox::activated), this, [this] {
     ListTestsWithMissingMaterials();
     FocusPageList(rb2Test);

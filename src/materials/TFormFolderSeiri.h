@@ -238,6 +238,13 @@ class TFormFolderSeiri : public QDialog {
   // kind in the page's Tag bits 0x10, 0x20, 0x40).
   void ListTestsWithMissingMaterials();
   std::array<std::string, 6> UnmatchedListCache;
+  // List B: the unused materials (the scan once, cached while the page's
+  // Tag bit 1 is set), shown whole or for the tests chosen in list A.
+  void ListUnmatchedMaterials();
+  void ListUnusedMaterials();
+  void ShowUnusedMaterials();
+  void bt2BClick();
+  std::string UnusedMaterialsCache;
 
   // --- test codes and result files (ts4, ts3) ---
   // Without a list fills lbox4A and lbox4B; with one appends the tests that

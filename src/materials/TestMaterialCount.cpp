@@ -5,6 +5,7 @@
 
 #include "editor/files/MaterialArgument.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/sound/PicturesAndSounds.h"
 #include "foundation/text/Fields.h"
 #include "markup/ResolvePath.h"
 #include "markup/TestFile.h"
@@ -215,6 +216,64 @@ std::vector<std::string> TestsWithMissingMaterials(const std::string& folder, Ch
   while (!base.empty() && base.back() == '/') base.pop_back();
   for (std::size_t i = 0; i < files.size(); ++i)
     if (keep[i]) out.push_back(ShownPath(files[i].substr(base.size() + 1)));
+  return out;
+}
+
+}  // namespace pm
+
+namespace pm {
+
+namespace {
+
+// Whether the first occurrence of `what` stands right behind "{" or "," after
+// line 1.
+bool FirstAfterBrace(const QString& text, const QString& what, qsizetype line1End) {
+  const qsizetype at = text.indexOf(what);
+  return at > line1End && (text[at - 1] == u'{' || text[at - 1] == u',');
+}
+
+}  // namespace
+
+std::vector<std::string> UnusedMaterials(const DataPaths& paths,
+                                         const std::function<void(int done, int total)>& progress) {
+  std::vector<std::string> materials;
+  std::string base = paths.MaterialsFolder;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  ListFilesRecursive(base, "jpg,bmp,mp3,wav,fri", materials, true);
+  if (materials.empty()) return {};
+  struct Material {
+    std::string path;
+    QString written, quoted, furigana;
+    bool isFurigana;
+  };
+  std::vector<Material> left;
+  for (const std::string& m : materials) {
+    const bool fri = Q(m).endsWith(QStringLiteral(".fri"), Qt::CaseInsensitive);
+    const std::string written =
+        fri ? FuriganaWrittenName(paths, m, false) : MaterialWrittenName(paths, m, false);
+    left.push_back({m, Q(written), Q(QuoteIfCommaText(written)),
+                    QStringLiteral(",\"") + Q(FuriganaWrittenName(paths, m, false)) + QStringLiteral("\""),
+                    fri});
+  }
+  const std::vector<std::string> tests = SortedTestFiles(paths.TestsFolder, true);
+  const int total = static_cast<int>(tests.size());
+  for (int i = 0; i < total && !left.empty(); ++i) {
+    const QString text = Q(ReadCryptFile(tests[static_cast<std::size_t>(i)]));
+    qsizetype line1End = text.indexOf(QStringLiteral("\r\n"));
+    if (line1End < 0) line1End = text.size();
+    for (std::size_t k = left.size(); k-- > 0;) {
+      const Material& m = left[k];
+      bool used = FirstAfterBrace(text, m.written, line1End) || FirstAfterBrace(text, m.quoted, line1End);
+      if (!used && m.isFurigana) {
+        const qsizetype at = text.indexOf(m.furigana);
+        used = at > 2 && at < line1End;
+      }
+      if (used) left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    if (progress) progress(i + 1, total);
+  }
+  std::vector<std::string> out;
+  for (const Material& m : left) out.push_back(ShownPath(m.path.substr(base.size() + 1)));
   return out;
 }
 

@@ -82,3 +82,15 @@ std::vector<std::string> TestsWithMissingMaterials(
     const std::function<void(int done, int total)>& progress = {});
 
 }  // namespace pm
+
+namespace pm {
+
+// The material files below テスト素材 (jpg, bmp, mp3, wav, fri) that no test
+// below テスト uses, relative to テスト素材 with "\". A test uses a picture or
+// sound when the first occurrence of its written name (or that name quoted
+// for a comma) stands after line 1 right behind "{" or ","; a furigana file
+// when ,"name" first stands inside line 1.
+std::vector<std::string> UnusedMaterials(const DataPaths& paths,
+                                         const std::function<void(int done, int total)>& progress = {});
+
+}  // namespace pm

@@ -2,6 +2,8 @@
 // exist, found by their marks and the furigana file of line 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "materials/MaterialsTestSupport.h"
 #include "materials/TestMaterialCount.h"
 
@@ -43,6 +45,36 @@ TEST(Unmatched, TestsNamingMissingMaterials) {
   EXPECT_TRUE(Has(out, "lbox2Test=badfuri.txt|nomark2.txt|sub\\badpic.txt") ||
               Has(out, "lbox2Test=>badfuri.txt|nomark2.txt|sub\\badpic.txt"));
   EXPECT_TRUE(Has(out, "text=Ａ.素材ファイルが見つからないテスト"));
+}
+
+TEST(Unmatched, MaterialsNoTestUses) {
+  MaterialFolder f;
+  WriteFixture(f);
+  f.Touch("テスト素材/画像/c,d.jpg");
+  f.Touch("テスト素材/画像/old/unused.jpg");
+  f.Touch("テスト素材/ふりがな/h.fri");
+  f.Touch("テスト素材/音声/only1.mp3");
+  f.WriteTest("テスト/quoted.txt", kKey + ",t:1,1,0\r\n{PIC,\"c,d.jpg\"}\r\n");
+  // A name in line 1 only, or behind no brace or comma, is no use.
+  f.WriteTest("テスト/line1.txt", kKey + ",only1.mp3:1,1,0\r\nx only1.mp3\r\n");
+  const DataPaths paths = DataPaths::ForProgramFolder(f.path());
+  std::vector<std::string> unused = UnusedMaterials(paths);
+  std::sort(unused.begin(), unused.end());
+  EXPECT_EQ(unused,
+            (std::vector<std::string>{"ふりがな\\h.fri", "画像\\old\\unused.jpg", "音声\\only1.mp3"}));
+
+  // Shown whole, then for one chosen test by the file names it mentions.
+  f.WriteTest("テスト/mentions.txt", kKey + ",t:1,1,0\r\n{PIC,elsewhere\\unused.jpg}\r\n");
+  const auto out = RunSession(
+      f,
+      "page ts2\nprint lbox2B\nenter lbox2Test\nselect lbox2Test mentions.txt\nclick bt2B\nprint lbox2B\n");
+  auto listed = [&](const std::string& line) {
+    return std::any_of(out.begin(), out.end(), [&](const std::string& l) {
+      return l.rfind("lbox2B=", 0) == 0 && l.find(line) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(listed("ふりがな\\h.fri"));
+  EXPECT_TRUE(Has(out, "lbox2B=画像\\old\\unused.jpg") || Has(out, "lbox2B=>画像\\old\\unused.jpg"));
 }
 
 }  // namespace
