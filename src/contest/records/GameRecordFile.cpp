@@ -123,7 +123,12 @@ std::string UpdateGameRecordText(const std::string& text, bool fromContest, cons
   std::from_chars(head.data(), head.data() + head.size(), code, 16);
   const bool won = (code & 0x2000) != 0;
   const int modeBlock = (code & 0x0800) != 0 ? kAutomaticBlock : kManualBlock;
-  const std::vector<std::string> service = SplitFields('\t', rest);
+  // The service's values stay on the player's line: a line break in one
+  // would split the line and lose the player's statistics.
+  std::vector<std::string> service = SplitFields('\t', rest);
+  for (std::string& value : service)
+    value.erase(std::remove_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                value.end());
 
   std::vector<std::string> lines;
   std::size_t start = 0;

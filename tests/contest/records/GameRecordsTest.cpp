@@ -118,6 +118,11 @@ TEST(GameRecordFile, OneLinePerNameAndTheContestsValues) {
   const std::vector<std::string> f = LineOf(text, 0);
   for (int i = 0; i < 21; ++i) EXPECT_EQ(f[i], std::to_string(100 + i));
   EXPECT_EQ(f[26], "0");
+  // A line break in a value of the service's answer stays out of the file.
+  const std::string broken = UpdateGameRecordText(text, true, "2108\t1.000\r\n\t0000\n0002", taro, kNow);
+  EXPECT_EQ(LineOf(broken, 0)[0], "1.000");
+  EXPECT_EQ(LineOf(broken, 0)[1], "00000002");
+  EXPECT_EQ(LineOf(broken, 0)[23], "たろう");
   // A player the contest answers for first gets a new line of its values.
   TUser third = Player("じろう");
   text = UpdateGameRecordText(text, true, reply, third, kNow);
