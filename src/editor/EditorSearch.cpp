@@ -16,6 +16,7 @@
 
 #include "editor/EditorSearchDialogs.h"
 #include "editor/TFormEditor.h"
+#include "editor/TFormInputNumber.h"
 #include "editor/TFormRefPage.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/TestTextFindings.h"
@@ -246,37 +247,10 @@ void TFormEditor::JumpByNumber(TEditPage* page) {
 }
 
 int TFormEditor::AskQuestionNumber() {
-  QDialog dialog(this);
-  dialog.setObjectName(QStringLiteral("TFormInputNumber"));
-  dialog.setWindowTitle(QStringLiteral("問題番号へ移動"));
-  auto* grid = new QGridLayout(&dialog);
-  grid->addWidget(new QLabel(QStringLiteral("問題番号を入力して下さい。")), 0, 0, 1, 2);
-  auto* edit = new QSpinBox(&dialog);
-  edit->setObjectName(QStringLiteral("Edit1"));
-  edit->setRange(1, 9999);
-  edit->setValue(jumpDialogNumber_);
-  edit->setAttribute(Qt::WA_InputMethodEnabled, false);
-  grid->addWidget(edit, 1, 0, 1, 2);
-  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-  ok->setObjectName(QStringLiteral("btOK"));
-  ok->setStatusTip(
-      QStringLiteral("設定を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, 入力後<Enter>"));
-  auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), &dialog);
-  cancel->setObjectName(QStringLiteral("btCancel"));
-  cancel->setStatusTip(QStringLiteral("設定を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
-  grid->addWidget(ok, 2, 0);
-  grid->addWidget(cancel, 2, 1);
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  auto* f4 = new QAction(&dialog);
-  f4->setShortcut(Qt::Key_F4);
-  dialog.addAction(f4);
-  connect(f4, &QAction::triggered, &dialog, &QDialog::accept);
-  edit->setFocus();
-  if (dialog.exec() != QDialog::Accepted) return 0;
-  jumpDialogNumber_ = edit->value();
-  return edit->value();
+  if (!inputNumber_) inputNumber_ = new TFormInputNumber(this);
+  const int n = inputNumber_->Execute(jumpDialogNumber_);
+  if (n > 0) jumpDialogNumber_ = n;
+  return n;
 }
 
 void TFormEditor::WebSearch(TEditPage* page) {

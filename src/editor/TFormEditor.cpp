@@ -96,12 +96,6 @@ const char* PopupOf(const QString& button) {
   return popups.value(button, nullptr);
 }
 
-bool IsInside(const QObject* o, const QWidget* ancestor) {
-  for (auto* w = qobject_cast<const QWidget*>(o); w; w = w->parentWidget())
-    if (w == ancestor) return true;
-  return false;
-}
-
 }  // namespace
 
 TFormEditor::TFormEditor(EditorHost host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
@@ -239,6 +233,9 @@ void TFormEditor::BuildToolBar() {
         JumpByNumber(ActivePage());
         cobJumpNum_->lineEdit()->selectAll();
       });
+      // Opening its list marks the box for the tool-bar walk; a double
+      // click asks for the number without jumping (the editor's
+      // application-wide filter sees both).
       row->addWidget(cobJumpNum_);
       continue;
     }
@@ -804,10 +801,21 @@ void TFormEditor::closeEvent(QCloseEvent* e) {
 
 bool TFormEditor::eventFilter(QObject* watched, QEvent* e) {
   const QEvent::Type type = e->type();
+  if (cobJumpNum_ && (watched == cobJumpNum_ || watched == cobJumpNum_->lineEdit())) {
+    if (type == QEvent::MouseButtonPress && watched == cobJumpNum_)
+      LastToolButton = static_cast<int>(ToolWalkOrder().indexOf(QStringLiteral("cobJumpNum")));
+    if (type == QEvent::MouseButtonDblClick) {
+      const int n = AskQuestionNumber();
+      if (n > 0) cobJumpNum_->setCurrentText(QString::number(n));
+      return true;
+    }
+  }
   if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::KeyRelease) {
     if (watched != QApplication::focusWidget() || inFilter_) return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !(IsInside(w, this) || qobject_cast<TFormRefPage*>(w->window()))) return false;
+    // Only the editor's own window and the reference pages: the dialogs it
+    // owns (assists, find, the number dialog) keep their keys.
+    if (!w || !(w->window() == this || qobject_cast<TFormRefPage*>(w->window()))) return false;
     auto* key = static_cast<QKeyEvent*>(e);
     if (type == QEvent::ShortcutOverride) {
       // Keys the editor serves are taken before menu mnemonics and the

@@ -38,6 +38,7 @@ class TMyFileDialog;
 class TFindDialog;
 class TMyOpenDialog;
 class TMySaveDialog;
+class TFormInputNumber;
 
 class TFormEditor : public QDialog {
   Q_OBJECT
@@ -238,6 +239,7 @@ class TFormEditor : public QDialog {
   void JumpByNumber(TEditPage* page);
   // TFormInputNumber: the number chosen, 0 when cancelled.
   int AskQuestionNumber();
+  TFormInputNumber* InputNumberDialog() const { return inputNumber_; }
   void WebSearch(TEditPage* page);
   TFindDialog* FindDialogOf(TEditPage* page, bool replace);
   void SetSearchText(TEditPage* page, const QString& text);
@@ -377,6 +379,7 @@ class TFormEditor : public QDialog {
   };
   QHash<TEditPage*, SearchState> search_;
   int jumpDialogNumber_ = 1;
+  TFormInputNumber* inputNumber_ = nullptr;
   std::string setupPlayer_;
   void SyncSearch(TEditPage* page, TFindDialog* dialog);  // 0 none, 1 MySaveDialog1, 3 MySaveDialog3
   TMyOpenDialog* openDialog1_ = nullptr;

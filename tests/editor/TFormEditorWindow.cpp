@@ -12,10 +12,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <fstream>
@@ -23,6 +25,7 @@
 #include "editor/EditorSearchDialogs.h"
 #include "editor/TEditTabBar.h"
 #include "editor/TFormEditor.h"
+#include "editor/TFormInputNumber.h"
 #include "editor/TFormRefPage.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -52,6 +55,16 @@ void Trigger(TFormEditor& e, const char* name) {
   for (QObject* o : a->associatedObjects())
     if (auto* menu = qobject_cast<QMenu*>(o)) emit menu->aboutToShow();
   if (a->isEnabled()) a->trigger();
+}
+
+// Runs `act` once the number dialog is up; a failed check inside closes it.
+void WhenNumberDialogShown(TFormEditor& e, std::function<void(TFormInputNumber&)> act) {
+  QTimer::singleShot(0, &e, [&e, act] {
+    TFormInputNumber* d = e.InputNumberDialog();
+    if (!d || !d->isVisible()) return WhenNumberDialogShown(e, act);
+    act(*d);
+    if (QTest::currentTestFailed()) d->reject();
+  });
 }
 
 }  // namespace
@@ -350,6 +363,37 @@ class TFormEditorTest : public QObject {
     QCOMPARE(e.cobJumpNum()->itemText(0), QStringLiteral("10"));
     QCOMPARE(e.cobJumpNum()->count(), 20);
     QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("問10"));
+  }
+
+  void numberDialogAndTheJumpBoxDoubleClick() {
+    TFormEditor& e = *editor_;
+    QString text;
+    for (int i = 1; i <= 12; ++i) text += QStringLiteral("問%1\r\n").arg(i);
+    e.SetTestText(text, 2);
+    e.MyRichEdit2()->setFocus();
+    // Ctrl+J: the number typed, Enter in the box: the jump.
+    WhenNumberDialogShown(e, [](TFormInputNumber& d) {
+      QCOMPARE(d.Edit1->value(), 1);
+      QCOMPARE(d.Edit1->maximum(), 9999);
+      d.Edit1->selectAll();
+      QTest::keyClicks(d.Edit1, "7");
+      QTest::keyClick(d.Edit1, Qt::Key_Return);
+    });
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("問7"));
+    QCOMPARE(e.cobJumpNum()->currentText(), QStringLiteral("7"));
+    // A double click on the jump box only copies the number; Esc cancels.
+    WhenNumberDialogShown(e, [](TFormInputNumber& d) {
+      QCOMPARE(d.Edit1->value(), 7);
+      d.Edit1->setValue(3);
+      QTest::keyClick(d.Edit1, Qt::Key_F4);
+    });
+    QTest::mouseDClick(e.cobJumpNum()->lineEdit(), Qt::LeftButton);
+    QCOMPARE(e.cobJumpNum()->currentText(), QStringLiteral("3"));
+    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("問7"));
+    WhenNumberDialogShown(e, [](TFormInputNumber& d) { QTest::keyClick(d.Edit1, Qt::Key_Escape); });
+    QTest::mouseDClick(e.cobJumpNum()->lineEdit(), Qt::LeftButton);
+    QCOMPARE(e.cobJumpNum()->currentText(), QStringLiteral("3"));
   }
 
   void replaceAllCountsEveryOccurrence() {

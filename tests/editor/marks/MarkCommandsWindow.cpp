@@ -559,6 +559,16 @@ void MarkCommandsTest::furiganaAssistPutsItsMark() {
   marks_->Run(QStringLiteral("pmFuri"));
   QCOMPARE(Edit()->Text(), QStringLiteral("x{東京,とうきょう}y"));
   QCOMPARE(Edit()->SelStart(), 1);
+  // Esc cancels the assist the editor owns (the editor's keys stay out).
+  TFormInputFuri& owned = marks_->InputFuriWindow();
+  WhenShown(&owned, [&owned] {
+    QTest::keyClick(owned.EditKana1, Qt::Key_Escape);
+    const bool open = owned.isVisible();
+    if (open) owned.reject();
+    QVERIFY(!open);
+  });
+  marks_->Run(QStringLiteral("pmFuri"));
+  QCOMPARE(Edit()->Text(), QStringLiteral("x{東京,とうきょう}y"));
   // An empty word is refused and the assist stays open.
   MessageTestHook hook;
   TFormInputFuri& w = marks_->InputFuriWindow();
