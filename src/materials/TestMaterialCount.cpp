@@ -278,3 +278,67 @@ std::vector<std::string> UnusedMaterials(const DataPaths& paths,
 }
 
 }  // namespace pm
+
+namespace pm {
+
+bool CorrectUnmatchedMaterialText(std::string& text, const std::string& material, const DataPaths& paths,
+                                  std::vector<std::string>* oldNames) {
+  const QString fileName = Q(FileNamePart(FileSystemPath(material)));
+  if (fileName.isEmpty()) return false;
+  const bool furigana = fileName.endsWith(QStringLiteral(".fri"), Qt::CaseInsensitive);
+  const bool picture = !furigana && (fileName.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive) ||
+                                     fileName.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive));
+  const std::string kindFolder = furigana  ? paths.FuriganaFolder
+                                 : picture ? paths.MaterialsFolder + "/画像"
+                                           : paths.MaterialsFolder + "/音声";
+  const std::string kindShown = furigana ? "ふりがな\\" : picture ? "画像\\" : "音声\\";
+  QString work = Q(text);
+  qsizetype line1End = work.indexOf(QStringLiteral("\r\n"));
+  if (line1End < 0) line1End = work.size();
+  bool changed = false;
+  auto apply = [&](const QString& written) {
+    // The written name as a whole name (quotes of a comma name dropped)
+    // points at the material; CorrectMaterialText quotes a new comma name.
+    QString bare = written;
+    if (bare.startsWith(u'"')) bare.remove(0, 1);
+    if (bare.endsWith(u'"')) bare.chop(1);
+    const std::vector<MaterialRename> pair{{kindFolder + "/" + FileSystemPath(bare.toStdString()), material}};
+    if (CorrectMaterialText(text, pair, paths, false, false)) {
+      changed = true;
+      if (oldNames) oldNames->push_back(kindShown + bare.toStdString());
+    }
+  };
+  if (furigana) {
+    const qsizetype at = work.indexOf(fileName);
+    const qsizetype end = at + fileName.size();
+    if (at < 0 || end + 1 >= line1End + 1 || end + 1 > work.size() ||
+        work.mid(end, 2) != QStringLiteral("\":"))
+      return false;
+    for (qsizetype q = at - 1; q > 0; --q)
+      if (work[q] == u'"' && work[q - 1] == u',') {
+        apply(work.mid(q + 1, end - q - 1));
+        break;
+      }
+    return changed;
+  }
+  for (qsizetype at = work.indexOf(fileName); at >= 0; at = work.indexOf(fileName)) {
+    // A name met in line 1 ends the search, as does one with no "{" or ","
+    // before it on its line.
+    if (at <= line1End) break;
+    const QChar before = work[at - 1];
+    const bool wholeLastPart = before == u'{' || before == u',' || before == u'"' || before == u'\\';
+    if (wholeLastPart) {
+      qsizetype start = at - 1;
+      while (start > line1End && work[start] != u'{' && work[start] != u',' && work[start] != u'\n') --start;
+      if (start <= line1End || work[start] == u'\n') break;
+      QString written = work.mid(start + 1, at + fileName.size() - start - 1);
+      if (written.contains(u'"')) written += u'"';
+      apply(written);
+    }
+    // Spoilt, so the next occurrence is found.
+    work[at + 1] = u'*';
+  }
+  return changed;
+}
+
+}  // namespace pm

@@ -94,3 +94,17 @@ std::vector<std::string> UnusedMaterials(const DataPaths& paths,
                                          const std::function<void(int done, int total)>& progress = {});
 
 }  // namespace pm
+
+namespace pm {
+
+// The correction of the unmatched-materials page for one test text and one
+// material (its full path): every written name whose last part is the
+// material's file name (standing after "{", ",", a double quote or "\", and
+// after line 1; for a furigana file the quoted last field of line 1) is
+// pointed at the material, each written name replaced as a whole name. The
+// old written names met are added to `oldNames` (folder part "画像\",
+// "音声\" or "ふりがな\" in front). True when the text changed.
+bool CorrectUnmatchedMaterialText(std::string& text, const std::string& material, const DataPaths& paths,
+                                  std::vector<std::string>* oldNames = nullptr);
+
+}  // namespace pm

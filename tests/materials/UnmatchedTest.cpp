@@ -77,5 +77,36 @@ TEST(Unmatched, MaterialsNoTestUses) {
   EXPECT_TRUE(Has(out, "lbox2B=画像\\old\\unused.jpg") || Has(out, "lbox2B=>画像\\old\\unused.jpg"));
 }
 
+TEST(Unmatched, CorrectionOfOneMaterial) {
+  MaterialFolder f;
+  const std::string line1 = kKey + ",t,\"old\\f.fri\":1,1,0\\x0D\\x0A";
+  struct Case {
+    const char* what;
+    std::string material, text, expected;
+  } cases[] = {
+      {"another sub-folder, every mention, any letter case", "画像\\sub\\cat.jpg",
+       line1 + "{PIC,x\\cat.jpg}\\x0D\\x0A{PIC,X\\Cat.JPG,,2}",
+       line1 + "{PIC,sub\\cat.jpg}\\x0D\\x0A{PIC,sub\\cat.jpg,,2}"},
+      {"a quoted name keeps its quotes", "画像\\sub\\c,d.jpg", line1 + "{PIC,\"c,d.jpg\"}",
+       line1 + "{PIC,\"sub\\c,d.jpg\"}"},
+      {"the furigana field of line 1 only, once", "ふりがな\\new\\f.fri", line1 + "f.fri q",
+       kKey + ",t,\"new\\f.fri\":1,1,0\\x0D\\x0Af.fri q"},
+      {"a name first met in line 1 is left", "画像\\sub\\t.jpg", kKey + ",t.jpg:1\\x0D\\x0A{PIC,t.jpg}",
+       kKey + ",t.jpg:1\\x0D\\x0A{PIC,t.jpg}"},
+      {"a name with no brace or comma before it is left", "画像\\sub\\cat.jpg", line1 + "see cat.jpg",
+       line1 + "see cat.jpg"},
+      {"named twice: one folder part", "画像\\sub\\cat.jpg", line1 + "{PIC,cat.jpg}{PIC,cat.jpg}",
+       line1 + "{PIC,sub\\cat.jpg}{PIC,sub\\cat.jpg}"},
+      {"a longer name stays", "画像\\sub\\cat.jpg", line1 + "{PIC,bigcat.jpg}{PIC,cat.jpg}",
+       line1 + "{PIC,bigcat.jpg}{PIC,sub\\cat.jpg}"},
+  };
+  std::string input;
+  for (const Case& c : cases) input += c.material + "\t" + c.text + "\n";
+  const auto out = test::RunPelmoraDev(
+      {"materials", "correct-text", "--ts2", "--data", QString::fromStdString(f.path())}, input);
+  ASSERT_EQ(out.size(), std::size(cases));
+  for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], cases[i].expected) << cases[i].what;
+}
+
 }  // namespace
 }  // namespace pm

@@ -463,6 +463,19 @@ int RunCorrectText(pmdev::Args& args) {
                               .absolutePath()
                               .toStdString();
   const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(dir);
+  if (args.has("ts2")) {
+    // material below テスト素材 <TAB> test text → the text after the
+    // unmatched-materials page's correction of that one material.
+    for (const std::string& line : pmdev::ReadInputLines(args)) {
+      if (line.empty()) continue;
+      const std::vector<std::string> f = Tabs(line);
+      if (f.size() < 2) throw pmdev::UsageError("correct-text --ts2 wants material<TAB>text");
+      std::string text = pmdev::UnescapeControls(f[1]);
+      pm::CorrectUnmatchedMaterialText(text, paths.MaterialsFolder + "/" + pm::FileSystemPath(f[0]), paths);
+      pmdev::WriteOutputLine(args, pmdev::EscapeControls(text));
+    }
+    return 0;
+  }
   for (const std::string& line : pmdev::ReadInputLines(args)) {
     if (line.empty()) continue;
     const std::vector<std::string> f = Tabs(line);
@@ -523,7 +536,7 @@ int RunMaterials(pmdev::Args& args) {
 PELMORA_DEV_COMMAND(
     "materials",
     "materials --data DIR [--teacher] [--editor FILE [--unsaved]] [--player NAME] | "
-    "materials number --data DIR [--same-code] | materials correct-text --data DIR | "
+    "materials number --data DIR [--same-code] | materials correct-text --data DIR [--ts2] | "
     "materials count FILE [--kind 0|1|2] [--data DIR] [--version V]",
     "drives the material manager window by steps on stdin; numbering of same names; name correction",
-    pmdev::AppKind::Gui, {"teacher", "unsaved", "same-code"}, RunMaterials);
+    pmdev::AppKind::Gui, {"teacher", "unsaved", "same-code", "ts2"}, RunMaterials);
