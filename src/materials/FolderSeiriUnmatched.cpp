@@ -10,7 +10,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "markup/TestCode.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialNames.h"
 #include "materials/TFormFolderSeiri.h"
@@ -160,6 +163,111 @@ void TFormFolderSeiri::bt2BClick() {
       ListUnusedMaterials();
   }
   FocusPageList(rb2B);
+}
+
+void TFormFolderSeiri::btCorrectTestClick() {
+  // TODO(pelmora): on tsK the one-test correction TFormCorrectTest
+  // (CorrectCheckedTest).
+  if (pc1->currentWidget() == ts2) CorrectUnmatchedTests();
+}
+
+void TFormFolderSeiri::CorrectUnmatchedTests() {
+  const std::vector<int> tests = lbox2Test->SelectedRows();
+  const std::vector<int> materials = lbox2B->SelectedRows();
+  if (tests.empty() || materials.empty()) {
+    ShowMessage(MsgKind::Warning,
+                !materials.empty() ? "「Ａ.…」で，素材ファイル名の記述を修正するテストを選択して下さい。"
+                                   : "「Ｂ.…」で，対応させる素材ファイルを選択して下さい。",
+                MsgButtons::Ok, Beep::Information);
+    return;
+  }
+  if (!AskYesNo(
+          "［Ａ.…］の本文の記述を修正します。いいですか。\r\n\r\n※［Ａ.…］の本文に記述されている素材ファイ"
+          "ル名（名前部分だけ。フォルダ部分は含まない。）と，\r\n同じ名前の素材ファイルが［Ｂ.…］で選択されて"
+          "いる場合に，両者が対応するように修正します。\r\n\r\n※記述されている素材ファイル名を１つずつ確認し"
+          "ながら修正したいときや，\r\n記述されている素材ファイル名と，対応する素材ファイルの名前が異なるとき"
+          "は，\r\n［" +
+          pc1->tabText(1).trimmed().toStdString() + "］ページで修正することができます。"))
+    return;
+  UndoSources.clear();
+  UndoTargets.clear();
+  CorrectedTests.clear();
+  std::vector<bool> recorded(static_cast<std::size_t>(lbox2B->count()), false);
+  const int kind = std::clamp(cob2->currentIndex(), 0, 2);
+  const DataPaths& p = host_.paths;
+  const std::string folder = kind == 0 ? p.TestsFolder : kind == 1 ? p.WorkInProgressFolder : p.ScratchFolder;
+  std::string changedLines;
+  for (int row : tests) {
+    const std::string line = lbox2Test->ItemText(row);
+    const std::string path = folder + "/" + FileSystemPath(line);
+    if (!PushLockedFile(path)) continue;
+    bool changed = false;
+    try {
+      // The test open in the editor is corrected in its live text.
+      const bool inEditor = SameNameText(path, editor_->TestFilePath());
+      std::string content;
+      int creatorClass = 0;
+      if (inEditor) {
+        content = editor_->PropertyText() + ":" + editor_->CountsText() + "\r\n" + editor_->TestPageText();
+        creatorClass = GetTestCreatorClass(editor_->PropertyText());
+      } else if (kind == 2) {
+        content = ReadLockedRaw();
+      } else {
+        content = ReadLockedCrypt();
+        creatorClass = CryptCreatorClass;
+      }
+      for (int m : materials) {
+        const std::string material = p.MaterialsFolder + "/" + FileSystemPath(lbox2B->ItemText(m));
+        std::vector<std::string> oldNames;
+        if (!CorrectUnmatchedMaterialText(content, material, p, &oldNames)) continue;
+        changed = true;
+        if (!recorded[static_cast<std::size_t>(m)] && !oldNames.empty()) {
+          recorded[static_cast<std::size_t>(m)] = true;
+          UndoSources.push_back(p.MaterialsFolder + "/" + FileSystemPath(oldNames.front()));
+          UndoTargets.push_back(material);
+        }
+      }
+      if (changed) {
+        const bool written =
+            kind == 2 ? WriteLockedRaw(content) : WriteLockedCrypt(content, CryptForm::Test, creatorClass);
+        if (written) {
+          changedLines += line + "\r\n";
+          CorrectedTests.push_back(path);
+          if (inEditor) {
+            const std::size_t body = content.find("\r\n");
+            editor_->SetTestPageText(body == std::string::npos ? std::string() : content.substr(body + 2));
+          }
+        } else {
+          changed = false;
+        }
+      }
+    } catch (...) {
+      PopLockedFile(path);
+      throw;
+    }
+    PopLockedFile(path);
+    if (!changed) lbox2Test->SetSelected(row, false);
+  }
+  if (CorrectedTests.empty()) {
+    DisarmUndo();
+    ShowMessage(MsgKind::Information, "修正したテストはありません。", MsgButtons::Ok, Beep::Information);
+    return;
+  }
+  // The names now stand outside the parcel folder, whatever an earlier
+  // correction inside it left in these flags.
+  SourceInParcelFolder = TargetInParcelFolder = false;
+  UndoKind = 10;
+  btUndo->setEnabled(true);
+  UndoPage = ts2;
+  SaveViewState();
+  if (ShowMessage(
+          MsgKind::Information,
+          "次のテストの素材ファイル名の記述を修正しました。\r\n\r\nこのページを更新しますか。\r\n\r\n" +
+              changedLines,
+          MsgButtons::YesNo, Beep::Information) == MsgResult::Yes)
+    SetPageTag(ts2, 0);
+  ListTestsWithMissingMaterials();
+  ListUnmatchedMaterials();
 }
 
 }  // namespace pm

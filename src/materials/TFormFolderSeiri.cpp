@@ -229,6 +229,7 @@ void TFormFolderSeiri::BuildControls() {
           [this] { SetClickMultiSelect(cbClickMultiSelect->isChecked()); });
   connect(cobShowInfo, qOverload<int>(&QComboBox::activated), this, [this] { cobShowInfoChange(); });
   connect(bt2B, &QPushButton::clicked, this, [this] { bt2BClick(); });
+  connect(btCorrectTest, &QPushButton::clicked, this, [this] { btCorrectTestClick(); });
   connect(cob2, qOverload<int>(&QComboBox::activated), this, [this] {
     ListTestsWithMissingMaterials();
     FocusPageList(rb2Test);

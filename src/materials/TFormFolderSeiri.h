@@ -245,6 +245,10 @@ class TFormFolderSeiri : public QDialog {
   void ShowUnusedMaterials();
   void bt2BClick();
   std::string UnusedMaterialsCache;
+  // "ﾃｽﾄ素材の記述を修正": on ts2 the chosen tests of list A are pointed at
+  // the chosen materials of list B (undo kind 10).
+  void btCorrectTestClick();
+  void CorrectUnmatchedTests();
 
   // --- test codes and result files (ts4, ts3) ---
   // Without a list fills lbox4A and lbox4B; with one appends the tests that

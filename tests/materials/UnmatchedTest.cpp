@@ -108,5 +108,42 @@ TEST(Unmatched, CorrectionOfOneMaterial) {
   for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], cases[i].expected) << cases[i].what;
 }
 
+TEST(Unmatched, CorrectChosenTestsAndUndo) {
+  MaterialFolder f;
+  f.Touch("テスト素材/画像/new/b.jpg");
+  const std::string one = kKey + ",t:1,1,0\r\n{PIC,b.jpg}いぬ\r\n{PIC,old\\b.jpg,,2}\r\n";
+  const std::string two = "2BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB,t:1,1,0\r\n{PIC,b.jpg}\r\n";
+  f.WriteTest("テスト/one.txt", one);
+  f.WriteTest("テスト/two.txt", two);
+  const std::string before1 = test::ReadBytes(f.file("テスト/one.txt"));
+  const std::string choose =
+      "page ts2\nenter lbox2Test\nselect lbox2Test one.txt\nselect lbox2Test two.txt\nenter lbox2B\n"
+      "select lbox2B 画像\\new\\b.jpg\n";
+  // No to the question changes nothing and arms nothing.
+  auto out = RunSession(f, choose + "answer no\nclick btCorrectTest\nprint undo\n");
+  EXPECT_TRUE(Has(out, "undo=0x0"));
+  EXPECT_EQ(test::ReadBytes(f.file("テスト/one.txt")), before1);
+
+  out = RunSession(f, choose + "answer yes\nanswer no\nclick btCorrectTest\nprint undo\n");
+  EXPECT_TRUE(Has(out, "undo=0xA"));
+  EXPECT_TRUE(Has(out, "corrected=2"));
+  EXPECT_EQ(f.ReadTest("テスト/one.txt"),
+            kKey + ",t:1,1,0\r\n{PIC,new\\b.jpg}いぬ\r\n{PIC,new\\b.jpg,,2}\r\n");
+  EXPECT_EQ(f.ReadTest("テスト/two.txt"),
+            "2BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB,t:1,1,0\r\n{PIC,new\\b.jpg}\r\n");
+
+  // Undone: the tests name what they named before.
+  MaterialFolder g;
+  g.Touch("テスト素材/画像/new/b.jpg");
+  g.WriteTest("テスト/one.txt", one);
+  g.WriteTest("テスト/two.txt", two);
+  out = RunSession(
+      g, choose + "answer yes\nanswer no\nclick btCorrectTest\nanswer yes\nclick btUndo\nprint undo\n");
+  EXPECT_TRUE(Has(out, "undo=0x0"));
+  EXPECT_EQ(g.ReadTest("テスト/two.txt"), two);
+  EXPECT_EQ(g.ReadTest("テスト/one.txt").substr(0, one.find("{PIC,old")),
+            one.substr(0, one.find("{PIC,old")));
+}
+
 }  // namespace
 }  // namespace pm
