@@ -13,6 +13,7 @@
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/sound/PicturesAndSounds.h"
 #include "markup/TestCode.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialNames.h"
@@ -86,8 +87,10 @@ std::vector<std::string> CacheLines(const std::string& cache) {
 }  // namespace
 
 void TFormFolderSeiri::ListUnmatchedMaterials() {
-  // TODO(pelmora): the name-matched mode of cb2B (ListNameMatchedMaterials).
-  if (cb2B->isChecked()) return;
+  if (cb2B->isChecked()) {
+    ListNameMatchedMaterials();
+    return;
+  }
   if (PageTag(ts2) & 1)
     ShowUnusedMaterials();
   else
@@ -156,13 +159,101 @@ void TFormFolderSeiri::ShowUnusedMaterials() {
 }
 
 void TFormFolderSeiri::bt2BClick() {
-  if (!cb2B->isChecked()) {
-    if (PageTag(ts2) & 1)
-      ShowUnusedMaterials();
-    else
-      ListUnusedMaterials();
+  if (cb2B->isChecked()) {
+    const int kind = std::clamp(cob2->currentIndex(), 0, 2);
+    SetPageTag(ts2, PageTag(ts2) & ~(2 << kind));
+    ListNameMatchedMaterials();
+  } else if (PageTag(ts2) & 1) {
+    ShowUnusedMaterials();
+  } else {
+    ListUnusedMaterials();
   }
   FocusPageList(rb2B);
+}
+
+void TFormFolderSeiri::cb2BClick() {
+  const QString caption = btCorrectTest->text();
+  if (cb2B->isChecked()) {
+    rb2B->setText(QStringLiteral("Ｂ.［Ａ.…］に記述されている素材ファイル名と，名前が同じ素材ファイル"));
+    lbox2B->setToolTip(
+        QStringLiteral("保存されている素材ファイルのうち，［Ａ.…］で選択されている項目の本文に記述されて"
+                       "いる素材ファイル名と，名前は同じでフォルダ部分が異なる素材ファイルを表示します。"
+                       "右の［") +
+        caption + QStringLiteral("］ﾎﾞﾀﾝで処理できます。"));
+  } else {
+    rb2B->setText(QStringLiteral("Ｂ.どのテストでも使われていない素材ファイル"));
+    lbox2B->setToolTip(
+        QStringLiteral("保存されている素材ファイルのうち，どのテストでも使われていない素材ファイルを表示"
+                       "します。項目を選択して（複数可），右の［") +
+        caption + QStringLiteral("］ﾎﾞﾀﾝで処理できます。"));
+  }
+  rb2B->adjustSize();
+  ListUnmatchedMaterials();
+  FocusPageList(rb2B);
+}
+
+void TFormFolderSeiri::ListNameMatchedMaterials() {
+  const int kind = std::clamp(cob2->currentIndex(), 0, 2);
+  const int bit = 2 << kind;
+  std::string& cache = UnmatchedListCache[static_cast<std::size_t>(kind)];
+  if (PageTag(ts2) & bit) {
+    lbox2B->SetItems(CacheLines(cache));
+    return;
+  }
+  pc1->setEnabled(false);
+  lbox2B->clear();
+  auto progress = [this](const std::string& text) {
+    if (ProgressHook) ProgressHook(text);
+  };
+  const std::string title = "「テスト素材」フォルダを確認しています";
+  progress(title);
+  std::vector<std::string> lines;
+  try {
+    const DataPaths& p = host_.paths;
+    std::string base = p.MaterialsFolder;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    std::vector<std::string> materials;
+    ListFilesRecursive(base, "jpg,bmp,mp3,wav,fri", materials, true);
+    std::vector<int> chosen = lbox2Test->SelectedRows();
+    if (chosen.empty())
+      for (int i = 0; i < lbox2Test->count(); ++i) chosen.push_back(i);
+    const std::string folder = kind == 0   ? p.TestsFolder
+                               : kind == 1 ? p.WorkInProgressFolder
+                                           : p.ScratchFolder;
+    int done = 0;
+    for (int row : chosen) {
+      const std::string path = folder + "/" + FileSystemPath(lbox2Test->ItemText(row));
+      std::string text;
+      if (kind == 2) {
+        try {
+          text = ReadTextFile(path);
+        } catch (const std::exception&) {
+        }
+      } else {
+        text = ReadCryptFile(path);
+      }
+      if (text.empty()) continue;
+      const QString t = QString::fromStdString(text);
+      for (std::size_t k = materials.size(); k-- > 0;) {
+        if (!t.contains(QString::fromStdString(FileNamePart(materials[k])))) continue;
+        lines.push_back(ShownPath(materials[k].substr(base.size() + 1)));
+        materials.erase(materials.begin() + static_cast<std::ptrdiff_t>(k));
+      }
+      progress(title + " " + std::to_string(++done) + "/" + std::to_string(chosen.size()));
+      QApplication::processEvents();
+    }
+  } catch (...) {
+    progress({});
+    pc1->setEnabled(true);
+    throw;
+  }
+  lbox2B->SetItems(lines);
+  lbox2B->FitHorizontalExtent();
+  cache.clear();
+  for (const std::string& l : lines) cache += l + "\n";
+  SetPageTag(ts2, PageTag(ts2) | bit);
+  progress({});
+  pc1->setEnabled(true);
 }
 
 void TFormFolderSeiri::btCorrectTestClick() {

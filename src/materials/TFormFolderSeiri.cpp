@@ -229,6 +229,7 @@ void TFormFolderSeiri::BuildControls() {
           [this] { SetClickMultiSelect(cbClickMultiSelect->isChecked()); });
   connect(cobShowInfo, qOverload<int>(&QComboBox::activated), this, [this] { cobShowInfoChange(); });
   connect(bt2B, &QPushButton::clicked, this, [this] { bt2BClick(); });
+  connect(cb2B, &QCheckBox::clicked, this, [this] { cb2BClick(); });
   connect(btCorrectTest, &QPushButton::clicked, this, [this] { btCorrectTestClick(); });
   connect(cob2, qOverload<int>(&QComboBox::activated), this, [this] {
     ListTestsWithMissingMaterials();
@@ -489,14 +490,14 @@ void TFormFolderSeiri::BuildCheckPages() {
   QVBoxLayout *a = nullptr, *b = nullptr;
   twoLists(ts2, rb2Test, lbox2Test, "rb2Test", "lbox2Test",
            QStringLiteral("Ａ．素材ファイルが見つからないテスト"), rb2B, lbox2B, "rb2B", "lbox2B",
-           QStringLiteral("Ｂ．テストで使われていない素材ファイル"), a, b);
+           QStringLiteral("Ｂ.どのテストでも使われていない素材ファイル"), a, b);
   cob2 = Named(new QComboBox(ts2), "cob2");
   cob2->addItems({QStringLiteral("テスト"), QStringLiteral("作りかけテスト"), QStringLiteral("ちょい置き")});
   a->insertWidget(0, cob2);
-  btForceOpen = Button(ts2, "btForceOpen", QStringLiteral("ファイルを開く"));
+  btForceOpen = Button(ts2, "btForceOpen", QStringLiteral("追加"));
   a->addWidget(btForceOpen);
-  cb2B = Check(ts2, "cb2B", QStringLiteral("ふりがなファイルも表示"));
-  bt2B = Button(ts2, "bt2B", QStringLiteral("一覧を作成"));
+  cb2B = Check(ts2, "cb2B", QStringLiteral("表示変更"));
+  bt2B = Button(ts2, "bt2B", QStringLiteral("更新"));
   b->addWidget(cb2B);
   b->addWidget(bt2B);
   twoLists(ts4, rb4A, lbox4A, "rb4A", "lbox4A",
@@ -629,9 +630,11 @@ void TFormFolderSeiri::SetHints() {
       {btCode, "テストコードが重複しているテストの一覧を表示します。"},
       {bbTestEdit, "選択しているファイルを，編集ページで開きます。"},
       {cob2, "テストを探すフォルダの種類を選択します。"},
-      {btForceOpen, "選択しているテストを，編集ページで開きます。"},
-      {cb2B, "チェック枠を選択すると，ふりがなファイルも一覧に表示します。"},
-      {bt2B, "テストで使われていない素材ファイルの一覧を作成します。"},
+      {btForceOpen, "テストを手動で選択して，Ａ.の一覧に追加します。"},
+      {cb2B,
+       "チェック枠を選択すると，［Ａ."
+       "…］で選択しているテストに記述されている素材ファイル名と，名前が同じ素材ファイルを表示します。"},
+      {bt2B, "［Ａ.…］で選択しているテストについて，Ｂ.の一覧を作成し直します。"},
       {lbox4B, "一覧Ａで選択したテストと，同じテストコードのテストの一覧です。"},
       {lbox3B, "テストが存在しない成績ファイルの一覧です。"},
       {cb3A, "チェック枠を選択すると，同名のテストと成績ファイルを並べて表示します。"},

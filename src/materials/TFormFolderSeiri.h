@@ -244,6 +244,10 @@ class TFormFolderSeiri : public QDialog {
   void ListUnusedMaterials();
   void ShowUnusedMaterials();
   void bt2BClick();
+  // cb2B: list B shows the unused materials, or (checked) the materials
+  // whose file name the chosen tests of list A mention.
+  void cb2BClick();
+  void ListNameMatchedMaterials();
   std::string UnusedMaterialsCache;
   // "ﾃｽﾄ素材の記述を修正": on ts2 the chosen tests of list A are pointed at
   // the chosen materials of list B (undo kind 10).

@@ -77,6 +77,20 @@ TEST(Unmatched, MaterialsNoTestUses) {
   EXPECT_TRUE(Has(out, "lbox2B=画像\\old\\unused.jpg") || Has(out, "lbox2B=>画像\\old\\unused.jpg"));
 }
 
+TEST(Unmatched, NameMatchedMaterialsOfAChosenTest) {
+  MaterialFolder f;
+  WriteFixture(f);
+  f.Touch("テスト素材/画像/new/b.jpg");
+  const auto out = RunSession(f,
+                              "page ts2\nenter lbox2Test\nselect lbox2Test sub\\badpic.txt\ncheck cb2B 1\n"
+                              "print lbox2B\nprint text rb2B\n");
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](const std::string& l) {
+    return l.rfind("lbox2B=", 0) == 0 && l.find("画像\\new\\b.jpg") != std::string::npos &&
+           l.find("h.fri") == std::string::npos;
+  }));
+  EXPECT_TRUE(Has(out, "text=Ｂ.［Ａ.…］に記述されている素材ファイル名と，名前が同じ素材ファイル"));
+}
+
 TEST(Unmatched, CorrectionOfOneMaterial) {
   MaterialFolder f;
   const std::string line1 = kKey + ",t,\"old\\f.fri\":1,1,0\\x0D\\x0A";
