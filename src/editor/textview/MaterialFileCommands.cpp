@@ -68,6 +68,8 @@ TFormRefText& TMaterialFileCommands::RefText() {
   if (!refText_) {
     RefTextHost h = host_.text;
     if (!h.settings) h.settings = [this] { return editor_.Host().settings(); };
+    if (!h.mainKeyUp) h.mainKeyUp = host_.viewers.mainKeyUp;
+    if (!h.dialogShown) h.dialogShown = host_.viewers.dialogShown;
     refText_ = std::make_unique<TFormRefText>(h);
   }
   return *refText_;
@@ -84,6 +86,8 @@ TFormTestFind& TMaterialFileCommands::TestFind() {
     h.teacherEditMode = [this] { return editor_.Host().teacherEditMode(); };
     h.textTool = [this] { return editor_.Host().settings().TextTool; };
     h.viewer = [this] { return &RefText(); };
+    h.mainKeyUp = host_.viewers.mainKeyUp;
+    h.dialogShown = host_.viewers.dialogShown;
     h.openWithTool = [this](const std::string& file, const std::string& caption) {
       OpenWithViewerTool(file, file, true, caption);
     };
@@ -122,6 +126,7 @@ ViewerToolContext TMaterialFileCommands::Context() {
   c.resumeBgm = host_.resumeBgm;
   c.showTextViewer = [this](const BuiltinViewerRequest& r) {
     TFormRefText& viewer = RefText();
+    if (viewer.parentWidget()) viewer.setParent(nullptr, viewer.windowFlags() | Qt::Window);
     viewer.Open(QString::fromStdString(ReadRawFile(r.file)), QString::fromStdString(r.caption), r.displayName,
                 r.toolAllowed);
     ShowModal(&viewer);

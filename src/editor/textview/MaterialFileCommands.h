@@ -80,8 +80,10 @@ class TMaterialFileCommands {
 
   TFormEditor& editor_;
   MaterialFileHost host_;
-  std::unique_ptr<TFormRefText> refText_;
+  // The test search may hold the text viewer as its child window: the
+  // viewer goes first.
   std::unique_ptr<TFormTestFind> testFind_;
+  std::unique_ptr<TFormRefText> refText_;
   std::unique_ptr<TMyOpenPictureDialog> pictureOpen_;
   std::unique_ptr<TOpenSoundDialog> soundOpen_;
 };

@@ -70,6 +70,8 @@ TFormRefText::TFormRefText(RefTextHost host, QWidget* owner)
                  Qt::WindowCloseButtonHint);
   if (!host_.progress) host_.progress = DefaultProgress;
   if (!host_.openWebPage) host_.openWebPage = DefaultOpenWebPage;
+  MainKeyUp = host_.mainKeyUp;
+  DialogShown = host_.dialogShown;
   resize(760, 560);
 
   auto* layout = new QVBoxLayout(this);

@@ -36,6 +36,9 @@ struct RefTextHost {
   std::function<void(const std::string& address, const std::string& title)> openWebPage;
   // The editor's material-file command with the viewer as sender.
   std::function<void()> materialCheck = [] {};
+  // The main window's key-up handler and dialog-shown hook.
+  std::function<void(QKeyEvent*)> mainKeyUp;
+  std::function<bool(QWidget*)> dialogShown;
   // The progress message over the viewer; an empty text closes it.
   std::function<void(QWidget* over, const std::string& text)> progress;
 };

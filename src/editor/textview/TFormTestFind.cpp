@@ -55,6 +55,8 @@ TFormTestFind::TFormTestFind(TestFindHost host, QWidget* owner)
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
   if (!host_.progress) host_.progress = DefaultProgress;
   if (!host_.progressUpdate) host_.progressUpdate = DefaultProgressUpdate;
+  MainKeyUp = host_.mainKeyUp;
+  DialogShown = host_.dialogShown;
 
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -208,6 +210,9 @@ void TFormTestFind::btRefClick() {
   const std::string body = cut == std::string::npos ? std::string() : text.substr(cut + 2);
   viewer->Open(QString::fromStdString(body), QString::fromStdString("テストの参照 ～ " + name), path, false);
   viewer->FindText = ed1->text();
+  // The search runs modally; the viewer opened from it is its own window
+  // that takes input as well.
+  if (viewer->parentWidget() != this) viewer->setParent(this, viewer->windowFlags() | Qt::Window);
   viewer->show();
   viewer->raise();
   viewer->activateWindow();

@@ -32,6 +32,9 @@ struct TestFindHost {
   std::function<TFormRefText*()> viewer = [] { return nullptr; };
   // A body copy opened with the text tool (OpenWithViewerTool).
   std::function<void(const std::string& file, const std::string& caption)> openWithTool;
+  // The main window's key-up handler and dialog-shown hook.
+  std::function<void(QKeyEvent*)> mainKeyUp;
+  std::function<bool(QWidget*)> dialogShown;
   // The progress message over the list; an empty text closes it, "n/total"
   // updates go to update.
   std::function<void(QWidget* over, const std::string& text)> progress;

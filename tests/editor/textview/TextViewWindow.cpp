@@ -189,6 +189,10 @@ class TextViewTest : public QObject {
     QCOMPARE(viewer.MyRichEdit1->SelStart(), 5);
     QCOMPARE(viewer.MyRichEdit1->SelText(), QStringLiteral("きつね"));
     QVERIFY(!viewer.MyRichEdit1->Text().contains(QStringLiteral("26CD90507")));
+    // The viewer opened from the search is the search's child window; this
+    // one lives on the stack and leaves it before the search goes.
+    QCOMPARE(viewer.parentWidget(), static_cast<QWidget*>(&find));
+    viewer.setParent(nullptr);
   }
 
   void theMaterialFileCommandAtMarks() {
