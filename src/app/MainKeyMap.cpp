@@ -112,7 +112,12 @@ void MainPageKeys(const KeyMapState& s, int key, bool shifted, Builder& b) {
       }
       break;
     case Qt::Key_Alt: {
-      if (s.bbSWTag == 1) b.take(KeyAction::ClockStopwatchSwitch);
+      // In the clock view <Alt> only switches the clock; the test behind it
+      // stays where it was.
+      if (s.bbSWTag == 1) {
+        b.take(KeyAction::ClockStopwatchSwitch);
+        break;
+      }
       const bool testMode = !s.checkMode && !s.practiceMode;
       if (s.testOpen && s.playerChosen &&
           (s.answerMode == 2 || s.answerMode == 3 || (s.answerMode == 1 && testMode))) {
@@ -242,7 +247,7 @@ std::string KeyActionName(KeyAction a) {
     PM_NAME(ClockStopwatchSwitch) PM_NAME(BackToTestStart) PM_NAME(AlarmReset) PM_NAME(CloseViewers)
     PM_NAME(CloseMainWindow) PM_NAME(DropDownQuestionCount) PM_NAME(Contest) PM_NAME(ToggleContentOrder)
     PM_NAME(ToggleCheckMode) PM_NAME(TogglePicLock) PM_NAME(TogglePracticeMode) PM_NAME(ToggleNumLockBox)
-    PM_NAME(Editor) PM_NAME(TogglePasswordKeep) PM_NAME(Print) PM_NAME(BigClock) PM_NAME(Help) PM_NAME(About)
+    PM_NAME(Editor) PM_NAME(TogglePasswordKeep) PM_NAME(Print) PM_NAME(BigClock) PM_NAME(ClockViewReset) PM_NAME(Help) PM_NAME(About)
     PM_NAME(Hints) PM_NAME(BgmFolder) PM_NAME(ToggleBgm) PM_NAME(NextBgm) PM_NAME(TestChoice)
     PM_NAME(VolumeDown) PM_NAME(VolumeUp) PM_NAME(PlayerChoice) PM_NAME(ShowAnswer) PM_NAME(FocusViewer)
     PM_NAME(AnswerColourNormal) PM_NAME(PreviousQuestion) PM_NAME(NextQuestion) PM_NAME(ScrollQuestionUp)

@@ -103,6 +103,7 @@ enum class KeyAction {
   TogglePasswordKeep,  // cbPassword
   Print,               // bbPrintClick
   BigClock,            // bbSWClick
+  ClockViewReset,      // bbSWClick without a sender
   // F1-F6.
   Help,
   About,

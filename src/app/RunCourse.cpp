@@ -467,7 +467,7 @@ void TRunCourse::ClockViewKey(int key, const QString& text) {
         StopRunSound();
         break;
       default:
-        screen.Actions().Run(KeyAction::BigClock, Qt::NoModifier);  // bbSWClick
+        screen.Actions().Run(KeyAction::ClockViewReset, Qt::NoModifier);
         break;
     }
     return;

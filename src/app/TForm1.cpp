@@ -2,6 +2,7 @@
 
 #include "app/AboutLink.h"
 #include "app/AdsLink.h"
+#include "app/ClockLink.h"
 #include "app/LeagueLink.h"
 #include "app/ShutdownLink.h"
 #include "app/PrintLink.h"
@@ -362,6 +363,8 @@ void TForm1::FormCreate(const StartOptions& options) {
   AttachTestSelection(*this);
   // The close button and the close handler; the league duel's keys.
   LinkShutdown(*this);
+  // The big clock and stopwatch of the picture area.
+  LinkClockView(*this);
   LinkLeagueKeys(*this);
 }
 

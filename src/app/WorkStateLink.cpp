@@ -116,6 +116,8 @@ void ResetPlayerViewOf(TForm1& form) {
     // TODO(pelmora): the run list is rebuilt over all questions once the
     // mode handling offers BuildRunQuestionList to the main window.
     form.Run().RunIndex = 0;
+    // A new player's clock view starts as the stopwatch.
+    form.State().StopwatchMode = true;
     QPlainTextEdit* box = form.Screen()->memoAns;
     box->clear();
     box->document()->setModified(false);
@@ -417,6 +419,22 @@ void btPlayerDeleteClick(TForm1& form, TForm4& window) {
   window.lboxPlayer->setCurrentRow(-1);
   // TODO(pelmora): the registration page is emptied once the player window offers it.
   window.BuildBirthdayList();
+}
+
+std::function<int(TForm4&)>& PlayerChooserShowHook() {
+  static std::function<int(TForm4&)> hook;
+  return hook;
+}
+
+std::string ChoosePlayerName(TForm1& form) {
+  TForm4* window = PlayerWindow(form);
+  window->SetChooserMode(true);
+  window->PickedUser = TUser{};
+  auto& hook = PlayerChooserShowHook();
+  const int result = hook ? hook(*window) : window->exec();
+  window->SetChooserMode(false);
+  if (result != TForm4::Chosen && result != TForm4::ChosenJustRegistered) return {};
+  return window->PickedUser.Name;
 }
 
 PlayerWindowHook& PlayerWindowTestHook() {

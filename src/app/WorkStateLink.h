@@ -64,4 +64,11 @@ void btPlayerDeleteClick(TForm1& form, TForm4& window);
 using PlayerWindowHook = std::function<PlayerWindowResult(TUser& chosen, std::array<int, 3>& filter)>;
 PlayerWindowHook& PlayerWindowTestHook();
 
+// The player window as a plain chooser for another window (no
+// registration), shown modally: the name of the player picked with OK or
+// Yes, or empty. Tests pick in the prepared window through the hook, which
+// returns the window's result in place of showing it.
+std::string ChoosePlayerName(TForm1& form);
+std::function<int(TForm4&)>& PlayerChooserShowHook();
+
 }  // namespace pm

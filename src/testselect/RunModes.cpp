@@ -263,8 +263,7 @@ void TRunModes::LeaveClockView() {
   TMainScreen& s = *form_.Screen();
   if (s.bbSW->property("tag").toInt() != 1) return;
   s.bbSW->setProperty("tag", 0);
-  s.Actions().Run(KeyAction::BigClock, Qt::NoModifier);  // bbSWClick switches the view back
-  s.bbSW->setProperty("tag", 0);
+  s.Actions().Run(KeyAction::ClockViewReset, Qt::NoModifier);  // back to the study view
 }
 
 void TRunModes::bbKakuninClick(Sender sender) {

@@ -42,7 +42,9 @@ std::string RangeModeWord(bool checkMode, bool practiceMode);
 class TRunModes : public QObject {
   Q_OBJECT
  public:
-  enum class Sender { None = 0, Kakunin = 1, Rensyuu = 2, Editor = 3 };
+  // MainWindow: the main window sets up the current mode again (the clock
+  // view is left); it acts as the practice button.
+  enum class Sender { None = 0, Kakunin = 1, Rensyuu = 2, Editor = 3, MainWindow = 4 };
 
   explicit TRunModes(TForm1& form);
   ~TRunModes() override;

@@ -1,12 +1,17 @@
 // "TFormAlarm": the timer settings window over a clock view in stopwatch
 // mode with the alarm 01:30. "ClockScreen": the clock view's instruction
 // screen with its six figures (pattern 0, stopwatch, alarm 01:30).
+// "TForm1.clock": the main window in the clock view with the stopwatch
+// running and the alarm 01:30 typed.
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTime>
 
 #include "Command.h"
+#include "app/ClockLink.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
+#include "app/TForm1.h"
 #include "clock/ClockScreen.h"
 #include "clock/TFormAlarm.h"
 
@@ -46,7 +51,27 @@ QWidget* MakeClockScreen(const std::string&) {
   return label;
 }
 
+QWidget* MakeMainWindowClock(const std::string& dataDir) {
+  static QTemporaryDir scratch;
+  pm::StartOptions options;
+  options.programFolder = dataDir.empty() ? scratch.path().toStdString() : dataDir;
+  options.server = true;
+  auto* form = new pm::TForm1(std::move(options));
+  form->show();
+  pm::TClockView& view = *pm::ClockViewOf(*form);
+  view.bbSWClick(true);
+  pm::TRunCourse& course = form->Course();
+  for (const char c : std::string("0130")) course.memoAnsKeyPress(c, QString(QChar(c)));
+  course.memoAnsKeyPress(Qt::Key_Space, QStringLiteral(" "));
+  for (int i = 0; i < 9; ++i) {
+    view.AnimationTick();
+    view.DrawClockScreen();
+  }
+  return form;
+}
+
 }  // namespace
 
+PELMORA_DEV_WINDOW("TForm1.clock", MakeMainWindowClock);
 PELMORA_DEV_WINDOW("TFormAlarm", MakeAlarmWindow);
 PELMORA_DEV_WINDOW("ClockScreen", MakeClockScreen);

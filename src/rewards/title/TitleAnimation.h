@@ -91,6 +91,9 @@ class TTitleAnimation {
   // One event of `tmAnime` (600 ms).
   void tmAnimeTimer();
   void UpdateTitleAnimation();
+  // What the animation asks of the main window; features that join the
+  // window later (the clock view) set their hooks here.
+  TitleHost& Host() { return host_; }
   void RestoreTitleImages();
   void ClearQuestionItems(bool blank, TestRunState& run);
   // The banner: started by the run's end, stepped by `tmSinkiroku` (60 ms).

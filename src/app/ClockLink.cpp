@@ -1,0 +1,319 @@
+#include "app/ClockLink.h"
+
+#include <QApplication>
+#include <QInputMethod>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/MainFormLayout.h"
+#include "app/QuestionDisplay.h"
+#include "app/TForm1.h"
+#include "app/WorkStateLink.h"
+#include "clock/ClockEntry.h"
+#include "clock/ClockGlyphs.h"
+#include "clock/ClockScreen.h"
+#include "clock/TFormAlarm.h"
+#include "foundation/controls/MyGauge.h"
+#include "foundation/random/SimpleRandom.h"
+#include "foundation/services/HelpContext.h"
+#include "rewards/MainRewards.h"
+#include "rewards/title/TitleAnimation.h"
+#include "testrun/RunSounds.h"
+#include "testselect/RunModes.h"
+
+namespace pm {
+
+namespace {
+
+// The picture-area content of the clock view for the title animation.
+constexpr int kClockViewContent = 9;
+
+const char* const kStudyStripHint =
+    "［ストップウォッチ表示部］ … "
+    "【テストモード】ここに，テストのタイムが表示されます。このタイムが個人成績となります。　"
+    "【練習モード】ここに，出題１巡目の正解率が表示されます。";
+const char* const kClockStripHint =
+    "［ストップウォッチ表示部］ … "
+    "【ストップウォッチ表示】経過時間を”分：秒”で表示します。　【時計表示】現在時刻を”時：分”で表示します。";
+
+TRunModes* RunModesOf(TForm1& form) { return form.findChild<TRunModes*>(); }
+
+TMainRewards* MainRewardsOf(TForm1& form) {
+  return dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
+}
+
+}  // namespace
+
+TClockView::TClockView(TForm1& form) : QObject(&form), form_(form) {
+  setObjectName(QStringLiteral("ClockView"));
+  TMainScreen& s = *form.Screen();
+  SetGlyph(0);
+  connect(s.bbSW, &QPushButton::clicked, this, [this] { bbSWClick(true); });
+  s.bbSW->installEventFilter(this);
+  s.btEditor->installEventFilter(this);
+  s.imTime->installEventFilter(this);
+  s.imTime->setStatusTip(QString::fromUtf8(kStudyStripHint));
+  Figures = PlaceClockFigures(0);
+}
+
+TClockView::~TClockView() = default;
+
+bool TClockView::Shown() const { return form_.Screen()->bbSW->property("tag").toInt() == 1; }
+
+void TClockView::SetGlyph(int index) {
+  QPushButton* b = form_.Screen()->bbSW;
+  const int side = std::max(16, std::min(b->width(), b->height()) - 6);
+  b->setText(QString());
+  b->setIcon(QIcon(QPixmap::fromImage(ClockButtonGlyph(index, side))));
+  b->setIconSize(QSize(side, side));
+  b->setProperty("glyph", index);
+}
+
+void TClockView::bbSWClick(bool withSender) {
+  TMainScreen& s = *form_.Screen();
+  TRunCourse& course = form_.Course();
+  // 1.
+  int tag = s.bbSW->property("tag").toInt();
+  if (withSender) {
+    tag = (tag + 1) % 2;
+    s.bbSW->setProperty("tag", tag);
+    SetGlyph(tag);
+    Figures.pattern = Random(4);
+  } else {
+    SetGlyph(1);
+  }
+  // 2.
+  Figures = PlaceClockFigures(Figures.pattern);
+  Offset = (s.Image1->width() - 858) / 2;
+  course.Alarm.stopwatchState = 0;
+  TRunModes* modes = RunModesOf(form_);
+  if (tag == 0) {
+    // 3. Back to the study view: the mode's run is set up again.
+    course.MascotReaction = SavedReaction;
+    if (modes) {
+      ScreenModeState& m = form_.Mode();
+      m.practiceMode = !m.practiceMode;
+      form_.State().PracticeMode = m.practiceMode;
+      modes->bbKakuninClick(TRunModes::Sender::MainWindow);
+    }
+    course.memoAnsEnter();
+    if (modes && AutoProgressWasOn) modes->tmAutoKakuren->start();
+    form_.Services().ads->UpdateBannerTimer();
+  } else {
+    // 4.
+    if (withSender) SavedReaction = course.MascotReaction;
+    const std::string typed = s.memoAns->toPlainText().toStdString();
+    course.Alarm.stopwatchMode = form_.State().StopwatchMode;
+    TakeAlarmOnEntry(course.Alarm, typed, QTime::currentTime());
+    AutoProgressWasOn = modes && modes->tmAutoKakuren->isActive();
+    if (modes) modes->tmAutoKakuren->stop();
+    EnterClockView();
+    course.tmTestTimer(false);
+    form_.Services().ads->StopBannerTimer();
+  }
+  // 5.
+  s.imTime->setStatusTip(QString::fromUtf8(tag == 0 ? kStudyStripHint : kClockStripHint));
+  // 6.
+  if (tag == 1) DrawClockScreen();
+}
+
+void TClockView::EnterClockView() {
+  TMainScreen& s = *form_.Screen();
+  TRunCourse& course = form_.Course();
+  // 1.
+  StopRunSound();
+  if (TMainRewards* rewards = MainRewardsOf(form_)) {
+    if (rewards->tmSinkiroku() && rewards->tmSinkiroku()->isActive()) {
+      rewards->tmSinkiroku()->stop();
+      form_.Media().PauseResumeBgm(MediaMode::Stopped);
+    }
+  }
+  // 2.-3.
+  course.tmTest->stop();
+  form_.Mode().testClockRunning = false;
+  if (form_.State().StopwatchMode) course.ClockText = "00:00.0";
+  s.imTime->show();
+  course.DrawTestClock();
+  // 4.
+  course.MascotReaction = kClockViewContent;
+  s.MyGauge1->SetShowParam(false);
+  s.MyGauge1->SetShowScale(false);
+  s.Display().ShowQuestionIndex(-1, -1);
+  s.pnImage1->move(s.pnImage1->x(), s.Metrics.PictureTop);
+  ResizeQuestionArea(s);
+  course.memoAnsEnter();
+  s.memoAns->setFocus();
+  QGuiApplication::inputMethod()->hide();
+}
+
+void TClockView::DrawClockScreenInto(QImage& picture) {
+  TMainScreen& s = *form_.Screen();
+  const TRunCourse& course = form_.Course();
+  const SettingsValues& settings = form_.State().Settings;
+  if (picture.isNull() || picture.size() != s.Image1->size().expandedTo(QSize(1, 1)))
+    picture = QImage(s.Image1->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  ClockScreenView view;
+  view.stopwatchMode = form_.State().StopwatchMode;
+  view.stopwatchAlarm = course.Alarm.stopwatchAlarm;
+  view.clockAlarm = course.Alarm.clockAlarm;
+  view.alarmRings = course.Alarm.ringCount;
+  view.fontName = settings.MainFontName;
+  view.showFigures = settings.ShowCharacter;
+  view.running = course.Alarm.stopwatchState == 1;
+  view.animationCounter = s.AnimationCounter;
+  view.offset = (picture.width() - 858) / 2;
+  view.figureImages = &s.imlAnime;
+  Offset = view.offset;
+  ::pm::DrawClockScreen(picture, view, Figures);
+}
+
+void TClockView::DrawClockScreen() {
+  TMainScreen& s = *form_.Screen();
+  DrawClockScreenInto(s.Image1Picture());
+  s.RepaintImage1();
+  form_.Services().rewards->UpdateTitleAnimation();
+}
+
+void TClockView::SwitchStopwatchClock() {
+  TMainScreen& s = *form_.Screen();
+  TRunCourse& course = form_.Course();
+  MainState& state = form_.State();
+  state.StopwatchMode = !state.StopwatchMode;
+  course.Alarm.stopwatchMode = state.StopwatchMode;
+  if (state.StopwatchMode && course.Alarm.stopwatchState == 0) course.ClockText = "00:00.0";
+  course.Alarm.ShowClock(QTime::currentTime());
+  s.AnimationCounter = 0;
+  course.tmTestTimer(false);
+  DrawClockScreen();
+}
+
+void TClockView::ResetAlarm() {
+  TRunCourse& course = form_.Course();
+  course.Alarm.stopwatchAlarm.clear();
+  course.Alarm.clockAlarm.clear();
+  course.Alarm.alarmDigits.clear();
+  form_.Screen()->AnimationCounter = 0;
+  PlayRunSound("", kAlarmSoundResource, RunSoundWay::Async);
+  DrawClockScreen();
+}
+
+void TClockView::AnimationTick() {
+  TMainScreen& s = *form_.Screen();
+  s.AnimationCounter = (s.AnimationCounter + 1) % 400;
+  if (!Shown()) return;
+  TRunCourse& course = form_.Course();
+  // Step 2: the idle strip shows the time of day moving on.
+  if (!course.tmTest->isActive()) course.tmTestTimer(false);
+  // Step 5: the button's stopwatch turns while the time runs.
+  if (course.Alarm.stopwatchState == 1) SetGlyph(1 + s.AnimationCounter % 8);
+}
+
+TFormAlarm& TClockView::AlarmWindow() {
+  if (alarmWindow_) return *alarmWindow_;
+  AlarmWindowHost h;
+  h.alarm = &form_.Course().Alarm;
+  h.stopwatchMode = [this] { return form_.State().StopwatchMode; };
+  h.switchMode = [this] { SwitchStopwatchClock(); };
+  h.now = [] { return QTime::currentTime(); };
+  h.redraw = [this] { DrawClockScreen(); };
+  h.timeFontName = form_.State().Settings.TimeFontName;
+  h.mainKeyUp = [this](int key, Qt::KeyboardModifiers shift) {
+    form_.Screen()->FormKeyUp(nullptr, key, shift);
+  };
+  h.showHelp = [this] {
+    ShowHelpContext(form_.State().Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormAlarm"}),
+                    form_.State().ServerFlag);
+  };
+  alarmWindow_ = new TFormAlarm(std::move(h), &form_);
+  return *alarmWindow_;
+}
+
+void TClockView::imTimeClick() {
+  if (!Shown()) return;
+  TFormAlarm& window = AlarmWindow();
+  window.Host().timeFontName = form_.State().Settings.TimeFontName;
+  window.imTimeClick(&form_);
+}
+
+void TClockView::RightRelease(QObject* button, bool onButton) {
+  TMainScreen& s = *form_.Screen();
+  if (!onButton) return;
+  if (button == s.bbSW) {
+    // The clock view first, then the window that sets it with the mouse.
+    if (!Shown()) bbSWClick(true);
+    imTimeClick();
+  } else {
+    // Teacher edit mode switched; the click then opens the editor in it.
+    ToggleTeacherEditMode(form_, 1);
+    QTimer::singleShot(0, s.btEditor, [b = s.btEditor] { b->click(); });
+  }
+}
+
+bool TClockView::eventFilter(QObject* watched, QEvent* event) {
+  TMainScreen& s = *form_.Screen();
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+    return QObject::eventFilter(watched, event);
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (watched == s.imTime) {
+    if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+        s.imTime->rect().contains(mouse->position().toPoint()))
+      imTimeClick();
+    return QObject::eventFilter(watched, event);
+  }
+  if ((watched == s.bbSW || watched == s.btEditor) && mouse->button() == Qt::RightButton) {
+    auto* button = static_cast<QPushButton*>(watched);
+    if (type == QEvent::MouseButtonPress) {
+      button->setDown(true);
+    } else {
+      button->setDown(false);
+      RightRelease(watched, button->rect().contains(mouse->position().toPoint()));
+    }
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+TClockView* ClockViewOf(TForm1& form) { return form.findChild<TClockView*>(QStringLiteral("ClockView")); }
+
+TClockView& LinkClockView(TForm1& form) {
+  if (TClockView* existing = ClockViewOf(form)) return *existing;
+  auto* view = new TClockView(form);
+  auto previous = form.featureKeyActions;
+  form.featureKeyActions = [view, previous](KeyAction action, Qt::KeyboardModifiers shift) {
+    switch (action) {
+      case KeyAction::BigClock:
+        view->bbSWClick(true);
+        return true;
+      case KeyAction::ClockViewReset:
+        view->bbSWClick(false);
+        return true;
+      case KeyAction::ClockStopwatchSwitch:
+        view->SwitchStopwatchClock();
+        return true;
+      case KeyAction::AlarmReset:
+        view->ResetAlarm();
+        return true;
+      default:
+        return previous && previous(action, shift);
+    }
+  };
+  // The main window's animation timer draws the clock screen (content 9)
+  // and moves the strip and the button on.
+  if (TMainRewards* rewards = MainRewardsOf(form); rewards && rewards->Animation()) {
+    TitleHost& title = rewards->Animation()->Host();
+    auto mode = title.mode;
+    title.mode = [&form, mode] {
+      if (form.Course().MascotReaction == kClockViewContent) return kClockViewContent;
+      return mode ? mode() : 0;
+    };
+    title.clockStrip = [view] { view->AnimationTick(); };
+    title.drawBigClock = [view](QImage& work) { view->DrawClockScreenInto(work); };
+  }
+  return *view;
+}
+
+}  // namespace pm
