@@ -4,7 +4,7 @@
 
 namespace pm {
 
-int RoundHalfEven(double value) {
+int PictureFitRound(double value) {
   const double floor = std::floor(value);
   const double diff = value - floor;
   if (diff > 0.5) return static_cast<int>(floor) + 1;
@@ -29,14 +29,14 @@ void TPictureFit::ComputeViewSize(QPoint centreOffset) {
   if (PictureWidth == 0) return;
   if (Aspect > 1) {
     ViewWidth += ZoomDelta;
-    ViewHeight = RoundHalfEven(ViewWidth / Aspect);
+    ViewHeight = PictureFitRound(ViewWidth / Aspect);
     ScrollShiftX = 50;
-    ScrollShiftY = RoundHalfEven(50 / Aspect);
+    ScrollShiftY = PictureFitRound(50 / Aspect);
   } else {
     ViewHeight += ZoomDelta;
-    ViewWidth = RoundHalfEven(ViewHeight * Aspect);
+    ViewWidth = PictureFitRound(ViewHeight * Aspect);
     ScrollShiftY = 50;
-    ScrollShiftX = RoundHalfEven(50 * Aspect);
+    ScrollShiftX = PictureFitRound(50 * Aspect);
   }
   if (!ZoomByPictureClick) {
     const int sign = ZoomingIn ? 1 : -1;

@@ -18,7 +18,7 @@ struct PictureFitMetrics {
 };
 
 // The nearest integer, halves to the even neighbour.
-int RoundHalfEven(double value);
+int PictureFitRound(double value);
 
 class TPictureFit {
  public:

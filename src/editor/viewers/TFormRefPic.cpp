@@ -256,9 +256,9 @@ void TFormRefPic::ShowAgain() {
   Layout();
   if ((FocusRect.left() != -1 || FocusRect.right() != -1) && FocusRect.width() > 0 &&
       FocusRect.height() > 0) {
-    const QPoint click(RoundHalfEven(static_cast<double>(FocusPoint.x() - FocusRect.left()) * im1->width() /
+    const QPoint click(PictureFitRound(static_cast<double>(FocusPoint.x() - FocusRect.left()) * im1->width() /
                                      FocusRect.width()),
-                       RoundHalfEven(static_cast<double>(FocusPoint.y() - FocusRect.top()) * im1->height() /
+                       PictureFitRound(static_cast<double>(FocusPoint.y() - FocusRect.top()) * im1->height() /
                                      FocusRect.height()));
     PictureMouseDown(Qt::LeftButton, click);
     PictureMouseUp();
@@ -295,8 +295,8 @@ void TFormRefPic::PictureMouseDown(Qt::MouseButton button, QPoint p) {
     return;
   }
   // The clicked point stays under the pointer, at the centre of the view.
-  const QPoint scaled(RoundHalfEven(static_cast<double>(p.x()) * Fit.ViewWidth / before.width()),
-                      RoundHalfEven(static_cast<double>(p.y()) * Fit.ViewHeight / before.height()));
+  const QPoint scaled(PictureFitRound(static_cast<double>(p.x()) * Fit.ViewWidth / before.width()),
+                      PictureFitRound(static_cast<double>(p.y()) * Fit.ViewHeight / before.height()));
   const QSize client = sb1->viewport()->size();
   sb1->horizontalScrollBar()->setValue(scaled.x() - client.width() / 2);
   sb1->verticalScrollBar()->setValue(scaled.y() - client.height() / 2);

@@ -70,10 +70,10 @@ TEST(PictureFit, ZoomStopsAtThreeWorkAreasAndAtHalfTheBase) {
 }
 
 TEST(PictureFit, SidesAreRoundedHalvesToEven) {
-  EXPECT_EQ(RoundHalfEven(2.5), 2);
-  EXPECT_EQ(RoundHalfEven(3.5), 4);
-  EXPECT_EQ(RoundHalfEven(-0.5), 0);
-  EXPECT_EQ(RoundHalfEven(562.6), 563);
+  EXPECT_EQ(PictureFitRound(2.5), 2);
+  EXPECT_EQ(PictureFitRound(3.5), 4);
+  EXPECT_EQ(PictureFitRound(-0.5), 0);
+  EXPECT_EQ(PictureFitRound(562.6), 563);
   TPictureFit fit = FitOf(800, 500);  // 1.6 : 1
   ASSERT_EQ(fit.ViewWidth, 800);
   fit.ZoomIn(false);
