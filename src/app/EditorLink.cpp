@@ -52,8 +52,9 @@ EditorHost MakeEditorHost(TForm1& form) {
       for (std::size_t i = 1; i < YearNames.size(); ++i) years.push_back(YearNames[i]);
     return years;
   };
-  // TODO(pelmora): the property dialog's player chooser opens the player
-  // window as a plain chooser once the shell offers it to its neighbours.
+  // The property dialog's "参照" of the player: the player window as a
+  // plain chooser.
+  host.choosePlayer = [&form] { return ChoosePlayerName(form); };
   host.setTestPath = [&form](const std::string& path) { form.Test().testPath = path; };
   host.setModes = [&form](bool check, bool practice) {
     form.State().CheckMode = check;

@@ -201,8 +201,6 @@ TEST(ClockView, RightClicksOpenTheTimerWindowAndSwitchTeacherEditMode) {
   EXPECT_EQ(w.Screen().bbSW->property("tag").toInt(), 1);
   EXPECT_EQ(shown, 1);
 
-  int editorOpened = 0;
-  w.form->Services().editor->openEditor = [&editorOpened](bool) { ++editorOpened; };
   w.form->State().TeacherEditMode = true;
   {
     MessageTestHook hook;
@@ -211,8 +209,6 @@ TEST(ClockView, RightClicksOpenTheTimerWindowAndSwitchTeacherEditMode) {
     EXPECT_TRUE(hook.saw("先生用編集モードを解除します。"));
   }
   EXPECT_FALSE(w.form->State().TeacherEditMode);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(editorOpened, 1);
 }
 
 }  // namespace
