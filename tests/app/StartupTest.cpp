@@ -126,8 +126,12 @@ TEST(Startup, ServerFillsInstallKeysOnceAndWritesTheFile) {
     afterFirst = test::ReadBytes(folder.SettingsFile());
     auto ini = ReadSettingsFile(folder.SettingsFile());
     ASSERT_TRUE(ini);
-    EXPECT_EQ(Cp932ToUtf8(ini->ToBytes()), "[その他]\r\n広告表示=0\r\n[ぺるもら情報]\r\nコード=" + info.Code +
-                                              "\r\nバージョン=200\r\nＰＣ=TESTPC\r\nＭＡＣ=0011223344AA\r\n");
+    // The install keys come first; the league's renewal may add the new
+    // season's end after them.
+    const std::string written = Cp932ToUtf8(ini->ToBytes());
+    const std::string install = "[その他]\r\n広告表示=0\r\n[ぺるもら情報]\r\nコード=" + info.Code +
+                                "\r\nバージョン=200\r\nＰＣ=TESTPC\r\nＭＡＣ=0011223344AA\r\n";
+    EXPECT_EQ(written.substr(0, install.size()), install);
     EXPECT_EQ(form.windowTitle(), "ぺるもら - Server");
   }
   TForm1 second(options);
