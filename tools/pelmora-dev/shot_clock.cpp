@@ -3,6 +3,7 @@
 // screen with its six figures (pattern 0, stopwatch, alarm 01:30).
 // "TForm1.clock": the main window in the clock view with the stopwatch
 // running and the alarm 01:30 typed.
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTime>
@@ -58,6 +59,8 @@ QWidget* MakeMainWindowClock(const std::string& dataDir) {
   options.server = true;
   auto* form = new pm::TForm1(std::move(options));
   form->show();
+  // The window is laid out for its screen once it has been shown.
+  QCoreApplication::processEvents();
   pm::TClockView& view = *pm::ClockViewOf(*form);
   view.bbSWClick(true);
   pm::TRunCourse& course = form->Course();
@@ -67,6 +70,7 @@ QWidget* MakeMainWindowClock(const std::string& dataDir) {
     view.AnimationTick();
     view.DrawClockScreen();
   }
+  course.tmTestTimer(false);
   return form;
 }
 
