@@ -134,6 +134,7 @@ void TClockView::EnterClockView() {
   // 2.-3.
   course.tmTest->stop();
   form_.Mode().testClockRunning = false;
+  course.UseClockViewStrip();
   if (form_.State().StopwatchMode) course.ClockText = "00:00.0";
   s.imTime->show();
   course.DrawTestClock();

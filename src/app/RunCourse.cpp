@@ -786,6 +786,11 @@ void TRunCourse::DrawTestClock() {
   screen.imTime->setPixmap(QPixmap::fromImage(strip));
 }
 
+void TRunCourse::UseClockViewStrip() {
+  stripBrush_ = host_.screen->palette().color(QPalette::Window);
+  stripFont_ = NamedFont(host_.state->Settings.TimeFontName, "ＭＳ Ｐゴシック", 72);
+}
+
 std::string TRunCourse::ShowStopwatch() {
   const SettingsValues& s = host_.state->Settings;
   stripBrush_ = QApplication::palette().color(QPalette::Window);

@@ -125,6 +125,9 @@ class TRunCourse : public QObject {
   void DrawTestClock();
   // Sets the strip's font and brush for the mode and returns the text.
   std::string ShowStopwatch();
+  // The clock view's strip: the main window's colour and the time font at
+  // 72 points.
+  void UseClockViewStrip();
   void DrawSelectPrompt();
   QImage& StripPicture();
 

@@ -87,6 +87,17 @@ TEST(ClockView, ShiftF12ShowsTheStopwatchScreenAltTheClockAndShiftF12LeavesIt) {
   EXPECT_TRUE(w.form->State().StopwatchMode);
   EXPECT_TRUE(Shows(w, ExpectedScreen(w, true, true)));
   EXPECT_TRUE(w.Screen().imTime->statusTip().contains(QStringLiteral("【時計表示】")));
+  // The strip's time is written large, in the time font at 72 points.
+  const QImage strip = w.Course().StripPicture();
+  int top = -1, bottom = -1;
+  for (int y = 0; y < strip.height(); ++y)
+    for (int x = 0; x < strip.width(); ++x)
+      if (qGray(strip.pixel(x, y)) < 80) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+  EXPECT_GE(bottom - top, strip.height() / 2) << top << "-" << bottom;
 
   Alt(w);
   EXPECT_FALSE(w.form->State().StopwatchMode);
