@@ -7,6 +7,8 @@
 #include <QImage>
 #include <string>
 
+class QPainter;
+
 namespace pm {
 
 // The radar window's screens, 190 × 190.
@@ -28,6 +30,10 @@ QImage TreasurePicture(const std::string& name);
 QImage BigHitMarkPicture();
 // The dig cursor: a little shovel with its point as the hot spot.
 QCursor DigCursor();
+
+// The mascot vu without arms, a snowman with a red cap in a 60 × 70 box at
+// the painter's origin (the dig view's balloon and the living map share it).
+void DrawMascotVuBody(QPainter& p);
 
 // The built-in picture of one of the names above; a null image otherwise.
 QImage DigPictureResource(const std::string& name);

@@ -25,21 +25,7 @@ void Snowman(QPainter& p, QPointF at, double s, bool waving) {
   p.save();
   p.translate(at);
   p.scale(k, k);
-  p.setPen(QPen(QColor(120, 140, 170), 1.5));
-  p.setBrush(Qt::white);
-  p.drawEllipse(QRectF(10, 30, 40, 38));
-  p.drawEllipse(QRectF(16, 8, 28, 26));
-  p.setBrush(QColor(220, 40, 50));
-  p.drawChord(QRectF(15, 2, 30, 22), 0, 180 * 16);
-  p.drawEllipse(QRectF(27, -1, 6, 6));
-  p.setBrush(QColor(30, 30, 30));
-  p.drawEllipse(QRectF(23, 17, 4, 4));
-  p.drawEllipse(QRectF(33, 17, 4, 4));
-  p.setBrush(QColor(255, 140, 20));
-  const QPointF nose[] = {{30, 22}, {30, 26}, {38, 24}};
-  p.drawPolygon(nose, 3);
-  p.setBrush(QColor(220, 40, 50));
-  p.drawRect(QRectF(17, 31, 26, 5));
+  DrawMascotVuBody(p);
   // Twig arms, one raised when it waves.
   p.setPen(QPen(QColor(110, 70, 30), 2.5, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(12, 44), QPointF(0, waving ? 30 : 50));
