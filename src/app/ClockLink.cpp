@@ -83,11 +83,12 @@ void TClockView::bbSWClick(bool withSender) {
     SetGlyph(tag);
     Figures.pattern = Random(4);
   } else {
-    SetGlyph(1);
+    // A reset keeps the lit button; leaving the view from outside (the tag
+    // already 0) shows the quiet one.
+    SetGlyph(tag == 1 ? 1 : 0);
   }
   // 2.
   Figures = PlaceClockFigures(Figures.pattern);
-  Offset = (s.Image1->width() - 858) / 2;
   course.Alarm.stopwatchState = 0;
   TRunModes* modes = RunModesOf(form_);
   if (tag == 0) {
@@ -167,7 +168,6 @@ void TClockView::DrawClockScreenInto(QImage& picture) {
   view.animationCounter = s.AnimationCounter;
   view.offset = (picture.width() - 858) / 2;
   view.figureImages = &s.imlAnime;
-  Offset = view.offset;
   ::pm::DrawClockScreen(picture, view, Figures);
 }
 

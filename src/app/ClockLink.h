@@ -49,7 +49,6 @@ class TClockView : public QObject {
   ClockFigureState Figures;
   bool AutoProgressWasOn = false;
   int SavedReaction = 0;
-  int Offset = 0;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

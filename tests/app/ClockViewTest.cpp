@@ -113,6 +113,16 @@ TEST(ClockView, ShiftF12ShowsTheStopwatchScreenAltTheClockAndShiftF12LeavesIt) {
   EXPECT_TRUE(w.Screen().imTime->statusTip().contains(QStringLiteral("【テストモード】")));
 }
 
+TEST(ClockView, TheCheckButtonLeavesTheViewWithTheQuietButton) {
+  RunWindow w;
+  ShiftF12(w);
+  ASSERT_EQ(w.Screen().bbSW->property("glyph").toInt(), 1);
+  w.Screen().bbKakunin->click();
+  EXPECT_EQ(w.Screen().bbSW->property("tag").toInt(), 0);
+  EXPECT_EQ(w.Screen().bbSW->property("glyph").toInt(), 0);
+  EXPECT_NE(w.Course().MascotReaction, 9);
+}
+
 TEST(ClockView, WithoutCharactersTheScreenHasNoFigures) {
   RunWindow w;
   w.form->State().Settings.ShowCharacter = false;
