@@ -17,11 +17,11 @@
 
 #include "bgm/BgmControls.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/text/QtText.h"
 
 namespace pm {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr const char* kMark = "★ ";
 
 void Paint(QWidget* w, const QColor& colour) {

@@ -1,4 +1,5 @@
 #include "clock/ClockScreen.h"
+#include "foundation/text/QtText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -7,8 +8,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Sizes are given in points at 96 dots an inch.
 QFont FontAt(const std::string& name, int points, bool bold = false) {

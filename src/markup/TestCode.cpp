@@ -16,7 +16,7 @@ char CodeCharacter(int n) { return n < 10 ? static_cast<char>('0' + n) : static_
 
 // A character numbered from..to (0-9 digits, 10-35 letters), 'O' (24) drawn
 // again.
-char DrawCharacter(int from, int to, const RandomBelow& randomBelow) {
+char DrawCharacter(int from, int to, const CodeRandomBelow& randomBelow) {
   for (;;) {
     const int n = from + static_cast<int>(randomBelow(static_cast<std::uint32_t>(to - from + 1)));
     if (n != 24) return CodeCharacter(n);
@@ -31,7 +31,7 @@ std::string TwoDigits(int n) {
 }  // namespace
 
 std::string MakeTestCode(int creatorClass, bool teacherEditMode, const QDateTime& now,
-                         const RandomBelow& randomBelow) {
+                         const CodeRandomBelow& randomBelow) {
   const QDate d = now.date();
   const QTime t = now.time();
   std::string code = TwoDigits(d.year());

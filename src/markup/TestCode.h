@@ -22,14 +22,14 @@ inline constexpr int kTestCodeLength = 37;
 inline constexpr int kTestKeyLength = 40;
 
 // A uniform draw in [0, n).
-using RandomBelow = std::function<std::uint32_t(std::uint32_t n)>;
+using CodeRandomBelow = std::function<std::uint32_t(std::uint32_t n)>;
 
 // A new test code made at `now`. creatorClass 3 stands for the class of the
 // current edit mode (1 in teacher edit mode, else 0). Marks the data store's
 // last test header as valid, so that the main mode accepts a text whose code
 // was just made.
 std::string MakeTestCode(int creatorClass, bool teacherEditMode, const QDateTime& now,
-                         const RandomBelow& randomBelow);
+                         const CodeRandomBelow& randomBelow);
 // The same at the current time with the program's generator.
 std::string MakeTestCode(int creatorClass, bool teacherEditMode);
 

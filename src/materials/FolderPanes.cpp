@@ -8,13 +8,12 @@
 #include <algorithm>
 
 #include "foundation/services/FileNameRules.h"
+#include "foundation/text/QtText.h"
 #include "materials/MaterialNames.h"
 
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string NoSlash(std::string s) {
   while (s.size() > 1 && s.back() == '/') s.pop_back();

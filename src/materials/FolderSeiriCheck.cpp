@@ -15,6 +15,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Fields.h"
+#include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialGlyphs.h"
 #include "materials/MaterialNames.h"
@@ -25,8 +26,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const QColor kMissingColour(255, 160, 160);  // $A0A0FF
 

@@ -11,6 +11,7 @@
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/text/QtText.h"
 #include "markup/TestCode.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialNames.h"
@@ -21,8 +22,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;

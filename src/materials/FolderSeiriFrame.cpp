@@ -20,6 +20,7 @@
 #include "exchange/parcels/ParcelFile.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
+#include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialGlyphs.h"
 #include "materials/MaterialNames.h"
@@ -28,8 +29,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kNormalMask = "*.txt;*.bmp;*.jpg;*.wav;*.mp3;*.fri;*.map;*.clz";
 const QColor kActiveList(255, 255, 200);  // $C8FFFF

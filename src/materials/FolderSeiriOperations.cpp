@@ -18,6 +18,7 @@
 #include "foundation/progress/TFormProBar.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/sound/PicturesAndSounds.h"
+#include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialNames.h"
 #include "materials/TFormFolderSeiri.h"
@@ -31,8 +32,6 @@ namespace pm {
 inline constexpr int kOperationNotDone = 1627;
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void Notice(const std::string& text) {
   ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Information);

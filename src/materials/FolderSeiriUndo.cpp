@@ -19,6 +19,7 @@
 #include "foundation/platform/ShellFileOperation.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/sound/PicturesAndSounds.h"
+#include "foundation/text/QtText.h"
 #include "markup/TestCode.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialNames.h"
@@ -27,8 +28,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string NoSlash(std::string s) {
   while (s.size() > 1 && s.back() == '/') s.pop_back();

@@ -16,6 +16,7 @@
 #include "foundation/platform/FileLocks.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
+#include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialNames.h"
 #include "materials/TFormFolderSeiri.h"
@@ -23,8 +24,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void Notice(const std::string& text) {
   ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Information);

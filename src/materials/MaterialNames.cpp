@@ -7,12 +7,11 @@
 #include <cstdio>
 
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/text/QtText.h"
 
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool Exists(const std::string& path) {
   QFileInfo info(Q(path));

@@ -1,3 +1,4 @@
+#include "foundation/text/QtText.h"
 #include "materials/RenbanNames.h"
 
 #include <QDateTime>
@@ -8,8 +9,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 

@@ -10,13 +10,12 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include "foundation/text/QtText.h"
 #include "materials/MaterialNames.h"
 
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 template <typename T>
 T* Named(T* w, const char* name) {

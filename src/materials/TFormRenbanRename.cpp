@@ -25,13 +25,12 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
+#include "foundation/text/QtText.h"
 #include "materials/MaterialNames.h"
 
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 template <class T>
 T* Named(T* w, const char* name) {

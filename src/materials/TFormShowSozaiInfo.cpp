@@ -13,6 +13,7 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/services/TestTextFindings.h"
 #include "foundation/text/Fields.h"
+#include "foundation/text/QtText.h"
 #include "markup/ResolvePath.h"
 #include "materials/MaterialNames.h"
 #include "materials/TestMaterialCount.h"
@@ -22,8 +23,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y) {
   auto* l = new QLabel(text, parent);

@@ -6,14 +6,13 @@
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/sound/PicturesAndSounds.h"
+#include "foundation/text/QtText.h"
 #include "markup/TestCode.h"
 #include "materials/MaterialNames.h"
 
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // "sub/a.txt" below "folder" as "sub\a.txt".
 std::string RelativeShown(const std::string& folder, const std::string& path) {

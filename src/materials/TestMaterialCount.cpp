@@ -7,6 +7,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "foundation/text/Fields.h"
+#include "foundation/text/QtText.h"
 #include "markup/ResolvePath.h"
 #include "markup/TestFile.h"
 #include "materials/MaterialNames.h"
@@ -15,8 +16,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool FileThere(const std::string& folder, const std::string& name) {
   return QFileInfo(Q(ResolvePath(folder, name))).isFile();

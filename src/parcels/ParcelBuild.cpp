@@ -16,6 +16,7 @@
 #include "foundation/platform/ShellFileOperation.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/text/Fields.h"
+#include "foundation/text/QtText.h"
 #include "markup/TestCode.h"
 #include "markup/TestFile.h"
 #include "materials/FolderPanes.h"
@@ -29,8 +30,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void Notice(const std::string& text) {
   ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Information);

@@ -15,6 +15,7 @@
 #include "foundation/platform/ShellFileOperation.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/sound/PicturesAndSounds.h"
+#include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialNames.h"
 #include "materials/TFormFolderSeiri.h"
@@ -24,8 +25,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void Notice(const std::string& text) {
   ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Information);

@@ -18,6 +18,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/HelpContext.h"
+#include "foundation/text/QtText.h"
 #include "players/PlayerCodes.h"
 #include "players/PlayerRegistration.h"
 #include "players/Prefectures.h"
@@ -26,7 +27,6 @@
 namespace pm {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 const char* const kLeaveFailed = "退出できません。";

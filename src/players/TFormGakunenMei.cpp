@@ -14,12 +14,12 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
+#include "foundation/text/QtText.h"
 #include "players/PlayerCodes.h"
 #include "players/UserRegistry.h"
 
 namespace pm {
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 template <typename T>
 T* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "foundation/text/Fields.h"
+#include "foundation/text/QtText.h"
 #include "testrun/RunPictures.h"
 
 namespace pm {
@@ -16,8 +17,6 @@ namespace {
 const QColor kAverageGreen(0x00, 0xB0, 0x00);
 
 int PointsToPixels(int points) { return std::max(1, (points * 96 + 36) / 72); }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string Trim(const std::string& s) { return Q(s).trimmed().toStdString(); }
 

@@ -24,6 +24,7 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
+#include "foundation/text/QtText.h"
 #include "players/ClassNames.h"
 #include "records/MyGraphScroll.h"
 #include "testrun/RecordFile.h"
@@ -32,8 +33,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string ReplaceCommas(std::string s) {
   std::string out;

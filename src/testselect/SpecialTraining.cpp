@@ -8,12 +8,11 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/text/Fields.h"
+#include "foundation/text/QtText.h"
 
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::vector<std::string> TextLines(const std::string& text) {
   std::vector<std::string> lines;

@@ -29,6 +29,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
+#include "foundation/text/QtText.h"
 #include "players/ClassNames.h"
 #include "testrun/RecordFile.h"
 #include "testrun/TestInfo.h"
@@ -40,8 +41,6 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole + 1;
 const QColor kWarningColour(0xFF, 0xA0, 0xA0);  // 0xA0A0FF in blue-green-red order
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool SamePath(const std::string& a, const std::string& b) {
   return QDir::cleanPath(Q(a)).compare(QDir::cleanPath(Q(b)), Qt::CaseInsensitive) == 0;

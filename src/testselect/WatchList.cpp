@@ -5,12 +5,11 @@
 #include <QString>
 
 #include "foundation/services/FileNameRules.h"
+#include "foundation/text/QtText.h"
 
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString Slashed(const std::string& entry) { return Q(entry).replace(QLatin1Char('\\'), QLatin1Char('/')); }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "foundation/random/SimpleRandom.h"
+#include "foundation/text/QtText.h"
 #include "trip/DigPictures.h"
 #include "trip/MapView.h"
 
@@ -20,8 +21,6 @@ int Rnd(const std::function<int(int)>& random, int n) {
   n = std::max(n, 1);
   return random ? random(n) : Random(n);
 }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Text with a two-pixel outline.
 void OutlinedText(QPainter& p, int x, int y, const QString& text, const QColor& outline, const QColor& fill) {

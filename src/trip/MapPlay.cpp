@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/random/SimpleRandom.h"
+#include "foundation/text/QtText.h"
 #include "trip/DigPictures.h"
 #include "trip/DigView.h"
 
@@ -127,8 +128,6 @@ void Swallow(QPainter& p, QPointF at, int flap) {
   p.drawEllipse(QRectF(12, 6, 5, 4));
   p.restore();
 }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A teal rounded guide box with white text lines.
 void GuideBox(QImage& work, QRect box, QPoint pointer, const std::vector<QString>& lines,

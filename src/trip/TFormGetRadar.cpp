@@ -7,12 +7,11 @@
 #include <QVBoxLayout>
 
 #include "foundation/platform/Messages.h"
+#include "foundation/text/QtText.h"
 #include "trip/TFormRadar.h"
 
 namespace pm {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QLabel* Label(QWidget* parent, const QString& name, const QString& text = {}) {
   auto* l = new QLabel(text, parent);

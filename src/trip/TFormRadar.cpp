@@ -14,6 +14,7 @@
 #include "foundation/services/SystemFacts.h"
 #include "foundation/sound/MediaPlayer.h"
 #include "foundation/sound/PicturesAndSounds.h"
+#include "foundation/text/QtText.h"
 #include "trip/DigPictures.h"
 
 namespace pm {
@@ -25,8 +26,6 @@ const char* const kDescriptions[4] = {"レーダーの測定時間が短くな�
                                       "レーダーから宝物までの距離を検知できます。レーダー波が宝物の上を通過す"
                                       "ると，レーダー画面の枠が赤くフラッシュします。",
                                       "レーダー位置での発掘範囲が広くなります。"};
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The yellow captions on the blue window.
 QLabel* YellowLabel(QWidget* parent, const char* name) {

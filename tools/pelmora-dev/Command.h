@@ -85,6 +85,6 @@ struct WindowRegistrar {
 #define PMDEV_CONCAT2(a, b) a##b
 #define PMDEV_CONCAT(a, b) PMDEV_CONCAT2(a, b)
 #define PELMORA_DEV_COMMAND(...) \
-  static ::pmdev::CommandRegistrar PMDEV_CONCAT(pmdev_command_, __LINE__)(::pmdev::Command{__VA_ARGS__})
+  static ::pmdev::CommandRegistrar PMDEV_CONCAT(pmdev_command_, __COUNTER__)(::pmdev::Command{__VA_ARGS__})
 #define PELMORA_DEV_WINDOW(className, factory) \
-  static ::pmdev::WindowRegistrar PMDEV_CONCAT(pmdev_window_, __LINE__)(className, factory)
+  static ::pmdev::WindowRegistrar PMDEV_CONCAT(pmdev_window_, __COUNTER__)(className, factory)

@@ -1,6 +1,7 @@
 #pragma once
 // The subcommands of `pelmora-dev game`: each cmd_game*.cpp file registers
 // its own with PELMORA_DEV_GAME_COMMAND.
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -39,8 +40,15 @@ std::uint32_t GameSeed(const Args& args);
 // --chara N: the number of cheering characters (default 6).
 int GameCharacters(const Args& args);
 
+// A result code as printed by the game subcommands: "0x" and four hex digits.
+inline std::string Hex4(int code) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%04X", code & 0xFFFF);
+  return buf;
+}
+
 }  // namespace pmdev
 
 #define PELMORA_DEV_GAME_COMMAND(...)                                    \
   static ::pmdev::GameCommandRegistrar PMDEV_CONCAT(pmdev_game_command_, \
-                                                    __LINE__)(::pmdev::GameCommand{__VA_ARGS__})
+                                                    __COUNTER__)(::pmdev::GameCommand{__VA_ARGS__})

@@ -52,11 +52,7 @@ std::vector<std::string> Tabs(const std::string& line) {
 
 int NumberField(const std::string& text, const char* what) { return pmdev::IntArgument(text, what); }
 
-std::string Hex4(int code) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%04X", code & 0xFFFF);
-  return buf;
-}
+using pmdev::Hex4;
 
 // code: KIND won|lost MANUAL OPTION per line.
 int RunCode(pmdev::Args& args) {

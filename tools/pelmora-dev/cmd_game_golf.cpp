@@ -90,11 +90,7 @@ int RunSolve(const std::vector<std::string>& all) {
   return 0;
 }
 
-std::string Hex4(int code) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%04X", code & 0xFFFF);
-  return buf;
-}
+using pmdev::Hex4;
 
 int RunMatch(pmdev::Args& args) {
   if (!args.has("seed")) throw pmdev::UsageError("--seed is required");

@@ -53,11 +53,7 @@ std::vector<QImage> DevCheeringCharacters(int count) {
 namespace {
 using namespace pm::games;
 
-std::string Hex4(int code) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%04X", code & 0xFFFF);
-  return buf;
-}
+using pmdev::Hex4;
 
 int RunHub(pmdev::Args& args) {
   const QString data = QString::fromStdString(args.get("data"));

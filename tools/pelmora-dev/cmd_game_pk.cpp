@@ -16,11 +16,7 @@
 namespace {
 using namespace pm::games;
 
-std::string Hex4(int code) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%04X", code & 0xFFFF);
-  return buf;
-}
+using pmdev::Hex4;
 
 // L, C, R or - (none) per set-up, again from the start when used up.
 std::vector<int> ParseChoices(const std::string& text) {

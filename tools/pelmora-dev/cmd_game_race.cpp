@@ -14,11 +14,7 @@
 namespace {
 using namespace pm::games;
 
-std::string Hex4(int code) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%04X", code & 0xFFFF);
-  return buf;
-}
+using pmdev::Hex4;
 
 int RunRace(pmdev::Args& args) {
   if (!args.has("seed")) throw pmdev::UsageError("--seed is required");

@@ -37,6 +37,7 @@
 #include "Command.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialFlagsStore.h"
 #include "materials/MaterialNames.h"
@@ -50,7 +51,7 @@
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using pm::Q;
 
 constexpr const char* kSteps =
     "page NAME | pane A|B FOLDER | kind 0|1|2 | remove FILE | enter LIST | select LIST ITEM | clear LIST | "

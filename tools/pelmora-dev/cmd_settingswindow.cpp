@@ -25,6 +25,7 @@
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/text/QtText.h"
 #include "settings/window/SettingsConfirm.h"
 #include "settings/window/SmallInputDialogs.h"
 #include "settings/window/TFormEditorIni.h"
@@ -49,7 +50,7 @@ const SettingsVerb* FindSettingsVerb(const std::string& verb) {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using pm::Q;
 
 std::pair<std::string, std::string> Split(const std::string& line) {
   const auto blank = line.find(' ');

@@ -1,4 +1,5 @@
 #include "editor/assist/TFormFuncAssist.h"
+#include "foundation/text/QtText.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -23,7 +24,6 @@ const char kArgHint[] =
     "で入力枠移動";
 const char kNoArguments[] = "引数はありません。";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "editor/assist/TFormFuncAssist.h"
 #include "foundation/text/Fields.h"
+#include "foundation/text/QtText.h"
 
 namespace pm {
 
@@ -25,7 +26,6 @@ namespace {
 
 const char kNoArguments[] = "引数はありません。";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 }  // namespace

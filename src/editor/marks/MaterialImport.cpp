@@ -11,13 +11,12 @@
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
+#include "foundation/text/QtText.h"
 #include "markup/QuestionConverter.h"
 
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string LowerSuffix(const std::string& path) {
   return QFileInfo(Q(path)).suffix().toLower().toStdString();

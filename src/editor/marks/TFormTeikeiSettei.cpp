@@ -11,12 +11,11 @@
 #include <QScrollBar>
 
 #include "foundation/platform/Messages.h"
+#include "foundation/text/QtText.h"
 
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The entries are shown with their control separators as visible bars.
 QString Shown(const std::string& entry) {

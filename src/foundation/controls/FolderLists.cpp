@@ -11,11 +11,11 @@
 #include <cmath>
 
 #include "foundation/services/FileNameRules.h"
+#include "foundation/text/QtText.h"
 
 namespace pm {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string Clean(const std::string& path) {
   if (path.empty()) return {};

@@ -30,12 +30,11 @@
 #include "foundation/progress/TFormProBar.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/text/Cp932.h"
+#include "foundation/text/QtText.h"
 #include "materials/MaterialNames.h"
 
 namespace pm {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kListScript = "/room2/getlist.php";
 constexpr const char* kInfoScript = "/room2/getinfo.php";

@@ -23,11 +23,10 @@
 #include "foundation/net/TKWinSockError.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
+#include "foundation/text/QtText.h"
 
 namespace pm {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kCheckScript = "/room2/sasikae.php";
 constexpr const char* kUploadScript = "/room2/upguitarload.php";

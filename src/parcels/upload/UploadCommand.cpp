@@ -6,14 +6,13 @@
 
 #include "exchange/parcels/ParcelFile.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
 #include "materials/TFormFolderSeiri.h"
 #include "parcels/upload/TFormUpload.h"
 
 namespace pm {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void Refuse(const std::string& text) { ShowNotice(text); }
 

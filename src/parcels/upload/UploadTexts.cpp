@@ -5,11 +5,10 @@
 #include <algorithm>
 
 #include "exchange/WebServiceProtocol.h"
+#include "foundation/text/QtText.h"
 
 namespace pm {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::vector<std::string> Items(const QString& text) {
   std::vector<std::string> items;

@@ -5,13 +5,12 @@
 #include <algorithm>
 
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/text/QtText.h"
 #include "testrun/RecordFile.h"
 
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool IsTestKey(const std::string& code) {
   if (code.size() != 40) return false;

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "foundation/text/Cp932.h"
+#include "foundation/text/QtText.h"
 #include "players/ClassNames.h"
 #include "players/TUser.h"
 #include "players/UserRegistry.h"
@@ -26,8 +27,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 int FieldNumber(const std::string& line, int n) {
   bool ok = false;

@@ -16,13 +16,12 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Fields.h"
+#include "foundation/text/QtText.h"
 #include "rewards/TextLines.h"
 
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const char* const kNoData = "データがありません。";
 

@@ -17,12 +17,11 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/sound/EffectSound.h"
 #include "foundation/text/JapaneseText.h"
+#include "foundation/text/QtText.h"
 
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The kinds' colours on the wheel: bright for the common items, gold for
 // the rare ones.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/services/DatesAndPoints.h"
+#include "foundation/text/QtText.h"
 #include "settings/SettingsValues.h"
 #include "testrun/RunPictures.h"
 #include "testrun/RunState.h"
@@ -13,8 +14,6 @@
 namespace pm {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

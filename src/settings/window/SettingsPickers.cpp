@@ -20,6 +20,7 @@
 #include "foundation/controls/FolderBrowser.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
+#include "foundation/text/QtText.h"
 #include "settings/SettingsColors.h"
 #include "settings/window/SettingsConfirm.h"
 #include "settings/window/SmallInputDialogs.h"
@@ -29,7 +30,6 @@ namespace pm {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string U(const QString& s) { return s.toStdString(); }
 
 const char* const kReferenceFontName[] = {"ＭＳ ゴシック", "ＭＳ Ｐゴシック"};

@@ -23,6 +23,7 @@
 #include "foundation/controls/SmallControls.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/NumberEdits.h"
+#include "foundation/text/QtText.h"
 #include "players/ClassNames.h"
 #include "players/TFormGakunenMei.h"
 #include "settings/SettingsColors.h"
@@ -33,7 +34,6 @@
 namespace pm {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string U(const QString& s) { return s.toStdString(); }
 
 const QColor kCurrentInputBack(0xE7, 0xE7, 0xE7);

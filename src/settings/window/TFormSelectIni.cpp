@@ -14,11 +14,9 @@
 #include "foundation/controls/SmallControls.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
+#include "foundation/text/QtText.h"
 
 namespace pm {
-namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
 
 TFormSelectIni::TFormSelectIni(const std::string& standardSettingsFile, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TFormSelectIni"));

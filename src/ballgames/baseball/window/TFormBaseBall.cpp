@@ -21,6 +21,7 @@
 #include "ballgames/baseball/window/BaseballPictures.h"
 #include "ballgames/baseball/window/TFormPicAdjust.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/text/QtText.h"
 #include "games/GameBooking.h"
 #include "games/GameHubState.h"
 #include "games/GamePlacement.h"
@@ -41,7 +42,6 @@ const QColor kYellow(0xFF, 0xFF, 0);
 const QColor kLime(0, 0xFF, 0);
 const QColor kBeige(208, 192, 144);
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 void TextOut(QPainter& p, int x, int y, const QString& text) {
   p.drawText(x, y + p.fontMetrics().ascent(), text);
 }

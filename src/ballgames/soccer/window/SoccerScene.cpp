@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "ballgames/soccer/window/SoccerPictures.h"
+#include "foundation/text/QtText.h"
 #include "games/TeamSheets.h"
 #include "games/hub/GameWindowParts.h"
 
@@ -35,8 +36,6 @@ void TextOut(QPainter& p, int x, int y, const QString& text) {
   p.drawText(x, y + p.fontMetrics().ascent(), text);
 }
 int TextWidth(QPainter& p, const QString& text) { return p.fontMetrics().horizontalAdvance(text); }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString Format(const char* format, int a, int b) {
   char text[64];

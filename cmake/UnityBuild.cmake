@@ -1,0 +1,106 @@
+# The test command builds in batches ("unity build", PELMORA_UNITY=ON): the
+# sources of a target are compiled a few at a time as one translation unit,
+# so that the Qt headers are read once per batch instead of once per file.
+# Most of a build's time is reading those headers.
+#
+# Files in one batch share one scope: two files with a helper of the same
+# name in an unnamed namespace collide there. A file that collides is
+# listed below by its path (from the project folder; the end of the path of
+# a generated file) and is compiled alone. Renaming the helper does as well.
+option(PELMORA_UNITY "Compile each target's sources in batches" OFF)
+set(PELMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the unity build")
+
+set(PELMORA_UNITY_SKIP
+  src/app/QuestionDisplay.cpp
+  src/ballgames/baseball/BaseballFielding.cpp
+  src/ballgames/soccer/window/SoccerPictures.cpp
+  src/editor/EditorHistory.cpp
+  src/editor/assist/TFormSpeCalAssist.cpp
+  src/editor/marks/FuriganaFile.cpp
+  src/editor/textview/TFormTestFind.cpp
+  src/foundation/services/KeyboardInfo.cpp
+  src/foundation/sound/BuiltinWaves.cpp
+  src/foundation/sound/MediaPlayer.cpp
+  src/markup/calc/MojiList.cpp
+  src/markup/typeset/TypesetHorizontal.cpp
+  src/markup/typeset/TypesetPaint.cpp
+  src/markup/typeset/TypesetPasses.cpp
+  src/materials/FolderSeiriOperations.cpp
+  src/materials/FolderSeiriUndo.cpp
+  src/materials/FolderSeiriWriteOut.cpp
+  src/materials/MaterialNames.cpp
+  src/materials/TFormFolderSeiri.cpp
+  src/materials/TFormRenbanRename.cpp
+  src/parcels/ParcelImport.cpp
+  src/settings/window/SettingsForm.cpp
+  src/settings/window/SettingsHelpLines.cpp
+  src/settings/window/TFormEditorIni.cpp
+  src/testselect/TForm2.cpp
+  src/testselect/WatchList.cpp
+  src/workstate/PlayerFiles.cpp
+  tests/ballgames/soccer/window/TFormSoccerTest.cpp
+  tests/editor/marks/MarkFinderTest.cpp
+  tests/foundation/datastore/DataFileStoreTest.cpp
+  tests/foundation/datastore/LockStackTest.cpp
+  tests/materials/UnmatchedTest.cpp
+  tests/materials/WriteOutTest.cpp
+  tests/parcels/ParcelImportTest.cpp
+  tests/rewards/ItemRankingTest.cpp
+  tests/rewards/RewardsTest.cpp
+  tests/settings/SettingsValuesTest.cpp
+  tests/testrun/RunStateTest.cpp
+  tests/testselect/TestSelectTest.cpp
+  tests/testselect/WatchListTest.cpp
+  tools/pelmora-dev/cmd_league.cpp
+  tools/pelmora-dev/cmd_markat.cpp
+  tools/pelmora-dev/cmd_soccer.cpp
+  tools/pelmora-dev/cmd_viewtool.cpp
+  tools/pelmora-dev/cmd_watchlist.cpp
+)
+
+if(PELMORA_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${PELMORA_UNITY_BATCH_SIZE})
+  # The moc of a target needs only the headers, not its libraries built.
+  set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
+endif()
+
+# Marks the listed files of every target below `dir` to be compiled alone.
+function(pelmora_apply_unity_skips dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "^\\$<")
+        continue()
+      endif()
+      if(IS_ABSOLUTE "${source}")
+        set(path "${source}")
+      else()
+        set(path "${source_dir}/${source}")
+      endif()
+      foreach(skip IN LISTS PELMORA_UNITY_SKIP)
+        string(LENGTH "/${skip}" skip_length)
+        string(LENGTH "${path}" path_length)
+        if(path_length LESS skip_length)
+          continue()
+        endif()
+        math(EXPR start "${path_length} - ${skip_length}")
+        string(SUBSTRING "${path}" ${start} -1 tail)
+        if(tail STREQUAL "/${skip}")
+          set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
+                                      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    pelmora_apply_unity_skips(${subdir})
+  endforeach()
+endfunction()
