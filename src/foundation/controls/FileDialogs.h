@@ -191,7 +191,7 @@ class FileDialogTestHook {
   void answerFiles(const std::vector<std::string>& paths) {
     answers_.push_back({true, paths.empty() ? std::string() : paths.front(), paths});
   }
-  void cancel() { answers_.push_back({false, {}}); }
+  void cancel() { answers_.push_back({false, {}, {}}); }
   const std::vector<DialogRecord>& records() const { return records_; }
 
   static FileDialogTestHook* active();
