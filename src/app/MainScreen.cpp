@@ -511,13 +511,13 @@ void TMainScreen::RunMediaCycle(bool ctrlAlt) {
   (void)materials;
   if ((MediaCyclePosition == 0 && has[0]) || (MediaCyclePosition == 2 && has[2])) {
     if (m.pictureViewerVisible) {
-      Actions().Run(ctrlAlt ? KeyAction::FocusViewer : KeyAction::CloseViewers, Qt::NoModifier);
+      Actions().Run(ctrlAlt ? KeyAction::FocusPictureViewer : KeyAction::ClosePictureViewer, Qt::NoModifier);
     } else {
       Actions().OpenMedia(MediaCyclePosition, d.PictureNames[MediaCyclePosition == 0 ? 0 : 1]);
     }
   } else if (MediaCyclePosition == 1 && has[1]) {
     if (m.soundViewerVisible) {
-      Actions().Run(ctrlAlt ? KeyAction::FocusViewer : KeyAction::CloseViewers, Qt::NoModifier);
+      Actions().Run(ctrlAlt ? KeyAction::FocusSoundViewer : KeyAction::CloseSoundViewer, Qt::NoModifier);
     } else {
       Actions().OpenMedia(1, d.QuestionSoundPath);
     }
