@@ -101,6 +101,9 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
   play_ = std::make_unique<TMapPlay>(record, *dig_);
   play_->hooks.random = d.random;
   play_->hooks.sound = [](const std::string& name) { PlayTripEffect(name); };
+  chatter_ = std::make_unique<TChatter>();
+  chatter_->host.random = d.random;
+  play_->chatter = chatter_.get();
   // TODO(pelmora): the special character's catch opens the exchange of
   // items for extended measurements (TFormGetRadar) through the map timer.
   play_->hooks.exchangeDue = [] {};
@@ -215,6 +218,8 @@ void TMapPage::imMapMouseDown(int x, int y, bool keyboard) {
     case MapStateKind::Idle:
       // A ready "レーダー下さ～い" flies off (a click on it, or <Alt>).
       if (keyboard ? play_->FireReady(places_) : play_->ClickRequest(at, places_)) break;
+      // A click on a flying mascot makes it talk.
+      if (!keyboard) play_->ClickMascot(at);
       if (hit >= 0 && host_.showTripStory) host_.showTripStory(hit);
       break;
     case MapStateKind::Ready:

@@ -23,6 +23,7 @@
 #include "trip/TFormGetRadar.h"
 #include "trip/TFormMapPlayer.h"
 #include "trip/TFormRadar.h"
+#include "trip/TFormTalkSettei.h"
 
 namespace pm {
 
@@ -116,6 +117,21 @@ TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
   h.timerHooks.runExchange = [this] { RunRadarExchange(); };
   page_ = new TMapPage(parent, h);
   page_->Play().hooks.exchangeDue = [this] { exchangePending_ = true; };
+  // The chatter balloons read the settings' files and the main window's
+  // display settings; until the player's operation state names other files
+  // they read the standard ones.
+  TChatter& chatter = page_->Chatter();
+  if (host_.random) chatter.host.random = host_.random;
+  chatter.host.places = [this] { return ChatterFiles(); };
+  chatter.host.fontName = host_.fontName;
+  chatter.host.loadSettings = host_.lineSettings;
+  chatter.host.textFontSize = [this] { return host_.settings ? host_.settings().TextFontSize : 24; };
+  chatter.host.anime = host_.animeImage;
+  chatter.host.testChoiceCaption = host_.testChoiceCaption;
+  chatter.host.openTest = host_.openTest;
+  chatter.host.teacherEditMode = host_.teacherEditMode;
+  if (chatter.Main.FileName.empty()) chatter.Main.FileName = ChatterFiles().standardMain;
+  if (chatter.Ruma.FileName.empty()) chatter.Ruma.FileName = ChatterFiles().standardRuma;
   // The place list of this user and installation: the program folder is the
   // one above the rest-time folder.
   std::string folder = host_.rest().restTimeFolder;
@@ -569,5 +585,48 @@ ReturnHomeResult TTreasureHunt::ReturnHome() {
 }
 
 void TTreasureHunt::LoadMap() { LoadMapData(map_, host_.mapFile ? host_.mapFile() : std::string()); }
+
+std::function<int(TFormTalkSettei&)>& TalkSettingsShowHook() {
+  static std::function<int(TFormTalkSettei&)> hook;
+  return hook;
+}
+
+ChatterPlaces TTreasureHunt::ChatterFiles() const {
+  ChatterPlaces p;
+  p.testsFolder = host_.testsFolder ? host_.testsFolder() : std::string();
+  const SettingsValues defaults;
+  const SettingsValues& v = host_.settings ? host_.settings() : defaults;
+  auto standard = [&](const std::string& set, const char* name) {
+    return !set.empty() ? set : p.testsFolder + "/99 ヘルプ/02 おしゃべり/" + name;
+  };
+  p.chatterFolder = v.ChatterFolder.empty() ? p.testsFolder : v.ChatterFolder;
+  p.standardMain = standard(v.ChatterStandardMain, "メインキャラ_01.txt");
+  p.standardRuma = standard(v.ChatterStandardVu, "vu_01.txt");
+  p.fixedMain = v.ChatterFixedMain;
+  p.fixedRuma = v.ChatterFixedVu;
+  return p;
+}
+
+void TTreasureHunt::btTalkClick() {
+  if (!page_) return;
+  TChatter& chatter = page_->Chatter();
+  TFormTalkSettei::Host fh;
+  fh.places = [this] { return ChatterFiles(); };
+  fh.teacherEditMode = host_.teacherEditMode;
+  fh.checkOpenTestExists = host_.checkOpenTestExists;
+  fh.showHelp = [this] {
+    if (host_.showHelp) host_.showHelp("TFormTalkSettei");
+  };
+  TFormTalkSettei form(fh, page_->window());
+  form.MainKeyUp = host_.mainKeyUp;
+  FillTalkSettings(form, chatter);
+  // The window is made anew for each showing: its answer-frame box starts
+  // from the value in effect.
+  form.cbMondai->setChecked(chatter.Main.AnswerFrames);
+  const int result = TalkSettingsShowHook() ? TalkSettingsShowHook()(form) : form.exec();
+  if (result != TFormTalkSettei::kModalOk) return;
+  ApplyTalkSettings(form, chatter);
+  if (host_.talkSettingsChanged) host_.talkSettingsChanged();
+}
 
 }  // namespace pm
