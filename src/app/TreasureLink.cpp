@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <typeinfo>
 
 #include "app/ContestLink.h"
@@ -15,6 +16,7 @@
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
 #include "app/TForm1.h"
+#include "app/TestChoice.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/WebPages.h"
 #include "foundation/sound/MediaPlayer.h"
@@ -28,6 +30,84 @@
 #include "workstate/WorkState.h"
 
 namespace pm {
+namespace {
+
+// The talk settings travel with the player's operation state: the state's
+// values become the chatter's after every load, and the window's OK writes
+// them back for the next save.
+TChatter* ChatterOf(TTreasureHunt& hunt) { return hunt.MapPage() ? &hunt.MapPage()->Chatter() : nullptr; }
+
+void StoreTalkValues(OperationStateValues& v, const TChatter& c) {
+  const TMainTalk& m = c.Main;
+  v.MainTalkFileText = c.MainEditText;
+  v.MainTalkFile = m.FileName;
+  v.MainTalk.answerColour = m.Balloon.Flag;
+  v.MainTalk.shown = m.Show;
+  v.MainTalk.lines = m.LinesToLoad;
+  v.MainTalk.speed = -m.Step;
+  v.MainTalk.fontSize = m.Balloon.FontSize;
+  v.MainTalk.maxWidth = m.Balloon.Width;
+  v.MainTalk.insideFrame = m.AnswerFrames;
+  const TRumaTalk& r = c.Ruma;
+  v.RumaTalkFileText = c.RumaEditText;
+  v.RumaTalkFile = r.FileName;
+  v.RumaTalk.answerColour = r.Balloons[0].Flag;
+  v.RumaTalk.frequency = r.Frequency;
+  v.RumaTalk.lines = r.LinesToLoad;
+  v.RumaTalk.displaySeconds = r.ShowSeconds;
+  v.RumaTalk.fontSize = r.Balloons[0].FontSize;
+  v.RumaTalk.maxWidth = r.Balloons[0].Width;
+}
+
+// A stored value out of its window's range is brought inside it.
+void LoadTalkValues(const OperationStateValues& v, TChatter& c, bool creating) {
+  TMainTalk& m = c.Main;
+  m.Balloon.Flag = v.MainTalk.answerColour;
+  m.Show = v.MainTalk.shown;
+  m.LinesToLoad = std::clamp(v.MainTalk.lines, 1, 200);
+  m.Step = -std::clamp(v.MainTalk.speed, 1, 30);
+  m.Balloon.FontSize = std::clamp(v.MainTalk.fontSize, 1, 30);
+  m.Balloon.Width = std::clamp(v.MainTalk.maxWidth, 100, 600);
+  m.Balloon.Height = m.Balloon.Width / 2;
+  m.AnswerFrames = v.MainTalk.insideFrame;
+  TRumaTalk& r = c.Ruma;
+  r.Frequency = std::clamp(v.RumaTalk.frequency, 0, 100);
+  r.LinesToLoad = std::clamp(v.RumaTalk.lines, 1, 200);
+  r.ShowSeconds = std::clamp(v.RumaTalk.displaySeconds, 1, 30);
+  for (TTalkBmp& b : r.Balloons) {
+    b.Flag = v.RumaTalk.answerColour;
+    b.FontSize = std::clamp(v.RumaTalk.fontSize, 1, 30);
+    b.Width = std::clamp(v.RumaTalk.maxWidth, 100, 600);
+    b.Height = b.Width / 2;
+  }
+  // At the creation the typed files are not used: the standard files.
+  if (!creating) {
+    c.MainEditText = v.MainTalkFileText;
+    c.RumaEditText = v.RumaTalkFileText;
+  }
+  m.FileName = c.ResolveChatterFilePath(ChatterEdit::Main, creating ? std::string() : c.MainEditText);
+  r.FileName = c.ResolveChatterFilePath(ChatterEdit::Ruma, creating ? std::string() : c.RumaEditText);
+}
+
+void LinkTalkSettings(TForm1& form, TTreasureHunt& hunt) {
+  TWorkState& w = form.WorkState();
+  w.resolveTalkFile = [&hunt](const std::string& text, bool mascot) {
+    const TChatter* c = ChatterOf(hunt);
+    return ChatterFilePath(mascot ? ChatterEdit::Ruma : ChatterEdit::Main, text,
+                           c ? c->PathContext() : ChatterPathContext{});
+  };
+  w.talkValuesLoaded = [&w, &hunt](bool creating) {
+    if (TChatter* c = ChatterOf(hunt)) {
+      LoadTalkValues(w.Values, *c, creating);
+      w.Values.MainTalkFile = c->Main.FileName;
+      w.Values.RumaTalkFile = c->Ruma.FileName;
+    }
+  };
+  // The values in effect now are the current player's.
+  if (TChatter* c = ChatterOf(hunt)) StoreTalkValues(w.Values, *c);
+}
+
+}  // namespace
 
 void LinkTreasureHunt(TForm1& form) {
   Neighbours& n = form.Services();
@@ -126,7 +206,27 @@ void LinkTreasureHunt(TForm1& form) {
   host.mainKeyUp = [&form](QKeyEvent* event) {
     if (form.Screen()) form.Screen()->FormKeyUp(nullptr, event->key(), event->modifiers());
   };
+  // The chatter balloons of the map.
+  host.testsFolder = [&form] { return form.State().Paths.TestsFolder; };
+  host.fontName = [&form] { return form.State().Settings.MainFontName; };
+  host.lineSettings = [&form] { return LoadSettingsOf(form.State()); };
+  host.animeImage = [&form](int index) {
+    const TMainScreen* screen = form.Screen();
+    if (!screen || index < 0 || index >= static_cast<int>(screen->imlAnime.size())) return QImage();
+    return screen->imlAnime[static_cast<std::size_t>(index)];
+  };
+  host.testChoiceCaption = [&form] {
+    return form.Screen() ? form.Screen()->btMondaiSentaku->text().toStdString() : std::string("テスト選択");
+  };
+  host.openTest = [&form] { return form.State().OpenTestPath; };
+  host.checkOpenTestExists = [&form] { form.CheckOpenTestExists(); };
+  auto made = std::make_shared<TTreasureHunt*>(nullptr);
+  host.talkSettingsChanged = [&form, made] {
+    if (*made)
+      if (const TChatter* c = ChatterOf(**made)) StoreTalkValues(form.WorkState().Values, *c);
+  };
   auto hunt = std::make_shared<TTreasureHunt>(host, MakeContestTripRecords(form));
+  *made = hunt.get();
   n.treasure = hunt;
 
   // The world-trip page on the rest-time panel's tab, ticked by its map
@@ -135,6 +235,8 @@ void LinkTreasureHunt(TForm1& form) {
   auto* rewards = dynamic_cast<TMainRewards*>(n.runRewards.get());
   if (!screen || !screen->tsMap || !rewards || !rewards->Panel()) return;
   TMapPage* page = hunt->CreateMapPage(screen->tsMap);
+  LinkTalkSettings(form, *hunt);
+  QObject::connect(screen->bbTalk, &QPushButton::clicked, page, [hunt] { hunt->btTalkClick(); });
   screen->Mode().mapState = hunt->MapState();
   auto* layout = new QVBoxLayout(screen->tsMap);
   layout->setContentsMargins(0, 0, 0, 0);
