@@ -214,7 +214,7 @@ void TMainScreen::BuildControls() {
   bbZenkokuJuni =
       Make<QPushButton>(pnKojinKiroku, "bbZenkokuJuni", 601, 470, 120, 32, QStringLiteral("全国順位"));
   bbHyouka = Make<QPushButton>(pnKojinKiroku, "bbHyouka", 497, 17, 100, 32, QStringLiteral("テスト感想"));
-  bbTalk = Make<QPushButton>(pnKojinKiroku, "bbTalk", 509, 470, 80, 32, QStringLiteral("おしゃべり"));
+  bbTalk = Make<QPushButton>(pnKojinKiroku, "bbTalk", 509, 470, 80, 32, QStringLiteral("設定"));
   btKojinKirokuClose =
       Make<QPushButton>(pnKojinKiroku, "btKojinKirokuClose", 870, 470, 100, 32, QStringLiteral("閉じる"));
   pnKirokuFruit = Panel(pnKojinKiroku, "pnKirokuFruit", 172, 61, 680, 420);
