@@ -481,6 +481,11 @@ void TTreasureHunt::RunRadarExchange() {
     if (host_.showHelp) host_.showHelp("TFormGetRadar");
   };
   wh.mainKeyUp = host_.mainKeyUp;
+  wh.measurements = [this] {
+    std::array<int, 4> counts{};
+    for (std::size_t k = 0; k < 4; ++k) counts[k] = trip_.record.Measurements[k];
+    return counts;
+  };
   TFormGetRadar window(wh, page_ ? page_->window() : nullptr);
   window.ShowRadarItemExchange(OpenRadarExchange(draw, v, r.Measurements), rest.fruits,
                                rest.pointsLimitReached, r.Radars);
