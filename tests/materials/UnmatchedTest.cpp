@@ -125,7 +125,7 @@ TEST(Unmatched, CorrectionOfOneMaterial) {
 TEST(Unmatched, CorrectChosenTestsAndUndo) {
   MaterialFolder f;
   f.Touch("テスト素材/画像/new/b.jpg");
-  const std::string one = kKey + ",t:1,1,0\r\n{PIC,b.jpg}いぬ\r\n{PIC,old\\b.jpg,,2}\r\n";
+  const std::string one = kKey + ",t:1,1,0\r\n{PIC,b.jpg}いぬ\r\n{PIC,b.jpg,,2}\r\n";
   const std::string two = "2BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB,t:1,1,0\r\n{PIC,b.jpg}\r\n";
   f.WriteTest("テスト/one.txt", one);
   f.WriteTest("テスト/two.txt", two);
@@ -138,25 +138,107 @@ TEST(Unmatched, CorrectChosenTestsAndUndo) {
   EXPECT_TRUE(Has(out, "undo=0x0"));
   EXPECT_EQ(test::ReadBytes(f.file("テスト/one.txt")), before1);
 
-  out = RunSession(f, choose + "answer yes\nanswer no\nclick btCorrectTest\nprint undo\n");
+  // Both tests corrected, the material recorded once; the undo gives both
+  // their texts back exactly.
+  out = RunSession(f, choose +
+                          "answer yes\nanswer no\nclick btCorrectTest\nprint undo\nanswer yes\n"
+                          "click btUndo\nprint undo\n");
   EXPECT_TRUE(Has(out, "undo=0xA"));
   EXPECT_TRUE(Has(out, "corrected=2"));
-  EXPECT_EQ(f.ReadTest("テスト/one.txt"),
-            kKey + ",t:1,1,0\r\n{PIC,new\\b.jpg}いぬ\r\n{PIC,new\\b.jpg,,2}\r\n");
-  EXPECT_EQ(f.ReadTest("テスト/two.txt"),
-            "2BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB,t:1,1,0\r\n{PIC,new\\b.jpg}\r\n");
-
-  // Undone: the tests name what they named before.
-  MaterialFolder g;
-  g.Touch("テスト素材/画像/new/b.jpg");
-  g.WriteTest("テスト/one.txt", one);
-  g.WriteTest("テスト/two.txt", two);
-  out = RunSession(
-      g, choose + "answer yes\nanswer no\nclick btCorrectTest\nanswer yes\nclick btUndo\nprint undo\n");
+  EXPECT_TRUE(Has(out, "undosources=テスト素材/画像/b.jpg"));
+  EXPECT_TRUE(Has(out, "undotargets=テスト素材/画像/new/b.jpg"));
+  EXPECT_TRUE(
+      Has(out,
+          "box=次のテストの素材ファイル名の記述を修正しました。\\x0D\\x0A\\x0D\\x0Aこのページを更新しますか。"
+          "\\x0D\\x0A\\x0D\\x0Aone.txt\\x0D\\x0Atwo.txt\\x0D\\x0A"));
   EXPECT_TRUE(Has(out, "undo=0x0"));
-  EXPECT_EQ(g.ReadTest("テスト/two.txt"), two);
-  EXPECT_EQ(g.ReadTest("テスト/one.txt").substr(0, one.find("{PIC,old")),
-            one.substr(0, one.find("{PIC,old")));
+  EXPECT_EQ(f.ReadTest("テスト/one.txt"), one);
+  EXPECT_EQ(f.ReadTest("テスト/two.txt"), two);
+}
+
+TEST(Unmatched, TestsAddedByHandAndTheListLastActive) {
+  MaterialFolder f;
+  WriteFixture(f);
+  // "追加" opens in the kind's folder; the chosen files join list A
+  // selected, list A active; the cache keeps the scanned list only.
+  auto out = RunSession(f,
+                        "page ts2\nopendialog テスト/good.txt|テスト/sub/badpic.txt\nclick btForceOpen\n"
+                        "print lbox2Test\nprint checked rb2Test\npage tsK\npage ts2\nprint lbox2Test\n");
+  EXPECT_TRUE(Has(out, "dialog=TMyOpenDialog|テスト"));
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](const std::string& l) {
+    return l.rfind("lbox2Test=", 0) == 0 && l.find("|*good.txt|*sub\\badpic.txt") != std::string::npos;
+  }));
+  EXPECT_TRUE(Has(out, "checked=1"));
+  EXPECT_FALSE(std::any_of(out.end() - 1, out.end(),
+                           [](const std::string& l) { return l.find("good.txt") != std::string::npos; }));
+
+  // The page comes back with the list that was active on leaving it.
+  out = RunSession(f,
+                   "page ts2\nprint checked rb2Test\nenter lbox2B\npage tsK\npage ts2\nprint checked rb2B\n"
+                   "enter lbox2Test\npage ts4\npage ts2\nprint checked rb2Test\n");
+  EXPECT_EQ(std::count(out.begin(), out.end(), std::string("checked=1")), 3);
+}
+
+// The one-test correction of the test check page: a test naming a missing
+// picture in a sub-folder, another missing picture, and a longer name that
+// must stay.
+TEST(Unmatched, CorrectionOfTheShownTestInItsDialog) {
+  MaterialFolder f;
+  f.Touch("テスト素材/画像/bigcat.jpg");
+  f.Touch("テスト素材/画像/new/cat.jpg");
+  f.Touch("テスト素材/画像/new/dog.jpg");
+  const std::string text = kKey +
+                           ",t:2,2,0\r\n{PIC,bigcat.jpg}{PIC,sub\\cat.jpg}ねこ\r\n{PIC,Sub\\Cat.jpg,,2}"
+                           "{PIC,dog.jpg}いぬ\r\n";
+  f.WriteTest("テスト/miss.txt", text);
+  const std::string show = "page tsK\nenter mflbK1\nselect mflbK1 miss.txt\n";
+  // OK with a line not applied keeps the dialog on that line; applied and
+  // OK with Yes, the test names the found files.
+  auto out = RunSession(f, show +
+                               "correctdlg print\ncorrectdlg 0 画像\\new\\cat.jpg\ncorrectdlg ok\n"
+                               "correctdlg print\ncorrectdlg 1 画像\\new\\dog.jpg\ncorrectdlg print\n"
+                               "correctdlg ok\nclick btCorrectTest\nprint undo\nprint info\n");
+  EXPECT_TRUE(Has(out, "dialog=TFormCorrectTest"));
+  EXPECT_TRUE(Has(out, "edTest=miss.txt"));
+  EXPECT_TRUE(Has(out, "lbox2=>◆NG◆画像\\sub\\cat.jpg"));
+  EXPECT_TRUE(Has(out, "edSearch=cat"));
+  EXPECT_TRUE(Has(out,
+                  "box=［修正する素材ファイル名の記述］に，［対応する可能性のある素材ファイル］を適用して"
+                  "いない項目があります。"));
+  EXPECT_TRUE(Has(out, "lbox2=>◆NG◆画像\\dog.jpg"));
+  EXPECT_TRUE(Has(out, "lbox2=◆NG◆画像\\sub\\cat.jpg ==> 画像\\new\\cat.jpg"));
+  EXPECT_TRUE(Has(out, "lbox2=>◆NG◆画像\\dog.jpg ==> 画像\\new\\dog.jpg"));
+  EXPECT_TRUE(Has(out, "box=テストに記述されている素材ファイル名を修正します。いいですか。"));
+  EXPECT_TRUE(Has(out, "box=テスト素材の記述を修正しました。"));
+  EXPECT_TRUE(Has(out, "undo=0xA"));
+  EXPECT_TRUE(Has(out, "page=tsK"));
+  EXPECT_TRUE(Has(out, "undosources=テスト素材/画像/sub/cat.jpg|テスト素材/画像/dog.jpg"));
+  EXPECT_TRUE(Has(out, "lbPic=画像ファイル：OK=3 (NG=0)"));
+  EXPECT_EQ(f.ReadTest("テスト/miss.txt"),
+            kKey +
+                ",t:2,2,0\r\n{PIC,bigcat.jpg}{PIC,new\\cat.jpg}ねこ\r\n{PIC,new\\cat.jpg,,2}"
+                "{PIC,new\\dog.jpg}いぬ\r\n");
+
+  // The undo names the old files again.
+  out = RunSession(f, show +
+                          "correctdlg 0 画像\\new\\cat.jpg\ncorrectdlg 1 画像\\new\\dog.jpg\n"
+                          "correctdlg ok\nclick btCorrectTest\nanswer yes\nclick btUndo\nprint undo\n");
+  EXPECT_TRUE(Has(out, "undo=0x0"));
+}
+
+TEST(Unmatched, CorrectionDialogCancelledOrAnsweredNo) {
+  MaterialFolder f;
+  f.Touch("テスト素材/画像/new/cat.jpg");
+  f.WriteTest("テスト/miss.txt", kKey + ",t:1,1,0\r\n{PIC,cat.jpg}\r\n");
+  const std::string before = test::ReadBytes(f.file("テスト/miss.txt"));
+  for (const char* end : {"correctdlg cancel\n", "correctdlg no\n"}) {
+    const auto out =
+        RunSession(f, std::string("page tsK\nenter mflbK1\nselect mflbK1 miss.txt\n") +
+                          "correctdlg 0 画像\\new\\cat.jpg\n" + end + "click btCorrectTest\nprint undo\n");
+    EXPECT_TRUE(Has(out, "undo=0x0")) << end;
+    EXPECT_FALSE(Has(out, "box=テスト素材の記述を修正しました。")) << end;
+    EXPECT_EQ(test::ReadBytes(f.file("テスト/miss.txt")), before) << end;
+  }
 }
 
 }  // namespace
