@@ -3,7 +3,9 @@
 // player TFormRefSound, and window 48, its picture viewer TFormRefPic (both
 // handed to the question media in place of their stand-ins); window 24, the
 // text viewer TFormRefText, made with the editor's material-file command and
-// test search, which join the editor's command seam.
+// test search, which join the editor's command seam and show the furigana
+// file of the marks. The main window's viewer keys (<Esc>, <Alt>, the media
+// cycle) close and focus the two main-mode viewers.
 #include <QWidget>
 
 #include "editor/viewers/ViewerHost.h"
