@@ -671,6 +671,8 @@ class Player {
     }
     if (state_.opaque && !(options & 0x0002))
       painter_.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.height()), state_.backColour);
+    // The background behind the text is filled above, as the mode says.
+    painter_.setBackgroundMode(Qt::TransparentMode);
     painter_.setPen(state_.textColour);
     painter_.drawText(QPointF(x, baseline), text);
     painter_.restore();

@@ -157,9 +157,14 @@ TEST(WindowsMetafile, TextIsDrawnInItsColourFromShiftJisOrLatinBytes) {
        {std::pair{128, QByteArray::fromStdString(Utf8ToCp932("あい"))}, std::pair{0, QByteArray("AB")}}) {
     Metafile m;
     m.WindowOrg(0, 0).WindowExt(200, 100);
-    m.Font(-40, charset).Select(0).TextColour(kRed).Record(0x0102, {1});  // transparent background
+    // A green box drawn first (with the default opaque background), then
+    // the text on a transparent background across its edge.
+    m.Pen(5, 0, 0).Brush(0, kGreen).Select(0).Select(1).Rectangle(0, 0, 40, 100);
+    m.Font(-40, charset).Select(2).TextColour(kRed).Record(0x0102, {1});
     m.TextOut(20, 20, bytes);
     const QImage image = RenderWindowsMetafile(m.Plain());
+    auto white = [](QColor c) { return c == QColor(Qt::white); };
+    EXPECT_EQ(Count(image, QRect(20, 20, 20, 45), white), 0) << charset;
     ASSERT_FALSE(image.isNull());
     auto red = [](QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; };
     EXPECT_GT(Count(image, QRect(20, 20, 100, 45), red), 40) << charset;
