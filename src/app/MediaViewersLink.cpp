@@ -18,6 +18,7 @@
 #include "editor/viewers/TFormRefPic.h"
 #include "editor/viewers/TFormRefSound.h"
 #include "settings/SettingsFile.h"
+#include "testrun/worksheet/print/TFormPreview.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
@@ -32,6 +33,8 @@ class ViewerMediaWindows : public MediaWindows {
   QPointer<TFormRefSound> sound;
   std::function<std::vector<std::string>()> tools;
   std::function<void()> repaintQuestion;
+  // The page buttons of the viewer while the print preview shows it.
+  std::function<void()> previewPrev, previewNext;
 
   void ShowPictureViewer(const PictureViewerRequest& r) override {
     if (!picture) return MediaWindows::ShowPictureViewer(r);
@@ -220,10 +223,45 @@ QWidget* CreateRefSoundWindow(TForm1& form) {
 }
 
 QWidget* CreateRefPicWindow(TForm1& form) {
-  auto* viewer = new TFormRefPic(MakeViewerHost(form));
-  JoinedWindows(form).picture = viewer;
+  ViewerHost host = MakeViewerHost(form);
+  ViewerMediaWindows& windows = JoinedWindows(form);
+  host.showPrevPreviewPage = [&windows] {
+    if (windows.previewPrev) windows.previewPrev();
+  };
+  host.showNextPreviewPage = [&windows] {
+    if (windows.previewNext) windows.previewNext();
+  };
+  auto* viewer = new TFormRefPic(host);
+  windows.picture = viewer;
   new VisibilityWatch(viewer, form, &ScreenModeState::pictureViewerVisible);
   return viewer;
+}
+
+void ShowPreviewWithViewer(TForm1& form, TFormPreview& preview) {
+  ViewerMediaWindows& windows = JoinedWindows(form);
+  QPointer<TFormRefPic> viewer = windows.picture;
+  const Qt::WindowFlags flags = viewer ? viewer->windowFlags() : Qt::WindowFlags();
+  if (viewer) {
+    preview.ShowPictureViewer = [&form, &preview, viewer, flags](const std::string& path) {
+      if (!viewer) return;
+      // The viewer belongs to the modal preview while it shows its pages,
+      // so that both take input.
+      if (viewer->parentWidget() != &preview) {
+        viewer->hide();
+        viewer->setParent(&preview, flags);
+      }
+      form.Media().ShowPictureViewer(path, QRect(-1, -1, -1, -1), true, false, QPoint(-1, -1));
+    };
+    windows.previewPrev = [&preview] { preview.ShowPrevPreviewPage(); };
+    windows.previewNext = [&preview] { preview.ShowNextPreviewPage(); };
+  }
+  preview.exec();
+  windows.previewPrev = windows.previewNext = nullptr;
+  if (viewer && viewer->parentWidget() == &preview) {
+    // Back to the main window's own viewer before the preview goes.
+    viewer->hide();
+    viewer->setParent(nullptr, flags);
+  }
 }
 
 QWidget* CreateRefTextWindow(TForm1& form) {

@@ -13,6 +13,7 @@
 namespace pm {
 
 class TForm1;
+class TFormPreview;
 
 // What the viewers need of the main window.
 ViewerHost MakeViewerHost(TForm1& form);
@@ -20,5 +21,10 @@ ViewerHost MakeViewerHost(TForm1& form);
 QWidget* CreateRefSoundWindow(TForm1& form);
 QWidget* CreateRefPicWindow(TForm1& form);
 QWidget* CreateRefTextWindow(TForm1& form);
+
+// Runs the print preview with the main window's picture viewer as its
+// "拡大": the page in the viewer with the page buttons, which step through
+// the preview's pages.
+void ShowPreviewWithViewer(TForm1& form, TFormPreview& preview);
 
 }  // namespace pm

@@ -8,7 +8,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 
 #include "app/EditorAssistLink.h"
 #include "app/EditorLink.h"
@@ -24,6 +29,7 @@
 #include "foundation/sound/MediaPlayer.h"
 #include "foundation/testtext/TMyRichEdit.h"
 #include "support/TestSupport.h"
+#include "testrun/worksheet/print/TFormPreview.h"
 
 namespace pm {
 namespace {
@@ -179,6 +185,64 @@ TEST(MediaViewers, EscClosesBothViewersAndThePausedMusicPlaysAgain) {
   // Nothing shown: <Esc> does no harm.
   v.Press(Qt::Key_Escape);
   EXPECT_EQ(music.Mode(), MediaMode::Playing);
+}
+
+TEST(MediaViewers, ThePreviewsEnlargementStepsThroughThePagesInTheViewer) {
+  RunWindow w;
+  std::unique_ptr<QWidget> pictureWindow(CreateRefPicWindow(*w.form));
+  auto& viewer = *static_cast<TFormRefPic*>(pictureWindow.get());
+  // Two pages: red, then blue.
+  PageImages pages;
+  pages.SetPageSize(QSize(400, 560));
+  for (int i = 0; i < 2; ++i) {
+    QPicture page;
+    QPainter painter(&page);
+    painter.fillRect(QRect(0, 0, 400, 560), i == 0 ? Qt::red : Qt::blue);
+    painter.end();
+    pages.Store(i, page);
+  }
+  std::vector<std::string> items{"テスト1", "テスト2"};
+  TFormPreview preview(pages, items);
+  std::vector<QColor> shown;
+  bool pageButtons = false, ownedByPreview = false, onTop = true, keptAfterReset = false;
+  auto centre = [&] {
+    const QImage& p = viewer.PictureBitmap;
+    return p.isNull() ? QColor() : p.pixelColor(p.width() / 2, p.height() / 2);
+  };
+  QTimer::singleShot(0, &preview, [&] {
+    preview.bbKakudai->click();
+    shown.push_back(centre());
+    pageButtons = viewer.isVisible() && viewer.bbUp->isVisible() && viewer.bbDown->isVisible();
+    ownedByPreview = viewer.parentWidget() == &preview;
+    onTop = viewer.windowFlags().testFlag(Qt::WindowStaysOnTopHint) || viewer.MainModeCall;
+    viewer.bbDown->click();
+    shown.push_back(centre());
+    viewer.bbDown->click();  // no page after the last
+    shown.push_back(centre());
+    // The page's file is gone; the reset keeps its picture.
+    viewer.bbReset->click();
+    keptAfterReset = centre() == QColor(Qt::blue);
+    viewer.bbUp->click();
+    shown.push_back(centre());
+    preview.reject();
+  });
+  ShowPreviewWithViewer(*w.form, preview);
+  EXPECT_TRUE(pageButtons);
+  EXPECT_TRUE(ownedByPreview);
+  EXPECT_FALSE(onTop);
+  EXPECT_TRUE(keptAfterReset);
+  const std::vector<QColor> expected{Qt::red, Qt::blue, Qt::blue, Qt::red};
+  EXPECT_EQ(shown, expected);
+  // Afterwards the viewer is the main window's own again, hidden.
+  EXPECT_FALSE(viewer.isVisible());
+  EXPECT_EQ(viewer.parentWidget(), nullptr);
+  // The question pictures open it again on its own.
+  const std::string picture = w.Path() + "/p.bmp";
+  ASSERT_TRUE(QImage(60, 40, QImage::Format_RGB32).save(QString::fromStdString(picture), "BMP"));
+  w.form->Media().OpenMedia(0, picture);
+  EXPECT_TRUE(viewer.isVisible());
+  EXPECT_TRUE(viewer.MainModeCall);
+  EXPECT_FALSE(viewer.bbUp->isVisible());
 }
 
 TEST(MediaViewers, TheFuriganaFileShowsInTheEditorsTextViewer) {

@@ -289,7 +289,12 @@ void TFormRefPic::ZoomOut(bool fromPicture) {
 
 void TFormRefPic::Reset() {
   HorzScrollable = VertScrollable = false;
-  LoadPicture();
+  // The print preview's page file is deleted once the page shows: its
+  // picture is fitted again as it is, not replaced by an empty one.
+  if (QFileInfo::exists(QString::fromStdString(PictureFile)))
+    LoadPicture();
+  else
+    Fit.Load(PictureBitmap.width(), PictureBitmap.height());
   Fit.FitToWork();
   Layout();
 }
