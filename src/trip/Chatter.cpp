@@ -182,7 +182,8 @@ void TChatter::NextChatterLine(int i) {
 
 void TChatter::ShowChatterLine(QImage& work, int i, int x, int y) {
   if (i < 0 || i >= 6) return;
-  if (Ruma.Lines.empty()) NextChatterLine(i);
+  // A balloon that never had a line gets one first.
+  if (Ruma.Lines.empty() || Ruma.Balloons[static_cast<std::size_t>(i)].Bitmap.isNull()) NextChatterLine(i);
   const TTalkBmp& b = Ruma.Balloons[static_cast<std::size_t>(i)];
   if (b.Bitmap.isNull()) return;
   if (y + b.Bitmap.height() + b.Margin > work.height()) y = work.height() - b.Bitmap.height() - b.Margin;
