@@ -265,6 +265,8 @@ class Player {
       Record(function, Bytes(data_, at + 6, at + length));
       at += length;
     }
+    // States saved and never restored are dropped with the painter.
+    for (; !saved_.empty(); saved_.pop_back()) painter_.restore();
   }
 
  private:
