@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "app/EditorLink.h"
 #include "app/MainKeyMap.h"
@@ -17,6 +20,7 @@
 #include "editor/textview/MaterialFileCommands.h"
 #include "editor/viewers/TFormRefPic.h"
 #include "editor/viewers/TFormRefSound.h"
+#include "foundation/services/SystemFacts.h"
 #include "settings/SettingsFile.h"
 #include "testrun/worksheet/print/TFormPreview.h"
 #include "workstate/WorkState.h"
@@ -241,8 +245,12 @@ void ShowPreviewWithViewer(TForm1& form, TFormPreview& preview) {
   ViewerMediaWindows& windows = JoinedWindows(form);
   QPointer<TFormRefPic> viewer = windows.picture;
   const Qt::WindowFlags flags = viewer ? viewer->windowFlags() : Qt::WindowFlags();
+  // The viewer's caption names the page: its picture is copied under the
+  // page's own name into a private folder that goes with the preview.
+  auto folder = std::make_shared<QTemporaryDir>(QString::fromStdString(PrivateTempFolder()) +
+                                                QStringLiteral("/preview-XXXXXX"));
   if (viewer) {
-    preview.ShowPictureViewer = [&form, &preview, viewer, flags](const std::string& path) {
+    preview.ShowPictureViewer = [&form, &preview, viewer, flags, folder](const std::string& path) {
       if (!viewer) return;
       // The viewer belongs to the modal preview while it shows its pages,
       // so that both take input.
@@ -250,12 +258,22 @@ void ShowPreviewWithViewer(TForm1& form, TFormPreview& preview) {
         viewer->hide();
         viewer->setParent(&preview, flags);
       }
-      form.Media().ShowPictureViewer(path, QRect(-1, -1, -1, -1), true, false, QPoint(-1, -1));
+      std::string shown = path;
+      const QListWidgetItem* item = preview.lb1->currentItem();
+      if (folder->isValid() && item) {
+        QString name = item->text() + QStringLiteral(".png");
+        name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+        const QString copy = folder->filePath(name);
+        QFile::remove(copy);
+        if (QFile::copy(QString::fromStdString(path), copy)) shown = copy.toStdString();
+      }
+      form.Media().ShowPictureViewer(shown, QRect(-1, -1, -1, -1), true, false, QPoint(-1, -1));
     };
     windows.previewPrev = [&preview] { preview.ShowPrevPreviewPage(); };
     windows.previewNext = [&preview] { preview.ShowNextPreviewPage(); };
   }
   preview.exec();
+  preview.ShowPictureViewer = nullptr;
   windows.previewPrev = windows.previewNext = nullptr;
   if (viewer && viewer->parentWidget() == &preview) {
     // Back to the main window's own viewer before the preview goes.

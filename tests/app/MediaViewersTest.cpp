@@ -205,6 +205,7 @@ TEST(MediaViewers, ThePreviewsEnlargementStepsThroughThePagesInTheViewer) {
   TFormPreview preview(pages, items);
   std::vector<QColor> shown;
   bool pageButtons = false, ownedByPreview = false, onTop = true, keptAfterReset = false;
+  QStringList captions;
   auto centre = [&] {
     const QImage& p = viewer.PictureBitmap;
     return p.isNull() ? QColor() : p.pixelColor(p.width() / 2, p.height() / 2);
@@ -212,14 +213,15 @@ TEST(MediaViewers, ThePreviewsEnlargementStepsThroughThePagesInTheViewer) {
   QTimer::singleShot(0, &preview, [&] {
     preview.bbKakudai->click();
     shown.push_back(centre());
+    captions << viewer.windowTitle();
     pageButtons = viewer.isVisible() && viewer.bbUp->isVisible() && viewer.bbDown->isVisible();
     ownedByPreview = viewer.parentWidget() == &preview;
     onTop = viewer.windowFlags().testFlag(Qt::WindowStaysOnTopHint) || viewer.MainModeCall;
     viewer.bbDown->click();
     shown.push_back(centre());
+    captions << viewer.windowTitle();
     viewer.bbDown->click();  // no page after the last
     shown.push_back(centre());
-    // The page's file is gone; the reset keeps its picture.
     viewer.bbReset->click();
     keptAfterReset = centre() == QColor(Qt::blue);
     viewer.bbUp->click();
@@ -233,6 +235,8 @@ TEST(MediaViewers, ThePreviewsEnlargementStepsThroughThePagesInTheViewer) {
   EXPECT_TRUE(keptAfterReset);
   const std::vector<QColor> expected{Qt::red, Qt::blue, Qt::blue, Qt::red};
   EXPECT_EQ(shown, expected);
+  // The caption names the page, not a temporary file.
+  EXPECT_EQ(captions, QStringList({QStringLiteral(" テスト1.png"), QStringLiteral(" テスト2.png")}));
   // Afterwards the viewer is the main window's own again, hidden.
   EXPECT_FALSE(viewer.isVisible());
   EXPECT_EQ(viewer.parentWidget(), nullptr);

@@ -278,5 +278,23 @@ TEST(WindowsMetafile, ThePictureViewerShowsAMetafileAndNothingForAFalseOne) {
   EXPECT_TRUE(viewer.PictureBitmap.isNull());
 }
 
+TEST(WindowsMetafile, TheViewersResetKeepsAPictureWhoseFileIsGone) {
+  // The print preview deletes its page file once the page shows.
+  QTemporaryDir dir;
+  const QString page = dir.filePath(QStringLiteral("page.wmf"));
+  QFile f(page);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(TwoSquares());
+  f.close();
+  TFormRefPic viewer;
+  viewer.PictureFile = page.toStdString();
+  viewer.show();
+  ASSERT_EQ(viewer.PictureBitmap.size(), QSize(192, 96));
+  ASSERT_TRUE(QFile::remove(page));
+  viewer.Reset();
+  EXPECT_EQ(viewer.PictureBitmap.size(), QSize(192, 96));
+  EXPECT_EQ(viewer.Fit.ViewWidth, 192);
+}
+
 }  // namespace
 }  // namespace pm
