@@ -6,6 +6,7 @@
 
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/services/FileNameRules.h"
+#include "settings/SettingsValues.h"
 #include "testrun/worksheet/ConvertedText.h"
 #include "trip/MapView.h"
 
@@ -30,6 +31,20 @@ std::string JoinTestsFolder(const std::string& folder, std::string name) {
 QColor ChatterColour(std::uint32_t bgr) {
   return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                 static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+ChatterPlaces ChatterPlacesOf(const SettingsValues& v, const std::string& testsFolder) {
+  ChatterPlaces p;
+  p.testsFolder = testsFolder;
+  auto standard = [&](const std::string& set, const char* name) {
+    return !set.empty() ? set : JoinTestsFolder(testsFolder, std::string("99 ヘルプ/02 おしゃべり/") + name);
+  };
+  p.chatterFolder = v.ChatterFolder.empty() ? testsFolder : v.ChatterFolder;
+  p.standardMain = standard(v.ChatterStandardMain, "メインキャラ_01.txt");
+  p.standardRuma = standard(v.ChatterStandardVu, "vu_01.txt");
+  p.fixedMain = v.ChatterFixedMain;
+  p.fixedRuma = v.ChatterFixedVu;
+  return p;
 }
 
 std::string ChatterFilePath(ChatterEdit edit, const std::string& text, const ChatterPathContext& context) {
@@ -117,6 +132,11 @@ void TChatter::PaintLine(TTalkBmp& balloon, const std::string& line, bool answer
   env.pictureMaxHeight = balloon.Height;
   env.random = [this](int n) { return Draw(n); };
   DrawTestLine(balloon, line, answerFrames, false, false, env);
+  // The painter keeps the page's left margin; in a balloon the frame's own
+  // margin is the border, so the picture starts just before the text.
+  const int cut = std::max(typesetter_.SideMargin - 2, 0);
+  if (balloon.Bitmap.width() > cut + 1)
+    balloon.Bitmap = balloon.Bitmap.copy(cut, 0, balloon.Bitmap.width() - cut, balloon.Bitmap.height());
 }
 
 void TChatter::NextMainChatterLine() {

@@ -77,6 +77,11 @@ struct ChatterPlaces {
   bool fixedRuma = false;     // FixedRumaChatter
 };
 
+struct SettingsValues;
+// The chatter files of the settings; where a value is empty (no settings
+// file), the tests folder and the standard names.
+ChatterPlaces ChatterPlacesOf(const SettingsValues& settings, const std::string& testsFolder);
+
 // The two file edits of the talk settings (edFN, edFNR).
 enum class ChatterEdit { Main, Ruma };
 

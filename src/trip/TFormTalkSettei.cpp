@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -193,6 +194,12 @@ void TFormTalkSettei::MakeNumber(TalkNumber& n, QWidget* parent, const char* edi
   n.ud->setToolTip(hint);
   n.ud->TargetEdit = n.ed;
   SetSpinButtonGlyphs(*n.ud, true);
+  // A slim up-down the height of its edit.
+  const int half = std::max(n.ed->sizeHint().height() / 2, 10);
+  for (QToolButton* b : n.ud->findChildren<QToolButton*>()) {
+    b->setFixedSize(17, half);
+    b->setIconSize(QSize(9, half - 4));
+  }
   TalkNumber* p = &n;
   auto step = [p](int by) {
     p->SetPosition(p->Position() + by);

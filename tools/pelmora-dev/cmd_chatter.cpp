@@ -38,10 +38,7 @@ int RunChatter(pmdev::Args& args) {
     const std::string edit = args.get("edit", "main");
     if (edit != "main" && edit != "vu") throw pmdev::UsageError("chatter path: --edit main|vu");
     ChatterPathContext c;
-    c.places.testsFolder = tests;
-    c.places.chatterFolder = state.Settings.ChatterFolder;
-    c.places.standardMain = state.Settings.ChatterStandardMain;
-    c.places.standardRuma = state.Settings.ChatterStandardVu;
+    c.places = ChatterPlacesOf(state.Settings, tests);
     c.testChoiceCaption = args.get("caption", "テスト選択");
     c.openTest = args.get("open");
     c.teacherEditMode = args.has("teacher");

@@ -597,19 +597,9 @@ std::function<int(TFormTalkSettei&)>& TalkSettingsShowHook() {
 }
 
 ChatterPlaces TTreasureHunt::ChatterFiles() const {
-  ChatterPlaces p;
-  p.testsFolder = host_.testsFolder ? host_.testsFolder() : std::string();
   const SettingsValues defaults;
-  const SettingsValues& v = host_.settings ? host_.settings() : defaults;
-  auto standard = [&](const std::string& set, const char* name) {
-    return !set.empty() ? set : p.testsFolder + "/99 ヘルプ/02 おしゃべり/" + name;
-  };
-  p.chatterFolder = v.ChatterFolder.empty() ? p.testsFolder : v.ChatterFolder;
-  p.standardMain = standard(v.ChatterStandardMain, "メインキャラ_01.txt");
-  p.standardRuma = standard(v.ChatterStandardVu, "vu_01.txt");
-  p.fixedMain = v.ChatterFixedMain;
-  p.fixedRuma = v.ChatterFixedVu;
-  return p;
+  return ChatterPlacesOf(host_.settings ? host_.settings() : defaults,
+                         host_.testsFolder ? host_.testsFolder() : std::string());
 }
 
 void TTreasureHunt::btTalkClick() {
