@@ -14,6 +14,8 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
+#include "rewards/RestPoints.h"
+#include "settings/SettingsValues.h"
 #include "trip/Chatter.h"
 #include "trip/TFormTalkSettei.h"
 #include "trip/hunt/TalkValues.h"
@@ -203,6 +205,47 @@ class TalkWindows : public QObject {
       QVERIFY(b.Flag);
     }
     QCOMPARE(chatter_.Main.Balloon.Margin, 11);  // unchanged
+  }
+
+  void theWorldTripButtonOpensTheWindowAndOkReportsTheValues() {
+    RestTimeState rest;
+    rest.restTimeFolder = dir_.path().toStdString() + "/";
+    SettingsValues settings;
+    TripHost host;
+    host.rest = [&]() -> RestTimeState& { return rest; };
+    host.settings = [&]() -> const SettingsValues& { return settings; };
+    host.random = [](int n) { return n > 1 ? 1 : 0; };
+    host.testsFolder = [this] { return places_.testsFolder; };
+    int changed = 0;
+    host.talkSettingsChanged = [&] { ++changed; };
+    TTreasureHunt hunt(host);
+    QWidget parent;
+    hunt.CreateMapPage(&parent);
+    TChatter& chatter = hunt.MapPage()->Chatter();
+    // Until a player's state names files, the standard ones of the settings.
+    QCOMPARE(chatter.Main.FileName, places_.standardMain);
+    QCOMPARE(chatter.Ruma.FileName, places_.standardRuma);
+    std::function<int(TFormTalkSettei&)>& hook = TalkSettingsShowHook();
+    hook = [](TFormTalkSettei& form) {
+      form.show();
+      Retype(form.D.ed, QStringLiteral("30"));
+      QTest::keyClick(form.D.ed, Qt::Key_F4);
+      return form.result();
+    };
+    hunt.btTalkClick();
+    QCOMPARE(chatter.Main.Step, -30);
+    QCOMPARE(changed, 1);
+    // Anything but OK changes nothing.
+    hook = [](TFormTalkSettei& form) {
+      form.show();
+      Retype(form.D.ed, QStringLiteral("5"));
+      QTest::keyClick(form.D.ed, Qt::Key_Escape);
+      return form.result();
+    };
+    hunt.btTalkClick();
+    QCOMPARE(chatter.Main.Step, -30);
+    QCOMPARE(changed, 1);
+    hook = nullptr;
   }
 
   void theSettingsComeBackAfterAPlayerSwitch() {
