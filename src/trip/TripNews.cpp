@@ -294,8 +294,18 @@ QImage TTripNews::ShowTripNews(const TripNewsView& view, int mapTick) {
     TripNewsScroll += 6;
     p.setPen(FromRgb(0, 0, 255));
     const QString message = QString::fromStdString(FlashNewsText(*view.arrival));
+    // The names of many players would run out of the band: the message
+    // gets smaller until it fits (not below 10 points), and one that still
+    // does not fit starts at the left so that the first names show.
     const int left = std::clamp(view.visibleLeft, 0, width / 2);
-    p.drawText(left + (width - left - p.fontMetrics().horizontalAdvance(message)) / 2, 195 + ascent, message);
+    const int room = width - left - 8;
+    for (int size = 17; size >= 10 && p.fontMetrics().horizontalAdvance(message) > room; --size) {
+      font.setPointSize(size);
+      p.setFont(font);
+    }
+    const int textWidth = p.fontMetrics().horizontalAdvance(message);
+    const int x = textWidth > room ? left + 4 : left + (width - left - textWidth) / 2;
+    p.drawText(x, 195 + p.fontMetrics().ascent(), message);
   }
   return work;
 }
