@@ -104,8 +104,9 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
   chatter_ = std::make_unique<TChatter>();
   chatter_->host.random = d.random;
   play_->chatter = chatter_.get();
-  // TODO(pelmora): the special character's catch opens the exchange of
-  // items for extended measurements (TFormGetRadar) through the map timer.
+  // The special character's catch makes the exchange of items for extended
+  // measurements due; the treasure hunt sets this hook, and its map timer
+  // opens TFormGetRadar.
   play_->hooks.exchangeDue = [] {};
   play_->hooks.restartDig = [this] {
     // The radar window shown again (its showing draws the music and the

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -239,6 +240,8 @@ void TFormTalkSettei::btOpenClick(bool mascot) {
 }
 
 void TFormTalkSettei::FormShow() {
+  // Centred on the screen.
+  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   const ChatterPlaces places = host_.places ? host_.places() : ChatterPlaces{};
   edFN->setToolTip(FileHint(places.fixedMain, ProgramRelative(places.testsFolder, places.standardMain)));
   edFNR->setToolTip(FileHint(places.fixedRuma, ProgramRelative(places.testsFolder, places.standardRuma)));
