@@ -97,6 +97,9 @@ TEST(MediaViewers, CtrlOpensTheSoundThenThePictureCtrlAltFocusesAndCtrlCloses) {
   EXPECT_TRUE(v.Sound().MainModeCall);
   v.Press(Qt::Key_Control, Qt::AltModifier);
   EXPECT_TRUE(v.Active(&v.Sound()));
+  // Taking the keys does not start the sound.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(v.Sound().mp1->Mode(), MediaMode::Stopped);
   v.Press(Qt::Key_Control);
   EXPECT_FALSE(v.Sound().isVisible());
   EXPECT_FALSE(v.w.form->Mode().soundViewerVisible);
