@@ -2,10 +2,10 @@
 // from the chatter's start values, the file edits blank (the standard files
 // of DIR's tests folder named in their hints).
 // shot TMapPage.chatter OUT.png [--data DIR] [--ticks T] [--seed S]
-// [--place N]: the living map of a player staying at place N (default 12)
+// [--place N] [--frames 1]: the living map of a player staying at place N (default 12)
 // after T map ticks (default 150) with the chatter balloons of DIR's
-// standard chatter files; a flying mascot is clicked so that its balloon
-// shows.
+// standard chatter files (answers as answer frames with --frames 1); a flying mascot is clicked so that its
+// balloon shows.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -62,6 +62,7 @@ PELMORA_DEV_WINDOW("TMapPage.chatter", [](const std::string& dataDir) -> QWidget
   chatter.host.places = [dir] { return PlacesOf(dir); };
   chatter.Main.FileName = PlacesOf(dir).standardMain;
   chatter.Ruma.FileName = PlacesOf(dir).standardRuma;
+  chatter.Main.AnswerFrames = Option(QStringLiteral("--frames")) == QLatin1String("1");
   TMapData map;
   LoadMapData(map, "");
   page->LoadMap(map, BuiltinMapPicture());
