@@ -502,7 +502,8 @@ bool TFormRefSound::FormKey(QKeyEvent* event, QObject* /*target*/) {
     case Qt::Key_Alt:
       if (MainModeCall && (held & Qt::ControlModifier)) {
         host_.focusAnswerBox();
-      } else if (mp1->IsOpen()) {
+      } else if (mp1->IsOpen() && (mp1->Mode() == MediaMode::Playing || mp1->Mode() == MediaMode::Paused)) {
+        // As on activation: a stopped sound is not stopped again.
         StoppedByUser = true;
         mp1->Notify = true;
         mp1->Stop();

@@ -239,6 +239,31 @@ class ViewersTest : public QObject {
     QCOMPARE(player.mp1->Mode(), MediaMode::Stopped);
   }
 
+  void altStopsThePlayingSoundOnce() {
+    MediaPlayerTestHook players;
+    ViewerHost host;
+    int waits = 0;
+    host.waitTenths = [&](int n) {
+      ++waits;
+      players.clock().Advance((n + 1) * 100);
+    };
+    TFormRefSound player(host);
+    player.SetFileName(Sound(QStringLiteral("alt.wav"), 5000));
+    player.show();
+    QCoreApplication::processEvents();
+    QTest::keyClick(&player, Qt::Key_Space);
+    QCOMPARE(player.mp1->Mode(), MediaMode::Playing);
+    players.clock().Advance(1500);
+    // Two presses before the player's notification comes: the sound stays
+    // stopped at its start.
+    QTest::keyClick(&player, Qt::Key_Alt);
+    QTest::keyClick(&player, Qt::Key_Alt);
+    QCoreApplication::processEvents();
+    QCOMPARE(waits, 0);
+    QCOMPARE(player.mp1->Mode(), MediaMode::Stopped);
+    QCOMPARE(player.mp1->Position(), 0);
+  }
+
   void theBgmPausesWhilePlayingAndPlaysAfterClose() {
     for (const bool pausedFirst : {false, true}) {
       MediaPlayerTestHook players;
