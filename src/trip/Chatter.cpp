@@ -208,6 +208,8 @@ void TChatter::ShowChatterLine(QImage& work, int i, int x, int y) {
   if (b.Bitmap.isNull()) return;
   if (y + b.Bitmap.height() + b.Margin > work.height()) y = work.height() - b.Bitmap.height() - b.Margin;
   x -= b.Bitmap.width() / 2;
+  // A mascot at the edge keeps its whole balloon on the map.
+  x = std::clamp(x, b.Margin + 1, std::max(b.Margin + 1, work.width() - b.Bitmap.width() - b.Margin - 1));
   DrawFrame(work, b, x, y);
 }
 
