@@ -174,6 +174,22 @@ class TalkWindows : public QObject {
     dialogs.cancel();
     QTest::mouseClick(form->btOpenR, Qt::LeftButton);
     QVERIFY(form->edFNR->text().isEmpty());
+    QCOMPARE(checks_, 0);  // answered by the hook, the dialog never closed
+    // The dialog's folder controls work only in teacher edit mode; its list
+    // menu never.
+    TMyOpenDialog& d = *form->MyOpenDialog1;
+    for (bool teacher : {false, true}) {
+      teacher_ = teacher;
+      d.OnShow(d);
+      QCOMPARE(d.DirChangeBox, teacher);
+      QCOMPARE(d.DirCreateBtn, teacher);
+      QCOMPARE(d.DirUpBtn, teacher);
+      QCOMPARE(d.DirEditPath, teacher);
+      QCOMPARE(d.ListChangeFN, teacher);
+      QVERIFY(!d.ListMenu);
+    }
+    d.OnClose(d);
+    QCOMPARE(checks_, 1);  // CheckOpenTestExists when it closes
   }
 
   void okGivesTheChatterItsValues() {
