@@ -146,7 +146,7 @@ PELMORA_DEV_WINDOW("TFormCorrectTest", [](const std::string&) -> QWidget* {
   form->Prepare("理科\\どうぶつのなきごえ.txt",
                 {"◆NG◆画像\\ねこ.jpg", "◆NG◆画像\\しば\\いぬ.jpg", "◆NG◆音声\\なきごえ.mp3"});
   form->btSearchClick();
-  form->lbox1->setCurrentRow(0);
+  form->lbox1->setCurrentRow(form->lbox1->IndexOfText("画像\\どうぶつ\\ねこ.jpg"));
   form->btApplyClick();
   form->lbox2->setCurrentRow(1);
   form->btSearchClick();
