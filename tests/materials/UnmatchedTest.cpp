@@ -2,9 +2,16 @@
 // exist, found by their marks and the furigana file of line 1.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <algorithm>
 
+#include "foundation/platform/Messages.h"
+#include "materials/FolderPanes.h"
 #include "materials/MaterialsTestSupport.h"
+#include "materials/TFormCorrectTest.h"
 #include "materials/TestMaterialCount.h"
 
 namespace pm {
@@ -239,6 +246,78 @@ TEST(Unmatched, CorrectionDialogCancelledOrAnsweredNo) {
     EXPECT_FALSE(Has(out, "box=テスト素材の記述を修正しました。")) << end;
     EXPECT_EQ(test::ReadBytes(f.file("テスト/miss.txt")), before) << end;
   }
+}
+
+// The dialog by itself: the search (exact case, whole characters, nothing
+// for an empty text), Enter in the search box, the keys, the closing check.
+TEST(Unmatched, CorrectionDialogSearchAndKeys) {
+  MaterialFolder f;
+  for (const char* m :
+       {"テスト素材/画像/cat.jpg", "テスト素材/画像/どうぶつ/bigcat.jpg", "テスト素材/音声/Cat.mp3",
+        "テスト素材/ふりがな/ねこ.fri", "テスト素材/画像/こねこ.bmp"})
+    f.Touch(m);
+  const DataPaths paths = DataPaths::ForProgramFolder(f.path());
+  auto sorted = [&](const std::string& text) {
+    std::vector<std::string> found = SearchMaterialFiles(paths, text);
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  EXPECT_EQ(sorted("cat"), (std::vector<std::string>{"画像\\cat.jpg", "画像\\どうぶつ\\bigcat.jpg"}));
+  EXPECT_EQ(sorted("Cat"), std::vector<std::string>{"音声\\Cat.mp3"});
+  EXPECT_EQ(sorted("ねこ"), (std::vector<std::string>{"ふりがな\\ねこ.fri", "画像\\こねこ.bmp"}));
+  EXPECT_EQ(sorted("どうぶつ\\big"), std::vector<std::string>{"画像\\どうぶつ\\bigcat.jpg"});
+  EXPECT_TRUE(sorted("").empty());
+  EXPECT_EQ(CorrectLineName("◆NG◆画像\\sub\\cat.jpg ==> 画像\\cat.jpg"), "画像\\sub\\cat.jpg");
+  EXPECT_EQ(CorrectLineMaterial("◆NG◆画像\\sub\\cat.jpg ==> 画像\\cat.jpg"), "画像\\cat.jpg");
+  EXPECT_EQ(CorrectLineMaterial("◆NG◆画像\\sub\\cat.jpg"), "");
+
+  TFormCorrectTest dialog(paths);
+  dialog.Prepare("t.txt", {"◆NG◆画像\\sub\\cat.jpg", "◆NG◆音声\\meow.mp3"});
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_EQ(dialog.edSearch->text(), QStringLiteral("cat"));
+  MessageTestHook boxes;
+  boxes.answerQuestionsOnly(true);
+  // Apply without a found file: refused.
+  dialog.btApply->click();
+  EXPECT_TRUE(boxes.saw("「対応する可能性のある素材ファイル」の項目を選択して下さい。"));
+  dialog.edSearch->setFocus();
+  QTest::keyClick(dialog.edSearch, Qt::Key_Return);
+  ASSERT_EQ(dialog.lbox1->count(), 2);
+  dialog.lbox1->setCurrentRow(dialog.lbox1->IndexOfText("画像\\cat.jpg"));
+  dialog.btApply->click();
+  EXPECT_EQ(dialog.lbox2->ItemText(0), "◆NG◆画像\\sub\\cat.jpg ==> 画像\\cat.jpg");
+  EXPECT_EQ(dialog.lb2->text(), QStringLiteral("修正する素材ファイル名の記述 ==> 対応する素材ファイル"));
+  // The second line, made current by the keys, fills the search box.
+  dialog.lbox2->setFocus();
+  QTest::keyClick(dialog.lbox2, Qt::Key_Down);
+  EXPECT_EQ(dialog.edSearch->text(), QStringLiteral("meow"));
+  // F4 with a line not applied: the warning, and the dialog stays on it.
+  dialog.lbox2->setCurrentRow(0);
+  QTest::keyClick(dialog.lbox2, Qt::Key_F4);
+  EXPECT_TRUE(boxes.saw(
+      "［修正する素材ファイル名の記述］に，［対応する可能性のある素材ファイル］を適用していない項目"));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.lbox2->FocusedRow(), 1);
+  EXPECT_EQ(dialog.ModalResult(), -1);
+  // Applied; Cancel to the question keeps it open, Yes closes with OK.
+  dialog.edSearch->setText(QStringLiteral("Cat"));
+  dialog.btSearch->click();
+  dialog.lbox1->setCurrentRow(0);
+  dialog.btApply->click();
+  boxes.answer(MsgResult::Cancel);
+  dialog.btOK->click();
+  EXPECT_TRUE(dialog.isVisible());
+  boxes.answer(MsgResult::Yes);
+  QTest::keyClick(dialog.edSearch, Qt::Key_F4);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.ModalResult(), static_cast<int>(QDialog::Accepted));
+  // Esc is Cancel.
+  dialog.Prepare("t.txt", {"◆NG◆画像\\x.jpg"});
+  dialog.show();
+  QTest::keyClick(dialog.lbox2, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.ModalResult(), static_cast<int>(QDialog::Rejected));
 }
 
 }  // namespace
