@@ -1,12 +1,15 @@
 #include "app/ContestLink.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <map>
 #include <typeinfo>
 
@@ -28,6 +31,8 @@
 #include "foundation/sound/EffectSound.h"
 #include "games/hub/TFormGame.h"
 #include "games/hub/TFormGameWinMes.h"
+#include "rewards/MainRewards.h"
+#include "trip/TFormCity.h"
 #include "trip/hunt/TreasureHunt.h"
 #include "workstate/WorkState.h"
 
@@ -65,24 +70,11 @@ class ContestTripRecords : public TripContest {
   TForm1& form_;
 };
 
-// A treasure answer that shows the player elsewhere on the trip: the trip
-// follows the contest.
-void SyncTreasureWithZenkoku(TForm1& form, const std::string& data) {
-  auto* hunt = dynamic_cast<TTreasureHunt*>(form.Services().treasure.get());
-  if (!hunt || !hunt->TripRecordLoaded()) return;
-  TripRecord moved = hunt->Trip().record;
-  if (SyncTripWithContest(moved, data, QDate::currentDate()) == TripSync::Unchanged) return;
-  const bool away = moved.PlaceIndex != hunt->Trip().record.PlaceIndex;
-  if (away) {
-    ShowMessage(MsgKind::Information,
-                "現在の旅行地が，全国大会での旅行地とちがうので，\r\n\r\n全国大会と同じにします。",
-                MsgButtons::Ok, Beep::Information);
-    if (hunt->RadarVisible()) hunt->CloseRadar();
-  }
-  hunt->Trip().record = moved;
-  hunt->SaveTreasureData();
-  // TODO(pelmora): the map picture, the route, the treasure winners and the
-  // players per place are redrawn at the trip page's next showing.
+// The place window of the trip when it is up (it runs modally).
+TFormCity* ShownCityWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* city = dynamic_cast<TFormCity*>(w); city && city->isVisible()) return city;
+  return nullptr;
 }
 
 std::map<TForm1*, TZenkokuContest*>& Contests() {
@@ -227,6 +219,43 @@ class ContestExchange : public ExchangeServices {
 
 }  // namespace
 
+void SyncTreasureWithZenkoku(TTreasureHunt& hunt, const std::string& data, const QDate& today,
+                             QWidget* window) {
+  if (!hunt.TripRecordLoaded()) return;
+  TripRecord moved = hunt.Trip().record;
+  const TripSync sync = SyncTripWithContest(moved, data, today);
+  if (sync == TripSync::Unchanged) return;
+  hunt.Trip().record = moved;
+  // Only the counters: the player already stands where the contest says.
+  if (sync == TripSync::CountersOnly) return;
+  ShowMessage(MsgKind::Information,
+              "現在の旅行地が，全国大会での旅行地とちがうので，\r\n\r\n全国大会と同じにします。",
+              MsgButtons::Ok, Beep::Information);
+  // The place window's story stops and the window closes without asking;
+  // else an open radar closes.
+  if (TFormCity* city = ShownCityWindow()) {
+    for (QTimer* t : city->Timer)
+      if (t) t->stop();
+    city->ConfirmClose = false;
+    static_cast<QDialog*>(city)->done(kCityCancel);
+  } else if (hunt.RadarVisible()) {
+    hunt.CloseRadar();
+  }
+  hunt.SaveTreasureData();
+  // The map at once, shown or not: the route, the players per place and the
+  // markers at the new place.
+  if (TMapPage* page = hunt.MapPage()) page->LoadTrip();
+  // The winners list goes back to the order by treasures found.
+  if (window) {
+    auto* button = window->findChild<QPushButton*>(QStringLiteral("btWinnerTre"));
+    if (button) button->setProperty("tag", 0);
+    if (auto* label = window->findChild<QLabel*>(QStringLiteral("lbWinnerTre"))) label->setProperty("tag", 0);
+    if (auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("memoWinnerTre")))
+      memo->setProperty("tag", 0);
+  }
+  hunt.ShowTreasureRanking(0);
+}
+
 TZenkokuContest* ContestOf(TForm1& form) {
   const auto it = Contests().find(&form);
   return it == Contests().end() ? nullptr : it->second;
@@ -304,18 +333,27 @@ void LinkContest(TForm1& form) {
   records.contest = [&form] { return ContestOf(form); };
   records.leagueFolder = [&s] { return s.Paths.LeagueFolder; };
   records.markLeagueTable = [&form] { form.Services().rewards->MarkGameDataAfterGame(); };
-  records.syncTreasure = [&form](const std::string& data) { SyncTreasureWithZenkoku(form, data); };
+  records.syncTreasure = [&form](const std::string& data) {
+    if (auto* hunt = dynamic_cast<TTreasureHunt*>(form.Services().treasure.get()))
+      SyncTreasureWithZenkoku(*hunt, data, QDate::currentDate(), &form);
+  };
   auto gameRecords = std::make_shared<ContestGameRecords>(std::move(records));
   GameRecordsOfForm()[&form] = gameRecords;
   ContestRewardRecords::Host rewardHost;
   rewardHost.contest = [&form] { return ContestOf(form); };
-  // TODO(pelmora): the last sent item totals belong to the operation state;
-  // until the items award calls SendItemRecord they live here.
-  auto lastTotals = std::make_shared<std::string>();
-  rewardHost.lastItemTotals = [lastTotals] { return *lastTotals; };
-  rewardHost.setLastItemTotals = [lastTotals](const std::string& t) { *lastTotals = t; };
+  // The last sent item totals belong to the player's operation state, which
+  // saves them with the player and brings them back after a restart.
+  rewardHost.lastItemTotals = [&form] { return form.WorkState().Values.LastSentItemCounts; };
+  rewardHost.setLastItemTotals = [&form](const std::string& t) {
+    form.WorkState().Values.LastSentItemCounts = t;
+  };
   auto rewardRecords = std::make_shared<ContestRewardRecords>(rewardHost);
   RewardRecordsOfForm()[&form] = rewardRecords;
+  // The items award of a finished test hands over the new cumulative totals.
+  if (auto* rewards = dynamic_cast<TMainRewards*>(n.runRewards.get()))
+    rewards->sendItemRecord = [rewardRecords](const std::array<TFruitData, 17>& fruits) {
+      rewardRecords->SendItemRecord(ItemRecordTotals(fruits), ItemRecordSum(fruits));
+    };
   host.clearPendingTreasure = [rewardRecords] { rewardRecords->ClearPendingTreasure(); };
   host.records = gameRecords;
   host.stopGameResultTimer = [] {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+class QDate;
 class QWidget;
 
 namespace pm {
@@ -13,6 +14,7 @@ class GameRecordServices;
 }
 
 class TForm1;
+class TTreasureHunt;
 class TZenkokuContest;
 class TripContest;
 
@@ -29,6 +31,13 @@ void OpenContestRanking(TForm1& form, const std::string& address);
 // The trip's contest neighbour: treasure events to the contest once it is
 // linked.
 std::shared_ptr<TripContest> MakeContestTripRecords(TForm1& form);
+// A treasure answer's data part: the trip takes the contest's counters, and
+// when the contest has the player at another place the trip moves there (a
+// message; the place window stops its story and closes, else an open radar
+// closes), is saved, the map is drawn again at once and the winners list of
+// `window` goes back to the order by treasures found.
+void SyncTreasureWithZenkoku(TTreasureHunt& hunt, const std::string& data, const QDate& today,
+                             QWidget* window);
 // The records of the game hub's results (nullptr before LinkContest).
 games::GameRecordServices* GameRecordsOf(TForm1& form);
 

@@ -252,7 +252,8 @@ std::string KeyActionName(KeyAction a) {
     PM_NAME(VolumeDown) PM_NAME(VolumeUp) PM_NAME(PlayerChoice) PM_NAME(ShowAnswer) PM_NAME(FocusViewer)
     PM_NAME(AnswerColourNormal) PM_NAME(PreviousQuestion) PM_NAME(NextQuestion) PM_NAME(ScrollQuestionUp)
     PM_NAME(ScrollQuestionDown) PM_NAME(RangeStartDown) PM_NAME(RangeStartUp) PM_NAME(RangeEndDown)
-    PM_NAME(RangeEndUp) PM_NAME(NumLockOn)
+    PM_NAME(RangeEndUp) PM_NAME(NumLockOn) PM_NAME(FocusPictureViewer) PM_NAME(ClosePictureViewer)
+    PM_NAME(FocusSoundViewer) PM_NAME(CloseSoundViewer)
 #undef PM_NAME
   }
   return "?";

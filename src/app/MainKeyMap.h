@@ -128,6 +128,11 @@ enum class KeyAction {
   RangeEndDown,
   RangeEndUp,
   NumLockOn,
+  // The media cycle's own viewer (<Ctrl>+<Alt> focuses it, <Ctrl> closes it).
+  FocusPictureViewer,
+  ClosePictureViewer,
+  FocusSoundViewer,
+  CloseSoundViewer,
 };
 
 std::string KeyActionName(KeyAction action);

@@ -214,7 +214,7 @@ void TMainScreen::BuildControls() {
   bbZenkokuJuni =
       Make<QPushButton>(pnKojinKiroku, "bbZenkokuJuni", 601, 470, 120, 32, QStringLiteral("全国順位"));
   bbHyouka = Make<QPushButton>(pnKojinKiroku, "bbHyouka", 497, 17, 100, 32, QStringLiteral("テスト感想"));
-  bbTalk = Make<QPushButton>(pnKojinKiroku, "bbTalk", 509, 470, 80, 32, QStringLiteral("おしゃべり"));
+  bbTalk = Make<QPushButton>(pnKojinKiroku, "bbTalk", 509, 470, 80, 32, QStringLiteral("設定"));
   btKojinKirokuClose =
       Make<QPushButton>(pnKojinKiroku, "btKojinKirokuClose", 870, 470, 100, 32, QStringLiteral("閉じる"));
   pnKirokuFruit = Panel(pnKojinKiroku, "pnKirokuFruit", 172, 61, 680, 420);
@@ -493,31 +493,33 @@ void TMainScreen::CenterCursorOnFocus() {
 void TMainScreen::RunMediaCycle(bool ctrlAlt) {
   const ScreenModeState& m = Mode();
   const TQuestionDisplay& d = *display_;
+  // The display sets the item at every question (255: none yet).
+  int& item = display_->MediaCycleItem;
   const bool has[3] = {!d.PictureNames[0].empty(), !d.QuestionSoundPath.empty() && d.SoundUsePlayer == 1,
                        !d.PictureNames[1].empty()};
   if (!m.pictureViewerVisible && !m.soundViewerVisible) {
     for (int step = 0; step < 3; ++step) {
-      const int next = (MediaCyclePosition + 1) % 3;
+      const int next = (item + 1) % 3;
       if (!has[next] && !(next == 1 && !d.QuestionSoundPath.empty())) {
         if (!has[0] && !has[1] && !has[2]) break;  // nothing to open: stay
-        MediaCyclePosition = next;
+        item = next;
         continue;
       }
-      MediaCyclePosition = next;
+      item = next;
       break;
     }
   }
   const std::string materials = host_.paths ? std::string() : std::string();
   (void)materials;
-  if ((MediaCyclePosition == 0 && has[0]) || (MediaCyclePosition == 2 && has[2])) {
+  if ((item == 0 && has[0]) || (item == 2 && has[2])) {
     if (m.pictureViewerVisible) {
-      Actions().Run(ctrlAlt ? KeyAction::FocusViewer : KeyAction::CloseViewers, Qt::NoModifier);
+      Actions().Run(ctrlAlt ? KeyAction::FocusPictureViewer : KeyAction::ClosePictureViewer, Qt::NoModifier);
     } else {
-      Actions().OpenMedia(MediaCyclePosition, d.PictureNames[MediaCyclePosition == 0 ? 0 : 1]);
+      Actions().OpenMedia(item, d.PictureNames[item == 0 ? 0 : 1]);
     }
-  } else if (MediaCyclePosition == 1 && has[1]) {
+  } else if (item == 1 && has[1]) {
     if (m.soundViewerVisible) {
-      Actions().Run(ctrlAlt ? KeyAction::FocusViewer : KeyAction::CloseViewers, Qt::NoModifier);
+      Actions().Run(ctrlAlt ? KeyAction::FocusSoundViewer : KeyAction::CloseSoundViewer, Qt::NoModifier);
     } else {
       Actions().OpenMedia(1, d.QuestionSoundPath);
     }

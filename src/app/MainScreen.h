@@ -144,8 +144,8 @@ class TMainScreen : public QWidget {
   // Where the Tab rule puts the mouse pointer for a focused control.
   static QPoint CursorTargetFor(QWidget* focused);
   void CenterCursorOnFocus();
-  // The media cycle of Ctrl in the answer box; the item it reached.
-  int MediaCyclePosition = 0;
+  // The media cycle of Ctrl in the answer box, from the display's
+  // MediaCycleItem (the item it reached).
   void RunMediaCycle(bool ctrlAlt);
   // The answer box shows the wrong-answer colour.
   bool AnswerShowsWrongColour() const;

@@ -13,6 +13,7 @@
 #include "foundation/services/HelpContext.h"
 #include "foundation/testtext/TMyRichEdit.h"
 #include "materials/TFormChooseTest.h"
+#include "materials/TFormCorrectTest.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormRenbanRename.h"
 #include "materials/TFormShowRes.h"
@@ -201,5 +202,7 @@ QWidget* CreateRenbanRenameWindow(TForm1&) { return new TFormRenbanRename; }
 QWidget* CreateShowResWindow(TForm1&) { return new TFormShowRes; }
 
 QWidget* CreateChooseTestWindow(TForm1&) { return new TFormChooseTest; }
+
+QWidget* CreateCorrectTestWindow(TForm1& form) { return new TFormCorrectTest(form.State().Paths); }
 
 }  // namespace pm

@@ -14,6 +14,9 @@ QWidget* CreateMaterialManagerWindow(TForm1& form);
 QWidget* CreateRenbanRenameWindow(TForm1& form);
 QWidget* CreateShowResWindow(TForm1& form);
 QWidget* CreateChooseTestWindow(TForm1& form);
+// Start-up window 53, "テスト素材の記述を修正" (the manager shows its own for
+// each use).
+QWidget* CreateCorrectTestWindow(TForm1& form);
 // Start-up window 44, "テスト素材確認", and its showing from the editor's
 // property dialog with the live text of the test page.
 QWidget* CreateShowSozaiInfoWindow(TForm1& form);

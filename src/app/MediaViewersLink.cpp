@@ -2,11 +2,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTemporaryDir>
 
 #include "app/EditorLink.h"
+#include "app/MainKeyMap.h"
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
 #include "app/TForm1.h"
@@ -15,7 +20,9 @@
 #include "editor/textview/MaterialFileCommands.h"
 #include "editor/viewers/TFormRefPic.h"
 #include "editor/viewers/TFormRefSound.h"
+#include "foundation/services/SystemFacts.h"
 #include "settings/SettingsFile.h"
+#include "testrun/worksheet/print/TFormPreview.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
@@ -23,12 +30,15 @@ namespace pm {
 namespace {
 
 // The question media's windows: the real picture viewer and sound player.
+// A viewer destroyed before the main window is simply gone from here.
 class ViewerMediaWindows : public MediaWindows {
  public:
-  TFormRefPic* picture = nullptr;
-  TFormRefSound* sound = nullptr;
+  QPointer<TFormRefPic> picture;
+  QPointer<TFormRefSound> sound;
   std::function<std::vector<std::string>()> tools;
   std::function<void()> repaintQuestion;
+  // The page buttons of the viewer while the print preview shows it.
+  std::function<void()> previewPrev, previewNext;
 
   void ShowPictureViewer(const PictureViewerRequest& r) override {
     if (!picture) return MediaWindows::ShowPictureViewer(r);
@@ -82,36 +92,75 @@ class ViewerMediaWindows : public MediaWindows {
     if (sound && sound->isVisible()) sound->CloseViewer();
   }
   std::vector<std::string> OutsideTools() override { return tools ? tools() : std::vector<std::string>(); }
+
+  // The main window's keys on the viewers: <Esc> closes both, <Alt> in the
+  // answer box focuses the picture viewer before the sound player, and the
+  // media cycle (<Ctrl>, <Ctrl>+<Alt>) closes or focuses the viewer of its
+  // position. False for the other actions.
+  bool RunKey(KeyAction action) {
+    switch (action) {
+      case KeyAction::CloseViewers:
+        if (PictureViewerVisible()) ClosePictureViewer();
+        CloseSoundViewer();
+        return true;
+      case KeyAction::FocusViewer:
+        if (picture && picture->isVisible())
+          Focus(picture);
+        else if (SoundViewerVisible())
+          Focus(sound);
+        return true;
+      case KeyAction::FocusPictureViewer:
+        if (picture && picture->isVisible()) Focus(picture);
+        return true;
+      case KeyAction::ClosePictureViewer:
+        if (PictureViewerVisible()) ClosePictureViewer();
+        return true;
+      case KeyAction::FocusSoundViewer:
+        if (SoundViewerVisible()) Focus(sound);
+        return true;
+      case KeyAction::CloseSoundViewer:
+        CloseSoundViewer();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  static void Focus(QWidget* viewer) {
+    viewer->raise();
+    viewer->activateWindow();
+  }
 };
 
 // Keeps the main window's key state told whether a viewer shows, so that
 // its keys focus or close the viewer instead of opening it again.
 class VisibilityWatch : public QObject {
  public:
-  VisibilityWatch(QWidget* viewer, bool& flag) : QObject(viewer), flag_(flag) {
+  VisibilityWatch(QWidget* viewer, TForm1& form, bool ScreenModeState::*flag)
+      : QObject(viewer), form_(&form), flag_(flag) {
     viewer->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-      flag_ = static_cast<QWidget*>(watched)->isVisible();
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && form_)
+      form_->Mode().*flag_ = static_cast<QWidget*>(watched)->isVisible();
     return false;
   }
 
  private:
-  bool& flag_;
+  QPointer<TForm1> form_;
+  bool ScreenModeState::*flag_;
 };
 
-std::shared_ptr<ViewerMediaWindows>& Windows() {
-  static std::shared_ptr<ViewerMediaWindows> windows;
-  return windows;
-}
-
-ViewerMediaWindows& JoinedWindows(TForm1& form) {
-  if (!Windows()) {
-    Windows() = std::make_shared<ViewerMediaWindows>();
-    Windows()->tools = [&form] {
+// The viewers joined to one main window: made with the first viewer, it
+// hands the question media the real windows and takes the viewers' keys.
+class ViewersJoint : public QObject {
+ public:
+  explicit ViewersJoint(TForm1& form) : QObject(&form), windows(std::make_shared<ViewerMediaWindows>()) {
+    setObjectName(QStringLiteral("MediaViewersJoint"));
+    windows->tools = [&form] {
       std::vector<std::string> tools;
       const std::string& file = form.State().CurrentSettingsFile.empty()
                                     ? form.State().Paths.StandardSettingsFile
@@ -120,12 +169,25 @@ ViewerMediaWindows& JoinedWindows(TForm1& form) {
         for (const auto& [key, value] : ini->KeyLines(section::kTools)) tools.push_back(value);
       return tools;
     };
-    Windows()->repaintQuestion = [&form] {
+    windows->repaintQuestion = [&form] {
       if (form.Screen()) form.Screen()->RepaintImage1();
     };
-    form.Media().SetWindows(Windows());
+    form.Media().SetWindows(windows);
+    auto previous = form.featureKeyActions;
+    std::weak_ptr<ViewerMediaWindows> weak = windows;
+    form.featureKeyActions = [weak, previous](KeyAction action, Qt::KeyboardModifiers shift) {
+      if (const auto w = weak.lock(); w && w->RunKey(action)) return true;
+      return previous && previous(action, shift);
+    };
   }
-  return *Windows();
+  std::shared_ptr<ViewerMediaWindows> windows;
+};
+
+ViewerMediaWindows& JoinedWindows(TForm1& form) {
+  auto* joint =
+      form.findChild<ViewersJoint*>(QStringLiteral("MediaViewersJoint"), Qt::FindDirectChildrenOnly);
+  if (!joint) joint = new ViewersJoint(form);
+  return *joint->windows;
 }
 
 }  // namespace
@@ -160,15 +222,64 @@ ViewerHost MakeViewerHost(TForm1& form) {
 QWidget* CreateRefSoundWindow(TForm1& form) {
   auto* player = new TFormRefSound(MakeViewerHost(form));
   JoinedWindows(form).sound = player;
-  new VisibilityWatch(player, form.Mode().soundViewerVisible);
+  new VisibilityWatch(player, form, &ScreenModeState::soundViewerVisible);
   return player;
 }
 
 QWidget* CreateRefPicWindow(TForm1& form) {
-  auto* viewer = new TFormRefPic(MakeViewerHost(form));
-  JoinedWindows(form).picture = viewer;
-  new VisibilityWatch(viewer, form.Mode().pictureViewerVisible);
+  ViewerHost host = MakeViewerHost(form);
+  ViewerMediaWindows& windows = JoinedWindows(form);
+  host.showPrevPreviewPage = [&windows] {
+    if (windows.previewPrev) windows.previewPrev();
+  };
+  host.showNextPreviewPage = [&windows] {
+    if (windows.previewNext) windows.previewNext();
+  };
+  auto* viewer = new TFormRefPic(host);
+  windows.picture = viewer;
+  new VisibilityWatch(viewer, form, &ScreenModeState::pictureViewerVisible);
   return viewer;
+}
+
+void ShowPreviewWithViewer(TForm1& form, TFormPreview& preview) {
+  ViewerMediaWindows& windows = JoinedWindows(form);
+  QPointer<TFormRefPic> viewer = windows.picture;
+  const Qt::WindowFlags flags = viewer ? viewer->windowFlags() : Qt::WindowFlags();
+  // The viewer's caption names the page: its picture is copied under the
+  // page's own name into a private folder that goes with the preview.
+  auto folder = std::make_shared<QTemporaryDir>(QString::fromStdString(PrivateTempFolder()) +
+                                                QStringLiteral("/preview-XXXXXX"));
+  if (viewer) {
+    preview.ShowPictureViewer = [&form, &preview, viewer, flags, folder](const std::string& path) {
+      if (!viewer) return;
+      // The viewer belongs to the modal preview while it shows its pages,
+      // so that both take input.
+      if (viewer->parentWidget() != &preview) {
+        viewer->hide();
+        viewer->setParent(&preview, flags);
+      }
+      std::string shown = path;
+      const QListWidgetItem* item = preview.lb1->currentItem();
+      if (folder->isValid() && item) {
+        QString name = item->text() + QStringLiteral(".png");
+        name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+        const QString copy = folder->filePath(name);
+        QFile::remove(copy);
+        if (QFile::copy(QString::fromStdString(path), copy)) shown = copy.toStdString();
+      }
+      form.Media().ShowPictureViewer(shown, QRect(-1, -1, -1, -1), true, false, QPoint(-1, -1));
+    };
+    windows.previewPrev = [&preview] { preview.ShowPrevPreviewPage(); };
+    windows.previewNext = [&preview] { preview.ShowNextPreviewPage(); };
+  }
+  preview.exec();
+  preview.ShowPictureViewer = nullptr;
+  windows.previewPrev = windows.previewNext = nullptr;
+  if (viewer && viewer->parentWidget() == &preview) {
+    // Back to the main window's own viewer before the preview goes.
+    viewer->hide();
+    viewer->setParent(nullptr, flags);
+  }
 }
 
 QWidget* CreateRefTextWindow(TForm1& form) {
@@ -202,6 +313,13 @@ QWidget* CreateRefTextWindow(TForm1& form) {
   editor->commandSeam = [commands, previous](const QString& name) {
     if (commands->Run(name)) return;
     if (previous) previous(name);
+  };
+  // The marks' "ふりがなファイルを表示" shows the furigana file in the same
+  // viewers as the material files.
+  std::weak_ptr<TMaterialFileCommands> viewers = commands;
+  editor->showFileInViewer = [viewers](const std::string& file, bool toolsAllowed,
+                                       const std::string& caption) {
+    if (const auto c = viewers.lock()) c->OpenWithViewerTool(file, file, toolsAllowed, caption);
   };
   // The viewers are closed and freed when the editor closes. The commands
   // live as long as the editor's seam holds them (they go before the

@@ -3,7 +3,9 @@
 // player TFormRefSound, and window 48, its picture viewer TFormRefPic (both
 // handed to the question media in place of their stand-ins); window 24, the
 // text viewer TFormRefText, made with the editor's material-file command and
-// test search, which join the editor's command seam.
+// test search, which join the editor's command seam and show the furigana
+// file of the marks. The main window's viewer keys (<Esc>, <Alt>, the media
+// cycle) close and focus the two main-mode viewers.
 #include <QWidget>
 
 #include "editor/viewers/ViewerHost.h"
@@ -11,6 +13,7 @@
 namespace pm {
 
 class TForm1;
+class TFormPreview;
 
 // What the viewers need of the main window.
 ViewerHost MakeViewerHost(TForm1& form);
@@ -18,5 +21,10 @@ ViewerHost MakeViewerHost(TForm1& form);
 QWidget* CreateRefSoundWindow(TForm1& form);
 QWidget* CreateRefPicWindow(TForm1& form);
 QWidget* CreateRefTextWindow(TForm1& form);
+
+// Runs the print preview with the main window's picture viewer as its
+// "拡大": the page in the viewer with the page buttons, which step through
+// the preview's pages.
+void ShowPreviewWithViewer(TForm1& form, TFormPreview& preview);
 
 }  // namespace pm

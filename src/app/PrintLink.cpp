@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/MainScreen.h"
+#include "app/MediaViewersLink.h"
 #include "app/RunCourse.h"
 #include "app/TForm1.h"
 #include "app/TestChoice.h"
@@ -69,6 +70,8 @@ QWidget* CreatePrintWindow(TForm1& form) {
   // The test's opening sets the range (the test choice's print range).
   form.TestChoice().setPrintRange = [print](int count) { print->SetQuestionCount(count); };
   QObject::connect(form.Screen()->bbPrint, &QPushButton::clicked, print, [&form] { bbPrintClick(form); });
+  // The preview's "拡大" shows a page in the main window's picture viewer.
+  print->previewShown = [&form](TFormPreview& preview) { ShowPreviewWithViewer(form, preview); };
   // At creation, the blank player's settings.
   print->LoadPrintSettings("プレイヤー選択");
   return print;

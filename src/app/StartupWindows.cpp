@@ -76,7 +76,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {50, "TFormSelectIni", CreateSettingsChooser},
       {51, "TFormRenbanRename", CreateRenbanRenameWindow},
       {52, "TFormShowRes", CreateShowResWindow},
-      {53, "TFormCorrectTest", {}},
+      {53, "TFormCorrectTest", CreateCorrectTestWindow},
   };
   return order;
 }

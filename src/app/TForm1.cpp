@@ -21,6 +21,7 @@
 #include "app/MainFormLayout.h"
 #include "app/QuestionDisplay.h"
 #include "app/RewardsLink.h"
+#include "app/TravellersLink.h"
 #include "app/TreasureLink.h"
 #include "app/ContestLink.h"
 #include "app/GuideLink.h"
@@ -342,6 +343,7 @@ void TForm1::FormCreate(const StartOptions& options) {
   // The mixer, the edit modes and the player switch; the blank player's state.
   work_ = AttachWorkState(*this);
   LinkTreasureHunt(*this);
+  LinkOtherTravellers(*this);
   // The contest in place of the exchange stand-ins.
   LinkContest(*this);
   // The operation guide in place of its stand-in.

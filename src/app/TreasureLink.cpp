@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <typeinfo>
 
 #include "app/ContestLink.h"
@@ -15,6 +16,7 @@
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
 #include "app/TForm1.h"
+#include "app/TestChoice.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/WebPages.h"
 #include "foundation/sound/MediaPlayer.h"
@@ -24,10 +26,37 @@
 #include "trip/MapData.h"
 #include "trip/MapPage.h"
 #include "trip/MapWalk.h"
+#include "trip/hunt/TalkValues.h"
 #include "trip/hunt/TreasureHunt.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
+namespace {
+
+// The talk settings travel with the player's operation state: the state's
+// values become the chatter's after every load, and the window's OK writes
+// them back for the next save.
+TChatter* ChatterOf(TTreasureHunt& hunt) { return hunt.MapPage() ? &hunt.MapPage()->Chatter() : nullptr; }
+
+void LinkTalkSettings(TForm1& form, TTreasureHunt& hunt) {
+  TWorkState& w = form.WorkState();
+  w.resolveTalkFile = [&hunt](const std::string& text, bool mascot) {
+    const TChatter* c = ChatterOf(hunt);
+    return ChatterFilePath(mascot ? ChatterEdit::Ruma : ChatterEdit::Main, text,
+                           c ? c->PathContext() : ChatterPathContext{});
+  };
+  w.talkValuesLoaded = [&w, &hunt](bool creating) {
+    if (TChatter* c = ChatterOf(hunt)) {
+      LoadTalkValues(w.Values, *c, creating);
+      w.Values.MainTalkFile = c->Main.FileName;
+      w.Values.RumaTalkFile = c->Ruma.FileName;
+    }
+  };
+  // The values in effect now are the current player's.
+  if (TChatter* c = ChatterOf(hunt)) StoreTalkValues(w.Values, *c);
+}
+
+}  // namespace
 
 void LinkTreasureHunt(TForm1& form) {
   Neighbours& n = form.Services();
@@ -126,7 +155,27 @@ void LinkTreasureHunt(TForm1& form) {
   host.mainKeyUp = [&form](QKeyEvent* event) {
     if (form.Screen()) form.Screen()->FormKeyUp(nullptr, event->key(), event->modifiers());
   };
+  // The chatter balloons of the map.
+  host.testsFolder = [&form] { return form.State().Paths.TestsFolder; };
+  host.fontName = [&form] { return form.State().Settings.MainFontName; };
+  host.lineSettings = [&form] { return LoadSettingsOf(form.State()); };
+  host.animeImage = [&form](int index) {
+    const TMainScreen* screen = form.Screen();
+    if (!screen || index < 0 || index >= static_cast<int>(screen->imlAnime.size())) return QImage();
+    return screen->imlAnime[static_cast<std::size_t>(index)];
+  };
+  host.testChoiceCaption = [&form] {
+    return form.Screen() ? form.Screen()->btMondaiSentaku->text().toStdString() : std::string("テスト選択");
+  };
+  host.openTest = [&form] { return form.State().OpenTestPath; };
+  host.checkOpenTestExists = [&form] { form.CheckOpenTestExists(); };
+  auto made = std::make_shared<TTreasureHunt*>(nullptr);
+  host.talkSettingsChanged = [&form, made] {
+    if (*made)
+      if (const TChatter* c = ChatterOf(**made)) StoreTalkValues(form.WorkState().Values, *c);
+  };
   auto hunt = std::make_shared<TTreasureHunt>(host, MakeContestTripRecords(form));
+  *made = hunt.get();
   n.treasure = hunt;
 
   // The world-trip page on the rest-time panel's tab, ticked by its map
@@ -135,6 +184,8 @@ void LinkTreasureHunt(TForm1& form) {
   auto* rewards = dynamic_cast<TMainRewards*>(n.runRewards.get());
   if (!screen || !screen->tsMap || !rewards || !rewards->Panel()) return;
   TMapPage* page = hunt->CreateMapPage(screen->tsMap);
+  LinkTalkSettings(form, *hunt);
+  QObject::connect(screen->bbTalk, &QPushButton::clicked, page, [hunt] { hunt->btTalkClick(); });
   screen->Mode().mapState = hunt->MapState();
   auto* layout = new QVBoxLayout(screen->tsMap);
   layout->setContentsMargins(0, 0, 0, 0);

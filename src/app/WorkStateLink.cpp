@@ -659,6 +659,12 @@ void LoadOperationStateOf(TForm1& form, const std::string& name, bool creating) 
     if (w.setWatchEntries) w.setWatchEntries(entries);
   };
   h.loadPrintSettings = [&form](const std::string& player) { LoadPrintSettingsOf(form, player); };
+  // The talk settings exist once the world trip's chatter does, except
+  // during the main window's creation.
+  h.talkWindowExists = [&w, creating] { return !creating && static_cast<bool>(w.resolveTalkFile); };
+  h.resolveTalkFile = [&w](const std::string& text, bool mascot) { return w.resolveTalkFile(text, mascot); };
+  h.talkStandardMain = form.State().Settings.ChatterStandardMain;
+  h.talkStandardRuma = form.State().Settings.ChatterStandardVu;
   h.openTestPath = form.State().OpenTestPath;
   h.playerChosen = screen.btPlayer->text() != QString::fromUtf8(kBlankPlayerName);
   h.creating = creating;
@@ -666,6 +672,7 @@ void LoadOperationStateOf(TForm1& form, const std::string& name, bool creating) 
   EnableBgmControls(form);
   LoadOperationState(ContextOf(form), w.Values, name, h);
   form.State().BgmPath = w.Values.BgmPath;
+  if (w.talkValuesLoaded) w.talkValuesLoaded(creating);
 }
 
 void btEditorClick(TForm1& form) {

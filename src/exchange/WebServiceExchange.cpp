@@ -69,6 +69,9 @@ void WebServiceExchange::Connected() {
     StopRequest();
     return;
   }
+  // A body made while events ran (a large file read in pieces) may outlive
+  // its request: a timeout or a stop ended it meanwhile.
+  if (outcome_ != Outcome::Running) return;
   client_.SendString(BuildPostRequest(path_, host_, boundary_, *body));
 }
 

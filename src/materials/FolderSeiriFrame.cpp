@@ -67,6 +67,7 @@ void TFormFolderSeiri::SetPage(QWidget* page) {
 void TFormFolderSeiri::pc1Change() {
   QWidget* page = pc1->currentWidget();
   if (lastShownPage_ == tsK) LastCheckList = rbFolder->isChecked() ? 0 : rbTest->isChecked() ? 1 : 2;
+  if (lastShownPage_ == ts2) LastListB2 = !rb2Test->isChecked();
   if (lastShownPage_ == ts4) LastListB4 = !rb4A->isChecked();
   if (lastShownPage_ == ts3) LastListB3 = !rb3A->isChecked();
   lastShownPage_ = page;
@@ -142,7 +143,7 @@ void TFormFolderSeiri::pc1Change() {
     enable({btFileRename, btFileDelete, btCorrectTest, btUpdate, btHanei});
     ListTestsWithMissingMaterials();
     ListUnmatchedMaterials();
-    FocusPageList(rb2B->isChecked() ? rb2B : rb2Test);
+    FocusPageList(LastListB2 ? rb2B : rb2Test);
   } else if (page == ts4) {
     lbMes->setText(
         QStringLiteral("このページでは，テストコードが重複しているテストを確認・修正することができます。"));

@@ -5,18 +5,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/sound/PicturesAndSounds.h"
+#include "foundation/text/Fields.h"
+#include "foundation/text/QtText.h"
 #include "markup/TestCode.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialNames.h"
+#include "materials/TFormCorrectTest.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TestMaterialCount.h"
 
@@ -27,7 +32,7 @@ void TFormFolderSeiri::ListTestsWithMissingMaterials() {
   static const char* const words[] = {"テスト", "作りかけテスト", "ちょい置き"};
   const QString word = QString::fromUtf8(words[kind]);
   rb2Test->setText(QStringLiteral("Ａ.素材ファイルが見つからない") + word);
-  rb2Test->adjustSize();
+  rb2Test->setMinimumWidth(RadioCaptionWidth(rb2Test));
   lbox2Test->setToolTip(
       QStringLiteral("素材ファイルが見つからない（記述されている素材ファイル名が，保存されている素材フ"
                      "ァイルと対応していない）") +
@@ -73,6 +78,10 @@ void TFormFolderSeiri::ListTestsWithMissingMaterials() {
   SetPageTag(ts2, PageTag(ts2) | bit);
   progress({});
   pc1->setEnabled(true);
+}
+
+int TFormFolderSeiri::RadioCaptionWidth(const QRadioButton* radio) {
+  return radio->fontMetrics().horizontalAdvance(radio->text()) + 20;
 }
 
 namespace {
@@ -187,7 +196,7 @@ void TFormFolderSeiri::cb2BClick() {
                        "します。項目を選択して（複数可），右の［") +
         caption + QStringLiteral("］ﾎﾞﾀﾝで処理できます。"));
   }
-  rb2B->adjustSize();
+  rb2B->setMinimumWidth(RadioCaptionWidth(rb2B));
   ListUnmatchedMaterials();
   FocusPageList(rb2B);
 }
@@ -257,10 +266,77 @@ void TFormFolderSeiri::ListNameMatchedMaterials() {
 }
 
 void TFormFolderSeiri::btCorrectTestClick() {
-  // TODO(pelmora): on tsK the one-test correction TFormCorrectTest
-  // (CorrectCheckedTest).
-  if (pc1->currentWidget() == ts2) CorrectUnmatchedTests();
+  if (pc1->currentWidget() == tsK)
+    CorrectCheckedTest();
+  else if (pc1->currentWidget() == ts2)
+    CorrectUnmatchedTests();
 }
+
+void TFormFolderSeiri::cob2Change() {
+  ListTestsWithMissingMaterials();
+  ListUnmatchedMaterials();
+  if (MyOpenDialog1) MyOpenDialog1->FileName.clear();
+  FocusPageList(rb2Test);
+}
+
+void TFormFolderSeiri::btForceOpenClick() {
+  const int kind = std::clamp(cob2->currentIndex(), 0, 2);
+  const DataPaths& p = host_.paths;
+  std::string folder = kind == 0 ? p.TestsFolder : kind == 1 ? p.WorkInProgressFolder : p.ScratchFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (!MyOpenDialog1) {
+    MyOpenDialog1 = new TMyOpenDialog(this);
+    MyOpenDialog1->setObjectName(QStringLiteral("MyOpenDialog1"));
+    MyOpenDialog1->Filter = "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*";
+    MyOpenDialog1->AllowMultiSelect = true;
+  }
+  MyOpenDialog1->Title = cob2->currentText().toStdString() + "を追加";
+  MyOpenDialog1->InitialDir = folder + "/";
+  if (!MyOpenDialog1->Execute()) return;
+  const QDir base(Q(folder));
+  for (const std::string& file : MyOpenDialog1->Files) {
+    const std::string line = ShownPath(base.relativeFilePath(Q(file)).toStdString());
+    lbox2Test->addItem(Q(line));
+    lbox2Test->SetSelected(lbox2Test->count() - 1, true);
+  }
+  lbox2Test->FitHorizontalExtent();
+  if (lbox2Test->count() > 0) lbox2Test->scrollToItem(lbox2Test->item(lbox2Test->count() - 1));
+  FocusPageList(rb2Test);
+}
+
+namespace {
+
+// The text of a test held on the lock stack for a correction: the live
+// text of the editor when it is the test being edited, else the locked file
+// (plain for a scratch page); with the creator class a write needs.
+std::string LockedTestContent(MaterialEditorLink& editor, const std::string& path, int kind,
+                              int& creatorClass, bool& inEditor) {
+  inEditor = SameNameText(path, editor.TestFilePath());
+  creatorClass = 0;
+  if (inEditor) {
+    creatorClass = GetTestCreatorClass(editor.PropertyText());
+    return editor.PropertyText() + ":" + editor.CountsText() + "\r\n" + editor.TestPageText();
+  }
+  if (kind == 2) return ReadLockedRaw();
+  std::string content = ReadLockedCrypt();
+  creatorClass = CryptCreatorClass;
+  return content;
+}
+
+// Writes a corrected test back to the top of the lock stack, and its body
+// to the editor's page when it is the test being edited.
+bool WriteCorrectedTest(MaterialEditorLink& editor, const std::string& content, int kind, int creatorClass,
+                        bool inEditor) {
+  const bool written =
+      kind == 2 ? WriteLockedRaw(content) : WriteLockedCrypt(content, CryptForm::Test, creatorClass);
+  if (written && inEditor) {
+    const std::size_t body = content.find("\r\n");
+    editor.SetTestPageText(body == std::string::npos ? std::string() : content.substr(body + 2));
+  }
+  return written;
+}
+
+}  // namespace
 
 void TFormFolderSeiri::CorrectUnmatchedTests() {
   const std::vector<int> tests = lbox2Test->SelectedRows();
@@ -295,18 +371,9 @@ void TFormFolderSeiri::CorrectUnmatchedTests() {
     bool changed = false;
     try {
       // The test open in the editor is corrected in its live text.
-      const bool inEditor = SameNameText(path, editor_->TestFilePath());
-      std::string content;
+      bool inEditor = false;
       int creatorClass = 0;
-      if (inEditor) {
-        content = editor_->PropertyText() + ":" + editor_->CountsText() + "\r\n" + editor_->TestPageText();
-        creatorClass = GetTestCreatorClass(editor_->PropertyText());
-      } else if (kind == 2) {
-        content = ReadLockedRaw();
-      } else {
-        content = ReadLockedCrypt();
-        creatorClass = CryptCreatorClass;
-      }
+      std::string content = LockedTestContent(*editor_, path, kind, creatorClass, inEditor);
       for (int m : materials) {
         const std::string material = p.MaterialsFolder + "/" + FileSystemPath(lbox2B->ItemText(m));
         std::vector<std::string> oldNames;
@@ -319,15 +386,9 @@ void TFormFolderSeiri::CorrectUnmatchedTests() {
         }
       }
       if (changed) {
-        const bool written =
-            kind == 2 ? WriteLockedRaw(content) : WriteLockedCrypt(content, CryptForm::Test, creatorClass);
-        if (written) {
+        if (WriteCorrectedTest(*editor_, content, kind, creatorClass, inEditor)) {
           changedLines += line + "\r\n";
           CorrectedTests.push_back(path);
-          if (inEditor) {
-            const std::size_t body = content.find("\r\n");
-            editor_->SetTestPageText(body == std::string::npos ? std::string() : content.substr(body + 2));
-          }
         } else {
           changed = false;
         }
@@ -359,6 +420,83 @@ void TFormFolderSeiri::CorrectUnmatchedTests() {
     SetPageTag(ts2, 0);
   ListTestsWithMissingMaterials();
   ListUnmatchedMaterials();
+}
+
+void TFormFolderSeiri::CorrectCheckedTest() {
+  const int row = mflbK1->FocusedRow();
+  if (row < 0) return;
+  const std::string path = mflbK1->Directory() + "/" + mflbK1->ItemText(row);
+  const int kind = CheckFolderKind();
+  const DataPaths& p = host_.paths;
+  const std::string base = kind == 0 ? p.TestsFolder : kind == 1 ? p.WorkInProgressFolder : p.ScratchFolder;
+  // The missing names of the shown test with their kind's folder.
+  std::vector<std::string> missing;
+  const std::string mark = kMaterialMissing;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (MaterialInfoTexts[i].empty()) continue;
+    const std::vector<std::string> items = SplitCommaText(MaterialInfoTexts[i]);
+    if (items.size() < 2) continue;
+    const std::string& folder = items[1];
+    const std::string kindFolder =
+        folder.substr(folder.rfind('\\') == std::string::npos ? 0 : folder.rfind('\\') + 1);
+    for (std::size_t k = 2; k < items.size(); ++k)
+      if (items[k].rfind(mark, 0) == 0)
+        missing.push_back(mark + kindFolder + "\\" + items[k].substr(mark.size()));
+  }
+  if (missing.empty()) {
+    ShowMessage(MsgKind::Information, "修正する素材ファイル名の記述はありません。", MsgButtons::Ok,
+                Beep::Information);
+    return;
+  }
+  TFormCorrectTest dialog(p, this);
+  dialog.ProgressHook = ProgressHook;
+  dialog.mainKeyUp = host_.mainKeyUp;
+  dialog.showHelp = [this] {
+    if (host_.showHelp) host_.showHelp(128);
+  };
+  dialog.Prepare(ShownPath(QDir(Q(base)).relativeFilePath(Q(path)).toStdString()), missing);
+  const int result = CorrectTestHook() ? CorrectTestHook()(dialog) : dialog.exec();
+  if (result != QDialog::Accepted) return;
+
+  if (!PushLockedFile(path)) return;
+  std::vector<std::string> sources, targets;
+  try {
+    bool inEditor = false;
+    int creatorClass = 0;
+    std::string content = LockedTestContent(*editor_, path, kind, creatorClass, inEditor);
+    for (int i = 0; i < dialog.lbox2->count(); ++i) {
+      const std::string line = dialog.lbox2->ItemText(i);
+      const std::string material = CorrectLineMaterial(line);
+      if (material.empty()) continue;
+      // Both paths with their kind's folder below テスト素材; each written
+      // name is replaced as a whole name.
+      const std::string oldPath = p.MaterialsFolder + "/" + FileSystemPath(CorrectLineName(line));
+      const std::string newPath = p.MaterialsFolder + "/" + FileSystemPath(material);
+      CorrectMaterialText(content, {{oldPath, newPath}}, p, false, false);
+      sources.push_back(oldPath);
+      targets.push_back(newPath);
+    }
+    if (!WriteCorrectedTest(*editor_, content, kind, creatorClass, inEditor)) {
+      PopLockedFile(path);
+      return;
+    }
+  } catch (...) {
+    PopLockedFile(path);
+    throw;
+  }
+  PopLockedFile(path);
+  UndoSources = sources;
+  UndoTargets = targets;
+  CorrectedTests = {path};
+  // The names stand outside the parcel folder (see the ts2 correction).
+  SourceInParcelFolder = TargetInParcelFolder = false;
+  UndoKind = 10;
+  btUndo->setEnabled(true);
+  UndoPage = tsK;
+  SaveViewState();
+  mflbK1->setFocus();
+  ShowTestCheckInfo();
+  ShowMessage(MsgKind::Information, "テスト素材の記述を修正しました。", MsgButtons::Ok, Beep::Information);
 }
 
 }  // namespace pm

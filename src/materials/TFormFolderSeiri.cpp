@@ -84,6 +84,12 @@ TFormFolderSeiri::TFormFolderSeiri(MaterialManagerHost host, std::shared_ptr<Mat
     FolderListOf(pane)->SetRootDirectory(e);
     FolderListOf(pane)->OpenFolder(e);
   }
+  // The mode texts of list B, with nothing scanned: the page's Tag 127
+  // reads as every part cached.
+  SetPageTag(ts2, 127);
+  cb2BClick();
+  SetPageTag(ts2, 0);
+  rb2Test->setChecked(true);
   mdlb1Enter();
   cobShowInfo->setCurrentIndex(0);
   cobShowInfoChange();
@@ -230,10 +236,8 @@ void TFormFolderSeiri::BuildControls() {
   connect(bt2B, &QPushButton::clicked, this, [this] { bt2BClick(); });
   connect(cb2B, &QCheckBox::clicked, this, [this] { cb2BClick(); });
   connect(btCorrectTest, &QPushButton::clicked, this, [this] { btCorrectTestClick(); });
-  connect(cob2, qOverload<int>(&QComboBox::activated), this, [this] {
-    ListTestsWithMissingMaterials();
-    FocusPageList(rb2Test);
-  });
+  connect(cob2, qOverload<int>(&QComboBox::activated), this, [this] { cob2Change(); });
+  connect(btForceOpen, &QPushButton::clicked, this, [this] { btForceOpenClick(); });
   mflb1->OnChange = [this] {
     if (LinkedPane == 1) SetPageTag(tsK, 0);
   };

@@ -35,6 +35,7 @@ class TPaneFileList;
 class TPaneFolderList;
 class TPaneList;
 class TFormRenbanRename;
+class TMyOpenDialog;
 
 // The saved view of a page, put back after an undo.
 struct TUndoState {
@@ -250,9 +251,18 @@ class TFormFolderSeiri : public QDialog {
   void ListNameMatchedMaterials();
   std::string UnusedMaterialsCache;
   // "ﾃｽﾄ素材の記述を修正": on ts2 the chosen tests of list A are pointed at
-  // the chosen materials of list B (undo kind 10).
+  // the chosen materials of list B (undo kind 10); on tsK the test shown is
+  // corrected name by name in "テスト素材の記述を修正" (CorrectCheckedTest).
   void btCorrectTestClick();
   void CorrectUnmatchedTests();
+  void CorrectCheckedTest();
+  // "追加": tests chosen in the open dialog join list A (not the cache).
+  void btForceOpenClick();
+  void cob2Change();
+  // List B was active when ts2 was last left.
+  bool LastListB2 = false;
+  // The width a radio needs for its caption: its text width + 20 pixels.
+  static int RadioCaptionWidth(const QRadioButton* radio);
 
   // --- test codes and result files (ts4, ts3) ---
   // Without a list fills lbox4A and lbox4B; with one appends the tests that
@@ -324,7 +334,8 @@ class TFormFolderSeiri : public QDialog {
   std::vector<QWidget*> allLists_;
   std::vector<QRadioButton*> allRadios_;
   std::vector<QWidget*> combos_;
-  int activeK_ = 0;  // tsK: 0 folder list, 1 test list, 2 material list
+  int activeK_ = 0;                        // tsK: 0 folder list, 1 test list, 2 material list
+  TMyOpenDialog* MyOpenDialog1 = nullptr;  // made at the first "追加"
   QWidget* lastShownPage_ = nullptr;
 };
 

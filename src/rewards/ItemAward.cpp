@@ -283,10 +283,9 @@ AwardResult AwardItems(const ItemBoard& board, AwardContext& ctx) {
       BookPlayer(s, ctx.news, lines, q, st, points, t.benchmarkItem, true, Cap64(points) >= kPointsLimit);
   s.pointsLimitReached = player.limit;
 
-  // 5: the contest's record and the trip's reload.
-  bool changed = std::any_of(q.begin(), q.end(), [](int n) { return n > 0; }) ||
-                 std::any_of(st.begin(), st.end(), [](int n) { return n > 0; });
-  if (changed && ctx.sendItemRecord) ctx.sendItemRecord(s.fruits);
+  // 5: the contest's record (it goes only when the totals differ from the
+  // last ones sent) and the trip's reload.
+  if (ctx.sendItemRecord) ctx.sendItemRecord(s.fruits);
   s.tripReloadPending = true;
 
   // 6: the computer players, each with the chance 1/N.

@@ -101,8 +101,12 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
   play_ = std::make_unique<TMapPlay>(record, *dig_);
   play_->hooks.random = d.random;
   play_->hooks.sound = [](const std::string& name) { PlayTripEffect(name); };
-  // TODO(pelmora): the special character's catch opens the exchange of
-  // items for extended measurements (TFormGetRadar) through the map timer.
+  chatter_ = std::make_unique<TChatter>();
+  chatter_->host.random = d.random;
+  play_->chatter = chatter_.get();
+  // The special character's catch makes the exchange of items for extended
+  // measurements due; the treasure hunt sets this hook, and its map timer
+  // opens TFormGetRadar.
   play_->hooks.exchangeDue = [] {};
   play_->hooks.restartDig = [this] {
     // The radar window shown again (its showing draws the music and the
@@ -215,6 +219,8 @@ void TMapPage::imMapMouseDown(int x, int y, bool keyboard) {
     case MapStateKind::Idle:
       // A ready "レーダー下さ～い" flies off (a click on it, or <Alt>).
       if (keyboard ? play_->FireReady(places_) : play_->ClickRequest(at, places_)) break;
+      // A click on a flying mascot makes it talk.
+      if (!keyboard) play_->ClickMascot(at);
       if (hit >= 0 && host_.showTripStory) host_.showTripStory(hit);
       break;
     case MapStateKind::Ready:

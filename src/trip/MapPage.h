@@ -82,6 +82,9 @@ class TMapPage : public QWidget {
   TDigChance& Dig() { return *dig_; }
   // The living map of a stay (TreasurePlayStep), one frame a map tick.
   TMapPlay& Play() { return *play_; }
+  // The chatter balloons of the living map (their settings window and the
+  // player's operation state set them).
+  TChatter& Chatter() { return *chatter_; }
   void TreasurePlayStep();
   TFormRadar* Radar() { return radar_; }
   QTimer* tmHakTre = nullptr;
@@ -120,6 +123,7 @@ class TMapPage : public QWidget {
   QPoint digPosition_;
   std::unique_ptr<TDigChance> dig_;
   std::unique_ptr<TMapPlay> play_;
+  std::unique_ptr<TChatter> chatter_;
   TFormRadar* radar_ = nullptr;
   std::int64_t findHoldUntil_ = 0;
 };

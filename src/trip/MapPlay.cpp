@@ -298,14 +298,45 @@ int TMapPlay::Draw(int n) {
   return hooks.random ? hooks.random(n) : Random(n);
 }
 
-void TMapPlay::FireRadarRequest(int /*character*/) {
+void TMapPlay::FireRadarRequest(int character) {
   sighting = 1;
   for (int i = 5; i >= 0; --i)
     if (requests[static_cast<std::size_t>(i)].state == 0) {
       requests[static_cast<std::size_t>(i)] = RadarRequest{0, 0, 1, false};
       break;
     }
-  // TODO(pelmora): the character's next chatter line (NextChatterLine).
+  // The mascot that just came has its line ready.
+  if (chatter && character >= 2 && character < 8) chatter->NextChatterLine(character - 2);
+}
+
+bool TMapPlay::MascotInFlight(int k) const {
+  if (k < 2 || k >= 8) return false;
+  const MapCharacter& c = chars[static_cast<std::size_t>(k)];
+  return c.shown && c.catching == 0 && c.x > c.minX && c.x < c.maxX && c.y > c.minY && c.y < c.maxY;
+}
+
+bool TMapPlay::ClickMascot(QPoint at) {
+  if (!chatter) return false;
+  for (int k = 2; k < 8; ++k) {
+    const MapCharacter& c = chars[static_cast<std::size_t>(k)];
+    const QRect sprite(c.x, c.y, k == 2 ? 50 : 63, k == 2 ? 75 : 73);
+    if (!MascotInFlight(k) || !sprite.contains(at)) continue;
+    chatter->Ruma.Timers[static_cast<std::size_t>(k - 2)] = 1;
+    return true;
+  }
+  return false;
+}
+
+void TMapPlay::MascotChatter(QImage& work) {
+  TRumaTalk& r = chatter->Ruma;
+  const int period = std::max(r.ShowSeconds * 10, 1);
+  for (int i = 0; i < 6; ++i) {
+    int& timer = r.Timers[static_cast<std::size_t>(i)];
+    if (timer <= 0) continue;
+    const MapCharacter& c = chars[static_cast<std::size_t>(i + 2)];
+    if (MascotInFlight(i + 2)) chatter->ShowChatterLine(work, i, c.x + 22, c.y + 40);
+    timer = (timer + 1) % period;
+  }
 }
 
 QRect TMapPlay::ReadyRequestBox(const PlacePoints& places) const {
@@ -439,7 +470,7 @@ void TMapPlay::MoveCarrier(MapCharacter& c, const QRect& group, QPoint place) {
     c.frame = 0;
     c.rect = QRect();
     c.shown = Draw(5) == 0;
-    if (c.shown) FireRadarRequest(0);
+    if (c.shown) FireRadarRequest(static_cast<int>(&c - chars.data()));
     return;
   }
   if (c.catching >= 2 && c.frame > 5) {
@@ -620,7 +651,19 @@ void TMapPlay::LivingMap(TMapPictures& pictures, const MapPlayFrame& frame) {
     QPainter p(&work);
     p.drawImage(c.x, c.y, sprite);
   }
-  // 6. The characters' balloons.
+  // 5. Now and then the next mascot in turn is asked to talk (never while
+  // the children are spotting one).
+  if (chatter && chatter->Ruma.Frequency > 0) {
+    TRumaTalk& r = chatter->Ruma;
+    if (Draw(200) < r.Frequency && r.Timers[static_cast<std::size_t>(talkIndex)] == 0) {
+      talkIndex = (talkIndex + 1) % 6;
+      if (MascotInFlight(talkIndex + 2) && sighting == 0 &&
+          r.Timers[static_cast<std::size_t>(talkIndex)] == 0)
+        r.Timers[static_cast<std::size_t>(talkIndex)] = 1;
+    }
+  }
+  // 6. The characters' balloons: the mascots' chatter, and the catches.
+  if (chatter) MascotChatter(work);
   for (std::size_t k = 2; k < 8; ++k) {
     MapCharacter& c = chars[k];
     if (!c.shown || c.catching == 0) continue;
@@ -692,6 +735,10 @@ void TMapPlay::LivingMap(TMapPictures& pictures, const MapPlayFrame& frame) {
       }
     }
   }
+  // The main character's chatter rising over the map, except while the
+  // children spot a mascot.
+  if (!idle && chatter && chatter->Main.Show && sighting == 0)
+    chatter->DrawChatterBalloon(work, frame.mapTick);
   // 11. The guides.
   Guides(work, frame);
 }

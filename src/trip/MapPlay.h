@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "trip/Chatter.h"
 #include "trip/DigChance.h"
 #include "trip/MapData.h"
 #include "trip/MapView.h"
@@ -76,6 +77,11 @@ class TMapPlay {
   void FireRadarRequest(int character);
   // Where a ready request stands beside the player's place.
   QRect ReadyRequestBox(const PlacePoints& places) const;
+  // A click on a flying mascot: its chatter balloon shows at once. True
+  // when one was hit.
+  bool ClickMascot(QPoint at);
+  // The mascot of character k (2-7) is on the map and free to talk.
+  bool MascotInFlight(int k) const;
 
   MapPlayHooks hooks;
   std::array<MapCharacter, 8> chars;
@@ -84,6 +90,10 @@ class TMapPlay {
   bool startGuide = true;   // set at each player change; cleared by a trip line or a story
   bool radarGuide = false;  // RadarGuideFlag
   int spotReveal = 0;       // the reveal's frame (0 off)
+  // The chatter balloons (none: the map stays silent) and the mascot whose
+  // turn it is to be asked to talk (0-5, character + 2).
+  TChatter* chatter = nullptr;
+  int talkIndex = 0;
 
  private:
   int Draw(int n);
@@ -95,6 +105,7 @@ class TMapPlay {
   void MoveSpecial(MapCharacter& c, QPoint place);
   void Requests(QImage& work, QPoint place, const PlacePoints& places);
   void Guides(QImage& work, const MapPlayFrame& frame);
+  void MascotChatter(QImage& work);
   TripRecord& record_;
   TDigChance& dig_;
 };

@@ -136,6 +136,12 @@ TFormGetRadar::TFormGetRadar(Host host, QWidget* parent) : QDialog(parent), host
   lbRadar = Label(this, "lbRadar");
   lbRadar->setToolTip(QStringLiteral("現在持っているレーダーの個数です。"));
   lbRadar->hide();
+  bbRadar = new QPushButton(QStringLiteral("レーダー"), this);
+  bbRadar->setObjectName(QStringLiteral("bbRadar"));
+  bbRadar->setToolTip(QStringLiteral("現在のレーダー拡張測定ができる回数を表示します。"));
+  bbRadar->setAutoDefault(false);
+  bbRadar->hide();
+  connect(bbRadar, &QPushButton::clicked, this, [this] { bbRadarClick(); });
   btOK = new QPushButton(QStringLiteral("OK"), this);
   btOK->setObjectName(QStringLiteral("btOK"));
   btOK->setToolTip(QStringLiteral("設定を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>"));
@@ -288,6 +294,18 @@ void TFormGetRadar::showEvent(QShowEvent* event) {
 void TFormGetRadar::done(int result) {
   for (QTimer* t : Timer) t->stop();
   QDialog::done(result);
+}
+
+void TFormGetRadar::bbRadarClick() {
+  TFormRadarKakunin check(this);
+  const std::array<int, 4> counts = host_.measurements ? host_.measurements() : std::array<int, 4>{};
+  check.SetCounts({"時短測定", "３軸測定", "距離測定", "広範囲発掘"}, counts);
+  check.setFont(QFont(font().family()));
+  check.adjustSize();
+  // Centred across this window, just below its caption.
+  const int caption = frameGeometry().height() - geometry().height();
+  check.move(x() + (frameGeometry().width() - check.frameGeometry().width()) / 2, caption + y() + 30);
+  check.exec();
 }
 
 void TFormGetRadar::keyPressEvent(QKeyEvent* event) {

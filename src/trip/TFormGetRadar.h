@@ -23,6 +23,7 @@ class TFormGetRadar : public QDialog {
     std::function<QImage(int kind)> itemPicture;  // imlFruit's picture of an item kind
     std::function<void()> showHelp;
     std::function<void(QKeyEvent*)> mainKeyUp;
+    std::function<std::array<int, 4>()> measurements;  // the trip's Measurements (the hidden bbRadar)
   };
   TFormGetRadar(Host host, QWidget* parent = nullptr);
 
@@ -34,6 +35,8 @@ class TFormGetRadar : public QDialog {
   RadarExchange Offer() const;
   void cbF4Click(int box);
   void btOKClick();
+  // The hidden bbRadar: the radar check with the four measurements held.
+  void bbRadarClick();
   // One demonstration frame of slot 0 or 1 (Timer1, Timer2).
   void DemoTick(int slot);
 
@@ -45,6 +48,7 @@ class TFormGetRadar : public QDialog {
   std::array<QCheckBox*, 8> cbF4{};
   QLabel* lbGod;
   QLabel* lbRadar;
+  QPushButton* bbRadar;
   QPushButton* btOK;
   QPushButton* btCancel;
   std::array<QTimer*, 2> Timer{};

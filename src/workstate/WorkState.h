@@ -58,6 +58,11 @@ struct TWorkState {
   std::function<std::vector<std::string>()> watchEntries;
   std::function<void(const std::vector<std::string>& entries)> setWatchEntries;
   std::function<void(const std::string& path)> setSelectionTest;
+  // The world trip's chatter, set when its map page is made: the talk file a
+  // talk settings edit's text names, and the chatter taking the loaded talk
+  // values (at the main window's creation the typed files are not used).
+  std::function<std::string(const std::string& editText, bool mascot)> resolveTalkFile;
+  std::function<void(bool creating)> talkValuesLoaded;
 };
 
 // The mixer the main window makes: the system's, unless a test or a driver

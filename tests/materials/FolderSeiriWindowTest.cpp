@@ -1,11 +1,22 @@
 // The material manager window in the test process: the selection rules of a
-// single-select list and the guide reports of the page switch.
+// single-select list, the guide reports of the page switch and the masked
+// parcel password.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "foundation/controls/TFormInputStr.h"
+#include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialsTestSupport.h"
 #include "materials/TFormFolderSeiri.h"
+#include "parcels/ParcelCommands.h"
+#include "parcels/ParcelsTestSupport.h"
 
 namespace pm {
 namespace {
@@ -30,6 +41,51 @@ TEST(FolderSeiriWindow, SingleSelectListPassesWithAFocusedItemSilently) {
   ASSERT_GE(guide.size(), 2u);
   EXPECT_EQ(guide[guide.size() - 2], std::make_pair(0xA0200, 4));
   EXPECT_EQ(guide.back(), std::make_pair(0xA0200, 5));
+}
+
+// The parcel password is typed into a masked box; No to the question that
+// follows imports nothing.
+TEST(FolderSeiriWindow, ParcelPasswordTypedMasked) {
+  test::MaterialFolder source, f;
+  source.WriteTest("テスト/new.txt", "2DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD,t:1,1,0\r\nq[a]\r\n");
+  test::WriteParcel(
+      source, f.file("小包ファイル/p.clz"), 1,
+      test::EntryLine("2DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD", "テスト\\new.txt", "1\t1\t0\t0\t0\t0") +
+          test::FileLine("テスト\\new.txt"));
+  ASSERT_TRUE(f.Exists("小包ファイル/p.clz"));
+  MaterialManagerHost host;
+  host.paths = DataPaths::ForProgramFolder(f.path());
+  DataStore().DataMarkerPath = host.paths.StandardSettingsFile;
+  TFormFolderSeiri form(host, nullptr);
+  AttachParcelCommands(form);
+  form.FormShow();
+  form.show();
+  form.ShowFolderInPane(form.mdlb1, f.file("小包ファイル"), f.file("小包ファイル/p.clz"));
+  form.mflb1->setFocus();
+  form.mflb1Enter();
+  MessageTestHook boxes;
+  boxes.answerQuestionsOnly(true);
+  boxes.answerUnansweredWith(MsgResult::No);
+  bool seen = false, masked = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<TFormInputStr*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    watch.stop();
+    seen = true;
+    masked = dialog->Edit1->echoMode() == QLineEdit::Password;
+    QTest::keyClicks(dialog->Edit1, QStringLiteral("abc"));
+    dialog->btOK->click();
+  });
+  watch.start(5);
+  form.btTestImport->click();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(masked);
+  EXPECT_TRUE(
+      boxes.saw("小包ファイルの中に入っているファイルを，適切なフォルダに取り込みます。\r\nいいですか。"
+                "\r\n\r\n※テストについては，取り込み先フォルダに，名前もテストコードも同じテストが\r\n"
+                "すでに存在する場合は，ナンバリング保存ではなく，上書き保存します。"));
+  EXPECT_FALSE(f.Exists("テスト/new.txt"));
 }
 
 }  // namespace

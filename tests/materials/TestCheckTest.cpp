@@ -248,16 +248,36 @@ TEST(TestCheckPage, ParcelImportedFromTheTestList) {
       test::EntryLine("2DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD", "テスト\\new.txt", "1\t1\t0\t0\t0\t0") +
           test::FileLine("テスト\\new.txt"));
   ASSERT_TRUE(target.Exists("テスト/p.clz"));
-  const auto out =
-      RunSession(target,
-                 "page tsK\nenter mflbK1\nselect mflbK1 p.clz\nprint enabled btTestImport\ninput\n"
-                 "answer yes\nclick btTestImport\nprint mflbK1\n");
+  const auto before = test::Tree(target.path(), "小包ファイル");
+  auto out = RunSession(target,
+                        "page tsK\nenter mflbK1\nselect mflbK1 p.clz\nprint enabled btTestImport\ninput\n"
+                        "answer yes\nclick btTestImport\nprint mflbK1\nprint undo\n");
   EXPECT_TRUE(Has(out, "enabled=1"));
   EXPECT_TRUE(target.Exists("テスト/new.txt"));
-  // The test list shows the imported test.
+  // As from a pane: the password, the question, the report and the undo of
+  // kind 6; the test list shows the imported test.
+  EXPECT_TRUE(Has(out, "dialog=TFormInputStr"));
+  EXPECT_TRUE(Has(out, "res=小包ファイルの取り込み|取り込んだファイル"));
+  EXPECT_TRUE(Has(out, "resline=テスト\\new.txt"));
+  EXPECT_TRUE(Has(out, "undo=0x6"));
+  EXPECT_TRUE(Has(out, "page=tsK"));
   EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](const std::string& l) {
     return l.rfind("mflbK1=", 0) == 0 && l.find("new.txt") != std::string::npos;
   }));
+
+  // Imported and undone from the page: the tree as it was.
+  MaterialFolder again;
+  test::WriteParcel(
+      source, again.file("テスト/p.clz"), 1,
+      test::EntryLine("2DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD", "テスト\\new.txt", "1\t1\t0\t0\t0\t0") +
+          test::FileLine("テスト\\new.txt"));
+  const auto beforeAgain = test::Tree(again.path(), "小包ファイル");
+  out = RunSession(again,
+                   "page tsK\nenter mflbK1\nselect mflbK1 p.clz\ninput\nanswer yes\nclick btTestImport\n"
+                   "answer yes\nclick btUndo\nprint undo\n");
+  EXPECT_TRUE(Has(out, "undo=0x0"));
+  EXPECT_EQ(test::Tree(again.path(), "小包ファイル"), beforeAgain);
+  (void)before;
 }
 
 TEST(TestCheckPage, TestSelectionMarksAMissingSound) {

@@ -2,9 +2,16 @@
 // exist, found by their marks and the furigana file of line 1.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <algorithm>
 
+#include "foundation/platform/Messages.h"
+#include "materials/FolderPanes.h"
 #include "materials/MaterialsTestSupport.h"
+#include "materials/TFormCorrectTest.h"
 #include "materials/TestMaterialCount.h"
 
 namespace pm {
@@ -125,7 +132,7 @@ TEST(Unmatched, CorrectionOfOneMaterial) {
 TEST(Unmatched, CorrectChosenTestsAndUndo) {
   MaterialFolder f;
   f.Touch("テスト素材/画像/new/b.jpg");
-  const std::string one = kKey + ",t:1,1,0\r\n{PIC,b.jpg}いぬ\r\n{PIC,old\\b.jpg,,2}\r\n";
+  const std::string one = kKey + ",t:1,1,0\r\n{PIC,b.jpg}いぬ\r\n{PIC,b.jpg,,2}\r\n";
   const std::string two = "2BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB,t:1,1,0\r\n{PIC,b.jpg}\r\n";
   f.WriteTest("テスト/one.txt", one);
   f.WriteTest("テスト/two.txt", two);
@@ -138,25 +145,179 @@ TEST(Unmatched, CorrectChosenTestsAndUndo) {
   EXPECT_TRUE(Has(out, "undo=0x0"));
   EXPECT_EQ(test::ReadBytes(f.file("テスト/one.txt")), before1);
 
-  out = RunSession(f, choose + "answer yes\nanswer no\nclick btCorrectTest\nprint undo\n");
+  // Both tests corrected, the material recorded once; the undo gives both
+  // their texts back exactly.
+  out = RunSession(f, choose +
+                          "answer yes\nanswer no\nclick btCorrectTest\nprint undo\nanswer yes\n"
+                          "click btUndo\nprint undo\n");
   EXPECT_TRUE(Has(out, "undo=0xA"));
   EXPECT_TRUE(Has(out, "corrected=2"));
-  EXPECT_EQ(f.ReadTest("テスト/one.txt"),
-            kKey + ",t:1,1,0\r\n{PIC,new\\b.jpg}いぬ\r\n{PIC,new\\b.jpg,,2}\r\n");
-  EXPECT_EQ(f.ReadTest("テスト/two.txt"),
-            "2BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB,t:1,1,0\r\n{PIC,new\\b.jpg}\r\n");
-
-  // Undone: the tests name what they named before.
-  MaterialFolder g;
-  g.Touch("テスト素材/画像/new/b.jpg");
-  g.WriteTest("テスト/one.txt", one);
-  g.WriteTest("テスト/two.txt", two);
-  out = RunSession(
-      g, choose + "answer yes\nanswer no\nclick btCorrectTest\nanswer yes\nclick btUndo\nprint undo\n");
+  EXPECT_TRUE(Has(out, "undosources=テスト素材/画像/b.jpg"));
+  EXPECT_TRUE(Has(out, "undotargets=テスト素材/画像/new/b.jpg"));
+  EXPECT_TRUE(
+      Has(out,
+          "box=次のテストの素材ファイル名の記述を修正しました。\\x0D\\x0A\\x0D\\x0Aこのページを更新しますか。"
+          "\\x0D\\x0A\\x0D\\x0Aone.txt\\x0D\\x0Atwo.txt\\x0D\\x0A"));
   EXPECT_TRUE(Has(out, "undo=0x0"));
-  EXPECT_EQ(g.ReadTest("テスト/two.txt"), two);
-  EXPECT_EQ(g.ReadTest("テスト/one.txt").substr(0, one.find("{PIC,old")),
-            one.substr(0, one.find("{PIC,old")));
+  EXPECT_EQ(f.ReadTest("テスト/one.txt"), one);
+  EXPECT_EQ(f.ReadTest("テスト/two.txt"), two);
+}
+
+TEST(Unmatched, TestsAddedByHandAndTheListLastActive) {
+  MaterialFolder f;
+  WriteFixture(f);
+  // "追加" opens in the kind's folder; the chosen files join list A
+  // selected, list A active; the cache keeps the scanned list only.
+  auto out = RunSession(f,
+                        "page ts2\nopendialog テスト/good.txt|テスト/sub/badpic.txt\nclick btForceOpen\n"
+                        "print lbox2Test\nprint checked rb2Test\npage tsK\npage ts2\nprint lbox2Test\n");
+  EXPECT_TRUE(Has(out, "dialog=TMyOpenDialog|テスト"));
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](const std::string& l) {
+    return l.rfind("lbox2Test=", 0) == 0 && l.find("|*good.txt|*sub\\badpic.txt") != std::string::npos;
+  }));
+  EXPECT_TRUE(Has(out, "checked=1"));
+  EXPECT_FALSE(std::any_of(out.end() - 1, out.end(),
+                           [](const std::string& l) { return l.find("good.txt") != std::string::npos; }));
+
+  // The page comes back with the list that was active on leaving it.
+  out = RunSession(f,
+                   "page ts2\nprint checked rb2Test\nenter lbox2B\npage tsK\npage ts2\nprint checked rb2B\n"
+                   "enter lbox2Test\npage ts4\npage ts2\nprint checked rb2Test\n");
+  EXPECT_EQ(std::count(out.begin(), out.end(), std::string("checked=1")), 3);
+}
+
+// The one-test correction of the test check page: a test naming a missing
+// picture in a sub-folder, another missing picture, and a longer name that
+// must stay.
+TEST(Unmatched, CorrectionOfTheShownTestInItsDialog) {
+  MaterialFolder f;
+  f.Touch("テスト素材/画像/bigcat.jpg");
+  f.Touch("テスト素材/画像/new/cat.jpg");
+  f.Touch("テスト素材/画像/new/dog.jpg");
+  const std::string text = kKey +
+                           ",t:2,2,0\r\n{PIC,bigcat.jpg}{PIC,sub\\cat.jpg}ねこ\r\n{PIC,Sub\\Cat.jpg,,2}"
+                           "{PIC,dog.jpg}いぬ\r\n";
+  f.WriteTest("テスト/miss.txt", text);
+  const std::string show = "page tsK\nenter mflbK1\nselect mflbK1 miss.txt\n";
+  // OK with a line not applied keeps the dialog on that line; applied and
+  // OK with Yes, the test names the found files.
+  auto out = RunSession(f, show +
+                               "correctdlg print\ncorrectdlg 0 画像\\new\\cat.jpg\ncorrectdlg ok\n"
+                               "correctdlg print\ncorrectdlg 1 画像\\new\\dog.jpg\ncorrectdlg print\n"
+                               "correctdlg ok\nclick btCorrectTest\nprint undo\nprint info\n");
+  EXPECT_TRUE(Has(out, "dialog=TFormCorrectTest"));
+  EXPECT_TRUE(Has(out, "edTest=miss.txt"));
+  EXPECT_TRUE(Has(out, "lbox2=>◆NG◆画像\\sub\\cat.jpg"));
+  EXPECT_TRUE(Has(out, "edSearch=cat"));
+  EXPECT_TRUE(Has(out,
+                  "box=［修正する素材ファイル名の記述］に，［対応する可能性のある素材ファイル］を適用して"
+                  "いない項目があります。"));
+  EXPECT_TRUE(Has(out, "lbox2=>◆NG◆画像\\dog.jpg"));
+  EXPECT_TRUE(Has(out, "lbox2=◆NG◆画像\\sub\\cat.jpg ==> 画像\\new\\cat.jpg"));
+  EXPECT_TRUE(Has(out, "lbox2=>◆NG◆画像\\dog.jpg ==> 画像\\new\\dog.jpg"));
+  EXPECT_TRUE(Has(out, "box=テストに記述されている素材ファイル名を修正します。いいですか。"));
+  EXPECT_TRUE(Has(out, "box=テスト素材の記述を修正しました。"));
+  EXPECT_TRUE(Has(out, "undo=0xA"));
+  EXPECT_TRUE(Has(out, "page=tsK"));
+  EXPECT_TRUE(Has(out, "undosources=テスト素材/画像/sub/cat.jpg|テスト素材/画像/dog.jpg"));
+  EXPECT_TRUE(Has(out, "lbPic=画像ファイル：OK=3 (NG=0)"));
+  EXPECT_EQ(f.ReadTest("テスト/miss.txt"),
+            kKey +
+                ",t:2,2,0\r\n{PIC,bigcat.jpg}{PIC,new\\cat.jpg}ねこ\r\n{PIC,new\\cat.jpg,,2}"
+                "{PIC,new\\dog.jpg}いぬ\r\n");
+
+  // The undo names the old files again.
+  out = RunSession(f, show +
+                          "correctdlg 0 画像\\new\\cat.jpg\ncorrectdlg 1 画像\\new\\dog.jpg\n"
+                          "correctdlg ok\nclick btCorrectTest\nanswer yes\nclick btUndo\nprint undo\n");
+  EXPECT_TRUE(Has(out, "undo=0x0"));
+}
+
+TEST(Unmatched, CorrectionDialogCancelledOrAnsweredNo) {
+  MaterialFolder f;
+  f.Touch("テスト素材/画像/new/cat.jpg");
+  f.WriteTest("テスト/miss.txt", kKey + ",t:1,1,0\r\n{PIC,cat.jpg}\r\n");
+  const std::string before = test::ReadBytes(f.file("テスト/miss.txt"));
+  for (const char* end : {"correctdlg cancel\n", "correctdlg no\n"}) {
+    const auto out =
+        RunSession(f, std::string("page tsK\nenter mflbK1\nselect mflbK1 miss.txt\n") +
+                          "correctdlg 0 画像\\new\\cat.jpg\n" + end + "click btCorrectTest\nprint undo\n");
+    EXPECT_TRUE(Has(out, "undo=0x0")) << end;
+    EXPECT_FALSE(Has(out, "box=テスト素材の記述を修正しました。")) << end;
+    EXPECT_EQ(test::ReadBytes(f.file("テスト/miss.txt")), before) << end;
+  }
+}
+
+// The dialog by itself: the search (exact case, whole characters, nothing
+// for an empty text), Enter in the search box, the keys, the closing check.
+TEST(Unmatched, CorrectionDialogSearchAndKeys) {
+  MaterialFolder f;
+  for (const char* m :
+       {"テスト素材/画像/cat.jpg", "テスト素材/画像/どうぶつ/bigcat.jpg", "テスト素材/音声/Cat.mp3",
+        "テスト素材/ふりがな/ねこ.fri", "テスト素材/画像/こねこ.bmp"})
+    f.Touch(m);
+  const DataPaths paths = DataPaths::ForProgramFolder(f.path());
+  auto sorted = [&](const std::string& text) {
+    std::vector<std::string> found = SearchMaterialFiles(paths, text);
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  EXPECT_EQ(sorted("cat"), (std::vector<std::string>{"画像\\cat.jpg", "画像\\どうぶつ\\bigcat.jpg"}));
+  EXPECT_EQ(sorted("Cat"), std::vector<std::string>{"音声\\Cat.mp3"});
+  EXPECT_EQ(sorted("ねこ"), (std::vector<std::string>{"ふりがな\\ねこ.fri", "画像\\こねこ.bmp"}));
+  EXPECT_EQ(sorted("どうぶつ\\big"), std::vector<std::string>{"画像\\どうぶつ\\bigcat.jpg"});
+  EXPECT_TRUE(sorted("").empty());
+  EXPECT_EQ(CorrectLineName("◆NG◆画像\\sub\\cat.jpg ==> 画像\\cat.jpg"), "画像\\sub\\cat.jpg");
+  EXPECT_EQ(CorrectLineMaterial("◆NG◆画像\\sub\\cat.jpg ==> 画像\\cat.jpg"), "画像\\cat.jpg");
+  EXPECT_EQ(CorrectLineMaterial("◆NG◆画像\\sub\\cat.jpg"), "");
+
+  TFormCorrectTest dialog(paths);
+  dialog.Prepare("t.txt", {"◆NG◆画像\\sub\\cat.jpg", "◆NG◆音声\\meow.mp3"});
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_EQ(dialog.edSearch->text(), QStringLiteral("cat"));
+  MessageTestHook boxes;
+  boxes.answerQuestionsOnly(true);
+  // Apply without a found file: refused.
+  dialog.btApply->click();
+  EXPECT_TRUE(boxes.saw("「対応する可能性のある素材ファイル」の項目を選択して下さい。"));
+  dialog.edSearch->setFocus();
+  QTest::keyClick(dialog.edSearch, Qt::Key_Return);
+  ASSERT_EQ(dialog.lbox1->count(), 2);
+  dialog.lbox1->setCurrentRow(dialog.lbox1->IndexOfText("画像\\cat.jpg"));
+  dialog.btApply->click();
+  EXPECT_EQ(dialog.lbox2->ItemText(0), "◆NG◆画像\\sub\\cat.jpg ==> 画像\\cat.jpg");
+  EXPECT_EQ(dialog.lb2->text(), QStringLiteral("修正する素材ファイル名の記述 ==> 対応する素材ファイル"));
+  // The second line, made current by the keys, fills the search box.
+  dialog.lbox2->setFocus();
+  QTest::keyClick(dialog.lbox2, Qt::Key_Down);
+  EXPECT_EQ(dialog.edSearch->text(), QStringLiteral("meow"));
+  // F4 with a line not applied: the warning, and the dialog stays on it.
+  dialog.lbox2->setCurrentRow(0);
+  QTest::keyClick(dialog.lbox2, Qt::Key_F4);
+  EXPECT_TRUE(boxes.saw(
+      "［修正する素材ファイル名の記述］に，［対応する可能性のある素材ファイル］を適用していない項目"));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.lbox2->FocusedRow(), 1);
+  EXPECT_EQ(dialog.ModalResult(), -1);
+  // Applied; Cancel to the question keeps it open, Yes closes with OK.
+  dialog.edSearch->setText(QStringLiteral("Cat"));
+  dialog.btSearch->click();
+  dialog.lbox1->setCurrentRow(0);
+  dialog.btApply->click();
+  boxes.answer(MsgResult::Cancel);
+  dialog.btOK->click();
+  EXPECT_TRUE(dialog.isVisible());
+  boxes.answer(MsgResult::Yes);
+  QTest::keyClick(dialog.edSearch, Qt::Key_F4);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.ModalResult(), static_cast<int>(QDialog::Accepted));
+  // Esc is Cancel.
+  dialog.Prepare("t.txt", {"◆NG◆画像\\x.jpg"});
+  dialog.show();
+  QTest::keyClick(dialog.lbox2, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.ModalResult(), static_cast<int>(QDialog::Rejected));
 }
 
 }  // namespace

@@ -175,6 +175,25 @@ TEST(ParcelImport, PasswordsAndRefusedParcelsChangeNothing) {
                     test::EntryLine(kCodeA, "テスト\\a.txt", "3\t2\t0\t0\t0\t0") +
                         test::FileLine("テスト\\zz\\..\\..\\x.txt") + test::FileLine("テスト\\a.txt"));
   ASSERT_TRUE(QFile::exists(QString::fromStdString(target.file("小包ファイル/climb.clz"))));
+  // One that climbs above the program folder: written from a folder as deep
+  // as the staging folder, its file would land in the source folder beside
+  // the program folder (whose copy is changed afterwards, so a landing
+  // shows).
+  source.Touch("deep/設定/環境設定/ぺるもら環境設定.now");
+  source.WriteTest("deep/テスト/a.txt", TestText(kCodeA, "0000", "a\r\n"));
+  source.Touch("deep/テスト/zz/x", "");
+  const std::string sourceName = QFileInfo(QString::fromStdString(source.path())).fileName().toStdString();
+  test::RunPelmoraDev(
+      {QStringLiteral("parcel"), QStringLiteral("write"),
+       QString::fromStdString(target.file("小包ファイル/deep.clz")), QStringLiteral("--data"),
+       QString::fromStdString(source.file("deep")), QStringLiteral("--kind"), QStringLiteral("1")},
+      test::EntryLine(kCodeA, "テスト\\a.txt", "3\t2\t0\t0\t0\t0") +
+          test::FileLine("テスト\\zz\\..\\..\\..\\..\\" + sourceName + "\\x.txt") +
+          test::FileLine("テスト\\a.txt"),
+      source.dataHome());
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(target.file("小包ファイル/deep.clz"))));
+  test::WriteBytes(source.file("x.txt"), "changed");
+  const auto sourceBefore = Tree(source.path());
   QTemporaryDir outside;
   test::WriteBytes(outside.path().toStdString() + "/keep.txt", "keep");
   const auto before = Tree(target.path(), "小包ファイル");
@@ -187,13 +206,14 @@ TEST(ParcelImport, PasswordsAndRefusedParcelsChangeNothing) {
   auto out = RunSession(target, ImportSteps("locked.clz"));
   EXPECT_TRUE(Has(out, "box=小包パスワードがまちがっています。"));
   EXPECT_TRUE(Has(out, "box=小包ファイルの取り込みに失敗しました。"));
-  for (const char* bad : {"cut.clz", "climb.clz"}) {
+  for (const char* bad : {"cut.clz", "climb.clz", "deep.clz"}) {
     out = RunSession(target, ImportSteps(bad));
     EXPECT_TRUE(Has(out, "box=内部コードが不正です。")) << bad;
     EXPECT_TRUE(Has(out, "box=小包ファイルの取り込みに失敗しました。")) << bad;
   }
   EXPECT_EQ(Tree(target.path(), "小包ファイル"), before);
   EXPECT_EQ(Tree(outside.path().toStdString()), outsideBefore);
+  EXPECT_EQ(Tree(source.path()), sourceBefore);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(target.file("x.txt"))));
   (void)parentBefore;
 

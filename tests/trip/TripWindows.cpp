@@ -903,5 +903,14 @@ class TripWindows : public QObject {
   }
 };
 
-QTEST_MAIN(TripWindows)
+// The talk settings window's tests (TalkWindows.cpp) run in the same program.
+int RunTalkWindows(int argc, char** argv);
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  TripWindows trip;
+  int failed = QTest::qExec(&trip, argc, argv);
+  failed += RunTalkWindows(argc, argv);
+  return failed;
+}
 #include "TripWindows.moc"

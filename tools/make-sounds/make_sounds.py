@@ -92,6 +92,14 @@ def pin2():
     return buf
 
 
+def pin1():
+    """PIN1: the exchange of extended measurements opens, a bright rising "ピンッ" of two bell notes."""
+    buf = render(0.6)
+    add_tone(buf, 0.0, 0.3, freq(88), 0.25, **dict(BELL, decay=0.1))
+    add_tone(buf, 0.08, 0.5, freq(95), 0.3, **dict(BELL, decay=0.16))
+    return buf
+
+
 def fanfare(lead, bass, beat, length):
     buf = render(length)
     melody(buf, lead, beat, volume=0.16, **BRASS)
@@ -273,6 +281,7 @@ def fan3():
 SOUNDS = {
     "TESTSEIKAI": testseikai,
     "TESTMIS": testmis,
+    "PIN1": pin1,
     "PIN2": pin2,
     "101": tune_a,
     "102": tune_b,

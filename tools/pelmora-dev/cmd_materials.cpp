@@ -35,6 +35,7 @@
 #include <memory>
 
 #include "Command.h"
+#include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/QtText.h"
@@ -42,6 +43,7 @@
 #include "materials/MaterialFlagsStore.h"
 #include "materials/MaterialNames.h"
 #include "materials/TFormChooseTest.h"
+#include "materials/TFormCorrectTest.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormRenbanRename.h"
 #include "materials/TestMaterialCount.h"
@@ -60,7 +62,8 @@ constexpr const char* kSteps =
     "key KEY | wheel LIST N | answer yes|no|ok|cancel | input TEXT | renban ED1 ED2 ED3 | renban cancel | "
     "print LIST | print enabled|checked|text|color NAME | print folder A|B | print top LIST | print flags | "
     "print undo | print info | print opened | print editor | checkselection ONE FOCUS EDITOR | statusbits "
-    "FILE BITS | open | "
+    "FILE BITS | opendialog FILE[|FILE...] | opendialog cancel | correctdlg N MATERIAL | correctdlg print | "
+    "correctdlg ok | correctdlg no | correctdlg cancel | open | "
     "close";
 
 std::pair<std::string, std::string> Split(const std::string& line) {
@@ -220,6 +223,52 @@ int RunSession(pmdev::Args& args) {
     dialog.btOKClick();
     return static_cast<int>(QDialog::Accepted);
   };
+  // The open dialog ("追加") answered with files relative to DIR.
+  pm::FileDialogTestHook fileDialogs;
+  std::size_t dialogsPrinted = 0;
+  auto printDialogs = [&] {
+    for (; dialogsPrinted < fileDialogs.records().size(); ++dialogsPrinted) {
+      const auto& r = fileDialogs.records()[dialogsPrinted];
+      out("dialog=" + r.className + "|" + Relative(dir, r.initialDir));
+    }
+  };
+  // "テスト素材の記述を修正": the correctdlg steps given before the click
+  // act on the dialog in their order; OK's question is answered Yes.
+  std::deque<std::string> correctSteps;
+  pm::CorrectTestHook() = [&](pm::TFormCorrectTest& d) {
+    out("dialog=TFormCorrectTest");
+    out("edTest=" + d.edTest->text().toStdString());
+    while (!correctSteps.empty() && d.ModalResult() < 0) {
+      const std::string step = correctSteps.front();
+      correctSteps.pop_front();
+      if (step == "print") {
+        for (int i = 0; i < d.lbox2->count(); ++i)
+          out("lbox2=" + std::string(d.lbox2->FocusedRow() == i ? ">" : "") + d.lbox2->ItemText(i));
+        out("edSearch=" + d.edSearch->text().toStdString());
+      } else if (step == "ok" || step == "no") {
+        pm::MessageTestHook inner;
+        inner.answerQuestionsOnly(true);
+        inner.answer(step == "ok" ? pm::MsgResult::Yes : pm::MsgResult::No);
+        d.btOKClick();
+        for (const auto& record : inner.records()) out("box=" + record.text);
+      } else if (step == "cancel") {
+        d.btCancelClick();
+      } else {
+        const auto [row, material] = Split(step);
+        d.lbox2->setCurrentRow(pmdev::IntArgument(row, "line"));
+        d.edSearch->setText(Q(material));
+        d.btSearchClick();
+        const int found = d.lbox1->IndexOfText(material);
+        if (found < 0) {
+          out("correctdlg=not found " + material);
+          continue;
+        }
+        d.lbox1->setCurrentRow(found);
+        d.btApplyClick();
+      }
+    }
+    return d.ModalResult() < 0 ? static_cast<int>(QDialog::Rejected) : d.ModalResult();
+  };
   form.OpenTrashHook = [&](const std::string& trash) {
     out("trash=" + trash);
     return true;
@@ -293,6 +342,7 @@ int RunSession(pmdev::Args& args) {
       if (!button) throw pmdev::UsageError(rest + " is no button");
       button->click();
       printBoxes();
+      printDialogs();
     } else if (step == "key") {
       QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
       if (target->window() != &form) target = &form;
@@ -329,6 +379,18 @@ int RunSession(pmdev::Args& args) {
       choices.push_back(rest == "0" ? 0 : rest == "1" ? 1 : -1);
     } else if (step == "input") {
       inputs.push_back(rest);
+    } else if (step == "opendialog") {
+      if (rest == "cancel") {
+        fileDialogs.cancel();
+      } else {
+        std::vector<std::string> files;
+        for (const QString& f : Q(rest).split(u'|'))
+          files.push_back(
+              QDir(Q(dir)).absoluteFilePath(Q(pm::FileSystemPath(f.toStdString()))).toStdString());
+        fileDialogs.answerFiles(files);
+      }
+    } else if (step == "correctdlg") {
+      correctSteps.push_back(rest);
     } else if (step == "renban") {
       if (rest == "cancel") {
         renbans.push_back({});
@@ -396,6 +458,13 @@ int RunSession(pmdev::Args& args) {
         out(std::string("undo=") + kind);
         out("page=" + (form.UndoPage ? form.UndoPage->objectName().toStdString() : std::string()));
         out("corrected=" + std::to_string(form.CorrectedTests.size()));
+        auto joined = [&](const std::vector<std::string>& paths) {
+          std::string text;
+          for (const std::string& path : paths) text += (text.empty() ? "" : "|") + Relative(dir, path);
+          return text;
+        };
+        out("undosources=" + joined(form.UndoSources));
+        out("undotargets=" + joined(form.UndoTargets));
       } else {
         pm::TPaneList* l = list(what);
         std::string text;
@@ -432,6 +501,7 @@ int RunSession(pmdev::Args& args) {
     }
   }
   printBoxes();
+  pm::CorrectTestHook() = {};
   if (!player.empty()) pm::SaveMaterialManagerFlags(host.paths, player, flags);
   return 0;
 }

@@ -11,6 +11,7 @@
 //   trip home --data DIR (--player NAME | --computer NAME) --today YYYY/MM/DD
 //     the return home of that player's trip line (a computer player's line
 //     deleted first, as its caller does) -> history=added|none, news=TEXT
+//   trip com-step ...     the computer players' round (cmd_tripcom.cpp)
 //   places count --data DIR --before TRIPFILE --list LISTFILE [--player NAME]
 //     counts the stored trip file TRIPFILE without animation (writing
 //     LISTFILE), then DIR's trip file with animation -> counts= (62 values)
@@ -60,6 +61,11 @@
 #include "trip/TripRanking.h"
 #include "trip/TripRecord.h"
 #include "trip/TripStore.h"
+
+namespace pmdev {
+// cmd_tripcom.cpp: one round of the computer players' trips.
+int RunTripComStep(Args& args);
+}  // namespace pmdev
 
 namespace {
 
@@ -399,8 +405,10 @@ int RunTrip(pmdev::Args& args) {
     std::cout << "news=" << result.news << "\n";
   } else if (action == "rank") {
     return RunTripRank(args);
+  } else if (action == "com-step") {
+    return pmdev::RunTripComStep(args);
   } else {
-    throw pmdev::UsageError("trip read|line|home|rank");
+    throw pmdev::UsageError("trip read|line|home|rank|com-step");
   }
   for (const std::string& t : messages.texts()) std::cerr << t << "\n";
   return 0;
@@ -584,6 +592,6 @@ PELMORA_DEV_COMMAND(
     "trip read [--repair --today D] | trip line (--computer N | --player N --data DIR) "
     "[--contest] | trip home --data DIR (--player N | --computer N) --today D | trip rank --data DIR "
     "--key K [--history] [--page P] [--step S] [--per-page N] [--limit N] [--player NAME] [--own] "
-    "[--focus NAME]",
-    "trip lines read, made, brought home and ranked", pmdev::AppKind::Gui,
+    "[--focus NAME] | trip com-step --data DIR --seed S --today D --server 0|1",
+    "trip lines read, made, brought home and ranked; the computer players' round", pmdev::AppKind::Gui,
     {"repair", "contest", "history", "own"}, RunTrip);

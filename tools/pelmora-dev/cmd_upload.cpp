@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include "Command.h"
+#include "ads/SiteFileDownload.h"
 #include "app/LoadSettings.h"
 #include "app/MainState.h"
 #include "contest/ContestClient.h"
@@ -88,6 +89,14 @@ int RunUpload(Args& args) {
     return contest.ZenkokuRegisterPlayer(u, 2).first == 0;
   };
   host.programFolder = state.Paths.ProgramFolder;
+  // The category list of the service, as the program fetches it.
+  host.contestReachable = [&contest] { return contest.CheckZenkokuAvailable(true, false); };
+  host.fetchCategoryList = [&state](const std::string& local) {
+    pm::WebServiceConfig service = state.Settings.WebService;
+    service.homePage = state.Settings.HomePage;
+    return pm::DownloadUrlFile("room2/upload_bunrui.txt", local, service, pm::DownloadErrors::Quiet);
+  };
+  host.settingsFolder = state.Paths.SettingsFolder;
   pm::TFormUpload window(host);
   std::vector<std::string> raw;
   bool password = false;

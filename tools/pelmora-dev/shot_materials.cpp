@@ -13,6 +13,7 @@
 #include "markup/TestFile.h"
 #include "materials/FolderPanes.h"
 #include "materials/TFormChooseTest.h"
+#include "materials/TFormCorrectTest.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormRenbanRename.h"
 #include "materials/TFormShowRes.h"
@@ -125,5 +126,29 @@ PELMORA_DEV_WINDOW("TFormShowSozaiInfo", [](const std::string& dataDir) -> QWidg
   auto* form = new pm::TFormShowSozaiInfo(paths);
   form->FormShow(source);
   form->ShowList(1);
+  return form;
+});
+
+// shot TFormCorrectTest OUT.png: a test with three missing names, the first
+// applied to a picture found by the search below it.
+PELMORA_DEV_WINDOW("TFormCorrectTest", [](const std::string&) -> QWidget* {
+  static QTemporaryDir folder;
+  const std::string base = folder.path().toStdString();
+  for (const char* name : {"テスト素材/画像/どうぶつ/ねこ.jpg", "テスト素材/画像/ねこ_001.jpg",
+                           "テスト素材/画像/どうぶつ/こねこ.bmp", "テスト素材/音声/ねこのこえ.wav",
+                           "テスト素材/画像/どうぶつ/いぬ.jpg"}) {
+    const QString path = QString::fromStdString(base + "/" + name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write("x");
+  }
+  auto* form = new pm::TFormCorrectTest(pm::DataPaths::ForProgramFolder(base));
+  form->Prepare("理科\\どうぶつのなきごえ.txt",
+                {"◆NG◆画像\\ねこ.jpg", "◆NG◆画像\\しば\\いぬ.jpg", "◆NG◆音声\\なきごえ.mp3"});
+  form->btSearchClick();
+  form->lbox1->setCurrentRow(form->lbox1->IndexOfText("画像\\どうぶつ\\ねこ.jpg"));
+  form->btApplyClick();
+  form->lbox2->setCurrentRow(1);
+  form->btSearchClick();
   return form;
 });

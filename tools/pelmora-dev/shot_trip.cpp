@@ -2,7 +2,8 @@
 // [--guide radar]: the world-trip page with the built-in map and that
 // player's trip of DIR's trip file loaded, the players of the file counted;
 // with T the living map after T map ticks (carriers, requests, guides) drawn
-// with the simple generator seeded with S.
+// with the simple generator seeded with S, with the chatter balloons of
+// DIR's standard chatter files.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,18 @@ PELMORA_DEV_WINDOW("TMapPage", [](const std::string& dataDir) -> QWidget* {
   host.rest = []() -> const RestTimeState& { return shot.rest; };
   auto* page = new TMapPage(nullptr, host);
   page->resize(kMapWidth, kMapHeight);
+  // The chatter balloons read the standard chatter files of DIR's tests folder.
+  TChatter& chatter = page->Chatter();
+  const std::string tests = DataPaths::ForProgramFolder(dir).TestsFolder;
+  chatter.host.places = [tests] {
+    ChatterPlaces p;
+    p.testsFolder = p.chatterFolder = tests;
+    p.standardMain = tests + "/99 ヘルプ/02 おしゃべり/メインキャラ_01.txt";
+    p.standardRuma = tests + "/99 ヘルプ/02 おしゃべり/vu_01.txt";
+    return p;
+  };
+  chatter.Main.FileName = chatter.host.places().standardMain;
+  chatter.Ruma.FileName = chatter.host.places().standardRuma;
   TMapData map;
   LoadMapData(map, "");
   page->LoadMap(map, BuiltinMapPicture());

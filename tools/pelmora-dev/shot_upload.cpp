@@ -4,9 +4,12 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "Command.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/text/Cp932.h"
 #include "parcels/upload/TFormUpload.h"
 
 namespace {
@@ -23,10 +26,17 @@ QString UploadOption(const QString& name) {
 QWidget* MakeUploadWindow(const std::string&) {
   pm::UploadHost host;
   host.contestState = [] { return 0; };
-  host.fetchCategoryList = [] {
-    return std::optional<std::string>(
+  // The service's list as it would be fetched, through a folder of its own.
+  static QTemporaryDir settings;
+  pm::DataStore().MarkerCheckOff = true;
+  host.settingsFolder = settings.path().toStdString() + "/";
+  host.fetchCategoryList = [](const std::string& local) {
+    QFile file(QString::fromStdString(local));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(QByteArray::fromStdString(pm::Utf8ToCp932(
         "(指定なし);(指定なし);国語,算数,理科,社会\r\n小学校;１年,２年,３年;国語,算数\r\n中学校;１年,２年;"
-        "数学,英語\r\n");
+        "数学,英語\r\n")));
+    return true;
   };
   auto* window = new pm::TFormUpload(host);
   window->Kind = 1;

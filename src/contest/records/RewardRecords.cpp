@@ -40,6 +40,20 @@ std::string ItemTotalsText(const ItemTotals& t) {
   return text;
 }
 
+ItemTotals ItemRecordTotals(const std::array<TFruitData, 17>& fruits) {
+  ItemTotals t{};
+  t[0] = fruits[8].Total;
+  t[1] = fruits[9].Total;
+  for (std::size_t k = 0; k < 6; ++k) t[2 + k] = fruits[10 + k].Total;
+  return t;
+}
+
+long long ItemRecordSum(const std::array<TFruitData, 17>& fruits) {
+  long long sum = 0;
+  for (std::size_t k = 0; k < 10; ++k) sum += fruits[k].Total;
+  return sum;
+}
+
 TripSync SyncTripWithContest(TripRecord& trip, const std::string& data, const QDate& today) {
   if (data.empty()) return TripSync::Unchanged;
   std::vector<std::string> all = SplitFields('\t', data);

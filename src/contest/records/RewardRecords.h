@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "rewards/RestPoints.h"
 #include "trip/TripRecord.h"
 
 namespace pm {
@@ -26,6 +27,10 @@ using ItemTotals = std::array<long long, 8>;
 std::string ItemRecordText(const ItemTotals& totals, long long sum);
 // "%d %d %d %d %d %d %d %d": the last sent totals as the operation state keeps them.
 std::string ItemTotalsText(const ItemTotals& totals);
+// The eight totals of the player's cumulative item counts (kinds 8 and 9,
+// then the straights 10-15) and the sum of items 1 to 9 and the final item.
+ItemTotals ItemRecordTotals(const std::array<TFruitData, 17>& fruits);
+long long ItemRecordSum(const std::array<TFruitData, 17>& fruits);
 
 // What a treasure answer did to the trip.
 enum class TripSync {

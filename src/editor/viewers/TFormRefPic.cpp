@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -18,6 +19,7 @@
 
 #include "editor/viewers/TFormSelectApp.h"
 #include "editor/viewers/ViewerGlyphs.h"
+#include "editor/viewers/WindowsMetafile.h"
 #include "foundation/services/HelpContext.h"
 
 namespace pm {
@@ -55,12 +57,21 @@ QToolButton* ViewerButton(QWidget* parent, const char* name, const QString& capt
   return b;
 }
 
-// The picture of a file by its lower-cased extension: a JPEG, a bitmap, or
-// a print-preview page (PNG). Anything else or an unreadable file gives an
-// empty picture, never the one shown before.
+// The largest metafile read; drawings are far smaller.
+constexpr qint64 kMaxMetafileBytes = 64 * 1024 * 1024;
+
+// The picture of a file by its lower-cased extension: a JPEG, a bitmap, a
+// Windows metafile drawn on white, or a print-preview page (PNG). Anything
+// else or an unreadable file gives an empty picture, never the one shown
+// before.
 QImage ReadPicture(const std::string& file) {
   const QString path = QString::fromStdString(file);
   const QString ext = QFileInfo(path).suffix().toLower();
+  if (ext == QStringLiteral("wmf")) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxMetafileBytes) return {};
+    return RenderWindowsMetafile(f.readAll(), Qt::white);
+  }
   const char* format = ext == QStringLiteral("jpg") || ext == QStringLiteral("jpeg") ? "JPG"
                        : ext == QStringLiteral("bmp")                                ? "BMP"
                        : ext == QStringLiteral("png")                                ? "PNG"
@@ -257,9 +268,9 @@ void TFormRefPic::ShowAgain() {
   if ((FocusRect.left() != -1 || FocusRect.right() != -1) && FocusRect.width() > 0 &&
       FocusRect.height() > 0) {
     const QPoint click(PictureFitRound(static_cast<double>(FocusPoint.x() - FocusRect.left()) * im1->width() /
-                                     FocusRect.width()),
+                                       FocusRect.width()),
                        PictureFitRound(static_cast<double>(FocusPoint.y() - FocusRect.top()) * im1->height() /
-                                     FocusRect.height()));
+                                       FocusRect.height()));
     PictureMouseDown(Qt::LeftButton, click);
     PictureMouseUp();
   }
@@ -278,7 +289,12 @@ void TFormRefPic::ZoomOut(bool fromPicture) {
 
 void TFormRefPic::Reset() {
   HorzScrollable = VertScrollable = false;
-  LoadPicture();
+  // The print preview's page file is deleted once the page shows: its
+  // picture is fitted again as it is, not replaced by an empty one.
+  if (QFileInfo::exists(QString::fromStdString(PictureFile)))
+    LoadPicture();
+  else
+    Fit.Load(PictureBitmap.width(), PictureBitmap.height());
   Fit.FitToWork();
   Layout();
 }

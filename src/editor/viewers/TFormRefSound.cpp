@@ -298,7 +298,10 @@ void TFormRefSound::FormActivate() {
     Wait(2);
     if (mp1->IsOpen()) mp1->Play();
     host_.pauseResumeBgm(mp1->Mode());
-  } else if (mp1->IsOpen()) {
+  } else if (mp1->IsOpen() && (mp1->Mode() == MediaMode::Playing || mp1->Mode() == MediaMode::Paused)) {
+    // Only a sound that plays or waits is stopped: a second stop of a
+    // stopped sound would notify once more after the first notification
+    // took the user's stop, and that one would start the sound again.
     StoppedByUser = true;
     mp1->Notify = true;
     mp1->Stop();
@@ -499,7 +502,8 @@ bool TFormRefSound::FormKey(QKeyEvent* event, QObject* /*target*/) {
     case Qt::Key_Alt:
       if (MainModeCall && (held & Qt::ControlModifier)) {
         host_.focusAnswerBox();
-      } else if (mp1->IsOpen()) {
+      } else if (mp1->IsOpen() && (mp1->Mode() == MediaMode::Playing || mp1->Mode() == MediaMode::Paused)) {
+        // As on activation: a stopped sound is not stopped again.
         StoppedByUser = true;
         mp1->Notify = true;
         mp1->Stop();

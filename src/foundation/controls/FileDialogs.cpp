@@ -111,6 +111,9 @@ void TMyFileDialog::PrepareExecute() {
     if (FilterIndex >= 1 && FilterIndex <= filters.size()) selectNameFilter(filters[FilterIndex - 1]);
   }
   setDefaultSuffix(QString::fromStdString(DefaultExt));
+  if (acceptMode() == QFileDialog::AcceptOpen)
+    setFileMode(AllowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  Files.clear();
   QString start = QString::fromStdString(InitialDir);
   const QFileInfo proposed(QString::fromStdString(FileName));
   if (start.isEmpty() && !FileName.empty()) start = proposed.absolutePath();
@@ -120,9 +123,15 @@ void TMyFileDialog::PrepareExecute() {
 }
 
 bool TMyFileDialog::Execute() {
+  Files.clear();
   if (auto* hook = FileDialogTestHook::active()) {
     const DialogAnswer answer = hook->take({ClassName(), Title, InitialDir, FileName});
-    if (answer.accepted) FileName = answer.path;
+    if (answer.accepted) {
+      FileName = answer.path;
+      Files = answer.files;
+      // A dialog that takes one file gets the first of several answered.
+      if (!AllowMultiSelect && Files.size() > 1) Files.resize(1);
+    }
     return answer.accepted;
   }
   PrepareExecute();
@@ -256,6 +265,8 @@ void TMyFileDialog::accept() {
   if (result() == QDialog::Accepted || !isVisible()) {
     const QStringList files = selectedFiles();
     if (!files.isEmpty()) FileName = files.first().toStdString();
+    Files.clear();
+    for (const QString& f : files) Files.push_back(f.toStdString());
   }
 }
 

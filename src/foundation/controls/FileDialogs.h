@@ -67,6 +67,10 @@ class TMyFileDialog : public QFileDialog {
   std::string Filter;      // "desc|pattern|desc|pattern", patterns split by ";"
   int FilterIndex = 1;     // 1-based
   std::string DefaultExt;  // without the dot
+  // Several files may be chosen (open dialogs): Files then holds every
+  // chosen path, FileName the first.
+  bool AllowMultiSelect = false;
+  std::vector<std::string> Files;  // out: the chosen paths
 
   // Called when the dialog shows, before the switches take effect.
   std::function<void(TMyFileDialog&)> OnShow;
@@ -162,6 +166,7 @@ class TMyOpenPictureDialog : public TMyFileDialog {
 struct DialogAnswer {
   bool accepted = false;
   std::string path;
+  std::vector<std::string> files;  // several chosen files (path is the first)
 };
 struct DialogRecord {
   std::string className;
@@ -181,8 +186,12 @@ class FileDialogTestHook {
   FileDialogTestHook(const FileDialogTestHook&) = delete;
   FileDialogTestHook& operator=(const FileDialogTestHook&) = delete;
 
-  void answer(const std::string& path) { answers_.push_back({true, path}); }
-  void cancel() { answers_.push_back({false, {}}); }
+  void answer(const std::string& path) { answers_.push_back({true, path, {path}}); }
+  // Several files chosen at once in a dialog that allows it.
+  void answerFiles(const std::vector<std::string>& paths) {
+    answers_.push_back({true, paths.empty() ? std::string() : paths.front(), paths});
+  }
+  void cancel() { answers_.push_back({false, {}, {}}); }
   const std::vector<DialogRecord>& records() const { return records_; }
 
   static FileDialogTestHook* active();

@@ -32,6 +32,7 @@
 #include "foundation/text/Cp932.h"
 #include "foundation/text/QtText.h"
 #include "materials/MaterialNames.h"
+#include "parcels/ParcelWindowKeys.h"
 
 namespace pm {
 namespace {
@@ -674,24 +675,12 @@ void TFormDownload::HandleDownload(const std::string& bytes) {
 // --- keys and wheel -------------------------------------------------------------------
 
 void TFormDownload::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Control:
-      bbGetList->click();
-      return;
-    case Qt::Key_Escape:
-      btClose->click();
-      return;
-    case Qt::Key_F1:
-      if (host_.showHelp) host_.showHelp();
-      return;
-    case Qt::Key_F4:
-      btOK->click();
-      event->accept();
-      return;
-    default:
-      if (result() == QDialog::Rejected && !isVisible()) return;
-      QDialog::keyPressEvent(event);
+  // <Ctrl> fetches the folder list.
+  if (event->key() == Qt::Key_Control) {
+    bbGetList->click();
+    return;
   }
+  if (!ParcelWindowKeyPress(*this, event, btOK, btClose, host_.showHelp)) QDialog::keyPressEvent(event);
 }
 
 void TFormDownload::keyReleaseEvent(QKeyEvent* event) {

@@ -2,9 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,6 +26,7 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "foundation/text/QtText.h"
+#include "parcels/ParcelWindowKeys.h"
 
 namespace pm {
 namespace {
@@ -98,11 +101,9 @@ TFormUpload::TFormUpload(UploadHost host, QWidget* parent)
   edPlayer = new QLineEdit(tsUp1);
   named(edPlayer, "edPlayer");
   edPlayer->setReadOnly(true);
-  edPlayer->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(yellow));
   edPW = new QLineEdit(tsUp1);
   named(edPW, "edPW");
   edPW->setEchoMode(QLineEdit::Password);
-  edPW->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(yellow));
   btPlayer = new QPushButton(QStringLiteral("プレイヤー選択"), tsUp1);
   named(btPlayer, "btPlayer");
   Memo2 = new QPlainTextEdit(tsUp1);
@@ -110,6 +111,16 @@ TFormUpload::TFormUpload(UploadHost host, QWidget* parent)
   Memo2->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(yellow));
   auto* note = new QLabel(
       QStringLiteral("※アップロードするときは，【手順１】～【手順３】の黄色の枠を入力して下さい。"), tsUp1);
+  // Step 1 in its yellow frame.
+  Panel5 = new QFrame(tsUp1);
+  named(Panel5, "Panel5");
+  auto* step1 = new QGridLayout(Panel5);
+  step1->addWidget(new QLabel(QStringLiteral("【手順１】 プレイヤー"), Panel5), 0, 0);
+  step1->addWidget(edPlayer, 0, 1);
+  step1->addWidget(btPlayer, 0, 2);
+  step1->addWidget(new QLabel(QStringLiteral("パスワード"), Panel5), 1, 0);
+  step1->addWidget(edPW, 1, 1);
+  step1->addWidget(imUpOK, 2, 0, 1, 3);
   auto* page1 = new QGridLayout(tsUp1);
   page1->addWidget(note, 0, 0, 1, 4);
   page1->addWidget(new QLabel(QStringLiteral("小包ファイル"), tsUp1), 1, 0);
@@ -118,15 +129,10 @@ TFormUpload::TFormUpload(UploadHost host, QWidget* parent)
   page1->addWidget(new QLabel(QStringLiteral("取り込み先"), tsUp1), 2, 0);
   page1->addWidget(edTestDir, 2, 1, 1, 3);
   page1->addWidget(lbIsPW, 3, 0, 1, 4);
-  page1->addWidget(new QLabel(QStringLiteral("【手順１】 プレイヤー"), tsUp1), 4, 0);
-  page1->addWidget(edPlayer, 4, 1);
-  page1->addWidget(btPlayer, 4, 2);
-  page1->addWidget(new QLabel(QStringLiteral("パスワード"), tsUp1), 5, 0);
-  page1->addWidget(edPW, 5, 1);
-  page1->addWidget(imUpOK, 6, 0, 1, 4);
-  page1->addWidget(new QLabel(QStringLiteral("【手順２】 小包ファイルの紹介文"), tsUp1), 7, 0, 1, 4);
-  page1->addWidget(Memo2, 8, 0, 1, 4);
-  page1->setRowStretch(8, 1);
+  page1->addWidget(Panel5, 4, 0, 1, 4);
+  page1->addWidget(new QLabel(QStringLiteral("【手順２】 小包ファイルの紹介文"), tsUp1), 5, 0, 1, 4);
+  page1->addWidget(Memo2, 6, 0, 1, 4);
+  page1->setRowStretch(6, 1);
 
   // Page 2: the entries with their categories, descriptions and replacements.
   Label3 = new QLabel(tsUp2);
@@ -152,7 +158,6 @@ TFormUpload::TFormUpload(UploadHost host, QWidget* parent)
   }
   Memo1 = new QPlainTextEdit(tsUp2);
   named(Memo1, "Memo1");
-  Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(yellow));
   btSamePack = new QPushButton(QStringLiteral("小包ﾌｧｲﾙ\nと同じ"), tsUp2);
   named(btSamePack, "btSamePack");
   cbBunruiAll = new QCheckBox(QStringLiteral("「分類」"), tsUp2);
@@ -173,30 +178,46 @@ TFormUpload::TFormUpload(UploadHost host, QWidget* parent)
   named(btSasiCheck, "btSasiCheck");
   lbSasiOK = new QLabel(QStringLiteral(" NG "), tsUp2);
   named(lbSasiOK, "lbSasiOK");
-  auto* page2 = new QGridLayout(tsUp2);
-  page2->addWidget(Label3, 0, 0, 1, 6);
-  page2->addWidget(lboxTest, 1, 0, 1, 6);
-  page2->addWidget(lbInfoInput, 2, 0, 1, 6);
-  page2->addWidget(lb1, 3, 0);
-  page2->addWidget(cob1, 3, 1);
-  page2->addWidget(lb2, 3, 2);
-  page2->addWidget(cob2, 3, 3);
-  page2->addWidget(lb3, 3, 4);
-  page2->addWidget(cob3, 3, 5);
-  page2->addWidget(Memo1, 4, 0, 2, 5);
-  page2->addWidget(btSamePack, 4, 5);
+  // Step 3, the shown entry's values, in its yellow frame.
+  Panel1 = new QFrame(tsUp2);
+  named(Panel1, "Panel1");
+  auto* step3 = new QGridLayout(Panel1);
+  step3->addWidget(lbInfoInput, 0, 0, 1, 6);
+  step3->addWidget(lb1, 1, 0);
+  step3->addWidget(cob1, 1, 1);
+  step3->addWidget(lb2, 1, 2);
+  step3->addWidget(cob2, 1, 3);
+  step3->addWidget(lb3, 1, 4);
+  step3->addWidget(cob3, 1, 5);
+  step3->addWidget(Memo1, 2, 0, 2, 5);
+  step3->addWidget(btSamePack, 2, 5);
   auto* all = new QVBoxLayout;
-  all->addWidget(new QLabel(QStringLiteral("すべて同じ："), tsUp2));
+  all->addWidget(new QLabel(QStringLiteral("すべて同じ："), Panel1));
   all->addWidget(cbBunruiAll);
   all->addWidget(cbCommentAll);
-  page2->addLayout(all, 5, 5);
+  step3->addLayout(all, 3, 5);
   auto* sasi = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{cbSasikae, lbSasi, edSasiCode, lbSasiIndex, udSasiIndex,
                                                     btSasiCheck, lbSasiOK})
     sasi->addWidget(w);
-  page2->addLayout(sasi, 6, 0, 1, 6);
-  page2->setRowStretch(1, 1);
-  page2->setRowStretch(4, 1);
+  sasi->addStretch();
+  step3->addLayout(sasi, 4, 0, 1, 6);
+  step3->setRowStretch(2, 1);
+  auto* page2 = new QGridLayout(tsUp2);
+  page2->addWidget(Label3, 0, 0);
+  page2->addWidget(lboxTest, 1, 0);
+  page2->addWidget(Panel1, 2, 0);
+  page2->setRowStretch(1, 2);
+  page2->setRowStretch(2, 3);
+  // The yellow of the frames (red 255, green 255, blue 144); the edit boxes
+  // inside keep their own white.
+  for (QFrame* panel : {Panel5, Panel1}) {
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, QColor(255, 255, 144));
+    panel->setPalette(palette);
+  }
 
   btOK = new QPushButton(QStringLiteral("アップロード"), this);
   btClose = new QPushButton(QStringLiteral("閉じる"), this);
@@ -274,12 +295,22 @@ TFormUpload::~TFormUpload() {
 // --- categories -------------------------------------------------------------------------
 
 void TFormUpload::LoadUploadCategories() {
-  // Fetched only when the contest can be reached without a message: a program
-  // without internet starts quietly with the built-in list.
-  std::optional<std::string> list;
-  if (host_.fetchCategoryList && (!host_.contestReachable || host_.contestReachable()))
-    list = host_.fetchCategoryList();
-  categories_ = ParseUploadCategories(list.value_or(std::string()));
+  for (QComboBox* box : {cob1, cob2, cob3}) box->clear();
+  std::string list;
+  if (!host_.settingsFolder.empty()) {
+    const std::string local = host_.settingsFolder + "upload_bunrui.txt";
+    QFile::remove(Q(local));
+    // Fetched only when the contest can be reached without a message: a
+    // program without internet starts quietly with the built-in list. The
+    // list arrives as plain text and is kept scrambled like every data file
+    // of the settings folder until it has been read.
+    if (host_.fetchCategoryList && (!host_.contestReachable || host_.contestReachable()) &&
+        host_.fetchCategoryList(local))
+      WriteCryptFile(local, ReadRawFile(local));
+    if (QFileInfo::exists(Q(local))) list = ReadCryptFile(local);
+    QFile::remove(Q(local));
+  }
+  categories_ = ParseUploadCategories(list);
   Fill(cob1, categories_.Main);
   cob1Change();
 }
@@ -339,6 +370,8 @@ void TFormUpload::FormShow() {
 
   static const char* kWords[] = {"テスト", "マップファイル", "ファイル"};
   const std::string word = kWords[std::clamp(Kind, 1, 3) - 1];
+  Panel1->setToolTip(Q("現在選択している" + word + "の説明を入力して下さい。" +
+                       (Kind == 1 ? std::string() : std::string(" ※「紹介文」のみ入力できます。"))));
   Memo1->setToolTip(Q("選択した" + word + "につける紹介文を入力して下さい。"));
   lboxTest->setToolTip(
       Q("小包ファイルに入っている" + word + "です。" +
@@ -726,13 +759,15 @@ std::optional<std::string> TFormUpload::UploadBody() {
     ShowMessage(MsgKind::Warning, "差し替え処理に失敗したため，アップロードできませんでした。");
     return std::nullopt;
   }
-  QFile file(Q(ParcelPath));
-  if (!file.open(QIODevice::ReadOnly)) {
+  const std::int64_t size = LoadParcelBytes(ParcelPath);
+  // The request may have ended while the parcel was read.
+  if (kind_ != RequestKind::Upload) return std::nullopt;
+  if (size < 0) {
     ShowMessage(MsgKind::Warning, "差し替え処理に失敗したため，アップロードできませんでした。");
     return std::nullopt;
   }
-  const std::string bytes = file.readAll().toStdString();
-  lbClzSize->setText(Q("ｻｲｽﾞ： " + Thousands(static_cast<long long>(bytes.size())) + " ﾊﾞｲﾄ"));
+  const std::string& bytes = parcelBytes_;
+  lbClzSize->setText(Q("ｻｲｽﾞ： " + Thousands(size) + " ﾊﾞｲﾄ"));
 
   const WebServiceConfig service = host_.service ? host_.service() : WebServiceConfig{};
   WireFields fields;
@@ -782,7 +817,29 @@ std::optional<std::string> TFormUpload::UploadBody() {
   for (const auto& [name, value] : fields) body += MakeFormDataPart(boundary, name, Utf8ToCp932(value));
   body += MakeFilePart(boundary, Utf8ToCp932(FileNameOf(ParcelPath)), bytes);
   body += FormClosingLine(boundary);
+  parcelBytes_.clear();
   return body;
+}
+
+std::int64_t TFormUpload::LoadParcelBytes(const std::string& path) {
+  parcelBytes_.clear();
+  QFile file(Q(path));
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  char piece[256];
+  for (;;) {
+    const qint64 n = file.read(piece, sizeof piece);
+    // A parcel that cannot be read to its end is not sent cut short.
+    if (n < 0) {
+      parcelBytes_.clear();
+      return -1;
+    }
+    if (n == 0) break;
+    parcelBytes_.append(piece, static_cast<std::size_t>(n));
+    // The progress window keeps drawing while a large parcel is read; the
+    // user's keys and clicks wait until the upload is under way.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  return static_cast<std::int64_t>(parcelBytes_.size());
 }
 
 void TFormUpload::HandleUploadReply(const std::string& data) {
@@ -805,21 +862,7 @@ void TFormUpload::HandleUploadReply(const std::string& data) {
 // --- keys -------------------------------------------------------------------------------
 
 void TFormUpload::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      btClose->click();
-      return;
-    case Qt::Key_F1:
-      if (host_.showHelp) host_.showHelp();
-      return;
-    case Qt::Key_F4:
-      btOK->click();
-      event->accept();
-      return;
-    default:
-      if (result() == QDialog::Rejected && !isVisible()) return;
-      QDialog::keyPressEvent(event);
-  }
+  if (!ParcelWindowKeyPress(*this, event, btOK, btClose, host_.showHelp)) QDialog::keyPressEvent(event);
 }
 
 void TFormUpload::keyReleaseEvent(QKeyEvent* event) {

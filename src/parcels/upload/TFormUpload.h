@@ -20,6 +20,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -46,9 +47,12 @@ struct UploadHost {
   std::function<TUser()> currentUser;
   // CheckZenkokuAvailable with the participation requirement, no messages.
   std::function<bool()> contestReachable;
-  // The category list "room2/upload_bunrui.txt" of the site (program text);
-  // nothing when it cannot be fetched.
-  std::function<std::optional<std::string>()> fetchCategoryList;
+  // Fetches the category list "room2/upload_bunrui.txt" of the site into the
+  // file given, as the site has it (CP932 text); false when it cannot.
+  std::function<bool(const std::string& file)> fetchCategoryList;
+  // The settings folder (ending in "/") where the list is kept while it is
+  // read; without one the built-in list is used.
+  std::string settingsFolder;
   // The player window for choosing only; nothing on Cancel.
   std::function<std::optional<TUser>()> choosePlayer;
   // The contest's mode-2 check of a player: true when registered.
@@ -108,6 +112,9 @@ class TFormUpload : public QDialog {
   void btSasiCheckClick();
   void btOKClick();
   void DrawUploadReadiness();
+  // Reads the parcel in pieces of 256 bytes, letting the window's events run
+  // after each; its size, or -1 when it cannot be read whole.
+  std::int64_t LoadParcelBytes(const std::string& path);
 
   const std::vector<TUploadInfo>& Infos() const { return infos_; }
   const UploadCategories& Categories() const { return categories_; }
@@ -128,6 +135,8 @@ class TFormUpload : public QDialog {
   QListWidget* lboxTest = nullptr;
   QComboBox *cob1 = nullptr, *cob2 = nullptr, *cob3 = nullptr;
   QCheckBox *cbSasikae = nullptr, *cbBunruiAll = nullptr, *cbCommentAll = nullptr;
+  // The yellow frames of step 1 (the player) and step 3 (the shown entry).
+  QFrame *Panel5 = nullptr, *Panel1 = nullptr;
   QSpinBox* udSasiIndex = nullptr;
 
  protected:
@@ -152,6 +161,7 @@ class TFormUpload : public QDialog {
   bool categoriesFetched_ = false;
   std::vector<TUploadInfo> infos_;
   int shown_ = -1;
+  std::string parcelBytes_;
   bool bunruiAll_ = false, commentAll_ = false;
 };
 

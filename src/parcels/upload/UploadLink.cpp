@@ -54,20 +54,13 @@ QWidget* CreateUploadWindow(TForm1& form) {
     return form.Services().exchange->CheckZenkokuAvailable(true, false,
                                                            form.State().Settings.ContestParticipation);
   };
-  // The list goes through a local file of the settings folder, which is
-  // deleted again.
-  host.fetchCategoryList = [&s]() -> std::optional<std::string> {
-    const std::string local = s.Paths.SettingsFolder + "upload_bunrui.txt";
+  // The list goes through a local file of the settings folder.
+  host.fetchCategoryList = [&s](const std::string& local) {
     WebServiceConfig service = s.Settings.WebService;
     service.homePage = s.Settings.HomePage;
-    const bool fetched = DownloadUrlFile("room2/upload_bunrui.txt", local, service, DownloadErrors::Quiet);
-    QFile file(QString::fromStdString(local));
-    std::optional<std::string> text;
-    if (fetched && file.open(QIODevice::ReadOnly)) text = Cp932ToUtf8(file.readAll().toStdString());
-    file.close();
-    QFile::remove(QString::fromStdString(local));
-    return text;
+    return DownloadUrlFile("room2/upload_bunrui.txt", local, service, DownloadErrors::Quiet);
   };
+  host.settingsFolder = s.Paths.SettingsFolder;
   host.choosePlayer = [&form]() -> std::optional<TUser> {
     TForm4* window = PlayerWindow(form);
     if (!window) return std::nullopt;

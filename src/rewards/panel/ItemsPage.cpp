@@ -55,7 +55,22 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
   return l;
 }
 
-const QSize kBackSize(316, 330);
+// The picture spans the page below the top row; the ranking stands on its
+// left, the cells on its right, and the children walk across all of it.
+const QSize kBackSize(646, 344);
+constexpr int kMemoWidth = 236;
+constexpr int kFreeLeft = 8 + kMemoWidth + 8;  // the picture's part beside the ranking
+
+QString KindName(int k) {
+  return k <= 8   ? QStringLiteral("%1番").arg(k + 1)
+         : k == 9 ? QStringLiteral("最終")
+                  : QStringLiteral("ｽﾄﾚｰﾄ%1").arg(k - 5);
+}
+
+// Text whose top-left corner is at (x, y), as the toolkit writes it.
+void TextAt(QPainter& p, int x, int y, const QString& text) {
+  p.drawText(x, y + p.fontMetrics().ascent(), text);
+}
 
 }  // namespace
 
@@ -73,7 +88,7 @@ void SelectMemoLine(QPlainTextEdit& memo, int line) {
 TItemsPage::TItemsPage(QWidget* page, QPlainTextEdit* memo, ItemsPageHost host)
     : tsFruit(page), memoFruit(memo), host_(std::move(host)) {
   memoFruit->setParent(tsFruit);
-  memoFruit->setGeometry(8, 36, 300, 330);
+  memoFruit->setGeometry(8, 36, kMemoWidth, 330);
   memoFruit->setReadOnly(true);
   memoFruit->setLineWrapMode(QPlainTextEdit::NoWrap);
   memoFruit->setStatusTip(QStringLiteral(
@@ -105,7 +120,8 @@ TItemsPage::TItemsPage(QWidget* page, QPlainTextEdit* memo, ItemsPageHost host)
   imFruit = MakeLabel(tsFruit, "imFruit", {}, QRect(144, 4, 30, 30));
   lbFruit = MakeLabel(tsFruit, "lbFruit", {}, QRect(176, 2, 104, 32));
   lbFruit->setWordWrap(true);
-  imFruitBack = MakeLabel(tsFruit, "imFruitBack", {}, QRect(QPoint(318, 36), kBackSize));
+  imFruitBack = MakeLabel(tsFruit, "imFruitBack", {}, QRect(QPoint(0, 36), kBackSize));
+  imFruitBack->lower();
   imFruitBack->setStatusTip(QStringLiteral(
       "［アイテム］ … 現在持っているアイテムです。クリックすると，左の一覧表を変更できます。"));
   imFruitBack->installEventFilter(
@@ -124,19 +140,25 @@ TItemsPage::TItemsPage(QWidget* page, QPlainTextEdit* memo, ItemsPageHost host)
     l->installEventFilter(new MouseFilter(l, [this](QPoint) { lbFruRateClick(); }));
   }
   // The cells: the points cell across the top, then four rows of four.
-  CellRects[16] = QRect(8, 9, kBackSize.width() - 16, 30);
-  for (int k = 0; k < 16; ++k) CellRects[k] = QRect(14 + (k % 4) * 76, 80 + (k / 4) * 62, 30, 30);
-  for (int k = 0; k < 17; ++k) CellPictures[k] = QImage(30, 30, QImage::Format_ARGB32_Premultiplied);
+  const int freeWidth = kBackSize.width() - kFreeLeft;
+  CellRects[16] = QRect(kFreeLeft + (freeWidth - 300) / 2, 9, 300, 30);
+  for (int k = 0; k < 16; ++k) CellRects[k] = QRect(kFreeLeft + 14 + (k % 4) * 97, 58 + (k / 4) * 70, 64, 68);
+  for (int k = 0; k < 16; ++k) {
+    CellPictures[k] = QImage(30, 30, QImage::Format_ARGB32_Premultiplied);
+    CellPictures2[k] = CellPictures[k];
+  }
+  CellPictures[16] = QImage(CellRects[16].size(), QImage::Format_ARGB32_Premultiplied);
 }
 
 void TItemsPage::DrawItemCell(int kind) {
   if (kind < 0 || kind > 15) return;
   const RestTimeState& s = host_.state();
   const TFruitData& d = s.fruits[static_cast<std::size_t>(kind)];
-  QImage& img = CellPictures[static_cast<std::size_t>(kind)];
+  const std::size_t k = static_cast<std::size_t>(kind);
+  QImage& img = CellPictures[k];
   img.fill(QColor(0xF8, 0xF4, 0xE0));
   if (d.Total <= 0) {
-    CellCaptions[kind] = "0個";
+    CellCaptions[k] = "0個";
     if (kind <= 9) {
       QPainter p(&img);
       p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1, Qt::DotLine));
@@ -148,72 +170,161 @@ void TItemsPage::DrawItemCell(int kind) {
       p.drawText(QRect(3, 4, 26, 24), Qt::AlignCenter,
                  d.Holders > 0 ? QStringLiteral("！") : QStringLiteral("？"));
     }
+    CellPictures2[k] = img;
     return;
   }
-  CellCaptions[kind] = std::to_string(d.Total) + "個";
+  CellCaptions[k] = std::to_string(d.Total) + "個";
   const std::vector<QImage> pics = host_.itemPictures ? host_.itemPictures() : std::vector<QImage>{};
-  const std::size_t index = static_cast<std::size_t>(kind * 2);
-  QPainter p(&img);
-  if (index < pics.size()) {
-    p.drawImage(QRect(0, 0, 30, 30), pics[index]);
-  } else {
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor::fromHsv((kind * 36) % 360, 190, 240));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRect(2, 2, 26, 26));
-    p.setPen(Qt::black);
-    p.drawText(QRect(0, 0, 30, 30), Qt::AlignCenter,
-               kind <= 9 ? QString::number(kind + 1) : QStringLiteral("S"));
+  const std::size_t index = k * 2;
+  if (kind <= 9 && index + 1 < pics.size()) {
+    img = pics[index].scaled(30, 30).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    CellPictures2[k] = pics[index + 1].scaled(30, 30).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return;
   }
+  // A straight: a little column of the run's length.
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0x80, 0x50, 0x10), 1));
+  p.setBrush(QColor::fromHsv((kind * 47) % 360, 170, 250));
+  p.drawRoundedRect(QRectF(1.5, 1.5, 27, 27), 6, 6);
+  QFont f(QString::fromStdString(host_.fontName ? host_.fontName() : std::string()));
+  f.setPixelSize(15);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(0x60, 0x20, 0x00));
+  p.drawText(QRect(0, 0, 30, 30), Qt::AlignCenter, QString::number(kind <= 9 ? kind + 1 : kind - 5));
+  p.end();
+  CellPictures2[k] = img;
 }
 
 void TItemsPage::UpdateItemPointsLabel() {
   const RestTimeState& s = host_.state();
   CellCaptions[16] = "休み時間ポイント " + GroupedNumber(s.fruits[16].Count) + " pt";
-  RedrawCells();
-}
-
-void TItemsPage::RedrawCells() {
-  QImage back(kBackSize, QImage::Format_ARGB32_Premultiplied);
-  back.fill(QColor(0xFF, 0xFB, 0xEA));
-  QPainter p(&back);
+  QImage& strip = CellPictures[16];
+  strip.fill(Qt::transparent);
+  QPainter p(&strip);
   p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0xE0, 0xA0, 0x20), 2));
+  p.setBrush(QColor(0xFF, 0xF0, 0xB0));
+  p.drawRoundedRect(QRectF(1, 1, strip.width() - 2, strip.height() - 2), 8, 8);
   QFont f(QString::fromStdString(host_.fontName ? host_.fontName() : std::string()));
   f.setPixelSize(15);
   f.setBold(true);
   p.setFont(f);
-  // The points cell.
-  p.setPen(QPen(QColor(0xE0, 0xA0, 0x20), 2));
-  p.setBrush(QColor(0xFF, 0xF0, 0xB0));
-  p.drawRoundedRect(CellRects[16], 8, 8);
+  const QString text = QString::fromStdString(CellCaptions[16]);
+  const int x = (strip.width() - p.fontMetrics().horizontalAdvance(text)) / 2 + 10;
   p.setPen(QColor(0x80, 0x40, 0x00));
-  p.drawText(CellRects[16], Qt::AlignCenter, QString::fromStdString(CellCaptions[16]));
-  f.setBold(false);
+  TextAt(p, x, 6, text);
+  const std::vector<QImage> pics = host_.itemPictures ? host_.itemPictures() : std::vector<QImage>{};
+  if (pics.size() > 20) p.drawImage(QRect(x - 24, 4, 22, 22), pics[20]);
+  p.end();
+  RedrawCells();
+}
+
+int TItemsPage::ShownKind() const {
+  const int kind = host_.ranking().shownKind;
+  return kind < 0 ? 16 : kind;
+}
+
+void TItemsPage::RedrawCells() {
+  // The background: a meadow with two paths and their crossings, on which
+  // the world trip's children walk.
+  QImage back(kBackSize, QImage::Format_ARGB32_Premultiplied);
+  back.fill(QColor(0xFF, 0xFB, 0xEA));
+  QPainter p(&back);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  const QColor path(0xF0, 0xDF, 0xB8);
+  p.setBrush(path);
+  for (int y : {141, 271}) p.drawRoundedRect(QRect(-6, y + 38, kBackSize.width() + 12, 12), 6, 6);
+  for (int x : {106, 236, 371, 507}) {
+    p.setBrush(path);
+    p.drawRect(QRect(x + 10, 141 + 44, 14, 271 - 141));
+    p.setBrush(QColor(0xFF, 0xFF, 0xFF, 0xC0));
+    for (int y = 141 + 50; y < 271 + 36; y += 12) p.drawRect(QRect(x + 12, y, 10, 5));
+  }
+  QFont f(QString::fromStdString(host_.fontName ? host_.fontName() : std::string()));
   f.setPixelSize(12);
   p.setFont(f);
   p.setPen(Qt::black);
-  p.drawText(QRect(0, 42, kBackSize.width(), 30), Qt::AlignHCenter | Qt::TextWordWrap,
+  p.drawText(QRect(kFreeLeft, 40, kBackSize.width() - kFreeLeft, 16), Qt::AlignHCenter,
              QStringLiteral("現在持っているアイテムです。クリックすると，左の一覧表を変更できます。"));
-  const int shown = host_.ranking().shownKind;
-  for (int k = 0; k < 16; ++k) {
-    const QRect r = CellRects[k];
-    if (k == shown) {
-      p.setPen(QPen(QColor(0xFF, 0x40, 0x40), 2));
-      p.setBrush(Qt::NoBrush);
-      p.drawRoundedRect(r.adjusted(-4, -4, 4, 4), 5, 5);
-    }
-    p.drawImage(r.topLeft(), CellPictures[k]);
-    p.setPen(Qt::black);
-    p.drawText(QRect(r.left() - 20, r.bottom() + 2, 70, 16), Qt::AlignHCenter,
-               QString::fromStdString(CellCaptions[k]));
-    const QString name = k <= 8   ? QStringLiteral("%1番").arg(k + 1)
-                         : k == 9 ? QStringLiteral("最終")
-                                  : QStringLiteral("ｽﾄﾚｰﾄ%1").arg(k - 5);
-    p.setPen(QColor(0x60, 0x60, 0x60));
-    p.drawText(QRect(r.right() + 2, r.top() + 8, 44, 16), Qt::AlignLeft, name);
-  }
+  f.setPixelSize(11);
+  p.setFont(f);
+  p.setPen(QColor(0x70, 0x70, 0x70));
+  // Each kind's name beside its picture.
+  for (int k = 0; k < 16; ++k)
+    p.drawText(QRect(CellRects[k].left() + 49, CellRects[k].top() + (k <= 9 ? 21 : 18), 46, 13),
+               Qt::AlignLeft, KindName(k));
   p.end();
-  imFruitBack->setPixmap(QPixmap::fromImage(back));
+  BasePicture = back;
+  // A still frame until the world trip's next one.
+  QImage frame = back;
+  QPainter cells(&frame);
+  cells.setRenderHint(QPainter::Antialiasing);
+  PaintCells(cells, 0, false);
+  cells.end();
+  imFruitBack->setPixmap(QPixmap::fromImage(frame));
+}
+
+void TItemsPage::PaintCells(QPainter& p, int mapTick, bool advance) {
+  const int w = imFruit->width();
+  QFont f(QString::fromStdString(host_.fontName ? host_.fontName() : std::string()));
+  p.setPen(Qt::black);
+  auto centred = [](const QRect& cell, int width) { return cell.left() + (cell.width() - width) / 2; };
+  if (host_.ranking().limit) {
+    // The god level: the final item's two pictures in turn on every cell.
+    f.setPointSize(12);
+    p.setFont(f);
+    const std::vector<QImage> pics = host_.itemPictures ? host_.itemPictures() : std::vector<QImage>{};
+    const std::size_t image = 18 + static_cast<std::size_t>((mapTick / 3) % 2);
+    const QImage god = image < pics.size() ? pics[image] : CellPictures[9];
+    const QString text = QStringLiteral("神レベル");
+    for (int k = 0; k < 16; ++k) {
+      const QRect& c = CellRects[static_cast<std::size_t>(k)];
+      p.drawImage(centred(c, w), c.top() + 12, god);
+      TextAt(p, centred(c, p.fontMetrics().horizontalAdvance(text)), c.top() + 50, text);
+    }
+  } else {
+    f.setPointSize(16);
+    p.setFont(f);
+    for (int k = 0; k < 16; ++k) {
+      const std::size_t i = static_cast<std::size_t>(k);
+      const QRect& c = CellRects[i];
+      const QString caption = QString::fromStdString(CellCaptions[i]);
+      const int captionX = centred(c, p.fontMetrics().horizontalAdvance(caption));
+      if (k <= 9) {
+        p.drawImage(centred(c, w), c.top() + 12, (mapTick / 8) % 2 == 0 ? CellPictures[i] : CellPictures2[i]);
+        TextAt(p, captionX, c.top() + 52, caption);
+      } else {
+        p.drawImage(centred(c, w), c.top() + 9, CellPictures[i]);
+        TextAt(p, captionX, c.top() + 46, caption);
+      }
+    }
+  }
+  p.drawImage(CellRects[16].topLeft(), CellPictures[16]);
+
+  // The blinking frame round the chosen kind, for six frames after a click.
+  const int kind = host_.ranking().shownKind;
+  if (Highlight <= 0 || kind < 0 || kind > 16) return;
+  const QRect& c = CellRects[static_cast<std::size_t>(kind)];
+  const int l = c.left(), t = c.top(), r = c.left() + c.width(), b = c.top() + c.height();
+  auto frame = [&p](const QColor& colour, int width, int x1, int y1, int x2, int y2) {
+    p.setPen(QPen(colour, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), 7.5, 7.5);
+  };
+  const QColor blue(0, 0, 255), pale(127, 127, 255);
+  if (kind == 16) {
+    frame(blue, 8, l - 4, t - 4, r + 5, b + 3);
+    frame(pale, 2, l - 7, t - 7, r + 8, b + 6);
+    frame(pale, 2, l - 1, t - 1, r + 2, b);
+  } else {
+    frame(blue, 8, l - 9, t - 8, r + 10, b + 9);
+    frame(pale, 2, l - 12, t - 11, r + 13, b + 12);
+    frame(pale, 2, l - 6, t - 5, r + 7, b + 6);
+  }
+  if (advance && ++Highlight > 6) Highlight = 0;
 }
 
 void TItemsPage::ShowItemRanking(int kind, int step) {
@@ -289,7 +400,7 @@ void TItemsPage::imFruitBackMouseDown(QPoint at) {
     ShowItemRanking(k, 0);
     Highlight = 1;
     RedrawCells();
-    // TODO(pelmora): ShowTripNews (the items picture's trip news) joins with the world trip.
+    if (host_.showTripNews) host_.showTripNews();
     return;
   }
 }
@@ -298,6 +409,7 @@ void TItemsPage::imFruitMouseDown() {
   if (host_.ranking().shownKind < 0) return;
   Highlight = 1;
   RedrawCells();
+  if (host_.showTripNews) host_.showTripNews();
 }
 
 void TItemsPage::rbFruitClick() {

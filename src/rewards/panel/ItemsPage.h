@@ -13,6 +13,7 @@
 #include "rewards/ItemRanking.h"
 
 class QLabel;
+class QPainter;
 class QPlainTextEdit;
 class QRadioButton;
 class QToolButton;
@@ -27,6 +28,9 @@ struct ItemsPageHost {
   std::function<int()> pageSize;                      // "ニュース表示数"
   std::function<std::vector<QImage>()> itemPictures;  // imlFruit
   std::function<std::string()> fontName;
+  // The world trip's frame of the picture (the children, the talk and the
+  // flash news), after a click on a cell or on the big item picture.
+  std::function<void()> showTripNews;
 };
 
 class TItemsPage {
@@ -44,8 +48,19 @@ class TItemsPage {
   void rbFruitSekiClick();
   void spbtnFruUpClick();
   void spbtnFruDownClick();
-  // The whole picture of the cells, drawn again.
+  // The features that join later plug their hooks in here.
+  ItemsPageHost& Host() { return host_; }
+
+  // The page's background (BasePicture) and a still frame of the cells,
+  // drawn again.
   void RedrawCells();
+  // The cells of one frame of the picture for a map tick: the items' two
+  // pictures in turn or, at the god level, "神レベル", the points, and the
+  // blinking frame round the chosen kind (`advance`: its counter goes on,
+  // and ends after six frames).
+  void PaintCells(QPainter& p, int mapTick, bool advance);
+  // The kind the ranking shows (16, the points, when none).
+  int ShownKind() const;
 
   QWidget* tsFruit;
   QPlainTextEdit* memoFruit;
@@ -64,8 +79,10 @@ class TItemsPage {
   // The cells: rectangles in imFruitBack per kind 0-16, captions per kind.
   std::array<QRect, 17> CellRects;
   std::array<std::string, 17> CellCaptions;
-  std::array<QImage, 17> CellPictures;
-  int Highlight = 0;
+  std::array<QImage, 17> CellPictures;   // `Picture` (16: the points label)
+  std::array<QImage, 17> CellPictures2;  // `Picture2`, the item's second frame
+  QImage BasePicture;
+  int Highlight = 0;  // `ItemHighlight`: frames of the blinking frame, 0 none
   ItemRankingPage LastPage;
 
  private:

@@ -95,6 +95,7 @@ void TRestTimePanel::pcFruitChange() {
     tmMap_->setInterval(100);
     const int kind = host_.ranking().shownKind;
     if (host_.items) host_.items->ShowItemRanking(kind < 0 ? 16 : kind, 0);
+    if (host_.itemsPageShown) host_.itemsPageShown();
   } else if (page == c_.tsLg) {
     tmMap_->setInterval(base);
     tmMap_->stop();

@@ -65,6 +65,9 @@ struct RestTimePanelHost {
   // their pages come to the front (the switch's standings: showStandings).
   std::function<void()> showLeagueTable;
   std::function<void()> showWinners;
+  // The items page came to the front: the mascot's remarks made again and
+  // one frame of its picture (the world trip's).
+  std::function<void()> itemsPageShown;
 };
 
 inline constexpr const char* kRestTimePanelHint =

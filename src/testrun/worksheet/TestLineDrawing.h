@@ -28,6 +28,7 @@ struct TTalkBmp {
   int FontSize = 12;
   QString FontName = QStringLiteral("ＭＳ ゴシック");
   bool Flag = false;  // the highlight flag of the layout
+  int Frame = 0;      // the trip's main chatter balloon: first image of the child beside it
 };
 
 // The printer's resolution and scale setting.

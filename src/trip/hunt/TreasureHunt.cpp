@@ -23,6 +23,7 @@
 #include "trip/TFormGetRadar.h"
 #include "trip/TFormMapPlayer.h"
 #include "trip/TFormRadar.h"
+#include "trip/TFormTalkSettei.h"
 
 namespace pm {
 
@@ -116,6 +117,21 @@ TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
   h.timerHooks.runExchange = [this] { RunRadarExchange(); };
   page_ = new TMapPage(parent, h);
   page_->Play().hooks.exchangeDue = [this] { exchangePending_ = true; };
+  // The chatter balloons read the settings' files and the main window's
+  // display settings; until the player's operation state names other files
+  // they read the standard ones.
+  TChatter& chatter = page_->Chatter();
+  if (host_.random) chatter.host.random = host_.random;
+  chatter.host.places = [this] { return ChatterFiles(); };
+  chatter.host.fontName = host_.fontName;
+  chatter.host.loadSettings = host_.lineSettings;
+  chatter.host.textFontSize = [this] { return host_.settings ? host_.settings().TextFontSize : 24; };
+  chatter.host.anime = host_.animeImage;
+  chatter.host.testChoiceCaption = host_.testChoiceCaption;
+  chatter.host.openTest = host_.openTest;
+  chatter.host.teacherEditMode = host_.teacherEditMode;
+  if (chatter.Main.FileName.empty()) chatter.Main.FileName = ChatterFiles().standardMain;
+  if (chatter.Ruma.FileName.empty()) chatter.Ruma.FileName = ChatterFiles().standardRuma;
   // The place list of this user and installation: the program folder is the
   // one above the rest-time folder.
   std::string folder = host_.rest().restTimeFolder;
@@ -465,6 +481,11 @@ void TTreasureHunt::RunRadarExchange() {
     if (host_.showHelp) host_.showHelp("TFormGetRadar");
   };
   wh.mainKeyUp = host_.mainKeyUp;
+  wh.measurements = [this] {
+    std::array<int, 4> counts{};
+    for (std::size_t k = 0; k < 4; ++k) counts[k] = trip_.record.Measurements[k];
+    return counts;
+  };
   TFormGetRadar window(wh, page_ ? page_->window() : nullptr);
   window.ShowRadarItemExchange(OpenRadarExchange(draw, v, r.Measurements), rest.fruits,
                                rest.pointsLimitReached, r.Radars);
@@ -569,5 +590,38 @@ ReturnHomeResult TTreasureHunt::ReturnHome() {
 }
 
 void TTreasureHunt::LoadMap() { LoadMapData(map_, host_.mapFile ? host_.mapFile() : std::string()); }
+
+std::function<int(TFormTalkSettei&)>& TalkSettingsShowHook() {
+  static std::function<int(TFormTalkSettei&)> hook;
+  return hook;
+}
+
+ChatterPlaces TTreasureHunt::ChatterFiles() const {
+  const SettingsValues defaults;
+  return ChatterPlacesOf(host_.settings ? host_.settings() : defaults,
+                         host_.testsFolder ? host_.testsFolder() : std::string());
+}
+
+void TTreasureHunt::btTalkClick() {
+  if (!page_) return;
+  TChatter& chatter = page_->Chatter();
+  TFormTalkSettei::Host fh;
+  fh.places = [this] { return ChatterFiles(); };
+  fh.teacherEditMode = host_.teacherEditMode;
+  fh.checkOpenTestExists = host_.checkOpenTestExists;
+  fh.showHelp = [this] {
+    if (host_.showHelp) host_.showHelp("TFormTalkSettei");
+  };
+  TFormTalkSettei form(fh, page_->window());
+  form.MainKeyUp = host_.mainKeyUp;
+  FillTalkSettings(form, chatter);
+  // The window is made anew for each showing: its answer-frame box starts
+  // from the value in effect.
+  form.cbMondai->setChecked(chatter.Main.AnswerFrames);
+  const int result = TalkSettingsShowHook() ? TalkSettingsShowHook()(form) : form.exec();
+  if (result != TFormTalkSettei::kModalOk) return;
+  ApplyTalkSettings(form, chatter);
+  if (host_.talkSettingsChanged) host_.talkSettingsChanged();
+}
 
 }  // namespace pm

@@ -95,6 +95,19 @@ struct TripHost {
   // Teacher edit mode, in which a story's web link opens (OpenWebPage).
   std::function<bool()> teacherEditMode;
   std::function<void(const std::string& address, const std::string& title)> openWebPage;
+  // The chatter balloons: the tests folder, the main window's font name,
+  // the display settings the line painter reads, imlAnime's pictures, the
+  // test-choice button's caption and the open test; CheckOpenTestExists
+  // after the chatter file dialog; the talk settings changed (the player's
+  // operation state takes them).
+  std::function<std::string()> testsFolder;
+  std::function<std::string()> fontName;
+  std::function<TestLoadSettings()> lineSettings;
+  std::function<QImage(int index)> animeImage;
+  std::function<std::string()> testChoiceCaption;
+  std::function<std::string()> openTest;
+  std::function<void()> checkOpenTestExists;
+  std::function<void()> talkSettingsChanged;
 };
 
 class TFormCity;
@@ -104,6 +117,10 @@ std::function<int(TFormGetRadar&)>& GetRadarShowHook();
 // A test may look at the place window instead of showing it: the hook
 // returns the modal result.
 std::function<int(TFormCity&)>& CityShowHook();
+class TFormTalkSettei;
+// A test may drive the talk settings window instead of showing it modally:
+// the hook returns the modal result.
+std::function<int(TFormTalkSettei&)>& TalkSettingsShowHook();
 
 class TTreasureHunt : public TreasureHuntServices {
  public:
@@ -173,6 +190,10 @@ class TTreasureHunt : public TreasureHuntServices {
   TreasureRankingState& Ranking() { return ranking_; }
   // The exchange of items for extended measurements (TFormGetRadar).
   void RunRadarExchange();
+  // The world-trip page's "設定" (bbTalk): the talk settings window.
+  void btTalkClick();
+  // The chatter's files of the settings (ChatterFolder, the standard files).
+  ChatterPlaces ChatterFiles() const;
 
  private:
   TripHost host_;

@@ -214,7 +214,11 @@ class ViewersTest : public QObject {
   void onlyTheFirstActivationPlays() {
     MediaPlayerTestHook players;
     ViewerHost host;
-    host.waitTenths = [&](int n) { players.clock().Advance((n + 1) * 100); };
+    int waits = 0;
+    host.waitTenths = [&](int n) {
+      ++waits;
+      players.clock().Advance((n + 1) * 100);
+    };
     TFormRefSound player(host);
     player.AutoPlay = true;
     player.SetFileName(Sound(QStringLiteral("a.wav"), 5000));
@@ -223,6 +227,39 @@ class ViewersTest : public QObject {
     QCOMPARE(player.mp1->Mode(), MediaMode::Playing);
     player.FormActivate();
     QCoreApplication::processEvents();
+    QCOMPARE(player.mp1->Mode(), MediaMode::Stopped);
+    QCOMPARE(player.mp1->Position(), 0);
+    // Activations of the stopped player (a window may be activated twice in
+    // a row) leave it stopped: no notification starts it again.
+    waits = 0;
+    player.FormActivate();
+    player.FormActivate();
+    QCoreApplication::processEvents();
+    QCOMPARE(waits, 0);
+    QCOMPARE(player.mp1->Mode(), MediaMode::Stopped);
+  }
+
+  void altStopsThePlayingSoundOnce() {
+    MediaPlayerTestHook players;
+    ViewerHost host;
+    int waits = 0;
+    host.waitTenths = [&](int n) {
+      ++waits;
+      players.clock().Advance((n + 1) * 100);
+    };
+    TFormRefSound player(host);
+    player.SetFileName(Sound(QStringLiteral("alt.wav"), 5000));
+    player.show();
+    QCoreApplication::processEvents();
+    QTest::keyClick(&player, Qt::Key_Space);
+    QCOMPARE(player.mp1->Mode(), MediaMode::Playing);
+    players.clock().Advance(1500);
+    // Two presses before the player's notification comes: the sound stays
+    // stopped at its start.
+    QTest::keyClick(&player, Qt::Key_Alt);
+    QTest::keyClick(&player, Qt::Key_Alt);
+    QCoreApplication::processEvents();
+    QCOMPARE(waits, 0);
     QCOMPARE(player.mp1->Mode(), MediaMode::Stopped);
     QCOMPARE(player.mp1->Position(), 0);
   }

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/controls/FolderBrowser.h"
@@ -181,6 +182,34 @@ TEST_F(DialogFixture, PathsOutsideTheStartFolderAreRefused) {
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.FileName, (start + QStringLiteral("/one.txt")).toStdString());
   }
+}
+
+TEST_F(DialogFixture, SeveralFilesChosenWhereAllowed) {
+  test::WriteBytes((start + QStringLiteral("/three.txt")).toStdString(), "3");
+  TMyOpenDialog d;
+  d.AllowMultiSelect = true;
+  Open(d);
+  d.FileNameBox()->setText(QStringLiteral("\"one.txt\" \"three.txt\""));
+  d.accept();
+  EXPECT_FALSE(d.isVisible());
+  std::vector<std::string> files = d.Files;
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{(start + QStringLiteral("/one.txt")).toStdString(),
+                                             (start + QStringLiteral("/three.txt")).toStdString()}));
+  EXPECT_EQ(d.FileName, d.Files.front());
+
+  // Scripted: a dialog that takes one file gets the first of several.
+  FileDialogTestHook hook;
+  hook.answerFiles({"/x/a.txt", "/x/b.txt"});
+  hook.answerFiles({"/x/a.txt", "/x/b.txt"});
+  TMyOpenDialog many;
+  many.AllowMultiSelect = true;
+  EXPECT_TRUE(many.Execute());
+  EXPECT_EQ(many.Files, (std::vector<std::string>{"/x/a.txt", "/x/b.txt"}));
+  TMyOpenDialog one;
+  EXPECT_TRUE(one.Execute());
+  EXPECT_EQ(one.Files, std::vector<std::string>{"/x/a.txt"});
+  EXPECT_EQ(one.FileName, "/x/a.txt");
 }
 
 TEST_F(DialogFixture, SaveKeepsATypedNameAcrossFoldersOpenEmptiesIt) {

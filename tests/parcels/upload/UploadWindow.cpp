@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -28,6 +29,8 @@
 #include "parcels/download/TFormDownload.h"
 #include "parcels/upload/TFormUpload.h"
 #include "parcels/upload/UploadCommand.h"
+#include "players/UserRegistry.h"
+#include "settings/SettingsFile.h"
 
 using namespace pm;
 
@@ -36,6 +39,12 @@ namespace {
 const std::string kCodeA = "2AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
 const std::string kCodeB = "2BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB";
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  return all;
+}
+
 bool RunUntil(const std::function<bool()>& done, int capMs = 20000) {
   const QDeadlineTimer cap(capMs);
   while (!done()) {
@@ -43,6 +52,37 @@ bool RunUntil(const std::function<bool()>& done, int capMs = 20000) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   }
   return true;
+}
+
+// Runs pelmora-dev with the steps on standard input while this process's
+// stand-in answers it; the output lines.
+std::vector<std::string> RunDev(const QStringList& arguments, const std::string& steps) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(PELMORA_BINARY_DIR "/tools/pelmora-dev/pelmora-dev"), arguments);
+  p.waitForStarted();
+  p.write(steps.data(), static_cast<qint64>(steps.size()));
+  p.closeWriteChannel();
+  RunUntil([&p] { return p.state() == QProcess::NotRunning; }, 120000);
+  std::vector<std::string> lines;
+  for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+    if (!line.isEmpty()) lines.push_back(line.toStdString());
+  if (p.exitCode() != 0) qWarning("pelmora-dev: %s", p.readAllStandardError().constData());
+  return lines;
+}
+
+// The settings of a program folder that takes part in the contest through
+// the stand-in.
+void WriteContestSettings(const test::MaterialFolder& folder, quint16 port) {
+  WriteSettingsFile(
+      folder.file("設定/環境設定/ぺるもら環境設定.now"),
+      IniText::FromBytes(Utf8ToCp932(
+          "[その他]\r\n広告表示=0\r\n全国大会参加=1\r\nホームページ=http://127.0.0.1:" +
+          std::to_string(port) +
+          "/\r\n参加コード=ZEN123456\r\nメールアドレス=school@example.jp\r\n"
+          "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\nＭＡＣ=0011AABBCCDD\r\n")));
 }
 
 struct Logged {
@@ -57,6 +97,10 @@ struct Setup {
   pmws::StandInService service{serviceDir.path()};
   pmws::StandInServer server{service, pmws::StandInMode::Normal};
   int contestState = 0;
+  int fetches = 0;
+  bool serviceHasList = true;
+  bool reachable = true;
+  int helps = 0;
   TUser user;
   std::string parcel;
   std::unique_ptr<TFormUpload> window;
@@ -109,12 +153,19 @@ struct Setup {
     h.macAddress = [] { return std::string("0011AABBCCDD"); };
     h.contestState = [this] { return contestState; };
     h.currentUser = [this] { return user; };
-    h.contestReachable = [] { return true; };
-    h.fetchCategoryList = [] {
-      return std::optional<std::string>(
+    h.contestReachable = [this] { return reachable; };
+    h.showHelp = [this] { ++helps; };
+    h.fetchCategoryList = [this](const std::string& local) {
+      ++fetches;
+      if (!serviceHasList) return false;
+      QFile f(QString::fromStdString(local));
+      f.open(QIODevice::WriteOnly);
+      f.write(QByteArray::fromStdString(Utf8ToCp932(
           "(指定なし);(指定なし);国語,算数\r\n小学校;１年,２年;国語,算数\r\n全国大会;(指定なし);(指定なし)"
-          "\r\n");
+          "\r\n")));
+      return true;
     };
+    h.settingsFolder = program.file("設定/");
     h.programFolder = program.path();
     return h;
   }
@@ -181,6 +232,60 @@ struct Setup {
 class UploadWindow : public QObject {
   Q_OBJECT
  private slots:
+  // The service's list is read at the first showing, its contest lines
+  // skipped and the local copy removed again. Without the contest or without
+  // the list the built-in line stands, and no box is shown.
+  void theCategoryListIsFetchedAtTheFirstShowing() {
+    MessageTestHook boxes;
+    {
+      Setup s;
+      QCOMPARE(s.fetches, 0);
+      s.window->show();
+      QCOMPARE(s.fetches, 1);
+      QCOMPARE(s.window->cob1->count(), 2);
+      QCOMPARE(s.window->cob1->itemText(1), QStringLiteral("小学校"));
+      QVERIFY(!QFile::exists(QString::fromStdString(s.program.file("設定/upload_bunrui.txt"))));
+      s.window->hide();
+      s.window->show();
+      QCOMPARE(s.fetches, 1);
+    }
+    for (const bool reachable : {false, true}) {
+      Setup s;
+      s.reachable = reachable;
+      s.serviceHasList = false;
+      s.window->show();
+      QCOMPARE(s.fetches, reachable ? 1 : 0);
+      QCOMPARE(s.window->cob1->count(), 1);
+      QCOMPARE(s.window->cob3->count(), 13);
+      QCOMPARE(s.window->cob3->itemText(12), QStringLiteral("保健体育"));
+    }
+    QVERIFY(boxes.records().empty());
+  }
+
+  // The entry frame's hint names what the parcel holds; F1 opens the help
+  // page and Esc closes the window.
+  void theKindHintAndTheKeys() {
+    MessageTestHook boxes;
+    Setup s;
+    s.window->show();
+    QCOMPARE(s.window->Panel1->toolTip(), QStringLiteral("現在選択しているテストの説明を入力して下さい。"));
+    s.window->Kind = 3;
+    s.window->FormShow();
+    QCOMPARE(
+        s.window->Panel1->toolTip(),
+        QStringLiteral("現在選択しているファイルの説明を入力して下さい。 ※「紹介文」のみ入力できます。"));
+    QCOMPARE(
+        s.window->lboxTest->toolTip(),
+        QStringLiteral(
+            "小包ファイルに入っているファイルです。 ※選択したファイルごとに，説明をつけることができます。"));
+    QTest::keyClick(s.window.get(), Qt::Key_F1);
+    QCOMPARE(s.helps, 1);
+    QTest::keyClick(s.window.get(), Qt::Key_Escape);
+    QVERIFY(!s.window->isVisible());
+    QCOMPARE(s.window->result(), int(QDialog::Rejected));
+    QVERIFY(boxes.records().empty());
+  }
+
   void theRefusalsComeInOrder() {
     MessageTestHook boxes;
     Setup s;
@@ -385,6 +490,92 @@ class UploadWindow : public QObject {
     manager.FormShow();
     AttachParcelCommands(manager)->ImportParcel(download.TargetPath);
     // The same test: its code and body (the status bits are the installation's own).
+    const std::string mine = s.program.ReadTest("テスト/算数/わり算.txt");
+    const std::string theirs = other.ReadTest("テスト/算数/わり算.txt");
+    QCOMPARE(theirs.substr(0, 40), kCodeB);
+    QCOMPARE(theirs.substr(theirs.find("\r\n")), mine.substr(mine.find("\r\n")));
+    QVERIFY(other.ReadTest("テスト/算数/九九.txt").ends_with("1×1=[1]\r\n"));
+  }
+
+  // The whole way through pelmora-dev: the teacher uploads the parcel with
+  // categories and descriptions, another installation finds it in the
+  // catalogue with its descriptions, downloads and imports it.
+  void theRoundTripThroughPelmoraDev() {
+    MessageTestHook boxes;
+    Setup s;
+    WriteContestSettings(s.program, s.server.Port());
+    UserRegistry(s.program.file("設定")).WriteUser({}, s.user, UserFieldMask::Add);
+    QDir(s.serviceDir.path()).mkpath(QStringLiteral("contest"));
+    QFile players(s.serviceDir.filePath("contest/players.txt"));
+    QVERIFY(players.open(QIODevice::WriteOnly));
+    players.write(QByteArray::fromStdString(s.user.PlayerCode + "\r\n"));
+    players.close();
+    const std::vector<std::string> up = RunDev(
+        {"upload", "--data", QString::fromStdString(s.program.path()), QString::fromStdString(s.parcel)},
+        "check\nplayer せんせい pw1\nintro かけ算と わり算\nentry 1\ncategory 小学校|２年|算数\n"
+        "describe 九九の 練習\nentry 2\ncategory 特別|まとめ|計算\nprint\nupload\n");
+    QVERIFY2(test::Has(up, "state=0"), Joined(up).c_str());
+    QVERIFY(test::Has(up, "entry=1 小学校|２年|算数 replace=/1 ok=0"));
+    QVERIFY(test::Has(up, "entry=2 特別|まとめ|計算 replace=/1 ok=0"));
+    QVERIFY2(test::HasPrefix(up, "box=小包ファイルをアップロードしました。"), Joined(up).c_str());
+
+    // What the service received: the entries with their categories and
+    // escaped descriptions, the fields in order and the parcel as it is.
+    const std::vector<Logged> log = s.Log();
+    QVERIFY(!log.empty());
+    const Logged& upload = log.back();
+    QCOMPARE(upload.path, std::string("/room2/upguitarload.php"));
+    std::vector<std::string> raw;
+    bool password = false;
+    std::int32_t flags = 0;
+    QVERIFY(ListParcelContents(1, s.parcel, raw, password, flags));
+    QCOMPARE(upload.fields[0].first, std::string("testinfo0"));
+    QCOMPARE(upload.fields[0].second, raw[0] + "\t小学校\t２年\t算数\t\t0\t九九の%20練習");
+    QCOMPARE(upload.fields[1].second, raw[1] + "\t特別\tまとめ\t計算\t\t0\t");
+    QCOMPARE(upload.fields[2], (std::pair<std::string, std::string>("clzsyoukai", "かけ算と%20わり算")));
+    QCOMPARE(upload.fields.size(), std::size_t(25));
+    QCOMPARE(upload.fields[15], (std::pair<std::string, std::string>("mac", "0011AABBCCDD")));
+    QCOMPARE(upload.fields[24].first, std::string("ispw"));
+    // The parcel as the upload left it (with its replacement data written).
+    QFile patched(QString::fromStdString(s.parcel));
+    QVERIFY(patched.open(QIODevice::ReadOnly));
+    QCOMPARE(upload.file, patched.readAll().toStdString());
+    QCOMPARE(s.StatusOf("テスト/算数/九九.txt") & 0x08, 0x08u);
+    QCOMPARE(s.StatusOf("テスト/算数/わり算.txt") & 0x08, 0x08u);
+
+    // Another installation: the catalogue lists it with its descriptions.
+    test::MaterialFolder other;
+    WriteContestSettings(other, s.server.Port());
+    const QStringList download = {"download", "--data", QString::fromStdString(other.path())};
+    const std::vector<std::string> listed = RunDev(download, "getlist\nfolder アップロード\nlist\n");
+    std::string row;
+    for (const std::string& line : listed)
+      if (line.starts_with("row=")) row = line.substr(4);
+    QVERIFY2(!row.empty(), Joined(listed).c_str());
+    const std::vector<std::string> got =
+        RunDev(download, "getlist\nfolder アップロード\nrow " + row + "\ninfo\ndownload\nclose\n");
+    QVERIFY2(test::HasPrefix(got, "memo=●かけ算と わり算"), Joined(got).c_str());
+    QVERIFY(std::any_of(got.begin(), got.end(), [](const std::string& l) {
+      return l.ends_with("●分類（小学校・２年・算数）　●九九の 練習");
+    }));
+    QVERIFY(test::Has(got, "downloaded=1"));
+    std::string target;
+    for (const std::string& line : got)
+      if (line.starts_with("target=")) target = line.substr(7);
+    QVERIFY(QFileInfo::exists(QString::fromStdString(target)));
+
+    // Imported there, the tests are the ones uploaded.
+    MaterialManagerHost mh;
+    mh.paths = DataPaths::ForProgramFolder(other.path());
+    DataStore().DataMarkerPath = other.file("設定/環境設定/ぺるもら環境設定.now");
+    TFormFolderSeiri manager(mh, nullptr);
+    manager.ShowResultHook = [](const std::string&, const std::string&, const std::vector<std::string>&) {};
+    manager.InputHook = [](std::string& pw) {
+      pw.clear();
+      return true;
+    };
+    manager.FormShow();
+    AttachParcelCommands(manager)->ImportParcel(target);
     const std::string mine = s.program.ReadTest("テスト/算数/わり算.txt");
     const std::string theirs = other.ReadTest("テスト/算数/わり算.txt");
     QCOMPARE(theirs.substr(0, 40), kCodeB);

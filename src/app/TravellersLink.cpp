@@ -1,0 +1,76 @@
+#include "app/TravellersLink.h"
+
+#include <QPalette>
+#include <QTextEdit>
+#include <memory>
+
+#include "app/MainScreen.h"
+#include "app/TForm1.h"
+#include "rewards/MainRewards.h"
+#include "rewards/News.h"
+#include "rewards/panel/ItemsPage.h"
+#include "rewards/panel/RestTimePanel.h"
+#include "rewards/title/TitleAnimation.h"
+#include "trip/ComTeamTrip.h"
+#include "trip/MapPage.h"
+#include "trip/MascotRemarks.h"
+#include "trip/TripNews.h"
+#include "trip/hunt/TreasureHunt.h"
+#include "workstate/WorkState.h"
+
+namespace pm {
+
+void LinkOtherTravellers(TForm1& form) {
+  auto hunt = std::dynamic_pointer_cast<TTreasureHunt>(form.Services().treasure);
+  auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
+  if (!hunt || !rewards) return;
+  TMapPage* page = hunt->MapPage();
+
+  // One round of the computer players; the items page calls it at tick 0,
+  // the map page every 100th tick of a stay, the title timer every 100th
+  // event while no test clock runs.
+  auto comStep = [&form, rewards] {
+    const MainState& s = form.State();
+    ComTripSettings settings = ComTripSettingsFrom(s.Settings, s.ServerFlag, QDate::currentDate());
+    if (rewards->Animation()) settings.home.news.itemWeights = rewards->Animation()->Tables.weights;
+    StepComTeamTrip(form.WorkState().RestTime, settings);
+  };
+  if (page) page->Timer().hooks.computerStep = comStep;
+  if (rewards->Animation()) rewards->Animation()->Host().stepComTeamTrip = comStep;
+
+  TItemsPage* items = rewards->ItemsPage();
+  TMainScreen* screen = form.Screen();
+  if (!page || !items || !screen || !rewards->Panel()) return;
+  auto news = std::make_shared<TTripNews>();
+  auto frame = [&form, items, screen, page, news] {
+    const SettingsValues& v = form.State().Settings;
+    ItemsPageNewsFacts facts;
+    facts.restTimeFeatureOn = v.RouletteChance || v.TreasureHunt || v.BonusGames;
+    facts.arrival = &page->ArrivalWalk();
+    facts.recordsColour = screen->reKojinKiroku->palette().color(QPalette::Base);
+    facts.fontName = form.font().family().toStdString();
+    ShowTripNews(*items, *news, page->Timer().MapTick, facts);
+  };
+  page->Timer().hooks.showTripNews = frame;
+  items->Host().showTripNews = frame;
+  rewards->Panel()->Host().itemsPageShown = [&form, hunt, rewards, news, frame] {
+    const RestTimeState& rest = form.WorkState().RestTime;
+    const SettingsValues& v = form.State().Settings;
+    const TripRecord& record = hunt->Trip().record;
+    MascotRemarkFacts f;
+    f.radars = record.Radars;
+    f.code = record.CurrentCode();
+    f.points = rest.fruits[16].Count;
+    f.travelPoints = v.TravelPoints;
+    f.digPoints = v.DigPoints;
+    f.itemWeights = rewards->Animation()
+                        ? rewards->Animation()->Tables.weights
+                        : MakeItemTables(kDefaultItemWeightText, kDefaultItemValueText).weights;
+    for (std::size_t k = 0; k < 17; ++k) f.holders[k] = rest.fruits[k].Holders;
+    f.newsTalkPath = rest.restTimeFolder + kNewsTalkFileName;
+    news->SetMascotRemarks(MakeMascotRemarks(f));
+    frame();
+  };
+}
+
+}  // namespace pm

@@ -1,0 +1,106 @@
+#pragma once
+// The items page's picture " アイテム談話室 " one map tick at a time: the
+// item cells with the blinking frame of the chosen kind, six children
+// walking along two lanes who change lanes at the crossings and now and
+// then say one of the mascot's remarks in a balloon, and, while other
+// players are shown arriving on the world map, the flash news band
+// "世界一周・速報" naming them.
+//
+// TTripNews keeps the children, the two lanes' talk slots, the remarks and
+// the band's scroll for as long as the main window lives; the cells are
+// painted by the items page (TItemsPage::PaintCells).
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "trip/TripRecord.h"
+
+namespace pm {
+
+class TItemsPage;
+
+inline constexpr int kUpperLaneY = 141;
+inline constexpr int kLowerLaneY = 271;
+// The points where the children may change lanes: these x on both lanes.
+inline constexpr std::array<int, 4> kCrossingX{106, 236, 371, 507};
+
+struct ItemPageWalker {
+  int X = 0, Y = 0;
+  int DX = 0;     // pixels per move, signed
+  int Frame = 0;  // image of the walker frames: 2i and 2i + 1 for child i
+  int MaxX = 613, MinX = 7;
+  QRect HitBox;   // X - 3, Y - 3 to X + 3, Y + 3 (right and bottom excluded)
+  int Lane = 0;   // 0 upper, 1 lower
+  int Climb = 0;  // 0 walking, 1 changing lanes, 2 arrived and still on the crossing
+};
+
+// The talk of one lane: the talking walker (-1 none), its remark pair's
+// index and the balloon's tick (1-99).
+struct TalkSlot {
+  int walker = -1;
+  int pair = 0;
+  int tick = 0;
+};
+
+// The eight crossing points.
+std::array<QPoint, 8> LaneCrossings();
+
+// The children's twelve frames (two per child), drawn in code; each child
+// faces right.
+std::vector<QImage> ItemPageWalkerFrames();
+
+// What one frame shows besides the children.
+struct TripNewsView {
+  QImage base;  // the page's background
+  // Paints the cells, the points and the blinking frame for a map tick.
+  std::function<void(QPainter&, int mapTick)> paintCells;
+  const TWalk* arrival = nullptr;  // the other players' arrival walk
+  std::string fontName;
+  int visibleLeft = 0;  // the band's message is centred right of this (the ranking stands left of it)
+};
+
+class TTripNews {
+ public:
+  // The children as the main window's creation sets them.
+  explicit TTripNews(std::function<int(int)> random = {});
+
+  // One frame of the picture for map tick `mapTick`.
+  QImage ShowTripNews(const TripNewsView& view, int mapTick);
+  // A rebuilt remark list; RemarkNext and the pairs of running talks that
+  // fall beyond a shorter list start again at its beginning.
+  void SetMascotRemarks(std::vector<std::string> remarks);
+  // The band's message for the arrival walk.
+  static std::string FlashNewsText(const TWalk& walk);
+
+  std::array<ItemPageWalker, 6> Walkers;
+  std::array<TalkSlot, 2> Talk;
+  std::vector<std::string> MascotRemarks;
+  int RemarkNext = 0;
+  int TripNewsScroll = 0;
+  std::vector<QImage> imlAnime;  // the walker frames
+  std::function<int(int)> random;
+
+ private:
+  int Draw(int n);
+  void MoveWalker(int i, int mapTick);
+  bool arrivalWasActive_ = false;
+};
+
+// What the items page's frame needs of the rest of the window.
+struct ItemsPageNewsFacts {
+  bool restTimeFeatureOn = true;  // roulette, treasure hunt or bonus games on
+  const TWalk* arrival = nullptr;
+  QColor recordsColour = Qt::white;  // reKojinKiroku's colour
+  std::string fontName;
+};
+
+// ShowTripNews on the items page: the ranking redrawn at tick 20, the
+// ranking memo yellow while other players arrive, and the frame shown in
+// imFruitBack (the blinking frame's counter advanced).
+void ShowTripNews(TItemsPage& page, TTripNews& news, int mapTick, const ItemsPageNewsFacts& facts);
+
+}  // namespace pm

@@ -1,0 +1,58 @@
+#include "trip/hunt/TalkValues.h"
+
+#include <algorithm>
+
+namespace pm {
+
+void StoreTalkValues(OperationStateValues& v, const TChatter& c) {
+  const TMainTalk& m = c.Main;
+  v.MainTalkFileText = c.MainEditText;
+  v.MainTalkFile = m.FileName;
+  v.MainTalk.answerColour = m.Balloon.Flag;
+  v.MainTalk.shown = m.Show;
+  v.MainTalk.lines = m.LinesToLoad;
+  v.MainTalk.speed = -m.Step;
+  v.MainTalk.fontSize = m.Balloon.FontSize;
+  v.MainTalk.maxWidth = m.Balloon.Width;
+  v.MainTalk.insideFrame = m.AnswerFrames;
+  const TRumaTalk& r = c.Ruma;
+  v.RumaTalkFileText = c.RumaEditText;
+  v.RumaTalkFile = r.FileName;
+  v.RumaTalk.answerColour = r.Balloons[0].Flag;
+  v.RumaTalk.frequency = r.Frequency;
+  v.RumaTalk.lines = r.LinesToLoad;
+  v.RumaTalk.displaySeconds = r.ShowSeconds;
+  v.RumaTalk.fontSize = r.Balloons[0].FontSize;
+  v.RumaTalk.maxWidth = r.Balloons[0].Width;
+}
+
+void LoadTalkValues(const OperationStateValues& v, TChatter& c, bool creating) {
+  TMainTalk& m = c.Main;
+  m.Balloon.Flag = v.MainTalk.answerColour;
+  m.Show = v.MainTalk.shown;
+  m.LinesToLoad = std::clamp(v.MainTalk.lines, 1, 200);
+  m.Step = -std::clamp(v.MainTalk.speed, 1, 30);
+  m.Balloon.FontSize = std::clamp(v.MainTalk.fontSize, 1, 30);
+  m.Balloon.Width = std::clamp(v.MainTalk.maxWidth, 100, 600);
+  m.Balloon.Height = m.Balloon.Width / 2;
+  m.AnswerFrames = v.MainTalk.insideFrame;
+  TRumaTalk& r = c.Ruma;
+  r.Frequency = std::clamp(v.RumaTalk.frequency, 0, 100);
+  r.LinesToLoad = std::clamp(v.RumaTalk.lines, 1, 200);
+  r.ShowSeconds = std::clamp(v.RumaTalk.displaySeconds, 1, 30);
+  for (TTalkBmp& b : r.Balloons) {
+    b.Flag = v.RumaTalk.answerColour;
+    b.FontSize = std::clamp(v.RumaTalk.fontSize, 1, 30);
+    b.Width = std::clamp(v.RumaTalk.maxWidth, 100, 600);
+    b.Height = b.Width / 2;
+  }
+  // At the creation the typed files are not used: the standard files.
+  if (!creating) {
+    c.MainEditText = v.MainTalkFileText;
+    c.RumaEditText = v.RumaTalkFileText;
+  }
+  m.FileName = c.ResolveChatterFilePath(ChatterEdit::Main, creating ? std::string() : c.MainEditText);
+  r.FileName = c.ResolveChatterFilePath(ChatterEdit::Ruma, creating ? std::string() : c.RumaEditText);
+}
+
+}  // namespace pm

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include "rewards/ItemRanking.h"
+#include "rewards/panel/ItemsPage.h"
+#include "trip/TripNews.h"
+
+namespace pm {
+namespace {
+
+// A draw source that always answers the same value.
+struct Draws {
+  int value = 1;
+  std::function<int(int)> Source() {
+    return [this](int n) { return std::min(value, n - 1); };
+  }
+};
+
+QImage Base() {
+  QImage base(646, 344, QImage::Format_ARGB32_Premultiplied);
+  base.fill(Qt::white);
+  return base;
+}
+
+// Places every child on the upper lane away from the crossings.
+void AllOnUpperLane(TTripNews& news) {
+  static constexpr int kX[6] = {20, 50, 80, 150, 180, 300};
+  for (int i = 0; i < 6; ++i) {
+    ItemPageWalker& w = news.Walkers[static_cast<std::size_t>(i)];
+    w.X = kX[i];
+    w.Y = kUpperLaneY;
+    w.Lane = 0;
+    w.DX = 1;
+    w.Climb = 0;
+    w.HitBox = QRect(QPoint(w.X - 3, w.Y - 3), QPoint(w.X + 3, w.Y + 3));
+  }
+}
+
+int CountColour(const QImage& image, QRgb colour) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+  return n;
+}
+
+TEST(TripNews, TheChildrenStartAsTheWindowSetsThem) {
+  Draws d{2};
+  TTripNews news(d.Source());
+  const int x[6] = {7, 106, 236, 371, 507, 613};
+  for (int i = 0; i < 6; ++i) {
+    const ItemPageWalker& w = news.Walkers[static_cast<std::size_t>(i)];
+    EXPECT_EQ(w.X, x[i]);
+    EXPECT_EQ(w.Lane, i % 2);
+    EXPECT_EQ(w.Y, i % 2 == 0 ? kUpperLaneY : kLowerLaneY);
+    EXPECT_EQ(w.DX, i <= 2 ? 6 : -6);
+    EXPECT_EQ(w.Frame, 2 * i + 1);
+  }
+  EXPECT_EQ(news.imlAnime.size(), 12u);
+}
+
+TEST(TripNews, AWalkerTurnsAtTheEndAndChangesLanesAtACrossing) {
+  Draws d{1};
+  TTripNews news(d.Source());
+  TripNewsView view;
+  view.base = Base();
+  ItemPageWalker& w = news.Walkers[0];  // moves on even ticks
+  w.X = 610;
+  w.DX = 6;
+  news.ShowTripNews(view, 0);
+  EXPECT_EQ(w.X, 613);
+  EXPECT_EQ(w.DX, -6);
+  news.ShowTripNews(view, 1);  // an odd tick: walker 0 stands
+  EXPECT_EQ(w.X, 613);
+  news.ShowTripNews(view, 2);
+  EXPECT_EQ(w.X, 607);
+
+  // On the crossing at 236 of the upper lane a draw of 0 sends it down, 5
+  // pixels a move, until it stands on the lower lane.
+  w.X = 236 - 5;
+  w.DX = 5;
+  d.value = 0;
+  news.ShowTripNews(view, 4);
+  EXPECT_EQ(w.X, 236);
+  EXPECT_EQ(w.Climb, 1);
+  EXPECT_EQ(w.Lane, 1);
+  int moves = 0;
+  for (int tick = 6; w.Climb == 1 && moves < 40; tick += 2, ++moves) news.ShowTripNews(view, tick);
+  EXPECT_EQ(moves, 27);  // 130 pixels, and the move that passes the lane
+  EXPECT_EQ(w.Y, kLowerLaneY);
+  EXPECT_EQ(w.X, 236);
+  EXPECT_EQ(w.Climb, 2);
+  d.value = 1;
+  news.ShowTripNews(view, 100);
+  EXPECT_EQ(w.X, 241);
+  EXPECT_EQ(w.Climb, 0);
+}
+
+TEST(TripNews, OneTalkPerLane) {
+  Draws d{0};
+  TTripNews news(d.Source());
+  news.SetMascotRemarks({"レーダーが", "ありませ～ん", "次の旅行地に", "行けま～す"});
+  AllOnUpperLane(news);
+  TripNewsView view;
+  view.base = Base();
+  QImage frame = news.ShowTripNews(view, 1);
+  // Walker 5 is taken first; every other child of the lane must wait.
+  EXPECT_EQ(news.Talk[0].walker, 5);
+  EXPECT_EQ(news.Talk[0].pair, 0);
+  EXPECT_EQ(news.Talk[1].walker, -1);
+  EXPECT_EQ(news.RemarkNext, 2);
+  EXPECT_GT(CountColour(frame, qRgb(255, 255, 0)), 200);  // the yellow balloon
+  for (int tick = 2; tick < 20; ++tick) {
+    news.ShowTripNews(view, tick);
+    EXPECT_EQ(news.Talk[0].walker, 5);
+    EXPECT_EQ(news.Talk[1].walker, -1);
+  }
+  // A child on the other lane may talk meanwhile.
+  ItemPageWalker& two = news.Walkers[2];
+  two.Lane = 1;
+  two.Y = kLowerLaneY;
+  two.HitBox = QRect(QPoint(two.X - 3, two.Y - 3), QPoint(two.X + 3, two.Y + 3));
+  news.ShowTripNews(view, 20);
+  EXPECT_EQ(news.Talk[0].walker, 5);
+  EXPECT_EQ(news.Talk[1].walker, 2);
+  EXPECT_EQ(news.Talk[1].pair, 2);
+  EXPECT_EQ(news.RemarkNext, 0);
+  // A balloon stays 99 frames.
+  d.value = 1;
+  for (int tick = 21; tick < 100; ++tick) news.ShowTripNews(view, tick);
+  EXPECT_EQ(news.Talk[0].walker, -1);
+  EXPECT_EQ(news.Talk[1].walker, 2);
+}
+
+TEST(TripNews, AShorterRemarkListTakesTheIndicesBackToItsStart) {
+  TTripNews news;
+  news.RemarkNext = 40;
+  news.Talk[0] = TalkSlot{3, 38, 12};
+  news.Talk[1] = TalkSlot{4, 2, 5};
+  news.SetMascotRemarks({"a", "b", "c", "d", "e", "f"});
+  EXPECT_EQ(news.RemarkNext, 0);
+  EXPECT_EQ(news.Talk[0].pair, 0);
+  EXPECT_EQ(news.Talk[0].walker, 3);  // the talk goes on
+  EXPECT_EQ(news.Talk[1].pair, 2);
+}
+
+TEST(TripNews, TheFlashNewsNamesTheArrivingPlayers) {
+  TWalk walk;
+  walk.Names = "ゼウス,アテナ,ヘラ,ノブナガ,ヒデヨシ";
+  walk.Days = "120,98,77,65,61";
+  walk.ToPlace = 0;
+  EXPECT_EQ(TTripNews::FlashNewsText(walk),
+            "ゼウス,アテナ,ヘラ,ノブナガ,ヒデヨシさんが 120,98,77,65,61日ぶりに帰国");
+  walk.ToPlace = 8;
+  EXPECT_EQ(TTripNews::FlashNewsText(walk), "ゼウス,アテナ,ヘラ,ノブナガ,ヒデヨシさんが 8番目の旅行地に到着");
+
+  Draws d{1};
+  TTripNews news(d.Source());
+  TripNewsView view;
+  view.base = Base();
+  view.arrival = &walk;
+  QImage quiet = news.ShowTripNews(view, 0);
+  EXPECT_EQ(quiet.pixel(320, 148) & 0xFFFFFF, 0xFFFFFFu);
+  walk.Active = 1;
+  QImage band = news.ShowTripNews(view, 1);
+  EXPECT_EQ(band.pixel(320, 148) & 0xFFFFFF, 0xFF0000u);  // the red border
+  EXPECT_GT(CountColour(band, qRgb(255, 255, 0)), 646 * 40);
+  EXPECT_GT(CountColour(band, qRgb(0, 0, 255)), 100);  // the message
+  EXPECT_EQ(news.TripNewsScroll, 6);
+  news.ShowTripNews(view, 2);
+  EXPECT_EQ(news.TripNewsScroll, 12);
+  // The next arrival walk starts the band again from its beginning.
+  walk.Active = 0;
+  news.ShowTripNews(view, 3);
+  walk.Active = 1;
+  news.ShowTripNews(view, 4);
+  EXPECT_EQ(news.TripNewsScroll, 6);
+}
+
+TEST(TripNews, TheItemsPageBlinksSixFramesAndTheRankingTurnsYellowWhilePlayersArrive) {
+  QWidget tab;
+  auto* memo = new QPlainTextEdit(&tab);
+  RestTimeState state;
+  ItemRankingState ranking;
+  ItemTables tables;
+  ItemsPageHost host;
+  host.state = [&]() -> RestTimeState& { return state; };
+  host.ranking = [&]() -> ItemRankingState& { return ranking; };
+  host.tables = [&]() -> const ItemTables& { return tables; };
+  TItemsPage page(&tab, memo, host);
+  page.UpdateItemPointsLabel();
+  ranking.shownKind = 3;
+  page.Highlight = 1;
+  TTripNews news;
+  TWalk arrival;
+  ItemsPageNewsFacts facts;
+  facts.arrival = &arrival;
+  facts.recordsColour = QColor(250, 240, 230);
+  for (int tick = 0; tick < 6; ++tick) {
+    EXPECT_GT(page.Highlight, 0) << tick;
+    ShowTripNews(page, news, tick, facts);
+  }
+  EXPECT_EQ(page.Highlight, 0);
+  ASSERT_FALSE(page.imFruitBack->pixmap().isNull());
+  EXPECT_EQ(page.imFruitBack->pixmap().size(), QSize(646, 344));
+
+  arrival.Active = 1;
+  ShowTripNews(page, news, 7, facts);
+  EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(255, 255, 0));
+  arrival.Active = 0;
+  ShowTripNews(page, news, 8, facts);
+  EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(250, 240, 230));
+}
+
+}  // namespace
+}  // namespace pm
