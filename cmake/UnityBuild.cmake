@@ -29,6 +29,7 @@ set(PELMORA_UNITY_SKIP
   src/materials/FolderSeiriUndo.cpp
   src/materials/FolderSeiriWriteOut.cpp
   src/materials/MaterialNames.cpp
+  src/materials/TFormCorrectTest.cpp
   src/materials/TFormFolderSeiri.cpp
   src/materials/TFormRenbanRename.cpp
   src/parcels/ParcelImport.cpp
@@ -37,11 +38,13 @@ set(PELMORA_UNITY_SKIP
   src/settings/window/TFormEditorIni.cpp
   src/testselect/TForm2.cpp
   src/testselect/WatchList.cpp
+  src/trip/MapData.cpp
   src/workstate/PlayerFiles.cpp
   tests/ballgames/soccer/window/TFormSoccerTest.cpp
   tests/editor/marks/MarkFinderTest.cpp
   tests/foundation/datastore/DataFileStoreTest.cpp
   tests/foundation/datastore/LockStackTest.cpp
+  tests/materials/TestCodePagesTest.cpp
   tests/materials/UnmatchedTest.cpp
   tests/materials/WriteOutTest.cpp
   tests/parcels/ParcelImportTest.cpp
@@ -56,6 +59,8 @@ set(PELMORA_UNITY_SKIP
   tools/pelmora-dev/cmd_soccer.cpp
   tools/pelmora-dev/cmd_viewtool.cpp
   tools/pelmora-dev/cmd_watchlist.cpp
+  tools/pelmora-dev/shot_contest.cpp
+  tools/pelmora-dev/shot_settings.cpp
 )
 
 if(PELMORA_UNITY)
