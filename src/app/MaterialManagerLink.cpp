@@ -1,8 +1,8 @@
 #include "app/MaterialManagerLink.h"
 
 #include <QApplication>
-#include <QTabWidget>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include "app/EditorLink.h"
 #include "app/MediaViewersLink.h"
