@@ -244,11 +244,18 @@ void TItemsPage::RedrawCells() {
     for (int y = 141 + 50; y < 271 + 36; y += 12) p.drawRect(QRect(x + 12, y, 10, 5));
   }
   QFont f(QString::fromStdString(host_.fontName ? host_.fontName() : std::string()));
+  // The hint fits the part beside the ranking, whatever the main font.
+  const QString hint =
+      QStringLiteral("現在持っているアイテムです。クリックすると，左の一覧表を変更できます。");
+  const int room = kBackSize.width() - kFreeLeft - 4;
   f.setPixelSize(12);
   p.setFont(f);
+  for (int size = 11; size >= 8 && p.fontMetrics().horizontalAdvance(hint) > room; --size) {
+    f.setPixelSize(size);
+    p.setFont(f);
+  }
   p.setPen(Qt::black);
-  p.drawText(QRect(kFreeLeft, 40, kBackSize.width() - kFreeLeft, 16), Qt::AlignHCenter,
-             QStringLiteral("現在持っているアイテムです。クリックすると，左の一覧表を変更できます。"));
+  p.drawText(QRect(kFreeLeft, 40, kBackSize.width() - kFreeLeft, 16), Qt::AlignHCenter, hint);
   f.setPixelSize(11);
   p.setFont(f);
   p.setPen(QColor(0x70, 0x70, 0x70));
