@@ -313,7 +313,7 @@ void TItemsPage::PaintCells(QPainter& p, int mapTick, bool advance) {
 
   // The blinking frame round the chosen kind, for six frames after a click.
   const int kind = host_.ranking().shownKind;
-  if (Highlight <= 0 || kind < 0 || kind > 16) return;
+  if (ItemHighlight <= 0 || kind < 0 || kind > 16) return;
   const QRect& c = CellRects[static_cast<std::size_t>(kind)];
   const int l = c.left(), t = c.top(), r = c.left() + c.width(), b = c.top() + c.height();
   auto frame = [&p](const QColor& colour, int width, int x1, int y1, int x2, int y2) {
@@ -331,7 +331,7 @@ void TItemsPage::PaintCells(QPainter& p, int mapTick, bool advance) {
     frame(pale, 2, l - 12, t - 11, r + 13, b + 12);
     frame(pale, 2, l - 6, t - 5, r + 7, b + 6);
   }
-  if (advance && ++Highlight > 6) Highlight = 0;
+  if (advance && ++ItemHighlight > 6) ItemHighlight = 0;
 }
 
 void TItemsPage::ShowItemRanking(int kind, int step) {
@@ -405,7 +405,7 @@ void TItemsPage::imFruitBackMouseDown(QPoint at) {
   for (int k = 0; k < 17; ++k) {
     if (!CellRects[k].contains(at)) continue;
     ShowItemRanking(k, 0);
-    Highlight = 1;
+    ItemHighlight = 1;
     RedrawCells();
     if (host_.showTripNews) host_.showTripNews();
     return;
@@ -414,7 +414,7 @@ void TItemsPage::imFruitBackMouseDown(QPoint at) {
 
 void TItemsPage::imFruitMouseDown() {
   if (host_.ranking().shownKind < 0) return;
-  Highlight = 1;
+  ItemHighlight = 1;
   RedrawCells();
   if (host_.showTripNews) host_.showTripNews();
 }
