@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include "app/EditorLink.h"
 #include "app/MediaViewersLink.h"
@@ -171,15 +172,18 @@ QWidget* CreateMaterialManagerWindow(TForm1& form) {
   TFormEditor* editor = EditorWindow();
   auto* window = new TFormFolderSeiri(host, std::make_shared<EditorMaterialLink>(editor));
   AttachParcelCommands(*window);
-  // The correction's progress message over the page of the panes.
+  // The progress message of the scans and corrections over the page shown,
+  // or over a dialog the manager opened on top of it.
   auto progress = std::make_shared<TProgressMessage>();
   window->ProgressHook = [window, progress](const std::string& text) {
-    if (text.empty())
+    if (text.empty()) {
       progress->Close();
-    else if (!progress->Window())
-      progress->Show(window->ts5, text);
-    else
+    } else if (!progress->Window()) {
+      QWidget* modal = QApplication::activeModalWidget();
+      progress->Show(modal && modal != window ? modal : window->pc1->currentWidget(), text);
+    } else {
       progress->Update(text.substr(text.rfind(' ') + 1));
+    }
   };
   if (editor) {
     // The editor's command F9 opens the manager; its other unbuilt

@@ -262,7 +262,9 @@ std::vector<std::string> UnusedMaterials(const DataPaths& paths,
     if (line1End < 0) line1End = text.size();
     for (std::size_t k = left.size(); k-- > 0;) {
       const Material& m = left[k];
-      bool used = FirstAfterBrace(text, m.written, line1End) || FirstAfterBrace(text, m.quoted, line1End);
+      // The quoted form differs only for a name with a comma.
+      bool used = FirstAfterBrace(text, m.written, line1End) ||
+                  (m.quoted != m.written && FirstAfterBrace(text, m.quoted, line1End));
       if (!used && m.isFurigana) {
         const qsizetype at = text.indexOf(m.furigana);
         used = at > 2 && at < line1End;

@@ -290,7 +290,10 @@ QImage TTripNews::ShowTripNews(const TripNewsView& view, int mapTick) {
     for (int k = 0; k < 6; ++k) title += QStringLiteral(" ～ 世界一周・速報");
     const int ascent = p.fontMetrics().ascent();
     p.setPen(FromRgb(255, 0, 255));
-    p.drawText(-TripNewsScroll, 158 + ascent, title);
+    // The six repeats scroll by; past one repeat's width the picture is the
+    // same as one repeat earlier, so a long walk keeps the band filled.
+    const int period = std::max(1, p.fontMetrics().horizontalAdvance(QStringLiteral(" ～ 世界一周・速報")));
+    p.drawText(-(TripNewsScroll % period), 158 + ascent, title);
     TripNewsScroll += 6;
     p.setPen(FromRgb(0, 0, 255));
     const QString message = QString::fromStdString(FlashNewsText(*view.arrival));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -41,6 +42,27 @@ TEST(FolderSeiriWindow, SingleSelectListPassesWithAFocusedItemSilently) {
   ASSERT_GE(guide.size(), 2u);
   EXPECT_EQ(guide[guide.size() - 2], std::make_pair(0xA0200, 4));
   EXPECT_EQ(guide.back(), std::make_pair(0xA0200, 5));
+}
+
+// At creation list B gets its mode texts without a scan; the page's first
+// showing scans.
+TEST(FolderSeiriWindow, ListBTextsAtCreationWithoutAScan) {
+  test::MaterialFolder f;
+  f.Touch("テスト素材/画像/unused.jpg");
+  MaterialManagerHost host;
+  host.paths = DataPaths::ForProgramFolder(f.path());
+  TFormFolderSeiri form(host, nullptr);
+  EXPECT_EQ(form.rb2B->text(), QStringLiteral("Ｂ.どのテストでも使われていない素材ファイル"));
+  EXPECT_TRUE(form.lbox2B->toolTip().startsWith(
+      QStringLiteral("保存されている素材ファイルのうち，どのテストでも使われていない素材ファイル")));
+  EXPECT_EQ(form.lbox2B->count(), 0);
+  EXPECT_EQ(form.PageTag(form.ts2), 0);
+  EXPECT_TRUE(form.rb2Test->isChecked());
+  form.FormShow();
+  form.show();
+  form.SetPage(form.ts2);
+  EXPECT_EQ(form.lbox2B->Items(), std::vector<std::string>{"画像\\unused.jpg"});
+  EXPECT_GE(form.rb2B->minimumWidth(), TFormFolderSeiri::RadioCaptionWidth(form.rb2B));
 }
 
 // The parcel password is typed into a masked box; No to the question that

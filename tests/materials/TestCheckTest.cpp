@@ -11,10 +11,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "materials/MaterialsTestSupport.h"
+#include "materials/TFormFolderSeiri.h"
 #include "materials/TFormShowSozaiInfo.h"
 #include "materials/TestMaterialCount.h"
+#include "parcels/ParcelCommands.h"
 #include "parcels/ParcelsTestSupport.h"
 #include "testrun/RecordFile.h"
 #include "testselect/TForm2.h"
@@ -278,6 +281,54 @@ TEST(TestCheckPage, ParcelImportedFromTheTestList) {
   EXPECT_TRUE(Has(out, "undo=0x0"));
   EXPECT_EQ(test::Tree(again.path(), "小包ファイル"), beforeAgain);
   (void)before;
+}
+
+// Test selection's download imports through the manager's ImportParcel and
+// selects the imported test in its list.
+TEST(TestCheckPage, TestSelectionImportsADownloadedParcel) {
+  MaterialFolder source, f;
+  source.WriteTest("テスト/算数/九九.txt", "2DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD,t:1,1,0\r\n1×1=[1]\r\n");
+  QDir().mkpath(QString::fromStdString(f.file("小包ファイル/ダウンロード")));
+  test::WriteParcel(source, f.file("小包ファイル/ダウンロード/九九.clz"), 1,
+                    test::EntryLine("2DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD", "テスト\\算数\\九九.txt",
+                                    "1\t1\t0\t0\t0\t0") +
+                        test::FileLine("テスト\\算数\\九九.txt"));
+  ASSERT_TRUE(f.Exists("小包ファイル/ダウンロード/九九.clz"));
+  f.Touch("テスト/算数/たしざん.txt", "x");
+  MaterialManagerHost managerHost;
+  managerHost.paths = DataPaths::ForProgramFolder(f.path());
+  DataStore().DataMarkerPath = managerHost.paths.StandardSettingsFile;
+  TFormFolderSeiri manager(managerHost, nullptr);
+  manager.InputHook = [](std::string& password) {  // no password
+    password.clear();
+    return true;
+  };
+  manager.ShowResultHook = [](const std::string&, const std::string&, const std::vector<std::string>&) {};
+  TParcelCommands* commands = AttachParcelCommands(manager);
+  manager.FormShow();
+
+  TestSelectionHost host;
+  host.testsFolder = f.file("テスト");
+  host.contestFolder = f.file("テスト/90 全国大会");
+  host.teacherEditMode = [] { return true; };
+  host.internetAvailable = [] { return true; };
+  host.downloadTestParcel = [&f] {
+    return std::optional<std::string>(f.file("小包ファイル/ダウンロード/九九.clz"));
+  };
+  host.importParcel = [commands](const std::string& parcel) { return commands->ImportParcel(parcel); };
+  MessageTestHook boxes;
+  boxes.answerQuestionsOnly(true);
+  boxes.answer(MsgResult::Yes);  // the import's confirmation
+  boxes.answerUnansweredWith(MsgResult::No);
+  TForm2 w(host);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.bbTestDL->click();
+  EXPECT_TRUE(f.Exists("テスト/算数/九九.txt"));
+  ASSERT_NE(w.flb1->currentItem(), nullptr);
+  EXPECT_EQ(w.flb1->currentItem()->text(), QStringLiteral("九九.txt"));
+  EXPECT_TRUE(w.flb1->currentItem()->isSelected());
+  EXPECT_EQ(manager.UndoKind, 6);
 }
 
 TEST(TestCheckPage, TestSelectionMarksAMissingSound) {

@@ -233,6 +233,21 @@ TEST(Unmatched, CorrectionOfTheShownTestInItsDialog) {
   EXPECT_TRUE(Has(out, "undo=0x0"));
 }
 
+TEST(Unmatched, CorrectionOfTheTestBeingEdited) {
+  MaterialFolder f;
+  f.Touch("テスト素材/画像/new/cat.jpg");
+  // The test open in the editor: its page and its file both name the new
+  // place, line 1 kept from the editor's property and counts texts.
+  f.WriteTest("テスト/miss.txt", kKey + ",t:1,1,0\r\n{PIC,cat.jpg}\r\n");
+  const auto out =
+      RunSession(f,
+                 "page tsK\nenter mflbK1\nselect mflbK1 miss.txt\ncorrectdlg 0 画像\\new\\cat.jpg\n"
+                 "correctdlg ok\nclick btCorrectTest\nprint editor\n",
+                 {QStringLiteral("--editor"), QStringLiteral("テスト/miss.txt")});
+  EXPECT_TRUE(Has(out, "editor={PIC,new\\cat.jpg}\\x0D\\x0A"));
+  EXPECT_EQ(f.ReadTest("テスト/miss.txt"), kKey + ",t:1,1,0\r\n{PIC,new\\cat.jpg}\r\n");
+}
+
 TEST(Unmatched, CorrectionDialogCancelledOrAnsweredNo) {
   MaterialFolder f;
   f.Touch("テスト素材/画像/new/cat.jpg");

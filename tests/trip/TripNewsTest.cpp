@@ -193,17 +193,17 @@ TEST(TripNews, TheItemsPageBlinksSixFramesAndTheRankingTurnsYellowWhilePlayersAr
   TItemsPage page(&tab, memo, host);
   page.UpdateItemPointsLabel();
   ranking.shownKind = 3;
-  page.Highlight = 1;
+  page.ItemHighlight = 1;
   TTripNews news;
   TWalk arrival;
   ItemsPageNewsFacts facts;
   facts.arrival = &arrival;
   facts.recordsColour = QColor(250, 240, 230);
   for (int tick = 0; tick < 6; ++tick) {
-    EXPECT_GT(page.Highlight, 0) << tick;
+    EXPECT_GT(page.ItemHighlight, 0) << tick;
     ShowTripNews(page, news, tick, facts);
   }
-  EXPECT_EQ(page.Highlight, 0);
+  EXPECT_EQ(page.ItemHighlight, 0);
   ASSERT_FALSE(page.imFruitBack->pixmap().isNull());
   EXPECT_EQ(page.imFruitBack->pixmap().size(), QSize(646, 344));
 

@@ -125,6 +125,11 @@ int RunSession(pmdev::Args& args) {
     const std::string text = pm::ReadCryptFile(editor->testFile);
     const std::size_t end = text.find('\n');
     editor->pageText = end == std::string::npos ? std::string() : text.substr(end + 1);
+    // Line 1 as the editor keeps it: the property text and the counts.
+    std::string line1 = text.substr(0, std::min(end, text.find("\r\n")));
+    const std::size_t colon = line1.find(':');
+    editor->propertyText = line1.substr(0, colon);
+    editor->countsText = colon == std::string::npos ? std::string() : line1.substr(colon + 1);
   }
   // What would open outside the program prints as "open=", a viewer as
   // "viewer=KIND file|caption".

@@ -244,11 +244,18 @@ void TItemsPage::RedrawCells() {
     for (int y = 141 + 50; y < 271 + 36; y += 12) p.drawRect(QRect(x + 12, y, 10, 5));
   }
   QFont f(QString::fromStdString(host_.fontName ? host_.fontName() : std::string()));
+  // The hint fits the part beside the ranking, whatever the main font.
+  const QString hint =
+      QStringLiteral("現在持っているアイテムです。クリックすると，左の一覧表を変更できます。");
+  const int room = kBackSize.width() - kFreeLeft - 4;
   f.setPixelSize(12);
   p.setFont(f);
+  for (int size = 11; size >= 8 && p.fontMetrics().horizontalAdvance(hint) > room; --size) {
+    f.setPixelSize(size);
+    p.setFont(f);
+  }
   p.setPen(Qt::black);
-  p.drawText(QRect(kFreeLeft, 40, kBackSize.width() - kFreeLeft, 16), Qt::AlignHCenter,
-             QStringLiteral("現在持っているアイテムです。クリックすると，左の一覧表を変更できます。"));
+  p.drawText(QRect(kFreeLeft, 40, kBackSize.width() - kFreeLeft, 16), Qt::AlignHCenter, hint);
   f.setPixelSize(11);
   p.setFont(f);
   p.setPen(QColor(0x70, 0x70, 0x70));
@@ -306,7 +313,7 @@ void TItemsPage::PaintCells(QPainter& p, int mapTick, bool advance) {
 
   // The blinking frame round the chosen kind, for six frames after a click.
   const int kind = host_.ranking().shownKind;
-  if (Highlight <= 0 || kind < 0 || kind > 16) return;
+  if (ItemHighlight <= 0 || kind < 0 || kind > 16) return;
   const QRect& c = CellRects[static_cast<std::size_t>(kind)];
   const int l = c.left(), t = c.top(), r = c.left() + c.width(), b = c.top() + c.height();
   auto frame = [&p](const QColor& colour, int width, int x1, int y1, int x2, int y2) {
@@ -324,7 +331,7 @@ void TItemsPage::PaintCells(QPainter& p, int mapTick, bool advance) {
     frame(pale, 2, l - 12, t - 11, r + 13, b + 12);
     frame(pale, 2, l - 6, t - 5, r + 7, b + 6);
   }
-  if (advance && ++Highlight > 6) Highlight = 0;
+  if (advance && ++ItemHighlight > 6) ItemHighlight = 0;
 }
 
 void TItemsPage::ShowItemRanking(int kind, int step) {
@@ -398,7 +405,7 @@ void TItemsPage::imFruitBackMouseDown(QPoint at) {
   for (int k = 0; k < 17; ++k) {
     if (!CellRects[k].contains(at)) continue;
     ShowItemRanking(k, 0);
-    Highlight = 1;
+    ItemHighlight = 1;
     RedrawCells();
     if (host_.showTripNews) host_.showTripNews();
     return;
@@ -407,7 +414,7 @@ void TItemsPage::imFruitBackMouseDown(QPoint at) {
 
 void TItemsPage::imFruitMouseDown() {
   if (host_.ranking().shownKind < 0) return;
-  Highlight = 1;
+  ItemHighlight = 1;
   RedrawCells();
   if (host_.showTripNews) host_.showTripNews();
 }

@@ -82,7 +82,7 @@ class TItemsPage {
   std::array<QImage, 17> CellPictures;   // `Picture` (16: the points label)
   std::array<QImage, 17> CellPictures2;  // `Picture2`, the item's second frame
   QImage BasePicture;
-  int Highlight = 0;  // `ItemHighlight`: frames of the blinking frame, 0 none
+  int ItemHighlight = 0;  // frames of the blinking frame round the chosen kind, 0 none
   ItemRankingPage LastPage;
 
  private:
