@@ -59,7 +59,6 @@ set(PELMORA_UNITY_SKIP
   tools/pelmora-dev/cmd_soccer.cpp
   tools/pelmora-dev/cmd_viewtool.cpp
   tools/pelmora-dev/cmd_watchlist.cpp
-  tools/pelmora-dev/shot_contest.cpp
   tools/pelmora-dev/shot_settings.cpp
 )
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "Command.h"
+#include "ShotOptions.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
 #include "players/ClassNames.h"
@@ -18,16 +19,6 @@
 #include "testrun/RecordFile.h"
 
 namespace {
-
-QString ShotOption(const QString& name) {
-  // The shot factories see only --data; the process's command line has all.
-  QStringList args;
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  if (cmdline.open(QIODevice::ReadOnly))
-    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
 
 void WriteSample(const std::string& folder) {
   QDir root(QString::fromStdString(folder));
@@ -77,7 +68,7 @@ QWidget* MakeObserveWindow(const std::string& dataDir) {
   }
   folder = QDir(QString::fromStdString(folder)).absolutePath().toStdString();
   const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(folder);
-  std::string player = ShotOption(QStringLiteral("--player")).toStdString();
+  std::string player = pmdev::ShotOption(QStringLiteral("--player")).toStdString();
   int year = 3, klass = 1;
   const std::vector<std::string> users = pm::UserRegistry(folder + "/設定").AllLines();
   for (const std::string& line : users) {

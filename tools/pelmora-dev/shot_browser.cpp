@@ -7,27 +7,19 @@
 #include <QTemporaryDir>
 
 #include "Command.h"
+#include "ShotOptions.h"
 #include "StandInServer.h"
 #include "StandInService.h"
 #include "contest/browser/TFormBrowser.h"
 
 namespace {
 
-QString BrowserOption(const QString& name) {
-  QStringList args;
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  if (cmdline.open(QIODevice::ReadOnly))
-    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
-
 PELMORA_DEV_WINDOW("TFormBrowser", [](const std::string&) -> QWidget* {
   // The service lives as long as the shot.
   static QTemporaryDir serviceDir;
   static pmws::StandInService service(serviceDir.path());
   static pmws::StandInServer server(service, pmws::StandInMode::Normal);
-  QString url = BrowserOption(QStringLiteral("--url"));
+  QString url = pmdev::ShotOption(QStringLiteral("--url"));
   if (url.isEmpty()) {
     server.Listen(0);
     url = QStringLiteral("http://127.0.0.1:%1/index.html").arg(server.Port());

@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include "Command.h"
+#include "ShotOptions.h"
 #include "foundation/random/SimpleRandom.h"
 #include "settings/DataPaths.h"
 #include "settings/SettingsValues.h"
@@ -27,15 +28,6 @@ ChatterPlaces PlacesOf(const std::string& dir) {
   return ChatterPlacesOf(SettingsValues{}, DataPaths::ForProgramFolder(dir).TestsFolder);
 }
 
-QString Option(const QString& name) {
-  QStringList args;
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  if (cmdline.open(QIODevice::ReadOnly))
-    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
-
 struct ShotTrip {
   RestTimeState rest;
   TripState trip;
@@ -49,7 +41,7 @@ PELMORA_DEV_WINDOW("TMapPage.chatter", [](const std::string& dataDir) -> QWidget
   static ShotTrip shot;
   shot.rest.restTimeFolder = DataPaths::ForProgramFolder(dir).RestTimeFolder;
   ResetTripForPlayer(shot.trip, shot.rest);
-  const QString place = Option(QStringLiteral("--place"));
+  const QString place = pmdev::ShotOption(QStringLiteral("--place"));
   shot.trip.record.PlaceIndex = place.isEmpty() ? 12 : place.toInt();
   for (int i = 0; i <= shot.trip.record.PlaceIndex && i < kTripPlaces; ++i)
     shot.trip.record.PlaceCodes[static_cast<std::size_t>(i)] = PlaceCode::Done;
@@ -62,13 +54,13 @@ PELMORA_DEV_WINDOW("TMapPage.chatter", [](const std::string& dataDir) -> QWidget
   chatter.host.places = [dir] { return PlacesOf(dir); };
   chatter.Main.FileName = PlacesOf(dir).standardMain;
   chatter.Ruma.FileName = PlacesOf(dir).standardRuma;
-  chatter.Main.AnswerFrames = Option(QStringLiteral("--frames")) == QLatin1String("1");
+  chatter.Main.AnswerFrames = pmdev::ShotOption(QStringLiteral("--frames")) == QLatin1String("1");
   TMapData map;
   LoadMapData(map, "");
   page->LoadMap(map, BuiltinMapPicture());
   page->Play().startGuide = false;
-  const QString ticks = Option(QStringLiteral("--ticks"));
-  SetRandSeed(static_cast<std::int32_t>(Option(QStringLiteral("--seed")).toInt()));
+  const QString ticks = pmdev::ShotOption(QStringLiteral("--ticks"));
+  SetRandSeed(static_cast<std::int32_t>(pmdev::ShotOption(QStringLiteral("--seed")).toInt()));
   const int n = ticks.isEmpty() ? 150 : ticks.toInt();
   bool clicked = false;
   for (int i = 0; i < n; ++i) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Command.h"
+#include "ShotOptions.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
 #include "contest/ContestClient.h"
@@ -20,15 +21,6 @@
 namespace {
 
 using namespace pm;
-
-QString Option(const QString& name) {
-  QStringList args;
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  if (cmdline.open(QIODevice::ReadOnly))
-    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
 
 // A contest state for the shots: taking part, all ready, the player of
 // --player (or none).
@@ -43,7 +35,7 @@ struct ShotContest {
     settings.ContestTests = settings.ContestItems = settings.ContestTreasure = settings.ContestGames = true;
     settings.HomePage = "http://127.0.0.1:9/";
     folder = (dir.empty() ? std::string("/nonexistent") : dir) + "/休み時間/全国大会";
-    const QString player = Option(QStringLiteral("--player"));
+    const QString player = pmdev::ShotOption(QStringLiteral("--player"));
     if (!player.isEmpty()) {
       user.Name = player.toStdString();
       user.PlayerCode = "SHOT0000000000000001";
@@ -133,7 +125,7 @@ PELMORA_DEV_WINDOW("TFormZenkoku", [](const std::string& dir) -> QWidget* {
   window->show();  // the showing's work; the shot's own show then changes nothing
   // --page 1-4: that division page in front (the treasure and league pages
   // with their first sent record shown in the picture).
-  const int page = Option(QStringLiteral("--page")).toInt();
+  const int page = pmdev::ShotOption(QStringLiteral("--page")).toInt();
   if (page >= 1 && page <= 4) {
     window->PageControl1->setCurrentIndex(page - 1);
     window->PageControl1Change(true);
@@ -143,7 +135,7 @@ PELMORA_DEV_WINDOW("TFormZenkoku", [](const std::string& dir) -> QWidget* {
       window->lbox3Click();
     }
   }
-  PlayScene(*window, Option(QStringLiteral("--scene")));
+  PlayScene(*window, pmdev::ShotOption(QStringLiteral("--scene")));
   return window;
 });
 

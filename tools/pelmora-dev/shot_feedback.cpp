@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Command.h"
+#include "ShotOptions.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
 #include "contest/ContestClient.h"
@@ -14,15 +15,6 @@
 namespace {
 
 using namespace pm;
-
-QString FeedbackOption(const QString& name) {
-  QStringList args;
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  if (cmdline.open(QIODevice::ReadOnly))
-    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
 
 PELMORA_DEV_WINDOW("TFormHyouka", [](const std::string&) -> QWidget* {
   static SettingsValues settings;
@@ -43,7 +35,7 @@ PELMORA_DEV_WINDOW("TFormHyouka", [](const std::string&) -> QWidget* {
   };
   auto* contest = new TZenkokuContest(h);  // lives as long as the shot
   auto* window = new TFormHyouka(*contest);
-  const QString test = FeedbackOption(QStringLiteral("--test"));
+  const QString test = pmdev::ShotOption(QStringLiteral("--test"));
   window->Prepare(window->font().family(), test.isEmpty() ? QStringLiteral("九九の表.txt") : test);
   window->Timer1Timer();
   return window;

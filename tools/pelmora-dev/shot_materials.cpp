@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "Command.h"
+#include "ShotOptions.h"
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Fields.h"
@@ -20,19 +21,6 @@
 #include "materials/TFormShowSozaiInfo.h"
 #include "settings/DataPaths.h"
 
-namespace {
-
-QString Option(const QString& name) {
-  QStringList args;
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  if (cmdline.open(QIODevice::ReadOnly))
-    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
-
-}  // namespace
-
 PELMORA_DEV_WINDOW("TFormFolderSeiri", [](const std::string& dataDir) -> QWidget* {
   const std::string dir =
       QDir(QString::fromStdString(dataDir.empty() ? QDir::currentPath().toStdString() : dataDir))
@@ -43,12 +31,12 @@ PELMORA_DEV_WINDOW("TFormFolderSeiri", [](const std::string& dataDir) -> QWidget
   host.paths = pm::DataPaths::ForProgramFolder(dir);
   auto* form = new pm::TFormFolderSeiri(host, nullptr);
   form->FormShow();
-  const QString page = Option(QStringLiteral("--page"));
+  const QString page = pmdev::ShotOption(QStringLiteral("--page"));
   if (!page.isEmpty())
     if (QWidget* p = form->ControlByName(page.toStdString())) form->SetPage(p);
   // --test FILE (below テスト): the test check page shows that test's
   // information with its picture list.
-  const QString test = Option(QStringLiteral("--test"));
+  const QString test = pmdev::ShotOption(QStringLiteral("--test"));
   if (!test.isEmpty()) {
     const QFileInfo info(QDir(QString::fromStdString(host.paths.TestsFolder)).absoluteFilePath(test));
     form->SetPage(form->tsK);
@@ -110,7 +98,7 @@ PELMORA_DEV_WINDOW("TFormShowSozaiInfo", [](const std::string& dataDir) -> QWidg
   pmdev::UseProgramFolderMarker(dir);
   const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(dir);
   pm::SozaiInfoSource source;
-  const QString editor = Option(QStringLiteral("--editor"));
+  const QString editor = pmdev::ShotOption(QStringLiteral("--editor"));
   if (!editor.isEmpty()) {
     source.testFile = QDir(QString::fromStdString(dir)).absoluteFilePath(editor).toStdString();
     std::string text = pm::ReadCryptFile(source.testFile);

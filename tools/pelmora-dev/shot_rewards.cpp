@@ -12,24 +12,11 @@
 #include <QToolButton>
 
 #include "Command.h"
+#include "ShotOptions.h"
 #include "app/TForm1.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "rewards/MainRewards.h"
 #include "rewards/roulette/RouletteChance.h"
-
-namespace {
-
-QString ShotOption(const QString& name) {
-  // The shot factories see only --data; the process's command line has all.
-  QStringList args;
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  if (cmdline.open(QIODevice::ReadOnly))
-    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
-
-}  // namespace
 
 // The main window on the records panel's rest-time face at the page --rest
 // items|league|map|winners|news (default news), through the rest-time
@@ -45,8 +32,8 @@ QWidget* RestTimeShot(const std::string& dataDir, QString page) {
   auto* form = new pm::TForm1(options);
   // A bare folder has no settings file to stand for the data folder.
   pm::DataStore().MarkerCheckOff = true;
-  const QString player = ShotOption(QStringLiteral("--player"));
-  const QString year = ShotOption(QStringLiteral("--year"));
+  const QString player = pmdev::ShotOption(QStringLiteral("--player"));
+  const QString year = pmdev::ShotOption(QStringLiteral("--year"));
   if (!player.isEmpty()) {
     form->State().CurrentUser.Name = player.toStdString();
     form->State().CurrentUser.PlayerCode = "SHOT0000000000000001";
@@ -58,7 +45,7 @@ QWidget* RestTimeShot(const std::string& dataDir, QString page) {
   pm::TMainScreen& s = *form->Screen();
   s.pnKojinKiroku->setVisible(true);
   form->show();
-  if (page.isEmpty()) page = ShotOption(QStringLiteral("--rest"));
+  if (page.isEmpty()) page = pmdev::ShotOption(QStringLiteral("--rest"));
   QWidget* tab = page == QStringLiteral("items")     ? s.tsFruit
                  : page == QStringLiteral("league")  ? s.tsLg
                  : page == QStringLiteral("map")     ? s.tsMap
@@ -91,7 +78,7 @@ PELMORA_DEV_WINDOW("TForm1.finished", [](const std::string& dataDir) -> QWidget*
   auto* form = new pm::TForm1(options);
   // A bare folder has no settings file to stand for the data folder.
   pm::DataStore().MarkerCheckOff = true;
-  const QString player = ShotOption(QStringLiteral("--player"));
+  const QString player = pmdev::ShotOption(QStringLiteral("--player"));
   form->State().CurrentUser.Name = player.isEmpty() ? "はなこ" : player.toStdString();
   form->State().CurrentUser.PlayerCode = "SHOT0000000000000001";
   form->State().CurrentUser.Gakunen = 4;
@@ -99,8 +86,8 @@ PELMORA_DEV_WINDOW("TForm1.finished", [](const std::string& dataDir) -> QWidget*
   form->Screen()->btPlayer->setText(QString::fromStdString(form->State().CurrentUser.Name));
   form->Screen()->edTitle->setText(QStringLiteral("かけ算九九の表"));
   form->Services().rewards->ResetForPlayer();
-  const QString askedText = ShotOption(QStringLiteral("--asked"));
-  const QString rightText = ShotOption(QStringLiteral("--right"));
+  const QString askedText = pmdev::ShotOption(QStringLiteral("--asked"));
+  const QString rightText = pmdev::ShotOption(QStringLiteral("--right"));
   const int asked = askedText.isEmpty() ? 10 : askedText.toInt();
   const int right = rightText.isEmpty() ? asked : rightText.toInt();
   pm::TestRunState& run = form->Run();
@@ -108,7 +95,7 @@ PELMORA_DEV_WINDOW("TForm1.finished", [](const std::string& dataDir) -> QWidget*
   run.FirstTryCount = right;
   run.ItemHitCount = right;
   run.MistakeCount = asked - right;
-  const QString finished = ShotOption(QStringLiteral("--finished"));
+  const QString finished = pmdev::ShotOption(QStringLiteral("--finished"));
   form->Course().MascotReaction = finished == QStringLiteral("plain")  ? 4
                                   : finished == QStringLiteral("best") ? 5
                                                                        : 6;
@@ -120,7 +107,7 @@ PELMORA_DEV_WINDOW("TForm1.finished", [](const std::string& dataDir) -> QWidget*
       rewards->ShowNewRecordBanner(form->Course().MascotReaction == 6 ? "1" : "3");
       while (rewards->BannerRunning()) rewards->tmSinkirokuTimer();
     }
-    const QString framesText = ShotOption(QStringLiteral("--frames"));
+    const QString framesText = pmdev::ShotOption(QStringLiteral("--frames"));
     const int frames = framesText.isEmpty() ? 3 : framesText.toInt();
     for (int i = 0; i < frames; ++i) rewards->Animation()->tmAnimeTimer();
   }
@@ -187,8 +174,8 @@ PELMORA_DEV_WINDOW("TFormGameData", [](const std::string& dataDir) -> QWidget* {
   auto* rewards = dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get());
   if (!rewards || !rewards->GameData()) return form;
   pm::TFormGameData& w = *rewards->GameData();
-  const QString kindText = ShotOption(QStringLiteral("--kind"));
-  const QString optionText = ShotOption(QStringLiteral("--option"));
+  const QString kindText = pmdev::ShotOption(QStringLiteral("--kind"));
+  const QString optionText = pmdev::ShotOption(QStringLiteral("--option"));
   const int kind = kindText.isEmpty() ? 4 : kindText.toInt();
   const int option = optionText.isEmpty() ? 2 : optionText.toInt();
   w.show();

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "Command.h"
+#include "ShotOptions.h"
 #include "settings/DataPaths.h"
 #include "settings/window/TFormEditorIni.h"
 #include "settings/window/TFormSelectIni.h"
@@ -17,18 +18,6 @@ std::string Folder(const std::string& dataDir) {
   const std::string dir = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
   pmdev::UseProgramFolderMarker(dir);
   return dir;
-}
-
-// The value of an option of the command line (the shot factories see only --data).
-QString Option(const QString& name) {
-  // The application object may not see the words of the command line; the
-  // process's own command line has them all.
-  QStringList args;
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  if (cmdline.open(QIODevice::ReadOnly))
-    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
 }
 
 }  // namespace
@@ -48,7 +37,7 @@ PELMORA_DEV_WINDOW("TFormEditorIni", [](const std::string& dataDir) -> QWidget* 
   host.teacherEditMode = [] { return true; };
   auto* form = new pm::TFormEditorIni(host);
   form->PrepareShowing();
-  const QString page = Option(QStringLiteral("--page"));
+  const QString page = pmdev::ShotOption(QStringLiteral("--page"));
   if (!page.isEmpty())
     if (auto* sheet = form->findChild<QWidget*>(page)) form->SetPage(sheet);
   return form;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 
 #include "Command.h"
+#include "ShotOptions.h"
 #include "editor/textview/TFormRefText.h"
 #include "editor/textview/TFormTestFind.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -20,15 +21,6 @@
 #include "settings/DataPaths.h"
 
 namespace {
-
-QString TextShotOption(const QString& name) {
-  QStringList args;
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  if (cmdline.open(QIODevice::ReadOnly))
-    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
 
 const char* kSampleBody =
     "// たしざんの　れんしゅう\r\n"
@@ -62,7 +54,7 @@ PELMORA_DEV_WINDOW("TFormRefText", [](const std::string& dataDir) -> QWidget* {
   pm::RefTextHost host;
   host.programFolder = dataDir;
   auto* viewer = new pm::TFormRefText(host);
-  const QString file = TextShotOption(QStringLiteral("--file"));
+  const QString file = pmdev::ShotOption(QStringLiteral("--file"));
   QString text = QString::fromUtf8(kSampleBody);
   QString name = QStringLiteral("たしざん.txt");
   if (!file.isEmpty()) {

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "Command.h"
+#include "ShotOptions.h"
 #include "app/MainScreen.h"
 #include "app/TForm1.h"
 #include "foundation/random/SimpleRandom.h"
@@ -18,28 +19,15 @@
 // shot_rewards.cpp: the main window on a page of the rest-time panel.
 QWidget* RestTimeShot(const std::string& dataDir, QString page);
 
-namespace {
-
-QString TravellersOption(const QString& name) {
-  QStringList args;
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  if (cmdline.open(QIODevice::ReadOnly))
-    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
-
-}  // namespace
-
 PELMORA_DEV_WINDOW("TForm1.items", [](const std::string& dataDir) -> QWidget* {
-  const QString seed = TravellersOption(QStringLiteral("--seed"));
+  const QString seed = pmdev::ShotOption(QStringLiteral("--seed"));
   pm::SetRandSeed(seed.isEmpty() ? 7 : seed.toInt());
   QWidget* window = RestTimeShot(dataDir, QStringLiteral("items"));
   auto* form = static_cast<pm::TForm1*>(window);
   auto hunt = std::dynamic_pointer_cast<pm::TTreasureHunt>(form->Services().treasure);
   pm::TMapPage* page = hunt ? hunt->MapPage() : nullptr;
   if (!page) return window;
-  const QString arrival = TravellersOption(QStringLiteral("--arrival"));
+  const QString arrival = pmdev::ShotOption(QStringLiteral("--arrival"));
   if (!arrival.isEmpty()) {
     const QStringList parts = arrival.split(QLatin1Char('/'));
     pm::TWalk& walk = page->ArrivalWalk();
@@ -50,7 +38,7 @@ PELMORA_DEV_WINDOW("TForm1.items", [](const std::string& dataDir) -> QWidget* {
     pm::StartWalk(walk, page->Places());
     walk.Active = 1;
   }
-  const QString ticks = TravellersOption(QStringLiteral("--ticks"));
+  const QString ticks = pmdev::ShotOption(QStringLiteral("--ticks"));
   const int n = ticks.isEmpty() ? 40 : ticks.toInt();
   for (int i = 0; i < n; ++i) page->Tick(pm::RestPage::Items);
   return window;

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include "Command.h"
+#include "ShotOptions.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/random/SimpleRandom.h"
 #include "settings/DataPaths.h"
@@ -26,15 +27,6 @@ namespace {
 
 using namespace pm;
 
-QString Option(const QString& name) {
-  QStringList args;
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  if (cmdline.open(QIODevice::ReadOnly))
-    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
-
 struct ShotTrip {
   RestTimeState rest;
   TripState trip;
@@ -47,7 +39,7 @@ PELMORA_DEV_WINDOW("TMapPage", [](const std::string& dataDir) -> QWidget* {
   pmdev::UseProgramFolderMarker(dir);
   static ShotTrip shot;
   shot.rest.restTimeFolder = DataPaths::ForProgramFolder(dir).RestTimeFolder;
-  shot.rest.playerName = Option(QStringLiteral("--player")).toStdString();
+  shot.rest.playerName = pmdev::ShotOption(QStringLiteral("--player")).toStdString();
   ResetTripForPlayer(shot.trip, shot.rest);
   LoadTripRecord(shot.trip, shot.rest, QDate::currentDate());
   MapPageHost host;
@@ -70,11 +62,11 @@ PELMORA_DEV_WINDOW("TMapPage", [](const std::string& dataDir) -> QWidget* {
   TMapData map;
   LoadMapData(map, "");
   page->LoadMap(map, BuiltinMapPicture());
-  const int ticks = Option(QStringLiteral("--ticks")).toInt();
+  const int ticks = pmdev::ShotOption(QStringLiteral("--ticks")).toInt();
   if (ticks > 0) {
-    SetRandSeed(static_cast<std::int32_t>(Option(QStringLiteral("--seed")).toInt()));
+    SetRandSeed(static_cast<std::int32_t>(pmdev::ShotOption(QStringLiteral("--seed")).toInt()));
     page->Play().startGuide = !shot.trip.TripLineLoaded;
-    page->Play().radarGuide = Option(QStringLiteral("--guide")) == QLatin1String("radar");
+    page->Play().radarGuide = pmdev::ShotOption(QStringLiteral("--guide")) == QLatin1String("radar");
     for (int i = 0; i < ticks; ++i) page->Tick(RestPage::Map);
   }
   return page;
@@ -115,12 +107,12 @@ PELMORA_DEV_WINDOW("TFormMapPlayer", [](const std::string& dataDir) -> QWidget* 
   pmdev::UseProgramFolderMarker(dir);
   RestTimeState rest;
   rest.restTimeFolder = DataPaths::ForProgramFolder(dir).RestTimeFolder;
-  rest.playerName = Option(QStringLiteral("--player")).toStdString();
+  rest.playerName = pmdev::ShotOption(QStringLiteral("--player")).toStdString();
   TripState trip;
   ResetTripForPlayer(trip, rest);
   LoadTripRecord(trip, rest, QDate::currentDate());
   bool ok = false;
-  int place = Option(QStringLiteral("--place")).toInt(&ok);
+  int place = pmdev::ShotOption(QStringLiteral("--place")).toInt(&ok);
   if (!ok || place < 0 || place >= kTripPlaces) place = trip.record.PlaceIndex;
   auto* form = new TFormMapPlayer;
   form->Fill(ListPlayersAtPlace(TripFilePath(rest), place, trip.record, rest.playerName), QString(), 11);
@@ -172,7 +164,7 @@ PELMORA_DEV_WINDOW("TFormRadarKakunin",
 static QWidget* ShotTFormCity() {
   static TripRecord record;
   bool ok = false;
-  int place = Option(QStringLiteral("--place")).toInt(&ok);
+  int place = pmdev::ShotOption(QStringLiteral("--place")).toInt(&ok);
   if (!ok || place < 0 || place >= kTripPlaces) place = 7;
   record.PlaceIndex = place;
   record.Radars = 2;

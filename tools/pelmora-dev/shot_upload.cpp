@@ -8,20 +8,12 @@
 #include <QTimer>
 
 #include "Command.h"
+#include "ShotOptions.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
 #include "parcels/upload/TFormUpload.h"
 
 namespace {
-
-QString UploadOption(const QString& name) {
-  QStringList args;
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  if (cmdline.open(QIODevice::ReadOnly))
-    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
 
 QWidget* MakeUploadWindow(const std::string&) {
   pm::UploadHost host;
@@ -48,7 +40,7 @@ QWidget* MakeUploadWindow(const std::string&) {
   window->FormShow();
   window->Memo2->setPlainText(QStringLiteral("九九をおぼえるための小包です。\n２年生向けです。"));
   // After the showing, which starts on the first page.
-  if (UploadOption(QStringLiteral("--page")) == QStringLiteral("2"))
+  if (pmdev::ShotOption(QStringLiteral("--page")) == QStringLiteral("2"))
     QTimer::singleShot(0, window, [window] {
       window->pcUp->setCurrentIndex(1);
       window->Memo1->setPlainText(QStringLiteral("１の段から９の段まで，じゅんばんに出ます。"));

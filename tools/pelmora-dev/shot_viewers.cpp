@@ -11,6 +11,7 @@
 #include <QPainterPath>
 
 #include "Command.h"
+#include "ShotOptions.h"
 #include "editor/viewers/TFormRefPic.h"
 #include "editor/viewers/TFormRefSound.h"
 #include "editor/viewers/TFormSelectApp.h"
@@ -18,15 +19,6 @@
 #include "foundation/sound/BuiltinMedia.h"
 
 namespace {
-
-QString ViewerShotOption(const QString& name) {
-  QStringList args;
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  if (cmdline.open(QIODevice::ReadOnly))
-    for (const QByteArray& word : cmdline.readAll().split('\0')) args << QString::fromLocal8Bit(word);
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
-}
 
 // A hillside under a blue sky with a sun and a house.
 std::string DrawnLandscape() {
@@ -77,7 +69,7 @@ PELMORA_DEV_WINDOW("TFormRefPic", [](const std::string& dataDir) -> QWidget* {
   host.programFolder = dataDir;
   host.outsideTools = ShotTools;
   auto* viewer = new pm::TFormRefPic(host);
-  const QString file = ViewerShotOption(QStringLiteral("--file"));
+  const QString file = pmdev::ShotOption(QStringLiteral("--file"));
   viewer->PictureFile = file.isEmpty() ? DrawnLandscape() : file.toStdString();
   viewer->ToolAllowed = true;
   viewer->CaptionFileName = true;
@@ -91,7 +83,7 @@ PELMORA_DEV_WINDOW("TFormRefSound", [](const std::string& dataDir) -> QWidget* {
   host.programFolder = dataDir;
   host.outsideTools = ShotTools;
   auto* player = new pm::TFormRefSound(host);
-  QString file = ViewerShotOption(QStringLiteral("--file"));
+  QString file = pmdev::ShotOption(QStringLiteral("--file"));
   if (file.isEmpty()) {
     file = QString::fromStdString(pm::PrivateTempFolder()) + QStringLiteral("/がんばれマーチ.wav");
     QFile out(file);
