@@ -2,9 +2,10 @@
 //   [--contest-ready]: ends the season with the settings of DIR; prints
 //   pay=NAME,RANK,POINTS per payout in order.
 // league book --data DIR --player NAME --code C --year I --class I RESULT
-//   [--pcs N] [--draws V,..|--seed S] [--contest-ready] [--own-line-shown]:
-//   books one duel (RESULT 0x.. or decimal) with the computer players'
-//   games; prints booked=0|1.
+//   [--pcs N] [--draws V,..|--seed S] [--contest-ready] [--own-line-shown]
+//   [--wait MS]: books one duel (RESULT 0x.. or decimal) with the computer
+//   players' games; prints booked=0|1. --wait sets how long a locked data
+//   file is waited for (the program waits 3 s).
 // league duel --data DIR --player NAME ... --result CODE [--duels-today D]
 //   [--pcs N] [--draws|--seed]: the league button with a scripted hub;
 //   prints refused= or caption=, points=, duels=, booked=.
@@ -106,6 +107,7 @@ int RunLeague(pmdev::Args& args) {
         pmdev::WriteOutputLine(
             args, "pay=" + b.Name + "," + std::to_string(b.Rank) + "," + std::to_string(b.Points));
     } else if (action == "book") {
+      if (args.has("wait")) pm::DataStore().LockRetryMilliseconds = pmdev::IntArgument(args.get("wait"), "MS");
       const bool ok =
           pm::RecordLeagueResult(s, cfg, ResultArgument(args.at(1)), static_cast<int>(args.getInt("pcs", 1)),
                                  DrawsOf(args), args.has("own-line-shown"));
@@ -195,7 +197,7 @@ int RunSeason(pmdev::Args& args) {
 PELMORA_DEV_COMMAND("league",
                     "league close --data DIR [--player NAME --code C --year I --class I] [--contest-ready] | "
                     "league book --data DIR --player NAME --code C --year I --class I RESULT [--pcs N] "
-                    "[--draws V,..|--seed S] [--contest-ready] [--own-line-shown] | league duel --data DIR "
+                    "[--draws V,..|--seed S] [--contest-ready] [--own-line-shown] [--wait MS] | league duel --data DIR "
                     "--player NAME ... --result CODE [--duels-today D] [--pcs N] [--draws|--seed]",
                     "closes the league season, books a duel, or runs the league button", pmdev::AppKind::Core,
                     {"contest-ready", "own-line-shown"}, RunLeague);
