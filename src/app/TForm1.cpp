@@ -1,12 +1,5 @@
 #include "app/TForm1.h"
 
-#include "app/AboutLink.h"
-#include "app/AdsLink.h"
-#include "app/ClockLink.h"
-#include "app/LeagueLink.h"
-#include "app/ShutdownLink.h"
-#include "app/PrintLink.h"
-
 #include <sys/utsname.h>
 
 #include <QApplication>
@@ -18,17 +11,23 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-#include "app/MainFormLayout.h"
-#include "app/QuestionDisplay.h"
-#include "app/RewardsLink.h"
-#include "app/TravellersLink.h"
-#include "app/TreasureLink.h"
+#include "app/AboutLink.h"
+#include "app/AdsLink.h"
+#include "app/ClockLink.h"
 #include "app/ContestLink.h"
 #include "app/GuideLink.h"
+#include "app/LeagueLink.h"
+#include "app/MainFormLayout.h"
+#include "app/PrintLink.h"
+#include "app/QuestionDisplay.h"
+#include "app/RewardsLink.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
+#include "app/ShutdownLink.h"
 #include "app/StartupLogic.h"
 #include "app/TSplashWindow.h"
+#include "app/TravellersLink.h"
+#include "app/TreasureLink.h"
 #include "app/WorkStateLink.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -395,9 +394,13 @@ void TForm1::FormShow() {
     // With "起動時の操作案内表示" on, the guide button hops to draw the eye.
     StartGuideAtFirstShow(*this);
     state_.FirstShowPending = false;
-    // The window frame is known only now that the window is shown: lay the
-    // window out again for the screen's work area.
-    if (screen_) ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
+    // The window frame and the status bar are known only now that the window
+    // is shown: lay the window out again for the screen's work area, and hang
+    // the lower controls from the gauge's new place.
+    if (screen_) {
+      ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
+      LayoutMainForm(*screen_);
+    }
     // No test yet: the clock strip asks for a player and a test.
     if (test_.testPath.empty()) course_->DrawSelectPrompt();
     // The main window has taken over: the start splash goes.

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
-#include <QStatusBar>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <set>
 
+#include "app/MainFormLayout.h"
 #include "app/TForm1.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -71,7 +72,8 @@ StartOptions Options(const ProgramFolder& folder, bool server) {
   return o;
 }
 
-const char* const kInstalled = "[その他]\r\n広告表示=1\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n";
+const char* const kInstalled =
+    "[その他]\r\n広告表示=1\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n";
 
 TEST(Startup, FreshFolderGetsExactlyTheMissingDataFolders) {
   MessageTestHook boxes;
@@ -81,12 +83,30 @@ TEST(Startup, FreshFolderGetsExactlyTheMissingDataFolders) {
     EXPECT_TRUE(form.State().FirstRun);
     EXPECT_TRUE(form.State().StartupFlag);
   }
-  const std::set<std::string> expected = {
-      "テスト", "画像と音声", "画像と音声/BGM", "設定", "設定/環境設定", "テスト成績", "テスト素材",
-      "テスト素材/音声", "テスト素材/画像", "テスト素材/ふりがな", "作りかけテスト", "ちょい置き", "小包ファイル",
-      "小包ファイル/ダウンロード", "休み時間", "画像と音声/WebCM", "休み時間/リーグ戦", "休み時間/全国大会", "休み時間/全国大会/テスト",
-      "休み時間/全国大会/アイテム", "休み時間/全国大会/リーグ戦", "休み時間/全国大会/宝探し", "がらくた置き場",
-      "テスト/80 生徒作成テスト"};
+  const std::set<std::string> expected = {"テスト",
+                                          "画像と音声",
+                                          "画像と音声/BGM",
+                                          "設定",
+                                          "設定/環境設定",
+                                          "テスト成績",
+                                          "テスト素材",
+                                          "テスト素材/音声",
+                                          "テスト素材/画像",
+                                          "テスト素材/ふりがな",
+                                          "作りかけテスト",
+                                          "ちょい置き",
+                                          "小包ファイル",
+                                          "小包ファイル/ダウンロード",
+                                          "休み時間",
+                                          "画像と音声/WebCM",
+                                          "休み時間/リーグ戦",
+                                          "休み時間/全国大会",
+                                          "休み時間/全国大会/テスト",
+                                          "休み時間/全国大会/アイテム",
+                                          "休み時間/全国大会/リーグ戦",
+                                          "休み時間/全国大会/宝探し",
+                                          "がらくた置き場",
+                                          "テスト/80 生徒作成テスト"};
   EXPECT_EQ(folder.Folders(), expected);
   TForm1 again(Options(folder, true));
   EXPECT_FALSE(again.State().FirstRun);
@@ -119,7 +139,9 @@ TEST(Startup, ServerFillsInstallKeysOnceAndWritesTheFile) {
     TForm1 form(options);
     ASSERT_TRUE(form.State().StartupFlag);
     const InstallInfo& info = form.State().Install;
-    EXPECT_TRUE(QRegularExpression("^261214102030[0-9A-NP-Z]{8}$").match(QString::fromStdString(info.Code)).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^261214102030[0-9A-NP-Z]{8}$")
+                    .match(QString::fromStdString(info.Code))
+                    .hasMatch())
         << info.Code;
     EXPECT_EQ(info.DataVersion, 200);
     EXPECT_EQ(form.State().Settings.AdDisplay, false);
@@ -150,8 +172,8 @@ TEST(Startup, RefusalsEndTheStartWithTheirBox) {
       {"newer data version on the server", "コード=251201123000ABCDEFGH\r\nバージョン=201\r\n", true, false,
        "ぺるもらのバージョンが古くなっているため，ぺるもらを実行できません。"},
       {"version 200 on the server", "コード=251201123000ABCDEFGH\r\nバージョン=200\r\n", true, true, nullptr},
-      {"newer version on a client is not tested", "コード=251201123000ABCDEFGH\r\nバージョン=201\r\n", false, true,
-       nullptr},
+      {"newer version on a client is not tested", "コード=251201123000ABCDEFGH\r\nバージョン=201\r\n", false,
+       true, nullptr},
       {"empty code on a client", "コード=\r\nバージョン=200\r\n", false, false,
        "サーバー（ぺるもらフォルダがインストールされているコンピュータ）で\r\n"
        "ぺるもらが一度も実行されていないため，ぺるもらの初期情報を取得できません。"},
@@ -241,6 +263,26 @@ TEST(Startup, StateAtCreationAndFirstShowing) {
 namespace pm {
 namespace {
 
+// The first showing lays the window out again for the screen's work area (the
+// status bar is visible only from then on): the lower controls must hang from
+// the gauge where it is now, so that a later resize of the question area (a
+// player or test chosen) does not run the gauge into the answer box.
+TEST(MainWindow, FirstShowingHangsTheLowerControlsFromTheGauge) {
+  MessageTestHook boxes;
+  ProgramFolder folder(kInstalled);
+  TForm1 form(Options(folder, true));
+  form.show();
+  TMainScreen& s = *form.Screen();
+  ResizeQuestionArea(s);
+  const int g = s.MyGauge1->y();
+  EXPECT_EQ(s.bbUp->y(), g);
+  EXPECT_EQ(s.cbPicLock->y(), g + 26);
+  EXPECT_EQ(s.memoAns->y(), g + 45);
+  EXPECT_EQ(s.bbKakunin->y(), g + 45);
+  EXPECT_EQ(s.mtbBGMPos->y(), g + 49);
+  EXPECT_EQ(s.bbClose->y(), g + 107);
+}
+
 TEST(MainWindow, HintButtonAndClickInput) {
   MessageTestHook boxes;
   ProgramFolder folder(kInstalled);
@@ -257,7 +299,8 @@ TEST(MainWindow, HintButtonAndClickInput) {
   form.bbHintClick();
   EXPECT_TRUE(form.stb1()->isVisible());
   form.bbKBClick();
-  EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"操作案内中は，ヒントの変更はできません。", "現在，使用できません。"}));
+  EXPECT_EQ(boxes.texts(),
+            (std::vector<std::string>{"操作案内中は，ヒントの変更はできません。", "現在，使用できません。"}));
 }
 
 }  // namespace
