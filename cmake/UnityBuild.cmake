@@ -36,8 +36,6 @@ set(PELMORA_UNITY_SKIP
   src/settings/window/SettingsForm.cpp
   src/settings/window/SettingsHelpLines.cpp
   src/settings/window/TFormEditorIni.cpp
-  src/testselect/TForm2.cpp
-  src/testselect/WatchList.cpp
   src/trip/MapData.cpp
   src/workstate/PlayerFiles.cpp
   tests/ballgames/soccer/window/TFormSoccerTest.cpp

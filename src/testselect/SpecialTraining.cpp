@@ -9,6 +9,7 @@
 #include "foundation/services/FileNameRules.h"
 #include "foundation/text/Fields.h"
 #include "foundation/text/QtText.h"
+#include "testselect/TestSelectPaths.h"
 
 namespace pm {
 
@@ -43,8 +44,6 @@ bool RemoveEmptyFolder(const std::string& folder, const std::string& trainingFol
   if (!IsPathInFolder(trainingFolder, folder, false)) return false;
   return QDir().rmdir(QDir::cleanPath(Q(folder)));
 }
-
-std::string FolderOf(const std::string& path) { return QFileInfo(Q(path)).absolutePath().toStdString(); }
 
 }  // namespace
 

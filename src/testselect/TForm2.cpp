@@ -34,6 +34,7 @@
 #include "testrun/RecordFile.h"
 #include "testrun/TestInfo.h"
 #include "testselect/TFormTyuumokuSeiri.h"
+#include "testselect/TestSelectPaths.h"
 
 namespace pm {
 
@@ -50,8 +51,6 @@ bool Inside(const std::string& folder, const std::string& path) {
   const QString f = QDir::cleanPath(Q(folder)), p = QDir::cleanPath(Q(path));
   return p.compare(f, Qt::CaseInsensitive) == 0 || p.startsWith(f + "/", Qt::CaseInsensitive);
 }
-
-std::string FolderOf(const std::string& path) { return QFileInfo(Q(path)).absolutePath().toStdString(); }
 
 void SetBase(QWidget* w, const QColor& colour) {
   QPalette p = w->palette();

@@ -6,6 +6,7 @@
 
 #include "foundation/services/FileNameRules.h"
 #include "foundation/text/QtText.h"
+#include "testselect/TestSelectPaths.h"
 
 namespace pm {
 
@@ -16,8 +17,6 @@ QString Slashed(const std::string& entry) { return Q(entry).replace(QLatin1Char(
 bool SameEntry(const std::string& a, const std::string& b) {
   return QDir::cleanPath(Slashed(a)).compare(QDir::cleanPath(Slashed(b)), Qt::CaseInsensitive) == 0;
 }
-
-std::string FolderOf(const std::string& path) { return QFileInfo(Q(path)).absolutePath().toStdString(); }
 
 }  // namespace
 
