@@ -22,9 +22,6 @@ set(PELMORA_UNITY_SKIP
   src/foundation/sound/BuiltinWaves.cpp
   src/foundation/sound/MediaPlayer.cpp
   src/markup/calc/MojiList.cpp
-  src/markup/typeset/TypesetHorizontal.cpp
-  src/markup/typeset/TypesetPaint.cpp
-  src/markup/typeset/TypesetPasses.cpp
   src/materials/FolderSeiriOperations.cpp
   src/materials/FolderSeiriUndo.cpp
   src/materials/FolderSeiriWriteOut.cpp

@@ -10,10 +10,6 @@ namespace pm {
 
 using namespace typeset;
 
-namespace {
-int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
-}  // namespace
-
 void QuestionTypesetter::ComputeAnswerFrames() { ComputeSpans(false); }
 
 void QuestionTypesetter::ComputeWebLinkSpans() { ComputeSpans(true); }

@@ -1,10 +1,15 @@
 #pragma once
-// Small tests on tokens that the layout and painting passes share.
+// Small tests on tokens, and the rounding, that the layout and painting
+// passes share.
+#include <cmath>
 #include <string>
 
 #include "markup/calc/TMoji.h"
 
 namespace pm::typeset {
+
+// round() of the layout: halves go to the even neighbour.
+inline int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 // The kind of the line-break tokens the layout inserts ("\r" between lines,
 // a tab inside a reading).

@@ -15,9 +15,6 @@ using namespace typeset;
 
 namespace {
 
-// round() of the layout: halves go to the even neighbour.
-int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
-
 // Tokens after which the next token starts at the same place: they take no
 // room of their own.
 bool AdvancesNothing(const TMoji& m) {

@@ -15,8 +15,6 @@ using namespace typeset;
 
 namespace {
 
-int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
-
 QString ToQString(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // The picture scaled into its box, with the colour of its lower-left pixel

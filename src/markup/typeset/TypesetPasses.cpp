@@ -20,8 +20,6 @@ using namespace typeset;
 
 namespace {
 
-int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
-
 bool IsGroupCloser(const TMoji& m) {
   if (IsReadingEnd(m)) return true;
   switch (m.Kind) {
