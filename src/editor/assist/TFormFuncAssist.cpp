@@ -1,5 +1,4 @@
 #include "editor/assist/TFormFuncAssist.h"
-#include "foundation/text/QtText.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -15,6 +14,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "editor/assist/AssistDialogText.h"
+#include "foundation/text/QtText.h"
+
 namespace pm {
 
 namespace {
@@ -22,9 +24,6 @@ namespace {
 const char kArgHint[] =
     "機能文字の引数を入力して下さい。書式見本の下線部で示されている引数を指定できます。　【ｷｰﾎﾞｰﾄﾞ】<Tab>"
     "で入力枠移動";
-const char kNoArguments[] = "引数はありません。";
-
-std::string S(const QString& s) { return s.toStdString(); }
 
 }  // namespace
 

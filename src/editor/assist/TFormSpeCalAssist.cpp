@@ -16,19 +16,12 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "editor/assist/AssistDialogText.h"
 #include "editor/assist/TFormFuncAssist.h"
 #include "foundation/text/Fields.h"
 #include "foundation/text/QtText.h"
 
 namespace pm {
-
-namespace {
-
-const char kNoArguments[] = "引数はありません。";
-
-std::string S(const QString& s) { return s.toStdString(); }
-
-}  // namespace
 
 TFormSpeCalAssist::TFormSpeCalAssist(QWidget* owner) : TKeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormSpeCalAssist"));
