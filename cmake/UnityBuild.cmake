@@ -15,7 +15,6 @@ set(PELMORA_UNITY_SKIP
   src/ballgames/baseball/BaseballFielding.cpp
   src/ballgames/soccer/window/SoccerPictures.cpp
   src/editor/EditorHistory.cpp
-  src/editor/marks/FuriganaFile.cpp
   src/editor/textview/TFormTestFind.cpp
   src/foundation/services/KeyboardInfo.cpp
   src/foundation/sound/BuiltinWaves.cpp

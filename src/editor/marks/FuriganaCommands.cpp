@@ -43,10 +43,6 @@ QString Unquoted(const std::string& field) {
   return s;
 }
 
-bool FileExists(const std::string& path) {
-  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::u8path(path));
-}
-
 }  // namespace
 
 bool RequireFuriganaFile(const TFormEditor& editor) {

@@ -12,13 +12,9 @@
 
 namespace pm {
 
-namespace {
-
 bool FileExists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(std::filesystem::u8path(path));
 }
-
-}  // namespace
 
 std::string RemoveAllQuotes(const std::string& text) {
   std::string s = text;

@@ -7,6 +7,9 @@
 
 namespace pm {
 
+// A regular file at the path (an empty path: none).
+bool FileExists(const std::string& path);
+
 // The text without any double quote.
 std::string RemoveAllQuotes(const std::string& text);
 
