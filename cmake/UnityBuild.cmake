@@ -28,9 +28,6 @@ set(PELMORA_UNITY_SKIP
   src/materials/TFormFolderSeiri.cpp
   src/materials/TFormRenbanRename.cpp
   src/parcels/ParcelImport.cpp
-  src/settings/window/SettingsForm.cpp
-  src/settings/window/SettingsHelpLines.cpp
-  src/settings/window/TFormEditorIni.cpp
   src/trip/MapData.cpp
   src/workstate/PlayerFiles.cpp
   tests/ballgames/soccer/window/TFormSoccerTest.cpp

@@ -14,6 +14,7 @@
 
 #include "foundation/controls/SmallControls.h"
 #include "settings/window/SamplePictures.h"
+#include "settings/window/SettingsWindowText.h"
 #include "settings/window/TFormEditorIni.h"
 
 namespace pm {
@@ -122,7 +123,6 @@ class EditorIniPageBuilder {
 };
 
 namespace {
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 QLabel* SampleLabel(QWidget* page, const char* name) {
   auto* l = new QLabel(page);
   l->setObjectName(S(name));

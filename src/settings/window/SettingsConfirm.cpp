@@ -14,14 +14,10 @@
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 #include "settings/IniText.h"
+#include "settings/window/SettingsWindowText.h"
 
 namespace pm {
 namespace {
-
-std::string Get(const PageValues& values, const std::string& name) {
-  auto it = values.find(name);
-  return it == values.end() ? std::string() : it->second;
-}
 
 std::string Place(const char* page, const char* caption) {
   return std::string("［") + page + "］ページの［" + caption + "］";

@@ -10,6 +10,7 @@
 #include "settings/SettingsColors.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
+#include "settings/window/SettingsWindowText.h"
 
 namespace pm {
 namespace {
@@ -246,11 +247,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   std::string out;
   for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
   return out;
-}
-
-std::string Get(const PageValues& values, const std::string& name) {
-  auto it = values.find(name);
-  return it == values.end() ? std::string() : it->second;
 }
 
 bool On(const PageValues& values, const std::string& name) { return Get(values, name) == "1"; }

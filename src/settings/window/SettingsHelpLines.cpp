@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "players/ClassNames.h"
+#include "settings/window/SettingsWindowText.h"
 #include "settings/window/TFormEditorIni.h"
 
 namespace pm {
@@ -23,8 +24,6 @@ const QString kColour = QStringLiteral(
 const char* const kSearchQueryAddress = "https://www.google.com/search?q=";
 
 using Lines = std::vector<std::pair<const char*, QString>>;
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 // A family of like lines: the same text with X taking each value in turn.
 void Family(Lines& lines, std::initializer_list<const char*> names, const char* head,

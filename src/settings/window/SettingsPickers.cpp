@@ -23,14 +23,13 @@
 #include "foundation/text/QtText.h"
 #include "settings/SettingsColors.h"
 #include "settings/window/SettingsConfirm.h"
+#include "settings/window/SettingsWindowText.h"
 #include "settings/window/SmallInputDialogs.h"
 #include "settings/window/TFormEditorIni.h"
 
 namespace pm {
 
 namespace {
-
-std::string U(const QString& s) { return s.toStdString(); }
 
 const char* const kReferenceFontName[] = {"ＭＳ ゴシック", "ＭＳ Ｐゴシック"};
 const int kReferenceFontSize[] = {18, 72, 24, 48, 16};

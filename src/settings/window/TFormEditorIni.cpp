@@ -29,12 +29,11 @@
 #include "settings/SettingsColors.h"
 #include "settings/window/SamplePictures.h"
 #include "settings/window/SettingsConfirm.h"
+#include "settings/window/SettingsWindowText.h"
 #include "settings/window/TFormSelectIni.h"
 
 namespace pm {
 namespace {
-
-std::string U(const QString& s) { return s.toStdString(); }
 
 const QColor kCurrentInputBack(0xE7, 0xE7, 0xE7);
 
