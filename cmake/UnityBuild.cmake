@@ -29,7 +29,6 @@ set(PELMORA_UNITY_SKIP
   src/materials/TFormRenbanRename.cpp
   src/parcels/ParcelImport.cpp
   src/trip/MapData.cpp
-  src/workstate/PlayerFiles.cpp
   tests/ballgames/soccer/window/TFormSoccerTest.cpp
   tests/editor/marks/MarkFinderTest.cpp
   tests/foundation/datastore/DataFileStoreTest.cpp

@@ -6,6 +6,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/text/Fields.h"
+#include "workstate/StateFileLines.h"
 
 namespace pm {
 
@@ -191,22 +192,6 @@ std::vector<std::string> SecondFileFields(const std::string& name, const Operati
 }
 
 namespace {
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      lines.push_back(std::move(line));
-      line.clear();
-    } else {
-      line.push_back(c);
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
 
 std::string FirstField(const std::string& line) {
   const auto f = SplitCommaText(line);

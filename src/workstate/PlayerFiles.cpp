@@ -7,27 +7,11 @@
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Fields.h"
+#include "workstate/StateFileLines.h"
 
 namespace pm {
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      lines.push_back(std::move(line));
-      line.clear();
-    } else {
-      line.push_back(c);
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
 
 std::string Join(const std::vector<std::string>& lines) {
   std::string out;
