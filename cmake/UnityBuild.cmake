@@ -31,8 +31,6 @@ set(PELMORA_UNITY_SKIP
   src/trip/MapData.cpp
   tests/ballgames/soccer/window/TFormSoccerTest.cpp
   tests/editor/marks/MarkFinderTest.cpp
-  tests/foundation/datastore/DataFileStoreTest.cpp
-  tests/foundation/datastore/LockStackTest.cpp
   tests/materials/TestCodePagesTest.cpp
   tests/materials/UnmatchedTest.cpp
   tests/materials/WriteOutTest.cpp

@@ -3,16 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "StoreFixture.h"
 #include "foundation/datastore/Crypt.h"
 #include "foundation/text/Cp932.h"
 #include "support/TestSupport.h"
 
 using namespace pm;
+using pm::test::kCode;
 
 namespace {
-
-// A test code of 40 digits and capitals.
-const std::string kCode = "2A01234567890123456789012345678901234567";
 
 std::string AllBytes() {
   std::string s;

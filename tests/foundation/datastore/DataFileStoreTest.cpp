@@ -13,12 +13,11 @@
 #include "foundation/text/Cp932.h"
 
 using namespace pm;
+using pm::test::kCode;
 using pm::test::ReadBytes;
 using pm::test::WriteBytes;
 
 namespace {
-const std::string kCode = "2A01234567890123456789012345678901234567";
-
 bool Exists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
 }  // namespace
 

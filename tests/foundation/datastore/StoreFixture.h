@@ -10,6 +10,9 @@
 
 namespace pm::test {
 
+// A test code of 40 digits and capitals.
+inline const std::string kCode = "2A01234567890123456789012345678901234567";
+
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
