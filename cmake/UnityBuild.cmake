@@ -39,8 +39,6 @@ set(PELMORA_UNITY_SKIP
   tests/rewards/RewardsTest.cpp
   tests/settings/SettingsValuesTest.cpp
   tests/testrun/RunStateTest.cpp
-  tests/testselect/TestSelectTest.cpp
-  tests/testselect/WatchListTest.cpp
   tools/pelmora-dev/cmd_league.cpp
   tools/pelmora-dev/cmd_markat.cpp
   tools/pelmora-dev/cmd_soccer.cpp

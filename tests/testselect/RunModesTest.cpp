@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "TestSelectFixture.h"
 #include "app/QuestionDisplay.h"
 #include "app/TForm1.h"
 #include "foundation/controls/MyGauge.h"
@@ -33,7 +34,7 @@
 namespace pm {
 namespace {
 
-const char* const kKey = "20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K";
+using test::kKey;
 
 // A program folder with the 3-question test "1+1=[2]", "2+3=[5]", "3+4=[7]"
 // in "テスト/10 さんすう" and a main window on it with player たろう (小１).

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "TestSelectFixture.h"
 #include "app/TForm1.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -33,7 +34,7 @@
 namespace pm {
 namespace {
 
-const char* const kKey = "20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K";
+using test::kKey;
 
 std::string TestText(const std::string& target = "0", const std::string& item5 = "0") {
   return std::string(kKey) + ",0,0,0," + target + "," + item5 +

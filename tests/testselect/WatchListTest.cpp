@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "TestSelectFixture.h"
 #include "app/TForm1.h"
 #include "app/WorkStateLink.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -35,9 +36,10 @@
 namespace pm {
 namespace {
 
-const char* const kKey = "20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K";
+using test::kKey;
 
-std::string TestText() {
+// A test of two questions.
+std::string TwoQuestionTestText() {
   return std::string(kKey) + ",0,0,0,0,0,0,1,0,0,0:2,2,0000\r\n1+1=[2]\r\n2+3=[5]\r\n";
 }
 
@@ -118,7 +120,7 @@ class TrainingFolder {
   std::string Test(const std::string& name) {
     const std::string path = Tests() + "/10 さんすう/" + name;
     QDir().mkpath(QString::fromStdString(Tests() + "/10 さんすう"));
-    test::WriteBytes(path, Utf8ToCp932(TestText()));
+    test::WriteBytes(path, Utf8ToCp932(TwoQuestionTestText()));
     return path;
   }
   QTemporaryDir dir;
@@ -325,7 +327,7 @@ class SelectionTree {
       root.mkpath(QString::fromUtf8(f));
     for (const char* t : {"10 さんすう/たしざん.txt", "10 さんすう/ひきざん.txt", "20 こくご/かんじ.txt",
                           "91 特訓テスト/小３/とっくん.txt"})
-      test::WriteBytes(Tests() + "/" + t, Utf8ToCp932(TestText()));
+      test::WriteBytes(Tests() + "/" + t, Utf8ToCp932(TwoQuestionTestText()));
     DataStore().MarkerCheckOff = true;
   }
   ~SelectionTree() { DataStore().MarkerCheckOff = false; }
@@ -553,8 +555,8 @@ class MainFolder {
     for (const char* f :
          {"テスト/10 算数", "テスト/20 国語", "テスト/91 特訓テスト/小３", "画像と音声", "設定/環境設定"})
       root.mkpath(QString::fromUtf8(f));
-    test::WriteBytes(Path() + "/テスト/10 算数/たし算.txt", Utf8ToCp932(TestText()));
-    test::WriteBytes(Path() + "/テスト/91 特訓テスト/小３/特訓.txt", Utf8ToCp932(TestText()));
+    test::WriteBytes(Path() + "/テスト/10 算数/たし算.txt", Utf8ToCp932(TwoQuestionTestText()));
+    test::WriteBytes(Path() + "/テスト/91 特訓テスト/小３/特訓.txt", Utf8ToCp932(TwoQuestionTestText()));
     DataStore().DataMarkerPath = Path() + "/設定/環境設定/ぺるもら環境設定.now";
     DataStore().MarkerCheckOff = true;
     WriteSettingsFile(DataStore().DataMarkerPath,
