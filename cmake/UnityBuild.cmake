@@ -20,13 +20,6 @@ set(PELMORA_UNITY_SKIP
   src/foundation/sound/BuiltinWaves.cpp
   src/foundation/sound/MediaPlayer.cpp
   src/markup/calc/MojiList.cpp
-  src/materials/FolderSeiriOperations.cpp
-  src/materials/FolderSeiriUndo.cpp
-  src/materials/FolderSeiriWriteOut.cpp
-  src/materials/MaterialNames.cpp
-  src/materials/TFormCorrectTest.cpp
-  src/materials/TFormFolderSeiri.cpp
-  src/materials/TFormRenbanRename.cpp
   src/parcels/ParcelImport.cpp
   src/trip/MapData.cpp
   tests/ballgames/soccer/window/TFormSoccerTest.cpp

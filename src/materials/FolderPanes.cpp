@@ -9,16 +9,12 @@
 
 #include "foundation/services/FileNameRules.h"
 #include "foundation/text/QtText.h"
+#include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
 
 namespace pm {
 
 namespace {
-
-std::string NoSlash(std::string s) {
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s;
-}
 
 bool Within(const std::string& folder, const std::string& path) {
   const QString f = Q(NoSlash(folder) + "/");

@@ -22,6 +22,7 @@
 #include "foundation/services/FileNameRules.h"
 #include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
+#include "materials/ManagerHelpers.h"
 #include "materials/MaterialGlyphs.h"
 #include "materials/MaterialNames.h"
 #include "materials/TFormFolderSeiri.h"
@@ -30,7 +31,6 @@ namespace pm {
 
 namespace {
 
-constexpr const char* kNormalMask = "*.txt;*.bmp;*.jpg;*.wav;*.mp3;*.fri;*.map;*.clz";
 const QColor kActiveList(255, 255, 200);  // $C8FFFF
 
 void SetBackground(QWidget* w, const QColor& colour) {
@@ -40,10 +40,6 @@ void SetBackground(QWidget* w, const QColor& colour) {
   pal.setColor(QPalette::Button, colour);
   w->setPalette(pal);
   w->setAutoFillBackground(true);
-}
-
-void Notice(const std::string& text) {
-  ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Information);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "foundation/sound/PicturesAndSounds.h"
 #include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
+#include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormRenbanRename.h"
@@ -33,21 +34,7 @@ inline constexpr int kOperationNotDone = 1627;
 
 namespace {
 
-void Notice(const std::string& text) {
-  ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Information);
-}
-
-bool Exists(const std::string& path) {
-  const QFileInfo info(Q(path));
-  return info.exists() || info.isSymLink();
-}
-
 bool IsFolder(const std::string& path) { return QFileInfo(Q(path)).isDir(); }
-
-std::string NoSlash(std::string s) {
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s;
-}
 
 std::string Trimmed(const std::string& s) { return Q(s).trimmed().toStdString(); }
 
@@ -67,14 +54,6 @@ ShellFunction FunctionOf(int kind) {
     default:
       return ShellFunction::Move;
   }
-}
-
-// The item's text without the 6-byte mark of the material list.
-std::string WithoutMark(const std::string& item) {
-  const QString t = Q(item);
-  if (t.startsWith(QStringLiteral("◇OK◇")) || t.startsWith(QStringLiteral("◆NG◆")))
-    return t.mid(4).toStdString();
-  return item;
 }
 
 // The progress window of a long run of the shell layer: shown for 20 items

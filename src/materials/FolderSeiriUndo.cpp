@@ -22,17 +22,13 @@
 #include "foundation/text/QtText.h"
 #include "markup/TestCode.h"
 #include "materials/FolderPanes.h"
+#include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
 #include "materials/TFormFolderSeiri.h"
 
 namespace pm {
 
 namespace {
-
-std::string NoSlash(std::string s) {
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s;
-}
 
 // The folder of the system trash that holds the thrown-away items.
 std::string TrashFilesFolder() {

@@ -18,16 +18,13 @@
 #include "foundation/services/FileNameRules.h"
 #include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
+#include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
 #include "materials/TFormFolderSeiri.h"
 
 namespace pm {
 
 namespace {
-
-void Notice(const std::string& text) {
-  ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Information);
-}
 
 // The text without its trailing blanks, control characters and line ends.
 std::string TrimmedRight(std::string text) {
@@ -46,14 +43,6 @@ bool ExtensionInList(const std::string& name, const std::string& list) {
   for (const QString& e : Q(list).split(u','))
     if (e.trimmed().toLower() == ext) return true;
   return false;
-}
-
-// An item of tsK's material list without its mark "◇OK◇" or "◆NG◆".
-std::string WithoutMark(const std::string& item) {
-  const QString t = Q(item);
-  if (t.startsWith(QStringLiteral("◇OK◇")) || t.startsWith(QStringLiteral("◆NG◆")))
-    return t.mid(4).toStdString();
-  return item;
 }
 
 constexpr const char* kReferencePrefix = "テストの参照 ～ ";

@@ -8,21 +8,11 @@
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/QtText.h"
+#include "materials/ManagerHelpers.h"
 
 namespace pm {
 
 namespace {
-
-bool Exists(const std::string& path) {
-  QFileInfo info(Q(path));
-  return info.exists() || info.isSymLink();
-}
-
-// Removes a trailing "/" (the root "/" stays).
-std::string NoSlash(std::string s) {
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s;
-}
 
 // The tail "_NNN" with NNN a whole number above 0.
 bool HasNumberTail(const std::string& base) {

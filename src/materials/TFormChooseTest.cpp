@@ -11,17 +11,12 @@
 #include <QScreen>
 
 #include "foundation/text/QtText.h"
+#include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
 
 namespace pm {
 
 namespace {
-
-template <typename T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
 
 void PaintBase(QWidget* w, const QColor& colour) {
   QPalette p = w->palette();

@@ -12,18 +12,13 @@
 #include "foundation/sound/PicturesAndSounds.h"
 #include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
+#include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
 #include "materials/TestMaterialCount.h"
 
 namespace pm {
 
 namespace {
-
-template <typename T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
 
 const QString kArrow = QStringLiteral(" ==> ");
 const QString kLb2Caption = QStringLiteral("修正する素材ファイル名の記述");

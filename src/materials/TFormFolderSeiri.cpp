@@ -18,18 +18,13 @@
 
 #include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
+#include "materials/ManagerHelpers.h"
 #include "materials/MaterialGlyphs.h"
 #include "materials/MaterialNames.h"
 
 namespace pm {
 
 namespace {
-
-template <class T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
   auto* b = Named(new QPushButton(caption, parent), name);
@@ -47,8 +42,6 @@ QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption) {
   r->setAutoExclusive(false);
   return r;
 }
-
-constexpr const char* kNormalMask = "*.txt;*.bmp;*.jpg;*.wav;*.mp3;*.fri;*.map;*.clz";
 
 }  // namespace
 

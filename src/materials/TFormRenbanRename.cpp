@@ -26,21 +26,12 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/text/QtText.h"
+#include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
 
 namespace pm {
 
 namespace {
-
-template <class T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-
-void Notice(const std::string& text) {
-  ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Information);
-}
 
 QIcon Arrow(bool up) {
   QPixmap pm(16, 16);
