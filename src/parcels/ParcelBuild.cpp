@@ -20,6 +20,7 @@
 #include "markup/TestCode.h"
 #include "markup/TestFile.h"
 #include "materials/FolderPanes.h"
+#include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormShowRes.h"
@@ -30,15 +31,6 @@
 namespace pm {
 
 namespace {
-
-void Notice(const std::string& text) {
-  ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Information);
-}
-
-std::string NoSlash(std::string s) {
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s;
-}
 
 bool IsFile(const std::string& path) { return QFileInfo(Q(path)).isFile(); }
 

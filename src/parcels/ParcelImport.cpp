@@ -17,6 +17,7 @@
 #include "foundation/sound/PicturesAndSounds.h"
 #include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
+#include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TFormShowRes.h"
@@ -26,23 +27,9 @@ namespace pm {
 
 namespace {
 
-void Notice(const std::string& text) {
-  ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Information);
-}
-
 bool IsFolder(const std::string& path) {
   const QFileInfo info(Q(path));
   return info.isDir() && !info.isSymLink();
-}
-
-bool Exists(const std::string& path) {
-  const QFileInfo info(Q(path));
-  return info.exists() || info.isSymLink();
-}
-
-std::string NoSlash(std::string s) {
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s;
 }
 
 // The part of a path below a folder ("a/b.jpg"); the folder is a prefix of
