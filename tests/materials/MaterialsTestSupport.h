@@ -17,6 +17,9 @@
 
 namespace pm::test {
 
+// The test code of the tests written into the program folders.
+inline const std::string kKey = "2AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+
 class MaterialFolder {
  public:
   MaterialFolder() {

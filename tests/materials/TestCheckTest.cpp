@@ -30,7 +30,7 @@ using test::HasPrefix;
 using test::MaterialFolder;
 using test::RunSession;
 
-const std::string kKey = "2AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+using test::kKey;
 // A property part with twelve fields, field 11 quoted.
 std::string Property(const std::string& field11) { return kKey + ",t,,,,,,,,,," + field11; }
 

@@ -23,7 +23,7 @@ using test::HasPrefix;
 using test::MaterialFolder;
 using test::RunSession;
 
-const std::string kKey = "2AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+using test::kKey;
 const std::string kRest = ",t:3,2,0010,7\r\nq\r\n";
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find("\r\n")); }

@@ -21,9 +21,10 @@ using test::Has;
 using test::MaterialFolder;
 using test::RunSession;
 
-const std::string kKey = "2AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+using test::kKey;
 
-void WriteFixture(const MaterialFolder& f) {
+// Tests naming materials that are there and ones that are not.
+void WriteTestsWithMissingMaterials(const MaterialFolder& f) {
   f.Touch("テスト素材/画像/a.jpg");
   f.Touch("テスト素材/音声/s.wav");
   f.Touch("テスト素材/ふりがな/f.fri");
@@ -40,7 +41,7 @@ void WriteFixture(const MaterialFolder& f) {
 
 TEST(Unmatched, TestsNamingMissingMaterials) {
   MaterialFolder f;
-  WriteFixture(f);
+  WriteTestsWithMissingMaterials(f);
   const DataPaths paths = DataPaths::ForProgramFolder(f.path());
   EXPECT_EQ(TestsWithMissingMaterials(paths.TestsFolder, CheckedFileKind::Test, paths, 2),
             (std::vector<std::string>{"badfuri.txt", "nomark2.txt", "sub\\badpic.txt"}));
@@ -56,7 +57,7 @@ TEST(Unmatched, TestsNamingMissingMaterials) {
 
 TEST(Unmatched, MaterialsNoTestUses) {
   MaterialFolder f;
-  WriteFixture(f);
+  WriteTestsWithMissingMaterials(f);
   f.Touch("テスト素材/画像/c,d.jpg");
   f.Touch("テスト素材/画像/old/unused.jpg");
   f.Touch("テスト素材/ふりがな/h.fri");
@@ -86,7 +87,7 @@ TEST(Unmatched, MaterialsNoTestUses) {
 
 TEST(Unmatched, NameMatchedMaterialsOfAChosenTest) {
   MaterialFolder f;
-  WriteFixture(f);
+  WriteTestsWithMissingMaterials(f);
   f.Touch("テスト素材/画像/new/b.jpg");
   const auto out = RunSession(f,
                               "page ts2\nenter lbox2Test\nselect lbox2Test sub\\badpic.txt\ncheck cb2B 1\n"
@@ -165,7 +166,7 @@ TEST(Unmatched, CorrectChosenTestsAndUndo) {
 
 TEST(Unmatched, TestsAddedByHandAndTheListLastActive) {
   MaterialFolder f;
-  WriteFixture(f);
+  WriteTestsWithMissingMaterials(f);
   // "追加" opens in the kind's folder; the chosen files join list A
   // selected, list A active; the cache keeps the scanned list only.
   auto out = RunSession(f,
