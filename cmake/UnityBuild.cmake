@@ -23,7 +23,6 @@ set(PELMORA_UNITY_SKIP
   src/trip/MapData.cpp
   tests/ballgames/soccer/window/TFormSoccerTest.cpp
   tests/editor/marks/MarkFinderTest.cpp
-  tests/parcels/ParcelImportTest.cpp
   tests/rewards/ItemRankingTest.cpp
   tests/rewards/RewardsTest.cpp
   tests/settings/SettingsValuesTest.cpp

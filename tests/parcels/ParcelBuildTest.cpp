@@ -12,13 +12,13 @@ namespace pm {
 namespace {
 
 using test::Has;
+using test::kCodeA;
+using test::kCodeB;
 using test::HasPrefix;
 using test::MaterialFolder;
 using test::RunPelmoraDev;
 using test::RunSession;
 
-const std::string kCodeA = "2AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
-const std::string kCodeB = "2BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB";
 // A code whose 26th character marks a test made on the web service.
 const std::string kCodeWeb = "2AAAAAAAAAAAAAAAAAAAAAAAAPAAAAAAAAAAAAAA";
 

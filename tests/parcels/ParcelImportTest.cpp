@@ -12,16 +12,17 @@ namespace pm {
 namespace {
 
 using test::Has;
+using test::kCodeA;
+using test::kCodeB;
 using test::Lines;
 using test::MaterialFolder;
 using test::RunSession;
 using test::Tree;
 
-const std::string kCodeA = "2AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
-const std::string kCodeB = "2BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB";
 const std::string kCodeC = "2CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC";
 
-std::string TestText(const std::string& code, const std::string& status, const std::string& body) {
+// A test's text with its status field.
+std::string TestTextWithStatus(const std::string& code, const std::string& status, const std::string& body) {
   return code + ",t:3,2," + status + "\r\n" + body;
 }
 
@@ -35,8 +36,8 @@ std::string ImportSteps(const std::string& parcel, const std::string& password =
 
 TEST(ParcelImport, TestsReplaceSameCodeNumberOthersAndUndoRestoresTheTree) {
   MaterialFolder source, target;
-  source.WriteTest("テスト/a.txt", TestText(kCodeA, "0000", "new a\r\n"));
-  source.WriteTest("テスト/b.txt", TestText(kCodeC, "0000", "{PIC,cat.jpg}\r\n"));
+  source.WriteTest("テスト/a.txt", TestTextWithStatus(kCodeA, "0000", "new a\r\n"));
+  source.WriteTest("テスト/b.txt", TestTextWithStatus(kCodeC, "0000", "{PIC,cat.jpg}\r\n"));
   source.Touch("テスト素材/画像/cat.jpg", "new cat");
   const std::string parcel = target.file("小包ファイル/p.clz");
   ASSERT_TRUE(test::WriteParcel(source, parcel, 1,
@@ -45,8 +46,8 @@ TEST(ParcelImport, TestsReplaceSameCodeNumberOthersAndUndoRestoresTheTree) {
                                     test::FileLine("テスト素材\\画像\\cat.jpg") +
                                     test::FileLine("テスト\\a.txt") + test::FileLine("テスト\\b.txt"))
                   .size() > 0);
-  target.WriteTest("テスト/a.txt", TestText(kCodeA, "0008", "old a\r\n"));
-  target.WriteTest("テスト/b.txt", TestText(kCodeB, "0004", "old b\r\n"));
+  target.WriteTest("テスト/a.txt", TestTextWithStatus(kCodeA, "0008", "old a\r\n"));
+  target.WriteTest("テスト/b.txt", TestTextWithStatus(kCodeB, "0004", "old b\r\n"));
   target.Touch("テスト素材/画像/cat.jpg", "old cat");
   const auto before = Tree(target.path(), "小包ファイル");
 
@@ -63,19 +64,19 @@ TEST(ParcelImport, TestsReplaceSameCodeNumberOthersAndUndoRestoresTheTree) {
 
   // Same name and code: the old test in the junk yard, the new one in place
   // with the old one's status bits and the imported bit.
-  EXPECT_EQ(target.ReadTest("がらくた置き場/a.txt"), TestText(kCodeA, "0008", "old a\r\n"));
-  EXPECT_EQ(target.ReadTest("テスト/a.txt"), TestText(kCodeA, "0009", "new a\r\n"));
+  EXPECT_EQ(target.ReadTest("がらくた置き場/a.txt"), TestTextWithStatus(kCodeA, "0008", "old a\r\n"));
+  EXPECT_EQ(target.ReadTest("テスト/a.txt"), TestTextWithStatus(kCodeA, "0009", "new a\r\n"));
   // Another code: numbered beside the old one, naming the numbered picture.
-  EXPECT_EQ(target.ReadTest("テスト/b.txt"), TestText(kCodeB, "0004", "old b\r\n"));
-  EXPECT_EQ(target.ReadTest("テスト/b_001.txt"), TestText(kCodeC, "0005", "{PIC,cat_001.jpg}\r\n"));
+  EXPECT_EQ(target.ReadTest("テスト/b.txt"), TestTextWithStatus(kCodeB, "0004", "old b\r\n"));
+  EXPECT_EQ(target.ReadTest("テスト/b_001.txt"), TestTextWithStatus(kCodeC, "0005", "{PIC,cat_001.jpg}\r\n"));
   EXPECT_EQ(test::ReadBytes(target.file("テスト素材/画像/cat.jpg")), "old cat");
   EXPECT_EQ(test::ReadBytes(target.file("テスト素材/画像/cat_001.jpg")), "new cat");
 }
 
 TEST(ParcelImport, UndoInTheSameSessionReturnsTheTree) {
   MaterialFolder source, target;
-  source.WriteTest("テスト/a.txt", TestText(kCodeA, "0000", "new a\r\n"));
-  source.WriteTest("テスト/b.txt", TestText(kCodeC, "0000", "{PIC,cat.jpg}\r\n"));
+  source.WriteTest("テスト/a.txt", TestTextWithStatus(kCodeA, "0000", "new a\r\n"));
+  source.WriteTest("テスト/b.txt", TestTextWithStatus(kCodeC, "0000", "{PIC,cat.jpg}\r\n"));
   source.Touch("テスト素材/画像/cat.jpg", "new cat");
   const std::string parcel = target.file("小包ファイル/p.clz");
   test::WriteParcel(source, parcel, 1,
@@ -83,15 +84,15 @@ TEST(ParcelImport, UndoInTheSameSessionReturnsTheTree) {
                         test::EntryLine(kCodeC, "テスト\\b.txt", "3\t2\t0\t1\t0\t0") +
                         test::FileLine("テスト素材\\画像\\cat.jpg") + test::FileLine("テスト\\a.txt") +
                         test::FileLine("テスト\\b.txt"));
-  target.WriteTest("テスト/a.txt", TestText(kCodeA, "0008", "old a\r\n"));
-  target.WriteTest("テスト/b.txt", TestText(kCodeB, "0004", "old b\r\n"));
+  target.WriteTest("テスト/a.txt", TestTextWithStatus(kCodeA, "0008", "old a\r\n"));
+  target.WriteTest("テスト/b.txt", TestTextWithStatus(kCodeB, "0004", "old b\r\n"));
   target.Touch("テスト素材/画像/cat.jpg", "old cat");
   const auto before = Tree(target.path(), "小包ファイル");
   const auto out =
       RunSession(target, ImportSteps("p.clz", "", "answer no\n", "answer yes\nclick btUndo\nprint undo\n"));
   EXPECT_TRUE(Has(out, "undo=0x0"));
   EXPECT_EQ(Tree(target.path(), "小包ファイル"), before);
-  EXPECT_EQ(target.ReadTest("テスト/a.txt"), TestText(kCodeA, "0008", "old a\r\n"));
+  EXPECT_EQ(target.ReadTest("テスト/a.txt"), TestTextWithStatus(kCodeA, "0008", "old a\r\n"));
 }
 
 TEST(ParcelImport, MapsTakeANumberTogetherWithTheirPictureFolder) {
@@ -161,7 +162,7 @@ TEST(ParcelImport, PicturesArriveBelowPicturesAndSoundsUnchanged) {
 
 TEST(ParcelImport, PasswordsAndRefusedParcelsChangeNothing) {
   MaterialFolder source, target;
-  source.WriteTest("テスト/a.txt", TestText(kCodeA, "0000", "a\r\n"));
+  source.WriteTest("テスト/a.txt", TestTextWithStatus(kCodeA, "0000", "a\r\n"));
   const std::string manifest =
       test::EntryLine(kCodeA, "テスト\\a.txt", "3\t2\t0\t0\t0\t0") + test::FileLine("テスト\\a.txt");
   test::WriteParcel(source, target.file("小包ファイル/open.clz"), 1, manifest);
@@ -180,7 +181,7 @@ TEST(ParcelImport, PasswordsAndRefusedParcelsChangeNothing) {
   // the program folder (whose copy is changed afterwards, so a landing
   // shows).
   source.Touch("deep/設定/環境設定/ぺるもら環境設定.now");
-  source.WriteTest("deep/テスト/a.txt", TestText(kCodeA, "0000", "a\r\n"));
+  source.WriteTest("deep/テスト/a.txt", TestTextWithStatus(kCodeA, "0000", "a\r\n"));
   source.Touch("deep/テスト/zz/x", "");
   const std::string sourceName = QFileInfo(QString::fromStdString(source.path())).fileName().toStdString();
   test::RunPelmoraDev(
@@ -235,7 +236,7 @@ TEST(ParcelImport, PasswordsAndRefusedParcelsChangeNothing) {
 
 TEST(ParcelImport, LinksNeverLeadFilesOutOfTheDataFolders) {
   MaterialFolder source, target;
-  source.WriteTest("テスト/a.txt", TestText(kCodeA, "0000", "{PIC,cat.jpg}\r\n"));
+  source.WriteTest("テスト/a.txt", TestTextWithStatus(kCodeA, "0000", "{PIC,cat.jpg}\r\n"));
   source.Touch("テスト素材/画像/cat.jpg", "cat");
   const std::string parcel = target.file("小包ファイル/p.clz");
   test::WriteParcel(source, parcel, 1,

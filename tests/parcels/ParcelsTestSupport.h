@@ -12,6 +12,10 @@
 
 namespace pm::test {
 
+// Two test codes of the parcels' tests.
+inline const std::string kCodeA = "2AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+inline const std::string kCodeB = "2BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB";
+
 // One entry line of the parcel writer's manifest.
 inline std::string EntryLine(const std::string& code, const std::string& path, const std::string& numbers) {
   return "entry\t" + code + "\t" + path + "\t" + numbers + "\n";
