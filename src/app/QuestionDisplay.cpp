@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "app/MainScreen.h"
+#include "app/QuestionMedia.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
@@ -55,12 +56,6 @@ std::string TakeMark(std::string& text, const std::string& head) {
   text.erase(pos, length);
   if (!mark.empty() && mark.back() == '}') mark.pop_back();  // the fields end before the brace
   return mark;
-}
-
-std::string StripQuotes(std::string s) {
-  if (!s.empty() && s.front() == '"') s.erase(0, 1);
-  if (!s.empty() && s.back() == '"') s.pop_back();
-  return s;
 }
 
 bool ParseInt(const std::string& s, int& value) {
