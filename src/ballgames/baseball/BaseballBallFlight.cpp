@@ -5,12 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "ballgames/baseball/BaseballField.h"
 #include "ballgames/baseball/BaseballGame.h"
 
 namespace pm::baseball {
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 int HomeRunSize(int speed, int point) {
   const int shift = (point >= 2 && point <= 4) ? 1 : 0;

@@ -4,10 +4,14 @@
 // the pitch and the swing, and the picture offsets of the hands.
 #include <array>
 #include <cstdint>
+#include <numbers>
 
 #include "foundation/platform/Regions.h"
 
 namespace pm::baseball {
+
+// Pi for the angles of the flight and the fielding.
+inline constexpr double kPi = std::numbers::pi;
 
 using pm::PixelPoint;
 using pm::PixelRect;

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "ballgames/baseball/BaseballField.h"
 #include "ballgames/baseball/BaseballGame.h"
 
 namespace pm::baseball {
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 double Degrees(double d) { return d * kPi / 180.0; }
 bool IsInfielder(int f) { return f >= kPitcher && f <= kShortstop; }
 bool IsOutfielder(int f) { return f >= kLeftFielder && f <= kRightFielder; }
