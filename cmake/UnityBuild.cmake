@@ -11,7 +11,6 @@ option(PELMORA_UNITY "Compile each target's sources in batches" OFF)
 set(PELMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the unity build")
 
 set(PELMORA_UNITY_SKIP
-  src/ballgames/soccer/window/SoccerPictures.cpp
   src/editor/EditorHistory.cpp
   src/editor/textview/TFormTestFind.cpp
   src/foundation/services/KeyboardInfo.cpp

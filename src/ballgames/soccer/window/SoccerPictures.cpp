@@ -4,13 +4,13 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "ballgames/soccer/SoccerGeometry.h"
 #include "games/GamePictures.h"
 #include "games/TeamSheets.h"
 #include "games/hub/GameWindowParts.h"
 
 namespace pm::soccer {
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 QImage Clear(int w, int h) {
   QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
