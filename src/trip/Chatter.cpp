@@ -9,13 +9,10 @@
 #include "settings/SettingsValues.h"
 #include "testrun/worksheet/ConvertedText.h"
 #include "trip/MapView.h"
+#include "trip/TripFiles.h"
 
 namespace pm {
 namespace {
-
-bool FileExists(const std::string& path) {
-  return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
-}
 
 // A typed name joined to the tests folder; the settings and the pupils
 // write "\" between the parts.

@@ -13,6 +13,7 @@
 #include "rewards/TextLines.h"
 #include "trip/DigPictures.h"
 #include "trip/TFormCity.h"
+#include "trip/TripFiles.h"
 #include "trip/TripNumbers.h"
 
 static void InitTripResources() { Q_INIT_RESOURCE(TripResources); }
@@ -46,11 +47,6 @@ std::string ChangeExtension(const std::string& path, const std::string& ext) {
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
   return path.substr(0, dot) + ext;
-}
-
-bool FileExists(const std::string& path) {
-  QFileInfo info(QString::fromStdString(path));
-  return info.exists() && info.isFile();
 }
 
 }  // namespace
