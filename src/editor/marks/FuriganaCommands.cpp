@@ -285,7 +285,7 @@ void MarkCommands::pmFuriAddClearClick() {
 
 void MarkCommands::pmFuriFileOpenClick() {
   const std::string path = furiganaFilePath();
-  if (FileExists(path) && openWithViewerTool)
+  if (FuriganaFileExists(path) && openWithViewerTool)
     openWithViewerTool(path, QStringLiteral("ふりがなファイルの表示"));
 }
 

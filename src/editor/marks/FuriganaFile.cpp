@@ -12,7 +12,7 @@
 
 namespace pm {
 
-bool FileExists(const std::string& path) {
+bool FuriganaFileExists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(std::filesystem::u8path(path));
 }
 
@@ -24,7 +24,7 @@ std::string RemoveAllQuotes(const std::string& text) {
 
 std::vector<FuriganaLine> ReadFuriganaFile(const std::string& path) {
   std::vector<FuriganaLine> lines;
-  if (!FileExists(path)) return lines;
+  if (!FuriganaFileExists(path)) return lines;
   const std::string text = ReadRawFile(path);
   std::size_t at = 0;
   while (at < text.size()) {
@@ -88,7 +88,7 @@ FuriganaLookup FindFuriganaEntry(const std::string& path, const std::string& wor
   FuriganaLookup r;
   const bool ignore = reading == "\"\"";
   const bool none = reading.empty();
-  if (!FileExists(path)) {
+  if (!FuriganaFileExists(path)) {
     r.state = ignore ? 9 : none ? 10 : 0;
   } else {
     for (const FuriganaLine& l : ReadFuriganaFile(path))

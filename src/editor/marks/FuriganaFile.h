@@ -7,8 +7,8 @@
 
 namespace pm {
 
-// A regular file at the path (an empty path: none).
-bool FileExists(const std::string& path);
+// The furigana file is there as a regular file (an empty path: none).
+bool FuriganaFileExists(const std::string& path);
 
 // The text without any double quote.
 std::string RemoveAllQuotes(const std::string& text);
