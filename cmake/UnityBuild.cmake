@@ -17,7 +17,6 @@ set(PELMORA_UNITY_SKIP
   src/foundation/sound/BuiltinWaves.cpp
   src/foundation/sound/MediaPlayer.cpp
   src/markup/calc/MojiList.cpp
-  tests/ballgames/soccer/window/TFormSoccerTest.cpp
   tests/editor/marks/MarkFinderTest.cpp
   tests/rewards/ItemRankingTest.cpp
   tests/rewards/RewardsTest.cpp

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "ballgames/soccer/SoccerReplayFile.h"
+#include "SoccerWindowTestSupport.h"
 #include "ballgames/soccer/window/TFormSoccer.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -89,11 +90,6 @@ struct ReplayFixture {
                                  WriteReplayIndexText(slot, namePart.toStdString())));
   }
 };
-
-void PastOpening(TFormSoccer& w) {
-  for (int i = 0; i < 200 && w.Match().Opening; ++i) w.RunTicks(1);
-  ASSERT_EQ(w.Match().Opening, 0);
-}
 
 // The ring holds `n` frames since the kick-off; frame `call` shows an
 // offside call. Then the after-goal phase is one tick before its replay.

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "SoccerWindowTestSupport.h"
 #include "ballgames/soccer/window/TFormSoccer.h"
 #include "foundation/platform/Messages.h"
 #include "games/GameResults.h"
@@ -64,12 +65,6 @@ struct SoccerFixture {
     return w;
   }
 };
-
-// Runs the loop past the opening.
-void PastOpening(TFormSoccer& w) {
-  for (int i = 0; i < 200 && w.Match().Opening; ++i) w.RunTicks(1);
-  ASSERT_EQ(w.Match().Opening, 0);
-}
 
 // A state in which team 0 may be ordered: play under way, no kick-off
 // pending.
