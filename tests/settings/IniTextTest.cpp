@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "IniTestSupport.h"
 #include "foundation/text/Cp932.h"
 #include "settings/SettingsColors.h"
 
 namespace pm {
 namespace {
 
-IniText Parse(const std::string& utf8) { return IniText::FromBytes(Utf8ToCp932(utf8)); }
+using test::Parse;
 
 TEST(IniText, ReadsCaseInsensitiveTrimmedFirstOccurrence) {
   IniText ini = Parse(

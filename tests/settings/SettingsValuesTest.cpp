@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "IniTestSupport.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
@@ -14,7 +15,7 @@
 namespace pm {
 namespace {
 
-IniText Parse(const std::string& utf8) { return IniText::FromBytes(Utf8ToCp932(utf8)); }
+using test::Parse;
 
 SettingsReadContext Context() {
   SettingsReadContext c;
