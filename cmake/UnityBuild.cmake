@@ -20,7 +20,6 @@ set(PELMORA_UNITY_SKIP
   tests/editor/marks/MarkFinderTest.cpp
   tests/rewards/ItemRankingTest.cpp
   tests/rewards/RewardsTest.cpp
-  tests/testrun/RunStateTest.cpp
   tools/pelmora-dev/cmd_league.cpp
   tools/pelmora-dev/cmd_markat.cpp
   tools/pelmora-dev/cmd_soccer.cpp

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <random>
 
+#include "SeededRandom.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "testrun/ClockStrip.h"
 #include "testrun/FileTime.h"
@@ -24,10 +25,7 @@
 namespace pm {
 namespace {
 
-RandomBelow Seeded(unsigned seed) {
-  auto engine = std::make_shared<std::mt19937>(seed);
-  return [engine](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*engine); };
-}
+using test::Seeded;
 
 // A run of "me" on a file with the given lines, the file replaced by a
 // stand-in that keeps the lines in memory.

@@ -8,10 +8,13 @@
 #include <numeric>
 #include <random>
 
+#include "SeededRandom.h"
 #include "testrun/RestTimeRewards.h"
 
 namespace pm {
 namespace {
+
+using test::Seeded;
 
 // Draws from a script, and notes the bound of every draw.
 struct ScriptedRandom {
@@ -27,11 +30,6 @@ struct ScriptedRandom {
     };
   }
 };
-
-RandomBelow Seeded(unsigned seed) {
-  auto engine = std::make_shared<std::mt19937>(seed);
-  return [engine](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*engine); };
-}
 
 std::vector<std::uint8_t> Flags(std::initializer_list<int> flags) {
   return std::vector<std::uint8_t>(flags.begin(), flags.end());
