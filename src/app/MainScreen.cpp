@@ -255,6 +255,10 @@ void TMainScreen::BuildControls() {
        cbPassword,    bbBeginner,  bbHint,    bbKB,           btEditor,     bbClose,  bbPrint,  bbPrev,
        bbNext,        bbUp,        bbDown,    udKakuninStart, udKakuninEnd, mtbBGMPos},
       10);
+  // The records and rest-time page was laid out for this size; the main font
+  // gives it only its name (the settings load), so its buttons, tabs and
+  // lists keep fitting whatever size the main font has.
+  fixedSize({pnKojinKiroku}, 12);
 
   // Hints of the controls the pupil uses most.
   btPlayer->setStatusTip(QStringLiteral("［プレイヤー選択］ … プレイヤーを選びます。　【ｷｰﾎﾞｰﾄﾞ】<F6>"));

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "app/MainScreenTestSupport.h"
@@ -29,7 +33,7 @@ TEST(ScreenSettings, CharacterFramesComeInPairsFromThePicture) {
   for (const QImage& frame : frames) EXPECT_EQ(frame.size(), QSize(70, 70));
   for (std::size_t i = 0; i < frames.size(); i += 2) {
     const int pose = qRed(frames[i].pixel(5, 5)) / 10;
-    EXPECT_EQ(pose % 2, 0) << i;                             // the first frame of a pair is even
+    EXPECT_EQ(pose % 2, 0) << i;                                // the first frame of a pair is even
     EXPECT_EQ(qRed(frames[i + 1].pixel(5, 5)) / 10, pose + 1);  // and its partner follows
   }
 }
@@ -48,16 +52,19 @@ TEST(ScreenSettings, UnusableCharacterPictureFallsBackToTheBuiltIn) {
 TEST(ScreenSettings, ResultBanners) {
   const QString folder = QStringLiteral("/nonexistent/");
   // A colour draws the text in it.
-  const QImage red = MakeResultBanner("おわり", "FF0000", folder.toStdString(), "MAIN_FINISH", "Finish", "Sans");
+  const QImage red =
+      MakeResultBanner("おわり", "FF0000", folder.toStdString(), "MAIN_FINISH", "Finish", "Sans");
   bool hasRed = false;
   for (int y = 0; y < red.height() && !hasRed; ++y)
     for (int x = 0; x < red.width() && !hasRed; ++x) hasRed = red.pixel(x, y) == qRgb(255, 0, 0);
   EXPECT_TRUE(hasRed);
   // No colour: a picture file, here missing, so the built-in banner.
-  const QImage builtIn = MakeResultBanner("ない.bmp", "", folder.toStdString(), "MAIN_SINKIROKU", "新記録達成", "Sans");
+  const QImage builtIn =
+      MakeResultBanner("ない.bmp", "", folder.toStdString(), "MAIN_SINKIROKU", "新記録達成", "Sans");
   EXPECT_EQ(builtIn, BuiltinPicture("MAIN_SINKIROKU"));
   // An empty string with a colour draws the default text, sized to it.
-  const QImage text = MakeResultBanner("", "00FF00", folder.toStdString(), "MAIN_SINKIROKU", "新記録達成", "Sans");
+  const QImage text =
+      MakeResultBanner("", "00FF00", folder.toStdString(), "MAIN_SINKIROKU", "新記録達成", "Sans");
   EXPECT_NE(text.size(), QSize(630, 110));
   EXPECT_GT(text.width(), text.height());
 }
@@ -110,6 +117,27 @@ TEST(ScreenSettings, FontsAndViewStateFollowTheSettings) {
   EXPECT_TRUE(f.screen->imAnime0->isHidden());
   EXPECT_EQ(f.screen->MyGauge1->ValueMax, 0);
   EXPECT_EQ(f.screen->MyGauge1->y(), 738 - 171);
+}
+
+// The records and rest-time page take only the main font's name: its buttons,
+// tabs and switches keep the size they were laid out for, so their captions
+// stay readable with the default main font size of 18 points.
+TEST(ScreenSettings, RecordsPageKeepsItsOwnFontSize) {
+  ScreenFixture f;
+  f.settings.MainFontName = "IPAGothic";
+  f.settings.MainFontSize = 18;
+  ApplySettingsToScreen(*f.screen);
+  TMainScreen& s = *f.screen;
+  EXPECT_EQ(s.font().pointSize(), 18);
+  EXPECT_EQ(s.pnKojinKiroku->font().family(), QStringLiteral("IPAGothic"));
+  EXPECT_LT(s.pnKojinKiroku->font().pointSize(), 18);
+  const std::vector<QAbstractButton*> buttons{
+      s.bbHyouka, s.bbTalk, s.bbYasumijikan, s.bbZenkokuJuni, s.btKojinKirokuClose, s.rgGraph0, s.rgGraph1};
+  for (QAbstractButton* b : buttons) {
+    const int text = QFontMetrics(b->font()).horizontalAdvance(b->text());
+    EXPECT_LT(text, b->width()) << b->objectName().toStdString();
+    EXPECT_LT(QFontMetrics(b->font()).height(), b->height()) << b->objectName().toStdString();
+  }
 }
 
 }  // namespace
