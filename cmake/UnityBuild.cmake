@@ -21,11 +21,8 @@ set(PELMORA_UNITY_SKIP
   tests/rewards/ItemRankingTest.cpp
   tests/rewards/RewardsTest.cpp
   tools/pelmora-dev/cmd_league.cpp
-  tools/pelmora-dev/cmd_markat.cpp
-  tools/pelmora-dev/cmd_soccer.cpp
   tools/pelmora-dev/cmd_viewtool.cpp
   tools/pelmora-dev/cmd_watchlist.cpp
-  tools/pelmora-dev/shot_settings.cpp
 )
 
 if(PELMORA_UNITY)

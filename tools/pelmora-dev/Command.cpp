@@ -1,9 +1,11 @@
 #include "Command.h"
 
+#include <QDir>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
@@ -108,10 +110,31 @@ std::string EscapeControls(const std::string& text) {
   return out;
 }
 
+void WriteFields(const Args& args, const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + EscapeControls(fields[i]);
+  if (args.sjis()) line = pm::Utf8ToCp932(line);
+  std::cout << line << '\n';
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string ShotDataFolder(const std::string& dataDir) {
+  const std::string dir = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
+  UseProgramFolderMarker(dir);
+  return dir;
+}
+
 std::string UnescapeControls(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 3 < text.size() + 0 && text[i + 1] == 'x' && std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+    if (text[i] == '\\' && i + 3 < text.size() + 0 && text[i + 1] == 'x' &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
         std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
       out.push_back(static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16)));
       i += 3;

@@ -4,8 +4,8 @@
 // executable, so adding a subcommand touches no shared file.
 #include <functional>
 #include <map>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -68,10 +68,18 @@ std::vector<std::string> ReadInputLines(const Args& args);
 void WriteOutputLine(const Args& args, const std::string& utf8);
 std::string EscapeControls(const std::string& text);
 std::string UnescapeControls(const std::string& text);
+// One output line of fields: joined by tabs, control characters as \xNN,
+// CP932 with --sjis.
+void WriteFields(const Args& args, const std::vector<std::string>& fields);
+// The blank-separated words of a line.
+std::vector<std::string> Words(const std::string& line);
 
 // A window factory for `shot`: builds the window CLASS on the program folder
 // given with --data (may be empty).
 using WindowFactory = std::function<QWidget*(const std::string& dataDir)>;
+// The program folder of a shot: the --data folder, the current folder when
+// none is given; the data store's marker is its settings file.
+std::string ShotDataFolder(const std::string& dataDir);
 void RegisterWindow(const std::string& className, WindowFactory factory);
 const std::map<std::string, WindowFactory>& Windows();
 struct WindowRegistrar {

@@ -19,14 +19,6 @@
 
 namespace {
 
-// TAB-separated fields, each with its control characters escaped.
-void WriteFields(const pmdev::Args& args, const std::vector<std::string>& fields) {
-  std::string line;
-  for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + pmdev::EscapeControls(fields[i]);
-  if (args.sjis()) line = pm::Utf8ToCp932(line);
-  std::cout << line << '\n';
-}
-
 using namespace pm;
 
 std::vector<std::string> Tabs(const std::string& line) { return SplitFields('\t', line); }
@@ -54,7 +46,7 @@ int RunFunc(pmdev::Args& args) {
     dialog.show();
     QApplication::processEvents();
     if (f.size() > 1 && f[1] == "?") {
-      WriteFields(args, {Box(dialog.ed1), Box(dialog.ed2), Box(dialog.ed3)});
+      pmdev::WriteFields(args, {Box(dialog.ed1), Box(dialog.ed2), Box(dialog.ed3)});
       dialog.btCancel->click();
       continue;
     }
@@ -78,7 +70,7 @@ int RunSpecial(pmdev::Args& args) {
     if (f[0] == "?") {
       const std::string brace =
           !dialog.cbAddKakko->isEnabled() ? "x" : (dialog.cbAddKakko->isChecked() ? "1" : "0");
-      WriteFields(args, {std::to_string(dialog.SpecialCalcKind), Box(dialog.ed1), Box(dialog.ed2),
+      pmdev::WriteFields(args, {std::to_string(dialog.SpecialCalcKind), Box(dialog.ed1), Box(dialog.ed2),
                          Box(dialog.ed3), brace});
       dialog.btCancel->click();
       continue;
@@ -95,7 +87,7 @@ int RunSpecial(pmdev::Args& args) {
         dialog.cbAddKakko->click();
     }
     dialog.btOK->click();
-    WriteFields(args, {dialog.AssistResult, dialog.LastSpecialCall});
+    pmdev::WriteFields(args, {dialog.AssistResult, dialog.LastSpecialCall});
   }
   return 0;
 }

@@ -80,13 +80,6 @@ QString Arg(const std::string& utf8) {
 }
 std::string Out(const QString& text) { return pmdev::EscapeControls(text.toStdString()); }
 
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
 std::string Rest(const std::string& line, const std::string& verb) {
   return line.size() > verb.size() + 1 ? line.substr(verb.size() + 1) : std::string();
 }
@@ -308,7 +301,7 @@ int RunEdit(pmdev::Args& args) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::vector<std::string> w = Words(line);
+    const std::vector<std::string> w = pmdev::Words(line);
     if (w.empty() || w[0][0] == '#') continue;
     const std::string& verb = w[0];
     pm::TMyRichEdit* edit = editor.ActiveRichEdit();

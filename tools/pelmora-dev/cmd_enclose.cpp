@@ -12,14 +12,6 @@
 
 namespace {
 
-// TAB-separated fields, each with its control characters escaped.
-void WriteFields(const pmdev::Args& args, const std::vector<std::string>& fields) {
-  std::string line;
-  for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + pmdev::EscapeControls(fields[i]);
-  if (args.sjis()) line = pm::Utf8ToCp932(line);
-  std::cout << line << '\n';
-}
-
 int RunEnclose(pmdev::Args& args) {
   const QString left = QString::fromStdString(args.at(0));
   const QString right = QString::fromStdString(args.at(1));
@@ -40,7 +32,7 @@ int RunEnclose(pmdev::Args& args) {
         std::clamp(pmdev::IntArgument(f[2], "length"), 0, static_cast<int>(text.size()) - start);
     const pm::EncloseResult r = pm::EncloseSelection(text.mid(start, length), left, right, o);
     const QString after = text.left(start) + r.text + text.mid(start + length);
-    WriteFields(args, {after.toStdString(), std::to_string(start + r.selStart), std::to_string(r.selLength)});
+    pmdev::WriteFields(args, {after.toStdString(), std::to_string(start + r.selStart), std::to_string(r.selLength)});
   }
   return 0;
 }

@@ -9,14 +9,6 @@
 
 namespace {
 
-// TAB-separated fields, each with its control characters escaped.
-void WriteFields(const pmdev::Args& args, const std::vector<std::string>& fields) {
-  std::string line;
-  for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + pmdev::EscapeControls(fields[i]);
-  if (args.sjis()) line = pm::Utf8ToCp932(line);
-  std::cout << line << '\n';
-}
-
 int RunListMenu(pmdev::Args& args) {
   pmdev::UseDataOptionMarker(args);
   const std::string which = args.at(0);
@@ -37,9 +29,9 @@ int RunListMenu(pmdev::Args& args) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const pm::PhraseMenuItem& item = items[i];
     if (item.separator)
-      WriteFields(args, {"-"});
+      pmdev::WriteFields(args, {"-"});
     else
-      WriteFields(args, {item.caption, item.hint});
+      pmdev::WriteFields(args, {item.caption, item.hint});
   }
   return 0;
 }

@@ -13,14 +13,6 @@
 
 namespace {
 
-// TAB-separated fields, each with its control characters escaped.
-void WriteFields(const pmdev::Args& args, const std::vector<std::string>& fields) {
-  std::string line;
-  for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + pmdev::EscapeControls(fields[i]);
-  if (args.sjis()) line = pm::Utf8ToCp932(line);
-  std::cout << line << '\n';
-}
-
 int RunMarkAt(pmdev::Args& args) {
   std::vector<pm::UserEnclosure> enclosures;
   std::vector<pm::UserPhrase> phrases;
@@ -59,7 +51,7 @@ int RunMarkAt(pmdev::Args& args) {
     const bool furigana = args.has("furigana") && !word.empty() &&
                           pm::FindFuriganaEntry(args.get("furigana"), word, "\"\"").found;
     const int assist = pm::ReAssistKind(found, fields, QStringLiteral("jpg,bmp"), furigana);
-    WriteFields(args, {std::to_string(found.start), std::to_string(found.length), found.prefix.toStdString(),
+    pmdev::WriteFields(args, {std::to_string(found.start), std::to_string(found.length), found.prefix.toStdString(),
                        found.mark.toStdString(), std::to_string(found.source),
                        std::to_string(found.source == 0 ? -1 : found.menuIndex), std::to_string(found.kind),
                        assist == pm::kReAssistFurigana ? std::string("furigana") : std::to_string(assist)});

@@ -173,14 +173,6 @@ std::string SioriText(pm::TMyRichEdit* edit) {
   return out;
 }
 
-// The words of a line: the verb, then the rest cut at blanks.
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
 // The text after the verb and one blank.
 std::string Rest(const std::string& line, const std::string& verb) {
   return line.size() > verb.size() + 1 ? line.substr(verb.size() + 1) : std::string();
@@ -197,7 +189,7 @@ int RunRichEdit(pmdev::Args& args) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::vector<std::string> w = Words(line);
+    const std::vector<std::string> w = pmdev::Words(line);
     if (w.empty() || w[0][0] == '#') continue;
     const std::string& verb = w[0];
     const QString before = edit->Text();

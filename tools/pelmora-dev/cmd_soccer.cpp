@@ -100,14 +100,6 @@ std::vector<long long> Numbers(const std::string& line) {
   return v;
 }
 
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> v;
-  std::string w;
-  while (in >> w) v.push_back(w);
-  return v;
-}
-
 bool HasWord(const std::vector<std::string>& words, const std::string& w) {
   return std::find(words.begin(), words.end(), w) != words.end();
 }
@@ -129,7 +121,7 @@ int RuleDigits(pmdev::Args& args, Draws& d) {
 // rule blend: BASE TOWARDS WEIGHT (colours as 0xRRGGBB) → the blended colour.
 int RuleBlend(pmdev::Args& args) {
   for (const std::string& line : pmdev::ReadInputLines(args)) {
-    std::vector<std::string> w = Words(line);
+    std::vector<std::string> w = pmdev::Words(line);
     if (w.size() != 3) throw pmdev::UsageError("blend needs BASE TOWARDS WEIGHT: " + line);
     auto colour = [](const std::string& s) { return static_cast<std::uint32_t>(std::stoul(s, nullptr, 0)); };
     std::uint32_t c = BlendColor(colour(w[0]), colour(w[1]), std::stod(w[2]));
@@ -176,7 +168,7 @@ int RuleEndtime(pmdev::Args& args, Draws& d) {
 // [cross] [corner] → the speed given, or "refused".
 int RuleKick(pmdev::Args& args, Draws& d) {
   for (const std::string& line : pmdev::ReadInputLines(args)) {
-    std::vector<std::string> w = Words(line);
+    std::vector<std::string> w = pmdev::Words(line);
     if (w.size() < 8)
       throw pmdev::UsageError("kick needs KIND POWER FROMX FROMY TARGETX TARGETY SPEED DEGREES: " + line);
     std::vector<long long> v =
@@ -203,7 +195,7 @@ int RuleKick(pmdev::Args& args, Draws& d) {
 // [keeper] [setpiece] → the marked team-mates, or "none".
 int RuleOffside(pmdev::Args& args, Draws& d) {
   for (const std::string& line : pmdev::ReadInputLines(args)) {
-    std::vector<std::string> w = Words(line);
+    std::vector<std::string> w = pmdev::Words(line);
     if (w.size() < 4) throw pmdev::UsageError("offside needs TEAM KICKER X0,...,X6 OX0,...,OX6: " + line);
     int team = pmdev::IntArgument(w[0], "TEAM");
     int kicker = pmdev::IntArgument(w[1], "KICKER");
@@ -251,7 +243,7 @@ int RuleOffside(pmdev::Args& args, Draws& d) {
 // rule shotchance: TEAM BALLX BALLY [delay=D] [setpiece] [extra] → ShotChance.
 int RuleShotChance(pmdev::Args& args, Draws& d) {
   for (const std::string& line : pmdev::ReadInputLines(args)) {
-    std::vector<std::string> w = Words(line);
+    std::vector<std::string> w = pmdev::Words(line);
     if (w.size() < 3) throw pmdev::UsageError("shotchance needs TEAM BALLX BALLY: " + line);
     SoccerMatch m(d.Function());
     m.ScoringTeam = 0;
@@ -279,7 +271,7 @@ int RuleShotChance(pmdev::Args& args, Draws& d) {
 // the scoreboard (tick defaults to 100, past the kick-off).
 int RulePeriod(pmdev::Args& args, Draws& d) {
   for (const std::string& line : pmdev::ReadInputLines(args)) {
-    std::vector<std::string> w = Words(line);
+    std::vector<std::string> w = pmdev::Words(line);
     if (w.size() < 6)
       throw pmdev::UsageError("period needs OPTION SECONDS PERIODEND ADDED EXTRA DECIDED: " + line);
     SoccerMatch m(d.Function());
@@ -328,7 +320,7 @@ int RuleDepth(pmdev::Args& args, Draws& d) {
                                pmdev::IntArgument(s.substr(comma + 1), what));
   };
   for (const std::string& line : pmdev::ReadInputLines(args)) {
-    std::vector<std::string> w = Words(line);
+    std::vector<std::string> w = pmdev::Words(line);
     if (w.size() < 14) throw pmdev::UsageError("depth needs 14 feet X,Y: " + line);
     SoccerMatch m(d.Function());
     for (int i = 0; i < 14; ++i) {
@@ -489,7 +481,7 @@ int ReplayWrite(pmdev::Args& args) {
   std::vector<ReplayScene> scenes;
   std::string line;
   while (std::getline(std::cin, line)) {
-    const std::vector<std::string> w = Words(line);
+    const std::vector<std::string> w = pmdev::Words(line);
     if (w.empty()) continue;
     if (w[0].rfind("manual=", 0) == 0) {
       header.manual = static_cast<std::uint8_t>(std::stoi(w[0].substr(7)));

@@ -12,18 +12,8 @@
 #include "settings/window/TFormEditorIni.h"
 #include "settings/window/TFormSelectIni.h"
 
-namespace {
-
-std::string Folder(const std::string& dataDir) {
-  const std::string dir = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
-  pmdev::UseProgramFolderMarker(dir);
-  return dir;
-}
-
-}  // namespace
-
 PELMORA_DEV_WINDOW("TFormEditorIni", [](const std::string& dataDir) -> QWidget* {
-  const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(Folder(dataDir));
+  const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(pmdev::ShotDataFolder(dataDir));
   pm::SettingsWindowHost host;
   host.programFolder = paths.ProgramFolder;
   host.standardSettingsFile = paths.StandardSettingsFile;
@@ -44,7 +34,7 @@ PELMORA_DEV_WINDOW("TFormEditorIni", [](const std::string& dataDir) -> QWidget* 
 });
 
 PELMORA_DEV_WINDOW("TFormSelectIni", [](const std::string& dataDir) -> QWidget* {
-  const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(Folder(dataDir));
+  const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(pmdev::ShotDataFolder(dataDir));
   auto* chooser = new pm::TFormSelectIni(paths.StandardSettingsFile);
   chooser->Refresh();
   return chooser;
