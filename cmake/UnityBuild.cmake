@@ -18,7 +18,6 @@ set(PELMORA_UNITY_SKIP
   src/foundation/sound/MediaPlayer.cpp
   src/markup/calc/MojiList.cpp
   tests/editor/marks/MarkFinderTest.cpp
-  tests/rewards/ItemRankingTest.cpp
   tests/rewards/RewardsTest.cpp
   tools/pelmora-dev/cmd_league.cpp
   tools/pelmora-dev/cmd_viewtool.cpp

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "RewardsTestSupport.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/DatesAndPoints.h"
@@ -13,8 +14,9 @@
 namespace pm {
 namespace {
 
-const std::string kCode = "ABCDEFGHIJ0123456789";
-const std::string kStars(20, '*');
+using test::kCode;
+using test::kStars;
+
 const std::string kPlayerTail = "11," + kCode + ",03,02,小３-２組,はなこ";
 const std::string kComTail = "00," + kStars + ",**,**,****-****,";
 

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "RewardsTestSupport.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "rewards/ItemRanking.h"
 #include "rewards/TextLines.h"
@@ -9,7 +10,7 @@
 namespace pm {
 namespace {
 
-const std::string kStars(20, '*');
+using test::kStars;
 
 // A line with `value` in field `kind` (others 0) and the name.
 std::string Line(int kind, const std::string& value, const std::string& name, bool registered) {

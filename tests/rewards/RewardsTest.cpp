@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "RewardsTestSupport.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Fields.h"
@@ -14,6 +15,9 @@
 namespace pm {
 namespace {
 
+using test::kCode;
+using test::kStars;
+
 const std::string kComTail = "10,********************,**,**,****-****,";
 
 std::string Line(std::int64_t points, const std::string& flag, const std::string& name, const std::string& id,
@@ -24,8 +28,6 @@ std::string Line(std::int64_t points, const std::string& flag, const std::string
   std::snprintf(buf, sizeof buf, "%.10lld", static_cast<long long>(points));
   return l + buf + ",0," + flag + "," + id + "," + yc + "," + name;
 }
-const std::string kStars(20, '*');
-const std::string kCode = "ABCDEFGHIJ0123456789";
 
 class Rewards : public ::testing::Test {
  protected:
