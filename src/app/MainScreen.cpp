@@ -234,6 +234,11 @@ void TMainScreen::BuildControls() {
   memoWinnerL = Make<QPlainTextEdit>(tsWinner, "memoWinnerL", 420, 8, 200, 350);
   reNews = Make<QTextEdit>(tsNews, "reNews", 8, 8, 620, 350);
   pnKirokuFruit->setVisible(false);
+  // The rest-time panel's lower edge reaches down to the buttons' tops: the
+  // buttons stay in front of it.
+  for (QWidget* w : {static_cast<QWidget*>(bbTalk), static_cast<QWidget*>(bbZenkokuJuni),
+                     static_cast<QWidget*>(bbYasumijikan)})
+    w->raise();
   imCM1 = Make<QLabel>(pnKojinKiroku, "imCM1", 10, 12, 165, 266);
   imCM2 = Make<QLabel>(pnKojinKiroku, "imCM2", 10, 290, 165, 266);
   imCM3 = Make<QLabel>(pnKojinKiroku, "imCM3", 849, 12, 165, 266);

@@ -140,5 +140,20 @@ TEST(ScreenSettings, RecordsPageKeepsItsOwnFontSize) {
   }
 }
 
+// The page's buttons along the bottom stay clickable over the rest-time panel,
+// whose lower edge reaches down to their tops.
+TEST(ScreenSettings, RestTimePanelLeavesTheBottomButtonsOnTop) {
+  ScreenFixture f;
+  ApplySettingsToScreen(*f.screen);
+  TMainScreen& s = *f.screen;
+  s.pnKojinKiroku->setVisible(true);
+  s.pnKirokuFruit->setVisible(true);
+  s.bbTalk->setVisible(true);
+  for (QWidget* b : std::vector<QWidget*>{s.bbTalk, s.bbZenkokuJuni, s.bbYasumijikan}) {
+    const QPoint top(b->x() + b->width() / 2, b->y() + 2);
+    EXPECT_EQ(s.pnKojinKiroku->childAt(top), b) << b->objectName().toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace pm
