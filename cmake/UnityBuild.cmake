@@ -16,7 +16,6 @@ set(PELMORA_UNITY_SKIP
   src/foundation/services/KeyboardInfo.cpp
   src/foundation/sound/BuiltinWaves.cpp
   src/foundation/sound/MediaPlayer.cpp
-  src/markup/calc/MojiList.cpp
   tests/editor/marks/MarkFinderTest.cpp
   tests/rewards/RewardsTest.cpp
   tools/pelmora-dev/cmd_league.cpp

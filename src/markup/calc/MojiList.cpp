@@ -306,7 +306,7 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
       U" " + Utf8ToCodePoints(StripFunctionMarks(text, calculationMode)) + U" ";
 
   // Inserts a finished token with the rules that apply at insertion.
-  auto emit = [&](std::u32string raw, int kind) {
+  auto insertToken = [&](std::u32string raw, int kind) {
     std::string shown;
     if (kind == kMojiOperator && raw.size() == 1) shown = DisplayOperatorChar(raw[0], o.calcOff);
     else if (raw.size() == 1 && raw[0] == 0x05) shown = DisplayOperatorChar(raw[0], o.calcOff);
@@ -375,7 +375,7 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
     }
     if (inPicture) {
       if (c == kPicClose) {
-        emit(cur, kMojiPictureChar);
+        insertToken(cur, kMojiPictureChar);
         inPicture = false;
         cur = std::u32string(1, c);
         curKind = -kMojiPictureChar;
@@ -404,7 +404,7 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
       if (special != 0) curKind = 9 + special;
       continue;
     }
-    emit(cur, curKind);
+    insertToken(cur, curKind);
     if (c == kPicOpen) {
       inPicture = true;
       cur.clear();
@@ -415,8 +415,8 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
     }
   }
   if (started) {
-    if (inPicture) emit(cur, kMojiPictureChar);
-    else emit(cur, curKind);
+    if (inPicture) insertToken(cur, kMojiPictureChar);
+    else insertToken(cur, curKind);
   }
 
   const std::string plain(text);
