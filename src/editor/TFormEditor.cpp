@@ -846,7 +846,9 @@ bool TFormEditor::eventFilter(QObject* watched, QEvent* e) {
   if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
       watched == ToolButton(QStringLiteral("tbtCAL")))
     return CalButtonMouse(static_cast<QMouseEvent*>(e));
-  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+  // The release passed on to the text below comes through this filter
+  // again (it watches the whole application): that one goes its own way.
+  if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && !inFilter_) {
     for (TEditPage* page : AllPages()) {
       const bool inText = watched == page->Edit()->viewport();
       const bool inGutter = watched == page->pnNumbering() || watched == page->imNumbering();

@@ -333,6 +333,20 @@ class TFormEditorMenusTest : public QObject {
     QVERIFY(e.PropertyLine != e.SavedPropertyLine);
   }
 
+  // A click in the test text puts the caret where it was clicked; the
+  // editor's own pass of the release to the text must not come back to it.
+  void clickInTheTextPlacesTheCaret() {
+    TFormEditor& e = Make();
+    e.OpenTestIntoEditor(Test("テスト/a.txt"));
+    TMyRichEdit* edit = e.TestPage()->Edit();
+    edit->SetSel(0);
+    // Below the last line: the caret goes to the end of the text.
+    const QWidget* view = edit->viewport();
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(view->width() - 5, view->height() - 5));
+    QVERIFY(edit->SelStart() > 0);
+    QCOMPARE(edit->ClickCaretPos, edit->SelStart());
+  }
+
  private:
   TFormEditor& Make() {
     editor_ = std::make_unique<TFormEditor>(host_);
