@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -86,4 +87,29 @@ TEST(Messages, ABoxNeverStandsOverTheSplashAndOutlivesIt) {
   });
   ShowMessage(MsgKind::Warning, "データフォルダが見つかりません。", MsgButtons::Ok, Beep::None);
   EXPECT_EQ(parentOfBox, nullptr);
+}
+
+// The buttons speak the program's language; the answer is the button chosen.
+TEST(Messages, ButtonsCarryJapaneseCaptions) {
+  QStringList captions;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+      captions << box->button(b)->text();
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(ShowMessage(MsgKind::Confirmation, "保存しますか。", MsgButtons::YesNoCancel, Beep::None),
+            MsgResult::No);
+  EXPECT_EQ(captions, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)"),
+                                   QStringLiteral("キャンセル")}));
+  QString ok;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    ok = box->button(QMessageBox::Ok)->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  ShowMessage(MsgKind::Information, "保存しました。", MsgButtons::Ok, Beep::None);
+  EXPECT_EQ(ok, QStringLiteral("OK"));
 }
