@@ -159,6 +159,11 @@ void TMainScreen::BuildControls() {
   bbSnd->setVisible(false);
   memoAns = Make<QPlainTextEdit>(this, "memoAns", 280, 612, 442, 44);
   memoAns->setTabChangesFocus(true);
+  // One line in the question's text size fills the box: no scroll bars, and
+  // the text close to the frame.
+  memoAns->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memoAns->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memoAns->document()->setDocumentMargin(1);
   btRensyuuKotae = Make<QPushButton>(this, "btRensyuuKotae", 722, 612, 80, 44, QStringLiteral("答え"));
   bbKakunin = Make<QPushButton>(this, "bbKakunin", 824, 612, 88, 44, QStringLiteral("確認"));
   bbRensyuu = Make<QPushButton>(this, "bbRensyuu", 915, 612, 100, 44, QStringLiteral("練習"));

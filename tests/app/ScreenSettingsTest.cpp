@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 #include "app/MainScreenTestSupport.h"
 #include "app/ScreenPictures.h"
@@ -153,6 +157,23 @@ TEST(ScreenSettings, RestTimePanelLeavesTheBottomButtonsOnTop) {
     const QPoint top(b->x() + b->width() / 2, b->y() + 2);
     EXPECT_EQ(s.pnKojinKiroku->childAt(top), b) << b->objectName().toStdString();
   }
+}
+
+// An answer typed in the question's text size (24 points) stands whole in the
+// answer box, without a scroll bar of its own.
+TEST(ScreenSettings, AnswerBoxHoldsOneLineOfTheTextSize) {
+  ScreenFixture f;
+  ApplySettingsToScreen(*f.screen);
+  QPlainTextEdit* box = f.screen->memoAns;
+  QFont font = box->font();
+  font.setPixelSize(32);
+  box->setFont(font);
+  box->setPlainText(QStringLiteral("7"));
+  f.screen->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(box->verticalScrollBar()->isVisible());
+  const QRectF line = box->document()->documentLayout()->blockBoundingRect(box->document()->firstBlock());
+  EXPECT_LE(line.bottom() + box->document()->documentMargin(), box->viewport()->height());
 }
 
 }  // namespace
