@@ -123,8 +123,12 @@ void TMainScreen::BuildControls() {
   }
 
   // The time strip, the characters and the question view.
-  imAnime0 = Make<QLabel>(this, "imAnime0", 2, 132, 73, 73);
-  imAnime1 = Make<QLabel>(this, "imAnime1", 949, 132, 73, 73);
+  // The two title pictures: narrow strips beside the question, tall enough
+  // for the mascots and the item towers the title animation draws in them.
+  imAnime0 = Make<QLabel>(this, "imAnime0", 2, 132, 73, 410);
+  imAnime1 = Make<QLabel>(this, "imAnime1", 949, 132, 73, 410);
+  imAnime0->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  imAnime1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   imTime = Make<QLabel>(this, "imTime", 84, 142, 858, 105);
   imTitle = Make<QLabel>(this, "imTitle", 0, 0, 790, 130);
   imTitle->setVisible(false);  // drawn into the question view

@@ -176,5 +176,16 @@ TEST(ScreenSettings, AnswerBoxHoldsOneLineOfTheTextSize) {
   EXPECT_LE(line.bottom() + box->document()->documentMargin(), box->viewport()->height());
 }
 
+// The two title pictures beside the question are tall strips: the item towers
+// grow in them from the lowest slot (y 370, 30 high) upwards.
+TEST(ScreenSettings, TitlePicturesHoldTheItemTowers) {
+  ScreenFixture f;
+  ApplySettingsToScreen(*f.screen);
+  for (QLabel* title : {f.screen->imAnime0, f.screen->imAnime1}) {
+    EXPECT_EQ(title->width(), 73) << title->objectName().toStdString();
+    EXPECT_GE(title->height(), 370 + 30) << title->objectName().toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace pm
