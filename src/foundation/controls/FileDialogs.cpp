@@ -67,6 +67,14 @@ TMyFileDialog::TMyFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) : QF
   setOption(QFileDialog::HideNameFilterDetails, true);
   setAcceptMode(mode);
   setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The dialog's words as the system's own file dialogs say them.
+  const bool save = mode == QFileDialog::AcceptSave;
+  setLabelText(QFileDialog::LookIn,
+               save ? QStringLiteral("保存する場所(&I):") : QStringLiteral("ファイルの場所(&I):"));
+  setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名(&N):"));
+  setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類(&T):"));
+  setLabelText(QFileDialog::Accept, save ? QStringLiteral("保存(&S)") : QStringLiteral("開く(&O)"));
+  setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
   connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
     FileName = path.toStdString();
     if (OnSelectionChange) OnSelectionChange(*this);
