@@ -67,12 +67,13 @@ TMyFileDialog::TMyFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) : QF
   setOption(QFileDialog::HideNameFilterDetails, true);
   setAcceptMode(mode);
   setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  // The dialog's words as the system's own file dialogs say them.
+  // The dialog's words as the system's own file dialogs say them (the two
+  // labels without a buddy show an ampersand as it is).
   const bool save = mode == QFileDialog::AcceptSave;
   setLabelText(QFileDialog::LookIn,
-               save ? QStringLiteral("保存する場所(&I):") : QStringLiteral("ファイルの場所(&I):"));
+               save ? QStringLiteral("保存する場所(I):") : QStringLiteral("ファイルの場所(I):"));
   setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名(&N):"));
-  setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類(&T):"));
+  setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類(T):"));
   setLabelText(QFileDialog::Accept, save ? QStringLiteral("保存(&S)") : QStringLiteral("開く(&O)"));
   setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
   connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {

@@ -419,13 +419,13 @@ namespace {
 // The dialog's own words are Japanese, as the system's file dialogs name them.
 TEST(FileDialogWords, OpenAndSaveSpeakJapanese) {
   TMyOpenDialog open;
-  EXPECT_EQ(open.labelText(QFileDialog::LookIn), QStringLiteral("ファイルの場所(&I):"));
+  EXPECT_EQ(open.labelText(QFileDialog::LookIn), QStringLiteral("ファイルの場所(I):"));
   EXPECT_EQ(open.labelText(QFileDialog::FileName), QStringLiteral("ファイル名(&N):"));
-  EXPECT_EQ(open.labelText(QFileDialog::FileType), QStringLiteral("ファイルの種類(&T):"));
+  EXPECT_EQ(open.labelText(QFileDialog::FileType), QStringLiteral("ファイルの種類(T):"));
   EXPECT_EQ(open.labelText(QFileDialog::Accept), QStringLiteral("開く(&O)"));
   EXPECT_EQ(open.labelText(QFileDialog::Reject), QStringLiteral("キャンセル"));
   TMySaveDialog save;
-  EXPECT_EQ(save.labelText(QFileDialog::LookIn), QStringLiteral("保存する場所(&I):"));
+  EXPECT_EQ(save.labelText(QFileDialog::LookIn), QStringLiteral("保存する場所(I):"));
   EXPECT_EQ(save.labelText(QFileDialog::Accept), QStringLiteral("保存(&S)"));
 }
 
