@@ -17,6 +17,7 @@
 #include "foundation/text/Fields.h"
 #include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
+#include "materials/ManagerHelpers.h"
 #include "materials/MaterialGlyphs.h"
 #include "materials/MaterialNames.h"
 #include "materials/TFormFolderSeiri.h"
@@ -52,7 +53,7 @@ int TFormFolderSeiri::CheckFolderKind() const { return std::clamp(cobShowInfo->c
 void TFormFolderSeiri::cobShowInfoChange() {
   const DataPaths& p = host_.paths;
   const int kind = CheckFolderKind();
-  const std::string root = kind == 0 ? p.TestsFolder : kind == 1 ? p.WorkInProgressFolder : p.ScratchFolder;
+  const std::string root = TestFolderOfKind(p, kind);
   mdlbK->SetRootDirectory(root);
   bbTestEdit->setIcon(MaterialGlyph(kind == 0   ? MaterialGlyphKind::TestEdit0
                                     : kind == 1 ? MaterialGlyphKind::TestEdit1

@@ -20,12 +20,64 @@
 #include "foundation/text/QtText.h"
 #include "markup/TestCode.h"
 #include "materials/FolderPanes.h"
+#include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
 #include "materials/TFormCorrectTest.h"
 #include "materials/TFormFolderSeiri.h"
 #include "materials/TestMaterialCount.h"
 
 namespace pm {
+
+namespace {
+
+std::vector<std::string> CacheLines(const std::string& cache) {
+  std::vector<std::string> lines;
+  for (const QString& l : QString::fromStdString(cache).split(u'\n', Qt::SkipEmptyParts))
+    lines.push_back(l.toStdString());
+  return lines;
+}
+
+std::string CacheText(const std::vector<std::string>& lines) {
+  std::string cache;
+  for (const std::string& l : lines) cache += l + "\n";
+  return cache;
+}
+
+// The text of a listed test: ちょい置き (kind 2) holds plain text files, the
+// other kinds scrambled tests; an unreadable file is empty.
+std::string ReadListedTest(int kind, const std::string& path) {
+  if (kind != 2) return ReadCryptFile(path);
+  try {
+    return ReadTextFile(path);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+// Runs a scan of the page with the pages disabled and the progress "title"
+// shown, `scan` given the reporter of "title n/N"; both come back also when
+// the scan throws.
+template <typename Scan>
+void TFormFolderSeiri::RunPageScan(const std::string& title, Scan scan) {
+  auto progress = [this](const std::string& text) {
+    if (ProgressHook) ProgressHook(text);
+  };
+  progress(title);
+  try {
+    scan([&](int done, int total) {
+      progress(title + " " + std::to_string(done) + "/" + std::to_string(total));
+      QApplication::processEvents();
+    });
+  } catch (...) {
+    progress({});
+    pc1->setEnabled(true);
+    throw;
+  }
+  progress({});
+  pc1->setEnabled(true);
+}
 
 void TFormFolderSeiri::ListTestsWithMissingMaterials() {
   const int kind = std::clamp(cob2->currentIndex(), 0, 2);
@@ -44,56 +96,25 @@ void TFormFolderSeiri::ListTestsWithMissingMaterials() {
   const int bit = 0x10 << kind;
   std::string& cache = UnmatchedListCache[static_cast<std::size_t>(3 + kind)];
   if (PageTag(ts2) & bit) {
-    std::vector<std::string> lines;
-    for (const QString& l : QString::fromStdString(cache).split(u'\n', Qt::SkipEmptyParts))
-      lines.push_back(l.toStdString());
-    lbox2Test->SetItems(lines);
+    lbox2Test->SetItems(CacheLines(cache));
     return;
   }
   const DataPaths& p = host_.paths;
-  const std::string folder = kind == 0 ? p.TestsFolder : kind == 1 ? p.WorkInProgressFolder : p.ScratchFolder;
   pc1->setEnabled(false);
   lbox2Test->clear();
-  auto progress = [this](const std::string& text) {
-    if (ProgressHook) ProgressHook(text);
-  };
-  const std::string title = "「" + std::string(words[kind]) + "」フォルダを確認しています";
-  progress(title);
-  std::vector<std::string> lines;
-  try {
-    lines = TestsWithMissingMaterials(
-        folder, static_cast<CheckedFileKind>(kind), p, editor_->TestVersion(), [&](int done, int total) {
-          progress(title + " " + std::to_string(done) + "/" + std::to_string(total));
-          QApplication::processEvents();
-        });
-  } catch (...) {
-    progress({});
-    pc1->setEnabled(true);
-    throw;
-  }
-  lbox2Test->SetItems(lines);
-  lbox2Test->FitHorizontalExtent();
-  cache.clear();
-  for (const std::string& l : lines) cache += l + "\n";
-  SetPageTag(ts2, PageTag(ts2) | bit);
-  progress({});
-  pc1->setEnabled(true);
+  RunPageScan("「" + std::string(words[kind]) + "」フォルダを確認しています", [&](const auto& report) {
+    const std::vector<std::string> lines = TestsWithMissingMaterials(
+        TestFolderOfKind(p, kind), static_cast<CheckedFileKind>(kind), p, editor_->TestVersion(), report);
+    lbox2Test->SetItems(lines);
+    lbox2Test->FitHorizontalExtent();
+    cache = CacheText(lines);
+    SetPageTag(ts2, PageTag(ts2) | bit);
+  });
 }
 
 int TFormFolderSeiri::RadioCaptionWidth(const QRadioButton* radio) {
   return radio->fontMetrics().horizontalAdvance(radio->text()) + 20;
 }
-
-namespace {
-
-std::vector<std::string> CacheLines(const std::string& cache) {
-  std::vector<std::string> lines;
-  for (const QString& l : QString::fromStdString(cache).split(u'\n', Qt::SkipEmptyParts))
-    lines.push_back(l.toStdString());
-  return lines;
-}
-
-}  // namespace
 
 void TFormFolderSeiri::ListUnmatchedMaterials() {
   if (cb2B->isChecked()) {
@@ -109,28 +130,11 @@ void TFormFolderSeiri::ListUnmatchedMaterials() {
 void TFormFolderSeiri::ListUnusedMaterials() {
   pc1->setEnabled(false);
   lbox2B->clear();
-  auto progress = [this](const std::string& text) {
-    if (ProgressHook) ProgressHook(text);
-  };
-  const std::string title = "「テスト素材」フォルダを確認しています";
-  progress(title);
-  std::vector<std::string> unused;
-  try {
-    unused = UnusedMaterials(host_.paths, [&](int done, int total) {
-      progress(title + " " + std::to_string(done) + "/" + std::to_string(total));
-      QApplication::processEvents();
-    });
-  } catch (...) {
-    progress({});
-    pc1->setEnabled(true);
-    throw;
-  }
-  UnusedMaterialsCache.clear();
-  for (const std::string& u : unused) UnusedMaterialsCache += u + "\n";
-  SetPageTag(ts2, PageTag(ts2) | 1);
-  ShowUnusedMaterials();
-  progress({});
-  pc1->setEnabled(true);
+  RunPageScan("「テスト素材」フォルダを確認しています", [&](const auto& report) {
+    UnusedMaterialsCache = CacheText(UnusedMaterials(host_.paths, report));
+    SetPageTag(ts2, PageTag(ts2) | 1);
+    ShowUnusedMaterials();
+  });
 }
 
 void TFormFolderSeiri::ShowUnusedMaterials() {
@@ -145,19 +149,10 @@ void TFormFolderSeiri::ShowUnusedMaterials() {
   // two tests name is listed twice.
   const int kind = std::clamp(cob2->currentIndex(), 0, 2);
   const DataPaths& p = host_.paths;
-  const std::string folder = kind == 0 ? p.TestsFolder : kind == 1 ? p.WorkInProgressFolder : p.ScratchFolder;
+  const std::string folder = TestFolderOfKind(p, kind);
   std::vector<std::string> lines;
   for (int row : chosen) {
-    const std::string path = folder + "/" + FileSystemPath(lbox2Test->ItemText(row));
-    std::string text;
-    if (kind == 2) {
-      try {
-        text = ReadTextFile(path);
-      } catch (const std::exception&) {
-      }
-    } else {
-      text = ReadCryptFile(path);
-    }
+    const std::string text = ReadListedTest(kind, folder + "/" + FileSystemPath(lbox2Test->ItemText(row)));
     if (text.empty()) continue;
     const QString t = QString::fromStdString(text);
     for (const std::string& u : unused)
@@ -211,13 +206,7 @@ void TFormFolderSeiri::ListNameMatchedMaterials() {
   }
   pc1->setEnabled(false);
   lbox2B->clear();
-  auto progress = [this](const std::string& text) {
-    if (ProgressHook) ProgressHook(text);
-  };
-  const std::string title = "「テスト素材」フォルダを確認しています";
-  progress(title);
-  std::vector<std::string> lines;
-  try {
+  RunPageScan("「テスト素材」フォルダを確認しています", [&](const auto& report) {
     const DataPaths& p = host_.paths;
     std::string base = p.MaterialsFolder;
     while (!base.empty() && base.back() == '/') base.pop_back();
@@ -226,21 +215,11 @@ void TFormFolderSeiri::ListNameMatchedMaterials() {
     std::vector<int> chosen = lbox2Test->SelectedRows();
     if (chosen.empty())
       for (int i = 0; i < lbox2Test->count(); ++i) chosen.push_back(i);
-    const std::string folder = kind == 0   ? p.TestsFolder
-                               : kind == 1 ? p.WorkInProgressFolder
-                                           : p.ScratchFolder;
+    const std::string folder = TestFolderOfKind(p, kind);
+    std::vector<std::string> lines;
     int done = 0;
     for (int row : chosen) {
-      const std::string path = folder + "/" + FileSystemPath(lbox2Test->ItemText(row));
-      std::string text;
-      if (kind == 2) {
-        try {
-          text = ReadTextFile(path);
-        } catch (const std::exception&) {
-        }
-      } else {
-        text = ReadCryptFile(path);
-      }
+      const std::string text = ReadListedTest(kind, folder + "/" + FileSystemPath(lbox2Test->ItemText(row)));
       if (text.empty()) continue;
       const QString t = QString::fromStdString(text);
       for (std::size_t k = materials.size(); k-- > 0;) {
@@ -248,21 +227,13 @@ void TFormFolderSeiri::ListNameMatchedMaterials() {
         lines.push_back(ShownPath(materials[k].substr(base.size() + 1)));
         materials.erase(materials.begin() + static_cast<std::ptrdiff_t>(k));
       }
-      progress(title + " " + std::to_string(++done) + "/" + std::to_string(chosen.size()));
-      QApplication::processEvents();
+      report(++done, static_cast<int>(chosen.size()));
     }
-  } catch (...) {
-    progress({});
-    pc1->setEnabled(true);
-    throw;
-  }
-  lbox2B->SetItems(lines);
-  lbox2B->FitHorizontalExtent();
-  cache.clear();
-  for (const std::string& l : lines) cache += l + "\n";
-  SetPageTag(ts2, PageTag(ts2) | bit);
-  progress({});
-  pc1->setEnabled(true);
+    lbox2B->SetItems(lines);
+    lbox2B->FitHorizontalExtent();
+    cache = CacheText(lines);
+    SetPageTag(ts2, PageTag(ts2) | bit);
+  });
 }
 
 void TFormFolderSeiri::btCorrectTestClick() {
@@ -282,7 +253,7 @@ void TFormFolderSeiri::cob2Change() {
 void TFormFolderSeiri::btForceOpenClick() {
   const int kind = std::clamp(cob2->currentIndex(), 0, 2);
   const DataPaths& p = host_.paths;
-  std::string folder = kind == 0 ? p.TestsFolder : kind == 1 ? p.WorkInProgressFolder : p.ScratchFolder;
+  std::string folder = TestFolderOfKind(p, kind);
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   if (!MyOpenDialog1) {
     MyOpenDialog1 = new TMyOpenDialog(this);
@@ -362,7 +333,7 @@ void TFormFolderSeiri::CorrectUnmatchedTests() {
   std::vector<bool> recorded(static_cast<std::size_t>(lbox2B->count()), false);
   const int kind = std::clamp(cob2->currentIndex(), 0, 2);
   const DataPaths& p = host_.paths;
-  const std::string folder = kind == 0 ? p.TestsFolder : kind == 1 ? p.WorkInProgressFolder : p.ScratchFolder;
+  const std::string folder = TestFolderOfKind(p, kind);
   std::string changedLines;
   for (int row : tests) {
     const std::string line = lbox2Test->ItemText(row);
@@ -428,7 +399,7 @@ void TFormFolderSeiri::CorrectCheckedTest() {
   const std::string path = mflbK1->Directory() + "/" + mflbK1->ItemText(row);
   const int kind = CheckFolderKind();
   const DataPaths& p = host_.paths;
-  const std::string base = kind == 0 ? p.TestsFolder : kind == 1 ? p.WorkInProgressFolder : p.ScratchFolder;
+  const std::string base = TestFolderOfKind(p, kind);
   // The missing names of the shown test with their kind's folder.
   std::vector<std::string> missing;
   const std::string mark = kMaterialMissing;

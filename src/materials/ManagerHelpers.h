@@ -8,6 +8,7 @@
 
 #include "foundation/platform/Messages.h"
 #include "foundation/text/QtText.h"
+#include "settings/DataPaths.h"
 
 namespace pm {
 
@@ -20,6 +21,11 @@ inline void Notice(const std::string& text) {
 inline bool Exists(const std::string& path) {
   const QFileInfo info(Q(path));
   return info.exists() || info.isSymLink();
+}
+
+// The folder of a test kind of the lists: 0 テスト, 1 作りかけテスト, 2 ちょい置き.
+inline const std::string& TestFolderOfKind(const DataPaths& p, int kind) {
+  return kind == 0 ? p.TestsFolder : kind == 1 ? p.WorkInProgressFolder : p.ScratchFolder;
 }
 
 // Removes a trailing "/" (the root "/" stays).

@@ -238,6 +238,8 @@ class TFormFolderSeiri : public QDialog {
   // List A: the tests of cob2's kind naming a missing material (cached per
   // kind in the page's Tag bits 0x10, 0x20, 0x40).
   void ListTestsWithMissingMaterials();
+  template <typename Scan>
+  void RunPageScan(const std::string& title, Scan scan);
   std::array<std::string, 6> UnmatchedListCache;
   // List B: the unused materials (the scan once, cached while the page's
   // Tag bit 1 is set), shown whole or for the tests chosen in list A.
