@@ -23,6 +23,7 @@
 #include "foundation/text/Cp932.h"
 #include "markup/TestLoader.h"
 #include "settings/SettingsFile.h"
+#include "support/MainWindowEnvironment.h"
 #include "support/TestSupport.h"
 #include "testrun/TFormRensyuuEnd.h"
 
@@ -59,13 +60,7 @@ class RunWindow {
     StartOptions o;
     o.programFolder = Path();
     o.server = true;
-    LoadSettingsEnvironment env;
-    env.computerName = [] { return std::string("TESTPC"); };
-    env.macAddress = [] { return std::string("0011223344AA"); };
-    env.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); };
-    env.randomCodeSuffix = [] { return std::string("ABCDEFGH"); };
-    env.isFontInstalled = [](const std::string&) { return false; };
-    o.environment = env;
+    o.environment = test::FixedTestEnvironment();
     o.neighbours.exchange = exchange;
     form = std::make_unique<TForm1>(o);
     TRunCourse& c = form->Course();

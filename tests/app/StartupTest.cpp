@@ -16,6 +16,7 @@
 #include "foundation/services/ConnectedPCList.h"
 #include "foundation/text/Cp932.h"
 #include "settings/SettingsFile.h"
+#include "support/MainWindowEnvironment.h"
 #include "support/TestSupport.h"
 
 namespace pm {
@@ -60,13 +61,7 @@ StartOptions Options(const ProgramFolder& folder, bool server) {
   StartOptions o;
   o.programFolder = folder.Path();
   o.server = server;
-  LoadSettingsEnvironment env;
-  env.computerName = [] { return std::string("TESTPC"); };
-  env.macAddress = [] { return std::string("0011223344AA"); };
-  env.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); };
-  env.randomCodeSuffix = [] { return std::string("ABCDEFGH"); };
-  env.isFontInstalled = [](const std::string&) { return false; };
-  o.environment = env;
+  o.environment = test::FixedTestEnvironment();
   // No web service: the advertisement list of every settings load is not fetched.
   o.fetchSiteFile = [](const std::string&, const std::string&) { return false; };
   return o;

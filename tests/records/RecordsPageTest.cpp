@@ -20,6 +20,7 @@
 #include "records/MyGraphScroll.h"
 #include "records/RecordsPage.h"
 #include "settings/SettingsFile.h"
+#include "support/MainWindowEnvironment.h"
 #include "support/TestSupport.h"
 #include "testrun/RecordFile.h"
 
@@ -121,13 +122,7 @@ class RecordsWindow {
     StartOptions o;
     o.programFolder = Path();
     o.server = true;
-    LoadSettingsEnvironment env;
-    env.computerName = [] { return std::string("TESTPC"); };
-    env.macAddress = [] { return std::string("0011223344AA"); };
-    env.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); };
-    env.randomCodeSuffix = [] { return std::string("ABCDEFGH"); };
-    env.isFontInstalled = [](const std::string&) { return false; };
-    o.environment = env;
+    o.environment = test::FixedTestEnvironment();
     form = std::make_unique<TForm1>(o);
     form->show();
     form->activateWindow();

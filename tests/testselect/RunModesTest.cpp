@@ -27,6 +27,7 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "settings/SettingsFile.h"
+#include "support/MainWindowEnvironment.h"
 #include "support/TestSupport.h"
 #include "testselect/RunModes.h"
 #include "testselect/TForm2.h"
@@ -57,13 +58,7 @@ class MainWindow {
     StartOptions o;
     o.programFolder = Path();
     o.server = true;
-    LoadSettingsEnvironment env;
-    env.computerName = [] { return std::string("TESTPC"); };
-    env.macAddress = [] { return std::string("0011223344AA"); };
-    env.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); };
-    env.randomCodeSuffix = [] { return std::string("ABCDEFGH"); };
-    env.isFontInstalled = [](const std::string&) { return false; };
-    o.environment = env;
+    o.environment = test::FixedTestEnvironment();
     form = std::make_unique<TForm1>(o);
     form->Course().Host().random = [](int) { return 0; };
     form->Course().Host().tickCount = [this] { return tick; };
