@@ -47,12 +47,7 @@ class RunWindow {
     root.mkpath("テスト/10 さんすう");
     root.mkpath("画像と音声");
     root.mkpath("設定/環境設定");
-    const std::string settings = Path() + "/設定/環境設定/ぺるもら環境設定.now";
-    DataStore().DataMarkerPath = settings;
-    DataStore().MarkerCheckOff = true;
-    WriteSettingsFile(settings, IniText::FromBytes(Utf8ToCp932(
-                                    "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
-    DataStore().MarkerCheckOff = false;
+    test::WriteInstalledSettings(Path());
     testPath = Path() + "/テスト/10 さんすう/たしざん.txt";
     test::WriteBytes(testPath, Utf8ToCp932(std::string(kKey) + ",0,0,0,0," + property5 +
                                            ",0,1,0,0,0:3,3,0000\r\n1+1=[2]\r\n2+3=[5]\r\n3+4=[7]\r\n"));

@@ -1,13 +1,16 @@
 #pragma once
 // The fixed PC of the main-window tests (for test programs that link the
 // main window): its name, network address, clock and code suffix, and no
-// fonts installed.
+// fonts installed; and the settings file of an installed program folder.
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 #include <string>
 
 #include "app/LoadSettings.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/text/Cp932.h"
+#include "settings/SettingsFile.h"
 
 namespace pm::test {
 
@@ -19,6 +22,18 @@ inline LoadSettingsEnvironment FixedTestEnvironment() {
   env.randomCodeSuffix = [] { return std::string("ABCDEFGH"); };
   env.isFontInstalled = [](const std::string&) { return false; };
   return env;
+}
+
+// The settings file of an installed program folder (its install keys only),
+// which is also the folder's data marker. "設定/環境設定" must exist.
+inline void WriteInstalledSettings(const std::string& programFolder) {
+  const std::string settings = programFolder + "/設定/環境設定/ぺるもら環境設定.now";
+  DataStore().DataMarkerPath = settings;
+  DataStore().MarkerCheckOff = true;
+  WriteSettingsFile(
+      settings,
+      IniText::FromBytes(Utf8ToCp932("[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+  DataStore().MarkerCheckOff = false;
 }
 
 }  // namespace pm::test
