@@ -95,7 +95,11 @@ void LinkTreasureHunt(TForm1& form) {
     const MainState& s = form.State();
     return FindMapPictureFile(s.Paths.MapPicturesFolder, s.Settings.MapFile, name);
   };
-  host.restTimeReload = [&form] { form.Services().rewards->RestTimeClick(); };
+  // The rest-time page again without switching the panel (no sender).
+  host.restTimeReload = [&form] {
+    auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
+    if (rewards && rewards->Panel()) rewards->Panel()->bbYasumijikanClick(false);
+  };
   host.mapTimerRunning = [&form](bool on) {
     auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
     if (!rewards || !rewards->Panel() || !rewards->Panel()->tmMap()) return;
@@ -192,6 +196,7 @@ void LinkTreasureHunt(TForm1& form) {
   layout->addWidget(page);
   // Leaving the page or the panel ends a dig chance.
   rewards->Panel()->Host().endExcavationChance = [hunt] { hunt->EndExcavationChance(); };
+  rewards->Panel()->Host().reloadTrip = [hunt](bool marked) { hunt->ReloadTrip(marked); };
   QObject::connect(rewards->Panel()->tmMap(), &QTimer::timeout, page, [screen, page] {
     QWidget* front = screen->pcFruit->currentWidget();
     const RestPage shown = front == screen->tsMap      ? RestPage::Map

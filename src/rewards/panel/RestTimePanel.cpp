@@ -38,10 +38,10 @@ void TRestTimePanel::bbYasumijikanClick(bool withSender) {
   if (host_.dataPathAlive && !host_.dataPathAlive()) return;
   if (host_.endExcavationChance) host_.endExcavationChance();
   RestTimeState& s = host_.state();
-  if (s.tripReloadPending) {
-    if (host_.reloadTrip) host_.reloadTrip();
-    s.tripReloadPending = false;
-  }
+  // The current player's trip: loaded when it is not (after every player
+  // change), read again when an award marked it.
+  if (host_.reloadTrip) host_.reloadTrip(s.tripReloadPending);
+  s.tripReloadPending = false;
   // The item ranking follows a changed item file.
   ItemRankingState& r = host_.ranking();
   const std::int64_t age = FileAge(s.ItemFile());

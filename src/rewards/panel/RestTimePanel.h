@@ -58,7 +58,9 @@ struct RestTimePanelHost {
   // progress, the trip's reload, the league and tournament standings, the
   // map's step.
   std::function<void()> endExcavationChance;
-  std::function<void()> reloadTrip;
+  // The trip of the current player: loaded when it is not loaded; with
+  // `marked` (an award marked it) saved and read again.
+  std::function<void(bool marked)> reloadTrip;
   std::function<void()> showStandings;
   std::function<void()> mapTick;
   // The bonus-games page's league table and the winners page's lists, as

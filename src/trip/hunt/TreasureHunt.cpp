@@ -569,6 +569,14 @@ void TTreasureHunt::LoadTripIfNeeded() {
   }
 }
 
+void TTreasureHunt::ReloadTrip(bool marked) {
+  if (marked && trip_.RecordLoaded()) {
+    SaveTreasureData();
+    trip_.snapshot.code = -1;
+  }
+  LoadTripIfNeeded();
+}
+
 ReturnHomeResult TTreasureHunt::ReturnHome() {
   ReturnHomeSettings settings;
   if (host_.settings) {

@@ -165,6 +165,9 @@ class TTreasureHunt : public TreasureHuntServices {
   // The rest-time page's load: a record that is not loaded is read from the
   // trip file (a new trip without the player's line).
   void LoadTripIfNeeded();
+  // The rest-time page's reload: with `marked` a loaded record is saved and
+  // marked not loaded first; then LoadTripIfNeeded.
+  void ReloadTrip(bool marked);
   // The return home of the current player's trip: the trip ends and the
   // record is marked not loaded, so that the next load starts a new trip.
   ReturnHomeResult ReturnHome();

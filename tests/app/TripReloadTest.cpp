@@ -1,0 +1,226 @@
+// The world trip as a pupil meets it in the real main window: the player is
+// chosen through the player window, the records page opened and the
+// rest-time button pressed; the trip shown is the chosen player's own, and
+// the return story leaves the rest-time panel open with a new trip loaded.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "app/MainScreen.h"
+#include "app/TForm1.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Fields.h"
+#include "players/PlayerRegistration.h"
+#include "players/TForm4.h"
+#include "players/UserRegistry.h"
+#include "rewards/MainRewards.h"
+#include "rewards/TextLines.h"
+#include "rewards/panel/RestTimePanel.h"
+#include "settings/DataPaths.h"
+#include "support/MainWindowEnvironment.h"
+#include "trip/MapPage.h"
+#include "trip/TFormCity.h"
+#include "trip/hunt/TreasureHunt.h"
+
+namespace pm {
+namespace {
+
+// A program folder with registered pupils, some with a trip line, and the
+// main window on it (no player chosen yet).
+class TripFolder {
+ public:
+  TripFolder() {
+    QDir root(dir.path());
+    for (const char* sub : {"テスト", "画像と音声", "設定/環境設定", "休み時間"}) root.mkpath(sub);
+    test::WriteInstalledSettings(Path());
+  }
+
+  std::string Path() const { return dir.path().toStdString(); }
+
+  // Registers `name` (password "pw"); place >= 0 gives a trip line standing
+  // at that place, every place before it done. `home`: the trip is back at
+  // place 0 after the last place (the return story is due).
+  void AddPupil(const std::string& name, int place, bool home = false) {
+    UserRegistry registry(Path() + "/設定/");
+    RegistrationInput in;
+    in.name = name;
+    in.yomi = 2;
+    in.gakunen = 3;
+    in.kumi = 1;
+    in.kenText = "100";
+    in.password = "pw";
+    const NewRegistration added = RegisterNewPlayer(registry, in, {});
+    ASSERT_GE(added.line, 0) << name;
+    if (place < 0) return;
+    RestTimeState rest;
+    rest.restTimeFolder = DataPaths::ForProgramFolder(Path()).RestTimeFolder;
+    rest.playerName = name;
+    rest.playerCode = added.user.PlayerCode;
+    rest.schoolYear = 3;
+    rest.classIndex = 1;
+    rest.contestState = 2;
+    TripRecord r = TripRecord::NewTrip();
+    r.PlaceDates[0] = "2026/11/01";
+    const int last = home ? kTripPlaces - 1 : place;
+    for (int i = 1; i <= last; ++i) {
+      r.PlaceCodes[i] = PlaceCode::Done;
+      r.PlaceDates[i] = "2026/11/02";
+    }
+    r.PlaceIndex = place;
+    r.Radars = 3;
+    if (home) {
+      r.PlaceCodes[0] = PlaceCode::Reached;
+      r.PlaceDates[0] = "2026/12/10";
+    }
+    const std::string line = MakeTreasureLine(r, rest, std::nullopt, MakeFlagHex(1));
+    ASSERT_TRUE(UpdateLockedCrypt(rest.restTimeFolder + kTripFileName, [&](std::string& text) {
+      text += line + "\r\n";
+      return true;
+    }));
+  }
+
+  // The trip line of `name` in the trip file, split; empty when none.
+  std::vector<std::string> TripLineOf(const std::string& name) const {
+    const std::string path = DataPaths::ForProgramFolder(Path()).RestTimeFolder + kTripFileName;
+    if (!QFile::exists(QString::fromStdString(path))) return {};
+    for (const std::string& line : SplitRestTimeLines(ReadCryptFile(path))) {
+      std::vector<std::string> fields = SplitCommaText(line);
+      if (IsTripLineOf(fields, name, true)) return fields;
+    }
+    return {};
+  }
+
+  void Start() {
+    StartOptions o;
+    o.programFolder = Path();
+    o.server = true;
+    o.environment = test::FixedTestEnvironment();
+    form = std::make_unique<TForm1>(o);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  TMainScreen& Screen() { return *form->Screen(); }
+  TTreasureHunt& Hunt() { return *dynamic_cast<TTreasureHunt*>(form->Services().treasure.get()); }
+  TRestTimePanel& Panel() { return *dynamic_cast<TMainRewards*>(form->Services().runRewards.get())->Panel(); }
+
+  // The player button, and in the player window the pupil's line, the
+  // password and <F4>, as a pupil does it.
+  void ChoosePlayer(const QString& name) {
+    bool chosen = false;
+    QTimer::singleShot(0, form.get(), [&] {
+      TForm4* window = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<TForm4*>(top); w && w->isVisible()) window = w;
+      if (!window) return;
+      for (int row = 0; row < window->lboxPlayer->count(); ++row)
+        if (window->lboxPlayer->item(row)->text().endsWith(name)) window->lboxPlayer->setCurrentRow(row);
+      window->edPassWord->clear();
+      QTest::keyClicks(window->edPassWord, QStringLiteral("pw"));
+      QTest::keyClick(window->edPassWord, Qt::Key_F4);
+      chosen = true;
+      if (window->isVisible()) window->reject();
+    });
+    QTest::mouseClick(Screen().btPlayer, Qt::LeftButton);
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(Screen().btPlayer->text(), name);
+  }
+
+  // The records page, the rest-time button and the world-trip page.
+  void OpenTripPage() {
+    QTest::mouseClick(Screen().btKojinKiroku, Qt::LeftButton);
+    ASSERT_TRUE(Screen().bbYasumijikan->isVisible());
+    QTest::mouseClick(Screen().bbYasumijikan, Qt::LeftButton);
+    ASSERT_TRUE(Panel().RestTimeShown());
+    Screen().pcFruit->setCurrentWidget(Screen().tsMap);
+  }
+
+  QTemporaryDir dir;
+  MessageTestHook messages;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST(TripReload, TheChosenPupilSeesTheirOwnSavedTripAfterEveryPlayerChange) {
+  TripFolder f;
+  f.AddPupil("はなこ", 5);
+  f.AddPupil("じろう", 7);
+  f.AddPupil("さくら", -1);
+  f.Start();
+
+  struct Case {
+    const char* name;
+    int place;
+    bool line;
+  };
+  // Each change of player, also back to the first one and to a pupil
+  // without a trip, shows that pupil's own trip.
+  for (const Case c : {Case{"はなこ", 5, true}, Case{"じろう", 7, true}, Case{"さくら", 0, false},
+                       Case{"はなこ", 5, true}}) {
+    SCOPED_TRACE(c.name);
+    f.ChoosePlayer(QString::fromUtf8(c.name));
+    f.OpenTripPage();
+    const TripState& trip = f.Hunt().Trip();
+    EXPECT_TRUE(trip.RecordLoaded());
+    EXPECT_EQ(trip.TripLineLoaded, c.line);
+    EXPECT_EQ(trip.record.PlaceIndex, c.place);
+    TMapPage* page = f.Hunt().MapPage();
+    ASSERT_TRUE(page);
+    // The marker stands at the place, and only a new trip gets the guide to
+    // the start.
+    EXPECT_EQ(page->Walk().FromPlace, c.place);
+    EXPECT_EQ(page->Play().startGuide, !c.line);
+  }
+
+  // What the first pupil leaves behind is written to their own line only.
+  f.Hunt().Trip().record.Radars = 9;
+  f.Hunt().SaveTreasureData();
+  EXPECT_EQ(f.TripLineOf("はなこ").at(kTripPlaceField), "5");
+  EXPECT_EQ(f.TripLineOf("じろう").at(kTripPlaceField), "7");
+  EXPECT_TRUE(f.TripLineOf("さくら").empty());
+  EXPECT_FALSE(f.messages.saw("データファイルが不正です。"));
+}
+
+TEST(TripReload, TheReturnStoryKeepsTheRestTimePanelOpenWithANewTrip) {
+  TripFolder f;
+  f.AddPupil("たけし", 0, true);
+  f.Start();
+  f.ChoosePlayer(QStringLiteral("たけし"));
+  f.OpenTripPage();
+  ASSERT_TRUE(f.Hunt().Trip().TripLineLoaded);
+  ASSERT_EQ(f.Hunt().Trip().record.CurrentCode(), PlaceCode::Reached);
+
+  std::function<int(TFormCity&)>& hook = CityShowHook();
+  std::string caption;
+  hook = [&](TFormCity& city) {
+    caption = city.windowTitle().toStdString();
+    return kCityCancel;
+  };
+  f.Hunt().ShowTripStory(0);
+  hook = nullptr;
+
+  EXPECT_EQ(caption, "世界一周★宝探し　ストーリー　（宝探しから帰国）");
+  // The panel stays in front, the trip line is gone and a new trip is loaded.
+  EXPECT_TRUE(f.Panel().RestTimeShown());
+  EXPECT_EQ(f.Screen().bbYasumijikan->text(), QStringLiteral("勉強時間"));
+  EXPECT_TRUE(f.Panel().tmMap()->isActive());
+  EXPECT_TRUE(f.TripLineOf("たけし").empty());
+  const TripState& trip = f.Hunt().Trip();
+  EXPECT_TRUE(trip.RecordLoaded());
+  EXPECT_FALSE(trip.TripLineLoaded);
+  EXPECT_EQ(trip.record.PlaceIndex, 0);
+  EXPECT_EQ(trip.record.CurrentCode(), PlaceCode::Done);
+}
+
+}  // namespace
+}  // namespace pm
