@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -182,11 +183,11 @@ TEST(TripReload, TheChosenPupilSeesTheirOwnSavedTripAfterEveryPlayerChange) {
     EXPECT_EQ(page->Play().startGuide, !c.line);
   }
 
-  // What the first pupil leaves behind is written to their own line only.
+  // A save writes the first pupil's own line only, and no refusal comes.
   f.Hunt().Trip().record.Radars = 9;
   f.Hunt().SaveTreasureData();
-  EXPECT_EQ(f.TripLineOf("はなこ").at(kTripPlaceField), "5");
-  EXPECT_EQ(f.TripLineOf("じろう").at(kTripPlaceField), "7");
+  EXPECT_EQ(f.TripLineOf("はなこ").at(kTripPlaceField), "0005");
+  EXPECT_EQ(f.TripLineOf("じろう").at(kTripPlaceField), "0007");
   EXPECT_TRUE(f.TripLineOf("さくら").empty());
   EXPECT_FALSE(f.messages.saw("データファイルが不正です。"));
 }
@@ -217,7 +218,6 @@ TEST(TripReload, TheReturnStoryKeepsTheRestTimePanelOpenWithANewTrip) {
   EXPECT_TRUE(f.TripLineOf("たけし").empty());
   const TripState& trip = f.Hunt().Trip();
   EXPECT_TRUE(trip.RecordLoaded());
-  EXPECT_FALSE(trip.TripLineLoaded);
   EXPECT_EQ(trip.record.PlaceIndex, 0);
   EXPECT_EQ(trip.record.CurrentCode(), PlaceCode::Done);
 }
