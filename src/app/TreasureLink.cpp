@@ -62,7 +62,14 @@ void LinkTreasureHunt(TForm1& form) {
   Neighbours& n = form.Services();
   if (typeid(*n.treasure) != typeid(TreasureHuntServices)) return;
   TripHost host;
-  host.rest = [&form]() -> RestTimeState& { return form.WorkState().RestTime; };
+  // The rest-time state the items page loads the player's points and items
+  // into, and the award books them in: the trip spends and adds points on
+  // the same values (a copy of its own would write zero points over the
+  // player's line).
+  host.rest = [&form]() -> RestTimeState& {
+    if (auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get())) return rewards->State();
+    return form.WorkState().RestTime;
+  };
   host.settings = [&form]() -> const SettingsValues& { return form.State().Settings; };
   host.mapFile = [&form] {
     const MainState& s = form.State();

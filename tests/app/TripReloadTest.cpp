@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,7 @@ class TripFolder {
     in.password = "pw";
     const NewRegistration added = RegisterNewPlayer(registry, in, {});
     ASSERT_GE(added.line, 0) << name;
+    codes[name] = added.user.PlayerCode;
     if (place < 0) return;
     RestTimeState rest;
     rest.restTimeFolder = DataPaths::ForProgramFolder(Path()).RestTimeFolder;
@@ -88,6 +90,30 @@ class TripFolder {
       text += line + "\r\n";
       return true;
     }));
+  }
+
+  // Gives a registered pupil rest-time points in both item files, as an
+  // award leaves them.
+  void GivePoints(const std::string& name, int points) {
+    const std::string folder = DataPaths::ForProgramFolder(Path()).RestTimeFolder;
+    std::string line;
+    for (int k = 0; k < 16; ++k) line += "0000000000,";
+    line += TenDigits(points) + ",0,01," + codes.at(name) + ",03,01,小３-１組," + name;
+    for (const char* file : {"アイテム.txt", "アイテム_積算.txt"})
+      ASSERT_TRUE(UpdateLockedCrypt(folder + file, [&](std::string& text) {
+        text += line + "\r\n";
+        return true;
+      }));
+  }
+
+  // The points field of `name`'s line in an item file; empty when none.
+  std::string PointsOf(const std::string& name, const char* file = "アイテム.txt") const {
+    const std::string path = DataPaths::ForProgramFolder(Path()).RestTimeFolder + file;
+    for (const std::string& line : SplitRestTimeLines(ReadCryptFile(path))) {
+      std::vector<std::string> fields = SplitCommaText(line);
+      if (IsItemLineOf(fields, name, true)) return fields.at(kPointsField);
+    }
+    return {};
   }
 
   // The trip line of `name` in the trip file, split; empty when none.
@@ -148,6 +174,7 @@ class TripFolder {
   }
 
   QTemporaryDir dir;
+  std::map<std::string, std::string> codes;  // the pupils' player codes
   MessageTestHook messages;
   std::unique_ptr<TForm1> form;
 };
@@ -220,6 +247,41 @@ TEST(TripReload, TheReturnStoryKeepsTheRestTimePanelOpenWithANewTrip) {
   EXPECT_TRUE(trip.RecordLoaded());
   EXPECT_EQ(trip.record.PlaceIndex, 0);
   EXPECT_EQ(trip.record.CurrentCode(), PlaceCode::Done);
+}
+
+}  // namespace
+}  // namespace pm
+
+namespace pm {
+namespace {
+
+// The trip spends the points the items page shows: travelling on from a
+// place costs the pupil's points, and their line keeps the rest.
+TEST(TripReload, TravellingOnSpendsThePupilsOwnPoints) {
+  TripFolder f;
+  f.AddPupil("はなこ", 5);
+  f.GivePoints("はなこ", 50000);
+  f.Start();
+  f.ChoosePlayer(QStringLiteral("はなこ"));
+  f.OpenTripPage();
+  ASSERT_EQ(f.Hunt().Trip().record.PlaceIndex, 5);
+
+  std::function<int(TFormCity&)>& hook = CityShowHook();
+  int shownPoints = -1;
+  hook = [&](TFormCity& city) {
+    shownPoints = city.PointTag;
+    return kCityTravel;
+  };
+  f.Hunt().ShowTripStory(5);
+  hook = nullptr;
+
+  EXPECT_EQ(shownPoints, 50000);
+  const std::string left = f.PointsOf("はなこ");
+  ASSERT_FALSE(left.empty());
+  EXPECT_LT(std::stoll(left), 50000);
+  EXPECT_GT(std::stoll(left), 0);
+  EXPECT_EQ(f.PointsOf("はなこ", "アイテム_積算.txt"), TenDigits(50000));
+  EXPECT_FALSE(f.messages.saw("データファイルが不正です。"));
 }
 
 }  // namespace
