@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# One journey through the program, as pupils and teachers take it, on a fresh
+# copy of the laid-out program folder:  journeys.sh NAME PELMORA-DEV PROGRAMFOLDER
+# Each `run` starts the program (pelmora-dev drive) on the copy with the steps
+# given on standard input and ends it the normal way; what it prints is kept
+# in $out. A check that fails names the journey's step and shows the output.
+set -u
+journey="$1"
+dev="$2"
+laid_out="$3"
+if [ ! -d "$laid_out/テスト" ]; then
+  echo "no laid-out program folder at $laid_out (scripts/build lays it out)" >&2
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Every program run has the one-copy lock of its own PC.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=offscreen
+
+# A fresh copy of the laid-out folder (the program file itself not needed).
+fresh() {
+  local to="$work/$1"
+  mkdir -p "$to"
+  (cd "$laid_out" && tar cf - --exclude=./pelmora .) | (cd "$to" && tar xf -)
+  echo "$to"
+}
+pf=$(fresh pf)
+
+out=""
+# run [DIR]: the program on DIR (the copy by default), steps on stdin.
+run() {
+  local dir="${1:-$pf}"
+  out=$("$dev" drive --data "$dir" 2>"$work/stderr")
+  local rc=$?
+  if [ $rc -ne 0 ]; then
+    echo "journey $journey: the program run ended with $rc" >&2
+    cat "$work/stderr" >&2
+    echo "$out" >&2
+    exit 1
+  fi
+}
+fail() {
+  echo "journey $journey: $1" >&2
+  echo "--- output:" >&2
+  echo "$out" >&2
+  echo "--- errors:" >&2
+  cat "$work/stderr" >&2
+  exit 1
+}
+# expect TEXT: a line of the last run's output holds TEXT.
+expect() { grep -qF -- "$1" <<<"$out" || fail "expected '$1'"; }
+expect_not() { ! grep -qF -- "$1" <<<"$out" || fail "did not expect '$1'"; }
+
+# The program's first start on the copy: it makes its data folders.
+first_start() { run < <(printf '%s\n' quit 'answer はい'); }
+# A registered pupil (password pw, school year 3, class 1).
+pupil() { "$dev" user add --data "$pf" "$1" 3 1 2 pw >/dev/null || fail "registering $1"; }
+# A pupil's rest-time points in both item files, as an award leaves them.
+points() {
+  local code z=0000000000 line
+  code=$("$dev" user list --data "$pf" | awk -F, -v n="$1" '$4 == n { print $6; exit }')
+  line=$(printf '%s,' $z $z $z $z $z $z $z $z $z $z $z $z $z $z $z $z)$(printf '%.10d' "$2")",0,01,$code,03,01,小３-１組,$1"
+  "$dev" store append "$pf/休み時間/アイテム.txt" "$line" --data "$pf" || fail "points of $1"
+  "$dev" store append "$pf/休み時間/アイテム_積算.txt" "$line" --data "$pf" || fail "points of $1"
+}
+# The steps that choose a pupil in the player window.
+choose() {
+  printf 'click btPlayer\nselect lboxPlayer %s\nclick edPassWord\ntype pw\nkey F4\n' "$1"
+}
+# The steps to the rest-time panel: the records page, then 休み時間.
+rest_time() { printf 'click btKojinKiroku\nclick bbYasumijikan\n'; }
+
+# A trip line of a registered pupil standing at place $2, every place before
+# it done.
+trip_at() {
+  local name="$1" place="$2" codes="930" dates="2026/11/01" i
+  for ((i = 1; i <= place; i++)); do
+    codes="$codes,930"
+    dates="$dates,2026/11/02"
+  done
+  local line
+  line=$(printf 'place=%s\tradars=3\tcodes=%s\tdates=%s\n' "$place" "$codes" "$dates" |
+    "$dev" trip line --player "$name" --data "$pf") || fail "trip line of $name"
+  "$dev" store append "$pf/休み時間/宝探し.txt" "$line" --data "$pf" || fail "storing the trip of $name"
+}
+
+journey_trip() {
+  first_start
+  pupil はなこ
+  pupil じろう
+  trip_at はなこ 5
+  trip_at じろう 9
+  points はなこ 50000
+
+  # The pupil chooses their player and opens the world trip: the map stands
+  # at their place 5, loaded from their line. The story of place 5 (<Ctrl>),
+  # on to the next place, the walk on the map and the story of place 6.
+  run < <(choose はなこ; rest_time; printf '%s\n' 'select pcFruit tsMap' 'print trip' 'print points' \
+    'key Ctrl' 'print btAction' 'click btAction' 'idle 4000' 'print trip' 'print lbCityTitle' 'click btClose' \
+    'print points' quit 'answer はい')
+  expect "player=はなこ place=5 loaded=1 line=1"
+  expect "player=はなこ points=50000"
+  expect "btAction text=次の旅行地に行く"
+  expect "player=はなこ place=6 loaded=1"
+  expect "player=はなこ points=45000"
+
+  # After a restart the trip of はなこ has moved on; じろう sees their own.
+  run < <(choose はなこ; rest_time; printf '%s\n' 'select pcFruit tsMap' 'print trip' 'print points' \
+    'click btKojinKirokuClose'; choose じろう; rest_time; printf '%s\n' 'select pcFruit tsMap' 'print trip' quit 'answer はい')
+  expect "player=はなこ place=6 loaded=1 line=1"
+  expect "player=はなこ points=45000"
+  expect "player=じろう place=9 loaded=1 line=1"
+}
+
+"journey_$journey"
+echo "journey $journey: passed"

@@ -1,0 +1,568 @@
+// drive --data DIR [--size WxH]: the program itself, started as `pelmora`
+// starts (splash, one running copy, the main window and the start-up
+// windows), on the offscreen platform, driven by steps read from standard
+// input, one a line. See DriveSteps below and `pelmora-dev help`.
+//
+// Steps run from the event loop. A step that opens a modal window or a
+// message box does not return until that window closes; the steps after it
+// then run inside the window's own loop, so that they can drive it.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "Command.h"
+#include "app/MainState.h"
+#include "app/OneCopyGuard.h"
+#include "app/StartupWindows.h"
+#include "app/TForm1.h"
+#include "app/TSplashWindow.h"
+#include "foundation/platform/PelmoraApplication.h"
+#include "rewards/MainRewards.h"
+#include "trip/hunt/TreasureHunt.h"
+#include "workstate/WorkState.h"
+
+namespace {
+
+using pmdev::EscapeControls;
+
+const char* const kDriveSteps =
+    "click NAME | key KEYS | type TEXT | select NAME ITEM | answer はい|いいえ|OK|キャンセル | idle MS | "
+    "print NAME|trip|points | shot FILE | quit";
+
+std::string DriveUtf8(const QString& text) { return text.toStdString(); }
+
+// A button's caption as shown, without its accelerator: "はい(&Y)" -> "はい".
+QString DrivePlainCaption(QString text) {
+  text.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+  text.remove(QLatin1Char('&'));
+  return text.trimmed();
+}
+
+// The windows in the order a name is looked up: the modal window in front,
+// the active window, then every other one.
+std::vector<QWidget*> DriveWindowsInFront() {
+  std::vector<QWidget*> order;
+  auto add = [&](QWidget* w) {
+    if (w && std::find(order.begin(), order.end(), w) == order.end()) order.push_back(w);
+  };
+  add(QApplication::activePopupWidget());
+  add(QApplication::activeModalWidget());
+  add(QApplication::activeWindow());
+  for (QWidget* w : QApplication::topLevelWidgets()) add(w);
+  return order;
+}
+
+// The named widget: a visible one first; `anyState` also finds a hidden one
+// (for print).
+QWidget* DriveFindWidget(const QString& name, bool anyState) {
+  QWidget* hidden = nullptr;
+  for (QWidget* top : DriveWindowsInFront()) {
+    QList<QWidget*> found = top->findChildren<QWidget*>(name);
+    if (top->objectName() == name) found.prepend(top);
+    for (QWidget* w : found) {
+      if (w->isVisible()) return w;
+      if (!hidden) hidden = w;
+    }
+  }
+  return anyState ? hidden : nullptr;
+}
+
+// The object names of every visible widget, for the error of an unknown one.
+std::string DriveVisibleNames() {
+  std::set<QString> names;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    if (!top->objectName().isEmpty()) names.insert(top->objectName());
+    for (QWidget* w : top->findChildren<QWidget*>())
+      if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+        names.insert(w->objectName());
+  }
+  std::string out;
+  for (const QString& n : names) out += (out.empty() ? "" : " ") + DriveUtf8(n);
+  return out;
+}
+
+QMessageBox* DriveOpenMessageBox() {
+  if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return box;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) return box;
+  return nullptr;
+}
+
+// Where keys go: the focused widget, else the window in front.
+QWidget* DriveKeyTarget() {
+  if (QWidget* w = QApplication::focusWidget()) return w;
+  for (QWidget* top : DriveWindowsInFront())
+    if (top->isVisible()) return top;
+  return nullptr;
+}
+
+std::string DriveWidgetText(QWidget* w) {
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return DriveUtf8(b->text());
+  if (auto* l = qobject_cast<QLabel*>(w)) return DriveUtf8(l->text());
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return DriveUtf8(e->text());
+  if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return DriveUtf8(e->toPlainText());
+  if (auto* e = qobject_cast<QTextEdit*>(w)) return DriveUtf8(e->toPlainText());
+  if (auto* c = qobject_cast<QComboBox*>(w)) return DriveUtf8(c->currentText());
+  if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return DriveUtf8(s->text());
+  if (auto* t = qobject_cast<QTabWidget*>(w))
+    return t->currentWidget() ? DriveUtf8(t->currentWidget()->objectName()) : std::string();
+  if (auto* l = qobject_cast<QListWidget*>(w)) return l->currentItem() ? DriveUtf8(l->currentItem()->text()) : "";
+  if (w->isWindow()) return DriveUtf8(w->windowTitle());
+  return {};
+}
+
+struct DriveStepFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class StepDriver : public QObject {
+ public:
+  StepDriver() = default;
+
+  // A line read from standard input (or its end).
+  void Arrive(std::string line) {
+    lines_.push_back(std::move(line));
+    Pump();
+  }
+  void Ended() {
+    eof_ = true;
+    Pump();
+  }
+  int exitCode() const { return exitCode_; }
+  // The main window is made: the steps go on with it.
+  void SetForm(pm::TForm1* form) {
+    form_ = form;
+    Pump();
+  }
+
+ private:
+  // One step at a time; the next waits until the step before it returned
+  // or went into a window's loop.
+  void Pump() {
+    if (busy_ || scheduled_ || finished_) return;
+    if (lines_.empty() && !eof_) return;
+    scheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+      scheduled_ = false;
+      RunNext();
+    });
+  }
+
+  void Release() {
+    busy_ = false;
+    Pump();
+  }
+
+  void RunNext() {
+    if (finished_ || busy_) return;
+    // Before the main window is made only a box of the start-up can be
+    // driven.
+    if (!form_ && !QApplication::activeModalWidget()) {
+      if (!waiting_) {
+        waiting_ = true;
+        QTimer::singleShot(10, this, [this] {
+          waiting_ = false;
+          Pump();
+        });
+      }
+      return;
+    }
+    if (lines_.empty()) {
+      if (!eof_) return;
+      // A close in progress ends by itself unless a window of it waits.
+      if (closing_ && !QApplication::activeModalWidget()) return;
+      // The end of the steps closes the program as quit does; a window
+      // still open after that waits for steps that never come.
+      if (!quitAdded_ && !closing_) {
+        quitAdded_ = true;
+        lines_.push_back("quit");
+      } else {
+        QWidget* open = QApplication::activeModalWidget();
+        std::cerr << "pelmora-dev drive: the steps ended with a window open: "
+                  << (open ? DriveUtf8(open->windowTitle()) : std::string("?")) << "\n";
+        Fail(2);
+        return;
+      }
+    }
+    // Keys go to the active window: when a closed window left none active
+    // (the offscreen platform activates nothing by itself), the window in
+    // front is activated first and the step waits for it.
+    if (!QApplication::activeWindow() && activationTries_ < 20) {
+      QWidget* front = QApplication::activeModalWidget();
+      if (!front && form_ && form_->isVisible()) front = form_;
+      if (front) {
+        ++activationTries_;
+        front->activateWindow();
+        QTimer::singleShot(activationTries_ < 5 ? 0 : 10, this, [this] { Pump(); });
+        return;
+      }
+    }
+    activationTries_ = 0;
+    std::string line = lines_.front();
+    lines_.pop_front();
+    ++lineNumber_;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.empty() || line[0] == '#') return Pump();
+    busy_ = true;
+    // The step may open a window with a loop of its own: when this timer
+    // fires before the step returned, a modal window is open and the
+    // next steps go on inside its loop.
+    auto returned = std::make_shared<bool>(false);
+    auto released = std::make_shared<bool>(false);
+    auto watch = std::make_shared<std::function<void()>>();
+    *watch = [this, returned, released, watch] {
+      if (*returned || *released) return;
+      if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        *released = true;
+        Release();
+      } else {
+        QTimer::singleShot(10, this, *watch);
+      }
+    };
+    QTimer::singleShot(0, this, *watch);
+    bool async = false;
+    try {
+      async = Run(line, [this, released] {
+        if (*released) return;
+        *released = true;
+        Release();
+      });
+    } catch (const DriveStepFailure& e) {
+      std::cerr << "pelmora-dev drive: line " << lineNumber_ << ": " << e.what() << "\n";
+      *returned = true;
+      Fail(2);
+      return;
+    }
+    *returned = true;
+    if (!async && !*released) {
+      *released = true;
+      Release();
+    }
+  }
+
+  // Ends with `code` without the normal close: the open windows are shut
+  // so that every loop returns.
+  void Fail(int code) {
+    exitCode_ = code;
+    finished_ = true;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible()) d->reject();
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(); });
+  }
+
+  void Quit() {
+    if (finished_ || closing_) return;
+    closing_ = true;
+    if (form_) form_->close();
+    closing_ = false;
+    if (form_ && form_->isVisible()) {
+      std::cerr << "pelmora-dev drive: line " << lineNumber_ << ": the program kept running\n";
+      return;
+    }
+    finished_ = true;
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(); });
+  }
+
+  QWidget* Named(const std::string& name, bool anyState = false) {
+    QWidget* w = DriveFindWidget(QString::fromStdString(name), anyState);
+    if (!w) throw DriveStepFailure("no " + std::string(anyState ? "" : "visible ") + "widget '" + name + "'; visible: " +
+                              DriveVisibleNames());
+    return w;
+  }
+
+  // Carries out one step; true when it releases the next step itself.
+  bool Run(const std::string& line, const std::function<void()>& release) {
+    const std::size_t blank = line.find(' ');
+    const std::string verb = line.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+    auto need = [&](bool ok) {
+      if (!ok) throw DriveStepFailure("step '" + line + "' is incomplete; steps: " + kDriveSteps);
+    };
+    if (verb == "click") {
+      need(!rest.empty());
+      QWidget* w = Named(rest);
+      if (!w->isEnabled()) std::cerr << "pelmora-dev drive: line " << lineNumber_ << ": " << rest << " is disabled\n";
+      QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    } else if (verb == "key") {
+      need(!rest.empty());
+      for (const std::string& word : pmdev::Words(rest)) {
+        QWidget* target = DriveKeyTarget();
+        if (!target) throw DriveStepFailure("no window takes keys");
+        // A modifier alone (the program acts on <Ctrl> and <Alt> by
+        // themselves) is no key sequence.
+        const std::pair<const char*, Qt::Key> alone[] = {
+            {"Ctrl", Qt::Key_Control}, {"Control", Qt::Key_Control}, {"Alt", Qt::Key_Alt}, {"Shift", Qt::Key_Shift}};
+        bool modifier = false;
+        for (const auto& [text, key] : alone)
+          if (word == text) {
+            QTest::keyClick(target, key);
+            modifier = true;
+          }
+        if (modifier) continue;
+        const QKeySequence keys = QKeySequence::fromString(QString::fromStdString(word), QKeySequence::PortableText);
+        if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown) throw DriveStepFailure("unknown key '" + word + "'");
+        for (int i = 0; i < keys.count(); ++i) {
+          if (i > 0) target = DriveKeyTarget();
+          if (!target) throw DriveStepFailure("no window takes keys");
+          QTest::keyClick(target, keys[i].key(), keys[i].keyboardModifiers());
+        }
+      }
+    } else if (verb == "type") {
+      for (const QChar c : QString::fromStdString(rest)) {
+        QWidget* target = DriveKeyTarget();
+        if (!target) throw DriveStepFailure("no window takes keys");
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+          QTest::keyClick(target, static_cast<char>(c.unicode()));
+        } else {
+          QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+          QApplication::sendEvent(target, &press);
+          QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+          QApplication::sendEvent(target, &release);
+        }
+      }
+    } else if (verb == "select") {
+      const std::size_t gap = rest.find(' ');
+      need(gap != std::string::npos && gap + 1 < rest.size());
+      Select(Named(rest.substr(0, gap)), QString::fromStdString(rest.substr(gap + 1)));
+    } else if (verb == "answer") {
+      need(!rest.empty());
+      QMessageBox* box = DriveOpenMessageBox();
+      if (!box) throw DriveStepFailure("no message box is open");
+      QAbstractButton* chosen = nullptr;
+      std::string captions;
+      for (QAbstractButton* b : box->buttons()) {
+        captions += " " + DriveUtf8(DrivePlainCaption(b->text()));
+        if (DrivePlainCaption(b->text()) == QString::fromStdString(rest)) chosen = b;
+      }
+      if (!chosen) throw DriveStepFailure("the box has no button '" + rest + "'; buttons:" + captions);
+      std::cout << "box " << rest << ": " << EscapeControls(DriveUtf8(box->text())) << std::endl;
+      chosen->click();
+    } else if (verb == "idle") {
+      bool ok = false;
+      const int ms = QString::fromStdString(rest).toInt(&ok);
+      need(ok && ms >= 0);
+      QTimer::singleShot(ms, this, release);
+      return true;
+    } else if (verb == "print") {
+      need(!rest.empty());
+      Print(rest);
+    } else if (verb == "shot") {
+      need(!rest.empty());
+      QWidget* w = nullptr;
+      for (QWidget* top : DriveWindowsInFront())
+        if (top->isVisible()) {
+          w = top;
+          break;
+        }
+      if (!w) throw DriveStepFailure("no window is shown");
+      if (!w->grab().save(QString::fromStdString(rest), "PNG")) throw DriveStepFailure("cannot write " + rest);
+    } else if (verb == "quit") {
+      Quit();
+    } else {
+      throw DriveStepFailure("unknown step '" + verb + "'; steps: " + kDriveSteps);
+    }
+    return false;
+  }
+
+  void Select(QWidget* w, const QString& item) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->objectName() == item || DrivePlainCaption(tabs->tabText(i)).contains(item)) {
+          tabs->setCurrentIndex(i);
+          return;
+        }
+      std::string pages;
+      for (int i = 0; i < tabs->count(); ++i)
+        pages += " " + DriveUtf8(tabs->widget(i)->objectName()) + "(" + DriveUtf8(DrivePlainCaption(tabs->tabText(i))) + ")";
+      throw DriveStepFailure("no page '" + DriveUtf8(item) + "'; pages:" + pages);
+    }
+    if (auto* bar = qobject_cast<QTabBar*>(w)) {
+      std::string tabs;
+      for (int i = 0; i < bar->count(); ++i) {
+        if (DrivePlainCaption(bar->tabText(i)).contains(item)) {
+          bar->setCurrentIndex(i);
+          return;
+        }
+        tabs += " [" + DriveUtf8(DrivePlainCaption(bar->tabText(i))) + "]";
+      }
+      throw DriveStepFailure("no tab '" + DriveUtf8(item) + "'; tabs:" + tabs);
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).contains(item)) {
+          combo->setCurrentIndex(i);
+          emit combo->activated(i);
+          emit combo->textActivated(combo->itemText(i));
+          return;
+        }
+      std::string items;
+      for (int i = 0; i < combo->count(); ++i) items += " [" + DriveUtf8(combo->itemText(i)) + "]";
+      throw DriveStepFailure("no item '" + DriveUtf8(item) + "'; items:" + items);
+    }
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+      QAbstractItemModel* model = view->model();
+      if (!model) throw DriveStepFailure("the list has no items");
+      const QModelIndexList found =
+          model->match(model->index(0, 0, view->rootIndex()), Qt::DisplayRole, item, 1,
+                       Qt::MatchContains | Qt::MatchRecursive | Qt::MatchWrap);
+      if (found.isEmpty()) {
+        std::string items;
+        for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
+          items += " [" + DriveUtf8(model->index(r, 0, view->rootIndex()).data().toString()) + "]";
+        throw DriveStepFailure("no item '" + DriveUtf8(item) + "'; items:" + items);
+      }
+      // A click on the item, as the pupil makes it.
+      view->scrollTo(found.front());
+      view->setCurrentIndex(found.front());
+      const QRect at = view->visualRect(found.front());
+      if (at.isValid()) QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+      return;
+    }
+    throw DriveStepFailure(DriveUtf8(w->objectName()) + " is no list, combo box, tab bar or tab widget");
+  }
+
+  void Print(const std::string& what) {
+    if (what == "trip") {
+      auto* hunt = form_ ? dynamic_cast<pm::TTreasureHunt*>(form_->Services().treasure.get()) : nullptr;
+      if (!hunt) throw DriveStepFailure("the world trip is not built");
+      const pm::TripState& t = hunt->Trip();
+      std::cout << "player=" << form_->State().CurrentUser.Name << " place=" << t.record.PlaceIndex
+                << " loaded=" << (t.RecordLoaded() ? 1 : 0) << " line=" << (t.TripLineLoaded ? 1 : 0)
+                << " code=" << t.record.CurrentCode() << " radars=" << t.record.Radars << std::endl;
+      return;
+    }
+    if (what == "points") {
+      if (!form_) throw DriveStepFailure("no main window");
+      // The rewards' own state: the items page reads the player's values
+      // into it.
+      auto* rewards = dynamic_cast<pm::TMainRewards*>(form_->Services().runRewards.get());
+      if (!rewards) throw DriveStepFailure("the rest time is not built");
+      const pm::RestTimeState& r = rewards->State();
+      std::cout << "player=" << form_->State().CurrentUser.Name << " points=" << r.fruits[16].Count
+                << " total=" << r.fruits[16].Total << " items=";
+      for (int k = 0; k < 10; ++k) std::cout << (k ? "," : "") << r.fruits[k].Count;
+      std::cout << std::endl;
+      return;
+    }
+    QWidget* w = Named(what, true);
+    std::cout << what << " text=" << EscapeControls(DriveWidgetText(w));
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    std::cout << " checked=" << (b && b->isChecked() ? 1 : 0) << " enabled=" << (w->isEnabled() ? 1 : 0)
+              << " visible=" << (w->isVisible() ? 1 : 0) << std::endl;
+  }
+
+  QPointer<pm::TForm1> form_;
+  std::deque<std::string> lines_;
+  bool eof_ = false;
+  bool busy_ = false;
+  bool scheduled_ = false;
+  bool finished_ = false;
+  bool waiting_ = false;
+  bool quitAdded_ = false;
+  bool closing_ = false;
+  int activationTries_ = 0;
+  int lineNumber_ = 0;
+  int exitCode_ = 0;
+};
+
+int RunDrive(pmdev::Args& args) {
+  const std::string data = args.get("data");
+  if (data.empty()) throw pmdev::UsageError("--data DIR is needed");
+  QSize size;
+  if (args.has("size")) {
+    const QStringList wh = QString::fromStdString(args.get("size")).split(QLatin1Char('x'));
+    bool okW = false, okH = false;
+    if (wh.size() == 2) size = QSize(wh[0].toInt(&okW), wh[1].toInt(&okH));
+    if (!okW || !okH || size.width() <= 0 || size.height() <= 0) throw pmdev::UsageError("--size WxH");
+  }
+
+  // The start of the program: the offscreen platform, the program's
+  // application object.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "pelmora";
+  static char* argv[] = {name, nullptr};
+  pm::PelmoraApplication app(argc, argv);
+  pm::RegisterFontSubstitutions();
+
+  // The steps are read by a thread of their own and handed to the loop.
+  auto driver = std::make_unique<StepDriver>();
+  StepDriver* d = driver.get();
+  std::thread reader([d] {
+    std::string line;
+    while (std::getline(std::cin, line))
+      QMetaObject::invokeMethod(d, [d, line] { d->Arrive(line); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(d, [d] { d->Ended(); }, Qt::QueuedConnection);
+  });
+  reader.detach();
+
+  auto* splash = new pm::TSplashWindow(pm::TSplashWindow::Kind::Start);
+  splash->show();
+  splash->repaint();
+  QApplication::processEvents();
+
+  static pm::OneCopyGuard guard;
+  if (!guard.Acquire()) {
+    std::cerr << "pelmora-dev drive: another copy of the program is running\n";
+    return 1;
+  }
+  QApplication::setApplicationName(QStringLiteral("ぺるもら"));
+
+  pm::StartOptions options = pm::StartOptions::FromCommandLine({QStringLiteral("pelmora")});
+  options.programFolder = data;
+  int status = 0;
+  {
+    // Boxes of the start-up are answered by the first steps: the driver
+    // runs as soon as the loop does, the main window joins it when made.
+    pm::TForm1 form(std::move(options));
+    if (!form.State().StartupFlag) {
+      delete pm::SplashWindow;
+      std::cerr << "pelmora-dev drive: the program did not start (the settings were refused)\n";
+      return 1;
+    }
+    auto windows = pm::CreateStartupWindows(form);
+    form.show();
+    if (size.isValid()) form.resize(size);
+    d->SetForm(&form);
+    QApplication::exec();
+    status = d->exitCode();
+    windows.clear();
+  }
+  std::cout.flush();
+  std::fflush(nullptr);
+  // The reader thread may still wait on standard input.
+  std::_Exit(status);
+}
+
+}  // namespace
+
+PELMORA_DEV_COMMAND("drive", "drive --data DIR [--size WxH] < steps",
+                    "runs the program on DIR offscreen, driven by steps (one a line): click NAME, key KEYS, "
+                    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, print NAME|trip|points, "
+                    "shot FILE, quit",
+                    pmdev::AppKind::None, {}, RunDrive);
