@@ -35,7 +35,9 @@
 #include <thread>
 
 #include "Command.h"
+#include "app/MainScreen.h"
 #include "app/MainState.h"
+#include "app/QuestionDisplay.h"
 #include "app/OneCopyGuard.h"
 #include "app/StartupWindows.h"
 #include "app/TForm1.h"
@@ -51,7 +53,7 @@ using pmdev::EscapeControls;
 
 const char* const kDriveSteps =
     "click NAME | key KEYS | type TEXT | select NAME ITEM | answer はい|いいえ|OK|キャンセル | idle MS | "
-    "print NAME|trip|points | shot FILE | quit";
+    "print NAME|trip|points|question | shot FILE | quit";
 
 std::string DriveUtf8(const QString& text) { return text.toStdString(); }
 
@@ -469,6 +471,13 @@ class StepDriver : public QObject {
       std::cout << std::endl;
       return;
     }
+    if (what == "question") {
+      // The question with its answers, random numbers drawn, as the view
+      // prepared it for the screen.
+      if (!form_ || !form_->Screen()) throw DriveStepFailure("no main window");
+      std::cout << "question=" << EscapeControls(form_->Screen()->Display().PreparedQuestionText) << std::endl;
+      return;
+    }
     QWidget* w = Named(what, true);
     std::cout << what << " text=" << EscapeControls(DriveWidgetText(w));
     auto* b = qobject_cast<QAbstractButton*>(w);
@@ -563,6 +572,6 @@ int RunDrive(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND("drive", "drive --data DIR [--size WxH] < steps",
                     "runs the program on DIR offscreen, driven by steps (one a line): click NAME, key KEYS, "
-                    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, print NAME|trip|points, "
+                    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, print NAME|trip|points|question, "
                     "shot FILE, quit",
                     pmdev::AppKind::None, {}, RunDrive);

@@ -50,6 +50,40 @@ fail() {
   cat "$work/stderr" >&2
   exit 1
 }
+# A run that answers what the program shows: start_run starts the program
+# on DIR, send STEP... hands it steps, ask STEP reads the one line a print
+# step gives, finish ends the run (quit, yes) and keeps everything it printed
+# in $out.
+start_run() {
+  coproc DRIVE { "$dev" drive --data "${1:-$pf}" 2>"$work/stderr"; }
+  # The coprocess's pipes under fixed numbers, which subshells keep.
+  exec 5>&"${DRIVE[1]}" 6<&"${DRIVE[0]}"
+  eval "exec ${DRIVE[1]}>&- ${DRIVE[0]}<&-"
+  asked=""
+}
+send() { printf '%s\n' "$@" >&5; }
+# ask STEP: the line STEP prints, in $reply.
+ask() {
+  send "$1"
+  while :; do
+    IFS= read -r -t 60 reply <&6 || fail "no answer to '$1'"
+    asked="$asked$reply"$'\n'
+    # The texts of the boxes answered before are no answer.
+    [[ "$reply" == "box "* ]] || break
+  done
+}
+finish() {
+  local pid=$DRIVE_PID rest rc
+  send quit 'answer はい'
+  exec 5>&-
+  rest=$(cat <&6)
+  exec 6<&-
+  wait "$pid"
+  rc=$?
+  out="$asked$rest"
+  [ $rc -eq 0 ] || fail "the program run ended with $rc"
+}
+
 # expect TEXT: a line of the last run's output holds TEXT.
 expect() { grep -qF -- "$1" <<<"$out" || fail "expected '$1'"; }
 expect_not() { ! grep -qF -- "$1" <<<"$out" || fail "did not expect '$1'"; }
@@ -113,6 +147,59 @@ journey_trip() {
   expect "player=はなこ place=6 loaded=1 line=1"
   expect "player=はなこ points=45000"
   expect "player=じろう place=9 loaded=1 line=1"
+}
+
+# The steps that register a new pupil in the player window and choose them.
+register() {
+  printf '%s\n' 'click btPlayer' 'click edNewName' "type $1" 'select cobNewYomi さ' 'select cobNewGakunen ３' \
+    'select cobNewKumi １組' 'select cobNewKen 東京' 'click edNewPassWord' 'type pw' 'click bbTouroku' 'answer はい' \
+    'answer OK' 'click edPassWord' 'type pw' 'key F4'
+}
+# The steps that choose a test of the samples in the test choice window.
+choose_test() {
+  printf '%s\n' 'click btMondaiSentaku' 'select ftvTestFolder サンプル' "select flb1 $1" 'click btOK'
+}
+# Answers the $2 questions of the running test from what the view shows
+# (the text in the answer brackets); one wrong answer first when $1 is 1.
+answer_all() {
+  local mistake="$1" n a
+  for ((n = 0; n < $2; n++)); do
+    ask 'print question'
+    a=$(sed -n 's/^question=.*\[\([^]]*\)\].*/\1/p' <<<"$reply")
+    [ -n "$a" ] || break
+    if [ "$mistake" = 1 ]; then
+      send 'type 999' 'key Return' 'key Return'
+      mistake=0
+    fi
+    send "type $a" 'key Return'
+  done
+}
+
+journey_register_and_test() {
+  first_start
+  # A new pupil registers, chooses sample 02 and answers it in test mode with
+  # one mistake.
+  start_run
+  local steps
+  mapfile -t steps < <(register さくら; choose_test 02)
+  send "${steps[@]}"
+  ask 'print btPlayer'
+  ask 'print edTitle'
+  send 'click memoAns' 'key Return'
+  answer_all 1 5
+  ask 'print lbMondaiIndex'
+  ask 'print cobKiroku'
+  finish
+  expect "btPlayer text=さくら"
+  expect "edTitle text=02 算数 たし算とひき算"
+  expect "lbMondaiIndex text=5 / 5"
+  expect "cobKiroku text=１位"
+  expect "小３-１組 さくら"
+
+  # After a restart the record and its ranking are there.
+  run < <(choose さくら; choose_test 02; printf '%s\n' 'print cobKiroku' 'click btKojinKiroku' 'print reKojinKiroku' quit 'answer はい')
+  expect "cobKiroku text=１位"
+  expect "小３-１組 さくら"
 }
 
 "journey_$journey"
