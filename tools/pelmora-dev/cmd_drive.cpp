@@ -163,25 +163,40 @@ class StepDriver : public QObject {
   }
 
  private:
-  // One step at a time; the next waits until the step before it returned
-  // or went into a window's loop.
+  // A step whose action has not returned yet: the windows shown before it.
+  struct Frame {
+    std::vector<QPointer<QWidget>> before;
+    bool IsNew(QWidget* w) const {
+      return w && std::find(before.begin(), before.end(), QPointer<QWidget>(w)) == before.end();
+    }
+  };
+
+  // One step at a time. The next step runs when no step is running, or when
+  // the innermost running step opened a window that now waits for the
+  // user (a modal window or a menu that was not shown before it). A loop
+  // of events inside a running step (a pause, a box closing) is no wait:
+  // the next step waits until that step returns.
+  bool MayRunNext() const {
+    if (idling_) return false;
+    if (frames_.empty()) return true;
+    const Frame& top = frames_.back();
+    return top.IsNew(QApplication::activeModalWidget()) || top.IsNew(QApplication::activePopupWidget());
+  }
+
   void Pump() {
-    if (busy_ || scheduled_ || finished_) return;
+    if (scheduled_ || finished_) return;
     if (lines_.empty() && !eof_) return;
     scheduled_ = true;
-    QTimer::singleShot(0, this, [this] {
+    // While a running step works on, look again a little later.
+    QTimer::singleShot(MayRunNext() ? 0 : 10, this, [this] {
       scheduled_ = false;
+      if (!MayRunNext()) return Pump();
       RunNext();
     });
   }
 
-  void Release() {
-    busy_ = false;
-    Pump();
-  }
-
   void RunNext() {
-    if (finished_ || busy_) return;
+    if (finished_) return;
     // Before the main window is made only a box of the start-up can be
     // driven.
     if (!form_ && !QApplication::activeModalWidget()) {
@@ -230,41 +245,23 @@ class StepDriver : public QObject {
     ++lineNumber_;
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     if (line.empty() || line[0] == '#') return Pump();
-    busy_ = true;
-    // The step may open a window with a loop of its own: when this timer
-    // fires before the step returned, a modal window is open and the
-    // next steps go on inside its loop.
-    auto returned = std::make_shared<bool>(false);
-    auto released = std::make_shared<bool>(false);
-    auto watch = std::make_shared<std::function<void()>>();
-    *watch = [this, returned, released, watch] {
-      if (*returned || *released) return;
-      if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-        *released = true;
-        Release();
-      } else {
-        QTimer::singleShot(10, this, *watch);
-      }
-    };
-    QTimer::singleShot(0, this, *watch);
-    bool async = false;
+    Frame frame;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible()) frame.before.push_back(top);
+    frames_.push_back(std::move(frame));
+    const std::size_t depth = frames_.size();
+    // A window the step opens lets the next steps run inside its loop.
+    QTimer::singleShot(0, this, [this] { Pump(); });
     try {
-      async = Run(line, [this, released] {
-        if (*released) return;
-        *released = true;
-        Release();
-      });
+      Run(line);
     } catch (const DriveStepFailure& e) {
       std::cerr << "pelmora-dev drive: line " << lineNumber_ << ": " << e.what() << "\n";
-      *returned = true;
+      frames_.resize(depth - 1);
       Fail(2);
       return;
     }
-    *returned = true;
-    if (!async && !*released) {
-      *released = true;
-      Release();
-    }
+    frames_.resize(depth - 1);
+    Pump();
   }
 
   // Ends with `code` without the normal close: the open windows are shut
@@ -297,8 +294,8 @@ class StepDriver : public QObject {
     return w;
   }
 
-  // Carries out one step; true when it releases the next step itself.
-  bool Run(const std::string& line, const std::function<void()>& release) {
+  // Carries out one step.
+  void Run(const std::string& line) {
     const std::size_t blank = line.find(' ');
     const std::string verb = line.substr(0, blank);
     const std::string rest = blank == std::string::npos ? std::string() : line.substr(blank + 1);
@@ -368,8 +365,12 @@ class StepDriver : public QObject {
       bool ok = false;
       const int ms = QString::fromStdString(rest).toInt(&ok);
       need(ok && ms >= 0);
-      QTimer::singleShot(ms, this, release);
-      return true;
+      // The program's loop and timers run; the next step waits.
+      idling_ = true;
+      QTimer::singleShot(ms, this, [this] {
+        idling_ = false;
+        Pump();
+      });
     } else if (verb == "print") {
       need(!rest.empty());
       Print(rest);
@@ -388,7 +389,6 @@ class StepDriver : public QObject {
     } else {
       throw DriveStepFailure("unknown step '" + verb + "'; steps: " + kDriveSteps);
     }
-    return false;
   }
 
   void Select(QWidget* w, const QString& item) {
@@ -488,7 +488,8 @@ class StepDriver : public QObject {
   QPointer<pm::TForm1> form_;
   std::deque<std::string> lines_;
   bool eof_ = false;
-  bool busy_ = false;
+  std::vector<Frame> frames_;
+  bool idling_ = false;
   bool scheduled_ = false;
   bool finished_ = false;
   bool waiting_ = false;

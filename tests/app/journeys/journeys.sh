@@ -202,5 +202,27 @@ journey_register_and_test() {
   expect "小３-１組 さくら"
 }
 
+# The steps into the settings window: the editor with the teacher password
+# (the shipped 7305), then its settings command.
+settings_window() {
+  printf '%s\n' 'click btEditor' 'click edPW' 'type 7305' 'click btOK' 'click tbtINI'
+}
+
+journey_settings() {
+  first_start
+  # The teacher sets the number of questions Ａ to 15 and BGM off.
+  run < <(settings_window; printf '%s\n' 'select PageControl1 TabSheet2' 'click ed1_1' 'key Ctrl+A' 'type 15' \
+    'select PageControl1 TabSheet6' 'select cob1_8 ＢＧＭなし' 'click btOK' 'answer はい' 'key F4' quit 'answer はい')
+  expect "box はい: 環境設定を確定します。いいですか。"
+
+  # After a restart both hold: the settings window shows them and the BGM
+  # box of the main window is off.
+  run < <(printf '%s\n' 'print cbBGM'; settings_window; printf '%s\n' 'select PageControl1 TabSheet2' 'print ed1_1' \
+    'select PageControl1 TabSheet6' 'print cob1_8' 'click btCancel' 'key F4' quit 'answer はい')
+  expect "cbBGM text=BGM checked=0 enabled=0"
+  expect "ed1_1 text=15 "
+  expect "cob1_8 text=ＢＧＭなし "
+}
+
 "journey_$journey"
 echo "journey $journey: passed"
