@@ -1,7 +1,7 @@
 // drive --data DIR [--size WxH]: the program itself, started as `pelmora`
 // starts (splash, one running copy, the main window and the start-up
 // windows), on the offscreen platform, driven by steps read from standard
-// input, one a line. See DriveSteps below and `pelmora-dev help`.
+// input, one a line (kDriveSteps below, `pelmora-dev help`).
 //
 // Steps run from the event loop. A step that opens a modal window or a
 // message box does not return until that window closes; the steps after it
