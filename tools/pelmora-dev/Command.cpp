@@ -13,13 +13,23 @@
 
 namespace pmdev {
 
-Args::Args(std::vector<std::string> words, std::vector<std::string> flagNames) {
+Args::Args(std::vector<std::string> words, std::vector<std::string> flagNames,
+           const std::vector<std::string>& known) {
   flagNames.push_back("sjis");
+  const auto isKnown = [&](const std::string& name) {
+    return std::find(known.begin(), known.end(), name) != known.end() ||
+           std::find(flagNames.begin(), flagNames.end(), name) != flagNames.end();
+  };
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.size() > 2 && w.rfind("--", 0) == 0) {
       std::string name = w.substr(2);
       auto eq = name.find('=');
+      if (!isKnown(name.substr(0, eq))) {
+        std::vector<std::string> names;
+        for (const std::string& k : known) names.push_back("--" + k);
+        throw UnknownWord("option", "--" + name.substr(0, eq), names);
+      }
       if (eq != std::string::npos) {
         options_[name.substr(0, eq)] = name.substr(eq + 1);
       } else if (std::find(flagNames.begin(), flagNames.end(), name) != flagNames.end()) {
@@ -86,6 +96,74 @@ static std::map<std::string, Command>& Registry() {
 }
 void RegisterCommand(Command command) { Registry()[command.name] = std::move(command); }
 const std::map<std::string, Command>& Commands() { return Registry(); }
+
+static std::map<std::string, std::vector<std::string>>& AddedForms() {
+  static std::map<std::string, std::vector<std::string>> forms;
+  return forms;
+}
+void AddUsageForm(const std::string& command, const std::string& form) { AddedForms()[command].push_back(form); }
+
+std::string FullUsage(const Command& command) {
+  std::string usage = command.usage;
+  auto it = AddedForms().find(command.name);
+  if (it != AddedForms().end())
+    for (const std::string& form : it->second) usage += " | " + form;
+  return usage;
+}
+
+std::vector<std::string> UsageForms(const std::string& usage) {
+  std::vector<std::string> forms;
+  std::string current;
+  int depth = 0;
+  for (std::size_t i = 0; i < usage.size(); ++i) {
+    const char c = usage[i];
+    if (c == '[' || c == '(') ++depth;
+    if (c == ']' || c == ')') --depth;
+    if (depth == 0 && usage.compare(i, 3, " | ") == 0) {
+      forms.push_back(current);
+      current.clear();
+      i += 2;
+      continue;
+    }
+    current.push_back(c);
+  }
+  forms.push_back(current);
+  return forms;
+}
+
+std::vector<std::string> UsageOptions(const std::string& usage) {
+  std::vector<std::string> names;
+  for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < usage.size() && (std::isalnum(static_cast<unsigned char>(usage[end])) || usage[end] == '-'))
+      ++end;
+    const std::string name = usage.substr(at + 2, end - at - 2);
+    if (!name.empty() && std::isalnum(static_cast<unsigned char>(name[0])) &&
+        std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(name);
+    at = end - 2;
+  }
+  return names;
+}
+
+std::vector<std::string> KnownOptions(const Command& command) {
+  std::vector<std::string> names = UsageOptions(FullUsage(command));
+  for (const std::string& flag : command.flags)
+    if (std::find(names.begin(), names.end(), flag) == names.end()) names.push_back(flag);
+  if (std::find(names.begin(), names.end(), "sjis") == names.end()) names.push_back("sjis");
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+UsageError UnknownWord(const std::string& what, const std::string& word, const std::vector<std::string>& known) {
+  return UsageError("unknown " + what + " '" + word + "'; known: " + JoinNames(known));
+}
 
 static std::map<std::string, WindowFactory>& WindowRegistry() {
   static std::map<std::string, WindowFactory> registry;

@@ -15,11 +15,14 @@ namespace pmdev {
 // What a subcommand needs of Qt before it runs.
 enum class AppKind { None, Core, Gui };
 
-// Command-line words after the subcommand name: options "--name value" or
-// "--flag", and positional words, in order.
+// Command-line words after the subcommand name: options "--name value" (or
+// "--name=value") or "--flag", and positional words, in order. Only the
+// options in `known` (and the flags) are accepted: any other is a UsageError
+// that lists the known ones, so a mistyped option never passes for a result.
 class Args {
  public:
-  Args(std::vector<std::string> words, std::vector<std::string> flagNames);
+  Args(std::vector<std::string> words, std::vector<std::string> flagNames,
+       const std::vector<std::string>& known);
   bool has(const std::string& name) const;
   std::string get(const std::string& name, const std::string& fallback = {}) const;
   long long getInt(const std::string& name, long long fallback) const;
@@ -47,6 +50,24 @@ struct Command {
 
 void RegisterCommand(Command command);
 const std::map<std::string, Command>& Commands();
+
+// Further forms of a command whose verbs register themselves (`game`); they
+// are part of its usage.
+void AddUsageForm(const std::string& command, const std::string& form);
+// The command's usage with every form added: what `help` prints, and where
+// its options are declared.
+std::string FullUsage(const Command& command);
+// The forms of a usage: the parts between " | " outside brackets.
+std::vector<std::string> UsageForms(const std::string& usage);
+// The option names a usage declares ("--data DIR" declares "data").
+std::vector<std::string> UsageOptions(const std::string& usage);
+// The options a command accepts: the ones its usage declares, its flags and
+// --sjis.
+std::vector<std::string> KnownOptions(const Command& command);
+// The names of a set of choices for an error message: "a, b, c".
+std::string JoinNames(const std::vector<std::string>& names);
+// A UsageError for an unknown word: "unknown WHAT 'word'; known: a, b, c".
+UsageError UnknownWord(const std::string& what, const std::string& word, const std::vector<std::string>& known);
 
 struct CommandRegistrar {
   explicit CommandRegistrar(Command command) { RegisterCommand(std::move(command)); }

@@ -30,6 +30,7 @@ inline std::map<std::string, GameCommand>& GameCommands() {
 struct GameCommandRegistrar {
   explicit GameCommandRegistrar(GameCommand command) {
     std::string name = command.name;
+    AddUsageForm("game", command.usage);
     GameCommands()[name] = std::move(command);
   }
 };

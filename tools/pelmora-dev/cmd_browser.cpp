@@ -93,7 +93,7 @@ int RunBrowser(Args& args) {
         if (a->isChecked()) print("checked=" + a->text().toStdString());
       continue;
     } else {
-      throw UsageError("unknown step: " + verb);
+      throw pmdev::UnknownWord("step", verb, {"back", "forward", "home", "refresh", "link", "size"});
     }
     if (loads && !WaitLoaded(w, before)) throw std::runtime_error("the page did not load");
     report();

@@ -168,7 +168,7 @@ int RunBrowser(pmdev::Args& args) {
       std::cout << "cancelled" << std::endl;
       return 0;
     } else if (!line.empty()) {
-      std::cout << "unknown step: " << line << std::endl;
+      throw pmdev::UnknownWord("step", line, {"select FOLDER", "selected", "accept", "cancel"});
     }
   }
   return 0;
@@ -259,7 +259,8 @@ int RunFileDialog(pmdev::Args& args) {
         std::cout << "result=" << d->FileName << std::endl;
       if (!d->isVisible()) return 0;
     } else if (!line.empty()) {
-      std::cout << "unknown step: " << line << std::endl;
+      throw pmdev::UnknownWord("step", step,
+                               {"type", "name", "open", "buttons", "menu", "key", "load", "play", "ext", "accept"});
     }
   }
   d->reject();

@@ -47,7 +47,7 @@ int RunGuide(pmdev::Args& args) {
       // task list, which changes nothing until its OK.
       if (engine.GuideTask() >= 2) engine.End();
     } else {
-      throw pmdev::UsageError("unknown event: " + line);
+      throw pmdev::UnknownWord("event", line, {"ok N", "hop", "report TASKS STEP", "button"});
     }
     if (engine.GuideTask() == 0) {
       pmdev::WriteOutputLine(args, "task=0");

@@ -6,7 +6,7 @@ namespace {
 int RunHelp(pmdev::Args&) {
   std::cout << "pelmora-dev COMMAND ...   (text is UTF-8; --sjis switches stdin/stdout to CP932)\n\n";
   for (const auto& [name, command] : pmdev::Commands())
-    std::cout << "  " << command.usage << "\n      " << command.summary << "\n";
+    std::cout << "  " << pmdev::FullUsage(command) << "\n      " << command.summary << "\n";
   return 0;
 }
 }  // namespace

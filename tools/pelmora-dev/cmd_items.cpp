@@ -197,7 +197,7 @@ PELMORA_DEV_COMMAND(
     "items draw --pending P --asked A [--target Y] [--weights W] [--draws V,..|--seed S] | "
     "items award --data DIR --player NAME --code C --year I --class I --slots LIST|- "
     "[--bonus-final N] [--rankup] [--straight MULT] [--bonus B] [--pcs N] [--weights W] "
-    "[--values V] [--draws ..|--seed S] [--contest-ready] | items rank --data DIR --player NAME KIND "
+    "[--values V] [--draws ..|--seed S] [--contest-ready] [--remembered A,B] | items rank --data DIR --player NAME KIND "
     "[--total] [--mine] [--steps S,..] [--lines N]",
     "draws the item slots of a run or books an award", pmdev::AppKind::Core,
     {"rankup", "contest-ready", "total", "mine"}, RunItems);

@@ -88,6 +88,6 @@ int RunRecord(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND("record",
                     "record add|rank|list FILE [LINE...] [--today D --all N --personal K --year Y --class C "
-                    "--limit L --by-player --player P --mine]",
+                    "--limit L --by-player --player P --mine --good N --no-test --wait MS]",
                     "adds runs to a record file under its lock and shows its rankings", pmdev::AppKind::Core,
                     {"by-player", "no-test", "mine"}, RunRecord);

@@ -132,10 +132,10 @@ int RunNews(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND("points",
                     "points get|add|age|save --data DIR [NAME AMOUNT | FILE | --player P [--remembered A,B] "
-                    "count.K=V|total.K=V...] [--contest-ready]",
+                    "count.K=V|total.K=V...] [--contest-ready] [--code C] [--year I] [--class I]",
                     "rest-time points in the two item files", pmdev::AppKind::Core, {"contest-ready"},
                     RunPoints);
 PELMORA_DEV_COMMAND("news",
                     "news add|show --data DIR [KIND TEXT --name N --group G --count C --index I --now T "
-                    "--weights W --only news|talk | --player P --boxes 111111]",
+                    "--weights W --only news|talk | --player P --boxes 111111] [--news-count N]",
                     "adds a news event or lists the news page", pmdev::AppKind::Core, {}, RunNews);

@@ -265,7 +265,10 @@ int RunWindow(pmdev::Args& args) {
       for (int i = 0; i < chooser.flb1->count(); ++i)
         result("file=" + chooser.flb1->item(i)->text().toStdString());
     } else {
-      throw pmdev::UsageError("settings window: unknown step " + step);
+      throw pmdev::UnknownWord("step", step,
+                               {"load", "save", "set", "show", "enabled", "enter", "grey", "caption", "current", "grab",
+                                "cancel", "ok", "answer", "chooser", "savenamed", "deletenamed", "pick", "tool",
+                                "hint", "counter", "standard", "list"});
     }
     printBoxes();
   }

@@ -574,7 +574,7 @@ int RunSoccer(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND(
     "soccer",
-    "soccer setup [--scoring T] | rule digits|blend|endtime|kick|offside|shotchance|period|board|depth | "
+    "soccer setup [--scoring T] | rule digits [--team 0|1]|blend|endtime|kick|offside|shotchance|period|board|depth | "
     "match [--time 0|1|2] [--trace] [--contest] [--max-ticks N] [--data DIR [--player NAME]], each with "
     "--seed S or "
     "--draw-const K | replay dump FILE | replay write OUT | replay name",

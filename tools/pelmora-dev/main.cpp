@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
   std::string name = argv[1];
   auto it = Commands().find(name);
   if (it == Commands().end()) {
-    std::cerr << "pelmora-dev: unknown command '" << name << "' (see pelmora-dev help)\n";
+    std::cerr << "pelmora-dev: unknown command '" << name << "'; known:";
+    for (const auto& [known, command] : Commands()) std::cerr << " " << known;
+    std::cerr << "\n(see pelmora-dev help)\n";
     return 2;
   }
   const Command& command = it->second;
@@ -32,10 +34,10 @@ int main(int argc, char** argv) {
     app = std::make_unique<QCoreApplication>(qtArgc, argv);
   }
   try {
-    Args args(words, command.flags);
+    Args args(words, command.flags, KnownOptions(command));
     return command.run(args);
   } catch (const UsageError& e) {
-    std::cerr << "pelmora-dev " << name << ": " << e.what() << "\nusage: pelmora-dev " << command.usage << "\n";
+    std::cerr << "pelmora-dev " << name << ": " << e.what() << "\nusage: pelmora-dev " << FullUsage(command) << "\n";
     return 2;
   } catch (const std::exception& e) {
     std::cerr << "pelmora-dev " << name << ": " << e.what() << "\n";
