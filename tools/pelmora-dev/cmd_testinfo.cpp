@@ -1,7 +1,10 @@
 // testinfo TEST.txt...: what the test selection shows of each test when it
-// is clicked, one line per test: rule (with "!" when shown light red), the
+// is clicked, one line per test: the name (the file name without its
+// extension), the rule (with "!" when shown light red), the
 // two counts, the parcel history, the date of the last change; "[E01]" for a
 // test that cannot be read.
+#include <QFileInfo>
+
 #include "Command.h"
 #include "testrun/TestInfo.h"
 
@@ -15,7 +18,8 @@ int RunTestInfo(pmdev::Args& args) {
       pmdev::WriteOutputLine(args, "[E01]");
       continue;
     }
-    std::string line = "rule=" + std::string(info.ruleWarning ? "!" : "") + info.rule +
+    const std::string name = QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString();
+    std::string line = "name=" + name + " | rule=" + std::string(info.ruleWarning ? "!" : "") + info.rule +
                        " | all=" + info.allCount + " | answerable=" + info.answerableCount;
     if (info.packInfoShown) line += " | parcel=" + info.packInfo;
     if (!args.has("no-date")) line += " | updated=" + info.testUpdate;
