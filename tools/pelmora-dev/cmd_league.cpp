@@ -149,7 +149,26 @@ int RunLeague(pmdev::Args& args) {
   return 0;
 }
 
+std::string JoinNumbers(const int* first, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += (i ? "," : "") + std::to_string(first[i]);
+  return out;
+}
+
+// season items WEIGHTS POINTS: the item tables the two comma lists give,
+// as the league texts set them; needs no program folder.
+int SeasonItems(pmdev::Args& args) {
+  const pm::ItemTables t = pm::LeagueItemTables(args.at(1), args.at(2));
+  pmdev::WriteOutputLine(args, "weights=" + JoinNumbers(t.weights.data(), 10));
+  pmdev::WriteOutputLine(args, "common=" + std::to_string(t.benchmarkItem));
+  pmdev::WriteOutputLine(args, "scale=" + std::to_string(t.chanceScale));
+  pmdev::WriteOutputLine(args, "points=" + JoinNumbers(t.values.data(), 10));
+  pmdev::WriteOutputLine(args, "straight=" + JoinNumbers(t.values.data() + 10, 6));
+  return 0;
+}
+
 int RunSeason(pmdev::Args& args) {
+  if (args.at(0) == "items") return SeasonItems(args);
   pm::MessageTestHook boxes;
   boxes.answerQuestionsOnly(true);
   const std::string dir = args.get("data");
@@ -186,7 +205,7 @@ int RunSeason(pmdev::Args& args) {
       for (const std::string& line : {t.mes1, t.mes2, t.mes3}) pmdev::WriteOutputLine(args, line);
     }
   } else {
-    throw pmdev::UsageError("season texts|renew|zenkoku");
+    throw pmdev::UnknownWord("verb", action, {"items", "texts", "renew", "zenkoku"});
   }
   for (const std::string& t : boxes.texts()) std::cerr << pmdev::EscapeControls(t) << "\n";
   return 0;
@@ -204,7 +223,7 @@ PELMORA_DEV_COMMAND("league",
 
 PELMORA_DEV_COMMAND(
     "season",
-    "season texts --data DIR | renew --data DIR [--today Y/M/D] [--server] | zenkoku --data DIR "
+    "season items WEIGHTS POINTS | season texts --data DIR | renew --data DIR [--today Y/M/D] [--server] | zenkoku --data DIR "
     "LINE (fields separated by \\x09)",
     "the league season's texts, its renewal and the contest's settings line", pmdev::AppKind::Core,
     {"server"}, RunSeason);
