@@ -1,6 +1,9 @@
 // clock enter: the alarm the answer box's text gives on entering the clock
 // view, as a table of cases, each line "mode text | stopwatch alarm | clock
 // alarm | set time [| kept clock alarm]" (at 15:20).
+// clock enter TEXT [--clock] [--now HH:MM:SS]: the clock view entered with
+// TEXT in the answer box, in stopwatch mode (or clock mode), no alarm set
+// before: stopwatch=, clock=, saved= after the conversion ("-" for none).
 // clock figures [--pattern P] [--steps N]: the six figures of a pattern step
 // by step, one line of "x,y" pairs and the counters per step.
 #include <QTime>
@@ -14,6 +17,21 @@ namespace {
 
 int RunClock(pmdev::Args& args) {
   const std::string action = args.at(0);
+  if (action == "enter" && args.positional().size() > 1) {
+    QTime now = QTime::currentTime();
+    if (args.has("now")) {
+      now = QTime::fromString(QString::fromStdString(args.get("now")), QStringLiteral("HH:mm:ss"));
+      if (!now.isValid()) throw pmdev::UsageError("--now needs HH:MM:SS: " + args.get("now"));
+    }
+    pm::ClockAlarm a;
+    a.stopwatchMode = !args.has("clock");
+    pm::TakeAlarmOnEntry(a, args.at(1), now);
+    const auto shown = [](const std::string& t) { return t.empty() ? std::string("-") : t; };
+    pmdev::WriteOutputLine(args, "stopwatch=" + shown(a.stopwatchAlarm));
+    pmdev::WriteOutputLine(args, "clock=" + shown(a.clockAlarm));
+    pmdev::WriteOutputLine(args, "saved=" + shown(a.savedClockAlarm));
+    return 0;
+  }
   if (action == "enter") {
     const QTime now(15, 20, 0);
     const struct {
@@ -55,10 +73,14 @@ int RunClock(pmdev::Args& args) {
     }
     return 0;
   }
-  throw pmdev::UsageError("clock enter | clock figures [--pattern P] [--steps N]");
+  throw pmdev::UnknownWord("verb", action, {"enter", "figures"});
 }
 
 }  // namespace
 
-PELMORA_DEV_COMMAND("clock", "clock enter | clock figures [--pattern P] [--steps N]",
-                    "the clock view's alarm digits and figure patterns", pmdev::AppKind::Core, {}, RunClock);
+PELMORA_DEV_COMMAND("clock",
+                    "clock enter TEXT [--clock] [--now HH:MM:SS] | clock enter | "
+                    "clock figures [--pattern P] [--steps N]",
+                    "the alarm the answer box gives on entering the clock view (a table of cases without TEXT); "
+                    "the figure patterns",
+                    pmdev::AppKind::Core, {"clock"}, RunClock);
