@@ -1,6 +1,17 @@
 // user add --data DIR NAME YEAR CLASS READING PASSWORD [--ken N] [--birth DATE] [--repeat N]
 // user list --data DIR
+// user delete --data DIR CODE: the player window's deletion (the user file's
+//   line, then the player's lines in the other data files); prints each file
+//   of DIR that changed, relative to DIR.
+// user rename --data DIR CODE NEWNAME: the registration page's change of name
+//   (the name's checks, the user file, the other data files follow); prints
+//   each file that changed.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <iostream>
+#include <map>
 
 #include "Command.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -8,7 +19,10 @@
 #include "players/PlayerCodes.h"
 #include "players/Prefectures.h"
 #include "players/PlayerRegistration.h"
+#include "players/RegistrationCheck.h"
 #include "players/UserRegistry.h"
+#include "settings/DataPaths.h"
+#include "workstate/PlayerFiles.h"
 
 namespace {
 
@@ -61,16 +75,96 @@ int List(pmdev::Args& args) {
   return 0;
 }
 
+// Every file below the program folder with a digest of its bytes.
+std::map<std::string, QByteArray> FolderDigests(const std::string& dir) {
+  std::map<std::string, QByteArray> digests;
+  const QDir root(QDir(QString::fromStdString(dir)).absolutePath());
+  QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    digests[root.relativeFilePath(path).toStdString()] =
+        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+  }
+  return digests;
+}
+
+void PrintChangedFiles(const pmdev::Args& args, const std::map<std::string, QByteArray>& before,
+                       const std::map<std::string, QByteArray>& after) {
+  std::map<std::string, bool> changed;
+  for (const auto& [path, digest] : after) {
+    auto it = before.find(path);
+    if (it == before.end() || it->second != digest) changed[path] = true;
+  }
+  for (const auto& [path, digest] : before)
+    if (!after.count(path)) changed[path] = true;
+  for (const auto& [path, yes] : changed) pmdev::WriteOutputLine(args, "changed=" + path);
+}
+
+pm::PlayerFilePaths FilePathsOf(const std::string& dir) {
+  const pm::DataPaths p = pm::DataPaths::ForProgramFolder(dir);
+  return {p.RestTimeFolder, p.SettingsPrefix, p.RecordsFolder};
+}
+
+int Delete(pmdev::Args& args) {
+  const std::string dir = ProgramFolder(args);
+  pm::UserRegistry registry(dir + "/設定");
+  pm::TUser user;
+  user.PlayerCode = args.at(1);
+  if (registry.FindUser(user) < 0) {
+    std::cerr << "プレイヤーのデータが見つかりません。\n";
+    return 1;
+  }
+  const auto before = FolderDigests(dir);
+  if (registry.WriteUser(user.PlayerCode, user, pm::UserFieldMask::Delete) < 0) {
+    std::cerr << "プレイヤーのデータが見つかりません。\n";
+    return 1;
+  }
+  pm::DeletePlayerFromFiles(FilePathsOf(dir), user.Name);
+  PrintChangedFiles(args, before, FolderDigests(dir));
+  return 0;
+}
+
+int Rename(pmdev::Args& args) {
+  const std::string dir = ProgramFolder(args);
+  pm::UserRegistry registry(dir + "/設定");
+  pm::TUser user;
+  user.PlayerCode = args.at(1);
+  if (registry.FindUser(user) < 0) {
+    std::cerr << "プレイヤーのデータが見つかりません。\n";
+    return 1;
+  }
+  pm::RegistrationInput in;
+  in.name = args.at(2);
+  if (pm::CheckRegistrationPage(in, pm::UserFieldMask::Name, {}) != pm::RegistrationField::None) return 1;
+  if (in.name == user.Name) return 0;  // nothing changed: the page writes nothing
+  const std::string oldName = user.Name;
+  user.OldName = user.Name;
+  user.Name = in.name;
+  const auto before = FolderDigests(dir);
+  if (registry.WriteUser(user.PlayerCode, user, pm::UserFieldMask::Name | pm::UserFieldMask::OldName) < 0) {
+    std::cerr << "登録情報を変更できませんでした。\n";
+    return 1;
+  }
+  pm::RenamePlayerInFiles(FilePathsOf(dir), oldName, user.Name);
+  PrintChangedFiles(args, before, FolderDigests(dir));
+  return 0;
+}
+
 int RunUser(pmdev::Args& args) {
   const std::string verb = args.at(0);
   if (verb == "add") return Add(args);
   if (verb == "list") return List(args);
-  throw pmdev::UsageError("unknown verb " + verb);
+  if (verb == "delete") return Delete(args);
+  if (verb == "rename") return Rename(args);
+  throw pmdev::UnknownWord("verb", verb, {"add", "list", "delete", "rename"});
 }
 }  // namespace
 
 PELMORA_DEV_COMMAND("user",
                     "user add --data DIR NAME YEAR CLASS READING PASSWORD [--ken N] [--birth DATE] [--repeat N] | "
-                    "user list --data DIR",
-                    "registers a player in the user file (as the player window does) or lists the decoded user file",
+                    "user list --data DIR | user delete --data DIR CODE | user rename --data DIR CODE NEWNAME",
+                    "registers, lists, deletes or renames players through the user file (as the player window "
+                    "does); delete and rename print each file that changed",
                     pmdev::AppKind::Core, {}, RunUser);
