@@ -2,8 +2,9 @@
 //   qmedia TESTFILE N [--data DIR] [--mode check|practice|test] [--lock] [--out PNG]
 //     the question's picture and sound as the main screen takes them
 //   override picture FILE RESOURCE [OUT.png] [--data DIR] [--out PNG]
-//   override sound FILE RESOURCE [--data DIR]
-//     which picture or sound a file of "画像と音声" or the built-in one gives
+//   override sound FILE RESOURCE [OUT.wav] [--data DIR] [--out WAV]
+//     which picture or sound a file of "画像と音声" or the built-in one gives;
+//     OUT receives the chosen picture as PNG or the chosen sound as WAVE
 //   bgm next FOLDER [--ext mp3,wav] [--count N] [--random] [--seed S]
 //     the next BGM files in play order
 //   play FILE
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <iostream>
@@ -101,10 +103,29 @@ int RunOverride(pmdev::Args& args) {
       return 0;
     }
     const std::string& s = sounds.records().front().source;
-    std::cout << "source=" << (s.rfind("res:", 0) == 0 ? "builtin " + s.substr(4) : "file " + s) << "\n";
+    const bool builtin = s.rfind("res:", 0) == 0;
+    std::cout << "source=" << (builtin ? "builtin " + s.substr(4) : "file " + s) << "\n";
+    const std::string out = args.has("out")                ? args.get("out")
+                            : args.positional().size() > 3 ? args.at(3)
+                                                           : "";
+    if (!out.empty()) {
+      // The bytes the player is handed: the file as it is, or the built-in WAVE.
+      QByteArray bytes;
+      if (builtin) {
+        const std::string& wave = BuiltinWave(s.substr(4));
+        bytes = QByteArray(wave.data(), static_cast<qsizetype>(wave.size()));
+      } else {
+        QFile in(QString::fromStdString(s));
+        if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + s);
+        bytes = in.readAll();
+      }
+      QFile file(QString::fromStdString(out));
+      if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + out);
+    }
     return 0;
   }
-  throw pmdev::UsageError("override picture|sound FILE RESOURCE");
+  throw pmdev::UnknownWord("kind", kind, {"picture", "sound"});
 }
 
 int RunBgm(pmdev::Args& args) {
@@ -159,7 +180,9 @@ PELMORA_DEV_COMMAND("qmedia",
                     "qmedia TESTFILE N [--data DIR] [--mode check|practice|test] [--lock] [--out PNG]",
                     "the picture and sound of question N as the main screen takes them", pmdev::AppKind::Gui,
                     {"lock"}, RunQMedia);
-PELMORA_DEV_COMMAND("override", "override picture|sound FILE RESOURCE [--data DIR] [--out PNG]",
+PELMORA_DEV_COMMAND("override",
+                    "override picture FILE RESOURCE [OUT.png] [--data DIR] [--out PNG] | "
+                    "override sound FILE RESOURCE [OUT.wav] [--data DIR] [--out WAV]",
                     "which file of 画像と音声 or built-in picture or sound is used", pmdev::AppKind::Gui, {},
                     RunOverride);
 PELMORA_DEV_COMMAND("bgm", "bgm next FOLDER [--ext mp3,wav] [--count N] [--random] [--seed S]",
