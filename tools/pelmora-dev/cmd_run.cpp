@@ -2,12 +2,16 @@
 // answers from standard input, one per line: the text typed before <Enter>,
 // optionally followed by a TAB and "+N" (milliseconds the clock moves on
 // before that <Enter>). An empty line is a bare <Enter>.
-//   --mode test|practice (default test), --player NAME (default "たろう"),
+//   --mode test|practice|check|checkpractice (default test; check and
+//   check-practice through the main window's mode buttons), --count ITEM
+//   (the item of the question-count list, 0 first), --range A-B (the
+//   check range, default the whole test), --player NAME (default "たろう"),
 //   --year Y --class C (default 1 and 1), --shuffle SEED (random order;
 //   default content order), --date yyyy/mm/dd --time hh:nn:ss (the end of
 //   the run), --data DIR (program folder; default a temporary one).
-// Prints after every <Enter> the position and the state bytes, and at the
-// end the record line and its standing.
+// Prints after every <Enter> the position and the state bytes, at the end
+// the run's counters first=, items=, mistakes=, rounds=, then the record
+// line and its standing.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +35,7 @@
 #include "markup/TestLoader.h"
 #include "settings/SettingsFile.h"
 #include "testrun/RunSounds.h"
+#include "testrun/RunState.h"
 #include "testrun/TFormRensyuuEnd.h"
 
 namespace {
@@ -105,15 +110,45 @@ int RunRun(pmdev::Args& args) {
   for (int n : test.offeredCounts) s.cobSyutudaisuu->addItem(QString::number(n));
   s.cobSyutudaisuu->setCurrentIndex(test.questionCountIndex);
   s.cbSyutudaiJun->setChecked(!args.has("shuffle"));
+  if (args.has("count")) {
+    const int item = pmdev::IntArgument(args.get("count"), "--count");
+    if (item < 0 || item >= s.cobSyutudaisuu->count())
+      throw pmdev::UsageError("--count: the list has items 0 to " + std::to_string(s.cobSyutudaisuu->count() - 1));
+    s.cobSyutudaisuu->setCurrentIndex(item);
+    test.questionCountIndex = item;
+    test.askCount = pm::ParseAskCount(s.cobSyutudaisuu->itemText(item).toStdString());
+  }
   const int count = static_cast<int>(test.questionTable.size());
+  int first = 1, last = count;
+  if (args.has("range")) {
+    const std::string range = args.get("range");
+    const std::size_t dash = range.find('-');
+    if (dash == std::string::npos) throw pmdev::UsageError("--range needs A-B");
+    first = pmdev::IntArgument(range.substr(0, dash), "--range");
+    last = pmdev::IntArgument(range.substr(dash + 1), "--range");
+    if (first < 1 || last > count || first > last)
+      throw pmdev::UsageError("--range: the test has questions 1 to " + std::to_string(count));
+  }
   s.udKakuninStart->setMaximum(count);
   s.udKakuninEnd->setMaximum(count);
   s.udKakuninStart->setValue(1);
   s.udKakuninEnd->setValue(count);
 
-  const bool practice = args.get("mode", "test") == "practice";
+  const std::string mode = args.get("mode", "test");
+  if (mode != "test" && mode != "practice" && mode != "check" && mode != "checkpractice")
+    throw pmdev::UnknownWord("mode", mode, {"test", "practice", "check", "checkpractice"});
+  const bool practice = mode == "practice";
+  const bool checkRun = mode == "check" || mode == "checkpractice";
   pm::TestRunState& run = form.Run();
-  if (practice) {
+  if (checkRun) {
+    // As a pupil does: 確認, then 練習 for the check-practice mode.
+    s.bbKakunin->click();
+    if (mode == "checkpractice") s.bbRensyuu->click();
+    // Then the range, as the pupil sets its spin boxes: the start, the end.
+    s.udKakuninStart->setValue(first);
+    s.udKakuninEnd->setValue(last);
+    QApplication::processEvents();
+  } else if (practice) {
     form.Mode().practiceMode = true;
     pm::RunListRules rules;
     rules.practiceMode = true;
@@ -141,10 +176,14 @@ int RunRun(pmdev::Args& args) {
     s.memoAns->setPlainText(QString::fromStdString(answer));
     course.memoAnsKeyPress(Qt::Key_Return, QStringLiteral("\r"));
     course.memoAnsKeyUp(Qt::Key_Return);
-    const int position = practice ? run.RunIndex : run.TestPosition;
+    const int position = practice || checkRun ? run.RunIndex : run.TestPosition;
     pmdev::WriteOutputLine(args, "enter " + answer + " -> position " + std::to_string(position) + " states " +
                                      StateBytes(run) + " clock " + course.ClockText);
   }
+  pmdev::WriteOutputLine(args, "first=" + std::to_string(run.FirstTryCount));
+  pmdev::WriteOutputLine(args, "items=" + std::to_string(run.ItemHitCount));
+  pmdev::WriteOutputLine(args, "mistakes=" + std::to_string(run.MistakeCount));
+  pmdev::WriteOutputLine(args, "rounds=" + std::to_string(run.RoundCount));
   const pm::RunEndResult& end = course.LastRunEnd;
   if (!end.recordLine.empty()) {
     static const char* const kStandings[] = {"not-written", "new-record", "personal-best", "neither"};
@@ -159,7 +198,7 @@ int RunRun(pmdev::Args& args) {
 }  // namespace
 
 PELMORA_DEV_COMMAND("run",
-                    "run TEST.txt [--mode test|practice] [--player P --year Y --class C] [--shuffle SEED] "
-                    "[--date D --time T] [--data DIR] < answers",
+                    "run TEST.txt [--mode test|practice|check|checkpractice] [--count ITEM] [--range A-B] "
+                    "[--player P --year Y --class C] [--shuffle SEED] [--date D --time T] [--data DIR] < answers",
                     "answers a test with scripted answers and prints the state bytes and the record line",
                     pmdev::AppKind::Gui, {}, RunRun);
