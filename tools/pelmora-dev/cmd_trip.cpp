@@ -72,9 +72,12 @@ namespace {
 using namespace pm;
 
 std::string Joined(const auto& values) {
+  // A comma between every two entries, also after empty leading ones.
   std::string out;
+  bool first = true;
   for (const auto& v : values) {
-    if (!out.empty()) out += ",";
+    if (!first) out += ",";
+    first = false;
     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
       out += v;
     else
