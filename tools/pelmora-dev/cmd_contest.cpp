@@ -162,9 +162,19 @@ struct ContestSession {
         in >> n;
         (what == "state" ? state.ContestState : state.PlayerContestState) = static_cast<std::uint8_t>(n);
       } else if (what == "test") {
-        std::string file;
-        int count = 0;
-        in >> file >> count;
+        // "set test 0|1" is the switch of the test division; otherwise
+        // "set test FILE COUNT", FILE the rest of the line before the count
+        // (a path may hold blanks).
+        const std::string words = rest();
+        if (words == "0" || words == "1") {
+          Switch(what) = words == "1";
+          PrintBoxes();
+          return;
+        }
+        const std::size_t blank = words.find_last_of(' ');
+        if (blank == std::string::npos) throw UsageError("set test FILE COUNT | set test 0|1");
+        const std::string file = words.substr(0, blank);
+        const int count = pmdev::IntArgument(words.substr(blank + 1), "COUNT");
         test.path = file;
         test.questionCount = count;
         const std::string body = pm::ReadCryptFile(file);
@@ -299,7 +309,11 @@ struct ContestSession {
         Print(std::string("bbZenkokuJuni.") + page + "=" + word(contest->RankingButtonGlyph(division)));
     } else if (WindowStep(verb, in, rest)) {
     } else {
-      throw UsageError("unknown step: " + verb);
+      throw pmdev::UnknownWord("step", verb,
+                               {"set", "record", "sender", "queue", "check", "register", "unify", "available",
+                                "game", "start", "treasure", "items", "trip", "buttons", "window", "page",
+                                "pick", "click", "answer", "registration", "wait", "print", "url", "ranking",
+                                "scene", "judge", "tick", "reply"});
     }
     PrintBoxes();
   }
@@ -377,6 +391,9 @@ struct ContestSession {
         throw UsageError("print list|lines|status");
       }
     } else if (verb == "url") {
+      // The address is known once the window's web session has ended.
+      if (window)
+        while (window->SessionRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
       Print("url=" + lastUrl);
     } else if (verb == "ranking") {
       // The records page's ranking button with that page in front: the
@@ -514,7 +531,7 @@ struct FeedbackSession {
       contest.PrintBoxes();
       contest.Print("url=" + contest.lastUrl);
     } else {
-      throw UsageError("unknown step: " + verb);
+      throw pmdev::UnknownWord("step", verb, {"check", "set", "stars", "comment", "send", "webinfo"});
     }
     contest.PrintBoxes();
   }
