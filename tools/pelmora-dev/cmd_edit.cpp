@@ -56,7 +56,9 @@
 #include <sstream>
 
 #include "Command.h"
+#include "app/EditorAssistLink.h"
 #include "app/EditorLink.h"
+#include "app/EditorMarkCommands.h"
 #include "app/TForm1.h"
 #include "editor/EditorSearchDialogs.h"
 #include "editor/TFormEditor.h"
@@ -252,6 +254,14 @@ int RunEdit(pmdev::Args& args) {
   if (args.has("player")) form.State().CurrentUser.Name = args.get("player");
   std::unique_ptr<QWidget> window(pm::CreateEditorWindow(form));
   auto& editor = static_cast<pm::TFormEditor&>(*window);
+  // The windows the program makes after the editor at start-up join it as
+  // they do there: the function deletion and its settings (Alt+Delete, the
+  // width conversions Ctrl+H and Shift+Ctrl+H, the argument check at
+  // leaving), the function assist and the special-call assist (Alt+A and the
+  // other mark commands).
+  std::unique_ptr<QWidget> funcDelete(pm::CreateFuncDeleteWindow(form));
+  std::unique_ptr<QWidget> funcAssist(pm::CreateFuncAssistWindow(form));
+  std::unique_ptr<QWidget> speCalAssist(pm::CreateSpeCalAssistWindow(form));
   const int version = static_cast<int>(args.getInt("version", 2));
   editor.MyRichEdit2()->TestVersion = version;
   editor.show();
@@ -469,8 +479,10 @@ int RunEdit(pmdev::Args& args) {
         std::string labels;
         for (std::size_t i = 0; i < edit->NumberingLabels.size(); ++i)
           labels += (i ? "|" : "") + edit->NumberingLabels[i].toStdString();
+        // The gutter as the page shows it, then the text control's own
+        // numbering switch.
         std::cout << "numbering=" << (editor.ActivePage()->GutterVisible() ? "shown" : "hidden")
-                  << " marked=" << editor.ActivePage()->MarkedGutterQuestion << " labels=" << labels << '\n';
+                  << " control=" << (edit->Numbering() ? 1 : 0) << " marked=" << editor.ActivePage()->MarkedGutterQuestion << " labels=" << labels << '\n';
       } else if (what == "path") {
         std::cout << "path=" << editor.EditedTestPath << '\n';
       } else if (what == "property") {
@@ -499,7 +511,10 @@ int RunEdit(pmdev::Args& args) {
             "counts");
       }
     } else {
-      throw pmdev::UsageError("unknown step: " + verb);
+      throw pmdev::UnknownWord("step", verb,
+                               {"settext", "openpage", "page", "float", "dock", "type", "key", "select", "caret",
+                                "click", "pointer", "clip", "answer", "choose", "open", "leave", "find", "replace",
+                                "replaceall", "jump", "openmenu", "menu", "savehistory", "manager", "print"});
     }
     QApplication::processEvents();
     flushBoxes();

@@ -279,12 +279,18 @@ int RunRichEdit(pmdev::Args& args) {
         std::cout << SioriText(edit) << '\n';
       } else if (what == "gutter") {
         std::cout << Gutter(edit) << '\n';
+      } else if (what == "numbering") {
+        std::cout << "numbering=" << (edit->Numbering() ? 1 : 0) << '\n';
       } else {
-        throw pmdev::UsageError("print text|selection|pastekind|format POS|undo|modified|siori|gutter");
+        throw pmdev::UnknownWord("print", what,
+                                 {"text", "selection", "pastekind", "format", "undo", "modified", "siori", "gutter",
+                                  "numbering"});
       }
       continue;
     } else {
-      throw pmdev::UsageError("unknown verb: " + verb);
+      throw pmdev::UnknownWord("step", verb,
+                               {"load", "type", "key", "select", "click", "replaceall", "clip", "undo", "redo", "save",
+                                "siori", "print"});
     }
     // The holder's part after a change of the text.
     if (edit->Text() != before) holder.Changed();
