@@ -5,7 +5,8 @@
 //   and answers the player's rounds from --results in order (2: no game,
 //   the round stays open) until it ends; prints refused= with the box
 //   text, or seats=, prizes=, places= (seats of places 1-4) and duels=;
-//   --picture writes the finished bracket.
+//   --picture writes the finished bracket. When the --draws list runs out
+//   the command ends with status 3 ("draws exhausted"), as `items draw`.
 #include <QDate>
 #include <QImage>
 #include <iostream>
@@ -55,7 +56,7 @@ int RunTournament(pmdev::Args& args) {
   pm::DataStore().MarkerCheckOff = true;
   const std::string dir = args.get("data");
   if (dir.empty()) throw pmdev::UsageError("--data DIR is needed");
-  if (args.at(0) != "run") throw pmdev::UsageError("tournament run");
+  if (args.at(0) != "run") throw pmdev::UnknownWord("verb", args.at(0), {"run"});
   pm::MainState m;
   m.Paths = pm::DataPaths::ForProgramFolder(dir);
   pm::LoadSettingsEnvironment env = pm::LoadSettingsEnvironment::System();
@@ -121,8 +122,9 @@ int RunTournament(pmdev::Args& args) {
       shown.save(QString::fromStdString(args.get("picture")));
     }
   } catch (const DrawsExhausted&) {
+    // As `items draw`: status 3 tells a script its list of draws was short.
     std::cerr << "draws exhausted\n";
-    return 1;
+    return 3;
   }
   std::vector<std::string> places;
   for (int p : t.PlacedSeats) places.push_back(std::to_string(p));
