@@ -32,7 +32,7 @@ const char* const kRuleUsage =
     "situation words: batting=T outs=N bases=XYZ (first second third, 1 occupied) runs=A-B (team 0, team 1) "
     "inning=I (1 = the first) power=N next=N mishap=M tagup=0|1 late=0|1 pitch=C bat=C walk=0|1; "
     "plan adds kind=K holder=ground|fly|liner receiver=R diving=0|1 error=0|1 foul=F bunt=B tag3=S tag2=S "
-    "point=P fence=J catch=0|1 verdict=V; fence takes kind=K heading=DEG speed=N tag3=S; size takes "
+    "point=P fence=J catch=0|1 verdict=V speed=N; fence takes kind=K heading=DEG speed=N tag3=S; size takes "
     "kind=K holder=ground|fly|liner speed=N point=P walk=0|1; pitching takes start=ITEM pa0=N runs=A-B "
     "hits=A-B "
     "errors=A-B walks=A-B team=T; cells takes two cells per line";
@@ -274,6 +274,8 @@ int RulePlan(pmdev::Args& args) {
     int kind = Int(w, "kind", 3);
     g.ball.kind = kind;
     g.ball.holder = Holder(w, kind == bkHomeRun ? kBallFly : kBallGround);
+    // The batted ball's speed (the pitch's 24 stands without speed=).
+    g.ball.speed = Int(w, "speed", g.ball.speed);
     int receiver = Int(w, "receiver", kind <= 8 ? kind : (kind == bkBunt ? 0 : kCatcher));
     g.ball.receiver = static_cast<std::uint8_t>(receiver);
     if (Int(w, "diving", 0) != 0) g.divingFielder = receiver;
@@ -321,7 +323,9 @@ int RuleFence(pmdev::Args& args) {
     int kind = Int(w, "kind", 15);
     double heading = Int(w, "heading", 90) * std::numbers::pi / 180.0;
     int speed = Int(w, "speed", 20);
-    if (Int(w, "tag3", 0) != 0) {
+    // The ball bounces only for kinds up to 19, and only while the runner on
+    // third has no tag-up state.
+    if (kind > 19 || Int(w, "tag3", 0) != 0) {
       std::printf("bounce=0 heading=%.1f speed=%d\n", heading * 180.0 / std::numbers::pi, speed);
       continue;
     }
