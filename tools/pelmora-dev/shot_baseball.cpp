@@ -1,5 +1,7 @@
 // The baseball window for `shot`, as the hub's PlayBaseBall makes it:
-//   shot TFormBaseBall OUT.png [--seed S] [--ticks N] [--start ITEM] [--data 0|1]
+//   shot TFormBaseBall OUT.png [--data DIR] [--seed S] [--ticks N] [--start ITEM] [--attack-data 0|1]
+// on the program folder DIR (its "画像と音声" pictures); --attack-data sets
+// "攻撃データ表示" (on by default).
 // The game plays automatically; N ticks are run at once before the grab
 // (0: the opening card).
 #include <QCheckBox>
@@ -9,6 +11,7 @@
 #include <QTimer>
 
 #include "Command.h"
+#include "ShotHubHost.h"
 #include "ballgames/baseball/window/TFormBaseBall.h"
 #include "ballgames/baseball/window/TFormPicAdjust.h"
 #include "games/GameDraws.h"
@@ -34,17 +37,18 @@ long long BaseballShotOption(const char* name, long long fallback) {
 }
 }  // namespace
 
-PELMORA_DEV_WINDOW("TFormBaseBall", [](const std::string&) -> QWidget* {
-  static GameHubHost host;
+PELMORA_DEV_WINDOW("TFormBaseBall", [](const std::string& dataDir) -> QWidget* {
+  static pmdev::ShotHubHost host(dataDir);
   static SeededGenerators generators(static_cast<std::uint32_t>(BaseballShotOption("seed", 1)));
   static TFormGame* hub = new TFormGame(host, generators);
   hub->Hub.ResetForShowing();
   hub->Hub.CurrentKind = 7;
   hub->Hub.MatchLabel = "リーグ戦";
+  hub->Hub.GamePictureFolder = host.PictureFolder();
   auto* baseball = new pm::baseball::TFormBaseBall(*hub);
   baseball->setWindowTitle("リーグ戦 野球対決");
   baseball->cbAuto->setChecked(true);
-  baseball->cbData->setChecked(BaseballShotOption("data", 1) != 0);
+  baseball->cbData->setChecked(BaseballShotOption("attack-data", 1) != 0);
   baseball->cbShowComSelect->setChecked(true);
   baseball->cobInning->setCurrentIndex(static_cast<int>(BaseballShotOption("start", 2)));
   baseball->show();

@@ -1,5 +1,7 @@
 // The soccer window for `shot`, as the hub's PlaySoccer makes it:
-//   shot TFormSoccer OUT.png [--seed S] [--ticks N] [--time I] [--control C]
+//   shot TFormSoccer OUT.png [--data DIR] [--seed S] [--ticks N] [--time I] [--control C]
+// on the program folder DIR: its "画像と音声" pictures; the replays are
+// written there too (without --data into a scratch folder).
 // N loop steps are run at once before the grab (0: the opening card).
 #include <QComboBox>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QTimer>
 
 #include "Command.h"
+#include "ShotHubHost.h"
 #include "ballgames/soccer/window/TFormSoccer.h"
 #include "games/GameDraws.h"
 #include "games/hub/GameHubHost.h"
@@ -30,17 +33,21 @@ long long SoccerShotOption(const char* name, long long fallback) {
 }
 }  // namespace
 
-PELMORA_DEV_WINDOW("TFormSoccer", [](const std::string&) -> QWidget* {
-  static GameHubHost host;
+PELMORA_DEV_WINDOW("TFormSoccer", [](const std::string& dataDir) -> QWidget* {
+  static pmdev::ShotHubHost host(dataDir);
   static SeededGenerators generators(static_cast<std::uint32_t>(SoccerShotOption("seed", 1)));
   static TFormGame* hub = new TFormGame(host, generators);
   hub->Hub.ResetForShowing();
   hub->Hub.CurrentKind = 8;
   hub->Hub.MatchLabel = "リーグ戦";
-  // The replay folder of a shot lies in a scratch folder.
-  const QString scratch = QDir::temp().filePath("pelmora-shot-soccer/");
-  QDir().mkpath(scratch + "ゲームの選手画像");
-  hub->Hub.GamePictureFolder = scratch.toStdString();
+  if (!dataDir.empty()) {
+    hub->Hub.GamePictureFolder = host.PictureFolder();
+  } else {
+    // Without a program folder the replays go to a scratch folder.
+    const QString scratch = QDir::temp().filePath("pelmora-shot-soccer/");
+    QDir().mkpath(scratch + "ゲームの選手画像");
+    hub->Hub.GamePictureFolder = scratch.toStdString();
+  }
   auto* soccer = new pm::soccer::TFormSoccer(*hub);
   soccer->setWindowTitle("リーグ戦 サッカー対決");
   soccer->cobSousa->setCurrentIndex(static_cast<int>(SoccerShotOption("control", 3)));

@@ -7,9 +7,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
 
 #include "Command.h"
 #include "ShotOptions.h"
+#include "app/LoadSettings.h"
+#include "app/MainState.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/random/SimpleRandom.h"
 #include "settings/DataPaths.h"
@@ -22,6 +27,7 @@
 #include "trip/TFormMapPlayer.h"
 #include "trip/TFormRadar.h"
 #include "trip/TripStore.h"
+#include "trip/hunt/TreasureHunt.h"
 
 namespace {
 
@@ -159,40 +165,83 @@ static QWidget* ShotTFormRadarKakunin() {
 PELMORA_DEV_WINDOW("TFormRadarKakunin",
                    [](const std::string&) -> QWidget* { return ShotTFormRadarKakunin(); });
 
-// shot TFormCity OUT.png [--place N]: the place window of place N (default
-// 7) during its arrival scene, the story text open beside it.
-static QWidget* ShotTFormCity() {
-  static TripRecord record;
-  bool ok = false;
-  int place = pmdev::ShotOption(QStringLiteral("--place")).toInt(&ok);
-  if (!ok || place < 0 || place >= kTripPlaces) place = 7;
-  record.PlaceIndex = place;
-  record.Radars = 2;
-  CityHost host;
-  host.random = [](int n) { return n > 1 ? 1 : 0; };
-  host.record = []() -> TripRecord& { return record; };
-  auto* city = new TFormCity(host);
-  TMapData map;
-  ReadMapPlaceLines(map, BuiltinMapLines(), place);
-  city->setWindowTitle(QStringLiteral("世界一周★宝探し　ストーリー　（%1番目の旅行地）").arg(place));
-  city->lbCityTitle->setText(QString::fromStdString(map.title));
-  city->lbCountryTitle->setText(QString::fromStdString(map.region));
-  city->FlyLine1 = "♪" + map.phrase1 + "♪";
-  city->FlyLine2 = "♪" + map.phrase2 + "♪";
-  ShowCityStoryText(city->memoCity, map.story);
-  city->TitleTag = 10000;
-  city->PointTag = 12500;
-  city->Mes1Tag = city->Mes2Tag = 5000;
-  city->ShowRestPoints(12500);
-  city->lbCityMes1->setText(QStringLiteral("※次の旅行地に行くには，5000pt必要です。"));
-  city->lbCityMes2->setText(QStringLiteral("※宝の発掘を行うには，5000pt必要です。"));
-  city->lbRadar->setText(QStringLiteral("2個"));
-  city->PlaceIndex = place;
-  city->PlaceCode = 903;
-  city->Prepare();
-  for (int i = 0; i < 21; ++i) city->Timer1Timer();
-  for (QTimer* t : city->Timer) t->stop();
-  return city;
+// shot TFormCity OUT.png [--data DIR] [--place N] [--code C] [--ticks T]
+// [--seed S] [--story departure|return] [--days D] [--treasures K]: the place
+// window as the trip's story opens it (TTreasureHunt::ShowTripStory) for a
+// trip at place N (default 7) with the place code C (default 900, the story
+// not seen yet), K treasures; --story departure or return opens the home's
+// story instead (the return after a trip of D days, default 30). The window
+// is grabbed after T ticks of its scene timer (default 21), the simple
+// generator seeded with S. DIR's settings give the points and names.
+static QWidget* ShotTFormCity(const std::string& dataDir) {
+  const std::string dir = pmdev::ShotDataFolder(dataDir);
+  static RestTimeState rest;
+  static SettingsValues settings;
+  MainState m;
+  m.Paths = DataPaths::ForProgramFolder(dir);
+  LoadSettingsEnvironment env = LoadSettingsEnvironment::System();
+  m.LoadingAtStart = true;
+  if (ReadSettingsInto(m, m.Paths.StandardSettingsFile, env)) settings = m.Settings;
+  rest.restTimeFolder = m.Paths.RestTimeFolder;
+  rest.fruits[16].Count = 12500;
+  const auto number = [](const char* name, int fallback) {
+    const QString text = pmdev::ShotOption(QString::fromLatin1(name));
+    if (text.isEmpty()) return fallback;
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok) throw pmdev::UsageError(std::string(name) + " needs a number");
+    return v;
+  };
+  SetRandSeed(static_cast<std::int32_t>(number("--seed", 1)));
+  TripHost host;
+  host.rest = []() -> RestTimeState& { return rest; };
+  host.settings = []() -> const SettingsValues& { return settings; };
+  host.mapFile = [] { return std::string(); };
+  host.random = [](int n) { return Random(std::max(n, 1)); };
+  static TTreasureHunt* hunt = new TTreasureHunt(host);
+  TripRecord& r = hunt->Trip().record;
+  r = TripRecord::NewTrip();
+  const QDate today = QDate::currentDate();
+  const auto date = [](const QDate& d) { return d.toString(QStringLiteral("yyyy/MM/dd")).toStdString(); };
+  r.Treasures = number("--treasures", 0);
+  r.Radars = 2;
+  const QString story = pmdev::ShotOption(QStringLiteral("--story"));
+  int place = 0;
+  if (story == QLatin1String("departure")) {
+    r.PlaceCodes[0] = PlaceCode::Done;
+  } else if (story == QLatin1String("return")) {
+    r.PlaceCodes[0] = PlaceCode::Reached;
+    r.PlaceDates[0] = date(today);
+    r.PlaceDates[1] = date(today.addDays(-number("--days", 30)));
+  } else if (!story.isEmpty()) {
+    throw pmdev::UnknownWord("story", story.toStdString(), {"departure", "return"});
+  } else {
+    place = number("--place", 7);
+    if (place < 1 || place >= kTripPlaces) throw pmdev::UsageError("--place needs 1 to 61");
+    r.PlaceIndex = place;
+    for (int i = 1; i <= place; ++i) {
+      r.PlaceCodes[i] = PlaceCode::Done;
+      r.PlaceDates[i] = date(today.addDays(i - place));
+    }
+    r.PlaceCodes[place] = static_cast<std::uint16_t>(number("--code", PlaceCode::Reached));
+  }
+  static QPixmap picture;
+  const int ticks = number("--ticks", 21);
+  CityShowHook() = [ticks](TFormCity& city) {
+    city.show();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < ticks; ++i) city.Timer1Timer();
+    for (QTimer* t : city.Timer) t->stop();
+    picture = city.grab();
+    city.hide();
+    return kCityCancel;
+  };
+  hunt->ShowTripStory(place);
+  CityShowHook() = nullptr;
+  auto* shown = new QLabel;
+  shown->setPixmap(picture);
+  shown->resize(picture.size());
+  return shown;
 }
 
-PELMORA_DEV_WINDOW("TFormCity", [](const std::string&) -> QWidget* { return ShotTFormCity(); });
+PELMORA_DEV_WINDOW("TFormCity", [](const std::string& dataDir) -> QWidget* { return ShotTFormCity(dataDir); });
