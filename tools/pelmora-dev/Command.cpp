@@ -106,8 +106,12 @@ void AddUsageForm(const std::string& command, const std::string& form) { AddedFo
 std::string FullUsage(const Command& command) {
   std::string usage = command.usage;
   auto it = AddedForms().find(command.name);
-  if (it != AddedForms().end())
-    for (const std::string& form : it->second) usage += " | " + form;
+  if (it != AddedForms().end()) {
+    // Sorted: the order of registration depends on how the files are batched.
+    std::vector<std::string> forms = it->second;
+    std::sort(forms.begin(), forms.end());
+    for (const std::string& form : forms) usage += " | " + form;
+  }
   return usage;
 }
 
