@@ -64,7 +64,7 @@ int RunMousikomi(pmdev::Args& args) {
     } else if (step == "answer yes" || step == "answer no") {
       hook.answer(step == "answer yes" ? pm::MsgResult::Yes : pm::MsgResult::No);
     } else if (!step.empty()) {
-      throw pmdev::UsageError("unknown step: " + step);
+      throw pmdev::UnknownWord("step", step, {"mousikomi", "cancel", "show", "answer yes", "answer no"});
     }
   }
   return 0;

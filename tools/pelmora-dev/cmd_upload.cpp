@@ -194,7 +194,9 @@ int RunUpload(Args& args) {
       window.btOKClick();
       waitIdle();
     } else if (!verb.empty()) {
-      throw UsageError("unknown step " + verb);
+      throw pmdev::UnknownWord("step", verb,
+                               {"check", "player", "intro", "entry", "category", "describe", "replace", "sasicheck",
+                                "print", "upload"});
     }
     flushBoxes();
   }
