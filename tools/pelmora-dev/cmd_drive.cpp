@@ -53,7 +53,7 @@ using pmdev::EscapeControls;
 
 const char* const kDriveSteps =
     "click NAME | key KEYS | type TEXT | select NAME ITEM | answer はい|いいえ|OK|キャンセル | idle MS | "
-    "print NAME|trip|points|question | shot FILE | quit";
+    "print NAME|trip|points|question|explanation | shot FILE | quit";
 
 std::string DriveUtf8(const QString& text) { return text.toStdString(); }
 
@@ -478,6 +478,12 @@ class StepDriver : public QObject {
       std::cout << "question=" << EscapeControls(form_->Screen()->Display().PreparedQuestionText) << std::endl;
       return;
     }
+    if (what == "explanation") {
+      if (!form_ || !form_->Screen()) throw DriveStepFailure("no main window");
+      std::cout << "explanation=" << EscapeControls(form_->Screen()->Display().PreparedExplanationText)
+                << std::endl;
+      return;
+    }
     QWidget* w = Named(what, true);
     std::cout << what << " text=" << EscapeControls(DriveWidgetText(w));
     auto* b = qobject_cast<QAbstractButton*>(w);
@@ -573,6 +579,6 @@ int RunDrive(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND("drive", "drive --data DIR [--size WxH] < steps",
                     "runs the program on DIR offscreen, driven by steps (one a line): click NAME, key KEYS, "
-                    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, print NAME|trip|points|question, "
+                    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, print NAME|trip|points|question|explanation, "
                     "shot FILE, quit",
                     pmdev::AppKind::None, {}, RunDrive);

@@ -224,5 +224,115 @@ journey_settings() {
   expect "cob1_8 text=ＢＧＭなし "
 }
 
+journey_practice_and_check() {
+  first_start
+  pupil さくら
+  start_run
+  local steps
+  mapfile -t steps < <(choose さくら; choose_test 02)
+  send "${steps[@]}"
+  # Practice mode: every question answered, the practice-end window.
+  send 'click bbRensyuu' 'click memoAns'
+  answer_all 0 5
+  ask 'print FormRensyuuEnd'
+  send 'click btClose'
+  # Check-practice mode (check and practice together): the same end.
+  send 'click bbKakunin' 'click memoAns'
+  answer_all 0 5
+  ask 'print FormRensyuuEnd'
+  send 'click btClose'
+  # Check mode on sample 01: its fifth question shows the explanation.
+  send 'click bbRensyuu'
+  mapfile -t steps < <(choose_test 01)
+  send "${steps[@]}" 'click memoAns'
+  local n
+  for n in 1 2 3 4 5; do
+    ask 'print explanation'
+    [ "$reply" = "explanation=" ] || break
+    send 'click bbNext'
+  done
+  finish
+  expect "FormRensyuuEnd text="
+  expect "explanation={解説}1192年に征夷大将軍となった。"
+}
+
+# Two programs at once, as on two PCs (each its own one-copy lock): pc_start
+# K starts program K on the copy; pc_send K STEP... and pc_ask K STEP talk
+# to it as send and ask do; pc_finish K ends it and appends its output to
+# $out.
+pc_start() {
+  local k="$1"
+  mkfifo "$work/in$k" "$work/out$k"
+  mkdir -m 700 -p "$work/run$k"
+  # The other program's pipes stay with this shell only.
+  XDG_RUNTIME_DIR="$work/run$k" "$dev" drive --data "$pf" <"$work/in$k" >"$work/out$k" 2>>"$work/stderr" \
+    3>&- 4>&- 5>&- 6>&- &
+  eval "pc_pid$k=\$!"
+  eval "exec $((1 + 2 * k))>\"\$work/in$k\" $((2 + 2 * k))<\"\$work/out$k\""
+}
+pc_send() {
+  local k="$1"
+  shift
+  printf '%s\n' "$@" >&$((1 + 2 * k))
+}
+pc_ask() {
+  local k="$1"
+  pc_send "$k" "$2"
+  while :; do
+    IFS= read -r -t 60 reply <&$((2 + 2 * k)) || fail "program $k: no answer to '$2'"
+    out="$out$reply"$'\n'
+    [[ "$reply" == "box "* ]] || break
+  done
+}
+pc_finish() {
+  local k="$1" pid rest
+  eval "pid=\$pc_pid$k"
+  pc_send "$k" quit 'answer はい'
+  eval "exec $((1 + 2 * k))>&-"
+  rest=$(cat <&$((2 + 2 * k)))
+  eval "exec $((2 + 2 * k))<&-"
+  wait "$pid" || fail "program $k ended with $?"
+  out="$out$rest"$'\n'
+}
+
+journey_two_pcs() {
+  first_start
+  pupil はなこ
+  pupil じろう
+  out=""
+  local k n a steps
+  pc_start 1
+  pc_start 2
+  mapfile -t steps < <(choose はなこ; choose_test 02; printf '%s\n' 'click memoAns' 'key Return')
+  pc_send 1 "${steps[@]}"
+  mapfile -t steps < <(choose じろう; choose_test 02; printf '%s\n' 'click memoAns' 'key Return')
+  pc_send 2 "${steps[@]}"
+  # Both answer four questions; the last answer of each is typed, then both
+  # confirm it at once.
+  for n in 1 2 3 4 5; do
+    for k in 1 2; do
+      pc_ask $k 'print question'
+      a=$(sed -n 's/^question=.*\[\([^]]*\)\].*/\1/p' <<<"$reply")
+      pc_send $k "type $a"
+      [ $n -eq 5 ] || pc_send $k 'key Return'
+    done
+  done
+  pc_send 1 'key Return'
+  pc_send 2 'key Return'
+  pc_ask 1 'print lbMondaiIndex'
+  pc_ask 2 'print lbMondaiIndex'
+  pc_finish 1
+  pc_finish 2
+  expect "lbMondaiIndex text=5 / 5"
+  # Both records are kept, each once.
+  local records
+  records=$(cat "$pf"/テスト成績/*.txt | iconv -f CP932 -t UTF-8)
+  [ "$(grep -c 'はなこ' <<<"$records")" = 1 ] || fail "records: $records"
+  [ "$(grep -c 'じろう' <<<"$records")" = 1 ] || fail "records: $records"
+  # After a restart the ranking lists both.
+  run < <(choose はなこ; choose_test 02; printf '%s\n' 'print cobKiroku' quit 'answer はい')
+  expect "cobKiroku text=１位"
+}
+
 "journey_$journey"
 echo "journey $journey: passed"
