@@ -334,5 +334,27 @@ journey_two_pcs() {
   expect "cobKiroku text=１位"
 }
 
+journey_rest_time() {
+  first_start
+  pupil さくら
+  # A test-mode run of sample 02 without a mistake; the title animation
+  # makes the award (with the roulette chance when it comes): points and
+  # items on the items page.
+  start_run
+  local steps
+  mapfile -t steps < <(choose さくら; choose_test 02; printf '%s\n' 'click memoAns' 'key Return')
+  send "${steps[@]}"
+  answer_all 0 5
+  send 'idle 8000' 'click btKojinKiroku' 'click bbYasumijikan'
+  ask 'print points'
+  local awarded="$reply"
+  finish
+  grep -q '^player=さくら points=[1-9][0-9]* total=[1-9][0-9]* items=' <<<"$awarded" || fail "no award: $awarded"
+
+  # After a restart the points and items are kept.
+  run < <(choose さくら; rest_time; printf '%s\n' 'print points' quit 'answer はい')
+  expect "$awarded"
+}
+
 "journey_$journey"
 echo "journey $journey: passed"
