@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeySequence>
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
@@ -306,7 +308,11 @@ class StepDriver : public QObject {
       need(!rest.empty());
       QWidget* w = Named(rest);
       if (!w->isEnabled()) std::cerr << "pelmora-dev drive: line " << lineNumber_ << ": " << rest << " is disabled\n";
-      QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+      // A check box or radio button takes a click on its box (its middle
+      // may lie beyond a short caption).
+      QPoint at = w->rect().center();
+      if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) at = QPoint(std::min(w->height() / 2, 8), w->height() / 2);
+      QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
     } else if (verb == "key") {
       need(!rest.empty());
       for (const std::string& word : pmdev::Words(rest)) {
