@@ -1,12 +1,13 @@
 // The benchmark executable's entry: Google Benchmark's usual run, then a
 // table of each routine against its baseline (time per iteration of the
 // routine divided by the baseline's: 1.0 is as fast as the bound, 2.0 takes
-// twice as long).
+// twice as long), beside the ratio the routine is meant to stay within.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "BenchPairs.h"
@@ -40,19 +41,38 @@ class RatioReporter : public benchmark::ConsoleReporter {
     bool header = false;
     for (const BenchPair& pair : BenchPairs()) {
       const auto routine = seconds_.find(pair.routine);
-      const auto baseline = seconds_.find(pair.baseline);
-      if (routine == seconds_.end() || baseline == seconds_.end() || baseline->second <= 0) continue;
+      const std::optional<double> baseline = Seconds(pair.baseline);
+      if (routine == seconds_.end() || !baseline || *baseline <= 0) continue;
       if (!header) {
-        std::printf("\n%-44s %-36s %10s\n", "routine", "baseline", "time ratio");
+        std::printf("\n%-44s %-40s %10s %8s\n", "routine", "baseline", "time ratio", "target");
         header = true;
       }
-      std::printf("%-44s %-36s %9.2fx\n", pair.routine.c_str(), pair.baseline.c_str(),
-                  routine->second / baseline->second);
+      const double ratio = routine->second / *baseline;
+      std::printf("%-44s %-40s %9.2fx", pair.routine.c_str(), pair.baseline.c_str(), ratio);
+      if (pair.target > 0)
+        std::printf(" %7.2fx%s\n", pair.target, ratio > pair.target ? "  over" : "");
+      else
+        std::printf(" %8s\n", "-");
     }
     std::fflush(stdout);
   }
 
  private:
+  // The time of one benchmark, or the sum of several joined by "+"; nothing
+  // when one of them did not run.
+  std::optional<double> Seconds(const std::string& names) const {
+    double sum = 0;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t plus = names.find('+', start);
+      const auto found = seconds_.find(names.substr(start, plus == std::string::npos ? plus : plus - start));
+      if (found == seconds_.end()) return std::nullopt;
+      sum += found->second;
+      if (plus == std::string::npos) return sum;
+      start = plus + 1;
+    }
+  }
+
   std::map<std::string, double> seconds_;
 };
 

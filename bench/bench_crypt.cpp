@@ -67,7 +67,7 @@ BENCHMARK(BM_CryptV1Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CryptV2Encode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CryptV2Decode)->Unit(benchmark::kMillisecond);
 
-PELMORA_BENCH_PAIR("BM_CryptV1Encode", "BM_CopyTenMegabytes");
-PELMORA_BENCH_PAIR("BM_CryptV1Decode", "BM_CopyTenMegabytes");
-PELMORA_BENCH_PAIR("BM_CryptV2Encode", "BM_CopyTenMegabytes");
-PELMORA_BENCH_PAIR("BM_CryptV2Decode", "BM_CopyTenMegabytes");
+PELMORA_BENCH_PAIR("BM_CryptV1Encode", "BM_CopyTenMegabytes", 2.0);
+PELMORA_BENCH_PAIR("BM_CryptV1Decode", "BM_CopyTenMegabytes", 2.0);
+PELMORA_BENCH_PAIR("BM_CryptV2Encode", "BM_CopyTenMegabytes", 2.0);
+PELMORA_BENCH_PAIR("BM_CryptV2Decode", "BM_CopyTenMegabytes", 2.0);

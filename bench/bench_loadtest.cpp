@@ -111,5 +111,5 @@ BENCHMARK(BM_LoadTestScrambled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTestPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertQuestionLines)->Unit(benchmark::kMillisecond);
 
-PELMORA_BENCH_PAIR("BM_LoadTestScrambled", "BM_ReadAndDecodeScrambled");
-PELMORA_BENCH_PAIR("BM_LoadTestPlain", "BM_ReadAndDecodePlain");
+PELMORA_BENCH_PAIR("BM_LoadTestScrambled", "BM_ReadAndDecodeScrambled", 3.0);
+PELMORA_BENCH_PAIR("BM_LoadTestPlain", "BM_ReadAndDecodePlain", 3.0);

@@ -83,9 +83,9 @@ BENCHMARK_CAPTURE(BM_LzssCompress, random, RandomBytes)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_LzssExpand, text, TextLike)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LzssExpand, random, RandomBytes)->Unit(benchmark::kMillisecond);
 
-PELMORA_BENCH_PAIR("BM_LzssCompress/text", "BM_ZlibDeflate1/text");
-PELMORA_BENCH_PAIR("BM_LzssCompress/random", "BM_ZlibDeflate1/random");
-PELMORA_BENCH_PAIR("BM_LzssExpand/text", "BM_ZlibInflate/text");
-PELMORA_BENCH_PAIR("BM_LzssExpand/random", "BM_ZlibInflate/random");
+PELMORA_BENCH_PAIR("BM_LzssCompress/text", "BM_ZlibDeflate1/text", 2.0);
+PELMORA_BENCH_PAIR("BM_LzssCompress/random", "BM_ZlibDeflate1/random", 2.0);
+PELMORA_BENCH_PAIR("BM_LzssExpand/text", "BM_ZlibInflate/text", 1.0);
+PELMORA_BENCH_PAIR("BM_LzssExpand/random", "BM_ZlibInflate/random", 1.0);
 
 }  // namespace

@@ -101,3 +101,4 @@ BENCHMARK(BM_LzssCompressExpand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFileCopy)->Unit(benchmark::kMillisecond);
 PELMORA_BENCH_PAIR("BM_ParcelWriteExtract", "BM_LzssCompressExpand");
 PELMORA_BENCH_PAIR("BM_ParcelWriteExtract", "BM_PlainFileCopy");
+PELMORA_BENCH_PAIR("BM_ParcelWriteExtract", "BM_LzssCompressExpand+BM_PlainFileCopy", 5.0);

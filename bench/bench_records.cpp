@@ -90,5 +90,5 @@ BENCHMARK(BM_RecordAddRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordSplitEveryLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordFillRanking)->Unit(benchmark::kMicrosecond);
 
-PELMORA_BENCH_PAIR("BM_RecordAddRun", "BM_RecordFileReadRewrite");
+PELMORA_BENCH_PAIR("BM_RecordAddRun", "BM_RecordFileReadRewrite", 3.0);
 PELMORA_BENCH_PAIR("BM_RecordFillRanking", "BM_RecordSplitEveryLine");

@@ -66,7 +66,7 @@ void BM_MapImageCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_MapImageCopy);
 
-PELMORA_BENCH_PAIR("BM_MapFrame", "BM_MapImageCopy");
+PELMORA_BENCH_PAIR("BM_MapFrame", "BM_MapImageCopy", 5.0);
 
 // One frame of the dig timer with ten storms: the rings, the wave and the
 // storms stepped, the radar drawn over the clean map.
@@ -98,7 +98,7 @@ void BM_DigFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DigFrame);
 
-PELMORA_BENCH_PAIR("BM_DigFrame", "BM_MapImageCopy");
+PELMORA_BENCH_PAIR("BM_DigFrame", "BM_MapImageCopy", 5.0);
 
 std::string& HistoryText() {
   static std::string text = [] {
@@ -168,7 +168,7 @@ void BM_TreasureLinesSort(benchmark::State& state) {
 }
 BENCHMARK(BM_TreasureLinesSort);
 
-PELMORA_BENCH_PAIR("BM_TreasureRanking/0", "BM_TreasureLinesSort");
-PELMORA_BENCH_PAIR("BM_TreasureRanking/11", "BM_TreasureLinesSort");
+PELMORA_BENCH_PAIR("BM_TreasureRanking/0", "BM_TreasureLinesSort", 5.0);
+PELMORA_BENCH_PAIR("BM_TreasureRanking/11", "BM_TreasureLinesSort", 5.0);
 
 }  // namespace

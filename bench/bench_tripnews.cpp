@@ -73,6 +73,6 @@ void BM_ItemsPageImageCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemsPageImageCopy);
 
-PELMORA_BENCH_PAIR("BM_ItemsPageFrame", "BM_ItemsPageImageCopy");
+PELMORA_BENCH_PAIR("BM_ItemsPageFrame", "BM_ItemsPageImageCopy", 5.0);
 
 }  // namespace

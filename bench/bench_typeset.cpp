@@ -97,6 +97,6 @@ void BM_DrawTextThousandQuestions(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTextThousandQuestions)->Unit(benchmark::kMillisecond);
 
-PELMORA_BENCH_PAIR("BM_TypesetThousandQuestions", "BM_DrawTextThousandQuestions");
+PELMORA_BENCH_PAIR("BM_TypesetThousandQuestions", "BM_DrawTextThousandQuestions", 5.0);
 
 }  // namespace

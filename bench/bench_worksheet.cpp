@@ -113,6 +113,6 @@ void BM_DrawTextPages200(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTextPages200)->Unit(benchmark::kMillisecond);
 
-PELMORA_BENCH_PAIR("BM_WorksheetBothSheets200", "BM_DrawTextPages200");
+PELMORA_BENCH_PAIR("BM_WorksheetBothSheets200", "BM_DrawTextPages200", 10.0);
 
 }  // namespace
