@@ -54,7 +54,7 @@ namespace {
 using pmdev::EscapeControls;
 
 const char* const kDriveSteps =
-    "click NAME | key KEYS | type TEXT | select NAME ITEM | answer はい|いいえ|OK|キャンセル | idle MS | "
+    "click NAME | press CAPTION | key KEYS | type TEXT | select NAME ITEM | answer はい|いいえ|OK|キャンセル | idle MS | "
     "print NAME|trip|points|question|explanation | shot FILE | quit";
 
 std::string DriveUtf8(const QString& text) { return text.toStdString(); }
@@ -107,6 +107,29 @@ std::string DriveVisibleNames() {
   }
   std::string out;
   for (const QString& n : names) out += (out.empty() ? "" : " ") + DriveUtf8(n);
+  return out;
+}
+
+// The visible button whose caption (without its accelerator) is `caption`:
+// the modal window in front first.
+QAbstractButton* DriveFindButton(const QString& caption) {
+  for (QWidget* top : DriveWindowsInFront()) {
+    if (!top->isVisible()) continue;
+    for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+      if (b->isVisible() && DrivePlainCaption(b->text()) == caption) return b;
+  }
+  return nullptr;
+}
+
+// The captions of the visible buttons of the window in front.
+std::string DriveButtonCaptions() {
+  std::string out;
+  for (QWidget* top : DriveWindowsInFront()) {
+    if (!top->isVisible()) continue;
+    for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+      if (b->isVisible() && !b->text().isEmpty()) out += " [" + DriveUtf8(DrivePlainCaption(b->text())) + "]";
+    break;
+  }
   return out;
 }
 
@@ -313,6 +336,13 @@ class StepDriver : public QObject {
       QPoint at = w->rect().center();
       if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) at = QPoint(std::min(w->height() / 2, 8), w->height() / 2);
       QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    } else if (verb == "press") {
+      // A button without an object name (the toolkit's own dialogs): by the
+      // caption it shows.
+      need(!rest.empty());
+      QAbstractButton* b = DriveFindButton(QString::fromStdString(rest));
+      if (!b) throw DriveStepFailure("no visible button '" + rest + "'; buttons:" + DriveButtonCaptions());
+      QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
     } else if (verb == "key") {
       need(!rest.empty());
       for (const std::string& word : pmdev::Words(rest)) {
@@ -584,7 +614,7 @@ int RunDrive(pmdev::Args& args) {
 }  // namespace
 
 PELMORA_DEV_COMMAND("drive", "drive --data DIR [--size WxH] < steps",
-                    "runs the program on DIR offscreen, driven by steps (one a line): click NAME, key KEYS, "
+                    "runs the program on DIR offscreen, driven by steps (one a line): click NAME, press CAPTION, key KEYS, "
                     "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, print NAME|trip|points|question|explanation, "
                     "shot FILE, quit",
                     pmdev::AppKind::None, {}, RunDrive);

@@ -224,6 +224,44 @@ journey_settings() {
   expect "cob1_8 text=ＢＧＭなし "
 }
 
+# The steps into teacher edit mode: the editor with the teacher password.
+teacher_mode() { printf '%s\n' 'click btEditor' 'click edPW' 'type 7305' 'click btOK'; }
+# The steps that write the pupils' own test in the editor and save it as
+# "50 自作 たし算" in the tests folder: an answer bracket put round the
+# answer typed, a calculation bracket made of the calculation function.
+write_test() {
+  printf '%s\n' 'click MyRichEdit2' 'type 3+4=7' 'key Shift+Left' 'click tbtKaitou' 'click btOK' 'key End Return' \
+    'type 12+5=' 'click tbtCAL' 'click btOK' 'key Shift+Left Shift+Left Shift+Left Shift+Left Shift+Left' \
+    'click tbtKaitou' 'click btOK' 'print MyRichEdit2' 'click tbtSaveAs' 'answer OK' 'click fileNameEdit' \
+    'type 50 自作 たし算' 'press 保存'
+}
+
+journey_own_test() {
+  first_start
+  pupil さくら
+  # The teacher writes the test in edit mode and saves it.
+  run < <(teacher_mode; write_test; printf '%s\n' 'key F4' quit 'answer はい')
+  expect "MyRichEdit2 text=3+4=[7]\x0A12+5=[{CAL}]"
+  [ -f "$pf/テスト/50 自作 たし算.txt" ] || fail "the test was not saved"
+
+  # A pupil chooses it and answers it in test mode without a mistake.
+  start_run
+  local steps
+  mapfile -t steps < <(choose さくら; printf '%s\n' 'click btMondaiSentaku' 'select ftvTestFolder テスト' \
+    'select flb1 50 自作' 'click btOK' 'click memoAns' 'key Return')
+  send "${steps[@]}"
+  ask 'print edTitle'
+  answer_all 0 2
+  ask 'print lbMondaiIndex'
+  ask 'print cobKiroku'
+  finish
+  expect "edTitle text=50 自作 たし算"
+  expect "question=3+4=[7]"
+  expect "question=12+5=[17]"
+  expect "lbMondaiIndex text=2 / 2"
+  expect "cobKiroku text=１位"
+}
+
 journey_practice_and_check() {
   first_start
   pupil さくら
