@@ -103,7 +103,15 @@ QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1
 
 void DrawRadar(QImage& work, const QImage& clean, const TDigChance& dig, bool stormsOnly,
                const DigViewFacts& facts, const std::function<int(int)>& random) {
-  work = clean.convertToFormat(QImage::Format_RGB32);
+  // The clean map in the radar's format, converted once while it stays the
+  // same (every frame of a dig starts from it).
+  static QImage opaque;
+  static qint64 opaqueOf = 0;
+  if (opaque.isNull() || opaqueOf != clean.cacheKey()) {
+    opaque = clean.convertToFormat(QImage::Format_RGB32);
+    opaqueOf = clean.cacheKey();
+  }
+  work = opaque;
   QPainter p(&work);
   const RadarCounts& radar = dig.win.radar;
   const bool works = !radar.Broken || radar.Shielded;

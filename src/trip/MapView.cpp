@@ -113,6 +113,31 @@ QImage ChildPicture(int n, int frame) {
   return img;
 }
 
+namespace {
+
+// The six children on a 200 × 130 picture: three behind, three in front;
+// drawn once for each of the two steps.
+const QImage& MapChildGroupPicture(int frame) {
+  static const std::array<QImage, 2> groups = [] {
+    std::array<QImage, 2> g;
+    for (int f = 0; f < 2; ++f) {
+      QImage group(200, 130, QImage::Format_ARGB32_Premultiplied);
+      group.fill(Qt::transparent);
+      QPainter painter(&group);
+      const int upper[3][2] = {{5, 130}, {4, 70}, {3, 10}};
+      const int lower[3][2] = {{2, 120}, {1, 60}, {0, 0}};
+      for (const auto& c : upper) painter.drawImage(c[1], 0, ChildPicture(c[0], f));
+      for (const auto& c : lower) painter.drawImage(c[1], 60, ChildPicture(c[0], f));
+      painter.end();
+      g[static_cast<std::size_t>(f)] = group;
+    }
+    return g;
+  }();
+  return groups[static_cast<std::size_t>(frame != 0 ? 1 : 0)];
+}
+
+}  // namespace
+
 int PlaceMarkKind(std::uint16_t c, int suddenFindNow) {
   if (c / 100 == 8 || (c >= 928 && c <= 931 && suddenFindNow == 0)) return -1;
   if ((c / 100 >= 1 && c / 100 <= 7) || (c >= 921 && c <= 927) || (c >= 900 && c <= 931 && suddenFindNow > 0))
@@ -186,9 +211,15 @@ void TMapPictures::DrawWalkStep(QPoint from, QPoint to, const TripRecord& r, int
 void TMapPictures::DrawMapPlayers(const TripRecord& r, const PlacePoints& places,
                                   const std::array<int, kTripPlaces>& counts, const TWalk& walk, bool own,
                                   const TWalk& arrival) {
+  PaintMapPlayers(work, r, places, counts, walk, own, arrival, nullptr);
+}
+
+void TMapPictures::PaintMapPlayers(QImage& picture, const TripRecord& r, const PlacePoints& places,
+                                   const std::array<int, kTripPlaces>& counts, const TWalk& walk, bool own,
+                                   const TWalk& arrival, std::vector<QRect>* drawn) {
   static const QImage other = PlayerMarkPicture(false);
   static const QImage mine = PlayerMarkPicture(true);
-  QPainter p(&work);
+  QPainter p(&picture);
   p.setRenderHint(QPainter::TextAntialiasing);
   QFont font = p.font();
   font.setPixelSize(13);  // 10 points at 96 dpi
@@ -205,14 +236,46 @@ void TMapPictures::DrawMapPlayers(const TripRecord& r, const PlacePoints& places
       p.drawText(QRect(at + d, QSize(30, 16)), Qt::AlignLeft | Qt::AlignTop, text);
     p.setPen(QColor(0, 0, 0));
     p.drawText(QRect(at, QSize(30, 16)), Qt::AlignLeft | Qt::AlignTop, text);
+    // The text is clipped to its boxes; a margin for the smoothed edges.
+    if (drawn) drawn->push_back(QRect(at - QPoint(3, 3), QSize(36, 22)));
   }
   for (int i = 0; i < kTripPlaces; ++i) {
     if (i == r.PlaceIndex) continue;
     if (counts[i] <= 0) continue;
     if (arrival.Active && i == arrival.ToPlace && counts[i] == 1) continue;
     p.drawImage(places[i] - QPoint(7, 14), other);
+    if (drawn) drawn->push_back(QRect(places[i] - QPoint(7, 14), other.size()));
   }
-  if (own) p.drawImage(places[r.PlaceIndex] - QPoint(8, 15), mine);
+  if (own) {
+    p.drawImage(places[r.PlaceIndex] - QPoint(8, 15), mine);
+    if (drawn) drawn->push_back(QRect(places[r.PlaceIndex] - QPoint(8, 15), mine.size()));
+  }
+}
+
+const TMapPictures::PlayersLayer& TMapPictures::Players(const TripRecord& r, const PlacePoints& places,
+                                                        const std::array<int, kTripPlaces>& counts,
+                                                        const TWalk& walk, bool own, const TWalk& arrival) {
+  PlayersLayer& l = layer_;
+  const bool walkActive = walk.Active != 0;
+  const bool arrivalActive = arrival.Active != 0;
+  if (l.picture.isNull() || l.baseKey != base.cacheKey() || l.places != places || l.counts != counts ||
+      l.placeIndex != r.PlaceIndex || l.walkActive != walkActive ||
+      (walkActive && l.walkFrom != walk.FromPlace) || l.arrivalActive != arrivalActive ||
+      (arrivalActive && l.arrivalTo != arrival.ToPlace) || l.own != own) {
+    l.picture = base;
+    l.drawn.clear();
+    PaintMapPlayers(l.picture, r, places, counts, walk, own, arrival, &l.drawn);
+    l.baseKey = base.cacheKey();
+    l.places = places;
+    l.counts = counts;
+    l.placeIndex = r.PlaceIndex;
+    l.walkActive = walkActive;
+    l.walkFrom = walk.FromPlace;
+    l.arrivalActive = arrivalActive;
+    l.arrivalTo = arrival.ToPlace;
+    l.own = own;
+  }
+  return l;
 }
 
 QRect TMapPictures::DrawCharacterGroup(int x, int y, int kind, bool draw, int frame, int placeIndex) {
@@ -235,19 +298,9 @@ QRect TMapPictures::DrawCharacterGroup(int x, int y, int kind, bool draw, int fr
         size);
   }
   if (!draw) return box;
-  // The six children on a 200 × 130 picture: three behind, three in front.
-  QImage group(200, 130, QImage::Format_ARGB32_Premultiplied);
-  group.fill(Qt::transparent);
-  {
-    QPainter g(&group);
-    const int upper[3][2] = {{5, 130}, {4, 70}, {3, 10}};
-    const int lower[3][2] = {{2, 120}, {1, 60}, {0, 0}};
-    for (const auto& c : upper) g.drawImage(c[1], 0, ChildPicture(c[0], frame));
-    for (const auto& c : lower) g.drawImage(c[1], 60, ChildPicture(c[0], frame));
-  }
   QPainter p(&work);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(box, group);
+  p.drawImage(box, MapChildGroupPicture(frame));
   return box;
 }
 
@@ -255,16 +308,28 @@ void TMapPictures::DrawFrame(const TripRecord& r, const PlacePoints& places,
                              const std::array<int, kTripPlaces>& counts, const TWalk& walk,
                              const TWalk& arrival, bool walking) {
   static const QImage mine = PlayerMarkPicture(true);
-  work = base;
   if (walking) {
-    {
+    // The walking marker goes under the players; where it touches none of
+    // them the order does not show, and the players come from the layer.
+    const QRect marker(QPoint(walk.MarkerX - 8, walk.MarkerY - 12), mine.size());
+    const PlayersLayer& players = Players(r, places, counts, walk, false, arrival);
+    const bool apart = std::none_of(players.drawn.begin(), players.drawn.end(),
+                                    [&](const QRect& d) { return d.intersects(marker); });
+    if (apart) {
+      work = players.picture;
       QPainter p(&work);
-      p.drawImage(QPoint(walk.MarkerX - 8, walk.MarkerY - 12), mine);
+      p.drawImage(marker.topLeft(), mine);
+    } else {
+      work = base;
+      {
+        QPainter p(&work);
+        p.drawImage(marker.topLeft(), mine);
+      }
+      DrawMapPlayers(r, places, counts, walk, false, arrival);
     }
-    DrawMapPlayers(r, places, counts, walk, false, arrival);
     DrawCharacterGroup(walk.SegmentX, walk.SegmentY, 0, true, walk.Step % 2, r.PlaceIndex);
   } else {
-    DrawMapPlayers(r, places, counts, walk, true, arrival);
+    work = Players(r, places, counts, walk, true, arrival).picture;
     const QPoint at = places[r.PlaceIndex];
     DrawCharacterGroup(at.x(), at.y(), 0, true, 0, r.PlaceIndex);
   }

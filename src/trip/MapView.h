@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRect>
 #include <array>
+#include <vector>
 
 #include "trip/MapWalk.h"
 #include "trip/TripRecord.h"
@@ -56,6 +57,32 @@ class TMapPictures {
   // 1 a box of 200 × 130 at (x, y), 2 of 400 × 260; kept inside the map.
   // Returns the box.
   QRect DrawCharacterGroup(int x, int y, int kind, bool draw, int frame, int placeIndex);
+
+ private:
+  // The base map with the players drawn over it, kept while what it was
+  // drawn from stays the same (frames of a walk differ only in the moving
+  // marker and the children).
+  struct PlayersLayer {
+    qint64 baseKey = 0;
+    PlacePoints places{};
+    std::array<int, kTripPlaces> counts{};
+    int placeIndex = -1;
+    bool walkActive = false;
+    int walkFrom = 0;
+    bool arrivalActive = false;
+    int arrivalTo = 0;
+    bool own = false;
+    QImage picture;
+    std::vector<QRect> drawn;  // where the players' numbers and markers lie
+  };
+  PlayersLayer layer_;
+  // Draws the players on `picture`; `drawn` collects where.
+  static void PaintMapPlayers(QImage& picture, const TripRecord& record, const PlacePoints& places,
+                              const std::array<int, kTripPlaces>& counts, const TWalk& walk, bool own,
+                              const TWalk& arrival, std::vector<QRect>* drawn);
+  const PlayersLayer& Players(const TripRecord& record, const PlacePoints& places,
+                              const std::array<int, kTripPlaces>& counts, const TWalk& walk, bool own,
+                              const TWalk& arrival);
 };
 
 // The place mark of a code: 1 hit, -1 miss, 0 none.

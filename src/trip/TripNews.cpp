@@ -230,8 +230,14 @@ QImage TTripNews::ShowTripNews(const TripNewsView& view, int mapTick) {
   auto drawWalker = [this](QPainter& p, const ItemPageWalker& w) {
     if (w.Frame < 0 || w.Frame >= static_cast<int>(imlAnime.size())) return;
     const QImage& frame = imlAnime[static_cast<std::size_t>(w.Frame)];
-    // The children face the way they walk.
-    p.drawImage(w.X, w.Y, w.DX < 0 ? frame.mirrored(true, false) : frame);
+    // The children face the way they walk (the mirrored frames made once).
+    if (w.DX < 0) {
+      QImage& mirrored = mirroredAnime_[frame.cacheKey()];
+      if (mirrored.isNull()) mirrored = frame.mirrored(true, false);
+      p.drawImage(w.X, w.Y, mirrored);
+    } else {
+      p.drawImage(w.X, w.Y, frame);
+    }
   };
   {
     QPainter p(&work);
@@ -329,8 +335,10 @@ void ShowTripNews(TItemsPage& page, TTripNews& news, int mapTick, const ItemsPag
     }
   }
   TripNewsView view;
-  view.base = page.BasePicture;
-  view.paintCells = [&page](QPainter& p, int tick) { page.PaintCells(p, tick, true); };
+  // The cells change far less often than the frames: the page keeps them
+  // painted on its background, and only the blinking frame is drawn here.
+  view.base = page.CellsPicture(mapTick);
+  view.paintCells = [&page](QPainter& p, int) { page.PaintHighlight(p, true); };
   view.arrival = facts.arrival;
   view.fontName = facts.fontName;
   view.visibleLeft = page.memoFruit->geometry().right() - page.imFruitBack->geometry().left() + 1;

@@ -14,6 +14,7 @@
 #include <QRect>
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,7 @@ class TTripNews {
   int Draw(int n);
   void MoveWalker(int i, int mapTick);
   bool arrivalWasActive_ = false;
+  std::map<qint64, QImage> mirroredAnime_;  // frames of imlAnime facing left, by the frame's key
 };
 
 // What the items page's frame needs of the rest of the window.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <unordered_map>
 
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
@@ -139,7 +140,11 @@ Arg Text(const std::string& utf8) { return Arg{false, 0, Utf8ToCp932(utf8)}; }
 // The format applied in CP932 bytes, so that "%-20s" pads a name to 20
 // bytes as the lists have always been laid out.
 std::string FormatLine(const char* format, const std::vector<Arg>& args) {
-  const std::string f = Utf8ToCp932(format);
+  // The formats are the few of this file: each converted once.
+  static std::unordered_map<const char*, std::string> converted;
+  auto found = converted.find(format);
+  if (found == converted.end()) found = converted.emplace(format, Utf8ToCp932(format)).first;
+  const std::string& f = found->second;
   std::string out;
   std::size_t next = 0;
   for (std::size_t i = 0; i < f.size(); ++i) {
@@ -162,7 +167,8 @@ std::string FormatLine(const char* format, const std::vector<Arg>& args) {
       width = 0;
     }
     ++i;  // the conversion letter
-    const Arg a = next < args.size() ? args[next] : Arg{};
+    static const Arg kNone;
+    const Arg& a = next < args.size() ? args[next] : kNone;
     ++next;
     std::string piece = a.number ? std::to_string(a.value) : a.text;
     if (piece.size() < width) {
@@ -310,6 +316,41 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
   return text;
 }
 
+bool TreasureIsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+// A list file's lines as the ranking reads them: split into fields once
+// per read of the file, the folded sort text made once.
+struct TreasureListLines {
+  struct Line {
+    std::string text;
+    std::vector<std::string> fields;  // up to the last field the ranking reads
+    std::string folded;               // FoldedCp932(text)
+  };
+  std::vector<Line> lines;  // the file's lines but the empty ones
+};
+
+namespace {
+
+constexpr std::size_t kTreasureRankedFields = 30;
+
+std::shared_ptr<const TreasureListLines> SplitTreasureList(const std::string& text) {
+  auto list = std::make_shared<TreasureListLines>();
+  for (std::string& line : SplitRestTimeLines(text)) {
+    if (line.empty()) continue;
+    TreasureListLines::Line l;
+    l.fields = SplitCommaText(line);
+    if (l.fields.size() > kTreasureRankedFields) l.fields.resize(kTreasureRankedFields);
+    l.folded = FoldedCp932(line);
+    l.text = std::move(line);
+    list->lines.push_back(std::move(l));
+  }
+  return list;
+}
+
 }  // namespace
 
 void TreasureRankingState::ResetForPlayer() {
@@ -388,22 +429,30 @@ TreasureRankingView ShowTreasureRanking(TreasureRankingState& state, const Treas
   if (*age != cache.age) {
     cache.text = ask.ReadFile ? ask.ReadFile(history) : std::string();
     cache.age = *age;
+    cache.lines.reset();
   }
+  if (!cache.lines) cache.lines = SplitTreasureList(cache.text);
 
   // Each line with its order fields in front, sorted as text (best last).
   struct Entry {
-    std::vector<std::string> fields;
+    const std::vector<std::string>* fields;
     std::string order;
   };
   std::vector<Entry> entries;
+  entries.reserve(cache.lines->lines.size());
   const std::vector<int> orderFields = OrderFields(key, history);
-  for (const std::string& line : SplitRestTimeLines(cache.text)) {
-    if (line.empty()) continue;
+  for (const TreasureListLines::Line& line : cache.lines->lines) {
     Entry e;
-    e.fields = SplitCommaText(line);
+    e.fields = &line.fields;
     std::string prefixed;
-    for (int i : orderFields) prefixed += Field(e.fields, static_cast<std::size_t>(i)) + ",";
-    e.order = FoldedCp932(prefixed + line);
+    for (int i : orderFields) prefixed += Field(line.fields, static_cast<std::size_t>(i)) + ",";
+    // Folding goes character by character: an ASCII front folds by itself.
+    if (TreasureIsAscii(prefixed)) {
+      e.order = FoldedCp932(prefixed);
+      e.order += line.folded;
+    } else {
+      e.order = FoldedCp932(prefixed + line.text);
+    }
     entries.push_back(std::move(e));
   }
   std::stable_sort(entries.begin(), entries.end(),
@@ -412,18 +461,25 @@ TreasureRankingView ShowTreasureRanking(TreasureRankingState& state, const Treas
   // Walked from the best: equal tie texts share the rank of the first of them.
   const int n = static_cast<int>(entries.size());
   const std::vector<int> tieFields = TieFields(key, history);
-  std::vector<std::string> ranked;  // best first
+  // The ranked lines, best first; a line's text is made when it is shown
+  // (or its words are looked for), not for every line of the file.
+  struct Ranked {
+    const std::vector<std::string>* fields;
+    int rank;
+  };
+  std::vector<Ranked> ranked;
+  ranked.reserve(entries.size());
   std::string lastTie;
   bool first = true;
   int rank = 0;
   for (int index = n - 1; index >= 0; --index) {
-    const std::vector<std::string>& f = entries[static_cast<std::size_t>(index)].fields;
+    const std::vector<std::string>& f = *entries[static_cast<std::size_t>(index)].fields;
     std::string tie;
     for (int i : tieFields) tie += Field(f, static_cast<std::size_t>(i));
     if (first || tie != lastTie) rank = n - index;
     first = false;
-    lastTie = tie;
-    const std::string name = Field(f, 28);
+    lastTie = std::move(tie);
+    const std::string& name = Field(f, 28);
     const bool mine = !ask.PlayerName.empty() && name == ask.PlayerName && RegisteredFlag(Field(f, 23));
     if (key == 0) {
       if (n - index <= 3) top[static_cast<std::size_t>(n - index - 1)] = name;
@@ -433,7 +489,6 @@ TreasureRankingView ShowTreasureRanking(TreasureRankingState& state, const Treas
       }
     }
     if (rank > settings.RankLimit) continue;  // every later line ranks lower still
-    const std::string text = LineText(f, key, history, rank);
     const int pos = static_cast<int>(ranked.size());
     if (mine && own.Line == -1) {
       own.Page = pos / ps;
@@ -442,14 +497,18 @@ TreasureRankingView ShowTreasureRanking(TreasureRankingState& state, const Treas
     if (!selected.Name.empty() && name == selected.Name) {
       if (!history) {
         if (selected.Line == -1) selected.Page = pos / ps, selected.Line = pos % ps;
-      } else if ((selected.Key2.empty() && selected.Key3.empty()) ||
-                 (text.find(selected.Key2) != std::string::npos &&
-                  text.find(selected.Key3) != std::string::npos)) {
+      } else if (selected.Key2.empty() && selected.Key3.empty()) {
         selected.Page = pos / ps;
         selected.Line = pos % ps;
+      } else {
+        const std::string text = LineText(f, key, history, rank);
+        if (text.find(selected.Key2) != std::string::npos && text.find(selected.Key3) != std::string::npos) {
+          selected.Page = pos / ps;
+          selected.Line = pos % ps;
+        }
       }
     }
-    ranked.push_back(text);
+    ranked.push_back({&f, rank});
   }
   std::string header = key == 11 && history ? kHistoryHeader11 : kHeaders[key];
   if (history) header = Replaced(header, "到着日", "帰国日");
@@ -474,8 +533,10 @@ TreasureRankingView ShowTreasureRanking(TreasureRankingState& state, const Treas
   shown = page;
   view.Page = page;
   view.LineCount = count;
-  for (int i = page * ps; i < std::min(count, page * ps + ps); ++i)
-    view.Lines.push_back(ranked[static_cast<std::size_t>(i)]);
+  for (int i = page * ps; i < std::min(count, page * ps + ps); ++i) {
+    const Ranked& r = ranked[static_cast<std::size_t>(i)];
+    view.Lines.push_back(LineText(*r.fields, key, history, r.rank));
+  }
   if (ask.FocusMode && selected.Line != -1 && selected.Page == page) view.SelectLine = selected.Line;
   islands();
   return view;

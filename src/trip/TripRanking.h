@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 namespace pm {
 
 inline constexpr int kTreasureKeys = 12;
+
+// The lines of a cached list file, split once (TripRanking.cpp).
+struct TreasureListLines;
 
 // A ranked line as the page finds it again: where it stands (Line -1: not
 // found) and, for the selected line, the words that identify it.
@@ -43,6 +47,7 @@ struct TreasureRankingState {
   struct Cache {
     std::string text;
     std::int64_t age = -1;
+    std::shared_ptr<const TreasureListLines> lines;  // `text` split; made again with each read
   };
   std::array<Cache, 2> TreasureListCache;
   bool TripStoryKnown = false;  // the current player has a trip line

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
+#include "trip/MapData.h"
 #include "trip/MapView.h"
 
 namespace pm {
@@ -36,6 +39,92 @@ TEST(MapView, DrawnPicturesHaveTheirSizes) {
   EXPECT_EQ(HakMarkPicture(true).size(), QSize(20, 20));
   EXPECT_NE(ChildPicture(0, 0), ChildPicture(0, 1));  // two frames of a step
   EXPECT_NE(ChildPicture(0, 0), ChildPicture(1, 0));
+}
+
+
+// A frame drawn step by step as the map page draws it, nothing kept from a
+// frame before: the clean map's copy, the walking marker, the players, the
+// children put together and scaled beside the marker.
+QImage FrameDrawnAfresh(const QImage& base, const TripRecord& r, const PlacePoints& places,
+                        const std::array<int, kTripPlaces>& counts, const TWalk& walk, const TWalk& arrival,
+                        bool walking) {
+  TMapPictures m;
+  m.work = base;
+  if (walking) {
+    QPainter p(&m.work);
+    p.drawImage(QPoint(walk.MarkerX - 8, walk.MarkerY - 12), PlayerMarkPicture(true));
+  }
+  m.DrawMapPlayers(r, places, counts, walk, !walking, arrival);
+  const QPoint at = walking ? QPoint(walk.SegmentX, walk.SegmentY) : places[r.PlaceIndex];
+  const int frame = walking ? walk.Step % 2 : 0;
+  const QRect box = m.DrawCharacterGroup(at.x(), at.y(), 0, false, frame, r.PlaceIndex);
+  QImage group(200, 130, QImage::Format_ARGB32_Premultiplied);
+  group.fill(Qt::transparent);
+  {
+    QPainter g(&group);
+    const int upper[3][2] = {{5, 130}, {4, 70}, {3, 10}};
+    const int lower[3][2] = {{2, 120}, {1, 60}, {0, 0}};
+    for (const auto& c : upper) g.drawImage(c[1], 0, ChildPicture(c[0], frame));
+    for (const auto& c : lower) g.drawImage(c[1], 60, ChildPicture(c[0], frame));
+  }
+  QPainter p(&m.work);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(box, group);
+  p.end();
+  return m.work;
+}
+
+// The frames of a walk and of a stay, one after another on the same
+// pictures (which keep what they can from frame to frame), are the frames
+// drawn afresh: the marker far from the others and over them, the counts
+// changing, the route growing, an arrival, a stay.
+TEST(MapView, FramesAreThoseDrawnAfresh) {
+  TMapData map;
+  LoadMapData(map, "");
+  TripRecord r;
+  r.PlaceIndex = 20;
+  for (int i = 0; i < 20; ++i) r.PlaceCodes[i] = static_cast<std::uint16_t>(i % 3 == 0 ? 205 : i + 1);
+  TMapPictures m;
+  m.SetCleanMap(BuiltinMapPicture(), map.places);
+  m.DrawTripRoute(r, map.places);
+  std::array<int, kTripPlaces> counts{};
+  for (int i = 1; i < kTripPlaces; i += 2) counts[i] = i % 5 + 1;
+  TWalk walk, arrival;
+  walk.Active = 1;
+  walk.FromPlace = 20;
+  walk.ToPlace = 21;
+  const QPoint from = map.places[20], to = map.places[21];
+  auto check = [&](const char* what, bool walking) {
+    m.DrawFrame(r, map.places, counts, walk, arrival, walking);
+    EXPECT_EQ(m.work, FrameDrawnAfresh(m.base, r, map.places, counts, walk, arrival, walking)) << what;
+  };
+  for (int step = 0; step <= 8; ++step) {
+    walk.Step = step;
+    walk.MarkerX = walk.SegmentX = from.x() + (to.x() - from.x()) * step / 8;
+    walk.MarkerY = walk.SegmentY = from.y() + (to.y() - from.y()) * step / 8;
+    check("walking between two places", true);
+  }
+  // Over the markers and numbers of other places.
+  for (int i : {3, 5, 7}) {
+    for (const QPoint d : {QPoint(0, 0), QPoint(12, -4), QPoint(20, 2)}) {
+      walk.MarkerX = map.places[i].x() + d.x();
+      walk.MarkerY = map.places[i].y() + d.y();
+      check("over another place", true);
+    }
+  }
+  counts[9] = 0;
+  counts[4] = 12;
+  check("the counts changed", true);
+  m.DrawWalkStep(from, to, r, 20, map.places);
+  check("the route grew", true);
+  arrival.Active = 1;
+  arrival.ToPlace = 9;
+  counts[9] = 1;
+  check("others arriving", true);
+  walk.Active = 0;
+  check("staying", false);
+  r.PlaceIndex = 21;
+  check("staying at the next place", false);
 }
 
 }  // namespace

@@ -215,5 +215,59 @@ TEST(TripNews, TheItemsPageBlinksSixFramesAndTheRankingTurnsYellowWhilePlayersAr
   EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(250, 240, 230));
 }
 
+// Frames of the items page one after another, on which the page keeps its
+// cells painted, are the frames drawn afresh from the background and every
+// cell: the items' two pictures in turn, a cell changed, the blinking
+// frame, an arrival's band and the god level.
+TEST(TripNews, ItemsPageFramesAreThoseDrawnAfresh) {
+  QWidget tab;
+  auto* memo = new QPlainTextEdit(&tab);
+  RestTimeState state;
+  for (int k = 0; k < 17; ++k) state.fruits[static_cast<std::size_t>(k)].Total = 10 * k;
+  ItemRankingState ranking;
+  ItemTables tables;
+  ItemsPageHost host;
+  host.state = [&]() -> RestTimeState& { return state; };
+  host.ranking = [&]() -> ItemRankingState& { return ranking; };
+  host.tables = [&]() -> const ItemTables& { return tables; };
+  TItemsPage page(&tab, memo, host);
+  for (int k = 0; k < 16; ++k) page.DrawItemCell(k);
+  page.UpdateItemPointsLabel();
+  ranking.shownKind = 5;
+  Draws d{1};
+  TTripNews news(d.Source()), afresh(d.Source());
+  const std::vector<std::string> remarks = {"レーダーの準備は", "バッチリで～す！", "次の旅行地に", "行けま～す"};
+  news.SetMascotRemarks(remarks);
+  afresh.SetMascotRemarks(remarks);
+  TWalk arrival;
+  arrival.Names = "ゼウス";
+  arrival.Days = "3";
+  arrival.ToPlace = 4;
+  ItemsPageNewsFacts facts;
+  facts.restTimeFeatureOn = false;
+  facts.arrival = &arrival;
+  for (int tick = 1; tick <= 40; ++tick) {
+    if (tick == 5) page.ItemHighlight = 1;
+    if (tick == 12) {
+      state.fruits[3].Total = 77;
+      page.DrawItemCell(3);
+    }
+    if (tick == 20) arrival.Active = 1;
+    if (tick == 30) ranking.limit = true;
+    TripNewsView view;
+    view.base = page.BasePicture;
+    view.paintCells = [&page](QPainter& p, int t) { page.PaintCells(p, t, false); };
+    view.arrival = facts.arrival;
+    view.fontName = facts.fontName;
+    view.visibleLeft = page.memoFruit->geometry().right() - page.imFruitBack->geometry().left() + 1;
+    const QImage want = afresh.ShowTripNews(view, tick);
+    ShowTripNews(page, news, tick, facts);
+    EXPECT_EQ(page.imFruitBack->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              want.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << tick;
+  }
+  EXPECT_EQ(page.ItemHighlight, 0);  // six frames of blinking, then none
+}
+
 }  // namespace
 }  // namespace pm

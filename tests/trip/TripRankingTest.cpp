@@ -278,6 +278,25 @@ TEST_F(TripRankingTest, ADamagedLineCountsAsZerosAndIsStillRanked) {
   EXPECT_NE(line.find("1000000日"), std::string::npos) << line;
 }
 
+// The order field in front of each line decides, letters folded and the
+// text compared in Shift_JIS bytes (a kana field after every letter).
+TEST_F(TripRankingTest, OrderFieldsSortFoldedAsShiftJisText) {
+  TripLine a, b, c;
+  a.name = "Aさん";
+  a.rate = "b0";
+  b.name = "Bさん";
+  b.rate = "C1";
+  c.name = "Cさん";
+  c.rate = "あ";
+  for (int round = 0; round < 2; ++round) {  // the second time from the kept lines
+    const TreasureRankingView v = round == 0 ? Show(1, {a, b, c}) : Page(0);
+    ASSERT_EQ(v.Lines.size(), 3u);
+    EXPECT_NE(v.Lines[0].find("Cさん"), std::string::npos) << v.Lines[0];
+    EXPECT_NE(v.Lines[1].find("Bさん"), std::string::npos) << v.Lines[1];
+    EXPECT_NE(v.Lines[2].find("Aさん"), std::string::npos) << v.Lines[2];
+  }
+}
+
 TEST_F(TripRankingTest, TheSortButtonAndTheKeyTexts) {
   btWinnerTreClick(state);
   EXPECT_EQ(state.Key, 1);

@@ -275,6 +275,52 @@ void TItemsPage::RedrawCells() {
 }
 
 void TItemsPage::PaintCells(QPainter& p, int mapTick, bool advance) {
+  PaintCellContents(p, mapTick);
+  PaintHighlight(p, advance);
+}
+
+TItemsPage::CellsKey TItemsPage::CellsKeyOf(int mapTick) {
+  CellsKey key;
+  const bool god = host_.ranking().limit;
+  key.variant = god ? 2 + (mapTick / 3) % 2 : (mapTick / 8) % 2;
+  key.pictures.reserve(2 * 17 + 3);
+  key.pictures.push_back(BasePicture.cacheKey());
+  for (const QImage& i : CellPictures) key.pictures.push_back(i.cacheKey());
+  for (const QImage& i : CellPictures2) key.pictures.push_back(i.cacheKey());
+  if (god) {
+    const std::vector<QImage> pics = host_.itemPictures ? host_.itemPictures() : std::vector<QImage>{};
+    const std::size_t image = 18 + static_cast<std::size_t>((mapTick / 3) % 2);
+    key.pictures.push_back(image < pics.size() ? pics[image].cacheKey() : -1);
+  }
+  key.captions = CellCaptions;
+  key.rects = CellRects;
+  key.font = host_.fontName ? host_.fontName() : std::string();
+  key.width = imFruit->width();
+  return key;
+}
+
+const QImage& TItemsPage::CellsPicture(int mapTick) {
+  CellsKey key = CellsKeyOf(mapTick);
+  const std::size_t slot = static_cast<std::size_t>(key.variant % 2);
+  if (cellsPictures_[slot].isNull() || !(cellsKeys_[slot] == key)) {
+    QImage picture = BasePicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) {
+      picture = QImage(kBackSize, QImage::Format_ARGB32_Premultiplied);
+      picture.fill(Qt::white);
+    }
+    // The painter as the frame's own: smoothed, a black pen.
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::black);
+    PaintCellContents(p, mapTick);
+    p.end();
+    cellsPictures_[slot] = picture;
+    cellsKeys_[slot] = std::move(key);
+  }
+  return cellsPictures_[slot];
+}
+
+void TItemsPage::PaintCellContents(QPainter& p, int mapTick) {
   const int w = imFruit->width();
   QFont f(QString::fromStdString(host_.fontName ? host_.fontName() : std::string()));
   p.setPen(Qt::black);
@@ -310,7 +356,9 @@ void TItemsPage::PaintCells(QPainter& p, int mapTick, bool advance) {
     }
   }
   p.drawImage(CellRects[16].topLeft(), CellPictures[16]);
+}
 
+void TItemsPage::PaintHighlight(QPainter& p, bool advance) {
   // The blinking frame round the chosen kind, for six frames after a click.
   const int kind = host_.ranking().shownKind;
   if (ItemHighlight <= 0 || kind < 0 || kind > 16) return;

@@ -59,6 +59,12 @@ class TItemsPage {
   // blinking frame round the chosen kind (`advance`: its counter goes on,
   // and ends after six frames).
   void PaintCells(QPainter& p, int mapTick, bool advance);
+  // The background with the cells of a map tick's frame painted over it
+  // (as PaintCells paints them, without the blinking frame), kept while the
+  // pictures, captions and font it is drawn from stay the same.
+  const QImage& CellsPicture(int mapTick);
+  // The blinking frame of PaintCells alone.
+  void PaintHighlight(QPainter& p, bool advance);
   // The kind the ranking shows (16, the points, when none).
   int ShownKind() const;
 
@@ -86,7 +92,21 @@ class TItemsPage {
   ItemRankingPage LastPage;
 
  private:
+  void PaintCellContents(QPainter& p, int mapTick);
+  // What a kept CellsPicture was drawn from.
+  struct CellsKey {
+    std::vector<qint64> pictures;
+    std::array<std::string, 17> captions;
+    std::array<QRect, 17> rects;
+    std::string font;
+    int width = 0;
+    int variant = 0;
+    bool operator==(const CellsKey&) const = default;
+  };
+  CellsKey CellsKeyOf(int mapTick);
   ItemsPageHost host_;
+  std::array<CellsKey, 2> cellsKeys_;
+  std::array<QImage, 2> cellsPictures_;  // the two pictures of the items in turn
 };
 
 // The caret line of a plain text edit and the selection of line n with its
