@@ -1,5 +1,6 @@
 // Process entry: the splash first, then one running copy, the main window,
-// and the start-up windows when the settings were accepted.
+// and the start-up windows when the settings were accepted (made right
+// after the main window's first paint).
 #include <QTimer>
 
 #include "app/OneCopyGuard.h"
@@ -32,11 +33,19 @@ int main(int argc, char** argv) {
     delete pm::SplashWindow;
     return 0;
   }
-  auto windows = pm::CreateStartupWindows(form);
+  // The further windows are not needed for the main window's first paint:
+  // they are made right after it, in their order, before the first
+  // showing's remaining steps. <F4> on the splash answered Yes: they are
+  // made at once, and the loop ends as soon as it starts.
+  std::vector<std::unique_ptr<QWidget>> windows;
+  if (pm::TSplashWindow::QuitRequested()) {
+    windows = pm::CreateStartupWindows(form);
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+  } else {
+    form.DeferStartupAfterFirstPaint([&windows, &form] { windows = pm::CreateStartupWindows(form); });
+  }
   pm::FirstPaintQuit::WatchIfAsked(form);
   form.show();
-  // <F4> on the splash answered Yes: the loop ends as soon as it starts.
-  if (pm::TSplashWindow::QuitRequested()) QTimer::singleShot(0, &app, &QCoreApplication::quit);
   const int status = app.exec();
   windows.clear();
   return status;

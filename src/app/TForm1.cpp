@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "app/AboutLink.h"
 #include "app/AdsLink.h"
@@ -385,28 +387,79 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::FormShow() {
   neighbours_.rewards->UpdateTitleAnimation();
   if (state_.FirstShowPending) {
-    if (state_.Settings.ContestParticipation) {
-      state_.ContestState =
-          static_cast<std::uint8_t>(neighbours_.exchange->ZenkokuRegisterPlayer(state_.CurrentUser, 0).first);
+    if (startupWindows_) {
+      // The window as the first paint shows it; the rest follows the paint.
+      if (screen_) {
+        ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
+        LayoutMainForm(*screen_);
+      }
+      if (test_.testPath.empty()) course_->DrawSelectPrompt();
     } else {
-      state_.ContestState = 2;
+      FirstShowSteps();
     }
-    // With "起動時の操作案内表示" on, the guide button hops to draw the eye.
-    StartGuideAtFirstShow(*this);
-    state_.FirstShowPending = false;
-    // The window frame and the status bar are known only now that the window
-    // is shown: lay the window out again for the screen's work area, and hang
-    // the lower controls from the gauge's new place.
-    if (screen_) {
-      ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
-      LayoutMainForm(*screen_);
-    }
-    // No test yet: the clock strip asks for a player and a test.
-    if (test_.testPath.empty()) course_->DrawSelectPrompt();
-    // The main window has taken over: the start splash goes.
-    if (SplashWindow) SplashWindow->ReleaseSoon();
   }
   neighbours_.exchange->UpdateZenkokuButton();
+}
+
+void TForm1::FirstShowSteps() {
+  if (state_.Settings.ContestParticipation) {
+    state_.ContestState =
+        static_cast<std::uint8_t>(neighbours_.exchange->ZenkokuRegisterPlayer(state_.CurrentUser, 0).first);
+  } else {
+    state_.ContestState = 2;
+  }
+  // With "起動時の操作案内表示" on, the guide button hops to draw the eye.
+  StartGuideAtFirstShow(*this);
+  state_.FirstShowPending = false;
+  // The window frame and the status bar are known only now that the window
+  // is shown: lay the window out again for the screen's work area, and hang
+  // the lower controls from the gauge's new place.
+  if (screen_) {
+    ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
+    LayoutMainForm(*screen_);
+  }
+  // No test yet: the clock strip asks for a player and a test.
+  if (test_.testPath.empty()) course_->DrawSelectPrompt();
+  // The main window has taken over: the start splash goes.
+  if (SplashWindow) SplashWindow->ReleaseSoon();
+}
+
+namespace {
+
+// Calls `then` once, from the event loop, after the first paint of the
+// window it watches.
+class AfterFirstPaint : public QObject {
+ public:
+  AfterFirstPaint(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, parent(), std::move(then_));
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> then_;
+};
+
+}  // namespace
+
+void TForm1::DeferStartupAfterFirstPaint(std::function<void()> createWindows) {
+  startupWindows_ = std::move(createWindows);
+  installEventFilter(new AfterFirstPaint(this, [this] { FinishDeferredStart(); }));
+}
+
+void TForm1::FinishDeferredStart() {
+  if (!startupWindows_) return;
+  const std::function<void()> create = std::move(startupWindows_);
+  startupWindows_ = nullptr;
+  create();
+  if (state_.FirstShowPending && isVisible()) {
+    FirstShowSteps();
+    neighbours_.exchange->UpdateZenkokuButton();
+  }
 }
 
 void TForm1::OpenWebPage(const WebPageRequest& request) {

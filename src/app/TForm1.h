@@ -120,6 +120,13 @@ class TForm1 : public QMainWindow {
   // progress message, player switch (app/WorkStateLink.h).
   TWorkState& WorkState() { return *work_; }
 
+  // The process start: `createWindows` makes the further windows of the
+  // program. With this, the window is painted first: the windows are made
+  // right after its first paint, and the first showing's remaining steps
+  // (the contest check, the guide, the splash's release) follow them, in
+  // the order of a start without it, where they run at the first showing.
+  void DeferStartupAfterFirstPaint(std::function<void()> createWindows);
+
   // The keyboard map's actions of features that attach themselves to the
   // window (the mode handling, ...): true when the action was carried out.
   std::function<bool(KeyAction, Qt::KeyboardModifiers)> featureKeyActions;
@@ -130,6 +137,9 @@ class TForm1 : public QMainWindow {
  private:
   void FormCreate(const StartOptions& options);
   void FormShow();
+  // The steps of the first showing that the first paint does not need.
+  void FirstShowSteps();
+  void FinishDeferredStart();
 
   MainState state_;
   Neighbours neighbours_;
@@ -145,6 +155,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TTestChoice> choice_;
   std::unique_ptr<TWorkState> work_;
   bool ownsRunSounds_ = false;
+  std::function<void()> startupWindows_;  // DeferStartupAfterFirstPaint's, until it has run
 };
 
 }  // namespace pm
