@@ -55,7 +55,7 @@ using pmdev::EscapeControls;
 
 const char* const kDriveSteps =
     "click NAME | press CAPTION | key KEYS | type TEXT | select NAME ITEM | answer はい|いいえ|OK|キャンセル | idle MS | "
-    "print NAME|trip|points|question|explanation | shot FILE | quit";
+    "print NAME|trip|points|question|picture|explanation | shot FILE | quit";
 
 std::string DriveUtf8(const QString& text) { return text.toStdString(); }
 
@@ -514,6 +514,15 @@ class StepDriver : public QObject {
       std::cout << "question=" << EscapeControls(form_->Screen()->Display().PreparedQuestionText) << std::endl;
       return;
     }
+    if (what == "picture") {
+      // The question's picture as the view drew it (no name: none, or the
+      // file could not be read).
+      if (!form_ || !form_->Screen()) throw DriveStepFailure("no main window");
+      const auto& display = form_->Screen()->Display();
+      std::cout << "picture=" << display.PictureNames[0] << " size=" << display.PictureRects[0].width() << "x"
+                << display.PictureRects[0].height() << std::endl;
+      return;
+    }
     if (what == "explanation") {
       if (!form_ || !form_->Screen()) throw DriveStepFailure("no main window");
       std::cout << "explanation=" << EscapeControls(form_->Screen()->Display().PreparedExplanationText)
@@ -615,6 +624,6 @@ int RunDrive(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND("drive", "drive --data DIR [--size WxH] < steps",
                     "runs the program on DIR offscreen, driven by steps (one a line): click NAME, press CAPTION, key KEYS, "
-                    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, print NAME|trip|points|question|explanation, "
+                    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, print NAME|trip|points|question|picture|explanation, "
                     "shot FILE, quit",
                     pmdev::AppKind::None, {}, RunDrive);

@@ -262,6 +262,47 @@ journey_own_test() {
   expect "cobKiroku text=１位"
 }
 
+# The test with a picture: "52 絵の問題", its picture とり.bmp in the tests'
+# picture folder (a picture the build drew, copied there).
+picture_test() {
+  mkdir -p "$pf/テスト素材/画像"
+  cp "$laid_out/画像と音声/かくれんぼ_鳥.bmp" "$pf/テスト素材/画像/とり.bmp" || fail "no picture to use"
+  printf '%s\n' 'click MyRichEdit2' 'type {PIC,とり.bmp}なんの鳥?=[はと]' 'click tbtSaveAs' 'answer OK' \
+    'click fileNameEdit' 'type 52 絵の問題' 'press 保存'
+}
+# The steps that choose a test of the tests folder itself.
+choose_own_test() {
+  printf '%s\n' 'click btMondaiSentaku' 'select ftvTestFolder テスト' "select flb1 $1" 'click btOK'
+}
+
+journey_material_move() {
+  first_start
+  pupil さくら
+  start_run
+  local steps
+  mapfile -t steps < <(teacher_mode; picture_test)
+  send "${steps[@]}"
+  # The material manager moves the picture from the tests' picture folder
+  # (pane A) to ちょい置き (pane B).
+  send 'click tbtFolderSeiri' 'select mdlb1 テスト素材' 'key Return' 'select mdlb1 画像' 'key Return' \
+    'select mflb1 とり' 'select mdlb2 ちょい置き' 'key Return' 'click btFileMove' 'answer はい'
+  ask 'print btUndo'
+  [ "$reply" != "${reply/enabled=1/}" ] || fail "no undo after the move: $reply"
+  [ -f "$pf/ちょい置き/とり.bmp" ] && [ ! -e "$pf/テスト素材/画像/とり.bmp" ] || fail "the picture was not moved"
+  # Undone: the picture is back where the test finds it.
+  send 'click btUndo' 'answer はい'
+  ask 'print btUndo'
+  [ -f "$pf/テスト素材/画像/とり.bmp" ] && [ ! -e "$pf/ちょい置き/とり.bmp" ] || fail "the move was not undone"
+  send 'click btClose' 'key F4'
+  # A pupil's test shows the picture.
+  mapfile -t steps < <(choose さくら; choose_own_test 52; printf '%s\n' 'click memoAns' 'key Return')
+  send "${steps[@]}"
+  ask 'print picture'
+  finish
+  expect "picture=とり.bmp size="
+  expect_not "picture=とり.bmp size=0x0"
+}
+
 journey_practice_and_check() {
   first_start
   pupil さくら
