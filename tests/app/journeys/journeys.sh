@@ -303,6 +303,54 @@ journey_material_move() {
   expect_not "picture=とり.bmp size=0x0"
 }
 
+journey_parcel() {
+  first_start
+  # The teacher writes the picture test and builds its parcel in the
+  # material manager (pane A: the tests folder).
+  start_run
+  local steps
+  mapfile -t steps < <(teacher_mode; picture_test)
+  send "${steps[@]}" 'click tbtFolderSeiri' 'select mdlb1 テスト' 'key Return' 'select mflb1 52' 'click btTestExport' \
+    'answer はい' 'print Edit1' 'click btOK'
+  ask 'print lbMes'
+  finish
+  expect "Edit1 text=52 絵の問題"
+  local parcel="$pf/小包ファイル/52 絵の問題.clz"
+  out=$("$dev" parcel list "$parcel") || fail "no parcel built"
+  expect "52 絵の問題.txt"
+  expect "画像=1"
+
+  # A fresh program folder: the parcel imported there (no password) ...
+  local pf2
+  pf2=$(fresh pf2)
+  run "$pf2" < <(printf '%s\n' quit 'answer はい')
+  "$dev" user add --data "$pf2" さくら 3 1 2 pw >/dev/null || fail "registering さくら"
+  mkdir -p "$pf2/小包ファイル"
+  cp "$parcel" "$pf2/小包ファイル/" || fail "copying the parcel"
+  start_run "$pf2"
+  mapfile -t steps < <(teacher_mode)
+  send "${steps[@]}" 'click tbtFolderSeiri' 'select mdlb1 小包ファイル' 'key Return' 'select mflb1 52' \
+    'click btTestImport' 'click btOK' 'answer はい'
+  ask 'print Memo1'
+  send 'click btOK' 'click btClose' 'key F4'
+  # The build made the bitmap a JPEG (the parcel's default) and the test
+  # names it so.
+  [ -f "$pf2/テスト/52 絵の問題.txt" ] && [ -f "$pf2/テスト素材/画像/とり.jpg" ] || fail "not imported: $reply"
+  # ... and answered there, its picture shown.
+  mapfile -t steps < <(choose さくら; choose_own_test 52; printf '%s\n' 'click memoAns' 'key Return')
+  send "${steps[@]}"
+  ask 'print picture'
+  answer_all 0 1
+  ask 'print lbMondaiIndex'
+  ask 'print cobKiroku'
+  finish
+  expect "picture=とり.jpg size="
+  expect_not "size=0x0"
+  expect "question={PIC,とり.jpg}なんの鳥?=[はと]"
+  expect "lbMondaiIndex text=1 / 1"
+  expect "cobKiroku text=１位"
+}
+
 journey_practice_and_check() {
   first_start
   pupil さくら
