@@ -107,15 +107,19 @@ pm::PlayerFilePaths FilePathsOf(const std::string& dir) {
   return {p.RestTimeFolder, p.SettingsPrefix, p.RecordsFolder};
 }
 
+// The player CODE of the user file, or false with the player window's message.
+bool FindPlayer(pm::UserRegistry& registry, const std::string& code, pm::TUser& user) {
+  user.PlayerCode = code;
+  if (registry.FindUser(user) >= 0) return true;
+  std::cerr << "プレイヤーのデータが見つかりません。\n";
+  return false;
+}
+
 int Delete(pmdev::Args& args) {
   const std::string dir = ProgramFolder(args);
   pm::UserRegistry registry(dir + "/設定");
   pm::TUser user;
-  user.PlayerCode = args.at(1);
-  if (registry.FindUser(user) < 0) {
-    std::cerr << "プレイヤーのデータが見つかりません。\n";
-    return 1;
-  }
+  if (!FindPlayer(registry, args.at(1), user)) return 1;
   const auto before = FolderDigests(dir);
   if (registry.WriteUser(user.PlayerCode, user, pm::UserFieldMask::Delete) < 0) {
     std::cerr << "プレイヤーのデータが見つかりません。\n";
@@ -130,11 +134,7 @@ int Rename(pmdev::Args& args) {
   const std::string dir = ProgramFolder(args);
   pm::UserRegistry registry(dir + "/設定");
   pm::TUser user;
-  user.PlayerCode = args.at(1);
-  if (registry.FindUser(user) < 0) {
-    std::cerr << "プレイヤーのデータが見つかりません。\n";
-    return 1;
-  }
+  if (!FindPlayer(registry, args.at(1), user)) return 1;
   pm::RegistrationInput in;
   in.name = args.at(2);
   if (pm::CheckRegistrationPage(in, pm::UserFieldMask::Name, {}) != pm::RegistrationField::None) return 1;
