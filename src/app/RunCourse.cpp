@@ -427,10 +427,13 @@ void TRunCourse::FinishTestRun() {
   }
   MascotReaction = LastRunEnd.mascotReaction;
   if (LastRunEnd.resumeBgm && host_.resumeBgm) host_.resumeBgm();
-  // The ranking shows the file as this update wrote it.
-  RecordCache.lines = LastRunEnd.added.lines;
-  RecordCache.path = in.recordPath;
-  RecordCache.age = RecordFileAge(in.recordPath);
+  // The ranking shows the file as this update wrote it (a kept line shows
+  // once it has been written and the file is read again).
+  if (LastRunEnd.added.standing != RunStanding::Kept) {
+    RecordCache.lines = LastRunEnd.added.lines;
+    RecordCache.path = in.recordPath;
+    RecordCache.age = RecordFileAge(in.recordPath);
+  }
   screen.cobKirokuGakunen->setCurrentIndex(screen.cobKirokuGakunen->count() > 0 ? 0 : -1);
   FillRankingCombo();
   FinishKeyPending = LastRunEnd.finishKeyPending;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/FileLocks.h"
@@ -213,22 +214,97 @@ std::string BuildRankedRecordList(const std::vector<std::string>& lines, const s
   return good;
 }
 
-AddRunResult AddRunRecordToLines(std::vector<std::string> lines, const std::string& line,
-                                 const std::string& today, const std::string& playerName,
-                                 const RecordTrimSettings& trims) {
-  AddRunResult result;
-  lines.push_back(line);
-  SortRecordLines(lines);
+namespace {
+
+bool IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// The order of SortKey on CP932 lines, without making the keys.
+bool FoldedLess(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  bool trailA = false, trailB = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char ca = static_cast<unsigned char>(a[i]);
+    const unsigned char cb = static_cast<unsigned char>(b[i]);
+    const unsigned char ka = !trailA && ca >= 'A' && ca <= 'Z' ? static_cast<unsigned char>(ca + 32) : ca;
+    const unsigned char kb = !trailB && cb >= 'A' && cb <= 'Z' ? static_cast<unsigned char>(cb + 32) : cb;
+    if (ka != kb) return ka < kb;
+    trailA = !trailA && IsCp932Lead(ca);
+    trailB = !trailB && IsCp932Lead(cb);
+  }
+  return a.size() < b.size();
+}
+
+// Field n of a CP932 line at commas (a comma is never the second byte of a
+// CP932 character).
+std::string_view ByteField(std::string_view line, int n) {
+  std::size_t start = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) return {};
+    start = comma + 1;
+  }
+  const std::size_t end = line.find(',', start);
+  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+// The player name of a CP932 line: after the last blank, cut to 20 bytes at
+// a character boundary.
+std::string_view BytePlayerName(std::string_view line) {
+  const std::size_t blank = line.rfind(' ');
+  const std::string_view name = blank == std::string_view::npos ? line : line.substr(blank + 1);
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const std::size_t w = IsCp932Lead(static_cast<unsigned char>(name[i])) ? 2 : 1;
+    if (i + w > 20) break;
+    i += w;
+  }
+  return name.substr(0, std::min(i, name.size()));
+}
+
+std::vector<std::string_view> SplitByteLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  lines.reserve(text.size() / 64 + 1);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) lines.push_back(text.substr(start, end - start));
+    start = end;
+    if (start < text.size() && text[start] == '\r') ++start;
+    if (start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+struct ByteAdd {
+  RunStanding standing = RunStanding::NotWritten;
+  int rank = 0;
+  std::string_view bestTime;
+  std::vector<std::string_view> kept;
+};
+
+// The update of AddRunRecordToLines on CP932 lines (views into the caller's
+// text and the new line).
+ByteAdd AddRunRecordBytes(std::vector<std::string_view> lines, std::string_view line, std::string_view today,
+                          std::string_view playerName, const RecordTrimSettings& trims) {
+  ByteAdd result;
+  // The new line goes after the equal ones, as a stable sort puts it; a
+  // file that is not sorted (written by hand) is sorted as a whole.
+  if (std::is_sorted(lines.begin(), lines.end(), FoldedLess)) {
+    lines.insert(std::upper_bound(lines.begin(), lines.end(), line, FoldedLess), line);
+  } else {
+    lines.push_back(line);
+    std::stable_sort(lines.begin(), lines.end(), FoldedLess);
+  }
 
   // Each line's time, date and whether it is the player's, read once.
   struct Facts {
-    std::string time, date;
+    std::string_view time, date;
     bool mine;
   };
   std::vector<Facts> facts;
   facts.reserve(lines.size());
-  for (const std::string& l : lines)
-    facts.push_back({RecordLineTime(l), RecordLineDate(l), RecordLinePlayerName(l) == playerName});
+  for (std::string_view l : lines) facts.push_back({ByteField(l, 0), ByteField(l, 4), BytePlayerName(l) == playerName});
 
   // The standing, judged on the full list before any trim: a faster line
   // trimmed away in this same update never makes a slower run a record.
@@ -266,28 +342,81 @@ AddRunResult AddRunRecordToLines(std::vector<std::string> lines, const std::stri
     if (!beyond && ++count > trims.personalKept) beyond = true;
     if (beyond && facts[i].date != today) keep[i] = false;
   }
+  result.kept.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (keep[i]) result.lines.push_back(std::move(lines[i]));
+    if (keep[i]) result.kept.push_back(lines[i]);
+  return result;
+}
+
+}  // namespace
+
+AddRunResult AddRunRecordToLines(std::vector<std::string> lines, const std::string& line,
+                                 const std::string& today, const std::string& playerName,
+                                 const RecordTrimSettings& trims) {
+  // The sort is on the CP932 bytes; the lines that stay are the given ones.
+  std::vector<std::string> bytes;
+  bytes.reserve(lines.size() + 1);
+  for (const std::string& l : lines) bytes.push_back(Utf8ToCp932(l));
+  bytes.push_back(Utf8ToCp932(line));
+  std::vector<std::string_view> views(bytes.begin(), bytes.end() - 1);
+  const ByteAdd added = AddRunRecordBytes(std::move(views), bytes.back(), Utf8ToCp932(today),
+                                          Utf8ToCp932(playerName), trims);
+  AddRunResult result;
+  result.standing = added.standing;
+  result.rank = added.rank;
+  result.bestTime = Cp932ToUtf8(added.bestTime);
+  result.lines.reserve(added.kept.size());
+  for (std::string_view v : added.kept) {
+    if (v.data() == bytes.back().data()) {
+      result.lines.push_back(line);
+      continue;
+    }
+    // Which given line the view belongs to.
+    std::size_t i = 0;
+    while (bytes[i].data() != v.data()) ++i;
+    result.lines.push_back(std::move(lines[i]));
+  }
   return result;
 }
 
 AddRunResult AddRunRecord(const std::string& path, const std::string& line, const std::string& today,
                           const std::string& playerName, const RecordTrimSettings& trims) {
-  LockedStream stream;
-  if (!OpenLockedFile(path, stream)) {
-    CloseLockedFile(path, stream);
-    return {};
-  }
+  // Everything that needs no file is made before the file is held.
+  struct Outcome {
+    RunStanding standing = RunStanding::NotWritten;
+    int rank = 0;
+    std::string bestTime;
+    std::string text;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  const std::string lineBytes = Utf8ToCp932(line);
+  const std::string todayBytes = Utf8ToCp932(today);
+  const std::string nameBytes = Utf8ToCp932(playerName);
+  const AutoWrite written = UpdateLockedBytesOrKeep(path, [=](std::string& bytes) {
+    const ByteAdd added =
+        AddRunRecordBytes(SplitByteLines(bytes), lineBytes, todayBytes, nameBytes, trims);
+    std::string text;
+    std::size_t size = 0;
+    for (std::string_view v : added.kept) size += v.size() + 2;
+    text.reserve(size);
+    for (std::string_view v : added.kept) {
+      text.append(v);
+      text += "\r\n";
+    }
+    outcome->standing = added.standing;
+    outcome->rank = added.rank;
+    outcome->bestTime.assign(added.bestTime);
+    outcome->text = text;
+    bytes = std::move(text);
+    return true;
+  });
   AddRunResult result;
-  try {
-    result = AddRunRecordToLines(SplitRecordLines(ReadStreamText(*stream)), line, today, playerName, trims);
-    WriteStreamText(*stream, JoinRecordLines(result.lines));
-  } catch (const FileError&) {
-    ShowFileAccessError(path, AccessErrorKind::CannotAccess);
-    CloseLockedFile(path, stream);
-    return {};
-  }
-  if (!CloseLockedFile(path, stream)) return {};
+  if (written == AutoWrite::Kept) result.standing = RunStanding::Kept;
+  if (written != AutoWrite::Written) return result;
+  result.standing = outcome->standing;
+  result.rank = outcome->rank;
+  result.bestTime = Cp932ToUtf8(outcome->bestTime);
+  result.lines = SplitRecordLines(Cp932ToUtf8(outcome->text));
   return result;
 }
 

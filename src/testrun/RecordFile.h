@@ -110,7 +110,9 @@ std::string BuildRankedRecordList(const std::vector<std::string>& lines, const s
                                   const RankedListFilter& filter, std::vector<std::string>& rankedLines);
 
 // The standing of an added run.
-enum class RunStanding { NotWritten, NewRecord, PersonalBest, Neither };
+// Kept: another PC held the file beyond the wait; the line is kept in memory
+// and written later (DataFileStore.h), so its place is not known yet.
+enum class RunStanding { NotWritten, NewRecord, PersonalBest, Neither, Kept };
 
 struct AddRunResult {
   RunStanding standing = RunStanding::NotWritten;
@@ -134,8 +136,11 @@ AddRunResult AddRunRecordToLines(std::vector<std::string> lines, const std::stri
 
 // The update of the file at the end of a test-mode run: the file opened for
 // update (others may read, not write; created when missing), the lines
-// added, sorted, trimmed and written back. NotWritten when it could not be
-// opened, read or written (the data store has shown its box).
+// added, sorted, trimmed and written back. While the file is held only its
+// CP932 bytes are handled (a sorted file takes the line at its place; the
+// conversions come before and after). NotWritten when it could not be
+// opened, read or written (the data store has shown its box); Kept when it
+// will be written later.
 AddRunResult AddRunRecord(const std::string& path, const std::string& line, const std::string& today,
                           const std::string& playerName, const RecordTrimSettings& trims);
 

@@ -19,7 +19,7 @@ class ComTrip : public ::testing::Test {
  protected:
   void SetUp() override {
     DataStore().MarkerCheckOff = true;
-    DataStore().LockRetryMilliseconds = 0;
+    DataStore().LockWaitMilliseconds = 0;
     hook.answerQuestionsOnly(true);
     rest.restTimeFolder = dir.path().toStdString() + "/";
     settings.server = true;
@@ -38,7 +38,7 @@ class ComTrip : public ::testing::Test {
     };
   }
   void TearDown() override {
-    DataStore().LockRetryMilliseconds = 3000;
+    DataStore().LockWaitMilliseconds = 60000;
     EXPECT_EQ(LockedFileStackCount(), 0);
   }
 

@@ -21,7 +21,7 @@ class TripFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     DataStore().MarkerCheckOff = true;
-    DataStore().LockRetryMilliseconds = 0;
+    DataStore().LockWaitMilliseconds = 0;
     hook.answerQuestionsOnly(true);
     rest.restTimeFolder = dir.path().toStdString() + "/";
     rest.playerName = "はなこ";
@@ -29,7 +29,7 @@ class TripFiles : public ::testing::Test {
     rest.schoolYear = 3;
     rest.classIndex = 2;
   }
-  void TearDown() override { DataStore().LockRetryMilliseconds = 3000; }
+  void TearDown() override { DataStore().LockWaitMilliseconds = 60000; }
 
   std::string Path(const std::string& file) const { return rest.restTimeFolder + file; }
   void Put(const std::string& file, const std::vector<std::string>& lines) {

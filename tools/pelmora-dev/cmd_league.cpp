@@ -5,7 +5,7 @@
 //   [--pcs N] [--draws V,..|--seed S] [--contest-ready] [--own-line-shown]
 //   [--wait MS]: books one duel (RESULT 0x.. or decimal) with the computer
 //   players' games; prints booked=0|1. --wait sets how long a locked data
-//   file is waited for (the program waits 3 s).
+//   file is waited for (the program waits about a minute).
 // league duel --data DIR --player NAME ... --result CODE [--duels-today D]
 //   [--pcs N] [--draws|--seed]: the league button with a scripted hub;
 //   prints refused= or caption=, points=, duels=, booked=.
@@ -107,7 +107,7 @@ int RunLeague(pmdev::Args& args) {
         pmdev::WriteOutputLine(
             args, "pay=" + b.Name + "," + std::to_string(b.Rank) + "," + std::to_string(b.Points));
     } else if (action == "book") {
-      if (args.has("wait")) pm::DataStore().LockRetryMilliseconds = pmdev::IntArgument(args.get("wait"), "MS");
+      if (args.has("wait")) pm::DataStore().LockWaitMilliseconds = pmdev::IntArgument(args.get("wait"), "MS");
       const bool ok =
           pm::RecordLeagueResult(s, cfg, ResultArgument(args.at(1)), static_cast<int>(args.getInt("pcs", 1)),
                                  DrawsOf(args), args.has("own-line-shown"));

@@ -38,7 +38,7 @@ int RunOpState(pmdev::Args& args) {
   pm::MessageTestHook boxes;
   boxes.answerQuestionsOnly(true);
   const pm::OperationStateContext ctx = ContextFrom(args);
-  if (args.has("wait")) pm::DataStore().LockRetryMilliseconds = pmdev::IntArgument(args.get("wait"), "MS");
+  if (args.has("wait")) pm::DataStore().LockWaitMilliseconds = pmdev::IntArgument(args.get("wait"), "MS");
   int rc = 0;
   if (action == "save") {
     pm::OperationStateValues v;

@@ -27,7 +27,7 @@ int RunPlayerFiles(pmdev::Args& args) {
   const std::string action = args.at(0);
   pm::MessageTestHook boxes;
   boxes.answerQuestionsOnly(true);
-  if (args.has("wait")) pm::DataStore().LockRetryMilliseconds = pmdev::IntArgument(args.get("wait"), "MS");
+  if (args.has("wait")) pm::DataStore().LockWaitMilliseconds = pmdev::IntArgument(args.get("wait"), "MS");
   if (action == "delete") {
     pm::DeletePlayerFromFiles(PathsFrom(args), args.at(1));
   } else if (action == "rename") {

@@ -1,11 +1,13 @@
 // record add FILE [LINE...]: adds record lines (from the arguments, else
 //   one per input line) to a record file, each in its own locked update as a
 //   finished run does, and prints the standing of each: "new-record",
-//   "personal-best RANK", "neither BEST-TIME" or "not-written".
+//   "personal-best RANK", "neither BEST-TIME", "kept" (another process held
+//   the file beyond the wait; written before the command ends) or
+//   "not-written".
 //   --today yy/mm/dd (default: today), --all N ("全記録データ保存数", default
 //   5000), --personal K ("個人記録データ保存数", default 200), --wait MS (how
 //   long an update waits for another process holding the file; default the
-//   program's 3 s).
+//   program's minute).
 // record rank FILE: the entries of the ranking combo, one a line.
 //   --year Y --class C (filters), --limit L (rank limit), --by-player
 //   ("記録名前表示"), --no-test (no test open).
@@ -33,7 +35,7 @@ int RunRecord(pmdev::Args& args) {
     pm::RecordTrimSettings trims;
     trims.allKept = static_cast<int>(args.getInt("all", 5000));
     trims.personalKept = static_cast<int>(args.getInt("personal", 200));
-    if (args.has("wait")) pm::DataStore().LockRetryMilliseconds = static_cast<int>(args.getInt("wait", 3000));
+    if (args.has("wait")) pm::DataStore().LockWaitMilliseconds = static_cast<int>(args.getInt("wait", 60000));
     int failures = 0;
     for (const std::string& line : lines) {
       if (line.empty()) continue;
@@ -47,6 +49,9 @@ int RunRecord(pmdev::Args& args) {
           break;
         case pm::RunStanding::Neither:
           pmdev::WriteOutputLine(args, "neither " + r.bestTime);
+          break;
+        case pm::RunStanding::Kept:
+          pmdev::WriteOutputLine(args, "kept");
           break;
         case pm::RunStanding::NotWritten:
           pmdev::WriteOutputLine(args, "not-written");

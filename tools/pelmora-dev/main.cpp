@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Command.h"
+#include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/PelmoraApplication.h"
 
 int main(int argc, char** argv) {
@@ -35,7 +36,15 @@ int main(int argc, char** argv) {
   }
   try {
     Args args(words, command.flags, KnownOptions(command));
-    return command.run(args);
+    int status = command.run(args);
+    // Automatic writes kept because another process held their file are
+    // written before the command ends, as the program does at shut-down.
+    if (!pm::WriteKeptChanges()) {
+      for (const std::string& path : pm::KeptChangePaths())
+        std::cerr << "pelmora-dev " << name << ": not written: " << path << "\n";
+      status = 1;
+    }
+    return status;
   } catch (const UsageError& e) {
     std::cerr << "pelmora-dev " << name << ": " << e.what() << "\nusage: pelmora-dev " << FullUsage(command) << "\n";
     return 2;

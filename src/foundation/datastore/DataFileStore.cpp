@@ -5,10 +5,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <thread>
 #include <vector>
 
@@ -47,32 +48,35 @@ std::string ErrorCodeLines(int code) {
   return std::string(line) + "\r\n" + SystemErrorText(code);
 }
 
-// Lets the program breathe between two tries of an open: pending events run
-// (the wait window's bar grows, nothing looks frozen), then a short pause
-// that grows with every try and is a little random, so that PCs waiting for
-// the same file do not keep meeting each other.
-void PauseBeforeRetry(int& pauseMs) {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  static std::minstd_rand jitter{std::random_device{}()};
-  std::uniform_int_distribution<int> pick(1, pauseMs);
-  std::this_thread::sleep_for(std::chrono::milliseconds(pick(jitter)));
-  pauseMs = std::min(pauseMs * 2, 16);
-}
+// What runs while an access waits for another PC: pending events (the
+// program does not look frozen), and from about a second on the wait window.
+struct WaitTicks {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  void operator()() const {
+    if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(g_state.AccessWaitDelayMilliseconds))
+      ShowAccessWait();
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+};
 
-// The frame of every access: one try; when it fails, the wait window shows.
-// When another PC holds the file, the try is repeated until the file is free
-// or the retry time is over. The wait window is gone when this returns.
-// False when the access did not complete; the layer's last error tells why.
+// The frame of every access: one try, in which an open queues for a file
+// that another PC holds until it is free or the wait (LockWaitMilliseconds)
+// is over; the wait window shows after about a second of waiting and when
+// the try failed, and is gone when this returns. False when the access did
+// not complete; the layer's last error tells why.
 template <class Attempt>
 bool TryAccess(Attempt&& attempt, bool waitForOthers) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(g_state.LockRetryMilliseconds);
-  int pauseMs = 1;
+  PrepareCp932Tables();  // never built while a file is held
+  WaitTicks ticks;
+  LockWait wait;
+  wait.deadline = ticks.start + std::chrono::milliseconds(g_state.LockWaitMilliseconds);
+  wait.tick = [&ticks] { ticks(); };
+  const LockWait* waiting = waitForOthers && g_state.LockWaitMilliseconds > 0 ? &wait : nullptr;
   bool done = false;
   for (;;) {
     int code = 0;
     try {
-      attempt();
+      attempt(waiting);
       done = true;
     } catch (const FileError& e) {
       code = e.code();
@@ -81,10 +85,14 @@ bool TryAccess(Attempt&& attempt, bool waitForOthers) {
     }
     if (done) break;
     SetLastFileErrorCode(code);
-    ShowAccessWait();
-    if (!waitForOthers || !IsSharingViolation(code) || std::chrono::steady_clock::now() >= deadline) break;
-    PauseBeforeRetry(pauseMs);
+    // Besides a held lock, an open meets a file being created by another PC
+    // or kept open by a program outside the store: those are tried again
+    // after a short pause until the same deadline.
+    if (!waiting || !IsSharingViolation(code) || std::chrono::steady_clock::now() >= wait.deadline) break;
+    ticks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  if (!done) ShowAccessWait();
   HideAccessWait();
   return done;
 }
@@ -93,19 +101,19 @@ bool TryAccess(Attempt&& attempt, bool waitForOthers) {
 // While the data folder is reachable a missing file is created (shared with
 // nobody while open); when someone else creates it at the same moment, theirs
 // is opened instead of being replaced.
-LockedStream OpenForUpdate(const std::string& path, bool mayCreate) {
+LockedStream OpenForUpdate(const std::string& path, bool mayCreate, const LockWait* wait) {
   if (mayCreate) {
     try {
-      return LockedFile::Open(path, FileAccess::ReadWrite, FileShare::None, FileDisposition::CreateNew);
+      return LockedFile::Open(path, FileAccess::ReadWrite, FileShare::None, FileDisposition::CreateNew, wait);
     } catch (const FileError& e) {
       if (e.code() != EEXIST) throw;
     }
   }
-  return LockedFile::Open(path, FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting);
+  return LockedFile::Open(path, FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting, wait);
 }
 
-LockedStream OpenForReading(const std::string& path) {
-  return LockedFile::Open(path, FileAccess::Read, FileShare::ReadWrite, FileDisposition::OpenExisting);
+LockedStream OpenForReading(const std::string& path, const LockWait* wait) {
+  return LockedFile::Open(path, FileAccess::Read, FileShare::ReadWrite, FileDisposition::OpenExisting, wait);
 }
 
 // The stored bytes of a text in the chosen form. A text that the test form
@@ -182,7 +190,7 @@ DataFileStoreState& DataStore() { return g_state; }
 
 std::string ReadRawBytes(const std::string& path) {
   std::string bytes;
-  const bool ok = TryAccess([&] { bytes = OpenForReading(path)->ReadAll(); }, true);
+  const bool ok = TryAccess([&](const LockWait* wait) { bytes = OpenForReading(path, wait)->ReadAll(); }, true);
   if (!ok) {
     ShowFileAccessError(path, AccessErrorKind::CannotAccess);
     return {};
@@ -200,8 +208,8 @@ std::string ReadCryptFile(const std::string& path) {
 bool WriteRawBytes(const std::string& path, std::string_view bytes) {
   const bool mayCreate = CheckDataPathAlive();
   const bool ok = TryAccess(
-      [&] {
-        LockedStream file = OpenForUpdate(path, mayCreate);
+      [&](const LockWait* wait) {
+        LockedStream file = OpenForUpdate(path, mayCreate, wait);
         file->Rewrite(bytes);
         file->Close();
       },
@@ -219,7 +227,7 @@ bool WriteCryptFile(const std::string& path, const std::string& text, CryptForm 
 }
 
 std::string ReadTextFile(const std::string& path) {
-  LockedStream file = OpenForReading(path);
+  LockedStream file = OpenForReading(path, nullptr);
   return JoinLines(SplitLines(Cp932ToUtf8(file->ReadAll())));
 }
 
@@ -233,7 +241,7 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
 
 bool TestOpenExclusive(const std::string& path) {
   const bool ok = TryAccess(
-      [&] { LockedFile::Open(path, FileAccess::Read, FileShare::None, FileDisposition::OpenExisting); },
+      [&](const LockWait*) { LockedFile::Open(path, FileAccess::Read, FileShare::None, FileDisposition::OpenExisting); },
       false);
   if (!ok) ShowFileAccessError(path, AccessErrorKind::CannotAccess);
   return ok;
@@ -244,7 +252,7 @@ bool TestOpenExclusive(const std::string& path) {
 bool OpenLockedFile(const std::string& path, LockedStream& slot) {
   slot.reset();
   const bool mayCreate = CheckDataPathAlive();
-  const bool ok = TryAccess([&] { slot = OpenForUpdate(path, mayCreate); }, true);
+  const bool ok = TryAccess([&](const LockWait* wait) { slot = OpenForUpdate(path, mayCreate, wait); }, true);
   if (!ok) ShowFileAccessError(path, AccessErrorKind::CannotAccess);
   return ok;
 }
@@ -262,7 +270,11 @@ void WriteStreamText(LockedFile& stream, const std::string& text) { stream.Rewri
 
 // --- the locked-file stack -----------------------------------------------------
 
-bool PushLockedFile(const std::string& path) {
+namespace {
+enum class PushResult { Pushed, Busy, Failed };
+// reportBusy false: a file still held by another PC after the wait fails
+// without the box (the caller keeps its change).
+PushResult PushLocked(const std::string& path, bool reportBusy) {
   g_topIsTestForm = false;
   const bool mayCreate = CheckDataPathAlive();
   LockedStream file;
@@ -270,22 +282,26 @@ bool PushLockedFile(const std::string& path) {
   // The stack is touched only after the open succeeded: events that run
   // while the store waits for another PC may use the stack themselves.
   const bool ok = TryAccess(
-      [&] {
-        file = OpenForUpdate(path, mayCreate);
+      [&](const LockWait* wait) {
+        file = OpenForUpdate(path, mayCreate, wait);
         head = file->Read(0, 41);
       },
       true);
   if (!ok) {
+    if (!reportBusy && IsSharingViolation(LastFileErrorCode())) return PushResult::Busy;
     ShowFileAccessError(path, AccessErrorKind::CannotAccess);
-    return false;
+    return PushResult::Failed;
   }
   if (g_stack.empty() || g_stack.back().file)
     g_stack.emplace_back();
   g_stack.back().file = std::move(file);
   g_stack.back().readFailed = false;
   g_topIsTestForm = head.size() == 41 && head[40] == ',';
-  return true;
+  return PushResult::Pushed;
 }
+}  // namespace
+
+bool PushLockedFile(const std::string& path) { return PushLocked(path, true) == PushResult::Pushed; }
 
 std::string ReadLockedBytes() {
   StackSlot* top = TopSlot();
@@ -342,43 +358,164 @@ bool LockedTopIsTestForm() { return g_topIsTestForm; }
 int LockedFileStackCount() { return static_cast<int>(g_stack.size()); }
 
 namespace {
-template <class Read, class Write>
-bool UpdateLocked(const std::string& path, const std::function<bool(std::string&)>& change, Read read,
-                  Write write) {
-  if (!PushLockedFile(path)) return false;
+
+enum class StoredForm { Crypt, Raw, Bytes };
+
+// Push, read, change, write, pop; Busy when the push met a held file and
+// reportBusy is off.
+PushResult UpdateLockedAs(const std::string& path, StoredForm form, const std::function<bool(std::string&)>& change,
+                          bool reportBusy) {
+  const PushResult pushed = PushLocked(path, reportBusy);
+  if (pushed != PushResult::Pushed) return pushed;
   bool ok = false;
   try {
-    std::string text = read();
+    const bool isTest = LockedTopIsTestForm();
+    std::string text = form == StoredForm::Crypt ? ReadLockedCrypt()
+                       : form == StoredForm::Raw ? ReadLockedRaw()
+                                                 : ReadLockedBytes();
+    const int creatorClass = CryptCreatorClass;
     const StackSlot* top = TopSlot();
-    if (top && !top->readFailed && change(text)) ok = write(text);
+    if (top && !top->readFailed) {
+      if (!change(text))
+        ok = true;  // declined: nothing to write
+      else if (form == StoredForm::Crypt)
+        ok = WriteLockedCrypt(text, isTest ? CryptForm::Test : CryptForm::Data, creatorClass);
+      else if (form == StoredForm::Raw)
+        ok = WriteLockedRaw(text);
+      else
+        ok = WriteLockedBytes(text);
+    }
   } catch (...) {
     PopLockedFile(path);
     throw;
   }
   if (!PopLockedFile(path)) ok = false;
-  return ok;
+  return ok ? PushResult::Pushed : PushResult::Failed;
 }
+
+// The one-call update's answer: false also when the change declined.
+bool UpdateLockedNow(const std::string& path, StoredForm form, const std::function<bool(std::string&)>& change) {
+  bool changed = false;
+  const PushResult r = UpdateLockedAs(
+      path, form,
+      [&](std::string& text) {
+        changed = change(text);
+        return changed;
+      },
+      true);
+  return r == PushResult::Pushed && changed;
+}
+
+struct KeptChange {
+  std::uint64_t serial;
+  std::string path;
+  StoredForm form;
+  std::function<bool(std::string&)> change;
+};
+std::uint64_t g_keptSerial = 0;
+std::vector<KeptChange> g_kept;
+bool g_writingKept = false;
+QPointer<QTimer> g_keptTimer;
+
+void ArmKeptTimer() {
+  if (g_kept.empty() || !QCoreApplication::instance() || g_state.KeptWriteRetryMilliseconds <= 0) return;
+  if (!g_keptTimer) {
+    g_keptTimer = new QTimer(QCoreApplication::instance());
+    g_keptTimer->setSingleShot(true);
+    QObject::connect(g_keptTimer, &QTimer::timeout, [] {
+      // Not in the middle of another access (its wait lets events run).
+      if (g_stack.empty() && !g_writingKept)
+        WriteKeptChanges();
+      else
+        ArmKeptTimer();
+    });
+  }
+  if (!g_keptTimer->isActive()) g_keptTimer->start(g_state.KeptWriteRetryMilliseconds);
+}
+
+AutoWrite UpdateOrKeep(const std::string& path, StoredForm form, std::function<bool(std::string&)> change) {
+  // Earlier kept changes come first.
+  if (!g_kept.empty() || g_writingKept) {
+    const std::uint64_t mine = ++g_keptSerial;
+    g_kept.push_back({mine, path, form, std::move(change)});
+    WriteKeptChanges();
+    // Written when the queue got past this change.
+    for (const KeptChange& k : g_kept)
+      if (k.serial == mine) {
+        ArmKeptTimer();
+        return AutoWrite::Kept;
+      }
+    return AutoWrite::Written;
+  }
+  switch (UpdateLockedAs(path, form, change, false)) {
+    case PushResult::Pushed:
+      return AutoWrite::Written;
+    case PushResult::Failed:
+      return AutoWrite::Failed;
+    case PushResult::Busy:
+      break;
+  }
+  g_kept.push_back({++g_keptSerial, path, form, std::move(change)});
+  ArmKeptTimer();
+  return AutoWrite::Kept;
+}
+
 }  // namespace
 
 bool UpdateLockedCrypt(const std::string& path, const std::function<bool(std::string&)>& change) {
-  bool isTest = false;
-  int creatorClass = 0;
-  return UpdateLocked(
-      path, change,
-      [&] {
-        isTest = LockedTopIsTestForm();
-        std::string text = ReadLockedCrypt();
-        creatorClass = CryptCreatorClass;
-        return text;
-      },
-      [&](const std::string& text) {
-        return WriteLockedCrypt(text, isTest ? CryptForm::Test : CryptForm::Data, creatorClass);
-      });
+  return UpdateLockedNow(path, StoredForm::Crypt, change);
 }
 
 bool UpdateLockedRaw(const std::string& path, const std::function<bool(std::string&)>& change) {
-  return UpdateLocked(
-      path, change, [] { return ReadLockedRaw(); }, [](const std::string& text) { return WriteLockedRaw(text); });
+  return UpdateLockedNow(path, StoredForm::Raw, change);
+}
+
+bool UpdateLockedBytes(const std::string& path, const std::function<bool(std::string&)>& change) {
+  return UpdateLockedNow(path, StoredForm::Bytes, change);
+}
+
+AutoWrite UpdateLockedCryptOrKeep(const std::string& path, std::function<bool(std::string&)> change) {
+  return UpdateOrKeep(path, StoredForm::Crypt, std::move(change));
+}
+
+AutoWrite UpdateLockedRawOrKeep(const std::string& path, std::function<bool(std::string&)> change) {
+  return UpdateOrKeep(path, StoredForm::Raw, std::move(change));
+}
+
+AutoWrite UpdateLockedBytesOrKeep(const std::string& path, std::function<bool(std::string&)> change) {
+  return UpdateOrKeep(path, StoredForm::Bytes, std::move(change));
+}
+
+bool WriteKeptChanges() {
+  if (g_writingKept) return g_kept.empty();
+  g_writingKept = true;
+  struct Reset {
+    ~Reset() { g_writingKept = false; }
+  } reset;
+  while (!g_kept.empty()) {
+    // The change stays first in the queue while it is made: events that
+    // run during the wait may ask for further writes, which go behind it.
+    const KeptChange first = g_kept.front();
+    PushResult r;
+    try {
+      r = UpdateLockedAs(first.path, first.form, first.change, false);
+    } catch (...) {
+      g_kept.erase(g_kept.begin());
+      throw;
+    }
+    if (r == PushResult::Busy) break;
+    g_kept.erase(g_kept.begin());  // written, or failed with its box
+  }
+  g_writingKept = false;
+  ArmKeptTimer();
+  return g_kept.empty();
+}
+
+std::vector<std::string> KeptChangePaths() {
+  std::vector<std::string> paths;
+  for (const KeptChange& k : g_kept)
+    if (std::find(paths.begin(), paths.end(), k.path) == paths.end()) paths.push_back(k.path);
+  return paths;
 }
 
 // --- checks and messages -------------------------------------------------------

@@ -8,8 +8,9 @@
 // bytes of a file unchanged, for files that are not text.
 //
 // Access: every opening operation tries once. When another PC (or process)
-// holds the file against the open, the store waits for it up to
-// DataStore().LockRetryMilliseconds with the wait window
+// holds the file against the open, the open queues for it (the kernel hands
+// the lock on in turn) up to DataStore().LockWaitMilliseconds, about a
+// minute, with events running and, from about a second on, the wait window
 // "ファイルにアクセスしています．．．" showing, then gives up. A failure shows the
 // access error box ("ファイルにアクセスできません。", the file name in double
 // quotes, "エラーコード=%0.8x" and the system's text) and the caller gets false
@@ -37,6 +38,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/platform/FileLocks.h"
 
@@ -77,8 +79,12 @@ struct DataFileStoreState {
   // Command-line tools that run without a program folder turn the marker
   // test off: every open may then create its file.
   bool MarkerCheckOff = false;
-  // How long an open waits for another PC that holds the file.
-  int LockRetryMilliseconds = 3000;
+  // How long an open queues for another PC that holds the file (0: not at
+  // all), and after how long of that the wait window shows.
+  int LockWaitMilliseconds = 60000;
+  int AccessWaitDelayMilliseconds = 1000;
+  // How often kept automatic writes are tried again while events run.
+  int KeptWriteRetryMilliseconds = 5000;
 };
 DataFileStoreState& DataStore();
 
@@ -159,6 +165,33 @@ int LockedFileStackCount();
 // the change declined. A change that throws is passed on after the pop.
 bool UpdateLockedCrypt(const std::string& path, const std::function<bool(std::string&)>& change);
 bool UpdateLockedRaw(const std::string& path, const std::function<bool(std::string&)>& change);
+// The same on the file's bytes as stored (no conversion while the file is
+// held: a caller that works on CP932 lines keeps the lock shortest).
+bool UpdateLockedBytes(const std::string& path, const std::function<bool(std::string&)>& change);
+
+// --- automatic writes, never dropped -----------------------------------------
+// A write the program makes by itself (a run's record, rest-time points and
+// items, news, league and tournament bookings, the operation state, game and
+// contest records): when the file stays held by another PC beyond the wait,
+// the change is kept in memory, without a box, and made later: before the
+// next automatic write, from a timer while the program runs
+// (KeptWriteRetryMilliseconds) and at shut-down (WriteKeptChanges). Kept
+// changes are made in the order they were asked for, each exactly once, on
+// the file as it is then; so the change must own what it needs (capture by
+// value). Any other failure is reported and ends the write as before.
+enum class AutoWrite {
+  Written,  // made now (or the change declined)
+  Kept,     // kept in memory; made later
+  Failed    // not made (the box has been shown)
+};
+AutoWrite UpdateLockedCryptOrKeep(const std::string& path, std::function<bool(std::string&)> change);
+AutoWrite UpdateLockedRawOrKeep(const std::string& path, std::function<bool(std::string&)> change);
+AutoWrite UpdateLockedBytesOrKeep(const std::string& path, std::function<bool(std::string&)> change);
+// Makes the kept changes in order until one meets a held file again; true
+// when none is left.
+bool WriteKeptChanges();
+// The files of the kept changes, in order, each once.
+std::vector<std::string> KeptChangePaths();
 
 // --- checks and messages -----------------------------------------------------
 // True when the marker file exists (or the check is off); else the box

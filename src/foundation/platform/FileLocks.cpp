@@ -1,11 +1,17 @@
 #include "foundation/platform/FileLocks.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace pm {
 namespace {
@@ -16,6 +22,7 @@ constexpr off_t kWriterByte = 0x7FFFFF00;
 constexpr off_t kReaderByte = 0x7FFFFF01;
 
 int g_lastError = 0;
+std::chrono::nanoseconds g_lastUpdateHold{0};
 
 [[noreturn]] void Fail(int code, const std::string& path, const char* what) {
   g_lastError = code;
@@ -40,12 +47,101 @@ bool LockByte(int fd, off_t byte, short type) {
 
 bool IsLockConflict(int code) { return code == EAGAIN || code == EACCES; }
 
+// The signal that ends a queued wait at its deadline: a handler that does
+// nothing, installed without SA_RESTART, so the blocked fcntl returns EINTR.
+int WakeSignal() {
+  static const int sig = [] {
+    const int s = SIGRTMIN + 4;
+    struct sigaction old;
+    std::memset(&old, 0, sizeof old);
+    sigaction(s, nullptr, &old);
+    if (old.sa_handler == SIG_DFL) {
+      struct sigaction sa;
+      std::memset(&sa, 0, sizeof sa);
+      sa.sa_handler = [](int) {};
+      sigemptyset(&sa.sa_mask);
+      sa.sa_flags = 0;
+      sigaction(s, &sa, nullptr);
+    }
+    return s;
+  }();
+  return sig;
+}
+
+// Queues on one lock byte until it is granted (true) or the deadline passes
+// (false, errno EAGAIN). The blocking fcntl runs on a helper thread so the
+// caller can run its tick meanwhile; at the deadline the helper is woken by
+// the signal and gives up.
+bool WaitForByte(int fd, off_t byte, short type, const LockWait& wait) {
+  struct Shared {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    int error = 0;
+    std::atomic<bool> cancel{false};
+  };
+  auto shared = std::make_shared<Shared>();
+  const int sig = WakeSignal();
+  std::thread helper([shared, fd, byte, type, sig] {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = byte;
+    fl.l_len = 1;
+    fl.l_pid = 0;
+    int error = 0;
+    for (;;) {
+      if (shared->cancel.load()) {
+        error = EAGAIN;
+        break;
+      }
+      if (fcntl(fd, F_OFD_SETLKW, &fl) == 0) break;
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    std::lock_guard<std::mutex> lock(shared->m);
+    shared->error = error;
+    shared->done = true;
+    shared->cv.notify_all();
+  });
+  const pthread_t handle = helper.native_handle();
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(shared->m);
+      if (shared->cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return shared->done; })) break;
+    }
+    if (std::chrono::steady_clock::now() >= wait.deadline) {
+      shared->cancel.store(true);
+      std::unique_lock<std::mutex> lock(shared->m);
+      while (!shared->done) {
+        pthread_kill(handle, sig);
+        shared->cv.wait_for(lock, std::chrono::milliseconds(5), [&] { return shared->done; });
+      }
+      break;
+    }
+    if (wait.tick) wait.tick();
+  }
+  helper.join();
+  // A lock granted just as the deadline passed is kept: the wait is over.
+  errno = shared->error;
+  return shared->error == 0;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 }  // namespace
 
 int SharingViolationCode() { return EBUSY; }
 bool IsSharingViolation(int code) { return code == EBUSY; }
 
 int LastFileErrorCode() { return g_lastError; }
+std::chrono::nanoseconds LastUpdateHold() { return g_lastUpdateHold; }
 void SetLastFileErrorCode(int code) { g_lastError = code; }
 
 std::string SystemErrorText(int code) {
@@ -59,7 +155,8 @@ FileError::FileError(int code, const std::string& path, const std::string& what)
     : std::runtime_error(what + " (" + path + ")"), code_(code), path_(path) {}
 
 std::unique_ptr<LockedFile> LockedFile::Open(const std::string& path, FileAccess access,
-                                             FileShare share, FileDisposition disposition) {
+                                             FileShare share, FileDisposition disposition,
+                                             const LockWait* wait) {
   const bool writable = access == FileAccess::ReadWrite;
   // An exclusive byte lock needs a description open for writing, so an
   // opener that only reads but shares nothing opens for writing too when the
@@ -78,52 +175,70 @@ std::unique_ptr<LockedFile> LockedFile::Open(const std::string& path, FileAccess
     } while (d < 0 && errno == EINTR);
     return d;
   };
-  int fd = openWith(flags);
-  if (fd < 0 && errno == EACCES && !writable && disposition == FileDisposition::OpenExisting)
-    fd = openWith(O_RDONLY | O_CLOEXEC);  // a read-only file: shared locks only
-  if (fd < 0) Fail(errno, path, "open");
+  for (;;) {
+    int fd = openWith(flags);
+    if (fd < 0 && errno == EACCES && !writable && disposition == FileDisposition::OpenExisting)
+      fd = openWith(O_RDONLY | O_CLOEXEC);  // a read-only file: shared locks only
+    if (fd < 0) Fail(errno, path, "open");
 
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    Fail(EISDIR, path, "open");
-  }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      Fail(EISDIR, path, "open");
+    }
 
-  int lockError = 0;
-  auto take = [&](off_t byte, short type) {
-    if (lockError) return;
-    if (!LockByte(fd, byte, type)) lockError = errno;
-  };
-  if (wantsExclusive) take(kWriterByte, F_WRLCK);
-  if (share == FileShare::None)
-    take(kReaderByte, F_WRLCK);
-  else if (share == FileShare::ReadWrite)
-    take(kReaderByte, F_RDLCK);
-  // "No sharing" also means no other program has the file open, even one
-  // that knows nothing of these locks (an editor, a viewer). On a local file
-  // system a write lease tells: the kernel grants it only while this is the
-  // file's one open description. It is let go at once. Where leases are not
-  // to be had (network file systems, files of another user) the locks alone
-  // decide.
-  if (!lockError && share == FileShare::None && ::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
-    if (errno == EAGAIN || errno == EBUSY) lockError = EAGAIN;
-  } else if (!lockError && share == FileShare::None) {
-    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    int lockError = 0;
+    auto take = [&](off_t byte, short type) {
+      if (lockError) return;
+      if (LockByte(fd, byte, type)) return;
+      lockError = errno;
+      if (wait && IsLockConflict(lockError)) lockError = WaitForByte(fd, byte, type, *wait) ? 0 : errno;
+    };
+    if (wantsExclusive) take(kWriterByte, F_WRLCK);
+    if (share == FileShare::None)
+      take(kReaderByte, F_WRLCK);
+    else if (share == FileShare::ReadWrite)
+      take(kReaderByte, F_RDLCK);
+    // "No sharing" also means no other program has the file open, even one
+    // that knows nothing of these locks (an editor, a viewer). On a local file
+    // system a write lease tells: the kernel grants it only while this is the
+    // file's one open description. It is let go at once. Where leases are not
+    // to be had (network file systems, files of another user) the locks alone
+    // decide.
+    if (!lockError && share == FileShare::None && ::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
+      if (errno == EAGAIN || errno == EBUSY) lockError = EAGAIN;
+    } else if (!lockError && share == FileShare::None) {
+      ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    }
+    if (lockError) {
+      ::close(fd);
+      Fail(IsLockConflict(lockError) ? SharingViolationCode() : lockError, path, "lock");
+    }
+    // An update that finished while this opener waited has put a new file
+    // under the name: the lock on the old one guards nothing, open again.
+    if (wantsExclusive) {
+      struct stat now;
+      if (fstat(fd, &st) == 0 && ::stat(path.c_str(), &now) == 0 && !SameFile(st, now)) {
+        ::close(fd);
+        continue;
+      }
+    }
+    return std::unique_ptr<LockedFile>(new LockedFile(path, fd, writable, share));
   }
-  if (lockError) {
-    ::close(fd);
-    Fail(IsLockConflict(lockError) ? SharingViolationCode() : lockError, path, "lock");
-  }
-  return std::unique_ptr<LockedFile>(new LockedFile(path, fd, writable));
 }
 
-LockedFile::LockedFile(std::string path, int fd, bool writable)
-    : path_(std::move(path)), fd_(fd), writable_(writable) {}
+LockedFile::LockedFile(std::string path, int fd, bool writable, FileShare share)
+    : path_(std::move(path)),
+      fd_(fd),
+      writable_(writable),
+      share_(share),
+      lockedAt_(std::chrono::steady_clock::now()) {}
 
 LockedFile::~LockedFile() {
   if (fd_ >= 0) {
     if (dirty_) ::fdatasync(fd_);
     ::close(fd_);
+    if (writable_) g_lastUpdateHold = std::chrono::steady_clock::now() - lockedAt_;
   }
 }
 
@@ -195,7 +310,60 @@ void LockedFile::Flush() {
   dirty_ = false;
 }
 
+// The new text in the hidden sibling, locked as this opener holds the file,
+// flushed and renamed over the file. False when the folder takes no new file
+// (or the name is a link, which must stay one): the caller writes in place.
+bool LockedFile::ReplaceWith(std::string_view bytes) {
+  struct stat link;
+  if (::lstat(path_.c_str(), &link) != 0 || !S_ISREG(link.st_mode)) return false;
+  const std::size_t slash = path_.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  const std::string temp = folder + "." + name + ".pmtmp";
+  int fd;
+  do {
+    fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  if (!LockByte(fd, kWriterByte, F_WRLCK) ||
+      (share_ == FileShare::None && !LockByte(fd, kReaderByte, F_WRLCK)) ||
+      (share_ == FileShare::ReadWrite && !LockByte(fd, kReaderByte, F_RDLCK))) {
+    ::close(fd);
+    return false;
+  }
+  struct stat own;
+  if (fstat(fd_, &own) == 0) ::fchmod(fd, own.st_mode & 07777);
+  auto fail = [&](const char* what) {
+    const int code = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    Fail(code, path_, what);
+  };
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("write");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  int r;
+  do {
+    r = ::fdatasync(fd);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) fail("flush");
+  if (::rename(temp.c_str(), path_.c_str()) != 0) fail("rename");
+  // The old file's locks go with its descriptor; this opener holds the new.
+  ::close(fd_);
+  fd_ = fd;
+  dirty_ = false;
+  return true;
+}
+
 void LockedFile::Rewrite(std::string_view bytes) {
+  if (!writable_) Fail(EBADF, path_, "write");
+  if (ReplaceWith(bytes)) return;
   SetSize(static_cast<std::int64_t>(bytes.size()));
   WriteAt(0, bytes);
   Flush();
@@ -210,6 +378,7 @@ void LockedFile::Close() {
   fd_ = -1;
   // A close is not retried on EINTR: the descriptor is gone either way.
   int closeError = ::close(fd) != 0 ? errno : 0;
+  if (writable_) g_lastUpdateHold = std::chrono::steady_clock::now() - lockedAt_;
   if (flushError) Fail(flushError, path_, "flush");
   if (closeError && closeError != EINTR) Fail(closeError, path_, "close");
 }

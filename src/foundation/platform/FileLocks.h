@@ -19,9 +19,26 @@
 // that shares nothing also checks, with a write lease on a local file
 // system, that no other program has the file open at all.
 //
+// Waiting: an open given a LockWait queues on a held byte in the kernel
+// (F_OFD_SETLKW, on a helper thread, so the caller's events keep running
+// through the tick) until the holder lets go or the deadline passes; the
+// waiters are served as the kernel hands the lock on, not by who happens to
+// retry first.
+//
+// Rewrite replaces the file as a whole: the new text goes to a hidden
+// sibling ("." + name + ".pmtmp", one at a time since only the holder of the
+// writer byte writes it), is flushed and renamed over the file, and the
+// opener keeps its locks on the new file. A process killed at any moment
+// leaves the old text or the new one, never a mix; readers that have the
+// old file open go on reading it whole. Every updater checks after its lock
+// that the name still leads to the file it locked, and opens it again when
+// an update has replaced it meanwhile.
+//
 // Errors are thrown as FileError and also kept as the layer's last error
 // (LastFileErrorCode), which the access messages report.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -55,6 +72,10 @@ int LastFileErrorCode();
 void SetLastFileErrorCode(int code);
 std::string SystemErrorText(int code);
 
+// How long the last opener for update held its file, from the grant of its
+// locks to its close (for measurements).
+std::chrono::nanoseconds LastUpdateHold();
+
 class FileError : public std::runtime_error {
  public:
   FileError(int code, const std::string& path, const std::string& what);
@@ -66,12 +87,21 @@ class FileError : public std::runtime_error {
   std::string path_;
 };
 
+// How an open waits while another opener holds the file: until the deadline,
+// calling tick (on the calling thread) about every 50 ms meanwhile.
+struct LockWait {
+  std::chrono::steady_clock::time_point deadline;
+  std::function<void()> tick;
+};
+
 // One open file with its share locks. Closing it (destructor or Close)
 // releases the locks. Every failure throws FileError.
 class LockedFile {
  public:
+  // Without a wait, a held file fails at once (SharingViolationCode).
   static std::unique_ptr<LockedFile> Open(const std::string& path, FileAccess access,
-                                          FileShare share, FileDisposition disposition);
+                                          FileShare share, FileDisposition disposition,
+                                          const LockWait* wait = nullptr);
   ~LockedFile();
   LockedFile(const LockedFile&) = delete;
   LockedFile& operator=(const LockedFile&) = delete;
@@ -86,17 +116,21 @@ class LockedFile {
   void WriteAt(std::int64_t offset, std::string_view bytes);
   // Flushes the written data to the disk.
   void Flush();
-  // Size := bytes' length, bytes written from position 0, flushed to the disk.
+  // The file's whole content replaced by bytes, flushed to the disk; see
+  // above (in place where the folder takes no new file).
   void Rewrite(std::string_view bytes);
   // Flushes when written to and closes, releasing the locks.
   void Close();
 
  private:
-  LockedFile(std::string path, int fd, bool writable);
+  LockedFile(std::string path, int fd, bool writable, FileShare share);
+  bool ReplaceWith(std::string_view bytes);
   std::string path_;
   int fd_ = -1;
   bool writable_ = false;
+  FileShare share_ = FileShare::ReadWrite;
   bool dirty_ = false;
+  std::chrono::steady_clock::time_point lockedAt_;
 };
 
 }  // namespace pm

@@ -122,6 +122,8 @@ void ForEachChar(std::string_view utf8, F f) {
 
 }  // namespace
 
+void PrepareCp932Tables() { Tables(); }
+
 int Cp932CodeOf(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
   return Tables().CodeOf(cp);

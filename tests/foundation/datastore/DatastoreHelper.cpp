@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   const std::string file = argv[2];
   if (mode == "append" && (argc == 5 || argc == 6)) {
-    if (argc == 6) pm::DataStore().LockRetryMilliseconds = std::stoi(argv[5]);
+    if (argc == 6) pm::DataStore().LockWaitMilliseconds = std::stoi(argv[5]);
     const std::string tag = argv[3];
     const int count = std::stoi(argv[4]);
     int failed = 0;

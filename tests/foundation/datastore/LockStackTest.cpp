@@ -2,6 +2,11 @@
 // opener and the read-modify-write in one call.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QFileInfo>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <stdexcept>
 #include <vector>
@@ -129,22 +134,146 @@ TEST_F(LockStackTest, AFailedPushLeavesTheStackAsItWasAndNeedsNoPop) {
   EXPECT_EQ(ReadBytes(free), "mine");
 }
 
-TEST_F(LockStackTest, APushWaitsWithTheWaitWindowUntilTheOtherPcLetsGo) {
+// The push queues for the file while events run; the wait window shows only
+// once the wait has lasted the delay.
+TEST_F(LockStackTest, APushQueuesWithEventsRunningAndShowsTheWaitWindowAfterTheDelay) {
   const std::string path = Path("busy.txt");
   WriteBytes(path, "theirs\r\n");
-  DataStore().LockRetryMilliseconds = 60000;
+  DataStore().LockWaitMilliseconds = 60000;
+  for (const int delay : {0, 60000}) {
+    SCOPED_TRACE(delay);
+    DataStore().AccessWaitDelayMilliseconds = delay;
+    auto other = HoldForUpdate(path);
+    int ticks = 0;
+    bool waitWindowShown = false;
+    // The other PC lets go after a few rounds of events.
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      waitWindowShown = waitWindowShown || (AccessWaitWindow() != nullptr && AccessWaitWindow()->isVisible());
+      if (++ticks == 3) other.reset();
+    });
+    timer.start(1);
+    ASSERT_TRUE(PushLockedFile(path));
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(waitWindowShown, delay == 0);
+    EXPECT_EQ(AccessWaitWindow(), nullptr);
+    EXPECT_EQ(ReadLockedRaw(), "theirs\r\n");
+    ASSERT_TRUE(PopLockedFile(path));
+  }
+  EXPECT_TRUE(hook_.records().empty());
+}
+
+TEST_F(LockStackTest, AWaitThatOutlastsItsDeadlineGivesUpWithTheAccessBox) {
+  const std::string path = Path("busy.txt");
+  WriteBytes(path, "theirs\r\n");
+  DataStore().LockWaitMilliseconds = 200;
   auto other = HoldForUpdate(path);
-  bool waitWindowShown = false;
-  // The other PC lets go as soon as the store lets events run while it waits.
-  QTimer::singleShot(0, [&] {
-    waitWindowShown = AccessWaitWindow() != nullptr && AccessWaitWindow()->isVisible();
-    other.reset();
-  });
-  ASSERT_TRUE(PushLockedFile(path));
-  EXPECT_TRUE(waitWindowShown);
+  EXPECT_FALSE(PushLockedFile(path));
+  EXPECT_FALSE(WriteRawFile(path, "mine"));
+  ASSERT_EQ(hook_.records().size(), 2u);
+  EXPECT_EQ(hook_.records()[0].text.rfind("ファイルにアクセスできません。\r\n\r\n\"busy.txt\"\r\n", 0), 0u);
+  EXPECT_EQ(LockedFileStackCount(), 0);
   EXPECT_EQ(AccessWaitWindow(), nullptr);
-  EXPECT_EQ(ReadLockedRaw(), "theirs\r\n");
+  other.reset();
+  EXPECT_EQ(ReadBytes(path), "theirs\r\n");
+}
+
+// A rewrite puts a whole new file under the name: a reader that has the old
+// one open reads it whole, the writer still holds the name against other
+// updaters, and nothing is left beside the file.
+TEST_F(LockStackTest, ARewriteReplacesTheFileWholeAndKeepsItHeld) {
+  const std::string path = Path("records.txt");
+  WriteBytes(path, "old line 1\r\nold line 2\r\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  auto reader = LockedFile::Open(path, FileAccess::Read, FileShare::ReadWrite, FileDisposition::OpenExisting);
+  ASSERT_TRUE(PushLockedFile(path));
+  ASSERT_TRUE(WriteLockedRaw("new\r\n"));
+  EXPECT_EQ(reader->ReadAll(), "old line 1\r\nold line 2\r\n");
+  EXPECT_EQ(ReadBytes(path), "new\r\n");
+  EXPECT_THROW(HoldForUpdate(path), FileError);
+  ASSERT_TRUE(WriteLockedRaw("newer\r\n"));
+  EXPECT_EQ(ReadLockedRaw(), "newer\r\n");
   ASSERT_TRUE(PopLockedFile(path));
+  EXPECT_NO_THROW(HoldForUpdate(path));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path(".records.txt.pmtmp"))));
+  EXPECT_TRUE(hook_.records().empty());
+}
+
+// An updater that queued on the file while another replaced it takes the
+// new file, not the old one it was waiting on.
+TEST_F(LockStackTest, AWaiterOnAReplacedFileUpdatesTheNewOne) {
+  const std::string path = Path("queue.txt");
+  WriteBytes(path, "a\r\n");
+  DataStore().LockWaitMilliseconds = 60000;
+  auto first = HoldForUpdate(path);
+  QTimer::singleShot(5, [&] {
+    first->Rewrite("a\r\nb\r\n");
+    first.reset();
+  });
+  ASSERT_TRUE(UpdateLockedRaw(path, [](std::string& t) {
+    t += "c\r\n";
+    return true;
+  }));
+  EXPECT_EQ(ReadBytes(path), "a\r\nb\r\nc\r\n");
+}
+
+// Automatic writes meeting a held file are kept, without a box, and made
+// later in their order, each once; a later automatic write waits behind them.
+TEST_F(LockStackTest, KeptAutomaticWritesAreMadeLaterInOrderAndOnce) {
+  const std::string path = Path("news.txt"), other = Path("points.txt");
+  ASSERT_TRUE(WriteCryptFile(path, "0\r\n"));
+  ASSERT_TRUE(WriteCryptFile(other, ""));
+  DataStore().KeptWriteRetryMilliseconds = 0;  // no timer here
+  auto append = [](std::string line) {
+    return [line](std::string& text) {
+      text += line;
+      return true;
+    };
+  };
+  auto holder = HoldForUpdate(path);
+  EXPECT_EQ(UpdateLockedCryptOrKeep(path, append("1\r\n")), AutoWrite::Kept);
+  EXPECT_EQ(UpdateLockedCryptOrKeep(path, append("2\r\n")), AutoWrite::Kept);
+  // Another file's write goes behind them too.
+  EXPECT_EQ(UpdateLockedCryptOrKeep(other, append("x\r\n")), AutoWrite::Kept);
+  EXPECT_EQ(KeptChangePaths(), (std::vector<std::string>{path, other}));
+  EXPECT_FALSE(WriteKeptChanges());
+  EXPECT_TRUE(hook_.records().empty());
+  EXPECT_EQ(LockedFileStackCount(), 0);
+
+  holder.reset();
+  EXPECT_EQ(UpdateLockedCryptOrKeep(path, append("3\r\n")), AutoWrite::Written);
+  EXPECT_TRUE(KeptChangePaths().empty());
+  EXPECT_TRUE(WriteKeptChanges());
+  EXPECT_EQ(ReadCryptFile(path), "0\r\n1\r\n2\r\n3\r\n");
+  EXPECT_EQ(ReadCryptFile(other), "x\r\n");
+
+  // A failure other than a held file is reported and not kept.
+  EXPECT_EQ(UpdateLockedRawOrKeep(Path("no such folder/f.txt"), append("y\r\n")), AutoWrite::Failed);
+  EXPECT_EQ(hook_.records().size(), 1u);
+  EXPECT_TRUE(KeptChangePaths().empty());
+}
+
+TEST_F(LockStackTest, KeptWritesAreTriedAgainFromATimerWhileEventsRun) {
+  const std::string path = Path("state.txt");
+  WriteBytes(path, "");
+  DataStore().KeptWriteRetryMilliseconds = 20;
+  auto holder = HoldForUpdate(path);
+  EXPECT_EQ(UpdateLockedBytesOrKeep(path,
+                                    [](std::string& text) {
+                                      text += "saved\r\n";
+                                      return true;
+                                    }),
+            AutoWrite::Kept);
+  holder.reset();
+  // Events run until the timer has written the change.
+  const QDeadlineTimer deadline(30000);
+  while (!KeptChangePaths().empty() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_TRUE(KeptChangePaths().empty());
+  EXPECT_EQ(ReadBytes(path), "saved\r\n");
   EXPECT_TRUE(hook_.records().empty());
 }
 

@@ -26,11 +26,13 @@ class StoreTest : public ::testing::Test {
     s.ProductNameText = "ぺるもら";
     s.StoreMainWindow = [this] { ++closes_; };
     // Failures are reported at once unless a test wants the wait.
-    s.LockRetryMilliseconds = 0;
+    s.LockWaitMilliseconds = 0;
+    s.KeptWriteRetryMilliseconds = 0;
   }
   void TearDown() override {
     WriteBytes(marker_, "marker");  // pops need the marker
     while (LockedFileStackCount() > 0) PopLockedFile("cleanup");
+    WriteKeptChanges();  // nothing is left for the next test
     DataStore() = DataFileStoreState{};
   }
 
