@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@ namespace pmbench {
 std::vector<BenchPair>& BenchPairs() {
   static std::vector<BenchPair> pairs;
   return pairs;
+}
+
+std::map<std::string, std::function<int(const std::string&)>>& ChildTasks() {
+  static std::map<std::string, std::function<int(const std::string&)>> tasks;
+  return tasks;
 }
 
 namespace {
@@ -80,6 +86,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace pmbench
 
 int main(int argc, char** argv) {
+  // A child started by a benchmark runs its task only, before anything else.
+  if (const char* child = std::getenv("PELMORA_BENCH_CHILD")) {
+    const std::string spec = child;
+    const std::size_t colon = spec.find(':');
+    const auto task = pmbench::ChildTasks().find(spec.substr(0, colon));
+    if (task == pmbench::ChildTasks().end()) return 2;
+    return task->second(colon == std::string::npos ? std::string() : spec.substr(colon + 1));
+  }
   // Fonts, pictures and widgets need an application object; without a
   // display the benchmarks draw on the offscreen platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))

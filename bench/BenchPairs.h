@@ -9,10 +9,23 @@
 //   PELMORA_BENCH_PAIR("BM_LzssExpand/text", "BM_ZlibInflate/text");
 //   PELMORA_BENCH_PAIR("BM_TreasureRanking/0", "BM_TreasureLinesSort", 5.0);
 //   PELMORA_BENCH_PAIR("BM_ParcelWriteExtract", "BM_LzssCompressExpand+BM_PlainFileCopy", 5.0);
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace pmbench {
+
+// Work that must run in a fresh process (the first use of something in a
+// process): a benchmark starts the benchmark executable again with
+// PELMORA_BENCH_CHILD=NAME:ARGUMENT, and main() runs the task NAME with the
+// argument instead of the benchmarks; its exit status ends the process.
+std::map<std::string, std::function<int(const std::string&)>>& ChildTasks();
+struct ChildTaskRegistration {
+  ChildTaskRegistration(const char* name, std::function<int(const std::string&)> task) {
+    ChildTasks()[name] = std::move(task);
+  }
+};
 
 struct BenchPair {
   std::string routine;   // full benchmark name, e.g. "BM_LzssExpand/text"

@@ -1,16 +1,25 @@
 // A finished run added to a record file of 10,000 lines, beside reading and
-// rewriting the same file, and the ranking combo filled from it.
+// rewriting the same file, and the ranking combo filled from it. The lock
+// hold of an add (what other PCs wait for) stands beside the hold of a plain
+// read and rewrite of the same file under the lock, and the first add of a
+// fresh process beside its second (nothing is built on first use while the
+// file is held).
 //   build-*/bench/pelmora-bench --benchmark_filter=Record
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "BenchPairs.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/FileLocks.h"
+#include "foundation/text/Cp932.h"
 #include "testrun/RecordFile.h"
 
 namespace {
@@ -66,6 +75,89 @@ void BM_RecordAddRun(benchmark::State& state) {
   }
 }
 
+double LastHoldSeconds() { return std::chrono::duration<double>(pm::LastUpdateHold()).count(); }
+
+std::string BenchLine(int n) {
+  return "00:30.0,9990,9990,0020,26/12/14,10:00:00,01,01,小1-1組 ベンチ" + std::to_string(n % 50);
+}
+
+// The bound of the hold: the file opened for update, read, rewritten whole
+// and closed, nothing else.
+void BM_RecordReadRewriteLockHold(benchmark::State& state) {
+  RecordFolder f;
+  f.Reset();
+  for (auto _ : state) {
+    auto file = pm::LockedFile::Open(f.path, pm::FileAccess::ReadWrite, pm::FileShare::Read,
+                                     pm::FileDisposition::OpenExisting);
+    const std::string bytes = file->ReadAll();
+    file->Rewrite(bytes);
+    file->Close();
+    state.SetIterationTime(LastHoldSeconds());
+  }
+}
+
+void BM_RecordAddLockHold(benchmark::State& state) {
+  RecordFolder f;
+  int n = 0;
+  for (auto _ : state) {
+    f.Reset();
+    const std::string line = BenchLine(n++);
+    if (pm::AddRunRecord(f.path, line, "26/12/14", pm::RecordLinePlayerName(line), {}).standing ==
+        pm::RunStanding::NotWritten)
+      state.SkipWithError("not written");
+    state.SetIterationTime(LastHoldSeconds());
+  }
+}
+
+// In a fresh process started as the program starts (the CP932 tables built
+// at start-up): two adds, their holds printed in seconds.
+int RecordAddsInFreshProcess(const std::string& path) {
+  pm::PrepareCp932Tables();
+  pm::DataStore().MarkerCheckOff = true;
+  double holds[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    const std::string line = BenchLine(k);
+    if (pm::AddRunRecord(path, line, "26/12/14", pm::RecordLinePlayerName(line), {}).standing ==
+        pm::RunStanding::NotWritten)
+      return 1;
+    holds[k] = LastHoldSeconds();
+  }
+  std::printf("%.9f %.9f\n", holds[0], holds[1]);
+  return 0;
+}
+const pmbench::ChildTaskRegistration kRecordAdds("record-adds", RecordAddsInFreshProcess);
+
+// The holds of the first and the second add of a fresh process.
+bool FirstAndSecondAdd(RecordFolder& f, double& first, double& second) {
+  f.Reset();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("PELMORA_BENCH_CHILD"),
+             QStringLiteral("record-adds:") + QString::fromStdString(f.path));
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {});
+  if (!child.waitForFinished(120000) || child.exitCode() != 0) return false;
+  return std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &first, &second) == 2;
+}
+
+void BM_RecordFirstAddOfProcess(benchmark::State& state) {
+  RecordFolder f;
+  for (auto _ : state) {
+    double first = 0, second = 0;
+    if (!FirstAndSecondAdd(f, first, second)) state.SkipWithError("child failed");
+    state.SetIterationTime(first);
+  }
+}
+
+void BM_RecordSecondAddOfProcess(benchmark::State& state) {
+  RecordFolder f;
+  for (auto _ : state) {
+    double first = 0, second = 0;
+    if (!FirstAndSecondAdd(f, first, second)) state.SkipWithError("child failed");
+    state.SetIterationTime(second);
+  }
+}
+
 void BM_RecordFillRanking(benchmark::State& state) {
   pm::RankingFilter filter;
   filter.year = 3;  // a filter that passes few lines reads far into the file
@@ -87,8 +179,15 @@ void BM_RecordSplitEveryLine(benchmark::State& state) {
 
 BENCHMARK(BM_RecordFileReadRewrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordAddRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordReadRewriteLockHold)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordAddLockHold)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordFirstAddOfProcess)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordSecondAddOfProcess)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordSplitEveryLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordFillRanking)->Unit(benchmark::kMicrosecond);
 
 PELMORA_BENCH_PAIR("BM_RecordAddRun", "BM_RecordFileReadRewrite", 3.0);
+PELMORA_BENCH_PAIR("BM_RecordAddLockHold/manual_time", "BM_RecordReadRewriteLockHold/manual_time", 2.0);
+PELMORA_BENCH_PAIR("BM_RecordFirstAddOfProcess/iterations:15/manual_time",
+                   "BM_RecordSecondAddOfProcess/iterations:15/manual_time", 1.0);
 PELMORA_BENCH_PAIR("BM_RecordFillRanking", "BM_RecordSplitEveryLine");

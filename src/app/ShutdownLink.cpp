@@ -157,6 +157,16 @@ bool FormClose(TForm1& form) {
       ReportFailedSave("\"宝探し.txt\"");
     }
   }
+  // Automatic writes kept because another PC held their files are made now;
+  // what still cannot be written is named.
+  if (!WriteKeptChanges()) {
+    std::string names;
+    for (const std::string& path : KeptChangePaths()) {
+      if (!names.empty()) names += ", ";
+      names += QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    }
+    ReportFailedSave("\"" + names + "\"");
+  }
   // 11-14: every sound stops; the master volume is given back.
   StopEffectSound();
   TMixer* mixer = form.WorkState().Mixer1.get();

@@ -251,11 +251,11 @@ void TZenkokuContest::ZenkokuSendRecord(int kind, const std::string& record) {
     const std::string path = ContestFilePath(division, user.PlayerCode);
     const std::vector<std::string> line = {
         user.Name, user.PlayerCode, code, title, FormatContestTime(now), detail, std::to_string(kind), query};
-    if (PushLockedFile(path)) {
-      const std::string text = ReadLockedCrypt();
-      WriteLockedCrypt(UpdateQueueText(text, line, now));
-      PopLockedFile(path);
-    }
+    // An automatic write: kept and made later when another PC holds it.
+    UpdateLockedCryptOrKeep(path, [line, now](std::string& text) {
+      text = UpdateQueueText(text, line, now);
+      return true;
+    });
   }
   LastKindSent = kind;
   if (kind == 2) {

@@ -248,12 +248,12 @@ void TFormZenkokuMes::AppendContestLog() {
       ContestLogDescription(SendKind, ExtraText),
       std::to_string(SendKind),
       RecordHead(ExtraText) + "\t" + ResultCode + "\t" + Message1 + "\t" + Message2 + "\t" + Message3};
-  if (!PushLockedFile(path)) return;
-  std::string text = ReadLockedCrypt();
-  if (!text.empty() && !text.ends_with("\n")) text += "\r\n";
-  text += MakeCommaText(fields) + "\r\n";
-  WriteLockedCrypt(text);
-  PopLockedFile(path);
+  // An automatic write: kept and made later when another PC holds the file.
+  UpdateLockedCryptOrKeep(path, [line = MakeCommaText(fields)](std::string& text) {
+    if (!text.empty() && !text.ends_with("\n")) text += "\r\n";
+    text += line + "\r\n";
+    return true;
+  });
 }
 
 void TFormZenkokuMes::ShowTestRecordNotice() {

@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -34,93 +35,95 @@ std::string Format(const char* pattern, int a, int b = 0) {
 
 }  // namespace
 
-bool RecordLeagueResult(const RestTimeState& s, const LeagueSettings& cfg, int resultCode, int pcs,
-                        const DrawBelow& draw, bool ownLineShown) {
-  const std::string path = s.restTimeFolder + kLeagueFileName;
+bool RecordLeagueResult(const RestTimeState& state, const LeagueSettings& config, int resultCode, int pcs,
+                        const DrawBelow& drawBelow, bool ownLineShown) {
+  const std::string path = state.restTimeFolder + kLeagueFileName;
   const bool existed = QFile::exists(QString::fromStdString(path));
   if (ownLineShown && !existed) return false;
-  if (!PushLockedFile(path)) return false;
-  std::vector<std::string> lines;
-  if (existed) lines = SplitRestTimeLines(ReadLockedCrypt());
+  // An automatic write: when another PC holds the file beyond the wait, the
+  // booking is kept with copies of what it needs and made later.
+  auto declined = std::make_shared<bool>(false);
+  const AutoWrite written = UpdateLockedCryptOrKeep(
+      path,
+      [s = state, cfg = config, resultCode, pcs, draw = drawBelow, existed, declined](std::string& text) {
+        std::vector<std::string> lines;
+        if (existed) lines = SplitRestTimeLines(text);
+        // The player's line.
+        std::int64_t games = 0, wins = 0, losses = 0;
+        std::string flag = MakeFlagHex(1);
+        auto own = lines.end();
+        for (auto it = lines.begin(); it != lines.end(); ++it) {
+          const std::vector<std::string> f = SplitCommaText(*it);
+          if (!IsParticipantLine(f, kLgName, kLgFlag, s.playerName, true)) continue;
+          games = FieldNumber(f[kLgGames]);
+          wins = FieldNumber(f[kLgWins]);
+          losses = FieldNumber(f[kLgLosses]);
+          flag = f[kLgFlag].substr(0, 2);
+          own = it;
+          break;
+        }
+        const std::int64_t before = games;
+        const std::string tail = FormatIdentityTail(s, 1, flag, s.playerName);
+        if (tail.empty()) return !(*declined = true);
+        ++games;
+        if (resultCode & 0x2000)
+          ++wins;
+        else
+          ++losses;
+        const std::string line = MakeCommaText(LineWithIdentity(games, wins, losses, tail));
+        if (own != lines.end())
+          *own = line;
+        else
+          lines.push_back(line);
 
-  // The player's line.
-  std::int64_t games = 0, wins = 0, losses = 0;
-  std::string flag = MakeFlagHex(1);
-  auto own = lines.end();
-  for (auto it = lines.begin(); it != lines.end(); ++it) {
-    const std::vector<std::string> f = SplitCommaText(*it);
-    if (!IsParticipantLine(f, kLgName, kLgFlag, s.playerName, true)) continue;
-    games = FieldNumber(f[kLgGames]);
-    wins = FieldNumber(f[kLgWins]);
-    losses = FieldNumber(f[kLgLosses]);
-    flag = f[kLgFlag].substr(0, 2);
-    own = it;
-    break;
-  }
-  const std::int64_t before = games;
-  const std::string tail = FormatIdentityTail(s, 1, flag, s.playerName);
-  if (tail.empty()) {
-    PopLockedFile(path);
-    return false;
-  }
-  ++games;
-  if (resultCode & 0x2000)
-    ++wins;
-  else
-    ++losses;
-  const std::string line = MakeCommaText(LineWithIdentity(games, wins, losses, tail));
-  if (own != lines.end())
-    *own = line;
-  else
-    lines.push_back(line);
+        // Registered players' lines of no game go (a field of exactly "0000").
+        for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
+          const std::vector<std::string> f = SplitCommaText(lines[i]);
+          if (f.size() < kLeagueLineFields) continue;
+          int bit = 0;
+          try {
+            bit = FlagPlayerBit(f[kLgFlag]);
+          } catch (...) {
+            continue;
+          }
+          if (bit == 1 && f[kLgGames] == "0000") lines.erase(lines.begin() + i);
+        }
 
-  // Registered players' lines of no game go (a field of exactly "0000").
-  for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
-    const std::vector<std::string> f = SplitCommaText(lines[i]);
-    if (f.size() < kLeagueLineFields) continue;
-    int bit = 0;
-    try {
-      bit = FlagPlayerBit(f[kLgFlag]);
-    } catch (...) {
-      continue;
-    }
-    if (bit == 1 && f[kLgGames] == "0000") lines.erase(lines.begin() + i);
-  }
-
-  // The computer players' games, fewer the more PCs play.
-  const int n = std::max(1, pcs);
-  const int l = static_cast<int>(cfg.comTeams.size());
-  for (int k = 0; k < l; ++k) {
-    const std::string& name = cfg.comTeams[static_cast<std::size_t>(k)];
-    if (n > 2 && Draw(draw, n - 1) != 0) continue;
-    if (Draw(draw, 100) < 8) continue;
-    std::int64_t g = 0, w = 0, lo = 0;
-    std::string cflag = MakeFlagHex(0);
-    bool sitsOut = false;
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
-      const std::vector<std::string> f = SplitCommaText(*it);
-      if (!IsParticipantLine(f, kLgName, kLgFlag, name, false)) continue;
-      g = FieldNumber(f[kLgGames]);
-      w = FieldNumber(f[kLgWins]);
-      lo = FieldNumber(f[kLgLosses]);
-      cflag = f[kLgFlag].substr(0, 2);
-      if (static_cast<double>(g) > static_cast<double>(before) * 150.0 / 100.0)
-        sitsOut = true;
-      else
-        lines.erase(it);
-      break;
-    }
-    if (sitsOut) continue;
-    ++g;
-    if (Draw(draw, l + 50) < l - k + 25)
-      ++w;
-    else
-      ++lo;
-    lines.push_back(MakeCommaText(LineWithIdentity(g, w, lo, FormatIdentityTail(s, 0, cflag, name))));
-  }
-  const bool ok = WriteLockedCrypt(JoinRestTimeLines(lines));
-  PopLockedFile(path);
-  return ok;
+        // The computer players' games, fewer the more PCs play.
+        const int n = std::max(1, pcs);
+        const int l = static_cast<int>(cfg.comTeams.size());
+        for (int k = 0; k < l; ++k) {
+          const std::string& name = cfg.comTeams[static_cast<std::size_t>(k)];
+          if (n > 2 && Draw(draw, n - 1) != 0) continue;
+          if (Draw(draw, 100) < 8) continue;
+          std::int64_t g = 0, w = 0, lo = 0;
+          std::string cflag = MakeFlagHex(0);
+          bool sitsOut = false;
+          for (auto it = lines.begin(); it != lines.end(); ++it) {
+            const std::vector<std::string> f = SplitCommaText(*it);
+            if (!IsParticipantLine(f, kLgName, kLgFlag, name, false)) continue;
+            g = FieldNumber(f[kLgGames]);
+            w = FieldNumber(f[kLgWins]);
+            lo = FieldNumber(f[kLgLosses]);
+            cflag = f[kLgFlag].substr(0, 2);
+            if (static_cast<double>(g) > static_cast<double>(before) * 150.0 / 100.0)
+              sitsOut = true;
+            else
+              lines.erase(it);
+            break;
+          }
+          if (sitsOut) continue;
+          ++g;
+          if (Draw(draw, l + 50) < l - k + 25)
+            ++w;
+          else
+            ++lo;
+          lines.push_back(MakeCommaText(LineWithIdentity(g, w, lo, FormatIdentityTail(s, 0, cflag, name))));
+        }
+        text = JoinRestTimeLines(lines);
+        return true;
+      });
+  return written == AutoWrite::Kept || (written == AutoWrite::Written && !*declined);
 }
 
 games::GameHubRequest MakeDuelHubRequest(const LeagueDuelContext& c) {

@@ -30,18 +30,19 @@ std::string Who(const RestTimeState& s, const NewsEvent& e) {
   return *e.name + "さん";
 }
 
+// An automatic write: kept and made later when another PC holds the file.
 bool UpdatePlainTrimmed(const std::string& path, const std::vector<std::string>& add, std::size_t keep,
                         std::size_t step) {
-  return UpdateLockedRaw(path, [&](std::string& text) {
-    std::vector<std::string> lines = SplitRestTimeLines(text);
-    lines.insert(lines.end(), add.begin(), add.end());
-    std::size_t drop = 0;
-    while (lines.size() - drop > keep) drop += step;
-    drop = std::min(drop, lines.size());
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(drop));
-    text = JoinRestTimeLines(lines);
-    return true;
-  });
+  return UpdateLockedRawOrKeep(path, [add, keep, step](std::string& text) {
+           std::vector<std::string> lines = SplitRestTimeLines(text);
+           lines.insert(lines.end(), add.begin(), add.end());
+           std::size_t drop = 0;
+           while (lines.size() - drop > keep) drop += step;
+           drop = std::min(drop, lines.size());
+           lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(drop));
+           text = JoinRestTimeLines(lines);
+           return true;
+         }) != AutoWrite::Failed;
 }
 
 int DisplayWidth(const std::string& t) {

@@ -54,33 +54,34 @@ bool IsLineOf(const std::vector<std::string>& f, const std::string& name, bool r
   return f[kNameField] == name && ((FlagBits(f[kFlagField]) & 1) != 0) == registered;
 }
 
-// Adds to a computer player's points in one file, under the lock stack.
+// Adds to a computer player's points in one file, under the lock stack. An
+// automatic write: kept and made later when another PC holds the file.
 bool AddPointsIn(const RestTimeState& s, const std::string& path, const std::string& name,
                  std::int64_t points) {
   if (FileAge(path) < 0) return false;
-  // A failed push leaves the stack as it was: no pop, or the caller's own
-  // file on the stack would be closed.
-  if (!PushLockedFile(path)) return false;
-  std::vector<std::string> lines = SplitRestTimeLines(ReadLockedCrypt());
-  bool found = false;
-  for (std::string& line : lines) {
-    std::vector<std::string> f = SplitCommaText(line);
-    if (!IsLineOf(f, name, false)) continue;
-    f[kPointsField] = Ten(AddPointsCapped(PointsFromText(f[kPointsField]), points));
-    f[kFlagField] = ComposeFlagHex(f[kFlagField], s.CurrentContestMark());
-    line = MakeCommaText(f);
-    found = true;
-    break;
-  }
-  if (!found) {
-    std::string line;
-    for (int k = 0; k < kPointsField; ++k) line += Ten(0) + ",";
-    line += Ten(AddPointsCapped(0, points)) + ",0," + FormatIdentityTail(s, 0, "10", name);
-    lines.push_back(line);
-  }
-  const bool ok = WriteLockedCrypt(JoinRestTimeLines(lines));
-  PopLockedFile(path);
-  return ok;
+  const int mark = s.CurrentContestMark();
+  const std::string newTail = FormatIdentityTail(s, 0, "10", name);
+  return UpdateLockedCryptOrKeep(path, [=](std::string& text) {
+           std::vector<std::string> lines = SplitRestTimeLines(text);
+           bool found = false;
+           for (std::string& line : lines) {
+             std::vector<std::string> f = SplitCommaText(line);
+             if (!IsLineOf(f, name, false)) continue;
+             f[kPointsField] = Ten(AddPointsCapped(PointsFromText(f[kPointsField]), points));
+             f[kFlagField] = ComposeFlagHex(f[kFlagField], mark);
+             line = MakeCommaText(f);
+             found = true;
+             break;
+           }
+           if (!found) {
+             std::string line;
+             for (int k = 0; k < kPointsField; ++k) line += Ten(0) + ",";
+             line += Ten(AddPointsCapped(0, points)) + ",0," + newTail;
+             lines.push_back(line);
+           }
+           text = JoinRestTimeLines(lines);
+           return true;
+         }) != AutoWrite::Failed;
 }
 
 bool SavePointsIn(RestTimeState& s, const std::string& path, std::int64_t& remembered, bool total) {

@@ -304,7 +304,8 @@ ByteAdd AddRunRecordBytes(std::vector<std::string_view> lines, std::string_view 
   };
   std::vector<Facts> facts;
   facts.reserve(lines.size());
-  for (std::string_view l : lines) facts.push_back({ByteField(l, 0), ByteField(l, 4), BytePlayerName(l) == playerName});
+  for (std::string_view l : lines)
+    facts.push_back({ByteField(l, 0), ByteField(l, 4), BytePlayerName(l) == playerName});
 
   // The standing, judged on the full list before any trim: a faster line
   // trimmed away in this same update never makes a slower run a record.
@@ -359,8 +360,8 @@ AddRunResult AddRunRecordToLines(std::vector<std::string> lines, const std::stri
   for (const std::string& l : lines) bytes.push_back(Utf8ToCp932(l));
   bytes.push_back(Utf8ToCp932(line));
   std::vector<std::string_view> views(bytes.begin(), bytes.end() - 1);
-  const ByteAdd added = AddRunRecordBytes(std::move(views), bytes.back(), Utf8ToCp932(today),
-                                          Utf8ToCp932(playerName), trims);
+  const ByteAdd added =
+      AddRunRecordBytes(std::move(views), bytes.back(), Utf8ToCp932(today), Utf8ToCp932(playerName), trims);
   AddRunResult result;
   result.standing = added.standing;
   result.rank = added.rank;
@@ -393,8 +394,7 @@ AddRunResult AddRunRecord(const std::string& path, const std::string& line, cons
   const std::string todayBytes = Utf8ToCp932(today);
   const std::string nameBytes = Utf8ToCp932(playerName);
   const AutoWrite written = UpdateLockedBytesOrKeep(path, [=](std::string& bytes) {
-    const ByteAdd added =
-        AddRunRecordBytes(SplitByteLines(bytes), lineBytes, todayBytes, nameBytes, trims);
+    const ByteAdd added = AddRunRecordBytes(SplitByteLines(bytes), lineBytes, todayBytes, nameBytes, trims);
     std::string text;
     std::size_t size = 0;
     for (std::string_view v : added.kept) size += v.size() + 2;

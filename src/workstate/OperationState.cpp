@@ -227,21 +227,22 @@ std::vector<std::string> FindPlayerLine(const std::string& text, const std::stri
 }
 
 namespace {
-// One read-modify-write of a state file under the lock stack. A push that
-// failed leaves the stack as it was, so only a successful push is popped.
-enum class LineWrite { Written, PushFailed, Failed };
+// One read-modify-write of a state file under the lock stack. An automatic
+// write: when another PC holds the file beyond the wait, the line is kept
+// and written later (it replaces the player's line, so the last save wins).
+enum class LineWrite { Written, PushFailed };
 LineWrite WriteLine(const std::string& path, const std::string& name, const std::string& line) {
-  if (!PushLockedFile(path)) return LineWrite::PushFailed;
-  bool ok = false;
-  try {
-    const std::string text = ReadLockedCrypt();
-    ok = WriteLockedCrypt(ReplaceOrAppendLine(text, name, line));
-  } catch (...) {
-    PopLockedFile(path);
-    throw;
+  switch (UpdateLockedCryptOrKeep(path, [name, line](std::string& text) {
+    text = ReplaceOrAppendLine(text, name, line);
+    return true;
+  })) {
+    case AutoWrite::Written:
+    case AutoWrite::Kept:
+      return LineWrite::Written;
+    case AutoWrite::Failed:
+      break;
   }
-  PopLockedFile(path);
-  return ok ? LineWrite::Written : LineWrite::Failed;
+  return LineWrite::PushFailed;
 }
 }  // namespace
 

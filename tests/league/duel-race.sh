@@ -1,8 +1,7 @@
 #!/bin/sh
 # 20 pupils book a league duel each at the same moment: the league file ends
 # with all 20 pupil lines (the computer players sit every duel out). They
-# wait longer for the lock than the program's 3 s: on a busy machine 20
-# processes queue on one file.
+# wait for the lock as the program does.
 set -u
 dev="$1"
 dir=$(mktemp -d)
@@ -12,7 +11,7 @@ pids=""
 i=0
 while [ $i -lt 20 ]; do
   "$dev" league book --data "$dir" --player "せいと$i" --code "ABCDEFGHIJ01234567$((10 + i))" --year 3 --class 1 \
-    0x2001 --draws 0,0,0,0,0,0,0,0,0 --wait 120000 > "$dir/out$i" 2>&1 &
+    0x2001 --draws 0,0,0,0,0,0,0,0,0 > "$dir/out$i" 2>&1 &
   pids="$pids $!"
   i=$((i + 1))
 done

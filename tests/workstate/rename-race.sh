@@ -18,13 +18,13 @@ while [ $i -lt 10 ]; do
   (
     for f in 1 2 3; do
       printf '00:%02d.0,0002,0002,0002,%s,10:00:%02d,01,01,小1-1組 P%02d\n' $i "$today" $i $i |
-        "$dev" record add "$dir/テスト成績/key_$f.txt" --today "$today" --wait 120000 > /dev/null || exit 1
+        "$dev" record add "$dir/テスト成績/key_$f.txt" --today "$today" > /dev/null || exit 1
     done
   ) &
   pids="$pids $!"
   i=$((i + 1))
 done
-"$dev" playerfiles rename --data "$dir" たろう じろう --wait 120000 || { echo "rename failed"; exit 1; }
+"$dev" playerfiles rename --data "$dir" たろう じろう || { echo "rename failed"; exit 1; }
 for pid in $pids; do wait "$pid" || { echo "an add failed"; exit 1; }; done
 for f in 1 2 3; do
   file="$dir/テスト成績/key_$f.txt"

@@ -1,6 +1,7 @@
 // points get --data DIR NAME: the computer player's rest-time points, or -1.
-// points add --data DIR NAME AMOUNT [--contest-ready]: adds to them under
-//   the lock (a gain reaches the total file too); prints ok=1|0.
+// points add --data DIR NAME AMOUNT [--times N] [--contest-ready]: adds to
+//   them under the lock (a gain reaches the total file too), N times (default
+//   1), each addition its own locked update; prints ok=1|0 for each.
 // points age --data DIR FILE: the age of a rest-time file (ns, -1 missing).
 // points save --data DIR --player NAME [--code C --year Y --class K]
 //   [--remembered ITEMAGE,TOTALAGE] [--contest-ready] count.K=V|total.K=V...:
@@ -50,8 +51,10 @@ int RunPoints(pmdev::Args& args) {
   if (action == "get") {
     pmdev::WriteOutputLine(args, std::to_string(pm::GetRestPoints(s, args.at(1))));
   } else if (action == "add") {
-    const bool ok = pm::AddRestPoints(s, args.at(1), pmdev::IntArgument(args.at(2), "AMOUNT"));
-    pmdev::WriteOutputLine(args, ok ? "ok=1" : "ok=0");
+    const long long amount = pmdev::IntArgument(args.at(2), "AMOUNT");
+    const long long times = args.has("times") ? pmdev::IntArgument(args.get("times"), "N") : 1;
+    for (long long i = 0; i < times; ++i)
+      pmdev::WriteOutputLine(args, pm::AddRestPoints(s, args.at(1), amount) ? "ok=1" : "ok=0");
   } else if (action == "age") {
     pmdev::WriteOutputLine(args, std::to_string(pm::FileAge(s.restTimeFolder + args.at(1))));
   } else if (action == "save") {
@@ -131,8 +134,8 @@ int RunNews(pmdev::Args& args) {
 }  // namespace
 
 PELMORA_DEV_COMMAND("points",
-                    "points get|add|age|save --data DIR [NAME AMOUNT | FILE | --player P [--remembered A,B] "
-                    "count.K=V|total.K=V...] [--contest-ready] [--code C] [--year I] [--class I]",
+                    "points get|add|age|save --data DIR [NAME AMOUNT [--times N] | FILE | --player P "
+                    "[--remembered A,B] count.K=V|total.K=V...] [--contest-ready] [--code C] [--year I] [--class I]",
                     "rest-time points in the two item files", pmdev::AppKind::Core, {"contest-ready"},
                     RunPoints);
 PELMORA_DEV_COMMAND("news",

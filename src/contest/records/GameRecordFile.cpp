@@ -179,10 +179,11 @@ bool SaveLocalGameRanking(const std::string& leagueFolder, bool fromContest, con
   const GameRecordKey key = GameRecordKeyOf(data);
   QDir().mkpath(QString::fromStdString(leagueFolder));
   const std::string path = leagueFolder + GameRecordFileOf(key.gameKind, key.option);
-  return UpdateLockedRaw(path, [&](std::string& text) {
-    text = UpdateGameRecordText(text, fromContest, data, player, now);
-    return true;
-  });
+  // An automatic write: kept and made later when another PC holds the file.
+  return UpdateLockedRawOrKeep(path, [fromContest, data, player, now](std::string& text) {
+           text = UpdateGameRecordText(text, fromContest, data, player, now);
+           return true;
+         }) != AutoWrite::Failed;
 }
 
 }  // namespace pm

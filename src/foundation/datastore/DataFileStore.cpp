@@ -53,7 +53,8 @@ std::string ErrorCodeLines(int code) {
 struct WaitTicks {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   void operator()() const {
-    if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(g_state.AccessWaitDelayMilliseconds))
+    if (std::chrono::steady_clock::now() - start >=
+        std::chrono::milliseconds(g_state.AccessWaitDelayMilliseconds))
       ShowAccessWait();
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
@@ -190,7 +191,8 @@ DataFileStoreState& DataStore() { return g_state; }
 
 std::string ReadRawBytes(const std::string& path) {
   std::string bytes;
-  const bool ok = TryAccess([&](const LockWait* wait) { bytes = OpenForReading(path, wait)->ReadAll(); }, true);
+  const bool ok =
+      TryAccess([&](const LockWait* wait) { bytes = OpenForReading(path, wait)->ReadAll(); }, true);
   if (!ok) {
     ShowFileAccessError(path, AccessErrorKind::CannotAccess);
     return {};
@@ -241,7 +243,9 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
 
 bool TestOpenExclusive(const std::string& path) {
   const bool ok = TryAccess(
-      [&](const LockWait*) { LockedFile::Open(path, FileAccess::Read, FileShare::None, FileDisposition::OpenExisting); },
+      [&](const LockWait*) {
+        LockedFile::Open(path, FileAccess::Read, FileShare::None, FileDisposition::OpenExisting);
+      },
       false);
   if (!ok) ShowFileAccessError(path, AccessErrorKind::CannotAccess);
   return ok;
@@ -261,7 +265,8 @@ bool CloseLockedFile(const std::string& path, LockedStream& slot) {
   // Callers close their slot also after a failed open; that failure has
   // been reported already.
   if (!slot) return true;
-  return CloseReported(path, [&] { return slot.get(); }, [&] { slot.reset(); });
+  return CloseReported(
+      path, [&] { return slot.get(); }, [&] { slot.reset(); });
 }
 
 std::string ReadStreamText(LockedFile& stream) { return Cp932ToUtf8(stream.ReadAll()); }
@@ -279,6 +284,11 @@ PushResult PushLocked(const std::string& path, bool reportBusy) {
   const bool mayCreate = CheckDataPathAlive();
   LockedStream file;
   std::string head;
+  // A file this program already holds on the stack would be waited for in
+  // vain: it is busy at once.
+  const bool heldHere = std::any_of(g_stack.begin(), g_stack.end(), [&](const StackSlot& slot) {
+    return slot.file && slot.file->path() == path;
+  });
   // The stack is touched only after the open succeeded: events that run
   // while the store waits for another PC may use the stack themselves.
   const bool ok = TryAccess(
@@ -286,14 +296,13 @@ PushResult PushLocked(const std::string& path, bool reportBusy) {
         file = OpenForUpdate(path, mayCreate, wait);
         head = file->Read(0, 41);
       },
-      true);
+      !heldHere);
   if (!ok) {
     if (!reportBusy && IsSharingViolation(LastFileErrorCode())) return PushResult::Busy;
     ShowFileAccessError(path, AccessErrorKind::CannotAccess);
     return PushResult::Failed;
   }
-  if (g_stack.empty() || g_stack.back().file)
-    g_stack.emplace_back();
+  if (g_stack.empty() || g_stack.back().file) g_stack.emplace_back();
   g_stack.back().file = std::move(file);
   g_stack.back().readFailed = false;
   g_topIsTestForm = head.size() == 41 && head[40] == ',';
@@ -363,8 +372,8 @@ enum class StoredForm { Crypt, Raw, Bytes };
 
 // Push, read, change, write, pop; Busy when the push met a held file and
 // reportBusy is off.
-PushResult UpdateLockedAs(const std::string& path, StoredForm form, const std::function<bool(std::string&)>& change,
-                          bool reportBusy) {
+PushResult UpdateLockedAs(const std::string& path, StoredForm form,
+                          const std::function<bool(std::string&)>& change, bool reportBusy) {
   const PushResult pushed = PushLocked(path, reportBusy);
   if (pushed != PushResult::Pushed) return pushed;
   bool ok = false;
@@ -394,7 +403,8 @@ PushResult UpdateLockedAs(const std::string& path, StoredForm form, const std::f
 }
 
 // The one-call update's answer: false also when the change declined.
-bool UpdateLockedNow(const std::string& path, StoredForm form, const std::function<bool(std::string&)>& change) {
+bool UpdateLockedNow(const std::string& path, StoredForm form,
+                     const std::function<bool(std::string&)>& change) {
   bool changed = false;
   const PushResult r = UpdateLockedAs(
       path, form,
@@ -438,7 +448,8 @@ AutoWrite UpdateOrKeep(const std::string& path, StoredForm form, std::function<b
   if (!g_kept.empty() || g_writingKept) {
     const std::uint64_t mine = ++g_keptSerial;
     g_kept.push_back({mine, path, form, std::move(change)});
-    WriteKeptChanges();
+    // Not while the caller holds files: a kept change may be for one of them.
+    if (g_stack.empty()) WriteKeptChanges();
     // Written when the queue got past this change.
     for (const KeptChange& k : g_kept)
       if (k.serial == mine) {
@@ -529,7 +540,8 @@ bool CheckDataPathAlive() {
     code = errno;
   }
   SetLastFileErrorCode(code);
-  ShowFailure("アクセスエラーです。" + g_state.ProductNameText + "を終了します。\r\n\r\n" + ErrorCodeLines(code));
+  ShowFailure("アクセスエラーです。" + g_state.ProductNameText + "を終了します。\r\n\r\n" +
+              ErrorCodeLines(code));
   g_state.QuitRequested = true;
   if (g_state.StoreMainWindow) g_state.StoreMainWindow();
   return false;

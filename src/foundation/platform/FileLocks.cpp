@@ -133,7 +133,9 @@ bool WaitForByte(int fd, off_t byte, short type, const LockWait& wait) {
   return shared->error == 0;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 }  // namespace
 
@@ -154,15 +156,15 @@ std::string SystemErrorText(int code) {
 FileError::FileError(int code, const std::string& path, const std::string& what)
     : std::runtime_error(what + " (" + path + ")"), code_(code), path_(path) {}
 
-std::unique_ptr<LockedFile> LockedFile::Open(const std::string& path, FileAccess access,
-                                             FileShare share, FileDisposition disposition,
-                                             const LockWait* wait) {
+std::unique_ptr<LockedFile> LockedFile::Open(const std::string& path, FileAccess access, FileShare share,
+                                             FileDisposition disposition, const LockWait* wait) {
   const bool writable = access == FileAccess::ReadWrite;
   // An exclusive byte lock needs a description open for writing, so an
   // opener that only reads but shares nothing opens for writing too when the
   // file lets it (it never writes).
   const bool wantsExclusive = writable || share != FileShare::ReadWrite;
-  int flags = (wantsExclusive || disposition != FileDisposition::OpenExisting ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+  int flags =
+      (wantsExclusive || disposition != FileDisposition::OpenExisting ? O_RDWR : O_RDONLY) | O_CLOEXEC;
   // A new file is never truncated at the open: the truncation would come
   // before the lock and could cut another opener's data.
   if (disposition == FileDisposition::CreateNew) flags |= O_CREAT | O_EXCL;

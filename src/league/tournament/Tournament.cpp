@@ -237,72 +237,76 @@ bool FinishTournament(TournamentState& t, TournamentContext& c) {
   const std::string path = s.restTimeFolder + kTournamentHistoryFileName;
   const bool existed = QFile::exists(QString::fromStdString(path));
   if (c.ownLineShown && !existed) return false;
-  if (!PushLockedFile(path)) return false;
-  std::vector<std::string> lines;
-  if (existed) lines = SplitRestTimeLines(ReadLockedCrypt());
+  // An automatic write: when another PC holds the file beyond the wait, the
+  // booking is kept with copies of what it needs and made later.
+  auto book = [t = static_cast<const TournamentState&>(t), s = static_cast<const RestTimeState&>(s),
+               comTeams = c.cfg.comTeams, existed](std::string& text) {
+    std::vector<std::string> lines;
+    if (existed) lines = SplitRestTimeLines(text);
 
-  // The player's line.
-  int playerSeat = -1;
-  for (int i = 0; i < 8; ++i)
-    if (t.Seats[static_cast<std::size_t>(i)].Id == 0 &&
-        t.Seats[static_cast<std::size_t>(i)].Name == CutToSjisBytes(s.playerName, 20))
-      playerSeat = i;
-  HistoryCounts own;
-  std::string flag = MakeFlagHex(1);
-  auto ownLine = lines.end();
-  for (auto it = lines.begin(); it != lines.end(); ++it) {
-    const std::vector<std::string> f = SplitCommaText(*it);
-    if (!IsParticipantLine(f, kLgName, kLgFlag, s.playerName, true)) continue;
-    own = CountsOf(f);
-    flag = f[kLgFlag].substr(0, 2);
-    ownLine = it;
-    break;
-  }
-  AddPlace(own, playerSeat >= 0 ? PlaceOfSeat(t, playerSeat) : 5);
-  const std::string tail = FormatIdentityTail(s, 1, flag, s.playerName);
-  const std::string line = HistoryText(own, tail);
-  if (ownLine != lines.end())
-    *ownLine = line;
-  else
-    lines.push_back(line);
-
-  // Registered players' lines without a game go.
-  for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
-    const std::vector<std::string> f = SplitCommaText(lines[static_cast<std::size_t>(i)]);
-    if (f.size() <= static_cast<std::size_t>(kLgName)) continue;
-    int bit = 0;
-    try {
-      bit = FlagPlayerBit(f[kLgFlag]);
-    } catch (...) {
-      continue;
-    }
-    if (bit == 1 && f[kLgGames] == "0000") lines.erase(lines.begin() + i);
-  }
-
-  // The computer players who held a seat.
-  for (const std::string& name : c.cfg.comTeams) {
-    int seat = -1;
+    // The player's line.
+    int playerSeat = -1;
     for (int i = 0; i < 8; ++i)
-      if (t.Seats[static_cast<std::size_t>(i)].Id != 0 &&
-          t.Seats[static_cast<std::size_t>(i)].Name == CutToSjisBytes(name, 20))
-        seat = i;
-    if (seat < 0) continue;
-    HistoryCounts h;
-    std::string cflag = MakeFlagHex(0);
+      if (t.Seats[static_cast<std::size_t>(i)].Id == 0 &&
+          t.Seats[static_cast<std::size_t>(i)].Name == CutToSjisBytes(s.playerName, 20))
+        playerSeat = i;
+    HistoryCounts own;
+    std::string flag = MakeFlagHex(1);
+    auto ownLine = lines.end();
     for (auto it = lines.begin(); it != lines.end(); ++it) {
       const std::vector<std::string> f = SplitCommaText(*it);
-      if (!IsParticipantLine(f, kLgName, kLgFlag, name, false)) continue;
-      h = CountsOf(f);
-      cflag = f[kLgFlag].substr(0, 2);
-      lines.erase(it);
+      if (!IsParticipantLine(f, kLgName, kLgFlag, s.playerName, true)) continue;
+      own = CountsOf(f);
+      flag = f[kLgFlag].substr(0, 2);
+      ownLine = it;
       break;
     }
-    AddPlace(h, PlaceOfSeat(t, seat));
-    lines.push_back(HistoryText(h, FormatIdentityTail(s, 0, cflag, name)));
-  }
-  const bool written = WriteLockedCrypt(JoinRestTimeLines(lines));
-  PopLockedFile(path);
-  if (!written) return false;
+    AddPlace(own, playerSeat >= 0 ? PlaceOfSeat(t, playerSeat) : 5);
+    const std::string tail = FormatIdentityTail(s, 1, flag, s.playerName);
+    const std::string line = HistoryText(own, tail);
+    if (ownLine != lines.end())
+      *ownLine = line;
+    else
+      lines.push_back(line);
+
+    // Registered players' lines without a game go.
+    for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
+      const std::vector<std::string> f = SplitCommaText(lines[static_cast<std::size_t>(i)]);
+      if (f.size() <= static_cast<std::size_t>(kLgName)) continue;
+      int bit = 0;
+      try {
+        bit = FlagPlayerBit(f[kLgFlag]);
+      } catch (...) {
+        continue;
+      }
+      if (bit == 1 && f[kLgGames] == "0000") lines.erase(lines.begin() + i);
+    }
+
+    // The computer players who held a seat.
+    for (const std::string& name : comTeams) {
+      int seat = -1;
+      for (int i = 0; i < 8; ++i)
+        if (t.Seats[static_cast<std::size_t>(i)].Id != 0 &&
+            t.Seats[static_cast<std::size_t>(i)].Name == CutToSjisBytes(name, 20))
+          seat = i;
+      if (seat < 0) continue;
+      HistoryCounts h;
+      std::string cflag = MakeFlagHex(0);
+      for (auto it = lines.begin(); it != lines.end(); ++it) {
+        const std::vector<std::string> f = SplitCommaText(*it);
+        if (!IsParticipantLine(f, kLgName, kLgFlag, name, false)) continue;
+        h = CountsOf(f);
+        cflag = f[kLgFlag].substr(0, 2);
+        lines.erase(it);
+        break;
+      }
+      AddPlace(h, PlaceOfSeat(t, seat));
+      lines.push_back(HistoryText(h, FormatIdentityTail(s, 0, cflag, name)));
+    }
+    text = JoinRestTimeLines(lines);
+    return true;
+  };
+  if (UpdateLockedCryptOrKeep(path, book) == AutoWrite::Failed) return false;
 
   // The prizes; a computer player's on one PC of N.
   const int n = std::max(1, c.connectedPCs ? c.connectedPCs() : 1);

@@ -5,7 +5,7 @@
 //       appends COUNT lines "TAG-i" (i = 0..COUNT-1) to the scrambled data file
 //       FILE, each through its own locked read-modify-write; exit status 0
 //       when every append was kept. WAIT_MS replaces the store's wait for a
-//       held file (a loaded test machine may need longer than a PC).
+//       held file.
 //   datastore_helper hold FILE
 //       pushes FILE, prints "held" and keeps it until a line arrives on
 //       standard input (or it closes), then pops it.

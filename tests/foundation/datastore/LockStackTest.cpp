@@ -1,12 +1,11 @@
 // The locked-file stack, the caller-held stream, the wait for another
 // opener and the read-modify-write in one call.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
-#include <QFileInfo>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QTimer>
 #include <stdexcept>
 #include <vector>
@@ -119,13 +118,12 @@ TEST_F(LockStackTest, AFailedPushLeavesTheStackAsItWasAndNeedsNoPop) {
   EXPECT_FALSE(PushLockedFile(held));
   EXPECT_EQ(LockedFileStackCount(), 1);
   ASSERT_EQ(hook_.records().size(), 1u);
-  EXPECT_EQ(hook_.records()[0].text, "ファイルにアクセスできません。\r\n\r\n\"held.txt\"\r\nエラーコード=" +
-                                         [] {
-                                           char b[16];
-                                           std::snprintf(b, sizeof b, "%.8x", SharingViolationCode());
-                                           return std::string(b);
-                                         }() +
-                                         "\r\n" + SystemErrorText(SharingViolationCode()));
+  EXPECT_EQ(
+      hook_.records()[0].text, "ファイルにアクセスできません。\r\n\r\n\"held.txt\"\r\nエラーコード=" + [] {
+        char b[16];
+        std::snprintf(b, sizeof b, "%.8x", SharingViolationCode());
+        return std::string(b);
+      }() + "\r\n" + SystemErrorText(SharingViolationCode()));
   EXPECT_FALSE(LockedTopIsTestForm());
   EXPECT_EQ(AccessWaitWindow(), nullptr);
   // The top is still the first file.
@@ -280,7 +278,9 @@ TEST_F(LockStackTest, KeptWritesAreTriedAgainFromATimerWhileEventsRun) {
 TEST_F(LockStackTest, PopWithNothingPushedReportsAPossibleFailure) {
   EXPECT_FALSE(PopLockedFile(Path("none.txt")));
   ASSERT_EQ(hook_.records().size(), 1u);
-  EXPECT_EQ(hook_.records()[0].text.rfind("ファイルにアクセスできなかった可能性があります。\r\n\r\n\"none.txt\"\r\n", 0), 0u);
+  EXPECT_EQ(hook_.records()[0].text.rfind(
+                "ファイルにアクセスできなかった可能性があります。\r\n\r\n\"none.txt\"\r\n", 0),
+            0u);
 }
 
 TEST_F(LockStackTest, CallerStreamOpenWriteAndClose) {

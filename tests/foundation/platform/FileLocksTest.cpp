@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -135,6 +136,35 @@ TEST_F(FileLocksTest, ClosingLetsTheNextOpenerIn) {
   EXPECT_TRUE(SecondOpens(path_, kUpdate));
   first.reset();  // a closed file closes nothing twice
   EXPECT_TRUE(SecondOpens(path_, kUpdate));
+}
+
+// An open given a wait queues for every conflicting pair of the table: it
+// gets the file as soon as the holder lets go (here from the tick), and
+// gives up with a sharing violation at the deadline.
+TEST_F(FileLocksTest, AWaitingOpenQueuesUntilTheHolderLetsGoOrTheDeadline) {
+  for (const auto& p : kTable) {
+    if (p.secondOpens) continue;
+    SCOPED_TRACE(std::string(p.first.name) + " then " + p.second.name);
+    auto first = OpenAs(path_, p.first);
+    int ticks = 0;
+    LockWait wait;
+    wait.deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    wait.tick = [&] {
+      if (++ticks == 2) first.reset();
+    };
+    EXPECT_NO_THROW(LockedFile::Open(path_, p.second.access, p.second.share, FileDisposition::OpenExisting, &wait));
+    EXPECT_GE(ticks, 2);
+
+    first = OpenAs(path_, p.first);
+    wait.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(120);
+    wait.tick = nullptr;
+    try {
+      LockedFile::Open(path_, p.second.access, p.second.share, FileDisposition::OpenExisting, &wait);
+      ADD_FAILURE() << "opened past the holder";
+    } catch (const FileError& e) {
+      EXPECT_TRUE(IsSharingViolation(e.code())) << e.what();
+    }
+  }
 }
 
 TEST_F(FileLocksTest, DispositionsAndRewrite) {
