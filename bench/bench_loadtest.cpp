@@ -103,6 +103,58 @@ void BM_ConvertQuestionLines(benchmark::State& state) {
   }
 }
 
+// Two hostile shapes of 150 KB, one line each, stored as plain text: answer
+// brackets 37,500 deep (a misused mark at every bracket closed three deep),
+// and 50,000 reading groups before one answer.
+std::string HostileTest(int shape) {
+  std::string text =
+      "200" + std::string("26CE91000") + std::string(28, 'H') + ",0,0,0,0,0,0,0,0,0,0:0,0,0000\r\n";
+  const int n = shape == 0 ? 37500 : 50000;
+  if (shape == 0) {
+    text += "1+1=" + std::string(static_cast<std::size_t>(n), '[') + "2" + std::string(static_cast<std::size_t>(n), ']');
+  } else {
+    for (int i = 0; i < n; ++i) text += "{a}";
+    text += "=[x]";
+  }
+  return text + "\r\n";
+}
+
+std::string WriteHostile(const QTemporaryDir& dir, int shape) {
+  const std::string path = dir.filePath("hostile.txt").toStdString();
+  pm::WriteRawFile(path, HostileTest(shape));
+  return path;
+}
+
+void BM_ReadAndDecodeHostile(benchmark::State& state) {
+  pm::DataStore().MarkerCheckOff = true;
+  QTemporaryDir dir;
+  const std::string path = WriteHostile(dir, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text = pm::Cp932ToUtf8(bytes);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+
+void BM_LoadHostile(benchmark::State& state) {
+  pm::DataStore().MarkerCheckOff = true;
+  pm::MessageTestHook quiet;
+  QTemporaryDir dir;
+  const std::string path = WriteHostile(dir, static_cast<int>(state.range(0)));
+  pm::TestLoadSettings settings;
+  settings.materialFolder = dir.path().toStdString();
+  for (auto _ : state) {
+    pm::LoadedTest test;
+    test.testPath = path;
+    if (!pm::LoadTest(test, settings) || test.questionTable.size() != 1) {
+      state.SkipWithError("the hostile test did not load");
+      break;
+    }
+    benchmark::DoNotOptimize(test.questionTable.data());
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadAndDecodeScrambled)->Unit(benchmark::kMillisecond);
@@ -113,3 +165,8 @@ BENCHMARK(BM_ConvertQuestionLines)->Unit(benchmark::kMillisecond);
 
 PELMORA_BENCH_PAIR("BM_LoadTestScrambled", "BM_ReadAndDecodeScrambled", 3.0);
 PELMORA_BENCH_PAIR("BM_LoadTestPlain", "BM_ReadAndDecodePlain", 3.0);
+// Shape 0: deep answer brackets; 1: reading groups.
+BENCHMARK(BM_ReadAndDecodeHostile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHostile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+PELMORA_BENCH_PAIR("BM_LoadHostile/0", "BM_ReadAndDecodeHostile/0", 5.0);
+PELMORA_BENCH_PAIR("BM_LoadHostile/1", "BM_ReadAndDecodeHostile/1", 5.0);

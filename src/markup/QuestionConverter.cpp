@@ -18,9 +18,22 @@ bool Contains(std::u32string_view s, std::u32string_view what) {
   return s.find(what) != std::u32string_view::npos;
 }
 
+// Every occurrence, left to right, each search going on after the last one
+// replaced. The result is built apart, so that a line of many occurrences is
+// not moved once per occurrence.
 void ReplaceAll(std::u32string& s, std::u32string_view from, std::u32string_view to) {
-  for (std::size_t p = s.find(from); p != std::u32string::npos; p = s.find(from, p + to.size()))
-    s.replace(p, from.size(), to);
+  std::size_t p = s.find(from);
+  if (p == std::u32string::npos) return;
+  std::u32string out;
+  out.reserve(s.size());
+  std::size_t kept = 0;
+  for (; p != std::u32string::npos; p = s.find(from, p + from.size())) {
+    out.append(s, kept, p - kept);
+    out.append(to);
+    kept = p + from.size();
+  }
+  out.append(s, kept);
+  s = std::move(out);
 }
 
 void ReplaceChar(std::u32string& s, char32_t from, char32_t to) {
@@ -30,11 +43,19 @@ void ReplaceChar(std::u32string& s, char32_t from, char32_t to) {
 // Removes every run open ... close (both included); an open without its close
 // stays with the rest of the line.
 void RemoveRuns(std::u32string& s, char32_t open, char32_t close) {
-  for (std::size_t a = s.find(open); a != std::u32string::npos; a = s.find(open, a)) {
+  std::size_t a = s.find(open);
+  if (a == std::u32string::npos) return;
+  std::u32string out;
+  out.reserve(s.size());
+  std::size_t kept = 0;
+  for (; a != std::u32string::npos; a = s.find(open, kept)) {
     const std::size_t b = s.find(close, a + 1);
-    if (b == std::u32string::npos) return;
-    s.erase(a, b - a + 1);
+    if (b == std::u32string::npos) break;
+    out.append(s, kept, a - kept);
+    kept = b + 1;
   }
+  out.append(s, kept);
+  s = std::move(out);
 }
 
 std::u32string StripQuotes(std::u32string s) {
@@ -123,23 +144,20 @@ std::u32string WrittenWord(std::u32string w) {
 }  // namespace
 
 FuriganaTable::FuriganaTable(const std::vector<std::string>& lines) {
-  entries_.reserve(lines.size());
+  readings_.reserve(lines.size());
   for (const std::string& line : lines) {
     const std::vector<std::string> f = SplitCommaText(line);
     if (f.size() < 2) continue;
-    entries_.push_back({Fold(Utf8ToCodePoints(f[1])), Utf8ToCodePoints(f[0])});
+    readings_.emplace(Fold(Utf8ToCodePoints(f[1])), Utf8ToCodePoints(f[0]));  // the first line of a word holds
   }
 }
 
 bool FuriganaTable::Find(std::u32string_view word, std::u32string& reading) const {
-  const std::u32string folded = Fold(word);
-  for (const Entry& e : entries_) {
-    if (e.foldedWord == folded) {
-      reading = e.reading;
-      return true;
-    }
-  }
-  return false;
+  if (readings_.empty()) return false;
+  const auto found = readings_.find(Fold(word));
+  if (found == readings_.end()) return false;
+  reading = found->second;
+  return true;
 }
 
 bool HasListedExtension(std::string_view name, std::string_view extensions) {
@@ -206,13 +224,26 @@ void ParseAnswerOptions(std::u32string& line) {
   const Option options[] = {{U"{順不同", kAnyOrderOpen, kAnyOrderClose},
                             {U"{ヒント", kHintOpen, kHintClose},
                             {U"{並べ替え", kReorderOpen, kReorderClose}};
+  // Each mark takes the first "}" after it that no mark before it took: the
+  // search for a "}" never goes back, and the line is rebuilt once a mark.
   for (const Option& o : options) {
-    for (std::size_t p = line.find(o.mark); p != std::u32string::npos; p = line.find(o.mark, p)) {
-      const std::size_t close = line.find(U'}', p + o.mark.size());
+    std::size_t p = line.find(o.mark);
+    if (p == std::u32string::npos) continue;
+    std::u32string out;
+    out.reserve(line.size());
+    std::size_t kept = 0;
+    std::size_t closeFrom = 0;
+    for (; p != std::u32string::npos; p = line.find(o.mark, p + o.mark.size())) {
+      const std::size_t close = line.find(U'}', std::max(closeFrom, p + o.mark.size()));
       if (close == std::u32string::npos) break;  // left as written
       line[close] = o.close;
-      line.replace(p, o.mark.size(), 1, o.open);
+      closeFrom = close + 1;
+      out.append(line, kept, p - kept);
+      out.push_back(o.open);
+      kept = p + o.mark.size();
     }
+    out.append(line, kept);
+    line = std::move(out);
   }
   ReplaceAll(line, U"{B}", std::u32string{kRangeOpen, U'2'});
   ReplaceAll(line, U"{/B}", std::u32string{kRangeClose, U'2'});
@@ -221,15 +252,22 @@ void ParseAnswerOptions(std::u32string& line) {
 }
 
 void MarkRequiredGroups(std::u32string& line) {
+  // A scan marks every "[" and "]" it passes until the "]" where it stops; a
+  // start inside a part already scanned would find nothing left to mark.
+  std::size_t scannedTo = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != kRequiredStart) continue;
+    if (line[i] != kRequiredStart || i < scannedTo) continue;
+    scannedTo = line.size();
     bool open = false;
     for (std::size_t j = i + 1; j < line.size(); ++j) {
       if (line[j] == U'[') {
         line[j] = kRequiredOpen;
         open = true;
       } else if (line[j] == U']') {
-        if (!open) break;
+        if (!open) {
+          scannedTo = j;
+          break;
+        }
         line[j] = kRequiredClose;
         open = false;
       }
@@ -238,6 +276,10 @@ void MarkRequiredGroups(std::u32string& line) {
 }
 
 void MarkChoiceGroups(std::u32string& line) {
+  // The line before `kept` is final in `out`; a choice group whose text
+  // changes length is written there rather than moved within the line.
+  std::u32string out;
+  std::size_t kept = 0;
   std::ptrdiff_t outer = -1, inner = -1;
   bool hasInner = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -256,170 +298,236 @@ void MarkChoiceGroups(std::u32string& line) {
         inner = -1;
       } else if (outer >= 0) {
         if (hasInner) {
-          line[outer] = kChoiceOpen;
-          line[i] = kChoiceClose;
           const std::size_t from = static_cast<std::size_t>(outer) + 1;
-          const std::u32string mid = RewriteChoices(std::u32string_view(line).substr(from, i - from));
-          line.replace(from, i - from, mid);
-          i = from + mid.size();  // the closing marker
+          out.append(line, kept, from - 1 - kept);
+          out.push_back(kChoiceOpen);
+          out.append(RewriteChoices(std::u32string_view(line).substr(from, i - from)));
+          out.push_back(kChoiceClose);
+          kept = i + 1;
         }
         outer = -1;
         hasInner = false;
       }
     }
   }
+  if (kept == 0) return;
+  out.append(line, kept);
+  line = std::move(out);
 }
+
+namespace {
+
+// Picture characters and sound groups, from the end of the line to its start.
+// The part of the line already passed is kept reversed in `done`, so that a
+// group replaced is cut from its end and nothing before it moves.
+void ConvertPictureGroups(std::u32string& line, const ConversionContext& context) {
+  std::u32string done;  // the line from the character scanned last to its end, reversed
+  done.reserve(line.size());
+  bool quoted = false;
+  std::vector<std::size_t> closes;        // the "}" still open, as indexes into done
+  std::ptrdiff_t boundary = -1;           // the last "}" or "," (index into done); -1: the line end
+  auto textUpTo = [&done](std::ptrdiff_t from) {  // the characters after done[from], in line order
+    std::u32string t(done.begin() + (from + 1), done.end());
+    std::reverse(t.begin(), t.end());
+    return t;
+  };
+  for (std::size_t i = line.size(); i-- > 0;) {
+    const char32_t c = line[i];
+    if (c == U'"') {
+      quoted = !quoted;
+      done.push_back(c);
+      continue;
+    }
+    if (quoted) {
+      done.push_back(c);
+      continue;
+    }
+    if (c == U'}') {
+      done.push_back(c);
+      closes.push_back(done.size() - 1);
+      boundary = static_cast<std::ptrdiff_t>(done.size()) - 1;
+    } else if (c == U',') {
+      done.push_back(c);
+      boundary = static_cast<std::ptrdiff_t>(done.size()) - 1;
+    } else if (c == U'{' && !closes.empty()) {
+      const std::size_t close = closes.back();
+      closes.pop_back();
+      const std::string first = CodePointsToUtf8(textUpTo(boundary));
+      if (IsPictureFile(first, context.pictureExtensions)) {
+        const std::u32string innerText = textUpTo(static_cast<std::ptrdiff_t>(close));
+        const std::u32string file = TopLevelField(innerText, U',', 0);
+        std::u32string size = TrimSpaces(TopLevelField(innerText, U',', 1));
+        std::u32string replacement;
+        if (size.empty()) size = U"0";
+        if (context.keepPictureMarks) {
+          std::u32string written = innerText;
+          for (char32_t& ch : written)
+            if (ch == U',') ch = kTempComma;
+          replacement = std::u32string(1, kPictureOpen) + written + kPictureClose;
+        } else if (!IsInteger(size)) {
+          replacement = Utf8ToCodePoints(marker::kParamErrorText);
+        } else {
+          const std::string path =
+              ResolvePath(context.materialFolder + "/画像", CodePointsToUtf8(StripQuotes(file)));
+          if (ResolvedFileExists(path)) {
+            replacement = std::u32string(1, kPictureOpen) + file + kTempComma + size + kPictureClose;
+          } else {
+            replacement = Utf8ToCodePoints(marker::kNoPictureText);
+          }
+        }
+        done.resize(close);
+        done.append(replacement.rbegin(), replacement.rend());
+      } else if (IsSoundFile(first, context.soundExtensions)) {
+        done[close] = kTempClose;
+        done.push_back(kTempOpen);
+      } else {
+        done.push_back(c);
+      }
+      boundary = static_cast<std::ptrdiff_t>(done.size()) - 1;
+    } else {
+      done.push_back(c);
+    }
+  }
+  line.assign(done.rbegin(), done.rend());
+}
+
+// A reading group (the text of a candidate group from its "{" to its "}", the
+// inner braces already transient) as the line takes it: true with the
+// replacement, or false when the group keeps its braces (as transient ones).
+bool ReadingReplacement(const std::u32string& group, const ConversionContext& context,
+                        std::u32string& replacement) {
+  if (BeginsWithKeptMark(group)) return false;
+  const std::u32string_view innerText = std::u32string_view(group).substr(1, group.size() - 2);
+  const std::u32string word = TopLevelField(innerText, U',', 0);
+  std::u32string above = TopLevelField(innerText, U',', 1);
+  std::u32string below = TopLevelField(innerText, U',', 2);
+  if (Contains(word, std::u32string{kTempOpen, U'C', U'A', U'L'}) ||
+      Contains(word, std::u32string{kTempOpen, U'R', U'N', U'D'}))
+    return false;
+  bool aboveExists = !above.empty();
+  const bool belowExists = !below.empty();
+  if (above == U"\"\"") above.clear();
+  if (below == U"\"\"") below.clear();
+  if (!aboveExists && context.furigana) {
+    std::u32string reading;
+    if (context.furigana->Find(WrittenWord(word), reading)) {
+      if (reading.size() >= 2 && reading.front() == U'{' && reading.back() == U'}') {
+        const std::string name =
+            CodePointsToUtf8(TopLevelField(std::u32string_view(reading).substr(1, reading.size() - 2), U',', 0));
+        if (IsPictureFile(name, context.pictureExtensions) || IsSoundFile(name, context.soundExtensions)) {
+          reading.front() = kPictureOpen;
+          reading.back() = kPictureClose;
+        }
+      }
+      above = reading;
+      aboveExists = true;
+    }
+  }
+  if (aboveExists || belowExists) {
+    if (context.furiganaMode == 3) {
+      replacement = word;
+    } else {
+      if (context.furiganaMode == 1) below.clear();
+      if (context.furiganaMode == 2) above.clear();
+      replacement = std::u32string(1, kReadingOpen) + word + U',' + above;
+      if (!below.empty()) replacement += U',' + below;
+      replacement += kReadingClose;
+    }
+  } else {
+    replacement = std::u32string(1, kTempOpen);
+    replacement.append(innerText);
+    replacement += kTempClose;
+  }
+  return true;
+}
+
+}  // namespace
 
 void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& context) {
   // 1. Picture characters and sound groups, from the end of the line.
-  {
-    bool quoted = false;
-    std::vector<std::size_t> closes;
-    std::size_t boundary = line.size();
-    for (std::size_t i = line.size(); i-- > 0;) {
-      const char32_t c = line[i];
-      if (c == U'"') {
-        quoted = !quoted;
-        continue;
-      }
-      if (quoted) continue;
-      if (c == U'}') {
-        closes.push_back(i);
-        boundary = i;
-      } else if (c == U',') {
-        boundary = i;
-      } else if (c == U'{' && !closes.empty()) {
-        const std::size_t close = closes.back();
-        closes.pop_back();
-        const std::string first = CodePointsToUtf8(std::u32string_view(line).substr(i + 1, boundary - i - 1));
-        boundary = i;
-        if (IsPictureFile(first, context.pictureExtensions)) {
-          const std::u32string innerText = line.substr(i + 1, close - i - 1);
-          const std::u32string file = TopLevelField(innerText, U',', 0);
-          std::u32string size = TrimSpaces(TopLevelField(innerText, U',', 1));
-          std::u32string replacement;
-          if (size.empty()) size = U"0";
-          if (context.keepPictureMarks) {
-            std::u32string written = innerText;
-            for (char32_t& c : written)
-              if (c == U',') c = kTempComma;
-            replacement = std::u32string(1, kPictureOpen) + written + kPictureClose;
-          } else if (!IsInteger(size)) {
-            replacement = Utf8ToCodePoints(marker::kParamErrorText);
-          } else {
-            const std::string path =
-                ResolvePath(context.materialFolder + "/画像", CodePointsToUtf8(StripQuotes(file)));
-            if (ResolvedFileExists(path)) {
-              replacement = std::u32string(1, kPictureOpen) + file + kTempComma + size + kPictureClose;
-            } else {
-              replacement = Utf8ToCodePoints(marker::kNoPictureText);
-            }
-          }
-          const std::ptrdiff_t delta =
-              static_cast<std::ptrdiff_t>(replacement.size()) - static_cast<std::ptrdiff_t>(close - i + 1);
-          line.replace(i, close - i + 1, replacement);
-          for (std::size_t& p : closes) p = static_cast<std::size_t>(p + delta);
-        } else if (IsSoundFile(first, context.soundExtensions)) {
-          line[i] = kTempOpen;
-          line[close] = kTempClose;
-        }
-      }
-    }
-  }
+  ConvertPictureGroups(line, context);
 
-  // 2. Reading groups, one group a pass, until a pass finds nothing new.
+  // 2. Reading groups, in one walk over the line. Taken one group at a time
+  // from the start of the line, every group before the one taken has lost
+  // its braces, so each search would go on where the last group was taken:
+  // after a group that keeps its braces, at its replacement otherwise (a
+  // reading from the furigana file may hold braces of its own). The walk
+  // stops where such a search would find nothing new: the same group at the
+  // same place as the one before, or after as many groups as searches were
+  // allowed.
+  const std::size_t maxGroups = 4 * line.size() + 16;
+  std::u32string out;        // the line before the walk's position, final for this step
+  out.reserve(line.size());
+  std::u32string group;      // the candidate group from its "{", while one is open
+  std::u32string pending;    // characters to walk before the rest of the line, reversed
+  std::size_t next = 0;      // the rest of the line
   std::u32string previousGroup;
   std::size_t previousPosition = 0;
   bool havePrevious = false;
-  bool stalled = false;
-  const std::size_t maxPasses = 4 * line.size() + 16;
-  for (std::size_t pass = 0; pass < maxPasses; ++pass) {
-    int depth = 0;
-    std::ptrdiff_t cand = -1;
-    bool processed = false;
-    for (std::size_t i = 0; i < line.size() && !processed; ++i) {
-      const char32_t c = line[i];
-      if (c == U'{') {
-        if (depth > 0) {
-          line[i] = kTempOpen;
-          ++depth;
-        } else if (i > 0 && std::u32string_view(U"^_@/").find(line[i - 1]) != std::u32string_view::npos) {
-          line[i] = kTempOpen;
-          ++depth;
-        } else {
-          cand = static_cast<std::ptrdiff_t>(i);
-          depth = 1;
-        }
-      } else if (c == U'}') {
-        if (depth == 1 && cand >= 0) {
-          const std::size_t a = static_cast<std::size_t>(cand);
-          const std::u32string group = line.substr(a, i - a + 1);
-          if (havePrevious && group == previousGroup && a == previousPosition) {
-            stalled = true;  // the pass before found this very group: no progress
-            break;
-          }
-          previousGroup = group;
-          previousPosition = a;
-          havePrevious = true;
-          processed = true;
-          const std::u32string innerText = line.substr(a + 1, i - a - 1);
-          if (BeginsWithKeptMark(group)) {
-            line[a] = kTempOpen;
-            line[i] = kTempClose;
-            break;
-          }
-          const std::u32string word = TopLevelField(innerText, U',', 0);
-          std::u32string above = TopLevelField(innerText, U',', 1);
-          std::u32string below = TopLevelField(innerText, U',', 2);
-          if (Contains(word, std::u32string{kTempOpen, U'C', U'A', U'L'}) ||
-              Contains(word, std::u32string{kTempOpen, U'R', U'N', U'D'})) {
-            line[a] = kTempOpen;
-            line[i] = kTempClose;
-            break;
-          }
-          bool aboveExists = !above.empty();
-          const bool belowExists = !below.empty();
-          if (above == U"\"\"") above.clear();
-          if (below == U"\"\"") below.clear();
-          if (!aboveExists && context.furigana) {
-            std::u32string reading;
-            if (context.furigana->Find(WrittenWord(word), reading)) {
-              if (reading.size() >= 2 && reading.front() == U'{' && reading.back() == U'}') {
-                const std::string name = CodePointsToUtf8(
-                    TopLevelField(std::u32string_view(reading).substr(1, reading.size() - 2), U',', 0));
-                if (IsPictureFile(name, context.pictureExtensions) ||
-                    IsSoundFile(name, context.soundExtensions)) {
-                  reading.front() = kPictureOpen;
-                  reading.back() = kPictureClose;
-                }
-              }
-              above = reading;
-              aboveExists = true;
-            }
-          }
-          std::u32string replacement;
-          if (aboveExists || belowExists) {
-            if (context.furiganaMode == 3) {
-              replacement = word;
-            } else {
-              if (context.furiganaMode == 1) below.clear();
-              if (context.furiganaMode == 2) above.clear();
-              replacement = std::u32string(1, kReadingOpen) + word + U',' + above;
-              if (!below.empty()) replacement += U',' + below;
-              replacement += kReadingClose;
-            }
-          } else {
-            replacement = std::u32string(1, kTempOpen) + innerText + kTempClose;
-          }
-          line.replace(a, i - a + 1, replacement);
-          break;
-        }
-        line[i] = kTempClose;
-        if (depth > 0) --depth;
-      }
+  std::size_t groups = 0;
+  int depth = 0;
+  bool inGroup = false;
+  std::size_t groupPosition = 0;
+  std::size_t steps = 0;
+  while (!pending.empty() || next < line.size()) {
+    ++steps;
+    char32_t c;
+    if (!pending.empty()) {
+      c = pending.back();
+      pending.pop_back();
+    } else {
+      c = line[next++];
     }
-    if (!processed || stalled) break;
+    std::u32string& here = inGroup ? group : out;
+    if (c == U'{') {
+      if (depth > 0) {
+        here.push_back(kTempOpen);
+        ++depth;
+      } else if (!out.empty() && std::u32string_view(U"^_@/").find(out.back()) != std::u32string_view::npos) {
+        out.push_back(kTempOpen);
+        ++depth;
+      } else {
+        inGroup = true;
+        groupPosition = out.size();
+        group.assign(1, c);
+        depth = 1;
+      }
+      continue;
+    }
+    if (c != U'}') {
+      here.push_back(c);
+      continue;
+    }
+    if (depth == 1 && inGroup) {
+      group.push_back(c);
+      if (havePrevious && group == previousGroup && groupPosition == previousPosition) break;  // no progress
+      previousGroup = group;
+      previousPosition = groupPosition;
+      havePrevious = true;
+      inGroup = false;
+      depth = 0;
+      std::u32string replacement;
+      if (!ReadingReplacement(group, context, replacement)) {
+        group.front() = kTempOpen;
+        group.back() = kTempClose;
+        out.append(group);
+      } else if (replacement.find_first_of(U"{}") == std::u32string::npos) {
+        out.append(replacement);
+      } else {
+        pending.append(replacement.rbegin(), replacement.rend());
+      }
+      group.clear();
+      if (++groups >= maxGroups) break;
+      continue;
+    }
+    here.push_back(kTempClose);
+    if (depth > 0) --depth;
   }
+  if (context.readingWalkSteps) *context.readingWalkSteps += steps;
+  if (inGroup) out.append(group);
+  out.append(pending.rbegin(), pending.rend());
+  out.append(line, next);
+  line = std::move(out);
 
   // 3. The transient braces and commas become written marks again.
   ReplaceChar(line, kTempOpen, U'{');
@@ -431,6 +539,8 @@ void ApplyFormatChanges(std::u32string& line, std::uint8_t bits) {
   if (bits & kFormatTypingOff) std::erase(line, kTyping);
   if (bits & kFormatReorderOff) RemoveRuns(line, kReorderOpen, kReorderClose);
   if (bits & kFormatChoicesOff) {
+    std::u32string out;
+    std::size_t kept = 0;
     for (std::size_t a = line.find(kChoiceOpen); a != std::u32string::npos;) {
       const std::size_t b = line.find(kChoiceClose, a);
       if (b == std::u32string::npos) break;
@@ -438,12 +548,17 @@ void ApplyFormatChanges(std::u32string& line, std::uint8_t bits) {
       const std::size_t c1 = group.find(kCorrectOpen);
       const std::size_t c2 = c1 == std::u32string_view::npos ? c1 : group.find(kCorrectClose, c1);
       if (c1 != std::u32string_view::npos && c2 != std::u32string_view::npos) {
-        const std::u32string replacement = U"[" + std::u32string(group.substr(c1 + 1, c2 - c1 - 1)) + U"]";
-        line.replace(a, b - a + 1, replacement);
-        a = line.find(kChoiceOpen, a + replacement.size());
-      } else {
-        a = line.find(kChoiceOpen, b + 1);
+        out.append(line, kept, a - kept);
+        out += U'[';
+        out.append(group.substr(c1 + 1, c2 - c1 - 1));
+        out += U']';
+        kept = b + 1;
       }
+      a = line.find(kChoiceOpen, b + 1);
+    }
+    if (kept > 0) {
+      out.append(line, kept);
+      line = std::move(out);
     }
   }
   if (bits & kFormatHintsOff) RemoveRuns(line, kHintOpen, kHintClose);

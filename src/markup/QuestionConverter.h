@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace pm {
@@ -44,14 +45,11 @@ class FuriganaTable {
   explicit FuriganaTable(const std::vector<std::string>& lines);
   // The reading of the first line whose word matches; false when none does.
   bool Find(std::u32string_view word, std::u32string& reading) const;
-  bool empty() const { return entries_.empty(); }
+  bool empty() const { return readings_.empty(); }
 
  private:
-  struct Entry {
-    std::u32string foldedWord;
-    std::u32string reading;
-  };
-  std::vector<Entry> entries_;
+  // Folded word → the reading of its first line.
+  std::unordered_map<std::u32string, std::u32string> readings_;
 };
 
 // What the conversion reads besides the line.
@@ -71,6 +69,10 @@ struct ConversionContext {
   // The function-mark eraser: a picture character stays one exactly as
   // written, whatever its file and size, so that no mark is lost.
   bool keepPictureMarks = false;
+  // When given, counts the characters the walk over the reading groups takes
+  // (each character of the line once, and those of a replacement that holds
+  // braces once more), so that a check can see that it stays one walk.
+  std::size_t* readingWalkSteps = nullptr;
 };
 
 // The internal form of a question line.

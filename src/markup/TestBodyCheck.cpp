@@ -33,9 +33,12 @@ std::vector<std::string> CheckQuestionLine(std::string_view line, int testVersio
     }
   }
   const MisuseFindings misuse = ScanMarkupMisuse(text, testVersion);
+  // A message names the place of the misused mark (its first and last
+  // character on the line), never a copy of its text: a mark may hold the
+  // rest of a long line, and a line may hold thousands of them.
   for (const auto& [from, to] : misuse.ranges)
-    faults.push_back("機能文字の使い方に誤りがあります：" +
-                     CodePointsToUtf8(std::u32string_view(text).substr(from, to - from)));
+    faults.push_back("機能文字の使い方に誤りがあります（" + std::to_string(from + 1) + "〜" + std::to_string(to) +
+                     "文字目）。");
   // The arguments of the dynamic functions.
   if (std::string fault = FunctionArgumentFault(std::string(line)); !fault.empty()) faults.push_back(fault);
   return faults;

@@ -61,18 +61,26 @@ struct BodyLine {
 // text around it is joined) and splits the body into lines again. A "{*"
 // without a "*}" after it is no comment: it stays, and the line that holds
 // it is marked.
-std::vector<BodyLine> RemoveRangeComments(std::string body) {
+// The text around a comment is joined, so a "{" before a comment and a "*"
+// after it open another. The body is rebuilt in one walk: what the walk has
+// passed is final but for a "{" at its end.
+std::vector<BodyLine> RemoveRangeComments(const std::string& text) {
   std::size_t unclosedAt = std::string::npos;
-  for (std::size_t from = 0;;) {
-    const std::size_t open = body.find("{*", from);
-    if (open == std::string::npos) break;
-    const std::size_t close = body.find("*}", open + 2);
+  std::string body;
+  body.reserve(text.size());
+  for (std::size_t next = 0; next < text.size();) {
+    if (body.empty() || body.back() != '{' || text[next] != '*') {
+      body.push_back(text[next++]);
+      continue;
+    }
+    const std::size_t close = text.find("*}", next + 1);
     if (close == std::string::npos) {
-      unclosedAt = open;
+      unclosedAt = body.size() - 1;
+      body.append(text, next);
       break;
     }
-    body.erase(open, close + 2 - open);
-    from = open > 0 ? open - 1 : 0;
+    body.pop_back();
+    next = close + 2;
   }
   std::vector<BodyLine> lines;
   std::size_t start = 0;
@@ -89,11 +97,11 @@ std::vector<BodyLine> RemoveRangeComments(std::string body) {
   return lines;
 }
 
-// True when every occurrence of the mark is closed by a "}" after it.
+// True when every occurrence of the mark is closed by a "}" after it: when
+// the last one is, every one before it is too.
 bool MarksClosed(const std::string& line, std::string_view mark) {
-  for (std::size_t p = line.find(mark); p != std::string::npos; p = line.find(mark, p + 1))
-    if (line.find('}', p + mark.size()) == std::string::npos) return false;
-  return true;
+  const std::size_t last = line.rfind(mark);
+  return last == std::string::npos || line.find('}', last + mark.size()) != std::string::npos;
 }
 
 void ExpandDynamicFunctions(std::vector<BodyLine>& lines, ExpansionContext& context) {
@@ -142,8 +150,20 @@ std::u32string RemoveOutermostGroups(std::u32string_view s, char32_t open, char3
   return out;
 }
 
+// Every occurrence, left to right (the text joined at one is not searched
+// again before it), without moving the rest once per occurrence.
 void EraseAll(std::u32string& s, std::u32string_view what) {
-  for (std::size_t p = s.find(what); p != std::u32string::npos; p = s.find(what, p)) s.erase(p, what.size());
+  std::size_t p = s.find(what);
+  if (p == std::u32string::npos) return;
+  std::u32string out;
+  out.reserve(s.size());
+  std::size_t kept = 0;
+  for (; p != std::u32string::npos; p = s.find(what, kept)) {
+    out.append(s, kept, p - kept);
+    kept = p + what.size();
+  }
+  out.append(s, kept);
+  s = std::move(out);
 }
 
 void EraseChars(std::u32string& s, std::u32string_view chars) {
@@ -383,7 +403,7 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     body += lines[i];
     if (i + 1 < lines.size()) body += "\r\n";
   }
-  std::vector<BodyLine> bodyLines = RemoveRangeComments(std::move(body));
+  std::vector<BodyLine> bodyLines = RemoveRangeComments(body);
 
   // 4. Body check of a test read from its file.
   const bool checkBody = fromFile && !test.testPath.empty();

@@ -477,11 +477,16 @@ bool ExtractParcelFile(const std::string& parcelPath, const std::string& typedPa
     return false;
   }
 
-  // Every stored file must expand to exactly its size before one is staged.
+  // Every stored file must expand to exactly its size before one is staged;
+  // the files are staged from these expansions.
+  std::vector<std::string> expansions(files.size());
   {
-    std::string expanded;
-    for (const StoredFile& f : files) {
-      if (!LzssExpand(f.Data, f.RawSize, expanded) ||
+    ParcelProgress progress(place.Owner, "小包ファイルの取り込み");
+    for (std::size_t k = 0; k < files.size(); ++k) {
+      const StoredFile& f = files[k];
+      progress.Title(FileNamePart(f.Path));
+      std::string& expanded = expansions[k];
+      if (!LzssExpand(f.Data, f.RawSize, expanded, progress.Codec()) ||
           expanded.size() != static_cast<std::size_t>(f.RawSize)) {
         ShowNotice(kBadParcel);
         return false;
@@ -489,12 +494,10 @@ bool ExtractParcelFile(const std::string& parcelPath, const std::string& typedPa
     }
   }
 
-  ParcelProgress progress(place.Owner, "小包ファイルの取り込み");
-  for (const StoredFile& f : files) {
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const StoredFile& f = files[k];
     const std::string target = stagedPathOf(f.Path);
-    progress.Title(FileNamePart(f.Path));
-    std::string expanded;
-    LzssExpand(f.Data, f.RawSize, expanded, progress.Codec());
+    const std::string expanded = std::move(expansions[k]);
     const QFileInfo info(QString::fromStdString(target));
     if (!QDir().mkpath(info.absolutePath()) || !IsPathInFolder(parcelFolder, target, false)) {
       ShowFailure(MessageText("フォルダを作成できません。", target));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <vector>
 
 #include "foundation/services/DatesAndPoints.h"
 #include "foundation/services/TestTextFindings.h"
@@ -44,6 +45,113 @@ void ReleaseAnswerFrame(u32& s, std::size_t& pos, const DynamicOptions& o) {
   s.erase(open, 1);
   --pos;
 }
+
+// A line walked from one mark to the next, each mark expanded where it
+// stands, in one walk however many marks the line holds. The line before the
+// mark at hand is final in `out_` (but for the "[" of an answer bracket that
+// a later mark releases); the rest of it is `in_` from `at_`. A character
+// taken out of the line is left in place as kGone, so that nothing moves;
+// the searches skip it as the erased line would.
+class MarkWalk {
+ public:
+  explicit MarkWalk(const std::string& line) : in_(Wide(line)) { out_.reserve(in_.size()); }
+
+  // To the next mark (its text before moves to out_); false when none is left.
+  bool Next(std::u32string_view mark) {
+    for (std::size_t k = at_; k < in_.size(); ++k) {
+      if (in_[k] != mark[0]) continue;
+      std::size_t m = 1, i = k + 1;
+      for (; m < mark.size() && i < in_.size(); ++i) {
+        if (in_[i] == kGone) continue;
+        if (in_[i] != mark[m]) break;
+        ++m;
+      }
+      if (m < mark.size()) continue;
+      Keep(std::u32string_view(in_).substr(at_, k - at_));
+      at_ = k;
+      return true;
+    }
+    return false;
+  }
+
+  // An answer bracket around the mark at hand is removed (or becomes the frame
+  // markers 0x01 / 0x02): the first "]" after the mark's start, when no "["
+  // comes before it, with the last "[" before the mark.
+  void ReleaseAnswerFrame(const DynamicOptions& o) {
+    const std::size_t close = Scan(closeScan_, U']');
+    if (close == u32::npos) return;
+    const std::size_t nextOpen = Scan(openScan_, U'[');
+    if (nextOpen != u32::npos && nextOpen < close) return;
+    if (opens_.empty()) return;
+    const std::size_t open = opens_.back();
+    opens_.pop_back();
+    if (o.eraser && !o.dropFrame) {
+      out_[open] = 0x01;
+      in_[close] = 0x02;
+      return;
+    }
+    out_[open] = kGone;
+    in_[close] = kGone;
+  }
+
+  // The first "}" after the mark's start (an index into the rest), npos when none.
+  std::size_t FirstClose() { return Scan(braceScan_, U'}'); }
+
+  // The "}" that closes the mark's "{", counting the braces between.
+  std::size_t MatchingClose() const {
+    int depth = 0;
+    for (std::size_t i = at_; i < in_.size(); ++i) {
+      if (in_[i] == U'{') ++depth;
+      else if (in_[i] == U'}' && --depth == 0) return i;
+    }
+    return u32::npos;
+  }
+
+  // The mark's text from its "{" up to (not including) close.
+  u32 Text(std::size_t close) const {
+    u32 t;
+    for (std::size_t i = at_; i < close; ++i)
+      if (in_[i] != kGone) t.push_back(in_[i]);
+    return t;
+  }
+
+  // The mark up to close replaced (or removed: an empty replacement).
+  void Replace(std::size_t close, const u32& with) {
+    Keep(with);
+    at_ = close + 1;
+  }
+
+  std::string Result() {
+    Keep(std::u32string_view(in_).substr(at_));
+    at_ = in_.size();
+    std::erase(out_, kGone);
+    return Utf8(out_);
+  }
+
+ private:
+  static constexpr char32_t kGone = 0xFFFFFFFF;
+
+  void Keep(std::u32string_view text) {
+    for (char32_t c : text) {
+      if (c == kGone) continue;
+      if (c == U'[') opens_.push_back(out_.size());
+      out_.push_back(c);
+    }
+  }
+
+  // The first c at or after the mark's start; the scan never goes back.
+  std::size_t Scan(std::size_t& from, char32_t c) {
+    from = std::max(from, at_);
+    while (from < in_.size() && in_[from] != c) ++from;
+    return from < in_.size() ? from : u32::npos;
+  }
+
+  u32 in_;
+  u32 out_;
+  std::size_t at_ = 0;
+  std::vector<std::size_t> opens_;  // the "[" of out_ still standing
+  std::size_t closeScan_ = 0, openScan_ = 0, braceScan_ = 0;
+};
 
 struct Era {
   int year, month, day;
@@ -147,38 +255,35 @@ std::string FormatNow(const std::string& format, const QDateTime& now) {
 }
 
 std::string ExpandNowFunction(const std::string& line, const DynamicOptions& o, const QDateTime& now) {
-  u32 s = Wide(line);
-  const u32 mark = U"{現在";
-  for (std::size_t p = s.find(mark); p != u32::npos; p = s.find(mark, p)) {
-    ReleaseAnswerFrame(s, p, o);
-    const std::size_t close = s.find(U'}', p);
+  MarkWalk s(line);
+  while (s.Next(U"{現在")) {
+    s.ReleaseAnswerFrame(o);
+    const std::size_t close = s.FirstClose();
     if (close == u32::npos) break;
     if (o.eraser && o.removeMark) {
-      s.erase(p, close - p + 1);
+      s.Replace(close, u32());
       continue;
     }
-    std::string format = GetField(',', Utf8(s.substr(p, close - p)), 1);
+    std::string format = GetField(',', Utf8(s.Text(close)), 1);
     if (format.empty()) format = "yyyy/mm/dd";
     u32 result = Wide(FormatNow(format, now));
     std::replace(result.begin(), result.end(), U'/', U'／');
-    s.replace(p, close - p + 1, result);
-    p += result.size();
+    s.Replace(close, result);
   }
-  return Utf8(s);
+  return s.Result();
 }
 
 std::string ExpandAgeFunction(const std::string& line, const DynamicOptions& o, const QDate& today) {
-  u32 s = Wide(line);
-  const u32 mark = U"{年齢";
-  for (std::size_t p = s.find(mark); p != u32::npos; p = s.find(mark, p)) {
-    ReleaseAnswerFrame(s, p, o);
-    const std::size_t close = s.find(U'}', p);
+  MarkWalk s(line);
+  while (s.Next(U"{年齢")) {
+    s.ReleaseAnswerFrame(o);
+    const std::size_t close = s.FirstClose();
     if (close == u32::npos) break;
     if (o.eraser && o.removeMark) {
-      s.erase(p, close - p + 1);
+      s.Replace(close, u32());
       continue;
     }
-    const std::string text = Utf8(s.substr(p, close - p));
+    const std::string text = Utf8(s.Text(close));
     const QDate birth = DateFromText(GetField(',', text, 1), today);
     const std::string b = GetField(',', text, 2);
     std::string lower = b;
@@ -196,11 +301,9 @@ std::string ExpandAgeFunction(const std::string& line, const DynamicOptions& o, 
     else if (has("干") && has("支")) result = EtoName(2, false, birth);
     else if (b == "かんし") result = EtoName(2, true, birth);
     else result = std::to_string(AgeOnDate(birth, DateFromText(b, today)));
-    const u32 r = Wide(result);
-    s.replace(p, close - p + 1, r);
-    p += r.size();
+    s.Replace(close, Wide(result));
   }
-  return Utf8(s);
+  return s.Result();
 }
 
 std::string ExpandBirthdayFunction(const std::string& line, const DynamicOptions& o, const QDate& today) {
@@ -296,17 +399,16 @@ bool AllowedHalfWidth(int code) {
 
 std::string ExpandStringFunction(const std::string& line, const DynamicOptions& o, CalcRandom& random) {
   constexpr std::int64_t kMaxRepeatedLength = 10000;  // characters one mark may produce
-  u32 s = Wide(line);
-  const u32 mark = U"{文字列";
-  for (std::size_t p = s.find(mark); p != u32::npos; p = s.find(mark, p)) {
-    ReleaseAnswerFrame(s, p, o);
-    const std::size_t close = MatchingBrace(s, p);
+  MarkWalk s(line);
+  while (s.Next(U"{文字列")) {
+    s.ReleaseAnswerFrame(o);
+    const std::size_t close = s.MatchingClose();
     if (close == u32::npos) break;
     if (o.eraser && o.removeMark) {
-      s.erase(p, close - p + 1);
+      s.Replace(close, u32());
       continue;
     }
-    const std::string text = Utf8(s.substr(p, close - p));
+    const std::string text = Utf8(s.Text(close));
     const u32 a = Wide(StripQuotes(GetTopLevelField(2, U',', text, 1)));
     const std::string countText = CalculateFormula(GetTopLevelField(2, U',', text, 2), 0, false, random);
     std::int64_t n = 1;
@@ -316,9 +418,7 @@ std::string ExpandStringFunction(const std::string& line, const DynamicOptions& 
       if (!i && v->IsNegative()) n = -2;
     }
     if (n > 0 && static_cast<std::int64_t>(a.size()) * n > kMaxRepeatedLength) {
-      const u32 error = Wide(std::string(kCalcErrorText));
-      s.replace(p, close - p + 1, error);
-      p += error.size();
+      s.Replace(close, Wide(std::string(kCalcErrorText)));
       continue;
     }
     u32 out;
@@ -359,8 +459,8 @@ std::string ExpandStringFunction(const std::string& line, const DynamicOptions& 
       out.replace(q - 1, 4, u32(1, drawn));
     }
     if (!error.empty()) {
-      s.replace(p, close - p + 1, a + Wide(error));
-      return Utf8(s);
+      s.Replace(close, a + Wide(error));
+      return s.Result();
     }
     // Brace groups: one of their characters.
     for (std::size_t c = out.find(U'}'); c != u32::npos; c = out.find(U'}', c)) {
@@ -377,10 +477,9 @@ std::string ExpandStringFunction(const std::string& line, const DynamicOptions& 
     std::replace(out.begin(), out.end(), char32_t{0x11}, U'{');
     std::replace(out.begin(), out.end(), char32_t{0x12}, U'}');
     if (n == -1) out = Wide(ShuffleLetters(Utf8(out), random));
-    s.replace(p, close - p + 1, out);
-    p += out.size();
+    s.Replace(close, out);
   }
-  return Utf8(s);
+  return s.Result();
 }
 
 std::string ShuffleLetters(const std::string& text, CalcRandom& random) {

@@ -1,0 +1,181 @@
+// Test files are outside input (parcels, downloads, a pupil's own tests):
+// whatever their shape, loading one costs about as much as its size. Each
+// case is a shape that once made loading grow with the square of the line.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <regex>
+
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/text/Cp932.h"
+#include "foundation/text/Utf8.h"
+#include "markup/ExpansionHooks.h"
+#include "markup/MarkupTestHelpers.h"
+#include "markup/QuestionConverter.h"
+#include "markup/TestLoader.h"
+
+namespace pm {
+namespace {
+
+std::string Repeated(std::string_view piece, int times) {
+  std::string s;
+  s.reserve(piece.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+class HostileShapes : public ::testing::Test {
+ protected:
+  HostileShapes() {
+    DataStore().MarkerCheckOff = true;
+    settings_.materialFolder = test::MaterialFixture();
+    clock_.now = [] { return QDateTime(QDate(2026, 12, 15), QTime(9, 0)); };
+    clock_.randomBelow = [](std::uint32_t) { return 0u; };
+  }
+
+  // Loads a plain test of one property line and the body, from its file (so
+  // that the body check runs).
+  bool LoadBody(const std::string& body) {
+    const std::string path = dir_.filePath("hostile.txt").toStdString();
+    const std::string property = "200" + std::string("26CD90507") + std::string(28, 'H') +
+                                 ",0,0,0,0,0,0,0,0,0,0:0,0,0000\r\n";
+    test::WriteBytes(path, Utf8ToCp932(property + body + "\r\n"));
+    test_ = LoadedTest{};
+    test_.testPath = path;
+    LoadTestSource source;
+    source.expansion = &clock_;
+    return LoadTest(test_, settings_, source);
+  }
+
+  QTemporaryDir dir_;
+  TestLoadSettings settings_;
+  LoadedTest test_;
+  ExpansionContext clock_;
+  MessageTestHook messages_;
+};
+
+// Marks misused thousands deep: every misused mark is reported by its place
+// on the line. A copy of its text in each message made the messages of one
+// line grow with the square of its length (7,000 brackets: 152 MB).
+TEST_F(HostileShapes, MisuseMessagesNameThePlaceNotTheText) {
+  const int n = 7000;
+  struct Case {
+    const char* name;
+    std::string body;
+    std::size_t misused;      // marks reported
+    std::string firstPlace;   // the place named by the first message
+  } cases[] = {
+      // The innermost "[2]" is three deep from the third "[" on: 2 fewer ranges than brackets.
+      {"answer brackets", "1+1=" + Repeated("[", n) + "2" + Repeated("]", n), n - 2,
+       "（" + std::to_string(4 + n) + "〜" + std::to_string(4 + n + 2) + "文字目）"},
+      // Only the innermost "{RND,1,2}" has its arguments; each mark around it has one comma.
+      {"nested random numbers", Repeated("{RND,", n) + "1,2" + Repeated("}", n), n - 1,
+       "（" + std::to_string(5 * (n - 2) + 1) + "〜" + std::to_string(5 * n + 3 + 2) + "文字目）"},
+  };
+  const std::regex place("機能文字の使い方に誤りがあります（[0-9]+〜[0-9]+文字目）。");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(LoadBody(c.body));
+    ASSERT_EQ(test_.errorQuestionList, std::vector<int>{0});
+    std::vector<std::string> misuse;
+    std::size_t bytes = 0;
+    for (const BodyError& e : test_.bodyErrors) {
+      bytes += e.message.size();
+      if (e.message.rfind("機能文字の使い方", 0) == 0) misuse.push_back(e.message);
+    }
+    ASSERT_EQ(misuse.size(), c.misused);
+    EXPECT_NE(misuse.front().find(c.firstPlace), std::string::npos) << misuse.front();
+    for (const std::string& m : misuse) ASSERT_TRUE(std::regex_match(m, place)) << m.substr(0, 200);
+    // The messages of the line grow with its length, not with its square.
+    EXPECT_LT(bytes, 100 * c.body.size());
+    // The faulty line stays in the table as written.
+    EXPECT_EQ(test_.questionTable.front(), c.body);
+  }
+}
+
+// 26,000 reading groups on one line were converted one a pass, each pass
+// walking the line from its start: one walk takes them all, each character once.
+TEST_F(HostileShapes, ReadingGroupsAreConvertedInOneWalk) {
+  const int n = 26000;
+  const std::vector<std::string> furiganaLines = {"よみ,読", "{b},a", "x,c"};
+  const FuriganaTable furigana(furiganaLines);
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string expected;  // as the markers show
+  } cases[] = {
+      // No reading: each group keeps its braces.
+      {"groups without readings", Repeated("{a}", n) + "=[x]", Repeated("{a}", n) + "=[x]"},
+      {"written readings", Repeated("{字,じ}", n) + "[x]", Repeated("<06>字,じ<07>", n) + "[x]"},
+      {"readings from the furigana file", Repeated("{読}", n) + "[x]", Repeated("<06>読,よみ<07>", n) + "[x]"},
+      // A reading holding braces is walked again: its group finds no reading of its own.
+      {"a reading holding braces", Repeated("{a}", n) + "[x]", Repeated("<06>a,{b}<07>", n) + "[x]"},
+      // Marks that keep their braces, and formula braces, between the groups.
+      {"marks and formula braces", Repeated("{B}x{/B}^{2}{c}", n / 4) + "[x]",
+       Repeated("<16>2x<17>2^{2}<06>c,x<07>", n / 4) + "[x]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionContext context;
+    context.furigana = &furigana;
+    std::size_t steps = 0;
+    context.readingWalkSteps = &steps;
+    EXPECT_EQ(test::Visible(ConvertQuestionLine(c.line, CalcMode::Load, context)), c.expected);
+    const std::size_t characters = Utf8ToCodePoints(c.line).size();
+    EXPECT_GE(steps, characters / 2);  // the walk ran
+    EXPECT_LE(steps, 4 * characters);
+  }
+}
+
+// A reading that holds its own word would grow the line without end: the
+// walk stops after as many groups as the line allowed passes (4 a character
+// and 16), as it always did.
+TEST_F(HostileShapes, AReadingHoldingItsOwnWordStops) {
+  const FuriganaTable furigana(std::vector<std::string>{"{a},a"});
+  ConversionContext context;
+  context.furigana = &furigana;
+  const std::string converted = ConvertQuestionLine("{a}", CalcMode::Load, context);
+  // 28 groups: each took the "{a}" of the reading before it.
+  std::string expected = "{a}";
+  for (int i = 0; i < 4 * 3 + 16; ++i) expected = "<06>a," + expected + "<07>";
+  EXPECT_EQ(test::Visible(converted), expected);
+}
+
+// Many marks of one kind on a line, and many range comments: each shape
+// loads whole, with the result a few marks give, repeated.
+TEST_F(HostileShapes, ManyMarksOfOneKindLoadWhole) {
+  const int n = 20000;
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string first;  // the start of the converted question (markers shown)
+    std::size_t questions;
+  } cases[] = {
+      {"range comments", Repeated("{**}", n) + "1=[1]", "1=[1]", 1},
+      // Each comment removed joins a "{" and a "*" into the next one.
+      {"range comments joined into one", Repeated("{", n) + "*a" + Repeated("*}*", n) + "}1=[1]", "*}1=[1]", 1},
+      {"required keywords", "[" + Repeated("{必答}", n) + "日[光]]", "[<1A><1A><1A>", 1},
+      {"choice groups", Repeated("[a,\"b,c\",[d]]", n / 4), "<14>a<14>b,c<14><03>d<04><15><14>a", 1},
+      {"options in brackets", "[" + Repeated("{順不同,2}", n / 2) + "x]", "[<18>,2<19><18>,2<19>", 1},
+      {"bold and web ranges", "[" + Repeated("{B}x{/B}{WEB}y{/WEB}", n / 4) + "x]",
+       "[<16>2x<17>2<16>3y<17>3<16>2x", 1},
+      {"typing marks", Repeated("{タイピング}", n) + "abc", "<10><10><10>", 1},
+      {"dates unclosed", Repeated("{現在", n) + "}[x]", "", 1},
+      {"dates", Repeated("{現在}", n) + "[x]", "2026／12／152026／12／15", 1},
+      {"dates in answer brackets", Repeated("[{現在}]", n), "2026／12／152026／12／15", 1},
+      {"ages", Repeated("{年齢,2000/1/1}", n / 4) + "[x]", "262626", 1},
+      {"strings", Repeated("[{文字列,ab}]", n / 4) + "[x]", "ababab", 1},
+      {"many lines", Repeated("1+1=[2]\r\n", n), "1+1=[2]", static_cast<std::size_t>(n)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(LoadBody(c.body));
+    ASSERT_EQ(test_.questionTable.size(), c.questions);
+    EXPECT_EQ(test::Visible(test_.questionTable.front()).substr(0, c.first.size()), c.first);
+  }
+}
+
+}  // namespace
+}  // namespace pm
