@@ -91,7 +91,7 @@ TEST_F(HostileShapes, MisuseMessagesNameThePlaceNotTheText) {
     // The messages of the line grow with its length, not with its square.
     EXPECT_LT(bytes, 100 * c.body.size());
     // The faulty line stays in the table as written.
-    EXPECT_EQ(test_.questionTable.front(), c.body);
+    EXPECT_TRUE(test_.questionTable.front() == c.body);
   }
 }
 
@@ -107,7 +107,7 @@ TEST_F(HostileShapes, ReadingGroupsAreConvertedInOneWalk) {
     std::string expected;  // as the markers show
   } cases[] = {
       // No reading: each group keeps its braces.
-      {"groups without readings", Repeated("{a}", n) + "=[x]", Repeated("{a}", n) + "=[x]"},
+      {"groups without readings", Repeated("{z}", n) + "=[x]", Repeated("{z}", n) + "=[x]"},
       {"written readings", Repeated("{字,じ}", n) + "[x]", Repeated("<06>字,じ<07>", n) + "[x]"},
       {"readings from the furigana file", Repeated("{読}", n) + "[x]", Repeated("<06>読,よみ<07>", n) + "[x]"},
       // A reading holding braces is walked again: its group finds no reading of its own.
@@ -122,7 +122,8 @@ TEST_F(HostileShapes, ReadingGroupsAreConvertedInOneWalk) {
     context.furigana = &furigana;
     std::size_t steps = 0;
     context.readingWalkSteps = &steps;
-    EXPECT_EQ(test::Visible(ConvertQuestionLine(c.line, CalcMode::Load, context)), c.expected);
+    const std::string converted = test::Visible(ConvertQuestionLine(c.line, CalcMode::Load, context));
+    EXPECT_TRUE(converted == c.expected) << converted.substr(0, 200);
     const std::size_t characters = Utf8ToCodePoints(c.line).size();
     EXPECT_GE(steps, characters / 2);  // the walk ran
     EXPECT_LE(steps, 4 * characters);
