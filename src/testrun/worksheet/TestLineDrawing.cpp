@@ -58,8 +58,11 @@ std::string PictureNameOf(std::string mark) {
 
 // The answers of the brackets: hidden behind empty frames, or shown between
 // the highlight markers. Fills the answers list as the frames' parts need.
-std::string BuildAnswerText(std::string text, bool hide, bool typing, std::vector<std::string>& answers,
-                            int& frameInset) {
+// With numberRoom (printed frames with numbers), a frame that holds a
+// choice list begins with blank room for its number, which would otherwise
+// stand on the first choice.
+std::string BuildAnswerText(std::string text, bool hide, bool typing, bool numberRoom,
+                            std::vector<std::string>& answers, int& frameInset) {
   const std::string emptyFrame{kFrameOpen, kFrameBlank, kFrameBlank, kFrameClose};
   frameInset = 3;
   if (typing) {
@@ -94,7 +97,9 @@ std::string BuildAnswerText(std::string text, bool hide, bool typing, std::vecto
       for (std::size_t k = 0; k < texts.size(); ++k) entry += (k ? " " : "") + texts[k];
       answers.push_back(entry);
       if (hide) {
-        shown = kFrameOpen + bare + kFrameClose;
+        std::string room;
+        if (numberRoom) room.assign(answers.size() >= 10 ? 2 : 1, kFrameBlank);
+        shown = kFrameOpen + room + bare + kFrameClose;
       } else {
         for (std::size_t k = 0; k < texts.size(); ++k)
           shown += (k ? "," : "") + (kCorrectOpen + texts[k] + kCorrectClose);
@@ -124,20 +129,13 @@ struct PreparedLine {
 // TODO(pelmora): the main window's question display stages (preparation,
 // answer brackets, choice numbers) take this over once they run without the
 // screen, so that a printed line, a balloon and the screen share one code.
-PreparedLine PrepareLine(const std::string& line, bool hide, TestLineEnvironment& env) {
+PreparedLine PrepareLine(const std::string& line, bool hide, bool numberRoom, TestLineEnvironment& env) {
   PreparedLine p;
   std::string text = line;
   const int symbols = env.test ? env.test->choiceSymbols : 0;
   const RandomBelow draw =
       env.random ? RandomBelow(env.random) : RandomBelow([](int n) { return Random(n); });
-  if (text.find("{RND") != std::string::npos) {
-    ExpansionContext context;
-    context.calcOff = env.test && env.test->calcOff;
-    context.randomBelow = [&draw](std::uint32_t n) {
-      return static_cast<std::uint32_t>(draw(static_cast<int>(n)));
-    };
-    ExpandCalcBrackets(text, context);
-  }
+  ExpandRandomValues(text, env);
   const auto at = std::min(text.find("{解説}"), text.find("{暗記}"));
   if (at != std::string::npos) {
     p.explanation = text.substr(at);
@@ -158,7 +156,7 @@ PreparedLine PrepareLine(const std::string& line, bool hide, TestLineEnvironment
   if (text.find(kChoiceOpen) != std::string::npos) BuildChoiceList(text, symbols, draw);
   TakeMark(text, "{SND");  // sounds are not printed
   ReturnMarksToBreaks(text);
-  text = BuildAnswerText(text, hide, typing, p.answers, p.frameInset);
+  text = BuildAnswerText(text, hide, typing, numberRoom, p.answers, p.frameInset);
   ReplaceAll(text, std::string(1, kChoiceClose),
              symbols >= 1 && symbols <= 4 ? "." : (symbols >= 5 && symbols <= 8 ? ")" : ""));
   p.question = text;
@@ -171,6 +169,18 @@ void Include(QRect& box, const QRect& r) {
 }
 
 }  // namespace
+
+void ExpandRandomValues(std::string& line, const TestLineEnvironment& env) {
+  if (line.find("{RND") == std::string::npos) return;
+  const RandomBelow draw =
+      env.random ? RandomBelow(env.random) : RandomBelow([](int n) { return Random(n); });
+  ExpansionContext context;
+  context.calcOff = env.test && env.test->calcOff;
+  context.randomBelow = [&draw](std::uint32_t n) {
+    return static_cast<std::uint32_t>(draw(static_cast<int>(n)));
+  };
+  ExpandCalcBrackets(line, context);
+}
 
 double PrintScale(int dpi, int scalePercent) {
   const int percent = scalePercent > 0 ? scalePercent : 100;
@@ -195,7 +205,7 @@ DrawnTestLine DrawTestLine(TTalkBmp& balloon, const std::string& line, bool hide
   const int fontSize = static_cast<int>(std::ceil(balloon.FontSize * vs - 1e-9));
 
   // 2.-3. Preparation and the answers.
-  PreparedLine p = PrepareLine(line, hideAnswers, env);
+  PreparedLine p = PrepareLine(line, hideAnswers, printing && t.settings.printNumbering, env);
 
   // 4. Layout set-up. A printed line needs no page-sized bitmap: the layout
   // makes it as tall as the text, and the page is painted from the tokens.

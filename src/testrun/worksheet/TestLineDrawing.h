@@ -78,6 +78,13 @@ double PrintScale(int dpi, int scalePercent);
 DrawnTestLine DrawTestLine(TTalkBmp& balloon, const std::string& line, bool hideAnswers, bool explanationPart,
                            bool printing, TestLineEnvironment& env, const PrinterScale& printer = {});
 
+// Draws the random values of a line that keeps its "{RND" brackets and
+// computes the calculations that use them; a line without them stays as it
+// is. Drawing a line expands them itself, each call afresh; a caller that
+// draws one line several times (a test and its answer sheet) expands it
+// once beforehand so that every drawing shows the same numbers.
+void ExpandRandomValues(std::string& line, const TestLineEnvironment& env);
+
 // The explanation part of a converted line ("{解説}" or "{暗記}" on), empty
 // when there is none.
 std::string ExplanationPartOf(const std::string& line);

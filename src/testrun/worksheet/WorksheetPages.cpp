@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QTimer>
 #include <cmath>
@@ -105,11 +106,22 @@ struct SheetPainter {
       }
       if (!drawn || static_cast<unsigned char>(m.Text[0]) < 0x20) continue;
       QFont font = TypesetCanvas::fontOf(context.textFontName, m.FontSize);
-      font.setBold(bold);
       font.setUnderline(underline);
       p.setFont(font);
       p.setPen(Qt::black);
-      p.drawText(QPoint(m.Left, m.Top + QFontMetrics(font).ascent()), QString::fromStdString(m.Text));
+      const QPoint at(m.Left, m.Top + QFontMetrics(font).ascent());
+      const QString text = QString::fromStdString(m.Text);
+      p.drawText(at, text);
+      // Bold is struck twice, a little apart: the same on every printer and
+      // in the preview at any scale, whatever faces the font has. The second
+      // stroke is drawn as outlines, so that the text of a PDF file reads
+      // each letter once.
+      if (bold) {
+        font.setUnderline(false);
+        QPainterPath outline;
+        outline.addText(at + QPointF(std::max(1.0, std::round(font.pixelSize() / 24.0)), 0), font, text);
+        p.fillPath(outline, Qt::black);
+      }
     }
   }
 
@@ -159,14 +171,27 @@ void PageImages::Store(int index, const QPicture& page) {
 
 void SavePageImage(PageImages& pages, const QPicture& page, int index) { pages.Store(index, page); }
 
+void PaintPage(QPainter& painter, const PageImages& pages, int index, double scaleX, double scaleY) {
+  const QPicture& page = pages.Page(index);
+  const QPaintDevice* device = painter.device();
+  if (!device) return;
+  // A picture plays back scaled by the device's resolution over its own;
+  // its page is in page dots already.
+  painter.save();
+  painter.scale(scaleX * page.logicalDpiX() / std::max(1, device->logicalDpiX()),
+                scaleY * page.logicalDpiY() / std::max(1, device->logicalDpiY()));
+  painter.drawPicture(0, 0, page);
+  painter.restore();
+}
+
 QImage RenderPage(const PageImages& pages, int index, double scale) {
+  if (scale <= 0) scale = static_cast<double>(pages.PrinterDotsPerInch().width()) / kPageDotsPerInch;
   const QSize size = pages.PageSize();
   QImage image(std::max(1, static_cast<int>(std::lround(size.width() * scale))),
                std::max(1, static_cast<int>(std::lround(size.height() * scale))), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);
-  p.scale(scale, scale);
-  p.drawPicture(0, 0, pages.Page(index));
+  PaintPage(p, pages, index, scale, scale);
   return image;
 }
 
@@ -218,12 +243,18 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
     lines = std::move(order);
     while (static_cast<int>(lines.size()) > std::max(0, options.randomCount)) lines.pop_back();
   }
-  const std::vector<std::vector<int>> frameCounts = NumberWorksheetLines(lines);
-  if (numberedLines) *numberedLines = lines;
-
   QuestionTypesetter ownTypesetter;
   QuestionTypesetter& t = context.typesetter ? *context.typesetter : ownTypesetter;
   TestLineEnvironment env;
+  env.test = context.converted.test;
+  env.random = random;
+  // The random values of a question are drawn once for the whole job: its
+  // test line, its answer line and their explanations show the same
+  // numbers, and the answers fit them.
+  for (std::string& line : lines) ExpandRandomValues(line, env);
+  const std::vector<std::vector<int>> frameCounts = NumberWorksheetLines(lines);
+  if (numberedLines) *numberedLines = lines;
+
   env.typesetter = &t;
   env.test = context.converted.test;
   env.materialFolder = context.converted.settings.materialFolder;
@@ -236,8 +267,13 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
   t.settings.formulaFontName = context.formulaFontName;
   t.settings.printNumbering = options.numbering;
 
-  const QSize pageSize = printer.PageSize();
+  // The printer's page in page dots.
+  const QSize printerPage = printer.PageSize();
+  const int dpiX = std::max(1, printer.dpiX), dpiY = std::max(1, printer.dpiY);
+  const QSize pageSize(static_cast<int>(static_cast<long long>(printerPage.width()) * kPageDotsPerInch / dpiX),
+                       static_cast<int>(static_cast<long long>(printerPage.height()) * kPageDotsPerInch / dpiY));
   pages.SetPageSize(pageSize);
+  pages.SetPrinterDotsPerInch(QSize(dpiX, dpiY));
   TTalkBmp balloon;
   balloon.Width = pageSize.width();
   balloon.Height = pageSize.height();
@@ -246,7 +282,7 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
   balloon.FontSize = options.fontSize;
   balloon.FontName = context.textFontName;
   balloon.Flag = options.underline;
-  const PrinterScale scale{printer.dpiX, printer.dpiY, printer.scalePercent};
+  const PrinterScale scale{kPageDotsPerInch, kPageDotsPerInch, printer.scalePercent};
 
   int pageIndex = 0;
   for (int sheet = 0; sheet < 2; ++sheet) {
@@ -280,16 +316,20 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
         if (d.empty && part == 1) continue;
         // A part that does not fit starts a new page only when this page
         // already holds something: no page goes out blank.
-        if (d.height + y + t.TopMargin > pageSize.height() && y > 0) storePage();
+        // The bottom keeps the top's margin from the paper's edge.
+        if (d.height + y + 2 * t.TopMargin > pageSize.height() && y > 0) storePage();
         MojiList tokens = d.tokens;
-        for (TMoji& m : tokens) m.Top += y;
+        // The part stands at y below the top margin: a reading above its
+        // first line stays out of the margin and off the line before.
+        const int shift = y + std::max(0, t.TopMargin - d.box.top());
+        for (TMoji& m : tokens) m.Top += shift;
         AnswerNumbers numbers(frameCounts[static_cast<std::size_t>(li)]);
         QPainter& p = *painterOn;
         painter.PaintTokens(p, tokens, numbers);
         for (int slot = 0; slot < 2; ++slot) {
           if (d.pictureFiles[slot].isEmpty()) continue;
           const QImage image(d.pictureFiles[slot]);
-          if (!image.isNull()) p.drawImage(d.pictureAreas[slot].translated(0, y), image);
+          if (!image.isNull()) p.drawImage(d.pictureAreas[slot].translated(0, shift), image);
         }
         t.MojiList = tokens;
         t.MojiIndex = 0;
@@ -299,7 +339,7 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
         p.restore();
         if (!answerSheet) {
           AnswerNumbers frameNumbers(frameCounts[static_cast<std::size_t>(li)]);
-          painter.PaintFrames(p, d, y, frameNumbers);
+          painter.PaintFrames(p, d, shift, frameNumbers);
         }
         y += d.height + RoundEven((t.TopMargin / 2) * options.lineSpacing / 100.0);
       }

@@ -4,6 +4,7 @@
 // at printer resolution, ready for the preview and the printer. Pages are
 // kept as QPicture recordings in memory: a form of this program only, never
 // stored or exchanged.
+#include <QPainter>
 #include <QPicture>
 #include <QPoint>
 #include <QSize>
@@ -58,14 +59,23 @@ struct PageResult {
   int answerCopies = 0;
 };
 
+// Pages are laid out in dots of this resolution whatever the printer, and
+// drawn scaled to the printer's: every printer, and the preview, gets the
+// same page (the same lines on it, the same breaks between pages).
+inline constexpr int kPageDotsPerInch = 600;
+
 // The page pictures in order: every test-sheet page, then every answer-sheet
 // page.
 class PageImages {
  public:
   int Count() const { return static_cast<int>(pages_.size()); }
   const QPicture& Page(int index) const { return pages_.at(static_cast<std::size_t>(index)); }
+  // The page's size in its own dots (kPageDotsPerInch).
   QSize PageSize() const { return size_; }
   void SetPageSize(QSize size) { size_ = size; }
+  // The resolution of the printer the pages were made for.
+  QSize PrinterDotsPerInch() const { return printerDpi_; }
+  void SetPrinterDotsPerInch(QSize dpi) { printerDpi_ = dpi; }
   // Replaces the page at index, growing the list.
   void Store(int index, const QPicture& page);
   void Clear() { pages_.clear(); }
@@ -73,13 +83,20 @@ class PageImages {
  private:
   std::vector<QPicture> pages_;
   QSize size_;
+  QSize printerDpi_{kPageDotsPerInch, kPageDotsPerInch};
 };
 
 // Stores one finished page at that index of the page images.
 void SavePageImage(PageImages& pages, const QPicture& page, int index);
 
-// A page drawn onto an image at the page's own resolution (preview, tests).
-QImage RenderPage(const PageImages& pages, int index, double scale = 1.0);
+// Draws page `index` with its corner at the painter's origin, scaleX and
+// scaleY device pixels a page dot. The printer and the preview draw pages
+// only through here.
+void PaintPage(QPainter& painter, const PageImages& pages, int index, double scaleX, double scaleY);
+
+// A page drawn onto an image, `scale` pixels a page dot; 0: at the
+// resolution of the printer the pages were made for (preview, tests).
+QImage RenderPage(const PageImages& pages, int index, double scale = 0);
 
 // Where the text comes from: the open test, or the editor's text when it
 // hands one (property line, CR LF, the body).

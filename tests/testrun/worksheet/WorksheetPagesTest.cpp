@@ -60,6 +60,8 @@ class Sheets : public ::testing::Test {
   PageImages pages;
   std::vector<std::string> items, numbered;
   int waited = 0;
+  // Pages are laid out at their own resolution, whatever the printer's.
+  const PrinterScale kLayout{kPageDotsPerInch, kPageDotsPerInch, 100};
 };
 
 TEST_F(Sheets, ABalloonAtScaleOneKeepsItsMarginsAndIsCroppedToItsText) {
@@ -118,8 +120,9 @@ TEST_F(Sheets, TheTestSheetShowsNumberedBracketsAndNoAnswerText) {
   EXPECT_EQ(r.answerPages, 0);
   EXPECT_EQ(items, std::vector<std::string>{"プレビュー問題　ページ001"});
   EXPECT_EQ(waited, 500);
-  const QImage page = RenderPage(pages, 0);
-  EXPECT_EQ(page.size(), QSize(827, 1169));
+  EXPECT_EQ(RenderPage(pages, 0).size(), QSize(827, 1169));  // at the printer's resolution
+  const QImage page = RenderPage(pages, 0, 1.0);              // in the page's own dots
+  EXPECT_EQ(page.size(), QSize(827 * 6, 1169 * 6));
 
   // The frame's records as the drawing left them (same line, same state).
   QuestionTypesetter t;
@@ -127,10 +130,10 @@ TEST_F(Sheets, TheTestSheetShowsNumberedBracketsAndNoAnswerText) {
   env.typesetter = &t;
   env.test = &state;
   TTalkBmp balloon;
-  balloon.Width = 827;
-  balloon.Height = 1169;
+  balloon.Width = page.width();
+  balloon.Height = page.height();
   balloon.FontSize = 12;
-  const DrawnTestLine d = DrawTestLine(balloon, numbered[0], true, false, true, env, {100, 100, 100});
+  const DrawnTestLine d = DrawTestLine(balloon, numbered[0], true, false, true, env, kLayout);
   ASSERT_EQ(d.answerFrameCount, 1);
   const TAnswerFrame f = d.answerFrames[0];
   // Both brackets stand in black, three dots wide.
@@ -139,8 +142,8 @@ TEST_F(Sheets, TheTestSheetShowsNumberedBracketsAndNoAnswerText) {
   EXPECT_TRUE(Dark(page.pixel(f.RightX, (f.RightTop + f.RightBottom) / 2)));
   EXPECT_GE(DarkPixels(page, QRect(f.LeftX - 1, midY, 3, 1)), 3);
   // The frame's number "1" by its left bracket, nothing of the answer inside.
-  EXPECT_GT(DarkPixels(page, QRect(f.LeftX + 3, f.LeftTop + 2, 10, 12)), 0);
-  const QRect inside(f.LeftX + 20, f.LeftTop + 3, f.RightX - f.LeftX - 24, f.LeftBottom - f.LeftTop - 6);
+  EXPECT_GT(DarkPixels(page, QRect(f.LeftX + 6, f.LeftTop + 2, 50, 70)), 0);
+  const QRect inside(f.LeftX + 60, f.LeftTop + 3, f.RightX - f.LeftX - 64, f.LeftBottom - f.LeftTop - 6);
   ASSERT_GT(inside.width(), 0);
   EXPECT_EQ(DarkPixels(page, inside), 0);
   // No colour on a printed page.
@@ -179,18 +182,18 @@ TEST_F(Sheets, TheAnswerSheetPrintsAnswersBoldUnderlinedAndExplainedAsAsked) {
   bold.underline = false;
   bold.numbering = false;
   Build({"apple [apple]"}, bold);
-  const QImage both = RenderPage(pages, 0);
+  const QImage both = RenderPage(pages, 0);  // at 100 dots per inch, a sixth of the page's dots
   QuestionTypesetter t;
   TestLineEnvironment env;
   env.typesetter = &t;
   env.test = &state;
   TTalkBmp balloon;
-  balloon.Width = 827;
-  balloon.Height = 1169;
-  const DrawnTestLine d = DrawTestLine(balloon, numbered[0], false, false, true, env, {100, 100, 100});
+  balloon.Width = both.width() * 6;
+  balloon.Height = both.height() * 6;
+  const DrawnTestLine d = DrawTestLine(balloon, numbered[0], false, false, true, env, kLayout);
   std::vector<QRect> words;
   for (const TMoji& m : d.tokens)
-    if (m.Text == "apple") words.emplace_back(m.Left, m.Top, m.Width, m.Height);
+    if (m.Text == "apple") words.emplace_back(m.Left / 6, m.Top / 6, m.Width / 6, m.Height / 6);
   ASSERT_EQ(words.size(), 2u);
   EXPECT_GT(DarkPixels(both, words[1]), DarkPixels(both, words[0]) * 11 / 10);
 }

@@ -194,16 +194,29 @@ TFormPrint::TFormPrint(QWidget* owner) : QDialog(owner) {
 void TFormPrint::btSetUpClick() {
   // The print dialog of the printer chosen in the list; the list is read
   // again afterwards.
-  QtPrintTarget target(MyComboBox1->currentText());
+  const QString name = MyComboBox1->currentText();
+  QtPrintTarget target(name);
+  target.ApplySetup(setups_[name]);
   bool accepted = false;
   if (printDialog) {
     accepted = printDialog(target.Printer());
   } else {
     QPrintDialog dialog(&target.Printer(), this);
+    dialog.setWindowTitle(QStringLiteral("プリンタ設定"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     accepted = dialog.exec() == QDialog::Accepted;
   }
-  if (accepted) RefreshPrinters();
+  // The paper and resolution chosen there hold for the preview and the
+  // printing on that printer until the window closes.
+  if (accepted) {
+    setups_[name] = target.Setup();
+    RefreshPrinters();
+  }
+}
+
+PrinterSetup TFormPrint::SetupOf(const QString& printerName) const {
+  const auto found = setups_.find(printerName);
+  return found == setups_.end() ? PrinterSetup{} : found->second;
 }
 
 void TFormPrint::SetQuestionCount(int n) {
@@ -323,6 +336,7 @@ void TFormPrint::btPreviewClick() {
   if (!context) return;
   busy_ = true;
   QtPrintTarget target(MyComboBox1->currentText());
+  target.ApplySetup(SetupOf(MyComboBox1->currentText()));
   MakePrintPages(Options(), target.Page(), source, *context, pages_, items_);
   TFormPreview preview(pages_, items_, this);
   if (previewShown)
@@ -349,6 +363,7 @@ void TFormPrint::btOKClick() {
   }
   busy_ = true;
   QtPrintTarget target(printer, pdf);
+  target.ApplySetup(SetupOf(printer));
   PrintTest(Options(), target, source, *context);
   SavePrintSettings(currentPlayerName ? currentPlayerName() : std::string("プレイヤー選択"));
   busy_ = false;

@@ -4,6 +4,7 @@
 // reduction and printer; preview and print from it.
 #include <QDialog>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -85,6 +86,8 @@ class TFormPrint : public QDialog {
   void SetBusy(bool busy) { busy_ = busy; }
   void RefreshPrinters();
   void btSetUpClick();
+  // The set-up chosen for that printer, invalid when none was.
+  PrinterSetup SetupOf(const QString& printerName) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -96,6 +99,7 @@ class TFormPrint : public QDialog {
   bool CopiesGiven();
   PageImages pages_;
   std::vector<std::string> items_;
+  std::map<QString, PrinterSetup> setups_;
   bool busy_ = false;
   bool resultSet_ = false;
 };

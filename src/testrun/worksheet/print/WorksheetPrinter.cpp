@@ -25,14 +25,37 @@ QtPrintTarget::QtPrintTarget(const QString& printerName, const QString& pdfPath)
     : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   pdf_ = printerName == QString::fromUtf8(kPdfPrinterName) || printerName.isEmpty();
   if (pdf_) {
+    // The whole sheet of A4 paper is printable.
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(pdfPath);
     printer_->setResolution(300);
+    printer_->setPageSize(QPageSize(QPageSize::A4));
+    printer_->setFullPage(true);
+    printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   } else {
+    // The printer's own paper; the painter's origin is the corner of the
+    // area it can print.
     printer_->setPrinterName(printerName);
+    printer_->setFullPage(false);
   }
-  printer_->setPageSize(QPageSize(QPageSize::A4));
-  printer_->setFullPage(true);
+}
+
+void QtPrintTarget::ApplySetup(const PrinterSetup& setup) {
+  if (!setup.valid) return;
+  printer_->setPageLayout(setup.layout);
+  if (setup.resolution > 0) printer_->setResolution(setup.resolution);
+  if (pdf_) {
+    printer_->setFullPage(true);
+    printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  }
+}
+
+PrinterSetup QtPrintTarget::Setup() const {
+  PrinterSetup setup;
+  setup.valid = true;
+  setup.layout = printer_->pageLayout();
+  setup.resolution = printer_->resolution();
+  return setup;
 }
 
 QtPrintTarget::~QtPrintTarget() {
@@ -41,12 +64,13 @@ QtPrintTarget::~QtPrintTarget() {
 
 PrinterPage QtPrintTarget::Page() const {
   PrinterPage page;
-  page.dpiX = page.dpiY = printer_->resolution();
-  page.pageDots = printer_->pageLayout().fullRectPixels(printer_->resolution()).size();
-  // With the full page the painter's origin is the paper's corner; the
-  // margins the device cannot print stand in for the physical offset.
-  const QRect paint = printer_->pageLayout().paintRectPixels(printer_->resolution());
-  page.physicalOffset = pdf_ ? QPoint() : paint.topLeft();
+  const int dpi = printer_->resolution();
+  page.dpiX = page.dpiY = dpi;
+  // The printable area of the paper (the whole paper for a PDF file), and
+  // where it begins on the paper.
+  const QRect paint = printer_->pageLayout().paintRectPixels(dpi);
+  page.pageDots = paint.size();
+  page.physicalOffset = paint.topLeft();
   page.scalePercent = 100;
   return page;
 }
@@ -93,7 +117,8 @@ PrintJobResult PrintTest(const PrintOptions& options, PrintTarget& target, const
                             : QFileInfo(QString::fromStdString(source.testPath)).fileName();
   PageImages pages;
   std::vector<std::string> items;
-  const PageResult r = MakePrintPages(options, target.Page(), source, context, pages, items);
+  const PrinterPage page = target.Page();
+  const PageResult r = MakePrintPages(options, page, source, context, pages, items);
 
   auto printDocument = [&](int first, int count) {
     if (!target.BeginDocument(title)) return false;
@@ -101,7 +126,8 @@ PrintJobResult PrintTest(const PrintOptions& options, PrintTarget& target, const
       if (i > 0 && !target.NewPage()) return false;
       QPainter* canvas = target.Canvas();
       if (!canvas) return false;
-      canvas->drawPicture(0, 0, pages.Page(first + i));
+      PaintPage(*canvas, pages, first + i, static_cast<double>(page.dpiX) / kPageDotsPerInch,
+                static_cast<double>(page.dpiY) / kPageDotsPerInch);
       ++result.pagesPrinted;
     }
     return target.EndDocument();

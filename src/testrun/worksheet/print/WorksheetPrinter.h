@@ -5,6 +5,7 @@
 // them (kPdfPrinterName). A print job is a series of documents (each sheet,
 // and each copy where the printer cannot count copies itself); on the PDF
 // printer the whole job goes into one file, document after document.
+#include <QPageLayout>
 #include <QPainter>
 #include <QString>
 #include <memory>
@@ -42,13 +43,25 @@ class PrintTarget {
 std::vector<QString> PrinterNames();
 QString DefaultPrinterName();
 
-// A Qt printer: an installed printer by name, or the PDF file `pdfPath`.
+// What the printer's set-up dialog chose: the paper, its orientation and
+// margins, and the resolution.
+struct PrinterSetup {
+  bool valid = false;
+  QPageLayout layout;
+  int resolution = 0;
+};
+
+// A Qt printer: an installed printer by name, or the PDF file `pdfPath` (A4,
+// the whole sheet printable). Pages are drawn at the printer's resolution
+// from the corner of its printable area.
 class QtPrintTarget : public PrintTarget {
  public:
   QtPrintTarget(const QString& printerName, const QString& pdfPath = {});
   ~QtPrintTarget() override;
   QPrinter& Printer() { return *printer_; }
   bool IsPdf() const { return pdf_; }
+  void ApplySetup(const PrinterSetup& setup);
+  PrinterSetup Setup() const;
 
   PrinterPage Page() const override;
   bool SupportsCopies() const override;
