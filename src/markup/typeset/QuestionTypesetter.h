@@ -112,6 +112,10 @@ class QuestionTypesetter {
   OutputTarget outputTarget = OutputTarget::QuestionView;
   bool itemPageShown = false;  // the item page breaks lines like sentences
   bool centringSuppressed = false;
+  // Lay out only: the tokens get their places (and the strokes' corrections
+  // of them) but nothing is painted and QuestionBitmap keeps its size; for
+  // callers that paint the tokens themselves elsewhere (printed pages).
+  bool layoutOnly = false;
   SidePicture sidePicture;
   PictureCharLoader pictureLoader;
   std::vector<TPicMj> PictureChars;  // emptied by the caller before each question

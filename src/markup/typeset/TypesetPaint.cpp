@@ -2,6 +2,7 @@
 // colour, picture characters with their transparent colour, and the strokes
 // the mark-up implies (root signs, fraction bars, tall parentheses).
 #include <QPainterPath>
+#include <QPicture>
 #include <algorithm>
 #include <cmath>
 
@@ -64,6 +65,20 @@ void QuestionTypesetter::PaintText(const QColor& textColor, bool highlight) {
   if (settings.webLinkDisplay) ComputeWebLinkSpans();
   for (TMoji& m : MojiList) {
     if (m.Kind == 24) m.Text = ZenToHan(m.Text);
+  }
+  if (layoutOnly) {
+    // The strokes still set the final places of tall parentheses; they are
+    // recorded into a picture that is thrown away.
+    QPicture scratch;
+    QPainter painter(&scratch);
+    MojiIndex = 0;
+    painter.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    while (MojiIndex < static_cast<int>(MojiList.size())) {
+      PaintMojiList(painter);
+      ++MojiIndex;
+    }
+    MojiIndex = 0;
+    return;
   }
   if (QuestionBitmap.isNull()) return;
   QPainter painter(&QuestionBitmap);

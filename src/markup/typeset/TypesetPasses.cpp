@@ -63,7 +63,7 @@ void QuestionTypesetter::PrepareAnswerFrames(int frames, int links) {
 void QuestionTypesetter::LayoutQuestionText(const std::string& text, const QColor& textColor, bool highlight,
                                             const QColor& background) {
   LayoutText(text);
-  if (QuestionBitmap.height() < NextLineTop + TopMargin / 2) {
+  if (!layoutOnly && QuestionBitmap.height() < NextLineTop + TopMargin / 2) {
     const int oldHeight = QuestionBitmap.height();
     QImage taller(std::max(1, QuestionBitmap.width()), NextLineTop + TopMargin / 2,
                   QuestionBitmap.isNull() ? QImage::Format_RGB32 : QuestionBitmap.format());

@@ -207,11 +207,10 @@ DrawnTestLine DrawTestLine(TTalkBmp& balloon, const std::string& line, bool hide
   // 2.-3. Preparation and the answers.
   PreparedLine p = PrepareLine(line, hideAnswers, printing && t.settings.printNumbering, env);
 
-  // 4. Layout set-up. A printed line needs no page-sized bitmap: the layout
-  // makes it as tall as the text, and the page is painted from the tokens.
+  // 4. Layout set-up. A printed line needs no page-sized bitmap: only its
+  // width counts for the layout, and the page is painted from the tokens.
   const QImage::Format format = printing ? QImage::Format_Grayscale8 : QImage::Format_RGB16;
-  t.QuestionBitmap =
-      QImage(std::max(1, balloon.Width), std::max(1, printing ? t.TopMargin : balloon.Height), format);
+  t.QuestionBitmap = QImage(std::max(1, balloon.Width), std::max(1, printing ? 1 : balloon.Height), format);
   t.QuestionBitmap.fill(balloon.BrushColor);
   t.fontName = balloon.FontName;
   t.fontSize = fontSize;
@@ -224,6 +223,8 @@ DrawnTestLine DrawTestLine(TTalkBmp& balloon, const std::string& line, bool hide
     t.settings.calcOff = env.test->calcOff;
   }
   t.centringSuppressed = false;
+  // A printed line is painted onto its page from the tokens.
+  t.layoutOnly = printing;
   t.PictureChars.clear();
   std::string pictureFolder = env.materialFolder;
   if (!pictureFolder.empty() && pictureFolder.back() != '/') pictureFolder += '/';
@@ -328,6 +329,7 @@ DrawnTestLine DrawTestLine(TTalkBmp& balloon, const std::string& line, bool hide
   }
   // 7.
   t.outputTarget = printing ? OutputTarget::Printer : OutputTarget::ConvertedBitmap;
+  t.layoutOnly = false;
 
   // 9. The crop: the left margin stays, the region starts at the box's top.
   out.box = box;

@@ -154,6 +154,41 @@ TEST_F(Sheets, TheTestSheetShowsNumberedBracketsAndNoAnswerText) {
     }
 }
 
+TEST_F(Sheets, AFramedChoiceListLeavesRoomForTheFrameNumber) {
+  // "「ねこ」は英語で[dog,[cat],bird]です。" converted, its choices numbered "1." …
+  const std::string line = "「ねこ」は英語で\x14" "dog\x14\x03" "cat\x04\x14" "bird\x15です。";
+  state.choiceSymbols = 1;
+  QuestionTypesetter t;
+  TestLineEnvironment env;
+  env.typesetter = &t;
+  env.test = &state;
+  env.random = [](int) { return 0; };
+  TTalkBmp balloon;
+  balloon.Width = 827 * 6;
+  balloon.Height = 1169 * 6;
+  balloon.FontSize = 12;
+  auto firstChoiceLeft = [&](bool numbering, int& numberRight) {
+    t.settings.printNumbering = numbering;
+    const DrawnTestLine d = DrawTestLine(balloon, line, true, false, true, env, kLayout);
+    EXPECT_EQ(d.answerFrameCount, 1);
+    const TAnswerFrame& f = d.answerFrames.at(0);
+    // The frame number stands at the left bracket, two pen widths in.
+    const QFontMetrics number(TypesetCanvas::fontOf(t.settings.formulaFontName, std::max(8, t.fontSize * 2 / 3)));
+    numberRight = f.LeftX + 2 * 3 + number.horizontalAdvance(QStringLiteral("1"));
+    for (const TMoji& m : d.tokens)
+      if (m.Left > f.LeftX && !m.Text.empty() && static_cast<unsigned char>(m.Text[0]) >= 0x20 && m.Text != " " &&
+          m.Text != "　")
+        return m.Left;
+    return -1;
+  };
+  int numberRight = 0;
+  const int numbered = firstChoiceLeft(true, numberRight);
+  EXPECT_GE(numbered, numberRight) << "the number stands on the first choice";
+  // Without numbers the list starts right behind the bracket.
+  const int plain = firstChoiceLeft(false, numberRight);
+  EXPECT_LT(plain, numbered);
+}
+
 TEST_F(Sheets, TheAnswerSheetPrintsAnswersBoldUnderlinedAndExplainedAsAsked) {
   const std::vector<std::string> body{"りんごは[apple]です{解説}{RET}赤い果物です。"};
   PrintOptions options;
