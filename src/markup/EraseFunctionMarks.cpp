@@ -202,7 +202,16 @@ void RemoveOptionRuns(u32& s, char32_t open, char32_t close, bool hint, bool dro
     } catch (const std::exception&) {
       count = 0;
     }
+    // The group runs from the bracket holding the mark on, when it stands
+    // in one; otherwise from the next bracket.
     std::size_t i = p;
+    for (std::size_t q = p; q-- > 0;) {
+      if (IsClose(s[q])) break;
+      if (IsOpen(s[q])) {
+        i = q;
+        break;
+      }
+    }
     for (long long n = 0; (count == 0 || n < count) && i < s.size(); ++n) {
       while (i < s.size() && !IsOpen(s[i])) ++i;
       if (i >= s.size()) break;
