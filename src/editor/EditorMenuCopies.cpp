@@ -154,7 +154,8 @@ void TFormEditor::mmFileClick() {
   const bool test = activeRef_ == nullptr;
   for (const char* name : {"mmSave", "mmSaveAs", "mmTukuSave"})
     Action(QString::fromUtf8(name))->setEnabled(test);
-  Action(QStringLiteral("mmReferSave"))->setEnabled(!test);
+  // "ちょい置きを保存する" stays enabled on the test page: it saves the test
+  // page as a reference file (its tool button is the one disabled there).
 }
 
 void TFormEditor::BuildToolsMenu() {

@@ -107,9 +107,10 @@ std::string FuriganaFileName(const std::string& typed) {
   const QString name = QString::fromStdString(typed).trimmed();
   if (name.isEmpty()) return {};
   const QFileInfo info(name);
+  // ".fri" in any case is kept as typed.
   if (info.suffix().compare(QStringLiteral("fri"), Qt::CaseInsensitive) == 0 &&
       !info.completeBaseName().isEmpty())
-    return (name.left(name.size() - info.suffix().size()) + QStringLiteral("fri")).toStdString();
+    return name.toStdString();
   if (info.suffix().isEmpty()) return (name + QStringLiteral(".fri")).toStdString();
   return (name.left(name.size() - info.suffix().size()) + QStringLiteral("fri")).toStdString();
 }

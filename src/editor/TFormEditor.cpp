@@ -189,8 +189,9 @@ void TFormEditor::FormCreate() {
   MyRichEdit2()->TestVersion = 2;
   FloatingPageActive = false;
   activeRef_ = nullptr;
+  // Only the tool button: the menu item saves the test page as a reference
+  // file too.
   if (QToolButton* b = ToolButton(QStringLiteral("tbtReferSave"))) b->setEnabled(false);
-  Action(QStringLiteral("mmReferSave"))->setEnabled(false);
   const SettingsValues s = host_.settings();
   font_ = QFont(QString::fromStdString(s.EditorFontName.empty() ? "IPAGothic" : s.EditorFontName));
   font_.setPointSize(s.EditorFontSize > 0 ? s.EditorFontSize : 12);
@@ -404,7 +405,6 @@ void TFormEditor::SetActive(TFormRefPage* ref) {
   for (const char* name : {"tbtSave", "tbtSaveAs", "tbtPara"})
     if (QToolButton* b = ToolButton(QString::fromUtf8(name))) b->setEnabled(test);
   if (QToolButton* b = ToolButton(QStringLiteral("tbtReferSave"))) b->setEnabled(!test);
-  Action(QStringLiteral("mmReferSave"))->setEnabled(!test);
 }
 
 void TFormEditor::pcEditChange() {

@@ -89,7 +89,9 @@ TEST(PropertyFields, NamesShownAndFuriganaFiles) {
   EXPECT_EQ(TestNameOfPath("/p/テスト/国語/漢字.txt"), "漢字");
   EXPECT_EQ(FuriganaFileName(" kanji "), "kanji.fri");
   EXPECT_EQ(FuriganaFileName("sub/a.txt"), "sub/a.fri");
-  EXPECT_EQ(FuriganaFileName("a.FRI"), "a.fri");
+  EXPECT_EQ(FuriganaFileName("a.FRI"), "a.FRI");
+  EXPECT_EQ(FuriganaFileName("b.Fri "), "b.Fri");
+  EXPECT_EQ(FuriganaFileName("c.FRIX"), "c.fri");
   EXPECT_EQ(FuriganaFileName(""), "");
 }
 

@@ -152,6 +152,39 @@ class TFormEditorMenusTest : public QObject {
     QCOMPARE(dialogs.records()[0].fileName, root_ + "/ちょい置き/r.txt");
   }
 
+  // Only the tool button is disabled on the test page; the menu item (its
+  // shortcut and the file menu's entry) saves the test page as a reference.
+  void referenceSaveMenuItemWorksOnTheTestPage() {
+    TFormEditor& e = Make();
+    e.OpenTestIntoEditor(Test("テスト/s.txt"));
+    QToolButton* tool = e.ToolButton(QStringLiteral("tbtReferSave"));
+    QAction* item = e.Action(QStringLiteral("mmReferSave"));
+    QVERIFY(!tool->isEnabled());
+    QVERIFY(item->isEnabled());
+    QTest::keyClicks(e.MyRichEdit2(), "x");
+    FileDialogTestHook dialogs;
+    dialogs.cancel();
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(dialogs.records().size(), std::size_t(1));
+    QCOMPARE(dialogs.records()[0].title, std::string(" 編集中のテスト をちょい置きとして保存する"));
+    // A page change and back keeps the item.
+    e.Menu(QStringLiteral("tbpReRefer"))->actions()[0]->trigger();
+    QCOMPARE(e.pcEdit()->currentIndex(), 1);
+    QVERIFY(tool->isEnabled());
+    e.pcEdit()->setCurrentIndex(0);
+    QVERIFY(!tool->isEnabled());
+    QVERIFY(item->isEnabled());
+    // The file menu's entry saves the test page.
+    emit e.Menu(QStringLiteral("mmFile"))->aboutToShow();
+    QVERIFY(item->isEnabled());
+    const std::string saved = root_ + "/ちょい置き/saved.txt";
+    dialogs.answer(saved);
+    item->trigger();
+    QCOMPARE(dialogs.records().size(), std::size_t(2));
+    QVERIFY(QFileInfo::exists(QString::fromStdString(saved)));
+    QCOMPARE(e.TestPageRefName, saved);
+  }
+
   void markMenuCopiesFollowTheEditMode() {
     TFormEditor& e = Make();
     QMenu* func = e.Menu(QStringLiteral("mmFunc"));
