@@ -63,6 +63,15 @@ SettingsWindowHost MakeSettingsWindowHost(TForm1& form) {
     players->LoadSchoolList(QFile::exists(QString::fromStdString(list)) ? SplitFileLines(ReadCryptFile(list))
                                                                         : std::vector<std::string>{});
   };
+  h.mousikomiValues = [&s] {
+    MousikomiValues v;
+    v.service = s.Settings.WebService;
+    v.version = s.Install.DataVersion;
+    v.installCode = s.Install.Code;
+    v.zenCode = s.Settings.ParticipationCode;
+    v.contestState = s.ContestState;
+    return v;
+  };
   h.loadSettings = [&form] { form.LoadSettings(); };
   h.setContestData = [&s](bool participation, const std::string& code, const std::string& mail) {
     s.Settings.ContestParticipation = participation;

@@ -87,7 +87,7 @@ void TFormEditorIni::btOKClick() {
   }
   if (host_.loadSettings) host_.loadSettings();
   const bool participation = cbZenkoku->isChecked();
-  if ((!zenkokuAtShow_ && participation) || btMousikomiTag == 1 || ControlValue("edZenCode") != codeAtShow_ ||
+  if ((!zenkokuAtShow_ && participation) || mousikomi_->Tag() == 1 || ControlValue("edZenCode") != codeAtShow_ ||
       ControlValue("edMail") != mailAtShow_) {
     std::string code;
     for (char c : ControlValue("edZenCode"))

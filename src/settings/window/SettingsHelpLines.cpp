@@ -2,7 +2,9 @@
 // A few lines quote the captions of other controls and are composed from
 // them, so that a quoted caption always matches its control.
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QString>
 #include <utility>
 #include <vector>
@@ -391,6 +393,26 @@ void SetSettingsHelpLines(TFormEditorIni& form) {
     if (QWidget* w = form.Control(name)) {
       w->setToolTip(line);
       w->setStatusTip(line);
+    }
+  }
+  // The phrase-mark items of the menu behind sb4, shown on the menu.
+  const Lines phraseMarks = {
+      {"pm0", S("{日付} … 現在の日付に置換されます。")},
+      {"pm1", S("{曜日} … 現在の曜日に置換されます。")},
+      {"pm2", S("{時刻} … 現在の時刻に置換されます。")},
+      {"pm3", S("{プレイヤー名} … "
+                "起動時は誕生日のプレイヤーの名前に，テストをしているときはプレイヤーの名前に置換されます。")},
+      {"pm4", S("{年齢} … "
+                "起動時は誕生日のプレイヤーの年齢に，テストをしているときはプレイヤーの年齢に置換されます。")},
+      {"pm5", S("{正解率} … テストの正解率に置換されます。 ※テストモード以外では無効です（何も表示されません）。")},
+  };
+  if (form.PopupMenu1) {
+    form.PopupMenu1->setToolTipsVisible(true);
+    for (const auto& [name, line] : phraseMarks) {
+      if (auto* item = form.PopupMenu1->findChild<QAction*>(S(name))) {
+        item->setToolTip(line);
+        item->setStatusTip(line);
+      }
     }
   }
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "settings/contestcode/TMousikomiRequest.h"
+
 class QKeyEvent;
 
 namespace pm {
@@ -56,6 +58,9 @@ struct SettingsWindowHost {
   std::function<void(const std::string& page)> showHelp;
   // The player window reloads its school list after the class-name list changed.
   std::function<void()> reloadSchoolList;
+  // What the participation-code request sends: the web service, the
+  // installation's version and code, the code in effect, the contest state.
+  std::function<MousikomiValues()> mousikomiValues;
 
   // --- what the OK carries out
   // The main window reads its settings file again and applies it.

@@ -143,6 +143,14 @@ void TFormEditorIni::BuildWindow() {
   connect(btCancel, &QPushButton::clicked, this, &TFormEditorIni::btCancelClick);
   connect(btGakunen, &QPushButton::clicked, this, &TFormEditorIni::btGakunenClick);
   connect(sb4, &QPushButton::clicked, this, &TFormEditorIni::sb4Click);
+  mousikomi_ = new TMousikomiRequest({this, btMousikomi, cbZenkoku, Label92,
+                                      findChild<QLabel*>(QStringLiteral("lbMail")),
+                                      findChild<QLineEdit*>(QStringLiteral("edMail")),
+                                      findChild<QLineEdit*>(QStringLiteral("edZenCode"))},
+                                     this);
+  connect(btMousikomi, &QPushButton::clicked, this, [this] {
+    mousikomi_->btMousikomiClick(host_.mousikomiValues ? host_.mousikomiValues() : MousikomiValues{});
+  });
   connect(bbSelectIni, &QPushButton::clicked, this, &TFormEditorIni::bbSelectIniClick);
   connect(bbLoadNowIni, &QPushButton::clicked, this, &TFormEditorIni::bbLoadNowIniClick);
   connect(spbSansyou, &TMySpinButton::Up, this, [this] { SpinCurrent(+1); });
@@ -326,8 +334,7 @@ void TFormEditorIni::PrepareShowing() {
   zenkokuAtShow_ = cbZenkoku->isChecked();
   codeAtShow_ = ControlValue("edZenCode");
   mailAtShow_ = ControlValue("edMail");
-  btMousikomi->setEnabled(true);
-  btMousikomiTag = 0;
+  mousikomi_->ResetForShowing();
   pnSelGame->hide();
   pnSelGameTag = 0;
   UpdateClassListStatus();
@@ -368,9 +375,8 @@ void TFormEditorIni::UpdateSettingsCaption(bool unconfirmed) {
 }
 
 bool TFormEditorIni::ConfirmClose() {
-  if (btMousikomiTag == 1) {
-    ShowMessage(MsgKind::Information,
-                "［" + U(btMousikomi->text()) + "］が実行されたので，\r\n" + "［OK］ボタンで閉じて下さい。");
+  if (const std::string refusal = mousikomi_->CancelRefusal(); !refusal.empty()) {
+    ShowMessage(MsgKind::Information, refusal);
     return false;
   }
   LoadSettingsForm(fileAtShow_);

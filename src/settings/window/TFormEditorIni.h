@@ -159,8 +159,9 @@ class TFormEditorIni : public QDialog {
   QLabel* im2 = nullptr;
   QMenu* PopupMenu1 = nullptr;
   QMenu* PopupMenu2 = nullptr;
-  // Tag of btMousikomi: 1 when a participation code was obtained in this showing.
-  int btMousikomiTag = 0;
+  // The request behind btMousikomi; its Tag is 1 when a participation code
+  // was obtained in this showing.
+  TMousikomiRequest* Mousikomi() const { return mousikomi_; }
   int pnSelGameTag = 0;
 
  protected:
@@ -198,6 +199,7 @@ class TFormEditorIni : public QDialog {
   TFormSelectIni* selectIni_ = nullptr;
   TFormSelectIni* ownSelectIni_ = nullptr;
   TFormInputTool* inputTool_ = nullptr;
+  TMousikomiRequest* mousikomi_ = nullptr;
   int draggedTool_ = -1;
 };
 

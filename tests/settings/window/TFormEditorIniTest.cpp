@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "exchange/ExchangeTestSupport.h"
 #include "foundation/controls/SmallControls.h"
 #include "foundation/platform/Messages.h"
 #include "settings/window/SettingsWindowTestSupport.h"
@@ -161,20 +162,102 @@ TEST(TFormEditorIni, CancelAfterLoadingAnotherFileRestoresEverything) {
   EXPECT_EQ(main.current, folder.standard());
 }
 
-TEST(TFormEditorIni, CancelRefusedAfterAParticipationCodeWasObtained) {
+// The button of the page " その他 " asks the stand-in web service for a
+// code; after it Cancel is refused until OK, and OK hands the contest data
+// over even though the page looks unchanged.
+TEST(TFormEditorIni, ParticipationCodeRequestRefusesCancelUntilOk) {
   SettingsProgramFolder folder(FixtureText("standard.txt"));
   Main main;
   MessageTestHook hook;
-  TFormEditorIni form(HostFor(folder, main));
+  StandIn standIn;
+  SettingsWindowHost host = HostFor(folder, main);
+  host.mousikomiValues = [&standIn] {
+    MousikomiValues v;
+    v.service.homePage = "http://127.0.0.1:" + std::to_string(standIn.server.Port()) + "/";
+    v.installCode = "PC2026A7Q3";
+    return v;
+  };
+  std::vector<std::string> handedOver;
+  host.setContestData = [&handedOver](bool participation, const std::string& code, const std::string& mail) {
+    handedOver.push_back((participation ? "1," : "0,") + code + "," + mail);
+  };
+  TFormEditorIni form(host);
+  form.cbZenkoku->setChecked(true);
+  Edit(form, "edMail")->setText(QStringLiteral("sensei@school.example"));
   form.PrepareShowing();
   form.show();
-  form.btMousikomiTag = 1;
+  // The code shown ("ABCD-EFGH-IJKL") is given up after a question.
+  hook.answer(MsgResult::Yes);
+  form.btMousikomi->click();
+  ASSERT_TRUE(form.Mousikomi()->Running());
+  EXPECT_FALSE(form.btMousikomi->isEnabled());
+  form.Mousikomi()->Wait();
+  ASSERT_EQ(hook.texts(), (std::vector<std::string>{"現在の参加コードは無効になります。いいですか。\r\n\r\n※ここ"
+                                                    "で操作が確定します。キャンセルはできません。",
+                                                    "参加コードを，メールで送信しました。 (00)\r\n\r\n"
+                                                    "メールを確認して下さい。"}));
+  EXPECT_TRUE(form.btMousikomi->isEnabled());
+  EXPECT_EQ(form.Mousikomi()->Tag(), 1);
+
+  hook.clear();
   QTest::keyClick(&form, Qt::Key_Escape);
   QTest::mouseClick(form.btCancel, Qt::LeftButton);
   EXPECT_TRUE(form.isVisible());
   ASSERT_EQ(hook.records().size(), 2u);
   EXPECT_EQ(hook.records()[0].text,
             "［全国大会の参加コードを取得］が実行されたので，\r\n［OK］ボタンで閉じて下さい。");
+
+  hook.clear();
+  hook.answerUnansweredWith(MsgResult::Yes);
+  QTest::mouseClick(form.btOK, Qt::LeftButton);
+  EXPECT_EQ(handedOver, std::vector<std::string>{"1,ABCDEFGHIJKL,sensei@school.example"});
+  // Shown again: the button works and Cancel closes.
+  form.PrepareShowing();
+  EXPECT_EQ(form.Mousikomi()->Tag(), 0);
+  EXPECT_TRUE(form.btMousikomi->isEnabled());
+}
+
+// Without the participation switch nothing is sent.
+TEST(TFormEditorIni, ParticipationCodeRequestNeedsTheContestSwitch) {
+  SettingsProgramFolder folder(FixtureText("standard.txt"));
+  Main main;
+  MessageTestHook hook;
+  StandIn standIn;
+  SettingsWindowHost host = HostFor(folder, main);
+  host.mousikomiValues = [&standIn] {
+    MousikomiValues v;
+    v.service.homePage = "http://127.0.0.1:" + std::to_string(standIn.server.Port()) + "/";
+    return v;
+  };
+  TFormEditorIni form(host);
+  form.cbZenkoku->setChecked(false);
+  form.PrepareShowing();
+  form.show();
+  form.btMousikomi->click();
+  EXPECT_FALSE(form.Mousikomi()->Running());
+  EXPECT_EQ(hook.texts(), std::vector<std::string>{"「11.全国大会に参加する」\r\nを選択して下さい。"});
+}
+
+TEST(TFormEditorIni, PhraseMarkItemsCarryTheirHelpLines) {
+  SettingsProgramFolder folder(FixtureText("standard.txt"));
+  Main main;
+  TFormEditorIni form(HostFor(folder, main));
+  const std::pair<const char*, const char*> cases[] = {
+      {"pm0", "{日付} … 現在の日付に置換されます。"},
+      {"pm1", "{曜日} … 現在の曜日に置換されます。"},
+      {"pm2", "{時刻} … 現在の時刻に置換されます。"},
+      {"pm3", "{プレイヤー名} … 起動時は誕生日のプレイヤーの名前に，テストをしているときはプレイヤーの名前に置換"
+              "されます。"},
+      {"pm4", "{年齢} … 起動時は誕生日のプレイヤーの年齢に，テストをしているときはプレイヤーの年齢に置換されます。"},
+      {"pm5", "{正解率} … テストの正解率に置換されます。 ※テストモード以外では無効です（何も表示されません）。"},
+  };
+  EXPECT_TRUE(form.PopupMenu1->toolTipsVisible());
+  for (const auto& [name, line] : cases) {
+    auto* item = form.PopupMenu1->findChild<QAction*>(QString::fromUtf8(name));
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_EQ(item->toolTip().toStdString(), line) << name;
+    EXPECT_EQ(item->statusTip().toStdString(), line) << name;
+  }
 }
 
 TEST(TFormEditorIni, PhraseMarksFollowTheLineBeingEdited) {
