@@ -225,6 +225,42 @@ TEST(ShellFileOperation, ReplaceQuestionAndTrash) {
   qunsetenv("XDG_DATA_HOME");
 }
 
+// Without a usable desktop trash (its data folder cannot be made) a delete
+// into the trash fails with its message: the entry stays where it was and
+// nothing is left below the working folder.
+TEST(ShellFileOperation, DeleteWithoutAUsableTrashFails) {
+  MaterialFolder f;
+  f.Touch("home/.keep");
+  f.Touch("blocked", "a file where the data folder would be");
+  f.Touch("work/.keep");
+  const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME");
+  const QString previous = QDir::currentPath();
+  qputenv("HOME", QByteArray::fromStdString(f.file("home")));
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(f.file("blocked/share")));
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(f.file("work"))));
+  f.Touch("がらくた置き場/old.txt", "old");
+  f.Touch("がらくた置き場/box/inner.txt", "inner");
+  MessageTestHook hook;
+  const int file = ShellFileOperation(ShellFunction::Delete, {f.file("がらくた置き場/old.txt")}, {},
+                                      FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
+  const int folder = ShellFileOperation(ShellFunction::Delete, {f.file("がらくた置き場/box")}, {},
+                                        FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
+  const QStringList left = QDir(QDir::currentPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  QDir::setCurrent(previous);
+  qputenv("HOME", home);
+  if (data.isNull())
+    qunsetenv("XDG_DATA_HOME");
+  else
+    qputenv("XDG_DATA_HOME", data);
+  EXPECT_EQ(file, kShellFailed);
+  EXPECT_EQ(folder, kShellFailed);
+  EXPECT_EQ(test::ReadBytes(f.file("がらくた置き場/old.txt")), "old");
+  EXPECT_EQ(test::ReadBytes(f.file("がらくた置き場/box/inner.txt")), "inner");
+  EXPECT_EQ(left, QStringList{QStringLiteral(".keep")});
+  ASSERT_EQ(hook.records().size(), 2u);
+  EXPECT_EQ(hook.records()[0].text.rfind("ごみ箱に移動できませんでした。", 0), 0u);
+}
+
 TEST(MaterialFlagsStore, FieldEighteenRoundTrip) {
   MaterialFolder f;
   DataStore().DataMarkerPath = f.file("設定/環境設定/ぺるもら環境設定.now");

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -17,6 +18,33 @@
 #include "foundation/services/FileNameRules.h"
 
 namespace pm {
+namespace {
+
+bool IsSameOrBelow(const QString& path, const QString& folder) {
+  if (path == folder) return true;
+  return path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// The folders of the file system that the tree may show: the root, what
+// lies below it, and the folders above it (never shown: the tree starts
+// below them). Folders beside the root or beside one above it are left out,
+// also when the file system model reads them later.
+class RootOnlyFilter : public QSortFilterProxyModel {
+ public:
+  RootOnlyFilter(QString root, QObject* parent) : QSortFilterProxyModel(parent), root_(std::move(root)) {}
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    const auto* fs = static_cast<const QFileSystemModel*>(sourceModel());
+    const QString path = fs->filePath(fs->index(row, 0, parent));
+    return IsSameOrBelow(path, root_) || IsSameOrBelow(root_, path);
+  }
+
+ private:
+  QString root_;
+};
+
+}  // namespace
 
 unsigned BrowseFlagValue(TplBrowseOp op) {
   static const unsigned values[] = {0x1,  0x2,   0x8,   0x4,   0x10,   0x20,   0x40,   0x50,
@@ -60,19 +88,17 @@ void TplBrowseFolderEx::Build() {
   model_->setReadOnly(true);
   const QString root = RootFolder();
   model_->setRootPath(root);
+  filter_ = new RootOnlyFilter(root, dialog_);
+  filter_->setSourceModel(model_);
   tree_ = new QTreeView(dialog_);
   tree_->setObjectName(QStringLiteral("folderTree"));
-  tree_->setModel(model_);
+  tree_->setModel(filter_);
   for (int c = 1; c < model_->columnCount(); ++c) tree_->hideColumn(c);
   tree_->header()->hide();
   // The tree's top is the root's own entry, so the root can be chosen too
-  // and nothing above it is shown.
-  tree_->setRootIndex(model_->index(root).parent());
-  for (int r = 0; r < model_->rowCount(model_->index(root).parent()); ++r) {
-    const QModelIndex sibling = model_->index(r, 0, model_->index(root).parent());
-    if (sibling != model_->index(root)) tree_->setRowHidden(r, sibling.parent(), true);
-  }
-  tree_->expand(model_->index(root));
+  // and nothing above or beside it is shown.
+  tree_->setRootIndex(filter_->mapFromSource(model_->index(root).parent()));
+  tree_->expand(filter_->mapFromSource(model_->index(root)));
   layout->addWidget(tree_, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog_);
   buttons->setObjectName(QStringLiteral("buttons"));
@@ -108,7 +134,7 @@ bool TplBrowseFolderEx::SelectFolder(const std::string& path) {
   const QString wanted = QDir(QString::fromStdString(path)).canonicalPath();
   if (wanted.isEmpty() || !IsPathInFolder(RootFolder().toStdString(), wanted.toStdString(), true))
     return false;
-  const QModelIndex index = model_->index(wanted);
+  const QModelIndex index = filter_->mapFromSource(model_->index(wanted));
   if (!index.isValid()) return false;
   tree_->setCurrentIndex(index);
   tree_->scrollTo(index);
@@ -117,7 +143,7 @@ bool TplBrowseFolderEx::SelectFolder(const std::string& path) {
 
 std::string TplBrowseFolderEx::SelectedFolder() const {
   if (!dialog_ || !tree_->currentIndex().isValid()) return {};
-  return model_->filePath(tree_->currentIndex()).toStdString();
+  return model_->filePath(filter_->mapToSource(tree_->currentIndex())).toStdString();
 }
 
 void TplBrowseFolderEx::NoteSelection() {

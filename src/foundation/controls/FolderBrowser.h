@@ -11,6 +11,7 @@
 class QDialog;
 class QTreeView;
 class QFileSystemModel;
+class QSortFilterProxyModel;
 class QLabel;
 
 namespace pm {
@@ -94,6 +95,7 @@ class TplBrowseFolderEx : public QObject {
   QPointer<QDialog> dialog_;
   QTreeView* tree_ = nullptr;
   QFileSystemModel* model_ = nullptr;
+  QSortFilterProxyModel* filter_ = nullptr;
   QLabel* title_ = nullptr;
   int notedLeft_ = -1, notedTop_ = -1;
   bool result_ = false;

@@ -1,6 +1,8 @@
 #include "foundation/platform/ShellFileOperation.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <filesystem>
 #include <system_error>
@@ -181,7 +183,25 @@ struct Run {
 
 void SetShellProgress(ShellProgress progress) { Progress() = std::move(progress); }
 
-bool MoveToSystemTrash(const std::string& path) { return QFile::moveToTrash(QString::fromStdString(path)); }
+bool MoveToSystemTrash(const std::string& path) {
+  const QString source = QString::fromStdString(path);
+  QString inTrash;
+  if (!QFile::moveToTrash(source, &inTrash)) return false;
+  if (QDir::isAbsolutePath(inTrash)) return true;
+  // Where no trash folder can be found or made (no writable data folder of
+  // the desktop), the toolkit reports success after moving the entry into
+  // "files" below the working folder, with its note in "info". That is no
+  // trash: the entry goes back to its place and the move counts as failed.
+  QDir base = QDir::current();
+  const QString moved = base.absoluteFilePath(inTrash);
+  const QString name = QFileInfo(moved).fileName();
+  std::error_code ec;
+  fs::rename(fs::path(moved.toStdString()), fs::path(path), ec);
+  base.remove(QStringLiteral("info/") + name + QStringLiteral(".trashinfo"));
+  base.rmdir(QStringLiteral("files"));  // only when they are empty
+  base.rmdir(QStringLiteral("info"));
+  return false;
+}
 
 int ShellFileOperation(ShellFunction function, const std::vector<std::string>& sources,
                        const std::vector<std::string>& targets, unsigned flags) {

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <algorithm>
 
 #include "foundation/controls/FileDialogs.h"
@@ -379,6 +380,36 @@ TEST_F(DialogFixture, BrowserStaysBelowItsRootAndOpensOnTheInitialFolder) {
   EXPECT_EQ(oneChar.SelectedFolder(), "");
   oneChar.Cancel();
   EXPECT_EQ(oneChar.Folder, "");
+}
+
+// The folders beside the root (the program's other folders) are never
+// listed, also once the file system model has read them, and the keys do not
+// lead above the root.
+TEST_F(DialogFixture, BrowserTreeCannotBeLeftAboveItsRoot) {
+  const QString program = QDir(dir.path()).canonicalPath();
+  for (const char* name : {"/設定", "/テスト成績", "/休み時間"}) QDir().mkpath(program + QString::fromUtf8(name));
+  TplBrowseFolderEx browse;
+  browse.RootPath = start.toStdString();
+  QDialog* d = browse.Begin();
+  auto* fs = d->findChild<QFileSystemModel*>();
+  auto* tree = d->findChild<QTreeView*>(QStringLiteral("folderTree"));
+  ASSERT_NE(tree, nullptr);
+  fs->fetchMore(fs->index(program));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fs->rowCount(fs->index(program)) >= 4; }));
+  auto shown = [&](const QModelIndex& parent) {
+    QStringList names;
+    for (int r = 0; r < tree->model()->rowCount(parent); ++r)
+      if (!tree->isRowHidden(r, parent)) names << tree->model()->index(r, 0, parent).data().toString();
+    return names;
+  };
+  EXPECT_EQ(shown(tree->rootIndex()), QStringList{QStringLiteral("start")});
+  EXPECT_FALSE(browse.SelectFolder((program + QStringLiteral("/設定")).toStdString()));
+  ASSERT_TRUE(browse.SelectFolder(start.toStdString()));
+  tree->setFocus();
+  for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Home, Qt::Key_PageUp}) QTest::keyClick(tree, key);
+  EXPECT_EQ(browse.SelectedFolder(), start.toStdString());
+  EXPECT_TRUE(browse.Confirm());
+  EXPECT_EQ(browse.Folder, start.toStdString());
 }
 
 TEST_F(DialogFixture, BrowserOpensCentredThenWhereItWasConfirmed) {
