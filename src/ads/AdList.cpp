@@ -99,10 +99,8 @@ AdFrameViews FramesForPage(const std::vector<AdRecord>& records, AdPage page, bo
       v.visible = true;
       v.record = i;
       v.tall = false;
-      // A normal frame shown again after a tall one brings its partner back.
-      if (frame == 1 || frame == 3) views[frame].visible = true;
-      if (frame == 2 && views[0].tall) views[0] = {true, -1, false};
-      if (frame == 4 && views[2].tall) views[2] = {true, -1, false};
+      // A normal frame is only made visible: a partner a tall frame hid
+      // stays hidden, and a tall frame beside it stays as it is.
     } else {
       const int top = frame == 5 ? 0 : 2;
       views[top] = {true, i, true};

@@ -101,6 +101,24 @@ TMyGraphScroll::TMyGraphScroll(QWidget* parent) : QWidget(parent) {
 
 void TMyGraphScroll::ClearDots() { Dots.clear(); }
 
+void TMyGraphScroll::Clear(const QColor& colour, bool noPicture) {
+  Tag = -1;
+  Dots.clear();
+  BestIndexes.clear();
+  GoodIndexes.clear();
+  BestCursor = GoodCursor = -1;
+  BestCaptionRect = GoodCaptionRect = QRect();
+  MyProperty.SL.clear();
+  FullPicture = QImage();
+  if (noPicture) {
+    ViewPicture = QImage();
+  } else {
+    ViewPicture = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    ViewPicture.fill(colour);
+  }
+  update();
+}
+
 double TMyGraphScroll::ValueOf(const std::string& text) const {
   if (MyProperty.ValueType == TValueType::vtTime) return TimeToTenths(text);
   bool ok = false;

@@ -75,6 +75,9 @@ class TMyGraphScroll : public QWidget {
   int Tag = -1;
 
   void ClearDots();
+  // No graph: no runs, no selected run, no captions; the picture filled with
+  // `colour`, or of width 0 with `noPicture`.
+  void Clear(const QColor& colour, bool noPicture);
   void MakeGraph();
   void DrawGraph();
   // The scale values after the last MakeGraph (tenths or integers).

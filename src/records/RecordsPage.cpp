@@ -367,10 +367,10 @@ void TRecordsPage::btKojinKirokuClick() {
   bool drawn = false;
   const std::int64_t age = testOpen ? RecordFileAge(path) : -1;
   const bool exists = age >= 0;
+  const QColor tableColour = s.reKojinKiroku->palette().color(QPalette::Base);
   if (exists && (age != cacheAge_ || path != cachePath_)) {
     ++Builds;
-    graph_->Tag = -1;
-    graph_->ClearDots();
+    graph_->Clear(tableColour, false);
     if (!form_.State().Settings.MainFontName.empty())
       graph_->MyProperty.TitleFontNameS = form_.State().Settings.MainFontName;
     drawn = FillRecordGraph(*graph_, recordLines, player, RankedLines, Table);
@@ -382,20 +382,16 @@ void TRecordsPage::btKojinKirokuClick() {
       for (const std::string& l : Table.lines) lines << Q(l);
       s.reKojinKiroku->setPlainText(lines.join(QChar('\n')));
     } else {
+      // No run of the player: the graph stays cleared.
       const QSignalBlocker block(s.reKojinKiroku);
       s.reKojinKiroku->setPlainText(QStringLiteral("記録はありません。"));
-      graph_->MyProperty.SL.clear();
-      graph_->FullPicture = QImage();
-      graph_->DrawGraph();
+      graph_->Clear(tableColour, false);
     }
     cacheAge_ = age;
     cachePath_ = path;
   } else if (!exists && (cacheAge_ != -1 || cachePath_ != path)) {
-    graph_->Tag = -1;
-    graph_->ClearDots();
-    graph_->MyProperty.SL.clear();
-    graph_->FullPicture = QImage();
-    graph_->DrawGraph();
+    // No record file: the graph cleared and its picture of width 0.
+    graph_->Clear(tableColour, true);
     cacheAge_ = -1;
     cachePath_ = path;
   }

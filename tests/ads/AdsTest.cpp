@@ -81,6 +81,33 @@ TEST(AdList, FramesOfAPageTallFramesAndTheLaterRecord) {
   for (const AdFrameView& v : FramesForPage(records, AdPage::News, false, true)) EXPECT_FALSE(v.visible);
 }
 
+// A normal frame after a tall one is only made visible: the tall frame's
+// hidden partner stays hidden, and a frame 2 or 4 leaves the tall one as it is.
+TEST(AdList, NormalFramesAfterATallOne) {
+  struct Case {
+    const char* name;
+    std::vector<int> positions;
+    std::array<AdFrameView, 4> expected;
+  };
+  const Case cases[] = {
+      {"tall 45 then 41", {45, 41}, {{{true, 1, false}, {false, -1, false}, {true, -1, false}, {true, -1, false}}}},
+      {"tall 45 then 42", {45, 42}, {{{true, 0, true}, {true, 1, false}, {true, -1, false}, {true, -1, false}}}},
+      {"tall 46 then 43", {46, 43}, {{{true, -1, false}, {true, -1, false}, {true, 1, false}, {false, -1, false}}}},
+      {"tall 46 then 44", {46, 44}, {{{true, -1, false}, {true, -1, false}, {true, 0, true}, {true, 1, false}}}},
+      {"41 then tall 45", {41, 45}, {{{true, 1, true}, {false, -1, false}, {true, -1, false}, {true, -1, false}}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<AdRecord> records;
+    for (int position : c.positions) records.push_back(Record(position, 1, "2026/12/01", "2026/12/31", true, "l"));
+    const AdFrameViews views = FramesForPage(records, AdPage::BonusGames, true, true);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(views[i].visible, c.expected[i].visible) << c.name << " frame " << i + 1;
+      EXPECT_EQ(views[i].record, c.expected[i].record) << c.name << " frame " << i + 1;
+      EXPECT_EQ(views[i].tall, c.expected[i].tall) << c.name << " frame " << i + 1;
+    }
+  }
+}
+
 TEST(AdList, TheBannerWaitsThenScrollsAndWraps) {
   AdRecord banner;
   banner.startDelay = -30;

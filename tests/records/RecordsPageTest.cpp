@@ -150,6 +150,7 @@ TEST(RecordsPageWindow, NoRunsAndNoFile) {
   EXPECT_EQ(w.Screen().lbKojinKiroku->text(), QStringLiteral("たろうさんの成績"));
   EXPECT_EQ(w.Screen().reKojinKiroku->toPlainText(), QStringLiteral("記録はありません。"));
   EXPECT_EQ(w.Screen().reZentaiJuni->toPlainText(), QStringLiteral("記録なし"));
+  EXPECT_EQ(w.Page().Graph()->ViewPicture.width(), 0);  // no record file: no picture
   w.Page().btKojinKirokuClick();  // the second click closes the page
   EXPECT_TRUE(w.Screen().pnKojinKiroku->isHidden());
   // Another player's runs only: no table, but the whole ranking.
@@ -158,6 +159,16 @@ TEST(RecordsPageWindow, NoRunsAndNoFile) {
   EXPECT_EQ(w.Screen().reKojinKiroku->toPlainText(), QStringLiteral("記録はありません。"));
   EXPECT_TRUE(w.Page().Graph()->Dots.empty());
   EXPECT_TRUE(w.Screen().reZentaiJuni->toPlainText().contains(QStringLiteral("はなこ")));
+  // The graph is only cleared in the table's colour: no headline, captions
+  // or legend of an empty graph.
+  const QImage picture = w.Page().Graph()->ViewPicture;
+  ASSERT_FALSE(picture.isNull());
+  const QColor table = w.Screen().reKojinKiroku->palette().color(QPalette::Base);
+  int others = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) others += picture.pixelColor(x, y) != table;
+  EXPECT_EQ(others, 0);
+  EXPECT_TRUE(w.Page().Graph()->BestCaptionRect.isNull());
 }
 
 TEST(RecordsPageWindow, LinksCacheAndTitles) {
