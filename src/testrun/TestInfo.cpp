@@ -1,6 +1,7 @@
 #include "testrun/TestInfo.h"
 
 #include <QFileInfo>
+#include <charconv>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Fields.h"
@@ -9,6 +10,21 @@
 #include "testrun/RecordFile.h"
 
 namespace pm {
+namespace {
+
+// A field read as a number only when it is wholly one (an optional sign for
+// decimal numbers); anything else counts 0.
+long long WholeNumberOr0(const std::string& text, int base) {
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (base == 10 && first != last && *first == '+') ++first;
+  long long value = 0;
+  const auto [end, error] = std::from_chars(first, last, value, base);
+  if (first == last || error != std::errc() || end != last) return 0;
+  return value;
+}
+
+}  // namespace
 
 std::string ParcelHistoryText(std::uint32_t bits) {
   static const struct {
@@ -70,12 +86,7 @@ TestSelectionInfo ReadTestSelectionInfo(const std::string& path) {
     rule += "●１枠回答 ";
   else
     rule += "●全枠回答 ";
-  int g = 0;
-  try {
-    g = std::stoi(item5) / 100;
-  } catch (...) {
-    g = 0;
-  }
+  const long long g = WholeNumberOr0(item5, 10) / 100;
   if (g >= 2 && g % 2 == 1)
     rule += "●まちがったらテスト終了＆アイテムクリア";
   else if (g == 1)
@@ -89,12 +100,9 @@ TestSelectionInfo ReadTestSelectionInfo(const std::string& path) {
                                  : line1.substr(colon + 1, line1.find(':', colon + 1) - colon - 1);
   info.allCount = GetField(',', counts, 0);
   info.answerableCount = GetField(',', counts, 1);
-  std::uint32_t bits = 0;
-  try {
-    bits = static_cast<std::uint32_t>(std::stoul(GetField(',', counts, 2), nullptr, 16));
-  } catch (...) {
-    bits = 0;
-  }
+  const std::string status = GetField(',', counts, 2);
+  const std::uint32_t bits =
+      status.empty() || status[0] == '-' ? 0 : static_cast<std::uint32_t>(WholeNumberOr0(status, 16));
   info.packInfo = ParcelHistoryText(bits);
   info.packInfoShown = true;
   return info;
