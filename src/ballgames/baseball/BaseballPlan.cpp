@@ -95,6 +95,9 @@ void BaseballGame::MakeFieldingPlan() {
         setPlan(kFirstBaseman);
       } else if (InNinthOrLater() && r3 && !r2) {
         setPlan(kFirstBaseman);
+        // With R1 and R3 and second open the third baseman covers third,
+        // in the ninth inning as before it.
+        plan.cover = kThirdBaseman;
       } else if (!r2) {
         // R1, second open.
         if (d == kFirstBaseman) {
@@ -365,7 +368,11 @@ void BaseballGame::StartRunners() {
   SendRunner(kRunnerFirst, adv, false);
   if (r2) SendRunner(kRunnerSecond, adv, false);
   if (r3) {
-    bool mayRun = r2 || (!InNinthOrLater() && outs < 2 && kind != bkPitcher && kind != bkCatcher);
+    // "The ball was not to the pitcher or catcher" is read by the ball's
+    // receiver: on a walk the catcher receives it and the runner on third
+    // stays.
+    const int receiver = ball.receiver;
+    bool mayRun = r2 || (!InNinthOrLater() && outs < 2 && receiver != kPitcher && receiver != kCatcher);
     if (mayRun) SendRunner(kRunnerThird, adv, false);
   }
 }
