@@ -1,5 +1,8 @@
 #include "trip/TripRecord.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 #include "trip/TripNumbers.h"
@@ -114,7 +117,13 @@ void ReadTreasureRecord(const std::vector<std::string>* fields, bool repair, Tri
     here = PlaceCode::Reached;
   else if (here < 900 && r.PlaceCodes[(r.PlaceIndex + 1) % kTripPlaces] == PlaceCode::NotVisited)
     here = PlaceCode::Done;
-  if (r.Successes != r.Chances - misses) r.Chances = r.Successes + misses;
+  // Any 32-bit values may stand in the file: the sums are made wide and the
+  // result kept within the field's range.
+  const std::int64_t successes = r.Successes;
+  if (successes != static_cast<std::int64_t>(r.Chances) - misses)
+    r.Chances = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(successes + misses, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int64_t TripDays(const TripRecord& r) {

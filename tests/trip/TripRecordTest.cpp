@@ -241,6 +241,23 @@ TEST(TripRecord, RepairMakesTheLineConsistent) {
   // Without the repair nothing changes.
   ReadTreasureRecord(&f, false, got, today);
   EXPECT_EQ(got, left);
+
+  // Counts at the ends of the 32-bit range: the repair neither overflows
+  // nor wraps around.
+  struct Extreme {
+    const char* successes;
+    const char* chances;
+    std::int32_t repaired;
+  } extremes[] = {{"2147483647", "-2147483648", 2147483647},
+                  {"-2147483648", "2147483647", -2147483647},
+                  {"2147483647", "0", 2147483647}};
+  for (const Extreme& e : extremes) {
+    f = LineFields(left);
+    f[2] = e.successes;
+    f[3] = e.chances;
+    ReadTreasureRecord(&f, true, got, today);
+    EXPECT_EQ(got.Chances, e.repaired) << e.successes << " " << e.chances;
+  }
 }
 
 TEST(TripRecord, NewTripWithoutALine) {

@@ -450,7 +450,11 @@ bool ExtractParcelFile(const std::string& parcelPath, const std::string& typedPa
   std::string bytes;
   if (!ReadWholeFile(parcelPath, bytes)) return false;
 
-  const std::string parcelFolder = ParcelFolderOf(place);
+  // The folder test compares absolute paths: a folder given relative to the
+  // working folder is made absolute first.
+  const std::string parcelFolder = QDir::cleanPath(QDir(QString::fromStdString(ParcelFolderOf(place)))
+                                                       .absolutePath())
+                                       .toStdString();
   const auto stagedPathOf = [&](const std::string& path) { return parcelFolder + "/" + SlashForm(path); };
   const auto safe = [&](const std::string& path) {
     return IsSafeParcelPath(path) && IsPathInFolder(parcelFolder, stagedPathOf(path), false);

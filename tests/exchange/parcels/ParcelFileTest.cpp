@@ -400,6 +400,25 @@ TEST_F(ParcelFileTest, ExtractsByteForByteAndSetsTestStatusBits) {
             ReadBytes(P("テスト素材\\りんご.png")));
 }
 
+// A program folder given relative to the working folder extracts like an
+// absolute one.
+TEST_F(ParcelFileTest, ExtractsIntoAProgramFolderGivenRelatively) {
+  ParcelCollection c = OneTestTwoPictures();
+  ASSERT_TRUE(WriteParcelFile(program_ + "/t.clz", "", c, place_));
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(root_.path()));
+  ParcelPlace relative = place_;
+  relative.ProgramFolder = "program";
+  std::string note;
+  std::vector<std::string> staged;
+  const bool extracted = ExtractParcelFile(program_ + "/t.clz", "", relative, note, &staged);
+  QDir::setCurrent(previous);
+  EXPECT_TRUE(extracted);
+  EXPECT_TRUE(hook_.records().empty());
+  EXPECT_EQ(staged.size(), 3u);
+  EXPECT_EQ(ReadBytes(program_ + "/小包ファイル/テスト素材/みかん.png"), "orange orange orange orange");
+}
+
 TEST_F(ParcelFileTest, StatusBitsAreOredIntoTheThirdCountsField) {
   struct Case {
     std::string counts;
