@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QApplication>(qtArgc, argv);
     pm::RegisterFontSubstitutions();
+    pm::LoadJapaneseTranslations();
   } else if (command.app == AppKind::Core) {
     app = std::make_unique<QCoreApplication>(qtArgc, argv);
   }

@@ -67,15 +67,12 @@ TMyFileDialog::TMyFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) : QF
   setOption(QFileDialog::HideNameFilterDetails, true);
   setAcceptMode(mode);
   setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  // The dialog's words as the system's own file dialogs say them (the two
-  // labels without a buddy show an ampersand as it is).
-  const bool save = mode == QFileDialog::AcceptSave;
-  setLabelText(QFileDialog::LookIn,
-               save ? QStringLiteral("保存する場所(I):") : QStringLiteral("ファイルの場所(I):"));
-  setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名(&N):"));
-  setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類(T):"));
-  setLabelText(QFileDialog::Accept, save ? QStringLiteral("保存(&S)") : QStringLiteral("開く(&O)"));
-  setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
+  // The folder box's label as the system's own file dialogs say it (the
+  // toolkit's translation calls it an address); the other words come from the
+  // toolkit's Japanese translation. The label has no buddy, so it shows an
+  // ampersand as it is.
+  setLabelText(QFileDialog::LookIn, mode == QFileDialog::AcceptSave ? QStringLiteral("保存する場所(I):")
+                                                                    : QStringLiteral("ファイルの場所(I):"));
   connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
     FileName = path.toStdString();
     if (OnSelectionChange) OnSelectionChange(*this);

@@ -1,6 +1,5 @@
 #include "foundation/platform/Messages.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -37,14 +36,6 @@ QMessageBox::Icon IconFor(MsgKind kind) {
       return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
-}
-
-// The buttons in the program's language, as a Japanese system names them.
-void CaptionBoxButtons(QMessageBox& box) {
-  const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
-      {QMessageBox::Yes, "はい(&Y)"}, {QMessageBox::No, "いいえ(&N)"}, {QMessageBox::Cancel, "キャンセル"}};
-  for (const auto& [which, caption] : captions)
-    if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(caption));
 }
 
 QMessageBox::StandardButtons ButtonsFor(MsgButtons buttons) {
@@ -130,8 +121,6 @@ MsgResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons buttons,
                                               DisplayText(text), ButtonsFor(buttons), over);
   if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel || buttons == MsgButtons::YesNoOk)
     box->setDefaultButton(QMessageBox::Yes);
-  CaptionBoxButtons(*box);
-  if (buttons == MsgButtons::OkIgnore) box->button(QMessageBox::Ignore)->setText(QStringLiteral("無視"));
   // Closing the three-way question is its No.
   if (buttons == MsgButtons::YesNoOk) box->setEscapeButton(QMessageBox::No);
   const int result = box->exec();
@@ -154,7 +143,6 @@ MsgResult ShowMessageWithIcon(MsgKind kind, const std::string& caption, const st
   QPointer<QMessageBox> box = new QMessageBox(IconFor(kind), QString::fromStdString(caption),
                                               DisplayText(text), ButtonsFor(buttons), over);
   if (icon && !icon->isNull()) box->setIconPixmap(QPixmap::fromImage(*icon));
-  CaptionBoxButtons(*box);
   if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
     box->setDefaultButton(QMessageBox::Yes);
   const int result = box->exec();

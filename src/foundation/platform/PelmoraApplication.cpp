@@ -1,6 +1,10 @@
 #include "foundation/platform/PelmoraApplication.h"
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 #include <exception>
 
 #include "foundation/platform/Messages.h"
@@ -9,6 +13,7 @@ namespace pm {
 
 PelmoraApplication::PelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
   RegisterFontSubstitutions();
+  LoadJapaneseTranslations();
 }
 
 bool PelmoraApplication::notify(QObject* receiver, QEvent* event) {
@@ -36,6 +41,24 @@ void RegisterFontSubstitutions() {
   QFont::insertSubstitutions(QStringLiteral("MS Mincho"), mincho);
   QFont::insertSubstitutions(QStringLiteral("MS PMincho"), pmincho);
   QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"), pgothic);
+}
+
+bool LoadJapaneseTranslations() {
+  const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+  QLocale::setDefault(japanese);
+  // One translator for the life of the process: the toolkit's own dialogs,
+  // context menus and standard buttons look their words up in it.
+  static QPointer<QTranslator> translator;  // gone with its application
+  if (translator) return true;
+  auto* loaded = new QTranslator(QCoreApplication::instance());
+  if (!loaded->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete loaded;
+    return false;
+  }
+  QCoreApplication::installTranslator(loaded);
+  translator = loaded;
+  return true;
 }
 
 }  // namespace pm

@@ -15,4 +15,11 @@ class PelmoraApplication : public QApplication {
 // onto the installed Japanese fonts.
 void RegisterFontSubstitutions();
 
+// Japanese as the default locale, and the toolkit's own Japanese translation
+// (qtbase_ja from the system's Qt translations folder) installed, so that file,
+// print, colour and font dialogs, standard buttons and context menus speak
+// Japanese. False when the translation is not installed (the toolkit's English
+// stays). Needs the application object.
+bool LoadJapaneseTranslations();
+
 }  // namespace pm

@@ -3,6 +3,7 @@
 // the sound dialog and the folder browser.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -447,17 +449,38 @@ TEST(TplBrowseOps, FlagsOfTheMembers) {
 namespace pm {
 namespace {
 
-// The dialog's own words are Japanese, as the system's file dialogs name them.
+// The dialog's own words are Japanese: the folder label as the system's file
+// dialogs name it, everything else (buttons, labels, list headings, tool tips)
+// from the toolkit's translation.
 TEST(FileDialogWords, OpenAndSaveSpeakJapanese) {
   TMyOpenDialog open;
   EXPECT_EQ(open.labelText(QFileDialog::LookIn), QStringLiteral("ファイルの場所(I):"));
   EXPECT_EQ(open.labelText(QFileDialog::FileName), QStringLiteral("ファイル名(&N):"));
-  EXPECT_EQ(open.labelText(QFileDialog::FileType), QStringLiteral("ファイルの種類(T):"));
+  EXPECT_EQ(open.labelText(QFileDialog::FileType), QStringLiteral("ファイルの種類:"));
   EXPECT_EQ(open.labelText(QFileDialog::Accept), QStringLiteral("開く(&O)"));
   EXPECT_EQ(open.labelText(QFileDialog::Reject), QStringLiteral("キャンセル"));
   TMySaveDialog save;
   EXPECT_EQ(save.labelText(QFileDialog::LookIn), QStringLiteral("保存する場所(I):"));
   EXPECT_EQ(save.labelText(QFileDialog::Accept), QStringLiteral("保存(&S)"));
+
+  const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+  const QRegularExpression accelerator(QStringLiteral("\\(&?.\\)"));
+  QStringList english;
+  auto check = [&](QString text) {
+    const QString seen = text;
+    if (text.remove(accelerator).contains(latin)) english << seen;
+  };
+  for (QWidget* w : open.findChildren<QWidget*>()) {
+    if (auto* label = qobject_cast<QLabel*>(w)) check(label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      check(button->text());
+      check(button->toolTip());
+    }
+  }
+  auto* model = open.findChild<QFileSystemModel*>();
+  ASSERT_NE(model, nullptr);
+  for (int c = 0; c < model->columnCount(); ++c) check(model->headerData(c, Qt::Horizontal).toString());
+  EXPECT_EQ(english, QStringList());
 }
 
 }  // namespace
