@@ -1,0 +1,837 @@
+// layout [CLASS [OPTIONS]...] [--size WxH] [--texts] [--data DIR]: shows the
+// windows of `shot` on an offscreen screen of the given size and reports what
+// a pupil would see cut or covered: a text wider or taller than its control,
+// visible siblings on top of each other, a child reaching outside its parent.
+//
+// One class (with the options its shot takes, e.g. `layout TForm1.rest --rest
+// map`) is checked in this process; several classes, or none (every class and
+// the states listed below), are checked one per child process, so that every
+// window starts from a fresh program and its own copy of the program folder.
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QThread>
+#include <QToolButton>
+#include <QTreeView>
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <unistd.h>
+
+#include "Command.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/platform/PelmoraApplication.h"
+#include "foundation/text/Cp932.h"
+#include "settings/SettingsFile.h"
+
+namespace pmdev_layout {
+
+// ---------------------------------------------------------------------------
+// What is checked
+
+// The states a full run shows besides each class as its shot shows it: the
+// pages of a window that only an option of its shot brings up.
+const std::vector<QStringList>& ExtraStates() {
+  static const std::vector<QStringList> states = {
+      {"TForm1.rest", "--rest", "items"},
+      {"TForm1.rest", "--rest", "league"},
+      {"TForm1.rest", "--rest", "map"},
+      {"TForm1.rest", "--rest", "winners"},
+  };
+  return states;
+}
+
+// Overlaps the windows have on purpose. Each entry: the window class (empty:
+// any), the two siblings' names (in either order), and why.
+struct OverlapException {
+  const char* window;
+  const char* first;
+  const char* second;
+  const char* why;
+};
+const std::vector<OverlapException>& OverlapExceptions() {
+  static const std::vector<OverlapException> list = {};
+  return list;
+}
+
+// Shots that lay their window out for a screen of their own, larger than the
+// one checked: the window may reach outside the screen.
+bool OwnScreenSize(const QString& target) {
+  // The banner shot lays the main window out for a 1440 x 900 screen, wide
+  // enough for the banners beside the question.
+  return target == QLatin1String("TForm1.banner");
+}
+
+// ---------------------------------------------------------------------------
+// Measuring
+
+QString NameOf(const QWidget* w) {
+  if (!w->objectName().isEmpty()) return w->objectName();
+  return QString::fromLatin1(w->metaObject()->className());
+}
+
+QString PathOf(const QWidget* w, const QWidget* top) {
+  QStringList names;
+  for (const QWidget* p = w; p; p = p->parentWidget()) {
+    names.prepend(NameOf(p));
+    if (p == top) break;
+  }
+  return names.join(QLatin1Char('/'));
+}
+
+// The text as shown: "&&" is an ampersand, a single "&" marks the next letter.
+QString Shown(const QString& text) {
+  QString out;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+QString OneLine(QString text) {
+  text.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+  text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+  text.replace(QLatin1Char('\r'), QLatin1String("\\n"));
+  text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+  text.replace(QChar(0x2029), QLatin1String("\\n"));
+  return text;
+}
+
+QString Quoted(const QString& text) {
+  QString shown = OneLine(text);
+  if (shown.size() > 40) shown = shown.left(39) + QChar(0x2026);
+  return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+// The size a plain text takes in the font of `w` (several lines allowed).
+QSize TextSize(const QFontMetrics& fm, const QString& text) {
+  return fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
+                         text)
+      .size();
+}
+
+bool IsPicture(const QWidget* w) {
+  if (auto* label = qobject_cast<const QLabel*>(w))
+    return !label->pixmap().isNull() || label->movie() || label->text().isEmpty();
+  // Widgets that only paint a picture: the program's image and paint-box
+  // controls have no text of their own.
+  const QString cls = QString::fromLatin1(w->metaObject()->className());
+  return cls.contains(QLatin1String("Image")) || cls.contains(QLatin1String("PaintBox")) ||
+         cls.contains(QLatin1String("Picture"));
+}
+
+// A frame line drawn around other controls: a plain frame without children.
+bool IsBevel(const QWidget* w) {
+  return QLatin1String(w->metaObject()->className()) == QLatin1String("QFrame") && w->children().isEmpty();
+}
+
+// Qt's own parts of a composite control (scroll bars, viewports, the edit of a
+// combo box, the scroll arrows of a tab bar) are laid out by the toolkit.
+bool IsToolkitPart(const QWidget* w) {
+  if (w->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QSizeGrip*>(w)) return true;
+  const QWidget* p = w->parentWidget();
+  return p && (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QComboBox*>(p) ||
+               qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p) ||
+               qobject_cast<const QScrollBar*>(p));
+}
+
+// The scrolled content of a scroll area moves inside its viewport.
+bool InScrolledViewport(const QWidget* w) {
+  const QWidget* p = w->parentWidget();
+  const QWidget* area = p ? p->parentWidget() : nullptr;
+  auto* scroll = area ? qobject_cast<const QAbstractScrollArea*>(area) : nullptr;
+  return scroll && scroll->viewport() == p;
+}
+
+// ---------------------------------------------------------------------------
+// The check of one window
+
+class Checker {
+ public:
+  Checker(QString target, bool texts) : target_(std::move(target)), texts_(texts) {}
+
+  void CheckWindow(QWidget* window) {
+    top_ = window;
+    windowClass_ = QString::fromLatin1(window->metaObject()->className());
+    if (texts_) Text(window, QStringLiteral("title"), window->windowTitle());
+    if (const QScreen* screen = window->screen()) {
+      const QRect room = screen->availableGeometry();
+      const QRect frame = window->frameGeometry();
+      if (!room.contains(frame) && !OwnScreenSize(target_))
+        Finding(window, QStringLiteral("outside: the window (%1x%2 at %3,%4) reaches outside the screen (%5x%6)")
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(room.width())
+                            .arg(room.height()));
+    }
+    Walk(window);
+  }
+
+  int findings() const { return findings_; }
+
+ private:
+  void Finding(const QWidget* w, const QString& what) {
+    ++findings_;
+    std::cout << target_.toStdString() << '\t' << PathOf(w, top_).toStdString() << '\t' << what.toStdString()
+              << '\n';
+  }
+
+  void Text(const QWidget* w, const QString& kind, const QString& text) {
+    if (text.isEmpty()) return;
+    std::cout << "text\t" << target_.toStdString() << '\t' << PathOf(w, top_).toStdString() << '\t'
+              << kind.toStdString() << '\t' << OneLine(text).toStdString() << '\n';
+  }
+
+  void Walk(QWidget* w) {
+    CheckTexts(w);
+    if (texts_) PrintTexts(w);
+    QList<QWidget*> children;
+    for (QObject* o : w->children()) {
+      auto* child = qobject_cast<QWidget*>(o);
+      if (!child || child->isWindow() || !child->isVisible()) continue;
+      if (child->width() <= 0 || child->height() <= 0) continue;
+      children << child;
+    }
+    // A child wholly behind a sibling in front of it (a page laid over the
+    // view, as the records panel over the question) is not seen.
+    QList<QWidget*> seen;
+    for (int i = 0; i < children.size(); ++i) {
+      bool hidden = false;
+      for (int j = i + 1; j < children.size() && !hidden; ++j)
+        hidden = !IsToolkitPart(children[j]) && !qobject_cast<QLabel*>(children[j]) &&
+                 children[j]->geometry().contains(children[i]->geometry());
+      if (!hidden) seen << children[i];
+    }
+    for (QWidget* child : seen) {
+      if (IsToolkitPart(child) || InScrolledViewport(child)) continue;
+      CheckInside(w, child);
+    }
+    CheckOverlaps(w, seen);
+    for (QWidget* child : seen) Walk(child);
+  }
+
+  void CheckInside(const QWidget* parent, const QWidget* child) {
+    if (parent->rect().contains(child->geometry())) return;
+    const QRect g = child->geometry();
+    QStringList sides;
+    if (g.left() < 0) sides << QStringLiteral("%1 px left").arg(-g.left());
+    if (g.top() < 0) sides << QStringLiteral("%1 px above").arg(-g.top());
+    if (g.right() > parent->width() - 1) sides << QStringLiteral("%1 px right").arg(g.right() - parent->width() + 1);
+    if (g.bottom() > parent->height() - 1)
+      sides << QStringLiteral("%1 px below").arg(g.bottom() - parent->height() + 1);
+    Finding(child, QStringLiteral("outside: %1x%2 at %3,%4 reaches %5 of %6 (%7x%8)")
+                       .arg(g.width())
+                       .arg(g.height())
+                       .arg(g.x())
+                       .arg(g.y())
+                       .arg(sides.join(QStringLiteral(", ")))
+                       .arg(NameOf(parent))
+                       .arg(parent->width())
+                       .arg(parent->height()));
+  }
+
+  bool Excepted(const QWidget* a, const QWidget* b) const {
+    if (IsPicture(a) && IsPicture(b)) return true;  // a picture over a picture: drawn as one
+    // A picture filling its parent is the parent's background, and a bevel
+    // only draws a frame line around the controls it encloses.
+    for (const QWidget* w : {a, b}) {
+      if (IsPicture(w) && w->parentWidget() && w->geometry().contains(w->parentWidget()->rect())) return true;
+      if (IsBevel(w)) return true;
+    }
+    for (const OverlapException& e : OverlapExceptions()) {
+      if (*e.window && windowClass_ != QLatin1String(e.window)) continue;
+      const QString first = QString::fromLatin1(e.first);
+      const QString second = QString::fromLatin1(e.second);
+      if ((NameOf(a) == first && NameOf(b) == second) || (NameOf(a) == second && NameOf(b) == first)) return true;
+    }
+    return false;
+  }
+
+  void CheckOverlaps(const QWidget* parent, const QList<QWidget*>& children) {
+    if (qobject_cast<const QAbstractScrollArea*>(parent) || qobject_cast<const QComboBox*>(parent) ||
+        qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QTabBar*>(parent) ||
+        qobject_cast<const QStackedWidget*>(parent))
+      return;
+    for (int i = 0; i < children.size(); ++i) {
+      if (IsToolkitPart(children[i])) continue;
+      for (int j = i + 1; j < children.size(); ++j) {
+        if (IsToolkitPart(children[j])) continue;
+        const QRect common = children[i]->geometry().intersected(children[j]->geometry());
+        if (common.isEmpty() || Excepted(children[i], children[j])) continue;
+        Finding(children[j], QStringLiteral("overlap: %1x%2 at %3,%4 on %5")
+                                 .arg(common.width())
+                                 .arg(common.height())
+                                 .arg(common.x())
+                                 .arg(common.y())
+                                 .arg(NameOf(children[i])));
+      }
+    }
+  }
+
+  // --- texts against their controls ---------------------------------------
+
+  void TooBig(const QWidget* w, const QString& what, const QSize& need, const QSize& room) {
+    QStringList how;
+    if (need.width() > room.width()) how << QStringLiteral("wider");
+    if (need.height() > room.height()) how << QStringLiteral("taller");
+    if (how.isEmpty()) return;
+    Finding(w, QStringLiteral("text: %1 is %2 (needs %3x%4, has %5x%6)")
+                   .arg(what)
+                   .arg(how.join(QStringLiteral(" and ")))
+                   .arg(need.width())
+                   .arg(need.height())
+                   .arg(room.width())
+                   .arg(room.height()));
+  }
+
+  void CheckTexts(QWidget* w) {
+    const QFontMetrics fm = w->fontMetrics();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      if (IsPicture(label)) return;
+      if (label->wordWrap()) {
+        const int need = label->heightForWidth(label->width());
+        if (need > label->height())
+          Finding(label, QStringLiteral("text: %1 wraps to %2 px, has %3").arg(Quoted(label->text())).arg(need).arg(label->height()));
+        return;
+      }
+      TooBig(label, Quoted(label->text()), label->sizeHint(), label->size());
+      return;
+    }
+    if (auto* check = qobject_cast<QCheckBox*>(w)) return CheckIndicator(check, QStyle::SE_CheckBoxContents);
+    if (auto* radio = qobject_cast<QRadioButton*>(w)) return CheckIndicator(radio, QStyle::SE_RadioButtonContents);
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+      if (button->text().isEmpty()) return;
+      QStyleOptionButton opt;
+      opt.initFrom(button);
+      opt.text = button->text();
+      opt.icon = button->icon();
+      opt.iconSize = button->iconSize();
+      QSize need = TextSize(fm, Shown(button->text()));
+      if (!button->icon().isNull()) need.rwidth() += button->iconSize().width() + 4;
+      const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+      TooBig(button, Quoted(button->text()), need, room.size());
+      return;
+    }
+    if (auto* tool = qobject_cast<QToolButton*>(w)) {
+      if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly || IsToolkitPart(tool)) return;
+      if (tool->toolButtonStyle() == Qt::ToolButtonFollowStyle && !tool->icon().isNull()) return;
+      TooBig(tool, Quoted(tool->text()), TextSize(fm, Shown(tool->text())), tool->contentsRect().size());
+      return;
+    }
+    if (auto* tabs = qobject_cast<QTabBar*>(w)) return CheckTabs(tabs);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return CheckCombo(combo);
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+      if (IsToolkitPart(line) && qobject_cast<QComboBox*>(line->parentWidget())) return;
+      const QMargins m = line->textMargins();
+      const int height = line->contentsRect().height() - m.top() - m.bottom() - (line->hasFrame() ? 2 : 0);
+      if (fm.height() > height)
+        Finding(line, QStringLiteral("text: a line is taller than the box (needs %1 px, has %2)").arg(fm.height()).arg(height));
+      return;
+    }
+    if (auto* edit = qobject_cast<QTextEdit*>(w)) return CheckOneLine(edit, edit->document());
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return CheckOneLine(plain, plain->document());
+    if (auto* list = qobject_cast<QListView*>(w)) return CheckList(list);
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+      if (group->title().isEmpty()) return;
+      const QSize need = TextSize(fm, Shown(group->title()));
+      if (need.width() + 8 > group->width())
+        TooBig(group, Quoted(group->title()), need, QSize(group->width() - 8, group->height()));
+      return;
+    }
+  }
+
+  void CheckIndicator(QAbstractButton* button, QStyle::SubElement contents) {
+    if (button->text().isEmpty()) return;
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    const QRect room = button->style()->subElementRect(contents, &opt, button);
+    TooBig(button, Quoted(button->text()), TextSize(button->fontMetrics(), Shown(button->text())), room.size());
+  }
+
+  void CheckTabs(QTabBar* tabs) {
+    const QFontMetrics fm = tabs->fontMetrics();
+    const int space = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+    bool arrows = false;
+    for (QToolButton* b : tabs->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+      if (b->isVisible()) arrows = true;
+    if (arrows) Finding(tabs, QStringLiteral("text: the tabs need scroll arrows (%1 tabs in %2 px)").arg(tabs->count()).arg(tabs->width()));
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (!tabs->isTabVisible(i)) continue;
+      const QRect r = tabs->tabRect(i);
+      QSize need = TextSize(fm, Shown(tabs->tabText(i)));
+      need.rwidth() += space;
+      if (!tabs->tabIcon(i).isNull()) need.rwidth() += tabs->iconSize().width() + 4;
+      const QString what = QStringLiteral("tab %1 %2").arg(i).arg(Quoted(tabs->tabText(i)));
+      if (need.width() > r.width() || need.height() > r.height()) {
+        TooBig(tabs, what, need, r.size());
+      } else if (!arrows && (r.right() >= tabs->width() || r.bottom() >= tabs->height() + 2)) {
+        Finding(tabs, QStringLiteral("outside: %1 reaches past the tab bar's end").arg(what));
+      }
+    }
+  }
+
+  void CheckCombo(QComboBox* combo) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.frame = combo->hasFrame();
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    const QFontMetrics fm = combo->fontMetrics();
+    // The file dialogs' folder box shows a path, as long as the folder's.
+    if (combo->objectName() == QLatin1String("lookInCombo")) return;
+    int widest = -1;
+    int widestWidth = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+      const int width = fm.horizontalAdvance(OneLine(combo->itemText(i))) +
+                        (combo->itemIcon(i).isNull() ? 0 : combo->iconSize().width() + 4);
+      if (width > widestWidth) {
+        widestWidth = width;
+        widest = i;
+      }
+    }
+    if (widest >= 0 && widestWidth > field.width())
+      TooBig(combo, QStringLiteral("item %1 %2").arg(widest).arg(Quoted(combo->itemText(widest))),
+             QSize(widestWidth, fm.height()), QSize(field.width(), std::max(field.height(), fm.height())));
+    if (fm.height() > field.height())
+      Finding(combo, QStringLiteral("text: a line is taller than the box (needs %1 px, has %2)").arg(fm.height()).arg(field.height()));
+  }
+
+  template <class Edit>
+  void CheckOneLine(Edit* edit, QTextDocument* document) {
+    if (IsToolkitPart(edit)) return;
+    const int margin = static_cast<int>(document->documentMargin());
+    int line = edit->fontMetrics().height();
+    const QTextBlock first = document->firstBlock();
+    if (first.isValid() && first.layout() && first.layout()->lineCount() > 0)
+      line = std::max(line, static_cast<int>(first.layout()->lineAt(0).height() + 0.5));
+    const int need = line + 2 * margin;
+    const int room = edit->viewport()->height();
+    if (need > room)
+      Finding(edit, QStringLiteral("text: a line is taller than the box (needs %1 px, has %2)").arg(need).arg(room));
+  }
+
+  void CheckList(QListView* list) {
+    if (IsToolkitPart(list) || list->isWrapping() || list->viewMode() == QListView::IconMode) return;
+    QAbstractItemModel* model = list->model();
+    if (!model || (list->horizontalScrollBar() && list->horizontalScrollBar()->isVisible())) return;
+    const int rows = std::min(model->rowCount(list->rootIndex()), 500);
+    const QFontMetrics fm = list->fontMetrics();
+    int widest = -1;
+    int widestWidth = 0;
+    for (int r = 0; r < rows; ++r) {
+      const QModelIndex index = model->index(r, list->modelColumn(), list->rootIndex());
+      const QString text = OneLine(index.data(Qt::DisplayRole).toString());
+      int width = fm.horizontalAdvance(text) + 6;
+      if (!index.data(Qt::DecorationRole).isNull()) width += list->iconSize().isValid() ? list->iconSize().width() + 4 : 20;
+      if (width > widestWidth) {
+        widestWidth = width;
+        widest = r;
+      }
+    }
+    const int room = list->viewport()->width();
+    if (widest >= 0 && widestWidth > room) {
+      const QString text = model->index(widest, list->modelColumn(), list->rootIndex()).data().toString();
+      TooBig(list, QStringLiteral("item %1 %2").arg(widest).arg(Quoted(text)), QSize(widestWidth, 0), QSize(room, 0));
+    }
+  }
+
+  // --- texts ----------------------------------------------------------------
+
+  void PrintMenu(const QWidget* w, const QString& kind, const QList<QAction*>& actions, int depth = 0) {
+    if (depth > 4) return;
+    for (QAction* a : actions) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      Text(w, kind, a->text());
+      if (QMenu* sub = a->menu()) PrintMenu(w, kind + QStringLiteral(">") + Shown(a->text()), sub->actions(), depth + 1);
+    }
+  }
+
+  void PrintTexts(QWidget* w) {
+    if (!w->toolTip().isEmpty()) Text(w, QStringLiteral("tooltip"), w->toolTip());
+    if (auto* label = qobject_cast<QLabel*>(w)) return Text(w, QStringLiteral("label"), label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      Text(w, QStringLiteral("button"), button->text());
+      if (auto* push = qobject_cast<QPushButton*>(w); push && push->menu())
+        PrintMenu(w, QStringLiteral("menu"), push->menu()->actions());
+      return;
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) Text(w, QStringLiteral("group"), group->title());
+    if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+      for (int i = 0; i < tabs->count(); ++i) Text(w, QStringLiteral("tab"), tabs->tabText(i));
+      return;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      for (int i = 0; i < combo->count(); ++i) Text(w, QStringLiteral("item"), combo->itemText(i));
+      return;
+    }
+    if (auto* bar = qobject_cast<QMenuBar*>(w)) return PrintMenu(w, QStringLiteral("menu"), bar->actions());
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+      Text(w, QStringLiteral("edit"), line->text());
+      Text(w, QStringLiteral("placeholder"), line->placeholderText());
+      std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
+      PrintMenu(w, QStringLiteral("context"), menu->actions());
+      return;
+    }
+    if (auto* edit = qobject_cast<QTextEdit*>(w)) {
+      Text(w, QStringLiteral("edit"), edit->toPlainText().left(200));
+      std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+      PrintMenu(w, QStringLiteral("context"), menu->actions());
+      return;
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+      Text(w, QStringLiteral("edit"), plain->toPlainText().left(200));
+      std::unique_ptr<QMenu> menu(plain->createStandardContextMenu());
+      PrintMenu(w, QStringLiteral("context"), menu->actions());
+      return;
+    }
+    if (auto* header = qobject_cast<QHeaderView*>(w)) {
+      if (QAbstractItemModel* model = header->model()) {
+        const int n = header->orientation() == Qt::Horizontal ? model->columnCount() : model->rowCount();
+        for (int i = 0; i < std::min(n, 100); ++i)
+          if (!header->isSectionHidden(i))
+            Text(w, QStringLiteral("header"), model->headerData(i, header->orientation()).toString());
+      }
+      return;
+    }
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+      if (QAbstractItemModel* model = view->model()) {
+        const int rows = std::min(model->rowCount(view->rootIndex()), 200);
+        const int columns = std::min(model->columnCount(view->rootIndex()), 20);
+        for (int r = 0; r < rows; ++r)
+          for (int c = 0; c < columns; ++c)
+            Text(w, QStringLiteral("item"), model->index(r, c, view->rootIndex()).data().toString());
+      }
+      return;
+    }
+    PrintMenu(w, QStringLiteral("action"), w->actions());
+  }
+
+  QString target_;
+  bool texts_ = false;
+  QWidget* top_ = nullptr;
+  QString windowClass_;
+  int findings_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Running
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("^(\\d{3,5})x(\\d{3,5})$")).match(QString::fromStdString(text));
+  if (!m.hasMatch()) return false;
+  width = m.captured(1).toInt();
+  height = m.captured(2).toInt();
+  return true;
+}
+
+bool CopyFolder(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  const QDir base(from);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString target = to + QLatin1Char('/') + base.relativeFilePath(path);
+    if (it.fileInfo().isDir()) {
+      if (!QDir().mkpath(target)) return false;
+    } else if (!QFile::copy(path, target)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The options of the command line that belong to the window's shot (all but
+// layout's own).
+QStringList ShotWords(const std::vector<std::string>& words) {
+  QStringList out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w == "--texts" || w == "--sjis") continue;
+    if (w == "--size" || w == "--data") {
+      ++i;
+      continue;
+    }
+    if (w.rfind("--size=", 0) == 0 || w.rfind("--data=", 0) == 0) continue;
+    out << QString::fromStdString(w);
+  }
+  return out;
+}
+
+// A program folder as installed: its settings file (the install keys only) is
+// the data folder's marker, which the windows check before they write.
+void CompleteProgramFolder(const QString& folder) {
+  const QString settings = folder + QStringLiteral("/設定/環境設定/ぺるもら環境設定.now");
+  if (QFileInfo::exists(settings)) return;
+  QDir().mkpath(QFileInfo(settings).absolutePath());
+  pm::DataStore().MarkerCheckOff = true;
+  pm::WriteSettingsFile(settings.toStdString(),
+                        pm::IniText::FromBytes(pm::Utf8ToCp932(
+                            "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+  pm::DataStore().MarkerCheckOff = false;
+}
+
+// One window (with the options of its shot) in this process.
+int CheckInProcess(const QString& className, const QString& target, const QString& dataCopy, bool texts) {
+  auto it = pmdev::Windows().find(className.toStdString());
+  if (it == pmdev::Windows().end()) {
+    std::cerr << "pelmora-dev layout: unknown window class " << className.toStdString() << "\n";
+    return 2;
+  }
+  // A box waits for no answer here: its text goes to standard error.
+  pm::MessageTestHook boxes;
+  QWidget* made = it->second(dataCopy.toStdString());
+  for (const std::string& text : boxes.texts()) std::cerr << "box: " << text << "\n";
+  boxes.clear();
+  if (!made) {
+    std::cerr << "pelmora-dev layout: " << className.toStdString() << " could not be created\n";
+    return 1;
+  }
+  made->show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  for (const std::string& text : boxes.texts()) std::cerr << "box: " << text << "\n";
+  // The window itself first, then every other window it shows.
+  QList<QWidget*> windows{made};
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != made && w->isVisible() && !qobject_cast<QMenu*>(w) && !(w->windowFlags() & Qt::ToolTip) &&
+        w->windowType() != Qt::Popup)
+      windows << w;
+  int findings = 0;
+  for (QWidget* w : windows) {
+    Checker checker(w == made ? target : target + QLatin1Char(':') + NameOf(w), texts);
+    checker.CheckWindow(w);
+    findings += checker.findings();
+  }
+  std::cout << "checked=" << windows.size() << " findings=" << findings << std::endl;
+  return 0;
+}
+
+struct Target {
+  QString name;      // as printed
+  QStringList args;  // class and options
+};
+
+int RunTargets(const std::vector<Target>& targets, const QString& size, const QString& data, bool texts) {
+  const QString self = QCoreApplication::applicationFilePath();
+  struct Child {
+    std::unique_ptr<QProcess> process;
+  };
+  const int parallel = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+  std::vector<Child> children(targets.size());
+  std::vector<QString> outputs(targets.size());
+  std::vector<int> counts(targets.size(), -1);
+  std::vector<int> checked(targets.size(), 0);
+  std::size_t next = 0;
+  std::size_t done = 0;
+  std::vector<std::size_t> running;
+  auto start = [&](std::size_t i) {
+    Child& c = children[i];
+    c.process = std::make_unique<QProcess>();
+    QStringList args{QStringLiteral("layout")};
+    args << targets[i].args << QStringLiteral("--size") << size;
+    // The folder goes by the environment: some shots have a --data of
+    // their own.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PELMORA_LAYOUT_DATA"), data);
+    c.process->setProcessEnvironment(env);
+    if (texts) args << QStringLiteral("--texts");
+    c.process->start(self, args);
+    running.push_back(i);
+  };
+  while (done < targets.size()) {
+    while (running.size() < static_cast<std::size_t>(parallel) && next < targets.size()) start(next++);
+    const std::size_t i = running.front();
+    running.erase(running.begin());
+    QProcess& p = *children[i].process;
+    const bool finished = p.waitForFinished(100000);
+    if (!finished) p.kill(), p.waitForFinished(5000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QRegularExpression summary(QStringLiteral("^checked=(\\d+) findings=(\\d+)$"));
+    QString kept;
+    for (const QString& line : lines) {
+      const QRegularExpressionMatch m = summary.match(line);
+      if (m.hasMatch()) {
+        checked[i] = m.captured(1).toInt();
+        counts[i] = m.captured(2).toInt();
+      } else {
+        kept += line + QLatin1Char('\n');
+      }
+    }
+    if (counts[i] < 0) {
+      QString why = !finished ? QStringLiteral("did not finish") : QStringLiteral("ended with code %1").arg(p.exitCode());
+      const QStringList errLines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+      if (!errLines.isEmpty()) why += QStringLiteral(": ") + errLines.last();
+      kept += targets[i].name + QStringLiteral("\t-\tfailed: the window could not be shown (") + why + QStringLiteral(")\n");
+      counts[i] = 1;
+    }
+    outputs[i] = kept;
+    children[i] = Child{};
+    ++done;
+  }
+  int total = 0;
+  int windows = 0;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    std::cout << outputs[i].toStdString();
+    total += counts[i];
+    windows += checked[i];
+  }
+  std::cout << "checked=" << windows << " findings=" << total << std::endl;
+  return 0;
+}
+
+// The words after `layout` as given (the order tells which options belong to
+// which class).
+std::vector<std::string> CommandWords() {
+  std::vector<std::string> words;
+  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
+  if (cmdline.open(QIODevice::ReadOnly)) {
+    const QList<QByteArray> all = cmdline.readAll().split('\0');
+    for (qsizetype i = 2; i < all.size(); ++i)
+      if (!(i == all.size() - 1 && all[i].isEmpty())) words.push_back(all[i].toStdString());
+  }
+  return words;
+}
+
+int RunLayout(const pmdev::Args& args) {
+  const std::vector<std::string> words = CommandWords();
+  const bool texts = args.has("texts");
+  const std::string sizeText = args.get("size", "1280x800");
+  int width = 0;
+  int height = 0;
+  if (!ParseSize(sizeText, width, height)) throw pmdev::UsageError("--size must be WIDTHxHEIGHT, e.g. 1280x800");
+  QString data = QString::fromStdString(args.get("data"));
+  if (data.isEmpty()) data = qEnvironmentVariable("PELMORA_LAYOUT_DATA");
+  if (!data.isEmpty() && !QFileInfo(data).isDir()) throw pmdev::UsageError("--data must be a folder: " + args.get("data"));
+
+  // Every class named, each with the option words that follow it.
+  std::vector<Target> targets;
+  const QStringList shotWords = ShotWords(words);
+  for (const QString& w : shotWords) {
+    if (!w.startsWith(QLatin1String("--")) && (targets.empty() || !targets.back().args.last().startsWith(QLatin1String("--")))) {
+      targets.push_back({w, {w}});
+    } else if (!w.startsWith(QLatin1String("--")) && !targets.empty()) {
+      targets.back().args << w;  // the value of the option before
+    } else if (!targets.empty()) {
+      targets.back().args << w;
+    } else {
+      throw pmdev::UsageError("an option of a window needs its CLASS first: " + w.toStdString());
+    }
+  }
+  for (Target& t : targets) {
+    t.name = t.args.join(QLatin1Char(' '));
+    if (!pmdev::Windows().count(t.args.front().toStdString())) {
+      std::cerr << "pelmora-dev layout: unknown window class " << t.args.front().toStdString() << "; known:";
+      for (const auto& [known, factory] : pmdev::Windows()) std::cerr << " " << known;
+      std::cerr << "\n";
+      return 2;
+    }
+  }
+
+  // The screen: an offscreen one of the size asked for.
+  QTemporaryDir screenFolder;
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform.startsWith(QLatin1String("offscreen"))) {
+    const QString config = screenFolder.path() + QStringLiteral("/screen.json");
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly))
+      file.write(QStringLiteral("{\"screens\":[{\"name\":\"layout\",\"x\":0,\"y\":0,\"width\":%1,\"height\":%2,"
+                                "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}")
+                     .arg(width)
+                     .arg(height)
+                     .toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(config).toLocal8Bit());
+  } else {
+    std::cerr << "pelmora-dev layout: --size applies to the offscreen platform only; the screen of "
+              << platform.toStdString() << " is used\n";
+  }
+  int qtArgc = 1;
+  static char name[] = "pelmora-dev";
+  char* qtArgv[] = {name, nullptr};
+  QApplication app(qtArgc, qtArgv);
+  pm::RegisterFontSubstitutions();
+  pm::LoadJapaneseTranslations();
+
+  if (targets.size() == 1) {
+    // A window that waits on something never shown ends the check.
+    ::alarm(90);
+    // The program folder the window may write to is a copy.
+    QTemporaryDir copy;
+    const QString folder = copy.path() + QStringLiteral("/folder");
+    if (!data.isEmpty() ? !CopyFolder(data, folder) : !QDir().mkpath(folder)) {
+      std::cerr << "pelmora-dev layout: cannot copy " << data.toStdString() << "\n";
+      return 1;
+    }
+    CompleteProgramFolder(folder);
+    QDir::setCurrent(folder);
+    const int status = CheckInProcess(targets.front().args.front(), targets.front().name, folder, texts);
+    // The windows may hold timers and threads of their own: the process ends
+    // here without tearing them down one by one.
+    std::cout.flush();
+    std::cerr.flush();
+    QDir::setCurrent(QDir::tempPath());
+    copy.remove();
+    std::_Exit(status);
+  }
+  if (targets.empty()) {
+    for (const auto& [className, factory] : pmdev::Windows()) {
+      const QString c = QString::fromStdString(className);
+      targets.push_back({c, {c}});
+    }
+    for (const QStringList& state : ExtraStates()) targets.push_back({state.join(QLatin1Char(' ')), state});
+  }
+  return RunTargets(targets, QString::fromStdString(sizeText), data, texts);
+}
+
+}  // namespace pmdev_layout
+
+PELMORA_DEV_COMMAND("layout", "layout [CLASS [OPTIONS]...] [--size WxH] [--texts] [--data DIR]",
+                    "shows each window of `shot` (every class and state without CLASS) on a WxH screen "
+                    "(1280x800) and prints one line per text cut, sibling overlapped or child outside its "
+                    "parent, then checked=N findings=M; --texts prints every visible text",
+                    pmdev::AppKind::None, {"texts"},
+                    [](pmdev::Args& args) { return pmdev_layout::RunLayout(args); });
