@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -20,6 +22,7 @@
 #include "app/MainScreen.h"
 #include "app/QuestionDisplay.h"
 #include "foundation/controls/MyGauge.h"
+#include "trip/MapData.h"
 
 namespace pm {
 
@@ -98,6 +101,42 @@ void SetTop(QWidget* w, int top) { w->move(w->x(), top); }
 void SetWidth(QWidget* w, int width) { w->resize(std::max(0, width), w->height()); }
 void SetHeight(QWidget* w, int height) { w->resize(w->width(), std::max(0, height)); }
 void CentreOver(QWidget* w, const QWidget* over) { SetLeft(w, over->x() + (over->width() - w->width()) / 2); }
+
+// The size of a page control whose pages are `page` big: its tabs above, its
+// frame around.
+QSize TabWidgetAround(const QTabWidget* tabs, QSize page) {
+  const int frame = 2 * (tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs) + 1);
+  return QSize(page.width() + frame, page.height() + frame + tabs->tabBar()->sizeHint().height());
+}
+
+// The records and rest-time pages sized for their contents in the fonts they
+// have: the test records around the graph at its own size with its scroll bar
+// and the note under them; the graph or ranking selector and the impressions
+// button above the tabs, clear of the graph's headline; the rest-time panel
+// around the whole world map; the buttons under the taller of the two.
+void FitRecordsPages(TMainScreen& s) {
+  const QRect graph = s.MyGraphScroll1->geometry();
+  const QSize graphPage(graph.right() + 1 + graph.left(), s.ScrollBar1->geometry().bottom() + 1 + graph.top());
+  s.pcTest->resize(TabWidgetAround(s.pcTest, graphPage));
+  s.pnKirokuTest->resize(s.pcTest->x() + s.pcTest->width(), s.pcTest->height());
+  s.reZentaiJuni->resize(graph.width(), graphPage.height() - s.reZentaiJuni->y() - graph.top());
+  s.lbKojinKirokuMes->setGeometry(s.lbKojinKirokuMes->x(), s.pnKirokuTest->y() + s.pnKirokuTest->height() + 4,
+                                  s.pcTest->width(), s.lbKojinKirokuMes->sizeHint().height() + 2);
+  SetTop(s.pnSelectGraph, s.pnKirokuTest->y() - s.pnSelectGraph->height() - 2);
+  SetTop(s.pnSelectJuni, s.pnKirokuTest->y() - s.pnSelectJuni->height() - 2);
+  SetTop(s.bbHyouka, s.pnKirokuTest->y() - s.bbHyouka->height() - 2);
+
+  s.pcFruit->resize(TabWidgetAround(s.pcFruit, QSize(kMapWidth, kMapHeight)));
+  s.pnKirokuFruit->resize(s.pcFruit->x() * 2 + s.pcFruit->width(), s.pcFruit->height());
+  SetLeft(s.pnKirokuFruit, (s.pnKojinKiroku->width() - s.pnKirokuFruit->width()) / 2);
+
+  const int buttons = std::max(s.lbKojinKirokuMes->y() + s.lbKojinKirokuMes->height(),
+                               s.pnKirokuFruit->y() + s.pnKirokuFruit->height()) + 6;
+  for (QWidget* w : {static_cast<QWidget*>(s.bbYasumijikan), static_cast<QWidget*>(s.bbZenkokuJuni),
+                     static_cast<QWidget*>(s.btKojinKirokuClose)})
+    SetTop(w, buttons);
+  SetTop(s.bbTalk, s.bbYasumijikan->y() + s.bbYasumijikan->height() - s.bbTalk->height());
+}
 }  // namespace
 
 void ReadTaskbarMetrics(TMainScreen& s, const ScreenFacts& facts) {
@@ -210,6 +249,7 @@ void ReadTaskbarMetrics(TMainScreen& s, const ScreenFacts& facts) {
   SetTop(s.pnSelectJuni, 66);
   SetTop(s.bbTalk, s.bbYasumijikan->y() + s.bbYasumijikan->height() - s.bbTalk->height());
   SetTop(s.bbHyouka, 17);
+  FitRecordsPages(s);
 
   // The advertisement frames.
   const int adHeight = 21 + 245;  // the frame title picture is 21 high
@@ -266,7 +306,9 @@ void LayoutMainForm(TMainScreen& s) {
                      static_cast<QWidget*>(s.btRensyuuKotae), static_cast<QWidget*>(s.bbKakunin),
                      static_cast<QWidget*>(s.bbRensyuu)})
     SetTop(w, G + 45);
-  SetTop(s.mtbBGMPos, G + 49);
+  // The music position slider stands clear of the music switch, button and
+  // volume row above it (their controls are taller here than the layout's).
+  SetTop(s.mtbBGMPos, G + 54);
   SetTop(s.cbPassword, G + 78);
   SetTop(s.bbBeginner, G + 79);
   if (s.ShiftGuideHops) s.ShiftGuideHops(s.bbBeginner, delta);

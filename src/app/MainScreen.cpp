@@ -109,7 +109,7 @@ void TMainScreen::BuildControls() {
   btMondaiSentaku =
       Make<QPushButton>(this, "btMondaiSentaku", 214, 100, 150, 38, QStringLiteral("テスト選択"));
   btPlayer = Make<QPushButton>(this, "btPlayer", 373, 100, 270, 38, QStringLiteral("プレイヤー選択"));
-  btKojinKiroku = Make<QPushButton>(this, "btKojinKiroku", 651, 100, 130, 38, QStringLiteral("個人記録"));
+  btKojinKiroku = Make<QPushButton>(this, "btKojinKiroku", 651, 100, 130, 38, QStringLiteral("個人成績"));
   bbtZenkoku = Make<QPushButton>(this, "bbtZenkoku", 785, 100, 76, 38, QStringLiteral("全国"));
   for (QWidget* w : {static_cast<QWidget*>(edTitle), static_cast<QWidget*>(edMondaisuu),
                      static_cast<QWidget*>(cobKiroku), static_cast<QWidget*>(cobKirokuGakunen),
@@ -150,9 +150,10 @@ void TMainScreen::BuildControls() {
   lbMondaiIndex = Make<QLabel>(this, "lbMondaiIndex", 441, 592, 120, 20);
   lbMondaiIndex->setAlignment(Qt::AlignCenter);
   lbMondaiTry = Make<QLabel>(this, "lbMondaiTry", 290, 592, 80, 20);
-  cbPicLock = Make<QCheckBox>(this, "cbPicLock", 585, 593, 66, 20, QStringLiteral("PicLock"));
+  // The two switches end above the answer row.
+  cbPicLock = Make<QCheckBox>(this, "cbPicLock", 585, 593, 66, 19, QStringLiteral("PicLock"));
   cbPicLock->setChecked(true);
-  cbNumLock = Make<QCheckBox>(this, "cbNumLock", 652, 593, 76, 20, QStringLiteral("NumLock"));
+  cbNumLock = Make<QCheckBox>(this, "cbNumLock", 652, 593, 76, 19, QStringLiteral("NumLock"));
   cbBGM = Make<QCheckBox>(this, "cbBGM", 10, 597, 60, 22, QStringLiteral("BGM"));
   bbBGM = Make<QPushButton>(this, "bbBGM", 70, 597, 40, 24, QStringLiteral("♪"));
   udVolume = Make<QSpinBox>(this, "udVolume", 114, 599, 50, 22);
@@ -173,7 +174,7 @@ void TMainScreen::BuildControls() {
   bbRensyuu = Make<QPushButton>(this, "bbRensyuu", 915, 612, 100, 44, QStringLiteral("練習"));
   mtbBGMPos = Make<QSlider>(this, "mtbBGMPos", 10, 616, 200, 20);
   mtbBGMPos->setOrientation(Qt::Horizontal);
-  cbPassword = Make<QCheckBox>(this, "cbPassword", 10, 645, 110, 22, QStringLiteral("パスワード保持"));
+  cbPassword = Make<QCheckBox>(this, "cbPassword", 10, 645, 113, 22, QStringLiteral("パスワード保持"));
   bbBeginner = Make<QPushButton>(this, "bbBeginner", 124, 646, 36, 28, QStringLiteral("?"));
   bbHint = Make<QPushButton>(this, "bbHint", 162, 646, 36, 28, QStringLiteral("H"));
   bbHint->setCheckable(true);
@@ -198,16 +199,18 @@ void TMainScreen::BuildControls() {
   reKojinKiroku->setReadOnly(true);
   btAllTestHyouji =
       Make<QPushButton>(pnKojinKiroku, "btAllTestHyouji", 113, 424, 140, 30, QStringLiteral("全成績表示"));
-  pnKirokuTest = Make<QWidget>(pnKojinKiroku, "pnKirokuTest", 355, 36, 640, 420);
-  pcTest = Make<QTabWidget>(pnKirokuTest, "pcTest", 17, 0, 600, 380);
+  // The records pages hold the graph at its own size (618 x 381) with its
+  // scroll bar below; the layout fits the page control around them.
+  pnKirokuTest = Make<QWidget>(pnKojinKiroku, "pnKirokuTest", 355, 36, 657, 460);
+  pcTest = Make<QTabWidget>(pnKirokuTest, "pcTest", 17, 0, 640, 460);
   tsGraph = Page(pcTest, "tsGraph", QStringLiteral("個人成績"));
   tsZentaiJuni = Page(pcTest, "tsZentaiJuni", QStringLiteral("みんなの成績"));
-  MyGraphScroll1 = Make<QWidget>(tsGraph, "MyGraphScroll1", 8, 8, 560, 300);
-  ScrollBar1 = Make<QScrollBar>(tsGraph, "ScrollBar1", 8, 312, 560, 18);
+  MyGraphScroll1 = Make<QWidget>(tsGraph, "MyGraphScroll1", 8, 8, 618, 381);
+  ScrollBar1 = Make<QScrollBar>(tsGraph, "ScrollBar1", 8, 391, 618, 18);
   ScrollBar1->setOrientation(Qt::Horizontal);
-  reZentaiJuni = Make<QTextEdit>(tsZentaiJuni, "reZentaiJuni", 8, 40, 560, 290);
+  reZentaiJuni = Make<QTextEdit>(tsZentaiJuni, "reZentaiJuni", 8, 40, 618, 370);
   reZentaiJuni->setReadOnly(true);
-  lbKojinKirokuMes = Make<QLabel>(pnKojinKiroku, "lbKojinKirokuMes", 372, 460, 400, 20);
+  lbKojinKirokuMes = Make<QLabel>(pnKojinKiroku, "lbKojinKirokuMes", 372, 500, 640, 22);
   pnSelectGraph = Make<QWidget>(pnKojinKiroku, "pnSelectGraph", 743, 66, 160, 30);
   rgGraph0 = Make<QRadioButton>(pnSelectGraph, "rgGraph0", 0, 0, 70, 30, QStringLiteral("通常"));
   rgGraph1 = Make<QRadioButton>(pnSelectGraph, "rgGraph1", 74, 0, 80, 30, QStringLiteral("すべて"));
@@ -226,8 +229,10 @@ void TMainScreen::BuildControls() {
   bbTalk = Make<QPushButton>(pnKojinKiroku, "bbTalk", 509, 470, 80, 32, QStringLiteral("設定"));
   btKojinKirokuClose =
       Make<QPushButton>(pnKojinKiroku, "btKojinKirokuClose", 870, 470, 100, 32, QStringLiteral("閉じる"));
-  pnKirokuFruit = Panel(pnKojinKiroku, "pnKirokuFruit", 172, 61, 680, 420);
-  pcFruit = Make<QTabWidget>(pnKirokuFruit, "pcFruit", 17, 0, 650, 410);
+  // The rest-time panel shows the whole world map (960 x 435) on its page;
+  // the layout fits it to the page control's tabs.
+  pnKirokuFruit = Panel(pnKojinKiroku, "pnKirokuFruit", 13, 61, 998, 475);
+  pcFruit = Make<QTabWidget>(pnKirokuFruit, "pcFruit", 17, 0, 964, 475);
   tsFruit = Page(pcFruit, "tsFruit", QStringLiteral("アイテム"));
   tsLg = Page(pcFruit, "tsLg", QStringLiteral("ボーナスゲーム"));
   tsMap = Page(pcFruit, "tsMap", QStringLiteral("世界旅行"));
@@ -277,7 +282,7 @@ void TMainScreen::BuildControls() {
   // Hints of the controls the pupil uses most.
   btPlayer->setStatusTip(QStringLiteral("［プレイヤー選択］ … プレイヤーを選びます。　【ｷｰﾎﾞｰﾄﾞ】<F6>"));
   btMondaiSentaku->setStatusTip(QStringLiteral("［テスト選択］ … テストを選びます。　【ｷｰﾎﾞｰﾄﾞ】<F5>"));
-  btKojinKiroku->setStatusTip(QStringLiteral("［個人記録］ … 個人記録のページを開きます。　【ｷｰﾎﾞｰﾄﾞ】<F7>"));
+  btKojinKiroku->setStatusTip(QStringLiteral("［個人成績］ … 個人成績のページを開きます。　【ｷｰﾎﾞｰﾄﾞ】<F7>"));
   bbKakunin->setStatusTip(QStringLiteral("［確認］ … 確認モードにします。　【ｷｰﾎﾞｰﾄﾞ】<F9>"));
   bbRensyuu->setStatusTip(QStringLiteral("［練習］ … 練習モードにします。　【ｷｰﾎﾞｰﾄﾞ】<F10>"));
 }
