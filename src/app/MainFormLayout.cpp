@@ -170,6 +170,8 @@ void ReadTaskbarMetrics(TMainScreen& s, const ScreenFacts& facts) {
   SetWidth(s.Image1, s.pnImage1->width());
   s.imTime->setGeometry(s.pnImage1->x(), s.imTime->y(), s.pnImage1->width(), s.imTime->height());
   s.MyGauge1->setGeometry(s.pnImage1->x(), s.MyGauge1->y(), s.pnImage1->width(), s.MyGauge1->height());
+  // Without a window frame the gauge would reach under the page buttons.
+  SetWidth(s.MyGauge1, std::min(s.MyGauge1->width(), W - 86 - 2 - s.MyGauge1->x()));
   SetLeft(s.lbTitle1, W - 171);
   SetLeft(s.lbTitle3, W - 171);
   SetLeft(s.edMondaisuu, W - 91);

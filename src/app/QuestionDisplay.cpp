@@ -1,4 +1,5 @@
 #include "app/QuestionDisplay.h"
+#include "app/AnswerBoxFont.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -700,9 +701,7 @@ bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int po
   if (size >= 61) size = 60;
   if (size < s.TextFontSize) size = s.TextFontSize;
   AnswerBoxFontSize = size;
-  QFont font = screen_.memoAns->font();
-  font.setPixelSize(PointSizeToPixels(size));
-  screen_.memoAns->setFont(font);
+  SetAnswerBoxFont(*screen_.memoAns, PointSizeToPixels(size));
 
   // 14. The sound starts when the answers are hidden or it asks to.
   if (!QuestionSoundPath.empty() && (hide || SoundAutoPlay == 1)) {

@@ -1,4 +1,5 @@
 #include "app/RunCourse.h"
+#include "app/AnswerBoxFont.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -490,20 +491,14 @@ void TRunCourse::memoAnsEnter() {
   if (!screen.pnKojinKiroku->isHidden()) {
     if (host_.rewards) host_.rewards->MoveFocusFromRecordsPage();
   } else if (AnswerBoxState.Mode == 2 || screen.bbSW->property("tag").toInt() == 1) {
-    QFont font = box->font();
-    font.setPixelSize(PointsToPixels(60));
-    box->setFont(font);
+    SetAnswerBoxFont(*box, PointsToPixels(60));
     box->clear();
     box->setReadOnly(true);
     if (Alarm.stopwatchState == 0) PaintStartPictureIntoBox();
   } else {
     HideAnswerBoxNotice();
     const int size = screen.Display().AnswerBoxFontSize;
-    if (size > 0) {
-      QFont font = box->font();
-      font.setPixelSize(PointsToPixels(size));
-      box->setFont(font);
-    }
+    if (size > 0) SetAnswerBoxFont(*box, PointsToPixels(size));
     if (AnswerBoxState.Mode == 1) {
       box->setPlainText(QString::fromStdString(AnswerBoxState.Text));
       QTextCursor cursor = box->textCursor();

@@ -2,6 +2,7 @@
 
 #include <sys/utsname.h>
 
+#include <QFont>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -224,6 +225,9 @@ void TForm1::FormCreate(const StartOptions& options) {
   // 15: hints, shown in the status bar.
   stb1_ = new QStatusBar(this);
   stb1_->setObjectName(QStringLiteral("stb1"));
+  // The hints in the system's status-bar font (proportional), as long as
+  // they are.
+  stb1_->setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
   setStatusBar(stb1_);
   setStatusTip(QString::fromUtf8(kMainWindowHint));
   state_.CheckMode = false;

@@ -168,7 +168,7 @@ TFormZenkoku::TFormZenkoku(TZenkokuContest& contest, QWidget* parent)
              "国大会に参加して"
              "いるのに，メイン画面の［全国大会］ﾎﾞﾀﾝが赤色のときは，ここをクリックして再確認して下さい。");
   bbHyouji = Button(
-      this, "bbHyouji", "ランキングを見る", QRect(444, 430, 95, 34),
+      this, "bbHyouji", "ランキングを見る", QRect(444, 430, 100, 34),
       "ぺるもらランドに接続して，上の部門ボタンで選択している全国大会ページを開きます。　【ｷｰﾎﾞｰﾄﾞ】<F4>");
   btClose = Button(this, "btClose", "閉じる", QRect(545, 430, 60, 34),
                    "このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");

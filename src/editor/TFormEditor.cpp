@@ -1,5 +1,6 @@
 #include "editor/TFormEditor.h"
 
+#include <QFont>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -152,6 +153,12 @@ void TFormEditor::FormCreate() {
 
   stb1_ = new QStatusBar(this);
   stb1_->setObjectName(QStringLiteral("stb1"));
+  // The hints in the system's status-bar font (proportional), as long as
+  // they are: the editor's keyboard hint is the longest, at the narrow
+  // width of that font's 9 points (11 pixels of its substitute).
+  QFont hintFont(QStringLiteral("MS UI Gothic"));
+  hintFont.setPixelSize(11);
+  stb1_->setFont(hintFont);
   stb1_->setSizeGripEnabled(false);
   layout->addWidget(stb1_);
 

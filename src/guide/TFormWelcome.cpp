@@ -75,7 +75,7 @@ void TFormWelcome::BuildControls() {
   Text(this, QStringLiteral("● 操作案内中に表示される番号枠をクリックすると，"), QRect(x, y, 320, 18));
   Text(this, QStringLiteral("簡単な説明が表示されます。"), QRect(x + 14, y + 18, 300, 18));
   y += 44;
-  Text(this, QStringLiteral("● 操作ボタンのゆれが気になるときは，"), QRect(x, y, 320, 18));
+  Text(this, QStringLiteral("● 操作ボタンのゆれが気になるときは，"), QRect(x, y, 250, 18));  // clear of the box
   Text(this, QStringLiteral("右の選択枠で調節して下さい。　ゆれ幅："), QRect(x + 14, y + 18, 240, 18));
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -94,7 +94,7 @@ void TFormWelcome::BuildControls() {
   button->setAlignment(Qt::AlignCenter);
   button->setStyleSheet(
       QStringLiteral("border: 1px solid #808080; background: #E8E8E8; border-radius: 2px;"));
-  Text(this, QStringLiteral("ボタンをクリックすると，操作案内を終了します。"), QRect(x + 42, y, 290, 22));
+  Text(this, QStringLiteral("ボタンをクリックすると，操作案内を終了します。"), QRect(x + 42, y, 286, 22));
   y += 34;
   Text(this, QStringLiteral("● ボタンにカーソルを合わせると，本体下に説明が"), QRect(x, y, 320, 18));
   Text(this, QStringLiteral("表示されます。（操作案内とは別の機能です。）"), QRect(x + 14, y + 18, 300, 18));

@@ -39,9 +39,11 @@ constexpr const char* kButtonStyle =
 
 TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), tsLg(page), memoLg(body) {
   setObjectName(QStringLiteral("leaguePage"));
-  // The league takes the right of the page, the tournament its left.
+  // The league takes the right of the page, the tournament its left; the
+  // rules picture and the table are wide and tall enough for the rules' lines.
   const int left = 298;
-  const int width = 344;
+  const int width = 560;
+  const int lower = 24;  // how much taller the rules and the table are
   imLg = Make<QLabel>(page, "imLg", left, 4, width, 20);
   imLg->setText(QStringLiteral("★ リーグ戦 ★"));
   imLg->setAlignment(Qt::AlignCenter);
@@ -53,7 +55,7 @@ TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), t
   memoLgT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memoLgT->setStatusTip(QStringLiteral("リーグ戦の順位表です。"));
   memoLg->setParent(page);
-  memoLg->setGeometry(left, 50, width, 222);
+  memoLg->setGeometry(left, 50, width, 222 + lower);
   memoLg->setReadOnly(true);
   memoLg->setStatusTip(QStringLiteral("リーグ戦の順位表です。"));
   for (QPlainTextEdit* m : {memoLgT, memoLg}) {
@@ -62,19 +64,19 @@ TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), t
     m->setStyleSheet(QStringLiteral("background:#FFFDF2;"));
   }
   // The rules lie over the table until it is asked for (a click on either).
-  imLgTitle = Make<QLabel>(page, "imLgTitle", left, 26, width, 246);
+  imLgTitle = Make<QLabel>(page, "imLgTitle", left, 26, width, 246 + lower);
   imLgTitle->setStatusTip(QStringLiteral("リーグ戦のルールです。クリックすると順位表を表示します。"));
   imLgTitle->installEventFilter(this);
   imLg->installEventFilter(this);
-  lbLgMes1 = Make<QLabel>(page, "lbLgMes1", left, 298, width, 18);
+  lbLgMes1 = Make<QLabel>(page, "lbLgMes1", left, 298 + lower, width, 18);
   // The caption of the table: a click shows the player's own row.
-  lbLg = Make<QLabel>(page, "lbLg", left, 274, width - 26, 18);
+  lbLg = Make<QLabel>(page, "lbLg", left, 274 + lower, width - 26, 18);
   lbLg->setText(QStringLiteral("リーグ戦　順位表"));
   lbLg->setAlignment(Qt::AlignCenter);
   lbLg->setCursor(Qt::PointingHandCursor);
   lbLg->setStyleSheet(QStringLiteral("color:#2E6FD8; font-weight:bold; text-decoration:underline;"));
   lbLg->setStatusTip(QStringLiteral("クリックすると，自分の成績を反転表示します。　【ｷｰﾎﾞｰﾄﾞ】<+>"));
-  spbtnLg = Make<QWidget>(page, "spbtnLg", left + width - 24, 272, 24, 24);
+  spbtnLg = Make<QWidget>(page, "spbtnLg", left + width - 24, 272 + lower, 24, 24);
   auto* spin = new QVBoxLayout(spbtnLg);
   spin->setContentsMargins(0, 0, 0, 0);
   spin->setSpacing(0);
@@ -90,8 +92,8 @@ TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), t
     spin->addWidget(b);
   }
   spbtnLg->setStatusTip(QStringLiteral("順位表のページを切り替えます。"));
-  lbLgMes2 = Make<QLabel>(page, "lbLgMes2", left, 316, width, 16);
-  lbLgMes3 = Make<QLabel>(page, "lbLgMes3", left, 332, width, 16);
+  lbLgMes2 = Make<QLabel>(page, "lbLgMes2", left, 316 + lower, width, 16);
+  lbLgMes3 = Make<QLabel>(page, "lbLgMes3", left, 332 + lower, width, 16);
   for (QLabel* l : {lbLgMes1, lbLgMes2, lbLgMes3}) {
     QFont f = l->font();
     f.setPointSize(10);
@@ -100,14 +102,14 @@ TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), t
   lbLgMes1->setStyleSheet(QStringLiteral("color:#B00000; font-weight:bold;"));
   lbLgMes2->setStyleSheet(QStringLiteral("color:#006000;"));
   lbLgMes3->setStyleSheet(QStringLiteral("color:#006000;"));
-  bbLgGame = Make<QPushButton>(page, "bbLgGame", left, 350, 220, 28);
+  bbLgGame = Make<QPushButton>(page, "bbLgGame", left, 350 + lower, 220, 28);
   bbLgGame->setText(QStringLiteral("ゲーム対決"));
   bbLgGame->setStyleSheet(QString::fromLatin1(kButtonStyle));
   bbLgGame->setStatusTip(
       QStringLiteral("リーグ戦のゲーム対決を行います。選手画像の作成やサッカーリプレイ鑑賞などもできます。("
                      "※ゲームをしなかったときは，"
                      "ポイントは消費されません。)　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>"));
-  bbLgGameData = Make<QPushButton>(page, "bbLgGameData", left + 226, 350, width - 226, 28);
+  bbLgGameData = Make<QPushButton>(page, "bbLgGameData", left + 226, 350 + lower, width - 226, 28);
   bbLgGameData->setText(QStringLiteral("順位表"));
   bbLgGameData->setStatusTip(QStringLiteral("リーグ戦のゲームごとの成績を表示します。"));
 }

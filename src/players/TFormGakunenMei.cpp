@@ -106,10 +106,10 @@ void TFormGakunenMei::BuildControls() {
        16, 220, 290, 70, false);
   Note(this, "Label7",
        QStringLiteral("<１>「学校名」はインターネット上でも公開されるので，実在名ではなく，架空の名称を登録して下さい。"),
-       16, 296, 290, 40, true);
+       16, 296, 290, 43, true);
   Note(this, "Label8",
        QStringLiteral("<２> 学年名や組名の形式を選択します。「自由編集」を選択したときは，「追加する組名」で編集して下さい。"),
-       16, 340, 290, 40, true);
+       16, 340, 290, 43, true);
   Note(this, "Label9",
        QStringLiteral("<３> <2>の見本に従って，組名を作成・追加します。「学年」と「組」を指定しながら追加して下さい。"), 16,
        384, 290, 40, true);

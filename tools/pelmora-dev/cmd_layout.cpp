@@ -36,6 +36,7 @@
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -86,16 +87,50 @@ struct OverlapException {
   const char* why;
 };
 const std::vector<OverlapException>& OverlapExceptions() {
-  static const std::vector<OverlapException> list = {};
+  static const std::vector<OverlapException> list = {
+      // The title animation strips start 10 px above the records panel's top
+      // (the time strip's top); the panel covers the rest of them.
+      {"TForm1", "pnKojinKiroku", "imAnime0", "title strip under the records panel"},
+      {"TForm1", "pnKojinKiroku", "imAnime1", "title strip under the records panel"},
+      // The item picture is drawn right of the list; its left margin lies
+      // under the list.
+      {"TForm1", "memoFruit", "imFruitBack", "item picture's margin under the list"},
+  };
   return list;
 }
 
 // Shots that lay their window out for a screen of their own, larger than the
 // one checked: the window may reach outside the screen.
 bool OwnScreenSize(const QString& target) {
-  // The banner shot lays the main window out for a 1440 x 900 screen, wide
-  // enough for the banners beside the question.
-  return target == QLatin1String("TForm1.banner");
+  // The banner and advertisement shots lay the main window out for a
+  // 1440 x 900 screen, wide enough for the banners and frames beside it.
+  if (target == QLatin1String("TForm1.banner") || target == QLatin1String("TForm1.ads")) return true;
+  // The bare main screen is laid out for a 1024 x 768 screen of its shot's
+  // own, and the editor's shot fixes it at 1024 x 740, both without regard to
+  // the window frame.
+  return target == QLatin1String("TMainScreen") || target == QLatin1String("TFormEditor");
+}
+
+// Controls placed or captioned so on purpose: the window class, the control
+// and why.
+struct ControlException {
+  const char* window;
+  const char* control;
+  const char* why;
+};
+const std::vector<ControlException>& ControlExceptions() {
+  static const std::vector<ControlException> list = {
+      // The soccer window's test button lies at the bottom edge, mostly
+      // outside the client area.
+      {"TFormSoccer", "bt2", "a test button mostly outside the window"},
+      // The recommendation radio buttons show only their number: the
+      // clickable star labels beside them cover the captions' stars.
+      {"TFormHyouka", "rb1", "stars covered by the star label"},
+      {"TFormHyouka", "rb2", "stars covered by the star label"},
+      {"TFormHyouka", "rb3", "stars covered by the star label"},
+      {"TFormHyouka", "rb4", "stars covered by the star label"},
+  };
+  return list;
 }
 
 // ---------------------------------------------------------------------------
@@ -189,7 +224,8 @@ class Checker {
 
   void CheckWindow(QWidget* window) {
     top_ = window;
-    windowClass_ = QString::fromLatin1(window->metaObject()->className());
+    // The shot class names the window ("TForm1.records" is a TForm1).
+    windowClass_ = target_.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('.'), 0, 0);
     if (texts_) Text(window, QStringLiteral("title"), window->windowTitle());
     if (const QScreen* screen = window->screen()) {
       const QRect room = screen->availableGeometry();
@@ -210,6 +246,8 @@ class Checker {
 
  private:
   void Finding(const QWidget* w, const QString& what) {
+    for (const ControlException& e : ControlExceptions())
+      if (windowClass_ == QLatin1String(e.window) && NameOf(w) == QLatin1String(e.control)) return;
     ++findings_;
     std::cout << target_.toStdString() << '\t' << PathOf(w, top_).toStdString() << '\t' << what.toStdString()
               << '\n';
@@ -237,7 +275,8 @@ class Checker {
     for (int i = 0; i < children.size(); ++i) {
       bool hidden = false;
       for (int j = i + 1; j < children.size() && !hidden; ++j)
-        hidden = !IsToolkitPart(children[j]) && !qobject_cast<QLabel*>(children[j]) &&
+        hidden = !IsToolkitPart(children[j]) &&
+                 (!qobject_cast<QLabel*>(children[j]) || IsPicture(children[j])) &&
                  children[j]->geometry().contains(children[i]->geometry());
       if (!hidden) seen << children[i];
     }
@@ -275,6 +314,10 @@ class Checker {
     // only draws a frame line around the controls it encloses.
     for (const QWidget* w : {a, b}) {
       if (IsPicture(w) && w->parentWidget() && w->geometry().contains(w->parentWidget()->rect())) return true;
+      // So is a canvas without controls of its own that fills its parent.
+      if (w->parentWidget() && w->geometry().contains(w->parentWidget()->rect()) &&
+          w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty() && !qobject_cast<const QAbstractButton*>(w))
+        return true;
       if (IsBevel(w)) return true;
     }
     for (const OverlapException& e : OverlapExceptions()) {
@@ -370,6 +413,14 @@ class Checker {
     if (auto* edit = qobject_cast<QTextEdit*>(w)) return CheckOneLine(edit, edit->document());
     if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return CheckOneLine(plain, plain->document());
     if (auto* list = qobject_cast<QListView*>(w)) return CheckList(list);
+    if (auto* bar = qobject_cast<QStatusBar*>(w)) {
+      const QString message = bar->currentMessage();
+      const int need = fm.horizontalAdvance(OneLine(message));
+      if (!message.isEmpty() && need > bar->contentsRect().width() - 6)
+        TooBig(bar, QStringLiteral("the hint %1").arg(Quoted(message)), QSize(need, fm.height()),
+               QSize(bar->contentsRect().width() - 6, bar->height()));
+      return;
+    }
     if (auto* group = qobject_cast<QGroupBox*>(w)) {
       if (group->title().isEmpty()) return;
       const QSize need = TextSize(fm, Shown(group->title()));

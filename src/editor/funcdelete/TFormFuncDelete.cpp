@@ -151,7 +151,7 @@ QCheckBox* TFormFuncDelete::MakeBox(QWidget* parent, const char* name, const QSt
 }
 
 void TFormFuncDelete::BuildPage(QWidget* page, int pageNumber) {
-  auto* markHead = Label(page, QStringLiteral("機能文字を消去する〔★〕"), {140, 6, 210, 18});
+  auto* markHead = Label(page, QStringLiteral("機能文字を消去する〔★〕"), {140, 6, 160, 18});
   markHead->setStyleSheet(QStringLiteral("color: #a00000;"));
   auto* bracketHead = Label(page, QStringLiteral("解答カッコも消去する〔☆〕"), {300, 6, 190, 18});
   bracketHead->setAlignment(Qt::AlignRight);

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
@@ -69,7 +70,9 @@ void StyleMemo(QPlainTextEdit* m, bool header) {
   m->setHorizontalScrollBarPolicy(header ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   if (header) {
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m->setFixedHeight(QFontMetrics(m->font()).height() + 8);
+    // One line with the text margins and the frame.
+    m->setFixedHeight(QFontMetrics(m->font()).height() + 2 * static_cast<int>(m->document()->documentMargin()) +
+                      2 * m->frameWidth());
     m->setStyleSheet(QStringLiteral("QPlainTextEdit { background:#FFE9A8; color:#5A3000; }"));
   } else {
     m->setStyleSheet(QStringLiteral(
@@ -208,7 +211,7 @@ TWinnersPage::TWinnersPage(QWidget* page, QPlainTextEdit* treBody, QPlainTextEdi
 
   spWinner = new QSplitter(Qt::Horizontal, page);
   spWinner->setObjectName(QStringLiteral("spWinner"));
-  spWinner->setGeometry(0, 72, 644, 306);
+  spWinner->setGeometry(0, 72, 956, 306);  // the page's width
   spWinner->setChildrenCollapsible(false);
   spWinner->setHandleWidth(5);
   pnWinnerTre = ListPanel(spWinner, "pnWinnerTre", lbWinnerTre, memoWinnerTreT, memoWinnerTre,
@@ -227,8 +230,9 @@ TWinnersPage::TWinnersPage(QWidget* page, QPlainTextEdit* treBody, QPlainTextEdi
   spWinner2->addWidget(pnWinnerL);
   for (QWidget* p : {pnWinnerTre, pnWinnerT, pnWinnerL}) p->setMinimumWidth(60);
   pnTre->setVisible(false);
-  spWinner->setSizes({212, 427});
-  spWinner2->setSizes({211, 211});
+  // The treasure list starts wide enough for its caption, the widest.
+  spWinner->setSizes({380, 570});
+  spWinner2->setSizes({285, 285});
 
   tmKeyDownH = new QTimer(this);
   tmKeyDownH->setObjectName(QStringLiteral("tmKeyDownH"));

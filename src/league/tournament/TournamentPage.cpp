@@ -49,11 +49,11 @@ TTournamentPage::TTournamentPage(QWidget* page, QLineEdit* edit, TournamentHost 
   QFont small = lbTmMes1->font();
   small.setPointSize(9);
   lbTmMes1->setFont(small);
-  lbTmMes2 = Make<QLabel>(page, "lbTmMes2", 2, 197, 90, 22);
+  lbTmMes2 = Make<QLabel>(page, "lbTmMes2", 2, 197, 96, 22);
   lbTmMes2->setText(QStringLiteral("出場ポイント"));
   if (edTmSankaPoint) {
     edTmSankaPoint->setParent(page);
-    edTmSankaPoint->setGeometry(94, 195, 120, 26);
+    edTmSankaPoint->setGeometry(100, 195, 114, 26);
     edTmSankaPoint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edTmSankaPoint->installEventFilter(this);
     connect(edTmSankaPoint, &QLineEdit::textEdited, this, [this] { ValidateNumberEdit(edTmSankaPoint); });

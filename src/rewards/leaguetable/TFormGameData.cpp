@@ -138,7 +138,7 @@ TFormGameData::TFormGameData(QWidget* mainWindow, GameDataHost host)
   resize(940, 600);
   auto label = [this](const char* text, int x, int y) {
     auto* l = new QLabel(QString::fromUtf8(text), this);
-    l->setGeometry(x, y, 120, 18);
+    l->setGeometry(x, y, 108, 18);  // clear of the next caption
     return l;
   };
   label("種目", 8, 6);

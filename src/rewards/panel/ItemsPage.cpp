@@ -118,7 +118,7 @@ TItemsPage::TItemsPage(QWidget* page, QPlainTextEdit* memo, ItemsPageHost host)
   QObject::connect(spbtnFruUp, &QToolButton::clicked, tsFruit, [this] { spbtnFruUpClick(); });
   QObject::connect(spbtnFruDown, &QToolButton::clicked, tsFruit, [this] { spbtnFruDownClick(); });
   imFruit = MakeLabel(tsFruit, "imFruit", {}, QRect(144, 4, 30, 30));
-  lbFruit = MakeLabel(tsFruit, "lbFruit", {}, QRect(176, 2, 104, 32));
+  lbFruit = MakeLabel(tsFruit, "lbFruit", {}, QRect(176, 0, 104, 36));  // two lines
   lbFruit->setWordWrap(true);
   imFruitBack = MakeLabel(tsFruit, "imFruitBack", {}, QRect(QPoint(0, 36), kBackSize));
   imFruitBack->lower();

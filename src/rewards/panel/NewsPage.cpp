@@ -156,8 +156,8 @@ TNewsPage::TNewsPage(QWidget* page, QTextEdit* edit, NewsPageHost host)
     box->setObjectName(QStringLiteral("cbNews%1").arg(b + 1));
     box->setProperty("tag", kNewsBoxKinds[static_cast<std::size_t>(b)]);
     box->setChecked(true);
-    box->setGeometry(8 + b * 100, 54, b == 4 ? 124 : 96, 22);
-    if (b == 5) box->move(8 + 4 * 100 + 128, 54);
+    // Room for the longest caption ("トーナメント戦") beside each box.
+    box->setGeometry(8 + b * 140, 54, 136, 22);
     box->setStatusTip(QString::fromUtf8(kBoxHints[static_cast<std::size_t>(b)]));
     cbNews[static_cast<std::size_t>(b)] = box;
   }
