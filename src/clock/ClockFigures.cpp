@@ -9,8 +9,8 @@ namespace {
 void LoopStep(ClockFigure& f) {
   if (f.x >= 721) {
     f.y += 15;
-    if (f.y >= 215) {
-      f.y = 215;
+    if (f.y >= kClockFigureLowerRow) {
+      f.y = kClockFigureLowerRow;
       f.x = 720;
     }
   } else if (f.x <= 59) {

@@ -6,6 +6,9 @@
 
 namespace pm {
 
+// The lower row of the figures' loop in the clock view.
+inline constexpr int kClockFigureLowerRow = 215;
+
 struct ClockFigure {
   int x = 0;
   int y = 0;

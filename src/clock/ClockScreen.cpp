@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace pm {
 
@@ -83,7 +84,12 @@ void DrawClockScreen(QImage& picture, const ClockScreenView& view, ClockFigureSt
   // 4. The alarm or how to set it, and the other keys.
   p.setFont(FontAt(view.fontName, 12));
   p.setPen(QColor(0x00, 0x00, 0xFF));
-  const int line3 = line2 + km.height() + 16;
+  int line3 = line2 + km.height() + 16;
+  // The figures of the loop patterns run back along a lower row at y = 215:
+  // the alarm lines stand below it, where the figures do not cover them.
+  if (view.showFigures && view.figureImages && !view.figureImages->empty() &&
+      (figures.pattern == 0 || figures.pattern == 1))
+    line3 = std::max(line3, kClockFigureLowerRow + view.figureImages->front().height() + 2);
   DrawCentred(p, width, line3, alarm.empty() ? Q(texts.instruction) : Q(texts.label + " " + alarm));
   const int line4 = line3 + QFontMetrics(p.font()).height() + 6;
   DrawCentred(p, width, line4,

@@ -275,3 +275,37 @@ TEST(AlarmWindowTest, ModeButtonsAndCancel) {
 
 }  // namespace
 }  // namespace pm
+
+namespace pm {
+namespace {
+
+// The alarm lines (blue) stand below the lower row the loop patterns' figures
+// run back along, so no figure covers them; without figures they stay under
+// the key lines.
+TEST(ClockScreen, AlarmLinesClearOfTheFiguresLowerRow) {
+  const std::vector<QImage> figures = RedFigures();
+  auto topOfBlue = [](const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        if (c.blue() > 200 && c.red() < 80 && c.green() < 80) return y;
+      }
+    return -1;
+  };
+  for (int pattern : {0, 1}) {
+    ClockScreenView v;
+    v.figureImages = &figures;
+    QImage picture(898, 360, QImage::Format_RGB32);
+    ClockFigureState s = PlaceClockFigures(pattern);
+    DrawClockScreen(picture, v, s);
+    EXPECT_GE(topOfBlue(picture), kClockFigureLowerRow + figures.front().height()) << pattern;
+    v.showFigures = false;
+    DrawClockScreen(picture, v, s);
+    const int bare = topOfBlue(picture);
+    EXPECT_GT(bare, 0);
+    EXPECT_LT(bare, kClockFigureLowerRow + figures.front().height()) << pattern;
+  }
+}
+
+}  // namespace
+}  // namespace pm
