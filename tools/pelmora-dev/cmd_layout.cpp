@@ -801,8 +801,14 @@ int RunLayout(const pmdev::Args& args) {
   // Every class named, each with the option words that follow it.
   std::vector<Target> targets;
   const QStringList shotWords = ShotWords(words);
+  // A word after an option that takes a value is that value; any other word
+  // that is no option names the next window.
+  auto takesValue = [](const QString& option) {
+    return option.startsWith(QLatin1String("--")) && !option.contains(QLatin1Char('=')) &&
+           option != QLatin1String("--records");
+  };
   for (const QString& w : shotWords) {
-    if (!w.startsWith(QLatin1String("--")) && (targets.empty() || !targets.back().args.last().startsWith(QLatin1String("--")))) {
+    if (!w.startsWith(QLatin1String("--")) && (targets.empty() || !takesValue(targets.back().args.last()))) {
       targets.push_back({w, {w}});
     } else if (!w.startsWith(QLatin1String("--")) && !targets.empty()) {
       targets.back().args << w;  // the value of the option before
@@ -880,9 +886,18 @@ int RunLayout(const pmdev::Args& args) {
 
 }  // namespace pmdev_layout
 
-PELMORA_DEV_COMMAND("layout", "layout [CLASS [OPTIONS]...] [--size WxH] [--texts] [--data DIR]",
+// The options after a CLASS are those of its shot (see `shot`).
+PELMORA_DEV_COMMAND("layout",
+                    "layout [CLASS [SHOT OPTIONS]]... [--size WxH] [--texts] [--data DIR], the shot options "
+                    "being [--player NAME] [--year I] [--test FILE] "
+                    "[--mode check|practice|checkpractice|test] [--records] [--rest PAGE] [--guide N] "
+                    "[--page NAME] [--kind N] [--file FILE] [--editor FILE] [--url URL] [--seed S] [--ticks N] "
+                    "[--place N] [--code C] [--story departure|return] [--days D] [--treasures K] "
+                    "[--arrival NAMES/DAYS/PLACE] [--frames N] [--scene NAME] [--start ITEM] "
+                    "[--attack-data 0|1] [--time I] [--control C] [--enabled BITS] [--outcome N] [--wins W] "
+                    "[--losses L] [--asked A] [--right R] [--finished new|best|plain] [--option I]",
                     "shows each window of `shot` (every class and state without CLASS) on a WxH screen "
                     "(1280x800) and prints one line per text cut, sibling overlapped or child outside its "
                     "parent, then checked=N findings=M; --texts prints every visible text",
-                    pmdev::AppKind::None, {"texts"},
+                    pmdev::AppKind::None, {"texts", "records"},
                     [](pmdev::Args& args) { return pmdev_layout::RunLayout(args); });
