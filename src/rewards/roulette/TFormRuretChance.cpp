@@ -192,10 +192,12 @@ TFormRuretChance::TFormRuretChance(QWidget* mainWindow, RuretChanceHost host)
 
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(236, 214, 316, 22);
+  // The two message lines reach from the wheel to the window's edge: the
+  // longest message ("チャレンジ成功です。…") needs their whole width.
+  Label1->setGeometry(230, 214, 326, 22);
   Label2 = new QLabel(this);
   Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setGeometry(236, 236, 316, 22);
+  Label2->setGeometry(230, 236, 326, 22);
   lbBonus = new QLabel(this);
   lbBonus->setObjectName(QStringLiteral("lbBonus"));
   lbBonus->setGeometry(236, 262, 316, 26);
