@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -101,7 +103,9 @@ TEST(MainFormLayout, HorizontalPlacesFollowTheWindowWidth) {
     EXPECT_EQ(s.bbtZenkoku->x(), s.btPlayer->x() + 412);
     EXPECT_EQ(s.pnImage1->x(), 84);
     EXPECT_EQ(s.pnImage1->width(), width - 2 * 84 + 2);
-    EXPECT_EQ(s.MyGauge1->width(), s.pnImage1->width());
+    // The gauge spans the question view, but ends clear of the page buttons.
+    EXPECT_EQ(s.MyGauge1->width(), std::min(s.pnImage1->width(), s.bbUp->x() - 2 - s.MyGauge1->x()));
+    EXPECT_LT(s.MyGauge1->x() + s.MyGauge1->width(), s.bbUp->x());
     EXPECT_EQ(s.imAnime1->x(), width - 73 - 2);
     EXPECT_EQ(s.edTitle->width(), width - 320);
     EXPECT_EQ(s.memoAns->width(), width - 582);

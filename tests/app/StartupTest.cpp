@@ -274,7 +274,9 @@ TEST(MainWindow, FirstShowingHangsTheLowerControlsFromTheGauge) {
   EXPECT_EQ(s.cbPicLock->y(), g + 26);
   EXPECT_EQ(s.memoAns->y(), g + 45);
   EXPECT_EQ(s.bbKakunin->y(), g + 45);
-  EXPECT_EQ(s.mtbBGMPos->y(), g + 49);
+  // The music slider stands clear of the music and volume row above it.
+  EXPECT_EQ(s.mtbBGMPos->y(), g + 54);
+  EXPECT_GE(s.mtbBGMPos->y(), s.udVolume->geometry().bottom() + 1);
   EXPECT_EQ(s.bbClose->y(), g + 107);
 }
 
