@@ -231,7 +231,7 @@ TWinnersPage::TWinnersPage(QWidget* page, QPlainTextEdit* treBody, QPlainTextEdi
   for (QWidget* p : {pnWinnerTre, pnWinnerT, pnWinnerL}) p->setMinimumWidth(60);
   pnTre->setVisible(false);
   // The treasure list starts wide enough for its caption, the widest.
-  spWinner->setSizes({380, 570});
+  spWinner->setSizes({380, 570});  // two fifths, as the narrow view
   spWinner2->setSizes({285, 285});
 
   tmKeyDownH = new QTimer(this);
@@ -519,7 +519,9 @@ void TWinnersPage::memoWinnerTreTClick() {
 
 void TWinnersPage::imWinnerTitleClick() {
   treasureWide_ = !treasureWide_;
-  const int width = treasureWide_ ? 945 : 465;
+  // Narrow, the treasure list keeps two fifths of the page, wide enough for
+  // its caption with the stars.
+  const int width = treasureWide_ ? 945 : 620;
   pnTre->setVisible(treasureWide_);
   // The splitter shares the page out in the proportions of the treasure
   // list's width and the other two lists' 465 pixels each.
