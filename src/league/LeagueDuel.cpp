@@ -45,9 +45,11 @@ bool RecordLeagueResult(const RestTimeState& state, const LeagueSettings& config
   auto declined = std::make_shared<bool>(false);
   const AutoWrite written = UpdateLockedCryptOrKeep(
       path,
-      [s = state, cfg = config, resultCode, pcs, draw = drawBelow, existed, declined](std::string& text) {
+      [s = state, cfg = config, resultCode, pcs, draw = drawBelow, declined](std::string& text) {
+        // What the file holds now, under the lock: another PC may have made
+        // it since the look before.
         std::vector<std::string> lines;
-        if (existed) lines = SplitRestTimeLines(text);
+        if (!text.empty()) lines = SplitRestTimeLines(text);
         // The player's line.
         std::int64_t games = 0, wins = 0, losses = 0;
         std::string flag = MakeFlagHex(1);

@@ -186,9 +186,11 @@ ComTripResult StepComTeamTrip(const RestTimeState& rest, const ComTripSettings& 
   ComTripResult result;
   if (!settings.server || !settings.treasureHuntOn || settings.names.empty()) return result;
   const std::string path = TripFilePath(rest);
-  const bool existed = FileAge(path) >= 0;
   if (!PushLockedFile(path)) return result;
   result.ran = true;
+  // Whether the file is there is asked under the lock: another PC may make
+  // it in between.
+  const bool existed = FileAge(path) >= 0;
   std::vector<std::string> lines;
   if (existed) lines = SplitRestTimeLines(ReadLockedCrypt());
 

@@ -55,7 +55,7 @@ using pmdev::EscapeControls;
 
 const char* const kDriveSteps =
     "click NAME | press CAPTION | key KEYS | type TEXT | select NAME ITEM | answer はい|いいえ|OK|キャンセル | idle MS | "
-    "print NAME|trip|points|question|picture|explanation | shot FILE | quit";
+    "print NAME|windows|trip|points|question|picture|explanation | shot FILE | quit";
 
 std::string DriveUtf8(const QString& text) { return text.toStdString(); }
 
@@ -494,6 +494,19 @@ class StepDriver : public QObject {
                 << " code=" << t.record.CurrentCode() << " radars=" << t.record.Radars << std::endl;
       return;
     }
+    if (what == "windows") {
+      // The shown windows by object name, the one in front first: whether a
+      // window the program opens of itself (a roulette chance) is up.
+      std::cout << "windows=";
+      const char* gap = "";
+      for (QWidget* top : DriveWindowsInFront())
+        if (top->isVisible() && !top->objectName().isEmpty()) {
+          std::cout << gap << DriveUtf8(top->objectName());
+          gap = " ";
+        }
+      std::cout << std::endl;
+      return;
+    }
     if (what == "points") {
       if (!form_) throw DriveStepFailure("no main window");
       // The rewards' own state: the items page reads the player's values
@@ -624,6 +637,6 @@ int RunDrive(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND("drive", "drive --data DIR [--size WxH] < steps",
                     "runs the program on DIR offscreen, driven by steps (one a line): click NAME, press CAPTION, key KEYS, "
-                    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, print NAME|trip|points|question|picture|explanation, "
+                    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, print NAME|windows|trip|points|question|picture|explanation, "
                     "shot FILE, quit",
                     pmdev::AppKind::None, {}, RunDrive);

@@ -240,9 +240,11 @@ bool FinishTournament(TournamentState& t, TournamentContext& c) {
   // An automatic write: when another PC holds the file beyond the wait, the
   // booking is kept with copies of what it needs and made later.
   auto book = [t = static_cast<const TournamentState&>(t), s = static_cast<const RestTimeState&>(s),
-               comTeams = c.cfg.comTeams, existed](std::string& text) {
+               comTeams = c.cfg.comTeams](std::string& text) {
+    // What the file holds now, under the lock: another PC may have made it
+    // since the look before.
     std::vector<std::string> lines;
-    if (existed) lines = SplitRestTimeLines(text);
+    if (!text.empty()) lines = SplitRestTimeLines(text);
 
     // The player's line.
     int playerSeat = -1;

@@ -472,7 +472,14 @@ journey_rest_time() {
   mapfile -t steps < <(choose さくら; choose_test 02; printf '%s\n' 'click memoAns' 'key Return')
   send "${steps[@]}"
   answer_all 0 5
-  send 'idle 8000' 'click btKojinKiroku' 'click bbYasumijikan'
+  send 'idle 8000'
+  # One run in about seven brings a roulette chance: the pupil closes it
+  # without spinning, and the award follows.
+  ask 'print windows'
+  if [[ "$reply" == *FormRuretChance* ]]; then
+    send 'click btClose' 'idle 3000'
+  fi
+  send 'click btKojinKiroku' 'click bbYasumijikan'
   ask 'print points'
   local awarded="$reply"
   finish
