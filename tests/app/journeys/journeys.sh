@@ -262,6 +262,35 @@ journey_own_test() {
   expect "cobKiroku text=１位"
 }
 
+journey_print() {
+  first_start
+  # The teacher writes the test in edit mode, opens it and prints one test
+  # sheet and one answer sheet (numbers off) to a PDF file: the print
+  # window's printer "PDFファイル", its set-up (the toolkit's print dialog)
+  # accepted as it comes, and the file asked for in a save dialog.
+  local pdf="$work/50 自作 たし算.pdf"
+  run < <(teacher_mode; write_test; printf '%s\n' 'key F4'; choose_own_test '50 自作'
+    printf '%s\n' 'click bbPrint' 'print FormPrint' 'click udTest' 'key Up' 'click udAns' 'key Up' 'click cbNumbering' \
+      'select MyComboBox1 PDFファイル' 'click btSetUp' 'press 印刷' 'click btOK' 'print QFileDialog' 'click fileNameEdit' \
+      "type $pdf" 'press 保存' 'answer OK' 'click btCancel' quit 'answer はい')
+  expect "FormPrint text=プリント印刷 ～ 50 自作 たし算"
+  expect "QFileDialog text=PDFファイルに印刷 "
+  expect "box OK: 印刷しました。"
+  [ -s "$pdf" ] || fail "no PDF file printed"
+  command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null ||
+    fail "pdftotext or pdfinfo is missing (scripts/setup installs poppler-utils)"
+  # Two pages: the questions with empty answer boxes, then with the answers
+  # (the calculation's answer worked out).
+  local sheet
+  sheet=$(pdftotext -f 1 -l 1 "$pdf" - | tr -d ' \n\f')
+  [ "$sheet" = "(1)3＋4＝(2)12＋5＝" ] || fail "the test sheet: $sheet"
+  sheet=$(pdftotext -f 2 -l 2 "$pdf" - | tr -d ' \n\f')
+  [ "$sheet" = "(1)3＋4＝7(2)12＋5＝17" ] || fail "the answer sheet: $sheet"
+  out=$(pdfinfo "$pdf")
+  expect "Page size:       595 x 842 pts (A4)"
+  grep -q '^Pages: *2$' <<<"$out" || fail "not two sheets"
+}
+
 # The test with a picture: "52 絵の問題", its picture とり.bmp in the tests'
 # picture folder (a picture the build drew, copied there).
 picture_test() {
@@ -485,9 +514,59 @@ journey_rest_time() {
   finish
   grep -q '^player=さくら points=[1-9][0-9]* total=[1-9][0-9]* items=' <<<"$awarded" || fail "no award: $awarded"
 
-  # After a restart the points and items are kept.
-  run < <(choose さくら; rest_time; printf '%s\n' 'print points' quit 'answer はい')
+  # After a restart the points and items are kept. A league duel costs
+  # 1000 points: with the award alone the game button refuses it.
+  run < <(choose さくら; rest_time; printf '%s\n' 'print points' 'select pcFruit tsLg' 'click bbLgGame' 'answer OK' \
+    quit 'answer はい')
   expect "$awarded"
+  expect "box OK: 休み時間ポイントがたりません。"
+  [ ! -e "$pf/休み時間/リーグ戦.txt" ] || fail "a refused duel was booked"
+
+  # The pupil has saved up 1000 points more over other runs.
+  local points total items code
+  points=$(sed -n 's/.* points=\([0-9]*\) .*/\1/p' <<<"$awarded")
+  total=$(sed -n 's/.* total=\([0-9]*\) .*/\1/p' <<<"$awarded")
+  items=${awarded##* items=}
+  code=$("$dev" user list --data "$pf" | awk -F, '$4 == "さくら" { print $6; exit }')
+  "$dev" points save --data "$pf" --player さくら --code "$code" --year 3 --class 1 \
+    "count.16=$((points + 1000))" "total.16=$((total + 1000))" >/dev/null || fail "saving up points"
+
+  # A league duel through the game hub: automatic play, the hurdle race,
+  # the quickest of the quick games on automatic with its fewest hurdles
+  # (six: about half a minute of real time). The result window comes at
+  # the end of the race; the duel is booked when the hub closes.
+  start_run
+  mapfile -t steps < <(choose さくら; rest_time; printf '%s\n' 'select pcFruit tsLg')
+  send "${steps[@]}"
+  ask 'print points'
+  [ "$reply" = "player=さくら points=$((points + 1000)) total=$((total + 1000)) items=$items" ] ||
+    fail "the saved-up points: $reply"
+  send 'click bbLgGame'
+  ask 'print cbAuto'
+  [[ "$reply" == *" checked=1 "* ]] || send 'click cbAuto'
+  send 'click bbHur' 'select cobHurMax ６台'
+  local n
+  for ((n = 0; n < 40; n++)); do
+    send 'idle 2000'
+    ask 'print windows'
+    [[ "$reply" != windows=TFormGameWinMes* ]] || break
+  done
+  [[ "$reply" == windows=TFormGameWinMes* ]] || fail "the race did not end: $reply"
+  send 'click btClose'
+  ask 'print windows'
+  [ "$reply" = "windows=Form1" ] || fail "the hub stayed open: $reply"
+  ask 'print points'
+  local paid="$reply"
+  finish
+  [ "$paid" = "player=さくら points=$points total=$((total + 1000)) items=$items" ] || fail "the duel's cost: $paid"
+  # The league file holds the pupil's one game, won or lost.
+  out=$("$dev" crypt decode "$pf/休み時間/リーグ戦.txt") || fail "no league file"
+  grep -qE '^[0-9.]+,00000001,0000000(1,00000000|0,00000001),[^,]*,.*,小３-１組,さくら$' <<<"$out" ||
+    fail "the duel is not booked"
+
+  # After a restart the points are still those after the duel.
+  run < <(choose さくら; rest_time; printf '%s\n' 'print points' quit 'answer はい')
+  expect "$paid"
 }
 
 "journey_$journey"
