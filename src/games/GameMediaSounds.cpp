@@ -1,6 +1,7 @@
 #include "games/GameMediaSounds.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "foundation/services/SystemFacts.h"
 #include "foundation/sound/EffectSound.h"
@@ -31,12 +32,12 @@ WaveFile FindWave(const std::string& name) {
   if (wave.bytes.isEmpty()) return wave;
   const std::string folder = PrivateTempFolder();
   if (folder.empty()) return wave;
-  QFile file(QString::fromStdString(folder + "/game-" + name + ".wav"));
-  if (!(file.exists() && file.size() == wave.bytes.size())) {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return wave;
-    file.write(wave.bytes);
-  }
-  wave.path = file.fileName();
+  const QString path = QString::fromStdString(folder + "/game-" + name + ".wav");
+  // Written whole in one step: another copy of the program may open it.
+  if (QFileInfo(path).size() != wave.bytes.size() &&
+      !WriteWholeFile(path.toStdString(), wave.bytes.constData(), static_cast<std::size_t>(wave.bytes.size())))
+    return wave;
+  wave.path = path;
   return wave;
 }
 }  // namespace

@@ -309,6 +309,24 @@ class TitleAnimationTest : public QObject {
              std::string("11/6月5日/金曜日/午前9:05"));
   }
 
+  // A line wider than the mascots' column is drawn smaller, whole: no
+  // stroke of it touches the column's edges.
+  void aLongLineStaysWholeInTheColumn() {
+    settings_.CharacterLines[SettingsValues::kCheckMode] = {"かくにんスタート！", "", "", "", "", ""};
+    mode_ = 7;
+    Frames(1);
+    const QImage& title = Anim().Title0;
+    int inked = 0;
+    for (int y = 0; y < 30 && y < title.height(); ++y)
+      for (int x = 0; x < title.width(); ++x) {
+        const QColor c = title.pixelColor(x, y);
+        if (!(c.alpha() > 100 && c.blue() > 120 && c.red() < 90 && c.green() < 90)) continue;
+        ++inked;
+        QVERIFY2(x > 0 && x < title.width() - 1, qPrintable(QStringLiteral("ink at x=%1").arg(x)));
+      }
+    QVERIFY(inked > 20);
+  }
+
   void characterSwitches() {
     settings_.CharacterLines[SettingsValues::kCheckMode] = {"かくにん", "", "", "", "", ""};
     mode_ = 7;

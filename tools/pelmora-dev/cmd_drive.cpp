@@ -37,6 +37,7 @@
 #include <thread>
 
 #include "Command.h"
+#include "OffscreenScreen.h"
 #include "app/MainScreen.h"
 #include "app/MainState.h"
 #include "app/QuestionDisplay.h"
@@ -567,21 +568,23 @@ class StepDriver : public QObject {
 int RunDrive(pmdev::Args& args) {
   const std::string data = args.get("data");
   if (data.empty()) throw pmdev::UsageError("--data DIR is needed");
-  QSize size;
+  // The screen the program opens on: a school PC's 1280x800 unless --size
+  // gives another.
+  QSize size(1280, 800);
   if (args.has("size")) {
     const QStringList wh = QString::fromStdString(args.get("size")).split(QLatin1Char('x'));
     bool okW = false, okH = false;
     if (wh.size() == 2) size = QSize(wh[0].toInt(&okW), wh[1].toInt(&okH));
     if (!okW || !okH || size.width() <= 0 || size.height() <= 0) throw pmdev::UsageError("--size WxH");
   }
-
-  // The start of the program: the offscreen platform, the program's
-  // application object.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  pmdev::OffscreenScreen screen;
+  screen.Use(size.width(), size.height());
   static int argc = 1;
   static char name[] = "pelmora";
   static char* argv[] = {name, nullptr};
   pm::PelmoraApplication app(argc, argv);
+  screen.Release();
   pm::RegisterFontSubstitutions();
 
   // The steps are read by a thread of their own and handed to the loop.
@@ -621,7 +624,6 @@ int RunDrive(pmdev::Args& args) {
     }
     auto windows = pm::CreateStartupWindows(form);
     form.show();
-    if (size.isValid()) form.resize(size);
     d->SetForm(&form);
     QApplication::exec();
     status = d->exitCode();

@@ -55,6 +55,7 @@
 #include <unistd.h>
 
 #include "Command.h"
+#include "OffscreenScreen.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/platform/PelmoraApplication.h"
@@ -829,23 +830,10 @@ int RunLayout(const pmdev::Args& args) {
   }
 
   // The screen: an offscreen one of the size asked for.
-  QTemporaryDir screenFolder;
-  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-  if (platform.isEmpty() || platform.startsWith(QLatin1String("offscreen"))) {
-    const QString config = screenFolder.path() + QStringLiteral("/screen.json");
-    QFile file(config);
-    if (file.open(QIODevice::WriteOnly))
-      file.write(QStringLiteral("{\"screens\":[{\"name\":\"layout\",\"x\":0,\"y\":0,\"width\":%1,\"height\":%2,"
-                                "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}")
-                     .arg(width)
-                     .arg(height)
-                     .toUtf8());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(config).toLocal8Bit());
-  } else {
+  pmdev::OffscreenScreen screen;
+  if (!screen.Use(width, height))
     std::cerr << "pelmora-dev layout: --size applies to the offscreen platform only; the screen of "
-              << platform.toStdString() << " is used\n";
-  }
+              << qEnvironmentVariable("QT_QPA_PLATFORM").toStdString() << " is used\n";
   int qtArgc = 1;
   static char name[] = "pelmora-dev";
   char* qtArgv[] = {name, nullptr};

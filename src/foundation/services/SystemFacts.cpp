@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QSaveFile>
 
 namespace pm {
 namespace fs = std::filesystem;
@@ -158,6 +159,16 @@ std::string TempFileName(const std::string& name, const std::string& fallback) {
   if (fd < 0) return fallback;
   close(fd);
   return std::string(buf.data());
+}
+
+bool WriteWholeFile(const std::string& path, const char* data, std::size_t size) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size)) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
 }
 
 }  // namespace pm

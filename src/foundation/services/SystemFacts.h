@@ -4,6 +4,7 @@
 // internet, the tick count, whether a path's file system answers, and the
 // private folder of temporary files.
 #include <cstdint>
+#include <cstddef>
 #include <string>
 
 namespace pm {
@@ -44,6 +45,12 @@ std::string PrivateTempFolder();
 // when the path is returned, so no other process can take the name.
 // fallback when there is no private temporary folder.
 std::string TempFileName(const std::string& name, const std::string& fallback);
+
+// Writes bytes as the whole file at path: under a hidden name first, then
+// put in its place in one step. Another process (another copy of the
+// program sharing the private temporary folder) that opens the file sees
+// the old bytes or the new ones, never half a file. False when it cannot.
+bool WriteWholeFile(const std::string& path, const char* data, std::size_t size);
 
 // 1 when the integer is 0, else the integer: a safe divisor.
 inline int OneIfZero(int value) { return value == 0 ? 1 : value; }

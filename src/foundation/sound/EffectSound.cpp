@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
@@ -58,10 +59,9 @@ class EffectChannel {
     const std::string folder = PrivateTempFolder();
     if (folder.empty()) return {};
     const QString path = QString::fromStdString(folder + "/builtin-" + name + ".wav");
-    QFile file(path);
-    if (file.exists() && file.size() == static_cast<qint64>(bytes.size())) return path;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (QFileInfo(path).size() == static_cast<qint64>(bytes.size())) return path;
+    // Written whole in one step: another copy of the program may open it.
+    if (!WriteWholeFile(path.toStdString(), bytes.data(), bytes.size())) return {};
     return path;
   }
 

@@ -113,10 +113,8 @@ std::string PlaySoundOrResource(const std::string& fileName, const std::string& 
                                                                   : "102";
     const std::string& bytes = BuiltinWave(number);
     path = WithSlash(folder) + resourceName;
-    QFile file(QString::fromStdString(path));
-    if (bytes.empty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    file.close();
+    // Other copies of the program may play the same name at this moment.
+    if (bytes.empty() || !WriteWholeFile(path, bytes.data(), bytes.size())) return {};
   }
   if (player->IsOpen()) {
     player->Notify = true;

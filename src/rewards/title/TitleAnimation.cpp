@@ -305,7 +305,12 @@ void TTitleAnimation::DrawLinesInTitles(const std::vector<std::string>& lines, i
       const std::size_t index = static_cast<std::size_t>(part * 3 + l);
       if (index >= lines.size() || lines[index].empty()) continue;
       const QString text = Q(lines[index]);
-      const int tw = QFontMetrics(f).horizontalAdvance(text);
+      // A line wider than the mascots' column is drawn smaller, whole.
+      QFont lineFont = f;
+      while (QFontMetrics(lineFont).horizontalAdvance(text) > img.width() - 2 && lineFont.pointSize() > 6)
+        lineFont.setPointSize(lineFont.pointSize() - 1);
+      p.setFont(lineFont);
+      const int tw = QFontMetrics(lineFont).horizontalAdvance(text);
       p.drawText((img.width() - tw) / 2, l * 160 + phase * 2 + QFontMetrics(f).ascent(), text);
       LinesShown = true;
     }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "foundation/datastore/DataFileStore.h"
@@ -59,6 +60,25 @@ TEST(SystemFacts, TempFilesArePrivateAndUnique) {
   QFile::remove(QString::fromStdString(b));
   EXPECT_EQ(OneIfZero(0), 1);
   EXPECT_EQ(TKeyboardInfo().KeyState(9), 0);
+}
+
+// A sound copied to the shared temporary folder while another copy of the
+// program plays it: the player that opened it keeps the whole old bytes,
+// the next open gets the whole new ones, and nothing else is left there.
+TEST(SystemFacts, AWholeFileIsReplacedInOneStep) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("TempBest.wav").toStdString();
+  const std::string first(70000, 'a'), second(30000, 'b');
+  ASSERT_TRUE(WriteWholeFile(path, first.data(), first.size()));
+  QFile playing(QString::fromStdString(path));
+  ASSERT_TRUE(playing.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(WriteWholeFile(path, second.data(), second.size()));
+  EXPECT_EQ(playing.readAll().toStdString(), first);
+  QFile next(QString::fromStdString(path));
+  ASSERT_TRUE(next.open(QIODevice::ReadOnly));
+  EXPECT_EQ(next.readAll().toStdString(), second);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TempBest.wav"});
+  EXPECT_FALSE(WriteWholeFile(dir.filePath("no-folder/x.wav").toStdString(), first.data(), first.size()));
 }
 
 TEST(ConnectedPCList, RefreshDropsOldAndMalformedLinesAndSurvivesWrap) {
