@@ -228,6 +228,7 @@ void LinkRestTimeRewards(TForm1& form) {
   c.reKojinKiroku = screen->reKojinKiroku;
   c.btAllTestHyouji = screen->btAllTestHyouji;
   c.lbKojinKirokuMes = screen->lbKojinKirokuMes;
+  c.bbHyouka = screen->bbHyouka;
   c.pcTest = screen->pcTest;
   c.pnSelectGraph = screen->pnSelectGraph;
   c.pnSelectJuni = screen->pnSelectJuni;

@@ -219,6 +219,25 @@ TEST(TripReload, TheChosenPupilSeesTheirOwnSavedTripAfterEveryPlayerChange) {
   EXPECT_FALSE(f.messages.saw("データファイルが不正です。"));
 }
 
+// The rest-time button swaps the test records' face ("テスト感想" with it)
+// for the rest-time panel, and back.
+TEST(TripReload, TheRestTimeButtonSwapsTheTestRecordsForThePanel) {
+  TripFolder f;
+  f.AddPupil("はなこ", 5);
+  f.Start();
+  f.ChoosePlayer(QStringLiteral("はなこ"));
+  TMainScreen& s = f.Screen();
+  QTest::mouseClick(s.btKojinKiroku, Qt::LeftButton);
+  const std::vector<QWidget*> testFace{s.pnKirokuTest, s.reKojinKiroku, s.btAllTestHyouji, s.bbHyouka};
+  for (const bool restTime : {false, true, false}) {
+    SCOPED_TRACE(restTime ? "rest time" : "test records");
+    if (restTime != f.Panel().RestTimeShown()) QTest::mouseClick(s.bbYasumijikan, Qt::LeftButton);
+    ASSERT_EQ(f.Panel().RestTimeShown(), restTime);
+    EXPECT_EQ(s.pnKirokuFruit->isVisible(), restTime);
+    for (QWidget* w : testFace) EXPECT_EQ(w->isVisible(), !restTime) << w->objectName().toStdString();
+  }
+}
+
 TEST(TripReload, TheReturnStoryKeepsTheRestTimePanelOpenWithANewTrip) {
   TripFolder f;
   f.AddPupil("たけし", 0, true);

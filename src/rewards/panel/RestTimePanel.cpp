@@ -57,7 +57,7 @@ void TRestTimePanel::bbYasumijikanClick(bool withSender) {
   const bool show = !RestTimeShown();
   c_.pnKirokuFruit->setVisible(show);
   c_.pnKirokuFruit->raise();
-  for (QWidget* w : {c_.pnKirokuTest, c_.reKojinKiroku, c_.btAllTestHyouji, c_.lbKojinKirokuMes})
+  for (QWidget* w : {c_.pnKirokuTest, c_.reKojinKiroku, c_.btAllTestHyouji, c_.lbKojinKirokuMes, c_.bbHyouka})
     if (w) w->setVisible(!show);
   const int testPage = c_.pcTest ? c_.pcTest->currentIndex() : 0;
   if (c_.pnSelectGraph) c_.pnSelectGraph->setVisible(!show && testPage == 0);

@@ -35,6 +35,7 @@ struct RestTimePanelControls {
   QWidget* reKojinKiroku = nullptr;
   QWidget* btAllTestHyouji = nullptr;
   QWidget* lbKojinKirokuMes = nullptr;
+  QWidget* bbHyouka = nullptr;  // "テスト感想"
   QTabWidget* pcTest = nullptr;
   QWidget* pnSelectGraph = nullptr;
   QWidget* pnSelectJuni = nullptr;
