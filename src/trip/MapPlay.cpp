@@ -130,6 +130,26 @@ void Swallow(QPainter& p, QPointF at, int flap) {
 }
 
 // A teal rounded guide box with white text lines.
+// The guide's font: 12 points, bold.
+QFont GuideFont(QFont font) {
+  font.setPointSize(12);
+  font.setBold(true);
+  return font;
+}
+
+// The guide box made wide enough for its longest line on this system's font
+// (the text starts 70 pixels in and keeps 20 from the right), still inside
+// the map.
+QRect FitGuideBox(QRect box, const std::vector<QString>& lines) {
+  const QFontMetrics metrics(GuideFont(QFont()));
+  int widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  const int width = std::min(std::max(box.width(), widest + 90), W - 10);
+  if (width == box.width()) return box;
+  const int left = std::clamp(box.center().x() - width / 2, 5, W - 5 - width);
+  return QRect(left, box.top(), width, box.height());
+}
+
 void GuideBox(QImage& work, QRect box, QPoint pointer, const std::vector<QString>& lines,
               const QImage& picture) {
   QPainter p(&work);
@@ -147,10 +167,7 @@ void GuideBox(QImage& work, QRect box, QPoint pointer, const std::vector<QString
   tip.closeSubpath();
   p.drawPath(path.united(tip));
   if (!picture.isNull()) p.drawImage(box.left() + 10, box.top() + 10, picture);
-  QFont font = p.font();
-  font.setPointSize(12);
-  font.setBold(true);
-  p.setFont(font);
+  p.setFont(GuideFont(p.font()));
   p.setPen(Qt::white);
   int y = box.top() + 28;
   for (const QString& line : lines) {
@@ -574,35 +591,34 @@ void TMapPlay::Guides(QImage& work, const MapPlayFrame& frame) {
   static const QImage hint = MapHintPicture();
   if (record_.PlaceIndex == 0 && startGuide) {
     const QPoint home = places[0];
-    const QRect box(std::clamp(home.x() - 260, 5, W - 525), home.y() < H / 2 ? home.y() + 40 : home.y() - 215,
-                    520, 175);
-    GuideBox(work, box, home,
-             {QStringLiteral("● ● ●　これから「世界一周★宝探し」の始まりです！　● ● ●"),
-              QStringLiteral("赤色の人形　 が ") + Q(frame.playerName) + QStringLiteral("さん です。"),
-              QStringLiteral("　　をクリックすると(または<Ctrl>ｷｰ)，ストーリーが表示されます。"),
-              QStringLiteral("ストーリーの後に，次の旅行地に行ったり，宝物を探したりします。"),
-              QStringLiteral("-"), QStringLiteral("※宝探し出発のときは，宝探しの説明があります。(約２分)")},
-             hint);
+    const std::vector<QString> lines{
+        QStringLiteral("● ● ●　これから「世界一周★宝探し」の始まりです！　● ● ●"),
+        QStringLiteral("赤色の人形　 が ") + Q(frame.playerName) + QStringLiteral("さん です。"),
+        QStringLiteral("　　をクリックすると(または<Ctrl>ｷｰ)，ストーリーが表示されます。"),
+        QStringLiteral("ストーリーの後に，次の旅行地に行ったり，宝物を探したりします。"),
+        QStringLiteral("-"), QStringLiteral("※宝探し出発のときは，宝探しの説明があります。(約２分)")};
+    const QRect box = FitGuideBox(
+        QRect(std::clamp(home.x() - 260, 5, W - 525), home.y() < H / 2 ? home.y() + 40 : home.y() - 215, 520, 175),
+        lines);
+    GuideBox(work, box, home, lines, hint);
     // The red marker after "赤色の人形" and at the head of the third line.
     QPainter p(&work);
     static const QImage mark = PlayerMarkPicture(true);
-    QFont font = p.font();
-    font.setPointSize(12);
-    font.setBold(true);
-    const int w = QFontMetrics(font).horizontalAdvance(QStringLiteral("赤色の人形"));
+    const int w = QFontMetrics(GuideFont(p.font())).horizontalAdvance(QStringLiteral("赤色の人形"));
     p.drawImage(box.left() + 70 + w + 2, box.top() + 36, mark);
     p.drawImage(box.left() + 70, box.top() + 60, mark);
   } else if (record_.PlaceIndex > 0 && record_.Treasures == 0 && radarGuide) {
     const QRect ready = ReadyRequestBox(places);
     const QPoint tip(ready.center().x(), ready.bottom());
-    const QRect box(std::clamp(tip.x() - 250, 5, W - 505), tip.y() < H / 2 ? tip.y() + 30 : tip.y() - 200,
-                    500, 150);
-    GuideBox(work, box, tip,
-             {QStringLiteral("♪ vuにレーダーをもらいましょう。♪"),
-              QStringLiteral("「レーダー下さ～い」をクリックして下さい(または<Alt>ｷｰ)。"),
-              QStringLiteral("これがvuに当たると，vuにレーダーをもらうことができます。"), QStringLiteral("-"),
-              QStringLiteral("※レーダーはいつでももらえます。気が向いたときにどうぞ。")},
-             hint);
+    const std::vector<QString> lines{QStringLiteral("♪ vuにレーダーをもらいましょう。♪"),
+                                     QStringLiteral("「レーダー下さ～い」をクリックして下さい(または<Alt>ｷｰ)。"),
+                                     QStringLiteral("これがvuに当たると，vuにレーダーをもらうことができます。"),
+                                     QStringLiteral("-"),
+                                     QStringLiteral("※レーダーはいつでももらえます。気が向いたときにどうぞ。")};
+    const QRect box = FitGuideBox(
+        QRect(std::clamp(tip.x() - 250, 5, W - 505), tip.y() < H / 2 ? tip.y() + 30 : tip.y() - 200, 500, 150),
+        lines);
+    GuideBox(work, box, tip, lines, hint);
   }
 }
 
