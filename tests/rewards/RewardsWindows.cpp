@@ -317,7 +317,7 @@ class TitleAnimationTest : public QObject {
     Frames(1);
     const QImage& title = Anim().Title0;
     int inked = 0;
-    for (int y = 0; y < 30 && y < title.height(); ++y)
+    for (int y = 0; y < 25 && y < title.height(); ++y)  // the mascots start at 25
       for (int x = 0; x < title.width(); ++x) {
         const QColor c = title.pixelColor(x, y);
         if (!(c.alpha() > 100 && c.blue() > 120 && c.red() < 90 && c.green() < 90)) continue;
