@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/services/DatesAndPoints.h"
@@ -246,6 +247,20 @@ std::array<int, 10> SlotKindCounts(const ItemBoard& board) {
   return q;
 }
 
+namespace {
+
+// The award added to the counts the items page shows (Count of the item
+// file, Total of the cumulative one) while its write is kept for later.
+void AddAwardToShownCounts(RestTimeState& s, const std::array<int, 10>& q, const std::array<int, 6>& st,
+                           std::int64_t points, bool total) {
+  auto field = [&](int k) -> std::int32_t& { return total ? s.fruits[k].Total : s.fruits[k].Count; };
+  for (int k = 0; k < 10; ++k) field(k) = CountCapped(field(k), q[k]);
+  for (int i = 0; i < 6; ++i) field(10 + i) = CountCapped(field(10 + i), st[i]);
+  field(16) = Cap64(static_cast<std::int64_t>(field(16)) + points);
+}
+
+}  // namespace
+
 AwardResult AwardItems(const ItemBoard& board, AwardContext& ctx) {
   RestTimeState& s = *ctx.state;
   const ItemTables& t = ctx.tables;
@@ -272,82 +287,119 @@ AwardResult AwardItems(const ItemBoard& board, AwardContext& ctx) {
   r.straights = st;
   r.points = points;
 
+  // The booking of both files. Each file's change works on copies (the
+  // state, the tables, the draws) so that it can also be made later: when
+  // another PC holds the file beyond the wait, the award is kept in memory
+  // and written when the file is free, never lost. The changes are made in
+  // order, so the item file's change sees the computer players the
+  // cumulative file's change drew.
+  struct Booking {
+    RestTimeState state;
+    std::vector<ComAwardResult> coms;
+    bool totalBooked = false, itemBooked = false;
+  };
+  auto booking = std::make_shared<Booking>();
+  booking->state = s;
+  const NewsSettings news = ctx.news;
+  const std::vector<std::string> comTeams = ctx.comTeams;
+  const int n = std::max(1, ctx.connectedPCs);
+  const RandomBelow random = ctx.random;
+
   // 4: the cumulative file; a refusal or a failed lock stops the award.
   const std::string totalPath = s.ItemTotalFile();
   const std::int64_t totalAge = FileAge(totalPath);
   if (!DataFileAgeGuard(totalAge, s.itemTotalFileAge, kRestPointsWhat)) return r;
-  if (!PushLockedFile(totalPath)) return r;
-  std::vector<std::string> lines;
-  if (totalAge >= 0) lines = SplitRestTimeLines(ReadLockedCrypt());
-  const PlayerBooking player =
-      BookPlayer(s, ctx.news, lines, q, st, points, t.benchmarkItem, true, Cap64(points) >= kPointsLimit);
-  s.pointsLimitReached = player.limit;
+  const AutoWrite total = UpdateLockedCryptOrKeep(totalPath, [=](std::string& text) {
+    Booking& b = *booking;
+    RestTimeState& state = b.state;
+    std::vector<std::string> lines = SplitRestTimeLines(text);
+    const PlayerBooking player =
+        BookPlayer(state, news, lines, q, st, points, t.benchmarkItem, true, Cap64(points) >= kPointsLimit);
+    state.pointsLimitReached = player.limit;
+
+    // 6: the computer players, each with the chance 1/N.
+    const int kind0 = t.weights[0] - t.weights[1];
+    for (const std::string& name : comTeams) {
+      ComAwardResult c;
+      c.name = name;
+      c.drawn = Draw(random, n) == 0;
+      if (c.drawn) {
+        for (int i = 0; i < totalDrawn; ++i) {
+          const int k = ItemKindOfDraw(t.weights, Draw(random, t.weights[0]));
+          ++c.counts[k];
+          c.points += t.values[k];
+        }
+        for (int len = 5; len <= 10; ++len) {
+          bool won = true;
+          for (int d = 0; d < len; ++d)
+            if (!(Draw(random, t.weights[0]) < kind0)) won = false;
+          if (won) {
+            c.counts[10 + len - 5] = 1;
+            c.points += t.values[10 + len - 5];
+          }
+        }
+        bool reachedNow = false;
+        c.skipped = !BookCom(state, lines, c, t.benchmarkItem, player.oldBenchmark, reachedNow);
+        if (!c.skipped) {
+          for (int k = 8; k <= 9; ++k)
+            if (c.counts[k] > 0) ItemNews(state, news, c.name, c.counts[k], k, "", "一般", "");
+          for (int i = 0; i < 6; ++i)
+            if (c.counts[10 + i] > 0) ItemNews(state, news, c.name, 1, 10 + i, "", "一般", "");
+          if (reachedNow) ItemNews(state, news, c.name, 0, 0, kPointsLimitNews, "一般", kPointsLimitTalk);
+        }
+      }
+      b.coms.push_back(c);
+    }
+    // 7: written under the lock.
+    text = JoinRestTimeLines(lines);
+    b.totalBooked = true;
+    return true;
+  });
+  if (total == AutoWrite::Failed) return r;
+  if (total == AutoWrite::Written && booking->totalBooked) {
+    for (int k = 0; k < 17; ++k) s.fruits[k].Total = booking->state.fruits[k].Total;
+    s.pointsLimitReached = booking->state.pointsLimitReached;
+    r.coms = booking->coms;
+    r.totalWritten = true;
+    s.itemTotalFileAge = FileAge(totalPath);
+  } else {
+    // Kept: the page shows what the file will hold once written.
+    AddAwardToShownCounts(s, q, st, points, true);
+  }
 
   // 5: the contest's record (it goes only when the totals differ from the
   // last ones sent) and the trip's reload.
   if (ctx.sendItemRecord) ctx.sendItemRecord(s.fruits);
   s.tripReloadPending = true;
 
-  // 6: the computer players, each with the chance 1/N.
-  const int n = std::max(1, ctx.connectedPCs);
-  const int kind0 = t.weights[0] - t.weights[1];
-  for (const std::string& name : ctx.comTeams) {
-    ComAwardResult c;
-    c.name = name;
-    c.drawn = Draw(ctx.random, n) == 0;
-    if (c.drawn) {
-      for (int i = 0; i < totalDrawn; ++i) {
-        const int k = ItemKindOfDraw(t.weights, Draw(ctx.random, t.weights[0]));
-        ++c.counts[k];
-        c.points += t.values[k];
-      }
-      for (int len = 5; len <= 10; ++len) {
-        bool won = true;
-        for (int d = 0; d < len; ++d)
-          if (!(Draw(ctx.random, t.weights[0]) < kind0)) won = false;
-        if (won) {
-          c.counts[10 + len - 5] = 1;
-          c.points += t.values[10 + len - 5];
-        }
-      }
-      bool reachedNow = false;
-      c.skipped = !BookCom(s, lines, c, t.benchmarkItem, player.oldBenchmark, reachedNow);
-      if (!c.skipped) {
-        for (int k = 8; k <= 9; ++k)
-          if (c.counts[k] > 0) ItemNews(s, ctx.news, c.name, c.counts[k], k, "", "一般", "");
-        for (int i = 0; i < 6; ++i)
-          if (c.counts[10 + i] > 0) ItemNews(s, ctx.news, c.name, 1, 10 + i, "", "一般", "");
-        if (reachedNow) ItemNews(s, ctx.news, c.name, 0, 0, kPointsLimitNews, "一般", kPointsLimitTalk);
-      }
-    }
-    r.coms.push_back(c);
-  }
-
-  // 7: written under the lock; its age is remembered.
-  r.totalWritten = WriteLockedCrypt(JoinRestTimeLines(lines));
-  if (r.totalWritten) s.itemTotalFileAge = FileAge(totalPath);
-  PopLockedFile(totalPath);
-  if (!r.totalWritten) return r;
-
   // 8: the item file: the player's line and the computer players drawn.
   const std::string itemPath = s.ItemFile();
   const std::int64_t itemAge = FileAge(itemPath);
   if (!DataFileAgeGuard(itemAge, s.itemFileAge, kRestPointsWhat)) return r;
-  if (!PushLockedFile(itemPath)) return r;
-  lines.clear();
-  if (itemAge >= 0) lines = SplitRestTimeLines(ReadLockedCrypt());
-  const PlayerBooking own =
-      BookPlayer(s, ctx.news, lines, q, st, points, t.benchmarkItem, false, s.pointsLimitReached);
-  s.pointsLimitReached = own.limit;
-  for (ComAwardResult& c : r.coms) {
-    if (!c.drawn || c.skipped) continue;
-    bool reachedNow = false;
-    ComAwardResult item = c;
-    BookCom(s, lines, item, t.benchmarkItem, std::nullopt, reachedNow);
+  const AutoWrite item = UpdateLockedCryptOrKeep(itemPath, [=](std::string& text) {
+    Booking& b = *booking;
+    std::vector<std::string> lines = SplitRestTimeLines(text);
+    const PlayerBooking own =
+        BookPlayer(b.state, news, lines, q, st, points, t.benchmarkItem, false, b.state.pointsLimitReached);
+    b.state.pointsLimitReached = own.limit;
+    for (ComAwardResult& c : b.coms) {
+      if (!c.drawn || c.skipped) continue;
+      bool reachedNow = false;
+      ComAwardResult kept = c;
+      BookCom(b.state, lines, kept, t.benchmarkItem, std::nullopt, reachedNow);
+    }
+    text = JoinRestTimeLines(lines);
+    b.itemBooked = true;
+    return true;
+  });
+  if (item == AutoWrite::Written && booking->itemBooked) {
+    for (int k = 0; k < 17; ++k) s.fruits[k].Count = booking->state.fruits[k].Count;
+    s.pointsLimitReached = booking->state.pointsLimitReached;
+    r.itemWritten = true;
+    s.itemFileAge = FileAge(itemPath);
+  } else if (item == AutoWrite::Kept) {
+    AddAwardToShownCounts(s, q, st, points, false);
   }
-  r.itemWritten = WriteLockedCrypt(JoinRestTimeLines(lines));
-  if (r.itemWritten) s.itemFileAge = FileAge(itemPath);
-  PopLockedFile(itemPath);
   return r;
 }
 

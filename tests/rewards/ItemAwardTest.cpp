@@ -5,6 +5,7 @@
 
 #include "RewardsTestSupport.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/FileLocks.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/DatesAndPoints.h"
 #include "foundation/text/Fields.h"
@@ -177,6 +178,36 @@ TEST_F(Award, CommonItemsIntoBothFilesOfANewPlayer) {
   EXPECT_TRUE(News().empty());
   EXPECT_EQ(s.fruits[16].Count, 130);
   EXPECT_TRUE(s.tripReloadPending);
+}
+
+// Another PC holds the cumulative file beyond the wait: the award is kept,
+// without a box, the items page shows it at once, and once the file is free
+// both files get exactly what an award on free files writes, once.
+TEST_F(Award, AHeldFileKeepsTheAwardAndWritesItOnceLater) {
+  const std::string want = Line({2, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 130}, "0",
+                                "01," + kCode + ",03,02,小３-２組,はなこ");
+  const std::string total = s.restTimeFolder + kItemTotalFileName, item = s.restTimeFolder + kItemFileName;
+  Put(kItemTotalFileName, {});
+  DataStore().LockWaitMilliseconds = 0;
+  DataStore().KeptWriteRetryMilliseconds = 0;  // no timer here
+  {
+    auto holder = LockedFile::Open(total, FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting);
+    const AwardResult r = Run(BoardOf({0, 0, 1, 7}));
+    EXPECT_FALSE(r.totalWritten);
+    EXPECT_FALSE(r.itemWritten);
+    EXPECT_EQ(KeptChangePaths(), (std::vector<std::string>{total, item}));
+    EXPECT_EQ(s.fruits[16].Count, 130);
+    EXPECT_EQ(s.fruits[16].Total, 130);
+    EXPECT_EQ(s.fruits[0].Count, 2);
+    EXPECT_TRUE(hook.records().empty());
+    EXPECT_FALSE(WriteKeptChanges());
+  }
+  EXPECT_TRUE(WriteKeptChanges());
+  EXPECT_TRUE(WriteKeptChanges());
+  EXPECT_EQ(Get(kItemTotalFileName), std::vector<std::string>{want});
+  EXPECT_EQ(Get(kItemFileName), std::vector<std::string>{want});
+  DataStore().LockWaitMilliseconds = 60000;
+  DataStore().KeptWriteRetryMilliseconds = 5000;
 }
 
 TEST_F(Award, RareItemsStraightsAndRouletteBonus) {
