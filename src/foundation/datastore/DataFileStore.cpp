@@ -1,5 +1,6 @@
 #include "foundation/datastore/DataFileStore.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -60,6 +62,24 @@ struct WaitTicks {
   }
 };
 
+// The large buffers of a locked update (the whole file, its lines, the new
+// text) come from heap memory made ready before the first access, not from
+// fresh mappings that fault in page by page while the file is held: the
+// first update of a process holds the lock no longer than the later ones.
+void PrepareHeapForUpdates() {
+  static const bool prepared = [] {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    constexpr std::size_t kReady = 16 << 20;
+    if (auto* block = static_cast<volatile char*>(std::malloc(kReady))) {
+      for (std::size_t i = 0; i < kReady; i += 4096) block[i] = 0;
+      std::free(const_cast<char*>(block));
+    }
+    return true;
+  }();
+  (void)prepared;
+}
+
 // The frame of every access: one try, in which an open queues for a file
 // that another PC holds until it is free or the wait (LockWaitMilliseconds)
 // is over; the wait window shows after about a second of waiting and when
@@ -68,6 +88,7 @@ struct WaitTicks {
 template <class Attempt>
 bool TryAccess(Attempt&& attempt, bool waitForOthers) {
   PrepareCp932Tables();  // never built while a file is held
+  PrepareHeapForUpdates();
   WaitTicks ticks;
   LockWait wait;
   wait.deadline = ticks.start + std::chrono::milliseconds(g_state.LockWaitMilliseconds);
