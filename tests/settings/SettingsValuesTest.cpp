@@ -153,15 +153,21 @@ TEST(SettingsFile, UpdateUnderLockKeepsOtherLinesAndWritesNoPlainCopy) {
   ASSERT_TRUE(WriteSettingsFile(path, IniText::FromBytes(Utf8ToCp932(plain))));
   EXPECT_EQ(test::ReadBytes(path).find("7305"), std::string::npos);  // scrambled on disk
 
-  const auto tempBefore = std::distance(std::filesystem::directory_iterator(QDir::tempPath().toStdString()),
-                                        std::filesystem::directory_iterator());
+  // A temporary folder of this test's own (other tests running beside it
+  // make files in the shared one).
+  QTemporaryDir temp;
+  const QByteArray oldTemp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temp.path().toLocal8Bit());
+  ASSERT_EQ(QDir::tempPath(), temp.path());
   ASSERT_TRUE(UpdateSettingsFile(path, [](IniText& ini) {
     ini.WriteString("アイテム", "リーグ戦期限", "2027/01/01");
     return true;
   }));
-  const auto tempAfter = std::distance(std::filesystem::directory_iterator(QDir::tempPath().toStdString()),
-                                       std::filesystem::directory_iterator());
-  EXPECT_EQ(tempAfter, tempBefore);
+  EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+  if (oldTemp.isNull())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", oldTemp);
   auto read = ReadSettingsFile(path);
   ASSERT_TRUE(read);
   EXPECT_EQ(Cp932ToUtf8(read->ToBytes()), plain + "[アイテム]\r\nリーグ戦期限=2027/01/01\r\n");
