@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <cstdio>
 #include <deque>
@@ -56,6 +57,7 @@ using pmdev::EscapeControls;
 
 const char* const kDriveSteps =
     "click NAME | press CAPTION | key KEYS | type TEXT | select NAME ITEM | answer はい|いいえ|OK|キャンセル | idle MS | "
+    "wait NAME [MS] | "
     "print NAME|windows|trip|points|question|picture|explanation | shot FILE | quit";
 
 std::string DriveUtf8(const QString& text) { return text.toStdString(); }
@@ -408,6 +410,36 @@ class StepDriver : public QObject {
         idling_ = false;
         Pump();
       });
+    } else if (verb == "wait") {
+      // The program's loop and timers run until the widget NAME is shown (a
+      // window the program opens by itself at the end of an animation), at
+      // most MS milliseconds.
+      const std::size_t gap = rest.find(' ');
+      const std::string name = rest.substr(0, gap);
+      int ms = 60000;
+      bool ok = !name.empty();
+      if (gap != std::string::npos) ms = QString::fromStdString(rest.substr(gap + 1)).toInt(&ok);
+      need(ok && ms > 0);
+      idling_ = true;
+      const int line = lineNumber_;
+      auto* poll = new QTimer(this);
+      poll->setInterval(20);
+      const QDeadlineTimer deadline(ms);
+      connect(poll, &QTimer::timeout, this, [this, poll, name, deadline, ms, line] {
+        const bool shown = DriveFindWidget(QString::fromStdString(name), false) != nullptr;
+        if (!shown && !deadline.hasExpired()) return;
+        poll->stop();
+        poll->deleteLater();
+        idling_ = false;
+        if (!shown) {
+          std::cerr << "pelmora-dev drive: line " << line << ": '" << name << "' was not shown within " << ms
+                    << " ms; visible: " << DriveVisibleNames() << "\n";
+          Fail(2);
+          return;
+        }
+        Pump();
+      });
+      poll->start();
     } else if (verb == "print") {
       need(!rest.empty());
       Print(rest);
@@ -639,6 +671,6 @@ int RunDrive(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND("drive", "drive --data DIR [--size WxH] < steps",
                     "runs the program on DIR offscreen, driven by steps (one a line): click NAME, press CAPTION, key KEYS, "
-                    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, print NAME|windows|trip|points|question|picture|explanation, "
+                    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, wait NAME [MS], print NAME|windows|trip|points|question|picture|explanation, "
                     "shot FILE, quit",
                     pmdev::AppKind::None, {}, RunDrive);

@@ -133,7 +133,7 @@ journey_trip() {
   # at their place 5, loaded from their line. The story of place 5 (<Ctrl>),
   # on to the next place, the walk on the map and the story of place 6.
   run < <(choose はなこ; rest_time; printf '%s\n' 'select pcFruit tsMap' 'print trip' 'print points' \
-    'key Ctrl' 'print btAction' 'click btAction' 'idle 4000' 'print trip' 'print lbCityTitle' 'click btClose' \
+    'key Ctrl' 'print btAction' 'click btAction' 'wait lbCityTitle' 'print trip' 'print lbCityTitle' 'click btClose' \
     'print points' quit 'answer はい')
   expect "player=はなこ place=5 loaded=1 line=1"
   expect "player=はなこ points=50000"
@@ -501,13 +501,17 @@ journey_rest_time() {
   mapfile -t steps < <(choose さくら; choose_test 02; printf '%s\n' 'click memoAns' 'key Return')
   send "${steps[@]}"
   answer_all 0 5
-  send 'idle 8000'
-  # One run in about seven brings a roulette chance: the pupil closes it
-  # without spinning, and the award follows.
-  ask 'print windows'
-  if [[ "$reply" == *FormRuretChance* ]]; then
-    send 'click btClose' 'idle 3000'
-  fi
+  # The award comes at the end of the title animation. One run in about
+  # seven brings a roulette chance first: the pupil closes it without
+  # spinning, and the award follows.
+  local n
+  for ((n = 0; n < 60; n++)); do
+    send 'idle 500'
+    ask 'print windows'
+    [[ "$reply" != *FormRuretChance* ]] || send 'click btClose'
+    ask 'print points'
+    [[ "$reply" == *" points=0 "* ]] || break
+  done
   send 'click btKojinKiroku' 'click bbYasumijikan'
   ask 'print points'
   local awarded="$reply"
@@ -545,7 +549,6 @@ journey_rest_time() {
   ask 'print cbAuto'
   [[ "$reply" == *" checked=1 "* ]] || send 'click cbAuto'
   send 'click bbHur' 'select cobHurMax ６台'
-  local n
   for ((n = 0; n < 40; n++)); do
     send 'idle 2000'
     ask 'print windows'
