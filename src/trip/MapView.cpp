@@ -211,15 +211,19 @@ void TMapPictures::DrawWalkStep(QPoint from, QPoint to, const TripRecord& r, int
 void TMapPictures::DrawMapPlayers(const TripRecord& r, const PlacePoints& places,
                                   const std::array<int, kTripPlaces>& counts, const TWalk& walk, bool own,
                                   const TWalk& arrival) {
-  PaintMapPlayers(work, r, places, counts, walk, own, arrival, nullptr);
+  QPainter p(&work);
+  PaintMapPlayers(p, r, places, counts, walk, own, arrival, nullptr);
 }
 
-void TMapPictures::PaintMapPlayers(QImage& picture, const TripRecord& r, const PlacePoints& places,
+void TMapPictures::PaintMapPlayers(QPainter& p, const TripRecord& r, const PlacePoints& places,
                                    const std::array<int, kTripPlaces>& counts, const TWalk& walk, bool own,
                                    const TWalk& arrival, std::vector<QRect>* drawn) {
   static const QImage other = PlayerMarkPicture(false);
   static const QImage mine = PlayerMarkPicture(true);
-  QPainter p(&picture);
+  // Under a clip only what reaches into it is drawn (the rest would not show).
+  const bool clipped = p.hasClipping() && drawn == nullptr;
+  const QRect clip = clipped ? p.clipBoundingRect().toAlignedRect() : QRect();
+  const auto shows = [&](const QRect& box) { return !clipped || box.intersects(clip); };
   p.setRenderHint(QPainter::TextAntialiasing);
   QFont font = p.font();
   font.setPixelSize(13);  // 10 points at 96 dpi
@@ -229,6 +233,9 @@ void TMapPictures::PaintMapPlayers(QImage& picture, const TripRecord& r, const P
     if (counts[i] <= 0) continue;
     if (walk.Active && (i == walk.FromPlace || i == (walk.FromPlace + 1) % kTripPlaces)) continue;
     const QPoint at = places[i] + QPoint(10, -5);
+    // The text is clipped to its boxes; a margin for the smoothed edges.
+    const QRect box(at - QPoint(3, 3), QSize(36, 22));
+    if (!shows(box)) continue;
     const QString text = QString::number(counts[i]);
     // A light outline keeps the number readable on land and sea.
     p.setPen(QColor(255, 255, 255));
@@ -236,19 +243,21 @@ void TMapPictures::PaintMapPlayers(QImage& picture, const TripRecord& r, const P
       p.drawText(QRect(at + d, QSize(30, 16)), Qt::AlignLeft | Qt::AlignTop, text);
     p.setPen(QColor(0, 0, 0));
     p.drawText(QRect(at, QSize(30, 16)), Qt::AlignLeft | Qt::AlignTop, text);
-    // The text is clipped to its boxes; a margin for the smoothed edges.
-    if (drawn) drawn->push_back(QRect(at - QPoint(3, 3), QSize(36, 22)));
+    if (drawn) drawn->push_back(box);
   }
   for (int i = 0; i < kTripPlaces; ++i) {
     if (i == r.PlaceIndex) continue;
     if (counts[i] <= 0) continue;
     if (arrival.Active && i == arrival.ToPlace && counts[i] == 1) continue;
-    p.drawImage(places[i] - QPoint(7, 14), other);
-    if (drawn) drawn->push_back(QRect(places[i] - QPoint(7, 14), other.size()));
+    const QRect box(places[i] - QPoint(7, 14), other.size());
+    if (!shows(box)) continue;
+    p.drawImage(box.topLeft(), other);
+    if (drawn) drawn->push_back(box);
   }
   if (own) {
-    p.drawImage(places[r.PlaceIndex] - QPoint(8, 15), mine);
-    if (drawn) drawn->push_back(QRect(places[r.PlaceIndex] - QPoint(8, 15), mine.size()));
+    const QRect box(places[r.PlaceIndex] - QPoint(8, 15), mine.size());
+    if (shows(box)) p.drawImage(box.topLeft(), mine);
+    if (drawn) drawn->push_back(box);
   }
 }
 
@@ -264,7 +273,8 @@ const TMapPictures::PlayersLayer& TMapPictures::Players(const TripRecord& r, con
       (arrivalActive && l.arrivalTo != arrival.ToPlace) || l.own != own) {
     l.picture = base;
     l.drawn.clear();
-    PaintMapPlayers(l.picture, r, places, counts, walk, own, arrival, &l.drawn);
+    QPainter p(&l.picture);
+    PaintMapPlayers(p, r, places, counts, walk, own, arrival, &l.drawn);
     l.baseKey = base.cacheKey();
     l.places = places;
     l.counts = counts;
@@ -309,23 +319,27 @@ void TMapPictures::DrawFrame(const TripRecord& r, const PlacePoints& places,
                              const TWalk& arrival, bool walking) {
   static const QImage mine = PlayerMarkPicture(true);
   if (walking) {
-    // The walking marker goes under the players; where it touches none of
-    // them the order does not show, and the players come from the layer.
+    // The walking marker goes under the players. The frame is the layer of
+    // the players with the marker's square drawn again: where the marker
+    // touches none of them the order does not show and the marker goes on
+    // top; where it does, the square is drawn as a whole frame would draw
+    // it (the base map, the marker, the players over it) under a clip, so
+    // the numbers are not set again everywhere on each step.
     const QRect marker(QPoint(walk.MarkerX - 8, walk.MarkerY - 12), mine.size());
     const PlayersLayer& players = Players(r, places, counts, walk, false, arrival);
     const bool apart = std::none_of(players.drawn.begin(), players.drawn.end(),
                                     [&](const QRect& d) { return d.intersects(marker); });
-    if (apart) {
-      work = players.picture;
+    work = players.picture;
+    {
       QPainter p(&work);
-      p.drawImage(marker.topLeft(), mine);
-    } else {
-      work = base;
-      {
-        QPainter p(&work);
-        p.drawImage(marker.topLeft(), mine);
+      if (!apart) {
+        p.setClipRect(marker);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(marker.topLeft(), base, marker);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
       }
-      DrawMapPlayers(r, places, counts, walk, false, arrival);
+      p.drawImage(marker.topLeft(), mine);
+      if (!apart) PaintMapPlayers(p, r, places, counts, walk, false, arrival, nullptr);
     }
     DrawCharacterGroup(walk.SegmentX, walk.SegmentY, 0, true, walk.Step % 2, r.PlaceIndex);
   } else {

@@ -6,6 +6,7 @@
 // in code.
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <array>
 #include <vector>
@@ -76,8 +77,9 @@ class TMapPictures {
     std::vector<QRect> drawn;  // where the players' numbers and markers lie
   };
   PlayersLayer layer_;
-  // Draws the players on `picture`; `drawn` collects where.
-  static void PaintMapPlayers(QImage& picture, const TripRecord& record, const PlacePoints& places,
+  // Draws the players with `painter`; `drawn` collects where. Under a clip
+  // (and without `drawn`) what lies wholly outside it is left out.
+  static void PaintMapPlayers(QPainter& painter, const TripRecord& record, const PlacePoints& places,
                               const std::array<int, kTripPlaces>& counts, const TWalk& walk, bool own,
                               const TWalk& arrival, std::vector<QRect>* drawn);
   const PlayersLayer& Players(const TripRecord& record, const PlacePoints& places,

@@ -112,6 +112,15 @@ TEST(MapView, FramesAreThoseDrawnAfresh) {
       check("over another place", true);
     }
   }
+  // Step by step across a place's number and marker, and along the edges
+  // of both.
+  for (int dy = -22; dy <= 22; dy += 3) {
+    for (int dx = -24; dx <= 48; dx += 4) {
+      walk.MarkerX = map.places[7].x() + dx;
+      walk.MarkerY = map.places[7].y() + dy;
+      check("across another place", true);
+    }
+  }
   counts[9] = 0;
   counts[4] = 12;
   check("the counts changed", true);
