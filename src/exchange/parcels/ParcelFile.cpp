@@ -228,6 +228,10 @@ class ParcelProgress {
     if (window_->lbTitle) window_->lbTitle->setText(window_->Title);
   }
   TgsProgress Codec() { return window_ ? MakeTgsProgress(*window_) : TgsProgress(); }
+  // The codec is done with a file: its last report shows.
+  void CodecDone() {
+    if (window_) window_->FlushCodecProgress();
+  }
 
  private:
   std::unique_ptr<TFormProBar> window_;
@@ -411,6 +415,7 @@ bool WriteParcelFile(const std::string& parcelPath, const std::string& password,
     std::string block;
     PutInt(block, static_cast<std::int32_t>(raw.size()));
     block += LzssCompress(raw, progress.Codec());
+    progress.CodecDone();
     std::string record;
     PutText(record, Utf8ToCp932(path));
     PutInt(record, static_cast<std::int32_t>(block.size()));
@@ -490,7 +495,9 @@ bool ExtractParcelFile(const std::string& parcelPath, const std::string& typedPa
       const StoredFile& f = files[k];
       progress.Title(FileNamePart(f.Path));
       std::string& expanded = expansions[k];
-      if (!LzssExpand(f.Data, f.RawSize, expanded, progress.Codec()) ||
+      const bool expandedWhole = LzssExpand(f.Data, f.RawSize, expanded, progress.Codec());
+      progress.CodecDone();
+      if (!expandedWhole ||
           expanded.size() != static_cast<std::size_t>(f.RawSize)) {
         ShowNotice(kBadParcel);
         return false;

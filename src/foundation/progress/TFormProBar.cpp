@@ -83,6 +83,7 @@ void TFormProBar::Timer1Timer() {
 }
 
 void TFormProBar::ShowForCodec() {
+  codecTimer_.start();
   CentreOnScreen();
   show();
   QCoreApplication::processEvents();
@@ -101,6 +102,37 @@ void TFormProBar::SetCodecProgress(std::int64_t done, std::int64_t total) {
   }
   lbPos->setText(QString::number(done));
   QCoreApplication::processEvents();
+}
+
+namespace {
+// A screen frame at 60 frames a second.
+constexpr std::int64_t kCodecFrameMs = 16;
+}  // namespace
+
+std::int64_t TFormProBar::CodecNow() const {
+  return CodecClock ? CodecClock() : (codecTimer_.isValid() ? codecTimer_.elapsed() : 0);
+}
+
+void TFormProBar::PaceCodecProgress(std::int64_t done, std::int64_t total) {
+  const bool edge = done <= 0 || done >= total || total != codecTotal_ || done < codecDone_;
+  codecDone_ = done;
+  codecTotal_ = total;
+  codecHeld_ = true;
+  // Between a run's edges the clock is asked once per block's worth of bytes.
+  if (!edge && done - codecAskedAt_ < TgsLZSSCompress::kBlockSize) return;
+  codecAskedAt_ = done;
+  const std::int64_t now = CodecNow();
+  if (!edge && now - codecShownAt_ < kCodecFrameMs) return;
+  codecShownAt_ = now;
+  codecHeld_ = false;
+  SetCodecProgress(done, total);
+}
+
+void TFormProBar::FlushCodecProgress() {
+  if (!codecHeld_) return;
+  codecHeld_ = false;
+  codecShownAt_ = CodecNow();
+  SetCodecProgress(codecDone_, codecTotal_);
 }
 
 bool TFormProBar::FormCloseQuery() const {
@@ -133,7 +165,7 @@ void TFormProBar::CentreOnScreen() {
 }
 
 TgsProgress MakeTgsProgress(TFormProBar& window) {
-  return [&window](std::int64_t done, std::int64_t total) { window.SetCodecProgress(done, total); };
+  return [&window](std::int64_t done, std::int64_t total) { window.PaceCodecProgress(done, total); };
 }
 
 void SetControlText(QWidget* control, const QString& text) {

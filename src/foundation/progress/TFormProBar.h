@@ -10,8 +10,10 @@
 // maximum is the number of bytes to process, its position and lbPos the bytes
 // done so far.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "foundation/compress/TgsLZSSCompress.h"
 
@@ -54,18 +56,35 @@ class TFormProBar : public QDialog {
   // The codec's direct use: shown without the timer, moved by the codec.
   void ShowForCodec();
   void SetCodecProgress(std::int64_t done, std::int64_t total);
+  // The codec reports far more often than a screen can show (once per match
+  // token while expanding): a report is shown at once when a run starts or
+  // ends, otherwise when a screen frame (16 ms) has passed since the last
+  // one shown; FlushCodecProgress shows a report still held back (the
+  // caller's, once the codec is done).
+  void PaceCodecProgress(std::int64_t done, std::int64_t total);
+  void FlushCodecProgress();
+  // Milliseconds of a steady clock for the pacing (none: the window's own).
+  std::function<std::int64_t()> CodecClock;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  std::int64_t CodecNow() const;
   bool FormCloseQuery() const;
   void CentreOnScreen();
+  QElapsedTimer codecTimer_;
+  std::int64_t codecDone_ = -1;
+  std::int64_t codecTotal_ = -1;
+  std::int64_t codecAskedAt_ = 0;  // bytes done when the clock was last asked
+  std::int64_t codecShownAt_ = 0;  // clock of the last report shown
+  bool codecHeld_ = false;         // a report not shown yet
 };
 
 // The progress function the parcel code hands to the LZSS codec: it moves the
-// window's bar and lbPos and lets pending events run.
+// window's bar and lbPos and lets pending events run, paced to the screen
+// (PaceCodecProgress).
 TgsProgress MakeTgsProgress(TFormProBar& window);
 
 // Writes text into a control of any kind that shows text (labels, line and

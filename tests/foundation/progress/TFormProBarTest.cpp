@@ -138,6 +138,46 @@ TEST(TFormProBar, TheCodecMovesTheBarDirectly) {
   EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
 }
 
+// Expanding reports once per match token, far more often than a screen
+// shows: a run's first and last reports show at once, those in between once
+// a screen frame has passed, and the caller shows the last one held back
+// when the codec is done.
+TEST(TFormProBar, TheCodecsReportsArePacedToTheScreen) {
+  TFormProBar window;
+  window.ShowForCodec();
+  std::int64_t now = 1000;
+  window.CodecClock = [&] { return now; };
+  const TgsProgress bar = MakeTgsProgress(window);
+  const auto shown = [&] { return window.lbPos->text().toLongLong(); };
+
+  bar(0, 100000);
+  EXPECT_EQ(shown(), 0);
+  EXPECT_EQ(window.ProgressBar1->maximum(), 100000);
+  for (std::int64_t done = 7; done < 30000; done += 7) bar(done, 100000);  // all within one frame
+  EXPECT_EQ(shown(), 0);
+  now += 16;
+  bar(30001, 100000);
+  EXPECT_EQ(shown(), 30001);
+  EXPECT_EQ(window.ProgressBar1->value(), 30001);
+  bar(30050, 100000);
+  EXPECT_EQ(shown(), 30001);
+  window.FlushCodecProgress();  // the codec is done: its last report
+  EXPECT_EQ(shown(), 30050);
+  EXPECT_EQ(window.ProgressBar1->value(), 30050);
+  window.FlushCodecProgress();  // nothing more held back
+  EXPECT_EQ(shown(), 30050);
+
+  // The next file's run starts at once, though its total is the same, and
+  // its end shows at once.
+  bar(0, 100000);
+  EXPECT_EQ(shown(), 0);
+  bar(99990, 100000);
+  EXPECT_EQ(shown(), 0);
+  bar(100000, 100000);
+  EXPECT_EQ(shown(), 100000);
+  EXPECT_EQ(window.ProgressBar1->value(), 100000);
+}
+
 TEST(TFormProBar, TheUserCannotCloseItOnlyTheCallerEndsIt) {
   auto* window = new TFormProBar;
   window->Title = QStringLiteral("テストコードを確認中");
