@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <cmath>
 
 #include "foundation/random/SimpleRandom.h"
@@ -55,6 +57,110 @@ void LightLines(QPainter& p, QPointF from, int t, bool half, const std::function
 
 }  // namespace
 
+namespace {
+
+// What a balloon of given lines, size and colours needs besides its place:
+// the lines' measures and, when the lines lie wholly on the balloon's
+// opaque inside, their pixels (the same wherever the balloon stands), so
+// that a frame copies them instead of setting the text again.
+struct BalloonText {
+  int h = 0, ascent = 0, w = 0;
+  QImage patch;   // the lines' pixels; null: the lines are drawn
+  QPoint offset;  // the patch's place from the balloon's top left
+};
+
+QRect BalloonRect(int x0, int y0, int w, int h, int m, bool twoLines) {
+  return twoLines ? QRect(QPoint(x0, y0), QPoint(x0 + w + 2 * m, y0 + 2 * (h + m) + m))
+                  : QRect(QPoint(x0, y0), QPoint(x0 + w + 2 * m, y0 + h + 2 * m));
+}
+
+void PaintBalloonBody(QPainter& p, const QRect& balloon, int size, std::int64_t brushColour,
+                      std::int64_t penColour) {
+  p.setBrush(brushColour == -1 ? QBrush(Qt::NoBrush) : QBrush(FromBgr(brushColour)));
+  p.setPen(penColour == -1 ? QPen(Qt::NoPen) : QPen(FromBgr(penColour), 2));
+  p.drawRoundedRect(balloon, size, size, Qt::AbsoluteSize);
+}
+
+void PaintBalloonLines(QPainter& p, int x0, int y0, int m, int h, int ascent, const QString& line1,
+                       const QString& line2, std::int64_t fontColour) {
+  p.setPen(FromBgr(fontColour));
+  p.drawText(x0 + m, y0 + m + ascent, line1);
+  if (!line2.isEmpty()) p.drawText(x0 + m, y0 + m + h + m + ascent, line2);
+}
+
+// The bounding box of the pixels where two pictures differ (empty: none).
+QRect DifferingBox(const QImage& a, const QImage& b) {
+  QRect box;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x)
+      if (p[x] != q[x]) box |= QRect(x, y, 1, 1);
+  }
+  return box;
+}
+
+BalloonText MakeBalloonText(const QImage& like, const QFont& font, const std::string& line1,
+                            const std::string& line2, const std::string& line3, int size,
+                            std::int64_t fontColour, std::int64_t brushColour, std::int64_t penColour) {
+  BalloonText t;
+  const QFontMetrics fm(font);
+  t.h = fm.height();
+  t.ascent = fm.ascent();
+  t.w = std::max({fm.horizontalAdvance(Q(line1)), line2.empty() ? 0 : fm.horizontalAdvance(Q(line2)),
+                  line3.empty() ? 0 : fm.horizontalAdvance(Q(line3))});
+  if (like.depth() != 32) return t;
+  // The balloon drawn with and without its lines over black and over
+  // white, a margin round it for the pen.
+  const int m = size / 2;
+  constexpr int kMargin = 8;
+  const QRect balloon = BalloonRect(kMargin, kMargin, t.w, t.h, m, !line2.empty());
+  const QSize canvas = balloon.size() + QSize(2 * kMargin, 2 * kMargin);
+  const auto draw = [&](QRgb background, bool lines) {
+    QImage c(canvas, like.format());
+    c.setDotsPerMeterX(like.dotsPerMeterX());
+    c.setDotsPerMeterY(like.dotsPerMeterY());
+    c.fill(background);
+    QPainter p(&c);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(font);
+    PaintBalloonBody(p, balloon, size, brushColour, penColour);
+    if (lines) PaintBalloonLines(p, kMargin, kMargin, m, t.h, t.ascent, Q(line1), Q(line2), fontColour);
+    return c;
+  };
+  const QImage onBlack = draw(0xFF000000u, true), onWhite = draw(0xFFFFFFFFu, true);
+  const QRect ink = DifferingBox(onBlack, draw(0xFF000000u, false)) | DifferingBox(onWhite, draw(0xFFFFFFFFu, false));
+  if (ink.isEmpty()) return t;
+  // Usable only where the background does not show through, and away
+  // from the canvas's edge (the lines would have been cut).
+  if (!QRect(QPoint(1, 1), canvas - QSize(2, 2)).contains(ink)) return t;
+  if (onBlack.copy(ink) != onWhite.copy(ink)) return t;
+  t.patch = onBlack.copy(ink);
+  t.offset = ink.topLeft() - balloon.topLeft();
+  return t;
+}
+
+const BalloonText& BalloonTextFor(const QImage& picture, const QFont& font, const std::string& line1,
+                                  const std::string& line2, const std::string& line3, int size,
+                                  std::int64_t fontColour, std::int64_t brushColour, std::int64_t penColour) {
+  static std::map<std::string, BalloonText> kept;
+  std::string key = font.key().toStdString();
+  for (const std::int64_t v : {std::int64_t{picture.format()}, std::int64_t{picture.dotsPerMeterX()},
+                               std::int64_t{picture.dotsPerMeterY()}, std::int64_t{size}, fontColour,
+                               brushColour, penColour})
+    key += "\x1F" + std::to_string(v);
+  key += "\x1F" + line1 + "\x1F" + line2 + "\x1F" + line3;
+  auto found = kept.find(key);
+  if (found != kept.end()) return found->second;
+  if (kept.size() >= 64) kept.clear();  // remarks change seldom; a few pairs at a time
+  return kept
+      .emplace(std::move(key),
+               MakeBalloonText(picture, font, line1, line2, line3, size, fontColour, brushColour, penColour))
+      .first->second;
+}
+
+}  // namespace
+
 QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1, const std::string& line2,
                          const std::string& line3, int mode, int size, std::int64_t fontColour,
                          std::int64_t brushColour, std::int64_t penColour) {
@@ -63,18 +169,17 @@ QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1
   QFont font = p.font();
   font.setPointSize(std::max(size, 1));
   p.setFont(font);
-  const QFontMetrics fm(font);
-  const int h = fm.height();
+  const BalloonText& text =
+      BalloonTextFor(picture, font, line1, line2, line3, size, fontColour, brushColour, penColour);
+  const int h = text.h;
   const int m = size / 2;
-  const int w = std::max({fm.horizontalAdvance(Q(line1)), line2.empty() ? 0 : fm.horizontalAdvance(Q(line2)),
-                          line3.empty() ? 0 : fm.horizontalAdvance(Q(line3))});
+  const int w = text.w;
   int x0 = x - (w / 2 + m);
   if (mode == 10) {
     if (x0 < 0) x0 = 0;
     if (x + w / 2 + 2 * m > picture.width()) x0 = picture.width() - (w + 2 * m);
   }
   int y0 = 0;
-  QRect balloon;
   if (!line2.empty()) {
     if (y - m < 0)
       y0 = 0;
@@ -82,7 +187,6 @@ QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1
       y0 = picture.height() - 2 * (h + m) - m;
     else
       y0 = y - (h + m);
-    balloon = QRect(QPoint(x0, y0), QPoint(x0 + w + 2 * m, y0 + 2 * (h + m) + m));
   } else {
     if (y - m < 0)
       y0 = 0;
@@ -90,14 +194,22 @@ QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1
       y0 = picture.height() - (h + m) - m;
     else
       y0 = y - m;
-    balloon = QRect(QPoint(x0, y0), QPoint(x0 + w + 2 * m, y0 + h + 2 * m));
   }
-  p.setBrush(brushColour == -1 ? QBrush(Qt::NoBrush) : QBrush(FromBgr(brushColour)));
-  p.setPen(penColour == -1 ? QPen(Qt::NoPen) : QPen(FromBgr(penColour), 2));
-  p.drawRoundedRect(balloon, size, size, Qt::AbsoluteSize);
-  p.setPen(FromBgr(fontColour));
-  p.drawText(x0 + m, y0 + m + fm.ascent(), Q(line1));
-  if (!line2.empty()) p.drawText(x0 + m, y0 + m + h + m + fm.ascent(), Q(line2));
+  const QRect balloon = BalloonRect(x0, y0, w, h, m, !line2.empty());
+  PaintBalloonBody(p, balloon, size, brushColour, penColour);
+  if (text.patch.isNull()) {
+    PaintBalloonLines(p, x0, y0, m, h, text.ascent, Q(line1), Q(line2), fontColour);
+  } else {
+    // The lines' pixels, as far as they fall on the picture.
+    p.end();
+    const QRect at(balloon.topLeft() + text.offset, text.patch.size());
+    const QRect shown = at & picture.rect();
+    const auto bytes = static_cast<std::size_t>(shown.width()) * 4;
+    for (int row = shown.top(); row <= shown.bottom() && !shown.isEmpty(); ++row)
+      std::memcpy(picture.scanLine(row) + static_cast<std::size_t>(shown.left()) * 4,
+                  text.patch.constScanLine(row - at.top()) + static_cast<std::size_t>(shown.left() - at.left()) * 4,
+                  bytes);
+  }
   return QPoint(x0 + m, y0 + m);
 }
 

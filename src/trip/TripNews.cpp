@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "foundation/random/SimpleRandom.h"
 #include "rewards/panel/ItemsPage.h"
@@ -124,6 +126,76 @@ QImage ChildFrame(const ChildLook& c, int f) {
 
 QColor FromRgb(int r, int g, int b) { return QColor(r, g, b); }
 
+const QString& NewsTitleUnit() {
+  static const QString unit = QStringLiteral(" ～ 世界一周・速報");
+  return unit;
+}
+
+// The flash news band on `picture` (its width the band's): the yellow band
+// with its red border, the title scrolled by `scroll` (none when negative)
+// and the message naming the arriving players (when `message`). The title's
+// period, the width of one repeat, goes to `period`.
+void PaintNewsBand(QImage& picture, const TripNewsView& view, int scroll, bool message, int* period = nullptr) {
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const int width = picture.width();
+  p.setBrush(FromRgb(255, 255, 0));
+  p.setPen(QPen(FromRgb(255, 0, 0), 5));
+  p.drawRect(QRect(QPoint(-3, 147), QPoint(width + 3, 233)));
+  QFont font(QString::fromStdString(view.fontName));
+  font.setPointSize(18);
+  p.setFont(font);
+  p.setClipRect(QRect(QPoint(0, 150), QPoint(width, 230)));
+  QString title;
+  for (int k = 0; k < 6; ++k) title += NewsTitleUnit();
+  const int ascent = p.fontMetrics().ascent();
+  p.setPen(FromRgb(255, 0, 255));
+  // The six repeats scroll by; past one repeat's width the picture is the
+  // same as one repeat earlier, so a long walk keeps the band filled.
+  const int repeat = std::max(1, p.fontMetrics().horizontalAdvance(NewsTitleUnit()));
+  if (period) *period = repeat;
+  if (scroll >= 0) p.drawText(-(scroll % repeat), 158 + ascent, title);
+  if (!message) return;
+  p.setPen(FromRgb(0, 0, 255));
+  const QString text = QString::fromStdString(TTripNews::FlashNewsText(*view.arrival));
+  // The names of many players would run out of the band: the message
+  // gets smaller until it fits (not below 10 points), and one that still
+  // does not fit starts at the left so that the first names show.
+  const int left = std::clamp(view.visibleLeft, 0, width / 2);
+  const int room = width - left - 8;
+  for (int size = 17; size >= 10 && p.fontMetrics().horizontalAdvance(text) > room; --size) {
+    font.setPointSize(size);
+    p.setFont(font);
+  }
+  const int textWidth = p.fontMetrics().horizontalAdvance(text);
+  const int x = textWidth > room ? left + 4 : left + (width - left - textWidth) / 2;
+  p.drawText(x, 195 + p.fontMetrics().ascent(), text);
+}
+
+// The band on a blank picture of the frame's size and format.
+QImage NewsBandOn(QSize size, QImage::Format format, const QImage& like, QRgb background, const TripNewsView& view,
+                  int scroll, bool message, int* period = nullptr) {
+  QImage picture(size, format);
+  picture.setDotsPerMeterX(like.dotsPerMeterX());
+  picture.setDotsPerMeterY(like.dotsPerMeterY());
+  picture.fill(background);
+  PaintNewsBand(picture, view, scroll, message, period);
+  return picture;
+}
+
+// The rows where two pictures of the same size differ: [first, last], or
+// first > last when none.
+std::pair<int, int> DifferingRows(const QImage& a, const QImage& b) {
+  int first = a.height(), last = -1;
+  const auto bytes = static_cast<std::size_t>(a.bytesPerLine());
+  for (int y = 0; y < a.height(); ++y) {
+    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), bytes) == 0) continue;
+    first = std::min(first, y);
+    last = y;
+  }
+  return {first, last};
+}
+
 bool OnCrossing(const QRect& box) {
   for (const QPoint& c : LaneCrossings())
     if (c.x() >= box.left() && c.x() < box.left() + box.width() && c.y() >= box.top() &&
@@ -222,7 +294,10 @@ QImage TTripNews::ShowTripNews(const TripNewsView& view, int mapTick) {
   if (arriving && !arrivalWasActive_) TripNewsScroll = 0;
   arrivalWasActive_ = arriving;
 
-  QImage work = view.base.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // An opaque background (without alpha) is painted on as it is.
+  QImage work = view.base.format() == QImage::Format_RGB32
+                    ? view.base
+                    : view.base.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (work.isNull()) {
     work = QImage(646, 344, QImage::Format_ARGB32_Premultiplied);
     work.fill(Qt::white);
@@ -282,41 +357,86 @@ QImage TTripNews::ShowTripNews(const TripNewsView& view, int mapTick) {
     if (++t.tick >= 100) t = TalkSlot{};
   }
   if (arriving) {
-    QPainter p(&work);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    const int width = work.width();
-    p.setBrush(FromRgb(255, 255, 0));
-    p.setPen(QPen(FromRgb(255, 0, 0), 5));
-    p.drawRect(QRect(QPoint(-3, 147), QPoint(width + 3, 233)));
-    QFont font(QString::fromStdString(view.fontName));
-    font.setPointSize(18);
-    p.setFont(font);
-    p.setClipRect(QRect(QPoint(0, 150), QPoint(width, 230)));
-    QString title;
-    for (int k = 0; k < 6; ++k) title += QStringLiteral(" ～ 世界一周・速報");
-    const int ascent = p.fontMetrics().ascent();
-    p.setPen(FromRgb(255, 0, 255));
-    // The six repeats scroll by; past one repeat's width the picture is the
-    // same as one repeat earlier, so a long walk keeps the band filled.
-    const int period = std::max(1, p.fontMetrics().horizontalAdvance(QStringLiteral(" ～ 世界一周・速報")));
-    p.drawText(-(TripNewsScroll % period), 158 + ascent, title);
+    DrawNewsBand(work, view, TripNewsScroll);
     TripNewsScroll += 6;
-    p.setPen(FromRgb(0, 0, 255));
-    const QString message = QString::fromStdString(FlashNewsText(*view.arrival));
-    // The names of many players would run out of the band: the message
-    // gets smaller until it fits (not below 10 points), and one that still
-    // does not fit starts at the left so that the first names show.
-    const int left = std::clamp(view.visibleLeft, 0, width / 2);
-    const int room = width - left - 8;
-    for (int size = 17; size >= 10 && p.fontMetrics().horizontalAdvance(message) > room; --size) {
-      font.setPointSize(size);
-      p.setFont(font);
-    }
-    const int textWidth = p.fontMetrics().horizontalAdvance(message);
-    const int x = textWidth > room ? left + 4 : left + (width - left - textWidth) / 2;
-    p.drawText(x, 195 + p.fontMetrics().ascent(), message);
   }
   return work;
+}
+
+void TTripNews::DrawNewsBand(QImage& work, const TripNewsView& view, int scroll) {
+  NewsBand& b = band_;
+  const std::string message = FlashNewsText(*view.arrival);
+  if (!b.made || b.message != message || b.fontName != view.fontName || b.visibleLeft != view.visibleLeft ||
+      b.size != work.size() || b.format != work.format() || b.dpmX != work.dotsPerMeterX() ||
+      b.dpmY != work.dotsPerMeterY())
+    MakeNewsBand(work, view, message);
+  if (!b.usable) {
+    PaintNewsBand(work, view, scroll, true);
+    return;
+  }
+  const int shift = scroll % b.period;
+  const auto rowBytes = static_cast<std::size_t>(work.width()) * 4;
+  for (int y = b.top; y < b.split; ++y)
+    std::memcpy(work.scanLine(y), b.title.constScanLine(y) + static_cast<std::size_t>(shift) * 4, rowBytes);
+  for (int y = b.split; y < b.bottom; ++y) std::memcpy(work.scanLine(y), b.rest.constScanLine(y), rowBytes);
+}
+
+void TTripNews::MakeNewsBand(const QImage& work, const TripNewsView& view, const std::string& message) {
+  NewsBand& b = band_;
+  b = NewsBand{};
+  b.made = true;
+  b.message = message;
+  b.fontName = view.fontName;
+  b.visibleLeft = view.visibleLeft;
+  b.size = work.size();
+  b.format = work.format();
+  b.dpmX = work.dotsPerMeterX();
+  b.dpmY = work.dotsPerMeterY();
+  if (work.depth() != 32 || work.isNull()) return;
+  const QRgb black = 0xFF000000u, white = 0xFFFFFFFFu;
+  const QSize size = work.size();
+  const QImage pure = NewsBandOn(size, b.format, work, black, view, -1, false, &b.period);
+  const QImage pureOnWhite = NewsBandOn(size, b.format, work, white, view, -1, false);
+  const QSize wide(size.width() + b.period, size.height());
+  const QImage widePure = NewsBandOn(wide, b.format, work, black, view, -1, false);
+  b.title = NewsBandOn(wide, b.format, work, black, view, 0, false);
+  b.rest = NewsBandOn(size, b.format, work, black, view, -1, true);
+  const auto row = [](const QImage& i, int y) { return reinterpret_cast<const QRgb*>(i.constScanLine(y)); };
+  // The band's rows cover whatever lies beneath them, one colour across
+  // the whole width (the wide picture's too); the rows outside it keep
+  // what lies beneath.
+  int top = -1, bottom = -1;
+  for (int y = 0; y < size.height(); ++y) {
+    const QRgb* a = row(pure, y);
+    const QRgb* w = row(pureOnWhite, y);
+    const QRgb* v = row(widePure, y);
+    const bool untouched = std::all_of(a, a + size.width(), [&](QRgb c) { return c == black; }) &&
+                           std::all_of(w, w + size.width(), [&](QRgb c) { return c == white; });
+    const bool covered = std::all_of(a, a + size.width(), [&](QRgb c) { return c == a[0]; }) &&
+                         std::equal(a, a + size.width(), w) &&
+                         std::all_of(v, v + wide.width(), [&](QRgb c) { return c == a[0]; });
+    if (covered && !untouched) {
+      if (top < 0) top = y;
+      else if (bottom >= 0) return;  // two bands
+    } else if (!untouched) {
+      return;
+    } else if (top >= 0 && bottom < 0) {
+      bottom = y;
+    }
+  }
+  if (top < 0) return;
+  if (bottom < 0) bottom = size.height();
+  // The title's ink and the message's lie inside the band, the title's
+  // wholly above the message's.
+  const auto [t0, t1] = DifferingRows(b.title, widePure);
+  const auto [m0, m1] = DifferingRows(b.rest, pure);
+  if ((t0 <= t1 && (t0 < top || t1 >= bottom)) || (m0 <= m1 && (m0 < top || m1 >= bottom))) return;
+  const int split = m0 <= m1 ? m0 : bottom;
+  if (t0 <= t1 && t1 >= split) return;
+  b.top = top;
+  b.bottom = bottom;
+  b.split = split;
+  b.usable = true;
 }
 
 void ShowTripNews(TItemsPage& page, TTripNews& news, int mapTick, const ItemsPageNewsFacts& facts) {

@@ -86,6 +86,26 @@ class TTripNews {
   std::function<int(int)> random;
 
  private:
+  // The flash news band, drawn again only when what it shows changes: its
+  // rows with the message, and the title's rows drawn once over one
+  // repeat more than the width, from which each frame takes the rows at
+  // its scroll.
+  struct NewsBand {
+    bool made = false;
+    bool usable = false;  // false: each frame draws the band itself
+    std::string message, fontName;
+    int visibleLeft = 0;
+    QSize size;
+    QImage::Format format = QImage::Format_Invalid;
+    int dpmX = 0, dpmY = 0;
+    int period = 1;
+    int top = 0, split = 0, bottom = 0;  // the title's rows [top, split), the message's [split, bottom)
+    QImage title;                        // the band and the title from x = 0, one period wider
+    QImage rest;                         // the band and the message
+  };
+  void DrawNewsBand(QImage& work, const TripNewsView& view, int scroll);
+  void MakeNewsBand(const QImage& work, const TripNewsView& view, const std::string& message);
+  NewsBand band_;
   int Draw(int n);
   void MoveWalker(int i, int mapTick);
   bool arrivalWasActive_ = false;

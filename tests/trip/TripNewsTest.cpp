@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -178,6 +179,78 @@ TEST(TripNews, TheFlashNewsNamesTheArrivingPlayers) {
   walk.Active = 1;
   news.ShowTripNews(view, 4);
   EXPECT_EQ(news.TripNewsScroll, 6);
+}
+
+// The flash news band painted over a frame step by step, as a frame of the
+// band draws it when nothing is kept.
+void PaintBandAfresh(QImage& frame, const TripNewsView& view, int scroll) {
+  QPainter p(&frame);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const int width = frame.width();
+  p.setBrush(QColor(255, 255, 0));
+  p.setPen(QPen(QColor(255, 0, 0), 5));
+  p.drawRect(QRect(QPoint(-3, 147), QPoint(width + 3, 233)));
+  QFont font(QString::fromStdString(view.fontName));
+  font.setPointSize(18);
+  p.setFont(font);
+  p.setClipRect(QRect(QPoint(0, 150), QPoint(width, 230)));
+  const QString unit = QStringLiteral(" ～ 世界一周・速報");
+  p.setPen(QColor(255, 0, 255));
+  const int period = std::max(1, p.fontMetrics().horizontalAdvance(unit));
+  p.drawText(-(scroll % period), 158 + p.fontMetrics().ascent(), unit.repeated(6));
+  p.setPen(QColor(0, 0, 255));
+  const QString message = QString::fromStdString(TTripNews::FlashNewsText(*view.arrival));
+  const int left = std::clamp(view.visibleLeft, 0, width / 2);
+  const int room = width - left - 8;
+  for (int size = 17; size >= 10 && p.fontMetrics().horizontalAdvance(message) > room; --size) {
+    font.setPointSize(size);
+    p.setFont(font);
+  }
+  const int textWidth = p.fontMetrics().horizontalAdvance(message);
+  p.drawText(textWidth > room ? left + 4 : left + (width - left - textWidth) / 2,
+             195 + p.fontMetrics().ascent(), message);
+}
+
+// Frames of an arrival walk (the band kept from frame to frame) are those
+// with the band drawn afresh over the same frame without it: through more
+// than one repeat of the scrolling title, over both kinds of background,
+// for a short message, one that gets smaller and one that no longer fits,
+// and with the ranking's edge moved.
+TEST(TripNews, TheBandsFramesAreThoseDrawnAfresh) {
+  const std::vector<std::string> remarks = {"レーダーの準備は", "バッチリで～す！", "次の旅行地に", "行けま～す"};
+  QImage opaque(646, 344, QImage::Format_RGB32);
+  opaque.fill(QColor(0xFF, 0xFB, 0xEA));
+  for (const QImage& base : {Base(), opaque}) {
+    Draws d{1};
+    TTripNews news(d.Source()), quiet(d.Source());
+    news.SetMascotRemarks(remarks);
+    quiet.SetMascotRemarks(remarks);
+    TWalk walk, none;
+    walk.Names = "ゼウス,アテナ";
+    walk.Days = "72,65";
+    walk.ToPlace = 4;
+    walk.Active = 1;
+    TripNewsView view;
+    view.base = base;
+    view.arrival = &walk;
+    view.visibleLeft = 180;
+    TripNewsView without = view;
+    without.arrival = &none;
+    for (int tick = 1; tick <= 90; ++tick) {
+      if (tick == 50) walk.Names = "ゼウス,アテナ,ヘラ,ノブナガ,ヒデヨシ,イエヤス,ムサシ";
+      if (tick == 60) view.visibleLeft = 40;
+      if (tick == 70) {
+        std::string many;
+        for (int k = 0; k < 30; ++k) many += (k ? "," : "") + std::string("プレイヤー") + std::to_string(k);
+        walk.Names = many;
+      }
+      const int scroll = news.TripNewsScroll;
+      const QImage frame = news.ShowTripNews(view, tick);
+      QImage want = quiet.ShowTripNews(without, tick);
+      PaintBandAfresh(want, view, scroll);
+      ASSERT_EQ(frame, want) << "tick " << tick << " format " << base.format();
+    }
+  }
 }
 
 TEST(TripNews, TheItemsPageBlinksSixFramesAndTheRankingTurnsYellowWhilePlayersArrive) {

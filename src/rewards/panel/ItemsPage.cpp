@@ -15,6 +15,18 @@ namespace pm {
 
 namespace {
 
+// True when no pixel of the picture lets anything through.
+bool OpaquePicture(const QImage& picture) {
+  if (!picture.hasAlphaChannel()) return true;
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x)
+      if (qAlpha(line[x]) != 255) return false;
+  }
+  return true;
+}
+
 class MouseFilter : public QObject {
  public:
   MouseFilter(QObject* parent, std::function<void(QPoint)> press)
@@ -303,9 +315,14 @@ const QImage& TItemsPage::CellsPicture(int mapTick) {
   CellsKey key = CellsKeyOf(mapTick);
   const std::size_t slot = static_cast<std::size_t>(key.variant % 2);
   if (cellsPictures_[slot].isNull() || !(cellsKeys_[slot] == key)) {
-    QImage picture = BasePicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // An opaque background is kept without alpha: the frames painted over
+    // it stay opaque, and the label takes such a frame as it is, without
+    // looking for transparent pixels in it and converting it on each frame.
+    QImage picture = BasePicture.convertToFormat(OpaquePicture(BasePicture)
+                                                     ? QImage::Format_RGB32
+                                                     : QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {
-      picture = QImage(kBackSize, QImage::Format_ARGB32_Premultiplied);
+      picture = QImage(kBackSize, QImage::Format_RGB32);
       picture.fill(Qt::white);
     }
     // The painter as the frame's own: smoothed, a black pen.

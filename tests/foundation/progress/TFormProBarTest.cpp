@@ -155,17 +155,17 @@ TEST(TFormProBar, TheCodecsReportsArePacedToTheScreen) {
   EXPECT_EQ(window.ProgressBar1->maximum(), 100000);
   for (std::int64_t done = 7; done < 30000; done += 7) bar(done, 100000);  // all within one frame
   EXPECT_EQ(shown(), 0);
-  now += 16;
-  bar(30001, 100000);
-  EXPECT_EQ(shown(), 30001);
-  EXPECT_EQ(window.ProgressBar1->value(), 30001);
-  bar(30050, 100000);
-  EXPECT_EQ(shown(), 30001);
+  now += 16;  // a frame later (the clock is asked once per block's worth of bytes)
+  bar(34200, 100000);
+  EXPECT_EQ(shown(), 34200);
+  EXPECT_EQ(window.ProgressBar1->value(), 34200);
+  bar(34250, 100000);
+  EXPECT_EQ(shown(), 34200);
   window.FlushCodecProgress();  // the codec is done: its last report
-  EXPECT_EQ(shown(), 30050);
-  EXPECT_EQ(window.ProgressBar1->value(), 30050);
+  EXPECT_EQ(shown(), 34250);
+  EXPECT_EQ(window.ProgressBar1->value(), 34250);
   window.FlushCodecProgress();  // nothing more held back
-  EXPECT_EQ(shown(), 30050);
+  EXPECT_EQ(shown(), 34250);
 
   // The next file's run starts at once, though its total is the same, and
   // its end shows at once.
