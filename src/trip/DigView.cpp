@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <cmath>
@@ -142,9 +143,10 @@ BalloonText MakeBalloonText(const QImage& like, const QFont& font, const std::st
 
 const BalloonText& BalloonTextFor(const QImage& picture, const QFont& font, const std::string& line1,
                                   const std::string& line2, const std::string& line3, int size,
-                                  std::int64_t fontColour, std::int64_t brushColour, std::int64_t penColour) {
+                                  std::int64_t fontColour, std::int64_t brushColour, std::int64_t penColour,
+                                  std::string& key) {
   static std::map<std::string, BalloonText> kept;
-  std::string key = font.key().toStdString();
+  key = font.key().toStdString();
   for (const std::int64_t v : {std::int64_t{picture.format()}, std::int64_t{picture.dotsPerMeterX()},
                                std::int64_t{picture.dotsPerMeterY()}, std::int64_t{size}, fontColour,
                                brushColour, penColour})
@@ -153,11 +155,35 @@ const BalloonText& BalloonTextFor(const QImage& picture, const QFont& font, cons
   auto found = kept.find(key);
   if (found != kept.end()) return found->second;
   if (kept.size() >= 64) kept.clear();  // remarks change seldom; a few pairs at a time
-  return kept
-      .emplace(std::move(key),
-               MakeBalloonText(picture, font, line1, line2, line3, size, fontColour, brushColour, penColour))
+  return kept.emplace(key, MakeBalloonText(picture, font, line1, line2, line3, size, fontColour, brushColour,
+                                           penColour))
       .first->second;
 }
+
+// The pixels of a rectangle of the picture and of a kept copy agree.
+bool SamePixels(const QImage& picture, const QRect& area, const QImage& kept) {
+  const auto bytes = static_cast<std::size_t>(area.width()) * 4;
+  for (int row = 0; row < area.height(); ++row)
+    if (std::memcmp(picture.constScanLine(area.top() + row) + static_cast<std::size_t>(area.left()) * 4,
+                    kept.constScanLine(row), bytes) != 0)
+      return false;
+  return true;
+}
+
+void PutPixels(QImage& picture, const QRect& area, const QImage& kept) {
+  const auto bytes = static_cast<std::size_t>(area.width()) * 4;
+  for (int row = 0; row < area.height(); ++row)
+    std::memcpy(picture.scanLine(area.top() + row) + static_cast<std::size_t>(area.left()) * 4,
+                kept.constScanLine(row), bytes);
+}
+
+// A balloon drawn lately: where, over what and what came of it. A balloon
+// standing where it stood, over the same pixels, comes out the same.
+struct BalloonDrawn {
+  std::string key;
+  QRect area;
+  QImage under, over;
+};
 
 }  // namespace
 
@@ -169,8 +195,9 @@ QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1
   QFont font = p.font();
   font.setPointSize(std::max(size, 1));
   p.setFont(font);
+  std::string key;
   const BalloonText& text =
-      BalloonTextFor(picture, font, line1, line2, line3, size, fontColour, brushColour, penColour);
+      BalloonTextFor(picture, font, line1, line2, line3, size, fontColour, brushColour, penColour, key);
   const int h = text.h;
   const int m = size / 2;
   const int w = text.w;
@@ -196,19 +223,42 @@ QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1
       y0 = y - m;
   }
   const QRect balloon = BalloonRect(x0, y0, w, h, m, !line2.empty());
+  // Everything the balloon may touch: its rectangle, the pen's half width
+  // and the smoothed edge.
+  const QRect area = balloon.adjusted(-3, -3, 3, 3) & picture.rect();
+  static std::array<BalloonDrawn, 4> drawn;
+  static std::size_t nextDrawn = 0;
+  // (Only balloons whose lines are copied: lines set as text may reach
+  // beyond the balloon.)
+  const QRect at(balloon.topLeft() + text.offset, text.patch.size());
+  const bool keep = picture.depth() == 32 && !area.isEmpty() && !text.patch.isNull() &&
+                    area.contains(at & picture.rect());
+  if (keep) {
+    for (const BalloonDrawn& d : drawn) {
+      if (d.area != area || d.key != key || !SamePixels(picture, area, d.under)) continue;
+      p.end();
+      PutPixels(picture, area, d.over);
+      return QPoint(x0 + m, y0 + m);
+    }
+  }
+  QImage under = keep ? picture.copy(area) : QImage();
   PaintBalloonBody(p, balloon, size, brushColour, penColour);
   if (text.patch.isNull()) {
     PaintBalloonLines(p, x0, y0, m, h, text.ascent, Q(line1), Q(line2), fontColour);
   } else {
     // The lines' pixels, as far as they fall on the picture.
     p.end();
-    const QRect at(balloon.topLeft() + text.offset, text.patch.size());
     const QRect shown = at & picture.rect();
     const auto bytes = static_cast<std::size_t>(shown.width()) * 4;
     for (int row = shown.top(); row <= shown.bottom() && !shown.isEmpty(); ++row)
       std::memcpy(picture.scanLine(row) + static_cast<std::size_t>(shown.left()) * 4,
                   text.patch.constScanLine(row - at.top()) + static_cast<std::size_t>(shown.left() - at.left()) * 4,
                   bytes);
+  }
+  if (p.isActive()) p.end();
+  if (keep) {
+    drawn[nextDrawn] = BalloonDrawn{key, area, std::move(under), picture.copy(area)};
+    nextDrawn = (nextDrawn + 1) % drawn.size();
   }
   return QPoint(x0 + m, y0 + m);
 }

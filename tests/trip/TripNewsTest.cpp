@@ -7,6 +7,7 @@
 
 #include "rewards/ItemRanking.h"
 #include "rewards/panel/ItemsPage.h"
+#include "trip/DigView.h"
 #include "trip/TripNews.h"
 
 namespace pm {
@@ -249,6 +250,89 @@ TEST(TripNews, TheBandsFramesAreThoseDrawnAfresh) {
       QImage want = quiet.ShowTripNews(without, tick);
       PaintBandAfresh(want, view, scroll);
       ASSERT_EQ(frame, want) << "tick " << tick << " format " << base.format();
+    }
+  }
+}
+
+// A speech balloon drawn step by step, nothing kept from a balloon before.
+QPoint BalloonAfresh(QImage& picture, int x, int y, const std::string& line1, const std::string& line2,
+                     const std::string& line3, int mode, int size, std::int64_t fontColour,
+                     std::int64_t brushColour, std::int64_t penColour) {
+  const auto bgr = [](std::int64_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); };
+  const auto q = [](const std::string& t) { return QString::fromStdString(t); };
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont font = p.font();
+  font.setPointSize(std::max(size, 1));
+  p.setFont(font);
+  const QFontMetrics fm(font);
+  const int h = fm.height();
+  const int m = size / 2;
+  const int w = std::max({fm.horizontalAdvance(q(line1)), line2.empty() ? 0 : fm.horizontalAdvance(q(line2)),
+                          line3.empty() ? 0 : fm.horizontalAdvance(q(line3))});
+  int x0 = x - (w / 2 + m);
+  if (mode == 10) {
+    if (x0 < 0) x0 = 0;
+    if (x + w / 2 + 2 * m > picture.width()) x0 = picture.width() - (w + 2 * m);
+  }
+  int y0 = 0;
+  QRect balloon;
+  if (!line2.empty()) {
+    y0 = y - m < 0 ? 0 : picture.height() < y + 2 * (h + m) + m ? picture.height() - 2 * (h + m) - m : y - (h + m);
+    balloon = QRect(QPoint(x0, y0), QPoint(x0 + w + 2 * m, y0 + 2 * (h + m) + m));
+  } else {
+    y0 = y - m < 0 ? 0 : picture.height() < y + h + m ? picture.height() - (h + m) - m : y - m;
+    balloon = QRect(QPoint(x0, y0), QPoint(x0 + w + 2 * m, y0 + h + 2 * m));
+  }
+  p.setBrush(brushColour == -1 ? QBrush(Qt::NoBrush) : QBrush(bgr(brushColour)));
+  p.setPen(penColour == -1 ? QPen(Qt::NoPen) : QPen(bgr(penColour), 2));
+  p.drawRoundedRect(balloon, size, size, Qt::AbsoluteSize);
+  p.setPen(bgr(fontColour));
+  p.drawText(x0 + m, y0 + m + fm.ascent(), q(line1));
+  if (!line2.empty()) p.drawText(x0 + m, y0 + m + h + m + fm.ascent(), q(line2));
+  return QPoint(x0 + m, y0 + m);
+}
+
+// Balloons (whose lines and, standing still over the same pixels, whose
+// whole picture are kept) are those drawn afresh: one and two lines, with
+// and without a brush, in both modes, moving, standing still, standing
+// still while something passes beneath, cut by the picture's edges, on
+// pictures with and without alpha.
+TEST(TripNews, SpeechBalloonsAreThoseDrawnAfresh) {
+  struct Balloon {
+    std::string line1, line2;
+    int mode, size;
+    std::int64_t font, brush, pen;
+  };
+  const Balloon kinds[] = {
+      {"レーダーの準備は", "バッチリで～す！", 10, 10, 0, 0x00FFFF, 0x00FF00},
+      {" いいんですかっ！ ", "", 10, 14, 0x000000, 0xFFFFFF, 0x0000FF},
+      {"ごめんね～！", "今，忙しくて～", 0, 11, 0x000000, -1, 0x0000FF},
+      {" もう１回！ ", "", 10, 26, 0xFFFFFF, 0x0000FF, -1},
+  };
+  const QPoint places[] = {{200, 150}, {200, 150}, {203, 150}, {203, 150}, {-30, -20},
+                           {630, 330}, {320, 10},  {5, 340},   {320, 172}, {320, 172}};
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+    QImage base(646, 344, format);
+    for (int y = 0; y < base.height(); ++y)
+      for (int x = 0; x < base.width(); ++x) base.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256));
+    int n = 0;
+    for (const Balloon& b : kinds) {
+      for (const QPoint at : places) {
+        // Each place twice, as two frames of a balloon standing still; now
+        // and then something passes beneath it in the second.
+        for (int frame = 0; frame < 2; ++frame) {
+          QImage mine = base.copy();
+          if (frame == 1 && ++n % 3 == 0)
+            QPainter(&mine).fillRect(QRect(at - QPoint(10, 10), QSize(25, 25)), QColor(n * 13 % 256, 40, 90));
+          QImage want = mine.copy();
+          EXPECT_EQ(DrawSpeechBalloon(mine, at.x(), at.y(), b.line1, b.line2, "", b.mode, b.size, b.font,
+                                      b.brush, b.pen),
+                    BalloonAfresh(want, at.x(), at.y(), b.line1, b.line2, "", b.mode, b.size, b.font, b.brush,
+                                  b.pen));
+          ASSERT_EQ(mine, want) << b.line1 << " at " << at.x() << "," << at.y() << " format " << format;
+        }
+      }
     }
   }
 }
