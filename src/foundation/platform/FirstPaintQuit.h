@@ -16,6 +16,7 @@ class FirstPaintQuit : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   using QObject::QObject;

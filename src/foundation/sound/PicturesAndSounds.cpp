@@ -19,7 +19,9 @@ namespace {
 // A picture file when it is a JPEG or a bitmap; a null image for every other
 // kind (an icon, a PNG, damaged data).
 QImage ReadJpegOrBitmap(const std::string& path) {
-  if (path.empty()) return {};
+  // A missing file is known without a reader: its format guess would load
+  // every picture plugin's description first.
+  if (path.empty() || !QFileInfo::exists(QString::fromStdString(path))) return {};
   QImageReader reader(QString::fromStdString(path));
   reader.setDecideFormatFromContent(true);
   const QByteArray format = reader.format().toLower();
