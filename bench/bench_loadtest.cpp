@@ -103,18 +103,21 @@ void BM_ConvertQuestionLines(benchmark::State& state) {
   }
 }
 
-// Two hostile shapes of 150 KB, one line each, stored as plain text: answer
+// Hostile shapes of 150 KB, one line each, stored as plain text: answer
 // brackets 37,500 deep (a misused mark at every bracket closed three deep),
-// and 50,000 reading groups before one answer.
+// 50,000 reading groups before one answer, and 12,500 calculation marks each
+// computing the formula before it.
 std::string HostileTest(int shape) {
   std::string text =
       "200" + std::string("26CE91000") + std::string(28, 'H') + ",0,0,0,0,0,0,0,0,0,0:0,0,0000\r\n";
-  const int n = shape == 0 ? 37500 : 50000;
   if (shape == 0) {
-    text += "1+1=" + std::string(static_cast<std::size_t>(n), '[') + "2" + std::string(static_cast<std::size_t>(n), ']');
-  } else {
-    for (int i = 0; i < n; ++i) text += "{a}";
+    const std::size_t n = 37500;
+    text += "1+1=" + std::string(n, '[') + "2" + std::string(n, ']');
+  } else if (shape == 1) {
+    for (int i = 0; i < 50000; ++i) text += "{a}";
     text += "=[x]";
+  } else {
+    for (int i = 0; i < 12500; ++i) text += "1+2=[{CAL}] ";
   }
   return text + "\r\n";
 }
@@ -165,8 +168,11 @@ BENCHMARK(BM_ConvertQuestionLines)->Unit(benchmark::kMillisecond);
 
 PELMORA_BENCH_PAIR("BM_LoadTestScrambled", "BM_ReadAndDecodeScrambled", 3.0);
 PELMORA_BENCH_PAIR("BM_LoadTestPlain", "BM_ReadAndDecodePlain", 3.0);
-// Shape 0: deep answer brackets; 1: reading groups.
-BENCHMARK(BM_ReadAndDecodeHostile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadHostile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Shape 0: deep answer brackets; 1: reading groups; 2: calculation marks
+// (each computes its formula: the pair shows it grows with the line, it has
+// no target).
+BENCHMARK(BM_ReadAndDecodeHostile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHostile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 PELMORA_BENCH_PAIR("BM_LoadHostile/0", "BM_ReadAndDecodeHostile/0", 5.0);
 PELMORA_BENCH_PAIR("BM_LoadHostile/1", "BM_ReadAndDecodeHostile/1", 5.0);
+PELMORA_BENCH_PAIR("BM_LoadHostile/2", "BM_ReadAndDecodeHostile/2");

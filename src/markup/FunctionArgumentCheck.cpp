@@ -9,6 +9,7 @@
 #include "foundation/services/TestTextFindings.h"
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
+#include "markup/FindBraceMark.h"
 #include "markup/calc/CalcDecimal.h"
 #include "markup/calc/CalcRandom.h"
 #include "markup/calc/Calculator.h"
@@ -199,11 +200,20 @@ ArgumentCheckResult CheckFunctionArguments(const std::string& text, bool showMes
   return none;
 }
 
+namespace {
+bool HoldsCheckedMark(std::string_view line) {
+  return HoldsBraceMark(line, "{誕生日") || HoldsBraceMark(line, "{文字列") || HoldsBraceMark(line, "{年齢");
+}
+}  // namespace
+
 std::string FunctionArgumentFault(const std::string& line, QDate today) {
-  if (line.find("{誕生日") == std::string::npos && line.find("{文字列") == std::string::npos &&
-      line.find("{年齢") == std::string::npos)
-    return {};
+  if (!HoldsCheckedMark(line)) return {};
   return CheckFunctionArguments(line, false, today).headline;
+}
+
+std::string FunctionArgumentFault(std::string_view line) {
+  if (!HoldsCheckedMark(line)) return {};
+  return CheckFunctionArguments(std::string(line), false, QDate::currentDate()).headline;
 }
 
 }  // namespace pm

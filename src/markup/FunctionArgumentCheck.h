@@ -7,6 +7,7 @@
 // every question when a test is loaded (without).
 #include <QDate>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pm {
@@ -35,7 +36,10 @@ ArgumentCheckResult CheckFunctionArguments(const std::string& text, bool showMes
                                            QDate today = QDate::currentDate());
 
 // The headline of the first faulty argument of one question line; empty for
-// none (the loader's per-question check).
-std::string FunctionArgumentFault(const std::string& line, QDate today = QDate::currentDate());
+// none (the loader's per-question check). Without a date, today's is read
+// only for a line that holds a mark to check (reading the clock costs more
+// than checking a line without marks).
+std::string FunctionArgumentFault(const std::string& line, QDate today);
+std::string FunctionArgumentFault(std::string_view line);
 
 }  // namespace pm

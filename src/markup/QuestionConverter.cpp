@@ -6,6 +6,7 @@
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
 #include "markup/ExpansionHooks.h"
+#include "markup/FindBraceMark.h"
 #include "markup/InternalMarkers.h"
 #include "markup/ResolvePath.h"
 
@@ -15,19 +16,19 @@ namespace {
 using namespace marker::wide;
 
 bool Contains(std::u32string_view s, std::u32string_view what) {
-  return s.find(what) != std::u32string_view::npos;
+  return FindBraceMark(s, what) != std::u32string_view::npos;
 }
 
 // Every occurrence, left to right, each search going on after the last one
 // replaced. The result is built apart, so that a line of many occurrences is
 // not moved once per occurrence.
 void ReplaceAll(std::u32string& s, std::u32string_view from, std::u32string_view to) {
-  std::size_t p = s.find(from);
+  std::size_t p = FindBraceMark(s, from);
   if (p == std::u32string::npos) return;
   std::u32string out;
   out.reserve(s.size());
   std::size_t kept = 0;
-  for (; p != std::u32string::npos; p = s.find(from, p + from.size())) {
+  for (; p != std::u32string::npos; p = FindBraceMark(s, from, p + from.size())) {
     out.append(s, kept, p - kept);
     out.append(to);
     kept = p + from.size();
@@ -126,6 +127,9 @@ constexpr std::u32string_view kKeptMarks[] = {
     U"{年齢",     U"{B}",          U"{/B}",   U"{WEB}",  U"{/WEB}"};
 
 bool BeginsWithKeptMark(std::u32string_view group) {
+  // Every kept mark is a "{" and one of these characters, then its name.
+  if (group.size() < 2 || std::u32string_view(U"RCPS順ヒ並タ必解暗誕文年B/W").find(group[1]) == std::u32string_view::npos)
+    return false;
   for (auto m : kKeptMarks)
     if (group.substr(0, m.size()) == m) return true;
   return false;
@@ -161,6 +165,7 @@ bool FuriganaTable::Find(std::u32string_view word, std::u32string& reading) cons
 }
 
 bool HasListedExtension(std::string_view name, std::string_view extensions) {
+  if (name.find('.') == std::string_view::npos) return false;  // no extension at all
   std::string n(name);
   if (!n.empty() && n.front() == '"') n.erase(0, 1);
   if (!n.empty() && n.back() == '"') n.pop_back();
@@ -206,17 +211,35 @@ std::u32string TopLevelField(std::u32string_view text, char32_t sep, int n) {
 }
 
 void ParseAnswerOptions(std::u32string& line) {
+  // The characters that follow a "{" on the line (up to a few): a mark whose
+  // second character is none of them is not on the line. Replacing a mark
+  // never puts a "{" before a character that did not follow one.
+  std::u32string afterBrace;
+  bool anyAfterBrace = false;
   int depth = 0;
-  for (char32_t& c : line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    char32_t& c = line[i];
     if (c == U'[')
       ++depth;
     else if (c == U']')
       --depth;
     else if (c == U';' && depth > 0)
       c = kAltSeparator;
+    else if (c == U'{' && i + 1 < line.size() && !anyAfterBrace &&
+             afterBrace.find(line[i + 1]) == std::u32string::npos) {
+      afterBrace.push_back(line[i + 1]);
+      anyAfterBrace = afterBrace.size() > 16;
+    }
   }
-  ReplaceAll(line, U"{必答}", std::u32string(1, kRequiredStart));
-  ReplaceAll(line, U"{タイピング}", std::u32string(1, kTyping));
+  if (afterBrace.empty()) return;  // no mark at all
+  auto mayHold = [&](std::u32string_view mark) {
+    return anyAfterBrace || afterBrace.find(mark[1]) != std::u32string::npos;
+  };
+  auto replaceAll = [&](std::u32string_view from, std::u32string_view to) {
+    if (mayHold(from)) ReplaceAll(line, from, to);
+  };
+  replaceAll(U"{必答}", std::u32string(1, kRequiredStart));
+  replaceAll(U"{タイピング}", std::u32string(1, kTyping));
   struct Option {
     std::u32string_view mark;
     char32_t open, close;
@@ -227,13 +250,14 @@ void ParseAnswerOptions(std::u32string& line) {
   // Each mark takes the first "}" after it that no mark before it took: the
   // search for a "}" never goes back, and the line is rebuilt once a mark.
   for (const Option& o : options) {
-    std::size_t p = line.find(o.mark);
+    if (!mayHold(o.mark)) continue;
+    std::size_t p = FindBraceMark(line, o.mark);
     if (p == std::u32string::npos) continue;
     std::u32string out;
     out.reserve(line.size());
     std::size_t kept = 0;
     std::size_t closeFrom = 0;
-    for (; p != std::u32string::npos; p = line.find(o.mark, p + o.mark.size())) {
+    for (; p != std::u32string::npos; p = FindBraceMark(line, o.mark, p + o.mark.size())) {
       const std::size_t close = line.find(U'}', std::max(closeFrom, p + o.mark.size()));
       if (close == std::u32string::npos) break;  // left as written
       line[close] = o.close;
@@ -245,10 +269,10 @@ void ParseAnswerOptions(std::u32string& line) {
     out.append(line, kept);
     line = std::move(out);
   }
-  ReplaceAll(line, U"{B}", std::u32string{kRangeOpen, U'2'});
-  ReplaceAll(line, U"{/B}", std::u32string{kRangeClose, U'2'});
-  ReplaceAll(line, U"{WEB}", std::u32string{kRangeOpen, U'3'});
-  ReplaceAll(line, U"{/WEB}", std::u32string{kRangeClose, U'3'});
+  replaceAll(U"{B}", std::u32string{kRangeOpen, U'2'});
+  replaceAll(U"{/B}", std::u32string{kRangeClose, U'2'});
+  replaceAll(U"{WEB}", std::u32string{kRangeOpen, U'3'});
+  replaceAll(U"{/WEB}", std::u32string{kRangeClose, U'3'});
 }
 
 void MarkRequiredGroups(std::u32string& line) {
@@ -352,8 +376,11 @@ void ConvertPictureGroups(std::u32string& line, const ConversionContext& context
     } else if (c == U'{' && !closes.empty()) {
       const std::size_t close = closes.back();
       closes.pop_back();
-      const std::string first = CodePointsToUtf8(textUpTo(boundary));
-      if (IsPictureFile(first, context.pictureExtensions)) {
+      // A name without a "." has no extension: the group is no picture and
+      // no sound, and its name need not be written out to be asked.
+      const bool dotted = std::find(done.begin() + (boundary + 1), done.end(), U'.') != done.end();
+      const std::string first = dotted ? CodePointsToUtf8(textUpTo(boundary)) : std::string();
+      if (dotted && IsPictureFile(first, context.pictureExtensions)) {
         const std::u32string innerText = textUpTo(static_cast<std::ptrdiff_t>(close));
         const std::u32string file = TopLevelField(innerText, U',', 0);
         std::u32string size = TrimSpaces(TopLevelField(innerText, U',', 1));
@@ -377,7 +404,7 @@ void ConvertPictureGroups(std::u32string& line, const ConversionContext& context
         }
         done.resize(close);
         done.append(replacement.rbegin(), replacement.rend());
-      } else if (IsSoundFile(first, context.soundExtensions)) {
+      } else if (dotted && IsSoundFile(first, context.soundExtensions)) {
         done[close] = kTempClose;
         done.push_back(kTempOpen);
       } else {
@@ -391,6 +418,30 @@ void ConvertPictureGroups(std::u32string& line, const ConversionContext& context
   line.assign(done.rbegin(), done.rend());
 }
 
+// The first three fields of the text as TopLevelField gives them, in one
+// walk; a field the text has not is empty.
+void FirstTopLevelFields(std::u32string_view text, char32_t sep, std::u32string_view (&fields)[3]) {
+  int field = 0;
+  int depth = 0;
+  bool quoted = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U'"')
+      quoted = !quoted;
+    else if (!quoted && (c == U'(' || c == U'{' || c == kTempOpen))
+      ++depth;
+    else if (!quoted && (c == U')' || c == U'}' || c == kTempClose))
+      --depth;
+    else if (!quoted && depth <= 0 && c == sep) {
+      fields[field] = text.substr(start, i - start);
+      if (++field == 3) return;
+      start = i + 1;
+    }
+  }
+  fields[field] = text.substr(start);
+}
+
 // A reading group (the text of a candidate group from its "{" to its "}", the
 // inner braces already transient) as the line takes it: true with the
 // replacement, or false when the group keeps its braces (as transient ones).
@@ -398,19 +449,21 @@ bool ReadingReplacement(const std::u32string& group, const ConversionContext& co
                         std::u32string& replacement) {
   if (BeginsWithKeptMark(group)) return false;
   const std::u32string_view innerText = std::u32string_view(group).substr(1, group.size() - 2);
-  const std::u32string word = TopLevelField(innerText, U',', 0);
-  std::u32string above = TopLevelField(innerText, U',', 1);
-  std::u32string below = TopLevelField(innerText, U',', 2);
-  if (Contains(word, std::u32string{kTempOpen, U'C', U'A', U'L'}) ||
-      Contains(word, std::u32string{kTempOpen, U'R', U'N', U'D'}))
-    return false;
+  std::u32string_view fields[3];
+  FirstTopLevelFields(innerText, U',', fields);
+  const std::u32string_view word = fields[0];
+  static const std::u32string kTempCal{kTempOpen, U'C', U'A', U'L'};
+  static const std::u32string kTempRnd{kTempOpen, U'R', U'N', U'D'};
+  if (Contains(word, kTempCal) || Contains(word, kTempRnd)) return false;
+  std::u32string above(fields[1]);
+  std::u32string below(fields[2]);
   bool aboveExists = !above.empty();
   const bool belowExists = !below.empty();
   if (above == U"\"\"") above.clear();
   if (below == U"\"\"") below.clear();
-  if (!aboveExists && context.furigana) {
+  if (!aboveExists && context.furigana && !context.furigana->empty()) {
     std::u32string reading;
-    if (context.furigana->Find(WrittenWord(word), reading)) {
+    if (context.furigana->Find(WrittenWord(std::u32string(word)), reading)) {
       if (reading.size() >= 2 && reading.front() == U'{' && reading.back() == U'}') {
         const std::string name =
             CodePointsToUtf8(TopLevelField(std::u32string_view(reading).substr(1, reading.size() - 2), U',', 0));
@@ -429,7 +482,10 @@ bool ReadingReplacement(const std::u32string& group, const ConversionContext& co
     } else {
       if (context.furiganaMode == 1) below.clear();
       if (context.furiganaMode == 2) above.clear();
-      replacement = std::u32string(1, kReadingOpen) + word + U',' + above;
+      replacement.assign(1, kReadingOpen);
+      replacement.append(word);
+      replacement += U',';
+      replacement += above;
       if (!below.empty()) replacement += U',' + below;
       replacement += kReadingClose;
     }

@@ -1,10 +1,41 @@
 #include "markup/TestBodyCheck.h"
 
+#include <algorithm>
+
 #include "foundation/services/TestTextFindings.h"
 #include "foundation/text/Utf8.h"
 #include "markup/FunctionArgumentCheck.h"
 
 namespace pm {
+
+std::vector<std::pair<int, int>> MisusePlaces(const std::vector<std::pair<int, int>>& ranges) {
+  // Ranges that overlap, taken in the order of their starts, make one place
+  // from the first start to the last end; each place stands where the first
+  // of its ranges stood in the list.
+  std::vector<std::size_t> byStart(ranges.size());
+  for (std::size_t k = 0; k < byStart.size(); ++k) byStart[k] = k;
+  std::stable_sort(byStart.begin(), byStart.end(),
+                   [&](std::size_t a, std::size_t b) { return ranges[a].first < ranges[b].first; });
+  struct Place {
+    std::size_t first;  // the index of its first range in the list
+    std::pair<int, int> range;
+  };
+  std::vector<Place> places;
+  for (std::size_t k : byStart) {
+    if (!places.empty() && ranges[k].first < places.back().range.second) {
+      Place& last = places.back();
+      last.range.second = std::max(last.range.second, ranges[k].second);
+      last.first = std::min(last.first, k);
+    } else {
+      places.push_back({k, ranges[k]});
+    }
+  }
+  std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.first < b.first; });
+  std::vector<std::pair<int, int>> out;
+  out.reserve(places.size());
+  for (const Place& place : places) out.push_back(place.range);
+  return out;
+}
 
 std::vector<std::string> CheckQuestionLine(std::string_view line, int testVersion) {
   std::vector<std::string> faults;
@@ -32,15 +63,14 @@ std::vector<std::string> CheckQuestionLine(std::string_view line, int testVersio
         break;
     }
   }
-  const MisuseFindings misuse = ScanMarkupMisuse(text, testVersion);
-  // A message names the place of the misused mark (its first and last
-  // character on the line), never a copy of its text: a mark may hold the
-  // rest of a long line, and a line may hold thousands of them.
-  for (const auto& [from, to] : misuse.ranges)
+  // A message names the place of the misuse (its first and last character
+  // on the line), never a copy of its text: a mark may hold the rest of a
+  // long line, and a line may hold thousands of them.
+  for (const auto& [from, to] : MisusePlaces(ScanMarkupMisuse(text, testVersion).ranges))
     faults.push_back("機能文字の使い方に誤りがあります（" + std::to_string(from + 1) + "〜" + std::to_string(to) +
                      "文字目）。");
   // The arguments of the dynamic functions.
-  if (std::string fault = FunctionArgumentFault(std::string(line)); !fault.empty()) faults.push_back(fault);
+  if (std::string fault = FunctionArgumentFault(line); !fault.empty()) faults.push_back(fault);
   return faults;
 }
 

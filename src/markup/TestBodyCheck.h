@@ -5,6 +5,7 @@
 // reported and a fault never spreads to the questions after it.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pm {
@@ -12,6 +13,13 @@ namespace pm {
 // The faults of one question line (its comments as written); empty when the
 // line is sound. testVersion: the test's format version.
 std::vector<std::string> CheckQuestionLine(std::string_view line, int testVersion);
+
+// The places the misuse messages of a line name: misuse ranges [start, end)
+// that overlap (marks or answer brackets misused inside one another) make
+// one place, from the first start to the last end, so a line of brackets
+// thousands deep gives one message rather than one a bracket. Ranges that
+// overlap nothing stay as they are, in their order.
+std::vector<std::pair<int, int>> MisusePlaces(const std::vector<std::pair<int, int>>& ranges);
 
 // Message of a range comment "{*" without its "*}".
 inline constexpr std::string_view kUnclosedCommentMessage = "範囲コメント「{*」が閉じていません。";

@@ -191,7 +191,7 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
+    std::size_t end = FindLineEnd(text, start);
     if (end == std::string_view::npos) {
       lines.emplace_back(text.substr(start));
       break;

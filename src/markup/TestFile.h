@@ -112,6 +112,13 @@ TestFileRead LoadTestFile(const std::string& path);
 // field 1 names a player; empty gives 20 random characters.
 bool WriteTestFile(const std::string& path, const std::string& text, const std::string& ownerCode);
 
+// The first CR or LF of the text from `from` on; npos when there is none.
+inline std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i)
+    if (text[i] == '\r' || text[i] == '\n') return i;
+  return std::string_view::npos;
+}
+
 // Splits a text into lines at CR LF, CR or LF; a last line end makes no
 // further empty line.
 std::vector<std::string> SplitTextLines(std::string_view text);

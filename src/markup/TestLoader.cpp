@@ -9,6 +9,7 @@
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
 #include "markup/ExpansionHooks.h"
+#include "markup/FindBraceMark.h"
 #include "markup/InternalMarkers.h"
 #include "markup/QuestionConverter.h"
 #include "markup/ResolvePath.h"
@@ -85,7 +86,7 @@ std::vector<BodyLine> RemoveRangeComments(const std::string& text) {
   std::vector<BodyLine> lines;
   std::size_t start = 0;
   while (start < body.size()) {
-    std::size_t end = body.find_first_of("\r\n", start);
+    std::size_t end = FindLineEnd(body, start);
     if (end == std::string::npos) end = body.size();
     BodyLine line{body.substr(start, end - start), {}};
     if (unclosedAt != std::string::npos && unclosedAt >= start && unclosedAt <= end)
@@ -111,7 +112,7 @@ void ExpandDynamicFunctions(std::vector<BodyLine>& lines, ExpansionContext& cont
     const std::string mark(DynamicFunctionMark(function));
     for (std::size_t k = lines.size(); k-- > 0;) {
       BodyLine& line = lines[k];
-      if (line.text.find(mark) == std::string::npos) continue;
+      if (!HoldsBraceMark(line.text, mark)) continue;
       if (!MarksClosed(line.text, mark)) {
         line.errors.push_back("機能文字「" + mark + "」が閉じていません。");
         continue;
@@ -137,6 +138,7 @@ void ExpandDynamicFunctions(std::vector<BodyLine>& lines, ExpansionContext& cont
 // Removes every outermost group open ... close with its content.
 std::u32string RemoveOutermostGroups(std::u32string_view s, char32_t open, char32_t close) {
   std::u32string out;
+  out.reserve(s.size());
   int depth = 0;
   for (char32_t c : s) {
     if (c == open) {
@@ -153,12 +155,12 @@ std::u32string RemoveOutermostGroups(std::u32string_view s, char32_t open, char3
 // Every occurrence, left to right (the text joined at one is not searched
 // again before it), without moving the rest once per occurrence.
 void EraseAll(std::u32string& s, std::u32string_view what) {
-  std::size_t p = s.find(what);
+  std::size_t p = FindBraceMark(s, what);
   if (p == std::u32string::npos) return;
   std::u32string out;
   out.reserve(s.size());
   std::size_t kept = 0;
-  for (; p != std::u32string::npos; p = s.find(what, kept)) {
+  for (; p != std::u32string::npos; p = FindBraceMark(s, what, kept)) {
     out.append(s, kept, p - kept);
     kept = p + what.size();
   }
@@ -174,11 +176,13 @@ void EraseChars(std::u32string& s, std::u32string_view chars) {
 // katakana).
 bool IsDoubleByte(char32_t c) { return c >= 0x80 && !(c >= 0xFF61 && c <= 0xFF9F); }
 
-bool NeedsJapaneseInput(std::u32string s, std::u32string_view forced) {
-  for (std::u32string_view t :
-       {U"{解説}", U"{暗記}", U"{順不同", U"{必答}", U"{ヒント", U"{並べ替え", U"{タイピング}", U"{誕生日",
-        U"{文字列", U"{年齢", U"{現在", U"{PIC", U"{SND"})
-    EraseAll(s, t);
+bool NeedsJapaneseInput(std::u32string&& s, std::u32string_view forced) {
+  // Every mark begins with a "{", and erasing marks makes no "{".
+  if (s.find(U'{') != std::u32string::npos)
+    for (std::u32string_view t :
+         {U"{解説}", U"{暗記}", U"{順不同", U"{必答}", U"{ヒント", U"{並べ替え", U"{タイピング}", U"{誕生日",
+          U"{文字列", U"{年齢", U"{現在", U"{PIC", U"{SND"})
+      EraseAll(s, t);
   EraseChars(s, U"＝＋－×÷");
   EraseChars(s, forced);
   return std::any_of(s.begin(), s.end(), IsDoubleByte);
@@ -189,19 +193,21 @@ bool NeedsJapaneseInput(std::u32string s, std::u32string_view forced) {
 bool IsFormulaQuestion(std::string_view convertedLine, std::string_view forcedHalfWidthChars) {
   std::u32string s = Utf8ToCodePoints(convertedLine);
   const std::u32string forced = Utf8ToCodePoints(forcedHalfWidthChars);
-  if (auto p = s.find(U"{解説}"); p != std::u32string::npos) s.erase(p);
-  if (auto p = s.find(U"{暗記}"); p != std::u32string::npos) s.erase(p);
+  if (auto p = FindBraceMark(s, U"{解説}"); p != std::u32string::npos) s.erase(p);
+  if (auto p = FindBraceMark(s, U"{暗記}"); p != std::u32string::npos) s.erase(p);
   s = RemoveOutermostGroups(s, U'{', U'}');
-  for (std::u32string_view f :
-       {U"FRA(", U"NUM(", U"ROU(", U"RAN(", U"PRI(", U"MIN(", U"MAX(", U"LCM(", U"GCD("})
-    EraseAll(s, f);
+  // Every function name ends in a "(", and erasing them makes no "(".
+  if (s.find(U'(') != std::u32string::npos)
+    for (std::u32string_view f :
+         {U"FRA(", U"NUM(", U"ROU(", U"RAN(", U"PRI(", U"MIN(", U"MAX(", U"LCM(", U"GCD("})
+      EraseAll(s, f);
   s = RemoveOutermostGroups(s, U'[', U']');
   EraseChars(s, U"　");
   EraseChars(s, forced);
   EraseAll(s, Utf8ToCodePoints(marker::kCalcErrorText));
   const bool letter = std::any_of(
       s.begin(), s.end(), [](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); });
-  return !letter && !NeedsJapaneseInput(s, forced);
+  return !letter && !NeedsJapaneseInput(std::move(s), forced);
 }
 
 std::vector<int> OfferedQuestionCounts(int n, int a, int b, int c, int mode, bool only) {
@@ -451,7 +457,7 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
 
   // 8. Conversion.
   bool holdsCal = false;
-  for (const BodyLine& line : bodyLines) holdsCal = holdsCal || line.text.find("{CAL") != std::string::npos;
+  for (const BodyLine& line : bodyLines) holdsCal = holdsCal || HoldsBraceMark(line.text, "{CAL");
   struct ProgressGuard {
     const LoadTestSource& source;
     bool shown = false;

@@ -14,6 +14,7 @@
 #include "markup/ExpansionHooks.h"
 #include "markup/MarkupTestHelpers.h"
 #include "markup/QuestionConverter.h"
+#include "markup/TestBodyCheck.h"
 #include "markup/TestLoader.h"
 
 namespace pm {
@@ -56,25 +57,33 @@ class HostileShapes : public ::testing::Test {
   MessageTestHook messages_;
 };
 
-// Marks misused thousands deep: every misused mark is reported by its place
-// on the line. A copy of its text in each message made the messages of one
-// line grow with the square of its length (7,000 brackets: 152 MB).
+// Marks misused thousands deep: the misuse is reported by its place on the
+// line, once for all the marks misused inside one another. A copy of its
+// text in each message made the messages of one line grow with the square
+// of its length (7,000 brackets: 152 MB), and a message for each bracket
+// closed too deep gave the teacher thousands of lines for one fault.
 TEST_F(HostileShapes, MisuseMessagesNameThePlaceNotTheText) {
   const int n = 7000;
+  auto place = [](int from, int to) {
+    return "機能文字の使い方に誤りがあります（" + std::to_string(from) + "〜" + std::to_string(to) + "文字目）。";
+  };
   struct Case {
     const char* name;
     std::string body;
-    std::size_t misused;      // marks reported
-    std::string firstPlace;   // the place named by the first message
+    std::vector<std::string> misuse;  // the misuse messages, in order
   } cases[] = {
-      // The innermost "[2]" is three deep from the third "[" on: 2 fewer ranges than brackets.
-      {"answer brackets", "1+1=" + Repeated("[", n) + "2" + Repeated("]", n), n - 2,
-       "（" + std::to_string(4 + n) + "〜" + std::to_string(4 + n + 2) + "文字目）"},
-      // Only the innermost "{RND,1,2}" has its arguments; each mark around it has one comma.
-      {"nested random numbers", Repeated("{RND,", n) + "1,2" + Repeated("}", n), n - 1,
-       "（" + std::to_string(5 * (n - 2) + 1) + "〜" + std::to_string(5 * n + 3 + 2) + "文字目）"},
+      // Every bracket from the third "[" on is three deep: one place from the
+      // third "[" (character 7) to the "]" that closes it.
+      {"answer brackets", "1+1=" + Repeated("[", n) + "2" + Repeated("]", n), {place(7, 2 * n + 3)}},
+      // Only the innermost "{RND,1,2}" has its arguments; the marks around it,
+      // with one comma each, are misused: one place from the first "{" to the last "}".
+      {"nested random numbers", Repeated("{RND,", n) + "1,2" + Repeated("}", n), {place(1, 6 * n + 3)}},
+      // Two places apart on one line, each of brackets four deep.
+      {"two places", "[[[[a]]]]と[[[[b]]]]", {place(3, 7), place(13, 17)}},
+      // A misused mark and brackets misused around it make one place; a
+      // second picture apart from them another.
+      {"a mark inside misused brackets", "{PIC,a.bmp}x{PIC,b.bmp}[[[{RET,1}]]]", {place(13, 23), place(26, 34)}},
   };
-  const std::regex place("機能文字の使い方に誤りがあります（[0-9]+〜[0-9]+文字目）。");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(LoadBody(c.body));
@@ -85,14 +94,31 @@ TEST_F(HostileShapes, MisuseMessagesNameThePlaceNotTheText) {
       bytes += e.message.size();
       if (e.message.rfind("機能文字の使い方", 0) == 0) misuse.push_back(e.message);
     }
-    ASSERT_EQ(misuse.size(), c.misused);
-    EXPECT_NE(misuse.front().find(c.firstPlace), std::string::npos) << misuse.front();
-    for (const std::string& m : misuse) ASSERT_TRUE(std::regex_match(m, place)) << m.substr(0, 200);
+    EXPECT_EQ(misuse, c.misuse);
     // The messages of the line grow with its length, not with its square.
     EXPECT_LT(bytes, 100 * c.body.size());
     // The faulty line stays in the table as written.
     EXPECT_TRUE(test_.questionTable.front() == c.body);
   }
+}
+
+// The places the misuse messages name: ranges that overlap make one, from
+// the first start to the last end, standing where the first of them stood.
+TEST(MisusePlaces, OverlappingRangesMakeOnePlace) {
+  using Ranges = std::vector<std::pair<int, int>>;
+  const struct {
+    const char* name;
+    Ranges ranges, places;
+  } cases[] = {
+      {"none", {}, {}},
+      {"apart, in their order", {{10, 12}, {0, 3}}, {{10, 12}, {0, 3}}},
+      {"nested, innermost first", {{5, 6}, {4, 7}, {3, 8}}, {{3, 8}}},
+      {"touching stay apart", {{0, 3}, {3, 5}}, {{0, 3}, {3, 5}}},
+      {"overlapping", {{0, 4}, {2, 6}}, {{0, 6}}},
+      {"a chain", {{0, 4}, {3, 8}, {7, 9}}, {{0, 9}}},
+      {"a place where its first range stood", {{10, 12}, {0, 3}, {11, 14}}, {{10, 14}, {0, 3}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MisusePlaces(c.ranges), c.places) << c.name;
 }
 
 // 26,000 reading groups on one line were converted one a pass, each pass
@@ -169,6 +195,12 @@ TEST_F(HostileShapes, ManyMarksOfOneKindLoadWhole) {
       {"ages", Repeated("{年齢,2000/1/1}", n / 4) + "[x]", "262626", 1},
       {"strings", Repeated("[{文字列,ab}]", n / 4) + "[x]", "ababab", 1},
       {"many lines", Repeated("1+1=[2]\r\n", n), "1+1=[2]", static_cast<std::size_t>(n)},
+      // Calculation marks: each looks back for its formula only as far as
+      // the mark before it, and the line is rebuilt once a pass.
+      {"calculations of the formula before them", Repeated("1+2=[{CAL}] ", n / 4), "1+2=[3] 1+2=[3] 1+2=[3] ", 1},
+      {"calculations of their own formulas", Repeated("{CAL,1+2}", n / 4) + "=[x]", "333333", 1},
+      {"calculations inside parentheses", "x(" + Repeated("2*3={CAL} ", n / 4) + ")", "x(2*3=6 2*3=6 ", 1},
+      {"divisions shown", Repeated("6#I2=[{CAL}]", n / 4), "6#2=[3]6#2=[3]", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

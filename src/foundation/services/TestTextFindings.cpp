@@ -63,55 +63,64 @@ void WalkOutsideComments(std::u32string_view t, Visitor&& visit) {
 }
 
 // The first bracket of one pair left open on its line (the outermost one), or
-// a closing bracket without its opening one.
-bool FindUnclosedBracket(std::u32string_view t, char32_t open, char32_t close, BracketFinding& f) {
-  std::vector<int> stack;
+// a closing bracket without its opening one. Only the depth and the first
+// bracket opened matter: a line end with a bracket open, or the text's end,
+// reports that first one.
+struct UnclosedFinder {
+  UnclosedFinder(char32_t o, char32_t c) : open(o), close(c) {}
+  char32_t open, close;
+  int depth = 0;
+  int first = -1;
   int line = 0;
   bool found = false;
-  WalkOutsideComments(t, [&](std::size_t i, char32_t c, bool lineEnd) {
-    if (lineEnd) {
-      if (!stack.empty()) {
-        f.position = stack.front();
-        f.line = line;
-        found = true;
-        return false;
-      }
-      ++line;
-    } else if (c == open) {
-      stack.push_back(static_cast<int>(i));
-    } else if (c == close) {
-      if (stack.empty()) {
-        f.position = static_cast<int>(i);
-        f.line = line;
-        found = true;
-        return false;
-      }
-      stack.pop_back();
-    }
-    return true;
-  });
-  if (!found && !stack.empty()) {
-    f.position = stack.front();
-    f.line = line;
+  BracketFinding finding;
+
+  void Found(int position) {
     found = true;
+    finding.position = position;
+    finding.line = line;
   }
-  return found;
-}
+  void Visit(int i, char32_t c, bool lineEnd) {
+    if (lineEnd) {
+      if (depth > 0)
+        Found(first);
+      else
+        ++line;
+    } else if (c == open) {
+      if (depth++ == 0) first = i;
+    } else if (c == close) {
+      if (depth == 0)
+        Found(i);
+      else
+        --depth;
+    }
+  }
+  void End() {
+    if (!found && depth > 0) Found(first);
+  }
+};
 
 // A double quote opened inside braces and not closed before its line ends.
-bool FindUnclosedQuote(std::u32string_view t, char32_t quote, BracketFinding& f) {
+struct QuoteFinder {
+  explicit QuoteFinder(char32_t q) : quote(q) {}
+  char32_t quote;
   int depth = 0;
   bool open = false;
   int openPos = -1;
   int line = 0;
   bool found = false;
-  WalkOutsideComments(t, [&](std::size_t i, char32_t c, bool lineEnd) {
+  BracketFinding finding;
+
+  void Found() {
+    found = true;
+    finding.position = openPos;
+    finding.line = line;
+  }
+  void Visit(int i, char32_t c, bool lineEnd) {
     if (lineEnd) {
       if (open) {
-        f.position = openPos;
-        f.line = line;
-        found = true;
-        return false;
+        Found();
+        return;
       }
       openPos = -1;
       ++line;
@@ -121,17 +130,13 @@ bool FindUnclosedQuote(std::u32string_view t, char32_t quote, BracketFinding& f)
       --depth;
     } else if (c == quote && depth > 0) {
       open = !open;
-      openPos = static_cast<int>(i);
+      openPos = i;
     }
-    return true;
-  });
-  if (!found && open) {
-    f.position = openPos;
-    f.line = line;
-    found = true;
   }
-  return found;
-}
+  void End() {
+    if (!found && open) Found();
+  }
+};
 
 constexpr std::array<std::pair<char32_t, char32_t>, 3> kPairs = {{{U'[', U']'}, {U'{', U'}'}, {U'(', U')'}}};
 
@@ -141,36 +146,37 @@ int PairOf(char32_t c, bool opening) {
   return -1;
 }
 
-// A closing bracket of another kind than the innermost open bracket.
-bool FindCrossedBrackets(std::u32string_view t, BracketFinding& f) {
-  std::vector<std::pair<int, int>> stack;  // pair index, position
+// A closing bracket of another kind than the innermost open bracket. The
+// open brackets are kept by their positions (their kind is in the text).
+struct CrossedFinder {
+  explicit CrossedFinder(std::u32string_view t) : text(t) {}
+  std::u32string_view text;
+  std::vector<int> open;
   int line = 0;
   bool found = false;
-  WalkOutsideComments(t, [&](std::size_t i, char32_t c, bool lineEnd) {
+  BracketFinding finding;
+
+  void Found(int position) {
+    found = true;
+    finding.position = position;
+    finding.line = line;
+  }
+  void Visit(int i, char32_t c, bool lineEnd) {
     if (lineEnd) {
       ++line;
-      return true;
+    } else if (PairOf(c, true) >= 0) {
+      open.push_back(i);
+    } else if (const int k = PairOf(c, false); k >= 0) {
+      if (open.empty() || PairOf(text[static_cast<std::size_t>(open.back())], true) != k)
+        Found(i);
+      else
+        open.pop_back();
     }
-    if (int k = PairOf(c, true); k >= 0) {
-      stack.emplace_back(k, static_cast<int>(i));
-    } else if (int k2 = PairOf(c, false); k2 >= 0) {
-      if (stack.empty() || stack.back().first != k2) {
-        f.position = static_cast<int>(i);
-        f.line = line;
-        found = true;
-        return false;
-      }
-      stack.pop_back();
-    }
-    return true;
-  });
-  if (!found && !stack.empty()) {
-    f.position = stack.back().second;
-    f.line = line;
-    found = true;
   }
-  return found;
-}
+  void End() {
+    if (!found && !open.empty()) Found(open.back());
+  }
+};
 
 // --- misuse ------------------------------------------------------------------
 
@@ -202,83 +208,18 @@ class MarkupScanner {
   MarkupScanner(std::u32string_view t, int version, MarkupColorSwitches switches)
       : t_(t), version_(version), switches_(switches) {}
 
+  // One walk over the text judges the marks and the answer brackets; the
+  // misuse of the brackets follows that of the marks, as if each had a walk
+  // of its own.
   MarkupColorRanges run() {
-    ScanFunctionMarks();
-    ScanAnswerBrackets();
-    return std::move(out_);
-  }
-
- private:
-  void Misuse(int from, int to, int line) {
-    out_.misuse.ranges.emplace_back(from, to);
-    out_.misuse.lines.push_back(line);
-  }
-  void Function(int from, int to) {
-    if (switches_.functions) out_.functions.emplace_back(from, to);
-  }
-
-  void ScanFunctionMarks() {
-    std::vector<Level> levels(1);  // levels[0]: the text outside any mark
-    int braceDepth = 0, answerDepth = 0, pictures = 0, sounds = 0, line = 0;
+    MisuseFindings bracketMisuse;
+    FunctionMarkState marks;
+    AnswerBracketState answers;
     WalkOutsideComments(
         t_,
         [&](std::size_t pos, char32_t c, bool lineEnd) {
-          const int i = static_cast<int>(pos);
-          Level& top = levels.back();
-          if (lineEnd) {
-            // Every line is judged on its own: marks left open are dropped.
-            levels.assign(1, Level{});
-            braceDepth = answerDepth = pictures = sounds = 0;
-            ++line;
-            return true;
-          }
-          switch (c) {
-            case U'[':
-              ++answerDepth;
-              break;
-            case U']':
-              --answerDepth;
-              break;
-            case U'(':
-              levels.push_back(Level{true, -1, i + 1});
-              break;
-            case U')':
-              // A ")" ends the level it stands in; an enclosing mark is then not
-              // judged. A stray ")" outside any level is passed over.
-              if (levels.size() > 1) {
-                if (!top.paren) --braceDepth;
-                levels.pop_back();
-              }
-              break;
-            case U'"':
-              top.inQuotes = !top.inQuotes;
-              break;
-            case U'{':
-              ++braceDepth;
-              levels.push_back(Level{false, i, i + 1});
-              break;
-            case U',':
-              if (!top.inQuotes) {
-                ++top.commas;
-                if (top.firstComma < 0)
-                  top.firstComma = i;
-                else
-                  top.lastComma = i;
-              }
-              break;
-            case U'}':
-              if (braceDepth > 0) {
-                while (levels.size() > 1 && levels.back().paren) levels.pop_back();
-                if (levels.size() > 1) {
-                  Evaluate(levels.back(), i, braceDepth, answerDepth >= 1, pictures, sounds, line);
-                  levels.pop_back();
-                }
-                --braceDepth;
-              }
-              break;
-            default:
-              break;
-          }
+          VisitFunctionMarks(marks, static_cast<int>(pos), c, lineEnd);
+          VisitAnswerBrackets(answers, bracketMisuse, static_cast<int>(pos), c, lineEnd);
           return true;
         },
         [&](std::size_t open, std::size_t close) {
@@ -286,6 +227,83 @@ class MarkupScanner {
           Function(static_cast<int>(open), static_cast<int>(open) + 1);
           Function(static_cast<int>(close), static_cast<int>(close) + 1);
         });
+    out_.misuse.ranges.insert(out_.misuse.ranges.end(), bracketMisuse.ranges.begin(), bracketMisuse.ranges.end());
+    out_.misuse.lines.insert(out_.misuse.lines.end(), bracketMisuse.lines.begin(), bracketMisuse.lines.end());
+    return std::move(out_);
+  }
+
+ private:
+  static void Misuse(MisuseFindings& misuse, int from, int to, int line) {
+    misuse.ranges.emplace_back(from, to);
+    misuse.lines.push_back(line);
+  }
+  void Misuse(int from, int to, int line) { Misuse(out_.misuse, from, to, line); }
+  void Function(int from, int to) {
+    if (switches_.functions) out_.functions.emplace_back(from, to);
+  }
+
+  struct FunctionMarkState {
+    std::vector<Level> levels = std::vector<Level>(1);  // levels[0]: the text outside any mark
+    int braceDepth = 0, answerDepth = 0, pictures = 0, sounds = 0, line = 0;
+  };
+
+  void VisitFunctionMarks(FunctionMarkState& m, int i, char32_t c, bool lineEnd) {
+    std::vector<Level>& levels = m.levels;
+    Level& top = levels.back();
+    if (lineEnd) {
+      // Every line is judged on its own: marks left open are dropped.
+      levels.assign(1, Level{});
+      m.braceDepth = m.answerDepth = m.pictures = m.sounds = 0;
+      ++m.line;
+      return;
+    }
+    switch (c) {
+      case U'[':
+        ++m.answerDepth;
+        break;
+      case U']':
+        --m.answerDepth;
+        break;
+      case U'(':
+        levels.push_back(Level{true, -1, i + 1});
+        break;
+      case U')':
+        // A ")" ends the level it stands in; an enclosing mark is then not
+        // judged. A stray ")" outside any level is passed over.
+        if (levels.size() > 1) {
+          if (!top.paren) --m.braceDepth;
+          levels.pop_back();
+        }
+        break;
+      case U'"':
+        top.inQuotes = !top.inQuotes;
+        break;
+      case U'{':
+        ++m.braceDepth;
+        levels.push_back(Level{false, i, i + 1});
+        break;
+      case U',':
+        if (!top.inQuotes) {
+          ++top.commas;
+          if (top.firstComma < 0)
+            top.firstComma = i;
+          else
+            top.lastComma = i;
+        }
+        break;
+      case U'}':
+        if (m.braceDepth > 0) {
+          while (levels.size() > 1 && levels.back().paren) levels.pop_back();
+          if (levels.size() > 1) {
+            Evaluate(levels.back(), i, m.braceDepth, m.answerDepth >= 1, m.pictures, m.sounds, m.line);
+            levels.pop_back();
+          }
+          --m.braceDepth;
+        }
+        break;
+      default:
+        break;
+    }
   }
 
   void Evaluate(const Level& level, int close, int depth, bool inside, int& pictures, int& sounds, int line) {
@@ -352,32 +370,31 @@ class MarkupScanner {
 
   // The misuse of answer brackets is judged on each line alone (three deep),
   // while the colour of an answer may run over several lines.
-  void ScanAnswerBrackets() {
+  struct AnswerBracketState {
     std::vector<int> open;        // on this line
     std::vector<int> colourOpen;  // over lines
     int line = 0;
-    WalkOutsideComments(t_, [&](std::size_t pos, char32_t c, bool lineEnd) {
-      const int i = static_cast<int>(pos);
-      if (lineEnd) {
-        open.clear();
-        ++line;
-      } else if (c == U'[') {
-        open.push_back(i);
-        colourOpen.push_back(i);
-      } else if (c == U']') {
-        bool misused = false;
-        if (!open.empty()) {
-          misused = switches_.misuse && open.size() >= 3;
-          if (misused) Misuse(open.back(), i + 1, line);
-          open.pop_back();
-        }
-        if (!colourOpen.empty()) {
-          if (!misused && switches_.answers) out_.answers.emplace_back(colourOpen.back(), i + 1);
-          colourOpen.pop_back();
-        }
+  };
+
+  void VisitAnswerBrackets(AnswerBracketState& a, MisuseFindings& misuse, int i, char32_t c, bool lineEnd) {
+    if (lineEnd) {
+      a.open.clear();
+      ++a.line;
+    } else if (c == U'[') {
+      a.open.push_back(i);
+      if (switches_.answers) a.colourOpen.push_back(i);
+    } else if (c == U']') {
+      bool misused = false;
+      if (!a.open.empty()) {
+        misused = switches_.misuse && a.open.size() >= 3;
+        if (misused) Misuse(misuse, a.open.back(), i + 1, a.line);
+        a.open.pop_back();
       }
-      return true;
-    });
+      if (switches_.answers && !a.colourOpen.empty()) {
+        if (!misused) out_.answers.emplace_back(a.colourOpen.back(), i + 1);
+        a.colourOpen.pop_back();
+      }
+    }
   }
 
   std::u32string_view t_;
@@ -389,32 +406,54 @@ class MarkupScanner {
 }  // namespace
 
 bool CheckMarkupBrackets(std::u32string_view text, BracketFinding& finding, std::vector<int>& lines) {
-  finding = BracketFinding{};
+  // Every finder sees the same walk and stops at its own first fault; the
+  // walk ends when all have stopped. The faults rank by kind, not by place.
+  UnclosedFinder pairs[] = {{kPairs[0].first, kPairs[0].second},
+                            {kPairs[1].first, kPairs[1].second},
+                            {kPairs[2].first, kPairs[2].second}};
+  QuoteFinder quote(U'"');
+  CrossedFinder crossed(text);
+  WalkOutsideComments(text, [&](std::size_t pos, char32_t c, bool lineEnd) {
+    const int i = static_cast<int>(pos);
+    bool going = false;
+    for (UnclosedFinder& f : pairs) {
+      if (f.found) continue;
+      f.Visit(i, c, lineEnd);
+      going = going || !f.found;
+    }
+    if (!quote.found) {
+      quote.Visit(i, c, lineEnd);
+      going = going || !quote.found;
+    }
+    if (!crossed.found) {
+      crossed.Visit(i, c, lineEnd);
+      going = going || !crossed.found;
+    }
+    return going;
+  });
+  for (UnclosedFinder& f : pairs) f.End();
+  quote.End();
+  crossed.End();
+
   const BracketFindingKind kinds[] = {BracketFindingKind::AnswerBracket, BracketFindingKind::FunctionBracket,
                                       BracketFindingKind::CalcBracket};
-  for (std::size_t k = 0; k < kPairs.size(); ++k) {
-    if (FindUnclosedBracket(text, kPairs[k].first, kPairs[k].second, finding)) {
-      finding.kind = kinds[k];
-      lines.push_back(finding.line);
-      return true;
-    }
-  }
-  if (FindUnclosedQuote(text, U'"', finding)) {
-    finding.kind = BracketFindingKind::Quote;
+  auto report = [&](const BracketFinding& f, BracketFindingKind kind) {
+    finding = f;
+    finding.kind = kind;
     lines.push_back(finding.line);
     return true;
-  }
-  if (FindCrossedBrackets(text, finding)) {
-    finding.kind = BracketFindingKind::Crossed;
-    lines.push_back(finding.line);
-    return true;
-  }
+  };
+  for (std::size_t k = 0; k < kPairs.size(); ++k)
+    if (pairs[k].found) return report(pairs[k].finding, kinds[k]);
+  if (quote.found) return report(quote.finding, BracketFindingKind::Quote);
+  if (crossed.found) return report(crossed.finding, BracketFindingKind::Crossed);
   finding = BracketFinding{};
   return false;
 }
 
 MisuseFindings ScanMarkupMisuse(std::u32string_view text, int testVersion) {
-  return MarkupScanner(text, testVersion, MarkupColorSwitches{}).run().misuse;
+  // The colours are not wanted: the same walk without collecting them.
+  return MarkupScanner(text, testVersion, MarkupColorSwitches{false, false, true}).run().misuse;
 }
 
 MarkupColorRanges ScanMarkupColors(std::u32string_view text, int testVersion, MarkupColorSwitches switches) {

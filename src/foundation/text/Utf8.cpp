@@ -24,12 +24,17 @@ std::size_t Utf8CharLength(std::string_view s, std::size_t i) {
 
 std::u32string Utf8ToCodePoints(std::string_view utf8) {
   std::u32string out;
-  out.reserve(utf8.size());
+  out.reserve(utf8.size());  // never more characters than bytes
   for (std::size_t i = 0; i < utf8.size();) {
-    std::size_t n = Utf8CharLength(utf8, i);
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    const std::size_t n = Utf8CharLength(utf8, i);
     if (n == 1) {
-      out.push_back(c < 0x80 ? c : 0xFFFD);
+      out.push_back(0xFFFD);
     } else {
       char32_t cp = c & (0x7F >> n);
       for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
@@ -40,31 +45,42 @@ std::u32string Utf8ToCodePoints(std::string_view utf8) {
   return out;
 }
 
-std::string CodePointToUtf8(char32_t cp) {
-  std::string out;
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+namespace {
+
+// Appends the UTF-8 bytes of one code point; a surrogate or a value above
+// U+10FFFF is written as U+FFFD.
+void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    return;
   }
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+  if (cp < 0x800) {
+    const char bytes[] = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 2);
+  } else if (cp < 0x10000) {
+    const char bytes[] = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                          static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 3);
+  } else {
+    const char bytes[] = {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+                          static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 4);
+  }
+}
+
+}  // namespace
+
+std::string CodePointToUtf8(char32_t cp) {
+  std::string out;
+  AppendUtf8(out, cp);
   return out;
 }
 
 std::string CodePointsToUtf8(std::u32string_view cps) {
   std::string out;
   out.reserve(cps.size());
-  for (char32_t cp : cps) out += CodePointToUtf8(cp);
+  for (char32_t cp : cps) AppendUtf8(out, cp);
   return out;
 }
 

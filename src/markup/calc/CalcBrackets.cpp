@@ -78,23 +78,89 @@ void FormulaStart(std::size_t& start, std::size_t markPos, std::u32string_view t
   }
 }
 
+namespace {
+
+bool IsFormulaOpen(char32_t c) { return c == U'(' || c == U'{'; }
+bool IsFormulaClose(char32_t c) { return c == U')' || c == U'}'; }
+
+// FormulaStart over a text that only grows at its end, for marks met left to
+// right: the brackets still open after `from` are kept, so that a line of
+// many marks is scanned once rather than back to the start for every mark.
+// The bracket a backward scan stops at (the nearest one not closed before
+// the mark) is the innermost bracket a forward scan leaves open.
+class FormulaStarts {
+ public:
+  void Move(std::size_t& start, std::size_t markPos, std::u32string_view text) {
+    if (start != from_ || markPos < scanned_) {
+      from_ = start;
+      scanned_ = start + 1;
+      open_.clear();
+    }
+    for (; scanned_ < markPos; ++scanned_) {
+      const char32_t c = text[scanned_];
+      if (IsFormulaClose(c)) {
+        if (!open_.empty()) open_.pop_back();
+      } else if (IsFormulaOpen(c)) {
+        open_.push_back(scanned_);
+      }
+    }
+    if (!open_.empty()) start = open_.back() + 1;
+  }
+
+ private:
+  std::size_t from_ = std::u32string::npos;
+  std::size_t scanned_ = 0;
+  std::vector<std::size_t> open_;
+};
+
+// "#I", "#J" and "#K" are shown as "#": every letter of the kind that follows
+// a "#" directly is dropped, one kind after the other.
+void DropDivisionLetters(std::u32string& s) {
+  for (char32_t letter : {U'I', U'J', U'K'}) {
+    if (s.find(std::u32string{U'#', letter}) == std::u32string::npos) continue;
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      out.push_back(s[i]);
+      if (s[i] == U'#')
+        while (i + 1 < s.size() && s[i + 1] == letter) ++i;
+    }
+    s = std::move(out);
+  }
+}
+
+}  // namespace
+
 CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
   CalcBracketResult r;
   std::u32string s = Utf8ToCodePoints(text);
+  // Each step rebuilds the line once: `out` holds the line before the mark
+  // being expanded, final for the step, and s from `rest` on is still to go.
+  // A position in the line as the step has made it so far is one into out
+  // below out.size(), and one into s from `rest` on above it.
+  std::u32string out;
+  std::size_t rest = 0;
+  auto endStep = [&] {
+    out.append(s, rest);
+    s = std::move(out);
+    out.clear();
+    rest = 0;
+  };
   auto finish = [&] {
-    for (const char32_t* op : {U"#I", U"#J", U"#K"})
-      for (std::size_t p = s.find(op); p != std::u32string::npos; p = s.find(op, p)) s.erase(p + 1, 1);
+    DropDivisionLetters(s);
     text = CodePointsToUtf8(s);
     return r;
   };
   auto fail = [&](std::string why) {
+    endStep();
     r.failed = true;
     r.problem = std::move(why);
     return finish();
   };
 
   // Random numbers.
-  for (std::size_t p = s.find(U"{RND"); p != std::u32string::npos; p = s.find(U"{RND", p)) {
+  out.reserve(s.size());
+  for (std::size_t p = s.find(U"{RND"); p != std::u32string::npos; p = s.find(U"{RND", rest)) {
     const std::size_t close = MatchingBrace(s, p);
     if (close == std::u32string::npos) return fail("{RND without its closing }");
     const std::u32string mark = s.substr(p, close - p);
@@ -122,25 +188,27 @@ CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
       return fail(std::string("{RND: ") + e.what());
     }
     r.values.push_back(value);
+    out.append(s, rest, p - rest);
+    rest = close + 1;
+    // The mark is gone from the line; out ends with what stood before it.
+    const char32_t previous = out.empty() ? 0 : out.back();
     if (sign && value.find('-') == std::string::npos) {
       if (value != "0") value = "+" + value;
-      else if (p > 0 && s[p - 1] >= U'0' && s[p - 1] <= U'9') value = "+" + value;
+      else if (previous >= U'0' && previous <= U'9') value = "+" + value;
     }
-    s.erase(p, close - p + 1);
     const bool signedValue = !value.empty() && (value[0] == '+' || value[0] == '-');
-    if (p > 0 && p < s.size() && s[p - 1] == U'(' && s[p] == U')' && !signedValue) {
-      s.erase(p - 1, 2);
-      --p;
+    if (previous == U'(' && rest < s.size() && s[rest] == U')' && !signedValue) {
+      out.pop_back();
+      ++rest;
     }
-    const char32_t before = p > 0 ? s[p - 1] : 0;
-    const char32_t after = p < s.size() ? s[p] : 0;
+    const char32_t before = out.empty() ? 0 : out.back();
+    const char32_t after = rest < s.size() ? s[rest] : 0;
     if (signedValue && (std::u32string_view(U"+-*#IJK^").find(before) != std::u32string_view::npos ||
                         after == U'*' || after == U'#'))
       value = "(" + value + ")";
-    const std::u32string v32 = Utf8ToCodePoints(value);
-    s.insert(p, v32);
-    p += v32.size();
+    out += Utf8ToCodePoints(value);
   }
+  endStep();
 
   // Calculation marks: pass 1 gives every mark its value (for references),
   // pass 2 writes the values.
@@ -148,13 +216,21 @@ CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
   const std::u32string renamed = U"{\x11\x11\x11";
   for (int pass = 1; pass <= 2; ++pass) {
     const std::u32string pattern = pass == 1 ? U"{CAL" : renamed;
+    FormulaStarts starts;
+    auto at = [&](std::size_t i) { return i < out.size() ? out[i] : s[rest + (i - out.size())]; };
+    const auto lineSize = [&] { return out.size() + (s.size() - rest); };
     std::size_t start = 0, ordinal = 0;
-    for (std::size_t p = s.find(pattern); p != std::u32string::npos; p = s.find(pattern, p), ++ordinal) {
+    out.reserve(s.size());
+    for (std::size_t found = s.find(pattern); found != std::u32string::npos;
+         found = s.find(pattern, rest), ++ordinal) {
+      out.append(s, rest, found - rest);
+      rest = found;
+      const std::size_t p = out.size();  // the mark's place in the line
       if (start > p) start = p;
-      FormulaStart(start, p, s);
-      const std::size_t close = MatchingBrace(s, p);
+      starts.Move(start, p, out);
+      const std::size_t close = MatchingBrace(s, found);
       if (close == std::u32string::npos) return fail("{CAL without its closing }");
-      const std::u32string mark = s.substr(p, close - p);
+      const std::u32string mark = s.substr(found, close - found);
       std::string formula = Field(mark, 1);
       const int method = MethodOf(Field(mark, 2));
       const bool own = !TrimWideSpaces(formula).empty();
@@ -162,8 +238,8 @@ CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
         formula = ReplaceReferences(formula, r.values);
       } else {
         std::size_t end = p;
-        if (end > 0 && s[end - 1] == U'[') --end;
-        std::u32string before = end > start ? s.substr(start, end - start) : std::u32string();
+        if (end > 0 && out[end - 1] == U'[') --end;
+        std::u32string before = end > start ? out.substr(start, end - start) : std::u32string();
         std::erase_if(before, [](char32_t c) { return c == 0x01 || c == 0x02; });
         formula = CodePointsToUtf8(before);
       }
@@ -173,18 +249,19 @@ CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
       if (result != " " && result != kCalcErrorText) r.lastValue = result;
       if (pass == 1) {
         r.values.push_back(result);
-        s.replace(p, pattern.size(), renamed);
+        // The mark is renamed in place: the line keeps its length.
+        out += renamed;
+        rest = found + pattern.size();
         if (!own) start = close + 1;
-        p += renamed.size();
       } else {
         r.shown.push_back(result);
-        const std::u32string written = Utf8ToCodePoints(own && method == -1 ? formula : result);
-        s.replace(p, close - p + 1, written);
-        if (!own) start = p + written.size();
-        p += written.size();
+        out += Utf8ToCodePoints(own && method == -1 ? formula : result);
+        rest = close + 1;
+        if (!own) start = out.size();
       }
-      if (start < s.size() && s[start] == U']') ++start;
+      if (start < lineSize() && at(start) == U']') ++start;
     }
+    endStep();
   }
   return finish();
 }
