@@ -29,8 +29,8 @@ std::chrono::nanoseconds g_lastUpdateHold{0};
   throw FileError(code, path, std::string(what) + ": " + SystemErrorText(code));
 }
 
-// One lock byte, without waiting. False when another opener holds it against us.
-bool LockByte(int fd, off_t byte, short type) {
+// The lock record of one byte of the file.
+struct flock OneByte(off_t byte, short type) {
   struct flock fl;
   std::memset(&fl, 0, sizeof fl);
   fl.l_type = type;
@@ -38,6 +38,12 @@ bool LockByte(int fd, off_t byte, short type) {
   fl.l_start = byte;
   fl.l_len = 1;
   fl.l_pid = 0;  // required for open-file-description locks
+  return fl;
+}
+
+// One lock byte, without waiting. False when another opener holds it against us.
+bool LockByte(int fd, off_t byte, short type) {
+  struct flock fl = OneByte(byte, type);
   while (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
     if (errno == EINTR) continue;
     return false;
@@ -87,13 +93,7 @@ bool WaitForByte(int fd, off_t byte, short type, const LockWait& wait) {
     sigemptyset(&set);
     sigaddset(&set, sig);
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
-    fl.l_pid = 0;
+    struct flock fl = OneByte(byte, type);
     int error = 0;
     for (;;) {
       if (shared->cancel.load()) {
