@@ -88,11 +88,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   // A child started by a benchmark runs its task only, before anything else.
   if (const char* child = std::getenv("PELMORA_BENCH_CHILD")) {
-    const std::string spec = child;
-    const std::size_t colon = spec.find(':');
-    const auto task = pmbench::ChildTasks().find(spec.substr(0, colon));
+    const std::string request = child;
+    const std::size_t colon = request.find(':');
+    const auto task = pmbench::ChildTasks().find(request.substr(0, colon));
     if (task == pmbench::ChildTasks().end()) return 2;
-    return task->second(colon == std::string::npos ? std::string() : spec.substr(colon + 1));
+    return task->second(colon == std::string::npos ? std::string() : request.substr(colon + 1));
   }
   // Fonts, pictures and widgets need an application object; without a
   // display the benchmarks draw on the offscreen platform.

@@ -188,7 +188,12 @@ bool IsSoundFile(std::string_view name, std::string_view soundExtensions) {
   return HasListedExtension(name, soundExtensions);
 }
 
-std::u32string TopLevelField(std::u32string_view text, char32_t sep, int n) {
+namespace {
+// Hands each field of the text at top level (a separator inside quotes,
+// brackets or braces does not count) to take(index, field), up to the
+// field numbered `last`; fields beyond it are not looked for.
+template <class Take>
+void WalkTopLevelFields(std::u32string_view text, char32_t sep, int last, Take&& take) {
   int field = 0;
   int depth = 0;
   bool quoted = false;
@@ -202,12 +207,21 @@ std::u32string TopLevelField(std::u32string_view text, char32_t sep, int n) {
     else if (!quoted && (c == U')' || c == U'}' || c == kTempClose))
       --depth;
     else if (!quoted && depth <= 0 && c == sep) {
-      if (field == n) return std::u32string(text.substr(start, i - start));
-      ++field;
+      take(field, text.substr(start, i - start));
+      if (++field > last) return;
       start = i + 1;
     }
   }
-  return field == n ? std::u32string(text.substr(start)) : std::u32string();
+  take(field, text.substr(start));
+}
+}  // namespace
+
+std::u32string TopLevelField(std::u32string_view text, char32_t sep, int n) {
+  std::u32string found;
+  WalkTopLevelFields(text, sep, n, [&](int index, std::u32string_view field) {
+    if (index == n) found = field;
+  });
+  return found;
 }
 
 void ParseAnswerOptions(std::u32string& line) {
@@ -421,25 +435,7 @@ void ConvertPictureGroups(std::u32string& line, const ConversionContext& context
 // The first three fields of the text as TopLevelField gives them, in one
 // walk; a field the text has not is empty.
 void FirstTopLevelFields(std::u32string_view text, char32_t sep, std::u32string_view (&fields)[3]) {
-  int field = 0;
-  int depth = 0;
-  bool quoted = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c == U'"')
-      quoted = !quoted;
-    else if (!quoted && (c == U'(' || c == U'{' || c == kTempOpen))
-      ++depth;
-    else if (!quoted && (c == U')' || c == U'}' || c == kTempClose))
-      --depth;
-    else if (!quoted && depth <= 0 && c == sep) {
-      fields[field] = text.substr(start, i - start);
-      if (++field == 3) return;
-      start = i + 1;
-    }
-  }
-  fields[field] = text.substr(start);
+  WalkTopLevelFields(text, sep, 2, [&](int index, std::u32string_view field) { fields[index] = field; });
 }
 
 // A reading group (the text of a candidate group from its "{" to its "}", the
