@@ -6,6 +6,8 @@
 // file is held).
 //   build-*/bench/pelmora-bench --benchmark_filter=Record
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,14 +112,19 @@ void BM_RecordAddLockHold(benchmark::State& state) {
 }
 
 // In a fresh process started as the program starts (the CP932 tables built
-// at start-up): two adds, their holds printed in seconds.
+// at start-up): two adds, their holds printed in seconds. The file keeps all
+// its lines, so that both adds do the same work (with the default trim the
+// first would also cut the 10,000 lines to 5,000 and the second add a
+// smaller file).
 int RecordAddsInFreshProcess(const std::string& path) {
   pm::PrepareCp932Tables();
   pm::DataStore().MarkerCheckOff = true;
+  pm::RecordTrimSettings keepAll;
+  keepAll.allKept = 20000;
   double holds[2] = {0, 0};
   for (int k = 0; k < 2; ++k) {
     const std::string line = BenchLine(k);
-    if (pm::AddRunRecord(path, line, "26/12/14", pm::RecordLinePlayerName(line), {}).standing ==
+    if (pm::AddRunRecord(path, line, "26/12/14", pm::RecordLinePlayerName(line), keepAll).standing ==
         pm::RunStanding::NotWritten)
       return 1;
     holds[k] = LastHoldSeconds();
@@ -130,6 +137,12 @@ const pmbench::ChildTaskRegistration kRecordAdds("record-adds", RecordAddsInFres
 // The holds of the first and the second add of a fresh process.
 bool FirstAndSecondAdd(RecordFolder& f, double& first, double& second) {
   f.Reset();
+  // The file as another PC left it a while ago: its folder's changes are on
+  // the disk, so the first add's flush does not also carry the reset's.
+  if (const int folder = ::open(f.dir.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY); folder >= 0) {
+    ::syncfs(folder);
+    ::close(folder);
+  }
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("PELMORA_BENCH_CHILD"),

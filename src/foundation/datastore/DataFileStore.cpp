@@ -1,13 +1,16 @@
 #include "foundation/datastore/DataFileStore.h"
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -62,22 +65,43 @@ struct WaitTicks {
   }
 };
 
-// The large buffers of a locked update (the whole file, its lines, the new
-// text) come from heap memory made ready before the first access, not from
-// fresh mappings that fault in page by page while the file is held: the
-// first update of a process holds the lock no longer than the later ones.
-void PrepareHeapForUpdates() {
-  static const bool prepared = [] {
+// The large buffers of an access (the whole file, its lines, the new text)
+// come from heap memory made ready before the file is held, not from fresh
+// pages that fault in one by one while other PCs wait: the first update of a
+// process holds the lock no longer than the later ones. Ready means touched
+// once by the program and once by the kernel (a read from /dev/zero into
+// it): on virtual machines with shadow page tables the kernel's first copy
+// into a page costs as much as the program's first touch. The heap grows
+// with the largest file met, and is never given back below that.
+void PrepareHeapFor(const std::string& path) {
+  static const bool tuned = [] {
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
-    constexpr std::size_t kReady = 16 << 20;
-    if (auto* block = static_cast<volatile char*>(std::malloc(kReady))) {
-      for (std::size_t i = 0; i < kReady; i += 4096) block[i] = 0;
-      std::free(const_cast<char*>(block));
-    }
     return true;
   }();
-  (void)prepared;
+  (void)tuned;
+  static std::size_t ready = 0;
+  struct stat st;
+  const std::size_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  // The bytes, their lines, the text in both codes and the new text.
+  // Rounded up to a power of two, so that a file growing line by line does
+  // not make it again each time.
+  const std::size_t want = std::bit_ceil(std::clamp<std::size_t>(size * 8, 256 << 10, 64 << 20));
+  if (want <= ready) return;
+  auto* block = static_cast<char*>(std::malloc(want));
+  if (!block) return;
+  for (std::size_t i = 0; i < want; i += 4096) static_cast<volatile char*>(block)[i] = 0;
+  const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  if (zero >= 0) {
+    for (std::size_t done = 0; done < want;) {
+      const ssize_t n = ::read(zero, block + done, want - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::close(zero);
+  }
+  std::free(block);
+  ready = want;
 }
 
 // The frame of every access: one try, in which an open queues for a file
@@ -86,9 +110,9 @@ void PrepareHeapForUpdates() {
 // the try failed, and is gone when this returns. False when the access did
 // not complete; the layer's last error tells why.
 template <class Attempt>
-bool TryAccess(Attempt&& attempt, bool waitForOthers) {
+bool TryAccess(const std::string& path, Attempt&& attempt, bool waitForOthers) {
   PrepareCp932Tables();  // never built while a file is held
-  PrepareHeapForUpdates();
+  PrepareHeapFor(path);
   WaitTicks ticks;
   LockWait wait;
   wait.deadline = ticks.start + std::chrono::milliseconds(g_state.LockWaitMilliseconds);
@@ -213,7 +237,7 @@ DataFileStoreState& DataStore() { return g_state; }
 std::string ReadRawBytes(const std::string& path) {
   std::string bytes;
   const bool ok =
-      TryAccess([&](const LockWait* wait) { bytes = OpenForReading(path, wait)->ReadAll(); }, true);
+      TryAccess(path, [&](const LockWait* wait) { bytes = OpenForReading(path, wait)->ReadAll(); }, true);
   if (!ok) {
     ShowFileAccessError(path, AccessErrorKind::CannotAccess);
     return {};
@@ -231,6 +255,7 @@ std::string ReadCryptFile(const std::string& path) {
 bool WriteRawBytes(const std::string& path, std::string_view bytes) {
   const bool mayCreate = CheckDataPathAlive();
   const bool ok = TryAccess(
+      path,
       [&](const LockWait* wait) {
         LockedStream file = OpenForUpdate(path, mayCreate, wait);
         file->Rewrite(bytes);
@@ -264,6 +289,7 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
 
 bool TestOpenExclusive(const std::string& path) {
   const bool ok = TryAccess(
+      path,
       [&](const LockWait*) {
         LockedFile::Open(path, FileAccess::Read, FileShare::None, FileDisposition::OpenExisting);
       },
@@ -277,7 +303,8 @@ bool TestOpenExclusive(const std::string& path) {
 bool OpenLockedFile(const std::string& path, LockedStream& slot) {
   slot.reset();
   const bool mayCreate = CheckDataPathAlive();
-  const bool ok = TryAccess([&](const LockWait* wait) { slot = OpenForUpdate(path, mayCreate, wait); }, true);
+  const bool ok =
+      TryAccess(path, [&](const LockWait* wait) { slot = OpenForUpdate(path, mayCreate, wait); }, true);
   if (!ok) ShowFileAccessError(path, AccessErrorKind::CannotAccess);
   return ok;
 }
@@ -313,6 +340,7 @@ PushResult PushLocked(const std::string& path, bool reportBusy) {
   // The stack is touched only after the open succeeded: events that run
   // while the store waits for another PC may use the stack themselves.
   const bool ok = TryAccess(
+      path,
       [&](const LockWait* wait) {
         file = OpenForUpdate(path, mayCreate, wait);
         head = file->Read(0, 41);
