@@ -411,7 +411,7 @@ void TMainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::Keybo
           cobSyutudaisuu->showPopup();
         break;
       case KeyAction::ToggleContentOrder:
-        cbSyutudaiJun->toggle();
+        cbSyutudaiJun->click();  // a click: the order handler runs
         break;
       case KeyAction::TogglePicLock:
         cbPicLock->toggle();

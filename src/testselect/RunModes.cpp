@@ -764,6 +764,64 @@ void TRunModes::RangeAndShow(bool atStart) {
   if (!check) form_.Course().DrawTestClock();
 }
 
+// ---------------------------------------------------------------------------
+// The question count and order.
+
+void TRunModes::RebuildForCountOrOrder(bool setRangeAndShow, bool buildQuestionOrder) {
+  TMainScreen& s = *form_.Screen();
+  TestRunState& run = form_.Run();
+  const LoadedTest& test = form_.Test();
+  if (!TestOpen()) return;
+  if (setRangeAndShow) {
+    const RangeShow r = run.SetRangeAndShow(s.udKakuninStart->value(), s.udKakuninEnd->value(), true, true,
+                                            test.noAnswerFlags, RulesOf(form_), RandomOf(form_));
+    SetIndexGauge(s.udKakuninStart->value() - 1 + r.gaugeValue);
+    s.Display().ShowQuestion(form_.Course().AnswerList, r.position, true, form_.Mode().practiceMode);
+    form_.Course().DrawTestClock();
+  } else if (buildQuestionOrder) {
+    run.BuildQuestionOrder(test.noAnswerFlags, s.cbSyutudaiJun->isChecked(), RandomOf(form_));
+  } else {
+    return;
+  }
+  const int listed = static_cast<int>(setRangeAndShow ? run.RunList.size() : run.OrderList.size());
+  s.Display().ShowQuestionIndex(0, test.askCount > 0 ? std::min(test.askCount, listed) : listed);
+}
+
+void TRunModes::cobSyutudaisuuChange(int index) {
+  TMainScreen& s = *form_.Screen();
+  LoadedTest& test = form_.Test();
+  if (index < 0) return;
+  const CountChangeResult r =
+      QuestionCountChange(form_.Run(), index, s.cobSyutudaisuu->itemText(index).toStdString(), test.askCount,
+                          test.questionCountIndex, form_.Mode().practiceMode, form_.Mode().checkMode,
+                          form_.Course().AnswerBoxState.Mode);
+  if (!r.accepted) {
+    const bool blocked = s.cobSyutudaisuu->blockSignals(true);
+    s.cobSyutudaisuu->setCurrentIndex(r.restoreIndex);
+    s.cobSyutudaisuu->blockSignals(blocked);
+    return;
+  }
+  if (r.reloadRanking) form_.Course().LoadRecordRanking();
+  RebuildForCountOrOrder(r.setRangeAndShow, r.buildQuestionOrder);
+  if (r.closeRecordsPage && s.pnKojinKiroku->isVisible()) s.btKojinKirokuClose->click();
+}
+
+void TRunModes::cbSyutudaiJunClick() {
+  TMainScreen& s = *form_.Screen();
+  const OrderChangeResult r = QuestionOrderClick(form_.Mode().practiceMode, form_.Mode().checkMode,
+                                                 form_.Course().AnswerBoxState.Mode);
+  if (r.reloadRanking) form_.Course().LoadRecordRanking();
+  RebuildForCountOrOrder(r.setRangeAndShow, r.buildQuestionOrder);
+  if (r.closeRecordsPage && s.pnKojinKiroku->isVisible()) s.btKojinKirokuClose->click();
+}
+
+void TRunModes::cbSyutudaiJunEnter() {
+  TMainScreen& s = *form_.Screen();
+  const QTimer* clock = form_.Course().tmTest;
+  if (!QuestionOrderMayTakeFocus(s.bbSW->property("tag").toInt() != 0, clock && clock->isActive()))
+    s.memoAns->setFocus();
+}
+
 void TRunModes::SetRange(bool start, int value) {
   TMainScreen& s = *form_.Screen();
   const int n = std::max(1, static_cast<int>(form_.Test().questionTable.size()));
@@ -938,9 +996,10 @@ void TRunModes::tmUpDownTimer() {
 namespace {
 
 // Mouse presses and releases on the gauge and the restart picture.
-class GaugeFilter : public QObject {
+class ScreenEventFilter : public QObject {
  public:
-  GaugeFilter(TRunModes& modes, TMainScreen& screen) : QObject(&modes), modes_(modes), screen_(screen) {}
+  ScreenEventFilter(TRunModes& modes, TMainScreen& screen)
+      : QObject(&modes), modes_(modes), screen_(screen) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == screen_.MyGauge1) {
       if (event->type() == QEvent::MouseButtonPress) {
@@ -952,6 +1011,8 @@ class GaugeFilter : public QObject {
             QPoint(e->position().toPoint().x() + 16, screen_.MyGauge1->height()));
         modes_.MyGauge1MouseUp(e->button(), e->position().toPoint().x(), at);
       }
+    } else if (watched == screen_.cbSyutudaiJun && event->type() == QEvent::FocusIn) {
+      modes_.cbSyutudaiJunEnter();
     } else if (watched == screen_.imAutoKakurenRestart && event->type() == QEvent::MouseButtonPress) {
       // The media layer restarts the progress; the timer follows its flag.
       QTimer::singleShot(0, &modes_, [this] {
@@ -1000,8 +1061,12 @@ void TRunModes::Connect() {
   connect(s.udKakuninEnd, &QSpinBox::valueChanged, this, [this] { udKakuninEndClick(); });
   connect(s.udKakuninStart, &QSpinBox::editingFinished, this, [this] { edKakuninStartExit(); });
   connect(s.udKakuninEnd, &QSpinBox::editingFinished, this, [this] { edKakuninEndExit(); });
-  auto* filter = new GaugeFilter(*this, s);
+  connect(s.cobSyutudaisuu, &QComboBox::currentIndexChanged, this,
+          [this](int index) { cobSyutudaisuuChange(index); });
+  connect(s.cbSyutudaiJun, &QCheckBox::clicked, this, [this] { cbSyutudaiJunClick(); });
+  auto* filter = new ScreenEventFilter(*this, s);
   s.MyGauge1->installEventFilter(filter);
+  s.cbSyutudaiJun->installEventFilter(filter);
   s.imAutoKakurenRestart->installEventFilter(filter);
   DrawModeButtonCaption(s.bbKakunin, false);
   DrawModeButtonCaption(s.bbRensyuu, false);

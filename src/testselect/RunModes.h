@@ -100,6 +100,17 @@ class TRunModes : public QObject {
   QAction* pmRangeMax = nullptr;
   int GaugeTag = 0;
 
+  // --- The question count and order.
+  // The count combo's change: refused (the combo goes back) while a test
+  // runs; otherwise the ranking of the new count, the run's count and the
+  // practice range or test start order are made again.
+  void cobSyutudaisuuChange(int index);
+  // The order box's click: the ranking of the other order, and the run or
+  // the start order made again.
+  void cbSyutudaiJunClick();
+  // The order box can't take the focus while a test's clock runs.
+  void cbSyutudaiJunEnter();
+
   // --- Scrolling the question picture.
   void ScrollQuestionDown();
   void ScrollQuestionUp();
@@ -127,6 +138,9 @@ class TRunModes : public QObject {
  private:
   void SetRange(bool start, int value);
   void RangeAndShow(bool atStart);
+  // After a count or order change: the practice range made again at its
+  // start keeping the shown question, or the test's start order made again.
+  void RebuildForCountOrOrder(bool setRangeAndShow, bool buildQuestionOrder);
   bool TestOpen() const;
   bool PlayerChosen() const;
   bool GaugeRangeIsWhole() const;

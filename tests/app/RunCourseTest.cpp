@@ -4,6 +4,7 @@
 // clock view's alarm.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -281,6 +282,74 @@ TEST(TestChoice, ChoosingAGivenTestOpensItAtTheStartScreenWithTheWholeRange) {
   // And it runs: the first <Enter> starts the clock.
   w.Enter();
   EXPECT_TRUE(w.Course().tmTest->isActive());
+}
+
+// A 12-question test ("N+0=[N]") chosen through the test choice: the count
+// combo offers 10 and 12.
+void OpenTwelveQuestions(RunWindow& w) {
+  std::string body = std::string(kKey) + ",0,0,0,0,0,0,1,0,0,0:3,3,0000\r\n";
+  for (int i = 1; i <= 12; ++i) body += std::to_string(i) + "+0=[" + std::to_string(i) + "]\r\n";
+  test::WriteBytes(w.testPath, Utf8ToCp932(body));
+  w.form->TestChoice().showTestSelection = [&] { return std::optional<std::string>(w.testPath); };
+  w.form->TestChoice().btMondaiSentakuClick();
+}
+
+std::string RecordLineOf(const std::string& time) {
+  return Utf8ToCp932(time + ",9996,9996,0003,26/12/13,10:20:30,01,01,小１-１組 じろう\r\n");
+}
+
+TEST(TestChoice, TheChosenCountAndOrderAreTheRunsAndTheirRankings) {
+  RunWindow w;
+  test::WriteBytes(w.Path() + "/テスト成績/" + kKey + "_12.txt", RecordLineOf("00:50.0"));
+  test::WriteBytes(w.Path() + "/テスト成績/" + kKey + "_12_a.txt", RecordLineOf("00:40.0"));
+  OpenTwelveQuestions(w);
+  QComboBox* count = w.Screen().cobSyutudaisuu;
+  ASSERT_EQ(count->count(), 2);
+  ASSERT_EQ(count->itemText(1), QStringLiteral("12"));
+  EXPECT_EQ(w.form->Test().askCount, 10);
+  EXPECT_EQ(w.Screen().cobKiroku->itemText(0), QStringLiteral("記録なし"));
+
+  // The count: the ranking of 12 questions, and 12 questions asked.
+  count->setCurrentIndex(1);
+  EXPECT_EQ(w.form->Test().askCount, 12);
+  EXPECT_EQ(w.form->Test().questionCountIndex, 1);
+  EXPECT_TRUE(w.Screen().cobKiroku->itemText(0).contains(QStringLiteral("00:50.0")));
+  // The order: the ranking of the content order.
+  QCheckBox* order = w.Screen().cbSyutudaiJun;
+  QTest::mouseClick(order, Qt::LeftButton, {}, QPoint(8, order->height() / 2));
+  ASSERT_TRUE(order->isChecked());
+  EXPECT_TRUE(w.Screen().cobKiroku->itemText(0).contains(QStringLiteral("00:40.0")));
+  EXPECT_EQ(w.form->Run().OrderList.front(), 0);  // content order from the start screen on
+
+  // A run of the 12 in content order is filed under them.
+  w.Enter();
+  ASSERT_TRUE(w.Course().tmTest->isActive());
+  // While the test runs the count stays.
+  count->setCurrentIndex(0);
+  EXPECT_EQ(count->currentIndex(), 1);
+  EXPECT_EQ(w.form->Test().askCount, 12);
+  for (int i = 0; i < 12; ++i) {
+    const int q = w.form->Run().OrderList.at(w.form->Run().TestPosition);
+    EXPECT_EQ(q, i);
+    w.Type(std::to_string(q + 1));
+    w.Enter();
+  }
+  EXPECT_EQ(w.Course().AnswerBoxState.Mode, 3);
+  const std::string filed = ReadRawFile(w.Path() + "/テスト成績/" + kKey + "_12_a.txt");
+  EXPECT_NE(filed.find("たろう"), std::string::npos) << filed;
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(w.Path() + "/テスト成績/" + kKey + "_10.txt")));
+}
+
+TEST(TestChoice, ThePracticeRangeFollowsTheChosenCount) {
+  RunWindow w;
+  OpenTwelveQuestions(w);
+  w.form->Mode().practiceMode = true;
+  w.form->TestChoice().ApplyCurrentMode();
+  ASSERT_EQ(w.form->Run().RunList.size(), 10u);
+  w.Screen().cobSyutudaisuu->setCurrentIndex(1);  // the last item: the whole range
+  EXPECT_EQ(w.form->Run().RunList.size(), 12u);
+  w.Screen().cobSyutudaisuu->setCurrentIndex(0);
+  EXPECT_EQ(w.form->Run().RunList.size(), 10u);
 }
 
 TEST(TestChoice, CloseTestWithResetModeEndsInTestModeWithThePrompt) {
