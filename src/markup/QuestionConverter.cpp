@@ -41,6 +41,19 @@ void ReplaceChar(std::u32string& s, char32_t from, char32_t to) {
   std::replace(s.begin(), s.end(), from, to);
 }
 
+// The transient braces and comma of the conversion as the written "{", "}"
+// and ",", in one pass.
+void RestoreTransientMarks(std::u32string& s) {
+  for (char32_t& c : s) {
+    if (c == kTempOpen)
+      c = U'{';
+    else if (c == kTempClose)
+      c = U'}';
+    else if (c == kTempComma)
+      c = U',';
+  }
+}
+
 // Removes every run open ... close (both included); an open without its close
 // stays with the rest of the line.
 void RemoveRuns(std::u32string& s, char32_t open, char32_t close) {
@@ -128,8 +141,8 @@ constexpr std::u32string_view kKeptMarks[] = {
 
 bool BeginsWithKeptMark(std::u32string_view group) {
   // Every kept mark is a "{" and one of these characters, then its name.
-  if (group.size() < 2 || std::u32string_view(U"RCPS順ヒ並タ必解暗誕文年B/W").find(group[1]) == std::u32string_view::npos)
-    return false;
+  static constexpr std::u32string_view kSecondChars = U"RCPS順ヒ並タ必解暗誕文年B/W";
+  if (group.size() < 2 || kSecondChars.find(group[1]) == std::u32string_view::npos) return false;
   for (auto m : kKeptMarks)
     if (group.substr(0, m.size()) == m) return true;
   return false;
@@ -496,8 +509,19 @@ bool ReadingReplacement(const std::u32string& group, const ConversionContext& co
 }  // namespace
 
 void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& context) {
-  // 1. Picture characters and sound groups, from the end of the line.
-  ConvertPictureGroups(line, context);
+  // A line without a "{" holds no group: only its transient marks (none in
+  // a line as written) become written ones; the walk over the reading
+  // groups would take each character once.
+  if (line.find(U'{') == std::u32string::npos) {
+    if (context.readingWalkSteps) *context.readingWalkSteps += line.size();
+    RestoreTransientMarks(line);
+    return;
+  }
+
+  // 1. Picture characters and sound groups, from the end of the line. A
+  // group is one only when its name has an extension: a line without a "."
+  // holds none.
+  if (line.find(U'.') != std::u32string::npos) ConvertPictureGroups(line, context);
 
   // 2. Reading groups, in one walk over the line. Taken one group at a time
   // from the start of the line, every group before the one taken has lost
@@ -522,14 +546,23 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
   std::size_t groupPosition = 0;
   std::size_t steps = 0;
   while (!pending.empty() || next < line.size()) {
-    ++steps;
     char32_t c;
     if (!pending.empty()) {
       c = pending.back();
       pending.pop_back();
     } else {
+      // A run of the line without braces goes where the walk stands, whole.
+      std::size_t end = next;
+      while (end < line.size() && line[end] != U'{' && line[end] != U'}') ++end;
+      if (end > next) {
+        (inGroup ? group : out).append(line, next, end - next);
+        steps += end - next;
+        next = end;
+        continue;
+      }
       c = line[next++];
     }
+    ++steps;
     std::u32string& here = inGroup ? group : out;
     if (c == U'{') {
       if (depth > 0) {
@@ -552,7 +585,7 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
     }
     if (depth == 1 && inGroup) {
       group.push_back(c);
-      if (havePrevious && group == previousGroup && groupPosition == previousPosition) break;  // no progress
+      if (havePrevious && groupPosition == previousPosition && group == previousGroup) break;  // no progress
       previousGroup = group;
       previousPosition = groupPosition;
       havePrevious = true;
@@ -582,9 +615,7 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
   line = std::move(out);
 
   // 3. The transient braces and commas become written marks again.
-  ReplaceChar(line, kTempOpen, U'{');
-  ReplaceChar(line, kTempClose, U'}');
-  ReplaceChar(line, kTempComma, U',');
+  RestoreTransientMarks(line);
 }
 
 void ApplyFormatChanges(std::u32string& line, std::uint8_t bits) {
@@ -641,7 +672,10 @@ void ApplyFormatChanges(std::u32string& line, std::uint8_t bits) {
 }
 
 std::string ConvertQuestionLine(const std::string& text, CalcMode mode, ConversionContext& context) {
-  std::u32string line = Utf8ToCodePoints(text);
+  return ConvertQuestionLine(Utf8ToCodePoints(text), mode, context);
+}
+
+std::string ConvertQuestionLine(std::u32string line, CalcMode mode, ConversionContext& context) {
   ParseAnswerOptions(line);
   MarkRequiredGroups(line);
   MarkChoiceGroups(line);
@@ -659,9 +693,7 @@ std::string ConvertQuestionLine(const std::string& text, CalcMode mode, Conversi
     line = Utf8ToCodePoints(utf8);
     // The transient braces and commas never leave the conversion, whatever
     // the calculation made of an unbalanced line.
-    ReplaceChar(line, kTempOpen, U'{');
-    ReplaceChar(line, kTempClose, U'}');
-    ReplaceChar(line, kTempComma, U',');
+    RestoreTransientMarks(line);
   }
 
   ApplyFormatChanges(line, context.formatChanges);

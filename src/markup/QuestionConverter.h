@@ -77,6 +77,8 @@ struct ConversionContext {
 
 // The internal form of a question line.
 std::string ConvertQuestionLine(const std::string& line, CalcMode mode, ConversionContext& context);
+// The same for a line already decoded into its characters.
+std::string ConvertQuestionLine(std::u32string line, CalcMode mode, ConversionContext& context);
 
 // The single steps, on a line of characters changed in place.
 void ParseAnswerOptions(std::u32string& line);

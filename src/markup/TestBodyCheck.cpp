@@ -14,8 +14,18 @@ std::vector<std::pair<int, int>> MisusePlaces(const std::vector<std::pair<int, i
   // of its ranges stood in the list.
   std::vector<std::size_t> byStart(ranges.size());
   for (std::size_t k = 0; k < byStart.size(); ++k) byStart[k] = k;
-  std::stable_sort(byStart.begin(), byStart.end(),
-                   [&](std::size_t a, std::size_t b) { return ranges[a].first < ranges[b].first; });
+  // Brackets misused inside one another are listed innermost first (starts
+  // falling): their order by start is the list reversed.
+  auto startsFall = [&] {
+    for (std::size_t k = 1; k < ranges.size(); ++k)
+      if (ranges[k].first >= ranges[k - 1].first) return false;
+    return true;
+  };
+  if (startsFall())
+    std::reverse(byStart.begin(), byStart.end());
+  else
+    std::stable_sort(byStart.begin(), byStart.end(),
+                     [&](std::size_t a, std::size_t b) { return ranges[a].first < ranges[b].first; });
   struct Place {
     std::size_t first;  // the index of its first range in the list
     std::pair<int, int> range;
@@ -38,8 +48,11 @@ std::vector<std::pair<int, int>> MisusePlaces(const std::vector<std::pair<int, i
 }
 
 std::vector<std::string> CheckQuestionLine(std::string_view line, int testVersion) {
+  return CheckQuestionLine(Utf8ToCodePoints(line), line, testVersion);
+}
+
+std::vector<std::string> CheckQuestionLine(std::u32string_view text, std::string_view line, int testVersion) {
   std::vector<std::string> faults;
-  const std::u32string text = Utf8ToCodePoints(line);
   BracketFinding finding;
   std::vector<int> lines;
   if (CheckMarkupBrackets(text, finding, lines)) {
@@ -66,9 +79,11 @@ std::vector<std::string> CheckQuestionLine(std::string_view line, int testVersio
   // A message names the place of the misuse (its first and last character
   // on the line), never a copy of its text: a mark may hold the rest of a
   // long line, and a line may hold thousands of them.
-  for (const auto& [from, to] : MisusePlaces(ScanMarkupMisuse(text, testVersion).ranges))
-    faults.push_back("機能文字の使い方に誤りがあります（" + std::to_string(from + 1) + "〜" + std::to_string(to) +
-                     "文字目）。");
+  const MisuseFindings misuse = ScanMarkupMisuse(text, testVersion);
+  if (!misuse.ranges.empty())
+    for (const auto& [from, to] : MisusePlaces(misuse.ranges))
+      faults.push_back("機能文字の使い方に誤りがあります（" + std::to_string(from + 1) + "〜" +
+                       std::to_string(to) + "文字目）。");
   // The arguments of the dynamic functions.
   if (std::string fault = FunctionArgumentFault(line); !fault.empty()) faults.push_back(fault);
   return faults;

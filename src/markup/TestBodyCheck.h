@@ -13,6 +13,10 @@ namespace pm {
 // The faults of one question line (its comments as written); empty when the
 // line is sound. testVersion: the test's format version.
 std::vector<std::string> CheckQuestionLine(std::string_view line, int testVersion);
+// The same with the line's characters already decoded (text: the code
+// points of line), so that a caller that goes on to convert the line decodes
+// it once.
+std::vector<std::string> CheckQuestionLine(std::u32string_view text, std::string_view line, int testVersion);
 
 // The places the misuse messages of a line name: misuse ranges [start, end)
 // that overlap (marks or answer brackets misused inside one another) make

@@ -56,6 +56,11 @@ void BlankControls(std::string& line) {
 struct BodyLine {
   std::string text;
   std::vector<std::string> errors;
+  // The characters of text, once the check has decoded them (the conversion
+  // takes them rather than decoding the line again); empty and not ready
+  // once text has changed.
+  std::u32string wide;
+  bool wideReady = false;
 };
 
 // Removes the range comments "{*" ... "*}" (a comment may span lines; the
@@ -71,7 +76,11 @@ std::vector<BodyLine> RemoveRangeComments(const std::string& text) {
   body.reserve(text.size());
   for (std::size_t next = 0; next < text.size();) {
     if (body.empty() || body.back() != '{' || text[next] != '*') {
-      body.push_back(text[next++]);
+      // Up to the next "{*" of the text, where the walk looks again.
+      const std::size_t open = text.find("{*", next);
+      const std::size_t end = open == std::string::npos ? text.size() : open + 1;
+      body.append(text, next, end - next);
+      next = end;
       continue;
     }
     const std::size_t close = text.find("*}", next + 1);
@@ -88,7 +97,7 @@ std::vector<BodyLine> RemoveRangeComments(const std::string& text) {
   while (start < body.size()) {
     std::size_t end = FindLineEnd(body, start);
     if (end == std::string::npos) end = body.size();
-    BodyLine line{body.substr(start, end - start), {}};
+    BodyLine line{body.substr(start, end - start), {}, {}, false};
     if (unclosedAt != std::string::npos && unclosedAt >= start && unclosedAt <= end)
       line.errors.emplace_back(kUnclosedCommentMessage);
     lines.push_back(std::move(line));
@@ -126,6 +135,8 @@ void ExpandDynamicFunctions(std::vector<BodyLine>& lines, ExpansionContext& cont
           continue;
         }
         line.text = std::move(result);
+        line.wide.clear();
+        line.wideReady = false;
       } catch (const std::exception&) {
         // The line stays as it was.
       }
@@ -415,20 +426,32 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   const bool checkBody = fromFile && !test.testPath.empty();
   if (checkBody) {
     for (BodyLine& line : bodyLines) {
-      std::vector<std::string> faults = CheckQuestionLine(line.text, version);
+      line.wide = Utf8ToCodePoints(line.text);
+      line.wideReady = true;
+      std::vector<std::string> faults = CheckQuestionLine(line.wide, line.text, version);
       line.errors.insert(line.errors.end(), faults.begin(), faults.end());
     }
   }
 
-  // 6. Line comments and blank lines.
-  for (std::size_t k = bodyLines.size(); k-- > 0;) {
-    std::string& text = bodyLines[k].text;
+  // 6. Line comments and blank lines (the lines kept close up in one pass).
+  // A "//" and the blanks before it are ASCII: cut at the same characters,
+  // the decoded line stays that of the text.
+  for (BodyLine& line : bodyLines) {
+    std::string& text = line.text;
     if (const std::size_t cut = text.find("//"); cut != std::string::npos) {
       text.erase(cut);
       while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+      if (line.wideReady) {
+        std::u32string& wide = line.wide;
+        wide.erase(wide.find(U"//"));
+        while (!wide.empty() && wide.back() <= U' ') wide.pop_back();
+      }
     }
-    if (TrimBlanks(text).empty()) bodyLines.erase(bodyLines.begin() + static_cast<std::ptrdiff_t>(k));
   }
+  std::erase_if(bodyLines, [](const BodyLine& line) {
+    return std::all_of(line.text.begin(), line.text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });  // nothing but blanks
+  });
 
   // 7. Dynamic functions.
   ExpansionContext expansion;
@@ -487,7 +510,9 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
       test.questionTable.push_back(bodyLines[k].text);
     } else {
       expansion.questionIndex = static_cast<int>(k);
-      test.questionTable.push_back(ConvertQuestionLine(bodyLines[k].text, CalcMode::Load, conversion));
+      BodyLine& line = bodyLines[k];
+      test.questionTable.push_back(ConvertQuestionLine(
+          line.wideReady ? std::move(line.wide) : Utf8ToCodePoints(line.text), CalcMode::Load, conversion));
     }
     const std::string& q = test.questionTable.back();
     const bool nothingToAnswer = q.find(marker::kTyping) == std::string::npos &&

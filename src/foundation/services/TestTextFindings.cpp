@@ -10,32 +10,48 @@
 namespace pm {
 namespace {
 
+// A character that a bracket finder or the mark scanner acts on (besides line
+// ends): the brackets, the double quote and the comma. Every other character
+// leaves their states as they are, so the walks pass it over.
+bool IsMarkupChar(char32_t c) {
+  switch (c) {
+    case U'[':
+    case U']':
+    case U'{':
+    case U'}':
+    case U'(':
+    case U')':
+    case U'"':
+    case U',':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A character the walk outside comments has to look at: a mark-up character,
+// a line end or the start of a comment ("/", "{"). All of them are below "~".
+bool IsWalkChar(char32_t c) { return c == U'\r' || c == U'\n' || c == U'/' || IsMarkupChar(c); }
+
 bool IsLineEnd(std::u32string_view t, std::size_t i) {
   return t[i] == U'\r' || (t[i] == U'\n' && (i == 0 || t[i - 1] != U'\r'));
 }
 
-// Walks the text outside comments. For every character that is not part of a
-// comment the visitor gets (position, character, false); for every line end
-// outside a block comment it gets (position, character, true). The visitor
-// returns false to stop the walk.
+// Walks the text outside comments. For every mark-up character (IsMarkupChar)
+// that is not part of a comment the visitor gets (position, character,
+// false); for every line end outside a block comment it gets (position,
+// character, true). Other characters change nothing a walk finds and are not
+// handed over. The visitor returns false to stop the walk.
 // onBlockComment gets the positions of the "{" and the "}" of every closed
 // block comment.
 template <typename Visitor, typename CommentVisitor>
 void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&& onBlockComment) {
   std::size_t commentStart = 0;
   bool inLineComment = false;
-  bool inBlockComment = false;
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char32_t c = t[i];
+    if (c >= U'~' || !IsWalkChar(c)) continue;
     const char32_t next = i + 1 < t.size() ? t[i + 1] : U'\0';
-    if (inBlockComment) {
-      if (c == U'*' && next == U'}') {
-        inBlockComment = false;
-        ++i;
-        onBlockComment(commentStart, i);
-      }
-      continue;
-    }
     if (IsLineEnd(t, i)) {
       inLineComment = false;
       if (!visit(i, c, true)) return;
@@ -48,12 +64,16 @@ void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&
       continue;
     }
     if (c == U'{' && next == U'*') {
-      inBlockComment = true;
+      // A block comment runs to its "*}" (not the "*" of its "{*"); without
+      // one, to the end of the text.
       commentStart = i;
-      ++i;
+      const std::size_t close = t.find(U"*}", i + 2);
+      if (close == std::u32string_view::npos) return;
+      i = close + 1;
+      onBlockComment(commentStart, i);
       continue;
     }
-    if (!visit(i, c, false)) return;
+    if (IsMarkupChar(c) && !visit(i, c, false)) return;
   }
 }
 
@@ -167,11 +187,15 @@ struct CrossedFinder {
     } else if (PairOf(c, true) >= 0) {
       open.push_back(i);
     } else if (const int k = PairOf(c, false); k >= 0) {
-      if (open.empty() || PairOf(text[static_cast<std::size_t>(open.back())], true) != k)
-        Found(i);
-      else
-        open.pop_back();
+      VisitClose(i, k);
     }
+  }
+  // A closing bracket of pair k.
+  void VisitClose(int i, int k) {
+    if (open.empty() || PairOf(text[static_cast<std::size_t>(open.back())], true) != k)
+      Found(i);
+    else
+      open.pop_back();
   }
   void End() {
     if (!found && !open.empty()) Found(open.back());
@@ -185,6 +209,9 @@ constexpr std::array<std::u32string_view, 20> kFunctionMarkNames = {
     U"誕生日", U"並べ替え", U"タイピング", U"B",   U"/B",  U"文字列", U"現在", U"年齢", U"WEB", U"/WEB"};
 
 bool IsRecognised(std::u32string_view name) {
+  if (name.empty() || name.size() > 5) return false;  // every name is one to five characters
+  static constexpr std::u32string_view kFirstChars = U"必順ヒRCR解暗PS誕並タB/文現年W";
+  if (kFirstChars.find(name[0]) == std::u32string_view::npos) return false;
   return std::find(kFunctionMarkNames.begin(), kFunctionMarkNames.end(), name) != kFunctionMarkNames.end();
 }
 
@@ -346,10 +373,13 @@ class MarkupScanner {
     // A picture-file mark ends in ".bmp" or ".jpg" before its first comma.
     bool pictureMark = false;
     if (name.size() >= 4) {
-      std::u32string tail(name.substr(name.size() - 4));
-      for (auto& ch : tail)
-        if (ch >= U'A' && ch <= U'Z') ch = ch - U'A' + U'a';
-      pictureMark = std::u32string_view(U".bmp.jpg").find(tail) != std::u32string_view::npos;
+      char32_t tail[4];
+      for (std::size_t k = 0; k < 4; ++k) {
+        const char32_t ch = name[name.size() - 4 + k];
+        tail[k] = (ch >= U'A' && ch <= U'Z') ? ch - U'A' + U'a' : ch;
+      }
+      pictureMark =
+          std::u32string_view(U".bmp.jpg").find(std::u32string_view(tail, 4)) != std::u32string_view::npos;
     }
     if (pictureMark) {
       if (switches_.misuse && (depth >= 3 || commas > 1))
@@ -415,6 +445,43 @@ bool CheckMarkupBrackets(std::u32string_view text, BracketFinding& finding, std:
   CrossedFinder crossed(text);
   WalkOutsideComments(text, [&](std::size_t pos, char32_t c, bool lineEnd) {
     const int i = static_cast<int>(pos);
+    if (!lineEnd) {
+      // A bracket concerns its own pair's finder and the crossed one, a brace
+      // or a double quote the quote finder: the others pass it over.
+      int k = -1;
+      bool opening = false;
+      switch (c) {
+        case U'[':
+          k = 0, opening = true;
+          break;
+        case U']':
+          k = 0;
+          break;
+        case U'{':
+          k = 1, opening = true;
+          break;
+        case U'}':
+          k = 1;
+          break;
+        case U'(':
+          k = 2, opening = true;
+          break;
+        case U')':
+          k = 2;
+          break;
+        default:
+          break;
+      }
+      if (k >= 0 && !pairs[k].found) pairs[k].Visit(i, c, false);
+      if (!quote.found && (k == 1 || c == U'"')) quote.Visit(i, c, false);
+      if (!crossed.found && k >= 0) {
+        if (opening)
+          crossed.open.push_back(i);
+        else
+          crossed.VisitClose(i, k);
+      }
+      return !(pairs[0].found && pairs[1].found && pairs[2].found && quote.found && crossed.found);
+    }
     bool going = false;
     for (UnclosedFinder& f : pairs) {
       if (f.found) continue;

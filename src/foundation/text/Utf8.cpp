@@ -23,25 +23,27 @@ std::size_t Utf8CharLength(std::string_view s, std::size_t i) {
 }
 
 std::u32string Utf8ToCodePoints(std::string_view utf8) {
-  std::u32string out;
-  out.reserve(utf8.size());  // never more characters than bytes
+  // Never more characters than bytes: written in place, then cut to length.
+  std::u32string out(utf8.size(), U'\0');
+  char32_t* o = out.data();
   for (std::size_t i = 0; i < utf8.size();) {
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
     if (c < 0x80) {
-      out.push_back(c);
+      *o++ = c;
       ++i;
       continue;
     }
     const std::size_t n = Utf8CharLength(utf8, i);
     if (n == 1) {
-      out.push_back(0xFFFD);
+      *o++ = 0xFFFD;
     } else {
       char32_t cp = c & (0x7F >> n);
       for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-      out.push_back(cp);
+      *o++ = cp;
     }
     i += n;
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 
@@ -78,9 +80,32 @@ std::string CodePointToUtf8(char32_t cp) {
 }
 
 std::string CodePointsToUtf8(std::u32string_view cps) {
-  std::string out;
-  out.reserve(cps.size());
-  for (char32_t cp : cps) AppendUtf8(out, cp);
+  // The length first (a character that AppendUtf8 writes as U+FFFD takes
+  // three bytes), then the bytes written in place.
+  std::size_t length = 0;
+  for (char32_t cp : cps) length += cp < 0x80 ? 1 : cp < 0x800 ? 2 : (cp < 0x10000 || cp > 0x10FFFF) ? 3 : 4;
+  std::string out(length, '\0');
+  char* o = out.data();
+  for (char32_t cp : cps) {
+    if (cp < 0x80) {
+      *o++ = static_cast<char>(cp);
+      continue;
+    }
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (cp >> 6));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      *o++ = static_cast<char>(0xE0 | (cp >> 12));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      *o++ = static_cast<char>(0xF0 | (cp >> 18));
+      *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
   return out;
 }
 
