@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Command.h"
+#include "foundation/platform/Messages.h"
 
 namespace {
 int RunShot(pmdev::Args& args) {
@@ -18,6 +19,9 @@ int RunShot(pmdev::Args& args) {
     std::cerr << "\n";
     return 2;
   }
+  // A box waits for no answer here (a question takes its first button): its
+  // text goes to standard error.
+  pm::MessageTestHook boxes;
   std::unique_ptr<QWidget> window(it->second(args.get("data")));
   if (!window) {
     std::cerr << "pelmora-dev shot: " << className << " could not be created\n";
@@ -25,6 +29,7 @@ int RunShot(pmdev::Args& args) {
   }
   window->show();
   QApplication::processEvents();
+  for (const std::string& text : boxes.texts()) std::cerr << "box: " << text << "\n";
   if (!window->grab().save(QString::fromStdString(out), "PNG")) {
     std::cerr << "pelmora-dev shot: cannot write " << out << "\n";
     return 1;
