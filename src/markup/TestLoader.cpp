@@ -46,11 +46,34 @@ int NumberOr(std::string_view s, int fallback) {
 // lower-case letter, so a damaged field falls back to the defaults.
 int LetterCode(char c) { return (c >= 'a' && c <= 'z') ? c - 96 : 0; }
 
-// A body line of a test file never holds control characters other than TAB:
-// they would read as markers of the internal form.
-void BlankControls(std::string& line) {
-  for (char& c : line)
-    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = ' ';
+// The body of a test text (after its first line, which ends at firstEnd):
+// its lines joined by CR LF, whatever ended them, without a line end after
+// the last line. A body line never holds control characters other than TAB:
+// they would read as markers of the internal form, and become blanks.
+std::string BodyText(std::string_view text, std::size_t firstEnd) {
+  std::string body;
+  if (firstEnd >= text.size()) return body;
+  std::size_t i =
+      firstEnd + ((text[firstEnd] == '\r' && firstEnd + 1 < text.size() && text[firstEnd + 1] == '\n') ? 2 : 1);
+  // A line end becomes at most two characters, every other character one.
+  body.resize(2 * (text.size() - i));
+  char* out = body.data();
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') {
+      *out++ = c;
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      if (i + 1 < text.size()) {  // a last line end makes no further line
+        *out++ = '\r';
+        *out++ = '\n';
+      }
+    } else {
+      *out++ = ' ';
+    }
+  }
+  body.resize(static_cast<std::size_t>(out - body.data()));
+  return body;
 }
 
 struct BodyLine {
@@ -94,9 +117,15 @@ std::vector<BodyLine> RemoveRangeComments(const std::string& text) {
   }
   std::vector<BodyLine> lines;
   std::size_t start = 0;
+  // A line ends at the first CR or LF: the next CR (looked for again only
+  // once the lines have passed it), or an LF before it.
+  std::size_t nextCr = std::min(body.find('\r'), body.size());
   while (start < body.size()) {
-    std::size_t end = FindLineEnd(body, start);
-    if (end == std::string::npos) end = body.size();
+    if (nextCr < start) nextCr = std::min(body.find('\r', start), body.size());
+    std::size_t end = nextCr;
+    if (const std::size_t lf = std::string_view(body).substr(start, end - start).find('\n');
+        lf != std::string_view::npos)
+      end = start + lf;
     BodyLine line{body.substr(start, end - start), {}, {}, false};
     if (unclosedAt != std::string::npos && unclosedAt >= start && unclosedAt <= end)
       line.errors.emplace_back(kUnclosedCommentMessage);
@@ -380,32 +409,33 @@ void SetLoadConversion(ConversionContext& conversion, const LoadedTest& test,
 }
 
 bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTestSource& source) {
-  // 1. The lines of the test.
-  std::vector<std::string> lines;
+  // 1. The text of the test: its first line, and the body after it.
+  std::string fileText;
   bool headerValid = source.headerValid;
   const bool fromFile = source.text.empty();
   if (fromFile) {
-    const TestFileRead read = LoadTestFile(test.testPath);
-    lines = SplitTextLines(read.text);
+    TestFileRead read = LoadTestFile(test.testPath);
+    fileText = std::move(read.text);
     headerValid = read.ok && read.headerValid;
-  } else {
-    lines = SplitTextLines(source.text);
   }
+  const std::string_view text = fromFile ? std::string_view(fileText) : std::string_view(source.text);
+  const std::size_t firstEnd = std::min(FindLineEnd(text, 0), text.size());
+  const std::string_view firstLine = text.substr(0, firstEnd);
 
   // 2. Property checks.
   if (!headerValid) {
     ShowNotice(std::string(kRefusalE01));
     return false;
   }
-  if (lines.empty() || lines[0].empty() || lines[0][0] < '0' || lines[0][0] > '9') {
+  if (firstLine.empty() || firstLine[0] < '0' || firstLine[0] > '9') {
     ShowNotice(std::string(kRefusalE02));
     return false;
   }
-  const int version = lines[0][0] - '0';
-  if (ValidateTestProperties(version, lines[0], std::string(kRefusalE03), false) != 0) return false;
+  const int version = firstLine[0] - '0';
+  if (ValidateTestProperties(version, firstLine, std::string(kRefusalE03), false) != 0) return false;
 
   // 3. Property values.
-  test.propertyText = PropertyTextOf(lines[0]);
+  test.propertyText = PropertyTextOf(firstLine);
   ApplyTestProperties(test, settings, test.propertyText, true);
   test.testFontSize = test.questionFontSize;
   test.testDisplayFormat = test.displayFormat;
@@ -414,13 +444,7 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
 
   // 5. Range comments (before the check, so that a comment is never a fault
   // and the check numbers the lines as the table will).
-  std::string body;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    BlankControls(lines[i]);
-    body += lines[i];
-    if (i + 1 < lines.size()) body += "\r\n";
-  }
-  std::vector<BodyLine> bodyLines = RemoveRangeComments(body);
+  std::vector<BodyLine> bodyLines = RemoveRangeComments(BodyText(text, firstEnd));
 
   // 4. Body check of a test read from its file.
   const bool checkBody = fromFile && !test.testPath.empty();

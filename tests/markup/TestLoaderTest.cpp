@@ -191,6 +191,26 @@ TEST_F(LoadTestTest, AnUnclosedCommentOrDynamicMarkIsReportedAndLoadingEnds) {
   EXPECT_EQ(test_.questionTable[3], "[c]");
 }
 
+TEST_F(LoadTestTest, ALoneCrOrLfEndsALineAsCrLfDoes) {
+  // The property line ended by LF alone, a comment across a lone CR, a
+  // line comment before a lone CR, no line end after the last line.
+  const std::string path = WritePlain("ends.txt", Property() +
+                                                      ":0,0,0000\n"
+                                                      "[a]\r"
+                                                      "[b] // note\r"
+                                                      "{漢字,かんじ}{* x\r y *}[c]\n"
+                                                      "\r\n"
+                                                      "\n"
+                                                      "[d]");
+  ASSERT_TRUE(LoadFile(path));
+  ASSERT_EQ(test_.questionTable.size(), 4u);
+  EXPECT_EQ(test_.questionTable[0], "[a]");
+  EXPECT_EQ(test_.questionTable[1], "[b]");
+  EXPECT_EQ(Visible(test_.questionTable[2]), "<06>漢字,かんじ<07>[c]");
+  EXPECT_EQ(test_.questionTable[3], "[d]");
+  EXPECT_TRUE(test_.errorQuestionList.empty());
+}
+
 TEST_F(LoadTestTest, ControlCharactersOfTheBodyBecomeBlanks) {
   const std::string path = WritePlain("ctl.txt", Property() +
                                                      ":0,0,0000\r\n[a\x14"

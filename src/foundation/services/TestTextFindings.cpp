@@ -169,7 +169,7 @@ int PairOf(char32_t c, bool opening) {
 // A closing bracket of another kind than the innermost open bracket. The
 // open brackets are kept by their positions (their kind is in the text).
 struct CrossedFinder {
-  explicit CrossedFinder(std::u32string_view t) : text(t) {}
+  explicit CrossedFinder(std::u32string_view t) : text(t) { open.reserve(8); }
   std::u32string_view text;
   std::vector<int> open;
   int line = 0;
@@ -270,7 +270,11 @@ class MarkupScanner {
   }
 
   struct FunctionMarkState {
-    std::vector<Level> levels = std::vector<Level>(1);  // levels[0]: the text outside any mark
+    FunctionMarkState() {
+      levels.reserve(8);  // room for marks a few deep without growing
+      levels.emplace_back();
+    }
+    std::vector<Level> levels;  // levels[0]: the text outside any mark
     int braceDepth = 0, answerDepth = 0, pictures = 0, sounds = 0, line = 0;
   };
 

@@ -33,6 +33,17 @@ std::u32string Utf8ToCodePoints(std::string_view utf8) {
       ++i;
       continue;
     }
+    if ((c >> 4) == 0xE && i + 2 < utf8.size()) {
+      // Three bytes (most Japanese characters): what Utf8CharLength checks.
+      const unsigned char b1 = static_cast<unsigned char>(utf8[i + 1]);
+      const unsigned char b2 = static_cast<unsigned char>(utf8[i + 2]);
+      const char32_t cp = ((c & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+      if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+        *o++ = cp;
+        i += 3;
+        continue;
+      }
+    }
     const std::size_t n = Utf8CharLength(utf8, i);
     if (n == 1) {
       *o++ = 0xFFFD;
