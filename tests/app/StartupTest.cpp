@@ -2,14 +2,21 @@
 // test's consequences, the settings refusals and the installation data.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDirIterator>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <set>
 
 #include "app/MainFormLayout.h"
 #include "app/TForm1.h"
+#include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/MTRandom.h"
