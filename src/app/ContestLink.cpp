@@ -243,8 +243,8 @@ void SyncTreasureWithZenkoku(TTreasureHunt& hunt, const std::string& data, const
   }
   hunt.SaveTreasureData();
   // The map at once, shown or not: the route, the players per place and the
-  // markers at the new place.
-  if (TMapPage* page = hunt.MapPage()) page->LoadTrip();
+  // markers at the new place (a page made later draws them when it is made).
+  if (TMapPage* page = hunt.MadeMapPage()) page->LoadTrip();
   // The winners list goes back to the order by treasures found.
   if (window) {
     auto* button = window->findChild<QPushButton*>(QStringLiteral("btWinnerTre"));

@@ -24,7 +24,6 @@ void LinkOtherTravellers(TForm1& form) {
   auto hunt = std::dynamic_pointer_cast<TTreasureHunt>(form.Services().treasure);
   auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
   if (!hunt || !rewards) return;
-  TMapPage* page = hunt->MapPage();
 
   // One round of the computer players; the items page calls it at tick 0,
   // the map page every 100th tick of a stay, the title timer every 100th
@@ -35,14 +34,19 @@ void LinkOtherTravellers(TForm1& form) {
     if (rewards->Animation()) settings.home.news.itemWeights = rewards->Animation()->Tables.weights;
     StepComTeamTrip(form.WorkState().RestTime, settings);
   };
-  if (page) page->Timer().hooks.computerStep = comStep;
+  hunt->WhenMapPageMade([comStep](TMapPage& page) { page.Timer().hooks.computerStep = comStep; });
   if (rewards->Animation()) rewards->Animation()->Host().stepComTeamTrip = comStep;
 
   TItemsPage* items = rewards->ItemsPage();
   TMainScreen* screen = form.Screen();
-  if (!page || !items || !screen || !rewards->Panel()) return;
+  if (!items || !screen || !rewards->Panel()) return;
   auto news = std::make_shared<TTripNews>();
-  auto frame = [&form, items, screen, page, news] {
+  // The news band follows the map page's arrival walk and clock: the page is
+  // made for it.
+  TTreasureHunt* trip = hunt.get();
+  auto frame = [&form, items, screen, trip, news] {
+    TMapPage* page = trip->MapPage();
+    if (!page) return;
     const SettingsValues& v = form.State().Settings;
     ItemsPageNewsFacts facts;
     facts.restTimeFeatureOn = v.RouletteChance || v.TreasureHunt || v.BonusGames;
@@ -51,9 +55,10 @@ void LinkOtherTravellers(TForm1& form) {
     facts.fontName = form.font().family().toStdString();
     ShowTripNews(*items, *news, page->Timer().MapTick, facts);
   };
-  page->Timer().hooks.showTripNews = frame;
+  hunt->WhenMapPageMade([frame](TMapPage& page) { page.Timer().hooks.showTripNews = frame; });
   items->Host().showTripNews = frame;
   rewards->Panel()->Host().itemsPageShown = [&form, hunt, rewards, news, frame] {
+    hunt->MapPage();  // the trip as the page loads it
     const RestTimeState& rest = form.WorkState().RestTime;
     const SettingsValues& v = form.State().Settings;
     const TripRecord& record = hunt->Trip().record;

@@ -1,5 +1,6 @@
 #include "app/TreasureLink.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 
 #include "app/ContestLink.h"
@@ -34,27 +36,59 @@ namespace pm {
 namespace {
 
 // The talk settings travel with the player's operation state: the state's
-// values become the chatter's after every load, and the window's OK writes
-// them back for the next save.
-TChatter* ChatterOf(TTreasureHunt& hunt) { return hunt.MapPage() ? &hunt.MapPage()->Chatter() : nullptr; }
-
+// values become the chatter's after every load (or when the map page is
+// made, with the last load's values), and the window's OK writes them back
+// for the next save.
 void LinkTalkSettings(TForm1& form, TTreasureHunt& hunt) {
   TWorkState& w = form.WorkState();
   w.resolveTalkFile = [&hunt](const std::string& text, bool mascot) {
-    const TChatter* c = ChatterOf(hunt);
+    TMapPage* page = hunt.MapPage();
     return ChatterFilePath(mascot ? ChatterEdit::Ruma : ChatterEdit::Main, text,
-                           c ? c->PathContext() : ChatterPathContext{});
+                           page ? page->Chatter().PathContext() : ChatterPathContext{});
   };
-  w.talkValuesLoaded = [&w, &hunt](bool creating) {
-    if (TChatter* c = ChatterOf(hunt)) {
-      LoadTalkValues(w.Values, *c, creating);
-      w.Values.MainTalkFile = c->Main.FileName;
-      w.Values.RumaTalkFile = c->Ruma.FileName;
-    }
+  auto apply = [&w](TChatter& c, bool creating) {
+    LoadTalkValues(w.Values, c, creating);
+    w.Values.MainTalkFile = c.Main.FileName;
+    w.Values.RumaTalkFile = c.Ruma.FileName;
   };
-  // The values in effect now are the current player's.
-  if (TChatter* c = ChatterOf(hunt)) StoreTalkValues(w.Values, *c);
+  // Until a load, the values in effect are the chatter's start values.
+  auto loaded = std::make_shared<std::optional<bool>>();
+  w.talkValuesLoaded = [&hunt, apply, loaded](bool creating) {
+    *loaded = creating;
+    if (TMapPage* page = hunt.MadeMapPage()) apply(page->Chatter(), creating);
+  };
+  hunt.WhenMapPageMade([&w, apply, loaded](TMapPage& page) {
+    if (*loaded)
+      apply(page.Chatter(), **loaded);
+    else
+      StoreTalkValues(w.Values, page.Chatter());
+  });
+  if (!hunt.MadeMapPage()) {
+    // The start values of a page not made yet: those of a new chatter on
+    // the standard files.
+    TChatter start;
+    start.Main.FileName = hunt.ChatterFiles().standardMain;
+    start.Ruma.FileName = hunt.ChatterFiles().standardRuma;
+    StoreTalkValues(w.Values, start);
+  }
 }
+
+// Makes the world-trip page when its tab is first shown.
+class MapPageOnShow : public QObject {
+ public:
+  MapPageOnShow(QWidget* tab, TTreasureHunt* hunt) : QObject(tab), hunt_(hunt) { tab->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      watched->removeEventFilter(this);
+      hunt_->MapPage();
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  TTreasureHunt* hunt_;
+};
 
 }  // namespace
 
@@ -183,28 +217,35 @@ void LinkTreasureHunt(TForm1& form) {
   auto made = std::make_shared<TTreasureHunt*>(nullptr);
   host.talkSettingsChanged = [&form, made] {
     if (*made)
-      if (const TChatter* c = ChatterOf(**made)) StoreTalkValues(form.WorkState().Values, *c);
+      if (TMapPage* page = (*made)->MadeMapPage()) StoreTalkValues(form.WorkState().Values, page->Chatter());
   };
   auto hunt = std::make_shared<TTreasureHunt>(host, MakeContestTripRecords(form));
   *made = hunt.get();
   n.treasure = hunt;
 
   // The world-trip page on the rest-time panel's tab, ticked by its map
-  // timer with the page in front.
+  // timer with the page in front. It is made on first use (the panel's
+  // first tick, a click, a story, the talk settings): the start does not
+  // show it.
   TMainScreen* screen = form.Screen();
   auto* rewards = dynamic_cast<TMainRewards*>(n.runRewards.get());
   if (!screen || !screen->tsMap || !rewards || !rewards->Panel()) return;
-  TMapPage* page = hunt->CreateMapPage(screen->tsMap);
+  hunt->PlaceMapPage([screen] { return screen->tsMap; });
+  hunt->WhenMapPageMade([screen](TMapPage& page) {
+    auto* layout = new QVBoxLayout(screen->tsMap);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&page);
+    if (screen->tsMap->isVisible()) page.show();
+  });
+  new MapPageOnShow(screen->tsMap, hunt.get());
   LinkTalkSettings(form, *hunt);
-  QObject::connect(screen->bbTalk, &QPushButton::clicked, page, [hunt] { hunt->btTalkClick(); });
+  QObject::connect(screen->bbTalk, &QPushButton::clicked, screen, [hunt] { hunt->btTalkClick(); });
   screen->Mode().mapState = hunt->MapState();
-  auto* layout = new QVBoxLayout(screen->tsMap);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(page);
   // Leaving the page or the panel ends a dig chance.
   rewards->Panel()->Host().endExcavationChance = [hunt] { hunt->EndExcavationChance(); };
   rewards->Panel()->Host().reloadTrip = [hunt](bool marked) { hunt->ReloadTrip(marked); };
-  QObject::connect(rewards->Panel()->tmMap(), &QTimer::timeout, page, [screen, page] {
+  TTreasureHunt* trip = hunt.get();
+  QObject::connect(rewards->Panel()->tmMap(), &QTimer::timeout, screen, [screen, trip] {
     QWidget* front = screen->pcFruit->currentWidget();
     const RestPage shown = front == screen->tsMap      ? RestPage::Map
                            : front == screen->tsFruit  ? RestPage::Items
@@ -212,7 +253,7 @@ void LinkTreasureHunt(TForm1& form) {
                            : front == screen->tsWinner ? RestPage::Winners
                            : front == screen->tsNews   ? RestPage::News
                                                        : RestPage::Other;
-    page->Tick(shown);
+    if (TMapPage* page = trip->MapPage()) page->Tick(shown);
   });
 }
 

@@ -142,7 +142,28 @@ TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
   LoadTripIfNeeded();
   LoadMap();
   page_->LoadMap(map_, map_.builtin ? BuiltinMapPicture() : QImage(QString::fromStdString(map_.picture)));
+  // Made after the trip was loaded: a player with a trip line needs no
+  // guide to the start, as at the load.
+  if (trip_.TripLineLoaded) page_->Play().startGuide = false;
+  const std::vector<std::function<void(TMapPage&)>> joins = std::move(pageJoins_);
+  pageJoins_.clear();
+  for (const auto& join : joins) join(*page_);
   return page_;
+}
+
+void TTreasureHunt::PlaceMapPage(std::function<QWidget*()> parent) { pageParent_ = std::move(parent); }
+
+TMapPage* TTreasureHunt::MapPage() {
+  if (!page_ && pageParent_)
+    if (QWidget* parent = pageParent_()) CreateMapPage(parent);
+  return page_;
+}
+
+void TTreasureHunt::WhenMapPageMade(std::function<void(TMapPage&)> join) {
+  if (page_)
+    join(*page_);
+  else
+    pageJoins_.push_back(std::move(join));
 }
 
 namespace {
@@ -164,6 +185,7 @@ int DaysBetween(const std::string& later, const std::string& earlier, bool* ok) 
 }  // namespace
 
 bool TTreasureHunt::ShowTripStory(int place) {
+  MapPage();  // the story changes the map's state
   if (page_ && page_->Timer().idle.counter > 0) return false;
   if (page_ && page_->Radar() && page_->Radar()->isVisible()) page_->Radar()->CloseRadar();
   if (host_.settings && !host_.settings().TreasureHunt) {
@@ -211,7 +233,7 @@ bool TTreasureHunt::ShowTripStory(int place) {
   };
   ch.radarGuide = [this] {
     radarGuide = true;
-    if (page_) page_->Play().radarGuide = true;
+    if (TMapPage* page = MapPage()) page->Play().radarGuide = true;
   };
   ch.departureSeen = [this] { DepartureStorySeen = true; };
   ch.showHelp = [this] {
@@ -450,7 +472,8 @@ void TTreasureHunt::ShowTreasureRanking(int step) {
   c.memoWinnerTre->moveCursor(QTextCursor::Start);
   c.memoWinnerTre->setUpdatesEnabled(true);
   if (v.SelectLine >= 0) SelectMemoLine(*c.memoWinnerTre, v.SelectLine);
-  if (v.IslandsDue && page_) page_->DrawIslandNames(v.Islands, map_.islands);
+  if (v.IslandsDue)
+    if (TMapPage* page = MapPage()) page->DrawIslandNames(v.Islands, map_.islands);
 }
 
 void TTreasureHunt::btWinnerTreClick() {
@@ -525,7 +548,7 @@ void TTreasureHunt::CloseRadar() {
 }
 
 void TTreasureHunt::MapClick(int x, int y) {
-  if (page_) page_->imMapMouseDown(x, y, true);
+  if (TMapPage* page = MapPage()) page->imMapMouseDown(x, y, true);
 }
 
 void TTreasureHunt::SaveTreasureData() {
@@ -611,7 +634,7 @@ ChatterPlaces TTreasureHunt::ChatterFiles() const {
 }
 
 void TTreasureHunt::btTalkClick() {
-  if (!page_) return;
+  if (!MapPage()) return;
   TChatter& chatter = page_->Chatter();
   TFormTalkSettei::Host fh;
   fh.places = [this] { return ChatterFiles(); };

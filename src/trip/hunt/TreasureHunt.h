@@ -145,10 +145,10 @@ class TTreasureHunt : public TreasureHuntServices {
   }
   // A dig chance at the current place (the place window's "宝を発掘する").
   void StartDigChance() {
-    if (page_) page_->StartDigChance();
+    if (TMapPage* page = MapPage()) page->StartDigChance();
   }
   void ClickAtPointer() override {
-    if (page_) page_->ClickAtPointer();
+    if (TMapPage* page = MapPage()) page->ClickAtPointer();
   }
 
   // The world-trip page for the rest-time panel's tab "世界旅行" (tsMap):
@@ -156,7 +156,15 @@ class TTreasureHunt : public TreasureHuntServices {
   // the panel is shown. The map of the settings and the loaded trip are
   // drawn on it.
   TMapPage* CreateMapPage(QWidget* parent);
-  TMapPage* MapPage() { return page_; }
+  // The page is not shown at the program's start: with a place, MapPage
+  // makes it under the place's parent the first time it is needed. Every
+  // use that needs the page goes through MapPage; MadeMapPage only looks.
+  void PlaceMapPage(std::function<QWidget*()> parent);
+  TMapPage* MapPage();
+  TMapPage* MadeMapPage() { return page_; }
+  // Runs `join` with the page once it is made (at once when it is):
+  // features that hook into the page's timer or chatter.
+  void WhenMapPageMade(std::function<void(TMapPage&)> join);
   // The key map's arrow keys and <Ctrl> while digging (MapState 3).
   void MoveDigPointer(int dx, int dy) {
     if (page_) page_->MoveDigPosition(dx, dy);
@@ -204,6 +212,8 @@ class TTreasureHunt : public TreasureHuntServices {
   TripState trip_;
   TMapData map_;
   TMapPage* page_ = nullptr;
+  std::function<QWidget*()> pageParent_;
+  std::vector<std::function<void(TMapPage&)>> pageJoins_;
   bool cityShown_ = false;
   TreasureRankingState ranking_;
   bool exchangePending_ = false;
