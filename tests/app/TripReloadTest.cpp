@@ -219,6 +219,29 @@ TEST(TripReload, TheChosenPupilSeesTheirOwnSavedTripAfterEveryPlayerChange) {
   EXPECT_FALSE(f.messages.saw("データファイルが不正です。"));
 }
 
+// The world-trip page is not part of the start: it is made on first use (here
+// the rest-time panel), in its tab, with the chosen pupil's trip drawn as a
+// page made at the start would show it.
+TEST(TripReload, TheTripPageIsMadeOnFirstUseNotAtTheStart) {
+  TripFolder f;
+  f.AddPupil("はなこ", 5);
+  f.Start();
+  EXPECT_FALSE(f.Hunt().MadeMapPage());
+  EXPECT_EQ(f.Screen().Mode().mapState, static_cast<int>(MapStateKind::Idle));
+  f.ChoosePlayer(QStringLiteral("はなこ"));
+  QTest::mouseClick(f.Screen().btKojinKiroku, Qt::LeftButton);
+  QTest::mouseClick(f.Screen().bbYasumijikan, Qt::LeftButton);
+  ASSERT_TRUE(f.Panel().RestTimeShown());
+  f.Screen().pcFruit->setCurrentWidget(f.Screen().tsMap);
+  TMapPage* page = f.Hunt().MadeMapPage();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->parentWidget(), f.Screen().tsMap);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(f.Hunt().MapPage(), page);
+  EXPECT_EQ(page->Walk().FromPlace, 5);
+  EXPECT_FALSE(page->Play().startGuide);
+}
+
 // The rest-time button swaps the test records' face ("テスト感想" with it)
 // for the rest-time panel, and back.
 TEST(TripReload, TheRestTimeButtonSwapsTheTestRecordsForThePanel) {
