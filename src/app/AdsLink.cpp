@@ -206,14 +206,15 @@ void TAdsLink::bbHyoukaClick() {
 }
 
 bool TAdsLink::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+  if (!mouse && type != QEvent::Show && type != QEvent::Hide) return QObject::eventFilter(watched, event);
   TMainScreen& s = *form_.Screen();
   // The rest-time records shown or left: the frames of the page now in front.
-  if (watched == s.pnKirokuFruit && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
-    ShowFramesForPage();
+  if (!mouse) {
+    if (watched == s.pnKirokuFruit) ShowFramesForPage();
     return QObject::eventFilter(watched, event);
   }
-  const auto* mouse = dynamic_cast<QMouseEvent*>(event);
-  if (!mouse) return QObject::eventFilter(watched, event);
   const QPoint at = mouse->position().toPoint();
   if (watched == s.imTime) {
     if (event->type() == QEvent::MouseMove) imTimeMouseMove(at);

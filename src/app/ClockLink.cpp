@@ -254,10 +254,10 @@ void TClockView::RightRelease(QObject* button, bool onButton) {
 }
 
 bool TClockView::eventFilter(QObject* watched, QEvent* event) {
-  TMainScreen& s = *form_.Screen();
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
     return QObject::eventFilter(watched, event);
+  TMainScreen& s = *form_.Screen();
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (watched == s.imTime) {
     if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -171,6 +173,14 @@ TForm1::TForm1(StartOptions options, QWidget* parent) : QMainWindow(parent), nei
 }
 
 TForm1::~TForm1() {
+  // The links and event filters of the form watch the screen's widgets and reach back into the form.
+  // Closing the window and tearing its widgets down sends events (deactivation, hide, destroy) through
+  // them, so the window is hidden and they go first, while the form and its screen are still whole.
+  hide();
+  QList<QPointer<QObject>> helpers;
+  for (QObject* child : children())
+    if (!child->isWidgetType() && !qobject_cast<QLayout*>(child)) helpers.append(child);
+  for (const QPointer<QObject>& helper : helpers) delete helper.data();
   if (ownsRunSounds_) {
     RunSoundPlayer() = nullptr;
     RunSoundStopper() = nullptr;

@@ -189,12 +189,12 @@ class BgmBarFilter : public QObject {
  public:
   explicit BgmBarFilter(TBgmControls& bgm, QObject* parent) : QObject(parent), bgm_(bgm) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* bar = static_cast<QSlider*>(watched);
     switch (event->type()) {
       case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() == Qt::LeftButton) {
-          bgm_.mtbBGMPosMouseUp(static_cast<int>(m->position().x()), kThumb, bar->width());
+          const int width = static_cast<QWidget*>(watched)->width();
+          bgm_.mtbBGMPosMouseUp(static_cast<int>(m->position().x()), kThumb, width);
           return true;
         }
         break;
