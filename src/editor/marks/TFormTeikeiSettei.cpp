@@ -305,9 +305,11 @@ void TFormTeikeiSettei::DropEntry(int from, int onto) {
 }
 
 bool TFormTeikeiSettei::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lbox5_10->viewport()) {
+  const QEvent::Type type = event->type();
+  if (watched == lbox5_10->viewport() &&
+      (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
     auto* m = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
+    switch (type) {
       case QEvent::MouseButtonPress:
         if (m->button() == Qt::LeftButton)
           DragFromIndex = lbox5_10->row(lbox5_10->itemAt(m->position().toPoint()));
