@@ -1001,7 +1001,9 @@ class ScreenEventFilter : public QObject {
   ScreenEventFilter(TRunModes& modes, TMainScreen& screen)
       : QObject(&modes), modes_(modes), screen_(screen) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::FocusIn)
+      return false;
     if (watched == screen_.MyGauge1) {
       if (event->type() == QEvent::MouseButtonPress) {
         auto* e = static_cast<QMouseEvent*>(event);

@@ -324,7 +324,10 @@ TEST(TestChoice, TheChosenCountAndOrderAreTheRunsAndTheirRankings) {
   // A run of the 12 in content order is filed under them.
   w.Enter();
   ASSERT_TRUE(w.Course().tmTest->isActive());
-  // While the test runs the count stays.
+  // While the test runs the order box gives the focus back, and the count
+  // stays.
+  order->setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), w.Box());
   count->setCurrentIndex(0);
   EXPECT_EQ(count->currentIndex(), 1);
   EXPECT_EQ(w.form->Test().askCount, 12);
