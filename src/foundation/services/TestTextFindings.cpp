@@ -452,30 +452,9 @@ bool CheckMarkupBrackets(std::u32string_view text, BracketFinding& finding, std:
     if (!lineEnd) {
       // A bracket concerns its own pair's finder and the crossed one, a brace
       // or a double quote the quote finder: the others pass it over.
-      int k = -1;
-      bool opening = false;
-      switch (c) {
-        case U'[':
-          k = 0, opening = true;
-          break;
-        case U']':
-          k = 0;
-          break;
-        case U'{':
-          k = 1, opening = true;
-          break;
-        case U'}':
-          k = 1;
-          break;
-        case U'(':
-          k = 2, opening = true;
-          break;
-        case U')':
-          k = 2;
-          break;
-        default:
-          break;
-      }
+      int k = PairOf(c, true);
+      const bool opening = k >= 0;
+      if (!opening) k = PairOf(c, false);
       if (k >= 0 && !pairs[k].found) pairs[k].Visit(i, c, false);
       if (!quote.found && (k == 1 || c == U'"')) quote.Visit(i, c, false);
       if (!crossed.found && k >= 0) {
