@@ -13,7 +13,7 @@
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/MaterialManagerWindow.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void BM_MaterialCorrectRename(benchmark::State& state) {
   TestsFolder& f = Folder();
   pm::MaterialManagerHost host;
   host.paths = pm::DataPaths::ForProgramFolder(f.dir.path().toStdString());
-  pm::TFormFolderSeiri form(host, nullptr);
+  pm::MaterialManagerWindow form(host, nullptr);
   const std::string cat = host.paths.MaterialsFolder + "/画像/cat.jpg";
   const std::string dog = host.paths.MaterialsFolder + "/画像/dog.jpg";
   bool forward = true;

@@ -14,7 +14,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "materials/FolderPanes.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/MaterialManagerWindow.h"
 #include "parcels/ParcelCommands.h"
 
 namespace {
@@ -64,7 +64,7 @@ void BM_ParcelBuild(benchmark::State& state) {
   ProgramFolder& f = Folder();
   pm::MaterialManagerHost host;
   host.paths = pm::DataPaths::ForProgramFolder(f.dir.path().toStdString());
-  pm::TFormFolderSeiri form(host, nullptr);
+  pm::MaterialManagerWindow form(host, nullptr);
   pm::TParcelCommands* commands = pm::AttachParcelCommands(form);
   commands->ClzNameHook = [](std::string& name, std::string&, bool& convert) {
     name = "bench";

@@ -16,7 +16,7 @@ set(PELMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the unity buil
 
 set(PELMORA_UNITY_SKIP
   src/editor/EditorHistory.cpp
-  src/editor/textview/TFormTestFind.cpp
+  src/editor/textview/TestSearchWindow.cpp
   src/foundation/services/KeyboardInfo.cpp
   src/foundation/sound/BuiltinWaves.cpp
   src/foundation/sound/MediaPlayer.cpp

@@ -5,7 +5,7 @@
 
 #include "app/OneCopyGuard.h"
 #include "app/StartupWindows.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/TSplashWindow.h"
 #include "foundation/platform/FirstPaintQuit.h"
 #include "foundation/platform/PelmoraApplication.h"
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   // ("ぺるもら - Server — ぺるもら"); the main window sets its caption itself.
   QApplication::setApplicationName(QStringLiteral("ぺるもら"));
 
-  pm::TForm1 form(pm::StartOptions::FromCommandLine(QCoreApplication::arguments()));
+  pm::MainWindow form(pm::StartOptions::FromCommandLine(QCoreApplication::arguments()));
   if (!form.State().StartupFlag) {
     // The settings were refused (the box has been shown): no window opens.
     delete pm::SplashWindow;

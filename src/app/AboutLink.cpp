@@ -6,7 +6,7 @@
 
 #include "about/TAboutBox.h"
 #include "app/MainScreen.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/SystemFacts.h"
 
@@ -24,7 +24,7 @@ TAboutBox* FindAboutBox() {
 // closes the program.
 class CloseButtonRightClick : public QObject {
  public:
-  CloseButtonRightClick(TForm1& form, QObject* parent) : QObject(parent), form_(form) {}
+  CloseButtonRightClick(MainWindow& form, QObject* parent) : QObject(parent), form_(form) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
@@ -35,12 +35,12 @@ class CloseButtonRightClick : public QObject {
   }
 
  private:
-  TForm1& form_;
+  MainWindow& form_;
 };
 
 }  // namespace
 
-QWidget* CreateAboutBox(TForm1& form) {
+QWidget* CreateAboutBox(MainWindow& form) {
   auto* box = new TAboutBox;
   box->openSite = [&form] {
     WebPageRequest request;
@@ -58,7 +58,7 @@ QWidget* CreateAboutBox(TForm1& form) {
   return box;
 }
 
-void ShowAboutBox(TForm1& form) {
+void ShowAboutBox(MainWindow& form) {
   TAboutBox* box = FindAboutBox();
   if (!box) return;
   const MainState& s = form.State();

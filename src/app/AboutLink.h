@@ -5,11 +5,11 @@
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 
-QWidget* CreateAboutBox(TForm1& form);
-// TForm1.bbCloseMouseDown with the right button: the window filled from the
+QWidget* CreateAboutBox(MainWindow& form);
+// MainWindow.bbCloseMouseDown with the right button: the window filled from the
 // main window's state and shown modally.
-void ShowAboutBox(TForm1& form);
+void ShowAboutBox(MainWindow& form);
 
 }  // namespace pm

@@ -15,7 +15,7 @@
 
 #include "ads/AdFramePainter.h"
 #include "ads/SiteFileDownload.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/sound/BuiltinMedia.h"
@@ -32,7 +32,7 @@ std::string FirstLineOf(const QTextEdit* view) {
 
 }  // namespace
 
-TAdsLink::TAdsLink(TForm1& form, SiteFileFetcher fetch)
+TAdsLink::TAdsLink(MainWindow& form, SiteFileFetcher fetch)
     : QObject(&form), form_(form), fetch_(std::move(fetch)) {
   AddBuiltinPictureProvider("ads", [](const std::string& name) { return BuiltinAdTitle(name); });
   const std::string folder = form_.State().Paths.PicturesSoundsFolder;
@@ -230,7 +230,7 @@ bool TAdsLink::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-std::shared_ptr<TAdsLink> LinkAds(TForm1& form, SiteFileFetcher fetch) {
+std::shared_ptr<TAdsLink> LinkAds(MainWindow& form, SiteFileFetcher fetch) {
   auto link = std::shared_ptr<TAdsLink>(new TAdsLink(form, std::move(fetch)), [](TAdsLink*) {
     // The window owns the link as its child object.
   });

@@ -18,14 +18,14 @@ class QLabel;
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 
 class TAdsLink : public QObject, public AdServices {
   Q_OBJECT
  public:
   // fetch: the site-file download; empty: DownloadUrlFile without boxes on
   // the settings' web service.
-  TAdsLink(TForm1& form, SiteFileFetcher fetch);
+  TAdsLink(MainWindow& form, SiteFileFetcher fetch);
 
   // AdServices
   void SettingsLoaded() override;
@@ -34,17 +34,17 @@ class TAdsLink : public QObject, public AdServices {
   void StopBannerTimer() override;
   void DrawBannerOnce() override;
 
-  // TForm1.tmCMTimer: one step of the banner or the item row.
+  // MainWindow.tmCMTimer: one step of the banner or the item row.
   void tmCMTimer();
-  // TForm1.imCM1Click for the frame of that number (1 ... 4).
+  // MainWindow.imCM1Click for the frame of that number (1 ... 4).
   void imCMClick(int frame);
   // The band of the clock strip where the banner runs.
   void imTimeMouseMove(QPoint at);
   void imTimeMouseDown(QPoint at);
   void imTimeMouseUp(QPoint at);
-  // TForm1.pcTestChange.
+  // MainWindow.pcTestChange.
   void pcTestChange();
-  // TForm1.bbHyoukaClick.
+  // MainWindow.bbHyoukaClick.
   void bbHyoukaClick();
 
   const AdFrames& Frames() const { return frames_; }
@@ -68,7 +68,7 @@ class TAdsLink : public QObject, public AdServices {
   bool BannerRunning() const;
   QLabel* Frame(int index) const;
 
-  TForm1& form_;
+  MainWindow& form_;
   SiteFileFetcher fetch_;
   AdFrames frames_;
   QImage bannerTitle_, frameTitle_;
@@ -80,6 +80,6 @@ class TAdsLink : public QObject, public AdServices {
 
 // Made by the main window before its first settings load; it becomes the
 // window's advertisement service.
-std::shared_ptr<TAdsLink> LinkAds(TForm1& form, SiteFileFetcher fetch);
+std::shared_ptr<TAdsLink> LinkAds(MainWindow& form, SiteFileFetcher fetch);
 
 }  // namespace pm

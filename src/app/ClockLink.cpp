@@ -10,12 +10,12 @@
 
 #include "app/MainFormLayout.h"
 #include "app/QuestionDisplay.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/WorkStateLink.h"
 #include "clock/ClockEntry.h"
 #include "clock/ClockGlyphs.h"
 #include "clock/ClockScreen.h"
-#include "clock/TFormAlarm.h"
+#include "clock/AlarmWindow.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/services/HelpContext.h"
@@ -39,15 +39,15 @@ const char* const kClockStripHint =
     "［ストップウォッチ表示部］ … "
     "【ストップウォッチ表示】経過時間を”分：秒”で表示します。　【時計表示】現在時刻を”時：分”で表示します。";
 
-TRunModes* RunModesOf(TForm1& form) { return form.findChild<TRunModes*>(); }
+TRunModes* RunModesOf(MainWindow& form) { return form.findChild<TRunModes*>(); }
 
-TMainRewards* MainRewardsOf(TForm1& form) {
+TMainRewards* MainRewardsOf(MainWindow& form) {
   return dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
 }
 
 }  // namespace
 
-TClockView::TClockView(TForm1& form) : QObject(&form), form_(form) {
+TClockView::TClockView(MainWindow& form) : QObject(&form), form_(form) {
   setObjectName(QStringLiteral("ClockView"));
   TMainScreen& s = *form.Screen();
   SetGlyph(0);
@@ -212,7 +212,7 @@ void TClockView::AnimationTick() {
   if (course.Alarm.stopwatchState == 1) SetGlyph(1 + s.AnimationCounter % 8);
 }
 
-TFormAlarm& TClockView::AlarmWindow() {
+AlarmWindow& TClockView::AlarmView() {
   if (alarmWindow_) return *alarmWindow_;
   AlarmWindowHost h;
   h.alarm = &form_.Course().Alarm;
@@ -228,13 +228,13 @@ TFormAlarm& TClockView::AlarmWindow() {
     ShowHelpContext(form_.State().Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormAlarm"}),
                     form_.State().ServerFlag);
   };
-  alarmWindow_ = new TFormAlarm(std::move(h), &form_);
+  alarmWindow_ = new AlarmWindow(std::move(h), &form_);
   return *alarmWindow_;
 }
 
 void TClockView::imTimeClick() {
   if (!Shown()) return;
-  TFormAlarm& window = AlarmWindow();
+  AlarmWindow& window = AlarmView();
   window.Host().timeFontName = form_.State().Settings.TimeFontName;
   window.imTimeClick(&form_);
 }
@@ -278,9 +278,9 @@ bool TClockView::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-TClockView* ClockViewOf(TForm1& form) { return form.findChild<TClockView*>(QStringLiteral("ClockView")); }
+TClockView* ClockViewOf(MainWindow& form) { return form.findChild<TClockView*>(QStringLiteral("ClockView")); }
 
-TClockView& LinkClockView(TForm1& form) {
+TClockView& LinkClockView(MainWindow& form) {
   if (TClockView* existing = ClockViewOf(form)) return *existing;
   auto* view = new TClockView(form);
   auto previous = form.featureKeyActions;

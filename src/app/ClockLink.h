@@ -16,16 +16,16 @@ class QImage;
 
 namespace pm {
 
-class TForm1;
-class TFormAlarm;
+class MainWindow;
+class AlarmWindow;
 
 class TClockView : public QObject {
   Q_OBJECT
  public:
-  explicit TClockView(TForm1& form);
+  explicit TClockView(MainWindow& form);
   ~TClockView() override;
 
-  // TForm1.bbSWClick: withSender from the button and <Shift>+<F12>; without
+  // MainWindow.bbSWClick: withSender from the button and <Shift>+<F12>; without
   // a sender it resets the view it is in (or, with the tag set to 0 first,
   // leaves it).
   void bbSWClick(bool withSender);
@@ -41,9 +41,9 @@ class TClockView : public QObject {
   // strip moves on while the stopwatch is idle, and the button's stopwatch
   // turns while it runs.
   void AnimationTick();
-  // TForm1.imTimeClick: the timer settings window (only in the clock view).
+  // MainWindow.imTimeClick: the timer settings window (only in the clock view).
   void imTimeClick();
-  TFormAlarm& AlarmWindow();
+  AlarmWindow& AlarmView();
 
   bool Shown() const;
   ClockFigureState Figures;
@@ -56,14 +56,14 @@ class TClockView : public QObject {
  private:
   void SetGlyph(int index);
   void RightRelease(QObject* button, bool onButton);
-  TForm1& form_;
-  TFormAlarm* alarmWindow_ = nullptr;
+  MainWindow& form_;
+  AlarmWindow* alarmWindow_ = nullptr;
 };
 
 // Makes the clock view of the window (once) and connects `bbSW`, the
 // strip, the edit button's right click and the key map's clock actions.
-TClockView& LinkClockView(TForm1& form);
+TClockView& LinkClockView(MainWindow& form);
 // The window's clock view, or null before LinkClockView.
-TClockView* ClockViewOf(TForm1& form);
+TClockView* ClockViewOf(MainWindow& form);
 
 }  // namespace pm

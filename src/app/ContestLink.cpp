@@ -17,35 +17,35 @@
 #include "app/LeagueLink.h"
 #include "app/MainScreen.h"
 #include "app/RunCourse.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "contest/ContestClient.h"
 #include "contest/RankingPages.h"
-#include "contest/TFormZenkoku.h"
-#include "contest/browser/TFormBrowser.h"
-#include "contest/feedback/TFormHyouka.h"
+#include "contest/ContestWindow.h"
+#include "contest/browser/ContestBrowserWindow.h"
+#include "contest/feedback/FeedbackWindow.h"
 #include "contest/records/ContestGameRecords.h"
 #include "contest/records/RewardRecords.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/SystemFacts.h"
 #include "foundation/sound/EffectSound.h"
-#include "games/hub/TFormGame.h"
-#include "games/hub/TFormGameWinMes.h"
+#include "games/hub/GameHubWindow.h"
+#include "games/hub/GameResultWindow.h"
 #include "rewards/MainRewards.h"
-#include "trip/TFormCity.h"
+#include "trip/TripCityWindow.h"
 #include "trip/hunt/TreasureHunt.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
 namespace {
 
-std::map<TForm1*, std::shared_ptr<ContestGameRecords>>& GameRecordsOfForm() {
-  static std::map<TForm1*, std::shared_ptr<ContestGameRecords>> records;
+std::map<MainWindow*, std::shared_ptr<ContestGameRecords>>& GameRecordsOfForm() {
+  static std::map<MainWindow*, std::shared_ptr<ContestGameRecords>> records;
   return records;
 }
 
-std::map<TForm1*, std::shared_ptr<ContestRewardRecords>>& RewardRecordsOfForm() {
-  static std::map<TForm1*, std::shared_ptr<ContestRewardRecords>> records;
+std::map<MainWindow*, std::shared_ptr<ContestRewardRecords>>& RewardRecordsOfForm() {
+  static std::map<MainWindow*, std::shared_ptr<ContestRewardRecords>> records;
   return records;
 }
 
@@ -53,7 +53,7 @@ std::map<TForm1*, std::shared_ptr<ContestRewardRecords>>& RewardRecordsOfForm() 
 // records once the contest is linked (the trip is linked first).
 class ContestTripRecords : public TripContest {
  public:
-  explicit ContestTripRecords(TForm1& form) : form_(form) {}
+  explicit ContestTripRecords(MainWindow& form) : form_(form) {}
   void QueueTreasureRecord(int treasures, int tries, int place, int kind, int rare, int sudden) override {
     if (ContestRewardRecords* r = Records())
       r->QueueTreasureRecord(treasures, tries, sudden, rare, kind, place);
@@ -67,24 +67,24 @@ class ContestTripRecords : public TripContest {
     const auto it = RewardRecordsOfForm().find(&form_);
     return it == RewardRecordsOfForm().end() ? nullptr : it->second.get();
   }
-  TForm1& form_;
+  MainWindow& form_;
 };
 
 // The place window of the trip when it is up (it runs modally).
-TFormCity* ShownCityWindow() {
+TripCityWindow* ShownCityWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* city = dynamic_cast<TFormCity*>(w); city && city->isVisible()) return city;
+    if (auto* city = dynamic_cast<TripCityWindow*>(w); city && city->isVisible()) return city;
   return nullptr;
 }
 
-std::map<TForm1*, TZenkokuContest*>& Contests() {
-  static std::map<TForm1*, TZenkokuContest*> contests;
+std::map<MainWindow*, TZenkokuContest*>& Contests() {
+  static std::map<MainWindow*, TZenkokuContest*> contests;
   return contests;
 }
 
 class ContestExchange : public ExchangeServices {
  public:
-  ContestExchange(TForm1& form, ContestHost host) : form_(form), contest_(std::move(host), &form) {
+  ContestExchange(MainWindow& form, ContestHost host) : form_(form), contest_(std::move(host), &form) {
     Contests()[&form] = &contest_;
   }
   ~ContestExchange() override { Contests().erase(&form_); }
@@ -119,7 +119,7 @@ class ContestExchange : public ExchangeServices {
   // The records panel's "テスト感想": the feedback window, shown modally
   // with the cheering animation running only while it is up.
   void ShowTestFeedback(const std::string& fontName, const std::string& testFileName) override {
-    TFormHyouka& w = Feedback();
+    FeedbackWindow& w = Feedback();
     w.Prepare(QString::fromStdString(fontName), QString::fromStdString(testFileName));
     w.Timer1Timer();
     w.Timer1->start();
@@ -129,7 +129,7 @@ class ContestExchange : public ExchangeServices {
 
   // "ぺるもっとブラウザ": shown modally and freed when it closes.
   void ShowBrowser(const WebPageRequest& request) override {
-    auto* browser = new TFormBrowser(&form_);
+    auto* browser = new ContestBrowserWindow(&form_);
     browser->StartAddress = request.address;
     browser->H = request.h;
     browser->IdText = request.idText;
@@ -147,22 +147,22 @@ class ContestExchange : public ExchangeServices {
   TZenkokuContest& Contest() { return contest_; }
   // The contest and feedback windows: made by the start-up (which owns
   // them) or, when it has not, here on first use.
-  TFormZenkoku& Window() {
+  ContestWindow& Window() {
     if (!window_) {
-      window_ = new TFormZenkoku(contest_);
+      window_ = new ContestWindow(contest_);
       owned_.emplace_back(window_.data());
     }
     return *window_;
   }
-  TFormHyouka& Feedback() {
+  FeedbackWindow& Feedback() {
     if (!feedback_) {
-      feedback_ = new TFormHyouka(contest_);
+      feedback_ = new FeedbackWindow(contest_);
       owned_.emplace_back(feedback_.data());
     }
     return *feedback_;
   }
-  QWidget* MakeWindow() { return window_ ? nullptr : (window_ = new TFormZenkoku(contest_)).data(); }
-  QWidget* MakeFeedback() { return feedback_ ? nullptr : (feedback_ = new TFormHyouka(contest_)).data(); }
+  QWidget* MakeWindow() { return window_ ? nullptr : (window_ = new ContestWindow(contest_)).data(); }
+  QWidget* MakeFeedback() { return feedback_ ? nullptr : (feedback_ = new FeedbackWindow(contest_)).data(); }
 
   // The records page's "全国順位": the contest ranking that fits the page in
   // front, through a web session of the contest window.
@@ -193,7 +193,7 @@ class ContestExchange : public ExchangeServices {
     OpenRanking(address);
   }
   void OpenRanking(const std::string& address) {
-    TFormZenkoku& w = Window();
+    ContestWindow& w = Window();
     w.rankingAddress = address;
     w.bbHyoujiClick();
   }
@@ -210,10 +210,10 @@ class ContestExchange : public ExchangeServices {
   }
 
  private:
-  TForm1& form_;
+  MainWindow& form_;
   TZenkokuContest contest_;
-  QPointer<TFormZenkoku> window_;
-  QPointer<TFormHyouka> feedback_;
+  QPointer<ContestWindow> window_;
+  QPointer<FeedbackWindow> feedback_;
   std::vector<std::unique_ptr<QWidget>> owned_;
 };
 
@@ -233,7 +233,7 @@ void SyncTreasureWithZenkoku(TTreasureHunt& hunt, const std::string& data, const
               MsgButtons::Ok, Beep::Information);
   // The place window's story stops and the window closes without asking;
   // else an open radar closes.
-  if (TFormCity* city = ShownCityWindow()) {
+  if (TripCityWindow* city = ShownCityWindow()) {
     for (QTimer* t : city->Timer)
       if (t) t->stop();
     city->ConfirmClose = false;
@@ -256,41 +256,41 @@ void SyncTreasureWithZenkoku(TTreasureHunt& hunt, const std::string& data, const
   hunt.ShowTreasureRanking(0);
 }
 
-TZenkokuContest* ContestOf(TForm1& form) {
+TZenkokuContest* ContestOf(MainWindow& form) {
   const auto it = Contests().find(&form);
   return it == Contests().end() ? nullptr : it->second;
 }
 
 namespace {
-ContestExchange* ExchangeOf(TForm1& form) {
+ContestExchange* ExchangeOf(MainWindow& form) {
   return dynamic_cast<ContestExchange*>(form.Services().exchange.get());
 }
 }  // namespace
 
-QWidget* CreateContestWindow(TForm1& form) {
+QWidget* CreateContestWindow(MainWindow& form) {
   ContestExchange* exchange = ExchangeOf(form);
   return exchange ? exchange->MakeWindow() : nullptr;
 }
 
-QWidget* CreateFeedbackWindow(TForm1& form) {
+QWidget* CreateFeedbackWindow(MainWindow& form) {
   ContestExchange* exchange = ExchangeOf(form);
   return exchange ? exchange->MakeFeedback() : nullptr;
 }
 
-games::GameRecordServices* GameRecordsOf(TForm1& form) {
+games::GameRecordServices* GameRecordsOf(MainWindow& form) {
   const auto it = GameRecordsOfForm().find(&form);
   return it == GameRecordsOfForm().end() ? nullptr : it->second.get();
 }
 
-std::shared_ptr<TripContest> MakeContestTripRecords(TForm1& form) {
+std::shared_ptr<TripContest> MakeContestTripRecords(MainWindow& form) {
   return std::make_shared<ContestTripRecords>(form);
 }
 
-void OpenContestRanking(TForm1& form, const std::string& address) {
+void OpenContestRanking(MainWindow& form, const std::string& address) {
   if (ContestExchange* exchange = ExchangeOf(form)) exchange->OpenRanking(address);
 }
 
-void LinkContest(TForm1& form) {
+void LinkContest(MainWindow& form) {
   Neighbours& n = form.Services();
   if (typeid(*n.exchange) != typeid(ExchangeServices)) return;
   ContestHost host;
@@ -357,7 +357,7 @@ void LinkContest(TForm1& form) {
   host.clearPendingTreasure = [rewardRecords] { rewardRecords->ClearPendingTreasure(); };
   host.records = gameRecords;
   host.stopGameResultTimer = [] {
-    if (games::TFormGame* hub = GameHub()) hub->WinMes().Timer1->stop();
+    if (games::GameHubWindow* hub = GameHub()) hub->WinMes().Timer1->stop();
   };
   auto exchange = std::make_shared<ContestExchange>(form, std::move(host));
   exchange->serviceHomePage = n.exchange->serviceHomePage;

@@ -11,12 +11,12 @@
 
 #include "app/EditorLink.h"
 #include "app/EditorMarkCommands.h"
-#include "app/TForm1.h"
-#include "editor/TFormEditor.h"
-#include "editor/assist/TFormFuncAssist.h"
-#include "editor/assist/TFormSpeCalAssist.h"
+#include "app/MainWindow.h"
+#include "editor/EditorWindow.h"
+#include "editor/assist/FunctionMarkAssistDialog.h"
+#include "editor/assist/SpecialCalculationAssistDialog.h"
 #include "editor/marks/MarkCommands.h"
-#include "editor/marks/TFormTeikeiSettei.h"
+#include "editor/marks/SetPhraseSettingsWindow.h"
 #include "foundation/random/MTRandom.h"
 #include "foundation/sound/MediaPlayer.h"
 #include "workstate/WorkState.h"
@@ -25,11 +25,11 @@ namespace pm {
 
 namespace {
 
-QPointer<TFormFuncAssist> gFuncAssist;
-QPointer<TFormSpeCalAssist> gSpeCalAssist;
+QPointer<FunctionMarkAssistDialog> gFuncAssist;
+QPointer<SpecialCalculationAssistDialog> gSpeCalAssist;
 
 // The hint of an editor command: a tool button's, else a menu item's.
-std::string CommandHint(TFormEditor* editor, const std::string& name) {
+std::string CommandHint(EditorWindow* editor, const std::string& name) {
   if (!editor) return {};
   const QString n = QString::fromStdString(name);
   if (QToolButton* b = editor->ToolButton(n)) return b->statusTip().toStdString();
@@ -37,21 +37,21 @@ std::string CommandHint(TFormEditor* editor, const std::string& name) {
   return {};
 }
 
-bool Checked(TFormEditor* editor, const char* item) {
+bool Checked(EditorWindow* editor, const char* item) {
   QAction* a = editor ? editor->Action(QString::fromUtf8(item)) : nullptr;
   return a && a->isChecked();
 }
 
-void SetChecked(TFormEditor* editor, const char* item, bool on) {
+void SetChecked(EditorWindow* editor, const char* item, bool on) {
   if (QAction* a = editor ? editor->Action(QString::fromUtf8(item)) : nullptr) a->setChecked(on);
 }
 
-QString EditorFontName(TFormEditor* editor) {
+QString EditorFontName(EditorWindow* editor) {
   return editor ? editor->EditorFont().family() : QStringLiteral("ＭＳ ゴシック");
 }
 
 // The mark commands take the names the editor hands its command seam.
-void JoinMarkCommands(TFormEditor& editor, TForm1& form, TFormFuncAssist& func, TFormSpeCalAssist& special) {
+void JoinMarkCommands(EditorWindow& editor, MainWindow& form, FunctionMarkAssistDialog& func, SpecialCalculationAssistDialog& special) {
   auto marks = std::make_shared<MarkCommands>(editor, func, special);
   marks->halfWidthSymbols = [&form] {
     return QString::fromStdString(form.WorkState().Values.AnswerHalfWidthChars);
@@ -85,7 +85,7 @@ void JoinMarkCommands(TFormEditor& editor, TForm1& form, TFormFuncAssist& func, 
   marks->WatchPages();
   // The fixed phrases and enclosure marks come from their list files.
   marks->settingsPrefix = form.State().Paths.SettingsPrefix;
-  marks->listWindow = new TFormTeikeiSettei(&special);
+  marks->listWindow = new SetPhraseSettingsWindow(&special);
   marks->listWindow->DialogShown = [&form](QWidget* w) { return form.DialogShown(w); };
   marks->LoadFixedPhrases(false);
   marks->LoadEnclosureMarks(false);
@@ -98,18 +98,18 @@ void JoinMarkCommands(TFormEditor& editor, TForm1& form, TFormFuncAssist& func, 
 
 }  // namespace
 
-TFormFuncAssist* FuncAssistWindow() { return gFuncAssist; }
-TFormSpeCalAssist* SpeCalAssistWindow() { return gSpeCalAssist; }
+FunctionMarkAssistDialog* FuncAssistWindow() { return gFuncAssist; }
+SpecialCalculationAssistDialog* SpeCalAssistWindow() { return gSpeCalAssist; }
 
-QWidget* CreateFuncAssistWindow(TForm1& form) {
-  TFormEditor* editor = EditorWindow();
+QWidget* CreateFuncAssistWindow(MainWindow& form) {
+  EditorWindow* editor = FindEditorWindow();
   FuncTableSources sources;
   sources.commandHint = [editor](const std::string& name) { return CommandHint(editor, name); };
   const SettingsValues& s = form.State().Settings;
   sources.maxPictureWidth = s.MaxPictureWidth;
   sources.explanationMark = s.ExplanationMark;
   sources.memoriseMark = s.MemoriseMark;
-  auto* dialog = new TFormFuncAssist(sources);
+  auto* dialog = new FunctionMarkAssistDialog(sources);
   dialog->ReadOptions = [editor, &form] {
     AssistOptions o;
     o.always = Checked(editor, "tbpAssistAlways");
@@ -151,9 +151,9 @@ QWidget* CreateFuncAssistWindow(TForm1& form) {
   return dialog;
 }
 
-QWidget* CreateSpeCalAssistWindow(TForm1& form) {
-  TFormEditor* editor = EditorWindow();
-  auto* dialog = new TFormSpeCalAssist;
+QWidget* CreateSpeCalAssistWindow(MainWindow& form) {
+  EditorWindow* editor = FindEditorWindow();
+  auto* dialog = new SpecialCalculationAssistDialog;
   dialog->SampleFontName = [editor] { return EditorFontName(editor); };
   dialog->BodyColour = [&form] {
     const QColor c = form.State().Settings.EditorTextColour;

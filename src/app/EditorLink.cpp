@@ -8,9 +8,9 @@
 
 #include "app/MainScreen.h"
 #include "app/MaterialManagerLink.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/WorkStateLink.h"
-#include "editor/TFormEditor.h"
+#include "editor/EditorWindow.h"
 #include "players/ClassNames.h"
 #include "settings/SettingsFile.h"
 #include "workstate/HistoryFiles.h"
@@ -18,10 +18,10 @@
 namespace pm {
 
 namespace {
-QPointer<TFormEditor> gEditor;
+QPointer<EditorWindow> gEditor;
 }  // namespace
 
-EditorHost MakeEditorHost(TForm1& form) {
+EditorHost MakeEditorHost(MainWindow& form) {
   EditorHost host;
   host.paths = form.State().Paths;
   host.settings = [&form] { return form.State().Settings; };
@@ -85,8 +85,8 @@ EditorHost MakeEditorHost(TForm1& form) {
   return host;
 }
 
-QWidget* CreateEditorWindow(TForm1& form) {
-  auto* editor = new TFormEditor(MakeEditorHost(form));
+QWidget* CreateEditorWindow(MainWindow& form) {
+  auto* editor = new EditorWindow(MakeEditorHost(form));
   gEditor = editor;
   EditorServices& services = *form.Services().editor;
   services.openEditor = [editor](bool) { editor->ShowModalEditor(); };
@@ -127,6 +127,6 @@ QWidget* CreateEditorWindow(TForm1& form) {
   return editor;
 }
 
-TFormEditor* EditorWindow() { return gEditor; }
+EditorWindow* FindEditorWindow() { return gEditor; }
 
 }  // namespace pm

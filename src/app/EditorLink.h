@@ -8,17 +8,17 @@
 
 namespace pm {
 
-class TForm1;
-class TFormEditor;
+class MainWindow;
+class EditorWindow;
 
 // The main window's side of the editor.
-EditorHost MakeEditorHost(TForm1& form);
+EditorHost MakeEditorHost(MainWindow& form);
 
 // Start-up window 4: the editor, made once; the edit button opens it
 // modally through EditorServices::OpenEditor.
-QWidget* CreateEditorWindow(TForm1& form);
+QWidget* CreateEditorWindow(MainWindow& form);
 
 // The editor window made at start-up; nullptr before.
-TFormEditor* EditorWindow();
+EditorWindow* FindEditorWindow();
 
 }  // namespace pm

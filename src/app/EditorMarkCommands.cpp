@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 
 #include "app/EditorLink.h"
-#include "app/TForm1.h"
-#include "editor/TFormEditor.h"
-#include "editor/funcdelete/TFormFuncDelete.h"
-#include "editor/widthconv/TFormHanZenSettei.h"
+#include "app/MainWindow.h"
+#include "editor/EditorWindow.h"
+#include "editor/funcdelete/FunctionMarkDeletionDialog.h"
+#include "editor/widthconv/WidthConversionDialog.h"
 #include "editor/widthconv/WidthConvCommand.h"
 #include "foundation/testtext/TMyRichEdit.h"
 #include "markup/FunctionArgumentCheck.h"
@@ -16,7 +16,7 @@ namespace pm {
 
 namespace {
 
-void RunConversion(TFormEditor& editor, TForm1& form, WidthDirection direction) {
+void RunConversion(EditorWindow& editor, MainWindow& form, WidthDirection direction) {
   TEditPage* page = editor.ActivePage();
   if (!page) return;
   WidthConvPage target;
@@ -34,22 +34,22 @@ void RunConversion(TFormEditor& editor, TForm1& form, WidthDirection direction) 
   RunWidthConversion(target, direction, static_cast<std::uint8_t>(v.WidthConvertBits), v.WidthKeepChars);
 }
 
-void ConversionSettings(TFormEditor& editor, TForm1& form) {
-  TFormHanZenSettei dialog(&editor);
+void ConversionSettings(EditorWindow& editor, MainWindow& form) {
+  WidthConversionDialog dialog(&editor);
   OperationStateValues& v = form.WorkState().Values;
   dialog.WidthConvBits = static_cast<std::uint8_t>(v.WidthConvertBits);
   dialog.NoConvertChars = v.WidthKeepChars;
   dialog.exec();
-  if (dialog.ModalResult() == TFormHanZenSettei::kModalCancel || dialog.ModalResult() == 0) return;
+  if (dialog.ModalResult() == WidthConversionDialog::kModalCancel || dialog.ModalResult() == 0) return;
   v.WidthConvertBits = dialog.WidthConvBits;
   v.WidthKeepChars = dialog.NoConvertChars;
-  if (dialog.Conversion() == TFormHanZenSettei::Run::ToHalf)
+  if (dialog.Conversion() == WidthConversionDialog::Run::ToHalf)
     RunConversion(editor, form, WidthDirection::ToHalf);
-  if (dialog.Conversion() == TFormHanZenSettei::Run::ToFull)
+  if (dialog.Conversion() == WidthConversionDialog::Run::ToFull)
     RunConversion(editor, form, WidthDirection::ToFull);
 }
 
-void JoinEditor(TFormEditor& editor, TForm1& form, TFormFuncDelete& deleteSettings) {
+void JoinEditor(EditorWindow& editor, MainWindow& form, FunctionMarkDeletionDialog& deleteSettings) {
   // The leaving step's argument check: はい puts the caret at the faulty
   // argument (the editor selects to the line end); faults let pass stay
   // faulty questions.
@@ -84,13 +84,13 @@ TFuncDeleteFlags& EditorFuncDeleteFlags() {
   return flags;
 }
 
-QWidget* CreateFuncDeleteWindow(TForm1& form) {
-  auto* dialog = new TFormFuncDelete;
+QWidget* CreateFuncDeleteWindow(MainWindow& form) {
+  auto* dialog = new FunctionMarkDeletionDialog;
   dialog->Start(form.State().Paths.SettingsPrefix + "機能文字削除設定.txt", EditorFuncDeleteFlags());
   // The file is written when the program ends.
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, dialog,
                    [dialog] { dialog->End(); });
-  if (TFormEditor* editor = EditorWindow()) JoinEditor(*editor, form, *dialog);
+  if (EditorWindow* editor = FindEditorWindow()) JoinEditor(*editor, form, *dialog);
   return dialog;
 }
 

@@ -10,11 +10,11 @@
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 
-// The start-up window "TFormFuncDelete"; also joins the commands to the
+// The start-up window "FunctionMarkDeletionDialog"; also joins the commands to the
 // editor made before it.
-QWidget* CreateFuncDeleteWindow(TForm1& form);
+QWidget* CreateFuncDeleteWindow(MainWindow& form);
 
 // The deletion settings in force (the editor's FuncDeleteFlags).
 TFuncDeleteFlags& EditorFuncDeleteFlags();

@@ -6,30 +6,30 @@
 
 #include "app/ContestLink.h"
 #include "app/QuestionMedia.h"
-#include "app/TForm1.h"
-#include "ballgames/baseball/window/TFormBaseBall.h"
-#include "ballgames/soccer/window/TFormSoccer.h"
+#include "app/MainWindow.h"
+#include "ballgames/baseball/window/BaseballWindow.h"
+#include "ballgames/soccer/window/SoccerWindow.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/sound/MediaPlayer.h"
 #include "games/GamePictures.h"
-#include "games/golf/TFormGolf.h"
-#include "games/hideseek/TFormKakure.h"
+#include "games/golf/GolfWindow.h"
+#include "games/hideseek/HideAndSeekWindow.h"
 #include "games/hub/GameHubHost.h"
-#include "games/hub/TFormGame.h"
-#include "games/hurdle/TFormHur.h"
-#include "games/mato/TFormMato.h"
-#include "games/penalty/TFormPK.h"
-#include "games/race/TFormRun.h"
+#include "games/hub/GameHubWindow.h"
+#include "games/hurdle/HurdleWindow.h"
+#include "games/mato/TargetShootingWindow.h"
+#include "games/penalty/PenaltyKickWindow.h"
+#include "games/race/RaceWindow.h"
 
 namespace pm {
 
 namespace {
 
-QPointer<games::TFormGame> gHub;
+QPointer<games::GameHubWindow> gHub;
 
 class MainWindowGameHost : public games::GameHubHost {
  public:
-  explicit MainWindowGameHost(TForm1& form) : form_(form) {}
+  explicit MainWindowGameHost(MainWindow& form) : form_(form) {}
   void MainFormKeyUp(QKeyEvent& event) override { QCoreApplication::sendEvent(&form_, &event); }
   bool TeacherEditMode() const override { return form_.State().TeacherEditMode; }
   QString MainFontFace() const override {
@@ -67,12 +67,12 @@ class MainWindowGameHost : public games::GameHubHost {
   }
 
  private:
-  TForm1& form_;
+  MainWindow& form_;
 };
 
 }  // namespace
 
-QWidget* CreateGameHub(TForm1& form) {
+QWidget* CreateGameHub(MainWindow& form) {
   games::AddGamePictureProvider();
   games::RegisterPenaltyKick();
   games::RegisterFootRace();
@@ -83,12 +83,12 @@ QWidget* CreateGameHub(TForm1& form) {
   soccer::RegisterSoccer();
   baseball::RegisterBaseBall();
   auto* host = new MainWindowGameHost(form);
-  auto* hub = new games::TFormGame(*host);
+  auto* hub = new games::GameHubWindow(*host);
   QObject::connect(hub, &QObject::destroyed, [host] { delete host; });
   gHub = hub;
   return hub;
 }
 
-games::TFormGame* GameHub() { return gHub; }
+games::GameHubWindow* GameHub() { return gHub; }
 
 }  // namespace pm

@@ -7,13 +7,13 @@
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 namespace games {
-class TFormGame;
+class GameHubWindow;
 }
 
-QWidget* CreateGameHub(TForm1& form);
+QWidget* CreateGameHub(MainWindow& form);
 // The hub made at start-up; nullptr before.
-games::TFormGame* GameHub();
+games::GameHubWindow* GameHub();
 
 }  // namespace pm

@@ -7,10 +7,10 @@
 #include <typeinfo>
 
 #include "app/MainScreen.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/services/HelpContext.h"
 #include "guide/OperationGuide.h"
-#include "guide/TFormWelcome.h"
+#include "guide/WelcomeWindow.h"
 
 namespace pm {
 namespace {
@@ -49,11 +49,11 @@ class GuideButtonsMouse : public QObject {
 
 }  // namespace
 
-TOperationGuide* GuideOf(TForm1& form) {
+TOperationGuide* GuideOf(MainWindow& form) {
   return form.findChild<TOperationGuide*>(QStringLiteral("OperationGuide"));
 }
 
-void LinkGuide(TForm1& form) {
+void LinkGuide(MainWindow& form) {
   Neighbours& n = form.Services();
   if (typeid(*n.guide) != typeid(GuideServices)) return;
   TMainScreen* screen = form.Screen();
@@ -84,13 +84,13 @@ void LinkGuide(TForm1& form) {
   screen->ShiftGuideHops = [guide](QWidget* control, int delta) { guide->ShiftGuideHops(control, delta); };
 }
 
-void StartGuideAtFirstShow(TForm1& form) {
+void StartGuideAtFirstShow(MainWindow& form) {
   TOperationGuide* guide = GuideOf(form);
   if (!guide || form.State().GuideTask != 0 || !form.State().Settings.GuideAtStart) return;
   guide->StartOpeningHop();
 }
 
-QWidget* CreateGuideTaskList(TForm1& form) {
+QWidget* CreateGuideTaskList(MainWindow& form) {
   TOperationGuide* guide = GuideOf(form);
   return guide ? guide->AdoptTaskList() : nullptr;
 }

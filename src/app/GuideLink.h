@@ -7,18 +7,18 @@ class QWidget;
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 class TOperationGuide;
 
 // Replaces the stand-in neighbour (a caller's own stays), at the creation.
-void LinkGuide(TForm1& form);
+void LinkGuide(MainWindow& form);
 // The guide of the main window; nullptr before LinkGuide or with a caller's
 // own neighbour.
-TOperationGuide* GuideOf(TForm1& form);
+TOperationGuide* GuideOf(MainWindow& form);
 // The first showing: the opening hop of the guide button when no task runs
 // and "起動時の操作案内表示" is on.
-void StartGuideAtFirstShow(TForm1& form);
+void StartGuideAtFirstShow(MainWindow& form);
 // The task list "操作案内" in its place of the start-up order.
-QWidget* CreateGuideTaskList(TForm1& form);
+QWidget* CreateGuideTaskList(MainWindow& form);
 
 }  // namespace pm

@@ -11,11 +11,11 @@
 
 #include "app/GameHubLink.h"
 #include "app/QuestionMedia.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/sound/EffectSound.h"
-#include "games/hub/TFormGame.h"
+#include "games/hub/GameHubWindow.h"
 #include "league/LeagueDuel.h"
 #include "league/LeaguePage.h"
 #include "league/LeagueSeason.h"
@@ -24,7 +24,7 @@
 #include "league/tournament/TournamentPage.h"
 #include "rewards/MainRewards.h"
 #include "rewards/panel/RestTimePanel.h"
-#include "testrun/TFormRensyuuEnd.h"
+#include "testrun/PracticeEndWindow.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
@@ -47,7 +47,7 @@ class TLeagueState : public QObject {
   std::int64_t winnersRankLimit = -1;
 };
 
-TMainRewards* RewardsOf(TForm1& form) {
+TMainRewards* RewardsOf(MainWindow& form) {
   return dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
 }
 
@@ -55,7 +55,7 @@ TMainRewards* RewardsOf(TForm1& form) {
 // the services they wrap.
 class LeagueRewardServices : public RewardServices {
  public:
-  LeagueRewardServices(TForm1& form, std::shared_ptr<RewardServices> before)
+  LeagueRewardServices(MainWindow& form, std::shared_ptr<RewardServices> before)
       : form_(form), before_(std::move(before)) {}
   void UpdateTitleAnimation() override { before_->UpdateTitleAnimation(); }
   void CloseLeagueSeason() override { CloseLeagueSeasonOf(form_); }
@@ -77,13 +77,13 @@ class LeagueRewardServices : public RewardServices {
   void ShowGameData() override { before_->ShowGameData(); }
 
  private:
-  TForm1& form_;
+  MainWindow& form_;
   std::shared_ptr<RewardServices> before_;
 };
 
-int PlayTournamentDuel(TForm1& form, int round);
+int PlayTournamentDuel(MainWindow& form, int round);
 
-void Attach(TForm1& form, TLeagueState& state) {
+void Attach(MainWindow& form, TLeagueState& state) {
   Neighbours& n = form.Services();
   n.rewards = std::make_shared<LeagueRewardServices>(form, n.rewards);
   TMainScreen* screen = form.Screen();
@@ -157,7 +157,7 @@ void Attach(TForm1& form, TLeagueState& state) {
   }
 }
 
-TLeagueState& StateOf(TForm1& form) {
+TLeagueState& StateOf(MainWindow& form) {
   if (auto* s = form.findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
     return *s;
   auto* s = new TLeagueState(&form);
@@ -173,7 +173,7 @@ std::uint8_t LeagueRewardServices::ShowLeagueStandings(int view, int value) {
 // The standings of the panel switch: the current season (the table in front
 // of the rules when the player is in it), the league and tournament
 // histories with the lists' mode buttons back at their first view.
-void ShowSwitchStandings(TForm1& form) {
+void ShowSwitchStandings(MainWindow& form) {
   TLeagueState& league = StateOf(form);
   if (!league.winners) return;
   const bool inSeason = league.winners->ShowLeagueTable(0);
@@ -186,7 +186,7 @@ void ShowSwitchStandings(TForm1& form) {
 
 // The winners page in front: its caches forgotten when the rank limit
 // changed, then the three lists.
-void ShowWinners(TForm1& form) {
+void ShowWinners(MainWindow& form) {
   TLeagueState& league = StateOf(form);
   if (!league.winners) return;
   const std::int64_t limit = form.State().Settings.PlaceLimitRestTime;
@@ -202,7 +202,7 @@ void ShowWinners(TForm1& form) {
 
 // The hub for the player's tournament round: the league duel's fields with
 // the tournament's label, no contest game, every game but best of three.
-int PlayTournamentDuel(TForm1& form, int round) {
+int PlayTournamentDuel(MainWindow& form, int round) {
   TMainRewards* rewards = RewardsOf(form);
   if (!rewards) return games::kNoGamePlayed;
   MainState& m = form.State();
@@ -225,7 +225,7 @@ int PlayTournamentDuel(TForm1& form, int round) {
   form.Services().guide->WelcomeGuideStep(2048, 5);
   games::GameHubAnswer a;
   a.ResultCode = games::kNoGamePlayed;
-  if (games::TFormGame* hub = GameHub()) {
+  if (games::GameHubWindow* hub = GameHub()) {
     hub->setWindowTitle(QString::fromStdString(TournamentCaption(round)));
     a = hub->Run(r);
   }
@@ -240,11 +240,11 @@ int PlayTournamentDuel(TForm1& form, int round) {
 
 }  // namespace
 
-TWinnersPage* WinnersPageOf(TForm1& form) { return StateOf(form).winners; }
+TWinnersPage* WinnersPageOf(MainWindow& form) { return StateOf(form).winners; }
 
-TTournamentPage* TournamentPageOf(TForm1& form) { return StateOf(form).tournament; }
+TTournamentPage* TournamentPageOf(MainWindow& form) { return StateOf(form).tournament; }
 
-void MakeBoardTitleBitmaps(TForm1& form) {
+void MakeBoardTitleBitmaps(MainWindow& form) {
   TLeagueState& league = StateOf(form);
   if (!league.winners) return;
   QLabel* title = league.winners->imWinnerTitle;
@@ -259,7 +259,7 @@ void MakeBoardTitleBitmaps(TForm1& form) {
   title->setPixmap(QPixmap::fromImage(league.winnerFrames[0]));
 }
 
-void LinkLeagueKeys(TForm1& form) {
+void LinkLeagueKeys(MainWindow& form) {
   // The page is there even when no settings file was read at the start.
   TLeagueState& league = StateOf(form);
   if (league.page && league.page->imLgTitle->pixmap().isNull()) {
@@ -334,7 +334,7 @@ void LinkLeagueKeys(TForm1& form) {
   };
 }
 
-void CloseLeagueSeasonOf(TForm1& form) {
+void CloseLeagueSeasonOf(MainWindow& form) {
   TMainRewards* rewards = RewardsOf(form);
   if (!rewards) return;
   LeagueCloseContext c;
@@ -345,7 +345,7 @@ void CloseLeagueSeasonOf(TForm1& form) {
   if (TWinnersPage* winners = StateOf(form).winners) winners->State().ownLineShown[kFileLeague] = false;
 }
 
-void bbLgGameClick(TForm1& form) {
+void bbLgGameClick(MainWindow& form) {
   TMainRewards* rewards = RewardsOf(form);
   if (!rewards) return;
   MainState& m = form.State();
@@ -364,7 +364,7 @@ void bbLgGameClick(TForm1& form) {
   if (form.Screen()) c.imlAnime = form.Screen()->imlAnime;
   c.openHub = [](const games::GameHubRequest& r) {
     games::GameHubAnswer a;
-    games::TFormGame* hub = GameHub();
+    games::GameHubWindow* hub = GameHub();
     if (!hub) return a;
     hub->setWindowTitle(QStringLiteral("リーグ戦 ゲーム対決"));
     return hub->Run(r);
@@ -392,11 +392,11 @@ void bbLgGameClick(TForm1& form) {
   }
 }
 
-void bbLgGameDataClick(TForm1& form) { form.Services().rewards->ShowGameData(); }
+void bbLgGameDataClick(MainWindow& form) { form.Services().rewards->ShowGameData(); }
 
-const LeagueTexts& CurrentLeagueTexts(TForm1& form) { return StateOf(form).texts; }
+const LeagueTexts& CurrentLeagueTexts(MainWindow& form) { return StateOf(form).texts; }
 
-void ShowLeagueTexts(TForm1& form, const std::string& weightText, const std::string& pointText) {
+void ShowLeagueTexts(MainWindow& form, const std::string& weightText, const std::string& pointText) {
   MainState& s = form.State();
   TLeagueState& league = StateOf(form);
   league.texts = MakeLeagueTexts(s.Settings);
@@ -411,7 +411,7 @@ void ShowLeagueTexts(TForm1& form, const std::string& weightText, const std::str
     if (rewards->Animation()) rewards->Animation()->Tables = LeagueItemTables(weightText, pointText);
 }
 
-void RenewLeagueSeason(TForm1& form) {
+void RenewLeagueSeason(MainWindow& form) {
   MainState& s = form.State();
   SeasonRenewal r;
   r.serverFlag = s.ServerFlag;
@@ -422,13 +422,13 @@ void RenewLeagueSeason(TForm1& form) {
     StateOf(form).texts.mes1 = SeasonEndText(s.Settings.LeagueSeasonEnd);
 }
 
-void ApplyLeagueSettings(TForm1& form) {
+void ApplyLeagueSettings(MainWindow& form) {
   ShowLeagueTexts(form, kDefaultItemWeightText, kDefaultItemValueText);
   if (!form.State().Settings.ContestParticipation) RenewLeagueSeason(form);
   MakeBoardTitleBitmaps(form);
 }
 
-bool ApplyZenkokuSettings(TForm1& form, const std::string& line) {
+bool ApplyZenkokuSettings(MainWindow& form, const std::string& line) {
   MainState& s = form.State();
   ServiceInfo service;
   ZenkokuSettings lists;

@@ -6,7 +6,7 @@
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 class TTournamentPage;
 class TWinnersPage;
 struct LeagueTexts;
@@ -14,32 +14,32 @@ struct LeagueTexts;
 // ShowLeagueTexts with the two lists, then (outside the contest)
 // RenewLeagueSeason; the settings load calls it after the screen took the
 // settings.
-void ApplyLeagueSettings(TForm1& form);
-void ShowLeagueTexts(TForm1& form, const std::string& weightText, const std::string& pointText);
-void RenewLeagueSeason(TForm1& form);
+void ApplyLeagueSettings(MainWindow& form);
+void ShowLeagueTexts(MainWindow& form, const std::string& weightText, const std::string& pointText);
+void RenewLeagueSeason(MainWindow& form);
 // The contest's settings line in place of the file's values; false when
 // its counts do not match (nothing applied).
-bool ApplyZenkokuSettings(TForm1& form, const std::string& line);
+bool ApplyZenkokuSettings(MainWindow& form, const std::string& line);
 // CloseLeagueSeason on the main window's player and news (the reward
 // service of the settings window's "新しく始める" and of the renewal).
-void CloseLeagueSeasonOf(TForm1& form);
+void CloseLeagueSeasonOf(MainWindow& form);
 // The league button `bbLgGame` (also the key map's LeagueGame) and the
 // table button `bbLgGameData`.
-void bbLgGameClick(TForm1& form);
-void bbLgGameDataClick(TForm1& form);
+void bbLgGameClick(MainWindow& form);
+void bbLgGameDataClick(MainWindow& form);
 // The key map's LeagueGame and LeagueGameAsk (after the features that set
 // the key actions at the creation); the page made when no settings load
 // made it.
-void LinkLeagueKeys(TForm1& form);
+void LinkLeagueKeys(MainWindow& form);
 // The winners board's title frames on `imWinnerTitle` (the first shown),
 // made again with every settings load.
-void MakeBoardTitleBitmaps(TForm1& form);
+void MakeBoardTitleBitmaps(MainWindow& form);
 // The winners page with its list controls and the standings' state (the
 // treasure ranking fills its treasure list); null before the page is made.
-TWinnersPage* WinnersPageOf(TForm1& form);
+TWinnersPage* WinnersPageOf(MainWindow& form);
 // The mini tournament's page on the bonus-games page.
-TTournamentPage* TournamentPageOf(TForm1& form);
+TTournamentPage* TournamentPageOf(MainWindow& form);
 // The texts of lbLgMes1-3 as last set.
-const LeagueTexts& CurrentLeagueTexts(TForm1& form);
+const LeagueTexts& CurrentLeagueTexts(MainWindow& form);
 
 }  // namespace pm

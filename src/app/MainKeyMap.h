@@ -142,9 +142,9 @@ struct KeyDecision {
   bool consumed = false;
 };
 
-// The keyboard map proper (TForm1.FormKeyDown).
+// The keyboard map proper (MainWindow.FormKeyDown).
 KeyDecision DecideFormKey(const KeyMapState& state, int key, Qt::KeyboardModifiers shift);
-// The answer box's own keys (TForm1.memoAnsKeyDown), for keys the map left.
+// The answer box's own keys (MainWindow.memoAnsKeyDown), for keys the map left.
 // `answerEmpty`: the box holds no text; `wrongColour`: it shows the
 // wrong-answer colour; `viewerVisible`: a picture or sound viewer is shown.
 KeyDecision DecideAnswerBoxKey(const KeyMapState& state, int key, Qt::KeyboardModifiers shift,

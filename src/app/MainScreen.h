@@ -4,7 +4,7 @@
 // them (object names equal the member names), the question view `Image1`
 // with its question display, and the key handlers of the main keyboard map.
 //
-// The main window `TForm1` hosts one TMainScreen as its central widget and
+// The main window `MainWindow` hosts one TMainScreen as its central widget and
 // hands it what it needs through MainScreenHost: the settings values, the
 // data paths, the loaded test and the run state, the mode switches and the
 // status bar, and the actions of features that live elsewhere
@@ -55,7 +55,7 @@ struct ScreenModeState {
   bool editorVisible = false;      // the test editor window is shown
   bool endOfTestKeyUp = false;     // set by the Enter that ended a test
   int mapState = 0;                // world trip: 0 walking, 1 at a place, 2 ready, 3 excavation
-  bool radarVisible = false;       // `TFormRadar` shown
+  bool radarVisible = false;       // `RadarWindow` shown
   bool pictureViewerVisible = false;
   bool soundViewerVisible = false;
   int itemRankingKind = -1;        // 0..16, -1 none

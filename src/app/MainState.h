@@ -1,7 +1,7 @@
 #pragma once
 // The working state of the main window: data paths, flags, the current and
 // previous player and every settings value. A plain structure owned by
-// TForm1, so that the start-up logic that reads and changes it runs and is
+// MainWindow, so that the start-up logic that reads and changes it runs and is
 // tested without the window.
 #include <QColor>
 #include <cstdint>

@@ -6,19 +6,19 @@
 
 #include "app/EditorLink.h"
 #include "app/MediaViewersLink.h"
-#include "app/TForm1.h"
-#include "editor/TFormEditor.h"
-#include "editor/TFormEditorPara.h"
-#include "editor/TFormRefPage.h"
+#include "app/MainWindow.h"
+#include "editor/EditorWindow.h"
+#include "editor/TestPropertiesDialog.h"
+#include "editor/ReferencePageWindow.h"
 #include "editor/textview/MaterialFileCommands.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/testtext/TMyRichEdit.h"
-#include "materials/TFormChooseTest.h"
-#include "materials/TFormCorrectTest.h"
-#include "materials/TFormFolderSeiri.h"
-#include "materials/TFormRenbanRename.h"
-#include "materials/TFormShowRes.h"
-#include "materials/TFormShowSozaiInfo.h"
+#include "materials/TestFileChoiceDialog.h"
+#include "materials/TestMaterialFixDialog.h"
+#include "materials/MaterialManagerWindow.h"
+#include "materials/SerialRenameWindow.h"
+#include "materials/ResultListDialog.h"
+#include "materials/MaterialInfoWindow.h"
 #include "parcels/ParcelCommands.h"
 #include "workstate/ProgressMessage.h"
 #include "workstate/WorkState.h"
@@ -31,7 +31,7 @@ namespace {
 // edited, its pages and whether they hold unsaved changes.
 class EditorMaterialLink : public MaterialEditorLink {
  public:
-  explicit EditorMaterialLink(TFormEditor* editor) : editor_(editor) {}
+  explicit EditorMaterialLink(EditorWindow* editor) : editor_(editor) {}
   std::string TestFilePath() override;
   bool TestPageModified() override;
   std::vector<ReferencePage> ReferencePages() override;
@@ -44,7 +44,7 @@ class EditorMaterialLink : public MaterialEditorLink {
   void OpenFileInEditor(const std::string& path, int way) override;
 
  private:
-  TFormEditor* editor_;
+  EditorWindow* editor_;
 };
 
 std::string EditorMaterialLink::TestFilePath() { return editor_ ? editor_->EditedTestPath : std::string(); }
@@ -54,7 +54,7 @@ bool EditorMaterialLink::TestPageModified() { return editor_ && editor_->MyRichE
 std::vector<MaterialEditorLink::ReferencePage> EditorMaterialLink::ReferencePages() {
   std::vector<ReferencePage> pages;
   if (!editor_) return pages;
-  for (TFormRefPage* page : editor_->RefPageForms())
+  for (ReferencePageWindow* page : editor_->RefPageForms())
     pages.push_back({page->RefFileName, !page->RefFileName.empty(), page->MyRichEdit1()->CanUndo()});
   return pages;
 }
@@ -104,11 +104,11 @@ void EditorMaterialLink::OpenFileInEditor(const std::string& path, int way) {
 // text viewer, picture viewers and sound players of a command set made for
 // them on first use), with the editor's settings and outside tools.
 std::function<bool(const std::string&, const std::string&, bool, const std::string&)> MaterialViewers(
-    TForm1& form) {
+    MainWindow& form) {
   auto commands = std::make_shared<std::unique_ptr<TMaterialFileCommands>>();
   return [&form, commands](const std::string& displayName, const std::string& file, bool toolsAllowed,
                            const std::string& caption) {
-    TFormEditor* editor = EditorWindow();
+    EditorWindow* editor = FindEditorWindow();
     if (!editor) return false;
     if (!*commands) {
       MaterialFileHost host;
@@ -123,8 +123,8 @@ std::function<bool(const std::string&, const std::string&, bool, const std::stri
 
 }  // namespace
 
-QWidget* CreateShowSozaiInfoWindow(TForm1& form) {
-  auto* dialog = new TFormShowSozaiInfo(form.State().Paths);
+QWidget* CreateShowSozaiInfoWindow(MainWindow& form) {
+  auto* dialog = new MaterialInfoWindow(form.State().Paths);
   dialog->OpenViewer = MaterialViewers(form);
   dialog->showHelp = [&form] {
     ShowHelpContext(form.State().Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormShowSozaiInfo"}),
@@ -133,13 +133,13 @@ QWidget* CreateShowSozaiInfoWindow(TForm1& form) {
   return dialog;
 }
 
-void ShowEditorMaterialInfo(TForm1& form) {
-  TFormEditor* editor = EditorWindow();
+void ShowEditorMaterialInfo(MainWindow& form) {
+  EditorWindow* editor = FindEditorWindow();
   if (!editor) return;
-  TFormShowSozaiInfo* dialog = nullptr;
+  MaterialInfoWindow* dialog = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* d = dynamic_cast<TFormShowSozaiInfo*>(w)) dialog = d;
-  if (!dialog) dialog = static_cast<TFormShowSozaiInfo*>(CreateShowSozaiInfoWindow(form));
+    if (auto* d = dynamic_cast<MaterialInfoWindow*>(w)) dialog = d;
+  if (!dialog) dialog = static_cast<MaterialInfoWindow*>(CreateShowSozaiInfoWindow(form));
   SozaiInfoSource source;
   source.pageText = editor->MyRichEdit2()->Text().toStdString();
   source.testVersion = editor->MyRichEdit2()->TestVersion;
@@ -149,7 +149,7 @@ void ShowEditorMaterialInfo(TForm1& form) {
   dialog->exec();
 }
 
-QWidget* CreateMaterialManagerWindow(TForm1& form) {
+QWidget* CreateMaterialManagerWindow(MainWindow& form) {
   MaterialManagerHost host;
   host.paths = form.State().Paths;
   host.loadFlags = [&form] { return static_cast<std::uint8_t>(form.WorkState().Values.MaterialManagerBits); };
@@ -169,8 +169,8 @@ QWidget* CreateMaterialManagerWindow(TForm1& form) {
   host.showHelp = [&form](int id) {
     ShowHelpContext(form.State().Paths.ProgramFolder, id, form.State().ServerFlag);
   };
-  TFormEditor* editor = EditorWindow();
-  auto* window = new TFormFolderSeiri(host, std::make_shared<EditorMaterialLink>(editor));
+  EditorWindow* editor = FindEditorWindow();
+  auto* window = new MaterialManagerWindow(host, std::make_shared<EditorMaterialLink>(editor));
   AttachParcelCommands(*window);
   // The progress message of the scans and corrections over the page shown,
   // or over a dialog the manager opened on top of it.
@@ -201,12 +201,12 @@ QWidget* CreateMaterialManagerWindow(TForm1& form) {
   return window;
 }
 
-QWidget* CreateRenbanRenameWindow(TForm1&) { return new TFormRenbanRename; }
+QWidget* CreateRenbanRenameWindow(MainWindow&) { return new SerialRenameWindow; }
 
-QWidget* CreateShowResWindow(TForm1&) { return new TFormShowRes; }
+QWidget* CreateShowResWindow(MainWindow&) { return new ResultListDialog; }
 
-QWidget* CreateChooseTestWindow(TForm1&) { return new TFormChooseTest; }
+QWidget* CreateChooseTestWindow(MainWindow&) { return new TestFileChoiceDialog; }
 
-QWidget* CreateCorrectTestWindow(TForm1& form) { return new TFormCorrectTest(form.State().Paths); }
+QWidget* CreateCorrectTestWindow(MainWindow& form) { return new TestMaterialFixDialog(form.State().Paths); }
 
 }  // namespace pm

@@ -6,20 +6,20 @@
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 
-QWidget* CreateMaterialManagerWindow(TForm1& form);
+QWidget* CreateMaterialManagerWindow(MainWindow& form);
 // Start-up windows 51 and 52: the serial renaming and the result list (the
 // manager shows its own for each use).
-QWidget* CreateRenbanRenameWindow(TForm1& form);
-QWidget* CreateShowResWindow(TForm1& form);
-QWidget* CreateChooseTestWindow(TForm1& form);
+QWidget* CreateRenbanRenameWindow(MainWindow& form);
+QWidget* CreateShowResWindow(MainWindow& form);
+QWidget* CreateChooseTestWindow(MainWindow& form);
 // Start-up window 53, "テスト素材の記述を修正" (the manager shows its own for
 // each use).
-QWidget* CreateCorrectTestWindow(TForm1& form);
+QWidget* CreateCorrectTestWindow(MainWindow& form);
 // Start-up window 44, "テスト素材確認", and its showing from the editor's
 // property dialog with the live text of the test page.
-QWidget* CreateShowSozaiInfoWindow(TForm1& form);
-void ShowEditorMaterialInfo(TForm1& form);
+QWidget* CreateShowSozaiInfoWindow(MainWindow& form);
+void ShowEditorMaterialInfo(MainWindow& form);
 
 }  // namespace pm

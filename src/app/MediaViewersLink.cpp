@@ -14,15 +14,15 @@
 #include "app/MainKeyMap.h"
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
-#include "app/TForm1.h"
-#include "editor/TFormEditor.h"
-#include "editor/assist/TFormFuncAssist.h"
+#include "app/MainWindow.h"
+#include "editor/EditorWindow.h"
+#include "editor/assist/FunctionMarkAssistDialog.h"
 #include "editor/textview/MaterialFileCommands.h"
-#include "editor/viewers/TFormRefPic.h"
-#include "editor/viewers/TFormRefSound.h"
+#include "editor/viewers/PictureViewerWindow.h"
+#include "editor/viewers/SoundPlayerWindow.h"
 #include "foundation/services/SystemFacts.h"
 #include "settings/SettingsFile.h"
-#include "testrun/worksheet/print/TFormPreview.h"
+#include "testrun/worksheet/print/PrintPreviewWindow.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
@@ -33,8 +33,8 @@ namespace {
 // A viewer destroyed before the main window is simply gone from here.
 class ViewerMediaWindows : public MediaWindows {
  public:
-  QPointer<TFormRefPic> picture;
-  QPointer<TFormRefSound> sound;
+  QPointer<PictureViewerWindow> picture;
+  QPointer<SoundPlayerWindow> sound;
   std::function<std::vector<std::string>()> tools;
   std::function<void()> repaintQuestion;
   // The page buttons of the viewer while the print preview shows it.
@@ -137,7 +137,7 @@ class ViewerMediaWindows : public MediaWindows {
 // its keys focus or close the viewer instead of opening it again.
 class VisibilityWatch : public QObject {
  public:
-  VisibilityWatch(QWidget* viewer, TForm1& form, bool ScreenModeState::*flag)
+  VisibilityWatch(QWidget* viewer, MainWindow& form, bool ScreenModeState::*flag)
       : QObject(viewer), form_(&form), flag_(flag) {
     viewer->installEventFilter(this);
   }
@@ -150,7 +150,7 @@ class VisibilityWatch : public QObject {
   }
 
  private:
-  QPointer<TForm1> form_;
+  QPointer<MainWindow> form_;
   bool ScreenModeState::*flag_;
 };
 
@@ -158,7 +158,7 @@ class VisibilityWatch : public QObject {
 // hands the question media the real windows and takes the viewers' keys.
 class ViewersJoint : public QObject {
  public:
-  explicit ViewersJoint(TForm1& form) : QObject(&form), windows(std::make_shared<ViewerMediaWindows>()) {
+  explicit ViewersJoint(MainWindow& form) : QObject(&form), windows(std::make_shared<ViewerMediaWindows>()) {
     setObjectName(QStringLiteral("MediaViewersJoint"));
     windows->tools = [&form] {
       std::vector<std::string> tools;
@@ -183,7 +183,7 @@ class ViewersJoint : public QObject {
   std::shared_ptr<ViewerMediaWindows> windows;
 };
 
-ViewerMediaWindows& JoinedWindows(TForm1& form) {
+ViewerMediaWindows& JoinedWindows(MainWindow& form) {
   auto* joint =
       form.findChild<ViewersJoint*>(QStringLiteral("MediaViewersJoint"), Qt::FindDirectChildrenOnly);
   if (!joint) joint = new ViewersJoint(form);
@@ -192,7 +192,7 @@ ViewerMediaWindows& JoinedWindows(TForm1& form) {
 
 }  // namespace
 
-ViewerHost MakeViewerHost(TForm1& form) {
+ViewerHost MakeViewerHost(MainWindow& form) {
   ViewerHost h;
   h.programFolder = form.State().Paths.ProgramFolder;
   h.outsideTools = [&form] { return JoinedWindows(form).OutsideTools(); };
@@ -219,14 +219,14 @@ ViewerHost MakeViewerHost(TForm1& form) {
   return h;
 }
 
-QWidget* CreateRefSoundWindow(TForm1& form) {
-  auto* player = new TFormRefSound(MakeViewerHost(form));
+QWidget* CreateRefSoundWindow(MainWindow& form) {
+  auto* player = new SoundPlayerWindow(MakeViewerHost(form));
   JoinedWindows(form).sound = player;
   new VisibilityWatch(player, form, &ScreenModeState::soundViewerVisible);
   return player;
 }
 
-QWidget* CreateRefPicWindow(TForm1& form) {
+QWidget* CreateRefPicWindow(MainWindow& form) {
   ViewerHost host = MakeViewerHost(form);
   ViewerMediaWindows& windows = JoinedWindows(form);
   host.showPrevPreviewPage = [&windows] {
@@ -235,15 +235,15 @@ QWidget* CreateRefPicWindow(TForm1& form) {
   host.showNextPreviewPage = [&windows] {
     if (windows.previewNext) windows.previewNext();
   };
-  auto* viewer = new TFormRefPic(host);
+  auto* viewer = new PictureViewerWindow(host);
   windows.picture = viewer;
   new VisibilityWatch(viewer, form, &ScreenModeState::pictureViewerVisible);
   return viewer;
 }
 
-void ShowPreviewWithViewer(TForm1& form, TFormPreview& preview) {
+void ShowPreviewWithViewer(MainWindow& form, PrintPreviewWindow& preview) {
   ViewerMediaWindows& windows = JoinedWindows(form);
-  QPointer<TFormRefPic> viewer = windows.picture;
+  QPointer<PictureViewerWindow> viewer = windows.picture;
   const Qt::WindowFlags flags = viewer ? viewer->windowFlags() : Qt::WindowFlags();
   // The viewer's caption names the page: its picture is copied under the
   // page's own name into a private folder that goes with the preview.
@@ -282,8 +282,8 @@ void ShowPreviewWithViewer(TForm1& form, TFormPreview& preview) {
   }
 }
 
-QWidget* CreateRefTextWindow(TForm1& form) {
-  TFormEditor* editor = EditorWindow();
+QWidget* CreateRefTextWindow(MainWindow& form) {
+  EditorWindow* editor = FindEditorWindow();
   if (!editor) return nullptr;
   MaterialFileHost host;
   host.pauseBgm = [&form] {
@@ -305,7 +305,7 @@ QWidget* CreateRefTextWindow(TForm1& form) {
   // "表示" of the function-mark assist reads its first box.
   host.assistBox = []() -> QLineEdit* {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* assist = qobject_cast<TFormFuncAssist*>(w)) return assist->ed1;
+      if (auto* assist = qobject_cast<FunctionMarkAssistDialog*>(w)) return assist->ed1;
     return nullptr;
   };
   auto commands = std::make_shared<TMaterialFileCommands>(*editor, host);

@@ -1,8 +1,8 @@
 #pragma once
 // The viewers on the main window: start-up window 25, the main mode's sound
-// player TFormRefSound, and window 48, its picture viewer TFormRefPic (both
+// player SoundPlayerWindow, and window 48, its picture viewer PictureViewerWindow (both
 // handed to the question media in place of their stand-ins); window 24, the
-// text viewer TFormRefText, made with the editor's material-file command and
+// text viewer TextViewerWindow, made with the editor's material-file command and
 // test search, which join the editor's command seam and show the furigana
 // file of the marks. The main window's viewer keys (<Esc>, <Alt>, the media
 // cycle) close and focus the two main-mode viewers.
@@ -12,19 +12,19 @@
 
 namespace pm {
 
-class TForm1;
-class TFormPreview;
+class MainWindow;
+class PrintPreviewWindow;
 
 // What the viewers need of the main window.
-ViewerHost MakeViewerHost(TForm1& form);
+ViewerHost MakeViewerHost(MainWindow& form);
 
-QWidget* CreateRefSoundWindow(TForm1& form);
-QWidget* CreateRefPicWindow(TForm1& form);
-QWidget* CreateRefTextWindow(TForm1& form);
+QWidget* CreateRefSoundWindow(MainWindow& form);
+QWidget* CreateRefPicWindow(MainWindow& form);
+QWidget* CreateRefTextWindow(MainWindow& form);
 
 // Runs the print preview with the main window's picture viewer as its
 // "拡大": the page in the viewer with the page buttons, which step through
 // the preview's pages.
-void ShowPreviewWithViewer(TForm1& form, TFormPreview& preview);
+void ShowPreviewWithViewer(MainWindow& form, PrintPreviewWindow& preview);
 
 }  // namespace pm

@@ -7,7 +7,7 @@
 #include "app/MainScreen.h"
 #include "app/MediaViewersLink.h"
 #include "app/RunCourse.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/TestChoice.h"
 #include "app/WorkStateLink.h"
 #include "foundation/controls/FileDialogs.h"
@@ -16,16 +16,16 @@
 #include "markup/TestLoader.h"
 #include "testrun/RunState.h"
 #include "testrun/worksheet/print/PrintSettingsFile.h"
-#include "testrun/worksheet/print/TFormPrint.h"
+#include "testrun/worksheet/print/WorksheetPrintWindow.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
 
 namespace {
 
-TFormPrint* FindPrintWindow() {
+WorksheetPrintWindow* FindPrintWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* print = qobject_cast<TFormPrint*>(w)) return print;
+    if (auto* print = qobject_cast<WorksheetPrintWindow*>(w)) return print;
   return nullptr;
 }
 
@@ -33,8 +33,8 @@ TFormPrint* FindPrintWindow() {
 
 bool IsPrintServer(const MainState& state) { return state.Settings.PrintOnClient || state.ServerFlag; }
 
-QWidget* CreatePrintWindow(TForm1& form) {
-  auto* print = new TFormPrint;
+QWidget* CreatePrintWindow(MainWindow& form) {
+  auto* print = new WorksheetPrintWindow;
   MainState& s = form.State();
   print->settingsFile = PrintSettingsFilePath(s.Paths.SettingsPrefix);
   print->mayPrint = IsPrintServer(s);
@@ -71,21 +71,21 @@ QWidget* CreatePrintWindow(TForm1& form) {
   form.TestChoice().setPrintRange = [print](int count) { print->SetQuestionCount(count); };
   QObject::connect(form.Screen()->bbPrint, &QPushButton::clicked, print, [&form] { bbPrintClick(form); });
   // The preview's "拡大" shows a page in the main window's picture viewer.
-  print->previewShown = [&form](TFormPreview& preview) { ShowPreviewWithViewer(form, preview); };
+  print->previewShown = [&form](PrintPreviewWindow& preview) { ShowPreviewWithViewer(form, preview); };
   // At creation, the blank player's settings.
   print->LoadPrintSettings("プレイヤー選択");
   return print;
 }
 
-void LoadPrintSettingsOf(TForm1& form, const std::string& playerName) {
-  if (TFormPrint* print = FindPrintWindow()) {
+void LoadPrintSettingsOf(MainWindow& form, const std::string& playerName) {
+  if (WorksheetPrintWindow* print = FindPrintWindow()) {
     print->mayPrint = IsPrintServer(form.State());
     print->LoadPrintSettings(playerName);
   }
 }
 
-void bbPrintClick(TForm1& form) {
-  TFormPrint* print = FindPrintWindow();
+void bbPrintClick(MainWindow& form) {
+  WorksheetPrintWindow* print = FindPrintWindow();
   if (!print) return;
   MainState& s = form.State();
   // 1.

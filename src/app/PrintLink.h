@@ -7,17 +7,17 @@
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 struct MainState;
 
 // True when the setting "クライアント側でも印刷" is on or this PC is the
 // installation's server.
 bool IsPrintServer(const MainState& state);
 
-QWidget* CreatePrintWindow(TForm1& form);
-// TForm1.bbPrintClick.
-void bbPrintClick(TForm1& form);
+QWidget* CreatePrintWindow(MainWindow& form);
+// MainWindow.bbPrintClick.
+void bbPrintClick(MainWindow& form);
 // The player's print settings, as the operation-state load restores them.
-void LoadPrintSettingsOf(TForm1& form, const std::string& playerName);
+void LoadPrintSettingsOf(MainWindow& form, const std::string& playerName);
 
 }  // namespace pm

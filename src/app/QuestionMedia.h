@@ -5,7 +5,7 @@
 // clicks on `Image1` (a frame's answer in practice mode, web-linked words,
 // pictures and picture characters, the scrolling corners).
 //
-// TForm1 owns one and wires it to the screen; the pictures and sounds of a
+// MainWindow owns one and wires it to the screen; the pictures and sounds of a
 // question are read from the question display (TQuestionDisplay).
 #include <QObject>
 #include <QPoint>
@@ -27,7 +27,7 @@ namespace pm {
 
 class TMainScreen;
 
-// What the picture viewer `TFormRefPic` is given.
+// What the picture viewer `PictureViewerWindow` is given.
 struct PictureViewerRequest {
   std::string PictureFile;
   QRect FocusRect;            // the picture's rectangle on the question; (-1, -1, -1, -1) none
@@ -40,7 +40,7 @@ struct PictureViewerRequest {
   std::vector<std::string> ToolChooser;  // the outside tools of the settings window
 };
 
-// The question sound handed to the sound viewer `TFormRefSound`.
+// The question sound handed to the sound viewer `SoundPlayerWindow`.
 struct SoundViewerRequest {
   std::string FileName;
   bool Repeat = false;    // its repeat box cbRep
@@ -49,7 +49,7 @@ struct SoundViewerRequest {
 };
 
 // What the BGM end handling reads and sets of the BGM folder chooser
-// `TFormSelectDir` while it is shown.
+// `BgmFolderDialog` while it is shown.
 struct BgmChooserState {
   bool visible = false;
   std::string folder;                // the folder of its file list mflb1

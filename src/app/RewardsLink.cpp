@@ -14,19 +14,19 @@
 
 #include "app/ContestLink.h"
 #include "app/GameHubLink.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/WorkStateLink.h"
 #include "foundation/controls/SmallControls.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/WebPages.h"
-#include "games/hub/TFormGame.h"
+#include "games/hub/GameHubWindow.h"
 #include "players/ClassNames.h"
-#include "players/TForm4.h"
+#include "players/PlayerWindow.h"
 #include "players/UserRegistry.h"
 #include "rewards/MainRewards.h"
-#include "rewards/leaguetable/TFormGameData.h"
+#include "rewards/leaguetable/LeagueStandingsWindow.h"
 #include "rewards/panel/ItemsPage.h"
 #include "rewards/panel/NewsPage.h"
 #include "rewards/panel/RestTimePanel.h"
@@ -77,7 +77,7 @@ class MainRewardServices : public RewardServices {
 
 }  // namespace
 
-void LinkRestTimeRewards(TForm1& form) {
+void LinkRestTimeRewards(MainWindow& form) {
   Neighbours& n = form.Services();
   // A caller's own rewards (tests) stay.
   if (typeid(*n.runRewards) != typeid(RestTimeRewardsStandIn) || typeid(*n.rewards) != typeid(RewardServices))
@@ -124,10 +124,10 @@ void LinkRestTimeRewards(TForm1& form) {
   // Today's birthdays as the player window listed them at its start.
   title.birthdays = [&form] {
     std::vector<std::pair<std::string, int>> out;
-    TForm4* window = nullptr;
+    PlayerWindow* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if ((window = qobject_cast<TForm4*>(w))) break;
-    if (!window) window = form.findChild<TForm4*>();
+      if ((window = qobject_cast<PlayerWindow*>(w))) break;
+    if (!window) window = form.findChild<PlayerWindow*>();
     if (window)
       for (const TBirthUser& b : window->BirthdayPlayers) out.push_back({b.Name, b.Age});
     return out;
@@ -248,9 +248,9 @@ void LinkRestTimeRewards(TForm1& form) {
   games.gradeItems = [&form] {
     // The school years of the player window's filter.
     std::vector<std::string> years;
-    TForm4* window = form.findChild<TForm4*>();
+    PlayerWindow* window = form.findChild<PlayerWindow*>();
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* t = qobject_cast<TForm4*>(w)) window = t;
+      if (auto* t = qobject_cast<PlayerWindow*>(w)) window = t;
     if (window)
       for (int i = 0; i < window->cobSelectGakunen->count(); ++i)
         years.push_back(window->cobSelectGakunen->itemText(i).toStdString());

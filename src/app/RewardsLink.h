@@ -6,8 +6,8 @@
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 
-void LinkRestTimeRewards(TForm1& form);
+void LinkRestTimeRewards(MainWindow& form);
 
 }  // namespace pm

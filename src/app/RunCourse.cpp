@@ -34,7 +34,7 @@
 #include "testrun/RestTimeRewards.h"
 #include "testrun/RunPictures.h"
 #include "testrun/RunSounds.h"
-#include "testrun/TFormRensyuuEnd.h"
+#include "testrun/PracticeEndWindow.h"
 
 namespace pm {
 
@@ -710,9 +710,9 @@ void TRunCourse::ShowTestModeStart(bool keepOrder) {
   }
 }
 
-TFormRensyuuEnd& TRunCourse::PracticeEndWindow() {
+PracticeEndWindow& TRunCourse::PracticeEndBox() {
   if (!practiceEnd_) {
-    practiceEnd_ = new TFormRensyuuEnd(host_.screen ? host_.screen->window() : nullptr);
+    practiceEnd_ = new PracticeEndWindow(host_.screen ? host_.screen->window() : nullptr);
     TMainScreen* screen = host_.screen;
     practiceEnd_->formKeyUp = [screen](int key, Qt::KeyboardModifiers shift) {
       if (screen) screen->FormKeyUp(nullptr, key, shift);
@@ -725,7 +725,7 @@ void TRunCourse::ShowPracticeEnd() {
   TMainScreen& screen = *host_.screen;
   const TestRunState& run = *host_.run;
   const SettingsValues& s = host_.state->Settings;
-  TFormRensyuuEnd& form = PracticeEndWindow();
+  PracticeEndWindow& form = PracticeEndBox();
   const std::string fontName = s.MainFontName.empty() ? "ＭＳ Ｐゴシック" : s.MainFontName;
   std::function<int(int)> draw =
       host_.random ? std::function<int(int)>(host_.random) : std::function<int(int)>();

@@ -5,7 +5,7 @@
 // alarm, the test-mode start screen, the practice end, the end of a
 // test-mode run with its record line, and the ranking combo `cobKiroku`.
 //
-// TForm1 owns one TRunCourse and routes the answer box's events to it; the
+// MainWindow owns one TRunCourse and routes the answer box's events to it; the
 // decisions of the run live in pm_testrun (RecordFile.h, RunEnd.h,
 // ClockStrip.h), this class shows them on the screen.
 #include <QImage>
@@ -28,7 +28,7 @@ class QWidget;
 namespace pm {
 
 class TMainScreen;
-class TFormRensyuuEnd;
+class PracticeEndWindow;
 class RestTimeRewards;
 struct LoadedTest;
 struct MainState;
@@ -114,7 +114,7 @@ class TRunCourse : public QObject {
   // Fills and shows the practice-end window (a completed practice, or the
   // wrong-answer end of a test-mode run).
   void ShowPracticeEnd();
-  TFormRensyuuEnd& PracticeEndWindow();
+  PracticeEndWindow& PracticeEndBox();
 
   // --- The clock strip.
   std::string ClockText;
@@ -162,7 +162,7 @@ class TRunCourse : public QObject {
   int TestTextLength() const;
 
   RunCourseHost host_;
-  TFormRensyuuEnd* practiceEnd_ = nullptr;
+  PracticeEndWindow* practiceEnd_ = nullptr;
   QLabel* boxNotice_ = nullptr;
   QFont stripFont_;
   QColor stripBrush_;

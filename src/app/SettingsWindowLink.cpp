@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QStatusBar>
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/services/HelpContext.h"
 #include "players/ClassNames.h"
-#include "players/TForm4.h"
-#include "settings/window/TFormEditorIni.h"
-#include "settings/window/TFormSelectIni.h"
+#include "players/PlayerWindow.h"
+#include "settings/window/SettingsWindow.h"
+#include "settings/window/SettingsFileChoiceDialog.h"
 
 namespace pm {
 namespace {
@@ -25,7 +25,7 @@ Window* FindTopLevel(const char* name) {
 
 }  // namespace
 
-SettingsWindowHost MakeSettingsWindowHost(TForm1& form) {
+SettingsWindowHost MakeSettingsWindowHost(MainWindow& form) {
   MainState& s = form.State();
   SettingsWindowHost h;
   h.programFolder = s.Paths.ProgramFolder;
@@ -57,7 +57,7 @@ SettingsWindowHost MakeSettingsWindowHost(TForm1& form) {
                     s.ServerFlag);
   };
   h.reloadSchoolList = [&s] {
-    auto* players = FindTopLevel<TForm4>("TForm4");
+    auto* players = FindTopLevel<PlayerWindow>("TForm4");
     if (!players) return;
     const std::string list = s.Paths.SettingsPrefix + "組名リスト.txt";
     players->LoadSchoolList(QFile::exists(QString::fromStdString(list)) ? SplitFileLines(ReadCryptFile(list))
@@ -90,15 +90,15 @@ SettingsWindowHost MakeSettingsWindowHost(TForm1& form) {
   return h;
 }
 
-QWidget* CreateSettingsWindow(TForm1& form) {
-  auto* window = new TFormEditorIni(MakeSettingsWindowHost(form));
+QWidget* CreateSettingsWindow(MainWindow& form) {
+  auto* window = new SettingsWindow(MakeSettingsWindowHost(form));
   form.Services().editor->showSettingsWindow = [window] { return window->ShowSettingsWindow(); };
   return window;
 }
 
-QWidget* CreateSettingsChooser(TForm1& form) {
-  auto* chooser = new TFormSelectIni(form.State().Paths.StandardSettingsFile);
-  if (auto* window = FindTopLevel<TFormEditorIni>("TFormEditorIni")) window->SetSelectIni(chooser);
+QWidget* CreateSettingsChooser(MainWindow& form) {
+  auto* chooser = new SettingsFileChoiceDialog(form.State().Paths.StandardSettingsFile);
+  if (auto* window = FindTopLevel<SettingsWindow>("TFormEditorIni")) window->SetSelectIni(chooser);
   return chooser;
 }
 

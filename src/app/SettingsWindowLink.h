@@ -8,16 +8,16 @@
 
 namespace pm {
 
-class TForm1;
-class TFormEditorIni;
+class MainWindow;
+class SettingsWindow;
 
 // The main window's side of the settings window.
-SettingsWindowHost MakeSettingsWindowHost(TForm1& form);
+SettingsWindowHost MakeSettingsWindowHost(MainWindow& form);
 
 // Start-up windows 3 and 50. The chooser joins the settings window made
 // before it; opening the settings window is handed to the editor's
 // neighbour interface.
-QWidget* CreateSettingsWindow(TForm1& form);
-QWidget* CreateSettingsChooser(TForm1& form);
+QWidget* CreateSettingsWindow(MainWindow& form);
+QWidget* CreateSettingsChooser(MainWindow& form);
 
 }  // namespace pm

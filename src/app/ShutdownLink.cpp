@@ -12,11 +12,11 @@
 #include <QThread>
 
 #include "app/EditorLink.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/TSplashWindow.h"
 #include "app/WorkStateLink.h"
-#include "editor/TFormEditor.h"
-#include "editor/TFormRefPage.h"
+#include "editor/EditorWindow.h"
+#include "editor/ReferencePageWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
@@ -51,14 +51,14 @@ void ReportFailedSave(const std::string& what) {
   QCoreApplication::processEvents();
 }
 
-bool IsUndoable(TFormRefPage* page) { return page->MyRichEdit1() && page->MyRichEdit1()->CanUndo(); }
+bool IsUndoable(ReferencePageWindow* page) { return page->MyRichEdit1() && page->MyRichEdit1()->CanUndo(); }
 
 // Step 6: the editor's reference pages that were changed. False on Cancel.
-bool SaveReferencePages(TForm1& form) {
-  TFormEditor* editor = EditorWindow();
+bool SaveReferencePages(MainWindow& form) {
+  EditorWindow* editor = FindEditorWindow();
   if (!editor) return true;
   int changed = 0;
-  for (TFormRefPage* page : editor->RefPageForms())
+  for (ReferencePageWindow* page : editor->RefPageForms())
     if (page->isVisible() && IsUndoable(page)) ++changed;
   if (changed == 0) return true;
   char text[160];
@@ -68,7 +68,7 @@ bool SaveReferencePages(TForm1& form) {
   if (answer == MsgResult::Cancel) return false;
   if (answer != MsgResult::Yes) return true;
   const DataPaths& paths = form.State().Paths;
-  for (TFormRefPage* page : editor->RefPageForms()) {
+  for (ReferencePageWindow* page : editor->RefPageForms()) {
     std::string path = page->RefFileName;
     if (path.empty()) continue;
     // A page taken from the tests is kept in the scratch folder: the
@@ -105,7 +105,7 @@ ShutdownSeams& ShutdownTestSeams() {
   return seams;
 }
 
-bool FormClose(TForm1& form) {
+bool FormClose(MainWindow& form) {
   MainState& state = form.State();
   Neighbours& n = form.Services();
   // 1-3: the question sound stops; the question with the time used.
@@ -119,7 +119,7 @@ bool FormClose(TForm1& form) {
   // 5-6: the editor's test and its reference pages; the test's question is
   // left out when the data folder has gone (nothing could be saved there).
   if (!DataStore().QuitRequested) {
-    if (TFormEditor* editor = EditorWindow()) {
+    if (EditorWindow* editor = FindEditorWindow()) {
       if (editor->ConfirmSaveIfModified(true, "編集中のテストが変更されています。テストを保存しますか。",
                                         false) == 2)
         return false;
@@ -207,7 +207,7 @@ bool FormClose(TForm1& form) {
   return true;
 }
 
-void FormDestroy(TForm1& form) {
+void FormDestroy(MainWindow& form) {
   TQuestionMedia& media = form.Media();
   if (media.mpBestBM && media.mpBestBM->IsOpen()) media.mpBestBM->Close();
   // Only the copy made in the private temporary folder goes.
@@ -216,14 +216,14 @@ void FormDestroy(TForm1& form) {
     QFile::remove(QString::fromStdString(path));
 }
 
-void bbCloseClick(TForm1& form) { form.close(); }
+void bbCloseClick(MainWindow& form) { form.close(); }
 
 namespace {
 // The main window's close command, whoever gives it (the close button, the
 // window frame, the key map, the data store): the close handler decides.
 class CloseFilter : public QObject {
  public:
-  explicit CloseFilter(TForm1& form) : QObject(&form), form_(form) {}
+  explicit CloseFilter(MainWindow& form) : QObject(&form), form_(form) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != &form_ || event->type() != QEvent::Close) return false;
     if (closing_) return false;
@@ -238,12 +238,12 @@ class CloseFilter : public QObject {
   }
 
  private:
-  TForm1& form_;
+  MainWindow& form_;
   bool closing_ = false;
 };
 }  // namespace
 
-void LinkShutdown(TForm1& form) {
+void LinkShutdown(MainWindow& form) {
   if (form.Screen() && form.Screen()->bbClose)
     QObject::connect(form.Screen()->bbClose, &QPushButton::clicked, &form, [&form] { bbCloseClick(form); });
   form.installEventFilter(new CloseFilter(form));

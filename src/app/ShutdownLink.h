@@ -8,7 +8,7 @@
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 
 // "【今回のぺるもっと】" with " h 時間", " m 分", " s 秒" for the parts above 0.
 std::string RunTimeSummary(std::uint32_t elapsedMs);
@@ -27,15 +27,15 @@ ShutdownSeams& ShutdownTestSeams();
 // contest sender when it is made; nothing until then.
 std::function<void()>& ContestSenderEnd();
 
-// TForm1.FormClose: false when the user kept the program running (the
+// MainWindow.FormClose: false when the user kept the program running (the
 // question, the editor's Cancel, the reference pages' Cancel).
-bool FormClose(TForm1& form);
-// TForm1.FormDestroy: the personal-best player closed and its temporary
+bool FormClose(MainWindow& form);
+// MainWindow.FormDestroy: the personal-best player closed and its temporary
 // sound file deleted.
-void FormDestroy(TForm1& form);
+void FormDestroy(MainWindow& form);
 // The close button "終 了" asks the main window to close.
-void bbCloseClick(TForm1& form);
+void bbCloseClick(MainWindow& form);
 // Wires the close button.
-void LinkShutdown(TForm1& form);
+void LinkShutdown(MainWindow& form);
 
 }  // namespace pm

@@ -11,11 +11,11 @@
 #include "app/MediaViewersLink.h"
 #include "app/PrintLink.h"
 #include "app/SettingsWindowLink.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/WorkStateLink.h"
 #include "parcels/download/DownloadLink.h"
 #include "parcels/upload/UploadLink.h"
-#include "players/TForm4.h"
+#include "players/PlayerWindow.h"
 #include "records/allresults/AllResultsLink.h"
 #include "testselect/TestSelectLink.h"
 
@@ -24,7 +24,7 @@ namespace pm {
 const std::vector<StartupWindowEntry>& StartupWindowOrder() {
   static const std::vector<StartupWindowEntry> order = {
       {1, "TForm4",
-       [](TForm1& f) -> QWidget* { return new TForm4(f.State().Paths.ProgramFolder, f.PlayerHost()); }},
+       [](MainWindow& f) -> QWidget* { return new PlayerWindow(f.State().Paths.ProgramFolder, f.PlayerHost()); }},
       {2, "TFormTeikeiSettei", {}},
       {3, "TFormEditorIni", CreateSettingsWindow},
       {4, "TFormEditor", CreateEditorWindow},
@@ -81,7 +81,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
   return order;
 }
 
-std::vector<std::unique_ptr<QWidget>> CreateStartupWindows(TForm1& form) {
+std::vector<std::unique_ptr<QWidget>> CreateStartupWindows(MainWindow& form) {
   std::vector<std::unique_ptr<QWidget>> windows;
   for (const auto& entry : StartupWindowOrder()) {
     if (!entry.create) continue;

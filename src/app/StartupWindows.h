@@ -10,20 +10,20 @@
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 
 struct StartupWindowEntry {
   int order;              // 1 = made first
-  const char* className;  // "TForm4", ...
+  const char* className;  // "PlayerWindow", ...
   // Makes the window (owned by the application, not by the main window);
   // empty while the window is not built yet.
-  std::function<QWidget*(TForm1&)> create;
+  std::function<QWidget*(MainWindow&)> create;
 };
 
 // The whole order, 53 entries.
 const std::vector<StartupWindowEntry>& StartupWindowOrder();
 
 // Creates, in order, every window of the table that exists.
-std::vector<std::unique_ptr<QWidget>> CreateStartupWindows(TForm1& form);
+std::vector<std::unique_ptr<QWidget>> CreateStartupWindows(MainWindow& form);
 
 }  // namespace pm

@@ -21,7 +21,7 @@ bool quitRequested = false;
 
 constexpr QSize kStartSize(569, 425);
 constexpr QSize kClosingSize(553, 430);
-constexpr int kFrameSize = 70;
+constexpr int kSplashFrameSize = 70;
 const QPoint kStartSlots[6] = {{155, 0}, {315, 0}, {5, 100}, {480, 100}, {5, 210}, {480, 210}};
 const QPoint kClosingSlots[6] = {{20, 160}, {105, 160}, {190, 160}, {275, 160}, {360, 160}, {445, 160}};
 const QColor kKeyColour(255, 0, 255);
@@ -31,7 +31,7 @@ const QColor kCharacterColours[6] = {QColor(0xF0, 0x80, 0x40), QColor(0x40, 0xA0
                                      QColor(0xF0, 0xC0, 0x30), QColor(0xC0, 0x70, 0xE0), QColor(0xF0, 0x70, 0xA0)};
 
 QImage CharacterFrame(int frame) {
-  QImage img(kFrameSize, kFrameSize, QImage::Format_ARGB32_Premultiplied);
+  QImage img(kSplashFrameSize, kSplashFrameSize, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);

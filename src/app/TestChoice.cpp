@@ -9,7 +9,7 @@
 #include <QSpinBox>
 
 #include "app/QuestionDisplay.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"

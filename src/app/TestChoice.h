@@ -9,7 +9,7 @@
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 struct MainState;
 struct TestLoadSettings;
 
@@ -23,7 +23,7 @@ bool TestOwnerMatches(const std::string& path, bool teacherEditMode, const std::
 
 class TTestChoice {
  public:
-  explicit TTestChoice(TForm1& form) : form_(form) {}
+  explicit TTestChoice(MainWindow& form) : form_(form) {}
 
   // The test-choice button (also <F5> of the keyboard map).
   void btMondaiSentakuClick();
@@ -38,7 +38,7 @@ class TTestChoice {
   // screen, or a check or practice run over the whole range.
   void ApplyCurrentMode();
 
-  // The selection window `TForm2` shown modally: the chosen test's path
+  // The selection window `TestSelectionWindow` shown modally: the chosen test's path
   // (`SelectedTest`), or nothing on Cancel. Until the window exists the
   // stand-in cancels.
   std::function<std::optional<std::string>()> showTestSelection = [] { return std::optional<std::string>(); };
@@ -58,7 +58,7 @@ class TTestChoice {
   std::function<void(int count)> setPrintRange;
 
  private:
-  TForm1& form_;
+  MainWindow& form_;
 };
 
 }  // namespace pm

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/MainScreen.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "rewards/MainRewards.h"
 #include "rewards/News.h"
 #include "rewards/panel/ItemsPage.h"
@@ -20,7 +20,7 @@
 
 namespace pm {
 
-void LinkOtherTravellers(TForm1& form) {
+void LinkOtherTravellers(MainWindow& form) {
   auto hunt = std::dynamic_pointer_cast<TTreasureHunt>(form.Services().treasure);
   auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
   if (!hunt || !rewards) return;

@@ -5,10 +5,10 @@
 // flash news of other players' arrivals.
 namespace pm {
 
-class TForm1;
+class MainWindow;
 
 // After LinkTreasureHunt; nothing when the hunt or the rest-time panel is
 // not the program's own.
-void LinkOtherTravellers(TForm1& form);
+void LinkOtherTravellers(MainWindow& form);
 
 }  // namespace pm

@@ -17,7 +17,7 @@
 #include "app/LeagueLink.h"
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/TestChoice.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/WebPages.h"
@@ -39,7 +39,7 @@ namespace {
 // values become the chatter's after every load (or when the map page is
 // made, with the last load's values), and the window's OK writes them back
 // for the next save.
-void LinkTalkSettings(TForm1& form, TTreasureHunt& hunt) {
+void LinkTalkSettings(MainWindow& form, TTreasureHunt& hunt) {
   TWorkState& w = form.WorkState();
   w.resolveTalkFile = [&hunt](const std::string& text, bool mascot) {
     TMapPage* page = hunt.MapPage();
@@ -92,7 +92,7 @@ class MapPageOnShow : public QObject {
 
 }  // namespace
 
-void LinkTreasureHunt(TForm1& form) {
+void LinkTreasureHunt(MainWindow& form) {
   Neighbours& n = form.Services();
   if (typeid(*n.treasure) != typeid(TreasureHuntServices)) return;
   TripHost host;

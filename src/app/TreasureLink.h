@@ -3,9 +3,9 @@
 // trip record, saved at the player switch and reset at a player change.
 namespace pm {
 
-class TForm1;
+class MainWindow;
 
 // Replaces the stand-in neighbour (a caller's own stays), at the creation.
-void LinkTreasureHunt(TForm1& form);
+void LinkTreasureHunt(MainWindow& form);
 
 }  // namespace pm

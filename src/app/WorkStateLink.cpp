@@ -14,15 +14,15 @@
 #include <QSpinBox>
 
 #include "app/PrintLink.h"
-#include "app/TForm1.h"
-#include "bgm/TFormSelectDir.h"
+#include "app/MainWindow.h"
+#include "bgm/BgmFolderDialog.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/HelpContext.h"
 #include "players/ClassNames.h"
-#include "players/TForm4.h"
+#include "players/PlayerWindow.h"
 #include "workstate/PlayerFiles.h"
-#include "workstate/TFormPW.h"
+#include "workstate/PasswordDialog.h"
 
 namespace pm {
 
@@ -36,30 +36,30 @@ int TaskBits(const std::vector<int>& tasks) {
   return bits;
 }
 
-void ConnectPlayerDelete(TForm1& form, TForm4& window) {
+void ConnectPlayerDelete(MainWindow& form, PlayerWindow& window) {
   if (window.property("deleteConnected").toBool()) return;
   window.setProperty("deleteConnected", true);
   QObject::connect(window.btPlayerDelete, &QPushButton::clicked, &window,
                    [&form, &window] { btPlayerDeleteClick(form, window); });
 }
 
-TForm4* PlayerWindow(TForm1& form) {
+PlayerWindow* FindPlayerWindow(MainWindow& form) {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TForm4*>(w)) {
+    if (auto* window = qobject_cast<PlayerWindow*>(w)) {
       ConnectPlayerDelete(form, *window);
       return window;
     }
-  for (TForm4* window : form.findChildren<TForm4*>()) return window;
+  for (PlayerWindow* window : form.findChildren<PlayerWindow*>()) return window;
   // Without the start-up windows (tests, drivers) the window is made here
   // and lives as long as the main window.
-  auto* window = new TForm4(form.State().Paths.ProgramFolder, form.PlayerHost(), &form);
+  auto* window = new PlayerWindow(form.State().Paths.ProgramFolder, form.PlayerHost(), &form);
   window->setWindowFlag(Qt::Window);
   ConnectPlayerDelete(form, *window);
   return window;
 }
 
 // A playing BGM file is stopped, its player closed and its name forgotten.
-void StopBgm(TForm1& form) {
+void StopBgm(MainWindow& form) {
   TQuestionMedia& media = form.Media();
   if (media.mpBGM && media.mpBGM->Mode() == MediaMode::Playing) {
     media.mpBGM->Stop();
@@ -68,7 +68,7 @@ void StopBgm(TForm1& form) {
   }
 }
 
-OperationStateContext ContextOf(const TForm1& form) {
+OperationStateContext ContextOf(const MainWindow& form) {
   const MainState& s = form.State();
   OperationStateContext ctx;
   ctx.settingsPrefix = s.Paths.SettingsPrefix;
@@ -82,7 +82,7 @@ OperationStateContext ContextOf(const TForm1& form) {
 }
 
 // The values the window holds in its controls, gathered for a save.
-void GatherValues(TForm1& form) {
+void GatherValues(MainWindow& form) {
   TWorkState& w = form.WorkState();
   TMainScreen& screen = *form.Screen();
   OperationStateValues& v = w.Values;
@@ -100,7 +100,7 @@ void GatherValues(TForm1& form) {
   if (w.watchEntries) v.WatchList = w.watchEntries();
 }
 
-void ResetPlayerViewOf(TForm1& form) {
+void ResetPlayerViewOf(MainWindow& form) {
   TWorkState& w = form.WorkState();
   ResetPlayerViewHost h;
   h.resetRights = [&form, &w] {
@@ -147,19 +147,19 @@ void ResetPlayerViewOf(TForm1& form) {
   ResetPlayerView(h);
 }
 
-TFormSelectDir* Chooser(TForm1& form) {
+BgmFolderDialog* Chooser(MainWindow& form) {
   TWorkState& w = form.WorkState();
   if (w.Chooser) return w.Chooser;
   // Made at start-up as window 32; without the start-up windows, here.
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* c = qobject_cast<TFormSelectDir*>(top)) return w.Chooser = c;
+    if (auto* c = qobject_cast<BgmFolderDialog*>(top)) return w.Chooser = c;
   w.Chooser = CreateBgmChooserWindow(form);
   w.Chooser->setParent(&form, Qt::Dialog);
   return w.Chooser;
 }
 
 // "ＢＧＭ" and the next-file button work only with a play method.
-void EnableBgmControls(TForm1& form) {
+void EnableBgmControls(MainWindow& form) {
   const bool on = form.State().Settings.BgmPlayMode != 0;
   form.Screen()->cbBGM->setEnabled(on);
   form.Screen()->bbBGM->setEnabled(on);
@@ -168,7 +168,7 @@ void EnableBgmControls(TForm1& form) {
 // Opening the ranking list reads the current test's records again.
 class RankingDropDownFilter : public QObject {
  public:
-  explicit RankingDropDownFilter(TForm1& form) : QObject(&form), form_(form) {}
+  explicit RankingDropDownFilter(MainWindow& form) : QObject(&form), form_(form) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonPress) {
       form_.Course().LoadRecordRanking();  // cobKirokuDropDown
@@ -181,7 +181,7 @@ class RankingDropDownFilter : public QObject {
   }
 
  private:
-  TForm1& form_;
+  MainWindow& form_;
 };
 
 // The position bar's mouse and keys go to the BGM controls.
@@ -215,7 +215,7 @@ class BgmBarFilter : public QObject {
   TBgmControls& bgm_;
 };
 
-void AttachBgm(TForm1& form, TWorkState& w) {
+void AttachBgm(MainWindow& form, TWorkState& w) {
   MainState& s = form.State();
   TMainScreen& screen = *form.Screen();
   TQuestionMedia& media = form.Media();
@@ -261,9 +261,9 @@ void AttachBgm(TForm1& form, TWorkState& w) {
 
 }  // namespace
 
-QWidget* CreateBgmChooser(TForm1& form) { return CreateBgmChooserWindow(form); }
+QWidget* CreateBgmChooser(MainWindow& form) { return CreateBgmChooserWindow(form); }
 
-TFormSelectDir* CreateBgmChooserWindow(TForm1& form) {
+BgmFolderDialog* CreateBgmChooserWindow(MainWindow& form) {
   MainState& s = form.State();
   SelectDirHost h;
   h.player = form.Media().mpBGM.get();
@@ -284,10 +284,10 @@ TFormSelectDir* CreateBgmChooserWindow(TForm1& form) {
   h.soundExtensions = s.Settings.SoundExtensions;
   h.volumeHint = form.Screen()->udVolume->toolTip().toStdString();
   h.volumeLabelHint = form.Screen()->lbVolume->toolTip().toStdString();
-  return new TFormSelectDir(h);
+  return new BgmFolderDialog(h);
 }
 
-void cbBGMMouseDown(TForm1& form) {
+void cbBGMMouseDown(MainWindow& form) {
   MainState& s = form.State();
   TWorkState& w = form.WorkState();
   TQuestionMedia& media = form.Media();
@@ -305,7 +305,7 @@ void cbBGMMouseDown(TForm1& form) {
     }
   }
   // 3.
-  TFormSelectDir* chooser = Chooser(form);
+  BgmFolderDialog* chooser = Chooser(form);
   if (w.ChooserDrivesReset) {
     chooser->FirstShow = true;
     w.ChooserDrivesReset = false;
@@ -370,16 +370,16 @@ void cbBGMMouseDown(TForm1& form) {
   }
 }
 
-PlayerFilePaths PlayerFilePathsOf(const TForm1& form) {
+PlayerFilePaths PlayerFilePathsOf(const MainWindow& form) {
   const DataPaths& p = form.State().Paths;
   return {p.RestTimeFolder, p.SettingsPrefix, p.RecordsFolder};
 }
 
-void RenamePlayerFiles(TForm1& form, const std::string& oldName, const std::string& newName) {
+void RenamePlayerFiles(MainWindow& form, const std::string& oldName, const std::string& newName) {
   RenamePlayerInFiles(PlayerFilePathsOf(form), oldName, newName);
 }
 
-void btPlayerDeleteClick(TForm1& form, TForm4& window) {
+void btPlayerDeleteClick(MainWindow& form, PlayerWindow& window) {
   const MainState& s = form.State();
   if (!s.TeacherEditMode) {
     ShowNotice("先生用編集モードで実行して下さい。\r\n\r\n※<F3>ｷｰで先生用編集モードにできます。");
@@ -421,19 +421,19 @@ void btPlayerDeleteClick(TForm1& form, TForm4& window) {
   window.BuildBirthdayList();
 }
 
-std::function<int(TForm4&)>& PlayerChooserShowHook() {
-  static std::function<int(TForm4&)> hook;
+std::function<int(PlayerWindow&)>& PlayerChooserShowHook() {
+  static std::function<int(PlayerWindow&)> hook;
   return hook;
 }
 
-std::string ChoosePlayerName(TForm1& form) {
-  TForm4* window = PlayerWindow(form);
+std::string ChoosePlayerName(MainWindow& form) {
+  PlayerWindow* window = FindPlayerWindow(form);
   window->SetChooserMode(true);
   window->PickedUser = TUser{};
   auto& hook = PlayerChooserShowHook();
   const int result = hook ? hook(*window) : window->exec();
   window->SetChooserMode(false);
-  if (result != TForm4::Chosen && result != TForm4::ChosenJustRegistered) return {};
+  if (result != PlayerWindow::Chosen && result != PlayerWindow::ChosenJustRegistered) return {};
   return window->PickedUser.Name;
 }
 
@@ -442,7 +442,7 @@ PlayerWindowHook& PlayerWindowTestHook() {
   return hook;
 }
 
-std::unique_ptr<TWorkState> AttachWorkState(TForm1& form) {
+std::unique_ptr<TWorkState> AttachWorkState(MainWindow& form) {
   auto work = std::make_unique<TWorkState>();
   TWorkState& w = *work;
   MainState& s = form.State();
@@ -481,7 +481,7 @@ std::unique_ptr<TWorkState> AttachWorkState(TForm1& form) {
   e.setKeepBox = [&screen](bool on) { screen.cbPassword->setChecked(on); };
   e.runPasswordWindow = [&form, &s](const std::string& caption, const std::string& prompt,
                                     std::string& password, bool& keep) {
-    return TFormPW::Run(
+    return PasswordDialog::Run(
         &form, caption, prompt, password, keep,
         [&s] {
           ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormPW"}), s.ServerFlag);
@@ -526,7 +526,7 @@ std::unique_ptr<TWorkState> AttachWorkState(TForm1& form) {
   };
   p.showPlayerWindow = [&form](TUser& chosen, std::array<int, 3>& filter) {
     if (PlayerWindowTestHook()) return PlayerWindowTestHook()(chosen, filter);
-    TForm4* window = PlayerWindow(form);
+    PlayerWindow* window = FindPlayerWindow(form);
     window->SetChooserMode(false);
     window->EnableRegistration(true);
     window->CheckRunning = true;
@@ -534,11 +534,11 @@ std::unique_ptr<TWorkState> AttachWorkState(TForm1& form) {
     chosen = window->ChosenUser;
     filter = window->SavedFilter;
     switch (result) {
-      case TForm4::Chosen:
+      case PlayerWindow::Chosen:
         return PlayerWindowResult::Chosen;
-      case TForm4::ChosenJustRegistered:
+      case PlayerWindow::ChosenJustRegistered:
         return PlayerWindowResult::ChosenJustRegistered;
-      case TForm4::Left:
+      case PlayerWindow::Left:
         return PlayerWindowResult::Left;
       default:
         return PlayerWindowResult::Cancelled;
@@ -603,7 +603,7 @@ std::unique_ptr<TWorkState> AttachWorkState(TForm1& form) {
   p.checkOrPracticeMode = [&form] { return form.Mode().checkMode || form.Mode().practiceMode; };
   p.drawSelectPrompt = [&form] { form.Course().DrawSelectPrompt(); };
   p.updateTitleAnimation = [&form] { form.Services().rewards->UpdateTitleAnimation(); };
-  p.setChosenUser = [&form](const TUser& user) { PlayerWindow(form)->ChosenUser = user; };
+  p.setChosenUser = [&form](const TUser& user) { FindPlayerWindow(form)->ChosenUser = user; };
   w.PlayerSwitch = std::make_unique<TPlayerSwitch>(p);
   QObject::connect(screen.btPlayer, &QPushButton::clicked, &form, [&form] { btPlayerClick(form); });
 
@@ -612,12 +612,12 @@ std::unique_ptr<TWorkState> AttachWorkState(TForm1& form) {
   return work;
 }
 
-bool SaveOperationStateOf(TForm1& form, const std::string& name) {
+bool SaveOperationStateOf(MainWindow& form, const std::string& name) {
   GatherValues(form);
   return SaveOperationState(ContextOf(form), form.WorkState().Values, name);
 }
 
-void LoadOperationStateOf(TForm1& form, const std::string& name, bool creating) {
+void LoadOperationStateOf(MainWindow& form, const std::string& name, bool creating) {
   TWorkState& w = form.WorkState();
   TMainScreen& screen = *form.Screen();
   OperationStateHooks h;
@@ -675,7 +675,7 @@ void LoadOperationStateOf(TForm1& form, const std::string& name, bool creating) 
   if (w.talkValuesLoaded) w.talkValuesLoaded(creating);
 }
 
-void btEditorClick(TForm1& form) {
+void btEditorClick(MainWindow& form) {
   TWorkState& w = form.WorkState();
   MainState& s = form.State();
   form.StopQuestionSound();
@@ -704,12 +704,12 @@ void btEditorClick(TForm1& form) {
   // with the editor as sender once the mode handling takes it.
 }
 
-void ToggleTeacherEditMode(TForm1& form, int reportFailure) {
+void ToggleTeacherEditMode(MainWindow& form, int reportFailure) {
   form.WorkState().EditModes->ToggleTeacherEditMode(reportFailure);
   SetEditorButtonGlyph(form, form.State().TeacherEditMode ? 1 : 0);
 }
 
-void SetEditorButtonGlyph(TForm1& form, int index) {
+void SetEditorButtonGlyph(MainWindow& form, int index) {
   form.WorkState().EditorButtonGlyph = index;
   QPushButton* button = form.Screen()->btEditor;
   button->setProperty("glyph", index);
@@ -717,27 +717,27 @@ void SetEditorButtonGlyph(TForm1& form, int index) {
   button->setText(index == 1 ? QStringLiteral("✎編 集") : QStringLiteral("編 集"));
 }
 
-void btPlayerClick(TForm1& form) { form.WorkState().PlayerSwitch->btPlayerClick(); }
+void btPlayerClick(MainWindow& form) { form.WorkState().PlayerSwitch->btPlayerClick(); }
 
-void SwitchCurrentUser(TForm1& form, const TUser& user) {
+void SwitchCurrentUser(MainWindow& form, const TUser& user) {
   form.WorkState().PlayerSwitch->SwitchCurrentUser(user);
 }
 
-void ShowProgressMessage(TForm1& form, QWidget* parent, const std::string& text, int tag) {
+void ShowProgressMessage(MainWindow& form, QWidget* parent, const std::string& text, int tag) {
   form.WorkState().Progress.Show(parent, text, tag);
 }
 
-void UpdateProgressMessage(TForm1& form, const std::string& text) { form.WorkState().Progress.Update(text); }
+void UpdateProgressMessage(MainWindow& form, const std::string& text) { form.WorkState().Progress.Update(text); }
 
-void CloseProgressMessage(TForm1& form) { form.WorkState().Progress.Close(); }
+void CloseProgressMessage(MainWindow& form) { form.WorkState().Progress.Close(); }
 
-void udVolumeClick(TForm1& form) {
+void udVolumeClick(MainWindow& form) {
   TWorkState& w = form.WorkState();
   if (w.VolumeUpdating) return;
   ApplyVolumeToMixer(*w.Mixer1, form.Screen()->udVolume->value());
 }
 
-void Mixer1ControlChange(TForm1& form, TMixerItem* /*item*/, TMixerCtrl* ctrl) {
+void Mixer1ControlChange(MainWindow& form, TMixerItem* /*item*/, TMixerCtrl* ctrl) {
   TWorkState& w = form.WorkState();
   TMainScreen& screen = *form.Screen();
   TMixerItem* speakers = w.Mixer1->GetSpeakersLine();

@@ -48,7 +48,7 @@ int CodeNumber(const std::string& code) {
 }  // namespace
 
 TZenkokuContest::TZenkokuContest(ContestHost host, QWidget* parent)
-    : host_(std::move(host)), sender_(std::make_unique<TFormZenkokuMes>(host_, parent)) {}
+    : host_(std::move(host)), sender_(std::make_unique<ContestMessageWindow>(host_, parent)) {}
 
 TZenkokuContest::~TZenkokuContest() = default;
 
@@ -77,7 +77,7 @@ bool TZenkokuContest::CheckZenkokuAvailable(bool participationNeeded, bool messa
 void TZenkokuContest::PresetSender(bool registration) {
   const std::string caption =
       host_.participationCaption ? host_.participationCaption() : std::string("11.全国大会に参加する");
-  TFormZenkokuMes& s = *sender_;
+  ContestMessageWindow& s = *sender_;
   s.ResultCode.clear();
   s.Message1 = "全国大会に参加しない設定になっています。";
   s.Message2 = "※全国大会に参加するには，［環境設定］-［その他］ページの";
@@ -117,7 +117,7 @@ std::pair<int, int> TZenkokuContest::ZenkokuRegisterPlayer(const TUser& user, in
   PresetSender(true);
   if (!CheckZenkokuAvailable(true, false)) return {2, 0};
   if (mode > 0 && (user.PlayerCode == kBlankPlayerCode || host_.contestState() == 2)) return {2, 0};
-  TFormZenkokuMes& s = *sender_;
+  ContestMessageWindow& s = *sender_;
   s.StartSend(0, PlayerRequestQuery(user, mode), {});
   s.WaitForReply();
   if (s.ResultCode.empty()) return {2, 0};
@@ -139,7 +139,7 @@ std::pair<std::string, std::string> TZenkokuContest::ZenkokuCheckPlayer(const TU
     return {};
   std::string query = PlayerRequestQuery(user, keyword.empty() ? 5 : 4);
   query += "&" + MakeQueryText({{"itigenword", keyword}});
-  TFormZenkokuMes& s = *sender_;
+  ContestMessageWindow& s = *sender_;
   s.StartSend(0, query, {});
   s.WaitForReply();
   if (s.ResultCode.empty()) return {};

@@ -4,13 +4,13 @@
 // unification), and the one entry through which every division record
 // starts (ZenkokuSendRecord: queued for items and tests, sent at once for
 // games and the treasure hunt). Every request goes through the one sender
-// window TFormZenkokuMes.
+// window ContestMessageWindow.
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "contest/ContestHost.h"
-#include "contest/TFormZenkokuMes.h"
+#include "contest/ContestMessageWindow.h"
 
 namespace pm {
 
@@ -22,7 +22,7 @@ class TZenkokuContest {
   explicit TZenkokuContest(ContestHost host, QWidget* parent = nullptr);
   ~TZenkokuContest();
 
-  TFormZenkokuMes& Sender() { return *sender_; }
+  ContestMessageWindow& Sender() { return *sender_; }
   const ContestHost& Host() const { return host_; }
 
   // True when the contest can be used now; with `message` each failing test
@@ -54,7 +54,7 @@ class TZenkokuContest {
   bool DivisionOn(int division) const;
 
   ContestHost host_;
-  std::unique_ptr<TFormZenkokuMes> sender_;
+  std::unique_ptr<ContestMessageWindow> sender_;
 };
 
 // The two glyphs of the contest buttons, drawn by the program (0 active, 1 grey).

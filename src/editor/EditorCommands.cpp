@@ -19,8 +19,8 @@
 
 #include "editor/EditorText.h"
 #include "editor/TEditTabBar.h"
-#include "editor/TFormEditor.h"
-#include "editor/TFormRefPage.h"
+#include "editor/EditorWindow.h"
+#include "editor/ReferencePageWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
@@ -127,7 +127,7 @@ int TopRowDigit(const QKeyEvent* e) {
 
 // --- the edit state ------------------------------------------------------------------
 
-bool TFormEditor::SaveUndoStep() {
+bool EditorWindow::SaveUndoStep() {
   TEditPage* page = ActivePage();
   TMyRichEdit* e = page->Edit();
   const bool changed = page->IsTestPage() ? e->SavedCheck(1) : e->CanUndo();
@@ -135,7 +135,7 @@ bool TFormEditor::SaveUndoStep() {
   return true;
 }
 
-bool TFormEditor::CanEditTest(int flag) {
+bool EditorWindow::CanEditTest(int flag) {
   if (flag != 0) return host_.teacherEditMode();
   if (!ActiveRichEdit()->isReadOnly()) return true;
   PlayBeep(Beep::Information);
@@ -143,7 +143,7 @@ bool TFormEditor::CanEditTest(int flag) {
   return false;
 }
 
-std::string TFormEditor::GetDroppedFile() const {
+std::string EditorWindow::GetDroppedFile() const {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   if (!data || !data->hasUrls()) return {};
   const QList<QUrl> urls = data->urls();
@@ -154,12 +154,12 @@ std::string TFormEditor::GetDroppedFile() const {
 
 // --- pages of a key ------------------------------------------------------------------
 
-bool TFormEditor::PageOf(QObject* target, TEditPage*& page, TFormRefPage*& ref) const {
+bool EditorWindow::PageOf(QObject* target, TEditPage*& page, ReferencePageWindow*& ref) const {
   page = nullptr;
   ref = nullptr;
   auto* w = qobject_cast<QWidget*>(target);
   for (; w; w = w->parentWidget()) {
-    if (auto* r = qobject_cast<TFormRefPage*>(w)) {
+    if (auto* r = qobject_cast<ReferencePageWindow*>(w)) {
       ref = r;
       page = r->Page();
       return true;
@@ -172,9 +172,9 @@ bool TFormEditor::PageOf(QObject* target, TEditPage*& page, TFormRefPage*& ref) 
   return false;
 }
 
-bool TFormEditor::WouldHandle(QObject* target, QKeyEvent* e) {
+bool EditorWindow::WouldHandle(QObject* target, QKeyEvent* e) {
   TEditPage* page = nullptr;
-  TFormRefPage* ref = nullptr;
+  ReferencePageWindow* ref = nullptr;
   if (!PageOf(target, page, ref)) return false;
   const bool inEdit = target == page->Edit();
   if (inEdit && (e->modifiers() & Qt::AltModifier)) return true;
@@ -202,9 +202,9 @@ bool TFormEditor::WouldHandle(QObject* target, QKeyEvent* e) {
   }
 }
 
-bool TFormEditor::DispatchKey(QObject* target, QKeyEvent* e) {
+bool EditorWindow::DispatchKey(QObject* target, QKeyEvent* e) {
   TEditPage* page = nullptr;
-  TFormRefPage* ref = nullptr;
+  ReferencePageWindow* ref = nullptr;
   if (!PageOf(target, page, ref)) return false;
   const bool inEdit = target == page->Edit();
   const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
@@ -241,7 +241,7 @@ bool TFormEditor::DispatchKey(QObject* target, QKeyEvent* e) {
   return false;
 }
 
-bool TFormEditor::AltDispatch(TEditPage* page, TFormRefPage* ref, QKeyEvent* e) {
+bool EditorWindow::AltDispatch(TEditPage* page, ReferencePageWindow* ref, QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers();
   if (!ref && e->key() == Qt::Key_Tab) {
     ToolWalk();
@@ -291,7 +291,7 @@ bool TFormEditor::AltDispatch(TEditPage* page, TFormRefPage* ref, QKeyEvent* e) 
   return false;
 }
 
-bool TFormEditor::FormKey(TEditPage* page, TFormRefPage* ref, QKeyEvent* e) {
+bool EditorWindow::FormKey(TEditPage* page, ReferencePageWindow* ref, QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
   const int key = e->key();
   const bool shift = mods == Qt::ShiftModifier;
@@ -363,13 +363,13 @@ bool TFormEditor::FormKey(TEditPage* page, TFormRefPage* ref, QKeyEvent* e) {
   return false;
 }
 
-bool TFormEditor::IsInsideCombo(QWidget* w) const {
+bool EditorWindow::IsInsideCombo(QWidget* w) const {
   for (; w; w = w->parentWidget())
     if (w == cobJumpNum_) return true;
   return false;
 }
 
-void TFormEditor::ToolWalk() {
+void EditorWindow::ToolWalk() {
   const QStringList& order = ToolWalkOrder();
   if (LastToolButton < 0 || LastToolButton >= order.size()) LastToolButton = 0;
   const QString name = order[LastToolButton];
@@ -400,10 +400,10 @@ void TFormEditor::ToolWalk() {
 
 // --- commands ----------------------------------------------------------------------
 
-void TFormEditor::RunCommand(const QString& name, TFormRefPage* from) {
+void EditorWindow::RunCommand(const QString& name, ReferencePageWindow* from) {
   if (from && from->Tag >= 0 && activeRef_ != from) ActivateRefPage(from);
   TEditPage* page = ActivePage();
-  TFormRefPage* ref = activeRef_;
+  ReferencePageWindow* ref = activeRef_;
   // The arrow buttons' popups (Alt with Shift and a letter).
   if (name.endsWith(QStringLiteral("Set")) && PopupToolMenu(name)) return;
   if (name == QStringLiteral("pmUndo")) return DoUndo(page, false);
@@ -491,7 +491,7 @@ void TFormEditor::RunCommand(const QString& name, TFormRefPage* from) {
   commandSeam(name);
 }
 
-void TFormEditor::DoUndo(TEditPage* page, bool redo) {
+void EditorWindow::DoUndo(TEditPage* page, bool redo) {
   TMyRichEdit* e = page->Edit();
   if (redo)
     e->RedoStep();
@@ -504,7 +504,7 @@ void TFormEditor::DoUndo(TEditPage* page, bool redo) {
   RedrawTabs();
 }
 
-void TFormEditor::DoCut(TEditPage* page) {
+void EditorWindow::DoCut(TEditPage* page) {
   TMyRichEdit* e = page->Edit();
   if (e->SelLength() == 0 || !CanEditTest(0)) return;
   e->SaveCaretState();
@@ -515,22 +515,22 @@ void TFormEditor::DoCut(TEditPage* page) {
   e->setFocus();
 }
 
-void TFormEditor::DoCopy(TEditPage* page) {
+void EditorWindow::DoCopy(TEditPage* page) {
   if (page->Edit()->SelLength() > 0) page->Edit()->copy();
 }
 
-void TFormEditor::DoSendKey(TEditPage* page, int key, Qt::KeyboardModifiers mods) {
+void EditorWindow::DoSendKey(TEditPage* page, int key, Qt::KeyboardModifiers mods) {
   page->Edit()->setFocus();
   SendKeyTo(page->Edit(), key, mods, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
 }
 
-void TFormEditor::DoSelectAll(TEditPage* page) {
+void EditorWindow::DoSelectAll(TEditPage* page) {
   page->Edit()->SaveCaretState();
   if (page->IsTestPage()) page->Edit()->SaveView();
   page->Edit()->selectAll();
 }
 
-std::string TFormEditor::PlainMaterialMark(const std::string& path) const {
+std::string EditorWindow::PlainMaterialMark(const std::string& path) const {
   // Until the material import exists, a picture or sound file already in the
   // material folder's "画像" or "音声" becomes its plain mark; others give
   // nothing.
@@ -553,7 +553,7 @@ std::string TFormEditor::PlainMaterialMark(const std::string& path) const {
   return {};
 }
 
-void TFormEditor::DoPaste(TEditPage* page) {
+void EditorWindow::DoPaste(TEditPage* page) {
   TMyRichEdit* e = page->Edit();
   if (!CanEditTest(0)) return;
   const TPasteKind kind = e->PasteKind();
@@ -590,7 +590,7 @@ void TFormEditor::DoPaste(TEditPage* page) {
   }
 }
 
-void TFormEditor::InsertPastedText(TEditPage* page, const QString& text) {
+void EditorWindow::InsertPastedText(TEditPage* page, const QString& text) {
   if (text.isEmpty()) return;
   TMyRichEdit* e = page->Edit();
   const int caret = e->SelStart();
@@ -605,7 +605,7 @@ void TFormEditor::InsertPastedText(TEditPage* page, const QString& text) {
   e->setFocus();
 }
 
-void TFormEditor::InsertMark(TEditPage* page, const QString& mark) {
+void EditorWindow::InsertMark(TEditPage* page, const QString& mark) {
   if (mark.isEmpty()) return;
   TMyRichEdit* e = page->Edit();
   SaveUndoStep();
@@ -616,9 +616,9 @@ void TFormEditor::InsertMark(TEditPage* page, const QString& mark) {
   e->setFocus();
 }
 
-void TFormEditor::ApplyHighlight() { tbtCheckClick(0); }
+void EditorWindow::ApplyHighlight() { tbtCheckClick(0); }
 
-void TFormEditor::tbtCheckClick(int tag) {
+void EditorWindow::tbtCheckClick(int tag) {
   QToolButton* b = ToolButton(QStringLiteral("tbtCheck"));
   if (tag == 2) b->setChecked(true);
   if (tag == 1) b->setChecked(false);
@@ -663,13 +663,13 @@ void TFormEditor::tbtCheckClick(int tag) {
   ActivePage()->RefreshGutter();
 }
 
-void TFormEditor::ToggleCheck() {
+void EditorWindow::ToggleCheck() {
   QToolButton* b = ToolButton(QStringLiteral("tbtCheck"));
   if (sender() != b) b->setChecked(!b->isChecked());
   tbtCheckClick(0);
 }
 
-void TFormEditor::ToggleNumbering(TEditPage* page, TFormRefPage* ref) {
+void EditorWindow::ToggleNumbering(TEditPage* page, ReferencePageWindow* ref) {
   if (ref && ref->Floating() && !ref->Action(QStringLiteral("mmNumbering"))) return;
   TMyRichEdit* e = page->Edit();
   e->SaveView();
@@ -690,7 +690,7 @@ void TFormEditor::ToggleNumbering(TEditPage* page, TFormRefPage* ref) {
   e->RestoreView(true);
 }
 
-void TFormEditor::ToggleWrap(TEditPage* page, TFormRefPage* ref) {
+void EditorWindow::ToggleWrap(TEditPage* page, ReferencePageWindow* ref) {
   TMyRichEdit* e = page->Edit();
   QAction* a = ref ? ref->Action(QStringLiteral("mmOrikaesi")) : Action(QStringLiteral("mmOrikaesi"));
   const bool wrap = e->lineWrapMode() == QTextEdit::NoWrap;
@@ -702,7 +702,7 @@ void TFormEditor::ToggleWrap(TEditPage* page, TFormRefPage* ref) {
   e->RestoreView(ref != nullptr);
 }
 
-void TFormEditor::ToggleStatusBar() {
+void EditorWindow::ToggleStatusBar() {
   QAction* a = Action(QStringLiteral("mmStatusBar"));
   if (sender() != a) a->setChecked(!a->isChecked());
   stb1_->setVisible(a->isChecked());
@@ -711,7 +711,7 @@ void TFormEditor::ToggleStatusBar() {
   UpdateStatusBar();
 }
 
-void TFormEditor::ChooseFont(TEditPage* page, TFormRefPage* ref) {
+void EditorWindow::ChooseFont(TEditPage* page, ReferencePageWindow* ref) {
   bool ok = false;
   const QFont chosen = QFontDialog::getFont(
       &ok, page->Edit()->font(), this,
@@ -730,7 +730,7 @@ void TFormEditor::ChooseFont(TEditPage* page, TFormRefPage* ref) {
 
 // --- bookmarks --------------------------------------------------------------------
 
-void TFormEditor::SetBookmark(TEditPage* page, int slot) {
+void EditorWindow::SetBookmark(TEditPage* page, int slot) {
   page->Edit()->SetSiori(slot);
   if (slot >= 1)
     if (QAction* a = Action(QStringLiteral("smSioriS%1").arg(slot)))
@@ -739,7 +739,7 @@ void TFormEditor::SetBookmark(TEditPage* page, int slot) {
   AfterPageInput(page);
 }
 
-void TFormEditor::GoBookmark(TEditPage* page, int slot) {
+void EditorWindow::GoBookmark(TEditPage* page, int slot) {
   TMyRichEdit* e = page->Edit();
   const auto& siori = e->Siori();
   if (slot < 0 || slot >= static_cast<int>(siori.size()) || !siori[slot].IsSet()) return;
@@ -751,7 +751,7 @@ void TFormEditor::GoBookmark(TEditPage* page, int slot) {
   AfterPageInput(page);
 }
 
-void TFormEditor::ClearBookmark(TEditPage* page, int slot) {
+void EditorWindow::ClearBookmark(TEditPage* page, int slot) {
   page->Edit()->ClearSiori(slot);
   if (slot >= 1)
     if (QAction* a = Action(QStringLiteral("smSioriS%1").arg(slot))) a->setChecked(false);
@@ -761,9 +761,9 @@ void TFormEditor::ClearBookmark(TEditPage* page, int slot) {
 
 // --- popups -------------------------------------------------------------------------
 
-void TFormEditor::OnEditPopup(QMenu* menu, TEditPage* page) {
-  TFormRefPage* ref = nullptr;
-  for (TFormRefPage* p : refPages_)
+void EditorWindow::OnEditPopup(QMenu* menu, TEditPage* page) {
+  ReferencePageWindow* ref = nullptr;
+  for (ReferencePageWindow* p : refPages_)
     if (p->Page() == page) ref = p;
   auto act = [&](const char* name) -> QAction* {
     return ref ? ref->Action(QString::fromUtf8(name)) : Action(QString::fromUtf8(name));
@@ -808,11 +808,11 @@ void TFormEditor::OnEditPopup(QMenu* menu, TEditPage* page) {
   }
 }
 
-int TFormEditor::CountQuestionLinesOf(TMyRichEdit* e) const {
+int EditorWindow::CountQuestionLinesOf(TMyRichEdit* e) const {
   return CountQuestionLines(e->Text().toStdString());
 }
 
-void TFormEditor::OnPagePopup() {
+void EditorWindow::OnPagePopup() {
   TMyRichEdit* e = ActiveRichEdit();
   Action(QStringLiteral("miOrikaesi"))->setChecked(e->lineWrapMode() != QTextEdit::NoWrap);
   Action(QStringLiteral("miNumbering"))->setChecked(ActivePage()->GutterVisible());
@@ -820,7 +820,7 @@ void TFormEditor::OnPagePopup() {
     Action(QString::fromUtf8(name))->setEnabled(activeRef_ != nullptr);
 }
 
-void TFormEditor::OnViewPopup() {
+void EditorWindow::OnViewPopup() {
   Action(QStringLiteral("mmNumbering"))->setChecked(testPage_->GutterVisible());
   Action(QStringLiteral("mmOrikaesi"))->setChecked(ActiveRichEdit()->lineWrapMode() != QTextEdit::NoWrap);
   for (const char* name : {"miToLeft", "miToRight", "miClose"})

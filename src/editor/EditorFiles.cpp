@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "editor/TFormEditor.h"
+#include "editor/EditorWindow.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -62,12 +62,12 @@ bool HasDoubleZeroPart(const std::string& path) {
 
 }  // namespace
 
-std::string TFormEditor::SaveQuestion() const {
+std::string EditorWindow::SaveQuestion() const {
   return std::string("編集中のテストが変更されています。") +
          (EditedTestPath.empty() ? "テストを保存しますか。" : "テストを上書き保存しますか。");
 }
 
-int TFormEditor::ConfirmSaveIfModified(bool threeWay, std::string question, bool forced) {
+int EditorWindow::ConfirmSaveIfModified(bool threeWay, std::string question, bool forced) {
   if (HasSuffix(EditedTestPath, "bak")) ReplaceFirst(question, "上書き保存", "，txtファイルとして保存");
   if (EditedTestPath.empty()) ReplaceFirst(question, "を上書き保存", "に名前を付けて保存");
   TMyRichEdit* e = MyRichEdit2();
@@ -104,7 +104,7 @@ int TFormEditor::ConfirmSaveIfModified(bool threeWay, std::string question, bool
   return result;
 }
 
-bool TFormEditor::LoadTestIntoEditor(const std::string& path) {
+bool EditorWindow::LoadTestIntoEditor(const std::string& path) {
   if (!QFileInfo::exists(QString::fromStdString(path))) {
     host_.closeProgress();
     ShowMessage(MsgKind::Warning,
@@ -172,7 +172,7 @@ bool TFormEditor::LoadTestIntoEditor(const std::string& path) {
   return true;
 }
 
-void TFormEditor::OpenTestIntoEditor(const std::string& path) {
+void EditorWindow::OpenTestIntoEditor(const std::string& path) {
   host_.showProgress("テストを開いています");
   LoadTestIntoEditor(path);
   ApplyEditorFontAndColors();
@@ -192,7 +192,7 @@ void TFormEditor::OpenTestIntoEditor(const std::string& path) {
   host_.closeProgress();
 }
 
-void TFormEditor::tbtNewClick() {
+void EditorWindow::tbtNewClick() {
   if (CountQuestionLines(MyRichEdit2()->Text().toStdString()) > 0) {
     PlayBeep(Beep::Warning);
     if (ShowMessage(MsgKind::Confirmation, "新しいテストを作成します。いいですか。", MsgButtons::YesNo) !=
@@ -206,7 +206,7 @@ void TFormEditor::tbtNewClick() {
   UpdateStatusBar();
 }
 
-void TFormEditor::tbtOpenClick(bool workInProgress) {
+void EditorWindow::tbtOpenClick(bool workInProgress) {
   if (ConfirmSaveIfModified(true, SaveQuestion(), false) == 2) return;
   TMyOpenDialog& dialog = workInProgress ? *openDialog3_ : *openDialog1_;
   dialog.Title = workInProgress ? "作りかけテストを開く" : "テストを開く";
@@ -229,7 +229,7 @@ void TFormEditor::tbtOpenClick(bool workInProgress) {
   if (dialog.FileName != remembered) host_.refreshTestSelection();
 }
 
-void TFormEditor::tbtSaveClick(bool asNew, bool workInProgress) {
+void EditorWindow::tbtSaveClick(bool asNew, bool workInProgress) {
   TMyRichEdit* e = MyRichEdit2();
   if (e->Text().trimmed().isEmpty()) return;
   if (CountQuestionLines(e->Text().toStdString()) == 0) {
@@ -249,7 +249,7 @@ void TFormEditor::tbtSaveClick(bool asNew, bool workInProgress) {
                         true);
 }
 
-bool TFormEditor::SaveTestAs() {
+bool EditorWindow::SaveTestAs() {
   const bool wip = saveDialogInUse_ == 3;
   TMySaveDialog& dialog = wip ? *saveDialog3_ : *saveDialog1_;
   SaveTarget = wip ? 0 : 1;
@@ -292,7 +292,7 @@ bool TFormEditor::SaveTestAs() {
   return true;
 }
 
-bool TFormEditor::SaveDialogCanClose(const std::string& chosen, int target) {
+bool EditorWindow::SaveDialogCanClose(const std::string& chosen, int target) {
   const std::string allowed = target == 1 ? host_.paths.TestsFolder : host_.paths.WorkInProgressFolder;
   const QString relative =
       QDir(QString::fromStdString(allowed)).relativeFilePath(QString::fromStdString(chosen));
@@ -345,7 +345,7 @@ bool TFormEditor::SaveDialogCanClose(const std::string& chosen, int target) {
   return true;
 }
 
-bool TFormEditor::WriteEditedTest(bool resetSaved, bool newCode) {
+bool EditorWindow::WriteEditedTest(bool resetSaved, bool newCode) {
   // A failed write leaves everything as it was before the save.
   const std::string oldPath = EditedTestPath, oldProperty = PropertyLine, oldCounts = QuestionCountsText;
   TMyRichEdit* e = MyRichEdit2();
@@ -413,7 +413,7 @@ bool TFormEditor::WriteEditedTest(bool resetSaved, bool newCode) {
   return true;
 }
 
-std::string TFormEditor::StudentSaveFolder() const {
+std::string EditorWindow::StudentSaveFolder() const {
   if (host_.teacherEditMode()) return host_.paths.TestsFolder;
   const std::string folder = host_.settings().StudentSaveFolder;
   const std::string chosen = folder.empty() ? host_.paths.TestsFolder + "/80 生徒作成テスト" : folder;
@@ -421,7 +421,7 @@ std::string TFormEditor::StudentSaveFolder() const {
   return chosen;
 }
 
-void TFormEditor::RestrictDialogFolders() {
+void EditorWindow::RestrictDialogFolders() {
   const bool teacher = host_.teacherEditMode();
   auto forget = [&](TMyFileDialog& d, const std::string& folder, bool save) {
     if (d.FileName.empty()) return;
@@ -440,7 +440,7 @@ void TFormEditor::RestrictDialogFolders() {
   forget(*openDialog2_, host_.paths.ScratchFolder, false);
 }
 
-void TFormEditor::ClearDialogFileNames() {
+void EditorWindow::ClearDialogFileNames() {
   for (TMyFileDialog* d :
        {static_cast<TMyFileDialog*>(openDialog1_), static_cast<TMyFileDialog*>(openDialog3_),
         static_cast<TMyFileDialog*>(saveDialog1_), static_cast<TMyFileDialog*>(saveDialog3_),
@@ -448,7 +448,7 @@ void TFormEditor::ClearDialogFileNames() {
     d->FileName.clear();
 }
 
-void TFormEditor::ApplyDialogSwitches(TMyFileDialog& d, bool restricted) {
+void EditorWindow::ApplyDialogSwitches(TMyFileDialog& d, bool restricted) {
   const bool teacher = host_.teacherEditMode();
   const bool create = teacher || (host_.settings().FolderCreateButton &&
                                   IsPathInFolder(StudentSaveFolder(), d.InitialDir, true));
@@ -469,7 +469,7 @@ void TFormEditor::ApplyDialogSwitches(TMyFileDialog& d, bool restricted) {
   }
 }
 
-void TFormEditor::ReleaseTeacherEditMode(bool ask) {
+void EditorWindow::ReleaseTeacherEditMode(bool ask) {
   if (!host_.teacherEditMode()) {
     ShowMessage(MsgKind::Information,
                 "現在，先生用編集モードではありません。\r\n\r\n先生用編集モードを解除する必要はありません。",
@@ -512,7 +512,7 @@ void TFormEditor::ReleaseTeacherEditMode(bool ask) {
                 Beep::Information);
 }
 
-void TFormEditor::EnableTeacherCommands(bool on) {
+void EditorWindow::EnableTeacherCommands(bool on) {
   for (const char* name : {"tbtINI", "tbtTools", "tbtFolderSeiri"})
     if (QToolButton* b = ToolButton(QString::fromUtf8(name))) b->setEnabled(on);
   for (const char* name : {"mmIni", "mmFolderSeiri"})

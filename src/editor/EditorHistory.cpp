@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "editor/TFormEditor.h"
-#include "editor/TFormRefPage.h"
+#include "editor/EditorWindow.h"
+#include "editor/ReferencePageWindow.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -55,9 +55,9 @@ void NotFound(const std::string& path) {
 
 }  // namespace
 
-QMenu* TFormEditor::HistoryMenu(RecentKind kind) const { return Menu(QString::fromUtf8(MenuName(kind))); }
+QMenu* EditorWindow::HistoryMenu(RecentKind kind) const { return Menu(QString::fromUtf8(MenuName(kind))); }
 
-void TFormEditor::RebuildHistoryMenu(RecentKind kind) {
+void EditorWindow::RebuildHistoryMenu(RecentKind kind) {
   const int k = static_cast<int>(kind);
   QMenu* menu = HistoryMenu(kind);
   for (QAction* a : menu->actions()) {
@@ -103,7 +103,7 @@ void TFormEditor::RebuildHistoryMenu(RecentKind kind) {
   if (!history_[k].empty() || historyFixed_[k]) addClear();
 }
 
-void TFormEditor::LoadHistoryMenus() {
+void EditorWindow::LoadHistoryMenus() {
   for (RecentKind kind : {RecentKind::Tests, RecentKind::WorkInProgress, RecentKind::Reference}) {
     const int k = static_cast<int>(kind);
     history_[k] = ReadRecentList(RecentListFile(host_.paths.SettingsPrefix, kind));
@@ -113,7 +113,7 @@ void TFormEditor::LoadHistoryMenus() {
   }
 }
 
-int TFormEditor::AddFileHistory() {
+int EditorWindow::AddFileHistory() {
   if (EditedTestPath.empty()) return 0;
   const RecentKind kind = SaveTarget == 1 ? RecentKind::Tests : RecentKind::WorkInProgress;
   const int k = static_cast<int>(kind);
@@ -128,7 +128,7 @@ int TFormEditor::AddFileHistory() {
   return 1;
 }
 
-int TFormEditor::AddReferHistory(const std::string& path) {
+int EditorWindow::AddReferHistory(const std::string& path) {
   if (path.empty()) return 0;
   const int k = static_cast<int>(RecentKind::Reference);
   if (history_[k].empty() && !historyFixed_[k]) {
@@ -141,7 +141,7 @@ int TFormEditor::AddReferHistory(const std::string& path) {
   return 1;
 }
 
-void TFormEditor::ClearHistory(RecentKind kind) {
+void EditorWindow::ClearHistory(RecentKind kind) {
   PlayBeep(Beep::Warning);
   if (ShowMessage(MsgKind::Confirmation, "履歴をすべて消去します。いいですか。", MsgButtons::YesNo) !=
       MsgResult::Yes)
@@ -153,7 +153,7 @@ void TFormEditor::ClearHistory(RecentKind kind) {
   RebuildHistoryMenu(kind);
 }
 
-std::vector<std::vector<std::string>> TFormEditor::HistoryMenuHints() const {
+std::vector<std::vector<std::string>> EditorWindow::HistoryMenuHints() const {
   std::vector<std::vector<std::string>> out;
   for (RecentKind kind : {RecentKind::Tests, RecentKind::WorkInProgress, RecentKind::Reference}) {
     std::vector<std::string> hints;
@@ -163,7 +163,7 @@ std::vector<std::vector<std::string>> TFormEditor::HistoryMenuHints() const {
   return out;
 }
 
-void TFormEditor::OpenHistoryItem(QAction* item) {
+void EditorWindow::OpenHistoryItem(QAction* item) {
   const std::string path = AbsoluteRecentPath(host_.paths.ProgramFolder, item->statusTip().toStdString());
   if (!QFileInfo::exists(QString::fromStdString(path))) return NotFound(path);
   if (!host_.teacherEditMode() && !IsPathInFolder(host_.paths.TestsFolder, path, false)) {
@@ -188,14 +188,14 @@ void TFormEditor::OpenHistoryItem(QAction* item) {
   RestrictDialogFolders();
 }
 
-TFormRefPage* TFormEditor::OpenBlankRefPage() {
+ReferencePageWindow* EditorWindow::OpenBlankRefPage() {
   const std::string name =
       host_.paths.ScratchFolder + "/" +
       QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd-HHmmss")).toStdString();
   return OpenRefPage(name, true);
 }
 
-void TFormEditor::OpenReferHistoryItem(QAction* item) {
+void EditorWindow::OpenReferHistoryItem(QAction* item) {
   if (item->data().toInt() == 1) {
     OpenBlankRefPage();
     return;
@@ -208,7 +208,7 @@ void TFormEditor::OpenReferHistoryItem(QAction* item) {
   RestrictDialogFolders();
 }
 
-void TFormEditor::tbtReOpenClick() {
+void EditorWindow::tbtReOpenClick() {
   QMenu* menu = HistoryMenu(RecentKind::Tests);
   const QList<QAction*> items = menu->actions();
   const bool show = host_.teacherEditMode() && items.size() > 2;
@@ -218,7 +218,7 @@ void TFormEditor::tbtReOpenClick() {
   menu->popup(b->mapToGlobal(QPoint(0, b->height())));
 }
 
-void TFormEditor::tbtReReferClick() {
+void EditorWindow::tbtReReferClick() {
   QMenu* menu = HistoryMenu(RecentKind::Reference);
   const QList<QAction*> items = menu->actions();
   const bool show = host_.teacherEditMode() && items.size() > 4;

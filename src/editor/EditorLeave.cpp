@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "editor/EditorSearchDialogs.h"
-#include "editor/TFormEditor.h"
+#include "editor/EditorWindow.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/services/TestTextFindings.h"
@@ -47,7 +47,7 @@ const char* const kReEdit = "再編集しますか。 ※［無視］を選択�
 
 }  // namespace
 
-void TFormEditor::SelectFault(int position) {
+void EditorWindow::SelectFault(int position) {
   TMyRichEdit* e = MyRichEdit2();
   e->SetSel(position);
   const int end = e->LineEndFrom(position, true);
@@ -55,7 +55,7 @@ void TFormEditor::SelectFault(int position) {
   UpdateStatusBar();
 }
 
-bool TFormEditor::LeaveEditor() {
+bool EditorWindow::LeaveEditor() {
   TMyRichEdit* e = MyRichEdit2();
   const QString text = e->Text();
   const std::u32string wide = text.toStdU32String();
@@ -171,7 +171,7 @@ bool TFormEditor::LeaveEditor() {
   return leave;
 }
 
-void TFormEditor::StoreOptions() {
+void EditorWindow::StoreOptions() {
   auto on = [this](const char* name) { return Action(QString::fromUtf8(name))->isChecked() ? 1 : 0; };
   host_.setHighlightBits((HighlightOn() ? 1 : 0) + 2 * on("tbpCheckKaitou") + 4 * on("tbpCheckKinou") +
                          8 * on("tbpCheckFusei"));
@@ -180,7 +180,7 @@ void TFormEditor::StoreOptions() {
                             (optionHighBits_ & 0x1C0));
 }
 
-std::uint8_t TFormEditor::CheckTestPropertiesQuiet(int version, const std::string& propertyLine) const {
+std::uint8_t EditorWindow::CheckTestPropertiesQuiet(int version, const std::string& propertyLine) const {
   std::string details;
   return CheckTestProperties(version, propertyLine, {}, false, details);
 }

@@ -16,8 +16,8 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "editor/TFormEditor.h"
-#include "editor/TFormRefPage.h"
+#include "editor/EditorWindow.h"
+#include "editor/ReferencePageWindow.h"
 #include "foundation/platform/Messages.h"
 #include "markup/QuestionConverter.h"
 #include "settings/SettingsFile.h"
@@ -99,7 +99,7 @@ QString DefaultBrowserDesktopFile() {
 
 }  // namespace
 
-void TFormEditor::CopyMenuTree(QMenu* target, QMenu* popup) {
+void EditorWindow::CopyMenuTree(QMenu* target, QMenu* popup) {
   const QList<QAction*> before = target->actions();
   const bool tools = popup == Menu(QStringLiteral("tbpTools")) && !host_.teacherEditMode();
   for (QAction* a : popup->actions()) CopyItem(target, a, tools, false);
@@ -116,7 +116,7 @@ void TFormEditor::CopyMenuTree(QMenu* target, QMenu* popup) {
   }
 }
 
-void TFormEditor::CopyMenuTreeForMode(QMenu* target, QMenu* popup) {
+void EditorWindow::CopyMenuTreeForMode(QMenu* target, QMenu* popup) {
   ClearSubmenu(target);
   const QList<QAction*> items = popup->actions();
   const int leaveOut = CanEditTest(1) ? 0 : SettingsItemsAtEnd(popup->objectName());
@@ -124,7 +124,7 @@ void TFormEditor::CopyMenuTreeForMode(QMenu* target, QMenu* popup) {
   for (int i = 0; i < items.size() - leaveOut; ++i) CopyItem(target, items[i], tools, true);
 }
 
-void TFormEditor::FillFuncMenu(QMenu* target) {
+void EditorWindow::FillFuncMenu(QMenu* target) {
   CopyMenuTree(target, Menu(QStringLiteral("tbpFunc")));
   const QList<QAction*> items = target->actions();
   const std::pair<int, const char*> subs[] = {
@@ -134,7 +134,7 @@ void TFormEditor::FillFuncMenu(QMenu* target) {
       if (QMenu* sub = items[index]->menu()) CopyMenuTreeForMode(sub, Menu(QString::fromUtf8(popup)));
 }
 
-void TFormEditor::mmFileClick() {
+void EditorWindow::mmFileClick() {
   const std::pair<const char*, RecentKind> lists[] = {{"mmReOpen", RecentKind::Tests},
                                                       {"mmReTukuOpen", RecentKind::WorkInProgress},
                                                       {"mmReRefer", RecentKind::Reference}};
@@ -158,7 +158,7 @@ void TFormEditor::mmFileClick() {
   // page as a reference file (its tool button is the one disabled there).
 }
 
-void TFormEditor::BuildToolsMenu() {
+void EditorWindow::BuildToolsMenu() {
   QMenu* menu = Menu(QStringLiteral("tbpTools"));
   for (QAction* a : menu->actions()) {
     menu->removeAction(a);
@@ -190,7 +190,7 @@ void TFormEditor::BuildToolsMenu() {
   }
 }
 
-void TFormEditor::RunOutsideTool(QAction* item) {
+void EditorWindow::RunOutsideTool(QAction* item) {
   const SettingsValues s = host_.settings();
   // The material written at the caret, in its folder by its kind.
   const std::string name = materialNameAtCaret ? materialNameAtCaret(ActivePage()) : std::string();
@@ -223,7 +223,7 @@ void TFormEditor::RunOutsideTool(QAction* item) {
     ShowMessage(MsgKind::Warning, "外部ツールを実行できません。", MsgButtons::Ok, Beep::Information);
 }
 
-void TFormEditor::LoadBrowserMenuIcon() {
+void EditorWindow::LoadBrowserMenuIcon() {
   QAction* web = Action(QStringLiteral("Web1"));
   if (!web) return;
   QIcon icon;
@@ -240,7 +240,7 @@ void TFormEditor::LoadBrowserMenuIcon() {
   if (!icon.isNull()) web->setIcon(icon);
 }
 
-void TFormEditor::tbtINIClick() {
+void EditorWindow::tbtINIClick() {
   host_.welcomeGuideStep(0x4000, 4);
   if (host_.showSettingsWindow() == 1) {
     const SettingsValues s = host_.settings();
@@ -260,7 +260,7 @@ void TFormEditor::tbtINIClick() {
   MyRichEdit2()->setFocus();
 }
 
-void TFormEditor::tbtFolderSeiriClick() {
+void EditorWindow::tbtFolderSeiriClick() {
   const QString path = QString::fromStdString(EditedTestPath);
   const QDateTime age = path.isEmpty() ? QDateTime() : QFileInfo(path).lastModified();
   MaterialManagerReopened = false;

@@ -6,7 +6,7 @@
 //
 // Shortcuts are shown in the menus but never fire through the toolkit's
 // shortcut map: the form's key filter looks them up in the focused page's
-// form first (see TFormEditor::DispatchKey), so a docked reference page and
+// form first (see EditorWindow::DispatchKey), so a docked reference page and
 // the test page never share a key.
 #include <QHash>
 #include <QKeySequence>

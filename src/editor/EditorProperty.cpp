@@ -5,8 +5,8 @@
 #include <QToolButton>
 
 #include "editor/PropertyFields.h"
-#include "editor/TFormEditor.h"
-#include "editor/TFormEditorPara.h"
+#include "editor/EditorWindow.h"
+#include "editor/TestPropertiesDialog.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
@@ -17,7 +17,7 @@
 
 namespace pm {
 
-TFormEditorPara* TFormEditor::ParaForm() {
+TestPropertiesDialog* EditorWindow::ParaForm() {
   if (para_) return para_;
   const SettingsValues s = host_.settings();
   ParaDialogHost h;
@@ -52,7 +52,7 @@ TFormEditorPara* TFormEditor::ParaForm() {
     if (!dialog.Execute()) return std::string();
     return ConvertProgramRelativePath(host_.paths.FuriganaFolder, dialog.FileName, true);
   };
-  para_ = new TFormEditorPara(std::move(h), this);
+  para_ = new TestPropertiesDialog(std::move(h), this);
   // Centred over the main window, above its status bar.
   const QRect main = host_.mainWindowGeometry();
   para_->move(main.x() + (main.width() - para_->width()) / 2,
@@ -60,8 +60,8 @@ TFormEditorPara* TFormEditor::ParaForm() {
   return para_;
 }
 
-void TFormEditor::ResetTestPropertyForm() {
-  TFormEditorPara& d = *ParaForm();
+void EditorWindow::ResetTestPropertyForm() {
+  TestPropertiesDialog& d = *ParaForm();
   d.ParaSavePlace = EditedTestPath;
   std::string folder = RelativeTestFolder(host_.paths.TestsFolder, EditedTestPath);
   if (folder.empty() && !host_.teacherEditMode())
@@ -77,9 +77,9 @@ void TFormEditor::ResetTestPropertyForm() {
   d.Reset(MyRichEdit2()->CountedLineCount);
 }
 
-void TFormEditor::tbtParaClick() {
+void EditorWindow::tbtParaClick() {
   if (!CanEditTest(0)) return;
-  TFormEditorPara& d = *ParaForm();
+  TestPropertiesDialog& d = *ParaForm();
   TMyRichEdit* e = MyRichEdit2();
   const int version = e->TestVersion;
   const std::uint8_t fault = CheckTestPropertiesQuiet(version, PropertyLine);

@@ -2,8 +2,8 @@
 // the active page's text as a plain reference file.
 #include <QFileInfo>
 
-#include "editor/TFormEditor.h"
-#include "editor/TFormRefPage.h"
+#include "editor/EditorWindow.h"
+#include "editor/ReferencePageWindow.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -20,7 +20,7 @@ bool InTestFolders(const EditorHost& host, const std::string& path) {
 
 }  // namespace
 
-void TFormEditor::tbtReferClick() {
+void EditorWindow::tbtReferClick() {
   RestrictDialogFolders();
   TMyOpenDialog& dialog = *openDialog2_;
   dialog.Title = "ちょい置きとして開く";
@@ -33,7 +33,7 @@ void TFormEditor::tbtReferClick() {
   if (OpenRefPage(dialog.FileName) && host_.settings().HistoryCount > 0) AddReferHistory(dialog.FileName);
 }
 
-void TFormEditor::tbtReferSaveClick(TFormRefPage* page) {
+void EditorWindow::tbtReferSaveClick(ReferencePageWindow* page) {
   TMyRichEdit* e = page ? page->MyRichEdit1() : MyRichEdit2();
   if (!e->SavedCheck(1)) return;
   std::string proposed = page ? page->RefFileName : TestPageRefName;

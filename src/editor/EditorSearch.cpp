@@ -15,9 +15,9 @@
 #include <QUrl>
 
 #include "editor/EditorSearchDialogs.h"
-#include "editor/TFormEditor.h"
-#include "editor/TFormInputNumber.h"
-#include "editor/TFormRefPage.h"
+#include "editor/EditorWindow.h"
+#include "editor/NumberInputDialog.h"
+#include "editor/ReferencePageWindow.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/TestTextFindings.h"
 #include "foundation/testtext/LooseText.h"
@@ -34,12 +34,12 @@ void NotFound(const QString& text) {
 
 }  // namespace
 
-TFindDialog* TFormEditor::FindDialogOf(TEditPage* page, bool replace) {
+TFindDialog* EditorWindow::FindDialogOf(TEditPage* page, bool replace) {
   SearchState& s = search_[page];
   TFindDialog*& dialog = replace ? s.replace : s.find;
   if (dialog) return dialog;
-  TFormRefPage* ref = nullptr;
-  for (TFormRefPage* p : refPages_)
+  ReferencePageWindow* ref = nullptr;
+  for (ReferencePageWindow* p : refPages_)
     if (p->Page() == page) ref = p;
   const QString name = ref ? ref->Caption().trimmed() : QStringLiteral(" 編集中のテスト ");
   const QString title =
@@ -66,7 +66,7 @@ TFindDialog* TFormEditor::FindDialogOf(TEditPage* page, bool replace) {
   return dialog;
 }
 
-void TFormEditor::SyncSearch(TEditPage* page, TFindDialog* dialog) {
+void EditorWindow::SyncSearch(TEditPage* page, TFindDialog* dialog) {
   SearchState& s = search_[page];
   s.findText = dialog->findText->text();
   if (dialog->replaceText) s.replaceText = dialog->replaceText->text();
@@ -76,19 +76,19 @@ void TFormEditor::SyncSearch(TEditPage* page, TFindDialog* dialog) {
     if (d && d != dialog) d->findText->setText(s.findText);
 }
 
-void TFormEditor::SetSearchText(TEditPage* page, const QString& text) {
+void EditorWindow::SetSearchText(TEditPage* page, const QString& text) {
   SearchState& s = search_[page];
   s.findText = text;
   for (TFindDialog* d : {s.find, s.replace})
     if (d) d->findText->setText(text);
 }
 
-int TFormEditor::FindNormalizedText(TEditPage* page, const QString& find, int position) {
+int EditorWindow::FindNormalizedText(TEditPage* page, const QString& find, int position) {
   const int n = LooseMatchLength(page->Edit()->Text(), position, find, search_[page].matchCase);
   return n > 0 ? n : static_cast<int>(find.size());
 }
 
-bool TFormEditor::FindInDirection(TEditPage* page, bool forward) {
+bool EditorWindow::FindInDirection(TEditPage* page, bool forward) {
   TMyRichEdit* e = page->Edit();
   const SearchState& s = search_[page];
   if (s.findText.isEmpty()) return false;
@@ -112,7 +112,7 @@ bool TFormEditor::FindInDirection(TEditPage* page, bool forward) {
   return true;
 }
 
-void TFormEditor::FindCommand(TEditPage* page) {
+void EditorWindow::FindCommand(TEditPage* page) {
   page->FindHitSelected = false;
   TMyRichEdit* e = page->Edit();
   if (e->SelLength() > 0) {
@@ -125,7 +125,7 @@ void TFormEditor::FindCommand(TEditPage* page) {
   d->raise();
 }
 
-void TFormEditor::FindPrevNext(TEditPage* page, bool next) {
+void EditorWindow::FindPrevNext(TEditPage* page, bool next) {
   TMyRichEdit* e = page->Edit();
   if (e->Text().isEmpty()) return;
   page->FindHitSelected = false;
@@ -142,7 +142,7 @@ void TFormEditor::FindPrevNext(TEditPage* page, bool next) {
   if (!search_[page].findText.isEmpty()) FindInDirection(page, next);
 }
 
-void TFormEditor::ReplaceCommand(TEditPage* page) {
+void EditorWindow::ReplaceCommand(TEditPage* page) {
   if (!CanEditTest(0)) return;
   TMyRichEdit* e = page->Edit();
   if (e->SelLength() > 0 && !page->JumpedByNumber) SetSearchText(page, e->SelText());
@@ -152,7 +152,7 @@ void TFormEditor::ReplaceCommand(TEditPage* page) {
   d->raise();
 }
 
-void TFormEditor::ReplaceOne(TEditPage* page) {
+void EditorWindow::ReplaceOne(TEditPage* page) {
   TMyRichEdit* e = page->Edit();
   const SearchState& s = search_[page];
   if (e->SelLength() > 0) e->ReplaceSel(s.replaceText);
@@ -167,7 +167,7 @@ void TFormEditor::ReplaceOne(TEditPage* page) {
   AfterPageInput(page);
 }
 
-long long TFormEditor::ReplaceEverything(TEditPage* page) {
+long long EditorWindow::ReplaceEverything(TEditPage* page) {
   TMyRichEdit* e = page->Edit();
   const SearchState& s = search_[page];
   if (s.findText.isEmpty()) return 0;
@@ -185,7 +185,7 @@ long long TFormEditor::ReplaceEverything(TEditPage* page) {
   return n;
 }
 
-bool TFormEditor::JumpToQuestion(TEditPage* page, int question, int mode) {
+bool EditorWindow::JumpToQuestion(TEditPage* page, int question, int mode) {
   TMyRichEdit* e = page->Edit();
   e->DrawNumbering();
   int target = -1;
@@ -219,11 +219,11 @@ bool TFormEditor::JumpToQuestion(TEditPage* page, int question, int mode) {
   return true;
 }
 
-void TFormEditor::JumpToFirstOrLast(TEditPage* page, bool first) {
+void EditorWindow::JumpToFirstOrLast(TEditPage* page, bool first) {
   if (CountQuestionLines(page->Edit()->Text().toStdString()) > 0) JumpToQuestion(page, first ? 0 : -1, 0);
 }
 
-void TFormEditor::JumpByNumber(TEditPage* page) {
+void EditorWindow::JumpByNumber(TEditPage* page) {
   if (CountQuestionLines(page->Edit()->Text().toStdString()) == 0) return;
   const QString boxText = cobJumpNum_->currentText();
   bool ok = false;
@@ -246,14 +246,14 @@ void TFormEditor::JumpByNumber(TEditPage* page) {
   cobJumpNum_->setCurrentIndex(0);
 }
 
-int TFormEditor::AskQuestionNumber() {
-  if (!inputNumber_) inputNumber_ = new TFormInputNumber(this);
+int EditorWindow::AskQuestionNumber() {
+  if (!inputNumber_) inputNumber_ = new NumberInputDialog(this);
   const int n = inputNumber_->Execute(jumpDialogNumber_);
   if (n > 0) jumpDialogNumber_ = n;
   return n;
 }
 
-void TFormEditor::WebSearch(TEditPage* page) {
+void EditorWindow::WebSearch(TEditPage* page) {
   TMyRichEdit* e = page->Edit();
   if (e->SelLength() == 0) return;
   std::string words = e->SelText().toStdString();

@@ -5,12 +5,12 @@
 #include <QPainter>
 #include <QStyleOptionTab>
 
-#include "editor/TFormEditor.h"
-#include "editor/TFormRefPage.h"
+#include "editor/EditorWindow.h"
+#include "editor/ReferencePageWindow.h"
 
 namespace pm {
 
-TEditTabBar::TEditTabBar(TFormEditor& editor, QWidget* parent) : QTabBar(parent), editor_(editor) {
+TEditTabBar::TEditTabBar(EditorWindow& editor, QWidget* parent) : QTabBar(parent), editor_(editor) {
   setObjectName(QStringLiteral("pcEditTabs"));
   setDrawBase(true);
   setExpanding(false);
@@ -88,7 +88,7 @@ void TEditTabBar::mouseReleaseEvent(QMouseEvent* e) {
   const int t = tabAt(at);
   if (rect().contains(at)) {
     if (t >= 1 && t != currentIndex()) editor_.MoveActiveTabTo(t);
-  } else if (TFormRefPage* page = editor_.ActivePageForm()) {
+  } else if (ReferencePageWindow* page = editor_.ActivePageForm()) {
     // Dragged out of the row: the page floats where it was let go.
     editor_.FloatPage(page, e->globalPosition().toPoint());
   }
@@ -96,7 +96,7 @@ void TEditTabBar::mouseReleaseEvent(QMouseEvent* e) {
   update();
 }
 
-TPageControl::TPageControl(TFormEditor& editor, QWidget* parent) : QTabWidget(parent) {
+TPageControl::TPageControl(EditorWindow& editor, QWidget* parent) : QTabWidget(parent) {
   setObjectName(QStringLiteral("pcEdit"));
   bar_ = new TEditTabBar(editor, this);
   setTabBar(bar_);

@@ -7,11 +7,11 @@
 
 namespace pm {
 
-class TFormEditor;
+class EditorWindow;
 
 class TEditTabBar : public QTabBar {
  public:
-  TEditTabBar(TFormEditor& editor, QWidget* parent);
+  TEditTabBar(EditorWindow& editor, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -20,7 +20,7 @@ class TEditTabBar : public QTabBar {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
-  TFormEditor& editor_;
+  EditorWindow& editor_;
   QPoint pressAt_;
   bool pressed_ = false;
   bool dragging_ = false;
@@ -29,7 +29,7 @@ class TEditTabBar : public QTabBar {
 // The page control: a tab widget whose tab row is a TEditTabBar.
 class TPageControl : public QTabWidget {
  public:
-  TPageControl(TFormEditor& editor, QWidget* parent);
+  TPageControl(EditorWindow& editor, QWidget* parent);
   TEditTabBar* Bar() const { return bar_; }
 
  private:

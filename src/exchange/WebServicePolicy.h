@@ -9,20 +9,20 @@
 namespace pm {
 
 enum class WebWindow {
-  ZenkokuMes,  // TFormZenkokuMes: contest records and player requests
-  Zenkoku,     // TFormZenkoku: the ranking session
-  Download,    // TFormDownload: parcel list, information and download
-  Upload,      // TFormUpload: replacement check and upload
-  Hyouka,      // TFormHyouka: test feedback
-  EditorIni,   // TFormEditorIni: participation-code request
-  Form1,       // TForm1: DownloadUrlFile (site files)
+  ZenkokuMes,  // ContestMessageWindow: contest records and player requests
+  Zenkoku,     // ContestWindow: the ranking session
+  Download,    // DownloadWindow: parcel list, information and download
+  Upload,      // UploadWindow: replacement check and upload
+  Hyouka,      // FeedbackWindow: test feedback
+  EditorIni,   // SettingsWindow: participation-code request
+  Form1,       // MainWindow: DownloadUrlFile (site files)
 };
 
 enum class LengthMode { Never, DownloadScriptOnly, Always };
 
 struct WebWindowPolicy {
   WebWindow window;
-  std::string className;           // "TFormDownload"
+  std::string className;           // "DownloadWindow"
   std::vector<std::string> paths;  // scripts it posts to ("/room3/" ones of the contest as a prefix)
   LengthMode lengthMode;
   bool recognisesServiceError;  // "PELMOERR" ends the exchange
@@ -32,7 +32,7 @@ struct WebWindowPolicy {
   // result codes ("92" and "91") with three message lines instead.
   std::string httpErrorHeadline;
   std::string socketErrorHeadline;
-  bool ownBoundary;  // TForm1 makes its own boundary per download
+  bool ownBoundary;  // MainWindow makes its own boundary per download
 };
 
 const WebWindowPolicy& PolicyOf(WebWindow window);

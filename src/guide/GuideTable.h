@@ -39,7 +39,7 @@ struct GuideTextPiece {
 struct GuideMark {
   int task = 0;
   int step = 0;        // 0: every step (task 4)
-  std::string window;  // the window class ("TForm1", "TForm2", ...)
+  std::string window;  // the window class ("MainWindow", "TestSelectionWindow", ...)
   std::string target;  // object name; "a|b": the bounds of both
   int kind = 2;        // picture variant: 0 below, 1 left of, 2 above, 3 right of the control
   GuidePlace place = GuidePlace::Above;

@@ -13,8 +13,8 @@
 #include <QWidget>
 
 #include "guide/GuidePictures.h"
-#include "guide/TFormWelNum1.h"
-#include "guide/TFormWelcome.h"
+#include "guide/GuideMarker.h"
+#include "guide/WelcomeWindow.h"
 
 namespace pm {
 namespace {
@@ -50,7 +50,7 @@ TOperationGuide::TOperationGuide(GuideHost host, QObject* parent)
   tmWelcome_->setObjectName(QStringLiteral("tmWelcome"));
   tmWelcome_->setInterval(200);
   connect(tmWelcome_, &QTimer::timeout, this, [this] { tmWelcomeTimer(); });
-  for (int tag = 1; tag <= 15; ++tag) markers_[tag - 1] = new TFormWelNum1(tag, host_.mainWindow);
+  for (int tag = 1; tag <= 15; ++tag) markers_[tag - 1] = new GuideMarker(tag, host_.mainWindow);
 
   SetBeginnerPicture(1);
   qApp->installEventFilter(this);
@@ -64,7 +64,7 @@ TOperationGuide::~TOperationGuide() {
     if (e.control) e.control->move(e.control->x(), e.place.y());
 }
 
-TFormWelcome* TOperationGuide::MakeTaskList(QWidget* owner) {
+WelcomeWindow* TOperationGuide::MakeTaskList(QWidget* owner) {
   WelcomeHost w;
   w.setHopHeight = [this](int h) { GuideHopHeight = h; };
   w.startTask = [this](int task) { StartTask(task); };
@@ -76,19 +76,19 @@ TFormWelcome* TOperationGuide::MakeTaskList(QWidget* owner) {
   w.showHelp = [this] {
     if (host_.showTaskListHelp) host_.showTaskListHelp();
   };
-  auto* list = new TFormWelcome(std::move(w), owner);
+  auto* list = new WelcomeWindow(std::move(w), owner);
   list->MainKeyUp = [this](QKeyEvent* e) {
     if (host_.mainKeyUp) host_.mainKeyUp(e);
   };
   return list;
 }
 
-TFormWelcome* TOperationGuide::TaskList() {
+WelcomeWindow* TOperationGuide::TaskList() {
   if (!welcome_) welcome_ = MakeTaskList(host_.mainWindow);
   return welcome_;
 }
 
-TFormWelcome* TOperationGuide::AdoptTaskList() {
+WelcomeWindow* TOperationGuide::AdoptTaskList() {
   if (!welcome_)
     welcome_ = MakeTaskList(nullptr);
   else if (welcome_->parentWidget())
@@ -96,10 +96,10 @@ TFormWelcome* TOperationGuide::AdoptTaskList() {
   return welcome_;
 }
 
-TFormWelNum1* TOperationGuide::Marker(int tag) {
+GuideMarker* TOperationGuide::Marker(int tag) {
   if (tag < 1 || tag > 15) return nullptr;
-  QPointer<TFormWelNum1>& m = markers_[tag - 1];
-  if (!m) m = new TFormWelNum1(tag, host_.mainWindow);
+  QPointer<GuideMarker>& m = markers_[tag - 1];
+  if (!m) m = new GuideMarker(tag, host_.mainWindow);
   return m;
 }
 
@@ -131,7 +131,7 @@ void TOperationGuide::CloseGuideMarks() {
     if (e.control) e.control->move(e.control->x(), e.place.y());
   hops_.clear();
   hopsIn_ = nullptr;
-  for (QPointer<TFormWelNum1>& m : markers_) {
+  for (QPointer<GuideMarker>& m : markers_) {
     if (!m) continue;
     m->hide();
     if (host_.mainWindow && m->parentWidget() != host_.mainWindow) m->setParent(host_.mainWindow);
@@ -170,7 +170,7 @@ void TOperationGuide::bbBeginnerClick() {
     EndGuide();
     return;
   }
-  TFormWelcome* list = TaskList();
+  WelcomeWindow* list = TaskList();
   if (host_.fontName) list->SetFontName(host_.fontName());
   list->OkFlag = 0;
   list->exec();
@@ -262,7 +262,7 @@ void TOperationGuide::PlaceVisible(QWidget* showing) {
 bool TOperationGuide::PlaceMark(std::size_t i, QWidget* window) {
   const ShownGuideMark& shown = engine_.Marks()[i];
   const GuideMark& m = *shown.mark;
-  TFormWelNum1* marker = Marker(static_cast<int>(i) + 1);
+  GuideMarker* marker = Marker(static_cast<int>(i) + 1);
   if (!marker) return false;
 
   // The bounds of the target (both controls of a pair; the tab of a page).
@@ -284,8 +284,8 @@ bool TOperationGuide::PlaceMark(std::size_t i, QWidget* window) {
   }
   if (!found) return false;
 
-  const int mw = TFormWelNum1::kWidth;
-  const int mh = TFormWelNum1::kHeight;
+  const int mw = GuideMarker::kWidth;
+  const int mh = GuideMarker::kHeight;
   QWidget* toolBar = FindGuideControl(window, "pnToolBar");
   const QRect bar = toolBar ? BoundsIn(window, toolBar) : QRect(0, 0, window->width(), 0);
   const int centredLeft = b.left() + (b.width() - mw) / 2 + m.dx;
@@ -308,7 +308,7 @@ bool TOperationGuide::PlaceMark(std::size_t i, QWidget* window) {
     case GuidePlace::BelowRightEnd:
       // The badge's point (pointing left) meets the box's lower right end.
       x = b.right() + 3;
-      y = b.bottom() - (TFormWelNum1::kTitleHeight + 2 + 22) + m.gap;
+      y = b.bottom() - (GuideMarker::kTitleHeight + 2 + 22) + m.gap;
       break;
     case GuidePlace::ToolBarBelow:
       x = b.left() + m.dx;
@@ -351,7 +351,7 @@ bool TOperationGuide::PlaceMark(std::size_t i, QWidget* window) {
 void TOperationGuide::ReturnMarkersOf(QWidget* window) {
   for (std::size_t i = 0; i < placedIn_.size(); ++i) {
     if (placedIn_[i] != window) continue;
-    if (TFormWelNum1* m = Marker(static_cast<int>(i) + 1)) {
+    if (GuideMarker* m = Marker(static_cast<int>(i) + 1)) {
       m->hide();
       m->setParent(host_.mainWindow);
     }
@@ -370,7 +370,7 @@ bool TOperationGuide::eventFilter(QObject* watched, QEvent* event) {
   if (!stepUp_ || (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Resize)) return false;
   if (!watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
-  if (!w->isWindow() || qobject_cast<TFormWelNum1*>(w)) return false;
+  if (!w->isWindow() || qobject_cast<GuideMarker*>(w)) return false;
   const bool holds = std::find(placedIn_.begin(), placedIn_.end(), w) != placedIn_.end() || hopsIn_ == w;
   switch (type) {
     case QEvent::Show:

@@ -24,8 +24,8 @@ class QWidget;
 
 namespace pm {
 
-class TFormWelNum1;
-class TFormWelcome;
+class GuideMarker;
+class WelcomeWindow;
 
 struct GuideHost {
   int* guideTask = nullptr;                   // the main window's GuideTask
@@ -85,12 +85,12 @@ class TOperationGuide : public QObject {
   // Ends the guide: markers down, no task, the task list closed.
   void EndGuide();
 
-  TFormWelNum1* Marker(int tag);  // 1-15
+  GuideMarker* Marker(int tag);  // 1-15
   // The task list, made on first use (owned by the main window) unless the
   // start-up made it in its place of the window order (AdoptTaskList: a
   // window of its own, owned by the start-up).
-  TFormWelcome* TaskList();
-  TFormWelcome* AdoptTaskList();
+  WelcomeWindow* TaskList();
+  WelcomeWindow* AdoptTaskList();
   // Picture 0 (a task runs) or 1 of `imlBeginner` on the guide button.
   void SetBeginnerPicture(int index);
   int BeginnerPicture() const { return beginnerPicture_; }
@@ -112,12 +112,12 @@ class TOperationGuide : public QObject {
 
   GuideHost host_;
   TGuideEngine engine_;
-  std::array<QPointer<TFormWelNum1>, 15> markers_{};
+  std::array<QPointer<GuideMarker>, 15> markers_{};
   std::vector<GuideHopEntry> hops_;
   QTimer* tmWelcome_ = nullptr;
   int phase_ = 0;
-  TFormWelcome* MakeTaskList(QWidget* owner);
-  QPointer<TFormWelcome> welcome_;
+  WelcomeWindow* MakeTaskList(QWidget* owner);
+  QPointer<WelcomeWindow> welcome_;
   int beginnerPicture_ = 1;
   // The step shown: which markers are in their windows, and where.
   std::vector<QPointer<QWidget>> placedIn_;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "games/hub/TFormGame.h"
+#include "games/hub/GameHubWindow.h"
 #include "league/LeagueFiles.h"
 
 namespace pm {
@@ -52,7 +52,7 @@ struct LeagueDuelOutcome {
   bool booked = false;
 };
 
-// TForm1.bbLgGameClick without the window: refusals (their boxes shown),
+// MainWindow.bbLgGameClick without the window: refusals (their boxes shown),
 // the cost taken and saved, the hub, the values taken back, the refund on
 // 2, else the booking and DuelsToday + 1.
 LeagueDuelOutcome PlayLeagueDuel(LeagueDuelContext& c);

@@ -20,7 +20,7 @@
 #include "materials/ManagerHelpers.h"
 #include "materials/MaterialGlyphs.h"
 #include "materials/MaterialNames.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/MaterialManagerWindow.h"
 #include "testrun/FileTime.h"
 #include "testrun/RecordFile.h"
 
@@ -48,9 +48,9 @@ void PlaceCheckButton(QLabel* label, QPushButton* button) {
 
 }  // namespace
 
-int TFormFolderSeiri::CheckFolderKind() const { return std::clamp(cobShowInfo->currentIndex(), 0, 2); }
+int MaterialManagerWindow::CheckFolderKind() const { return std::clamp(cobShowInfo->currentIndex(), 0, 2); }
 
-void TFormFolderSeiri::cobShowInfoChange() {
+void MaterialManagerWindow::cobShowInfoChange() {
   const DataPaths& p = host_.paths;
   const int kind = CheckFolderKind();
   const std::string root = TestFolderOfKind(p, kind);
@@ -75,17 +75,17 @@ void TFormFolderSeiri::cobShowInfoChange() {
   mdlbK->setFocus();
 }
 
-void TFormFolderSeiri::mdlbKClick() { ClearTestCheckInfo(true); }
+void MaterialManagerWindow::mdlbKClick() { ClearTestCheckInfo(true); }
 
-void TFormFolderSeiri::mflbK1Change() {
+void MaterialManagerWindow::mflbK1Change() {
   if (mflbK1->hasFocus()) ShowTestCheckInfo();
 }
 
-void TFormFolderSeiri::mflbK1Click() {
+void MaterialManagerWindow::mflbK1Click() {
   if (mflbK1->FocusedRow() == 0) ShowTestCheckInfo();
 }
 
-void TFormFolderSeiri::ClearTestCheckInfo(bool labels) {
+void MaterialManagerWindow::ClearTestCheckInfo(bool labels) {
   rbShowInfo->setText(QStringLiteral("記述されている素材ファイル名"));
   lboxK2->SetItems({});
   MaterialListFolder.clear();
@@ -117,7 +117,7 @@ void TFormFolderSeiri::ClearTestCheckInfo(bool labels) {
   for (QPushButton* b : {btFuri, btPic, btSnd, btCode}) b->hide();
 }
 
-void TFormFolderSeiri::ShowTestCheckInfo() {
+void MaterialManagerWindow::ShowTestCheckInfo() {
   const int row = mflbK1->FocusedRow();
   if (mflbK1->count() == 0 || row < 0) return;
   const std::string path = mflbK1->Directory() + "/" + mflbK1->ItemText(row);
@@ -211,7 +211,7 @@ void TFormFolderSeiri::ShowTestCheckInfo() {
   }
 }
 
-void TFormFolderSeiri::ShowMaterialInfoList(int index) {
+void MaterialManagerWindow::ShowMaterialInfoList(int index) {
   if (index < 0 || index > 3) return;
   const std::string& text = MaterialInfoTexts[static_cast<std::size_t>(index)];
   if (text.empty()) return;
@@ -227,7 +227,7 @@ void TFormFolderSeiri::ShowMaterialInfoList(int index) {
   rbShowInfo->setText(QString::fromUtf8(captions[index]));
 }
 
-void TFormFolderSeiri::bbTestEditClick() {
+void MaterialManagerWindow::bbTestEditClick() {
   const int row = mflbK1->FocusedRow();
   const std::string name = row >= 0 && mflbK1->IsSelected(row) ? mflbK1->ItemText(row) : std::string();
   if (QFileInfo(Q(name)).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) != 0) {

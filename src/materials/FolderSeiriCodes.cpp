@@ -15,8 +15,8 @@
 #include "markup/TestCode.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialNames.h"
-#include "materials/TFormChooseTest.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/TestFileChoiceDialog.h"
+#include "materials/MaterialManagerWindow.h"
 #include "materials/TestCodeChecks.h"
 
 namespace pm {
@@ -67,11 +67,11 @@ std::string WithSlash(std::string folder) {
 
 }  // namespace
 
-bool TFormFolderSeiri::IsPairList(const TPaneList* list) const {
+bool MaterialManagerWindow::IsPairList(const TPaneList* list) const {
   return list == lbox4A || list == lbox4B || (list == lbox3A && cb3A->isChecked());
 }
 
-bool TFormFolderSeiri::ChoosePairFile(TPaneList* list, std::string& file) {
+bool MaterialManagerWindow::ChoosePairFile(TPaneList* list, std::string& file) {
   if (!IsPairList(list) || list->FocusedRow() < 0) return false;
   std::string names[2];
   if (!SplitPairLine(list->ItemText(list->FocusedRow()), names[0], names[1])) return false;
@@ -84,7 +84,7 @@ bool TFormFolderSeiri::ChoosePairFile(TPaneList* list, std::string& file) {
   return true;
 }
 
-void TFormFolderSeiri::btHaneiClick() {
+void MaterialManagerWindow::btHaneiClick() {
   TPaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base) || list->count() == 0) return;
@@ -113,7 +113,7 @@ void TFormFolderSeiri::btHaneiClick() {
 
 // --- duplicate test keys --------------------------------------------------------------
 
-void TFormFolderSeiri::FindDuplicateTestCodes(std::vector<std::string>* twins) {
+void MaterialManagerWindow::FindDuplicateTestCodes(std::vector<std::string>* twins) {
   std::string test;
   if (twins) {
     const int kind = cobShowInfo->currentIndex();
@@ -156,7 +156,7 @@ void TFormFolderSeiri::FindDuplicateTestCodes(std::vector<std::string>* twins) {
   pc1->setEnabled(true);
 }
 
-bool TFormFolderSeiri::ChangeTestCodes(const std::string& folder, bool restore) {
+bool MaterialManagerWindow::ChangeTestCodes(const std::string& folder, bool restore) {
   if (!restore) OldFirstLines.clear();
   for (std::size_t i = 0; i < CodeChangeTests.size(); ++i) {
     const std::string path = WithSlash(folder) + FileSystemPath(CodeChangeTests[i]);
@@ -185,7 +185,7 @@ bool TFormFolderSeiri::ChangeTestCodes(const std::string& folder, bool restore) 
   return true;
 }
 
-void TFormFolderSeiri::btCodeChangeClick() {
+void MaterialManagerWindow::btCodeChangeClick() {
   TPaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) return;
@@ -215,7 +215,7 @@ void TFormFolderSeiri::btCodeChangeClick() {
 
 // --- result files -------------------------------------------------------------------
 
-void TFormFolderSeiri::ScanResultFiles() {
+void MaterialManagerWindow::ScanResultFiles() {
   pc1->setEnabled(false);
   auto progress = [this](const std::string& text) {
     if (ProgressHook) ProgressHook(text);
@@ -257,7 +257,7 @@ void TFormFolderSeiri::ScanResultFiles() {
   pc1->setEnabled(true);
 }
 
-void TFormFolderSeiri::cb3AClick() {
+void MaterialManagerWindow::cb3AClick() {
   const bool pairs = cb3A->isChecked();
   rb3A->setText(pairs ? QStringLiteral("Ａ.成績ファイルが存在するテスト")
                       : QStringLiteral("Ａ.成績ファイルが存在しないテスト"));

@@ -25,7 +25,7 @@
 #include "materials/ManagerHelpers.h"
 #include "materials/MaterialGlyphs.h"
 #include "materials/MaterialNames.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/MaterialManagerWindow.h"
 
 namespace pm {
 
@@ -46,13 +46,13 @@ void SetBackground(QWidget* w, const QColor& colour) {
 
 // --- pages ---------------------------------------------------------------------
 
-int TFormFolderSeiri::PageTag(QWidget* page) const { return page ? page->property("Tag").toInt() : 0; }
+int MaterialManagerWindow::PageTag(QWidget* page) const { return page ? page->property("Tag").toInt() : 0; }
 
-void TFormFolderSeiri::SetPageTag(QWidget* page, int tag) {
+void MaterialManagerWindow::SetPageTag(QWidget* page, int tag) {
   if (page) page->setProperty("Tag", tag);
 }
 
-void TFormFolderSeiri::SetPage(QWidget* page) {
+void MaterialManagerWindow::SetPage(QWidget* page) {
   if (!page || pc1->currentWidget() == page) return;
   const bool allowed = PageChangeAllowed;
   PageChangeAllowed = true;
@@ -60,7 +60,7 @@ void TFormFolderSeiri::SetPage(QWidget* page) {
   PageChangeAllowed = allowed;
 }
 
-void TFormFolderSeiri::pc1Change() {
+void MaterialManagerWindow::pc1Change() {
   QWidget* page = pc1->currentWidget();
   if (lastShownPage_ == tsK) LastCheckList = rbFolder->isChecked() ? 0 : rbTest->isChecked() ? 1 : 2;
   if (lastShownPage_ == ts2) LastListB2 = !rb2Test->isChecked();
@@ -157,7 +157,7 @@ void TFormFolderSeiri::pc1Change() {
 
 // --- showing and closing -----------------------------------------------------------
 
-void TFormFolderSeiri::FormShow() {
+void MaterialManagerWindow::FormShow() {
   pc1->setEnabled(true);
   if (host_.loadFlags) MaterialManagerFlags = host_.loadFlags();
   const std::uint8_t f = MaterialManagerFlags;
@@ -182,9 +182,9 @@ void TFormFolderSeiri::FormShow() {
   if (host_.dialogShown) host_.dialogShown(this);
 }
 
-void TFormFolderSeiri::showEvent(QShowEvent* event) { QDialog::showEvent(event); }
+void MaterialManagerWindow::showEvent(QShowEvent* event) { QDialog::showEvent(event); }
 
-void TFormFolderSeiri::btCloseClick() {
+void MaterialManagerWindow::btCloseClick() {
   std::uint8_t f = MaterialManagerFlags & 0x01;
   if (cbClickMultiSelect->isChecked()) f |= 0x02;
   if (cbShowAllFiles1->isChecked()) f |= 0x04;
@@ -198,9 +198,9 @@ void TFormFolderSeiri::btCloseClick() {
   done(QDialog::Rejected);
 }
 
-void TFormFolderSeiri::reject() { btCloseClick(); }
+void MaterialManagerWindow::reject() { btCloseClick(); }
 
-void TFormFolderSeiri::keyPressEvent(QKeyEvent* event) {
+void MaterialManagerWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     btCloseClick();
     return;
@@ -208,12 +208,12 @@ void TFormFolderSeiri::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TFormFolderSeiri::keyReleaseEvent(QKeyEvent* event) {
+void MaterialManagerWindow::keyReleaseEvent(QKeyEvent* event) {
   if (host_.mainKeyUp) host_.mainKeyUp(event);
   QDialog::keyReleaseEvent(event);
 }
 
-bool TFormFolderSeiri::eventFilter(QObject* watched, QEvent* event) {
+bool MaterialManagerWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == pc1->tabBar() &&
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && !PageChangeAllowed)
     return true;
@@ -258,7 +258,7 @@ bool TFormFolderSeiri::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TFormFolderSeiri::EnterControl(QWidget* w) {
+void MaterialManagerWindow::EnterControl(QWidget* w) {
   // Entering a control of a side makes its list the active one.
   if (w == rb5_1 || w == mdlb1 || w == mdcb1)
     mdlb1Enter();
@@ -292,7 +292,7 @@ void TFormFolderSeiri::EnterControl(QWidget* w) {
   }
 }
 
-bool TFormFolderSeiri::MouseWheelAt(const QPoint& globalPos, int delta) {
+bool MaterialManagerWindow::MouseWheelAt(const QPoint& globalPos, int delta) {
   QWidget* page = pc1->currentWidget();
   std::vector<TPaneList*> candidates;
   if (page == ts5)
@@ -323,13 +323,13 @@ bool TFormFolderSeiri::MouseWheelAt(const QPoint& globalPos, int delta) {
 
 // --- panes -----------------------------------------------------------------------
 
-int TFormFolderSeiri::ActivePane() const { return (rb5_3->isChecked() || rb5_4->isChecked()) ? 2 : 1; }
-TPaneFolderList* TFormFolderSeiri::FolderListOf(int pane) const { return pane == 2 ? mdlb2 : mdlb1; }
-TPaneFileList* TFormFolderSeiri::FileListOf(int pane) const { return pane == 2 ? mflb2 : mflb1; }
-TPaneDriveCombo* TFormFolderSeiri::DriveComboOf(int pane) const { return pane == 2 ? mdcb2 : mdcb1; }
-std::string TFormFolderSeiri::Current(int pane) const { return FolderListOf(pane)->CurrentFolder(); }
+int MaterialManagerWindow::ActivePane() const { return (rb5_3->isChecked() || rb5_4->isChecked()) ? 2 : 1; }
+TPaneFolderList* MaterialManagerWindow::FolderListOf(int pane) const { return pane == 2 ? mdlb2 : mdlb1; }
+TPaneFileList* MaterialManagerWindow::FileListOf(int pane) const { return pane == 2 ? mflb2 : mflb1; }
+TPaneDriveCombo* MaterialManagerWindow::DriveComboOf(int pane) const { return pane == 2 ? mdcb2 : mdcb1; }
+std::string MaterialManagerWindow::Current(int pane) const { return FolderListOf(pane)->CurrentFolder(); }
 
-void TFormFolderSeiri::Colour(QWidget* activeList, QWidget* activeCombo, QRadioButton* checked) {
+void MaterialManagerWindow::Colour(QWidget* activeList, QWidget* activeCombo, QRadioButton* checked) {
   for (QRadioButton* r : allRadios_) {
     if (r == checked) {
       SetBackground(r, Qt::yellow);
@@ -342,7 +342,7 @@ void TFormFolderSeiri::Colour(QWidget* activeList, QWidget* activeCombo, QRadioB
   for (QWidget* c : combos_) SetBackground(c, c == activeCombo ? kActiveList : QColor(Qt::white));
 }
 
-void TFormFolderSeiri::ActivateSide(int side) {
+void MaterialManagerWindow::ActivateSide(int side) {
   QRadioButton* radios[] = {rb5_1, rb5_2, rb5_3, rb5_4};
   for (int i = 0; i < 4; ++i) radios[i]->setChecked(i == side);
   QWidget* lists[] = {mdlb1, mflb1, mdlb2, mflb2};
@@ -351,30 +351,30 @@ void TFormFolderSeiri::ActivateSide(int side) {
   UpdateListButtons(lists[side]);
 }
 
-void TFormFolderSeiri::mdlb1Enter() { ActivateSide(0); }
-void TFormFolderSeiri::mflb1Enter() { ActivateSide(1); }
-void TFormFolderSeiri::mdlb2Enter() { ActivateSide(2); }
-void TFormFolderSeiri::mflb2Enter() { ActivateSide(3); }
+void MaterialManagerWindow::mdlb1Enter() { ActivateSide(0); }
+void MaterialManagerWindow::mflb1Enter() { ActivateSide(1); }
+void MaterialManagerWindow::mdlb2Enter() { ActivateSide(2); }
+void MaterialManagerWindow::mflb2Enter() { ActivateSide(3); }
 
-void TFormFolderSeiri::mdlbKEnter() {
+void MaterialManagerWindow::mdlbKEnter() {
   rbFolder->setChecked(true), rbTest->setChecked(false), rbShowInfo->setChecked(false);
   Colour(mdlbK, nullptr, rbFolder);
   UpdateListButtons(mdlbK);
 }
 
-void TFormFolderSeiri::mflbK1Enter() {
+void MaterialManagerWindow::mflbK1Enter() {
   rbFolder->setChecked(false), rbTest->setChecked(true), rbShowInfo->setChecked(false);
   Colour(mflbK1, nullptr, rbTest);
   UpdateListButtons(mflbK1);
 }
 
-void TFormFolderSeiri::lboxK2Enter() {
+void MaterialManagerWindow::lboxK2Enter() {
   rbFolder->setChecked(false), rbTest->setChecked(false), rbShowInfo->setChecked(true);
   Colour(lboxK2, nullptr, rbShowInfo);
   UpdateListButtons(lboxK2);
 }
 
-void TFormFolderSeiri::UpdateListButtons(QWidget* list) {
+void MaterialManagerWindow::UpdateListButtons(QWidget* list) {
   if (list == mdlb1 || list == mdlb2 || list == mdlbK) {
     bbOpen->setEnabled(false);
     btSelectAll->setEnabled(false);
@@ -387,23 +387,23 @@ void TFormFolderSeiri::UpdateListButtons(QWidget* list) {
   btSelectClearAll->setEnabled(btSelectAll->isEnabled());
 }
 
-void TFormFolderSeiri::ApplyMasks() {
+void MaterialManagerWindow::ApplyMasks() {
   mflb1->SetMask(cbShowAllFiles1->isChecked() ? "*.*" : kNormalMask);
   mflb2->SetMask(cbShowAllFiles2->isChecked() ? "*.*" : kNormalMask);
 }
 
-void TFormFolderSeiri::SetClickMultiSelect(bool on) {
+void MaterialManagerWindow::SetClickMultiSelect(bool on) {
   for (TPaneList* l :
        {static_cast<TPaneList*>(mflb1), static_cast<TPaneList*>(mflb2), static_cast<TPaneList*>(mflbK1),
         lboxK2, lbox2B, lbox2Test, lbox4A, lbox4B, lbox3A, lbox3B})
     l->SetMySelectOK(on);
 }
 
-void TFormFolderSeiri::SetClickOpensFolder(bool on) {
+void MaterialManagerWindow::SetClickOpensFolder(bool on) {
   for (TPaneFolderList* l : {mdlb1, mdlb2, mdlbK}) l->ClickOpens = on;
 }
 
-QRadioButton* TFormFolderSeiri::GetCheckedPageRadio() const {
+QRadioButton* MaterialManagerWindow::GetCheckedPageRadio() const {
   QWidget* page = pc1->currentWidget();
   std::vector<QRadioButton*> order;
   if (page == ts5)
@@ -421,7 +421,7 @@ QRadioButton* TFormFolderSeiri::GetCheckedPageRadio() const {
   return nullptr;
 }
 
-TPaneList* TFormFolderSeiri::ListOfRadio(QRadioButton* radio) const {
+TPaneList* MaterialManagerWindow::ListOfRadio(QRadioButton* radio) const {
   if (radio == rb5_1) return mdlb1;
   if (radio == rb5_2) return mflb1;
   if (radio == rb5_3) return mdlb2;
@@ -438,7 +438,7 @@ TPaneList* TFormFolderSeiri::ListOfRadio(QRadioButton* radio) const {
   return nullptr;
 }
 
-void TFormFolderSeiri::FocusPageList(QRadioButton* radio) {
+void MaterialManagerWindow::FocusPageList(QRadioButton* radio) {
   if (!radio) return;
   if (radio == rb5_1) return mdlb1->setFocus(), mdlb1Enter();
   if (radio == rb5_2) return mflb1->setFocus(), mflb1Enter();
@@ -451,7 +451,7 @@ void TFormFolderSeiri::FocusPageList(QRadioButton* radio) {
   if (TPaneList* list = ListOfRadio(radio)) list->setFocus();
 }
 
-void TFormFolderSeiri::ActivateCheckRadio(QRadioButton* radio) {
+void MaterialManagerWindow::ActivateCheckRadio(QRadioButton* radio) {
   // The check pages: the radio of the page's pair, its list active.
   for (QRadioButton* r : {rb2B, rb2Test, rb4A, rb4B, rb3A, rb3B})
     if (r->parentWidget() == radio->parentWidget()) r->setChecked(r == radio);
@@ -462,7 +462,7 @@ void TFormFolderSeiri::ActivateCheckRadio(QRadioButton* radio) {
 
 // --- linked panes ------------------------------------------------------------------
 
-void TFormFolderSeiri::cbRendouAClick() {
+void MaterialManagerWindow::cbRendouAClick() {
   if (!cbRendouA->isChecked()) {
     if (LinkedPane == 1) LinkedPane = cbRendouB->isChecked() ? 2 : 0;
     return;
@@ -472,7 +472,7 @@ void TFormFolderSeiri::cbRendouAClick() {
   cbRendouB->setChecked(false);
 }
 
-void TFormFolderSeiri::cbRendouBClick() {
+void MaterialManagerWindow::cbRendouBClick() {
   if (!cbRendouB->isChecked()) {
     if (LinkedPane == 2) LinkedPane = cbRendouA->isChecked() ? 1 : 0;
     return;
@@ -482,7 +482,7 @@ void TFormFolderSeiri::cbRendouBClick() {
   cbRendouA->setChecked(false);
 }
 
-void TFormFolderSeiri::SyncCheckPageFromPane() {
+void MaterialManagerWindow::SyncCheckPageFromPane() {
   if (LinkedPane == 0) return;
   TPaneFolderList* linked = FolderListOf(LinkedPane);
   TPaneFileList* files = FileListOf(LinkedPane);
@@ -511,7 +511,7 @@ void TFormFolderSeiri::SyncCheckPageFromPane() {
   }
 }
 
-void TFormFolderSeiri::SyncPaneFromCheckPage() {
+void MaterialManagerWindow::SyncPaneFromCheckPage() {
   if (LinkedPane == 0) return;
   TPaneDriveCombo* combo = DriveComboOf(LinkedPane);
   TPaneFolderList* linked = FolderListOf(LinkedPane);
@@ -533,7 +533,7 @@ void TFormFolderSeiri::SyncPaneFromCheckPage() {
   }
 }
 
-void TFormFolderSeiri::ShowFolderInPane(TPaneFolderList* folderList, std::string folder,
+void MaterialManagerWindow::ShowFolderInPane(TPaneFolderList* folderList, std::string folder,
                                         const std::string& file) {
   const int pane = folderList == mdlb2 ? 2 : 1;
   TPaneDriveCombo* combo = DriveComboOf(pane);
@@ -559,7 +559,7 @@ void TFormFolderSeiri::ShowFolderInPane(TPaneFolderList* folderList, std::string
 
 // --- selection rules -------------------------------------------------------------------
 
-bool TFormFolderSeiri::GetActiveFileList(TPaneList*& list, std::string& baseFolder) {
+bool MaterialManagerWindow::GetActiveFileList(TPaneList*& list, std::string& baseFolder) {
   list = nullptr;
   baseFolder.clear();
   const DataPaths& p = host_.paths;
@@ -599,7 +599,7 @@ bool TFormFolderSeiri::GetActiveFileList(TPaneList*& list, std::string& baseFold
   return list && !baseFolder.empty();
 }
 
-bool TFormFolderSeiri::CheckFileSelection(TPaneList* list, bool oneOnly, bool needFocus, bool checkEditor,
+bool MaterialManagerWindow::CheckFileSelection(TPaneList* list, bool oneOnly, bool needFocus, bool checkEditor,
                                           const std::string& noSelection, const std::string& tooMany) {
   if (!list) return false;
   if (!list->MultiSelect()) return list->FocusedRow() >= 0;
@@ -645,7 +645,7 @@ bool TFormFolderSeiri::CheckFileSelection(TPaneList* list, bool oneOnly, bool ne
   return true;
 }
 
-void TFormFolderSeiri::btSelectAllClick(bool select) {
+void MaterialManagerWindow::btSelectAllClick(bool select) {
   TPaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) {
@@ -662,7 +662,7 @@ void TFormFolderSeiri::btSelectAllClick(bool select) {
 
 // --- refreshing ----------------------------------------------------------------------
 
-void TFormFolderSeiri::btUpdateClick() {
+void MaterialManagerWindow::btUpdateClick() {
   btUpdate->setEnabled(false);
   QWidget* page = pc1->currentWidget();
   SetPageTag(page, 0);
@@ -699,12 +699,12 @@ void TFormFolderSeiri::btUpdateClick() {
   }
 }
 
-void TFormFolderSeiri::RefreshFileLists() {
+void MaterialManagerWindow::RefreshFileLists() {
   mflb1->Refresh();
   mflb2->Refresh();
 }
 
-void TFormFolderSeiri::SetTestStatusBits(const std::string& path, std::uint32_t bits) {
+void MaterialManagerWindow::SetTestStatusBits(const std::string& path, std::uint32_t bits) {
   pm::SetTestStatusBits(path, bits);
 }
 

@@ -12,19 +12,19 @@
 #include <QTabWidget>
 #include <memory>
 
-#include "foundation/controls/TFormInputStr.h"
+#include "foundation/controls/TextInputDialog.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/platform/ShellFileOperation.h"
-#include "foundation/progress/TFormProBar.h"
+#include "foundation/progress/ProgressWindow.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
-#include "materials/TFormFolderSeiri.h"
-#include "materials/TFormRenbanRename.h"
-#include "materials/TFormShowRes.h"
+#include "materials/MaterialManagerWindow.h"
+#include "materials/SerialRenameWindow.h"
+#include "materials/ResultListDialog.h"
 
 namespace pm {
 
@@ -63,12 +63,12 @@ class ShellProgressWindow {
   ShellProgressWindow(QWidget* owner, int kind, std::size_t count) {
     if (count < 20 || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     const int low = kind & 0xFF;
-    bar_ = std::make_unique<TFormProBar>(owner);
+    bar_ = std::make_unique<ProgressWindow>(owner);
     bar_->Title = low == 2 || low == 6 ? QStringLiteral("ファイルを複製しています")
                   : low == 3           ? QStringLiteral("ファイルを削除しています")
                                        : QStringLiteral("ファイルを移動しています");
     bar_->ShowForCodec();
-    TFormProBar* bar = bar_.get();
+    ProgressWindow* bar = bar_.get();
     SetShellProgress([bar](int done, int total) {
       bar->SetCodecProgress(done, total);
       QApplication::processEvents();
@@ -82,14 +82,14 @@ class ShellProgressWindow {
   ShellProgressWindow& operator=(const ShellProgressWindow&) = delete;
 
  private:
-  std::unique_ptr<TFormProBar> bar_;
+  std::unique_ptr<ProgressWindow> bar_;
 };
 
 }  // namespace
 
 // --- protection of what the junk yard already holds ---------------------------------
 
-bool TFormFolderSeiri::TrashReplacedInJunk(const std::string& source, const std::string& target) {
+bool MaterialManagerWindow::TrashReplacedInJunk(const std::string& source, const std::string& target) {
   // A move into the junk yard would replace what was thrown away before:
   // that goes to the system trash first, so nothing is destroyed for good.
   if (!Exists(target)) return true;
@@ -108,12 +108,12 @@ bool TFormFolderSeiri::TrashReplacedInJunk(const std::string& source, const std:
 
 // --- engines ------------------------------------------------------------------------------
 
-void TFormFolderSeiri::DisarmUndo() {
+void MaterialManagerWindow::DisarmUndo() {
   UndoKind = 0;
   btUndo->setEnabled(false);
 }
 
-int TFormFolderSeiri::DoFileOperation(std::vector<std::string>& sources, std::vector<std::string>& targets,
+int MaterialManagerWindow::DoFileOperation(std::vector<std::string>& sources, std::vector<std::string>& targets,
                                       int kind, unsigned flags, bool noUndo, bool numbering, bool correction,
                                       std::vector<std::string>* renamed) {
   if (sources.empty()) return 0;
@@ -156,7 +156,7 @@ int TFormFolderSeiri::DoFileOperation(std::vector<std::string>& sources, std::ve
   return 0;
 }
 
-int TFormFolderSeiri::DoFolderOperation(const std::string& sourceIn, std::string target, int kind,
+int MaterialManagerWindow::DoFolderOperation(const std::string& sourceIn, std::string target, int kind,
                                         unsigned flags, bool noUndo, bool numbering, bool correction,
                                         std::string* renamedTarget) {
   if (kind != 1 && kind != 4) correction = false;
@@ -220,14 +220,14 @@ int TFormFolderSeiri::DoFolderOperation(const std::string& sourceIn, std::string
 
 // --- small routines ---------------------------------------------------------------------------
 
-bool TFormFolderSeiri::CheckProtectedFolder(const std::string& folder, const std::string& verb) {
+bool MaterialManagerWindow::CheckProtectedFolder(const std::string& folder, const std::string& verb) {
   if (!IsProtectedFolder(host_.paths, folder)) return true;
   Notice("「" + ShownPath(ProgramRelativePath(host_.paths, NoSlash(folder))) + "」フォルダは" + verb +
          "できません。");
   return false;
 }
 
-bool TFormFolderSeiri::InputNewName(const std::string& caption, const std::string& prompt, std::string& name,
+bool MaterialManagerWindow::InputNewName(const std::string& caption, const std::string& prompt, std::string& name,
                                     bool nameFlag, const std::string& prompt2, bool masked) {
   auto guide = [this](int bits, int step) {
     if (host_.welcomeGuideStep) host_.welcomeGuideStep(bits, step);
@@ -240,7 +240,7 @@ bool TFormFolderSeiri::InputNewName(const std::string& caption, const std::strin
   if (InputHook) {
     ok = InputHook(text);
   } else {
-    TFormInputStr dialog(this);
+    TextInputDialog dialog(this);
     dialog.setWindowTitle(Q(caption));
     dialog.lbPrompt1->setText(Q(prompt));
     dialog.lbPrompt2->setText(Q(prompt2));
@@ -252,7 +252,7 @@ bool TFormFolderSeiri::InputNewName(const std::string& caption, const std::strin
     dialog.Edit1->selectAll();
     if (host_.dialogShown) dialog.DialogShown = host_.dialogShown;
     if (host_.mainKeyUp) dialog.MainKeyUp = host_.mainKeyUp;
-    ok = dialog.exec() == TFormInputStr::kModalOk;
+    ok = dialog.exec() == TextInputDialog::kModalOk;
     text = dialog.Edit1->text().toStdString();
   }
   bool accepted = false;
@@ -282,7 +282,7 @@ bool TFormFolderSeiri::InputNewName(const std::string& caption, const std::strin
   return accepted;
 }
 
-void TFormFolderSeiri::ShowInFolderPanes(int kind, const std::string& path) {
+void MaterialManagerWindow::ShowInFolderPanes(int kind, const std::string& path) {
   const int active = ActivePane();
   const int low = kind & 0xFF;
   const int result = (low == 6 || low == 7) ? 3 - active : (low == 1 || low == 2) ? 2 : active;
@@ -328,7 +328,7 @@ void TFormFolderSeiri::ShowInFolderPanes(int kind, const std::string& path) {
   }
 }
 
-void TFormFolderSeiri::ReportNumbering(const std::string& caption, const std::vector<std::string>& renamed) {
+void MaterialManagerWindow::ReportNumbering(const std::string& caption, const std::vector<std::string>& renamed) {
   if (renamed.empty()) return;
   const std::string text =
       "同名ファイルが存在したので，" + std::to_string(renamed.size()) +
@@ -340,14 +340,14 @@ void TFormFolderSeiri::ReportNumbering(const std::string& caption, const std::ve
     ShowResultHook(caption, "ナンバリングしたファイル", lines);
     return;
   }
-  TFormShowRes res(this);
+  ResultListDialog res(this);
   res.ShowLines(caption, "ナンバリングしたファイル", lines);
   res.exec();
 }
 
 // --- file commands ---------------------------------------------------------------------------
 
-void TFormFolderSeiri::btFileDeleteClick() {
+void MaterialManagerWindow::btFileDeleteClick() {
   TPaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) {
@@ -391,7 +391,7 @@ void TFormFolderSeiri::btFileDeleteClick() {
   }
 }
 
-void TFormFolderSeiri::btFileRenameClick() {
+void MaterialManagerWindow::btFileRenameClick() {
   TPaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) {
@@ -427,7 +427,7 @@ void TFormFolderSeiri::btFileRenameClick() {
     if (RenbanHook) {
       ok = RenbanHook(base, names, newNames);
     } else {
-      TFormRenbanRename renban(this);
+      SerialRenameWindow renban(this);
       renban.LoadRenameItems(base, names);
       ok = renban.exec() == QDialog::Accepted;
       if (ok) {
@@ -494,7 +494,7 @@ void TFormFolderSeiri::btFileRenameClick() {
   ReportNumbering("ファイル名を変更", renamed);
 }
 
-void TFormFolderSeiri::btFileMoveClick(bool copy) {
+void MaterialManagerWindow::btFileMoveClick(bool copy) {
   const std::string verb = copy ? "複製" : "移動";
   const int kind = copy ? 2 : 1;
   if (mflb1->SelectedRows().empty()) {
@@ -535,7 +535,7 @@ void TFormFolderSeiri::btFileMoveClick(bool copy) {
 
 // --- folder commands -----------------------------------------------------------------------------
 
-void TFormFolderSeiri::btFolderCreateClick() {
+void MaterialManagerWindow::btFolderCreateClick() {
   const int pane = rb5_1->isChecked() ? 1 : rb5_3->isChecked() ? 2 : 0;
   if (pane == 0) {
     Notice("フォルダを選択して下さい。");
@@ -565,7 +565,7 @@ void TFormFolderSeiri::btFolderCreateClick() {
   }
 }
 
-void TFormFolderSeiri::btFolderDeleteClick() {
+void MaterialManagerWindow::btFolderDeleteClick() {
   const int pane = rb5_1->isChecked() ? 1 : rb5_3->isChecked() ? 2 : 0;
   if (pane == 0) {
     Notice("フォルダを選択して下さい。");
@@ -588,7 +588,7 @@ void TFormFolderSeiri::btFolderDeleteClick() {
     ShowInFolderPanes(0x1003, FolderPart(folder));
 }
 
-void TFormFolderSeiri::btFolderRenameClick() {
+void MaterialManagerWindow::btFolderRenameClick() {
   const int pane = rb5_1->isChecked() ? 1 : rb5_3->isChecked() ? 2 : 0;
   if (pane == 0) {
     Notice("フォルダを選択して下さい。");
@@ -616,7 +616,7 @@ void TFormFolderSeiri::btFolderRenameClick() {
   FolderListOf(3 - pane)->Rebuild();
 }
 
-void TFormFolderSeiri::btFolderMoveClick(QPushButton* sender) {
+void MaterialManagerWindow::btFolderMoveClick(QPushButton* sender) {
   if (!rb5_1->isChecked() && !rb5_3->isChecked()) {
     Notice("フォルダを選択して下さい。");
     return;

@@ -24,7 +24,7 @@
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/MaterialManagerWindow.h"
 
 namespace pm {
 
@@ -41,7 +41,7 @@ std::string TrashFilesFolder() {
 
 // --- the saved view -------------------------------------------------------------------
 
-void TFormFolderSeiri::SaveViewState() {
+void MaterialManagerWindow::SaveViewState() {
   TUndoState s;
   QWidget* page = pc1->currentWidget();
   s.Page = page;
@@ -80,7 +80,7 @@ void TFormFolderSeiri::SaveViewState() {
   UndoState = std::move(s);
 }
 
-void TFormFolderSeiri::RestoreViewState() {
+void MaterialManagerWindow::RestoreViewState() {
   const TUndoState& s = UndoState;
   if (!s.Page) return;
   SetPage(s.Page);
@@ -133,7 +133,7 @@ void TFormFolderSeiri::RestoreViewState() {
 
 // --- the undo --------------------------------------------------------------------------
 
-void TFormFolderSeiri::btUndoClick() {
+void MaterialManagerWindow::btUndoClick() {
   if (UndoKind == 0) return;
   const bool folder = (UndoKind & 0x1000) != 0;
   const int kind = UndoKind & 0xFFF;
@@ -236,7 +236,7 @@ void TFormFolderSeiri::btUndoClick() {
 
 // --- correction of material names -------------------------------------------------------------
 
-bool TFormFolderSeiri::ConfirmAutoCorrection(int kind) {
+bool MaterialManagerWindow::ConfirmAutoCorrection(int kind) {
   if (!cbEditTest->isChecked()) return false;
   switch (kind & 0xFF) {
     case 2:
@@ -265,7 +265,7 @@ bool TFormFolderSeiri::ConfirmAutoCorrection(int kind) {
   return true;
 }
 
-void TFormFolderSeiri::CorrectMaterialNames(const std::vector<std::string>& oldPaths,
+void MaterialManagerWindow::CorrectMaterialNames(const std::vector<std::string>& oldPaths,
                                             const std::vector<std::string>& newPaths, bool backward,
                                             int kind) {
   if (oldPaths.empty() || oldPaths.size() != newPaths.size()) return;
@@ -302,7 +302,7 @@ void TFormFolderSeiri::CorrectMaterialNames(const std::vector<std::string>& oldP
   progress({});
 }
 
-void TFormFolderSeiri::CorrectTestFileMaterialNames(const std::string& testFile,
+void MaterialManagerWindow::CorrectTestFileMaterialNames(const std::string& testFile,
                                                     const std::vector<std::string>& oldPaths,
                                                     const std::vector<std::string>& newPaths, bool backward) {
   std::string text;

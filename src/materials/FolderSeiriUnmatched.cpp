@@ -22,8 +22,8 @@
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
-#include "materials/TFormCorrectTest.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/TestMaterialFixDialog.h"
+#include "materials/MaterialManagerWindow.h"
 #include "materials/TestMaterialCount.h"
 
 namespace pm {
@@ -60,7 +60,7 @@ std::string ReadListedTest(int kind, const std::string& path) {
 // shown, `scan` given the reporter of "title n/N"; both come back also when
 // the scan throws.
 template <typename Scan>
-void TFormFolderSeiri::RunPageScan(const std::string& title, Scan scan) {
+void MaterialManagerWindow::RunPageScan(const std::string& title, Scan scan) {
   auto progress = [this](const std::string& text) {
     if (ProgressHook) ProgressHook(text);
   };
@@ -79,7 +79,7 @@ void TFormFolderSeiri::RunPageScan(const std::string& title, Scan scan) {
   pc1->setEnabled(true);
 }
 
-void TFormFolderSeiri::ListTestsWithMissingMaterials() {
+void MaterialManagerWindow::ListTestsWithMissingMaterials() {
   const int kind = std::clamp(cob2->currentIndex(), 0, 2);
   static const char* const words[] = {"テスト", "作りかけテスト", "ちょい置き"};
   const QString word = QString::fromUtf8(words[kind]);
@@ -112,11 +112,11 @@ void TFormFolderSeiri::ListTestsWithMissingMaterials() {
   });
 }
 
-int TFormFolderSeiri::RadioCaptionWidth(const QRadioButton* radio) {
+int MaterialManagerWindow::RadioCaptionWidth(const QRadioButton* radio) {
   return radio->fontMetrics().horizontalAdvance(radio->text()) + 20;
 }
 
-void TFormFolderSeiri::ListUnmatchedMaterials() {
+void MaterialManagerWindow::ListUnmatchedMaterials() {
   if (cb2B->isChecked()) {
     ListNameMatchedMaterials();
     return;
@@ -127,7 +127,7 @@ void TFormFolderSeiri::ListUnmatchedMaterials() {
     ListUnusedMaterials();
 }
 
-void TFormFolderSeiri::ListUnusedMaterials() {
+void MaterialManagerWindow::ListUnusedMaterials() {
   pc1->setEnabled(false);
   lbox2B->clear();
   RunPageScan("「テスト素材」フォルダを確認しています", [&](const auto& report) {
@@ -137,7 +137,7 @@ void TFormFolderSeiri::ListUnusedMaterials() {
   });
 }
 
-void TFormFolderSeiri::ShowUnusedMaterials() {
+void MaterialManagerWindow::ShowUnusedMaterials() {
   const std::vector<std::string> unused = CacheLines(UnusedMaterialsCache);
   const std::vector<int> chosen = lbox2Test->SelectedRows();
   if (chosen.empty()) {
@@ -162,7 +162,7 @@ void TFormFolderSeiri::ShowUnusedMaterials() {
   lbox2B->FitHorizontalExtent();
 }
 
-void TFormFolderSeiri::bt2BClick() {
+void MaterialManagerWindow::bt2BClick() {
   if (cb2B->isChecked()) {
     const int kind = std::clamp(cob2->currentIndex(), 0, 2);
     SetPageTag(ts2, PageTag(ts2) & ~(2 << kind));
@@ -175,7 +175,7 @@ void TFormFolderSeiri::bt2BClick() {
   FocusPageList(rb2B);
 }
 
-void TFormFolderSeiri::cb2BClick() {
+void MaterialManagerWindow::cb2BClick() {
   const QString caption = btCorrectTest->text();
   if (cb2B->isChecked()) {
     rb2B->setText(QStringLiteral("Ｂ.［Ａ.…］に記述されている素材ファイル名と，名前が同じ素材ファイル"));
@@ -196,7 +196,7 @@ void TFormFolderSeiri::cb2BClick() {
   FocusPageList(rb2B);
 }
 
-void TFormFolderSeiri::ListNameMatchedMaterials() {
+void MaterialManagerWindow::ListNameMatchedMaterials() {
   const int kind = std::clamp(cob2->currentIndex(), 0, 2);
   const int bit = 2 << kind;
   std::string& cache = UnmatchedListCache[static_cast<std::size_t>(kind)];
@@ -236,21 +236,21 @@ void TFormFolderSeiri::ListNameMatchedMaterials() {
   });
 }
 
-void TFormFolderSeiri::btCorrectTestClick() {
+void MaterialManagerWindow::btCorrectTestClick() {
   if (pc1->currentWidget() == tsK)
     CorrectCheckedTest();
   else if (pc1->currentWidget() == ts2)
     CorrectUnmatchedTests();
 }
 
-void TFormFolderSeiri::cob2Change() {
+void MaterialManagerWindow::cob2Change() {
   ListTestsWithMissingMaterials();
   ListUnmatchedMaterials();
   if (MyOpenDialog1) MyOpenDialog1->FileName.clear();
   FocusPageList(rb2Test);
 }
 
-void TFormFolderSeiri::btForceOpenClick() {
+void MaterialManagerWindow::btForceOpenClick() {
   const int kind = std::clamp(cob2->currentIndex(), 0, 2);
   const DataPaths& p = host_.paths;
   std::string folder = TestFolderOfKind(p, kind);
@@ -309,7 +309,7 @@ bool WriteCorrectedTest(MaterialEditorLink& editor, const std::string& content, 
 
 }  // namespace
 
-void TFormFolderSeiri::CorrectUnmatchedTests() {
+void MaterialManagerWindow::CorrectUnmatchedTests() {
   const std::vector<int> tests = lbox2Test->SelectedRows();
   const std::vector<int> materials = lbox2B->SelectedRows();
   if (tests.empty() || materials.empty()) {
@@ -393,7 +393,7 @@ void TFormFolderSeiri::CorrectUnmatchedTests() {
   ListUnmatchedMaterials();
 }
 
-void TFormFolderSeiri::CorrectCheckedTest() {
+void MaterialManagerWindow::CorrectCheckedTest() {
   const int row = mflbK1->FocusedRow();
   if (row < 0) return;
   const std::string path = mflbK1->Directory() + "/" + mflbK1->ItemText(row);
@@ -419,7 +419,7 @@ void TFormFolderSeiri::CorrectCheckedTest() {
                 Beep::Information);
     return;
   }
-  TFormCorrectTest dialog(p, this);
+  TestMaterialFixDialog dialog(p, this);
   dialog.ProgressHook = ProgressHook;
   dialog.mainKeyUp = host_.mainKeyUp;
   dialog.showHelp = [this] {

@@ -20,7 +20,7 @@
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/MaterialManagerWindow.h"
 
 namespace pm {
 
@@ -57,7 +57,7 @@ void MaterialEditorLink::AppendToTestPage(const std::string& text) {
 
 // --- write-out -----------------------------------------------------------------
 
-void TFormFolderSeiri::btKakidasiClick() {
+void MaterialManagerWindow::btKakidasiClick() {
   TPaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) {
@@ -118,7 +118,7 @@ void TFormFolderSeiri::btKakidasiClick() {
   SaveViewState();
 }
 
-bool TFormFolderSeiri::WriteTestBodiesToEditor(TPaneList* list, const std::string& base) {
+bool MaterialManagerWindow::WriteTestBodiesToEditor(TPaneList* list, const std::string& base) {
   if (!AskYesNo("選択しているテストの本文を書き出します。いいですか。")) return false;
   std::string output;
   std::vector<std::string> failed;
@@ -150,7 +150,7 @@ bool TFormFolderSeiri::WriteTestBodiesToEditor(TPaneList* list, const std::strin
   return true;
 }
 
-bool TFormFolderSeiri::WriteMaterialMarksToEditor(TPaneList* list, const std::string& base) {
+bool MaterialManagerWindow::WriteMaterialMarksToEditor(TPaneList* list, const std::string& base) {
   const MsgResult answer = ShowMessage(
       MsgKind::Confirmation,
       "選択しているファイルの名前を，{PIC}や{SND} として書き出します。いいですか。\r\n\r\n※［はい］を選択する"
@@ -198,7 +198,7 @@ bool TFormFolderSeiri::WriteMaterialMarksToEditor(TPaneList* list, const std::st
 
 // --- showing files and folders -------------------------------------------------------
 
-void TFormFolderSeiri::btOpenClick() {
+void MaterialManagerWindow::btOpenClick() {
   TPaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) {
@@ -254,7 +254,7 @@ void TFormFolderSeiri::btOpenClick() {
   OpenWithViewerTool(context, name, shown, true, caption);
 }
 
-void TFormFolderSeiri::btOpenFolderClick() {
+void MaterialManagerWindow::btOpenFolderClick() {
   QWidget* page = pc1->currentWidget();
   std::string folder;
   if (page == ts5)
@@ -268,20 +268,20 @@ void TFormFolderSeiri::btOpenFolderClick() {
   if (!opened) Notice("ぺるもらフォルダを開けません。");
 }
 
-void TFormFolderSeiri::btWebClick() {
+void MaterialManagerWindow::btWebClick() {
   if (host_.openWebPage) host_.openWebPage(host_.homePage, "ぺるもらランド");
 }
 
 // --- pane buttons ----------------------------------------------------------------
 
-void TFormFolderSeiri::btTestAClick() {
+void MaterialManagerWindow::btTestAClick() {
   const std::string test = editor_->TestFilePath();
   if (!test.empty()) ShowFolderInPane(mdlb1, {}, test);
   mflb1->setFocus();
   mflb1Enter();
 }
 
-void TFormFolderSeiri::btTestBClick() {
+void MaterialManagerWindow::btTestBClick() {
   const std::string test = editor_->TestFilePath();
   if (!test.empty()) ShowFolderInPane(mdlb2, {}, test);
   mflb2->setFocus();
@@ -310,7 +310,7 @@ std::string FocusedFile(const TPaneFileList* list) {
 
 }  // namespace
 
-void TFormFolderSeiri::SwapPanes(bool aFirst) {
+void MaterialManagerWindow::SwapPanes(bool aFirst) {
   const int focusA = mdlb1->FocusedRow(), focusB = mdlb2->FocusedRow();
   const std::vector<bool> statesA = SelectionStates(mflb1), statesB = SelectionStates(mflb2);
   const std::string folderA = mdlb1->CurrentFolder(), folderB = mdlb2->CurrentFolder();
@@ -334,18 +334,18 @@ void TFormFolderSeiri::SwapPanes(bool aFirst) {
   mdlb2->SetFocusedRow(focusA);
 }
 
-void TFormFolderSeiri::btAToBClick() {
+void MaterialManagerWindow::btAToBClick() {
   // Ａ⇔Ｂ puts pane B at pane A's place first, then pane A at B's.
   SwapPanes(false);
   mdlb1Enter();
 }
 
-void TFormFolderSeiri::btBToAClick() {
+void MaterialManagerWindow::btBToAClick() {
   SwapPanes(true);
   mdlb2Enter();
 }
 
-void TFormFolderSeiri::MakePaneLikeOther(int pane) {
+void MaterialManagerWindow::MakePaneLikeOther(int pane) {
   TPaneFolderList* mine = FolderListOf(pane);
   TPaneFolderList* other = FolderListOf(3 - pane);
   TPaneFileList* otherFiles = FileListOf(3 - pane);
@@ -360,8 +360,8 @@ void TFormFolderSeiri::MakePaneLikeOther(int pane) {
     mdlb2Enter();
 }
 
-void TFormFolderSeiri::btAisBClick() { MakePaneLikeOther(1); }
+void MaterialManagerWindow::btAisBClick() { MakePaneLikeOther(1); }
 
-void TFormFolderSeiri::btBisAClick() { MakePaneLikeOther(2); }
+void MaterialManagerWindow::btBisAClick() { MakePaneLikeOther(2); }
 
 }  // namespace pm

@@ -22,11 +22,11 @@
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
-#include "materials/TFormFolderSeiri.h"
-#include "materials/TFormShowRes.h"
+#include "materials/MaterialManagerWindow.h"
+#include "materials/ResultListDialog.h"
 #include "parcels/MaterialMarks.h"
 #include "parcels/ParcelCommands.h"
-#include "parcels/TFormInputClzName.h"
+#include "parcels/ClassNameInputDialog.h"
 
 namespace pm {
 
@@ -146,13 +146,13 @@ class StoreList {
 
 bool TParcelCommands::AskParcelName(std::string& name, std::string& password, bool& convert) {
   if (ClzNameHook) return ClzNameHook(name, password, convert);
-  TFormInputClzName dialog(&form_);
+  ClassNameInputDialog dialog(&form_);
   dialog.Name = name;
   dialog.Password = password;
   dialog.Convert = convert;
   if (form_.Host().dialogShown) dialog.DialogShown = form_.Host().dialogShown;
   if (form_.Host().mainKeyUp) dialog.MainKeyUp = form_.Host().mainKeyUp;
-  if (dialog.exec() != TFormInputClzName::kModalOk) return false;
+  if (dialog.exec() != ClassNameInputDialog::kModalOk) return false;
   name = dialog.Name;
   password = dialog.Password;
   convert = dialog.Convert;
@@ -160,7 +160,7 @@ bool TParcelCommands::AskParcelName(std::string& name, std::string& password, bo
 }
 
 void TParcelCommands::btTestExportClick() {
-  TFormFolderSeiri& f = form_;
+  MaterialManagerWindow& f = form_;
   const DataPaths& p = f.Host().paths;
   auto guide = [&f](int step) {
     if (f.Host().welcomeGuideStep) f.Host().welcomeGuideStep(0x80000, step);
@@ -457,7 +457,7 @@ void TParcelCommands::btTestExportClick() {
       form_.ShowResultHook("小包ファイルの作成", label, lines);
       return;
     }
-    TFormShowRes res(&form_);
+    ResultListDialog res(&form_);
     res.ShowLines("小包ファイルの作成", label, lines);
     res.exec();
   };

@@ -15,12 +15,12 @@
 
 namespace pm {
 
-class TFormFolderSeiri;
+class MaterialManagerWindow;
 class TPaneList;
 
 class TParcelCommands : public QObject {
  public:
-  explicit TParcelCommands(TFormFolderSeiri& form);
+  explicit TParcelCommands(MaterialManagerWindow& form);
 
   // "小包ファイルを取り込む": the parcel focused in the active file list.
   void btTestImportClick();
@@ -38,14 +38,14 @@ class TParcelCommands : public QObject {
   void btTestExportClick();
 
   // Answers the name dialog in drivers and tests: false for Cancel. Unset:
-  // TFormInputClzName is shown.
+  // ClassNameInputDialog is shown.
   std::function<bool(std::string& name, std::string& password, bool& convert)> ClzNameHook;
   // Whether the teacher edit mode is on (the class letter of new codes).
   std::function<bool()> TeacherEditMode;
   // The upload command, offered after a build.
   std::function<void()> UploadCommand;
 
-  TFormFolderSeiri& Form() { return form_; }
+  MaterialManagerWindow& Form() { return form_; }
 
  private:
   // One import group: copies sources to targets after checking that every
@@ -58,12 +58,12 @@ class TParcelCommands : public QObject {
   void Guide(int step);
   bool AskParcelName(std::string& name, std::string& password, bool& convert);
 
-  TFormFolderSeiri& form_;
+  MaterialManagerWindow& form_;
 };
 
 // Makes the parcel commands of the window and connects its buttons.
-TParcelCommands* AttachParcelCommands(TFormFolderSeiri& form);
+TParcelCommands* AttachParcelCommands(MaterialManagerWindow& form);
 // The commands attached to the window (null when none are).
-TParcelCommands* ParcelCommandsOf(TFormFolderSeiri& form);
+TParcelCommands* ParcelCommandsOf(MaterialManagerWindow& form);
 
 }  // namespace pm

@@ -19,8 +19,8 @@
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
 #include "materials/MaterialNames.h"
-#include "materials/TFormFolderSeiri.h"
-#include "materials/TFormShowRes.h"
+#include "materials/MaterialManagerWindow.h"
+#include "materials/ResultListDialog.h"
 #include "parcels/ParcelCommands.h"
 
 namespace pm {
@@ -119,11 +119,11 @@ std::string StateText(int state) {
 
 }  // namespace
 
-TParcelCommands::TParcelCommands(TFormFolderSeiri& form) : QObject(&form), form_(form) {
+TParcelCommands::TParcelCommands(MaterialManagerWindow& form) : QObject(&form), form_(form) {
   setObjectName(QStringLiteral("ParcelCommands"));
 }
 
-TParcelCommands* AttachParcelCommands(TFormFolderSeiri& form) {
+TParcelCommands* AttachParcelCommands(MaterialManagerWindow& form) {
   if (TParcelCommands* existing = ParcelCommandsOf(form)) return existing;
   auto* commands = new TParcelCommands(form);
   QObject::connect(form.btTestImport, &QPushButton::clicked, commands,
@@ -133,7 +133,7 @@ TParcelCommands* AttachParcelCommands(TFormFolderSeiri& form) {
   return commands;
 }
 
-TParcelCommands* ParcelCommandsOf(TFormFolderSeiri& form) {
+TParcelCommands* ParcelCommandsOf(MaterialManagerWindow& form) {
   for (QObject* child : form.children())
     if (auto* commands = dynamic_cast<TParcelCommands*>(child)) return commands;
   return nullptr;
@@ -267,7 +267,7 @@ int TParcelCommands::ImportMaps(const std::string& stagedMaps, std::vector<std::
 }
 
 std::string TParcelCommands::ImportParcel(const std::string& parcelPath) {
-  TFormFolderSeiri& f = form_;
+  MaterialManagerWindow& f = form_;
   const DataPaths& p = f.Host().paths;
   // 1.
   std::string password;
@@ -405,7 +405,7 @@ std::string TParcelCommands::ImportParcel(const std::string& parcelPath) {
         if (!QFileInfo(Q(targets[i])).isFile()) continue;
         const std::string stagedLine = FirstLine(sources[i]), oldLine = FirstLine(targets[i]);
         if (const std::uint32_t bits = StatusBitsOf(oldLine))
-          TFormFolderSeiri::SetTestStatusBits(sources[i], bits);
+          MaterialManagerWindow::SetTestStatusBits(sources[i], bits);
         if (Key(stagedLine) != Key(oldLine)) continue;
         // Two set-aside tests of one name in different folders keep apart.
         std::string aside = junk + "/" + FileNamePart(targets[i]);
@@ -471,7 +471,7 @@ void TParcelCommands::ReportImport(const std::string& parcelPath, const std::vec
       form_.ShowResultHook(caption, label, lines);
       return;
     }
-    TFormShowRes res(&form_);
+    ResultListDialog res(&form_);
     res.ShowLines(caption, label, lines);
     res.exec();
   };

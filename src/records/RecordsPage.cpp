@@ -19,7 +19,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
@@ -265,7 +265,7 @@ class CoveredFocus : public QObject {
 
 }  // namespace
 
-TRecordsPage::TRecordsPage(TForm1& form) : QObject(&form), form_(form) {
+TRecordsPage::TRecordsPage(MainWindow& form) : QObject(&form), form_(form) {
   TMainScreen& s = *form.Screen();
   graph_ = new TMyGraphScroll(s.MyGraphScroll1);
   graph_->setObjectName(QStringLiteral("MyGraphScrollGraph"));
@@ -317,7 +317,7 @@ TRecordsPage::TRecordsPage(TForm1& form) : QObject(&form), form_(form) {
 }
 
 int TRecordsPage::PerPage() const {
-  return std::max(1, const_cast<TForm1&>(form_).State().Settings.RankingRows);
+  return std::max(1, const_cast<MainWindow&>(form_).State().Settings.RankingRows);
 }
 
 void TRecordsPage::btKojinKirokuClick() {

@@ -182,7 +182,7 @@ void TMainRewards::AttachRoulette(QWidget* mainWindow, std::function<RouletteRun
   }
   h.window = std::move(window);
   h.runFacts = facts ? std::move(facts) : rouletteFacts_;
-  h.showModal = [this](TFormRuretChance& w) {
+  h.showModal = [this](RouletteWindow& w) {
     if (rouletteShowModal)
       rouletteShowModal(w);
     else
@@ -248,7 +248,7 @@ void TMainRewards::AttachTitleAnimation(TitleHost host, bool timers) {
 
 void TMainRewards::AttachGameData(QWidget* mainWindow, GameDataHost host) {
   if (!host.fontName) host.fontName = [this] { return fontName; };
-  gameData_ = std::make_unique<TFormGameData>(mainWindow, std::move(host));
+  gameData_ = std::make_unique<LeagueStandingsWindow>(mainWindow, std::move(host));
 }
 
 void TMainRewards::ShowGameData() {

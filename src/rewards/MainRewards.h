@@ -12,7 +12,7 @@
 #include "rewards/ItemRanking.h"
 #include "rewards/News.h"
 #include "rewards/RestPoints.h"
-#include "rewards/leaguetable/TFormGameData.h"
+#include "rewards/leaguetable/LeagueStandingsWindow.h"
 #include "rewards/roulette/RouletteChance.h"
 #include "rewards/title/TitleAnimation.h"
 #include "testrun/RestTimeRewards.h"
@@ -88,10 +88,10 @@ class TMainRewards : public RestTimeRewardsStandIn {
   // The league table window of the game results (`bbLgGameDataClick`
   // shows it modally; tests show it themselves).
   void AttachGameData(QWidget* mainWindow, GameDataHost host);
-  TFormGameData* GameData() { return gameData_.get(); }
+  LeagueStandingsWindow* GameData() { return gameData_.get(); }
   void ShowGameData();
   // Tests script the roulette window here.
-  std::function<void(TFormRuretChance&)> rouletteShowModal;
+  std::function<void(RouletteWindow&)> rouletteShowModal;
   QTimer* tmAnime() { return tmAnime_.get(); }
   QTimer* tmSinkiroku() { return tmSinkiroku_.get(); }
   // One `tmSinkiroku` event (the banner's steps); at the banner's end the
@@ -130,7 +130,7 @@ class TMainRewards : public RestTimeRewardsStandIn {
   ItemRankingState ranking_;
   std::unique_ptr<TTitleAnimation> animation_;
   std::unique_ptr<TRouletteChance> roulette_;
-  std::unique_ptr<TFormGameData> gameData_;
+  std::unique_ptr<LeagueStandingsWindow> gameData_;
   std::function<const SettingsValues&()> settings_;
   std::function<RouletteRunFacts()> rouletteFacts_;
   std::unique_ptr<QTimer> tmAnime_;

@@ -19,7 +19,7 @@
 
 #include "app/MainFormLayout.h"
 #include "app/QuestionDisplay.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
@@ -115,7 +115,7 @@ std::string RangeModeWord(bool checkMode, bool practiceMode) {
   return "確認";
 }
 
-TRunModes::TRunModes(TForm1& form) : QObject(&form), form_(form) {
+TRunModes::TRunModes(MainWindow& form) : QObject(&form), form_(form) {
   tmPrevNext = new QTimer(this);
   tmPrevNext->setInterval(400);
   connect(tmPrevNext, &QTimer::timeout, this, [this] { tmPrevNextTimer(); });
@@ -153,7 +153,7 @@ TRunModes::~TRunModes() = default;
 // Small helpers.
 
 bool TRunModes::TestOpen() const {
-  const LoadedTest& test = const_cast<TForm1&>(form_).Test();
+  const LoadedTest& test = const_cast<MainWindow&>(form_).Test();
   return !test.testPath.empty() && !test.questionTable.empty();
 }
 
@@ -176,7 +176,7 @@ bool TRunModes::GaugeRangeIsWhole() const {
 
 namespace {
 
-RunListRules RulesOf(TForm1& form) {
+RunListRules RulesOf(MainWindow& form) {
   TMainScreen& screen = *form.Screen();
   RunListRules rules;
   rules.checkMode = form.Mode().checkMode;
@@ -188,7 +188,7 @@ RunListRules RulesOf(TForm1& form) {
   return rules;
 }
 
-RandomBelow RandomOf(TForm1& form) {
+RandomBelow RandomOf(MainWindow& form) {
   const RandomBelow& r = form.Course().Host().random;
   return r ? r : RandomBelow([](int) { return 0; });
 }
@@ -200,7 +200,7 @@ void SetSpin(QSpinBox* box, int minimum, int maximum, int value) {
   box->blockSignals(blocked);
 }
 
-void SetAnswerMode(TForm1& form, int mode) {
+void SetAnswerMode(MainWindow& form, int mode) {
   form.Course().AnswerBoxState.Mode = mode;
   form.Mode().answerMode = mode;
 }
@@ -936,7 +936,7 @@ void TRunModes::pmRangeAllClick() {
 // Scrolling the question picture.
 
 namespace {
-bool MayScroll(TForm1& form) {
+bool MayScroll(MainWindow& form) {
   const ScreenModeState& m = form.Mode();
   if (m.checkMode || m.practiceMode) return true;
   return m.testClockRunning && form.Screen()->bbSW->property("tag").toInt() != 1;

@@ -6,7 +6,7 @@
 // the answer button, the scroll buttons of the question picture and the
 // automatic progress of check-practice mode.
 //
-// TForm1 owns one TRunModes (attached by AttachTestSelection); the question
+// MainWindow owns one TRunModes (attached by AttachTestSelection); the question
 // order itself is the run state's (testrun/RunState.h).
 #include <QObject>
 #include <QPoint>
@@ -20,7 +20,7 @@ class QTimer;
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 
 // The first blank-separated field of the kept answer text and the second
 // (each cut to 4 characters; the second is the first when missing).
@@ -46,7 +46,7 @@ class TRunModes : public QObject {
   // view is left); it acts as the practice button.
   enum class Sender { None = 0, Kakunin = 1, Rensyuu = 2, Editor = 3, MainWindow = 4 };
 
-  explicit TRunModes(TForm1& form);
+  explicit TRunModes(MainWindow& form);
   ~TRunModes() override;
 
   // --- Modes.
@@ -149,7 +149,7 @@ class TRunModes : public QObject {
   void Connect();
   void SyncModeFlags(bool check, bool practice);
 
-  TForm1& form_;
+  MainWindow& form_;
 };
 
 }  // namespace pm

@@ -8,13 +8,13 @@
 #include <QTimer>
 
 #include "app/EditorLink.h"
-#include "app/TForm1.h"
-#include "editor/TFormEditor.h"
+#include "app/MainWindow.h"
+#include "editor/EditorWindow.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/testtext/TMyRichEdit.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/MaterialManagerWindow.h"
 #include "materials/TestMaterialCount.h"
 #include "parcels/ParcelCommands.h"
 #include "parcels/download/DownloadLink.h"
@@ -22,8 +22,8 @@
 #include "records/RecordsPage.h"
 #include "records/allresults/AllResultsLink.h"
 #include "testselect/RunModes.h"
-#include "testselect/TForm2.h"
-#include "testselect/TFormTyuumokuSeiri.h"
+#include "testselect/TestSelectionWindow.h"
+#include "testselect/WatchListWindow.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
@@ -31,7 +31,7 @@ namespace pm {
 namespace {
 
 // The keyboard map's actions of the mode handling.
-bool RunModeKey(TForm1& form, TRunModes& modes, KeyAction action, Qt::KeyboardModifiers) {
+bool RunModeKey(MainWindow& form, TRunModes& modes, KeyAction action, Qt::KeyboardModifiers) {
   TMainScreen& s = *form.Screen();
   TRunCourse& course = form.Course();
   switch (action) {
@@ -90,26 +90,26 @@ bool RunModeKey(TForm1& form, TRunModes& modes, KeyAction action, Qt::KeyboardMo
 }  // namespace
 
 namespace {
-TForm2* SelectionWindow(TForm1& form);
-TForm2* ExistingSelectionWindow(TForm1& form);
+TestSelectionWindow* SelectionWindow(MainWindow& form);
+TestSelectionWindow* ExistingSelectionWindow(MainWindow& form);
 
 // The player switch asks the selection window for the new player's
 // special-training folder and resets its first-showing mark.
-void AttachSelectionToPlayerSwitch(TForm1& form) {
+void AttachSelectionToPlayerSwitch(MainWindow& form) {
   if (!form.WorkState().PlayerSwitch) return;
   PlayerSwitchHost& p = form.WorkState().PlayerSwitch->Host();
   p.enterSpecialTrainingFolder = [&form] { return SelectionWindow(form)->EnterSpecialTrainingFolder(); };
   p.openTestOutsideSelection = [&form] {
-    TForm2* window = SelectionWindow(form);
+    TestSelectionWindow* window = SelectionWindow(form);
     return window->SelectedTest.empty() || !IsPathInFolder(window->RootFolder(), window->SelectedTest, false);
   };
   p.resetWindowTags = [&form] {
-    if (TForm2* window = ExistingSelectionWindow(form)) window->Tag = 0;
+    if (TestSelectionWindow* window = ExistingSelectionWindow(form)) window->Tag = 0;
   };
 }
 }  // namespace
 
-void AttachTestSelection(TForm1& form) {
+void AttachTestSelection(MainWindow& form) {
   if (form.findChild<TRunModes*>()) return;
   auto* modes = new TRunModes(form);
   modes->setObjectName(QStringLiteral("RunModes"));
@@ -133,7 +133,7 @@ void AttachTestSelection(TForm1& form) {
   // The test-choice button shows the selection window modally; the
   // material check's state is the main window's and goes back and forth.
   choice.showTestSelection = [&form]() -> std::optional<std::string> {
-    TForm2* window = SelectionWindow(form);
+    TestSelectionWindow* window = SelectionWindow(form);
     window->cbSozaiCheck->setChecked(form.property("SozaiCheck").toBool());
     const int result = window->ShowSelection();
     form.setProperty("SozaiCheck", window->cbSozaiCheck->isChecked());
@@ -159,7 +159,7 @@ void AttachTestSelection(TForm1& form) {
 
 namespace {
 
-TestSelectionHost MakeTestSelectionHost(TForm1& form) {
+TestSelectionHost MakeTestSelectionHost(MainWindow& form) {
   MainState& s = form.State();
   TestSelectionHost h;
   h.testsFolder = s.Paths.TestsFolder;
@@ -208,7 +208,7 @@ TestSelectionHost MakeTestSelectionHost(TForm1& form) {
   // The material manager's count: the furigana, picture and sound files the
   // test names that are missing.
   h.countMissingMaterials = [&s](const std::vector<std::string>& lines) {
-    const TFormEditor* editor = EditorWindow();
+    const EditorWindow* editor = FindEditorWindow();
     return CountMissingTestMaterials(lines, s.Paths, editor ? editor->MyRichEdit2()->TestVersion : 2);
   };
   // The download window in its test mode: test parcels only, closed with OK.
@@ -217,31 +217,31 @@ TestSelectionHost MakeTestSelectionHost(TForm1& form) {
   // undo record and reports are the manager's own.
   h.importParcel = [](const std::string& parcel) -> std::string {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* manager = dynamic_cast<TFormFolderSeiri*>(w))
+      if (auto* manager = dynamic_cast<MaterialManagerWindow*>(w))
         if (TParcelCommands* commands = ParcelCommandsOf(*manager)) return commands->ImportParcel(parcel);
     return {};
   };
   return h;
 }
 
-TForm2* ExistingSelectionWindow(TForm1& form) {
+TestSelectionWindow* ExistingSelectionWindow(MainWindow& form) {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TForm2*>(w))
+    if (auto* window = qobject_cast<TestSelectionWindow*>(w))
       if (window->property("mainWindow").value<QObject*>() == &form) return window;
   return nullptr;
 }
 
 // The selection window of this main window: the one the start-up made, or
 // one made now (a main window made without the start-up windows).
-TForm2* SelectionWindow(TForm1& form) {
-  if (TForm2* window = ExistingSelectionWindow(form)) return window;
-  return static_cast<TForm2*>(CreateTestSelectionWindow(form));
+TestSelectionWindow* SelectionWindow(MainWindow& form) {
+  if (TestSelectionWindow* window = ExistingSelectionWindow(form)) return window;
+  return static_cast<TestSelectionWindow*>(CreateTestSelectionWindow(form));
 }
 
 }  // namespace
 
-QWidget* CreateTestSelectionWindow(TForm1& form) {
-  auto* window = new TForm2(MakeTestSelectionHost(form));
+QWidget* CreateTestSelectionWindow(MainWindow& form) {
+  auto* window = new TestSelectionWindow(MakeTestSelectionHost(form));
   window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form)));
   // The entries the operation-state loader parked while the window did not
   // exist, and the test it chose for the player.
@@ -264,16 +264,16 @@ QWidget* CreateTestSelectionWindow(TForm1& form) {
     work.setSelectionTest = nullptr;
   });
   // The main window lives longer than a window it made itself.
-  if (!form.findChild<TForm2*>()) QObject::connect(&form, &QObject::destroyed, window, &QObject::deleteLater);
+  if (!form.findChild<TestSelectionWindow*>()) QObject::connect(&form, &QObject::destroyed, window, &QObject::deleteLater);
   return window;
 }
 
-QWidget* CreateWatchListOrganiser(TForm1& form) {
-  auto* organiser = new TFormTyuumokuSeiri;
+QWidget* CreateWatchListOrganiser(MainWindow& form) {
+  auto* organiser = new WatchListWindow;
   organiser->formKeyUp = [&form](int key, Qt::KeyboardModifiers shift) {
     form.Screen()->FormKeyUp(nullptr, key, shift);
   };
-  if (TForm2* window = ExistingSelectionWindow(form)) window->Organiser = organiser;
+  if (TestSelectionWindow* window = ExistingSelectionWindow(form)) window->Organiser = organiser;
   return organiser;
 }
 

@@ -1,20 +1,20 @@
 #pragma once
 // The main window's side of the test selection window and the mode handling:
-// TForm1 attaches both when it is made, and the start-up makes the window in
+// MainWindow attaches both when it is made, and the start-up makes the window in
 // its place of the start-up order.
 #include <QWidget>
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 
 // Connects the mode buttons, the range controls, next and previous, the
 // answer button, the scroll buttons and the test-choice hooks of the window.
-void AttachTestSelection(TForm1& form);
-// Start-up window 7: the test selection window `TForm2`.
-QWidget* CreateTestSelectionWindow(TForm1& form);
+void AttachTestSelection(MainWindow& form);
+// Start-up window 7: the test selection window `TestSelectionWindow`.
+QWidget* CreateTestSelectionWindow(MainWindow& form);
 // Start-up window 31: the organiser of the watch list, handed to the
 // selection window.
-QWidget* CreateWatchListOrganiser(TForm1& form);
+QWidget* CreateWatchListOrganiser(MainWindow& form);
 
 }  // namespace pm

@@ -10,7 +10,7 @@
 
 #include "trip/DigPictures.h"
 #include "trip/MapData.h"
-#include "trip/TFormCity.h"
+#include "trip/TripCityWindow.h"
 
 namespace pm {
 

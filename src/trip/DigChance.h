@@ -5,7 +5,7 @@
 // counters, points and news, the sudden find and the forced end.
 //
 // Everything here is free of windows: the map page draws the chance from
-// this state (DigView.h) and the radar window (TFormRadar) shows its share
+// this state (DigView.h) and the radar window (RadarWindow) shows its share
 // of it. What reaches outside the trip (points, news, the contest, sounds,
 // the map state) goes through DigHooks, whose empty members do nothing.
 #include <QPoint>

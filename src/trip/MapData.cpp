@@ -12,7 +12,7 @@
 #include "foundation/text/Fields.h"
 #include "rewards/TextLines.h"
 #include "trip/DigPictures.h"
-#include "trip/TFormCity.h"
+#include "trip/TripCityWindow.h"
 #include "trip/TripFiles.h"
 #include "trip/TripNumbers.h"
 

@@ -14,7 +14,7 @@
 #include "trip/DigPictures.h"
 #include "trip/DigView.h"
 #include "trip/MapPlay.h"
-#include "trip/TFormRadar.h"
+#include "trip/RadarWindow.h"
 #include "trip/TripSounds.h"
 
 namespace pm {
@@ -106,7 +106,7 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
   play_->chatter = chatter_.get();
   // The special character's catch makes the exchange of items for extended
   // measurements due; the treasure hunt sets this hook, and its map timer
-  // opens TFormGetRadar.
+  // opens RadarBonusWindow.
   play_->hooks.exchangeDue = [] {};
   play_->hooks.restartDig = [this] {
     // The radar window shown again (its showing draws the music and the
@@ -323,7 +323,7 @@ void TMapPage::StartSuddenFind() {
 }
 
 void TMapPage::StartDigChanceWindowOnly() {
-  radar_ = new TFormRadar(*dig_, window());
+  radar_ = new RadarWindow(*dig_, window());
   radar_->mapState = [this] { return timer_->mapState; };
   radar_->pauseBgm = host_.pauseBgm;
   radar_->resumeBgm = host_.resumeBgm;

@@ -45,7 +45,7 @@ struct MapPageHost {
   std::function<std::string()> playerName;  // the guide names the player
 };
 
-class TFormRadar;
+class RadarWindow;
 
 class TMapPage : public QWidget {
  public:
@@ -86,7 +86,7 @@ class TMapPage : public QWidget {
   // player's operation state set them).
   TChatter& Chatter() { return *chatter_; }
   void TreasurePlayStep();
-  TFormRadar* Radar() { return radar_; }
+  RadarWindow* Radar() { return radar_; }
   QTimer* tmHakTre = nullptr;
 
   TMapTimer& Timer() { return *timer_; }
@@ -124,7 +124,7 @@ class TMapPage : public QWidget {
   std::unique_ptr<TDigChance> dig_;
   std::unique_ptr<TMapPlay> play_;
   std::unique_ptr<TChatter> chatter_;
-  TFormRadar* radar_ = nullptr;
+  RadarWindow* radar_ = nullptr;
   std::int64_t findHoldUntil_ = 0;
 };
 

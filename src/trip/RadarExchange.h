@@ -1,5 +1,5 @@
 #pragma once
-// The exchange of items for extended measurements (TFormGetRadar's logic):
+// The exchange of items for extended measurements (RadarBonusWindow's logic):
 // the two kinds offered, the premium boxes that add free measurements to
 // both counts, the check of the items held, and what OK takes and gives.
 //

@@ -16,7 +16,7 @@
 
 namespace pm {
 
-// Results of the player window (TForm4).
+// Results of the player window (PlayerWindow).
 enum class PlayerWindowResult { Chosen = 1, Cancelled = 2, ChosenJustRegistered = 6, Left = 7 };
 
 struct PlayerSwitchHost {
@@ -92,7 +92,7 @@ class TPlayerSwitch {
   explicit TPlayerSwitch(PlayerSwitchHost host) : host_(std::move(host)) {}
   PlayerSwitchHost& Host() { return host_; }
 
-  // TForm1.btPlayerClick.
+  // MainWindow.btPlayerClick.
   void btPlayerClick();
   // The record becomes the current player; the old one the previous.
   void SwitchCurrentUser(const TUser& user);

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVariant>
 
-#include "foundation/datastore/TFormMes.h"
+#include "foundation/datastore/FileWaitWindow.h"
 
 namespace pm {
 
@@ -11,7 +11,7 @@ TProgressMessage::~TProgressMessage() { Close(); }
 
 void TProgressMessage::Show(QWidget* parent, const std::string& text, int tag) {
   Close();
-  auto* mes = new TFormMes(parent);
+  auto* mes = new FileWaitWindow(parent);
   mes->setObjectName(QStringLiteral("ProgressMessage"));
   mes->setProperty("Tag", tag);
   mes->lbMes->setText(QString::fromStdString(text) + QStringLiteral("．．．"));
@@ -31,7 +31,7 @@ void TProgressMessage::Update(const std::string& text) {
 
 void TProgressMessage::Close() {
   if (!mes_) return;
-  TFormMes* mes = mes_.data();
+  FileWaitWindow* mes = mes_.data();
   mes_.clear();
   tag_ = 0;
   mes->hide();

@@ -1,6 +1,6 @@
 #pragma once
 // The progress message of long work on the user-interface thread: the small
-// wait window TFormMes laid over the busy window or control (a child of it,
+// wait window FileWaitWindow laid over the busy window or control (a child of it,
 // so it moves with it and is clipped by it). At most one exists; the next
 // Show replaces it. Callers bracket the work:
 //
@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <string>
 
-#include "foundation/datastore/TFormMes.h"
+#include "foundation/datastore/FileWaitWindow.h"
 
 class QWidget;
 
@@ -33,11 +33,11 @@ class TProgressMessage {
   void Close();
 
   // The open message, or none.
-  TFormMes* Window() const { return mes_.data(); }
+  FileWaitWindow* Window() const { return mes_.data(); }
   int Tag() const { return tag_; }
 
  private:
-  QPointer<TFormMes> mes_;
+  QPointer<FileWaitWindow> mes_;
   int tag_ = 0;
 };
 

@@ -21,7 +21,7 @@
 
 namespace pm {
 
-class TFormSelectDir;
+class BgmFolderDialog;
 
 struct TWorkState {
   std::unique_ptr<TMixer> Mixer1;
@@ -32,7 +32,7 @@ struct TWorkState {
   // The BGM controls of the tool strip.
   std::unique_ptr<TBgmControls> Bgm;
   // The BGM folder chooser (start-up window 32, or made at its first use).
-  TFormSelectDir* Chooser = nullptr;
+  BgmFolderDialog* Chooser = nullptr;
   RestTimeState RestTime;
   // True while a volume the mixer reported is copied into udVolume.
   bool VolumeUpdating = false;

@@ -20,7 +20,7 @@
 #include "ads/AdFramePainter.h"
 #include "app/AdsLink.h"
 #include "app/MainFormLayout.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
@@ -82,7 +82,7 @@ struct AdsFixture {
       QFile f(QString::fromStdString(local));
       return f.open(QIODevice::WriteOnly) && f.write(it->second) == it->second.size();
     };
-    form = std::make_unique<TForm1>(o);
+    form = std::make_unique<MainWindow>(o);
     ads = std::dynamic_pointer_cast<TAdsLink>(form->Services().ads);
     ads->today = [] { return QDate(2026, 12, 14); };
     ads->openPage = [this](const std::string& address) { opened.push_back(address); };
@@ -102,7 +102,7 @@ struct AdsFixture {
   MessageTestHook boxes;
   bool up;
   std::map<std::string, QByteArray> files;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
   std::shared_ptr<TAdsLink> ads;
   TMainScreen* s = nullptr;
   std::vector<std::string> opened;

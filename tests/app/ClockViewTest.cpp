@@ -12,7 +12,7 @@
 #include "app/RunWindowSupport.h"
 #include "app/WorkStateLink.h"
 #include "clock/ClockScreen.h"
-#include "clock/TFormAlarm.h"
+#include "clock/AlarmWindow.h"
 #include "foundation/platform/Messages.h"
 #include "rewards/MainRewards.h"
 #include "rewards/title/TitleAnimation.h"
@@ -213,12 +213,12 @@ TEST(ClockView, TheIdleClockMovesOnWithTheAnimationTimer) {
 TEST(ClockView, RightClicksOpenTheTimerWindowAndSwitchTeacherEditMode) {
   RunWindow w;
   int shown = 0;
-  TFormAlarm::ShowHook() = [&shown](TFormAlarm&) {
+  AlarmWindow::ShowHook() = [&shown](AlarmWindow&) {
     ++shown;
     return 2;
   };
   RightClick(w.Screen().bbSW);
-  TFormAlarm::ShowHook() = nullptr;
+  AlarmWindow::ShowHook() = nullptr;
   EXPECT_EQ(w.Screen().bbSW->property("tag").toInt(), 1);
   EXPECT_EQ(shown, 1);
 

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 
 #include "app/ContestLink.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/WorkStateLink.h"
 #include "contest/ContestTexts.h"
 #include "contest/records/RewardRecords.h"
@@ -21,7 +21,7 @@
 #include "foundation/text/Cp932.h"
 #include "rewards/MainRewards.h"
 #include "settings/SettingsFile.h"
-#include "trip/TFormCity.h"
+#include "trip/TripCityWindow.h"
 #include "trip/hunt/TreasureHunt.h"
 
 namespace pm {
@@ -53,7 +53,7 @@ struct ContestProgram {
     return o;
   }
   // The contest is ready for the player (its checks passed).
-  void Ready(TForm1& form) const {
+  void Ready(MainWindow& form) const {
     form.State().CurrentUser = user;
     form.State().ContestState = 0;
     form.State().PlayerContestState = 0;
@@ -66,7 +66,7 @@ struct ContestProgram {
   }
 };
 
-void Award(TForm1& form, const std::array<TFruitData, 17>& fruits) {
+void Award(MainWindow& form, const std::array<TFruitData, 17>& fruits) {
   auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
   ASSERT_NE(rewards, nullptr);
   ASSERT_TRUE(rewards->sendItemRecord);
@@ -82,7 +82,7 @@ TEST(ContestLink, ItemTotalsGoOnceAlsoAfterARestart) {
   fruits[9].Total = 1;
   fruits[12].Total = 12345;  // a straight of 7 above 9999 widens its group
   {
-    TForm1 form(program.Options());
+    MainWindow form(program.Options());
     program.Ready(form);
     Award(form, fruits);
     EXPECT_EQ(form.WorkState().Values.LastSentItemCounts, "2 1 0 0 12345 0 0 0");
@@ -96,7 +96,7 @@ TEST(ContestLink, ItemTotalsGoOnceAlsoAfterARestart) {
     ASSERT_TRUE(SaveOperationStateOf(form, program.user.Name));
   }
   // A new start of the program: the player's state brings the totals back.
-  TForm1 restarted(program.Options());
+  MainWindow restarted(program.Options());
   program.Ready(restarted);
   LoadOperationStateOf(restarted, program.user.Name);
   EXPECT_EQ(restarted.WorkState().Values.LastSentItemCounts, "2 1 0 0 12345 0 0 0");
@@ -178,7 +178,7 @@ TEST(ContestLink, TheContestsPlaceMovesTheTripAndRedrawsTheMapAtOnce) {
   const QImage before = t.page->Pictures().work.copy();
   // An open place window stops its story and closes without asking.
   CityHost cityHost;
-  TFormCity city(cityHost);
+  TripCityWindow city(cityHost);
   city.ConfirmClose = true;
   city.Timer[0]->start(1000);
   city.show();

@@ -8,9 +8,9 @@
 #include "app/EditorLink.h"
 #include "app/RunWindowSupport.h"
 #include "app/WorkStateLink.h"
-#include "editor/TFormEditor.h"
-#include "editor/TFormEditorPara.h"
-#include "players/TForm4.h"
+#include "editor/EditorWindow.h"
+#include "editor/TestPropertiesDialog.h"
+#include "players/PlayerWindow.h"
 
 namespace pm {
 namespace {
@@ -18,22 +18,22 @@ namespace {
 TEST(EditorLink, ThePropertyDialogsPlayerButtonTakesTheNameOfThePlayerPicked) {
   runtest::RunWindow w;
   CreateEditorWindow(*w.form);
-  ASSERT_NE(EditorWindow(), nullptr);
-  TFormEditorPara& para = *EditorWindow()->ParaForm();
+  ASSERT_NE(FindEditorWindow(), nullptr);
+  TestPropertiesDialog& para = *FindEditorWindow()->ParaForm();
   para.ed5_2->setText(QStringLiteral("たろう"));
 
   bool chooser = false;
-  PlayerChooserShowHook() = [&chooser](TForm4& window) {
+  PlayerChooserShowHook() = [&chooser](PlayerWindow& window) {
     chooser = !window.bbTouroku->isEnabled();
     window.PickedUser.Name = "はなこ";
-    return int(TForm4::Chosen);
+    return int(PlayerWindow::Chosen);
   };
   para.bt5_2->click();
   EXPECT_TRUE(chooser);
   EXPECT_EQ(para.ed5_2->text(), QStringLiteral("はなこ"));
 
   // Cancel leaves the name as it was.
-  PlayerChooserShowHook() = [](TForm4&) { return int(TForm4::Cancelled); };
+  PlayerChooserShowHook() = [](PlayerWindow&) { return int(PlayerWindow::Cancelled); };
   para.bt5_2->click();
   PlayerChooserShowHook() = nullptr;
   EXPECT_EQ(para.ed5_2->text(), QStringLiteral("はなこ"));

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/LeagueLink.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
@@ -33,7 +33,7 @@ TEST(LeagueLink, TextsButtonAndWinnersTitle) {
   StartOptions o;
   o.programFolder = dir.path().toStdString();
   o.server = true;
-  TForm1 form(o);
+  MainWindow form(o);
   EXPECT_EQ(CurrentLeagueTexts(form).mes1, "シーズン終了　2099/05/16(土)まで");
   auto* mes1 = form.findChild<QLabel*>(QStringLiteral("lbLgMes1"));
   ASSERT_NE(mes1, nullptr);

@@ -21,15 +21,15 @@
 #include "app/QuestionDisplay.h"
 #include "app/QuestionMedia.h"
 #include "app/RunWindowSupport.h"
-#include "editor/TFormEditor.h"
+#include "editor/EditorWindow.h"
 #include "editor/textview/MaterialFileCommands.h"
-#include "editor/textview/TFormRefText.h"
-#include "editor/viewers/TFormRefPic.h"
-#include "editor/viewers/TFormRefSound.h"
+#include "editor/textview/TextViewerWindow.h"
+#include "editor/viewers/PictureViewerWindow.h"
+#include "editor/viewers/SoundPlayerWindow.h"
 #include "foundation/sound/MediaPlayer.h"
 #include "foundation/testtext/TMyRichEdit.h"
 #include "support/TestSupport.h"
-#include "testrun/worksheet/print/TFormPreview.h"
+#include "testrun/worksheet/print/PrintPreviewWindow.h"
 
 namespace pm {
 namespace {
@@ -64,8 +64,8 @@ struct ViewersOnMainWindow {
   }
 
   std::string Material(const std::string& relative) const { return w.Path() + "/テスト素材/" + relative; }
-  TFormRefPic& Picture() { return *static_cast<TFormRefPic*>(pictureWindow.get()); }
-  TFormRefSound& Sound() { return *static_cast<TFormRefSound*>(soundWindow.get()); }
+  PictureViewerWindow& Picture() { return *static_cast<PictureViewerWindow*>(pictureWindow.get()); }
+  SoundPlayerWindow& Sound() { return *static_cast<SoundPlayerWindow*>(soundWindow.get()); }
   // A key typed into the answer box, which has the focus as a pupil's would.
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     w.form->activateWindow();
@@ -193,7 +193,7 @@ TEST(MediaViewers, EscClosesBothViewersAndThePausedMusicPlaysAgain) {
 TEST(MediaViewers, ThePreviewsEnlargementStepsThroughThePagesInTheViewer) {
   RunWindow w;
   std::unique_ptr<QWidget> pictureWindow(CreateRefPicWindow(*w.form));
-  auto& viewer = *static_cast<TFormRefPic*>(pictureWindow.get());
+  auto& viewer = *static_cast<PictureViewerWindow*>(pictureWindow.get());
   // Two pages: red, then blue.
   PageImages pages;
   pages.SetPageSize(QSize(400, 560));
@@ -205,7 +205,7 @@ TEST(MediaViewers, ThePreviewsEnlargementStepsThroughThePagesInTheViewer) {
     pages.Store(i, page);
   }
   std::vector<std::string> items{"テスト1", "テスト2"};
-  TFormPreview preview(pages, items);
+  PrintPreviewWindow preview(pages, items);
   std::vector<QColor> shown;
   bool pageButtons = false, ownedByPreview = false, onTop = true, keptAfterReset = false;
   QStringList captions;
@@ -255,7 +255,7 @@ TEST(MediaViewers, ThePreviewsEnlargementStepsThroughThePagesInTheViewer) {
 TEST(MediaViewers, TheFuriganaFileShowsInTheEditorsTextViewer) {
   RunWindow w;
   std::unique_ptr<QWidget> editorWindow(CreateEditorWindow(*w.form));
-  TFormEditor* editor = EditorWindow();
+  EditorWindow* editor = FindEditorWindow();
   ASSERT_NE(editor, nullptr);
   std::unique_ptr<QWidget> textWindow(CreateRefTextWindow(*w.form));
   std::unique_ptr<QWidget> funcAssist(CreateFuncAssistWindow(*w.form));
@@ -268,7 +268,7 @@ TEST(MediaViewers, TheFuriganaFileShowsInTheEditorsTextViewer) {
   QString caption, text;
   TMaterialFileCommands::ModalHook() = [&](QWidget* window) {
     caption = window->windowTitle();
-    if (auto* viewer = qobject_cast<TFormRefText*>(window)) text = viewer->MyRichEdit1->Text();
+    if (auto* viewer = qobject_cast<TextViewerWindow*>(window)) text = viewer->MyRichEdit1->Text();
     window->close();
   };
   editor->commandSeam(QStringLiteral("pmFuriFileOpen"));

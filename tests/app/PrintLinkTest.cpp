@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "app/PrintLink.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "settings/SettingsFile.h"
-#include "testrun/worksheet/print/TFormPrint.h"
+#include "testrun/worksheet/print/WorksheetPrintWindow.h"
 
 namespace pm {
 namespace {
@@ -34,12 +34,12 @@ struct PrintFixture {
     StartOptions o;
     o.programFolder = dir.path().toStdString();
     o.server = server;
-    form = std::make_unique<TForm1>(o);
+    form = std::make_unique<MainWindow>(o);
     print.reset(CreatePrintWindow(*form));
   }
   QTemporaryDir dir;
   MessageTestHook boxes;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
   std::unique_ptr<QWidget> print;
 };
 
@@ -77,7 +77,7 @@ TEST(PrintButton, RefusalsBeforeTheWindowOpens) {
 
 TEST(PrintButton, OpeningATestSetsThePrintRange) {
   PrintFixture f(true);
-  auto* print = static_cast<TFormPrint*>(f.print.get());
+  auto* print = static_cast<WorksheetPrintWindow*>(f.print.get());
   f.form->TestChoice().setPrintRange(40);
   EXPECT_EQ(print->ud2->value(), 40);
   EXPECT_EQ(print->ud1->value(), 1);

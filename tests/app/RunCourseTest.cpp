@@ -18,7 +18,7 @@
 #include <QTimer>
 
 #include "app/QuestionDisplay.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
@@ -26,7 +26,7 @@
 #include "settings/SettingsFile.h"
 #include "support/TestSupport.h"
 #include "testrun/RunSounds.h"
-#include "testrun/TFormRensyuuEnd.h"
+#include "testrun/PracticeEndWindow.h"
 #include "app/RunWindowSupport.h"
 
 namespace pm {

@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
 #include "markup/TestLoader.h"
 #include "settings/SettingsFile.h"
 #include "support/MainWindowEnvironment.h"
 #include "support/TestSupport.h"
-#include "testrun/TFormRensyuuEnd.h"
+#include "testrun/PracticeEndWindow.h"
 
 namespace pm::runtest {
 
@@ -57,12 +57,12 @@ class RunWindow {
     o.server = true;
     o.environment = test::FixedTestEnvironment();
     o.neighbours.exchange = exchange;
-    form = std::make_unique<TForm1>(o);
+    form = std::make_unique<MainWindow>(o);
     TRunCourse& c = form->Course();
     c.Host().tickCount = [this] { return tick; };
     c.Host().now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); };
     c.Host().random = [](int) { return 0; };
-    TFormRensyuuEnd::ShowHook() = [this](TFormRensyuuEnd& w) {
+    PracticeEndWindow::ShowHook() = [this](PracticeEndWindow& w) {
       practiceEnds.push_back(w.windowTitle().toStdString());
       practiceEndLines.push_back(w.Line3);
       w.btCloseClick();
@@ -90,7 +90,7 @@ class RunWindow {
     s.udKakuninStart->setValue(1);
     s.udKakuninEnd->setValue(3);
   }
-  ~RunWindow() { TFormRensyuuEnd::ShowHook() = nullptr; }
+  ~RunWindow() { PracticeEndWindow::ShowHook() = nullptr; }
 
   std::string Path() const { return dir.path().toStdString(); }
   TRunCourse& Course() { return form->Course(); }
@@ -118,7 +118,7 @@ class RunWindow {
   std::string testPath;
   std::uint32_t tick = 1000;
   std::shared_ptr<RecordingExchange> exchange = std::make_shared<RecordingExchange>();
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
   std::vector<std::string> practiceEnds;
   std::vector<std::string> practiceEndLines;
 };

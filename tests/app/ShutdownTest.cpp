@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/ShutdownLink.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/mixer/Mixer.h"
 #include "foundation/platform/Messages.h"
@@ -56,7 +56,7 @@ class ShutdownWindow : public ::testing::Test {
     StartOptions o;
     o.programFolder = dir.path().toStdString();
     o.server = true;
-    form = std::make_unique<TForm1>(o);
+    form = std::make_unique<MainWindow>(o);
     form->WorkState().recentFileMenus = [] {
       RecentFileMenus m;
       m.reopen = {"/t/a.txt", "clear", "more"};
@@ -81,7 +81,7 @@ class ShutdownWindow : public ::testing::Test {
   std::uint32_t elapsed = 3725000;
   std::vector<int> pauses;
   int splashes = 0;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(ShutdownWindow, NoKeepsTheProgramRunningAndSavesNothing) {

@@ -15,7 +15,7 @@
 #include <set>
 
 #include "app/MainFormLayout.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -81,7 +81,7 @@ TEST(Startup, FreshFolderGetsExactlyTheMissingDataFolders) {
   MessageTestHook boxes;
   ProgramFolder folder(kInstalled);
   {
-    TForm1 form(Options(folder, true));
+    MainWindow form(Options(folder, true));
     EXPECT_TRUE(form.State().FirstRun);
     EXPECT_TRUE(form.State().StartupFlag);
   }
@@ -110,7 +110,7 @@ TEST(Startup, FreshFolderGetsExactlyTheMissingDataFolders) {
                                           "がらくた置き場",
                                           "テスト/80 生徒作成テスト"};
   EXPECT_EQ(folder.Folders(), expected);
-  TForm1 again(Options(folder, true));
+  MainWindow again(Options(folder, true));
   EXPECT_FALSE(again.State().FirstRun);
   EXPECT_TRUE(boxes.texts().empty());
 }
@@ -121,7 +121,7 @@ TEST(Startup, InstalledFoldersAreNeverMade) {
   StartOptions o;
   o.programFolder = empty.path().toStdString();
   o.server = true;
-  TForm1 form(o);
+  MainWindow form(o);
   // No settings file: nothing is read, the program goes on.
   EXPECT_TRUE(form.State().StartupFlag);
   EXPECT_FALSE(form.State().SettingsRead);
@@ -138,7 +138,7 @@ TEST(Startup, ServerFillsInstallKeysOnceAndWritesTheFile) {
   options.environment->randomCodeSuffix = [] { return RandomIdString(8, true); };
   std::string afterFirst;
   {
-    TForm1 form(options);
+    MainWindow form(options);
     ASSERT_TRUE(form.State().StartupFlag);
     const InstallInfo& info = form.State().Install;
     EXPECT_TRUE(QRegularExpression("^261214102030[0-9A-NP-Z]{8}$")
@@ -158,7 +158,7 @@ TEST(Startup, ServerFillsInstallKeysOnceAndWritesTheFile) {
     EXPECT_EQ(written.substr(0, install.size()), install);
     EXPECT_EQ(form.windowTitle(), "ぺるもら - Server");
   }
-  TForm1 second(options);
+  MainWindow second(options);
   EXPECT_EQ(test::ReadBytes(folder.SettingsFile()), afterFirst);
   EXPECT_TRUE(boxes.texts().empty());
 }
@@ -185,7 +185,7 @@ TEST(Startup, RefusalsEndTheStartWithTheirBox) {
     MessageTestHook boxes;
     ProgramFolder folder(std::string("[ぺるもら情報]\r\n") + c.info);
     const std::string before = test::ReadBytes(folder.SettingsFile());
-    TForm1 form(Options(folder, c.server));
+    MainWindow form(Options(folder, c.server));
     EXPECT_EQ(form.State().StartupFlag, c.starts);
     if (c.box) {
       ASSERT_EQ(boxes.records().size(), 1u);
@@ -203,7 +203,7 @@ TEST(Startup, RefusalsEndTheStartWithTheirBox) {
 TEST(Startup, ReloadOnClientDoesNotRefuse) {
   MessageTestHook boxes;
   ProgramFolder folder("[ぺるもら情報]\r\nコード=\r\n[その他]\r\nホームページ=http://h.example/a/b.html\r\n");
-  TForm1 form(Options(folder, false));
+  MainWindow form(Options(folder, false));
   ASSERT_FALSE(form.State().StartupFlag);
   boxes.clear();
   form.LoadSettings();
@@ -219,7 +219,7 @@ TEST(Startup, ServerDeletesConnectedPcListsClientKeepsThem) {
     ProgramFolder folder(kInstalled);
     const std::string prefix = folder.Path() + "/設定/ぺるもら";
     for (int kind : {2, 3, 4, 5}) test::WriteBytes(ConnectedPCListPath(prefix, kind), "x");
-    TForm1 form(Options(folder, server));
+    MainWindow form(Options(folder, server));
     for (int kind : {2, 3, 4, 5})
       EXPECT_EQ(QFileInfo::exists(QString::fromStdString(ConnectedPCListPath(prefix, kind))), !server);
   }
@@ -232,7 +232,7 @@ TEST(Startup, StateAtCreationAndFirstShowing) {
   StartOptions options = Options(folder, true);
   options.neighbours.exchange = exchange;
   options.helpFolder = "/help";
-  TForm1 form(options);
+  MainWindow form(options);
   const MainState& s = form.State();
   EXPECT_EQ(s.CurrentUser.Name, "プレイヤー選択");
   EXPECT_EQ(s.CurrentUser.PlayerCode, "00000000000000000000");
@@ -251,7 +251,7 @@ TEST(Startup, StateAtCreationAndFirstShowing) {
   ProgramFolder contest("[その他]\r\n全国大会参加=1\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n");
   StartOptions on = Options(contest, true);
   on.neighbours.exchange = exchange;
-  TForm1 taking(on);
+  MainWindow taking(on);
   taking.show();
   taking.hide();
   taking.show();
@@ -272,7 +272,7 @@ namespace {
 TEST(MainWindow, FirstShowingHangsTheLowerControlsFromTheGauge) {
   MessageTestHook boxes;
   ProgramFolder folder(kInstalled);
-  TForm1 form(Options(folder, true));
+  MainWindow form(Options(folder, true));
   form.show();
   TMainScreen& s = *form.Screen();
   ResizeQuestionArea(s);
@@ -290,7 +290,7 @@ TEST(MainWindow, FirstShowingHangsTheLowerControlsFromTheGauge) {
 TEST(MainWindow, HintButtonAndClickInput) {
   MessageTestHook boxes;
   ProgramFolder folder(kInstalled);
-  TForm1 form(Options(folder, true));
+  MainWindow form(Options(folder, true));
   form.show();
   ASSERT_TRUE(form.stb1()->isVisible());
   EXPECT_EQ(form.stb1()->currentMessage().toStdString(), kHintButtonHint);
@@ -327,7 +327,7 @@ TEST(MainWindow, ActivationClosesTestsThatHaveGone) {
   auto editor = std::make_shared<RecordingEditor>();
   StartOptions options = Options(folder, true);
   options.neighbours.editor = editor;
-  TForm1 form(options);
+  MainWindow form(options);
   const std::string present = folder.Path() + "/テスト/a.txt";
   test::WriteBytes(present, "x");
   form.State().OpenTestPath = present;

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "app/MainScreen.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
@@ -42,7 +42,7 @@ struct TravellersFixture {
     StartOptions o;
     o.programFolder = dir.path().toStdString();
     o.server = server;
-    form = std::make_unique<TForm1>(o);
+    form = std::make_unique<MainWindow>(o);
     rewards = dynamic_cast<TMainRewards*>(form->Services().runRewards.get());
     hunt = std::dynamic_pointer_cast<TTreasureHunt>(form->Services().treasure);
   }
@@ -59,7 +59,7 @@ struct TravellersFixture {
 
   QTemporaryDir dir;
   MessageTestHook boxes;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
   TMainRewards* rewards = nullptr;
   std::shared_ptr<TTreasureHunt> hunt;
 };

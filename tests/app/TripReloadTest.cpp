@@ -18,12 +18,12 @@
 #include <string>
 
 #include "app/MainScreen.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Fields.h"
 #include "players/PlayerRegistration.h"
-#include "players/TForm4.h"
+#include "players/PlayerWindow.h"
 #include "players/UserRegistry.h"
 #include "rewards/MainRewards.h"
 #include "rewards/TextLines.h"
@@ -31,7 +31,7 @@
 #include "settings/DataPaths.h"
 #include "support/MainWindowEnvironment.h"
 #include "trip/MapPage.h"
-#include "trip/TFormCity.h"
+#include "trip/TripCityWindow.h"
 #include "trip/hunt/TreasureHunt.h"
 
 namespace pm {
@@ -132,7 +132,7 @@ class TripFolder {
     o.programFolder = Path();
     o.server = true;
     o.environment = test::FixedTestEnvironment();
-    form = std::make_unique<TForm1>(o);
+    form = std::make_unique<MainWindow>(o);
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -147,9 +147,9 @@ class TripFolder {
   void ChoosePlayer(const QString& name) {
     bool chosen = false;
     QTimer::singleShot(0, form.get(), [&] {
-      TForm4* window = nullptr;
+      PlayerWindow* window = nullptr;
       for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* w = qobject_cast<TForm4*>(top); w && w->isVisible()) window = w;
+        if (auto* w = qobject_cast<PlayerWindow*>(top); w && w->isVisible()) window = w;
       if (!window) return;
       for (int row = 0; row < window->lboxPlayer->count(); ++row)
         if (window->lboxPlayer->item(row)->text().endsWith(name)) window->lboxPlayer->setCurrentRow(row);
@@ -176,7 +176,7 @@ class TripFolder {
   QTemporaryDir dir;
   std::map<std::string, std::string> codes;  // the pupils' player codes
   MessageTestHook messages;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 TEST(TripReload, TheChosenPupilSeesTheirOwnSavedTripAfterEveryPlayerChange) {
@@ -270,9 +270,9 @@ TEST(TripReload, TheReturnStoryKeepsTheRestTimePanelOpenWithANewTrip) {
   ASSERT_TRUE(f.Hunt().Trip().TripLineLoaded);
   ASSERT_EQ(f.Hunt().Trip().record.CurrentCode(), PlaceCode::Reached);
 
-  std::function<int(TFormCity&)>& hook = CityShowHook();
+  std::function<int(TripCityWindow&)>& hook = CityShowHook();
   std::string caption;
-  hook = [&](TFormCity& city) {
+  hook = [&](TripCityWindow& city) {
     caption = city.windowTitle().toStdString();
     return kCityCancel;
   };
@@ -308,9 +308,9 @@ TEST(TripReload, TravellingOnSpendsThePupilsOwnPoints) {
   f.OpenTripPage();
   ASSERT_EQ(f.Hunt().Trip().record.PlaceIndex, 5);
 
-  std::function<int(TFormCity&)>& hook = CityShowHook();
+  std::function<int(TripCityWindow&)>& hook = CityShowHook();
   int shownPoints = -1;
-  hook = [&](TFormCity& city) {
+  hook = [&](TripCityWindow& city) {
     shownPoints = city.PointTag;
     return kCityTravel;
   };

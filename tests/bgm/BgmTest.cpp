@@ -11,7 +11,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/WorkStateLink.h"
 #include "bgm/BgmControls.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -73,7 +73,7 @@ class BgmWindow : public ::testing::Test {
     StartOptions o;
     o.programFolder = program->Path();
     o.server = true;
-    form = std::make_unique<TForm1>(o);
+    form = std::make_unique<MainWindow>(o);
   }
   void TearDown() override {
     form.reset();
@@ -97,7 +97,7 @@ class BgmWindow : public ::testing::Test {
   MediaPlayerTestHook players;
   MessageTestHook boxes;
   std::unique_ptr<Program> program;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(BgmWindow, RightClickPlaysThePreviousFile) {

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "bgm/TFormSelectDir.h"
+#include "bgm/BgmFolderDialog.h"
 #include "foundation/platform/Messages.h"
 #include "support/TestSupport.h"
 
@@ -36,7 +36,7 @@ class Chooser : public ::testing::Test {
       return answer;
     };
     order.shuffle = [](std::vector<int>& l) { std::reverse(l.begin(), l.end()); };
-    window = std::make_unique<TFormSelectDir>(h);
+    window = std::make_unique<BgmFolderDialog>(h);
     window->StandardFolder = Folder();
     window->cbShowFiles->setChecked(true);
     window->show();  // FormShow
@@ -65,7 +65,7 @@ class Chooser : public ::testing::Test {
   BgmPlayOrder order;
   bool teacher = false;
   int answer = 0, asked = 0;
-  std::unique_ptr<TFormSelectDir> window;
+  std::unique_ptr<BgmFolderDialog> window;
 };
 
 TEST_F(Chooser, OneMarkAndNoneAfterClosing) {

@@ -14,7 +14,7 @@
 #include "clock/ClockEntry.h"
 #include "clock/ClockFigures.h"
 #include "clock/ClockScreen.h"
-#include "clock/TFormAlarm.h"
+#include "clock/AlarmWindow.h"
 #include "testrun/ClockStrip.h"
 
 namespace pm {
@@ -197,8 +197,8 @@ TEST(ClockScreen, BackgroundFiguresAndTexts) {
 // ---------------------------------------------------------------------------
 // The timer settings window.
 
-struct AlarmWindow {
-  AlarmWindow() {
+struct AlarmView {
+  AlarmView() {
     AlarmWindowHost h;
     h.alarm = &alarm;
     h.stopwatchMode = [this] { return alarm.stopwatchMode; };
@@ -207,16 +207,16 @@ struct AlarmWindow {
       ++switches;
     };
     h.now = [] { return QTime(15, 20); };
-    window = std::make_unique<TFormAlarm>(h);
+    window = std::make_unique<AlarmWindow>(h);
   }
   ClockAlarm alarm;
   int switches = 0;
-  std::unique_ptr<TFormAlarm> window;
+  std::unique_ptr<AlarmWindow> window;
 };
 
 TEST(AlarmWindowTest, UpDownsWrapByMode) {
-  AlarmWindow w;
-  TFormAlarm::ShowHook() = [](TFormAlarm& f) {
+  AlarmView w;
+  AlarmWindow::ShowHook() = [](AlarmWindow& f) {
     // Stopwatch: 59 -> 0 up, 0 -> 59 down.
     f.ud1Click(-1);
     EXPECT_EQ(f.Edit1->text(), QStringLiteral("59:00"));
@@ -245,14 +245,14 @@ TEST(AlarmWindowTest, UpDownsWrapByMode) {
   EXPECT_EQ(w.alarm.stopwatchAlarm, "59:59");
   EXPECT_EQ(w.alarm.savedClockAlarm, "01:20");
   EXPECT_EQ(w.switches, 1);
-  TFormAlarm::ShowHook() = nullptr;
+  AlarmWindow::ShowHook() = nullptr;
 }
 
 TEST(AlarmWindowTest, ModeButtonsAndCancel) {
-  AlarmWindow w;
+  AlarmView w;
   w.alarm.stopwatchAlarm = "01:30";
   w.alarm.alarmSetTime = "03:00:00";
-  TFormAlarm::ShowHook() = [&w](TFormAlarm& f) {
+  AlarmWindow::ShowHook() = [&w](AlarmWindow& f) {
     EXPECT_TRUE(f.sb1->isChecked());
     EXPECT_EQ(f.Edit1->text(), QStringLiteral("01:30"));
     f.sb1Click();  // the mode already shown: nothing changes
@@ -270,7 +270,7 @@ TEST(AlarmWindowTest, ModeButtonsAndCancel) {
   EXPECT_EQ(w.alarm.clockAlarm, "");
   EXPECT_EQ(w.alarm.alarmSetTime, "03:00:00");
   EXPECT_EQ(w.alarm.savedClockAlarm, "");
-  TFormAlarm::ShowHook() = nullptr;
+  AlarmWindow::ShowHook() = nullptr;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct RecordsTest : ::testing::Test {
   TZenkokuContest contest{f.Host()};
   int notices = 0;
   RecordsTest() {
-    contest.Sender().noticeShown = [this](TFormZenkokuMes& w) {
+    contest.Sender().noticeShown = [this](ContestMessageWindow& w) {
       ++notices;
       w.btClose->click();
     };
@@ -113,7 +113,7 @@ TEST_F(RecordsTest, GatesLeaveEverythingAsItIs) {
     ContestFixture g;
     gate.set(g);
     TZenkokuContest c(g.Host());
-    c.Sender().noticeShown = [](TFormZenkokuMes& w) { w.btClose->click(); };
+    c.Sender().noticeShown = [](ContestMessageWindow& w) { w.btClose->click(); };
     c.TestRecordPending = true;
     c.ZenkokuSendRecord(gate.kind, "0001000000000000000000000000000000000000000");
     QCoreApplication::processEvents();

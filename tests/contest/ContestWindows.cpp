@@ -13,8 +13,8 @@
 
 #include "ContestFixture.h"
 #include "contest/RankingPages.h"
-#include "contest/TFormHenkouZenkokuInfo.h"
-#include "contest/TFormZenkoku.h"
+#include "contest/ContestInfoChangeDialog.h"
+#include "contest/ContestWindow.h"
 #include "foundation/controls/SmallControls.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Fields.h"
@@ -40,12 +40,12 @@ class ContestWindows : public QObject {
  private slots:
   void registrationDialogRefusals() {
     MessageTestHook boxes;
-    TFormHenkouZenkokuInfo dialog;
+    ContestInfoChangeDialog dialog;
     dialog.SetUpChoices(0, 2, true);  // nothing enabled by the flag: no choice made
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QVERIFY(dialog.Chosen() == TFormHenkouZenkokuInfo::Choice::None);
+    QVERIFY(dialog.Chosen() == ContestInfoChangeDialog::Choice::None);
     QTest::mouseClick(dialog.btOK, Qt::LeftButton);
     QCOMPARE(boxes.texts(), std::vector<std::string>{"処理する内容を選択して下さい。"});
     QVERIFY(dialog.isVisible());
@@ -100,7 +100,7 @@ class ContestWindows : public QObject {
             f, "TRESURE", "宝探し", "26/12/14 07:05PM", "旅行地7番目 到着", 5,
             "000000107\t92\tデータを更新できません。\tHTTPエラー：404 Not Found\tサイトが見つかりません。") +
             "\r\n"));
-    TFormZenkoku window(contest);
+    ContestWindow window(contest);
     window.playSound = [](const std::string&) {};
     window.show();
     QCOMPARE(window.lbox[0]->count(), 1);
@@ -152,7 +152,7 @@ class ContestWindows : public QObject {
     for (const std::string& detail : {std::string("みかん"), longDetail})
       text += QueueLine(f, "FRUIT", "アイテム", "26/12/14 07:05PM", detail, 1, "req-" + detail) + "\r\n";
     QVERIFY(WriteCryptFile(f.QueuePath("アイテム"), text));
-    TFormZenkoku window(contest);
+    ContestWindow window(contest);
     window.playSound = [](const std::string&) {};
     window.show();
     QCOMPARE(window.PageTag(), 1);
@@ -179,7 +179,7 @@ class ContestWindows : public QObject {
     const std::string line = QueueLine(f, "FRUIT", "獲得アイテム", "26/12/14 07:05PM", "9番=1個", 1, "req=1");
     QVERIFY(WriteCryptFile(f.QueuePath("アイテム"), line + "\r\n"));
     contest.LastKindSent = 1;
-    TFormZenkoku window(contest);
+    ContestWindow window(contest);
     window.playSound = [](const std::string&) {};
     window.show();
     QCOMPARE(window.PageTag(), 2);
@@ -207,9 +207,9 @@ class ContestWindows : public QObject {
       h.switchCurrentUser = [&f](const TUser& u) { f.user = u; };
       return h;
     }());
-    TFormZenkoku window(contest);
+    ContestWindow window(contest);
     window.playSound = [](const std::string&) {};
-    window.registrationAnswer = [](TFormHenkouZenkokuInfo& d) { return d.rb1->isChecked() && d.btOKClick(); };
+    window.registrationAnswer = [](ContestInfoChangeDialog& d) { return d.rb1->isChecked() && d.btOKClick(); };
     MessageTestHook boxes;
     const std::string oldCode = f.user.PlayerCode;
     window.btCodeClick();
@@ -242,7 +242,7 @@ class ContestWindows : public QObject {
       h.openWebPage = [&opened](const WebPageRequest& r) { opened.push_back(r); };
       return h;
     }());
-    TFormZenkoku window(contest);
+    ContestWindow window(contest);
     // Called while the window is hidden, with a ranking address put first.
     window.rankingAddress = "http://127.0.0.1/room3/ranking_1.cgi?testcode=X&e=20";
     window.bbHyoujiClick();
@@ -285,7 +285,7 @@ class ContestWindows : public QObject {
       };
       return h;
     }());
-    TFormZenkoku window(contest);
+    ContestWindow window(contest);
     const std::string site = "http://" + f.settings.ServiceHost + "/room3/";
     struct Case {
       RankingPage page;

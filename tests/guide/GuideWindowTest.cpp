@@ -19,9 +19,9 @@
 #include "app/RunWindowSupport.h"
 #include "foundation/platform/Messages.h"
 #include "guide/OperationGuide.h"
-#include "guide/TFormWelNum1.h"
-#include "guide/TFormWelcome.h"
-#include "testselect/TForm2.h"
+#include "guide/GuideMarker.h"
+#include "guide/WelcomeWindow.h"
+#include "testselect/TestSelectionWindow.h"
 
 namespace pm {
 namespace {
@@ -52,14 +52,14 @@ struct GuideWindow : RunWindow {
     guide = GuideOf(*form);
     EXPECT_NE(guide, nullptr);
   }
-  TFormWelNum1* Marker(int tag) { return guide->Marker(tag); }
+  GuideMarker* Marker(int tag) { return guide->Marker(tag); }
   // The guide button, with the task list answered by `inList`.
-  void ClickGuideButton(std::function<void(TFormWelcome*)> inList) {
-    WhenShown<TFormWelcome>(std::move(inList));
+  void ClickGuideButton(std::function<void(WelcomeWindow*)> inList) {
+    WhenShown<WelcomeWindow>(std::move(inList));
     QTest::mouseClick(Screen().bbBeginner, Qt::LeftButton);
   }
   void ChooseInList(int row) {
-    ClickGuideButton([row](TFormWelcome* list) {
+    ClickGuideButton([row](WelcomeWindow* list) {
       QListWidget* box = list->ListBox1;
       QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(box->item(row)).center());
       QTest::mouseClick(list->btOK, Qt::LeftButton);
@@ -72,7 +72,7 @@ TEST(GuideWindow, TaskListWarnsWithoutAChoiceThenStartsTheTask) {
   GuideWindow w;
   MessageTestHook hook;
   bool stayed = false;
-  w.ClickGuideButton([&](TFormWelcome* list) {
+  w.ClickGuideButton([&](WelcomeWindow* list) {
     QTest::mouseClick(list->btOK, Qt::LeftButton);
     stayed = list->isVisible();
     QListWidget* box = list->ListBox1;
@@ -89,7 +89,7 @@ TEST(GuideWindow, TaskListWarnsWithoutAChoiceThenStartsTheTask) {
 
   // "1/4" above the test choice button, which hops on the timer's ticks.
   QPushButton* choice = w.Screen().btMondaiSentaku;
-  TFormWelNum1* one = w.Marker(1);
+  GuideMarker* one = w.Marker(1);
   ASSERT_TRUE(one->isVisible());
   EXPECT_EQ(one->Caption(), QStringLiteral("1/4"));
   EXPECT_EQ(one->parentWidget(), w.form.get());
@@ -109,7 +109,7 @@ TEST(GuideWindow, TaskListWarnsWithoutAChoiceThenStartsTheTask) {
   // The real test selection window: its tree, list and OK.
   std::vector<QString> captions;
   std::vector<QWidget*> parents;
-  WhenShown<TForm2>([&](TForm2* selection) {
+  WhenShown<TestSelectionWindow>([&](TestSelectionWindow* selection) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.Marker(3)->isVisible(); }));
     for (int tag = 1; tag <= 3; ++tag) {
       captions.push_back(w.Marker(tag)->Caption());
@@ -145,7 +145,7 @@ TEST(GuideWindow, TaskListWarnsWithoutAChoiceThenStartsTheTask) {
 
 TEST(GuideWindow, HopHeightZeroKeepsTheControlsStill) {
   GuideWindow w;
-  w.ClickGuideButton([](TFormWelcome* list) {
+  w.ClickGuideButton([](WelcomeWindow* list) {
     list->ComboBox1->setCurrentIndex(0);
     QListWidget* box = list->ListBox1;
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(box->item(2)).center());
@@ -197,7 +197,7 @@ TEST(GuideWindow, AClickOnAMarkerShowsItsText) {
   EXPECT_FALSE(w.guide->TaskList()->isVisible());
   w.guide->StartOpeningHop();
   EXPECT_EQ(w.form->State().GuideTask, 1);
-  w.ClickGuideButton([](TFormWelcome* list) { QTest::mouseClick(list->bbStop, Qt::LeftButton); });
+  w.ClickGuideButton([](WelcomeWindow* list) { QTest::mouseClick(list->bbStop, Qt::LeftButton); });
   EXPECT_EQ(w.form->State().GuideTask, 0);
   EXPECT_TRUE(w.guide->GuideHops().empty());
 }
@@ -240,11 +240,11 @@ TEST(GuideWindow, MarkersWaitForTheirWindowToShow) {
   StartOptions options;
   options.programFolder = scratch.path().toStdString();
   options.server = true;
-  auto form = std::make_unique<TForm1>(options);
+  auto form = std::make_unique<MainWindow>(options);
   TOperationGuide* guide = GuideOf(*form);
   ASSERT_NE(guide, nullptr);
   guide->StartTask(3);
-  TFormWelNum1* marker = guide->Marker(1);
+  GuideMarker* marker = guide->Marker(1);
   EXPECT_FALSE(marker->isVisible());
   form->show();
   QApplication::processEvents();

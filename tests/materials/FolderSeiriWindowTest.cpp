@@ -10,12 +10,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "foundation/controls/TFormInputStr.h"
+#include "foundation/controls/TextInputDialog.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialsTestSupport.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/MaterialManagerWindow.h"
 #include "parcels/ParcelCommands.h"
 #include "parcels/ParcelsTestSupport.h"
 
@@ -28,7 +28,7 @@ TEST(FolderSeiriWindow, SingleSelectListPassesWithAFocusedItemSilently) {
   host.paths = DataPaths::ForProgramFolder(f.path());
   std::vector<std::pair<int, int>> guide;
   host.welcomeGuideStep = [&guide](int bits, int step) { guide.push_back({bits, step}); };
-  TFormFolderSeiri form(host, nullptr);
+  MaterialManagerWindow form(host, nullptr);
   form.FormShow();
   form.show();
   MessageTestHook hook;
@@ -51,7 +51,7 @@ TEST(FolderSeiriWindow, ListBTextsAtCreationWithoutAScan) {
   f.Touch("テスト素材/画像/unused.jpg");
   MaterialManagerHost host;
   host.paths = DataPaths::ForProgramFolder(f.path());
-  TFormFolderSeiri form(host, nullptr);
+  MaterialManagerWindow form(host, nullptr);
   EXPECT_EQ(form.rb2B->text(), QStringLiteral("Ｂ.どのテストでも使われていない素材ファイル"));
   EXPECT_TRUE(form.lbox2B->toolTip().startsWith(
       QStringLiteral("保存されている素材ファイルのうち，どのテストでも使われていない素材ファイル")));
@@ -62,7 +62,7 @@ TEST(FolderSeiriWindow, ListBTextsAtCreationWithoutAScan) {
   form.show();
   form.SetPage(form.ts2);
   EXPECT_EQ(form.lbox2B->Items(), std::vector<std::string>{"画像\\unused.jpg"});
-  EXPECT_GE(form.rb2B->minimumWidth(), TFormFolderSeiri::RadioCaptionWidth(form.rb2B));
+  EXPECT_GE(form.rb2B->minimumWidth(), MaterialManagerWindow::RadioCaptionWidth(form.rb2B));
 }
 
 // The parcel password is typed into a masked box; No to the question that
@@ -78,7 +78,7 @@ TEST(FolderSeiriWindow, ParcelPasswordTypedMasked) {
   MaterialManagerHost host;
   host.paths = DataPaths::ForProgramFolder(f.path());
   DataStore().DataMarkerPath = host.paths.StandardSettingsFile;
-  TFormFolderSeiri form(host, nullptr);
+  MaterialManagerWindow form(host, nullptr);
   AttachParcelCommands(form);
   form.FormShow();
   form.show();
@@ -91,7 +91,7 @@ TEST(FolderSeiriWindow, ParcelPasswordTypedMasked) {
   bool seen = false, masked = false;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<TFormInputStr*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<TextInputDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
     watch.stop();
     seen = true;

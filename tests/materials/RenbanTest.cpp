@@ -15,7 +15,7 @@
 #include "foundation/platform/Messages.h"
 #include "materials/MaterialsTestSupport.h"
 #include "materials/RenbanNames.h"
-#include "materials/TFormRenbanRename.h"
+#include "materials/SerialRenameWindow.h"
 
 namespace pm {
 namespace {
@@ -99,7 +99,7 @@ TEST(Renban, StripsAndStarRuns) {
 
 struct RenbanWindow : ::testing::Test {
   MaterialFolder f;
-  TFormRenbanRename form;
+  SerialRenameWindow form;
   MessageTestHook hook;
   void Load(const std::vector<std::string>& names) {
     for (const std::string& n : names) f.Touch("A/" + n);

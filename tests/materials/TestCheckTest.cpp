@@ -14,13 +14,13 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "materials/MaterialsTestSupport.h"
-#include "materials/TFormFolderSeiri.h"
-#include "materials/TFormShowSozaiInfo.h"
+#include "materials/MaterialManagerWindow.h"
+#include "materials/MaterialInfoWindow.h"
 #include "materials/TestMaterialCount.h"
 #include "parcels/ParcelCommands.h"
 #include "parcels/ParcelsTestSupport.h"
 #include "testrun/RecordFile.h"
-#include "testselect/TForm2.h"
+#include "testselect/TestSelectionWindow.h"
 
 namespace pm {
 namespace {
@@ -298,7 +298,7 @@ TEST(TestCheckPage, TestSelectionImportsADownloadedParcel) {
   MaterialManagerHost managerHost;
   managerHost.paths = DataPaths::ForProgramFolder(f.path());
   DataStore().DataMarkerPath = managerHost.paths.StandardSettingsFile;
-  TFormFolderSeiri manager(managerHost, nullptr);
+  MaterialManagerWindow manager(managerHost, nullptr);
   manager.InputHook = [](std::string& password) {  // no password
     password.clear();
     return true;
@@ -320,7 +320,7 @@ TEST(TestCheckPage, TestSelectionImportsADownloadedParcel) {
   boxes.answerQuestionsOnly(true);
   boxes.answer(MsgResult::Yes);  // the import's confirmation
   boxes.answerUnansweredWith(MsgResult::No);
-  TForm2 w(host);
+  TestSelectionWindow w(host);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.bbTestDL->click();
@@ -348,7 +348,7 @@ TEST(TestCheckPage, TestSelectionMarksAMissingSound) {
     return CountMissingTestMaterials(lines, paths, 2);
   };
   MessageTestHook boxes;
-  TForm2 w(host);
+  TestSelectionWindow w(host);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   ASSERT_TRUE(w.SelectFolderInTree(f.file("テスト/10")));
@@ -367,7 +367,7 @@ TEST(TestCheckPage, EditorMaterialCheck) {
   MaterialFolder f;
   WriteMaterials(f);
   f.WriteTest("テスト/t.txt", Property("\"f.fri\"") + ":1,1,0\r\nq\r\n");
-  TFormShowSozaiInfo dialog(DataPaths::ForProgramFolder(f.path()));
+  MaterialInfoWindow dialog(DataPaths::ForProgramFolder(f.path()));
   SozaiInfoSource source;
   // Comments count in the editor's check; the name without a brace stops
   // the picture search there.

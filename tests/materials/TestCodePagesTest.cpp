@@ -12,7 +12,7 @@
 
 #include "markup/TestCode.h"
 #include "materials/MaterialsTestSupport.h"
-#include "materials/TFormChooseTest.h"
+#include "materials/TestFileChoiceDialog.h"
 #include "materials/TestCodeChecks.h"
 
 namespace pm {
@@ -190,7 +190,7 @@ TEST(TestCodeSession, ResultPage) {
 TEST(ChooseTestDialog, FieldsKeysAndLabels) {
   MaterialFolder f;
   f.Touch("テスト/a.txt");
-  TFormChooseTest dialog;
+  TestFileChoiceDialog dialog;
   dialog.ChoiceNames[0] = "a.txt";
   dialog.ChoiceNames[1] = "gone.txt";
   dialog.ChoiceFolders[0] = dialog.ChoiceFolders[1] = f.file("テスト") + "/";

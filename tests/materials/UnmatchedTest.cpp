@@ -11,7 +11,7 @@
 #include "foundation/platform/Messages.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialsTestSupport.h"
-#include "materials/TFormCorrectTest.h"
+#include "materials/TestMaterialFixDialog.h"
 #include "materials/TestMaterialCount.h"
 
 namespace pm {
@@ -287,7 +287,7 @@ TEST(Unmatched, CorrectionDialogSearchAndKeys) {
   EXPECT_EQ(CorrectLineMaterial("◆NG◆画像\\sub\\cat.jpg ==> 画像\\cat.jpg"), "画像\\cat.jpg");
   EXPECT_EQ(CorrectLineMaterial("◆NG◆画像\\sub\\cat.jpg"), "");
 
-  TFormCorrectTest dialog(paths);
+  TestMaterialFixDialog dialog(paths);
   dialog.Prepare("t.txt", {"◆NG◆画像\\sub\\cat.jpg", "◆NG◆音声\\meow.mp3"});
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -14,7 +14,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
 #include "records/MyGraphScroll.h"
@@ -118,7 +118,7 @@ class RecordsWindow {
     o.programFolder = Path();
     o.server = true;
     o.environment = test::FixedTestEnvironment();
-    form = std::make_unique<TForm1>(o);
+    form = std::make_unique<MainWindow>(o);
     form->show();
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -140,7 +140,7 @@ class RecordsWindow {
   TMainScreen& Screen() { return *form->Screen(); }
   QTemporaryDir dir;
   std::string testPath;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 TEST(RecordsPageWindow, NoRunsAndNoFile) {

@@ -21,7 +21,7 @@
 #include "players/ClassNames.h"
 #include "rewards/MainRewards.h"
 #include "rewards/TextLines.h"
-#include "rewards/leaguetable/TFormGameData.h"
+#include "rewards/leaguetable/LeagueStandingsWindow.h"
 #include "rewards/panel/ItemsPage.h"
 #include "rewards/panel/NewsPage.h"
 #include "rewards/panel/RestTimePanel.h"
@@ -426,7 +426,7 @@ class RouletteWindowTest : public QObject {
   TestRunState run_;
   int mode_ = 4;
   std::vector<QString> titles_;
-  std::function<void(TFormRuretChance&)> script_;
+  std::function<void(RouletteWindow&)> script_;
 
   TTitleAnimation& Anim() { return *rewards_->Animation(); }
   TRouletteChance& Chance() { return *rewards_->Roulette(); }
@@ -438,7 +438,7 @@ class RouletteWindowTest : public QObject {
   }
   // One whole spin: item `kind`, the challenge, start, two ticks, stop,
   // ticks until it ends.
-  static void Spin(TFormRuretChance& w, int kind, bool rankup) {
+  static void Spin(RouletteWindow& w, int kind, bool rankup) {
     if (!w.sb[static_cast<std::size_t>(kind)]->isChecked())
       QTest::mouseClick(w.sb[static_cast<std::size_t>(kind)], Qt::LeftButton);
     QToolButton* challenge = rankup ? w.sbCha1 : w.sbCha2;
@@ -474,7 +474,7 @@ class RouletteWindowTest : public QObject {
     run_.TestTextLength = 2000;
     mode_ = 4;
     titles_.clear();
-    script_ = [](TFormRuretChance& w) { w.close(); };
+    script_ = [](RouletteWindow& w) { w.close(); };
     auto seed = std::make_shared<std::uint32_t>(777);
     RandomBelow random = [seed](int n) {
       *seed = *seed * 1103515245u + 12345u;
@@ -497,7 +497,7 @@ class RouletteWindowTest : public QObject {
     };
     rewards_->AttachTitleAnimation(host, false);
     rewards_->ResetForPlayer();
-    rewards_->rouletteShowModal = [this](TFormRuretChance& w) {
+    rewards_->rouletteShowModal = [this](RouletteWindow& w) {
       w.show();
       titles_.push_back(w.lbTitle->text());
       script_(w);
@@ -511,7 +511,7 @@ class RouletteWindowTest : public QObject {
   void startAsksForAnItemThenAChallenge() {
     rewards_->SetRouletteChance(1, 0);
     MessageTestHook hook;
-    script_ = [](TFormRuretChance& w) {
+    script_ = [](RouletteWindow& w) {
       QTest::mouseClick(w.btStart, Qt::LeftButton);
       QTest::mouseClick(w.sb[1], Qt::LeftButton);
       QTest::mouseClick(w.btStart, Qt::LeftButton);
@@ -544,7 +544,7 @@ class RouletteWindowTest : public QObject {
   void threeSpinsTitles() {
     rewards_->SetRouletteChance(3, 0);
     std::vector<QString> after;
-    script_ = [&after](TFormRuretChance& w) {
+    script_ = [&after](RouletteWindow& w) {
       for (int i = 0; i < 3; ++i) {
         Spin(w, 1, true);
         after.push_back(w.lbTitle->text());
@@ -576,7 +576,7 @@ class RouletteWindowTest : public QObject {
   void closingAfterTheEndKeepsThem() {
     rewards_->SetRouletteChance(1, 1);
     int shown = 0;
-    script_ = [&shown](TFormRuretChance& w) {
+    script_ = [&shown](RouletteWindow& w) {
       if (shown++ == 0) Spin(w, 2, true);
     };
     Chance().RunRouletteChance();
@@ -590,7 +590,7 @@ class RouletteWindowTest : public QObject {
     QWidget answerBox;
     answerBox.show();
     QTest::keyPress(&answerBox, Qt::Key_Return);  // the key that ended the run
-    script_ = [&answerBox](TFormRuretChance& w) {
+    script_ = [&answerBox](RouletteWindow& w) {
       QTest::mouseClick(w.sb[0], Qt::LeftButton);
       QTest::mouseClick(w.sbCha1, Qt::LeftButton);
       w.btStart->setFocus();
@@ -613,7 +613,7 @@ class RouletteWindowTest : public QObject {
 
   void straightWithoutFiveGivesNoNewsNorBonus() {
     rewards_->SetRouletteChance(1, 0);
-    script_ = [](TFormRuretChance& w) { Spin(w, 3, false); };
+    script_ = [](RouletteWindow& w) { Spin(w, 3, false); };
     Chance().RunRouletteChance();
     QVERIFY(!Anim().Board.StraightWon);
     for (const auto& n : rewards_->news)
@@ -625,7 +625,7 @@ class RouletteWindowTest : public QObject {
     Slots({9, 9, 9, 9, 9, 9, 9, 9});
     rewards_->SetRouletteChance(1, 0);
     MessageTestHook hook;
-    script_ = [](TFormRuretChance& w) { Spin(w, 9, true); };
+    script_ = [](RouletteWindow& w) { Spin(w, 9, true); };
     Chance().RunRouletteChance();
     QCOMPARE(hook.texts().size(), std::size_t{1});
     QCOMPARE(hook.texts()[0],
@@ -671,7 +671,7 @@ class RouletteWindowTest : public QObject {
 
   void noMoreRouletteUntilThePlayerChange() {
     rewards_->SetRouletteChance(1, 0);
-    script_ = [](TFormRuretChance& w) {
+    script_ = [](RouletteWindow& w) {
       w.cbNoRuret->setChecked(true);
       w.close();
     };
@@ -818,7 +818,7 @@ class GameDataWindowTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
-  std::unique_ptr<TFormGameData> w_;
+  std::unique_ptr<LeagueStandingsWindow> w_;
   bool teacher_ = false;
   int lastCode_ = 0;
 
@@ -863,7 +863,7 @@ class GameDataWindowTest : public QObject {
     h.lastResultCode = [this] { return lastCode_; };
     h.contestSite = [] { return std::string("http://www.pelmora.example"); };
     h.gradeItems = [] { return std::vector<std::string>(YearNames.begin(), YearNames.end()); };
-    w_ = std::make_unique<TFormGameData>(nullptr, h);
+    w_ = std::make_unique<LeagueStandingsWindow>(nullptr, h);
     w_->show();
   }
   void cleanup() { w_.reset(); }

@@ -20,7 +20,7 @@
 #include "testrun/RunEnd.h"
 #include "testrun/RunPictures.h"
 #include "testrun/RunSounds.h"
-#include "testrun/TFormRensyuuEnd.h"
+#include "testrun/PracticeEndWindow.h"
 
 namespace pm {
 namespace {
@@ -368,7 +368,7 @@ TEST(PracticeEnd, LevelsAndTexts) {
 }
 
 TEST(PracticeEnd, TheWindowAnimatesACompletedPracticeAndStopsOnEsc) {
-  TFormRensyuuEnd form;
+  PracticeEndWindow form;
   std::vector<QImage> mascots(12, QImage(70, 70, QImage::Format_RGB32));
   for (int i = 0; i < 12; ++i) mascots[i].fill(QColor(i * 20, 100, 200 - i * 10));
   form.Prepare(CompletedPracticeView("100%", 4, 4), "ＭＳ Ｐゴシック", QColor(0xFF, 0xFF, 0xE0), mascots, {});
@@ -389,7 +389,7 @@ TEST(PracticeEnd, TheWindowAnimatesACompletedPracticeAndStopsOnEsc) {
 }
 
 TEST(PracticeEnd, TheWrongAnswerEndIsStillWithTearDrops) {
-  TFormRensyuuEnd form;
+  PracticeEndWindow form;
   std::vector<QImage> mascots(12, QImage(70, 70, QImage::Format_RGB32));
   for (QImage& m : mascots) m.fill(Qt::green);
   form.Prepare(WrongAnswerEndView(), "ＭＳ Ｐゴシック", QColor(Qt::magenta), mascots, [](int) { return 1; });

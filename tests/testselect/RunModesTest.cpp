@@ -21,7 +21,7 @@
 
 #include "TestSelectFixture.h"
 #include "app/QuestionDisplay.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -30,7 +30,7 @@
 #include "support/MainWindowEnvironment.h"
 #include "support/TestSupport.h"
 #include "testselect/RunModes.h"
-#include "testselect/TForm2.h"
+#include "testselect/TestSelectionWindow.h"
 
 namespace pm {
 namespace {
@@ -39,9 +39,9 @@ using test::kKey;
 
 // A program folder with the 3-question test "1+1=[2]", "2+3=[5]", "3+4=[7]"
 // in "テスト/10 さんすう" and a main window on it with player たろう (小１).
-class MainWindow {
+class ModesWindow {
  public:
-  explicit MainWindow(const std::string& target = "0", int year = 1) {
+  explicit ModesWindow(const std::string& target = "0", int year = 1) {
     QDir root(dir.path());
     root.mkpath("テスト/10 さんすう");
     root.mkpath("画像と音声");
@@ -54,7 +54,7 @@ class MainWindow {
     o.programFolder = Path();
     o.server = true;
     o.environment = test::FixedTestEnvironment();
-    form = std::make_unique<TForm1>(o);
+    form = std::make_unique<MainWindow>(o);
     form->Course().Host().random = [](int) { return 0; };
     form->Course().Host().tickCount = [this] { return tick; };
     form->show();
@@ -78,12 +78,12 @@ class MainWindow {
   }
   // The test-choice button with the selection window answered by `answer`
   // once it is shown modally.
-  void ChooseWith(std::function<void(TForm2&)> answer) {
+  void ChooseWith(std::function<void(TestSelectionWindow&)> answer) {
     // Answered as soon as the window is the active modal window.
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&poll, answer] {
-      auto* window = qobject_cast<TForm2*>(QApplication::activeModalWidget());
+      auto* window = qobject_cast<TestSelectionWindow*>(QApplication::activeModalWidget());
       if (!window || !window->isVisible()) return;
       poll.stop();
       answer(*window);
@@ -103,7 +103,7 @@ class MainWindow {
     Screen().memoAns->setFocus();
     Screen().memoAns->setPlainText(text);
   }
-  void PickTest(TForm2& w) {
+  void PickTest(TestSelectionWindow& w) {
     w.SelectFolderInTree(Path() + "/テスト/10 さんすう");
     w.flb1->setCurrentRow(0);
     w.flb1->item(0)->setSelected(true);
@@ -113,13 +113,13 @@ class MainWindow {
   QTemporaryDir dir;
   std::string testPath;
   std::uint32_t tick = 1000;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 TEST(TestChoice, APupilChoosesATestAndItOpensInTestMode) {
-  MainWindow w;
+  ModesWindow w;
   MessageTestHook boxes;
-  w.ChooseWith([&w](TForm2& t) { w.PickTest(t); });
+  w.ChooseWith([&w](TestSelectionWindow& t) { w.PickTest(t); });
   EXPECT_EQ(w.form->Test().testPath, w.testPath);
   EXPECT_EQ(w.Screen().edTitle->text().isEmpty(), false);
   EXPECT_EQ(w.Screen().edMondaisuu->text(), QStringLiteral("3"));
@@ -136,7 +136,7 @@ TEST(TestChoice, APupilChoosesATestAndItOpensInTestMode) {
 }
 
 TEST(TestChoice, CancelsAndTheSameTestAgain) {
-  MainWindow w;
+  ModesWindow w;
   MessageTestHook boxes;
   // Cancel at the save question: the window does not open.
   int shown = 0;
@@ -153,7 +153,7 @@ TEST(TestChoice, CancelsAndTheSameTestAgain) {
   // Cancel in the window gives the focus back to a waiting answer box.
   w.Open();
   ASSERT_EQ(w.form->Course().AnswerBoxState.Mode, 2);
-  w.ChooseWith([](TForm2& t) { QTest::keyClick(t.flb1, Qt::Key_Escape); });
+  w.ChooseWith([](TestSelectionWindow& t) { QTest::keyClick(t.flb1, Qt::Key_Escape); });
   EXPECT_EQ(shown, 1);
   w.Reactivate();
   EXPECT_EQ(QApplication::focusWidget(), w.Screen().memoAns);
@@ -163,7 +163,7 @@ TEST(TestChoice, CancelsAndTheSameTestAgain) {
   QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
   w.Screen().udKakuninStart->setValue(2);
   w.Screen().udKakuninEnd->setValue(2);
-  w.ChooseWith([&w](TForm2& t) { w.PickTest(t); });
+  w.ChooseWith([&w](TestSelectionWindow& t) { w.PickTest(t); });
   EXPECT_EQ(w.Screen().udKakuninStart->value(), 1);
   EXPECT_EQ(w.Screen().udKakuninEnd->value(), 3);
   EXPECT_TRUE(w.form->Mode().checkMode);  // the mode is applied again
@@ -171,7 +171,7 @@ TEST(TestChoice, CancelsAndTheSameTestAgain) {
 }
 
 TEST(TestChoice, CloseTestWithResetEndsInTestMode) {
-  MainWindow w;
+  ModesWindow w;
   w.Open();
   QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
   QTest::mouseClick(w.Screen().bbRensyuu, Qt::LeftButton);
@@ -187,7 +187,7 @@ TEST(TestChoice, CloseTestWithResetEndsInTestMode) {
 }
 
 TEST(RunModes, TheFourModes) {
-  MainWindow w;
+  ModesWindow w;
   w.Open();
   TMainScreen& s = w.Screen();
   struct Case {
@@ -230,7 +230,7 @@ TEST(RunModes, TheFourModes) {
 }
 
 TEST(RunModes, ModesWithoutATest) {
-  MainWindow w;
+  ModesWindow w;
   MessageTestHook boxes;
   QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
   EXPECT_TRUE(boxes.saw("テストを選択して下さい。"));
@@ -239,7 +239,7 @@ TEST(RunModes, ModesWithoutATest) {
 }
 
 TEST(RunModes, AnotherSchoolYearsTestIsRefused) {
-  MainWindow w("小６", 7);  // a test for 小６, a player of 中１
+  ModesWindow w("小６", 7);  // a test for 小６, a player of 中１
   w.Open();
   EXPECT_EQ(w.Modes().TestModeRefusal, 1);
   EXPECT_EQ(w.form->Course().AnswerBoxState.Mode, 0);
@@ -249,14 +249,14 @@ TEST(RunModes, AnotherSchoolYearsTestIsRefused) {
   EXPECT_EQ(w.Run().TestPosition, -1);
   EXPECT_FALSE(w.form->Course().tmTest->isActive());
   // The player's own year or the player's name is no refusal.
-  MainWindow own("小１", 1);
+  ModesWindow own("小１", 1);
   own.Open();
   EXPECT_EQ(own.Modes().TestModeRefusal, 0);
   EXPECT_EQ(own.form->Course().AnswerBoxState.Mode, 2);
 }
 
 TEST(RunModes, NextRepeatsPerTickAndAClickMovesOnce) {
-  MainWindow w;
+  ModesWindow w;
   w.Open();
   QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
   TRunModes& m = w.Modes();
@@ -282,7 +282,7 @@ TEST(RunModes, NextRepeatsPerTickAndAClickMovesOnce) {
 }
 
 TEST(RunModes, RangePopup) {
-  MainWindow w;
+  ModesWindow w;
   w.Open();
   TMainScreen& s = w.Screen();
   QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
@@ -308,7 +308,7 @@ TEST(RunModes, RangePopup) {
 }
 
 TEST(RunModes, AutoProgressOfCheckPractice) {
-  MainWindow w;
+  ModesWindow w;
   w.Open();
   TMainScreen& s = w.Screen();
   TRunModes& m = w.Modes();
@@ -351,7 +351,7 @@ TEST(RunModes, AutoProgressOfCheckPractice) {
 }
 
 TEST(RunModes, LeavingARunningTestForCheckModeKeepsTheQuestion) {
-  MainWindow w;
+  ModesWindow w;
   w.Open();
   TMainScreen& s = w.Screen();
   w.Screen().memoAns->setFocus();

@@ -1,5 +1,5 @@
 // The test selection window and the mode handling of the main window: the
-// watch list and notice rules, the automatic-progress times, TForm2 on a
+// watch list and notice rules, the automatic-progress times, TestSelectionWindow on a
 // fixture test tree driven with clicks and keys, and the main window's test
 // choice, mode buttons, range popup, next and previous and auto progress.
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include <QTreeWidget>
 
 #include "TestSelectFixture.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -29,7 +29,7 @@
 #include "settings/SettingsFile.h"
 #include "support/TestSupport.h"
 #include "testselect/RunModes.h"
-#include "testselect/TForm2.h"
+#include "testselect/TestSelectionWindow.h"
 
 namespace pm {
 namespace {
@@ -160,10 +160,10 @@ void ClickRow(QListWidget* list, int row) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
 }
 
-TEST(TForm2Window, FolderChangeTestClickAndOk) {
+TEST(TestSelectionWindowTest, FolderChangeTestClickAndOk) {
   TestTree tree;
   MessageTestHook boxes;
-  TForm2 w(tree.Host());
+  TestSelectionWindow w(tree.Host());
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   // The first showing roots the tree at the test folder; no notice.
@@ -202,10 +202,10 @@ TEST(TForm2Window, FolderChangeTestClickAndOk) {
   EXPECT_EQ(tree.lastChosen, w.SelectedTest);
 }
 
-TEST(TForm2Window, OkWithoutTestAndKeys) {
+TEST(TestSelectionWindowTest, OkWithoutTestAndKeys) {
   TestTree tree;
   MessageTestHook boxes;
-  TForm2 w(tree.Host());
+  TestSelectionWindow w(tree.Host());
   w.show();
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -241,10 +241,10 @@ TEST(TForm2Window, OkWithoutTestAndKeys) {
   EXPECT_EQ(w.result(), 2);
 }
 
-TEST(TForm2Window, TestFolderCollapsesAndContestNotice) {
+TEST(TestSelectionWindowTest, TestFolderCollapsesAndContestNotice) {
   TestTree tree;
   MessageTestHook boxes;
-  TForm2 w(tree.Host());
+  TestSelectionWindow w(tree.Host());
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.SelectFolderInTree(tree.Tests() + "/10 さんすう/ふくしゅう");
@@ -261,7 +261,7 @@ TEST(TForm2Window, TestFolderCollapsesAndContestNotice) {
   // Not while the window is being shown (NoticesArmed still clear): a
   // window opening on a contest test shows no notice.
   boxes.clear();
-  TForm2 w2(tree.Host());
+  TestSelectionWindow w2(tree.Host());
   w2.SelectedTest = tree.Tests() + "/90 全国大会/たいかい.txt";
   w2.NoticesArmed = false;
   w2.show();
@@ -271,13 +271,13 @@ TEST(TForm2Window, TestFolderCollapsesAndContestNotice) {
   EXPECT_TRUE(boxes.records().empty());
 }
 
-TEST(TForm2Window, UnreadableTestIsRefused) {
+TEST(TestSelectionWindowTest, UnreadableTestIsRefused) {
   TestTree tree;
   const std::string bad = tree.Tests() + "/20 こくご/こわれた.txt";
   test::WriteBytes(bad, "x");
   QFile::setPermissions(QString::fromStdString(bad), QFileDevice::Permissions());
   MessageTestHook boxes;
-  TForm2 w(tree.Host());
+  TestSelectionWindow w(tree.Host());
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.SelectFolderInTree(tree.Tests() + "/20 こくご");

@@ -19,7 +19,7 @@
 #include <QTreeWidget>
 
 #include "TestSelectFixture.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/WorkStateLink.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -28,8 +28,8 @@
 #include "settings/SettingsFile.h"
 #include "support/TestSupport.h"
 #include "testselect/SpecialTraining.h"
-#include "testselect/TForm2.h"
-#include "testselect/TFormTyuumokuSeiri.h"
+#include "testselect/TestSelectionWindow.h"
+#include "testselect/WatchListWindow.h"
 #include "testselect/TestSelectLink.h"
 #include "testselect/WatchList.h"
 
@@ -232,7 +232,7 @@ void SendMouse(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButtons
 
 TEST(OrganiserWindow, ButtonsDeleteAndDragAndDrop) {
   MessageTestHook boxes;
-  TFormTyuumokuSeiri w;
+  WatchListWindow w;
   std::vector<std::string> items;
   for (int i = 0; i < 10; ++i) items.push_back("項目" + std::to_string(i));
   w.SetItems(items);
@@ -290,7 +290,7 @@ TEST(OrganiserWindow, ButtonsDeleteAndDragAndDrop) {
 }
 
 TEST(OrganiserWindow, AutoScrollAtTheEdges) {
-  TFormTyuumokuSeiri w;
+  WatchListWindow w;
   std::vector<std::string> items;
   for (int i = 0; i < 40; ++i) items.push_back("項目" + std::to_string(i));
   w.SetItems(items);
@@ -358,7 +358,7 @@ class SelectionTree {
 TEST(SelectionWatchList, ChoosingEntriesRootsTheTree) {
   SelectionTree tree;
   MessageTestHook boxes;
-  TForm2 w(tree.Host());
+  TestSelectionWindow w(tree.Host());
   w.SetWatchEntries({"10 さんすう\\たしざん.txt", "20 こくご", "消えた", "..\\..\\"});
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -400,11 +400,11 @@ TEST(SelectionWatchList, ChoosingEntriesRootsTheTree) {
 TEST(SelectionWatchList, OrganiserOkAndCancel) {
   SelectionTree tree;
   MessageTestHook boxes;
-  TForm2 w(tree.Host());
+  TestSelectionWindow w(tree.Host());
   w.SetWatchEntries({"a", "b", "c"});
   w.cobTyuumoku->setCurrentIndex(1);
   // OK after deleting the selected entry leaves no selection.
-  TFormTyuumokuSeiri::ShowHook() = [](TFormTyuumokuSeiri& o) {
+  WatchListWindow::ShowHook() = [](WatchListWindow& o) {
     EXPECT_EQ(o.Items(), (std::vector<std::string>{"a", "b", "c"}));
     o.lbox5_10->setCurrentRow(1);
     o.bt10_DelClick();
@@ -415,14 +415,14 @@ TEST(SelectionWatchList, OrganiserOkAndCancel) {
   EXPECT_EQ(w.cobTyuumoku->currentIndex(), -1);
   // Cancel changes nothing; a fixed entry stays selected across OK.
   w.cobTyuumoku->setCurrentIndex(3);
-  TFormTyuumokuSeiri::ShowHook() = [](TFormTyuumokuSeiri& o) {
+  WatchListWindow::ShowHook() = [](WatchListWindow& o) {
     o.lbox5_10->setCurrentRow(1);
     o.bb10_UpClick();
     return 2;
   };
   w.pmTyuumokuSub1Click();
   EXPECT_EQ(w.WatchItems()[0], "a");
-  TFormTyuumokuSeiri::ShowHook() = [](TFormTyuumokuSeiri& o) {
+  WatchListWindow::ShowHook() = [](WatchListWindow& o) {
     o.lbox5_10->setCurrentRow(1);
     o.bb10_UpClick();
     return 1;
@@ -430,14 +430,14 @@ TEST(SelectionWatchList, OrganiserOkAndCancel) {
   w.pmTyuumokuSub1Click();
   EXPECT_EQ(w.WatchItems(), (std::vector<std::string>{"c", "a", kWatchLastChosen, kWatchAllTests}));
   EXPECT_EQ(w.cobTyuumoku->currentText(), QString::fromUtf8(kWatchAllTests));
-  TFormTyuumokuSeiri::ShowHook() = nullptr;
+  WatchListWindow::ShowHook() = nullptr;
 }
 
 TEST(SelectionTraining, InForceForThePlayersGrade) {
   SelectionTree tree;
   tree.WriteList(true, true);
   MessageTestHook boxes;
-  TForm2 w(tree.Host());
+  TestSelectionWindow w(tree.Host());
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   EXPECT_TRUE(w.TokkunActive);
@@ -470,7 +470,7 @@ TEST(SelectionTraining, PopupsInTeacherEditMode) {
   SelectionTree tree;
   tree.WriteList(false, false);
   MessageTestHook boxes;
-  TForm2 w(tree.Host());
+  TestSelectionWindow w(tree.Host());
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   // Outside teacher edit mode the special-training items stay hidden.
@@ -587,8 +587,8 @@ class MainWatchList : public ::testing::Test {
     StartOptions o;
     o.programFolder = folder.Path();
     o.server = true;
-    form = std::make_unique<TForm1>(o);
-    window.reset(static_cast<TForm2*>(CreateTestSelectionWindow(*form)));
+    form = std::make_unique<MainWindow>(o);
+    window.reset(static_cast<TestSelectionWindow*>(CreateTestSelectionWindow(*form)));
   }
   void Stop() {
     window.reset();
@@ -603,8 +603,8 @@ class MainWatchList : public ::testing::Test {
   }
   MainFolder folder;
   MessageTestHook boxes;
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<TForm2> window;
+  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<TestSelectionWindow> window;
 };
 
 TEST_F(MainWatchList, EachPlayerFindsHisListAgain) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "trip/StoryText.h"
-#include "trip/TFormCity.h"
+#include "trip/TripCityWindow.h"
 
 namespace pm {
 namespace {

@@ -17,7 +17,7 @@
 #include "rewards/RestPoints.h"
 #include "settings/SettingsValues.h"
 #include "trip/Chatter.h"
-#include "trip/TFormTalkSettei.h"
+#include "trip/ChatterSettingsWindow.h"
 #include "trip/hunt/TalkValues.h"
 #include "trip/hunt/TreasureHunt.h"
 #include "workstate/OperationState.h"
@@ -34,12 +34,12 @@ class TalkWindows : public QObject {
   bool teacher_ = false;
   int checks_ = 0;
 
-  std::unique_ptr<TFormTalkSettei> MakeForm() {
-    TFormTalkSettei::Host h;
+  std::unique_ptr<ChatterSettingsWindow> MakeForm() {
+    ChatterSettingsWindow::Host h;
     h.places = [this] { return places_; };
     h.teacherEditMode = [this] { return teacher_; };
     h.checkOpenTestExists = [this] { ++checks_; };
-    auto form = std::make_unique<TFormTalkSettei>(h);
+    auto form = std::make_unique<ChatterSettingsWindow>(h);
     FillTalkSettings(*form, chatter_);
     form->show();
     return form;
@@ -134,7 +134,7 @@ class TalkWindows : public QObject {
     messages.clear();
     QTest::mouseClick(form->btOK, Qt::LeftButton);
     QVERIFY(messages.records().empty());
-    QCOMPARE(form->result(), TFormTalkSettei::kModalOk);
+    QCOMPARE(form->result(), ChatterSettingsWindow::kModalOk);
     // Keys after the result are swallowed.
     QTest::keyClicks(form->edFNR, QStringLiteral("x"));
     QVERIFY(form->edFNR->text().isEmpty());
@@ -159,7 +159,7 @@ class TalkWindows : public QObject {
   void escapeCancels() {
     auto form = MakeForm();
     QTest::keyClick(form->edFN, Qt::Key_Escape);
-    QCOMPARE(form->result(), TFormTalkSettei::kModalCancel);
+    QCOMPARE(form->result(), ChatterSettingsWindow::kModalCancel);
   }
 
   void theFileDialogStartsInTheChatterFolderAndGivesANameOfTheTestsFolder() {
@@ -204,7 +204,7 @@ class TalkWindows : public QObject {
     form->cbMondai->setChecked(true);
     form->cbAnsColorR->setChecked(true);
     QTest::keyClick(form->edFN, Qt::Key_F4);
-    QCOMPARE(form->result(), TFormTalkSettei::kModalOk);
+    QCOMPARE(form->result(), ChatterSettingsWindow::kModalOk);
     ApplyTalkSettings(*form, chatter_);
     QCOMPARE(form->edFN->text(), QStringLiteral("テスト選択"));
     QCOMPARE(chatter_.Main.FileName, places_.testsFolder + "/open.txt");
@@ -241,8 +241,8 @@ class TalkWindows : public QObject {
     // Until a player's state names files, the standard ones of the settings.
     QCOMPARE(chatter.Main.FileName, places_.standardMain);
     QCOMPARE(chatter.Ruma.FileName, places_.standardRuma);
-    std::function<int(TFormTalkSettei&)>& hook = TalkSettingsShowHook();
-    hook = [](TFormTalkSettei& form) {
+    std::function<int(ChatterSettingsWindow&)>& hook = TalkSettingsShowHook();
+    hook = [](ChatterSettingsWindow& form) {
       form.show();
       Retype(form.D.ed, QStringLiteral("30"));
       QTest::keyClick(form.D.ed, Qt::Key_F4);
@@ -252,7 +252,7 @@ class TalkWindows : public QObject {
     QCOMPARE(chatter.Main.Step, -30);
     QCOMPARE(changed, 1);
     // Anything but OK changes nothing.
-    hook = [](TFormTalkSettei& form) {
+    hook = [](ChatterSettingsWindow& form) {
       form.show();
       Retype(form.D.ed, QStringLiteral("5"));
       QTest::keyClick(form.D.ed, Qt::Key_Escape);

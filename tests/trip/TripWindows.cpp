@@ -21,10 +21,10 @@
 #include "trip/MapData.h"
 #include "trip/MapPage.h"
 #include "trip/StoryText.h"
-#include "trip/TFormCity.h"
-#include "trip/TFormGetRadar.h"
-#include "trip/TFormMapPlayer.h"
-#include "trip/TFormRadar.h"
+#include "trip/TripCityWindow.h"
+#include "trip/RadarBonusWindow.h"
+#include "trip/PlayersAtPlaceWindow.h"
+#include "trip/RadarWindow.h"
 #include "trip/TripStore.h"
 #include "trip/hunt/TreasureHunt.h"
 
@@ -109,7 +109,7 @@ class TripWindows : public QObject {
     trip_.record.PlaceDates[4] = "2024/07/01";
     const PlaceListing listing = ListPlayersAtPlace(TripFilePath(rest_), 4, trip_.record, "はなこ");
     QString caption, text, background;
-    MapPlayerShowHook() = [&](TFormMapPlayer& form) {
+    MapPlayerShowHook() = [&](PlayersAtPlaceWindow& form) {
       form.show();
       caption = form.windowTitle();
       text = form.Memo1->toPlainText();
@@ -208,7 +208,7 @@ class TripWindows : public QObject {
     TDigChance dig(record, kMapWidth, kMapHeight);
     dig.hooks.random = [](int) { return 0; };
     dig.Start();
-    TFormRadar radar(dig);
+    RadarWindow radar(dig);
     radar.ShowForChance();
     QVERIFY(radar.isVisible());
     QCOMPARE(radar.lbChance->text(), QStringLiteral("発掘トライ 4回"));
@@ -371,14 +371,14 @@ class TripWindows : public QObject {
     host.mainKeyUp = [&](QKeyEvent* e) { keyUps.push_back(e->key()); };
     {
       // F1 opens the help page; every key-up reaches the main window.
-      TFormCity city(host);
+      TripCityWindow city(host);
       QTest::keyClick(&city, Qt::Key_F1);
       QTest::keyRelease(&city, Qt::Key_Tab);
       QCOMPARE(helps, 1);
       QCOMPARE(keyUps, (std::vector<int>{Qt::Key_F1, Qt::Key_Tab}));
     }
     auto make = [&](int code, int points) {
-      auto city = std::make_unique<TFormCity>(host);
+      auto city = std::make_unique<TripCityWindow>(host);
       city->TitleTag = 10000;
       city->Mes1Tag = 5000;
       city->Mes2Tag = 5000;
@@ -469,7 +469,7 @@ class TripWindows : public QObject {
     // The departure: fast-forward before step 16 leaves out the mascot's
     // appearance; at step 98 the button is enabled and the story seen.
     {
-      TFormCity city(host);
+      TripCityWindow city(host);
       city.TitleTag = -1;
       city.PlaceIndex = 0;
       city.PlaceCode = 930;
@@ -495,7 +495,7 @@ class TripWindows : public QObject {
     }
     // Fast-forward after step 16 only quickens the dialogue.
     {
-      TFormCity city(host);
+      TripCityWindow city(host);
       city.TitleTag = -1;
       city.PlaceCode = 930;
       city.Prepare();
@@ -509,7 +509,7 @@ class TripWindows : public QObject {
     QCOMPARE(StoryDialogueLine(true, 17, 2, 0), QStringLiteral(" 行ってきまーす！ "));
     // The return: pair 0 names the days; closing asks until step 95.
     {
-      TFormCity city(host);
+      TripCityWindow city(host);
       city.TitleTag = -2;
       city.Mes1Tag = 123;
       city.PlaceCode = 903;
@@ -575,9 +575,9 @@ class TripWindows : public QObject {
     r.PlaceDates[3] = "2024/07/01";
     r.PlaceDates[4] = "2024/07/03";
     // The labels of a place left before.
-    std::function<int(TFormCity&)>& hook = CityShowHook();
+    std::function<int(TripCityWindow&)>& hook = CityShowHook();
     QString tre, mes1;
-    hook = [&](TFormCity& city) {
+    hook = [&](TripCityWindow& city) {
       tre = city.lbTre->text();
       mes1 = city.lbCityMes1->text();
       return kCityCancel;
@@ -591,7 +591,7 @@ class TripWindows : public QObject {
     r.PlaceIndex = 4;
     r.PlaceCodes[4] = 900;
     QString button;
-    hook = [&](TFormCity& city) {
+    hook = [&](TripCityWindow& city) {
       button = city.btAction->text();
       city.PlaceCode = PlaceCode::BonusWon;
       return kCityCancel;
@@ -605,7 +605,7 @@ class TripWindows : public QObject {
     // On to the next place with a prepared find: the travel points go and
     // the sudden find comes instead of the walk.
     r.PreparedFind = 2;
-    hook = [&](TFormCity& city) {
+    hook = [&](TripCityWindow& city) {
       button = city.btAction->text();
       return kCityTravel;
     };
@@ -631,7 +631,7 @@ class TripWindows : public QObject {
     page->Timer().SetMapState(MapStateKind::Idle);
     r.PlaceIndex = 5;
     r.PlaceCodes[5] = 913;
-    hook = [&](TFormCity&) { return kCityDig; };
+    hook = [&](TripCityWindow&) { return kCityDig; };
     QVERIFY(hunt.ShowTripStory(5));
     QCOMPARE(page->Timer().mapState, MapStateKind::Digging);
     QVERIFY(page->Radar()->isVisible());
@@ -644,7 +644,7 @@ class TripWindows : public QObject {
     page->Timer().SetMapState(MapStateKind::Idle);
     r.PlaceCodes[5] = 900;
     const std::int32_t count = rest_.fruits[16].Count, total = rest_.fruits[16].Total;
-    hook = [&](TFormCity& city) {
+    hook = [&](TripCityWindow& city) {
       city.PlaceCode = PlaceCode::BonusWon;
       return kCityTravel;
     };
@@ -655,7 +655,7 @@ class TripWindows : public QObject {
 
     // A place not visited lists its players.
     int listed = 0;
-    MapPlayerShowHook() = [&](TFormMapPlayer&) { ++listed; };
+    MapPlayerShowHook() = [&](PlayersAtPlaceWindow&) { ++listed; };
     r.PlaceCodes[20] = PlaceCode::NotVisited;
     QVERIFY(hunt.ShowTripStory(20));
     QCOMPARE(listed, 1);
@@ -683,7 +683,7 @@ class TripWindows : public QObject {
     QCOMPARE(int(r.PlaceCodes[0]), 930);
     std::vector<int> kinds;
     // Every story: the departure played to its end, the others walked on.
-    CityShowHook() = [&](TFormCity& city) {
+    CityShowHook() = [&](TripCityWindow& city) {
       kinds.push_back(city.TitleTag < 0 ? city.TitleTag : city.PlaceIndex);
       if (city.TitleTag == -1) {
         while (city.SceneStep[2] <= 98) city.Timer3Timer();
@@ -705,7 +705,7 @@ class TripWindows : public QObject {
     QCOMPARE((std::vector<int>{kinds.begin(), kinds.begin() + 2}), (std::vector<int>{-1, 1}));
     // The last place with 12 treasures: the walk comes home and the return
     // story's close brings the trip home.
-    CityShowHook() = [&](TFormCity& city) {
+    CityShowHook() = [&](TripCityWindow& city) {
       kinds.push_back(city.TitleTag < 0 ? city.TitleTag : city.PlaceIndex);
       return city.TitleTag == -2 ? kCityCancel : kCityTravel;
     };
@@ -848,7 +848,7 @@ class TripWindows : public QObject {
     r.Measurements = {1, 2, 3, 4};
     int shown = 0;
     QStringList names;
-    GetRadarShowHook() = [&](TFormGetRadar& w) {
+    GetRadarShowHook() = [&](RadarBonusWindow& w) {
       ++shown;
       names << w.lbName[0]->text() << w.lbName[1]->text();
       // Two of each: item 1 is needed 80 times, 30 are held.
@@ -877,7 +877,7 @@ class TripWindows : public QObject {
     GetRadarShowHook() = nullptr;
 
     // The window itself: the premium box and the keys.
-    TFormGetRadar w(TFormGetRadar::Host{});
+    RadarBonusWindow w(RadarBonusWindow::Host{});
     std::array<TFruitData, 17> fruits{};
     fruits[9].Count = 1;
     RadarExchange offer;

@@ -12,15 +12,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/WorkStateLink.h"
 #include "foundation/datastore/DataFileStore.h"
-#include "foundation/datastore/TFormMes.h"
+#include "foundation/datastore/FileWaitWindow.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
-#include "players/TForm4.h"
+#include "players/PlayerWindow.h"
 #include "settings/SettingsFile.h"
-#include "workstate/TFormPW.h"
+#include "workstate/PasswordDialog.h"
 
 namespace pm {
 namespace {
@@ -74,13 +74,13 @@ class WorkStateWindow : public ::testing::Test {
     o.programFolder = folder.Path();
     o.server = true;
     o.neighbours.editor = editor;
-    form = std::make_unique<TForm1>(o);
+    form = std::make_unique<MainWindow>(o);
   }
   void TearDown() override {
     form.reset();
     MainWindowMixerDevices() = nullptr;
     PlayerWindowTestHook() = nullptr;
-    TFormPW::TestHook() = nullptr;
+    PasswordDialog::TestHook() = nullptr;
   }
   // The player window answers with `result` and `chosen`.
   void Choose(PlayerWindowResult result, const TUser& chosen) {
@@ -101,7 +101,7 @@ class WorkStateWindow : public ::testing::Test {
   MessageTestHook boxes;
   FakeMixerDevices* fake = nullptr;
   std::shared_ptr<RecordingEditor> editor = std::make_shared<RecordingEditor>();
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(WorkStateWindow, CreationReadsTheMasterVolume) {
@@ -179,7 +179,7 @@ TEST_F(WorkStateWindow, JustRegisteredStartsTheGuideAndRightsGo) {
 TEST_F(WorkStateWindow, EditButtonPasswords) {
   int windows = 0;
   std::string answer;
-  TFormPW::TestHook() = [&](const std::string& caption, const std::string&, std::string& typed, bool&) {
+  PasswordDialog::TestHook() = [&](const std::string& caption, const std::string&, std::string& typed, bool&) {
     ++windows;
     EXPECT_EQ(caption, "編集パスワード入力");
     typed = answer;
@@ -213,10 +213,10 @@ TEST_F(WorkStateWindow, SameTestTwiceAtF11LoadsOnce) {
   form->WorkState().loadTestIntoEditor = [&](const std::string& path) {
     ++loads;
     editor->file = path;
-    TFormMes* mes = form->WorkState().Progress.Window();
+    FileWaitWindow* mes = form->WorkState().Progress.Window();
     progressShown = mes && mes->lbMes->text() == QStringLiteral("テストを読み込んでいます．．．");
   };
-  TFormPW::TestHook() = [](const std::string&, const std::string&, std::string& typed, bool&) {
+  PasswordDialog::TestHook() = [](const std::string&, const std::string&, std::string& typed, bool&) {
     typed = "sensei";
     return true;
   };
@@ -239,10 +239,10 @@ TEST_F(WorkStateWindow, ProgressMessageOneAtATimeInsideItsParent) {
   ShowProgressMessage(*form, parent, "二つ目", 4);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   int visible = 0;
-  for (TFormMes* m : parent->findChildren<TFormMes*>())
+  for (FileWaitWindow* m : parent->findChildren<FileWaitWindow*>())
     if (m->isVisible()) ++visible;
   EXPECT_EQ(visible, 1);
-  TFormMes* mes = form->WorkState().Progress.Window();
+  FileWaitWindow* mes = form->WorkState().Progress.Window();
   ASSERT_NE(mes, nullptr);
   EXPECT_EQ(mes->parentWidget(), parent);
   EXPECT_EQ(mes->lbMes->text(), QStringLiteral("二つ目．．．"));
@@ -267,7 +267,7 @@ TEST_F(WorkStateWindow, OperationStateOffAtTheSwitch) {
 }
 
 TEST_F(WorkStateWindow, DeletingAPlayer) {
-  TForm4 window(folder.Path(), form->PlayerHost());
+  PlayerWindow window(folder.Path(), form->PlayerHost());
   TUser hanako = Player("はなこ", "P0000000000000000002");
   TUser taro = Player("たろう", "P0000000000000000001");
   ASSERT_GE(window.Registry().WriteUser({}, hanako, UserFieldMask::Add), 0);

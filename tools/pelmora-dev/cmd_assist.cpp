@@ -12,8 +12,8 @@
 #include <iostream>
 
 #include "Command.h"
-#include "editor/assist/TFormFuncAssist.h"
-#include "editor/assist/TFormSpeCalAssist.h"
+#include "editor/assist/FunctionMarkAssistDialog.h"
+#include "editor/assist/SpecialCalculationAssistDialog.h"
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 
@@ -30,7 +30,7 @@ void Type(QLineEdit* box, const std::vector<std::string>& fields, std::size_t i)
 std::string Box(const QLineEdit* box) { return box->text().toStdString(); }
 
 int RunFunc(pmdev::Args& args) {
-  TFormFuncAssist dialog({});
+  FunctionMarkAssistDialog dialog({});
   AssistOptions options;
   dialog.ReadOptions = [&options] { return options; };
   dialog.WriteOptions = [&options](const AssistOptions& o) { options = o; };
@@ -60,7 +60,7 @@ int RunFunc(pmdev::Args& args) {
 }
 
 int RunSpecial(pmdev::Args& args) {
-  TFormSpeCalAssist dialog;
+  SpecialCalculationAssistDialog dialog;
   for (const std::string& line : pmdev::ReadInputLines(args)) {
     if (line.empty()) continue;
     const std::vector<std::string> f = Tabs(line);

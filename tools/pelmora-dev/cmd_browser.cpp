@@ -12,21 +12,21 @@
 #include <sstream>
 
 #include "Command.h"
-#include "contest/browser/TFormBrowser.h"
+#include "contest/browser/ContestBrowserWindow.h"
 
 namespace {
 
 using pmdev::Args;
 using pmdev::UsageError;
 
-bool WaitLoaded(pm::TFormBrowser& w, int before) {
+bool WaitLoaded(pm::ContestBrowserWindow& w, int before) {
   for (int i = 0; i < 600 && w.PagesCompleted() == before; ++i)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   return w.PagesCompleted() > before;
 }
 
 // The address of the page's n-th link (from 0), resolved against the page.
-QUrl LinkOf(pm::TFormBrowser& w, int n) {
+QUrl LinkOf(pm::ContestBrowserWindow& w, int n) {
   int seen = 0;
   QString last;
   for (QTextBlock b = w.WebBrowser1->document()->begin(); b.isValid(); b = b.next()) {
@@ -41,7 +41,7 @@ QUrl LinkOf(pm::TFormBrowser& w, int n) {
 }
 
 int RunBrowser(Args& args) {
-  pm::TFormBrowser w;
+  pm::ContestBrowserWindow w;
   w.StartAddress = args.at(0);
   w.H = static_cast<int>(args.getInt("h", 0));
   w.IdText = args.get("id");

@@ -24,9 +24,9 @@
 #include "contest/ContestClient.h"
 #include "contest/ContestTexts.h"
 #include "contest/RankingPages.h"
-#include "contest/TFormHenkouZenkokuInfo.h"
-#include "contest/TFormZenkoku.h"
-#include "contest/feedback/TFormHyouka.h"
+#include "contest/ContestInfoChangeDialog.h"
+#include "contest/ContestWindow.h"
+#include "contest/feedback/FeedbackWindow.h"
 #include "contest/records/ContestGameRecords.h"
 #include "contest/records/GameRecordFile.h"
 #include "contest/records/RewardRecords.h"
@@ -73,7 +73,7 @@ struct ContestSession {
     for (const char* division : {"テスト", "アイテム", "リーグ戦", "宝探し"})
       QDir().mkpath(QString::fromStdString(state.Paths.ContestQueueFolder + "/" + division));
     contest = std::make_unique<pm::TZenkokuContest>(Host());
-    contest->Sender().noticeShown = [this](pm::TFormZenkokuMes& w) {
+    contest->Sender().noticeShown = [this](pm::ContestMessageWindow& w) {
       Print("dialog=TFormZenkokuMes");
       w.btClose->click();
     };
@@ -138,7 +138,7 @@ struct ContestSession {
   }
 
   void WaitSender() {
-    pm::TFormZenkokuMes& s = contest->Sender();
+    pm::ContestMessageWindow& s = contest->Sender();
     while (!s.ReplyDone && !s.SendFailed && s.Exchange().Running())
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   }
@@ -190,7 +190,7 @@ struct ContestSession {
       contest->ZenkokuSendRecord(kind, rest());
       if (kind == 4 || kind == 5) WaitSender();
     } else if (verb == "sender") {
-      const pm::TFormZenkokuMes& s = contest->Sender();
+      const pm::ContestMessageWindow& s = contest->Sender();
       Print("result=" + s.ResultCode);
       Print("m1=" + s.Message1);
       Print("m2=" + s.Message2);
@@ -318,11 +318,11 @@ struct ContestSession {
     PrintBoxes();
   }
 
-  pm::TFormZenkoku& Window() {
+  pm::ContestWindow& Window() {
     if (!window) {
-      window = std::make_unique<pm::TFormZenkoku>(*contest);
+      window = std::make_unique<pm::ContestWindow>(*contest);
       window->playSound = [this](const std::string& sound) { sounds.push_back(sound); };
-      window->registrationAnswer = [this](pm::TFormHenkouZenkokuInfo& d) {
+      window->registrationAnswer = [this](pm::ContestInfoChangeDialog& d) {
         if (registration.empty()) return false;
         for (QRadioButton* r : {d.rb1, d.rb2, d.rb3, d.rb4})
           if (r->objectName().toStdString() == registration) r->setChecked(r->isEnabled());
@@ -365,7 +365,7 @@ struct ContestSession {
       in >> registration;
       keyword = rest();
     } else if (verb == "wait") {
-      pm::TFormZenkoku& w = Window();
+      pm::ContestWindow& w = Window();
       while (!contest->Sender().SendFailed && w.Timer1->isActive() && !w.bbEntry->isEnabled())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
       // The scene's end: the answer lines are up.
@@ -376,7 +376,7 @@ struct ContestSession {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     } else if (verb == "print") {
       const std::string what = rest();
-      pm::TFormZenkoku& w = Window();
+      pm::ContestWindow& w = Window();
       if (what == "list") {
         for (int i = 0; i < w.CurrentList()->count(); ++i)
           Print("row=" + w.CurrentList()->item(i)->text().toStdString());
@@ -412,7 +412,7 @@ struct ContestSession {
         throw UsageError("ranking test|items|games|trip");
       if (which == pm::RankingPage::Test && test.path.empty())
         throw UsageError("ranking test needs a current test (set test FILE COUNT)");
-      pm::TFormZenkoku& w = Window();
+      pm::ContestWindow& w = Window();
       w.rankingAddress = pm::RankingPageAddress(state.Settings, which, test);
       lastUrl.clear();
       w.bbHyoujiClick();
@@ -426,14 +426,14 @@ struct ContestSession {
             " result=" + std::to_string(sc.result));
       for (const std::string& line : sc.lines) Print("line=" + line);
     } else if (verb == "judge") {
-      pm::TFormZenkoku& w = Window();
+      pm::ContestWindow& w = Window();
       w.Scene.mode = 2;
       w.ResetJudging();
       w.Timer1->stop();
     } else if (verb == "tick") {
       int n = 1;
       in >> n;
-      pm::TFormZenkoku& w = Window();
+      pm::ContestWindow& w = Window();
       w.Timer1->stop();
       for (int i = 0; i < n; ++i) w.Timer1Timer();
       w.Timer1->stop();
@@ -476,7 +476,7 @@ struct ContestSession {
   QDateTime now;
   pm::MessageTestHook hook;
   std::unique_ptr<pm::TZenkokuContest> contest;
-  std::unique_ptr<pm::TFormZenkoku> window;
+  std::unique_ptr<pm::ContestWindow> window;
   std::vector<std::string> sounds;
   std::string registration, keyword, lastUrl;
 };
@@ -491,7 +491,7 @@ struct FeedbackSession {
     if (file.empty()) throw UsageError("--test FILE is required");
     contest.test.path = file;
     contest.test.code = pm::ReadCryptFile(file).substr(0, 40);
-    window = std::make_unique<pm::TFormHyouka>(*contest.contest);
+    window = std::make_unique<pm::FeedbackWindow>(*contest.contest);
     window->Prepare(window->font().family(), QFileInfo(QString::fromStdString(file)).fileName());
   }
 
@@ -537,7 +537,7 @@ struct FeedbackSession {
   }
 
   ContestSession contest;
-  std::unique_ptr<pm::TFormHyouka> window;
+  std::unique_ptr<pm::FeedbackWindow> window;
 };
 
 int RunFeedback(Args& args) {

@@ -27,7 +27,7 @@
 #include "app/MainState.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
-#include "parcels/download/TFormDownload.h"
+#include "parcels/download/DownloadWindow.h"
 
 namespace {
 
@@ -61,13 +61,13 @@ int RunDownload(Args& args) {
   host.teacherEditMode = [] { return true; };
   host.downloadFolder = state.Paths.DownloadFolder;
   host.openWebPage = [&print](const pm::WebPageRequest& r) { print("url=" + r.address); };
-  pm::TFormDownload window(host);
+  pm::DownloadWindow window(host);
   window.ImportAfterwards = args.has("import");
   window.show();
 
   auto waitIdle = [&window] {
     const QDeadlineTimer cap(60000);
-    while (window.Kind() != pm::TFormDownload::RequestKind::None && !cap.hasExpired())
+    while (window.Kind() != pm::DownloadWindow::RequestKind::None && !cap.hasExpired())
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     QCoreApplication::processEvents();
   };

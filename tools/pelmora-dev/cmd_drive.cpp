@@ -44,7 +44,7 @@
 #include "app/QuestionDisplay.h"
 #include "app/OneCopyGuard.h"
 #include "app/StartupWindows.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/TSplashWindow.h"
 #include "foundation/platform/PelmoraApplication.h"
 #include "rewards/MainRewards.h"
@@ -185,7 +185,7 @@ class StepDriver : public QObject {
   }
   int exitCode() const { return exitCode_; }
   // The main window is made: the steps go on with it.
-  void SetForm(pm::TForm1* form) {
+  void SetForm(pm::MainWindow* form) {
     form_ = form;
     Pump();
   }
@@ -582,7 +582,7 @@ class StepDriver : public QObject {
               << " visible=" << (w->isVisible() ? 1 : 0) << std::endl;
   }
 
-  QPointer<pm::TForm1> form_;
+  QPointer<pm::MainWindow> form_;
   std::deque<std::string> lines_;
   bool eof_ = false;
   std::vector<Frame> frames_;
@@ -648,7 +648,7 @@ int RunDrive(pmdev::Args& args) {
   {
     // Boxes of the start-up are answered by the first steps: the driver
     // runs as soon as the loop does, the main window joins it when made.
-    pm::TForm1 form(std::move(options));
+    pm::MainWindow form(std::move(options));
     if (!form.State().StartupFlag) {
       delete pm::SplashWindow;
       std::cerr << "pelmora-dev drive: the program did not start (the settings were refused)\n";

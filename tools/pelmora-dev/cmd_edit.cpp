@@ -33,7 +33,7 @@
 //         (menu: "menu=" the items as caption TAB hint joined by "|", a separator "-")
 // Every file dialog that opens prints "dialog=TITLE|FOLDER|NAME".
 // Every box prints "box=TEXT"; a modal window the script does not handle is
-// cancelled and printed as "modal=CLASS".
+// cancelled and printed as "modal=pm::FORM" (the window's form name).
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -56,13 +56,14 @@
 #include <sstream>
 
 #include "Command.h"
+#include "WindowNames.h"
 #include "app/EditorAssistLink.h"
 #include "app/EditorLink.h"
 #include "app/EditorMarkCommands.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "editor/EditorSearchDialogs.h"
-#include "editor/TFormEditor.h"
-#include "editor/TFormRefPage.h"
+#include "editor/EditorWindow.h"
+#include "editor/ReferencePageWindow.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -86,7 +87,7 @@ std::string Rest(const std::string& line, const std::string& verb) {
   return line.size() > verb.size() + 1 ? line.substr(verb.size() + 1) : std::string();
 }
 
-QWidget* FocusTarget(pm::TFormEditor& editor) {
+QWidget* FocusTarget(pm::EditorWindow& editor) {
   QWidget* w = QApplication::focusWidget();
   return w ? w : editor.ActiveRichEdit();
 }
@@ -108,7 +109,7 @@ int KeyOfChar(QChar c) {
   return Qt::Key_unknown;
 }
 
-void TypeText(pm::TFormEditor& editor, const QString& text) {
+void TypeText(pm::EditorWindow& editor, const QString& text) {
   for (int i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (c == QLatin1Char('\n') && i > 0 && text[i - 1] == QLatin1Char('\r')) continue;
@@ -122,7 +123,7 @@ void TypeText(pm::TFormEditor& editor, const QString& text) {
   }
 }
 
-void PressKeys(pm::TFormEditor& editor, const std::string& keys) {
+void PressKeys(pm::EditorWindow& editor, const std::string& keys) {
   const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(keys));
   if (sequence.isEmpty()) throw pmdev::UsageError("unknown key: " + keys);
   for (int i = 0; i < sequence.count(); ++i) {
@@ -141,7 +142,7 @@ void PressKeys(pm::TFormEditor& editor, const std::string& keys) {
 }
 
 // A keypad key: "Num+0" ... in the key words.
-bool PressKeypad(pm::TFormEditor& editor, const std::string& keys) {
+bool PressKeypad(pm::EditorWindow& editor, const std::string& keys) {
   const std::string tag = "Num+";
   const std::size_t at = keys.find(tag);
   if (at == std::string::npos) return false;
@@ -163,9 +164,9 @@ pm::MsgResult Answer(const std::string& word) {
   throw pmdev::UsageError("answer Yes|No|Cancel|OK|Ignore");
 }
 
-pm::TFormRefPage* RefPageArg(pm::TFormEditor& editor, const std::vector<std::string>& w) {
+pm::ReferencePageWindow* RefPageArg(pm::EditorWindow& editor, const std::vector<std::string>& w) {
   if (w.size() < 2) throw pmdev::UsageError(w[0] + " N");
-  pm::TFormRefPage* page = editor.RefPage(pmdev::IntArgument(w[1], "page number"));
+  pm::ReferencePageWindow* page = editor.RefPage(pmdev::IntArgument(w[1], "page number"));
   if (!page) throw pmdev::UsageError("no reference page " + w[1]);
   return page;
 }
@@ -176,10 +177,10 @@ void PrepareItem(QAction* action) {
     if (auto* menu = qobject_cast<QMenu*>(o)) emit menu->aboutToShow();
 }
 
-void Click(pm::TFormEditor& editor, const std::string& target) {
+void Click(pm::EditorWindow& editor, const std::string& target) {
   const std::size_t colon = target.find(':');
   if (colon != std::string::npos) {
-    pm::TFormRefPage* page = editor.RefPage(pmdev::IntArgument(target.substr(0, colon), "page number"));
+    pm::ReferencePageWindow* page = editor.RefPage(pmdev::IntArgument(target.substr(0, colon), "page number"));
     if (!page) throw pmdev::UsageError("no reference page " + target.substr(0, colon));
     QAction* a = page->Action(QString::fromStdString(target.substr(colon + 1)));
     if (!a) throw pmdev::UsageError("no item " + target);
@@ -202,7 +203,7 @@ void Click(pm::TFormEditor& editor, const std::string& target) {
 }
 
 // A menu bar menu or pop-up by name, or the submenu of an item.
-QMenu* MenuArg(pm::TFormEditor& editor, const std::string& name) {
+QMenu* MenuArg(pm::EditorWindow& editor, const std::string& name) {
   const QString n = QString::fromStdString(name);
   if (QMenu* m = editor.Menu(n)) return m;
   if (QAction* a = editor.Action(n); a && a->menu()) return a->menu();
@@ -248,12 +249,12 @@ int RunEdit(pmdev::Args& args) {
   pm::StartOptions options;
   options.programFolder = folder;
   options.server = true;
-  pm::TForm1 form(options);
+  pm::MainWindow form(options);
   form.State().TeacherEditMode = args.has("teacher");
   if (args.has("history")) form.State().Settings.HistoryCount = static_cast<int>(args.getInt("history", 12));
   if (args.has("player")) form.State().CurrentUser.Name = args.get("player");
   std::unique_ptr<QWidget> window(pm::CreateEditorWindow(form));
-  auto& editor = static_cast<pm::TFormEditor&>(*window);
+  auto& editor = static_cast<pm::EditorWindow&>(*window);
   // The windows the program makes after the editor at start-up join it as
   // they do there: the function deletion and its settings (Alt+Delete, the
   // width conversions Ctrl+H and Shift+Ctrl+H, the argument check at
@@ -273,7 +274,7 @@ int RunEdit(pmdev::Args& args) {
   QObject::connect(&watch, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == &editor) return;
-    std::cout << "modal=" << modal->metaObject()->className() << '\n';
+    std::cout << "modal=" << pmdev::QualifiedFormNameOf(modal) << '\n';
     if (auto* dialog = qobject_cast<QDialog*>(modal))
       dialog->reject();
     else
@@ -324,10 +325,10 @@ int RunEdit(pmdev::Args& args) {
       editor.pcEdit()->setCurrentIndex(pmdev::IntArgument(w[1], "tab"));
       editor.pcEditChange();
     } else if (verb == "float") {
-      pm::TFormRefPage* page = RefPageArg(editor, w);
+      pm::ReferencePageWindow* page = RefPageArg(editor, w);
       editor.FloatPage(page, editor.mapToGlobal(QPoint(200, 200)));
     } else if (verb == "dock") {
-      pm::TFormRefPage* page = RefPageArg(editor, w);
+      pm::ReferencePageWindow* page = RefPageArg(editor, w);
       QPoint at = editor.pcEdit()->tabBar()->geometry().center();
       if (w.size() >= 4) at = QPoint(pmdev::IntArgument(w[2], "x"), pmdev::IntArgument(w[3], "y"));
       std::cout << "docked=" << editor.DockPage(page, at) << '\n';

@@ -10,20 +10,20 @@
 #include "GameCommand.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
-#include "ballgames/baseball/window/TFormBaseBall.h"
-#include "ballgames/soccer/window/TFormSoccer.h"
+#include "ballgames/baseball/window/BaseballWindow.h"
+#include "ballgames/soccer/window/SoccerWindow.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "games/GameResults.h"
 #include "games/hub/GameHubHost.h"
 #include "games/hub/GameWindows.h"
-#include "games/hub/TFormGame.h"
-#include "games/hub/TFormJusinFNSelect.h"
-#include "games/penalty/TFormPK.h"
-#include "games/race/TFormRun.h"
-#include "games/hideseek/TFormKakure.h"
-#include "games/golf/TFormGolf.h"
-#include "games/hurdle/TFormHur.h"
-#include "games/mato/TFormMato.h"
+#include "games/hub/GameHubWindow.h"
+#include "games/hub/TeamPictureChoiceDialog.h"
+#include "games/penalty/PenaltyKickWindow.h"
+#include "games/race/RaceWindow.h"
+#include "games/hideseek/HideAndSeekWindow.h"
+#include "games/golf/GolfWindow.h"
+#include "games/hurdle/HurdleWindow.h"
+#include "games/mato/TargetShootingWindow.h"
 
 namespace pmdev {
 
@@ -68,7 +68,7 @@ int RunHub(pmdev::Args& args) {
   RegisterTargetKick();
   pm::soccer::RegisterSoccer();
   pm::baseball::RegisterBaseBall();
-  TFormGame hub(host);
+  GameHubWindow hub(host);
   GameHubRequest request;
   request.MatchLabel = args.get("label", "リーグ戦");
   request.CaptionSuffix = args.get("suffix");
@@ -93,12 +93,12 @@ int RunTool(pmdev::Args& args) {
   if (choose != "own" && choose != "opponent" && choose != "none" && choose != "close")
     throw pmdev::UsageError("--choose is own, opponent, none or close");
   pmdev::DevHubHost host(QString::fromStdString(args.get("data")));
-  TFormGame hub(host);
+  GameHubWindow hub(host);
   if (args.has("tool")) hub.PictureToolPath = QString::fromStdString(args.get("tool"));
   hub.Hub.MyPicturePath = args.get("own");
   hub.Hub.OpponentPicturePath = args.get("opponent");
   // The answer to the question, given once it shows.
-  TFormJusinFNSelect* question = hub.JusinFNSelect;
+  TeamPictureChoiceDialog* question = hub.JusinFNSelect;
   QTimer answer;
   answer.setInterval(0);
   QObject::connect(&answer, &QTimer::timeout, [&] {

@@ -3,7 +3,7 @@
 // a pupil would see cut or covered: a text wider or taller than its control,
 // visible siblings on top of each other, a child reaching outside its parent.
 //
-// One class (with the options its shot takes, e.g. `layout TForm1.rest --rest
+// One class (with the options its shot takes, e.g. `layout MainWindow.rest --rest
 // map`) is checked in this process; several classes, or none (every class and
 // the states listed below), are checked one per child process, so that every
 // window starts from a fresh program and its own copy of the program folder.
@@ -56,6 +56,7 @@
 
 #include "Command.h"
 #include "OffscreenScreen.h"
+#include "WindowNames.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/platform/PelmoraApplication.h"
@@ -187,8 +188,9 @@ bool IsPicture(const QWidget* w) {
   if (auto* label = qobject_cast<const QLabel*>(w))
     return !label->pixmap().isNull() || label->movie() || label->text().isEmpty();
   // Widgets that only paint a picture: the program's image and paint-box
-  // controls have no text of their own.
-  const QString cls = QString::fromLatin1(w->metaObject()->className());
+  // controls have no text of their own (a form is known by its form name,
+  // so that a window such as the picture viewer is not taken for one).
+  const QString cls = QString::fromStdString(pmdev::QualifiedFormNameOf(w));
   return cls.contains(QLatin1String("Image")) || cls.contains(QLatin1String("PaintBox")) ||
          cls.contains(QLatin1String("Picture"));
 }
@@ -225,7 +227,7 @@ class Checker {
 
   void CheckWindow(QWidget* window) {
     top_ = window;
-    // The shot class names the window ("TForm1.records" is a TForm1).
+    // The shot class names the window ("MainWindow.records" is a MainWindow).
     windowClass_ = target_.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('.'), 0, 0);
     if (texts_) Text(window, QStringLiteral("title"), window->windowTitle());
     if (const QScreen* screen = window->screen()) {
@@ -666,7 +668,7 @@ void CompleteProgramFolder(const QString& folder) {
 
 // One window (with the options of its shot) in this process.
 int CheckInProcess(const QString& className, const QString& target, const QString& dataCopy, bool texts) {
-  auto it = pmdev::Windows().find(className.toStdString());
+  auto it = pmdev::Windows().find(pmdev::ShotKeyOf(className.toStdString()));
   if (it == pmdev::Windows().end()) {
     std::cerr << "pelmora-dev layout: unknown window class " << className.toStdString() << "\n";
     return 2;
@@ -820,6 +822,7 @@ int RunLayout(const pmdev::Args& args) {
     }
   }
   for (Target& t : targets) {
+    t.args.front() = QString::fromStdString(pmdev::ShotKeyOf(t.args.front().toStdString()));
     t.name = t.args.join(QLatin1Char(' '));
     if (!pmdev::Windows().count(t.args.front().toStdString())) {
       std::cerr << "pelmora-dev layout: unknown window class " << t.args.front().toStdString() << "; known:";

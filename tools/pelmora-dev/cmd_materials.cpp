@@ -42,10 +42,10 @@
 #include "materials/FolderPanes.h"
 #include "materials/MaterialFlagsStore.h"
 #include "materials/MaterialNames.h"
-#include "materials/TFormChooseTest.h"
-#include "materials/TFormCorrectTest.h"
-#include "materials/TFormFolderSeiri.h"
-#include "materials/TFormRenbanRename.h"
+#include "materials/TestFileChoiceDialog.h"
+#include "materials/TestMaterialFixDialog.h"
+#include "materials/MaterialManagerWindow.h"
+#include "materials/SerialRenameWindow.h"
 #include "materials/TestMaterialCount.h"
 #include "parcels/ParcelCommands.h"
 #include "settings/DataPaths.h"
@@ -153,7 +153,7 @@ int RunSession(pmdev::Args& args) {
     context.showSoundPlayer = viewer("sound");
     return context;
   };
-  pm::TFormFolderSeiri form(host, editor);
+  pm::MaterialManagerWindow form(host, editor);
   form.resize(932, 672);
   pm::TParcelCommands* parcels = pm::AttachParcelCommands(form);
   // Answers of the parcel name dialog: name, password ("-" none), convert.
@@ -196,7 +196,7 @@ int RunSession(pmdev::Args& args) {
     }
     const std::vector<std::string> patterns = renbans.front();
     renbans.pop_front();
-    pm::TFormRenbanRename renban(&form);
+    pm::SerialRenameWindow renban(&form);
     renban.SetProgramFolder(dir);
     renban.LoadRenameItems(base, names);
     renban.SetPatterns(patterns[0], patterns[1], patterns[2]);
@@ -217,7 +217,7 @@ int RunSession(pmdev::Args& args) {
   };
   // Answers of the test choice dialog: 0, 1 or -1 for Cancel.
   std::deque<int> choices;
-  pm::ChooseTestHook() = [&](pm::TFormChooseTest& dialog) {
+  pm::ChooseTestHook() = [&](pm::TestFileChoiceDialog& dialog) {
     out("dialog=TFormChooseTest");
     out("choose0=" + dialog.lb0->text().toStdString());
     out("choose1=" + dialog.lb1->text().toStdString());
@@ -240,7 +240,7 @@ int RunSession(pmdev::Args& args) {
   // "テスト素材の記述を修正": the correctdlg steps given before the click
   // act on the dialog in their order; OK's question is answered Yes.
   std::deque<std::string> correctSteps;
-  pm::CorrectTestHook() = [&](pm::TFormCorrectTest& d) {
+  pm::CorrectTestHook() = [&](pm::TestMaterialFixDialog& d) {
     out("dialog=TFormCorrectTest");
     out("edTest=" + d.edTest->text().toStdString());
     while (!correctSteps.empty() && d.ModalResult() < 0) {
@@ -491,7 +491,7 @@ int RunSession(pmdev::Args& args) {
       out(std::string("selection=") + (ok ? "1" : "0"));
     } else if (step == "statusbits") {
       const auto [file, bits] = Split(rest);
-      pm::TFormFolderSeiri::SetTestStatusBits(
+      pm::MaterialManagerWindow::SetTestStatusBits(
           QDir(Q(dir)).absoluteFilePath(Q(pm::FileSystemPath(file))).toStdString(),
           static_cast<std::uint32_t>(std::stoul(bits, nullptr, 0)));
       printBoxes();

@@ -13,8 +13,8 @@
 #include <iostream>
 
 #include "Command.h"
-#include "editor/TFormEditor.h"
-#include "editor/TFormEditorPara.h"
+#include "editor/EditorWindow.h"
+#include "editor/TestPropertiesDialog.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "markup/TestFile.h"
@@ -55,13 +55,13 @@ int RunParaDialog(pmdev::Args& args) {
   const std::string player = args.get("player");
   host.currentPlayerCode = [player] { return player.empty() ? std::string(20, '0') : std::string(20, '7'); };
   host.currentPlayerName = [player] { return player; };
-  pm::TFormEditor editor(host);
+  pm::EditorWindow editor(host);
   if (!args.has("new")) editor.PropertyLine = args.positional().empty() ? std::string() : args.at(0);
   if (!editor.PropertyLine.empty())
     editor.MyRichEdit2()->TestVersion = pm::TestVersionOf(editor.PropertyLine);
   const std::vector<std::string> sets = RepeatedOption("set");
   bool stayed = false;
-  editor.execParaForm = [&](pm::TFormEditorPara& dialog) {
+  editor.execParaForm = [&](pm::TestPropertiesDialog& dialog) {
     for (const std::string& set : sets) {
       const std::size_t eq = set.find('=');
       if (eq == std::string::npos) throw pmdev::UsageError("--set NAME=VALUE");

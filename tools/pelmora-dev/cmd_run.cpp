@@ -28,7 +28,7 @@
 
 #include "Command.h"
 #include "app/QuestionDisplay.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
@@ -36,7 +36,7 @@
 #include "settings/SettingsFile.h"
 #include "testrun/RunSounds.h"
 #include "testrun/RunState.h"
-#include "testrun/TFormRensyuuEnd.h"
+#include "testrun/PracticeEndWindow.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ int RunRun(pmdev::Args& args) {
 
   // Boxes and the practice-end window go to standard error.
   pm::MessageTestHook boxes;
-  pm::TFormRensyuuEnd::ShowHook() = [](pm::TFormRensyuuEnd& w) {
+  pm::PracticeEndWindow::ShowHook() = [](pm::PracticeEndWindow& w) {
     std::cerr << "window " << w.windowTitle().toStdString() << ": " << w.Heading << " / " << w.Line2 << " / "
               << w.Line3 << "\n";
   };
@@ -77,7 +77,7 @@ int RunRun(pmdev::Args& args) {
   pm::StartOptions options;
   options.programFolder = folder;
   options.server = true;
-  pm::TForm1 form(options);
+  pm::MainWindow form(options);
   std::uint32_t tick = 1000;
   const QDate date = args.has("date")
                          ? QDate::fromString(QString::fromStdString(args.get("date")), "yyyy/MM/dd")
@@ -191,7 +191,7 @@ int RunRun(pmdev::Args& args) {
     pmdev::WriteOutputLine(args, std::string("standing ") + kStandings[static_cast<int>(end.added.standing)]);
   }
   for (const std::string& t : boxes.texts()) std::cerr << "box: " << t << "\n";
-  pm::TFormRensyuuEnd::ShowHook() = nullptr;
+  pm::PracticeEndWindow::ShowHook() = nullptr;
   return 0;
 }
 

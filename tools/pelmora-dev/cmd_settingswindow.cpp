@@ -21,15 +21,15 @@
 #include "Command.h"
 #include "SettingsVerbs.h"
 #include "app/SettingsWindowLink.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/QtText.h"
 #include "settings/window/SettingsConfirm.h"
 #include "settings/window/SmallInputDialogs.h"
-#include "settings/window/TFormEditorIni.h"
-#include "settings/window/TFormSelectIni.h"
+#include "settings/window/SettingsWindow.h"
+#include "settings/window/SettingsFileChoiceDialog.h"
 
 namespace pmdev {
 
@@ -59,7 +59,7 @@ std::pair<std::string, std::string> Split(const std::string& line) {
 }
 
 // The page of a control (or nothing when it is not on a page).
-QWidget* PageOf(pm::TFormEditorIni& form, QWidget* control) {
+QWidget* PageOf(pm::SettingsWindow& form, QWidget* control) {
   for (int i = 0; i < form.PageControl1->count(); ++i)
     if (form.PageControl1->widget(i)->isAncestorOf(control)) return form.PageControl1->widget(i);
   return nullptr;
@@ -96,15 +96,15 @@ int RunWindow(pmdev::Args& args) {
     env.now = [day] { return QDateTime(day, QTime::currentTime()); };
   }
   options.environment = env;
-  pm::TForm1 main(std::move(options));
+  pm::MainWindow main(std::move(options));
   main.State().TeacherEditMode = args.has("teacher");
   pm::SettingsWindowHost host = pm::MakeSettingsWindowHost(main);
   if (today) {
     const QDate day = *today;
     host.today = [day] { return day; };
   }
-  pm::TFormEditorIni form(host);
-  pm::TFormSelectIni chooser(host.standardSettingsFile);
+  pm::SettingsWindow form(host);
+  pm::SettingsFileChoiceDialog chooser(host.standardSettingsFile);
   form.SetSelectIni(&chooser);
   printBoxes();
 
@@ -170,14 +170,14 @@ int RunWindow(pmdev::Args& args) {
                                  : pm::MsgResult::Cancel);
     } else if (step == "chooser") {
       const auto [name, now] = Split(rest);
-      pm::TFormSelectIni* c = form.PrepareChooser();
+      pm::SettingsFileChoiceDialog* c = form.PrepareChooser();
       c->show();
       c->Select(name == "-" ? std::string() : name);
       c->cbChangeToNow->setChecked(now == "now");
       c->btOK->click();
       if (c->result() == 1) form.LoadChosenFile();
     } else if (step == "savenamed") {
-      pm::TFormSelectIni* c = form.PrepareChooser();
+      pm::SettingsFileChoiceDialog* c = form.PrepareChooser();
       c->show();
       c->edFN->setText(Q(rest));
       const std::string before = c->SelectedFile();
@@ -188,7 +188,7 @@ int RunWindow(pmdev::Args& args) {
       if (!after.empty() && (after != before || hook.saw("上書き保存しますか")))
         result("saved=" + QFileInfo(Q(after)).fileName().toStdString());
     } else if (step == "deletenamed") {
-      pm::TFormSelectIni* c = form.PrepareChooser();
+      pm::SettingsFileChoiceDialog* c = form.PrepareChooser();
       c->show();
       c->Select(rest);
       const std::string file = c->SelectedFile();
@@ -257,7 +257,7 @@ int RunWindow(pmdev::Args& args) {
       const auto blank = rest.rfind(' ');
       const std::string text = blank == std::string::npos ? std::string() : rest.substr(0, blank);
       const int caret = pmdev::IntArgument(rest.substr(blank == std::string::npos ? 0 : blank + 1), "CARET");
-      result("counter=" + pm::TFormInputCommaText::CounterText(Q(text), caret, u',').toStdString());
+      result("counter=" + pm::CommaListInputDialog::CounterText(Q(text), caret, u',').toStdString());
     } else if (step == "standard") {
       form.bbLoadNowIniClick();
     } else if (step == "list") {

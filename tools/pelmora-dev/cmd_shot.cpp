@@ -1,4 +1,5 @@
-// shot CLASS OUT.png [--data DIR]: a window on the offscreen platform, saved as PNG.
+// shot CLASS OUT.png [--data DIR]: a window on the offscreen platform, saved as PNG
+// (CLASS: the window's class or its form name).
 #include <QApplication>
 #include <QPixmap>
 #include <QWidget>
@@ -6,11 +7,12 @@
 #include <memory>
 
 #include "Command.h"
+#include "WindowNames.h"
 #include "foundation/platform/Messages.h"
 
 namespace {
 int RunShot(pmdev::Args& args) {
-  const std::string className = args.at(0);
+  const std::string className = pmdev::ShotKeyOf(args.at(0));
   const std::string out = args.at(1);
   auto it = pmdev::Windows().find(className);
   if (it == pmdev::Windows().end()) {

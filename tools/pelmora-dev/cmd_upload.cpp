@@ -34,7 +34,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/SystemFacts.h"
-#include "parcels/upload/TFormUpload.h"
+#include "parcels/upload/UploadWindow.h"
 #include "players/UserRegistry.h"
 
 namespace {
@@ -97,7 +97,7 @@ int RunUpload(Args& args) {
     return pm::DownloadUrlFile("room2/upload_bunrui.txt", local, service, pm::DownloadErrors::Quiet);
   };
   host.settingsFolder = state.Paths.SettingsFolder;
-  pm::TFormUpload window(host);
+  pm::UploadWindow window(host);
   std::vector<std::string> raw;
   bool password = false;
   std::int32_t flags = 0;
@@ -113,7 +113,7 @@ int RunUpload(Args& args) {
 
   auto waitIdle = [&window] {
     const QDeadlineTimer cap(60000);
-    while (window.Request() != pm::TFormUpload::RequestKind::None && !cap.hasExpired())
+    while (window.Request() != pm::UploadWindow::RequestKind::None && !cap.hasExpired())
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     QCoreApplication::processEvents();
   };

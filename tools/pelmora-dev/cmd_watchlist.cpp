@@ -23,8 +23,8 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Fields.h"
-#include "testselect/TForm2.h"
-#include "testselect/TFormTyuumokuSeiri.h"
+#include "testselect/TestSelectionWindow.h"
+#include "testselect/WatchListWindow.h"
 #include "testselect/WatchList.h"
 
 namespace {
@@ -63,10 +63,10 @@ class WatchListSession {
     host.testsFolder = tests_;
     const std::string last = args_.has("last") ? tests_ + "/" + args_.get("last") : std::string();
     host.lastChosenTest = [last] { return last; };
-    pm::TForm2 window(host);
+    pm::TestSelectionWindow window(host);
     window.show();
     QApplication::processEvents();
-    pm::TFormTyuumokuSeiri::ShowHook() = [this](pm::TFormTyuumokuSeiri& organiser) {
+    pm::WatchListWindow::ShowHook() = [this](pm::WatchListWindow& organiser) {
       return Organise(organiser);
     };
     window_ = &window;
@@ -120,7 +120,7 @@ class WatchListSession {
   }
 
   // The steps while the organiser is shown, up to its ok or cancel.
-  int Organise(pm::TFormTyuumokuSeiri& organiser) {
+  int Organise(pm::WatchListWindow& organiser) {
     organiser.show();
     QApplication::processEvents();
     const auto rowPoint = [&organiser](int row) {
@@ -172,7 +172,7 @@ class WatchListSession {
     return 2;
   }
 
-  void PrintList(pm::TFormTyuumokuSeiri& organiser) {
+  void PrintList(pm::WatchListWindow& organiser) {
     pmdev::WriteOutputLine(args_, "list=" + JoinBars(organiser.Items()) +
                                       " selected=" + std::to_string(organiser.lbox5_10->currentRow()));
   }
@@ -181,7 +181,7 @@ class WatchListSession {
   std::string tests_;
   std::vector<std::string> lines_;
   std::size_t next_ = 0;
-  pm::TForm2* window_ = nullptr;
+  pm::TestSelectionWindow* window_ = nullptr;
 };
 
 std::string Join(const std::vector<std::string>& items) {

@@ -1,4 +1,4 @@
-// "TForm1.ads": the records panel of a wide screen with the advertisement
+// "MainWindow.ads": the records panel of a wide screen with the advertisement
 // frames beside it and the banner in the clock strip, from a sample list and
 // pictures drawn here (the web service is not asked).
 #include <QBuffer>
@@ -12,7 +12,7 @@
 #include "Command.h"
 #include "app/AdsLink.h"
 #include "app/MainFormLayout.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "records/RecordsPage.h"
 
 namespace {
@@ -102,7 +102,7 @@ QWidget* MakeAds(const std::string& dataDir, bool recordsPanel) {
     QFile f(QString::fromStdString(local));
     return f.open(QIODevice::WriteOnly) && f.write(it->second) == it->second.size();
   };
-  auto* form = new pm::TForm1(options);
+  auto* form = new pm::MainWindow(options);
   form->Screen()->btPlayer->setText(QStringLiteral("たろう"));
   form->State().CurrentUser.Name = "たろう";
   form->show();
@@ -114,11 +114,11 @@ QWidget* MakeAds(const std::string& dataDir, bool recordsPanel) {
 }
 
 QWidget* MakeAdFrames(const std::string& dataDir) { return MakeAds(dataDir, true); }
-// "TForm1.banner": the same window without the records panel, the banner
+// "MainWindow.banner": the same window without the records panel, the banner
 // scrolled a little through the clock strip.
 QWidget* MakeBanner(const std::string& dataDir) {
   QWidget* window = MakeAds(dataDir, false);
-  auto& form = static_cast<pm::TForm1&>(*window);
+  auto& form = static_cast<pm::MainWindow&>(*window);
   for (int i = 0; i < 60; ++i) form.Services().ads->DrawBannerOnce();
   return window;
 }

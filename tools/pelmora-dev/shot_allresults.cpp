@@ -1,4 +1,4 @@
-// "TFormObserve": the all-results window for the player --player NAME of the
+// "AllResultsWindow": the all-results window for the player --player NAME of the
 // program folder --data, in teacher edit mode (the filters and the player
 // list usable). Without --data a scratch folder of four players, three
 // tests and their record files is made.
@@ -14,7 +14,7 @@
 #include "players/ClassNames.h"
 #include "players/TUser.h"
 #include "players/UserRegistry.h"
-#include "records/allresults/TFormObserve.h"
+#include "records/allresults/AllResultsWindow.h"
 #include "settings/DataPaths.h"
 #include "testrun/RecordFile.h"
 
@@ -88,7 +88,7 @@ QWidget* MakeObserveWindow(const std::string& dataDir) {
   h.playerYear = [year] { return year; };
   h.playerClass = [klass] { return klass; };
   h.teacherEditMode = [] { return true; };
-  auto* window = new pm::TFormObserve(h);
+  auto* window = new pm::AllResultsWindow(h);
   window->Prepare(0, 0, 0, true, "実施したすべてのテストの成績");
   return window;
 }

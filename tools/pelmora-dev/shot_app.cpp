@@ -8,7 +8,7 @@
 #include "Command.h"
 #include "ShotOptions.h"
 #include "app/GuideLink.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/TestChoice.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "players/UserRegistry.h"
@@ -22,7 +22,7 @@ namespace {
 // --player NAME: the player of DIR's user file of that name (as the player
 // window chooses one), else a player of that name in school year --year
 // (default 1), class 1.
-void ChooseShotPlayer(pm::TForm1& form, const QString& name) {
+void ChooseShotPlayer(pm::MainWindow& form, const QString& name) {
   pm::TUser& user = form.State().CurrentUser;
   bool found = false;
   pm::UserRegistry registry(form.State().Paths.ProgramFolder + "/設定");
@@ -46,7 +46,7 @@ void ChooseShotPlayer(pm::TForm1& form, const QString& name) {
 
 // --rest PAGE: the records panel's rest-time face at that page, through the
 // rest-time button.
-void OpenShotRestPage(pm::TForm1& form, const QString& page) {
+void OpenShotRestPage(pm::MainWindow& form, const QString& page) {
   pm::TMainScreen& s = *form.Screen();
   QWidget* tab = page == QStringLiteral("items")     ? s.tsFruit
                  : page == QStringLiteral("league")  ? s.tsLg
@@ -77,7 +77,7 @@ PELMORA_DEV_WINDOW("TForm1", [](const std::string& dataDir) -> QWidget* {
   options.programFolder = dataDir.empty() ? scratch.path().toStdString() : dataDir;
   options.server = true;
   if (!dataDir.empty()) pmdev::UseProgramFolderMarker(dataDir);
-  auto* form = new pm::TForm1(std::move(options));
+  auto* form = new pm::MainWindow(std::move(options));
   const QString player = pmdev::ShotOption(QStringLiteral("--player"));
   if (!player.isEmpty()) ChooseShotPlayer(*form, player);
   const QString test = pmdev::ShotOption(QStringLiteral("--test"));

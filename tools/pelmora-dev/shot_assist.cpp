@@ -1,13 +1,13 @@
 // The two input assists for `shot`, showing one kind as a new mark:
-//   shot TFormFuncAssist OUT.png [--kind N]
-//   shot TFormSpeCalAssist OUT.png [--kind N]
+//   shot FunctionMarkAssistDialog OUT.png [--kind N]
+//   shot SpecialCalculationAssistDialog OUT.png [--kind N]
 #include <QFile>
 #include <QLineEdit>
 #include <QStringList>
 
 #include "Command.h"
-#include "editor/assist/TFormFuncAssist.h"
-#include "editor/assist/TFormSpeCalAssist.h"
+#include "editor/assist/FunctionMarkAssistDialog.h"
+#include "editor/assist/SpecialCalculationAssistDialog.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string ShotHint(const std::string& command) {
 PELMORA_DEV_WINDOW("TFormFuncAssist", [](const std::string&) -> QWidget* {
   pm::FuncTableSources sources;
   sources.commandHint = ShotHint;
-  auto* dialog = new pm::TFormFuncAssist(sources);
+  auto* dialog = new pm::FunctionMarkAssistDialog(sources);
   dialog->AssistKind = KindOption();
   dialog->ReadOptions = [] {
     pm::AssistOptions o;
@@ -52,7 +52,7 @@ PELMORA_DEV_WINDOW("TFormFuncAssist", [](const std::string&) -> QWidget* {
 });
 
 PELMORA_DEV_WINDOW("TFormSpeCalAssist", [](const std::string&) -> QWidget* {
-  auto* dialog = new pm::TFormSpeCalAssist;
+  auto* dialog = new pm::SpecialCalculationAssistDialog;
   dialog->SpecialCalcKind = KindOption();
   dialog->PageBackground = [] { return QColor(Qt::white); };
   return dialog;

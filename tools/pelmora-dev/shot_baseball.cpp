@@ -1,5 +1,5 @@
 // The baseball window for `shot`, as the hub's PlayBaseBall makes it:
-//   shot TFormBaseBall OUT.png [--data DIR] [--seed S] [--ticks N] [--start ITEM] [--attack-data 0|1]
+//   shot BaseballWindow OUT.png [--data DIR] [--seed S] [--ticks N] [--start ITEM] [--attack-data 0|1]
 // on the program folder DIR (its "画像と音声" pictures); --attack-data sets
 // "攻撃データ表示" (on by default).
 // The game plays automatically; N ticks are run at once before the grab
@@ -12,13 +12,13 @@
 
 #include "Command.h"
 #include "ShotHubHost.h"
-#include "ballgames/baseball/window/TFormBaseBall.h"
-#include "ballgames/baseball/window/TFormPicAdjust.h"
+#include "ballgames/baseball/window/BaseballWindow.h"
+#include "ballgames/baseball/window/PlayerPictureAdjustDialog.h"
 #include "games/GameDraws.h"
 #include "games/GamePictures.h"
 #include "games/TeamSheets.h"
 #include "games/hub/GameHubHost.h"
-#include "games/hub/TFormGame.h"
+#include "games/hub/GameHubWindow.h"
 
 namespace {
 using namespace pm::games;
@@ -40,12 +40,12 @@ long long BaseballShotOption(const char* name, long long fallback) {
 PELMORA_DEV_WINDOW("TFormBaseBall", [](const std::string& dataDir) -> QWidget* {
   static pmdev::ShotHubHost host(dataDir);
   static SeededGenerators generators(static_cast<std::uint32_t>(BaseballShotOption("seed", 1)));
-  static TFormGame* hub = new TFormGame(host, generators);
+  static GameHubWindow* hub = new GameHubWindow(host, generators);
   hub->Hub.ResetForShowing();
   hub->Hub.CurrentKind = 7;
   hub->Hub.MatchLabel = "リーグ戦";
   hub->Hub.GamePictureFolder = host.PictureFolder();
-  auto* baseball = new pm::baseball::TFormBaseBall(*hub);
+  auto* baseball = new pm::baseball::BaseballWindow(*hub);
   baseball->setWindowTitle("リーグ戦 野球対決");
   baseball->cbAuto->setChecked(true);
   baseball->cbData->setChecked(BaseballShotOption("attack-data", 1) != 0);
@@ -58,7 +58,7 @@ PELMORA_DEV_WINDOW("TFormBaseBall", [](const std::string& dataDir) -> QWidget* {
   return baseball;
 });
 
-// shot TFormPicAdjust OUT.png: the dialog with the built-in sheets and the
+// shot PlayerPictureAdjustDialog OUT.png: the dialog with the built-in sheets and the
 // default offsets, picture 0 of the own team selected.
 namespace {
 QWidget* MakePicAdjustShot() {
@@ -73,7 +73,7 @@ QWidget* MakePicAdjustShot() {
     first[t] = 14;
   }
   auto* dialog =
-      new pm::baseball::TFormPicAdjust(std::array<pm::baseball::PictureOffsets, 2>{}, frames, first);
+      new pm::baseball::PlayerPictureAdjustDialog(std::array<pm::baseball::PictureOffsets, 2>{}, frames, first);
   dialog->show();
   return dialog;
 }

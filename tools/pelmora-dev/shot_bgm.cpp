@@ -8,7 +8,7 @@
 #include <QSpinBox>
 
 #include "Command.h"
-#include "bgm/TFormSelectDir.h"
+#include "bgm/BgmFolderDialog.h"
 #include "foundation/services/SystemFacts.h"
 #include "foundation/sound/BuiltinMedia.h"
 
@@ -40,7 +40,7 @@ QWidget* MakeChooser(const std::string& dataDir) {
   h.player = ShotPlayer();
   h.order = &ShotOrder();
   h.soundExtensions = "wav,mp3";
-  auto* window = new pm::TFormSelectDir(h);
+  auto* window = new pm::BgmFolderDialog(h);
   window->StandardFolder = folder.toStdString();
   window->cbShowFiles->setChecked(true);
   window->udVolume->setValue(60);

@@ -1,4 +1,4 @@
-// The built-in browser for `shot`: TFormBrowser showing the top page of an
+// The built-in browser for `shot`: ContestBrowserWindow showing the top page of an
 // in-process stand-in service (or the page of --url).
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -10,7 +10,7 @@
 #include "ShotOptions.h"
 #include "StandInServer.h"
 #include "StandInService.h"
-#include "contest/browser/TFormBrowser.h"
+#include "contest/browser/ContestBrowserWindow.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ PELMORA_DEV_WINDOW("TFormBrowser", [](const std::string&) -> QWidget* {
     server.Listen(0);
     url = QStringLiteral("http://127.0.0.1:%1/index.html").arg(server.Port());
   }
-  auto* w = new pm::TFormBrowser;
+  auto* w = new pm::ContestBrowserWindow;
   w->resize(760, 520);
   w->StartAddress = url.toStdString();
   w->Title = QStringLiteral("ぺるもらランド");

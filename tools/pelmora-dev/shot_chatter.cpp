@@ -1,4 +1,4 @@
-// shot TFormTalkSettei OUT.png [--data DIR]: the talk settings window filled
+// shot ChatterSettingsWindow OUT.png [--data DIR]: the talk settings window filled
 // from the chatter's start values, the file edits blank (the standard files
 // of DIR's tests folder named in their hints).
 // shot TMapPage.chatter OUT.png [--data DIR] [--ticks T] [--seed S]
@@ -17,7 +17,7 @@
 #include "settings/SettingsValues.h"
 #include "trip/Chatter.h"
 #include "trip/MapPage.h"
-#include "trip/TFormTalkSettei.h"
+#include "trip/ChatterSettingsWindow.h"
 #include "trip/TripStore.h"
 
 namespace {
@@ -83,9 +83,9 @@ PELMORA_DEV_WINDOW("TFormTalkSettei", [](const std::string& dataDir) -> QWidget*
   chatter.host.places = [dir] { return PlacesOf(dir); };
   chatter.Main.FileName = PlacesOf(dir).standardMain;
   chatter.Ruma.FileName = PlacesOf(dir).standardRuma;
-  TFormTalkSettei::Host host;
+  ChatterSettingsWindow::Host host;
   host.places = [dir] { return PlacesOf(dir); };
-  auto* form = new TFormTalkSettei(host);
+  auto* form = new ChatterSettingsWindow(host);
   FillTalkSettings(*form, chatter);
   return form;
 });

@@ -1,7 +1,7 @@
-// "TFormAlarm": the timer settings window over a clock view in stopwatch
+// "AlarmWindow": the timer settings window over a clock view in stopwatch
 // mode with the alarm 01:30. "ClockScreen": the clock view's instruction
 // screen with its six figures (pattern 0, stopwatch, alarm 01:30).
-// "TForm1.clock": the main window in the clock view with the stopwatch
+// "MainWindow.clock": the main window in the clock view with the stopwatch
 // running and the alarm 01:30 typed.
 #include <QCoreApplication>
 #include <QLabel>
@@ -12,9 +12,9 @@
 #include "app/ClockLink.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "clock/ClockScreen.h"
-#include "clock/TFormAlarm.h"
+#include "clock/AlarmWindow.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ QWidget* MakeAlarmWindow(const std::string&) {
   h.alarm = &alarm;
   h.stopwatchMode = [] { return alarm.stopwatchMode; };
   h.switchMode = [] { alarm.stopwatchMode = !alarm.stopwatchMode; };
-  auto* window = new pm::TFormAlarm(h);
-  pm::TFormAlarm::ShowHook() = [](pm::TFormAlarm&) { return 1; };
+  auto* window = new pm::AlarmWindow(h);
+  pm::AlarmWindow::ShowHook() = [](pm::AlarmWindow&) { return 1; };
   window->imTimeClick(nullptr);
-  pm::TFormAlarm::ShowHook() = nullptr;
+  pm::AlarmWindow::ShowHook() = nullptr;
   return window;
 }
 
@@ -57,7 +57,7 @@ QWidget* MakeMainWindowClock(const std::string& dataDir) {
   pm::StartOptions options;
   options.programFolder = dataDir.empty() ? scratch.path().toStdString() : dataDir;
   options.server = true;
-  auto* form = new pm::TForm1(std::move(options));
+  auto* form = new pm::MainWindow(std::move(options));
   form->show();
   // The window is laid out for its screen once it has been shown.
   QCoreApplication::processEvents();

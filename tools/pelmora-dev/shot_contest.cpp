@@ -1,6 +1,6 @@
-// The contest windows for `shot`: the sender's notice TFormZenkokuMes, the
-// registration dialog TFormHenkouZenkokuInfo and the contest window
-// TFormZenkoku (--player NAME for the title, --scene guidance|judging|caught|
+// The contest windows for `shot`: the sender's notice ContestMessageWindow, the
+// registration dialog ContestInfoChangeDialog and the contest window
+// ContestWindow (--player NAME for the title, --scene guidance|judging|caught|
 // dropped|ranked for its picture).
 #include <QApplication>
 #include <QFile>
@@ -14,8 +14,8 @@
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
 #include "contest/ContestClient.h"
-#include "contest/TFormHenkouZenkokuInfo.h"
-#include "contest/TFormZenkoku.h"
+#include "contest/ContestInfoChangeDialog.h"
+#include "contest/ContestWindow.h"
 #include "foundation/random/SimpleRandom.h"
 
 namespace {
@@ -65,7 +65,7 @@ ShotContest& Shared(const std::string& dir) {
 }
 
 // Steps the window's scene to the moment the scene option names.
-void PlayScene(TFormZenkoku& w, const QString& scene) {
+void PlayScene(ContestWindow& w, const QString& scene) {
   w.playSound = [](const std::string&) {};
   w.random = [](int n) { return n > 2 ? 2 : 0; };
   if (scene.isEmpty() || scene == "guidance") return;
@@ -104,7 +104,7 @@ void PlayScene(TFormZenkoku& w, const QString& scene) {
 PELMORA_DEV_WINDOW("TFormZenkokuMes", [](const std::string& dir) -> QWidget* {
   auto& shot = Shared(dir);
   auto* notice = &shot.contest->Sender();
-  notice->noticeShown = [](TFormZenkokuMes& w) { w.hide(); };
+  notice->noticeShown = [](ContestMessageWindow& w) { w.hide(); };
   notice->ShowTestRecordNotice();
   notice->noticeShown = nullptr;
   shot.contest.release();  // the shot window outlives the contest object's owner
@@ -112,7 +112,7 @@ PELMORA_DEV_WINDOW("TFormZenkokuMes", [](const std::string& dir) -> QWidget* {
 });
 
 PELMORA_DEV_WINDOW("TFormHenkouZenkokuInfo", [](const std::string&) -> QWidget* {
-  auto* dialog = new TFormHenkouZenkokuInfo;
+  auto* dialog = new ContestInfoChangeDialog;
   dialog->SetUpChoices(0, 0, true);
   return dialog;
 });
@@ -121,7 +121,7 @@ PELMORA_DEV_WINDOW("TFormZenkoku", [](const std::string& dir) -> QWidget* {
   // The queue files of --data are read through the data store.
   if (!dir.empty()) pmdev::UseProgramFolderMarker(dir);
   auto& shot = Shared(dir);
-  auto* window = new TFormZenkoku(*shot.contest);
+  auto* window = new ContestWindow(*shot.contest);
   window->show();  // the showing's work; the shot's own show then changes nothing
   // --page 1-4: that division page in front (the treasure and league pages
   // with their first sent record shown in the picture).

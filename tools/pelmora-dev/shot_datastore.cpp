@@ -2,10 +2,10 @@
 #include <QLabel>
 
 #include "Command.h"
-#include "foundation/datastore/TFormMes.h"
+#include "foundation/datastore/FileWaitWindow.h"
 
 PELMORA_DEV_WINDOW("TFormMes", [](const std::string&) -> QWidget* {
-  auto* window = new pm::TFormMes(nullptr);
+  auto* window = new pm::FileWaitWindow(nullptr);
   window->setAttribute(Qt::WA_DeleteOnClose, false);  // `shot` deletes it
   window->lbMes->setText(QStringLiteral("ファイルにアクセスしています．．．"));
   window->lbBar->setText(QString(20, QLatin1Char('*')));

@@ -1,13 +1,13 @@
-// shot TFormDownload OUT.png: the parcel download window with a catalogue of
+// shot DownloadWindow OUT.png: the parcel download window with a catalogue of
 // a few folders, a chosen parcel and its description.
 #include <QLabel>
 #include <QListWidget>
 
 #include "Command.h"
-#include "parcels/download/TFormDownload.h"
+#include "parcels/download/DownloadWindow.h"
 
 PELMORA_DEV_WINDOW("TFormDownload", [](const std::string&) -> QWidget* {
-  auto* window = new pm::TFormDownload(pm::DownloadHost{});
+  auto* window = new pm::DownloadWindow(pm::DownloadHost{});
   window->ShowFolderListReply(
       "./download/小学校/算数/261214-0001-1001;九九の表.clz\r\n"
       "./download/小学校/算数/261214-0007-1007;わり算ドリル.clz\r\n"

@@ -1,4 +1,4 @@
-// shot TFormEditor OUT.png [--data DIR]: the test editor as the main window
+// shot EditorWindow OUT.png [--data DIR]: the test editor as the main window
 // makes it, on the program folder DIR (the shipped one, laid out by
 // scripts/layout-programfolder), with the first sample test's text on the
 // test page and the mark-up colouring on. Without --data the sample comes
@@ -11,9 +11,9 @@
 
 #include "Command.h"
 #include "app/EditorLink.h"
-#include "app/TForm1.h"
-#include "editor/TFormEditor.h"
-#include "editor/TFormEditorPara.h"
+#include "app/MainWindow.h"
+#include "editor/EditorWindow.h"
+#include "editor/TestPropertiesDialog.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "markup/TestFile.h"
 #include "settings/DataPaths.h"
@@ -37,9 +37,9 @@ PELMORA_DEV_WINDOW("TFormEditor", [](const std::string& dataDir) -> QWidget* {
   options.programFolder = dataDir.empty() ? scratch.path().toStdString() : dataDir;
   options.server = true;
   if (!dataDir.empty()) pmdev::UseProgramFolderMarker(dataDir);
-  static pm::TForm1* form = nullptr;
-  form = new pm::TForm1(std::move(options));
-  auto* editor = static_cast<pm::TFormEditor*>(pm::CreateEditorWindow(*form));
+  static pm::MainWindow* form = nullptr;
+  form = new pm::MainWindow(std::move(options));
+  auto* editor = static_cast<pm::EditorWindow*>(pm::CreateEditorWindow(*form));
   std::string sample = FirstTest(QString::fromStdString(form->State().Paths.TestsFolder));
   // The source tree's samples, found from this file's place in it.
   if (sample.empty())
@@ -65,7 +65,7 @@ PELMORA_DEV_WINDOW("TFormEditor", [](const std::string& dataDir) -> QWidget* {
   return editor;
 });
 
-// shot TFormEditorPara OUT.png [--data DIR]: the test property dialog filled
+// shot TestPropertiesDialog OUT.png [--data DIR]: the test property dialog filled
 // from a test's property line with an answer-frame range, a hint and a
 // furigana file, as the editor's command shows it in teacher edit mode.
 PELMORA_DEV_WINDOW("TFormEditorPara", [](const std::string& dataDir) -> QWidget* {
@@ -74,14 +74,14 @@ PELMORA_DEV_WINDOW("TFormEditorPara", [](const std::string& dataDir) -> QWidget*
   host.paths = pm::DataPaths::ForProgramFolder(dataDir.empty() ? scratch.path().toStdString() : dataDir);
   if (dataDir.empty()) pm::DataStore().MarkerCheckOff = true;
   host.teacherEditMode = [] { return true; };
-  static pm::TFormEditor* editor = nullptr;
-  editor = new pm::TFormEditor(host);
+  static pm::EditorWindow* editor = nullptr;
+  editor = new pm::EditorWindow(host);
   editor->SetTestText(QStringLiteral("一 [いち]\r\n二 [に]\r\n三 [さん]\r\n"), 2);
   editor->EditedTestPath = host.paths.TestsFolder + "/国語/漢字の読み.txt";
   editor->PropertyLine = "200" + std::string(37, '0') + ",0,30a,250,小４,12,h02a0103,3,0,2,32,\"漢字.fri\"";
   editor->PropertyLine.replace(25, 1, "A");
   QWidget* shown = nullptr;
-  editor->execParaForm = [&shown](pm::TFormEditorPara& dialog) {
+  editor->execParaForm = [&shown](pm::TestPropertiesDialog& dialog) {
     dialog.show();
     shown = &dialog;
     return static_cast<int>(QDialog::Rejected);

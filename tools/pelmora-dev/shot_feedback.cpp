@@ -1,4 +1,4 @@
-// The test feedback window for `shot`: TFormHyouka with the main window's
+// The test feedback window for `shot`: FeedbackWindow with the main window's
 // children cheering (--test NAME for the test's file name).
 #include <QFile>
 #include <QStringList>
@@ -9,7 +9,7 @@
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
 #include "contest/ContestClient.h"
-#include "contest/feedback/TFormHyouka.h"
+#include "contest/feedback/FeedbackWindow.h"
 #include "foundation/random/SimpleRandom.h"
 
 namespace {
@@ -34,7 +34,7 @@ PELMORA_DEV_WINDOW("TFormHyouka", [](const std::string&) -> QWidget* {
                                [](int n) { return Random(n); });
   };
   auto* contest = new TZenkokuContest(h);  // lives as long as the shot
-  auto* window = new TFormHyouka(*contest);
+  auto* window = new FeedbackWindow(*contest);
   const QString test = pmdev::ShotOption(QStringLiteral("--test"));
   window->Prepare(window->font().family(), test.isEmpty() ? QStringLiteral("九九の表.txt") : test);
   window->Timer1Timer();

@@ -1,16 +1,16 @@
 // The furigana assist and its registration window for `shot`:
-//   shot TFormInputFuri OUT.png      (a word with its reading, the symbol red
+//   shot FuriganaInputDialog OUT.png      (a word with its reading, the symbol red
 //                                     for a test without a furigana file)
-//   shot TFormCheckFuriFile OUT.png  (a registered word, the change chosen)
+//   shot FuriganaFileCheckWindow OUT.png  (a registered word, the change chosen)
 #include <QCheckBox>
 #include <QLineEdit>
 
 #include "Command.h"
-#include "editor/marks/TFormCheckFuriFile.h"
-#include "editor/marks/TFormInputFuri.h"
+#include "editor/marks/FuriganaFileCheckWindow.h"
+#include "editor/marks/FuriganaInputDialog.h"
 
 PELMORA_DEV_WINDOW("TFormInputFuri", [](const std::string&) -> QWidget* {
-  auto* window = new pm::TFormInputFuri;
+  auto* window = new pm::FuriganaInputDialog;
   window->EditKana1->setText(QStringLiteral("東京"));
   window->Edit1->setText(QStringLiteral("とうきょう"));
   window->Edit2->setText(QStringLiteral("TOKYO"));
@@ -18,7 +18,7 @@ PELMORA_DEV_WINDOW("TFormInputFuri", [](const std::string&) -> QWidget* {
 });
 
 PELMORA_DEV_WINDOW("TFormCheckFuriFile", [](const std::string&) -> QWidget* {
-  auto* window = new pm::TFormCheckFuriFile;
+  auto* window = new pm::FuriganaFileCheckWindow;
   pm::FuriganaLookup lookup;
   lookup.found = true;
   lookup.registered = "とうきょう";

@@ -1,7 +1,7 @@
 // The game hub's windows for `shot`. Options after the output file:
-//   shot TFormGame OUT.png [--enabled BITS]
-//   shot TFormGameWinMes OUT.png [--kind K] [--outcome 0|1|2] [--wins W] [--losses L]
-//   shot TFormJusinFNSelect OUT.png
+//   shot GameHubWindow OUT.png [--enabled BITS]
+//   shot GameResultWindow OUT.png [--kind K] [--outcome 0|1|2] [--wins W] [--losses L]
+//   shot TeamPictureChoiceDialog OUT.png
 #include <QFile>
 #include <QStringList>
 
@@ -10,9 +10,9 @@
 #include "games/GameResults.h"
 #include "games/hub/GameHubHost.h"
 #include "games/hub/GameWindows.h"
-#include "games/hub/TFormGame.h"
-#include "games/hub/TFormGameWinMes.h"
-#include "games/hub/TFormJusinFNSelect.h"
+#include "games/hub/GameHubWindow.h"
+#include "games/hub/GameResultWindow.h"
+#include "games/hub/TeamPictureChoiceDialog.h"
 
 namespace pmdev {
 std::vector<QImage> DevCheeringCharacters(int count);
@@ -49,8 +49,8 @@ GameHubHost& ShotHost() {
 
 // The hub of a shot lives as long as the program: the result window and the
 // question belong to it.
-TFormGame& ShotHub() {
-  static TFormGame* hub = new TFormGame(ShotHost());
+GameHubWindow& ShotHub() {
+  static GameHubWindow* hub = new GameHubWindow(ShotHost());
   return *hub;
 }
 
@@ -62,7 +62,7 @@ class KeptReplay : public LongGameWindow {
 }  // namespace
 
 PELMORA_DEV_WINDOW("TFormGame", [](const std::string&) -> QWidget* {
-  auto* hub = new TFormGame(ShotHost());
+  auto* hub = new GameHubWindow(ShotHost());
   hub->Hub.EnabledGames = static_cast<std::uint16_t>(ShotOption("enabled", 0xFFFF));
   hub->Hub.CaptionSuffix = " ～ 本日1回目です。（最大3回まで）";
   hub->Hub.MyPicturePath = "ゲームの選手画像/自分チーム.bmp";
@@ -72,7 +72,7 @@ PELMORA_DEV_WINDOW("TFormGame", [](const std::string&) -> QWidget* {
 });
 
 PELMORA_DEV_WINDOW("TFormGameWinMes", [](const std::string&) -> QWidget* {
-  TFormGame& hub = ShotHub();
+  GameHubWindow& hub = ShotHub();
   const int kind = static_cast<int>(ShotOption("kind", 1));
   const int outcome = static_cast<int>(ShotOption("outcome", 0));
   hub.Hub.ResetForShowing();
@@ -104,15 +104,15 @@ PELMORA_DEV_WINDOW("TFormJusinFNSelect",
 
 #include <QTimer>
 
-#include "games/penalty/TFormPK.h"
+#include "games/penalty/PenaltyKickWindow.h"
 
 PELMORA_DEV_WINDOW("TFormPK", [](const std::string&) -> QWidget* {
   static SeededGenerators generators(static_cast<std::uint32_t>(ShotOption("seed", 1)));
-  static TFormGame* hub = new TFormGame(ShotHost(), generators);
+  static GameHubWindow* hub = new GameHubWindow(ShotHost(), generators);
   hub->Hub.ResetForShowing();
   hub->Hub.CurrentKind = 1;
   hub->imlAnime = pmdev::DevCheeringCharacters(6);
-  auto* pk = new TFormPK(*hub, PKOptions{});
+  auto* pk = new PenaltyKickWindow(*hub, PKOptions{});
   pk->setWindowTitle("リーグ戦 ＰＫ対決");
   pk->show();
   pk->Timer1->stop();
@@ -120,15 +120,15 @@ PELMORA_DEV_WINDOW("TFormPK", [](const std::string&) -> QWidget* {
   return pk;
 });
 
-#include "games/race/TFormRun.h"
+#include "games/race/RaceWindow.h"
 
 PELMORA_DEV_WINDOW("TFormRun", [](const std::string&) -> QWidget* {
   static SeededGenerators generators(static_cast<std::uint32_t>(ShotOption("seed", 1)));
-  static TFormGame* hub = new TFormGame(ShotHost(), generators);
+  static GameHubWindow* hub = new GameHubWindow(ShotHost(), generators);
   hub->Hub.ResetForShowing();
   hub->Hub.CurrentKind = 3;
   hub->imlAnime = pmdev::DevCheeringCharacters(6);
-  auto* run = new TFormRun(*hub);
+  auto* run = new RaceWindow(*hub);
   run->setWindowTitle("リーグ戦 かけっこ対決");
   run->show();
   run->Timer1->stop();
@@ -139,11 +139,11 @@ PELMORA_DEV_WINDOW("TFormRun", [](const std::string&) -> QWidget* {
 #include <QTemporaryDir>
 
 #include "games/hideseek/KakurePictures.h"
-#include "games/hideseek/TFormKakure.h"
+#include "games/hideseek/HideAndSeekWindow.h"
 
 PELMORA_DEV_WINDOW("TFormKakure", [](const std::string&) -> QWidget* {
   static SeededGenerators generators(static_cast<std::uint32_t>(ShotOption("seed", 1)));
-  static TFormGame* hub = new TFormGame(ShotHost(), generators);
+  static GameHubWindow* hub = new GameHubWindow(ShotHost(), generators);
   // The seeker's sheet and the bird as the program folder ships them.
   static QTemporaryDir folder;
   WriteKakurePictures(folder.path());
@@ -152,7 +152,7 @@ PELMORA_DEV_WINDOW("TFormKakure", [](const std::string&) -> QWidget* {
   hub->Hub.GamePictureFolder = folder.path().toStdString() + "/";
   hub->Hub.SamplePicturePath = hub->Hub.GamePictureFolder + "ゲームの選手画像/サンプル選手画像03.bmp";
   hub->imlAnime = pmdev::DevCheeringCharacters(6);
-  auto* game = new TFormKakure(*hub);
+  auto* game = new HideAndSeekWindow(*hub);
   game->setWindowTitle("リーグ戦 かくれんぼ対決");
   game->show();
   game->Timer1->stop();
@@ -160,15 +160,15 @@ PELMORA_DEV_WINDOW("TFormKakure", [](const std::string&) -> QWidget* {
   return game;
 });
 
-#include "games/golf/TFormGolf.h"
+#include "games/golf/GolfWindow.h"
 
 PELMORA_DEV_WINDOW("TFormGolf", [](const std::string&) -> QWidget* {
   static SeededGenerators generators(static_cast<std::uint32_t>(ShotOption("seed", 1)));
-  static TFormGame* hub = new TFormGame(ShotHost(), generators);
+  static GameHubWindow* hub = new GameHubWindow(ShotHost(), generators);
   hub->Hub.ResetForShowing();
   hub->Hub.CurrentKind = 4;
   hub->imlAnime = pmdev::DevCheeringCharacters(6);
-  auto* golf = new TFormGolf(*hub);
+  auto* golf = new GolfWindow(*hub);
   golf->setWindowTitle("リーグ戦 ゴルフ対決");
   golf->show();
   golf->Timer1->stop();
@@ -176,15 +176,15 @@ PELMORA_DEV_WINDOW("TFormGolf", [](const std::string&) -> QWidget* {
   return golf;
 });
 
-#include "games/hurdle/TFormHur.h"
+#include "games/hurdle/HurdleWindow.h"
 
 PELMORA_DEV_WINDOW("TFormHur", [](const std::string&) -> QWidget* {
   static SeededGenerators generators(static_cast<std::uint32_t>(ShotOption("seed", 1)));
-  static TFormGame* hub = new TFormGame(ShotHost(), generators);
+  static GameHubWindow* hub = new GameHubWindow(ShotHost(), generators);
   hub->Hub.ResetForShowing();
   hub->Hub.CurrentKind = 6;
   hub->imlAnime = pmdev::DevCheeringCharacters(6);
-  auto* race = new TFormHur(*hub);
+  auto* race = new HurdleWindow(*hub);
   race->setWindowTitle("リーグ戦 ハードル対決");
   race->show();
   race->Timer1->stop();
@@ -194,15 +194,15 @@ PELMORA_DEV_WINDOW("TFormHur", [](const std::string&) -> QWidget* {
 
 #include <QCheckBox>
 
-#include "games/mato/TFormMato.h"
+#include "games/mato/TargetShootingWindow.h"
 
 PELMORA_DEV_WINDOW("TFormMato", [](const std::string&) -> QWidget* {
   static SeededGenerators generators(static_cast<std::uint32_t>(ShotOption("seed", 1)));
-  static TFormGame* hub = new TFormGame(ShotHost(), generators);
+  static GameHubWindow* hub = new GameHubWindow(ShotHost(), generators);
   hub->Hub.ResetForShowing();
   hub->Hub.CurrentKind = 5;
   hub->imlAnime = pmdev::DevCheeringCharacters(6);
-  auto* game = new TFormMato(*hub);
+  auto* game = new TargetShootingWindow(*hub);
   game->setWindowTitle("リーグ戦 まと当て対決");
   game->cbAuto->setChecked(true);
   game->show();

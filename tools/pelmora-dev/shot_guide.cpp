@@ -1,11 +1,11 @@
-// "TFormWelcome": the operation guide's task list with its third task chosen.
+// "WelcomeWindow": the operation guide's task list with its third task chosen.
 #include <QListWidget>
 
 #include "Command.h"
-#include "guide/TFormWelcome.h"
+#include "guide/WelcomeWindow.h"
 
 PELMORA_DEV_WINDOW("TFormWelcome", [](const std::string&) -> QWidget* {
-  auto* list = new pm::TFormWelcome(pm::WelcomeHost{});
+  auto* list = new pm::WelcomeWindow(pm::WelcomeHost{});
   list->ListBox1->setCurrentRow(1);
   return list;
 });

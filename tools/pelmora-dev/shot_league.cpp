@@ -1,4 +1,4 @@
-// "TForm1.tournament": the main window on the rest-time panel's bonus-games
+// "MainWindow.tournament": the main window on the rest-time panel's bonus-games
 // page for --player NAME after the start button: the bracket with the eight
 // seats (the entry is the edit's, the player's points at least 50000 pt).
 #include <QPushButton>
@@ -6,7 +6,7 @@
 
 #include "Command.h"
 #include "app/LeagueLink.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Fields.h"
 #include "league/tournament/TournamentPage.h"
@@ -16,7 +16,7 @@ QWidget* RestTimeShot(const std::string& dataDir, QString page);
 
 PELMORA_DEV_WINDOW("TForm1.tournament", [](const std::string& dataDir) -> QWidget* {
   QWidget* w = RestTimeShot(dataDir, QStringLiteral("league"));
-  auto* form = dynamic_cast<pm::TForm1*>(w);
+  auto* form = dynamic_cast<pm::MainWindow*>(w);
   if (!form) return w;
   if (auto* rewards = dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get())) {
     std::int32_t& points = rewards->State().fruits[pm::kPointsField].Count;

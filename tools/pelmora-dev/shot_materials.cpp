@@ -1,4 +1,4 @@
-// shot TFormFolderSeiri OUT.png --data DIR [--page NAME] [--test FILE] and shot TFormShowRes
+// shot MaterialManagerWindow OUT.png --data DIR [--page NAME] [--test FILE] and shot ResultListDialog
 // OUT.png: the material manager on a program folder with the page NAME
 // shown, and its result list with a few numbered files.
 #include <QDir>
@@ -13,12 +13,12 @@
 #include "foundation/text/Fields.h"
 #include "markup/TestFile.h"
 #include "materials/FolderPanes.h"
-#include "materials/TFormChooseTest.h"
-#include "materials/TFormCorrectTest.h"
-#include "materials/TFormFolderSeiri.h"
-#include "materials/TFormRenbanRename.h"
-#include "materials/TFormShowRes.h"
-#include "materials/TFormShowSozaiInfo.h"
+#include "materials/TestFileChoiceDialog.h"
+#include "materials/TestMaterialFixDialog.h"
+#include "materials/MaterialManagerWindow.h"
+#include "materials/SerialRenameWindow.h"
+#include "materials/ResultListDialog.h"
+#include "materials/MaterialInfoWindow.h"
 #include "settings/DataPaths.h"
 
 PELMORA_DEV_WINDOW("TFormFolderSeiri", [](const std::string& dataDir) -> QWidget* {
@@ -29,7 +29,7 @@ PELMORA_DEV_WINDOW("TFormFolderSeiri", [](const std::string& dataDir) -> QWidget
   pmdev::UseProgramFolderMarker(dir);
   pm::MaterialManagerHost host;
   host.paths = pm::DataPaths::ForProgramFolder(dir);
-  auto* form = new pm::TFormFolderSeiri(host, nullptr);
+  auto* form = new pm::MaterialManagerWindow(host, nullptr);
   form->FormShow();
   const QString page = pmdev::ShotOption(QStringLiteral("--page"));
   if (!page.isEmpty())
@@ -52,23 +52,23 @@ PELMORA_DEV_WINDOW("TFormFolderSeiri", [](const std::string& dataDir) -> QWidget
 });
 
 PELMORA_DEV_WINDOW("TFormShowRes", [](const std::string&) -> QWidget* {
-  auto* res = new pm::TFormShowRes;
+  auto* res = new pm::ResultListDialog;
   res->ShowLines("ファイルの移動", "ナンバリングしたファイル",
                  {"テスト素材\\画像\\ねこ_001.jpg", "テスト素材\\画像\\いぬ_001.jpg",
                   "テスト素材\\音声\\なきごえ_002.mp3"});
   return res;
 });
 
-// shot TFormRenbanRename OUT.png: four names with the new names of the
+// shot SerialRenameWindow OUT.png: four names with the new names of the
 // default pattern beside them.
 PELMORA_DEV_WINDOW("TFormRenbanRename", [](const std::string&) -> QWidget* {
-  auto* form = new pm::TFormRenbanRename;
+  auto* form = new pm::SerialRenameWindow;
   form->LoadRenameItems({}, {"02 九州地方.txt", "暗記05 北海道地方.txt", "東北地方_001.txt", "関東地方.txt"});
   form->btRenameClick();
   return form;
 });
 
-// shot TFormChooseTest OUT.png: a pair of tests sharing one key, both found,
+// shot TestFileChoiceDialog OUT.png: a pair of tests sharing one key, both found,
 // the first chosen.
 PELMORA_DEV_WINDOW("TFormChooseTest", [](const std::string&) -> QWidget* {
   static QTemporaryDir folder;
@@ -78,7 +78,7 @@ PELMORA_DEV_WINDOW("TFormChooseTest", [](const std::string&) -> QWidget* {
     QFile file(QString::fromStdString(base + name));
     if (file.open(QIODevice::WriteOnly)) file.write("2AA");
   }
-  auto* form = new pm::TFormChooseTest;
+  auto* form = new pm::TestFileChoiceDialog;
   form->ChoiceNames[0] = "社会\\02 九州地方.txt";
   form->ChoiceNames[1] = "社会\\地理\\02 九州地方.txt";
   form->ChoiceFolders[0] = form->ChoiceFolders[1] = base;
@@ -87,7 +87,7 @@ PELMORA_DEV_WINDOW("TFormChooseTest", [](const std::string&) -> QWidget* {
   return form;
 });
 
-// shot TFormShowSozaiInfo OUT.png --data DIR --editor FILE: the material check
+// shot MaterialInfoWindow OUT.png --data DIR --editor FILE: the material check
 // of FILE's text as if it were on the editor's test page (its property line
 // gives the version and the furigana field), with the picture list shown.
 PELMORA_DEV_WINDOW("TFormShowSozaiInfo", [](const std::string& dataDir) -> QWidget* {
@@ -111,13 +111,13 @@ PELMORA_DEV_WINDOW("TFormShowSozaiInfo", [](const std::string& dataDir) -> QWidg
     }
     source.pageText = text;
   }
-  auto* form = new pm::TFormShowSozaiInfo(paths);
+  auto* form = new pm::MaterialInfoWindow(paths);
   form->FormShow(source);
   form->ShowList(1);
   return form;
 });
 
-// shot TFormCorrectTest OUT.png: a test with three missing names, the first
+// shot TestMaterialFixDialog OUT.png: a test with three missing names, the first
 // applied to a picture found by the search below it.
 PELMORA_DEV_WINDOW("TFormCorrectTest", [](const std::string&) -> QWidget* {
   static QTemporaryDir folder;
@@ -130,7 +130,7 @@ PELMORA_DEV_WINDOW("TFormCorrectTest", [](const std::string&) -> QWidget* {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write("x");
   }
-  auto* form = new pm::TFormCorrectTest(pm::DataPaths::ForProgramFolder(base));
+  auto* form = new pm::TestMaterialFixDialog(pm::DataPaths::ForProgramFolder(base));
   form->Prepare("理科\\どうぶつのなきごえ.txt",
                 {"◆NG◆画像\\ねこ.jpg", "◆NG◆画像\\しば\\いぬ.jpg", "◆NG◆音声\\なきごえ.mp3"});
   form->btSearchClick();

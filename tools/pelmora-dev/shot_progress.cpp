@@ -7,11 +7,11 @@
 #include <QTimer>
 
 #include "Command.h"
-#include "foundation/controls/TFormInputStr.h"
-#include "foundation/progress/TFormProBar.h"
+#include "foundation/controls/TextInputDialog.h"
+#include "foundation/progress/ProgressWindow.h"
 
 PELMORA_DEV_WINDOW("TFormProBar", [](const std::string&) -> QWidget* {
-  auto* window = new pm::TFormProBar(nullptr);
+  auto* window = new pm::ProgressWindow(nullptr);
   window->setWindowTitle(QStringLiteral("環境設定"));
   window->Title = QStringLiteral("ぺるもら情報を送信中");
   window->StartProgressBar(true);
@@ -22,7 +22,7 @@ PELMORA_DEV_WINDOW("TFormProBar", [](const std::string&) -> QWidget* {
 });
 
 PELMORA_DEV_WINDOW("TFormInputStr", [](const std::string&) -> QWidget* {
-  auto* dialog = new pm::TFormInputStr(nullptr);
+  auto* dialog = new pm::TextInputDialog(nullptr);
   dialog->setWindowTitle(QStringLiteral("名前の変更"));
   dialog->lbPrompt1->setText(QStringLiteral("新しいフォルダ名を入力して下さい。"));
   dialog->lbPrompt2->setText(QStringLiteral("（使えない文字： \\ / : * ? \" < > |）"));

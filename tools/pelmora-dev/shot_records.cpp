@@ -1,4 +1,4 @@
-// "TForm1.records": the records page of the program folder --data's first
+// "MainWindow.records": the records page of the program folder --data's first
 // test for player "たろう" (小１), who has 12 runs on it. When the test has no
 // record file yet, one is written with those 12 runs among 30 of others.
 #include <QDir>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "Command.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "records/MyGraphScroll.h"
 #include "records/RecordsPage.h"
@@ -23,7 +23,7 @@ QWidget* MakeRecordsPage(const std::string& dataDir) {
   pm::StartOptions options;
   options.programFolder = folder;
   options.server = true;
-  auto* form = new pm::TForm1(options);
+  auto* form = new pm::MainWindow(options);
   form->Screen()->btPlayer->setText(QStringLiteral("たろう"));
   form->State().CurrentUser.Name = "たろう";
   form->State().CurrentUser.Gakunen = 1;

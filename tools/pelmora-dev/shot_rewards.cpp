@@ -1,4 +1,4 @@
-// "TForm1.news": the main window of the program folder --data with the
+// "MainWindow.news": the main window of the program folder --data with the
 // records panel open on the rest-time panel's news page, for the player
 // --player NAME (school year --year I, default 4).
 #include <QComboBox>
@@ -13,7 +13,7 @@
 
 #include "Command.h"
 #include "ShotOptions.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "rewards/MainRewards.h"
 #include "rewards/roulette/RouletteChance.h"
@@ -29,7 +29,7 @@ QWidget* RestTimeShot(const std::string& dataDir, QString page) {
   pm::StartOptions options;
   options.programFolder = folder;
   options.server = true;
-  auto* form = new pm::TForm1(options);
+  auto* form = new pm::MainWindow(options);
   // A bare folder has no settings file to stand for the data folder.
   pm::DataStore().MarkerCheckOff = true;
   const QString player = pmdev::ShotOption(QStringLiteral("--player"));
@@ -62,7 +62,7 @@ PELMORA_DEV_WINDOW("TForm1.news", [](const std::string& dataDir) -> QWidget* {
 PELMORA_DEV_WINDOW("TForm1.rest",
                    [](const std::string& dataDir) -> QWidget* { return RestTimeShot(dataDir, {}); });
 
-// "TForm1.finished": the main window after a finished test-mode run of
+// "MainWindow.finished": the main window after a finished test-mode run of
 // --asked A questions (default 10) with --right R first-try answers (default
 // A) by --player NAME: --finished new|best|plain picks the new record, the
 // personal best or a plain finish; the banner runs to its last stage and
@@ -75,7 +75,7 @@ PELMORA_DEV_WINDOW("TForm1.finished", [](const std::string& dataDir) -> QWidget*
   pm::StartOptions options;
   options.programFolder = folder;
   options.server = true;
-  auto* form = new pm::TForm1(options);
+  auto* form = new pm::MainWindow(options);
   // A bare folder has no settings file to stand for the data folder.
   pm::DataStore().MarkerCheckOff = true;
   const QString player = pmdev::ShotOption(QStringLiteral("--player"));
@@ -117,14 +117,14 @@ PELMORA_DEV_WINDOW("TForm1.finished", [](const std::string& dataDir) -> QWidget*
 namespace {
 
 // The main window of a bare program folder for the rewards' own windows.
-pm::TForm1* RewardsShotForm(const std::string& dataDir) {
+pm::MainWindow* RewardsShotForm(const std::string& dataDir) {
   const std::string folder = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
   pmdev::UseProgramFolderMarker(folder);
   QDir().mkpath(QString::fromStdString(folder + "/設定"));
   pm::StartOptions options;
   options.programFolder = folder;
   options.server = true;
-  auto* form = new pm::TForm1(options);
+  auto* form = new pm::MainWindow(options);
   pm::DataStore().MarkerCheckOff = true;
   form->State().CurrentUser.Name = "はなこ";
   form->State().CurrentUser.PlayerCode = "SHOT0000000000000001";
@@ -136,10 +136,10 @@ pm::TForm1* RewardsShotForm(const std::string& dataDir) {
 
 }  // namespace
 
-// "TFormRuretChance": the roulette window in the middle of a rank-up spin
+// "RouletteWindow": the roulette window in the middle of a rank-up spin
 // over sixteen drawn items, the wheel turning.
 QWidget* RouletteShot(const std::string& dataDir) {
-  pm::TForm1* form = RewardsShotForm(dataDir);
+  pm::MainWindow* form = RewardsShotForm(dataDir);
   auto* rewards = dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get());
   if (!rewards || !rewards->Roulette()) return form;
   pm::ItemBoard& board = rewards->Animation()->Board;
@@ -147,7 +147,7 @@ QWidget* RouletteShot(const std::string& dataDir) {
   for (int i = 0; i < 16; ++i) board.ItemSlot[static_cast<std::size_t>(i)].Item = kinds[i];
   board.SlotsInUse = 16;
   pm::TRouletteChance& chance = *rewards->Roulette();
-  pm::TFormRuretChance& w = chance.Window();
+  pm::RouletteWindow& w = chance.Window();
   w.StraightMultiplier = 3;
   w.EnableDrawnKinds(board);
   chance.Spin().Spins = 2;
@@ -166,14 +166,14 @@ QWidget* RouletteShot(const std::string& dataDir) {
 }
 PELMORA_DEV_WINDOW("TFormRuretChance", RouletteShot);
 
-// "TFormGameData": the league table window on the game record file of
+// "LeagueStandingsWindow": the league table window on the game record file of
 // --kind K (1-9, default 4) and --option I (default 2) of the folder --data,
 // refreshed.
 PELMORA_DEV_WINDOW("TFormGameData", [](const std::string& dataDir) -> QWidget* {
-  pm::TForm1* form = RewardsShotForm(dataDir);
+  pm::MainWindow* form = RewardsShotForm(dataDir);
   auto* rewards = dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get());
   if (!rewards || !rewards->GameData()) return form;
-  pm::TFormGameData& w = *rewards->GameData();
+  pm::LeagueStandingsWindow& w = *rewards->GameData();
   const QString kindText = pmdev::ShotOption(QStringLiteral("--kind"));
   const QString optionText = pmdev::ShotOption(QStringLiteral("--option"));
   const int kind = kindText.isEmpty() ? 4 : kindText.toInt();

@@ -1,5 +1,5 @@
-// shot TFormEditorIni OUT.png --data DIR [--page TabSheetN] and
-// shot TFormSelectIni OUT.png --data DIR: the settings window on the
+// shot SettingsWindow OUT.png --data DIR [--page TabSheetN] and
+// shot SettingsFileChoiceDialog OUT.png --data DIR: the settings window on the
 // program folder's standard settings file, and its chooser of named files.
 #include <QCoreApplication>
 #include <QDir>
@@ -9,8 +9,8 @@
 #include "Command.h"
 #include "ShotOptions.h"
 #include "settings/DataPaths.h"
-#include "settings/window/TFormEditorIni.h"
-#include "settings/window/TFormSelectIni.h"
+#include "settings/window/SettingsWindow.h"
+#include "settings/window/SettingsFileChoiceDialog.h"
 
 PELMORA_DEV_WINDOW("TFormEditorIni", [](const std::string& dataDir) -> QWidget* {
   const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(pmdev::ShotDataFolder(dataDir));
@@ -25,7 +25,7 @@ PELMORA_DEV_WINDOW("TFormEditorIni", [](const std::string& dataDir) -> QWidget* 
   const std::string file = paths.StandardSettingsFile;
   host.currentSettingsFile = [file] { return file; };
   host.teacherEditMode = [] { return true; };
-  auto* form = new pm::TFormEditorIni(host);
+  auto* form = new pm::SettingsWindow(host);
   form->PrepareShowing();
   const QString page = pmdev::ShotOption(QStringLiteral("--page"));
   if (!page.isEmpty())
@@ -35,7 +35,7 @@ PELMORA_DEV_WINDOW("TFormEditorIni", [](const std::string& dataDir) -> QWidget* 
 
 PELMORA_DEV_WINDOW("TFormSelectIni", [](const std::string& dataDir) -> QWidget* {
   const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(pmdev::ShotDataFolder(dataDir));
-  auto* chooser = new pm::TFormSelectIni(paths.StandardSettingsFile);
+  auto* chooser = new pm::SettingsFileChoiceDialog(paths.StandardSettingsFile);
   chooser->Refresh();
   return chooser;
 });

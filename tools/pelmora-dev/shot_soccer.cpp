@@ -1,5 +1,5 @@
 // The soccer window for `shot`, as the hub's PlaySoccer makes it:
-//   shot TFormSoccer OUT.png [--data DIR] [--seed S] [--ticks N] [--time I] [--control C]
+//   shot SoccerWindow OUT.png [--data DIR] [--seed S] [--ticks N] [--time I] [--control C]
 // on the program folder DIR: its "画像と音声" pictures; the replays are
 // written there too (without --data into a scratch folder).
 // N loop steps are run at once before the grab (0: the opening card).
@@ -11,10 +11,10 @@
 
 #include "Command.h"
 #include "ShotHubHost.h"
-#include "ballgames/soccer/window/TFormSoccer.h"
+#include "ballgames/soccer/window/SoccerWindow.h"
 #include "games/GameDraws.h"
 #include "games/hub/GameHubHost.h"
-#include "games/hub/TFormGame.h"
+#include "games/hub/GameHubWindow.h"
 
 namespace {
 using namespace pm::games;
@@ -36,7 +36,7 @@ long long SoccerShotOption(const char* name, long long fallback) {
 PELMORA_DEV_WINDOW("TFormSoccer", [](const std::string& dataDir) -> QWidget* {
   static pmdev::ShotHubHost host(dataDir);
   static SeededGenerators generators(static_cast<std::uint32_t>(SoccerShotOption("seed", 1)));
-  static TFormGame* hub = new TFormGame(host, generators);
+  static GameHubWindow* hub = new GameHubWindow(host, generators);
   hub->Hub.ResetForShowing();
   hub->Hub.CurrentKind = 8;
   hub->Hub.MatchLabel = "リーグ戦";
@@ -48,7 +48,7 @@ PELMORA_DEV_WINDOW("TFormSoccer", [](const std::string& dataDir) -> QWidget* {
     QDir().mkpath(scratch + "ゲームの選手画像");
     hub->Hub.GamePictureFolder = scratch.toStdString();
   }
-  auto* soccer = new pm::soccer::TFormSoccer(*hub);
+  auto* soccer = new pm::soccer::SoccerWindow(*hub);
   soccer->setWindowTitle("リーグ戦 サッカー対決");
   soccer->cobSousa->setCurrentIndex(static_cast<int>(SoccerShotOption("control", 3)));
   soccer->cobTime->setCurrentIndex(static_cast<int>(SoccerShotOption("time", 1)));

@@ -1,12 +1,12 @@
-// The practice-end window in both kinds: "TFormRensyuuEnd" a completed
+// The practice-end window in both kinds: "PracticeEndWindow" a completed
 // practice at the best level (trophies, the mascots of the first frame),
-// "TFormRensyuuEnd.wrong" the wrong-answer end with its tear drops.
+// "PracticeEndWindow.wrong" the wrong-answer end with its tear drops.
 #include <QColor>
 
 #include "Command.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
-#include "testrun/TFormRensyuuEnd.h"
+#include "testrun/PracticeEndWindow.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ std::vector<QImage> Mascots() {
 }
 
 QWidget* MakePracticeEnd(bool completed) {
-  auto* form = new pm::TFormRensyuuEnd();
+  auto* form = new pm::PracticeEndWindow();
   const pm::PracticeEndView view =
       completed ? pm::CompletedPracticeView("100%", 10, 10) : pm::WrongAnswerEndView();
   form->Prepare(view, "ＭＳ Ｐゴシック", completed ? QColor(0xFF, 0xFF, 0xE0) : QColor(Qt::magenta),
@@ -31,14 +31,14 @@ PELMORA_DEV_WINDOW("TFormRensyuuEnd", [](const std::string&) -> QWidget* { retur
 PELMORA_DEV_WINDOW("TFormRensyuuEnd.wrong",
                    [](const std::string&) -> QWidget* { return MakePracticeEnd(false); });
 
-// "TForm1.start": the main window of the program folder --data with its
+// "MainWindow.start": the main window of the program folder --data with its
 // first test at the test-mode start screen, player "たろう" (小１).
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/platform/Messages.h"
 #include "markup/TestLoader.h"
 
@@ -48,7 +48,7 @@ PELMORA_DEV_WINDOW("TForm1.start", [](const std::string& dataDir) -> QWidget* {
   pm::StartOptions options;
   options.programFolder = folder;
   options.server = true;
-  auto* form = new pm::TForm1(options);
+  auto* form = new pm::MainWindow(options);
   pm::TMainScreen& s = *form->Screen();
   s.btPlayer->setText(QStringLiteral("たろう"));
   form->State().CurrentUser.Name = "たろう";

@@ -1,4 +1,4 @@
-// "TForm2": the test selection window of the program folder --data as the
+// "TestSelectionWindow": the test selection window of the program folder --data as the
 // test-choice button shows it, the folder of the first test chosen and that
 // test clicked (player "たろう", 小１).
 #include <QApplication>
@@ -11,9 +11,9 @@
 #include <QTimer>
 
 #include "Command.h"
-#include "app/TForm1.h"
-#include "testselect/TForm2.h"
-#include "testselect/TFormTyuumokuSeiri.h"
+#include "app/MainWindow.h"
+#include "testselect/TestSelectionWindow.h"
+#include "testselect/WatchListWindow.h"
 #include "testselect/TestSelectLink.h"
 
 PELMORA_DEV_WINDOW("TForm2", [](const std::string& dataDir) -> QWidget* {
@@ -25,11 +25,11 @@ PELMORA_DEV_WINDOW("TForm2", [](const std::string& dataDir) -> QWidget* {
   options.programFolder = folder;
   options.server = true;
   // The main window stays behind the selection window for the whole run.
-  static pm::TForm1* form = new pm::TForm1(options);
+  static pm::MainWindow* form = new pm::MainWindow(options);
   form->Screen()->btPlayer->setText(QStringLiteral("たろう"));
   form->State().CurrentUser.Name = "たろう";
   form->State().CurrentUser.Gakunen = 1;
-  auto* window = static_cast<pm::TForm2*>(pm::CreateTestSelectionWindow(*form));
+  auto* window = static_cast<pm::TestSelectionWindow*>(pm::CreateTestSelectionWindow(*form));
   QDirIterator it(QString::fromStdString(folder + "/テスト"), {QStringLiteral("*.txt")}, QDir::Files,
                   QDirIterator::Subdirectories);
   QStringList tests;
@@ -39,7 +39,7 @@ PELMORA_DEV_WINDOW("TForm2", [](const std::string& dataDir) -> QWidget* {
   return window;
 });
 
-// "TForm1.chosen": the main window after a pupil chose the first test of the
+// "MainWindow.chosen": the main window after a pupil chose the first test of the
 // program folder --data in the selection window (the folder, the test, OK)
 // and pressed <Enter> on the start screen: the run's first question.
 PELMORA_DEV_WINDOW("TForm1.chosen", [](const std::string& dataDir) -> QWidget* {
@@ -50,7 +50,7 @@ PELMORA_DEV_WINDOW("TForm1.chosen", [](const std::string& dataDir) -> QWidget* {
   pm::StartOptions options;
   options.programFolder = folder;
   options.server = true;
-  auto* form = new pm::TForm1(options);
+  auto* form = new pm::MainWindow(options);
   form->Screen()->btPlayer->setText(QStringLiteral("たろう"));
   form->State().CurrentUser.Name = "たろう";
   form->State().CurrentUser.Gakunen = 1;
@@ -62,7 +62,7 @@ PELMORA_DEV_WINDOW("TForm1.chosen", [](const std::string& dataDir) -> QWidget* {
   QTimer poll;
   poll.setInterval(5);
   QObject::connect(&poll, &QTimer::timeout, [&poll] {
-    auto* w = qobject_cast<pm::TForm2*>(QApplication::activeModalWidget());
+    auto* w = qobject_cast<pm::TestSelectionWindow*>(QApplication::activeModalWidget());
     if (!w || !w->isVisible()) return;
     poll.stop();
     QDirIterator it(QString::fromStdString(w->RootFolder()), {QStringLiteral("*.txt")}, QDir::Files,
@@ -89,10 +89,10 @@ PELMORA_DEV_WINDOW("TForm1.chosen", [](const std::string& dataDir) -> QWidget* {
   return form;
 });
 
-// "TFormTyuumokuSeiri": the organiser of the watch list with a player's
+// "WatchListWindow": the organiser of the watch list with a player's
 // entries, the second one selected.
 PELMORA_DEV_WINDOW("TFormTyuumokuSeiri", [](const std::string&) -> QWidget* {
-  auto* window = new pm::TFormTyuumokuSeiri;
+  auto* window = new pm::WatchListWindow;
   window->SetItems({"10 さんすう\\たしざん", "10 さんすう\\ひきざん\\くりさがり.txt", "20 こくご\\かんじ",
                     "30 りか", "40 しゃかい\\ちず.txt", "50 えいご"});
   window->lbox5_10->setCurrentRow(1);

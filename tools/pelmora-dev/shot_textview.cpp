@@ -1,8 +1,8 @@
 // The editor's file windows for `shot`:
-//   shot TFormRefText OUT.png [--file FILE]: the text viewer showing FILE (a
+//   shot TextViewerWindow OUT.png [--file FILE]: the text viewer showing FILE (a
 //     test without its property line) with its time stamps, or a small
 //     arithmetic test of our own, with question numbers;
-//   shot TFormTestFind OUT.png [--data DIR]: the test search after a search
+//   shot TestSearchWindow OUT.png [--data DIR]: the test search after a search
 //     for "りんご" in DIR's tests and work-in-progress tests (without --data
 //     in a few tests made for the shot).
 #include <QAction>
@@ -14,8 +14,8 @@
 
 #include "Command.h"
 #include "ShotOptions.h"
-#include "editor/textview/TFormRefText.h"
-#include "editor/textview/TFormTestFind.h"
+#include "editor/textview/TextViewerWindow.h"
+#include "editor/textview/TestSearchWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/services/SystemFacts.h"
 #include "settings/DataPaths.h"
@@ -53,7 +53,7 @@ std::string MakeSampleTests() {
 PELMORA_DEV_WINDOW("TFormRefText", [](const std::string& dataDir) -> QWidget* {
   pm::RefTextHost host;
   host.programFolder = dataDir;
-  auto* viewer = new pm::TFormRefText(host);
+  auto* viewer = new pm::TextViewerWindow(host);
   const QString file = pmdev::ShotOption(QStringLiteral("--file"));
   QString text = QString::fromUtf8(kSampleBody);
   QString name = QStringLiteral("たしざん.txt");
@@ -83,7 +83,7 @@ PELMORA_DEV_WINDOW("TFormTestFind", [](const std::string& dataDir) -> QWidget* {
   host.programFolder = paths.ProgramFolder;
   host.testsFolder = paths.TestsFolder;
   host.wipFolder = paths.WorkInProgressFolder;
-  auto* find = new pm::TFormTestFind(host);
+  auto* find = new pm::TestSearchWindow(host);
   find->cb2->setChecked(true);
   find->ed1->setText(QStringLiteral("りんご"));
   find->show();

@@ -1,4 +1,4 @@
-// shot TForm1.items OUT.png --data DIR [--player NAME] [--ticks T] [--seed S]
+// shot MainWindow.items OUT.png --data DIR [--player NAME] [--ticks T] [--seed S]
 //   [--arrival NAMES/DAYS/PLACE]
 // The main window on the rest-time panel's items page after T ticks of the
 // map timer (default 40): the cells, the walking children and their
@@ -10,7 +10,7 @@
 #include "Command.h"
 #include "ShotOptions.h"
 #include "app/MainScreen.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/text/Fields.h"
 #include "trip/MapPage.h"
@@ -23,7 +23,7 @@ PELMORA_DEV_WINDOW("TForm1.items", [](const std::string& dataDir) -> QWidget* {
   const QString seed = pmdev::ShotOption(QStringLiteral("--seed"));
   pm::SetRandSeed(seed.isEmpty() ? 7 : seed.toInt());
   QWidget* window = RestTimeShot(dataDir, QStringLiteral("items"));
-  auto* form = static_cast<pm::TForm1*>(window);
+  auto* form = static_cast<pm::MainWindow*>(window);
   auto hunt = std::dynamic_pointer_cast<pm::TTreasureHunt>(form->Services().treasure);
   pm::TMapPage* page = hunt ? hunt->MapPage() : nullptr;
   if (!page) return window;

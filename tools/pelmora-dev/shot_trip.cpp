@@ -22,10 +22,10 @@
 #include "trip/MapPage.h"
 #include "trip/RadarExchange.h"
 #include "trip/StoryText.h"
-#include "trip/TFormCity.h"
-#include "trip/TFormGetRadar.h"
-#include "trip/TFormMapPlayer.h"
-#include "trip/TFormRadar.h"
+#include "trip/TripCityWindow.h"
+#include "trip/RadarBonusWindow.h"
+#include "trip/PlayersAtPlaceWindow.h"
+#include "trip/RadarWindow.h"
 #include "trip/TripStore.h"
 #include "trip/hunt/TreasureHunt.h"
 
@@ -78,7 +78,7 @@ PELMORA_DEV_WINDOW("TMapPage", [](const std::string& dataDir) -> QWidget* {
   return page;
 });
 
-// shot TFormGetRadar OUT.png: the exchange of items for extended
+// shot RadarBonusWindow OUT.png: the exchange of items for extended
 // measurements offering kinds 1 and 3, with some items held and the
 // premium box of the final item checked.
 static QWidget* GetRadarShot(const std::string&) {
@@ -98,7 +98,7 @@ static QWidget* GetRadarShot(const std::string&) {
   std::array<TFruitData, 17> fruits{};
   for (std::size_t k = 0; k < 16; ++k)
     fruits[k].Count = static_cast<std::int32_t>(k < 8 ? 120 - 11 * k : 3 - k % 3);
-  auto* w = new TFormGetRadar(TFormGetRadar::Host{});
+  auto* w = new RadarBonusWindow(RadarBonusWindow::Host{});
   w->ShowRadarItemExchange(x, fruits, false, 2);
   w->cbF4[1]->setChecked(true);
   w->cbF4Click(1);
@@ -106,7 +106,7 @@ static QWidget* GetRadarShot(const std::string&) {
 }
 PELMORA_DEV_WINDOW("TFormGetRadar", GetRadarShot);
 
-// shot TFormMapPlayer OUT.png --data DIR [--player NAME] [--place N]: the
+// shot PlayersAtPlaceWindow OUT.png --data DIR [--player NAME] [--place N]: the
 // players at place N (default: the player's place) of DIR's trip file.
 PELMORA_DEV_WINDOW("TFormMapPlayer", [](const std::string& dataDir) -> QWidget* {
   const std::string dir = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
@@ -120,14 +120,14 @@ PELMORA_DEV_WINDOW("TFormMapPlayer", [](const std::string& dataDir) -> QWidget* 
   bool ok = false;
   int place = pmdev::ShotOption(QStringLiteral("--place")).toInt(&ok);
   if (!ok || place < 0 || place >= kTripPlaces) place = trip.record.PlaceIndex;
-  auto* form = new TFormMapPlayer;
+  auto* form = new PlayersAtPlaceWindow;
   form->Fill(ListPlayersAtPlace(TripFilePath(rest), place, trip.record, rest.playerName), QString(), 11);
   return form;
 });
 
-// shot TFormRadar OUT.png: the radar window in the middle of a measurement
+// shot RadarWindow OUT.png: the radar window in the middle of a measurement
 // (three marks read, 3軸測定 chosen), with a fixed seed.
-static QWidget* ShotTFormRadar() {
+static QWidget* ShotRadarWindow() {
   static TripRecord record;
   record.PlaceIndex = 12;
   record.Radars = 4;
@@ -135,7 +135,7 @@ static QWidget* ShotTFormRadar() {
   static TDigChance dig(record, kMapWidth, kMapHeight);
   SetRandSeed(7);
   dig.Start();
-  auto* radar = new TFormRadar(dig);
+  auto* radar = new RadarWindow(dig);
   radar->ShowForChance();
   dig.win.radar.Selected = 2;
   dig.Try(QPoint(400, 200));
@@ -147,12 +147,12 @@ static QWidget* ShotTFormRadar() {
   return radar;
 }
 
-PELMORA_DEV_WINDOW("TFormRadar", [](const std::string&) -> QWidget* { return ShotTFormRadar(); });
+PELMORA_DEV_WINDOW("TFormRadar", [](const std::string&) -> QWidget* { return ShotRadarWindow(); });
 
-// shot TFormRadarKakunin OUT.png: the radar check showing the demonstration
+// shot RadarCheckWindow OUT.png: the radar check showing the demonstration
 // of ３軸測定.
-static QWidget* ShotTFormRadarKakunin() {
-  auto* form = new TFormRadarKakunin;
+static QWidget* ShotRadarCheckWindow() {
+  auto* form = new RadarCheckWindow;
   form->SetCounts({"時短測定", "３軸測定", "距離測定", "広範囲発掘"}, {2, 5, 0, 1});
   form->Start();
   form->Timer1->stop();
@@ -163,9 +163,9 @@ static QWidget* ShotTFormRadarKakunin() {
 }
 
 PELMORA_DEV_WINDOW("TFormRadarKakunin",
-                   [](const std::string&) -> QWidget* { return ShotTFormRadarKakunin(); });
+                   [](const std::string&) -> QWidget* { return ShotRadarCheckWindow(); });
 
-// shot TFormCity OUT.png [--data DIR] [--place N] [--code C] [--ticks T]
+// shot TripCityWindow OUT.png [--data DIR] [--place N] [--code C] [--ticks T]
 // [--seed S] [--story departure|return] [--days D] [--treasures K]: the place
 // window as the trip's story opens it (TTreasureHunt::ShowTripStory) for a
 // trip at place N (default 7) with the place code C (default 900, the story
@@ -173,7 +173,7 @@ PELMORA_DEV_WINDOW("TFormRadarKakunin",
 // story instead (the return after a trip of D days, default 30). The window
 // is grabbed after T ticks of its scene timer (default 21), the simple
 // generator seeded with S. DIR's settings give the points and names.
-static QWidget* ShotTFormCity(const std::string& dataDir) {
+static QWidget* ShotTripCityWindow(const std::string& dataDir) {
   const std::string dir = pmdev::ShotDataFolder(dataDir);
   static RestTimeState rest;
   static SettingsValues settings;
@@ -227,7 +227,7 @@ static QWidget* ShotTFormCity(const std::string& dataDir) {
   }
   static QPixmap picture;
   const int ticks = number("--ticks", 21);
-  CityShowHook() = [ticks](TFormCity& city) {
+  CityShowHook() = [ticks](TripCityWindow& city) {
     city.show();
     QCoreApplication::processEvents();
     for (int i = 0; i < ticks; ++i) city.Timer1Timer();
@@ -244,4 +244,4 @@ static QWidget* ShotTFormCity(const std::string& dataDir) {
   return shown;
 }
 
-PELMORA_DEV_WINDOW("TFormCity", [](const std::string& dataDir) -> QWidget* { return ShotTFormCity(dataDir); });
+PELMORA_DEV_WINDOW("TFormCity", [](const std::string& dataDir) -> QWidget* { return ShotTripCityWindow(dataDir); });

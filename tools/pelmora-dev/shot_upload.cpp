@@ -1,4 +1,4 @@
-// shot TFormUpload OUT.png [--page 2]: the parcel upload window for a parcel
+// shot UploadWindow OUT.png [--page 2]: the parcel upload window for a parcel
 // of two tests, on its first page or on the entries' page.
 #include <QFile>
 #include <QPlainTextEdit>
@@ -11,7 +11,7 @@
 #include "ShotOptions.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
-#include "parcels/upload/TFormUpload.h"
+#include "parcels/upload/UploadWindow.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ QWidget* MakeUploadWindow(const std::string&) {
         "数学,英語\r\n")));
     return true;
   };
-  auto* window = new pm::TFormUpload(host);
+  auto* window = new pm::UploadWindow(host);
   window->Kind = 1;
   window->RawLines = {"2AAAA\t小包ファイル\\テスト\\算数\\九九の表.txt\t81\t81\t1\t9\t2\t0000\t0004",
                       "2BBBB\t小包ファイル\\テスト\\算数\\九九のまとめ.txt\t40\t40\t0\t3\t0\t0000\t0004"};

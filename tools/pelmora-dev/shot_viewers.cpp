@@ -1,10 +1,10 @@
 // The viewers for `shot`:
-//   shot TFormRefPic OUT.png [--file PICTURE]: the picture viewer fitted to
+//   shot PictureViewerWindow OUT.png [--file PICTURE]: the picture viewer fitted to
 //     the screen (without --file a drawn landscape of 1600 × 1000);
-//   shot TFormRefSound OUT.png [--file SOUND]: the sound player in its
+//   shot SoundPlayerWindow OUT.png [--file SOUND]: the sound player in its
 //     normal layout with the tool button, halfway through the sound
 //     (without --file a built-in tune);
-//   shot TFormSelectApp OUT.png: the chooser with three tools.
+//   shot OutsideToolChoiceDialog OUT.png: the chooser with three tools.
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -12,9 +12,9 @@
 
 #include "Command.h"
 #include "ShotOptions.h"
-#include "editor/viewers/TFormRefPic.h"
-#include "editor/viewers/TFormRefSound.h"
-#include "editor/viewers/TFormSelectApp.h"
+#include "editor/viewers/PictureViewerWindow.h"
+#include "editor/viewers/SoundPlayerWindow.h"
+#include "editor/viewers/OutsideToolChoiceDialog.h"
 #include "foundation/services/SystemFacts.h"
 #include "foundation/sound/BuiltinMedia.h"
 
@@ -68,7 +68,7 @@ PELMORA_DEV_WINDOW("TFormRefPic", [](const std::string& dataDir) -> QWidget* {
   pm::ViewerHost host;
   host.programFolder = dataDir;
   host.outsideTools = ShotTools;
-  auto* viewer = new pm::TFormRefPic(host);
+  auto* viewer = new pm::PictureViewerWindow(host);
   const QString file = pmdev::ShotOption(QStringLiteral("--file"));
   viewer->PictureFile = file.isEmpty() ? DrawnLandscape() : file.toStdString();
   viewer->ToolAllowed = true;
@@ -82,7 +82,7 @@ PELMORA_DEV_WINDOW("TFormRefSound", [](const std::string& dataDir) -> QWidget* {
   pm::ViewerHost host;
   host.programFolder = dataDir;
   host.outsideTools = ShotTools;
-  auto* player = new pm::TFormRefSound(host);
+  auto* player = new pm::SoundPlayerWindow(host);
   QString file = pmdev::ShotOption(QStringLiteral("--file"));
   if (file.isEmpty()) {
     file = QString::fromStdString(pm::PrivateTempFolder()) + QStringLiteral("/がんばれマーチ.wav");
@@ -100,7 +100,7 @@ PELMORA_DEV_WINDOW("TFormRefSound", [](const std::string& dataDir) -> QWidget* {
 });
 
 PELMORA_DEV_WINDOW("TFormSelectApp", [](const std::string& dataDir) -> QWidget* {
-  auto* chooser = new pm::TFormSelectApp;
+  auto* chooser = new pm::OutsideToolChoiceDialog;
   chooser->LoadToolList(ShotTools(), dataDir);
   chooser->show();
   return chooser;

@@ -8,8 +8,8 @@
 #include "Command.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
-#include "testrun/worksheet/print/TFormPreview.h"
-#include "testrun/worksheet/print/TFormPrint.h"
+#include "testrun/worksheet/print/PrintPreviewWindow.h"
+#include "testrun/worksheet/print/WorksheetPrintWindow.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ QWidget* MakePreview(const std::string& dataDir) {
   pm::WorksheetSource source;
   source.testPath = path;
   pm::MakePrintPages(options, printer, source, context, data->pages, data->items);
-  auto* window = new pm::TFormPreview(data->pages, data->items);
+  auto* window = new pm::PrintPreviewWindow(data->pages, data->items);
   data->setParent(window);
   return window;
 }
@@ -62,7 +62,7 @@ PELMORA_DEV_WINDOW("TFormPreview", MakePreview);
 namespace {
 
 QWidget* MakePrintWindow(const std::string&) {
-  auto* window = new pm::TFormPrint(nullptr);
+  auto* window = new pm::WorksheetPrintWindow(nullptr);
   window->setWindowTitle(QStringLiteral("プリント印刷 ～ さんすう"));
   window->SetQuestionCount(7);
   window->udTest->setValue(1);

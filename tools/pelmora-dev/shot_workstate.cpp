@@ -5,10 +5,10 @@
 #include <QLineEdit>
 
 #include "Command.h"
-#include "workstate/TFormPW.h"
+#include "workstate/PasswordDialog.h"
 
 PELMORA_DEV_WINDOW("TFormPW", [](const std::string&) -> QWidget* {
-  auto* window = new pm::TFormPW(nullptr);
+  auto* window = new pm::PasswordDialog(nullptr);
   window->setWindowTitle(QStringLiteral("編集パスワード入力"));
   window->lbPrompt->setText(QStringLiteral("先生用編集パスワードを入力して下さい。"));
   window->edPW->setText(QStringLiteral("sense"));

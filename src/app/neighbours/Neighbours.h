@@ -3,7 +3,7 @@
 // one narrow interface each. Every operation has a stand-in (the default
 // implementation) that does nothing harmful, so the program starts before
 // those subsystems exist; a subsystem replaces its stand-in by handing its
-// own implementation to TForm1 (StartOptions::neighbours), and the caller
+// own implementation to MainWindow (StartOptions::neighbours), and the caller
 // does not change.
 //
 // Only the operations the start-up and the settings load call are here; the

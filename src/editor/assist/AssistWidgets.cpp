@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-#include "editor/assist/TFormFuncAssist.h"
+#include "editor/assist/FunctionMarkAssistDialog.h"
 
 namespace pm::assistui {
 

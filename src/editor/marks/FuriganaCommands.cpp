@@ -14,12 +14,12 @@
 
 #include "editor/EditPage.h"
 #include "editor/EditorGlyphs.h"
-#include "editor/TFormEditor.h"
-#include "editor/assist/TFormFuncAssist.h"
+#include "editor/EditorWindow.h"
+#include "editor/assist/FunctionMarkAssistDialog.h"
 #include "editor/marks/FuriganaFile.h"
 #include "editor/marks/MarkCommands.h"
-#include "editor/marks/TFormCheckFuriFile.h"
-#include "editor/marks/TFormInputFuri.h"
+#include "editor/marks/FuriganaFileCheckWindow.h"
+#include "editor/marks/FuriganaInputDialog.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/testtext/TMyRichEdit.h"
@@ -45,7 +45,7 @@ QString Unquoted(const std::string& field) {
 
 }  // namespace
 
-bool RequireFuriganaFile(const TFormEditor& editor) {
+bool RequireFuriganaFile(const EditorWindow& editor) {
   if (!editor.FuriganaFile.empty()) return true;
   ShowNotice(
       "ふりがなファイルが指定されていません。\r\n\r\nテストプロパティの ［ふりがなの表示］-［ファイル］ "
@@ -70,14 +70,14 @@ void InsertFuriganaMark(TEditPage* page, const QString& text) {
   if (e->ShowStrColor) e->RecolorCaretLine();
 }
 
-void SetFuriganaOptions(TFormEditor& editor, bool addClear, bool autoAdd) {
+void SetFuriganaOptions(EditorWindow& editor, bool addClear, bool autoAdd) {
   editor.Action(QStringLiteral("pmFuriAddClear"))->setChecked(addClear);
   editor.Action(QStringLiteral("pmFuriAutoAdd"))->setChecked(autoAdd);
   editor.optionHighBits_ = (editor.optionHighBits_ & ~0xC0) | (autoAdd ? 0x40 : 0) | (addClear ? 0x80 : 0);
   ShowFuriganaCaption(editor);
 }
 
-void ShowFuriganaCaption(TFormEditor& editor) {
+void ShowFuriganaCaption(EditorWindow& editor) {
   if (QToolButton* b = editor.ToolButton(QStringLiteral("tbtFuri"))) {
     const bool hiragana = editor.Action(QStringLiteral("pmFuriHira"))->isChecked();
     const bool autoAdd = editor.Action(QStringLiteral("pmFuriAutoAdd"))->isChecked();
@@ -95,7 +95,7 @@ QString KatakanaToHiragana(const QString& text) {
   return s;
 }
 
-void ShowTextFileStandIn(TFormEditor& editor, const std::string& path, const QString& caption) {
+void ShowTextFileStandIn(EditorWindow& editor, const std::string& path, const QString& caption) {
   auto* window = new QDialog(&editor);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(caption);
@@ -133,14 +133,14 @@ bool MarkCommands::RunFurigana(const QString& name) {
   return true;
 }
 
-TFormInputFuri& MarkCommands::InputFuriWindow() {
+FuriganaInputDialog& MarkCommands::InputFuriWindow() {
   if (!inputFuri_) {
-    inputFuri_ = new TFormInputFuri(&editor_);
+    inputFuri_ = new FuriganaInputDialog(&editor_);
     inputFuri_->ShowHelp = [this] { editor_.Host().showHelp("TFormInputFuri"); };
     // Key releases and the showing go to the main window as the assists'.
     inputFuri_->MainKeyUp = func_.MainKeyUp;
     inputFuri_->DialogShown = func_.DialogShown;
-    TFormCheckFuriFile& check = CheckFuriFileWindow(editor_);
+    FuriganaFileCheckWindow& check = CheckFuriFileWindow(editor_);
     check.MainKeyUp = func_.MainKeyUp;
     check.DialogShown = func_.DialogShown;
   }
@@ -175,7 +175,7 @@ void MarkCommands::tbtFuriClick() {
 void MarkCommands::RunFuriganaAssist(const QString& word, const QString& reading, const QString& lower) {
   TEditPage* page = editor_.ActivePage();
   TMyRichEdit* e = page->Edit();
-  TFormInputFuri& assist = InputFuriWindow();
+  FuriganaInputDialog& assist = InputFuriWindow();
   const std::string path = furiganaFilePath();
   assist.EditKana1->setText(word);
   assist.Edit1->setText(reading);
@@ -183,7 +183,7 @@ void MarkCommands::RunFuriganaAssist(const QString& word, const QString& reading
   assist.Hiragana = Checked("pmFuriHira");
   assist.CanEdit = !e->isReadOnly();
   assist.FuriganaPath = path;
-  TFormCheckFuriFile& check = CheckFuriFileWindow(editor_);
+  FuriganaFileCheckWindow& check = CheckFuriFileWindow(editor_);
   assist.CheckWindow = &check;
   // At the caret, kept inside the editor.
   const QRect caret = e->cursorRect();

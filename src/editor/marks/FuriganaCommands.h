@@ -8,11 +8,11 @@
 namespace pm {
 
 class TEditPage;
-class TFormEditor;
+class EditorWindow;
 
 // True when the test names a furigana file; else the warning
 // "ふりがなファイルが指定されていません。…".
-bool RequireFuriganaFile(const TFormEditor& editor);
+bool RequireFuriganaFile(const EditorWindow& editor);
 
 // The mark's inside for a word and its readings (each part quoted when it
 // holds a comma): the word; word "," reading; word ",," lower; or all three.
@@ -24,14 +24,14 @@ void InsertFuriganaMark(TEditPage* page, const QString& text);
 
 // The two option items' check marks, the caption of "ふり" (underlined
 // while words are registered) and bits 6 and 7 of the editor option bits.
-void SetFuriganaOptions(TFormEditor& editor, bool addClear, bool autoAdd);
+void SetFuriganaOptions(EditorWindow& editor, bool addClear, bool autoAdd);
 // The caption of "ふり" from the options: "かな" or "カナ", underlined while
 // the assist registers words.
-void ShowFuriganaCaption(TFormEditor& editor);
+void ShowFuriganaCaption(EditorWindow& editor);
 
 // A read-only window with a text file (CP932) in it: the stand-in of the
 // viewer tools.
-void ShowTextFileStandIn(TFormEditor& editor, const std::string& path, const QString& caption);
+void ShowTextFileStandIn(EditorWindow& editor, const std::string& path, const QString& caption);
 
 // Katakana to hiragana (the characters without a hiragana form stay).
 QString KatakanaToHiragana(const QString& text);

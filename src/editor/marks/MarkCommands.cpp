@@ -9,12 +9,12 @@
 
 #include "editor/EditPage.h"
 #include "editor/EditorText.h"
-#include "editor/TFormEditor.h"
-#include "editor/assist/TFormFuncAssist.h"
-#include "editor/assist/TFormSpeCalAssist.h"
+#include "editor/EditorWindow.h"
+#include "editor/assist/FunctionMarkAssistDialog.h"
+#include "editor/assist/SpecialCalculationAssistDialog.h"
 #include "editor/marks/EncloseSelection.h"
 #include "editor/marks/FuriganaCommands.h"
-#include "editor/marks/TFormInputFuri.h"
+#include "editor/marks/FuriganaInputDialog.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/controls/SoundOpenDialog.h"
 #include "foundation/platform/Messages.h"
@@ -78,7 +78,7 @@ const MarkCommand* FindMarkCommand(const QString& item) {
   return nullptr;
 }
 
-MarkCommands::MarkCommands(TFormEditor& editor, TFormFuncAssist& funcAssist, TFormSpeCalAssist& specialAssist)
+MarkCommands::MarkCommands(EditorWindow& editor, FunctionMarkAssistDialog& funcAssist, SpecialCalculationAssistDialog& specialAssist)
     : editor_(editor), func_(funcAssist), special_(specialAssist) {
   shiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
   furiganaFilePath = [&editor] { return editor.FuriganaFile; };

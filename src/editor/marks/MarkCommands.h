@@ -16,12 +16,12 @@
 
 namespace pm {
 
-class TFormEditor;
-class TFormFuncAssist;
-class TFormSpeCalAssist;
+class EditorWindow;
+class FunctionMarkAssistDialog;
+class SpecialCalculationAssistDialog;
 class TEditPage;
-class TFormTeikeiSettei;
-class TFormInputFuri;
+class SetPhraseSettingsWindow;
+class FuriganaInputDialog;
 class TMyOpenPictureDialog;
 class TOpenSoundDialog;
 class TMySaveDialog;
@@ -39,7 +39,7 @@ const MarkCommand* FindMarkCommand(const QString& item);
 
 class MarkCommands {
  public:
-  MarkCommands(TFormEditor& editor, TFormFuncAssist& funcAssist, TFormSpeCalAssist& specialAssist);
+  MarkCommands(EditorWindow& editor, FunctionMarkAssistDialog& funcAssist, SpecialCalculationAssistDialog& specialAssist);
   ~MarkCommands();
 
   // Runs a mark command of that name; false when the name is not one.
@@ -105,7 +105,7 @@ class MarkCommands {
   void pmFuriHiraClick();
   void pmFuriKataClick();
   // The furigana assist (made at its first use).
-  TFormInputFuri& InputFuriWindow();
+  FuriganaInputDialog& InputFuriWindow();
   // Shows a file with its caption (the viewer tools' part; a read-only
   // text window until they exist).
   std::function<void(const std::string& path, const QString& caption)> openWithViewerTool;
@@ -114,7 +114,7 @@ class MarkCommands {
   // The list files' folder prefix (settings prefix, e.g. ".../設定/ぺるもら")
   // and the list window; set before the first load.
   std::string settingsPrefix;
-  TFormTeikeiSettei* listWindow = nullptr;
+  SetPhraseSettingsWindow* listWindow = nullptr;
   // Reads a list file and rebuilds its menu (withWindow: edited in the list
   // window first; anything but OK changes nothing). The file is written
   // back at every rebuild.
@@ -153,14 +153,14 @@ class MarkCommands {
   std::string RelativeMaterialPath(const std::string& path, const char* kind) const;
   void InsertMaterialMark(const QString& text);
 
-  TFormEditor& editor_;
+  EditorWindow& editor_;
   std::unique_ptr<TMyOpenPictureDialog> pictureOpen_;
   std::unique_ptr<TOpenSoundDialog> soundOpen_;
   std::unique_ptr<TMySaveDialog> pictureSave_;
   std::unique_ptr<TMySaveDialog> soundSave_;
-  TFormFuncAssist& func_;
-  TFormSpeCalAssist& special_;
-  TFormInputFuri* inputFuri_ = nullptr;
+  FunctionMarkAssistDialog& func_;
+  SpecialCalculationAssistDialog& special_;
+  FuriganaInputDialog* inputFuri_ = nullptr;
 };
 
 }  // namespace pm

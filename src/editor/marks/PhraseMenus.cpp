@@ -6,11 +6,11 @@
 #include <QToolButton>
 
 #include "editor/EditPage.h"
-#include "editor/TFormEditor.h"
+#include "editor/EditorWindow.h"
 #include "editor/marks/EncloseSelection.h"
 #include "editor/marks/MarkCommands.h"
 #include "editor/marks/PhraseLists.h"
-#include "editor/marks/TFormTeikeiSettei.h"
+#include "editor/marks/SetPhraseSettingsWindow.h"
 #include "foundation/testtext/TMyRichEdit.h"
 
 namespace pm {

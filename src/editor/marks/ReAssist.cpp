@@ -9,9 +9,9 @@
 #include <QTimer>
 
 #include "editor/EditPage.h"
-#include "editor/TFormEditor.h"
-#include "editor/assist/TFormFuncAssist.h"
-#include "editor/assist/TFormSpeCalAssist.h"
+#include "editor/EditorWindow.h"
+#include "editor/assist/FunctionMarkAssistDialog.h"
+#include "editor/assist/SpecialCalculationAssistDialog.h"
 #include "editor/marks/FuriganaFile.h"
 #include "editor/marks/MarkCommands.h"
 #include "editor/marks/PhraseLists.h"
@@ -30,7 +30,7 @@ namespace {
 // the click position).
 class PageWatcher : public QObject {
  public:
-  PageWatcher(MarkCommands& marks, TFormEditor& editor) : QObject(&editor), marks_(marks), editor_(editor) {}
+  PageWatcher(MarkCommands& marks, EditorWindow& editor) : QObject(&editor), marks_(marks), editor_(editor) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -52,7 +52,7 @@ class PageWatcher : public QObject {
 
  private:
   MarkCommands& marks_;
-  TFormEditor& editor_;
+  EditorWindow& editor_;
 };
 
 QString Between(const QString& text, const QString& left, const QString& right) {

@@ -5,12 +5,12 @@
 #include <QLineEdit>
 
 #include "editor/EditorText.h"
-#include "editor/TFormEditor.h"
+#include "editor/EditorWindow.h"
 #include "editor/files/MaterialArgument.h"
 #include "editor/marks/MaterialImport.h"
-#include "editor/marks/TFormCheckFuriFile.h"
-#include "editor/viewers/TFormRefPic.h"
-#include "editor/viewers/TFormRefSound.h"
+#include "editor/marks/FuriganaFileCheckWindow.h"
+#include "editor/viewers/PictureViewerWindow.h"
+#include "editor/viewers/SoundPlayerWindow.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/controls/SoundOpenDialog.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -51,7 +51,7 @@ std::function<void(QWidget*)>& TMaterialFileCommands::ModalHook() {
   return hook;
 }
 
-TMaterialFileCommands::TMaterialFileCommands(TFormEditor& editor, MaterialFileHost host)
+TMaterialFileCommands::TMaterialFileCommands(EditorWindow& editor, MaterialFileHost host)
     : editor_(editor), host_(std::move(host)) {
   host_.text.materialCheck = [this] { pmSozaiOpenClick(Sender::TextViewer); };
   if (host_.text.programFolder.empty()) host_.text.programFolder = editor_.Host().paths.ProgramFolder;
@@ -64,18 +64,18 @@ TMaterialFileCommands::TMaterialFileCommands(TFormEditor& editor, MaterialFileHo
 
 TMaterialFileCommands::~TMaterialFileCommands() = default;
 
-TFormRefText& TMaterialFileCommands::RefText() {
+TextViewerWindow& TMaterialFileCommands::RefText() {
   if (!refText_) {
     RefTextHost h = host_.text;
     if (!h.settings) h.settings = [this] { return editor_.Host().settings(); };
     if (!h.mainKeyUp) h.mainKeyUp = host_.viewers.mainKeyUp;
     if (!h.dialogShown) h.dialogShown = host_.viewers.dialogShown;
-    refText_ = std::make_unique<TFormRefText>(h);
+    refText_ = std::make_unique<TextViewerWindow>(h);
   }
   return *refText_;
 }
 
-TFormTestFind& TMaterialFileCommands::TestFind() {
+TestSearchWindow& TMaterialFileCommands::TestFind() {
   if (!testFind_) {
     TestFindHost h;
     const DataPaths& paths = editor_.Host().paths;
@@ -91,7 +91,7 @@ TFormTestFind& TMaterialFileCommands::TestFind() {
     h.openWithTool = [this](const std::string& file, const std::string& caption) {
       OpenWithViewerTool(file, file, true, caption);
     };
-    testFind_ = std::make_unique<TFormTestFind>(h, &editor_);
+    testFind_ = std::make_unique<TestSearchWindow>(h, &editor_);
   }
   return *testFind_;
 }
@@ -125,7 +125,7 @@ ViewerToolContext TMaterialFileCommands::Context() {
   c.pauseBgm = host_.pauseBgm;
   c.resumeBgm = host_.resumeBgm;
   c.showTextViewer = [this](const BuiltinViewerRequest& r) {
-    TFormRefText& viewer = RefText();
+    TextViewerWindow& viewer = RefText();
     if (viewer.parentWidget()) viewer.setParent(nullptr, viewer.windowFlags() | Qt::Window);
     viewer.Open(QString::fromStdString(ReadRawFile(r.file)), QString::fromStdString(r.caption), r.displayName,
                 r.toolAllowed);
@@ -154,7 +154,7 @@ void TMaterialFileCommands::ShowModal(QWidget* window) {
 }
 
 void TMaterialFileCommands::OpenPictureViewer(const std::string& file, bool toolAllowed) {
-  auto viewer = std::make_unique<TFormRefPic>(host_.viewers, &editor_);
+  auto viewer = std::make_unique<PictureViewerWindow>(host_.viewers, &editor_);
   viewer->ToolAllowed = toolAllowed;
   viewer->CaptionSize = true;
   viewer->CaptionFileName = true;
@@ -163,14 +163,14 @@ void TMaterialFileCommands::OpenPictureViewer(const std::string& file, bool tool
   viewer->RememberedLeft = PictureViewerPos.x();
   viewer->RememberedTop = PictureViewerPos.y();
   viewer->PictureFile = file;
-  TFormRefPic* shown = viewer.get();
+  PictureViewerWindow* shown = viewer.get();
   PictureViewerForms.push_back(std::move(viewer));
   ShowModal(shown);
   PictureViewerPos = QPoint(shown->RememberedLeft, shown->RememberedTop);
 }
 
 void TMaterialFileCommands::OpenSoundPlayer(const std::string& file, bool toolAllowed) {
-  auto player = std::make_unique<TFormRefSound>(host_.viewers, &editor_);
+  auto player = std::make_unique<SoundPlayerWindow>(host_.viewers, &editor_);
   // The editor's player is a normal window of its own.
   player->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   player->ToolAllowed = toolAllowed;
@@ -181,7 +181,7 @@ void TMaterialFileCommands::OpenSoundPlayer(const std::string& file, bool toolAl
   player->MainModeCall = false;
   player->AutoPlay = true;
   player->SetFileName(file);
-  TFormRefSound* shown = player.get();
+  SoundPlayerWindow* shown = player.get();
   SoundPlayerForms.push_back(std::move(player));
   ShowModal(shown);
   SoundPlayerPos = QPoint(shown->RememberedLeft, shown->RememberedTop);
@@ -280,7 +280,7 @@ void TMaterialFileCommands::pmSozaiOpenClick(Sender sender) {
 }
 
 void TMaterialFileCommands::mmTestFindClick() {
-  TFormTestFind& find = TestFind();
+  TestSearchWindow& find = TestFind();
   TMyRichEdit* e = editor_.ActiveRichEdit();
   if (e && e->SelLength() > 0) find.ed1->setText(e->SelText());
   ShowModal(&find);

@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "editor/files/ViewerHandOver.h"
-#include "editor/textview/TFormRefText.h"
-#include "editor/textview/TFormTestFind.h"
+#include "editor/textview/TextViewerWindow.h"
+#include "editor/textview/TestSearchWindow.h"
 #include "editor/viewers/ViewerHost.h"
 
 class QLineEdit;
 
 namespace pm {
 
-class TFormEditor;
-class TFormRefPic;
-class TFormRefSound;
+class EditorWindow;
+class PictureViewerWindow;
+class SoundPlayerWindow;
 class TMyOpenPictureDialog;
 class TOpenSoundDialog;
 class TMyRichEdit;
@@ -45,7 +45,7 @@ struct MaterialFileHost {
 
 class TMaterialFileCommands {
  public:
-  TMaterialFileCommands(TFormEditor& editor, MaterialFileHost host);
+  TMaterialFileCommands(EditorWindow& editor, MaterialFileHost host);
   ~TMaterialFileCommands();
 
   // "pmSozaiOpen" (the editor's page), "bbOpenFN" (the assist's "表示") and
@@ -64,10 +64,10 @@ class TMaterialFileCommands {
   // The editor's viewers are freed and the text viewer closed.
   void CloseViewers();
 
-  TFormRefText& RefText();
-  TFormTestFind& TestFind();
-  std::vector<std::unique_ptr<TFormRefPic>> PictureViewerForms;
-  std::vector<std::unique_ptr<TFormRefSound>> SoundPlayerForms;
+  TextViewerWindow& RefText();
+  TestSearchWindow& TestFind();
+  std::vector<std::unique_ptr<PictureViewerWindow>> PictureViewerForms;
+  std::vector<std::unique_ptr<SoundPlayerWindow>> SoundPlayerForms;
   QPoint PictureViewerPos{-999, -999};
   QPoint SoundPlayerPos{-999, -999};
   // Tests look at the editor's viewers without their modal loop.
@@ -78,12 +78,12 @@ class TMaterialFileCommands {
   void ShowModal(QWidget* window);
   std::string AskForMissingFile(const std::string& missing, bool picture, bool assist);
 
-  TFormEditor& editor_;
+  EditorWindow& editor_;
   MaterialFileHost host_;
   // The test search may hold the text viewer as its child window: the
   // viewer goes first.
-  std::unique_ptr<TFormTestFind> testFind_;
-  std::unique_ptr<TFormRefText> refText_;
+  std::unique_ptr<TestSearchWindow> testFind_;
+  std::unique_ptr<TextViewerWindow> refText_;
   std::unique_ptr<TMyOpenPictureDialog> pictureOpen_;
   std::unique_ptr<TOpenSoundDialog> soundOpen_;
 };

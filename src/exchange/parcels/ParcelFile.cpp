@@ -16,7 +16,7 @@
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
-#include "foundation/progress/TFormProBar.h"
+#include "foundation/progress/ProgressWindow.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/text/Cp932.h"
 
@@ -218,7 +218,7 @@ class ParcelProgress {
  public:
   ParcelProgress(QWidget* owner, const char* caption) {
     if (!HaveWidgets()) return;
-    window_ = std::make_unique<TFormProBar>(owner);
+    window_ = std::make_unique<ProgressWindow>(owner);
     window_->setWindowTitle(QString::fromUtf8(caption));
     window_->ShowForCodec();
   }
@@ -234,7 +234,7 @@ class ParcelProgress {
   }
 
  private:
-  std::unique_ptr<TFormProBar> window_;
+  std::unique_ptr<ProgressWindow> window_;
 };
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {

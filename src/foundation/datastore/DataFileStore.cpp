@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "foundation/datastore/Crypt.h"
-#include "foundation/datastore/TFormMes.h"
+#include "foundation/datastore/FileWaitWindow.h"
 #include "foundation/platform/FileLocks.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
@@ -37,7 +37,7 @@ struct StackSlot {
 DataFileStoreState g_state;
 std::vector<StackSlot> g_stack;
 bool g_topIsTestForm = false;
-QPointer<TFormMes> g_waitWindow;
+QPointer<FileWaitWindow> g_waitWindow;
 
 bool HaveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
@@ -605,7 +605,7 @@ void ShowFileAccessError(const std::string& path, AccessErrorKind kind) {
 
 void ShowAccessWait() {
   if (g_waitWindow || !HaveGui()) return;
-  g_waitWindow = new TFormMes(nullptr);
+  g_waitWindow = new FileWaitWindow(nullptr);
   g_waitWindow->lbMes->setText(QStringLiteral("ファイルにアクセスしています．．．"));
   g_waitWindow->lbBar->setText(QString(20, QLatin1Char('*')));
   g_waitWindow->show();
@@ -615,12 +615,12 @@ void ShowAccessWait() {
 
 void HideAccessWait() {
   if (!g_waitWindow) return;
-  TFormMes* window = g_waitWindow;
+  FileWaitWindow* window = g_waitWindow;
   g_waitWindow = nullptr;
   window->close();
 }
 
-TFormMes* AccessWaitWindow() { return g_waitWindow; }
+FileWaitWindow* AccessWaitWindow() { return g_waitWindow; }
 
 // --- parcel magic ----------------------------------------------------------------
 

@@ -44,7 +44,7 @@
 
 namespace pm {
 
-class TFormMes;
+class FileWaitWindow;
 
 // The form a scrambled file is written in (Crypt.h).
 enum class CryptForm {
@@ -204,7 +204,7 @@ void ShowFileAccessError(const std::string& path, AccessErrorKind kind);
 // The wait window on the desktop (one at most; nothing without a GUI).
 void ShowAccessWait();
 void HideAccessWait();
-TFormMes* AccessWaitWindow();
+FileWaitWindow* AccessWaitWindow();
 
 // --- parcel magic ------------------------------------------------------------
 std::string GetParcelMagic();                // "pelmora2"

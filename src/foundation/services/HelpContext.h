@@ -12,7 +12,7 @@ namespace pm {
 // Where the user is when <F1> is pressed. Window and page names are the
 // class names and page names of the program's windows.
 struct HelpState {
-  std::string activeWindow;  // class name of the active window, e.g. "TForm4"
+  std::string activeWindow;  // class name of the active window, e.g. "PlayerWindow"
   std::string page;          // object name of the page shown in that window, e.g. "TabSheet6"
   bool guideListActive = false;  // the operation guide's task list is active
   int guideListIndex = -1;       // its selected task, -1 for none

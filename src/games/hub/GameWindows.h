@@ -10,7 +10,7 @@
 
 namespace pm::games {
 
-class TFormGame;
+class GameHubWindow;
 
 // The modal result of a game window.
 enum class GameModal { Yes, No, Cancel };
@@ -56,10 +56,10 @@ class LongGameWindow {
 
 // A play routine: creates the game window with the hub as its owner, applies
 // the preset, shows it modally, fills the read-back and frees the window. A
-// long game announces its open window to the hub (TFormGame::SetOpenLongGame)
+// long game announces its open window to the hub (GameHubWindow::SetOpenLongGame)
 // for the result window's link.
 using GamePlayRoutine =
-    std::function<GameModal(TFormGame& hub, const GamePreset& preset, GameReadBack& readBack)>;
+    std::function<GameModal(GameHubWindow& hub, const GamePreset& preset, GameReadBack& readBack)>;
 
 // Adds (or replaces) the play routine of a kind.
 void RegisterGameWindow(int kind, GamePlayRoutine routine);

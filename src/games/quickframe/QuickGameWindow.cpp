@@ -15,11 +15,11 @@
 #include "games/GameHubState.h"
 #include "games/GamePlacement.h"
 #include "games/hub/GameWindowParts.h"
-#include "games/hub/TFormGame.h"
+#include "games/hub/GameHubWindow.h"
 
 namespace pm::games {
 
-QuickGameWindow::QuickGameWindow(TFormGame& hub, QSize client, QSize scene, int intervalMs, QWidget* parent)
+QuickGameWindow::QuickGameWindow(GameHubWindow& hub, QSize client, QSize scene, int intervalMs, QWidget* parent)
     : QDialog(parent ? parent : &hub), hub_(hub), sounds_(hub.MakeGameSounds()) {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMaximizeButtonHint &
                  ~Qt::WindowMinimizeButtonHint);

@@ -21,9 +21,9 @@ class QTimer;
 
 namespace pm::games {
 
-class TFormGame;
+class GameHubWindow;
 
-// The modal results of a game window (those of TFormPK): the player won or
+// The modal results of a game window (those of PenaltyKickWindow): the player won or
 // lost.
 inline constexpr int kQuickModalYes = 6;
 inline constexpr int kQuickModalNo = 7;
@@ -42,7 +42,7 @@ class QuickGameWindow : public QDialog {
   Q_OBJECT
  public:
   // client: the window's client size; scene: the paint box at (0, 0).
-  QuickGameWindow(TFormGame& hub, QSize client, QSize scene, int intervalMs, QWidget* parent);
+  QuickGameWindow(GameHubWindow& hub, QSize client, QSize scene, int intervalMs, QWidget* parent);
   ~QuickGameWindow() override;
 
   const QImage& Scene() const { return scene_; }
@@ -96,7 +96,7 @@ class QuickGameWindow : public QDialog {
   // Shows the scene (after DrawScene).
   void ShowScene();
 
-  TFormGame& hub_;
+  GameHubWindow& hub_;
   GameSounds sounds_;
   QImage scene_;
   QComboBox* optionList_ = nullptr;

@@ -2,12 +2,12 @@
 
 #include <QPushButton>
 
-#include "materials/TFormFolderSeiri.h"
-#include "parcels/download/TFormDownload.h"
+#include "materials/MaterialManagerWindow.h"
+#include "parcels/download/DownloadWindow.h"
 
 namespace pm {
 
-void DownloadIntoMaterialManager(TFormFolderSeiri& form, TFormDownload& window,
+void DownloadIntoMaterialManager(MaterialManagerWindow& form, DownloadWindow& window,
                                  const std::function<bool()>& available) {
   if (available && !available()) return;
   const auto guide = form.Host().welcomeGuideStep;
@@ -27,7 +27,7 @@ void DownloadIntoMaterialManager(TFormFolderSeiri& form, TFormDownload& window,
   form.btUndo->setEnabled(true);
 }
 
-std::optional<std::string> DownloadTestParcel(TFormDownload& window) {
+std::optional<std::string> DownloadTestParcel(DownloadWindow& window) {
   window.ImportAfterwards = true;
   const int result = window.exec();
   window.ImportAfterwards = false;

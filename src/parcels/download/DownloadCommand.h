@@ -8,16 +8,16 @@
 
 namespace pm {
 
-class TFormDownload;
-class TFormFolderSeiri;
+class DownloadWindow;
+class MaterialManagerWindow;
 
 // btDownloadClick of the material manager. available: CheckZenkokuAvailable
 // without the participation requirement, with its warnings.
-void DownloadIntoMaterialManager(TFormFolderSeiri& form, TFormDownload& window,
+void DownloadIntoMaterialManager(MaterialManagerWindow& form, DownloadWindow& window,
                                  const std::function<bool()>& available);
 
 // Test selection: the window with the import switch on; the downloaded
 // parcel's path when it closed with OK, nothing otherwise.
-std::optional<std::string> DownloadTestParcel(TFormDownload& window);
+std::optional<std::string> DownloadTestParcel(DownloadWindow& window);
 
 }  // namespace pm

@@ -4,25 +4,25 @@
 #include <QPushButton>
 
 #include "app/MainScreen.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/services/HelpContext.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/MaterialManagerWindow.h"
 #include "parcels/download/DownloadCommand.h"
-#include "parcels/download/TFormDownload.h"
+#include "parcels/download/DownloadWindow.h"
 
 namespace pm {
 
 namespace {
 
-TFormFolderSeiri* MaterialManager() {
+MaterialManagerWindow* MaterialManager() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* manager = dynamic_cast<TFormFolderSeiri*>(w)) return manager;
+    if (auto* manager = dynamic_cast<MaterialManagerWindow*>(w)) return manager;
   return nullptr;
 }
 
 }  // namespace
 
-QWidget* CreateDownloadWindow(TForm1& form) {
+QWidget* CreateDownloadWindow(MainWindow& form) {
   DownloadHost host;
   MainState& s = form.State();
   host.service = [&s] {
@@ -43,15 +43,15 @@ QWidget* CreateDownloadWindow(TForm1& form) {
     if (form.Screen()) form.Screen()->FormKeyUp(nullptr, event->key(), event->modifiers());
   };
   host.showInFolderPanes = [](int kind, const std::string& path) {
-    if (TFormFolderSeiri* manager = MaterialManager()) manager->ShowInFolderPanes(kind, path);
+    if (MaterialManagerWindow* manager = MaterialManager()) manager->ShowInFolderPanes(kind, path);
   };
   host.mainWindow = [&form]() -> QWidget* { return &form; };
   host.materialManager = []() -> QWidget* { return MaterialManager(); };
-  auto* window = new TFormDownload(std::move(host));
+  auto* window = new DownloadWindow(std::move(host));
   window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form)));
   // The material manager is made before this window: its download button
   // opens it.
-  if (TFormFolderSeiri* manager = MaterialManager())
+  if (MaterialManagerWindow* manager = MaterialManager())
     QObject::connect(manager->btDownload, &QPushButton::clicked, window, [&form, manager, window] {
       DownloadIntoMaterialManager(*manager, *window, [&form] {
         return form.Services().exchange->CheckZenkokuAvailable(false, true,
@@ -61,15 +61,15 @@ QWidget* CreateDownloadWindow(TForm1& form) {
   return window;
 }
 
-TFormDownload* DownloadWindowOf(TForm1& form) {
+DownloadWindow* DownloadWindowOf(MainWindow& form) {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TFormDownload*>(w))
+    if (auto* window = qobject_cast<DownloadWindow*>(w))
       if (window->property("mainWindow").value<QObject*>() == &form) return window;
   return nullptr;
 }
 
-std::optional<std::string> DownloadTestParcel(TForm1& form) {
-  TFormDownload* window = DownloadWindowOf(form);
+std::optional<std::string> DownloadTestParcel(MainWindow& form) {
+  DownloadWindow* window = DownloadWindowOf(form);
   if (!window) return std::nullopt;
   return DownloadTestParcel(*window);
 }

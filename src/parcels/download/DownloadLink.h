@@ -9,13 +9,13 @@ class QWidget;
 
 namespace pm {
 
-class TForm1;
-class TFormDownload;
+class MainWindow;
+class DownloadWindow;
 
-QWidget* CreateDownloadWindow(TForm1& form);
+QWidget* CreateDownloadWindow(MainWindow& form);
 // The download window made at start-up (null before it is made).
-TFormDownload* DownloadWindowOf(TForm1& form);
+DownloadWindow* DownloadWindowOf(MainWindow& form);
 // Test selection's download: the window with the import switch on.
-std::optional<std::string> DownloadTestParcel(TForm1& form);
+std::optional<std::string> DownloadTestParcel(MainWindow& form);
 
 }  // namespace pm

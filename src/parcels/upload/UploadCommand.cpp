@@ -8,8 +8,8 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
-#include "materials/TFormFolderSeiri.h"
-#include "parcels/upload/TFormUpload.h"
+#include "materials/MaterialManagerWindow.h"
+#include "parcels/upload/UploadWindow.h"
 
 namespace pm {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 void Refuse(const std::string& text) { ShowNotice(text); }
 
 // The steps before the window; false after a refusal.
-bool RunUpload(TFormFolderSeiri& form, TFormUpload& window, const UploadCommandContext& context) {
+bool RunUpload(MaterialManagerWindow& form, UploadWindow& window, const UploadCommandContext& context) {
   const bool paneB = form.rb5_3->isChecked() || form.rb5_4->isChecked();
   const std::string letter = paneB ? "Ｂ" : "Ａ";
   if (context.available && !context.available()) return false;
@@ -76,7 +76,7 @@ bool RunUpload(TFormFolderSeiri& form, TFormUpload& window, const UploadCommandC
 
 }  // namespace
 
-void UploadFromMaterialManager(TFormFolderSeiri& form, TFormUpload& window,
+void UploadFromMaterialManager(MaterialManagerWindow& form, UploadWindow& window,
                                const UploadCommandContext& context) {
   RunUpload(form, window, context);
   form.DisarmUndo();

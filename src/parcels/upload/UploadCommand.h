@@ -9,8 +9,8 @@
 
 namespace pm {
 
-class TFormFolderSeiri;
-class TFormUpload;
+class MaterialManagerWindow;
+class UploadWindow;
 
 struct UploadCommandContext {
   // CheckZenkokuAvailable with the participation requirement and its warnings.
@@ -20,7 +20,7 @@ struct UploadCommandContext {
   std::function<TUser()> currentUser;
 };
 
-void UploadFromMaterialManager(TFormFolderSeiri& form, TFormUpload& window,
+void UploadFromMaterialManager(MaterialManagerWindow& form, UploadWindow& window,
                                const UploadCommandContext& context);
 
 }  // namespace pm

@@ -7,36 +7,36 @@
 
 #include "ads/SiteFileDownload.h"
 #include "app/MainScreen.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/text/Cp932.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/MaterialManagerWindow.h"
 #include "parcels/ParcelCommands.h"
-#include "parcels/upload/TFormUpload.h"
+#include "parcels/upload/UploadWindow.h"
 #include "parcels/upload/UploadCommand.h"
-#include "players/TForm4.h"
+#include "players/PlayerWindow.h"
 
 namespace pm {
 
 namespace {
 
 // The player window of the start-up (or one the main window holds).
-TForm4* PlayerWindow(TForm1& form) {
+PlayerWindow* FindPlayerWindow(MainWindow& form) {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TForm4*>(w)) return window;
-  for (TForm4* window : form.findChildren<TForm4*>()) return window;
+    if (auto* window = qobject_cast<PlayerWindow*>(w)) return window;
+  for (PlayerWindow* window : form.findChildren<PlayerWindow*>()) return window;
   return nullptr;
 }
 
-TFormFolderSeiri* MaterialManager() {
+MaterialManagerWindow* MaterialManager() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* manager = dynamic_cast<TFormFolderSeiri*>(w)) return manager;
+    if (auto* manager = dynamic_cast<MaterialManagerWindow*>(w)) return manager;
   return nullptr;
 }
 
 }  // namespace
 
-QWidget* CreateUploadWindow(TForm1& form) {
+QWidget* CreateUploadWindow(MainWindow& form) {
   UploadHost host;
   MainState& s = form.State();
   host.service = [&s] {
@@ -62,13 +62,13 @@ QWidget* CreateUploadWindow(TForm1& form) {
   };
   host.settingsFolder = s.Paths.SettingsFolder;
   host.choosePlayer = [&form]() -> std::optional<TUser> {
-    TForm4* window = PlayerWindow(form);
+    PlayerWindow* window = FindPlayerWindow(form);
     if (!window) return std::nullopt;
     window->SetChooserMode(true);
     window->PickedUser = TUser{};
     const int result = window->exec();
     window->SetChooserMode(false);
-    if (result != TForm4::Chosen && result != TForm4::ChosenJustRegistered) return std::nullopt;
+    if (result != PlayerWindow::Chosen && result != PlayerWindow::ChosenJustRegistered) return std::nullopt;
     return window->PickedUser;
   };
   host.playerRegistered = [&form](const TUser& user) {
@@ -86,8 +86,8 @@ QWidget* CreateUploadWindow(TForm1& form) {
   };
   host.mainWindow = [&form]() -> QWidget* { return &form; };
   host.materialManager = []() -> QWidget* { return MaterialManager(); };
-  auto* window = new TFormUpload(std::move(host));
-  if (TFormFolderSeiri* manager = MaterialManager()) {
+  auto* window = new UploadWindow(std::move(host));
+  if (MaterialManagerWindow* manager = MaterialManager()) {
     UploadCommandContext context;
     context.available = [&form] {
       return form.Services().exchange->CheckZenkokuAvailable(true, true,

@@ -6,8 +6,8 @@ class QWidget;
 
 namespace pm {
 
-class TForm1;
+class MainWindow;
 
-QWidget* CreateUploadWindow(TForm1& form);
+QWidget* CreateUploadWindow(MainWindow& form);
 
 }  // namespace pm

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/services/HelpContext.h"
 #include "players/ClassNames.h"
-#include "records/allresults/TFormObserve.h"
+#include "records/allresults/AllResultsWindow.h"
 #include "workstate/WorkState.h"
 
 namespace pm {
@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kCaption = "実施したすべてのテストの成績";
 
-ObserveHost MakeObserveHost(TForm1& form) {
+ObserveHost MakeObserveHost(MainWindow& form) {
   MainState& s = form.State();
   ObserveHost h;
   h.settingsFolder = s.Paths.ProgramFolder + "/設定";
@@ -39,32 +39,32 @@ ObserveHost MakeObserveHost(TForm1& form) {
 
 }  // namespace
 
-QWidget* CreateAllResultsWindow(TForm1& form) {
-  auto* window = new TFormObserve(MakeObserveHost(form));
+QWidget* CreateAllResultsWindow(MainWindow& form) {
+  auto* window = new AllResultsWindow(MakeObserveHost(form));
   window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form)));
   return window;
 }
 
-TFormObserve* AllResultsWindow(TForm1& form) {
+AllResultsWindow* FindAllResultsWindow(MainWindow& form) {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TFormObserve*>(w))
+    if (auto* window = qobject_cast<AllResultsWindow*>(w))
       if (window->property("mainWindow").value<QObject*>() == &form) return window;
   // Without the start-up windows the window is made now and lives as long
   // as the main window.
-  auto* window = static_cast<TFormObserve*>(CreateAllResultsWindow(form));
+  auto* window = static_cast<AllResultsWindow*>(CreateAllResultsWindow(form));
   QObject::connect(&form, &QObject::destroyed, window, &QObject::deleteLater);
   return window;
 }
 
-void btAllTestHyoujiClick(TForm1& form) {
-  TFormObserve* window = AllResultsWindow(form);
+void btAllTestHyoujiClick(MainWindow& form) {
+  AllResultsWindow* window = FindAllResultsWindow(form);
   const std::array<int, 3>& filter = form.WorkState().PlayerFilter;
   window->Prepare(filter[0], filter[1], filter[2], form.State().TeacherEditMode,
                   form.Screen()->btAllTestHyouji->text().toStdString());
   window->ShowModal();
 }
 
-void AttachAllResults(TForm1& form) {
+void AttachAllResults(MainWindow& form) {
   QPushButton* button = form.Screen()->btAllTestHyouji;
   button->setText(QString::fromUtf8(kCaption));
   button->resize(std::max(button->width(), button->sizeHint().width() + 8), button->height());

@@ -5,16 +5,16 @@
 
 namespace pm {
 
-class TForm1;
-class TFormObserve;
+class MainWindow;
+class AllResultsWindow;
 
 // Connects the records page's button and the key map's action.
-void AttachAllResults(TForm1& form);
-// Start-up window 18: the all-results window `TFormObserve`.
-QWidget* CreateAllResultsWindow(TForm1& form);
-// TForm1.btAllTestHyoujiClick: the report of the current player, shown
+void AttachAllResults(MainWindow& form);
+// Start-up window 18: the all-results window `AllResultsWindow`.
+QWidget* CreateAllResultsWindow(MainWindow& form);
+// MainWindow.btAllTestHyoujiClick: the report of the current player, shown
 // modally.
-void btAllTestHyoujiClick(TForm1& form);
-TFormObserve* AllResultsWindow(TForm1& form);
+void btAllTestHyoujiClick(MainWindow& form);
+AllResultsWindow* FindAllResultsWindow(MainWindow& form);
 
 }  // namespace pm

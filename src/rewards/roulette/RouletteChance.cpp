@@ -25,13 +25,13 @@ TRouletteChance::TRouletteChance(RouletteChanceHost host) : host_(std::move(host
 
 TRouletteChance::~TRouletteChance() = default;
 
-TFormRuretChance& TRouletteChance::Window() {
+RouletteWindow& TRouletteChance::Window() {
   if (!window_) {
     RuretChanceHost w = host_.window;
     if (!w.random) w.random = host_.random;
     if (!w.bonusAmount && host_.settings)
       w.bonusAmount = [this] { return host_.settings().RouletteBonusPoints; };
-    window_ = std::make_unique<TFormRuretChance>(host_.mainWindow, std::move(w));
+    window_ = std::make_unique<RouletteWindow>(host_.mainWindow, std::move(w));
     window_->SetSpin(spin_.get());
     window_->spinEnded = [this](const RouletteTick& t) {
       if (!t.rankupWon) return;
@@ -76,7 +76,7 @@ void TRouletteChance::RunRouletteChance() {
   CountLaneRuns(board);
   const int before = CountStraightLanes(board);
   // 4. Only the kinds drawn in this run can be chosen.
-  TFormRuretChance& w = Window();
+  RouletteWindow& w = Window();
   w.cbNoRuret->setChecked(NoMoreRoulette);
   w.ChanceTag = 0;
   w.StraightMultiplier = multiplier;

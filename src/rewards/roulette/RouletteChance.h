@@ -10,7 +10,7 @@
 #include <string>
 
 #include "rewards/roulette/RouletteSpin.h"
-#include "rewards/roulette/TFormRuretChance.h"
+#include "rewards/roulette/RouletteWindow.h"
 
 namespace pm {
 
@@ -28,7 +28,7 @@ struct RouletteChanceHost {
   QWidget* mainWindow = nullptr;
   RuretChanceHost window;
   // Shows the window modally (exec); tests script the window here.
-  std::function<void(TFormRuretChance&)> showModal;
+  std::function<void(RouletteWindow&)> showModal;
 };
 
 class TRouletteChance {
@@ -41,7 +41,7 @@ class TRouletteChance {
   // "ZENKOKUENTRY" afterwards.
   void PlayChanceSound();
   // The window, made at its first use.
-  TFormRuretChance& Window();
+  RouletteWindow& Window();
   bool WindowShown() const { return window_ && window_->isVisible(); }
   TRouletteSpin& Spin() { return *spin_; }
 
@@ -53,7 +53,7 @@ class TRouletteChance {
  private:
   RouletteChanceHost host_;
   std::unique_ptr<TRouletteSpin> spin_;
-  std::unique_ptr<TFormRuretChance> window_;
+  std::unique_ptr<RouletteWindow> window_;
 };
 
 }  // namespace pm

@@ -10,7 +10,7 @@
 #include "exchange/WebServiceProtocol.h"
 #include "foundation/net/TKWinSockError.h"
 #include "foundation/platform/Messages.h"
-#include "foundation/progress/TFormProBar.h"
+#include "foundation/progress/ProgressWindow.h"
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 
@@ -105,7 +105,7 @@ void TMousikomiRequest::btMousikomiClick(const MousikomiValues& values) {
   if (c_.btMousikomi) c_.btMousikomi->setEnabled(false);
   SetTag(0);
 
-  progress_ = new TFormProBar(nullptr);
+  progress_ = new ProgressWindow(nullptr);
   progress_->setAttribute(Qt::WA_DeleteOnClose, false);
   progress_->setWindowTitle(c_.window ? c_.window->windowTitle() : QString());
   progress_->Title = QStringLiteral("ぺるもら情報を送信中");

@@ -17,7 +17,7 @@
 
 #include "exchange/WebServiceExchange.h"
 #include "foundation/net/WebServiceConfig.h"
-#include "foundation/progress/TFormProBar.h"
+#include "foundation/progress/ProgressWindow.h"
 
 class QAbstractButton;
 class QLabel;
@@ -69,7 +69,7 @@ class TMousikomiRequest : public QObject {
   // Lets events run until the running request has ended.
   void Wait();
   WebServiceExchange& Exchange() { return exchange_; }
-  TFormProBar* ProgressWindow() const { return progress_.data(); }
+  ProgressWindow* ProgressBox() const { return progress_.data(); }
 
   // Called once a request has ended (after its box).
   std::function<void()> OnEnded;
@@ -82,7 +82,7 @@ class TMousikomiRequest : public QObject {
 
   MousikomiControls c_;
   WebServiceExchange exchange_;
-  QPointer<TFormProBar> progress_;
+  QPointer<ProgressWindow> progress_;
   bool running_ = false;
 };
 

@@ -11,8 +11,8 @@
 
 #include "foundation/platform/Messages.h"
 #include "settings/window/SettingsConfirm.h"
-#include "settings/window/TFormEditorIni.h"
-#include "settings/window/TFormSelectIni.h"
+#include "settings/window/SettingsWindow.h"
+#include "settings/window/SettingsFileChoiceDialog.h"
 
 namespace pm {
 namespace {
@@ -26,7 +26,7 @@ void PauseWithEvents(int milliseconds) {
 
 }  // namespace
 
-void TFormEditorIni::btOKClick() {
+void SettingsWindow::btOKClick() {
   // A second OK (a key repeat of <F4>) while one runs is ignored.
   if (okRunning_) return;
   okRunning_ = true;
@@ -104,13 +104,13 @@ void TFormEditorIni::btOKClick() {
   done(1);
 }
 
-void TFormEditorIni::bbSelectIniClick() {
+void SettingsWindow::bbSelectIniClick() {
   if (PrepareChooser()->exec() != 1) return;
   LoadChosenFile();
 }
 
-TFormSelectIni* TFormEditorIni::PrepareChooser() {
-  TFormSelectIni* chooser = SelectIni();
+SettingsFileChoiceDialog* SettingsWindow::PrepareChooser() {
+  SettingsFileChoiceDialog* chooser = SelectIni();
   chooser->saveSettingsForm = [this](const std::string& path) { return SaveSettingsForm(path); };
   chooser->mainKeyUp = host_.mainKeyUp;
   const std::string current = host_.currentSettingsFile ? host_.currentSettingsFile() : std::string();
@@ -123,14 +123,14 @@ TFormSelectIni* TFormEditorIni::PrepareChooser() {
   return chooser;
 }
 
-void TFormEditorIni::LoadChosenFile() {
+void SettingsWindow::LoadChosenFile() {
   const std::string file = SelectIni()->SelectedFile();
   if (file.empty() || !LoadSettingsForm(file)) return;
   if (host_.setCurrentSettingsFile) host_.setCurrentSettingsFile(file);
   UpdateSettingsCaption(true);
 }
 
-void TFormEditorIni::bbLoadNowIniClick() {
+void SettingsWindow::bbLoadNowIniClick() {
   if (!AskYesNo(
           "標準の環境設定に戻します。いいですか。\r\n\r\n※環境設定フォームを［OK］で閉じると確定します。"))
     return;

@@ -15,14 +15,14 @@
 #include "foundation/controls/SmallControls.h"
 #include "settings/window/SamplePictures.h"
 #include "settings/window/SettingsWindowText.h"
-#include "settings/window/TFormEditorIni.h"
+#include "settings/window/SettingsWindow.h"
 
 namespace pm {
 
 // Places the controls of one page from the left to the right, row by row.
 class EditorIniPageBuilder {
  public:
-  EditorIniPageBuilder(TFormEditorIni& form, QWidget* page) : f_(form), page_(page) {}
+  EditorIniPageBuilder(SettingsWindow& form, QWidget* page) : f_(form), page_(page) {}
 
   EditorIniPageBuilder& Row(int height = 26) {
     x_ = kLeft;
@@ -115,7 +115,7 @@ class EditorIniPageBuilder {
   static constexpr int kLeft = 10;
 
  private:
-  TFormEditorIni& f_;
+  SettingsWindow& f_;
   QWidget* page_;
   int x_ = kLeft;
   int y_ = 8;
@@ -132,7 +132,7 @@ QLabel* SampleLabel(QWidget* page, const char* name) {
 }
 }  // namespace
 
-void TFormEditorIni::BuildPages() {
+void SettingsWindow::BuildPages() {
   using K = InputKind;
   auto addPage = [&](QWidget*& sheet, const char* name, const char* caption) {
     sheet = new QWidget;

@@ -11,7 +11,7 @@
 
 #include "players/ClassNames.h"
 #include "settings/window/SettingsWindowText.h"
-#include "settings/window/TFormEditorIni.h"
+#include "settings/window/SettingsWindow.h"
 
 namespace pm {
 
@@ -357,7 +357,7 @@ Lines FixedLines() {
   return l;
 }
 
-QString CaptionOf(const TFormEditorIni& form, const char* name) {
+QString CaptionOf(const SettingsWindow& form, const char* name) {
   QWidget* w = form.Control(name);
   if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
   if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
@@ -366,7 +366,7 @@ QString CaptionOf(const TFormEditorIni& form, const char* name) {
 
 }  // namespace
 
-void SetSettingsHelpLines(TFormEditorIni& form) {
+void SetSettingsHelpLines(SettingsWindow& form) {
   for (const auto& [name, line] : FixedLines()) {
     if (QWidget* w = form.Control(name)) {
       w->setToolTip(line);

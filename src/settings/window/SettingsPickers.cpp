@@ -1,6 +1,6 @@
 // The pickers of the settings window: 参照 (or a double-click on an input)
 // opens the picker its kind calls for, and the outside-tool list is edited
-// through TFormInputTool, its buttons and dragging.
+// through OutsideToolInputDialog, its buttons and dragging.
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -25,7 +25,7 @@
 #include "settings/window/SettingsConfirm.h"
 #include "settings/window/SettingsWindowText.h"
 #include "settings/window/SmallInputDialogs.h"
-#include "settings/window/TFormEditorIni.h"
+#include "settings/window/SettingsWindow.h"
 
 namespace pm {
 
@@ -124,7 +124,7 @@ static std::vector<std::string> FontFindings(int input, const QFont& chosen, int
   return lines;
 }
 
-void TFormEditorIni::btSansyouClick() {
+void SettingsWindow::btSansyouClick() {
   auto* edit = qobject_cast<QLineEdit*>(currentInput_);
   if (!edit) return;
   const std::string name = U(edit->objectName());
@@ -257,7 +257,7 @@ void TFormEditorIni::btSansyouClick() {
         ShowFailure("'" + text + "' は正しい日付ではありません。");
         return;
       }
-      TFormCalendar calendar(this);
+      CalendarDialog calendar(this);
       calendar.MainKeyUp = host_.mainKeyUp;
       if (host_.today) calendar.today = host_.today;
       calendar.SetDate(shown.isValid() ? shown : calendar.today());
@@ -265,15 +265,15 @@ void TFormEditorIni::btSansyouClick() {
         if (!answer->accepted) return;
         calendar.SetDate(QDate::fromString(Q(answer->path), QStringLiteral("yyyy/M/d")));
         calendar.btOKClick();  // the calendar's own rule refuses a past date
-        if (calendar.ModalResult() != TFormCalendar::kModalOk) return;
-      } else if (calendar.exec() != TFormCalendar::kModalOk) {
+        if (calendar.ModalResult() != CalendarDialog::kModalOk) return;
+      } else if (calendar.exec() != CalendarDialog::kModalOk) {
         return;
       }
       write(U(calendar.Date().toString(QStringLiteral("yyyy/MM/dd"))));
       return;
     }
     case InputKind::CommaList: {
-      TFormInputCommaText dialog(this);
+      CommaListInputDialog dialog(this);
       dialog.MainKeyUp = host_.mainKeyUp;
       dialog.Separator = ',';
       dialog.Memo1->setPlainText(edit->text());
@@ -289,7 +289,7 @@ void TFormEditorIni::btSansyouClick() {
       if (auto answer = Scripted("TFormInputCommaText", dialog.windowTitle())) {
         if (!answer->accepted) return;
         dialog.Memo1->setPlainText(Q(answer->path));
-      } else if (dialog.exec() != TFormInputCommaText::kModalOk) {
+      } else if (dialog.exec() != CommaListInputDialog::kModalOk) {
         return;
       }
       write(U(dialog.Memo1->toPlainText()));
@@ -307,16 +307,16 @@ void TFormEditorIni::btSansyouClick() {
       return;
     }
     case InputKind::ReturnText: {
-      TFormInputReturnText dialog(this);
+      MultiLineInputDialog dialog(this);
       dialog.MainKeyUp = host_.mainKeyUp;
-      dialog.Memo1->setPlainText(TFormInputReturnText::FromSettingText(edit->text()));
+      dialog.Memo1->setPlainText(MultiLineInputDialog::FromSettingText(edit->text()));
       if (auto answer = Scripted("TFormInputReturnText", dialog.windowTitle())) {
         if (!answer->accepted) return;
         dialog.Memo1->setPlainText(Q(answer->path));
-      } else if (dialog.exec() != TFormInputReturnText::kModalOk) {
+      } else if (dialog.exec() != MultiLineInputDialog::kModalOk) {
         return;
       }
-      write(U(TFormInputReturnText::ToSettingText(dialog.Memo1->toPlainText())));
+      write(U(MultiLineInputDialog::ToSettingText(dialog.Memo1->toPlainText())));
       return;
     }
     default:
@@ -326,9 +326,9 @@ void TFormEditorIni::btSansyouClick() {
 
 // --- the outside-tool list ----------------------------------------------------------
 
-TFormInputTool* TFormEditorIni::InputTool() {
+OutsideToolInputDialog* SettingsWindow::InputTool() {
   if (!inputTool_) {
-    inputTool_ = new TFormInputTool(this);
+    inputTool_ = new OutsideToolInputDialog(this);
     inputTool_->programFolder = host_.programFolder;
     inputTool_->MainKeyUp = host_.mainKeyUp;
     inputTool_->chooseProgram = [this] {
@@ -345,7 +345,7 @@ TFormInputTool* TFormEditorIni::InputTool() {
 
 // The tool dialog's answer: scripted as "NAME|KIND|PATH" under the test
 // hook (the dialog's own OK rules run on it), or the dialog itself.
-static bool RunToolDialog(TFormInputTool& tool) {
+static bool RunToolDialog(OutsideToolInputDialog& tool) {
   if (FileDialogTestHook* hook = FileDialogTestHook::active()) {
     const DialogAnswer answer = hook->take({"TFormInputTool", U(tool.windowTitle()), {}});
     if (!answer.accepted) return false;
@@ -356,13 +356,13 @@ static bool RunToolDialog(TFormInputTool& tool) {
     tool.Edit2->setText(parts.value(2));
     tool.btOKClick();
     tool.hide();
-    return tool.ModalResult() == TFormInputTool::kModalOk;
+    return tool.ModalResult() == OutsideToolInputDialog::kModalOk;
   }
-  return tool.exec() == TFormInputTool::kModalOk;
+  return tool.exec() == OutsideToolInputDialog::kModalOk;
 }
 
-void TFormEditorIni::bt6_AddClick() {
-  TFormInputTool* tool = InputTool();
+void SettingsWindow::bt6_AddClick() {
+  OutsideToolInputDialog* tool = InputTool();
   tool->Tag = 0;
   if (!RunToolDialog(*tool)) return;
   lbox6_5->addItem(tool->Entry());
@@ -370,13 +370,13 @@ void TFormEditorIni::bt6_AddClick() {
   FitToolListWidth();
 }
 
-void TFormEditorIni::bt6_EditClick() {
+void SettingsWindow::bt6_EditClick() {
   const int row = lbox6_5->currentRow();
   if (row < 0 || !lbox6_5->item(row)->isSelected()) {
     ShowNotice("項目を選択して下さい。");
     return;
   }
-  TFormInputTool* tool = InputTool();
+  OutsideToolInputDialog* tool = InputTool();
   tool->Tag = 1;
   tool->editedEntry = lbox6_5->item(row)->text();
   if (!RunToolDialog(*tool)) return;
@@ -384,7 +384,7 @@ void TFormEditorIni::bt6_EditClick() {
   FitToolListWidth();
 }
 
-void TFormEditorIni::bt6_DelClick() {
+void SettingsWindow::bt6_DelClick() {
   const int row = lbox6_5->currentRow();
   if (row < 0 || !lbox6_5->item(row)->isSelected()) {
     ShowNotice("項目を選択して下さい。");
@@ -395,21 +395,21 @@ void TFormEditorIni::bt6_DelClick() {
   FitToolListWidth();
 }
 
-void TFormEditorIni::bb6_UpClick() {
+void SettingsWindow::bb6_UpClick() {
   const int row = lbox6_5->currentRow();
   if (row <= 0 || !lbox6_5->item(row)->isSelected()) return;
   lbox6_5->insertItem(row - 1, lbox6_5->takeItem(row));
   lbox6_5->setCurrentRow(row - 1);
 }
 
-void TFormEditorIni::bb6_DownClick() {
+void SettingsWindow::bb6_DownClick() {
   const int row = lbox6_5->currentRow();
   if (row < 0 || row >= lbox6_5->count() - 1 || !lbox6_5->item(row)->isSelected()) return;
   lbox6_5->insertItem(row + 1, lbox6_5->takeItem(row));
   lbox6_5->setCurrentRow(row + 1);
 }
 
-void TFormEditorIni::DropToolEntry(int from, int target) {
+void SettingsWindow::DropToolEntry(int from, int target) {
   const int count = lbox6_5->count();
   if (from < 0 || from >= count) return;
   // Onto the empty area: to the end. Onto an entry below: after it (it moved
@@ -421,7 +421,7 @@ void TFormEditorIni::DropToolEntry(int from, int target) {
   draggedTool_ = to;
 }
 
-void TFormEditorIni::FitToolListWidth() {
+void SettingsWindow::FitToolListWidth() {
   const QFontMetrics metrics(lbox6_5->font());
   int widest = 0;
   for (int i = 0; i < lbox6_5->count(); ++i)

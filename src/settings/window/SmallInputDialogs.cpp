@@ -31,9 +31,9 @@ const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
 
 }  // namespace
 
-// --- TFormCalendar -------------------------------------------------------------
+// --- CalendarDialog -------------------------------------------------------------
 
-TFormCalendar::TFormCalendar(QWidget* owner) : TKeyPreviewDialog(owner) {
+CalendarDialog::CalendarDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormCalendar"));
   setWindowTitle(QStringLiteral("リーグ戦　次回期限の設定"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -57,34 +57,34 @@ TFormCalendar::TFormCalendar(QWidget* owner) : TKeyPreviewDialog(owner) {
   Calendar1->setFocusPolicy(Qt::NoFocus);
   btOK = DialogButton(this, "btOK", QStringLiteral("OK"), {130, 276, 96, 30});
   btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {234, 276, 96, 30});
-  connect(Calendar1, &QCalendarWidget::selectionChanged, this, &TFormCalendar::ShowDateText);
+  connect(Calendar1, &QCalendarWidget::selectionChanged, this, &CalendarDialog::ShowDateText);
   connect(Calendar1, &QCalendarWidget::activated, this, [this] { btOKClick(); });
   connect(udMonth, &TMySpinButton::Up, this, [this] { StepMonth(1); });
   connect(udMonth, &TMySpinButton::Down, this, [this] { StepMonth(-1); });
-  connect(btOK, &QPushButton::clicked, this, &TFormCalendar::btOKClick);
+  connect(btOK, &QPushButton::clicked, this, &CalendarDialog::btOKClick);
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
   PreviewKeysOfChildren();
   setFixedSize(340, 316);
 }
 
-void TFormCalendar::SetDate(QDate date) {
+void CalendarDialog::SetDate(QDate date) {
   if (!date.isValid()) date = today();
   Calendar1->setSelectedDate(date);
   Calendar1->setCurrentPage(date.year(), date.month());
   ShowDateText();
 }
 
-QDate TFormCalendar::Date() const { return Calendar1->selectedDate(); }
+QDate CalendarDialog::Date() const { return Calendar1->selectedDate(); }
 
-void TFormCalendar::ShowDateText() { edDate->setText(Date().toString(kDateFormat)); }
+void CalendarDialog::ShowDateText() { edDate->setText(Date().toString(kDateFormat)); }
 
-void TFormCalendar::StepMonth(int months) {
+void CalendarDialog::StepMonth(int months) {
   // QDate::addMonths keeps the day where it can and cuts it to the last day
   // of a shorter month.
   SetDate(Date().addMonths(months));
 }
 
-void TFormCalendar::btOKClick() {
+void CalendarDialog::btOKClick() {
   if (Date() < today()) {
     ShowNotice("今日よりも前の日付は指定できません。");
     return;
@@ -92,12 +92,12 @@ void TFormCalendar::btOKClick() {
   done(kModalOk);
 }
 
-void TFormCalendar::FormShow() {
+void CalendarDialog::FormShow() {
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   edDate->setFocus();
 }
 
-bool TFormCalendar::FormKey(QKeyEvent* event, QObject*) {
+bool CalendarDialog::FormKey(QKeyEvent* event, QObject*) {
   const QDate d = Date();
   switch (event->key()) {
     case Qt::Key_Return:
@@ -125,9 +125,9 @@ bool TFormCalendar::FormKey(QKeyEvent* event, QObject*) {
   }
 }
 
-// --- TFormInputCommaText ----------------------------------------------------------
+// --- CommaListInputDialog ----------------------------------------------------------
 
-TFormInputCommaText::TFormInputCommaText(QWidget* owner) : TKeyPreviewDialog(owner) {
+CommaListInputDialog::CommaListInputDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormInputCommaText"));
   setWindowTitle(QStringLiteral("テキストデータ入力"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -158,42 +158,42 @@ TFormInputCommaText::TFormInputCommaText(QWidget* owner) : TKeyPreviewDialog(own
                       "操作を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, 入力後<Enter>");
   btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {472, 192, 96, 30},
                           "操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
-  connect(Memo1, &QPlainTextEdit::textChanged, this, &TFormInputCommaText::UpdateCounter);
-  connect(Memo1, &QPlainTextEdit::cursorPositionChanged, this, &TFormInputCommaText::UpdateCounter);
-  connect(sb4, &QPushButton::clicked, this, &TFormInputCommaText::sb4Click);
+  connect(Memo1, &QPlainTextEdit::textChanged, this, &CommaListInputDialog::UpdateCounter);
+  connect(Memo1, &QPlainTextEdit::cursorPositionChanged, this, &CommaListInputDialog::UpdateCounter);
+  connect(sb4, &QPushButton::clicked, this, &CommaListInputDialog::sb4Click);
   connect(btOK, &QPushButton::clicked, this, [this] { done(kModalOk); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
   PreviewKeysOfChildren();
   resize(580, 232);
 }
 
-QAction* TFormInputCommaText::PhraseItem(int i) const {
+QAction* CommaListInputDialog::PhraseItem(int i) const {
   return PopupMenu1->findChild<QAction*>(QStringLiteral("pm%1").arg(i));
 }
 
-QString TFormInputCommaText::CounterText(const QString& text, int caret, QChar separator) {
+QString CommaListInputDialog::CounterText(const QString& text, int caret, QChar separator) {
   // Counted in characters: a full-width comma is no separator.
   const int before = static_cast<int>(text.left(caret).count(separator));
   const int all = static_cast<int>(text.count(separator));
   return QStringLiteral("%1 個目のデータ / 全データ %2 個").arg(before + 1).arg(all + 1);
 }
 
-void TFormInputCommaText::UpdateCounter() {
+void CommaListInputDialog::UpdateCounter() {
   lbCounter->setText(
       CounterText(Memo1->toPlainText(), Memo1->textCursor().position(), QChar::fromLatin1(Separator)));
 }
 
-void TFormInputCommaText::sb4Click() {
+void CommaListInputDialog::sb4Click() {
   PopupMenu1->popup(mapToGlobal(QPoint(sb4->geometry().right() + 12, sb4->y() - 10)));
 }
 
-void TFormInputCommaText::FormShow() {
+void CommaListInputDialog::FormShow() {
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   Memo1->setFocus();
   UpdateCounter();
 }
 
-bool TFormInputCommaText::FormKey(QKeyEvent* event, QObject*) {
+bool CommaListInputDialog::FormKey(QKeyEvent* event, QObject*) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -212,14 +212,14 @@ bool TFormInputCommaText::FormKey(QKeyEvent* event, QObject*) {
   }
 }
 
-bool TFormInputCommaText::eventFilter(QObject* watched, QEvent* event) {
+bool CommaListInputDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonRelease) UpdateCounter();
   return TKeyPreviewDialog::eventFilter(watched, event);
 }
 
-// --- TFormInputReturnText ---------------------------------------------------------
+// --- MultiLineInputDialog ---------------------------------------------------------
 
-TFormInputReturnText::TFormInputReturnText(QWidget* owner) : TKeyPreviewDialog(owner) {
+MultiLineInputDialog::MultiLineInputDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormInputReturnText"));
   setWindowTitle(QStringLiteral("特別イベント文入力"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -247,25 +247,25 @@ TFormInputReturnText::TFormInputReturnText(QWidget* owner) : TKeyPreviewDialog(o
   setFixedSize(580, 274);
 }
 
-QString TFormInputReturnText::FromSettingText(const QString& text) {
+QString MultiLineInputDialog::FromSettingText(const QString& text) {
   QString out = text;
   out.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
   return out;
 }
 
-QString TFormInputReturnText::ToSettingText(const QString& text) {
+QString MultiLineInputDialog::ToSettingText(const QString& text) {
   QString out = text;
   out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   out.replace(QStringLiteral("\n"), QStringLiteral("\\n"));
   return out;
 }
 
-void TFormInputReturnText::FormShow() {
+void MultiLineInputDialog::FormShow() {
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   Memo1->setFocus();
 }
 
-bool TFormInputReturnText::FormKey(QKeyEvent* event, QObject*) {
+bool MultiLineInputDialog::FormKey(QKeyEvent* event, QObject*) {
   switch (event->key()) {
     case Qt::Key_F4:
       if (event->modifiers() & Qt::AltModifier) return false;
@@ -279,9 +279,9 @@ bool TFormInputReturnText::FormKey(QKeyEvent* event, QObject*) {
   }
 }
 
-// --- TFormInputTool -------------------------------------------------------------------
+// --- OutsideToolInputDialog -------------------------------------------------------------------
 
-TFormInputTool::TFormInputTool(QWidget* owner) : TKeyPreviewDialog(owner) {
+OutsideToolInputDialog::OutsideToolInputDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormInputTool"));
   setWindowTitle(QStringLiteral("外部ツールの追加"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -311,14 +311,14 @@ TFormInputTool::TFormInputTool(QWidget* owner) : TKeyPreviewDialog(owner) {
   ComboBox1->setCurrentIndex(0);
   btOK = DialogButton(this, "btOK", QStringLiteral("OK"), {256, 124, 96, 30});
   btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {360, 124, 96, 30});
-  connect(btSansyou, &QPushButton::clicked, this, &TFormInputTool::btSansyouClick);
-  connect(btOK, &QPushButton::clicked, this, &TFormInputTool::btOKClick);
+  connect(btSansyou, &QPushButton::clicked, this, &OutsideToolInputDialog::btSansyouClick);
+  connect(btOK, &QPushButton::clicked, this, &OutsideToolInputDialog::btOKClick);
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
   PreviewKeysOfChildren();
   setFixedSize(468, 166);
 }
 
-void TFormInputTool::FormShow() {
+void OutsideToolInputDialog::FormShow() {
   keptKind_.clear();
   if (Tag == 0) {
     setWindowTitle(QStringLiteral("外部ツールの追加"));
@@ -347,14 +347,14 @@ void TFormInputTool::FormShow() {
   Edit1->setFocus();
 }
 
-void TFormInputTool::btSansyouClick() {
+void OutsideToolInputDialog::btSansyouClick() {
   if (!chooseProgram) return;
   const std::string chosen = chooseProgram();
   if (chosen.empty()) return;
   Edit2->setText(QString::fromStdString(RelativeToFolder(programFolder, chosen)));
 }
 
-void TFormInputTool::btOKClick() {
+void OutsideToolInputDialog::btOKClick() {
   const QString name = Edit1->text().trimmed(), program = Edit2->text().trimmed();
   if (name.isEmpty() && program.isEmpty()) {
     ShowNotice(
@@ -384,12 +384,12 @@ void TFormInputTool::btOKClick() {
   }
 }
 
-QString TFormInputTool::Entry() const {
+QString OutsideToolInputDialog::Entry() const {
   const QString kind = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : keptKind_;
   return Edit1->text() + QStringLiteral("｜") + kind + QStringLiteral("｜") + Edit2->text();
 }
 
-bool TFormInputTool::FormKey(QKeyEvent* event, QObject* target) {
+bool OutsideToolInputDialog::FormKey(QKeyEvent* event, QObject* target) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

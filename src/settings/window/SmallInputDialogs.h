@@ -1,8 +1,8 @@
 #pragma once
 // The small dialogs the settings window's pickers open: the date of the
-// league season end (TFormCalendar), a comma list (TFormInputCommaText), a
-// text of several lines (TFormInputReturnText) and one outside-tool entry
-// (TFormInputTool). Each answers OK or Cancel; the caller reads the
+// league season end (CalendarDialog), a comma list (CommaListInputDialog), a
+// text of several lines (MultiLineInputDialog) and one outside-tool entry
+// (OutsideToolInputDialog). Each answers OK or Cancel; the caller reads the
 // controls.
 #include <QDate>
 #include <functional>
@@ -25,10 +25,10 @@ class TMySpinButton;
 // The outside-tool kinds, in the order of the kind list.
 inline constexpr const char* kOutsideToolKinds[] = {"テキスト編集", "画像編集", "音声編集"};
 
-class TFormCalendar : public TKeyPreviewDialog {
+class CalendarDialog : public TKeyPreviewDialog {
   Q_OBJECT
  public:
-  explicit TFormCalendar(QWidget* owner = nullptr);
+  explicit CalendarDialog(QWidget* owner = nullptr);
   // The date shown first (the caller's date text and calendar date).
   void SetDate(QDate date);
   QDate Date() const;
@@ -53,10 +53,10 @@ class TFormCalendar : public TKeyPreviewDialog {
   void ShowDateText();
 };
 
-class TFormInputCommaText : public TKeyPreviewDialog {
+class CommaListInputDialog : public TKeyPreviewDialog {
   Q_OBJECT
  public:
-  explicit TFormInputCommaText(QWidget* owner = nullptr);
+  explicit CommaListInputDialog(QWidget* owner = nullptr);
   char Separator = ',';
 
   QLabel* lbCounter = nullptr;
@@ -79,10 +79,10 @@ class TFormInputCommaText : public TKeyPreviewDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-class TFormInputReturnText : public TKeyPreviewDialog {
+class MultiLineInputDialog : public TKeyPreviewDialog {
   Q_OBJECT
  public:
-  explicit TFormInputReturnText(QWidget* owner = nullptr);
+  explicit MultiLineInputDialog(QWidget* owner = nullptr);
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
@@ -98,10 +98,10 @@ class TFormInputReturnText : public TKeyPreviewDialog {
   bool FormKey(QKeyEvent* event, QObject* target) override;
 };
 
-class TFormInputTool : public TKeyPreviewDialog {
+class OutsideToolInputDialog : public TKeyPreviewDialog {
   Q_OBJECT
  public:
-  explicit TFormInputTool(QWidget* owner = nullptr);
+  explicit OutsideToolInputDialog(QWidget* owner = nullptr);
   // 0 a new entry, 1 the entry given to Prepare.
   int Tag = 0;
   std::string programFolder;

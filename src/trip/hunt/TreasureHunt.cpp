@@ -19,11 +19,11 @@
 #include "trip/MapPlay.h"
 #include "trip/RadarExchange.h"
 #include "trip/StoryText.h"
-#include "trip/TFormCity.h"
-#include "trip/TFormGetRadar.h"
-#include "trip/TFormMapPlayer.h"
-#include "trip/TFormRadar.h"
-#include "trip/TFormTalkSettei.h"
+#include "trip/TripCityWindow.h"
+#include "trip/RadarBonusWindow.h"
+#include "trip/PlayersAtPlaceWindow.h"
+#include "trip/RadarWindow.h"
+#include "trip/ChatterSettingsWindow.h"
 
 namespace pm {
 
@@ -247,7 +247,7 @@ bool TTreasureHunt::ShowTripStory(int place) {
   };
   for (std::size_t k = 0; k < 4; ++k)
     if (!v.Radars[k].Name.empty()) ch.measurementNames[k] = v.Radars[k].Name;
-  TFormCity city(ch, page_ ? page_->window() : nullptr);
+  TripCityWindow city(ch, page_ ? page_->window() : nullptr);
   city.TitleTag = v.DigBonusPoints;
   QString caption = QStringLiteral("世界一周★宝探し　ストーリー　（%1番目の旅行地）").arg(place);
   if (place == 0) {
@@ -485,8 +485,8 @@ void TTreasureHunt::btWinnerTreClick() {
   ShowTreasureRanking(0);
 }
 
-std::function<int(TFormGetRadar&)>& GetRadarShowHook() {
-  static std::function<int(TFormGetRadar&)> hook;
+std::function<int(RadarBonusWindow&)>& GetRadarShowHook() {
+  static std::function<int(RadarBonusWindow&)> hook;
   return hook;
 }
 
@@ -498,7 +498,7 @@ void TTreasureHunt::RunRadarExchange() {
   RestTimeState& rest = host_.rest();
   TripRecord& r = trip_.record;
   auto draw = [this](int n) { return host_.random ? host_.random(n) : Random(std::max(n, 1)); };
-  TFormGetRadar::Host wh;
+  RadarBonusWindow::Host wh;
   wh.itemPicture = host_.itemPicture;
   wh.showHelp = [this] {
     if (host_.showHelp) host_.showHelp("TFormGetRadar");
@@ -509,7 +509,7 @@ void TTreasureHunt::RunRadarExchange() {
     for (std::size_t k = 0; k < 4; ++k) counts[k] = trip_.record.Measurements[k];
     return counts;
   };
-  TFormGetRadar window(wh, page_ ? page_->window() : nullptr);
+  RadarBonusWindow window(wh, page_ ? page_->window() : nullptr);
   window.ShowRadarItemExchange(OpenRadarExchange(draw, v, r.Measurements), rest.fruits,
                                rest.pointsLimitReached, r.Radars);
   exchangeShown_ = true;
@@ -523,8 +523,8 @@ void TTreasureHunt::RunRadarExchange() {
   exchangePending_ = false;
 }
 
-std::function<int(TFormCity&)>& CityShowHook() {
-  static std::function<int(TFormCity&)> hook;
+std::function<int(TripCityWindow&)>& CityShowHook() {
+  static std::function<int(TripCityWindow&)> hook;
   return hook;
 }
 
@@ -622,8 +622,8 @@ ReturnHomeResult TTreasureHunt::ReturnHome() {
 
 void TTreasureHunt::LoadMap() { LoadMapData(map_, host_.mapFile ? host_.mapFile() : std::string()); }
 
-std::function<int(TFormTalkSettei&)>& TalkSettingsShowHook() {
-  static std::function<int(TFormTalkSettei&)> hook;
+std::function<int(ChatterSettingsWindow&)>& TalkSettingsShowHook() {
+  static std::function<int(ChatterSettingsWindow&)> hook;
   return hook;
 }
 
@@ -636,21 +636,21 @@ ChatterPlaces TTreasureHunt::ChatterFiles() const {
 void TTreasureHunt::btTalkClick() {
   if (!MapPage()) return;
   TChatter& chatter = page_->Chatter();
-  TFormTalkSettei::Host fh;
+  ChatterSettingsWindow::Host fh;
   fh.places = [this] { return ChatterFiles(); };
   fh.teacherEditMode = host_.teacherEditMode;
   fh.checkOpenTestExists = host_.checkOpenTestExists;
   fh.showHelp = [this] {
     if (host_.showHelp) host_.showHelp("TFormTalkSettei");
   };
-  TFormTalkSettei form(fh, page_->window());
+  ChatterSettingsWindow form(fh, page_->window());
   form.MainKeyUp = host_.mainKeyUp;
   FillTalkSettings(form, chatter);
   // The window is made anew for each showing: its answer-frame box starts
   // from the value in effect.
   form.cbMondai->setChecked(chatter.Main.AnswerFrames);
   const int result = TalkSettingsShowHook() ? TalkSettingsShowHook()(form) : form.exec();
-  if (result != TFormTalkSettei::kModalOk) return;
+  if (result != ChatterSettingsWindow::kModalOk) return;
   ApplyTalkSettings(form, chatter);
   if (host_.talkSettingsChanged) host_.talkSettingsChanged();
 }

@@ -83,7 +83,7 @@ struct TripHost {
   // while the return-home story is open.
   std::function<void(bool)> mapTimerRunning;
   // The help page of a window (ShowHelpContext) and the main window's
-  // key-up (TForm1.FormKeyUp) for the trip's windows.
+  // key-up (MainWindow.FormKeyUp) for the trip's windows.
   std::function<void(const std::string& window)> showHelp;
   std::function<void(QKeyEvent*)> mainKeyUp;
   // The winners page's treasure list; false while the page is not made.
@@ -110,17 +110,17 @@ struct TripHost {
   std::function<void()> talkSettingsChanged;
 };
 
-class TFormCity;
-class TFormGetRadar;
+class TripCityWindow;
+class RadarBonusWindow;
 // A test may answer the exchange window instead of showing it.
-std::function<int(TFormGetRadar&)>& GetRadarShowHook();
+std::function<int(RadarBonusWindow&)>& GetRadarShowHook();
 // A test may look at the place window instead of showing it: the hook
 // returns the modal result.
-std::function<int(TFormCity&)>& CityShowHook();
-class TFormTalkSettei;
+std::function<int(TripCityWindow&)>& CityShowHook();
+class ChatterSettingsWindow;
 // A test may drive the talk settings window instead of showing it modally:
 // the hook returns the modal result.
-std::function<int(TFormTalkSettei&)>& TalkSettingsShowHook();
+std::function<int(ChatterSettingsWindow&)>& TalkSettingsShowHook();
 
 class TTreasureHunt : public TreasureHuntServices {
  public:
@@ -199,7 +199,7 @@ class TTreasureHunt : public TreasureHuntServices {
   void ShowTreasureRanking(int step) override;
   void btWinnerTreClick() override;
   TreasureRankingState& Ranking() { return ranking_; }
-  // The exchange of items for extended measurements (TFormGetRadar).
+  // The exchange of items for extended measurements (RadarBonusWindow).
   void RunRadarExchange();
   // The world-trip page's "設定" (bbTalk): the talk settings window.
   void btTalkClick();

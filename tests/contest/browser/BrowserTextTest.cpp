@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "contest/browser/TFormBrowser.h"
+#include "contest/browser/ContestBrowserWindow.h"
 #include "foundation/text/Cp932.h"
 
 using namespace pm;

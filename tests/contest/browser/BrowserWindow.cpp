@@ -10,7 +10,7 @@
 
 #include "StandInServer.h"
 #include "StandInService.h"
-#include "contest/browser/TFormBrowser.h"
+#include "contest/browser/ContestBrowserWindow.h"
 
 using namespace pm;
 
@@ -36,7 +36,7 @@ struct Site {
 };
 
 struct Browser {
-  std::unique_ptr<TFormBrowser> w = std::make_unique<TFormBrowser>();
+  std::unique_ptr<ContestBrowserWindow> w = std::make_unique<ContestBrowserWindow>();
   int shown = 0;
   Browser(const std::string& address, int h, const std::string& id, const QString& title) {
     w->StartAddress = address;

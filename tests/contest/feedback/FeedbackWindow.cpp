@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "ContestFixture.h"
-#include "contest/feedback/TFormHyouka.h"
+#include "contest/feedback/FeedbackWindow.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 
@@ -40,13 +40,13 @@ struct Setup {
   ContestFixture f;
   std::vector<WebPageRequest> pages;
   std::unique_ptr<TZenkokuContest> contest;
-  std::unique_ptr<TFormHyouka> window;
+  std::unique_ptr<FeedbackWindow> window;
   Setup() {
     ContestHost host = f.Host();
     host.characterFrames = [] { return ChildFrames(); };
     host.openWebPage = [this](const WebPageRequest& r) { pages.push_back(r); };
     contest = std::make_unique<TZenkokuContest>(std::move(host));
-    window = std::make_unique<TFormHyouka>(*contest);
+    window = std::make_unique<FeedbackWindow>(*contest);
     window->Prepare(QStringLiteral("Sans"), QStringLiteral("九九.txt"));
     window->show();
     QApplication::setActiveWindow(window.get());
@@ -60,7 +60,7 @@ struct Setup {
 
 }  // namespace
 
-class FeedbackWindow : public QObject {
+class FeedbackWindowTest : public QObject {
   Q_OBJECT
  private slots:
   void fourStarsAndACommentAreSentAndAnswered() {
@@ -78,7 +78,7 @@ class FeedbackWindow : public QObject {
     QCOMPARE(boxes.records()[0].text, std::string("テストの感想を送信します。いいですか。"));
     QCOMPARE(boxes.records()[1].kind, MsgKind::Information);
     QCOMPARE(boxes.records()[1].text, std::string("00 感想を受け付けました。\r\nありがとうございました。"));
-    QVERIFY(!s.window->ProgressWindow());
+    QVERIFY(!s.window->ProgressBox());
     const auto log = s.f.Log();
     QCOMPARE(log.back().path, std::string("/room2/enqdreamuete.php"));
     std::vector<std::string> names;
@@ -154,7 +154,7 @@ class FeedbackWindow : public QObject {
     s.Send(boxes);
     QVERIFY2(boxes.records().back().text.starts_with("91 テストの感想を送信できません。\r\n\r\nTCPエラー："),
              boxes.records().back().text.c_str());
-    QVERIFY(!s.window->ProgressWindow());
+    QVERIFY(!s.window->ProgressBox());
     QVERIFY(!s.window->Sending());
   }
 
@@ -199,5 +199,5 @@ class FeedbackWindow : public QObject {
   }
 };
 
-QTEST_MAIN(FeedbackWindow)
+QTEST_MAIN(FeedbackWindowTest)
 #include "FeedbackWindow.moc"

@@ -180,7 +180,7 @@ struct Records {
   }
   std::string File(const std::string& name) const { return ReadRawFile(folder + name); }
   void WaitSent() {
-    TFormZenkokuMes& s = contest->Sender();
+    ContestMessageWindow& s = contest->Sender();
     RunUntil([&] { return !s.Exchange().Running(); });
   }
 };

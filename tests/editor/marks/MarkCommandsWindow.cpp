@@ -22,16 +22,16 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "editor/TFormEditor.h"
-#include "editor/TFormRefPage.h"
-#include "editor/assist/TFormFuncAssist.h"
-#include "editor/assist/TFormSpeCalAssist.h"
+#include "editor/EditorWindow.h"
+#include "editor/ReferencePageWindow.h"
+#include "editor/assist/FunctionMarkAssistDialog.h"
+#include "editor/assist/SpecialCalculationAssistDialog.h"
 #include "editor/marks/FuriganaFile.h"
 #include "editor/marks/MarkCommands.h"
 #include "editor/marks/PhraseLists.h"
-#include "editor/marks/TFormCheckFuriFile.h"
-#include "editor/marks/TFormInputFuri.h"
-#include "editor/marks/TFormTeikeiSettei.h"
+#include "editor/marks/FuriganaFileCheckWindow.h"
+#include "editor/marks/FuriganaInputDialog.h"
+#include "editor/marks/SetPhraseSettingsWindow.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -42,9 +42,9 @@ using namespace pm;
 class MarkCommandsTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TFormEditor> editor_;
-  std::unique_ptr<TFormFuncAssist> func_;
-  std::unique_ptr<TFormSpeCalAssist> special_;
+  std::unique_ptr<EditorWindow> editor_;
+  std::unique_ptr<FunctionMarkAssistDialog> func_;
+  std::unique_ptr<SpecialCalculationAssistDialog> special_;
   std::unique_ptr<MarkCommands> marks_;
   bool shift_ = false;
   int assistShown_ = 0;
@@ -84,7 +84,7 @@ class MarkCommandsTest : public QObject {
   // Answers the furigana assist: the boxes seen are kept, the given ones
   // typed (a null string leaves a box), then OK or Cancel.
   void AnswerFurigana(QStringList boxes, bool ok = true) {
-    TFormInputFuri& w = marks_->InputFuriWindow();
+    FuriganaInputDialog& w = marks_->InputFuriWindow();
     WhenShown(&w, [&w, boxes, ok, this] {
       seenBoxes_ = {w.EditKana1->text(), w.Edit1->text(), w.Edit2->text()};
       QLineEdit* edits[] = {w.EditKana1, w.Edit1, w.Edit2};
@@ -101,11 +101,11 @@ class MarkCommandsTest : public QObject {
   void initTestCase() { DataStore().MarkerCheckOff = true; }
 
   void init() {
-    editor_ = std::make_unique<TFormEditor>(EditorHost());
+    editor_ = std::make_unique<EditorWindow>(EditorHost());
     editor_->show();
     QApplication::setActiveWindow(editor_.get());
-    func_ = std::make_unique<TFormFuncAssist>(FuncTableSources());
-    special_ = std::make_unique<TFormSpeCalAssist>();
+    func_ = std::make_unique<FunctionMarkAssistDialog>(FuncTableSources());
+    special_ = std::make_unique<SpecialCalculationAssistDialog>();
     marks_ = std::make_unique<MarkCommands>(*editor_, *func_, *special_);
     shift_ = false;
     marks_->shiftHeld = [this] { return shift_; };
@@ -242,7 +242,7 @@ class MarkCommandsTest : public QObject {
 };
 
 void MarkCommandsTest::listWindowDragAndButtons() {
-  TFormTeikeiSettei w;
+  SetPhraseSettingsWindow w;
   w.Prepare(PhraseListKind::FixedPhrases, {"a\x08\x08\x08"
                                            "A",
                                            "b\x08\x08\x08"
@@ -431,7 +431,7 @@ void MarkCommandsTest::menusFromTheListFiles() {
   const std::string prefix = dir.filePath(QStringLiteral("ぺるもら")).toStdString();
   WritePhraseList(PhraseListFile(prefix, PhraseListKind::EnclosureMarks),
                   {"【\x07\x07\x07】", "《\x07\x07\x07》"});
-  TFormTeikeiSettei list;
+  SetPhraseSettingsWindow list;
   marks_->settingsPrefix = prefix;
   marks_->listWindow = &list;
   marks_->LoadFixedPhrases(false);
@@ -560,7 +560,7 @@ void MarkCommandsTest::furiganaAssistPutsItsMark() {
   QCOMPARE(Edit()->Text(), QStringLiteral("x{東京,とうきょう}y"));
   QCOMPARE(Edit()->SelStart(), 1);
   // Esc cancels the assist the editor owns (the editor's keys stay out).
-  TFormInputFuri& owned = marks_->InputFuriWindow();
+  FuriganaInputDialog& owned = marks_->InputFuriWindow();
   WhenShown(&owned, [&owned] {
     QTest::keyClick(owned.EditKana1, Qt::Key_Escape);
     const bool open = owned.isVisible();
@@ -571,7 +571,7 @@ void MarkCommandsTest::furiganaAssistPutsItsMark() {
   QCOMPARE(Edit()->Text(), QStringLiteral("x{東京,とうきょう}y"));
   // An empty word is refused and the assist stays open.
   MessageTestHook hook;
-  TFormInputFuri& w = marks_->InputFuriWindow();
+  FuriganaInputDialog& w = marks_->InputFuriWindow();
   WhenShown(&w, [&w] {
     w.EditKana1->setText(QStringLiteral("  "));
     w.btOK->click();
@@ -669,7 +669,7 @@ void MarkCommandsTest::furiganaOptionsRegisterFromTheAssist() {
   // stored and, with the blank-reading option, left out of the mark.
   editor_->Action(QStringLiteral("pmFuriAddClear"))->trigger();
   QCOMPARE(editor_->optionHighBits_ & 0xC0, 0xC0);
-  TFormCheckFuriFile& check = CheckFuriFileWindow(*editor_);
+  FuriganaFileCheckWindow& check = CheckFuriFileWindow(*editor_);
   WhenShown(&check, [&check] {
     QCOMPARE(check.ed2->text(), QStringLiteral("きょうと"));
     check.cbNewFuri->setChecked(true);
@@ -695,7 +695,7 @@ void MarkCommandsTest::furiganaOptionsRegisterFromTheAssist() {
 
 void MarkCommandsTest::furiganaAssistWindow() {
   MessageTestHook hook;
-  TFormInputFuri w;
+  FuriganaInputDialog w;
   w.EditKana1->setText(QStringLiteral("東京"));
   WhenShown(&w, [&w] {
     // No file named, no reading: a red ×.
@@ -727,7 +727,7 @@ void MarkCommandsTest::furiganaAssistWindow() {
 
 void MarkCommandsTest::furiganaRegistrationWindow() {
   MessageTestHook hook;
-  TFormCheckFuriFile& check = CheckFuriFileWindow(*editor_);
+  FuriganaFileCheckWindow& check = CheckFuriFileWindow(*editor_);
   FuriganaLookup found;
   found.found = true;
   found.registered = "とうきょう";
@@ -767,7 +767,7 @@ void MarkCommandsTest::furiganaRegistrationWindow() {
 }
 
 void MarkCommandsTest::editKanaTakesTheComposedReading() {
-  TFormInputFuri w;
+  FuriganaInputDialog w;
   auto compose = [&w](const QStringList& preedits, const QString& commit) {
     for (const QString& p : preedits) {
       QInputMethodEvent e(p, {});
@@ -803,7 +803,7 @@ void MarkCommandsTest::altKeysActOnTheActivePage() {
   editor_->SetTestText(QStringLiteral("test"), 1);
   // Alt+A in a reference page puts the answer bracket there, not in the
   // test; the released A is not typed.
-  TFormRefPage* ref = editor_->OpenRefPage(std::string(), true);
+  ReferencePageWindow* ref = editor_->OpenRefPage(std::string(), true);
   QVERIFY(ref);
   TMyRichEdit* page = editor_->ActiveRichEdit();
   QVERIFY(page != Edit());

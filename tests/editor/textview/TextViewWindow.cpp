@@ -13,12 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "editor/TFormEditor.h"
+#include "editor/EditorWindow.h"
 #include "editor/files/OutsideTools.h"
 #include "editor/textview/MaterialFileCommands.h"
-#include "editor/textview/TFormRefText.h"
-#include "editor/textview/TFormTestFind.h"
-#include "editor/viewers/TFormRefPic.h"
+#include "editor/textview/TextViewerWindow.h"
+#include "editor/textview/TestSearchWindow.h"
+#include "editor/viewers/PictureViewerWindow.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -87,7 +87,7 @@ class TextViewTest : public QObject {
   }
 
   void twoDownwardFindsGiveTwoHitsAndABackwardFindUsesThePreviousText() {
-    TFormRefText viewer;
+    TextViewerWindow viewer;
     viewer.Open(QStringLiteral("ねこ\r\nいぬ と ねこ\r\nねこ"), QStringLiteral("テストの参照"), "", false);
     viewer.show();
     TMyRichEdit* e = viewer.MyRichEdit1;
@@ -119,7 +119,7 @@ class TextViewTest : public QObject {
       return s;
     };
     host.openWebPage = [&](const std::string& address, const std::string&) { opened.push_back(address); };
-    TFormRefText viewer(host);
+    TextViewerWindow viewer(host);
     viewer.Open(QStringLiteral("a&b ねこ"), QStringLiteral("x"), "", false);
     viewer.show();
     QTest::keyClick(&viewer, Qt::Key_W, Qt::ControlModifier);
@@ -138,7 +138,7 @@ class TextViewTest : public QObject {
     test::WriteBytes(tool, "x");
     RefTextHost host;
     host.outsideTools = [&] { return std::vector<std::string>{"メモ｜テキスト編集｜" + tool}; };
-    TFormRefText viewer(host);
+    TextViewerWindow viewer(host);
     const std::string file = Path("テスト素材/ふりがな/a b;$(x).fri");
     viewer.Open(QStringLiteral("あ,い"), QStringLiteral("x"), file, true);
     viewer.show();
@@ -149,7 +149,7 @@ class TextViewTest : public QObject {
   }
 
   void bothHighlightSwitchesOffStillColourMisuseAndLineEnds() {
-    TFormRefText viewer;
+    TextViewerWindow viewer;
     viewer.Open(QStringLiteral("[ab]{RND}x\r\nつぎ"), QStringLiteral("x"), "", false);
     viewer.show();
     viewer.Action(QStringLiteral("mmCheckKaitou"))->setChecked(false);
@@ -170,13 +170,13 @@ class TextViewTest : public QObject {
   void aListedTestOpensInTheViewerAtItsFirstHit() {
     Test("テスト/30 こくご/ことば.txt", "はじめ\r\nきつねと　たぬき\r\nきつね\r\n");
     Test("テスト/30 こくご/ほか.txt", "うさぎ\r\n");
-    TFormRefText viewer;
+    TextViewerWindow viewer;
     TestFindHost host;
     host.programFolder = paths_.ProgramFolder;
     host.testsFolder = paths_.TestsFolder;
     host.wipFolder = paths_.WorkInProgressFolder;
     host.viewer = [&] { return &viewer; };
-    TFormTestFind find(host);
+    TestSearchWindow find(host);
     find.ed1->setText(QStringLiteral("きつね"));
     find.show();
     QTest::keyClick(&find, Qt::Key_F, Qt::ControlModifier);
@@ -199,7 +199,7 @@ class TextViewTest : public QObject {
     Picture("テスト素材/画像/cat.jpg");
     EditorHost host;
     host.paths = paths_;
-    TFormEditor editor(host);
+    EditorWindow editor(host);
     editor.show();
     TMaterialFileCommands commands(editor, {});
     TMyRichEdit* e = editor.MyRichEdit2();
@@ -208,7 +208,7 @@ class TextViewTest : public QObject {
     e->SetSel(8);
     QVERIFY(commands.Run(QStringLiteral("pmSozaiOpen")));
     QCOMPARE(modal_.size(), size_t(1));
-    auto* viewer = qobject_cast<TFormRefPic*>(modal_[0]);
+    auto* viewer = qobject_cast<PictureViewerWindow*>(modal_[0]);
     QVERIFY(viewer);
     QCOMPARE(QFileInfo(QString::fromStdString(viewer->PictureFile)).fileName(), QStringLiteral("cat.jpg"));
     QCOMPARE(viewer->PictureBitmap.width(), 60);
@@ -224,7 +224,7 @@ class TextViewTest : public QObject {
     Picture("outside/new dog.jpg");
     EditorHost host;
     host.paths = paths_;
-    TFormEditor editor(host);
+    EditorWindow editor(host);
     editor.show();
     TMaterialFileCommands commands(editor, {});
     TMyRichEdit* e = editor.MyRichEdit2();
@@ -248,7 +248,7 @@ class TextViewTest : public QObject {
     Test("テスト/ことば.bak", "ふるい[答え]\r\n");
     EditorHost host;
     host.paths = paths_;
-    TFormEditor editor(host);
+    EditorWindow editor(host);
     TMaterialFileCommands commands(editor, {});
     const std::string file = Path("テスト/ことば.bak");
     QVERIFY(commands.OpenWithViewerTool(file, file, false, "素材ファイルの参照 ～ ことば.bak"));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/viewers/PictureFit.h"
-#include "editor/viewers/TFormRefSound.h"
+#include "editor/viewers/SoundPlayerWindow.h"
 
 namespace pm {
 namespace {

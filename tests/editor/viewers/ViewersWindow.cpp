@@ -15,9 +15,9 @@
 #include <QToolButton>
 
 #include "editor/files/OutsideTools.h"
-#include "editor/viewers/TFormRefPic.h"
-#include "editor/viewers/TFormRefSound.h"
-#include "editor/viewers/TFormSelectApp.h"
+#include "editor/viewers/PictureViewerWindow.h"
+#include "editor/viewers/SoundPlayerWindow.h"
+#include "editor/viewers/OutsideToolChoiceDialog.h"
 #include "foundation/controls/SmallControls.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/sound/MediaPlayer.h"
@@ -62,7 +62,7 @@ class ViewersTest : public QObject {
 
  private slots:
   void aLargePictureOpensInsideTheWorkArea() {
-    TFormRefPic viewer;
+    PictureViewerWindow viewer;
     viewer.PictureFile = Picture(QStringLiteral("big.bmp"), 3000, 2000).toStdString();
     viewer.CaptionSize = true;
     viewer.show();
@@ -90,7 +90,7 @@ class ViewersTest : public QObject {
   }
 
   void aMiddleClickCentresWithoutZoom() {
-    TFormRefPic viewer;
+    PictureViewerWindow viewer;
     viewer.PictureFile = Picture(QStringLiteral("wide.jpg"), 1200, 800).toStdString();
     viewer.show();
     for (int i = 0; i < 12; ++i) viewer.ZoomIn();
@@ -120,13 +120,13 @@ class ViewersTest : public QObject {
   }
 
   void aFocusPointZoomsOneStepAtOnce() {
-    TFormRefPic plain;
+    PictureViewerWindow plain;
     plain.PictureFile = Picture(QStringLiteral("q.bmp"), 400, 300).toStdString();
     plain.show();
     const int fitted = plain.Fit.ViewWidth;
     plain.close();
 
-    TFormRefPic viewer;
+    PictureViewerWindow viewer;
     viewer.PictureFile = plain.PictureFile;
     viewer.MainModeCall = true;
     viewer.FocusRect = QRect(20, 30, 200, 150);  // where the question showed it
@@ -137,7 +137,7 @@ class ViewersTest : public QObject {
   }
 
   void anotherExtensionShowsAnEmptyPictureUnderItsOwnCaption() {
-    TFormRefPic viewer;
+    PictureViewerWindow viewer;
     viewer.CaptionFileName = true;
     viewer.PictureFile = Picture(QStringLiteral("a.bmp"), 300, 200).toStdString();
     viewer.show();
@@ -150,7 +150,7 @@ class ViewersTest : public QObject {
 
   void theSoundPlayerShowsTimeAndLineSize() {
     MediaPlayerTestHook players;
-    TFormRefSound player;
+    SoundPlayerWindow player;
     player.SetFileName(Sound(QStringLiteral("long.wav"), 125000));
     player.show();
     QCOMPARE(player.lbTime->text(), QStringLiteral("00:00/02:05"));
@@ -158,7 +158,7 @@ class ViewersTest : public QObject {
     QCOMPARE(player.mtb1->maximum(), 125000);
     QCOMPARE(player.windowTitle(), QStringLiteral("音声"));
     // Play, then the bar and the time follow the sound.
-    player.mp1Click(TFormRefSound::Button::Play);
+    player.mp1Click(SoundPlayerWindow::Button::Play);
     players.clock().Advance(61500);
     player.tm1Timer();
     player.tm2Timer();
@@ -170,14 +170,14 @@ class ViewersTest : public QObject {
 
   void aFileTheDeviceCannotOpenLeavesAnEmptyPlayer() {
     MediaPlayerTestHook players;
-    TFormRefSound player;
+    SoundPlayerWindow player;
     player.CaptionFileName = true;
     player.SetFileName(dir_.filePath(QStringLiteral("missing.wav")).toStdString());
     player.show();
     QCOMPARE(player.windowTitle(), QStringLiteral("missing.wav"));
     QCOMPARE(player.lbTime->text(), QStringLiteral("00:00/00:00"));
     QCOMPARE(player.mtb1->maximum(), 0);
-    player.mp1Click(TFormRefSound::Button::Play);
+    player.mp1Click(SoundPlayerWindow::Button::Play);
     QTest::keyClick(&player, Qt::Key_Space);
     QVERIFY(!player.mp1->IsOpen());
   }
@@ -193,14 +193,14 @@ class ViewersTest : public QObject {
         players.clock().Advance((n + 1) * 100);
       };
       host.autoProgressRunning = [&] { return autoProgress; };
-      TFormRefSound player(host);
+      SoundPlayerWindow player(host);
       player.MainModeCall = true;
       player.cbRep->setChecked(true);
       player.SetFileName(Sound(QStringLiteral("r.wav"), 2000));
       player.show();
       // The activation after the showing has passed.
       QCoreApplication::processEvents();
-      player.mp1Click(TFormRefSound::Button::Play);
+      player.mp1Click(SoundPlayerWindow::Button::Play);
       players.clock().Advance(2000);
       QCoreApplication::processEvents();
       QCOMPARE(waits, autoProgress ? 0 : 1);
@@ -219,7 +219,7 @@ class ViewersTest : public QObject {
       ++waits;
       players.clock().Advance((n + 1) * 100);
     };
-    TFormRefSound player(host);
+    SoundPlayerWindow player(host);
     player.AutoPlay = true;
     player.SetFileName(Sound(QStringLiteral("a.wav"), 5000));
     player.show();
@@ -247,7 +247,7 @@ class ViewersTest : public QObject {
       ++waits;
       players.clock().Advance((n + 1) * 100);
     };
-    TFormRefSound player(host);
+    SoundPlayerWindow player(host);
     player.SetFileName(Sound(QStringLiteral("alt.wav"), 5000));
     player.show();
     QCoreApplication::processEvents();
@@ -270,16 +270,16 @@ class ViewersTest : public QObject {
       StubBgm bgm;
       ViewerHost host;
       host.pauseResumeBgm = [&](MediaMode m) { bgm.PauseResume(m); };
-      TFormRefSound player(host);
+      SoundPlayerWindow player(host);
       player.SetFileName(Sound(QStringLiteral("b.wav"), 5000));
       player.show();
       QTest::keyClick(&player, Qt::Key_Space);
       QCOMPARE(player.mp1->Mode(), MediaMode::Playing);
       QCOMPARE(bgm.mode, MediaMode::Paused);
       if (pausedFirst) {
-        player.mp1Click(TFormRefSound::Button::Pause);
+        player.mp1Click(SoundPlayerWindow::Button::Pause);
         QCOMPARE(bgm.mode, MediaMode::Playing);
-        player.mp1Click(TFormRefSound::Button::Pause);  // pause toggles
+        player.mp1Click(SoundPlayerWindow::Button::Pause);  // pause toggles
         QCOMPARE(player.mp1->Mode(), MediaMode::Playing);
         QCOMPARE(bgm.mode, MediaMode::Paused);
       }
@@ -292,7 +292,7 @@ class ViewersTest : public QObject {
 
   void theSlimLayoutIsOneRow() {
     MediaPlayerTestHook players;
-    TFormRefSound player;
+    SoundPlayerWindow player;
     player.SetFileName(Sound(QStringLiteral("s.wav"), 1000));
     player.show();
     const QSize normal = player.size();
@@ -310,7 +310,7 @@ class ViewersTest : public QObject {
     MediaPlayerTestHook players;
     ViewerHost host;
     host.questionPicturePanel = [] { return QRect(10, 200, 400, 300); };
-    TFormRefSound player(host);
+    SoundPlayerWindow player(host);
     player.MainModeCall = true;
     player.SetFileName(Sound(QStringLiteral("m.wav"), 1000));
     player.show();
@@ -325,7 +325,7 @@ class ViewersTest : public QObject {
   }
 
   void theChooserKeepsItsToolByName() {
-    TFormSelectApp chooser;
+    OutsideToolChoiceDialog chooser;
     chooser.LoadToolList({"a｜x｜/bin/a", "b｜x｜/bin/b"}, "/p");
     QCOMPARE(chooser.lbox1->count(), 2);
     QCOMPARE(chooser.SelectedToolName(), std::string("a"));
@@ -362,7 +362,7 @@ class ViewersTest : public QObject {
     test::WriteBytes(tool.toStdString(), "#!/bin/sh\n");
     ViewerHost host;
     host.outsideTools = [&] { return std::vector<std::string>{"見る｜画像編集｜" + tool.toStdString()}; };
-    TFormRefPic viewer(host);
+    PictureViewerWindow viewer(host);
     viewer.ToolAllowed = true;
     viewer.PictureFile = Picture(QStringLiteral("t t.jpg"), 100, 100).toStdString();
     viewer.show();

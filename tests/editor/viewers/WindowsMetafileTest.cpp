@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <random>
 
-#include "editor/viewers/TFormRefPic.h"
+#include "editor/viewers/PictureViewerWindow.h"
 #include "editor/viewers/WindowsMetafile.h"
 #include "foundation/text/Cp932.h"
 
@@ -265,7 +265,7 @@ TEST(WindowsMetafile, ThePictureViewerShowsAMetafileAndNothingForAFalseOne) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(TwoSquares());
   f.close();
-  TFormRefPic viewer;
+  PictureViewerWindow viewer;
   viewer.PictureFile = drawing.toStdString();
   viewer.LoadPicture();
   ASSERT_EQ(viewer.PictureBitmap.size(), QSize(192, 96));
@@ -286,7 +286,7 @@ TEST(WindowsMetafile, TheViewersResetKeepsAPictureWhoseFileIsGone) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(TwoSquares());
   f.close();
-  TFormRefPic viewer;
+  PictureViewerWindow viewer;
   viewer.PictureFile = page.toStdString();
   viewer.show();
   ASSERT_EQ(viewer.PictureBitmap.size(), QSize(192, 96));

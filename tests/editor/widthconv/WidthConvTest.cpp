@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "editor/widthconv/TFormHanZenSettei.h"
+#include "editor/widthconv/WidthConversionDialog.h"
 #include "editor/widthconv/WidthConvCommand.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/testtext/TMyRichEdit.h"
@@ -94,17 +94,17 @@ TEST_F(ConvFixture, RefusedPagesAndJumpsChangeNothing) {
   EXPECT_EQ(undoSteps, 0);
 }
 
-TEST(TFormHanZenSettei, ShowsStoresAndRunsFromItsButtons) {
+TEST(WidthConversionDialog, ShowsStoresAndRunsFromItsButtons) {
   struct Case {
     const char* button;
     int result;
-    TFormHanZenSettei::Run run;
+    WidthConversionDialog::Run run;
   };
-  const Case cases[] = {{"btOK", TFormHanZenSettei::kModalOk, TFormHanZenSettei::Run::None},
-                        {"btZenToHan", TFormHanZenSettei::kModalOk, TFormHanZenSettei::Run::ToHalf},
-                        {"btHanToZen", TFormHanZenSettei::kModalYes, TFormHanZenSettei::Run::ToFull}};
+  const Case cases[] = {{"btOK", WidthConversionDialog::kModalOk, WidthConversionDialog::Run::None},
+                        {"btZenToHan", WidthConversionDialog::kModalOk, WidthConversionDialog::Run::ToHalf},
+                        {"btHanToZen", WidthConversionDialog::kModalYes, WidthConversionDialog::Run::ToFull}};
   for (const Case& c : cases) {
-    TFormHanZenSettei dialog;
+    WidthConversionDialog dialog;
     dialog.WidthConvBits = 0x81;  // alphabet and the kept characters
     dialog.NoConvertChars = "・";
     dialog.open();
@@ -124,8 +124,8 @@ TEST(TFormHanZenSettei, ShowsStoresAndRunsFromItsButtons) {
   }
 }
 
-TEST(TFormHanZenSettei, KeysCancelOrConfirmAndCancelKeepsTheValues) {
-  TFormHanZenSettei dialog;
+TEST(WidthConversionDialog, KeysCancelOrConfirmAndCancelKeepsTheValues) {
+  WidthConversionDialog dialog;
   dialog.WidthConvBits = 15;
   int keyUps = 0;
   dialog.MainKeyUp = [&](QKeyEvent*) { ++keyUps; };
@@ -133,17 +133,17 @@ TEST(TFormHanZenSettei, KeysCancelOrConfirmAndCancelKeepsTheValues) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   QTest::mouseClick(dialog.cbAlpha, Qt::LeftButton);
   QTest::keyClick(&dialog, Qt::Key_Escape);
-  EXPECT_EQ(dialog.result(), TFormHanZenSettei::kModalCancel);
+  EXPECT_EQ(dialog.result(), WidthConversionDialog::kModalCancel);
   EXPECT_EQ(dialog.WidthConvBits, 15);
 
-  TFormHanZenSettei second;
+  WidthConversionDialog second;
   second.WidthConvBits = 15;
   second.open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
   second.memoNoChange->setFocus();
   second.memoNoChange->setPlainText(QStringLiteral("・"));
   QTest::keyClick(second.memoNoChange, Qt::Key_Return);
-  EXPECT_EQ(second.result(), TFormHanZenSettei::kModalOk);
+  EXPECT_EQ(second.result(), WidthConversionDialog::kModalOk);
   EXPECT_EQ(second.NoConvertChars, "・");  // Enter confirmed instead of starting a new line
   // A key after the result is swallowed.
   QTest::keyClicks(second.memoNoChange, QStringLiteral("x"));

@@ -12,7 +12,7 @@
 
 #include "StoreFixture.h"
 #include "foundation/datastore/Crypt.h"
-#include "foundation/datastore/TFormMes.h"
+#include "foundation/datastore/FileWaitWindow.h"
 #include "foundation/platform/FileLocks.h"
 #include "foundation/text/Cp932.h"
 

@@ -1,4 +1,4 @@
-// The wait window TFormMes and the store's access wait.
+// The wait window FileWaitWindow and the store's access wait.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "foundation/datastore/DataFileStore.h"
-#include "foundation/datastore/TFormMes.h"
+#include "foundation/datastore/FileWaitWindow.h"
 
 using namespace pm;
 
@@ -16,7 +16,7 @@ namespace {
 int VisibleWaitWindows() {
   int n = 0;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<TFormMes*>(w) && w->isVisible()) ++n;
+    if (qobject_cast<FileWaitWindow*>(w) && w->isVisible()) ++n;
   return n;
 }
 }  // namespace
@@ -25,7 +25,7 @@ TEST(WaitWindow, ShowTwiceGivesOneWindowAndHideWithoutOneDoesNothing) {
   HideAccessWait();  // nothing shown: nothing happens
   EXPECT_EQ(AccessWaitWindow(), nullptr);
   ShowAccessWait();
-  QPointer<TFormMes> first = AccessWaitWindow();
+  QPointer<FileWaitWindow> first = AccessWaitWindow();
   ASSERT_TRUE(first);
   ShowAccessWait();
   EXPECT_EQ(AccessWaitWindow(), first.data());
@@ -45,8 +45,8 @@ TEST(WaitWindow, ShowTwiceGivesOneWindowAndHideWithoutOneDoesNothing) {
 TEST(WaitWindow, LayoutOnShowAndTheGrowingBar) {
   QWidget parent;
   parent.resize(800, 600);
-  auto* form = new TFormMes(&parent);
-  QPointer<TFormMes> guard = form;
+  auto* form = new FileWaitWindow(&parent);
+  QPointer<FileWaitWindow> guard = form;
   EXPECT_EQ(form->height(), 103);
   EXPECT_EQ(form->font().pixelSize(), 21);
   EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0xE0, 0xFF, 0xFF));

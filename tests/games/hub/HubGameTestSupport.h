@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "games/hub/HubTestSupport.h"
-#include "games/hub/TFormGame.h"
-#include "games/hub/TFormGameWinMes.h"
+#include "games/hub/GameHubWindow.h"
+#include "games/hub/GameResultWindow.h"
 
 namespace pm::games::test {
 
@@ -19,10 +19,10 @@ struct HubPlay {
 };
 
 template <class GameWindow>
-HubPlay PlayOnceThroughTheHub(RecordingHost& host, QPushButton* TFormGame::*button, int slot,
+HubPlay PlayOnceThroughTheHub(RecordingHost& host, QPushButton* GameHubWindow::*button, int slot,
                               const std::function<void(GameWindow&)>& check) {
   SeededGenerators generators{3};
-  TFormGame hub{host, generators};
+  GameHubWindow hub{host, generators};
   GameHubRequest request;
   request.MatchLabel = "トーナメント戦";
   hub.Fill(request);
@@ -38,7 +38,7 @@ HubPlay PlayOnceThroughTheHub(RecordingHost& host, QPushButton* TFormGame::*butt
         GameWindow* g = shownGame();
         play.seen = true;
         check(*g);
-        TFormGameWinMes& win = hub.WinMes();
+        GameResultWindow& win = hub.WinMes();
         WhenReady(
             &win, [&win] { return win.isVisible(); }, [&win] { win.close(); });
         g->close();

@@ -12,8 +12,8 @@
 #include "foundation/text/Cp932.h"
 #include "games/hub/HubTestSupport.h"
 #include "games/hub/PictureTool.h"
-#include "games/hub/TFormGame.h"
-#include "games/hub/TFormJusinFNSelect.h"
+#include "games/hub/GameHubWindow.h"
+#include "games/hub/TeamPictureChoiceDialog.h"
 
 using namespace pm::games;
 using pm::games::test::RecordingHost;
@@ -75,14 +75,14 @@ TEST(PictureTool, ReaderTakesBlocksAcrossReads) {
 namespace {
 struct ToolFixture {
   RecordingHost host;
-  TFormGame hub{host};
+  GameHubWindow hub{host};
   QTemporaryDir dir;
   // Runs the hand-off with the question answered by `answer`.
-  void Run(const std::string& script, std::function<void(TFormJusinFNSelect&)> answer) {
+  void Run(const std::string& script, std::function<void(TeamPictureChoiceDialog&)> answer) {
     hub.PictureToolPath = Tool(dir, "tool", script);
     hub.Hub.MyPicturePath = "/data/own.bmp";
     hub.Hub.OpponentPicturePath = "/data/opp.bmp";
-    TFormJusinFNSelect& q = *hub.JusinFNSelect;
+    TeamPictureChoiceDialog& q = *hub.JusinFNSelect;
     WhenReady(
         &hub, [&q] { return q.isVisible(); }, [&] { answer(q); });
     hub.bbPlayerClick();
@@ -94,7 +94,7 @@ TEST(PictureTool, TheQuestionSetsTheChosenSide) {
   {
     ToolFixture f;
     f.Run("printf '/pics/teamjpg\\000'",
-          [](TFormJusinFNSelect& q) { QTest::mouseClick(q.btOK, Qt::LeftButton); });
+          [](TeamPictureChoiceDialog& q) { QTest::mouseClick(q.btOK, Qt::LeftButton); });
     EXPECT_EQ(f.hub.Hub.MyPicturePath, "/pics/team.jpg");
     EXPECT_EQ(f.hub.Hub.OpponentPicturePath, "/data/opp.bmp");
     EXPECT_EQ(f.hub.edMyPic->text(), "team.jpg");
@@ -102,7 +102,7 @@ TEST(PictureTool, TheQuestionSetsTheChosenSide) {
   {
     // Esc accepts the chosen option: the opponent's picture.
     ToolFixture f;
-    f.Run("printf '/pics/team\\000'", [](TFormJusinFNSelect& q) {
+    f.Run("printf '/pics/team\\000'", [](TeamPictureChoiceDialog& q) {
       q.rb2->setChecked(true);
       QTest::keyClick(q.rb2, Qt::Key_Escape);
     });
@@ -114,8 +114,8 @@ TEST(PictureTool, TheQuestionSetsTheChosenSide) {
   {
     // The close box cancels; "使わない" changes nothing either.
     ToolFixture f;
-    f.Run("printf '/pics/x\\000'", [](TFormJusinFNSelect& q) { q.close(); });
-    f.Run("printf '/pics/y\\000'", [](TFormJusinFNSelect& q) {
+    f.Run("printf '/pics/x\\000'", [](TeamPictureChoiceDialog& q) { q.close(); });
+    f.Run("printf '/pics/y\\000'", [](TeamPictureChoiceDialog& q) {
       q.rb3->setChecked(true);
       QTest::keyClick(&q, Qt::Key_F4);
     });
@@ -127,7 +127,7 @@ TEST(PictureTool, TheQuestionSetsTheChosenSide) {
     // No name: no question.
     ToolFixture f;
     bool asked = false;
-    f.Run("exit 0", [&](TFormJusinFNSelect& q) {
+    f.Run("exit 0", [&](TeamPictureChoiceDialog& q) {
       asked = true;
       q.close();
     });

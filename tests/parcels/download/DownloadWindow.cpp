@@ -21,10 +21,10 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "materials/MaterialsTestSupport.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/MaterialManagerWindow.h"
 #include "parcels/ParcelCommands.h"
 #include "parcels/download/DownloadCommand.h"
-#include "parcels/download/TFormDownload.h"
+#include "parcels/download/DownloadWindow.h"
 
 using namespace pm;
 
@@ -68,7 +68,7 @@ struct Setup {
   std::vector<WebPageRequest> pages;
   std::vector<std::pair<int, std::string>> shownInPanes;
   bool teacher = false;
-  std::unique_ptr<TFormDownload> window;
+  std::unique_ptr<DownloadWindow> window;
 
   Setup() {
     server.Listen(0);
@@ -94,7 +94,7 @@ struct Setup {
     Publish(kRootCode + ";ばらばら.clz", bytes);
     Publish("小学校/算数/" + kReadmeCode + ";readme.txt", "read me");
     Publish("小学校/算数/" + kFakeCode + ";偽物.clz", "this is no parcel at all");
-    window = std::make_unique<TFormDownload>(Host());
+    window = std::make_unique<DownloadWindow>(Host());
   }
 
   void Publish(const std::string& relative, const QByteArray& bytes) {
@@ -141,7 +141,7 @@ struct Setup {
   }
   void Fetch() {
     QTest::mouseClick(window->bbGetList, Qt::LeftButton);
-    QVERIFY(RunUntil([this] { return window->Kind() == TFormDownload::RequestKind::None; }));
+    QVERIFY(RunUntil([this] { return window->Kind() == DownloadWindow::RequestKind::None; }));
   }
   // Clicks the row of the name in the folder and waits for its description.
   void ClickRow(int node, const QString& name) {
@@ -150,14 +150,14 @@ struct Setup {
     QVERIFY(!found.isEmpty());
     const QRect rect = window->ListBox1->visualItemRect(found.front());
     QTest::mouseClick(window->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
-    QVERIFY(RunUntil([this] { return window->Kind() == TFormDownload::RequestKind::None; }));
+    QVERIFY(RunUntil([this] { return window->Kind() == DownloadWindow::RequestKind::None; }));
   }
   // <F4> on the window and the download's end.
   void Download(MessageTestHook& boxes) {
     const std::size_t before = boxes.records().size();
     QTest::keyClick(window.get(), Qt::Key_F4);
     QVERIFY(RunUntil([&] {
-      return window->Kind() == TFormDownload::RequestKind::None && boxes.records().size() >= before + 2;
+      return window->Kind() == DownloadWindow::RequestKind::None && boxes.records().size() >= before + 2;
     }));
   }
 };
@@ -172,7 +172,7 @@ std::int32_t FlagsOf(const std::string& parcel) {
 
 }  // namespace
 
-class DownloadWindow : public QObject {
+class DownloadWindowTest : public QObject {
   Q_OBJECT
  private slots:
   void theCatalogueIsListedDescribedAndSearched() {
@@ -209,14 +209,14 @@ class DownloadWindow : public QObject {
                  QStringLiteral("〓1〓 \"九九.txt\"  ●問題数=全20,回答18　●素材ファイル（画像=0個，音声=0個，"
                                 "ふりがな=0個） ●Status=")),
              qPrintable(memo));
-    QVERIFY(!s.window->ProgressWindow());
+    QVERIFY(!s.window->ProgressBox());
     QVERIFY(boxes.records().empty());
 
     // The search selects the folder and the row, and describes it.
     s.window->SelectNode(0);
     s.window->edCodeSearch->setText(QString::fromStdString("  " + kMapCode + " "));
     QTest::keyClick(s.window->edCodeSearch, Qt::Key_Return);
-    QVERIFY(RunUntil([&] { return s.window->Kind() == TFormDownload::RequestKind::None; }));
+    QVERIFY(RunUntil([&] { return s.window->Kind() == DownloadWindow::RequestKind::None; }));
     QCOMPARE(s.window->SelectedNode(), 3);
     QCOMPARE(s.window->ListBox1->currentItem()->text(), QStringLiteral("日本地図.clz"));
     QVERIFY(s.window->Memo1->toPlainText().contains(QStringLiteral("【小包ファイル情報】")));
@@ -226,7 +226,7 @@ class DownloadWindow : public QObject {
     QTest::mouseClick(s.window->btCodeSearch, Qt::LeftButton);
     QCOMPARE(s.window->SelectedNode(), 1);
     QCOMPARE(s.window->ListBox1->currentRow(), -1);
-    QCOMPARE(s.window->Kind(), TFormDownload::RequestKind::None);
+    QCOMPARE(s.window->Kind(), DownloadWindow::RequestKind::None);
     QCOMPARE(QDir(s.serviceDir.filePath("log")).entryList({"*.txt"}).size(), requests);
     s.window->edCodeSearch->setText(QStringLiteral("999999-9999-9999"));
     QTest::mouseClick(s.window->btCodeSearch, Qt::LeftButton);
@@ -238,7 +238,7 @@ class DownloadWindow : public QObject {
     const QRect rect = s.window->ListBox1->visualItemRect(s.window->ListBox1->item(0));
     QTest::mousePress(s.window->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(s.window->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
-    RunUntil([&] { return s.window->Kind() == TFormDownload::RequestKind::None; });
+    RunUntil([&] { return s.window->Kind() == DownloadWindow::RequestKind::None; });
     QCOMPARE(s.pages.size(), std::size_t(1));
     QCOMPARE(s.pages[0].title, std::string("ぺるもらランド｜小包ファイルの紹介"));
     QCOMPARE(s.pages[0].address, "http://127.0.0.1:" + std::to_string(s.server.Port()) +
@@ -352,13 +352,13 @@ class DownloadWindow : public QObject {
       c.homePage = "http://127.0.0.1:" + std::to_string(port) + "/";
       return c;
     };
-    TFormDownload window(host);
+    DownloadWindow window(host);
     window.show();
     QTest::mouseClick(window.bbGetList, Qt::LeftButton);
     QVERIFY(RunUntil([&] { return !boxes.records().empty(); }));
     QCOMPARE(boxes.texts(), std::vector<std::string>{"サービスエラー\r\n\r\nただいまメンテナンス中です。"});
-    QCOMPARE(window.Kind(), TFormDownload::RequestKind::None);
-    QVERIFY(!window.ProgressWindow());
+    QCOMPARE(window.Kind(), DownloadWindow::RequestKind::None);
+    QVERIFY(!window.ProgressBox());
   }
 
   void theTestModeTakesTestParcelsOnlyAndImportsThem() {
@@ -392,7 +392,7 @@ class DownloadWindow : public QObject {
 
     MaterialManagerHost host;
     host.paths = DataPaths::ForProgramFolder(s.program.path());
-    TFormFolderSeiri manager(host, nullptr);
+    MaterialManagerWindow manager(host, nullptr);
     manager.ShowResultHook = [](const std::string&, const std::string&, const std::vector<std::string>&) {};
     manager.InputHook = [](std::string& password) {  // no password
       password.clear();
@@ -416,7 +416,7 @@ class DownloadWindow : public QObject {
     host.paths = DataPaths::ForProgramFolder(s.program.path());
     std::vector<std::pair<int, int>> guide;
     host.welcomeGuideStep = [&guide](int bits, int step) { guide.push_back({bits, step}); };
-    TFormFolderSeiri manager(host, nullptr);
+    MaterialManagerWindow manager(host, nullptr);
     manager.FormShow();
     manager.show();
     QTimer::singleShot(0, s.window.get(), [&] {
@@ -455,5 +455,5 @@ class DownloadWindow : public QObject {
   }
 };
 
-QTEST_MAIN(DownloadWindow)
+QTEST_MAIN(DownloadWindowTest)
 #include "DownloadWindow.moc"

@@ -23,11 +23,11 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "materials/MaterialsTestSupport.h"
-#include "materials/TFormFolderSeiri.h"
+#include "materials/MaterialManagerWindow.h"
 #include "parcels/ParcelCommands.h"
 #include "parcels/download/ParcelCatalogue.h"
-#include "parcels/download/TFormDownload.h"
-#include "parcels/upload/TFormUpload.h"
+#include "parcels/download/DownloadWindow.h"
+#include "parcels/upload/UploadWindow.h"
 #include "parcels/upload/UploadCommand.h"
 #include "players/UserRegistry.h"
 #include "settings/SettingsFile.h"
@@ -103,7 +103,7 @@ struct Setup {
   int helps = 0;
   TUser user;
   std::string parcel;
-  std::unique_ptr<TFormUpload> window;
+  std::unique_ptr<UploadWindow> window;
 
   Setup() {
     server.Listen(0);
@@ -134,7 +134,7 @@ struct Setup {
     user.SchCode = "S0001";
     user.SchName = "みなみ小";
     user.ZenCode = "";
-    window = std::make_unique<TFormUpload>(Host());
+    window = std::make_unique<UploadWindow>(Host());
     Prepare();
   }
 
@@ -229,7 +229,7 @@ struct Setup {
 
 }  // namespace
 
-class UploadWindow : public QObject {
+class UploadWindowTest : public QObject {
   Q_OBJECT
  private slots:
   // The service's list is read at the first showing, its contest lines
@@ -343,7 +343,7 @@ class UploadWindow : public QObject {
     s.window->udSasiIndex->setValue(2);
     s.window->btSasiCheck->click();
     QVERIFY(RunUntil(
-        [&] { return s.window->Request() == TFormUpload::RequestKind::None && !boxes.records().empty(); }));
+        [&] { return s.window->Request() == UploadWindow::RequestKind::None && !boxes.records().empty(); }));
     QVERIFY(boxes.texts().back().starts_with("差し替えの確認ができました。"));
     QCOMPARE(s.window->lbSasiOK->text(), QStringLiteral(" OK "));
     const std::string confirmation = s.window->Infos()[1].ReplaceConfirmation;
@@ -355,13 +355,13 @@ class UploadWindow : public QObject {
     s.window->cbSasikae->click();
     s.window->btSasiCheck->click();
     QVERIFY(RunUntil([&] {
-      return s.window->Request() == TFormUpload::RequestKind::None && boxes.records().size() == 2;
+      return s.window->Request() == UploadWindow::RequestKind::None && boxes.records().size() == 2;
     }));
 
     s.window->edPW->setText(QStringLiteral("pw1"));
     QTest::keyClick(s.window.get(), Qt::Key_F4);
     QVERIFY(RunUntil([&] {
-      return s.window->Request() == TFormUpload::RequestKind::None && boxes.records().size() == 4;
+      return s.window->Request() == UploadWindow::RequestKind::None && boxes.records().size() == 4;
     }));
     QVERIFY2(boxes.records().back().text.starts_with("小包ファイルをアップロードしました。"),
              boxes.records().back().text.c_str());
@@ -393,7 +393,7 @@ class UploadWindow : public QObject {
     s.window->edPW->setText(QStringLiteral("pw1"));
     QTest::keyClick(s.window.get(), Qt::Key_F4);
     QVERIFY(RunUntil([&] {
-      return s.window->Request() == TFormUpload::RequestKind::None && boxes.records().size() >= 2;
+      return s.window->Request() == UploadWindow::RequestKind::None && boxes.records().size() >= 2;
     }));
     QCOMPARE(boxes.records()[0].text, std::string("小包ファイルをアップロードします。いいですか。\r\n\r\n※ア"
                                                   "ップロードの途中でキャンセルすることはできません。"));
@@ -466,22 +466,22 @@ class UploadWindow : public QObject {
       return c;
     };
     dh.downloadFolder = other.file("小包ファイル/ダウンロード");
-    TFormDownload download(dh);
+    DownloadWindow download(dh);
     download.show();
     download.bbGetList->click();
-    QVERIFY(RunUntil([&] { return download.Kind() == TFormDownload::RequestKind::None; }));
+    QVERIFY(RunUntil([&] { return download.Kind() == DownloadWindow::RequestKind::None; }));
     download.SelectNode(0);
     QCOMPARE(download.ListBox1->count(), 1);
     download.ListBox1->setCurrentRow(0);
     download.bbShowInfoClick();
-    QVERIFY(RunUntil([&] { return download.Kind() == TFormDownload::RequestKind::None; }));
+    QVERIFY(RunUntil([&] { return download.Kind() == DownloadWindow::RequestKind::None; }));
     QVERIFY(download.Memo1->toPlainText().contains(QStringLiteral("●九九の 練習")));
     download.btOKClick();
     QVERIFY(
-        RunUntil([&] { return download.Kind() == TFormDownload::RequestKind::None && download.Downloaded; }));
+        RunUntil([&] { return download.Kind() == DownloadWindow::RequestKind::None && download.Downloaded; }));
     MaterialManagerHost mh;
     mh.paths = DataPaths::ForProgramFolder(other.path());
-    TFormFolderSeiri manager(mh, nullptr);
+    MaterialManagerWindow manager(mh, nullptr);
     manager.ShowResultHook = [](const std::string&, const std::string&, const std::vector<std::string>&) {};
     manager.InputHook = [](std::string& password) {
       password.clear();
@@ -568,7 +568,7 @@ class UploadWindow : public QObject {
     MaterialManagerHost mh;
     mh.paths = DataPaths::ForProgramFolder(other.path());
     DataStore().DataMarkerPath = other.file("設定/環境設定/ぺるもら環境設定.now");
-    TFormFolderSeiri manager(mh, nullptr);
+    MaterialManagerWindow manager(mh, nullptr);
     manager.ShowResultHook = [](const std::string&, const std::string&, const std::vector<std::string>&) {};
     manager.InputHook = [](std::string& pw) {
       pw.clear();
@@ -598,7 +598,7 @@ class UploadWindow : public QObject {
     s.window->edPW->setText(QStringLiteral("pw1"));
     QTest::keyClick(s.window.get(), Qt::Key_F4);
     QVERIFY(RunUntil([&] {
-      return s.window->Request() == TFormUpload::RequestKind::None && boxes.records().size() >= 2;
+      return s.window->Request() == UploadWindow::RequestKind::None && boxes.records().size() >= 2;
     }));
     QCOMPARE(boxes.records().back().kind, MsgKind::Warning);
     QCOMPARE(boxes.records().back().text, std::string("受け付けられません。"));
@@ -612,7 +612,7 @@ class UploadWindow : public QObject {
     host.paths = DataPaths::ForProgramFolder(s.program.path());
     std::vector<std::pair<int, int>> guide;
     host.welcomeGuideStep = [&guide](int bits, int step) { guide.push_back({bits, step}); };
-    TFormFolderSeiri manager(host, nullptr);
+    MaterialManagerWindow manager(host, nullptr);
     manager.FormShow();
     manager.show();
     UploadCommandContext context;
@@ -643,5 +643,5 @@ class UploadWindow : public QObject {
   }
 };
 
-QTEST_MAIN(UploadWindow)
+QTEST_MAIN(UploadWindowTest)
 #include "UploadWindow.moc"

@@ -15,14 +15,14 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "players/TUser.h"
 #include "records/allresults/AllResults.h"
 #include "records/allresults/AllResultsLink.h"
-#include "records/allresults/TFormObserve.h"
+#include "records/allresults/AllResultsWindow.h"
 #include "settings/SettingsFile.h"
 #include "support/TestSupport.h"
 #include "testrun/RecordFile.h"
@@ -184,7 +184,7 @@ class ObserveWindow : public ::testing::Test {
 };
 
 TEST_F(ObserveWindow, PupilSeesHisOwnReport) {
-  TFormObserve w(Host());
+  AllResultsWindow w(Host());
   w.Prepare(0, 0, 0, false, "実施したすべてのテストの成績");
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -211,7 +211,7 @@ TEST_F(ObserveWindow, PupilSeesHisOwnReport) {
 }
 
 TEST_F(ObserveWindow, TeacherFiltersAndKeys) {
-  TFormObserve w(Host());
+  AllResultsWindow w(Host());
   w.Prepare(0, 0, 0, true, "実施したすべてのテストの成績");
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -262,7 +262,7 @@ TEST_F(ObserveWindow, WheelMovesListAndReport) {
   std::vector<std::string> many;
   for (int i = 0; i < 60; ++i) many.push_back(Line("01:" + std::to_string(10 + i % 40) + ".0", "たろう"));
   tree.Record(kA + "_30.txt", many);
-  TFormObserve w(Host());
+  AllResultsWindow w(Host());
   w.cobSelectAddMax->setCurrentIndex(8);  // "全件"
   w.Prepare(0, 0, 0, true, "x");
   w.show();
@@ -294,14 +294,14 @@ TEST_F(ObserveWindow, OpenedFromTheMainWindow) {
   StartOptions o;
   o.programFolder = tree.dir.path().toStdString();
   o.server = true;
-  TForm1 form(o);
+  MainWindow form(o);
   form.State().CurrentUser = User(3, 2, 6, "はなこ", "P0000000000000000002");
   form.State().TeacherEditMode = false;
   form.WorkState().PlayerFilter = {3, 0, 0};
   std::string seen;
   bool filters = true;
   QString caption;
-  TFormObserve::ShowHook() = [&](TFormObserve& w) {
+  AllResultsWindow::ShowHook() = [&](AllResultsWindow& w) {
     seen = w.lboxPlayer2->currentItem() ? w.lboxPlayer2->currentItem()->text().toStdString() : std::string();
     filters = w.cobSelectGakunen->isEnabled();
     caption = w.windowTitle();
@@ -312,7 +312,7 @@ TEST_F(ObserveWindow, OpenedFromTheMainWindow) {
   // <Shift>+<F11> on the records page, through the key map.
   form.Screen()->pnKojinKiroku->setVisible(true);
   form.Screen()->FormKeyDown(nullptr, Qt::Key_F11, Qt::ShiftModifier);
-  TFormObserve::ShowHook() = nullptr;
+  AllResultsWindow::ShowHook() = nullptr;
   EXPECT_EQ(seen, "小３-２組 はなこ");
   EXPECT_FALSE(filters);
   EXPECT_EQ(caption, QStringLiteral("実施したすべてのテストの成績"));

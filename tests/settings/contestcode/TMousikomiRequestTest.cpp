@@ -86,14 +86,14 @@ TEST_F(Mousikomi, SendsTheFourFieldsAndTheSuccessRefusesCancelUntilOk) {
   request.btMousikomiClick(Values());
   // While the request runs: the progress window is up and the button off.
   ASSERT_TRUE(request.Running());
-  ASSERT_NE(request.ProgressWindow(), nullptr);
-  EXPECT_TRUE(request.ProgressWindow()->isVisible());
-  EXPECT_EQ(request.ProgressWindow()->windowTitle(), QStringLiteral("環境設定"));
-  EXPECT_EQ(request.ProgressWindow()->lbTitle->text(), QStringLiteral("ぺるもら情報を送信中"));
+  ASSERT_NE(request.ProgressBox(), nullptr);
+  EXPECT_TRUE(request.ProgressBox()->isVisible());
+  EXPECT_EQ(request.ProgressBox()->windowTitle(), QStringLiteral("環境設定"));
+  EXPECT_EQ(request.ProgressBox()->lbTitle->text(), QStringLiteral("ぺるもら情報を送信中"));
   EXPECT_FALSE(page.btMousikomi->isEnabled());
   request.Wait();
 
-  EXPECT_EQ(request.ProgressWindow(), nullptr);
+  EXPECT_EQ(request.ProgressBox(), nullptr);
   ASSERT_EQ(LoggedRequests(), 1);
   EXPECT_EQ(Log(1),
             "method: POST\npath: /room3/sankarelaxedzencode.php\n"
@@ -147,7 +147,7 @@ TEST_F(Mousikomi, TheConditionsRefuseBeforeAnythingIsSent) {
     EXPECT_EQ(hook.records()[0].kind, MsgKind::Warning);
     EXPECT_EQ(hook.records()[0].beep, Beep::Information);
     EXPECT_TRUE(page.btMousikomi->isEnabled());
-    EXPECT_EQ(request.ProgressWindow(), nullptr);
+    EXPECT_EQ(request.ProgressBox(), nullptr);
   }
   EXPECT_EQ(LoggedRequests(), 0);
 }
@@ -227,7 +227,7 @@ TEST_F(MousikomiNotFound, TheStatusLineIsShownAndTheButtonStaysOff) {
   EXPECT_EQ(hook.records()[0].text.rfind("ぺるもら情報を登録できませんでした。\r\n\r\nHTTP/1.1 404", 0), 0u)
       << hook.records()[0].text;
   EXPECT_EQ(hook.records()[0].kind, MsgKind::Warning);
-  EXPECT_EQ(request.ProgressWindow(), nullptr);
+  EXPECT_EQ(request.ProgressBox(), nullptr);
   EXPECT_FALSE(page.btMousikomi->isEnabled());
   EXPECT_EQ(request.CancelRefusal(), "");
 }
@@ -245,7 +245,7 @@ TEST_F(MousikomiCloseEarly, EndsLikeASocketError) {
                 "91 ぺるもら情報を送信できません。\r\n\r\nTCPエラー：WSAECONNRESET\r\n", 0),
             0u)
       << hook.records()[0].text;
-  EXPECT_EQ(request.ProgressWindow(), nullptr);
+  EXPECT_EQ(request.ProgressBox(), nullptr);
   EXPECT_FALSE(page.btMousikomi->isEnabled());
 }
 

@@ -15,9 +15,9 @@
 namespace pm {
 namespace {
 
-TEST(TFormCalendar, PastDatesAreRefusedAndKeysMoveByDayAndMonth) {
+TEST(CalendarDialog, PastDatesAreRefusedAndKeysMoveByDayAndMonth) {
   MessageTestHook boxes;
-  TFormCalendar calendar;
+  CalendarDialog calendar;
   calendar.today = [] { return QDate(2026, 12, 14); };
   calendar.SetDate(QDate(2027, 1, 31));
   calendar.open();
@@ -36,10 +36,10 @@ TEST(TFormCalendar, PastDatesAreRefusedAndKeysMoveByDayAndMonth) {
   EXPECT_EQ(boxes.records()[0].text, "今日よりも前の日付は指定できません。");
   calendar.SetDate(QDate(2026, 12, 14));  // today is taken
   QTest::keyClick(&calendar, Qt::Key_Return);
-  EXPECT_EQ(calendar.result(), TFormCalendar::kModalOk);
+  EXPECT_EQ(calendar.result(), CalendarDialog::kModalOk);
 }
 
-TEST(TFormInputCommaText, TheCounterCountsHalfWidthSeparatorsBeforeTheCaret) {
+TEST(CommaListInputDialog, TheCounterCountsHalfWidthSeparatorsBeforeTheCaret) {
   struct Case {
     const char* text;
     int caret;
@@ -50,11 +50,11 @@ TEST(TFormInputCommaText, TheCounterCountsHalfWidthSeparatorsBeforeTheCaret) {
                         {"a,b,c", 2, "2 個目のデータ / 全データ 3 個"},
                         {"a，b", 3, "1 個目のデータ / 全データ 1 個"}};
   for (const Case& c : cases)
-    EXPECT_EQ(TFormInputCommaText::CounterText(QString::fromUtf8(c.text), c.caret, u','),
+    EXPECT_EQ(CommaListInputDialog::CounterText(QString::fromUtf8(c.text), c.caret, u','),
               QString::fromUtf8(c.counter))
         << c.text;
 
-  TFormInputCommaText dialog;
+  CommaListInputDialog dialog;
   dialog.Memo1->setPlainText(QStringLiteral("おはよう,こんにちは"));
   dialog.open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -62,27 +62,27 @@ TEST(TFormInputCommaText, TheCounterCountsHalfWidthSeparatorsBeforeTheCaret) {
   EXPECT_EQ(dialog.lbCounter->text(), QStringLiteral("2 個目のデータ / 全データ 2 個"));
   dialog.PhraseItem(3)->trigger();                // {プレイヤー名} at the caret
   QTest::keyClick(dialog.Memo1, Qt::Key_Return);  // OK, no line break
-  EXPECT_EQ(dialog.result(), TFormInputCommaText::kModalOk);
+  EXPECT_EQ(dialog.result(), CommaListInputDialog::kModalOk);
   EXPECT_EQ(dialog.Memo1->toPlainText(), QStringLiteral("おはよう,こんにちは{プレイヤー名}"));
 }
 
-TEST(TFormInputReturnText, EnterMakesALineAndTheMarkerConverts) {
-  TFormInputReturnText dialog;
-  dialog.Memo1->setPlainText(TFormInputReturnText::FromSettingText(QStringLiteral("一行目\\n二行目")));
+TEST(MultiLineInputDialog, EnterMakesALineAndTheMarkerConverts) {
+  MultiLineInputDialog dialog;
+  dialog.Memo1->setPlainText(MultiLineInputDialog::FromSettingText(QStringLiteral("一行目\\n二行目")));
   dialog.open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   QTest::keyClick(dialog.Memo1, Qt::Key_End, Qt::ControlModifier);
   QTest::keyClick(dialog.Memo1, Qt::Key_Return);
   QTest::keyClicks(dialog.Memo1, QStringLiteral("x"));
   QTest::keyClick(dialog.Memo1, Qt::Key_F4);
-  EXPECT_EQ(dialog.result(), TFormInputReturnText::kModalOk);
-  EXPECT_EQ(TFormInputReturnText::ToSettingText(dialog.Memo1->toPlainText()),
+  EXPECT_EQ(dialog.result(), MultiLineInputDialog::kModalOk);
+  EXPECT_EQ(MultiLineInputDialog::ToSettingText(dialog.Memo1->toPlainText()),
             QStringLiteral("一行目\\n二行目\\nx"));
 }
 
-TEST(TFormInputTool, TheOkRulesAndTheEntry) {
+TEST(OutsideToolInputDialog, TheOkRulesAndTheEntry) {
   MessageTestHook boxes;
-  TFormInputTool tool;
+  OutsideToolInputDialog tool;
   tool.Tag = 1;
   tool.editedEntry = QStringLiteral("お絵かき｜画像編集｜tools/paint");
   tool.open();
@@ -96,10 +96,10 @@ TEST(TFormInputTool, TheOkRulesAndTheEntry) {
   EXPECT_EQ(
       boxes.records().back().text,
       "［項目名］を省略したときは，［実行ファイル名］の\r\nファイル名部分と同じになります。いいですか。");
-  EXPECT_EQ(tool.result(), TFormInputTool::kModalOk);
+  EXPECT_EQ(tool.result(), OutsideToolInputDialog::kModalOk);
   EXPECT_EQ(tool.Entry(), QStringLiteral("paint｜画像編集｜tools/paint"));
 
-  TFormInputTool blank;
+  OutsideToolInputDialog blank;
   blank.open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&blank));
   EXPECT_EQ(blank.windowTitle(), QStringLiteral("外部ツールの追加"));
@@ -111,7 +111,7 @@ TEST(TFormInputTool, TheOkRulesAndTheEntry) {
   EXPECT_EQ(boxes.records().back().text, "［実行ファイル名］を指定して下さい。");
 
   // A kind the list does not know stays while no kind is chosen.
-  TFormInputTool odd;
+  OutsideToolInputDialog odd;
   odd.Tag = 1;
   odd.editedEntry = QStringLiteral("x｜動画編集｜y");
   odd.open();

@@ -1,0 +1,161 @@
+#pragma once
+// The main window: holds the program's working state (MainState) and runs
+// the start-up: data paths on the program folder, the server test, the data
+// folders, the blank player, the settings, and the first showing.
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/LoadSettings.h"
+#include "app/MainKeyMap.h"
+#include "app/MainScreen.h"
+#include "app/MainState.h"
+#include "app/QuestionMedia.h"
+#include "app/RunCourse.h"
+#include "app/TestChoice.h"
+#include "app/neighbours/Neighbours.h"
+#include "foundation/services/KeyboardInfo.h"
+#include "foundation/services/WebPages.h"
+#include "markup/LoadedTest.h"
+#include "players/PlayerWindowHost.h"
+#include "testrun/RunState.h"
+
+class QStatusBar;
+
+namespace pm {
+
+struct TWorkState;
+
+struct StartOptions {
+  // The program folder; empty: the folder of the program file.
+  std::string programFolder;
+  // The folder of the help file (the first command-line parameter); empty:
+  // the program folder.
+  std::string helpFolder;
+  // Decides the server test instead of the program folder's file system.
+  std::optional<bool> server;
+  // The subsystems above the shell (stand-ins until they are built).
+  Neighbours neighbours;
+  // Facts of the computer; the system's own when not given.
+  std::optional<LoadSettingsEnvironment> environment;
+  // Fetches a file of the service's site (source path, local file); empty:
+  // the web service of the settings.
+  std::function<bool(const std::string& src, const std::string& localFile)> fetchSiteFile;
+
+  // From the command line: the first parameter is the help folder; the
+  // environment variable PELMORA_PROGRAM_FOLDER, when set, names the
+  // program folder (for running a build on a laid-out folder).
+  static StartOptions FromCommandLine(const QStringList& arguments);
+};
+
+// The hint of the window itself and of the hint button.
+extern const char* const kMainWindowHint;
+extern const char* const kHintButtonHint;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit MainWindow(StartOptions options = {}, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  MainState& State() { return state_; }
+  const MainState& State() const { return state_; }
+  Neighbours& Services() { return neighbours_; }
+
+  // Sets the caption: "ぺるもら", " - Server" on the server.
+  void SetCaption();
+  // Reads the current settings file again (after the settings window's OK).
+  void LoadSettings();
+  // Opens a web page as the browser setting says.
+  void OpenWebPage(const WebPageRequest& request);
+  // What the player window needs of this window.
+  PlayerWindowHost PlayerHost();
+
+  // The hint button "ﾋﾝﾄ" (and <F2>): shows or hides the status bar with the
+  // hints; refused while a guide task of 2 or above runs.
+  void bbHintClick();
+  // The click-input button: there is no such tool here.
+  void bbKBClick();
+  // Windows call this when they are shown; there is no on-screen keyboard.
+  void ShowSoftKeyboard(QWidget* /*window*/) {}
+  void DebugTrace() {}
+
+  // The application became active again / was left.
+  void AppActivate();
+  void AppDeactivate();
+  // When the main mode's or the editor's test has gone from the disk, both
+  // are closed after a notice; nothing while the start-up loads.
+  void CheckOpenTestExists();
+  void ReportOpenTestMissing();
+  // Every dialog calls this from its show handler; nothing more to do here.
+  bool DialogShown(QWidget* /*dialog*/) { return true; }
+  // Registers this PC in the connected-PC list of the kind (2-5) and returns
+  // the number of PCs in it (1 for other kinds).
+  int RegisterConnectedPC(int kind);
+  void DeleteConnectedPCList(int kind);
+
+  QStatusBar* stb1() const { return stb1_; }
+  // The pupil's screen: every control of the main window, the question
+  // picture and the keyboard map.
+  TMainScreen* Screen() const { return screen_; }
+  LoadedTest& Test() { return test_; }
+  TestRunState& Run() { return run_; }
+  ScreenModeState& Mode() { return mode_; }
+  TKeyboardInfo& KeyboardInfo() { return keyboard_; }
+  // The course of a run: the answer box, the clock strip, the end of a run
+  // and the ranking combo.
+  TRunCourse& Course() { return *course_; }
+  // Opening and closing the main mode's test.
+  TTestChoice& TestChoice() { return *choice_; }
+  // The question sound, the BGM and the personal-best player.
+  TQuestionMedia& Media() { return *media_; }
+
+  // Stops the question sound and closes the sound player and the picture
+  // viewer when they are shown.
+  void StopQuestionSound();
+  // The player's working state: mixer, operation state, edit modes,
+  // progress message, player switch (app/WorkStateLink.h).
+  TWorkState& WorkState() { return *work_; }
+
+  // The process start: `createWindows` makes the further windows of the
+  // program. With this, the window is painted first: the windows are made
+  // right after its first paint, and the first showing's remaining steps
+  // (the contest check, the guide, the splash's release) follow them, in
+  // the order of a start without it, where they run at the first showing.
+  void DeferStartupAfterFirstPaint(std::function<void()> createWindows);
+
+  // The keyboard map's actions of features that attach themselves to the
+  // window (the mode handling, ...): true when the action was carried out.
+  std::function<bool(KeyAction, Qt::KeyboardModifiers)> featureKeyActions;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormCreate(const StartOptions& options);
+  void FormShow();
+  // The steps of the first showing that the first paint does not need.
+  void FirstShowSteps();
+  void FinishDeferredStart();
+
+  MainState state_;
+  Neighbours neighbours_;
+  LoadSettingsEnvironment environment_;
+  TKeyboardInfo keyboard_;
+  QStatusBar* stb1_ = nullptr;
+  LoadedTest test_;
+  TestRunState run_;
+  ScreenModeState mode_;
+  TMainScreen* screen_ = nullptr;
+  TRunCourse* course_ = nullptr;
+  TQuestionMedia* media_ = nullptr;
+  std::unique_ptr<TTestChoice> choice_;
+  std::unique_ptr<TWorkState> work_;
+  bool ownsRunSounds_ = false;
+  std::function<void()> startupWindows_;  // DeferStartupAfterFirstPaint's, until it has run
+};
+
+}  // namespace pm

@@ -1,0 +1,520 @@
+#include "games/hub/GameHubWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "foundation/platform/Messages.h"
+#include "games/GameBooking.h"
+#include "games/GamePlacement.h"
+#include "games/GameResults.h"
+#include "games/GameText.h"
+#include "games/hub/GameHubHost.h"
+#include "games/hub/HubPictures.h"
+#include "games/hub/PictureTool.h"
+#include "games/hub/GameResultWindow.h"
+#include "games/hub/TeamPictureChoiceDialog.h"
+
+namespace pm::games {
+namespace {
+constexpr int kClientWidth = 568;
+constexpr int kClientHeight = 424;
+
+// The EnabledGames bits: bit i enables the game kBitKinds[i].
+constexpr int kBitKinds[9] = {1, 6, 5, 4, 2, 3, 7, 8, 9};
+
+QString FileNameOf(const std::string& path) { return QFileInfo(QString::fromStdString(path)).fileName(); }
+
+QFont HubFont(const QString& face, int pixels = 12) {
+  QFont font(face);
+  font.setPixelSize(pixels);
+  return font;
+}
+}  // namespace
+
+std::optional<QString> ShowPictureDialog(QWidget* parent, const PictureDialogRequest& request) {
+  QFileDialog dialog(parent, request.title, request.folder, request.filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setDefaultSuffix(request.defaultSuffix);
+  dialog.selectNameFilter(request.selectedFilter);
+  if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+  // The folder stays the team pictures' folder: no folder box, no new
+  // folder, no folder up; the name is typed only in teacher edit mode.
+  for (const char* name : {"lookInCombo", "backButton", "forwardButton", "toParentButton", "newFolderButton",
+                           "sidebar", "detailModeButton", "listModeButton"})
+    if (QWidget* w = dialog.findChild<QWidget*>(name)) w->setVisible(false);
+  if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit")) edit->setReadOnly(!request.teacherEditMode);
+  const QString home = request.folder;
+  QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, home](const QString& dir) {
+    if (QDir(dir) != QDir(home)) dialog.setDirectory(home);
+  });
+  if (!request.teacherEditMode) dialog.setContextMenuPolicy(Qt::NoContextMenu);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
+GameHubWindow::GameHubWindow(GameHubHost& host, DrawGenerators& generators, QWidget* parent)
+    : QDialog(parent), host_(host), draws_(Hub, generators) {
+  setObjectName("TFormGame");
+  setWindowTitle("ゲーム対決");
+  setFixedSize(kClientWidth, kClientHeight);
+  setFont(HubFont("ＭＳ ゴシック"));
+  Hub.EnabledGames = 0xFFFF;
+  for (int kind : kBitKinds) ButtonPictures.push_back(GameButtonPicture(kind));
+  stopPicture_ = StopGamePicture();
+  BuildControls();
+  winMes_ = std::make_unique<GameResultWindow>(*this, this);
+  JusinFNSelect = new TeamPictureChoiceDialog(host_, this);
+  tmAutoClose = new QTimer(this);
+  tmAutoClose->setObjectName("tmAutoClose");
+  tmAutoClose->setInterval(5000);
+  connect(tmAutoClose, &QTimer::timeout, this, &GameHubWindow::tmAutoCloseTimer);
+}
+
+GameHubWindow::~GameHubWindow() = default;
+
+void GameHubWindow::BuildControls() {
+  Label1 = new QLabel("ゲームを選んで下さい。", this);
+  Label1->setObjectName("Label1");
+  Label1->setGeometry(14, 10, 400, 20);
+
+  struct Entry {
+    QPushButton*& button;
+    QLabel*& image;
+    const char* name;
+    const char* imageName;
+    const char* caption;
+    const char* hint;
+    int kind;
+  };
+  const Entry entries[] = {
+      {bbPK, imPK, "bbPK", "imPK", "ＰＫ戦",
+       "ＰＫ … ゴール内をクリックして，ボールやキーパーの方向を決めます。", 1},
+      {bbKakure, imKakure, "bbKakure", "imKakure", "かくれんぼ",
+       "かくれんぼ … かくれ場所をクリックして，選手のかくれる場所を決めます。", 2},
+      {bbRun, imRun, "bbRun", "imRun", "かけっこ",
+       "かけっこ … コース上の番号をクリックすると，ランナーがダッシュするかしないかが決まります。", 3},
+      {bbGolf, imGolf, "bbGolf", "imGolf", "ゴルフ",
+       "ゴルフ … マウスドラッグでボールを打つ方向を決めて，次に左ボタンを放してボールを打ちます。", 4},
+      {bbMato, imMato, "bbMato", "imMato", "まと当て",
+       "まと当て … 画面上をクリックすると，的に向かってボールをけります。", 5},
+      {bbHur, imHur, "bbHur", "imHur", "ハードル",
+       "ハードル … 画面上をクリックすると，ランナーがジャンプします。", 6},
+      {bbKongou3, imKongou3, "bbKongou3", "imKongou3", "３本勝負",
+       "３本勝負 … "
+       "ランダムに選択されたゲーム（野球とサッカー以外）の３本勝負です。先に２勝した方が勝ちになります。",
+       9},
+      {bbBaseBall, imBaseBall, "bbBaseBall", "imBaseBall", "野球",
+       "野球 … コース番号をクリックすると，選手が投げたり打ったりします。", 7},
+      {bbSoccer, imSoccer, "bbSoccer", "imSoccer", "サッカー",
+       "サッカー … パスしたい選手をクリックするとパス，ゴール枠をクリックするとシュートします。 "
+       "※試合時間が「過去リプレイ」のときは，ポイントの増減はありません。",
+       8},
+  };
+  QFont buttonFont = font();
+  buttonFont.setPixelSize(14);
+  buttonFont.setBold(true);
+  for (int i = 0; i < 9; ++i) {
+    const Entry& e = entries[i];
+    const int x = 14 + (i % 3) * 184, y = 36 + (i / 3) * 58;
+    e.image = new QLabel(this);
+    e.image->setObjectName(e.imageName);
+    e.image->setGeometry(x, y, kButtonPictureWidth, kButtonPictureHeight);
+    e.button = new QPushButton(e.caption, this);
+    e.button->setObjectName(e.name);
+    e.button->setGeometry(x + 68, y, 104, kButtonPictureHeight);
+    e.button->setFont(buttonFont);
+    e.button->setToolTip(e.hint);
+    const int kind = e.kind;
+    if (kind == 9)
+      connect(e.button, &QPushButton::clicked, this, [this] { bbKongou3Click(); });
+    else
+      connect(e.button, &QPushButton::clicked, this, [this, kind] { PlaySingleGame(kind); });
+  }
+
+  Label4 = new QLabel("選手の画像", this);
+  Label4->setObjectName("Label4");
+  Label4->setGeometry(14, 214, 120, 18);
+  Label2 = new QLabel("自分", this);
+  Label2->setObjectName("Label2");
+  Label2->setGeometry(24, 238, 36, 22);
+  Label3 = new QLabel("相手", this);
+  Label3->setObjectName("Label3");
+  Label3->setGeometry(24, 266, 36, 22);
+  const char* picHintOwn = "ゲームで使用する自分チームの画像を指定します。";
+  const char* picHintOpp = "ゲームで使用する相手チームの画像を指定します。";
+  edMyPic = new QLineEdit(this);
+  edMyPic->setObjectName("edMyPic");
+  edMyPic->setGeometry(62, 236, 300, 24);
+  edMyPic->setReadOnly(true);
+  edMyPic->setToolTip(picHintOwn);
+  btMyPic = new QPushButton("参照", this);
+  btMyPic->setObjectName("btMyPic");
+  btMyPic->setGeometry(366, 236, 60, 24);
+  btMyPic->setToolTip(picHintOwn);
+  connect(btMyPic, &QPushButton::clicked, this, [this] { btMyPicClick(); });
+  edAitePic = new QLineEdit(this);
+  edAitePic->setObjectName("edAitePic");
+  edAitePic->setGeometry(62, 264, 300, 24);
+  edAitePic->setReadOnly(true);
+  edAitePic->setToolTip(picHintOpp);
+  btAitePic = new QPushButton("参照", this);
+  btAitePic->setObjectName("btAitePic");
+  btAitePic->setGeometry(366, 264, 60, 24);
+  btAitePic->setToolTip(picHintOpp);
+  connect(btAitePic, &QPushButton::clicked, this, [this] { btAitePicClick(); });
+  bbPlayer = new QPushButton("画像作成", this);
+  bbPlayer->setObjectName("bbPlayer");
+  bbPlayer->setGeometry(440, 236, 112, 52);
+  bbPlayer->setIcon(QIcon(QPixmap::fromImage(PictureToolIcon())));
+  bbPlayer->setIconSize(QSize(32, 32));
+  bbPlayer->setToolTip("画像作成 … ゲームで使用する選手の画像を作ります。");
+  connect(bbPlayer, &QPushButton::clicked, this, [this] { bbPlayerClick(); });
+
+  const auto check = [this](QCheckBox*& box, const char* name, const char* caption, const char* hint, int x,
+                            int y) {
+    box = new QCheckBox(caption, this);
+    box->setObjectName(name);
+    box->setGeometry(x, y, 150, 22);
+    box->setToolTip(hint);
+  };
+  check(cb1, "cb1", "BGM一時停止", "ぺるもらのBGMが流れていても，ゲーム中だけBGMを一時停止します。", 14, 302);
+  check(cb2, "cb2", "効果音なし", "ゲームの効果音を消します。", 170, 302);
+  check(cb3, "cb3", "歓声なし", "ゲームの歓声を消します。", 326, 302);
+  check(cbAuto, "cbAuto", "自動進行",
+        "チェック枠のあるゲーム(瞬発系ミニゲーム)で，あらかじめ自動進行にしておくことができます。"
+        "（※ゲーム開始時に決めることもできます。）",
+        14, 326);
+  check(cbSetUpOpenStart, "cbSetUpOpenStart", "開始時設定表示",
+        "ゲームのスタート時に，設定メニューを開いた状態にします。", 170, 326);
+  connect(cb2, &QCheckBox::clicked, this, [this] { cb2Click(); });
+  connect(cbSetUpOpenStart, &QCheckBox::clicked, this, [this] { cb2Click(); });
+
+  Label5 = new QLabel("●<Esc>ｷｰで一時停止・再開します。使い方(<F1>ｷｰ)を読むときなどにどうぞ。", this);
+  Label5->setObjectName("Label5");
+  Label5->setTextFormat(Qt::PlainText);
+  Label5->setGeometry(14, 358, 540, 18);
+  Label6 = new QLabel("●ゲームの途中で終了すると負けになります。 ", this);
+  Label6->setObjectName("Label6");
+  Label6->setGeometry(14, 380, 400, 18);
+  btClose = new QPushButton("閉じる", this);
+  btClose->setObjectName("btClose");
+  btClose->setGeometry(464, 384, 88, 28);
+  btClose->setToolTip("このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Esc>");
+  connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
+
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+GameRecordServices& GameHubWindow::Records() { return host_.Records(); }
+
+GameSounds GameHubWindow::MakeGameSounds() {
+  return GameSounds(host_.Sounds(), cb2->isChecked(), cb3->isChecked());
+}
+
+void GameHubWindow::Fill(const GameHubRequest& request) {
+  Hub.CaptionSuffix = request.CaptionSuffix;
+  Hub.MatchLabel = request.MatchLabel;
+  Hub.PlayerName = request.PlayerName;
+  Hub.MyPicturePath = request.MyPicturePath;
+  Hub.OpponentPicturePath = request.OpponentPicturePath;
+  Hub.ContestGame = request.ContestGame;
+  Hub.EnabledGames = request.EnabledGames;
+  cb1->setChecked(request.OptionBits & kOptionBgmPause);
+  cb2->setChecked(request.OptionBits & kOptionNoEffects);
+  cb3->setChecked(request.OptionBits & kOptionNoCheers);
+  cbAuto->setChecked(request.OptionBits & kOptionAuto);
+  cbSetUpOpenStart->setChecked(request.OptionBits & kOptionOpenSettings);
+  imlAnime = request.imlAnime;
+}
+
+GameHubAnswer GameHubWindow::Answer() const {
+  GameHubAnswer a;
+  a.ResultCode = Hub.ResultCode;
+  a.ResultDigits = Hub.ResultDigits;
+  a.MyPicturePath = Hub.MyPicturePath;
+  a.OpponentPicturePath = Hub.OpponentPicturePath;
+  a.MyPictureFile = FileNameOf(Hub.MyPicturePath).toStdString();
+  a.OpponentPictureFile = FileNameOf(Hub.OpponentPicturePath).toStdString();
+  a.OptionBits = (cb1->isChecked() ? kOptionBgmPause : 0) + (cb2->isChecked() ? kOptionNoEffects : 0) +
+                 (cb3->isChecked() ? kOptionNoCheers : 0) + (cbAuto->isChecked() ? kOptionAuto : 0) +
+                 (cbSetUpOpenStart->isChecked() ? kOptionOpenSettings : 0);
+  return a;
+}
+
+GameHubAnswer GameHubWindow::Run(const GameHubRequest& request) {
+  Fill(request);
+  exec();
+  return Answer();
+}
+
+void GameHubWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void GameHubWindow::FormShow() {
+  Hub.GamePictureFolder = QDir(host_.ProgramFolder()).filePath("画像と音声").toStdString() + "/";
+  const QString face = host_.MainFontFace();
+  for (QWidget* w :
+       {static_cast<QWidget*>(this), static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label5),
+        static_cast<QWidget*>(Label6), static_cast<QWidget*>(cb1), static_cast<QWidget*>(cb2),
+        static_cast<QWidget*>(cb3), static_cast<QWidget*>(cbAuto), static_cast<QWidget*>(cbSetUpOpenStart)}) {
+    QFont f = w->font();
+    f.setFamily(face);
+    w->setFont(f);
+  }
+  CenterAboveTaskbar(*this);
+  const QRect main = host_.MainWindowGeometry();
+  if (!main.isEmpty()) move(main.left() + (main.width() - frameGeometry().width()) / 2, y());
+  setWindowTitle(QString::fromStdString("ゲーム対決" + Hub.CaptionSuffix));
+  UpdateGameButtons();
+  Hub.ResetForShowing();
+  PlayedKinds.clear();
+  ShowPictureNames();
+  Hub.SamplePicturePath = Hub.GamePictureFolder + "ゲームの選手画像/サンプル選手画像03.bmp";
+  Hub.ResultCode = kNoGamePlayed;
+  Hub.ResultDigits.clear();
+  draws_.Generators().Randomize();
+}
+
+void GameHubWindow::ShowPictureNames() {
+  edMyPic->setText(FileNameOf(Hub.MyPicturePath));
+  edAitePic->setText(FileNameOf(Hub.OpponentPicturePath));
+}
+
+void GameHubWindow::UpdateGameButtons() {
+  QPushButton* buttons[9] = {bbPK, bbHur, bbMato, bbGolf, bbKakure, bbRun, bbBaseBall, bbSoccer, bbKongou3};
+  QLabel* images[9] = {imPK, imHur, imMato, imGolf, imKakure, imRun, imBaseBall, imSoccer, imKongou3};
+  for (int bit = 0; bit < 9; ++bit) {
+    const bool enabled = (Hub.EnabledGames >> bit) & 1;
+    buttons[bit]->setEnabled(enabled);
+    QImage picture = ButtonPictures[static_cast<std::size_t>(bit)];
+    if (!enabled) {
+      QPainter p(&picture);
+      p.drawImage(0, 0, stopPicture_);
+    }
+    images[bit]->setPixmap(QPixmap::fromImage(picture));
+  }
+}
+
+void GameHubWindow::PauseBgmForGame() {
+  if (!cb1->isChecked() || host_.BgmState() != BgmPlayerState::Playing) return;
+  if (host_.BgmRunMode() == 1)
+    host_.StopBgm();
+  else
+    host_.PauseBgm();
+}
+
+void GameHubWindow::ToggleBgmPause() {
+  cb1->setChecked(!cb1->isChecked());
+  if (cb1->isChecked()) {
+    PauseBgmForGame();
+  } else if (host_.BgmState() == BgmPlayerState::Paused) {
+    host_.ResumeBgm();
+  }
+}
+
+void GameHubWindow::ShowGameHelp() { host_.ShowHelpContext(); }
+
+GameModal GameHubWindow::PlayGame(int kind) {
+  PauseBgmForGame();
+  const PlayRoutineInfo* info = FindPlayRoutine(kind);
+  const GamePlayRoutine* routine = FindGameWindow(kind);
+  PlayedKinds.push_back(kind);
+  if (!info || !routine) return GameModal::Cancel;
+  GamePreset preset;
+  preset.kind = kind;
+  preset.caption = Hub.MatchLabel + info->captionSuffix;
+  preset.playerName = Hub.PlayerName;
+  preset.characters = imlAnime;
+  preset.autoPlay = cbAuto->isChecked();
+  preset.optionItem = info->optionItem;
+  // In an automatic match no game stops at its settings.
+  preset.openSettingsAtStart = info->openSettings && cbSetUpOpenStart->isChecked() &&
+                               !(info->autoRule && preset.autoPlay && Hub.GameCount > 1);
+  preset.showChoiceFrame = kind == 1 && cbSetUpOpenStart->isChecked();
+  GameReadBack readBack;
+  GameModal result = GameModal::Cancel;
+  try {
+    result = (*routine)(*this, preset, readBack);
+  } catch (...) {
+    openLongGame_ = nullptr;
+    throw;
+  }
+  openLongGame_ = nullptr;
+  if (info->readsBackAuto && readBack.autoPlay) cbAuto->setChecked(*readBack.autoPlay);
+  return result;
+}
+
+void GameHubWindow::PlaySingleGame(int kind) {
+  Hub.CurrentKind = kind;
+  Hub.GameCount = 1;
+  PlayGame(kind);
+  done(QDialog::Accepted);
+}
+
+void GameHubWindow::bbKongou3Click() {
+  Hub.CurrentKind = static_cast<int>(GameKind::Kongou3);
+  Hub.GameCount = 3;
+  Hub.Wins = 0;
+  Hub.Losses = 0;
+  Hub.MatchDecided = false;
+  RemainingGames = {0, 1, 2, 3, 4, 5};
+  PlayRandomMiniGame();
+  PlayRandomMiniGame();
+  if (!Hub.MatchDecided) PlayRandomMiniGame();
+  done(QDialog::Accepted);
+}
+
+void GameHubWindow::PlayRandomMiniGame() {
+  if (RemainingGames.empty()) return;
+  int n;
+  do {
+    n = draws_.Generators().SimpleRandom(6);
+  } while (!RemainingGames.count(n));
+  // Positions 0-5 are the quick games 1-6.
+  PlayGame(n + 1);
+  RemainingGames.erase(n);
+}
+
+void GameHubWindow::ReportGameResult(int code) {
+  BookedResult booked = BookGameResult(Hub, code);
+  if (booked.autoClose == AutoCloseRequest::Start) tmAutoClose->start();
+  if (booked.autoClose == AutoCloseRequest::Stop) tmAutoClose->stop();
+  winMes_->SetFields(booked.window);
+  winMes_->exec();
+}
+
+void GameHubWindow::tmAutoCloseTimer() {
+  if (winMes_->isVisible()) winMes_->close();
+  tmAutoClose->stop();
+}
+
+void GameHubWindow::cb2Click() {
+  // No effect sounds means no cheers either; the cheers can be switched
+  // back on by hand.
+  if (cb2->isChecked()) cb3->setChecked(true);
+}
+
+void GameHubWindow::ChooseTeamPicture(bool own) {
+  PictureDialogRequest request;
+  request.title = own ? "自分チームの画像" : "相手チームの画像";
+  request.folder = QString::fromStdString(Hub.GamePictureFolder + "ゲームの選手画像");
+  request.filter = "BMP ﾌｧｲﾙ (*.bmp);;JPEG ﾌｧｲﾙ (*.jpg);;全種類 (*.bmp *.jpg)";
+  request.selectedFilter = "全種類 (*.bmp *.jpg)";
+  request.defaultSuffix = "bmp";
+  request.fileName = QString::fromStdString(own ? Hub.MyPicturePath : Hub.OpponentPicturePath);
+  request.teacherEditMode = host_.TeacherEditMode();
+  const std::optional<QString> chosen = pictureDialog(this, request);
+  if (!chosen) return;
+  const std::string path = ForceExtension(chosen->toStdString(), "bmp,jpg");
+  (own ? Hub.MyPicturePath : Hub.OpponentPicturePath) = path;
+  ShowPictureNames();
+}
+
+void GameHubWindow::btMyPicClick() { ChooseTeamPicture(true); }
+void GameHubWindow::btAitePicClick() { ChooseTeamPicture(false); }
+
+void GameHubWindow::bbPlayerClick() {
+  ReceivedFileName.clear();
+  const QString tool = PictureToolPath.isEmpty() ? QDir(host_.ProgramFolder()).filePath("プレイヤー画像作成")
+                                                 : PictureToolPath;
+  ReceivedFileName = RunPictureTool(tool);
+  if (ReceivedFileName.empty()) return;
+  PlayBeep(Beep::Warning);
+  if (JusinFNSelect->exec() != QDialog::Accepted) return;
+  switch (JusinFNSelect->Chosen()) {
+    case TeamPictureChoiceDialog::Choice::Own:
+      Hub.MyPicturePath = ForceExtension(ReceivedFileName, "bmp,jpg");
+      break;
+    case TeamPictureChoiceDialog::Choice::Opponent:
+      Hub.OpponentPicturePath = ForceExtension(ReceivedFileName, "bmp,jpg");
+      break;
+    case TeamPictureChoiceDialog::Choice::None:
+      break;
+  }
+  ShowPictureNames();
+}
+
+void GameHubWindow::btCloseClick() {
+  Hub.ResultCode = kNoGamePlayed;
+  done(QDialog::Rejected);
+}
+
+void GameHubWindow::done(int result) {
+  tmAutoClose->stop();
+  // A BGM paused for the games plays on; a stopped one stays stopped.
+  if (host_.BgmState() == BgmPlayerState::Paused) host_.ResumeBgm();
+  QDialog::done(result);
+}
+
+void GameHubWindow::FormKeyDown(QKeyEvent& event) {
+  const bool shift = event.modifiers() & Qt::ShiftModifier;
+  switch (event.key()) {
+    case Qt::Key_Alt:
+      event.accept();
+      return;
+    case Qt::Key_Escape:
+    case Qt::Key_F4:
+      btClose->click();
+      event.accept();
+      return;
+    case Qt::Key_F1:
+      ShowGameHelp();
+      event.accept();
+      return;
+    case Qt::Key_F2:
+      if (shift) {
+        ToggleBgmPause();
+        event.accept();
+        return;
+      }
+      break;
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+      if (shift) {
+        host_.MainFormKeyDown(event);
+        event.accept();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  event.ignore();
+}
+
+void GameHubWindow::keyPressEvent(QKeyEvent* event) {
+  FormKeyDown(*event);
+  if (!event->isAccepted()) QDialog::keyPressEvent(event);
+}
+
+void GameHubWindow::keyReleaseEvent(QKeyEvent* event) { host_.MainFormKeyUp(*event); }
+
+bool GameHubWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The hub previews the keys of all its controls.
+  if (event->type() == QEvent::KeyPress && watched != this) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    key->ignore();
+    FormKeyDown(*key);
+    if (key->isAccepted()) return true;
+  } else if (event->type() == QEvent::KeyRelease && watched != this) {
+    host_.MainFormKeyUp(*static_cast<QKeyEvent*>(event));
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace pm::games

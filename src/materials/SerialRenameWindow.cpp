@@ -1,0 +1,558 @@
+#include "materials/SerialRenameWindow.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "exchange/parcels/ParcelFile.h"
+#include "foundation/datastore/Crypt.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/services/FileNameRules.h"
+#include "foundation/text/QtText.h"
+#include "materials/ManagerHelpers.h"
+#include "materials/MaterialNames.h"
+
+namespace pm {
+
+namespace {
+
+QIcon Arrow(bool up) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(QColor(40, 110, 200));
+  p.setPen(Qt::NoPen);
+  QPolygonF tri = up ? QPolygonF({QPointF(8, 2), QPointF(14, 11), QPointF(2, 11)})
+                     : QPolygonF({QPointF(8, 14), QPointF(14, 5), QPointF(2, 5)});
+  p.drawPolygon(tri);
+  return QIcon(pm);
+}
+
+}  // namespace
+
+SerialRenameWindow::SerialRenameWindow(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("FormRenbanRename"));
+  setWindowTitle(QStringLiteral("ファイル名を変更"));
+  QFont font(QStringLiteral("ＭＳ ゴシック"));
+  font.setPixelSize(13);
+  setFont(font);
+  auto* v = new QVBoxLayout(this);
+  lbDir = Named(new QLabel(this), "lbDir");
+  v->addWidget(lbDir);
+
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  auto makeSide = [&](QLabel*& label, QListWidget*& list, const char* ln, const char* name,
+                      const QString& caption) {
+    auto* side = new QWidget;
+    auto* sv = new QVBoxLayout(side);
+    sv->setContentsMargins(0, 0, 0, 0);
+    label = Named(new QLabel(caption, side), ln);
+    list = Named(new QListWidget(side), name);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    sv->addWidget(label);
+    sv->addWidget(list, 1);
+    split->addWidget(side);
+    return sv;
+  };
+  QVBoxLayout* left = makeSide(Label1, lbox1, "Label1", "lbox1", QStringLiteral("変更前のファイル名"));
+  QVBoxLayout* right = makeSide(Label2, lbox2, "Label2", "lbox2", QStringLiteral("変更後のファイル名"));
+  lbox2->setSelectionMode(QAbstractItemView::MultiSelection);
+  split->setChildrenCollapsible(false);
+  split->setSizes({400, 400});
+  v->addWidget(split, 1);
+
+  auto* row1 = new QHBoxLayout;
+  bbUp = Named(new QToolButton(this), "bbUp");
+  bbDown = Named(new QToolButton(this), "bbDown");
+  bbUp->setIcon(Arrow(true));
+  bbDown->setIcon(Arrow(false));
+  btDel = Named(new QPushButton(QStringLiteral("除外"), this), "btDel");
+  btOpenFile = Named(new QPushButton(QStringLiteral("ファイルを開く"), this), "btOpenFile");
+  for (QWidget* w : {static_cast<QWidget*>(bbUp), static_cast<QWidget*>(bbDown), static_cast<QWidget*>(btDel),
+                     static_cast<QWidget*>(btOpenFile)})
+    row1->addWidget(w);
+  row1->addStretch();
+  left->addLayout(row1);
+  auto* row2 = new QHBoxLayout;
+  btSort = Named(new QPushButton(QStringLiteral("ソート"), this), "btSort");
+  rb1 = Named(new QRadioButton(QStringLiteral("項目名"), this), "rb1");
+  rb2 = Named(new QRadioButton(QStringLiteral("ファイル名"), this), "rb2");
+  rb3 = Named(new QRadioButton(QStringLiteral("種類"), this), "rb3");
+  rb4 = Named(new QRadioButton(QStringLiteral("作成日"), this), "rb4");
+  rb1->setChecked(true);
+  for (QWidget* w : {static_cast<QWidget*>(btSort), static_cast<QWidget*>(rb1), static_cast<QWidget*>(rb2),
+                     static_cast<QWidget*>(rb3), static_cast<QWidget*>(rb4)})
+    row2->addWidget(w);
+  row2->addStretch();
+  left->addLayout(row2);
+  auto* row3 = new QHBoxLayout;
+  edRep1 = Named(new QLineEdit(this), "edRep1");
+  edRep2 = Named(new QLineEdit(this), "edRep2");
+  btRep = Named(new QPushButton(QStringLiteral("置換"), this), "btRep");
+  btRepUndo = Named(new QPushButton(QStringLiteral("元に戻す"), this), "btRepUndo");
+  cbRepSelectOnly = Named(new QCheckBox(QStringLiteral("選択のみ"), this), "cbRepSelectOnly");
+  row3->addWidget(edRep1);
+  row3->addWidget(new QLabel(QStringLiteral("→"), this));
+  row3->addWidget(edRep2);
+  row3->addWidget(btRep);
+  row3->addWidget(btRepUndo);
+  row3->addWidget(cbRepSelectOnly);
+  left->addLayout(row3);
+  auto* row4 = new QHBoxLayout;
+  edEdit = Named(new QLineEdit(this), "edEdit");
+  btEdit = Named(new QPushButton(QStringLiteral("個別変更"), this), "btEdit");
+  row4->addWidget(edEdit, 1);
+  row4->addWidget(btEdit);
+  right->addLayout(row4);
+  right->addStretch();
+
+  auto* patterns = new QGroupBox(QStringLiteral("ファイル名の各部の設定"), this);
+  auto* grid = new QGridLayout(patterns);
+  const char* captions[] = {"先頭部(分類や連番)", "本体部(ファイルの内容)",
+                            "ナンバリング部(同ファイル名の回避)"};
+  const char* edNames[] = {"ed1", "ed2", "ed3"};
+  const char* iniNames[] = {"btIni1", "btIni2", "btIni3"};
+  const char* cbNames[3][3] = {{"cb11", "cb12", "cb13"}, {"cb21", "cb22", "cb23"}, {"cb31", "cb32", "cb33"}};
+  QLineEdit** eds[] = {&ed1, &ed2, &ed3};
+  QPushButton** inis[] = {&btIni1, &btIni2, &btIni3};
+  for (int part = 0; part < 3; ++part) {
+    const int col = part * 2;
+    grid->addWidget(new QLabel(QString::fromUtf8(captions[part]), patterns), 0, col);
+    auto* edRow = new QHBoxLayout;
+    *eds[part] = Named(new QLineEdit(Q(initial_[part]), patterns), edNames[part]);
+    *inis[part] = Named(new QPushButton(QStringLiteral("ini"), patterns), iniNames[part]);
+    (*inis[part])->setFixedWidth(36);
+    edRow->addWidget(*eds[part]);
+    edRow->addWidget(*inis[part]);
+    grid->addLayout(edRow, 1, col);
+    auto* boxes = new QHBoxLayout;
+    const char* where[] = {"左", "内", "右"};
+    for (int i = 0; i < 3; ++i) {
+      cb[part][i] = Named(new QCheckBox(QString::fromUtf8(where[i]), patterns), cbNames[part][i]);
+      boxes->addWidget(cb[part][i]);
+    }
+    boxes->addStretch();
+    grid->addLayout(boxes, 2, col);
+    if (part < 2)
+      grid->addWidget(new QLabel(part == 0 ? QStringLiteral("\" \"") : QStringLiteral("\"_\""), patterns), 1,
+                      col + 1);
+    const int p = part;
+    connect(*inis[part], &QPushButton::clicked, this, [this, p] {
+      QLineEdit* e = p == 0 ? ed1 : p == 1 ? ed2 : ed3;
+      e->setText(Q(initial_[p]));
+    });
+  }
+  cb[0][2]->setChecked(true);
+  btRename = Named(new QPushButton(QStringLiteral("変更する"), patterns), "btRename");
+  grid->addWidget(btRename, 1, 6, 2, 1);
+  v->addWidget(patterns);
+
+  auto* bottom = new QHBoxLayout;
+  memoHelp = Named(new QPlainTextEdit(this), "memoHelp");
+  memoHelp->setReadOnly(true);
+  memoHelp->setPlainText(QStringLiteral(
+      "? … 変更前の各部の文字列（ファイル名が下記の形式であることを前提として各部を判定した後，\n"
+      " 　　　　　　　　　　　　　選択したチェック枠の位置にある数字を消して，文字列 ? を取得する。）\n"
+      "* … 連番数字（\"*\"の個数=連番桁数）\n"
+      "【ぺるもらで使われているファイルのファイル名形式】\n"
+      "先頭部 + \" \" + 内容部 + \"_\" + ナンバリング部\n"
+      "（例） \"02 九州地方.txt\"，\"暗記02 九州地方.txt\"，\"02 九州地方_001.txt\""));
+  memoHelp->setFixedHeight(110);
+  bottom->addWidget(memoHelp, 1);
+  auto* buttons = new QVBoxLayout;
+  btOK = Named(new QPushButton(QStringLiteral("OK"), this), "btOK");
+  btCancel = Named(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "btCancel");
+  buttons->addWidget(btOK);
+  buttons->addWidget(btCancel);
+  buttons->addStretch();
+  bottom->addLayout(buttons);
+  v->addLayout(bottom);
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+
+  connect(bbUp, &QToolButton::clicked, this, [this] { bbUpClick(); });
+  connect(bbDown, &QToolButton::clicked, this, [this] { bbDownClick(); });
+  connect(btDel, &QPushButton::clicked, this, [this] { btDelClick(); });
+  connect(btOpenFile, &QPushButton::clicked, this, [this] { btOpenFileClick(); });
+  connect(btSort, &QPushButton::clicked, this, [this] { btSortClick(); });
+  connect(btRep, &QPushButton::clicked, this, [this] { btRepClick(); });
+  connect(btRepUndo, &QPushButton::clicked, this, [this] { btRepUndoClick(); });
+  connect(btEdit, &QPushButton::clicked, this, [this] { btEditClick(); });
+  connect(btRename, &QPushButton::clicked, this, [this] { btRenameClick(); });
+  connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
+  connect(btCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+  connect(lbox1, &QListWidget::currentRowChanged, this, [this] { FollowRow(lbox1); });
+  connect(lbox2, &QListWidget::currentRowChanged, this, [this] { FollowRow(lbox2); });
+  connect(lbox1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowRow(lbox1); });
+  connect(lbox2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowRow(lbox2); });
+  for (QListWidget* l : {lbox1, lbox2}) {
+    l->viewport()->installEventFilter(this);
+    l->installEventFilter(this);
+  }
+  SetHints();
+  resize(820, 600);
+  if (owner) {
+    const QRect o = owner->frameGeometry();
+    move(o.left() + (o.width() - width()) / 2, o.top() + 12);
+  }
+}
+
+void SerialRenameWindow::SetHints() {
+  const QString l1 = Label1->text(), l2 = Label2->text();
+  auto hint = [](QWidget* w, const QString& t) { w->setToolTip(t), w->setStatusTip(t); };
+  hint(lbox1, QStringLiteral("変更前のファイル名です。"));
+  hint(lbox2,
+       QStringLiteral(
+           "変更後のファイル名です。［OK］で確定します。クリックして，個別に修正することもできます。"));
+  hint(btOpenFile, "［" + l1 + QStringLiteral("］で選択した項目のファイルを表示します。"));
+  hint(bbUp,
+       "［" + l1 +
+           QStringLiteral(
+               "］で選択した項目の順序を上にします。 ※項目をドラッグして，順序を入れ替えることもできます。"));
+  hint(bbDown,
+       "［" + l1 +
+           QStringLiteral(
+               "］で選択した項目の順序を下にします。 ※項目をドラッグして，順序を入れ替えることもできます。"));
+  hint(btDel, "［" + l1 + QStringLiteral("］で選択した項目を除外します。"));
+  hint(rb1, "［" + l1 +
+                QStringLiteral("］の項目を，表示されている内容で並べ替えます。（\"AAA\\BBB\\CCC.txt\" "
+                               "なら，\"AAA\\BBB\\CCC\" の部分）"));
+  hint(rb2, "［" + l1 +
+                QStringLiteral("］の項目を，ファイル名を参照して並べ替えます。（\"AAA\\BBB\\CCC.txt\" "
+                               "なら，\"CCC\" の部分）"));
+  hint(rb3, "［" + l1 +
+                QStringLiteral("］の項目を，ファイル拡張子を参照して並べ替えます。（\"AAA\\BBB\\ccc.txt\" "
+                               "なら，\".txt\" の部分）"));
+  hint(rb4, "［" + l1 + QStringLiteral("］の項目を，ファイルの作成日時を参照して並べ替えます。"));
+  hint(btSort, "［" + l1 + QStringLiteral("］の項目を，左で選択した順に並び替えます。"));
+  hint(edRep1, "［" + l1 + QStringLiteral("］の項目を置換処理するとき，置換する文字列を指定します。"));
+  hint(edRep2, "［" + l1 + QStringLiteral("］の項目を置換処理するとき，置換後の文字列を指定します。"));
+  hint(cbRepSelectOnly,
+       "［" + l1 +
+           QStringLiteral("］を置換処理するとき，選択した項目だけを置換処理します。ここがチェックされていない"
+                          "ときは，すべての項目に対して置換処理を行います。"));
+  hint(btRep, "［" + l1 + QStringLiteral("］の項目を置換処理します。"));
+  hint(btRepUndo, "［" + l1 + QStringLiteral("］の項目を，置換処理する前に戻します。"));
+  hint(
+      edEdit,
+      QStringLiteral(
+          "ここに，個別変更する内容を指定します。 ※個別変更 … 項目を一つだけ選択して，名前を変更すること。"));
+  hint(btEdit,
+       QStringLiteral("個別変更を確定します。 ※個別変更 … 項目を一つだけ選択して，名前を変更すること。"));
+  hint(ed1, l2 + QStringLiteral("の先頭部分を設定します。連番を入れたい場合は，その部分に \"*\" "
+                                "を記述します。 ※ \"地理**\" なら \"地理01\" のようになります。"));
+  hint(ed2, l2 + QStringLiteral("の名前部分を設定します。連番を入れたい場合は，その部分に \"*\" "
+                                "を記述します。 ※ \"産業**\" なら \"産業01\" のようになります。"));
+  hint(ed3, l2 + QStringLiteral("のナンバリング部分を設定します。連番を入れたい場合は，その部分に \"*\" "
+                                "を記述します。 ※ \"**\" なら \"01\" のようになります。"));
+  const QString example = QStringLiteral("が \"01a02b03 04c05d06_07e08f09.txt\" の場合，");
+  const char* parts[] = {"先頭部分", "名前部分", "ナンバリング部分"};
+  const char* where[] = {"左端", "内側", "右端"};
+  const char* removed[3][3] = {{"01", "02", "03"}, {"04", "05", "06"}, {"07", "08", "09"}};
+  const char* result[3][3] = {
+      {"a02b03", "01ab03", "01a02b"}, {"c05d06", "04cd06", "04c05d"}, {"e08f09", "07ef09", "07e08f"}};
+  for (int p = 0; p < 3; ++p)
+    for (int i = 0; i < 3; ++i)
+      hint(cb[p][i], l1 + "の" + QString::fromUtf8(parts[p]) + "の" + QString::fromUtf8(where[i]) +
+                         QStringLiteral("にある数字を消した文字列を ? とします。（例）") + l1 + example +
+                         QString::fromUtf8(removed[p][i]) + QStringLiteral(" を消すので，? = \"") +
+                         QString::fromUtf8(result[p][i]) + QStringLiteral("\" となります。"));
+  hint(btRename, l2 + QStringLiteral("を確認します。［OK］で確定する前なら，何度でも実行できます。"));
+  hint(btOK, QStringLiteral("ファイル名の変更を，［") + l2 +
+                 QStringLiteral("］に確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>"));
+  hint(btCancel, QStringLiteral("操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
+}
+
+void SerialRenameWindow::LoadRenameItems(const std::string& folder, const std::vector<std::string>& names) {
+  folder_ = folder;
+  if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+  items_.clear();
+  lbox1->clear();
+  for (const std::string& n : names) {
+    items_.push_back(LoadRenameItem(folder_, n));
+    lbox1->addItem(Q(n));
+  }
+  lbox2->clear();
+  std::string shown = folder_;
+  if (!programFolder_.empty())
+    shown = ProgramRelativePath(DataPaths::ForProgramFolder(programFolder_), folder_);
+  lbDir->setText(QStringLiteral("【フォルダ】") + Q(ShownPath(shown)));
+}
+
+void SerialRenameWindow::SetPatterns(const std::string& p1, const std::string& p2, const std::string& p3) {
+  ed1->setText(Q(p1));
+  ed2->setText(Q(p2));
+  ed3->setText(Q(p3));
+}
+
+void SerialRenameWindow::SetDigitBoxes(const RenbanDigitBoxes& boxes) {
+  for (int p = 0; p < 3; ++p)
+    for (int i = 0; i < 3; ++i) cb[p][i]->setChecked(boxes.box[p][i]);
+}
+
+void SerialRenameWindow::FollowRow(QListWidget* from) {
+  // Old and new name of a file stay side by side.
+  if (following_) return;
+  QListWidget* other = from == lbox1 ? lbox2 : lbox1;
+  if (other->count() == 0) return;
+  following_ = true;
+  other->verticalScrollBar()->setValue(from->verticalScrollBar()->value());
+  if (from->currentRow() >= 0 && from->currentRow() < other->count()) {
+    const QSignalBlocker block(other);
+    other->setCurrentRow(from->currentRow(), QItemSelectionModel::NoUpdate);
+  }
+  following_ = false;
+}
+
+void SerialRenameWindow::lbox1Kousin() {
+  const int row = lbox1->currentRow();
+  lbox1->clear();
+  for (const TTestRec& item : items_) lbox1->addItem(Q(RenbanRowText(item)));
+  lbox1->setCurrentRow(std::min(row, lbox1->count() - 1));
+  lbox1->setFocus();
+}
+
+void SerialRenameWindow::MoveRow(int from, int to) {
+  const int n = static_cast<int>(items_.size());
+  if (from < 0 || from >= n || from == to) return;
+  if (to < 0 || to >= n) to = n - 1;
+  TTestRec item = items_[from];
+  items_.erase(items_.begin() + from);
+  items_.insert(items_.begin() + to, item);
+  const bool both = lbox2->count() == lbox1->count();
+  QListWidgetItem* row = lbox1->takeItem(from);
+  lbox1->insertItem(to, row);
+  if (both) lbox2->insertItem(to, lbox2->takeItem(from));
+  lbox1->setCurrentRow(to);
+}
+
+void SerialRenameWindow::bbUpClick() {
+  const int row = lbox1->currentRow();
+  if (row > 0) MoveRow(row, row - 1);
+}
+
+void SerialRenameWindow::bbDownClick() {
+  const int row = lbox1->currentRow();
+  if (row >= 0 && row + 1 < lbox1->count()) MoveRow(row, row + 1);
+}
+
+void SerialRenameWindow::btDelClick() {
+  const int row = lbox1->currentRow();
+  if (row < 0) {
+    Notice("項目を選択して下さい。");
+    return;
+  }
+  if (!AskYesNo("選択されている項目を除外します。いいですか。")) return;
+  items_.erase(items_.begin() + row);
+  delete lbox1->takeItem(row);
+  if (lbox2->count() == lbox1->count() + 1 && lbox2->currentRow() >= 0)
+    delete lbox2->takeItem(lbox2->currentRow());
+}
+
+void SerialRenameWindow::btOpenFileClick() {
+  const int row = lbox1->currentRow();
+  if (row < 0 || row >= static_cast<int>(items_.size())) return;
+  const std::string path = folder_ + FileSystemPath(items_[row].itemText);
+  QString file = Q(path);
+  file = file.left(file.indexOf(u';') < 0 ? file.size() : file.indexOf(u';'));
+  if (file.endsWith(QStringLiteral(".clz"), Qt::CaseInsensitive)) {
+    std::vector<std::string> listing;
+    bool password = false;
+    std::int32_t flags = 0;
+    if (ListParcelContents(0, file.toStdString(), listing, password, flags)) {
+      std::string text;
+      for (const std::string& l : listing) text += l + "\r\n";
+      ShowMessage(MsgKind::Information, text);
+    }
+    return;
+  }
+  // TODO(pelmora): the editor's viewers (OpenWithViewerTool, with a
+  // scrambled test first written out by ExportTestBodyToTemp) join here; the
+  // text is shown in a plain box meanwhile.
+  std::string text = ReadRawFile(file.toStdString());
+  if (GetCryptHeaderVersion(text) >= 0) text = ReadCryptFile(file.toStdString());
+  ShowMessage(MsgKind::Information,
+              "テストの参照 ～ " + FileNamePart(file.toStdString()) + "\r\n\r\n" + text.substr(0, 2000));
+}
+
+void SerialRenameWindow::btSortClick() {
+  const RenbanSort by = rb2->isChecked()   ? RenbanSort::FileName
+                        : rb3->isChecked() ? RenbanSort::Extension
+                        : rb4->isChecked() ? RenbanSort::Created
+                                           : RenbanSort::ItemName;
+  if (items_.size() < 2) return;
+  SortRenameItems(items_, by);
+  lbox1Kousin();
+}
+
+void SerialRenameWindow::btRepClick() {
+  if (!CheckFileNameChars(edRep1->text().toStdString(), false)) return;
+  if (!CheckFileNameChars(edRep2->text().toStdString(), false)) return;
+  int only = -1;
+  if (cbRepSelectOnly->isChecked()) only = lbox1->currentRow() >= 0 ? lbox1->currentRow() : -2;
+  ReplaceInNames(items_, edRep1->text().toStdString(), edRep2->text().toStdString(), only);
+  lbox1Kousin();
+}
+
+void SerialRenameWindow::btRepUndoClick() {
+  UndoReplaceInNames(items_);
+  lbox1Kousin();
+}
+
+void SerialRenameWindow::btEditClick() {
+  // Without a current row of the new names there is nothing to change.
+  const int row = lbox2->currentRow();
+  if (row < 0) return;
+  lbox2->item(row)->setText(edEdit->text());
+}
+
+void SerialRenameWindow::btRenameClick() {
+  for (QLineEdit* e : {ed1, ed2, ed3})
+    if (!CheckFileNameChars(e->text().toStdString(), true)) return;
+  RenbanDigitBoxes boxes;
+  for (int p = 0; p < 3; ++p)
+    for (int i = 0; i < 3; ++i) boxes.box[p][i] = cb[p][i]->isChecked();
+  lbox2->clear();
+  for (std::size_t k = 0; k < items_.size(); ++k)
+    lbox2->addItem(Q(RenbanNewName(items_[k], static_cast<int>(k) + 1, ed1->text().toStdString(),
+                                   ed2->text().toStdString(), ed3->text().toStdString(), boxes)));
+  lbox2->setCurrentRow(lbox1->currentRow(), QItemSelectionModel::NoUpdate);
+  lbox2->setFocus();
+}
+
+bool SerialRenameWindow::btOKClick() {
+  if (lbox2->count() == 0 || lbox2->count() != lbox1->count()) return false;
+  auto refuse = [this](int row, const std::string& text) {
+    lbox2->clearSelection();
+    lbox2->item(row)->setSelected(true);
+    lbox2->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+    if (!text.empty()) Notice(text);
+    return false;
+  };
+  for (int row = 0; row < lbox2->count(); ++row) {
+    const std::string name = lbox2->item(row)->text().toStdString();
+    if (!CheckNoDoubleZeroFolder(name))
+      return refuse(row, "\"00\" で始まる名前を指定することはできません。\r\n\r\n" + name);
+    // A rename stays in its folder: the file part holds no separator or
+    // wildcard, and the folder part is the item's own.
+    const std::string& path = items_[row].path;
+    const std::string file = name.compare(0, path.size(), path) == 0 ? name.substr(path.size()) : name;
+    if (file.empty()) return refuse(row, "ファイル名を指定して下さい。");
+    if (!CheckFileNameChars(file, false)) return refuse(row, {});
+  }
+  bool exists = false;
+  lbox2->clearSelection();
+  for (int row = 0; row < lbox2->count(); ++row) {
+    const QFileInfo info(Q(folder_ + FileSystemPath(lbox2->item(row)->text().toStdString())));
+    if (info.exists() && info.isFile()) {
+      lbox2->item(row)->setSelected(true);
+      exists = true;
+    }
+  }
+  if (exists) {
+    Notice("すでに存在するファイルがあります。");
+    return false;
+  }
+  if (ShowMessage(MsgKind::Confirmation, "ファイル名を変更します。いいですか。", MsgButtons::OkCancel,
+                  Beep::Warning) != MsgResult::Ok)
+    return false;
+  lbox1->clear();
+  for (const TTestRec& item : items_) lbox1->addItem(Q(item.itemText));
+  done(QDialog::Accepted);
+  return true;
+}
+
+std::vector<std::string> SerialRenameWindow::OldNames() const {
+  std::vector<std::string> out;
+  for (int i = 0; i < lbox1->count(); ++i) out.push_back(lbox1->item(i)->text().toStdString());
+  return out;
+}
+
+std::vector<std::string> SerialRenameWindow::NewNames() const {
+  std::vector<std::string> out;
+  for (int i = 0; i < lbox2->count(); ++i) out.push_back(lbox2->item(i)->text().toStdString());
+  return out;
+}
+
+void SerialRenameWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    done(QDialog::Rejected);
+    return;
+  }
+  if (event->key() == Qt::Key_F4) {
+    btOKClick();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool SerialRenameWindow::eventFilter(QObject* watched, QEvent* event) {
+  QListWidget* list = watched == lbox1 || watched == lbox1->viewport()   ? lbox1
+                      : watched == lbox2 || watched == lbox2->viewport() ? lbox2
+                                                                         : nullptr;
+  if (!list) return QDialog::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* m = static_cast<QMouseEvent*>(event);
+      if (lbox2->count() > 0 && lbox2->currentRow() >= 0) edEdit->setText(lbox2->currentItem()->text());
+      if (m->button() == Qt::LeftButton) dragStart_ = list->indexAt(m->position().toPoint()).row();
+      break;
+    }
+    case QEvent::MouseMove: {
+      auto* m = static_cast<QMouseEvent*>(event);
+      if (dragStart_ < 0 || !(m->buttons() & Qt::LeftButton)) break;
+      const int row = list->indexAt(m->position().toPoint()).row();
+      if (row >= 0) list->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+      const int rowHeight = std::max(1, list->sizeHintForRow(0));
+      QScrollBar* bar = list->verticalScrollBar();
+      if (row > bar->value() + 1 && m->position().y() > list->viewport()->height() - rowHeight)
+        bar->setValue(bar->value() + 1);
+      else if (bar->value() > 0 && m->position().y() < rowHeight)
+        bar->setValue(bar->value() - 1);
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* m = static_cast<QMouseEvent*>(event);
+      if (dragStart_ >= 0 && m->button() == Qt::LeftButton) {
+        int row = list->indexAt(m->position().toPoint()).row();
+        if (row < 0) row = list->count() - 1;
+        const int from = dragStart_;
+        dragStart_ = -1;
+        if (row != from) {
+          MoveRow(from, row);
+          return true;
+        }
+      }
+      dragStart_ = -1;
+      break;
+    }
+    case QEvent::Wheel: {
+      auto* w = static_cast<QWheelEvent*>(event);
+      QScrollBar* bar = list->verticalScrollBar();
+      bar->setValue(std::max(0, bar->value() + (w->angleDelta().y() > 0 ? -2 : 2)));
+      return true;
+    }
+    default:
+      break;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace pm

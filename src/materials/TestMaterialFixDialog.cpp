@@ -1,0 +1,300 @@
+#include "materials/TestMaterialFixDialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "foundation/platform/Messages.h"
+#include "foundation/sound/PicturesAndSounds.h"
+#include "foundation/text/QtText.h"
+#include "materials/FolderPanes.h"
+#include "materials/ManagerHelpers.h"
+#include "materials/MaterialNames.h"
+#include "materials/TestMaterialCount.h"
+
+namespace pm {
+
+namespace {
+
+const QString kArrow = QStringLiteral(" ==> ");
+const QString kLb2Caption = QStringLiteral("修正する素材ファイル名の記述");
+
+// The line without the part from " ==> " on.
+QString LineHead(const QString& line) {
+  const qsizetype at = line.indexOf(kArrow);
+  return at < 0 ? line : line.left(at);
+}
+
+}  // namespace
+
+std::string CorrectLineName(const std::string& line) {
+  QString head = LineHead(Q(line));
+  const QString mark = QString::fromUtf8(kMaterialMissing);
+  if (head.startsWith(mark) || head.startsWith(QString::fromUtf8(kMaterialFound)))
+    head.remove(0, mark.size());
+  return head.toStdString();
+}
+
+std::string CorrectLineMaterial(const std::string& line) {
+  const QString text = Q(line);
+  const qsizetype at = text.indexOf(kArrow);
+  return at < 0 ? std::string() : text.mid(at + kArrow.size()).toStdString();
+}
+
+std::vector<std::string> SearchMaterialFiles(const DataPaths& paths, const std::string& text,
+                                             const std::function<void(int at, int total)>& progress) {
+  std::vector<std::string> found;
+  if (text.empty()) return found;
+  std::string base = paths.MaterialsFolder;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  std::vector<std::string> materials;
+  ListFilesRecursive(base, "jpg,bmp,mp3,wav,fri", materials, true);
+  // The full path as the teacher writes it ("\"), compared character by
+  // character, so a match never starts inside a two-byte character.
+  const QString wanted = Q(text);
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    if (!Q(ShownPath(materials[i])).contains(wanted)) continue;
+    found.push_back(ShownPath(materials[i].substr(base.size() + 1)));
+    if (progress) progress(static_cast<int>(i + 1), static_cast<int>(materials.size()));
+  }
+  return found;
+}
+
+std::function<int(TestMaterialFixDialog&)>& CorrectTestHook() {
+  static std::function<int(TestMaterialFixDialog&)> hook;
+  return hook;
+}
+
+TestMaterialFixDialog::TestMaterialFixDialog(DataPaths paths, QWidget* owner)
+    : QDialog(owner), paths_(std::move(paths)) {
+  setObjectName(QStringLiteral("FormCorrectTest"));
+  setWindowTitle(QStringLiteral("テスト素材の記述を修正"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+  font.setPixelSize(12);
+  setFont(font);
+  setFixedSize(700, 592);
+
+  Memo1 = Named(new QPlainTextEdit(this), "Memo1");
+  Memo1->setGeometry(12, 10, 676, 74);
+  Memo1->setReadOnly(true);
+  Memo1->setFocusPolicy(Qt::NoFocus);
+  Memo1->setPlainText(QStringLiteral(
+      "　このフォームでは，テスト本文に記述されている素材ファイル名を１つずつ確認しながら\n"
+      "修正したり，素材ファイル名とは異なる名前の素材ファイルに対応させることができます。\n"
+      "　記述されている素材ファイル名と，それに対応する素材ファイルの名前が同じだとわかっているときは，\n"
+      "［未対応素材］ページで同じテストを選択して，［更新］実行後に修正するほうが作業が楽です。"));
+  {
+    QPalette p = Memo1->palette();
+    p.setColor(QPalette::Base, Qt::yellow);
+    Memo1->setPalette(p);
+  }
+  lbTest = Named(new QLabel(QStringLiteral("修正するテスト"), this), "lbTest");
+  lbTest->setGeometry(12, 94, 300, 18);
+  edTest = Named(new QLineEdit(this), "edTest");
+  edTest->setGeometry(12, 112, 676, 24);
+  edTest->setReadOnly(true);
+  lb2 = Named(new QLabel(kLb2Caption, this), "lb2");
+  lb2->setGeometry(12, 146, 676, 18);
+  lbox2 = Named(new TPaneList(this), "lbox2");
+  lbox2->setGeometry(12, 164, 676, 140);
+  lb1 = Named(new QLabel(QStringLiteral("対応する可能性のある素材ファイル"), this), "lb1");
+  lb1->setGeometry(12, 316, 300, 18);
+  Label1 = Named(new QLabel(QStringLiteral("素材ファイルの名前"), this), "Label1");
+  Label1->setGeometry(28, 338, 130, 16);
+  Label2 = Named(new QLabel(QStringLiteral("または，その一部"), this), "Label2");
+  Label2->setGeometry(28, 354, 130, 16);
+  edSearch = Named(new QLineEdit(this), "edSearch");
+  edSearch->setGeometry(160, 340, 400, 24);
+  btSearch = Named(new QPushButton(QStringLiteral("検索"), this), "btSearch");
+  btSearch->setGeometry(572, 338, 116, 28);
+  lbox1 = Named(new TPaneList(this), "lbox1");
+  lbox1->setGeometry(12, 376, 676, 150);
+  btApply = Named(new QPushButton(QStringLiteral("対応させる"), this), "btApply");
+  btApply->setGeometry(12, 540, 140, 32);
+  btOK = Named(new QPushButton(QStringLiteral("OK"), this), "btOK");
+  btOK->setGeometry(468, 540, 104, 32);
+  btCancel = Named(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "btCancel");
+  btCancel->setGeometry(584, 540, 104, 32);
+  btOK->setAutoDefault(false);
+  btCancel->setAutoDefault(false);
+  btApply->setAutoDefault(false);
+  btSearch->setAutoDefault(false);
+
+  // Hints.
+  edTest->setToolTip(QStringLiteral("本文を修正するテストです。"));
+  lbox2->setToolTip(QStringLiteral(
+      "テストの本文に記述されている素材ファイル名のうち，素材ファイルと対応していない素材ファイル"
+      "名です。修正したい項目を選択します。"));
+  edSearch->setToolTip(QStringLiteral("対応する可能性のある素材ファイルの名前またはその一部を入力します。"));
+  btSearch->setToolTip(QStringLiteral("対応する可能性のある素材ファイルを検索します。"));
+  lbox1->setToolTip(
+      QStringLiteral("保存されている素材ファイルが表示されます。対応させる素材ファイルを選択します。"));
+  btApply->setToolTip(QStringLiteral("［") + lb2->text() + QStringLiteral("］で選択した項目と，［") +
+                      lb1->text() + QStringLiteral("］で選択した項目を対応させます。"));
+  btOK->setToolTip(QStringLiteral("［") + lb2->text() +
+                   QStringLiteral("］の内容に従って，テスト本文の記述を修正します。　【ｷｰﾎﾞｰﾄﾞ】<F4>"));
+  btCancel->setToolTip(QStringLiteral("［") + lb2->text() +
+                       QStringLiteral("］の内容を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
+  for (QWidget* w : findChildren<QWidget*>()) {
+    w->setStatusTip(w->toolTip());
+    w->installEventFilter(this);
+  }
+
+  // A click or a move by the keys makes a line current.
+  connect(lbox2, &QListWidget::currentRowChanged, this, [this] { lbox2Click(); });
+  connect(btSearch, &QPushButton::clicked, this, [this] { btSearchClick(); });
+  connect(btApply, &QPushButton::clicked, this, [this] { btApplyClick(); });
+  connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
+  connect(btCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
+  if (QScreen* screen = QApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+void TestMaterialFixDialog::Prepare(const std::string& shownTest, const std::vector<std::string>& missing) {
+  modalResult_ = -1;
+  lbox2->clear();
+  lbox1->clear();
+  edSearch->clear();
+  {
+    const QSignalBlocker quiet(lbox2);
+    lbox2->SetItems(missing);
+  }
+  lbox2->FitHorizontalExtent();
+  edTest->setText(Q(shownTest));
+  lb2->setText(kLb2Caption);
+  if (lbox2->count() > 0) lbox2->setCurrentRow(0);
+  lbox2Click();
+}
+
+QString TestMaterialFixDialog::Lb2Head() const { return LineHead(lb2->text()); }
+
+void TestMaterialFixDialog::lbox2Click() {
+  const int row = lbox2->FocusedRow();
+  if (row < 0) return;
+  // The written name's last part without its extension is what a search
+  // most likely finds.
+  const QString name = Q(CorrectLineName(lbox2->ItemText(row)));
+  QString last = name.mid(name.lastIndexOf(u'\\') + 1);
+  const qsizetype dot = last.lastIndexOf(u'.');
+  if (dot >= 0) last.truncate(dot);
+  edSearch->setText(last);
+}
+
+void TestMaterialFixDialog::btSearchClick() {
+  lbox1->clear();
+  const std::string title = "「テスト素材」フォルダを確認しています";
+  auto progress = [this](const std::string& text) {
+    if (ProgressHook) ProgressHook(text);
+  };
+  progress(title);
+  std::vector<std::string> found;
+  try {
+    found = SearchMaterialFiles(paths_, edSearch->text().toStdString(), [&](int at, int total) {
+      progress(title + " " + std::to_string(at) + "/" + std::to_string(total));
+      QApplication::processEvents();
+    });
+  } catch (...) {
+    progress({});
+    throw;
+  }
+  lbox1->SetItems(found);
+  lbox1->FitHorizontalExtent();
+  progress({});
+}
+
+void TestMaterialFixDialog::btApplyClick() {
+  if (lbox1->FocusedRow() < 0) {
+    ShowMessage(MsgKind::Warning, "「" + lb1->text().toStdString() + "」の項目を選択して下さい。",
+                MsgButtons::Ok, Beep::Information);
+    return;
+  }
+  if (lbox2->FocusedRow() < 0) {
+    ShowMessage(MsgKind::Warning, "「" + Lb2Head().toStdString() + "」の項目を選択して下さい。",
+                MsgButtons::Ok, Beep::Information);
+    return;
+  }
+  const int row = lbox2->FocusedRow();
+  QListWidgetItem* item = lbox2->item(row);
+  item->setText(LineHead(item->text()) + kArrow + Q(lbox1->ItemText(lbox1->FocusedRow())));
+  lbox2->FitHorizontalExtent();
+  lb2->setText(QStringLiteral("修正する素材ファイル名の記述 ==> 対応する素材ファイル"));
+}
+
+void TestMaterialFixDialog::btOKClick() { done(QDialog::Accepted); }
+
+void TestMaterialFixDialog::btCancelClick() { done(QDialog::Rejected); }
+
+bool TestMaterialFixDialog::MayCloseWithOK(int& result) {
+  for (int i = 0; i < lbox2->count(); ++i) {
+    if (!CorrectLineMaterial(lbox2->ItemText(i)).empty()) continue;
+    ShowMessage(MsgKind::Warning,
+                "［" + Lb2Head().toStdString() + "］に，［" + lb1->text().toStdString() +
+                    "］を適用していない項目があります。",
+                MsgButtons::Ok, Beep::Information);
+    lbox2->setCurrentRow(i);
+    return false;
+  }
+  switch (AskYesNoCancel("テストに記述されている素材ファイル名を修正します。いいですか。")) {
+    case MsgResult::Yes:
+      result = QDialog::Accepted;
+      return true;
+    case MsgResult::No:
+      result = kCorrectTestNo;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TestMaterialFixDialog::done(int result) {
+  if (result == QDialog::Accepted && !MayCloseWithOK(result)) return;
+  modalResult_ = result;
+  QDialog::done(result);
+}
+
+bool TestMaterialFixDialog::HandleKey(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      btCancel->click();
+      return true;
+    case Qt::Key_F1:
+      if (showHelp) showHelp();
+      return true;
+    case Qt::Key_F4:
+      if (event->modifiers() & Qt::AltModifier) return false;
+      btOK->click();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TestMaterialFixDialog::keyPressEvent(QKeyEvent* event) {
+  if (!HandleKey(event)) QDialog::keyPressEvent(event);
+}
+
+void TestMaterialFixDialog::keyReleaseEvent(QKeyEvent* event) {
+  if (mainKeyUp) mainKeyUp(event);
+  QDialog::keyReleaseEvent(event);
+}
+
+bool TestMaterialFixDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Enter in the search box searches when it holds a text.
+    if (watched == edSearch && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      if (!edSearch->text().trimmed().isEmpty()) btSearch->click();
+      return true;
+    }
+    if (HandleKey(key)) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace pm

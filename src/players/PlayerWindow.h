@@ -1,0 +1,143 @@
+#pragma once
+// The player window "プレイヤー選択": choosing a registered player with the
+// password, filtered by school year, class and reading row; its registration
+// page registers new players and changes registrations. Other windows open it
+// as a plain chooser (SetChooserMode) and take PickedUser.
+#include <QDialog>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "players/ClassNames.h"
+#include "players/PlayerWindowHost.h"
+#include "players/RegistrationCheck.h"
+#include "players/TUser.h"
+#include "players/UserRegistry.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabBar;
+class QWidget;
+
+namespace pm {
+
+class TMyComboBox;
+class TRichEditMargin;
+
+class PlayerWindow : public QDialog {
+  Q_OBJECT
+ public:
+  // Modal results.
+  enum Result { Chosen = 1, Cancelled = 2, ChosenJustRegistered = 6, Left = 7 };
+
+  // programFolder: the folder holding "設定".
+  PlayerWindow(const std::string& programFolder, PlayerWindowHost host, QWidget* parent = nullptr);
+  ~PlayerWindow() override;
+
+  // Full window (the main window's player button: registration, running-player
+  // check) or a plain chooser for another window.
+  void SetChooserMode(bool chooser);
+  void EnableRegistration(bool enabled);
+
+  UserRegistry& Registry() { return registry_; }
+  TUser ChosenUser;      // the main window's player as chosen here
+  TUser PickedUser;      // the player picked in the last OK, in either mode
+  TUser LastRegistered;  // registered last during this showing
+  std::vector<std::string> UserLines;
+  std::array<int, 3> SavedFilter{0, 0, 0};
+  std::string SelectedText;
+  bool CheckRunning = false;
+  std::vector<TBirthUser> BirthdayPlayers;
+
+  // The list text of a player: MakeClassLabel + " " + name.
+  static std::string ListText(const TUser& user);
+
+  // Rebuilds the player list; `fromFilter` is true when a filter changed.
+  void RebuildPlayerList(bool fromFilter);
+  // The school combo box from the lines of the class-name list.
+  void LoadSchoolList(const std::vector<std::string>& listLines);
+  void LoadClassTables(const std::string& school);
+  void BuildBirthdayList();
+
+  // Actions (the buttons and keys call these; tests may call them too).
+  void OkClicked();
+  void LeaveClicked();
+  void RegisterClicked();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  // The lines of the class-name list file; `exists` tells whether there is one.
+  std::vector<std::string> ReadClassList(bool& exists) const;
+  void SetHints();
+  void SetRegistrationHints();
+  void FillYearCombos();
+  void FillRegistrationClassCombo();
+  void ClearRegistrationFields();
+  void FillChangePage(const TUser& user);
+  bool TabChangingToChange();
+  void TabChanged(int index);
+  void RegisterNew();
+  void ChangeRegistration();
+  RegistrationInput PageInput() const;
+  RegistrationRules Rules() const;
+  void FocusField(RegistrationField field);
+  bool HandleKey(QKeyEvent* event);
+  void MoveFocusRing();
+  std::string SelectedCode() const;
+
+  PlayerWindowHost host_;
+  std::string programFolder_;
+  std::string settingsFolder_;
+  std::string classListPath_;
+  UserRegistry registry_;
+  ClassTables classTables_;
+  std::vector<std::string> schoolCodes_;
+  bool chooser_ = false;
+  int previousTab_ = 0;
+  bool resultSet_ = false;
+  int focusRing_ = 0;
+
+ public:
+  // Controls (named as in the layout; tests find them by these names).
+  TMyComboBox* cobSelectGakunen = nullptr;
+  TMyComboBox* cobSelectKumi = nullptr;
+  TMyComboBox* cobSelectYomi = nullptr;
+  QListWidget* lboxPlayer = nullptr;
+  QLabel* Label9 = nullptr;
+  QLineEdit* edPassWord = nullptr;
+  QCheckBox* cbPWChar = nullptr;
+  QPushButton* btOK = nullptr;
+  QPushButton* btCancel = nullptr;
+  QPushButton* btPlayerExit = nullptr;
+  QPushButton* btPlayerDelete = nullptr;
+  QTabBar* tcTouroku = nullptr;
+  QWidget* pnTouroku = nullptr;
+  QLabel* lbTouroku1 = nullptr;
+  QLabel* lbTouroku2 = nullptr;
+  QLabel* lbTouroku3 = nullptr;
+  QLineEdit* edNewName = nullptr;
+  TMyComboBox* cobNewYomi = nullptr;
+  QLabel* lbCapPW = nullptr;
+  QLineEdit* edNewPassWord = nullptr;
+  QCheckBox* cbNewPWChar = nullptr;
+  TMyComboBox* cobNewGakunen = nullptr;
+  TMyComboBox* cobNewKumi = nullptr;
+  TMyComboBox* cobNewSchName = nullptr;
+  TMyComboBox* cobNewKen = nullptr;
+  QLineEdit* edNewBirth = nullptr;
+  TRichEditMargin* RichEditMargin1 = nullptr;
+  QPushButton* bbTouroku = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+};
+
+}  // namespace pm

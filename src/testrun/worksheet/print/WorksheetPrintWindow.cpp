@@ -1,0 +1,410 @@
+#include "testrun/worksheet/print/WorksheetPrintWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "foundation/platform/Messages.h"
+
+namespace pm {
+namespace {
+
+QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value, QRect at, const char* hint) {
+  auto* s = new QSpinBox(parent);
+  s->setObjectName(QString::fromUtf8(name));
+  s->setRange(low, high);
+  s->setValue(value);
+  s->setGeometry(at);
+  s->setToolTip(QString::fromUtf8(hint));
+  return s;
+}
+
+QLabel* Label(QWidget* parent, const char* text, QRect at) {
+  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  l->setGeometry(at);
+  return l;
+}
+
+QCheckBox* Check(QWidget* parent, const char* name, const char* text, bool on, QRect at, const char* hint) {
+  auto* c = new QCheckBox(QString::fromUtf8(text), parent);
+  c->setObjectName(QString::fromUtf8(name));
+  c->setChecked(on);
+  c->setGeometry(at);
+  c->setToolTip(QString::fromUtf8(hint));
+  return c;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect at, const char* hint) {
+  auto* b = new QPushButton(QString::fromUtf8(text), parent);
+  b->setObjectName(QString::fromUtf8(name));
+  b->setGeometry(at);
+  b->setToolTip(QString::fromUtf8(hint));
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+WorksheetPrintWindow::WorksheetPrintWindow(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("FormPrint"));
+  setWindowTitle(QStringLiteral("プリント印刷"));
+  setFixedSize(504, 606);
+  const char* range1 = "印刷する問題範囲の最初を，問題番号で指定します。";
+  const char* range2 = "印刷する問題範囲の最後を，問題番号で指定します。";
+  Label(this, "●問題範囲", {16, 10, 200, 20});
+  ud1 = Spin(this, "ud1", 1, 9999, 1, {32, 34, 80, 26}, range1);
+  Label(this, "～", {118, 36, 20, 20});
+  ud2 = Spin(this, "ud2", 1, 9999, 1, {140, 34, 80, 26}, range2);
+  bt1 = Button(this, "bt1", "初期値", {232, 34, 80, 26},
+               "問題範囲を，テストを選択した直後の初期値に戻します。");
+  cbRandom = Check(this, "cbRandom", "●順序をランダムにする", false, {16, 68, 220, 22},
+                   "印刷する問題の出題順序をランダムに並び替えます。");
+  lbRandom = Label(this, "出題数", {240, 70, 60, 20});
+  const char* randomHint = "問題の順序をランダムにしたとき，そのうち何問を出題するかを指定します。";
+  udRandom = Spin(this, "udRandom", 1, 9999, 1, {300, 66, 80, 26}, randomHint);
+  btRandom = Button(this, "btRandom", "範囲すべて", {388, 66, 100, 26},
+                    "問題の順序をランダムにしたときの出題数を，問題範囲のすべての問題にします。");
+
+  Label(this, "●印刷部数", {16, 104, 200, 20});
+  Label(this, "テスト", {32, 130, 60, 20});
+  udTest = Spin(this, "udTest", 0, 999, 0, {92, 126, 70, 26},
+                "テストプリント（解答が解答枠になります）の印刷部数を指定します。");
+  Label(this, "解答", {182, 130, 40, 20});
+  udAns = Spin(this, "udAns", 0, 999, 0, {222, 126, 70, 26}, "解答プリントの印刷部数を指定します。");
+
+  Label(this, "●解答の書式", {16, 164, 120, 20});
+  Label(this, "(印刷部数-解答が1以上で有効)", {136, 164, 300, 20});
+  cbUnderLine = Check(this, "cbUnderLine", "アンダーラインを付ける", true, {32, 188, 220, 22},
+                      "解答を印刷する際，答え部分にアンダーラインを付けます。");
+  cbNumbering = Check(this, "cbNumbering", "連番を付ける", true, {260, 188, 200, 22},
+                      "解答枠と解答に，番号を付けます。");
+  cbKaisetu = Check(this, "cbKaisetu", "解説も印刷する", false, {32, 214, 220, 22},
+                    "解答を印刷する際，解説もいっしょに印刷します。");
+
+  Label(this, "●レイアウト", {16, 248, 200, 20});
+  Label(this, "フォントサイズ", {32, 276, 120, 20});
+  udFontSize =
+      Spin(this, "udFontSize", 5, 100, 12, {152, 272, 70, 26}, "文字を印刷する際のフォントサイズです。");
+  Label(this, "改行幅(％)", {250, 276, 100, 20});
+  udKaigyou = Spin(this, "udKaigyou", 0, 500, 100, {350, 272, 70, 26},
+                   "文字を印刷する際の改行幅を，標準の何％にするかを指定します。");
+  Label(this, "問題と問題の間隔を空ける", {32, 310, 220, 20});
+  udWide = Spin(this, "udWide", 0, 10, 0, {252, 306, 70, 26},
+                "問題と問題の間に，すき間を入れます。 0=すき間なし，10=１行分のすき間");
+  cbDelRet = Check(this, "cbDelRet", "機能文字{RET}を消去する", false, {32, 340, 300, 22},
+                   "本文にある機能文字{RET}を消去します。");
+
+  Label(this, "●画像の縮小", {16, 372, 200, 20});
+  const char* resize1 =
+      "画像の縮小を，横と縦の長さ(ドット数)"
+      "で指定します。　（※画像のドット数は，確認モードで画像をクリックすると確認できます。）";
+  rbResize1 = new QRadioButton(QStringLiteral("画像の横と縦の長さで指定"), this);
+  rbResize1->setObjectName(QStringLiteral("rbResize1"));
+  rbResize1->setGeometry(32, 394, 210, 22);
+  rbResize1->setToolTip(QString::fromUtf8(resize1));
+  rbResize2 = new QRadioButton(QStringLiteral("割合(％)で指定"), this);
+  rbResize2->setObjectName(QStringLiteral("rbResize2"));
+  rbResize2->setGeometry(250, 394, 200, 22);
+  rbResize2->setToolTip(QStringLiteral("画像の縮小を，元画像に対する大きさの割合で指定します。"));
+  rbResize1->setChecked(true);
+  auto* lbA = Label(this, "→ 横:", {44, 420, 50, 20});
+  udParamA = Spin(this, "udParamA", 0, 9999, 400, {94, 416, 70, 26}, resize1);
+  auto* lbB = Label(this, "ﾄﾞｯﾄ以下，縦:", {168, 420, 110, 20});
+  udParamB = Spin(this, "udParamB", 0, 9999, 300, {278, 416, 70, 26}, resize1);
+  auto* lbC = Label(this, "ﾄﾞｯﾄ以下にする。", {352, 420, 140, 20});
+  pnResize2 = new QWidget(this);
+  pnResize2->setObjectName(QStringLiteral("pnResize2"));
+  pnResize2->setGeometry(44, 416, 440, 28);
+  Label(pnResize2, "→ すべての画像を", {0, 4, 140, 20});
+  udParamC = Spin(pnResize2, "udParamC", 10, 300, 70, {140, 0, 70, 26},
+                  "画像の縮小を，元画像に対する大きさの割合で指定します。");
+  Label(pnResize2, "％の大きさにする。", {214, 4, 200, 20});
+  auto resizeVisibility = [=, this] {
+    const bool first = rbResize1->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(udParamA), static_cast<QWidget*>(udParamB),
+                       static_cast<QWidget*>(lbA), static_cast<QWidget*>(lbB), static_cast<QWidget*>(lbC)})
+      w->setVisible(first);
+    pnResize2->setVisible(!first);
+  };
+  connect(rbResize1, &QRadioButton::toggled, this, resizeVisibility);
+  resizeVisibility();
+
+  Label(this, "●プリンタ", {16, 458, 200, 20});
+  MyComboBox1 = new QComboBox(this);
+  MyComboBox1->setObjectName(QStringLiteral("MyComboBox1"));
+  MyComboBox1->setGeometry(32, 482, 330, 28);
+  MyComboBox1->setToolTip(QStringLiteral("印刷に使用するプリンタを選択します。"));
+  btSetUp = Button(this, "btSetUp", "プリンタ設定", {372, 482, 116, 28}, "プリンタの設定をします。");
+  btPreview = Button(this, "btPreview", "ﾌﾟﾚﾋﾞｭｰ", {32, 548, 140, 40},
+                     "印刷イメージを表示します。　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>");
+  btOK = Button(this, "btOK", "印刷", {190, 548, 140, 40}, "印刷を実行します。　【ｷｰﾎﾞｰﾄﾞ】<F4>");
+  btCancel = Button(this, "btCancel", "閉じる", {348, 548, 140, 40},
+                    "操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
+
+  // Range and random count.
+  connect(ud1, &QSpinBox::valueChanged, this, [this](int v) {
+    if (v <= ud2->value()) {
+      ud2->setMinimum(v);
+      UpdateRandomMaximum();
+      udRandom->setValue(udRandom->maximum());
+    }
+  });
+  connect(ud2, &QSpinBox::valueChanged, this, [this](int v) {
+    if (v >= ud1->value()) {
+      ud1->setMaximum(v);
+      UpdateRandomMaximum();
+      udRandom->setValue(udRandom->maximum());
+    }
+  });
+  connect(ud1, &QSpinBox::editingFinished, this, &WorksheetPrintWindow::ed1Exit);
+  connect(ud2, &QSpinBox::editingFinished, this, &WorksheetPrintWindow::ed2Exit);
+  connect(bt1, &QPushButton::clicked, this, [this] {
+    ud2->setMinimum(1);
+    ud1->setMaximum(ud2->maximum());
+    ud1->setValue(1);
+    ud2->setValue(ud2->maximum());
+  });
+  connect(btRandom, &QPushButton::clicked, this, [this] { udRandom->setValue(udRandom->maximum()); });
+  auto randomEnabled = [this] {
+    for (QWidget* w :
+         {static_cast<QWidget*>(lbRandom), static_cast<QWidget*>(udRandom), static_cast<QWidget*>(btRandom)})
+      w->setEnabled(cbRandom->isChecked());
+  };
+  connect(cbRandom, &QCheckBox::toggled, this, randomEnabled);
+  randomEnabled();
+  auto answerFormat = [this] {
+    cbUnderLine->setEnabled(udAns->value() > 0);
+    cbKaisetu->setEnabled(cbUnderLine->isEnabled());
+  };
+  connect(udAns, &QSpinBox::valueChanged, this, answerFormat);
+  answerFormat();
+  connect(btPreview, &QPushButton::clicked, this, &WorksheetPrintWindow::btPreviewClick);
+  connect(btOK, &QPushButton::clicked, this, &WorksheetPrintWindow::btOKClick);
+  connect(btCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+  connect(btSetUp, &QPushButton::clicked, this, &WorksheetPrintWindow::btSetUpClick);
+  RefreshPrinters();
+}
+
+void WorksheetPrintWindow::btSetUpClick() {
+  // The print dialog of the printer chosen in the list; the list is read
+  // again afterwards.
+  const QString name = MyComboBox1->currentText();
+  QtPrintTarget target(name);
+  target.ApplySetup(setups_[name]);
+  bool accepted = false;
+  if (printDialog) {
+    accepted = printDialog(target.Printer());
+  } else {
+    QPrintDialog dialog(&target.Printer(), this);
+    dialog.setWindowTitle(QStringLiteral("プリンタ設定"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    accepted = dialog.exec() == QDialog::Accepted;
+  }
+  // The paper and resolution chosen there hold for the preview and the
+  // printing on that printer until the window closes.
+  if (accepted) {
+    setups_[name] = target.Setup();
+    RefreshPrinters();
+  }
+}
+
+PrinterSetup WorksheetPrintWindow::SetupOf(const QString& printerName) const {
+  const auto found = setups_.find(printerName);
+  return found == setups_.end() ? PrinterSetup{} : found->second;
+}
+
+void WorksheetPrintWindow::SetQuestionCount(int n) {
+  const int most = std::max(1, n);
+  ud2->setMinimum(1);
+  ud1->setMaximum(most);
+  ud2->setMaximum(most);
+  ud1->setValue(1);
+  ud2->setValue(most);
+  UpdateRandomMaximum();
+  udRandom->setValue(udRandom->maximum());
+}
+
+void WorksheetPrintWindow::ed1Exit() {
+  // A first question above the last puts the first box's maximum back.
+  if (ud1->value() > ud2->value()) ud1->setValue(ud1->maximum());
+  UpdateRandomMaximum();
+}
+
+void WorksheetPrintWindow::ed2Exit() {
+  if (ud2->value() < ud1->value()) ud2->setValue(ud2->minimum());
+  UpdateRandomMaximum();
+}
+
+void WorksheetPrintWindow::UpdateRandomMaximum() {
+  if (ud2->value() < ud1->value()) return;
+  udRandom->setMaximum(ud2->value() - ud1->value() + 1);
+}
+
+void WorksheetPrintWindow::RefreshPrinters() {
+  const QString current = MyComboBox1->currentText();
+  MyComboBox1->clear();
+  for (const QString& name : PrinterNames()) MyComboBox1->addItem(name);
+  const int at = MyComboBox1->findText(current.isEmpty() ? DefaultPrinterName() : current);
+  MyComboBox1->setCurrentIndex(at >= 0 ? at : std::max(0, MyComboBox1->findText(DefaultPrinterName())));
+}
+
+void WorksheetPrintWindow::LoadPrintSettings(const std::string& name) {
+  if (!mayPrint) return;
+  const PrintSettings s = pm::LoadPrintSettings(settingsFile, name, true);
+  udTest->setValue(s.testCopies);
+  udAns->setValue(s.answerCopies);
+  cbUnderLine->setChecked(s.underline);
+  cbKaisetu->setChecked(s.explanations);
+  udFontSize->setValue(s.fontSize);
+  udKaigyou->setValue(s.lineSpacing);
+  udWide->setValue(s.gap);
+  cbDelRet->setChecked(s.deleteReturns);
+  rbResize1->setChecked(s.resizeByLimits);
+  rbResize2->setChecked(!s.resizeByLimits);
+  udParamA->setValue(s.maxWidth);
+  udParamB->setValue(s.maxHeight);
+  udParamC->setValue(s.percent);
+  cbNumbering->setChecked(s.numbering);
+  RefreshPrinters();
+  // A printer that is gone gives way to the default printer.
+  const int at = MyComboBox1->findText(QString::fromStdString(s.printer));
+  MyComboBox1->setCurrentIndex(at >= 0 ? at : std::max(0, MyComboBox1->findText(DefaultPrinterName())));
+}
+
+void WorksheetPrintWindow::SavePrintSettings(const std::string& name) {
+  if (!mayPrint) return;
+  PrintSettings s;
+  s.testCopies = udTest->value();
+  s.answerCopies = udAns->value();
+  s.underline = cbUnderLine->isChecked();
+  s.explanations = cbKaisetu->isChecked();
+  s.fontSize = udFontSize->value();
+  s.lineSpacing = udKaigyou->value();
+  s.gap = udWide->value();
+  s.deleteReturns = cbDelRet->isChecked();
+  s.resizeByLimits = rbResize1->isChecked();
+  s.maxWidth = udParamA->value();
+  s.maxHeight = udParamB->value();
+  s.percent = udParamC->value();
+  s.numbering = cbNumbering->isChecked();
+  s.printer = MyComboBox1->currentText().toStdString();
+  pm::SavePrintSettings(settingsFile, name, s, true);
+}
+
+PrintOptions WorksheetPrintWindow::Options() const {
+  PrintOptions o;
+  o.first = ud1->value();
+  o.last = ud2->value();
+  o.randomOrder = cbRandom->isChecked();
+  o.randomCount = udRandom->value();
+  o.testCopies = udTest->value();
+  o.answerCopies = udAns->value();
+  o.underline = cbUnderLine->isChecked();
+  o.numbering = cbNumbering->isChecked();
+  o.explanations = cbKaisetu->isChecked();
+  o.fontSize = udFontSize->value();
+  o.lineSpacing = udKaigyou->value();
+  o.gap = udWide->value();
+  o.deleteReturns = cbDelRet->isChecked();
+  o.resizeByLimits = rbResize1->isChecked();
+  o.maxWidth = udParamA->value();
+  o.maxHeight = udParamB->value();
+  o.percent = udParamC->value();
+  return o;
+}
+
+bool WorksheetPrintWindow::CopiesGiven() {
+  if (udTest->value() < 1 && udAns->value() < 1) {
+    ShowNotice("印刷部数を指定して下さい。");
+    return false;
+  }
+  return true;
+}
+
+void WorksheetPrintWindow::btPreviewClick() {
+  if (!CopiesGiven()) return;
+  if (busy_) {
+    ShowNotice("すでにプレビュー中，または，印刷中です。");
+    return;
+  }
+  if (!context) return;
+  busy_ = true;
+  QtPrintTarget target(MyComboBox1->currentText());
+  target.ApplySetup(SetupOf(MyComboBox1->currentText()));
+  MakePrintPages(Options(), target.Page(), source, *context, pages_, items_);
+  PrintPreviewWindow preview(pages_, items_, this);
+  if (previewShown)
+    previewShown(preview);
+  else
+    preview.exec();
+  pages_.Clear();
+  items_.clear();
+  busy_ = false;
+}
+
+void WorksheetPrintWindow::btOKClick() {
+  if (!CopiesGiven()) return;
+  if (busy_) {
+    ShowNotice("すでに印刷中，または，プレビュー中です。");
+    return;
+  }
+  if (!context) return;
+  const QString printer = MyComboBox1->currentText();
+  QString pdf;
+  if (printer == QString::fromUtf8(kPdfPrinterName)) {
+    pdf = pdfFileName ? QString::fromStdString(pdfFileName()) : QString();
+    if (pdf.isEmpty()) return;
+  }
+  busy_ = true;
+  QtPrintTarget target(printer, pdf);
+  target.ApplySetup(SetupOf(printer));
+  PrintTest(Options(), target, source, *context);
+  SavePrintSettings(currentPlayerName ? currentPlayerName() : std::string("プレイヤー選択"));
+  busy_ = false;
+}
+
+void WorksheetPrintWindow::showEvent(QShowEvent* event) {
+  busy_ = false;
+  resultSet_ = false;
+  RefreshPrinters();  // no change notice exists: the list is read at every showing
+  QDialog::showEvent(event);
+}
+
+void WorksheetPrintWindow::done(int result) {
+  resultSet_ = true;
+  QDialog::done(result);
+}
+
+void WorksheetPrintWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (MainKeyUp) MainKeyUp(event);
+  QDialog::keyReleaseEvent(event);
+}
+
+void WorksheetPrintWindow::keyPressEvent(QKeyEvent* event) {
+  // Once closed, a typed character that still arrives goes nowhere.
+  if (resultSet_ && !event->text().isEmpty()) return;
+  switch (event->key()) {
+    case Qt::Key_F1:
+      if (ShowHelp) ShowHelp();
+      return;
+    case Qt::Key_Control:
+      btPreviewClick();
+      return;
+    case Qt::Key_Escape:
+      done(QDialog::Rejected);
+      return;
+    case Qt::Key_F4:
+      btOKClick();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+}  // namespace pm

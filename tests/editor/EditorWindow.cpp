@@ -1,0 +1,645 @@
+// The editor window driven with keys and clicks: the page order, the
+// status line, paste rules, bookmarks from Alt keys and leaving an empty
+// page. The editor stands alone on its host's defaults.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <fstream>
+
+#include "editor/EditorSearchDialogs.h"
+#include "editor/TEditTabBar.h"
+#include "editor/EditorWindow.h"
+#include "editor/NumberInputDialog.h"
+#include "editor/ReferencePageWindow.h"
+#include "foundation/controls/FileDialogs.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "foundation/testtext/TMyRichEdit.h"
+#include "markup/TestFile.h"
+
+using namespace pm;
+
+namespace {
+
+std::string WriteFile(const QTemporaryDir& dir, const char* name, const std::string& bytes) {
+  const std::string path = dir.filePath(QString::fromUtf8(name)).toStdString();
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+QStringList Tabs(EditorWindow& e) {
+  QStringList tabs;
+  for (int i = 0; i < e.pcEdit()->count(); ++i) tabs << e.pcEdit()->tabText(i);
+  return tabs;
+}
+
+void Trigger(EditorWindow& e, const char* name) {
+  QAction* a = e.Action(QString::fromUtf8(name));
+  QVERIFY(a);
+  for (QObject* o : a->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(o)) emit menu->aboutToShow();
+  if (a->isEnabled()) a->trigger();
+}
+
+// Runs `act` once the number dialog is up; a failed check inside closes it.
+void WhenNumberDialogShown(EditorWindow& e, std::function<void(NumberInputDialog&)> act) {
+  QTimer::singleShot(0, &e, [&e, act] {
+    NumberInputDialog* d = e.InputNumberDialog();
+    if (!d || !d->isVisible()) return WhenNumberDialogShown(e, act);
+    act(*d);
+    if (QTest::currentTestFailed()) d->reject();
+  });
+}
+
+}  // namespace
+
+class EditorWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { DataStore().MarkerCheckOff = true; }
+  void init() {
+    EditorHost host;
+    host.paths.ProgramFolder = dir_.path().toStdString();
+    host.paths.MaterialsFolder = dir_.path().toStdString() + "/テスト素材";
+    host.paths.TestsFolder = dir_.path().toStdString() + "/テスト";
+    host.paths.WorkInProgressFolder = dir_.path().toStdString() + "/作りかけテスト";
+    host.paths.ScratchFolder = dir_.path().toStdString() + "/ちょい置き";
+    QDir().mkpath(QString::fromStdString(host.paths.ScratchFolder));
+    QDir().mkpath(QString::fromStdString(host.paths.TestsFolder));
+    QDir().mkpath(QString::fromStdString(host.paths.WorkInProgressFolder));
+    editor_ = std::make_unique<EditorWindow>(host);
+    editor_->show();
+    QApplication::setActiveWindow(editor_.get());
+    editor_->MyRichEdit2()->setFocus();
+  }
+  void cleanup() {
+    editor_->leaveHandler = [] { return true; };
+    editor_.reset();
+  }
+
+  void newPagesGoRightAfterTheActiveTab() {
+    EditorWindow& e = *editor_;
+    const std::string a = WriteFile(dir_, "a.txt", "A\r\n");
+    e.OpenRefPage(a);
+    e.pcEdit()->setCurrentIndex(0);
+    e.OpenRefPage(a);
+    QCOMPARE(Tabs(e).join('|'), QStringLiteral(" 編集中のテスト | ちょい置き-2 | ちょい置き-1 "));
+    e.pcEdit()->setCurrentIndex(2);
+    e.OpenRefPage(a);
+    e.pcEdit()->setCurrentIndex(0);
+    e.OpenRefPage(a);
+    QCOMPARE(Tabs(e).join('|'),
+             QStringLiteral(" 編集中のテスト | ちょい置き-4 | ちょい置き-2 | ちょい置き-1 | ちょい置き-3 "));
+    QCOMPARE(e.pcEdit()->currentIndex(), 1);
+    // Moves that do nothing.
+    Trigger(e, "miToLeft");
+    QCOMPARE(e.pcEdit()->currentIndex(), 1);
+    e.pcEdit()->setCurrentIndex(4);
+    Trigger(e, "miToRight");
+    QCOMPARE(e.pcEdit()->currentIndex(), 4);
+    // Closing the last tab: the last remaining reference tab becomes active.
+    Trigger(e, "pmClose");
+    QCOMPARE(Tabs(e).size(), 4);
+    QCOMPARE(e.pcEdit()->currentIndex(), 3);
+    // A closed page's number never comes again.
+    e.OpenRefPage(a);
+    QVERIFY(Tabs(e).contains(QStringLiteral(" ちょい置き-5 ")));
+    QVERIFY(!Tabs(e).contains(QStringLiteral(" ちょい置き-3 ")));
+  }
+
+  void changedPageShowsStarAndAsksBeforeClosing() {
+    EditorWindow& e = *editor_;
+    e.OpenRefPage(WriteFile(dir_, "b.txt", "B\r\n"));
+    QTest::keyClicks(e.ActiveRichEdit(), "x");
+    QCOMPARE(e.pcEdit()->tabText(1), QStringLiteral(" ちょい置き-1*"));
+    MessageTestHook hook;
+    hook.answer(MsgResult::Cancel);
+    Trigger(e, "pmClose");
+    QCOMPARE(e.pcEdit()->count(), 2);
+    QVERIFY(hook.saw("テキストが変更されています。保存しますか。"));
+    hook.answer(MsgResult::No);
+    Trigger(e, "pmClose");
+    QCOMPARE(e.pcEdit()->count(), 1);
+    QCOMPARE(e.pcEdit()->currentIndex(), 0);
+  }
+
+  void floatingPageDocksOnlyOverTheTabRow() {
+    EditorWindow& e = *editor_;
+    e.OpenRefPage(WriteFile(dir_, "c.txt", "C\r\n"));
+    ReferencePageWindow* page = e.RefPage(1);
+    e.FloatPage(page, QPoint(100, 100));
+    QCOMPARE(e.pcEdit()->count(), 1);
+    QVERIFY(e.FloatingPageActive);
+    QVERIFY(!e.DockPage(page, QPoint(200, 300)));
+    // Ctrl+P while the floating page was activated last does nothing.
+    e.MyRichEdit2()->setFocus();
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(!e.Menu(QStringLiteral("pmEdit"))->isVisible());
+    QVERIFY(e.DockPage(page, e.pcEdit()->tabBar()->geometry().center()));
+    QCOMPARE(e.pcEdit()->count(), 2);
+    e.MyRichEdit2()->setFocus();
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(e.Menu(QStringLiteral("pmEdit"))->isVisible());
+    e.Menu(QStringLiteral("pmEdit"))->hide();
+  }
+
+  void statusLineOfAFiveLineTest() {
+    EditorWindow& e = *editor_;
+    QString text;
+    for (int q = 1; q <= 4; ++q) text += QStringLiteral("問%1\r\n答%1\r\n画像%1\r\n音%1\r\n予%1\r\n").arg(q);
+    e.SetTestText(text, 0);
+    // The third counted line of question 4 is line 18.
+    e.MyRichEdit2()->SetSel(static_cast<int>(text.indexOf(QStringLiteral("画像4"))) + 1);
+    e.UpdateStatusBar();
+    QCOMPARE(e.PageStatus(e.TestPage()), QStringLiteral("変更なし：　18行 3列　問題（4）:画像"));
+    QCOMPARE(e.TestPage()->MarkedGutterQuestion, 3);
+    // Hidden status bar: the red number stays.
+    Trigger(e, "mmStatusBar");
+    e.MyRichEdit2()->SetSel(0);
+    e.UpdateStatusBar();
+    QCOMPARE(e.TestPage()->MarkedGutterQuestion, 3);
+  }
+
+  void pasteRules() {
+    EditorWindow& e = *editor_;
+    e.SetTestText({}, 2);
+    auto* data = new QMimeData;
+    data->setText(QStringLiteral("A\tB"));
+    QApplication::clipboard()->setMimeData(data);
+    Trigger(e, "pmPaste");
+    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("A B"));
+    const std::string tabs = WriteFile(dir_, "TABS.TXT", "X\tY");
+    data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(tabs))});
+    QApplication::clipboard()->setMimeData(data);
+    Trigger(e, "pmPaste");
+    QVERIFY(e.MyRichEdit2()->Text().contains(QStringLiteral("X\tY")));
+    MessageTestHook hook;
+    data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(tabs)),
+                   QUrl::fromLocalFile(QString::fromStdString(tabs))});
+    QApplication::clipboard()->setMimeData(data);
+    const QString before = e.MyRichEdit2()->Text();
+    Trigger(e, "pmPaste");
+    QCOMPARE(e.MyRichEdit2()->Text(), before);
+    QVERIFY(hook.saw("一度に貼り付けられるデータは１つだけです。"));
+  }
+
+  void bookmarksFromAltKeys() {
+    EditorWindow& e = *editor_;
+    e.SetTestText(QStringLiteral("一\r\n二\r\n三\r\n四"), 2);
+    TMyRichEdit* edit = e.MyRichEdit2();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_1, Qt::AltModifier);
+    QCOMPARE(edit->SelStart(), 0);
+    QVERIFY(!edit->Siori()[0].IsSet());
+    edit->SetSel(3);  // line 2
+    QTest::keyClick(edit, Qt::Key_2, Qt::AltModifier | Qt::ShiftModifier);
+    edit->SetSel(9);  // line 4
+    QTest::keyClick(edit, Qt::Key_3, Qt::AltModifier | Qt::ShiftModifier);
+    edit->SetSel(1);
+    QTest::keyClick(edit, Qt::Key_2, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_3, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_0, Qt::AltModifier);
+    QCOMPARE(edit->SelStart(), 1);
+    QVERIFY(!edit->Siori()[0].IsSet());
+    // Alt+C is handled and its release swallowed: no "c" typed; Tab types nothing.
+    const QString before = edit->Text();
+    QTest::keyClick(edit, Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(edit->Text(), before);
+  }
+
+  void leavingAnEmptyPageMakesAClassZeroLine() {
+    EditorWindow& e = *editor_;
+    int stored = -1;
+    e.Host().setHighlightBits = [&](int bits) { stored = bits; };
+    e.SetTestText({}, 2);
+    QVERIFY(e.LeaveEditor());
+    QVERIFY(e.PropertyLine.size() > 40);
+    QCOMPARE(e.PropertyLine.substr(0, 3), std::string("200"));
+    QCOMPARE(stored, 15);
+  }
+
+  void bracketFaultAskedThenIgnored() {
+    EditorWindow& e = *editor_;
+    e.SetTestText(QStringLiteral("問題[こたえ\r\n"), 2);
+    MessageTestHook hook;
+    hook.answer(MsgResult::Ok);
+    QVERIFY(!e.LeaveEditor());
+    QVERIFY(hook.saw("カッコが閉じていません。 (1行5列)"));
+    QCOMPARE(e.MyRichEdit2()->SelStart(), 2);
+    hook.answer(MsgResult::Ignore);
+    QVERIFY(e.LeaveEditor());
+    QCOMPARE(e.LastErrorQuestions, std::vector<int>{0});
+  }
+
+  void savingTestsWithBackupsAndFolderRules() {
+    EditorWindow& e = *editor_;
+    const std::string tests = dir_.path().toStdString() + "/テスト";
+    MessageTestHook boxes;
+    FileDialogTestHook dialogs;
+    // A blank page does nothing; comments only cannot be saved.
+    Trigger(e, "mmSave");
+    QVERIFY(boxes.records().empty());
+    e.SetTestText(QStringLiteral("// ただのコメント\r\n"), 2);
+    Trigger(e, "mmSave");
+    QVERIFY(boxes.saw("本文がないので，保存できません。"));
+    // A typed path leaving the folder is refused and nothing is written;
+    // then a good name.
+    e.SetTestText(QStringLiteral("一問目[1]\r\n"), 2);
+    e.MyRichEdit2()->SetSel(e.MyRichEdit2()->TextLength());
+    QTest::keyClicks(e.MyRichEdit2(), "w");
+    dialogs.answer(tests + "/../外.txt");
+    dialogs.answer(tests + "/00 だめ/a.txt");
+    dialogs.answer(tests + "/a.txt");
+    boxes.clear();
+    Trigger(e, "mmSave");
+    QVERIFY(boxes.saw("「テスト」フォルダ以外に保存することはできません。"));
+    QVERIFY(boxes.saw("名前が \"00\" で始まるフォルダやファイルを指定することはできません。"));
+    QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("外.txt"))));
+    QCOMPARE(e.EditedTestPath, tests + "/a.txt");
+    TestFileRead first = LoadTestFile(tests + "/a.txt");
+    QVERIFY(first.ok);
+    QCOMPARE(first.creatorClass, 0);
+    QVERIFY(first.text.find("一問目[1]") != std::string::npos);
+    // An unchanged overwrite asks nothing and writes nothing.
+    boxes.clear();
+    Trigger(e, "mmSave");
+    QVERIFY(boxes.records().empty());
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(tests + "/a.bak")));
+    // Two overwrites: the backup keeps the first version.
+    QTest::keyClicks(e.MyRichEdit2(), "x");
+    Trigger(e, "mmSave");
+    e.MyRichEdit2()->SetSel(0);
+    QTest::keyClicks(e.MyRichEdit2(), "y");
+    Trigger(e, "mmSave");
+    const TestFileRead backup = LoadTestFile(tests + "/a.bak");
+    QVERIFY(backup.text.find("x一問目") == std::string::npos);
+    QVERIFY(backup.text.find("一問目[1]") != std::string::npos);
+    QVERIFY(LoadTestFile(tests + "/a.txt").text.find("y") != std::string::npos);
+  }
+
+  void movingAWorkInProgressTestToTheTests() {
+    EditorWindow& e = *editor_;
+    const std::string tests = dir_.path().toStdString() + "/テスト";
+    const std::string wip = dir_.path().toStdString() + "/作りかけテスト";
+    MessageTestHook boxes;
+    FileDialogTestHook dialogs;
+    e.SetTestText(QStringLiteral("問[こたえ]\r\n"), 2);
+    QTest::keyClicks(e.MyRichEdit2(), "w");
+    dialogs.answer(wip + "/x.txt");
+    Trigger(e, "mmTukuSave");
+    QTest::keyClicks(e.MyRichEdit2(), "z");
+    Trigger(e, "mmSave");  // makes x.bak beside it
+    QVERIFY(QFileInfo::exists(QString::fromStdString(wip + "/x.bak")));
+    dialogs.answer(tests + "/x.txt");
+    boxes.answer(MsgResult::Yes);  // save under a new name
+    boxes.answer(MsgResult::Yes);  // the move
+    Trigger(e, "mmSaveAs");
+    QVERIFY(boxes.saw("作りかけフォルダにあるテストを，同じ名前でテストフォルダに保存するときは"));
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(wip + "/x.txt")));
+    QVERIFY(QFileInfo::exists(QString::fromStdString(tests + "/x.txt")));
+    QVERIFY(QFileInfo::exists(QString::fromStdString(tests + "/x.bak")));
+  }
+
+  void findMatchesWidthFormsAndMovesOn() {
+    EditorWindow& e = *editor_;
+    e.SetTestText(QStringLiteral("ＡＢＣと abc と ABC\r\n二問目 ABC\r\n"), 2);
+    TEditPage* page = e.TestPage();
+    MessageTestHook boxes;
+    e.SetSearchText(page, QStringLiteral("ABC"));
+    e.MyRichEdit2()->SetSel(0);
+    QVERIFY(e.FindInDirection(page, true));
+    QCOMPARE(e.MyRichEdit2()->SelStart(), 0);
+    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("ＡＢＣ"));
+    QVERIFY(e.FindInDirection(page, true));  // match case: "abc" passed over
+    QCOMPARE(e.MyRichEdit2()->SelStart(), 11);
+    // F6 right after a jump looks for the search text, not the selected line.
+    e.cobJumpNum()->setCurrentText(QStringLiteral("2"));
+    e.JumpByNumber(page);
+    QVERIFY(page->JumpedByNumber);
+    e.MyRichEdit2()->setFocus();
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_F6);
+    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("ABC"));
+  }
+
+  void jumpBoxMessagesAndList() {
+    EditorWindow& e = *editor_;
+    QString text;
+    for (int i = 1; i <= 30; ++i) text += QStringLiteral("問%1\r\n").arg(i);
+    e.SetTestText(text, 2);
+    MessageTestHook boxes;
+    for (const char* bad : {"0", "a", "31"}) {
+      e.cobJumpNum()->setCurrentText(QString::fromUtf8(bad));
+      e.JumpByNumber(e.TestPage());
+    }
+    QCOMPARE(boxes.texts(),
+             (std::vector<std::string>{"\"0\" は不適当な値です。", "移動できません。", "移動できません。"}));
+    for (int i = 1; i <= 22; ++i) {
+      e.cobJumpNum()->setCurrentText(QString::number(i));
+      e.JumpByNumber(e.TestPage());
+    }
+    QCOMPARE(e.cobJumpNum()->count(), 20);
+    QCOMPARE(e.cobJumpNum()->itemText(0), QStringLiteral("22"));
+    e.cobJumpNum()->setCurrentText(QStringLiteral("10"));
+    e.JumpByNumber(e.TestPage());
+    QCOMPARE(e.cobJumpNum()->itemText(0), QStringLiteral("10"));
+    QCOMPARE(e.cobJumpNum()->count(), 20);
+    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("問10"));
+  }
+
+  void numberDialogAndTheJumpBoxDoubleClick() {
+    EditorWindow& e = *editor_;
+    QString text;
+    for (int i = 1; i <= 12; ++i) text += QStringLiteral("問%1\r\n").arg(i);
+    e.SetTestText(text, 2);
+    e.MyRichEdit2()->setFocus();
+    // Ctrl+J: the number typed, Enter in the box: the jump.
+    WhenNumberDialogShown(e, [](NumberInputDialog& d) {
+      QCOMPARE(d.Edit1->value(), 1);
+      QCOMPARE(d.Edit1->maximum(), 9999);
+      d.Edit1->selectAll();
+      QTest::keyClicks(d.Edit1, "7");
+      QTest::keyClick(d.Edit1, Qt::Key_Return);
+    });
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("問7"));
+    QCOMPARE(e.cobJumpNum()->currentText(), QStringLiteral("7"));
+    // A double click on the jump box only copies the number; Esc cancels.
+    WhenNumberDialogShown(e, [](NumberInputDialog& d) {
+      QCOMPARE(d.Edit1->value(), 7);
+      d.Edit1->setValue(3);
+      QTest::keyClick(d.Edit1, Qt::Key_F4);
+    });
+    QTest::mouseDClick(e.cobJumpNum()->lineEdit(), Qt::LeftButton);
+    QCOMPARE(e.cobJumpNum()->currentText(), QStringLiteral("3"));
+    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("問7"));
+    WhenNumberDialogShown(e, [](NumberInputDialog& d) { QTest::keyClick(d.Edit1, Qt::Key_Escape); });
+    QTest::mouseDClick(e.cobJumpNum()->lineEdit(), Qt::LeftButton);
+    QCOMPARE(e.cobJumpNum()->currentText(), QStringLiteral("3"));
+  }
+
+  void replaceAllCountsEveryOccurrence() {
+    EditorWindow& e = *editor_;
+    for (int count : {256, 300, 512}) {
+      e.SetTestText(QString(QStringLiteral("ab")).repeated(count), 2);
+      TEditPage* page = e.TestPage();
+      MessageTestHook boxes;
+      e.SetSearchText(page, QStringLiteral("ab"));
+      e.FindDialogOf(page, true)->replaceText->setText(QStringLiteral("x"));
+      e.FindDialogOf(page, true)->replaceAll->click();
+      QCOMPARE(boxes.texts(), std::vector<std::string>{std::to_string(count) + " 個置換しました。"});
+      QCOMPARE(e.MyRichEdit2()->Text(), QString(QStringLiteral("x")).repeated(count));
+    }
+  }
+
+  void webSearchEncodesTheWords() {
+    EditorWindow& e = *editor_;
+    std::string opened;
+    e.Host().openWebPage = [&](const std::string& url, const std::string&) { opened = url; };
+    e.Host().settings = [] {
+      SettingsValues s;
+      s.WebLinkedWords = "https://search.example/?q=";
+      return s;
+    };
+    e.SetTestText(QStringLiteral("A&B{RET}\r\n"), 2);
+    e.MyRichEdit2()->SetSel(0, 8);
+    Trigger(e, "mmWebKensaku");
+    QCOMPARE(opened, std::string("https://search.example/?q=A%26B"));
+  }
+
+  void enterOverTheToolBarPressesTheButtonAndKeepsTheText() {
+    EditorWindow& e = *editor_;
+    e.SetTestText(QStringLiteral("一\r\n二\r\n"), 2);
+    e.MyRichEdit2()->SetSel(0, 1);
+    QToolButton* check = e.ToolButton(QStringLiteral("tbtCheck"));
+    const bool before = check->isChecked();
+    QCursor::setPos(check->mapToGlobal(check->rect().center()));
+    if (!e.findChild<QWidget*>(QStringLiteral("pnToolBar"))
+             ->rect()
+             .contains(e.findChild<QWidget*>(QStringLiteral("pnToolBar"))->mapFromGlobal(QCursor::pos())))
+      QSKIP("the platform does not move the pointer");
+    e.MyRichEdit2()->setFocus();
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_Return);
+    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("一\r\n二\r\n"));
+    QCOMPARE(check->isChecked(), !before);
+  }
+
+  void aNewPlayerGetsHisOwnOptionsAtTheNextShowing() {
+    EditorWindow& e = *editor_;
+    std::string player = "P1";
+    int bits = 15;
+    e.Host().currentPlayerCode = [&] { return player; };
+    e.Host().highlightBits = [&] { return bits; };
+    e.hide();
+    e.show();
+    QVERIFY(e.Action(QStringLiteral("tbpCheckFusei"))->isChecked());
+    // The main window's player change marks the set-up as done (0).
+    e.SetupMark = 0;
+    player = "P2";
+    bits = 1;
+    e.hide();
+    e.show();
+    QVERIFY(!e.Action(QStringLiteral("tbpCheckFusei"))->isChecked());
+    QVERIFY(e.HighlightOn());
+  }
+
+  void releasingTeacherEditMode() {
+    EditorWindow& e = *editor_;
+    bool teacher = false;
+    e.Host().teacherEditMode = [&] { return teacher; };
+    e.Host().leaveTeacherEditMode = [&] { teacher = false; };
+    MessageTestHook boxes;
+    e.ReleaseTeacherEditMode(true);
+    QVERIFY(boxes.saw("現在，先生用編集モードではありません。"));
+    teacher = true;
+    e.EnableTeacherCommands(true);
+    boxes.answer(MsgResult::No);
+    e.ReleaseTeacherEditMode(true);
+    QVERIFY(teacher);
+    // A teacher's new text with its property line becomes read-only.
+    e.PropertyLine = "200" + std::string(22, '0') + "A" + std::string(14, '0') + ",0,0,0,0,0,0,0,0,0,0";
+    boxes.answer(MsgResult::Yes);
+    e.ReleaseTeacherEditMode(true);
+    QVERIFY(!teacher);
+    QVERIFY(boxes.saw("先生用編集モードを解除しました。"));
+    QVERIFY(e.MyRichEdit2()->isReadOnly());
+    QVERIFY(!e.ToolButton(QStringLiteral("tbtINI"))->isEnabled());
+  }
+
+  void tabWalksTheToolBarInOrder() {
+    EditorWindow& e = *editor_;
+    e.SetTestText(QStringLiteral("一\r\n"), 2);
+    const QStringList& order = e.ToolWalkOrder();
+    QCOMPARE(order.size(), 43);
+    QCOMPARE(order.first(), QStringLiteral("tbtNew"));
+    QCOMPARE(order[14], QStringLiteral("cobJumpNum"));
+    QCOMPARE(order.last(), QStringLiteral("pcEdit"));
+    e.MyRichEdit2()->setFocus();
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(e.MyRichEdit2(), Qt::Key_Tab);
+      QWidget* control = e.ToolButton(order[i]);
+      const QPoint at = control->mapFromGlobal(QCursor::pos());
+      if (!control->rect().contains(at)) QSKIP("the platform does not move the pointer");
+      QCOMPARE(at, QPoint(control->width() - 8, control->height() - 8));
+    }
+    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("一\r\n"));
+  }
+
+  void tabWalkVisitsEveryControlAndComesBackToNew() {
+    EditorWindow& e = *editor_;
+    QList<QPoint> pointer;
+    e.Host().setCursorPos = [&pointer](QPoint at) { pointer << at; };
+    e.SetTestText(QStringLiteral("一\r\n"), 2);
+    const QStringList expected = {
+        "tbtNew",         "tbtOpen",      "tbtReOpen",   "tbtSave",      "tbtSaveAs",    "tbtINI",
+        "tbtFolderSeiri", "tbtTools",     "tbtRefer",    "tbtReRefer",   "tbtReferSave", "tbtFind",
+        "tbtFindPrev",    "tbtFindNext",  "cobJumpNum",  "tbtJumpNum",   "tbtReplace",   "tbtPara",
+        "tbtCheck",       "tbtCheckSet",  "tbtTeikei",   "tbtTeikeiSet", "tbtCAL",       "tbtRND",
+        "tbtPIC",         "tbtSND",       "tbtFuri",     "tbtFuriSet",   "tbtSpeMoji",   "tbtSpeMojiSet",
+        "tbtKakomi",      "tbtKakomiSet", "tbtUetuki",   "tbtSitatuki",  "tbtRET",       "tbtKaitou",
+        "tbtBekkai",      "tbtHittou",    "tbtJunfudou", "tbtJisuu",     "tbtNarabe",    "tbtTyping",
+        "pcEdit"};
+    QCOMPARE(e.ToolWalkOrder(), expected);
+    // Tab by Tab the pointer goes 8 pixels inside each control's corner;
+    // the jump box and the tab row take the focus; then tbtNew again.
+    for (const QString& name : expected) {
+      pointer.clear();
+      QTest::keyClick(e.MyRichEdit2(), Qt::Key_Tab);
+      QWidget* control = name == QStringLiteral("cobJumpNum") ? static_cast<QWidget*>(e.cobJumpNum())
+                         : name == QStringLiteral("pcEdit")   ? static_cast<QWidget*>(e.TabBar())
+                                                              : e.ToolButton(name);
+      QVERIFY2(!pointer.isEmpty(), qPrintable(name));
+      QCOMPARE(pointer.first(), control->mapToGlobal(QPoint(control->width() - 8, control->height() - 8)));
+      if (name == QStringLiteral("cobJumpNum") || name == QStringLiteral("pcEdit"))
+        QCOMPARE(QApplication::focusWidget() == control || control->isAncestorOf(QApplication::focusWidget()),
+                 true);
+      // Only the test page walks: give the focus back for the next Tab.
+      if (name != QStringLiteral("pcEdit")) e.MyRichEdit2()->setFocus();
+    }
+    e.MyRichEdit2()->setFocus();
+    pointer.clear();
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_Tab);
+    QWidget* first = e.ToolButton(QStringLiteral("tbtNew"));
+    QCOMPARE(pointer.value(0), first->mapToGlobal(QPoint(first->width() - 8, first->height() - 8)));
+    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("一\r\n"));
+  }
+
+  void formKeysOfBothKindsOfPage() {
+    EditorWindow& e = *editor_;
+    QString text;
+    for (int i = 1; i <= 5; ++i) text += QStringLiteral("問%1\r\n").arg(i);
+    e.SetTestText(text, 2);
+    TMyRichEdit* test = e.MyRichEdit2();
+    test->setFocus();
+    test->SetSel(8);
+    // Shift+F5 and Shift+F6: the first and the last question.
+    QTest::keyClick(test, Qt::Key_F5, Qt::ShiftModifier);
+    QCOMPARE(test->CaretLine(), 0);
+    QTest::keyClick(test, Qt::Key_F6, Qt::ShiftModifier);
+    QCOMPARE(test->CaretLine(), 4);
+    // F7 and F8 through the menu shortcuts.
+    QTest::keyClick(test, Qt::Key_F7);
+    QCOMPARE(test->CaretLine(), 0);
+    // F11 switches the highlight and its menu items.
+    const bool on = e.HighlightOn();
+    QTest::keyClick(test, Qt::Key_F11);
+    QCOMPARE(e.HighlightOn(), !on);
+    QCOMPARE(e.Action(QStringLiteral("mmCheck"))->isChecked(), !on);
+    // Ctrl+T pops the outside tools up and types nothing.
+    QTest::keyClick(test, Qt::Key_T, Qt::ControlModifier);
+    QTRY_VERIFY(e.Menu(QStringLiteral("tbpTools"))->isVisible());
+    e.Menu(QStringLiteral("tbpTools"))->close();
+    QCOMPARE(test->Text(), text);
+    // Ctrl+Left and Ctrl+Right walk the pages from the test page, wrapping
+    // (a reference page leaves them alone); Esc gives the focus back to the
+    // active page's text.
+    e.OpenRefPage(WriteFile(dir_, "f.txt", "F\r\n"));
+    TMyRichEdit* ref = e.ActiveRichEdit();
+    e.pcEdit()->setCurrentIndex(0);
+    e.pcEditChange();
+    test->setFocus();
+    QTest::keyClick(test, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(e.ActiveRichEdit(), ref);
+    ref->setFocus();
+    QTest::keyClick(ref, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(e.ActiveRichEdit(), ref);
+    e.cobJumpNum()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), ref);
+    // F11 in a reference page is taken without a change.
+    QTest::keyClick(ref, Qt::Key_F11);
+    QCOMPARE(e.HighlightOn(), !on);
+    QCOMPARE(ref->Text(), QStringLiteral("F\r\n"));
+  }
+
+  void referencePageKeys() {
+    EditorWindow& e = *editor_;
+    e.OpenRefPage(WriteFile(dir_, "d.txt", "D\r\n"));
+    TMyRichEdit* page = e.ActiveRichEdit();
+    page->setFocus();
+    // The Ctrl keys a reference page consumes do nothing.
+    for (Qt::Key key : {Qt::Key_H, Qt::Key_O, Qt::Key_Q, Qt::Key_T})
+      QTest::keyClick(page, key, Qt::ControlModifier);
+    QCOMPARE(page->Text(), QStringLiteral("D\r\n"));
+    QCOMPARE(e.pcEdit()->count(), 2);
+    // F4 closes the page, not edit mode.
+    QTest::keyClick(page, Qt::Key_F4);
+    QCOMPARE(e.pcEdit()->count(), 1);
+    QVERIFY(e.isVisible());
+  }
+
+  void closingAChangedPageWithYesSavesItFirst() {
+    EditorWindow& e = *editor_;
+    e.OpenRefPage(WriteFile(dir_, "e.txt", "E\r\n"));
+    QTest::keyClicks(e.ActiveRichEdit(), "k");
+    MessageTestHook boxes;
+    FileDialogTestHook dialogs;
+    const std::string scratch = dir_.path().toStdString() + "/ちょい置き";
+    // Cancelled dialog: the page stays.
+    boxes.answer(MsgResult::Yes);
+    dialogs.cancel();
+    Trigger(e, "pmClose");
+    QCOMPARE(e.pcEdit()->count(), 2);
+    // The test folder is refused, then a reference file is written.
+    boxes.answer(MsgResult::Yes);
+    dialogs.answer(dir_.path().toStdString() + "/テスト/e.txt");
+    dialogs.answer(scratch + "/e2.txt");
+    Trigger(e, "pmClose");
+    QVERIFY(boxes.saw("ちょい置きを，「テスト」や「作りかけテスト」フォルダに"));
+    QCOMPARE(e.pcEdit()->count(), 1);
+    QCOMPARE(QString::fromStdString(ReadRawFile(scratch + "/e2.txt")), QStringLiteral("kE\r\n"));
+  }
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<EditorWindow> editor_;
+};
+
+// The menu tests of EditorWindowMenus.cpp run in the same executable.
+int RunEditorMenuTests(int argc, char** argv);
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  EditorWindowTest test;
+  const int pages = QTest::qExec(&test, argc, argv);
+  return pages | RunEditorMenuTests(argc, argv);
+}
+#include "EditorWindow.moc"

@@ -1,0 +1,411 @@
+// The editor's recent-file pop-ups, the menus filled with copies of its
+// pop-ups, the material manager's reload and the outside tools, driven
+// through the window's items.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "editor/EditorWindow.h"
+#include "editor/TestPropertiesDialog.h"
+#include "editor/ReferencePageWindow.h"
+#include "foundation/controls/FileDialogs.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
+#include "markup/TestCode.h"
+#include "markup/TestFile.h"
+
+using namespace pm;
+
+namespace {
+
+QStringList Captions(QMenu* menu) {
+  QStringList out;
+  for (QAction* a : menu->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  return out;
+}
+
+QAction* Item(QMenu* menu, const QString& text) {
+  for (QAction* a : menu->actions())
+    if (a->text() == text) return a;
+  return nullptr;
+}
+
+}  // namespace
+
+class EditorWindowMenusTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { DataStore().MarkerCheckOff = true; }
+  void init() {
+    root_ = dir_.path().toStdString();
+    host_ = EditorHost();
+    host_.paths.ProgramFolder = root_;
+    host_.paths.SettingsPrefix = root_ + "/設定/ぺるもら";
+    host_.paths.MaterialsFolder = root_ + "/テスト素材";
+    host_.paths.TestsFolder = root_ + "/テスト";
+    host_.paths.WorkInProgressFolder = root_ + "/作りかけテスト";
+    host_.paths.ScratchFolder = root_ + "/ちょい置き";
+    for (const char* f : {"/設定", "/テスト", "/作りかけテスト", "/ちょい置き", "/テスト素材/画像"})
+      QDir().mkpath(QString::fromStdString(root_ + f));
+    host_.teacherEditMode = [this] { return teacher_; };
+    host_.settings = [] {
+      SettingsValues s;
+      s.HistoryCount = 3;
+      return s;
+    };
+    teacher_ = true;
+    // A box no test step expects is answered, never left waiting.
+    anyBox_ = std::make_unique<MessageTestHook>();
+    anyBox_->answerUnansweredWith(MsgResult::No);
+  }
+  void cleanup() {
+    if (editor_) editor_->leaveHandler = [] { return true; };
+    editor_.reset();
+    anyBox_.reset();
+    QDir(dir_.path()).removeRecursively();
+    QDir().mkpath(dir_.path());
+  }
+
+  void historyKeepsTheNewestTestsWithoutDuplicates() {
+    EditorWindow& e = Make();
+    for (const char* name : {"a", "b", "c", "d"})
+      e.OpenTestIntoEditor(Test(std::string("テスト/") + name + ".txt"));
+    QMenu* menu = e.Menu(QStringLiteral("tbpReOpen"));
+    QCOMPARE(Captions(menu).join('|'), QStringLiteral("d.txt|c.txt|b.txt|-|履歴の消去"));
+    QCOMPARE(menu->actions()[0]->statusTip(), QStringLiteral("テスト\\d.txt"));
+    // Re-opening a listed test moves it to the top.
+    Item(menu, QStringLiteral("b.txt"))->trigger();
+    QCOMPARE(QString::fromStdString(e.EditedTestPath), QString::fromStdString(root_ + "/テスト/b.txt"));
+    QCOMPARE(Captions(menu).join('|'), QStringLiteral("b.txt|d.txt|c.txt|-|履歴の消去"));
+    // The file menu's copy: outside teacher edit mode without the clear item.
+    teacher_ = false;
+    emit e.Menu(QStringLiteral("mmFile"))->aboutToShow();
+    QCOMPARE(Captions(e.Action(QStringLiteral("mmReOpen"))->menu()).join('|'),
+             QStringLiteral("b.txt|d.txt|c.txt"));
+    // Student edit mode adds nothing.
+    e.OpenTestIntoEditor(Test("テスト/e.txt"));
+    QCOMPARE(Captions(menu).size(), 5);
+    // The main window writes what the menus hold; the clear item deletes it.
+    const auto hints = e.HistoryMenuHints();
+    QCOMPARE(hints[0].front(), std::string("テスト\\b.txt"));
+    teacher_ = true;
+    WriteRawFile(RecentListFile(host_.paths.SettingsPrefix, RecentKind::Tests), "x\r\n");
+    MessageTestHook boxes;
+    boxes.answer(MsgResult::Yes);
+    menu->actions().last()->trigger();
+    QVERIFY(boxes.saw("履歴をすべて消去します。いいですか。"));
+    QVERIFY(menu->actions().isEmpty());
+    QVERIFY(!QFileInfo::exists(
+        QString::fromStdString(RecentListFile(host_.paths.SettingsPrefix, RecentKind::Tests))));
+  }
+
+  void historyItemsReadAtCreationAndTheirRules() {
+    Test("作りかけテスト/w.txt");
+    // A version-1 test is listed but refused.
+    const std::string old = root_ + "/テスト/old.txt";
+    WriteTestFile(old, "100" + MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n問[1]\r\n",
+                  std::string(20, '0'));
+    WriteRawFile(RecentListFile(host_.paths.SettingsPrefix, RecentKind::Tests),
+                 "テスト\\old.txt\r\nテスト\\gone.txt\r\n");
+    WriteRawFile(RecentListFile(host_.paths.SettingsPrefix, RecentKind::WorkInProgress),
+                 "作りかけテスト\\w.txt\r\n");
+    EditorWindow& e = Make();
+    QMenu* tests = e.Menu(QStringLiteral("tbpReOpen"));
+    QCOMPARE(Captions(tests).join('|'), QStringLiteral("old.txt|gone.txt|-|履歴の消去(&T)"));
+    MessageTestHook boxes;
+    tests->actions()[0]->trigger();
+    QVERIFY(boxes.saw("以前のバージョンで作成したテストは，読み込むことができません。"));
+    tests->actions()[1]->trigger();
+    QVERIFY(boxes.saw("gone.txt\r\nファイルが見つかりません。"));
+    QVERIFY(e.EditedTestPath.empty());
+    // A work-in-progress entry opens with its target.
+    e.Menu(QStringLiteral("tbpReTukuOpen"))->actions()[0]->trigger();
+    QCOMPARE(e.SaveTarget, 0);
+    QCOMPARE(e.History(RecentKind::WorkInProgress).front(), std::string("作りかけテスト\\w.txt"));
+    // The reference pop-up: the blank page first.
+    QMenu* refer = e.Menu(QStringLiteral("tbpReRefer"));
+    QCOMPARE(Captions(refer).join('|'), QStringLiteral("白紙ページ(&W)"));
+    refer->actions()[0]->trigger();
+    QCOMPARE(e.pcEdit()->count(), 2);
+    QVERIFY(QString::fromStdString(e.RefPage(1)->RefFileName)
+                .startsWith(QString::fromStdString(root_ + "/ちょい置き/")));
+  }
+
+  void testPageSavedAsReferenceProposesTheReferenceFolder() {
+    EditorWindow& e = Make();
+    e.OpenTestIntoEditor(Test("テスト/r.txt"));
+    QTest::keyClicks(e.MyRichEdit2(), "x");
+    FileDialogTestHook dialogs;
+    dialogs.cancel();
+    e.tbtReferSaveClick(nullptr);
+    QCOMPARE(dialogs.records().size(), std::size_t(1));
+    QCOMPARE(dialogs.records()[0].title, std::string(" 編集中のテスト をちょい置きとして保存する"));
+    QCOMPARE(dialogs.records()[0].fileName, root_ + "/ちょい置き/r.txt");
+  }
+
+  // Only the tool button is disabled on the test page; the menu item (its
+  // shortcut and the file menu's entry) saves the test page as a reference.
+  void referenceSaveMenuItemWorksOnTheTestPage() {
+    EditorWindow& e = Make();
+    e.OpenTestIntoEditor(Test("テスト/s.txt"));
+    QToolButton* tool = e.ToolButton(QStringLiteral("tbtReferSave"));
+    QAction* item = e.Action(QStringLiteral("mmReferSave"));
+    QVERIFY(!tool->isEnabled());
+    QVERIFY(item->isEnabled());
+    QTest::keyClicks(e.MyRichEdit2(), "x");
+    FileDialogTestHook dialogs;
+    dialogs.cancel();
+    QTest::keyClick(e.MyRichEdit2(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(dialogs.records().size(), std::size_t(1));
+    QCOMPARE(dialogs.records()[0].title, std::string(" 編集中のテスト をちょい置きとして保存する"));
+    // A page change and back keeps the item.
+    e.Menu(QStringLiteral("tbpReRefer"))->actions()[0]->trigger();
+    QCOMPARE(e.pcEdit()->currentIndex(), 1);
+    QVERIFY(tool->isEnabled());
+    e.pcEdit()->setCurrentIndex(0);
+    QVERIFY(!tool->isEnabled());
+    QVERIFY(item->isEnabled());
+    // The file menu's entry saves the test page.
+    emit e.Menu(QStringLiteral("mmFile"))->aboutToShow();
+    QVERIFY(item->isEnabled());
+    const std::string saved = root_ + "/ちょい置き/saved.txt";
+    dialogs.answer(saved);
+    item->trigger();
+    QCOMPARE(dialogs.records().size(), std::size_t(2));
+    QVERIFY(QFileInfo::exists(QString::fromStdString(saved)));
+    QCOMPARE(e.TestPageRefName, saved);
+  }
+
+  void markMenuCopiesFollowTheEditMode() {
+    EditorWindow& e = Make();
+    QMenu* func = e.Menu(QStringLiteral("mmFunc"));
+    emit func->aboutToShow();
+    const int count = func->actions().size();
+    emit func->aboutToShow();
+    QCOMPARE(func->actions().size(), count);
+    QCOMPARE(count, e.Menu(QStringLiteral("tbpFunc"))->actions().size());
+    QMenu* furi = func->actions()[11]->menu();
+    QMenu* kakomi = func->actions()[14]->menu();
+    QCOMPARE(furi->actions().size(), e.Menu(QStringLiteral("tbpFuri"))->actions().size());
+    teacher_ = false;
+    emit func->aboutToShow();
+    furi = func->actions()[11]->menu();
+    kakomi = func->actions()[14]->menu();
+    QCOMPARE(furi->actions().size(), e.Menu(QStringLiteral("tbpFuri"))->actions().size() - 4);
+    QCOMPARE(Captions(kakomi).last(), e.Menu(QStringLiteral("tbpKakomi"))->actions()[3]->text());
+    // A copied item runs the item itself.
+    int ran = 0;
+    e.commandSeam = [&](const QString& name) { ran += name == QStringLiteral("pmRND"); };
+    func->actions()[6]->trigger();
+    QCOMPARE(ran, 1);
+  }
+
+  void statusBarAndGutterSwitchNumbering() {
+    EditorWindow& e = Make();
+    e.RunCommand(QStringLiteral("mmNumbering"));
+    QVERIFY(e.MyRichEdit2()->Numbering());
+    e.RunCommand(QStringLiteral("mmStatusBar"));
+    QVERIFY(!e.MyRichEdit2()->Numbering());
+    e.RunCommand(QStringLiteral("mmStatusBar"));
+    QVERIFY(e.MyRichEdit2()->Numbering());
+  }
+
+  void materialManagerChangesReloadTheTest() {
+    EditorWindow& e = Make();
+    const std::string path = Test("テスト/m.txt");
+    e.OpenTestIntoEditor(path);
+    MessageTestHook boxes;
+    e.commandSeam = [&](const QString& name) {
+      if (name != QStringLiteral("mmFolderSeiri")) return;
+      const TestFileRead read = LoadTestFile(path);
+      WriteTestFile(path, read.text.substr(0, read.text.find("\r\n")) + "\r\n新[しん]\r\n", read.ownerCode);
+      QFile f(QString::fromStdString(path));
+      f.open(QIODevice::ReadWrite);
+      f.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+    };
+    e.RunCommand(QStringLiteral("mmFolderSeiri"));
+    QVERIFY(boxes.saw("現在開いているテストが変更されたので，開き直します。"));
+    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("新[しん]\r\n"));
+    // A deleted test leaves neither mode with it.
+    int closed = 0;
+    e.Host().closeTest = [&] { ++closed; };
+    e.commandSeam = [&](const QString&) { QFile::remove(QString::fromStdString(path)); };
+    e.RunCommand(QStringLiteral("mmFolderSeiri"));
+    QVERIFY(e.EditedTestPath.empty());
+    QVERIFY(e.MyRichEdit2()->Text().isEmpty());
+    QVERIFY(closed > 0);
+  }
+
+  void outsideToolGetsTheMaterialAsItsOneArgument() {
+    const std::string out = root_ + "/args.txt";
+    const std::string script = root_ + "/tool.sh";
+    WriteRawFile(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + out + "\"\n");
+    QFile(QString::fromStdString(script))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const std::string material = "a b;c$(x).jpg";
+    const std::string trap = root_ + "/テスト素材/画像/x";
+    EditorWindow& e = Make();
+    e.outsideTools = [&] { return std::vector<std::string>{"録音｜音声編集｜" + script}; };
+    e.materialNameAtCaret = [&](TEditPage*) { return material; };
+    e.BuildToolsMenu();
+    QMenu* tools = e.Menu(QStringLiteral("tbpTools"));
+    QCOMPARE(tools->actions().size(), 1);
+    QCOMPARE(tools->actions()[0]->text(), QStringLiteral("録音｜音声編集 (&A)"));
+    // Outside teacher edit mode the copied hint is the file name alone.
+    teacher_ = false;
+    emit e.Menu(QStringLiteral("mmTools"))->aboutToShow();
+    QCOMPARE(e.Menu(QStringLiteral("mmTools"))->actions()[0]->statusTip(), QStringLiteral("tool.sh"));
+    e.Menu(QStringLiteral("mmTools"))->actions()[0]->trigger();
+    auto written = [&] {
+      QFile f(QString::fromStdString(out));
+      return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    QVERIFY(QTest::qWaitFor([&] { return written().count(QLatin1Char('\n')) >= 2; }, 10000));
+    QCOMPARE(written(), QString::fromStdString("1\n" + root_ + "/テスト素材/画像/" + material + "\n"));
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(trap)));
+    // A missing program is reported.
+    MessageTestHook boxes;
+    e.outsideTools = [&] { return std::vector<std::string>{"無い｜画像編集｜" + root_ + "/none"}; };
+    e.BuildToolsMenu();
+    tools->actions()[0]->trigger();
+    QVERIFY(boxes.saw("外部ツールを実行できません。"));
+  }
+
+  void rightClickOnTheCalculationButtonClicksItWithTheFlag() {
+    EditorWindow& e = Make();
+    QToolButton* cal = e.ToolButton(QStringLiteral("tbtCAL"));
+    bool flagged = false;
+    int clicks = 0;
+    e.commandSeam = [&](const QString& name) {
+      if (name != QStringLiteral("pmCAL")) return;
+      ++clicks;
+      flagged = e.RightClickCal;
+    };
+    QTest::mouseClick(cal, Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(clicks, 1);
+    QVERIFY(flagged);
+    QTest::mouseClick(cal, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(clicks, 2);
+    QVERIFY(!flagged);
+    // A right release outside the button is no click.
+    QTest::mousePress(cal, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(cal, Qt::RightButton, {}, QPoint(cal->width() + 20, 5));
+    QCOMPARE(clicks, 2);
+    QVERIFY(!e.RightClickCal);
+  }
+
+  void propertyDialogShowsTheSettingsAndStartsFromDefaultsForAFaultyLine() {
+    host_.settings = [] {
+      SettingsValues s;
+      s.FormulaFontSize = 40;
+      s.TextFontSize = 26;
+      s.QuestionCountA = 5;
+      return s;
+    };
+    teacher_ = false;
+    EditorWindow& e = Make();
+    e.SetTestText(QStringLiteral("一[いち]\r\n"), 2);
+    e.PropertyLine = "2" + std::string(39, 'X') + ",0,0";  // too few fields
+    const std::string before = e.PropertyLine;
+    MessageTestHook boxes;
+    QString rb30, cob60, preview;
+    bool rightsEnabled = true;
+    std::string frames;
+    int countItem = -1;
+    e.execParaForm = [&](TestPropertiesDialog& d) {
+      rb30 = d.Control(QStringLiteral("rb3_0"))->statusTip();
+      cob60 = d.Control(QStringLiteral("cob6_0"))->statusTip();
+      rightsEnabled = d.pn1->isEnabled();
+      frames = d.FieldText(6);
+      countItem = d.cob6_0->currentIndex();
+      preview = d.PreviewLine();
+      return static_cast<int>(QDialog::Rejected);
+    };
+    e.RunCommand(QStringLiteral("mmPara"));
+    QVERIFY(rb30.contains(QStringLiteral("数式問題=40，文章問題=26")));
+    QVERIFY(cob60.contains(QStringLiteral("Ａ=5")));
+    QVERIFY(!rightsEnabled);
+    QCOMPARE(frames, std::string("0"));
+    QCOMPARE(countItem, 0);
+    QVERIFY(preview.startsWith(QStringLiteral("200")));
+    QVERIFY(boxes.saw("テストプロパティに誤りがあるので，初期化した設定を表示します。"));
+    // Cancel changes nothing.
+    QCOMPARE(e.PropertyLine, before);
+  }
+
+  void propertyDialogOfAFiveLineTestShowsTheQuestionCount() {
+    EditorWindow& e = Make();
+    e.SetTestText(QStringLiteral("問1\r\n答1\r\n\r\n\r\n\r\n問2\r\n答2\r\n\r\n\r\n\r\n"), 0);
+    e.PropertyLine = "000" + MakeTestCode(3, true) + ",0,0,0,0,0,2,0,0,0,0";
+    bool panel = false, frameBox = true;
+    int count = -1;
+    e.execParaForm = [&](TestPropertiesDialog& d) {
+      d.show();
+      panel = d.pn7A->isVisible();
+      frameBox = d.Control(QStringLiteral("cob7"))->isVisible();
+      count = d.ud7A->value();
+      // A changed count goes into field 6 and back into the line.
+      d.SetControl(QStringLiteral("ud7A"), QStringLiteral("3"));
+      d.btOKClick();
+      return d.Decided() ? static_cast<int>(QDialog::Accepted) : static_cast<int>(QDialog::Rejected);
+    };
+    e.RunCommand(QStringLiteral("mmPara"));
+    QVERIFY(panel);
+    QVERIFY(!frameBox);
+    QCOMPARE(count, 2);
+    QCOMPARE(QString::fromStdString(e.PropertyLine).section(QLatin1Char(','), 6, 6), QStringLiteral("3"));
+    QVERIFY(e.PropertyLine != e.SavedPropertyLine);
+  }
+
+  // A click in the test text puts the caret where it was clicked; the
+  // editor's own pass of the release to the text must not come back to it.
+  void clickInTheTextPlacesTheCaret() {
+    EditorWindow& e = Make();
+    e.OpenTestIntoEditor(Test("テスト/a.txt"));
+    TMyRichEdit* edit = e.TestPage()->Edit();
+    edit->SetSel(0);
+    // Below the last line: the caret goes to the end of the text.
+    const QWidget* view = edit->viewport();
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(view->width() - 5, view->height() - 5));
+    QVERIFY(edit->SelStart() > 0);
+    QCOMPARE(edit->ClickCaretPos, edit->SelStart());
+  }
+
+ private:
+  EditorWindow& Make() {
+    editor_ = std::make_unique<EditorWindow>(host_);
+    editor_->show();
+    QApplication::setActiveWindow(editor_.get());
+    return *editor_;
+  }
+  // A version-2 test of one question, written in the test form.
+  std::string Test(const std::string& relative) {
+    const std::string path = root_ + "/" + relative;
+    WriteTestFile(path, "200" + MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n問[答]\r\n",
+                  std::string(20, '0'));
+    return path;
+  }
+
+  QTemporaryDir dir_;
+  std::string root_;
+  EditorHost host_;
+  bool teacher_ = true;
+  std::unique_ptr<MessageTestHook> anyBox_;
+  std::unique_ptr<EditorWindow> editor_;
+};
+
+int RunEditorMenuTests(int argc, char** argv) {
+  EditorWindowMenusTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "EditorWindowMenus.moc"

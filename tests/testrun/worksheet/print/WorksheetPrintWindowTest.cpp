@@ -1,0 +1,130 @@
+// The print window on the offscreen platform: the range and random rules,
+// the answer-format switches, the refusals, and the player's settings with a
+// printer that is gone.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "foundation/platform/Messages.h"
+#include "testrun/worksheet/WorksheetTestSupport.h"
+#include "testrun/worksheet/print/WorksheetPrintWindow.h"
+
+namespace pm {
+namespace {
+
+TEST(WorksheetPrintWindow, RangeAndRandomFollowEachOther) {
+  WorksheetPrintWindow w;
+  w.SetQuestionCount(20);
+  EXPECT_EQ(w.ud1->value(), 1);
+  EXPECT_EQ(w.ud2->value(), 20);
+  EXPECT_EQ(w.udRandom->maximum(), 20);
+  EXPECT_EQ(w.udRandom->value(), 20);
+  w.ud1->setValue(5);
+  w.ud2->setValue(12);
+  EXPECT_EQ(w.udRandom->maximum(), 8);  // the random maximum follows the range
+  EXPECT_EQ(w.udRandom->value(), 8);
+  // The first box cannot be left above the last: its maximum is the last.
+  EXPECT_EQ(w.ud1->maximum(), 12);
+  w.show();
+  w.ud1->setFocus();
+  w.ud1->selectAll();
+  QTest::keyClicks(w.ud1, "15");
+  w.ud2->setFocus();  // leaving the box
+  w.ed1Exit();
+  EXPECT_LE(w.ud1->value(), w.ud2->value());
+  QTest::mouseClick(w.bt1, Qt::LeftButton);
+  EXPECT_EQ(w.ud1->value(), 1);
+  EXPECT_EQ(w.ud2->value(), 20);
+  // "出題数" only with random order.
+  EXPECT_FALSE(w.udRandom->isEnabled());
+  w.cbRandom->setChecked(true);
+  EXPECT_TRUE(w.udRandom->isEnabled());
+  EXPECT_TRUE(w.btRandom->isEnabled());
+}
+
+TEST(WorksheetPrintWindow, AnswerFormatNeedsAnswerCopiesAndThePicturePanelsSwitch) {
+  WorksheetPrintWindow w;
+  w.show();
+  EXPECT_FALSE(w.cbUnderLine->isEnabled());
+  EXPECT_FALSE(w.cbKaisetu->isEnabled());
+  w.udAns->setValue(1);
+  EXPECT_TRUE(w.cbUnderLine->isEnabled());
+  EXPECT_TRUE(w.cbKaisetu->isEnabled());
+  EXPECT_EQ(w.pnResize2->pos(), QPoint(44, 416));
+  EXPECT_TRUE(w.udParamA->isVisible());
+  EXPECT_FALSE(w.pnResize2->isVisible());
+  w.rbResize2->setChecked(true);
+  EXPECT_FALSE(w.udParamA->isVisible());
+  EXPECT_TRUE(w.pnResize2->isVisible());
+}
+
+TEST(WorksheetPrintWindow, RefusalsComeBeforeAnythingIsBuilt) {
+  MessageTestHook hook;
+  WorksheetPrintWindow w;
+  int built = 0;
+  w.previewShown = [&](PrintPreviewWindow&) { ++built; };
+  QTest::mouseClick(w.btPreview, Qt::LeftButton);
+  QTest::mouseClick(w.btOK, Qt::LeftButton);
+  EXPECT_EQ(hook.texts(),
+            (std::vector<std::string>{"印刷部数を指定して下さい。", "印刷部数を指定して下さい。"}));
+  hook.clear();
+  w.udTest->setValue(1);
+  w.SetBusy(true);
+  w.btPreviewClick();
+  w.btOKClick();
+  EXPECT_EQ(hook.texts(), (std::vector<std::string>{"すでにプレビュー中，または，印刷中です。",
+                                                    "すでに印刷中，または，プレビュー中です。"}));
+  EXPECT_EQ(built, 0);
+}
+
+TEST(WorksheetPrintWindow, APlayersSettingsComeBackAndAGonePrinterGivesTheDefault) {
+  test::SheetFiles files;
+  WorksheetPrintWindow w;
+  w.settingsFile = PrintSettingsFilePath(files.dir.filePath("ぺるもら").toStdString());
+  PrintSettings s;
+  s.testCopies = 2;
+  s.answerCopies = 1;
+  s.fontSize = 18;
+  s.printer = "もう無いプリンタ";
+  ASSERT_TRUE(pm::SavePrintSettings(w.settingsFile, "たろう", s, true));
+  w.LoadPrintSettings("たろう");
+  EXPECT_EQ(w.udTest->value(), 2);
+  EXPECT_EQ(w.udAns->value(), 1);
+  EXPECT_EQ(w.udFontSize->value(), 18);
+  EXPECT_EQ(w.MyComboBox1->currentText(), DefaultPrinterName());
+  w.LoadPrintSettings("はなこ");  // no line: the defaults
+  EXPECT_EQ(w.udTest->value(), 0);
+  EXPECT_TRUE(w.cbUnderLine->isChecked());
+  EXPECT_TRUE(w.cbNumbering->isChecked());
+}
+
+TEST(WorksheetPrintWindow, PreviewShowsTheBuiltPages) {
+  test::SheetFiles files;
+  LoadedTest state;
+  WorksheetContext context;
+  context.converted.test = &state;
+  context.wait = [](int) {};
+  WorksheetPrintWindow w;
+  w.context = &context;
+  w.source.testPath = files.Write("t.txt", {"1+1=[2]", "2+2=[4]"});
+  w.SetQuestionCount(2);
+  w.udTest->setValue(1);
+  w.udAns->setValue(1);
+  std::vector<std::string> seen;
+  w.previewShown = [&](PrintPreviewWindow& preview) {
+    for (int i = 0; i < preview.lb1->count(); ++i) seen.push_back(preview.lb1->item(i)->text().toStdString());
+  };
+  QTest::keyClick(&w, Qt::Key_Control);
+  EXPECT_EQ(seen, (std::vector<std::string>{"プレビュー問題　ページ001", "プレビュー解答　ページ001"}));
+  EXPECT_FALSE(w.Busy());
+}
+
+}  // namespace
+}  // namespace pm
