@@ -6,7 +6,9 @@
 
 #include "about/TAboutBox.h"
 #include "app/MainScreen.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "foundation/services/WebPages.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/SystemFacts.h"
 
@@ -24,7 +26,7 @@ TAboutBox* FindAboutBox() {
 // closes the program.
 class CloseButtonRightClick : public QObject {
  public:
-  CloseButtonRightClick(MainWindow& form, QObject* parent) : QObject(parent), form_(form) {}
+  CloseButtonRightClick(ShellHost& form, QObject* parent) : QObject(parent), form_(form) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
@@ -35,12 +37,12 @@ class CloseButtonRightClick : public QObject {
   }
 
  private:
-  MainWindow& form_;
+  ShellHost& form_;
 };
 
 }  // namespace
 
-QWidget* CreateAboutBox(MainWindow& form) {
+QWidget* CreateAboutBox(ShellHost& form) {
   auto* box = new TAboutBox;
   box->openSite = [&form] {
     WebPageRequest request;
@@ -58,7 +60,7 @@ QWidget* CreateAboutBox(MainWindow& form) {
   return box;
 }
 
-void ShowAboutBox(MainWindow& form) {
+void ShowAboutBox(ShellHost& form) {
   TAboutBox* box = FindAboutBox();
   if (!box) return;
   const MainState& s = form.State();

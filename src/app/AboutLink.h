@@ -5,11 +5,11 @@
 
 namespace pm {
 
-class MainWindow;
+class ShellHost;
 
-QWidget* CreateAboutBox(MainWindow& form);
+QWidget* CreateAboutBox(ShellHost& form);
 // MainWindow.bbCloseMouseDown with the right button: the window filled from the
 // main window's state and shown modally.
-void ShowAboutBox(MainWindow& form);
+void ShowAboutBox(ShellHost& form);
 
 }  // namespace pm

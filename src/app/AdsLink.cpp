@@ -1,5 +1,6 @@
 #include "app/AdsLink.h"
 
+#include <QMainWindow>
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -15,7 +16,13 @@
 
 #include "ads/AdFramePainter.h"
 #include "ads/SiteFileDownload.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/MainScreen.h"
+#include "app/RunCourse.h"
+#include "app/neighbours/Neighbours.h"
+#include "foundation/services/WebPages.h"
+#include "markup/LoadedTest.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/sound/BuiltinMedia.h"
@@ -32,8 +39,8 @@ std::string FirstLineOf(const QTextEdit* view) {
 
 }  // namespace
 
-TAdsLink::TAdsLink(MainWindow& form, SiteFileFetcher fetch)
-    : QObject(&form), form_(form), fetch_(std::move(fetch)) {
+TAdsLink::TAdsLink(MainWindowHost& form, SiteFileFetcher fetch)
+    : QObject(&form.Window()), form_(form), fetch_(std::move(fetch)) {
   AddBuiltinPictureProvider("ads", [](const std::string& name) { return BuiltinAdTitle(name); });
   const std::string folder = form_.State().Paths.PicturesSoundsFolder;
   bannerTitle_ = LoadPictureOrResource(folder + "広告枠タイトル1.bmp", "CM_TITLE1", false);
@@ -230,7 +237,7 @@ bool TAdsLink::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-std::shared_ptr<TAdsLink> LinkAds(MainWindow& form, SiteFileFetcher fetch) {
+std::shared_ptr<TAdsLink> LinkAds(MainWindowHost& form, SiteFileFetcher fetch) {
   auto link = std::shared_ptr<TAdsLink>(new TAdsLink(form, std::move(fetch)), [](TAdsLink*) {
     // The window owns the link as its child object.
   });

@@ -18,14 +18,14 @@ class QLabel;
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 
 class TAdsLink : public QObject, public AdServices {
   Q_OBJECT
  public:
   // fetch: the site-file download; empty: DownloadUrlFile without boxes on
   // the settings' web service.
-  TAdsLink(MainWindow& form, SiteFileFetcher fetch);
+  TAdsLink(MainWindowHost& form, SiteFileFetcher fetch);
 
   // AdServices
   void SettingsLoaded() override;
@@ -68,7 +68,7 @@ class TAdsLink : public QObject, public AdServices {
   bool BannerRunning() const;
   QLabel* Frame(int index) const;
 
-  MainWindow& form_;
+  MainWindowHost& form_;
   SiteFileFetcher fetch_;
   AdFrames frames_;
   QImage bannerTitle_, frameTitle_;
@@ -80,6 +80,6 @@ class TAdsLink : public QObject, public AdServices {
 
 // Made by the main window before its first settings load; it becomes the
 // window's advertisement service.
-std::shared_ptr<TAdsLink> LinkAds(MainWindow& form, SiteFileFetcher fetch);
+std::shared_ptr<TAdsLink> LinkAds(MainWindowHost& form, SiteFileFetcher fetch);
 
 }  // namespace pm

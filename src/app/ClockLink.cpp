@@ -10,7 +10,13 @@
 
 #include "app/MainFormLayout.h"
 #include "app/QuestionDisplay.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/MainScreen.h"
+#include "app/RunCourse.h"
+#include "app/QuestionMedia.h"
+#include "app/neighbours/Neighbours.h"
+#include <QMainWindow>
 #include "app/WorkStateLink.h"
 #include "clock/ClockEntry.h"
 #include "clock/ClockGlyphs.h"
@@ -39,15 +45,15 @@ const char* const kClockStripHint =
     "［ストップウォッチ表示部］ … "
     "【ストップウォッチ表示】経過時間を”分：秒”で表示します。　【時計表示】現在時刻を”時：分”で表示します。";
 
-TRunModes* RunModesOf(MainWindow& form) { return form.findChild<TRunModes*>(); }
+TRunModes* RunModesOf(MainWindowHost& form) { return form.Window().findChild<TRunModes*>(); }
 
-TMainRewards* MainRewardsOf(MainWindow& form) {
+TMainRewards* MainRewardsOf(MainWindowHost& form) {
   return dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
 }
 
 }  // namespace
 
-TClockView::TClockView(MainWindow& form) : QObject(&form), form_(form) {
+TClockView::TClockView(MainWindowHost& form) : QObject(&form.Window()), form_(form) {
   setObjectName(QStringLiteral("ClockView"));
   TMainScreen& s = *form.Screen();
   SetGlyph(0);
@@ -228,7 +234,7 @@ AlarmWindow& TClockView::AlarmView() {
     ShowHelpContext(form_.State().Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormAlarm"}),
                     form_.State().ServerFlag);
   };
-  alarmWindow_ = new AlarmWindow(std::move(h), &form_);
+  alarmWindow_ = new AlarmWindow(std::move(h), &form_.Window());
   return *alarmWindow_;
 }
 
@@ -236,7 +242,7 @@ void TClockView::imTimeClick() {
   if (!Shown()) return;
   AlarmWindow& window = AlarmView();
   window.Host().timeFontName = form_.State().Settings.TimeFontName;
-  window.imTimeClick(&form_);
+  window.imTimeClick(&form_.Window());
 }
 
 void TClockView::RightRelease(QObject* button, bool onButton) {
@@ -278,13 +284,13 @@ bool TClockView::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-TClockView* ClockViewOf(MainWindow& form) { return form.findChild<TClockView*>(QStringLiteral("ClockView")); }
+TClockView* ClockViewOf(MainWindowHost& form) { return form.Window().findChild<TClockView*>(QStringLiteral("ClockView")); }
 
-TClockView& LinkClockView(MainWindow& form) {
+TClockView& LinkClockView(MainWindowHost& form) {
   if (TClockView* existing = ClockViewOf(form)) return *existing;
   auto* view = new TClockView(form);
-  auto previous = form.featureKeyActions;
-  form.featureKeyActions = [view, previous](KeyAction action, Qt::KeyboardModifiers shift) {
+  auto previous = form.FeatureKeyActions();
+  form.FeatureKeyActions() = [view, previous](KeyAction action, Qt::KeyboardModifiers shift) {
     switch (action) {
       case KeyAction::BigClock:
         view->bbSWClick(true);

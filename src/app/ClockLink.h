@@ -16,13 +16,13 @@ class QImage;
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 class AlarmWindow;
 
 class TClockView : public QObject {
   Q_OBJECT
  public:
-  explicit TClockView(MainWindow& form);
+  explicit TClockView(MainWindowHost& form);
   ~TClockView() override;
 
   // MainWindow.bbSWClick: withSender from the button and <Shift>+<F12>; without
@@ -56,14 +56,14 @@ class TClockView : public QObject {
  private:
   void SetGlyph(int index);
   void RightRelease(QObject* button, bool onButton);
-  MainWindow& form_;
+  MainWindowHost& form_;
   AlarmWindow* alarmWindow_ = nullptr;
 };
 
 // Makes the clock view of the window (once) and connects `bbSW`, the
 // strip, the edit button's right click and the key map's clock actions.
-TClockView& LinkClockView(MainWindow& form);
+TClockView& LinkClockView(MainWindowHost& form);
 // The window's clock view, or null before LinkClockView.
-TClockView* ClockViewOf(MainWindow& form);
+TClockView* ClockViewOf(MainWindowHost& form);
 
 }  // namespace pm

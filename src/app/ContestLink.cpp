@@ -1,5 +1,6 @@
 #include "app/ContestLink.h"
 
+#include <QMainWindow>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -17,7 +18,12 @@
 #include "app/LeagueLink.h"
 #include "app/MainScreen.h"
 #include "app/RunCourse.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/neighbours/Neighbours.h"
+#include "foundation/services/WebPages.h"
+#include "markup/LoadedTest.h"
+#include "testrun/RunState.h"
 #include "contest/ContestClient.h"
 #include "contest/RankingPages.h"
 #include "contest/ContestWindow.h"
@@ -39,13 +45,13 @@
 namespace pm {
 namespace {
 
-std::map<MainWindow*, std::shared_ptr<ContestGameRecords>>& GameRecordsOfForm() {
-  static std::map<MainWindow*, std::shared_ptr<ContestGameRecords>> records;
+std::map<MainWindowHost*, std::shared_ptr<ContestGameRecords>>& GameRecordsOfForm() {
+  static std::map<MainWindowHost*, std::shared_ptr<ContestGameRecords>> records;
   return records;
 }
 
-std::map<MainWindow*, std::shared_ptr<ContestRewardRecords>>& RewardRecordsOfForm() {
-  static std::map<MainWindow*, std::shared_ptr<ContestRewardRecords>> records;
+std::map<MainWindowHost*, std::shared_ptr<ContestRewardRecords>>& RewardRecordsOfForm() {
+  static std::map<MainWindowHost*, std::shared_ptr<ContestRewardRecords>> records;
   return records;
 }
 
@@ -53,7 +59,7 @@ std::map<MainWindow*, std::shared_ptr<ContestRewardRecords>>& RewardRecordsOfFor
 // records once the contest is linked (the trip is linked first).
 class ContestTripRecords : public TripContest {
  public:
-  explicit ContestTripRecords(MainWindow& form) : form_(form) {}
+  explicit ContestTripRecords(MainWindowHost& form) : form_(form) {}
   void QueueTreasureRecord(int treasures, int tries, int place, int kind, int rare, int sudden) override {
     if (ContestRewardRecords* r = Records())
       r->QueueTreasureRecord(treasures, tries, sudden, rare, kind, place);
@@ -67,7 +73,7 @@ class ContestTripRecords : public TripContest {
     const auto it = RewardRecordsOfForm().find(&form_);
     return it == RewardRecordsOfForm().end() ? nullptr : it->second.get();
   }
-  MainWindow& form_;
+  MainWindowHost& form_;
 };
 
 // The place window of the trip when it is up (it runs modally).
@@ -77,14 +83,14 @@ TripCityWindow* ShownCityWindow() {
   return nullptr;
 }
 
-std::map<MainWindow*, TZenkokuContest*>& Contests() {
-  static std::map<MainWindow*, TZenkokuContest*> contests;
+std::map<MainWindowHost*, TZenkokuContest*>& Contests() {
+  static std::map<MainWindowHost*, TZenkokuContest*> contests;
   return contests;
 }
 
 class ContestExchange : public ExchangeServices {
  public:
-  ContestExchange(MainWindow& form, ContestHost host) : form_(form), contest_(std::move(host), &form) {
+  ContestExchange(MainWindowHost& form, ContestHost host) : form_(form), contest_(std::move(host), &form.Window()) {
     Contests()[&form] = &contest_;
   }
   ~ContestExchange() override { Contests().erase(&form_); }
@@ -129,7 +135,7 @@ class ContestExchange : public ExchangeServices {
 
   // "ぺるもっとブラウザ": shown modally and freed when it closes.
   void ShowBrowser(const WebPageRequest& request) override {
-    auto* browser = new ContestBrowserWindow(&form_);
+    auto* browser = new ContestBrowserWindow(&form_.Window());
     browser->StartAddress = request.address;
     browser->H = request.h;
     browser->IdText = request.idText;
@@ -210,7 +216,7 @@ class ContestExchange : public ExchangeServices {
   }
 
  private:
-  MainWindow& form_;
+  MainWindowHost& form_;
   TZenkokuContest contest_;
   QPointer<ContestWindow> window_;
   QPointer<FeedbackWindow> feedback_;
@@ -256,41 +262,41 @@ void SyncTreasureWithZenkoku(TTreasureHunt& hunt, const std::string& data, const
   hunt.ShowTreasureRanking(0);
 }
 
-TZenkokuContest* ContestOf(MainWindow& form) {
+TZenkokuContest* ContestOf(MainWindowHost& form) {
   const auto it = Contests().find(&form);
   return it == Contests().end() ? nullptr : it->second;
 }
 
 namespace {
-ContestExchange* ExchangeOf(MainWindow& form) {
+ContestExchange* ExchangeOf(MainWindowHost& form) {
   return dynamic_cast<ContestExchange*>(form.Services().exchange.get());
 }
 }  // namespace
 
-QWidget* CreateContestWindow(MainWindow& form) {
+QWidget* CreateContestWindow(MainWindowHost& form) {
   ContestExchange* exchange = ExchangeOf(form);
   return exchange ? exchange->MakeWindow() : nullptr;
 }
 
-QWidget* CreateFeedbackWindow(MainWindow& form) {
+QWidget* CreateFeedbackWindow(MainWindowHost& form) {
   ContestExchange* exchange = ExchangeOf(form);
   return exchange ? exchange->MakeFeedback() : nullptr;
 }
 
-games::GameRecordServices* GameRecordsOf(MainWindow& form) {
+games::GameRecordServices* GameRecordsOf(MainWindowHost& form) {
   const auto it = GameRecordsOfForm().find(&form);
   return it == GameRecordsOfForm().end() ? nullptr : it->second.get();
 }
 
-std::shared_ptr<TripContest> MakeContestTripRecords(MainWindow& form) {
+std::shared_ptr<TripContest> MakeContestTripRecords(MainWindowHost& form) {
   return std::make_shared<ContestTripRecords>(form);
 }
 
-void OpenContestRanking(MainWindow& form, const std::string& address) {
+void OpenContestRanking(MainWindowHost& form, const std::string& address) {
   if (ContestExchange* exchange = ExchangeOf(form)) exchange->OpenRanking(address);
 }
 
-void LinkContest(MainWindow& form) {
+void LinkContest(MainWindowHost& form) {
   Neighbours& n = form.Services();
   if (typeid(*n.exchange) != typeid(ExchangeServices)) return;
   ContestHost host;
@@ -310,7 +316,7 @@ void LinkContest(MainWindow& form) {
     return info;
   };
   host.now = [] { return QDateTime::currentDateTime(); };
-  host.mainWindow = [&form]() -> QWidget* { return &form; };
+  host.mainWindow = [&form]() -> QWidget* { return &form.Window(); };
   host.settingsFolder = [&s] { return s.Paths.ProgramFolder + "/設定"; };
   host.switchCurrentUser = [&form](const TUser& user) {
     form.WorkState().PlayerSwitch->SwitchCurrentUser(user);
@@ -335,7 +341,7 @@ void LinkContest(MainWindow& form) {
   records.markLeagueTable = [&form] { form.Services().rewards->MarkGameDataAfterGame(); };
   records.syncTreasure = [&form](const std::string& data) {
     if (auto* hunt = dynamic_cast<TTreasureHunt*>(form.Services().treasure.get()))
-      SyncTreasureWithZenkoku(*hunt, data, QDate::currentDate(), &form);
+      SyncTreasureWithZenkoku(*hunt, data, QDate::currentDate(), &form.Window());
   };
   auto gameRecords = std::make_shared<ContestGameRecords>(std::move(records));
   GameRecordsOfForm()[&form] = gameRecords;
@@ -364,16 +370,16 @@ void LinkContest(MainWindow& form) {
   n.exchange = exchange;
   ContestExchange* contest = exchange.get();
   // No reply is handled once the program closes.
-  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &form,
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &form.Window(),
                    [contest] { contest->Contest().Sender().SetClosing(); });
   if (TMainScreen* screen = form.Screen()) {
-    QObject::connect(screen->bbtZenkoku, &QPushButton::clicked, &form,
+    QObject::connect(screen->bbtZenkoku, &QPushButton::clicked, &form.Window(),
                      [contest] { contest->bbtZenkokuClick(); });
-    QObject::connect(screen->bbZenkokuJuni, &QPushButton::clicked, &form,
+    QObject::connect(screen->bbZenkokuJuni, &QPushButton::clicked, &form.Window(),
                      [contest] { contest->bbZenkokuJuniClick(); });
   }
-  auto previous = form.featureKeyActions;
-  form.featureKeyActions = [previous, contest](KeyAction action, Qt::KeyboardModifiers shift) {
+  auto previous = form.FeatureKeyActions();
+  form.FeatureKeyActions() = [previous, contest](KeyAction action, Qt::KeyboardModifiers shift) {
     if (action == KeyAction::Contest) {
       contest->bbtZenkokuClick();
       return true;

@@ -13,24 +13,24 @@ namespace games {
 class GameRecordServices;
 }
 
-class MainWindow;
+class MainWindowHost;
 class TTreasureHunt;
 class TZenkokuContest;
 class TripContest;
 
-void LinkContest(MainWindow& form);
+void LinkContest(MainWindowHost& form);
 // The contest of the main window; nullptr before LinkContest.
-TZenkokuContest* ContestOf(MainWindow& form);
+TZenkokuContest* ContestOf(MainWindowHost& form);
 // The start-up's factories of the contest window and the test feedback
 // window (nullptr when the contest is not linked).
-QWidget* CreateContestWindow(MainWindow& form);
-QWidget* CreateFeedbackWindow(MainWindow& form);
+QWidget* CreateContestWindow(MainWindowHost& form);
+QWidget* CreateFeedbackWindow(MainWindowHost& form);
 // Puts a ranking address into the contest window and opens it through a
 // web session (the league table's contest button).
-void OpenContestRanking(MainWindow& form, const std::string& address);
+void OpenContestRanking(MainWindowHost& form, const std::string& address);
 // The trip's contest neighbour: treasure events to the contest once it is
 // linked.
-std::shared_ptr<TripContest> MakeContestTripRecords(MainWindow& form);
+std::shared_ptr<TripContest> MakeContestTripRecords(MainWindowHost& form);
 // A treasure answer's data part: the trip takes the contest's counters, and
 // when the contest has the player at another place the trip moves there (a
 // message; the place window stops its story and closes, else an open radar
@@ -39,6 +39,6 @@ std::shared_ptr<TripContest> MakeContestTripRecords(MainWindow& form);
 void SyncTreasureWithZenkoku(TTreasureHunt& hunt, const std::string& data, const QDate& today,
                              QWidget* window);
 // The records of the game hub's results (nullptr before LinkContest).
-games::GameRecordServices* GameRecordsOf(MainWindow& form);
+games::GameRecordServices* GameRecordsOf(MainWindowHost& form);
 
 }  // namespace pm

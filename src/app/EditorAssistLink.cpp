@@ -1,5 +1,6 @@
 #include "app/EditorAssistLink.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,7 +12,9 @@
 
 #include "app/EditorLink.h"
 #include "app/EditorMarkCommands.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/QuestionMedia.h"
 #include "editor/EditorWindow.h"
 #include "editor/assist/FunctionMarkAssistDialog.h"
 #include "editor/assist/SpecialCalculationAssistDialog.h"
@@ -51,7 +54,7 @@ QString EditorFontName(EditorWindow* editor) {
 }
 
 // The mark commands take the names the editor hands its command seam.
-void JoinMarkCommands(EditorWindow& editor, MainWindow& form, FunctionMarkAssistDialog& func, SpecialCalculationAssistDialog& special) {
+void JoinMarkCommands(EditorWindow& editor, MainWindowHost& form, FunctionMarkAssistDialog& func, SpecialCalculationAssistDialog& special) {
   auto marks = std::make_shared<MarkCommands>(editor, func, special);
   marks->halfWidthSymbols = [&form] {
     return QString::fromStdString(form.WorkState().Values.AnswerHalfWidthChars);
@@ -101,7 +104,7 @@ void JoinMarkCommands(EditorWindow& editor, MainWindow& form, FunctionMarkAssist
 FunctionMarkAssistDialog* FuncAssistWindow() { return gFuncAssist; }
 SpecialCalculationAssistDialog* SpeCalAssistWindow() { return gSpeCalAssist; }
 
-QWidget* CreateFuncAssistWindow(MainWindow& form) {
+QWidget* CreateFuncAssistWindow(MainWindowHost& form) {
   EditorWindow* editor = FindEditorWindow();
   FuncTableSources sources;
   sources.commandHint = [editor](const std::string& name) { return CommandHint(editor, name); };
@@ -151,7 +154,7 @@ QWidget* CreateFuncAssistWindow(MainWindow& form) {
   return dialog;
 }
 
-QWidget* CreateSpeCalAssistWindow(MainWindow& form) {
+QWidget* CreateSpeCalAssistWindow(MainWindowHost& form) {
   EditorWindow* editor = FindEditorWindow();
   auto* dialog = new SpecialCalculationAssistDialog;
   dialog->SampleFontName = [editor] { return EditorFontName(editor); };

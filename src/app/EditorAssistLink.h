@@ -7,12 +7,12 @@
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 class FunctionMarkAssistDialog;
 class SpecialCalculationAssistDialog;
 
-QWidget* CreateFuncAssistWindow(MainWindow& form);
-QWidget* CreateSpeCalAssistWindow(MainWindow& form);
+QWidget* CreateFuncAssistWindow(MainWindowHost& form);
+QWidget* CreateSpeCalAssistWindow(MainWindowHost& form);
 
 // The assists made at start-up; nullptr before.
 FunctionMarkAssistDialog* FuncAssistWindow();

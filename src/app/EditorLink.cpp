@@ -8,7 +8,14 @@
 
 #include "app/MainScreen.h"
 #include "app/MaterialManagerLink.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/TestChoice.h"
+#include "app/neighbours/Neighbours.h"
+#include "foundation/services/WebPages.h"
+#include "markup/LoadedTest.h"
+#include "workstate/WorkState.h"
+#include <QMainWindow>
 #include "app/WorkStateLink.h"
 #include "editor/EditorWindow.h"
 #include "players/ClassNames.h"
@@ -21,13 +28,13 @@ namespace {
 QPointer<EditorWindow> gEditor;
 }  // namespace
 
-EditorHost MakeEditorHost(MainWindow& form) {
+EditorHost MakeEditorHost(MainWindowHost& form) {
   EditorHost host;
   host.paths = form.State().Paths;
   host.settings = [&form] { return form.State().Settings; };
   host.teacherEditMode = [&form] { return form.State().TeacherEditMode; };
-  host.mainWindowGeometry = [&form] { return form.geometry(); };
-  host.minimizeApplication = [&form] { form.showMinimized(); };
+  host.mainWindowGeometry = [&form] { return form.Window().geometry(); };
+  host.minimizeApplication = [&form] { form.Window().showMinimized(); };
   // TODO(pelmora): the editor's faulty questions reach the loader when
   // OpenTest takes them (LoadTestSource::editorErrors).
   host.openTest = [&form](const std::string& text, const std::vector<int>&) {
@@ -85,7 +92,7 @@ EditorHost MakeEditorHost(MainWindow& form) {
   return host;
 }
 
-QWidget* CreateEditorWindow(MainWindow& form) {
+QWidget* CreateEditorWindow(MainWindowHost& form) {
   auto* editor = new EditorWindow(MakeEditorHost(form));
   gEditor = editor;
   EditorServices& services = *form.Services().editor;

@@ -8,15 +8,15 @@
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 class EditorWindow;
 
 // The main window's side of the editor.
-EditorHost MakeEditorHost(MainWindow& form);
+EditorHost MakeEditorHost(MainWindowHost& form);
 
 // Start-up window 4: the editor, made once; the edit button opens it
 // modally through EditorServices::OpenEditor.
-QWidget* CreateEditorWindow(MainWindow& form);
+QWidget* CreateEditorWindow(MainWindowHost& form);
 
 // The editor window made at start-up; nullptr before.
 EditorWindow* FindEditorWindow();

@@ -1,9 +1,11 @@
 #include "app/EditorMarkCommands.h"
 
+#include <QMainWindow>
 #include <QCoreApplication>
 
 #include "app/EditorLink.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
 #include "editor/EditorWindow.h"
 #include "editor/funcdelete/FunctionMarkDeletionDialog.h"
 #include "editor/widthconv/WidthConversionDialog.h"
@@ -16,7 +18,7 @@ namespace pm {
 
 namespace {
 
-void RunConversion(EditorWindow& editor, MainWindow& form, WidthDirection direction) {
+void RunConversion(EditorWindow& editor, ShellHost& form, WidthDirection direction) {
   TEditPage* page = editor.ActivePage();
   if (!page) return;
   WidthConvPage target;
@@ -34,7 +36,7 @@ void RunConversion(EditorWindow& editor, MainWindow& form, WidthDirection direct
   RunWidthConversion(target, direction, static_cast<std::uint8_t>(v.WidthConvertBits), v.WidthKeepChars);
 }
 
-void ConversionSettings(EditorWindow& editor, MainWindow& form) {
+void ConversionSettings(EditorWindow& editor, ShellHost& form) {
   WidthConversionDialog dialog(&editor);
   OperationStateValues& v = form.WorkState().Values;
   dialog.WidthConvBits = static_cast<std::uint8_t>(v.WidthConvertBits);
@@ -49,7 +51,7 @@ void ConversionSettings(EditorWindow& editor, MainWindow& form) {
     RunConversion(editor, form, WidthDirection::ToFull);
 }
 
-void JoinEditor(EditorWindow& editor, MainWindow& form, FunctionMarkDeletionDialog& deleteSettings) {
+void JoinEditor(EditorWindow& editor, ShellHost& form, FunctionMarkDeletionDialog& deleteSettings) {
   // The leaving step's argument check: はい puts the caret at the faulty
   // argument (the editor selects to the line end); faults let pass stay
   // faulty questions.
@@ -84,7 +86,7 @@ TFuncDeleteFlags& EditorFuncDeleteFlags() {
   return flags;
 }
 
-QWidget* CreateFuncDeleteWindow(MainWindow& form) {
+QWidget* CreateFuncDeleteWindow(ShellHost& form) {
   auto* dialog = new FunctionMarkDeletionDialog;
   dialog->Start(form.State().Paths.SettingsPrefix + "機能文字削除設定.txt", EditorFuncDeleteFlags());
   // The file is written when the program ends.

@@ -10,11 +10,11 @@
 
 namespace pm {
 
-class MainWindow;
+class ShellHost;
 
 // The start-up window "FunctionMarkDeletionDialog"; also joins the commands to the
 // editor made before it.
-QWidget* CreateFuncDeleteWindow(MainWindow& form);
+QWidget* CreateFuncDeleteWindow(ShellHost& form);
 
 // The deletion settings in force (the editor's FuncDeleteFlags).
 TFuncDeleteFlags& EditorFuncDeleteFlags();

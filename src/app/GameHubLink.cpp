@@ -6,7 +6,10 @@
 
 #include "app/ContestLink.h"
 #include "app/QuestionMedia.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/MainScreen.h"
+#include <QMainWindow>
 #include "ballgames/baseball/window/BaseballWindow.h"
 #include "ballgames/soccer/window/SoccerWindow.h"
 #include "foundation/services/HelpContext.h"
@@ -29,14 +32,14 @@ QPointer<games::GameHubWindow> gHub;
 
 class MainWindowGameHost : public games::GameHubHost {
  public:
-  explicit MainWindowGameHost(MainWindow& form) : form_(form) {}
-  void MainFormKeyUp(QKeyEvent& event) override { QCoreApplication::sendEvent(&form_, &event); }
+  explicit MainWindowGameHost(MainWindowHost& form) : form_(form) {}
+  void MainFormKeyUp(QKeyEvent& event) override { QCoreApplication::sendEvent(&form_.Window(), &event); }
   bool TeacherEditMode() const override { return form_.State().TeacherEditMode; }
   QString MainFontFace() const override {
     const std::string face = form_.State().Settings.MainFontName;
     return face.empty() ? QStringLiteral("ＭＳ ゴシック") : QString::fromStdString(face);
   }
-  QRect MainWindowGeometry() const override { return form_.frameGeometry(); }
+  QRect MainWindowGeometry() const override { return form_.Window().frameGeometry(); }
   void ShowHelpContext() override {
     pm::ShowHelpContext(form_.State().Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormGame"}),
                         form_.State().ServerFlag);
@@ -67,12 +70,12 @@ class MainWindowGameHost : public games::GameHubHost {
   }
 
  private:
-  MainWindow& form_;
+  MainWindowHost& form_;
 };
 
 }  // namespace
 
-QWidget* CreateGameHub(MainWindow& form) {
+QWidget* CreateGameHub(MainWindowHost& form) {
   games::AddGamePictureProvider();
   games::RegisterPenaltyKick();
   games::RegisterFootRace();

@@ -7,12 +7,12 @@
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 namespace games {
 class GameHubWindow;
 }
 
-QWidget* CreateGameHub(MainWindow& form);
+QWidget* CreateGameHub(MainWindowHost& form);
 // The hub made at start-up; nullptr before.
 games::GameHubWindow* GameHub();
 

@@ -7,7 +7,10 @@
 #include <typeinfo>
 
 #include "app/MainScreen.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/neighbours/Neighbours.h"
+#include <QMainWindow>
 #include "foundation/services/HelpContext.h"
 #include "guide/OperationGuide.h"
 #include "guide/WelcomeWindow.h"
@@ -49,17 +52,17 @@ class GuideButtonsMouse : public QObject {
 
 }  // namespace
 
-TOperationGuide* GuideOf(MainWindow& form) {
-  return form.findChild<TOperationGuide*>(QStringLiteral("OperationGuide"));
+TOperationGuide* GuideOf(MainWindowHost& form) {
+  return form.Window().findChild<TOperationGuide*>(QStringLiteral("OperationGuide"));
 }
 
-void LinkGuide(MainWindow& form) {
+void LinkGuide(MainWindowHost& form) {
   Neighbours& n = form.Services();
   if (typeid(*n.guide) != typeid(GuideServices)) return;
   TMainScreen* screen = form.Screen();
   GuideHost host;
   host.guideTask = &form.State().GuideTask;
-  host.mainWindow = &form;
+  host.mainWindow = &form.Window();
   host.beginnerButton = screen ? screen->bbBeginner : nullptr;
   host.fontName = [&form] { return QString::fromStdString(form.State().Settings.MainFontName); };
   host.stopQuestionSound = [&form] { form.StopQuestionSound(); };
@@ -70,7 +73,7 @@ void LinkGuide(MainWindow& form) {
   host.mainKeyUp = [&form](QKeyEvent* key) {
     if (form.Screen()) form.Screen()->FormKeyUp(nullptr, key->key(), key->modifiers());
   };
-  auto* guide = new TOperationGuide(std::move(host), &form);
+  auto* guide = new TOperationGuide(std::move(host), &form.Window());
   guide->setObjectName(QStringLiteral("OperationGuide"));
   n.guide = std::make_shared<GuideNeighbour>(guide);
   if (!screen) return;
@@ -84,13 +87,13 @@ void LinkGuide(MainWindow& form) {
   screen->ShiftGuideHops = [guide](QWidget* control, int delta) { guide->ShiftGuideHops(control, delta); };
 }
 
-void StartGuideAtFirstShow(MainWindow& form) {
+void StartGuideAtFirstShow(MainWindowHost& form) {
   TOperationGuide* guide = GuideOf(form);
   if (!guide || form.State().GuideTask != 0 || !form.State().Settings.GuideAtStart) return;
   guide->StartOpeningHop();
 }
 
-QWidget* CreateGuideTaskList(MainWindow& form) {
+QWidget* CreateGuideTaskList(MainWindowHost& form) {
   TOperationGuide* guide = GuideOf(form);
   return guide ? guide->AdoptTaskList() : nullptr;
 }

@@ -7,18 +7,18 @@ class QWidget;
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 class TOperationGuide;
 
 // Replaces the stand-in neighbour (a caller's own stays), at the creation.
-void LinkGuide(MainWindow& form);
+void LinkGuide(MainWindowHost& form);
 // The guide of the main window; nullptr before LinkGuide or with a caller's
 // own neighbour.
-TOperationGuide* GuideOf(MainWindow& form);
+TOperationGuide* GuideOf(MainWindowHost& form);
 // The first showing: the opening hop of the guide button when no task runs
 // and "起動時の操作案内表示" is on.
-void StartGuideAtFirstShow(MainWindow& form);
+void StartGuideAtFirstShow(MainWindowHost& form);
 // The task list "操作案内" in its place of the start-up order.
-QWidget* CreateGuideTaskList(MainWindow& form);
+QWidget* CreateGuideTaskList(MainWindowHost& form);
 
 }  // namespace pm

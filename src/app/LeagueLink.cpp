@@ -11,7 +11,11 @@
 
 #include "app/GameHubLink.h"
 #include "app/QuestionMedia.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/MainScreen.h"
+#include "app/neighbours/Neighbours.h"
+#include <QMainWindow>
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/sound/EffectSound.h"
@@ -47,7 +51,7 @@ class TLeagueState : public QObject {
   std::int64_t winnersRankLimit = -1;
 };
 
-TMainRewards* RewardsOf(MainWindow& form) {
+TMainRewards* RewardsOf(MainWindowHost& form) {
   return dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
 }
 
@@ -55,7 +59,7 @@ TMainRewards* RewardsOf(MainWindow& form) {
 // the services they wrap.
 class LeagueRewardServices : public RewardServices {
  public:
-  LeagueRewardServices(MainWindow& form, std::shared_ptr<RewardServices> before)
+  LeagueRewardServices(MainWindowHost& form, std::shared_ptr<RewardServices> before)
       : form_(form), before_(std::move(before)) {}
   void UpdateTitleAnimation() override { before_->UpdateTitleAnimation(); }
   void CloseLeagueSeason() override { CloseLeagueSeasonOf(form_); }
@@ -66,7 +70,7 @@ class LeagueRewardServices : public RewardServices {
   // The league's share of a player change: the own-line flags are the
   // previous player's.
   void ResetForPlayer() override {
-    if (auto* s = form_.findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
+    if (auto* s = form_.Window().findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
       if (s->winners) s->winners->ResetForPlayer();
     before_->ResetForPlayer();
   }
@@ -77,20 +81,20 @@ class LeagueRewardServices : public RewardServices {
   void ShowGameData() override { before_->ShowGameData(); }
 
  private:
-  MainWindow& form_;
+  MainWindowHost& form_;
   std::shared_ptr<RewardServices> before_;
 };
 
-int PlayTournamentDuel(MainWindow& form, int round);
+int PlayTournamentDuel(MainWindowHost& form, int round);
 
-void Attach(MainWindow& form, TLeagueState& state) {
+void Attach(MainWindowHost& form, TLeagueState& state) {
   Neighbours& n = form.Services();
   n.rewards = std::make_shared<LeagueRewardServices>(form, n.rewards);
   TMainScreen* screen = form.Screen();
   if (!screen || !screen->tsLg) return;
   state.page = new TLeaguePage(screen->tsLg, screen->memoLg);
-  QObject::connect(state.page->bbLgGame, &QPushButton::clicked, &form, [&form] { bbLgGameClick(form); });
-  QObject::connect(state.page->bbLgGameData, &QPushButton::clicked, &form,
+  QObject::connect(state.page->bbLgGame, &QPushButton::clicked, &form.Window(), [&form] { bbLgGameClick(form); });
+  QObject::connect(state.page->bbLgGameData, &QPushButton::clicked, &form.Window(),
                    [&form] { bbLgGameDataClick(form); });
   // The mini tournament.
   TournamentHost tm;
@@ -103,7 +107,7 @@ void Attach(MainWindow& form, TLeagueState& state) {
     c.duelsToday = form.WorkState().Values.DuelsToday;
     c.draw = [](int range) { return Random(range); };
     c.connectedPCs = [&form] { return form.RegisterConnectedPC(3); };
-    if (auto* s = form.findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
+    if (auto* s = form.Window().findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
       c.ownLineShown = s->winners && s->winners->State().ownLineShown[kFileTournament];
     return c;
   };
@@ -123,7 +127,7 @@ void Attach(MainWindow& form, TLeagueState& state) {
       style.background = form.Screen()->reKojinKiroku->palette().color(QPalette::Base);
     return style;
   };
-  tm.textColour = [&form] { return form.palette().color(QPalette::WindowText); };
+  tm.textColour = [&form] { return form.Window().palette().color(QPalette::WindowText); };
   state.tournament = new TTournamentPage(screen->tsLg, screen->edTmSankaPoint, std::move(tm));
   // The winners page with its three lists.
   if (QWidget* winners = screen->tsWinner) {
@@ -157,10 +161,10 @@ void Attach(MainWindow& form, TLeagueState& state) {
   }
 }
 
-TLeagueState& StateOf(MainWindow& form) {
-  if (auto* s = form.findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
+TLeagueState& StateOf(MainWindowHost& form) {
+  if (auto* s = form.Window().findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
     return *s;
-  auto* s = new TLeagueState(&form);
+  auto* s = new TLeagueState(&form.Window());
   Attach(form, *s);
   return *s;
 }
@@ -173,7 +177,7 @@ std::uint8_t LeagueRewardServices::ShowLeagueStandings(int view, int value) {
 // The standings of the panel switch: the current season (the table in front
 // of the rules when the player is in it), the league and tournament
 // histories with the lists' mode buttons back at their first view.
-void ShowSwitchStandings(MainWindow& form) {
+void ShowSwitchStandings(MainWindowHost& form) {
   TLeagueState& league = StateOf(form);
   if (!league.winners) return;
   const bool inSeason = league.winners->ShowLeagueTable(0);
@@ -186,7 +190,7 @@ void ShowSwitchStandings(MainWindow& form) {
 
 // The winners page in front: its caches forgotten when the rank limit
 // changed, then the three lists.
-void ShowWinners(MainWindow& form) {
+void ShowWinners(MainWindowHost& form) {
   TLeagueState& league = StateOf(form);
   if (!league.winners) return;
   const std::int64_t limit = form.State().Settings.PlaceLimitRestTime;
@@ -202,7 +206,7 @@ void ShowWinners(MainWindow& form) {
 
 // The hub for the player's tournament round: the league duel's fields with
 // the tournament's label, no contest game, every game but best of three.
-int PlayTournamentDuel(MainWindow& form, int round) {
+int PlayTournamentDuel(MainWindowHost& form, int round) {
   TMainRewards* rewards = RewardsOf(form);
   if (!rewards) return games::kNoGamePlayed;
   MainState& m = form.State();
@@ -240,11 +244,11 @@ int PlayTournamentDuel(MainWindow& form, int round) {
 
 }  // namespace
 
-TWinnersPage* WinnersPageOf(MainWindow& form) { return StateOf(form).winners; }
+TWinnersPage* WinnersPageOf(MainWindowHost& form) { return StateOf(form).winners; }
 
-TTournamentPage* TournamentPageOf(MainWindow& form) { return StateOf(form).tournament; }
+TTournamentPage* TournamentPageOf(MainWindowHost& form) { return StateOf(form).tournament; }
 
-void MakeBoardTitleBitmaps(MainWindow& form) {
+void MakeBoardTitleBitmaps(MainWindowHost& form) {
   TLeagueState& league = StateOf(form);
   if (!league.winners) return;
   QLabel* title = league.winners->imWinnerTitle;
@@ -254,12 +258,12 @@ void MakeBoardTitleBitmaps(MainWindow& form) {
   parts.trophy = DrawTrophyPicture();
   if (form.Screen()) parts.mascots = form.Screen()->imlAnime;
   parts.fontName = form.State().Settings.MainFontName;
-  parts.windowColour = form.palette().color(QPalette::Window);
+  parts.windowColour = form.Window().palette().color(QPalette::Window);
   league.winnerFrames = MakeWinnerTitleFrames(title->size(), parts);
   title->setPixmap(QPixmap::fromImage(league.winnerFrames[0]));
 }
 
-void LinkLeagueKeys(MainWindow& form) {
+void LinkLeagueKeys(MainWindowHost& form) {
   // The page is there even when no settings file was read at the start.
   TLeagueState& league = StateOf(form);
   if (league.page && league.page->imLgTitle->pixmap().isNull()) {
@@ -286,8 +290,8 @@ void LinkLeagueKeys(MainWindow& form) {
     host.showWinners = [&form] { ShowWinners(form); };
   }
   // The key map's league duel: straight or after the question.
-  auto before = form.featureKeyActions;
-  form.featureKeyActions = [&form, before](KeyAction action, Qt::KeyboardModifiers shift) {
+  auto before = form.FeatureKeyActions();
+  form.FeatureKeyActions() = [&form, before](KeyAction action, Qt::KeyboardModifiers shift) {
     if (action == KeyAction::LeagueGame) {
       bbLgGameClick(form);
       return true;
@@ -334,7 +338,7 @@ void LinkLeagueKeys(MainWindow& form) {
   };
 }
 
-void CloseLeagueSeasonOf(MainWindow& form) {
+void CloseLeagueSeasonOf(MainWindowHost& form) {
   TMainRewards* rewards = RewardsOf(form);
   if (!rewards) return;
   LeagueCloseContext c;
@@ -345,7 +349,7 @@ void CloseLeagueSeasonOf(MainWindow& form) {
   if (TWinnersPage* winners = StateOf(form).winners) winners->State().ownLineShown[kFileLeague] = false;
 }
 
-void bbLgGameClick(MainWindow& form) {
+void bbLgGameClick(MainWindowHost& form) {
   TMainRewards* rewards = RewardsOf(form);
   if (!rewards) return;
   MainState& m = form.State();
@@ -388,15 +392,15 @@ void bbLgGameClick(MainWindow& form) {
   v.TeamPictureOther = c.opponentPictureFile;
   if (out.resultCode >= 0 && out.resultCode != games::kNoGamePlayed) {
     if (rewards->Panel()) rewards->Panel()->bbYasumijikanClick(false);
-    form.update();
+    form.Window().update();
   }
 }
 
-void bbLgGameDataClick(MainWindow& form) { form.Services().rewards->ShowGameData(); }
+void bbLgGameDataClick(MainWindowHost& form) { form.Services().rewards->ShowGameData(); }
 
-const LeagueTexts& CurrentLeagueTexts(MainWindow& form) { return StateOf(form).texts; }
+const LeagueTexts& CurrentLeagueTexts(MainWindowHost& form) { return StateOf(form).texts; }
 
-void ShowLeagueTexts(MainWindow& form, const std::string& weightText, const std::string& pointText) {
+void ShowLeagueTexts(MainWindowHost& form, const std::string& weightText, const std::string& pointText) {
   MainState& s = form.State();
   TLeagueState& league = StateOf(form);
   league.texts = MakeLeagueTexts(s.Settings);
@@ -411,7 +415,7 @@ void ShowLeagueTexts(MainWindow& form, const std::string& weightText, const std:
     if (rewards->Animation()) rewards->Animation()->Tables = LeagueItemTables(weightText, pointText);
 }
 
-void RenewLeagueSeason(MainWindow& form) {
+void RenewLeagueSeason(MainWindowHost& form) {
   MainState& s = form.State();
   SeasonRenewal r;
   r.serverFlag = s.ServerFlag;
@@ -422,13 +426,13 @@ void RenewLeagueSeason(MainWindow& form) {
     StateOf(form).texts.mes1 = SeasonEndText(s.Settings.LeagueSeasonEnd);
 }
 
-void ApplyLeagueSettings(MainWindow& form) {
+void ApplyLeagueSettings(MainWindowHost& form) {
   ShowLeagueTexts(form, kDefaultItemWeightText, kDefaultItemValueText);
   if (!form.State().Settings.ContestParticipation) RenewLeagueSeason(form);
   MakeBoardTitleBitmaps(form);
 }
 
-bool ApplyZenkokuSettings(MainWindow& form, const std::string& line) {
+bool ApplyZenkokuSettings(MainWindowHost& form, const std::string& line) {
   MainState& s = form.State();
   ServiceInfo service;
   ZenkokuSettings lists;

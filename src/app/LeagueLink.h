@@ -6,7 +6,7 @@
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 class TTournamentPage;
 class TWinnersPage;
 struct LeagueTexts;
@@ -14,32 +14,32 @@ struct LeagueTexts;
 // ShowLeagueTexts with the two lists, then (outside the contest)
 // RenewLeagueSeason; the settings load calls it after the screen took the
 // settings.
-void ApplyLeagueSettings(MainWindow& form);
-void ShowLeagueTexts(MainWindow& form, const std::string& weightText, const std::string& pointText);
-void RenewLeagueSeason(MainWindow& form);
+void ApplyLeagueSettings(MainWindowHost& form);
+void ShowLeagueTexts(MainWindowHost& form, const std::string& weightText, const std::string& pointText);
+void RenewLeagueSeason(MainWindowHost& form);
 // The contest's settings line in place of the file's values; false when
 // its counts do not match (nothing applied).
-bool ApplyZenkokuSettings(MainWindow& form, const std::string& line);
+bool ApplyZenkokuSettings(MainWindowHost& form, const std::string& line);
 // CloseLeagueSeason on the main window's player and news (the reward
 // service of the settings window's "新しく始める" and of the renewal).
-void CloseLeagueSeasonOf(MainWindow& form);
+void CloseLeagueSeasonOf(MainWindowHost& form);
 // The league button `bbLgGame` (also the key map's LeagueGame) and the
 // table button `bbLgGameData`.
-void bbLgGameClick(MainWindow& form);
-void bbLgGameDataClick(MainWindow& form);
+void bbLgGameClick(MainWindowHost& form);
+void bbLgGameDataClick(MainWindowHost& form);
 // The key map's LeagueGame and LeagueGameAsk (after the features that set
 // the key actions at the creation); the page made when no settings load
 // made it.
-void LinkLeagueKeys(MainWindow& form);
+void LinkLeagueKeys(MainWindowHost& form);
 // The winners board's title frames on `imWinnerTitle` (the first shown),
 // made again with every settings load.
-void MakeBoardTitleBitmaps(MainWindow& form);
+void MakeBoardTitleBitmaps(MainWindowHost& form);
 // The winners page with its list controls and the standings' state (the
 // treasure ranking fills its treasure list); null before the page is made.
-TWinnersPage* WinnersPageOf(MainWindow& form);
+TWinnersPage* WinnersPageOf(MainWindowHost& form);
 // The mini tournament's page on the bonus-games page.
-TTournamentPage* TournamentPageOf(MainWindow& form);
+TTournamentPage* TournamentPageOf(MainWindowHost& form);
 // The texts of lbLgMes1-3 as last set.
-const LeagueTexts& CurrentLeagueTexts(MainWindow& form);
+const LeagueTexts& CurrentLeagueTexts(MainWindowHost& form);
 
 }  // namespace pm

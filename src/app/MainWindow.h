@@ -13,6 +13,7 @@
 #include "app/MainKeyMap.h"
 #include "app/MainScreen.h"
 #include "app/MainState.h"
+#include "app/MainWindowHost.h"
 #include "app/QuestionMedia.h"
 #include "app/RunCourse.h"
 #include "app/TestChoice.h"
@@ -55,24 +56,25 @@ struct StartOptions {
 extern const char* const kMainWindowHint;
 extern const char* const kHintButtonHint;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public MainWindowHost {
   Q_OBJECT
  public:
   explicit MainWindow(StartOptions options = {}, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  MainState& State() { return state_; }
-  const MainState& State() const { return state_; }
-  Neighbours& Services() { return neighbours_; }
+  QMainWindow& Window() override { return *this; }
+  MainState& State() override { return state_; }
+  const MainState& State() const override { return state_; }
+  Neighbours& Services() override { return neighbours_; }
 
   // Sets the caption: "ぺるもら", " - Server" on the server.
-  void SetCaption();
+  void SetCaption() override;
   // Reads the current settings file again (after the settings window's OK).
-  void LoadSettings();
+  void LoadSettings() override;
   // Opens a web page as the browser setting says.
-  void OpenWebPage(const WebPageRequest& request);
+  void OpenWebPage(const WebPageRequest& request) override;
   // What the player window needs of this window.
-  PlayerWindowHost PlayerHost();
+  PlayerWindowHost PlayerHost() override;
 
   // The hint button "ﾋﾝﾄ" (and <F2>): shows or hides the status bar with the
   // hints; refused while a guide task of 2 or above runs.
@@ -88,37 +90,37 @@ class MainWindow : public QMainWindow {
   void AppDeactivate();
   // When the main mode's or the editor's test has gone from the disk, both
   // are closed after a notice; nothing while the start-up loads.
-  void CheckOpenTestExists();
+  void CheckOpenTestExists() override;
   void ReportOpenTestMissing();
   // Every dialog calls this from its show handler; nothing more to do here.
-  bool DialogShown(QWidget* /*dialog*/) { return true; }
+  bool DialogShown(QWidget* /*dialog*/) override { return true; }
   // Registers this PC in the connected-PC list of the kind (2-5) and returns
   // the number of PCs in it (1 for other kinds).
-  int RegisterConnectedPC(int kind);
-  void DeleteConnectedPCList(int kind);
+  int RegisterConnectedPC(int kind) override;
+  void DeleteConnectedPCList(int kind) override;
 
-  QStatusBar* stb1() const { return stb1_; }
+  QStatusBar* stb1() const override { return stb1_; }
   // The pupil's screen: every control of the main window, the question
   // picture and the keyboard map.
-  TMainScreen* Screen() const { return screen_; }
-  LoadedTest& Test() { return test_; }
-  TestRunState& Run() { return run_; }
-  ScreenModeState& Mode() { return mode_; }
-  TKeyboardInfo& KeyboardInfo() { return keyboard_; }
+  TMainScreen* Screen() const override { return screen_; }
+  LoadedTest& Test() override { return test_; }
+  TestRunState& Run() override { return run_; }
+  ScreenModeState& Mode() override { return mode_; }
+  TKeyboardInfo& KeyboardInfo() override { return keyboard_; }
   // The course of a run: the answer box, the clock strip, the end of a run
   // and the ranking combo.
-  TRunCourse& Course() { return *course_; }
+  TRunCourse& Course() override { return *course_; }
   // Opening and closing the main mode's test.
-  TTestChoice& TestChoice() { return *choice_; }
+  TTestChoice& TestChoice() override { return *choice_; }
   // The question sound, the BGM and the personal-best player.
-  TQuestionMedia& Media() { return *media_; }
+  TQuestionMedia& Media() override { return *media_; }
 
   // Stops the question sound and closes the sound player and the picture
   // viewer when they are shown.
-  void StopQuestionSound();
+  void StopQuestionSound() override;
   // The player's working state: mixer, operation state, edit modes,
   // progress message, player switch (app/WorkStateLink.h).
-  TWorkState& WorkState() { return *work_; }
+  TWorkState& WorkState() override { return *work_; }
 
   // The process start: `createWindows` makes the further windows of the
   // program. With this, the window is painted first: the windows are made
@@ -130,6 +132,7 @@ class MainWindow : public QMainWindow {
   // The keyboard map's actions of features that attach themselves to the
   // window (the mode handling, ...): true when the action was carried out.
   std::function<bool(KeyAction, Qt::KeyboardModifiers)> featureKeyActions;
+  std::function<bool(KeyAction, Qt::KeyboardModifiers)>& FeatureKeyActions() override { return featureKeyActions; }
 
  protected:
   void showEvent(QShowEvent* event) override;

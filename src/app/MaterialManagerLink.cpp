@@ -6,7 +6,11 @@
 
 #include "app/EditorLink.h"
 #include "app/MediaViewersLink.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/neighbours/Neighbours.h"
+#include "foundation/services/WebPages.h"
+#include <QMainWindow>
 #include "editor/EditorWindow.h"
 #include "editor/TestPropertiesDialog.h"
 #include "editor/ReferencePageWindow.h"
@@ -104,7 +108,7 @@ void EditorMaterialLink::OpenFileInEditor(const std::string& path, int way) {
 // text viewer, picture viewers and sound players of a command set made for
 // them on first use), with the editor's settings and outside tools.
 std::function<bool(const std::string&, const std::string&, bool, const std::string&)> MaterialViewers(
-    MainWindow& form) {
+    MainWindowHost& form) {
   auto commands = std::make_shared<std::unique_ptr<TMaterialFileCommands>>();
   return [&form, commands](const std::string& displayName, const std::string& file, bool toolsAllowed,
                            const std::string& caption) {
@@ -123,7 +127,7 @@ std::function<bool(const std::string&, const std::string&, bool, const std::stri
 
 }  // namespace
 
-QWidget* CreateShowSozaiInfoWindow(MainWindow& form) {
+QWidget* CreateShowSozaiInfoWindow(MainWindowHost& form) {
   auto* dialog = new MaterialInfoWindow(form.State().Paths);
   dialog->OpenViewer = MaterialViewers(form);
   dialog->showHelp = [&form] {
@@ -133,7 +137,7 @@ QWidget* CreateShowSozaiInfoWindow(MainWindow& form) {
   return dialog;
 }
 
-void ShowEditorMaterialInfo(MainWindow& form) {
+void ShowEditorMaterialInfo(MainWindowHost& form) {
   EditorWindow* editor = FindEditorWindow();
   if (!editor) return;
   MaterialInfoWindow* dialog = nullptr;
@@ -149,7 +153,7 @@ void ShowEditorMaterialInfo(MainWindow& form) {
   dialog->exec();
 }
 
-QWidget* CreateMaterialManagerWindow(MainWindow& form) {
+QWidget* CreateMaterialManagerWindow(MainWindowHost& form) {
   MaterialManagerHost host;
   host.paths = form.State().Paths;
   host.loadFlags = [&form] { return static_cast<std::uint8_t>(form.WorkState().Values.MaterialManagerBits); };
@@ -157,7 +161,7 @@ QWidget* CreateMaterialManagerWindow(MainWindow& form) {
   host.welcomeGuideStep = [&form](int bits, int step) {
     form.Services().guide->WelcomeGuideStep(bits, step);
   };
-  host.mainWindow = &form;
+  host.mainWindow = &form.Window();
   host.openWithViewer = MaterialViewers(form);
   host.homePage = form.State().Settings.HomePage;
   host.openWebPage = [&form](const std::string& address, const std::string& title) {
@@ -201,12 +205,12 @@ QWidget* CreateMaterialManagerWindow(MainWindow& form) {
   return window;
 }
 
-QWidget* CreateRenbanRenameWindow(MainWindow&) { return new SerialRenameWindow; }
+QWidget* CreateRenbanRenameWindow(MainWindowHost&) { return new SerialRenameWindow; }
 
-QWidget* CreateShowResWindow(MainWindow&) { return new ResultListDialog; }
+QWidget* CreateShowResWindow(MainWindowHost&) { return new ResultListDialog; }
 
-QWidget* CreateChooseTestWindow(MainWindow&) { return new TestFileChoiceDialog; }
+QWidget* CreateChooseTestWindow(MainWindowHost&) { return new TestFileChoiceDialog; }
 
-QWidget* CreateCorrectTestWindow(MainWindow& form) { return new TestMaterialFixDialog(form.State().Paths); }
+QWidget* CreateCorrectTestWindow(MainWindowHost& form) { return new TestMaterialFixDialog(form.State().Paths); }
 
 }  // namespace pm

@@ -6,20 +6,20 @@
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 
-QWidget* CreateMaterialManagerWindow(MainWindow& form);
+QWidget* CreateMaterialManagerWindow(MainWindowHost& form);
 // Start-up windows 51 and 52: the serial renaming and the result list (the
 // manager shows its own for each use).
-QWidget* CreateRenbanRenameWindow(MainWindow& form);
-QWidget* CreateShowResWindow(MainWindow& form);
-QWidget* CreateChooseTestWindow(MainWindow& form);
+QWidget* CreateRenbanRenameWindow(MainWindowHost& form);
+QWidget* CreateShowResWindow(MainWindowHost& form);
+QWidget* CreateChooseTestWindow(MainWindowHost& form);
 // Start-up window 53, "テスト素材の記述を修正" (the manager shows its own for
 // each use).
-QWidget* CreateCorrectTestWindow(MainWindow& form);
+QWidget* CreateCorrectTestWindow(MainWindowHost& form);
 // Start-up window 44, "テスト素材確認", and its showing from the editor's
 // property dialog with the live text of the test page.
-QWidget* CreateShowSozaiInfoWindow(MainWindow& form);
-void ShowEditorMaterialInfo(MainWindow& form);
+QWidget* CreateShowSozaiInfoWindow(MainWindowHost& form);
+void ShowEditorMaterialInfo(MainWindowHost& form);
 
 }  // namespace pm

@@ -14,7 +14,10 @@
 #include "app/MainKeyMap.h"
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "foundation/services/WebPages.h"
+#include <QMainWindow>
 #include "editor/EditorWindow.h"
 #include "editor/assist/FunctionMarkAssistDialog.h"
 #include "editor/textview/MaterialFileCommands.h"
@@ -137,20 +140,21 @@ class ViewerMediaWindows : public MediaWindows {
 // its keys focus or close the viewer instead of opening it again.
 class VisibilityWatch : public QObject {
  public:
-  VisibilityWatch(QWidget* viewer, MainWindow& form, bool ScreenModeState::*flag)
-      : QObject(viewer), form_(&form), flag_(flag) {
+  VisibilityWatch(QWidget* viewer, MainWindowHost& form, bool ScreenModeState::*flag)
+      : QObject(viewer), form_(form), window_(&form.Window()), flag_(flag) {
     viewer->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && form_)
-      form_->Mode().*flag_ = static_cast<QWidget*>(watched)->isVisible();
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && window_)
+      form_.Mode().*flag_ = static_cast<QWidget*>(watched)->isVisible();
     return false;
   }
 
  private:
-  QPointer<MainWindow> form_;
+  MainWindowHost& form_;
+  QPointer<QMainWindow> window_;  // the main window while it lives
   bool ScreenModeState::*flag_;
 };
 
@@ -158,7 +162,7 @@ class VisibilityWatch : public QObject {
 // hands the question media the real windows and takes the viewers' keys.
 class ViewersJoint : public QObject {
  public:
-  explicit ViewersJoint(MainWindow& form) : QObject(&form), windows(std::make_shared<ViewerMediaWindows>()) {
+  explicit ViewersJoint(MainWindowHost& form) : QObject(&form.Window()), windows(std::make_shared<ViewerMediaWindows>()) {
     setObjectName(QStringLiteral("MediaViewersJoint"));
     windows->tools = [&form] {
       std::vector<std::string> tools;
@@ -173,9 +177,9 @@ class ViewersJoint : public QObject {
       if (form.Screen()) form.Screen()->RepaintImage1();
     };
     form.Media().SetWindows(windows);
-    auto previous = form.featureKeyActions;
+    auto previous = form.FeatureKeyActions();
     std::weak_ptr<ViewerMediaWindows> weak = windows;
-    form.featureKeyActions = [weak, previous](KeyAction action, Qt::KeyboardModifiers shift) {
+    form.FeatureKeyActions() = [weak, previous](KeyAction action, Qt::KeyboardModifiers shift) {
       if (const auto w = weak.lock(); w && w->RunKey(action)) return true;
       return previous && previous(action, shift);
     };
@@ -183,22 +187,22 @@ class ViewersJoint : public QObject {
   std::shared_ptr<ViewerMediaWindows> windows;
 };
 
-ViewerMediaWindows& JoinedWindows(MainWindow& form) {
+ViewerMediaWindows& JoinedWindows(MainWindowHost& form) {
   auto* joint =
-      form.findChild<ViewersJoint*>(QStringLiteral("MediaViewersJoint"), Qt::FindDirectChildrenOnly);
+      form.Window().findChild<ViewersJoint*>(QStringLiteral("MediaViewersJoint"), Qt::FindDirectChildrenOnly);
   if (!joint) joint = new ViewersJoint(form);
   return *joint->windows;
 }
 
 }  // namespace
 
-ViewerHost MakeViewerHost(MainWindow& form) {
+ViewerHost MakeViewerHost(MainWindowHost& form) {
   ViewerHost h;
   h.programFolder = form.State().Paths.ProgramFolder;
   h.outsideTools = [&form] { return JoinedWindows(form).OutsideTools(); };
   h.focusAnswerBox = [&form] {
     if (form.Screen() && form.Screen()->memoAns) {
-      form.activateWindow();
+      form.Window().activateWindow();
       form.Screen()->memoAns->setFocus();
     }
   };
@@ -209,24 +213,24 @@ ViewerHost MakeViewerHost(MainWindow& form) {
   h.pauseResumeBgm = [&form](MediaMode mode) { form.Media().PauseResumeBgm(mode); };
   h.waitTenths = [&form](int n) { form.Media().WaitTenths(n); };
   h.autoProgressRunning = [&form] { return form.Mode().autoProgressRunning; };
-  h.mainWindowGeometry = [&form] { return form.frameGeometry(); };
+  h.mainWindowGeometry = [&form] { return form.Window().frameGeometry(); };
   h.questionPicturePanel = [&form] {
     QWidget* panel = form.Screen() ? form.Screen()->pnImage1 : nullptr;
-    if (!panel) return QRect(form.pos() + QPoint(8, 120), QSize(400, 300));
+    if (!panel) return QRect(form.Window().pos() + QPoint(8, 120), QSize(400, 300));
     return QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
   };
   h.mixer = form.WorkState().Mixer1.get();
   return h;
 }
 
-QWidget* CreateRefSoundWindow(MainWindow& form) {
+QWidget* CreateRefSoundWindow(MainWindowHost& form) {
   auto* player = new SoundPlayerWindow(MakeViewerHost(form));
   JoinedWindows(form).sound = player;
   new VisibilityWatch(player, form, &ScreenModeState::soundViewerVisible);
   return player;
 }
 
-QWidget* CreateRefPicWindow(MainWindow& form) {
+QWidget* CreateRefPicWindow(MainWindowHost& form) {
   ViewerHost host = MakeViewerHost(form);
   ViewerMediaWindows& windows = JoinedWindows(form);
   host.showPrevPreviewPage = [&windows] {
@@ -241,7 +245,7 @@ QWidget* CreateRefPicWindow(MainWindow& form) {
   return viewer;
 }
 
-void ShowPreviewWithViewer(MainWindow& form, PrintPreviewWindow& preview) {
+void ShowPreviewWithViewer(MainWindowHost& form, PrintPreviewWindow& preview) {
   ViewerMediaWindows& windows = JoinedWindows(form);
   QPointer<PictureViewerWindow> viewer = windows.picture;
   const Qt::WindowFlags flags = viewer ? viewer->windowFlags() : Qt::WindowFlags();
@@ -282,7 +286,7 @@ void ShowPreviewWithViewer(MainWindow& form, PrintPreviewWindow& preview) {
   }
 }
 
-QWidget* CreateRefTextWindow(MainWindow& form) {
+QWidget* CreateRefTextWindow(MainWindowHost& form) {
   EditorWindow* editor = FindEditorWindow();
   if (!editor) return nullptr;
   MaterialFileHost host;

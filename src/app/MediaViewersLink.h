@@ -12,19 +12,19 @@
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 class PrintPreviewWindow;
 
 // What the viewers need of the main window.
-ViewerHost MakeViewerHost(MainWindow& form);
+ViewerHost MakeViewerHost(MainWindowHost& form);
 
-QWidget* CreateRefSoundWindow(MainWindow& form);
-QWidget* CreateRefPicWindow(MainWindow& form);
-QWidget* CreateRefTextWindow(MainWindow& form);
+QWidget* CreateRefSoundWindow(MainWindowHost& form);
+QWidget* CreateRefPicWindow(MainWindowHost& form);
+QWidget* CreateRefTextWindow(MainWindowHost& form);
 
 // Runs the print preview with the main window's picture viewer as its
 // "拡大": the page in the viewer with the page buttons, which step through
 // the preview's pages.
-void ShowPreviewWithViewer(MainWindow& form, PrintPreviewWindow& preview);
+void ShowPreviewWithViewer(MainWindowHost& form, PrintPreviewWindow& preview);
 
 }  // namespace pm

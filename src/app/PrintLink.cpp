@@ -1,5 +1,6 @@
 #include "app/PrintLink.h"
 
+#include <QMainWindow>
 #include <QApplication>
 #include <QFileInfo>
 #include <QPushButton>
@@ -7,7 +8,9 @@
 #include "app/MainScreen.h"
 #include "app/MediaViewersLink.h"
 #include "app/RunCourse.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "markup/LoadedTest.h"
 #include "app/TestChoice.h"
 #include "app/WorkStateLink.h"
 #include "foundation/controls/FileDialogs.h"
@@ -33,7 +36,7 @@ WorksheetPrintWindow* FindPrintWindow() {
 
 bool IsPrintServer(const MainState& state) { return state.Settings.PrintOnClient || state.ServerFlag; }
 
-QWidget* CreatePrintWindow(MainWindow& form) {
+QWidget* CreatePrintWindow(MainWindowHost& form) {
   auto* print = new WorksheetPrintWindow;
   MainState& s = form.State();
   print->settingsFile = PrintSettingsFilePath(s.Paths.SettingsPrefix);
@@ -77,14 +80,14 @@ QWidget* CreatePrintWindow(MainWindow& form) {
   return print;
 }
 
-void LoadPrintSettingsOf(MainWindow& form, const std::string& playerName) {
+void LoadPrintSettingsOf(MainWindowHost& form, const std::string& playerName) {
   if (WorksheetPrintWindow* print = FindPrintWindow()) {
     print->mayPrint = IsPrintServer(form.State());
     print->LoadPrintSettings(playerName);
   }
 }
 
-void bbPrintClick(MainWindow& form) {
+void bbPrintClick(MainWindowHost& form) {
   WorksheetPrintWindow* print = FindPrintWindow();
   if (!print) return;
   MainState& s = form.State();

@@ -7,17 +7,17 @@
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 struct MainState;
 
 // True when the setting "クライアント側でも印刷" is on or this PC is the
 // installation's server.
 bool IsPrintServer(const MainState& state);
 
-QWidget* CreatePrintWindow(MainWindow& form);
+QWidget* CreatePrintWindow(MainWindowHost& form);
 // MainWindow.bbPrintClick.
-void bbPrintClick(MainWindow& form);
+void bbPrintClick(MainWindowHost& form);
 // The player's print settings, as the operation-state load restores them.
-void LoadPrintSettingsOf(MainWindow& form, const std::string& playerName);
+void LoadPrintSettingsOf(MainWindowHost& form, const std::string& playerName);
 
 }  // namespace pm

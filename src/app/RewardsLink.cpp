@@ -14,7 +14,14 @@
 
 #include "app/ContestLink.h"
 #include "app/GameHubLink.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/MainScreen.h"
+#include "app/RunCourse.h"
+#include "app/neighbours/Neighbours.h"
+#include "markup/LoadedTest.h"
+#include "testrun/RunState.h"
+#include <QMainWindow>
 #include "app/WorkStateLink.h"
 #include "foundation/controls/SmallControls.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -77,7 +84,7 @@ class MainRewardServices : public RewardServices {
 
 }  // namespace
 
-void LinkRestTimeRewards(MainWindow& form) {
+void LinkRestTimeRewards(MainWindowHost& form) {
   Neighbours& n = form.Services();
   // A caller's own rewards (tests) stay.
   if (typeid(*n.runRewards) != typeid(RestTimeRewardsStandIn) || typeid(*n.rewards) != typeid(RewardServices))
@@ -127,7 +134,7 @@ void LinkRestTimeRewards(MainWindow& form) {
     PlayerWindow* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if ((window = qobject_cast<PlayerWindow*>(w))) break;
-    if (!window) window = form.findChild<PlayerWindow*>();
+    if (!window) window = form.Window().findChild<PlayerWindow*>();
     if (window)
       for (const TBirthUser& b : window->BirthdayPlayers) out.push_back({b.Name, b.Age});
     return out;
@@ -138,7 +145,7 @@ void LinkRestTimeRewards(MainWindow& form) {
   title.testChosen = [&form] { return !form.Test().testPath.empty(); };
   title.testTarget = [&form] { return form.Test().testTarget; };
   title.testModeRefusal = [&form] {
-    for (QObject* child : form.children())
+    for (QObject* child : form.Window().children())
       if (std::string_view(child->metaObject()->className()) == "pm::TRunModes")
         return static_cast<TRunModes*>(child)->TestModeRefusal;
     return 0;
@@ -189,7 +196,7 @@ void LinkRestTimeRewards(MainWindow& form) {
                     form.State().ServerFlag);
   };
   rewards->AttachRoulette(
-      &form,
+      &form.Window(),
       [&form] {
         RouletteRunFacts f;
         const int reaction = form.Course().MascotReaction;
@@ -235,7 +242,7 @@ void LinkRestTimeRewards(MainWindow& form) {
   c.bbTalk = screen->bbTalk;
   c.bbZenkokuJuni = screen->bbZenkokuJuni;
   RestTimePanelHost panel;
-  panel.setCaption = [&form](const std::string& text) { form.setWindowTitle(QString::fromStdString(text)); };
+  panel.setCaption = [&form](const std::string& text) { form.Window().setWindowTitle(QString::fromStdString(text)); };
   panel.restoreCaption = [&form] { form.SetCaption(); };
   panel.updateZenkokuButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
   panel.guideStep = [&form](int event, int task) { form.Services().guide->WelcomeGuideStep(task, event); };
@@ -248,7 +255,7 @@ void LinkRestTimeRewards(MainWindow& form) {
   games.gradeItems = [&form] {
     // The school years of the player window's filter.
     std::vector<std::string> years;
-    PlayerWindow* window = form.findChild<PlayerWindow*>();
+    PlayerWindow* window = form.Window().findChild<PlayerWindow*>();
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* t = qobject_cast<PlayerWindow*>(w)) window = t;
     if (window)
@@ -291,7 +298,7 @@ void LinkRestTimeRewards(MainWindow& form) {
                     form.State().ServerFlag);
   };
   games.gridColour = [screen] { return screen->memoLg->palette().color(QPalette::Base); };
-  rewards->AttachGameData(&form, std::move(games));
+  rewards->AttachGameData(&form.Window(), std::move(games));
   QObject::connect(screen->bbYasumijikan, &QPushButton::clicked, screen,
                    [rewards] { rewards->Panel()->bbYasumijikanClick(true); });
 }

@@ -6,8 +6,8 @@
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 
-void LinkRestTimeRewards(MainWindow& form);
+void LinkRestTimeRewards(MainWindowHost& form);
 
 }  // namespace pm

@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QStatusBar>
 
-#include "app/MainWindow.h"
+#include "app/LoadSettings.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/neighbours/Neighbours.h"
+#include <QMainWindow>
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/services/HelpContext.h"
 #include "players/ClassNames.h"
@@ -25,7 +29,7 @@ Window* FindTopLevel(const char* name) {
 
 }  // namespace
 
-SettingsWindowHost MakeSettingsWindowHost(MainWindow& form) {
+SettingsWindowHost MakeSettingsWindowHost(ShellHost& form) {
   MainState& s = form.State();
   SettingsWindowHost h;
   h.programFolder = s.Paths.ProgramFolder;
@@ -47,7 +51,7 @@ SettingsWindowHost MakeSettingsWindowHost(MainWindow& form) {
   const LoadSettingsEnvironment env = LoadSettingsEnvironment::System();
   h.windowTextColour = env.windowTextColour;
   h.windowColour = env.windowColour;
-  h.mainGeometry = [&form] { return form.frameGeometry(); };
+  h.mainGeometry = [&form] { return form.Window().frameGeometry(); };
   h.mainStatusBarHeight = [&form] {
     return form.stb1() && form.stb1()->isVisible() ? form.stb1()->height() : 0;
   };
@@ -90,13 +94,13 @@ SettingsWindowHost MakeSettingsWindowHost(MainWindow& form) {
   return h;
 }
 
-QWidget* CreateSettingsWindow(MainWindow& form) {
+QWidget* CreateSettingsWindow(ShellHost& form) {
   auto* window = new SettingsWindow(MakeSettingsWindowHost(form));
   form.Services().editor->showSettingsWindow = [window] { return window->ShowSettingsWindow(); };
   return window;
 }
 
-QWidget* CreateSettingsChooser(MainWindow& form) {
+QWidget* CreateSettingsChooser(ShellHost& form) {
   auto* chooser = new SettingsFileChoiceDialog(form.State().Paths.StandardSettingsFile);
   if (auto* window = FindTopLevel<SettingsWindow>("TFormEditorIni")) window->SetSelectIni(chooser);
   return chooser;

@@ -8,16 +8,16 @@
 
 namespace pm {
 
-class MainWindow;
+class ShellHost;
 class SettingsWindow;
 
 // The main window's side of the settings window.
-SettingsWindowHost MakeSettingsWindowHost(MainWindow& form);
+SettingsWindowHost MakeSettingsWindowHost(ShellHost& form);
 
 // Start-up windows 3 and 50. The chooser joins the settings window made
 // before it; opening the settings window is handed to the editor's
 // neighbour interface.
-QWidget* CreateSettingsWindow(MainWindow& form);
-QWidget* CreateSettingsChooser(MainWindow& form);
+QWidget* CreateSettingsWindow(ShellHost& form);
+QWidget* CreateSettingsChooser(ShellHost& form);
 
 }  // namespace pm

@@ -12,7 +12,12 @@
 #include <QThread>
 
 #include "app/EditorLink.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/MainScreen.h"
+#include "app/QuestionMedia.h"
+#include "app/neighbours/Neighbours.h"
+#include <QMainWindow>
 #include "app/TSplashWindow.h"
 #include "app/WorkStateLink.h"
 #include "editor/EditorWindow.h"
@@ -54,7 +59,7 @@ void ReportFailedSave(const std::string& what) {
 bool IsUndoable(ReferencePageWindow* page) { return page->MyRichEdit1() && page->MyRichEdit1()->CanUndo(); }
 
 // Step 6: the editor's reference pages that were changed. False on Cancel.
-bool SaveReferencePages(MainWindow& form) {
+bool SaveReferencePages(MainWindowHost& form) {
   EditorWindow* editor = FindEditorWindow();
   if (!editor) return true;
   int changed = 0;
@@ -105,7 +110,7 @@ ShutdownSeams& ShutdownTestSeams() {
   return seams;
 }
 
-bool FormClose(MainWindow& form) {
+bool FormClose(MainWindowHost& form) {
   MainState& state = form.State();
   Neighbours& n = form.Services();
   // 1-3: the question sound stops; the question with the time used.
@@ -207,7 +212,7 @@ bool FormClose(MainWindow& form) {
   return true;
 }
 
-void FormDestroy(MainWindow& form) {
+void FormDestroy(MainWindowHost& form) {
   TQuestionMedia& media = form.Media();
   if (media.mpBestBM && media.mpBestBM->IsOpen()) media.mpBestBM->Close();
   // Only the copy made in the private temporary folder goes.
@@ -216,16 +221,16 @@ void FormDestroy(MainWindow& form) {
     QFile::remove(QString::fromStdString(path));
 }
 
-void bbCloseClick(MainWindow& form) { form.close(); }
+void bbCloseClick(MainWindowHost& form) { form.Window().close(); }
 
 namespace {
 // The main window's close command, whoever gives it (the close button, the
 // window frame, the key map, the data store): the close handler decides.
 class CloseFilter : public QObject {
  public:
-  explicit CloseFilter(MainWindow& form) : QObject(&form), form_(form) {}
+  explicit CloseFilter(MainWindowHost& form) : QObject(&form.Window()), form_(form) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != &form_ || event->type() != QEvent::Close) return false;
+    if (watched != &form_.Window() || event->type() != QEvent::Close) return false;
     if (closing_) return false;
     closing_ = true;
     const bool goOn = FormClose(form_);
@@ -238,16 +243,16 @@ class CloseFilter : public QObject {
   }
 
  private:
-  MainWindow& form_;
+  MainWindowHost& form_;
   bool closing_ = false;
 };
 }  // namespace
 
-void LinkShutdown(MainWindow& form) {
+void LinkShutdown(MainWindowHost& form) {
   if (form.Screen() && form.Screen()->bbClose)
-    QObject::connect(form.Screen()->bbClose, &QPushButton::clicked, &form, [&form] { bbCloseClick(form); });
-  form.installEventFilter(new CloseFilter(form));
-  QObject::connect(qApp, &QCoreApplication::aboutToQuit, &form, [&form] { FormDestroy(form); });
+    QObject::connect(form.Screen()->bbClose, &QPushButton::clicked, &form.Window(), [&form] { bbCloseClick(form); });
+  form.Window().installEventFilter(new CloseFilter(form));
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, &form.Window(), [&form] { FormDestroy(form); });
 }
 
 }  // namespace pm

@@ -8,7 +8,7 @@
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 
 // "【今回のぺるもっと】" with " h 時間", " m 分", " s 秒" for the parts above 0.
 std::string RunTimeSummary(std::uint32_t elapsedMs);
@@ -29,13 +29,13 @@ std::function<void()>& ContestSenderEnd();
 
 // MainWindow.FormClose: false when the user kept the program running (the
 // question, the editor's Cancel, the reference pages' Cancel).
-bool FormClose(MainWindow& form);
+bool FormClose(MainWindowHost& form);
 // MainWindow.FormDestroy: the personal-best player closed and its temporary
 // sound file deleted.
-void FormDestroy(MainWindow& form);
+void FormDestroy(MainWindowHost& form);
 // The close button "終 了" asks the main window to close.
-void bbCloseClick(MainWindow& form);
+void bbCloseClick(MainWindowHost& form);
 // Wires the close button.
-void LinkShutdown(MainWindow& form);
+void LinkShutdown(MainWindowHost& form);
 
 }  // namespace pm

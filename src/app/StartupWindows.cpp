@@ -11,7 +11,8 @@
 #include "app/MediaViewersLink.h"
 #include "app/PrintLink.h"
 #include "app/SettingsWindowLink.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
 #include "app/WorkStateLink.h"
 #include "parcels/download/DownloadLink.h"
 #include "parcels/upload/UploadLink.h"
@@ -24,7 +25,7 @@ namespace pm {
 const std::vector<StartupWindowEntry>& StartupWindowOrder() {
   static const std::vector<StartupWindowEntry> order = {
       {1, "TForm4",
-       [](MainWindow& f) -> QWidget* { return new PlayerWindow(f.State().Paths.ProgramFolder, f.PlayerHost()); }},
+       [](MainWindowHost& f) -> QWidget* { return new PlayerWindow(f.State().Paths.ProgramFolder, f.PlayerHost()); }},
       {2, "TFormTeikeiSettei", {}},
       {3, "TFormEditorIni", CreateSettingsWindow},
       {4, "TFormEditor", CreateEditorWindow},
@@ -81,7 +82,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
   return order;
 }
 
-std::vector<std::unique_ptr<QWidget>> CreateStartupWindows(MainWindow& form) {
+std::vector<std::unique_ptr<QWidget>> CreateStartupWindows(MainWindowHost& form) {
   std::vector<std::unique_ptr<QWidget>> windows;
   for (const auto& entry : StartupWindowOrder()) {
     if (!entry.create) continue;

@@ -10,20 +10,20 @@
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 
 struct StartupWindowEntry {
   int order;              // 1 = made first
   const char* className;  // "PlayerWindow", ...
   // Makes the window (owned by the application, not by the main window);
   // empty while the window is not built yet.
-  std::function<QWidget*(MainWindow&)> create;
+  std::function<QWidget*(MainWindowHost&)> create;
 };
 
 // The whole order, 53 entries.
 const std::vector<StartupWindowEntry>& StartupWindowOrder();
 
 // Creates, in order, every window of the table that exists.
-std::vector<std::unique_ptr<QWidget>> CreateStartupWindows(MainWindow& form);
+std::vector<std::unique_ptr<QWidget>> CreateStartupWindows(MainWindowHost& form);
 
 }  // namespace pm

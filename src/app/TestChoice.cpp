@@ -9,7 +9,13 @@
 #include <QSpinBox>
 
 #include "app/QuestionDisplay.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/MainScreen.h"
+#include "app/RunCourse.h"
+#include "app/neighbours/Neighbours.h"
+#include "markup/LoadedTest.h"
+#include "testrun/RunState.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"

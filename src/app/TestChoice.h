@@ -9,7 +9,7 @@
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 struct MainState;
 struct TestLoadSettings;
 
@@ -23,7 +23,7 @@ bool TestOwnerMatches(const std::string& path, bool teacherEditMode, const std::
 
 class TTestChoice {
  public:
-  explicit TTestChoice(MainWindow& form) : form_(form) {}
+  explicit TTestChoice(MainWindowHost& form) : form_(form) {}
 
   // The test-choice button (also <F5> of the keyboard map).
   void btMondaiSentakuClick();
@@ -58,7 +58,7 @@ class TTestChoice {
   std::function<void(int count)> setPrintRange;
 
  private:
-  MainWindow& form_;
+  MainWindowHost& form_;
 };
 
 }  // namespace pm

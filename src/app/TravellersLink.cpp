@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "app/MainScreen.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/neighbours/Neighbours.h"
+#include <QMainWindow>
 #include "rewards/MainRewards.h"
 #include "rewards/News.h"
 #include "rewards/panel/ItemsPage.h"
@@ -20,7 +23,7 @@
 
 namespace pm {
 
-void LinkOtherTravellers(MainWindow& form) {
+void LinkOtherTravellers(ShellHost& form) {
   auto hunt = std::dynamic_pointer_cast<TTreasureHunt>(form.Services().treasure);
   auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
   if (!hunt || !rewards) return;
@@ -52,7 +55,7 @@ void LinkOtherTravellers(MainWindow& form) {
     facts.restTimeFeatureOn = v.RouletteChance || v.TreasureHunt || v.BonusGames;
     facts.arrival = &page->ArrivalWalk();
     facts.recordsColour = screen->reKojinKiroku->palette().color(QPalette::Base);
-    facts.fontName = form.font().family().toStdString();
+    facts.fontName = form.Window().font().family().toStdString();
     ShowTripNews(*items, *news, page->Timer().MapTick, facts);
   };
   hunt->WhenMapPageMade([frame](TMapPage& page) { page.Timer().hooks.showTripNews = frame; });

@@ -5,10 +5,10 @@
 // flash news of other players' arrivals.
 namespace pm {
 
-class MainWindow;
+class ShellHost;
 
 // After LinkTreasureHunt; nothing when the hunt or the rest-time panel is
 // not the program's own.
-void LinkOtherTravellers(MainWindow& form);
+void LinkOtherTravellers(ShellHost& form);
 
 }  // namespace pm

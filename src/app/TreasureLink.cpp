@@ -17,7 +17,10 @@
 #include "app/LeagueLink.h"
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/neighbours/Neighbours.h"
+#include <QMainWindow>
 #include "app/TestChoice.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/WebPages.h"
@@ -39,7 +42,7 @@ namespace {
 // values become the chatter's after every load (or when the map page is
 // made, with the last load's values), and the window's OK writes them back
 // for the next save.
-void LinkTalkSettings(MainWindow& form, TTreasureHunt& hunt) {
+void LinkTalkSettings(MainWindowHost& form, TTreasureHunt& hunt) {
   TWorkState& w = form.WorkState();
   w.resolveTalkFile = [&hunt](const std::string& text, bool mascot) {
     TMapPage* page = hunt.MapPage();
@@ -92,7 +95,7 @@ class MapPageOnShow : public QObject {
 
 }  // namespace
 
-void LinkTreasureHunt(MainWindow& form) {
+void LinkTreasureHunt(MainWindowHost& form) {
   Neighbours& n = form.Services();
   if (typeid(*n.treasure) != typeid(TreasureHuntServices)) return;
   TripHost host;
@@ -174,13 +177,13 @@ void LinkTreasureHunt(MainWindow& form) {
         copy(own, winners->TreasureOwnRow(history));
       };
     }
-    c.lbWinnerTre = form.findChild<QLabel*>(QStringLiteral("lbWinnerTre"));
-    c.btWinnerTre = form.findChild<QPushButton*>(QStringLiteral("btWinnerTre"));
-    c.memoWinnerTre = form.findChild<QPlainTextEdit*>(QStringLiteral("memoWinnerTre"));
-    c.memoWinnerTreT = form.findChild<QPlainTextEdit*>(QStringLiteral("memoWinnerTreT"));
-    c.rbTreKako = form.findChild<QRadioButton*>(QStringLiteral("rbTreKako"));
+    c.lbWinnerTre = form.Window().findChild<QLabel*>(QStringLiteral("lbWinnerTre"));
+    c.btWinnerTre = form.Window().findChild<QPushButton*>(QStringLiteral("btWinnerTre"));
+    c.memoWinnerTre = form.Window().findChild<QPlainTextEdit*>(QStringLiteral("memoWinnerTre"));
+    c.memoWinnerTreT = form.Window().findChild<QPlainTextEdit*>(QStringLiteral("memoWinnerTreT"));
+    c.rbTreKako = form.Window().findChild<QRadioButton*>(QStringLiteral("rbTreKako"));
     if (form.Screen()) c.playerName = form.Screen()->btPlayer->text().toStdString();
-    if (auto* lbLg = form.findChild<QLabel*>(QStringLiteral("lbLg")))
+    if (auto* lbLg = form.Window().findChild<QLabel*>(QStringLiteral("lbLg")))
       c.leagueTitleHint = lbLg->statusTip().toStdString();
     return c.btWinnerTre != nullptr && c.memoWinnerTre != nullptr;
   };

@@ -3,9 +3,9 @@
 // trip record, saved at the player switch and reset at a player change.
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 
 // Replaces the stand-in neighbour (a caller's own stays), at the creation.
-void LinkTreasureHunt(MainWindow& form);
+void LinkTreasureHunt(MainWindowHost& form);
 
 }  // namespace pm

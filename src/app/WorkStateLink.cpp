@@ -14,7 +14,16 @@
 #include <QSpinBox>
 
 #include "app/PrintLink.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/MainScreen.h"
+#include "app/RunCourse.h"
+#include "app/TestChoice.h"
+#include "app/QuestionMedia.h"
+#include "app/neighbours/Neighbours.h"
+#include "testrun/RunState.h"
+#include "workstate/WorkState.h"
+#include <QMainWindow>
 #include "bgm/BgmFolderDialog.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -36,30 +45,30 @@ int TaskBits(const std::vector<int>& tasks) {
   return bits;
 }
 
-void ConnectPlayerDelete(MainWindow& form, PlayerWindow& window) {
+void ConnectPlayerDelete(MainWindowHost& form, PlayerWindow& window) {
   if (window.property("deleteConnected").toBool()) return;
   window.setProperty("deleteConnected", true);
   QObject::connect(window.btPlayerDelete, &QPushButton::clicked, &window,
                    [&form, &window] { btPlayerDeleteClick(form, window); });
 }
 
-PlayerWindow* FindPlayerWindow(MainWindow& form) {
+PlayerWindow* FindPlayerWindow(MainWindowHost& form) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* window = qobject_cast<PlayerWindow*>(w)) {
       ConnectPlayerDelete(form, *window);
       return window;
     }
-  for (PlayerWindow* window : form.findChildren<PlayerWindow*>()) return window;
+  for (PlayerWindow* window : form.Window().findChildren<PlayerWindow*>()) return window;
   // Without the start-up windows (tests, drivers) the window is made here
   // and lives as long as the main window.
-  auto* window = new PlayerWindow(form.State().Paths.ProgramFolder, form.PlayerHost(), &form);
+  auto* window = new PlayerWindow(form.State().Paths.ProgramFolder, form.PlayerHost(), &form.Window());
   window->setWindowFlag(Qt::Window);
   ConnectPlayerDelete(form, *window);
   return window;
 }
 
 // A playing BGM file is stopped, its player closed and its name forgotten.
-void StopBgm(MainWindow& form) {
+void StopBgm(MainWindowHost& form) {
   TQuestionMedia& media = form.Media();
   if (media.mpBGM && media.mpBGM->Mode() == MediaMode::Playing) {
     media.mpBGM->Stop();
@@ -68,7 +77,7 @@ void StopBgm(MainWindow& form) {
   }
 }
 
-OperationStateContext ContextOf(const MainWindow& form) {
+OperationStateContext ContextOf(const MainWindowHost& form) {
   const MainState& s = form.State();
   OperationStateContext ctx;
   ctx.settingsPrefix = s.Paths.SettingsPrefix;
@@ -82,7 +91,7 @@ OperationStateContext ContextOf(const MainWindow& form) {
 }
 
 // The values the window holds in its controls, gathered for a save.
-void GatherValues(MainWindow& form) {
+void GatherValues(MainWindowHost& form) {
   TWorkState& w = form.WorkState();
   TMainScreen& screen = *form.Screen();
   OperationStateValues& v = w.Values;
@@ -100,7 +109,7 @@ void GatherValues(MainWindow& form) {
   if (w.watchEntries) v.WatchList = w.watchEntries();
 }
 
-void ResetPlayerViewOf(MainWindow& form) {
+void ResetPlayerViewOf(MainWindowHost& form) {
   TWorkState& w = form.WorkState();
   ResetPlayerViewHost h;
   h.resetRights = [&form, &w] {
@@ -147,19 +156,19 @@ void ResetPlayerViewOf(MainWindow& form) {
   ResetPlayerView(h);
 }
 
-BgmFolderDialog* Chooser(MainWindow& form) {
+BgmFolderDialog* Chooser(MainWindowHost& form) {
   TWorkState& w = form.WorkState();
   if (w.Chooser) return w.Chooser;
   // Made at start-up as window 32; without the start-up windows, here.
   for (QWidget* top : QApplication::topLevelWidgets())
     if (auto* c = qobject_cast<BgmFolderDialog*>(top)) return w.Chooser = c;
   w.Chooser = CreateBgmChooserWindow(form);
-  w.Chooser->setParent(&form, Qt::Dialog);
+  w.Chooser->setParent(&form.Window(), Qt::Dialog);
   return w.Chooser;
 }
 
 // "ＢＧＭ" and the next-file button work only with a play method.
-void EnableBgmControls(MainWindow& form) {
+void EnableBgmControls(MainWindowHost& form) {
   const bool on = form.State().Settings.BgmPlayMode != 0;
   form.Screen()->cbBGM->setEnabled(on);
   form.Screen()->bbBGM->setEnabled(on);
@@ -168,7 +177,7 @@ void EnableBgmControls(MainWindow& form) {
 // Opening the ranking list reads the current test's records again.
 class RankingDropDownFilter : public QObject {
  public:
-  explicit RankingDropDownFilter(MainWindow& form) : QObject(&form), form_(form) {}
+  explicit RankingDropDownFilter(MainWindowHost& form) : QObject(&form.Window()), form_(form) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonPress) {
       form_.Course().LoadRecordRanking();  // cobKirokuDropDown
@@ -181,7 +190,7 @@ class RankingDropDownFilter : public QObject {
   }
 
  private:
-  MainWindow& form_;
+  MainWindowHost& form_;
 };
 
 // The position bar's mouse and keys go to the BGM controls.
@@ -215,7 +224,7 @@ class BgmBarFilter : public QObject {
   TBgmControls& bgm_;
 };
 
-void AttachBgm(MainWindow& form, TWorkState& w) {
+void AttachBgm(MainWindowHost& form, TWorkState& w) {
   MainState& s = form.State();
   TMainScreen& screen = *form.Screen();
   TQuestionMedia& media = form.Media();
@@ -232,38 +241,38 @@ void AttachBgm(MainWindow& form, TWorkState& w) {
   b.cbBGM = screen.cbBGM;
   b.bar = screen.mtbBGMPos;
   b.showBgmNotFound = [&media](bool quiet) { return media.ShowBgmNotFound(quiet); };
-  b.repaint = [&form] { form.update(); };
+  b.repaint = [&form] { form.Window().update(); };
   w.Bgm = std::make_unique<TBgmControls>(b);
   TBgmControls& bgm = *w.Bgm;
   media.BgmOrder.shuffle = [&form](std::vector<int>& list) {
     form.Services().testRun->ShuffleDataList(list);
   };
   EnableBgmControls(form);
-  QObject::connect(screen.cbBGM, &QCheckBox::toggled, &form, [&bgm] { bgm.cbBGMClick(); });
-  QObject::connect(screen.bbBGM, &QPushButton::clicked, &form, [&bgm] { bgm.bbBGMClick(); });
+  QObject::connect(screen.cbBGM, &QCheckBox::toggled, &form.Window(), [&bgm] { bgm.cbBGMClick(); });
+  QObject::connect(screen.bbBGM, &QPushButton::clicked, &form.Window(), [&bgm] { bgm.bbBGMClick(); });
   // The right button: the click's step forward plays the previous file.
   screen.bbBGM->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(screen.bbBGM, &QWidget::customContextMenuRequested, &form,
+  QObject::connect(screen.bbBGM, &QWidget::customContextMenuRequested, &form.Window(),
                    [&bgm, &screen](const QPoint& p) {
                      screen.bbBGM->setDown(true);
                      QCoreApplication::processEvents();
                      screen.bbBGM->setDown(false);
                      bgm.bbBGMRightClick(screen.bbBGM->rect().contains(p));
                    });
-  screen.mtbBGMPos->installEventFilter(new BgmBarFilter(bgm, &form));
+  screen.mtbBGMPos->installEventFilter(new BgmBarFilter(bgm, &form.Window()));
   screen.cobKiroku->installEventFilter(new RankingDropDownFilter(form));
   // A right click on "ＢＧＭ" opens the BGM folder chooser.
   screen.cbBGM->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(screen.cbBGM, &QWidget::customContextMenuRequested, &form,
+  QObject::connect(screen.cbBGM, &QWidget::customContextMenuRequested, &form.Window(),
                    [&form] { cbBGMMouseDown(form); });
-  QObject::connect(screen.mtbBGMPos, &QSlider::valueChanged, &form, [&bgm] { bgm.mtbBGMPosChange(); });
+  QObject::connect(screen.mtbBGMPos, &QSlider::valueChanged, &form.Window(), [&bgm] { bgm.mtbBGMPosChange(); });
 }
 
 }  // namespace
 
-QWidget* CreateBgmChooser(MainWindow& form) { return CreateBgmChooserWindow(form); }
+QWidget* CreateBgmChooser(MainWindowHost& form) { return CreateBgmChooserWindow(form); }
 
-BgmFolderDialog* CreateBgmChooserWindow(MainWindow& form) {
+BgmFolderDialog* CreateBgmChooserWindow(MainWindowHost& form) {
   MainState& s = form.State();
   SelectDirHost h;
   h.player = form.Media().mpBGM.get();
@@ -287,7 +296,7 @@ BgmFolderDialog* CreateBgmChooserWindow(MainWindow& form) {
   return new BgmFolderDialog(h);
 }
 
-void cbBGMMouseDown(MainWindow& form) {
+void cbBGMMouseDown(MainWindowHost& form) {
   MainState& s = form.State();
   TWorkState& w = form.WorkState();
   TQuestionMedia& media = form.Media();
@@ -370,16 +379,16 @@ void cbBGMMouseDown(MainWindow& form) {
   }
 }
 
-PlayerFilePaths PlayerFilePathsOf(const MainWindow& form) {
+PlayerFilePaths PlayerFilePathsOf(const MainWindowHost& form) {
   const DataPaths& p = form.State().Paths;
   return {p.RestTimeFolder, p.SettingsPrefix, p.RecordsFolder};
 }
 
-void RenamePlayerFiles(MainWindow& form, const std::string& oldName, const std::string& newName) {
+void RenamePlayerFiles(MainWindowHost& form, const std::string& oldName, const std::string& newName) {
   RenamePlayerInFiles(PlayerFilePathsOf(form), oldName, newName);
 }
 
-void btPlayerDeleteClick(MainWindow& form, PlayerWindow& window) {
+void btPlayerDeleteClick(MainWindowHost& form, PlayerWindow& window) {
   const MainState& s = form.State();
   if (!s.TeacherEditMode) {
     ShowNotice("先生用編集モードで実行して下さい。\r\n\r\n※<F3>ｷｰで先生用編集モードにできます。");
@@ -426,7 +435,7 @@ std::function<int(PlayerWindow&)>& PlayerChooserShowHook() {
   return hook;
 }
 
-std::string ChoosePlayerName(MainWindow& form) {
+std::string ChoosePlayerName(MainWindowHost& form) {
   PlayerWindow* window = FindPlayerWindow(form);
   window->SetChooserMode(true);
   window->PickedUser = TUser{};
@@ -442,7 +451,7 @@ PlayerWindowHook& PlayerWindowTestHook() {
   return hook;
 }
 
-std::unique_ptr<TWorkState> AttachWorkState(MainWindow& form) {
+std::unique_ptr<TWorkState> AttachWorkState(MainWindowHost& form) {
   auto work = std::make_unique<TWorkState>();
   TWorkState& w = *work;
   MainState& s = form.State();
@@ -469,7 +478,7 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindow& form) {
   w.Mixer1->OnControlChange = [&form](TMixer&, TMixerDev*, TMixerItem* item, TMixerCtrl* ctrl) {
     Mixer1ControlChange(form, item, ctrl);
   };
-  QObject::connect(screen.udVolume, &QSpinBox::valueChanged, &form, [&form] { udVolumeClick(form); });
+  QObject::connect(screen.udVolume, &QSpinBox::valueChanged, &form.Window(), [&form] { udVolumeClick(form); });
 
   // The edit modes.
   EditModeHost e;
@@ -482,7 +491,7 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindow& form) {
   e.runPasswordWindow = [&form, &s](const std::string& caption, const std::string& prompt,
                                     std::string& password, bool& keep) {
     return PasswordDialog::Run(
-        &form, caption, prompt, password, keep,
+        &form.Window(), caption, prompt, password, keep,
         [&s] {
           ShowHelpContext(s.Paths.ProgramFolder, HelpContextId({.activeWindow = "TFormPW"}), s.ServerFlag);
         },
@@ -497,11 +506,11 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindow& form) {
   // re-evaluation join here with the editor; until then the flag alone.
   w.EditModes = std::make_unique<TEditModes>(e);
   w.EditModes->SetForgottenPassword(s.KeptEditPassword);
-  QObject::connect(screen.cbPassword, &QCheckBox::toggled, &form,
+  QObject::connect(screen.cbPassword, &QCheckBox::toggled, &form.Window(),
                    [&w](bool on) { w.EditModes->cbPasswordClick(on); });
-  QObject::connect(screen.btEditor, &QPushButton::clicked, &form, [&form] { btEditorClick(form); });
+  QObject::connect(screen.btEditor, &QPushButton::clicked, &form.Window(), [&form] { btEditorClick(form); });
   screen.btEditor->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(screen.btEditor, &QWidget::customContextMenuRequested, &form,
+  QObject::connect(screen.btEditor, &QWidget::customContextMenuRequested, &form.Window(),
                    [&form] { ToggleTeacherEditMode(form, 1); });
 
   // The player switch.
@@ -577,7 +586,7 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindow& form) {
     return form.Services().exchange->ZenkokuRegisterPlayer(user, 2).first;
   };
   p.updateZenkokuButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
-  p.repaint = [&form] { form.update(); };
+  p.repaint = [&form] { form.Window().update(); };
   p.saveTreasureData = [&form] {
     TreasureHuntServices& trip = *form.Services().treasure;
     if (trip.TripRecordLoaded()) trip.SaveTreasureData();
@@ -605,19 +614,19 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindow& form) {
   p.updateTitleAnimation = [&form] { form.Services().rewards->UpdateTitleAnimation(); };
   p.setChosenUser = [&form](const TUser& user) { FindPlayerWindow(form)->ChosenUser = user; };
   w.PlayerSwitch = std::make_unique<TPlayerSwitch>(p);
-  QObject::connect(screen.btPlayer, &QPushButton::clicked, &form, [&form] { btPlayerClick(form); });
+  QObject::connect(screen.btPlayer, &QPushButton::clicked, &form.Window(), [&form] { btPlayerClick(form); });
 
   w.RestTime.restTimeFolder = s.Paths.RestTimeFolder;
   AttachBgm(form, w);
   return work;
 }
 
-bool SaveOperationStateOf(MainWindow& form, const std::string& name) {
+bool SaveOperationStateOf(MainWindowHost& form, const std::string& name) {
   GatherValues(form);
   return SaveOperationState(ContextOf(form), form.WorkState().Values, name);
 }
 
-void LoadOperationStateOf(MainWindow& form, const std::string& name, bool creating) {
+void LoadOperationStateOf(MainWindowHost& form, const std::string& name, bool creating) {
   TWorkState& w = form.WorkState();
   TMainScreen& screen = *form.Screen();
   OperationStateHooks h;
@@ -668,14 +677,14 @@ void LoadOperationStateOf(MainWindow& form, const std::string& name, bool creati
   h.openTestPath = form.State().OpenTestPath;
   h.playerChosen = screen.btPlayer->text() != QString::fromUtf8(kBlankPlayerName);
   h.creating = creating;
-  h.repaint = [&form] { form.update(); };
+  h.repaint = [&form] { form.Window().update(); };
   EnableBgmControls(form);
   LoadOperationState(ContextOf(form), w.Values, name, h);
   form.State().BgmPath = w.Values.BgmPath;
   if (w.talkValuesLoaded) w.talkValuesLoaded(creating);
 }
 
-void btEditorClick(MainWindow& form) {
+void btEditorClick(MainWindowHost& form) {
   TWorkState& w = form.WorkState();
   MainState& s = form.State();
   form.StopQuestionSound();
@@ -693,7 +702,7 @@ void btEditorClick(MainWindow& form) {
   if (!s.OpenTestPath.empty() && EditorNeedsReload(editor.EditedFilePath(), s.OpenTestPath,
                                                    s.EditorLoadedPlayerCode, s.CurrentUser.PlayerCode)) {
     s.EditorLoadedPlayerCode = s.CurrentUser.PlayerCode;
-    ProgressMessageScope progress(w.Progress, &form, "テストを読み込んでいます");
+    ProgressMessageScope progress(w.Progress, &form.Window(), "テストを読み込んでいます");
     if (w.loadTestIntoEditor) w.loadTestIntoEditor(s.OpenTestPath);
   }
   SetEditorButtonGlyph(form, s.TeacherEditMode ? 1 : 0);
@@ -704,12 +713,12 @@ void btEditorClick(MainWindow& form) {
   // with the editor as sender once the mode handling takes it.
 }
 
-void ToggleTeacherEditMode(MainWindow& form, int reportFailure) {
+void ToggleTeacherEditMode(MainWindowHost& form, int reportFailure) {
   form.WorkState().EditModes->ToggleTeacherEditMode(reportFailure);
   SetEditorButtonGlyph(form, form.State().TeacherEditMode ? 1 : 0);
 }
 
-void SetEditorButtonGlyph(MainWindow& form, int index) {
+void SetEditorButtonGlyph(MainWindowHost& form, int index) {
   form.WorkState().EditorButtonGlyph = index;
   QPushButton* button = form.Screen()->btEditor;
   button->setProperty("glyph", index);
@@ -717,27 +726,27 @@ void SetEditorButtonGlyph(MainWindow& form, int index) {
   button->setText(index == 1 ? QStringLiteral("✎編 集") : QStringLiteral("編 集"));
 }
 
-void btPlayerClick(MainWindow& form) { form.WorkState().PlayerSwitch->btPlayerClick(); }
+void btPlayerClick(MainWindowHost& form) { form.WorkState().PlayerSwitch->btPlayerClick(); }
 
-void SwitchCurrentUser(MainWindow& form, const TUser& user) {
+void SwitchCurrentUser(MainWindowHost& form, const TUser& user) {
   form.WorkState().PlayerSwitch->SwitchCurrentUser(user);
 }
 
-void ShowProgressMessage(MainWindow& form, QWidget* parent, const std::string& text, int tag) {
+void ShowProgressMessage(MainWindowHost& form, QWidget* parent, const std::string& text, int tag) {
   form.WorkState().Progress.Show(parent, text, tag);
 }
 
-void UpdateProgressMessage(MainWindow& form, const std::string& text) { form.WorkState().Progress.Update(text); }
+void UpdateProgressMessage(MainWindowHost& form, const std::string& text) { form.WorkState().Progress.Update(text); }
 
-void CloseProgressMessage(MainWindow& form) { form.WorkState().Progress.Close(); }
+void CloseProgressMessage(MainWindowHost& form) { form.WorkState().Progress.Close(); }
 
-void udVolumeClick(MainWindow& form) {
+void udVolumeClick(MainWindowHost& form) {
   TWorkState& w = form.WorkState();
   if (w.VolumeUpdating) return;
   ApplyVolumeToMixer(*w.Mixer1, form.Screen()->udVolume->value());
 }
 
-void Mixer1ControlChange(MainWindow& form, TMixerItem* /*item*/, TMixerCtrl* ctrl) {
+void Mixer1ControlChange(MainWindowHost& form, TMixerItem* /*item*/, TMixerCtrl* ctrl) {
   TWorkState& w = form.WorkState();
   TMainScreen& screen = *form.Screen();
   TMixerItem* speakers = w.Mixer1->GetSpeakersLine();

@@ -15,49 +15,49 @@ class QWidget;
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 class BgmFolderDialog;
 class PlayerWindow;
 
 // Made by the main window's creation: reads the master volume, wires the
 // controls and loads the blank player's state.
-std::unique_ptr<TWorkState> AttachWorkState(MainWindow& form);
+std::unique_ptr<TWorkState> AttachWorkState(MainWindowHost& form);
 
 // SaveOperationState / LoadOperationState of the main window.
-bool SaveOperationStateOf(MainWindow& form, const std::string& name);
-void LoadOperationStateOf(MainWindow& form, const std::string& name, bool creating = false);
+bool SaveOperationStateOf(MainWindowHost& form, const std::string& name);
+void LoadOperationStateOf(MainWindowHost& form, const std::string& name, bool creating = false);
 
 // The edit button "編 集" and <F11>.
-void btEditorClick(MainWindow& form);
+void btEditorClick(MainWindowHost& form);
 // <F3> and a right click on the edit button.
-void ToggleTeacherEditMode(MainWindow& form, int reportFailure);
+void ToggleTeacherEditMode(MainWindowHost& form, int reportFailure);
 // The edit button's glyph: 0 student, 1 teacher.
-void SetEditorButtonGlyph(MainWindow& form, int index);
+void SetEditorButtonGlyph(MainWindowHost& form, int index);
 // The player button and <F12>.
-void btPlayerClick(MainWindow& form);
+void btPlayerClick(MainWindowHost& form);
 // The contest registration puts back a player record.
-void SwitchCurrentUser(MainWindow& form, const TUser& user);
+void SwitchCurrentUser(MainWindowHost& form, const TUser& user);
 
 // The progress message over a window of the main window's (piece of work
 // that runs without letting events in).
-void ShowProgressMessage(MainWindow& form, QWidget* parent, const std::string& text, int tag = 0);
-void UpdateProgressMessage(MainWindow& form, const std::string& text);
-void CloseProgressMessage(MainWindow& form);
+void ShowProgressMessage(MainWindowHost& form, QWidget* parent, const std::string& text, int tag = 0);
+void UpdateProgressMessage(MainWindowHost& form, const std::string& text);
+void CloseProgressMessage(MainWindowHost& form);
 
 // The volume box (udVolumeClick) and the mixer's report of a change.
-void udVolumeClick(MainWindow& form);
-void Mixer1ControlChange(MainWindow& form, TMixerItem* item, TMixerCtrl* ctrl);
+void udVolumeClick(MainWindowHost& form);
+void Mixer1ControlChange(MainWindowHost& form, TMixerItem* item, TMixerCtrl* ctrl);
 
 // The BGM folder chooser: start-up window 32, and the right click on
 // "ＢＧＭ" that opens it (cbBGMMouseDown).
-QWidget* CreateBgmChooser(MainWindow& form);
-BgmFolderDialog* CreateBgmChooserWindow(MainWindow& form);
-void cbBGMMouseDown(MainWindow& form);
+QWidget* CreateBgmChooser(MainWindowHost& form);
+BgmFolderDialog* CreateBgmChooserWindow(MainWindowHost& form);
+void cbBGMMouseDown(MainWindowHost& form);
 
 // A player's lines across the data files: the rename after a change of
 // registration, and the player window's delete button.
-void RenamePlayerFiles(MainWindow& form, const std::string& oldName, const std::string& newName);
-void btPlayerDeleteClick(MainWindow& form, PlayerWindow& window);
+void RenamePlayerFiles(MainWindowHost& form, const std::string& oldName, const std::string& newName);
+void btPlayerDeleteClick(MainWindowHost& form, PlayerWindow& window);
 
 // Tests answer the player window without showing it: the result, and the
 // chosen player and filter for a choice.
@@ -68,7 +68,7 @@ PlayerWindowHook& PlayerWindowTestHook();
 // registration), shown modally: the name of the player picked with OK or
 // Yes, or empty. Tests pick in the prepared window through the hook, which
 // returns the window's result in place of showing it.
-std::string ChoosePlayerName(MainWindow& form);
+std::string ChoosePlayerName(MainWindowHost& form);
 std::function<int(PlayerWindow&)>& PlayerChooserShowHook();
 
 }  // namespace pm

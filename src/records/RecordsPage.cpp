@@ -1,5 +1,6 @@
 #include "records/RecordsPage.h"
 
+#include <QMainWindow>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,13 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/MainScreen.h"
+#include "app/RunCourse.h"
+#include "app/TestChoice.h"
+#include "app/neighbours/Neighbours.h"
+#include "markup/LoadedTest.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
@@ -265,7 +272,7 @@ class CoveredFocus : public QObject {
 
 }  // namespace
 
-TRecordsPage::TRecordsPage(MainWindow& form) : QObject(&form), form_(form) {
+TRecordsPage::TRecordsPage(MainWindowHost& form) : QObject(&form.Window()), form_(form) {
   TMainScreen& s = *form.Screen();
   graph_ = new TMyGraphScroll(s.MyGraphScroll1);
   graph_->setObjectName(QStringLiteral("MyGraphScrollGraph"));
@@ -317,7 +324,7 @@ TRecordsPage::TRecordsPage(MainWindow& form) : QObject(&form), form_(form) {
 }
 
 int TRecordsPage::PerPage() const {
-  return std::max(1, const_cast<MainWindow&>(form_).State().Settings.RankingRows);
+  return std::max(1, const_cast<MainWindowHost&>(form_).State().Settings.RankingRows);
 }
 
 void TRecordsPage::btKojinKirokuClick() {

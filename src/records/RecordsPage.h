@@ -11,7 +11,7 @@
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 class TMyGraphScroll;
 
 // --- Window-free rules.
@@ -67,7 +67,7 @@ bool FillRecordGraph(TMyGraphScroll& graph, const std::vector<std::string>& reco
 class TRecordsPage : public QObject {
   Q_OBJECT
  public:
-  explicit TRecordsPage(MainWindow& form);
+  explicit TRecordsPage(MainWindowHost& form);
 
   void btKojinKirokuClick();
   void btKojinKirokuCloseClick();
@@ -112,7 +112,7 @@ class TRecordsPage : public QObject {
   int TableCaretLine() const;
   void SelectRankingLine(int line);
 
-  MainWindow& form_;
+  MainWindowHost& form_;
   TMyGraphScroll* graph_ = nullptr;
   std::int64_t cacheAge_ = -1;
   std::string cachePath_;

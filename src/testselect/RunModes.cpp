@@ -1,5 +1,6 @@
 #include "testselect/RunModes.h"
 
+#include <QMainWindow>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -19,7 +20,13 @@
 
 #include "app/MainFormLayout.h"
 #include "app/QuestionDisplay.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/MainScreen.h"
+#include "app/RunCourse.h"
+#include "app/QuestionMedia.h"
+#include "app/neighbours/Neighbours.h"
+#include "testrun/RunState.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
@@ -115,7 +122,7 @@ std::string RangeModeWord(bool checkMode, bool practiceMode) {
   return "確認";
 }
 
-TRunModes::TRunModes(MainWindow& form) : QObject(&form), form_(form) {
+TRunModes::TRunModes(MainWindowHost& form) : QObject(&form.Window()), form_(form) {
   tmPrevNext = new QTimer(this);
   tmPrevNext->setInterval(400);
   connect(tmPrevNext, &QTimer::timeout, this, [this] { tmPrevNextTimer(); });
@@ -153,7 +160,7 @@ TRunModes::~TRunModes() = default;
 // Small helpers.
 
 bool TRunModes::TestOpen() const {
-  const LoadedTest& test = const_cast<MainWindow&>(form_).Test();
+  const LoadedTest& test = const_cast<MainWindowHost&>(form_).Test();
   return !test.testPath.empty() && !test.questionTable.empty();
 }
 
@@ -176,7 +183,7 @@ bool TRunModes::GaugeRangeIsWhole() const {
 
 namespace {
 
-RunListRules RulesOf(MainWindow& form) {
+RunListRules RulesOf(MainWindowHost& form) {
   TMainScreen& screen = *form.Screen();
   RunListRules rules;
   rules.checkMode = form.Mode().checkMode;
@@ -188,7 +195,7 @@ RunListRules RulesOf(MainWindow& form) {
   return rules;
 }
 
-RandomBelow RandomOf(MainWindow& form) {
+RandomBelow RandomOf(MainWindowHost& form) {
   const RandomBelow& r = form.Course().Host().random;
   return r ? r : RandomBelow([](int) { return 0; });
 }
@@ -200,7 +207,7 @@ void SetSpin(QSpinBox* box, int minimum, int maximum, int value) {
   box->blockSignals(blocked);
 }
 
-void SetAnswerMode(MainWindow& form, int mode) {
+void SetAnswerMode(MainWindowHost& form, int mode) {
   form.Course().AnswerBoxState.Mode = mode;
   form.Mode().answerMode = mode;
 }
@@ -936,7 +943,7 @@ void TRunModes::pmRangeAllClick() {
 // Scrolling the question picture.
 
 namespace {
-bool MayScroll(MainWindow& form) {
+bool MayScroll(MainWindowHost& form) {
   const ScreenModeState& m = form.Mode();
   if (m.checkMode || m.practiceMode) return true;
   return m.testClockRunning && form.Screen()->bbSW->property("tag").toInt() != 1;

@@ -20,7 +20,7 @@ class QTimer;
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 
 // The first blank-separated field of the kept answer text and the second
 // (each cut to 4 characters; the second is the first when missing).
@@ -46,7 +46,7 @@ class TRunModes : public QObject {
   // view is left); it acts as the practice button.
   enum class Sender { None = 0, Kakunin = 1, Rensyuu = 2, Editor = 3, MainWindow = 4 };
 
-  explicit TRunModes(MainWindow& form);
+  explicit TRunModes(MainWindowHost& form);
   ~TRunModes() override;
 
   // --- Modes.
@@ -149,7 +149,7 @@ class TRunModes : public QObject {
   void Connect();
   void SyncModeFlags(bool check, bool practice);
 
-  MainWindow& form_;
+  MainWindowHost& form_;
 };
 
 }  // namespace pm

@@ -8,7 +8,14 @@
 #include <QTimer>
 
 #include "app/EditorLink.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/MainScreen.h"
+#include "app/RunCourse.h"
+#include "app/TestChoice.h"
+#include "app/neighbours/Neighbours.h"
+#include "markup/LoadedTest.h"
+#include <QMainWindow>
 #include "editor/EditorWindow.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/services/FileNameRules.h"
@@ -31,7 +38,7 @@ namespace pm {
 namespace {
 
 // The keyboard map's actions of the mode handling.
-bool RunModeKey(MainWindow& form, TRunModes& modes, KeyAction action, Qt::KeyboardModifiers) {
+bool RunModeKey(MainWindowHost& form, TRunModes& modes, KeyAction action, Qt::KeyboardModifiers) {
   TMainScreen& s = *form.Screen();
   TRunCourse& course = form.Course();
   switch (action) {
@@ -90,12 +97,12 @@ bool RunModeKey(MainWindow& form, TRunModes& modes, KeyAction action, Qt::Keyboa
 }  // namespace
 
 namespace {
-TestSelectionWindow* SelectionWindow(MainWindow& form);
-TestSelectionWindow* ExistingSelectionWindow(MainWindow& form);
+TestSelectionWindow* SelectionWindow(MainWindowHost& form);
+TestSelectionWindow* ExistingSelectionWindow(MainWindowHost& form);
 
 // The player switch asks the selection window for the new player's
 // special-training folder and resets its first-showing mark.
-void AttachSelectionToPlayerSwitch(MainWindow& form) {
+void AttachSelectionToPlayerSwitch(MainWindowHost& form) {
   if (!form.WorkState().PlayerSwitch) return;
   PlayerSwitchHost& p = form.WorkState().PlayerSwitch->Host();
   p.enterSpecialTrainingFolder = [&form] { return SelectionWindow(form)->EnterSpecialTrainingFolder(); };
@@ -109,8 +116,8 @@ void AttachSelectionToPlayerSwitch(MainWindow& form) {
 }
 }  // namespace
 
-void AttachTestSelection(MainWindow& form) {
-  if (form.findChild<TRunModes*>()) return;
+void AttachTestSelection(MainWindowHost& form) {
+  if (form.Window().findChild<TRunModes*>()) return;
   auto* modes = new TRunModes(form);
   modes->setObjectName(QStringLiteral("RunModes"));
   // The check button ends a running dig chance of the world trip.
@@ -118,7 +125,7 @@ void AttachTestSelection(MainWindow& form) {
   // The records page "個人成績".
   auto* records = new TRecordsPage(form);
   records->setObjectName(QStringLiteral("RecordsPage"));
-  form.featureKeyActions = [&form, modes, records](KeyAction action, Qt::KeyboardModifiers shift) {
+  form.FeatureKeyActions() = [&form, modes, records](KeyAction action, Qt::KeyboardModifiers shift) {
     if (action == KeyAction::PersonalRecords) {
       records->btKojinKirokuClick();
       return true;
@@ -134,13 +141,13 @@ void AttachTestSelection(MainWindow& form) {
   // material check's state is the main window's and goes back and forth.
   choice.showTestSelection = [&form]() -> std::optional<std::string> {
     TestSelectionWindow* window = SelectionWindow(form);
-    window->cbSozaiCheck->setChecked(form.property("SozaiCheck").toBool());
+    window->cbSozaiCheck->setChecked(form.Window().property("SozaiCheck").toBool());
     const int result = window->ShowSelection();
-    form.setProperty("SozaiCheck", window->cbSozaiCheck->isChecked());
+    form.Window().setProperty("SozaiCheck", window->cbSozaiCheck->isChecked());
     if (result != 1) return std::nullopt;
     // A records page that was open shows the new test once it is open.
     if (!form.Screen()->pnKojinKiroku->isHidden()) {
-      auto* records = form.findChild<TRecordsPage*>();
+      auto* records = form.Window().findChild<TRecordsPage*>();
       if (records) {
         records->btKojinKirokuCloseClick();
         records->MarkStale();
@@ -151,7 +158,7 @@ void AttachTestSelection(MainWindow& form) {
   };
   // TODO(pelmora): the print window's range once the main window holds the
   // print window (ud1, ud2, udRandom).
-  choice.setPrintRange = [&form](int count) { form.setProperty("PrintRangeEnd", count); };
+  choice.setPrintRange = [&form](int count) { form.Window().setProperty("PrintRangeEnd", count); };
   // "実施したすべてのテストの成績" and <Shift>+<F11> (after the key map's
   // actions above, which it passes on).
   AttachAllResults(form);
@@ -159,7 +166,7 @@ void AttachTestSelection(MainWindow& form) {
 
 namespace {
 
-TestSelectionHost MakeTestSelectionHost(MainWindow& form) {
+TestSelectionHost MakeTestSelectionHost(MainWindowHost& form) {
   MainState& s = form.State();
   TestSelectionHost h;
   h.testsFolder = s.Paths.TestsFolder;
@@ -174,7 +181,7 @@ TestSelectionHost MakeTestSelectionHost(MainWindow& form) {
   h.lastChosenTest = [&form] { return form.WorkState().Values.LastTestPath; };
   h.setLastChosenTest = [&form](const std::string& path) {
     form.WorkState().Values.LastTestPath = path;
-    form.setProperty("LastChosenTest", QString::fromStdString(path));
+    form.Window().setProperty("LastChosenTest", QString::fromStdString(path));
   };
   h.teacherEditMode = [&s] { return s.TeacherEditMode; };
   h.playerChosen = [&form] { return form.Screen()->btPlayer->text() != QStringLiteral("プレイヤー選択"); };
@@ -224,25 +231,25 @@ TestSelectionHost MakeTestSelectionHost(MainWindow& form) {
   return h;
 }
 
-TestSelectionWindow* ExistingSelectionWindow(MainWindow& form) {
+TestSelectionWindow* ExistingSelectionWindow(MainWindowHost& form) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* window = qobject_cast<TestSelectionWindow*>(w))
-      if (window->property("mainWindow").value<QObject*>() == &form) return window;
+      if (window->property("mainWindow").value<QObject*>() == &form.Window()) return window;
   return nullptr;
 }
 
 // The selection window of this main window: the one the start-up made, or
 // one made now (a main window made without the start-up windows).
-TestSelectionWindow* SelectionWindow(MainWindow& form) {
+TestSelectionWindow* SelectionWindow(MainWindowHost& form) {
   if (TestSelectionWindow* window = ExistingSelectionWindow(form)) return window;
   return static_cast<TestSelectionWindow*>(CreateTestSelectionWindow(form));
 }
 
 }  // namespace
 
-QWidget* CreateTestSelectionWindow(MainWindow& form) {
+QWidget* CreateTestSelectionWindow(MainWindowHost& form) {
   auto* window = new TestSelectionWindow(MakeTestSelectionHost(form));
-  window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form)));
+  window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form.Window())));
   // The entries the operation-state loader parked while the window did not
   // exist, and the test it chose for the player.
   TWorkState& work = form.WorkState();
@@ -258,17 +265,17 @@ QWidget* CreateTestSelectionWindow(MainWindow& form) {
     window->SetWatchEntries(entries);
   };
   work.setSelectionTest = [window](const std::string& path) { window->SelectedTest = path; };
-  QObject::connect(window, &QObject::destroyed, &form, [&work] {
+  QObject::connect(window, &QObject::destroyed, &form.Window(), [&work] {
     work.watchEntries = nullptr;
     work.setWatchEntries = nullptr;
     work.setSelectionTest = nullptr;
   });
   // The main window lives longer than a window it made itself.
-  if (!form.findChild<TestSelectionWindow*>()) QObject::connect(&form, &QObject::destroyed, window, &QObject::deleteLater);
+  if (!form.Window().findChild<TestSelectionWindow*>()) QObject::connect(&form.Window(), &QObject::destroyed, window, &QObject::deleteLater);
   return window;
 }
 
-QWidget* CreateWatchListOrganiser(MainWindow& form) {
+QWidget* CreateWatchListOrganiser(MainWindowHost& form) {
   auto* organiser = new WatchListWindow;
   organiser->formKeyUp = [&form](int key, Qt::KeyboardModifiers shift) {
     form.Screen()->FormKeyUp(nullptr, key, shift);

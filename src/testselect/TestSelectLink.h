@@ -6,15 +6,15 @@
 
 namespace pm {
 
-class MainWindow;
+class MainWindowHost;
 
 // Connects the mode buttons, the range controls, next and previous, the
 // answer button, the scroll buttons and the test-choice hooks of the window.
-void AttachTestSelection(MainWindow& form);
+void AttachTestSelection(MainWindowHost& form);
 // Start-up window 7: the test selection window `TestSelectionWindow`.
-QWidget* CreateTestSelectionWindow(MainWindow& form);
+QWidget* CreateTestSelectionWindow(MainWindowHost& form);
 // Start-up window 31: the organiser of the watch list, handed to the
 // selection window.
-QWidget* CreateWatchListOrganiser(MainWindow& form);
+QWidget* CreateWatchListOrganiser(MainWindowHost& form);
 
 }  // namespace pm

@@ -1,10 +1,14 @@
 #include "parcels/download/DownloadLink.h"
 
+#include <QMainWindow>
 #include <QApplication>
 #include <QPushButton>
 
 #include "app/MainScreen.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/neighbours/Neighbours.h"
+#include "foundation/services/WebPages.h"
 #include "foundation/services/HelpContext.h"
 #include "materials/MaterialManagerWindow.h"
 #include "parcels/download/DownloadCommand.h"
@@ -22,7 +26,7 @@ MaterialManagerWindow* MaterialManager() {
 
 }  // namespace
 
-QWidget* CreateDownloadWindow(MainWindow& form) {
+QWidget* CreateDownloadWindow(ShellHost& form) {
   DownloadHost host;
   MainState& s = form.State();
   host.service = [&s] {
@@ -45,10 +49,10 @@ QWidget* CreateDownloadWindow(MainWindow& form) {
   host.showInFolderPanes = [](int kind, const std::string& path) {
     if (MaterialManagerWindow* manager = MaterialManager()) manager->ShowInFolderPanes(kind, path);
   };
-  host.mainWindow = [&form]() -> QWidget* { return &form; };
+  host.mainWindow = [&form]() -> QWidget* { return &form.Window(); };
   host.materialManager = []() -> QWidget* { return MaterialManager(); };
   auto* window = new DownloadWindow(std::move(host));
-  window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form)));
+  window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form.Window())));
   // The material manager is made before this window: its download button
   // opens it.
   if (MaterialManagerWindow* manager = MaterialManager())
@@ -61,14 +65,14 @@ QWidget* CreateDownloadWindow(MainWindow& form) {
   return window;
 }
 
-DownloadWindow* DownloadWindowOf(MainWindow& form) {
+DownloadWindow* DownloadWindowOf(ShellHost& form) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* window = qobject_cast<DownloadWindow*>(w))
-      if (window->property("mainWindow").value<QObject*>() == &form) return window;
+      if (window->property("mainWindow").value<QObject*>() == &form.Window()) return window;
   return nullptr;
 }
 
-std::optional<std::string> DownloadTestParcel(MainWindow& form) {
+std::optional<std::string> DownloadTestParcel(ShellHost& form) {
   DownloadWindow* window = DownloadWindowOf(form);
   if (!window) return std::nullopt;
   return DownloadTestParcel(*window);

@@ -9,13 +9,13 @@ class QWidget;
 
 namespace pm {
 
-class MainWindow;
+class ShellHost;
 class DownloadWindow;
 
-QWidget* CreateDownloadWindow(MainWindow& form);
+QWidget* CreateDownloadWindow(ShellHost& form);
 // The download window made at start-up (null before it is made).
-DownloadWindow* DownloadWindowOf(MainWindow& form);
+DownloadWindow* DownloadWindowOf(ShellHost& form);
 // Test selection's download: the window with the import switch on.
-std::optional<std::string> DownloadTestParcel(MainWindow& form);
+std::optional<std::string> DownloadTestParcel(ShellHost& form);
 
 }  // namespace pm

@@ -7,7 +7,10 @@
 
 #include "ads/SiteFileDownload.h"
 #include "app/MainScreen.h"
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/neighbours/Neighbours.h"
+#include <QMainWindow>
 #include "foundation/services/HelpContext.h"
 #include "foundation/text/Cp932.h"
 #include "materials/MaterialManagerWindow.h"
@@ -21,10 +24,10 @@ namespace pm {
 namespace {
 
 // The player window of the start-up (or one the main window holds).
-PlayerWindow* FindPlayerWindow(MainWindow& form) {
+PlayerWindow* FindPlayerWindow(ShellHost& form) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* window = qobject_cast<PlayerWindow*>(w)) return window;
-  for (PlayerWindow* window : form.findChildren<PlayerWindow*>()) return window;
+  for (PlayerWindow* window : form.Window().findChildren<PlayerWindow*>()) return window;
   return nullptr;
 }
 
@@ -36,7 +39,7 @@ MaterialManagerWindow* MaterialManager() {
 
 }  // namespace
 
-QWidget* CreateUploadWindow(MainWindow& form) {
+QWidget* CreateUploadWindow(ShellHost& form) {
   UploadHost host;
   MainState& s = form.State();
   host.service = [&s] {
@@ -84,7 +87,7 @@ QWidget* CreateUploadWindow(MainWindow& form) {
   host.mainKeyUp = [&form](QKeyEvent* event) {
     if (form.Screen()) form.Screen()->FormKeyUp(nullptr, event->key(), event->modifiers());
   };
-  host.mainWindow = [&form]() -> QWidget* { return &form; };
+  host.mainWindow = [&form]() -> QWidget* { return &form.Window(); };
   host.materialManager = []() -> QWidget* { return MaterialManager(); };
   auto* window = new UploadWindow(std::move(host));
   if (MaterialManagerWindow* manager = MaterialManager()) {

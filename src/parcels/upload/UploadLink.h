@@ -6,8 +6,8 @@ class QWidget;
 
 namespace pm {
 
-class MainWindow;
+class ShellHost;
 
-QWidget* CreateUploadWindow(MainWindow& form);
+QWidget* CreateUploadWindow(ShellHost& form);
 
 }  // namespace pm

@@ -1,9 +1,12 @@
 #include "records/allresults/AllResultsLink.h"
 
+#include <QMainWindow>
 #include <QApplication>
 #include <QPushButton>
 
-#include "app/MainWindow.h"
+#include "app/MainWindowHost.h"
+#include "app/MainState.h"
+#include "app/MainScreen.h"
 #include "foundation/services/HelpContext.h"
 #include "players/ClassNames.h"
 #include "records/allresults/AllResultsWindow.h"
@@ -15,7 +18,7 @@ namespace {
 
 constexpr const char* kCaption = "実施したすべてのテストの成績";
 
-ObserveHost MakeObserveHost(MainWindow& form) {
+ObserveHost MakeObserveHost(ShellHost& form) {
   MainState& s = form.State();
   ObserveHost h;
   h.settingsFolder = s.Paths.ProgramFolder + "/設定";
@@ -39,24 +42,24 @@ ObserveHost MakeObserveHost(MainWindow& form) {
 
 }  // namespace
 
-QWidget* CreateAllResultsWindow(MainWindow& form) {
+QWidget* CreateAllResultsWindow(ShellHost& form) {
   auto* window = new AllResultsWindow(MakeObserveHost(form));
-  window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form)));
+  window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form.Window())));
   return window;
 }
 
-AllResultsWindow* FindAllResultsWindow(MainWindow& form) {
+AllResultsWindow* FindAllResultsWindow(ShellHost& form) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* window = qobject_cast<AllResultsWindow*>(w))
-      if (window->property("mainWindow").value<QObject*>() == &form) return window;
+      if (window->property("mainWindow").value<QObject*>() == &form.Window()) return window;
   // Without the start-up windows the window is made now and lives as long
   // as the main window.
   auto* window = static_cast<AllResultsWindow*>(CreateAllResultsWindow(form));
-  QObject::connect(&form, &QObject::destroyed, window, &QObject::deleteLater);
+  QObject::connect(&form.Window(), &QObject::destroyed, window, &QObject::deleteLater);
   return window;
 }
 
-void btAllTestHyoujiClick(MainWindow& form) {
+void btAllTestHyoujiClick(ShellHost& form) {
   AllResultsWindow* window = FindAllResultsWindow(form);
   const std::array<int, 3>& filter = form.WorkState().PlayerFilter;
   window->Prepare(filter[0], filter[1], filter[2], form.State().TeacherEditMode,
@@ -64,14 +67,14 @@ void btAllTestHyoujiClick(MainWindow& form) {
   window->ShowModal();
 }
 
-void AttachAllResults(MainWindow& form) {
+void AttachAllResults(ShellHost& form) {
   QPushButton* button = form.Screen()->btAllTestHyouji;
   button->setText(QString::fromUtf8(kCaption));
   button->resize(std::max(button->width(), button->sizeHint().width() + 8), button->height());
-  QObject::connect(button, &QPushButton::clicked, &form, [&form] { btAllTestHyoujiClick(form); });
+  QObject::connect(button, &QPushButton::clicked, &form.Window(), [&form] { btAllTestHyoujiClick(form); });
   // <Shift>+<F11> through the key map.
-  auto previous = form.featureKeyActions;
-  form.featureKeyActions = [&form, previous](KeyAction action, Qt::KeyboardModifiers shift) {
+  auto previous = form.FeatureKeyActions();
+  form.FeatureKeyActions() = [&form, previous](KeyAction action, Qt::KeyboardModifiers shift) {
     if (action == KeyAction::AllResults) {
       btAllTestHyoujiClick(form);
       return true;

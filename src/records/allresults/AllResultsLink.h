@@ -5,16 +5,16 @@
 
 namespace pm {
 
-class MainWindow;
+class ShellHost;
 class AllResultsWindow;
 
 // Connects the records page's button and the key map's action.
-void AttachAllResults(MainWindow& form);
+void AttachAllResults(ShellHost& form);
 // Start-up window 18: the all-results window `AllResultsWindow`.
-QWidget* CreateAllResultsWindow(MainWindow& form);
+QWidget* CreateAllResultsWindow(ShellHost& form);
 // MainWindow.btAllTestHyoujiClick: the report of the current player, shown
 // modally.
-void btAllTestHyoujiClick(MainWindow& form);
-AllResultsWindow* FindAllResultsWindow(MainWindow& form);
+void btAllTestHyoujiClick(ShellHost& form);
+AllResultsWindow* FindAllResultsWindow(ShellHost& form);
 
 }  // namespace pm

@@ -1,0 +1,98 @@
+#pragma once
+// What the parts attached to the main window see of it. The links of this
+// folder and the subsystems they attach (test selection, records page,
+// parcels, all-results report …) hold one of these, never the main window's
+// class: MainWindow implements both.
+//
+// ShellHost: the window as a widget, the program's working state, the
+// services, the pupil's screen and the player's working state (operation
+// state, edit modes, progress message, player switch). MainWindowHost adds
+// the run of a test: the loaded test, its run state and modes, the course
+// of a run, the test choice and the question media.
+#include <Qt>
+#include <functional>
+
+#include "app/MainKeyMap.h"
+#include "players/PlayerWindowHost.h"
+
+class QMainWindow;
+class QStatusBar;
+class QWidget;
+
+namespace pm {
+
+struct MainState;
+struct Neighbours;
+struct WebPageRequest;
+struct LoadedTest;
+class TestRunState;
+struct ScreenModeState;
+struct TWorkState;
+class TMainScreen;
+class TKeyboardInfo;
+class TRunCourse;
+class TTestChoice;
+class TQuestionMedia;
+
+class ShellHost {
+ public:
+  // The main window as a widget: the parent of its dialogs, its geometry,
+  // its children and its caption.
+  virtual QMainWindow& Window() = 0;
+  virtual MainState& State() = 0;
+  virtual const MainState& State() const = 0;
+  virtual Neighbours& Services() = 0;
+  // The pupil's screen: every control of the main window, the question
+  // picture and the keyboard map.
+  virtual TMainScreen* Screen() const = 0;
+  virtual TKeyboardInfo& KeyboardInfo() = 0;
+  virtual QStatusBar* stb1() const = 0;
+  // Sets the caption: "ぺるもら", " - Server" on the server.
+  virtual void SetCaption() = 0;
+  // Reads the current settings file again (after the settings window's OK).
+  virtual void LoadSettings() = 0;
+  // Opens a web page as the browser setting says.
+  virtual void OpenWebPage(const WebPageRequest& request) = 0;
+  // Every dialog calls this from its show handler.
+  virtual bool DialogShown(QWidget* dialog) = 0;
+  // Registers this PC in the connected-PC list of the kind (2-5) and returns
+  // the number of PCs in it (1 for other kinds).
+  virtual int RegisterConnectedPC(int kind) = 0;
+  virtual void DeleteConnectedPCList(int kind) = 0;
+  // The keyboard map's actions of features that attach themselves to the
+  // window (the mode handling, ...): true when the action was carried out.
+  virtual std::function<bool(KeyAction, Qt::KeyboardModifiers)>& FeatureKeyActions() = 0;
+  // The player's working state: mixer, operation state, edit modes,
+  // progress message, player switch (app/WorkStateLink.h).
+  virtual TWorkState& WorkState() = 0;
+
+ protected:
+  ~ShellHost() = default;
+};
+
+class MainWindowHost : public ShellHost {
+ public:
+  virtual LoadedTest& Test() = 0;
+  virtual TestRunState& Run() = 0;
+  virtual ScreenModeState& Mode() = 0;
+  // The course of a run: the answer box, the clock strip, the end of a run
+  // and the ranking combo.
+  virtual TRunCourse& Course() = 0;
+  // Opening and closing the main mode's test.
+  virtual TTestChoice& TestChoice() = 0;
+  // The question sound, the BGM and the personal-best player.
+  virtual TQuestionMedia& Media() = 0;
+  // What the player window needs of the main window.
+  virtual PlayerWindowHost PlayerHost() = 0;
+  // Stops the question sound and closes the sound player and the picture
+  // viewer when they are shown.
+  virtual void StopQuestionSound() = 0;
+  // When the main mode's or the editor's test has gone from the disk, both
+  // are closed after a notice; nothing while the start-up loads.
+  virtual void CheckOpenTestExists() = 0;
+
+ protected:
+  ~MainWindowHost() = default;
+};
+
+}  // namespace pm
