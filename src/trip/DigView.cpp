@@ -189,7 +189,7 @@ struct BalloonDrawn {
 
 QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1, const std::string& line2,
                          const std::string& line3, int mode, int size, std::int64_t fontColour,
-                         std::int64_t brushColour, std::int64_t penColour) {
+                         std::int64_t brushColour, std::int64_t penColour, int visibleLeft) {
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
   QFont font = p.font();
@@ -203,7 +203,8 @@ QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1
   const int w = text.w;
   int x0 = x - (w / 2 + m);
   if (mode == 10) {
-    if (x0 < 0) x0 = 0;
+    const int left = std::clamp(visibleLeft, 0, std::max(0, picture.width() - (w + 2 * m)));
+    if (x0 < left) x0 = left;
     if (x + w / 2 + 2 * m > picture.width()) x0 = picture.width() - (w + 2 * m);
   }
   int y0 = 0;

@@ -13,11 +13,12 @@
 namespace pm {
 
 // A rounded balloon with one or two lines. Mode 0 centres it on x; mode 10
-// also keeps it inside the picture. A colour of −1 leaves brush or pen
-// clear (colours 0xBBGGRR). Returns where the first line starts.
+// also keeps it inside the picture, right of `visibleLeft` where something
+// covers the picture's left part. A colour of −1 leaves brush or pen clear
+// (colours 0xBBGGRR). Returns where the first line starts.
 QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1, const std::string& line2,
                          const std::string& line3, int mode, int size, std::int64_t fontColour,
-                         std::int64_t brushColour, std::int64_t penColour);
+                         std::int64_t brushColour, std::int64_t penColour, int visibleLeft = 0);
 
 struct DigViewFacts {
   bool storeHint = false;  // search hint: no treasure yet and the hint on

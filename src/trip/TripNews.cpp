@@ -353,7 +353,7 @@ QImage TTripNews::ShowTripNews(const TripNewsView& view, int mapTick) {
     const std::size_t a = static_cast<std::size_t>(t.pair);
     if (a + 1 < MascotRemarks.size())
       DrawSpeechBalloon(work, w.X + 35, w.Y - 30, MascotRemarks[a], MascotRemarks[a + 1], "", 10, 10, 0,
-                        0x00FFFF /* yellow */, 0x00FF00 /* green */);
+                        0x00FFFF /* yellow */, 0x00FF00 /* green */, view.visibleLeft);
     if (++t.tick >= 100) t = TalkSlot{};
   }
   if (arriving) {

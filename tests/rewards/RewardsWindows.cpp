@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -793,6 +794,20 @@ class RestTimePanelTest : public QObject {
     QCOMPARE(Items().lbFruit->text(), QStringLiteral("3番ｱｲﾃﾑ (10pt)"));
     QCOMPARE(Items().CellCaptions[2], std::string("0個"));  // the player holds none
     QCOMPARE(Items().CellCaptions[16], std::string("休み時間ポイント 1,002 pt"));
+  }
+
+  // The rest-time points' name is wider than the label at the page's font:
+  // it is shown on one line, not broken inside the word.
+  void theItemNameFitsItsLabel() {
+    Panel().bbYasumijikanClick(true);
+    QFont pageFont = Items().lbFruit->parentWidget()->font();
+    pageFont.setPointSize(12);  // the name is then wider than the label
+    Items().lbFruit->parentWidget()->setFont(pageFont);
+    QVERIFY(QFontMetrics(pageFont).horizontalAdvance(QStringLiteral("休み時間ポイント")) > Items().lbFruit->width());
+    QTest::mouseClick(Items().imFruitBack, Qt::LeftButton, {}, Items().CellRects[16].center());
+    QCOMPARE(Items().lbFruit->text(), QStringLiteral("休み時間ポイント"));
+    QVERIFY(QFontMetrics(Items().lbFruit->font()).horizontalAdvance(Items().lbFruit->text()) <=
+            Items().lbFruit->width());
   }
 
   void lineClicksToggleTheSelection() {

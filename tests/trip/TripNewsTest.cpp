@@ -337,6 +337,25 @@ TEST(TripNews, SpeechBalloonsAreThoseDrawnAfresh) {
   }
 }
 
+// A child talking at the left edge of the items page: the balloon stays
+// right of the list that covers the picture's left part.
+TEST(TripNews, ABalloonStaysRightOfTheCoveredPart) {
+  const auto leftmostInk = [](int visibleLeft) {
+    QImage picture(646, 344, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    DrawSpeechBalloon(picture, 20, 120, "レーダーが", "ありませ～ん", "", 10, 10, 0, 0x00FFFF, 0x00FF00,
+                      visibleLeft);
+    for (int x = 0; x < picture.width(); ++x)
+      for (int y = 0; y < picture.height(); ++y)
+        if (picture.pixel(x, y) != qRgb(255, 255, 255)) return x;
+    return -1;
+  };
+  EXPECT_LT(leftmostInk(0), 240);
+  const int left = leftmostInk(240);
+  EXPECT_GE(left, 240 - 2);  // the pen's smoothed edge
+  EXPECT_LT(left, 260);
+}
+
 TEST(TripNews, TheItemsPageBlinksSixFramesAndTheRankingTurnsYellowWhilePlayersArrive) {
   QWidget tab;
   auto* memo = new QPlainTextEdit(&tab);

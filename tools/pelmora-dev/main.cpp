@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Command.h"
+#include "OffscreenScreen.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/PelmoraApplication.h"
 
@@ -29,7 +30,12 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   if (command.app == AppKind::Gui) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A shot shows its window on a school PC's screen, as drive and layout
+    // do, so that a window as large as the main window is not squeezed.
+    OffscreenScreen screen;
+    if (name == "shot") screen.Use(1280, 800);
     app = std::make_unique<QApplication>(qtArgc, argv);
+    screen.Release();
     pm::RegisterFontSubstitutions();
     pm::LoadJapaneseTranslations();
   } else if (command.app == AppKind::Core) {

@@ -84,6 +84,18 @@ void TextAt(QPainter& p, int x, int y, const QString& text) {
   p.drawText(x, y + p.fontMetrics().ascent(), text);
 }
 
+// The item's name beside its picture on one line where a smaller font lets
+// it ("休み時間ポイント" is wider than the label at the page's font); a name
+// too long even then wraps at the label's second line.
+void SetItemName(QLabel& label, const QString& name) {
+  QFont font = label.parentWidget() ? label.parentWidget()->font() : label.font();
+  const int smallest = 8;
+  while (font.pointSize() > smallest && QFontMetrics(font).horizontalAdvance(name) > label.width())
+    font.setPointSize(font.pointSize() - 1);
+  label.setFont(font);
+  label.setText(name);
+}
+
 }  // namespace
 
 void SelectMemoLine(QPlainTextEdit& memo, int line) {
@@ -415,7 +427,7 @@ void TItemsPage::ShowItemRanking(int kind, int step) {
   c.movePosition(QTextCursor::Start);
   memoFruit->setTextCursor(c);
   if (LastPage.selectLine >= 0) SelectMemoLine(*memoFruit, LastPage.selectLine);
-  lbFruit->setText(QString::fromStdString(LastPage.label));
+  SetItemName(*lbFruit, QString::fromStdString(LastPage.label));
   const std::vector<QImage> pics = host_.itemPictures ? host_.itemPictures() : std::vector<QImage>{};
   const std::size_t picture = kind == 16 ? 20 : static_cast<std::size_t>(kind * 2);
   imFruit->setPixmap(picture < pics.size() ? QPixmap::fromImage(pics[picture]) : QPixmap());
