@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegion>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -279,6 +280,10 @@ void TMainScreen::BuildControls() {
   // lists keep fitting whatever size the main font has.
   fixedSize({pnKojinKiroku}, 12);
 
+  // The records and rest-time pages cover the character columns but for
+  // their top rows (the columns start above the pages).
+  pnKojinKiroku->installEventFilter(this);
+
   // Hints of the controls the pupil uses most.
   btPlayer->setStatusTip(QStringLiteral("［プレイヤー選択］ … プレイヤーを選びます。　【ｷｰﾎﾞｰﾄﾞ】<F6>"));
   btMondaiSentaku->setStatusTip(QStringLiteral("［テスト選択］ … テストを選びます。　【ｷｰﾎﾞｰﾄﾞ】<F5>"));
@@ -550,8 +555,23 @@ void TMainScreen::RunMediaCycle(bool ctrlAlt) {
   if (!d.QuestionSoundPath.empty() && d.SoundUsePlayer == 0) Actions().PlayQuestionSound();
 }
 
+void TMainScreen::ClipCharacterColumns() {
+  const bool covered = !pnKojinKiroku->isHidden();
+  for (QLabel* column : {imAnime0, imAnime1}) {
+    const int above = pnKojinKiroku->y() - column->y();
+    if (covered && above > 0 && above < column->height())
+      column->setMask(QRegion(0, above, column->width(), column->height() - above));
+    else
+      column->clearMask();
+  }
+}
+
 bool TMainScreen::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+      if (watched == pnKojinKiroku) ClipCharacterColumns();
+      break;
     case QEvent::KeyPress: {
       // A key is seen once, where it arrives: at the focused control, or at
       // the screen when nothing inside it has the focus.

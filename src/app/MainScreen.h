@@ -257,6 +257,9 @@ class TMainScreen : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // While the records or rest-time page is up, the character columns show
+  // nothing above it: their rows above the page are left out.
+  void ClipCharacterColumns();
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QRegion>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -142,6 +143,24 @@ class RecordsWindow {
   std::string testPath;
   std::unique_ptr<MainWindow> form;
 };
+
+// The character columns start above the page: while it is up, nothing of
+// them shows above it (a sliver of the title animation did).
+TEST(RecordsPageWindow, TheCharacterColumnsShowNothingAboveThePage) {
+  RecordsWindow w;
+  TMainScreen& s = w.Screen();
+  const auto shownAbovePage = [&](const QLabel* column) {
+    const QRegion shown = column->mask().isEmpty() ? QRegion(column->rect()) : column->mask();
+    return !(shown.translated(column->pos()) & QRect(0, 0, s.width(), s.pnKojinKiroku->y())).isEmpty();
+  };
+  ASSERT_LT(s.imAnime0->y(), s.pnKojinKiroku->y());
+  w.Page().btKojinKirokuClick();
+  EXPECT_FALSE(shownAbovePage(s.imAnime0));
+  EXPECT_FALSE(shownAbovePage(s.imAnime1));
+  w.Page().btKojinKirokuClick();  // closed: the columns whole again
+  EXPECT_TRUE(s.imAnime0->mask().isEmpty());
+  EXPECT_TRUE(s.imAnime1->mask().isEmpty());
+}
 
 TEST(RecordsPageWindow, NoRunsAndNoFile) {
   RecordsWindow w;
