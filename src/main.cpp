@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
   // ("ぺるもら - Server — ぺるもら"); the main window sets its caption itself.
   QApplication::setApplicationName(QStringLiteral("ぺるもら"));
 
-  pm::MainWindow form(pm::StartOptions::FromCommandLine(QCoreApplication::arguments()));
+  pm::StartOptions options = pm::StartOptions::FromCommandLine(QCoreApplication::arguments());
+  // Pictures and pages the first paint does not show are made after it.
+  options.paintFirst = true;
+  pm::MainWindow form(std::move(options));
   if (!form.State().StartupFlag) {
     // The settings were refused (the box has been shown): no window opens.
     delete pm::SplashWindow;
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
   // made at once, and the loop ends as soon as it starts.
   std::vector<std::unique_ptr<QWidget>> windows;
   if (pm::TSplashWindow::QuitRequested()) {
+    form.RunHeldBackWork();
     windows = pm::CreateStartupWindows(form);
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
   } else {

@@ -1,6 +1,7 @@
 #include "app/LeagueLink.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <vector>
 
 #include "app/GameHubLink.h"
 #include "app/QuestionMedia.h"
@@ -49,6 +51,44 @@ class TLeagueState : public QObject {
   std::array<QImage, 2> winnerFrames;
   // The rank limit of the last visit of the winners page.
   std::int64_t winnersRankLimit = -1;
+  // The pages are made at their first use (StateOf), or right after the
+  // window's first paint, which does not show them. Until then the texts and
+  // rules shown last, and whether the winners board's title was drawn, wait
+  // here for them.
+  bool pagesMade = false;
+  bool textsShown = false;
+  LeagueTexts shownTexts;
+  std::string rulesFont;
+  int rulesMinimumGames = 0;
+  bool boardTitleDrawn = false;
+};
+
+TLeagueState& StateOf(MainWindowHost& form);
+void DrawBoardTitle(MainWindowHost& form, TLeagueState& league);
+
+// Makes the league's pages when one of their tabs is shown before they were
+// made: the controls made in the tab being shown are shown with it.
+class PagesOnShow : public QObject {
+ public:
+  PagesOnShow(MainWindowHost& form, std::vector<QWidget*> tabs)
+      : QObject(&form.Window()), form_(form), tabs_(std::move(tabs)) {
+    for (QWidget* tab : tabs_) tab->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    for (QWidget* tab : tabs_) tab->removeEventFilter(this);
+    auto* shown = static_cast<QWidget*>(watched);
+    const QList<QWidget*> before = shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    StateOf(form_);
+    for (QWidget* w : shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!before.contains(w) && !w->isWindow() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+    deleteLater();
+    return false;
+  }
+
+ private:
+  MainWindowHost& form_;
+  std::vector<QWidget*> tabs_;
 };
 
 TMainRewards* RewardsOf(MainWindowHost& form) {
@@ -87,9 +127,7 @@ class LeagueRewardServices : public RewardServices {
 
 int PlayTournamentDuel(MainWindowHost& form, int round);
 
-void Attach(MainWindowHost& form, TLeagueState& state) {
-  Neighbours& n = form.Services();
-  n.rewards = std::make_shared<LeagueRewardServices>(form, n.rewards);
+void MakePages(MainWindowHost& form, TLeagueState& state) {
   TMainScreen* screen = form.Screen();
   if (!screen || !screen->tsLg) return;
   state.page = new TLeaguePage(screen->tsLg, screen->memoLg);
@@ -161,12 +199,56 @@ void Attach(MainWindowHost& form, TLeagueState& state) {
   }
 }
 
-TLeagueState& StateOf(MainWindowHost& form) {
-  if (auto* s = form.Window().findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
-    return *s;
+TLeagueState* FoundState(MainWindowHost& form) {
+  return form.Window().findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly);
+}
+
+// The league's state, made with its share of the reward services at its
+// first use; its pages are not made with it.
+TLeagueState& StateWithoutPages(MainWindowHost& form) {
+  if (TLeagueState* s = FoundState(form)) return *s;
   auto* s = new TLeagueState(&form.Window());
-  Attach(form, *s);
+  Neighbours& n = form.Services();
+  n.rewards = std::make_shared<LeagueRewardServices>(form, n.rewards);
+  if (TMainScreen* screen = form.Screen(); screen && screen->tsLg) {
+    std::vector<QWidget*> tabs{screen->tsLg};
+    if (screen->tsWinner) tabs.push_back(screen->tsWinner);
+    new PagesOnShow(form, std::move(tabs));
+  }
   return *s;
+}
+
+// The league's state with its pages, which show what they would have shown
+// had they been there from the start.
+TLeagueState& StateOf(MainWindowHost& form) {
+  TLeagueState& s = StateWithoutPages(form);
+  if (s.pagesMade) return s;
+  s.pagesMade = true;
+  MakePages(form, s);
+  if (s.page && s.textsShown) {
+    s.page->ShowTexts(s.shownTexts);
+    s.page->DrawRules(s.rulesFont, s.rulesMinimumGames);
+  }
+  if (s.boardTitleDrawn) DrawBoardTitle(form, s);
+  return s;
+}
+
+// The texts and rules on the league page (when it is made).
+void ShowTextsOnPage(TLeagueState& league, const std::string& fontName, int minimumGames) {
+  league.textsShown = true;
+  league.shownTexts = league.texts;
+  league.rulesFont = fontName;
+  league.rulesMinimumGames = minimumGames;
+  if (league.page) {
+    league.page->ShowTexts(league.shownTexts);
+    league.page->DrawRules(fontName, minimumGames);
+  }
+}
+
+// Makes the pages right after the window's first paint (at once when the
+// window does not paint first).
+void MakePagesAfterFirstPaint(MainWindowHost& form) {
+  form.AfterFirstPaint([&form] { StateOf(form); });
 }
 
 std::uint8_t LeagueRewardServices::ShowLeagueStandings(int view, int value) {
@@ -249,7 +331,14 @@ TWinnersPage* WinnersPageOf(MainWindowHost& form) { return StateOf(form).winners
 TTournamentPage* TournamentPageOf(MainWindowHost& form) { return StateOf(form).tournament; }
 
 void MakeBoardTitleBitmaps(MainWindowHost& form) {
-  TLeagueState& league = StateOf(form);
+  TLeagueState& league = StateWithoutPages(form);
+  league.boardTitleDrawn = true;
+  if (league.pagesMade) DrawBoardTitle(form, league);
+}
+
+namespace {
+
+void DrawBoardTitle(MainWindowHost& form, TLeagueState& league) {
   if (!league.winners) return;
   QLabel* title = league.winners->imWinnerTitle;
   BoardTitleParts parts;
@@ -263,16 +352,20 @@ void MakeBoardTitleBitmaps(MainWindowHost& form) {
   title->setPixmap(QPixmap::fromImage(league.winnerFrames[0]));
 }
 
+}  // namespace
+
 void LinkLeagueKeys(MainWindowHost& form) {
   // The page is there even when no settings file was read at the start.
-  TLeagueState& league = StateOf(form);
-  if (league.page && league.page->imLgTitle->pixmap().isNull()) {
+  MakePagesAfterFirstPaint(form);
+  TLeagueState& league = StateWithoutPages(form);
+  const bool hasPage = league.pagesMade ? league.page != nullptr : form.Screen() && form.Screen()->tsLg;
+  const bool rulesDrawn = league.pagesMade && league.page ? !league.page->imLgTitle->pixmap().isNull() : league.textsShown;
+  if (hasPage && !rulesDrawn) {
     SettingsValues& v = form.State().Settings;
     if (v.LeagueSeasonEnd.empty())
       v.LeagueSeasonEnd = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")).toStdString();
     league.texts = MakeLeagueTexts(v);
-    league.page->ShowTexts(league.texts);
-    league.page->DrawRules(v.MainFontName, v.SpecialPrizeMinGames);
+    ShowTextsOnPage(league, v.MainFontName, v.SpecialPrizeMinGames);
     MakeBoardTitleBitmaps(form);
     if (form.Screen() && form.Screen()->edTmSankaPoint && form.Screen()->edTmSankaPoint->text().isEmpty())
       form.Screen()->edTmSankaPoint->setText(QString::number(v.TournamentEntryPoints));
@@ -345,8 +438,10 @@ void CloseLeagueSeasonOf(MainWindowHost& form) {
   c.state = &rewards->State();
   c.news = rewards->News();
   CloseLeagueSeason(LeagueSettings::From(form.State().Settings), c);
-  // The season this PC closed no longer guards the next duel.
-  if (TWinnersPage* winners = StateOf(form).winners) winners->State().ownLineShown[kFileLeague] = false;
+  // The season this PC closed no longer guards the next duel (a winners
+  // page not made yet has not shown the line).
+  if (TLeagueState* league = FoundState(form); league && league->winners)
+    league->winners->State().ownLineShown[kFileLeague] = false;
 }
 
 void bbLgGameClick(MainWindowHost& form) {
@@ -398,16 +493,14 @@ void bbLgGameClick(MainWindowHost& form) {
 
 void bbLgGameDataClick(MainWindowHost& form) { form.Services().rewards->ShowGameData(); }
 
-const LeagueTexts& CurrentLeagueTexts(MainWindowHost& form) { return StateOf(form).texts; }
+const LeagueTexts& CurrentLeagueTexts(MainWindowHost& form) { return StateWithoutPages(form).texts; }
 
 void ShowLeagueTexts(MainWindowHost& form, const std::string& weightText, const std::string& pointText) {
   MainState& s = form.State();
-  TLeagueState& league = StateOf(form);
+  MakePagesAfterFirstPaint(form);
+  TLeagueState& league = StateWithoutPages(form);
   league.texts = MakeLeagueTexts(s.Settings);
-  if (league.page) {
-    league.page->ShowTexts(league.texts);
-    league.page->DrawRules(s.Settings.MainFontName, s.Settings.SpecialPrizeMinGames);
-  }
+  ShowTextsOnPage(league, s.Settings.MainFontName, s.Settings.SpecialPrizeMinGames);
   PruneRestTimeFiles(s.Paths.RestTimeFolder, s.Settings.ComputerPlayerNames);
   if (form.Screen() && form.Screen()->edTmSankaPoint)
     form.Screen()->edTmSankaPoint->setText(QString::number(s.Settings.TournamentEntryPoints));
@@ -423,7 +516,7 @@ void RenewLeagueSeason(MainWindowHost& form) {
   r.settingsFile = s.CurrentSettingsFile;
   r.closeSeason = [&form] { form.Services().rewards->CloseLeagueSeason(); };
   if (::pm::RenewLeagueSeason(s.Settings, r))
-    StateOf(form).texts.mes1 = SeasonEndText(s.Settings.LeagueSeasonEnd);
+    StateWithoutPages(form).texts.mes1 = SeasonEndText(s.Settings.LeagueSeasonEnd);
 }
 
 void ApplyLeagueSettings(MainWindowHost& form) {

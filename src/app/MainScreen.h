@@ -78,6 +78,9 @@ struct MainScreenHost {
   std::function<int()> statusBarHeight;
   // The actions of other features (records, rest time, editor, ...).
   std::shared_ptr<MainScreenActions> actions;
+  // Holds work back until the window's first paint (MainWindowHost::
+  // AfterFirstPaint); none: the work is done at once.
+  std::function<void(std::function<void()>)> later;
 };
 
 // (No Q_OBJECT: the screen has no signals or slots of its own, and the
@@ -120,7 +123,16 @@ class TMainScreen : public QWidget {
   QImage rouletteBitmap;       // roulette picture, 30 x 30
   std::vector<QImage> imlAnime;   // six pairs of character frames, 70 x 70 each
   std::vector<QImage> imlFruit;   // item pictures, at most 22
+  // The result banners; with the host's `later` they are made after the
+  // window's first paint, or at their first use (MakeHeldBackBanners).
   QImage imFinishPicture, imJikobestPicture, imSinkirokuPicture;
+  std::function<void()> heldBackBanners;
+  void MakeHeldBackBanners() {
+    if (!heldBackBanners) return;
+    const std::function<void()> make = std::move(heldBackBanners);
+    heldBackBanners = nullptr;
+    make();
+  }
   QFont clockFontBig, clockFontSmall;
   QFont timeStripFont;
   int BannerStep = 0;

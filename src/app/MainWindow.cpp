@@ -169,6 +169,10 @@ class MainWindowActions : public MainScreenActions {
 MainWindow::MainWindow(StartOptions options, QWidget* parent) : QMainWindow(parent), neighbours_(options.neighbours) {
   setObjectName(QStringLiteral("Form1"));
   resize(1024, 738);
+  if (options.paintFirst) {
+    holdBack_ = true;
+    WatchFirstPaint();
+  }
   FormCreate(options);
 }
 
@@ -253,6 +257,7 @@ void MainWindow::FormCreate(const StartOptions& options) {
   host.window = this;
   host.statusBarHeight = [this] { return stb1_ && stb1_->isVisible() ? stb1_->height() : 0; };
   host.actions = std::make_shared<MainWindowActions>(*this);
+  host.later = [this](std::function<void()> work) { AfterFirstPaint(std::move(work)); };
   screen_ = new TMainScreen(host, this);
   setCentralWidget(screen_);
   // The rest-time rewards on the screen (before the run takes its rewards).
@@ -442,9 +447,9 @@ namespace {
 
 // Calls `then` once, from the event loop, after the first paint of the
 // window it watches.
-class AfterFirstPaint : public QObject {
+class FirstPaintWatch : public QObject {
  public:
-  AfterFirstPaint(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {}
+  FirstPaintWatch(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
       watched->removeEventFilter(this);
@@ -460,12 +465,36 @@ class AfterFirstPaint : public QObject {
 
 }  // namespace
 
+void MainWindow::WatchFirstPaint() {
+  if (watchingFirstPaint_) return;
+  watchingFirstPaint_ = true;
+  installEventFilter(new FirstPaintWatch(this, [this] { FinishDeferredStart(); }));
+}
+
 void MainWindow::DeferStartupAfterFirstPaint(std::function<void()> createWindows) {
   startupWindows_ = std::move(createWindows);
-  installEventFilter(new AfterFirstPaint(this, [this] { FinishDeferredStart(); }));
+  WatchFirstPaint();
+}
+
+void MainWindow::AfterFirstPaint(std::function<void()> work) {
+  if (holdBack_)
+    heldBack_.push_back(std::move(work));
+  else
+    work();
+}
+
+void MainWindow::RunHeldBackWork() {
+  holdBack_ = false;
+  // Work handed in while it runs runs at once.
+  const std::vector<std::function<void()>> work = std::move(heldBack_);
+  heldBack_.clear();
+  for (const std::function<void()>& w : work) w();
 }
 
 void MainWindow::FinishDeferredStart() {
+  // What the first paint did not need comes first, as it would have come
+  // before the windows in a start without it.
+  RunHeldBackWork();
   if (!startupWindows_) return;
   const std::function<void()> create = std::move(startupWindows_);
   startupWindows_ = nullptr;

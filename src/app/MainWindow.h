@@ -50,6 +50,10 @@ struct StartOptions {
   // environment variable PELMORA_PROGRAM_FOLDER, when set, names the
   // program folder (for running a build on a laid-out folder).
   static StartOptions FromCommandLine(const QStringList& arguments);
+
+  // The window is painted before the work its first paint does not need
+  // (AfterFirstPaint): the process start sets it.
+  bool paintFirst = false;
 };
 
 // The hint of the window itself and of the hint button.
@@ -92,6 +96,10 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   // are closed after a notice; nothing while the start-up loads.
   void CheckOpenTestExists() override;
   void ReportOpenTestMissing();
+  void AfterFirstPaint(std::function<void()> work) override;
+  // Runs the work AfterFirstPaint has held back now (a start that ends at
+  // once); later work runs at once.
+  void RunHeldBackWork();
   // Every dialog calls this from its show handler; nothing more to do here.
   bool DialogShown(QWidget* /*dialog*/) override { return true; }
   // Registers this PC in the connected-PC list of the kind (2-5) and returns
@@ -159,6 +167,10 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   std::unique_ptr<TWorkState> work_;
   bool ownsRunSounds_ = false;
   std::function<void()> startupWindows_;  // DeferStartupAfterFirstPaint's, until it has run
+  void WatchFirstPaint();
+  bool watchingFirstPaint_ = false;
+  bool holdBack_ = false;                     // AfterFirstPaint holds work back
+  std::vector<std::function<void()>> heldBack_;  // AfterFirstPaint's, until the first paint
 };
 
 }  // namespace pm

@@ -90,6 +90,11 @@ class MainWindowHost : public ShellHost {
   // When the main mode's or the editor's test has gone from the disk, both
   // are closed after a notice; nothing while the start-up loads.
   virtual void CheckOpenTestExists() = 0;
+  // Work the window's first paint does not need (pictures and pages not
+  // shown at the start): when the window paints first (the process start),
+  // it runs right after the first paint, in the order it was handed in;
+  // otherwise, and once that has run, at once.
+  virtual void AfterFirstPaint(std::function<void()> work) = 0;
 
  protected:
   ~MainWindowHost() = default;

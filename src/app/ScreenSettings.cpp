@@ -159,10 +159,19 @@ void ApplySettingsToScreen(TMainScreen& screen) {
   screen.imAnime1->setVisible(s.ShowCharacter);
 
   // The result banners.
-  const std::string mainFontName = mainFont.toStdString();
-  screen.imFinishPicture = MakeResultBanner(s.BannerNormalText, s.BannerNormalColour, pictures, "MAIN_FINISH", "Finish", mainFontName);
-  screen.imJikobestPicture = MakeResultBanner(s.BannerBestText, s.BannerBestColour, pictures, "MAIN_JIKOBEST", "自己ベスト更新", mainFontName);
-  screen.imSinkirokuPicture = MakeResultBanner(s.BannerRecordText, s.BannerRecordColour, pictures, "MAIN_SINKIROKU", "新記録達成", mainFontName);
+  // The result banners (shown at a run's end) with the settings of now.
+  screen.heldBackBanners = [&screen, mainFontName = mainFont.toStdString(), pictures, normal = s.BannerNormalText,
+                            normalColour = s.BannerNormalColour, best = s.BannerBestText,
+                            bestColour = s.BannerBestColour, record = s.BannerRecordText,
+                            recordColour = s.BannerRecordColour] {
+    screen.imFinishPicture = MakeResultBanner(normal, normalColour, pictures, "MAIN_FINISH", "Finish", mainFontName);
+    screen.imJikobestPicture = MakeResultBanner(best, bestColour, pictures, "MAIN_JIKOBEST", "自己ベスト更新", mainFontName);
+    screen.imSinkirokuPicture = MakeResultBanner(record, recordColour, pictures, "MAIN_SINKIROKU", "新記録達成", mainFontName);
+  };
+  if (screen.Host().later)
+    screen.Host().later([&screen] { screen.MakeHeldBackBanners(); });
+  else
+    screen.MakeHeldBackBanners();
 
   // The time strip.
   const QString timeFont = s.TimeFontName.empty() ? mainFont : QString::fromStdString(s.TimeFontName);

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/SplashPicture.h"
 #include "app/neighbours/Neighbours.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
@@ -57,31 +58,6 @@ QImage CharacterFrame(int frame) {
   p.setPen(QPen(Qt::black, 2));
   p.setBrush(Qt::NoBrush);
   p.drawArc(QRectF(26, 38, 18, 12), 200 * 16, 140 * 16);
-  return img;
-}
-
-// The start picture: a rounded board with the title on the key colour, so
-// that the corners and the space around the characters are cut away.
-QImage StartPicture() {
-  QImage img(kStartSize, QImage::Format_RGB32);
-  img.fill(kKeyColour);
-  QPainter p(&img);
-  QPainterPath board;
-  board.addRoundedRect(QRectF(40, 60, 490, 350), 60, 60);
-  QLinearGradient g(0, 60, 0, 410);
-  g.setColorAt(0, QColor(0xFF, 0xF4, 0xC0));
-  g.setColorAt(1, QColor(0xFF, 0xC8, 0x80));
-  p.fillPath(board, g);
-  p.setPen(QPen(QColor(0xA0, 0x60, 0x20), 6));
-  p.drawPath(board);
-  QFont title(QStringLiteral("Noto Sans CJK JP"), 64, QFont::Bold);
-  p.setFont(title);
-  p.setPen(QColor(0xD0, 0x40, 0x30));
-  p.drawText(QRect(40, 150, 490, 130), Qt::AlignCenter, QStringLiteral("ぺるもら"));
-  QFont small(QStringLiteral("Noto Sans CJK JP"), 16);
-  p.setFont(small);
-  p.setPen(QColor(0x60, 0x40, 0x20));
-  p.drawText(QRect(40, 300, 490, 40), Qt::AlignCenter, QStringLiteral("よみこみ中…"));
   return img;
 }
 
@@ -147,7 +123,7 @@ TSplashWindow::TSplashWindow(Kind kind, TestRunServices* shuffle)
   (shuffle ? shuffle : &fallback)->ShuffleDataList(order);
 
   const bool start = kind == Kind::Start;
-  picture_ = start ? StartPicture() : QImage(kStartSize, QImage::Format_RGB32);
+  picture_ = start ? BuiltStartSplashPicture() : QImage(kStartSize, QImage::Format_RGB32);
   if (!start) {
     picture_.fill(kKeyColour);
     QPainter copy(&picture_);

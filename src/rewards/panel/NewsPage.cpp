@@ -24,6 +24,24 @@ namespace pm {
 
 namespace {
 
+// The page's first showing draws the title held back for after the
+// window's first paint.
+class NewsTitleOnShow : public QObject {
+ public:
+  NewsTitleOnShow(QObject* parent, std::function<void()> shown) : QObject(parent), shown_(std::move(shown)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      watched->removeEventFilter(this);
+      shown_();
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> shown_;
+};
+
 // A click on the title picture runs the title click.
 class ClickFilter : public QObject {
  public:
@@ -194,8 +212,28 @@ TNewsPage::TNewsPage(QWidget* page, QTextEdit* edit, NewsPageHost host)
 TNewsPage::~TNewsPage() = default;
 
 void TNewsPage::MakeTitleFrames() {
-  const std::vector<QImage> mascots = host_.mascots ? host_.mascots() : std::vector<QImage>{};
-  const std::string font = host_.fontName ? host_.fontName() : std::string();
+  std::vector<QImage> mascots = host_.mascots ? host_.mascots() : std::vector<QImage>{};
+  std::string font = host_.fontName ? host_.fontName() : std::string();
+  if (!host_.later) {
+    DrawTitleFrames(mascots, font);
+    return;
+  }
+  heldBackTitle_ = std::make_shared<std::function<void()>>(
+      [this, mascots = std::move(mascots), font = std::move(font)] { DrawTitleFrames(mascots, font); });
+  // Drawn once: after the window's first paint, or when the page is shown
+  // before that.
+  auto draw = [held = std::weak_ptr<std::function<void()>>(heldBackTitle_)] {
+    const std::shared_ptr<std::function<void()>> title = held.lock();
+    if (!title || !*title) return;
+    const std::function<void()> once = std::move(*title);
+    *title = nullptr;
+    once();
+  };
+  host_.later(draw);
+  tsNews->installEventFilter(new NewsTitleOnShow(tsNews, draw));
+}
+
+void TNewsPage::DrawTitleFrames(const std::vector<QImage>& mascots, const std::string& font) {
   for (int i = 0; i < 2; ++i)
     TitleFrames[static_cast<std::size_t>(i)] = DrawNewsTitleFrame(imNewsTitle->size(), i, mascots, font);
   imNewsTitle->setPixmap(QPixmap::fromImage(TitleFrames[0]));

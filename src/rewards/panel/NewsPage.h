@@ -9,6 +9,7 @@
 #include <QSize>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct NewsPageHost {
   // The mascot frames of the title (the main window's `imlAnime`); none:
   // mascots drawn in code.
   std::function<std::vector<QImage>()> mascots;
+  // Holds work back until the window's first paint (MainWindowHost::
+  // AfterFirstPaint); when set, the title is drawn through it (with the
+  // mascots and font of the page's making), or when the page is shown first.
+  std::function<void(std::function<void()>)> later;
 };
 
 class TNewsPage {
@@ -64,7 +69,11 @@ class TNewsPage {
 
  private:
   void MakeTitleFrames();
+  void DrawTitleFrames(const std::vector<QImage>& mascots, const std::string& font);
   NewsPageHost host_;
+  // The title's drawing held back (empty once done); those who run it hold
+  // it weakly, so that a page gone before them is not reached.
+  std::shared_ptr<std::function<void()>> heldBackTitle_;
   QObject* clickFilter_ = nullptr;
 };
 

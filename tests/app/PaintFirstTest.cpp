@@ -1,0 +1,148 @@
+// A window that paints first (the process start) makes the league pages, the
+// news title and the result banners after its first paint: they must come
+// out as a window making them at once shows them, and a page shown before
+// they were made must show them whole.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "app/MainScreen.h"
+#include "app/MainWindow.h"
+#include "foundation/platform/Messages.h"
+#include "support/MainWindowEnvironment.h"
+
+namespace pm {
+namespace {
+
+// An installed program folder and the main window on it.
+class PaintFirstFolder {
+ public:
+  PaintFirstFolder() {
+    QDir root(dir.path());
+    for (const char* sub : {"テスト", "画像と音声", "設定/環境設定", "休み時間"}) root.mkpath(sub);
+    test::WriteInstalledSettings(dir.path().toStdString());
+  }
+  std::unique_ptr<MainWindow> Window(bool paintFirst) {
+    StartOptions o;
+    o.programFolder = dir.path().toStdString();
+    o.server = true;
+    o.environment = test::FixedTestEnvironment();
+    o.fetchSiteFile = [](const std::string&, const std::string&) { return false; };
+    o.paintFirst = paintFirst;
+    return std::make_unique<MainWindow>(o);
+  }
+  QTemporaryDir dir;
+};
+
+QImage LabelPicture(QWidget& window, const char* name) {
+  auto* label = window.findChild<QLabel*>(QString::fromUtf8(name));
+  return label ? label->pixmap().toImage() : QImage();
+}
+
+// What the pages show that does not depend on the random draws of a start.
+void ExpectSamePages(MainWindow& held, MainWindow& eager) {
+  for (const char* name : {"lbLgMes1", "lbLgMes2", "lbLgMes3"}) {
+    auto* a = held.findChild<QLabel*>(QString::fromUtf8(name));
+    auto* b = eager.findChild<QLabel*>(QString::fromUtf8(name));
+    ASSERT_TRUE(a && b) << name;
+    EXPECT_EQ(a->text(), b->text()) << name;
+  }
+  for (const char* name : {"imLgTitle", "imNewsTitle"}) {
+    const QImage a = LabelPicture(held, name);
+    EXPECT_FALSE(a.isNull()) << name;
+    EXPECT_EQ(a, LabelPicture(eager, name)) << name;
+  }
+  // The board title holds the start's shuffled mascots: drawn, and as large.
+  const QImage title = LabelPicture(held, "imWinnerTitle");
+  EXPECT_FALSE(title.isNull());
+  EXPECT_EQ(title.size(), LabelPicture(eager, "imWinnerTitle").size());
+  TMainScreen& a = *held.Screen();
+  TMainScreen& b = *eager.Screen();
+  EXPECT_FALSE(a.imFinishPicture.isNull());
+  EXPECT_EQ(a.imFinishPicture, b.imFinishPicture);
+  EXPECT_EQ(a.imJikobestPicture, b.imJikobestPicture);
+  EXPECT_EQ(a.imSinkirokuPicture, b.imSinkirokuPicture);
+}
+
+// The held-back work has run: the window was painted and the event loop
+// came back.
+void WaitForHeldBackWork(MainWindow& held) {
+  QTRY_VERIFY(!held.Screen()->imFinishPicture.isNull());
+}
+
+TEST(PaintFirst, HeldBackPartsAreMadeRightAfterTheFirstPaintAsAtOnce) {
+  MessageTestHook boxes;
+  // A folder each: a server's start may renew the league season in its settings file.
+  PaintFirstFolder eagerFolder, heldFolder;
+  auto eager = eagerFolder.Window(false);
+  auto held = heldFolder.Window(true);
+  // Not made before the paint.
+  EXPECT_EQ(held->findChild<QPushButton*>(QStringLiteral("bbLgGame")), nullptr);
+  EXPECT_TRUE(LabelPicture(*held, "imNewsTitle").isNull());
+  EXPECT_TRUE(held->Screen()->imFinishPicture.isNull());
+  // A settings load before the paint still leaves them for after it (the
+  // window making them at once loads them again alike).
+  held->LoadSettings();
+  eager->LoadSettings();
+  EXPECT_TRUE(held->Screen()->imFinishPicture.isNull());
+  held->show();
+  WaitForHeldBackWork(*held);
+  ASSERT_NE(held->findChild<QPushButton*>(QStringLiteral("bbLgGame")), nullptr);
+  ExpectSamePages(*held, *eager);
+  // Once painted, a settings load makes everything at once again.
+  held->LoadSettings();
+  EXPECT_FALSE(held->Screen()->imFinishPicture.isNull());
+}
+
+// The rest-time panel opened on a tab of the league or the news before the
+// window's first paint: the page is made for its showing, its controls shown.
+TEST(PaintFirst, PageShownBeforeItsHeldBackPartsAreMadeShowsThemWhole) {
+  MessageTestHook boxes;
+  for (const char* tab : {"tsLg", "tsWinner", "tsNews"}) {
+    SCOPED_TRACE(tab);
+    PaintFirstFolder eagerFolder, heldFolder;
+    auto eager = eagerFolder.Window(false);
+    auto held = heldFolder.Window(true);
+    for (MainWindow* w : {eager.get(), held.get()}) {
+      TMainScreen& s = *w->Screen();
+      s.pnKojinKiroku->setVisible(true);
+      s.pnKirokuFruit->setVisible(true);
+      // The tab in front without the panel's tab handlers, which use the
+      // pages and so make them: here only the showing can.
+      const QSignalBlocker quiet(s.pcFruit);
+      s.pcFruit->setCurrentWidget(s.pcFruit->findChild<QWidget*>(QString::fromUtf8(tab)));
+    }
+    ASSERT_EQ(held->findChild<QPushButton*>(QStringLiteral("bbLgGame")), nullptr);
+    eager->show();
+    // Shown, not painted: no event has been handled since.
+    held->show();
+    QWidget* page = held->findChild<QWidget*>(QString::fromUtf8(tab));
+    QWidget* eagerPage = eager->findChild<QWidget*>(QString::fromUtf8(tab));
+    ASSERT_TRUE(page && page->isVisible());
+    // Every control of the page is there and shown as in the window that
+    // made it at once (the toolkit's own parts of a control aside).
+    for (QWidget* w : eagerPage->findChildren<QWidget*>()) {
+      if (w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_"))) continue;
+      QWidget* same = page->findChild<QWidget*>(w->objectName());
+      ASSERT_NE(same, nullptr) << w->objectName().toStdString();
+      EXPECT_EQ(same->isVisible(), w->isVisible()) << w->objectName().toStdString();
+      EXPECT_EQ(same->geometry(), w->geometry()) << w->objectName().toStdString();
+    }
+    if (std::string(tab) == "tsNews") EXPECT_EQ(LabelPicture(*held, "imNewsTitle"), LabelPicture(*eager, "imNewsTitle"));
+    if (std::string(tab) == "tsLg") EXPECT_EQ(LabelPicture(*held, "imLgTitle"), LabelPicture(*eager, "imLgTitle"));
+    if (std::string(tab) == "tsWinner") EXPECT_FALSE(LabelPicture(*held, "imWinnerTitle").isNull());
+    WaitForHeldBackWork(*held);
+    ExpectSamePages(*held, *eager);
+  }
+}
+
+}  // namespace
+}  // namespace pm
