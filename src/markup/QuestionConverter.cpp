@@ -20,11 +20,27 @@ bool Contains(std::u32string_view s, std::u32string_view what) {
 }
 
 // Every occurrence, left to right, each search going on after the last one
-// replaced. The result is built apart, so that a line of many occurrences is
-// not moved once per occurrence.
+// replaced. A replacement no longer than what it replaces is written over
+// the line in place (what is written never reaches where the search goes
+// on); a longer one builds the result apart, so that a line of many
+// occurrences is not moved once per occurrence.
 void ReplaceAll(std::u32string& s, std::u32string_view from, std::u32string_view to) {
   std::size_t p = FindBraceMark(s, from);
   if (p == std::u32string::npos) return;
+  if (to.size() <= from.size()) {
+    std::size_t written = p;  // the line before it is final
+    std::size_t kept = p;     // the first character not yet moved
+    for (; p != std::u32string::npos; p = FindBraceMark(s, from, p + from.size())) {
+      std::char_traits<char32_t>::move(s.data() + written, s.data() + kept, p - kept);
+      written += p - kept;
+      std::char_traits<char32_t>::copy(s.data() + written, to.data(), to.size());
+      written += to.size();
+      kept = p + from.size();
+    }
+    std::char_traits<char32_t>::move(s.data() + written, s.data() + kept, s.size() - kept);
+    s.resize(written + (s.size() - kept));
+    return;
+  }
   std::u32string out;
   out.reserve(s.size());
   std::size_t kept = 0;
@@ -141,8 +157,14 @@ constexpr std::u32string_view kKeptMarks[] = {
 
 bool BeginsWithKeptMark(std::u32string_view group) {
   // Every kept mark is a "{" and one of these characters, then its name.
-  static constexpr std::u32string_view kSecondChars = U"RCPS順ヒ並タ必解暗誕文年B/W";
-  if (group.size() < 2 || kSecondChars.find(group[1]) == std::u32string_view::npos) return false;
+  if (group.size() < 2) return false;
+  switch (group[1]) {
+    case U'R': case U'C': case U'P': case U'S': case U'順': case U'ヒ': case U'並': case U'タ': case U'必':
+    case U'解': case U'暗': case U'誕': case U'文': case U'年': case U'B': case U'/': case U'W':
+      break;
+    default:
+      return false;
+  }
   for (auto m : kKeptMarks)
     if (group.substr(0, m.size()) == m) return true;
   return false;
@@ -246,6 +268,7 @@ void ParseAnswerOptions(std::u32string& line) {
   int depth = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     char32_t& c = line[i];
+    if (c > U'{') continue;  // none of the characters looked for
     if (c == U'[')
       ++depth;
     else if (c == U']')
@@ -265,41 +288,46 @@ void ParseAnswerOptions(std::u32string& line) {
   auto replaceAll = [&](std::u32string_view from, std::u32string_view to) {
     if (mayHold(from)) ReplaceAll(line, from, to);
   };
-  replaceAll(U"{必答}", std::u32string(1, kRequiredStart));
-  replaceAll(U"{タイピング}", std::u32string(1, kTyping));
+  using namespace std::string_view_literals;
+  const char32_t requiredStart[] = {kRequiredStart}, typing[] = {kTyping};
+  replaceAll(U"{必答}"sv, std::u32string_view(requiredStart, 1));
+  replaceAll(U"{タイピング}"sv, std::u32string_view(typing, 1));
   struct Option {
     std::u32string_view mark;
     char32_t open, close;
   };
-  const Option options[] = {{U"{順不同", kAnyOrderOpen, kAnyOrderClose},
-                            {U"{ヒント", kHintOpen, kHintClose},
-                            {U"{並べ替え", kReorderOpen, kReorderClose}};
+  static constexpr Option options[] = {{U"{順不同"sv, kAnyOrderOpen, kAnyOrderClose},
+                                       {U"{ヒント"sv, kHintOpen, kHintClose},
+                                       {U"{並べ替え"sv, kReorderOpen, kReorderClose}};
   // Each mark takes the first "}" after it that no mark before it took: the
-  // search for a "}" never goes back, and the line is rebuilt once a mark.
+  // search for a "}" never goes back. A mark becomes one character, written
+  // over the line in place (behind where the searches go on).
   for (const Option& o : options) {
     if (!mayHold(o.mark)) continue;
     std::size_t p = FindBraceMark(line, o.mark);
     if (p == std::u32string::npos) continue;
-    std::u32string out;
-    out.reserve(line.size());
-    std::size_t kept = 0;
+    std::size_t written = p;
+    std::size_t kept = p;
     std::size_t closeFrom = 0;
     for (; p != std::u32string::npos; p = FindBraceMark(line, o.mark, p + o.mark.size())) {
       const std::size_t close = line.find(U'}', std::max(closeFrom, p + o.mark.size()));
       if (close == std::u32string::npos) break;  // left as written
       line[close] = o.close;
       closeFrom = close + 1;
-      out.append(line, kept, p - kept);
-      out.push_back(o.open);
+      std::char_traits<char32_t>::move(line.data() + written, line.data() + kept, p - kept);
+      written += p - kept;
+      line[written++] = o.open;
       kept = p + o.mark.size();
     }
-    out.append(line, kept);
-    line = std::move(out);
+    std::char_traits<char32_t>::move(line.data() + written, line.data() + kept, line.size() - kept);
+    line.resize(written + (line.size() - kept));
   }
-  replaceAll(U"{B}", std::u32string{kRangeOpen, U'2'});
-  replaceAll(U"{/B}", std::u32string{kRangeClose, U'2'});
-  replaceAll(U"{WEB}", std::u32string{kRangeOpen, U'3'});
-  replaceAll(U"{/WEB}", std::u32string{kRangeClose, U'3'});
+  const char32_t boldOpen[] = {kRangeOpen, U'2'}, boldClose[] = {kRangeClose, U'2'};
+  const char32_t webOpen[] = {kRangeOpen, U'3'}, webClose[] = {kRangeClose, U'3'};
+  replaceAll(U"{B}"sv, std::u32string_view(boldOpen, 2));
+  replaceAll(U"{/B}"sv, std::u32string_view(boldClose, 2));
+  replaceAll(U"{WEB}"sv, std::u32string_view(webOpen, 2));
+  replaceAll(U"{/WEB}"sv, std::u32string_view(webClose, 2));
 }
 
 void MarkRequiredGroups(std::u32string& line) {
@@ -453,25 +481,31 @@ void FirstTopLevelFields(std::u32string_view text, char32_t sep, std::u32string_
 
 // A reading group (the text of a candidate group from its "{" to its "}", the
 // inner braces already transient) as the line takes it: true with the
-// replacement, or false when the group keeps its braces (as transient ones).
-bool ReadingReplacement(const std::u32string& group, const ConversionContext& context,
-                        std::u32string& replacement) {
+// replacement in `replacement` (emptied first), or false when the group
+// keeps its braces (as transient ones). A replacement holds a "{" or "}"
+// only when it holds a reading from the furigana file (fromFile): the group
+// itself has no other braces than its own.
+bool ReadingReplacement(std::u32string_view group, const ConversionContext& context,
+                        std::u32string& replacement, bool& fromFile) {
+  fromFile = false;
   if (BeginsWithKeptMark(group)) return false;
-  const std::u32string_view innerText = std::u32string_view(group).substr(1, group.size() - 2);
+  const std::u32string_view innerText = group.substr(1, group.size() - 2);
   std::u32string_view fields[3];
   FirstTopLevelFields(innerText, U',', fields);
   const std::u32string_view word = fields[0];
   static const std::u32string kTempCal{kTempOpen, U'C', U'A', U'L'};
   static const std::u32string kTempRnd{kTempOpen, U'R', U'N', U'D'};
-  if (Contains(word, kTempCal) || Contains(word, kTempRnd)) return false;
-  std::u32string above(fields[1]);
-  std::u32string below(fields[2]);
+  // Both marks begin with a transient brace: a word without one holds neither.
+  if (word.find(kTempOpen) != std::u32string_view::npos && (Contains(word, kTempCal) || Contains(word, kTempRnd)))
+    return false;
+  std::u32string_view above = fields[1];
+  std::u32string_view below = fields[2];
   bool aboveExists = !above.empty();
   const bool belowExists = !below.empty();
-  if (above == U"\"\"") above.clear();
-  if (below == U"\"\"") below.clear();
+  if (above == U"\"\"") above = {};
+  if (below == U"\"\"") below = {};
+  std::u32string reading;  // one from the furigana file
   if (!aboveExists && context.furigana && !context.furigana->empty()) {
-    std::u32string reading;
     if (context.furigana->Find(WrittenWord(std::u32string(word)), reading)) {
       if (reading.size() >= 2 && reading.front() == U'{' && reading.back() == U'}') {
         const std::string name =
@@ -483,25 +517,31 @@ bool ReadingReplacement(const std::u32string& group, const ConversionContext& co
       }
       above = reading;
       aboveExists = true;
+      fromFile = true;
     }
   }
+  replacement.clear();
   if (aboveExists || belowExists) {
     if (context.furiganaMode == 3) {
-      replacement = word;
-    } else {
-      if (context.furiganaMode == 1) below.clear();
-      if (context.furiganaMode == 2) above.clear();
-      replacement.assign(1, kReadingOpen);
       replacement.append(word);
-      replacement += U',';
-      replacement += above;
-      if (!below.empty()) replacement += U',' + below;
-      replacement += kReadingClose;
+      fromFile = false;  // the word alone, from the group
+    } else {
+      if (context.furiganaMode == 1) below = {};
+      if (context.furiganaMode == 2) above = {};
+      replacement.push_back(kReadingOpen);
+      replacement.append(word);
+      replacement.push_back(U',');
+      replacement.append(above);
+      if (!below.empty()) {
+        replacement.push_back(U',');
+        replacement.append(below);
+      }
+      replacement.push_back(kReadingClose);
     }
   } else {
-    replacement = std::u32string(1, kTempOpen);
+    replacement.push_back(kTempOpen);
     replacement.append(innerText);
-    replacement += kTempClose;
+    replacement.push_back(kTempClose);
   }
   return true;
 }
@@ -536,7 +576,11 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
   out.reserve(line.size());
   std::u32string group;      // the candidate group from its "{", while one is open
   std::u32string pending;    // characters to walk before the rest of the line, reversed
+  std::u32string replacement;
   std::size_t next = 0;      // the rest of the line
+  // The group taken last, and where it stood in out. Its text is kept only
+  // when the walk left out as it was: out never shrinks, so once it has
+  // grown no later group stands where that one stood.
   std::u32string previousGroup;
   std::size_t previousPosition = 0;
   bool havePrevious = false;
@@ -545,6 +589,8 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
   bool inGroup = false;
   std::size_t groupPosition = 0;
   std::size_t steps = 0;
+  const bool noReadingsFromFile = !context.furigana || context.furigana->empty();
+  auto opensFormula = [](char32_t c) { return c == U'^' || c == U'_' || c == U'@' || c == U'/'; };
   while (!pending.empty() || next < line.size()) {
     char32_t c;
     if (!pending.empty()) {
@@ -568,12 +614,34 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
       if (depth > 0) {
         here.push_back(kTempOpen);
         ++depth;
-      } else if (!out.empty() && std::u32string_view(U"^_@/").find(out.back()) != std::u32string_view::npos) {
+      } else if (!out.empty() && opensFormula(out.back())) {
         out.push_back(kTempOpen);
         ++depth;
       } else {
-        inGroup = true;
         groupPosition = out.size();
+        if (noReadingsFromFile && pending.empty()) {
+          // A group of the line whose text holds no brace and no comma has
+          // no reading, and keeps its braces: taken whole from the line.
+          std::size_t end = next;
+          while (end < line.size() && line[end] != U'{' && line[end] != U'}' && line[end] != U',') ++end;
+          if (end < line.size() && line[end] == U'}') {
+            if (havePrevious && groupPosition == previousPosition &&
+                std::u32string_view(line).substr(next - 1, end + 1 - (next - 1)) == previousGroup) {
+              --next;  // no progress: the group stays as written
+              break;
+            }
+            previousPosition = groupPosition;
+            havePrevious = true;
+            out.push_back(kTempOpen);
+            out.append(line, next, end - next);
+            out.push_back(kTempClose);
+            steps += end + 1 - next;
+            next = end + 1;
+            if (++groups >= maxGroups) break;
+            continue;
+          }
+        }
+        inGroup = true;
         group.assign(1, c);
         depth = 1;
       }
@@ -586,21 +654,27 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
     if (depth == 1 && inGroup) {
       group.push_back(c);
       if (havePrevious && groupPosition == previousPosition && group == previousGroup) break;  // no progress
-      previousGroup = group;
       previousPosition = groupPosition;
       havePrevious = true;
       inGroup = false;
       depth = 0;
-      std::u32string replacement;
-      if (!ReadingReplacement(group, context, replacement)) {
-        group.front() = kTempOpen;
-        group.back() = kTempClose;
-        out.append(group);
-      } else if (replacement.find_first_of(U"{}") == std::u32string::npos) {
+      bool fromFile = false;
+      if (noReadingsFromFile && std::find(group.begin(), group.end(), U',') == group.end()) {
+        // A group without a comma has no reading of its own, and none comes
+        // from a file: kept mark or not, it keeps its braces.
+        out.push_back(kTempOpen);
+        out.append(group, 1, group.size() - 2);
+        out.push_back(kTempClose);
+      } else if (!ReadingReplacement(group, context, replacement, fromFile)) {
+        out.push_back(kTempOpen);
+        out.append(group, 1, group.size() - 2);
+        out.push_back(kTempClose);
+      } else if (!fromFile || replacement.find_first_of(U"{}") == std::u32string::npos) {
         out.append(replacement);
       } else {
         pending.append(replacement.rbegin(), replacement.rend());
       }
+      if (out.size() == groupPosition) previousGroup.swap(group);
       group.clear();
       if (++groups >= maxGroups) break;
       continue;

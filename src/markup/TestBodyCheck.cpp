@@ -55,7 +55,10 @@ std::vector<std::string> CheckQuestionLine(std::u32string_view text, std::string
   std::vector<std::string> faults;
   BracketFinding finding;
   std::vector<int> lines;
-  if (CheckMarkupBrackets(text, finding, lines)) {
+  bool bracketFault = false;
+  // The bracket check and the misuse scan in one walk over the line.
+  const MisuseFindings misuse = CheckMarkupAndMisuse(text, testVersion, finding, lines, bracketFault);
+  if (bracketFault) {
     switch (finding.kind) {
       case BracketFindingKind::AnswerBracket:
         faults.push_back("解答カッコ「[ ]」が閉じていません。");
@@ -79,7 +82,6 @@ std::vector<std::string> CheckQuestionLine(std::u32string_view text, std::string
   // A message names the place of the misuse (its first and last character
   // on the line), never a copy of its text: a mark may hold the rest of a
   // long line, and a line may hold thousands of them.
-  const MisuseFindings misuse = ScanMarkupMisuse(text, testVersion);
   if (!misuse.ranges.empty())
     for (const auto& [from, to] : MisusePlaces(misuse.ranges))
       faults.push_back("機能文字の使い方に誤りがあります（" + std::to_string(from + 1) + "〜" +

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -55,24 +57,30 @@ std::string BodyText(std::string_view text, std::size_t firstEnd) {
   if (firstEnd >= text.size()) return body;
   std::size_t i =
       firstEnd + ((text[firstEnd] == '\r' && firstEnd + 1 < text.size() && text[firstEnd + 1] == '\n') ? 2 : 1);
-  // A line end becomes at most two characters, every other character one.
-  body.resize(2 * (text.size() - i));
-  char* out = body.data();
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') {
-      *out++ = c;
-    } else if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      if (i + 1 < text.size()) {  // a last line end makes no further line
-        *out++ = '\r';
-        *out++ = '\n';
-      }
-    } else {
-      *out++ = ' ';
+  body.reserve(text.size() - i + 64);
+  const std::size_t n = text.size();
+  while (i < n) {
+    // The run up to the next control character goes over whole; eight
+    // bytes at a time are passed while none of them is below 0x20.
+    std::size_t end = i;
+    for (std::uint64_t word; end + 8 <= n; end += 8) {
+      std::memcpy(&word, text.data() + end, 8);
+      constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+      if (((word - kOnes * 0x20) & ~word & (kOnes * 0x80)) != 0) break;  // a byte below 0x20
     }
+    while (end < n && (static_cast<unsigned char>(text[end]) >= 0x20 || text[end] == '\t')) ++end;
+    body.append(text, i, end - i);
+    if (end == n) break;
+    i = end;
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+      if (i + 1 < n) body += "\r\n";  // a last line end makes no further line
+    } else {
+      body += ' ';
+    }
+    ++i;
   }
-  body.resize(static_cast<std::size_t>(out - body.data()));
   return body;
 }
 
@@ -100,7 +108,7 @@ std::vector<BodyLine> RemoveRangeComments(const std::string& text) {
   for (std::size_t next = 0; next < text.size();) {
     if (body.empty() || body.back() != '{' || text[next] != '*') {
       // Up to the next "{*" of the text, where the walk looks again.
-      const std::size_t open = text.find("{*", next);
+      const std::size_t open = FindBraceMark(text, "{*", next);
       const std::size_t end = open == std::string::npos ? text.size() : open + 1;
       body.append(text, next, end - next);
       next = end;
@@ -175,21 +183,23 @@ void ExpandDynamicFunctions(std::vector<BodyLine>& lines, ExpansionContext& cont
   }
 }
 
-// Removes every outermost group open ... close with its content.
-std::u32string RemoveOutermostGroups(std::u32string_view s, char32_t open, char32_t close) {
-  std::u32string out;
-  out.reserve(s.size());
+// Removes every outermost group open ... close with its content, in place
+// (a close outside any group stays).
+void RemoveOutermostGroups(std::u32string& s, char32_t open, char32_t close) {
+  std::size_t kept = s.find(open);  // the text before the first open stays
+  if (kept == std::u32string::npos) return;
   int depth = 0;
-  for (char32_t c : s) {
+  for (std::size_t i = kept; i < s.size(); ++i) {
+    const char32_t c = s[i];
     if (c == open) {
       ++depth;
     } else if (c == close && depth > 0) {
       --depth;
     } else if (depth == 0) {
-      out.push_back(c);
+      s[kept++] = c;
     }
   }
-  return out;
+  s.resize(kept);
 }
 
 // Every occurrence, left to right (the text joined at one is not searched
@@ -235,13 +245,13 @@ bool IsFormulaQuestion(std::string_view convertedLine, std::string_view forcedHa
   const std::u32string forced = Utf8ToCodePoints(forcedHalfWidthChars);
   if (auto p = FindBraceMark(s, U"{解説}"); p != std::u32string::npos) s.erase(p);
   if (auto p = FindBraceMark(s, U"{暗記}"); p != std::u32string::npos) s.erase(p);
-  s = RemoveOutermostGroups(s, U'{', U'}');
+  RemoveOutermostGroups(s, U'{', U'}');
   // Every function name ends in a "(", and erasing them makes no "(".
   if (s.find(U'(') != std::u32string::npos)
     for (std::u32string_view f :
          {U"FRA(", U"NUM(", U"ROU(", U"RAN(", U"PRI(", U"MIN(", U"MAX(", U"LCM(", U"GCD("})
       EraseAll(s, f);
-  s = RemoveOutermostGroups(s, U'[', U']');
+  RemoveOutermostGroups(s, U'[', U']');
   EraseChars(s, U"　");
   EraseChars(s, forced);
   EraseAll(s, Utf8ToCodePoints(marker::kCalcErrorText));

@@ -2,10 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
+
+// The visitor of a walk is called for every mark-up character: made part of
+// the walk rather than a call of its own.
+#if defined(__GNUC__)
+#define PELMORA_WALK_INLINE __attribute__((always_inline))
+#else
+#define PELMORA_WALK_INLINE
+#endif
 
 namespace pm {
 namespace {
@@ -13,7 +22,7 @@ namespace {
 // A character that a bracket finder or the mark scanner acts on (besides line
 // ends): the brackets, the double quote and the comma. Every other character
 // leaves their states as they are, so the walks pass it over.
-bool IsMarkupChar(char32_t c) {
+constexpr bool IsMarkupChar(char32_t c) {
   switch (c) {
     case U'[':
     case U']':
@@ -29,9 +38,38 @@ bool IsMarkupChar(char32_t c) {
   }
 }
 
-// A character the walk outside comments has to look at: a mark-up character,
-// a line end or the start of a comment ("/", "{"). All of them are below "~".
-bool IsWalkChar(char32_t c) { return c == U'\r' || c == U'\n' || c == U'/' || IsMarkupChar(c); }
+// A stack with room for N items in place: a walk over a line whose brackets
+// or marks nest a few deep asks nothing of the heap.
+template <typename T, std::size_t N>
+class SmallStack {
+ public:
+  SmallStack() = default;
+  SmallStack(const SmallStack&) = delete;
+  SmallStack& operator=(const SmallStack&) = delete;
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& back() { return data()[size_ - 1]; }
+  void pop_back() { --size_; }
+  void clear() { size_ = 0; }
+  void push_back(const T& item) {
+    if (size_ == capacity_) Grow();
+    data()[size_++] = item;
+  }
+
+ private:
+  T* data() { return data_; }
+  void Grow() {
+    if (more_.empty()) more_.assign(items_.begin(), items_.end());
+    more_.resize(2 * capacity_);
+    capacity_ = more_.size();
+    data_ = more_.data();
+  }
+  std::array<T, N> items_;  // set as they are pushed
+  std::vector<T> more_;
+  T* data_ = items_.data();
+  std::size_t size_ = 0;
+  std::size_t capacity_ = N;
+};
 
 bool IsLineEnd(std::u32string_view t, std::size_t i) {
   return t[i] == U'\r' || (t[i] == U'\n' && (i == 0 || t[i - 1] != U'\r'));
@@ -46,34 +84,47 @@ bool IsLineEnd(std::u32string_view t, std::size_t i) {
 // block comment.
 template <typename Visitor, typename CommentVisitor>
 void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&& onBlockComment) {
-  std::size_t commentStart = 0;
+  // What each character below 128 is to the walk.
+  enum : unsigned char { kPass, kMark, kLineEndChar, kSlash };
+  static constexpr std::array<unsigned char, 128> kKinds = [] {
+    std::array<unsigned char, 128> kinds{};
+    for (char32_t c = 0; c < 128; ++c)
+      kinds[c] = IsMarkupChar(c) ? kMark : (c == U'\r' || c == U'\n') ? kLineEndChar : c == U'/' ? kSlash : kPass;
+    return kinds;
+  }();
   bool inLineComment = false;
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char32_t c = t[i];
-    if (c >= U'~' || !IsWalkChar(c)) continue;
-    const char32_t next = i + 1 < t.size() ? t[i + 1] : U'\0';
-    if (IsLineEnd(t, i)) {
-      inLineComment = false;
-      if (!visit(i, c, true)) return;
+    const unsigned char kind = c < 128 ? kKinds[c] : kPass;
+    if (kind == kPass) continue;
+    if (kind == kLineEndChar) {
+      // An LF after a CR is part of its line end.
+      if (IsLineEnd(t, i)) {
+        inLineComment = false;
+        if (!visit(i, c, true)) return;
+      }
       continue;
     }
     if (inLineComment) continue;
-    if (c == U'/' && next == U'/') {
-      inLineComment = true;
-      ++i;
+    const char32_t next = i + 1 < t.size() ? t[i + 1] : U'\0';
+    if (kind == kSlash) {
+      if (next == U'/') {
+        inLineComment = true;
+        ++i;
+      }
       continue;
     }
     if (c == U'{' && next == U'*') {
       // A block comment runs to its "*}" (not the "*" of its "{*"); without
       // one, to the end of the text.
-      commentStart = i;
+      const std::size_t commentStart = i;
       const std::size_t close = t.find(U"*}", i + 2);
       if (close == std::u32string_view::npos) return;
       i = close + 1;
       onBlockComment(commentStart, i);
       continue;
     }
-    if (IsMarkupChar(c) && !visit(i, c, false)) return;
+    if (!visit(i, c, false)) return;
   }
 }
 
@@ -160,18 +211,31 @@ struct QuoteFinder {
 
 constexpr std::array<std::pair<char32_t, char32_t>, 3> kPairs = {{{U'[', U']'}, {U'{', U'}'}, {U'(', U')'}}};
 
+// For each character below 128: k + 1 when it opens pair k, -(k + 1) when it
+// closes it, 0 when it is no bracket.
+constexpr std::array<signed char, 128> kBracketCodes = [] {
+  std::array<signed char, 128> codes{};
+  for (std::size_t k = 0; k < kPairs.size(); ++k) {
+    codes[kPairs[k].first] = static_cast<signed char>(k + 1);
+    codes[kPairs[k].second] = static_cast<signed char>(-static_cast<int>(k) - 1);
+  }
+  return codes;
+}();
+
+int BracketCode(char32_t c) { return c < 128 ? kBracketCodes[c] : 0; }
+
 int PairOf(char32_t c, bool opening) {
-  for (std::size_t k = 0; k < kPairs.size(); ++k)
-    if ((opening ? kPairs[k].first : kPairs[k].second) == c) return static_cast<int>(k);
-  return -1;
+  const int code = BracketCode(c);
+  if (opening ? code <= 0 : code >= 0) return -1;
+  return (opening ? code : -code) - 1;
 }
 
 // A closing bracket of another kind than the innermost open bracket. The
 // open brackets are kept by their positions (their kind is in the text).
 struct CrossedFinder {
-  explicit CrossedFinder(std::u32string_view t) : text(t) { open.reserve(8); }
+  explicit CrossedFinder(std::u32string_view t) : text(t) {}
   std::u32string_view text;
-  std::vector<int> open;
+  SmallStack<int, 32> open;
   int line = 0;
   bool found = false;
   BracketFinding finding;
@@ -202,21 +266,124 @@ struct CrossedFinder {
   }
 };
 
+// The bracket check: every finder sees the same walk and stops at its own
+// first fault; the walk may end when all have stopped. The faults rank by
+// kind, not by place.
+class BracketChecker {
+ public:
+  explicit BracketChecker(std::u32string_view text) : crossed_(text) {}
+
+  // False once every finder has stopped.
+  PELMORA_WALK_INLINE bool Visit(int i, char32_t c, bool lineEnd) {
+    if (!lineEnd) {
+      // A bracket concerns its own pair's finder and the crossed one, a brace
+      // or a double quote the quote finder: the others pass it over.
+      const int code = BracketCode(c);
+      if (code == 0) {
+        if (c == U'"' && !quote_.found) quote_.Visit(i, c, false);
+        return true;
+      }
+      const bool opening = code > 0;
+      const int k = (opening ? code : -code) - 1;
+      UnclosedFinder& pair = pairs_[k];
+      if (!pair.found) {
+        if (opening) {
+          if (pair.depth++ == 0) pair.first = i;
+        } else if (pair.depth == 0) {
+          pair.Found(i);
+          --going_;
+        } else {
+          --pair.depth;
+        }
+      }
+      if (k == 1 && !quote_.found) quote_.depth += opening ? 1 : -1;
+      if (!crossed_.found) {
+        if (opening) {
+          crossed_.open.push_back(i);
+        } else {
+          crossed_.VisitClose(i, k);
+          going_ -= crossed_.found;
+        }
+      }
+      return going_ > 0;
+    }
+    going_ = 0;
+    for (UnclosedFinder& f : pairs_) {
+      if (f.found) continue;
+      f.Visit(i, c, lineEnd);
+      going_ += !f.found;
+    }
+    if (!quote_.found) {
+      quote_.Visit(i, c, lineEnd);
+      going_ += !quote_.found;
+    }
+    if (!crossed_.found) {
+      crossed_.Visit(i, c, lineEnd);
+      going_ += !crossed_.found;
+    }
+    return going_ > 0;
+  }
+
+  // After the walk: the first fault, as CheckMarkupBrackets gives it.
+  bool Finish(BracketFinding& finding, std::vector<int>& lines) {
+    for (UnclosedFinder& f : pairs_) f.End();
+    quote_.End();
+    crossed_.End();
+    const BracketFindingKind kinds[] = {BracketFindingKind::AnswerBracket, BracketFindingKind::FunctionBracket,
+                                        BracketFindingKind::CalcBracket};
+    auto report = [&](const BracketFinding& f, BracketFindingKind kind) {
+      finding = f;
+      finding.kind = kind;
+      lines.push_back(finding.line);
+      return true;
+    };
+    for (std::size_t k = 0; k < kPairs.size(); ++k)
+      if (pairs_[k].found) return report(pairs_[k].finding, kinds[k]);
+    if (quote_.found) return report(quote_.finding, BracketFindingKind::Quote);
+    if (crossed_.found) return report(crossed_.finding, BracketFindingKind::Crossed);
+    finding = BracketFinding{};
+    return false;
+  }
+
+ private:
+  UnclosedFinder pairs_[3] = {{kPairs[0].first, kPairs[0].second},
+                              {kPairs[1].first, kPairs[1].second},
+                              {kPairs[2].first, kPairs[2].second}};
+  QuoteFinder quote_{U'"'};
+  CrossedFinder crossed_;
+  int going_ = 5;  // the finders that have not stopped yet
+};
+
 // --- misuse ------------------------------------------------------------------
 
 constexpr std::array<std::u32string_view, 20> kFunctionMarkNames = {
     U"必答",   U"順不同",   U"ヒント",     U"RND", U"CAL", U"RET",    U"解説", U"暗記", U"PIC", U"SND",
     U"誕生日", U"並べ替え", U"タイピング", U"B",   U"/B",  U"文字列", U"現在", U"年齢", U"WEB", U"/WEB"};
 
-bool IsRecognised(std::u32string_view name) {
-  if (name.empty() || name.size() > 5) return false;  // every name is one to five characters
-  static constexpr std::u32string_view kFirstChars = U"必順ヒRCR解暗PS誕並タB/文現年W";
-  if (kFirstChars.find(name[0]) == std::u32string_view::npos) return false;
-  return std::find(kFunctionMarkNames.begin(), kFunctionMarkNames.end(), name) != kFunctionMarkNames.end();
+// The index of a function mark's name in kFunctionMarkNames; -1 for a name
+// that is none of them.
+int RecognisedIndex(std::u32string_view name) {
+  if (name.empty() || name.size() > 5) return -1;  // every name is one to five characters
+  switch (name[0]) {  // the first characters of the names
+    case U'必': case U'順': case U'ヒ': case U'R': case U'C': case U'解': case U'暗': case U'P': case U'S':
+    case U'誕': case U'並': case U'タ': case U'B': case U'/': case U'文': case U'現': case U'年': case U'W':
+      break;
+    default:
+      return -1;
+  }
+  const auto found = std::find(kFunctionMarkNames.begin(), kFunctionMarkNames.end(), name);
+  return found == kFunctionMarkNames.end() ? -1 : static_cast<int>(found - kFunctionMarkNames.begin());
 }
 
-bool In(std::u32string_view name, std::initializer_list<std::u32string_view> names) {
-  return std::find(names.begin(), names.end(), name) != names.end();
+// A set of mark names, one bit each by its index in kFunctionMarkNames.
+consteval std::uint32_t Names(std::initializer_list<std::u32string_view> names) {
+  std::uint32_t bits = 0;
+  for (std::u32string_view name : names) {
+    std::size_t k = 0;
+    while (kFunctionMarkNames[k] != name) ++k;  // a name not in the list stops the compiling
+    bits |= std::uint32_t{1} << k;
+  }
+  return bits;
 }
 
 struct Level {
@@ -238,15 +405,22 @@ class MarkupScanner {
   // One walk over the text judges the marks and the answer brackets; the
   // misuse of the brackets follows that of the marks, as if each had a walk
   // of its own.
-  MarkupColorRanges run() {
+  MarkupColorRanges run() { return run([](int, char32_t, bool) { return false; }); }
+
+  // The same walk handing every character it visits to also(position,
+  // character, line end) as well, until also returns false.
+  template <typename Also>
+  MarkupColorRanges run(Also&& also) {
     MisuseFindings bracketMisuse;
     FunctionMarkState marks;
     AnswerBracketState answers;
+    bool alsoGoing = true;
     WalkOutsideComments(
         t_,
-        [&](std::size_t pos, char32_t c, bool lineEnd) {
+        [&](std::size_t pos, char32_t c, bool lineEnd) PELMORA_WALK_INLINE {
           VisitFunctionMarks(marks, static_cast<int>(pos), c, lineEnd);
           VisitAnswerBrackets(answers, bracketMisuse, static_cast<int>(pos), c, lineEnd);
+          if (alsoGoing) alsoGoing = also(static_cast<int>(pos), c, lineEnd);
           return true;
         },
         [&](std::size_t open, std::size_t close) {
@@ -270,20 +444,18 @@ class MarkupScanner {
   }
 
   struct FunctionMarkState {
-    FunctionMarkState() {
-      levels.reserve(8);  // room for marks a few deep without growing
-      levels.emplace_back();
-    }
-    std::vector<Level> levels;  // levels[0]: the text outside any mark
+    FunctionMarkState() { levels.push_back(Level{}); }
+    SmallStack<Level, 8> levels;  // levels[0]: the text outside any mark
     int braceDepth = 0, answerDepth = 0, pictures = 0, sounds = 0, line = 0;
   };
 
   void VisitFunctionMarks(FunctionMarkState& m, int i, char32_t c, bool lineEnd) {
-    std::vector<Level>& levels = m.levels;
+    SmallStack<Level, 8>& levels = m.levels;
     Level& top = levels.back();
     if (lineEnd) {
       // Every line is judged on its own: marks left open are dropped.
-      levels.assign(1, Level{});
+      levels.clear();
+      levels.push_back(Level{});
       m.braceDepth = m.answerDepth = m.pictures = m.sounds = 0;
       ++m.line;
       return;
@@ -343,30 +515,32 @@ class MarkupScanner {
     const int commas = level.commas;
     const int from = level.bracePos;
     const int to = close + 1;
-    if (IsRecognised(name)) {
-      if (name == U"PIC") ++pictures;
-      if (name == U"SND") ++sounds;
-      if (name == U"解説" || name == U"暗記") pictures = 0;
+    if (const int id = RecognisedIndex(name); id >= 0) {
+      // Whether the name is one of a set of names.
+      auto In = [id](std::uint32_t names) { return ((names >> id) & 1) != 0; };
+      if (In(Names({U"PIC"}))) ++pictures;
+      if (In(Names({U"SND"}))) ++sounds;
+      if (In(Names({U"解説", U"暗記"}))) pictures = 0;
       const bool versionOneLine = version_ >= 1 && version_ <= 9;
       bool misused = false;
       if (!switches_.misuse) {
         // Without the misuse rules every known mark is a function mark.
       } else if (commas > 0) {
-        misused = (name == U"PIC" && pictures > 1) || (name == U"SND" && sounds > 1) ||
-                  (In(name, {U"必答", U"順不同", U"ヒント", U"並べ替え"}) && versionOneLine && !inside) ||
-                  (In(name, {U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"}) && inside) ||
-                  (!In(name, {U"RND", U"CAL", U"現在"}) && depth >= 2) ||
-                  (In(name, {U"必答", U"RET", U"解説", U"暗記", U"タイピング"}) && commas > 0) ||
-                  (In(name, {U"順不同", U"ヒント", U"現在"}) && commas > 1) ||
-                  (In(name, {U"CAL", U"並べ替え", U"文字列", U"年齢"}) && commas > 2) ||
-                  (In(name, {U"RND", U"PIC", U"SND", U"誕生日"}) && commas > 3) ||
-                  (name == U"RND" && commas < 2);
+        misused = (In(Names({U"PIC"})) && pictures > 1) || (In(Names({U"SND"})) && sounds > 1) ||
+                  (In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え"})) && versionOneLine && !inside) ||
+                  (In(Names({U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"})) && inside) ||
+                  (!In(Names({U"RND", U"CAL", U"現在"})) && depth >= 2) ||
+                  (In(Names({U"必答", U"RET", U"解説", U"暗記", U"タイピング"})) && commas > 0) ||
+                  (In(Names({U"順不同", U"ヒント", U"現在"})) && commas > 1) ||
+                  (In(Names({U"CAL", U"並べ替え", U"文字列", U"年齢"})) && commas > 2) ||
+                  (In(Names({U"RND", U"PIC", U"SND", U"誕生日"})) && commas > 3) ||
+                  (In(Names({U"RND"})) && commas < 2);
       } else {
-        misused = (In(name, {U"必答", U"順不同", U"ヒント", U"並べ替え", U"B", U"/B"}) && versionOneLine &&
+        misused = (In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え", U"B", U"/B"})) && versionOneLine &&
                    !inside) ||
-                  (In(name, {U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"}) && inside) ||
-                  (!In(name, {U"RND", U"CAL", U"B", U"/B", U"現在", U"WEB", U"/WEB"}) && depth >= 2) ||
-                  In(name, {U"RND", U"PIC", U"SND", U"文字列", U"年齢"});
+                  (In(Names({U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"})) && inside) ||
+                  (!In(Names({U"RND", U"CAL", U"B", U"/B", U"現在", U"WEB", U"/WEB"})) && depth >= 2) ||
+                  In(Names({U"RND", U"PIC", U"SND", U"文字列", U"年齢"}));
       }
       if (misused)
         Misuse(from, to, line);
@@ -405,8 +579,8 @@ class MarkupScanner {
   // The misuse of answer brackets is judged on each line alone (three deep),
   // while the colour of an answer may run over several lines.
   struct AnswerBracketState {
-    std::vector<int> open;        // on this line
-    std::vector<int> colourOpen;  // over lines
+    SmallStack<int, 32> open;        // on this line
+    SmallStack<int, 32> colourOpen;  // over lines
     int line = 0;
   };
 
@@ -440,70 +614,26 @@ class MarkupScanner {
 }  // namespace
 
 bool CheckMarkupBrackets(std::u32string_view text, BracketFinding& finding, std::vector<int>& lines) {
-  // Every finder sees the same walk and stops at its own first fault; the
-  // walk ends when all have stopped. The faults rank by kind, not by place.
-  UnclosedFinder pairs[] = {{kPairs[0].first, kPairs[0].second},
-                            {kPairs[1].first, kPairs[1].second},
-                            {kPairs[2].first, kPairs[2].second}};
-  QuoteFinder quote(U'"');
-  CrossedFinder crossed(text);
-  WalkOutsideComments(text, [&](std::size_t pos, char32_t c, bool lineEnd) {
-    const int i = static_cast<int>(pos);
-    if (!lineEnd) {
-      // A bracket concerns its own pair's finder and the crossed one, a brace
-      // or a double quote the quote finder: the others pass it over.
-      int k = PairOf(c, true);
-      const bool opening = k >= 0;
-      if (!opening) k = PairOf(c, false);
-      if (k >= 0 && !pairs[k].found) pairs[k].Visit(i, c, false);
-      if (!quote.found && (k == 1 || c == U'"')) quote.Visit(i, c, false);
-      if (!crossed.found && k >= 0) {
-        if (opening)
-          crossed.open.push_back(i);
-        else
-          crossed.VisitClose(i, k);
-      }
-      return !(pairs[0].found && pairs[1].found && pairs[2].found && quote.found && crossed.found);
-    }
-    bool going = false;
-    for (UnclosedFinder& f : pairs) {
-      if (f.found) continue;
-      f.Visit(i, c, lineEnd);
-      going = going || !f.found;
-    }
-    if (!quote.found) {
-      quote.Visit(i, c, lineEnd);
-      going = going || !quote.found;
-    }
-    if (!crossed.found) {
-      crossed.Visit(i, c, lineEnd);
-      going = going || !crossed.found;
-    }
-    return going;
-  });
-  for (UnclosedFinder& f : pairs) f.End();
-  quote.End();
-  crossed.End();
-
-  const BracketFindingKind kinds[] = {BracketFindingKind::AnswerBracket, BracketFindingKind::FunctionBracket,
-                                      BracketFindingKind::CalcBracket};
-  auto report = [&](const BracketFinding& f, BracketFindingKind kind) {
-    finding = f;
-    finding.kind = kind;
-    lines.push_back(finding.line);
-    return true;
-  };
-  for (std::size_t k = 0; k < kPairs.size(); ++k)
-    if (pairs[k].found) return report(pairs[k].finding, kinds[k]);
-  if (quote.found) return report(quote.finding, BracketFindingKind::Quote);
-  if (crossed.found) return report(crossed.finding, BracketFindingKind::Crossed);
-  finding = BracketFinding{};
-  return false;
+  BracketChecker checker(text);
+  WalkOutsideComments(text, [&](std::size_t pos, char32_t c, bool lineEnd)
+                                PELMORA_WALK_INLINE { return checker.Visit(static_cast<int>(pos), c, lineEnd); });
+  return checker.Finish(finding, lines);
 }
 
 MisuseFindings ScanMarkupMisuse(std::u32string_view text, int testVersion) {
   // The colours are not wanted: the same walk without collecting them.
   return MarkupScanner(text, testVersion, MarkupColorSwitches{false, false, true}).run().misuse;
+}
+
+MisuseFindings CheckMarkupAndMisuse(std::u32string_view text, int testVersion, BracketFinding& finding,
+                                    std::vector<int>& lines, bool& bracketFault) {
+  BracketChecker checker(text);
+  MisuseFindings misuse =
+      MarkupScanner(text, testVersion, MarkupColorSwitches{false, false, true})
+          .run([&](int i, char32_t c, bool lineEnd) PELMORA_WALK_INLINE { return checker.Visit(i, c, lineEnd); })
+          .misuse;
+  bracketFault = checker.Finish(finding, lines);
+  return misuse;
 }
 
 MarkupColorRanges ScanMarkupColors(std::u32string_view text, int testVersion, MarkupColorSwitches switches) {

@@ -56,6 +56,12 @@ struct MisuseFindings {
 };
 MisuseFindings ScanMarkupMisuse(std::u32string_view text, int testVersion);
 
+// Both of the above in one walk over the text: the misuse as
+// ScanMarkupMisuse gives it, and in bracketFault, finding and lines what
+// CheckMarkupBrackets gives.
+MisuseFindings CheckMarkupAndMisuse(std::u32string_view text, int testVersion, BracketFinding& finding,
+                                    std::vector<int>& lines, bool& bracketFault);
+
 // The mark-up colouring of a text, found by the same walk as the misuse:
 // answer brackets "[ ]", function marks "{ }" (of marks whose name is not
 // known only the braces and the first and last comma; the braces of a block
