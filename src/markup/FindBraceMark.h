@@ -1,8 +1,8 @@
 #pragma once
 // Looking for a mark such as "{必答}" or "{現在" in a question line. A line
 // may hold a great many "{" (formula braces, reading groups), and a plain
-// search stops at each of them to compare the rest; the characters after the
-// "{" are rare, so the search looks for them and then for the "{" before.
+// search stops at each of them to compare the rest; past the first few, the
+// search looks for the character after the "{" and then for the "{" before.
 // The result is that of text.find(mark, from).
 #include <cstddef>
 #include <cwchar>
@@ -21,27 +21,41 @@ inline std::size_t FindChar32(std::u32string_view text, char32_t c, std::size_t 
   return found ? static_cast<std::size_t>(found - start) : std::u32string_view::npos;
 }
 
-template <typename Char>
-std::size_t FindBraceMark(std::basic_string_view<Char> text, std::basic_string_view<Char> mark, std::size_t from = 0) {
+// How many "{" a search compares the mark at before it turns to the
+// characters after them.
+inline constexpr int kBracesComparedFirst = 8;
+
+// FindBraceMark with findChar(text, c, from) as the search for one character.
+// Most lines hold few "{", and the characters after one (the first byte of a
+// Japanese mark name in UTF-8 above all) are common in the rest of the text:
+// the mark is compared at each of the first few "{". A line of many "{" then
+// goes on with a search for the character after the "{".
+template <typename Char, typename FindChar>
+std::size_t FindBraceMarkWith(std::basic_string_view<Char> text, std::basic_string_view<Char> mark, std::size_t from,
+                              FindChar&& findChar) {
+  using View = std::basic_string_view<Char>;
   if (mark.size() < 2) return text.find(mark, from);
-  const std::basic_string_view<Char> rest = mark.substr(1);
-  for (std::size_t p = text.find(rest, from + 1); p != std::basic_string_view<Char>::npos;
-       p = text.find(rest, p + 1))
-    if (text[p - 1] == mark[0]) return p - 1;
-  return std::basic_string_view<Char>::npos;
+  std::size_t p = findChar(text, mark[0], from);
+  for (int compared = 0; p != View::npos; p = findChar(text, mark[0], p + 1)) {
+    if (text.substr(p, mark.size()) == mark) return p;
+    if (++compared == kBracesComparedFirst) break;
+  }
+  if (p == View::npos) return View::npos;
+  // Every "{" up to p has been compared.
+  const View rest = mark.substr(1);
+  for (std::size_t q = findChar(text, rest[0], p + 1); q != View::npos; q = findChar(text, rest[0], q + 1))
+    if (text.substr(q, rest.size()) == rest && text[q - 1] == mark[0]) return q - 1;
+  return View::npos;
 }
 
 inline std::size_t FindBraceMark(std::string_view text, std::string_view mark, std::size_t from = 0) {
-  return FindBraceMark<char>(text, mark, from);
+  return FindBraceMarkWith<char>(text, mark, from,
+                                 [](std::string_view t, char c, std::size_t at) { return t.find(c, at); });
 }
 inline std::size_t FindBraceMark(std::u32string_view text, std::u32string_view mark, std::size_t from = 0) {
-  if (mark.size() < 2) return text.find(mark, from);
-  // The character after the brace found by the wide search, then the rest.
-  const std::u32string_view rest = mark.substr(1);
-  for (std::size_t p = FindChar32(text, rest[0], from + 1); p != std::u32string_view::npos;
-       p = FindChar32(text, rest[0], p + 1))
-    if (text.substr(p, rest.size()) == rest && text[p - 1] == mark[0]) return p - 1;
-  return std::u32string_view::npos;
+  return FindBraceMarkWith<char32_t>(text, mark, from, [](std::u32string_view t, char32_t c, std::size_t at) {
+    return FindChar32(t, c, at);
+  });
 }
 
 inline bool HoldsBraceMark(std::string_view text, std::string_view mark) {

@@ -60,13 +60,12 @@ void ReplaceChar(std::u32string& s, char32_t from, char32_t to) {
 // The transient braces and comma of the conversion as the written "{", "}"
 // and ",", in one pass.
 void RestoreTransientMarks(std::u32string& s) {
+  static_assert(kTempClose == kTempOpen + 1 && kTempComma == kTempOpen + 2);
+  // Each character chosen without a branch: a line may hold as many of them
+  // as of others.
   for (char32_t& c : s) {
-    if (c == kTempOpen)
-      c = U'{';
-    else if (c == kTempClose)
-      c = U'}';
-    else if (c == kTempComma)
-      c = U',';
+    const char32_t k = c - kTempOpen;
+    c = k == 0 ? U'{' : k == 1 ? U'}' : k == 2 ? U',' : c;
   }
 }
 
@@ -552,7 +551,7 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
   // A line without a "{" holds no group: only its transient marks (none in
   // a line as written) become written ones; the walk over the reading
   // groups would take each character once.
-  if (line.find(U'{') == std::u32string::npos) {
+  if (FindChar32(line, U'{') == std::u32string::npos) {
     if (context.readingWalkSteps) *context.readingWalkSteps += line.size();
     RestoreTransientMarks(line);
     return;
@@ -561,7 +560,7 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
   // 1. Picture characters and sound groups, from the end of the line. A
   // group is one only when its name has an extension: a line without a "."
   // holds none.
-  if (line.find(U'.') != std::u32string::npos) ConvertPictureGroups(line, context);
+  if (FindChar32(line, U'.') != std::u32string::npos) ConvertPictureGroups(line, context);
 
   // 2. Reading groups, in one walk over the line. Taken one group at a time
   // from the start of the line, every group before the one taken has lost

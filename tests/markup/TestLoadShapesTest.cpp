@@ -12,6 +12,7 @@
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Utf8.h"
 #include "markup/ExpansionHooks.h"
+#include "markup/FindBraceMark.h"
 #include "markup/MarkupTestHelpers.h"
 #include "markup/QuestionConverter.h"
 #include "markup/TestBodyCheck.h"
@@ -207,6 +208,46 @@ TEST_F(HostileShapes, ManyMarksOfOneKindLoadWhole) {
     ASSERT_TRUE(LoadBody(c.body));
     ASSERT_EQ(test_.questionTable.size(), c.questions);
     EXPECT_EQ(test::Visible(test_.questionTable.front()).substr(0, c.first.size()), c.first);
+  }
+}
+
+// The mark search gives what a plain search gives, from every start, on lines
+// of few and of many "{" (past the first few it looks for the character after
+// the brace instead), in UTF-8 and in wide text.
+std::string BracesBeforeMark(int braces, std::string_view tail) {
+  std::string s;
+  for (int i = 0; i < braces; ++i) s += i % 3 == 0 ? "{a}現" : i % 3 == 1 ? "{現" : "{{";
+  return s + std::string(tail);
+}
+
+TEST(FindBraceMark, FindsWhatAPlainSearchFinds) {
+  const struct {
+    const char* name;
+    std::string text;
+  } texts[] = {
+      {"none", "光合成には日光が必要です。"},
+      {"at the start", "{現在}と{現在}"},
+      {"after a few braces", BracesBeforeMark(3, "{現在}x")},
+      // Around the number of braces compared before the search turns to the
+      // character after them.
+      {"after seven braces", BracesBeforeMark(7, "{現在}")},
+      {"after eight braces", BracesBeforeMark(8, "{現在}")},
+      {"after nine braces", BracesBeforeMark(9, "{現在}")},
+      {"after many braces", BracesBeforeMark(40, "x{現在}{現在")},
+      {"a brace before the mark's brace", BracesBeforeMark(12, "{{現在}")},
+      {"the name without its brace", BracesBeforeMark(12, "現在{現}在{現在")},
+  };
+  const std::string marks[] = {"{現在", "{現在}", "{CAL"};
+  for (const auto& t : texts) {
+    const std::u32string wide = Utf8ToCodePoints(t.text);
+    for (const std::string& mark : marks) {
+      const std::u32string wideMark = Utf8ToCodePoints(mark);
+      for (std::size_t from = 0; from <= t.text.size() + 1; ++from)
+        ASSERT_EQ(FindBraceMark(t.text, mark, from), t.text.find(mark, from)) << t.name << " " << mark << " " << from;
+      for (std::size_t from = 0; from <= wide.size() + 1; ++from)
+        ASSERT_EQ(FindBraceMark(wide, wideMark, from), wide.find(wideMark, from))
+            << t.name << " " << mark << " " << from;
+    }
   }
 }
 

@@ -419,7 +419,9 @@ class MarkupScanner {
         t_,
         [&](std::size_t pos, char32_t c, bool lineEnd) PELMORA_WALK_INLINE {
           VisitFunctionMarks(marks, static_cast<int>(pos), c, lineEnd);
-          VisitAnswerBrackets(answers, bracketMisuse, static_cast<int>(pos), c, lineEnd);
+          // Only line ends and answer brackets concern the answer brackets.
+          if (lineEnd || c == U'[' || c == U']')
+            VisitAnswerBrackets(answers, bracketMisuse, static_cast<int>(pos), c, lineEnd);
           if (alsoGoing) alsoGoing = also(static_cast<int>(pos), c, lineEnd);
           return true;
         },
@@ -449,7 +451,7 @@ class MarkupScanner {
     int braceDepth = 0, answerDepth = 0, pictures = 0, sounds = 0, line = 0;
   };
 
-  void VisitFunctionMarks(FunctionMarkState& m, int i, char32_t c, bool lineEnd) {
+  PELMORA_WALK_INLINE void VisitFunctionMarks(FunctionMarkState& m, int i, char32_t c, bool lineEnd) {
     SmallStack<Level, 8>& levels = m.levels;
     Level& top = levels.back();
     if (lineEnd) {
