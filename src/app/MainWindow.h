@@ -97,6 +97,8 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   void CheckOpenTestExists() override;
   void ReportOpenTestMissing();
   void AfterFirstPaint(std::function<void()> work) override;
+  // True until the work held back for after the first paint has run.
+  bool HoldsBackWork() const { return holdBack_; }
   // Runs the work AfterFirstPaint has held back now (a start that ends at
   // once); later work runs at once.
   void RunHeldBackWork();

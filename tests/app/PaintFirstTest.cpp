@@ -73,9 +73,11 @@ void ExpectSamePages(MainWindow& held, MainWindow& eager) {
 }
 
 // The held-back work has run: the window was painted and the event loop
-// came back.
+// came back. (The banners alone do not tell: the title animation may make
+// them first on a slow machine.)
 void WaitForHeldBackWork(MainWindow& held) {
-  QTRY_VERIFY(!held.Screen()->imFinishPicture.isNull());
+  QTRY_VERIFY(!held.HoldsBackWork());
+  EXPECT_FALSE(held.Screen()->imFinishPicture.isNull());
 }
 
 TEST(PaintFirst, HeldBackPartsAreMadeRightAfterTheFirstPaintAsAtOnce) {
