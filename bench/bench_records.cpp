@@ -139,7 +139,8 @@ bool FirstAndSecondAdd(RecordFolder& f, double& first, double& second) {
   f.Reset();
   // The file as another PC left it a while ago: its folder's changes are on
   // the disk, so the first add's flush does not also carry the reset's.
-  if (const int folder = ::open(f.dir.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY); folder >= 0) {
+  if (const int folder = ::open(f.dir.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+      folder >= 0) {
     ::syncfs(folder);
     ::close(folder);
   }
@@ -153,20 +154,43 @@ bool FirstAndSecondAdd(RecordFolder& f, double& first, double& second) {
   return std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &first, &second) == 2;
 }
 
+// The two benchmarks read the holds of the same children: the second takes
+// the samples the first made, repetition by repetition, so that the ratio
+// compares two adds of one process and not two sets of processes on a
+// machine whose load changes.
+std::vector<std::vector<double>>& SecondAddsWaiting() {
+  static std::vector<std::vector<double>> waiting;
+  return waiting;
+}
+
 void BM_RecordFirstAddOfProcess(benchmark::State& state) {
   RecordFolder f;
+  std::vector<double> seconds;
   for (auto _ : state) {
     double first = 0, second = 0;
     if (!FirstAndSecondAdd(f, first, second)) state.SkipWithError("child failed");
     state.SetIterationTime(first);
+    seconds.push_back(second);
   }
+  SecondAddsWaiting().push_back(std::move(seconds));
 }
 
 void BM_RecordSecondAddOfProcess(benchmark::State& state) {
   RecordFolder f;
+  std::vector<double> seconds;
+  if (!SecondAddsWaiting().empty()) {
+    seconds = std::move(SecondAddsWaiting().front());
+    SecondAddsWaiting().erase(SecondAddsWaiting().begin());
+  }
+  std::size_t k = 0;
   for (auto _ : state) {
-    double first = 0, second = 0;
-    if (!FirstAndSecondAdd(f, first, second)) state.SkipWithError("child failed");
+    double second = 0;
+    if (k < seconds.size()) {
+      second = seconds[k++];
+    } else {
+      double first = 0;
+      if (!FirstAndSecondAdd(f, first, second)) state.SkipWithError("child failed");
+    }
     state.SetIterationTime(second);
   }
 }

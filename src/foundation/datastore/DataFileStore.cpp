@@ -104,15 +104,53 @@ void PrepareHeapFor(const std::string& path) {
   ready = want;
 }
 
+// The first flushed write of a process costs the kernel more than the later
+// ones (it sets up the process's side of the disk's write path), and the
+// first write of a file's size needs cache pages the kernel has not handed
+// out for a while (on a virtual machine as slow as fresh heap memory, see
+// above): both would come while other PCs wait for the file. Before an
+// update, an unnamed file of the folder takes them with no file held: a
+// small flushed write once, then a write of the file's size that is dropped
+// unwritten with the unnamed file, which never shows in the folder. Where
+// the folder's file system makes no unnamed files nothing is done: the
+// update is correct either way.
+void PrepareWritePathFor(const std::string& path) {
+  static bool flushed = false;
+  static std::size_t ready = 0;
+  struct stat st;
+  const std::size_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  const std::size_t want = std::bit_ceil(std::clamp<std::size_t>(size + size / 8, 64 << 10, 64 << 20));
+  if (flushed && want <= ready) return;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  static const char block[64 << 10] = {};
+  if (!flushed) {
+    flushed = true;
+    if (::pwrite(fd, block, 4096, 0) == 4096) ::fdatasync(fd);
+  }
+  for (std::size_t done = 0; done < want;) {
+    const ssize_t n = ::pwrite(fd, block, std::min(sizeof block, want - done), static_cast<off_t>(done));
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  ready = std::max(ready, want);
+}
+
+enum class AccessKind { Read, Update };
+
 // The frame of every access: one try, in which an open queues for a file
 // that another PC holds until it is free or the wait (LockWaitMilliseconds)
 // is over; the wait window shows after about a second of waiting and when
 // the try failed, and is gone when this returns. False when the access did
 // not complete; the layer's last error tells why.
 template <class Attempt>
-bool TryAccess(const std::string& path, Attempt&& attempt, bool waitForOthers) {
+bool TryAccess(const std::string& path, AccessKind kind, Attempt&& attempt, bool waitForOthers) {
   PrepareCp932Tables();  // never built while a file is held
   PrepareHeapFor(path);
+  if (kind == AccessKind::Update) PrepareWritePathFor(path);
   WaitTicks ticks;
   LockWait wait;
   wait.deadline = ticks.start + std::chrono::milliseconds(g_state.LockWaitMilliseconds);
@@ -236,8 +274,9 @@ DataFileStoreState& DataStore() { return g_state; }
 
 std::string ReadRawBytes(const std::string& path) {
   std::string bytes;
-  const bool ok =
-      TryAccess(path, [&](const LockWait* wait) { bytes = OpenForReading(path, wait)->ReadAll(); }, true);
+  const bool ok = TryAccess(
+      path, AccessKind::Read, [&](const LockWait* wait) { bytes = OpenForReading(path, wait)->ReadAll(); },
+      true);
   if (!ok) {
     ShowFileAccessError(path, AccessErrorKind::CannotAccess);
     return {};
@@ -255,7 +294,7 @@ std::string ReadCryptFile(const std::string& path) {
 bool WriteRawBytes(const std::string& path, std::string_view bytes) {
   const bool mayCreate = CheckDataPathAlive();
   const bool ok = TryAccess(
-      path,
+      path, AccessKind::Update,
       [&](const LockWait* wait) {
         LockedStream file = OpenForUpdate(path, mayCreate, wait);
         file->Rewrite(bytes);
@@ -289,7 +328,7 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
 
 bool TestOpenExclusive(const std::string& path) {
   const bool ok = TryAccess(
-      path,
+      path, AccessKind::Read,
       [&](const LockWait*) {
         LockedFile::Open(path, FileAccess::Read, FileShare::None, FileDisposition::OpenExisting);
       },
@@ -303,8 +342,9 @@ bool TestOpenExclusive(const std::string& path) {
 bool OpenLockedFile(const std::string& path, LockedStream& slot) {
   slot.reset();
   const bool mayCreate = CheckDataPathAlive();
-  const bool ok =
-      TryAccess(path, [&](const LockWait* wait) { slot = OpenForUpdate(path, mayCreate, wait); }, true);
+  const bool ok = TryAccess(
+      path, AccessKind::Update, [&](const LockWait* wait) { slot = OpenForUpdate(path, mayCreate, wait); },
+      true);
   if (!ok) ShowFileAccessError(path, AccessErrorKind::CannotAccess);
   return ok;
 }
@@ -340,7 +380,7 @@ PushResult PushLocked(const std::string& path, bool reportBusy) {
   // The stack is touched only after the open succeeded: events that run
   // while the store waits for another PC may use the stack themselves.
   const bool ok = TryAccess(
-      path,
+      path, AccessKind::Update,
       [&](const LockWait* wait) {
         file = OpenForUpdate(path, mayCreate, wait);
         head = file->Read(0, 41);

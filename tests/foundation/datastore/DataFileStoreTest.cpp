@@ -2,6 +2,7 @@
 // marker rule.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <fstream>
 #include <functional>
@@ -72,6 +73,19 @@ TEST_F(WholeFileTest, RawFilesAreCp932OnDiskAndBytesPassUnchanged) {
   for (int i = 0; i < 256; ++i) binary.push_back(static_cast<char>(i));
   ASSERT_TRUE(WriteRawBytes(path, binary));
   EXPECT_EQ(ReadRawBytes(path), binary);
+}
+
+// What the store does before an update (ready memory, a ready write path in
+// the folder) leaves nothing in the folder, also for a file larger than any
+// met before in this process.
+TEST_F(WholeFileTest, AnUpdateLeavesOnlyItsFileInTheFolder) {
+  const std::string path = Path("big.txt");
+  ASSERT_TRUE(WriteRawBytes(path, std::string(3 << 20, 'x')));
+  ASSERT_TRUE(WriteRawBytes(path, "small"));
+  EXPECT_EQ(QDir(QFileInfo(QString::fromStdString(path)).path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{"big.txt", "ぺるもら環境設定.now"}));
+  EXPECT_EQ(ReadBytes(path), "small");
 }
 
 TEST_F(WholeFileTest, TextFilesAreLinesEndedByCrLf) {
