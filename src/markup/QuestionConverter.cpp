@@ -15,6 +15,28 @@ namespace {
 
 using namespace marker::wide;
 
+// The working texts of the conversion steps, kept from line to line on each
+// thread, so that converting the lines of a test asks the heap for room only
+// while the lines grow. A step takes a buffer emptied, and hands the line's
+// old room back by swapping it with the line.
+struct StepBuffers {
+  std::u32string out, group, pending, replacement, previousGroup;
+  std::u32string choices;
+  std::u32string done;
+};
+StepBuffers& Buffers() {
+  thread_local StepBuffers buffers;
+  return buffers;
+}
+// A buffer past this many characters (a hostile line) gives its room back.
+constexpr std::size_t kKeptBufferRoom = 1 << 16;
+void Emptied(std::u32string& buffer) {
+  if (buffer.capacity() > kKeptBufferRoom)
+    std::u32string().swap(buffer);
+  else
+    buffer.clear();
+}
+
 bool Contains(std::u32string_view s, std::u32string_view what) {
   return FindBraceMark(s, what) != std::u32string_view::npos;
 }
@@ -61,11 +83,10 @@ void ReplaceChar(std::u32string& s, char32_t from, char32_t to) {
 // and ",", in one pass.
 void RestoreTransientMarks(std::u32string& s) {
   static_assert(kTempClose == kTempOpen + 1 && kTempComma == kTempOpen + 2);
-  // Each character chosen without a branch: a line may hold as many of them
-  // as of others.
+  static constexpr char32_t kWritten[] = {U'{', U'}', U','};
   for (char32_t& c : s) {
     const char32_t k = c - kTempOpen;
-    c = k == 0 ? U'{' : k == 1 ? U'}' : k == 2 ? U',' : c;
+    if (k < 3) c = kWritten[k];
   }
 }
 
@@ -262,7 +283,9 @@ void ParseAnswerOptions(std::u32string& line) {
   // The characters that follow a "{" on the line (up to a few): a mark whose
   // second character is none of them is not on the line. Replacing a mark
   // never puts a "{" before a character that did not follow one.
-  std::u32string afterBrace;
+  char32_t afterBraceChars[17];
+  std::size_t afterBraceCount = 0;
+  auto afterBrace = [&] { return std::u32string_view(afterBraceChars, afterBraceCount); };
   bool anyAfterBrace = false;
   int depth = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -275,14 +298,14 @@ void ParseAnswerOptions(std::u32string& line) {
     else if (c == U';' && depth > 0)
       c = kAltSeparator;
     else if (c == U'{' && i + 1 < line.size() && !anyAfterBrace &&
-             afterBrace.find(line[i + 1]) == std::u32string::npos) {
-      afterBrace.push_back(line[i + 1]);
-      anyAfterBrace = afterBrace.size() > 16;
+             afterBrace().find(line[i + 1]) == std::u32string_view::npos) {
+      afterBraceChars[afterBraceCount++] = line[i + 1];
+      anyAfterBrace = afterBraceCount > 16;
     }
   }
-  if (afterBrace.empty()) return;  // no mark at all
+  if (afterBraceCount == 0) return;  // no mark at all
   auto mayHold = [&](std::u32string_view mark) {
-    return anyAfterBrace || afterBrace.find(mark[1]) != std::u32string::npos;
+    return anyAfterBrace || afterBrace().find(mark[1]) != std::u32string_view::npos;
   };
   auto replaceAll = [&](std::u32string_view from, std::u32string_view to) {
     if (mayHold(from)) ReplaceAll(line, from, to);
@@ -333,8 +356,9 @@ void MarkRequiredGroups(std::u32string& line) {
   // A scan marks every "[" and "]" it passes until the "]" where it stops; a
   // start inside a part already scanned would find nothing left to mark.
   std::size_t scannedTo = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != kRequiredStart || i < scannedTo) continue;
+  for (std::size_t i = FindChar32(line, kRequiredStart); i != std::u32string::npos;
+       i = FindChar32(line, kRequiredStart, i + 1)) {
+    if (i < scannedTo) continue;
     scannedTo = line.size();
     bool open = false;
     for (std::size_t j = i + 1; j < line.size(); ++j) {
@@ -356,7 +380,8 @@ void MarkRequiredGroups(std::u32string& line) {
 void MarkChoiceGroups(std::u32string& line) {
   // The line before `kept` is final in `out`; a choice group whose text
   // changes length is written there rather than moved within the line.
-  std::u32string out;
+  std::u32string out = std::move(Buffers().choices);  // the thread's room, given back at the end
+  Emptied(out);
   std::size_t kept = 0;
   std::ptrdiff_t outer = -1, inner = -1;
   bool hasInner = false;
@@ -388,9 +413,11 @@ void MarkChoiceGroups(std::u32string& line) {
       }
     }
   }
-  if (kept == 0) return;
-  out.append(line, kept);
-  line = std::move(out);
+  if (kept > 0) {
+    out.append(line, kept);
+    line.swap(out);
+  }
+  Buffers().choices = std::move(out);
 }
 
 namespace {
@@ -399,7 +426,10 @@ namespace {
 // The part of the line already passed is kept reversed in `done`, so that a
 // group replaced is cut from its end and nothing before it moves.
 void ConvertPictureGroups(std::u32string& line, const ConversionContext& context) {
-  std::u32string done;  // the line from the character scanned last to its end, reversed
+  // The line from the character scanned last to its end, reversed (the
+  // thread's room, given back at the end).
+  std::u32string done = std::move(Buffers().done);
+  Emptied(done);
   done.reserve(line.size());
   bool quoted = false;
   std::vector<std::size_t> closes;        // the "}" still open, as indexes into done
@@ -470,6 +500,7 @@ void ConvertPictureGroups(std::u32string& line, const ConversionContext& context
     }
   }
   line.assign(done.rbegin(), done.rend());
+  Buffers().done = std::move(done);
 }
 
 // The first three fields of the text as TopLevelField gives them, in one
@@ -571,16 +602,20 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
   // same place as the one before, or after as many groups as searches were
   // allowed.
   const std::size_t maxGroups = 4 * line.size() + 16;
-  std::u32string out;        // the line before the walk's position, final for this step
-  out.reserve(line.size());
-  std::u32string group;      // the candidate group from its "{", while one is open
-  std::u32string pending;    // characters to walk before the rest of the line, reversed
-  std::u32string replacement;
-  std::size_t next = 0;      // the rest of the line
+  // The working texts take the room of the thread's buffers, and give it
+  // back at the end.
+  StepBuffers& buffers = Buffers();
+  std::u32string out = std::move(buffers.out);  // the line before the walk's position, final for this step
+  std::u32string group = std::move(buffers.group);  // the candidate group from its "{", while one is open
+  std::u32string pending = std::move(buffers.pending);  // characters to walk before the rest of the line, reversed
+  std::u32string replacement = std::move(buffers.replacement);
   // The group taken last, and where it stood in out. Its text is kept only
   // when the walk left out as it was: out never shrinks, so once it has
   // grown no later group stands where that one stood.
-  std::u32string previousGroup;
+  std::u32string previousGroup = std::move(buffers.previousGroup);
+  for (std::u32string* buffer : {&out, &group, &pending, &replacement, &previousGroup}) Emptied(*buffer);
+  out.reserve(line.size());
+  std::size_t next = 0;      // the rest of the line
   std::size_t previousPosition = 0;
   bool havePrevious = false;
   std::size_t groups = 0;
@@ -685,7 +720,12 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
   if (inGroup) out.append(group);
   out.append(pending.rbegin(), pending.rend());
   out.append(line, next);
-  line = std::move(out);
+  line.swap(out);
+  buffers.out = std::move(out);
+  buffers.group = std::move(group);
+  buffers.pending = std::move(pending);
+  buffers.replacement = std::move(replacement);
+  buffers.previousGroup = std::move(previousGroup);
 
   // 3. The transient braces and commas become written marks again.
   RestoreTransientMarks(line);
@@ -749,6 +789,10 @@ std::string ConvertQuestionLine(const std::string& text, CalcMode mode, Conversi
 }
 
 std::string ConvertQuestionLine(std::u32string line, CalcMode mode, ConversionContext& context) {
+  return ConvertQuestionLineInPlace(line, mode, context);
+}
+
+std::string ConvertQuestionLineInPlace(std::u32string& line, CalcMode mode, ConversionContext& context) {
   ParseAnswerOptions(line);
   MarkRequiredGroups(line);
   MarkChoiceGroups(line);

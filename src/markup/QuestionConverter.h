@@ -79,6 +79,9 @@ struct ConversionContext {
 std::string ConvertQuestionLine(const std::string& line, CalcMode mode, ConversionContext& context);
 // The same for a line already decoded into its characters.
 std::string ConvertQuestionLine(std::u32string line, CalcMode mode, ConversionContext& context);
+// The same, working on the caller's line (left changed), so that a caller
+// converting many lines keeps one line's room for the next.
+std::string ConvertQuestionLineInPlace(std::u32string& line, CalcMode mode, ConversionContext& context);
 
 // The single steps, on a line of characters changed in place.
 void ParseAnswerOptions(std::u32string& line);

@@ -51,7 +51,8 @@ std::vector<std::string> CheckQuestionLine(std::string_view line, int testVersio
   return CheckQuestionLine(Utf8ToCodePoints(line), line, testVersion);
 }
 
-std::vector<std::string> CheckQuestionLine(std::u32string_view text, std::string_view line, int testVersion) {
+std::vector<std::string> CheckQuestionLine(std::u32string_view text, std::string_view line, int testVersion,
+                                           bool mayHoldArgumentMarks) {
   std::vector<std::string> faults;
   BracketFinding finding;
   std::vector<int> lines;
@@ -87,7 +88,8 @@ std::vector<std::string> CheckQuestionLine(std::u32string_view text, std::string
       faults.push_back("機能文字の使い方に誤りがあります（" + std::to_string(from + 1) + "〜" +
                        std::to_string(to) + "文字目）。");
   // The arguments of the dynamic functions.
-  if (std::string fault = FunctionArgumentFault(line); !fault.empty()) faults.push_back(fault);
+  if (mayHoldArgumentMarks)
+    if (std::string fault = FunctionArgumentFault(line); !fault.empty()) faults.push_back(fault);
   return faults;
 }
 

@@ -16,7 +16,10 @@ std::vector<std::string> CheckQuestionLine(std::string_view line, int testVersio
 // The same with the line's characters already decoded (text: the code
 // points of line), so that a caller that goes on to convert the line decodes
 // it once.
-std::vector<std::string> CheckQuestionLine(std::u32string_view text, std::string_view line, int testVersion);
+// mayHoldArgumentMarks false: the caller knows that the line holds none of
+// the marks whose arguments are checked ("{誕生日", "{文字列", "{年齢").
+std::vector<std::string> CheckQuestionLine(std::u32string_view text, std::string_view line, int testVersion,
+                                           bool mayHoldArgumentMarks = true);
 
 // The places the misuse messages of a line name: misuse ranges [start, end)
 // that overlap (marks or answer brackets misused inside one another) make

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QString>
 #include <algorithm>
+#include <bit>
+#include <memory>
 #include <cstdint>
 #include <cstring>
 
@@ -84,26 +86,86 @@ std::string BodyText(std::string_view text, std::size_t firstEnd) {
   return body;
 }
 
+// The marks loading looks for in a line's text: the dynamic functions (bit
+// k for the function numbered k) and the calculation mark.
+constexpr unsigned kLineCalMark = 1u << 4;
+constexpr unsigned kArgumentCheckedMarks = (1u << static_cast<int>(DynamicFunction::Age)) |
+                                           (1u << static_cast<int>(DynamicFunction::Birthday)) |
+                                           (1u << static_cast<int>(DynamicFunction::String));
+
+// Every mark of those that the text holds, one bit each, from one walk over
+// its "{" (the marks a search for each of them would find).
+unsigned LineMarks(std::string_view text) {
+  struct Marks {
+    std::string_view marks[5] = {
+        DynamicFunctionMark(DynamicFunction::Now), DynamicFunctionMark(DynamicFunction::Age),
+        DynamicFunctionMark(DynamicFunction::Birthday), DynamicFunctionMark(DynamicFunction::String), "{CAL"};
+    // The marks whose second byte (the one after the "{") each byte is.
+    unsigned char bySecondByte[256] = {};
+    Marks() {
+      for (unsigned k = 0; k < std::size(marks); ++k)
+        bySecondByte[static_cast<unsigned char>(marks[k][1])] |= static_cast<unsigned char>(1u << k);
+    }
+  };
+  static const Marks table;
+  if (text.empty()) return 0;
+  unsigned bits = 0;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  for (const char* p = begin;; ++p) {
+    // The next "{": looked for by hand over the next few bytes (the braces
+    // of a line often stand close together), beyond them by memchr.
+    const char* const near = end - p > 8 ? p + 8 : end;
+    while (p < near && *p != '{') ++p;
+    if (p == near) {
+      if (p == end) break;
+      p = static_cast<const char*>(std::memchr(p, '{', static_cast<std::size_t>(end - p)));
+      if (p == nullptr) break;
+    }
+    if (p + 1 == end) break;
+    for (unsigned candidates = table.bySecondByte[static_cast<unsigned char>(p[1])]; candidates != 0;
+         candidates &= candidates - 1) {
+      const std::string_view mark = table.marks[std::countr_zero(candidates)];
+      if (text.substr(static_cast<std::size_t>(p - begin), mark.size()) == mark)
+        bits |= 1u << std::countr_zero(candidates);
+    }
+  }
+  return bits;
+}
+
 struct BodyLine {
-  std::string text;
+  // The text: a part of the body while it is that, its own once changed.
+  std::string_view view;
+  std::string own;
+  bool owned = false;
   std::vector<std::string> errors;
-  // The characters of text, once the check has decoded them (the conversion
-  // takes them rather than decoding the line again); empty and not ready
-  // once text has changed.
-  std::u32string wide;
+  // The characters of the text, once the check has decoded them (the
+  // conversion takes them rather than decoding the line again): a part of
+  // the decoded body; not ready once the text has changed.
+  std::size_t wideStart = 0;
+  std::size_t wideSize = 0;
   bool wideReady = false;
+  unsigned marks = 0;  // LineMarks of the text
+
+  std::string_view Text() const { return owned ? std::string_view(own) : view; }
+  void SetText(std::string text) {
+    own = std::move(text);
+    owned = true;
+    wideReady = false;
+    marks = LineMarks(own);
+  }
 };
 
 // Removes the range comments "{*" ... "*}" (a comment may span lines; the
-// text around it is joined) and splits the body into lines again. A "{*"
-// without a "*}" after it is no comment: it stays, and the line that holds
-// it is marked.
+// text around it is joined) into body and splits it into lines again, each
+// a part of body. A "{*" without a "*}" after it is no comment: it stays,
+// and the line that holds it is marked.
 // The text around a comment is joined, so a "{" before a comment and a "*"
 // after it open another. The body is rebuilt in one walk: what the walk has
 // passed is final but for a "{" at its end.
-std::vector<BodyLine> RemoveRangeComments(const std::string& text) {
+std::vector<BodyLine> RemoveRangeComments(const std::string& text, std::string& body) {
   std::size_t unclosedAt = std::string::npos;
-  std::string body;
+  body.clear();
   body.reserve(text.size());
   for (std::size_t next = 0; next < text.size();) {
     if (body.empty() || body.back() != '{' || text[next] != '*') {
@@ -124,31 +186,31 @@ std::vector<BodyLine> RemoveRangeComments(const std::string& text) {
     next = close + 2;
   }
   std::vector<BodyLine> lines;
+  const std::string_view all(body);
   std::size_t start = 0;
   // A line ends at the first CR or LF: the next CR (looked for again only
   // once the lines have passed it), or an LF before it.
-  std::size_t nextCr = std::min(body.find('\r'), body.size());
-  while (start < body.size()) {
-    if (nextCr < start) nextCr = std::min(body.find('\r', start), body.size());
+  std::size_t nextCr = std::min(all.find('\r'), all.size());
+  while (start < all.size()) {
+    if (nextCr < start) nextCr = std::min(all.find('\r', start), all.size());
     std::size_t end = nextCr;
-    if (const std::size_t lf = std::string_view(body).substr(start, end - start).find('\n');
-        lf != std::string_view::npos)
+    if (const std::size_t lf = all.substr(start, end - start).find('\n'); lf != std::string_view::npos)
       end = start + lf;
-    BodyLine line{body.substr(start, end - start), {}, {}, false};
+    BodyLine& line = lines.emplace_back();
+    line.view = all.substr(start, end - start);
     if (unclosedAt != std::string::npos && unclosedAt >= start && unclosedAt <= end)
       line.errors.emplace_back(kUnclosedCommentMessage);
-    lines.push_back(std::move(line));
-    if (end == body.size()) break;
-    start = end + ((body[end] == '\r' && end + 1 < body.size() && body[end + 1] == '\n') ? 2 : 1);
+    if (end == all.size()) break;
+    start = end + ((all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n') ? 2 : 1);
   }
   return lines;
 }
 
 // True when every occurrence of the mark is closed by a "}" after it: when
 // the last one is, every one before it is too.
-bool MarksClosed(const std::string& line, std::string_view mark) {
+bool MarksClosed(std::string_view line, std::string_view mark) {
   const std::size_t last = line.rfind(mark);
-  return last == std::string::npos || line.find('}', last + mark.size()) != std::string::npos;
+  return last == std::string_view::npos || line.find('}', last + mark.size()) != std::string_view::npos;
 }
 
 void ExpandDynamicFunctions(std::vector<BodyLine>& lines, ExpansionContext& context) {
@@ -156,24 +218,24 @@ void ExpandDynamicFunctions(std::vector<BodyLine>& lines, ExpansionContext& cont
                                    DynamicFunction::String};
   for (DynamicFunction function : order) {
     const std::string mark(DynamicFunctionMark(function));
+    const unsigned bit = 1u << static_cast<int>(function);
     for (std::size_t k = lines.size(); k-- > 0;) {
       BodyLine& line = lines[k];
-      if (!HoldsBraceMark(line.text, mark)) continue;
-      if (!MarksClosed(line.text, mark)) {
+      if ((line.marks & bit) == 0) continue;
+      if (!MarksClosed(line.Text(), mark)) {
         line.errors.push_back("機能文字「" + mark + "」が閉じていません。");
         continue;
       }
       context.questionIndex = static_cast<int>(k);
       const std::size_t problemsBefore = context.problems.size();
       try {
-        std::string result = ExpandDynamicFunction(function, line.text, DynamicFunctionOptions{}, context);
+        std::string result =
+            ExpandDynamicFunction(function, std::string(line.Text()), DynamicFunctionOptions{}, context);
         if (function == DynamicFunction::Birthday && result == kDeleteLineResult) {
           lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k));
           continue;
         }
-        line.text = std::move(result);
-        line.wide.clear();
-        line.wideReady = false;
+        line.SetText(std::move(result));
       } catch (const std::exception&) {
         // The line stays as it was.
       }
@@ -453,17 +515,31 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   test.testChoiceSymbols = test.choiceSymbols;
 
   // 5. Range comments (before the check, so that a comment is never a fault
-  // and the check numbers the lines as the table will).
-  std::vector<BodyLine> bodyLines = RemoveRangeComments(BodyText(text, firstEnd));
+  // and the check numbers the lines as the table will). The lines are parts
+  // of body until they change.
+  std::string body;
+  std::vector<BodyLine> bodyLines = RemoveRangeComments(BodyText(text, firstEnd), body);
+  for (BodyLine& line : bodyLines) line.marks = LineMarks(line.view);
 
-  // 4. Body check of a test read from its file.
+  // 4. Body check of a test read from its file. The lines are decoded one
+  // after another into one text (never more characters than bytes).
   const bool checkBody = fromFile && !test.testPath.empty();
+  std::unique_ptr<char32_t[]> bodyWide;
   if (checkBody) {
+    bodyWide.reset(new char32_t[body.size()]);  // written before it is read
+    char32_t* const wideBegin = bodyWide.get();
+    char32_t* at = wideBegin;
     for (BodyLine& line : bodyLines) {
-      line.wide = Utf8ToCodePoints(line.text);
+      char32_t* const end = DecodeUtf8(line.view, at);
+      line.wideStart = static_cast<std::size_t>(at - wideBegin);
+      line.wideSize = static_cast<std::size_t>(end - at);
       line.wideReady = true;
-      std::vector<std::string> faults = CheckQuestionLine(line.wide, line.text, version);
-      line.errors.insert(line.errors.end(), faults.begin(), faults.end());
+      at = end;
+      std::vector<std::string> faults =
+          CheckQuestionLine(std::u32string_view(wideBegin + line.wideStart, line.wideSize), line.view, version,
+                            (line.marks & kArgumentCheckedMarks) != 0);
+      line.errors.insert(line.errors.end(), std::make_move_iterator(faults.begin()),
+                         std::make_move_iterator(faults.end()));
     }
   }
 
@@ -471,19 +547,26 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   // A "//" and the blanks before it are ASCII: cut at the same characters,
   // the decoded line stays that of the text.
   for (BodyLine& line : bodyLines) {
-    std::string& text = line.text;
-    if (const std::size_t cut = text.find("//"); cut != std::string::npos) {
-      text.erase(cut);
-      while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
-      if (line.wideReady) {
-        std::u32string& wide = line.wide;
-        wide.erase(wide.find(U"//"));
-        while (!wide.empty() && wide.back() <= U' ') wide.pop_back();
-      }
+    std::string_view lineText = line.Text();
+    const std::size_t cut = lineText.find("//");
+    if (cut == std::string_view::npos) continue;
+    lineText = lineText.substr(0, cut);
+    while (!lineText.empty() && static_cast<unsigned char>(lineText.back()) <= ' ') lineText.remove_suffix(1);
+    if (line.owned)
+      line.own.resize(lineText.size());
+    else
+      line.view = lineText;
+    if (line.wideReady) {
+      const std::u32string_view wide(bodyWide.get() + line.wideStart, line.wideSize);
+      std::size_t kept = std::min(wide.find(U"//"), wide.size());
+      while (kept > 0 && wide[kept - 1] <= U' ') --kept;
+      line.wideSize = kept;
     }
+    line.marks = LineMarks(line.Text());
   }
   std::erase_if(bodyLines, [](const BodyLine& line) {
-    return std::all_of(line.text.begin(), line.text.end(),
+    const std::string_view lineText = line.Text();
+    return std::all_of(lineText.begin(), lineText.end(),
                        [](char c) { return static_cast<unsigned char>(c) <= ' '; });  // nothing but blanks
   });
 
@@ -514,7 +597,7 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
 
   // 8. Conversion.
   bool holdsCal = false;
-  for (const BodyLine& line : bodyLines) holdsCal = holdsCal || HoldsBraceMark(line.text, "{CAL");
+  for (const BodyLine& line : bodyLines) holdsCal = holdsCal || (line.marks & kLineCalMark) != 0;
   struct ProgressGuard {
     const LoadTestSource& source;
     bool shown = false;
@@ -534,19 +617,28 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
 
   test.questionTable.clear();
   test.noAnswerFlags.clear();
+  test.questionTable.reserve(bodyLines.size());
+  test.noAnswerFlags.reserve(bodyLines.size());
   test.noAnswerCount = 0;
   std::size_t nextError = 0;
+  std::u32string wideLine;  // the line being converted (its room kept from line to line)
   for (std::size_t k = 0; k < bodyLines.size(); ++k) {
     const bool faulty =
         nextError < test.errorQuestionList.size() && test.errorQuestionList[nextError] == static_cast<int>(k);
+    const BodyLine& bodyLine = bodyLines[k];
     if (faulty) {
       ++nextError;
-      test.questionTable.push_back(bodyLines[k].text);
+      test.questionTable.emplace_back(bodyLine.Text());
     } else {
       expansion.questionIndex = static_cast<int>(k);
-      BodyLine& line = bodyLines[k];
-      test.questionTable.push_back(ConvertQuestionLine(
-          line.wideReady ? std::move(line.wide) : Utf8ToCodePoints(line.text), CalcMode::Load, conversion));
+      if (bodyLine.wideReady) {
+        wideLine.assign(bodyWide.get() + bodyLine.wideStart, bodyLine.wideSize);
+      } else {
+        const std::string_view lineText = bodyLine.Text();
+        wideLine.resize(lineText.size());
+        wideLine.resize(static_cast<std::size_t>(DecodeUtf8(lineText, wideLine.data()) - wideLine.data()));
+      }
+      test.questionTable.push_back(ConvertQuestionLineInPlace(wideLine, CalcMode::Load, conversion));
     }
     const std::string& q = test.questionTable.back();
     const bool nothingToAnswer = q.find(marker::kTyping) == std::string::npos &&

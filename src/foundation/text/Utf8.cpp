@@ -22,10 +22,7 @@ std::size_t Utf8CharLength(std::string_view s, std::size_t i) {
   return n;
 }
 
-std::u32string Utf8ToCodePoints(std::string_view utf8) {
-  // Never more characters than bytes: written in place, then cut to length.
-  std::u32string out(utf8.size(), U'\0');
-  char32_t* o = out.data();
+char32_t* DecodeUtf8(std::string_view utf8, char32_t* o) {
   for (std::size_t i = 0; i < utf8.size();) {
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
     if (c < 0x80) {
@@ -54,7 +51,13 @@ std::u32string Utf8ToCodePoints(std::string_view utf8) {
     }
     i += n;
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
+  return o;
+}
+
+std::u32string Utf8ToCodePoints(std::string_view utf8) {
+  // Never more characters than bytes: written in place, then cut to length.
+  std::u32string out(utf8.size(), U'\0');
+  out.resize(static_cast<std::size_t>(DecodeUtf8(utf8, out.data()) - out.data()));
   return out;
 }
 
@@ -90,13 +93,11 @@ std::string CodePointToUtf8(char32_t cp) {
   return out;
 }
 
-std::string CodePointsToUtf8(std::u32string_view cps) {
-  // The length first (a character that AppendUtf8 writes as U+FFFD takes
-  // three bytes), then the bytes written in place.
-  std::size_t length = 0;
-  for (char32_t cp : cps) length += cp < 0x80 ? 1 : cp < 0x800 ? 2 : (cp < 0x10000 || cp > 0x10FFFF) ? 3 : 4;
-  std::string out(length, '\0');
-  char* o = out.data();
+namespace {
+
+// Writes the UTF-8 bytes of the code points from o on (at most four bytes
+// each); returns the end of what was written.
+char* EncodeUtf8(std::u32string_view cps, char* o) {
   for (char32_t cp : cps) {
     if (cp < 0x80) {
       *o++ = static_cast<char>(cp);
@@ -117,6 +118,24 @@ std::string CodePointsToUtf8(std::u32string_view cps) {
       *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
+  return o;
+}
+
+}  // namespace
+
+std::string CodePointsToUtf8(std::u32string_view cps) {
+  // A short text is written on the stack in one walk and then copied; a
+  // longer one is measured first (a character that is written as U+FFFD
+  // takes three bytes), then written in place.
+  constexpr std::size_t kShort = 512;
+  if (cps.size() <= kShort) {
+    char bytes[4 * kShort];
+    return std::string(bytes, EncodeUtf8(cps, bytes));
+  }
+  std::size_t length = 0;
+  for (char32_t cp : cps) length += cp < 0x80 ? 1 : cp < 0x800 ? 2 : (cp < 0x10000 || cp > 0x10FFFF) ? 3 : 4;
+  std::string out(length, '\0');
+  EncodeUtf8(cps, out.data());
   return out;
 }
 
