@@ -140,14 +140,14 @@ bool IsBraceClose(char32_t c) {
   return c == U'}' || c == kTempClose || c == kAnyOrderClose || c == kHintClose || c == kReorderClose;
 }
 
-// The text between the outer brackets of a choice group, rewritten: commas at
-// brace depth 0 outside double quotes become choice separators, the double
-// quotes at depth 0 are removed and a comma they enclose stays a comma. The
-// option marks "{順不同", "{ヒント" and "{並べ替え" (already markers) count as
+// The text between the outer brackets of a choice group, rewritten onto the
+// end of out: commas at brace depth 0 outside double quotes become choice
+// separators, the double quotes at depth 0 are removed and a comma they
+// enclose stays a comma. The option marks "{順不同", "{ヒント" and "{並べ替え" (already markers) count as
 // braces, so the commas of their arguments stay.
-std::u32string RewriteChoices(std::u32string_view mid) {
-  std::u32string out;
-  out.reserve(mid.size());
+void AppendRewrittenChoices(std::u32string_view mid, std::u32string& out) {
+  // Written from the end of the text to its start, then turned around.
+  const std::size_t start = out.size();
   int depth = 0;
   bool quoted = false;
   for (std::size_t k = mid.size(); k-- > 0;) {
@@ -166,8 +166,7 @@ std::u32string RewriteChoices(std::u32string_view mid) {
     }
     out.push_back(c);
   }
-  std::reverse(out.begin(), out.end());
-  return out;
+  std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
 }
 
 constexpr std::u32string_view kKeptMarks[] = {
@@ -385,7 +384,8 @@ void MarkChoiceGroups(std::u32string& line) {
   std::size_t kept = 0;
   std::ptrdiff_t outer = -1, inner = -1;
   bool hasInner = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
+  // Nothing before the first "[" is looked at.
+  for (std::size_t i = std::min(FindChar32(line, U'['), line.size()); i < line.size(); ++i) {
     const char32_t c = line[i];
     if (c == U'[') {
       if (outer >= 0) {
@@ -404,7 +404,7 @@ void MarkChoiceGroups(std::u32string& line) {
           const std::size_t from = static_cast<std::size_t>(outer) + 1;
           out.append(line, kept, from - 1 - kept);
           out.push_back(kChoiceOpen);
-          out.append(RewriteChoices(std::u32string_view(line).substr(from, i - from)));
+          AppendRewrittenChoices(std::u32string_view(line).substr(from, i - from), out);
           out.push_back(kChoiceClose);
           kept = i + 1;
         }
@@ -799,7 +799,8 @@ std::string ConvertQuestionLineInPlace(std::u32string& line, CalcMode mode, Conv
   ConvertPicturesAndReadings(line, context);
 
   const bool hasCal = Contains(line, U"{CAL");
-  const bool hasRnd = Contains(line, U"{RND");
+  // At load only a line with "{CAL" asks for "{RND".
+  const bool hasRnd = (mode == CalcMode::All || hasCal) && Contains(line, U"{RND");
   const bool expand =
       (mode == CalcMode::Load && hasCal && !hasRnd) || (mode == CalcMode::All && (hasCal || hasRnd));
   if (expand) {

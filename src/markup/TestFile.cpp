@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -85,14 +88,38 @@ bool FrameSettingValid(const std::string& f, std::string& reasons) {
 // True when the bytes are well-formed CP932 text without NUL bytes. The
 // scrambled part of a stored test practically never is.
 bool IsPlainCp932(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b == 0 || b == 0x80 || b == 0xA0 || b >= 0xFD) return false;
-    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
-      if (i + 1 >= bytes.size()) return false;
-      const auto t = static_cast<unsigned char>(bytes[++i]);
-      if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+  // What each byte is as the first byte of a character: a character of its
+  // own, the first of two, or none (a text holding it is not plain CP932).
+  enum : unsigned char { kSingle, kLead, kNone };
+  static constexpr std::array<unsigned char, 256> kKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (int b = 0; b < 256; ++b)
+      kinds[static_cast<std::size_t>(b)] = (b == 0 || b == 0x80 || b == 0xA0 || b >= 0xFD) ? kNone
+                                           : ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? kLead
+                                                                                                     : kSingle;
+    return kinds;
+  }();
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n;) {
+    // Eight ASCII bytes other than NUL are passed at a time.
+    if (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      if (((word | ((word - kOnes) & ~word)) & (kOnes * 0x80)) == 0) {
+        i += 8;
+        continue;
+      }
     }
+    const unsigned char kind = kKinds[static_cast<unsigned char>(bytes[i])];
+    if (kind == kSingle) {
+      ++i;
+      continue;
+    }
+    if (kind == kNone || i + 1 >= n) return false;
+    const auto t = static_cast<unsigned char>(bytes[i + 1]);
+    if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+    i += 2;
   }
   return true;
 }

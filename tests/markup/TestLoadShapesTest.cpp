@@ -211,6 +211,33 @@ TEST_F(HostileShapes, ManyMarksOfOneKindLoadWhole) {
   }
 }
 
+// The dynamic functions of a line are those of the line as it stands after
+// its comment is cut, wherever they are among its braces; the argument check
+// reads the whole line.
+TEST_F(HostileShapes, DynamicFunctionsAreThoseOfTheLineAsItStands) {
+  const struct {
+    const char* name;
+    std::string body;
+    std::string question;
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"a mark in the comment", "{現在}[x] // {年齢,xx}", "2026／12／15[x]", {}},
+      {"after many braces", Repeated("{a}", 20) + "{現在}[x]", Repeated("{a}", 20) + "2026／12／15[x]", {}},
+      {"blanks before the comment", "{年齢,2000/1/1}歳[a]   // 年齢", "26歳[a]", {}},
+      {"unclosed at the line end", "x[y]{現在", "x[y]{現在",
+       {"機能カッコ「{ }」が閉じていません。", "機能文字「{現在」が閉じていません。"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(LoadBody(c.body));
+    ASSERT_EQ(test_.questionTable.size(), 1u);
+    EXPECT_EQ(test_.questionTable[0], c.question);
+    std::vector<std::string> errors;
+    for (const BodyError& e : test_.bodyErrors) errors.push_back(e.message);
+    EXPECT_EQ(errors, c.errors);
+  }
+}
+
 // The mark search gives what a plain search gives, from every start, on lines
 // of few and of many "{" (past the first few it looks for the character after
 // the brace instead), in UTF-8 and in wide text.

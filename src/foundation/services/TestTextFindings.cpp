@@ -59,14 +59,19 @@ class SmallStack {
  private:
   T* data() { return data_; }
   void Grow() {
-    if (more_.empty()) more_.assign(items_.begin(), items_.end());
+    if (more_.empty()) more_.assign(storage_.items, storage_.items + N);
     more_.resize(2 * capacity_);
     capacity_ = more_.size();
     data_ = more_.data();
   }
-  std::array<T, N> items_;  // set as they are pushed
+  // The items in place, set as they are pushed (not made beforehand: a
+  // walk makes its stacks once a line).
+  union Storage {
+    Storage() {}
+    T items[N];
+  } storage_;
   std::vector<T> more_;
-  T* data_ = items_.data();
+  T* data_ = storage_.items;
   std::size_t size_ = 0;
   std::size_t capacity_ = N;
 };
@@ -371,8 +376,10 @@ int RecognisedIndex(std::u32string_view name) {
     default:
       return -1;
   }
-  const auto found = std::find(kFunctionMarkNames.begin(), kFunctionMarkNames.end(), name);
-  return found == kFunctionMarkNames.end() ? -1 : static_cast<int>(found - kFunctionMarkNames.begin());
+  // The first characters are compared before the names.
+  for (std::size_t k = 0; k < kFunctionMarkNames.size(); ++k)
+    if (kFunctionMarkNames[k][0] == name[0] && kFunctionMarkNames[k] == name) return static_cast<int>(k);
+  return -1;
 }
 
 // A set of mark names, one bit each by its index in kFunctionMarkNames.

@@ -1,5 +1,7 @@
 #include "foundation/text/Utf8.h"
 
+#include <cstdint>
+
 namespace pm {
 
 std::size_t Utf8CharLength(std::string_view s, std::size_t i) {
@@ -30,12 +32,14 @@ char32_t* DecodeUtf8(std::string_view utf8, char32_t* o) {
       ++i;
       continue;
     }
-    if ((c >> 4) == 0xE && i + 2 < utf8.size()) {
-      // Three bytes (most Japanese characters): what Utf8CharLength checks.
+    if (i + 2 < utf8.size()) {
+      // Three bytes (most Japanese characters): what Utf8CharLength checks,
+      // the lead and both continuation bytes at once.
       const unsigned char b1 = static_cast<unsigned char>(utf8[i + 1]);
       const unsigned char b2 = static_cast<unsigned char>(utf8[i + 2]);
+      const std::uint32_t bytes = c | (std::uint32_t{b1} << 8) | (std::uint32_t{b2} << 16);
       const char32_t cp = ((c & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-      if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+      if ((bytes & 0xC0C0F0) == 0x8080E0 && cp >= 0x800 && cp - 0xD800 >= 0x800) {
         *o++ = cp;
         i += 3;
         continue;

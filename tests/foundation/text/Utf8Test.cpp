@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/text/Utf8.h"
+
+using namespace pm;
+
+namespace {
+
+// Decoding: well-formed characters of every length, and each kind of
+// malformed byte (one U+FFFD a byte that starts no well-formed character).
+TEST(Utf8Decode, TableOfCases) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u32string expected;
+  } cases[] = {
+      {"ascii", "a{1}", U"a{1}"},
+      {"two bytes", "\xC3\xA9", U"\u00E9"},
+      {"three bytes", "\xE6\xBC\xA2\xE5\xAD\x97", U"漢字"},
+      {"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
+      {"lone continuation byte", "a\x80" "b", U"a\uFFFDb"},
+      {"lead without continuation", "\xE6\xBC" "a", U"\uFFFD\uFFFDa"},
+      {"lead at the end", "a\xE6", U"a\uFFFD"},
+      {"two bytes of three at the end", "a\xE6\xBC", U"a\uFFFD\uFFFD"},
+      {"overlong three bytes", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
+      {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+      {"last before the surrogates", "\xED\x9F\xBF", U"\uD7FF"},
+      {"first after the surrogates", "\xEE\x80\x80", U"\uE000"},
+      {"line end inside a character", "\xE6\r\n", U"\uFFFD\r\n"},
+      {"bytes that never start a character", "\xC0\xC1\xF5\xFF", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Utf8ToCodePoints(c.bytes), c.expected);
+    // Decoded into a caller's room, of the size of the bytes.
+    std::u32string room(c.bytes.size(), U'#');
+    room.resize(static_cast<std::size_t>(DecodeUtf8(c.bytes, room.data()) - room.data()));
+    EXPECT_EQ(room, c.expected);
+  }
+}
+
+// Encoding: values that are no Unicode scalar become U+FFFD; a short text
+// (written in one walk) and a long one (measured first) give the same bytes.
+TEST(Utf8Encode, ShortAndLongTextsGiveTheSameBytes) {
+  const std::u32string piece = {U'a', U'\u00E9', U'漢', U'\U0001F600', char32_t{0xD800}, char32_t{0x110000}};
+  const std::string pieceBytes = "a\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD";
+  EXPECT_EQ(CodePointsToUtf8(piece), pieceBytes);
+  for (std::size_t length : {0u, 1u, 511u, 512u, 513u, 3000u}) {
+    std::u32string text;
+    std::string expected;
+    for (std::size_t i = 0; i < length; ++i) {
+      text += piece[i % piece.size()];
+      expected += CodePointToUtf8(piece[i % piece.size()]);
+    }
+    EXPECT_EQ(CodePointsToUtf8(text), expected) << length;
+    if (length >= 512) EXPECT_EQ(Utf8ToCodePoints(CodePointsToUtf8(text)).size(), length);
+  }
+}
+
+}  // namespace
