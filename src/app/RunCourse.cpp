@@ -1,5 +1,4 @@
 #include "app/RunCourse.h"
-#include "app/AnswerBoxFont.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/AnswerBoxFont.h"
 #include "app/MainFormLayout.h"
 #include "app/MainScreen.h"
 #include "app/MainState.h"
@@ -31,10 +31,10 @@
 #include "markup/TestFile.h"
 #include "players/ClassNames.h"
 #include "testrun/AnswerJudge.h"
+#include "testrun/PracticeEndWindow.h"
 #include "testrun/RestTimeRewards.h"
 #include "testrun/RunPictures.h"
 #include "testrun/RunSounds.h"
-#include "testrun/PracticeEndWindow.h"
 
 namespace pm {
 
@@ -51,6 +51,13 @@ QFont NamedFont(const std::string& name, const char* fallback, int points) {
 }
 
 int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
+
+// The number of questions a test-mode run asks: the chosen number of
+// questions, at most the questions there are to answer.
+int QuestionsOfTestRun(const LoadedTest& test, const TestRunState& run) {
+  const int inOrder = static_cast<int>(run.OrderList.size());
+  return test.askCount > 0 ? std::min(test.askCount, inOrder) : inOrder;
+}
 
 }  // namespace
 
@@ -323,10 +330,14 @@ void TRunCourse::EnterTest(const std::string& typed, const std::string& boxText)
     // nothing starts and nothing is recorded.
     if (AnswerBoxState.Mode != 2 || run.OrderList.empty()) return;
     run.StartTestRun(host_.tickCount());
-    screen.MyGauge1->ValueMin = 1;
-    screen.MyGauge1->ValueMax = static_cast<int>(run.OrderList.size());
-    screen.MyGauge1->SetValueRangeMin(1);
-    screen.MyGauge1->SetValueRangeMax(static_cast<int>(run.OrderList.size()));
+    // The gauge counts the questions the run asks (the chosen number of
+    // questions), not every question of the test.
+    const int asked = QuestionsOfTestRun(test, run);
+    screen.MyGauge1->ValueMin = 0;
+    screen.MyGauge1->ValueMax = asked;
+    screen.MyGauge1->SetValueRangeMin(0);
+    screen.MyGauge1->SetValueRangeMax(asked);
+    screen.MyGauge1->SetValuePos(0);
     SetAnswerMode(1);
     ShowPosition(0, true);
     AnswerBoxState.Text.clear();
@@ -350,9 +361,7 @@ void TRunCourse::EnterTest(const std::string& typed, const std::string& boxText)
       ClearAnswerBox(true);  // the question stays
     } else if (Judge(typed)) {
       run.MarkTestRight(run.TestPosition, static_cast<int>(SjisByteLength(typed)));
-      const int runCount = static_cast<int>(run.OrderList.size());
-      const int askCount = test.askCount > 0 ? std::min(test.askCount, runCount) : runCount;
-      if (run.TestPosition < askCount - 1) {
+      if (run.TestPosition < QuestionsOfTestRun(test, run) - 1) {
         MascotReaction = kMascotRight;
         ++run.TestPosition;
         PlayJudgeSound(true, 3);
@@ -695,9 +704,7 @@ void TRunCourse::ShowTestModeStart(bool keepOrder) {
                            host_.random ? host_.random : RandomBelow([](int) { return 0; }));
     screen.MyGauge1->SetShowParam(false);
     screen.MyGauge1->SetShowScale(false);
-    const int askCount = test.askCount > 0 ? std::min<int>(test.askCount, run.OrderList.size())
-                                           : static_cast<int>(run.OrderList.size());
-    screen.Display().ShowQuestionIndex(0, askCount);
+    screen.Display().ShowQuestionIndex(0, QuestionsOfTestRun(test, run));
     run.ResetForTestStart();
     AnswerList.clear();
     if (host_.rewards) {

@@ -154,6 +154,9 @@ void TMapPage::LoadMap(const TMapData& map, const QImage& picture) {
 }
 
 void TMapPage::LoadTrip() {
+  // Before its map is loaded the page has nothing to draw on; loading the
+  // map loads the trip.
+  if (pictures_.clean.isNull()) return;
   const TripRecord& r = host_.trip ? host_.trip().record : scratch_;
   digPosition_ = places_[r.PlaceIndex];
   pictures_.DrawTripRoute(r, places_);

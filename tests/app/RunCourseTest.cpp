@@ -343,6 +343,28 @@ TEST(TestChoice, TheChosenCountAndOrderAreTheRunsAndTheirRankings) {
   EXPECT_FALSE(QFile::exists(QString::fromStdString(w.Path() + "/テスト成績/" + kKey + "_10.txt")));
 }
 
+// A run of fewer questions than the test holds counts its own: the index
+// labels and the gauge run to the chosen number, and the run ends there.
+TEST(TestChoice, ARunOfTheFirstCountCountsItsOwnQuestions) {
+  RunWindow w;
+  OpenTwelveQuestions(w);
+  ASSERT_EQ(w.Screen().cobSyutudaisuu->currentText(), QStringLiteral("10"));
+  EXPECT_EQ(w.Screen().lbMondaiIndex->text(), QStringLiteral("0 / 10"));
+  w.Enter();
+  ASSERT_TRUE(w.Course().tmTest->isActive());
+  EXPECT_EQ(w.Screen().lbMondaiIndex->text(), QStringLiteral("0 / 10"));
+  EXPECT_EQ(w.Screen().MyGauge1->ValueMax, 10);
+  for (int i = 0; i < 10; ++i) {
+    w.Type(std::to_string(w.form->Run().OrderList.at(w.form->Run().TestPosition) + 1));
+    w.Enter();
+  }
+  EXPECT_EQ(w.Course().AnswerBoxState.Mode, 3);
+  EXPECT_EQ(w.Screen().lbMondaiIndex->text(), QStringLiteral("10 / 10"));
+  EXPECT_EQ(w.Screen().MyGauge1->ValuePos(), 10);
+  const std::string filed = ReadRawFile(w.Path() + "/テスト成績/" + kKey + "_10.txt");
+  EXPECT_NE(filed.find("たろう"), std::string::npos) << filed;
+}
+
 TEST(TestChoice, ThePracticeRangeFollowsTheChosenCount) {
   RunWindow w;
   OpenTwelveQuestions(w);

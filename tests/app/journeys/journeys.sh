@@ -224,6 +224,42 @@ journey_settings() {
   expect "cob1_8 text=ＢＧＭなし "
 }
 
+# The number of questions a run asks, chosen on the main window, keeps the
+# run's record apart: one record file per number, found again after a restart.
+journey_question_count() {
+  first_start
+  pupil さくら
+  # The teacher sets the number of questions Ａ to 3: sample 02 (5 questions)
+  # then offers 3 and 5.
+  run < <(settings_window; printf '%s\n' 'select PageControl1 TabSheet2' 'click ed1_1' 'key Ctrl+A' 'type 3' \
+    'click btOK' 'answer はい' 'key F4' quit 'answer はい')
+
+  # さくら asks 3 questions of sample 02 in test mode.
+  start_run
+  local steps
+  mapfile -t steps < <(choose さくら; choose_test 02)
+  send "${steps[@]}"
+  send 'select cobSyutudaisuu 5' 'select cobSyutudaisuu 3'
+  ask 'print cobSyutudaisuu'
+  send 'click memoAns' 'key Return'
+  answer_all 0 3
+  ask 'print lbMondaiIndex'
+  ask 'print cobKiroku'
+  finish
+  expect "cobSyutudaisuu text=3 "
+  expect "lbMondaiIndex text=3 / 3"
+  expect "cobKiroku text=１位"
+  [ "$(find "$pf/テスト成績" -name '*_3.txt' | wc -l)" -eq 1 ] || fail "not one record file for 3 questions"
+  [ "$(find "$pf/テスト成績" -name '*_5.txt' | wc -l)" -eq 0 ] || fail "a record file for 5 questions"
+
+  # After a restart the record is under 3 questions, not under 5.
+  run < <(choose さくら; choose_test 02; printf '%s\n' 'print cobSyutudaisuu' 'print cobKiroku' \
+    'select cobSyutudaisuu 5' 'print cobKiroku' 'select cobSyutudaisuu 3' 'print cobKiroku' quit 'answer はい')
+  [ "$(grep -c '^cobKiroku text=１位' <<<"$out")" -eq 2 ] || fail "the record under 3 questions, twice"
+  [ "$(grep -c '^cobKiroku text=記録なし' <<<"$out")" -eq 1 ] || fail "no record under 5 questions"
+  expect "cobSyutudaisuu text=3 "
+}
+
 # The steps into teacher edit mode: the editor with the teacher password.
 teacher_mode() { printf '%s\n' 'click btEditor' 'click edPW' 'type 7305' 'click btOK'; }
 # The steps that write the pupils' own test in the editor and save it as
