@@ -279,52 +279,66 @@ std::u32string TopLevelField(std::u32string_view text, char32_t sep, int n) {
 }
 
 void ParseAnswerOptions(std::u32string& line) {
-  // The characters that follow a "{" on the line (up to a few): a mark whose
-  // second character is none of them is not on the line. Replacing a mark
-  // never puts a "{" before a character that did not follow one.
-  char32_t afterBraceChars[17];
-  std::size_t afterBraceCount = 0;
-  auto afterBrace = [&] { return std::u32string_view(afterBraceChars, afterBraceCount); };
-  bool anyAfterBrace = false;
+  using namespace std::string_view_literals;
+  // The marks replaced here, in the order they are replaced.
+  enum : unsigned {
+    kRequired, kTypingMark, kAnyOrder, kHint, kReorder, kBold, kBoldEnd, kWeb, kWebEnd
+  };
+  static constexpr std::u32string_view kMarks[] = {U"{必答}"sv, U"{タイピング}"sv, U"{順不同"sv,
+                                                   U"{ヒント"sv, U"{並べ替え"sv, U"{B}"sv,
+                                                   U"{/B}"sv, U"{WEB}"sv, U"{/WEB}"sv};
+  // The marks the line holds, one bit each, seen at its "{" in the walk that
+  // marks the alternatives. Replacing a mark leaves a marker where its "{"
+  // stood, so it never makes another mark: a mark not held now is not
+  // held when its turn comes.
+  unsigned held = 0;
+  auto see = [&](std::size_t at, unsigned k) {
+    if (std::u32string_view(line).substr(at, kMarks[k].size()) == kMarks[k]) held |= 1u << k;
+  };
   int depth = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     char32_t& c = line[i];
     if (c > U'{') continue;  // none of the characters looked for
-    if (c == U'[')
+    if (c == U'[') {
       ++depth;
-    else if (c == U']')
+    } else if (c == U']') {
       --depth;
-    else if (c == U';' && depth > 0)
+    } else if (c == U';' && depth > 0) {
       c = kAltSeparator;
-    else if (c == U'{' && i + 1 < line.size() && !anyAfterBrace &&
-             afterBrace().find(line[i + 1]) == std::u32string_view::npos) {
-      afterBraceChars[afterBraceCount++] = line[i + 1];
-      anyAfterBrace = afterBraceCount > 16;
+    } else if (c == U'{' && i + 1 < line.size()) {
+      switch (line[i + 1]) {  // the second characters of the marks
+        case U'必': see(i, kRequired); break;
+        case U'タ': see(i, kTypingMark); break;
+        case U'順': see(i, kAnyOrder); break;
+        case U'ヒ': see(i, kHint); break;
+        case U'並': see(i, kReorder); break;
+        case U'B': see(i, kBold); break;
+        case U'/': see(i, kBoldEnd); see(i, kWebEnd); break;
+        case U'W': see(i, kWeb); break;
+        default: break;
+      }
     }
   }
-  if (afterBraceCount == 0) return;  // no mark at all
-  auto mayHold = [&](std::u32string_view mark) {
-    return anyAfterBrace || afterBrace().find(mark[1]) != std::u32string_view::npos;
+  if (held == 0) return;  // no mark at all
+  auto replaceAll = [&](unsigned k, std::u32string_view to) {
+    if (held >> k & 1u) ReplaceAll(line, kMarks[k], to);
   };
-  auto replaceAll = [&](std::u32string_view from, std::u32string_view to) {
-    if (mayHold(from)) ReplaceAll(line, from, to);
-  };
-  using namespace std::string_view_literals;
   const char32_t requiredStart[] = {kRequiredStart}, typing[] = {kTyping};
-  replaceAll(U"{必答}"sv, std::u32string_view(requiredStart, 1));
-  replaceAll(U"{タイピング}"sv, std::u32string_view(typing, 1));
+  replaceAll(kRequired, std::u32string_view(requiredStart, 1));
+  replaceAll(kTypingMark, std::u32string_view(typing, 1));
   struct Option {
+    unsigned k;
     std::u32string_view mark;
     char32_t open, close;
   };
-  static constexpr Option options[] = {{U"{順不同"sv, kAnyOrderOpen, kAnyOrderClose},
-                                       {U"{ヒント"sv, kHintOpen, kHintClose},
-                                       {U"{並べ替え"sv, kReorderOpen, kReorderClose}};
+  static constexpr Option options[] = {{kAnyOrder, kMarks[kAnyOrder], kAnyOrderOpen, kAnyOrderClose},
+                                       {kHint, kMarks[kHint], kHintOpen, kHintClose},
+                                       {kReorder, kMarks[kReorder], kReorderOpen, kReorderClose}};
   // Each mark takes the first "}" after it that no mark before it took: the
   // search for a "}" never goes back. A mark becomes one character, written
   // over the line in place (behind where the searches go on).
   for (const Option& o : options) {
-    if (!mayHold(o.mark)) continue;
+    if ((held >> o.k & 1u) == 0) continue;
     std::size_t p = FindBraceMark(line, o.mark);
     if (p == std::u32string::npos) continue;
     std::size_t written = p;
@@ -345,10 +359,10 @@ void ParseAnswerOptions(std::u32string& line) {
   }
   const char32_t boldOpen[] = {kRangeOpen, U'2'}, boldClose[] = {kRangeClose, U'2'};
   const char32_t webOpen[] = {kRangeOpen, U'3'}, webClose[] = {kRangeClose, U'3'};
-  replaceAll(U"{B}"sv, std::u32string_view(boldOpen, 2));
-  replaceAll(U"{/B}"sv, std::u32string_view(boldClose, 2));
-  replaceAll(U"{WEB}"sv, std::u32string_view(webOpen, 2));
-  replaceAll(U"{/WEB}"sv, std::u32string_view(webClose, 2));
+  replaceAll(kBold, std::u32string_view(boldOpen, 2));
+  replaceAll(kBoldEnd, std::u32string_view(boldClose, 2));
+  replaceAll(kWeb, std::u32string_view(webOpen, 2));
+  replaceAll(kWebEnd, std::u32string_view(webClose, 2));
 }
 
 void MarkRequiredGroups(std::u32string& line) {

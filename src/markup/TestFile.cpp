@@ -99,6 +99,12 @@ bool IsPlainCp932(std::string_view bytes) {
                                                                                                      : kSingle;
     return kinds;
   }();
+  // The bytes that may follow the first of two.
+  static constexpr std::array<bool, 256> kTrails = [] {
+    std::array<bool, 256> trails{};
+    for (int t = 0; t < 256; ++t) trails[static_cast<std::size_t>(t)] = t >= 0x40 && t != 0x7F && t <= 0xFC;
+    return trails;
+  }();
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   const std::size_t n = bytes.size();
   for (std::size_t i = 0; i < n;) {
@@ -116,9 +122,7 @@ bool IsPlainCp932(std::string_view bytes) {
       ++i;
       continue;
     }
-    if (kind == kNone || i + 1 >= n) return false;
-    const auto t = static_cast<unsigned char>(bytes[i + 1]);
-    if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+    if (kind == kNone || i + 1 >= n || !kTrails[static_cast<unsigned char>(bytes[i + 1])]) return false;
     i += 2;
   }
   return true;

@@ -367,20 +367,40 @@ constexpr std::array<std::u32string_view, 20> kFunctionMarkNames = {
 
 // The index of a function mark's name in kFunctionMarkNames; -1 for a name
 // that is none of them.
-int RecognisedIndex(std::u32string_view name) {
+constexpr int RecognisedIndex(std::u32string_view name) {
   if (name.empty() || name.size() > 5) return -1;  // every name is one to five characters
-  switch (name[0]) {  // the first characters of the names
-    case U'必': case U'順': case U'ヒ': case U'R': case U'C': case U'解': case U'暗': case U'P': case U'S':
-    case U'誕': case U'並': case U'タ': case U'B': case U'/': case U'文': case U'現': case U'年': case U'W':
-      break;
-    default:
-      return -1;
+  // The names that begin with the first character (at most two do).
+  int first = -1, second = -1;
+  switch (name[0]) {
+    case U'必': first = 0; break;
+    case U'順': first = 1; break;
+    case U'ヒ': first = 2; break;
+    case U'R': first = 3; second = 5; break;
+    case U'C': first = 4; break;
+    case U'解': first = 6; break;
+    case U'暗': first = 7; break;
+    case U'P': first = 8; break;
+    case U'S': first = 9; break;
+    case U'誕': first = 10; break;
+    case U'並': first = 11; break;
+    case U'タ': first = 12; break;
+    case U'B': first = 13; break;
+    case U'/': first = 14; second = 19; break;
+    case U'文': first = 15; break;
+    case U'現': first = 16; break;
+    case U'年': first = 17; break;
+    case U'W': first = 18; break;
+    default: return -1;
   }
-  // The first characters are compared before the names.
-  for (std::size_t k = 0; k < kFunctionMarkNames.size(); ++k)
-    if (kFunctionMarkNames[k][0] == name[0] && kFunctionMarkNames[k] == name) return static_cast<int>(k);
+  if (kFunctionMarkNames[static_cast<std::size_t>(first)] == name) return first;
+  if (second >= 0 && kFunctionMarkNames[static_cast<std::size_t>(second)] == name) return second;
   return -1;
 }
+static_assert([] {
+  for (std::size_t k = 0; k < kFunctionMarkNames.size(); ++k)
+    if (RecognisedIndex(kFunctionMarkNames[k]) != static_cast<int>(k)) return false;
+  return true;
+}());
 
 // A set of mark names, one bit each by its index in kFunctionMarkNames.
 consteval std::uint32_t Names(std::initializer_list<std::u32string_view> names) {
@@ -593,7 +613,8 @@ class MarkupScanner {
     int line = 0;
   };
 
-  void VisitAnswerBrackets(AnswerBracketState& a, MisuseFindings& misuse, int i, char32_t c, bool lineEnd) {
+  PELMORA_WALK_INLINE void VisitAnswerBrackets(AnswerBracketState& a, MisuseFindings& misuse, int i, char32_t c,
+                                               bool lineEnd) {
     if (lineEnd) {
       a.open.clear();
       ++a.line;
