@@ -218,13 +218,26 @@ BENCHMARK(BM_RecordFileReadRewrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordAddRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordReadRewriteLockHold)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordAddLockHold)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordFirstAddOfProcess)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordSecondAddOfProcess)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+// One process a repetition, and the median of the processes: a flush that
+// waits on another writer of the disk now and then says nothing about what
+// the first add prepares.
+BENCHMARK(BM_RecordFirstAddOfProcess)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordSecondAddOfProcess)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordSplitEveryLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordFillRanking)->Unit(benchmark::kMicrosecond);
 
 PELMORA_BENCH_PAIR("BM_RecordAddRun", "BM_RecordFileReadRewrite", 3.0);
 PELMORA_BENCH_PAIR("BM_RecordAddLockHold/manual_time", "BM_RecordReadRewriteLockHold/manual_time", 2.0);
-PELMORA_BENCH_PAIR("BM_RecordFirstAddOfProcess/iterations:15/manual_time",
-                   "BM_RecordSecondAddOfProcess/iterations:15/manual_time", 1.0);
+PELMORA_BENCH_PAIR("BM_RecordFirstAddOfProcess/iterations:1/repeats:21/manual_time",
+                   "BM_RecordSecondAddOfProcess/iterations:1/repeats:21/manual_time", 1.0);
 PELMORA_BENCH_PAIR("BM_RecordFillRanking", "BM_RecordSplitEveryLine");
