@@ -156,35 +156,41 @@ struct BodyLine {
   }
 };
 
-// Removes the range comments "{*" ... "*}" (a comment may span lines; the
-// text around it is joined) into body and splits it into lines again, each
-// a part of body. A "{*" without a "*}" after it is no comment: it stays,
-// and the line that holds it is marked.
+// Removes the range comments "{*" ... "*}" from body, in place (a comment
+// may span lines; the text around it is joined), and splits it into lines
+// again, each a part of body. A "{*" without a "*}" after it is no comment:
+// it stays, and the line that holds it is marked.
 // The text around a comment is joined, so a "{" before a comment and a "*"
 // after it open another. The body is rebuilt in one walk: what the walk has
-// passed is final but for a "{" at its end.
-std::vector<BodyLine> RemoveRangeComments(const std::string& text, std::string& body) {
+// passed is final but for a "{" at its end, and stands before where the walk
+// reads (nothing is ever written where the walk has still to read).
+std::vector<BodyLine> RemoveRangeComments(std::string& body) {
   std::size_t unclosedAt = std::string::npos;
-  body.clear();
-  body.reserve(text.size());
-  for (std::size_t next = 0; next < text.size();) {
-    if (body.empty() || body.back() != '{' || text[next] != '*') {
+  const std::size_t n = body.size();
+  std::size_t written = 0;
+  auto keep = [&](std::size_t from, std::size_t to) {  // the text [from, to) after what is written
+    if (from != written) std::memmove(body.data() + written, body.data() + from, to - from);
+    written += to - from;
+  };
+  for (std::size_t next = 0; next < n;) {
+    if (written == 0 || body[written - 1] != '{' || body[next] != '*') {
       // Up to the next "{*" of the text, where the walk looks again.
-      const std::size_t open = FindBraceMark(text, "{*", next);
-      const std::size_t end = open == std::string::npos ? text.size() : open + 1;
-      body.append(text, next, end - next);
+      const std::size_t open = FindBraceMark(body, "{*", next);
+      const std::size_t end = open == std::string::npos ? n : open + 1;
+      keep(next, end);
       next = end;
       continue;
     }
-    const std::size_t close = text.find("*}", next + 1);
+    const std::size_t close = body.find("*}", next + 1);
     if (close == std::string::npos) {
-      unclosedAt = body.size() - 1;
-      body.append(text, next);
+      unclosedAt = written - 1;
+      keep(next, n);
       break;
     }
-    body.pop_back();
+    --written;
     next = close + 2;
   }
+  body.resize(written);
   std::vector<BodyLine> lines;
   const std::string_view all(body);
   std::size_t start = 0;
@@ -517,8 +523,8 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   // 5. Range comments (before the check, so that a comment is never a fault
   // and the check numbers the lines as the table will). The lines are parts
   // of body until they change.
-  std::string body;
-  std::vector<BodyLine> bodyLines = RemoveRangeComments(BodyText(text, firstEnd), body);
+  std::string body = BodyText(text, firstEnd);
+  std::vector<BodyLine> bodyLines = RemoveRangeComments(body);
   for (BodyLine& line : bodyLines) line.marks = LineMarks(line.view);
 
   // 4. Body check of a test read from its file. The lines are decoded one

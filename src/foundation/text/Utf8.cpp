@@ -107,6 +107,13 @@ char* EncodeUtf8(std::u32string_view cps, char* o) {
       *o++ = static_cast<char>(cp);
       continue;
     }
+    if (cp - 0x800 < 0xD800 - 0x800) {
+      // Three bytes below the surrogates (kana and kanji).
+      *o++ = static_cast<char>(0xE0 | (cp >> 12));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+      continue;
+    }
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x800) {
       *o++ = static_cast<char>(0xC0 | (cp >> 6));

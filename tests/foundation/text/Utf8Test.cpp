@@ -41,6 +41,35 @@ TEST(Utf8Decode, TableOfCases) {
   }
 }
 
+// Encoding at the edges of each length and around the surrogates, in a
+// short text and in a long one.
+TEST(Utf8Encode, EdgesOfEachLength) {
+  const struct {
+    char32_t cp;
+    std::string bytes;
+  } cases[] = {
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0xD7FF, "\xED\x9F\xBF"},
+      {0xD800, "\xEF\xBF\xBD"},
+      {0xDFFF, "\xEF\xBF\xBD"},
+      {0xE000, "\xEE\x80\x80"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {0x110000, "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.cp));
+    EXPECT_EQ(CodePointsToUtf8(std::u32string(1, c.cp)), c.bytes);
+    std::string repeated;
+    for (int i = 0; i < 600; ++i) repeated += c.bytes;
+    EXPECT_EQ(CodePointsToUtf8(std::u32string(600, c.cp)), repeated);
+  }
+}
+
 // Encoding: values that are no Unicode scalar become U+FFFD; a short text
 // (written in one walk) and a long one (measured first) give the same bytes.
 TEST(Utf8Encode, ShortAndLongTextsGiveTheSameBytes) {
