@@ -9,7 +9,6 @@
 #include "app/TSplashWindow.h"
 #include "foundation/platform/FirstPaintQuit.h"
 #include "foundation/platform/PelmoraApplication.h"
-#include "foundation/text/Cp932.h"
 
 int main(int argc, char** argv) {
   pm::PelmoraApplication app(argc, argv);
@@ -23,9 +22,6 @@ int main(int argc, char** argv) {
   // A second copy ends at once, without a message.
   static pm::OneCopyGuard guard;
   if (!guard.Acquire()) return 0;
-
-  // The CP932 tables are ready before the first data file is read.
-  pm::PrepareCp932Tables();
 
   // No display name: the platform would append it to every window caption
   // ("ぺるもら - Server — ぺるもら"); the main window sets its caption itself.

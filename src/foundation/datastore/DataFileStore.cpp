@@ -148,7 +148,6 @@ enum class AccessKind { Read, Update };
 // not complete; the layer's last error tells why.
 template <class Attempt>
 bool TryAccess(const std::string& path, AccessKind kind, Attempt&& attempt, bool waitForOthers) {
-  PrepareCp932Tables();  // never built while a file is held
   PrepareHeapFor(path);
   if (kind == AccessKind::Update) PrepareWritePathFor(path);
   WaitTicks ticks;

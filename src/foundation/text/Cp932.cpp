@@ -1,102 +1,31 @@
 #include "foundation/text/Cp932.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <cerrno>
 #include <memory>
 #include <stdexcept>
 
+#include "foundation/text/Cp932Converter.h"
 #include "foundation/text/Utf8.h"
 
 namespace pm {
 namespace {
 
-// The conversion tables are built once from the C library's CP932 converter:
-// code -> character for every CP932 code, and character -> code for every
-// character of the Basic Multilingual Plane (CP932 holds nothing beyond it).
-class Cp932Tables {
- public:
-  Cp932Tables() {
-    iconv_t toUtf32 = iconv_open("UTF-32LE", "CP932");
-    iconv_t fromUtf32 = iconv_open("CP932", "UTF-32LE");
-    if (toUtf32 == reinterpret_cast<iconv_t>(-1) || fromUtf32 == reinterpret_cast<iconv_t>(-1))
-      throw std::runtime_error("the CP932 converter is not available");
-    toChar_.fill(kNone);
-    toCode_.fill(kNoCode);
-    for (unsigned b = 0; b < 0x100; ++b) {
-      if (IsSjisLeadByte(static_cast<unsigned char>(b))) continue;
-      char in[1] = {static_cast<char>(b)};
-      toChar_[b] = Decode(toUtf32, in, 1);
-    }
-    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-      if (!IsSjisLeadByte(static_cast<unsigned char>(lead))) continue;
-      for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-        if (trail == 0x7F) continue;
-        char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        toChar_[lead * 256 + trail] = Decode(toUtf32, in, 2);
-      }
-    }
-    // Character -> code as the converter chooses it (it picks one code where
-    // several codes share a character, and accepts some neighbouring forms).
-    for (char32_t cp = 1; cp < 0x10000; ++cp) {
-      if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-      toCode_[cp] = Encode(fromUtf32, cp);
-    }
-    toCode_[0] = 0;
-    toChar_[0] = 0;
-    iconv_close(toUtf32);
-    iconv_close(fromUtf32);
-  }
+// The conversion tables, as the C library's converter gives them, written at
+// build time (tools/cp932-tables): kCarriedCp932ToChar and
+// kCarriedCp932ToCode (see foundation/text/Cp932Converter.h).
+#include "Cp932Tables.inc"
 
-  char32_t CharOf(std::uint16_t code) const { return toChar_[code]; }
+struct CarriedCp932Tables {
+  char32_t CharOf(std::uint16_t code) const { return kCarriedCp932ToChar[code]; }
   int CodeOf(char32_t cp) const {
     if (cp >= 0x10000) return -1;
-    std::uint16_t c = toCode_[cp];
-    return c == kNoCode ? -1 : c;
+    const std::uint16_t c = kCarriedCp932ToCode[cp];
+    return c == kNoCp932Code ? -1 : c;
   }
-
- private:
-  static constexpr char32_t kNone = kNoCp932Char;
-  static constexpr std::uint16_t kNoCode = 0xFFFF;  // 0xFFFF is no CP932 code
-
-  static char32_t Decode(iconv_t cd, char* in, std::size_t len) {
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    unsigned char out[8];
-    char* src = in;
-    char* dst = reinterpret_cast<char*>(out);
-    std::size_t srcLeft = len, dstLeft = sizeof out;
-    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0 ||
-        sizeof out - dstLeft != 4)
-      return kNone;
-    char32_t cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
-    return cp == 0 ? kNone : cp;
-  }
-
-  static std::uint16_t Encode(iconv_t cd, char32_t cp) {
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    unsigned char in[4] = {static_cast<unsigned char>(cp), static_cast<unsigned char>(cp >> 8),
-                           static_cast<unsigned char>(cp >> 16), 0};
-    char out[4];
-    char* src = reinterpret_cast<char*>(in);
-    char* dst = out;
-    std::size_t srcLeft = 4, dstLeft = sizeof out;
-    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0)
-      return kNoCode;
-    std::size_t n = sizeof out - dstLeft;
-    if (n == 1) return static_cast<unsigned char>(out[0]);
-    if (n == 2) return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1]));
-    return kNoCode;
-  }
-
-  std::array<char32_t, 0x10000> toChar_;
-  std::array<std::uint16_t, 0x10000> toCode_;
 };
 
-const Cp932Tables& Tables() {
-  static const std::unique_ptr<Cp932Tables> tables = std::make_unique<Cp932Tables>();
-  return *tables;
-}
+constexpr CarriedCp932Tables Tables() { return {}; }
 
 // Calls f(codePoint, utf8Offset, utf8Length) for every character; a malformed
 // byte is passed as U+FFFD of length 1.
@@ -121,8 +50,6 @@ void ForEachChar(std::string_view utf8, F f) {
 }
 
 }  // namespace
-
-void PrepareCp932Tables() { Tables(); }
 
 int Cp932CodeOf(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);

@@ -18,11 +18,6 @@ std::string Utf8ToCp932(std::string_view utf8);
 // CP932 bytes -> UTF-8. A byte sequence that is not CP932 becomes U+30FB "・".
 std::string Cp932ToUtf8(std::string_view sjis);
 
-// Builds the conversion tables now. They take a moment to build; the
-// program builds them at start-up and the data store before it takes a lock,
-// so that no first conversion pays for them while other PCs wait.
-void PrepareCp932Tables();
-
 // The CP932 code of one character: a one-byte code 0x00-0xFF or a two-byte
 // code lead*256+trail; -1 when CP932 has no form for it. Characters that
 // CP932 holds only in a neighbouring form (U+301C WAVE DASH is stored as

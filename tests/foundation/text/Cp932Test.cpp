@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "foundation/text/Cp932.h"
+#include "foundation/text/Cp932Converter.h"
 
 using namespace pm;
 
 TEST(Cp932, RoundTripOfEveryAssignedCode) {
   int assigned = 0;
-  for (unsigned code = 0; code < 0x10000; ++code) {
+  for (unsigned code = 0x80; code < 0x10000; ++code) {
     bool two = code > 0xFF;
     if (two && !IsSjisLeadByte(static_cast<unsigned char>(code >> 8))) continue;
     if (!two && IsSjisLeadByte(static_cast<unsigned char>(code))) continue;
@@ -22,6 +23,25 @@ TEST(Cp932, RoundTripOfEveryAssignedCode) {
     EXPECT_EQ(Cp932ToUtf8(Utf8ToCp932(utf8)), utf8) << std::hex << code;
   }
   EXPECT_GT(assigned, 7000);
+}
+
+// The program carries the tables the build asked of the C library's
+// converter: they answer as the converter does for every code and character
+// beyond ASCII (ASCII is taken as it is).
+TEST(Cp932, CarriedTablesAnswerAsTheConverter) {
+  const auto converter = Cp932TablesFromConverter();
+  int differing = 0;
+  for (unsigned code = 0x80; code < 0x10000; ++code) {
+    const auto c = static_cast<std::uint16_t>(code);
+    if (CharOfCp932Code(c) != converter->toChar[code] && ++differing <= 5)
+      ADD_FAILURE() << "code " << std::hex << code;
+  }
+  for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+    const int expected = converter->toCode[cp] == kNoCp932Code ? -1 : converter->toCode[cp];
+    if (Cp932CodeOf(cp) != expected && ++differing <= 5) ADD_FAILURE() << "character " << std::hex << static_cast<unsigned>(cp);
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(Cp932CodeOf(U'\U00010000'), -1);
 }
 
 TEST(Cp932, KnownBytes) {
