@@ -112,8 +112,11 @@ class TMainScreen : public QWidget {
   // The picture behind `Image1` (what the question display draws).
   QImage& Image1Picture() { return image1Picture_; }
   void RepaintImage1();
-  // The background buffer: `imHaikei` stretched to the view (ResizeQuestionArea).
+  // The background buffer: `imHaikei` stretched to the view (ResizeQuestionArea),
+  // and the `cacheKey` of the `imHaikei` it was stretched from: a layout that
+  // keeps the view's size and the picture keeps the buffer.
   QImage BackgroundBuffer;
+  qint64 BackgroundBufferSource = 0;
   QImage SecondQuestionBuffer;
   QImage TimeStripBitmap;
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 
+#include "app/MainFormLayout.h"
 #include "app/MainScreenTestSupport.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
@@ -104,6 +105,45 @@ TEST(ScreenSettings, OverrideFilesReplaceTheBuiltInPictures) {
   ApplySettingsToScreen(*g.screen);
   EXPECT_EQ(g.screen->imTitlePicture.size(), QSize(790, 130));
   EXPECT_EQ(g.screen->imHaikei.size(), QSize(850, 290));
+}
+
+// The background buffer is the background stretched to the view; a layout
+// that keeps both keeps the buffer, another picture or another view size
+// stretches it again.
+TEST(ScreenSettings, BackgroundBufferFollowsThePictureAndTheView) {
+  ScreenFixture f;
+  ApplySettingsToScreen(*f.screen);
+  TMainScreen& s = *f.screen;
+  const qint64 first = s.BackgroundBuffer.cacheKey();
+  ASSERT_EQ(s.BackgroundBuffer.size(), s.Image1->size());
+  ResizeQuestionArea(s);
+  EXPECT_EQ(s.BackgroundBuffer.cacheKey(), first);
+
+  QImage cyan(40, 30, QImage::Format_RGB32);
+  cyan.fill(Qt::cyan);
+  s.imHaikei = cyan;
+  ResizeQuestionArea(s);
+  EXPECT_EQ(s.BackgroundBuffer.size(), s.Image1->size());
+  EXPECT_EQ(s.BackgroundBuffer.pixel(s.BackgroundBuffer.width() / 2, s.BackgroundBuffer.height() / 2),
+            qRgb(0, 255, 255));
+
+  // The same picture changed in place is a new picture.
+  s.imHaikei.fill(Qt::red);
+  ResizeQuestionArea(s);
+  EXPECT_EQ(s.BackgroundBuffer.pixel(3, 3), qRgb(255, 0, 0));
+
+  // A taller window: the view and the buffer grow.
+  const QSize before = s.Image1->size();
+  s.Metrics.WindowHeight += 40;
+  ResizeQuestionArea(s);
+  EXPECT_EQ(s.Image1->height(), before.height() + 40);
+  EXPECT_EQ(s.BackgroundBuffer.size(), s.Image1->size());
+  EXPECT_EQ(s.BackgroundBuffer.pixel(3, s.BackgroundBuffer.height() - 1), qRgb(255, 0, 0));
+
+  // No picture, no buffer.
+  s.imHaikei = QImage();
+  ResizeQuestionArea(s);
+  EXPECT_TRUE(s.BackgroundBuffer.isNull());
 }
 
 TEST(ScreenSettings, FontsAndViewStateFollowTheSettings) {
