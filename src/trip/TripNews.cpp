@@ -235,7 +235,11 @@ TTripNews::TTripNews(std::function<int(int)> random_) : random(std::move(random_
     w.Frame = 2 * i + Draw(2);
     w.HitBox = QRect(QPoint(w.X - 3, w.Y - 3), QPoint(w.X + 3, w.Y + 3));
   }
-  imlAnime = ItemPageWalkerFrames();
+}
+
+const std::vector<QImage>& TTripNews::WalkerFrames() {
+  if (imlAnime_.empty()) imlAnime_ = ItemPageWalkerFrames();
+  return imlAnime_;
 }
 
 int TTripNews::Draw(int n) { return random ? random(n) : Random(n); }
@@ -302,9 +306,10 @@ QImage TTripNews::ShowTripNews(const TripNewsView& view, int mapTick) {
     work = QImage(646, 344, QImage::Format_ARGB32_Premultiplied);
     work.fill(Qt::white);
   }
-  auto drawWalker = [this](QPainter& p, const ItemPageWalker& w) {
-    if (w.Frame < 0 || w.Frame >= static_cast<int>(imlAnime.size())) return;
-    const QImage& frame = imlAnime[static_cast<std::size_t>(w.Frame)];
+  const std::vector<QImage>& frames = WalkerFrames();
+  auto drawWalker = [this, &frames](QPainter& p, const ItemPageWalker& w) {
+    if (w.Frame < 0 || w.Frame >= static_cast<int>(frames.size())) return;
+    const QImage& frame = frames[static_cast<std::size_t>(w.Frame)];
     // The children face the way they walk (the mirrored frames made once).
     if (w.DX < 0) {
       QImage& mirrored = mirroredAnime_[frame.cacheKey()];

@@ -82,8 +82,10 @@ class TTripNews {
   std::vector<std::string> MascotRemarks;
   int RemarkNext = 0;
   int TripNewsScroll = 0;
-  std::vector<QImage> imlAnime;  // the walker frames
   std::function<int(int)> random;
+  // The walker frames, made at the first use (the first frame of the page
+  // comes after the window's first paint).
+  const std::vector<QImage>& WalkerFrames();
 
  private:
   // The flash news band, drawn again only when what it shows changes: its
@@ -109,7 +111,8 @@ class TTripNews {
   int Draw(int n);
   void MoveWalker(int i, int mapTick);
   bool arrivalWasActive_ = false;
-  std::map<qint64, QImage> mirroredAnime_;  // frames of imlAnime facing left, by the frame's key
+  std::vector<QImage> imlAnime_;             // the walker frames, once made
+  std::map<qint64, QImage> mirroredAnime_;  // frames of imlAnime_ facing left, by the frame's key
 };
 
 // What the items page's frame needs of the rest of the window.

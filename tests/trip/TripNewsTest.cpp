@@ -61,7 +61,34 @@ TEST(TripNews, TheChildrenStartAsTheWindowSetsThem) {
     EXPECT_EQ(w.DX, i <= 2 ? 6 : -6);
     EXPECT_EQ(w.Frame, 2 * i + 1);
   }
-  EXPECT_EQ(news.imlAnime.size(), 12u);
+}
+
+// The walker frames are made at the page's first frame, not with the news
+// (the window makes the news at its start): that frame draws every child
+// whole, as the frames show them.
+TEST(TripNews, TheFirstFrameDrawsTheChildrenFromFramesMadeThen) {
+  Draws d{2};
+  TTripNews news(d.Source());
+  TripNewsView view;
+  const QImage frame = news.ShowTripNews(view, 1);  // an odd tick: nobody moves
+  const std::vector<QImage>& frames = news.WalkerFrames();
+  ASSERT_EQ(frames.size(), 12u);
+  EXPECT_EQ(frames[0], ItemPageWalkerFrames()[0]);
+  for (int i = 0; i < 6; ++i) {
+    const ItemPageWalker& w = news.Walkers[static_cast<std::size_t>(i)];
+    QImage shown = frames[static_cast<std::size_t>(w.Frame)];
+    if (w.DX < 0) shown = shown.mirrored(true, false);
+    // Every opaque dot of the child's frame is on the page.
+    int opaque = 0, matching = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        if (qAlpha(shown.pixel(x, y)) != 255) continue;
+        ++opaque;
+        if ((frame.pixel(w.X + x, w.Y + y) & 0xFFFFFF) == (shown.pixel(x, y) & 0xFFFFFF)) ++matching;
+      }
+    EXPECT_GT(opaque, 100) << i;
+    EXPECT_EQ(matching, opaque) << i;
+  }
 }
 
 TEST(TripNews, AWalkerTurnsAtTheEndAndChangesLanesAtACrossing) {
