@@ -28,6 +28,7 @@
 #include "testrun/RunSounds.h"
 #include "testrun/PracticeEndWindow.h"
 #include "app/RunWindowSupport.h"
+#include "foundation/controls/MyGauge.h"
 
 namespace pm {
 namespace {
