@@ -64,6 +64,7 @@ TAdsLink::TAdsLink(MainWindowHost& form, SiteFileFetcher fetch)
   s.imTime->setMouseTracking(true);
   s.imTime->installEventFilter(this);
   s.pnKirokuFruit->installEventFilter(this);
+  s.pnKojinKiroku->installEventFilter(this);
   connect(s.pcTest, &QTabWidget::currentChanged, this, [this] { pcTestChange(); });
   connect(s.pcFruit, &QTabWidget::currentChanged, this, [this] { ShowFramesForPage(); });
   connect(s.bbHyouka, &QPushButton::clicked, this, [this] { bbHyoukaClick(); });
@@ -79,7 +80,16 @@ void TAdsLink::SettingsLoaded() {
   const SettingsValues& settings = form_.State().Settings;
   frames_.bannerStep = 3;
   if (settings.AdDisplay) LoadAdFrames(frames_, form_.State().Paths.PicturesSoundsFolder, fetch_, today());
-  ShowFramesForPage();
+  if (form_.Screen()->pnKojinKiroku->isHidden()) {
+    // Not on the first paint: drawn after it (at once in a window that does
+    // not paint first), or when the panel is shown.
+    framesPending_ = true;
+    form_.AfterFirstPaint([this] {
+      if (framesPending_) ShowFramesForPage();
+    });
+  } else {
+    ShowFramesForPage();
+  }
   UpdateBannerTimer();
 }
 
@@ -98,6 +108,7 @@ AdPage TAdsLink::PageInFront() const {
 }
 
 void TAdsLink::ShowFramesForPage() {
+  framesPending_ = false;
   TMainScreen& s = *form_.Screen();
   const bool showAds = form_.State().Settings.AdDisplay;
   const bool room = s.reKojinKiroku->x() - kAdFrameWidth >= s.imCM1->x();
@@ -219,7 +230,7 @@ bool TAdsLink::eventFilter(QObject* watched, QEvent* event) {
   TMainScreen& s = *form_.Screen();
   // The rest-time records shown or left: the frames of the page now in front.
   if (!mouse) {
-    if (watched == s.pnKirokuFruit) ShowFramesForPage();
+    if (watched == s.pnKirokuFruit || (watched == s.pnKojinKiroku && framesPending_)) ShowFramesForPage();
     return QObject::eventFilter(watched, event);
   }
   const QPoint at = mouse->position().toPoint();

@@ -76,6 +76,10 @@ class TAdsLink : public QObject, public AdServices {
   bool bannerPressed_ = false;
   // The frame number (1 ... 6) each of imCM1 ... imCM4 shows; -1 none.
   int tags_[4] = {-1, -1, -1, -1};
+  // The frames of a settings load are still to be drawn: they sit on the
+  // records panel, hidden at the start, so a window that paints first draws
+  // them after its first paint, or when the panel is shown before that.
+  bool framesPending_ = false;
 };
 
 // Made by the main window before its first settings load; it becomes the

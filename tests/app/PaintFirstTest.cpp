@@ -1,5 +1,6 @@
 // A window that paints first (the process start) makes the league pages, the
-// news title and the result banners after its first paint: they must come
+// news title, the result banners and the records panel's advertisement
+// frames after its first paint: they must come
 // out as a window making them at once shows them, and a page shown before
 // they were made must show them whole.
 #include <gtest/gtest.h>
@@ -47,8 +48,24 @@ QImage LabelPicture(QWidget& window, const char* name) {
   return label ? label->pixmap().toImage() : QImage();
 }
 
+// The advertisement frames of the records panel: drawn, sized and shown as
+// in the window that drew them at once.
+void ExpectSameAdFrames(MainWindow& held, MainWindow& eager) {
+  for (const char* name : {"imCM1", "imCM2", "imCM3", "imCM4"}) {
+    auto* a = held.findChild<QLabel*>(QString::fromUtf8(name));
+    auto* b = eager.findChild<QLabel*>(QString::fromUtf8(name));
+    ASSERT_TRUE(a && b) << name;
+    EXPECT_FALSE(a->pixmap().isNull()) << name;
+    EXPECT_EQ(a->pixmap().toImage(), b->pixmap().toImage()) << name;
+    EXPECT_EQ(a->size(), b->size()) << name;  // placed by the layout, sized by the drawing
+    EXPECT_EQ(a->isHidden(), b->isHidden()) << name;
+    EXPECT_EQ(a->cursor().shape(), b->cursor().shape()) << name;
+  }
+}
+
 // What the pages show that does not depend on the random draws of a start.
 void ExpectSamePages(MainWindow& held, MainWindow& eager) {
+  ExpectSameAdFrames(held, eager);
   for (const char* name : {"lbLgMes1", "lbLgMes2", "lbLgMes3"}) {
     auto* a = held.findChild<QLabel*>(QString::fromUtf8(name));
     auto* b = eager.findChild<QLabel*>(QString::fromUtf8(name));
@@ -90,6 +107,7 @@ TEST(PaintFirst, HeldBackPartsAreMadeRightAfterTheFirstPaintAsAtOnce) {
   EXPECT_EQ(held->findChild<QPushButton*>(QStringLiteral("bbLgGame")), nullptr);
   EXPECT_TRUE(LabelPicture(*held, "imNewsTitle").isNull());
   EXPECT_TRUE(held->Screen()->imFinishPicture.isNull());
+  EXPECT_TRUE(LabelPicture(*held, "imCM1").isNull());  // the records panel is hidden
   // A settings load before the paint still leaves them for after it (the
   // window making them at once loads them again alike).
   held->LoadSettings();
@@ -126,6 +144,8 @@ TEST(PaintFirst, PageShownBeforeItsHeldBackPartsAreMadeShowsThemWhole) {
     eager->show();
     // Shown, not painted: no event has been handled since.
     held->show();
+    // The panel's advertisement frames are drawn for its showing.
+    ExpectSameAdFrames(*held, *eager);
     QWidget* page = held->findChild<QWidget*>(QString::fromUtf8(tab));
     QWidget* eagerPage = eager->findChild<QWidget*>(QString::fromUtf8(tab));
     ASSERT_TRUE(page && page->isVisible());
@@ -144,6 +164,26 @@ TEST(PaintFirst, PageShownBeforeItsHeldBackPartsAreMadeShowsThemWhole) {
     WaitForHeldBackWork(*held);
     ExpectSamePages(*held, *eager);
   }
+}
+
+// The records panel shown on its test records (the rest-time records
+// hidden) before the first paint: its advertisement frames are drawn for
+// the showing.
+TEST(PaintFirst, RecordsPanelShownBeforeThePaintHasItsAdFrames) {
+  MessageTestHook boxes;
+  PaintFirstFolder eagerFolder, heldFolder;
+  auto eager = eagerFolder.Window(false);
+  auto held = heldFolder.Window(true);
+  for (MainWindow* w : {eager.get(), held.get()}) {
+    w->Screen()->pnKirokuFruit->setVisible(false);
+    w->Screen()->pnKojinKiroku->setVisible(true);
+  }
+  EXPECT_TRUE(LabelPicture(*held, "imCM1").isNull());
+  eager->show();
+  held->show();  // shown, not painted
+  ExpectSameAdFrames(*held, *eager);
+  WaitForHeldBackWork(*held);
+  ExpectSameAdFrames(*held, *eager);
 }
 
 }  // namespace
