@@ -42,9 +42,6 @@ std::string FirstLineOf(const QTextEdit* view) {
 TAdsLink::TAdsLink(MainWindowHost& form, SiteFileFetcher fetch)
     : QObject(&form.Window()), form_(form), fetch_(std::move(fetch)) {
   AddBuiltinPictureProvider("ads", [](const std::string& name) { return BuiltinAdTitle(name); });
-  const std::string folder = form_.State().Paths.PicturesSoundsFolder;
-  bannerTitle_ = LoadPictureOrResource(folder + "広告枠タイトル1.bmp", "CM_TITLE1", false);
-  frameTitle_ = LoadPictureOrResource(folder + "広告枠タイトル2.bmp", "CM_TITLE2", false);
   if (!fetch_) {
     fetch_ = [this](const std::string& src, const std::string& local) {
       return DownloadUrlFile(src, local, form_.State().Settings.WebService, DownloadErrors::Quiet);
@@ -68,6 +65,22 @@ TAdsLink::TAdsLink(MainWindowHost& form, SiteFileFetcher fetch)
   connect(s.pcTest, &QTabWidget::currentChanged, this, [this] { pcTestChange(); });
   connect(s.pcFruit, &QTabWidget::currentChanged, this, [this] { ShowFramesForPage(); });
   connect(s.bbHyouka, &QPushButton::clicked, this, [this] { bbHyoukaClick(); });
+}
+
+// The title pictures are made (or read from their override files) at their
+// first use: the start shows no advertisement.
+const QImage& TAdsLink::BannerTitle() const {
+  if (bannerTitle_.isNull())
+    bannerTitle_ = LoadPictureOrResource(form_.State().Paths.PicturesSoundsFolder + "広告枠タイトル1.bmp",
+                                         "CM_TITLE1", false);
+  return bannerTitle_;
+}
+
+const QImage& TAdsLink::FrameTitle() const {
+  if (frameTitle_.isNull())
+    frameTitle_ = LoadPictureOrResource(form_.State().Paths.PicturesSoundsFolder + "広告枠タイトル2.bmp",
+                                        "CM_TITLE2", false);
+  return frameTitle_;
 }
 
 QLabel* TAdsLink::Frame(int index) const {
@@ -121,7 +134,8 @@ void TAdsLink::ShowFramesForPage() {
     const int height = v.tall ? kAdTallFrameHeight : kAdFrameHeight;
     frame->resize(kAdFrameWidth, height);
     frame->setPixmap(QPixmap::fromImage(
-        DrawAdFrame(frame->size(), record, record ? record->position : 0, today(), frameTitle_, face)));
+        DrawAdFrame(frame->size(), record, record ? record->position : 0, today(),
+                    record && record->shown ? FrameTitle() : QImage(), face)));
     tags_[i] = v.record;
     frame->setCursor(record && AdFrameTakesClicks(*record, today()) ? Qt::PointingHandCursor
                                                                     : Qt::ArrowCursor);
@@ -158,7 +172,7 @@ void TAdsLink::tmCMTimer() {
     DrawItemRow(
         strip, s.imlFruit, pickItem ? pickItem : [](int n) { return Random(n); });
   } else if (banner.position == kBannerPosition) {
-    DrawBanner(strip, banner, bannerTitle_);
+    DrawBanner(strip, banner, BannerTitle());
     BannerTick(banner, banner.picture.width(), frames_.bannerStep);
   }
   s.imTime->setPixmap(QPixmap::fromImage(strip));
@@ -166,7 +180,7 @@ void TAdsLink::tmCMTimer() {
 
 bool TAdsLink::InBand(QPoint at) const {
   const QLabel* strip = form_.Screen()->imTime;
-  return strip->rect().contains(at) && at.y() >= strip->height() - bannerTitle_.height();
+  return strip->rect().contains(at) && at.y() >= strip->height() - BannerTitle().height();
 }
 
 void TAdsLink::imTimeMouseMove(QPoint at) {

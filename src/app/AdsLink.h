@@ -71,7 +71,9 @@ class TAdsLink : public QObject, public AdServices {
   MainWindowHost& form_;
   SiteFileFetcher fetch_;
   AdFrames frames_;
-  QImage bannerTitle_, frameTitle_;
+  const QImage& BannerTitle() const;
+  const QImage& FrameTitle() const;
+  mutable QImage bannerTitle_, frameTitle_;  // made at the first use
   QTimer* tmCM_ = nullptr;
   bool bannerPressed_ = false;
   // The frame number (1 ... 6) each of imCM1 ... imCM4 shows; -1 none.

@@ -121,6 +121,10 @@ TEST(AdFramesOnScreen, FramesFollowThePageInFrontAndHideWithoutRoom) {
   EXPECT_EQ(f.ads->PageInFront(), AdPage::TestRecords);
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(f.Frame(i)->isVisibleTo(f.s->pnKojinKiroku)) << i;
   EXPECT_EQ(f.Frame(1)->cursor().shape(), Qt::PointingHandCursor);  // shown
+  // A shown frame: the frame title (made at its first use) above the picture.
+  const QImage title = BuiltinAdTitle("CM_TITLE2");
+  EXPECT_EQ(f.Frame(1)->pixmap().toImage().copy(QRect(QPoint(0, 0), title.size())),
+            title.convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(f.Frame(2)->cursor().shape(), Qt::PointingHandCursor);  // open to advertisers
   EXPECT_EQ(f.Frame(3)->cursor().shape(), Qt::ArrowCursor);         // booked from tomorrow
   EXPECT_EQ(f.Frame(4)->cursor().shape(), Qt::ArrowCursor);         // no record
