@@ -1,10 +1,10 @@
 #include "app/AdsLink.h"
 
-#include <QMainWindow>
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -16,17 +16,17 @@
 
 #include "ads/AdFramePainter.h"
 #include "ads/SiteFileDownload.h"
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
 #include "app/MainScreen.h"
+#include "app/MainState.h"
+#include "app/MainWindowHost.h"
 #include "app/RunCourse.h"
 #include "app/neighbours/Neighbours.h"
-#include "foundation/services/WebPages.h"
-#include "markup/LoadedTest.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
+#include "foundation/services/WebPages.h"
 #include "foundation/sound/BuiltinMedia.h"
 #include "foundation/sound/PicturesAndSounds.h"
+#include "markup/LoadedTest.h"
 #include "settings/DataPaths.h"
 
 namespace pm {
@@ -90,12 +90,12 @@ QLabel* TAdsLink::Frame(int index) const {
 }
 
 void TAdsLink::SettingsLoaded() {
-  const SettingsValues& settings = form_.State().Settings;
-  frames_.bannerStep = 3;
-  if (settings.AdDisplay) LoadAdFrames(frames_, form_.State().Paths.PicturesSoundsFolder, fetch_, today());
+  listPending_ = true;
   if (form_.Screen()->pnKojinKiroku->isHidden()) {
-    // Not on the first paint: drawn after it (at once in a window that does
-    // not paint first), or when the panel is shown.
+    // Not on the first paint: the list is fetched from the web service
+    // (which may wait on the network) and the frames drawn after it (at
+    // once in a window that does not paint first), or when the panel is
+    // shown before that.
     framesPending_ = true;
     form_.AfterFirstPaint([this] {
       if (framesPending_) ShowFramesForPage();
@@ -103,6 +103,16 @@ void TAdsLink::SettingsLoaded() {
   } else {
     ShowFramesForPage();
   }
+}
+
+// The list and pictures of a settings load, fetched once, and the banner
+// started when the list has one.
+void TAdsLink::LoadPendingList() {
+  if (!listPending_) return;
+  listPending_ = false;
+  frames_.bannerStep = 3;
+  if (form_.State().Settings.AdDisplay)
+    LoadAdFrames(frames_, form_.State().Paths.PicturesSoundsFolder, fetch_, today());
   UpdateBannerTimer();
 }
 
@@ -121,6 +131,7 @@ AdPage TAdsLink::PageInFront() const {
 }
 
 void TAdsLink::ShowFramesForPage() {
+  LoadPendingList();
   framesPending_ = false;
   TMainScreen& s = *form_.Screen();
   const bool showAds = form_.State().Settings.AdDisplay;
@@ -133,9 +144,9 @@ void TAdsLink::ShowFramesForPage() {
     const AdRecord* record = v.record >= 0 ? &frames_.records[static_cast<std::size_t>(v.record)] : nullptr;
     const int height = v.tall ? kAdTallFrameHeight : kAdFrameHeight;
     frame->resize(kAdFrameWidth, height);
-    frame->setPixmap(QPixmap::fromImage(
-        DrawAdFrame(frame->size(), record, record ? record->position : 0, today(),
-                    record && record->shown ? FrameTitle() : QImage(), face)));
+    frame->setPixmap(
+        QPixmap::fromImage(DrawAdFrame(frame->size(), record, record ? record->position : 0, today(),
+                                       record && record->shown ? FrameTitle() : QImage(), face)));
     tags_[i] = v.record;
     frame->setCursor(record && AdFrameTakesClicks(*record, today()) ? Qt::PointingHandCursor
                                                                     : Qt::ArrowCursor);

@@ -82,6 +82,9 @@ class TAdsLink : public QObject, public AdServices {
   // records panel, hidden at the start, so a window that paints first draws
   // them after its first paint, or when the panel is shown before that.
   bool framesPending_ = false;
+  // The list of a settings load is still to be fetched (with the frames).
+  bool listPending_ = false;
+  void LoadPendingList();
 };
 
 // Made by the main window before its first settings load; it becomes the

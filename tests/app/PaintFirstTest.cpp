@@ -14,6 +14,7 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/MainScreen.h"
 #include "app/MainWindow.h"
@@ -36,11 +37,15 @@ class PaintFirstFolder {
     o.programFolder = dir.path().toStdString();
     o.server = true;
     o.environment = test::FixedTestEnvironment();
-    o.fetchSiteFile = [](const std::string&, const std::string&) { return false; };
+    o.fetchSiteFile = [this](const std::string& src, const std::string&) {
+      fetched.push_back(src);
+      return false;
+    };
     o.paintFirst = paintFirst;
     return std::make_unique<MainWindow>(o);
   }
   QTemporaryDir dir;
+  std::vector<std::string> fetched;  // what the window asked of the web service
 };
 
 QImage LabelPicture(QWidget& window, const char* name) {
@@ -184,6 +189,21 @@ TEST(PaintFirst, RecordsPanelShownBeforeThePaintHasItsAdFrames) {
   ExpectSameAdFrames(*held, *eager);
   WaitForHeldBackWork(*held);
   ExpectSameAdFrames(*held, *eager);
+}
+
+// The advertisement list comes from the web service, which may wait on the
+// network: a window that paints first asks for it after the paint, not
+// before; a window that does not, at once.
+TEST(PaintFirst, TheAdvertisementListIsFetchedAfterTheFirstPaint) {
+  MessageTestHook boxes;
+  PaintFirstFolder eagerFolder, heldFolder;
+  auto eager = eagerFolder.Window(false);
+  EXPECT_EQ(eagerFolder.fetched, std::vector<std::string>{"room5/webcm/info.txt"});
+  auto held = heldFolder.Window(true);
+  held->show();  // shown, not painted
+  EXPECT_TRUE(heldFolder.fetched.empty());
+  WaitForHeldBackWork(*held);
+  EXPECT_EQ(heldFolder.fetched, std::vector<std::string>{"room5/webcm/info.txt"});
 }
 
 }  // namespace
