@@ -73,7 +73,7 @@ struct WaitTicks {
 // it): on virtual machines with shadow page tables the kernel's first copy
 // into a page costs as much as the program's first touch. The heap grows
 // with the largest file met, and is never given back below that.
-void PrepareHeapFor(const std::string& path) {
+void PrepareHeapFor(std::size_t size) {
   static const bool tuned = [] {
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
@@ -81,8 +81,6 @@ void PrepareHeapFor(const std::string& path) {
   }();
   (void)tuned;
   static std::size_t ready = 0;
-  struct stat st;
-  const std::size_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
   // The bytes, their lines, the text in both codes and the new text.
   // Rounded up to a power of two, so that a file growing line by line does
   // not make it again each time.
@@ -114,11 +112,9 @@ void PrepareHeapFor(const std::string& path) {
 // unwritten with the unnamed file, which never shows in the folder. Where
 // the folder's file system makes no unnamed files nothing is done: the
 // update is correct either way.
-void PrepareWritePathFor(const std::string& path) {
+void PrepareWritePathFor(const std::string& path, std::size_t size) {
   static bool flushed = false;
   static std::size_t ready = 0;
-  struct stat st;
-  const std::size_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
   const std::size_t want = std::bit_ceil(std::clamp<std::size_t>(size + size / 8, 64 << 10, 64 << 20));
   if (flushed && want <= ready) return;
   const std::size_t slash = path.find_last_of('/');
@@ -148,8 +144,10 @@ enum class AccessKind { Read, Update };
 // not complete; the layer's last error tells why.
 template <class Attempt>
 bool TryAccess(const std::string& path, AccessKind kind, Attempt&& attempt, bool waitForOthers) {
-  PrepareHeapFor(path);
-  if (kind == AccessKind::Update) PrepareWritePathFor(path);
+  struct stat st;
+  const std::size_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  PrepareHeapFor(size);
+  if (kind == AccessKind::Update) PrepareWritePathFor(path, size);
   WaitTicks ticks;
   LockWait wait;
   wait.deadline = ticks.start + std::chrono::milliseconds(g_state.LockWaitMilliseconds);
