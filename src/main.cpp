@@ -8,9 +8,12 @@
 #include "app/MainWindow.h"
 #include "app/TSplashWindow.h"
 #include "foundation/platform/FirstPaintQuit.h"
+#include "foundation/platform/LargePageHeap.h"
 #include "foundation/platform/PelmoraApplication.h"
 
 int main(int argc, char** argv) {
+  // Before the first picture is made.
+  pm::UseLargePagesForTheHeap();
   pm::PelmoraApplication app(argc, argv);
 
   // The splash is on the screen before anything else happens.

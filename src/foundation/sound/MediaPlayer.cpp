@@ -260,29 +260,33 @@ void SimulatedMediaPlayer::Arm() {
 }
 
 // ---------------------------------------------------------------------------
-// QtMultimedia player, used where there is a sound device.
+// The program's player: QtMultimedia where there is a sound device, the
+// simulation otherwise. The device is asked for at the player's first open,
+// not when the player is made, so that a start that plays nothing never
+// connects to the sound server or loads a media back end.
 
 namespace {
 
-class QtMediaPlayer : public MediaPlayer {
+class DevicePlayer : public SimulatedMediaPlayer {
  public:
-  QtMediaPlayer() {
-    player_.setAudioOutput(&output_);
-    QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_,
-                     [this](QMediaPlayer::MediaStatus s) {
-                       if (s == QMediaPlayer::EndOfMedia) MediaReachedEnd();
-                     });
-  }
-  ~QtMediaPlayer() override {
-    player_.disconnect();
-    player_.stop();
+  DevicePlayer() : SimulatedMediaPlayer(RealMediaClock()) {}
+  ~DevicePlayer() override {
+    if (!qt_) return;
+    qt_->player.disconnect();
+    qt_->player.stop();
   }
 
  protected:
   std::int64_t OpenMedia(const std::string& path, std::string& error) override {
+    if (!deviceAsked_) {
+      deviceAsked_ = true;
+      if (SoundDeviceAvailable()) MakeQtPlayer();
+    }
+    if (!qt_) return SimulatedMediaPlayer::OpenMedia(path, error);
+    QMediaPlayer& player = qt_->player;
     QEventLoop loop;
     bool failed = false;
-    auto c1 = QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &loop,
+    auto c1 = QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop,
                                [&](QMediaPlayer::MediaStatus s) {
                                  if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia)
                                    loop.quit();
@@ -291,7 +295,7 @@ class QtMediaPlayer : public MediaPlayer {
                                    loop.quit();
                                  }
                                });
-    auto c2 = QObject::connect(&player_, &QMediaPlayer::errorOccurred, &loop, [&] {
+    auto c2 = QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, [&] {
       failed = true;
       loop.quit();
     });
@@ -299,32 +303,56 @@ class QtMediaPlayer : public MediaPlayer {
       failed = true;
       loop.quit();
     });
-    player_.setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
-    if (player_.mediaStatus() != QMediaPlayer::LoadedMedia) loop.exec();
+    player.setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+    if (player.mediaStatus() != QMediaPlayer::LoadedMedia) loop.exec();
     QObject::disconnect(c1);
     QObject::disconnect(c2);
     if (failed) {
-      player_.setSource(QUrl());
+      player.setSource(QUrl());
       error = "この音声ファイルは再生できません。";
       return -1;
     }
-    return std::max<std::int64_t>(0, player_.duration());
+    return std::max<std::int64_t>(0, player.duration());
   }
   void CloseMedia() override {
-    player_.stop();
-    player_.setSource(QUrl());
+    if (!qt_) return SimulatedMediaPlayer::CloseMedia();
+    qt_->player.stop();
+    qt_->player.setSource(QUrl());
   }
   void StartMedia(std::int64_t fromMs) override {
-    player_.setPosition(fromMs);
-    player_.play();
+    if (!qt_) return SimulatedMediaPlayer::StartMedia(fromMs);
+    qt_->player.setPosition(fromMs);
+    qt_->player.play();
   }
-  void HaltMedia() override { player_.pause(); }
-  std::int64_t MediaPosition() const override { return player_.position(); }
-  void MoveMedia(std::int64_t ms) override { player_.setPosition(ms); }
+  void HaltMedia() override {
+    if (!qt_) return SimulatedMediaPlayer::HaltMedia();
+    qt_->player.pause();
+  }
+  std::int64_t MediaPosition() const override {
+    return qt_ ? qt_->player.position() : SimulatedMediaPlayer::MediaPosition();
+  }
+  void MoveMedia(std::int64_t ms) override {
+    if (!qt_) return SimulatedMediaPlayer::MoveMedia(ms);
+    qt_->player.setPosition(ms);
+  }
 
  private:
-  QMediaPlayer player_;
-  QAudioOutput output_;
+  struct QtPlayer {
+    QMediaPlayer player;
+    QAudioOutput output;
+  };
+
+  void MakeQtPlayer() {
+    qt_ = std::make_unique<QtPlayer>();
+    qt_->player.setAudioOutput(&qt_->output);
+    QObject::connect(&qt_->player, &QMediaPlayer::mediaStatusChanged, &qt_->player,
+                     [this](QMediaPlayer::MediaStatus s) {
+                       if (s == QMediaPlayer::EndOfMedia) MediaReachedEnd();
+                     });
+  }
+
+  bool deviceAsked_ = false;
+  std::unique_ptr<QtPlayer> qt_;
 };
 
 class RealClock : public MediaClock {
@@ -374,8 +402,7 @@ std::shared_ptr<MediaClock> RealMediaClock() {
 
 std::unique_ptr<MediaPlayer> CreateMediaPlayer() {
   if (auto* hook = MediaPlayerTestHook::active()) return hook->make();
-  if (SoundDeviceAvailable()) return std::make_unique<QtMediaPlayer>();
-  return std::make_unique<SimulatedMediaPlayer>(RealMediaClock());
+  return std::make_unique<DevicePlayer>();
 }
 
 void ManualMediaClock::CallAt(std::int64_t atMs, std::function<void()> call) {

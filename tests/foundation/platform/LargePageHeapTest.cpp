@@ -1,0 +1,63 @@
+#include "foundation/platform/LargePageHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace pm {
+namespace {
+
+struct Mapping {
+  bool found = false;
+  std::string name;
+  std::string flags;  // the kernel's VmFlags line
+};
+
+// The mapping of this process that holds `address`, from /proc/self/smaps.
+Mapping MappingOf(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  Mapping result;
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    std::uintptr_t from = 0, to = 0;
+    char dash = 0;
+    std::istringstream head(line);
+    if (head >> std::hex >> from >> dash >> to && dash == '-') {
+      if (result.found) break;
+      inside = from <= at && at < to;
+      if (inside) {
+        result.found = true;
+        const auto bracket = line.find('[');
+        if (bracket != std::string::npos) result.name = line.substr(bracket);
+      }
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      result.flags = line.substr(8) + " ";
+    }
+  }
+  return result;
+}
+
+TEST(LargePageHeapTest, LargePicturesComeFromTheHeapAskedForLargePages) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps its own memory";
+#else
+  ASSERT_TRUE(UseLargePagesForTheHeap());
+  // A picture of a full window (1024 x 738, four bytes a pixel) is no longer
+  // mapped on its own, and it lies in the stretch marked for large pages.
+  void* picture = std::malloc(1024 * 738 * 4);
+  ASSERT_NE(picture, nullptr);
+  const Mapping mapping = MappingOf(static_cast<char*>(picture) + 1024 * 738 * 2);
+  std::free(picture);
+  ASSERT_TRUE(mapping.found);
+  EXPECT_EQ(mapping.name, "[heap]");
+  EXPECT_NE(mapping.flags.find(" hg "), std::string::npos) << mapping.flags;
+#endif
+}
+
+}  // namespace
+}  // namespace pm
