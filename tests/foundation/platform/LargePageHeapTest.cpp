@@ -48,10 +48,13 @@ TEST(LargePageHeapTest, LargePicturesComeFromTheHeapAskedForLargePages) {
 #else
   ASSERT_TRUE(UseLargePagesForTheHeap());
   // A picture of a full window (1024 x 738, four bytes a pixel) is no longer
-  // mapped on its own, and it lies in the stretch marked for large pages.
-  void* picture = std::malloc(1024 * 738 * 4);
+  // mapped on its own, and it lies in the stretch marked for large pages
+  // (which starts at the first 2 MB boundary of the reserve, so the
+  // picture's last byte is in it wherever the heap was placed).
+  const std::size_t size = 1024 * 738 * 4;
+  void* picture = std::malloc(size);
   ASSERT_NE(picture, nullptr);
-  const Mapping mapping = MappingOf(static_cast<char*>(picture) + 1024 * 738 * 2);
+  const Mapping mapping = MappingOf(static_cast<char*>(picture) + size - 1);
   std::free(picture);
   ASSERT_TRUE(mapping.found);
   EXPECT_EQ(mapping.name, "[heap]");
