@@ -1,17 +1,15 @@
 #include "foundation/sound/EffectSound.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QTimer>
-#include <QUrl>
+#include <algorithm>
 #include <memory>
 
 #include "foundation/services/SystemFacts.h"
 #include "foundation/sound/BuiltinMedia.h"
 #include "foundation/sound/MediaPlayer.h"
+#include "foundation/sound/SoundDevice.h"
 
 namespace pm {
 namespace {
@@ -21,35 +19,21 @@ EffectSoundTestHook*& ActiveHook() {
   return hook;
 }
 
-// The one effect channel. QSoundEffect reads files only, so a built-in sound
-// is written once into the private temporary folder.
+// The one effect channel, on the sound device. The device plays files only,
+// so a built-in sound is written once into the private temporary folder.
 class EffectChannel {
  public:
-  bool Playing() const { return effect_ && effect_->isPlaying(); }
+  bool Playing() const { return effect_ && effect_->Playing(); }
 
   void Stop() {
-    if (effect_) effect_->stop();
+    if (effect_) effect_->Stop();
   }
 
   bool Play(const QString& path, SoundFlags flags) {
-    if (!effect_) effect_ = std::make_unique<QSoundEffect>();
-    effect_->stop();
-    effect_->setSource(QUrl::fromLocalFile(path));
-    effect_->setLoopCount((flags & SndLoop) ? QSoundEffect::Infinite : 1);
-    effect_->play();
-    if (flags & (SndAsync | SndLoop)) return true;
-    // Synchronous: wait for the end, letting window messages run; a sound
-    // that never starts or never ends lets go after its length and a second.
-    const std::int64_t length = std::max<std::int64_t>(0, WaveLengthMs(ReadHead(path)));
-    QEventLoop loop;
-    QObject::connect(effect_.get(), &QSoundEffect::playingChanged, &loop, [&] {
-      if (!effect_->isPlaying()) loop.quit();
-    });
-    QObject::connect(effect_.get(), &QSoundEffect::statusChanged, &loop, [&] {
-      if (effect_->status() == QSoundEffect::Error) loop.quit();
-    });
-    QTimer::singleShot(static_cast<int>(length + 1000), &loop, &QEventLoop::quit);
-    loop.exec();
+    if (!effect_) effect_ = LoadedSoundDevice()->MakeEffect();
+    const bool wait = !(flags & (SndAsync | SndLoop));
+    const std::int64_t length = wait ? std::max<std::int64_t>(0, WaveLengthMs(ReadHead(path))) : 0;
+    effect_->Play(path.toStdString(), (flags & SndLoop) != 0, wait, length);
     return true;
   }
 
@@ -71,7 +55,7 @@ class EffectChannel {
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.read(1 << 16).toStdString();
   }
-  std::unique_ptr<QSoundEffect> effect_;
+  std::unique_ptr<SoundDeviceEffect> effect_;
 };
 
 EffectChannel& Channel() {

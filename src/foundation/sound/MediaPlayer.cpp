@@ -1,17 +1,13 @@
 #include "foundation/sound/MediaPlayer.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QTimer>
-#include <QUrl>
 #include <algorithm>
+
+#include "foundation/sound/SoundDevice.h"
 
 namespace pm {
 
@@ -172,26 +168,8 @@ namespace {
 // The length of a sound file that is not a WAVE file, read by the media
 // library without any sound output; -1 when it cannot be read.
 std::int64_t ProbeLengthMs(const std::string& path) {
-  if (!QCoreApplication::instance()) return -1;
-  QMediaPlayer probe;
-  QEventLoop loop;
-  std::int64_t result = -1;
-  QObject::connect(&probe, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
-    if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) {
-      if (probe.duration() > 0) result = probe.duration();
-      loop.quit();
-    } else if (status == QMediaPlayer::InvalidMedia) {
-      loop.quit();
-    }
-  });
-  QObject::connect(&probe, &QMediaPlayer::errorOccurred, &loop, [&] { loop.quit(); });
-  QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-  probe.setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
-  if (probe.mediaStatus() != QMediaPlayer::LoadedMedia)
-    loop.exec();
-  else if (probe.duration() > 0)
-    result = probe.duration();
-  return result;
+  SoundDevice* device = LoadedSoundDevice();
+  return device ? device->ProbeLengthMs(path) : -1;
 }
 
 }  // namespace
@@ -260,99 +238,55 @@ void SimulatedMediaPlayer::Arm() {
 }
 
 // ---------------------------------------------------------------------------
-// The program's player: QtMultimedia where there is a sound device, the
-// simulation otherwise. The device is asked for at the player's first open,
-// not when the player is made, so that a start that plays nothing never
-// connects to the sound server or loads a media back end.
+// The program's player: the sound device where there is one, the simulation
+// otherwise. The device is asked for at the player's first open, not when the
+// player is made, so that a start that plays nothing never loads the device
+// module or connects to the sound server.
 
 namespace {
 
 class DevicePlayer : public SimulatedMediaPlayer {
  public:
   DevicePlayer() : SimulatedMediaPlayer(RealMediaClock()) {}
-  ~DevicePlayer() override {
-    if (!qt_) return;
-    qt_->player.disconnect();
-    qt_->player.stop();
-  }
 
  protected:
   std::int64_t OpenMedia(const std::string& path, std::string& error) override {
     if (!deviceAsked_) {
       deviceAsked_ = true;
-      if (SoundDeviceAvailable()) MakeQtPlayer();
+      SoundDevice* device = LoadedSoundDevice();
+      if (device && device->Available()) {
+        device_ = device->MakePlayer();
+        device_->OnEnd = [this] { MediaReachedEnd(); };
+      }
     }
-    if (!qt_) return SimulatedMediaPlayer::OpenMedia(path, error);
-    QMediaPlayer& player = qt_->player;
-    QEventLoop loop;
-    bool failed = false;
-    auto c1 = QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop,
-                               [&](QMediaPlayer::MediaStatus s) {
-                                 if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia)
-                                   loop.quit();
-                                 if (s == QMediaPlayer::InvalidMedia) {
-                                   failed = true;
-                                   loop.quit();
-                                 }
-                               });
-    auto c2 = QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, [&] {
-      failed = true;
-      loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, [&] {
-      failed = true;
-      loop.quit();
-    });
-    player.setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
-    if (player.mediaStatus() != QMediaPlayer::LoadedMedia) loop.exec();
-    QObject::disconnect(c1);
-    QObject::disconnect(c2);
-    if (failed) {
-      player.setSource(QUrl());
-      error = "この音声ファイルは再生できません。";
-      return -1;
-    }
-    return std::max<std::int64_t>(0, player.duration());
+    if (!device_) return SimulatedMediaPlayer::OpenMedia(path, error);
+    const std::int64_t length = device_->Open(path);
+    if (length < 0) error = "この音声ファイルは再生できません。";
+    return length;
   }
   void CloseMedia() override {
-    if (!qt_) return SimulatedMediaPlayer::CloseMedia();
-    qt_->player.stop();
-    qt_->player.setSource(QUrl());
+    if (!device_) return SimulatedMediaPlayer::CloseMedia();
+    device_->Close();
   }
   void StartMedia(std::int64_t fromMs) override {
-    if (!qt_) return SimulatedMediaPlayer::StartMedia(fromMs);
-    qt_->player.setPosition(fromMs);
-    qt_->player.play();
+    if (!device_) return SimulatedMediaPlayer::StartMedia(fromMs);
+    device_->Start(fromMs);
   }
   void HaltMedia() override {
-    if (!qt_) return SimulatedMediaPlayer::HaltMedia();
-    qt_->player.pause();
+    if (!device_) return SimulatedMediaPlayer::HaltMedia();
+    device_->Halt();
   }
   std::int64_t MediaPosition() const override {
-    return qt_ ? qt_->player.position() : SimulatedMediaPlayer::MediaPosition();
+    return device_ ? device_->Position() : SimulatedMediaPlayer::MediaPosition();
   }
   void MoveMedia(std::int64_t ms) override {
-    if (!qt_) return SimulatedMediaPlayer::MoveMedia(ms);
-    qt_->player.setPosition(ms);
+    if (!device_) return SimulatedMediaPlayer::MoveMedia(ms);
+    device_->Move(ms);
   }
 
  private:
-  struct QtPlayer {
-    QMediaPlayer player;
-    QAudioOutput output;
-  };
-
-  void MakeQtPlayer() {
-    qt_ = std::make_unique<QtPlayer>();
-    qt_->player.setAudioOutput(&qt_->output);
-    QObject::connect(&qt_->player, &QMediaPlayer::mediaStatusChanged, &qt_->player,
-                     [this](QMediaPlayer::MediaStatus s) {
-                       if (s == QMediaPlayer::EndOfMedia) MediaReachedEnd();
-                     });
-  }
-
   bool deviceAsked_ = false;
-  std::unique_ptr<QtPlayer> qt_;
+  std::unique_ptr<SoundDevicePlayer> device_;
 };
 
 class RealClock : public MediaClock {
@@ -391,8 +325,8 @@ class HookedPlayer : public SimulatedMediaPlayer {
 };
 
 bool SoundDeviceAvailable() {
-  if (!QCoreApplication::instance()) return false;
-  return !QMediaDevices::audioOutputs().isEmpty();
+  SoundDevice* device = LoadedSoundDevice();
+  return device && device->Available();
 }
 
 std::shared_ptr<MediaClock> RealMediaClock() {
