@@ -1,9 +1,10 @@
 #include "app/ScreenPictures.h"
 
 #include <QFileInfo>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include "app/BuiltPictures.h"
 
 namespace pm {
 namespace {
@@ -66,29 +67,6 @@ QImage Character() {
   return image;
 }
 
-QImage Title() {
-  QImage image(790, 130, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient sky(0, 0, 0, 130);
-  sky.setColorAt(0, QColor(0xE0, 0xF4, 0xFF));
-  sky.setColorAt(1, QColor(0xFF, 0xFF, 0xFF));
-  p.fillRect(image.rect(), sky);
-  QPainterPath path;
-  path.addText(40, 100, PictureFont(92), QStringLiteral("ぺるもら"));
-  p.setPen(QPen(QColor(0x30, 0x30, 0x90), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.drawPath(path);
-  QLinearGradient fill(0, 20, 0, 100);
-  fill.setColorAt(0, QColor(0xFF, 0xD0, 0x30));
-  fill.setColorAt(1, QColor(0xFF, 0x70, 0x20));
-  p.fillPath(path, fill);
-  p.setPen(QColor(0x30, 0x30, 0x90));
-  p.setFont(PictureFont(22, false));
-  p.drawText(QRect(470, 60, 300, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ドリルとテストの国"));
-  return image;
-}
-
 QImage Items() {
   QImage image(660, 30, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -138,7 +116,7 @@ QImage Banner(const QString& text, const QColor& colour) {
 
 QImage BuiltinPicture(const std::string& name) {
   if (name == "MAIN_CHARA") return Character();
-  if (name == "MAIN_TITLE") return Title();
+  if (name == "MAIN_TITLE") return BuiltMainTitlePicture();
   if (name == "MAIN_FRUIT") return Items();
   if (name == "MAIN_RURET") return Roulette();
   if (name == "MAIN_FINISH") return Banner(QStringLiteral("Finish"), QColor(0x30, 0x80, 0xE0));

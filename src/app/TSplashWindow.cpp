@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/SplashPicture.h"
+#include "app/BuiltPictures.h"
 #include "app/neighbours/Neighbours.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
