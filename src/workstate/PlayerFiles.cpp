@@ -77,25 +77,46 @@ int FlagContestMark(const std::string& flag) { return FlagValue(flag) & 0x10; }
 bool FlagBitEquals(const std::string& flag, int value) { return (value & 1) == FlagPlayerBit(flag); }
 int CurrentContestMark(int contestState) { return contestState == 0 ? 0x10 : 0; }
 
+namespace {
+
+// Removes the lines of computer players that are not in `computerPlayers`;
+// the count removed.
+int PruneLines(std::vector<std::string>& lines, int nameField, int flagField,
+               const std::vector<std::string>& computerPlayers) {
+  int removed = 0;
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    const auto f = SplitCommaText(lines[i]);
+    if (static_cast<std::size_t>(std::max(nameField, flagField)) >= f.size()) continue;
+    bool computer = false;
+    try {
+      computer = FlagBitEquals(f[static_cast<std::size_t>(flagField)], 0);
+    } catch (const std::invalid_argument&) {
+      continue;  // a damaged flag: the line stays and the load goes on
+    }
+    if (!computer) continue;
+    const std::string& name = f[static_cast<std::size_t>(nameField)];
+    if (std::find(computerPlayers.begin(), computerPlayers.end(), name) != computerPlayers.end()) continue;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+    ++removed;
+  }
+  return removed;
+}
+
+}  // namespace
+
 int PruneComputerPlayerLines(const std::string& path, int nameField, int flagField,
                              const std::vector<std::string>& computerPlayers) {
+  // Every start prunes, and there is rarely a line to remove: the file is
+  // read first (other PCs may go on reading and writing it), and held for
+  // the update only when a line goes, so that a start writes nothing.
+  if (!Exists(path)) return 0;
+  {
+    std::vector<std::string> lines = Lines(ReadCryptFile(path));
+    if (PruneLines(lines, nameField, flagField, computerPlayers) == 0) return 0;
+  }
   int removed = 0;
   UpdateLines(path, [&](std::vector<std::string>& lines) {
-    for (std::size_t i = lines.size(); i-- > 0;) {
-      const auto f = SplitCommaText(lines[i]);
-      if (static_cast<std::size_t>(std::max(nameField, flagField)) >= f.size()) continue;
-      bool computer = false;
-      try {
-        computer = FlagBitEquals(f[static_cast<std::size_t>(flagField)], 0);
-      } catch (const std::invalid_argument&) {
-        continue;  // a damaged flag: the line stays and the load goes on
-      }
-      if (!computer) continue;
-      const std::string& name = f[static_cast<std::size_t>(nameField)];
-      if (std::find(computerPlayers.begin(), computerPlayers.end(), name) != computerPlayers.end()) continue;
-      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-      ++removed;
-    }
+    removed = PruneLines(lines, nameField, flagField, computerPlayers);
     return removed > 0;
   });
   return removed;

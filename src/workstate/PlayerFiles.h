@@ -20,8 +20,9 @@ int CurrentContestMark(int contestState);
 
 // Removes, under the lock, the lines of computer players whose name is none
 // of `computerPlayers` (a registered player's line always stays). A line
-// whose flag is not hexadecimal is left alone. The file is rewritten only
-// when a line went; returns the number of lines removed.
+// whose flag is not hexadecimal is left alone. The file is read first and
+// held and rewritten only when a line goes; returns the number of lines
+// removed.
 int PruneComputerPlayerLines(const std::string& path, int nameField, int flagField,
                              const std::vector<std::string>& computerPlayers);
 

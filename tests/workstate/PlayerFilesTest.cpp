@@ -94,6 +94,22 @@ TEST_F(Files, PruneKeepsConfiguredAndRegisteredAndDamaged) {
   EXPECT_EQ(LockedFileStackCount(), 0);
 }
 
+// Every start prunes the rest-time files that the other PCs of the school
+// keep writing: with nothing to remove, a start neither waits for a PC that
+// holds a file for its update nor writes anything.
+TEST_F(Files, PruneWithNothingToRemoveLeavesAFileOthersHoldAlone) {
+  WriteCryptFile(Items(), ItemLine("ロボA", "10") + "\r\n" + ItemLine("ロボB", "11") + "\r\n");
+  DataStore().LockWaitMilliseconds = 0;
+  ASSERT_TRUE(PushLockedFile(Items()));  // another PC's update
+  EXPECT_EQ(PruneComputerPlayerLines(Items(), 23, 18, {"ロボA"}), 0);
+  EXPECT_TRUE(boxes.records().empty()) << boxes.texts().front();
+  PopLockedFile(Items());
+  DataStore().LockWaitMilliseconds = 60000;
+  // A line to remove still waits for the file and goes.
+  EXPECT_EQ(PruneComputerPlayerLines(Items(), 23, 18, {}), 1);
+  EXPECT_EQ(Names(Items(), 23), (std::vector<std::string>{"ロボB"}));
+}
+
 TEST_F(Files, DeleteKeepsTheComputerPlayerOfTheSameName) {
   WriteCryptFile(Items(), ItemLine("たろう", "10") + "\r\n" + ItemLine("たろう", "11") + "\r\n");
   WriteCryptFile(paths.settingsPrefix + "操作保存.txt", "たろう,ver2,50\r\nはなこ,ver2,40\r\n");
