@@ -1,8 +1,11 @@
 #include "testrun/RecordFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -380,43 +383,98 @@ AddRunResult AddRunRecordToLines(std::vector<std::string> lines, const std::stri
   return result;
 }
 
+namespace {
+
+// An add worked on the bytes of a record file: the text to write and what
+// the pupil's run is in it.
+struct WorkedAdd {
+  RunStanding standing = RunStanding::NotWritten;
+  int rank = 0;
+  std::string bestTime;
+  std::string text;
+};
+
+WorkedAdd WorkAdd(const std::string& bytes, std::string_view line, std::string_view today,
+                  std::string_view playerName, const RecordTrimSettings& trims) {
+  const ByteAdd added = AddRunRecordBytes(SplitByteLines(bytes), line, today, playerName, trims);
+  WorkedAdd worked;
+  std::size_t size = 0;
+  for (std::string_view v : added.kept) size += v.size() + 2;
+  worked.text.reserve(size);
+  for (std::string_view v : added.kept) {
+    worked.text.append(v);
+    worked.text += "\r\n";
+  }
+  worked.standing = added.standing;
+  worked.rank = added.rank;
+  worked.bestTime.assign(added.bestTime);
+  return worked;
+}
+
+// The file's bytes as they are now, read without taking the file (another
+// PC may be writing it): what the add is prepared on, and checked against
+// what the file holds once it is taken. Nothing when it cannot be read.
+bool ReadForPreparing(const std::string& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ok = false;
+      else done += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
 AddRunResult AddRunRecord(const std::string& path, const std::string& line, const std::string& today,
                           const std::string& playerName, const RecordTrimSettings& trims) {
-  // Everything that needs no file is made before the file is held.
-  struct Outcome {
-    RunStanding standing = RunStanding::NotWritten;
-    int rank = 0;
-    std::string bestTime;
-    std::string text;
+  // Everything that needs no file is made before the file is held, and so
+  // is the add itself, on the file as it is now: a file that still holds
+  // those bytes once it is taken is written with the prepared text at once
+  // (the other PCs wait for a read, a comparison and a write); a file that
+  // another PC changed meanwhile is worked again while it is held.
+  struct Shared {
+    std::string before;  // the bytes the add was prepared on
+    bool prepared = false;
+    WorkedAdd worked;
+    std::string payload;  // the prepared text, handed to the write
   };
-  auto outcome = std::make_shared<Outcome>();
+  auto shared = std::make_shared<Shared>();
   const std::string lineBytes = Utf8ToCp932(line);
   const std::string todayBytes = Utf8ToCp932(today);
   const std::string nameBytes = Utf8ToCp932(playerName);
+  PrepareForUpdate(path);
+  if (ReadForPreparing(path, shared->before)) {
+    shared->worked = WorkAdd(shared->before, lineBytes, todayBytes, nameBytes, trims);
+    shared->payload = shared->worked.text;
+    shared->prepared = true;
+  }
   const AutoWrite written = UpdateLockedBytesOrKeep(path, [=](std::string& bytes) {
-    const ByteAdd added = AddRunRecordBytes(SplitByteLines(bytes), lineBytes, todayBytes, nameBytes, trims);
-    std::string text;
-    std::size_t size = 0;
-    for (std::string_view v : added.kept) size += v.size() + 2;
-    text.reserve(size);
-    for (std::string_view v : added.kept) {
-      text.append(v);
-      text += "\r\n";
+    if (shared->prepared && bytes == shared->before) {
+      bytes.swap(shared->payload);
+    } else {
+      shared->worked = WorkAdd(bytes, lineBytes, todayBytes, nameBytes, trims);
+      bytes = shared->worked.text;
     }
-    outcome->standing = added.standing;
-    outcome->rank = added.rank;
-    outcome->bestTime.assign(added.bestTime);
-    outcome->text = text;
-    bytes = std::move(text);
+    shared->prepared = false;  // a kept change made later works on the file as it is then
     return true;
   });
   AddRunResult result;
   if (written == AutoWrite::Kept) result.standing = RunStanding::Kept;
   if (written != AutoWrite::Written) return result;
-  result.standing = outcome->standing;
-  result.rank = outcome->rank;
-  result.bestTime = Cp932ToUtf8(outcome->bestTime);
-  result.lines = SplitRecordLines(Cp932ToUtf8(outcome->text));
+  result.standing = shared->worked.standing;
+  result.rank = shared->worked.rank;
+  result.bestTime = Cp932ToUtf8(shared->worked.bestTime);
+  result.lines = SplitRecordLines(Cp932ToUtf8(shared->worked.text));
   return result;
 }
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/FileLocks.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "support/TestSupport.h"
@@ -303,6 +305,30 @@ TEST_F(RecordFileOnDisk, CacheReadsAgainOnlyWhenTheFileChanged) {
   AddRunRecord(path, Line("00:41.0", "b", "26/12/14"), "26/12/14", "b", {});
   EXPECT_TRUE(cache.Load(path));
   EXPECT_EQ(cache.lines.size(), 2u);
+}
+
+// The add is prepared on the file before it is held; another PC that adds
+// its line in that moment is not lost: the add is worked again on the file
+// as it is once held, and its standing is judged there.
+TEST_F(RecordFileOnDisk, ALineAnotherPCAddsWhileTheFileIsAwaitedIsKept) {
+  const std::string path = Path("key_3.txt");
+  const std::string today = "26/12/14";
+  test::WriteBytes(path, Utf8ToCp932(Line("00:50.0", "a", today) + "\r\n"));
+  // Another PC holds the file for its update while this one prepares; it
+  // writes a faster line and lets go once this one waits.
+  auto other = LockedFile::Open(path, FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting);
+  ASSERT_TRUE(other);
+  QTimer::singleShot(0, [&] {
+    other->Rewrite(Utf8ToCp932(Line("00:30.0", "c", today) + "\r\n" + Line("00:50.0", "a", today) + "\r\n"));
+    other->Close();
+  });
+  const AddRunResult r = AddRunRecord(path, Line("00:40.0", "b", today), today, "b", {});
+  // Prepared on the file without c's line, b's run would have been a new record.
+  EXPECT_EQ(r.standing, RunStanding::PersonalBest);
+  EXPECT_EQ(r.rank, 2);
+  EXPECT_EQ(r.lines, (std::vector<std::string>{Line("00:30.0", "c", today), Line("00:40.0", "b", today),
+                                               Line("00:50.0", "a", today)}));
+  EXPECT_EQ(SplitRecordLines(Cp932ToUtf8(test::ReadBytes(path))), r.lines);
 }
 
 TEST_F(RecordFileOnDisk, AFileThatCannotBeOpenedWritesNothing) {

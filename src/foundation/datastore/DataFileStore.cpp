@@ -567,6 +567,13 @@ bool UpdateLockedRaw(const std::string& path, const std::function<bool(std::stri
   return UpdateLockedNow(path, StoredForm::Raw, change);
 }
 
+void PrepareForUpdate(const std::string& path) {
+  struct stat st;
+  const std::size_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  PrepareHeapFor(size);
+  PrepareWritePathFor(path, size);
+}
+
 bool UpdateLockedBytes(const std::string& path, const std::function<bool(std::string&)>& change) {
   return UpdateLockedNow(path, StoredForm::Bytes, change);
 }

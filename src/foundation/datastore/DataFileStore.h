@@ -168,6 +168,11 @@ bool UpdateLockedRaw(const std::string& path, const std::function<bool(std::stri
 // The same on the file's bytes as stored (no conversion while the file is
 // held: a caller that works on CP932 lines keeps the lock shortest).
 bool UpdateLockedBytes(const std::string& path, const std::function<bool(std::string&)>& change);
+// Makes ready now, with no file held, what an update of the file will need
+// (heap memory for its size, the process's write path), as every update does
+// before it takes its file: for a caller that prepares its change on the
+// file's bytes before the update, in that ready memory.
+void PrepareForUpdate(const std::string& path);
 
 // --- automatic writes, never dropped -----------------------------------------
 // A write the program makes by itself (a run's record, rest-time points and
