@@ -276,16 +276,6 @@ void ResizeQuestionArea(TMainScreen& s) {
     resized.fill(s.Display().BackgroundColor());
     picture = resized;
   }
-  // Stretched again only for another size or another picture (the start
-  // lays the window out three times over).
-  const QSize bufferSize = view.expandedTo(QSize(1, 1));
-  if (s.imHaikei.isNull()) {
-    s.BackgroundBuffer = QImage();
-  } else if (s.BackgroundBuffer.isNull() || s.BackgroundBuffer.size() != bufferSize ||
-             s.BackgroundBufferSource != s.imHaikei.cacheKey()) {
-    s.BackgroundBuffer = s.imHaikei.scaled(bufferSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    s.BackgroundBufferSource = s.imHaikei.cacheKey();
-  }
   s.SecondQuestionBuffer = QImage(view.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   s.TimeStripBitmap = QImage(s.imTime->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   s.imAutoKakurenPause->move(s.imAutoKakurenPause->x(),

@@ -301,6 +301,18 @@ void TMainScreen::PreviewKeysOf(QWidget* widget) {
 
 void TMainScreen::RepaintImage1() { Image1->setPixmap(QPixmap::fromImage(image1Picture_)); }
 
+const QImage& TMainScreen::StretchedBackground() {
+  const QSize size = Image1->size().expandedTo(QSize(1, 1));
+  if (imHaikei.isNull()) {
+    stretchedBackground_ = QImage();
+  } else if (stretchedBackground_.isNull() || stretchedBackground_.size() != size ||
+             stretchedBackgroundSource_ != imHaikei.cacheKey()) {
+    stretchedBackground_ = imHaikei.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    stretchedBackgroundSource_ = imHaikei.cacheKey();
+  }
+  return stretchedBackground_;
+}
+
 void TMainScreen::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
 
 void TMainScreen::paintEvent(QPaintEvent*) {

@@ -112,11 +112,11 @@ class TMainScreen : public QWidget {
   // The picture behind `Image1` (what the question display draws).
   QImage& Image1Picture() { return image1Picture_; }
   void RepaintImage1();
-  // The background buffer: `imHaikei` stretched to the view (ResizeQuestionArea),
-  // and the `cacheKey` of the `imHaikei` it was stretched from: a layout that
-  // keeps the view's size and the picture keeps the buffer.
-  QImage BackgroundBuffer;
-  qint64 BackgroundBufferSource = 0;
+  // The background `imHaikei` stretched to the view, null without one. It is
+  // stretched when asked for, and again only for another view size or
+  // another picture (the start lays the window out three times over, at
+  // sizes nothing draws).
+  const QImage& StretchedBackground();
   QImage SecondQuestionBuffer;
   QImage TimeStripBitmap;
 
@@ -286,6 +286,8 @@ class TMainScreen : public QWidget {
   ScreenModeState ownMode_;
   std::unique_ptr<TQuestionDisplay> display_;
   QImage image1Picture_;
+  QImage stretchedBackground_;
+  qint64 stretchedBackgroundSource_ = 0;  // the cacheKey of the imHaikei stretched
 };
 
 }  // namespace pm

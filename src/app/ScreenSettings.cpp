@@ -216,7 +216,7 @@ void ApplySettingsToScreen(TMainScreen& screen) {
   screen.Image1Picture().fill(screen.Display().BackgroundColor());
   {
     QPainter p(&screen.Image1Picture());
-    if (!screen.BackgroundBuffer.isNull()) p.drawImage(0, 0, screen.BackgroundBuffer);
+    if (const QImage& background = screen.StretchedBackground(); !background.isNull()) p.drawImage(0, 0, background);
     const QImage& title = screen.imTitlePicture;
     const QSize view = screen.Image1Picture().size();
     if (!title.isNull()) {

@@ -95,7 +95,7 @@ TEST(ScreenSettings, OverrideFilesReplaceTheBuiltInPictures) {
   ApplySettingsToScreen(*f.screen);
   EXPECT_EQ(f.screen->imTitlePicture.size(), QSize(12, 8));
   EXPECT_EQ(f.screen->imHaikei.size(), QSize(40, 30));
-  EXPECT_EQ(f.screen->BackgroundBuffer.size(), f.screen->Image1->size());
+  EXPECT_EQ(f.screen->StretchedBackground().size(), f.screen->Image1->size());
   EXPECT_EQ(f.screen->imlAnime.size(), 12u);
   EXPECT_EQ(f.screen->imlFruit.size(), 22u);
   EXPECT_EQ(f.screen->BannerStep, 3);
@@ -107,43 +107,41 @@ TEST(ScreenSettings, OverrideFilesReplaceTheBuiltInPictures) {
   EXPECT_EQ(g.screen->imHaikei.size(), QSize(850, 290));
 }
 
-// The background buffer is the background stretched to the view; a layout
-// that keeps both keeps the buffer, another picture or another view size
-// stretches it again.
-TEST(ScreenSettings, BackgroundBufferFollowsThePictureAndTheView) {
+// The stretched background is the background stretched to the view; a
+// layout that keeps both keeps it, another picture or another view size
+// stretches it again when it is next asked for.
+TEST(ScreenSettings, StretchedBackgroundFollowsThePictureAndTheView) {
   ScreenFixture f;
   ApplySettingsToScreen(*f.screen);
   TMainScreen& s = *f.screen;
-  const qint64 first = s.BackgroundBuffer.cacheKey();
-  ASSERT_EQ(s.BackgroundBuffer.size(), s.Image1->size());
+  const qint64 first = s.StretchedBackground().cacheKey();
+  ASSERT_EQ(s.StretchedBackground().size(), s.Image1->size());
   ResizeQuestionArea(s);
-  EXPECT_EQ(s.BackgroundBuffer.cacheKey(), first);
+  EXPECT_EQ(s.StretchedBackground().cacheKey(), first);
 
   QImage cyan(40, 30, QImage::Format_RGB32);
   cyan.fill(Qt::cyan);
   s.imHaikei = cyan;
   ResizeQuestionArea(s);
-  EXPECT_EQ(s.BackgroundBuffer.size(), s.Image1->size());
-  EXPECT_EQ(s.BackgroundBuffer.pixel(s.BackgroundBuffer.width() / 2, s.BackgroundBuffer.height() / 2),
-            qRgb(0, 255, 255));
+  const QImage& stretched = s.StretchedBackground();
+  EXPECT_EQ(stretched.size(), s.Image1->size());
+  EXPECT_EQ(stretched.pixel(stretched.width() / 2, stretched.height() / 2), qRgb(0, 255, 255));
 
   // The same picture changed in place is a new picture.
   s.imHaikei.fill(Qt::red);
-  ResizeQuestionArea(s);
-  EXPECT_EQ(s.BackgroundBuffer.pixel(3, 3), qRgb(255, 0, 0));
+  EXPECT_EQ(s.StretchedBackground().pixel(3, 3), qRgb(255, 0, 0));
 
-  // A taller window: the view and the buffer grow.
+  // A taller window: the view and the stretched background grow.
   const QSize before = s.Image1->size();
   s.Metrics.WindowHeight += 40;
   ResizeQuestionArea(s);
   EXPECT_EQ(s.Image1->height(), before.height() + 40);
-  EXPECT_EQ(s.BackgroundBuffer.size(), s.Image1->size());
-  EXPECT_EQ(s.BackgroundBuffer.pixel(3, s.BackgroundBuffer.height() - 1), qRgb(255, 0, 0));
+  EXPECT_EQ(s.StretchedBackground().size(), s.Image1->size());
+  EXPECT_EQ(s.StretchedBackground().pixel(3, s.Image1->height() - 1), qRgb(255, 0, 0));
 
-  // No picture, no buffer.
+  // No picture, nothing.
   s.imHaikei = QImage();
-  ResizeQuestionArea(s);
-  EXPECT_TRUE(s.BackgroundBuffer.isNull());
+  EXPECT_TRUE(s.StretchedBackground().isNull());
 }
 
 TEST(ScreenSettings, FontsAndViewStateFollowTheSettings) {
