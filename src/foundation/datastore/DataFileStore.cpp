@@ -137,6 +137,15 @@ void PrepareWritePathFor(const std::string& path, std::size_t size) {
 
 enum class AccessKind { Read, Update };
 
+// What an access needs made ready before its file is held, for the file's
+// size as it is now (the size is looked up once for both).
+void PrepareAccess(const std::string& path, AccessKind kind) {
+  struct stat st;
+  const std::size_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  PrepareHeapFor(size);
+  if (kind == AccessKind::Update) PrepareWritePathFor(path, size);
+}
+
 // The frame of every access: one try, in which an open queues for a file
 // that another PC holds until it is free or the wait (LockWaitMilliseconds)
 // is over; the wait window shows after about a second of waiting and when
@@ -144,10 +153,7 @@ enum class AccessKind { Read, Update };
 // not complete; the layer's last error tells why.
 template <class Attempt>
 bool TryAccess(const std::string& path, AccessKind kind, Attempt&& attempt, bool waitForOthers) {
-  struct stat st;
-  const std::size_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
-  PrepareHeapFor(size);
-  if (kind == AccessKind::Update) PrepareWritePathFor(path, size);
+  PrepareAccess(path, kind);
   WaitTicks ticks;
   LockWait wait;
   wait.deadline = ticks.start + std::chrono::milliseconds(g_state.LockWaitMilliseconds);
@@ -567,12 +573,7 @@ bool UpdateLockedRaw(const std::string& path, const std::function<bool(std::stri
   return UpdateLockedNow(path, StoredForm::Raw, change);
 }
 
-void PrepareForUpdate(const std::string& path) {
-  struct stat st;
-  const std::size_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
-  PrepareHeapFor(size);
-  PrepareWritePathFor(path, size);
-}
+void PrepareForUpdate(const std::string& path) { PrepareAccess(path, AccessKind::Update); }
 
 bool UpdateLockedBytes(const std::string& path, const std::function<bool(std::string&)>& change) {
   return UpdateLockedNow(path, StoredForm::Bytes, change);

@@ -5,10 +5,10 @@
 // BGM and personal-best players and every window that lets a sound be heard
 // hold one.
 //
-// Where the machine has a sound device the player is QtMultimedia's; where it
-// has none the player keeps time without sound (SimulatedMediaPlayer on the
-// real clock), so every window behaves the same, silently and without
-// errors. Tests install MediaPlayerTestHook to get players on a clock they
+// Where the machine has a sound device the player plays on it (SoundDevice.h,
+// asked for at the player's first open); where it has none the player keeps
+// time without sound (SimulatedMediaPlayer on the real clock), so every
+// window behaves the same, silently and without errors. Tests install MediaPlayerTestHook to get players on a clock they
 // move themselves.
 //
 // Notifications are delivered through the event loop, never from inside the
@@ -136,9 +136,9 @@ class SimulatedMediaPlayer : public MediaPlayer {
 // True when the machine has a sound output device.
 bool SoundDeviceAvailable();
 
-// A new player: the test hook's when one is installed, QtMultimedia's when
-// there is a sound device, else a silent SimulatedMediaPlayer on the real
-// clock.
+// A new player: the test hook's when one is installed, else one that plays
+// on the sound device when there is one at its first open, and keeps time
+// silently on the real clock when there is none.
 std::unique_ptr<MediaPlayer> CreateMediaPlayer();
 
 // The real clock (QElapsedTimer and single-shot timers).

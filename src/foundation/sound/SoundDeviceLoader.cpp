@@ -12,12 +12,17 @@ namespace {
 
 constexpr char kModuleName[] = "libpelmora-sound-device.so";
 
-// The module beside the program (the program folder), else where the build
-// puts it (the tests and tools of a build folder).
+// The module beside the program (the program folder). The tests and tools
+// of a build folder take it where the build puts it; a program outside the
+// build folder never looks there, so that nothing else that may come to
+// stand at that path is loaded.
 void* OpenModule() {
-  QStringList folders{QCoreApplication::applicationDirPath()};
+  const QString own = QCoreApplication::applicationDirPath();
+  QStringList folders{own};
 #ifdef PELMORA_SOUND_DEVICE_DIR
-  folders << QStringLiteral(PELMORA_SOUND_DEVICE_DIR);
+  const QString built = QStringLiteral(PELMORA_SOUND_DEVICE_DIR);
+  const QString buildFolder = QFileInfo(built).absolutePath() + QLatin1Char('/');
+  if ((own + QLatin1Char('/')).startsWith(buildFolder)) folders << built;
 #endif
   for (const QString& folder : folders) {
     const QString path = folder + QLatin1Char('/') + QLatin1String(kModuleName);
