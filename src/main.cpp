@@ -1,6 +1,8 @@
 // Process entry: the splash first, then one running copy, the main window,
 // and the start-up windows when the settings were accepted (made right
 // after the main window's first paint).
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "app/OneCopyGuard.h"
@@ -15,6 +17,12 @@ int main(int argc, char** argv) {
   // Before the first picture is made.
   pm::UseLargePagesForTheHeap();
   pm::PelmoraApplication app(argc, argv);
+  // The toolkit draws big pictures with a pool of helper threads, one per
+  // core, made at the first such picture. Until the main window has been
+  // painted one helper does: making the others costs the start more than
+  // they save on its few pictures. The pool gets every core afterwards.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
+  const auto fullThreadPool = [] { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); };
 
   // The splash is on the screen before anything else happens.
   auto* splash = new pm::TSplashWindow(pm::TSplashWindow::Kind::Start);
@@ -45,11 +53,15 @@ int main(int argc, char** argv) {
   // made at once, and the loop ends as soon as it starts.
   std::vector<std::unique_ptr<QWidget>> windows;
   if (pm::TSplashWindow::QuitRequested()) {
+    fullThreadPool();
     form.RunHeldBackWork();
     windows = pm::CreateStartupWindows(form);
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
   } else {
-    form.DeferStartupAfterFirstPaint([&windows, &form] { windows = pm::CreateStartupWindows(form); });
+    form.DeferStartupAfterFirstPaint([&windows, &form, fullThreadPool] {
+      fullThreadPool();
+      windows = pm::CreateStartupWindows(form);
+    });
   }
   pm::FirstPaintQuit::WatchIfAsked(form);
   form.show();

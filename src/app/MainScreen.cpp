@@ -1,5 +1,8 @@
 #include "app/MainScreen.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -301,13 +304,39 @@ void TMainScreen::PreviewKeysOf(QWidget* widget) {
 
 void TMainScreen::RepaintImage1() { Image1->setPixmap(QPixmap::fromImage(image1Picture_)); }
 
+namespace {
+
+// The colour of a 32-bit picture whose pixels are all alike, if it is one.
+std::optional<QRgb> OneColourOf(const QImage& picture) {
+  if (picture.depth() != 32 || picture.isNull()) return std::nullopt;
+  const QRgb first = reinterpret_cast<const QRgb*>(picture.constScanLine(0))[0];
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    if (std::any_of(row, row + picture.width(), [first](QRgb pixel) { return pixel != first; })) return std::nullopt;
+  }
+  return first;
+}
+
+// `picture` stretched to `size`; a picture of one colour (the plain
+// background) is filled at that size instead of smoothed pixel by pixel.
+QImage StretchedPicture(const QImage& picture, QSize size) {
+  if (const std::optional<QRgb> colour = OneColourOf(picture)) {
+    QImage plain(size, picture.format());
+    plain.fill(*colour);
+    return plain;
+  }
+  return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
 const QImage& TMainScreen::StretchedBackground() {
   const QSize size = Image1->size().expandedTo(QSize(1, 1));
   if (imHaikei.isNull()) {
     stretchedBackground_ = QImage();
   } else if (stretchedBackground_.isNull() || stretchedBackground_.size() != size ||
              stretchedBackgroundSource_ != imHaikei.cacheKey()) {
-    stretchedBackground_ = imHaikei.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    stretchedBackground_ = StretchedPicture(imHaikei, size);
     stretchedBackgroundSource_ = imHaikei.cacheKey();
   }
   return stretchedBackground_;
