@@ -8,12 +8,13 @@ namespace pm {
 
 namespace {
 // For each picture its width, height and pixels row after row as runs of
-// (count, 0xAARRGGBB): kStartSplash... and kMainTitle....
+// (count, 0xAARRGGBB): kStartSplash..., kMainTitle... and
+// kSplashCharacterFrames... (premultiplied).
 #include "BuiltPictures.inc"
 
 template <std::size_t N>
-QImage FromRuns(int width, int height, const std::uint32_t (&runs)[N]) {
-  QImage img(width, height, QImage::Format_RGB32);
+QImage FromRuns(int width, int height, const std::uint32_t (&runs)[N], QImage::Format format = QImage::Format_RGB32) {
+  QImage img(width, height, format);
   auto* out = reinterpret_cast<std::uint32_t*>(img.bits());
   const std::size_t total = static_cast<std::size_t>(width) * height;
   std::size_t at = 0;
@@ -30,5 +31,10 @@ QImage FromRuns(int width, int height, const std::uint32_t (&runs)[N]) {
 QImage BuiltStartSplashPicture() { return FromRuns(kStartSplashWidth, kStartSplashHeight, kStartSplashRuns); }
 
 QImage BuiltMainTitlePicture() { return FromRuns(kMainTitleWidth, kMainTitleHeight, kMainTitleRuns); }
+
+QImage BuiltSplashCharacterFrames() {
+  return FromRuns(kSplashCharacterFramesWidth, kSplashCharacterFramesHeight, kSplashCharacterFramesRuns,
+                  QImage::Format_ARGB32_Premultiplied);
+}
 
 }  // namespace pm

@@ -8,6 +8,40 @@
 
 namespace pm {
 
+namespace {
+
+// The six characters' colours; frame 2k + 1 is frame 2k with its eyes closed.
+const QColor kCharacterColours[6] = {QColor(0xF0, 0x80, 0x40), QColor(0x40, 0xA0, 0xF0), QColor(0x60, 0xC0, 0x60),
+                                    QColor(0xF0, 0xC0, 0x30), QColor(0xC0, 0x70, 0xE0), QColor(0xF0, 0x70, 0xA0)};
+
+void DrawCharacterFrame(QPainter& p, int frame) {
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor body = kCharacterColours[frame / 2];
+  p.setPen(QPen(body.darker(160), 2));
+  p.setBrush(body);
+  p.drawEllipse(QRectF(8, 12, 54, 52));
+  p.drawEllipse(QRectF(10, 4, 16, 18));  // ears
+  p.drawEllipse(QRectF(44, 4, 16, 18));
+  p.setBrush(Qt::white);
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(QRectF(20, 26, 12, 12));
+  p.drawEllipse(QRectF(38, 26, 12, 12));
+  p.setBrush(Qt::black);
+  if (frame % 2 == 0) {
+    p.drawEllipse(QRectF(24, 30, 5, 5));
+    p.drawEllipse(QRectF(42, 30, 5, 5));
+  } else {
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(QPointF(21, 32), QPointF(31, 32));
+    p.drawLine(QPointF(39, 32), QPointF(49, 32));
+  }
+  p.setPen(QPen(Qt::black, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(26, 38, 18, 12), 200 * 16, 140 * 16);
+}
+
+}  // namespace
+
 QImage DrawStartSplashPicture() {
   QImage img(QSize(569, 425), QImage::Format_RGB32);
   img.fill(QColor(255, 0, 255));
@@ -57,6 +91,20 @@ QImage DrawMainTitlePicture() {
   p.setFont(subtitle);
   p.drawText(QRect(470, 60, 300, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ドリルとテストの国"));
   return image;
+}
+
+QImage DrawSplashCharacterFrames() {
+  QImage frames(kSplashFrameSize * kSplashFrameCount, kSplashFrameSize, QImage::Format_ARGB32_Premultiplied);
+  frames.fill(Qt::transparent);
+  QPainter p(&frames);
+  for (int frame = 0; frame < kSplashFrameCount; ++frame) {
+    p.save();
+    p.translate(frame * kSplashFrameSize, 0);
+    p.setClipRect(0, 0, kSplashFrameSize, kSplashFrameSize);
+    DrawCharacterFrame(p, frame);
+    p.restore();
+  }
+  return frames;
 }
 
 }  // namespace pm

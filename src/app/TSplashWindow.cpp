@@ -22,44 +22,9 @@ bool quitRequested = false;
 
 constexpr QSize kStartSize(569, 425);
 constexpr QSize kClosingSize(553, 430);
-constexpr int kSplashFrameSize = 70;
 const QPoint kStartSlots[6] = {{155, 0}, {315, 0}, {5, 100}, {480, 100}, {5, 210}, {480, 210}};
 const QPoint kClosingSlots[6] = {{20, 160}, {105, 160}, {190, 160}, {275, 160}, {360, 160}, {445, 160}};
 const QColor kKeyColour(255, 0, 255);
-
-// The six characters' colours; frame 2k + 1 is frame 2k with its eyes closed.
-const QColor kCharacterColours[6] = {QColor(0xF0, 0x80, 0x40), QColor(0x40, 0xA0, 0xF0), QColor(0x60, 0xC0, 0x60),
-                                     QColor(0xF0, 0xC0, 0x30), QColor(0xC0, 0x70, 0xE0), QColor(0xF0, 0x70, 0xA0)};
-
-QImage CharacterFrame(int frame) {
-  QImage img(kSplashFrameSize, kSplashFrameSize, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QColor body = kCharacterColours[frame / 2];
-  p.setPen(QPen(body.darker(160), 2));
-  p.setBrush(body);
-  p.drawEllipse(QRectF(8, 12, 54, 52));
-  p.drawEllipse(QRectF(10, 4, 16, 18));  // ears
-  p.drawEllipse(QRectF(44, 4, 16, 18));
-  p.setBrush(Qt::white);
-  p.setPen(Qt::NoPen);
-  p.drawEllipse(QRectF(20, 26, 12, 12));
-  p.drawEllipse(QRectF(38, 26, 12, 12));
-  p.setBrush(Qt::black);
-  if (frame % 2 == 0) {
-    p.drawEllipse(QRectF(24, 30, 5, 5));
-    p.drawEllipse(QRectF(42, 30, 5, 5));
-  } else {
-    p.setPen(QPen(Qt::black, 2));
-    p.drawLine(QPointF(21, 32), QPointF(31, 32));
-    p.drawLine(QPointF(39, 32), QPointF(49, 32));
-  }
-  p.setPen(QPen(Qt::black, 2));
-  p.setBrush(Qt::NoBrush);
-  p.drawArc(QRectF(26, 38, 18, 12), 200 * 16, 140 * 16);
-  return img;
-}
 
 QImage ClosingPicture() {
   QImage img(kClosingSize, QImage::Format_RGB32);
@@ -79,30 +44,30 @@ QImage ClosingPicture() {
 
 }  // namespace
 
-std::vector<QRect> BitmapRuns(const QImage& image, int key) {
+std::vector<QRect> BitmapRuns(const QImage& picture, QRgb key) {
   std::vector<QRect> runs;
-  for (int y = 0; y < image.height(); ++y) {
-    const uchar* row = image.constScanLine(y);
+  const int width = picture.width();
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
     int x = 0;
-    while (x < image.width()) {
-      while (x < image.width() && row[x] == key) ++x;
-      if (x >= image.width()) break;
+    while (x < width) {
+      while (x < width && row[x] == key) ++x;
+      if (x >= width) break;
       const int start = x;
-      while (x < image.width() && row[x] != key) ++x;
+      while (x < width && row[x] != key) ++x;
       runs.emplace_back(QPoint(start, y), QSize(x - start, 1));
     }
   }
   return runs;
 }
 
-QRegion BitmapToRegion(const QImage& image, int key) {
+QRegion BitmapToRegion(const QImage& picture, QRgb key) {
+  // The runs are in the order and form a region is made of (rows from the
+  // top, left to right, one pixel high, never touching): they make it at
+  // once.
+  const std::vector<QRect> runs = BitmapRuns(picture, key);
   QRegion result;
-  std::vector<QRect> runs = BitmapRuns(image, key);
-  for (std::size_t i = 0; i < runs.size(); i += 100) {
-    QRegion batch;
-    batch.setRects(runs.data() + i, static_cast<int>(std::min<std::size_t>(100, runs.size() - i)));
-    result = i == 0 ? batch : result.united(batch);
-  }
+  if (!runs.empty()) result.setRects(runs.data(), static_cast<int>(runs.size()));
   return result;
 }
 
@@ -130,18 +95,18 @@ TSplashWindow::TSplashWindow(Kind kind, TestRunServices* shuffle)
     copy.drawImage(0, 0, ClosingPicture());
   }
   {
+    static const QImage frames = BuiltSplashCharacterFrames();
     QPainter p(&picture_);
     for (int j = 0; j < 6; ++j) {
       const int frame = 2 * order[j] + Random(2);
       const QPoint at = start ? kStartSlots[j] + QPoint(2, 4) : kClosingSlots[j] + QPoint(12, -4);
-      p.drawImage(at, CharacterFrame(frame));
+      p.drawImage(at, frames, QRect(frame * kSplashFrameSize, 0, kSplashFrameSize, kSplashFrameSize));
     }
   }
   setFixedSize(kStartSize);
-  // The shape: every pixel whose 8-bit palette index differs from that of
-  // the top-left pixel.
-  const QImage indexed = picture_.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-  setMask(BitmapToRegion(indexed, indexed.pixelIndex(0, 0)));
+  // The shape: every pixel whose colour differs from that of the top-left
+  // pixel (the key colour around the picture).
+  setMask(BitmapToRegion(picture_, picture_.pixel(0, 0)));
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     move(area.center() - QPoint(width() / 2, height() / 2));

@@ -12,12 +12,12 @@ namespace pm {
 
 class TestRunServices;
 
-// The window region of every pixel of an 8-bit picture whose palette index
-// differs from the key: one rectangle per run of such pixels in a row,
-// joined in batches of 100. Empty for a picture of key pixels only.
-QRegion BitmapToRegion(const QImage& indexed8, int keyIndex);
+// The window region of every pixel of a 32-bit picture whose colour differs
+// from the key: one rectangle per run of such pixels in a row. Empty for a
+// picture of key pixels only.
+QRegion BitmapToRegion(const QImage& picture, QRgb key);
 // The runs themselves, row by row from the top (right and bottom exclusive).
-std::vector<QRect> BitmapRuns(const QImage& indexed8, int keyIndex);
+std::vector<QRect> BitmapRuns(const QImage& picture, QRgb key);
 
 class TSplashWindow : public QWidget {
   Q_OBJECT

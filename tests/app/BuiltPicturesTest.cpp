@@ -25,6 +25,24 @@ TEST(BuiltPictures, TheStartSplashIsTheDrawnOne) {
   EXPECT_EQ(shown.copy(0, 290, 569, 135).convertToFormat(QImage::Format_RGB32), built.copy(0, 290, 569, 135));
 }
 
+TEST(BuiltPictures, TheSplashCharactersAreTheDrawnOnes) {
+  const QImage built = BuiltSplashCharacterFrames();
+  ASSERT_EQ(built.size(), QSize(kSplashFrameSize * kSplashFrameCount, kSplashFrameSize));
+  ASSERT_EQ(built.format(), QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(built, DrawSplashCharacterFrames());
+  // Each frame stands on a transparent ground (its corner) with an opaque
+  // body (its middle); the two frames of a character differ only in the eyes.
+  for (int frame = 0; frame < kSplashFrameCount; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(qAlpha(built.pixel(frame * kSplashFrameSize, kSplashFrameSize - 1)), 0);
+    EXPECT_EQ(qAlpha(built.pixel(frame * kSplashFrameSize + 35, 55)), 255);
+  }
+  const QImage open = built.copy(0, 0, kSplashFrameSize, kSplashFrameSize);
+  const QImage closed = built.copy(kSplashFrameSize, 0, kSplashFrameSize, kSplashFrameSize);
+  EXPECT_NE(open, closed);
+  EXPECT_EQ(open.copy(0, 40, 70, 30), closed.copy(0, 40, 70, 30));
+}
+
 TEST(BuiltPictures, TheMainTitleIsTheDrawnOne) {
   const QImage built = BuiltMainTitlePicture();
   ASSERT_EQ(built.size(), QSize(790, 130));

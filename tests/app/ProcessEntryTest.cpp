@@ -46,35 +46,48 @@ TEST(OneCopyGuard, SecondProgramExitsAtOnceWithStatusZero) {
   EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
-QImage Indexed(const std::vector<std::string>& rows) {
-  QImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), QImage::Format_Indexed8);
-  img.setColorCount(2);
-  img.setColor(0, qRgb(255, 0, 255));
-  img.setColor(1, qRgb(0, 0, 0));
+constexpr QRgb kKey = qRgb(255, 0, 255);
+constexpr QRgb kInk = qRgb(0, 0, 0);
+
+// A picture of key pixels ('.') and ink pixels ('#').
+QImage Picture(const std::vector<std::string>& rows) {
+  QImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), QImage::Format_RGB32);
   for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, rows[y][x] == '#' ? 1 : 0);
+    for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, rows[y][x] == '#' ? kInk : kKey);
   return img;
 }
 
-TEST(BitmapToRegion, RunsOfNonKeyPixels) {
-  const QImage img = Indexed({"..##..#", ".......", "###...#"});
-  EXPECT_EQ(BitmapRuns(img, 0),
-            (std::vector<QRect>{QRect(2, 0, 2, 1), QRect(6, 0, 1, 1), QRect(0, 2, 3, 1), QRect(6, 2, 1, 1)}));
-  // With the motif's own index as key, every pixel of it goes, wherever it lies.
-  EXPECT_EQ(BitmapToRegion(img, 1).rectCount(), BitmapToRegion(Indexed({"##..#..", "#######", "...###."}), 0).rectCount());
-  EXPECT_TRUE(BitmapToRegion(Indexed({"....", "...."}), 0).isEmpty());
+// The region of the pixels that are not `key`, pixel by pixel.
+QRegion PixelRegion(const QImage& img, QRgb key) {
+  QRegion region;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, y) != key) region += QRect(x, y, 1, 1);
+  return region;
 }
 
-TEST(BitmapToRegion, ManyBatchesMakeTheSameRegion) {
+TEST(BitmapToRegion, RunsOfNonKeyPixels) {
+  const QImage img = Picture({"..##..#", ".......", "###...#"});
+  EXPECT_EQ(BitmapRuns(img, kKey),
+            (std::vector<QRect>{QRect(2, 0, 2, 1), QRect(6, 0, 1, 1), QRect(0, 2, 3, 1), QRect(6, 2, 1, 1)}));
+  // With the motif's own colour as key, every pixel of it goes, wherever it lies.
+  EXPECT_TRUE((BitmapToRegion(img, kInk) ^ PixelRegion(img, kInk)).isEmpty());
+  EXPECT_TRUE(BitmapToRegion(Picture({"....", "...."}), kKey).isEmpty());
+}
+
+TEST(BitmapToRegion, TheRegionCoversExactlyTheNonKeyPixels) {
+  // Rows alike and rows apart, runs at both edges, a colour one step from the
+  // key (kept: only the key colour is cut away).
   std::vector<std::string> rows(30, std::string(41, '.'));
-  for (auto& row : rows)
-    for (std::size_t x = 0; x < row.size(); x += 2) row[x] = '#';  // 21 runs a row, 630 in all
-  const QImage img = Indexed(rows);
-  const auto runs = BitmapRuns(img, 0);
-  ASSERT_EQ(runs.size(), 630u);
-  QRegion single;
-  single.setRects(runs.data(), static_cast<int>(runs.size()));
-  EXPECT_EQ(BitmapToRegion(img, 0), single);
+  for (std::size_t y = 0; y < rows.size(); ++y)
+    for (std::size_t x = y % 3; x < rows[y].size(); x += 2 + y % 4) rows[y][x] = '#';
+  QImage img = Picture(rows);
+  img.setPixel(20, 29, qRgb(254, 0, 255));
+  const QRegion region = BitmapToRegion(img, kKey);
+  EXPECT_TRUE((region ^ PixelRegion(img, kKey)).isEmpty());
+  EXPECT_TRUE(region.contains(QPoint(20, 29)));
+  // Region operations on it behave.
+  EXPECT_TRUE((region.intersected(QRect(0, 0, 41, 1)) ^ PixelRegion(img.copy(0, 0, 41, 1), kKey)).isEmpty());
 }
 
 TEST(TSplashWindow, ShapedPictureAndF4Question) {

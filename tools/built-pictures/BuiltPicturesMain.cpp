@@ -12,8 +12,11 @@
 
 namespace {
 
+// RGB32 for an opaque picture; a picture with transparent parts keeps its
+// premultiplied alpha.
 void WritePicture(FILE* out, const char* name, const QImage& picture) {
-  const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+  const QImage img = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                       : QImage::Format_RGB32);
   std::vector<std::uint32_t> runs;
   for (int y = 0; y < img.height(); ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
@@ -52,5 +55,6 @@ int main(int argc, char** argv) {
   std::fprintf(out, "// Drawn by tools/built-pictures at build time.\n");
   WritePicture(out, "StartSplash", pm::DrawStartSplashPicture());
   WritePicture(out, "MainTitle", pm::DrawMainTitlePicture());
+  WritePicture(out, "SplashCharacterFrames", pm::DrawSplashCharacterFrames());
   return std::fclose(out) == 0 ? 0 : 1;
 }
