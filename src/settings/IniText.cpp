@@ -19,10 +19,19 @@ std::string_view TrimView(std::string_view s) {
   return s;
 }
 
+// A name as the file holds it, ready for comparing: trimmed of blanks and
+// case-folded.
+QString FoldedFileName(std::string_view cp932Name) {
+  return QString::fromStdString(Cp932ToUtf8(TrimView(cp932Name))).toCaseFolded();
+}
+
+// A name the program asks for, ready for comparing with FoldedFileName.
+QString FoldedAskedName(std::string_view utf8Name) {
+  return QString::fromUtf8(utf8Name.data(), static_cast<qsizetype>(utf8Name.size())).trimmed().toCaseFolded();
+}
+
 bool SameName(std::string_view cp932Name, std::string_view utf8Name) {
-  const QString a = QString::fromStdString(Cp932ToUtf8(TrimView(cp932Name)));
-  const QString b = QString::fromUtf8(utf8Name.data(), static_cast<qsizetype>(utf8Name.size())).trimmed();
-  return a.compare(b, Qt::CaseInsensitive) == 0;
+  return FoldedFileName(cp932Name) == FoldedAskedName(utf8Name);
 }
 
 // The name of a section header line, or nothing for any other line.
@@ -69,23 +78,32 @@ std::string_view CutSjis(std::string_view s, std::size_t max) {
 
 }  // namespace
 
+IniText::Line IniText::MakeLine(std::string bytes, std::string end) {
+  Line line{std::move(bytes), std::move(end)};
+  if (const auto header = HeaderName(line.bytes)) {
+    line.kind = Kind::Header;
+    line.name = FoldedFileName(*header);
+  } else if (const std::size_t eq = EqualsAt(line.bytes); eq != npos) {
+    line.kind = Kind::Key;
+    line.name = FoldedFileName(std::string_view(line.bytes).substr(0, eq));
+  }
+  return line;
+}
+
 IniText IniText::FromBytes(std::string_view cp932) {
   IniText ini;
   std::size_t pos = 0;
   while (pos < cp932.size()) {
     std::size_t nl = cp932.find('\n', pos);
-    Line line;
     if (nl == npos) {
-      line.bytes = std::string(cp932.substr(pos));
+      ini.lines_.push_back(MakeLine(std::string(cp932.substr(pos)), std::string()));
       pos = cp932.size();
     } else {
       std::size_t end = nl;
       if (end > pos && cp932[end - 1] == '\r') --end;
-      line.bytes = std::string(cp932.substr(pos, end - pos));
-      line.end = std::string(cp932.substr(end, nl + 1 - end));
+      ini.lines_.push_back(MakeLine(std::string(cp932.substr(pos, end - pos)), std::string(cp932.substr(end, nl + 1 - end))));
       pos = nl + 1;
     }
-    ini.lines_.push_back(std::move(line));
   }
   return ini;
 }
@@ -97,26 +115,23 @@ std::string IniText::ToBytes() const {
 }
 
 std::size_t IniText::FindSection(std::string_view section) const {
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    auto name = HeaderName(lines_[i].bytes);
-    if (name && SameName(*name, section)) return i;
-  }
+  const QString asked = FoldedAskedName(section);
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].kind == Kind::Header && lines_[i].name == asked) return i;
   return npos;
 }
 
 std::size_t IniText::SectionEnd(std::size_t header) const {
   std::size_t i = header + 1;
-  while (i < lines_.size() && !HeaderName(lines_[i].bytes)) ++i;
+  while (i < lines_.size() && lines_[i].kind != Kind::Header) ++i;
   return i;
 }
 
 std::size_t IniText::FindKey(std::size_t header, std::string_view key) const {
+  const QString asked = FoldedAskedName(key);
   const std::size_t end = SectionEnd(header);
-  for (std::size_t i = header + 1; i < end; ++i) {
-    std::string_view b = lines_[i].bytes;
-    std::size_t eq = EqualsAt(b);
-    if (eq != npos && SameName(b.substr(0, eq), key)) return i;
-  }
+  for (std::size_t i = header + 1; i < end; ++i)
+    if (lines_[i].kind == Kind::Key && lines_[i].name == asked) return i;
   return npos;
 }
 
@@ -166,13 +181,14 @@ void IniText::WriteString(std::string_view section, std::string_view key, std::s
   std::size_t header = FindSection(section);
   if (header == npos) {
     if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = "\r\n";
-    lines_.push_back({"[" + Utf8ToCp932(ini::Trim(section)) + "]", "\r\n"});
-    lines_.push_back({keyBytes + "=" + valueBytes, "\r\n"});
+    lines_.push_back(MakeLine("[" + Utf8ToCp932(ini::Trim(section)) + "]", "\r\n"));
+    lines_.push_back(MakeLine(keyBytes + "=" + valueBytes, "\r\n"));
     return;
   }
   std::size_t i = FindKey(header, key);
   if (i != npos) {
-    // Keep the key as it is written in the file; replace only the value.
+    // Keep the key as it is written in the file; replace only the value (the
+    // line's name stays).
     std::string& b = lines_[i].bytes;
     b = b.substr(0, EqualsAt(b) + 1) + valueBytes;
     return;
@@ -181,7 +197,7 @@ void IniText::WriteString(std::string_view section, std::string_view key, std::s
   std::size_t at = SectionEnd(header);
   while (at > header + 1 && TrimView(lines_[at - 1].bytes).empty()) --at;
   if (lines_[at - 1].end.empty()) lines_[at - 1].end = "\r\n";
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{keyBytes + "=" + valueBytes, "\r\n"});
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), MakeLine(keyBytes + "=" + valueBytes, "\r\n"));
 }
 
 bool IniText::DeleteKey(std::string_view section, std::string_view key) {

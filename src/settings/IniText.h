@@ -10,6 +10,7 @@
 //
 // No copy of the text is ever put into a file but the settings file itself
 // (the text holds edit passwords, the participation code and a mail address).
+#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,10 +48,16 @@ class IniText {
   bool EraseSection(std::string_view section);
 
  private:
+  enum class Kind { Other, Header, Key };
   struct Line {
     std::string bytes;  // the line without its end
     std::string end;    // "\r\n", "\n" or "" for a last line without an end
+    // A section header's or key line's name, trimmed and case-folded once,
+    // so that look-ups compare it without converting the line again.
+    Kind kind = Kind::Other;
+    QString name;
   };
+  static Line MakeLine(std::string bytes, std::string end);
   // Index of the header line of the section, or npos.
   std::size_t FindSection(std::string_view section) const;
   // Index one past the last line of the section that starts at header.

@@ -52,6 +52,24 @@ TEST(IniText, WritesInPlaceAtSectionEndAndNewSectionLeavingOtherLinesIdentical) 
   EXPECT_FALSE(ini.DeleteKey("その他", "参加コード"));
 }
 
+TEST(IniText, ReadsFollowWritesAndDeletes) {
+  IniText ini = Parse("[Ａｂｃ]\r\nＫｅｙ=1\r\n[b]\r\nk=2\r\n");
+  // Full-width letters compare without regard to case too.
+  EXPECT_EQ(ini.Value("ａＢＣ", "ｋＥＹ"), "1");
+  ini.WriteString("ａｂｃ", "ＫＥＹ", "3");  // the line it names, rewritten
+  ini.WriteString("ａｂｃ", "new", "4");   // a line added to the section
+  ini.WriteString("c", "x", "5");         // a section added
+  EXPECT_EQ(ini.Value("Ａｂｃ", "ｋｅｙ"), "3");
+  EXPECT_EQ(ini.Value("Ａｂｃ", "NEW"), "4");
+  EXPECT_EQ(ini.Value("b", "k"), "2");
+  EXPECT_EQ(ini.Value("C", "X"), "5");
+  EXPECT_TRUE(ini.DeleteKey("ＡＢＣ", "new"));
+  EXPECT_FALSE(ini.Value("Ａｂｃ", "new"));
+  EXPECT_TRUE(ini.EraseSection("B"));
+  EXPECT_FALSE(ini.Value("b", "k"));
+  EXPECT_EQ(ini.Value("ａｂｃ", "ｋｅｙ"), "3");
+}
+
 TEST(IniText, WriteToEmptyTextAndToTextWithoutFinalLineEnd) {
   IniText empty;
   empty.WriteString("a", "k", "1");
