@@ -34,6 +34,17 @@ QString MainFontName(const SettingsValues& s) {
   return s.MainFontName.empty() ? QStringLiteral("ＭＳ Ｐゴシック") : QString::fromStdString(s.MainFontName);
 }
 
+// A picture of an image list whose transparent colour is white.
+QImage WhiteMadeTransparent(const QImage& picture) {
+  QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x)
+      if ((row[x] & 0xFFFFFF) == 0xFFFFFF) row[x] = 0;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<QImage> MakeCharacterFrames(const QImage& picture, const QImage& fallback,
@@ -50,14 +61,7 @@ std::vector<QImage> MakeCharacterFrames(const QImage& picture, const QImage& fal
   for (int i = 0; i < 6; ++i) {
     const int k = list[static_cast<std::size_t>(i)];
     for (int f : {2 * k, 2 * k + 1}) {
-      QImage frame = source.copy(f * kFrameSize, 0, kFrameSize, kFrameSize).convertToFormat(QImage::Format_ARGB32);
-      // White is the transparent colour.
-      for (int y = 0; y < frame.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(frame.scanLine(y));
-        for (int x = 0; x < frame.width(); ++x)
-          if ((row[x] & 0xFFFFFF) == 0xFFFFFF) row[x] = 0;
-      }
-      frames.push_back(frame);
+      frames.push_back(WhiteMadeTransparent(source.copy(f * kFrameSize, 0, kFrameSize, kFrameSize)));
     }
   }
   return frames;
@@ -150,7 +154,8 @@ void ApplySettingsToScreen(TMainScreen& screen) {
   screen.imlAnime = MakeCharacterFrames(character, BuiltinPicture("MAIN_CHARA"), randomBelow);
   const QImage items = LoadPictureOrResource(s.ItemPicture, "MAIN_FRUIT");
   screen.imlFruit.clear();
-  for (int i = 0; i < 22 && (i + 1) * 30 <= items.width(); ++i) screen.imlFruit.push_back(items.copy(i * 30, 0, 30, 30));
+  for (int i = 0; i < 22 && (i + 1) * 30 <= items.width(); ++i)
+    screen.imlFruit.push_back(WhiteMadeTransparent(items.copy(i * 30, 0, 30, 30)));
   if (!screen.imlAnime.empty()) {
     screen.imAnime0->setPixmap(QPixmap::fromImage(screen.imlAnime[0]));
     screen.imAnime1->setPixmap(QPixmap::fromImage(screen.imlAnime[screen.imlAnime.size() > 2 ? 2 : 0]));

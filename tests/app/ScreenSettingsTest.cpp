@@ -98,6 +98,11 @@ TEST(ScreenSettings, OverrideFilesReplaceTheBuiltInPictures) {
   EXPECT_EQ(f.screen->StretchedBackground().size(), f.screen->Image1->size());
   EXPECT_EQ(f.screen->imlAnime.size(), 12u);
   EXPECT_EQ(f.screen->imlFruit.size(), 22u);
+  // Both image lists take white as their transparent colour: the corners of
+  // an item and of a character frame let through what they are drawn on.
+  EXPECT_EQ(qAlpha(f.screen->imlFruit[0].pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(f.screen->imlFruit[0].pixel(15, 17)), 255);
+  EXPECT_EQ(qAlpha(f.screen->imlAnime[0].pixel(0, 0)), 0);
   EXPECT_EQ(f.screen->BannerStep, 3);
 
   // Without the files the built-in title and a plain background.
@@ -138,6 +143,18 @@ TEST(ScreenSettings, StretchedBackgroundFollowsThePictureAndTheView) {
   EXPECT_EQ(s.Image1->height(), before.height() + 40);
   EXPECT_EQ(s.StretchedBackground().size(), s.Image1->size());
   EXPECT_EQ(s.StretchedBackground().pixel(3, s.Image1->height() - 1), qRgb(255, 0, 0));
+
+  // A picture of two colours (the one-colour pictures above are filled, this
+  // one is smoothed): each half keeps its colour at the view's size.
+  QImage halves(40, 30, QImage::Format_RGB32);
+  halves.fill(Qt::red);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 20; x < 40; ++x) halves.setPixel(x, y, qRgb(0, 0, 255));
+  s.imHaikei = halves;
+  const QImage& smoothed = s.StretchedBackground();
+  EXPECT_EQ(smoothed.size(), s.Image1->size());
+  EXPECT_EQ(smoothed.pixel(2, smoothed.height() / 2), qRgb(255, 0, 0));
+  EXPECT_EQ(smoothed.pixel(smoothed.width() - 3, smoothed.height() / 2), qRgb(0, 0, 255));
 
   // No picture, nothing.
   s.imHaikei = QImage();
