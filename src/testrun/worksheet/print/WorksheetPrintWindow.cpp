@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -197,15 +196,7 @@ void WorksheetPrintWindow::btSetUpClick() {
   const QString name = MyComboBox1->currentText();
   QtPrintTarget target(name);
   target.ApplySetup(setups_[name]);
-  bool accepted = false;
-  if (printDialog) {
-    accepted = printDialog(target.Printer());
-  } else {
-    QPrintDialog dialog(&target.Printer(), this);
-    dialog.setWindowTitle(QStringLiteral("プリンタ設定"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    accepted = dialog.exec() == QDialog::Accepted;
-  }
+  const bool accepted = printDialog ? printDialog(target) : target.RunSetupDialog(this);
   // The paper and resolution chosen there hold for the preview and the
   // printing on that printer until the window closes.
   if (accepted) {

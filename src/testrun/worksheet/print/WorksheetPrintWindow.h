@@ -16,7 +16,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -67,7 +66,7 @@ class WorksheetPrintWindow : public QDialog {
   std::function<std::string()> pdfFileName;         // asked when printing to a PDF file
   std::function<void(PrintPreviewWindow&)> previewShown;  // tests: instead of exec()
   // The printer's own dialog of btSetUp; tests answer it (true: OK).
-  std::function<bool(QPrinter&)> printDialog;
+  std::function<bool(QtPrintTarget&)> printDialog;
   // <F1> and the key releases that go on to the main window.
   std::function<void()> ShowHelp;
   std::function<void(QKeyEvent*)> MainKeyUp;
