@@ -2,7 +2,9 @@
 // before the print window opens.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <memory>
@@ -42,6 +44,26 @@ struct PrintFixture {
   std::unique_ptr<MainWindow> form;
   std::unique_ptr<QWidget> print;
 };
+
+// True when a file whose name holds `part` is mapped into the process.
+bool Mapped(const char* part) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
+}
+
+// First in the file, so that a run of the whole file in one process has not
+// printed anything yet. The window is made as at the start (with the blank
+// player's settings); Qt's print support comes with the first printer list.
+TEST(PrintButton, ThePrintSupportIsLoadedOnlyAtTheFirstPrinterList) {
+  PrintFixture f(true);
+  auto* print = static_cast<WorksheetPrintWindow*>(f.print.get());
+  EXPECT_FALSE(Mapped("libpelmora-print-device"));
+  EXPECT_FALSE(Mapped("libQt6PrintSupport"));
+  print->show();
+  EXPECT_TRUE(Mapped("libpelmora-print-device"));
+  EXPECT_TRUE(Mapped("libQt6PrintSupport"));
+  EXPECT_EQ(print->MyComboBox1->currentText(), DefaultPrinterName());
+}
 
 TEST(PrintButton, AClientMayPrintOnlyWhenTheSettingAllows) {
   struct Case {

@@ -9,7 +9,6 @@
 //   `answer_pages=`; the pages as OUTDIR/001.png …
 #include <QDir>
 #include <QPageSize>
-#include <QPrinter>
 #include <cstdio>
 
 #include "Command.h"
@@ -127,7 +126,7 @@ int RunPrint(pmdev::Args& args) {
   Prepare(args, context.converted);
   const pm::PrintOptions o = ReadOptions(args);
   pm::QtPrintTarget target(QString::fromUtf8(pm::kPdfPrinterName), QString::fromStdString(args.at(1)));
-  if (args.has("dpi")) target.Printer().setResolution(pmdev::IntArgument(args.get("dpi"), "--dpi"));
+  if (args.has("dpi")) target.SetResolution(pmdev::IntArgument(args.get("dpi"), "--dpi"));
   pm::WorksheetSource source;
   source.testPath = args.at(0);
   // The boxes go to standard error, as everywhere in this tool.

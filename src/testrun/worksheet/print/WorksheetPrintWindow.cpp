@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -188,24 +187,15 @@ WorksheetPrintWindow::WorksheetPrintWindow(QWidget* owner) : QDialog(owner) {
   connect(btOK, &QPushButton::clicked, this, &WorksheetPrintWindow::btOKClick);
   connect(btCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
   connect(btSetUp, &QPushButton::clicked, this, &WorksheetPrintWindow::btSetUpClick);
-  RefreshPrinters();
 }
 
 void WorksheetPrintWindow::btSetUpClick() {
   // The print dialog of the printer chosen in the list; the list is read
   // again afterwards.
-  const QString name = MyComboBox1->currentText();
+  const QString name = ChosenPrinter();
   QtPrintTarget target(name);
   target.ApplySetup(setups_[name]);
-  bool accepted = false;
-  if (printDialog) {
-    accepted = printDialog(target.Printer());
-  } else {
-    QPrintDialog dialog(&target.Printer(), this);
-    dialog.setWindowTitle(QStringLiteral("プリンタ設定"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    accepted = dialog.exec() == QDialog::Accepted;
-  }
+  const bool accepted = printDialog ? printDialog(target) : target.RunSetupDialog(this);
   // The paper and resolution chosen there hold for the preview and the
   // printing on that printer until the window closes.
   if (accepted) {
@@ -247,11 +237,17 @@ void WorksheetPrintWindow::UpdateRandomMaximum() {
 }
 
 void WorksheetPrintWindow::RefreshPrinters() {
-  const QString current = MyComboBox1->currentText();
+  const QString current = printersRead_ ? MyComboBox1->currentText() : wantedPrinter_;
+  printersRead_ = true;
   MyComboBox1->clear();
   for (const QString& name : PrinterNames()) MyComboBox1->addItem(name);
   const int at = MyComboBox1->findText(current.isEmpty() ? DefaultPrinterName() : current);
   MyComboBox1->setCurrentIndex(at >= 0 ? at : std::max(0, MyComboBox1->findText(DefaultPrinterName())));
+}
+
+QString WorksheetPrintWindow::ChosenPrinter() {
+  if (!printersRead_) RefreshPrinters();
+  return MyComboBox1->currentText();
 }
 
 void WorksheetPrintWindow::LoadPrintSettings(const std::string& name) {
@@ -271,9 +267,17 @@ void WorksheetPrintWindow::LoadPrintSettings(const std::string& name) {
   udParamB->setValue(s.maxHeight);
   udParamC->setValue(s.percent);
   cbNumbering->setChecked(s.numbering);
+  // The window's making loads the blank player's settings: until the list
+  // is first read (which loads the print device), the player's printer
+  // waits for it, where a gone printer gives way to the default one too.
+  const QString printer = QString::fromStdString(s.printer);
+  if (!printersRead_) {
+    wantedPrinter_ = printer;
+    return;
+  }
   RefreshPrinters();
   // A printer that is gone gives way to the default printer.
-  const int at = MyComboBox1->findText(QString::fromStdString(s.printer));
+  const int at = MyComboBox1->findText(printer);
   MyComboBox1->setCurrentIndex(at >= 0 ? at : std::max(0, MyComboBox1->findText(DefaultPrinterName())));
 }
 
@@ -293,7 +297,7 @@ void WorksheetPrintWindow::SavePrintSettings(const std::string& name) {
   s.maxHeight = udParamB->value();
   s.percent = udParamC->value();
   s.numbering = cbNumbering->isChecked();
-  s.printer = MyComboBox1->currentText().toStdString();
+  s.printer = ChosenPrinter().toStdString();
   pm::SavePrintSettings(settingsFile, name, s, true);
 }
 
@@ -335,8 +339,9 @@ void WorksheetPrintWindow::btPreviewClick() {
   }
   if (!context) return;
   busy_ = true;
-  QtPrintTarget target(MyComboBox1->currentText());
-  target.ApplySetup(SetupOf(MyComboBox1->currentText()));
+  const QString printer = ChosenPrinter();
+  QtPrintTarget target(printer);
+  target.ApplySetup(SetupOf(printer));
   MakePrintPages(Options(), target.Page(), source, *context, pages_, items_);
   PrintPreviewWindow preview(pages_, items_, this);
   if (previewShown)
@@ -355,7 +360,7 @@ void WorksheetPrintWindow::btOKClick() {
     return;
   }
   if (!context) return;
-  const QString printer = MyComboBox1->currentText();
+  const QString printer = ChosenPrinter();
   QString pdf;
   if (printer == QString::fromUtf8(kPdfPrinterName)) {
     pdf = pdfFileName ? QString::fromStdString(pdfFileName()) : QString();

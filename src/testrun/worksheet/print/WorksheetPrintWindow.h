@@ -16,7 +16,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -67,7 +66,7 @@ class WorksheetPrintWindow : public QDialog {
   std::function<std::string()> pdfFileName;         // asked when printing to a PDF file
   std::function<void(PrintPreviewWindow&)> previewShown;  // tests: instead of exec()
   // The printer's own dialog of btSetUp; tests answer it (true: OK).
-  std::function<bool(QPrinter&)> printDialog;
+  std::function<bool(QtPrintTarget&)> printDialog;
   // <F1> and the key releases that go on to the main window.
   std::function<void()> ShowHelp;
   std::function<void(QKeyEvent*)> MainKeyUp;
@@ -84,7 +83,13 @@ class WorksheetPrintWindow : public QDialog {
   void btOKClick();
   bool Busy() const { return busy_; }
   void SetBusy(bool busy) { busy_ = busy; }
+  // Reads the printer list again, keeping the chosen printer where it is
+  // still there, else the default one. The list is read at every showing
+  // and at the first need of the chosen printer, never before: reading it
+  // loads the print device.
   void RefreshPrinters();
+  // The printer chosen in the list (the list read first if it has not been).
+  QString ChosenPrinter();
   void btSetUpClick();
   // The set-up chosen for that printer, invalid when none was.
   PrinterSetup SetupOf(const QString& printerName) const;
@@ -100,6 +105,9 @@ class WorksheetPrintWindow : public QDialog {
   PageImages pages_;
   std::vector<std::string> items_;
   std::map<QString, PrinterSetup> setups_;
+  bool printersRead_ = false;
+  // A player's printer loaded before the list was first read, chosen then.
+  QString wantedPrinter_;
   bool busy_ = false;
   bool resultSet_ = false;
 };

@@ -2,95 +2,122 @@
 
 #include <QFileInfo>
 #include <QPageLayout>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPagedPaintDevice>
 
 #include "foundation/platform/Messages.h"
+#include "testrun/worksheet/print/PrintDevice.h"
 
 namespace pm {
+namespace {
+
+constexpr int kPdfResolution = 300;
+
+// The PDF file's page: the whole sheet of A4 paper.
+QPageLayout PdfLayout() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                     QPageLayout::Millimeter);
+}
+
+}  // namespace
 
 std::vector<QString> PrinterNames() {
   std::vector<QString> names;
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name);
+  if (PrintDevice* device = LoadedPrintDevice()) names = device->InstalledPrinterNames();
   names.push_back(QString::fromUtf8(kPdfPrinterName));
   return names;
 }
 
 QString DefaultPrinterName() {
-  const QString name = QPrinterInfo::defaultPrinterName();
+  PrintDevice* device = LoadedPrintDevice();
+  const QString name = device ? device->DefaultPrinterName() : QString();
   return name.isEmpty() ? QString::fromUtf8(kPdfPrinterName) : name;
 }
 
-QtPrintTarget::QtPrintTarget(const QString& printerName, const QString& pdfPath)
-    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+QtPrintTarget::QtPrintTarget(const QString& printerName, const QString& pdfPath) {
+  if (PrintDevice* device = LoadedPrintDevice()) printer_ = device->MakePrinter();
   pdf_ = printerName == QString::fromUtf8(kPdfPrinterName) || printerName.isEmpty();
+  if (!printer_) return;
   if (pdf_) {
     // The whole sheet of A4 paper is printable.
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(pdfPath);
-    printer_->setResolution(300);
-    printer_->setPageSize(QPageSize(QPageSize::A4));
-    printer_->setFullPage(true);
-    printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer_->SetPdfFile(pdfPath);
+    printer_->SetResolution(kPdfResolution);
+    printer_->PaintDevice().setPageSize(QPageSize(QPageSize::A4));
+    printer_->SetFullPage(true);
+    printer_->PaintDevice().setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   } else {
     // The printer's own paper; the painter's origin is the corner of the
     // area it can print.
-    printer_->setPrinterName(printerName);
-    printer_->setFullPage(false);
+    printer_->SetPrinterName(printerName);
+    printer_->SetFullPage(false);
   }
 }
 
 void QtPrintTarget::ApplySetup(const PrinterSetup& setup) {
-  if (!setup.valid) return;
-  printer_->setPageLayout(setup.layout);
-  if (setup.resolution > 0) printer_->setResolution(setup.resolution);
+  if (!setup.valid || !printer_) return;
+  printer_->PaintDevice().setPageLayout(setup.layout);
+  if (setup.resolution > 0) printer_->SetResolution(setup.resolution);
   if (pdf_) {
-    printer_->setFullPage(true);
-    printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer_->SetFullPage(true);
+    printer_->PaintDevice().setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   }
 }
 
 PrinterSetup QtPrintTarget::Setup() const {
   PrinterSetup setup;
+  if (!printer_) return setup;
   setup.valid = true;
-  setup.layout = printer_->pageLayout();
-  setup.resolution = printer_->resolution();
+  setup.layout = printer_->PaintDevice().pageLayout();
+  setup.resolution = printer_->Resolution();
   return setup;
+}
+
+void QtPrintTarget::SetResolution(int dpi) {
+  if (printer_) printer_->SetResolution(dpi);
+}
+
+bool QtPrintTarget::RunSetupDialog(QWidget* owner) {
+  return printer_ && printer_->RunSetupDialog(owner, QStringLiteral("プリンタ設定"));
 }
 
 QtPrintTarget::~QtPrintTarget() {
   if (painter_ && painter_->isActive()) painter_->end();
 }
 
+QPageLayout QtPrintTarget::Layout() const { return printer_ ? printer_->PaintDevice().pageLayout() : PdfLayout(); }
+
 PrinterPage QtPrintTarget::Page() const {
   PrinterPage page;
-  const int dpi = printer_->resolution();
+  const int dpi = printer_ ? printer_->Resolution() : kPdfResolution;
   page.dpiX = page.dpiY = dpi;
   // The printable area of the paper (the whole paper for a PDF file), and
   // where it begins on the paper.
-  const QRect paint = printer_->pageLayout().paintRectPixels(dpi);
+  const QRect paint = Layout().paintRectPixels(dpi);
   page.pageDots = paint.size();
   page.physicalOffset = paint.topLeft();
   page.scalePercent = 100;
   return page;
 }
 
-bool QtPrintTarget::SupportsCopies() const { return !pdf_ && printer_->supportsMultipleCopies(); }
+bool QtPrintTarget::SupportsCopies() const { return !pdf_ && printer_ && printer_->SupportsMultipleCopies(); }
 
-int QtPrintTarget::CopyCount() const { return printer_->copyCount(); }
+int QtPrintTarget::CopyCount() const { return printer_ ? printer_->CopyCount() : 1; }
 
-void QtPrintTarget::SetCopyCount(int copies) { printer_->setCopyCount(copies); }
-
-bool QtPrintTarget::BeginDocument(const QString& title) {
-  // The PDF file takes every document of the job, one after the other.
-  if (pdf_ && painter_ && painter_->isActive()) return printer_->newPage();
-  printer_->setDocName(title);
-  painter_ = std::make_unique<QPainter>();
-  ++documents_;
-  return painter_->begin(printer_.get());
+void QtPrintTarget::SetCopyCount(int copies) {
+  if (printer_) printer_->SetCopyCount(copies);
 }
 
-bool QtPrintTarget::NewPage() { return printer_->newPage(); }
+bool QtPrintTarget::BeginDocument(const QString& title) {
+  // Without the print device nothing can be printed.
+  if (!printer_) return false;
+  // The PDF file takes every document of the job, one after the other.
+  if (pdf_ && painter_ && painter_->isActive()) return printer_->PaintDevice().newPage();
+  printer_->SetDocName(title);
+  painter_ = std::make_unique<QPainter>();
+  ++documents_;
+  return painter_->begin(&printer_->PaintDevice());
+}
+
+bool QtPrintTarget::NewPage() { return printer_ && printer_->PaintDevice().newPage(); }
 
 bool QtPrintTarget::EndDocument() {
   if (pdf_) return true;  // the file is closed at the end of the job
@@ -98,7 +125,7 @@ bool QtPrintTarget::EndDocument() {
 }
 
 void QtPrintTarget::Abort() {
-  printer_->abort();
+  if (printer_) printer_->Abort();
   if (painter_ && painter_->isActive()) painter_->end();
 }
 

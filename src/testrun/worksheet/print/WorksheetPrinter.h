@@ -1,8 +1,9 @@
 #pragma once
 // The printer layer of worksheet printing, and PrintTest.
 //
-// The installed printers come from QPrinterInfo; a PDF file is always among
-// them (kPdfPrinterName). A print job is a series of documents (each sheet,
+// The installed printers come from the print device (PrintDevice.h, Qt's
+// print support in a module loaded at the first use); a PDF file is always
+// among them (kPdfPrinterName). A print job is a series of documents (each sheet,
 // and each copy where the printer cannot count copies itself); on the PDF
 // printer the whole job goes into one file, document after document.
 #include <QPageLayout>
@@ -14,9 +15,11 @@
 
 #include "testrun/worksheet/WorksheetPages.h"
 
-class QPrinter;
+class QWidget;
 
 namespace pm {
+
+class PrintDevicePrinter;
 
 inline constexpr const char* kPdfPrinterName = "PDFファイル";
 
@@ -53,15 +56,18 @@ struct PrinterSetup {
 
 // A Qt printer: an installed printer by name, or the PDF file `pdfPath` (A4,
 // the whole sheet printable). Pages are drawn at the printer's resolution
-// from the corner of its printable area.
+// from the corner of its printable area. Without the print device no
+// document can begin (the page is then the PDF file's).
 class QtPrintTarget : public PrintTarget {
  public:
   QtPrintTarget(const QString& printerName, const QString& pdfPath = {});
   ~QtPrintTarget() override;
-  QPrinter& Printer() { return *printer_; }
   bool IsPdf() const { return pdf_; }
   void ApplySetup(const PrinterSetup& setup);
   PrinterSetup Setup() const;
+  void SetResolution(int dpi);
+  // Qt's print dialog on this printer ("プリンタ設定"); true when accepted.
+  bool RunSetupDialog(QWidget* owner);
 
   PrinterPage Page() const override;
   bool SupportsCopies() const override;
@@ -75,7 +81,8 @@ class QtPrintTarget : public PrintTarget {
   bool FinishJob() override;
 
  private:
-  std::unique_ptr<QPrinter> printer_;
+  QPageLayout Layout() const;
+  std::unique_ptr<PrintDevicePrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   bool pdf_ = false;
   int documents_ = 0;

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -225,7 +224,7 @@ class PrintedSheets : public ::testing::Test {
     seed = startSeed;
     const QString pdf = files.dir.filePath(QStringLiteral("sheets%1.pdf").arg(dpi));
     QtPrintTarget target(QString::fromUtf8(kPdfPrinterName), pdf);
-    target.Printer().setResolution(dpi);
+    target.SetResolution(dpi);
     const unsigned start = seed;
     std::vector<std::string> items;
     built = MakePrintPages(options, target.Page(), source, context, preview, items);

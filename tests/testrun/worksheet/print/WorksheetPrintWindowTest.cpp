@@ -98,7 +98,7 @@ TEST(WorksheetPrintWindow, APlayersSettingsComeBackAndAGonePrinterGivesTheDefaul
   EXPECT_EQ(w.udTest->value(), 2);
   EXPECT_EQ(w.udAns->value(), 1);
   EXPECT_EQ(w.udFontSize->value(), 18);
-  EXPECT_EQ(w.MyComboBox1->currentText(), DefaultPrinterName());
+  EXPECT_EQ(w.ChosenPrinter(), DefaultPrinterName());
   w.LoadPrintSettings("はなこ");  // no line: the defaults
   EXPECT_EQ(w.udTest->value(), 0);
   EXPECT_TRUE(w.cbUnderLine->isChecked());
