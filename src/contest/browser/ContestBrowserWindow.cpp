@@ -5,9 +5,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -18,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "foundation/net/NetDevice.h"
 #include "foundation/services/WebPages.h"
 #include "foundation/text/Cp932.h"
 
@@ -159,7 +157,8 @@ QString PageTitleOf(const QString& html) {
   return doc.toPlainText().simplified();
 }
 
-PageView::PageView(QNetworkAccessManager* net, QWidget* parent) : QTextBrowser(parent), net_(net) {
+PageView::PageView(std::function<NetPageFetcher&()> fetcher, QWidget* parent)
+    : QTextBrowser(parent), fetcher_(std::move(fetcher)) {
   setOpenLinks(false);
   setOpenExternalLinks(false);
 }
@@ -171,17 +170,16 @@ QVariant PageView::loadResource(int type, const QUrl& name) {
   if (const auto it = pictures_.find(url); it != pictures_.end()) return it->second;
   if (std::find(asked_.begin(), asked_.end(), url) != asked_.end()) return {};
   asked_.push_back(url);
-  QNetworkReply* reply = net_->get(QNetworkRequest(url));
-  connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-    reply->deleteLater();
+  NetPageFetch* fetch = fetcher_().Get(url, {}, this);
+  fetch->OnFinished = [this, url](const NetPage& page) {
     if (std::find(asked_.begin(), asked_.end(), url) == asked_.end()) return;  // another page by now
     QImage image;
-    if (reply->error() == QNetworkReply::NoError && image.loadFromData(reply->readAll())) {
+    if (page.ok && image.loadFromData(page.body)) {
       pictures_[url] = image;
       // Laid out again with the picture in place.
       document()->markContentsDirty(0, document()->characterCount());
     }
-  });
+  };
   return {};
 }
 
@@ -194,8 +192,6 @@ ContestBrowserWindow::ContestBrowserWindow(QWidget* mainWindow) : QDialog(mainWi
   setObjectName(QStringLiteral("FormBrowser"));
   setWindowTitle(QString::fromUtf8(kDefaultCaption));
   setSizeGripEnabled(true);
-  net_ = new QNetworkAccessManager(this);
-  net_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -262,7 +258,7 @@ ContestBrowserWindow::ContestBrowserWindow(QWidget* mainWindow) : QDialog(mainWi
   sbGoHome = speed("sbGoHome", "ホーム", "ホーム", Glyph::Home);
   bar->addStretch(1);
 
-  WebBrowser1 = new PageView(net_, this);
+  WebBrowser1 = new PageView([this]() -> NetPageFetcher& { return Fetcher(); }, this);
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
   connect(WebBrowser1, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { LinkClicked(link); });
 
@@ -295,10 +291,12 @@ ContestBrowserWindow::ContestBrowserWindow(QWidget* mainWindow) : QDialog(mainWi
 }
 
 ContestBrowserWindow::~ContestBrowserWindow() {
-  if (reply_) {
-    reply_->disconnect(this);
-    reply_->abort();
-  }
+  if (reply_) reply_->Abort();
+}
+
+NetPageFetcher& ContestBrowserWindow::Fetcher() {
+  if (!fetcher_) fetcher_ = LoadedNetDevice().MakePageFetcher(this);
+  return *fetcher_;
 }
 
 QUrl ContestBrowserWindow::StartUrl() const { return BuildWebPageUrl(StartAddress, H, IdText); }
@@ -338,11 +336,9 @@ void ContestBrowserWindow::GoHome() { Navigate(StartUrl()); }
 
 void ContestBrowserWindow::Stop() {
   if (!reply_) return;
-  QNetworkReply* reply = reply_;
+  NetPageFetch* reply = reply_;
   reply_ = nullptr;
-  reply->disconnect(this);
-  reply->abort();
-  reply->deleteLater();
+  reply->Abort();
   UpdateCommands();
 }
 
@@ -353,26 +349,22 @@ void ContestBrowserWindow::Load(const QUrl& url) {
     ShowFailure(url, QStringLiteral("http または https のアドレスだけを開くことができます。"));
     return;
   }
-  QNetworkRequest request(url);
-  request.setRawHeader("Accept-Language", "ja");
-  reply_ = net_->get(request);
-  QNetworkReply* reply = reply_;
-  connect(reply, &QNetworkReply::finished, this, [this, reply] { Finished(reply); });
+  NetPageFetch* reply = Fetcher().Get(url, "ja", this);
+  reply_ = reply;
+  reply->OnFinished = [this, reply](const NetPage& page) { Finished(reply, page); };
   UpdateCommands();
 }
 
-void ContestBrowserWindow::Finished(QNetworkReply* reply) {
-  reply->deleteLater();
+void ContestBrowserWindow::Finished(NetPageFetch* reply, const NetPage& page) {
+  // The fetch frees itself.
   if (reply != reply_) return;
   reply_ = nullptr;
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  const QUrl finalUrl = reply->url();
-  if (reply->error() != QNetworkReply::NoError && status == 0) {
-    ShowFailure(current_, reply->errorString());
+  const QUrl finalUrl = page.url;
+  if (!page.ok && page.httpStatus == 0) {
+    ShowFailure(current_, page.errorText);
     return;
   }
-  const QString html = DecodePageText(
-      reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString().toLatin1());
+  const QString html = DecodePageText(page.body, page.contentType.toLatin1());
   if (finalUrl != current_ && index_ >= 0) history_[static_cast<std::size_t>(index_)] = finalUrl;
   current_ = finalUrl;
   pageTitle_ = PageTitleOf(html);
@@ -380,7 +372,7 @@ void ContestBrowserWindow::Finished(QNetworkReply* reply) {
   // The base for relative links and pictures, without loading anything.
   WebBrowser1->document()->setBaseUrl(current_);
   WebBrowser1->document()->setMetaInformation(QTextDocument::DocumentUrl, current_.toString());
-  const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+  const QString type = page.contentType;
   if (type.isEmpty() || type.contains(QLatin1String("html"), Qt::CaseInsensitive))
     WebBrowser1->setHtml(html);
   else

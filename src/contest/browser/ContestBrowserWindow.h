@@ -3,11 +3,10 @@
 // web service open when the setting "使用するブラウザ" asks for it. Pages
 // are fetched with plain HTTP GET (http and https only) and shown as rich
 // text; links open inside the window, with back, forward, stop, refresh,
-// home and five font sizes.
+// home and five font sizes. The network device (foundation/net/NetDevice.h)
+// is loaded at the first page fetched, not when the window is made.
 #include <QDialog>
 #include <QImage>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
 #include <functional>
@@ -19,24 +18,28 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QMenuBar;
-class QNetworkAccessManager;
 class QToolButton;
 class QWidget;
 
 namespace pm {
+
+class NetPageFetch;
+class NetPageFetcher;
+struct NetPage;
 
 // The page area: rich text whose pictures are fetched from the page's
 // site as they are needed and shown once they have arrived.
 class PageView : public QTextBrowser {
   Q_OBJECT
  public:
-  PageView(QNetworkAccessManager* net, QWidget* parent);
+  // `fetcher` gives the window's page fetcher when a picture is fetched.
+  PageView(std::function<NetPageFetcher&()> fetcher, QWidget* parent);
   QVariant loadResource(int type, const QUrl& name) override;
   // Forgets the pictures of the last page.
   void ClearPictures();
 
  private:
-  QNetworkAccessManager* net_;
+  std::function<NetPageFetcher&()> fetcher_;
   std::map<QUrl, QImage> pictures_;
   std::vector<QUrl> asked_;
 };
@@ -108,15 +111,17 @@ class ContestBrowserWindow : public QDialog {
 
  private:
   void Load(const QUrl& url);
-  void Finished(QNetworkReply* reply);
+  void Finished(NetPageFetch* fetch, const NetPage& page);
+  // The fetcher, made at the first fetch.
+  NetPageFetcher& Fetcher();
   void ShowFailure(const QUrl& url, const QString& reason);
   void Completed();
   void UpdateCommands();
   void ApplyZoom();
   void LinkClicked(const QUrl& link);
 
-  QNetworkAccessManager* net_ = nullptr;
-  QPointer<QNetworkReply> reply_;
+  NetPageFetcher* fetcher_ = nullptr;
+  NetPageFetch* reply_ = nullptr;  // the page being fetched
   std::vector<QUrl> history_;
   int index_ = -1;
   QUrl current_;

@@ -9,40 +9,39 @@ TKIpFinder::~TKIpFinder() { Cancel(); }
 void TKIpFinder::Find(const std::string& name) {
   Cancel();
   busy_ = true;
-  const QString host = QString::fromStdString(name);
-  QHostAddress dotted;
-  if (dotted.setAddress(host) && dotted.protocol() == QAbstractSocket::IPv4Protocol) {
+  NetDevice& device = LoadedNetDevice();
+  if (std::string dotted = device.DottedIPv4(name); !dotted.empty()) {
     busy_ = false;
-    found_ = dotted;
+    found_ = std::move(dotted);
     if (OnFind) OnFind(found_);
     return;
   }
-  lookupId_ = QHostInfo::lookupHost(host, this, &TKIpFinder::HostFound);
+  lookupId_ = device.LookUp(name, this, [this](const NetLookUpAnswer& answer) { HostFound(answer); });
 }
 
 void TKIpFinder::Cancel() {
   if (!busy_) return;
   busy_ = false;
-  if (lookupId_ >= 0) QHostInfo::abortHostLookup(lookupId_);
+  if (lookupId_ >= 0) LoadedNetDevice().AbortLookUp(lookupId_);
   lookupId_ = -1;
 }
 
-void TKIpFinder::HostFound(const QHostInfo& info) {
+void TKIpFinder::HostFound(const NetLookUpAnswer& answer) {
   // An answer to a look-up that was cancelled or replaced is not ours any more.
-  if (!busy_ || info.lookupId() != lookupId_) return;
+  if (!busy_ || answer.id != lookupId_) return;
   busy_ = false;
   lookupId_ = -1;
-  if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-    const int code = info.error() == QHostInfo::NoError ? wsa::kHostNotFound : WinSockCodeOf(info.error());
+  if (answer.error != NetLookUpError::None || answer.addresses.empty()) {
+    const int code = answer.error == NetLookUpError::None ? wsa::kHostNotFound : WinSockCodeOf(answer.error);
     if (OnError) OnError(TKWinSockError(code));
     return;
   }
   // The program speaks IPv4 to its service; take the first IPv4 address when
   // the name has one.
-  found_ = info.addresses().first();
-  for (const auto& address : info.addresses()) {
-    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-      found_ = address;
+  found_ = answer.addresses.front().text;
+  for (const auto& address : answer.addresses) {
+    if (address.ipv4) {
+      found_ = address.text;
       break;
     }
   }

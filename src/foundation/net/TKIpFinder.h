@@ -1,13 +1,13 @@
 #pragma once
 // Asynchronous host look-up of the TCP client. A dotted IPv4 address is
 // "found" at once; any other name is looked up by the system resolver and the
-// answer arrives through the event loop.
-#include <QHostAddress>
-#include <QHostInfo>
+// answer arrives through the event loop. A look-up loads the network device
+// (NetDevice.h); making a finder does not.
 #include <QObject>
 #include <functional>
 #include <string>
 
+#include "foundation/net/NetDevice.h"
 #include "foundation/net/TKWinSockError.h"
 
 namespace pm {
@@ -23,17 +23,17 @@ class TKIpFinder : public QObject {
   // Forgets a pending look-up; its answer will not be reported.
   void Cancel();
   bool Busy() const { return busy_; }
-  // The address found last; null (no address) until then.
-  const QHostAddress& Found() const { return found_; }
+  // The address found last; empty (no address) until then.
+  const std::string& Found() const { return found_; }
 
-  std::function<void(const QHostAddress&)> OnFind;
+  std::function<void(const std::string&)> OnFind;
   std::function<void(const TKError&)> OnError;
 
  private:
-  void HostFound(const QHostInfo& info);
+  void HostFound(const NetLookUpAnswer& answer);
   int lookupId_ = -1;
   bool busy_ = false;
-  QHostAddress found_;
+  std::string found_;
 };
 
 }  // namespace pm

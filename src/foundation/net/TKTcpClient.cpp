@@ -1,7 +1,5 @@
 #include "foundation/net/TKTcpClient.h"
 
-#include <sys/socket.h>
-
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMetaObject>
@@ -12,16 +10,16 @@ namespace {
 
 // Data goes to the socket in pieces so that SentBytes follows what the
 // system has really taken, not what is merely buffered in Qt.
-constexpr qint64 kWriteChunk = 64 * 1024;
-constexpr qint64 kWriteHighWater = 256 * 1024;
-constexpr qint64 kReadChunk = 8192;
+constexpr std::int64_t kWriteChunk = 64 * 1024;
+constexpr std::int64_t kWriteHighWater = 256 * 1024;
+constexpr std::int64_t kReadChunk = 8192;
 // How long Close may let the event loop run for a pending graceful close.
 constexpr int kGracefulCloseWaitMs = 5000;
 
 }  // namespace
 
 TKTcpClient::TKTcpClient(QObject* parent) : QObject(parent) {
-  finder_.OnFind = [this](const QHostAddress& address) {
+  finder_.OnFind = [this](const std::string& address) {
     address_ = address;
     if (active_) Connect();
   };
@@ -50,7 +48,7 @@ TKTcpClient::~TKTcpClient() {
 void TKTcpClient::SetServerName(const std::string& name) {
   if (name == serverName_) return;
   serverName_ = name;
-  address_ = QHostAddress();
+  address_.clear();
   finder_.Find(name);
 }
 
@@ -88,7 +86,7 @@ void TKTcpClient::Open() {
 
 void TKTcpClient::Connect() {
   if (!active_ || socket_) return;
-  if (address_.isNull()) {
+  if (address_.empty()) {
     // An earlier look-up of this name failed: ask again; its answer connects.
     if (!serverName_.empty()) {
       finder_.Find(serverName_);
@@ -102,29 +100,33 @@ void TKTcpClient::Connect() {
   connected_ = false;
   gracefulClose_ = false;
   hardClose_ = false;
-  auto* socket = new QTcpSocket(this);
+  NetSocket* socket = LoadedNetDevice().MakeSocket(this);
+  if (!socket) {
+    // Only the network device finds addresses, so it is there by now; should
+    // it not be, the connect fails as on a machine without network.
+    const auto generation = generation_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+          if (generation == generation_ && active_) SocketError(NetSocketError::Network);
+        },
+        Qt::QueuedConnection);
+    return;
+  }
   socket_ = socket;
-  connect(socket, &QTcpSocket::connected, this, &TKTcpClient::DoConnect);
-  connect(socket, &QTcpSocket::readyRead, this, &TKTcpClient::DoRead);
-  connect(socket, &QTcpSocket::bytesWritten, this, &TKTcpClient::BytesWritten);
-  connect(socket, &QTcpSocket::disconnected, this, &TKTcpClient::DoClose);
-  connect(socket, &QTcpSocket::errorOccurred, this, &TKTcpClient::SocketError);
-  socket->connectToHost(address_, port_);
+  socket->OnConnected = [this] { DoConnect(); };
+  socket->OnReadyRead = [this] { DoRead(); };
+  socket->OnBytesWritten = [this](std::int64_t bytes) { BytesWritten(bytes); };
+  socket->OnDisconnected = [this] { DoClose(); };
+  socket->OnError = [this](NetSocketError error) { SocketError(error); };
+  socket->ConnectTo(address_, port_);
 }
 
 void TKTcpClient::DropSocket(bool hard) {
   ++generation_;
-  QTcpSocket* socket = socket_.data();
+  NetSocket* socket = socket_;
   socket_ = nullptr;
-  if (!socket) return;
-  socket->disconnect(this);
-  if (hard && socket->socketDescriptor() >= 0) {
-    // A zero linger time makes the close a reset.
-    linger option{1, 0};
-    ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &option, sizeof option);
-  }
-  socket->abort();
-  socket->deleteLater();
+  if (socket) socket->Release(hard);
 }
 
 void TKTcpClient::Close() {
@@ -174,9 +176,9 @@ void TKTcpClient::SendString(std::string_view text) {
 
 std::int64_t TKTcpClient::Receive(char* buffer, std::int64_t size) {
   if (!socket_ || size <= 0) return 0;
-  const qint64 got = socket_->read(buffer, size);
+  const std::int64_t got = socket_->Read(buffer, size);
   if (got < 0) {
-    DoError(WinSockCodeOf(socket_->error()));
+    DoError(WinSockCodeOf(socket_->Error()));
     return 0;
   }
   receivedBytes_ += got;
@@ -252,20 +254,20 @@ void TKTcpClient::DoRead() {
 
 void TKTcpClient::DoWrite() {
   if (!connected_ || !socket_) return;
-  while (!queue_.empty() && socket_->bytesToWrite() < kWriteHighWater) {
+  while (!queue_.empty() && socket_->BytesToWrite() < kWriteHighWater) {
     QueueEntry& entry = queue_.front();
-    const qint64 count =
-        std::min<qint64>(kWriteChunk, static_cast<qint64>(entry.bytes.size() - entry.position));
-    const qint64 written = socket_->write(entry.bytes.data() + entry.position, count);
+    const std::int64_t count =
+        std::min<std::int64_t>(kWriteChunk, static_cast<std::int64_t>(entry.bytes.size() - entry.position));
+    const std::int64_t written = socket_->Write(entry.bytes.data() + entry.position, count);
     if (written < 0) {
-      DoError(WinSockCodeOf(socket_->error()));
+      DoError(WinSockCodeOf(socket_->Error()));
       return;
     }
     if (written == 0) return;
     entry.position += static_cast<std::size_t>(written);
     if (entry.position >= entry.bytes.size()) queue_.pop_front();
   }
-  if (!queue_.empty() || socket_->bytesToWrite() > 0) return;
+  if (!queue_.empty() || socket_->BytesToWrite() > 0) return;
   if (gracefulClose_) {
     Close();
     return;
@@ -276,7 +278,7 @@ void TKTcpClient::DoWrite() {
   }
 }
 
-void TKTcpClient::BytesWritten(qint64 bytes) {
+void TKTcpClient::BytesWritten(std::int64_t bytes) {
   sentBytes_ += bytes;
   RestartIdleTimer();
   DoWrite();
@@ -285,7 +287,7 @@ void TKTcpClient::BytesWritten(qint64 bytes) {
 void TKTcpClient::DoClose() {
   if (!socket_) return;
   // Data that arrived with the close is still ours to read.
-  if (socket_->bytesAvailable() > 0) {
+  if (socket_->BytesAvailable() > 0) {
     const auto generation = generation_;
     DoRead();
     if (generation != generation_) return;
@@ -295,9 +297,9 @@ void TKTcpClient::DoClose() {
   if (OnDisconnect) OnDisconnect();
 }
 
-void TKTcpClient::SocketError(QAbstractSocket::SocketError error) {
+void TKTcpClient::SocketError(NetSocketError error) {
   // The peer's orderly close is a disconnect, not an error.
-  if (error == QAbstractSocket::RemoteHostClosedError) return;
+  if (error == NetSocketError::RemoteHostClosed) return;
   if (!connected_) connectTimer_.stop();
   DoError(WinSockCodeOf(error));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // TKTcpClient: the asynchronous TCP client that every web window talks to the
-// web service through. It runs on the user-interface thread over QTcpSocket:
+// web service through. It runs on the user-interface thread over a socket of
+// the network device (NetDevice.h), which is loaded at the first look-up or
+// connect, not when a client is made:
 // setting ServerName starts the host look-up, Open connects, SendString and
 // SendBuffer queue data that goes out as the socket accepts it, and received
 // data collects in a buffer. Connect, data ready, send queue empty,
@@ -12,10 +14,7 @@
 // keep an exchange from hanging for ever: the connect time-out (host look-up
 // and connect, 20 s by default) and an optional idle time-out (no byte sent
 // or received while connected); both report WSAETIMEDOUT (10060).
-#include <QHostAddress>
 #include <QObject>
-#include <QPointer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <cstdint>
 #include <deque>
@@ -99,8 +98,8 @@ class TKTcpClient : public QObject {
   void DoWrite();
   void DoClose();
   void DoError(int code);
-  void SocketError(QAbstractSocket::SocketError error);
-  void BytesWritten(qint64 bytes);
+  void SocketError(NetSocketError error);
+  void BytesWritten(std::int64_t bytes);
   void PostWrite();
   void PostRead();
   void ConnectTimedOut();
@@ -112,8 +111,8 @@ class TKTcpClient : public QObject {
   bool active_ = false;
   TKTcpRecvMode recvMode_ = TKTcpRecvMode::ktrmBinary;
   TKIpFinder finder_;
-  QHostAddress address_;  // null: no address found yet
-  QPointer<QTcpSocket> socket_;
+  std::string address_;  // empty: no address found yet
+  NetSocket* socket_ = nullptr;  // a child of the client
   bool connected_ = false;
   bool gracefulClose_ = false;
   bool hardClose_ = false;

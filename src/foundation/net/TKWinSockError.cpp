@@ -82,50 +82,52 @@ std::string WinSockErrorText(int code) {
   return "エラーコード: " + std::to_string(code);
 }
 
-int WinSockCodeOf(QAbstractSocket::SocketError error) {
+int WinSockCodeOf(NetSocketError error) {
   switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
+    case NetSocketError::ConnectionRefused:
       return wsa::kConnRefused;
-    case QAbstractSocket::RemoteHostClosedError:
+    case NetSocketError::RemoteHostClosed:
       return wsa::kConnReset;
-    case QAbstractSocket::HostNotFoundError:
+    case NetSocketError::HostNotFound:
       return wsa::kHostNotFound;
-    case QAbstractSocket::SocketAccessError:
+    case NetSocketError::SocketAccess:
       return 10013;
-    case QAbstractSocket::SocketResourceError:
+    case NetSocketError::SocketResource:
       return 10055;
-    case QAbstractSocket::SocketTimeoutError:
+    case NetSocketError::SocketTimeout:
       return wsa::kTimedOut;
-    case QAbstractSocket::DatagramTooLargeError:
+    case NetSocketError::DatagramTooLarge:
       return 10040;
-    case QAbstractSocket::NetworkError:
+    case NetSocketError::Network:
       return wsa::kNetUnreach;
-    case QAbstractSocket::AddressInUseError:
+    case NetSocketError::AddressInUse:
       return 10048;
-    case QAbstractSocket::SocketAddressNotAvailableError:
+    case NetSocketError::SocketAddressNotAvailable:
       return wsa::kAddrNotAvail;
-    case QAbstractSocket::UnsupportedSocketOperationError:
+    case NetSocketError::UnsupportedSocketOperation:
       return 10045;
-    case QAbstractSocket::UnfinishedSocketOperationError:
+    case NetSocketError::UnfinishedSocketOperation:
       return 10036;
-    case QAbstractSocket::TemporaryError:
+    case NetSocketError::Temporary:
       return 10035;
-    case QAbstractSocket::OperationError:
+    case NetSocketError::Operation:
       return wsa::kInvalid;
-    default:
-      return wsa::kConnAborted;
+    case NetSocketError::Other:
+      break;
   }
+  return wsa::kConnAborted;
 }
 
-int WinSockCodeOf(QHostInfo::HostInfoError error) {
+int WinSockCodeOf(NetLookUpError error) {
   switch (error) {
-    case QHostInfo::NoError:
+    case NetLookUpError::None:
       return 0;
-    case QHostInfo::HostNotFound:
+    case NetLookUpError::HostNotFound:
       return wsa::kHostNotFound;
-    default:
-      return wsa::kTryAgain;
+    case NetLookUpError::Other:
+      break;
   }
+  return wsa::kTryAgain;
 }
 
 std::string WinSockErrorName(const std::string& message) { return GetField(' ', message, 0); }

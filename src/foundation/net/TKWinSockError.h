@@ -3,9 +3,9 @@
 // layer the program was first written for (WSAE... numbers) and its text from
 // a fixed table: the symbol of the code, a blank, and a Japanese explanation.
 // The web windows show the symbol in "TCPエラー：%s" and the rest as advice.
-#include <QAbstractSocket>
-#include <QHostInfo>
 #include <string>
+
+#include "foundation/net/NetDevice.h"
 
 namespace pm {
 
@@ -41,9 +41,9 @@ class TKWinSockError : public TKError {
   explicit TKWinSockError(int code) : TKError(code, WinSockErrorText(code)) {}
 };
 
-// The code that stands for a failure of Qt's socket or host look-up.
-int WinSockCodeOf(QAbstractSocket::SocketError error);
-int WinSockCodeOf(QHostInfo::HostInfoError error);
+// The code that stands for a failure of a socket or of a host look-up.
+int WinSockCodeOf(NetSocketError error);
+int WinSockCodeOf(NetLookUpError error);
 
 // The two halves the web windows show: the symbol ("WSAECONNREFUSED") and the
 // explanation (the text after the first blank, up to a second blank if there

@@ -2,12 +2,65 @@
 
 #include "foundation/services/SystemFacts.h"
 
-#include <QHostAddress>
+#include <arpa/inet.h>
+
 #include <QString>
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 namespace pm {
+namespace {
+
+// One part of an IPv4 address as the network library reads it: blanks
+// before it are skipped, an optional "+", then decimal, octal after a
+// leading 0 or hexadecimal after 0x. Moves `p` past it.
+bool ReadAddressPart(const char*& p, std::uint64_t& value) {
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  if (*p == '+') ++p;
+  int base = 10;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && std::isxdigit(static_cast<unsigned char>(p[2]))) {
+    base = 16;
+    p += 2;
+  } else if (p[0] == '0') {
+    base = 8;
+  }
+  const char* start = p;
+  value = 0;
+  for (;; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    int digit;
+    if (std::isdigit(c))
+      digit = c - '0';
+    else if (std::isxdigit(c))
+      digit = std::tolower(c) - 'a' + 10;
+    else
+      break;
+    if (digit >= base) break;
+    value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+    if (value > 0xffffffffu) return false;
+  }
+  return p != start;
+}
+
+// An IPv4 address in the forms the network library takes: a.b.c.d, a.b.c
+// (c: 16 bits), a.b (b: 24 bits) or one 32-bit number.
+bool ParseIPv4(const std::string& text, std::uint32_t& address) {
+  address = 0;
+  const char* p = text.c_str();
+  for (int dots = 0;; ++dots) {
+    std::uint64_t part = 0;
+    if (!ReadAddressPart(p, part)) return false;
+    const int bits = (*p == '.' || dots == 3) ? 8 : dots == 2 ? 16 : dots == 1 ? 24 : 32;
+    if (bits < 32 && part >> bits) return false;
+    address = bits == 32 ? static_cast<std::uint32_t>(part) : (address << bits) | static_cast<std::uint32_t>(part);
+    if (dots == 3 || *p == '\0') return *p == '\0';
+    if (*p != '.') return false;
+    ++p;
+  }
+}
+
+}  // namespace
 
 ServiceEndpoint ServiceEndpointFromHostPort(const std::string& hostPort) {
   ServiceEndpoint endpoint;
@@ -67,8 +120,22 @@ bool IsLoopbackHost(const std::string& host) {
   std::string h = host;
   std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return std::tolower(c); });
   if (h == "localhost" || h.ends_with(".localhost")) return true;
-  QHostAddress address;
-  return address.setAddress(QString::fromStdString(h)) && address.isLoopback();
+  // An address: blanks around it are dropped and runs of blanks inside it
+  // count as one, as the network library reads addresses.
+  const std::string text = QString::fromStdString(h).simplified().toStdString();
+  if (text.empty()) return false;
+  if (text.find(':') != std::string::npos) {
+    // IPv6, with or without a scope after '%': ::1 and the IPv4-mapped
+    // loopback addresses (::ffff:127.x.x.x).
+    const std::string bare = text.substr(0, text.rfind('%'));
+    in6_addr six{};
+    if (inet_pton(AF_INET6, bare.c_str(), &six) == 1) {
+      if (IN6_IS_ADDR_LOOPBACK(&six)) return true;
+      return IN6_IS_ADDR_V4MAPPED(&six) && six.s6_addr[12] == 127;
+    }
+  }
+  std::uint32_t address = 0;
+  return ParseIPv4(text, address) && address >> 24 == 127;
 }
 
 bool IsServiceOnline(const std::string& homePage) {
