@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   }
   QGuiApplication app(argc, argv);
   // The title is set in the program's font names, found as the program finds them.
-  pm::RegisterFontSubstitutions();
+  pm::SetUpProgramFonts();
   FILE* out = std::fopen(argv[1], "w");
   if (!out) {
     std::perror(argv[1]);

@@ -617,7 +617,7 @@ int RunDrive(pmdev::Args& args) {
   static char* argv[] = {name, nullptr};
   pm::PelmoraApplication app(argc, argv);
   screen.Release();
-  pm::RegisterFontSubstitutions();
+  pm::SetUpProgramFonts();
 
   // The steps are read by a thread of their own and handed to the loop.
   auto driver = std::make_unique<StepDriver>();

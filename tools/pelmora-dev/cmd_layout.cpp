@@ -841,7 +841,7 @@ int RunLayout(const pmdev::Args& args) {
   static char name[] = "pelmora-dev";
   char* qtArgv[] = {name, nullptr};
   QApplication app(qtArgc, qtArgv);
-  pm::RegisterFontSubstitutions();
+  pm::SetUpProgramFonts();
   pm::LoadJapaneseTranslations();
 
   if (targets.size() == 1) {

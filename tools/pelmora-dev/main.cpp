@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     if (name == "shot") screen.Use(1280, 800);
     app = std::make_unique<QApplication>(qtArgc, argv);
     screen.Release();
-    pm::RegisterFontSubstitutions();
+    pm::SetUpProgramFonts();
     pm::LoadJapaneseTranslations();
   } else if (command.app == AppKind::Core) {
     app = std::make_unique<QCoreApplication>(qtArgc, argv);

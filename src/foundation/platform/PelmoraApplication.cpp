@@ -7,12 +7,14 @@
 #include <QTranslator>
 #include <exception>
 
+#include <fontconfig/fontconfig.h>
+
 #include "foundation/platform/Messages.h"
 
 namespace pm {
 
 PelmoraApplication::PelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  RegisterFontSubstitutions();
+  SetUpProgramFonts();
   LoadJapaneseTranslations();
 }
 
@@ -27,7 +29,29 @@ bool PelmoraApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
-void RegisterFontSubstitutions() {
+namespace {
+
+// Text is drawn from the faces' outlines as designed, without hinting. The
+// widths the windows lay out by are the designed ones in either case, so
+// nothing moves; but a hinted glyph is run through the face's hinting program
+// when it is first drawn, and the first paint of the main window, all of its
+// Japanese text new, spent a good part of its time there.
+void DrawTextUnhinted() {
+  static bool added = false;
+  if (added) return;
+  static const char kRule[] =
+      "<?xml version=\"1.0\"?><fontconfig><match target=\"font\">"
+      "<edit name=\"hinting\" mode=\"assign\"><bool>false</bool></edit>"
+      "<edit name=\"hintstyle\" mode=\"assign\"><const>hintnone</const></edit>"
+      "</match></fontconfig>";
+  added = FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kRule), FcFalse) ==
+          FcTrue;
+}
+
+}  // namespace
+
+void SetUpProgramFonts() {
+  DrawTextUnhinted();
   const QStringList gothic = {"IPAGothic", "IPAゴシック", "Noto Sans CJK JP", "Noto Sans JP"};
   const QStringList pgothic = {"IPAPGothic", "IPA Pゴシック", "Noto Sans CJK JP", "Noto Sans JP"};
   const QStringList mincho = {"IPAMincho", "IPA明朝", "Noto Serif CJK JP", "Noto Sans CJK JP"};

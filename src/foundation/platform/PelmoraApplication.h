@@ -11,9 +11,10 @@ class PelmoraApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Maps the font names that settings and layouts use ("ＭＳ ゴシック", "ＭＳ 明朝", ...)
-// onto the installed Japanese fonts.
-void RegisterFontSubstitutions();
+// The program's fonts, set up before the first text is measured: the font
+// names that settings and layouts use ("ＭＳ ゴシック", "ＭＳ 明朝", ...) are
+// mapped onto the installed Japanese fonts, and text is drawn unhinted.
+void SetUpProgramFonts();
 
 // Japanese as the default locale, and the toolkit's own Japanese translation
 // (qtbase_ja from the system's Qt translations folder) installed, so that file,
