@@ -1,47 +1,23 @@
-#include <dlfcn.h>
-
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <cstdio>
 #include <set>
 
 #include "foundation/net/NetDevice.h"
+#include "foundation/platform/DeviceModule.h"
 
 namespace pm {
 namespace {
 
-constexpr char kModuleName[] = "libpelmora-net-device.so";
-
-// The module beside the program (the program folder). The tests and tools
-// of a build folder take it where the build puts it; a program outside the
-// build folder never looks there, so that nothing else that may come to
-// stand at that path is loaded.
-void* OpenModule() {
-  const QString own = QCoreApplication::applicationDirPath();
-  QStringList folders{own};
-#ifdef PELMORA_NET_DEVICE_DIR
-  const QString built = QStringLiteral(PELMORA_NET_DEVICE_DIR);
-  const QString buildFolder = QFileInfo(built).absolutePath() + QLatin1Char('/');
-  if ((own + QLatin1Char('/')).startsWith(buildFolder)) folders << built;
-#endif
-  for (const QString& folder : folders) {
-    const QString path = folder + QLatin1Char('/') + QLatin1String(kModuleName);
-    if (!QFileInfo(path).isFile()) continue;
-    if (void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) return handle;
-    std::fprintf(stderr, "pelmora: the network module could not be loaded: %s\n", dlerror());
-  }
-  return nullptr;
-}
-
 NetDevice* Load() {
-  void* handle = OpenModule();
-  if (!handle) return nullptr;
+#ifdef PELMORA_NET_DEVICE_DIR
+  const char* built = PELMORA_NET_DEVICE_DIR;
+#else
+  const char* built = nullptr;
+#endif
   using Entry = NetDevice* (*)();
-  auto entry = reinterpret_cast<Entry>(dlsym(handle, "PelmoraNetDevice"));
+  auto entry = reinterpret_cast<Entry>(DeviceModuleEntry("libpelmora-net-device.so", built, "PelmoraNetDevice", "network"));
   return entry ? entry() : nullptr;
 }
 
