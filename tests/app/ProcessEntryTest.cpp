@@ -46,14 +46,14 @@ TEST(OneCopyGuard, SecondProgramExitsAtOnceWithStatusZero) {
   EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
-constexpr QRgb kKey = qRgb(255, 0, 255);
-constexpr QRgb kInk = qRgb(0, 0, 0);
+constexpr QRgb kKeyColour = qRgb(255, 0, 255);
+constexpr QRgb kInkColour = qRgb(0, 0, 0);
 
 // A picture of key pixels ('.') and ink pixels ('#').
 QImage Picture(const std::vector<std::string>& rows) {
   QImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), QImage::Format_RGB32);
   for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, rows[y][x] == '#' ? kInk : kKey);
+    for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, rows[y][x] == '#' ? kInkColour : kKeyColour);
   return img;
 }
 
@@ -68,11 +68,11 @@ QRegion PixelRegion(const QImage& img, QRgb key) {
 
 TEST(BitmapToRegion, RunsOfNonKeyPixels) {
   const QImage img = Picture({"..##..#", ".......", "###...#"});
-  EXPECT_EQ(BitmapRuns(img, kKey),
+  EXPECT_EQ(BitmapRuns(img, kKeyColour),
             (std::vector<QRect>{QRect(2, 0, 2, 1), QRect(6, 0, 1, 1), QRect(0, 2, 3, 1), QRect(6, 2, 1, 1)}));
   // With the motif's own colour as key, every pixel of it goes, wherever it lies.
-  EXPECT_TRUE((BitmapToRegion(img, kInk) ^ PixelRegion(img, kInk)).isEmpty());
-  EXPECT_TRUE(BitmapToRegion(Picture({"....", "...."}), kKey).isEmpty());
+  EXPECT_TRUE((BitmapToRegion(img, kInkColour) ^ PixelRegion(img, kInkColour)).isEmpty());
+  EXPECT_TRUE(BitmapToRegion(Picture({"....", "...."}), kKeyColour).isEmpty());
 }
 
 TEST(BitmapToRegion, TheRegionCoversExactlyTheNonKeyPixels) {
@@ -83,11 +83,11 @@ TEST(BitmapToRegion, TheRegionCoversExactlyTheNonKeyPixels) {
     for (std::size_t x = y % 3; x < rows[y].size(); x += 2 + y % 4) rows[y][x] = '#';
   QImage img = Picture(rows);
   img.setPixel(20, 29, qRgb(254, 0, 255));
-  const QRegion region = BitmapToRegion(img, kKey);
-  EXPECT_TRUE((region ^ PixelRegion(img, kKey)).isEmpty());
+  const QRegion region = BitmapToRegion(img, kKeyColour);
+  EXPECT_TRUE((region ^ PixelRegion(img, kKeyColour)).isEmpty());
   EXPECT_TRUE(region.contains(QPoint(20, 29)));
   // Region operations on it behave.
-  EXPECT_TRUE((region.intersected(QRect(0, 0, 41, 1)) ^ PixelRegion(img.copy(0, 0, 41, 1), kKey)).isEmpty());
+  EXPECT_TRUE((region.intersected(QRect(0, 0, 41, 1)) ^ PixelRegion(img.copy(0, 0, 41, 1), kKeyColour)).isEmpty());
 }
 
 TEST(TSplashWindow, ShapedPictureAndF4Question) {
