@@ -17,6 +17,8 @@
 #include "settings/SettingsFile.h"
 #include "testrun/worksheet/print/WorksheetPrintWindow.h"
 
+#include "support/TestSupport.h"
+
 namespace pm {
 namespace {
 
@@ -45,11 +47,7 @@ struct PrintFixture {
   std::unique_ptr<QWidget> print;
 };
 
-// True when a file whose name holds `part` is mapped into the process.
-bool Mapped(const char* part) {
-  QFile maps(QStringLiteral("/proc/self/maps"));
-  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
-}
+using test::LibraryLoaded;
 
 // First in the file, so that a run of the whole file in one process has not
 // printed anything yet. The window is made as at the start (with the blank
@@ -57,11 +55,11 @@ bool Mapped(const char* part) {
 TEST(PrintButton, ThePrintSupportIsLoadedOnlyAtTheFirstPrinterList) {
   PrintFixture f(true);
   auto* print = static_cast<WorksheetPrintWindow*>(f.print.get());
-  EXPECT_FALSE(Mapped("libpelmora-print-device"));
-  EXPECT_FALSE(Mapped("libQt6PrintSupport"));
+  EXPECT_FALSE(LibraryLoaded("libpelmora-print-device"));
+  EXPECT_FALSE(LibraryLoaded("libQt6PrintSupport"));
   print->show();
-  EXPECT_TRUE(Mapped("libpelmora-print-device"));
-  EXPECT_TRUE(Mapped("libQt6PrintSupport"));
+  EXPECT_TRUE(LibraryLoaded("libpelmora-print-device"));
+  EXPECT_TRUE(LibraryLoaded("libQt6PrintSupport"));
   EXPECT_EQ(print->MyComboBox1->currentText(), DefaultPrinterName());
 }
 

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include <link.h>
+
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -31,6 +33,21 @@ std::string MakeWave(int milliseconds) {
   auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
   return "RIFF" + u32(36 + data.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(1000) +
          u32(1000) + u16(1) + u16(8) + "data" + u32(data.size()) + data;
+}
+
+bool LibraryLoaded(const std::string& part) {
+  struct Search {
+    std::string part;
+    bool found = false;
+  } search{part};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* s = static_cast<Search*>(data);
+        if (info->dlpi_name && std::string(info->dlpi_name).find(s->part) != std::string::npos) s->found = true;
+        return 0;
+      },
+      &search);
+  return search.found;
 }
 
 }  // namespace pm::test

@@ -16,4 +16,8 @@ std::string FixturePath(const std::string& relative);
 // that the length is exact in milliseconds).
 std::string MakeWave(int milliseconds);
 
+// True when a library or module whose file name holds `part` is loaded in
+// the process (the device modules are loaded at their first use).
+bool LibraryLoaded(const std::string& part);
+
 }  // namespace pm::test

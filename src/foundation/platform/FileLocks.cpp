@@ -242,6 +242,13 @@ LockedFile::~LockedFile() {
     ::close(fd_);
     if (writable_) g_lastUpdateHold = std::chrono::steady_clock::now() - lockedAt_;
   }
+  CloseReplaced();
+}
+
+void LockedFile::CloseReplaced() {
+  if (replacedFd_ < 0) return;
+  ::close(replacedFd_);
+  replacedFd_ = -1;
 }
 
 std::int64_t LockedFile::Size() const {
@@ -356,8 +363,15 @@ bool LockedFile::ReplaceWith(std::string_view bytes) {
   } while (r != 0 && errno == EINTR);
   if (r != 0) fail("flush");
   if (::rename(temp.c_str(), path_.c_str()) != 0) fail("rename");
-  // The old file's locks go with its descriptor; this opener holds the new.
-  ::close(fd_);
+  // The old file's locks go now, as its descriptor would take them; this
+  // opener holds the new. The descriptor is closed after the new file is
+  // let go: the old file, no longer named, is removed at that close.
+  struct flock all = OneByte(0, F_UNLCK);
+  all.l_len = 0;
+  while (fcntl(fd_, F_OFD_SETLK, &all) != 0 && errno == EINTR) {
+  }
+  CloseReplaced();
+  replacedFd_ = fd_;
   fd_ = fd;
   dirty_ = false;
   return true;
@@ -381,6 +395,7 @@ void LockedFile::Close() {
   // A close is not retried on EINTR: the descriptor is gone either way.
   int closeError = ::close(fd) != 0 ? errno : 0;
   if (writable_) g_lastUpdateHold = std::chrono::steady_clock::now() - lockedAt_;
+  CloseReplaced();
   if (flushError) Fail(flushError, path_, "flush");
   if (closeError && closeError != EINTR) Fail(closeError, path_, "close");
 }

@@ -125,8 +125,14 @@ class LockedFile {
  private:
   LockedFile(std::string path, int fd, bool writable, FileShare share);
   bool ReplaceWith(std::string_view bytes);
+  // Closes the replaced file's descriptor, once the file is let go.
+  void CloseReplaced();
   std::string path_;
   int fd_ = -1;
+  // The file a replacement took the place of: unlocked at once, closed (and
+  // with that removed, its blocks given back) only after the new file is let
+  // go, so that other PCs do not wait for the removal.
+  int replacedFd_ = -1;
   bool writable_ = false;
   FileShare share_ = FileShare::ReadWrite;
   bool dirty_ = false;

@@ -2,7 +2,6 @@
 // only at its first connect; and how the network fails where its module
 // cannot be loaded. This program links no network library of its own.
 #include <gtest/gtest.h>
-#include <link.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,24 +17,12 @@
 #include "contest/browser/ContestBrowserWindow.h"
 #include "foundation/net/TKTcpClient.h"
 
+#include "support/TestSupport.h"
+
 namespace pm {
 namespace {
 
-// True when an object whose file name holds `part` is loaded in the process.
-bool Loaded(const std::string& part) {
-  struct Search {
-    std::string part;
-    bool found = false;
-  } search{part};
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* data) {
-        auto* s = static_cast<Search*>(data);
-        if (info->dlpi_name && std::string(info->dlpi_name).find(s->part) != std::string::npos) s->found = true;
-        return 0;
-      },
-      &search);
-  return search.found;
-}
+using test::LibraryLoaded;
 
 // A listening loopback socket: the system completes connects to it.
 struct Listener {
@@ -63,8 +50,8 @@ TEST(NetDevice, QtNetworkIsLoadedOnlyAtTheFirstConnect) {
   std::vector<int> errors;
   client.OnConnect = [&] { ++connects; };
   client.OnError = [&](const TKError& e) { errors.push_back(e.Code); };
-  EXPECT_FALSE(Loaded("libQt6Network"));
-  EXPECT_FALSE(Loaded("libpelmora-net-device"));
+  EXPECT_FALSE(LibraryLoaded("libQt6Network"));
+  EXPECT_FALSE(LibraryLoaded("libpelmora-net-device"));
 
   client.SetServerName("127.0.0.1");
   client.SetPort(peer.port);
@@ -74,8 +61,8 @@ TEST(NetDevice, QtNetworkIsLoadedOnlyAtTheFirstConnect) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   EXPECT_EQ(connects, 1);
   EXPECT_TRUE(errors.empty());
-  EXPECT_TRUE(Loaded("libpelmora-net-device"));
-  EXPECT_TRUE(Loaded("libQt6Network"));
+  EXPECT_TRUE(LibraryLoaded("libpelmora-net-device"));
+  EXPECT_TRUE(LibraryLoaded("libQt6Network"));
 }
 
 // Run in a copy of this program outside the build folder, where there is no
@@ -127,7 +114,7 @@ TEST(NetDevice, WithoutTheModuleTheNetworkFailsAsWithoutNetwork) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   EXPECT_FALSE(browser.Busy());
   EXPECT_TRUE(browser.PageText().contains(QStringLiteral("ホスト 127.0.0.1 が見つかりません"))) << browser.PageText().toStdString();
-  EXPECT_FALSE(Loaded("libQt6Network"));
+  EXPECT_FALSE(LibraryLoaded("libQt6Network"));
 }
 
 }  // namespace

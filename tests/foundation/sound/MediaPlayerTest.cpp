@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -31,35 +30,21 @@ struct PlayerFixture : ::testing::Test {
   void Deliver() { QCoreApplication::processEvents(); }
 };
 
-// True when an object whose file name holds `part` is loaded in the process.
-bool Loaded(const std::string& part) {
-  struct Search {
-    std::string part;
-    bool found = false;
-  } search{part};
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* data) {
-        auto* s = static_cast<Search*>(data);
-        if (info->dlpi_name && std::string(info->dlpi_name).find(s->part) != std::string::npos) s->found = true;
-        return 0;
-      },
-      &search);
-  return search.found;
-}
+using test::LibraryLoaded;
 
 // First in the file, so that a run of the whole file in one process has not
 // loaded anything yet.
 TEST(MediaPlayer, TheMediaLibraryIsLoadedOnlyAtTheFirstOpen) {
   QTemporaryDir dir;
   auto player = CreateMediaPlayer();
-  EXPECT_FALSE(Loaded("libQt6Multimedia"));
-  EXPECT_FALSE(Loaded("libpelmora-sound-device"));
+  EXPECT_FALSE(LibraryLoaded("libQt6Multimedia"));
+  EXPECT_FALSE(LibraryLoaded("libpelmora-sound-device"));
   player->FileName = dir.filePath("a.wav").toStdString();
   test::WriteBytes(player->FileName, MakeWave(300));
   ASSERT_TRUE(player->Open());
   EXPECT_EQ(player->Length(), 300);
-  EXPECT_TRUE(Loaded("libpelmora-sound-device"));
-  EXPECT_TRUE(Loaded("libQt6Multimedia"));
+  EXPECT_TRUE(LibraryLoaded("libpelmora-sound-device"));
+  EXPECT_TRUE(LibraryLoaded("libQt6Multimedia"));
 }
 
 TEST_F(PlayerFixture, PlaysToTheEndOnItsClockAndNotifiesOnce) {
