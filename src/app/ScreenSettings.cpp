@@ -21,6 +21,7 @@
 #include "app/ScreenPictures.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/random/SimpleRandom.h"
+#include "foundation/sound/PicturesAndSounds.h"
 #include "settings/DataPaths.h"
 #include "settings/SettingsColors.h"
 #include "settings/SettingsValues.h"
@@ -32,17 +33,6 @@ constexpr int kFrameSize = 70;
 
 QString MainFontName(const SettingsValues& s) {
   return s.MainFontName.empty() ? QStringLiteral("ＭＳ Ｐゴシック") : QString::fromStdString(s.MainFontName);
-}
-
-// A picture of an image list whose transparent colour is white.
-QImage WhiteMadeTransparent(const QImage& picture) {
-  QImage out = picture.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < out.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x)
-      if ((row[x] & 0xFFFFFF) == 0xFFFFFF) row[x] = 0;
-  }
-  return out;
 }
 
 }  // namespace

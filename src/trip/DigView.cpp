@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "foundation/random/SimpleRandom.h"
+#include "foundation/sound/PicturesAndSounds.h"
 #include "foundation/text/QtText.h"
 #include "trip/DigPictures.h"
 #include "trip/MapView.h"
@@ -454,14 +455,7 @@ void ShowTreasureBonus(QImage& work, const QImage& clean, const QImage& base, co
     QImage img =
         name.find('/') != std::string::npos ? QImage(QString::fromStdString(name)) : TreasurePicture(name);
     if (img.isNull()) img = TreasurePicture("BMP_T01");
-    // White is the transparent colour.
-    QImage a = img.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < a.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(a.scanLine(y));
-      for (int x = 0; x < a.width(); ++x)
-        if ((line[x] & 0xFFFFFF) == 0xFFFFFF) line[x] = 0;
-    }
-    return a;
+    return WhiteMadeTransparent(img);  // white is the transparent colour
   };
   if (t > 50) {
     const QImage treasure = picture(dig.treasurePicture);

@@ -327,13 +327,7 @@ QImage DrawMeasurementDemo(int t, int k, const QColor& windowColour) {
   static const QImage heads = DigPictureResource("RADAR_HEAD");
   static const QImage bodies = DigPictureResource("RADAR_BODY");
   auto cell = [](const QImage& sheet, int w, int i) {
-    QImage c = sheet.copy(w * i, 0, w, sheet.height()).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < c.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(c.scanLine(y));
-      for (int x = 0; x < c.width(); ++x)
-        if ((line[x] & 0xFFFFFF) == 0xFFFFFF) line[x] = 0;
-    }
-    return c;
+    return WhiteMadeTransparent(sheet.copy(w * i, 0, w, sheet.height()));
   };
   QImage img(80, 100, QImage::Format_RGB32);
   img.fill(windowColour);

@@ -25,16 +25,6 @@ namespace {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
-QImage WhiteTransparent(QImage img) {
-  img = img.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < img.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x)
-      if ((line[x] & 0xFFFFFF) == 0xFFFFFF) line[x] = 0;
-  }
-  return img;
-}
-
 }  // namespace
 
 TripCityWindow::TripCityWindow(CityHost host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
@@ -182,7 +172,7 @@ void TripCityWindow::Prepare() {
           PicturePath, QStringLiteral("JPG_%1").arg(PlaceIndex, 2, 10, QLatin1Char('0')).toStdString(), false)
           .scaled(400, 225, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
           .convertToFormat(QImage::Format_RGB32);
-  auto cell = [](int n) { return WhiteTransparent(PlaceCharacterCell(n)); };
+  auto cell = [](int n) { return WhiteMadeTransparent(PlaceCharacterCell(n)); };
   composite = picture;
   if (TitleTag == -1) {
     character = picture.copy(10, 120, 70, 70).convertToFormat(QImage::Format_ARGB32);

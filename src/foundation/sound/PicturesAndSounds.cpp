@@ -193,4 +193,14 @@ std::string PlayNextBgm(BgmPlayOrder& order, const std::string& folder, const st
   return order.BgmFileList[order.BgmOrder[order.BgmOrderPos]];
 }
 
+QImage WhiteMadeTransparent(const QImage& picture) {
+  QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x)
+      if ((row[x] & 0xFFFFFF) == 0xFFFFFF) row[x] = 0;
+  }
+  return out;
+}
+
 }  // namespace pm

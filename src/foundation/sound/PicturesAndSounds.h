@@ -47,6 +47,10 @@ void LoadPictureOrResource(const std::string& path, const std::string& resourceN
 // The same for a new picture of the whole file.
 QImage LoadPictureOrResource(const std::string& path, const std::string& resourceName, bool transparent);
 
+// A picture of an image list whose transparent colour is white: ARGB32 with
+// its white pixels made transparent.
+QImage WhiteMadeTransparent(const QImage& picture);
+
 // Plays a sound that a file may replace. Without a player: the file
 // `fileName` of the pictures-and-sounds folder when it exists, else the
 // built-in sound `resourceName`, on the effect channel with `flags`; the
