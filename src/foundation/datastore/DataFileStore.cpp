@@ -143,7 +143,13 @@ void PrepareAccess(const std::string& path, AccessKind kind) {
   struct stat st;
   const std::size_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
   PrepareHeapFor(size);
-  if (kind == AccessKind::Update) PrepareWritePathFor(path, size);
+  if (kind == AccessKind::Update) {
+    PrepareWritePathFor(path, size);
+    // The replacement's name looked up once (it is not there): the folder's
+    // entry for it is then known when the update makes it, held.
+    struct stat sibling;
+    ::lstat(ReplacementSibling(path).c_str(), &sibling);
+  }
 }
 
 // The frame of every access: one try, in which an open queues for a file

@@ -322,13 +322,17 @@ void LockedFile::Flush() {
 // The new text in the hidden sibling, locked as this opener holds the file,
 // flushed and renamed over the file. False when the folder takes no new file
 // (or the name is a link, which must stay one): the caller writes in place.
+std::string ReplacementSibling(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return folder + "." + name + ".pmtmp";
+}
+
 bool LockedFile::ReplaceWith(std::string_view bytes) {
   struct stat link;
   if (::lstat(path_.c_str(), &link) != 0 || !S_ISREG(link.st_mode)) return false;
-  const std::size_t slash = path_.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  const std::string temp = folder + "." + name + ".pmtmp";
+  const std::string temp = ReplacementSibling(path_);
   int fd;
   do {
     fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

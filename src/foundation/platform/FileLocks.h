@@ -94,6 +94,9 @@ struct LockWait {
   std::function<void()> tick;
 };
 
+// The hidden sibling a Rewrite of `path` writes its new text to.
+std::string ReplacementSibling(const std::string& path);
+
 // One open file with its share locks. Closing it (destructor or Close)
 // releases the locks. Every failure throws FileError.
 class LockedFile {
