@@ -84,12 +84,21 @@ std::string Utf8ToCp932(std::string_view utf8) {
 }
 
 std::string Cp932ToUtf8(std::string_view sjis) {
+  // Written a piece at a time into a buffer on the stack and appended from
+  // there: a character costs a few stores, not a string of its own.
   std::string out;
   out.reserve(sjis.size() * 3 / 2);
+  constexpr std::size_t kPiece = 4096;
+  char piece[kPiece + 4];
+  std::size_t n = 0;
   for (std::size_t i = 0; i < sjis.size();) {
+    if (n > kPiece) {
+      out.append(piece, n);
+      n = 0;
+    }
     unsigned char c = static_cast<unsigned char>(sjis[i]);
     if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
+      piece[n++] = static_cast<char>(c);
       ++i;
       continue;
     }
@@ -101,8 +110,23 @@ std::string Cp932ToUtf8(std::string_view sjis) {
       cp = Tables().CharOf(c);
       ++i;
     }
-    out += CodePointToUtf8(cp == kNoCp932Char ? U'\u30FB' : cp);
+    if (cp == kNoCp932Char) cp = U'\u30FB';
+    if (cp < 0x80) {
+      piece[n++] = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      piece[n++] = static_cast<char>(0xC0 | (cp >> 6));
+      piece[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000 && (cp < 0xD800 || cp > 0xDFFF)) {
+      piece[n++] = static_cast<char>(0xE0 | (cp >> 12));
+      piece[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      piece[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out.append(piece, n);
+      n = 0;
+      out += CodePointToUtf8(cp);
+    }
   }
+  out.append(piece, n);
   return out;
 }
 

@@ -52,6 +52,13 @@ TEST(Cp932, KnownBytes) {
   EXPECT_EQ(Cp932ToUtf8("\x82"), "・");       // lead byte cut at the end
   EXPECT_EQ(Cp932ToUtf8("\x82\xF2"), "・");   // unassigned
   EXPECT_EQ(Cp932ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+  // A long text of mixed widths, converted piece by piece, comes out whole.
+  std::string sjis, utf8;
+  for (int i = 0; i < 3000; ++i) {
+    sjis += i % 7 == 0 ? "x\xB1" : "\x8A\xBF";
+    utf8 += i % 7 == 0 ? "xｱ" : "漢";
+  }
+  EXPECT_EQ(Cp932ToUtf8(sjis + "\x82"), utf8 + "・");
   EXPECT_EQ(Cp932CodeOf(U'あ'), 0x82A0);
   EXPECT_EQ(Cp932CodeOf(U'\u301C'), 0x8160);
   EXPECT_EQ(Cp932CodeOf(U'\U0001F600'), -1);
