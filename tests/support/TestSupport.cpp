@@ -1,6 +1,10 @@
 #include "support/TestSupport.h"
 
+#include <arpa/inet.h>
 #include <link.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
@@ -49,5 +53,19 @@ bool LibraryLoaded(const std::string& part) {
       &search);
   return search.found;
 }
+
+LoopbackListener::LoopbackListener(int backlog) {
+  fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::listen(fd, backlog);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  port = ntohs(address.sin_port);
+}
+
+LoopbackListener::~LoopbackListener() { ::close(fd); }
 
 }  // namespace pm::test

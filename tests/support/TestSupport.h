@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the tests: temporary program folders and file access.
 #include <QTemporaryDir>
+#include <cstdint>
 #include <string>
 
 namespace pm::test {
@@ -19,5 +20,16 @@ std::string MakeWave(int milliseconds);
 // True when a library or module whose file name holds `part` is loaded in
 // the process (the device modules are loaded at their first use).
 bool LibraryLoaded(const std::string& part);
+
+// A listening TCP socket on the loopback address at a free port, with the
+// given queue length; closed with the object.
+struct LoopbackListener {
+  explicit LoopbackListener(int backlog);
+  ~LoopbackListener();
+  LoopbackListener(const LoopbackListener&) = delete;
+  LoopbackListener& operator=(const LoopbackListener&) = delete;
+  int fd = -1;
+  std::uint16_t port = 0;
+};
 
 }  // namespace pm::test

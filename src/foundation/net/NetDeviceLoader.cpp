@@ -1,6 +1,5 @@
 #include <QCoreApplication>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <set>
 

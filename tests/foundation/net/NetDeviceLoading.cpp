@@ -2,8 +2,6 @@
 // only at its first connect; and how the network fails where its module
 // cannot be loaded. This program links no network library of its own.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -24,26 +22,8 @@ namespace {
 
 using test::LibraryLoaded;
 
-// A listening loopback socket: the system completes connects to it.
-struct Listener {
-  Listener() {
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(fd, 4);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-  }
-  ~Listener() { ::close(fd); }
-  int fd = -1;
-  quint16 port = 0;
-};
-
 TEST(NetDevice, QtNetworkIsLoadedOnlyAtTheFirstConnect) {
-  Listener peer;
+  test::LoopbackListener peer(4);
   ASSERT_NE(peer.port, 0);
   TKTcpClient client;
   int connects = 0;
@@ -88,7 +68,7 @@ TEST(NetDevice, WithoutTheModuleTheNetworkFailsAsWithoutNetwork) {
 
   // A look-up, even of a dotted address, fails through the event loop as a
   // host that cannot be found; the client stays inactive.
-  Listener peer;
+  test::LoopbackListener peer(4);
   TKTcpClient client;
   int connects = 0;
   std::vector<int> errors;

@@ -13,9 +13,9 @@
 
 #include "foundation/net/TKTcpClient.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
+
+#include "support/TestSupport.h"
 
 namespace pm {
 namespace {
@@ -216,20 +216,10 @@ TEST(TKTcpClient, RefusedAndTimedOutConnectionsReportTheirCodes) {
 
 // A listening socket whose queue is full: further connects get no answer.
 struct Unanswered {
-  Unanswered() {
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(fd, 0);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
+  Unanswered() : port(listener.port) {
     for (auto& filler : fillers) filler.connectToHost(QHostAddress::LocalHost, port);
   }
-  ~Unanswered() { ::close(fd); }
-  int fd = -1;
+  test::LoopbackListener listener{0};
   quint16 port = 0;
   QTcpSocket fillers[3];
 };
