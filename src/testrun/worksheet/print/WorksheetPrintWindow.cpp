@@ -241,7 +241,12 @@ void WorksheetPrintWindow::RefreshPrinters() {
   printersRead_ = true;
   MyComboBox1->clear();
   for (const QString& name : PrinterNames()) MyComboBox1->addItem(name);
-  const int at = MyComboBox1->findText(current.isEmpty() ? DefaultPrinterName() : current);
+  ChoosePrinter(current);
+}
+
+void WorksheetPrintWindow::ChoosePrinter(const QString& name) {
+  // A printer that is gone (or none named) gives way to the default printer.
+  const int at = MyComboBox1->findText(name);
   MyComboBox1->setCurrentIndex(at >= 0 ? at : std::max(0, MyComboBox1->findText(DefaultPrinterName())));
 }
 
@@ -276,9 +281,7 @@ void WorksheetPrintWindow::LoadPrintSettings(const std::string& name) {
     return;
   }
   RefreshPrinters();
-  // A printer that is gone gives way to the default printer.
-  const int at = MyComboBox1->findText(printer);
-  MyComboBox1->setCurrentIndex(at >= 0 ? at : std::max(0, MyComboBox1->findText(DefaultPrinterName())));
+  ChoosePrinter(printer);
 }
 
 void WorksheetPrintWindow::SavePrintSettings(const std::string& name) {

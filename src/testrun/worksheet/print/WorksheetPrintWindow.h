@@ -88,6 +88,8 @@ class WorksheetPrintWindow : public QDialog {
   // and at the first need of the chosen printer, never before: reading it
   // loads the print device.
   void RefreshPrinters();
+  // Chooses `name` in the list, or the default printer where it is not there.
+  void ChoosePrinter(const QString& name);
   // The printer chosen in the list (the list read first if it has not been).
   QString ChosenPrinter();
   void btSetUpClick();
