@@ -112,11 +112,13 @@ void PrepareHeapFor(std::size_t size) {
 // unwritten with the unnamed file, which never shows in the folder. Where
 // the folder's file system makes no unnamed files nothing is done: the
 // update is correct either way.
+// The unnamed file is made before every update, even when nothing is to be
+// written to it: the file system then has at hand the place of a new file,
+// which the update's replacement takes while held.
 void PrepareWritePathFor(const std::string& path, std::size_t size) {
   static bool flushed = false;
   static std::size_t ready = 0;
   const std::size_t want = std::bit_ceil(std::clamp<std::size_t>(size + size / 8, 64 << 10, 64 << 20));
-  if (flushed && want <= ready) return;
   const std::size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
   const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -126,13 +128,32 @@ void PrepareWritePathFor(const std::string& path, std::size_t size) {
     flushed = true;
     if (::pwrite(fd, block, 4096, 0) == 4096) ::fdatasync(fd);
   }
-  for (std::size_t done = 0; done < want;) {
-    const ssize_t n = ::pwrite(fd, block, std::min(sizeof block, want - done), static_cast<off_t>(done));
+  if (want > ready) {
+    for (std::size_t done = 0; done < want;) {
+      const ssize_t n = ::pwrite(fd, block, std::min(sizeof block, want - done), static_cast<off_t>(done));
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ready = want;
+  }
+  ::close(fd);
+}
+
+// The file is read whole once just before it is held, into memory given
+// back at once: the held read then finds the file's pages fresh in the
+// processor's caches and takes heap memory the kernel has just written into
+// (on virtual machines the kernel's first copy into a page is slow, above).
+void ReadBeforeHolding(const std::string& path, std::size_t size) {
+  if (size == 0 || size > (64u << 20)) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  std::string bytes(size, '\0');
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  ready = std::max(ready, want);
 }
 
 enum class AccessKind { Read, Update };
@@ -147,8 +168,16 @@ void PrepareAccess(const std::string& path, AccessKind kind) {
     PrepareWritePathFor(path, size);
     // The replacement's name looked up once (it is not there): the folder's
     // entry for it is then known when the update makes it, held.
-    struct stat sibling;
-    ::lstat(ReplacementSibling(path).c_str(), &sibling);
+    const std::string sibling = ReplacementSibling(path);
+    struct stat st;
+    ::lstat(sibling.c_str(), &st);
+    // The C library's rename is paged in once, before the first update
+    // holds a file: its first call would fault its page in while other PCs
+    // wait. Renaming a name to itself changes nothing, whether it is there
+    // or not.
+    static const bool renamePagedIn = (::rename(sibling.c_str(), sibling.c_str()), true);
+    (void)renamePagedIn;
+    ReadBeforeHolding(path, size);
   }
 }
 
@@ -195,14 +224,23 @@ bool TryAccess(const std::string& path, AccessKind kind, Attempt&& attempt, bool
 // nobody while open); when someone else creates it at the same moment, theirs
 // is opened instead of being replaced.
 LockedStream OpenForUpdate(const std::string& path, bool mayCreate, const LockWait* wait) {
-  if (mayCreate) {
-    try {
-      return LockedFile::Open(path, FileAccess::ReadWrite, FileShare::None, FileDisposition::CreateNew, wait);
-    } catch (const FileError& e) {
-      if (e.code() != EEXIST) throw;
-    }
+  auto openExisting = [&] {
+    return LockedFile::Open(path, FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting, wait);
+  };
+  if (!mayCreate) return openExisting();
+  // Most updates find their file: it is opened first, and only a missing one
+  // is created.
+  try {
+    return openExisting();
+  } catch (const FileError& e) {
+    if (e.code() != ENOENT) throw;
   }
-  return LockedFile::Open(path, FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting, wait);
+  try {
+    return LockedFile::Open(path, FileAccess::ReadWrite, FileShare::None, FileDisposition::CreateNew, wait);
+  } catch (const FileError& e) {
+    if (e.code() != EEXIST) throw;
+  }
+  return openExisting();
 }
 
 LockedStream OpenForReading(const std::string& path, const LockWait* wait) {
@@ -380,7 +418,9 @@ PushResult PushLocked(const std::string& path, bool reportBusy) {
   g_topIsTestForm = false;
   const bool mayCreate = CheckDataPathAlive();
   LockedStream file;
-  std::string head;
+  // The first bytes tell a test's scrambled form (a comma at the 41st).
+  char head[41];
+  std::size_t headSize = 0;
   // A file this program already holds on the stack would be waited for in
   // vain: it is busy at once.
   const bool heldHere = std::any_of(g_stack.begin(), g_stack.end(), [&](const StackSlot& slot) {
@@ -392,7 +432,7 @@ PushResult PushLocked(const std::string& path, bool reportBusy) {
       path, AccessKind::Update,
       [&](const LockWait* wait) {
         file = OpenForUpdate(path, mayCreate, wait);
-        head = file->Read(0, 41);
+        headSize = file->ReadInto(0, head, sizeof head);
       },
       !heldHere);
   if (!ok) {
@@ -403,7 +443,7 @@ PushResult PushLocked(const std::string& path, bool reportBusy) {
   if (g_stack.empty() || g_stack.back().file) g_stack.emplace_back();
   g_stack.back().file = std::move(file);
   g_stack.back().readFailed = false;
-  g_topIsTestForm = head.size() == 41 && head[40] == ',';
+  g_topIsTestForm = headSize == sizeof head && head[40] == ',';
   return PushResult::Pushed;
 }
 }  // namespace

@@ -257,11 +257,10 @@ std::int64_t LockedFile::Size() const {
   return st.st_size;
 }
 
-std::string LockedFile::Read(std::int64_t offset, std::size_t count) const {
-  std::string out(count, '\0');
+std::size_t LockedFile::ReadInto(std::int64_t offset, char* into, std::size_t count) const {
   std::size_t done = 0;
   while (done < count) {
-    ssize_t n = ::pread(fd_, out.data() + done, count - done, offset + static_cast<off_t>(done));
+    ssize_t n = ::pread(fd_, into + done, count - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(errno, path_, "read");
@@ -269,7 +268,12 @@ std::string LockedFile::Read(std::int64_t offset, std::size_t count) const {
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
-  out.resize(done);
+  return done;
+}
+
+std::string LockedFile::Read(std::int64_t offset, std::size_t count) const {
+  std::string out(count, '\0');
+  out.resize(ReadInto(offset, out.data(), count));
   return out;
 }
 

@@ -113,6 +113,8 @@ class LockedFile {
   std::int64_t Size() const;
   // count bytes from offset (fewer at the end of the file).
   std::string Read(std::int64_t offset, std::size_t count) const;
+  // The same into the caller's buffer; the number of bytes read.
+  std::size_t ReadInto(std::int64_t offset, char* into, std::size_t count) const;
   // The whole file from its start.
   std::string ReadAll() const;
   void SetSize(std::int64_t size);
