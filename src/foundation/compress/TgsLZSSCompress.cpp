@@ -139,7 +139,7 @@ inline void CopyMatch(std::uint8_t* to, const std::uint8_t* from, int length) {
 class SpanBitReader {
  public:
   explicit SpanBitReader(std::string_view data)
-      : p_(reinterpret_cast<const std::uint8_t*>(data.data())), end_(p_ + data.size()) {}
+      : begin_(reinterpret_cast<const std::uint8_t*>(data.data())), p_(begin_), end_(p_ + data.size()) {}
 
   std::uint32_t ReadBits(int count) {
     if (bits_ < count) Refill(count);
@@ -149,7 +149,77 @@ class SpanBitReader {
     return value;
   }
 
+  // Literal tokens (a 0 flag and eight bits each) into `to`, eighteen at a
+  // time while the next eighteen tokens are all literals, at most `most`
+  // bytes; how many were taken. Data that does not compress is all
+  // literals: they are taken from three words read straight from the bytes,
+  // without a branch per token.
+  int TakeLiterals(std::uint8_t* to, int most) {
+    constexpr std::uint64_t kSixFlags =
+        (1ull << 63) | (1ull << 54) | (1ull << 45) | (1ull << 36) | (1ull << 27) | (1ull << 18);
+    // The cached bits end where p_ points.
+    std::uint64_t bit = static_cast<std::uint64_t>(p_ - begin_) * 8 - static_cast<std::uint64_t>(bits_);
+    const std::uint64_t lastStart = static_cast<std::uint64_t>(end_ - begin_) * 8;
+    int taken = 0;
+    while (taken + 18 <= most && bit + 108 + 64 <= lastStart) {
+      const std::uint64_t first = WordAt(bit);
+      const std::uint64_t second = WordAt(bit + 54);
+      const std::uint64_t third = WordAt(bit + 108);
+      if ((first | second | third) & kSixFlags) break;
+      SixLiterals(first, to + taken);
+      SixLiterals(second, to + taken + 6);
+      SixLiterals(third, to + taken + 12);
+      taken += 18;
+      bit += 162;
+    }
+    if (taken == 0) return 0;
+    // The cache starts again at the bit after them.
+    p_ = begin_ + (bit >> 3);
+    const int skip = static_cast<int>(bit & 7);
+    cache_ = static_cast<std::uint64_t>(*p_++) << (56 + skip);
+    bits_ = 8 - skip;
+    return taken;
+  }
+
  private:
+  // The six literals of a word, written as one 8-byte store where the
+  // processor is little-endian (its last two bytes are past them: the next
+  // literals or the buffer's slack take them).
+  static void SixLiterals(std::uint64_t word, std::uint8_t* to) {
+    if constexpr (std::endian::native == std::endian::little) {
+      // The six 9-bit tokens, flag bits zero, are packed into 48 bits by
+      // moving the bytes right by 5, 4, 3, 2, 1 and 0 bits, in three steps
+      // of 1, 2 and 4 (byte i sits at bit 45 - 9i, and after the steps at
+      // 40 - 8i); the first byte then goes first in memory.
+      constexpr auto byteAt = [](int bit) { return std::uint64_t{0xFF} << bit; };
+      constexpr std::uint64_t byOne = byteAt(45) | byteAt(27) | byteAt(9);
+      constexpr std::uint64_t byTwo = byteAt(26) | byteAt(18);
+      constexpr std::uint64_t byFour = byteAt(44) | byteAt(36);
+      std::uint64_t packed = word >> 10;
+      packed = (packed & ~byOne) | ((packed & byOne) >> 1);
+      packed = (packed & ~byTwo) | ((packed & byTwo) >> 2);
+      packed = (packed & ~byFour) | ((packed & byFour) >> 4);
+      const std::uint64_t bytes = __builtin_bswap64(packed << 16);
+      std::memcpy(to, &bytes, 8);
+      return;
+    }
+    to[0] = static_cast<std::uint8_t>(word >> 55);
+    to[1] = static_cast<std::uint8_t>(word >> 46);
+    to[2] = static_cast<std::uint8_t>(word >> 37);
+    to[3] = static_cast<std::uint8_t>(word >> 28);
+    to[4] = static_cast<std::uint8_t>(word >> 19);
+    to[5] = static_cast<std::uint8_t>(word >> 10);
+  }
+
+  // The bits from `bit` on, left-aligned: at least 57 of them are the
+  // stream's (eight bytes must be there).
+  std::uint64_t WordAt(std::uint64_t bit) const {
+    std::uint64_t word;
+    std::memcpy(&word, begin_ + (bit >> 3), 8);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word << (bit & 7);
+  }
+
   void Refill(int count) {
     if (end_ - p_ >= 8) {
       // Eight bytes at once; the bits past the whole bytes taken are the
@@ -170,6 +240,7 @@ class SpanBitReader {
     if (bits_ < count) throw TgsDamagedEntry("the compressed data ends too early");
   }
 
+  const std::uint8_t* begin_;
   const std::uint8_t* p_;
   const std::uint8_t* end_;
   std::uint64_t cache_ = 0;  // left-aligned
@@ -202,6 +273,14 @@ int ExpandTokens(Reader& reader, std::int64_t size, Output& output) {
     } else {
       block[q++] = static_cast<std::uint8_t>(reader.ReadBits(8));
       --size;
+      // A literal is often followed by more: data that does not compress is
+      // all literals.
+      if constexpr (requires { reader.TakeLiterals(block, 0); }) {
+        const int taken =
+            reader.TakeLiterals(block + q, static_cast<int>(std::min<std::int64_t>(size, kBlockSize - q)));
+        q += taken;
+        size -= taken;
+      }
     }
     if (q == kBlockSize) {
       block = output.BlockFull();

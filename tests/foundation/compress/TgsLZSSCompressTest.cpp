@@ -186,10 +186,14 @@ TEST(TgsLZSSCompress, StreamIsByteForByteTheBitByBitWriting) {
 
 TEST(TgsLZSSCompress, RoundTripsAtBlockBoundaries) {
   std::mt19937 rng(11);
-  for (std::size_t n : {1u, 2u, 3u, 4u, 4095u, 4096u, 4097u, 8191u, 8192u, 8193u, 12289u}) {
-    const std::string input = RandomBytes(rng, n, 4);
-    const std::string compressed = LzssCompress(input);
-    EXPECT_EQ(Expand(compressed, static_cast<std::int64_t>(n)), input) << n;
+  // A small alphabet makes mostly matches; all 256 bytes make long runs of
+  // literals that end at a block's end or the data's.
+  for (int alphabet : {4, 256}) {
+    for (std::size_t n : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 13u, 4095u, 4096u, 4097u, 8191u, 8192u, 8193u, 12289u}) {
+      const std::string input = RandomBytes(rng, n, alphabet);
+      const std::string compressed = LzssCompress(input);
+      EXPECT_EQ(Expand(compressed, static_cast<std::int64_t>(n)), input) << n << " of " << alphabet;
+    }
   }
 }
 
