@@ -256,9 +256,11 @@ int ExpandTokens(Reader& reader, std::int64_t size, Output& output) {
   constexpr int kBlockSize = TgsLZSSCompress::kBlockSize;
   std::uint8_t* block = output.Block();
   int q = 0;
+  [[maybe_unused]] int literalRun = 0;
   while (size > 0) {
     const std::uint32_t flag = reader.ReadBits(1);
     if (flag) {
+      literalRun = 0;
       const std::uint32_t token = reader.ReadBits(18);
       const int length = static_cast<int>(token >> 12) + TgsLZSSCompress::kMinMatch;
       const int position = static_cast<int>(token & 0xFFF);
@@ -273,13 +275,17 @@ int ExpandTokens(Reader& reader, std::int64_t size, Output& output) {
     } else {
       block[q++] = static_cast<std::uint8_t>(reader.ReadBits(8));
       --size;
-      // A literal is often followed by more: data that does not compress is
-      // all literals.
+      // Data that does not compress is all literals: after a run of eight,
+      // the next are taken many at a time (text, whose runs are short, is
+      // not slowed by the look).
       if constexpr (requires { reader.TakeLiterals(block, 0); }) {
-        const int taken =
-            reader.TakeLiterals(block + q, static_cast<int>(std::min<std::int64_t>(size, kBlockSize - q)));
-        q += taken;
-        size -= taken;
+        if (++literalRun >= 8) {
+          const int taken =
+              reader.TakeLiterals(block + q, static_cast<int>(std::min<std::int64_t>(size, kBlockSize - q)));
+          q += taken;
+          size -= taken;
+          literalRun = 0;
+        }
       }
     }
     if (q == kBlockSize) {
