@@ -46,13 +46,19 @@ bool Contains(std::u32string_view s, std::u32string_view what) {
 // the line in place (what is written never reaches where the search goes
 // on); a longer one builds the result apart, so that a line of many
 // occurrences is not moved once per occurrence.
-void ReplaceAll(std::u32string& s, std::u32string_view from, std::u32string_view to) {
-  std::size_t p = FindBraceMark(s, from);
+// No occurrence stands before `start`, and there are at most `most` of them:
+// the searches begin there and end after that many.
+void ReplaceAll(std::u32string& s, std::u32string_view from, std::u32string_view to, std::size_t start = 0,
+                std::size_t most = std::u32string::npos) {
+  std::size_t p = FindBraceMark(s, from, start);
   if (p == std::u32string::npos) return;
+  auto next = [&](std::size_t after) {
+    return --most == 0 ? std::u32string::npos : FindBraceMark(s, from, after);
+  };
   if (to.size() <= from.size()) {
     std::size_t written = p;  // the line before it is final
     std::size_t kept = p;     // the first character not yet moved
-    for (; p != std::u32string::npos; p = FindBraceMark(s, from, p + from.size())) {
+    for (; p != std::u32string::npos; p = next(p + from.size())) {
       std::char_traits<char32_t>::move(s.data() + written, s.data() + kept, p - kept);
       written += p - kept;
       std::char_traits<char32_t>::copy(s.data() + written, to.data(), to.size());
@@ -66,7 +72,7 @@ void ReplaceAll(std::u32string& s, std::u32string_view from, std::u32string_view
   std::u32string out;
   out.reserve(s.size());
   std::size_t kept = 0;
-  for (; p != std::u32string::npos; p = FindBraceMark(s, from, p + from.size())) {
+  for (; p != std::u32string::npos; p = next(p + from.size())) {
     out.append(s, kept, p - kept);
     out.append(to);
     kept = p + from.size();
@@ -278,7 +284,34 @@ std::u32string TopLevelField(std::u32string_view text, char32_t sep, int n) {
   return found;
 }
 
-void ParseAnswerOptions(std::u32string& line) {
+namespace {
+
+// What the walk of the answer options saw of the line, for the steps after
+// it to pass over what the line cannot hold (LineSurvey bits).
+enum LineSurvey : unsigned {
+  // A kRequiredStart (made from "{必答}", or in the line as given).
+  kSurveyRequiredStart = 1u << 0,
+  // A "[" after a "[" with no "]" between them: a choice group may be there.
+  kSurveyNestedBrackets = 1u << 1,
+  // A transient brace or comma (only in a line given with them).
+  kSurveyTransientMarks = 1u << 2,
+  // A CR.
+  kSurveyCr = 1u << 3,
+};
+
+unsigned ParseAnswerOptionsSurveyed(std::u32string& line);
+// ConvertPicturesAndReadings; mayHoldTransientMarks false: the line is known
+// to hold no transient brace or comma. False when the line held no "{" (and
+// so holds none now, unless it held transient marks).
+bool PicturesAndReadings(std::u32string& line, const ConversionContext& context, bool mayHoldTransientMarks);
+
+}  // namespace
+
+void ParseAnswerOptions(std::u32string& line) { ParseAnswerOptionsSurveyed(line); }
+
+namespace {
+
+unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
   using namespace std::string_view_literals;
   // The marks replaced here, in the order they are replaced.
   enum : unsigned {
@@ -292,17 +325,31 @@ void ParseAnswerOptions(std::u32string& line) {
   // stood, so it never makes another mark: a mark not held now is not
   // held when its turn comes.
   unsigned held = 0;
+  // How many times the walk saw each mark, and where it saw it first.
+  std::size_t seen[std::size(kMarks)] = {};
+  std::size_t firstAt[std::size(kMarks)];  // set when seen first
   auto see = [&](std::size_t at, unsigned k) {
-    if (std::u32string_view(line).substr(at, kMarks[k].size()) == kMarks[k]) held |= 1u << k;
+    if (std::u32string_view(line).substr(at, kMarks[k].size()) != kMarks[k]) return;
+    if (seen[k]++ == 0) firstAt[k] = at;
+    held |= 1u << k;
   };
   int depth = 0;
+  // The control characters seen (bit c for c < 0x20), and whether the last
+  // bracket was a "[" and one followed it.
+  std::uint32_t controls = 0;
+  bool lastBracketOpens = false, nested = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
     char32_t& c = line[i];
     if (c > U'{') continue;  // none of the characters looked for
-    if (c == U'[') {
+    if (c < 0x20) {
+      controls |= std::uint32_t{1} << c;
+    } else if (c == U'[') {
       ++depth;
+      nested = nested || lastBracketOpens;
+      lastBracketOpens = true;
     } else if (c == U']') {
       --depth;
+      lastBracketOpens = false;
     } else if (c == U';' && depth > 0) {
       c = kAltSeparator;
     } else if (c == U'{' && i + 1 < line.size()) {
@@ -319,9 +366,24 @@ void ParseAnswerOptions(std::u32string& line) {
       }
     }
   }
-  if (held == 0) return;  // no mark at all
+  unsigned survey = 0;
+  if ((held & (1u << kRequired)) != 0 || (controls >> kRequiredStart & 1u) != 0) survey |= kSurveyRequiredStart;
+  if (nested) survey |= kSurveyNestedBrackets;
+  if ((controls >> kTempOpen & 1u) != 0 || (controls >> kTempClose & 1u) != 0 || (controls >> kTempComma & 1u) != 0)
+    survey |= kSurveyTransientMarks;
+  if ((controls >> U'\r' & 1u) != 0) survey |= kSurveyCr;
+  if (held == 0) return survey;  // no mark at all
+  // The replacements only take characters out of the line, and a mark is
+  // never made, though one may lose its "}" to an option mark before it: a
+  // mark stands no earlier than where the walk saw it first, less what has
+  // been taken out, and no more often than the walk saw it.
+  const std::size_t sizeSeen = line.size();
+  auto startOf = [&](unsigned k) {
+    const std::size_t taken = sizeSeen - line.size();
+    return firstAt[k] > taken ? firstAt[k] - taken : 0;
+  };
   auto replaceAll = [&](unsigned k, std::u32string_view to) {
-    if (held >> k & 1u) ReplaceAll(line, kMarks[k], to);
+    if (held >> k & 1u) ReplaceAll(line, kMarks[k], to, startOf(k), seen[k]);
   };
   const char32_t requiredStart[] = {kRequiredStart}, typing[] = {kTyping};
   replaceAll(kRequired, std::u32string_view(requiredStart, 1));
@@ -339,12 +401,14 @@ void ParseAnswerOptions(std::u32string& line) {
   // over the line in place (behind where the searches go on).
   for (const Option& o : options) {
     if ((held >> o.k & 1u) == 0) continue;
-    std::size_t p = FindBraceMark(line, o.mark);
+    std::size_t p = FindBraceMark(line, o.mark, startOf(o.k));
     if (p == std::u32string::npos) continue;
     std::size_t written = p;
     std::size_t kept = p;
     std::size_t closeFrom = 0;
-    for (; p != std::u32string::npos; p = FindBraceMark(line, o.mark, p + o.mark.size())) {
+    std::size_t left = seen[o.k];  // the occurrences there may be from p on
+    for (; p != std::u32string::npos;
+         p = --left == 0 ? std::u32string::npos : FindBraceMark(line, o.mark, p + o.mark.size())) {
       const std::size_t close = line.find(U'}', std::max(closeFrom, p + o.mark.size()));
       if (close == std::u32string::npos) break;  // left as written
       line[close] = o.close;
@@ -363,7 +427,10 @@ void ParseAnswerOptions(std::u32string& line) {
   replaceAll(kBoldEnd, std::u32string_view(boldClose, 2));
   replaceAll(kWeb, std::u32string_view(webOpen, 2));
   replaceAll(kWebEnd, std::u32string_view(webClose, 2));
+  return survey;
 }
+
+}  // namespace
 
 void MarkRequiredGroups(std::u32string& line) {
   // A scan marks every "[" and "]" it passes until the "]" where it stops; a
@@ -593,13 +660,19 @@ bool ReadingReplacement(std::u32string_view group, const ConversionContext& cont
 }  // namespace
 
 void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& context) {
+  PicturesAndReadings(line, context, true);
+}
+
+namespace {
+
+bool PicturesAndReadings(std::u32string& line, const ConversionContext& context, bool mayHoldTransientMarks) {
   // A line without a "{" holds no group: only its transient marks (none in
   // a line as written) become written ones; the walk over the reading
   // groups would take each character once.
   if (FindChar32(line, U'{') == std::u32string::npos) {
     if (context.readingWalkSteps) *context.readingWalkSteps += line.size();
-    RestoreTransientMarks(line);
-    return;
+    if (mayHoldTransientMarks) RestoreTransientMarks(line);
+    return false;
   }
 
   // 1. Picture characters and sound groups, from the end of the line. A
@@ -743,7 +816,10 @@ void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& c
 
   // 3. The transient braces and commas become written marks again.
   RestoreTransientMarks(line);
+  return true;
 }
+
+}  // namespace
 
 void ApplyFormatChanges(std::u32string& line, std::uint8_t bits) {
   if (bits & kFormatTypingOff) std::erase(line, kTyping);
@@ -807,14 +883,21 @@ std::string ConvertQuestionLine(std::u32string line, CalcMode mode, ConversionCo
 }
 
 std::string ConvertQuestionLineInPlace(std::u32string& line, CalcMode mode, ConversionContext& context) {
-  ParseAnswerOptions(line);
-  MarkRequiredGroups(line);
-  MarkChoiceGroups(line);
-  ConvertPicturesAndReadings(line, context);
+  const unsigned survey = ParseAnswerOptionsSurveyed(line);
+  // Without a kRequiredStart there is nothing to mark; without brackets
+  // inside brackets there is no choice group (the required groups, when
+  // marked, take brackets away, so then the choices are looked for).
+  if (survey & kSurveyRequiredStart) MarkRequiredGroups(line);
+  if (survey & (kSurveyRequiredStart | kSurveyNestedBrackets)) MarkChoiceGroups(line);
+  const bool transient = (survey & kSurveyTransientMarks) != 0;
+  const bool braces = PicturesAndReadings(line, context, transient);
+  // A line that had no "{" there and no transient mark to become one has
+  // none now.
+  const bool mayHoldMarks = braces || transient;
 
-  const bool hasCal = Contains(line, U"{CAL");
+  const bool hasCal = mayHoldMarks && Contains(line, U"{CAL");
   // At load only a line with "{CAL" asks for "{RND".
-  const bool hasRnd = (mode == CalcMode::All || hasCal) && Contains(line, U"{RND");
+  const bool hasRnd = mayHoldMarks && (mode == CalcMode::All || hasCal) && Contains(line, U"{RND");
   const bool expand =
       (mode == CalcMode::Load && hasCal && !hasRnd) || (mode == CalcMode::All && (hasCal || hasRnd));
   if (expand) {
@@ -829,7 +912,12 @@ std::string ConvertQuestionLineInPlace(std::u32string& line, CalcMode mode, Conv
   }
 
   ApplyFormatChanges(line, context.formatChanges);
-  if (const std::size_t crlf = line.find(U"\r\n"); crlf != std::u32string::npos) line.erase(crlf, 2);
+  // A CR comes only from the line as given, a reading of the furigana file
+  // or a calculation.
+  const bool mayHoldCr = (survey & kSurveyCr) != 0 || expand ||
+                         (braces && context.furigana != nullptr && !context.furigana->empty());
+  if (mayHoldCr)
+    if (const std::size_t crlf = line.find(U"\r\n"); crlf != std::u32string::npos) line.erase(crlf, 2);
   return CodePointsToUtf8(line);
 }
 

@@ -5,10 +5,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -83,49 +81,6 @@ bool FrameSettingValid(const std::string& f, std::string& reasons) {
   }
   reasons += kFrameOrderText;
   return false;
-}
-
-// True when the bytes are well-formed CP932 text without NUL bytes. The
-// scrambled part of a stored test practically never is.
-bool IsPlainCp932(std::string_view bytes) {
-  // What each byte is as the first byte of a character: a character of its
-  // own, the first of two, or none (a text holding it is not plain CP932).
-  enum : unsigned char { kSingle, kLead, kNone };
-  static constexpr std::array<unsigned char, 256> kKinds = [] {
-    std::array<unsigned char, 256> kinds{};
-    for (int b = 0; b < 256; ++b)
-      kinds[static_cast<std::size_t>(b)] = (b == 0 || b == 0x80 || b == 0xA0 || b >= 0xFD) ? kNone
-                                           : ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? kLead
-                                                                                                     : kSingle;
-    return kinds;
-  }();
-  // The bytes that may follow the first of two.
-  static constexpr std::array<bool, 256> kTrails = [] {
-    std::array<bool, 256> trails{};
-    for (int t = 0; t < 256; ++t) trails[static_cast<std::size_t>(t)] = t >= 0x40 && t != 0x7F && t <= 0xFC;
-    return trails;
-  }();
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n;) {
-    // Eight ASCII bytes other than NUL are passed at a time.
-    if (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes.data() + i, 8);
-      if (((word | ((word - kOnes) & ~word)) & (kOnes * 0x80)) == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    const unsigned char kind = kKinds[static_cast<unsigned char>(bytes[i])];
-    if (kind == kSingle) {
-      ++i;
-      continue;
-    }
-    if (kind == kNone || i + 1 >= n || !kTrails[static_cast<unsigned char>(bytes[i + 1])]) return false;
-    i += 2;
-  }
-  return true;
 }
 
 std::string ToUpperHex(std::uint32_t v) {
@@ -291,10 +246,9 @@ TestFileRead LoadTestFile(const std::string& path) {
   const std::string raw = ReadRawBytes(path);
   read.ok = true;
   const std::string decoded = DecodeCryptText(raw);
-  if (!CryptHeaderValid && GetCryptHeaderVersion(raw) >= 0 && IsPlainCp932(raw)) {
+  if (!CryptHeaderValid && GetCryptHeaderVersion(raw) >= 0 && PlainCp932ToUtf8(raw, read.text)) {
     // A test kept as plain text (as written by hand or by the build): there
     // is no hidden block, so nothing to check and no stored class or owner.
-    read.text = Cp932ToUtf8(raw);
     read.headerValid = true;
     read.creatorClass = 0;
     read.ownerCode.clear();

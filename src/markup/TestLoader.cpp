@@ -10,10 +10,12 @@
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/services/TestTextFindings.h"
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
 #include "markup/ExpansionHooks.h"
 #include "markup/FindBraceMark.h"
+#include "markup/FunctionArgumentCheck.h"
 #include "markup/InternalMarkers.h"
 #include "markup/QuestionConverter.h"
 #include "markup/ResolvePath.h"
@@ -156,16 +158,19 @@ struct BodyLine {
   }
 };
 
-// Removes the range comments "{*" ... "*}" from body, in place (a comment
-// may span lines; the text around it is joined), and splits it into lines
-// again, each a part of body. A "{*" without a "*}" after it is no comment:
-// it stays, and the line that holds it is marked.
+// Removes the range comments "{*" ... "*}" from body (as BodyText makes it:
+// every line ended by CR LF), in place (a comment may span lines; the text
+// around it is joined), and splits it into lines again, each a part of body.
+// A "{*" without a "*}" after it is no comment: it stays, and the line that
+// holds it is marked.
 // The text around a comment is joined, so a "{" before a comment and a "*"
 // after it open another. The body is rebuilt in one walk: what the walk has
 // passed is final but for a "{" at its end, and stands before where the walk
 // reads (nothing is ever written where the walk has still to read).
-std::vector<BodyLine> RemoveRangeComments(std::string& body) {
-  std::size_t unclosedAt = std::string::npos;
+// unclosedAt: the place of the "{*" left in body, npos when there is none
+// (every other "{*" began a comment: body then holds no "{*" at all).
+std::vector<BodyLine> RemoveRangeComments(std::string& body, std::size_t& unclosedAt) {
+  unclosedAt = std::string::npos;
   const std::size_t n = body.size();
   std::size_t written = 0;
   auto keep = [&](std::size_t from, std::size_t to) {  // the text [from, to) after what is written
@@ -194,14 +199,11 @@ std::vector<BodyLine> RemoveRangeComments(std::string& body) {
   std::vector<BodyLine> lines;
   const std::string_view all(body);
   std::size_t start = 0;
-  // A line ends at the first CR or LF: the next CR (looked for again only
-  // once the lines have passed it), or an LF before it.
-  std::size_t nextCr = std::min(all.find('\r'), all.size());
+  // A line ends at the next CR: BodyText ends every line with CR LF, and a
+  // comment taken out (from its "{" to its "}") never takes a part of one,
+  // so there is no other line end.
   while (start < all.size()) {
-    if (nextCr < start) nextCr = std::min(all.find('\r', start), all.size());
-    std::size_t end = nextCr;
-    if (const std::size_t lf = all.substr(start, end - start).find('\n'); lf != std::string_view::npos)
-      end = start + lf;
+    const std::size_t end = std::min(all.find('\r', start), all.size());
     BodyLine& line = lines.emplace_back();
     line.view = all.substr(start, end - start);
     if (unclosedAt != std::string::npos && unclosedAt >= start && unclosedAt <= end)
@@ -524,26 +526,45 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   // and the check numbers the lines as the table will). The lines are parts
   // of body until they change.
   std::string body = BodyText(text, firstEnd);
-  std::vector<BodyLine> bodyLines = RemoveRangeComments(body);
+  std::size_t unclosedComment = std::string::npos;
+  std::vector<BodyLine> bodyLines = RemoveRangeComments(body, unclosedComment);
   for (BodyLine& line : bodyLines) line.marks = LineMarks(line.view);
 
   // 4. Body check of a test read from its file. The lines are decoded one
-  // after another into one text (never more characters than bytes).
+  // after another into one text, each ended by a CR (never more characters
+  // than bytes: a line end of the body is at least one byte).
   const bool checkBody = fromFile && !test.testPath.empty();
   std::unique_ptr<char32_t[]> bodyWide;
   if (checkBody) {
     bodyWide.reset(new char32_t[body.size()]);  // written before it is read
     char32_t* const wideBegin = bodyWide.get();
     char32_t* at = wideBegin;
-    for (BodyLine& line : bodyLines) {
+    for (std::size_t k = 0; k < bodyLines.size(); ++k) {
+      BodyLine& line = bodyLines[k];
+      if (k > 0) *at++ = U'\r';
       char32_t* const end = DecodeUtf8(line.view, at);
       line.wideStart = static_cast<std::size_t>(at - wideBegin);
       line.wideSize = static_cast<std::size_t>(end - at);
       line.wideReady = true;
       at = end;
+    }
+    // A body whose lines are all sound (the usual one) is found so by one
+    // walk over all of them; then only the arguments of the dynamic
+    // functions are left to check, line by line. In a body with a fault, or
+    // with a "{*" left (no comment, see above), every line is judged alone.
+    const bool markupSound = unclosedComment == std::string::npos &&
+                             NoMarkupFaultOnAnyLine(std::u32string_view(wideBegin, at - wideBegin), version);
+    for (BodyLine& line : bodyLines) {
+      const bool mayHoldArgumentMarks = (line.marks & kArgumentCheckedMarks) != 0;
+      if (markupSound) {
+        if (mayHoldArgumentMarks)
+          if (std::string fault = FunctionArgumentFault(line.view); !fault.empty())
+            line.errors.push_back(std::move(fault));
+        continue;
+      }
       std::vector<std::string> faults =
           CheckQuestionLine(std::u32string_view(wideBegin + line.wideStart, line.wideSize), line.view, version,
-                            (line.marks & kArgumentCheckedMarks) != 0);
+                            mayHoldArgumentMarks);
       line.errors.insert(line.errors.end(), std::make_move_iterator(faults.begin()),
                          std::make_move_iterator(faults.end()));
     }
@@ -568,7 +589,7 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
       while (kept > 0 && wide[kept - 1] <= U' ') --kept;
       line.wideSize = kept;
     }
-    line.marks = LineMarks(line.Text());
+    if (line.marks != 0) line.marks = LineMarks(line.Text());  // a part holds no mark the whole has not
   }
   std::erase_if(bodyLines, [](const BodyLine& line) {
     const std::string_view lineText = line.Text();

@@ -149,6 +149,46 @@ TEST_F(ConvertQuestionLineTest, ExtensionListsComeFromTheSettings) {
   EXPECT_FALSE(IsSoundFile("wav", "mp3,wav"));
 }
 
+// The steps pass over what a line cannot hold: the required groups without a
+// "{必答}", the choice groups without brackets inside brackets, the transient
+// marks and the CR LF of a line given without them. Lines on both sides of
+// each of these, and lines given with the control characters themselves.
+TEST_F(ConvertQuestionLineTest, StepsLeftOutOnlyWhereTheyChangeNothing) {
+  const ConvertCase cases[] = {
+      {"[a][b]と[c]", "[a][b]と[c]"},
+      {"[1,[2],3]と[x]", "<14>1<14><03>2<04><14>3<15>と[x]"},
+      {"[x]と[y,[z]]", "[x]と<14>y<14><03>z<04><15>"},
+      {"[{必答}日[光]][a,[b]]", "[<1A>日<0B>光<0C>]<14>a<14><03>b<04><15>"},
+      {"[{必答}[a][b]]c[d]", "[<1A><0B>a<0C><0B>b<0C>]c[d]"},
+      {"{必答}[x][y]", "<1A><0B>x<0C><0B>y<0C>"},
+      {"\x1A[a][b]", "<1A><0B>a<0C><0B>b<0C>"},
+      {"\x1A\x1A[[a]]", "<1A><1A><0B><0B>a<0C>]"},
+      {"\x0B[a]\x0C", "<0B>[a]<0C>"},
+      // Marks seen more than once, and one that loses its "}" to an option
+      // mark before it.
+      {"{順不同{B}x{/B}", "<18>{B<19>x<17>2"},
+      {"{順不同,2}{順不同,3}[a][b]", "<18>,2<19><18>,3<19>[a][b]"},
+      {"{B}a{/B}{B}b{/B}{WEB}c{/WEB}{/WEB}", "<16>2a<17>2<16>2b<17>2<16>3c<17>3<17>3"},
+      {"{タイピング}a{タイピング}b", "<10>a<10>b"},
+      {"{ヒント,1}[a]{必答}[{ヒント,2}b]", "<1C>,1<1D>[a]<1A><0B><1C>,2<1D>b<0C>"},
+      {"[a;b]{並べ替え,0}{並べ替え,1}[c]", "[a<1B>b]<1E>,0<1F><1E>,1<1F>[c]"},
+      {"{x}{y}[a.jpg]", "{x}{y}[a.jpg]"},
+      {"1+2=[{CAL}]", "1+2=[3]"},
+      {"{RND,1,3}", "{RND,1,3}"},
+      // Transient marks in the line as given become written ones, and a
+      // calculation mark made of them is one.
+      {"\x11" "CAL\x12 1+1=[\x11" "CAL\x12]", "<CAL Error> 1+1=[2]"},
+      {"\x11" "a\x13" "b\x12[c]", "{a,b}[c]"},
+      {"{B\x11}", "{B{}"},
+      // Only a CR LF goes, and only the first.
+      {"a\r\nb[c]", "ab[c]"},
+      {"[{必答}x]\r\n[y]", "[<1A>x][y]"},
+      {"a\rb[c]", "a<0D>b[c]"},
+      {"[a]\r", "[a]<0D>"},
+  };
+  Check(cases, std::size(cases));
+}
+
 // Lines of random mark characters: every conversion ends and leaves no
 // transient marker behind, however unbalanced the line is.
 TEST_F(ConvertQuestionLineTest, UnbalancedLinesNeverHangOrLeakTransientMarkers) {

@@ -86,7 +86,8 @@ bool IsLineEnd(std::u32string_view t, std::size_t i) {
 // character, true). Other characters change nothing a walk finds and are not
 // handed over. The visitor returns false to stop the walk.
 // onBlockComment gets the positions of the "{" and the "}" of every closed
-// block comment.
+// block comment, and for a "{*" without its "*}" (where the walk ends) the
+// position of its "{" and npos.
 template <typename Visitor, typename CommentVisitor>
 void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&& onBlockComment) {
   // What each character below 128 is to the walk.
@@ -124,7 +125,10 @@ void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&
       // one, to the end of the text.
       const std::size_t commentStart = i;
       const std::size_t close = t.find(U"*}", i + 2);
-      if (close == std::u32string_view::npos) return;
+      if (close == std::u32string_view::npos) {
+        onBlockComment(commentStart, std::u32string_view::npos);
+        return;
+      }
       i = close + 1;
       onBlockComment(commentStart, i);
       continue;
@@ -453,7 +457,10 @@ class MarkupScanner {
           return true;
         },
         [&](std::size_t open, std::size_t close) {
-          // A block comment is coloured like a mark that nobody knows: its braces.
+          blockComment_ = true;
+          // A closed block comment is coloured like a mark that nobody knows:
+          // its braces.
+          if (close == std::u32string_view::npos) return;
           Function(static_cast<int>(open), static_cast<int>(open) + 1);
           Function(static_cast<int>(close), static_cast<int>(close) + 1);
         });
@@ -461,6 +468,9 @@ class MarkupScanner {
     out_.misuse.lines.insert(out_.misuse.lines.end(), bracketMisuse.lines.begin(), bracketMisuse.lines.end());
     return std::move(out_);
   }
+
+  // Whether the last walk met a block comment "{*", closed or not.
+  bool MetBlockComment() const { return blockComment_; }
 
  private:
   static void Misuse(MisuseFindings& misuse, int from, int to, int line) {
@@ -639,6 +649,7 @@ class MarkupScanner {
   int version_;
   MarkupColorSwitches switches_;
   MarkupColorRanges out_;
+  bool blockComment_ = false;
 };
 
 }  // namespace
@@ -664,6 +675,23 @@ MisuseFindings CheckMarkupAndMisuse(std::u32string_view text, int testVersion, B
           .misuse;
   bracketFault = checker.Finish(finding, lines);
   return misuse;
+}
+
+bool NoMarkupFaultOnAnyLine(std::u32string_view text, int testVersion) {
+  // Both walks judge every line on its own, and a line that ends with a
+  // bracket, brace or quote open is a fault: with no fault at all, each line
+  // starts from the state the text starts from, so the walk over the text
+  // is the walks over its lines one after another. A block comment would
+  // join lines (or, unclosed, end the walk), which the lines' own walks
+  // never do.
+  BracketChecker checker(text);
+  MarkupScanner scanner(text, testVersion, MarkupColorSwitches{false, false, true});
+  const MisuseFindings misuse =
+      scanner.run([&](int i, char32_t c, bool lineEnd) PELMORA_WALK_INLINE { return checker.Visit(i, c, lineEnd); })
+          .misuse;
+  BracketFinding finding;
+  std::vector<int> lines;
+  return !scanner.MetBlockComment() && misuse.ranges.empty() && !checker.Finish(finding, lines);
 }
 
 MarkupColorRanges ScanMarkupColors(std::u32string_view text, int testVersion, MarkupColorSwitches switches) {

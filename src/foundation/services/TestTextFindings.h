@@ -62,6 +62,12 @@ MisuseFindings ScanMarkupMisuse(std::u32string_view text, int testVersion);
 MisuseFindings CheckMarkupAndMisuse(std::u32string_view text, int testVersion, BracketFinding& finding,
                                     std::vector<int>& lines, bool& bracketFault);
 
+// True when CheckMarkupAndMisuse, run on each line of the text alone (the
+// lines ended by line ends), would find nothing on any of them: one walk
+// over the whole text. A text that holds a block comment "{*" answers false
+// (the lines alone would not see it as one).
+bool NoMarkupFaultOnAnyLine(std::u32string_view text, int testVersion);
+
 // The mark-up colouring of a text, found by the same walk as the misuse:
 // answer brackets "[ ]", function marks "{ }" (of marks whose name is not
 // known only the braces and the first and last comma; the braces of a block

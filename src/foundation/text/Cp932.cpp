@@ -83,10 +83,15 @@ std::string Utf8ToCp932(std::string_view utf8) {
   return out;
 }
 
-std::string Cp932ToUtf8(std::string_view sjis) {
+namespace {
+
+// Cp932ToUtf8 into out (emptied first). kPlainOnly: false, as soon as the
+// bytes turn out to be other than plain CP932 (PlainCp932ToUtf8).
+template <bool kPlainOnly>
+bool DecodeCp932(std::string_view sjis, std::string& out) {
   // Written a piece at a time into a buffer on the stack and appended from
   // there: a character costs a few stores, not a string of its own.
-  std::string out;
+  out.clear();
   out.reserve(sjis.size() * 3 / 2);
   constexpr std::size_t kPiece = 4096;
   char piece[kPiece + 4];
@@ -98,15 +103,19 @@ std::string Cp932ToUtf8(std::string_view sjis) {
     }
     unsigned char c = static_cast<unsigned char>(sjis[i]);
     if (c < 0x80) {
+      if (kPlainOnly && c == 0) return false;
       piece[n++] = static_cast<char>(c);
       ++i;
       continue;
     }
     char32_t cp;
     if (IsSjisLeadByte(c) && i + 1 < sjis.size()) {
-      cp = Tables().CharOf(static_cast<std::uint16_t>(c << 8 | static_cast<unsigned char>(sjis[i + 1])));
+      const unsigned char trail = static_cast<unsigned char>(sjis[i + 1]);
+      if (kPlainOnly && (trail < 0x40 || trail == 0x7F || trail > 0xFC)) return false;
+      cp = Tables().CharOf(static_cast<std::uint16_t>(c << 8 | trail));
       i += 2;
     } else {
+      if (kPlainOnly && (IsSjisLeadByte(c) || c == 0x80 || c == 0xA0 || c >= 0xFD)) return false;
       cp = Tables().CharOf(c);
       ++i;
     }
@@ -127,8 +136,18 @@ std::string Cp932ToUtf8(std::string_view sjis) {
     }
   }
   out.append(piece, n);
+  return true;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8(std::string_view sjis) {
+  std::string out;
+  DecodeCp932<false>(sjis, out);
   return out;
 }
+
+bool PlainCp932ToUtf8(std::string_view sjis, std::string& out) { return DecodeCp932<true>(sjis, out); }
 
 std::size_t SjisByteLength(std::string_view utf8) {
   std::size_t bytes = 0;

@@ -17,6 +17,12 @@ namespace pm {
 std::string Utf8ToCp932(std::string_view utf8);
 // CP932 bytes -> UTF-8. A byte sequence that is not CP932 becomes U+30FB "・".
 std::string Cp932ToUtf8(std::string_view sjis);
+// Cp932ToUtf8 of bytes that are plain CP932 text: no NUL byte, every byte a
+// character of its own (0x01-0x7F, 0xA1-0xDF) or the first of two (0x81-0x9F,
+// 0xE0-0xFC) followed by a second (0x40-0xFC but 0x7F). False, with out
+// left unspecified, for any other bytes (the scrambled part of a stored test
+// practically never is plain CP932).
+bool PlainCp932ToUtf8(std::string_view sjis, std::string& out);
 
 // The CP932 code of one character: a one-byte code 0x00-0xFF or a two-byte
 // code lead*256+trail; -1 when CP932 has no form for it. Characters that

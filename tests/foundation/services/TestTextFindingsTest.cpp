@@ -112,6 +112,49 @@ TEST(FindMarkupMisuse, EveryLineIsJudgedOnItsOwn) {
   EXPECT_EQ(ranges[0], std::make_pair(7, 12));  // {RND}
 }
 
+// The walk over many lines at once answers as the lines' own walks do:
+// lines made of sound pieces, some with a faulty piece, a block comment or a
+// mark of a version-dependent rule, joined by every kind of line end.
+TEST(NoMarkupFaultOnAnyLine, AnswersAsEachLineCheckedAlone) {
+  const std::string_view sound[] = {"漢字", "a", "[答]", "[a,[b],c]", "[{必答}x[y]]", "{聖徳,しょうとく}", "{2+3}/5",
+                                    "(1+2)", "{PIC,a.jpg}", "{a.jpg,20}", "{RND,1,3}", "[{CAL}]", "{現在}",
+                                    "\"q\"", "{\"a,b\"}", "// [ {", "{B}x{/B}", "[{順不同,2}a]", "*}"};
+  const std::string_view faulty[] = {"[", "]", "{", "}", "(", ")", "{\"", "[{RET}]", "{必答}", "{PIC,a.jpg}",
+                                     "[[[a]]]", "{RND}", "([)]", "{*", "{* x *}", "{{x}}", "{順不同,1,2,3}"};
+  const std::string_view ends[] = {"\r\n", "\r", "\n"};
+  std::uint32_t seed = 20261214;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  int soundTexts = 0;
+  for (int n = 0; n < 3000; ++n) {
+    std::vector<std::string> lines(1 + next(6));
+    for (std::string& line : lines) {
+      for (std::uint32_t k = next(5); k > 0; --k) line += sound[next(std::size(sound))];
+      if (next(12) == 0) line.insert(next(static_cast<std::uint32_t>(line.size()) + 1), faulty[next(std::size(faulty))]);
+    }
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k) text += (k > 0 ? std::string(ends[next(3)]) : "") + lines[k];
+    const int version = static_cast<int>(next(3));
+    bool allSound = true;
+    for (const std::string& line : lines) {
+      BracketFinding finding;
+      std::vector<int> found;
+      bool bracketFault = false;
+      const MisuseFindings misuse = CheckMarkupAndMisuse(W(line), version, finding, found, bracketFault);
+      // A block comment, closed or not, makes the walk over the lines answer
+      // false (a line alone may hold one and be sound); a "{*" after a "//"
+      // is none.
+      const bool blockComment = line.find("{*") < line.find("//");
+      allSound = allSound && !bracketFault && misuse.ranges.empty() && !blockComment;
+    }
+    soundTexts += allSound;
+    ASSERT_EQ(NoMarkupFaultOnAnyLine(W(text), version), allSound) << text;
+  }
+  EXPECT_GT(soundTexts, 1000);
+}
+
 TEST(CountQuestionLines, SkipsCommentsAndBlankLines) {
   EXPECT_EQ(CountQuestionLines("a\r\n// note\r\n\r\n{*x\r\ny*}b\r\nc"), 3);
   EXPECT_EQ(CountQuestionLines("a*}\r\nb"), 2);   // a "*}" alone is text

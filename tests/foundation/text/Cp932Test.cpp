@@ -64,6 +64,29 @@ TEST(Cp932, KnownBytes) {
   EXPECT_EQ(Cp932CodeOf(U'\U0001F600'), -1);
 }
 
+// Plain CP932 (what a test kept as plain text is): every byte a character
+// of its own or the first of two followed by a second, and no NUL. A plain
+// text comes out as Cp932ToUtf8 gives it, whatever its codes are assigned.
+TEST(Cp932, PlainTextIsConvertedAndAnyOtherRefused) {
+  using namespace std::string_literals;
+  const std::string plain[] = {""s, "abc\r\n"s, "\x82\xA0"s, "\xB1\xA1\xDF"s, "\x81\x40"s, "a\x88\x9F"s,
+                               "\x81\xFC"s, "\x9F\x40"s, "\xE0\x80"s, "\xFC\x4B"s, "\x82\xF2"s,
+                               "\x82\xA0\x7F\x01"s, std::string(100, 'x') + "\x8A\xBF"};
+  for (const std::string& bytes : plain) {
+    std::string out = "left over";
+    EXPECT_TRUE(PlainCp932ToUtf8(bytes, out)) << testing::PrintToString(bytes);
+    EXPECT_EQ(out, Cp932ToUtf8(bytes)) << testing::PrintToString(bytes);
+  }
+  const std::string notPlain[] = {"\0"s,         "a\0b"s,     "\x80"s,     "\xA0"s,      "\xFD"s,
+                                  "\xFE"s,       "\xFF"s,     "\x82"s,     "a\x82"s,     "\x82\x3F"s,
+                                  "\x82\x7F"s,   "\x82\xFD"s, "\xE0\x00"s, "\x82\xA0\xFF\x40"s,
+                                  std::string(100, 'x') + "\xA0"};
+  for (const std::string& bytes : notPlain) {
+    std::string out;
+    EXPECT_FALSE(PlainCp932ToUtf8(bytes, out)) << testing::PrintToString(bytes);
+  }
+}
+
 TEST(Cp932, ShiftJisMeasures) {
   const std::string text = "aｱあ漢b";  // bytes: a(1) ｱ(1) あ(2) 漢(2) b(1)
   EXPECT_EQ(SjisByteLength(text), 7u);
