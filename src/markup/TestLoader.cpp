@@ -551,8 +551,9 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     // A body whose lines are all sound (the usual one) is found so by one
     // walk over all of them; then only the arguments of the dynamic
     // functions are left to check, line by line. In a body with a fault, or
-    // with a "{*" left (no comment, see above), every line is judged alone.
-    const bool markupSound = unclosedComment == std::string::npos &&
+    // with a "{*" left (no comment, see above), every line is judged alone
+    // (and so is a body of one line, at once).
+    const bool markupSound = unclosedComment == std::string::npos && bodyLines.size() > 1 &&
                              NoMarkupFaultOnAnyLine(std::u32string_view(wideBegin, at - wideBegin), version);
     for (BodyLine& line : bodyLines) {
       const bool mayHoldArgumentMarks = (line.marks & kArgumentCheckedMarks) != 0;

@@ -454,7 +454,7 @@ class MarkupScanner {
           if (lineEnd || c == U'[' || c == U']')
             VisitAnswerBrackets(answers, bracketMisuse, static_cast<int>(pos), c, lineEnd);
           if (alsoGoing) alsoGoing = also(static_cast<int>(pos), c, lineEnd);
-          return true;
+          return !stopAtMisuse_ || (out_.misuse.ranges.empty() && bracketMisuse.ranges.empty());
         },
         [&](std::size_t open, std::size_t close) {
           blockComment_ = true;
@@ -471,6 +471,10 @@ class MarkupScanner {
 
   // Whether the last walk met a block comment "{*", closed or not.
   bool MetBlockComment() const { return blockComment_; }
+
+  // The walk ends at the first misuse it finds (for a caller that only
+  // asks whether there is one).
+  void StopAtFirstMisuse() { stopAtMisuse_ = true; }
 
  private:
   static void Misuse(MisuseFindings& misuse, int from, int to, int line) {
@@ -650,6 +654,7 @@ class MarkupScanner {
   MarkupColorSwitches switches_;
   MarkupColorRanges out_;
   bool blockComment_ = false;
+  bool stopAtMisuse_ = false;
 };
 
 }  // namespace
@@ -686,6 +691,7 @@ bool NoMarkupFaultOnAnyLine(std::u32string_view text, int testVersion) {
   // never do.
   BracketChecker checker(text);
   MarkupScanner scanner(text, testVersion, MarkupColorSwitches{false, false, true});
+  scanner.StopAtFirstMisuse();
   const MisuseFindings misuse =
       scanner.run([&](int i, char32_t c, bool lineEnd) PELMORA_WALK_INLINE { return checker.Visit(i, c, lineEnd); })
           .misuse;
