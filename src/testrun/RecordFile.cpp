@@ -411,28 +411,6 @@ WorkedAdd WorkAdd(const std::string& bytes, std::string_view line, std::string_v
   return worked;
 }
 
-// The file's bytes as they are now, read without taking the file (another
-// PC may be writing it): what the add is prepared on, and checked against
-// what the file holds once it is taken. Nothing when it cannot be read.
-bool ReadForPreparing(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) ok = false;
-      else done += static_cast<std::size_t>(n);
-    }
-  }
-  ::close(fd);
-  return ok;
-}
-
 }  // namespace
 
 AddRunResult AddRunRecord(const std::string& path, const std::string& line, const std::string& today,
@@ -453,7 +431,7 @@ AddRunResult AddRunRecord(const std::string& path, const std::string& line, cons
   const std::string todayBytes = Utf8ToCp932(today);
   const std::string nameBytes = Utf8ToCp932(playerName);
   PrepareForUpdate(path);
-  if (ReadForPreparing(path, shared->before)) {
+  if (ReadWithoutTaking(path, shared->before)) {
     shared->worked = WorkAdd(shared->before, lineBytes, todayBytes, nameBytes, trims);
     shared->payload = shared->worked.text;
     shared->prepared = true;

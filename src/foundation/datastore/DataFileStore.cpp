@@ -102,6 +102,15 @@ void PrepareHeapFor(std::size_t size) {
   ready = want;
 }
 
+// An unnamed file in the folder of `path` (O_TMPFILE: it never shows in the
+// folder and is gone at its close); -1 where the folder's file system makes
+// none.
+int OpenUnnamedBeside(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
+
 // The first flushed write of a process costs the kernel more than the later
 // ones (it sets up the process's side of the disk's write path), and the
 // first write of a file's size needs cache pages the kernel has not handed
@@ -109,76 +118,80 @@ void PrepareHeapFor(std::size_t size) {
 // above): both would come while other PCs wait for the file. Before an
 // update, an unnamed file of the folder takes them with no file held: a
 // small flushed write once, then a write of the file's size that is dropped
-// unwritten with the unnamed file, which never shows in the folder. Where
-// the folder's file system makes no unnamed files nothing is done: the
-// update is correct either way.
-// The unnamed file is made before every update, even when nothing is to be
-// written to it: the file system then has at hand the place of a new file,
-// which the update's replacement takes while held.
+// unwritten with the unnamed file. Where the folder's file system makes no
+// unnamed files nothing is done: the update is correct either way.
 void PrepareWritePathFor(const std::string& path, std::size_t size) {
   static bool flushed = false;
   static std::size_t ready = 0;
   const std::size_t want = std::bit_ceil(std::clamp<std::size_t>(size + size / 8, 64 << 10, 64 << 20));
-  const std::size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (flushed && want <= ready) return;
+  const int fd = OpenUnnamedBeside(path);
   if (fd < 0) return;
   static const char block[64 << 10] = {};
   if (!flushed) {
     flushed = true;
     if (::pwrite(fd, block, 4096, 0) == 4096) ::fdatasync(fd);
   }
-  if (want > ready) {
-    for (std::size_t done = 0; done < want;) {
-      const ssize_t n = ::pwrite(fd, block, std::min(sizeof block, want - done), static_cast<off_t>(done));
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    ready = want;
-  }
-  ::close(fd);
-}
-
-// The file is read whole once just before it is held, into memory given
-// back at once: the held read then finds the file's pages fresh in the
-// processor's caches and takes heap memory the kernel has just written into
-// (on virtual machines the kernel's first copy into a page is slow, above).
-void ReadBeforeHolding(const std::string& path, std::size_t size) {
-  if (size == 0 || size > (64u << 20)) return;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  std::string bytes(size, '\0');
-  for (std::size_t done = 0; done < size;) {
-    const ssize_t n = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
+  for (std::size_t done = 0; done < want;) {
+    const ssize_t n = ::pwrite(fd, block, std::min(sizeof block, want - done), static_cast<off_t>(done));
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  ready = std::max(ready, want);
 }
 
 enum class AccessKind { Read, Update };
 
 // What an access needs made ready before its file is held, for the file's
-// size as it is now (the size is looked up once for both).
-void PrepareAccess(const std::string& path, AccessKind kind) {
-  struct stat st;
-  const std::size_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+// size as it is now: heap memory, and for an update the write path and the
+// C library's rename. The rename is paged in once, before the first update
+// holds a file: its first call would fault its page in while other PCs
+// wait; renaming a name to itself changes nothing, whether it is there or
+// not.
+void PrepareProcessFor(const std::string& path, std::size_t size, AccessKind kind) {
   PrepareHeapFor(size);
-  if (kind == AccessKind::Update) {
-    PrepareWritePathFor(path, size);
-    // The replacement's name looked up once (it is not there): the folder's
-    // entry for it is then known when the update makes it, held.
+  if (kind != AccessKind::Update) return;
+  PrepareWritePathFor(path, size);
+  static const bool renamePagedIn = [&] {
     const std::string sibling = ReplacementSibling(path);
-    struct stat st;
-    ::lstat(sibling.c_str(), &st);
-    // The C library's rename is paged in once, before the first update
-    // holds a file: its first call would fault its page in while other PCs
-    // wait. Renaming a name to itself changes nothing, whether it is there
-    // or not.
-    static const bool renamePagedIn = (::rename(sibling.c_str(), sibling.c_str()), true);
-    (void)renamePagedIn;
-    ReadBeforeHolding(path, size);
+    ::rename(sibling.c_str(), sibling.c_str());
+    return true;
+  }();
+  (void)renamePagedIn;
+}
+
+// Just before an update takes its file, with no file held yet:
+// - an unnamed file of the folder is made and dropped, so that the file
+//   system has at hand the place of a new file, which the replacement takes
+//   while held;
+// - the replacement's name is looked up (it is not there), so that the
+//   folder's entry for it is known when the update makes it;
+// - the file is read whole into memory given back at once, so that the held
+//   read finds the file's pages fresh in the processor's caches and takes
+//   heap memory the kernel has just written into (on virtual machines the
+//   kernel's first copy into a page is slow, above).
+void WarmForHolding(const std::string& path, std::size_t size) {
+  if (const int fd = OpenUnnamedBeside(path); fd >= 0) ::close(fd);
+  struct stat st;
+  ::lstat(ReplacementSibling(path).c_str(), &st);
+  if (size > 0 && size <= (64u << 20)) {
+    std::string bytes;
+    ReadWithoutTaking(path, bytes);
   }
+}
+
+std::size_t CurrentSize(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+}
+
+// What an access makes ready before it takes its file (the size is looked
+// up once for all).
+void PrepareAccess(const std::string& path, AccessKind kind) {
+  const std::size_t size = CurrentSize(path);
+  PrepareProcessFor(path, size, kind);
+  if (kind == AccessKind::Update) WarmForHolding(path, size);
 }
 
 // The frame of every access: one try, in which an open queues for a file
@@ -619,7 +632,28 @@ bool UpdateLockedRaw(const std::string& path, const std::function<bool(std::stri
   return UpdateLockedNow(path, StoredForm::Raw, change);
 }
 
-void PrepareForUpdate(const std::string& path) { PrepareAccess(path, AccessKind::Update); }
+void PrepareForUpdate(const std::string& path) {
+  PrepareProcessFor(path, CurrentSize(path), AccessKind::Update);
+}
+
+bool ReadWithoutTaking(const std::string& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ok = false;
+      else done += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(fd);
+  return ok;
+}
 
 bool UpdateLockedBytes(const std::string& path, const std::function<bool(std::string&)>& change) {
   return UpdateLockedNow(path, StoredForm::Bytes, change);

@@ -170,9 +170,14 @@ bool UpdateLockedRaw(const std::string& path, const std::function<bool(std::stri
 bool UpdateLockedBytes(const std::string& path, const std::function<bool(std::string&)>& change);
 // Makes ready now, with no file held, what an update of the file will need
 // (heap memory for its size, the process's write path), as every update does
-// before it takes its file: for a caller that prepares its change on the
+// before it takes its file (which then also warms the file just before it
+// takes it): for a caller that prepares its change on the
 // file's bytes before the update, in that ready memory.
 void PrepareForUpdate(const std::string& path);
+
+// The file's bytes as they are now, read without taking the file (another
+// PC may be writing it). False when it cannot be read whole.
+bool ReadWithoutTaking(const std::string& path, std::string& bytes);
 
 // --- automatic writes, never dropped -----------------------------------------
 // A write the program makes by itself (a run's record, rest-time points and

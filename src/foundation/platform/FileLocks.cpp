@@ -323,15 +323,16 @@ void LockedFile::Flush() {
   dirty_ = false;
 }
 
-// The new text in the hidden sibling, locked as this opener holds the file,
-// flushed and renamed over the file. False when the folder takes no new file
-// (or the name is a link, which must stay one): the caller writes in place.
 std::string ReplacementSibling(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   return folder + "." + name + ".pmtmp";
 }
+
+// The new text in the hidden sibling, locked as this opener holds the file,
+// flushed and renamed over the file. False when the folder takes no new file
+// (or the name is a link, which must stay one): the caller writes in place.
 
 bool LockedFile::ReplaceWith(std::string_view bytes) {
   struct stat link;
