@@ -4,8 +4,10 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/OneCopyGuard.h"
+#include "app/ProgramInfo.h"
 #include "app/StartupWindows.h"
 #include "app/MainWindow.h"
 #include "app/TSplashWindow.h"
@@ -14,6 +16,11 @@
 #include "foundation/platform/PelmoraApplication.h"
 
 int main(int argc, char** argv) {
+  // --version and --help are answered without a display.
+  if (const auto info = pm::ProgramInfoText(argc, argv)) {
+    std::fputs(info->c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   // Before the first picture is made.
   pm::UseLargePagesForTheHeap();
   pm::PelmoraApplication app(argc, argv);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "foundation/platform/ProgramVersion.h"
+
 namespace pm {
 
 AboutTexts MakeAboutTexts(const AboutFacts& f) {
@@ -13,9 +15,9 @@ AboutTexts MakeAboutTexts(const AboutFacts& f) {
   else
     t.message = f.aboutMessage;
   char version[16];
-  std::snprintf(version, sizeof version, "%1.2f  ", kProgramVersion);
+  std::snprintf(version, sizeof version, "%1.2f  ", ProgramVersionHundredths() / 100.0);
   t.version = version;
-  if (f.latestVersion > 200) {
+  if (f.latestVersion > ProgramVersionHundredths()) {
     t.newVersion = "※新しいバージョンがあります";
     t.newVersionRed = true;
   } else if (f.latestVersion >= 1) {

@@ -5,8 +5,6 @@
 
 namespace pm {
 
-inline constexpr double kProgramVersion = 2.00;
-
 struct AboutFacts {
   bool internetConnected = false;
   int contestState = 2;      // 0 ready for the contest

@@ -20,6 +20,11 @@ void FirstPaintQuit::WatchIfAsked(QWidget& window) {
 bool FirstPaintQuit::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Paint) {
     watched->removeEventFilter(this);
+    // Said on the standard output, so that a script can tell this end from
+    // a start that never reached the window (a refused settings file ends
+    // with status 0 too).
+    const auto* window = qobject_cast<const QWidget*>(watched);
+    std::printf("first paint: %s\n", window ? qPrintable(window->windowTitle()) : "");
     // Once the window and its children are painted and shown: ahead of what
     // the paint itself posted (the work a program leaves until after its
     // first paint), which is not part of the measure.

@@ -1,7 +1,9 @@
 #pragma once
 // Ends the program at the first paint of a window, for measuring how long
-// the program takes to show itself (bench/startup). Used only when the
-// environment variable PELMORA_QUIT_AT_FIRST_PAINT is set.
+// the program takes to show itself (bench/startup) and for checking that an
+// installed program comes up (tests/packaging). Used only when the
+// environment variable PELMORA_QUIT_AT_FIRST_PAINT is set; prints
+// "first paint: CAPTION" before it ends.
 #include <QObject>
 
 class QWidget;

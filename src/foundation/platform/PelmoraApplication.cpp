@@ -10,12 +10,15 @@
 #include <fontconfig/fontconfig.h>
 
 #include "foundation/platform/Messages.h"
+#include "foundation/platform/ProgramIcon.h"
 
 namespace pm {
 
 PelmoraApplication::PelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
   SetUpProgramFonts();
   LoadJapaneseTranslations();
+  // Every window carries the program's icon (drawn when a window first asks).
+  setWindowIcon(ProgramIcon());
 }
 
 bool PelmoraApplication::notify(QObject* receiver, QEvent* event) {

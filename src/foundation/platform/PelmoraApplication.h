@@ -1,6 +1,7 @@
 #pragma once
 // The program's QApplication: no exception escapes an event handler. An
-// unexpected one is shown in a warning box and the program goes on.
+// unexpected one is shown in a warning box and the program goes on. It sets
+// up the fonts, the toolkit's Japanese and the windows' icon.
 #include <QApplication>
 
 namespace pm {

@@ -1,0 +1,15 @@
+#pragma once
+// `pelmora --version` and `pelmora --help`: answered on standard output
+// before the application object is made, so that they need no display and
+// open no window. Any other first argument keeps its meaning: the folder of
+// the help file (StartOptions::FromCommandLine).
+#include <optional>
+#include <string>
+
+namespace pm {
+
+// The text to print and end with, when the first argument asks for the
+// version or the usage; nothing otherwise.
+std::optional<std::string> ProgramInfoText(int argc, const char* const* argv);
+
+}  // namespace pm
