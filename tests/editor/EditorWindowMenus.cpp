@@ -436,6 +436,10 @@ class EditorWindowMenusTest : public QObject {
         {"a long line", repeated("日本の首都は[{B}東京{/B}]です。", 12000),
          {{0, Plain}, {6, Answer}, {7, Function}, {10, Answer}},
          2},
+        // Longer than any question: one misused stretch, whatever its marks.
+        {"a line of 253,000 characters", repeated("1+1=[2]{B}x", 23000),
+         {{0, Misuse}, {4, Misuse}, {252999, Misuse}},
+         2},
         {"a date format of 100,000 letters", "{現在," + repeated("y", 100000) + "}[x]",
          {{0, Function}, {100004, Function}, {100005, Answer}},
          2},

@@ -468,9 +468,20 @@ void TMyRichEdit::ApplyMarkupColors(int start, const QString& part, const Markup
   note(ranges.misuse.ranges, MisuseRanges);
   for (int line : ranges.misuse.lines) MisuseLines.Add(line);
 
+  std::vector<unsigned char> textInk = InksOf(static_cast<std::size_t>(part.size()), ranges);
+  // A line longer than any question (a hostile file) is shown as one
+  // misused stretch: its marks' formats would make the layout of the line
+  // take minutes.
+  constexpr qsizetype kLongestColouredLine = 250000;
+  for (qsizetype from = 0; from < part.size();) {
+    qsizetype to = part.indexOf(QLatin1Char('\r'), from);
+    if (to < 0) to = part.size();
+    if (to - from > kLongestColouredLine)
+      std::fill(textInk.begin() + from, textInk.begin() + to, static_cast<unsigned char>(kMisuse));
+    from = to + 1;
+  }
   // The inks in the document's positions: a CR LF is one paragraph break
   // there, which takes the ink of the CR.
-  const std::vector<unsigned char> textInk = InksOf(static_cast<std::size_t>(part.size()), ranges);
   std::vector<unsigned char> ink;
   ink.reserve(textInk.size());
   for (qsizetype i = 0; i < part.size(); ++i) {
