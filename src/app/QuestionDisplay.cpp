@@ -564,6 +564,9 @@ bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int po
     if (a < 0 || a >= static_cast<int>(test.questionTable.size()) ||
         std::binary_search(test.errorQuestionList.begin(), test.errorQuestionList.end(), a))
       throw std::runtime_error("faulty question");
+    // So does a line beyond what the typesetter takes, before anything
+    // walks it (TypesetLimits.h).
+    CheckTypesetBounds(test.questionTable[static_cast<std::size_t>(a)]);
     // 5. Preparation, kept while the same question is shown again.
     if (a != PreparedQuestionIndex || PreparedQuestionText.empty()) PrepareQuestion(a);
     std::string text = PreparedQuestionText;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "markup/typeset/QuestionTypesetter.h"
+#include "markup/typeset/TypesetLimits.h"
 
 namespace pm {
 
@@ -21,7 +22,7 @@ class TMainScreen;
 struct SettingsValues;
 
 // The text shown in the view when a question cannot be displayed.
-inline constexpr const char* kDisplayErrorText = "<テスト本文の記述に誤りがあります。>";
+inline constexpr const char* kDisplayErrorText = kMarkupErrorText;
 
 // True when the text, without the function marks that take no typing, the
 // first picture and sound marks, the full-width operators and the forced

@@ -56,11 +56,14 @@ void TEditPage::ShowGutterStrip() {
     imNumbering_->clear();
     return;
   }
-  const int top = edit_->GetVScrollPos();
-  const int height = std::max(1, edit_->viewport()->height());
+  if (!edit_->NumberingStripCurrent()) {
+    // Scrolled: the strip beside the view, with the caret's question in red.
+    edit_->PaintNumberingStrip();
+    if (markedRed_) DrawGutterQuestion(MarkedGutterQuestion, Qt::red);
+  }
   // The numbers start below the control's frame, as the text does.
   imNumbering_->setContentsMargins(0, edit_->viewport()->mapTo(this, QPoint(0, 0)).y(), 0, 0);
-  imNumbering_->setPixmap(QPixmap::fromImage(bmp.copy(0, top, bmp.width(), height)));
+  imNumbering_->setPixmap(QPixmap::fromImage(edit_->NumberingBmp));
 }
 
 StatusFacts TEditPage::CaretFacts() {
@@ -109,26 +112,27 @@ StatusFacts TEditPage::CaretFacts() {
   return f;
 }
 
-void TEditPage::MarkGutterQuestion() {
-  if (!edit_->Numbering() || edit_->NumberingBmp.isNull() || edit_->QuestionTops.Count() == 0) return;
+void TEditPage::DrawGutterQuestion(int question, const QColor& colour) {
+  if (question < 0 || question >= edit_->QuestionTops.Count() || edit_->NumberingBmp.isNull()) return;
   QPainter p(&edit_->NumberingBmp);
   QFont bold = edit_->font();
   bold.setBold(true);
   p.setFont(bold);
   const QFontMetrics fm(bold);
-  auto draw = [&](int question, const QColor& colour) {
-    if (question < 0 || question >= edit_->QuestionTops.Count()) return;
-    const QString label = QStringLiteral("(%1)").arg(question + 1);
-    const int y = edit_->QuestionTops.Get(question);
-    p.fillRect(QRect(edit_->IndentLeft(), y, fm.horizontalAdvance(label) + 2, fm.height()),
-               edit_->NumberingColor);
-    p.setPen(colour);
-    p.drawText(edit_->IndentLeft(), y + fm.ascent(), label);
-  };
-  draw(MarkedGutterQuestion, edit_->palette().color(QPalette::WindowText));
+  const QString label = QStringLiteral("(%1)").arg(question + 1);
+  const int y = edit_->QuestionTops.Get(question) - edit_->NumberingTop;
+  p.fillRect(QRect(edit_->IndentLeft(), y, fm.horizontalAdvance(label) + 2, fm.height()), edit_->NumberingColor);
+  p.setPen(colour);
+  p.drawText(edit_->IndentLeft(), y + fm.ascent(), label);
+}
+
+void TEditPage::MarkGutterQuestion() {
+  if (!edit_->Numbering() || edit_->NumberingBmp.isNull() || edit_->QuestionTops.Count() == 0) return;
+  DrawGutterQuestion(MarkedGutterQuestion, edit_->palette().color(QPalette::WindowText));
+  markedRed_ = CaretLineCounted;
   if (CaretLineCounted) {
     MarkedGutterQuestion = CaretQuestionIndex;
-    draw(MarkedGutterQuestion, Qt::red);
+    DrawGutterQuestion(MarkedGutterQuestion, Qt::red);
   }
 }
 

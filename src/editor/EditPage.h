@@ -47,7 +47,11 @@ class TEditPage : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // A question's number in the gutter strip, in a colour.
+  void DrawGutterQuestion(int question, const QColor& colour);
+
   bool testPage_;
+  bool markedRed_ = false;  // MarkedGutterQuestion is drawn in red
   TMyRichEdit* edit_;
   QWidget* pnNumbering_;
   QLabel* imNumbering_;

@@ -3,6 +3,7 @@
 // write with its backup and the move between the test and the
 // work-in-progress folders.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -178,6 +179,9 @@ void EditorWindow::OpenTestIntoEditor(const std::string& path) {
   ApplyEditorFontAndColors();
   TMyRichEdit* e = MyRichEdit2();
   e->RecolorAll();
+  // The gutter needs every line laid out: a long test is laid out a part at
+  // a time, the window painting its first lines and the progress meanwhile.
+  e->LayOutInParts([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
   e->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() ||
                   Action(QStringLiteral("mmStatusBar"))->isChecked());
   e->SetSel(0);

@@ -6,6 +6,7 @@
 
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/services/FileNameRules.h"
+#include "markup/typeset/TypesetLimits.h"
 #include "settings/SettingsValues.h"
 #include "testrun/worksheet/ConvertedText.h"
 #include "trip/MapView.h"
@@ -128,7 +129,11 @@ void TChatter::PaintLine(TTalkBmp& balloon, const std::string& line, bool answer
   env.pictureMaxWidth = balloon.Width / 2;
   env.pictureMaxHeight = balloon.Height;
   env.random = [this](int n) { return Draw(n); };
-  DrawTestLine(balloon, line, answerFrames, false, false, env);
+  try {
+    DrawTestLine(balloon, line, answerFrames, false, false, env);
+  } catch (const TypesetLimitError&) {
+    DrawTestLine(balloon, kMarkupErrorText, false, false, false, env);
+  }
   // The painter keeps the page's left margin; in a balloon the frame's own
   // margin is the border, so the picture starts just before the text.
   const int cut = std::max(typesetter_.SideMargin - 2, 0);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -15,11 +16,13 @@
 #include <QToolButton>
 
 #include "editor/EditorWindow.h"
+#include "editor/EditorSearchDialogs.h"
 #include "editor/TestPropertiesDialog.h"
 #include "editor/ReferencePageWindow.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/testtext/TMyRichEdit.h"
 #include "markup/TestCode.h"
 #include "markup/TestFile.h"
 
@@ -378,6 +381,116 @@ class EditorWindowMenusTest : public QObject {
     QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(view->width() - 5, view->height() - 5));
     QVERIFY(edit->SelStart() > 0);
     QCOMPARE(edit->ClickCaretPos, edit->SelStart());
+  }
+
+  // Replace all through the replace dialog's button: the replaced text
+  // takes the colour its marks call for, not that of what it replaced.
+  void replaceAllColoursTheReplacementsByTheirMarks() {
+    EditorWindow& e = Make();
+    e.OpenTestIntoEditor(Test("テスト/a.txt"));  // 問[答]
+    TMyRichEdit* edit = e.TestPage()->Edit();
+    QVERIFY(edit->ShowStrColor);
+    TFindDialog* dialog = e.FindDialogOf(e.ActivePage(), true);
+    dialog->findText->setText(QStringLiteral("[答]"));
+    dialog->replaceText->setText(QStringLiteral("答[え]"));
+    QTest::mouseClick(dialog->replaceAll, Qt::LeftButton);
+    QCOMPARE(edit->Text(), QStringLiteral("問答[え]\r\n"));
+    QVERIFY(!edit->IsBoldAt(1));
+    QCOMPARE(edit->ColorAt(1), edit->palette().color(QPalette::Text));
+    QVERIFY(edit->IsBoldAt(2));
+    QCOMPARE(edit->ColorAt(2), edit->StrColor.Color2);
+  }
+
+  // Tests of any nesting, line length or count of marks open whole in the
+  // editor: the text as written, each mark coloured, a line too long to be
+  // broken into display lines shown as one, and the gutter picture only as
+  // high as the view.
+  void hostileTestsOpenWhole() {
+    auto repeated = [](const std::string& piece, int times) {
+      std::string s;
+      for (int i = 0; i < times; ++i) s += piece;
+      return s;
+    };
+    enum Ink { Plain, Answer, Function, Misuse };
+    const struct {
+      const char* name;
+      std::string body;
+      std::vector<std::pair<int, Ink>> probes;  // positions in the text and their colours
+      int displayLines;                         // with the empty last line; 0: not looked at
+    } cases[] = {
+        {"100,000 braces inside one another", repeated("{", 100000) + repeated("}", 100000),
+         {{0, Function}, {99999, Function}, {199999, Function}},
+         2},
+        {"20,000 fractions inside one another", "[" + repeated("{1/", 20000) + "2" + repeated("}", 20000) + "]",
+         {{0, Answer}, {1, Function}, {2, Answer}, {80002, Answer}},
+         2},
+        {"20,000 random numbers inside one another", repeated("{RND,", 20000) + "1,2" + repeated("}", 20000),
+         {{0, Misuse}, {100002, Misuse}},
+         2},
+        {"100,000 roots", "[" + repeated("@", 100000) + "2]", {{0, Answer}, {50000, Answer}}, 2},
+        {"20,000 powers and subscripts",
+         repeated("2^{", 20000) + "1" + repeated("}", 20000) + "\r\n" + repeated("H_{", 20000) + "2" +
+             repeated("}", 20000),
+         {{0, Plain}, {2, Function}, {80003, Plain}},
+         3},
+        {"a long line", repeated("日本の首都は[{B}東京{/B}]です。", 12000),
+         {{0, Plain}, {6, Answer}, {7, Function}, {10, Answer}},
+         2},
+        // Longer than any question: one misused stretch, whatever its marks.
+        {"a line of 253,000 characters", repeated("1+1=[2]{B}x", 23000),
+         {{0, Misuse}, {4, Misuse}, {252999, Misuse}},
+         2},
+        {"a date format of 100,000 letters", "{現在," + repeated("y", 100000) + "}[x]",
+         {{0, Function}, {100004, Function}, {100005, Answer}},
+         2},
+        {"5,000 lines with a calculation", repeated("{RND,1,9}たす2は[{CAL}]\r\n", 5000),
+         {{0, Function}, {13, Answer}, {15, Function}},
+         0},
+    };
+    EditorWindow& e = Make();
+    TMyRichEdit* edit = e.TestPage()->Edit();
+    for (const auto& c : cases) {
+      const QString name = QString::fromUtf8(c.name);
+      const std::string path = root_ + "/テスト/hostile.txt";
+      QVERIFY(WriteTestFile(path, "200" + MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n" + c.body,
+                            std::string(20, '0')));
+      e.OpenTestIntoEditor(path);
+      // (The file is written with a line end after its last line.)
+      const bool ended = c.body.size() >= 2 && c.body.compare(c.body.size() - 2, 2, "\r\n") == 0;
+      QVERIFY2(edit->Text() == QString::fromStdString(ended ? c.body : c.body + "\r\n"),
+               qPrintable(name + QStringLiteral(": ") + edit->Text().left(40) +
+                          QStringLiteral(" (%1 characters)").arg(edit->Text().size())));
+      const QColor inks[] = {edit->palette().color(QPalette::Text), edit->StrColor.Color2, edit->StrColor.Color3,
+                             edit->StrColor.Color4};
+      for (const auto& [pos, ink] : c.probes) {
+        const QString at = name + QStringLiteral(" at %1").arg(pos);
+        QVERIFY2(edit->ColorAt(pos) == inks[ink], qPrintable(at));
+        QVERIFY2(edit->IsBoldAt(pos) == (ink == Answer || ink == Function), qPrintable(at));
+      }
+      if (c.displayLines > 0) QVERIFY2(edit->LineCount() == c.displayLines, qPrintable(name));
+      if (edit->Numbering()) QCOMPARE(edit->NumberingBmp.height(), edit->viewport()->height());
+    }
+  }
+
+  // A long valid test: every question counted in the gutter, whose picture
+  // stays as high as the view wherever the text is scrolled.
+  void aLongTestKeepsTheGutterToTheView() {
+    EditorWindow& e = Make();
+    std::string body;
+    for (int i = 0; i < 20000; ++i) body += "首都は[東京|とうきょう]。" + std::to_string(i) + "\r\n";
+    const std::string path = root_ + "/テスト/long.txt";
+    QVERIFY(WriteTestFile(path, "200" + MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n" + body,
+                          std::string(20, '0')));
+    e.OpenTestIntoEditor(path);
+    TMyRichEdit* edit = e.TestPage()->Edit();
+    edit->SetNumbering(true);
+    e.TestPage()->RefreshGutter();
+    QCOMPARE(edit->QuestionCount, 20000);
+    QCOMPARE(edit->NumberingBmp.height(), edit->viewport()->height());
+    edit->SetVScrollPos(edit->verticalScrollBar()->maximum());
+    e.TestPage()->ShowGutterStrip();
+    QCOMPARE(edit->NumberingTop, edit->verticalScrollBar()->maximum());
+    QCOMPARE(edit->NumberingBmp.height(), edit->viewport()->height());
   }
 
  private:

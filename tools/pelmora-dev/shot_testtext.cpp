@@ -69,13 +69,12 @@ class TestTextSample : public QWidget {
  private:
   // The strip of the gutter picture beside the visible text.
   void ShowGutter() {
+    if (!edit_->NumberingStripCurrent()) edit_->PaintNumberingStrip();
     const QImage& bmp = edit_->NumberingBmp;
-    const int top = edit_->GetVScrollPos();
-    const int height = edit_->viewport()->height();
     gutter_->setFixedWidth(bmp.width());
     // The text starts below the control's frame; so do the numbers.
     gutter_->setContentsMargins(0, edit_->viewport()->mapTo(this, QPoint(0, 0)).y(), 0, 0);
-    gutter_->setPixmap(QPixmap::fromImage(bmp.copy(0, top, bmp.width(), height)));
+    gutter_->setPixmap(QPixmap::fromImage(bmp));
   }
 
   QLabel* gutter_ = nullptr;

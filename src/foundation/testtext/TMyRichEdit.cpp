@@ -135,13 +135,43 @@ QString TMyRichEdit::TextMid(int start, int length) const {
 
 void TMyRichEdit::SetText(const QString& text) {
   Mute();
-  document()->setPlainText(ToDocument(Entering(text)));
-  ApplyMargins();
-  widenFrom_ = widenTo_ = -1;
+  {
+    // The text and its colours are one change of the document, laid out
+    // once (a part at a time, painting between the parts) rather than again
+    // for the colours.
+    QTextCursor c(document());
+    c.beginEditBlock();
+    document()->setPlainText(ToDocument(Entering(text)));
+    ApplyMargins();
+    UnwrapLongLines();
+    widenFrom_ = widenTo_ = -1;
+    if (ShowStrColor) {
+      AnswerRanges.Clear();
+      FunctionRanges.Clear();
+      MisuseRanges.Clear();
+      MisuseLines.Clear();
+      RecolorSpan(0, TextLength());
+    }
+    c.endEditBlock();
+  }
   SetSel(0);
   verticalScrollBar()->setValue(0);
-  if (ShowStrColor) RecolorAll();
   Unmute();
+}
+
+void TMyRichEdit::UnwrapLongLines() {
+  // Breaking a line into display lines costs the square of its length: a
+  // line of tens of thousands of characters (no question is so long) stays
+  // one display line, scrolled sideways.
+  constexpr int kLongestWrappedLine = 10000;
+  QTextBlockFormat unbroken;
+  unbroken.setNonBreakableLines(true);
+  QTextCursor c(document());
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+    if (b.length() <= kLongestWrappedLine || b.blockFormat().nonBreakableLines()) continue;
+    c.setPosition(b.position());
+    c.mergeBlockFormat(unbroken);
+  }
 }
 
 int TMyRichEdit::TextLength() const {
@@ -209,6 +239,20 @@ void TMyRichEdit::SetIndentLeft(int pixels) {
 void TMyRichEdit::SetIndentTop(int pixels) {
   indentTop_ = pixels;
   ApplyMargins();
+}
+
+void TMyRichEdit::LayOutInParts(const std::function<void()>& between) {
+  // A part's layout takes a moment whatever the length of the text; only a
+  // single line longer than a part is laid out at once.
+  constexpr int kPart = 100000;  // characters
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  const int total = document()->characterCount();
+  for (int pos = kPart; pos < total; pos += kPart) {
+    const QTextBlock block = document()->findBlock(pos);
+    (void)layout->blockBoundingRect(block);
+    between();
+    pos = std::max(pos, block.position() + block.length() - kPart);
+  }
 }
 
 void TMyRichEdit::EnsureLayout() const {
@@ -333,10 +377,10 @@ int TMyRichEdit::LineEndFrom(int pos, bool atCr) const {
 int TMyRichEdit::CaretLineEnd(bool atCr) const { return LineEndFrom(SelStart(), atCr); }
 
 void TMyRichEdit::SaveCaretState() {
+  // The scroll position brings the same first line back to the top, so the
+  // lines need not be laid out to name it.
   caretState_.selStart = SelStart();
   caretState_.selLength = SelLength();
-  caretState_.firstLine = FirstVisibleLine();
-  caretState_.firstLinePos = LineIndex(caretState_.firstLine);
   caretState_.scroll = GetVScrollPos();
 }
 
@@ -370,32 +414,136 @@ int TMyRichEdit::FunctionNameIndex(const QString& name) {
   return -1;
 }
 
-void TMyRichEdit::ApplyMarkupColors(int offset, const MarkupColorRanges& ranges) {
-  QTextCursor c(document());
-  auto paint = [&](const std::vector<std::pair<int, int>>& list, bool bold, const QColor& color,
-                   TDataList& store) {
-    QTextCharFormat format;
-    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    format.setForeground(color);
-    for (const auto& [from, to] : list) {
-      store.Add(offset + from);
-      store.Add(offset + to);
-      c.setPosition(DocPos(offset + from));
-      c.setPosition(DocPos(offset + to, true), QTextCursor::KeepAnchor);
-      c.mergeCharFormat(format);
-    }
-  };
-  paint(ranges.answers, true, StrColor.Color2, AnswerRanges);
-  paint(ranges.functions, true, StrColor.Color3, FunctionRanges);
-  paint(ranges.misuse.ranges, false, StrColor.Color4, MisuseRanges);
-  for (int line : ranges.misuse.lines) MisuseLines.Add(line);
-}
-
 namespace {
 MarkupColorSwitches SwitchesOf(const TStrColor& colors) {
   return MarkupColorSwitches{colors.Color2Enabled, colors.Color3Enabled, colors.Color4Enabled};
 }
+
+// The four formats of the mark-up colouring, by the ink a character takes.
+enum Ink : unsigned char { kPlain, kAnswer, kFunction, kMisuse };
+
+// The ink of every character of a text from its colour ranges: a later range
+// wins over an earlier one (answers, then function marks, then misuse), as
+// painting them one after another would. The ranges are taken from the last
+// to the first and every character is inked once, so that marks nested
+// thousands deep cost no more than marks side by side.
+std::vector<unsigned char> InksOf(std::size_t size, const MarkupColorRanges& ranges) {
+  std::vector<unsigned char> ink(size, kPlain);
+  // next[i]: the first character from i that no later range has inked.
+  std::vector<int> next(size + 1);
+  for (std::size_t i = 0; i <= size; ++i) next[i] = static_cast<int>(i);
+  auto uninked = [&](int i) {
+    while (next[static_cast<std::size_t>(i)] != i) {
+      next[static_cast<std::size_t>(i)] = next[static_cast<std::size_t>(next[static_cast<std::size_t>(i)])];
+      i = next[static_cast<std::size_t>(i)];
+    }
+    return i;
+  };
+  const int last = static_cast<int>(size);
+  auto paint = [&](const std::vector<std::pair<int, int>>& list, Ink k) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+      const int to = std::clamp(it->second, 0, last);
+      for (int i = uninked(std::clamp(it->first, 0, last)); i < to; i = uninked(i)) {
+        ink[static_cast<std::size_t>(i)] = k;
+        next[static_cast<std::size_t>(i)] = i + 1;
+      }
+    }
+  };
+  paint(ranges.misuse.ranges, kMisuse);
+  paint(ranges.functions, kFunction);
+  paint(ranges.answers, kAnswer);
+  return ink;
+}
 }  // namespace
+
+void TMyRichEdit::ApplyMarkupColors(int start, const QString& part, const MarkupColorRanges& ranges) {
+  auto note = [start](const std::vector<std::pair<int, int>>& list, TDataList& store) {
+    for (const auto& [from, to] : list) {
+      store.Add(start + from);
+      store.Add(start + to);
+    }
+  };
+  note(ranges.answers, AnswerRanges);
+  note(ranges.functions, FunctionRanges);
+  note(ranges.misuse.ranges, MisuseRanges);
+  for (int line : ranges.misuse.lines) MisuseLines.Add(line);
+
+  std::vector<unsigned char> textInk = InksOf(static_cast<std::size_t>(part.size()), ranges);
+  // A line longer than any question (a hostile file) is shown as one
+  // misused stretch: its marks' formats would make the layout of the line
+  // take minutes.
+  constexpr qsizetype kLongestColouredLine = 250000;
+  for (qsizetype from = 0; from < part.size();) {
+    qsizetype to = part.indexOf(QLatin1Char('\r'), from);
+    if (to < 0) to = part.size();
+    if (to - from > kLongestColouredLine)
+      std::fill(textInk.begin() + from, textInk.begin() + to, static_cast<unsigned char>(kMisuse));
+    from = to + 1;
+  }
+  // The inks in the document's positions: a CR LF is one paragraph break
+  // there, which takes the ink of the CR.
+  std::vector<unsigned char> ink;
+  ink.reserve(textInk.size());
+  for (qsizetype i = 0; i < part.size(); ++i) {
+    ink.push_back(textInk[static_cast<std::size_t>(i)]);
+    if (part[i] == QLatin1Char('\r') && i + 1 < part.size() && part[i + 1] == QLatin1Char('\n')) ++i;
+  }
+  const int docStart = DocPos(start);
+  const int docEnd = docStart + static_cast<int>(ink.size());
+
+  QTextCharFormat formats[4];
+  auto set = [&formats](Ink k, bool bold, const QColor& color) {
+    formats[k].setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    formats[k].setForeground(color);
+  };
+  set(kAnswer, true, StrColor.Color2);
+  set(kFunction, true, StrColor.Color3);
+  set(kMisuse, false, StrColor.Color4);
+
+  // Only the characters whose format is not already the one their ink
+  // gives are formatted: a pass over unchanged lines changes nothing in the
+  // document (and so lays nothing out again).
+  struct Change {
+    int from, to;
+    unsigned char ink;
+  };
+  std::vector<Change> changes;
+  auto compare = [&](int from, int to, const QTextCharFormat& current) {
+    for (int i = from; i < to;) {
+      const unsigned char k = ink[static_cast<std::size_t>(i - docStart)];
+      int j = i + 1;
+      while (j < to && ink[static_cast<std::size_t>(j - docStart)] == k) ++j;
+      if (current != formats[k]) {
+        if (!changes.empty() && changes.back().to == i && changes.back().ink == k)
+          changes.back().to = j;
+        else
+          changes.push_back({i, j, k});
+      }
+      i = j;
+    }
+  };
+  for (QTextBlock b = document()->findBlock(docStart); b.isValid() && b.position() < docEnd; b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      const int from = std::max(f.position(), docStart);
+      const int to = std::min(f.position() + f.length(), docEnd);
+      if (from < to) compare(from, to, f.charFormat());
+    }
+    // The paragraph break's format is the next block's character format.
+    const int lineEnd = b.position() + b.length() - 1;
+    if (b.next().isValid() && lineEnd >= docStart && lineEnd < docEnd)
+      compare(lineEnd, lineEnd + 1, b.next().charFormat());
+  }
+  if (changes.empty()) return;
+  QTextCursor c(document());
+  c.beginEditBlock();
+  for (const Change& change : changes) {
+    c.setPosition(change.from);
+    c.setPosition(change.to, QTextCursor::KeepAnchor);
+    c.setCharFormat(formats[change.ink]);
+  }
+  c.endEditBlock();
+}
 
 void TMyRichEdit::RecolorAll() {
   if (!ShowStrColor) return;
@@ -405,14 +553,7 @@ void TMyRichEdit::RecolorAll() {
   FunctionRanges.Clear();
   MisuseRanges.Clear();
   MisuseLines.Clear();
-  const MarkupColorRanges ranges =
-      ScanMarkupColors(Text().toStdU32String(), TestVersion, SwitchesOf(StrColor));
-  QTextCursor c(document());
-  c.beginEditBlock();
-  c.select(QTextCursor::Document);
-  c.setCharFormat(QTextCharFormat());
-  ApplyMarkupColors(0, ranges);
-  c.endEditBlock();
+  RecolorSpan(0, TextLength());
   RestoreCaretState(false);
   Unmute();
 }
@@ -448,13 +589,7 @@ bool TMyRichEdit::WidenToVisibleComment(int& start, int& end) {
 void TMyRichEdit::RecolorSpan(int start, int end) {
   const QString part = TextMid(start, end - start);
   const MarkupColorRanges ranges = ScanMarkupColors(part.toStdU32String(), TestVersion, SwitchesOf(StrColor));
-  QTextCursor c(document());
-  c.beginEditBlock();
-  c.setPosition(DocPos(start));
-  c.setPosition(DocPos(end, true), QTextCursor::KeepAnchor);
-  c.setCharFormat(QTextCharFormat());
-  ApplyMarkupColors(start, ranges);
-  c.endEditBlock();
+  ApplyMarkupColors(start, part, ranges);
 }
 
 void TMyRichEdit::RecolorRange(int start, int end) {
@@ -737,7 +872,9 @@ long long TMyRichEdit::ReplaceAllLoose(const QString& find, const QString& repla
   while (p >= 0) {
     c.setPosition(DocPos(p));
     c.setPosition(DocPos(p + matchLength, true), QTextCursor::KeepAnchor);
-    c.insertText(inDocument);
+    // Not in the format of the text it replaces: the colouring below gives
+    // the new text the colour its marks call for.
+    c.insertText(inDocument, QTextCharFormat());
     t.replace(p, matchLength, r);
     ++count;
     const int diff = static_cast<int>(r.size()) - matchLength;
@@ -746,6 +883,15 @@ long long TMyRichEdit::ReplaceAllLoose(const QString& find, const QString& repla
     p = FindLoose(t, find, p + static_cast<int>(r.size()), end, matchCase, &matchLength);
   }
   c.endEditBlock();
+  if (ShowStrColor) {
+    // A replacement may open or close a mark anywhere after it: the whole
+    // text is scanned, and only what changed colour is formatted.
+    AnswerRanges.Clear();
+    FunctionRanges.Clear();
+    MisuseRanges.Clear();
+    MisuseLines.Clear();
+    RecolorSpan(0, TextLength());
+  }
   SetSel(selStart + shift, static_cast<int>(r.size()));
   SetVScrollPos(scroll);
   Unmute();
@@ -778,10 +924,11 @@ TRichUndoMemory TMyRichEdit::CaptureSnapshot() const {
 
 void TMyRichEdit::ShowSnapshot(const TRichUndoMemory& m) {
   Mute();
-  document()->setPlainText(ToDocument(m.text));
-  ApplyMargins();
   QTextCursor c(document());
   c.beginEditBlock();
+  document()->setPlainText(ToDocument(m.text));
+  ApplyMargins();
+  UnwrapLongLines();
   for (const TFormatRun& run : m.formats) {
     QTextCharFormat format;
     if (run.bold) format.setFontWeight(QFont::Bold);
@@ -899,9 +1046,9 @@ void TMyRichEdit::DrawNumbering(int) {
   QuestionCount = 0;
   CountedLineCount = 0;
   NumberingLabels.clear();
+  numberingGeometry_.clear();
   const QString text = Text();
   QuestionMap map;
-  std::vector<std::pair<int, int>> geometry;
   if (!text.isEmpty()) {
     const std::vector<int> firsts = BlockFirstLines();
     auto displayLineOf = [&](int pos) {
@@ -911,16 +1058,35 @@ void TMyRichEdit::DrawNumbering(int) {
       return firsts[block.blockNumber()] + std::max(l.isValid() ? l.lineNumber() : 0, 0);
     };
     map = BuildQuestionMap(text, TestVersion, displayLineOf, firsts.back());
-    geometry = DisplayLineGeometry();
+    numberingGeometry_ = DisplayLineGeometry();
     for (int q : map.questionOfLine) QuestionOfLine.Add(q);
     NumberingLabels = map.labels;
     QuestionCount = map.questionCount;
     CountedLineCount = map.countedLineCount;
   }
-  // The picture is as high as the whole text; the holder shows the strip
-  // that stands beside the visible lines.
-  const int height = std::max(viewport()->height(), viewport()->height() + verticalScrollBar()->maximum());
-  NumberingBmp = QImage(std::max(1, NumberingWidth()), std::max(1, height), QImage::Format_RGB32);
+  QFont bold = font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  for (int line : map.questionLines)
+    if (static_cast<std::size_t>(line) < numberingGeometry_.size()) {
+      const auto [top, h] = numberingGeometry_[static_cast<std::size_t>(line)];
+      QuestionTops.Add(top + (h - fm.height()) / 2);
+    }
+  PaintNumberingStrip();
+}
+
+bool TMyRichEdit::NumberingStripCurrent() const {
+  return !NumberingBmp.isNull() && NumberingTop == GetVScrollPos() &&
+         NumberingBmp.height() == std::max(1, viewport()->height()) &&
+         NumberingBmp.width() == std::max(1, NumberingWidth());
+}
+
+void TMyRichEdit::PaintNumberingStrip() {
+  // Only the strip beside the view is drawn: a picture as high as a long
+  // test's text would take gigabytes.
+  NumberingTop = GetVScrollPos();
+  const int height = std::max(1, viewport()->height());
+  NumberingBmp = QImage(std::max(1, NumberingWidth()), height, QImage::Format_RGB32);
   NumberingBmp.fill(NumberingColor);
   QPainter p(&NumberingBmp);
   QFont bold = font();
@@ -928,16 +1094,18 @@ void TMyRichEdit::DrawNumbering(int) {
   p.setFont(bold);
   p.setPen(palette().color(QPalette::Text));
   const QFontMetrics fm(bold);
-  auto labelTop = [&](std::size_t line) {
-    const auto [top, h] = geometry[line];
-    return top + (h - fm.height()) / 2;
-  };
-  for (std::size_t line = 0; line < NumberingLabels.size() && line < geometry.size(); ++line)
-    if (!NumberingLabels[line].isEmpty())
-      p.drawText(indentLeft_, labelTop(line) + fm.ascent(), NumberingLabels[line]);
-  for (int line : map.questionLines)
-    if (static_cast<std::size_t>(line) < geometry.size())
-      QuestionTops.Add(labelTop(static_cast<std::size_t>(line)));
+  const auto& geometry = numberingGeometry_;
+  // The first display line whose bottom is below the strip's top.
+  const auto first = std::partition_point(geometry.begin(), geometry.end(), [this](const std::pair<int, int>& g) {
+    return g.first + g.second <= NumberingTop;
+  });
+  for (std::size_t line = static_cast<std::size_t>(first - geometry.begin());
+       line < NumberingLabels.size() && line < geometry.size() && geometry[line].first < NumberingTop + height;
+       ++line)
+    if (!NumberingLabels[line].isEmpty()) {
+      const auto [top, h] = geometry[line];
+      p.drawText(indentLeft_, top + (h - fm.height()) / 2 - NumberingTop + fm.ascent(), NumberingLabels[line]);
+    }
   // Bookmark numbers in teal beside their lines.
   QFont small = font();
   const qreal points = small.pointSizeF() > 0 ? small.pointSizeF() : 12;
@@ -950,7 +1118,8 @@ void TMyRichEdit::DrawNumbering(int) {
     if (!siori[n].IsSet()) continue;
     const int line = LineFromChar(siori[n].position);
     if (line < 0 || static_cast<std::size_t>(line) >= geometry.size()) continue;
-    p.drawText(1, geometry[static_cast<std::size_t>(line)].first + 1 + sm.ascent(), QString::number(n));
+    p.drawText(1, geometry[static_cast<std::size_t>(line)].first + 1 - NumberingTop + sm.ascent(),
+               QString::number(n));
   }
 }
 

@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QImage>
 #include <QTextEdit>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,9 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   void RestoreCaretState(bool withLength);
   void SaveView();
   void RestoreView(bool withLength);
+  // Lays the text out a part at a time, calling between after each part
+  // (a long text's opening lets the window paint meanwhile).
+  void LayOutInParts(const std::function<void()>& between);
   // Number of whole text lines that fit in the formatting rectangle.
   int VisibleLineCount() const;
   // The visible range from a visible "{*" (remembered, and given once more
@@ -140,7 +144,10 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   bool Numbering() const { return numbering_; }
   void SetNumbering(bool on);
   QColor NumberingColor;
+  // The gutter picture: the strip beside the view, drawn at the scroll
+  // position NumberingTop, as high as the view.
   QImage NumberingBmp;
+  int NumberingTop = 0;
   int GutterLineHeight = 0;
   TDataList QuestionOfLine;
   TDataList QuestionTops;
@@ -151,6 +158,10 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   void PrepareNumbering();
   int NumberingWidth() const;
   void DrawNumbering(int unused = 0);
+  // Draws the strip again (after a scroll) from the last DrawNumbering.
+  void PaintNumberingStrip();
+  // Whether the strip stands beside the view as it is now.
+  bool NumberingStripCurrent() const;
   void ClearNumberingBmp();
 
   // --- undo ring and bookmarks -------------------------------------------------
@@ -218,7 +229,10 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   // Top (document coordinates) and height of every display line.
   std::vector<std::pair<int, int>> DisplayLineGeometry() const;
   void RecolorSpan(int start, int end);
-  void ApplyMarkupColors(int offset, const MarkupColorRanges& ranges);
+  void UnwrapLongLines();
+  // Gives the characters of part, the text from start, the formats of its
+  // colour ranges, changing only those whose format differs.
+  void ApplyMarkupColors(int start, const QString& part, const MarkupColorRanges& ranges);
   void ResetTypingFormat();
   void KeyUpWork();
   void InsertPlain(const QString& text);
@@ -235,6 +249,7 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   bool composing_ = false;
   int lastVAction_ = 0;
   int lastHAction_ = 0;
+  std::vector<std::pair<int, int>> numberingGeometry_;  // of the last DrawNumbering
   int widenFrom_ = -1;
   int widenTo_ = -1;
   struct CaretState {

@@ -141,7 +141,9 @@ class QuestionTypesetter {
   // Lays out and paints one text in display form on QuestionBitmap below
   // what is already there (from NextLineTop). `textColor` is the colour of
   // plain text, `highlight` turns the answer colour on between 0x03 and 0x04,
-  // `background` fills any area added to the bitmap.
+  // `background` fills any area added to the bitmap. A text beyond the
+  // bounds of TypesetLimits.h (length, formula marks, nesting, the bitmap's
+  // height) throws TypesetLimitError, QuestionBitmap as large as it was.
   void LayoutQuestionText(const std::string& text, const QColor& textColor, bool highlight,
                           const QColor& background);
 
@@ -200,6 +202,7 @@ class QuestionTypesetter {
   TypesetCanvas canvas_;
   pm::MojiList originalTokens_;  // the list as built, for a pass below a picture
   int lineCounter_ = 0;
+  int nesting_ = 0;  // the depth of the recursive walk running (TypesetNestingGuard)
   struct ReadingEnd {
     int line = -1;
     int end = 0;

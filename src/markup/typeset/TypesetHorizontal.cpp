@@ -7,6 +7,7 @@
 #include "foundation/text/JapaneseText.h"
 #include "foundation/text/Utf8.h"
 #include "markup/typeset/QuestionTypesetter.h"
+#include "markup/typeset/TypesetLimits.h"
 #include "markup/typeset/TokenTests.h"
 
 namespace pm {
@@ -167,6 +168,7 @@ void QuestionTypesetter::LayoutPictureChar(TMoji& token, int groupFontSize) {
 
 void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, int groupFontSize,
                                            int& offset) {
+  const TypesetNestingGuard nested(nesting_);
   const bool breaking =
       (DisplayFormat == 1 || itemPageShown) && (context == 0 || context == -20 || context == 21);
   const int room = QuestionBitmap.width() - SideMargin - LineStartX;

@@ -8,6 +8,7 @@
 
 #include "foundation/text/JapaneseText.h"
 #include "markup/typeset/QuestionTypesetter.h"
+#include "markup/typeset/TypesetLimits.h"
 #include "markup/typeset/TokenTests.h"
 
 namespace pm {
@@ -148,6 +149,7 @@ void QuestionTypesetter::PaintTokens(QPainter& painter, const QColor& textColor,
 }
 
 bool QuestionTypesetter::PaintMojiList(QPainter& painter) {
+  const TypesetNestingGuard nested(nesting_);
   auto& list = MojiList;
   const int n = static_cast<int>(list.size());
   bool content = false;

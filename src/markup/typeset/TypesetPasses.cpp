@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "markup/typeset/QuestionTypesetter.h"
+#include "markup/typeset/TypesetLimits.h"
 #include "markup/typeset/TokenTests.h"
 
 #if __has_include("markup/calc/MojiList.h")
@@ -63,6 +64,7 @@ void QuestionTypesetter::PrepareAnswerFrames(int frames, int links) {
 void QuestionTypesetter::LayoutQuestionText(const std::string& text, const QColor& textColor, bool highlight,
                                             const QColor& background) {
   LayoutText(text);
+  if (!layoutOnly && NextLineTop > kMaxTypesetHeight) throw TypesetLimitError("text too tall");
   if (!layoutOnly && QuestionBitmap.height() < NextLineTop + TopMargin / 2) {
     const int oldHeight = QuestionBitmap.height();
     QImage taller(std::max(1, QuestionBitmap.width()), NextLineTop + TopMargin / 2,
@@ -78,6 +80,7 @@ void QuestionTypesetter::LayoutQuestionText(const std::string& text, const QColo
 }
 
 void QuestionTypesetter::LayoutText(const std::string& text) {
+  CheckTypesetBounds(text);
 #ifdef PELMORA_HAVE_MOJILIST
   MojiOptions options;
   options.forcedHalfWidthChars = settings.forcedHalfWidthChars;
@@ -366,6 +369,7 @@ void QuestionTypesetter::FitAnswerSpanHeights() {
 }
 
 void QuestionTypesetter::PlaceFormulaParts(int baseline) {
+  const TypesetNestingGuard nested(nesting_);
   auto& list = MojiList;
   const double ratio = settings.subSupRatio / 100.0;
   int baseOpen = -1, upperOpen = -1;

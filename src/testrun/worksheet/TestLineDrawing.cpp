@@ -14,6 +14,7 @@
 #include "markup/ResolvePath.h"
 #include "markup/typeset/AnswerText.h"
 #include "markup/typeset/ChoiceLists.h"
+#include "markup/typeset/TypesetLimits.h"
 
 namespace pm {
 namespace {
@@ -204,7 +205,9 @@ DrawnTestLine DrawTestLine(TTalkBmp& balloon, const std::string& line, bool hide
   t.TopMargin = static_cast<int>(std::ceil(vs * 20 - 1e-9));
   const int fontSize = static_cast<int>(std::ceil(balloon.FontSize * vs - 1e-9));
 
-  // 2.-3. Preparation and the answers.
+  // 2.-3. Preparation and the answers, of a line the typesetter takes
+  // (TypesetLimitError before anything walks one beyond its bounds).
+  CheckTypesetBounds(line);
   PreparedLine p = PrepareLine(line, hideAnswers, printing && t.settings.printNumbering, env);
 
   // 4. Layout set-up. A printed line needs no page-sized bitmap: only its

@@ -14,6 +14,7 @@
 #include "foundation/services/SystemFacts.h"
 #include "markup/TestCode.h"
 #include "markup/TestFile.h"
+#include "markup/typeset/TypesetLimits.h"
 #include "testrun/worksheet/WorksheetNumbering.h"
 
 namespace pm {
@@ -312,7 +313,15 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
       const std::string& line = lines[static_cast<std::size_t>(li)];
       const bool withExplanation = answerSheet && options.explanations && !ExplanationPartOf(line).empty();
       for (int part = 0; part < (withExplanation ? 2 : 1); ++part) {
-        const DrawnTestLine d = DrawTestLine(balloon, line, !answerSheet, part == 1, true, env, scale);
+        DrawnTestLine d;
+        try {
+          d = DrawTestLine(balloon, line, !answerSheet, part == 1, true, env, scale);
+        } catch (const TypesetLimitError&) {
+          // A line beyond what the typesetter takes prints as the mark-up
+          // error, once for the line.
+          if (part == 1) continue;
+          d = DrawTestLine(balloon, kMarkupErrorText, false, false, true, env, scale);
+        }
         if (d.empty && part == 1) continue;
         // A part that does not fit starts a new page only when this page
         // already holds something: no page goes out blank.

@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -56,6 +58,29 @@ class TMyRichEditTest : public QObject {
   void Format(int pos, bool bold, const QColor& color) {
     QVERIFY2(edit_->IsBoldAt(pos) == bold, qPrintable(QStringLiteral("bold at %1").arg(pos)));
     QCOMPARE(edit_->ColorAt(pos), color);
+  }
+
+  // The colour of every character as a letter: p plain, a answer, f
+  // function mark, m misuse (a CR LF is its CR).
+  static QString Inks(const TMyRichEdit& e) {
+    QString inks;
+    const QString text = e.Text();
+    for (int i = 0; i < text.size(); ++i) {
+      if (text[i] == QLatin1Char('\n') && i > 0 && text[i - 1] == QLatin1Char('\r')) continue;
+      const QColor c = e.ColorAt(i);
+      inks += c == kAnswer ? QLatin1Char('a') : c == kMark ? QLatin1Char('f') : c == kMisuse ? QLatin1Char('m')
+                                                                                          : QLatin1Char('p');
+    }
+    return inks;
+  }
+  // The colours a fresh colouring of the control's text gives.
+  QString FreshInks() const {
+    TMyRichEdit fresh;
+    fresh.StrColor = edit_->StrColor;
+    fresh.TestVersion = edit_->TestVersion;
+    fresh.ShowStrColor = true;
+    fresh.SetText(edit_->Text());
+    return Inks(fresh);
   }
 
  private slots:
@@ -169,6 +194,98 @@ class TMyRichEditTest : public QObject {
     QCOMPARE(edit_->Text(), QStringLiteral("notex\r\n[a]\r\n*}[b]"));
     Format(7, true, kAnswer);
     Format(13, false, Qt::black);
+  }
+
+  // Replace all is one change of many lines: the replaced text never keeps
+  // the format of what it replaced, and the colours follow the marks the
+  // replacements make or break, also beyond the replaced text.
+  void replaceAllColoursFollowTheMarkup() {
+    edit_->SetText(QStringLiteral("[ab] cd\r\nx[ab]"));
+    QCOMPARE(edit_->ReplaceAllLoose(QStringLiteral("ab]"), QStringLiteral("q"), false, 0, edit_->TextLength()),
+             2LL);
+    QCOMPARE(edit_->Text(), QStringLiteral("[q cd\r\nx[q"));
+    Format(1, false, Qt::black);  // no bracket closes: no answer
+    Format(9, false, Qt::black);
+    QCOMPARE(edit_->ReplaceAllLoose(QStringLiteral("cd"), QStringLiteral("{B}"), false, 0, edit_->TextLength()),
+             1LL);
+    Format(3, true, kMark);
+    Format(5, true, kMark);
+    QCOMPARE(edit_->ReplaceAllLoose(QStringLiteral("x[q"), QStringLiteral("x[q]"), false, 0, edit_->TextLength()),
+             1LL);
+    QCOMPARE(edit_->Text(), QStringLiteral("[q {B}\r\nx[q]"));
+    Format(9, true, kAnswer);
+    Format(11, true, kAnswer);
+    Format(8, false, Qt::black);
+    QCOMPARE(Inks(*edit_), FreshInks());
+    // Colouring off: the replacement is plain.
+    edit_->ShowStrColor = false;
+    edit_->SetText(QStringLiteral("[ab]"));
+    edit_->ReplaceAllLoose(QStringLiteral("b"), QStringLiteral("c"), false, 0, edit_->TextLength());
+    Format(2, false, Qt::black);
+  }
+
+  // Keys change the caret line's colours; a whole pass afterwards corrects
+  // what a line alone cannot see (an answer over several lines), and clears
+  // the colours of marks that are gone.
+  void editsRecolourTheLinesThatChange() {
+    const struct {
+      const char* name;
+      const char* text;
+      int caret;          // where the keys go
+      const char* keys;   // typed, "<" a backspace
+      bool wholePass;     // RecolorAll afterwards
+      const char* inks;   // what the caret-line colouring alone gives ("" = a fresh colouring)
+    } cases[] = {
+        {"typed inside a bracket", "ab\r\n[cd]\r\nef", 5, "x", false, ""},
+        {"typed outside", "ab\r\n[cd]\r\nef", 8, "x", false, ""},
+        {"a bracket closed", "ab\r\n[cd x\r\nef", 9, "]", false, ""},
+        {"a bracket broken", "ab\r\n[cd]\r\nef", 8, "<", false, ""},
+        {"a mark typed", "ab\r\nc", 5, "{B}", false, ""},
+        {"a mark misused", "{PIC,a.bmp}", 11, "{PIC,b.bmp}", false, ""},
+        // The "]" closes a "[" of the line above: the caret line alone is
+        // plain; the whole pass colours both lines.
+        {"an answer over two lines, by key", "[ab\r\ncd", 7, "]", false, "ppppppp"},
+        {"an answer over two lines, whole", "[ab\r\ncd", 7, "]", true, ""},
+        {"its end taken away", "[ab\r\ncd]", 8, "<", true, ""},
+    };
+    for (const auto& c : cases) {
+      const QString name = QString::fromUtf8(c.name);
+      edit_->SetText(QString::fromUtf8(c.text));
+      edit_->ResetUndo();
+      edit_->SetSel(c.caret);
+      for (const char* k = c.keys; *k; ++k) {
+        if (*k == '<')
+          QTest::keyClick(edit_, Qt::Key_Backspace);
+        else
+          QTest::keyClicks(edit_, QString(QLatin1Char(*k)));
+      }
+      if (c.wholePass) edit_->RecolorAll();
+      const QString expected = *c.inks ? QString::fromUtf8(c.inks) : FreshInks();
+      QVERIFY2(Inks(*edit_) == expected, qPrintable(name + QStringLiteral(": ") + Inks(*edit_) +
+                                                     QStringLiteral(" against ") + expected));
+      // Undo brings the text back with its colours.
+      edit_->UndoStep();
+      QCOMPARE(edit_->Text(), QString::fromUtf8(c.text));
+      QVERIFY2(Inks(*edit_) == FreshInks(), qPrintable(name + QStringLiteral(" undone")));
+    }
+  }
+
+  // A pass over text whose colours are right changes nothing in the
+  // document (nothing is laid out again); a colour setting changed is
+  // given to every mark.
+  void aPassOverColouredTextChangesNothing() {
+    edit_->SetText(QStringLiteral("[ab]{B}x\r\n{RND}"));
+    int changes = 0;
+    connect(edit_->document(), &QTextDocument::contentsChange, this, [&](int, int, int) { ++changes; });
+    edit_->RecolorAll();
+    QCOMPARE(changes, 0);
+    const QColor green(0x00, 0xc0, 0x00);
+    edit_->StrColor.Color2 = green;
+    edit_->RecolorAll();
+    QVERIFY(changes >= 1);
+    QCOMPARE(edit_->ColorAt(1), green);
+    QCOMPARE(edit_->ColorAt(4), kMisuse);  // a bold mark outside brackets
+    edit_->StrColor.Color2 = kAnswer;
   }
 
   void ctrlKeysGoToTheHolder() {
@@ -337,16 +454,23 @@ class TMyRichEditTest : public QObject {
     edit_->DrawNumbering();
     QCOMPARE(edit_->QuestionCount, 25);
     QCOMPARE(edit_->NumberingWidth(), fm.horizontalAdvance(QStringLiteral("(125)")) + edit_->IndentLeft());
-    // The picture is as high as the whole text, and a label stands beside
+    // The picture is the strip beside the view, and a label stands beside
     // its line: some pixel of the first line's strip is not background.
-    QVERIFY(edit_->NumberingBmp.height() >= edit_->document()->size().height());
-    const QImage strip =
-        edit_->NumberingBmp.copy(0, edit_->QuestionTops.Get(0), edit_->NumberingBmp.width(), 8);
-    bool inked = false;
-    for (int y = 0; y < strip.height() && !inked; ++y)
-      for (int x = 0; x < strip.width(); ++x)
-        if (QColor(strip.pixel(x, y)) != edit_->NumberingColor) inked = true;
-    QVERIFY(inked);
+    QCOMPARE(edit_->NumberingBmp.height(), edit_->viewport()->height());
+    auto inkedAt = [&](int top) {
+      const QImage strip = edit_->NumberingBmp.copy(0, top - edit_->NumberingTop, edit_->NumberingBmp.width(), 8);
+      for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+          if (QColor(strip.pixel(x, y)) != edit_->NumberingColor) return true;
+      return false;
+    };
+    QVERIFY(inkedAt(edit_->QuestionTops.Get(0)));
+    // Scrolled to the end, the strip is drawn again beside the last lines.
+    edit_->SetVScrollPos(edit_->verticalScrollBar()->maximum());
+    QVERIFY(!edit_->NumberingStripCurrent());
+    edit_->PaintNumberingStrip();
+    QCOMPARE(edit_->NumberingTop, edit_->verticalScrollBar()->maximum());
+    QVERIFY(inkedAt(edit_->QuestionTops.Get(24)));
     edit_->SetNumbering(false);
     QCOMPARE(edit_->NumberingWidth(), edit_->IndentLeft());
   }
