@@ -102,7 +102,7 @@ bool MaterialManagerWindow::TrashReplacedInJunk(const std::string& source, const
   }
   if (MoveToSystemTrash(target)) return true;
   ShowFailure(MessageText("「がらくた置き場」にある同名のファイルを，ごみ箱に移動できませんでした。",
-                          ShownPath(target)));
+                          QDir::toNativeSeparators(Q(target)).toStdString()));
   return false;
 }
 
@@ -169,7 +169,8 @@ int MaterialManagerWindow::DoFolderOperation(const std::string& sourceIn, std::s
       if (renamedTarget) *renamedTarget = target;
     } else if (IsFolder(target)) {
       // Every number is taken: nothing is merged into the folder there.
-      ShowFailure(MessageText("同名のフォルダが多すぎるので，処理できません。", ShownPath(target)));
+      ShowFailure(MessageText("同名のフォルダが多すぎるので，処理できません。",
+                              QDir::toNativeSeparators(Q(target)).toStdString()));
       DisarmUndo();
       return kOperationNotDone;
     }

@@ -259,6 +259,9 @@ TEST(ShellFileOperation, DeleteWithoutAUsableTrashFails) {
   EXPECT_EQ(left, QStringList{QStringLiteral(".keep")});
   ASSERT_EQ(hook.records().size(), 2u);
   EXPECT_EQ(hook.records()[0].text.rfind("ごみ箱に移動できませんでした。", 0), 0u);
+  // The path as the platform writes it.
+  EXPECT_NE(hook.records()[0].text.find(f.file("がらくた置き場/old.txt")), std::string::npos) << hook.records()[0].text;
+  EXPECT_EQ(hook.records()[0].text.find('\\'), std::string::npos);
 }
 
 TEST(MaterialFlagsStore, FieldEighteenRoundTrip) {

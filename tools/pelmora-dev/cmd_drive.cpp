@@ -540,6 +540,17 @@ class StepDriver : public QObject {
       std::cout << std::endl;
       return;
     }
+    if (what == "frame") {
+      // Where the main window stands with its frame, and its screen's
+      // available area, in the screen's logical pixels.
+      if (!form_ || !form_->isVisible() || !form_->screen()) throw DriveStepFailure("the main window is not shown");
+      const QRect f = form_->frameGeometry();
+      const QRect a = form_->screen()->availableGeometry();
+      std::cout << "frame=" << f.width() << "x" << f.height() << "+" << f.x() << "+" << f.y() << " available="
+                << a.width() << "x" << a.height() << "+" << a.x() << "+" << a.y()
+                << " inside=" << (a.contains(f) ? 1 : 0) << std::endl;
+      return;
+    }
     if (what == "points") {
       if (!form_) throw DriveStepFailure("no main window");
       // The rewards' own state: the items page reads the player's values

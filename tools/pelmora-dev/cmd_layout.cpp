@@ -21,7 +21,9 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -48,6 +50,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -219,6 +222,74 @@ bool InScrolledViewport(const QWidget* w) {
 }
 
 // ---------------------------------------------------------------------------
+// Colours
+
+// The desktop's dark theme as it stands when the program starts: light text
+// on dark faces for every control. The program's own look replaces it.
+QPalette DarkDesktopPalette() {
+  const QColor face(0x32, 0x32, 0x32);
+  QPalette p(face, face);
+  p.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+    p.setColor(role, QColor(0xf0, 0xf0, 0xf0));
+  p.setColor(QPalette::ToolTipBase, face);
+  return p;
+}
+
+// The contrast of two colours (1 to 21), from their relative luminance.
+double ContrastRatio(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most pixels of `area` have in `shot`: the background a text is
+// drawn on.
+QColor CommonColour(const QImage& shot, const QRect& area) {
+  QHash<QRgb, int> counts;
+  const QRect inside = area.intersected(shot.rect());
+  QRgb best = 0;
+  int most = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QRgb c = shot.pixel(x, y) | 0xff000000u;
+      const int n = ++counts[c];
+      if (n > most) most = n, best = c;
+    }
+  return most ? QColor::fromRgb(best) : QColor();
+}
+
+// The colour a control draws its text with, and the area that text lies in;
+// false for a control without text of its own.
+bool TextColourOf(const QWidget* w, QColor& colour, QRect& area) {
+  QPalette::ColorRole role = QPalette::NoRole;
+  QString text;
+  if (auto* label = qobject_cast<const QLabel*>(w)) {
+    if (label->pixmap().isNull() && !label->movie()) text = label->text(), role = QPalette::WindowText;
+  } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+    text = static_cast<const QAbstractButton*>(w)->text(), role = QPalette::WindowText;
+  } else if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+    text = button->text(), role = QPalette::ButtonText;
+  } else if (auto* group = qobject_cast<const QGroupBox*>(w)) {
+    text = group->title(), role = QPalette::WindowText;
+  } else if (auto* line = qobject_cast<const QLineEdit*>(w)) {
+    text = line->text(), role = QPalette::Text;
+  } else if (auto* combo = qobject_cast<const QComboBox*>(w)) {
+    text = combo->currentText(), role = combo->isEditable() ? QPalette::Text : QPalette::ButtonText;
+  }
+  if (text.trimmed().isEmpty() || role == QPalette::NoRole) return false;
+  colour = w->palette().color(QPalette::Active, role);
+  area = w->contentsRect();
+  if (auto* group = qobject_cast<const QGroupBox*>(w))
+    area = QRect(0, 0, w->width(), std::min(w->height(), group->fontMetrics().height()));
+  return true;
+}
+
+// ---------------------------------------------------------------------------
 // The check of one window
 
 class Checker {
@@ -242,6 +313,7 @@ class Checker {
                             .arg(room.width())
                             .arg(room.height()));
     }
+    shot_ = window->grab().toImage();
     Walk(window);
   }
 
@@ -264,6 +336,7 @@ class Checker {
 
   void Walk(QWidget* w) {
     CheckTexts(w);
+    CheckContrast(w);
     if (texts_) PrintTexts(w);
     QList<QWidget*> children;
     for (QObject* o : w->children()) {
@@ -606,6 +679,24 @@ class Checker {
   QWidget* top_ = nullptr;
   QString windowClass_;
   int findings_ = 0;
+  QImage shot_;
+
+  // --- colours --------------------------------------------------------------
+
+  // A text whose colour is too close to what it is drawn on (a contrast below
+  // 3:1). Disabled controls are greyed on purpose.
+  void CheckContrast(const QWidget* w) {
+    QColor text;
+    QRect area;
+    if (shot_.isNull() || !w->isEnabled() || !TextColourOf(w, text, area)) return;
+    const QColor back = CommonColour(shot_, QRect(w->mapTo(top_, area.topLeft()), area.size()));
+    if (!back.isValid()) return;
+    const double ratio = ContrastRatio(text, back);
+    if (ratio < 3.0)
+      Finding(w, QStringLiteral("contrast: text %1 on %2 is %3:1")
+                     .arg(text.name(), back.name())
+                     .arg(ratio, 0, 'f', 1));
+  }
 };
 
 // ---------------------------------------------------------------------------
@@ -643,11 +734,11 @@ QStringList ShotWords(const std::vector<std::string>& words) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w == "--texts" || w == "--sjis") continue;
-    if (w == "--size" || w == "--data") {
+    if (w == "--size" || w == "--data" || w == "--palette") {
       ++i;
       continue;
     }
-    if (w.rfind("--size=", 0) == 0 || w.rfind("--data=", 0) == 0) continue;
+    if (w.rfind("--size=", 0) == 0 || w.rfind("--data=", 0) == 0 || w.rfind("--palette=", 0) == 0) continue;
     out << QString::fromStdString(w);
   }
   return out;
@@ -707,7 +798,8 @@ struct Target {
   QStringList args;  // class and options
 };
 
-int RunTargets(const std::vector<Target>& targets, const QString& size, const QString& data, bool texts) {
+int RunTargets(const std::vector<Target>& targets, const QString& size, const QString& palette, const QString& data,
+               bool texts) {
   const QString self = QCoreApplication::applicationFilePath();
   struct Child {
     std::unique_ptr<QProcess> process;
@@ -724,7 +816,7 @@ int RunTargets(const std::vector<Target>& targets, const QString& size, const QS
     Child& c = children[i];
     c.process = std::make_unique<QProcess>();
     QStringList args{QStringLiteral("layout")};
-    args << targets[i].args << QStringLiteral("--size") << size;
+    args << targets[i].args << QStringLiteral("--size") << size << QStringLiteral("--palette") << palette;
     // The folder goes by the environment: some shots have a --data of
     // their own.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -797,6 +889,8 @@ int RunLayout(const pmdev::Args& args) {
   int width = 0;
   int height = 0;
   if (!ParseSize(sizeText, width, height)) throw pmdev::UsageError("--size must be WIDTHxHEIGHT, e.g. 1280x800");
+  const std::string palette = args.get("palette", "light");
+  if (palette != "light" && palette != "dark") throw pmdev::UsageError("--palette must be light or dark");
   QString data = QString::fromStdString(args.get("data"));
   if (data.isEmpty()) data = qEnvironmentVariable("PELMORA_LAYOUT_DATA");
   if (!data.isEmpty() && !QFileInfo(data).isDir()) throw pmdev::UsageError("--data must be a folder: " + args.get("data"));
@@ -841,7 +935,13 @@ int RunLayout(const pmdev::Args& args) {
   static char name[] = "pelmora-dev";
   char* qtArgv[] = {name, nullptr};
   QApplication app(qtArgc, qtArgv);
+  // The desktop's theme, then the program's start over it.
+  if (palette == "dark") {
+    QApplication::setPalette(DarkDesktopPalette());
+    QApplication::setFont(QFont(QStringLiteral("Sans"), 10));
+  }
   pm::SetUpProgramFonts();
+  pm::SetUpProgramLook();
   pm::LoadJapaneseTranslations();
 
   if (targets.size() == 1) {
@@ -872,14 +972,14 @@ int RunLayout(const pmdev::Args& args) {
     }
     for (const QStringList& state : ExtraStates()) targets.push_back({state.join(QLatin1Char(' ')), state});
   }
-  return RunTargets(targets, QString::fromStdString(sizeText), data, texts);
+  return RunTargets(targets, QString::fromStdString(sizeText), QString::fromStdString(palette), data, texts);
 }
 
 }  // namespace pmdev_layout
 
 // The options after a CLASS are those of its shot (see `shot`).
 PELMORA_DEV_COMMAND("layout",
-                    "layout [CLASS [SHOT OPTIONS]]... [--size WxH] [--texts] [--data DIR], the shot options "
+                    "layout [CLASS [SHOT OPTIONS]]... [--size WxH] [--palette light|dark] [--texts] [--data DIR], the shot options "
                     "being [--player NAME] [--year I] [--test FILE] "
                     "[--mode check|practice|checkpractice|test] [--records] [--rest PAGE] [--guide N] "
                     "[--page NAME] [--kind N] [--file FILE] [--editor FILE] [--url URL] [--seed S] [--ticks N] "
@@ -888,7 +988,8 @@ PELMORA_DEV_COMMAND("layout",
                     "[--attack-data 0|1] [--time I] [--control C] [--enabled BITS] [--outcome N] [--wins W] "
                     "[--losses L] [--asked A] [--right R] [--finished new|best|plain] [--option I]",
                     "shows each window of `shot` (every class and state without CLASS) on a WxH screen "
-                    "(1280x800) and prints one line per text cut, sibling overlapped or child outside its "
-                    "parent, then checked=N findings=M; --texts prints every visible text",
+                    "(1280x800) under the desktop's light or dark palette and prints one line per text cut "
+                    "or too faint, sibling overlapped or child outside its parent, then checked=N "
+                    "findings=M; --texts prints every visible text",
                     pmdev::AppKind::None, {"texts", "records"},
                     [](pmdev::Args& args) { return pmdev_layout::RunLayout(args); });

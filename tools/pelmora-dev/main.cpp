@@ -34,9 +34,11 @@ int main(int argc, char** argv) {
     // do, so that a window as large as the main window is not squeezed.
     OffscreenScreen screen;
     if (name == "shot") screen.Use(1280, 800);
+    pm::ReadSystemLocaleAsJapanese();
     app = std::make_unique<QApplication>(qtArgc, argv);
     screen.Release();
     pm::SetUpProgramFonts();
+    pm::SetUpProgramLook();
     pm::LoadJapaneseTranslations();
   } else if (command.app == AppKind::Core) {
     app = std::make_unique<QCoreApplication>(qtArgc, argv);

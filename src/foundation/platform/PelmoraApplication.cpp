@@ -3,8 +3,15 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPalette>
 #include <QPointer>
+#include <QScreen>
+#include <QWindow>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTranslator>
+#include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include <fontconfig/fontconfig.h>
@@ -14,8 +21,27 @@
 
 namespace pm {
 
-PelmoraApplication::PelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
+void ReadSystemLocaleAsJapanese() {
+  const bool had = qEnvironmentVariableIsSet("LC_ALL");
+  const QByteArray before = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "ja_JP.UTF-8");
+  (void)QLocale::system();
+  if (had) qputenv("LC_ALL", before);
+  else qunsetenv("LC_ALL");
+}
+
+namespace {
+
+int& WithJapaneseSystemLocale(int& argc) {
+  ReadSystemLocaleAsJapanese();
+  return argc;
+}
+
+}  // namespace
+
+PelmoraApplication::PelmoraApplication(int& argc, char** argv) : QApplication(WithJapaneseSystemLocale(argc), argv) {
   SetUpProgramFonts();
+  SetUpProgramLook();
   LoadJapaneseTranslations();
   // Every window carries the program's icon (drawn when a window first asks).
   setWindowIcon(ProgramIcon());
@@ -23,13 +49,39 @@ PelmoraApplication::PelmoraApplication(int& argc, char** argv) : QApplication(ar
 
 bool PelmoraApplication::notify(QObject* receiver, QEvent* event) {
   try {
-    return QApplication::notify(receiver, event);
+    const bool shown = event->type() == QEvent::Show && receiver->isWidgetType();
+    const bool result = QApplication::notify(receiver, event);
+    // After the window's own show handling, which may have placed it.
+    if (shown && static_cast<QWidget*>(receiver)->isWindow()) KeepOnScreen(static_cast<QWidget*>(receiver));
+    return result;
   } catch (const std::exception& e) {
     ShowFailure(MessageText("予期しないエラーが発生しました。", e.what()));
   } catch (...) {
     ShowFailure("予期しないエラーが発生しました。");
   }
   return false;
+}
+
+void KeepOnScreen(QWidget* window) {
+  if (!window || !window->isWindow()) return;
+  const Qt::WindowType type = window->windowType();
+  if (type != Qt::Window && type != Qt::Dialog && type != Qt::SplashScreen) return;
+  if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+  QScreen* screen = window->screen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  // The frame is known once the window manager has framed the window; until
+  // then the frame of a window shown before stands in for it.
+  static QMargins lastFrame;
+  QMargins frame;
+  if (const QWindow* handle = window->windowHandle()) frame = handle->frameMargins();
+  if (frame.isNull() && !(window->windowFlags() & Qt::FramelessWindowHint)) frame = lastFrame;
+  else if (!frame.isNull()) lastFrame = frame;
+  const QRect inner = window->geometry();
+  const QRect outer = inner.marginsAdded(frame);
+  const int x = std::max(room.left(), std::min(outer.left(), room.right() + 1 - outer.width()));
+  const int y = std::max(room.top(), std::min(outer.top(), room.bottom() + 1 - outer.height()));
+  if (x != outer.left() || y != outer.top()) window->move(window->pos() + QPoint(x - outer.left(), y - outer.top()));
 }
 
 namespace {
@@ -70,6 +122,57 @@ void SetUpProgramFonts() {
   QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"), pgothic);
 }
 
+QPalette ProgramPalette() {
+  const QColor face(0xef, 0xef, 0xef);
+  QPalette p(Qt::black, face, Qt::white, QColor(0x9f, 0x9f, 0x9f), QColor(0xb8, 0xb8, 0xb8), Qt::black, Qt::white,
+             Qt::white, face);
+  p.setColor(QPalette::Midlight, QColor(0xca, 0xca, 0xca));
+  p.setColor(QPalette::Shadow, QColor(0x76, 0x76, 0x76));
+  p.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::Link, Qt::blue);
+  p.setColor(QPalette::LinkVisited, Qt::magenta);
+  p.setColor(QPalette::AlternateBase, QColor(0xf7, 0xf7, 0xf7));
+  p.setColor(QPalette::NoRole, Qt::black);
+  p.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xdc));
+  p.setColor(QPalette::ToolTipText, Qt::black);
+  p.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 0x80));
+  const QColor grey(0xbe, 0xbe, 0xbe);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Dark})
+    p.setColor(QPalette::Disabled, role, grey);
+  p.setColor(QPalette::Disabled, QPalette::Base, face);
+  p.setColor(QPalette::Disabled, QPalette::Shadow, QColor(0xb1, 0xb1, 0xb1));
+  p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x91, 0x91, 0x91));
+  return p;
+}
+
+void SetUpProgramLook() {
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+  // Set after the style: a style brings its own palette along.
+  QApplication::setPalette(ProgramPalette());
+  QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
+namespace {
+
+// Words of the toolkit's dialogs its Japanese translation lacks.
+class ToolkitWordsJapanese : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    // The print dialog's printer properties: the tab of the printer's own
+    // options.
+    if (context && std::strcmp(context, "QPrintPropertiesWidget") == 0 && source &&
+        std::strcmp(source, "Advanced") == 0)
+      return QStringLiteral("詳細設定");
+    return {};
+  }
+};
+
+}  // namespace
+
 bool LoadJapaneseTranslations() {
   const QLocale japanese(QLocale::Japanese, QLocale::Japan);
   QLocale::setDefault(japanese);
@@ -83,6 +186,9 @@ bool LoadJapaneseTranslations() {
     delete loaded;
     return false;
   }
+  // Consulted after the toolkit's translation (the last installed is asked
+  // first).
+  QCoreApplication::installTranslator(new ToolkitWordsJapanese(loaded));
   QCoreApplication::installTranslator(loaded);
   translator = loaded;
   return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The program's QApplication: no exception escapes an event handler. An
 // unexpected one is shown in a warning box and the program goes on. It sets
-// up the fonts, the toolkit's Japanese and the windows' icon.
+// up the fonts, the toolkit's Japanese and the windows' icon; every window it
+// shows opens inside its screen's free area (KeepOnScreen).
 #include <QApplication>
 
 namespace pm {
@@ -12,10 +13,34 @@ class PelmoraApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// The toolkit formats sizes and dates in its file dialogs by the system's
+// locale, which it reads once from the environment at its first use. Read
+// here as Japanese whatever the desktop's language, before the application
+// object is made (the PelmoraApplication does it itself); the environment
+// is left as it was, so the C library and the programs started keep the
+// machine's locale.
+void ReadSystemLocaleAsJapanese();
+
+// Moves a window that reaches outside its screen's available area (the
+// screen less its panels) back inside it, its frame included, so that its
+// title bar can be reached at any scale. A window larger than that area is
+// put at the area's top-left corner and can be moved from there. Maximised,
+// full-screen, pop-up and tool-tip windows are left alone.
+void KeepOnScreen(QWidget* window);
+
 // The program's fonts, set up before the first text is measured: the font
 // names that settings and layouts use ("ＭＳ ゴシック", "ＭＳ 明朝", ...) are
 // mapped onto the installed Japanese fonts, and text is drawn unhinted.
 void SetUpProgramFonts();
+
+// The look the program's windows were laid out for, whatever the desktop's
+// theme: the Fusion style, its light palette, the plain sans-serif font of
+// 9 points as the application's font, and the toolkit's own file, colour and
+// font dialogs instead of the desktop's. A dark or coloured desktop theme
+// would otherwise give the windows' fixed light backgrounds white text.
+void SetUpProgramLook();
+// The light palette of that look.
+QPalette ProgramPalette();
 
 // Japanese as the default locale, and the toolkit's own Japanese translation
 // (qtbase_ja from the system's Qt translations folder) installed, so that file,

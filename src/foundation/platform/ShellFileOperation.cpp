@@ -33,12 +33,8 @@ bool IsRealDirectory(const fs::path& p) {
   return fs::is_directory(fs::symlink_status(p, ec));
 }
 
-std::string Shown(const fs::path& p) {
-  std::string s = p.string();
-  for (char& c : s)
-    if (c == '/') c = '\\';
-  return s;
-}
+// A path in a message, with the platform's own separators.
+std::string Shown(const fs::path& p) { return fs::path(p).make_preferred().string(); }
 
 struct Run {
   unsigned flags = 0;

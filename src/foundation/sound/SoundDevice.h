@@ -55,6 +55,10 @@ class SoundDevice {
   virtual std::int64_t ProbeLengthMs(const std::string& path) = 0;
 };
 
+// The media library's backend the module will use: FFmpeg unless the
+// environment names one (QT_MEDIA_BACKEND). Set before the module is loaded.
+void ChooseMediaBackend();
+
 // The device module, loaded at the first call; null when it cannot be loaded
 // (the program then stays silent). Needs the application object.
 SoundDevice* LoadedSoundDevice();

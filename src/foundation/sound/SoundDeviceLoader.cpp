@@ -4,9 +4,19 @@
 #include "foundation/platform/DeviceModule.h"
 
 namespace pm {
+
+void ChooseMediaBackend() {
+  // Of the toolkit's two media backends, FFmpeg plays every sound of the
+  // program with nothing more installed; the GStreamer one ends the process
+  // when the GStreamer plugin packages are missing. A backend the user
+  // chose stays.
+  if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
 namespace {
 
 SoundDevice* Load() {
+  ChooseMediaBackend();
 #ifdef PELMORA_SOUND_DEVICE_DIR
   const char* built = PELMORA_SOUND_DEVICE_DIR;
 #else

@@ -608,5 +608,144 @@ journey_rest_time() {
   expect "$paid"
 }
 
+# A private sound server for the sound journey: PulseAudio with one null sink,
+# its socket in the journey's folder, ended with the journey. Sets
+# PULSE_SERVER for the programs the journey starts. Without PulseAudio, or
+# when it cannot start here, the journey is skipped with the reason.
+sound_server() {
+  command -v pulseaudio >/dev/null && command -v pactl >/dev/null && command -v parec >/dev/null ||
+    { echo "journey $journey: skipped: no pulseaudio, pactl or parec (scripts/setup installs them)" >&2; exit 77; }
+  local dir="$work/pulse"
+  mkdir -m 700 -p "$dir/home" "$dir/run"
+  export PULSE_SERVER="unix:$dir/run/native"
+  # As a session's own server, also for root (CI): no system instance, no
+  # session bus, no idle exit, none of the machine's configuration files. It
+  # returns once the server is ready; `pactl exit` ends it with the journey.
+  HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/home" \
+    pulseaudio --daemonize=yes -n --system=false --exit-idle-time=-1 --disallow-exit=false \
+    --log-target="file:$dir/log" --log-level=error \
+    -L "module-null-sink sink_name=journey rate=44100" \
+    -L "module-native-protocol-unix socket=$dir/run/native auth-anonymous=1" 3>&- 4>&- 5>&- 6>&- ||
+    { echo "journey $journey: skipped: the sound server did not start: $(tail -n 3 "$dir/log" 2>/dev/null)" >&2; exit 77; }
+  trap 'kill ${DRIVE_PID:-} 2>/dev/null; pactl exit >/dev/null 2>&1; rm -rf "$work"' EXIT
+  pactl info >/dev/null || fail "the sound server does not answer"
+}
+# listen NAME: records what the sink plays from now on into $work/NAME.raw;
+# heard NAME ends the recording and fails unless something other than
+# silence was played.
+listen() {
+  parec --device=journey.monitor --format=s16le --rate=8000 --channels=1 --raw >"$work/$1.raw" 2>/dev/null \
+    3>&- 4>&- 5>&- 6>&- &
+  eval "listen_$1=\$!"
+}
+heard() {
+  local pid
+  eval "pid=\$listen_$1"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  # A few samples away from zero: sound reached the sink.
+  local loud
+  loud=$(tr -d '\000\001\377' <"$work/$1.raw" | wc -c)
+  [ "$loud" -gt 200 ] || fail "no sound reached the sink: $1 ($(wc -c <"$work/$1.raw") bytes recorded, $loud not silent)"
+}
+
+# Sounds as a pupil hears them: the BGM ticked in the main window, the
+# answer sounds of a test, a league duel with the game's sounds; the program
+# ends normally each time. With SOUND=off there is no sound server: the same
+# journey runs silently.
+journey_sound() {
+  first_start
+  pupil さくら
+  local with_server=1
+  if [ "${SOUND:-on}" = off ]; then
+    with_server=0
+    export PULSE_SERVER="unix:$work/no-server"
+  else
+    sound_server
+  fi
+  # A tune in the BGM folder: eight notes of a scale, four seconds.
+  mkdir -p "$pf/画像と音声/BGM"
+  python3 - "$pf/画像と音声/BGM/scale.wav" <<'PY' || fail "making the tune"
+import math, struct, sys, wave
+rate = 22050
+notes = [262, 294, 330, 349, 392, 440, 494, 523]
+frames = b"".join(struct.pack("<h", int(9000 * math.sin(2 * math.pi * f * i / rate)))
+                  for f in notes for i in range(rate // 2))
+with wave.open(sys.argv[1], "wb") as w:
+    w.setnchannels(1); w.setsampwidth(2); w.setframerate(rate); w.writeframes(frames)
+PY
+  start_run
+  local steps n
+  # The BGM: ticked, it plays (a stream on the sink while it does).
+  ((with_server)) && listen bgm
+  send 'click cbBGM' 'idle 1500'
+  ask 'print cbBGM'
+  [[ "$reply" == *" checked=1 "* ]] || fail "the BGM is not ticked: $reply"
+  if ((with_server)); then
+    [ -n "$(pactl list short sink-inputs)" ] || fail "no stream on the sink while the BGM plays"
+    heard bgm
+  fi
+  send 'click cbBGM'
+  ask 'print cbBGM'
+  [[ "$reply" == *" checked=0 "* ]] || fail "the BGM is still ticked: $reply"
+  # A test answered with one mistake: the right and wrong sounds.
+  mapfile -t steps < <(choose さくら; choose_test 02; printf '%s\n' 'click memoAns' 'key Return')
+  send "${steps[@]}"
+  ask 'print edTitle'
+  ((with_server)) && listen answers
+  answer_all 1 5
+  ask 'print lbMondaiIndex'
+  [[ "$reply" == "lbMondaiIndex text=5 / 5"* ]] || fail "the test did not end: $reply"
+  ((with_server)) && heard answers
+  finish
+  expect "lbMondaiIndex text=5 / 5"
+
+  # A league duel: the hurdle race on automatic, with its sounds.
+  local code
+  code=$("$dev" user list --data "$pf" | awk -F, '$4 == "さくら" { print $6; exit }')
+  "$dev" points save --data "$pf" --player さくら --code "$code" --year 3 --class 1 "count.16=5000" "total.16=5000" \
+    >/dev/null || fail "saving up points"
+  start_run
+  mapfile -t steps < <(choose さくら; rest_time; printf '%s\n' 'select pcFruit tsLg')
+  send "${steps[@]}"
+  ((with_server)) && listen game
+  send 'click bbLgGame'
+  ask 'print cbAuto'
+  [[ "$reply" == *" checked=1 "* ]] || send 'click cbAuto'
+  send 'click bbHur' 'select cobHurMax ６台'
+  for ((n = 0; n < 40; n++)); do
+    send 'idle 2000'
+    ask 'print windows'
+    [[ "$reply" != windows=TFormGameWinMes* ]] || break
+  done
+  [[ "$reply" == windows=TFormGameWinMes* ]] || fail "the race did not end: $reply"
+  ((with_server)) && heard game
+  send 'click btClose'
+  finish
+  # The duel was booked at the normal end.
+  [ -e "$pf/休み時間/リーグ戦.txt" ] || fail "the duel was not booked"
+}
+
+# The program started at 200 % on small screens: 1366 x 768 (2732 x 1536
+# pixels), where the main window fits, opens with its frame inside the
+# screen; 1280 x 720 (2560 x 1440 pixels), lower than the main window's
+# least height, opens at the screen's top-left, its title bar on the screen.
+journey_scaled() {
+  first_start
+  local size
+  for size in 2732x1536 2560x1440; do
+    out=$(QT_SCALE_FACTOR=2 "$dev" drive --data "$pf" --size "$size" 2>"$work/stderr" \
+      < <(printf '%s\n' 'print frame' quit 'answer はい')) || fail "the run on $size ended with $?"
+    grep -q '^frame=' <<<"$out" || fail "no frame on $size"
+    local frame
+    frame=$(grep '^frame=' <<<"$out")
+    if [ "$size" = 2732x1536 ]; then
+      [[ "$frame" == *" available=1366x768+0+0 inside=1" ]] || fail "not inside on $size: $frame"
+    else
+      [[ "$frame" == frame=*+0+0" available=1280x720+0+0 inside=0" ]] || fail "not at the top-left on $size: $frame"
+    fi
+  done
+}
+
 "journey_$journey"
 echo "journey $journey: passed"

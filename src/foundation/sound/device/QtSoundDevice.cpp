@@ -4,12 +4,14 @@
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 
 #include "foundation/sound/SoundDevice.h"
 
@@ -17,6 +19,15 @@ namespace pm {
 namespace {
 
 QUrl FileUrl(const std::string& path) { return QUrl::fromLocalFile(QString::fromStdString(path)); }
+
+// The file opened here and handed to the player as a stream: the FFmpeg
+// backend cannot open a file URL whose path has letters outside ASCII
+// ("画像と音声/BGM/…"); null when the file cannot be read.
+std::unique_ptr<QFile> OpenedFile(const std::string& path) {
+  auto file = std::make_unique<QFile>(QString::fromStdString(path));
+  if (!file->open(QIODevice::ReadOnly)) return nullptr;
+  return file;
+}
 
 // Runs a local event loop until `done` is called or `timeoutMs` passes.
 template <typename Setup>
@@ -53,7 +64,12 @@ class QtPlayer : public SoundDevicePlayer {
         failed = true;
         loop.quit();
       });
-      player_.setSource(FileUrl(path));
+      file_ = OpenedFile(path);
+      if (!file_) {
+        failed = true;
+        return false;
+      }
+      player_.setSourceDevice(file_.get(), FileUrl(path));
       return player_.mediaStatus() != QMediaPlayer::LoadedMedia;
     });
     // A file that neither loaded nor failed within the wait cannot be played.
@@ -62,6 +78,7 @@ class QtPlayer : public SoundDevicePlayer {
       failed = true;
     if (failed) {
       player_.setSource(QUrl());
+      file_.reset();
       return -1;
     }
     return std::max<std::int64_t>(0, player_.duration());
@@ -69,6 +86,7 @@ class QtPlayer : public SoundDevicePlayer {
   void Close() override {
     player_.stop();
     player_.setSource(QUrl());
+    file_.reset();
   }
   void Start(std::int64_t fromMs) override {
     player_.setPosition(fromMs);
@@ -79,6 +97,8 @@ class QtPlayer : public SoundDevicePlayer {
   void Move(std::int64_t ms) override { player_.setPosition(ms); }
 
  private:
+  // The stream outlives the player reading it.
+  std::unique_ptr<QFile> file_;
   QMediaPlayer player_;
   QAudioOutput output_;
 };
@@ -117,6 +137,8 @@ class QtSoundDevice : public SoundDevice {
   std::unique_ptr<SoundDeviceEffect> MakeEffect() override { return std::make_unique<QtEffect>(); }
 
   std::int64_t ProbeLengthMs(const std::string& path) override {
+    const std::unique_ptr<QFile> file = OpenedFile(path);
+    if (!file) return -1;
     QMediaPlayer probe;
     std::int64_t result = -1;
     WaitFor(3000, [&](QEventLoop& loop) {
@@ -129,7 +151,7 @@ class QtSoundDevice : public SoundDevice {
         }
       });
       QObject::connect(&probe, &QMediaPlayer::errorOccurred, &loop, [&] { loop.quit(); });
-      probe.setSource(FileUrl(path));
+      probe.setSourceDevice(file.get(), FileUrl(path));
       if (probe.mediaStatus() != QMediaPlayer::LoadedMedia) return true;
       if (probe.duration() > 0) result = probe.duration();
       return false;
