@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -511,7 +510,7 @@ void MainWindow::OpenWebPage(const WebPageRequest& request) {
   env.checkConnected = [this] {
     return neighbours_.exchange->CheckZenkokuAvailable(false, true, state_.Settings.ContestParticipation);
   };
-  env.openOutside = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  env.openOutside = [](const QUrl& url) { return OpenInDesktopBrowser(url); };
   env.openBuiltIn = [this](const WebPageRequest& r) { neighbours_.exchange->ShowBrowser(r); };
   ::pm::OpenWebPage(request, env);
 }

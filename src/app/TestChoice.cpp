@@ -99,9 +99,15 @@ bool TTestChoice::OpenTest(const std::string& text, bool reapplyMode) {
   form_.State().OpenTestPath = test.testPath;
   // 2.
   screen.Display().ForgetPrepared();
-  // 3. The whole test is the range when a file was loaded.
+  // 3. The whole test is the range when a file was loaded, and when the
+  // editor hands over a test other than the one the ranges were set for
+  // (a test written and saved in the editor starts with its whole range).
   const int n = static_cast<int>(test.questionTable.size());
-  if (text.empty() || editorTextModified()) {
+  const bool setRanges = text.empty() || editorTextModified() || test.testPath != rangeTestPath_ ||
+                         n != rangeTestCount_;
+  rangeTestPath_ = test.testPath;
+  rangeTestCount_ = n;
+  if (setRanges) {
     for (QSpinBox* box : {screen.udKakuninStart, screen.udKakuninEnd}) {
       box->blockSignals(true);
       box->setRange(1, std::max(n, 1));
@@ -133,8 +139,9 @@ bool TTestChoice::OpenTest(const std::string& text, bool reapplyMode) {
   form_.Mode().answerMode = 0;
   // 7.
   if (reapplyMode) ApplyCurrentMode();
-  // 8. A file (or a modified text of the editor) sets the print range.
-  if ((text.empty() || editorTextModified()) && setPrintRange) setPrintRange(n);
+  // 8. A file (or a modified text of the editor, or another test) sets the
+  // print range.
+  if (setRanges && setPrintRange) setPrintRange(n);
   return true;
 }
 

@@ -59,6 +59,11 @@ class TTestChoice {
 
  private:
   MainWindowHost& form_;
+  // The test (path and question count) the range boxes and the print range
+  // were last set for: an unchanged text of that test handed over by the
+  // editor keeps the ranges the user chose, any other test sets them.
+  std::string rangeTestPath_;
+  int rangeTestCount_ = -1;
 };
 
 }  // namespace pm

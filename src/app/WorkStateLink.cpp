@@ -119,7 +119,12 @@ void ResetPlayerViewOf(MainWindowHost& form) {
   h.resetBgmChooser = [&w] { w.ChooserDrivesReset = true; };
   h.resetRecords = [&form] {
     // TODO(pelmora): the record graph is emptied once the records page has it.
-    if (form.Screen()->pnKojinKiroku->isVisible()) form.Screen()->pnKojinKiroku->hide();
+    // A panel left open (on its rest-time page, too) is closed, and the
+    // window takes its normal caption back.
+    if (!form.Screen()->pnKojinKiroku->isHidden()) {
+      form.Screen()->pnKojinKiroku->hide();
+      form.SetCaption();
+    }
   };
   h.resetRun = [&form] {
     // TODO(pelmora): the run list is rebuilt over all questions once the

@@ -116,6 +116,13 @@ bool EditorWindow::LoadTestIntoEditor(const std::string& path) {
   }
   const TestFileRead read = LoadTestFile(path);
   if (!read.ok) return false;
+  if (read.notATest) {
+    host_.closeProgress();
+    ShowMessage(MsgKind::Warning,
+                FileNameOf(path) + "\r\nテストのファイルではないので，開くことができません。",
+                MsgButtons::Ok, Beep::Information);
+    return false;
+  }
   const std::vector<std::string> lines = SplitTextLines(read.text);
   const std::string line1 = lines.empty() ? std::string() : lines.front();
   const bool teacher = host_.teacherEditMode();

@@ -82,14 +82,20 @@ EditPermission GetEditPermission(const std::string& path, bool teacherEditMode,
   const std::string line1 = lines.empty() ? std::string() : lines[0];
   const int creatorClass = GetTestCreatorClass(line1);
   if (teacherEditMode) {
-    p.mayEdit = creatorClass <= 1 && read.creatorClass <= 1;
+    // A file that is neither a stored test nor text (a picture renamed .txt)
+    // is not edited as one.
+    p.mayEdit = !read.notATest && creatorClass <= 1 && read.creatorClass <= 1;
   } else {
     const int version = (!line1.empty() && line1[0] >= '0' && line1[0] <= '9') ? line1[0] - '0' : 0;
     p.mayEdit = ValidateTestProperties(version, PropertyTextOf(line1), {}, false) == 0 &&
                 creatorClass == 0 && read.creatorClass == 0;
   }
-  const std::string owner = GetField(',', line1, 1);
-  if (owner != "0") p.ownerMatches = read.ownerCode == currentPlayerCode;
+  // Only a test has an owner: a line 1 that is no property line (questions
+  // typed elsewhere, an empty file, a file that is no test) limits nobody.
+  if (HasPropertyLine(line1)) {
+    const std::string owner = GetField(',', line1, 1);
+    if (owner != "0") p.ownerMatches = read.ownerCode == currentPlayerCode;
+  }
   return p;
 }
 

@@ -165,6 +165,12 @@ std::uint8_t CheckTestProperties(int version, std::string_view propertyText,
   return result;
 }
 
+bool HasPropertyLine(std::string_view line1) {
+  std::string details;
+  const std::uint8_t result = CheckTestProperties(TestVersionOf(line1), line1, "", false, details);
+  return (result & (kPropertyMissing | kPropertyFieldCount | kPropertyKeyLength | kPropertyKeyCharacters)) == 0;
+}
+
 std::uint8_t ValidateTestProperties(int version, std::string_view propertyText,
                                     const std::string& message, bool showDetails) {
   std::string text;
@@ -237,6 +243,17 @@ std::string ExtractQuotedName(std::string_view text) {
   return out;
 }
 
+// A file without a test key that holds only text: questions typed in
+// another editor, or an empty file. Scrambled data and pictures hold
+// control characters (and bytes that are no CP932) all over.
+static bool LooksLikePlainText(std::string_view raw) {
+  for (const char c : raw) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 && b != '\r' && b != '\n' && b != '\t') return false;
+  }
+  return true;
+}
+
 TestFileRead LoadTestFile(const std::string& path) {
   TestFileRead read;
   if (!QFileInfo::exists(QString::fromStdString(path))) {
@@ -246,7 +263,8 @@ TestFileRead LoadTestFile(const std::string& path) {
   const std::string raw = ReadRawBytes(path);
   read.ok = true;
   const std::string decoded = DecodeCryptText(raw);
-  if (!CryptHeaderValid && GetCryptHeaderVersion(raw) >= 0 && PlainCp932ToUtf8(raw, read.text)) {
+  if (!CryptHeaderValid && (GetCryptHeaderVersion(raw) >= 0 || LooksLikePlainText(raw)) &&
+      PlainCp932ToUtf8(raw, read.text)) {
     // A test kept as plain text (as written by hand or by the build): there
     // is no hidden block, so nothing to check and no stored class or owner.
     read.headerValid = true;
@@ -256,6 +274,7 @@ TestFileRead LoadTestFile(const std::string& path) {
   }
   read.text = Cp932ToUtf8(decoded);
   read.headerValid = CryptHeaderValid;
+  read.notATest = !CryptHeaderValid && GetCryptHeaderVersion(raw) < 0;
   read.creatorClass = CryptCreatorClass;
   read.ownerCode = CryptOwnerCode;
   return read;

@@ -60,6 +60,10 @@ std::string NewTestPropertyText(std::string_view testCode);
 // of line 1 as a digit, 2 for anything else (or an empty line).
 int TestVersionOf(std::string_view line1);
 
+// Whether line 1 is a property line at all: the fields of one with a test
+// key of 40 characters 0-9 and A-Z (its other fields may still be faulty).
+bool HasPropertyLine(std::string_view line1);
+
 // The property check every reader uses. version is the format version the
 // text is checked for. When the result is above 1 and message is not empty,
 // the message is shown (information beep, warning box) with the reasons
@@ -99,6 +103,7 @@ struct TestFileRead {
   bool headerValid = false;   // the check sums of line 1 matched
   int creatorClass = 0;       // 0 student, 1 teacher, 2 read-only class
   std::string ownerCode;      // 20 characters
+  bool notATest = false;      // neither a stored test nor text (a picture renamed .txt)
 };
 // Reads a test through the data store (test form, older form or plain).
 TestFileRead LoadTestFile(const std::string& path);

@@ -160,7 +160,7 @@ void PlayerWindow::BuildControls() {
   MakeLabel(p, "Label7", QStringLiteral("●名前＆読み"), 12, 84);
   edNewName = Make<QLineEdit>(p, "edNewName");
   edNewName->setGeometry(12, 102, 200, 24);
-  edNewName->setMaxLength(20);
+  LimitSjisBytes(edNewName, 20);
   cobNewYomi = Make<TMyComboBox>(p, "cobNewYomi");
   cobNewYomi->setGeometry(220, 102, 80, 24);
   MakeLabel(p, "lbPlayerName", QStringLiteral("名前…左の枠に，半角で20文字（全角で10文字）以内で入力。"), 12, 128, 396);

@@ -58,6 +58,8 @@ RunEndResult FinishTestRun(const RunEndInput& in, const RunEndServices& services
     PlayRunSound(out.soundFile, kBestSoundResource, RunSoundWay::BestPlayer);
     out.mascotReaction = record ? kMascotNewRecord : kMascotPersonalBest;
     rouletteGate(RouletteKindFor(standing, hasTarget, draw(10)));
+    // A contest test's record goes to the contest when the banner has ended.
+    rewards.SetContestAfterBanner(in.contestTest);
     rewards.ShowNewRecordBanner(std::to_string(record ? 1 : out.added.rank));
     rewards.AddNews(1, "「" + in.title + "」" + order + (record ? "で，新記録を達成" : "で，自己記録を更新"));
     rewards.AddNewsTalk(1, record ? "テストで新記録達成～！" : "テストで自己ベストだ～");

@@ -496,9 +496,10 @@ void TestSelectionWindow::RefreshTree() {
 }
 
 QTreeWidgetItem* TestSelectionWindow::ItemOf(const std::string& folder) const {
+  // Folder names are case-sensitive here: "Math" and "MATH" are two folders.
   const QString wanted = QDir::cleanPath(Q(folder));
   std::function<QTreeWidgetItem*(QTreeWidgetItem*)> find = [&](QTreeWidgetItem* item) -> QTreeWidgetItem* {
-    if (item->data(0, kPathRole).toString().compare(wanted, Qt::CaseInsensitive) == 0) return item;
+    if (item->data(0, kPathRole).toString() == wanted) return item;
     for (int i = 0; i < item->childCount(); ++i)
       if (QTreeWidgetItem* found = find(item->child(i))) return found;
     return nullptr;
@@ -679,10 +680,14 @@ void TestSelectionWindow::ResetTestSelection(const std::string& message, bool re
 }
 
 void TestSelectionWindow::FolderChange(const std::string& folder) {
-  // 1.
+  // 1. No test of the new folder is chosen yet: nothing of the test chosen
+  // before stays (its counts, its parcel line, its update date).
   CurrentFolder = folder;
   Edit1->clear();
   Edit2->clear();
+  Edit3->clear();
+  lbPackInfo->clear();
+  lbTestUpdate->clear();
   // 2.
   if (QFileInfo(Q(folder)).isDir()) {
     FillTestList(folder);

@@ -39,6 +39,7 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
   h = host_.timerHooks;
   if (!h.playWalkSound) h.playWalkSound = [] { PlayMapWalkSound(); };
   if (!h.playWalkStart) h.playWalkStart = [] { return PlayMapWalkStartSound(); };
+  if (!h.modalWindowOpen) h.modalWindowOpen = [] { return QApplication::activeModalWidget() != nullptr; };
   // The page's own share of a step and an arrival.
   auto userArrived = h.arrived;
   h.arrived = [this, userArrived](int place) {

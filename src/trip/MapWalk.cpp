@@ -106,6 +106,7 @@ void TMapTimer::Tick(RestPage page) {
 void TMapTimer::WalkTick() {
   // The start sound plays to its end before the first step.
   if (Now() < holdUntil_) return;
+  if (hooks.modalWindowOpen && hooks.modalWindowOpen()) return;
   if (walk_.Step > 0 && hooks.playWalkSound) hooks.playWalkSound();
   const bool arrived = StepWalk(walk_, places_);
   if (arrived) Arrive();

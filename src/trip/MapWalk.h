@@ -73,6 +73,9 @@ struct MapTimerHooks {
   std::function<bool()> windowsHidden;          // place, radar and exchange windows all hidden
   std::function<void()> startSuddenFind;
   std::function<void(int place)> showTripStory;
+  // A modal window of the program is open (the main window's quit question):
+  // the walk holds, so that its arrival opens no window over it.
+  std::function<bool()> modalWindowOpen;
   // The map state changed (the main window's key map reads it).
   std::function<void(MapStateKind)> mapStateChanged;
 };

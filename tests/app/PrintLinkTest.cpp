@@ -103,5 +103,37 @@ TEST(PrintButton, OpeningATestSetsThePrintRange) {
   EXPECT_EQ(print->ud1->value(), 1);
 }
 
+// The editor hands over its saved text: a test other than the one whose
+// range the print window holds sets the range from its questions; the same
+// test handed over again keeps the range the teacher chose.
+TEST(PrintButton, TheEditorsHandOverOfAnotherTestSetsThePrintRange) {
+  PrintFixture f(true);
+  auto* print = static_cast<WorksheetPrintWindow*>(f.print.get());
+  auto write = [&](const char* name, int questions) {
+    std::string text = "20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K,0,0,0,0,0,0,1,0,0,0:3,3,0000\r\n";
+    for (int i = 1; i <= questions; ++i) text += std::to_string(i) + "+1=[" + std::to_string(i + 1) + "]\r\n";
+    const std::string path = f.dir.path().toStdString() + "/テスト/" + name;
+    test::WriteBytes(path, Utf8ToCp932(text));
+    return std::make_pair(path, text);
+  };
+  struct Step {
+    const char* name;
+    int questions;
+    int chosenEnd;  // the teacher's last question before the hand-over (0: none)
+    int end;        // the print range's end after it
+  };
+  for (const Step& step : {Step{"ひとつ.txt", 1, 0, 1}, Step{"じゅう.txt", 10, 0, 10},
+                           Step{"じゅう.txt", 10, 4, 4}, Step{"みっつ.txt", 3, 0, 3}}) {
+    SCOPED_TRACE(step.name);
+    const auto [path, text] = write(step.name, step.questions);
+    if (step.chosenEnd) print->ud2->setValue(step.chosenEnd);
+    f.form->Test().testPath = path;
+    ASSERT_TRUE(f.form->TestChoice().OpenTest(text, false));
+    EXPECT_EQ(print->ud1->value(), 1);
+    EXPECT_EQ(print->ud2->value(), step.end);
+    EXPECT_EQ(print->ud2->maximum(), step.questions);
+  }
+}
+
 }  // namespace
 }  // namespace pm

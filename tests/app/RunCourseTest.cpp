@@ -28,6 +28,8 @@
 #include "testrun/RunSounds.h"
 #include "testrun/PracticeEndWindow.h"
 #include "app/RunWindowSupport.h"
+#include "rewards/MainRewards.h"
+#include "rewards/roulette/RouletteWindow.h"
 #include "foundation/controls/MyGauge.h"
 
 namespace pm {
@@ -98,6 +100,48 @@ TEST(RunCourse, ThreeRightAnswersWriteOneRecordLine) {
   EXPECT_EQ(QApplication::focusWidget(), w.Screen().btMondaiSentaku);
   EXPECT_EQ(ReadRawFile(w.RecordPath()).size(),
             std::string("01:05.3,9996,9996,0003,26/12/14,10:20:30,01,01,小１-１組 たろう\r\n").size());
+}
+
+// A new record on a test of the contest folder goes to the contest once the
+// banner has ended; elsewhere, or with the contest switch off, nothing goes.
+TEST(RunCourse, ANewRecordOnAContestTestIsSentAfterTheBanner) {
+  struct Case {
+    const char* folder;
+    bool contestSwitch;
+    bool sent;
+  };
+  for (const Case& c : {Case{"90 全国大会", true, true}, Case{"90 全国大会/九九", true, true},
+                        Case{"90 全国大会", false, false}, Case{"10 さんすう", true, false}}) {
+    SCOPED_TRACE(c.folder);
+    RunSoundRecorder sounds;
+    MessageTestHook boxes;
+    RunWindow w("0", c.folder);
+    w.form->State().Settings.ContestTests = c.contestSwitch;
+    w.Course().ShowTestModeStart(false);
+    w.Enter();
+    for (int i = 0; i < 3; ++i) {
+      w.Type(w.RightAnswer());
+      w.Enter();
+    }
+    ASSERT_EQ(w.Course().MascotReaction, kMascotNewRecord);
+    auto* rewards = dynamic_cast<TMainRewards*>(w.form->Services().runRewards.get());
+    ASSERT_NE(rewards, nullptr);
+    ASSERT_NE(rewards->Animation(), nullptr);
+    // The roulette chance the run may have won is closed at once.
+    rewards->rouletteShowModal = [](RouletteWindow& roulette) { roulette.close(); };
+    // Nothing goes before the banner has ended.
+    EXPECT_TRUE(w.exchange->sent.empty());
+    for (int i = 0; i < 1000 && rewards->BannerRunning(); ++i) rewards->tmSinkirokuTimer();
+    ASSERT_FALSE(rewards->BannerRunning());
+    for (int i = 0; i < 5; ++i) rewards->Animation()->tmAnimeTimer();
+    if (c.sent) {
+      ASSERT_EQ(w.exchange->sent.size(), 1u);
+      EXPECT_EQ(w.exchange->sent[0].first, 2);
+      EXPECT_EQ(w.exchange->sent[0].second, w.Course().ClockText + "999699960003");
+    } else {
+      EXPECT_TRUE(w.exchange->sent.empty());
+    }
+  }
 }
 
 TEST(RunCourse, WrongThenRightGivesNoFirstTryHitAndOneMistake) {

@@ -38,17 +38,17 @@ class RecordingExchange : public ExchangeServices {
 };
 
 // A program folder with a 3-question test "1+1=[2]", "2+3=[5]", "3+4=[7]"
-// and a main window on it with player たろう (小１, class 1) chosen and the
-// test loaded in test mode.
+// (in the given folder of the test folder) and a main window on it with
+// player たろう (小１, class 1) chosen and the test loaded in test mode.
 class RunWindow {
  public:
-  explicit RunWindow(const std::string& property5 = "0") {
+  explicit RunWindow(const std::string& property5 = "0", const std::string& folder = "10 さんすう") {
     QDir root(dir.path());
-    root.mkpath("テスト/10 さんすう");
+    root.mkpath(QString::fromStdString("テスト/" + folder));
     root.mkpath("画像と音声");
     root.mkpath("設定/環境設定");
     test::WriteInstalledSettings(Path());
-    testPath = Path() + "/テスト/10 さんすう/たしざん.txt";
+    testPath = Path() + "/テスト/" + folder + "/たしざん.txt";
     test::WriteBytes(testPath, Utf8ToCp932(std::string(kKey) + ",0,0,0,0," + property5 +
                                            ",0,1,0,0,0:3,3,0000\r\n1+1=[2]\r\n2+3=[5]\r\n3+4=[7]\r\n"));
 

@@ -207,7 +207,26 @@ TEST_F(WriteTestFileTest, EditPermissionFollowsClassesAndOwner) {
   const std::string forged2 = write("y.txt", property('H', "0"), 1, none);
   const std::string readOnly = write("r.txt", property('Q', "0"), 0, none);
   const std::string owned = write("o.txt", property('H', "花子"), 0, player);
+  // A test limited to a player stays hers when another field is faulty.
+  const std::string ownedFaulty = write("of.txt", property('H', "花子", "h-3"), 0, player);
+  // Files that are not tests at all have no owner: questions typed in another
+  // editor without a property line, an empty file, a picture renamed .txt.
+  auto writeRaw = [&](const std::string& name, const std::string& bytes) {
+    const std::string path = Path(name);
+    WriteRawBytes(path, bytes);
+    return path;
+  };
+  const std::string plain = writeRaw("plain.txt", Utf8ToCp932("りんごは英語で[apple]\r\n1+1=[2]\r\n"));
+  const std::string empty = writeRaw("empty.txt", "");
+  const std::string picture = writeRaw(
+      "picture.txt", std::string("\x89PNG\r\n\x1a\n") + std::string(3, '\0') + "\rIHDR" + std::string(3, '\0') +
+                         "\x10" + std::string(3, '\0') + "\x10\x08\x06" + std::string(3, '\0') + "\x1f\xf3\xff\xd8");
   const Case cases[] = {
+      {ownedFaulty, true, none, true, false}, {ownedFaulty, false, player, false, true},
+      {plain, true, none, true, true},        {plain, false, none, false, true},
+      {plain, true, player, true, true},      {empty, true, none, true, true},
+      {empty, false, player, false, true},    {picture, true, none, false, true},
+      {picture, false, player, false, true},
       {student, false, none, true, true},   {student, true, none, true, true},
       {faulty, false, none, false, true},   {faulty, true, none, true, true},
       {teacher, false, none, false, true},  {teacher, true, none, true, true},
@@ -222,6 +241,12 @@ TEST_F(WriteTestFileTest, EditPermissionFollowsClassesAndOwner) {
     EXPECT_EQ(p.mayEdit, c.mayEdit);
     EXPECT_EQ(p.ownerMatches, c.ownerMatches);
   }
+  // The questions typed elsewhere read as they are; the picture is no test.
+  EXPECT_EQ(LoadTestFile(plain).text, "りんごは英語で[apple]\r\n1+1=[2]\r\n");
+  EXPECT_FALSE(LoadTestFile(plain).notATest);
+  EXPECT_FALSE(LoadTestFile(empty).notATest);
+  EXPECT_TRUE(LoadTestFile(picture).notATest);
+  EXPECT_FALSE(LoadTestFile(owned).notATest);
   MessageTestHook messages;
   const EditPermission missing = GetEditPermission(Path("gone.txt"), true, none);
   EXPECT_TRUE(missing.missing);

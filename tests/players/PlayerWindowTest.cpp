@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -195,4 +196,43 @@ TEST(PlayerWindow, TheChangePageNeedsThePasswordAndWritesOnlyTheChangedFields) {
   EXPECT_EQ(stored.OldName, "はると");
   EXPECT_EQ(stored.PassWord, "pw");
   EXPECT_EQ(form.lboxPlayer->item(0)->text(), QStringLiteral("小４-１組 はると２"));
+}
+
+// The name box holds at most 20 bytes of Shift-JIS: 10 full-width or 20
+// half-width characters, mixed as they come; typing or pasting more stops at
+// the limit, and the name registered is the name shown.
+TEST(PlayerWindow, TheNameBoxStopsAtTwentyBytes) {
+  struct Case {
+    const char* typed;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"あいうえおかきくけこさしすせそ", "あいうえおかきくけこ"},
+      {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
+      {"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇ", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ"},
+      {"ab太郎cd花子efgh一二三", "ab太郎cd花子efgh一二"},
+  };
+  test::TempProgramFolder folder;
+  TUser current = BlankPlayer();
+  MessageTestHook hook;
+  PlayerWindow form(folder.path(), Host(&current));
+  form.SetChooserMode(false);
+  form.show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    form.edNewName->clear();
+    Type(form.edNewName, QString::fromUtf8(c.typed));
+    EXPECT_EQ(form.edNewName->text(), QString::fromUtf8(c.kept));
+    // A paste of the whole name keeps what fits.
+    form.edNewName->clear();
+    QApplication::clipboard()->setText(QString::fromUtf8(c.typed));
+    form.edNewName->setFocus();
+    QTest::keyClick(form.edNewName, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.edNewName->text(), QString::fromUtf8(c.kept));
+  }
+  Register(form, hook, QString::fromUtf8("あいうえおかきくけこさしすせそ"), 3, 2, "abc");
+  ASSERT_TRUE(hook.saw("プレイヤーを登録しました。")) << (hook.texts().empty() ? "" : hook.texts().back());
+  TUser stored;
+  UserFromLine(form.Registry().AllLines().at(0), stored);
+  EXPECT_EQ(stored.Name, "あいうえおかきくけこ");
 }

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -112,6 +113,22 @@ class NewsPageTest : public QObject {
         QVERIFY(Rows().isEmpty());
       }
     }
+  }
+
+  // The news stand over the page's whole width, and a line longer than it
+  // goes on below: nothing is cut at the edge behind a scroll bar.
+  void theNewsTakeThePagesWidthAndWrap() {
+    page_->resize(900, 380);
+    Event(NewsTreasure, "じゅげむじゅげむごこうのすりきれかいじゃり",
+          "世界一周★宝探しで，ついに６１か所すべてを回り，めずらしい宝物をたくさん見つけて帰ってきました");
+    Page().btNewsHyoujiClick();
+    QCOMPARE(Rows().size(), 1);
+    QCOMPARE(Page().reNews->width(), 900 - 16);
+    QVERIFY(!Page().reNews->horizontalScrollBar()->isVisible());
+    QVERIFY(Page().reNews->document()->idealWidth() <= Page().reNews->viewport()->width());
+    page_->resize(650, 380);
+    QCOMPARE(Page().reNews->width(), 650 - 16);
+    QVERIFY(Page().reNews->document()->idealWidth() <= Page().reNews->viewport()->width());
   }
 
   void clearAllWaitsForUpdate() {
@@ -540,6 +557,25 @@ class RouletteWindowTest : public QObject {
     QCOMPARE(hook.texts().size(), std::size_t{2});
     QCOMPARE(hook.texts()[0], std::string("アイテムを選んで下さい。"));
     QCOMPARE(hook.texts()[1], std::string("チャレンジを選んで下さい。"));
+  }
+
+  // Each challenge's explanation fits the room beside the wheel: no line is
+  // cut at the window's edge.
+  void theExplanationLinesFitTheirRoom() {
+    rewards_->SetRouletteChance(1, 0);
+    script_ = [](RouletteWindow& w) {
+      for (QToolButton* challenge : {w.sbCha1, w.sbCha2}) {
+        QTest::mouseClick(challenge, Qt::LeftButton);
+        QVERIFY(challenge->isChecked());
+        for (QLabel* line : {w.Label1, w.Label2, w.lbBonus}) {
+          QVERIFY(!line->text().isEmpty());
+          QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width(),
+                   qPrintable(line->text()));
+          QVERIFY(w.rect().contains(line->geometry()));
+        }
+      }
+    };
+    Chance().RunRouletteChance();
   }
 
   void threeSpinsTitles() {

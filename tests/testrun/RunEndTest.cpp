@@ -89,6 +89,12 @@ TEST(RunEnd, TheFirstRunEverIsANewRecord) {
   EXPECT_TRUE(r.finishKeyPending);
   // A record or a best goes to the contest only after the banner.
   EXPECT_TRUE(f.sent.empty());
+  EXPECT_TRUE(f.rewards.contestAfterBanner);
+  // Outside the contest folder the banner sends nothing.
+  EndFixture g;
+  g.input.contestTest = false;
+  g.Finish();
+  EXPECT_FALSE(g.rewards.contestAfterBanner);
 }
 
 TEST(RunEnd, APlayersFirstRunBehindOthersIsAPersonalBestInContentOrder) {
@@ -103,6 +109,8 @@ TEST(RunEnd, APlayersFirstRunBehindOthersIsAPersonalBestInContentOrder) {
   EXPECT_EQ(f.rewards.banners, std::vector<std::string>{"2"});
   EXPECT_EQ(f.rewards.news.at(0).text, "「九九」(内容順)で，自己記録を更新");
   EXPECT_EQ(f.rewards.newsTalk.at(0).text, "テストで自己ベストだ～");
+  EXPECT_TRUE(f.sent.empty());
+  EXPECT_TRUE(f.rewards.contestAfterBanner);
 }
 
 TEST(RunEnd, EqualTimeWithFewerFirstTryHitsIsNeitherAndGoesToTheContest) {

@@ -397,6 +397,58 @@ TEST(SelectionWatchList, ChoosingEntriesRootsTheTree) {
   EXPECT_EQ(w.cobTyuumoku->count(), 7);
 }
 
+// Folder names that differ only in case are two folders: clicking one in the
+// tree and adding it puts that folder on the list, and both may be there.
+TEST(SelectionWatchList, FoldersDifferingInCaseAreTwoEntries) {
+  SelectionTree tree;
+  MessageTestHook boxes;
+  QDir(QString::fromStdString(tree.Tests())).mkpath("Math");
+  QDir(QString::fromStdString(tree.Tests())).mkpath("MATH");
+  TestSelectionWindow w(tree.Host());
+  w.SetWatchEntries({});
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  auto click = [&](const char* name) {
+    const QList<QTreeWidgetItem*> found =
+        w.ftvTestFolder->findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    w.ftvTestFolder->scrollToItem(found[0]);
+    const QRect r = w.ftvTestFolder->visualItemRect(found[0]);
+    QTest::mouseClick(w.ftvTestFolder->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(w.CurrentFolder, tree.Tests() + "/" + name);
+  };
+  for (const char* name : {"MATH", "Math"}) {
+    SCOPED_TRACE(name);
+    click(name);
+    w.AddCurrentFolderToWatchList();
+    EXPECT_EQ(w.cobTyuumoku->itemText(0), QString::fromUtf8(name));
+    EXPECT_EQ(w.CurrentFolder, tree.Tests() + "/" + name);
+  }
+  EXPECT_EQ(w.cobTyuumoku->itemText(1), QStringLiteral("MATH"));
+  EXPECT_EQ(w.cobTyuumoku->count(), 4);
+}
+
+// Another folder leaves no test selected: nothing of the test chosen before
+// stays in the fields (its counts, its parcel line, its update date).
+TEST(SelectionWatchList, AnotherFolderClearsTheChosenTestsFields) {
+  SelectionTree tree;
+  MessageTestHook boxes;
+  TestSelectionWindow w(tree.Host());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.SelectFolderInTree(tree.Tests() + "/10 さんすう");
+  ASSERT_GT(w.flb1->count(), 0);
+  const QRect r = w.flb1->visualItemRect(w.flb1->item(0));
+  QTest::mouseClick(w.flb1->viewport(), Qt::LeftButton, {}, r.center());
+  ASSERT_FALSE(w.Edit3->text().isEmpty());
+  ASSERT_FALSE(w.lbTestUpdate->text().isEmpty());
+  w.SelectFolderInTree(tree.Tests() + "/20 こくご");
+  EXPECT_TRUE(w.SelectedListPath().empty());
+  for (QLineEdit* field : {w.Edit1, w.Edit2, w.Edit3}) EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
+  EXPECT_TRUE(w.lbPackInfo->text().isEmpty());
+  EXPECT_TRUE(w.lbTestUpdate->text().isEmpty());
+}
+
 TEST(SelectionWatchList, OrganiserOkAndCancel) {
   SelectionTree tree;
   MessageTestHook boxes;

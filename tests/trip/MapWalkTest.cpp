@@ -237,6 +237,31 @@ TEST_F(MapTimerTest, WalkStartWritesTheLeftCodeAndArrivalUpdatesTheTrip) {
   }
 }
 
+// While a modal window of the program is open (the quit question of the main
+// window), the marker stands still: its arrival, and the place's story,
+// wait until the window is closed.
+TEST_F(MapTimerTest, TheWalkWaitsWhileAModalWindowIsOpen) {
+  bool modal = false;
+  timer.hooks.modalWindowOpen = [&modal] { return modal; };
+  record.PlaceIndex = 4;
+  record.PlaceCodes[4] = 930;
+  timer.mapState = MapStateKind::Ready;
+  timer.BeginWalk();
+  CountedTick();
+  const int step = walk.Step;
+  modal = true;
+  for (int i = 0; i < 200; ++i) CountedTick();
+  EXPECT_TRUE(walk.Active);
+  EXPECT_EQ(walk.Step, step);
+  EXPECT_TRUE(arrivals.empty());
+  EXPECT_TRUE(stories.empty());
+  modal = false;
+  for (int i = 0; i < 40 && walk.Active; ++i) CountedTick();
+  EXPECT_FALSE(walk.Active);
+  EXPECT_EQ(arrivals, std::vector<int>{5});
+  EXPECT_EQ(stories, std::vector<int>{5});
+}
+
 TEST_F(MapTimerTest, HomeAfterPlaceSixtyOneKeepsCodeOneWithTodaysDate) {
   record.PlaceIndex = 61;
   record.PlaceCodes[0] = 1;

@@ -298,5 +298,21 @@ TEST_F(WorkStateWindow, DeletingAPlayer) {
   EXPECT_LT(window.Registry().FindUser(gone), 0);
 }
 
+// A switch of player from the rest-time page closes the records panel and
+// gives the window its normal caption back.
+TEST_F(WorkStateWindow, SwitchingFromTheRestTimePageBringsTheNormalCaptionBack) {
+  Choose(PlayerWindowResult::Chosen, Player("はなこ", "P0000000000000000002"));
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const QString normal = form->windowTitle();
+  QTest::mouseClick(form->Screen()->btKojinKiroku, Qt::LeftButton);
+  ASSERT_FALSE(form->Screen()->pnKojinKiroku->isHidden());
+  QTest::mouseClick(form->Screen()->bbYasumijikan, Qt::LeftButton);
+  ASSERT_EQ(form->windowTitle(), QStringLiteral("休み時間モード"));
+  Choose(PlayerWindowResult::Chosen, Player("たろう", "P0000000000000000001"));
+  EXPECT_TRUE(form->Screen()->pnKojinKiroku->isHidden());
+  EXPECT_EQ(form->windowTitle(), normal);
+}
+
 }  // namespace
 }  // namespace pm

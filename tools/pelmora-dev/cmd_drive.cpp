@@ -292,14 +292,16 @@ class StepDriver : public QObject {
     Pump();
   }
 
-  // Ends with `code` without the normal close: the open windows are shut
-  // so that every loop returns.
-  void Fail(int code) {
+  // Ends at once with `code`, without the normal close: a window left open
+  // may run a loop of its own, or open the next box when its loop ends, and
+  // nobody is left to answer it. What was printed is written out first.
+  [[noreturn]] void Fail(int code) {
     exitCode_ = code;
     finished_ = true;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible()) d->reject();
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(); });
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
   }
 
   void Quit() {

@@ -29,6 +29,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -46,6 +47,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QThread>
 #include <QToolButton>
 #include <QTreeView>
@@ -61,6 +63,7 @@
 #include "OffscreenScreen.h"
 #include "WindowNames.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/BoxText.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/platform/PelmoraApplication.h"
 #include "foundation/text/Cp932.h"
@@ -79,6 +82,21 @@ const std::vector<QStringList>& ExtraStates() {
       {"TForm1.rest", "--rest", "league"},
       {"TForm1.rest", "--rest", "map"},
       {"TForm1.rest", "--rest", "winners"},
+  };
+  return states;
+}
+
+// The states whose texts are set after the window is shown: a challenge
+// chosen, a run ended, a guide step, boxes shown (the news page, TForm1.news,
+// shows the news of the folder given with --data). A full run checks them
+// besides the classes and the states above.
+const std::vector<QStringList>& TextStates() {
+  static const std::vector<QStringList> states = {
+      {"TForm1.finished", "--finished", "plain"},
+      {"TForm1.finished", "--finished", "best"},
+      {"TFormRuretChance.straight"},
+      {"TForm1", "--guide", "0"},
+      {"TMessageBox"},
   };
   return states;
 }
@@ -442,10 +460,49 @@ class Checker {
                    .arg(room.height()));
   }
 
+  // A box's text wrapped by the toolkit inside a Japanese word: the lines
+  // the label lays out at its width end at phrase boundaries only.
+  void CheckPhraseWraps(QLabel* label) {
+    if (!label->wordWrap() || !qobject_cast<QMessageBox*>(label->window())) return;
+    const int width = label->contentsRect().width() - 2 * label->margin();
+    for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+      QTextLayout layout(paragraph, label->font());
+      QTextOption option;
+      option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      QList<int> ends;
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ends << line.textStart() + line.textLength();
+      }
+      layout.endLayout();
+      for (int i = 0; i + 1 < ends.size(); ++i) {
+        int end = ends[i];
+        while (end > 0 && end < paragraph.size() && paragraph.at(end - 1) == QLatin1Char(' ')) --end;
+        if (!pm::IsPhraseBreakBefore(paragraph, end))
+          Finding(label, QStringLiteral("text: wraps inside a word at \"%1／%2\" (%3 px)")
+                             .arg(paragraph.mid(std::max(0, end - 3), std::min(3, end)), paragraph.mid(end, 3))
+                             .arg(width));
+      }
+    }
+  }
+
+  // A read-only text box (a page of news, results, explanations) whose lines
+  // run past its right edge, to be read only by scrolling sideways.
+  void CheckShownLinesWidth(QTextEdit* edit) {
+    if (!edit->isReadOnly() || IsToolkitPart(edit)) return;
+    const int need = static_cast<int>(edit->document()->idealWidth() + 0.5);
+    const int room = edit->viewport()->width();
+    if (need > room)
+      Finding(edit, QStringLiteral("text: lines wider than the box (needs %1 px, has %2)").arg(need).arg(room));
+  }
+
   void CheckTexts(QWidget* w) {
     const QFontMetrics fm = w->fontMetrics();
     if (auto* label = qobject_cast<QLabel*>(w)) {
       if (IsPicture(label)) return;
+      CheckPhraseWraps(label);
       if (label->wordWrap()) {
         const int need = label->heightForWidth(label->width());
         if (need > label->height())
@@ -486,7 +543,10 @@ class Checker {
         Finding(line, QStringLiteral("text: a line is taller than the box (needs %1 px, has %2)").arg(fm.height()).arg(height));
       return;
     }
-    if (auto* edit = qobject_cast<QTextEdit*>(w)) return CheckOneLine(edit, edit->document());
+    if (auto* edit = qobject_cast<QTextEdit*>(w)) {
+      CheckShownLinesWidth(edit);
+      return CheckOneLine(edit, edit->document());
+    }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return CheckOneLine(plain, plain->document());
     if (auto* list = qobject_cast<QListView*>(w)) return CheckList(list);
     if (auto* bar = qobject_cast<QStatusBar*>(w)) {
@@ -780,7 +840,7 @@ int CheckInProcess(const QString& className, const QString& target, const QStrin
   // The window itself first, then every other window it shows.
   QList<QWidget*> windows{made};
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != made && w->isVisible() && !qobject_cast<QMenu*>(w) && !(w->windowFlags() & Qt::ToolTip) &&
+    if (w != made && w->isVisible() && !qobject_cast<QMenu*>(w) && w->windowType() != Qt::ToolTip &&
         w->windowType() != Qt::Popup)
       windows << w;
   int findings = 0;
@@ -971,6 +1031,7 @@ int RunLayout(const pmdev::Args& args) {
       targets.push_back({c, {c}});
     }
     for (const QStringList& state : ExtraStates()) targets.push_back({state.join(QLatin1Char(' ')), state});
+    for (const QStringList& state : TextStates()) targets.push_back({state.join(QLatin1Char(' ')), state});
   }
   return RunTargets(targets, QString::fromStdString(sizeText), QString::fromStdString(palette), data, texts);
 }

@@ -140,5 +140,5 @@ PELMORA_DEV_COMMAND("points",
                     RunPoints);
 PELMORA_DEV_COMMAND("news",
                     "news add|show --data DIR [KIND TEXT --name N --group G --count C --index I --now T "
-                    "--weights W --only news|talk | --player P --boxes 111111] [--news-count N]",
+                    "--weights W --only news|talk | --player P --boxes 111111] [--year I] [--news-count N]",
                     "adds a news event or lists the news page", pmdev::AppKind::Core, {}, RunNews);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "Command.h"
+#include "foundation/platform/Messages.h"
 #include "SettingsVerbs.h"
 #include "app/LoadSettings.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -143,10 +144,16 @@ int Get(pmdev::Args& args) {
 int Set(pmdev::Args& args) {
   pmdev::UseDataOptionMarker(args);
   const std::string file = args.at(1), section = args.at(2), key = args.at(3), value = args.at(4);
+  // A box of a failing write waits for nobody: its text goes to standard
+  // error, a question is answered キャンセル.
+  pm::MessageTestHook boxes;
+  boxes.answerQuestionsOnly(true);
+  boxes.answerUnansweredWith(pm::MsgResult::Cancel);
   const bool ok = pm::UpdateSettingsFile(file, [&](pm::IniText& ini) {
     ini.WriteString(section, key, value);
     return true;
   });
+  for (const std::string& text : boxes.texts()) std::cerr << "box: " << text << "\n";
   return ok ? 0 : 1;
 }
 

@@ -7,6 +7,7 @@
 // questions are given with "answer". commalist: the comma-list check of
 // TSV lines (text, least, most, item test 0/1, repeat test 0/1). mapcheck:
 // the map data check of a file.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -249,9 +250,11 @@ int RunWindow(pmdev::Args& args) {
       result("lbox6_5=" + std::to_string(form.lbox6_5->count()));
       for (int i = 0; i < form.lbox6_5->count(); ++i) result(form.lbox6_5->item(i)->text().toStdString());
     } else if (step == "hint") {
+      // A control, or an item of the window's menus (pm0 ... pm5).
       control = form.Control(rest);
-      if (!control) throw pmdev::UsageError("settings window: no control " + rest);
-      result("hint=" + control->toolTip().toStdString());
+      QAction* item = control ? nullptr : form.findChild<QAction*>(Q(rest));
+      if (!control && !item) throw pmdev::UsageError("settings window: no control or menu item " + rest);
+      result("hint=" + (control ? control->toolTip() : item->toolTip()).toStdString());
     } else if (step == "counter") {
       // counter TEXT CARET
       const auto blank = rest.rfind(' ');

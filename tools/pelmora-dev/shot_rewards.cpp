@@ -137,8 +137,9 @@ pm::MainWindow* RewardsShotForm(const std::string& dataDir) {
 }  // namespace
 
 // "RouletteWindow": the roulette window in the middle of a rank-up spin
-// over sixteen drawn items, the wheel turning.
-QWidget* RouletteShot(const std::string& dataDir) {
+// (".straight": a straight challenge) over sixteen drawn items, the wheel
+// turning.
+static QWidget* RouletteShotOf(const std::string& dataDir, bool straight) {
   pm::MainWindow* form = RewardsShotForm(dataDir);
   auto* rewards = dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get());
   if (!rewards || !rewards->Roulette()) return form;
@@ -156,7 +157,7 @@ QWidget* RouletteShot(const std::string& dataDir) {
   w.show();
   w.lbTitle->setText(QStringLiteral("ルーレットチャンス　２回！！"));
   w.sb[3]->click();
-  w.sbCha1->click();
+  (straight ? w.sbCha2 : w.sbCha1)->click();
   w.btStart->click();
   w.tmRuret()->stop();
   for (int i = 0; i < 3; ++i) w.tmRuretTimer();
@@ -164,7 +165,10 @@ QWidget* RouletteShot(const std::string& dataDir) {
   w.wheel->setProperty("target", 75.0);
   return &w;
 }
+QWidget* RouletteShot(const std::string& dataDir) { return RouletteShotOf(dataDir, false); }
 PELMORA_DEV_WINDOW("TFormRuretChance", RouletteShot);
+PELMORA_DEV_WINDOW("TFormRuretChance.straight",
+                   [](const std::string& dataDir) -> QWidget* { return RouletteShotOf(dataDir, true); });
 
 // "LeagueStandingsWindow": the league table window on the game record file of
 // --kind K (1-9, default 4) and --option I (default 2) of the folder --data,

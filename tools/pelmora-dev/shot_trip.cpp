@@ -171,7 +171,8 @@ PELMORA_DEV_WINDOW("TFormRadarKakunin",
 // trip at place N (default 7) with the place code C (default 900, the story
 // not seen yet), K treasures; --story departure or return opens the home's
 // story instead (the return after a trip of D days, default 30). The window
-// is grabbed after T ticks of its scene timer (default 21), the simple
+// is grabbed after T ticks of its scene timer (default 21; a story's own
+// timer with --story), the simple
 // generator seeded with S. DIR's settings give the points and names.
 static QWidget* ShotTripCityWindow(const std::string& dataDir) {
   const std::string dir = pmdev::ShotDataFolder(dataDir);
@@ -227,10 +228,15 @@ static QWidget* ShotTripCityWindow(const std::string& dataDir) {
   }
   static QPixmap picture;
   const int ticks = number("--ticks", 21);
-  CityShowHook() = [ticks](TripCityWindow& city) {
+  // The stories run on timers of their own (departure Timer3, return
+  // Timer4); the place's scene runs on Timer1.
+  void (TripCityWindow::*tick)() = story == QLatin1String("departure") ? &TripCityWindow::Timer3Timer
+                                   : story == QLatin1String("return")  ? &TripCityWindow::Timer4Timer
+                                                                       : &TripCityWindow::Timer1Timer;
+  CityShowHook() = [ticks, tick](TripCityWindow& city) {
     city.show();
     QCoreApplication::processEvents();
-    for (int i = 0; i < ticks; ++i) city.Timer1Timer();
+    for (int i = 0; i < ticks; ++i) (city.*tick)();
     for (QTimer* t : city.Timer) t->stop();
     picture = city.grab();
     city.hide();

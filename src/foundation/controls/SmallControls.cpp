@@ -8,6 +8,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QToolButton>
+#include <QValidator>
+
+#include "foundation/text/Cp932.h"
 
 namespace pm {
 
@@ -151,5 +154,35 @@ void TRichEditMargin::SetIndentTop(int value) {
   ApplyMargins();
 }
 void TRichEditMargin::ApplyMargins() { setViewportMargins(indentLeft_, indentTop_, 0, 0); }
+
+namespace {
+
+// Drops the characters just before the caret (the end of what was typed or
+// pasted) until the text fits.
+class SjisByteLimit : public QValidator {
+ public:
+  SjisByteLimit(int bytes, QObject* parent) : QValidator(parent), bytes_(bytes) {}
+  State validate(QString& input, int& pos) const override {
+    while (SjisByteLength(input.toStdString()) > static_cast<std::size_t>(bytes_)) {
+      int at = pos > 0 ? pos : static_cast<int>(input.size());
+      if (at <= 0) break;
+      int n = 1;
+      if (at >= 2 && input.at(at - 1).isLowSurrogate() && input.at(at - 2).isHighSurrogate()) n = 2;
+      input.remove(at - n, n);
+      if (pos > 0) pos -= n;
+    }
+    return Acceptable;
+  }
+
+ private:
+  int bytes_;
+};
+
+}  // namespace
+
+void LimitSjisBytes(QLineEdit* box, int bytes) {
+  box->setMaxLength(bytes);
+  box->setValidator(new SjisByteLimit(bytes, box));
+}
 
 }  // namespace pm

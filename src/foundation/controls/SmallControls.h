@@ -110,6 +110,11 @@ const std::array<QPixmap, 4>& SpinButtonImages();
 // Gives a spin button its active (images 0, 1) or inactive (2, 3) glyphs.
 void SetSpinButtonGlyphs(TMySpinButton& button, bool active);
 
+// Limits a one-line box to `bytes` bytes of Shift-JIS (full-width characters
+// count two): what is typed or pasted beyond the limit is dropped at the
+// caret, so the box stops at the limit. Replaces the box's validator.
+void LimitSjisBytes(QLineEdit* box, int bytes);
+
 // The read-only yellow note of many dialogs: no border, plain text,
 // "ＭＳ Ｐゴシック" 11 pt, inner margins IndentLeft (10) and IndentTop (6).
 class TRichEditMargin : public QTextEdit {

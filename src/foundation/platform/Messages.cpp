@@ -1,8 +1,14 @@
 #include "foundation/platform/Messages.h"
 
+#include "foundation/platform/BoxText.h"
+
 #include <QApplication>
 #include <QImage>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -103,6 +109,23 @@ void PlayBeep(Beep beep) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 
+QMessageBox* MakeMessageBox(MsgKind kind, const std::string& caption, const std::string& text,
+                            MsgButtons buttons, QWidget* over) {
+  auto* box = new QMessageBox(IconFor(kind), QString::fromStdString(caption), QString(), ButtonsFor(buttons), over);
+  // The box takes at most half the screen (500 px) before the toolkit wraps
+  // its text anywhere; the lines are broken at phrases within that room, the
+  // icon and the margins taken off.
+  const QScreen* screen = over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
+  const int half = screen ? std::min(screen->availableGeometry().width() / 2, 500) : 500;
+  const int icon = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+  box->setText(BreakLinesAtPhrases(DisplayText(text), box->fontMetrics(), half - icon - 60));
+  if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel || buttons == MsgButtons::YesNoOk)
+    box->setDefaultButton(QMessageBox::Yes);
+  // Closing the three-way question is its No.
+  if (buttons == MsgButtons::YesNoOk) box->setEscapeButton(QMessageBox::No);
+  return box;
+}
+
 MsgResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons buttons, Beep beep) {
   MessageRecord record{kind, MessageCaption(kind), text, buttons, beep};
   if (MessageTestHook* hook = MessageTestHook::active()) return hook->take(record);
@@ -117,12 +140,7 @@ MsgResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons buttons,
   // over may go while it waits without taking a stack object along.
   QWidget* over = QApplication::activeWindow();
   if (over && over->windowType() == Qt::SplashScreen) over = nullptr;
-  QPointer<QMessageBox> box = new QMessageBox(IconFor(kind), QString::fromStdString(record.caption),
-                                              DisplayText(text), ButtonsFor(buttons), over);
-  if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel || buttons == MsgButtons::YesNoOk)
-    box->setDefaultButton(QMessageBox::Yes);
-  // Closing the three-way question is its No.
-  if (buttons == MsgButtons::YesNoOk) box->setEscapeButton(QMessageBox::No);
+  QPointer<QMessageBox> box = MakeMessageBox(kind, record.caption, text, buttons, over);
   const int result = box->exec();
   delete box.data();
   return ResultFor(result);
@@ -140,11 +158,8 @@ MsgResult ShowMessageWithIcon(MsgKind kind, const std::string& caption, const st
   }
   QWidget* over = QApplication::activeWindow();
   if (over && over->windowType() == Qt::SplashScreen) over = nullptr;
-  QPointer<QMessageBox> box = new QMessageBox(IconFor(kind), QString::fromStdString(caption),
-                                              DisplayText(text), ButtonsFor(buttons), over);
+  QPointer<QMessageBox> box = MakeMessageBox(kind, caption, text, buttons, over);
   if (icon && !icon->isNull()) box->setIconPixmap(QPixmap::fromImage(*icon));
-  if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
-    box->setDefaultButton(QMessageBox::Yes);
   const int result = box->exec();
   delete box.data();
   return ResultFor(result);

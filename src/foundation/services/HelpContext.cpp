@@ -75,11 +75,13 @@ std::string HelpPagePath(const std::string& programFolder, int contextId) {
   return programFolder + "/ぺるもらヘルプ/" + std::to_string(contextId) + ".html";
 }
 
-bool ShowHelpContext(const std::string& programFolder, int contextId, bool serverFlag) {
+bool ShowHelpContext(const std::string& programFolder, int contextId, [[maybe_unused]] bool serverFlag) {
   const QString folder = QString::fromStdString(programFolder + "/ぺるもらヘルプ");
   if (!QFileInfo(folder).isDir()) {
-    ShowNotice(std::string("\"ぺるもらヘルプ.chm\"ファイルが見つかりません。\r\n\r\n\"ぺるもら") +
-               (serverFlag ? "" : "LAN") + ".exe\"ファイルと同じフォルダにあるか確認して下さい。");
+    // The help of this program is a folder of pages in the program folder
+    // (server and client alike).
+    ShowNotice("ヘルプのフォルダ\"ぺるもらヘルプ\"が見つかりません。\r\n\r\nプログラムフォルダ\"" + programFolder +
+               "\"の中にあるか確認して下さい。");
     return false;
   }
   QString page = QString::fromStdString(HelpPagePath(programFolder, contextId));

@@ -34,9 +34,10 @@ struct HelpState {
 int HelpContextId(const HelpState& state);
 
 // Opens the help page of the id; without installed help shows the message
-// that names "ぺるもらヘルプ.chm" and the program file ("ぺるもらLAN.exe" on a
-// client). programFolder is where the help is looked for. Returns true when a
-// page was opened.
+// that names the help folder "ぺるもらヘルプ" and the program folder where it
+// belongs. programFolder is where the help is looked for; serverFlag no
+// longer changes anything (server and client share the folder). Returns true
+// when a page was opened.
 bool ShowHelpContext(const std::string& programFolder, int contextId, bool serverFlag);
 
 // The help page of an id (whether or not it exists).

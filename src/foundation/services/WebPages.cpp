@@ -1,7 +1,11 @@
 #include "foundation/services/WebPages.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrlQuery>
+#include <memory>
 
 #include "foundation/platform/Messages.h"
 
@@ -57,6 +61,33 @@ void OpenWebPage(const WebPageRequest& request, const WebPageEnvironment& enviro
   if (!environment.openOutside || !environment.openOutside(url)) {
     ShowNotice(std::string("ウェブブラウザを起動できません。") + kSettingsHint);
   }
+}
+
+bool OpenInDesktopBrowser(const QUrl& url) {
+  // Owned by the application until it has ended.
+  auto* process = new QProcess(QCoreApplication::instance());
+  // The address goes as one argument, never through a shell.
+  process->setProgram(QStringLiteral("xdg-open"));
+  process->setArguments({url.toString(QUrl::FullyEncoded)});
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  process->start();
+  if (!process->waitForStarted()) {
+    delete process;
+    return false;
+  }
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  QObject::connect(process, &QProcess::finished, process, [process, started](int code, QProcess::ExitStatus status) {
+    // xdg-open hands the page over and ends; a failure shows at once. Where
+    // it runs the browser itself, the end of the browser much later is no
+    // failure of the opening.
+    if ((status != QProcess::NormalExit || code != 0) && started->elapsed() < 30000)
+      ShowNotice(std::string("ウェブブラウザを起動できません。") + kSettingsHint);
+    process->deleteLater();
+  });
+  return true;
 }
 
 }  // namespace pm

@@ -44,4 +44,10 @@ struct WebPageEnvironment {
 
 void OpenWebPage(const WebPageRequest& request, const WebPageEnvironment& environment);
 
+// Opens an http or https address in the desktop's browser through
+// "xdg-open". False when xdg-open cannot be started (OpenWebPage then says
+// so); when it starts but soon reports that no browser took the page (no
+// browser installed or configured), the same message is shown then.
+bool OpenInDesktopBrowser(const QUrl& url);
+
 }  // namespace pm

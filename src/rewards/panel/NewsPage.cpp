@@ -1,6 +1,7 @@
 #include "rewards/panel/NewsPage.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -57,6 +58,23 @@ class ClickFilter : public QObject {
 
  private:
   std::function<void()> click_;
+};
+
+// The news box follows the page's width (the page is as wide as the
+// records panel the main window's size gives it).
+class NewsWidthFilter : public QObject {
+ public:
+  NewsWidthFilter(QObject* parent, QWidget* edit) : QObject(parent), edit_(edit) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      const int width = static_cast<QWidget*>(watched)->width() - 16;
+      if (width > 0) edit_->resize(width, edit_->height());
+    }
+    return false;
+  }
+
+ private:
+  QWidget* edit_;
 };
 
 const char* const kTitleHint =
@@ -181,9 +199,12 @@ TNewsPage::TNewsPage(QWidget* page, QTextEdit* edit, NewsPageHost host)
   }
 
   reNews->setParent(tsNews);
-  reNews->setGeometry(8, 80, width, 250);
+  reNews->setGeometry(8, 80, std::max(width, tsNews->width() - 16), 250);
   reNews->setReadOnly(true);
-  reNews->setLineWrapMode(QTextEdit::NoWrap);
+  // A line longer than the box goes on below it: none is cut at the edge.
+  reNews->setLineWrapMode(QTextEdit::WidgetWidth);
+  reNews->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  tsNews->installEventFilter(new NewsWidthFilter(reNews, reNews));
   reNews->setStatusTip(QStringLiteral("［ニュース］ … みんなのニュースです。新しいものから順に表示します。"));
 
   auto button = [this](const char* name, const char* caption, int x, int w, int tag, const char* hint) {

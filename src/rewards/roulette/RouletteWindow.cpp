@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -447,6 +448,25 @@ void RouletteWindow::sb0Click() {
     }
 }
 
+namespace {
+// A line too wide for the room beside the wheel in the window's font is
+// shown in a font just small enough for it.
+void FitRouletteLine(QLabel* line, QFont font) {
+  font.setBold(line->font().bold());
+  const int room = line->contentsRect().width();
+  while (QFontMetrics(font).horizontalAdvance(line->text()) > room) {
+    if (font.pixelSize() > 0) {
+      if (font.pixelSize() <= 8) break;
+      font.setPixelSize(font.pixelSize() - 1);
+    } else {
+      if (font.pointSizeF() <= 6) break;
+      font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+  }
+  line->setFont(font);
+}
+}  // namespace
+
 void RouletteWindow::RefreshChallengeLabels() {
   const int bonus = host_.bonusAmount ? host_.bonusAmount() : 2000;
   if (sbCha1->isChecked()) {
@@ -463,6 +483,7 @@ void RouletteWindow::RefreshChallengeLabels() {
     Label2->clear();
     lbBonus->clear();
   }
+  for (QLabel* line : {Label1, Label2, lbBonus}) FitRouletteLine(line, font());
 }
 
 void RouletteWindow::sbCha1Click() {

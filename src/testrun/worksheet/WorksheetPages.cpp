@@ -14,6 +14,7 @@
 #include "foundation/services/SystemFacts.h"
 #include "markup/TestCode.h"
 #include "markup/TestFile.h"
+#include "markup/typeset/TokenTests.h"
 #include "markup/typeset/TypesetLimits.h"
 #include "testrun/worksheet/WorksheetNumbering.h"
 
@@ -72,8 +73,13 @@ struct SheetPainter {
 
   void PaintTokens(QPainter& p, const MojiList& tokens, AnswerNumbers& numbers) const {
     bool underline = false, bold = false, inAnswer = false;
+    // Inside a numerator the underline would run into the fraction's bar:
+    // a fraction is underlined below its denominator only.
+    int numerators = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const TMoji& m = tokens[i];
+      if (typeset::IsNumeratorOpener(m)) ++numerators;
+      if (typeset::IsDenominatorOpener(m) && numerators > 0) --numerators;
       if (IsChar(m, '\x03')) {
         if (options.numbering) DrawNumber(p, numbers.Next(), m.Left + m.Width / 6, m.Top - m.Height / 8);
         bold = true;
@@ -107,7 +113,7 @@ struct SheetPainter {
       }
       if (!drawn || static_cast<unsigned char>(m.Text[0]) < 0x20) continue;
       QFont font = TypesetCanvas::fontOf(context.textFontName, m.FontSize);
-      font.setUnderline(underline);
+      font.setUnderline(underline && numerators == 0);
       p.setFont(font);
       p.setPen(Qt::black);
       const QPoint at(m.Left, m.Top + QFontMetrics(font).ascent());
@@ -344,7 +350,13 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
         t.MojiIndex = 0;
         p.save();
         p.setPen(QPen(Qt::black, 5));
+        // Paper takes one black pen: the strokes (fraction bars, roots) of
+        // answers and questions alike, whatever colours the screen uses.
+        const QColor answerColor = t.settings.answerColor, questionColor = t.settings.questionColor;
+        t.settings.answerColor = t.settings.questionColor = Qt::black;
         t.PaintMojiList(p);
+        t.settings.answerColor = answerColor;
+        t.settings.questionColor = questionColor;
         p.restore();
         if (!answerSheet) {
           AnswerNumbers frameNumbers(frameCounts[static_cast<std::size_t>(li)]);

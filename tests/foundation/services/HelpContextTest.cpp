@@ -37,15 +37,18 @@ TEST(HelpContext, TheTableDecidesTheTopic) {
   for (const auto& c : cases) EXPECT_EQ(HelpContextId(c.state), c.id) << c.state.activeWindow << c.state.page;
 }
 
-TEST(HelpContext, MissingHelpNamesTheProgramFile) {
+// Without the help folder the message names the files this program has: the
+// help folder and the program folder it belongs in, on a server and a client.
+TEST(HelpContext, MissingHelpNamesTheHelpFolderAndTheProgramFolder) {
   QTemporaryDir dir;
-  MessageTestHook hook;
-  EXPECT_FALSE(ShowHelpContext(dir.path().toStdString(), 30, false));
-  ASSERT_EQ(hook.records().size(), 1u);
-  EXPECT_EQ(hook.records()[0].text,
-            "\"ぺるもらヘルプ.chm\"ファイルが見つかりません。\r\n\r\n\"ぺるもらLAN.exe\"ファイルと同じフォルダにある"
-            "か確認して下さい。");
-  EXPECT_EQ(hook.records()[0].caption, "警告");
-  ShowHelpContext(dir.path().toStdString(), 30, true);
-  EXPECT_TRUE(hook.saw("\"ぺるもら.exe\""));
+  for (const bool server : {false, true}) {
+    MessageTestHook hook;
+    EXPECT_FALSE(ShowHelpContext(dir.path().toStdString(), 30, server));
+    ASSERT_EQ(hook.records().size(), 1u);
+    EXPECT_EQ(hook.records()[0].text, "ヘルプのフォルダ\"ぺるもらヘルプ\"が見つかりません。\r\n\r\nプログラムフォルダ\"" +
+                                          dir.path().toStdString() + "\"の中にあるか確認して下さい。");
+    EXPECT_EQ(hook.records()[0].caption, "警告");
+    EXPECT_FALSE(hook.saw(".exe"));
+    EXPECT_FALSE(hook.saw(".chm"));
+  }
 }

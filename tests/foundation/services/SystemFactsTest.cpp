@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QProcess>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/services/ConnectedPCList.h"
@@ -168,6 +172,45 @@ TEST(WebPages, OpenByBrowserSetting) {
   env.browserMode = 3;
   OpenWebPage(page, env);
   EXPECT_EQ(builtIn, 1);
+}
+
+// The desktop's browser is asked through xdg-open with the address as its
+// one argument; a missing xdg-open, or one that reports that no browser took
+// the page, gives the message, a working one none.
+TEST(WebPages, TheDesktopBrowserOpensThroughXdgOpen) {
+  QTemporaryDir bin;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", bin.path().toLocal8Bit());
+  const QUrl url(QStringLiteral("https://example.org/room3/rank.php?h=1&id=a%26b"));
+  const std::string argsFile = bin.path().toStdString() + "/args";
+  auto fake = [&](int exitCode) {
+    const std::string script = bin.path().toStdString() + "/xdg-open";
+    test::WriteBytes(script, "#!/bin/sh\nprintf '%s' \"$*\" >'" + argsFile + "'\nexit " +
+                                 std::to_string(exitCode) + "\n");
+    chmod(script.c_str(), 0755);
+  };
+  auto ended = [] {
+    QDeadlineTimer deadline(60000);
+    while (!QCoreApplication::instance()->findChildren<QProcess*>().isEmpty() && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  struct Case {
+    int exitCode;  // -1: no xdg-open at all
+    bool started;
+    bool message;
+  };
+  for (const Case& c : {Case{-1, false, false}, Case{3, true, true}, Case{4, true, true}, Case{0, true, false}}) {
+    SCOPED_TRACE(c.exitCode);
+    MessageTestHook boxes;
+    QFile::remove(QString::fromStdString(argsFile));
+    if (c.exitCode >= 0) fake(c.exitCode);
+    EXPECT_EQ(OpenInDesktopBrowser(url), c.started);
+    ended();
+    if (c.started) EXPECT_EQ(test::ReadBytes(argsFile), "https://example.org/room3/rank.php?h=1&id=a%26b");
+    EXPECT_EQ(boxes.saw("ウェブブラウザを起動できません。"), c.message);
+  }
+  qputenv("PATH", path);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
+#include <climits>
 #include <QFileInfo>
 
 #include "testrun/worksheet/WorksheetPages.h"
@@ -231,6 +233,41 @@ TEST_F(Sheets, TheAnswerSheetPrintsAnswersBoldUnderlinedAndExplainedAsAsked) {
     if (m.Text == "apple") words.emplace_back(m.Left / 6, m.Top / 6, m.Width / 6, m.Height / 6);
   ASSERT_EQ(words.size(), 2u);
   EXPECT_GT(DarkPixels(both, words[1]), DarkPixels(both, words[0]) * 11 / 10);
+}
+
+// A fraction in an answer prints with the black pen, bar included, and its
+// underline runs below the fraction, never through the numerator into the
+// bar: the underline adds dark rows in one band at the bottom only.
+TEST_F(Sheets, AFractionAnswerPrintsBlackWithOneUnderlineBelowIt) {
+  state.displayFormat = 2;
+  for (const char* answer : {"[3/4]", "[1/2]", "[5/6]", "[12/5]"}) {
+    SCOPED_TRACE(answer);
+    PrintOptions options;
+    options.answerCopies = 1;
+    options.numbering = false;
+    options.underline = false;
+    Build({std::string("こたえは") + answer}, options);
+    ASSERT_EQ(pages.Count(), 1);
+    const QImage plain = RenderPage(pages, 0);
+    options.underline = true;
+    Build({std::string("こたえは") + answer}, options);
+    const QImage underlined = RenderPage(pages, 0);
+    int coloured = 0, top = INT_MAX, bottom = -1, darkTop = INT_MAX;
+    for (int y = 0; y < underlined.height(); ++y) {
+      for (int x = 0; x < underlined.width(); ++x) {
+        const QColor c = underlined.pixelColor(x, y);
+        coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
+        if (Dark(plain.pixel(x, y))) darkTop = std::min(darkTop, y);
+        if (Dark(underlined.pixel(x, y)) != Dark(plain.pixel(x, y))) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+    }
+    EXPECT_EQ(coloured, 0) << "pixels in colour on the answer sheet";
+    ASSERT_GE(bottom, 0) << "no underline";
+    EXPECT_LE(bottom - top, 4) << "underline rows " << top << ".." << bottom << ", the text from " << darkTop;
+  }
 }
 
 TEST_F(Sheets, OnlyTheAnswerSheetWhenTheTestSheetHasNoCopies) {
