@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "foundation/platform/PelmoraApplication.h"
 #include "app/MainScreen.h"
 #include "app/QuestionDisplay.h"
 #include "foundation/controls/MyGauge.h"
@@ -154,7 +155,12 @@ void ReadTaskbarMetrics(TMainScreen& s, const ScreenFacts& facts) {
   m.FrameHeight = frameH;
   const QSize client(m.WindowWidth - frameW, m.WindowHeight - frameH);
   window->setFixedSize(client);
-  if (window->isWindow()) window->move(m.WindowLeft, m.WindowTop);
+  if (window->isWindow()) {
+    window->move(m.WindowLeft, m.WindowTop);
+    // A window higher than the screen's work area (a small screen, a large
+    // scale) keeps its title bar on the screen.
+    if (window->isVisible()) KeepOnScreen(window);
+  }
 
   const int W = s.WindowWidth();
   const int C = s.ClientWidth();

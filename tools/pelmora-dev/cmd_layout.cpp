@@ -21,9 +21,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHash>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -265,20 +263,19 @@ double ContrastRatio(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The colour most pixels of `area` have in `shot`: the background a text is
-// drawn on.
-QColor CommonColour(const QImage& shot, const QRect& area) {
-  QHash<QRgb, int> counts;
-  const QRect inside = area.intersected(shot.rect());
-  QRgb best = 0;
-  int most = 0;
-  for (int y = inside.top(); y <= inside.bottom(); ++y)
-    for (int x = inside.left(); x <= inside.right(); ++x) {
-      const QRgb c = shot.pixel(x, y) | 0xff000000u;
-      const int n = ++counts[c];
-      if (n > most) most = n, best = c;
-    }
-  return most ? QColor::fromRgb(best) : QColor();
+// The colour a control's text is drawn on: the face of a button or a combo
+// box, the field of a text box, else the background of the nearest control
+// (or window) that fills its own.
+QColor BackgroundOf(const QWidget* w) {
+  if (auto* combo = qobject_cast<const QComboBox*>(w))
+    return w->palette().color(QPalette::Active, combo->isEditable() ? QPalette::Base : QPalette::Button);
+  if (qobject_cast<const QLineEdit*>(w)) return w->palette().color(QPalette::Active, QPalette::Base);
+  if (auto* push = qobject_cast<const QPushButton*>(w); push && !push->isFlat())
+    return w->palette().color(QPalette::Active, QPalette::Button);
+  for (const QWidget* p = w; p; p = p->parentWidget())
+    if (p->autoFillBackground() || p->isWindow() || p->testAttribute(Qt::WA_StyledBackground))
+      return p->palette().color(QPalette::Active, p->backgroundRole());
+  return {};
 }
 
 // The colour a control draws its text with, and the area that text lies in;
@@ -331,7 +328,6 @@ class Checker {
                             .arg(room.width())
                             .arg(room.height()));
     }
-    shot_ = window->grab().toImage();
     Walk(window);
   }
 
@@ -739,7 +735,6 @@ class Checker {
   QWidget* top_ = nullptr;
   QString windowClass_;
   int findings_ = 0;
-  QImage shot_;
 
   // --- colours --------------------------------------------------------------
 
@@ -748,8 +743,8 @@ class Checker {
   void CheckContrast(const QWidget* w) {
     QColor text;
     QRect area;
-    if (shot_.isNull() || !w->isEnabled() || !TextColourOf(w, text, area)) return;
-    const QColor back = CommonColour(shot_, QRect(w->mapTo(top_, area.topLeft()), area.size()));
+    if (!w->isEnabled() || !TextColourOf(w, text, area)) return;
+    const QColor back = BackgroundOf(w);
     if (!back.isValid()) return;
     const double ratio = ContrastRatio(text, back);
     if (ratio < 3.0)

@@ -128,7 +128,7 @@ FeedbackWindow::FeedbackWindow(TZenkokuContest& contest, QWidget* parent)
     group->addButton(radios[i]);
     if (i < 5) {
       stars[i] = MakeLabel(Panel1, starNames[i], QString(5 - i, QChar(0x2605)), 52, 8 + 36 * i, 110, 28);
-      stars[i]->setStyleSheet(QStringLiteral("color: #E0A000; font-size: 16px;"));
+      stars[i]->setStyleSheet(QStringLiteral("color: #B87800; font-size: 16px;"));
       stars[i]->setProperty("Tag", 5 - i);
       stars[i]->setCursor(Qt::PointingHandCursor);
       stars[i]->installEventFilter(this);

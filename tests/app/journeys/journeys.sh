@@ -646,7 +646,8 @@ heard() {
   # A few samples away from zero: sound reached the sink.
   local loud
   loud=$(tr -d '\000\001\377' <"$work/$1.raw" | wc -c)
-  [ "$loud" -gt 200 ] || fail "no sound reached the sink: $1 ($(wc -c <"$work/$1.raw") bytes recorded, $loud not silent)"
+  [ "$loud" -gt 200 ] ||
+    fail "no sound reached the sink: $1 ($(wc -c <"$work/$1.raw") bytes recorded, $loud not silent; $(pactl list sinks | grep -E '^\s*(Mute|Volume):' | tr -s ' \t\n' ' '))"
 }
 
 # Sounds as a pupil hears them: the BGM ticked in the main window, the
@@ -678,7 +679,13 @@ PY
   local steps n
   # The BGM: ticked, it plays (a stream on the sink while it does).
   ((with_server)) && listen bgm
-  send 'click cbBGM' 'idle 1500'
+  # (The null sink takes up to two seconds to pass the first sound on.)
+  # The volume box sets the sound card's master volume; a fresh PC's 5 is
+  # all but silent: the pupil turns it up first.
+  send 'click udVolume' 'key PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp'
+  ask 'print udVolume'
+  [[ "$reply" == "udVolume text=100 "* ]] || fail "the volume was not turned up: $reply"
+  send 'click cbBGM' 'idle 3500'
   ask 'print cbBGM'
   [[ "$reply" == *" checked=1 "* ]] || fail "the BGM is not ticked: $reply"
   if ((with_server)); then
