@@ -18,6 +18,15 @@ const char* const kNoServerRunMessage =
     "ぺるもらが一度も実行されていないため，ぺるもらの初期情報を取得できません。\r\n\r\n"
     "LANでぺるもらを実行するには，サーバー側で，ぺるもらを一度実行しておく\r\n必要があります。";
 
+// The start cannot go on without the settings: they hold, among others, the
+// teacher's edit password, which must never fall back to an empty one.
+std::string SettingsRefusalMessage(SettingsFileProblem problem, const std::string& path) {
+  const char* why = problem == SettingsFileProblem::Missing      ? "が見つからない"
+                    : problem == SettingsFileProblem::Unreadable ? "を読み込めない"
+                                                                 : "が壊れている";
+  return std::string("環境設定ファイル") + why + "ため，ぺるもらを実行できません。\r\n\r\n\"" + path + "\"";
+}
+
 SettingsReadContext MakeContext(const MainState& state, const LoadSettingsEnvironment& env) {
   SettingsReadContext c;
   c.TestsFolder = state.Paths.TestsFolder;
@@ -68,9 +77,16 @@ void LoadSettings(MainState& state, const LoadSettingsEnvironment& env) {
   state.StartupFlag = true;
   const std::string& path = state.CurrentSettingsFile;
   // The text is read and edited in memory; nothing of it goes to any other file.
-  std::optional<IniText> file = ReadSettingsFile(path);
-  if (!file) return;
-  IniText& ini = *file;
+  IniText ini;
+  if (const SettingsFileProblem problem = ReadSettingsFileChecked(path, ini); problem != SettingsFileProblem::None) {
+    // Nothing is read, applied or written. At the start the program does not
+    // open its windows; a later load keeps the values it holds.
+    if (state.LoadingAtStart) {
+      ShowFatal(SettingsRefusalMessage(problem, path));
+      state.StartupFlag = false;
+    }
+    return;
+  }
 
   state.Install = ReadInstallInfo(ini);
   bool changed = false;

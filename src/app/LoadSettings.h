@@ -1,7 +1,8 @@
 #pragma once
 // LoadSettings: reads the current settings file into the main window's
 // state. While the main window is being created it can refuse the start
-// (a newer data version on the server, no installation code on a client);
+// (a newer data version on the server, no installation code on a client, a
+// settings file that is missing, cannot be read or holds no settings text);
 // on the server it fills in the missing installation data once and writes
 // the file back.
 #include <QDateTime>

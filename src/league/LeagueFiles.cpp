@@ -247,8 +247,7 @@ std::vector<TBonus> CloseLeagueSeason(const LeagueSettings& cfg, LeagueCloseCont
       TFruitData& d = s.fruits[kPointsField];
       d.Count = AddPointsCapped(d.Count, b.Points);
       d.Total = AddPointsCapped(d.Total, b.Points);
-      SaveRestPoints(s);
-      SaveRestPointsTotal(s);
+      SaveRestPointsBoth(s);
     } else if (b.IsPlayer == 1) {
       AddPupilRestPoints(s, b.Identity, b.Points);
     } else {

@@ -254,9 +254,22 @@ namespace {
 void AddAwardToShownCounts(RestTimeState& s, const std::array<int, 10>& q, const std::array<int, 6>& st,
                            std::int64_t points, bool total) {
   auto field = [&](int k) -> std::int32_t& { return total ? s.fruits[k].Total : s.fruits[k].Count; };
-  for (int k = 0; k < 10; ++k) field(k) = CountCapped(field(k), q[k]);
-  for (int i = 0; i < 6; ++i) field(10 + i) = CountCapped(field(10 + i), st[i]);
+  // The kept write books the award on the file later: what the file is
+  // taken to hold moves with it, so that a save meanwhile does not book it
+  // a second time.
+  auto stored = [&](int k) -> std::int32_t& {
+    return total ? s.fruits[k].TotalStored : s.fruits[k].CountStored;
+  };
+  for (int k = 0; k < 10; ++k) {
+    field(k) = CountCapped(field(k), q[k]);
+    stored(k) = CountCapped(stored(k), q[k]);
+  }
+  for (int i = 0; i < 6; ++i) {
+    field(10 + i) = CountCapped(field(10 + i), st[i]);
+    stored(10 + i) = CountCapped(stored(10 + i), st[i]);
+  }
   field(16) = Cap64(static_cast<std::int64_t>(field(16)) + points);
+  stored(16) = Cap64(static_cast<std::int64_t>(stored(16)) + points);
 }
 
 }  // namespace
@@ -358,6 +371,7 @@ AwardResult AwardItems(const ItemBoard& board, AwardContext& ctx) {
   if (total == AutoWrite::Failed) return r;
   if (total == AutoWrite::Written && booking->totalBooked) {
     for (int k = 0; k < 17; ++k) s.fruits[k].Total = booking->state.fruits[k].Total;
+    NoteStoredCounts(s, true);
     s.pointsLimitReached = booking->state.pointsLimitReached;
     r.coms = booking->coms;
     r.totalWritten = true;
@@ -394,6 +408,7 @@ AwardResult AwardItems(const ItemBoard& board, AwardContext& ctx) {
   });
   if (item == AutoWrite::Written && booking->itemBooked) {
     for (int k = 0; k < 17; ++k) s.fruits[k].Count = booking->state.fruits[k].Count;
+    NoteStoredCounts(s, false);
     s.pointsLimitReached = booking->state.pointsLimitReached;
     r.itemWritten = true;
     s.itemFileAge = FileAge(itemPath);

@@ -77,6 +77,7 @@ ItemRankingPage RankItems(ItemRankingState& r, RestTimeState& s, const ItemTable
         for (int k = 0; k <= kPointsField && k < static_cast<int>(f.size()); ++k)
           if (PointsFromText(f[k]) > 0) ++s.fruits[k].Holders;
     }
+    NoteStoredCounts(s, which == 1);
     r.age[static_cast<std::size_t>(which)] = age;
   }
   // 2: the view; its positions are found again.

@@ -2,10 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdio>
 #include <limits>
 
+#include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/FileLocks.h"
+#include "foundation/text/Cp932.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/DatesAndPoints.h"
 #include "foundation/text/Fields.h"
@@ -84,22 +88,57 @@ bool AddPointsIn(const RestTimeState& s, const std::string& path, const std::str
          }) != AutoWrite::Failed;
 }
 
-bool SavePointsIn(RestTimeState& s, const std::string& path, std::int64_t& remembered, bool total) {
-  const std::int64_t age = FileAge(path);
-  if (!DataFileAgeGuard(age, remembered, kRestPointsWhat)) return false;
-  if (!PushLockedFile(path)) return false;
-  std::vector<std::string> lines;
-  if (age >= 0) lines = SplitRestTimeLines(ReadLockedCrypt());
+// The stored value after a change: the file's value moved by what changed
+// here, kept within the file's range; spending more than the file still
+// holds leaves 0.
+std::int32_t Moved(std::int64_t inFile, std::int64_t shown, std::int64_t stored) {
+  const std::int64_t change = shown - stored;
+  if (change < 0 && inFile + change < 0) return 0;
+  return AddPointsCapped(inFile, change);
+}
+
+// The file's text with the change made here booked on the player's line
+// (the text as it was when the player has no line); `now` gets the line's
+// new values, `found` whether there was a line.
+std::string BookSavedChange(const RestTimeState& s, const std::string& text, bool total,
+                            std::array<std::int32_t, 17>& now, bool& found) {
+  std::vector<std::string> lines = SplitRestTimeLines(text);
+  found = false;
   for (std::string& line : lines) {
     std::vector<std::string> f = SplitCommaText(line);
     if (!IsLineOf(f, s.playerName, true)) continue;
     f[kFlagField] = ComposeFlagHex(f[kFlagField], s.CurrentContestMark());
-    for (int k = 0; k <= kPointsField; ++k) f[k] = Ten(total ? s.fruits[k].Total : s.fruits[k].Count);
+    for (int k = 0; k <= kPointsField; ++k) {
+      const TFruitData& d = s.fruits[k];
+      now[k] = total ? Moved(PointsFromText(f[k]), d.Total, d.TotalStored)
+                     : Moved(PointsFromText(f[k]), d.Count, d.CountStored);
+      f[k] = Ten(now[k]);
+    }
     line = MakeCommaText(f);
+    found = true;
     break;
   }
-  const bool ok = WriteLockedCrypt(JoinRestTimeLines(lines));
-  if (ok) remembered = age;
+  return JoinRestTimeLines(lines);
+}
+
+// After a write: the values shown are what the file holds now.
+void TakeSavedValues(RestTimeState& s, bool total, const std::array<std::int32_t, 17>& now) {
+  for (int k = 0; k <= kPointsField; ++k) (total ? s.fruits[k].Total : s.fruits[k].Count) = now[k];
+  NoteStoredCounts(s, total);
+}
+
+bool SavePointsIn(RestTimeState& s, const std::string& path, std::int64_t& remembered, bool total) {
+  const std::int64_t age = FileAge(path);
+  if (!DataFileAgeGuard(age, remembered, kRestPointsWhat)) return false;
+  if (!PushLockedFile(path)) return false;
+  std::array<std::int32_t, 17> now{};
+  bool found = false;
+  const std::string text = BookSavedChange(s, age >= 0 ? ReadLockedCrypt() : std::string(), total, now, found);
+  const bool ok = WriteLockedCrypt(text);
+  if (ok) {
+    remembered = age;
+    if (found) TakeSavedValues(s, total, now);
+  }
   PopLockedFile(path);
   return ok;
 }
@@ -208,6 +247,59 @@ bool SaveRestPointsTotal(RestTimeState& s) {
   return SavePointsIn(s, s.ItemTotalFile(), s.itemTotalFileAge, true);
 }
 
+bool SaveRestPointsBoth(RestTimeState& s) {
+  const std::string paths[2] = {s.ItemFile(), s.ItemTotalFile()};
+  std::int64_t* remembered[2] = {&s.itemFileAge, &s.itemTotalFileAge};
+  std::int64_t ages[2];
+  for (int i = 0; i < 2; ++i) {
+    ages[i] = FileAge(paths[i]);
+    if (!DataFileAgeGuard(ages[i], *remembered[i], kRestPointsWhat)) return false;
+  }
+  LockedStream files[2];
+  bool ok = OpenLockedFile(paths[0], files[0]) && OpenLockedFile(paths[1], files[1]);
+  std::array<std::int32_t, 17> now[2]{};
+  bool found[2] = {false, false};
+  if (ok) {
+    int writing = 0;
+    try {
+      std::string old[2], text[2];
+      for (int i = 0; i < 2; ++i) {
+        old[i] = files[i]->ReadAll();
+        text[i] = EncodeCryptV1(Utf8ToCp932(BookSavedChange(
+            s, ages[i] >= 0 ? Cp932ToUtf8(DecodeCryptText(old[i])) : std::string(), i == 1, now[i], found[i])));
+      }
+      files[0]->Rewrite(text[0]);
+      writing = 1;
+      try {
+        files[1]->Rewrite(text[1]);
+      } catch (const FileError&) {
+        // Neither: the item file goes back to what it held.
+        try {
+          files[0]->Rewrite(old[0]);
+        } catch (const FileError&) {
+        }
+        throw;
+      }
+    } catch (const FileError& e) {
+      SetLastFileErrorCode(e.code());
+      ShowFileAccessError(paths[writing], AccessErrorKind::CannotAccess);
+      ok = false;
+    }
+  }
+  for (int i = 1; i >= 0; --i)
+    if (!CloseLockedFile(paths[i], files[i])) ok = false;
+  if (!ok) return false;
+  for (int i = 0; i < 2; ++i) {
+    *remembered[i] = ages[i];
+    if (found[i]) TakeSavedValues(s, i == 1, now[i]);
+  }
+  return true;
+}
+
+void NoteStoredCounts(RestTimeState& s, bool total) {
+  for (TFruitData& d : s.fruits) (total ? d.TotalStored : d.CountStored) = total ? d.Total : d.Count;
+}
+
 void LoadRestPoints(RestTimeState& s) {
   for (TFruitData& d : s.fruits) d.Count = d.Total = 0;
   for (int which = 0; which < 2; ++which) {
@@ -222,6 +314,8 @@ void LoadRestPoints(RestTimeState& s) {
       break;
     }
   }
+  NoteStoredCounts(s, false);
+  NoteStoredCounts(s, true);
 }
 
 bool IsItemLineOf(const std::vector<std::string>& fields, const std::string& name, bool registered) {

@@ -37,6 +37,11 @@ int ContestMarkOf(int contestState);
 struct TFruitData {
   std::int32_t Count = 0;  // field k of the player's line of the item file
   std::int32_t Total = 0;  // field k of the player's line of the total file
+  // What the two files held when they were last read or written here: a
+  // save writes the change made since onto what the file holds then (the
+  // player may be playing on another PC too).
+  std::int32_t CountStored = 0;
+  std::int32_t TotalStored = 0;
   std::string Caption;
   std::int32_t Holders = 0;
 };
@@ -107,10 +112,19 @@ std::int64_t GetRestPoints(const RestTimeState& s, const std::string& name);
 // file too. False when the item file was missing or could not be locked.
 bool AddRestPoints(const RestTimeState& s, const std::string& name, std::int64_t points);
 bool AddRestPointsTotal(const RestTimeState& s, const std::string& name, std::int64_t points);
-// Writes the 17 Count (Total) values into the current player's line, after
-// the age guard; true when the file was written.
+// Notes the Count (Total) values as what the file holds now (after they
+// were read from it, or a change was booked on it).
+void NoteStoredCounts(RestTimeState& s, bool total);
+// Writes the change of the 17 Count (Total) values since they were read
+// (NoteStoredCounts) into the current player's line as the file holds it
+// then, under its lock, after the age guard; the values then are what the
+// file holds. True when the file was written.
 bool SaveRestPoints(RestTimeState& s);
 bool SaveRestPointsTotal(RestTimeState& s);
+// Both at once, as one: both files are held, and either both take the change
+// or neither does (the item file is put back when the total file cannot be
+// written). True when both were written.
+bool SaveRestPointsBoth(RestTimeState& s);
 
 // Loads the 17 Count and Total values from the current player's lines (0
 // without a line) and the limit flag, as the items page does.

@@ -1,5 +1,8 @@
 #include "settings/SettingsFile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "foundation/datastore/Crypt.h"
@@ -20,6 +23,48 @@ std::optional<IniText> ReadSettingsFile(const std::string& path) {
   return DecodeSettingsBytes(ReadRawBytes(path));
 }
 
+bool IsSettingsText(std::string_view plain) {
+  bool sawSection = false;  // a line of text needs its section before it
+  std::size_t start = 0;
+  while (start < plain.size()) {
+    std::size_t end = plain.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = plain.size();
+    std::string_view line = plain.substr(start, end - start);
+    start = end;
+    if (start < plain.size() && plain[start] == '\r') ++start;
+    if (start < plain.size() && plain[start] == '\n') ++start;
+    for (const char c : line)
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[' && line.back() == ']' && line.size() > 2) {
+      sawSection = true;
+      continue;
+    }
+    // Under a section any line goes (the abbreviation list holds lone words).
+    if (!sawSection) return false;
+  }
+  return true;
+}
+
+SettingsFileProblem ReadSettingsFileChecked(const std::string& path, IniText& ini) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? SettingsFileProblem::Missing : SettingsFileProblem::Unreadable;
+  if (!S_ISREG(st.st_mode)) return SettingsFileProblem::Unreadable;
+  // The file is only ever replaced whole (never written in place), so a
+  // read without taking it sees the old text or the new.
+  std::string stored;
+  if (!ReadWithoutTaking(path, stored)) return SettingsFileProblem::Unreadable;
+  // Shorter than the scrambled form's block: empty, or cut short.
+  if (stored.size() < kCryptBlockLength) return SettingsFileProblem::Damaged;
+  const std::string plain = DecodeCryptText(stored);
+  if (!IsSettingsText(plain)) return SettingsFileProblem::Damaged;
+  ini = IniText::FromBytes(plain);
+  return SettingsFileProblem::None;
+}
+
 bool WriteSettingsFile(const std::string& path, const IniText& ini) {
   return WriteRawBytes(path, EncodeSettingsBytes(ini));
 }
@@ -29,8 +74,12 @@ bool UpdateSettingsFile(const std::string& path, const std::function<bool(IniTex
   bool written = false;
   try {
     const std::string stored = ReadLockedBytes();
-    IniText ini = DecodeSettingsBytes(stored);
-    if (change(ini)) written = WriteLockedBytes(EncodeSettingsBytes(ini));
+    const std::string plain = DecodeCryptText(stored);
+    IniText ini = IniText::FromBytes(plain);
+    // A file that holds no settings text is never written over; an empty
+    // one is a new file this update has made.
+    const bool settingsText = stored.size() >= kCryptBlockLength && IsSettingsText(plain);
+    if ((stored.empty() || settingsText) && change(ini)) written = WriteLockedBytes(EncodeSettingsBytes(ini));
   } catch (...) {
     PopLockedFile(path);
     throw;

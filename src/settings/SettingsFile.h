@@ -17,13 +17,30 @@ namespace pm {
 // not exist.
 std::optional<IniText> ReadSettingsFile(const std::string& path);
 
+// Why a settings file cannot be used.
+enum class SettingsFileProblem {
+  None,
+  Missing,     // no file of that name
+  Unreadable,  // not a file that can be read (a folder in its place, no right to read it)
+  Damaged      // no settings text: empty, cut short within the scrambled form's
+               // block, or not the scrambled INI text the program writes
+};
+// The settings file read as ReadSettingsFile does, but without a box: the
+// text in `ini` when None is returned, else why the file cannot be used.
+SettingsFileProblem ReadSettingsFileChecked(const std::string& path, IniText& ini);
+// True when the unscrambled bytes are an INI text: no control character, and
+// no line of text but blanks and comments before the first section header
+// (a text with no lines at all is an empty settings text).
+bool IsSettingsText(std::string_view plain);
+
 // Replaces the whole settings file (no lock), scrambled in the older form.
 bool WriteSettingsFile(const std::string& path, const IniText& ini);
 
 // Read-modify-write under the lock stack: other PCs may read the file but
 // not write it until the change is written. change returns true to write
 // the text back. False when the file could not be opened, read or written,
-// or the change declined.
+// or the change declined. A file that holds something other than a settings
+// text is never written over (false, the change is not asked).
 bool UpdateSettingsFile(const std::string& path, const std::function<bool(IniText&)>& change);
 
 // The scrambled bytes of a settings text and back (used by the tools).

@@ -2,6 +2,8 @@
 // test's consequences, the settings refusals and the installation data.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QPlainTextEdit>
@@ -12,6 +14,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <functional>
 #include <set>
 
 #include "app/MainFormLayout.h"
@@ -122,12 +125,97 @@ TEST(Startup, InstalledFoldersAreNeverMade) {
   o.programFolder = empty.path().toStdString();
   o.server = true;
   MainWindow form(o);
-  // No settings file: nothing is read, the program goes on.
-  EXPECT_TRUE(form.State().StartupFlag);
+  // No settings file: the start is refused (see below), and the folders of
+  // an installation are not made for it.
+  EXPECT_FALSE(form.State().StartupFlag);
   EXPECT_FALSE(form.State().SettingsRead);
   for (const char* fixed : {"設定", "テスト", "画像と音声", "画像と音声/BGM"})
     EXPECT_FALSE(QFileInfo::exists(empty.path() + "/" + fixed)) << fixed;
   EXPECT_TRUE(QFileInfo::exists(empty.path() + "/テスト成績"));
+}
+
+// A settings file that is missing, cannot be read or holds no settings text
+// stops the start with one error box naming the file, on the server and on a
+// client; nothing is read (no built-in values, so no empty edit password) and
+// the file is left exactly as it was, never written over with a new
+// installation code.
+TEST(Startup, AMissingUnreadableOrDamagedSettingsFileRefusesTheStart) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;  // puts the damage in the file's place
+    const char* why;
+  } cases[] = {
+      {"missing", [](const std::string& path) { QFile::remove(QString::fromStdString(path)); }, "が見つからない"},
+      {"empty", [](const std::string& path) { test::WriteBytes(path, ""); }, "が壊れている"},
+      {"garbage",
+       [](const std::string& path) {
+         std::string bytes;
+         for (int i = 0; i < 3000; ++i) bytes.push_back(static_cast<char>((i * 7919 + 13) % 251));
+         test::WriteBytes(path, bytes);
+       },
+       "が壊れている"},
+      {"cut short within the scrambled block",
+       [](const std::string& path) { test::WriteBytes(path, test::ReadBytes(path).substr(0, 100)); },
+       "が壊れている"},
+      {"never scrambled",
+       [](const std::string& path) {
+         test::WriteBytes(path, Utf8ToCp932("[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
+       },
+       "が壊れている"},
+      {"a folder in its place",
+       [](const std::string& path) {
+         QFile::remove(QString::fromStdString(path));
+         QDir().mkpath(QString::fromStdString(path));
+       },
+       "を読み込めない"},
+      {"a link that leads to itself",
+       [](const std::string& path) {
+         QFile::remove(QString::fromStdString(path));
+         ASSERT_EQ(::symlink(path.c_str(), path.c_str()), 0);
+       },
+       "を読み込めない"},
+  };
+  for (const auto& c : cases) {
+    for (const bool server : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (server ? " on the server" : " on a client"));
+      MessageTestHook boxes;
+      ProgramFolder folder(kInstalled);
+      c.make(folder.SettingsFile());
+      const QString settingsFolder = QString::fromStdString(folder.Path() + "/設定/環境設定");
+      const QStringList before = QDir(settingsFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+      const QFileInfo info(QString::fromStdString(folder.SettingsFile()));
+      const std::string bytesBefore = info.isFile() ? test::ReadBytes(folder.SettingsFile()) : std::string();
+      MainWindow form(Options(folder, server));
+      EXPECT_FALSE(form.State().StartupFlag);
+      EXPECT_FALSE(form.State().SettingsRead);
+      ASSERT_EQ(boxes.records().size(), 1u);
+      EXPECT_EQ(boxes.records()[0].kind, MsgKind::Error);
+      EXPECT_EQ(boxes.records()[0].beep, Beep::Error);
+      EXPECT_EQ(boxes.records()[0].text, std::string("環境設定ファイル") + c.why +
+                                             "ため，ぺるもらを実行できません。\r\n\r\n\"" +
+                                             folder.SettingsFile() + "\"");
+      EXPECT_TRUE(form.State().Install.Code.empty());
+      EXPECT_EQ(QDir(settingsFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+      if (info.isFile()) EXPECT_EQ(test::ReadBytes(folder.SettingsFile()), bytesBefore);
+    }
+  }
+}
+
+// A later load (after the settings window's OK) that finds the file damaged
+// keeps the values the program holds and writes nothing.
+TEST(Startup, AReloadThatFindsTheFileDamagedKeepsTheValues) {
+  MessageTestHook boxes;
+  ProgramFolder folder("[その他]\r\n広告表示=0\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n");
+  MainWindow form(Options(folder, true));
+  ASSERT_TRUE(form.State().StartupFlag);
+  ASSERT_FALSE(form.State().Settings.AdDisplay);
+  boxes.clear();
+  test::WriteBytes(folder.SettingsFile(), "");
+  form.LoadSettings();
+  EXPECT_FALSE(form.State().Settings.AdDisplay);
+  EXPECT_EQ(form.State().Install.Code, "251201123000ABCDEFGH");
+  EXPECT_EQ(test::ReadBytes(folder.SettingsFile()), "");
+  EXPECT_TRUE(boxes.texts().empty());
 }
 
 TEST(Startup, ServerFillsInstallKeysOnceAndWritesTheFile) {

@@ -237,6 +237,8 @@ namespace {
 // A task chosen before its window shows: the markers come with the showing.
 TEST(GuideWindow, MarkersWaitForTheirWindowToShow) {
   QTemporaryDir scratch;
+  QDir(scratch.path()).mkpath("設定/環境設定");
+  test::WriteInstalledSettings(scratch.path().toStdString());
   StartOptions options;
   options.programFolder = scratch.path().toStdString();
   options.server = true;

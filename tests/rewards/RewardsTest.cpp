@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
 
 #include "RewardsTestSupport.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/services/DatesAndPoints.h"
 #include "foundation/text/Fields.h"
 #include "rewards/News.h"
 #include "rewards/RestPoints.h"
@@ -210,6 +213,7 @@ TEST_F(Rewards, SaveRestPointsRewritesPlayersLineAndFlag) {
   Put(kItemFileName, {com, Line(1, "13", "はなこ", kCode, "03,02,小３-２組")});
   Put(kItemTotalFileName, {Line(1, "13", "はなこ", kCode, "03,02,小３-２組")});
   ResetRewardsForPlayer(s);
+  LoadRestPoints(s);
   for (int k = 0; k < 17; ++k) {
     s.fruits[k].Count = 2;
     s.fruits[k].Total = 3;
@@ -258,6 +262,86 @@ TEST_F(Rewards, AgeGuardRefusesOlderOrMissingFile) {
   ResetRewardsForPlayer(s);
   EXPECT_TRUE(SaveRestPoints(s));
   EXPECT_TRUE(Exists(kItemFileName));
+}
+
+#ifdef PELMORA_DEV
+// One player on two PCs (the running-player list was cleared by a restart
+// of the server's program): a save books the change made here since the
+// values were read on what the file holds then, never the values held here
+// over what the other PC booked meanwhile. The other PC is another process.
+TEST_F(Rewards, ASaveBooksItsChangeOnWhatAnotherPcWroteMeanwhile) {
+  struct Case {
+    const char* name;
+    int kind;            // the field changed (16: the points)
+    std::int32_t start;  // what the file holds when this PC reads it
+    std::int32_t there;  // what the other PC saves
+    std::int32_t change; // the change made here
+    std::int32_t want;
+  } cases[] = {
+      {"points: +10 there, -20 here", 16, 60, 70, -20, 50},
+      {"points: -50 there, -20 here spends only what is left", 16, 60, 10, -20, 0},
+      {"an item: +2 there, +1 here", 3, 5, 7, 1, 8},
+      {"nothing changed here keeps the other PC's value", 16, 60, 75, 0, 75},
+  };
+  QTemporaryDir program;
+  QDir(program.path()).mkpath("休み時間");
+  s.restTimeFolder = program.path().toStdString() + "/休み時間/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string line;
+    for (int k = 0; k < 17; ++k) line += TenDigits(k == c.kind ? c.start : 1) + ",";
+    line += "0,11," + kCode + ",03,02,小３-２組,はなこ";
+    for (const char* file : {kItemFileName, kItemTotalFileName}) Put(file, {line});
+    ResetRewardsForPlayer(s);
+    LoadRestPoints(s);
+    ASSERT_EQ(s.fruits[c.kind].Count, c.start);
+
+    QProcess other;
+    other.start(QStringLiteral(PELMORA_DEV),
+                {"points", "save", "--data", program.path(), "--player", "はなこ", "--code",
+                 QString::fromStdString(kCode), "--year", "3", "--class", "2",
+                 QStringLiteral("count.%1=%2").arg(c.kind).arg(c.there)});
+    ASSERT_TRUE(other.waitForFinished(60000));
+    ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    ASSERT_EQ(PointsFromText(SplitCommaText(Get(kItemFileName)[0])[c.kind]), c.there);
+
+    s.fruits[c.kind].Count += c.change;
+    ASSERT_TRUE(SaveRestPoints(s));
+    EXPECT_EQ(PointsFromText(SplitCommaText(Get(kItemFileName)[0])[c.kind]), c.want);
+    EXPECT_EQ(s.fruits[c.kind].Count, c.want);
+    // The other fields are left as the file holds them.
+    EXPECT_EQ(PointsFromText(SplitCommaText(Get(kItemFileName)[0])[c.kind == 16 ? 0 : 16]), 1);
+  }
+  EXPECT_TRUE(hook.records().empty());
+}
+#endif
+
+// The two item files are saved as one: when the total file cannot be
+// written, the item file is put back as it was (one box), so the two never
+// disagree; once both can be written both take the change.
+TEST_F(Rewards, BothItemFilesTakeTheChangeOrNeither) {
+  const std::string line = Line(60, "11", "はなこ", kCode, "03,02,小３-２組");
+  Put(kItemFileName, {line});
+  Put(kItemTotalFileName, {line});
+  ResetRewardsForPlayer(s);
+  LoadRestPoints(s);
+  const std::string item = test::ReadBytes(s.ItemFile());
+  const std::string total = test::ReadBytes(s.ItemTotalFile());
+  // Something in the place of the total file's replacement.
+  const QString blocker = QString::fromStdString(s.restTimeFolder + "." + kItemTotalFileName + ".pmtmp");
+  ASSERT_TRUE(QDir().mkpath(blocker));
+  s.fruits[16].Count += 10;
+  s.fruits[16].Total += 10;
+  EXPECT_FALSE(SaveRestPointsBoth(s));
+  EXPECT_EQ(test::ReadBytes(s.ItemFile()), item);
+  EXPECT_EQ(test::ReadBytes(s.ItemTotalFile()), total);
+  ASSERT_EQ(hook.records().size(), 1u);
+  EXPECT_TRUE(hook.saw("\"" + std::string(kItemTotalFileName) + "\""));
+  ASSERT_TRUE(QDir(blocker).removeRecursively());
+  EXPECT_TRUE(SaveRestPointsBoth(s));
+  EXPECT_EQ(SplitCommaText(Get(kItemFileName)[0])[16], "0000000070");
+  EXPECT_EQ(SplitCommaText(Get(kItemTotalFileName)[0])[16], "0000000070");
+  EXPECT_EQ(s.fruits[16].Count, 70);
 }
 
 TEST_F(Rewards, LoadRestPointsReadsPlayersLines) {

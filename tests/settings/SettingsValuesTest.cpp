@@ -176,5 +176,41 @@ TEST(SettingsFile, UpdateUnderLockKeepsOtherLinesAndWritesNoPlainCopy) {
   EXPECT_TRUE(boxes.texts().empty());
 }
 
+// A file that holds no settings text (garbage, never scrambled) is never
+// written over: the update declines without asking the change. A file with
+// an empty settings text (as the settings window makes a named file) takes
+// the change.
+TEST(SettingsFile, NothingIsWrittenOverAFileThatHoldsNoSettingsText) {
+  MessageTestHook boxes;
+  DataStore().MarkerCheckOff = true;
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("ぺるもら環境設定.now").toStdString();
+  std::string garbage;
+  for (int i = 0; i < 2000; ++i) garbage.push_back(static_cast<char>((i * 7919 + 13) % 251));
+  for (const std::string& stored : {garbage, Utf8ToCp932("[その他]\r\n広告表示=1\r\n")}) {
+    test::WriteBytes(path, stored);
+    bool asked = false;
+    EXPECT_FALSE(UpdateSettingsFile(path, [&](IniText& ini) {
+      asked = true;
+      ini.WriteString("その他", "広告表示", "0");
+      return true;
+    }));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(test::ReadBytes(path), stored);
+    IniText ini;
+    EXPECT_EQ(ReadSettingsFileChecked(path, ini), SettingsFileProblem::Damaged);
+  }
+  ASSERT_TRUE(WriteSettingsFile(path, IniText()));
+  EXPECT_TRUE(UpdateSettingsFile(path, [](IniText& ini) {
+    ini.WriteString("その他", "広告表示", "0");
+    return true;
+  }));
+  IniText ini;
+  ASSERT_EQ(ReadSettingsFileChecked(path, ini), SettingsFileProblem::None);
+  EXPECT_EQ(Cp932ToUtf8(ini.ToBytes()), "[その他]\r\n広告表示=0\r\n");
+  EXPECT_TRUE(boxes.texts().empty());
+  DataStore().MarkerCheckOff = false;
+}
+
 }  // namespace
 }  // namespace pm

@@ -1,12 +1,19 @@
 #include "support/TestSupport.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <link.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -67,5 +74,64 @@ LoopbackListener::LoopbackListener(int backlog) {
 }
 
 LoopbackListener::~LoopbackListener() { ::close(fd); }
+
+namespace {
+// The process's own mount namespace, made once; empty when made, else why not.
+std::string PrivateMounts() {
+  static const std::string why = []() -> std::string {
+    if (::unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace of its own: ") + std::strerror(errno);
+    // Mounts made here must not travel back to the namespace it came from.
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      return std::string("mounts cannot be made private: ") + std::strerror(errno);
+    return {};
+  }();
+  return why;
+}
+}  // namespace
+
+SmallDisk::SmallDisk(const std::string& at, int kib, int inodes) : at_(at) {
+  whyNot_ = PrivateMounts();
+  if (!whyNot_.empty()) return;
+  std::filesystem::create_directories(at_);
+  const std::string options = "size=" + std::to_string(kib) + "k,nr_inodes=" + std::to_string(inodes);
+  if (::mount("tmpfs", at_.c_str(), "tmpfs", 0, options.c_str()) != 0)
+    whyNot_ = std::string("no tmpfs can be mounted: ") + std::strerror(errno);
+}
+
+SmallDisk::~SmallDisk() {
+  if (mounted()) ::umount2(at_.c_str(), MNT_DETACH);
+}
+
+void SmallDisk::UseUpInodes() {
+  for (int i = 0;; ++i) {
+    const std::string name = at_ + "/.fill-" + std::to_string(i);
+    const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno != ENOSPC) throw std::runtime_error("filling the inodes: " + std::string(std::strerror(errno)));
+      return;
+    }
+    ::close(fd);
+  }
+}
+
+void SmallDisk::UseUpSpace() {
+  const std::string name = at_ + "/.fill-space";
+  const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error("filling the space: " + std::string(std::strerror(errno)));
+  static const char block[4096] = {};
+  while (::write(fd, block, sizeof block) > 0) {
+  }
+  // The last partial page too.
+  while (::write(fd, block, 1) > 0) {
+  }
+  ::close(fd);
+}
+
+void SmallDisk::Free() {
+  for (const auto& entry : std::filesystem::directory_iterator(at_)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".fill-", 0) == 0) std::filesystem::remove(entry.path());
+  }
+}
 
 }  // namespace pm::test

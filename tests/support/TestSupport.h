@@ -32,4 +32,29 @@ struct LoopbackListener {
   std::uint16_t port = 0;
 };
 
+// A small file system of the test's own: a tmpfs of `kib` KiB and `inodes`
+// inodes mounted over the folder `at` (made when missing) in a mount
+// namespace private to this process, so that nothing outside the test sees
+// it and it goes with the process; unmounted with the object. Where the
+// machine allows no such mount (no right to make a namespace or to mount),
+// mounted() is false and whyNot() tells why.
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& at, int kib, int inodes);
+  ~SmallDisk();
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return whyNot_.empty(); }
+  const std::string& whyNot() const { return whyNot_; }
+  // Fills what is left: every inode (empty files named ".fill-N"), or every
+  // block (one file ".fill-space"). Both are taken away again by Free.
+  void UseUpInodes();
+  void UseUpSpace();
+  void Free();
+
+ private:
+  std::string at_;
+  std::string whyNot_;
+};
+
 }  // namespace pm::test

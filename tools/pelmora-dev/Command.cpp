@@ -1,6 +1,7 @@
 #include "Command.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
 #include "settings/DataPaths.h"
+#include "settings/SettingsFile.h"
 
 namespace pmdev {
 
@@ -71,6 +73,17 @@ std::string Args::at(std::size_t i) const {
 
 void UseProgramFolderMarker(const std::string& dir) {
   pm::DataStore().DataMarkerPath = pm::DataPaths::ForProgramFolder(dir).StandardSettingsFile;
+}
+
+void MakeScratchProgramFolder(const std::string& dir) {
+  const std::string settings = pm::DataPaths::ForProgramFolder(dir).StandardSettingsFile;
+  if (QFileInfo::exists(QString::fromStdString(settings))) return;
+  QDir().mkpath(QFileInfo(QString::fromStdString(settings)).absolutePath());
+  const bool off = pm::DataStore().MarkerCheckOff;
+  pm::DataStore().MarkerCheckOff = true;
+  pm::WriteSettingsFile(settings, pm::IniText::FromBytes(pm::Utf8ToCp932(
+                                      "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+  pm::DataStore().MarkerCheckOff = off;
 }
 
 void UseDataOptionMarker(const Args& args) {

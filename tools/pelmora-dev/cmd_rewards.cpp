@@ -6,8 +6,8 @@
 // points save --data DIR --player NAME [--code C --year Y --class K]
 //   [--remembered ITEMAGE,TOTALAGE] [--contest-ready] count.K=V|total.K=V...:
 //   loads the player's values as the items page does, changes the given ones,
-//   saves both files and prints item=1|0 and total=1|0 (a refusal's box on
-//   standard error).
+//   saves both files as one (both or neither) and prints item=1|0 and
+//   total=1|0 (a refusal's box on standard error).
 // news add --data DIR KIND TEXT [--name N] [--group G] [--count C]
 //   [--index I] [--player NAME --year I] [--now YYYY-MM-DDTHH:MM]
 //   [--weights W0,..,W9] [--news-count N] [--only news|talk]: one event.
@@ -76,8 +76,10 @@ int RunPoints(pmdev::Args& args) {
       if (k < 0 || k > 16) throw pmdev::UsageError("points save: K is 0-16");
       (total ? s.fruits[k].Total : s.fruits[k].Count) = static_cast<std::int32_t>(v);
     }
-    const bool item = pm::SaveRestPoints(s);
-    const bool total = pm::SaveRestPointsTotal(s);
+    // Both files as one, as the program saves them.
+    const bool both = pm::SaveRestPointsBoth(s);
+    const bool item = both;
+    const bool total = both;
     pmdev::WriteOutputLine(args, item ? "item=1" : "item=0");
     pmdev::WriteOutputLine(args, total ? "total=1" : "total=0");
   } else {

@@ -75,6 +75,7 @@ PELMORA_DEV_WINDOW("TForm1", [](const std::string& dataDir) -> QWidget* {
   static QTemporaryDir scratch;
   pm::StartOptions options;
   options.programFolder = dataDir.empty() ? scratch.path().toStdString() : dataDir;
+  if (dataDir.empty()) pmdev::MakeScratchProgramFolder(options.programFolder);
   options.server = true;
   if (!dataDir.empty()) pmdev::UseProgramFolderMarker(dataDir);
   auto* form = new pm::MainWindow(std::move(options));

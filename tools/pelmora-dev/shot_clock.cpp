@@ -56,6 +56,7 @@ QWidget* MakeMainWindowClock(const std::string& dataDir) {
   static QTemporaryDir scratch;
   pm::StartOptions options;
   options.programFolder = dataDir.empty() ? scratch.path().toStdString() : dataDir;
+  if (dataDir.empty()) pmdev::MakeScratchProgramFolder(options.programFolder);
   options.server = true;
   auto* form = new pm::MainWindow(std::move(options));
   form->show();

@@ -35,6 +35,7 @@ PELMORA_DEV_WINDOW("TFormEditor", [](const std::string& dataDir) -> QWidget* {
   static QTemporaryDir scratch;
   pm::StartOptions options;
   options.programFolder = dataDir.empty() ? scratch.path().toStdString() : dataDir;
+  if (dataDir.empty()) pmdev::MakeScratchProgramFolder(options.programFolder);
   options.server = true;
   if (!dataDir.empty()) pmdev::UseProgramFolderMarker(dataDir);
   static pm::MainWindow* form = nullptr;

@@ -15,7 +15,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/datastore/Crypt.h"
@@ -50,7 +52,8 @@ std::string ErrorCodeLines(int code) {
   // "%0.8x": eight hexadecimal digits.
   char line[64];
   std::snprintf(line, sizeof line, "エラーコード=%.8x", static_cast<unsigned>(code));
-  return std::string(line) + "\r\n" + SystemErrorText(code);
+  const std::string text = SystemErrorText(code);
+  return text.empty() ? std::string(line) : std::string(line) + "\r\n" + text;
 }
 
 // What runs while an access waits for another PC: pending events (the
@@ -294,6 +297,17 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
+// A file that cannot be read is reported once a run for each cause: the
+// program reads some files again and again (the items page at every step),
+// and the same box each time helps nobody. A file still held by another PC
+// after the wait is reported every time.
+void ShowReadAccessError(const std::string& path) {
+  static std::set<std::pair<std::string, int>> shown;
+  const int code = LastFileErrorCode();
+  if (!IsSharingViolation(code) && !shown.insert({path, code}).second) return;
+  ShowFileAccessError(path, AccessErrorKind::CannotAccess);
+}
+
 StackSlot* TopSlot() {
   if (g_stack.empty() || !g_stack.back().file) return nullptr;
   return &g_stack.back();
@@ -338,7 +352,7 @@ std::string ReadRawBytes(const std::string& path) {
       path, AccessKind::Read, [&](const LockWait* wait) { bytes = OpenForReading(path, wait)->ReadAll(); },
       true);
   if (!ok) {
-    ShowFileAccessError(path, AccessErrorKind::CannotAccess);
+    ShowReadAccessError(path);
     return {};
   }
   return bytes;
@@ -471,7 +485,7 @@ std::string ReadLockedBytes() {
   } catch (const FileError& e) {
     SetLastFileErrorCode(e.code());
     top->readFailed = true;
-    ShowFileAccessError(top->file->path(), AccessErrorKind::CannotAccess);
+    ShowReadAccessError(top->file->path());
     return {};
   }
 }

@@ -13,8 +13,10 @@
 // minute, with events running and, from about a second on, the wait window
 // "ファイルにアクセスしています．．．" showing, then gives up. A failure shows the
 // access error box ("ファイルにアクセスできません。", the file name in double
-// quotes, "エラーコード=%0.8x" and the system's text) and the caller gets false
-// or the empty text and goes on without the data.
+// quotes, "エラーコード=%0.8x" and the code's text in Japanese) and the caller
+// gets false or the empty text and goes on without the data. A read that
+// fails for the same cause as an earlier one of the same file shows no box
+// again in the run.
 //
 // Marker file: before an open that may create a file the store tests that the
 // settings file (DataMarkerPath) still exists; when it is gone it shows

@@ -147,10 +147,56 @@ std::chrono::nanoseconds LastUpdateHold() { return g_lastUpdateHold; }
 void SetLastFileErrorCode(int code) { g_lastError = code; }
 
 std::string SystemErrorText(int code) {
-  char buf[256];
-  // The GNU strerror_r returns a pointer that may or may not be buf.
-  const char* text = strerror_r(code, buf, sizeof buf);
-  return text ? std::string(text) : std::string();
+  // The boxes speak Japanese: the codes a file access meets are said in the
+  // program's own words; any other is left to its number.
+  switch (code) {
+    case ENOENT:
+      return "指定されたファイルが見つかりません。";
+    case ENOTDIR:
+      return "指定されたパスが見つかりません。";
+    case EACCES:
+    case EPERM:
+      return "アクセスが拒否されました。";
+    case EBUSY:
+    case EAGAIN:
+      return "ほかのコンピュータやプログラムがファイルを使用中です。";
+    case ENOSPC:
+      return "ディスクに空きがありません。";
+    case EDQUOT:
+      return "ディスクの使用量の上限を超えています。";
+    case EMLINK:
+      return "フォルダーにこれ以上ファイルを作ることができません。";
+    case EROFS:
+      return "ディスクが書き込み禁止になっています。";
+    case EISDIR:
+      return "ファイルではなくフォルダーです。";
+    case EEXIST:
+      return "ファイルがすでにあります。";
+    case EIO:
+      return "ディスクの読み書きに失敗しました。";
+    case ENOMEM:
+      return "メモリが足りません。";
+    case EMFILE:
+    case ENFILE:
+      return "開いているファイルが多すぎます。";
+    case ENAMETOOLONG:
+      return "ファイル名が長すぎます。";
+    case ELOOP:
+      return "リンクをたどることができません。";
+    case EBADF:
+      return "ファイルが開かれていません。";
+    case ESTALE:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+    case ETIMEDOUT:
+    case ECONNREFUSED:
+    case ECONNRESET:
+    case ENOLINK:
+      return "ネットワーク上のファイルにアクセスできません。";
+    default:
+      return {};
+  }
 }
 
 FileError::FileError(int code, const std::string& path, const std::string& what)
@@ -331,18 +377,26 @@ std::string ReplacementSibling(const std::string& path) {
 }
 
 // The new text in the hidden sibling, locked as this opener holds the file,
-// flushed and renamed over the file. False when the folder takes no new file
-// (or the name is a link, which must stay one): the caller writes in place.
-
+// flushed and renamed over the file. False when the name is a symbolic link
+// (which must stay one) or the folder lets this user change the file but not
+// add a name to the folder: the caller writes in place, made safe first.
+// Throws, with the file untouched, when the sibling cannot be made for any
+// other reason (no space, no inode, no entry left in the folder) or cannot be
+// written whole: a file is never written in place for want of room.
 bool LockedFile::ReplaceWith(std::string_view bytes) {
   struct stat link;
-  if (::lstat(path_.c_str(), &link) != 0 || !S_ISREG(link.st_mode)) return false;
+  if (::lstat(path_.c_str(), &link) != 0) Fail(errno, path_, "stat");
+  if (!S_ISREG(link.st_mode)) return false;
   const std::string temp = ReplacementSibling(path_);
   int fd;
   do {
     fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    const int code = errno;
+    if (code == EACCES || code == EPERM) return false;
+    Fail(code, path_, "create");
+  }
   if (!LockByte(fd, kWriterByte, F_WRLCK) ||
       (share_ == FileShare::None && !LockByte(fd, kReaderByte, F_WRLCK)) ||
       (share_ == FileShare::ReadWrite && !LockByte(fd, kReaderByte, F_RDLCK))) {
@@ -386,12 +440,27 @@ bool LockedFile::ReplaceWith(std::string_view bytes) {
   return true;
 }
 
+// The in-place form, for a link or a folder that takes no new name from this
+// user: the disk space of the whole new text is reserved before a byte
+// changes (a refusal, with the file untouched, when it cannot be), then the
+// text is written over the old from the start and the rest cut off.
+void LockedFile::RewriteInPlace(std::string_view bytes) {
+  if (!bytes.empty()) {
+    int r;
+    do {
+      r = ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size()));
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) Fail(errno, path_, "reserve");
+  }
+  WriteAt(0, bytes);
+  SetSize(static_cast<std::int64_t>(bytes.size()));
+  Flush();
+}
+
 void LockedFile::Rewrite(std::string_view bytes) {
   if (!writable_) Fail(EBADF, path_, "write");
   if (ReplaceWith(bytes)) return;
-  SetSize(static_cast<std::int64_t>(bytes.size()));
-  WriteAt(0, bytes);
-  Flush();
+  RewriteInPlace(bytes);
 }
 
 void LockedFile::Close() {

@@ -67,7 +67,7 @@ int SharingViolationCode();
 bool IsSharingViolation(int code);
 
 // The layer's last error: the code of the last failure (an errno value), and
-// the system's text for a code.
+// the text for a code, in Japanese (empty for a code without one).
 int LastFileErrorCode();
 void SetLastFileErrorCode(int code);
 std::string SystemErrorText(int code);
@@ -122,7 +122,11 @@ class LockedFile {
   // Flushes the written data to the disk.
   void Flush();
   // The file's whole content replaced by bytes, flushed to the disk; see
-  // above (in place where the folder takes no new file).
+  // above. Where the disk has no room for the replacement the rewrite fails
+  // and the file stays as it was. A symbolic link, or a file in a folder
+  // where this user may not add a name, is written in place, once the room
+  // for the new text has been reserved (a failure, file untouched, when it
+  // cannot be).
   void Rewrite(std::string_view bytes);
   // Flushes when written to and closes, releasing the locks.
   void Close();
@@ -130,6 +134,7 @@ class LockedFile {
  private:
   LockedFile(std::string path, int fd, bool writable, FileShare share);
   bool ReplaceWith(std::string_view bytes);
+  void RewriteInPlace(std::string_view bytes);
   // Closes the replaced file's descriptor, once the file is let go.
   void CloseReplaced();
   std::string path_;

@@ -340,8 +340,7 @@ bool FinishTournament(TournamentState& t, TournamentContext& c) {
     AddNewsTalk(s, c.news, e);
   }
   if (grew) {
-    SaveRestPoints(s);
-    SaveRestPointsTotal(s);
+    SaveRestPointsBoth(s);
   }
   return true;
 }

@@ -85,8 +85,7 @@ TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
     TFruitData& points = rest.fruits[16];
     points.Count = AddPointsCapped(points.Count, gain);
     points.Total = AddPointsCapped(points.Total, gain);
-    SaveRestPoints(rest);
-    SaveRestPointsTotal(rest);
+    SaveRestPointsBoth(rest);
     if (host_.pointsChanged) host_.pointsChanged();
   };
   h.digHooks.news = [this](const std::string& text, const std::string& talk) {
@@ -355,8 +354,10 @@ bool TTreasureHunt::ShowTripStory(int place) {
     }
     rest.fruits[16].Count = static_cast<std::int32_t>(
         std::max<std::int64_t>(0, std::int64_t{rest.fruits[16].Count} - v.TravelPoints));
-    SaveRestPoints(rest);
-    if (bonus) SaveRestPointsTotal(rest);
+    if (bonus)
+      SaveRestPointsBoth(rest);
+    else
+      SaveRestPoints(rest);
     if (host_.pointsChanged) host_.pointsChanged();
     r.PlaceCodes[place] = city.PlaceCode;
     if (r.PreparedFind < 1) {
@@ -377,8 +378,7 @@ bool TTreasureHunt::ShowTripStory(int place) {
     if (city.PlaceCode == PlaceCode::BonusWon) {
       rest.fruits[16].Count = AddPointsCapped(rest.fruits[16].Count, city.TitleTag);
       rest.fruits[16].Total = AddPointsCapped(rest.fruits[16].Total, city.TitleTag);
-      SaveRestPoints(rest);
-      SaveRestPointsTotal(rest);
+      SaveRestPointsBoth(rest);
       if (host_.pointsChanged) host_.pointsChanged();
       city.PlaceCode = PlaceCode::Done;
     }

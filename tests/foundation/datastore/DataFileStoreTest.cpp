@@ -113,18 +113,30 @@ TEST_F(WholeFileTest, TextFilesAreLinesEndedByCrLf) {
   EXPECT_TRUE(hook_.records().empty()) << "text files show no box";
 }
 
-TEST_F(WholeFileTest, FailedReadShowsTheAccessErrorAndGivesNothing) {
+// A read that fails shows its box once a run for each file and cause: a
+// file the program reads again and again (the items page at every step)
+// does not bring the same box each time.
+TEST_F(WholeFileTest, FailedReadShowsTheAccessErrorOnceAndGivesNothing) {
   EXPECT_EQ(ReadRawFile(Path("missing.txt")), "");
-  EXPECT_EQ(ReadCryptFile(Path("missing.txt")), "");
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(ReadCryptFile(Path("missing.txt")), "");
   EXPECT_FALSE(CryptHeaderValid);
-  ASSERT_EQ(hook_.records().size(), 2u);
+  ASSERT_EQ(hook_.records().size(), 1u);
   const MessageRecord& box = hook_.records()[0];
   EXPECT_EQ(box.caption, "警告");
   EXPECT_EQ(box.beep, Beep::Error);
   EXPECT_EQ(box.buttons, MsgButtons::Ok);
   EXPECT_EQ(box.text, "ファイルにアクセスできません。\r\n\r\n\"missing.txt\"\r\nエラーコード=00000002\r\n" +
                           SystemErrorText(2));
+  EXPECT_EQ(SystemErrorText(2), "指定されたファイルが見つかりません。");
   EXPECT_EQ(AccessWaitWindow(), nullptr);
+  // Another file, or the same one failing for another cause, has its box.
+  hook_.clear();
+  EXPECT_EQ(ReadRawFile(Path("other.txt")), "");
+  QDir().mkpath(QString::fromStdString(Path("missing.txt")));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadRawFile(Path("missing.txt")), "");
+  ASSERT_EQ(hook_.records().size(), 2u);
+  EXPECT_TRUE(hook_.saw("\"other.txt\"\r\nエラーコード=00000002\r\n指定されたファイルが見つかりません。"));
+  EXPECT_TRUE(hook_.saw("\"missing.txt\"\r\nエラーコード=00000015\r\nファイルではなくフォルダーです。"));
 }
 
 TEST_F(WholeFileTest, WriteIntoAMissingFolderFails) {

@@ -1,6 +1,7 @@
 // The sharing rules of LockedFile, within one process and between processes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "foundation/platform/FileLocks.h"
+#include "support/TestSupport.h"
 
 using namespace pm;
 
@@ -212,4 +214,78 @@ TEST_F(FileLocksTest, NoSharingAlsoMeansNoOtherProgramHasTheFileOpen) {
     EXPECT_TRUE(SecondOpens(path_, kUpdate));
   }
   EXPECT_TRUE(SecondOpens(path_, kExclusive));
+}
+
+// A full disk refuses the rewrite and leaves the file as it was, whether the
+// folder has no inode left for the replacement or no block for its text; a
+// rewrite that shortens the file is refused as well (the replacement still
+// needs its own room). Once room is made the same rewrite goes through.
+TEST_F(FileLocksTest, AFullDiskRefusesTheRewriteAndLeavesTheFileAsItWas) {
+  const std::string at = dir_.path().toStdString() + "/disk";
+  test::SmallDisk disk(at, 256, 64);
+  if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+  const std::string path = at + "/共有.txt";
+  const std::string old = "1,old line\r\n2,another\r\n";
+  test::WriteBytes(path, old);
+  struct Case {
+    const char* name;
+    void (test::SmallDisk::*useUp)();
+    std::string text;
+  };
+  const Case cases[] = {
+      {"no inode, longer", &test::SmallDisk::UseUpInodes, old + "3,added\r\n"},
+      {"no inode, shorter", &test::SmallDisk::UseUpInodes, "1,old line\r\n"},
+      {"no space, longer", &test::SmallDisk::UseUpSpace, old + std::string(20000, 'x')},
+      {"no space, shorter", &test::SmallDisk::UseUpSpace, "1,old line\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    (disk.*c.useUp)();
+    {
+      auto f = OpenAs(path, kUpdate);
+      try {
+        f->Rewrite(c.text);
+        ADD_FAILURE() << "written on a full disk";
+      } catch (const FileError& e) {
+        EXPECT_EQ(e.code(), ENOSPC) << e.what();
+      }
+      EXPECT_EQ(f->ReadAll(), old);
+    }
+    EXPECT_EQ(test::ReadBytes(path), old);
+    EXPECT_FALSE(std::ifstream(ReplacementSibling(path)).is_open());
+    disk.Free();
+  }
+  auto f = OpenAs(path, kUpdate);
+  f->Rewrite(old + "3,added\r\n");
+  f->Close();
+  EXPECT_EQ(test::ReadBytes(path), old + "3,added\r\n");
+}
+
+// A symbolic link is written in place (it stays a link), but only once the
+// room for the new text is reserved: on a full disk a rewrite that needs
+// more room is refused before a byte changes.
+TEST_F(FileLocksTest, ALinkIsRewrittenInPlaceOnlyWithItsRoomReserved) {
+  const std::string at = dir_.path().toStdString() + "/disk";
+  test::SmallDisk disk(at, 256, 64);
+  if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+  const std::string target = at + "/本体.txt";
+  const std::string link = at + "/リンク.txt";
+  const std::string old = "1,old line\r\n";
+  test::WriteBytes(target, old);
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  disk.UseUpSpace();
+  {
+    auto f = OpenAs(link, kUpdate);
+    EXPECT_THROW(f->Rewrite(old + std::string(20000, 'x')), FileError);
+  }
+  EXPECT_EQ(test::ReadBytes(target), old);
+  disk.Free();
+  {
+    auto f = OpenAs(link, kUpdate);
+    f->Rewrite("2,new\r\n");
+  }
+  struct stat st;
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(test::ReadBytes(target), "2,new\r\n");
 }
