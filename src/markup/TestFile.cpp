@@ -245,7 +245,9 @@ TestFileRead LoadTestFile(const std::string& path) {
   }
   const std::string raw = ReadRawBytes(path);
   read.ok = true;
-  const std::string decoded = DecodeCryptText(raw);
+  // Whether the file is scrambled is known from its first line and hidden
+  // block: a plain file is not unscrambled in vain.
+  ReadCryptHeader(raw);
   if (!CryptHeaderValid && GetCryptHeaderVersion(raw) >= 0 && PlainCp932ToUtf8(raw, read.text)) {
     // A test kept as plain text (as written by hand or by the build): there
     // is no hidden block, so nothing to check and no stored class or owner.
@@ -254,7 +256,7 @@ TestFileRead LoadTestFile(const std::string& path) {
     read.ownerCode.clear();
     return read;
   }
-  read.text = Cp932ToUtf8(decoded);
+  read.text = Cp932ToUtf8(DecodeCryptText(raw));
   read.headerValid = CryptHeaderValid;
   read.creatorClass = CryptCreatorClass;
   read.ownerCode = CryptOwnerCode;
