@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   // they are made right after it, in their order, before the first
   // showing's remaining steps. <F4> on the splash answered Yes: they are
   // made at once, and the loop ends as soon as it starts.
-  std::vector<std::unique_ptr<QWidget>> windows;
+  std::unique_ptr<pm::StartupWindowSet> windows;
   if (pm::TSplashWindow::QuitRequested()) {
     fullThreadPool();
     form.RunHeldBackWork();
@@ -73,6 +73,6 @@ int main(int argc, char** argv) {
   pm::FirstPaintQuit::WatchIfAsked(form);
   form.show();
   const int status = app.exec();
-  windows.clear();
+  windows.reset();
   return status;
 }

@@ -8,6 +8,7 @@
 #include "app/MainScreen.h"
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
+#include "app/StartupWindows.h"
 #include "foundation/services/WebPages.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/SystemFacts.h"
@@ -42,6 +43,11 @@ class CloseButtonRightClick : public QObject {
 
 }  // namespace
 
+void JoinAboutBox(ShellHost& form) {
+  if (form.Screen() && form.Screen()->bbClose)
+    form.Screen()->bbClose->installEventFilter(new CloseButtonRightClick(form, form.Screen()->bbClose));
+}
+
 QWidget* CreateAboutBox(ShellHost& form) {
   auto* box = new TAboutBox;
   box->openSite = [&form] {
@@ -55,13 +61,12 @@ QWidget* CreateAboutBox(ShellHost& form) {
     ShowHelpContext(form.State().Paths.ProgramFolder, HelpContextId({.activeWindow = "TAboutBox"}),
                     form.State().ServerFlag);
   };
-  if (form.Screen() && form.Screen()->bbClose)
-    form.Screen()->bbClose->installEventFilter(new CloseButtonRightClick(form, box));
   return box;
 }
 
 void ShowAboutBox(ShellHost& form) {
   TAboutBox* box = FindAboutBox();
+  if (!box) box = qobject_cast<TAboutBox*>(StartupWindow(kAboutBoxOrder));
   if (!box) return;
   const MainState& s = form.State();
   AboutFacts facts;

@@ -9,6 +9,7 @@
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
 #include "app/MainScreen.h"
+#include "app/StartupWindows.h"
 #include <QMainWindow>
 #include "ballgames/baseball/window/BaseballWindow.h"
 #include "ballgames/soccer/window/SoccerWindow.h"
@@ -75,7 +76,7 @@ class MainWindowGameHost : public games::GameHubHost {
 
 }  // namespace
 
-QWidget* CreateGameHub(MainWindowHost& form) {
+void JoinGameHub(MainWindowHost&) {
   games::AddGamePictureProvider();
   games::RegisterPenaltyKick();
   games::RegisterFootRace();
@@ -85,6 +86,10 @@ QWidget* CreateGameHub(MainWindowHost& form) {
   games::RegisterTargetKick();
   soccer::RegisterSoccer();
   baseball::RegisterBaseBall();
+}
+
+QWidget* CreateGameHub(MainWindowHost& form) {
+  JoinGameHub(form);
   auto* host = new MainWindowGameHost(form);
   auto* hub = new games::GameHubWindow(*host);
   QObject::connect(hub, &QObject::destroyed, [host] { delete host; });
@@ -92,6 +97,11 @@ QWidget* CreateGameHub(MainWindowHost& form) {
   return hub;
 }
 
-games::GameHubWindow* GameHub() { return gHub; }
+games::GameHubWindow* GameHub() {
+  if (!gHub) StartupWindow(kGameHubOrder);
+  return gHub;
+}
+
+games::GameHubWindow* GameHubIfMade() { return gHub; }
 
 }  // namespace pm

@@ -1,8 +1,9 @@
 #pragma once
-// The game hub of the main window: made in its place of the start-up order
-// with every game registered, on a host that is the main window (volume
-// keys, teacher edit mode, font, place, BGM). League and tournament duels
-// open it through GameHub().
+// The game hub of the main window, on a host that is the main window
+// (volume keys, teacher edit mode, font, place, BGM). The start registers
+// every game in the hub's place of the start-up order (JoinGameHub); the
+// hub itself is made when league and tournament duels first open it
+// through GameHub().
 #include <QWidget>
 
 namespace pm {
@@ -12,8 +13,12 @@ namespace games {
 class GameHubWindow;
 }
 
+inline constexpr int kGameHubOrder = 22;
+void JoinGameHub(MainWindowHost& form);
 QWidget* CreateGameHub(MainWindowHost& form);
-// The hub made at start-up; nullptr before.
+// The hub, made now when it was not (nullptr without the start's windows).
 games::GameHubWindow* GameHub();
+// The hub when it has been made, else nullptr.
+games::GameHubWindow* GameHubIfMade();
 
 }  // namespace pm

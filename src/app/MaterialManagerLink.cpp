@@ -7,6 +7,7 @@
 #include "app/EditorLink.h"
 #include "app/MediaViewersLink.h"
 #include "app/MainWindowHost.h"
+#include "app/StartupWindows.h"
 #include "app/MainState.h"
 #include "app/neighbours/Neighbours.h"
 #include "foundation/services/WebPages.h"
@@ -143,7 +144,12 @@ void ShowEditorMaterialInfo(MainWindowHost& form) {
   MaterialInfoWindow* dialog = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* d = dynamic_cast<MaterialInfoWindow*>(w)) dialog = d;
-  if (!dialog) dialog = static_cast<MaterialInfoWindow*>(CreateShowSozaiInfoWindow(form));
+  if (!dialog) dialog = static_cast<MaterialInfoWindow*>(StartupWindow(kShowSozaiInfoOrder));
+  if (!dialog) {
+    // Without the start's windows (a window made alone, as tests do): one
+    // of its own, kept until the program ends.
+    dialog = static_cast<MaterialInfoWindow*>(CreateShowSozaiInfoWindow(form));
+  }
   SozaiInfoSource source;
   source.pageText = editor->MyRichEdit2()->Text().toStdString();
   source.testVersion = editor->MyRichEdit2()->TestVersion;

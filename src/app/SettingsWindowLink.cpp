@@ -7,6 +7,7 @@
 #include "app/LoadSettings.h"
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
+#include "app/StartupWindows.h"
 #include "app/neighbours/Neighbours.h"
 #include <QMainWindow>
 #include "foundation/datastore/DataFileStore.h"
@@ -92,6 +93,16 @@ SettingsWindowHost MakeSettingsWindowHost(ShellHost& form) {
   };
   h.updateZenkokuButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
   return h;
+}
+
+void JoinSettingsWindow(ShellHost& form) {
+  // The settings window and its file chooser are made at the first showing,
+  // the window first, so that the chooser joins it as at a start that made both.
+  form.Services().editor->showSettingsWindow = [] {
+    auto* window = qobject_cast<SettingsWindow*>(StartupWindow(kSettingsWindowOrder));
+    StartupWindow(kSettingsChooserOrder);
+    return window ? window->ShowSettingsWindow() : 2;
+  };
 }
 
 QWidget* CreateSettingsWindow(ShellHost& form) {

@@ -16,7 +16,11 @@ SettingsWindowHost MakeSettingsWindowHost(ShellHost& form);
 
 // Start-up windows 3 and 50. The chooser joins the settings window made
 // before it; opening the settings window is handed to the editor's
-// neighbour interface.
+// neighbour interface. The start only joins that opening
+// (JoinSettingsWindow): both windows are made at the first showing.
+inline constexpr int kSettingsWindowOrder = 3;
+inline constexpr int kSettingsChooserOrder = 50;
+void JoinSettingsWindow(ShellHost& form);
 QWidget* CreateSettingsWindow(ShellHost& form);
 QWidget* CreateSettingsChooser(ShellHost& form);
 

@@ -23,16 +23,18 @@
 namespace pm {
 
 const std::vector<StartupWindowEntry>& StartupWindowOrder() {
+  // The windows no control of the main window reaches before it is used are
+  // made at that use (`atFirstUse`).
   static const std::vector<StartupWindowEntry> order = {
       {1, "TForm4",
        [](MainWindowHost& f) -> QWidget* { return new PlayerWindow(f.State().Paths.ProgramFolder, f.PlayerHost()); }},
       {2, "TFormTeikeiSettei", {}},
-      {3, "TFormEditorIni", CreateSettingsWindow},
+      {3, "TFormEditorIni", CreateSettingsWindow, true, [](MainWindowHost& f) { JoinSettingsWindow(f); }},
       {4, "TFormEditor", CreateEditorWindow},
       {5, "TFormFuncDelete", CreateFuncDeleteWindow},
       {6, "TFormFolderSeiri", CreateMaterialManagerWindow},
       {7, "TForm2", CreateTestSelectionWindow},
-      {8, "TFormZenkoku", CreateContestWindow},
+      {8, "TFormZenkoku", CreateContestWindow, true},
       {9, "TFormZenkokuMes", {}},
       {10, "TFormAlarm", {}},
       {11, "TFormGetRadar", {}},
@@ -46,12 +48,12 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {19, "TFormEditorPara", {}},
       {20, "TFormInputTeikei", {}},
       {21, "TFormInputFuri", {}},
-      {22, "TFormGame", CreateGameHub},
-      {23, "TAboutBox", CreateAboutBox},
+      {22, "TFormGame", CreateGameHub, true, [](MainWindowHost& f) { JoinGameHub(f); }},
+      {23, "TAboutBox", CreateAboutBox, true, [](MainWindowHost& f) { JoinAboutBox(f); }},
       {24, "TFormRefText", CreateRefTextWindow},
       {25, "TFormRefSound", CreateRefSoundWindow},
       {26, "TFormRensyuuEnd", {}},
-      {27, "TFormChooseTest", CreateChooseTestWindow},
+      {27, "TFormChooseTest", CreateChooseTestWindow, true},
       {28, "TFormFuncAssist", CreateFuncAssistWindow},
       {29, "TFormPreview", {}},
       {30, "TFormPrint", CreatePrintWindow},
@@ -68,29 +70,57 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {41, "TFormGameData", {}},
       {42, "TFormInputClzName", {}},
       {43, "TFormTestFind", {}},
-      {44, "TFormShowSozaiInfo", CreateShowSozaiInfoWindow},
+      {44, "TFormShowSozaiInfo", CreateShowSozaiInfoWindow, true},
       {45, "TFormSpeCalAssist", CreateSpeCalAssistWindow},
       {46, "TFormWelcome", CreateGuideTaskList},
-      {47, "TFormHyouka", CreateFeedbackWindow},
+      {47, "TFormHyouka", CreateFeedbackWindow, true},
       {48, "TFormRefPic", CreateRefPicWindow},
       {49, "TFormInputTool", {}},
-      {50, "TFormSelectIni", CreateSettingsChooser},
-      {51, "TFormRenbanRename", CreateRenbanRenameWindow},
-      {52, "TFormShowRes", CreateShowResWindow},
-      {53, "TFormCorrectTest", CreateCorrectTestWindow},
+      {50, "TFormSelectIni", CreateSettingsChooser, true},
+      {51, "TFormRenbanRename", CreateRenbanRenameWindow, true},
+      {52, "TFormShowRes", CreateShowResWindow, true},
+      {53, "TFormCorrectTest", CreateCorrectTestWindow, true},
   };
   return order;
 }
 
-std::vector<std::unique_ptr<QWidget>> CreateStartupWindows(MainWindowHost& form) {
-  std::vector<std::unique_ptr<QWidget>> windows;
-  for (const auto& entry : StartupWindowOrder()) {
-    if (!entry.create) continue;
-    QWidget* w = entry.create(form);
-    if (!w) continue;
-    windows.emplace_back(w);
-  }
-  return windows;
+namespace {
+StartupWindowSet* gLiveSet = nullptr;
+}  // namespace
+
+StartupWindowSet::StartupWindowSet(MainWindowHost& form)
+    : form_(form), windows_(StartupWindowOrder().size()), made_(StartupWindowOrder().size(), false) {
+  gLiveSet = this;
 }
+
+StartupWindowSet::~StartupWindowSet() {
+  if (gLiveSet == this) gLiveSet = nullptr;
+  for (std::unique_ptr<QWidget>& w : windows_) w.reset();
+}
+
+QWidget* StartupWindowSet::Window(int order) {
+  const auto& table = StartupWindowOrder();
+  if (order < 1 || order > static_cast<int>(table.size())) return nullptr;
+  const auto i = static_cast<std::size_t>(order - 1);
+  if (!made_[i]) {
+    // Marked first: a window whose making asks for itself gets null.
+    made_[i] = true;
+    if (table[i].create) windows_[i].reset(table[i].create(form_));
+  }
+  return windows_[i].get();
+}
+
+std::unique_ptr<StartupWindowSet> CreateStartupWindows(MainWindowHost& form) {
+  auto set = std::make_unique<StartupWindowSet>(form);
+  for (const auto& entry : StartupWindowOrder()) {
+    if (!entry.atFirstUse)
+      set->Window(entry.order);
+    else if (entry.join)
+      entry.join(form);
+  }
+  return set;
+}
+
+QWidget* StartupWindow(int order) { return gLiveSet ? gLiveSet->Window(order) : nullptr; }
 
 }  // namespace pm

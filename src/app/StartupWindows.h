@@ -18,12 +18,44 @@ struct StartupWindowEntry {
   // Makes the window (owned by the application, not by the main window);
   // empty while the window is not built yet.
   std::function<QWidget*(MainWindowHost&)> create;
+  // Made at its first use (StartupWindow) instead of at the start: nothing
+  // reaches the window before something asks for it.
+  bool atFirstUse = false;
+  // What the start does in the place of a window made at its first use (the
+  // main window's controls that open it); may be empty.
+  std::function<void(MainWindowHost&)> join = {};
 };
 
 // The whole order, 53 entries.
 const std::vector<StartupWindowEntry>& StartupWindowOrder();
 
-// Creates, in order, every window of the table that exists.
-std::vector<std::unique_ptr<QWidget>> CreateStartupWindows(MainWindowHost& form);
+// The start-up windows of one main window: those made at the start, in
+// their order, and those left for their first use, made when asked for.
+// All are destroyed with the set, in their order.
+class StartupWindowSet {
+ public:
+  explicit StartupWindowSet(MainWindowHost& form);
+  ~StartupWindowSet();
+  StartupWindowSet(const StartupWindowSet&) = delete;
+  StartupWindowSet& operator=(const StartupWindowSet&) = delete;
+
+  // The window of `order`, made now when it was not; null when the table
+  // makes none.
+  QWidget* Window(int order);
+
+ private:
+  MainWindowHost& form_;
+  std::vector<std::unique_ptr<QWidget>> windows_;  // by order - 1
+  std::vector<bool> made_;
+};
+
+// Creates, in order, every window of the table that exists and is not left
+// for its first use.
+std::unique_ptr<StartupWindowSet> CreateStartupWindows(MainWindowHost& form);
+
+// The window of `order` of the start-up set alive, made now when the start
+// left it for its first use; null without a set (a window made alone, as
+// tests and pelmora-dev do) or when the table makes none.
+QWidget* StartupWindow(int order);
 
 }  // namespace pm

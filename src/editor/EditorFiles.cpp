@@ -434,29 +434,30 @@ std::string EditorWindow::StudentSaveFolder() const {
 
 void EditorWindow::RestrictDialogFolders() {
   const bool teacher = host_.teacherEditMode();
-  auto forget = [&](TMyFileDialog& d, const std::string& folder, bool save) {
-    if (d.FileName.empty()) return;
-    const bool exists = QFileInfo::exists(QString::fromStdString(d.FileName));
+  // A dialog not made yet remembers no name.
+  auto forget = [&](TMyFileDialog* d, const std::string& folder, bool save) {
+    if (!d || d->FileName.empty()) return;
+    const bool exists = QFileInfo::exists(QString::fromStdString(d->FileName));
     if (!save && !exists)
-      d.FileName.clear();
-    else if (!teacher && QDir::isAbsolutePath(QString::fromStdString(d.FileName)) &&
-             !IsPathInFolder(folder, d.FileName, false))
-      d.FileName.clear();
+      d->FileName.clear();
+    else if (!teacher && QDir::isAbsolutePath(QString::fromStdString(d->FileName)) &&
+             !IsPathInFolder(folder, d->FileName, false))
+      d->FileName.clear();
   };
-  forget(*saveDialog1_, StudentSaveFolder(), true);
-  forget(*saveDialog3_, host_.paths.WorkInProgressFolder, true);
-  forget(*openDialog1_, host_.paths.TestsFolder, false);
-  forget(*openDialog3_, host_.paths.WorkInProgressFolder, false);
-  forget(*saveDialog2_, host_.paths.ScratchFolder, true);
-  forget(*openDialog2_, host_.paths.ScratchFolder, false);
+  forget(saveDialog1_.IfMade(), StudentSaveFolder(), true);
+  forget(saveDialog3_.IfMade(), host_.paths.WorkInProgressFolder, true);
+  forget(openDialog1_.IfMade(), host_.paths.TestsFolder, false);
+  forget(openDialog3_.IfMade(), host_.paths.WorkInProgressFolder, false);
+  forget(saveDialog2_.IfMade(), host_.paths.ScratchFolder, true);
+  forget(openDialog2_.IfMade(), host_.paths.ScratchFolder, false);
 }
 
 void EditorWindow::ClearDialogFileNames() {
   for (TMyFileDialog* d :
-       {static_cast<TMyFileDialog*>(openDialog1_), static_cast<TMyFileDialog*>(openDialog3_),
-        static_cast<TMyFileDialog*>(saveDialog1_), static_cast<TMyFileDialog*>(saveDialog3_),
-        static_cast<TMyFileDialog*>(openDialog2_), static_cast<TMyFileDialog*>(saveDialog2_)})
-    d->FileName.clear();
+       {static_cast<TMyFileDialog*>(openDialog1_.IfMade()), static_cast<TMyFileDialog*>(openDialog3_.IfMade()),
+        static_cast<TMyFileDialog*>(saveDialog1_.IfMade()), static_cast<TMyFileDialog*>(saveDialog3_.IfMade()),
+        static_cast<TMyFileDialog*>(openDialog2_.IfMade()), static_cast<TMyFileDialog*>(saveDialog2_.IfMade())})
+    if (d) d->FileName.clear();
 }
 
 void EditorWindow::ApplyDialogSwitches(TMyFileDialog& d, bool restricted) {

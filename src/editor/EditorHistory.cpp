@@ -183,7 +183,7 @@ void EditorWindow::OpenHistoryItem(QAction* item) {
   const bool workInProgress = HistoryMenu(RecentKind::WorkInProgress)->actions().contains(item) ||
                               item->property("workInProgress").toBool();
   SaveTarget = workInProgress ? 0 : 1;
-  (workInProgress ? openDialog3_ : openDialog1_)->FileName = path;
+  (workInProgress ? *openDialog3_ : *openDialog1_).FileName = path;
   OpenTestIntoEditor(path);
   RestrictDialogFolders();
 }

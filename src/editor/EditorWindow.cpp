@@ -185,13 +185,6 @@ void EditorWindow::FormCreate() {
     func->setMenu(copy);
   }
 
-  openDialog1_ = new TMyOpenDialog(this);
-  openDialog3_ = new TMyOpenDialog(this);
-  saveDialog1_ = new TMySaveDialog(this);
-  saveDialog3_ = new TMySaveDialog(this);
-  openDialog2_ = new TMyOpenDialog(this);
-  saveDialog2_ = new TMySaveDialog(this);
-
   // The state at creation.
   MyRichEdit2()->TestVersion = 2;
   FloatingPageActive = false;

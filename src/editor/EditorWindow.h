@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editor/EditPage.h"
+#include "foundation/controls/DialogAtFirstUse.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorMenus.h"
 #include "editor/RecentFiles.h"
@@ -382,12 +383,12 @@ class EditorWindow : public QDialog {
   NumberInputDialog* inputNumber_ = nullptr;
   std::string setupPlayer_;
   void SyncSearch(TEditPage* page, TFindDialog* dialog);  // 0 none, 1 MySaveDialog1, 3 MySaveDialog3
-  TMyOpenDialog* openDialog1_ = nullptr;
-  TMyOpenDialog* openDialog3_ = nullptr;
-  TMySaveDialog* saveDialog1_ = nullptr;
-  TMySaveDialog* saveDialog3_ = nullptr;
-  TMyOpenDialog* openDialog2_ = nullptr;
-  TMySaveDialog* saveDialog2_ = nullptr;
+  DialogAtFirstUse<TMyOpenDialog> openDialog1_{this};
+  DialogAtFirstUse<TMyOpenDialog> openDialog3_{this};
+  DialogAtFirstUse<TMySaveDialog> saveDialog1_{this};
+  DialogAtFirstUse<TMySaveDialog> saveDialog3_{this};
+  DialogAtFirstUse<TMyOpenDialog> openDialog2_{this};
+  DialogAtFirstUse<TMySaveDialog> saveDialog2_{this};
   TestPropertiesDialog* para_ = nullptr;
   std::vector<std::string> history_[3];
   bool historyFixed_[3] = {false, false, false};

@@ -262,7 +262,9 @@ TestFileRead LoadTestFile(const std::string& path) {
   }
   const std::string raw = ReadRawBytes(path);
   read.ok = true;
-  const std::string decoded = DecodeCryptText(raw);
+  // Whether the file is scrambled is known from its first line and hidden
+  // block: a plain file is not unscrambled in vain.
+  ReadCryptHeader(raw);
   if (!CryptHeaderValid && (GetCryptHeaderVersion(raw) >= 0 || LooksLikePlainText(raw)) &&
       PlainCp932ToUtf8(raw, read.text)) {
     // A test kept as plain text (as written by hand or by the build): there
@@ -272,7 +274,7 @@ TestFileRead LoadTestFile(const std::string& path) {
     read.ownerCode.clear();
     return read;
   }
-  read.text = Cp932ToUtf8(decoded);
+  read.text = Cp932ToUtf8(DecodeCryptText(raw));
   read.headerValid = CryptHeaderValid;
   read.notATest = !CryptHeaderValid && GetCryptHeaderVersion(raw) < 0;
   read.creatorClass = CryptCreatorClass;

@@ -2,11 +2,14 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <algorithm>
+#include <string_view>
 
 #include "editor/files/MaterialArgument.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "foundation/text/Fields.h"
+#include "foundation/text/FirstOccurrences.h"
 #include "foundation/text/QtText.h"
 #include "markup/ResolvePath.h"
 #include "markup/TestFile.h"
@@ -224,11 +227,16 @@ namespace pm {
 
 namespace {
 
-// Whether the first occurrence of `what` stands right behind "{" or "," after
-// line 1.
-bool FirstAfterBrace(const QString& text, const QString& what, qsizetype line1End) {
-  const qsizetype at = text.indexOf(what);
-  return at > line1End && (text[at - 1] == u'{' || text[at - 1] == u',');
+// The UTF-16 index of the byte index `at` of a UTF-8 text is above 2.
+bool PastTheSecondUnit(std::string_view utf8, std::size_t at) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < at && units <= 2;) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    units += length == 4 ? 2 : 1;
+    i += length;
+  }
+  return units > 2;
 }
 
 }  // namespace
@@ -240,37 +248,55 @@ std::vector<std::string> UnusedMaterials(const DataPaths& paths,
   while (!base.empty() && base.back() == '/') base.pop_back();
   ListFilesRecursive(base, "jpg,bmp,mp3,wav,fri", materials, true);
   if (materials.empty()) return {};
+  // A material is used by a test when the first place of its written name
+  // (or of the name quoted, for a name with a comma) in the test's text lies
+  // after line 1 right behind "{" or ","; a furigana file also when its
+  // quoted name after a comma first stands in line 1 (past its start). The
+  // places of all names in a text are found in one walk over it.
   struct Material {
     std::string path;
-    QString written, quoted, furigana;
+    std::size_t written, quoted, furigana;  // the names' numbers; quoted == written without a comma
     bool isFurigana;
+  };
+  std::vector<std::string> names;
+  auto nameOf = [&names](const QString& name) {
+    names.push_back(name.toStdString());
+    return names.size() - 1;
   };
   std::vector<Material> left;
   for (const std::string& m : materials) {
     const bool fri = Q(m).endsWith(QStringLiteral(".fri"), Qt::CaseInsensitive);
     const std::string written =
         fri ? FuriganaWrittenName(paths, m, false) : MaterialWrittenName(paths, m, false);
-    left.push_back({m, Q(written), Q(QuoteIfCommaText(written)),
-                    QStringLiteral(",\"") + Q(FuriganaWrittenName(paths, m, false)) + QStringLiteral("\""),
-                    fri});
+    const QString writtenText = Q(written);
+    const QString quotedText = Q(QuoteIfCommaText(written));
+    const std::size_t w = nameOf(writtenText);
+    const std::size_t q = quotedText != writtenText ? nameOf(quotedText) : w;
+    const std::size_t f =
+        fri ? nameOf(QStringLiteral(",\"") + Q(FuriganaWrittenName(paths, m, false)) + QStringLiteral("\""))
+            : FirstOccurrenceFinder::kNotFound;
+    left.push_back({m, w, q, f, fri});
   }
+  const FirstOccurrenceFinder finder(names);
+  std::vector<std::size_t> first;
   const std::vector<std::string> tests = SortedTestFiles(paths.TestsFolder, true);
   const int total = static_cast<int>(tests.size());
   for (int i = 0; i < total && !left.empty(); ++i) {
-    const QString text = Q(ReadCryptFile(tests[static_cast<std::size_t>(i)]));
-    qsizetype line1End = text.indexOf(QStringLiteral("\r\n"));
-    if (line1End < 0) line1End = text.size();
-    for (std::size_t k = left.size(); k-- > 0;) {
-      const Material& m = left[k];
-      // The quoted form differs only for a name with a comma.
-      bool used = FirstAfterBrace(text, m.written, line1End) ||
-                  (m.quoted != m.written && FirstAfterBrace(text, m.quoted, line1End));
-      if (!used && m.isFurigana) {
-        const qsizetype at = text.indexOf(m.furigana);
-        used = at > 2 && at < line1End;
-      }
-      if (used) left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
-    }
+    // The text as the toolkit's string holds it (a byte that is no UTF-8
+    // becomes a replacement character), searched as UTF-8.
+    const std::string text = Q(ReadCryptFile(tests[static_cast<std::size_t>(i)])).toStdString();
+    const std::size_t line1End = std::min(text.find("\r\n"), text.size());
+    finder.Find(text, first);
+    auto afterBrace = [&](std::size_t name) {
+      const std::size_t at = first[name];
+      return at != FirstOccurrenceFinder::kNotFound && at > line1End && (text[at - 1] == '{' || text[at - 1] == ',');
+    };
+    std::erase_if(left, [&](const Material& m) {
+      if (afterBrace(m.written) || (m.quoted != m.written && afterBrace(m.quoted))) return true;
+      if (!m.isFurigana) return false;
+      const std::size_t at = first[m.furigana];
+      return at != FirstOccurrenceFinder::kNotFound && PastTheSecondUnit(text, at) && at < line1End;
+    });
     if (progress) progress(i + 1, total);
   }
   std::vector<std::string> out;

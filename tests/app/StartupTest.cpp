@@ -7,18 +7,25 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "app/MainFormLayout.h"
 #include "app/MainWindow.h"
+#include "app/MainScreen.h"
+#include "app/StartupWindows.h"
+#include "about/TAboutBox.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -373,6 +380,44 @@ TEST(MainWindow, FirstShowingHangsTheLowerControlsFromTheGauge) {
   EXPECT_EQ(s.mtbBGMPos->y(), g + 54);
   EXPECT_GE(s.mtbBGMPos->y(), s.udVolume->geometry().bottom() + 1);
   EXPECT_EQ(s.bbClose->y(), g + 107);
+}
+
+// The version window is not made by the start: the right click on "終 了"
+// makes it at the first opening and finds it again at the next; it goes
+// with the start's windows.
+TEST(MainWindow, VersionWindowIsMadeAtItsFirstOpening) {
+  MessageTestHook boxes;
+  ProgramFolder folder(kInstalled);
+  MainWindow form(Options(folder, true));
+  std::unique_ptr<StartupWindowSet> windows = CreateStartupWindows(form);
+  form.show();
+  auto aboutBoxes = [] {
+    std::vector<TAboutBox*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<TAboutBox*>(w)) found.push_back(box);
+    return found;
+  };
+  EXPECT_TRUE(aboutBoxes().empty());
+  // The window runs modally: closed from the loop once it is up.
+  int shown = 0;
+  auto openAndClose = [&] {
+    QTimer::singleShot(0, [&shown] {
+      if (auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget())) {
+        ++shown;
+        box->reject();
+      }
+    });
+    QTest::mouseClick(form.Screen()->bbClose, Qt::RightButton);
+  };
+  openAndClose();
+  ASSERT_EQ(aboutBoxes().size(), 1u);
+  QPointer<TAboutBox> box = aboutBoxes().front();
+  openAndClose();
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(aboutBoxes().size(), 1u);
+  EXPECT_TRUE(form.isVisible()) << "the right button does not close the program";
+  windows.reset();
+  EXPECT_TRUE(box.isNull());
 }
 
 TEST(MainWindow, HintButtonAndClickInput) {

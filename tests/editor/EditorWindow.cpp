@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -91,6 +92,24 @@ class EditorWindowTest : public QObject {
   void cleanup() {
     editor_->leaveHandler = [] { return true; };
     editor_.reset();
+  }
+
+  // The editor's file dialogs are made at their first opening (each brings
+  // a file-system model with a thread of its own), and once made the same
+  // dialog opens again.
+  void fileDialogsAreMadeAtTheirFirstOpening() {
+    EditorWindow& e = *editor_;
+    QVERIFY(e.findChildren<QFileDialog*>().isEmpty());
+    FileDialogTestHook dialogs;
+    dialogs.cancel();
+    dialogs.cancel();
+    Trigger(e, "mmOpen");
+    const QList<QFileDialog*> made = e.findChildren<QFileDialog*>();
+    QCOMPARE(made.size(), 1);
+    Trigger(e, "mmOpen");
+    QCOMPARE(e.findChildren<QFileDialog*>(), made);
+    QCOMPARE(dialogs.records().size(), std::size_t{2});
+    QCOMPARE(dialogs.records()[1].initialDir, dir_.path().toStdString() + "/テスト");
   }
 
   void newPagesGoRightAfterTheActiveTab() {

@@ -65,11 +65,14 @@ TEST(Unmatched, MaterialsNoTestUses) {
   f.WriteTest("テスト/quoted.txt", kKey + ",t:1,1,0\r\n{PIC,\"c,d.jpg\"}\r\n");
   // A name in line 1 only, or behind no brace or comma, is no use.
   f.WriteTest("テスト/line1.txt", kKey + ",only1.mp3:1,1,0\r\nx only1.mp3\r\n");
+  // Only the first place of a name counts: one in line 1 hides a later mark.
+  f.Touch("テスト素材/画像/first1.jpg");
+  f.WriteTest("テスト/first1.txt", kKey + ",first1.jpg:1,1,0\r\n{PIC,first1.jpg}\r\n");
   const DataPaths paths = DataPaths::ForProgramFolder(f.path());
   std::vector<std::string> unused = UnusedMaterials(paths);
   std::sort(unused.begin(), unused.end());
-  EXPECT_EQ(unused,
-            (std::vector<std::string>{"ふりがな\\h.fri", "画像\\old\\unused.jpg", "音声\\only1.mp3"}));
+  EXPECT_EQ(unused, (std::vector<std::string>{"ふりがな\\h.fri", "画像\\first1.jpg", "画像\\old\\unused.jpg",
+                                              "音声\\only1.mp3"}));
 
   // Shown whole, then for one chosen test by the file names it mentions.
   f.WriteTest("テスト/mentions.txt", kKey + ",t:1,1,0\r\n{PIC,elsewhere\\unused.jpg}\r\n");

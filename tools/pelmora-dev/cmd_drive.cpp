@@ -672,7 +672,7 @@ int RunDrive(pmdev::Args& args) {
     d->SetForm(&form);
     QApplication::exec();
     status = d->exitCode();
-    windows.clear();
+    windows.reset();
   }
   std::cout.flush();
   std::fflush(nullptr);

@@ -79,7 +79,21 @@ const MarkCommand* FindMarkCommand(const QString& item) {
 }
 
 MarkCommands::MarkCommands(EditorWindow& editor, FunctionMarkAssistDialog& funcAssist, SpecialCalculationAssistDialog& specialAssist)
-    : editor_(editor), func_(funcAssist), special_(specialAssist) {
+    : editor_(editor),
+      pictureOpen_(&editor, [](TMyOpenPictureDialog& d) { d.Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp"; }),
+      soundOpen_(&editor, [](TOpenSoundDialog& d) { d.Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav"; }),
+      pictureSave_(&editor,
+                   [](TMySaveDialog& d) {
+                     d.Filter = "JPEG (*.jpg)|*.jpg|ビットマップ (*.bmp)|*.bmp";
+                     d.DefaultExt = "jpg";
+                   }),
+      soundSave_(&editor,
+                 [](TMySaveDialog& d) {
+                   d.Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav";
+                   d.DefaultExt = "mp3";
+                 }),
+      func_(funcAssist),
+      special_(specialAssist) {
   shiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
   furiganaFilePath = [&editor] { return editor.FuriganaFile; };
   openWithViewerTool = [&editor](const std::string& path, const QString& caption) {
@@ -88,18 +102,8 @@ MarkCommands::MarkCommands(EditorWindow& editor, FunctionMarkAssistDialog& funcA
     else
       ShowTextFileStandIn(editor, path, caption);
   };
-  pictureOpen_ = std::make_unique<TMyOpenPictureDialog>(&editor);
-  pictureOpen_->Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp";
-  soundOpen_ = std::make_unique<TOpenSoundDialog>(&editor);
-  soundOpen_->Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav";
-  pictureSave_ = std::make_unique<TMySaveDialog>(&editor);
-  pictureSave_->Filter = "JPEG (*.jpg)|*.jpg|ビットマップ (*.bmp)|*.bmp";
-  pictureSave_->DefaultExt = "jpg";
-  soundSave_ = std::make_unique<TMySaveDialog>(&editor);
-  soundSave_->Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav";
-  soundSave_->DefaultExt = "mp3";
-  material.pictureSaveDialog = pictureSave_.get();
-  material.soundSaveDialog = soundSave_.get();
+  material.pictureSaveDialog = &pictureSave_;
+  material.soundSaveDialog = &soundSave_;
   halfWidthSymbols = [] { return QStringLiteral("，、；"); };
   splitSymbols = [] { return QStringLiteral(" ,.!?\":"); };
 }

@@ -154,10 +154,10 @@ class MarkCommands {
   void InsertMaterialMark(const QString& text);
 
   EditorWindow& editor_;
-  std::unique_ptr<TMyOpenPictureDialog> pictureOpen_;
-  std::unique_ptr<TOpenSoundDialog> soundOpen_;
-  std::unique_ptr<TMySaveDialog> pictureSave_;
-  std::unique_ptr<TMySaveDialog> soundSave_;
+  DialogAtFirstUse<TMyOpenPictureDialog> pictureOpen_;
+  DialogAtFirstUse<TOpenSoundDialog> soundOpen_;
+  DialogAtFirstUse<TMySaveDialog> pictureSave_;
+  DialogAtFirstUse<TMySaveDialog> soundSave_;
   FunctionMarkAssistDialog& func_;
   SpecialCalculationAssistDialog& special_;
   FuriganaInputDialog* inputFuri_ = nullptr;

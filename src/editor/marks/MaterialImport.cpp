@@ -106,7 +106,8 @@ std::string ImportMaterialFile(const std::string& source, MaterialImportSide& si
   if (!source.empty() && IsPathInFolder(kindFolder, source, false)) return source;
 
   const bool picture = kind == "画像";
-  TMySaveDialog* dialog = picture ? side.pictureSaveDialog : side.soundSaveDialog;
+  DialogAtFirstUse<TMySaveDialog>* kept = picture ? side.pictureSaveDialog : side.soundSaveDialog;
+  TMySaveDialog* dialog = kept ? kept->get() : nullptr;
   std::unique_ptr<TMySaveDialog> own;
   if (!dialog) {
     own = std::make_unique<TMySaveDialog>();

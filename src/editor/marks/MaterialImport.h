@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "foundation/controls/DialogAtFirstUse.h"
+
 namespace pm {
 
 class TMySaveDialog;
@@ -43,8 +45,8 @@ struct MaterialImportSide {
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
   std::function<char()> randomLetter;
   // The editor's save dialogs; they keep the last chosen name.
-  TMySaveDialog* pictureSaveDialog = nullptr;
-  TMySaveDialog* soundSaveDialog = nullptr;
+  DialogAtFirstUse<TMySaveDialog>* pictureSaveDialog = nullptr;
+  DialogAtFirstUse<TMySaveDialog>* soundSaveDialog = nullptr;
 };
 
 // The path to write into the mark, or empty when nothing is to be inserted

@@ -52,14 +52,13 @@ std::function<void(QWidget*)>& TMaterialFileCommands::ModalHook() {
 }
 
 TMaterialFileCommands::TMaterialFileCommands(EditorWindow& editor, MaterialFileHost host)
-    : editor_(editor), host_(std::move(host)) {
+    : editor_(editor),
+      host_(std::move(host)),
+      pictureOpen_(&editor, [](TMyOpenPictureDialog& d) { d.Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp"; }),
+      soundOpen_(&editor, [](TOpenSoundDialog& d) { d.Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav"; }) {
   host_.text.materialCheck = [this] { pmSozaiOpenClick(Sender::TextViewer); };
   if (host_.text.programFolder.empty()) host_.text.programFolder = editor_.Host().paths.ProgramFolder;
   if (host_.viewers.programFolder.empty()) host_.viewers.programFolder = editor_.Host().paths.ProgramFolder;
-  pictureOpen_ = std::make_unique<TMyOpenPictureDialog>(&editor_);
-  pictureOpen_->Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp";
-  soundOpen_ = std::make_unique<TOpenSoundDialog>(&editor_);
-  soundOpen_->Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav";
 }
 
 TMaterialFileCommands::~TMaterialFileCommands() = default;

@@ -15,6 +15,7 @@
 #include "editor/textview/TextViewerWindow.h"
 #include "editor/textview/TestSearchWindow.h"
 #include "editor/viewers/ViewerHost.h"
+#include "foundation/controls/DialogAtFirstUse.h"
 
 class QLineEdit;
 
@@ -84,8 +85,8 @@ class TMaterialFileCommands {
   // viewer goes first.
   std::unique_ptr<TestSearchWindow> testFind_;
   std::unique_ptr<TextViewerWindow> refText_;
-  std::unique_ptr<TMyOpenPictureDialog> pictureOpen_;
-  std::unique_ptr<TOpenSoundDialog> soundOpen_;
+  DialogAtFirstUse<TMyOpenPictureDialog> pictureOpen_;
+  DialogAtFirstUse<TOpenSoundDialog> soundOpen_;
 };
 
 }  // namespace pm

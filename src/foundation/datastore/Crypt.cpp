@@ -142,14 +142,22 @@ __attribute__((target_clones("avx2", "default"))) void KeyBytes(unsigned char* d
 
 // Appends `from` to `to`, scrambled (byte - add key, then XOR xor key) or
 // unscrambled (XOR, then add), the keys cycled from their character `phase`.
-// The result is written straight into its place.
+// A piece at a time is copied to its place and keyed there while it is
+// still in the cache: the text goes through memory once, as in a plain
+// copy, and the string is never first filled with zeros.
 void AppendKeyed(std::string& to, std::string_view from, const KeyPeriod& keys, std::size_t phase,
                  KeyDirection direction) {
+  constexpr std::size_t kPiece = 16 * 1024;
   const std::size_t start = to.size();
-  to.resize(start + from.size());
-  KeyBytes(reinterpret_cast<unsigned char*>(to.data()) + start,
-           reinterpret_cast<const unsigned char*>(from.data()), from.size(), keys, phase % keys.period,
-           direction);
+  to.reserve(start + from.size());
+  std::size_t k = phase % keys.period;
+  for (std::size_t done = 0; done < from.size(); done += kPiece) {
+    const std::size_t n = std::min(kPiece, from.size() - done);
+    to.append(from.data() + done, n);
+    auto* piece = reinterpret_cast<unsigned char*>(to.data()) + start + done;
+    KeyBytes(piece, piece, n, keys, k, direction);
+    k = (k + n) % keys.length;
+  }
 }
 
 void AppendScrambled(std::string& to, std::string_view from, const KeyPeriod& keys, std::size_t phase) {
@@ -299,22 +307,14 @@ std::string EncodeCryptV2(std::string_view text, int creatorClass) {
   return s;
 }
 
-std::string DecodeCryptV2(std::string_view stored) {
-  CryptCreatorClass = 0;
-  CryptHeaderValid = false;
-  const std::size_t b = SecondLineStart(stored);
-  if (b == std::string_view::npos) {
-    // A test that is only its property line is stored plain.
-    CryptOwnerCode.clear();
-    return std::string(stored);
-  }
-  if (stored.size() < b + kCryptBlockLength) {
-    // Cut short inside the hidden block: nothing after the property line
-    // can be trusted.
-    CryptOwnerCode.clear();
-    return std::string(stored.substr(0, b));
-  }
+namespace {
 
+// The hidden block of a test-form text stored at `b`: sets CryptCreatorClass,
+// CryptOwnerCode and CryptHeaderValid. `text` is the plain text (property
+// line and whatever of the body has been unscrambled); the sums cover only
+// its first line and, when that is shorter than the test code, the body's
+// first bytes, so `text` need hold no more than max(b, 40) bytes.
+void ReadHiddenBlock(std::string_view stored, std::size_t b, std::string_view text) {
   std::string block;
   AppendUnscrambled(block, stored.substr(b, kCryptBlockLength), TestKeys(), 0);
   if (MarksMatch(block, 2))
@@ -322,17 +322,51 @@ std::string DecodeCryptV2(std::string_view stored) {
   else if (MarksMatch(block, 1))
     CryptCreatorClass = 1;
   CryptOwnerCode = block.substr(kOwnerAt, kCryptOwnerCodeLength);
+  bool valid = SameHex(block, kSum1At, Sum1(text));
+  if (std::size_t count = Sum2Count(b)) valid = valid && SameHex(block, kSum2At, Sum2(text, count));
+  CryptHeaderValid = valid;
+}
+
+// DecodeCryptV2 without the text after the block unless `body`; the globals
+// are set the same either way.
+std::string DecodeTestForm(std::string_view stored, bool body) {
+  CryptCreatorClass = 0;
+  CryptHeaderValid = false;
+  const std::size_t b = SecondLineStart(stored);
+  if (b == std::string_view::npos) {
+    // A test that is only its property line is stored plain.
+    CryptOwnerCode.clear();
+    return body ? std::string(stored) : std::string();
+  }
+  if (stored.size() < b + kCryptBlockLength) {
+    // Cut short inside the hidden block: nothing after the property line
+    // can be trusted.
+    CryptOwnerCode.clear();
+    return body ? std::string(stored.substr(0, b)) : std::string();
+  }
 
   // The text without its block: the property line as stored, the rest
-  // unscrambled.
+  // unscrambled (without the body, only what the sums cover).
+  const std::string_view rest = stored.substr(b + kCryptBlockLength);
   std::string s;
-  s.reserve(stored.size() - kCryptBlockLength);
+  s.reserve(body ? stored.size() - kCryptBlockLength : std::max<std::size_t>(b, 40));
   s.append(stored.substr(0, b));
-  AppendUnscrambled(s, stored.substr(b + kCryptBlockLength), TestKeys(), kCryptBlockLength);
-  bool valid = SameHex(block, kSum1At, Sum1(s));
-  if (std::size_t count = Sum2Count(b)) valid = valid && SameHex(block, kSum2At, Sum2(s, count));
-  CryptHeaderValid = valid;
+  AppendUnscrambled(s, body ? rest : rest.substr(0, b < 40 ? 40 - b : 0), TestKeys(), kCryptBlockLength);
+  ReadHiddenBlock(stored, b, s);
+  if (!body) return {};
   return s;
+}
+
+}  // namespace
+
+std::string DecodeCryptV2(std::string_view stored) { return DecodeTestForm(stored, true); }
+
+void ReadCryptHeader(std::string_view stored) {
+  if (GetCryptHeaderVersion(stored) == -1) {
+    CryptHeaderValid = false;
+    return;
+  }
+  DecodeTestForm(stored, false);
 }
 
 int GetCryptHeaderVersion(std::string_view text) {

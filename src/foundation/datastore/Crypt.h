@@ -58,6 +58,11 @@ int GetCryptHeaderVersion(std::string_view text);
 // The plain text of a stored text: the test form when it begins with a test
 // code, else the older form (which clears CryptHeaderValid).
 std::string DecodeCryptText(std::string_view stored);
+// Sets CryptCreatorClass, CryptOwnerCode and CryptHeaderValid exactly as
+// DecodeCryptText(stored) does, without unscrambling the text after the
+// hidden block (a test file may be plain text: whether it is, is known
+// from its first line and block).
+void ReadCryptHeader(std::string_view stored);
 
 // True when the text has a usable line break for the test form.
 bool HasUsableLineBreak(std::string_view text);

@@ -1,25 +1,55 @@
 #include "foundation/platform/FirstPaintQuit.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace pm {
 
 namespace {
 const QEvent::Type kQuitNow = static_cast<QEvent::Type>(QEvent::User + 0x5051);
+
+// The value in kB of a "Name:   N kB" line of a /proc file, 0 when missing.
+long ProcValue(const char* file, const std::string& name) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, name.size(), name) == 0 && line.size() > name.size() && line[name.size()] == ':')
+      return std::strtol(line.c_str() + name.size() + 1, nullptr, 10);
+  return 0;
 }
 
+// Rounds of the event loop after the paint: the paint's own deferred work
+// runs from a timer queued at the paint, and what that work queues in turn
+// gets a few more rounds.
+constexpr int kRoundsAfterPaint = 4;
+}  // namespace
+
 void FirstPaintQuit::WatchIfAsked(QWidget& window) {
-  if (!qEnvironmentVariableIsSet("PELMORA_QUIT_AT_FIRST_PAINT")) return;
-  window.installEventFilter(new FirstPaintQuit(&window));
+  const bool afterStart = qEnvironmentVariableIsSet("PELMORA_QUIT_AFTER_START");
+  if (!afterStart && !qEnvironmentVariableIsSet("PELMORA_QUIT_AT_FIRST_PAINT")) return;
+  auto* watch = new FirstPaintQuit(&window);
+  watch->afterStart_ = afterStart;
+  window.installEventFilter(watch);
 }
 
 bool FirstPaintQuit::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Paint) {
     watched->removeEventFilter(this);
+    if (afterStart_) {
+      QTimer::singleShot(0, this, [this] { ReportAfterStart(kRoundsAfterPaint); });
+      return false;
+    }
     // Said on the standard output, so that a script can tell this end from
     // a start that never reached the window (a refused settings file ends
     // with status 0 too).
@@ -31,6 +61,32 @@ bool FirstPaintQuit::eventFilter(QObject* watched, QEvent* event) {
     QCoreApplication::postEvent(this, new QEvent(kQuitNow), Qt::HighEventPriority);
   }
   return false;
+}
+
+void FirstPaintQuit::ReportAfterStart(int roundsLeft) {
+  if (roundsLeft > 0) {
+    QTimer::singleShot(0, this, [this, roundsLeft] { ReportAfterStart(roundsLeft - 1); });
+    return;
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000L +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000L;
+  const struct mallinfo2 heap = mallinfo2();
+  const long heapKb = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
+  const long privateKb = ProcValue("/proc/self/smaps_rollup", "Private_Dirty");
+  const long threads = ProcValue("/proc/self/status", "Threads");
+  // The toolkit's pool threads drew pictures of the start and end by
+  // themselves after half a minute without work.
+  long pooled = 0;
+  for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(QStringLiteral("/proc/self/task/") + task + QStringLiteral("/comm"));
+    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)") ++pooled;
+  }
+  std::printf("after start: cpu_ms=%ld heap_kb=%ld private_kb=%ld threads=%ld pooled=%ld\n", cpuMs, heapKb,
+              privateKb, threads, pooled);
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 bool FirstPaintQuit::event(QEvent* event) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,69 @@ TEST(CryptText, ChoosesTheFormAndAnOlderFormReadClearsTheValidFlag) {
   // A test stored in the older form reads exactly, but never as a valid test.
   EXPECT_EQ(DecodeCryptText(EncodeCryptV1(test)), test);
   EXPECT_FALSE(CryptHeaderValid);
+}
+
+// A test file's header is read without its body (to know whether the file
+// is plain text): it must leave the same class, owner and valid flag as the
+// whole decode, on scrambled, damaged, cut, older-form and plain texts.
+TEST(CryptText, HeaderAloneLeavesWhatTheWholeDecodeLeaves) {
+  std::mt19937 rng(123);
+  auto randomBytes = [&](std::size_t n) {
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(rng());
+    return s;
+  };
+  std::vector<std::string> stored;
+  for (int i = 0; i < 300; ++i) {
+    const std::string fields = randomBytes(rng() % 90);
+    const std::string body = randomBytes(rng() % 400);
+    std::string t = TestText(fields, body);
+    // Some with a plain first line, some whose fields hold a line break.
+    if (i % 5 == 0) t = kCode + "," + Utf8ToCp932("題名,1,2") + "\r\n" + body;
+    CryptOwnerCode = randomBytes(rng() % 25);
+    std::string s = EncodeCryptV2(t, static_cast<int>(rng() % 3));
+    switch (i % 6) {
+      case 0:  // as written
+        break;
+      case 1:  // one byte of the property line or the block changed
+        s[rng() % std::min<std::size_t>(s.size(), t.find("\r\n") + 2 + kCryptBlockLength)] ^= 0x11;
+        break;
+      case 2:  // cut anywhere
+        s.resize(rng() % (s.size() + 1));
+        break;
+      case 3:  // the plain text itself
+        s = t;
+        break;
+      case 4:  // the older form
+        s = EncodeCryptV1(t);
+        break;
+      default:  // a short first line that still begins with a test code
+        s = kCode + ",\r\n" + randomBytes(rng() % 300);
+        break;
+    }
+    stored.push_back(std::move(s));
+  }
+  int validTexts = 0;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    DecodeCryptText(stored[i]);
+    const bool valid = CryptHeaderValid;
+    validTexts += valid ? 1 : 0;
+    const int creator = CryptCreatorClass;
+    const std::string owner = CryptOwnerCode;
+    CryptHeaderValid = !valid;
+    CryptCreatorClass = 7;
+    CryptOwnerCode = "stale";
+    // The whole decode only sets the class and owner of a test-form text.
+    if (GetCryptHeaderVersion(stored[i]) == -1) {
+      CryptCreatorClass = static_cast<std::uint8_t>(creator);
+      CryptOwnerCode = owner;
+    }
+    ReadCryptHeader(stored[i]);
+    EXPECT_EQ(CryptHeaderValid, valid) << "case " << i;
+    EXPECT_EQ(CryptCreatorClass, creator) << "case " << i;
+    EXPECT_EQ(CryptOwnerCode, owner) << "case " << i;
+  }
+  EXPECT_GT(validTexts, 40) << "the cases must hold valid tests too";
 }
 
 // Files written by an earlier build must read the same for ever.
