@@ -70,7 +70,8 @@ const std::vector<Shape>& Shapes() {
       // many formula marks, as many answer brackets as the length allows.
       {"passage_at_bound", Times("あいうえお", static_cast<int>(pm::kMaxTypesetCharacters) / 5 - 1) + "[か]"},
       {"fractions_at_bound", Times("1/2+", static_cast<int>(pm::kMaxTypesetFormulaMarks) - 1) + "1=[x]"},
-      {"answers_at_bound", Times("[a]b", static_cast<int>(pm::kMaxTypesetCharacters) / 4 - 1)},
+      // (Each "[a]b" is drawn as five characters, a frame of two blanks and the "b".)
+      {"answers_at_bound", Times("[a]b", static_cast<int>(pm::kMaxTypesetCharacters) / 5 - 1)},
   };
   return shapes;
 }

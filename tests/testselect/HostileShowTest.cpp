@@ -180,8 +180,8 @@ TEST(HostileShapesOnScreen, ShowAndPrintWithinTheBounds) {
       // Within the bounds.
       {"fractions 8 deep", Nested("{1/", "}", 8, "1") + "=[x]", true, "{{1}/{{{1}/"},
       // A root of a root is laid out as one group in another: roots do not
-      // nest further, and 1,000 of them are within the bounds.
-      {"1,000 roots", Times("@", 1000) + "2", true, "@{@{}}@{@{}}"},
+      // nest further, and as many as the marks allow are within the bounds.
+      {"500 roots", Times("@", static_cast<int>(kMaxTypesetFormulaMarks)) + "2", true, "@{@{}}@{@{}}"},
       {"a passage of 5,000 characters", Times("あいうえお", 1000) + "[か]", true, "あいうえお"},
       {"50,000 questions with calculations", Times("1+2=[{CAL}]\r\n", 49999) + "1+2=[{CAL}]", true, "1＋2＝", 3},
   };

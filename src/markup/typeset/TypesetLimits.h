@@ -10,7 +10,9 @@
 //
 // The bounds stand far above any real question: a school question nests
 // fractions, roots and scripts a few deep and runs to a few hundred
-// characters, a reading passage to a few thousand.
+// characters, a reading passage to a few thousand. The layout of a text at
+// the bounds costs well under a second (bench_hostile_show.cpp, the shapes
+// "at_bound").
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -22,10 +24,10 @@ namespace pm {
 // readings, answer frames).
 inline constexpr int kMaxTypesetNesting = 32;
 // Characters of one text (a question or its explanation part, as laid out).
-inline constexpr std::size_t kMaxTypesetCharacters = 20000;
+inline constexpr std::size_t kMaxTypesetCharacters = 10000;
 // Formula marks of one text ("@", "^", "_", "/"): each makes a group, and the
 // token list is rebuilt around each one.
-inline constexpr std::size_t kMaxTypesetFormulaMarks = 2000;
+inline constexpr std::size_t kMaxTypesetFormulaMarks = 500;
 // The height of one laid-out text in pixels of its bitmap (a 32-bit picture
 // of the question view's width is then at most about 100 MB).
 inline constexpr int kMaxTypesetHeight = 32000;
