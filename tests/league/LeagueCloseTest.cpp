@@ -282,7 +282,8 @@ TEST_F(LeagueFolder, DuelRefusalsCostAndRefund) {
     a.ResultCode = result;
     return a;
   };
-  s.fruits[kPointsField].Count = 1000;
+  LoadRestPoints(s);  // as the items page has read them
+  ASSERT_EQ(s.fruits[kPointsField].Count, 1000);
   c.duelsToday = 19;
   LeagueDuelOutcome out = PlayLeagueDuel(c);
   EXPECT_EQ(out.request.CaptionSuffix, " ～ 本日20回目です。（最大20回まで）");
