@@ -97,4 +97,5 @@ void BM_UnusedMaterialsScan(benchmark::State& state) {
 
 BENCHMARK(BM_UnusedReadTests)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnusedMaterialsScan)->Unit(benchmark::kMillisecond);
-PELMORA_BENCH_PAIR("BM_UnusedMaterialsScan", "BM_UnusedReadTests");
+// The scan reads every test once and walks its text once for all names.
+PELMORA_BENCH_PAIR("BM_UnusedMaterialsScan", "BM_UnusedReadTests", 3.0);
