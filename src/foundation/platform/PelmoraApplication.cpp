@@ -162,11 +162,26 @@ class ToolkitWordsJapanese : public QTranslator {
   using QTranslator::QTranslator;
   bool isEmpty() const override { return false; }
   QString translate(const char* context, const char* source, const char*, int) const override {
-    // The print dialog's printer properties: the tab of the printer's own
-    // options.
-    if (context && std::strcmp(context, "QPrintPropertiesWidget") == 0 && source &&
-        std::strcmp(source, "Advanced") == 0)
-      return QStringLiteral("詳細設定");
+    struct Word {
+      const char* context;
+      const char* source;
+      const char* japanese;
+    };
+    static const Word kWords[] = {
+        // The print dialog's printer properties: the tab of the printer's
+        // own options.
+        {"QPrintPropertiesWidget", "Advanced", "詳細設定"},
+        // The type column of the file dialogs.
+        {"QAbstractFileIconProvider", "Folder", "フォルダー"},
+        {"QAbstractFileIconProvider", "File", "ファイル"},
+        {"QAbstractFileIconProvider", "%1 File", "%1 ファイル"},
+        {"QAbstractFileIconProvider", "Drive", "ドライブ"},
+        {"QAbstractFileIconProvider", "Shortcut", "ショートカット"},
+    };
+    if (!context || !source) return {};
+    for (const Word& w : kWords)
+      if (std::strcmp(context, w.context) == 0 && std::strcmp(source, w.source) == 0)
+        return QString::fromUtf8(w.japanese);
     return {};
   }
 };

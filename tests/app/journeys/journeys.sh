@@ -704,6 +704,15 @@ PY
   ask 'print lbMondaiIndex'
   [[ "$reply" == "lbMondaiIndex text=5 / 5"* ]] || fail "the test did not end: $reply"
   ((with_server)) && heard answers
+  # The award at the end of the title animation, as after any test (a
+  # roulette chance before it is closed unspun).
+  for ((n = 0; n < 60; n++)); do
+    send 'idle 500'
+    ask 'print windows'
+    [[ "$reply" != *FormRuretChance* ]] || send 'click btClose'
+    ask 'print points'
+    [[ "$reply" == *" points=0 "* ]] || break
+  done
   finish
   expect "lbMondaiIndex text=5 / 5"
 
@@ -715,6 +724,8 @@ PY
   start_run
   mapfile -t steps < <(choose さくら; rest_time; printf '%s\n' 'select pcFruit tsLg')
   send "${steps[@]}"
+  ask 'print points'
+  [[ "$reply" == "player=さくら points=5000 "* ]] || fail "the saved-up points: $reply"
   ((with_server)) && listen game
   send 'click bbLgGame'
   ask 'print cbAuto'

@@ -69,6 +69,8 @@ TEST(DesktopLook, TheToolkitsDialogsSpeakJapaneseWhateverTheDesktopsLanguage) {
   EXPECT_EQ(QLocale::system().toString(QDate(2026, 12, 16), QLocale::ShortFormat), QStringLiteral("2026/12/16"));
   // The words the toolkit's translation lacks.
   EXPECT_EQ(QCoreApplication::translate("QPrintPropertiesWidget", "Advanced"), QStringLiteral("詳細設定"));
+  EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+            QStringLiteral("フォルダー"));
 }
 
 }  // namespace
