@@ -1,12 +1,17 @@
 // The test-text control on a 2,000-line test: the mark-up scan alone, the
 // whole recolouring pass and the caret-line pass of a key, each beside the
 // plain work on the same text it cannot beat (one walk over the characters;
-// the document taking the text without any format).
+// the document taking the text without any format). Then the editor's test
+// page opening whole tests of hostile shapes and a large valid test, shown
+// and laid out, beside a plain text control showing the same text unwrapped.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "BenchPairs.h"
@@ -81,7 +86,109 @@ void BM_TestTextSetPlainText(benchmark::State& state) {
   for (auto _ : state) document.setPlainText(GeneratedTest());
 }
 BENCHMARK(BM_TestTextSetPlainText)->Unit(benchmark::kMillisecond);
-PELMORA_BENCH_PAIR("BM_RecolorAll", "BM_TestTextSetPlainText");
-PELMORA_BENCH_PAIR("BM_RecolorCaretLine", "BM_TestTextSetPlainText");
+// A pass finds the marks of the whole text but formats only what changed
+// colour: over a coloured text, about twice the cost of taking the text
+// (reading it out, the scan and a walk over the document's format runs).
+PELMORA_BENCH_PAIR("BM_RecolorAll", "BM_TestTextSetPlainText", 3.0);
+PELMORA_BENCH_PAIR("BM_RecolorCaretLine", "BM_TestTextSetPlainText", 0.2);
+
+// The first colouring, as a test is opened: the text and every mark's format.
+void BM_SetTextColoured(benchmark::State& state) {
+  auto edit = LoadedControl();
+  for (auto _ : state) edit->SetText(GeneratedTest());
+}
+BENCHMARK(BM_SetTextColoured)->Unit(benchmark::kMillisecond);
+PELMORA_BENCH_PAIR("BM_SetTextColoured", "BM_TestTextSetPlainText", 8.0);
+
+// Test bodies as the editor's test page opens them.
+QString Repeated(const QString& piece, int times) {
+  QString s;
+  s.reserve(piece.size() * times);
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+const QString& OpenedText(int shape) {
+  static std::map<int, QString> texts;
+  QString& t = texts[shape];
+  if (!t.isEmpty()) return t;
+  switch (shape) {
+    case 0:  // 100,000 braces inside one another
+      t = Repeated(QStringLiteral("{"), 100000) + Repeated(QStringLiteral("}"), 100000);
+      break;
+    case 1:  // 20,000 fractions inside one another
+      t = QStringLiteral("[") + Repeated(QStringLiteral("{1/"), 20000) + QStringLiteral("2") +
+          Repeated(QStringLiteral("}"), 20000) + QStringLiteral("]");
+      break;
+    case 2:  // one line of 5 MB (in the file's two-byte characters)
+      t = Repeated(QStringLiteral("日本の首都は[東京]です。{B}x{/B}"), 200000);
+      break;
+    case 3:  // 100,000 roots
+      t = QStringLiteral("[") + Repeated(QStringLiteral("@"), 100000) + QStringLiteral("2]");
+      break;
+    case 4:  // 20,000 powers and 20,000 subscripts inside one another
+      t = Repeated(QStringLiteral("2^{"), 20000) + QStringLiteral("1") + Repeated(QStringLiteral("}"), 20000) +
+          QStringLiteral("\r\n") + Repeated(QStringLiteral("H_{"), 20000) + QStringLiteral("2") +
+          Repeated(QStringLiteral("}"), 20000);
+      break;
+    case 5:  // 50,000 lines with a calculation mark
+      t = Repeated(QStringLiteral("{RND,1,9}たす2は[{CAL}]\r\n"), 50000);
+      break;
+    case 6:  // a date format of 100,000 letters
+      t = QStringLiteral("{現在,") + Repeated(QStringLiteral("y"), 100000) + QStringLiteral("}[x]");
+      break;
+    default:  // a valid test of 200,000 questions (6.5 MB)
+      for (int i = 0; i < 200000; ++i)
+        t += QStringLiteral("首都は[東京|とうきょう]。%1\r\n").arg(i, 5, 10, QLatin1Char('0'));
+      break;
+  }
+  return t;
+}
+
+// Every line laid out, as showing the whole text needs.
+void LayOut(QTextEdit& edit) { (void)edit.document()->documentLayout()->documentSize(); }
+
+void BM_OpenInTestPage(benchmark::State& state) {
+  const QString& text = OpenedText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    pm::TMyRichEdit edit;
+    edit.resize(800, 600);
+    edit.StrColor.Color2 = Qt::blue;
+    edit.StrColor.Color3 = Qt::red;
+    edit.StrColor.Color4 = Qt::darkGreen;
+    edit.TestVersion = 2;
+    edit.ShowStrColor = true;
+    edit.show();
+    edit.SetText(text);
+    LayOut(edit);
+  }
+}
+
+void BM_OpenPlainUnwrapped(benchmark::State& state) {
+  const QString& text = OpenedText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    QTextEdit edit;
+    edit.resize(800, 600);
+    edit.setLineWrapMode(QTextEdit::NoWrap);
+    edit.show();
+    edit.document()->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    LayOut(edit);
+  }
+}
+
+// The marks' format runs cut the layout into many pieces: 200,000 braces of
+// one character each lay out about ten times slower than the plain line; a
+// test of ordinary questions stays near the plain control.
+#define PELMORA_OPEN_SHAPES(bm) BENCHMARK(bm)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond)
+PELMORA_OPEN_SHAPES(BM_OpenInTestPage);
+PELMORA_OPEN_SHAPES(BM_OpenPlainUnwrapped);
+PELMORA_BENCH_PAIR("BM_OpenInTestPage/0/iterations:1", "BM_OpenPlainUnwrapped/0/iterations:1", 15.0);
+PELMORA_BENCH_PAIR("BM_OpenInTestPage/1/iterations:1", "BM_OpenPlainUnwrapped/1/iterations:1", 6.0);
+PELMORA_BENCH_PAIR("BM_OpenInTestPage/2/iterations:1", "BM_OpenPlainUnwrapped/2/iterations:1", 3.0);
+PELMORA_BENCH_PAIR("BM_OpenInTestPage/3/iterations:1", "BM_OpenPlainUnwrapped/3/iterations:1", 3.0);
+PELMORA_BENCH_PAIR("BM_OpenInTestPage/4/iterations:1", "BM_OpenPlainUnwrapped/4/iterations:1", 15.0);
+PELMORA_BENCH_PAIR("BM_OpenInTestPage/5/iterations:1", "BM_OpenPlainUnwrapped/5/iterations:1", 3.0);
+PELMORA_BENCH_PAIR("BM_OpenInTestPage/6/iterations:1", "BM_OpenPlainUnwrapped/6/iterations:1", 8.0);
+PELMORA_BENCH_PAIR("BM_OpenInTestPage/7/iterations:1", "BM_OpenPlainUnwrapped/7/iterations:1", 3.0);
 
 }  // namespace

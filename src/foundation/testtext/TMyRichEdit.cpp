@@ -508,12 +508,28 @@ void TMyRichEdit::ApplyMarkupColors(int start, const QString& part, const Markup
     unsigned char ink;
   };
   std::vector<Change> changes;
-  auto compare = [&](int from, int to, const QTextCharFormat& current) {
+  // Whether a format of the document (by its index) is the one of an ink:
+  // a text has few formats, each compared once.
+  std::vector<signed char> inkOfIndex;  // -1 not known yet, 4 none
+  auto inkOf = [&](int index, auto&& formatOf) {
+    if (index < 0) return 4;
+    if (static_cast<std::size_t>(index) >= inkOfIndex.size())
+      inkOfIndex.resize(static_cast<std::size_t>(index) + 1, static_cast<signed char>(-1));
+    signed char& known = inkOfIndex[static_cast<std::size_t>(index)];
+    if (known < 0) {
+      known = 4;
+      const QTextCharFormat format = formatOf();
+      for (signed char k = 0; k < 4; ++k)
+        if (format == formats[k]) known = k;
+    }
+    return static_cast<int>(known);
+  };
+  auto compare = [&](int from, int to, int currentInk) {
     for (int i = from; i < to;) {
       const unsigned char k = ink[static_cast<std::size_t>(i - docStart)];
       int j = i + 1;
       while (j < to && ink[static_cast<std::size_t>(j - docStart)] == k) ++j;
-      if (current != formats[k]) {
+      if (currentInk != k) {
         if (!changes.empty() && changes.back().to == i && changes.back().ink == k)
           changes.back().to = j;
         else
@@ -527,12 +543,14 @@ void TMyRichEdit::ApplyMarkupColors(int start, const QString& part, const Markup
       const QTextFragment f = it.fragment();
       const int from = std::max(f.position(), docStart);
       const int to = std::min(f.position() + f.length(), docEnd);
-      if (from < to) compare(from, to, f.charFormat());
+      if (from < to) compare(from, to, inkOf(f.charFormatIndex(), [&f] { return f.charFormat(); }));
     }
     // The paragraph break's format is the next block's character format.
     const int lineEnd = b.position() + b.length() - 1;
-    if (b.next().isValid() && lineEnd >= docStart && lineEnd < docEnd)
-      compare(lineEnd, lineEnd + 1, b.next().charFormat());
+    if (b.next().isValid() && lineEnd >= docStart && lineEnd < docEnd) {
+      const QTextBlock next = b.next();
+      compare(lineEnd, lineEnd + 1, inkOf(next.charFormatIndex(), [&next] { return next.charFormat(); }));
+    }
   }
   if (changes.empty()) return;
   QTextCursor c(document());
@@ -587,7 +605,7 @@ bool TMyRichEdit::WidenToVisibleComment(int& start, int& end) {
 }
 
 void TMyRichEdit::RecolorSpan(int start, int end) {
-  const QString part = TextMid(start, end - start);
+  const QString part = start == 0 && end >= TextLength() ? Text() : TextMid(start, end - start);
   const MarkupColorRanges ranges = ScanMarkupColors(part.toStdU32String(), TestVersion, SwitchesOf(StrColor));
   ApplyMarkupColors(start, part, ranges);
 }
