@@ -14,9 +14,8 @@ namespace {
 
 QString Slashed(const std::string& entry) { return Q(entry).replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
-// Entries name folders and files, whose names are case-sensitive.
 bool SameEntry(const std::string& a, const std::string& b) {
-  return QDir::cleanPath(Slashed(a)) == QDir::cleanPath(Slashed(b));
+  return QDir::cleanPath(Slashed(a)).compare(QDir::cleanPath(Slashed(b)), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

@@ -202,6 +202,8 @@ class TitleAnimationTest : public QObject {
   int refusal_ = 0;
   std::string target_;
   bool welcome_ = false;
+  bool paintedMascots_ = false;  // mascots of one plain colour, to be found on the picture
+  QImage shown_;
 
   TTitleAnimation& Anim() { return *rewards_->Animation(); }
   void Frames(int n) {
@@ -269,10 +271,16 @@ class TitleAnimationTest : public QObject {
     host.testTarget = [this] { return target_; };
     host.welcomeState = [this] { return welcome_; };
     host.now = [] { return QDateTime(QDate(2026, 6, 5), QTime(9, 5)); };
-    host.showImage1 = [this](const QImage&) { ++images_; };
-    host.pictures = [] {
+    host.showImage1 = [this](const QImage& image) {
+      ++images_;
+      shown_ = image;
+    };
+    paintedMascots_ = false;
+    host.pictures = [this] {
       TitlePictures p;
       p.mascots.assign(12, QImage(70, 70, QImage::Format_ARGB32_Premultiplied));
+      if (paintedMascots_)
+        for (QImage& m : p.mascots) m.fill(QColor(0xFF, 0x00, 0xFF));
       p.items.assign(22, QImage(30, 30, QImage::Format_ARGB32_Premultiplied));
       return p;
     };
@@ -380,6 +388,28 @@ class TitleAnimationTest : public QObject {
     Frames(2);
     QCOMPARE(roulettes_, 1);
     QCOMPARE(rewards_->Awards, 1);
+  }
+
+  // The banner's row of mascots stands whole on a picture as low as a
+  // 1024 x 768 screen gives (316 px here): none is cut at the bottom.
+  void theBannersMascotsStandWholeOnALowPicture() {
+    paintedMascots_ = true;
+    Finish(4, 0, 4, 6);
+    rewards_->ShowNewRecordBanner("1");
+    while (Anim().BannerStage < 3) {
+      rewards_->tmSinkirokuTimer();
+      Frames(1);
+    }
+    Frames(1);
+    QVERIFY(Anim().MascotsDrawn > 0);
+    QVERIFY(!shown_.isNull());
+    int rows = 0;
+    for (int y = 0; y < shown_.height(); ++y) {
+      bool mascot = false;
+      for (int x = 0; x < shown_.width() && !mascot; ++x) mascot = shown_.pixelColor(x, y) == QColor(0xFF, 0x00, 0xFF);
+      rows += mascot;
+    }
+    QCOMPARE(rows, 70);
   }
 
   void openingLinesBlinkOnlyForABirthday() {

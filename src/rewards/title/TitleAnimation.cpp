@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/services/DatesAndPoints.h"
@@ -593,8 +594,13 @@ void TTitleAnimation::UpdateTitleAnimation() {
         QPainter p(&Work);
         DrawCentred(p, TallyStrip, Work.width(), 362);
       }
-      if (s.ShowCharacter) DrawMascotsOnWork(290, phase);
-      DrawLinesOnWork(lines, phase * 2 + 265, QColor(0x00, 0x00, 0xFF), true);
+      // The row of mascots, and the lines above it, stand as low as the
+      // picture lets them: a lower picture (a smaller screen) lifts them so
+      // that no mascot is cut at its bottom.
+      const int mascotHeight = pics.mascots.empty() ? 0 : pics.mascots.front().height();
+      const int lift = std::max(0, 290 + mascotHeight + 2 - Work.height());
+      if (s.ShowCharacter) DrawMascotsOnWork(290 - lift, phase);
+      DrawLinesOnWork(lines, phase * 2 + 265 - lift, QColor(0x00, 0x00, 0xFF), true);
       BannerBase = Work;
       if (BannerStage >= 3) show();
       break;
