@@ -43,8 +43,11 @@ PelmoraApplication::PelmoraApplication(int& argc, char** argv) : QApplication(Wi
   SetUpProgramFonts();
   SetUpProgramLook();
   LoadJapaneseTranslations();
-  // Every window carries the program's icon (drawn when a window first asks).
+  // Every window carries the program's icon (drawn when a window first asks);
+  // the desktop matches the windows with the menu entry (pelmora.desktop)
+  // and its icon by this name, a Wayland desktop by it alone.
   setWindowIcon(ProgramIcon());
+  setDesktopFileName(QStringLiteral("pelmora"));
 }
 
 bool PelmoraApplication::notify(QObject* receiver, QEvent* event) {

@@ -41,6 +41,8 @@ TEST(ProgramIcon, EverySizeIsDrawnWholeOnItsSquare) {
 
 TEST(ProgramIcon, WindowsCarryItAtTheSizesThePlatformAsks) {
   ASSERT_FALSE(QGuiApplication::windowIcon().isNull());
+  // The name of the menu entry that the package installs.
+  EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("pelmora"));
   QWidget window;
   for (int size : {16, 32, 64}) {
     const QImage carried = window.windowIcon().pixmap(QSize(size, size)).toImage();
