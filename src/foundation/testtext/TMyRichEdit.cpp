@@ -146,11 +146,7 @@ void TMyRichEdit::SetText(const QString& text) {
     UnwrapLongLines();
     widenFrom_ = widenTo_ = -1;
     if (ShowStrColor) {
-      AnswerRanges.Clear();
-      FunctionRanges.Clear();
-      MisuseRanges.Clear();
-      MisuseLines.Clear();
-      RecolorSpan(0, TextLength());
+      RecolorWholeText();
     }
     c.endEditBlock();
   }
@@ -567,11 +563,7 @@ void TMyRichEdit::RecolorAll() {
   if (!ShowStrColor) return;
   Mute();
   SaveCaretState();
-  AnswerRanges.Clear();
-  FunctionRanges.Clear();
-  MisuseRanges.Clear();
-  MisuseLines.Clear();
-  RecolorSpan(0, TextLength());
+  RecolorWholeText();
   RestoreCaretState(false);
   Unmute();
 }
@@ -604,6 +596,18 @@ bool TMyRichEdit::WidenToVisibleComment(int& start, int& end) {
   return false;
 }
 
+void TMyRichEdit::ClearColorRanges() {
+  AnswerRanges.Clear();
+  FunctionRanges.Clear();
+  MisuseRanges.Clear();
+  MisuseLines.Clear();
+}
+
+void TMyRichEdit::RecolorWholeText() {
+  ClearColorRanges();
+  RecolorSpan(0, TextLength());
+}
+
 void TMyRichEdit::RecolorSpan(int start, int end) {
   const QString part = start == 0 && end >= TextLength() ? Text() : TextMid(start, end - start);
   const MarkupColorRanges ranges = ScanMarkupColors(part.toStdU32String(), TestVersion, SwitchesOf(StrColor));
@@ -617,10 +621,7 @@ void TMyRichEdit::RecolorRange(int start, int end) {
   int wideEnd = 0;
   const bool widened = WidenToVisibleComment(wideStart, wideEnd);
   SaveCaretState();
-  AnswerRanges.Clear();
-  FunctionRanges.Clear();
-  MisuseRanges.Clear();
-  MisuseLines.Clear();
+  ClearColorRanges();
   if (widened && wideStart <= end && start <= wideEnd) {
     RecolorSpan(std::min(start, wideStart), std::max(end, wideEnd));
   } else {
@@ -904,11 +905,7 @@ long long TMyRichEdit::ReplaceAllLoose(const QString& find, const QString& repla
   if (ShowStrColor) {
     // A replacement may open or close a mark anywhere after it: the whole
     // text is scanned, and only what changed colour is formatted.
-    AnswerRanges.Clear();
-    FunctionRanges.Clear();
-    MisuseRanges.Clear();
-    MisuseLines.Clear();
-    RecolorSpan(0, TextLength());
+    RecolorWholeText();
   }
   SetSel(selStart + shift, static_cast<int>(r.size()));
   SetVScrollPos(scroll);

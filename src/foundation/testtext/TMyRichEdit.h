@@ -229,6 +229,9 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   // Top (document coordinates) and height of every display line.
   std::vector<std::pair<int, int>> DisplayLineGeometry() const;
   void RecolorSpan(int start, int end);
+  // Forgets the colour ranges found so far, then colours the whole text anew.
+  void ClearColorRanges();
+  void RecolorWholeText();
   void UnwrapLongLines();
   // Gives the characters of part, the text from start, the formats of its
   // colour ranges, changing only those whose format differs.

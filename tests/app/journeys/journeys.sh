@@ -526,6 +526,22 @@ journey_two_pcs() {
   expect "cobKiroku text=１位"
 }
 
+# From the rest-time league page: the hurdle race with its fewest hurdles on
+# automatic, run until its result window shows.
+league_hurdle_race() {
+  local n
+  send 'click bbLgGame'
+  ask 'print cbAuto'
+  [[ "$reply" == *" checked=1 "* ]] || send 'click cbAuto'
+  send 'click bbHur' 'select cobHurMax ６台'
+  for ((n = 0; n < 40; n++)); do
+    send 'idle 2000'
+    ask 'print windows'
+    [[ "$reply" != windows=TFormGameWinMes* ]] || break
+  done
+  [[ "$reply" == windows=TFormGameWinMes* ]] || fail "the race did not end: $reply"
+}
+
 journey_rest_time() {
   first_start
   pupil さくら
@@ -581,16 +597,7 @@ journey_rest_time() {
   ask 'print points'
   [ "$reply" = "player=さくら points=$((points + 1000)) total=$((total + 1000)) items=$items" ] ||
     fail "the saved-up points: $reply"
-  send 'click bbLgGame'
-  ask 'print cbAuto'
-  [[ "$reply" == *" checked=1 "* ]] || send 'click cbAuto'
-  send 'click bbHur' 'select cobHurMax ６台'
-  for ((n = 0; n < 40; n++)); do
-    send 'idle 2000'
-    ask 'print windows'
-    [[ "$reply" != windows=TFormGameWinMes* ]] || break
-  done
-  [[ "$reply" == windows=TFormGameWinMes* ]] || fail "the race did not end: $reply"
+  league_hurdle_race
   send 'click btClose'
   ask 'print windows'
   [ "$reply" = "windows=Form1" ] || fail "the hub stayed open: $reply"
@@ -727,16 +734,7 @@ PY
   ask 'print points'
   [[ "$reply" == "player=さくら points=5000 "* ]] || fail "the saved-up points: $reply"
   ((with_server)) && listen game
-  send 'click bbLgGame'
-  ask 'print cbAuto'
-  [[ "$reply" == *" checked=1 "* ]] || send 'click cbAuto'
-  send 'click bbHur' 'select cobHurMax ６台'
-  for ((n = 0; n < 40; n++)); do
-    send 'idle 2000'
-    ask 'print windows'
-    [[ "$reply" != windows=TFormGameWinMes* ]] || break
-  done
-  [[ "$reply" == windows=TFormGameWinMes* ]] || fail "the race did not end: $reply"
+  league_hurdle_race
   ((with_server)) && heard game
   send 'click btClose'
   finish
