@@ -100,7 +100,6 @@ namespace {
 void SetLeft(QWidget* w, int left) { w->move(left, w->y()); }
 void SetTop(QWidget* w, int top) { w->move(w->x(), top); }
 void SetWidth(QWidget* w, int width) { w->resize(std::max(0, width), w->height()); }
-void SetHeight(QWidget* w, int height) { w->resize(w->width(), std::max(0, height)); }
 void CentreOver(QWidget* w, const QWidget* over) { SetLeft(w, over->x() + (over->width() - w->width()) / 2); }
 
 // The size of a page control whose pages are `page` big: its tabs above, its

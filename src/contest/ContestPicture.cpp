@@ -266,6 +266,23 @@ void DrawRow(QPainter& p, const ContestScene& s, const ContestArt& art, bool che
   }
 }
 
+// The guide's mark sits in the gap of two spaces the line keeps for it. The
+// text is drawn on both sides of the mark, measured from the text itself, so
+// that no font's letters run under it.
+void DrawLineWithMark(QPainter& p, int y, int base, const QString& line, const QImage& mark) {
+  const qsizetype gap = line.indexOf(QStringLiteral("  "));
+  if (gap < 0) {
+    p.drawText(16, y + base, line);
+    p.drawImage(16 + p.fontMetrics().horizontalAdvance(line) + 4, y, mark);
+    return;
+  }
+  const QString before = line.left(gap);
+  p.drawText(16, y + base, before);
+  const int markX = 16 + p.fontMetrics().horizontalAdvance(before) + 3;
+  p.drawImage(markX, y, mark);
+  p.drawText(markX + mark.width() + 3, y + base, line.mid(gap + 2));
+}
+
 }  // namespace
 
 ContestArt MakeContestArt(const QImage& background, const std::vector<QImage>& chara) {
@@ -339,8 +356,6 @@ QImage DrawContestPicture(ContestScene& s, const SceneAnswer& a, const ContestAr
       s.blink = (s.blink + 1) % 3;
     }
     if (drawBody) {
-      const QFontMetrics m(p.font());
-      const int letter = m.horizontalAdvance(QLatin1Char('A'));
       const int h = TextHeight(p.font());
       const int base = Baseline(p.font());
       y = std::max(y, 24);
@@ -351,8 +366,11 @@ QImage DrawContestPicture(ContestScene& s, const SceneAnswer& a, const ContestAr
           bool twice = marked && line.size() > 1 && line[1] == kGuideMarker;
           while (!line.empty() && line[0] == kGuideMarker) line.erase(0, 1);
           p.setPen(marked ? QColor(128, 0, 128) : QColor(Qt::black));
-          p.drawText(16, y + base, QString::fromStdString(line));
-          if (twice) p.drawImage(48 * letter + 16, y, art.welcome);
+          const QString text = QString::fromStdString(line);
+          if (twice)
+            DrawLineWithMark(p, y, base, text, art.welcome);
+          else
+            p.drawText(16, y + base, text);
           if (facts.online && (i == 1 || i == 5)) {
             p.setPen(Qt::black);
             p.drawLine(16, y + base + 2, 440, y + base + 2);

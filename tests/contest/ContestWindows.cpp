@@ -14,6 +14,7 @@
 #include "ContestFixture.h"
 #include "contest/RankingPages.h"
 #include "contest/ContestInfoChangeDialog.h"
+#include "contest/ContestPicture.h"
 #include "contest/ContestWindow.h"
 #include "foundation/controls/SmallControls.h"
 #include "foundation/platform/Messages.h"
@@ -38,6 +39,40 @@ std::string QueueLine(const ContestFixture& f, const std::string& code, const st
 class ContestWindows : public QObject {
   Q_OBJECT
  private slots:
+  // The guidance line that points to the operation guide keeps a gap for the
+  // guide's mark; in every font the mark sits in it, no letter under it.
+  void theGuideMarkSitsBetweenTheWordsOfItsLine() {
+    for (const QString& font : {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ Ｐゴシック"),
+                                QStringLiteral("Noto Sans CJK JP")}) {
+      ContestScene scene;
+      scene.mode = 0;
+      GuidanceFacts facts;
+      facts.participation = true;
+      facts.contestState = 1;
+      const auto lines = MakeGuidanceLines(facts);
+      scene.lines.assign(lines.begin(), lines.end());
+      const ContestArt art = MakeContestArt({}, {});
+      const QImage picture = DrawContestPicture(scene, {}, art, {true, font}, [](int) { return 0; });
+      // The mark's green body, and the purple letters of the marked lines.
+      auto green = [](QRgb c) { return qGreen(c) > 130 && qRed(c) < 90 && qBlue(c) < 120; };
+      auto letter = [](QRgb c) { return qRed(c) > qGreen(c) + 50 && qBlue(c) > qGreen(c) + 50; };
+      QRect mark;  // searched left of the judges' board
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < 450; ++x)
+          if (green(picture.pixel(x, y))) mark |= QRect(x, y, 1, 1);
+      QVERIFY2(!mark.isEmpty(), qPrintable(font));
+
+      int before = 0, after = 0;
+      for (int y = mark.top(); y <= mark.bottom(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+          if (!letter(picture.pixel(x, y))) continue;
+          QVERIFY2(x < mark.left() || x > mark.right(), qPrintable(font + QStringLiteral(" x=%1").arg(x)));
+          (x < mark.left() ? before : after)++;
+        }
+      QVERIFY2(before > 0 && after > 0, qPrintable(font));  // 「操作案内」 left of it, 「をご覧下さい。」 right
+    }
+  }
+
   void registrationDialogRefusals() {
     MessageTestHook boxes;
     ContestInfoChangeDialog dialog;
