@@ -165,7 +165,8 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   // The first display line that belongs to question n (from 1); -1 when none.
   int QuestionDisplayLine(int question) const;
   // The top (document coordinates) of question n's number in the gutter
-  // (n from 1); -1 when it has none.
+  // (n from 1) while it is in view; -1 when it has none or is out of view
+  // (a question out of view is not laid out to find it).
   int QuestionTop(int question) const;
   // The whole map by display line (every line laid out: for small texts,
   // the driver and checks): the question of each display line and its label.
