@@ -191,4 +191,46 @@ PELMORA_BENCH_PAIR("BM_OpenInTestPage/5/iterations:1", "BM_OpenPlainUnwrapped/5/
 PELMORA_BENCH_PAIR("BM_OpenInTestPage/6/iterations:1", "BM_OpenPlainUnwrapped/6/iterations:1", 8.0);
 PELMORA_BENCH_PAIR("BM_OpenInTestPage/7/iterations:1", "BM_OpenPlainUnwrapped/7/iterations:1", 3.0);
 
+// Opening as the editor's test page does it and showing the first lines:
+// the text, its colours, the gutter's question map and one paint, the rest
+// of the lines left to be laid out while the window idles. Beside a plain
+// text control taking and showing the same text (it lays out lazily too).
+void BM_OpenShownInTestPage(benchmark::State& state) {
+  const QString& text = OpenedText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    pm::TMyRichEdit edit;
+    edit.resize(800, 600);
+    edit.StrColor.Color2 = Qt::blue;
+    edit.StrColor.Color3 = Qt::red;
+    edit.StrColor.Color4 = Qt::darkGreen;
+    edit.TestVersion = 2;
+    edit.ShowStrColor = true;
+    edit.show();
+    edit.SetText(text);
+    edit.RecolorAll();
+    edit.SetNumbering(true);
+    QApplication::processEvents();
+  }
+}
+
+void BM_OpenShownPlain(benchmark::State& state) {
+  const QString& text = OpenedText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    QTextEdit edit;
+    edit.resize(800, 600);
+    edit.show();
+    edit.document()->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QApplication::processEvents();
+  }
+}
+
+// The one line of 5 MB, the 50,000 lines with a calculation mark and the
+// 200,000 questions.
+#define PELMORA_SHOWN_SHAPES(bm) BENCHMARK(bm)->Arg(2)->Arg(5)->Arg(7)->Iterations(1)->Unit(benchmark::kMillisecond)
+PELMORA_SHOWN_SHAPES(BM_OpenShownInTestPage);
+PELMORA_SHOWN_SHAPES(BM_OpenShownPlain);
+PELMORA_BENCH_PAIR("BM_OpenShownInTestPage/2/iterations:1", "BM_OpenShownPlain/2/iterations:1", 3.0);
+PELMORA_BENCH_PAIR("BM_OpenShownInTestPage/5/iterations:1", "BM_OpenShownPlain/5/iterations:1", 3.0);
+PELMORA_BENCH_PAIR("BM_OpenShownInTestPage/7/iterations:1", "BM_OpenShownPlain/7/iterations:1", 3.0);
+
 }  // namespace

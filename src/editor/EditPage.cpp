@@ -77,57 +77,47 @@ StatusFacts TEditPage::CaretFacts() {
   } else {
     f.changed = edit_->CanUndo();
   }
-  // Line and column of the caret in the text's lines (CR LF), from 1.
-  const QString text = edit_->Text();
+  // Line and column of the caret in the text's lines (CR LF), from 1: the
+  // text lines are the document's blocks, so no other line is read.
   const int caret = edit_->SelStart();
   const int lineStart = edit_->LineStartFrom(caret);
-  f.line = static_cast<int>(text.left(lineStart).count(QStringLiteral("\r\n"))) + 1;
+  f.line = edit_->TextLineOf(lineStart) + 1;
   // The column counts Shift-JIS bytes, as every position of the test's text does.
-  f.column = static_cast<int>(SjisByteLength(text.mid(lineStart, caret - lineStart).toStdString())) + 1;
-  const int displayLine = edit_->LineFromChar(caret);
-  if (edit_->QuestionOfLine.Count() > 0 && displayLine >= 0 && displayLine < edit_->QuestionOfLine.Count()) {
-    const int number = edit_->QuestionOfLine.Get(displayLine);
+  f.column = static_cast<int>(SjisByteLength(edit_->TextMid(lineStart, caret - lineStart).toStdString())) + 1;
+  if (edit_->HasQuestionMap()) {
+    const int number = edit_->QuestionAt(caret);
     CaretLineCounted = number > 0;
     CaretQuestionIndex = std::abs(number) - 1;
   }
-  f.counted = CaretLineCounted && edit_->QuestionOfLine.Count() > 0;
+  f.counted = CaretLineCounted && edit_->HasQuestionMap();
   f.question = CaretQuestionIndex + 1;
   if (f.counted && f.version == 0) {
-    // The role of the line: its label in the gutter, on its first display line.
-    const int first = edit_->LineFromChar(lineStart);
-    const QString label = first >= 0 && first < static_cast<int>(edit_->NumberingLabels.size())
-                              ? edit_->NumberingLabels[static_cast<std::size_t>(first)]
-                              : QString();
-    if (label.startsWith(QLatin1Char('(')))
-      f.role = 0;
-    else if (label == QStringLiteral("解答"))
-      f.role = 1;
-    else if (label == QStringLiteral("画像"))
-      f.role = 2;
-    else if (label == QStringLiteral("音声"))
-      f.role = 3;
-    else
-      f.role = 4;
+    // The role of the line: the place of its first question line in its question.
+    int role = 0;
+    f.role = edit_->QuestionAt(lineStart, &role) > 0 ? role : 4;
   }
   return f;
 }
 
 void TEditPage::DrawGutterQuestion(int question, const QColor& colour) {
-  if (question < 0 || question >= edit_->QuestionTops.Count() || edit_->NumberingBmp.isNull()) return;
+  if (question < 0 || question >= edit_->QuestionCount || edit_->NumberingBmp.isNull()) return;
+  const int top = edit_->QuestionTop(question + 1);
+  if (top < 0) return;
   QPainter p(&edit_->NumberingBmp);
   QFont bold = edit_->font();
   bold.setBold(true);
   p.setFont(bold);
   const QFontMetrics fm(bold);
   const QString label = QStringLiteral("(%1)").arg(question + 1);
-  const int y = edit_->QuestionTops.Get(question) - edit_->NumberingTop;
+  const int y = top - edit_->NumberingTop;
+  if (y + 64 < 0 || y > edit_->NumberingBmp.height()) return;
   p.fillRect(QRect(edit_->IndentLeft(), y, fm.horizontalAdvance(label) + 2, fm.height()), edit_->NumberingColor);
   p.setPen(colour);
   p.drawText(edit_->IndentLeft(), y + fm.ascent(), label);
 }
 
 void TEditPage::MarkGutterQuestion() {
-  if (!edit_->Numbering() || edit_->NumberingBmp.isNull() || edit_->QuestionTops.Count() == 0) return;
+  if (!edit_->Numbering() || edit_->NumberingBmp.isNull() || edit_->QuestionCount == 0) return;
   DrawGutterQuestion(MarkedGutterQuestion, edit_->palette().color(QPalette::WindowText));
   markedRed_ = CaretLineCounted;
   if (CaretLineCounted) {

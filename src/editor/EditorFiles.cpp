@@ -123,7 +123,9 @@ bool EditorWindow::LoadTestIntoEditor(const std::string& path) {
                 MsgButtons::Ok, Beep::Information);
     return false;
   }
-  const std::vector<std::string> lines = SplitTextLines(read.text);
+  // The property line: the text up to the first line end (CR LF, CR or LF).
+  const std::vector<std::string> lines =
+      SplitTextLines(std::string_view(read.text).substr(0, read.text.find_first_of("\r\n")));
   const std::string line1 = lines.empty() ? std::string() : lines.front();
   const bool teacher = host_.teacherEditMode();
   if (!teacher && CheckTestPropertiesQuiet(TestVersionOf(line1), PropertyTextOf(line1)) > 1) {
@@ -185,10 +187,9 @@ void EditorWindow::OpenTestIntoEditor(const std::string& path) {
   LoadTestIntoEditor(path);
   ApplyEditorFontAndColors();
   TMyRichEdit* e = MyRichEdit2();
+  // The gutter needs only the lines in view laid out: a long test is laid
+  // out while the window idles, painting and taking keys meanwhile.
   e->RecolorAll();
-  // The gutter needs every line laid out: a long test is laid out a part at
-  // a time, the window painting its first lines and the progress meanwhile.
-  e->LayOutInParts([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
   e->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() ||
                   Action(QStringLiteral("mmStatusBar"))->isChecked());
   e->SetSel(0);

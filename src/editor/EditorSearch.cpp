@@ -192,11 +192,7 @@ bool EditorWindow::JumpToQuestion(TEditPage* page, int question, int mode) {
   if (question >= -1) {
     int want = question + 1;
     if (question == -1) want = e->QuestionCount;
-    for (int line = 0; line < e->QuestionOfLine.Count() && want > 0; ++line)
-      if (e->QuestionOfLine.Get(line) == want) {
-        target = line;
-        break;
-      }
+    if (want > 0) target = e->QuestionDisplayLine(want);
   }
   if (target < 0) {
     PlayBeep(Beep::Information);

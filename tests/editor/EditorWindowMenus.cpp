@@ -13,6 +13,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include "editor/EditorWindow.h"
@@ -220,6 +223,57 @@ class EditorWindowMenusTest : public QObject {
     QVERIFY(!e.MyRichEdit2()->Numbering());
     e.RunCommand(QStringLiteral("mmStatusBar"));
     QVERIFY(e.MyRichEdit2()->Numbering());
+  }
+
+  // Long tests open with the lines in view laid out and the rest left to
+  // the idle window (a test of 200,000 questions took half a minute with
+  // every line laid out at once): opening lays out a bounded number of
+  // lines, whatever the count, and the status line, the gutter's labels,
+  // the colours and a jump to the last question work on the whole text.
+  void longTestsOpenWithOnlyTheLinesInViewLaidOut() {
+    struct Shape {
+      const char* line;
+      int lines;
+      int questions;
+    };
+    const Shape shapes[] = {
+        {"首都は[東京|とうきょう]。", 40000, 40000},
+        {"1+2=[{CAL}]", 40000, 40000},
+        {"{RND,1,9}たす2は[{CAL}]//メモ", 40000, 40000},
+    };
+    EditorWindow& e = Make();
+    e.RunCommand(QStringLiteral("mmNumbering"));
+    TMyRichEdit* edit = e.MyRichEdit2();
+    for (const Shape& shape : shapes) {
+      const QString what = QStringLiteral("%1 x %2").arg(QString::fromUtf8(shape.line)).arg(shape.lines);
+      std::string body;
+      for (int i = 0; i < shape.lines; ++i) body += std::string(shape.line) + "\r\n";
+      const std::string path = root_ + "/テスト/long.txt";
+      WriteTestFile(path, "200" + MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n" + body,
+                    std::string(20, '0'));
+      e.OpenTestIntoEditor(path);
+      QApplication::processEvents();
+      int laidOut = 0;
+      for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+        if (b.layout() && b.layout()->lineCount() > 0) ++laidOut;
+      QVERIFY2(laidOut < 1500, qPrintable(what + QStringLiteral(": %1 lines laid out").arg(laidOut)));
+      QCOMPARE(edit->Text().size(), QString::fromStdString(body).size());
+      QCOMPARE(edit->QuestionCount, shape.questions);
+      QVERIFY2(e.PageStatus(e.TestPage()).contains(QStringLiteral("1行 1列　問題（1）")),
+               qPrintable(what + e.PageStatus(e.TestPage())));
+      // The gutter labels the lines in view.
+      QVERIFY(edit->QuestionTop(1) >= 0);
+      QVERIFY(!e.TestPage()->Edit()->NumberingBmp.isNull());
+      // The colours of the last line, never laid out, follow its marks.
+      const int lastLine = static_cast<int>(QString::fromStdString(body).lastIndexOf(QStringLiteral("\r\n"), -3)) + 2;
+      const int bracket = static_cast<int>(QString::fromStdString(body).indexOf(QLatin1Char('['), lastLine));
+      QVERIFY(edit->IsBoldAt(bracket));
+      QVERIFY(!edit->IsBoldAt(bracket - 1));
+      // A jump to the last question lays out what it needs and shows it.
+      QVERIFY(e.JumpToQuestion(e.TestPage(), -1, 0));
+      QCOMPARE(edit->SelStart(), lastLine);
+      QVERIFY(edit->QuestionTop(shape.questions) >= 0);
+    }
   }
 
   void materialManagerChangesReloadTheTest() {

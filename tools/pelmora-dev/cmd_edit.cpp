@@ -478,8 +478,9 @@ int RunEdit(pmdev::Args& args) {
       } else if (what == "numbering") {
         edit->DrawNumbering();
         std::string labels;
-        for (std::size_t i = 0; i < edit->NumberingLabels.size(); ++i)
-          labels += (i ? "|" : "") + edit->NumberingLabels[i].toStdString();
+        const std::vector<QString> lineLabels = edit->DisplayLineLabels();
+        for (std::size_t i = 0; i < lineLabels.size(); ++i)
+          labels += (i ? "|" : "") + lineLabels[i].toStdString();
         // The gutter as the page shows it, then the text control's own
         // numbering switch.
         std::cout << "numbering=" << (editor.ActivePage()->GutterVisible() ? "shown" : "hidden")

@@ -151,13 +151,15 @@ std::string FormatAt(pm::TMyRichEdit* edit, int pos) {
 std::string Gutter(pm::TMyRichEdit* edit) {
   edit->DrawNumbering();
   std::string map, labels;
-  for (int i = 0; i < edit->QuestionOfLine.Count(); ++i) {
+  const std::vector<int> questions = edit->DisplayLineQuestions();
+  for (std::size_t i = 0; i < questions.size(); ++i) {
     if (i) map += ',';
-    map += std::to_string(edit->QuestionOfLine.Get(i));
+    map += std::to_string(questions[i]);
   }
-  for (std::size_t i = 0; i < edit->NumberingLabels.size(); ++i) {
+  const std::vector<QString> lineLabels = edit->DisplayLineLabels();
+  for (std::size_t i = 0; i < lineLabels.size(); ++i) {
     if (i) labels += '|';
-    labels += edit->NumberingLabels[i].toStdString();
+    labels += lineLabels[i].toStdString();
   }
   return "questions=" + std::to_string(edit->QuestionCount) +
          " counted=" + std::to_string(edit->CountedLineCount) + " map=" + map + " labels=" + labels;

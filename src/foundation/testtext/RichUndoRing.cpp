@@ -155,7 +155,7 @@ void TRichUndoRing::ClearAllSiori() {
 
 void TRichUndoRing::NotePreviousText() {
   previousText_ = host_.CurrentText();
-  previousLineCount_ = host_.LineCount();
+  previousLineCount_ = host_.LaidOutLineCount();
 }
 
 void TRichUndoRing::UpdateSioriAfterChange(int dragLine) {
@@ -170,7 +170,7 @@ void TRichUndoRing::UpdateSioriAfterChange(int dragLine) {
   const int L = host_.SelectionLength();
   const int d = dragLine;
   const int deltaLength = static_cast<int>(text.size() - previousText_.size());
-  const int deltaLines = host_.LineCount() - previousLineCount_;
+  const int deltaLines = host_.LaidOutLineCount() - previousLineCount_;
   const int length = static_cast<int>(text.size());
   bool moved = false;
   if (text.compare(previousText_, Qt::CaseInsensitive) != 0) {

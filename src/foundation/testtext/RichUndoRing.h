@@ -86,7 +86,9 @@ class UndoRingHost {
   virtual void SetVScrollPos(int pos) = 0;
   virtual int LineOfPosition(int pos) const = 0;
   virtual int LineStart(int line) const = 0;
-  virtual int LineCount() const = 0;
+  // The display lines, where a line the control has not laid out yet counts
+  // as one (a long text is laid out while the window idles).
+  virtual int LaidOutLineCount() const = 0;
   // A bookmark moved with the text: the gutter shows the bookmarks.
   virtual void SioriMoved() = 0;
 };

@@ -61,13 +61,22 @@ constexpr std::array<const char16_t*, 20> kFunctionMarkNames = {
 }  // namespace
 
 TMyRichEdit::TMyRichEdit(QWidget* parent) : QTextEdit(parent), ring_(*this) {
+  // The control's own document, held by the control itself, so that the
+  // window may let go of it for a while (see WithLayoutDeferred).
+  doc_ = document();
+  doc_->setParent(this);
+  standIn_ = new QTextDocument(this);
   setUndoRedoEnabled(false);
   setAcceptRichText(false);
-  document()->setDocumentMargin(0);
+  Doc()->setDocumentMargin(0);
   ApplyMargins();
   NumberingColor = palette().color(QPalette::Base);
-  connect(document(), &QTextDocument::contentsChanged, this, [this] {
+  connect(Doc(), &QTextDocument::contentsChanged, this, [this] {
     if (!muted_) emit OnChange();
+  });
+  connect(Doc(), &QTextDocument::contentsChange, this, [this](int from, int, int) {
+    ForgetLinesFrom(from);
+    ++changeCount_;
   });
   connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
     if (muted_) return;
@@ -93,7 +102,7 @@ TMyRichEdit::~TMyRichEdit() = default;
 // --- positions -----------------------------------------------------------------
 
 int TMyRichEdit::DocPos(int pos, bool roundUp) const {
-  const QTextDocument* doc = document();
+  const QTextDocument* doc = Doc();
   int lo = 0;
   int hi = doc->blockCount() - 1;
   while (lo < hi) {
@@ -112,7 +121,7 @@ int TMyRichEdit::DocPos(int pos, bool roundUp) const {
 }
 
 int TMyRichEdit::CtrlPos(int docPos) const {
-  return docPos + std::max(0, document()->findBlock(docPos).blockNumber());
+  return docPos + std::max(0, Doc()->findBlock(docPos).blockNumber());
 }
 
 namespace {
@@ -124,10 +133,10 @@ QString FromDocument(QString raw) {
 }
 }  // namespace
 
-QString TMyRichEdit::Text() const { return FromDocument(document()->toRawText()); }
+QString TMyRichEdit::Text() const { return FromDocument(Doc()->toRawText()); }
 
 QString TMyRichEdit::TextMid(int start, int length) const {
-  QTextCursor c(document());
+  QTextCursor c(Doc());
   c.setPosition(DocPos(std::max(start, 0)));
   c.setPosition(DocPos(std::max(start, 0) + std::max(length, 0), true), QTextCursor::KeepAnchor);
   return FromDocument(c.selectedText());
@@ -137,18 +146,20 @@ void TMyRichEdit::SetText(const QString& text) {
   Mute();
   {
     // The text and its colours are one change of the document, laid out
-    // once (a part at a time, painting between the parts) rather than again
-    // for the colours.
-    QTextCursor c(document());
-    c.beginEditBlock();
-    document()->setPlainText(ToDocument(Entering(text)));
-    ApplyMargins();
-    UnwrapLongLines();
-    widenFrom_ = widenTo_ = -1;
-    if (ShowStrColor) {
-      RecolorWholeText();
-    }
-    c.endEditBlock();
+    // once afterwards, a part at a time while the window idles (the lines in
+    // view first), rather than again for the colours.
+    WithLayoutDeferred([&] {
+      QTextCursor c(Doc());
+      c.beginEditBlock();
+      Doc()->setPlainText(ToDocument(Entering(text)));
+      ApplyMargins();
+      UnwrapLongLines();
+      widenFrom_ = widenTo_ = -1;
+      if (ShowStrColor) {
+        RecolorWholeText();
+      }
+      c.endEditBlock();
+    });
   }
   SetSel(0);
   verticalScrollBar()->setValue(0);
@@ -162,8 +173,8 @@ void TMyRichEdit::UnwrapLongLines() {
   constexpr int kLongestWrappedLine = 10000;
   QTextBlockFormat unbroken;
   unbroken.setNonBreakableLines(true);
-  QTextCursor c(document());
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+  QTextCursor c(Doc());
+  for (QTextBlock b = Doc()->begin(); b.isValid(); b = b.next()) {
     if (b.length() <= kLongestWrappedLine || b.blockFormat().nonBreakableLines()) continue;
     c.setPosition(b.position());
     c.mergeBlockFormat(unbroken);
@@ -171,7 +182,7 @@ void TMyRichEdit::UnwrapLongLines() {
 }
 
 int TMyRichEdit::TextLength() const {
-  return document()->characterCount() - 1 + document()->blockCount() - 1;
+  return Doc()->characterCount() - 1 + Doc()->blockCount() - 1;
 }
 
 int TMyRichEdit::SelStart() const { return CtrlPos(textCursor().selectionStart()); }
@@ -182,7 +193,7 @@ void TMyRichEdit::SetSel(int start, int length) {
   const int total = TextLength();
   start = std::clamp(start, 0, total);
   const int end = std::clamp(start + std::max(length, 0), start, total);
-  QTextCursor c(document());
+  QTextCursor c(Doc());
   c.setPosition(DocPos(start));
   c.setPosition(DocPos(end, true), QTextCursor::KeepAnchor);
   setTextCursor(c);
@@ -203,22 +214,26 @@ int TMyRichEdit::LineStartFrom(int pos) const {
   // Text lines are the document's blocks; a position between CR and LF
   // belongs to the next line's start.
   pos = std::clamp(pos, 0, TextLength());
-  QTextBlock block = document()->findBlock(DocPos(pos));
+  QTextBlock block = Doc()->findBlock(DocPos(pos));
   int start = CtrlPos(block.position());
   if (block.next().isValid() && pos > CtrlPos(block.position() + block.length() - 1))
     start = CtrlPos(block.next().position());
   return start;
 }
 
+int TMyRichEdit::TextLineOf(int pos) const {
+  return std::max(Doc()->findBlock(DocPos(std::clamp(pos, 0, TextLength()))).blockNumber(), 0);
+}
+
 // --- geometry --------------------------------------------------------------------
 
 QRect TMyRichEdit::ApplyMargins() {
-  QTextFrameFormat format = document()->rootFrame()->frameFormat();
+  QTextFrameFormat format = Doc()->rootFrame()->frameFormat();
   format.setLeftMargin(indentLeft_);
   format.setRightMargin(indentLeft_);
   format.setTopMargin(indentTop_);
   format.setBottomMargin(0);
-  document()->rootFrame()->setFrameFormat(format);
+  Doc()->rootFrame()->setFrameFormat(format);
   return GetFormatRect();
 }
 
@@ -237,75 +252,126 @@ void TMyRichEdit::SetIndentTop(int pixels) {
   ApplyMargins();
 }
 
-void TMyRichEdit::LayOutInParts(const std::function<void()>& between) {
-  // A part's layout takes a moment whatever the length of the text; only a
-  // single line longer than a part is laid out at once.
-  constexpr int kPart = 100000;  // characters
-  QAbstractTextDocumentLayout* layout = document()->documentLayout();
-  const int total = document()->characterCount();
-  for (int pos = kPart; pos < total; pos += kPart) {
-    const QTextBlock block = document()->findBlock(pos);
-    (void)layout->blockBoundingRect(block);
-    between();
-    pos = std::max(pos, block.position() + block.length() - kPart);
+void TMyRichEdit::WithLayoutDeferred(const std::function<void()>& change) {
+  if (deferring_) {
+    change();
+    return;
   }
+  // The window lets go of the document and the document is given no page
+  // size, so that nothing of it is laid out during the change; taken back,
+  // it is laid out anew from the top, a part at a time while the window
+  // idles (what is painted first).
+  deferring_ = true;
+  const QSizeF page = doc_->pageSize();
+  setDocument(standIn_);
+  doc_->setPageSize(QSizeF(0, 0));
+  change();
+  setDocument(doc_);
+  doc_->setPageSize(page);
+  setUndoRedoEnabled(false);
+  deferring_ = false;
 }
 
-void TMyRichEdit::EnsureLayout() const {
-  // The size of the whole document makes the layout finish every block.
-  (void)document()->documentLayout()->documentSize();
+namespace {
+int DisplayLinesOf(const QTextBlock& b) { return std::max(b.layout() ? b.layout()->lineCount() : 0, 1); }
+}  // namespace
+
+void TMyRichEdit::ForgetLinesFrom(int docPos) {
+  if (blockFirstLines_.empty()) return;
+  const int block = std::max(Doc()->findBlock(docPos).blockNumber(), 0);
+  if (static_cast<std::size_t>(block) < blockFirstLines_.size()) blockFirstLines_.resize(static_cast<std::size_t>(block));
 }
 
-std::vector<int> TMyRichEdit::BlockFirstLines() const {
-  EnsureLayout();
-  std::vector<int> firsts;
-  firsts.reserve(static_cast<std::size_t>(document()->blockCount()) + 1);
+int TMyRichEdit::FirstLineOfBlock(const QTextBlock& block) const {
+  // The lines of every block are known for a prefix of the blocks; a change
+  // of width, font or margin lays every line out anew.
+  const qreal width = Doc()->pageSize().width() - indentLeft_;
+  if (width != linesWidth_ || Doc()->defaultFont() != linesFont_) {
+    blockFirstLines_.clear();
+    linesWidth_ = width;
+    linesFont_ = Doc()->defaultFont();
+  }
+  const int n = block.blockNumber();
+  if (n < 0) return 0;
+  if (static_cast<std::size_t>(n) < blockFirstLines_.size()) return blockFirstLines_[static_cast<std::size_t>(n)];
+  // The document lays its blocks out in order: up to this one.
+  (void)Doc()->documentLayout()->blockBoundingRect(block);
+  QTextBlock b = Doc()->begin();
   int line = 0;
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-    firsts.push_back(line);
-    line += std::max(b.layout() ? b.layout()->lineCount() : 0, 1);
+  if (!blockFirstLines_.empty()) {
+    b = Doc()->findBlockByNumber(static_cast<int>(blockFirstLines_.size()) - 1);
+    line = blockFirstLines_.back() + DisplayLinesOf(b);
+    b = b.next();
   }
-  firsts.push_back(line);
-  return firsts;
+  for (; b.isValid() && blockFirstLines_.size() <= static_cast<std::size_t>(n); b = b.next()) {
+    blockFirstLines_.push_back(line);
+    line += DisplayLinesOf(b);
+  }
+  return blockFirstLines_[static_cast<std::size_t>(n)];
 }
 
-std::vector<std::pair<int, int>> TMyRichEdit::DisplayLineGeometry() const {
-  EnsureLayout();
-  std::vector<std::pair<int, int>> lines;
-  const int fallback = fontMetrics().height();
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-    const QTextLayout* layout = b.layout();
-    const int top = layout ? static_cast<int>(layout->position().y()) : 0;
-    const int count = layout ? layout->lineCount() : 0;
-    if (count == 0) {
-      lines.emplace_back(top, fallback);
-      continue;
-    }
-    for (int i = 0; i < count; ++i) {
-      const QTextLine l = layout->lineAt(i);
-      lines.emplace_back(top + static_cast<int>(l.y()), static_cast<int>(std::ceil(l.height())));
+QTextBlock TMyRichEdit::BlockOfLine(int line, int* inBlock) const {
+  if (line < 0) return {};
+  QTextBlock b = Doc()->begin();
+  (void)FirstLineOfBlock(b);  // checks the width and font the lines were counted at
+  if (!blockFirstLines_.empty() && line >= blockFirstLines_.front()) {
+    const auto it = std::upper_bound(blockFirstLines_.begin(), blockFirstLines_.end(), line) - 1;
+    b = Doc()->findBlockByNumber(static_cast<int>(it - blockFirstLines_.begin()));
+  }
+  for (; b.isValid(); b = b.next()) {
+    const int first = FirstLineOfBlock(b);
+    if (line < first + DisplayLinesOf(b)) {
+      *inBlock = line - first;
+      return b;
     }
   }
-  return lines;
+  return {};
 }
 
 int TMyRichEdit::DisplayLineOfDoc(int docPos) const {
-  const std::vector<int> firsts = BlockFirstLines();
-  const QTextBlock block = document()->findBlock(docPos);
-  if (!block.isValid()) return firsts.back() - 1;
+  QTextBlock block = Doc()->findBlock(docPos);
+  if (!block.isValid()) {
+    block = Doc()->lastBlock();
+    return FirstLineOfBlock(block) + DisplayLinesOf(block) - 1;
+  }
+  const int first = FirstLineOfBlock(block);
   const QTextLine l = block.layout()->lineForTextPosition(docPos - block.position());
-  return firsts[block.blockNumber()] + std::max(l.isValid() ? l.lineNumber() : 0, 0);
+  return first + std::max(l.isValid() ? l.lineNumber() : 0, 0);
 }
 
-int TMyRichEdit::LineCount() const { return BlockFirstLines().back(); }
+std::pair<int, int> TMyRichEdit::LineGeometry(int line) const {
+  int inBlock = 0;
+  const QTextBlock b = BlockOfLine(line, &inBlock);
+  if (!b.isValid()) return {-1, 0};
+  const QTextLayout* layout = b.layout();
+  const int top = static_cast<int>(layout->position().y());
+  if (layout->lineCount() == 0) return {top, fontMetrics().height()};
+  const QTextLine l = layout->lineAt(inBlock);
+  return {top + static_cast<int>(l.y()), static_cast<int>(std::ceil(l.height()))};
+}
+
+int TMyRichEdit::LineCount() const {
+  const QTextBlock last = Doc()->lastBlock();
+  return FirstLineOfBlock(last) + DisplayLinesOf(last);
+}
+
+int TMyRichEdit::LaidOutLineCount() const {
+  // The blocks the document has laid out (in order from the top), then one
+  // line for each of the rest.
+  (void)FirstLineOfBlock(Doc()->begin());
+  QTextBlock b = Doc()->findBlockByNumber(static_cast<int>(blockFirstLines_.size()) - 1);
+  int line = blockFirstLines_.back() + DisplayLinesOf(b);
+  for (b = b.next(); b.isValid() && b.layout() && b.layout()->lineCount() > 0; b = b.next()) {
+    blockFirstLines_.push_back(line);
+    line += DisplayLinesOf(b);
+  }
+  return line + Doc()->blockCount() - static_cast<int>(blockFirstLines_.size());
+}
 
 int TMyRichEdit::LineIndex(int line) const {
-  if (line < 0) return -1;
-  const std::vector<int> firsts = BlockFirstLines();
-  if (line >= firsts.back()) return -1;
-  const auto it = std::upper_bound(firsts.begin(), firsts.end() - 1, line) - 1;
-  const QTextBlock block = document()->findBlockByNumber(static_cast<int>(it - firsts.begin()));
-  const int inBlock = line - *it;
+  int inBlock = 0;
+  const QTextBlock block = BlockOfLine(line, &inBlock);
+  if (!block.isValid()) return -1;
   const QTextLayout* layout = block.layout();
   const int start = layout && inBlock < layout->lineCount() ? layout->lineAt(inBlock).textStart() : 0;
   return CtrlPos(block.position() + start);
@@ -327,24 +393,35 @@ int TMyRichEdit::CharFromPos(int x, int y) const {
 }
 
 QPoint TMyRichEdit::PosFromChar(int pos) const {
-  QTextCursor c(document());
+  QTextCursor c(Doc());
   c.setPosition(DocPos(std::clamp(pos, 0, TextLength())));
   return cursorRect(c).topLeft();
 }
 
 int TMyRichEdit::FirstVisibleLine() const {
+  // The first display line whose bottom is below the top of the view.
   const int scroll = verticalScrollBar()->value();
-  const auto lines = DisplayLineGeometry();
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].first + lines[i].second > scroll) return static_cast<int>(i);
-  return std::max(0, static_cast<int>(lines.size()) - 1);
+  QTextBlock b = Doc()->findBlock(cursorForPosition(QPoint(0, 0)).position());
+  if (b.isValid() && b.previous().isValid()) b = b.previous();
+  for (; b.isValid(); b = b.next()) {
+    const int first = FirstLineOfBlock(b);
+    const QTextLayout* layout = b.layout();
+    const qreal top = layout->position().y();
+    const int count = layout->lineCount();
+    if (count == 0 && top + fontMetrics().height() > scroll) return first;
+    for (int i = 0; i < count; ++i) {
+      const QTextLine l = layout->lineAt(i);
+      if (top + static_cast<int>(l.y()) + static_cast<int>(std::ceil(l.height())) > scroll) return first + i;
+    }
+  }
+  return std::max(0, LineCount() - 1);
 }
 
 void TMyRichEdit::ScrollToLine(int line) {
-  const auto lines = DisplayLineGeometry();
-  if (lines.empty()) return;
-  line = std::clamp(line, 0, static_cast<int>(lines.size()) - 1);
-  SetVScrollPos(lines[static_cast<std::size_t>(line)].first - indentTop_);
+  std::pair<int, int> g = LineGeometry(std::max(line, 0));
+  if (g.first < 0) g = LineGeometry(LineCount() - 1);
+  if (g.first < 0) return;
+  SetVScrollPos(g.first - indentTop_);
 }
 
 int TMyRichEdit::GetVScrollPos() const { return verticalScrollBar()->value(); }
@@ -359,7 +436,7 @@ int TMyRichEdit::CaretLineStart(bool atCr) const {
 
 int TMyRichEdit::LineEndFrom(int pos, bool atCr) const {
   pos = std::clamp(pos, 0, TextLength());
-  QTextBlock block = document()->findBlock(DocPos(pos));
+  QTextBlock block = Doc()->findBlock(DocPos(pos));
   int cr = CtrlPos(block.position() + block.length() - 1);
   if (pos > cr && block.next().isValid()) {
     // Between CR and LF: the next line's end.
@@ -534,7 +611,7 @@ void TMyRichEdit::ApplyMarkupColors(int start, const QString& part, const Markup
       i = j;
     }
   };
-  for (QTextBlock b = document()->findBlock(docStart); b.isValid() && b.position() < docEnd; b = b.next()) {
+  for (QTextBlock b = Doc()->findBlock(docStart); b.isValid() && b.position() < docEnd; b = b.next()) {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment f = it.fragment();
       const int from = std::max(f.position(), docStart);
@@ -549,14 +626,23 @@ void TMyRichEdit::ApplyMarkupColors(int start, const QString& part, const Markup
     }
   }
   if (changes.empty()) return;
-  QTextCursor c(document());
-  c.beginEditBlock();
-  for (const Change& change : changes) {
-    c.setPosition(change.from);
-    c.setPosition(change.to, QTextCursor::KeepAnchor);
-    c.setCharFormat(formats[change.ink]);
-  }
-  c.endEditBlock();
+  auto apply = [&] {
+    QTextCursor c(Doc());
+    c.beginEditBlock();
+    for (const Change& change : changes) {
+      c.setPosition(change.from);
+      c.setPosition(change.to, QTextCursor::KeepAnchor);
+      c.setCharFormat(formats[change.ink]);
+    }
+    c.endEditBlock();
+  };
+  // Formats over many lines: the lines are laid out anew while the window
+  // idles rather than every changed line at once.
+  constexpr std::size_t kManyChanges = 2000;
+  if (changes.size() > kManyChanges)
+    WithLayoutDeferred(apply);
+  else
+    apply();
 }
 
 void TMyRichEdit::RecolorAll() {
@@ -656,13 +742,13 @@ void TMyRichEdit::RecolorAfterDrag() {
 }
 
 bool TMyRichEdit::IsBoldAt(int pos) const {
-  QTextCursor c(document());
+  QTextCursor c(Doc());
   c.setPosition(DocPos(pos) + 1);  // the format of the character before the cursor
   return c.charFormat().fontWeight() >= QFont::Bold;
 }
 
 QColor TMyRichEdit::ColorAt(int pos) const {
-  QTextCursor c(document());
+  QTextCursor c(Doc());
   c.setPosition(DocPos(pos) + 1);
   const QTextCharFormat format = c.charFormat();
   return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
@@ -670,9 +756,9 @@ QColor TMyRichEdit::ColorAt(int pos) const {
 }
 
 void TMyRichEdit::ResetTypingFormat() {
-  if (textCursor().hasSelection() || document()->isEmpty()) return;
+  if (textCursor().hasSelection() || Doc()->isEmpty()) return;
   const int at = textCursor().position();
-  const QChar before = document()->characterAt(at > 0 ? at - 1 : 0);
+  const QChar before = Doc()->characterAt(at > 0 ? at - 1 : 0);
   if (before == QLatin1Char(']') || before == QLatin1Char('}')) setCurrentCharFormat(QTextCharFormat());
 }
 
@@ -886,7 +972,7 @@ long long TMyRichEdit::ReplaceAllLoose(const QString& find, const QString& repla
   const QString inDocument = ToDocument(r);
   long long count = 0;
   int shift = 0;  // the change of length before the selection start
-  QTextCursor c(document());
+  QTextCursor c(Doc());
   c.beginEditBlock();
   while (p >= 0) {
     c.setPosition(DocPos(p));
@@ -918,7 +1004,7 @@ long long TMyRichEdit::ReplaceAllLoose(const QString& find, const QString& repla
 
 TRichUndoMemory TMyRichEdit::CaptureSnapshot() const {
   TRichUndoMemory m;
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+  for (QTextBlock b = Doc()->begin(); b.isValid(); b = b.next()) {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment f = it.fragment();
       const QTextCharFormat format = f.charFormat();
@@ -939,20 +1025,22 @@ TRichUndoMemory TMyRichEdit::CaptureSnapshot() const {
 
 void TMyRichEdit::ShowSnapshot(const TRichUndoMemory& m) {
   Mute();
-  QTextCursor c(document());
-  c.beginEditBlock();
-  document()->setPlainText(ToDocument(m.text));
-  ApplyMargins();
-  UnwrapLongLines();
-  for (const TFormatRun& run : m.formats) {
-    QTextCharFormat format;
-    if (run.bold) format.setFontWeight(QFont::Bold);
-    if (run.rgb != 0 || !run.bold) format.setForeground(QColor::fromRgb(run.rgb));
-    c.setPosition(DocPos(run.start));
-    c.setPosition(DocPos(run.start + run.length, true), QTextCursor::KeepAnchor);
-    c.mergeCharFormat(format);
-  }
-  c.endEditBlock();
+  WithLayoutDeferred([&] {
+    QTextCursor c(Doc());
+    c.beginEditBlock();
+    Doc()->setPlainText(ToDocument(m.text));
+    ApplyMargins();
+    UnwrapLongLines();
+    for (const TFormatRun& run : m.formats) {
+      QTextCharFormat format;
+      if (run.bold) format.setFontWeight(QFont::Bold);
+      if (run.rgb != 0 || !run.bold) format.setForeground(QColor::fromRgb(run.rgb));
+      c.setPosition(DocPos(run.start));
+      c.setPosition(DocPos(run.start + run.length, true), QTextCursor::KeepAnchor);
+      c.mergeCharFormat(format);
+    }
+    c.endEditBlock();
+  });
   ShowStrColor = m.showStrColor;
   SetSel(m.selStart, m.selLength);
   ScrollToLine(m.firstVisibleLine);
@@ -996,7 +1084,7 @@ void TMyRichEdit::DrawLineEndMarks(QPainter& p) {
   const int selTo = textCursor().selectionEnd();
   auto mark = [&](int docPos, bool cr) {
     if (docPos >= selFrom && docPos < selTo) return;
-    QTextCursor c(document());
+    QTextCursor c(Doc());
     c.setPosition(docPos);
     const QRect r = cursorRect(c);
     const QPointF at(r.x() + 1, r.y() + std::max(0.0, (r.height() - side) / 2) + 1);
@@ -1007,9 +1095,9 @@ void TMyRichEdit::DrawLineEndMarks(QPainter& p) {
   };
   const int top = verticalScrollBar()->value();
   const int bottom = top + viewport()->height();
-  QTextBlock b = document()->findBlock(cursorForPosition(QPoint(0, 0)).position());
+  QTextBlock b = Doc()->findBlock(cursorForPosition(QPoint(0, 0)).position());
   for (; b.isValid(); b = b.next()) {
-    const QRectF box = document()->documentLayout()->blockBoundingRect(b);
+    const QRectF box = Doc()->documentLayout()->blockBoundingRect(b);
     if (box.top() > bottom) break;
     const QString text = b.text();
     for (int i = 0; i < text.size(); ++i)
@@ -1056,38 +1144,122 @@ void TMyRichEdit::ClearNumberingBmp() {
 
 void TMyRichEdit::DrawNumbering(int) {
   viewport()->update();
-  QuestionOfLine.Clear();
-  QuestionTops.Clear();
+  // The map of a text that has not changed since is drawn again as it is.
+  if (numberedChange_ == changeCount_ && numberedVersion_ == TestVersion) {
+    PaintNumberingStrip();
+    return;
+  }
+  numberedChange_ = changeCount_;
+  numberedVersion_ = TestVersion;
+  spans_.clear();
+  questionSpans_.clear();
   QuestionCount = 0;
   CountedLineCount = 0;
-  NumberingLabels.clear();
-  numberingGeometry_.clear();
-  const QString text = Text();
-  QuestionMap map;
-  if (!text.isEmpty()) {
-    const std::vector<int> firsts = BlockFirstLines();
-    auto displayLineOf = [&](int pos) {
-      const int d = DocPos(pos);
-      const QTextBlock block = document()->findBlock(d);
-      const QTextLine l = block.layout()->lineForTextPosition(d - block.position());
-      return firsts[block.blockNumber()] + std::max(l.isValid() ? l.lineNumber() : 0, 0);
-    };
-    map = BuildQuestionMap(text, TestVersion, displayLineOf, firsts.back());
-    numberingGeometry_ = DisplayLineGeometry();
-    for (int q : map.questionOfLine) QuestionOfLine.Add(q);
-    NumberingLabels = map.labels;
-    QuestionCount = map.questionCount;
-    CountedLineCount = map.countedLineCount;
+  numberingCycle_ = TestVersion == 0 ? 5 : 1;
+  // The text in its lines (CR LF, lone LF) straight from the document's
+  // characters, every one a single unit.
+  const QString raw = Doc()->toRawText();
+  std::u32string wide;
+  wide.reserve(static_cast<std::size_t>(raw.size() + Doc()->blockCount()));
+  for (const QChar ch : raw) {
+    if (ch == kParagraph) {
+      wide += U'\r';
+      wide += U'\n';
+    } else {
+      wide += ch == kLoneLf ? U'\n' : static_cast<char32_t>(ch.unicode());
+    }
   }
+  if (!wide.empty()) {
+    for (const QuestionLineSpan& span : QuestionLineSpans(wide)) {
+      SpanEntry e;
+      e.end = span.end;
+      if (span.counted) {
+        e.role = static_cast<signed char>(CountedLineCount % numberingCycle_);
+        if (e.role == 0) {
+          ++QuestionCount;
+          questionSpans_.push_back(static_cast<int>(spans_.size()));
+        }
+        ++CountedLineCount;
+      }
+      e.entry = span.counted || QuestionCount == 0 ? QuestionCount : -QuestionCount;
+      spans_.push_back(e);
+    }
+  }
+  PaintNumberingStrip();
+}
+
+QString TMyRichEdit::LabelOf(std::size_t span) const {
+  static const QString kRoles[] = {QString(), QStringLiteral("解答"), QStringLiteral("画像"),
+                                   QStringLiteral("音声"), QString()};
+  const SpanEntry& e = spans_[span];
+  if (e.role < 0) return {};
+  return e.role == 0 ? QStringLiteral("(%1)").arg(e.entry) : kRoles[e.role];
+}
+
+void TMyRichEdit::SpanLines(std::size_t i, int& next, int& first, int& last) const {
+  // A lone LF ends a question line but not a display line: such a line
+  // shares the display line where the one before it ended.
+  last = DisplayLineOfDoc(DocPos(spans_[i].end));
+  next = i == 0 ? 0 : DisplayLineOfDoc(DocPos(spans_[i - 1].end)) + 1;
+  first = last < next ? next - 1 : next;
+}
+
+std::size_t TMyRichEdit::SpanAt(int pos) const {
+  const auto it = std::lower_bound(spans_.begin(), spans_.end(), pos,
+                                   [](const SpanEntry& e, int p) { return e.end < p; });
+  return std::min(static_cast<std::size_t>(it - spans_.begin()), spans_.size() - 1);
+}
+
+int TMyRichEdit::QuestionAt(int pos, int* role) const {
+  if (role) *role = 0;
+  if (spans_.empty()) return 0;
+  const SpanEntry& e = spans_[SpanAt(pos)];
+  if (role && e.role > 0) *role = e.role;
+  return e.entry;
+}
+
+int TMyRichEdit::QuestionDisplayLine(int question) const {
+  if (question < 1 || question > static_cast<int>(questionSpans_.size())) return -1;
+  for (std::size_t i = static_cast<std::size_t>(questionSpans_[static_cast<std::size_t>(question - 1)]);
+       i < spans_.size() && std::abs(spans_[i].entry) == question; ++i) {
+    if (spans_[i].entry != question) continue;
+    int next = 0, first = 0, last = 0;
+    SpanLines(i, next, first, last);
+    if (next <= last) return next;
+  }
+  return -1;
+}
+
+int TMyRichEdit::QuestionTop(int question) const {
+  if (question < 1 || question > static_cast<int>(questionSpans_.size())) return -1;
+  // A question out of view is not laid out to find it.
+  const std::size_t span = static_cast<std::size_t>(questionSpans_[static_cast<std::size_t>(question - 1)]);
+  const int viewFirst = CtrlPos(cursorForPosition(QPoint(0, 0)).position());
+  const int viewLast = CtrlPos(cursorForPosition(QPoint(viewport()->width(), viewport()->height())).position());
+  if (spans_[span].end < viewFirst || (span > 0 && spans_[span - 1].end > viewLast)) return -1;
+  int next = 0, first = 0, last = 0;
+  SpanLines(span, next, first, last);
+  const auto [top, h] = LineGeometry(first);
+  if (top < 0) return -1;
   QFont bold = font();
   bold.setBold(true);
-  const QFontMetrics fm(bold);
-  for (int line : map.questionLines)
-    if (static_cast<std::size_t>(line) < numberingGeometry_.size()) {
-      const auto [top, h] = numberingGeometry_[static_cast<std::size_t>(line)];
-      QuestionTops.Add(top + (h - fm.height()) / 2);
-    }
-  PaintNumberingStrip();
+  return top + (h - QFontMetrics(bold).height()) / 2;
+}
+
+namespace {
+QuestionMap WholeQuestionMap(const QString& text, int version, const std::function<int(int)>& displayLineOf,
+                             int lineCount) {
+  return BuildQuestionMap(text, version, displayLineOf, lineCount);
+}
+}  // namespace
+
+std::vector<int> TMyRichEdit::DisplayLineQuestions() const {
+  return WholeQuestionMap(Text(), TestVersion, [this](int pos) { return LineFromChar(pos); }, LineCount())
+      .questionOfLine;
+}
+
+std::vector<QString> TMyRichEdit::DisplayLineLabels() const {
+  return WholeQuestionMap(Text(), TestVersion, [this](int pos) { return LineFromChar(pos); }, LineCount()).labels;
 }
 
 bool TMyRichEdit::NumberingStripCurrent() const {
@@ -1097,8 +1269,9 @@ bool TMyRichEdit::NumberingStripCurrent() const {
 }
 
 void TMyRichEdit::PaintNumberingStrip() {
-  // Only the strip beside the view is drawn: a picture as high as a long
-  // test's text would take gigabytes.
+  // Only the strip beside the view is drawn, from the lines in view: a
+  // picture as high as a long test's text would take gigabytes, and its
+  // lines need not be laid out.
   NumberingTop = GetVScrollPos();
   const int height = std::max(1, viewport()->height());
   NumberingBmp = QImage(std::max(1, NumberingWidth()), height, QImage::Format_RGB32);
@@ -1109,18 +1282,29 @@ void TMyRichEdit::PaintNumberingStrip() {
   p.setFont(bold);
   p.setPen(palette().color(QPalette::Text));
   const QFontMetrics fm(bold);
-  const auto& geometry = numberingGeometry_;
-  // The first display line whose bottom is below the strip's top.
-  const auto first = std::partition_point(geometry.begin(), geometry.end(), [this](const std::pair<int, int>& g) {
-    return g.first + g.second <= NumberingTop;
-  });
-  for (std::size_t line = static_cast<std::size_t>(first - geometry.begin());
-       line < NumberingLabels.size() && line < geometry.size() && geometry[line].first < NumberingTop + height;
-       ++line)
-    if (!NumberingLabels[line].isEmpty()) {
-      const auto [top, h] = geometry[line];
-      p.drawText(indentLeft_, top + (h - fm.height()) / 2 - NumberingTop + fm.ascent(), NumberingLabels[line]);
+  const int bottom = NumberingTop + height;
+  const int firstVisible = FirstVisibleLine();
+  const int firstPos = std::max(LineIndex(firstVisible), 0);
+  if (!spans_.empty() && Doc()->characterCount() > 1) {
+    // A later question line that shares a display line takes its label.
+    std::vector<std::pair<int, QString>> labels;  // display line, label
+    for (std::size_t i = SpanAt(firstPos); i < spans_.size(); ++i) {
+      int next = 0, first = 0, last = 0;
+      SpanLines(i, next, first, last);
+      if (first < firstVisible) continue;
+      if (LineGeometry(first).first >= bottom) break;
+      if (spans_[i].role < 0) continue;
+      if (!labels.empty() && labels.back().first == first)
+        labels.back().second = LabelOf(i);
+      else
+        labels.emplace_back(first, LabelOf(i));
     }
+    for (const auto& [line, label] : labels) {
+      if (label.isEmpty()) continue;
+      const auto [top, h] = LineGeometry(line);
+      p.drawText(indentLeft_, top + (h - fm.height()) / 2 - NumberingTop + fm.ascent(), label);
+    }
+  }
   // Bookmark numbers in teal beside their lines.
   QFont small = font();
   const qreal points = small.pointSizeF() > 0 ? small.pointSizeF() : 12;
@@ -1128,13 +1312,13 @@ void TMyRichEdit::PaintNumberingStrip() {
   p.setFont(small);
   p.setPen(QColor(0, 128, 128));
   const QFontMetrics sm(small);
+  const int lastPos = CtrlPos(cursorForPosition(QPoint(viewport()->width(), viewport()->height())).position());
   const auto& siori = ring_.Siori();
   for (std::size_t n = 0; n < siori.size(); ++n) {
-    if (!siori[n].IsSet()) continue;
-    const int line = LineFromChar(siori[n].position);
-    if (line < 0 || static_cast<std::size_t>(line) >= geometry.size()) continue;
-    p.drawText(1, geometry[static_cast<std::size_t>(line)].first + 1 - NumberingTop + sm.ascent(),
-               QString::number(n));
+    if (!siori[n].IsSet() || siori[n].position < firstPos || siori[n].position > lastPos + 2) continue;
+    const auto [top, h] = LineGeometry(LineFromChar(siori[n].position));
+    if (top < 0) continue;
+    p.drawText(1, top + 1 - NumberingTop + sm.ascent(), QString::number(n));
   }
 }
 

@@ -91,7 +91,8 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   void ScrollToLine(int line);
   int GetVScrollPos() const;
   void SetVScrollPos(int pos) override;
-  int LineCount() const override;
+  // Every line laid out to count them.
+  int LineCount() const;
   int LineIndex(int line) const;  // start of a display line; -1 past the end
   int LineFromChar(int pos) const;
   int CaretLineIndex() const { return LineIndex(CaretLine()); }
@@ -106,13 +107,12 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   int LineEndFrom(int pos, bool atCr) const;
   // The start of the text line (after the last CR LF) that holds a position.
   int LineStartFrom(int pos) const;
+  // The text line (from 0: the CR LF before it) that holds a position.
+  int TextLineOf(int pos) const;
   void SaveCaretState();
   void RestoreCaretState(bool withLength);
   void SaveView();
   void RestoreView(bool withLength);
-  // Lays the text out a part at a time, calling between after each part
-  // (a long text's opening lets the window paint meanwhile).
-  void LayOutInParts(const std::function<void()>& between);
   // Number of whole text lines that fit in the formatting rectangle.
   int VisibleLineCount() const;
   // The visible range from a visible "{*" (remembered, and given once more
@@ -141,6 +141,9 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
                             int length);
 
   // --- question-number gutter --------------------------------------------------
+  // The question map is kept by text position (the lines of the text), so
+  // that it needs no layout: only the lines in view are laid out to place
+  // their labels, and a long test opens without laying out every line.
   bool Numbering() const { return numbering_; }
   void SetNumbering(bool on);
   QColor NumberingColor;
@@ -149,12 +152,26 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   QImage NumberingBmp;
   int NumberingTop = 0;
   int GutterLineHeight = 0;
-  TDataList QuestionOfLine;
-  TDataList QuestionTops;
   int QuestionCount = 0;
   int CountedLineCount = 0;
-  // The label beside each display line of the last drawing.
-  std::vector<QString> NumberingLabels;
+  // Of the last DrawNumbering: the question of the line that holds a text
+  // position (+n on a counted line of question n, -n on another line after
+  // question n, 0 before the first question); role receives the counted
+  // line's place in its question (0 the question, 1 解答, 2 画像, 3 音声,
+  // 4 the fifth line; always 0 in a one-line-a-question test).
+  int QuestionAt(int pos, int* role = nullptr) const;
+  // Whether the last DrawNumbering found any line (the text was not empty).
+  bool HasQuestionMap() const { return !spans_.empty(); }
+  // The first display line that belongs to question n (from 1); -1 when none.
+  int QuestionDisplayLine(int question) const;
+  // The top (document coordinates) of question n's number in the gutter
+  // (n from 1) while it is in view; -1 when it has none or is out of view
+  // (a question out of view is not laid out to find it).
+  int QuestionTop(int question) const;
+  // The whole map by display line (every line laid out: for small texts,
+  // the driver and checks): the question of each display line and its label.
+  std::vector<int> DisplayLineQuestions() const;
+  std::vector<QString> DisplayLineLabels() const;
   void PrepareNumbering();
   int NumberingWidth() const;
   void DrawNumbering(int unused = 0);
@@ -219,15 +236,26 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   int LineOfPosition(int pos) const override { return LineFromChar(pos); }
   int LineStart(int line) const override { return LineIndex(line); }
   void SioriMoved() override { DrawNumbering(); }
+  int LaidOutLineCount() const override;
 
   int DocPos(int pos, bool roundUp = false) const;
   int CtrlPos(int docPos) const;
-  void EnsureLayout() const;
-  // The first display line of every block, and the total after the last.
-  std::vector<int> BlockFirstLines() const;
+  // Display lines are counted from the top with the layout of the lines
+  // above only (the document lays out the rest while the window idles):
+  // the first display line of each block is kept for a prefix of the
+  // blocks, forgotten from a block that changes.
+  int FirstLineOfBlock(const QTextBlock& block) const;
+  // The block holding display line line (and the line's index in it); an
+  // invalid block past the last line.
+  QTextBlock BlockOfLine(int line, int* inBlock) const;
+  void ForgetLinesFrom(int docPos);
   int DisplayLineOfDoc(int docPos) const;
-  // Top (document coordinates) and height of every display line.
-  std::vector<std::pair<int, int>> DisplayLineGeometry() const;
+  // Top (document coordinates) and height of a display line; {-1, 0} past the last.
+  std::pair<int, int> LineGeometry(int line) const;
+  // Runs change with the layout set aside: the document is laid out anew
+  // afterwards a part at a time while the window idles (the lines in view
+  // first), rather than at once for every line the change touched.
+  void WithLayoutDeferred(const std::function<void()>& change);
   void RecolorSpan(int start, int end);
   // Forgets the colour ranges found so far, then colours the whole text anew.
   void ClearColorRanges();
@@ -243,6 +271,12 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   void Unmute() { --muted_; }
   void DrawLineEndMarks(QPainter& p);
 
+  // The text's document: the control's own, also while the window holds
+  // the stand-in during WithLayoutDeferred.
+  QTextDocument* Doc() const { return doc_; }
+  QTextDocument* doc_ = nullptr;
+  QTextDocument* standIn_ = nullptr;
+  bool deferring_ = false;
   int indentLeft_ = 10;
   int indentTop_ = 0;
   bool numbering_ = false;
@@ -252,7 +286,29 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   bool composing_ = false;
   int lastVAction_ = 0;
   int lastHAction_ = 0;
-  std::vector<std::pair<int, int>> numberingGeometry_;  // of the last DrawNumbering
+  // The question map of the last DrawNumbering: each question line's end
+  // (text position), whether it counts, and its entry and label.
+  struct SpanEntry {
+    int end = 0;
+    int entry = 0;
+    signed char role = -1;  // counted: 0 to 4; -1 not counted
+  };
+  std::vector<SpanEntry> spans_;
+  // The document's changes so far, and the count and test version the map
+  // was made at.
+  long long changeCount_ = 0;
+  long long numberedChange_ = -1;
+  int numberedVersion_ = -1;
+  std::vector<int> questionSpans_;  // the span of each question's number line
+  int numberingCycle_ = 1;
+  QString LabelOf(std::size_t span) const;
+  // The display lines of span i: [first line of its range, last]; first is
+  // where its label goes.
+  void SpanLines(std::size_t i, int& next, int& first, int& last) const;
+  std::size_t SpanAt(int pos) const;
+  mutable std::vector<int> blockFirstLines_;  // a prefix of the blocks
+  mutable qreal linesWidth_ = -1;
+  mutable QFont linesFont_;
   int widenFrom_ = -1;
   int widenTo_ = -1;
   struct CaretState {

@@ -168,7 +168,7 @@ class FakeControl : public UndoRingHost {
     for (int i = 0; i < line; ++i) at = static_cast<int>(text.indexOf(QStringLiteral("\r\n"), at)) + 2;
     return at;
   }
-  int LineCount() const override { return LineOfPosition(static_cast<int>(text.size())) + 1; }
+  int LaidOutLineCount() const override { return LineOfPosition(static_cast<int>(text.size())) + 1; }
   void SioriMoved() override { ++sioriMoves; }
 };
 

@@ -435,9 +435,9 @@ class TMyRichEditTest : public QObject {
                                     2 * edit_->IndentLeft() + 2);
     edit_->SetText(QString(25, QChar(0x3042)) + QStringLiteral("\r\nq2"));
     edit_->SetNumbering(true);
-    QCOMPARE(edit_->QuestionOfLine.Values(), (std::vector<int32_t>{1, 1, 1, 2}));
-    QCOMPARE(edit_->QuestionTops.Count(), 2);
-    QVERIFY(edit_->QuestionTops.Get(1) > edit_->QuestionTops.Get(0));
+    QCOMPARE(edit_->DisplayLineQuestions(), (std::vector<int>{1, 1, 1, 2}));
+    QCOMPARE(edit_->QuestionCount, 2);
+    QVERIFY(edit_->QuestionTop(2) > edit_->QuestionTop(1));
     QFont bold = edit_->font();
     bold.setBold(true);
     const QFontMetrics fm(bold);
@@ -449,7 +449,7 @@ class TMyRichEditTest : public QObject {
     edit_->DrawNumbering();
     QCOMPARE(edit_->NumberingWidth(), fm.horizontalAdvance(QStringLiteral("(100)")) + edit_->IndentLeft());
     QCOMPARE(edit_->NumberingBmp.width(), edit_->NumberingWidth());
-    QCOMPARE(edit_->QuestionOfLine.Count(), 0);
+    QVERIFY(!edit_->HasQuestionMap());
     edit_->SetText(lines.join(QStringLiteral("\r\n")));
     edit_->DrawNumbering();
     QCOMPARE(edit_->QuestionCount, 25);
@@ -464,13 +464,13 @@ class TMyRichEditTest : public QObject {
           if (QColor(strip.pixel(x, y)) != edit_->NumberingColor) return true;
       return false;
     };
-    QVERIFY(inkedAt(edit_->QuestionTops.Get(0)));
+    QVERIFY(inkedAt(edit_->QuestionTop(1)));
     // Scrolled to the end, the strip is drawn again beside the last lines.
     edit_->SetVScrollPos(edit_->verticalScrollBar()->maximum());
     QVERIFY(!edit_->NumberingStripCurrent());
     edit_->PaintNumberingStrip();
     QCOMPARE(edit_->NumberingTop, edit_->verticalScrollBar()->maximum());
-    QVERIFY(inkedAt(edit_->QuestionTops.Get(24)));
+    QVERIFY(inkedAt(edit_->QuestionTop(25)));
     edit_->SetNumbering(false);
     QCOMPARE(edit_->NumberingWidth(), edit_->IndentLeft());
   }
