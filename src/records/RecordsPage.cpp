@@ -25,7 +25,7 @@
 #include "app/MainScreen.h"
 #include "app/RunCourse.h"
 #include "app/TestChoice.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "markup/LoadedTest.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"

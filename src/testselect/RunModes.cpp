@@ -25,7 +25,7 @@
 #include "app/MainScreen.h"
 #include "app/RunCourse.h"
 #include "app/QuestionMedia.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "testrun/RunState.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/platform/Messages.h"

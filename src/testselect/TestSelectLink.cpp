@@ -13,7 +13,7 @@
 #include "app/MainScreen.h"
 #include "app/RunCourse.h"
 #include "app/TestChoice.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "markup/LoadedTest.h"
 #include <QMainWindow>
 #include "editor/EditorWindow.h"
