@@ -24,7 +24,7 @@
 #include "materials/MaterialManagerWindow.h"
 #include "materials/TestMaterialCount.h"
 #include "parcels/ParcelCommands.h"
-#include "parcels/download/DownloadLink.h"
+#include "app/DownloadLink.h"
 #include "players/ClassNames.h"
 #include "records/RecordsPage.h"
 #include "records/allresults/AllResultsLink.h"

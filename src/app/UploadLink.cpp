@@ -1,4 +1,4 @@
-#include "parcels/upload/UploadLink.h"
+#include "app/UploadLink.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "parcels/download/DownloadLink.h"
+#include "app/DownloadLink.h"
 
 #include <QMainWindow>
 #include <QApplication>
