@@ -18,7 +18,7 @@
 #include "app/UploadLink.h"
 #include "players/PlayerWindow.h"
 #include "records/allresults/AllResultsLink.h"
-#include "testselect/TestSelectLink.h"
+#include "app/TestSelectLink.h"
 
 namespace pm {
 

@@ -30,7 +30,7 @@
 #include "testselect/SpecialTraining.h"
 #include "testselect/TestSelectionWindow.h"
 #include "testselect/WatchListWindow.h"
-#include "testselect/TestSelectLink.h"
+#include "app/TestSelectLink.h"
 #include "testselect/WatchList.h"
 
 namespace pm {
