@@ -17,7 +17,7 @@
 #include "app/DownloadLink.h"
 #include "app/UploadLink.h"
 #include "players/PlayerWindow.h"
-#include "records/allresults/AllResultsLink.h"
+#include "app/AllResultsLink.h"
 #include "app/TestSelectLink.h"
 
 namespace pm {

@@ -4,9 +4,12 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 
+#include "app/AllResultsLink.h"
 #include "app/DownloadLink.h"
 #include "app/EditorLink.h"
 #include "app/MainFormLayout.h"
@@ -31,7 +34,6 @@
 #include "parcels/ParcelCommands.h"
 #include "players/ClassNames.h"
 #include "records/RecordsPage.h"
-#include "records/allresults/AllResultsLink.h"
 #include "testselect/RunModes.h"
 #include "testselect/TestSelectionWindow.h"
 #include "testselect/WatchListWindow.h"
@@ -101,6 +103,72 @@ bool RunModeKey(MainWindowHost& form, TRunModes& modes, KeyAction action, Qt::Ke
 }  // namespace
 
 namespace {
+
+// The records page's view of the main window.
+class MainRecordsPageHost : public RecordsPageHost {
+ public:
+  explicit MainRecordsPageHost(MainWindowHost& form) : form_(form) {
+    const TMainScreen& s = *form.Screen();
+    c_.btKojinKiroku = s.btKojinKiroku;
+    c_.pnKojinKiroku = s.pnKojinKiroku;
+    c_.lbKojinKiroku = s.lbKojinKiroku;
+    c_.reKojinKiroku = s.reKojinKiroku;
+    c_.btAllTestHyouji = s.btAllTestHyouji;
+    c_.pnKirokuTest = s.pnKirokuTest;
+    c_.lbKojinKirokuMes = s.lbKojinKirokuMes;
+    c_.rgGraph0 = s.rgGraph0;
+    c_.rgGraph1 = s.rgGraph1;
+    c_.cbIncludeMyName = s.cbIncludeMyName;
+    c_.cobSelectGakunen = s.cobSelectGakunen;
+    c_.cobSelectKumi = s.cobSelectKumi;
+    c_.spbtnTest = s.spbtnTest;
+    c_.reZentaiJuni = s.reZentaiJuni;
+    c_.ScrollBar1 = s.ScrollBar1;
+    c_.MyGraphScroll1 = s.MyGraphScroll1;
+    c_.bbYasumijikan = s.bbYasumijikan;
+    c_.bbZenkokuJuni = s.bbZenkokuJuni;
+    c_.bbHyouka = s.bbHyouka;
+    c_.bbTalk = s.bbTalk;
+    c_.btKojinKirokuClose = s.btKojinKirokuClose;
+    c_.pnKirokuFruit = s.pnKirokuFruit;
+    c_.covered = {s.cbBGM,     s.bbBGM,      s.bbClose,   s.bbDown,    s.bbHint,    s.bbKB,     s.bbKakunin,
+                  s.bbNext,    s.bbPrev,     s.bbPrint,   s.bbRensyuu, s.bbUp,      s.btEditor, s.btRensyuuKotae,
+                  s.cbNumLock, s.cbPassword, s.cbPicLock, s.mtbBGMPos, s.pnKakunin, s.udVolume};
+  }
+
+  QWidget& Window() override { return form_.Window(); }
+  const RecordsPageControls& Controls() override { return c_; }
+  Neighbours& Services() override { return form_.Services(); }
+  std::string PlayerCaption() override { return form_.Screen()->btPlayer->text().toStdString(); }
+  void FocusPlayerButton() override { form_.Screen()->btPlayer->setFocus(); }
+  std::string OpenTestPath() override { return form_.Test().testPath; }
+  std::string RecordFileName() override { return form_.Course().RecordFileName(); }
+  RecordRankingCache& RecordCache() override { return form_.Course().RecordCache; }
+  int RankingRows() override { return form_.State().Settings.RankingRows; }
+  std::string MainFontName() override { return form_.State().Settings.MainFontName; }
+  int GuideTask() override { return form_.State().GuideTask; }
+  void StopQuestionSound() override { form_.StopQuestionSound(); }
+  void EndModePause() override {
+    if (form_.TestChoice().kakuninClick) form_.TestChoice().kakuninClick(0);
+  }
+  void SetCaption() override { form_.SetCaption(); }
+  void ReturnFromPage() override {
+    TMainScreen& s = *form_.Screen();
+    if (s.bbSW->property("tag").toInt() == 1) {
+      s.memoAns->setFocus();
+    } else if (!form_.Test().testPath.empty() && form_.TestChoice().kakuninClick) {
+      form_.Mode().checkMode = !form_.Mode().checkMode;
+      form_.State().CheckMode = form_.Mode().checkMode;
+      form_.TestChoice().kakuninClick(1);
+    } else {
+      s.btMondaiSentaku->setFocus();
+    }
+  }
+
+ private:
+  MainWindowHost& form_;
+  RecordsPageControls c_;
+};
 
 // The mode handling's view of the main window.
 class MainRunModesHost : public RunModesHost {
@@ -246,7 +314,7 @@ void AttachTestSelection(MainWindowHost& form) {
   // The check button ends a running dig chance of the world trip.
   modes->endExcavationChance = [&form] { form.Services().treasure->EndExcavationChance(); };
   // The records page "個人成績".
-  auto* records = new TRecordsPage(form);
+  auto* records = new TRecordsPage(std::make_unique<MainRecordsPageHost>(form));
   records->setObjectName(QStringLiteral("RecordsPage"));
   form.FeatureKeyActions() = [&form, modes, records](KeyAction action, Qt::KeyboardModifiers shift) {
     if (action == KeyAction::PersonalRecords) {
