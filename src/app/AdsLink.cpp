@@ -20,7 +20,7 @@
 #include "app/MainState.h"
 #include "app/MainWindowHost.h"
 #include "app/RunCourse.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/services/WebPages.h"

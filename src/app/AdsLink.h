@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ads/AdFramesLoader.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 
 class QTimer;
 class QLabel;

@@ -15,7 +15,7 @@
 #include "app/MainScreen.h"
 #include "app/RunCourse.h"
 #include "app/QuestionMedia.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include <QMainWindow>
 #include "app/WorkStateLink.h"
 #include "clock/ClockEntry.h"

@@ -20,7 +20,7 @@
 #include "app/RunCourse.h"
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "foundation/services/WebPages.h"
 #include "markup/LoadedTest.h"
 #include "testrun/RunState.h"

@@ -11,7 +11,7 @@
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
 #include "app/TestChoice.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "foundation/services/WebPages.h"
 #include "markup/LoadedTest.h"
 #include "workstate/WorkState.h"

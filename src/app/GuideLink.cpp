@@ -9,7 +9,7 @@
 #include "app/MainScreen.h"
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include <QMainWindow>
 #include "foundation/services/HelpContext.h"
 #include "guide/OperationGuide.h"

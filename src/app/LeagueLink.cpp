@@ -16,7 +16,7 @@
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
 #include "app/MainScreen.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include <QMainWindow>
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"

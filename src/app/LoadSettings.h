@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/MainState.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 
 namespace pm {
 

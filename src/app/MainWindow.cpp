@@ -43,7 +43,7 @@
 #include "foundation/sound/BuiltinMedia.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "testrun/RunSounds.h"
-#include "testselect/TestSelectLink.h"
+#include "app/TestSelectLink.h"
 
 namespace pm {
 

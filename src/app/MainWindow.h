@@ -17,7 +17,7 @@
 #include "app/QuestionMedia.h"
 #include "app/RunCourse.h"
 #include "app/TestChoice.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "foundation/services/KeyboardInfo.h"
 #include "foundation/services/WebPages.h"
 #include "markup/LoadedTest.h"

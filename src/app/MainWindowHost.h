@@ -1,8 +1,9 @@
 #pragma once
-// What the parts attached to the main window see of it. The links of this
-// folder and the subsystems they attach (test selection, records page,
-// parcels, all-results report …) hold one of these, never the main window's
-// class: MainWindow implements both.
+// What the link files of this folder see of the main window: they hold one
+// of these, never the main window's class, and MainWindow implements both.
+// The subsystems they attach never see either: each declares the host
+// interface it needs in its own folder (RunModesHost, RecordsPageHost,
+// ContestHost, …) and the link implements it over these.
 //
 // ShellHost: the window as a widget, the program's working state, the
 // services, the pupil's screen and the player's working state (operation

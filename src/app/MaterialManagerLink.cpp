@@ -9,7 +9,7 @@
 #include "app/MainWindowHost.h"
 #include "app/StartupWindows.h"
 #include "app/MainState.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "foundation/services/WebPages.h"
 #include <QMainWindow>
 #include "editor/EditorWindow.h"

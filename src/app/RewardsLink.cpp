@@ -18,7 +18,7 @@
 #include "app/MainState.h"
 #include "app/MainScreen.h"
 #include "app/RunCourse.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "markup/LoadedTest.h"
 #include "testrun/RunState.h"
 #include <QMainWindow>

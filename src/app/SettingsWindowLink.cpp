@@ -8,7 +8,7 @@
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
 #include "app/StartupWindows.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include <QMainWindow>
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/services/HelpContext.h"

@@ -16,7 +16,7 @@
 #include "app/MainState.h"
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include <QMainWindow>
 #include "app/TSplashWindow.h"
 #include "app/WorkStateLink.h"

@@ -14,11 +14,11 @@
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
 #include "app/WorkStateLink.h"
-#include "parcels/download/DownloadLink.h"
-#include "parcels/upload/UploadLink.h"
+#include "app/DownloadLink.h"
+#include "app/UploadLink.h"
 #include "players/PlayerWindow.h"
-#include "records/allresults/AllResultsLink.h"
-#include "testselect/TestSelectLink.h"
+#include "app/AllResultsLink.h"
+#include "app/TestSelectLink.h"
 
 namespace pm {
 

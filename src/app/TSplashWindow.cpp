@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "app/BuiltPictures.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 

@@ -7,7 +7,7 @@
 #include "app/MainScreen.h"
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include <QMainWindow>
 #include "rewards/MainRewards.h"
 #include "rewards/News.h"

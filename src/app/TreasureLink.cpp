@@ -19,7 +19,7 @@
 #include "app/QuestionMedia.h"
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include <QMainWindow>
 #include "app/TestChoice.h"
 #include "foundation/services/HelpContext.h"

@@ -20,7 +20,7 @@
 #include "app/RunCourse.h"
 #include "app/TestChoice.h"
 #include "app/QuestionMedia.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "testrun/RunState.h"
 #include "workstate/WorkState.h"
 #include <QMainWindow>

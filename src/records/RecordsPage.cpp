@@ -20,13 +20,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
-#include "app/MainScreen.h"
-#include "app/RunCourse.h"
-#include "app/TestChoice.h"
-#include "app/neighbours/Neighbours.h"
-#include "markup/LoadedTest.h"
+#include "neighbours/Neighbours.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
@@ -34,6 +28,7 @@
 #include "foundation/text/QtText.h"
 #include "players/ClassNames.h"
 #include "records/MyGraphScroll.h"
+#include "records/RecordsPageHost.h"
 #include "testrun/RecordFile.h"
 #include "testrun/RestTimeRewards.h"
 
@@ -247,14 +242,14 @@ class TextKeys : public QObject {
 // focus moves on past them (backwards while <Shift> is held).
 class CoveredFocus : public QObject {
  public:
-  CoveredFocus(QObject* parent, TMainScreen& screen) : QObject(parent), screen_(screen) {}
+  CoveredFocus(QObject* parent, QWidget* panel) : QObject(parent), panel_(panel) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::FocusIn || screen_.pnKojinKiroku->isHidden()) return false;
+    if (event->type() != QEvent::FocusIn || panel_->isHidden()) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return false;
     const bool back = QApplication::keyboardModifiers() & Qt::ShiftModifier;
     QMetaObject::invokeMethod(
-        &screen_,
+        panel_,
         [w, back] {
           QWidget* next = back ? w->previousInFocusChain() : w->nextInFocusChain();
           for (int i = 0; next && i < 200 && (!next->isVisible() || !(next->focusPolicy() & Qt::TabFocus));
@@ -267,13 +262,14 @@ class CoveredFocus : public QObject {
   }
 
  private:
-  TMainScreen& screen_;
+  QWidget* panel_;
 };
 
 }  // namespace
 
-TRecordsPage::TRecordsPage(MainWindowHost& form) : QObject(&form.Window()), form_(form) {
-  TMainScreen& s = *form.Screen();
+TRecordsPage::TRecordsPage(std::unique_ptr<RecordsPageHost> host)
+    : QObject(&host->Window()), host_(std::move(host)) {
+  const RecordsPageControls& s = host_->Controls();
   graph_ = new TMyGraphScroll(s.MyGraphScroll1);
   graph_->setObjectName(QStringLiteral("MyGraphScrollGraph"));
   graph_->setGeometry(s.MyGraphScroll1->rect());
@@ -284,12 +280,8 @@ TRecordsPage::TRecordsPage(MainWindowHost& form) : QObject(&form.Window()), form
   // The graph fills its place on the page.
   graph_->setGeometry(s.MyGraphScroll1->rect());
   graph_->installEventFilter(new GraphClicks(*this));
-  auto* covered = new CoveredFocus(this, s);
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           s.cbBGM,     s.bbBGM,      s.bbClose,   s.bbDown,    s.bbHint,    s.bbKB,     s.bbKakunin,
-           s.bbNext,    s.bbPrev,     s.bbPrint,   s.bbRensyuu, s.bbUp,      s.btEditor, s.btRensyuuKotae,
-           s.cbNumLock, s.cbPassword, s.cbPicLock, s.mtbBGMPos, s.pnKakunin, s.udVolume})
-    w->installEventFilter(covered);
+  auto* covered = new CoveredFocus(this, s.pnKojinKiroku);
+  for (QWidget* w : s.covered) w->installEventFilter(covered);
   for (int i = 0; i < kYearCount; ++i) s.cobSelectGakunen->addItem(QString::fromUtf8(YearNames[i]));
   s.cobSelectKumi->addItem(QString::fromUtf8(ClassDefaults[0]));
   s.spbtnTest->setRange(-1000000, 1000000);
@@ -315,7 +307,7 @@ TRecordsPage::TRecordsPage(MainWindowHost& form) : QObject(&form.Window()), form
   connect(s.cobSelectKumi, &QComboBox::activated, this, [this] { cobSelectKumiChange(); });
   connect(s.cbIncludeMyName, &QCheckBox::clicked, this, [this] { cobSelectKumiChange(); });
   connect(s.spbtnTest, &QSpinBox::valueChanged, this, [this](int v) {
-    TMainScreen& sc = *form_.Screen();
+    const RecordsPageControls& sc = host_->Controls();
     const QSignalBlocker block(sc.spbtnTest);
     sc.spbtnTest->setValue(0);
     // Up shows the earlier page, down the later one.
@@ -324,16 +316,15 @@ TRecordsPage::TRecordsPage(MainWindowHost& form) : QObject(&form.Window()), form
 }
 
 int TRecordsPage::PerPage() const {
-  return std::max(1, const_cast<MainWindowHost&>(form_).State().Settings.RankingRows);
+  return std::max(1, host_->RankingRows());
 }
 
 void TRecordsPage::btKojinKirokuClick() {
-  TMainScreen& s = *form_.Screen();
-  TRunCourse& course = form_.Course();
+  const RecordsPageControls& s = host_->Controls();
   // 1.
-  form_.StopQuestionSound();
+  host_->StopQuestionSound();
   if (!CheckDataPathAlive()) return;
-  if (form_.TestChoice().kakuninClick) form_.TestChoice().kakuninClick(0);
+  host_->EndModePause();
   ++ExcavationEnds;
   // 2.
   if (!s.pnKojinKiroku->isHidden()) {
@@ -341,28 +332,28 @@ void TRecordsPage::btKojinKirokuClick() {
     return;
   }
   // 3.
-  const std::string player = s.btPlayer->text().toStdString();
-  if (s.btPlayer->text() == QStringLiteral("プレイヤー選択")) {
+  const std::string player = host_->PlayerCaption();
+  if (Q(player) == QStringLiteral("プレイヤー選択")) {
     s.reKojinKiroku->clear();
     ShowNotice("プレイヤーを選択して下さい。");
-    s.btPlayer->setFocus();
+    host_->FocusPlayerButton();
     return;
   }
   // 4.
-  const int task = form_.State().GuideTask;
+  const int task = host_->GuideTask();
   const bool guided =
       task == 8 || task == 9 || task == 10 || task == 14 || task == 15 || task == 17 || task == 19;
-  form_.Services().guide->WelcomeGuideStep(guided ? 0xAC700 : 0x3800, guided ? 0 : 2);
+  host_->Services().guide->WelcomeGuideStep(guided ? 0xAC700 : 0x3800, guided ? 0 : 2);
   // 5.
   s.lbKojinKiroku->setText(Q(player) + QStringLiteral("さんの成績"));
   s.bbTalk->hide();
   s.bbZenkokuJuni->show();
-  form_.Services().exchange->UpdateZenkokuButton();
+  host_->Services().exchange->UpdateZenkokuButton();
   // 6.
-  const bool testOpen = !form_.Test().testPath.empty();
-  const std::string path = testOpen ? course.RecordFileName() : std::string();
-  if (testOpen) course.RecordCache.Load(path);
-  const std::vector<std::string>& recordLines = course.RecordCache.lines;
+  const bool testOpen = !host_->OpenTestPath().empty();
+  const std::string path = testOpen ? host_->RecordFileName() : std::string();
+  if (testOpen) host_->RecordCache().Load(path);
+  const std::vector<std::string>& recordLines = host_->RecordCache().lines;
   if (!testOpen || recordLines.empty()) {
     s.reKojinKiroku->setPlainText(testOpen ? QStringLiteral("記録はありません。")
                                            : QStringLiteral("テストが選択されていません。"));
@@ -378,8 +369,7 @@ void TRecordsPage::btKojinKirokuClick() {
   if (exists && (age != cacheAge_ || path != cachePath_)) {
     ++Builds;
     graph_->Clear(tableColour, false);
-    if (!form_.State().Settings.MainFontName.empty())
-      graph_->MyProperty.TitleFontNameS = form_.State().Settings.MainFontName;
+    if (!host_->MainFontName().empty()) graph_->MyProperty.TitleFontNameS = host_->MainFontName();
     drawn = FillRecordGraph(*graph_, recordLines, player, RankedLines, Table);
     OwnRunPage = 0;
     ShowWholeRankingPage(0, false);
@@ -426,14 +416,14 @@ void TRecordsPage::btKojinKirokuClick() {
 }
 
 void TRecordsPage::btKojinKirokuCloseClick() {
-  TMainScreen& s = *form_.Screen();
+  const RecordsPageControls& s = host_->Controls();
   // 1. A running dig chance ends, the trip is saved, the title pictures
   // come back.
-  form_.Services().treasure->EndExcavationChance();
-  form_.Services().treasure->SaveTreasureData();
-  form_.Services().runRewards->RestoreTitleImages();
+  host_->Services().treasure->EndExcavationChance();
+  host_->Services().treasure->SaveTreasureData();
+  host_->Services().runRewards->RestoreTitleImages();
   ++ExcavationEnds;
-  form_.SetCaption();
+  host_->SetCaption();
   // 2.
   s.pnKirokuTest->show();
   s.reKojinKiroku->show();
@@ -443,24 +433,16 @@ void TRecordsPage::btKojinKirokuCloseClick() {
   s.bbTalk->hide();
   s.pnKojinKiroku->hide();
   // 4. The current mode is applied again.
-  if (s.bbSW->property("tag").toInt() == 1) {
-    s.memoAns->setFocus();
-  } else if (!form_.Test().testPath.empty() && form_.TestChoice().kakuninClick) {
-    form_.Mode().checkMode = !form_.Mode().checkMode;
-    form_.State().CheckMode = form_.Mode().checkMode;
-    form_.TestChoice().kakuninClick(1);
-  } else {
-    s.btMondaiSentaku->setFocus();
-  }
+  host_->ReturnFromPage();
   // 5.
-  const int task = form_.State().GuideTask;
+  const int task = host_->GuideTask();
   const bool guided =
       task == 8 || task == 9 || task == 10 || task == 14 || task == 15 || task == 17 || task == 19;
-  form_.Services().guide->WelcomeGuideStep(guided ? 0xAC700 : 0x3800, 1);
+  host_->Services().guide->WelcomeGuideStep(guided ? 0xAC700 : 0x3800, 1);
 }
 
 void TRecordsPage::rgGraph0Click(int mode) {
-  TMainScreen& s = *form_.Screen();
+  const RecordsPageControls& s = host_->Controls();
   GraphMode = mode;
   if (graph_->MyProperty.SL.empty() || graph_->FullPicture.isNull()) return;
   const int full = graph_->FullPicture.width();
@@ -477,7 +459,7 @@ void TRecordsPage::rgGraph0Click(int mode) {
 }
 
 void TRecordsPage::ScrollBar1Change() {
-  TMainScreen& s = *form_.Screen();
+  const RecordsPageControls& s = host_->Controls();
   if (graph_->MyProperty.SL.empty()) return;
   graph_->MyProperty.Position =
       std::clamp(s.ScrollBar1->value(), s.ScrollBar1->minimum(), s.ScrollBar1->maximum());
@@ -571,13 +553,13 @@ void TRecordsPage::MyGraphScroll1MouseDown(int x, int y) {
 }
 
 int TRecordsPage::TableCaretLine() const {
-  const QTextEdit* table = form_.Screen()->reKojinKiroku;
+  const QTextEdit* table = host_->Controls().reKojinKiroku;
   const int line = table->textCursor().blockNumber();
   return std::min(line, static_cast<int>(graph_->Dots.size()) - 1);
 }
 
 void TRecordsPage::SelectTableLine(int line) {
-  QTextEdit* table = form_.Screen()->reKojinKiroku;
+  QTextEdit* table = host_->Controls().reKojinKiroku;
   const QTextBlock block = table->document()->findBlockByNumber(line);
   if (!block.isValid()) return;
   syncing_ = true;
@@ -588,7 +570,7 @@ void TRecordsPage::SelectTableLine(int line) {
 }
 
 void TRecordsPage::SelectRankingLine(int line) {
-  QTextEdit* ranking = form_.Screen()->reZentaiJuni;
+  QTextEdit* ranking = host_->Controls().reZentaiJuni;
   const QTextBlock block = ranking->document()->findBlockByNumber(line);
   if (!block.isValid()) return;
   syncing_ = true;
@@ -605,7 +587,7 @@ void TRecordsPage::reKojinKirokuMouseDown(bool fromRanking, bool syncOnly) {
   if (a < 0) return;
   // 1. The graph shows the run.
   if (!syncOnly) {
-    TMainScreen& s = *form_.Screen();
+    const RecordsPageControls& s = host_->Controls();
     const QRect r = graph_->Dots[static_cast<std::size_t>(a)].rect;
     int position = graph_->MyProperty.Position;
     if (a == 0)
@@ -626,7 +608,7 @@ void TRecordsPage::reKojinKirokuMouseDown(bool fromRanking, bool syncOnly) {
   }
   // 2. The whole ranking shows the run's row.
   const int index =
-      RankingIndexOfTableLine(Table.lines, a, RankedLines, form_.Screen()->btPlayer->text().toStdString());
+      RankingIndexOfTableLine(Table.lines, a, RankedLines, host_->PlayerCaption());
   if (index < 0) return;
   OwnRunPage = index / PerPage();
   OwnRunLine = index % PerPage();
@@ -650,7 +632,7 @@ void CaretToLineStart(QTextEdit* edit, int line) {
 
 bool TRecordsPage::TextKeyDown(bool ranking, int key, Qt::KeyboardModifiers shift) {
   if (!IsArrow(key)) return false;
-  TMainScreen& s = *form_.Screen();
+  const RecordsPageControls& s = host_->Controls();
   QTextEdit* edit = ranking ? s.reZentaiJuni : s.reKojinKiroku;
   arrowHeld_ = !ranking;
   // Left is Up and Right is Down.
@@ -692,7 +674,7 @@ void TRecordsPage::TextKeyUp(bool ranking, int key) {
 
 void TRecordsPage::reZentaiJuniMouseDown() {
   if (graph_->Dots.empty()) return;
-  QTextEdit* ranking = form_.Screen()->reZentaiJuni;
+  QTextEdit* ranking = host_->Controls().reZentaiJuni;
   const QTextBlock block = ranking->textCursor().block();
   if (!block.isValid()) return;
   // The player's rows carry their occurrence in their colour.
@@ -711,12 +693,12 @@ void TRecordsPage::reZentaiJuniMouseDown() {
 }
 
 void TRecordsPage::ShowWholeRankingPage(int step, bool select) {
-  TMainScreen& s = *form_.Screen();
+  const RecordsPageControls& s = host_->Controls();
   const int per = PerPage();
   WholeRankingPage = step != 0
                          ? StepRankingPage(WholeRankingPage, step, static_cast<int>(RankedLines.size()), per)
                          : OwnRunPage;
-  const std::string player = s.btPlayer->text().toStdString();
+  const std::string player = host_->PlayerCaption();
   const std::vector<RankingRow> rows = WholeRankingRows(RankedLines, WholeRankingPage, per, player);
   syncing_ = true;
   QTextEdit* ranking = s.reZentaiJuni;
@@ -732,12 +714,12 @@ void TRecordsPage::ShowWholeRankingPage(int step, bool select) {
   ranking->moveCursor(QTextCursor::Start);
   syncing_ = false;
   if (rows.empty())
-    ranking->setPlainText(form_.Test().testPath.empty() ? QString() : QStringLiteral("記録なし"));
+    ranking->setPlainText(host_->OpenTestPath().empty() ? QString() : QStringLiteral("記録なし"));
   if (select && WholeRankingPage == OwnRunPage && !rows.empty()) reKojinKirokuMouseDown(false, true);
 }
 
 void TRecordsPage::cobSelectGakunenChange() {
-  TMainScreen& s = *form_.Screen();
+  const RecordsPageControls& s = host_->Controls();
   const QSignalBlocker block(s.cobSelectKumi);
   s.cobSelectKumi->clear();
   s.cobSelectKumi->addItem(QString::fromUtf8(ClassDefaults[0]));
@@ -749,14 +731,13 @@ void TRecordsPage::cobSelectGakunenChange() {
 }
 
 void TRecordsPage::cobSelectKumiChange() {
-  TMainScreen& s = *form_.Screen();
+  const RecordsPageControls& s = host_->Controls();
   RankedListFilter filter;
   filter.year = std::max(0, s.cobSelectGakunen->currentIndex());
   filter.klass = std::max(0, s.cobSelectKumi->currentIndex());
   filter.includeMyName = s.cbIncludeMyName->isChecked();
   filter.goodCount = graph_->MyProperty.MyGoodCount;
-  BuildRankedRecordList(form_.Course().RecordCache.lines, s.btPlayer->text().toStdString(), filter,
-                        RankedLines);
+  BuildRankedRecordList(host_->RecordCache().lines, host_->PlayerCaption(), filter, RankedLines);
   OwnRunPage = 0;
   ShowWholeRankingPage(0, true);
 }

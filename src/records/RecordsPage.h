@@ -6,12 +6,14 @@
 // school year and class. Picking a run in one view shows it in the others.
 #include <QObject>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "records/RecordsPageHost.h"
+
 namespace pm {
 
-class MainWindowHost;
 class TMyGraphScroll;
 
 // --- Window-free rules.
@@ -63,11 +65,11 @@ bool FillRecordGraph(TMyGraphScroll& graph, const std::vector<std::string>& reco
                      const std::string& player, std::vector<std::string>& rankedLines,
                      PlayerRecordTable& table);
 
-// --- The page on the main window.
+// --- The page on the main window, which it reaches through the host.
 class TRecordsPage : public QObject {
   Q_OBJECT
  public:
-  explicit TRecordsPage(MainWindowHost& form);
+  explicit TRecordsPage(std::unique_ptr<RecordsPageHost> host);
 
   void btKojinKirokuClick();
   void btKojinKirokuCloseClick();
@@ -112,7 +114,7 @@ class TRecordsPage : public QObject {
   int TableCaretLine() const;
   void SelectRankingLine(int line);
 
-  MainWindowHost& form_;
+  std::unique_ptr<RecordsPageHost> host_;
   TMyGraphScroll* graph_ = nullptr;
   std::int64_t cacheAge_ = -1;
   std::string cachePath_;

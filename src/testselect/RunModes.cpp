@@ -18,23 +18,18 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/MainFormLayout.h"
-#include "app/QuestionDisplay.h"
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
-#include "app/MainScreen.h"
-#include "app/RunCourse.h"
-#include "app/QuestionMedia.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "testrun/RunState.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
-#include "foundation/sound/MediaPlayer.h"
 #include "foundation/text/JapaneseText.h"
 #include "foundation/text/Utf8.h"
 #include "markup/LoadedTest.h"
 #include "players/ClassNames.h"
+#include "players/TUser.h"
+#include "settings/DataPaths.h"
+#include "settings/SettingsValues.h"
 #include "testrun/ClockStrip.h"
 #include "testrun/PlainAnswer.h"
 
@@ -122,7 +117,7 @@ std::string RangeModeWord(bool checkMode, bool practiceMode) {
   return "確認";
 }
 
-TRunModes::TRunModes(MainWindowHost& form) : QObject(&form.Window()), form_(form) {
+TRunModes::TRunModes(std::unique_ptr<RunModesHost> host) : QObject(&host->Window()), host_(std::move(host)) {
   tmPrevNext = new QTimer(this);
   tmPrevNext->setInterval(400);
   connect(tmPrevNext, &QTimer::timeout, this, [this] { tmPrevNextTimer(); });
@@ -132,14 +127,9 @@ TRunModes::TRunModes(MainWindowHost& form) : QObject(&form.Window()), form_(form
   tmAutoKakuren = new QTimer(this);
   tmAutoKakuren->setInterval(100);
   connect(tmAutoKakuren, &QTimer::timeout, this, [this] { tmAutoKakurenTimer(); });
-  questionSoundPlaying = [this] {
-    const MediaPlayer* player = form_.Media().mpSnd.get();
-    if (!player) return false;
-    const MediaMode m = player->Mode();
-    return m == MediaMode::Playing || m == MediaMode::Paused;
-  };
+  questionSoundPlaying = [this] { return host_->QuestionSoundPlaying(); };
 
-  PopupMenu2 = new QMenu(form_.Screen());
+  PopupMenu2 = new QMenu(&host_->Screen());
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
   pmRangeMin = PopupMenu2->addAction(QString());
   pmRangeMin->setObjectName(QStringLiteral("pmRangeMin"));
@@ -160,34 +150,31 @@ TRunModes::~TRunModes() = default;
 // Small helpers.
 
 bool TRunModes::TestOpen() const {
-  const LoadedTest& test = const_cast<MainWindowHost&>(form_).Test();
+  const LoadedTest& test = host_->Test();
   return !test.testPath.empty() && !test.questionTable.empty();
 }
 
 bool TRunModes::PlayerChosen() const {
-  return form_.Screen()->btPlayer->text() != QStringLiteral("プレイヤー選択");
+  return QString::fromStdString(host_->PlayerCaption()) != QStringLiteral("プレイヤー選択");
 }
 
 void TRunModes::SyncModeFlags(bool check, bool practice) {
-  form_.Mode().checkMode = check;
-  form_.Mode().practiceMode = practice;
-  form_.State().CheckMode = check;
-  form_.State().PracticeMode = practice;
+  host_->SetModes(check, practice);
 }
 
 bool TRunModes::GaugeRangeIsWhole() const {
-  const TMainScreen& s = *form_.Screen();
+  const RunModeControls& s = host_->Controls();
   return s.MyGauge1->ValueRangeMin() == s.udKakuninStart->value() - 1 &&
          s.MyGauge1->ValueRangeMax() == s.udKakuninEnd->value();
 }
 
 namespace {
 
-RunListRules RulesOf(MainWindowHost& form) {
-  TMainScreen& screen = *form.Screen();
+RunListRules RulesOf(RunModesHost& form) {
+  const RunModeControls& screen = form.Controls();
   RunListRules rules;
-  rules.checkMode = form.Mode().checkMode;
-  rules.practiceMode = form.Mode().practiceMode;
+  rules.checkMode = form.CheckMode();
+  rules.practiceMode = form.PracticeMode();
   rules.contentOrder = screen.cbSyutudaiJun->isChecked();
   rules.lastCountItem = screen.cobSyutudaisuu->count() > 0 &&
                         screen.cobSyutudaisuu->currentIndex() == screen.cobSyutudaisuu->count() - 1;
@@ -195,8 +182,8 @@ RunListRules RulesOf(MainWindowHost& form) {
   return rules;
 }
 
-RandomBelow RandomOf(MainWindowHost& form) {
-  const RandomBelow& r = form.Course().Host().random;
+RandomBelow RandomOf(RunModesHost& form) {
+  const RandomBelow r = form.Random();
   return r ? r : RandomBelow([](int) { return 0; });
 }
 
@@ -207,27 +194,21 @@ void SetSpin(QSpinBox* box, int minimum, int maximum, int value) {
   box->blockSignals(blocked);
 }
 
-void SetAnswerMode(MainWindowHost& form, int mode) {
-  form.Course().AnswerBoxState.Mode = mode;
-  form.Mode().answerMode = mode;
-}
+void SetAnswerMode(RunModesHost& form, int mode) { form.SetAnswerMode(mode); }
 
 }  // namespace
 
 void TRunModes::ShowRunPosition(bool update) {
-  TMainScreen& s = *form_.Screen();
-  form_.Screen()->Display().ShowQuestion(form_.Course().AnswerList, form_.Run().RunIndex, update,
-                                         form_.Mode().practiceMode);
-  (void)s;
+  host_->ShowQuestion(host_->Run().RunIndex, update, host_->PracticeMode());
 }
 
 void TRunModes::ClearAnswerBoxForNext() {
-  TMainScreen& s = *form_.Screen();
-  form_.Course().AnswerBoxState.Text.clear();
+  const RunModeControls& s = host_->Controls();
+  host_->KeptAnswerText().clear();
   s.memoAns->clear();
   s.memoAns->document()->setModified(false);
   QPalette palette = s.memoAns->palette();
-  const QColor colour = form_.State().Settings.AnswerBoxColour;
+  const QColor colour = host_->Settings().AnswerBoxColour;
   palette.setColor(QPalette::Base, colour.isValid() ? colour : QColor(Qt::white));
   s.memoAns->setPalette(palette);
 }
@@ -236,7 +217,7 @@ void TRunModes::ClearAnswerBoxForNext() {
 // The mode buttons.
 
 void TRunModes::DrawModeButtonCaption(QAbstractButton* button, bool lit) {
-  TMainScreen& s = *form_.Screen();
+  const RunModeControls& s = host_->Controls();
   const QString text = button == s.bbKakunin   ? QStringLiteral("確 認")
                        : button == s.bbRensyuu ? QStringLiteral("練 習")
                                                : QStringLiteral("使い方");
@@ -267,28 +248,26 @@ void TRunModes::DrawModeButtonCaption(QAbstractButton* button, bool lit) {
 }
 
 void TRunModes::LeaveClockView() {
-  TMainScreen& s = *form_.Screen();
-  if (s.bbSW->property("tag").toInt() != 1) return;
-  s.bbSW->setProperty("tag", 0);
-  s.Actions().Run(KeyAction::ClockViewReset, Qt::NoModifier);  // back to the study view
+  if (host_->ClockViewTag() != 1) return;
+  host_->LeaveClockView();  // back to the study view
 }
 
 void TRunModes::bbKakuninClick(Sender sender) {
-  TMainScreen& s = *form_.Screen();
-  TRunCourse& course = form_.Course();
-  TestRunState& run = form_.Run();
-  LoadedTest& test = form_.Test();
-  GuideServices& guide = *form_.Services().guide;
+  const RunModeControls& s = host_->Controls();
+  RunModesHost& course = *host_;
+  TestRunState& run = host_->Run();
+  LoadedTest& test = host_->Test();
+  GuideServices& guide = *host_->Services().guide;
   // 1.
   endExcavationChance();
   ++ExcavationEnds;
-  s.AnimationCounter = 0;
+  host_->ResetCharacterAnimation();
   // 2.
   if ((sender == Sender::Kakunin || sender == Sender::Rensyuu) && !TestOpen() && !editorHasQuestionLines()) {
     ShowNotice("テストを選択して下さい。");
     DrawModeButtonCaption(s.bbKakunin, false);
     s.btRensyuuKotae->hide();
-    s.btMondaiSentaku->setFocus();
+    host_->FocusTestChoiceButton();
     return;
   }
   // 3. No sender: the auto-progress pause is over.
@@ -310,8 +289,8 @@ void TRunModes::bbKakuninClick(Sender sender) {
     StopAutoProgress();
   }
   // 6. The question being asked in a running test-mode run (abandoned here).
-  bool check = form_.Mode().checkMode;
-  bool practice = form_.Mode().practiceMode;
+  bool check = host_->CheckMode();
+  bool practice = host_->PracticeMode();
   const int S = s.udKakuninStart->value();
   const int E = s.udKakuninEnd->value();
   if (sender == Sender::Kakunin || sender == Sender::Editor) {
@@ -323,20 +302,19 @@ void TRunModes::bbKakuninClick(Sender sender) {
   }
   SyncModeFlags(check, practice);
   if (TestOpen()) {
-    run.BuildRunQuestionList(S - 1, E - 1, test.noAnswerFlags, RulesOf(form_), RandomOf(form_));
+    run.BuildRunQuestionList(S - 1, E - 1, test.noAnswerFlags, RulesOf(*host_), RandomOf(*host_));
     const int count = static_cast<int>(run.RunList.size());
     if (run.RunIndex < 0 || run.RunIndex >= count) run.RunIndex = 0;
   }
   // 7.
   if (practice && !check && TestOpen())
     run.RunIndex = run.SkipNoAnswerQuestions(run.RunIndex, test.noAnswerFlags);
-  const MainFormMetrics& m = s.Metrics;
   if (check) {
     // 8.
     DrawModeButtonCaption(s.bbKakunin, true);
     s.imTime->hide();
     if (practice) {
-      course.MascotReaction = kMascotPracticeMode;
+      course.SetMascotReaction(kMascotPracticeMode);
       DrawModeButtonCaption(s.bbRensyuu, true);
       s.btRensyuuKotae->setText(QStringLiteral("解答"));
       s.btRensyuuKotae->setProperty("tag", 0);
@@ -346,21 +324,21 @@ void TRunModes::bbKakuninClick(Sender sender) {
       guide.WelcomeGuideStep(16, 0);
       guide.WelcomeGuideStep(128, 3);
     } else {
-      course.MascotReaction = kMascotCheckMode;
+      course.SetMascotReaction(kMascotCheckMode);
       DrawModeButtonCaption(s.bbRensyuu, false);
       s.btRensyuuKotae->hide();
       guide.WelcomeGuideStep(224, 2);
       guide.WelcomeGuideStep(16, 0);
       guide.WelcomeGuideStep(32, 3);
     }
-    s.pnImage1->move(s.pnImage1->x(), m.StripTop);
+    host_->PlaceQuestionPicture(true);
     s.MyGauge1->HyoujiType = THyoujiType::htPoint;
   } else {
     // 9.
-    course.MascotReaction = kMascotPracticeMode;
+    course.SetMascotReaction(kMascotPracticeMode);
     DrawModeButtonCaption(s.bbKakunin, false);
     s.imTime->show();
-    s.pnImage1->move(s.pnImage1->x(), m.PictureTop);
+    host_->PlaceQuestionPicture(false);
     s.MyGauge1->HyoujiType = THyoujiType::htProgress;
     if (practice) {
       DrawModeButtonCaption(s.bbRensyuu, true);
@@ -374,27 +352,27 @@ void TRunModes::bbKakuninClick(Sender sender) {
       guide.WelcomeGuideStep(64, 3);
     } else {
       s.memoAns->viewport()->update();
-      course.MascotReaction = kMascotTestMode;
+      course.SetMascotReaction(kMascotTestMode);
       DrawModeButtonCaption(s.bbRensyuu, false);
       s.btRensyuuKotae->hide();
       TestModeRefusal = 0;
-      const MainState& state = form_.State();
-      const bool inTests = IsPathInFolder(state.Paths.TestsFolder, test.testPath, false);
+      const DataPaths& paths = host_->Paths();
+      const bool inTests = IsPathInFolder(paths.TestsFolder, test.testPath, false);
       if (TestOpen() && PlayerChosen() && inTests) {
         const std::string target = test.testTarget.empty() ? "0" : test.testTarget;
-        const int year = state.CurrentUser.Gakunen;
+        const int year = host_->CurrentUser().Gakunen;
         const std::string yearName = year >= 0 && year < kYearCount ? YearNames[year] : "";
-        const std::string playerName = s.btPlayer->text().toStdString();
+        const std::string playerName = host_->PlayerCaption();
         if (target != "0" && target != yearName && target != playerName)
           TestModeRefusal = 1;
         else if (editorHasUnsavedEdits())
           TestModeRefusal = 2;
-        else if (IsPathInFolder(state.Paths.HelpTestsFolder, test.testPath, false))
+        else if (IsPathInFolder(paths.HelpTestsFolder, test.testPath, false))
           TestModeRefusal = 3;
         if (TestModeRefusal != 0) {
           course.DrawSelectPrompt();
         } else {
-          course.ClockText = "00:00.0";
+          course.SetClockText("00:00.0");
           course.DrawTestClock();
         }
       } else {
@@ -404,29 +382,29 @@ void TRunModes::bbKakuninClick(Sender sender) {
     }
   }
   // 10.
-  ResizeQuestionArea(s);
+  host_->ResizeQuestionArea();
   ApplyRunMode();
 }
 
 void TRunModes::ApplyRunMode() {
-  TMainScreen& s = *form_.Screen();
-  TRunCourse& course = form_.Course();
-  TestRunState& run = form_.Run();
-  LoadedTest& test = form_.Test();
-  const bool check = form_.Mode().checkMode;
-  const bool practice = form_.Mode().practiceMode;
+  const RunModeControls& s = host_->Controls();
+  RunModesHost& course = *host_;
+  TestRunState& run = host_->Run();
+  LoadedTest& test = host_->Test();
+  const bool check = host_->CheckMode();
+  const bool practice = host_->PracticeMode();
   TMyGauge& gauge = *s.MyGauge1;
   if (check || practice) {
     // 1.
-    SetAnswerMode(form_, 1);
-    course.AnswerBoxState.Text.clear();
+    SetAnswerMode(*host_, 1);
+    course.KeptAnswerText().clear();
     s.memoAns->clear();
-    course.memoAnsMouseDown();
-    s.Display().FramesShown = false;
+    course.AnswerBoxMouseDown();
+    host_->ForgetAnswerFrames();
     if (!TestOpen() || run.RunList.empty()) {
       gauge.SetShowParam(false);
       gauge.SetShowScale(false);
-      s.Display().ShowQuestionIndex(-1, -1);
+      host_->ShowQuestionIndex(-1, -1);
       s.bbNext->hide();
       s.bbPrev->hide();
       s.pnKakunin->hide();
@@ -458,8 +436,7 @@ void TRunModes::ApplyRunMode() {
       const int question = position < static_cast<int>(run.OrderList.size())
                                ? run.OrderList[static_cast<std::size_t>(position)]
                                : -1;
-      course.tmTest->stop();
-      form_.Mode().testClockRunning = false;
+      course.StopTestClock();
       run.CountChangeAllowed = 1;
       run.TestPosition = -1;
       int place = 0;
@@ -486,31 +463,30 @@ void TRunModes::ApplyRunMode() {
   s.bbPrev->hide();
   s.pnKakunin->hide();
   if (TestOpen() && PlayerChosen() && TestModeRefusal == 0) {
-    course.ShowTestModeStart(false);
+    course.ShowTestModeStart();
   } else {
-    SetAnswerMode(form_, 0);
-    course.AnswerBoxState.Text.clear();
-    s.Display().ShowQuestionIndex(-1, -1);
+    SetAnswerMode(*host_, 0);
+    course.KeptAnswerText().clear();
+    host_->ShowQuestionIndex(-1, -1);
     gauge.SetShowParam(false);
     gauge.SetShowScale(false);
     if (TestOpen())
-      s.btPlayer->setFocus();
+      host_->FocusPlayerButton();
     else
-      s.btMondaiSentaku->setFocus();
+      host_->FocusTestChoiceButton();
   }
   // 3.
-  course.tmTest->stop();
-  form_.Mode().testClockRunning = false;
-  form_.Services().runRewards->ClearQuestionItems(true, run);
-  form_.Services().runRewards->UpdateTitleAnimation();
+  course.StopTestClock();
+  host_->Services().runRewards->ClearQuestionItems(true, run);
+  host_->Services().runRewards->UpdateTitleAnimation();
 }
 
 void TRunModes::SetIndexGauge(int value) {
-  TMainScreen& s = *form_.Screen();
+  const RunModeControls& s = host_->Controls();
   TMyGauge& g = *s.MyGauge1;
-  const int n = static_cast<int>(form_.Test().questionTable.size());
+  const int n = static_cast<int>(host_->Test().questionTable.size());
   if (value == -2) {
-    const int ask = std::max(0, form_.Test().askCount);
+    const int ask = std::max(0, host_->Test().askCount);
     g.ValueMin = 0;
     g.ValueMax = ask;
     g.SetValueRangeMin(0);
@@ -535,7 +511,7 @@ void TRunModes::SetIndexGauge(int value) {
 // Automatic progress of check-practice mode.
 
 bool TRunModes::SetAutoProgress() {
-  const AutoProgressAsk ask = ReadAutoProgressTimes(form_.Course().AnswerBoxState.Text);
+  const AutoProgressAsk ask = ReadAutoProgressTimes(host_->KeptAnswerText());
   if (!ask.valid) return false;
   if (ask.questionSeconds == 0 && ask.answerSeconds == 0) {
     ShowNotice("問題も解答も表示時間が 0 なので，確練モードを自動進行にできません。");
@@ -546,34 +522,32 @@ bool TRunModes::SetAutoProgress() {
     return false;
   AutoProgressTimes[0] = ask.questionSeconds == 0 ? 999 : ask.questionSeconds * 1000;
   AutoProgressTimes[1] = ask.answerSeconds == 0 ? 999 : ask.answerSeconds * 1000;
-  const int phase = form_.Screen()->btRensyuuKotae->property("tag").toInt() == 1 ? 1 : 0;
+  const int phase = host_->Controls().btRensyuuKotae->property("tag").toInt() == 1 ? 1 : 0;
   tmAutoKakuren->setInterval(AutoProgressTimes[phase]);
-  form_.Mode().autoProgressRunning = true;
-  form_.Mode().autoProgressWaiting = AutoProgressTimes[phase] == 999;
+  host_->SetAutoProgress(true, AutoProgressTimes[phase] == 999);
   tmAutoKakuren->start();
   return true;
 }
 
 void TRunModes::StopAutoProgress() {
   tmAutoKakuren->stop();
-  form_.Mode().autoProgressRunning = false;
-  form_.Mode().autoProgressWaiting = false;
+  host_->SetAutoProgress(false, false);
 }
 
 void TRunModes::tmAutoKakurenTimer() {
-  TMainScreen& s = *form_.Screen();
+  const RunModeControls& s = host_->Controls();
   // The question view's click pauses the progress (the media layer clears
   // the running flag and shows the restart picture).
-  if (!form_.Mode().autoProgressRunning) {
+  if (!host_->AutoProgressRunning()) {
     tmAutoKakuren->stop();
     return;
   }
   const int tag = s.btRensyuuKotae->property("tag").toInt() == 1 ? 1 : 0;
-  const bool waitsForSound = tag == 0 || s.Display().SoundRepeat % 10 == 1;
+  const bool waitsForSound = tag == 0 || host_->SoundRepeat() % 10 == 1;
   if (waitsForSound && questionSoundPlaying && questionSoundPlaying()) return;
   const int next = AutoProgressTimes[(tag + 1) % 2];
   tmAutoKakuren->setInterval(next > 0 ? next : 999);
-  form_.Mode().autoProgressWaiting = next == 999;
+  host_->SetAutoProgressWaiting(next == 999);
   btRensyuuKotaeClick();
 }
 
@@ -581,35 +555,35 @@ void TRunModes::tmAutoKakurenTimer() {
 // Navigation.
 
 void TRunModes::UpdatePracticeProgress() {
-  if (!(form_.Mode().practiceMode && !form_.Mode().checkMode)) return;
-  TMainScreen& s = *form_.Screen();
-  TRunCourse& course = form_.Course();
-  TestRunState& run = form_.Run();
-  LoadedTest& test = form_.Test();
+  if (!(host_->PracticeMode() && !host_->CheckMode())) return;
+  const RunModeControls& s = host_->Controls();
+  RunModesHost& course = *host_;
+  TestRunState& run = host_->Run();
+  LoadedTest& test = host_->Test();
   run.MarkSeen(run.RunIndex);
   course.DrawTestClock();
   if (!run.AllDone()) return;
   const int ask = test.askCount > 0 ? test.askCount : static_cast<int>(run.RunList.size());
-  s.Display().ShowQuestionIndex(ask, ask);
+  host_->ShowQuestionIndex(ask, ask);
   s.MyGauge1->SetValuePos(s.udKakuninStart->value() + ask - 1);
   course.DrawTestClock();
   course.ShowPracticeEnd();
   PrevNextMouseUp();
-  form_.StopQuestionSound();
+  host_->StopQuestionSound();
   run.BuildRunQuestionList(s.udKakuninStart->value() - 1, s.udKakuninEnd->value() - 1, test.noAnswerFlags,
-                           RulesOf(form_), RandomOf(form_));
+                           RulesOf(*host_), RandomOf(*host_));
   run.RunIndex = run.RunList.empty() ? 0 : static_cast<int>(run.RunList.size()) - 1;
   course.DrawTestClock();
 }
 
 void TRunModes::GoNextQuestion() {
-  TMainScreen& s = *form_.Screen();
-  TestRunState& run = form_.Run();
-  LoadedTest& test = form_.Test();
+  const RunModeControls& s = host_->Controls();
+  TestRunState& run = host_->Run();
+  LoadedTest& test = host_->Test();
   UpdatePracticeProgress();
   const int count = static_cast<int>(run.RunList.size());
   if (count == 0) return;
-  if (form_.Mode().checkMode) {
+  if (host_->CheckMode()) {
     const int pos = s.MyGauge1->ValuePos();
     if (pos >= s.MyGauge1->ValueRangeMin() && pos <= s.MyGauge1->ValueRangeMax()) ++run.RunIndex;
     if (run.RunIndex < 0 || run.RunIndex > count - 1) run.RunIndex = 0;
@@ -627,12 +601,12 @@ void TRunModes::GoNextQuestion() {
 }
 
 void TRunModes::GoPrevQuestion() {
-  TMainScreen& s = *form_.Screen();
-  TestRunState& run = form_.Run();
+  const RunModeControls& s = host_->Controls();
+  TestRunState& run = host_->Run();
   UpdatePracticeProgress();
   const int count = static_cast<int>(run.RunList.size());
   if (count == 0) return;
-  if (form_.Mode().checkMode) {
+  if (host_->CheckMode()) {
     const int pos = s.MyGauge1->ValuePos();
     if (pos >= s.MyGauge1->ValueRangeMin() && pos <= s.MyGauge1->ValueRangeMax()) --run.RunIndex;
     if (run.RunIndex < 0 || run.RunIndex > count - 1) run.RunIndex = count - 1;
@@ -665,7 +639,7 @@ void TRunModes::bbPrevMouseDown() {
 void TRunModes::bbNextClick() {
   if (!GaugeRangeIsWhole()) ApplyRunMode();
   if (tmPrevNext->interval() == 400) GoNextQuestion();
-  form_.Screen()->memoAns->setFocus();
+  host_->Controls().memoAns->setFocus();
   tmPrevNext->setInterval(400);
   tmPrevNext->stop();
 }
@@ -673,13 +647,13 @@ void TRunModes::bbNextClick() {
 void TRunModes::bbPrevClick() {
   if (!GaugeRangeIsWhole()) ApplyRunMode();
   if (tmPrevNext->interval() == 400) GoPrevQuestion();
-  form_.Screen()->memoAns->setFocus();
+  host_->Controls().memoAns->setFocus();
   tmPrevNext->setInterval(400);
   tmPrevNext->stop();
 }
 
 void TRunModes::PrevNextMouseUp() {
-  form_.Screen()->memoAns->setFocus();
+  host_->Controls().memoAns->setFocus();
   tmPrevNext->setInterval(400);
   tmPrevNext->stop();
 }
@@ -694,23 +668,23 @@ void TRunModes::tmPrevNextTimer() {
 
 void TRunModes::ShowAllAnswers() {
   std::string text;
-  for (const std::string& answer : form_.Course().AnswerList)
+  for (const std::string& answer : host_->QuestionAnswers())
     text += MakePlainAnswer(answer, false, false, false) + " ";
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  form_.Screen()->memoAns->setPlainText(QString::fromStdString(text));
+  host_->Controls().memoAns->setPlainText(QString::fromStdString(text));
 }
 
 void TRunModes::btRensyuuKotaeClick() {
-  TMainScreen& s = *form_.Screen();
-  TestRunState& run = form_.Run();
-  LoadedTest& test = form_.Test();
+  const RunModeControls& s = host_->Controls();
+  TestRunState& run = host_->Run();
+  LoadedTest& test = host_->Test();
   QPushButton* button = s.btRensyuuKotae;
-  const bool check = form_.Mode().checkMode;
-  const bool practice = form_.Mode().practiceMode;
+  const bool check = host_->CheckMode();
+  const bool practice = host_->PracticeMode();
   const int tag = button->property("tag").toInt();
   auto showAnswers = [&] {
     // The position as check mode shows it: the answers visible.
-    s.Display().ShowQuestion(form_.Course().AnswerList, run.RunIndex, true, false);
+    host_->ShowQuestion(run.RunIndex, true, false);
     button->setText(QStringLiteral("次へ"));
     button->setProperty("tag", 1);
     run.MarkAnswerShown(run.RunIndex);
@@ -739,7 +713,7 @@ void TRunModes::btRensyuuKotaeClick() {
       button->setProperty("tag", 0);
     } else {
       showAnswers();
-      form_.Course().DrawTestClock();
+      host_->DrawTestClock();
     }
   } else if (check) {
     if (tag == 1) {
@@ -759,92 +733,89 @@ void TRunModes::btRensyuuKotaeClick() {
 // The range.
 
 void TRunModes::RangeAndShow(bool atStart) {
-  TMainScreen& s = *form_.Screen();
-  TestRunState& run = form_.Run();
+  const RunModeControls& s = host_->Controls();
+  TestRunState& run = host_->Run();
   if (!TestOpen()) return;
-  const bool check = form_.Mode().checkMode;
-  if (!check && !form_.Mode().practiceMode) return;
+  const bool check = host_->CheckMode();
+  if (!check && !host_->PracticeMode()) return;
   const RangeShow r = run.SetRangeAndShow(s.udKakuninStart->value(), s.udKakuninEnd->value(), atStart, false,
-                                          form_.Test().noAnswerFlags, RulesOf(form_), RandomOf(form_));
+                                          host_->Test().noAnswerFlags, RulesOf(*host_), RandomOf(*host_));
   SetIndexGauge(s.udKakuninStart->value() - 1 + r.gaugeValue);
-  s.Display().ShowQuestion(form_.Course().AnswerList, r.position, true, form_.Mode().practiceMode);
-  if (!check) form_.Course().DrawTestClock();
+  host_->ShowQuestion(r.position, true, host_->PracticeMode());
+  if (!check) host_->DrawTestClock();
 }
 
 // ---------------------------------------------------------------------------
 // The question count and order.
 
 void TRunModes::RebuildForCountOrOrder(bool setRangeAndShow, bool buildQuestionOrder) {
-  TMainScreen& s = *form_.Screen();
-  TestRunState& run = form_.Run();
-  const LoadedTest& test = form_.Test();
+  const RunModeControls& s = host_->Controls();
+  TestRunState& run = host_->Run();
+  const LoadedTest& test = host_->Test();
   if (!TestOpen()) return;
   if (setRangeAndShow) {
     const RangeShow r = run.SetRangeAndShow(s.udKakuninStart->value(), s.udKakuninEnd->value(), true, true,
-                                            test.noAnswerFlags, RulesOf(form_), RandomOf(form_));
+                                            test.noAnswerFlags, RulesOf(*host_), RandomOf(*host_));
     SetIndexGauge(s.udKakuninStart->value() - 1 + r.gaugeValue);
-    s.Display().ShowQuestion(form_.Course().AnswerList, r.position, true, form_.Mode().practiceMode);
-    form_.Course().DrawTestClock();
+    host_->ShowQuestion(r.position, true, host_->PracticeMode());
+    host_->DrawTestClock();
   } else if (buildQuestionOrder) {
-    run.BuildQuestionOrder(test.noAnswerFlags, s.cbSyutudaiJun->isChecked(), RandomOf(form_));
+    run.BuildQuestionOrder(test.noAnswerFlags, s.cbSyutudaiJun->isChecked(), RandomOf(*host_));
   } else {
     return;
   }
   const int listed = static_cast<int>(setRangeAndShow ? run.RunList.size() : run.OrderList.size());
-  s.Display().ShowQuestionIndex(0, test.askCount > 0 ? std::min(test.askCount, listed) : listed);
+  host_->ShowQuestionIndex(0, test.askCount > 0 ? std::min(test.askCount, listed) : listed);
 }
 
 void TRunModes::cobSyutudaisuuChange(int index) {
-  TMainScreen& s = *form_.Screen();
-  LoadedTest& test = form_.Test();
+  const RunModeControls& s = host_->Controls();
+  LoadedTest& test = host_->Test();
   if (index < 0) return;
   const CountChangeResult r =
-      QuestionCountChange(form_.Run(), index, s.cobSyutudaisuu->itemText(index).toStdString(), test.askCount,
-                          test.questionCountIndex, form_.Mode().practiceMode, form_.Mode().checkMode,
-                          form_.Course().AnswerBoxState.Mode);
+      QuestionCountChange(host_->Run(), index, s.cobSyutudaisuu->itemText(index).toStdString(), test.askCount,
+                          test.questionCountIndex, host_->PracticeMode(), host_->CheckMode(),
+                          host_->AnswerMode());
   if (!r.accepted) {
     const bool blocked = s.cobSyutudaisuu->blockSignals(true);
     s.cobSyutudaisuu->setCurrentIndex(r.restoreIndex);
     s.cobSyutudaisuu->blockSignals(blocked);
     return;
   }
-  if (r.reloadRanking) form_.Course().LoadRecordRanking();
+  if (r.reloadRanking) host_->LoadRecordRanking();
   RebuildForCountOrOrder(r.setRangeAndShow, r.buildQuestionOrder);
-  if (r.closeRecordsPage && s.pnKojinKiroku->isVisible()) s.btKojinKirokuClose->click();
+  if (r.closeRecordsPage) host_->CloseRecordsPage();
 }
 
 void TRunModes::cbSyutudaiJunClick() {
-  TMainScreen& s = *form_.Screen();
-  const OrderChangeResult r = QuestionOrderClick(form_.Mode().practiceMode, form_.Mode().checkMode,
-                                                 form_.Course().AnswerBoxState.Mode);
-  if (r.reloadRanking) form_.Course().LoadRecordRanking();
+  const OrderChangeResult r =
+      QuestionOrderClick(host_->PracticeMode(), host_->CheckMode(), host_->AnswerMode());
+  if (r.reloadRanking) host_->LoadRecordRanking();
   RebuildForCountOrOrder(r.setRangeAndShow, r.buildQuestionOrder);
-  if (r.closeRecordsPage && s.pnKojinKiroku->isVisible()) s.btKojinKirokuClose->click();
+  if (r.closeRecordsPage) host_->CloseRecordsPage();
 }
 
 void TRunModes::cbSyutudaiJunEnter() {
-  TMainScreen& s = *form_.Screen();
-  const QTimer* clock = form_.Course().tmTest;
-  if (!QuestionOrderMayTakeFocus(s.bbSW->property("tag").toInt() != 0, clock && clock->isActive()))
-    s.memoAns->setFocus();
+  if (!QuestionOrderMayTakeFocus(host_->ClockViewTag() != 0, host_->TestTimerActive()))
+    host_->Controls().memoAns->setFocus();
 }
 
 void TRunModes::SetRange(bool start, int value) {
-  TMainScreen& s = *form_.Screen();
-  const int n = std::max(1, static_cast<int>(form_.Test().questionTable.size()));
+  const RunModeControls& s = host_->Controls();
+  const int n = std::max(1, static_cast<int>(host_->Test().questionTable.size()));
   QSpinBox* box = start ? s.udKakuninStart : s.udKakuninEnd;
   SetSpin(box, 1, n, std::clamp(value, 1, n));
 }
 
 void TRunModes::udKakuninStartClick() {
-  TMainScreen& s = *form_.Screen();
+  const RunModeControls& s = host_->Controls();
   const int S = s.udKakuninStart->value(), E = s.udKakuninEnd->value();
   if (E < S) SetSpin(s.udKakuninStart, s.udKakuninStart->minimum(), E, E);
   RangeAndShow(true);
 }
 
 void TRunModes::udKakuninEndClick() {
-  TMainScreen& s = *form_.Screen();
+  const RunModeControls& s = host_->Controls();
   const int S = s.udKakuninStart->value(), E = s.udKakuninEnd->value();
   if (E < S) SetSpin(s.udKakuninEnd, S, s.udKakuninEnd->maximum(), S);
   RangeAndShow(false);
@@ -853,7 +824,7 @@ void TRunModes::udKakuninEndClick() {
 void TRunModes::edKakuninStartExit() {
   // The spin box's own edit keeps a number within its range; an emptied or
   // too large start becomes the gauge range's start again.
-  TMainScreen& s = *form_.Screen();
+  const RunModeControls& s = host_->Controls();
   bool number = false;
   const int n = s.udKakuninStart->text().trimmed().toInt(&number);
   if (!number || n > s.udKakuninEnd->value())
@@ -861,7 +832,7 @@ void TRunModes::edKakuninStartExit() {
 }
 
 void TRunModes::edKakuninEndExit() {
-  TMainScreen& s = *form_.Screen();
+  const RunModeControls& s = host_->Controls();
   bool number = false;
   const int n = s.udKakuninEnd->text().trimmed().toInt(&number);
   if (!number || n < s.udKakuninStart->value())
@@ -870,9 +841,9 @@ void TRunModes::edKakuninEndExit() {
 }
 
 void TRunModes::MyGauge1MouseDown(Qt::MouseButton button, int x) {
-  TMainScreen& s = *form_.Screen();
-  TestRunState& run = form_.Run();
-  const bool check = form_.Mode().checkMode, practice = form_.Mode().practiceMode;
+  const RunModeControls& s = host_->Controls();
+  TestRunState& run = host_->Run();
+  const bool check = host_->CheckMode(), practice = host_->PracticeMode();
   if (button == Qt::RightButton && (check || practice)) {
     GaugeTag = s.MyGauge1->ValueAtX(x);
     s.MyGauge1->ShowMarkAt(GaugeTag);
@@ -891,8 +862,8 @@ void TRunModes::MyGauge1MouseDown(Qt::MouseButton button, int x) {
 }
 
 void TRunModes::MyGauge1MouseUp(Qt::MouseButton button, int x, QPoint popupAt, bool show) {
-  TMainScreen& s = *form_.Screen();
-  const bool check = form_.Mode().checkMode, practice = form_.Mode().practiceMode;
+  const RunModeControls& s = host_->Controls();
+  const bool check = host_->CheckMode(), practice = host_->PracticeMode();
   if (button != Qt::RightButton || !(check || practice) || !TestOpen()) return;
   const std::string word = RangeModeWord(check, practice);
   const int v = s.MyGauge1->ValueAtX(x) + 1;
@@ -901,7 +872,7 @@ void TRunModes::MyGauge1MouseUp(Qt::MouseButton button, int x, QPoint popupAt, b
   pmRangeMin->setText(QString::fromUtf8(buffer));
   std::snprintf(buffer, sizeof buffer, "（%d）を%s範囲の最後にする", v, word.c_str());
   pmRangeMax->setText(QString::fromUtf8(buffer));
-  const int n = static_cast<int>(form_.Test().questionTable.size());
+  const int n = static_cast<int>(host_->Test().questionTable.size());
   const bool whole = s.udKakuninStart->value() == 1 && s.udKakuninEnd->value() == n;
   pmRangeAll->setVisible(!whole);
   pmSepa->setVisible(!whole);
@@ -910,7 +881,7 @@ void TRunModes::MyGauge1MouseUp(Qt::MouseButton button, int x, QPoint popupAt, b
 }
 
 void TRunModes::pmRangeMinClick() {
-  TMainScreen& s = *form_.Screen();
+  const RunModeControls& s = host_->Controls();
   const int v = GaugeTag;
   if (v + 1 > s.udKakuninEnd->value()) {
     SetRange(false, v + 1);
@@ -921,7 +892,7 @@ void TRunModes::pmRangeMinClick() {
 }
 
 void TRunModes::pmRangeMaxClick() {
-  TMainScreen& s = *form_.Screen();
+  const RunModeControls& s = host_->Controls();
   const int v = GaugeTag;
   if (v + 1 < s.udKakuninStart->value()) {
     SetRange(true, v + 1);
@@ -932,7 +903,7 @@ void TRunModes::pmRangeMaxClick() {
 }
 
 void TRunModes::pmRangeAllClick() {
-  const int n = static_cast<int>(form_.Test().questionTable.size());
+  const int n = static_cast<int>(host_->Test().questionTable.size());
   SetRange(false, n);
   RangeAndShow(false);
   SetRange(true, 1);
@@ -943,19 +914,18 @@ void TRunModes::pmRangeAllClick() {
 // Scrolling the question picture.
 
 namespace {
-bool MayScroll(MainWindowHost& form) {
-  const ScreenModeState& m = form.Mode();
-  if (m.checkMode || m.practiceMode) return true;
-  return m.testClockRunning && form.Screen()->bbSW->property("tag").toInt() != 1;
+bool MayScroll(RunModesHost& form) {
+  if (form.CheckMode() || form.PracticeMode()) return true;
+  return form.TestClockRunning() && form.ClockViewTag() != 1;
 }
 }  // namespace
 
 void TRunModes::ScrollQuestionDown() {
-  if (MayScroll(form_)) form_.Screen()->Display().ScrollQuestion(ScrollStep);
+  if (MayScroll(*host_)) host_->ScrollQuestion(ScrollStep);
 }
 
 void TRunModes::ScrollQuestionUp() {
-  if (MayScroll(form_)) form_.Screen()->Display().ScrollQuestion(-ScrollStep);
+  if (MayScroll(*host_)) host_->ScrollQuestion(-ScrollStep);
 }
 
 void TRunModes::bbUpDownMouseDown(int tag) {
@@ -965,8 +935,8 @@ void TRunModes::bbUpDownMouseDown(int tag) {
 }
 
 void TRunModes::bbUpDownClick(int tag) {
-  TMainScreen& s = *form_.Screen();
-  if (s.bbSW->property("tag").toInt() == 1) return;
+  const RunModeControls& s = host_->Controls();
+  if (host_->ClockViewTag() == 1) return;
   if (tmUpDown->interval() == 400) {
     if (tag == 1)
       ScrollQuestionUp();
@@ -979,11 +949,11 @@ void TRunModes::bbUpDownClick(int tag) {
 }
 
 void TRunModes::bbUpDownMouseUp() {
-  TMainScreen& s = *form_.Screen();
-  if (TestOpen() || s.bbSW->property("tag").toInt() == 1)
+  const RunModeControls& s = host_->Controls();
+  if (TestOpen() || host_->ClockViewTag() == 1)
     s.memoAns->setFocus();
   else
-    s.btMondaiSentaku->setFocus();
+    host_->FocusTestChoiceButton();
   tmUpDown->setInterval(400);
   tmUpDown->stop();
   UpDownTag = 0;
@@ -1005,8 +975,8 @@ namespace {
 // Mouse presses and releases on the gauge and the restart picture.
 class ScreenEventFilter : public QObject {
  public:
-  ScreenEventFilter(TRunModes& modes, TMainScreen& screen)
-      : QObject(&modes), modes_(modes), screen_(screen) {}
+  ScreenEventFilter(TRunModes& modes, const RunModeControls& screen, RunModesHost& host)
+      : QObject(&modes), modes_(modes), screen_(screen), host_(host) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::FocusIn)
@@ -1026,7 +996,7 @@ class ScreenEventFilter : public QObject {
     } else if (watched == screen_.imAutoKakurenRestart && event->type() == QEvent::MouseButtonPress) {
       // The media layer restarts the progress; the timer follows its flag.
       QTimer::singleShot(0, &modes_, [this] {
-        if (screen_.Mode().autoProgressRunning && !modes_.tmAutoKakuren->isActive())
+        if (host_.AutoProgressRunning() && !modes_.tmAutoKakuren->isActive())
           modes_.tmAutoKakuren->start();
       });
     }
@@ -1035,13 +1005,14 @@ class ScreenEventFilter : public QObject {
 
  private:
   TRunModes& modes_;
-  TMainScreen& screen_;
+  const RunModeControls& screen_;
+  RunModesHost& host_;
 };
 
 }  // namespace
 
 void TRunModes::Connect() {
-  TMainScreen& s = *form_.Screen();
+  const RunModeControls& s = host_->Controls();
   connect(s.bbKakunin, &QPushButton::clicked, this, [this] { bbKakuninClick(Sender::Kakunin); });
   connect(s.bbRensyuu, &QPushButton::clicked, this, [this] { bbKakuninClick(Sender::Rensyuu); });
   connect(s.btRensyuuKotae, &QPushButton::clicked, this, [this] { btRensyuuKotaeClick(); });
@@ -1074,7 +1045,7 @@ void TRunModes::Connect() {
   connect(s.cobSyutudaisuu, &QComboBox::currentIndexChanged, this,
           [this](int index) { cobSyutudaisuuChange(index); });
   connect(s.cbSyutudaiJun, &QCheckBox::clicked, this, [this] { cbSyutudaiJunClick(); });
-  auto* filter = new ScreenEventFilter(*this, s);
+  auto* filter = new ScreenEventFilter(*this, s, *host_);
   s.MyGauge1->installEventFilter(filter);
   s.cbSyutudaiJun->installEventFilter(filter);
   s.imAutoKakurenRestart->installEventFilter(filter);

@@ -11,7 +11,10 @@
 #include <QObject>
 #include <QPoint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "testselect/RunModesHost.h"
 
 class QAbstractButton;
 class QAction;
@@ -19,8 +22,6 @@ class QMenu;
 class QTimer;
 
 namespace pm {
-
-class MainWindowHost;
 
 // The first blank-separated field of the kept answer text and the second
 // (each cut to 4 characters; the second is the first when missing).
@@ -46,7 +47,7 @@ class TRunModes : public QObject {
   // view is left); it acts as the practice button.
   enum class Sender { None = 0, Kakunin = 1, Rensyuu = 2, Editor = 3, MainWindow = 4 };
 
-  explicit TRunModes(MainWindowHost& form);
+  explicit TRunModes(std::unique_ptr<RunModesHost> host);
   ~TRunModes() override;
 
   // --- Modes.
@@ -149,7 +150,7 @@ class TRunModes : public QObject {
   void Connect();
   void SyncModeFlags(bool check, bool practice);
 
-  MainWindowHost& form_;
+  std::unique_ptr<RunModesHost> host_;
 };
 
 }  // namespace pm

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -30,7 +32,7 @@
 #include "testselect/SpecialTraining.h"
 #include "testselect/TestSelectionWindow.h"
 #include "testselect/WatchListWindow.h"
-#include "testselect/TestSelectLink.h"
+#include "app/TestSelectLink.h"
 #include "testselect/WatchList.h"
 
 namespace pm {

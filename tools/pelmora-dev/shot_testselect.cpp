@@ -14,7 +14,7 @@
 #include "app/MainWindow.h"
 #include "testselect/TestSelectionWindow.h"
 #include "testselect/WatchListWindow.h"
-#include "testselect/TestSelectLink.h"
+#include "app/TestSelectLink.h"
 
 PELMORA_DEV_WINDOW("TForm2", [](const std::string& dataDir) -> QWidget* {
   const std::string folder = QDir(dataDir.empty() ? QDir::currentPath() : QString::fromStdString(dataDir))

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "rewards/RestPoints.h"
 #include "settings/SettingsValues.h"
 #include "trip/MapData.h"

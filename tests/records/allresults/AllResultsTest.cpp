@@ -21,7 +21,7 @@
 #include "foundation/text/Cp932.h"
 #include "players/TUser.h"
 #include "records/allresults/AllResults.h"
-#include "records/allresults/AllResultsLink.h"
+#include "app/AllResultsLink.h"
 #include "records/allresults/AllResultsWindow.h"
 #include "settings/SettingsFile.h"
 #include "support/TestSupport.h"

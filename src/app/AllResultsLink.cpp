@@ -1,4 +1,4 @@
-#include "records/allresults/AllResultsLink.h"
+#include "app/AllResultsLink.h"
 
 #include <QMainWindow>
 #include <QApplication>

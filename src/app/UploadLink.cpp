@@ -1,4 +1,4 @@
-#include "parcels/upload/UploadLink.h"
+#include "app/UploadLink.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include "app/MainScreen.h"
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include <QMainWindow>
 #include "foundation/services/HelpContext.h"
 #include "foundation/text/Cp932.h"

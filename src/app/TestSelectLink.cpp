@@ -1,33 +1,39 @@
-#include "testselect/TestSelectLink.h"
+#include "app/TestSelectLink.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 
+#include "app/AllResultsLink.h"
+#include "app/DownloadLink.h"
 #include "app/EditorLink.h"
+#include "app/MainFormLayout.h"
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
 #include "app/MainScreen.h"
+#include "app/QuestionDisplay.h"
+#include "app/QuestionMedia.h"
 #include "app/RunCourse.h"
 #include "app/TestChoice.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "markup/LoadedTest.h"
 #include <QMainWindow>
 #include "editor/EditorWindow.h"
 #include "foundation/controls/MyGauge.h"
+#include "foundation/sound/MediaPlayer.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/testtext/TMyRichEdit.h"
 #include "materials/MaterialManagerWindow.h"
 #include "materials/TestMaterialCount.h"
 #include "parcels/ParcelCommands.h"
-#include "parcels/download/DownloadLink.h"
 #include "players/ClassNames.h"
 #include "records/RecordsPage.h"
-#include "records/allresults/AllResultsLink.h"
 #include "testselect/RunModes.h"
 #include "testselect/TestSelectionWindow.h"
 #include "testselect/WatchListWindow.h"
@@ -97,6 +103,191 @@ bool RunModeKey(MainWindowHost& form, TRunModes& modes, KeyAction action, Qt::Ke
 }  // namespace
 
 namespace {
+
+// The records page's view of the main window.
+class MainRecordsPageHost : public RecordsPageHost {
+ public:
+  explicit MainRecordsPageHost(MainWindowHost& form) : form_(form) {
+    const TMainScreen& s = *form.Screen();
+    c_.btKojinKiroku = s.btKojinKiroku;
+    c_.pnKojinKiroku = s.pnKojinKiroku;
+    c_.lbKojinKiroku = s.lbKojinKiroku;
+    c_.reKojinKiroku = s.reKojinKiroku;
+    c_.btAllTestHyouji = s.btAllTestHyouji;
+    c_.pnKirokuTest = s.pnKirokuTest;
+    c_.lbKojinKirokuMes = s.lbKojinKirokuMes;
+    c_.rgGraph0 = s.rgGraph0;
+    c_.rgGraph1 = s.rgGraph1;
+    c_.cbIncludeMyName = s.cbIncludeMyName;
+    c_.cobSelectGakunen = s.cobSelectGakunen;
+    c_.cobSelectKumi = s.cobSelectKumi;
+    c_.spbtnTest = s.spbtnTest;
+    c_.reZentaiJuni = s.reZentaiJuni;
+    c_.ScrollBar1 = s.ScrollBar1;
+    c_.MyGraphScroll1 = s.MyGraphScroll1;
+    c_.bbYasumijikan = s.bbYasumijikan;
+    c_.bbZenkokuJuni = s.bbZenkokuJuni;
+    c_.bbHyouka = s.bbHyouka;
+    c_.bbTalk = s.bbTalk;
+    c_.btKojinKirokuClose = s.btKojinKirokuClose;
+    c_.pnKirokuFruit = s.pnKirokuFruit;
+    c_.covered = {s.cbBGM,     s.bbBGM,      s.bbClose,   s.bbDown,    s.bbHint,    s.bbKB,     s.bbKakunin,
+                  s.bbNext,    s.bbPrev,     s.bbPrint,   s.bbRensyuu, s.bbUp,      s.btEditor, s.btRensyuuKotae,
+                  s.cbNumLock, s.cbPassword, s.cbPicLock, s.mtbBGMPos, s.pnKakunin, s.udVolume};
+  }
+
+  QWidget& Window() override { return form_.Window(); }
+  const RecordsPageControls& Controls() override { return c_; }
+  Neighbours& Services() override { return form_.Services(); }
+  std::string PlayerCaption() override { return form_.Screen()->btPlayer->text().toStdString(); }
+  void FocusPlayerButton() override { form_.Screen()->btPlayer->setFocus(); }
+  std::string OpenTestPath() override { return form_.Test().testPath; }
+  std::string RecordFileName() override { return form_.Course().RecordFileName(); }
+  RecordRankingCache& RecordCache() override { return form_.Course().RecordCache; }
+  int RankingRows() override { return form_.State().Settings.RankingRows; }
+  std::string MainFontName() override { return form_.State().Settings.MainFontName; }
+  int GuideTask() override { return form_.State().GuideTask; }
+  void StopQuestionSound() override { form_.StopQuestionSound(); }
+  void EndModePause() override {
+    if (form_.TestChoice().kakuninClick) form_.TestChoice().kakuninClick(0);
+  }
+  void SetCaption() override { form_.SetCaption(); }
+  void ReturnFromPage() override {
+    TMainScreen& s = *form_.Screen();
+    if (s.bbSW->property("tag").toInt() == 1) {
+      s.memoAns->setFocus();
+    } else if (!form_.Test().testPath.empty() && form_.TestChoice().kakuninClick) {
+      form_.Mode().checkMode = !form_.Mode().checkMode;
+      form_.State().CheckMode = form_.Mode().checkMode;
+      form_.TestChoice().kakuninClick(1);
+    } else {
+      s.btMondaiSentaku->setFocus();
+    }
+  }
+
+ private:
+  MainWindowHost& form_;
+  RecordsPageControls c_;
+};
+
+// The mode handling's view of the main window.
+class MainRunModesHost : public RunModesHost {
+ public:
+  explicit MainRunModesHost(MainWindowHost& form) : form_(form) {
+    const TMainScreen& s = *form.Screen();
+    c_.bbKakunin = s.bbKakunin;
+    c_.bbRensyuu = s.bbRensyuu;
+    c_.btRensyuuKotae = s.btRensyuuKotae;
+    c_.bbNext = s.bbNext;
+    c_.bbPrev = s.bbPrev;
+    c_.bbUp = s.bbUp;
+    c_.bbDown = s.bbDown;
+    c_.pnKakunin = s.pnKakunin;
+    c_.udKakuninStart = s.udKakuninStart;
+    c_.udKakuninEnd = s.udKakuninEnd;
+    c_.MyGauge1 = s.MyGauge1;
+    c_.memoAns = s.memoAns;
+    c_.cobSyutudaisuu = s.cobSyutudaisuu;
+    c_.cbSyutudaiJun = s.cbSyutudaiJun;
+    c_.imTime = s.imTime;
+    c_.imAutoKakurenPause = s.imAutoKakurenPause;
+    c_.imAutoKakurenRestart = s.imAutoKakurenRestart;
+  }
+
+  QWidget& Window() override { return form_.Window(); }
+  QWidget& Screen() override { return *form_.Screen(); }
+  const RunModeControls& Controls() override { return c_; }
+  LoadedTest& Test() override { return form_.Test(); }
+  TestRunState& Run() override { return form_.Run(); }
+  Neighbours& Services() override { return form_.Services(); }
+  const SettingsValues& Settings() override { return form_.State().Settings; }
+  const DataPaths& Paths() override { return form_.State().Paths; }
+  const TUser& CurrentUser() override { return form_.State().CurrentUser; }
+  std::string PlayerCaption() override { return form_.Screen()->btPlayer->text().toStdString(); }
+
+  bool CheckMode() override { return form_.Mode().checkMode; }
+  bool PracticeMode() override { return form_.Mode().practiceMode; }
+  void SetModes(bool check, bool practice) override {
+    form_.Mode().checkMode = check;
+    form_.Mode().practiceMode = practice;
+    form_.State().CheckMode = check;
+    form_.State().PracticeMode = practice;
+  }
+  int AnswerMode() override { return form_.Course().AnswerBoxState.Mode; }
+  void SetAnswerMode(int mode) override {
+    form_.Course().AnswerBoxState.Mode = mode;
+    form_.Mode().answerMode = mode;
+  }
+  std::string& KeptAnswerText() override { return form_.Course().AnswerBoxState.Text; }
+  bool AutoProgressRunning() override { return form_.Mode().autoProgressRunning; }
+  void SetAutoProgress(bool running, bool waiting) override {
+    form_.Mode().autoProgressRunning = running;
+    form_.Mode().autoProgressWaiting = waiting;
+  }
+  void SetAutoProgressWaiting(bool waiting) override { form_.Mode().autoProgressWaiting = waiting; }
+  int ClockViewTag() override { return form_.Screen()->bbSW->property("tag").toInt(); }
+  void LeaveClockView() override {
+    TMainScreen& s = *form_.Screen();
+    s.bbSW->setProperty("tag", 0);
+    s.Actions().Run(KeyAction::ClockViewReset, Qt::NoModifier);
+  }
+
+  void ShowQuestion(int position, bool update, bool hideAnswers) override {
+    form_.Screen()->Display().ShowQuestion(form_.Course().AnswerList, position, update, hideAnswers);
+  }
+  void ShowQuestionIndex(int index, int count) override {
+    form_.Screen()->Display().ShowQuestionIndex(index, count);
+  }
+  void ForgetAnswerFrames() override { form_.Screen()->Display().FramesShown = false; }
+  int SoundRepeat() override { return form_.Screen()->Display().SoundRepeat; }
+  void ScrollQuestion(int step) override { form_.Screen()->Display().ScrollQuestion(step); }
+  const std::vector<std::string>& QuestionAnswers() override { return form_.Course().AnswerList; }
+  void PlaceQuestionPicture(bool belowStrip) override {
+    TMainScreen& s = *form_.Screen();
+    s.pnImage1->move(s.pnImage1->x(), belowStrip ? s.Metrics.StripTop : s.Metrics.PictureTop);
+  }
+  void ResizeQuestionArea() override { pm::ResizeQuestionArea(*form_.Screen()); }
+  void ResetCharacterAnimation() override { form_.Screen()->AnimationCounter = 0; }
+  bool QuestionSoundPlaying() override {
+    const MediaPlayer* player = form_.Media().mpSnd.get();
+    if (!player) return false;
+    const MediaMode m = player->Mode();
+    return m == MediaMode::Playing || m == MediaMode::Paused;
+  }
+  void StopQuestionSound() override { form_.StopQuestionSound(); }
+
+  RandomBelow Random() override { return form_.Course().Host().random; }
+  void SetMascotReaction(int reaction) override { form_.Course().MascotReaction = reaction; }
+  void DrawTestClock() override { form_.Course().DrawTestClock(); }
+  void SetClockText(const std::string& text) override { form_.Course().ClockText = text; }
+  void ShowStopwatch() override { form_.Course().ShowStopwatch(); }
+  void DrawSelectPrompt() override { form_.Course().DrawSelectPrompt(); }
+  void StopTestClock() override {
+    form_.Course().tmTest->stop();
+    form_.Mode().testClockRunning = false;
+  }
+  bool TestTimerActive() override {
+    const QTimer* clock = form_.Course().tmTest;
+    return clock && clock->isActive();
+  }
+  bool TestClockRunning() override { return form_.Mode().testClockRunning; }
+  void AnswerBoxMouseDown() override { form_.Course().memoAnsMouseDown(); }
+  void ShowTestModeStart() override { form_.Course().ShowTestModeStart(false); }
+  void ShowPracticeEnd() override { form_.Course().ShowPracticeEnd(); }
+  void LoadRecordRanking() override { form_.Course().LoadRecordRanking(); }
+
+  void FocusTestChoiceButton() override { form_.Screen()->btMondaiSentaku->setFocus(); }
+  void FocusPlayerButton() override { form_.Screen()->btPlayer->setFocus(); }
+  void CloseRecordsPage() override {
+    TMainScreen& s = *form_.Screen();
+    if (s.pnKojinKiroku->isVisible()) s.btKojinKirokuClose->click();
+  }
+
+ private:
+  MainWindowHost& form_;
+  RunModeControls c_;
+};
+
 TestSelectionWindow* SelectionWindow(MainWindowHost& form);
 TestSelectionWindow* ExistingSelectionWindow(MainWindowHost& form);
 
@@ -118,12 +309,12 @@ void AttachSelectionToPlayerSwitch(MainWindowHost& form) {
 
 void AttachTestSelection(MainWindowHost& form) {
   if (form.Window().findChild<TRunModes*>()) return;
-  auto* modes = new TRunModes(form);
+  auto* modes = new TRunModes(std::make_unique<MainRunModesHost>(form));
   modes->setObjectName(QStringLiteral("RunModes"));
   // The check button ends a running dig chance of the world trip.
   modes->endExcavationChance = [&form] { form.Services().treasure->EndExcavationChance(); };
   // The records page "個人成績".
-  auto* records = new TRecordsPage(form);
+  auto* records = new TRecordsPage(std::make_unique<MainRecordsPageHost>(form));
   records->setObjectName(QStringLiteral("RecordsPage"));
   form.FeatureKeyActions() = [&form, modes, records](KeyAction action, Qt::KeyboardModifiers shift) {
     if (action == KeyAction::PersonalRecords) {

@@ -1,4 +1,4 @@
-#include "parcels/download/DownloadLink.h"
+#include "app/DownloadLink.h"
 
 #include <QMainWindow>
 #include <QApplication>
@@ -7,7 +7,7 @@
 #include "app/MainScreen.h"
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "foundation/services/WebPages.h"
 #include "foundation/services/HelpContext.h"
 #include "materials/MaterialManagerWindow.h"

@@ -1,4 +1,4 @@
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 
 #include <QDesktopServices>
 
