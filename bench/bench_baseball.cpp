@@ -67,4 +67,4 @@ BENCHMARK(BM_BaseballStateCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-PELMORA_BENCH_PAIR("BM_BaseballGame", "BM_BaseballStateCopy");
+PELMORA_BENCH_PAIR("BM_BaseballGame", "BM_BaseballStateCopy", 15.0);
