@@ -70,4 +70,4 @@ void BM_RecordsPageOpen(benchmark::State& state) {
 
 BENCHMARK(BM_RecordsPageReadLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsPageOpen)->Unit(benchmark::kMillisecond);
-PELMORA_BENCH_PAIR("BM_RecordsPageOpen", "BM_RecordsPageReadLines", 3.0);
+PELMORA_BENCH_PAIR("BM_RecordsPageOpen", "BM_RecordsPageReadLines");
