@@ -88,6 +88,6 @@ void BM_AllResultsPlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_AllResultsPlainRead)->Unit(benchmark::kMillisecond);
 
-PELMORA_BENCH_PAIR("BM_AllResultsReport", "BM_AllResultsPlainRead");
+PELMORA_BENCH_PAIR("BM_AllResultsReport", "BM_AllResultsPlainRead", 5.0);
 
 }  // namespace

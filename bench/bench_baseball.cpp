@@ -67,4 +67,7 @@ BENCHMARK(BM_BaseballStateCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-PELMORA_BENCH_PAIR("BM_BaseballGame", "BM_BaseballStateCopy");
+// A game moves every fielder and runner toward its goal each step (angles
+// and distances): the bound is a copy of the state, the target that of the
+// whole game.
+PELMORA_BENCH_PAIR("BM_BaseballGame", "BM_BaseballStateCopy", 30.0);

@@ -66,5 +66,5 @@ BENCHMARK(BM_GolfAutomaticMatch);
 
 }  // namespace
 
-PELMORA_BENCH_PAIR("BM_GolfGreenWithThreeSolutions", "BM_GolfOpenGreenSteps");
-PELMORA_BENCH_PAIR("BM_GolfAutomaticMatch", "BM_GolfOpenGreenSteps");
+PELMORA_BENCH_PAIR("BM_GolfGreenWithThreeSolutions", "BM_GolfOpenGreenSteps", 3.0);
+PELMORA_BENCH_PAIR("BM_GolfAutomaticMatch", "BM_GolfOpenGreenSteps", 20.0);

@@ -185,18 +185,21 @@ void AllShapes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ShowHostile)->Apply(AllShapes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DrawTextSameBytes)->Apply(AllShapes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-PELMORA_BENCH_PAIR("BM_ShowHostile/0/iterations:3", "BM_DrawTextSameBytes/0/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/1/iterations:3", "BM_DrawTextSameBytes/1/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/2/iterations:3", "BM_DrawTextSameBytes/2/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/3/iterations:3", "BM_DrawTextSameBytes/3/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/4/iterations:3", "BM_DrawTextSameBytes/4/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/5/iterations:3", "BM_DrawTextSameBytes/5/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/6/iterations:3", "BM_DrawTextSameBytes/6/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/7/iterations:3", "BM_DrawTextSameBytes/7/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/8/iterations:3", "BM_DrawTextSameBytes/8/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/9/iterations:3", "BM_DrawTextSameBytes/9/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/10/iterations:3", "BM_DrawTextSameBytes/10/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/11/iterations:3", "BM_DrawTextSameBytes/11/iterations:3");
+// A refused shape is drawn as the short mark-up error: far below drawing
+// all its bytes. The shapes within the bounds (12 to 15) are typeset whole
+// (readings, answers, layout) and have no target yet.
+PELMORA_BENCH_PAIR("BM_ShowHostile/0/iterations:3", "BM_DrawTextSameBytes/0/iterations:3", 0.5);
+PELMORA_BENCH_PAIR("BM_ShowHostile/1/iterations:3", "BM_DrawTextSameBytes/1/iterations:3", 0.5);
+PELMORA_BENCH_PAIR("BM_ShowHostile/2/iterations:3", "BM_DrawTextSameBytes/2/iterations:3", 0.5);
+PELMORA_BENCH_PAIR("BM_ShowHostile/3/iterations:3", "BM_DrawTextSameBytes/3/iterations:3", 0.5);
+PELMORA_BENCH_PAIR("BM_ShowHostile/4/iterations:3", "BM_DrawTextSameBytes/4/iterations:3", 0.5);
+PELMORA_BENCH_PAIR("BM_ShowHostile/5/iterations:3", "BM_DrawTextSameBytes/5/iterations:3", 0.5);
+PELMORA_BENCH_PAIR("BM_ShowHostile/6/iterations:3", "BM_DrawTextSameBytes/6/iterations:3", 0.5);
+PELMORA_BENCH_PAIR("BM_ShowHostile/7/iterations:3", "BM_DrawTextSameBytes/7/iterations:3", 0.5);
+PELMORA_BENCH_PAIR("BM_ShowHostile/8/iterations:3", "BM_DrawTextSameBytes/8/iterations:3", 0.5);
+PELMORA_BENCH_PAIR("BM_ShowHostile/9/iterations:3", "BM_DrawTextSameBytes/9/iterations:3", 0.5);
+PELMORA_BENCH_PAIR("BM_ShowHostile/10/iterations:3", "BM_DrawTextSameBytes/10/iterations:3", 0.5);
+PELMORA_BENCH_PAIR("BM_ShowHostile/11/iterations:3", "BM_DrawTextSameBytes/11/iterations:3", 1.5);
 PELMORA_BENCH_PAIR("BM_ShowHostile/12/iterations:3", "BM_DrawTextSameBytes/12/iterations:3");
 PELMORA_BENCH_PAIR("BM_ShowHostile/13/iterations:3", "BM_DrawTextSameBytes/13/iterations:3");
 PELMORA_BENCH_PAIR("BM_ShowHostile/14/iterations:3", "BM_DrawTextSameBytes/14/iterations:3");

@@ -55,4 +55,4 @@ BENCHMARK(BM_HurdleDrawsOnly);
 
 }  // namespace
 
-PELMORA_BENCH_PAIR("BM_HurdleRace", "BM_HurdleDrawsOnly");
+PELMORA_BENCH_PAIR("BM_HurdleRace", "BM_HurdleDrawsOnly", 4.0);

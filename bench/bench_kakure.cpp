@@ -56,4 +56,4 @@ BENCHMARK(BM_KakureDrawsOnly);
 
 }  // namespace
 
-PELMORA_BENCH_PAIR("BM_KakureGame", "BM_KakureDrawsOnly");
+PELMORA_BENCH_PAIR("BM_KakureGame", "BM_KakureDrawsOnly", 4.0);

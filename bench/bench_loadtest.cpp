@@ -166,8 +166,8 @@ BENCHMARK(BM_LoadTestScrambled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTestPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertQuestionLines)->Unit(benchmark::kMillisecond);
 
-PELMORA_BENCH_PAIR("BM_LoadTestScrambled", "BM_ReadAndDecodeScrambled", 3.0);
-PELMORA_BENCH_PAIR("BM_LoadTestPlain", "BM_ReadAndDecodePlain", 3.0);
+PELMORA_BENCH_PAIR("BM_LoadTestScrambled", "BM_ReadAndDecodeScrambled", 2.0);
+PELMORA_BENCH_PAIR("BM_LoadTestPlain", "BM_ReadAndDecodePlain", 2.0);
 // Shape 0: deep answer brackets; 1: reading groups; 2: calculation marks
 // (each computes its formula: the pair shows it grows with the line, it has
 // no target).

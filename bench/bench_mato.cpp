@@ -55,4 +55,4 @@ BENCHMARK(BM_MatoDrawsOnly);
 
 }  // namespace
 
-PELMORA_BENCH_PAIR("BM_MatoGame", "BM_MatoDrawsOnly");
+PELMORA_BENCH_PAIR("BM_MatoGame", "BM_MatoDrawsOnly", 7.0);

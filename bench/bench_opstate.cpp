@@ -75,5 +75,5 @@ BENCHMARK(BM_OpStateFileReadRewrite);
 BENCHMARK(BM_OpStateSave);
 BENCHMARK(BM_OpStateReadSplit);
 BENCHMARK(BM_OpStateLoad);
-PELMORA_BENCH_PAIR("BM_OpStateSave", "BM_OpStateFileReadRewrite");
-PELMORA_BENCH_PAIR("BM_OpStateLoad", "BM_OpStateReadSplit");
+PELMORA_BENCH_PAIR("BM_OpStateSave", "BM_OpStateFileReadRewrite", 3.0);
+PELMORA_BENCH_PAIR("BM_OpStateLoad", "BM_OpStateReadSplit", 2.0);

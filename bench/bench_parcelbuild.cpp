@@ -117,3 +117,4 @@ BENCHMARK(BM_ParcelBuildCodec)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParcelBuildReadFiles)->Unit(benchmark::kMillisecond);
 PELMORA_BENCH_PAIR("BM_ParcelBuild", "BM_ParcelBuildCodec");
 PELMORA_BENCH_PAIR("BM_ParcelBuild", "BM_ParcelBuildReadFiles");
+PELMORA_BENCH_PAIR("BM_ParcelBuild", "BM_ParcelBuildCodec+BM_ParcelBuildReadFiles", 3.0);

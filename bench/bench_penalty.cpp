@@ -68,4 +68,4 @@ BENCHMARK(BM_PKDrawsOnly);
 
 }  // namespace
 
-PELMORA_BENCH_PAIR("BM_PKShootOut", "BM_PKDrawsOnly");
+PELMORA_BENCH_PAIR("BM_PKShootOut", "BM_PKDrawsOnly", 2.0);

@@ -79,4 +79,6 @@ BENCHMARK(BM_RaceDrawsOnly);
 
 }  // namespace
 
-PELMORA_BENCH_PAIR("BM_RaceTenLaps", "BM_RaceDrawsOnly");
+// Each tick moves every runner along the track (angles and distances), far
+// more than its draws: the target is that of the whole race.
+PELMORA_BENCH_PAIR("BM_RaceTenLaps", "BM_RaceDrawsOnly", 25.0);

@@ -238,4 +238,4 @@ PELMORA_BENCH_PAIR("BM_RecordAddRun", "BM_RecordFileReadRewrite", 3.0);
 PELMORA_BENCH_PAIR("BM_RecordAddLockHold/manual_time", "BM_RecordReadRewriteLockHold/manual_time", 2.0);
 PELMORA_BENCH_PAIR("BM_RecordFirstAddOfProcess/iterations:1/repeats:21/manual_time",
                    "BM_RecordSecondAddOfProcess/iterations:1/repeats:21/manual_time", 1.0);
-PELMORA_BENCH_PAIR("BM_RecordFillRanking", "BM_RecordSplitEveryLine");
+PELMORA_BENCH_PAIR("BM_RecordFillRanking", "BM_RecordSplitEveryLine", 0.5);

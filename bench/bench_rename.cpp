@@ -53,4 +53,4 @@ void BM_RenameInRecordFiles(benchmark::State& state) {
 
 BENCHMARK(BM_RenameReadRewrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenameInRecordFiles)->Unit(benchmark::kMillisecond);
-PELMORA_BENCH_PAIR("BM_RenameInRecordFiles", "BM_RenameReadRewrite");
+PELMORA_BENCH_PAIR("BM_RenameInRecordFiles", "BM_RenameReadRewrite", 0.5);

@@ -51,4 +51,4 @@ void BM_TestCodeFindDuplicates(benchmark::State& state) {
 
 BENCHMARK(BM_TestCodeReadKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestCodeFindDuplicates)->Unit(benchmark::kMillisecond);
-PELMORA_BENCH_PAIR("BM_TestCodeFindDuplicates", "BM_TestCodeReadKeys");
+PELMORA_BENCH_PAIR("BM_TestCodeFindDuplicates", "BM_TestCodeReadKeys", 3.0);

@@ -50,7 +50,7 @@ void BM_PlainZenToHan(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainZenToHan);
 
-PELMORA_BENCH_PAIR("BM_WidthConvToFull", "BM_PlainHanToZen");
-PELMORA_BENCH_PAIR("BM_WidthConvToHalf", "BM_PlainZenToHan");
+PELMORA_BENCH_PAIR("BM_WidthConvToFull", "BM_PlainHanToZen", 2.5);
+PELMORA_BENCH_PAIR("BM_WidthConvToHalf", "BM_PlainZenToHan", 3.0);
 
 }  // namespace

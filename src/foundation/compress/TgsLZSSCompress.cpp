@@ -361,8 +361,10 @@ std::string LzssCompress(std::string_view data, const TgsProgress& progress) {
 
 bool LzssExpand(std::string_view compressed, std::int64_t size, std::string& out,
                 const TgsProgress& progress) {
-  out.clear();
-  if (size < 0) return false;
+  if (size < 0) {
+    out.clear();
+    return false;
+  }
   // Expanded straight into the result, block after block.
   struct MemoryOutput {
     std::string& out;
@@ -380,7 +382,12 @@ bool LzssExpand(std::string_view compressed, std::int64_t size, std::string& out
   };
   // A token of 19 bits gives at most 66 bytes: more than that from the
   // compressed bytes at hand can only end in running out of bits.
-  if (size / 28 > static_cast<std::int64_t>(compressed.size()) + 3) return false;
+  if (size / 28 > static_cast<std::int64_t>(compressed.size()) + 3) {
+    out.clear();
+    return false;
+  }
+  // Every byte up to `size` is written by the expansion: the room a reused
+  // buffer already has is not filled with zeros first (only what it grows by).
   out.resize(static_cast<std::size_t>(size) + kCopySlack);
   SpanBitReader reader(compressed);
   MemoryOutput output{out, progress, size};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/random/MTRandom.h"
@@ -78,21 +79,26 @@ char RandomMark(std::string_view range) {
 }
 
 // The two cycled keys of a form repeat together after lcm(len1, len2) bytes.
-// Thirty-two periods of the pair are laid out in one table (a length that is
-// a multiple of 32), followed by its own first 32 bytes again, so that the
-// loops below take 32 key bytes at a time from any table position.
+// Whole periods of the pair, at least 2 KB of them, are laid out in one
+// table, followed by its own first kStep bytes again, so that the loops
+// below take kStep key bytes at a time from any table position; the tables of both
+// keys stay in the first-level cache beside the piece being keyed.
+// The bytes keyed in one step of the loops below.
+constexpr std::size_t kStep = 32;
+
 struct KeyPeriod {
   std::size_t period = 0;  // lcm(len1, len2)
-  std::size_t length = 0;  // 32 periods
-  std::string add, x;      // length + 32 bytes each
+  std::size_t length = 0;  // whole periods
+  std::string add, x;      // length + kStep bytes each
 };
 
 KeyPeriod MakePeriod(std::string_view add, std::string_view x) {
   KeyPeriod p;
   p.period = add.size();
   while (p.period % x.size() != 0) p.period += add.size();
-  p.length = 32 * p.period;
-  for (std::size_t i = 0; i < p.length + 32; ++i) {
+  p.length = p.period;
+  while (p.length < 2048) p.length += p.period;
+  for (std::size_t i = 0; i < p.length + kStep; ++i) {
     p.add.push_back(add[i % add.size()]);
     p.x.push_back(x[i % x.size()]);
   }
@@ -111,40 +117,60 @@ const KeyPeriod& TestKeys() {
 
 enum class KeyDirection { kScramble, kUnscramble };
 
-using Bytes32 = unsigned char __attribute__((vector_size(32)));
+using Bytes = unsigned char __attribute__((vector_size(kStep)));
 
 // Writes n bytes of src keyed into dst, the keys starting at table index k.
 // Built for two instruction sets, chosen when the program starts: the
 // machine's wide vector unit where it has one, else the basic one.
+// The key index only has to wrap at the end of the table (whole periods):
+// the steps up to there take their keys at plain offsets, so that no step
+// waits for the index the one before computed.
 __attribute__((target_clones("avx2", "default"))) void KeyBytes(unsigned char* dst, const unsigned char* src,
                                                                 std::size_t n, const KeyPeriod& keys,
                                                                 std::size_t k, KeyDirection direction) {
-  const auto* a = reinterpret_cast<const unsigned char*>(keys.add.data());
-  const auto* x = reinterpret_cast<const unsigned char*>(keys.x.data());
-  std::size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    Bytes32 v, av, xv;
-    std::memcpy(&v, src + i, 32);
-    std::memcpy(&av, a + k, 32);
-    std::memcpy(&xv, x + k, 32);
-    v = direction == KeyDirection::kScramble ? (v - av) ^ xv : (v ^ xv) + av;
-    std::memcpy(dst + i, &v, 32);
-    k += 32;
-    if (k >= keys.length) k -= keys.length;
-  }
-  for (; i < n; ++i) {
+  const auto* __restrict a = reinterpret_cast<const unsigned char*>(keys.add.data());
+  const auto* __restrict x = reinterpret_cast<const unsigned char*>(keys.x.data());
+  const std::size_t length = keys.length;
+  const bool scramble = direction == KeyDirection::kScramble;
+  auto keyOne = [&](std::size_t i) {
     const unsigned char c = src[i];
-    dst[i] = static_cast<unsigned char>(direction == KeyDirection::kScramble ? (c - a[k]) ^ x[k]
-                                                                             : (c ^ x[k]) + a[k]);
-    if (++k == keys.length) k = 0;
+    dst[i] = static_cast<unsigned char>(scramble ? (c - a[k]) ^ x[k] : (c ^ x[k]) + a[k]);
+    if (++k == length) k = 0;
+  };
+  // The first bytes one by one, up to where the steps store whole aligned
+  // vectors (a store across two cache lines costs twice).
+  std::size_t i = 0;
+  for (; i < n && reinterpret_cast<std::uintptr_t>(dst + i) % kStep != 0; ++i) keyOne(i);
+  while (i + kStep <= n) {
+    // Whole steps before the key index reaches the table's end (the table
+    // holds kStep bytes past it, so the last of them may start anywhere
+    // before).
+    const std::size_t steps = std::min((n - i) / kStep, (length - k + kStep - 1) / kStep);
+    const unsigned char* s = src + i;
+    unsigned char* d = dst + i;
+    const unsigned char* ak = a + k;
+    const unsigned char* xk = x + k;
+    for (std::size_t step = 0; step < steps; ++step) {
+      Bytes v, av, xv;
+      std::memcpy(&v, s + kStep * step, kStep);
+      std::memcpy(&av, ak + kStep * step, kStep);
+      std::memcpy(&xv, xk + kStep * step, kStep);
+      v = scramble ? (v - av) ^ xv : (v ^ xv) + av;
+      std::memcpy(d + kStep * step, &v, kStep);
+    }
+    i += kStep * steps;
+    k += kStep * steps;
+    if (k >= length) k -= length;
   }
+  for (; i < n; ++i) keyOne(i);
 }
 
 // Appends `from` to `to`, scrambled (byte - add key, then XOR xor key) or
 // unscrambled (XOR, then add), the keys cycled from their character `phase`.
 // A piece at a time is copied to its place and keyed there while it is
-// still in the cache: the text goes through memory once, as in a plain
-// copy, and the string is never first filled with zeros.
+// still in the cache (the piece and both key tables fit in the first-level
+// cache): the text goes through memory once, as in a plain copy, and the
+// string is never first filled with zeros.
 void AppendKeyed(std::string& to, std::string_view from, const KeyPeriod& keys, std::size_t phase,
                  KeyDirection direction) {
   constexpr std::size_t kPiece = 16 * 1024;

@@ -217,6 +217,19 @@ TEST(TgsLZSSCompress, RandomDataRoundTrips) {
   }
 }
 
+// A buffer used again keeps its room: what it held before (more or fewer
+// bytes than the entry) never shows through the expanded data.
+TEST(TgsLZSSCompress, ReusedBufferHoldsExactlyTheExpandedData) {
+  std::mt19937 rng(9);
+  std::string out(30000, '\xAA');
+  for (const std::size_t n : {std::size_t{9000}, std::size_t{40}, std::size_t{4096}, std::size_t{25000}}) {
+    const std::string input = RandomBytes(rng, n, n % 2 ? 256 : 4);
+    ASSERT_TRUE(LzssExpand(LzssCompress(input), static_cast<std::int64_t>(n), out));
+    EXPECT_EQ(out, input) << n;
+    out.assign(out.size() + 7, '\x55');  // other bytes again, the room grown
+  }
+}
+
 TEST(TgsLZSSCompress, DecompressReturnsThePositionInTheLastBlock) {
   const std::string input(5000, 'k');
   QByteArray compressed = QByteArray::fromStdString(LzssCompress(input));
