@@ -14,6 +14,20 @@
 
 namespace pm {
 
+namespace {
+// League lines (this season and the last) and history lines hold all their
+// fields; the tournament's past is lines of its own.
+const bool kLeagueLinesChecked = AddLineCheck(
+    [](std::string_view path) { return FileNameIs(path, kLeagueFileName) || FileNameIs(path, kLeagueLastFileName); },
+    [](std::string_view line) { return static_cast<int>(SplitCommaText(line).size()) >= kLeagueLineFields; });
+const bool kLeagueHistoryLinesChecked = AddLineCheck(
+    [](std::string_view path) { return FileNameIs(path, kLeagueHistoryFileName); },
+    [](std::string_view line) { return static_cast<int>(SplitCommaText(line).size()) >= kHistoryLineFields; });
+const bool kTournamentLinesChecked =
+    AddLineCheck([](std::string_view path) { return FileNameIs(path, kTournamentHistoryFileName); },
+                 [](std::string_view) { return true; });
+}  // namespace
+
 LeagueSettings LeagueSettings::From(const SettingsValues& v) {
   LeagueSettings c;
   c.bonusGames = v.BonusGames;
@@ -130,11 +144,10 @@ void MergeHistoryLine(std::vector<std::string>& history, const std::vector<std::
 
 namespace {
 
-bool AddPupilPointsIn(const RestTimeState& s, const std::string& path,
-                      const std::vector<std::string>& identity, std::int64_t points) {
-  if (FileAge(path) < 0) return false;
-  if (!PushLockedFile(path)) return false;
-  std::vector<std::string> lines = SplitRestTimeLines(ReadLockedCrypt());
+// The pupil's points moved in the text of one item file.
+void BookPupilPoints(const RestTimeState& s, std::string& text, const std::vector<std::string>& identity,
+                     std::int64_t points) {
+  std::vector<std::string> lines = SplitRestTimeLines(text);
   bool found = false;
   for (std::string& line : lines) {
     std::vector<std::string> f = SplitCommaText(line);
@@ -154,9 +167,7 @@ bool AddPupilPointsIn(const RestTimeState& s, const std::string& path,
     f[kFlagField] = ComposeFlagHex(identity[0], s.CurrentContestMark());
     lines.push_back(MakeCommaText(f));
   }
-  const bool ok = WriteLockedCrypt(JoinRestTimeLines(lines));
-  PopLockedFile(path);
-  return ok;
+  text = JoinRestTimeLines(lines);
 }
 
 bool Exists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
@@ -166,9 +177,18 @@ bool Exists(const std::string& path) { return QFile::exists(QString::fromStdStri
 bool AddPupilRestPoints(const RestTimeState& s, const std::vector<std::string>& identity,
                         std::int64_t points) {
   if (identity.size() < 6) return false;
-  if (!AddPupilPointsIn(s, s.ItemFile(), identity, points)) return false;
-  if (points > 0) AddPupilPointsIn(s, s.ItemTotalFile(), identity, points);
-  return true;
+  if (FileAge(s.ItemFile()) < 0) return false;
+  if (points > 0 && FileAge(s.ItemTotalFile()) >= 0)
+    // A gain reaches both files as one.
+    return UpdateLockedCryptPair(s.ItemFile(), s.ItemTotalFile(), [&](std::string& item, std::string& total) {
+      BookPupilPoints(s, item, identity, points);
+      BookPupilPoints(s, total, identity, points);
+      return true;
+    });
+  return UpdateLockedCrypt(s.ItemFile(), [&](std::string& item) {
+    BookPupilPoints(s, item, identity, points);
+    return true;
+  });
 }
 
 std::vector<TBonus> CloseLeagueSeason(const LeagueSettings& cfg, LeagueCloseContext& c) {

@@ -12,6 +12,15 @@
 #include "players/RegistrationDates.h"
 
 namespace pm {
+
+namespace {
+// A line of the user file holds every field of a player (plain commas).
+const bool kUserLinesChecked = AddLineCheck([](std::string_view path) { return FileNameIs(path, kUserFileName); },
+                                            [](std::string_view line) {
+                                              return std::count(line.begin(), line.end(), ',') + 1 >=
+                                                     kUserFieldCount;
+                                            });
+}  // namespace
 namespace {
 bool FileExists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
 
@@ -80,6 +89,9 @@ int UserRegistry::FindUser(TUser& user, std::vector<std::string>* lines) const {
 int UserRegistry::WriteUser(const std::string& key, const TUser& user, std::uint32_t mask) {
   int result = -1;
   bool duplicateAdd = false;
+  // A registration, a change or a deletion the user made: on a file with
+  // damaged lines the good ones are written with it.
+  const UserAskedWrite asked;
   bool written = UpdateLockedCrypt(userFile_, [&](std::string& text) {
     std::vector<std::string> lines = SplitFileLines(text);
     if (mask == UserFieldMask::Add) {

@@ -300,12 +300,11 @@ AwardResult AwardItems(const ItemBoard& board, AwardContext& ctx) {
   r.straights = st;
   r.points = points;
 
-  // The booking of both files. Each file's change works on copies (the
-  // state, the tables, the draws) so that it can also be made later: when
-  // another PC holds the file beyond the wait, the award is kept in memory
-  // and written when the file is free, never lost. The changes are made in
-  // order, so the item file's change sees the computer players the
-  // cumulative file's change drew.
+  // The booking of both files, as one change of both. It works on copies
+  // (the state, the tables, the draws) so that it can also be made later:
+  // when another PC holds a file beyond the wait, the award is kept in
+  // memory and written when the files are free, never lost. The item file's
+  // part sees the computer players the cumulative file's part drew.
   struct Booking {
     RestTimeState state;
     std::vector<ComAwardResult> coms;
@@ -318,19 +317,23 @@ AwardResult AwardItems(const ItemBoard& board, AwardContext& ctx) {
   const int n = std::max(1, ctx.connectedPCs);
   const RandomBelow random = ctx.random;
 
-  // 4: the cumulative file; a refusal or a failed lock stops the award.
+  // 4, 8: both files, as one; a refusal of either stops the award.
   const std::string totalPath = s.ItemTotalFile();
-  const std::int64_t totalAge = FileAge(totalPath);
-  if (!DataFileAgeGuard(totalAge, s.itemTotalFileAge, kRestPointsWhat)) return r;
-  const AutoWrite total = UpdateLockedCryptOrKeep(totalPath, [=](std::string& text) {
+  const std::string itemPath = s.ItemFile();
+  if (!DataFileAgeGuard(FileAge(totalPath), s.itemTotalFileAge, kRestPointsWhat)) return r;
+  if (!DataFileAgeGuard(FileAge(itemPath), s.itemFileAge, kRestPointsWhat)) return r;
+  const AutoWrite written = UpdateLockedCryptPairOrKeep(itemPath, totalPath, [=](std::string& itemText,
+                                                                                 std::string& totalText) {
     Booking& b = *booking;
     RestTimeState& state = b.state;
-    std::vector<std::string> lines = SplitRestTimeLines(text);
+    // The cumulative file first: its change draws the computer players.
+    std::vector<std::string> lines = SplitRestTimeLines(totalText);
     const PlayerBooking player =
         BookPlayer(state, news, lines, q, st, points, t.benchmarkItem, true, Cap64(points) >= kPointsLimit);
     state.pointsLimitReached = player.limit;
 
     // 6: the computer players, each with the chance 1/N.
+    b.coms.clear();
     const int kind0 = t.weights[0] - t.weights[1];
     for (const std::string& name : comTeams) {
       ComAwardResult c;
@@ -364,57 +367,46 @@ AwardResult AwardItems(const ItemBoard& board, AwardContext& ctx) {
       b.coms.push_back(c);
     }
     // 7: written under the lock.
-    text = JoinRestTimeLines(lines);
-    b.totalBooked = true;
+    totalText = JoinRestTimeLines(lines);
+
+    // 8: the item file: the player's line and the computer players drawn.
+    std::vector<std::string> itemLines = SplitRestTimeLines(itemText);
+    const PlayerBooking own =
+        BookPlayer(state, news, itemLines, q, st, points, t.benchmarkItem, false, state.pointsLimitReached);
+    state.pointsLimitReached = own.limit;
+    for (ComAwardResult& c : b.coms) {
+      if (!c.drawn || c.skipped) continue;
+      bool reachedNow = false;
+      ComAwardResult kept = c;
+      BookCom(state, itemLines, kept, t.benchmarkItem, std::nullopt, reachedNow);
+    }
+    itemText = JoinRestTimeLines(itemLines);
+    b.totalBooked = b.itemBooked = true;
     return true;
   });
-  if (total == AutoWrite::Failed) return r;
-  if (total == AutoWrite::Written && booking->totalBooked) {
-    for (int k = 0; k < 17; ++k) s.fruits[k].Total = booking->state.fruits[k].Total;
+  if (written == AutoWrite::Failed) return r;
+  if (written == AutoWrite::Written && booking->totalBooked) {
+    for (int k = 0; k < 17; ++k) {
+      s.fruits[k].Total = booking->state.fruits[k].Total;
+      s.fruits[k].Count = booking->state.fruits[k].Count;
+    }
     NoteStoredCounts(s, true);
+    NoteStoredCounts(s, false);
     s.pointsLimitReached = booking->state.pointsLimitReached;
     r.coms = booking->coms;
-    r.totalWritten = true;
+    r.totalWritten = r.itemWritten = true;
     s.itemTotalFileAge = FileAge(totalPath);
+    s.itemFileAge = FileAge(itemPath);
   } else {
-    // Kept: the page shows what the file will hold once written.
+    // Kept: the page shows what the files will hold once written.
     AddAwardToShownCounts(s, q, st, points, true);
+    AddAwardToShownCounts(s, q, st, points, false);
   }
 
   // 5: the contest's record (it goes only when the totals differ from the
   // last ones sent) and the trip's reload.
   if (ctx.sendItemRecord) ctx.sendItemRecord(s.fruits);
   s.tripReloadPending = true;
-
-  // 8: the item file: the player's line and the computer players drawn.
-  const std::string itemPath = s.ItemFile();
-  const std::int64_t itemAge = FileAge(itemPath);
-  if (!DataFileAgeGuard(itemAge, s.itemFileAge, kRestPointsWhat)) return r;
-  const AutoWrite item = UpdateLockedCryptOrKeep(itemPath, [=](std::string& text) {
-    Booking& b = *booking;
-    std::vector<std::string> lines = SplitRestTimeLines(text);
-    const PlayerBooking own =
-        BookPlayer(b.state, news, lines, q, st, points, t.benchmarkItem, false, b.state.pointsLimitReached);
-    b.state.pointsLimitReached = own.limit;
-    for (ComAwardResult& c : b.coms) {
-      if (!c.drawn || c.skipped) continue;
-      bool reachedNow = false;
-      ComAwardResult kept = c;
-      BookCom(b.state, lines, kept, t.benchmarkItem, std::nullopt, reachedNow);
-    }
-    text = JoinRestTimeLines(lines);
-    b.itemBooked = true;
-    return true;
-  });
-  if (item == AutoWrite::Written && booking->itemBooked) {
-    for (int k = 0; k < 17; ++k) s.fruits[k].Count = booking->state.fruits[k].Count;
-    NoteStoredCounts(s, false);
-    s.pointsLimitReached = booking->state.pointsLimitReached;
-    r.itemWritten = true;
-    s.itemFileAge = FileAge(itemPath);
-  } else if (item == AutoWrite::Kept) {
-    AddAwardToShownCounts(s, q, st, points, false);
-  }
   return r;
 }
 

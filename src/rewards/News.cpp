@@ -10,6 +10,13 @@
 
 namespace pm {
 
+namespace {
+// The news and its talk: lines of text.
+const bool kNewsLinesChecked = AddLineCheck(
+    [](std::string_view path) { return FileNameIs(path, kNewsFileName) || FileNameIs(path, kNewsTalkFileName); },
+    [](std::string_view) { return true; });
+}  // namespace
+
 const std::array<const char*, 6> kNewsBoxCaptions = {"テスト", "ルーレット",     "アイテム",
                                                      "宝探し", "トーナメント戦", "リーグ戦"};
 

@@ -19,6 +19,13 @@
 namespace pm {
 
 namespace {
+// A line of either item file holds all its fields.
+const bool kItemLinesChecked = AddLineCheck(
+    [](std::string_view path) { return FileNameIs(path, kItemFileName) || FileNameIs(path, kItemTotalFileName); },
+    [](std::string_view line) { return static_cast<int>(SplitCommaText(line).size()) >= kItemLineFields; });
+}  // namespace
+
+namespace {
 
 constexpr const char* kNoPlayerCode = "00000000000000000000";
 
@@ -58,6 +65,30 @@ bool IsLineOf(const std::vector<std::string>& f, const std::string& name, bool r
   return f[kNameField] == name && ((FlagBits(f[kFlagField]) & 1) != 0) == registered;
 }
 
+// A computer player's points moved in the text of one item file (a new
+// line when the player has none).
+void BookComPoints(std::string& text, const std::string& name, std::int64_t points, int mark,
+                   const std::string& newTail) {
+  std::vector<std::string> lines = SplitRestTimeLines(text);
+  bool found = false;
+  for (std::string& line : lines) {
+    std::vector<std::string> f = SplitCommaText(line);
+    if (!IsLineOf(f, name, false)) continue;
+    f[kPointsField] = Ten(AddPointsCapped(PointsFromText(f[kPointsField]), points));
+    f[kFlagField] = ComposeFlagHex(f[kFlagField], mark);
+    line = MakeCommaText(f);
+    found = true;
+    break;
+  }
+  if (!found) {
+    std::string line;
+    for (int k = 0; k < kPointsField; ++k) line += Ten(0) + ",";
+    line += Ten(AddPointsCapped(0, points)) + ",0," + newTail;
+    lines.push_back(line);
+  }
+  text = JoinRestTimeLines(lines);
+}
+
 // Adds to a computer player's points in one file, under the lock stack. An
 // automatic write: kept and made later when another PC holds the file.
 bool AddPointsIn(const RestTimeState& s, const std::string& path, const std::string& name,
@@ -66,24 +97,7 @@ bool AddPointsIn(const RestTimeState& s, const std::string& path, const std::str
   const int mark = s.CurrentContestMark();
   const std::string newTail = FormatIdentityTail(s, 0, "10", name);
   return UpdateLockedCryptOrKeep(path, [=](std::string& text) {
-           std::vector<std::string> lines = SplitRestTimeLines(text);
-           bool found = false;
-           for (std::string& line : lines) {
-             std::vector<std::string> f = SplitCommaText(line);
-             if (!IsLineOf(f, name, false)) continue;
-             f[kPointsField] = Ten(AddPointsCapped(PointsFromText(f[kPointsField]), points));
-             f[kFlagField] = ComposeFlagHex(f[kFlagField], mark);
-             line = MakeCommaText(f);
-             found = true;
-             break;
-           }
-           if (!found) {
-             std::string line;
-             for (int k = 0; k < kPointsField; ++k) line += Ten(0) + ",";
-             line += Ten(AddPointsCapped(0, points)) + ",0," + newTail;
-             lines.push_back(line);
-           }
-           text = JoinRestTimeLines(lines);
+           BookComPoints(text, name, points, mark, newTail);
            return true;
          }) != AutoWrite::Failed;
 }
@@ -130,6 +144,8 @@ void TakeSavedValues(RestTimeState& s, bool total, const std::array<std::int32_t
 bool SavePointsIn(RestTimeState& s, const std::string& path, std::int64_t& remembered, bool total) {
   const std::int64_t age = FileAge(path);
   if (!DataFileAgeGuard(age, remembered, kRestPointsWhat)) return false;
+  // What the player spent or gained in a window of the program.
+  const UserAskedWrite asked;
   if (!PushLockedFile(path)) return false;
   std::array<std::int32_t, 17> now{};
   bool found = false;
@@ -232,9 +248,16 @@ std::int64_t GetRestPoints(const RestTimeState& s, const std::string& name) {
 }
 
 bool AddRestPoints(const RestTimeState& s, const std::string& name, std::int64_t points) {
-  if (!AddPointsIn(s, s.ItemFile(), name, points)) return false;
-  if (points > 0) AddRestPointsTotal(s, name, points);
-  return true;
+  if (points <= 0 || FileAge(s.ItemTotalFile()) < 0) return AddPointsIn(s, s.ItemFile(), name, points);
+  // A gain reaches both files as one.
+  if (FileAge(s.ItemFile()) < 0) return false;
+  const int mark = s.CurrentContestMark();
+  const std::string newTail = FormatIdentityTail(s, 0, "10", name);
+  return UpdateLockedCryptPairOrKeep(s.ItemFile(), s.ItemTotalFile(), [=](std::string& item, std::string& total) {
+           BookComPoints(item, name, points, mark, newTail);
+           BookComPoints(total, name, points, mark, newTail);
+           return true;
+         }) != AutoWrite::Failed;
 }
 
 bool AddRestPointsTotal(const RestTimeState& s, const std::string& name, std::int64_t points) {
@@ -255,39 +278,16 @@ bool SaveRestPointsBoth(RestTimeState& s) {
     ages[i] = FileAge(paths[i]);
     if (!DataFileAgeGuard(ages[i], *remembered[i], kRestPointsWhat)) return false;
   }
-  LockedStream files[2];
-  bool ok = OpenLockedFile(paths[0], files[0]) && OpenLockedFile(paths[1], files[1]);
   std::array<std::int32_t, 17> now[2]{};
   bool found[2] = {false, false};
-  if (ok) {
-    int writing = 0;
-    try {
-      std::string old[2], text[2];
-      for (int i = 0; i < 2; ++i) {
-        old[i] = files[i]->ReadAll();
-        text[i] = EncodeCryptV1(Utf8ToCp932(BookSavedChange(
-            s, ages[i] >= 0 ? Cp932ToUtf8(DecodeCryptText(old[i])) : std::string(), i == 1, now[i], found[i])));
-      }
-      files[0]->Rewrite(text[0]);
-      writing = 1;
-      try {
-        files[1]->Rewrite(text[1]);
-      } catch (const FileError&) {
-        // Neither: the item file goes back to what it held.
-        try {
-          files[0]->Rewrite(old[0]);
-        } catch (const FileError&) {
-        }
-        throw;
-      }
-    } catch (const FileError& e) {
-      SetLastFileErrorCode(e.code());
-      ShowFileAccessError(paths[writing], AccessErrorKind::CannotAccess);
-      ok = false;
-    }
-  }
-  for (int i = 1; i >= 0; --i)
-    if (!CloseLockedFile(paths[i], files[i])) ok = false;
+  // What the player spent or gained in a window of the program.
+  const UserAskedWrite asked;
+  const bool ok = UpdateLockedCryptPair(paths[0], paths[1], [&](std::string& item, std::string& total) {
+    std::string* texts[2] = {&item, &total};
+    for (int i = 0; i < 2; ++i)
+      *texts[i] = BookSavedChange(s, ages[i] >= 0 ? *texts[i] : std::string(), i == 1, now[i], found[i]);
+    return true;
+  });
   if (!ok) return false;
   for (int i = 0; i < 2; ++i) {
     *remembered[i] = ages[i];

@@ -109,7 +109,8 @@ void AddIdentityFields(const RestTimeState& s, int kind, const std::string& flag
 std::int64_t GetRestPoints(const RestTimeState& s, const std::string& name);
 // Adds a signed amount to the computer player's points (a new line when
 // missing; nothing when the file is missing); a gain is added to the total
-// file too. False when the item file was missing or could not be locked.
+// file too, both files as one. False when the item file was missing or could
+// not be locked.
 bool AddRestPoints(const RestTimeState& s, const std::string& name, std::int64_t points);
 bool AddRestPointsTotal(const RestTimeState& s, const std::string& name, std::int64_t points);
 // Notes the Count (Total) values as what the file holds now (after they
@@ -121,9 +122,9 @@ void NoteStoredCounts(RestTimeState& s, bool total);
 // file holds. True when the file was written.
 bool SaveRestPoints(RestTimeState& s);
 bool SaveRestPointsTotal(RestTimeState& s);
-// Both at once, as one: both files are held, and either both take the change
-// or neither does (the item file is put back when the total file cannot be
-// written). True when both were written.
+// Both at once, as one (UpdateLockedCryptPair): either both files take the
+// change or neither does, also when the process is killed between the two
+// writes. True when both were written.
 bool SaveRestPointsBoth(RestTimeState& s);
 
 // Loads the 17 Count and Total values from the current player's lines (0

@@ -7,6 +7,7 @@
 
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "settings/SettingsValues.h"
 
 namespace pm {
 
@@ -48,6 +49,10 @@ bool IsSettingsText(std::string_view plain) {
   return true;
 }
 
+bool HasRequiredSettings(const IniText& ini) {
+  return ini.Value(section::kEditMode, "先生用編集パスワード").has_value();
+}
+
 SettingsFileProblem ReadSettingsFileChecked(const std::string& path, IniText& ini) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0)
@@ -61,7 +66,9 @@ SettingsFileProblem ReadSettingsFileChecked(const std::string& path, IniText& in
   if (stored.size() < kCryptBlockLength) return SettingsFileProblem::Damaged;
   const std::string plain = DecodeCryptText(stored);
   if (!IsSettingsText(plain)) return SettingsFileProblem::Damaged;
-  ini = IniText::FromBytes(plain);
+  IniText read = IniText::FromBytes(plain);
+  if (!HasRequiredSettings(read)) return SettingsFileProblem::Damaged;
+  ini = std::move(read);
   return SettingsFileProblem::None;
 }
 
@@ -76,9 +83,11 @@ bool UpdateSettingsFile(const std::string& path, const std::function<bool(IniTex
     const std::string stored = ReadLockedBytes();
     const std::string plain = DecodeCryptText(stored);
     IniText ini = IniText::FromBytes(plain);
-    // A file that holds no settings text is never written over; an empty
-    // one is a new file this update has made.
-    const bool settingsText = stored.size() >= kCryptBlockLength && IsSettingsText(plain);
+    // A file that holds no settings text, or lacks a key every settings
+    // file has, is never written over; an empty one is a new file (this
+    // update or the settings window has made it).
+    const bool settingsText = stored.size() >= kCryptBlockLength && IsSettingsText(plain) &&
+                              (plain.empty() || HasRequiredSettings(ini));
     if ((stored.empty() || settingsText) && change(ini)) written = WriteLockedBytes(EncodeSettingsBytes(ini));
   } catch (...) {
     PopLockedFile(path);

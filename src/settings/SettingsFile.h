@@ -23,8 +23,14 @@ enum class SettingsFileProblem {
   Missing,     // no file of that name
   Unreadable,  // not a file that can be read (a folder in its place, no right to read it)
   Damaged      // no settings text: empty, cut short within the scrambled form's
-               // block, or not the scrambled INI text the program writes
+               // block, not the scrambled INI text the program writes, or
+               // without the keys every settings file has (HasRequiredSettings)
 };
+// True when the settings hold the keys every settings file has: the
+// teacher's edit password (empty or not). A file without it was cut short or
+// is no settings file of the program: it is damaged, and never read as
+// settings with an empty teacher password.
+bool HasRequiredSettings(const IniText& ini);
 // The settings file read as ReadSettingsFile does, but without a box: the
 // text in `ini` when None is returned, else why the file cannot be used.
 SettingsFileProblem ReadSettingsFileChecked(const std::string& path, IniText& ini);

@@ -16,6 +16,17 @@
 
 namespace pm {
 
+namespace {
+// The record files of the records folder.
+const bool kRecordLinesChecked = AddLineCheck(
+    [](std::string_view path) {
+      const std::string folder = std::string("/") + kRecordFolderName + "/";
+      return path.find(folder) != std::string_view::npos && path.size() > 4 &&
+             path.substr(path.size() - 4) == ".txt";
+    },
+    [](std::string_view) { return true; });
+}  // namespace
+
 std::string RecordFileName(const std::string& recordsFolder, const std::string& testKey,
                            const std::string& countText, bool contentOrder) {
   std::string folder = recordsFolder;

@@ -11,6 +11,18 @@
 namespace pm {
 
 namespace {
+// A trip line holds all its fields; the past trips are lines of their own.
+const bool kTripLinesChecked = AddLineCheck([](std::string_view path) { return FileNameIs(path, kTripFileName); },
+                                            [](std::string_view line) {
+                                              return static_cast<int>(SplitCommaText(line).size()) >=
+                                                     kTripLineFields;
+                                            });
+const bool kTripHistoryLinesChecked = AddLineCheck(
+    [](std::string_view path) { return FileNameIs(path, kTripHistoryFileName); },
+    [](std::string_view line) { return static_cast<int>(SplitCommaText(line).size()) > kTripNameField; });
+}  // namespace
+
+namespace {
 
 // The index of the player's first line; -1 when there is none.
 int FindTripLine(const std::vector<std::string>& lines, const std::string& name, bool registered) {

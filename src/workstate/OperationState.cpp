@@ -11,6 +11,20 @@
 namespace pm {
 
 namespace {
+// The two operation-state files (the watch list among their fields).
+const bool kOperationStateLinesChecked = AddLineCheck(
+    [](std::string_view path) {
+      const std::size_t slash = path.find_last_of('/');
+      const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+      auto endsWith = [&](std::string_view end) {
+        return name.size() >= end.size() && name.substr(name.size() - end.size()) == end;
+      };
+      return endsWith("操作保存.txt") || endsWith("操作保存2.txt");
+    },
+    [](std::string_view) { return true; });
+}  // namespace
+
+namespace {
 
 bool StrictInt(const std::string& text, int& out) {
   if (text.empty()) return false;

@@ -66,7 +66,7 @@ struct AdsFixture {
     DataStore().MarkerCheckOff = true;
     WriteSettingsFile(settings,
                       IniText::FromBytes(Utf8ToCp932(
-                          "[その他]\r\n広告表示=1\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
+                          "[その他]\r\n広告表示=1\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
                           "バージョン=200\r\n")));
     DataStore().MarkerCheckOff = false;
     files["room5/webcm/info.txt"] = QByteArray(kList);

@@ -40,7 +40,7 @@ struct ContestProgram {
     WriteSettingsFile(settings,
                       IniText::FromBytes(Utf8ToCp932(
                           "[その他]\r\n広告表示=0\r\n全国大会参加=1\r\nホームページ=http://127.0.0.1:9/\r\n"
-                          "参加コード=ZEN123456\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
+                          "参加コード=ZEN123456\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
                           "バージョン=200\r\n")));
     DataStore().MarkerCheckOff = false;
     user.Name = "たろう";

@@ -27,7 +27,7 @@ TEST(LeagueLink, TextsButtonAndWinnersTitle) {
   DataStore().MarkerCheckOff = true;
   WriteSettingsFile(settings, IniText::FromBytes(Utf8ToCp932(
                                   "[その他]\r\n広告表示=0\r\n[アイテム]\r\nリーグ戦期限=2099/05/16\r\n"
-                                  "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+                                  "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
   DataStore().MarkerCheckOff = false;
   MessageTestHook boxes;
   StartOptions o;

@@ -33,7 +33,7 @@ struct PrintFixture {
     // takes the settings too.
     WriteSettingsFile(settings, IniText::FromBytes(Utf8ToCp932(
                                     std::string("[その他]\r\n") + other +
-                                    "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+                                    "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
     DataStore().MarkerCheckOff = false;
     StartOptions o;
     o.programFolder = dir.path().toStdString();

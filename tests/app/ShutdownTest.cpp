@@ -42,7 +42,7 @@ class ShutdownWindow : public ::testing::Test {
     DataStore().MarkerCheckOff = true;
     WriteSettingsFile(Settings(),
                       IniText::FromBytes(Utf8ToCp932(
-                          "[その他]\r\n広告表示=0\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
+                          "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
                           "バージョン=200\r\n")));
     DataStore().MarkerCheckOff = false;
     MainWindowMixerDevices() = [this] {

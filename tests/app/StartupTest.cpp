@@ -27,6 +27,7 @@
 #include "app/StartupWindows.h"
 #include "about/TAboutBox.h"
 #include "foundation/controls/MyGauge.h"
+#include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/MTRandom.h"
@@ -85,7 +86,7 @@ StartOptions Options(const ProgramFolder& folder, bool server) {
 }
 
 const char* const kInstalled =
-    "[その他]\r\n広告表示=1\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n";
+    "[その他]\r\n広告表示=1\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n";
 
 TEST(Startup, FreshFolderGetsExactlyTheMissingDataFolders) {
   MessageTestHook boxes;
@@ -166,7 +167,18 @@ TEST(Startup, AMissingUnreadableOrDamagedSettingsFileRefusesTheStart) {
        "が壊れている"},
       {"never scrambled",
        [](const std::string& path) {
-         test::WriteBytes(path, Utf8ToCp932("[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
+         test::WriteBytes(path, Utf8ToCp932("[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
+       },
+       "が壊れている"},
+      {"the installed file cut at the line end before the teacher's password",
+       [](const std::string& path) {
+         // The installed file's text (kept as UTF-8 in the sources).
+         const std::string installed =
+             test::ReadBytes(std::string(PELMORA_FIXTURES) + "/../../resources/initial-settings/ぺるもら環境設定.txt");
+         const std::size_t key = installed.find("先生用編集パスワード=");
+         ASSERT_NE(key, std::string::npos);
+         ASSERT_EQ(installed[key - 1], '\n');
+         test::WriteBytes(path, EncodeCryptV1(Utf8ToCp932(installed.substr(0, key))));
        },
        "が壊れている"},
       {"a folder in its place",
@@ -212,7 +224,7 @@ TEST(Startup, AMissingUnreadableOrDamagedSettingsFileRefusesTheStart) {
 // keeps the values the program holds and writes nothing.
 TEST(Startup, AReloadThatFindsTheFileDamagedKeepsTheValues) {
   MessageTestHook boxes;
-  ProgramFolder folder("[その他]\r\n広告表示=0\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n");
+  ProgramFolder folder("[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n");
   MainWindow form(Options(folder, true));
   ASSERT_TRUE(form.State().StartupFlag);
   ASSERT_FALSE(form.State().Settings.AdDisplay);
@@ -227,7 +239,7 @@ TEST(Startup, AReloadThatFindsTheFileDamagedKeepsTheValues) {
 
 TEST(Startup, ServerFillsInstallKeysOnceAndWritesTheFile) {
   MessageTestHook boxes;
-  ProgramFolder folder("[その他]\r\n広告表示=0\r\n[ぺるもら情報]\r\nコード=\r\nバージョン=\r\n");
+  ProgramFolder folder("[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=\r\nバージョン=\r\n");
   StartOptions options = Options(folder, true);
   options.environment->randomCodeSuffix = {};
   options.environment->randomCodeSuffix = [] { return RandomIdString(8, true); };
@@ -248,7 +260,7 @@ TEST(Startup, ServerFillsInstallKeysOnceAndWritesTheFile) {
     // The install keys come first; the league's renewal may add the new
     // season's end after them.
     const std::string written = Cp932ToUtf8(ini->ToBytes());
-    const std::string install = "[その他]\r\n広告表示=0\r\n[ぺるもら情報]\r\nコード=" + info.Code +
+    const std::string install = "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=" + info.Code +
                                 "\r\nバージョン=200\r\nＰＣ=TESTPC\r\nＭＡＣ=0011223344AA\r\n";
     EXPECT_EQ(written.substr(0, install.size()), install);
     EXPECT_EQ(form.windowTitle(), "ぺるもら - Server");
@@ -278,7 +290,7 @@ TEST(Startup, RefusalsEndTheStartWithTheirBox) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MessageTestHook boxes;
-    ProgramFolder folder(std::string("[ぺるもら情報]\r\n") + c.info);
+    ProgramFolder folder(std::string("[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\n") + c.info);
     const std::string before = test::ReadBytes(folder.SettingsFile());
     MainWindow form(Options(folder, c.server));
     EXPECT_EQ(form.State().StartupFlag, c.starts);
@@ -297,7 +309,7 @@ TEST(Startup, RefusalsEndTheStartWithTheirBox) {
 
 TEST(Startup, ReloadOnClientDoesNotRefuse) {
   MessageTestHook boxes;
-  ProgramFolder folder("[ぺるもら情報]\r\nコード=\r\n[その他]\r\nホームページ=http://h.example/a/b.html\r\n");
+  ProgramFolder folder("[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=\r\n[その他]\r\nホームページ=http://h.example/a/b.html\r\n");
   MainWindow form(Options(folder, false));
   ASSERT_FALSE(form.State().StartupFlag);
   boxes.clear();
@@ -343,7 +355,7 @@ TEST(Startup, StateAtCreationAndFirstShowing) {
   EXPECT_EQ(s.ContestState, 2);  // participation off: no request
   EXPECT_EQ(exchange->checks, 0);
 
-  ProgramFolder contest("[その他]\r\n全国大会参加=1\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n");
+  ProgramFolder contest("[その他]\r\n全国大会参加=1\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n");
   StartOptions on = Options(contest, true);
   on.neighbours.exchange = exchange;
   MainWindow taking(on);

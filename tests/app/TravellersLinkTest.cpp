@@ -31,7 +31,7 @@ struct TravellersFixture {
     DataStore().DataMarkerPath = settings;
     DataStore().MarkerCheckOff = true;
     WriteSettingsFile(settings, IniText::FromBytes(Utf8ToCp932(
-                                    "[アイテム]\r\n自動プレイヤー名=ゼウス,アポロン\r\n[ぺるもら情報]\r\n"
+                                    "[アイテム]\r\n自動プレイヤー名=ゼウス,アポロン\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\n"
                                     "コード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
     // Only ゼウス has an item line: only ゼウス travels.
     std::string line;

@@ -56,7 +56,7 @@ class Program {
     DataStore().DataMarkerPath = SettingsFile();
     DataStore().MarkerCheckOff = true;
     const std::string text = "[その他]\r\n広告表示=0\r\n音声ファイル拡張子=wav\r\n" + extra +
-                             "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n";
+                             "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n";
     WriteSettingsFile(SettingsFile(), IniText::FromBytes(Utf8ToCp932(text)));
     DataStore().MarkerCheckOff = false;
   }

@@ -75,6 +75,7 @@ class Renewal : public ::testing::Test {
     DataStore().MarkerCheckOff = true;
     file = dir.filePath("ぺるもら環境設定.now").toStdString();
     IniText ini;
+    ini.WriteString(section::kEditMode, "先生用編集パスワード", "");
     ini.WriteString(section::kItem, "リーグ戦期限", "2024/05/09");
     ini.WriteString(section::kItem, "自動プレイヤー名", "ゼウス");
     ASSERT_TRUE(WriteSettingsFile(file, ini));

@@ -195,7 +195,8 @@ TEST_F(Award, AHeldFileKeepsTheAwardAndWritesItOnceLater) {
     const AwardResult r = Run(BoardOf({0, 0, 1, 7}));
     EXPECT_FALSE(r.totalWritten);
     EXPECT_FALSE(r.itemWritten);
-    EXPECT_EQ(KeptChangePaths(), (std::vector<std::string>{total, item}));
+    // Both files, as one change (the item file is taken first).
+    EXPECT_EQ(KeptChangePaths(), (std::vector<std::string>{item, total}));
     EXPECT_EQ(s.fruits[16].Count, 130);
     EXPECT_EQ(s.fruits[16].Total, 130);
     EXPECT_EQ(s.fruits[0].Count, 2);

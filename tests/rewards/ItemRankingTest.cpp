@@ -4,6 +4,7 @@
 
 #include "RewardsTestSupport.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
 #include "rewards/ItemRanking.h"
 #include "rewards/TextLines.h"
 
@@ -40,6 +41,7 @@ class Ranking : public ::testing::Test {
   RestTimeState s;
   ItemRankingState r;
   ItemTables tables;
+  MessageTestHook hook;
 };
 
 TEST_F(Ranking, KindsAndPointsLargestFirst) {
@@ -61,6 +63,9 @@ TEST_F(Ranking, KindsAndPointsLargestFirst) {
   EXPECT_EQ(Rank(9, 0).label, "最終ｱｲﾃﾑ (100000pt)");
   EXPECT_EQ(Rank(12, 0).label, "ｽﾄﾚｰﾄ7 (50000pt)");
   EXPECT_EQ(s.fruits[16].Count, 1200);
+  // The line of three fields is damaged: the file is reported once,
+  // however often the page ranks it.
+  EXPECT_EQ(hook.texts(), std::vector<std::string>{DamagedFileMessage(s.restTimeFolder + kItemFileName)});
 }
 
 TEST_F(Ranking, PagesAndMyPosition) {

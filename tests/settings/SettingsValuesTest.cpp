@@ -205,9 +205,22 @@ TEST(SettingsFile, NothingIsWrittenOverAFileThatHoldsNoSettingsText) {
     ini.WriteString("その他", "広告表示", "0");
     return true;
   }));
+  // Without the teacher's password the file is no settings file to read
+  // or to write over.
   IniText ini;
+  EXPECT_EQ(ReadSettingsFileChecked(path, ini), SettingsFileProblem::Damaged);
+  EXPECT_FALSE(UpdateSettingsFile(path, [](IniText& ini) {
+    ini.WriteString("編集モード", "先生用編集パスワード", "");
+    return true;
+  }));
+  ASSERT_TRUE(WriteSettingsFile(path, IniText()));
+  EXPECT_TRUE(UpdateSettingsFile(path, [](IniText& ini) {
+    ini.WriteString("その他", "広告表示", "0");
+    ini.WriteString("編集モード", "先生用編集パスワード", "");
+    return true;
+  }));
   ASSERT_EQ(ReadSettingsFileChecked(path, ini), SettingsFileProblem::None);
-  EXPECT_EQ(Cp932ToUtf8(ini.ToBytes()), "[その他]\r\n広告表示=0\r\n");
+  EXPECT_EQ(Cp932ToUtf8(ini.ToBytes()), "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n");
   EXPECT_TRUE(boxes.texts().empty());
   DataStore().MarkerCheckOff = false;
 }

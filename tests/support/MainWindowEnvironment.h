@@ -32,7 +32,7 @@ inline void WriteInstalledSettings(const std::string& programFolder) {
   DataStore().MarkerCheckOff = true;
   WriteSettingsFile(
       settings,
-      IniText::FromBytes(Utf8ToCp932("[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+      IniText::FromBytes(Utf8ToCp932("[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
   DataStore().MarkerCheckOff = false;
 }
 

@@ -8,12 +8,17 @@
 //   loads the player's values as the items page does, changes the given ones,
 //   saves both files as one (both or neither) and prints item=1|0 and
 //   total=1|0 (a refusal's box on standard error).
+// points add|save ... --kill-at journal|first|second: the process kills
+//   itself (SIGKILL) at that step of the update of both files as one: once
+//   the journal is written, once the item file or the total file is
+//   replaced; the next access of either file makes both writes.
 // news add --data DIR KIND TEXT [--name N] [--group G] [--count C]
 //   [--index I] [--player NAME --year I] [--now YYYY-MM-DDTHH:MM]
 //   [--weights W0,..,W9] [--news-count N] [--only news|talk]: one event.
 // news show --data DIR --player NAME [--boxes 111111]: the rows of the news
 //   page, then first=INDEX.
 #include <QDateTime>
+#include <csignal>
 #include <iostream>
 
 #include "Command.h"
@@ -48,6 +53,14 @@ int RunPoints(pmdev::Args& args) {
   pm::MessageTestHook hook;
   hook.answerQuestionsOnly(true);
   pm::RestTimeState s = StateFrom(args);
+  if (args.has("kill-at")) {
+    const std::string step = args.get("kill-at");
+    if (step != "journal" && step != "first" && step != "second")
+      throw pmdev::UsageError("--kill-at is journal, first or second");
+    pm::DataStore().PairStepHook = [step](const char* at) {
+      if (step == at) ::raise(SIGKILL);
+    };
+  }
   if (action == "get") {
     pmdev::WriteOutputLine(args, std::to_string(pm::GetRestPoints(s, args.at(1))));
   } else if (action == "add") {
@@ -137,7 +150,8 @@ int RunNews(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND("points",
                     "points get|add|age|save --data DIR [NAME AMOUNT [--times N] | FILE | --player P "
-                    "[--remembered A,B] count.K=V|total.K=V...] [--contest-ready] [--code C] [--year I] [--class I]",
+                    "[--remembered A,B] count.K=V|total.K=V...] [--contest-ready] [--code C] [--year I] [--class I] "
+                    "[--kill-at journal|first|second]",
                     "rest-time points in the two item files", pmdev::AppKind::Core, {"contest-ready"},
                     RunPoints);
 PELMORA_DEV_COMMAND("news",

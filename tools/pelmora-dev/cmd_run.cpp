@@ -61,7 +61,7 @@ int RunRun(pmdev::Args& args) {
     pm::DataStore().MarkerCheckOff = true;
     pm::WriteSettingsFile(settings,
                           pm::IniText::FromBytes(pm::Utf8ToCp932(
-                              "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+                              "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
     pm::DataStore().MarkerCheckOff = false;
   }
   pmdev::UseProgramFolderMarker(folder);

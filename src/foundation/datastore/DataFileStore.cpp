@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <thread>
 #include <utility>
@@ -34,6 +35,9 @@ struct StackSlot {
   // Set when reading this file failed: its content is unknown, so nothing
   // may be written over it.
   bool readFailed = false;
+  // Set when its text read left damaged lines out: only a write the user
+  // asked for may go over it (with the good lines).
+  bool damaged = false;
 };
 
 DataFileStoreState g_state;
@@ -297,16 +301,67 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// A file that cannot be read is reported once a run for each cause: the
-// program reads some files again and again (the items page at every step),
-// and the same box each time helps nobody. A file still held by another PC
-// after the wait is reported every time.
-void ShowReadAccessError(const std::string& path) {
+// A file is reported once a run for each cause: the program reads some
+// files again and again (the items page at every step), and the same box
+// each time helps nobody.
+bool FirstReportOf(const std::string& path, int cause) {
   static std::set<std::pair<std::string, int>> shown;
+  return shown.insert({path, cause}).second;
+}
+// The cause of a damaged file among the error codes (which are positive).
+constexpr int kDamagedLinesCause = -1;
+
+// A file that cannot be read, once a run for each cause. A file still held
+// by another PC after the wait is reported every time.
+void ShowReadAccessError(const std::string& path) {
   const int code = LastFileErrorCode();
-  if (!IsSharingViolation(code) && !shown.insert({path, code}).second) return;
+  if (!IsSharingViolation(code) && !FirstReportOf(path, code)) return;
   ShowFileAccessError(path, AccessErrorKind::CannotAccess);
 }
+
+struct LineKind {
+  std::function<bool(std::string_view)> isKind;
+  LineCheck goodLine;
+};
+std::vector<LineKind>& LineKinds() {
+  static std::vector<LineKind> kinds;
+  return kinds;
+}
+const LineKind* KindOf(const std::string& path) {
+  for (const LineKind& k : LineKinds())
+    if (k.isKind(path)) return &k;
+  return nullptr;
+}
+
+// The checks every kind shares, on the line's CP932 bytes: no control
+// character but a tab, and no bytes that are no CP932 text.
+bool PlainLine(std::string_view line) {
+  for (const char c : line)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
+  static thread_local std::string utf8;
+  utf8.clear();
+  return PlainCp932ToUtf8(line, utf8);
+}
+
+int g_userAsked = 0;
+
+// The text (UTF-8) of the CP932 bytes of a file, without its damaged lines
+// when it is of a declared kind; the file is reported once, and `slot` (a
+// locked read) is marked.
+std::string KeepGoodLines(const std::string& path, const std::string& cp932, bool wholeLost, StackSlot* slot) {
+  bool damaged = false;
+  const std::string good = wholeLost ? std::string() : GoodLinesOf(path, cp932, damaged);
+  if (wholeLost) damaged = KindOf(path) != nullptr;
+  if (damaged) {
+    if (slot) slot->damaged = true;
+    ReportDamagedFile(path);
+  }
+  return Cp932ToUtf8(wholeLost ? cp932 : good);
+}
+
+// A scrambled file that is not empty but too short for the random block:
+// all its text is lost.
+bool ScrambledTextLost(const std::string& bytes) { return !bytes.empty() && bytes.size() < kCryptBlockLength; }
 
 StackSlot* TopSlot() {
   if (g_stack.empty() || !g_stack.back().file) return nullptr;
@@ -340,6 +395,151 @@ bool CloseReported(const std::string& path, Find find, Release release) {
   return ok;
 }
 
+// --- the journal of two files updated as one ---
+
+constexpr const char* kPairJournalName = ".pmpair.journal";
+constexpr const char* kPairJournalHead = "pelmora pair 1\n";
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+struct PairJournal {
+  std::string names[2];
+  std::string bytes[2];
+};
+
+// The head line, each name and length on a line, both texts, "end".
+std::string FormatJournal(const PairJournal& j) {
+  std::string out = kPairJournalHead;
+  for (int i = 0; i < 2; ++i) out += j.names[i] + "\n" + std::to_string(j.bytes[i].size()) + "\n";
+  out += j.bytes[0];
+  out += j.bytes[1];
+  out += "end\n";
+  return out;
+}
+
+bool ParseJournal(const std::string& data, PairJournal& j) {
+  if (data.compare(0, std::strlen(kPairJournalHead), kPairJournalHead) != 0) return false;
+  std::size_t at = std::strlen(kPairJournalHead);
+  std::size_t sizes[2];
+  auto line = [&](std::string& out) {
+    const std::size_t end = data.find('\n', at);
+    if (end == std::string::npos) return false;
+    out = data.substr(at, end - at);
+    at = end + 1;
+    return true;
+  };
+  for (int i = 0; i < 2; ++i) {
+    std::string size;
+    if (!line(j.names[i]) || !line(size) || size.empty() ||
+        size.find_first_not_of("0123456789") != std::string::npos || size.size() > 12)
+      return false;
+    sizes[i] = static_cast<std::size_t>(std::stoull(size));
+  }
+  if (data.size() != at + sizes[0] + sizes[1] + 4 || data.compare(data.size() - 4, 4, "end\n") != 0) return false;
+  j.bytes[0] = data.substr(at, sizes[0]);
+  j.bytes[1] = data.substr(at + sizes[0], sizes[1]);
+  return true;
+}
+
+// The folder's journal when there is one; `valid` tells whether it could be
+// read as one.
+bool FindJournal(const std::string& folder, PairJournal& j, bool& valid) {
+  std::string data;
+  const std::string path = folder + kPairJournalName;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  valid = ReadWithoutTaking(path, data) && ParseJournal(data, j);
+  return true;
+}
+
+// The journal's index of the file at `path` (-1 when no journal names it).
+int JournalIndexOf(const std::string& path, PairJournal& j) {
+  bool valid = false;
+  if (!FindJournal(FolderOf(path), j, valid) || !valid) return -1;
+  const std::string name = FilePart(path);
+  for (int i = 0; i < 2; ++i)
+    if (j.names[i] == name) return i;
+  return -1;
+}
+
+// Written whole in a hidden sibling, flushed and renamed in place: a
+// journal is there with both texts or not at all.
+void WriteJournal(const std::string& path, const std::string& data) {
+  const std::string temp = ReplacementSibling(path);
+  const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw FileError(errno, path, "create");
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int code = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      throw FileError(code, path, "write");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fdatasync(fd) != 0 || ::close(fd) != 0) {
+    const int code = errno;
+    ::unlink(temp.c_str());
+    throw FileError(code, path, "flush");
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(temp.c_str());
+    throw FileError(code, path, "rename");
+  }
+}
+
+bool HeldHere(const std::string& path) {
+  return std::any_of(g_stack.begin(), g_stack.end(),
+                     [&](const StackSlot& slot) { return slot.file && slot.file->path() == path; });
+}
+
+// Makes the writes of a journal a killed writer left: both files taken
+// (queueing for them with `wait`, else only when free at once), the
+// journal's texts written and the journal removed. True when no journal is
+// left to make; false (with the layer's last error) when the files could
+// not be taken or written.
+bool RollJournalForward(const std::string& folder, const LockWait* wait) {
+  PairJournal j;
+  bool valid = false;
+  if (!FindJournal(folder, j, valid)) return true;
+  const std::string journal = folder + kPairJournalName;
+  if (!valid) {
+    // Not one this program wrote whole: there is nothing to make.
+    ::unlink(journal.c_str());
+    return true;
+  }
+  const std::string paths[2] = {folder + j.names[0], folder + j.names[1]};
+  if (HeldHere(paths[0]) || HeldHere(paths[1])) {
+    SetLastFileErrorCode(SharingViolationCode());
+    return false;
+  }
+  try {
+    LockedStream files[2];
+    for (int i = 0; i < 2; ++i)
+      files[i] = LockedFile::Open(paths[i], FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenAlways, wait);
+    // Another PC may have made them while this one waited.
+    if (!FindJournal(folder, j, valid)) return true;
+    if (valid && j.names[0] + "\n" + j.names[1] == FilePart(paths[0]) + "\n" + FilePart(paths[1])) {
+      files[0]->Rewrite(j.bytes[0]);
+      files[1]->Rewrite(j.bytes[1]);
+    }
+    ::unlink(journal.c_str());
+    files[1]->Close();
+    files[0]->Close();
+    return true;
+  } catch (const FileError& e) {
+    SetLastFileErrorCode(e.code());
+    return false;
+  }
+}
+
 }  // namespace
 
 DataFileStoreState& DataStore() { return g_state; }
@@ -347,6 +547,11 @@ DataFileStoreState& DataStore() { return g_state; }
 // --- whole files -------------------------------------------------------------
 
 std::string ReadRawBytes(const std::string& path) {
+  // A killed writer's journal: its writes are made now when both files are
+  // free, else the file's text is the journal's.
+  PairJournal journal;
+  if (const int index = JournalIndexOf(path, journal); index >= 0 && !RollJournalForward(FolderOf(path), nullptr))
+    return journal.bytes[index];
   std::string bytes;
   const bool ok = TryAccess(
       path, AccessKind::Read, [&](const LockWait* wait) { bytes = OpenForReading(path, wait)->ReadAll(); },
@@ -358,11 +563,12 @@ std::string ReadRawBytes(const std::string& path) {
   return bytes;
 }
 
-std::string ReadRawFile(const std::string& path) { return Cp932ToUtf8(ReadRawBytes(path)); }
+std::string ReadRawFile(const std::string& path) { return KeepGoodLines(path, ReadRawBytes(path), false, nullptr); }
 
 std::string ReadCryptFile(const std::string& path) {
   CryptHeaderValid = false;
-  return Cp932ToUtf8(DecodeCryptText(ReadRawBytes(path)));
+  const std::string bytes = ReadRawBytes(path);
+  return KeepGoodLines(path, DecodeCryptText(bytes), ScrambledTextLost(bytes), nullptr);
 }
 
 bool WriteRawBytes(const std::string& path, std::string_view bytes) {
@@ -455,10 +661,20 @@ PushResult PushLocked(const std::string& path, bool reportBusy) {
   });
   // The stack is touched only after the open succeeded: events that run
   // while the store waits for another PC may use the stack themselves.
+  // A journal of two files that names this one is made first; one that
+  // appears while this open waits was left by a writer killed meanwhile.
   const bool ok = TryAccess(
       path, AccessKind::Update,
       [&](const LockWait* wait) {
-        file = OpenForUpdate(path, mayCreate, wait);
+        for (int round = 0;; ++round) {
+          PairJournal journal;
+          if (JournalIndexOf(path, journal) >= 0 && !RollJournalForward(FolderOf(path), wait))
+            throw FileError(LastFileErrorCode(), path, "journal");
+          file = OpenForUpdate(path, mayCreate, wait);
+          if (JournalIndexOf(path, journal) < 0) break;
+          file.reset();
+          if (round == 2) throw FileError(SharingViolationCode(), path, "journal");
+        }
         headSize = file->ReadInto(0, head, sizeof head);
       },
       !heldHere);
@@ -470,6 +686,7 @@ PushResult PushLocked(const std::string& path, bool reportBusy) {
   if (g_stack.empty() || g_stack.back().file) g_stack.emplace_back();
   g_stack.back().file = std::move(file);
   g_stack.back().readFailed = false;
+  g_stack.back().damaged = false;
   g_topIsTestForm = headSize == sizeof head && head[40] == ',';
   return PushResult::Pushed;
 }
@@ -490,16 +707,24 @@ std::string ReadLockedBytes() {
   }
 }
 
-std::string ReadLockedRaw() { return Cp932ToUtf8(ReadLockedBytes()); }
+std::string ReadLockedRaw() {
+  const std::string bytes = ReadLockedBytes();
+  StackSlot* top = TopSlot();
+  return top ? KeepGoodLines(top->file->path(), bytes, false, top) : Cp932ToUtf8(bytes);
+}
 
 std::string ReadLockedCrypt() {
   CryptHeaderValid = false;
-  return Cp932ToUtf8(DecodeCryptText(ReadLockedBytes()));
+  const std::string bytes = ReadLockedBytes();
+  StackSlot* top = TopSlot();
+  const std::string plain = DecodeCryptText(bytes);
+  return top ? KeepGoodLines(top->file->path(), plain, ScrambledTextLost(bytes), top) : Cp932ToUtf8(plain);
 }
 
 bool WriteLockedBytes(std::string_view bytes) {
   StackSlot* top = TopSlot();
   if (!top || top->readFailed) return false;
+  if (top->damaged && g_userAsked == 0) return false;
   try {
     top->file->Rewrite(bytes);
     return true;
@@ -581,11 +806,87 @@ bool UpdateLockedNow(const std::string& path, StoredForm form,
   return r == PushResult::Pushed && changed;
 }
 
+// Two files as one (see the header): push, read and push, read, change
+// both, the journal, both replaced, the journal removed, pop both.
+PushResult UpdatePairAs(const std::string& first, const std::string& second, const PairChange& change,
+                        bool reportBusy) {
+  const PushResult pushed = PushLocked(first, reportBusy);
+  if (pushed != PushResult::Pushed) return pushed;
+  std::string texts[2];
+  bool readable = true;
+  try {
+    texts[0] = ReadLockedCrypt();
+    readable = TopSlot() && !TopSlot()->readFailed && (!TopSlot()->damaged || g_userAsked > 0);
+  } catch (...) {
+    PopLockedFile(first);
+    throw;
+  }
+  const PushResult pushedSecond = PushLocked(second, reportBusy);
+  if (pushedSecond != PushResult::Pushed) {
+    PopLockedFile(first);
+    return pushedSecond;
+  }
+  bool ok = false;
+  try {
+    texts[1] = ReadLockedCrypt();
+    readable = readable && !TopSlot()->readFailed && (!TopSlot()->damaged || g_userAsked > 0);
+    if (readable && !change(texts[0], texts[1])) {
+      ok = true;  // declined: nothing to write
+    } else if (readable) {
+      LockedFile& files0 = *g_stack[g_stack.size() - 2].file;
+      LockedFile& files1 = *g_stack.back().file;
+      const std::string journalPath = FolderOf(first) + kPairJournalName;
+      PairJournal journal;
+      journal.names[0] = FilePart(first);
+      journal.names[1] = FilePart(second);
+      journal.bytes[0] = Scrambled(texts[0], CryptForm::Data, 0);
+      journal.bytes[1] = Scrambled(texts[1], CryptForm::Data, 0);
+      auto step = [](const char* name) {
+        if (g_state.PairStepHook) g_state.PairStepHook(name);
+      };
+      const std::string* failed = &first;
+      try {
+        const std::string old = files0.ReadAll();
+        WriteJournal(journalPath, FormatJournal(journal));
+        step("journal");
+        files0.Rewrite(journal.bytes[0]);
+        step("first");
+        failed = &second;
+        try {
+          files1.Rewrite(journal.bytes[1]);
+        } catch (const FileError&) {
+          // Neither: the first file goes back; when it cannot, the journal
+          // stays and the next access makes both writes.
+          try {
+            files0.Rewrite(old);
+            ::unlink(journalPath.c_str());
+          } catch (const FileError&) {
+          }
+          throw;
+        }
+        step("second");
+        ::unlink(journalPath.c_str());
+        ok = true;
+      } catch (const FileError& e) {
+        SetLastFileErrorCode(e.code());
+        ShowFileAccessError(*failed, AccessErrorKind::CannotAccess);
+      }
+    }
+  } catch (...) {
+    PopLockedFile(second);
+    PopLockedFile(first);
+    throw;
+  }
+  if (!PopLockedFile(second)) ok = false;
+  if (!PopLockedFile(first)) ok = false;
+  return ok ? PushResult::Pushed : PushResult::Failed;
+}
+
 struct KeptChange {
   std::uint64_t serial;
-  std::string path;
-  StoredForm form;
-  std::function<bool(std::string&)> change;
+  std::vector<std::string> paths;
+  // Makes the change; reportBusy as UpdateLockedAs.
+  std::function<PushResult(bool reportBusy)> run;
 };
 std::uint64_t g_keptSerial = 0;
 std::vector<KeptChange> g_kept;
@@ -608,11 +909,11 @@ void ArmKeptTimer() {
   if (!g_keptTimer->isActive()) g_keptTimer->start(g_state.KeptWriteRetryMilliseconds);
 }
 
-AutoWrite UpdateOrKeep(const std::string& path, StoredForm form, std::function<bool(std::string&)> change) {
+AutoWrite RunOrKeep(std::vector<std::string> paths, std::function<PushResult(bool)> run) {
   // Earlier kept changes come first.
   if (!g_kept.empty() || g_writingKept) {
     const std::uint64_t mine = ++g_keptSerial;
-    g_kept.push_back({mine, path, form, std::move(change)});
+    g_kept.push_back({mine, std::move(paths), std::move(run)});
     // Not while the caller holds files: a kept change may be for one of them.
     if (g_stack.empty()) WriteKeptChanges();
     // Written when the queue got past this change.
@@ -623,7 +924,7 @@ AutoWrite UpdateOrKeep(const std::string& path, StoredForm form, std::function<b
       }
     return AutoWrite::Written;
   }
-  switch (UpdateLockedAs(path, form, change, false)) {
+  switch (run(false)) {
     case PushResult::Pushed:
       return AutoWrite::Written;
     case PushResult::Failed:
@@ -631,9 +932,15 @@ AutoWrite UpdateOrKeep(const std::string& path, StoredForm form, std::function<b
     case PushResult::Busy:
       break;
   }
-  g_kept.push_back({++g_keptSerial, path, form, std::move(change)});
+  g_kept.push_back({++g_keptSerial, std::move(paths), std::move(run)});
   ArmKeptTimer();
   return AutoWrite::Kept;
+}
+
+AutoWrite UpdateOrKeep(const std::string& path, StoredForm form, std::function<bool(std::string&)> change) {
+  return RunOrKeep({path}, [path, form, change = std::move(change)](bool reportBusy) {
+    return UpdateLockedAs(path, form, change, reportBusy);
+  });
 }
 
 }  // namespace
@@ -685,6 +992,24 @@ AutoWrite UpdateLockedBytesOrKeep(const std::string& path, std::function<bool(st
   return UpdateOrKeep(path, StoredForm::Bytes, std::move(change));
 }
 
+bool UpdateLockedCryptPair(const std::string& first, const std::string& second, const PairChange& change) {
+  bool changed = false;
+  const PushResult r = UpdatePairAs(
+      first, second,
+      [&](std::string& a, std::string& b) {
+        changed = change(a, b);
+        return changed;
+      },
+      true);
+  return r == PushResult::Pushed && changed;
+}
+
+AutoWrite UpdateLockedCryptPairOrKeep(const std::string& first, const std::string& second, PairChange change) {
+  return RunOrKeep({first, second}, [first, second, change = std::move(change)](bool reportBusy) {
+    return UpdatePairAs(first, second, change, reportBusy);
+  });
+}
+
 bool WriteKeptChanges() {
   if (g_writingKept) return g_kept.empty();
   g_writingKept = true;
@@ -697,7 +1022,7 @@ bool WriteKeptChanges() {
     const KeptChange first = g_kept.front();
     PushResult r;
     try {
-      r = UpdateLockedAs(first.path, first.form, first.change, false);
+      r = first.run(false);
     } catch (...) {
       g_kept.erase(g_kept.begin());
       throw;
@@ -713,9 +1038,69 @@ bool WriteKeptChanges() {
 std::vector<std::string> KeptChangePaths() {
   std::vector<std::string> paths;
   for (const KeptChange& k : g_kept)
-    if (std::find(paths.begin(), paths.end(), k.path) == paths.end()) paths.push_back(k.path);
+    for (const std::string& path : k.paths)
+      if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
   return paths;
 }
+
+// --- damaged lines -----------------------------------------------------------------
+
+bool AddLineCheck(std::function<bool(std::string_view path)> isKind, LineCheck goodLine) {
+  LineKinds().push_back({std::move(isKind), std::move(goodLine)});
+  return true;
+}
+
+bool FileNameIs(std::string_view path, std::string_view name) {
+  const std::size_t slash = path.find_last_of('/');
+  return (slash == std::string_view::npos ? path : path.substr(slash + 1)) == name;
+}
+
+std::string GoodLinesOf(const std::string& path, const std::string& text, bool& damaged) {
+  damaged = false;
+  const LineKind* kind = KindOf(path);
+  if (!kind) return text;
+  std::string good;
+  good.reserve(text.size());
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    const bool ended = end != std::string::npos;
+    if (!ended) end = text.size();
+    std::size_t next = end;
+    if (next < text.size() && text[next] == '\r') ++next;
+    if (next < text.size() && text[next] == '\n') ++next;
+    const std::string_view line(text.data() + start, end - start);
+    // The program ends every line it writes: a last line without its end
+    // is where the file was cut.
+    if (ended && PlainLine(line) && kind->goodLine(line))
+      good.append(text, start, next - start);
+    else
+      damaged = true;
+    start = next;
+  }
+  return damaged ? good : text;
+}
+
+std::string DamagedFileMessage(const std::string& path) {
+  // The program folder holds the marker file in "設定/環境設定".
+  std::string shown = path;
+  std::string folder = g_state.DataMarkerPath;
+  for (int up = 0; up < 3 && !folder.empty(); ++up) {
+    const std::size_t slash = folder.find_last_of('/');
+    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+  }
+  if (!folder.empty() && path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+      path[folder.size()] == '/')
+    shown = path.substr(folder.size() + 1);
+  return "\"" + shown + "\"ファイルの一部が壊れているため，読み込めない行がありました。";
+}
+
+void ReportDamagedFile(const std::string& path) {
+  if (FirstReportOf(path, kDamagedLinesCause)) ShowFailure(DamagedFileMessage(path));
+}
+
+UserAskedWrite::UserAskedWrite() { ++g_userAsked; }
+UserAskedWrite::~UserAskedWrite() { --g_userAsked; }
 
 // --- checks and messages -------------------------------------------------------
 

@@ -87,6 +87,10 @@ struct DataFileStoreState {
   int AccessWaitDelayMilliseconds = 1000;
   // How often kept automatic writes are tried again while events run.
   int KeptWriteRetryMilliseconds = 5000;
+  // Called at each step of an update of two files as one ("journal": the
+  // journal is written, "first" / "second": that file is replaced), for a
+  // test that stops the process there.
+  std::function<void(const char* step)> PairStepHook;
 };
 DataFileStoreState& DataStore();
 
@@ -181,6 +185,26 @@ void PrepareForUpdate(const std::string& path);
 // PC may be writing it). False when it cannot be read whole.
 bool ReadWithoutTaking(const std::string& path, std::string& bytes);
 
+// --- two files as one ---------------------------------------------------------
+// Two scrambled files of one folder updated as one: both take the change or
+// neither does, also when the process is killed between the two writes. Both
+// files are taken (first, then second, each created when missing as a push
+// does), read, changed together, and written through the folder's journal
+// ".pmpair.journal": it is written whole (a hidden sibling renamed in its
+// place) with both new texts before either file is replaced, and removed
+// after both were. A journal found later is left by a writer that was
+// killed: whoever takes one of its files first writes both texts (every
+// push of either file does, waiting for the files as an update does), and a
+// whole-file read meanwhile reads the file's text from the journal, or makes
+// the journal's writes itself when both files are free at once. Every writer
+// of either file goes through the store, so no other change comes between.
+// change gets both texts and returns true to write them. False when a file
+// could not be taken, read or written (the box has been shown; where the
+// second file could not be written the first is put back), a file held
+// damaged lines (UserAskedWrite), or the change declined.
+using PairChange = std::function<bool(std::string& first, std::string& second)>;
+bool UpdateLockedCryptPair(const std::string& first, const std::string& second, const PairChange& change);
+
 // --- automatic writes, never dropped -----------------------------------------
 // A write the program makes by itself (a run's record, rest-time points and
 // items, news, league and tournament bookings, the operation state, game and
@@ -199,11 +223,51 @@ enum class AutoWrite {
 AutoWrite UpdateLockedCryptOrKeep(const std::string& path, std::function<bool(std::string&)> change);
 AutoWrite UpdateLockedRawOrKeep(const std::string& path, std::function<bool(std::string&)> change);
 AutoWrite UpdateLockedBytesOrKeep(const std::string& path, std::function<bool(std::string&)> change);
+AutoWrite UpdateLockedCryptPairOrKeep(const std::string& first, const std::string& second, PairChange change);
 // Makes the kept changes in order until one meets a held file again; true
 // when none is left.
 bool WriteKeptChanges();
 // The files of the kept changes, in order, each once.
 std::vector<std::string> KeptChangePaths();
+
+// --- damaged lines -------------------------------------------------------------
+// The data files the program writes as lines of its own (users, records,
+// rest-time points and items, trips, league and tournament, news, operation
+// state) declare their kind with AddLineCheck. Every text read of such a file
+// through the store (ReadRawFile, ReadCryptFile, ReadLockedRaw,
+// ReadLockedCrypt) leaves out its damaged lines and keeps every good one. A
+// line is damaged when it holds a control character (a NUL among them) or
+// bytes that are no CP932 text, when the file ends within it (cut short:
+// the program ends every line it writes), or when the kind's own check
+// refuses it (a wrong number of fields). A scrambled file too short to hold
+// any text is damaged as a whole. The file is then reported once a run with
+// DamagedFileMessage, and a locked read that left lines out blocks writing
+// the file back (the write fails without a box), unless a UserAskedWrite is
+// alive: then the good lines are what is written.
+using LineCheck = std::function<bool(std::string_view line)>;
+// Declares a kind of file: isKind tells its paths, goodLine its lines (after
+// the checks every kind shares). Returns true, for a static initialiser.
+bool AddLineCheck(std::function<bool(std::string_view path)> isKind, LineCheck goodLine);
+// True when the last part of the path is `name`.
+bool FileNameIs(std::string_view path, std::string_view name);
+// The good lines of the CP932 text of the file at `path` (the text as it is
+// when the file is of no declared kind); `damaged` is set when lines were
+// left out. Reports nothing. A kind's check sees a line's CP932 bytes (no
+// trail byte is a comma, a quote or a blank).
+std::string GoodLinesOf(const std::string& path, const std::string& text, bool& damaged);
+// The report of a damaged file, with its path from the program folder.
+std::string DamagedFileMessage(const std::string& path);
+// Shows DamagedFileMessage once a run for the file.
+void ReportDamagedFile(const std::string& path);
+// While one lives, a write of a file read with damaged lines writes its good
+// lines (a change the user asked for: a registration, spending points, ...).
+class UserAskedWrite {
+ public:
+  UserAskedWrite();
+  ~UserAskedWrite();
+  UserAskedWrite(const UserAskedWrite&) = delete;
+  UserAskedWrite& operator=(const UserAskedWrite&) = delete;
+};
 
 // --- checks and messages -----------------------------------------------------
 // True when the marker file exists (or the check is off); else the box

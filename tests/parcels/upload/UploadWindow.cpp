@@ -82,7 +82,7 @@ void WriteContestSettings(const test::MaterialFolder& folder, quint16 port) {
           "[その他]\r\n広告表示=0\r\n全国大会参加=1\r\nホームページ=http://127.0.0.1:" +
           std::to_string(port) +
           "/\r\n参加コード=ZEN123456\r\nメールアドレス=school@example.jp\r\n"
-          "[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\nＭＡＣ=0011AABBCCDD\r\n")));
+          "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\nＭＡＣ=0011AABBCCDD\r\n")));
 }
 
 struct Logged {

@@ -290,7 +290,7 @@ TEST_F(ObserveWindow, OpenedFromTheMainWindow) {
   DataStore().DataMarkerPath = settings;
   WriteSettingsFile(
       settings,
-      IniText::FromBytes(Utf8ToCp932("[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+      IniText::FromBytes(Utf8ToCp932("[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
   StartOptions o;
   o.programFolder = tree.dir.path().toStdString();
   o.server = true;

@@ -232,7 +232,7 @@ TEST(SettingsConfirm, ContestParticipationChanges) {
   EXPECT_EQ(on[2], "ok=0");
   // Switching off asks first; No stops.
   SettingsProgramFolder taking(
-      "[その他]\r\n全国大会参加=1\r\n[ぺるもら情報]\r\nコード=261214000000ABCDEFGH\r\n");
+      "[その他]\r\n全国大会参加=1\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=261214000000ABCDEFGH\r\n");
   const auto off = RunSettingsWindow(taking, "set cbZenkoku 0\nanswer no\nok\n");
   EXPECT_EQ(
       off,
@@ -246,7 +246,7 @@ TEST(SettingsConfirm, ConfirmedOkDeletesTheChosenDataWritesAndApplies) {
   SettingsProgramFolder folder(FixtureText("standard.txt"));
   for (const char* f : {"休み時間/リーグ戦.txt", "休み時間/リーグ戦_過去.txt", "休み時間/アイテム.txt",
                         "休み時間/宝探し.txt"})
-    folder.Touch(f);
+    folder.Touch(f, "");
   const auto out =
       RunSettingsWindow(folder, "set cbDeleteLg 1\nset ed1_1 15\nset edMail new@school.example\nok\n");
   EXPECT_EQ(out, (std::vector<std::string>{Box(kConfirm), "ok=1"}));

@@ -18,8 +18,9 @@ namespace pm::test {
 
 class SettingsProgramFolder {
  public:
-  // `settingsText`: the plain UTF-8 text of the standard settings file.
-  explicit SettingsProgramFolder(const std::string& settingsText = {}) {
+  // `settingsText`: the plain UTF-8 text of the standard settings file (by
+  // default only the key every settings file has).
+  explicit SettingsProgramFolder(const std::string& settingsText = "[編集モード]\r\n先生用編集パスワード=\r\n") {
     for (const char* sub : {"設定/環境設定", "テスト", "画像と音声/マップファイル", "休み時間"})
       QDir(dir_.path()).mkpath(QString::fromUtf8(sub));
     DataStore().MarkerCheckOff = true;
