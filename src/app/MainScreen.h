@@ -117,7 +117,6 @@ class TMainScreen : public QWidget {
   // another picture (the start lays the window out three times over, at
   // sizes nothing draws).
   const QImage& StretchedBackground();
-  QImage SecondQuestionBuffer;
   QImage TimeStripBitmap;
 
   // --- Pictures the settings gave (ScreenSettings.h).

@@ -44,7 +44,7 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {15, "TFormRadar", {}},
       {16, "TFormTalkSettei", {}},
       {17, "TFormMapPlayer", {}},
-      {18, "TFormObserve", CreateAllResultsWindow},
+      {18, "TFormObserve", CreateAllResultsWindow, true},
       {19, "TFormEditorPara", {}},
       {20, "TFormInputTeikei", {}},
       {21, "TFormInputFuri", {}},
