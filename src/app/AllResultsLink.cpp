@@ -7,6 +7,7 @@
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
 #include "app/MainScreen.h"
+#include "app/StartupWindows.h"
 #include "foundation/services/HelpContext.h"
 #include "players/ClassNames.h"
 #include "records/allresults/AllResultsWindow.h"
@@ -52,6 +53,8 @@ AllResultsWindow* FindAllResultsWindow(ShellHost& form) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* window = qobject_cast<AllResultsWindow*>(w))
       if (window->property("mainWindow").value<QObject*>() == &form.Window()) return window;
+  // Left by the start for its first opening.
+  if (auto* window = qobject_cast<AllResultsWindow*>(StartupWindow(kAllResultsOrder))) return window;
   // Without the start-up windows the window is made now and lives as long
   // as the main window.
   auto* window = static_cast<AllResultsWindow*>(CreateAllResultsWindow(form));

@@ -10,7 +10,9 @@ class AllResultsWindow;
 
 // Connects the records page's button and the key map's action.
 void AttachAllResults(ShellHost& form);
-// Start-up window 18: the all-results window `AllResultsWindow`.
+// Start-up window 18: the all-results window `AllResultsWindow`, made at
+// its first opening.
+inline constexpr int kAllResultsOrder = 18;
 QWidget* CreateAllResultsWindow(ShellHost& form);
 // MainWindow.btAllTestHyoujiClick: the report of the current player, shown
 // modally.

@@ -12,8 +12,11 @@ namespace pm {
 class ShellHost;
 class DownloadWindow;
 
+// Start-up window 39, made with the material manager (whose download
+// button it joins).
+inline constexpr int kDownloadWindowOrder = 39;
 QWidget* CreateDownloadWindow(ShellHost& form);
-// The download window made at start-up (null before it is made).
+// The download window once made (null before it is made).
 DownloadWindow* DownloadWindowOf(ShellHost& form);
 // Test selection's download: the window with the import switch on.
 std::optional<std::string> DownloadTestParcel(ShellHost& form);

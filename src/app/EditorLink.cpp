@@ -9,6 +9,7 @@
 #include "app/MainScreen.h"
 #include "app/MaterialManagerLink.h"
 #include "app/MainWindowHost.h"
+#include "app/StartupWindows.h"
 #include "app/MainState.h"
 #include "app/TestChoice.h"
 #include "neighbours/Neighbours.h"
@@ -132,6 +133,22 @@ QWidget* CreateEditorWindow(MainWindowHost& form) {
   };
   editor->BuildToolsMenu();
   return editor;
+}
+
+void JoinEditorWindow(MainWindowHost& form) {
+  // Until the editor is made these make it and hand on to its own (which
+  // replace them); what else the main window asks of it has the answers of
+  // an editor that holds nothing.
+  // (The making replaces the function running: nothing of it is used after.)
+  form.Services().editor->openEditor = [&form](bool teacherEditMode) {
+    EditorServices* services = form.Services().editor.get();
+    if (StartupWindow(kEditorOrder) && services->openEditor) services->openEditor(teacherEditMode);
+  };
+  form.WorkState().loadTestIntoEditor = [&form](const std::string& path) {
+    TWorkState* work = &form.WorkState();
+    const std::string file = path;
+    if (StartupWindow(kEditorOrder) && work->loadTestIntoEditor) work->loadTestIntoEditor(file);
+  };
 }
 
 EditorWindow* FindEditorWindow() { return gEditor; }

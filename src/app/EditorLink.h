@@ -16,9 +16,13 @@ EditorHost MakeEditorHost(MainWindowHost& form);
 
 // Start-up window 4: the editor, made once; the edit button opens it
 // modally through EditorServices::OpenEditor.
+inline constexpr int kEditorOrder = 4;
 QWidget* CreateEditorWindow(MainWindowHost& form);
+// What the start does in its place: the edit button and the loading of the
+// open test into the editor make it at their first use.
+void JoinEditorWindow(MainWindowHost& form);
 
-// The editor window made at start-up; nullptr before.
+// The editor window once made; nullptr before (nothing has been edited).
 EditorWindow* FindEditorWindow();
 
 }  // namespace pm

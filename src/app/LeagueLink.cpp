@@ -245,10 +245,10 @@ void ShowTextsOnPage(TLeagueState& league, const std::string& fontName, int mini
   }
 }
 
-// Makes the pages right after the window's first paint (at once when the
-// window does not paint first).
+// Makes the pages at once, or leaves them to their first showing or use
+// when the window paints first.
 void MakePagesAfterFirstPaint(MainWindowHost& form) {
-  form.AfterFirstPaint([&form] { StateOf(form); });
+  form.AtFirstUse([&form] { StateOf(form); });
 }
 
 std::uint8_t LeagueRewardServices::ShowLeagueStandings(int view, int value) {

@@ -281,7 +281,6 @@ void ResizeQuestionArea(TMainScreen& s) {
     resized.fill(s.Display().BackgroundColor());
     picture = resized;
   }
-  s.SecondQuestionBuffer = QImage(view.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   s.TimeStripBitmap = QImage(s.imTime->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   s.imAutoKakurenPause->move(s.imAutoKakurenPause->x(),
                              (s.pnImage1->height() - s.imAutoKakurenPause->height()) / 2);

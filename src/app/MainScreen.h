@@ -78,8 +78,8 @@ struct MainScreenHost {
   std::function<int()> statusBarHeight;
   // The actions of other features (records, rest time, editor, ...).
   std::shared_ptr<MainScreenActions> actions;
-  // Holds work back until the window's first paint (MainWindowHost::
-  // AfterFirstPaint); none: the work is done at once.
+  // Leaves work to the first use of what it makes when the window paints
+  // first (MainWindowHost::AtFirstUse); none: the work is done at once.
   std::function<void(std::function<void()>)> later;
 };
 
@@ -117,7 +117,6 @@ class TMainScreen : public QWidget {
   // another picture (the start lays the window out three times over, at
   // sizes nothing draws).
   const QImage& StretchedBackground();
-  QImage SecondQuestionBuffer;
   QImage TimeStripBitmap;
 
   // --- Pictures the settings gave (ScreenSettings.h).
@@ -126,8 +125,8 @@ class TMainScreen : public QWidget {
   QImage rouletteBitmap;       // roulette picture, 30 x 30
   std::vector<QImage> imlAnime;   // six pairs of character frames, 70 x 70 each
   std::vector<QImage> imlFruit;   // item pictures, at most 22
-  // The result banners; with the host's `later` they are made after the
-  // window's first paint, or at their first use (MakeHeldBackBanners).
+  // The result banners; with the host's `later` they may be left for their
+  // first use, which makes them (MakeHeldBackBanners).
   QImage imFinishPicture, imJikobestPicture, imSinkirokuPicture;
   std::function<void()> heldBackBanners;
   void MakeHeldBackBanners() {

@@ -169,6 +169,7 @@ MainWindow::MainWindow(StartOptions options, QWidget* parent) : QMainWindow(pare
   setObjectName(QStringLiteral("Form1"));
   resize(1024, 738);
   if (options.paintFirst) {
+    paintsFirst_ = true;
     holdBack_ = true;
     WatchFirstPaint();
   }
@@ -256,7 +257,7 @@ void MainWindow::FormCreate(const StartOptions& options) {
   host.window = this;
   host.statusBarHeight = [this] { return stb1_ && stb1_->isVisible() ? stb1_->height() : 0; };
   host.actions = std::make_shared<MainWindowActions>(*this);
-  host.later = [this](std::function<void()> work) { AfterFirstPaint(std::move(work)); };
+  host.later = [this](std::function<void()> work) { AtFirstUse(std::move(work)); };
   screen_ = new TMainScreen(host, this);
   setCentralWidget(screen_);
   // The rest-time rewards on the screen (before the run takes its rewards).
@@ -480,6 +481,10 @@ void MainWindow::AfterFirstPaint(std::function<void()> work) {
     heldBack_.push_back(std::move(work));
   else
     work();
+}
+
+void MainWindow::AtFirstUse(std::function<void()> work) {
+  if (!paintsFirst_) work();
 }
 
 void MainWindow::RunHeldBackWork() {

@@ -52,7 +52,8 @@ struct StartOptions {
   static StartOptions FromCommandLine(const QStringList& arguments);
 
   // The window is painted before the work its first paint does not need
-  // (AfterFirstPaint): the process start sets it.
+  // (AfterFirstPaint), and parts with a first use of their own are left to
+  // it (AtFirstUse): the process start sets it.
   bool paintFirst = false;
 };
 
@@ -97,6 +98,7 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   void CheckOpenTestExists() override;
   void ReportOpenTestMissing();
   void AfterFirstPaint(std::function<void()> work) override;
+  void AtFirstUse(std::function<void()> work) override;
   // True until the work held back for after the first paint has run.
   bool HoldsBackWork() const { return holdBack_; }
   // Runs the work AfterFirstPaint has held back now (a start that ends at
@@ -171,6 +173,7 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   std::function<void()> startupWindows_;  // DeferStartupAfterFirstPaint's, until it has run
   void WatchFirstPaint();
   bool watchingFirstPaint_ = false;
+  bool paintsFirst_ = false;                  // the process start: parts wait for their first use
   bool holdBack_ = false;                     // AfterFirstPaint holds work back
   std::vector<std::function<void()>> heldBack_;  // AfterFirstPaint's, until the first paint
 };

@@ -96,6 +96,11 @@ class MainWindowHost : public ShellHost {
   // it runs right after the first paint, in the order it was handed in;
   // otherwise, and once that has run, at once.
   virtual void AfterFirstPaint(std::function<void()> work) = 0;
+  // Work that makes parts with a first use of their own, which makes them
+  // when they are not made yet (a page's showing, a banner's drawing): when
+  // the window paints first, it is left to that use (the start makes only
+  // what its first screen shows); otherwise it runs at once.
+  virtual void AtFirstUse(std::function<void()> work) = 0;
 
  protected:
   ~MainWindowHost() = default;

@@ -8,6 +8,8 @@ namespace pm {
 
 class MainWindowHost;
 
+// Made with the editor (whose F9 opens it), at its first use.
+inline constexpr int kMaterialManagerOrder = 6;
 QWidget* CreateMaterialManagerWindow(MainWindowHost& form);
 // Start-up windows 51, 52 and 27: the serial renaming, the result list and
 // the test choice (the manager shows its own for each use, so the start

@@ -108,7 +108,7 @@ void LinkRestTimeRewards(MainWindowHost& form) {
   TMainScreen* screen = form.Screen();
   NewsPageHost host;
   host.mascots = [screen] { return screen->imlAnime; };
-  host.later = [&form](std::function<void()> work) { form.AfterFirstPaint(std::move(work)); };
+  host.later = [&form](std::function<void()> work) { form.AtFirstUse(std::move(work)); };
   rewards->AttachNewsPage(screen->tsNews, screen->reNews, host);
   // The title animation on the screen's pictures, with the run's facts.
   TitleHost title;
@@ -152,10 +152,9 @@ void LinkRestTimeRewards(MainWindowHost& form) {
     return 0;
   };
   title.welcomeState = [&form] { return form.Services().guide->WelcomeState(); };
-  title.pictures = [screen, &form] {
-    // The result banners made now when the first paint held them back (the
-    // opening at the first showing does not show them).
-    if (!form.State().FirstShowPending) screen->MakeHeldBackBanners();
+  // The result banners, when the start left them for their first showing.
+  title.makeResultBanners = [screen] { screen->MakeHeldBackBanners(); };
+  title.pictures = [screen] {
     TitlePictures p;
     p.mascots = screen->imlAnime;
     p.items = screen->imlFruit;

@@ -30,9 +30,9 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
        [](MainWindowHost& f) -> QWidget* { return new PlayerWindow(f.State().Paths.ProgramFolder, f.PlayerHost()); }},
       {2, "TFormTeikeiSettei", {}},
       {3, "TFormEditorIni", CreateSettingsWindow, true, [](MainWindowHost& f) { JoinSettingsWindow(f); }},
-      {4, "TFormEditor", CreateEditorWindow},
-      {5, "TFormFuncDelete", CreateFuncDeleteWindow},
-      {6, "TFormFolderSeiri", CreateMaterialManagerWindow},
+      {4, "TFormEditor", CreateEditorWindow, true, [](MainWindowHost& f) { JoinEditorWindow(f); }},
+      {5, "TFormFuncDelete", CreateFuncDeleteWindow, true, {}, kEditorOrder},
+      {6, "TFormFolderSeiri", CreateMaterialManagerWindow, true, {}, kEditorOrder},
       {7, "TForm2", CreateTestSelectionWindow},
       {8, "TFormZenkoku", CreateContestWindow, true},
       {9, "TFormZenkokuMes", {}},
@@ -44,17 +44,17 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {15, "TFormRadar", {}},
       {16, "TFormTalkSettei", {}},
       {17, "TFormMapPlayer", {}},
-      {18, "TFormObserve", CreateAllResultsWindow},
+      {18, "TFormObserve", CreateAllResultsWindow, true},
       {19, "TFormEditorPara", {}},
       {20, "TFormInputTeikei", {}},
       {21, "TFormInputFuri", {}},
       {22, "TFormGame", CreateGameHub, true, [](MainWindowHost& f) { JoinGameHub(f); }},
       {23, "TAboutBox", CreateAboutBox, true, [](MainWindowHost& f) { JoinAboutBox(f); }},
-      {24, "TFormRefText", CreateRefTextWindow},
+      {24, "TFormRefText", CreateRefTextWindow, true, {}, kEditorOrder},
       {25, "TFormRefSound", CreateRefSoundWindow},
       {26, "TFormRensyuuEnd", {}},
       {27, "TFormChooseTest", CreateChooseTestWindow, true},
-      {28, "TFormFuncAssist", CreateFuncAssistWindow},
+      {28, "TFormFuncAssist", CreateFuncAssistWindow, true, {}, kEditorOrder},
       {29, "TFormPreview", {}},
       {30, "TFormPrint", CreatePrintWindow},
       {31, "TFormTyuumokuSeiri", CreateWatchListOrganiser},
@@ -65,13 +65,13 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
       {36, "TFormInputNumber", {}},
       {37, "TFormCheckFuriFile", {}},
       {38, "TFormPW", {}},
-      {39, "TFormDownload", CreateDownloadWindow},
-      {40, "TFormUpload", CreateUploadWindow},
+      {39, "TFormDownload", CreateDownloadWindow, true, {}, kMaterialManagerOrder},
+      {40, "TFormUpload", CreateUploadWindow, true, {}, kMaterialManagerOrder},
       {41, "TFormGameData", {}},
       {42, "TFormInputClzName", {}},
       {43, "TFormTestFind", {}},
       {44, "TFormShowSozaiInfo", CreateShowSozaiInfoWindow, true},
-      {45, "TFormSpeCalAssist", CreateSpeCalAssistWindow},
+      {45, "TFormSpeCalAssist", CreateSpeCalAssistWindow, true, {}, kEditorOrder},
       {46, "TFormWelcome", CreateGuideTaskList},
       {47, "TFormHyouka", CreateFeedbackWindow, true},
       {48, "TFormRefPic", CreateRefPicWindow},
@@ -102,10 +102,18 @@ QWidget* StartupWindowSet::Window(int order) {
   const auto& table = StartupWindowOrder();
   if (order < 1 || order > static_cast<int>(table.size())) return nullptr;
   const auto i = static_cast<std::size_t>(order - 1);
+  if (!made_[i] && table[i].madeWith != 0 && !made_[static_cast<std::size_t>(table[i].madeWith - 1)]) {
+    // Made with the window it joins, as the start made them.
+    Window(table[i].madeWith);
+    if (made_[i]) return windows_[i].get();
+  }
   if (!made_[i]) {
     // Marked first: a window whose making asks for itself gets null.
     made_[i] = true;
     if (table[i].create) windows_[i].reset(table[i].create(form_));
+    // The windows that join this one, in their order.
+    for (const auto& entry : table)
+      if (entry.madeWith == order) Window(entry.order);
   }
   return windows_[i].get();
 }

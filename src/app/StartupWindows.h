@@ -24,6 +24,10 @@ struct StartupWindowEntry {
   // What the start does in the place of a window made at its first use (the
   // main window's controls that open it); may be empty.
   std::function<void(MainWindowHost&)> join = {};
+  // A window left for its first use that joins another one (the editor's
+  // assists, the material manager of the editor's F9): made right after
+  // that window, whenever that is; asked for first, it has that window made.
+  int madeWith = 0;
 };
 
 // The whole order, 53 entries.

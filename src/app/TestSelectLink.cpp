@@ -15,6 +15,8 @@
 #include "app/MainFormLayout.h"
 #include "app/MainWindowHost.h"
 #include "app/MainState.h"
+#include "app/MaterialManagerLink.h"
+#include "app/StartupWindows.h"
 #include "app/MainScreen.h"
 #include "app/QuestionDisplay.h"
 #include "app/QuestionMedia.h"
@@ -410,13 +412,19 @@ TestSelectionHost MakeTestSelectionHost(MainWindowHost& form) {
     return CountMissingTestMaterials(lines, s.Paths, editor ? editor->MyRichEdit2()->TestVersion : 2);
   };
   // The download window in its test mode: test parcels only, closed with OK.
-  h.downloadTestParcel = [&form] { return DownloadTestParcel(form); };
+  h.downloadTestParcel = [&form] {
+    // Made now when nothing has made it yet (with the material manager it joins).
+    if (!DownloadWindowOf(form)) StartupWindow(kDownloadWindowOrder);
+    return DownloadTestParcel(form);
+  };
   // A downloaded parcel goes in through the material manager's import, so its
   // undo record and reports are the manager's own.
   h.importParcel = [](const std::string& parcel) -> std::string {
+    MaterialManagerWindow* found = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* manager = dynamic_cast<MaterialManagerWindow*>(w))
-        if (TParcelCommands* commands = ParcelCommandsOf(*manager)) return commands->ImportParcel(parcel);
+      if ((found = dynamic_cast<MaterialManagerWindow*>(w))) break;
+    if (!found) found = dynamic_cast<MaterialManagerWindow*>(StartupWindow(kMaterialManagerOrder));
+    if (TParcelCommands* commands = found ? ParcelCommandsOf(*found) : nullptr) return commands->ImportParcel(parcel);
     return {};
   };
   return h;

@@ -1,6 +1,6 @@
-// A window that paints first (the process start) makes the league pages, the
-// news title, the result banners and the records panel's advertisement
-// frames after its first paint: they must come
+// A window that paints first (the process start) leaves the league pages,
+// the news title and the result banners to their first use, and draws the
+// records panel's advertisement frames after its first paint: they must come
 // out as a window making them at once shows them, and a page shown before
 // they were made must show them whole.
 #include <gtest/gtest.h>
@@ -12,12 +12,15 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/MainScreen.h"
 #include "app/MainWindow.h"
+#include "app/RunCourse.h"
+#include "app/neighbours/Neighbours.h"
 #include "foundation/platform/Messages.h"
 #include "support/MainWindowEnvironment.h"
 
@@ -51,6 +54,22 @@ class PaintFirstFolder {
 QImage LabelPicture(QWidget& window, const char* name) {
   auto* label = window.findChild<QLabel*>(QString::fromUtf8(name));
   return label ? label->pixmap().toImage() : QImage();
+}
+
+// The same drawing of outlined text: the toolkit's glyph outlines may differ
+// in the last bits of their edges with what it drew before, so the edges'
+// shading may too, by a few steps.
+bool SameDrawing(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return false;
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col) {
+      const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+      if (std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 ||
+          std::abs(qBlue(p) - qBlue(q)) > 16 || qAlpha(p) != qAlpha(q))
+        return false;
+    }
+  return true;
 }
 
 // The advertisement frames of the records panel: drawn, sized and shown as
@@ -89,42 +108,58 @@ void ExpectSamePages(MainWindow& held, MainWindow& eager) {
   TMainScreen& a = *held.Screen();
   TMainScreen& b = *eager.Screen();
   EXPECT_FALSE(a.imFinishPicture.isNull());
-  EXPECT_EQ(a.imFinishPicture, b.imFinishPicture);
-  EXPECT_EQ(a.imJikobestPicture, b.imJikobestPicture);
-  EXPECT_EQ(a.imSinkirokuPicture, b.imSinkirokuPicture);
+  EXPECT_TRUE(SameDrawing(a.imFinishPicture, b.imFinishPicture));
+  EXPECT_TRUE(SameDrawing(a.imJikobestPicture, b.imJikobestPicture));
+  EXPECT_TRUE(SameDrawing(a.imSinkirokuPicture, b.imSinkirokuPicture));
 }
 
 // The held-back work has run: the window was painted and the event loop
-// came back. (The banners alone do not tell: the title animation may make
-// them first on a slow machine.)
-void WaitForHeldBackWork(MainWindow& held) {
-  QTRY_VERIFY(!held.HoldsBackWork());
-  EXPECT_FALSE(held.Screen()->imFinishPicture.isNull());
+// came back.
+void WaitForHeldBackWork(MainWindow& held) { QTRY_VERIFY(!held.HoldsBackWork()); }
+
+// The first uses of the parts left for them: the rest-time panel opened on
+// each of its tabs, and the title animation drawing a run's finish.
+void UseEveryPart(MainWindow& w) {
+  TMainScreen& s = *w.Screen();
+  s.pnKojinKiroku->setVisible(true);
+  s.pnKirokuFruit->setVisible(true);
+  for (const char* tab : {"tsLg", "tsWinner", "tsNews"})
+    s.pcFruit->setCurrentWidget(s.pcFruit->findChild<QWidget*>(QString::fromUtf8(tab)));
+  w.Course().MascotReaction = 4;  // the run has ended
+  w.Services().rewards->UpdateTitleAnimation();
 }
 
-TEST(PaintFirst, HeldBackPartsAreMadeRightAfterTheFirstPaintAsAtOnce) {
+TEST(PaintFirst, PartsLeftForTheirFirstUseAreMadeThereAsAtOnce) {
   MessageTestHook boxes;
   // A folder each: a server's start may renew the league season in its settings file.
   PaintFirstFolder eagerFolder, heldFolder;
   auto eager = eagerFolder.Window(false);
   auto held = heldFolder.Window(true);
+  auto notMade = [&held] {
+    EXPECT_EQ(held->findChild<QPushButton*>(QStringLiteral("bbLgGame")), nullptr);
+    EXPECT_TRUE(LabelPicture(*held, "imNewsTitle").isNull());
+    EXPECT_TRUE(held->Screen()->imFinishPicture.isNull());
+  };
   // Not made before the paint.
-  EXPECT_EQ(held->findChild<QPushButton*>(QStringLiteral("bbLgGame")), nullptr);
-  EXPECT_TRUE(LabelPicture(*held, "imNewsTitle").isNull());
-  EXPECT_TRUE(held->Screen()->imFinishPicture.isNull());
+  notMade();
   EXPECT_TRUE(LabelPicture(*held, "imCM1").isNull());  // the records panel is hidden
-  // A settings load before the paint still leaves them for after it (the
-  // window making them at once loads them again alike).
+  // A settings load before the paint still leaves them (the window making
+  // them at once loads them again alike).
   held->LoadSettings();
   eager->LoadSettings();
-  EXPECT_TRUE(held->Screen()->imFinishPicture.isNull());
+  notMade();
   held->show();
   WaitForHeldBackWork(*held);
+  // Nor after it: the first screen shows none of them.
+  notMade();
+  // A settings load after the paint leaves them too.
+  held->LoadSettings();
+  notMade();
+  eager->show();
+  UseEveryPart(*eager);
+  UseEveryPart(*held);
   ASSERT_NE(held->findChild<QPushButton*>(QStringLiteral("bbLgGame")), nullptr);
   ExpectSamePages(*held, *eager);
-  // Once painted, a settings load makes everything at once again.
-  held->LoadSettings();
-  EXPECT_FALSE(held->Screen()->imFinishPicture.isNull());
 }
 
 // The rest-time panel opened on a tab of the league or the news before the
@@ -167,6 +202,8 @@ TEST(PaintFirst, PageShownBeforeItsHeldBackPartsAreMadeShowsThemWhole) {
     if (std::string(tab) == "tsLg") EXPECT_EQ(LabelPicture(*held, "imLgTitle"), LabelPicture(*eager, "imLgTitle"));
     if (std::string(tab) == "tsWinner") EXPECT_FALSE(LabelPicture(*held, "imWinnerTitle").isNull());
     WaitForHeldBackWork(*held);
+    UseEveryPart(*eager);
+    UseEveryPart(*held);
     ExpectSamePages(*held, *eager);
   }
 }

@@ -25,6 +25,15 @@
 #include "app/MainWindow.h"
 #include "app/MainScreen.h"
 #include "app/StartupWindows.h"
+#include "app/EditorLink.h"
+#include "app/neighbours/Neighbours.h"
+#include "editor/EditorWindow.h"
+#include "editor/assist/FunctionMarkAssistDialog.h"
+#include "editor/assist/SpecialCalculationAssistDialog.h"
+#include "editor/funcdelete/FunctionMarkDeletionDialog.h"
+#include "materials/MaterialManagerWindow.h"
+#include "parcels/download/DownloadWindow.h"
+#include "parcels/upload/UploadWindow.h"
 #include "about/TAboutBox.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/Crypt.h"
@@ -430,6 +439,63 @@ TEST(MainWindow, VersionWindowIsMadeAtItsFirstOpening) {
   EXPECT_TRUE(form.isVisible()) << "the right button does not close the program";
   windows.reset();
   EXPECT_TRUE(box.isNull());
+}
+
+// The editor is not made by the start, nor the windows that join it (its
+// assists, the material manager its F9 opens, the parcel windows of the
+// manager): the edit button makes them all at its first use, the editor's
+// F9 then opens the manager made with it, and they go with the start's
+// windows.
+TEST(MainWindow, EditorAndTheWindowsJoiningItAreMadeAtItsFirstOpening) {
+  MessageTestHook boxes;
+  ProgramFolder folder(kInstalled);
+  MainWindow form(Options(folder, true));
+  std::unique_ptr<StartupWindowSet> windows = CreateStartupWindows(form);
+  form.show();
+  auto count = [](auto* kind) {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (dynamic_cast<decltype(kind)>(w)) ++n;
+    return n;
+  };
+  auto joined = [&] {
+    return std::vector<int>{count(static_cast<EditorWindow*>(nullptr)),
+                            count(static_cast<MaterialManagerWindow*>(nullptr)),
+                            count(static_cast<FunctionMarkDeletionDialog*>(nullptr)),
+                            count(static_cast<FunctionMarkAssistDialog*>(nullptr)),
+                            count(static_cast<SpecialCalculationAssistDialog*>(nullptr)),
+                            count(static_cast<DownloadWindow*>(nullptr)),
+                            count(static_cast<UploadWindow*>(nullptr))};
+  };
+  EXPECT_EQ(joined(), std::vector<int>(7, 0));
+  EXPECT_EQ(FindEditorWindow(), nullptr);
+  // The editor runs modally: closed from the loop once it is up.
+  int shown = 0;
+  auto closeWhenUp = [&shown](auto* kind) {
+    QTimer::singleShot(0, [&shown, kind] {
+      if (auto* w = dynamic_cast<decltype(kind)>(QApplication::activeModalWidget())) {
+        ++shown;
+        static_cast<QDialog*>(w)->reject();
+      }
+    });
+  };
+  closeWhenUp(static_cast<EditorWindow*>(nullptr));
+  form.Services().editor->OpenEditor(true);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(joined(), std::vector<int>(7, 1));
+  QPointer<EditorWindow> editor = FindEditorWindow();
+  ASSERT_TRUE(editor);
+  // Opened again: the same windows.
+  closeWhenUp(static_cast<EditorWindow*>(nullptr));
+  form.Services().editor->OpenEditor(true);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(joined(), std::vector<int>(7, 1));
+  // The manager joined the editor's F9.
+  closeWhenUp(static_cast<MaterialManagerWindow*>(nullptr));
+  editor->commandSeam(QStringLiteral("mmFolderSeiri"));
+  EXPECT_EQ(shown, 3);
+  windows.reset();
+  EXPECT_TRUE(editor.isNull());
 }
 
 TEST(MainWindow, HintButtonAndClickInput) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <malloc.h>
@@ -29,9 +30,11 @@ long ProcValue(const char* file, const std::string& name) {
   return 0;
 }
 
-// Rounds of the event loop after the paint: the paint's own deferred work
-// runs from a timer queued at the paint, and what that work queues in turn
-// gets a few more rounds.
+// Rounds of the program's own event loop after the paint: the paint's own
+// deferred work runs from a timer queued at the paint, and what that work
+// queues in turn gets a few more rounds. A round inside a loop that work
+// runs while it waits (a download, a box) does not count: the work that
+// waits is not done yet.
 constexpr int kRoundsAfterPaint = 4;
 }  // namespace
 
@@ -64,8 +67,12 @@ bool FirstPaintQuit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FirstPaintQuit::ReportAfterStart(int roundsLeft) {
-  if (roundsLeft > 0) {
-    QTimer::singleShot(0, this, [this, roundsLeft] { ReportAfterStart(roundsLeft - 1); });
+  const bool nested = QThread::currentThread()->loopLevel() > 1;
+  if (roundsLeft > 0 || nested) {
+    // While the work waits, looked at again now and then: turning at once
+    // would add the turning to the processor time measured.
+    const int next = nested ? roundsLeft : roundsLeft - 1;
+    QTimer::singleShot(nested ? 10 : 0, this, [this, next] { ReportAfterStart(next); });
     return;
   }
   rusage usage{};

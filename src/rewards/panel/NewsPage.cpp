@@ -241,8 +241,7 @@ void TNewsPage::MakeTitleFrames() {
   }
   heldBackTitle_ = std::make_shared<std::function<void()>>(
       [this, mascots = std::move(mascots), font = std::move(font)] { DrawTitleFrames(mascots, font); });
-  // Drawn once: after the window's first paint, or when the page is shown
-  // before that.
+  // Drawn once: through `later`, or when the page is shown before that.
   auto draw = [held = std::weak_ptr<std::function<void()>>(heldBackTitle_)] {
     const std::shared_ptr<std::function<void()>> title = held.lock();
     if (!title || !*title) return;

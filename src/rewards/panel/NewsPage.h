@@ -33,9 +33,10 @@ struct NewsPageHost {
   // The mascot frames of the title (the main window's `imlAnime`); none:
   // mascots drawn in code.
   std::function<std::vector<QImage>()> mascots;
-  // Holds work back until the window's first paint (MainWindowHost::
-  // AfterFirstPaint); when set, the title is drawn through it (with the
-  // mascots and font of the page's making), or when the page is shown first.
+  // Leaves work to its first use when the window paints first
+  // (MainWindowHost::AtFirstUse); when set, the title is drawn through it
+  // (with the mascots and font of the page's making), or when the page is
+  // shown first.
   std::function<void(std::function<void()>)> later;
 };
 

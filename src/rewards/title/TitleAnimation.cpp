@@ -492,6 +492,7 @@ void TTitleAnimation::UpdateTitleAnimation() {
   LinesShown = false;
   BirthdayShown = false;
   const QSize imageSize = host_.imageSize ? host_.imageSize() : QSize(858, 316);
+  if (mode == 4 && host_.makeResultBanners) host_.makeResultBanners();
   const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
   Work = QImage(imageSize, QImage::Format_ARGB32_Premultiplied);
   Work.fill(Qt::white);
@@ -637,6 +638,7 @@ void TTitleAnimation::ShowNewRecordBanner(const std::string& rankText) {
   BannerStage = 0;
   BannerStep = 0;
   const QSize imageSize = host_.imageSize ? host_.imageSize() : QSize(858, 316);
+  if (host_.makeResultBanners) host_.makeResultBanners();
   const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
   Work = QImage(imageSize, QImage::Format_ARGB32_Premultiplied);
   Work.fill(Qt::white);

@@ -60,6 +60,10 @@ struct TitleHost {
   std::function<bool()> welcomeState;
   std::function<QDateTime()> now;
   std::function<TitlePictures()> pictures;
+  // Makes the result banners (finish, personal best, new record) of
+  // `pictures` when they were left for their first use; called before the
+  // drawings that show them.
+  std::function<void()> makeResultBanners;
   std::function<QSize()> titleSize;  // of imAnime0 (and imAnime1)
   std::function<QSize()> imageSize;  // of Image1
   std::function<std::string()> fontName;
