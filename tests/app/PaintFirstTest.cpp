@@ -20,7 +20,7 @@
 #include "app/MainScreen.h"
 #include "app/MainWindow.h"
 #include "app/RunCourse.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "foundation/platform/Messages.h"
 #include "support/MainWindowEnvironment.h"
 

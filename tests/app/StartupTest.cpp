@@ -26,7 +26,7 @@
 #include "app/MainScreen.h"
 #include "app/StartupWindows.h"
 #include "app/EditorLink.h"
-#include "app/neighbours/Neighbours.h"
+#include "neighbours/Neighbours.h"
 #include "editor/EditorWindow.h"
 #include "editor/assist/FunctionMarkAssistDialog.h"
 #include "editor/assist/SpecialCalculationAssistDialog.h"
