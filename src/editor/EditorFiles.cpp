@@ -184,20 +184,19 @@ bool EditorWindow::LoadTestIntoEditor(const std::string& path) {
 
 void EditorWindow::OpenTestIntoEditor(const std::string& path) {
   host_.showProgress("テストを開いています");
-  LoadTestIntoEditor(path);
+  // The font and colours are set before the text goes in, so that the text
+  // is coloured and laid out once, with them.
   ApplyEditorFontAndColors();
   TMyRichEdit* e = MyRichEdit2();
+  // The text kept when the test could not be read is coloured anew.
+  if (!LoadTestIntoEditor(path)) e->RecolorAll();
   // The gutter needs only the lines in view laid out: a long test is laid
   // out while the window idles, painting and taking keys meanwhile.
-  e->RecolorAll();
   e->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() ||
                   Action(QStringLiteral("mmStatusBar"))->isChecked());
   e->SetSel(0);
   e->ClearAllSiori();
-  e->ResetUndo();
-  e->SavedCheck(0);
-  e->Undo().NotePreviousText();
-  e->PushUndo(UndoChangeKind::MousePress);
+  e->StartHistory();
   pcEdit_->setCurrentIndex(0);
   pcEditChange();
   testPage_->RefreshGutter();

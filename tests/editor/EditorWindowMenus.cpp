@@ -455,6 +455,39 @@ class EditorWindowMenusTest : public QObject {
     QCOMPARE(edit->ColorAt(2), edit->StrColor.Color2);
   }
 
+  // An opened test is coloured with the colours of the settings, unchanged,
+  // and its history starts with it: the first change is undone back to the
+  // opened text and its colours.
+  void anOpenedTestStartsItsHistoryColoured() {
+    host_.settings = [] {
+      SettingsValues s;
+      s.HistoryCount = 3;
+      s.EditorAnswerColour = QColor(200, 0, 100);
+      return s;
+    };
+    EditorWindow& e = Make();
+    e.OpenTestIntoEditor(Test("テスト/u.txt"));  // 問[答]
+    TMyRichEdit* edit = e.TestPage()->Edit();
+    QCOMPARE(edit->ColorAt(2), QColor(200, 0, 100));
+    QVERIFY(edit->IsBoldAt(2));
+    QCOMPARE(edit->Undo().UndoNewest(), 0);
+    QCOMPARE(edit->Undo().Snapshot(0).text, QStringLiteral("問[答]\r\n"));
+    QVERIFY(!edit->SavedCheck(1));
+    QVERIFY(!edit->CanUndo());
+    edit->setFocus();
+    edit->SetSel(0);
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+    QCOMPARE(edit->Text(), QStringLiteral("ab問[答]\r\n"));
+    QVERIFY(edit->SavedCheck(1));
+    QVERIFY(edit->CanUndo());
+    edit->UndoStep();
+    QCOMPARE(edit->Text(), QStringLiteral("問[答]\r\n"));
+    QCOMPARE(edit->ColorAt(2), QColor(200, 0, 100));
+    QVERIFY(!edit->SavedCheck(1));
+    edit->RedoStep();
+    QCOMPARE(edit->Text(), QStringLiteral("ab問[答]\r\n"));
+  }
+
   // Tests of any nesting, line length or count of marks open whole in the
   // editor: the text as written, each mark coloured, a line too long to be
   // broken into display lines shown as one, and the gutter picture only as

@@ -150,15 +150,17 @@ void PrepareWritePathFor(const std::string& path, std::size_t size) {
 
 enum class AccessKind { Read, Update };
 
-// What an access needs made ready before its file is held, for the file's
-// size as it is now: heap memory, and for an update the write path and the
-// C library's rename. The rename is paged in once, before the first update
+// What an update needs made ready before its file is held, for the file's
+// size as it is now: heap memory, the write path and the C library's
+// rename. The rename is paged in once, before the first update
 // holds a file: its first call would fault its page in while other PCs
 // wait; renaming a name to itself changes nothing, whether it is there or
 // not.
 void PrepareProcessFor(const std::string& path, std::size_t size, AccessKind kind) {
-  PrepareHeapFor(size);
+  // A read keeps nobody waiting (others may read and write the file while
+  // it reads): only an update, which holds its file, is made ready for.
   if (kind != AccessKind::Update) return;
+  PrepareHeapFor(size);
   PrepareWritePathFor(path, size);
   static const bool renamePagedIn = [&] {
     const std::string sibling = ReplacementSibling(path);

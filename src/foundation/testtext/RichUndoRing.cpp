@@ -101,12 +101,20 @@ void TRichUndoRing::ResetUndo() {
   lastKind_ = UndoChangeKind::CaretKey;
 }
 
+void TRichUndoRing::StartHistory() {
+  ResetUndo();
+  savedText_ = slots_[0].text;
+  previousText_ = slots_[0].text;
+  previousLineCount_ = host_.LaidOutLineCount();
+  lastKind_ = host_.IsReadOnly() ? UndoChangeKind::CaretKey : UndoChangeKind::MousePress;
+}
+
 bool TRichUndoRing::SavedCheck(int mode) {
   if (mode == 0) {
-    saved_ = host_.CaptureSnapshot();
+    savedText_ = host_.CurrentText();
     return false;
   }
-  if (mode == 1) return host_.CurrentText() != saved_.text;
+  if (mode == 1) return host_.CurrentText() != savedText_;
   return false;
 }
 

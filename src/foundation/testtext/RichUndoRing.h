@@ -109,6 +109,11 @@ class TRichUndoRing {
   bool CanRedo() const { return current_ != newest_; }
   QString UndoIndexText() const;
   void ResetUndo();
+  // A history that starts with the text now shown, taken once: the first
+  // snapshot, the saved copy and the text the bookmarks measure against
+  // share it (ResetUndo, SavedCheck(0), NotePreviousText and a PushUndo of
+  // a mouse press, with one copy of the text instead of one each).
+  void StartHistory();
   // Mode 0 keeps the present state as the saved copy and gives false; mode 1
   // gives true when the text differs from the saved text (exactly: a change
   // of letter case is a change); other modes give false.
@@ -149,7 +154,7 @@ class TRichUndoRing {
   long long oldest_ = 0;
   long long newest_ = 0;
   UndoChangeKind lastKind_ = UndoChangeKind::CaretKey;
-  TRichUndoMemory saved_;
+  QString savedText_;  // the text as last saved
   std::vector<TSioriMark> siori_;
   QString previousText_;
   int previousLineCount_ = 1;

@@ -193,6 +193,7 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   bool CanRedo() const { return ring_.CanRedo(); }
   QString UndoIndexText() const { return ring_.UndoIndexText(); }
   void ResetUndo() { ring_.ResetUndo(); }
+  void StartHistory() { ring_.StartHistory(); }
   bool SavedCheck(int mode) { return ring_.SavedCheck(mode); }
   int SioriMax() const { return ring_.SioriMax(); }
   void SetSioriMax(int v) { ring_.SetSioriMax(v); }
