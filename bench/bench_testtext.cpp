@@ -148,17 +148,22 @@ const QString& OpenedText(int shape) {
 // Every line laid out, as showing the whole text needs.
 void LayOut(QTextEdit& edit) { (void)edit.document()->documentLayout()->documentSize(); }
 
+// The control as the editor's test page shows it: colours on, shown.
+void ShowAsTestPage(pm::TMyRichEdit& edit) {
+  edit.resize(800, 600);
+  edit.StrColor.Color2 = Qt::blue;
+  edit.StrColor.Color3 = Qt::red;
+  edit.StrColor.Color4 = Qt::darkGreen;
+  edit.TestVersion = 2;
+  edit.ShowStrColor = true;
+  edit.show();
+}
+
 void BM_OpenInTestPage(benchmark::State& state) {
   const QString& text = OpenedText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     pm::TMyRichEdit edit;
-    edit.resize(800, 600);
-    edit.StrColor.Color2 = Qt::blue;
-    edit.StrColor.Color3 = Qt::red;
-    edit.StrColor.Color4 = Qt::darkGreen;
-    edit.TestVersion = 2;
-    edit.ShowStrColor = true;
-    edit.show();
+    ShowAsTestPage(edit);
     edit.SetText(text);
     LayOut(edit);
   }
@@ -199,13 +204,7 @@ void BM_OpenShownInTestPage(benchmark::State& state) {
   const QString& text = OpenedText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     pm::TMyRichEdit edit;
-    edit.resize(800, 600);
-    edit.StrColor.Color2 = Qt::blue;
-    edit.StrColor.Color3 = Qt::red;
-    edit.StrColor.Color4 = Qt::darkGreen;
-    edit.TestVersion = 2;
-    edit.ShowStrColor = true;
-    edit.show();
+    ShowAsTestPage(edit);
     edit.SetText(text);
     edit.RecolorAll();
     edit.SetNumbering(true);
