@@ -337,28 +337,60 @@ const LineKind* KindOf(const std::string& path) {
 
 // The checks every kind shares, on the line's CP932 bytes: no control
 // character but a tab, and no bytes that are no CP932 text.
-bool PlainLine(std::string_view line) {
+// The line's text (UTF-8) is left in `utf8`.
+bool PlainLine(std::string_view line, std::string& utf8) {
   for (const char c : line)
     if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
-  static thread_local std::string utf8;
-  utf8.clear();
   return PlainCp932ToUtf8(line, utf8);
 }
 
 int g_userAsked = 0;
 
+// The good lines of a file of a declared kind, as CP932 bytes into `good`
+// and/or as text into `utf8` (each line decoded once, by its check); false
+// for a file of no declared kind, which is left to the caller whole.
+bool ScanGoodLines(const std::string& path, const std::string& text, bool& damaged, std::string* good,
+                   std::string* utf8) {
+  damaged = false;
+  const LineKind* kind = KindOf(path);
+  if (!kind) return false;
+  if (good) good->reserve(text.size());
+  if (utf8) utf8->reserve(text.size() * 3 / 2);
+  static thread_local std::string lineText;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    const bool ended = end != std::string::npos;
+    if (!ended) end = text.size();
+    std::size_t next = end;
+    if (next < text.size() && text[next] == '\r') ++next;
+    if (next < text.size() && text[next] == '\n') ++next;
+    const std::string_view line(text.data() + start, end - start);
+    // The program ends every line it writes: a last line without its end
+    // is where the file was cut.
+    if (ended && PlainLine(line, lineText) && kind->goodLine(line)) {
+      if (good) good->append(text, start, next - start);
+      if (utf8) utf8->append(lineText).append(text, end, next - end);
+    } else {
+      damaged = true;
+    }
+    start = next;
+  }
+  return true;
+}
+
 // The text (UTF-8) of the CP932 bytes of a file, without its damaged lines
 // when it is of a declared kind; the file is reported once, and `slot` (a
 // locked read) is marked.
 std::string KeepGoodLines(const std::string& path, const std::string& cp932, bool wholeLost, StackSlot* slot) {
-  bool damaged = false;
-  const std::string good = wholeLost ? std::string() : GoodLinesOf(path, cp932, damaged);
-  if (wholeLost) damaged = KindOf(path) != nullptr;
+  bool damaged = wholeLost && KindOf(path) != nullptr;
+  std::string text;
+  if (wholeLost || !ScanGoodLines(path, cp932, damaged, nullptr, &text)) text = Cp932ToUtf8(cp932);
   if (damaged) {
     if (slot) slot->damaged = true;
     ReportDamagedFile(path);
   }
-  return Cp932ToUtf8(wholeLost ? cp932 : good);
+  return text;
 }
 
 // A scrambled file that is not empty but too short for the random block:
@@ -1058,29 +1090,8 @@ bool FileNameIs(std::string_view path, std::string_view name) {
 }
 
 std::string GoodLinesOf(const std::string& path, const std::string& text, bool& damaged) {
-  damaged = false;
-  const LineKind* kind = KindOf(path);
-  if (!kind) return text;
   std::string good;
-  good.reserve(text.size());
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    const bool ended = end != std::string::npos;
-    if (!ended) end = text.size();
-    std::size_t next = end;
-    if (next < text.size() && text[next] == '\r') ++next;
-    if (next < text.size() && text[next] == '\n') ++next;
-    const std::string_view line(text.data() + start, end - start);
-    // The program ends every line it writes: a last line without its end
-    // is where the file was cut.
-    if (ended && PlainLine(line) && kind->goodLine(line))
-      good.append(text, start, next - start);
-    else
-      damaged = true;
-    start = next;
-  }
-  return damaged ? good : text;
+  return ScanGoodLines(path, text, damaged, &good, nullptr) && damaged ? good : text;
 }
 
 std::string DamagedFileMessage(const std::string& path) {
