@@ -159,6 +159,19 @@ register() {
 choose_test() {
   printf '%s\n' 'click btMondaiSentaku' 'select ftvTestFolder サンプル' "select flb1 $1" 'click btOK'
 }
+# Waits for the award at the end of the title animation. One run in about
+# seven brings a roulette chance first: the pupil closes it without spinning,
+# and the award follows.
+await_award() {
+  local n
+  for ((n = 0; n < 60; n++)); do
+    send 'idle 500'
+    ask 'print windows'
+    [[ "$reply" != *FormRuretChance* ]] || send 'click btClose'
+    ask 'print points'
+    [[ "$reply" == *" points=0 "* ]] || break
+  done
+}
 # Answers the $2 questions of the running test from what the view shows
 # (the text in the answer brackets); one wrong answer first when $1 is 1.
 answer_all() {
@@ -553,17 +566,7 @@ journey_rest_time() {
   mapfile -t steps < <(choose さくら; choose_test 02; printf '%s\n' 'click memoAns' 'key Return')
   send "${steps[@]}"
   answer_all 0 5
-  # The award comes at the end of the title animation. One run in about
-  # seven brings a roulette chance first: the pupil closes it without
-  # spinning, and the award follows.
-  local n
-  for ((n = 0; n < 60; n++)); do
-    send 'idle 500'
-    ask 'print windows'
-    [[ "$reply" != *FormRuretChance* ]] || send 'click btClose'
-    ask 'print points'
-    [[ "$reply" == *" points=0 "* ]] || break
-  done
+  await_award
   send 'click btKojinKiroku' 'click bbYasumijikan'
   ask 'print points'
   local awarded="$reply"
@@ -711,15 +714,7 @@ PY
   ask 'print lbMondaiIndex'
   [[ "$reply" == "lbMondaiIndex text=5 / 5"* ]] || fail "the test did not end: $reply"
   ((with_server)) && heard answers
-  # The award at the end of the title animation, as after any test (a
-  # roulette chance before it is closed unspun).
-  for ((n = 0; n < 60; n++)); do
-    send 'idle 500'
-    ask 'print windows'
-    [[ "$reply" != *FormRuretChance* ]] || send 'click btClose'
-    ask 'print points'
-    [[ "$reply" == *" points=0 "* ]] || break
-  done
+  await_award
   finish
   expect "lbMondaiIndex text=5 / 5"
 
