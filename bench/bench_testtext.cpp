@@ -232,4 +232,43 @@ PELMORA_BENCH_PAIR("BM_OpenShownInTestPage/2/iterations:1", "BM_OpenShownPlain/2
 PELMORA_BENCH_PAIR("BM_OpenShownInTestPage/5/iterations:1", "BM_OpenShownPlain/5/iterations:1", 3.0);
 PELMORA_BENCH_PAIR("BM_OpenShownInTestPage/7/iterations:1", "BM_OpenShownPlain/7/iterations:1", 3.0);
 
+// One line of 2,500,000 kana (5 MB in the file) opened as the editor's test
+// page opens it, painted, the caret taken to the line's end and painted
+// again; beside a plain unwrapped text control doing the same. The line is
+// shaped once in both: neither a paint nor a caret position shapes it again.
+const QString& OneKanaLine() {
+  static const QString text = QString(2500000, QChar(0x3042)) + QStringLiteral("=[あ]");
+  return text;
+}
+
+void BM_OneLineShownInTestPage(benchmark::State& state) {
+  for (auto _ : state) {
+    pm::TMyRichEdit edit;
+    ShowAsTestPage(edit);
+    edit.SetText(OneKanaLine());
+    edit.RecolorAll();
+    edit.SetNumbering(true);
+    edit.repaint();
+    edit.SetSel(edit.TextLength());
+    edit.repaint();
+  }
+}
+
+void BM_OneLineShownPlain(benchmark::State& state) {
+  for (auto _ : state) {
+    QTextEdit edit;
+    edit.resize(800, 600);
+    edit.setLineWrapMode(QTextEdit::NoWrap);
+    edit.show();
+    edit.document()->setPlainText(OneKanaLine());
+    edit.repaint();
+    edit.moveCursor(QTextCursor::End);
+    edit.repaint();
+  }
+}
+
+BENCHMARK(BM_OneLineShownInTestPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineShownPlain)->Iterations(1)->Unit(benchmark::kMillisecond);
+PELMORA_BENCH_PAIR("BM_OneLineShownInTestPage/iterations:1", "BM_OneLineShownPlain/iterations:1", 3.0);
+
 }  // namespace

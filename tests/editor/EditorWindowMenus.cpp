@@ -3,10 +3,13 @@
 // through the window's items.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -578,6 +581,59 @@ class EditorWindowMenusTest : public QObject {
     e.TestPage()->ShowGutterStrip();
     QCOMPARE(edit->NumberingTop, edit->verticalScrollBar()->maximum());
     QCOMPARE(edit->NumberingBmp.height(), edit->viewport()->height());
+  }
+
+  // A file whose one line is 5 MB: it opens whole, paints, and takes the
+  // caret keys, typing, undo and copy. The line is shaped once and its
+  // glyphs kept (a paint or a caret position does not shape it again); a
+  // test of ordinary lines keeps none.
+  void aLineOfFiveMegabytesOpensAndTakesKeys() {
+    EditorWindow& e = Make();
+    TMyRichEdit* edit = e.TestPage()->Edit();
+    const std::string header = "200" + MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n";
+    std::string body;
+    body.reserve(7500010);
+    for (int i = 0; i < 2500000; ++i) body += "あ";
+    body += "=[あ]";
+    const std::string path = root_ + "/テスト/one-line.txt";
+    QVERIFY(WriteTestFile(path, header + body, std::string(20, '0')));
+    e.OpenTestIntoEditor(path);
+    const QString line = QString::fromStdString(body);
+    QVERIFY(edit->Text() == line + QStringLiteral("\r\n"));
+    const QTextBlock first = edit->document()->begin();
+    QCOMPARE(first.length(), 2500005);
+    QVERIFY(first.layout()->cacheEnabled());
+    QVERIFY(!first.next().layout()->cacheEnabled());
+    QCOMPARE(edit->LineCount(), 2);
+    QCOMPARE(edit->ColorAt(2500001), edit->StrColor.Color4);  // longer than a question: misused
+
+    // Painted: the first characters show.
+    const QImage shot = edit->viewport()->grab().toImage();
+    bool inked = false;
+    for (int x = 0; x < shot.width() && !inked; ++x)
+      for (int y = 0; y < shot.height() && !inked; ++y) inked = qGray(shot.pixel(x, y)) < 128;
+    QVERIFY(inked);
+
+    edit->setFocus();
+    edit->SetSel(0);
+    QTest::keyClick(edit, Qt::Key_End);
+    QCOMPARE(edit->SelStart(), 2500004);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(edit->SelText(), QStringLiteral("あ"));
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(edit->SelLength(), 2500003);
+    edit->SetSel(2499998, 6);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ああ=[あ]"));
+
+    edit->SetSel(2500004);
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QVERIFY(edit->Text() == line + QStringLiteral("x\r\n"));
+    QVERIFY(edit->document()->begin().layout()->cacheEnabled());
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(edit->Text() == line + QStringLiteral("\r\n"));
+    QVERIFY(edit->document()->begin().layout()->cacheEnabled());
   }
 
  private:

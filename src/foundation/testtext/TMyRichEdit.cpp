@@ -171,11 +171,22 @@ void TMyRichEdit::UnwrapLongLines() {
   // line of tens of thousands of characters (no question is so long) stays
   // one display line, scrolled sideways.
   constexpr int kLongestWrappedLine = 10000;
+  // Such a line keeps its shaped glyphs once laid out: otherwise every paint
+  // and every caret position shapes the whole line again (seconds for a line
+  // of megabytes). Up to as many characters as a large test holds, so that
+  // the glyphs kept never take more than laying out one such line does.
+  constexpr qsizetype kKeptGlyphCharacters = 6000000;
+  qsizetype kept = 0;
   QTextBlockFormat unbroken;
   unbroken.setNonBreakableLines(true);
   QTextCursor c(Doc());
   for (QTextBlock b = Doc()->begin(); b.isValid(); b = b.next()) {
-    if (b.length() <= kLongestWrappedLine || b.blockFormat().nonBreakableLines()) continue;
+    if (b.length() <= kLongestWrappedLine) continue;
+    if (kept + b.length() <= kKeptGlyphCharacters) {
+      b.layout()->setCacheEnabled(true);
+      kept += b.length();
+    }
+    if (b.blockFormat().nonBreakableLines()) continue;
     c.setPosition(b.position());
     c.mergeBlockFormat(unbroken);
   }
@@ -266,8 +277,11 @@ void TMyRichEdit::WithLayoutDeferred(const std::function<void()>& change) {
   setDocument(standIn_);
   doc_->setPageSize(QSizeF(0, 0));
   change();
+  // Taking the document back gives it the page size of the view, which lays
+  // out what is shown at once; giving the same size again would lay it out
+  // anew (a line of megabytes twice).
   setDocument(doc_);
-  doc_->setPageSize(page);
+  if (doc_->pageSize() != page) doc_->setPageSize(page);
   setUndoRedoEnabled(false);
   deferring_ = false;
 }
