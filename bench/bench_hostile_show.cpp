@@ -187,7 +187,15 @@ BENCHMARK(BM_DrawTextSameBytes)->Apply(AllShapes)->Unit(benchmark::kMillisecond)
 
 // A refused shape is drawn as the short mark-up error: far below drawing
 // all its bytes. The shapes within the bounds (12 to 15) are typeset whole
-// (readings, answers, layout) and have no target yet.
+// and printed: every character is measured with its font, placed as a
+// token of its own (breaks, forbidden line starts, answer frames, and for
+// fractions the token list rebuilt around each mark) and drawn alone, on a
+// picture as tall as the whole text (about 20,000 pixels for a passage at
+// the bound), then laid out again for the printed sheet; the bound draws
+// one string, clipped to a 400-pixel picture, twice. Their targets are about
+// one and a half times what a quiet run measures: the real question (11)
+// keeps its bound near drawText; a passage of 5,000 characters 40 times it;
+// the texts at the bounds, the worst a test may hold, 60 to 80 times.
 PELMORA_BENCH_PAIR("BM_ShowHostile/0/iterations:3", "BM_DrawTextSameBytes/0/iterations:3", 0.5);
 PELMORA_BENCH_PAIR("BM_ShowHostile/1/iterations:3", "BM_DrawTextSameBytes/1/iterations:3", 0.5);
 PELMORA_BENCH_PAIR("BM_ShowHostile/2/iterations:3", "BM_DrawTextSameBytes/2/iterations:3", 0.5);
@@ -200,9 +208,9 @@ PELMORA_BENCH_PAIR("BM_ShowHostile/8/iterations:3", "BM_DrawTextSameBytes/8/iter
 PELMORA_BENCH_PAIR("BM_ShowHostile/9/iterations:3", "BM_DrawTextSameBytes/9/iterations:3", 0.5);
 PELMORA_BENCH_PAIR("BM_ShowHostile/10/iterations:3", "BM_DrawTextSameBytes/10/iterations:3", 0.5);
 PELMORA_BENCH_PAIR("BM_ShowHostile/11/iterations:3", "BM_DrawTextSameBytes/11/iterations:3", 1.5);
-PELMORA_BENCH_PAIR("BM_ShowHostile/12/iterations:3", "BM_DrawTextSameBytes/12/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/13/iterations:3", "BM_DrawTextSameBytes/13/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/14/iterations:3", "BM_DrawTextSameBytes/14/iterations:3");
-PELMORA_BENCH_PAIR("BM_ShowHostile/15/iterations:3", "BM_DrawTextSameBytes/15/iterations:3");
+PELMORA_BENCH_PAIR("BM_ShowHostile/12/iterations:3", "BM_DrawTextSameBytes/12/iterations:3", 40.0);
+PELMORA_BENCH_PAIR("BM_ShowHostile/13/iterations:3", "BM_DrawTextSameBytes/13/iterations:3", 60.0);
+PELMORA_BENCH_PAIR("BM_ShowHostile/14/iterations:3", "BM_DrawTextSameBytes/14/iterations:3", 80.0);
+PELMORA_BENCH_PAIR("BM_ShowHostile/15/iterations:3", "BM_DrawTextSameBytes/15/iterations:3", 80.0);
 
 }  // namespace

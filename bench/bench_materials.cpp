@@ -70,4 +70,9 @@ void BM_MaterialCorrectRename(benchmark::State& state) {
 
 BENCHMARK(BM_MaterialTestsReadDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaterialCorrectRename)->Unit(benchmark::kMillisecond);
-PELMORA_BENCH_PAIR("BM_MaterialCorrectRename", "BM_MaterialTestsReadDecode");
+// Each of the 1,000 tests is taken on the lock stack (an unnamed file of
+// its folder made and dropped before, as for every update), read, decoded
+// and looked through; the 100 that name the picture are scrambled again and
+// written, each replacement flushed to the disk before it takes the test's
+// place. Those flushes are most of the time beyond the bound.
+PELMORA_BENCH_PAIR("BM_MaterialCorrectRename", "BM_MaterialTestsReadDecode", 8.0);

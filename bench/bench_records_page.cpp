@@ -70,4 +70,9 @@ void BM_RecordsPageOpen(benchmark::State& state) {
 
 BENCHMARK(BM_RecordsPageReadLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsPageOpen)->Unit(benchmark::kMillisecond);
-PELMORA_BENCH_PAIR("BM_RecordsPageOpen", "BM_RecordsPageReadLines");
+// The page reads and splits the file as the bound does, then ranks every
+// line (a rank prefix and a copy of each), reads every line's time for the
+// graph's mean and spread, and reads the fields of the player's own lines
+// only (the others are passed over by the name), so about three times the
+// bound.
+PELMORA_BENCH_PAIR("BM_RecordsPageOpen", "BM_RecordsPageReadLines", 4.0);

@@ -53,4 +53,10 @@ BENCHMARK(BM_SoccerPlayersCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-PELMORA_BENCH_PAIR("BM_SoccerMatch", "BM_SoccerPlayersCopy");
+// Each step every one of the fourteen players weighs its shooting and
+// passing lanes (three lanes and a band against the seven opponents' reach,
+// a pass lane to each team mate), its distances and angles to ball, goal
+// and place: some hundreds of geometric tests a step, where the bound
+// copies the players once. The match runs thousands of times faster than
+// real time (x_real_time); the target is that of all this work.
+PELMORA_BENCH_PAIR("BM_SoccerMatch", "BM_SoccerPlayersCopy", 350.0);

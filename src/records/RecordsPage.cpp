@@ -68,6 +68,9 @@ PlayerRecordTable BuildPlayerRecordTable(const std::vector<std::string>& rankedL
   PlayerRecordTable t;
   std::vector<std::string> mine;
   for (const std::string& ranked : rankedLines) {
+    // A line whose name is the player's holds the player's name: the other
+    // lines are passed over without reading their fields.
+    if (!player.empty() && ranked.find(player) == std::string::npos) continue;
     const RecordLine r = ParseRecordLine(RecordPart(ranked));
     if (r.name != player) continue;
     mine.push_back(r.date + "," + r.timeOfDay + "," + RankPart(ranked) + "," + r.time);

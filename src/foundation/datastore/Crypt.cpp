@@ -82,7 +82,7 @@ char RandomMark(std::string_view range) {
 // Whole periods of the pair, at least 2 KB of them, are laid out in one
 // table, followed by its own first kStep bytes again, so that the loops
 // below take kStep key bytes at a time from any table position; the tables of both
-// keys stay in the first-level cache beside the piece being keyed.
+// keys stay in the first-level cache beside the bytes being keyed.
 // The bytes keyed in one step of the loops below.
 constexpr std::size_t kStep = 32;
 
@@ -167,23 +167,25 @@ __attribute__((target_clones("avx2", "default"))) void KeyBytes(unsigned char* d
 
 // Appends `from` to `to`, scrambled (byte - add key, then XOR xor key) or
 // unscrambled (XOR, then add), the keys cycled from their character `phase`.
-// A piece at a time is copied to its place and keyed there while it is
-// still in the cache (the piece and both key tables fit in the first-level
-// cache): the text goes through memory once, as in a plain copy, and the
-// string is never first filled with zeros.
+// The string grows without being filled first and every byte is written
+// once, keyed on its way from `from`: the text goes through memory once, as
+// in a plain copy (the key tables stay in the first-level cache). This file
+// is built as C++23 for the string's resize_and_overwrite; elsewhere the
+// string is zero-filled first (slower, the same bytes).
 void AppendKeyed(std::string& to, std::string_view from, const KeyPeriod& keys, std::size_t phase,
                  KeyDirection direction) {
-  constexpr std::size_t kPiece = 16 * 1024;
   const std::size_t start = to.size();
-  to.reserve(start + from.size());
-  std::size_t k = phase % keys.period;
-  for (std::size_t done = 0; done < from.size(); done += kPiece) {
-    const std::size_t n = std::min(kPiece, from.size() - done);
-    to.append(from.data() + done, n);
-    auto* piece = reinterpret_cast<unsigned char*>(to.data()) + start + done;
-    KeyBytes(piece, piece, n, keys, k, direction);
-    k = (k + n) % keys.length;
-  }
+  auto key = [&](char* p, std::size_t size) {
+    KeyBytes(reinterpret_cast<unsigned char*>(p) + start, reinterpret_cast<const unsigned char*>(from.data()),
+             from.size(), keys, phase % keys.period, direction);
+    return size;
+  };
+#if defined(__cpp_lib_string_resize_and_overwrite)
+  to.resize_and_overwrite(start + from.size(), key);
+#else
+  to.resize(start + from.size());
+  key(to.data(), to.size());
+#endif
 }
 
 void AppendScrambled(std::string& to, std::string_view from, const KeyPeriod& keys, std::size_t phase) {

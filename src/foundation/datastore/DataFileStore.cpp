@@ -137,7 +137,11 @@ void PrepareWritePathFor(const std::string& path, std::size_t size) {
   static const char block[64 << 10] = {};
   if (!flushed) {
     flushed = true;
-    if (::pwrite(fd, block, 4096, 0) == 4096) ::fdatasync(fd);
+    // The flushed block is given back and that is flushed too: else the
+    // release would wait in the file system's journal for the next flush,
+    // the held update's.
+    if (::pwrite(fd, block, 4096, 0) == 4096 && ::fdatasync(fd) == 0 && ::ftruncate(fd, 0) == 0)
+      ::fdatasync(fd);
   }
   for (std::size_t done = 0; done < want;) {
     const ssize_t n = ::pwrite(fd, block, std::min(sizeof block, want - done), static_cast<off_t>(done));
@@ -151,23 +155,27 @@ void PrepareWritePathFor(const std::string& path, std::size_t size) {
 enum class AccessKind { Read, Update };
 
 // What an update needs made ready before its file is held, for the file's
-// size as it is now: heap memory, the write path and the C library's
-// rename. The rename is paged in once, before the first update
-// holds a file: its first call would fault its page in while other PCs
-// wait; renaming a name to itself changes nothing, whether it is there or
-// not.
+// size as it is now: heap memory, the write path and the C library's calls
+// of the held part. Those are made once, on nothing, before the first
+// update holds a file: the first call of a C library function from the
+// program looks the function up (and faults its page in) while other PCs
+// wait. Renaming a name to itself changes nothing, whether it is there or
+// not; a read and a mode change of no file fail at once.
 void PrepareProcessFor(const std::string& path, std::size_t size, AccessKind kind) {
   // A read keeps nobody waiting (others may read and write the file while
   // it reads): only an update, which holds its file, is made ready for.
   if (kind != AccessKind::Update) return;
   PrepareHeapFor(size);
   PrepareWritePathFor(path, size);
-  static const bool renamePagedIn = [&] {
+  static const bool heldCallsBound = [&] {
     const std::string sibling = ReplacementSibling(path);
     ::rename(sibling.c_str(), sibling.c_str());
+    char none = 0;
+    [[maybe_unused]] const ssize_t read = ::pread(-1, &none, 0, 0);
+    [[maybe_unused]] const int changed = ::fchmod(-1, 0644);
     return true;
   }();
-  (void)renamePagedIn;
+  (void)heldCallsBound;
 }
 
 // Just before an update takes its file, with no file held yet:

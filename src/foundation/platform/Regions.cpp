@@ -152,6 +152,73 @@ Region Region::Polygon(std::span<const PixelPoint> points) {
   return r;
 }
 
+namespace {
+
+// True when some edge line of the polygon has every corner of the polygon
+// on or inside it and every pixel centre of the rectangle strictly outside
+// it: then the polygon (within the hull of its corners) holds no pixel
+// centre of the rectangle, whatever its winding. Exact: the doubled
+// coordinates of the centres are whole numbers.
+bool EdgeSeparates(std::span<const PixelPoint> points, const PixelRect& rect) {
+  const std::size_t n = points.size();
+  // Doubled pixel centres of the rectangle's corner pixels.
+  const long long cx[2] = {2LL * rect.left + 1, 2LL * rect.right - 1};
+  const long long cy[2] = {2LL * rect.top + 1, 2LL * rect.bottom - 1};
+  for (std::size_t i = 0; i < n; ++i) {
+    const PixelPoint& a = points[i];
+    const PixelPoint& b = points[i + 1 == n ? 0 : i + 1];
+    const long long ex = b.x - a.x, ey = b.y - a.y;
+    if (ex == 0 && ey == 0) continue;
+    // Side of a doubled point: the cross product of the edge and the point.
+    auto side2 = [&](long long x2, long long y2) { return ex * (y2 - 2LL * a.y) - ey * (x2 - 2LL * a.x); };
+    bool cornersBelow = true, cornersAbove = true;
+    for (const PixelPoint& p : points) {
+      const long long s = side2(2LL * p.x, 2LL * p.y);
+      cornersBelow = cornersBelow && s <= 0;
+      cornersAbove = cornersAbove && s >= 0;
+    }
+    if (!cornersBelow && !cornersAbove) continue;
+    bool rectOutside = true;
+    for (long long x2 : cx)
+      for (long long y2 : cy) {
+        const long long s = side2(x2, y2);
+        rectOutside = rectOutside && (cornersBelow ? s > 0 : s < 0);
+      }
+    if (rectOutside) return true;
+  }
+  return false;
+}
+
+// True when the pixel (x, y) belongs to the polygon and its centre lies on
+// none of its edges, told exactly (the doubled centre is a whole point): the
+// winding number of the centre by the crossings left of it, each edge taken
+// on the rows from its lower end up to before its upper end, as the rows of
+// the region take them.
+bool CentreSurelyInside(std::span<const PixelPoint> points, int x, int y) {
+  const long long px = 2LL * x + 1, py = 2LL * y + 1;
+  const std::size_t n = points.size();
+  int winding = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const PixelPoint& p0 = points[i];
+    const PixelPoint& p1 = points[i + 1 == n ? 0 : i + 1];
+    if (p0.y == p1.y) continue;
+    const long long lo = 2LL * std::min(p0.y, p1.y), hi = 2LL * std::max(p0.y, p1.y);
+    if (py < lo || py >= hi) continue;
+    // The side of the centre from the edge taken upwards: > 0 right of it.
+    const PixelPoint& a = p0.y < p1.y ? p0 : p1;
+    const PixelPoint& b = p0.y < p1.y ? p1 : p0;
+    const long long side = (px - 2LL * a.x) * (b.y - a.y) - (py - 2LL * a.y) * (b.x - a.x);
+    if (side == 0) return false;  // on the edge: left to the rows
+    if (side > 0) winding += p1.y > p0.y ? 1 : -1;
+  }
+  return winding != 0;
+}
+
+}  // namespace
+
+// Polygons of at most this many corners are tested without the heap.
+constexpr std::size_t kSmallPolygon = 8;
+
 bool PolygonIntersectsRect(std::span<const PixelPoint> points, const PixelRect& rect) {
   if (points.size() < 3 || rect.IsEmpty()) return false;
   int top = points[0].y, bottom = points[0].y, left = points[0].x, right = points[0].x;
@@ -162,12 +229,87 @@ bool PolygonIntersectsRect(std::span<const PixelPoint> points, const PixelRect& 
     right = std::max(right, p.x);
   }
   if (rect.right <= left - 1 || rect.left > right || rect.bottom <= top || rect.top >= bottom) return false;
-  std::vector<Crossing> crossings;
-  crossings.reserve(points.size());
-  bool met = false;
-  for (int y = std::max(rect.top, top); y < std::min(rect.bottom, bottom) && !met; ++y)
-    PolygonRow(points, y, crossings, [&](int l, int r) { met = met || (l < rect.right && r > rect.left); });
-  return met;
+  // Most shapes tested (shooting lanes against players' reach) miss the
+  // rectangle beside one of their edges, and most that meet it hold one of
+  // its corner pixels or its middle one: both are told without a row (in
+  // whole numbers that cannot overflow for any picture's coordinates).
+  constexpr int kExact = 1 << 28;
+  const auto small = [](int v) { return v > -kExact && v < kExact; };
+  if (small(left) && small(right) && small(top) && small(bottom) && small(rect.left) && small(rect.right) &&
+      small(rect.top) && small(rect.bottom)) {
+    if (EdgeSeparates(points, rect)) return false;
+    const int midX = rect.left + (rect.right - rect.left) / 2, midY = rect.top + (rect.bottom - rect.top) / 2;
+    const int pixels[5][2] = {{rect.left, rect.top},
+                              {rect.right - 1, rect.top},
+                              {rect.left, rect.bottom - 1},
+                              {rect.right - 1, rect.bottom - 1},
+                              {midX, midY}};
+    for (const auto& c : pixels)
+      if (CentreSurelyInside(points, c[0], c[1])) return true;
+  }
+  const int firstRow = std::max(rect.top, top), endRow = std::min(rect.bottom, bottom);
+  if (points.size() > kSmallPolygon) {
+    std::vector<Crossing> crossings;
+    crossings.reserve(points.size());
+    bool met = false;
+    for (int y = firstRow; y < endRow && !met; ++y)
+      PolygonRow(points, y, crossings, [&](int l, int r) { met = met || (l < rect.right && r > rect.left); });
+    return met;
+  }
+  // The rows of a small polygon, as PolygonRow makes them (the same
+  // arithmetic, so the same spans), with its edges looked at once.
+  struct Edge {
+    int y0, dxi;
+    double x0, dy;
+    double lo, hi;
+    int winding;
+  };
+  Edge edges[kSmallPolygon];
+  std::size_t edgeCount = 0;
+  const std::size_t n = points.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const PixelPoint& p0 = points[i];
+    const PixelPoint& p1 = points[i + 1 == n ? 0 : i + 1];
+    if (p0.y == p1.y) continue;
+    edges[edgeCount++] = {p0.y,
+                          p1.x - p0.x,
+                          static_cast<double>(p0.x),
+                          static_cast<double>(p1.y - p0.y),
+                          static_cast<double>(std::min(p0.y, p1.y)),
+                          static_cast<double>(std::max(p0.y, p1.y)),
+                          p1.y > p0.y ? 1 : -1};
+  }
+  Crossing crossings[kSmallPolygon];
+  for (int y = firstRow; y < endRow; ++y) {
+    const double yc = y + 0.5;
+    std::size_t count = 0;
+    for (std::size_t e = 0; e < edgeCount; ++e) {
+      const Edge& edge = edges[e];
+      if (yc < edge.lo || yc >= edge.hi) continue;
+      const Crossing c{edge.x0 + (yc - edge.y0) * edge.dxi / edge.dy, edge.winding};
+      // Sorted as they come (stable: equal places keep their order).
+      std::size_t at = count++;
+      while (at > 0 && c.x < crossings[at - 1].x) {
+        crossings[at] = crossings[at - 1];
+        --at;
+      }
+      crossings[at] = c;
+    }
+    int winding = 0;
+    double start = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const int before = winding;
+      winding += crossings[k].winding;
+      if (before == 0 && winding != 0) {
+        start = crossings[k].x;
+      } else if (before != 0 && winding == 0) {
+        const int l = static_cast<int>(std::ceil(start - 0.5));
+        const int r = static_cast<int>(std::ceil(crossings[k].x - 0.5));
+        if (r > l && l < rect.right && r > rect.left) return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool EllipseIntersectsRect(const PixelRect& bounds, const PixelRect& rect) {

@@ -70,11 +70,13 @@ void QuestionTypesetter::LayoutQuestionText(const std::string& text, const QColo
     QImage taller(std::max(1, QuestionBitmap.width()), NextLineTop + TopMargin / 2,
                   QuestionBitmap.isNull() ? QImage::Format_RGB32 : QuestionBitmap.format());
     QPainter p(&taller);
-    p.fillRect(taller.rect(), background);
+    // An opaque picture covers its own rows: only the rows added are filled.
+    const bool opaque = !QuestionBitmap.isNull() && !QuestionBitmap.hasAlphaChannel();
+    p.fillRect(opaque ? QRect(0, oldHeight, taller.width(), taller.height() - oldHeight) : taller.rect(),
+               background);
     if (!QuestionBitmap.isNull()) p.drawImage(0, 0, QuestionBitmap);
     p.end();
     QuestionBitmap = taller;
-    (void)oldHeight;
   }
   PaintText(textColor, highlight);
 }

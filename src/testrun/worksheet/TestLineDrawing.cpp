@@ -347,11 +347,28 @@ DrawnTestLine DrawTestLine(TTalkBmp& balloon, const std::string& line, bool hide
   const int width = box.right() + 1;
   if (printing) {
     balloon.Bitmap = QImage();  // the page is painted from the tokens
+  } else if (const QRect crop(0, regionTop, width, out.height);
+             !t.QuestionBitmap.hasAlphaChannel() && t.QuestionBitmap.rect().contains(crop)) {
+    // The region lies within the question's bitmap: its pixels as they are.
+    // A region of most of the bitmap (a long text) takes the bitmap itself,
+    // which the typesetter gives up (the next line makes its own), instead
+    // of a copy of many megabytes.
+    const qint64 area = static_cast<qint64>(t.QuestionBitmap.width()) * t.QuestionBitmap.height();
+    if (2 * static_cast<qint64>(crop.width()) * crop.height() >= area) {
+      auto* owner = new QImage(std::move(t.QuestionBitmap));
+      t.QuestionBitmap = QImage();
+      const qsizetype line = owner->bytesPerLine();
+      balloon.Bitmap = QImage(
+          owner->bits() + regionTop * line, crop.width(), crop.height(), line, owner->format(),
+          [](void* image) { delete static_cast<QImage*>(image); }, owner);
+    } else {
+      balloon.Bitmap = t.QuestionBitmap.copy(crop);
+    }
   } else {
     balloon.Bitmap = QImage(width, out.height, t.QuestionBitmap.format());
     balloon.Bitmap.fill(balloon.BrushColor);
     QPainter painter(&balloon.Bitmap);
-    painter.drawImage(QPoint(0, 0), t.QuestionBitmap, QRect(0, regionTop, width, out.height));
+    painter.drawImage(QPoint(0, 0), t.QuestionBitmap, crop);
   }
   return out;
 }

@@ -149,4 +149,30 @@ TEST(Regions, OneOffTestsAgreeWithBuiltRegions) {
   }
 }
 
+// Long thin lanes from a point to a short stretch far off (as shots and
+// passes make them) against rectangles beside, across and on their edges:
+// the answers told without rows agree with the rows of the built region.
+TEST(Regions, ThinLanesAgreeWithBuiltRegions) {
+  unsigned state = 777;
+  auto next = [&](int n) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state >> 8) % static_cast<unsigned>(n));
+  };
+  for (int i = 0; i < 200; ++i) {
+    const PixelPoint from{next(600), next(400)};
+    const int gx = next(600), gy = next(400), d = 1 + next(40);
+    const bool across = next(2) == 0;
+    const PixelPoint near = across ? PixelPoint{gx, gy} : PixelPoint{gx, gy - d};
+    const PixelPoint far = across ? PixelPoint{gx + d, gy} : PixelPoint{gx, gy + d};
+    const std::vector<PixelPoint> pts = {from, near, far};
+    Region lane = Region::Polygon(pts);
+    for (int j = 0; j < 40; ++j) {
+      // Rectangles near the lane's middle, of a player's reach and smaller.
+      const int mx = (from.x + gx) / 2 + next(60) - 30, my = (from.y + gy) / 2 + next(60) - 30;
+      PixelRect r{mx, my, mx + next(40), my + next(40)};
+      EXPECT_EQ(PolygonIntersectsRect(pts, r), lane.Intersects(r)) << i << " " << j;
+    }
+  }
+}
+
 }  // namespace
