@@ -18,6 +18,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -353,6 +355,28 @@ class EditorWindowMenusTest : public QObject {
     QApplication::processEvents();
     QCOMPARE(edit->Text(), QString::fromStdString(body));
     QVERIFY(e.PageStatus(e.TestPage()).startsWith(QStringLiteral("変更なし")));
+  }
+
+  // Opening a test reads its file once: the rights are judged on the text
+  // that is shown, not on a second reading of a file that may have changed.
+  void openingATestReadsItsFileOnce() {
+    EditorWindow& e = Make();
+    const std::string path = Test("テスト/once.txt");
+    const int watch = inotify_init1(IN_NONBLOCK);
+    QVERIFY(watch >= 0);
+    // Closes are watched too: two opens in a row not yet read would be told
+    // as one.
+    QVERIFY(inotify_add_watch(watch, path.c_str(), IN_OPEN | IN_CLOSE) >= 0);
+    e.OpenTestIntoEditor(path);
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+      for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+        if (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ++opens;
+    close(watch);
+    QCOMPARE(opens, 1);
+    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("問[答]\r\n"));
+    QVERIFY(!e.MyRichEdit2()->isReadOnly());
   }
 
   void materialManagerChangesReloadTheTest() {
