@@ -643,16 +643,7 @@ void EditorWindow::tbtCheckClick(int tag) {
     } else {
       // The default attributes everywhere, without the change and
       // selection events of the control.
-      const QSignalBlocker quietEdit(e);
-      const QSignalBlocker quietDocument(e->document());
-      e->SaveCaretState();
-      QTextCursor c(e->document());
-      c.beginEditBlock();
-      c.select(QTextCursor::Document);
-      c.setCharFormat(QTextCharFormat());
-      c.endEditBlock();
-      e->RestoreCaretState(false);
-      e->viewport()->update();
+      e->ShowPlainAttributes();
     }
   }
   TMyRichEdit* active = ActiveRichEdit();

@@ -133,7 +133,9 @@ bool EditorWindow::LoadTestIntoEditor(const std::string& path) {
                 MsgButtons::Ok, Beep::Information);
     return false;
   }
-  const EditPermission permission = GetEditPermission(path, teacher, host_.currentPlayerCode());
+  // The rights of the text read above: the file is read once, and the
+  // rights are those of the text shown.
+  const EditPermission permission = GetEditPermission(read, teacher, host_.currentPlayerCode());
   if (!permission.ownerMatches) {
     ShowMessage(MsgKind::Warning, "特定のプレイヤー以外は，編集することができません。", MsgButtons::Ok,
                 Beep::Information);

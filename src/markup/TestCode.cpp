@@ -76,10 +76,16 @@ EditPermission GetEditPermission(const std::string& path, bool teacherEditMode,
         "メインモードと編集モードを，テスト未選択の状態にします。");
     return p;
   }
-  const TestFileRead read = LoadTestFile(path);
+  return GetEditPermission(LoadTestFile(path), teacherEditMode, currentPlayerCode);
+}
+
+EditPermission GetEditPermission(const TestFileRead& read, bool teacherEditMode,
+                                 const std::string& currentPlayerCode) {
+  EditPermission p;
   if (!read.ok) return p;
-  const std::vector<std::string> lines = SplitTextLines(read.text);
-  const std::string line1 = lines.empty() ? std::string() : lines[0];
+  // Line 1 alone (a line ends with CR LF, CR or LF): a long test's other
+  // lines are not split to find it.
+  const std::string line1 = read.text.substr(0, read.text.find_first_of("\r\n"));
   const int creatorClass = GetTestCreatorClass(line1);
   if (teacherEditMode) {
     // A file that is neither a stored test nor text (a picture renamed .txt)

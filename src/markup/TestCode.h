@@ -51,5 +51,10 @@ struct EditPermission {
 // A missing file shows "現在開いているテストが見つかりません。…".
 EditPermission GetEditPermission(const std::string& path, bool teacherEditMode,
                                  const std::string& currentPlayerCode);
+// The same rules on a test already read (LoadTestFile), so that a caller
+// that shows the text reads the file once and judges the text it shows.
+struct TestFileRead;
+EditPermission GetEditPermission(const TestFileRead& read, bool teacherEditMode,
+                                 const std::string& currentPlayerCode);
 
 }  // namespace pm

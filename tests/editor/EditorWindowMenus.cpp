@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,10 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "editor/EditorWindow.h"
 #include "editor/EditorSearchDialogs.h"
@@ -277,6 +282,104 @@ class EditorWindowMenusTest : public QObject {
       QCOMPARE(edit->SelStart(), lastLine);
       QVERIFY(edit->QuestionTop(shape.questions) >= 0);
     }
+  }
+
+  // Keys typed into a large test: after every key the gutter's question
+  // lines, the question count and the status line are those of a scan of
+  // the whole text, while each key scans only a few lines.
+  void typingInALargeTestScansOnlyTheLinesItChanges() {
+    constexpr int kQuestions = 40000;
+    std::string body;
+    for (int i = 0; i < kQuestions; ++i)
+      body += "首都は[東京|とうきょう]。" + QString::number(i).rightJustified(5, QLatin1Char('0')).toStdString() + "\r\n";
+    const std::string path = root_ + "/テスト/large.txt";
+    WriteTestFile(path, "200" + MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n" + body,
+                  std::string(20, '0'));
+    EditorWindow& e = Make();
+    e.RunCommand(QStringLiteral("mmNumbering"));
+    e.OpenTestIntoEditor(path);
+    TMyRichEdit* edit = e.MyRichEdit2();
+    edit->setFocus();
+    // The pointer over the text (Enter over the tool bar presses a button).
+    QCursor::setPos(edit->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::processEvents();
+    QCOMPARE(edit->QuestionCount, kQuestions);
+    const QString lineText = QStringLiteral("首都は[東京|とうきょう]。");
+    struct Step {
+      const char* what;
+      std::function<void()> keys;
+      int questions;        // the question count after it (-1: not told)
+      const char* status;   // what the status line holds after it
+      bool whole;           // the whole text may be scanned (an undo shows a snapshot)
+    };
+    auto at = [&](int pos) { return [edit, pos] { edit->SetSel(pos); }; };
+    auto type = [&](const char* keys) { return [edit, keys] { QTest::keyClicks(edit, QString::fromUtf8(keys)); }; };
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+      return [edit, k, m] { QTest::keyClick(edit, k, m); };
+    };
+    const int lineLength = static_cast<int>(lineText.size()) + 5 + 2;
+    const int middle = 20000 * lineLength;  // the start of line 20001, question 20001
+    const std::vector<Step> steps = {
+        {"a letter in the middle", [&] { at(middle + 3)(); type("x")(); }, kQuestions, "20001行 8列　問題（20001）", false},
+        {"the line split", key(Qt::Key_Return), kQuestions + 1, "20002行 1列　問題（20002）", false},
+        {"the lines joined again", key(Qt::Key_Backspace), kQuestions, "20001行 8列　問題（20001）", false},
+        {"a comment opened on line 3", [&] { at(2 * lineLength)(); type("{*")(); }, kQuestions, "3行 3列　問題（3）", false},
+        {"closed on line 6: lines 3 to 6 are one", [&] { at(5 * lineLength + 2)(); type("*}")(); }, kQuestions - 3,
+         "6行 3列　問題（3）", false},
+        {"the comment opened again", key(Qt::Key_Backspace), kQuestions, "6行 2列　問題（6）", false},
+        {"the first line cut out", [&] { at(0)(); type("//")(); }, kQuestions - 1, "1行 3列　空行", false},
+        {"a question after the last line", [&] { at(edit->TextLength())(); type("q[a]")(); }, kQuestions, "40001行 5列　問題（40000）", false},
+        {"the last question emptied", [&] { for (int i = 0; i < 4; ++i) key(Qt::Key_Backspace)(); }, kQuestions - 1, "40001行 1列　空行", false},
+        {"undone", key(Qt::Key_Z, Qt::ControlModifier), -1, "", true},
+    };
+    for (const Step& step : steps) {
+      const long long scannedBefore = edit->QuestionLinesScanned();
+      step.keys();
+      QApplication::processEvents();
+      // The text kept by the control is the document's.
+      QString document = edit->document()->toRawText();
+      document.replace(QChar(0x2029), QStringLiteral("\r\n")).replace(QChar(0x2003), QLatin1Char('\n'));
+      QVERIFY2(edit->Text() == document, step.what);
+      QuestionLines whole;
+      whole.Rebuild(edit->Text());
+      QVERIFY2(edit->QuestionLineMap().lines() == whole.lines(), step.what);
+      QVERIFY2(step.questions < 0 || edit->QuestionCount == step.questions,
+               qPrintable(QStringLiteral("%1: %2 questions").arg(QString::fromUtf8(step.what)).arg(edit->QuestionCount)));
+      const QString status = e.PageStatus(e.TestPage());
+      QVERIFY2(status.contains(QString::fromUtf8(step.status)), qPrintable(QString::fromUtf8(step.what) + QStringLiteral(": ") + status));
+      QVERIFY2(status.startsWith(QStringLiteral("変更あり")), qPrintable(status));
+      const long long scanned = edit->QuestionLinesScanned() - scannedBefore;
+      if (!step.whole)
+        QVERIFY2(scanned <= 40, qPrintable(QStringLiteral("%1: %2 lines scanned").arg(QString::fromUtf8(step.what)).arg(scanned)));
+    }
+    // Typed back to the text as it was read: no change is told.
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    while (edit->CanUndo()) QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCOMPARE(edit->Text(), QString::fromStdString(body));
+    QVERIFY(e.PageStatus(e.TestPage()).startsWith(QStringLiteral("変更なし")));
+  }
+
+  // Opening a test reads its file once: the rights are judged on the text
+  // that is shown, not on a second reading of a file that may have changed.
+  void openingATestReadsItsFileOnce() {
+    EditorWindow& e = Make();
+    const std::string path = Test("テスト/once.txt");
+    const int watch = inotify_init1(IN_NONBLOCK);
+    QVERIFY(watch >= 0);
+    // Closes are watched too: two opens in a row not yet read would be told
+    // as one.
+    QVERIFY(inotify_add_watch(watch, path.c_str(), IN_OPEN | IN_CLOSE) >= 0);
+    e.OpenTestIntoEditor(path);
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+      for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+        if (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ++opens;
+    close(watch);
+    QCOMPARE(opens, 1);
+    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("問[答]\r\n"));
+    QVERIFY(!e.MyRichEdit2()->isReadOnly());
   }
 
   void materialManagerChangesReloadTheTest() {

@@ -9,6 +9,7 @@
 // "解答", "画像", "音声" and nothing; in versions 1 to 9 every counted line is
 // a question "(n)".
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <vector>
 
@@ -31,5 +32,42 @@ struct QuestionMap {
 // display lines. An empty text gives an empty map.
 QuestionMap BuildQuestionMap(const QString& text, int testVersion,
                              const std::function<int(int)>& displayLineOf, int displayLineCount);
+
+// The question lines of a text (QuestionLineSpans: CR LF line ends, a lone
+// LF ending a line too, closed block comments joining their lines) kept up
+// to date through the text's changes: a change scans again only the lines
+// it touched and the lines it may have changed through a block comment
+// that opens or closes, until the lines agree again with those before it;
+// the lines after it are shifted. The result is always that of a scan of
+// the whole text.
+class QuestionLines {
+ public:
+  struct Line {
+    int start = 0;    // first character (text position)
+    int end = 0;      // its line end, or the text length
+    int ordinal = 0;  // counted lines before it
+    bool counted = false;
+    bool operator==(const Line&) const = default;
+  };
+  // Scans the whole text.
+  void Rebuild(QStringView text);
+  // After the text changed from the state of the last scan: the changed
+  // characters lie in [from, to) of text as it is now, and the text's length
+  // changed by delta.
+  void Update(QStringView text, int from, int to, int delta);
+  const std::vector<Line>& lines() const { return lines_; }
+  int countedLineCount() const { return lines_.empty() ? 0 : lines_.back().ordinal + lines_.back().counted; }
+  // The lines the last Rebuild or Update scanned (for checks of its work).
+  long long scannedLines() const { return scanned_; }
+  // The line holding a text position (a line end belongs to its line).
+  std::size_t LineAt(int pos) const;
+  // The counted line whose ordinal is n (from 0); npos when none.
+  std::size_t CountedLine(int n) const;
+
+ private:
+  std::vector<Line> lines_;
+  int unclosed_ = -1;  // the first "{*" that no "*}" closes, -1 when none
+  long long scanned_ = 0;
+};
 
 }  // namespace pm

@@ -104,6 +104,7 @@ void TRichUndoRing::ResetUndo() {
 void TRichUndoRing::StartHistory() {
   ResetUndo();
   savedText_ = slots_[0].text;
+  savedCheckRevision_ = -1;
   previousText_ = slots_[0].text;
   previousLineCount_ = host_.LaidOutLineCount();
   lastKind_ = host_.IsReadOnly() ? UndoChangeKind::CaretKey : UndoChangeKind::MousePress;
@@ -112,10 +113,18 @@ void TRichUndoRing::StartHistory() {
 bool TRichUndoRing::SavedCheck(int mode) {
   if (mode == 0) {
     savedText_ = host_.CurrentText();
+    savedCheckRevision_ = -1;
     return false;
   }
-  if (mode == 1) return host_.CurrentText() != savedText_;
-  return false;
+  if (mode != 1) return false;
+  // Asked several times after each change (the tabs, the status line): the
+  // text is compared once for each state of it.
+  const long long revision = host_.TextRevision();
+  if (revision < 0 || revision != savedCheckRevision_) {
+    savedCheckResult_ = host_.CurrentText() != savedText_;
+    savedCheckRevision_ = revision;
+  }
+  return savedCheckResult_;
 }
 
 void TRichUndoRing::RestoreSnapshot(long long index) {
@@ -137,6 +146,10 @@ void TRichUndoRing::SetSiori(int n) {
   for (const TSioriMark& m : siori_)
     if (m.IsSet() && host_.LineOfPosition(m.position) == caretLine) return;  // one a line
   const TSioriMark mark{host_.SelectionStart(), caretLine, host_.FirstVisibleLine(), host_.VScrollPos()};
+  if (!AnySioriSet()) {
+    previousText_ = host_.CurrentText();
+    previousLineCount_ = host_.LaidOutLineCount();
+  }
   siori_[n] = mark;
   for (TRichUndoMemory& slot : slots_) {
     slot.siori.resize(siori_.size());
@@ -161,7 +174,18 @@ void TRichUndoRing::ClearAllSiori() {
   for (int n = 0; n <= SioriMax(); ++n) ClearSiori(n);
 }
 
+bool TRichUndoRing::AnySioriSet() const {
+  return std::any_of(siori_.begin(), siori_.end(), [](const TSioriMark& m) { return m.IsSet(); });
+}
+
 void TRichUndoRing::NotePreviousText() {
+  // Only bookmarks measure against it: without one nothing is kept (a
+  // copy of the text and a count of its lines at every change), and the
+  // first bookmark set takes the text as it is then.
+  if (!AnySioriSet()) {
+    previousText_.clear();
+    return;
+  }
   previousText_ = host_.CurrentText();
   previousLineCount_ = host_.LaidOutLineCount();
 }
@@ -170,6 +194,10 @@ void TRichUndoRing::UpdateSioriAfterChange(int dragLine) {
   const QString text = host_.CurrentText();
   if (text.isEmpty()) {
     ClearAllSiori();
+    NotePreviousText();
+    return;
+  }
+  if (!AnySioriSet()) {
     NotePreviousText();
     return;
   }

@@ -12,6 +12,7 @@
 //
 // The ring reaches the control only through UndoRingHost, so it runs (and is
 // tested) without a window.
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -54,7 +55,9 @@ struct TFormatRun {
 
 // One snapshot of the control.
 struct TRichUndoMemory {
-  std::vector<TFormatRun> formats;  // the text's character formatting
+  // The text's character formatting: the bold or coloured runs, in order
+  // (shared with the control until either changes).
+  QList<TFormatRun> formats;
   bool showStrColor = false;
   int firstVisibleLine = 0;
   int selStart = 0;
@@ -73,6 +76,9 @@ class UndoRingHost {
   // without raising change events.
   virtual void ShowSnapshot(const TRichUndoMemory& memory) = 0;
   virtual QString CurrentText() const = 0;
+  // A number that changes whenever the text changes (-1: not told; the
+  // text is then compared each time).
+  virtual long long TextRevision() const { return -1; }
   virtual bool IsReadOnly() const = 0;
   virtual bool ColoringOn() const = 0;
   // Recolours the caret line so that a snapshot holds current colours.
@@ -134,6 +140,7 @@ class TRichUndoRing {
   void UpdateSioriAfterChange(int dragLine);
   // The text against which the next UpdateSioriAfterChange measures.
   void NotePreviousText();
+  bool AnySioriSet() const;
 
   // The ring's state, for the control's users and tests.
   long long UndoCurrent() const { return current_; }
@@ -155,6 +162,9 @@ class TRichUndoRing {
   long long newest_ = 0;
   UndoChangeKind lastKind_ = UndoChangeKind::CaretKey;
   QString savedText_;  // the text as last saved
+  // The answer of the last SavedCheck(1) and the text revision it was for.
+  long long savedCheckRevision_ = -1;
+  bool savedCheckResult_ = false;
   std::vector<TSioriMark> siori_;
   QString previousText_;
   int previousLineCount_ = 1;

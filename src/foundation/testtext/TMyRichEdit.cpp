@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -69,14 +70,20 @@ TMyRichEdit::TMyRichEdit(QWidget* parent) : QTextEdit(parent), ring_(*this) {
   setUndoRedoEnabled(false);
   setAcceptRichText(false);
   Doc()->setDocumentMargin(0);
+  // Every line runs left to right (CP932 has no right-to-left letter): told
+  // once, so that the layout does not read each line's text to find its
+  // direction whenever a change moves the lines below it.
+  QTextOption option = Doc()->defaultTextOption();
+  option.setTextDirection(Qt::LeftToRight);
+  Doc()->setDefaultTextOption(option);
   ApplyMargins();
   NumberingColor = palette().color(QPalette::Base);
   connect(Doc(), &QTextDocument::contentsChanged, this, [this] {
     if (!muted_) emit OnChange();
   });
-  connect(Doc(), &QTextDocument::contentsChange, this, [this](int from, int, int) {
+  connect(Doc(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
     ForgetLinesFrom(from);
-    ++changeCount_;
+    TakeDocumentChange(from, removed, added);
   });
   connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
     if (muted_) return;
@@ -133,7 +140,130 @@ QString FromDocument(QString raw) {
 }
 }  // namespace
 
-QString TMyRichEdit::Text() const { return FromDocument(Doc()->toRawText()); }
+QString TMyRichEdit::DocRaw(int from, int count) const {
+  QString s;
+  if (count <= 0) return s;
+  s.reserve(count);
+  if (count <= 64) {
+    for (int i = 0; i < count; ++i) s += Doc()->characterAt(from + i);
+    return s;
+  }
+  for (QTextBlock b = Doc()->findBlock(from); b.isValid() && s.size() < count; b = b.next()) {
+    const int inBlock = std::max(0, from - b.position());
+    s += b.text().mid(inBlock, count - s.size());
+    if (s.size() < count) s += kParagraph;
+  }
+  return s;
+}
+
+void TMyRichEdit::AppendFormatRuns(int from, int to, QList<TFormatRun>& runs) const {
+  for (QTextBlock b = Doc()->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+    // A text position is the document's plus the line ends (CR LF) before it.
+    const int shift = b.blockNumber();
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      const int start = std::max(f.position(), from);
+      const int end = std::min(f.position() + f.length(), to);
+      if (start >= end) continue;
+      const QTextCharFormat format = f.charFormat();
+      const bool bold = format.fontWeight() >= QFont::Bold;
+      const bool coloured = format.hasProperty(QTextFormat::ForegroundBrush);
+      if (!bold && !coloured) continue;
+      const TFormatRun run{start + shift, end - start, bold,
+                           coloured ? format.foreground().color().rgb() & 0xFFFFFFu : 0u};
+      TFormatRun* last = runs.isEmpty() ? nullptr : &runs.last();
+      if (last && last->start + last->length == run.start && last->bold == run.bold && last->rgb == run.rgb)
+        last->length += run.length;
+      else
+        runs.push_back(run);
+    }
+  }
+}
+
+void TMyRichEdit::TakeFormatRuns(int at, int oldEnd, int delta, int from, int added) {
+  // The runs the change touched ([at, oldEnd) of the text before it) are
+  // cut there, the document's runs of the changed characters put between,
+  // and the runs after it moved.
+  const auto touched = std::partition_point(runs_.cbegin(), runs_.cend(),
+                                            [at](const TFormatRun& r) { return r.start + r.length <= at; });
+  auto after = touched;
+  while (after != runs_.cend() && after->start < oldEnd) ++after;
+  const qsizetype first = touched - runs_.cbegin();
+  const qsizetype last = after - runs_.cbegin();
+  QList<TFormatRun> fresh;
+  if (first < last && runs_[first].start < at) {
+    TFormatRun left = runs_[first];
+    left.length = at - left.start;
+    fresh.push_back(left);
+  }
+  AppendFormatRuns(from, from + added, fresh);
+  if (first < last && runs_[last - 1].start + runs_[last - 1].length > oldEnd) {
+    TFormatRun right = runs_[last - 1];
+    right.length = right.start + right.length - oldEnd;
+    right.start = oldEnd + delta;
+    TFormatRun* prior = fresh.isEmpty() ? nullptr : &fresh.last();
+    if (prior && prior->start + prior->length == right.start && prior->bold == right.bold && prior->rgb == right.rgb)
+      prior->length += right.length;
+    else
+      fresh.push_back(right);
+  }
+  if (delta != 0)
+    for (qsizetype i = last; i < runs_.size(); ++i) runs_[i].start += delta;
+  if (last - first == fresh.size()) {
+    std::copy(fresh.cbegin(), fresh.cend(), runs_.begin() + first);
+  } else {
+    runs_.remove(first, last - first);
+    runs_.insert(first, fresh.size(), TFormatRun{});
+    std::copy(fresh.cbegin(), fresh.cend(), runs_.begin() + first);
+  }
+}
+
+void TMyRichEdit::ReadWholeText() {
+  runs_.clear();
+  AppendFormatRuns(0, Doc()->characterCount() - 1, runs_);
+  text_ = FromDocument(Doc()->toRawText());
+  textDocLength_ = Doc()->characterCount() - 1;
+  ++textRevision_;
+  linesWhole_ = true;
+  dirtyFrom_ = dirtyTo_ = -1;
+  dirtyDelta_ = 0;
+}
+
+void TMyRichEdit::TakeDocumentChange(int from, int removed, int added) {
+  // The change is made in the kept text as well: the characters it removed
+  // (a line end is CR LF there), replaced by the document's new ones.
+  const int docLength = Doc()->characterCount() - 1;
+  if (from < 0 || from > textDocLength_) return ReadWholeText();
+  removed = std::clamp(removed, 0, textDocLength_ - from);
+  added = std::clamp(added, 0, docLength - from);
+  // The whole text anew (a text set), or counts that do not agree.
+  if (textDocLength_ - removed + added != docLength || (from == 0 && removed >= textDocLength_))
+    return ReadWholeText();
+  const int at = from + std::max(Doc()->findBlock(from).blockNumber(), 0);
+  int oldEnd = at;
+  const QStringView kept(text_);
+  const int size = static_cast<int>(kept.size());
+  for (int n = 0; n < removed && oldEnd < size; ++n)
+    oldEnd += kept[oldEnd] == QLatin1Char('\r') && oldEnd + 1 < size && kept[oldEnd + 1] == QLatin1Char('\n') ? 2 : 1;
+  const QString now = FromDocument(DocRaw(from, added));
+  const int delta = static_cast<int>(now.size()) - (oldEnd - at);
+  TakeFormatRuns(at, oldEnd, delta, from, added);
+  // A change of formats alone leaves the text as it is.
+  if (removed == added && QStringView(text_).mid(at, oldEnd - at) == now) return;
+  text_.replace(at, oldEnd - at, now);
+  textDocLength_ = docLength;
+  ++textRevision_;
+  // The part of the text the question lines have not taken yet.
+  const int end = at + static_cast<int>(now.size());
+  if (dirtyFrom_ < 0) {
+    dirtyFrom_ = at;
+    dirtyTo_ = end;
+  } else {
+    dirtyTo_ = dirtyTo_ <= at ? end : (dirtyTo_ >= oldEnd ? std::max(dirtyTo_ + delta, end) : end);
+    dirtyFrom_ = std::min(dirtyFrom_, at);
+  }
+  dirtyDelta_ += delta;
+}
 
 QString TMyRichEdit::TextMid(int start, int length) const {
   QTextCursor c(Doc());
@@ -709,7 +839,10 @@ void TMyRichEdit::RecolorWholeText() {
 }
 
 void TMyRichEdit::RecolorSpan(int start, int end) {
-  const QString part = start == 0 && end >= TextLength() ? Text() : TextMid(start, end - start);
+  // The whole text from the document itself: a text set or replaced in one
+  // edit block is coloured before the document tells its change.
+  const QString part =
+      start == 0 && end >= TextLength() ? FromDocument(Doc()->toRawText()) : TextMid(start, end - start);
   const MarkupColorRanges ranges = ScanMarkupColors(part.toStdU32String(), TestVersion, SwitchesOf(StrColor));
   ApplyMarkupColors(start, part, ranges);
 }
@@ -753,6 +886,21 @@ void TMyRichEdit::RecolorAfterDrag() {
   if (numbering_) DrawNumbering();
   DragLineStart = -1;
   Unmute();
+}
+
+void TMyRichEdit::ShowPlainAttributes() {
+  // The document still tells its change, so that the kept runs follow.
+  const QSignalBlocker quiet(this);
+  Mute();
+  SaveCaretState();
+  QTextCursor c(Doc());
+  c.beginEditBlock();
+  c.select(QTextCursor::Document);
+  c.setCharFormat(QTextCharFormat());
+  c.endEditBlock();
+  RestoreCaretState(false);
+  Unmute();
+  viewport()->update();
 }
 
 bool TMyRichEdit::IsBoldAt(int pos) const {
@@ -1018,17 +1166,7 @@ long long TMyRichEdit::ReplaceAllLoose(const QString& find, const QString& repla
 
 TRichUndoMemory TMyRichEdit::CaptureSnapshot() const {
   TRichUndoMemory m;
-  for (QTextBlock b = Doc()->begin(); b.isValid(); b = b.next()) {
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment f = it.fragment();
-      const QTextCharFormat format = f.charFormat();
-      const bool bold = format.fontWeight() >= QFont::Bold;
-      const bool coloured = format.hasProperty(QTextFormat::ForegroundBrush);
-      if (!bold && !coloured) continue;
-      m.formats.push_back(TFormatRun{CtrlPos(f.position()), f.length(), bold,
-                                     coloured ? format.foreground().color().rgb() & 0xFFFFFFu : 0u});
-    }
-  }
+  m.formats = runs_;
   m.showStrColor = ShowStrColor;
   m.firstVisibleLine = FirstVisibleLine();
   m.selStart = SelStart();
@@ -1156,87 +1294,71 @@ void TMyRichEdit::ClearNumberingBmp() {
   if (!NumberingBmp.isNull()) NumberingBmp.fill(NumberingColor);
 }
 
-void TMyRichEdit::DrawNumbering(int) {
-  viewport()->update();
-  // The map of a text that has not changed since is drawn again as it is.
-  if (numberedChange_ == changeCount_ && numberedVersion_ == TestVersion) {
-    PaintNumberingStrip();
+void TMyRichEdit::TakeQuestionLines() {
+  // Only the lines changed since the last map are scanned again.
+  if (linesWhole_) {
+    questionLines_.Rebuild(text_);
+    linesWhole_ = false;
+  } else if (dirtyFrom_ >= 0) {
+    questionLines_.Update(text_, dirtyFrom_, dirtyTo_, dirtyDelta_);
+  } else {
     return;
   }
-  numberedChange_ = changeCount_;
-  numberedVersion_ = TestVersion;
-  spans_.clear();
-  questionSpans_.clear();
-  QuestionCount = 0;
-  CountedLineCount = 0;
+  linesScanned_ += questionLines_.scannedLines();
+  dirtyFrom_ = dirtyTo_ = -1;
+  dirtyDelta_ = 0;
+}
+
+void TMyRichEdit::DrawNumbering(int) {
+  viewport()->update();
+  TakeQuestionLines();
   numberingCycle_ = TestVersion == 0 ? 5 : 1;
-  // The text in its lines (CR LF, lone LF) straight from the document's
-  // characters, every one a single unit.
-  const QString raw = Doc()->toRawText();
-  std::u32string wide;
-  wide.reserve(static_cast<std::size_t>(raw.size() + Doc()->blockCount()));
-  for (const QChar ch : raw) {
-    if (ch == kParagraph) {
-      wide += U'\r';
-      wide += U'\n';
-    } else {
-      wide += ch == kLoneLf ? U'\n' : static_cast<char32_t>(ch.unicode());
-    }
-  }
-  if (!wide.empty()) {
-    for (const QuestionLineSpan& span : QuestionLineSpans(wide)) {
-      SpanEntry e;
-      e.end = span.end;
-      if (span.counted) {
-        e.role = static_cast<signed char>(CountedLineCount % numberingCycle_);
-        if (e.role == 0) {
-          ++QuestionCount;
-          questionSpans_.push_back(static_cast<int>(spans_.size()));
-        }
-        ++CountedLineCount;
-      }
-      e.entry = span.counted || QuestionCount == 0 ? QuestionCount : -QuestionCount;
-      spans_.push_back(e);
-    }
-  }
+  mapped_ = !text_.isEmpty();
+  CountedLineCount = mapped_ ? questionLines_.countedLineCount() : 0;
+  QuestionCount = (CountedLineCount + numberingCycle_ - 1) / numberingCycle_;
   PaintNumberingStrip();
+}
+
+int TMyRichEdit::EntryOf(std::size_t line) const {
+  const QuestionLines::Line& l = questionLines_.lines()[line];
+  if (l.counted) return l.ordinal / numberingCycle_ + 1;
+  return -((l.ordinal + numberingCycle_ - 1) / numberingCycle_);
 }
 
 QString TMyRichEdit::LabelOf(std::size_t span) const {
   static const QString kRoles[] = {QString(), QStringLiteral("解答"), QStringLiteral("画像"),
                                    QStringLiteral("音声"), QString()};
-  const SpanEntry& e = spans_[span];
-  if (e.role < 0) return {};
-  return e.role == 0 ? QStringLiteral("(%1)").arg(e.entry) : kRoles[e.role];
+  const QuestionLines::Line& l = questionLines_.lines()[span];
+  if (!l.counted) return {};
+  const int role = l.ordinal % numberingCycle_;
+  return role == 0 ? QStringLiteral("(%1)").arg(l.ordinal / numberingCycle_ + 1) : kRoles[role];
 }
 
 void TMyRichEdit::SpanLines(std::size_t i, int& next, int& first, int& last) const {
   // A lone LF ends a question line but not a display line: such a line
   // shares the display line where the one before it ended.
-  last = DisplayLineOfDoc(DocPos(spans_[i].end));
-  next = i == 0 ? 0 : DisplayLineOfDoc(DocPos(spans_[i - 1].end)) + 1;
+  const auto& lines = questionLines_.lines();
+  last = DisplayLineOfDoc(DocPos(lines[i].end));
+  next = i == 0 ? 0 : DisplayLineOfDoc(DocPos(lines[i - 1].end)) + 1;
   first = last < next ? next - 1 : next;
 }
 
-std::size_t TMyRichEdit::SpanAt(int pos) const {
-  const auto it = std::lower_bound(spans_.begin(), spans_.end(), pos,
-                                   [](const SpanEntry& e, int p) { return e.end < p; });
-  return std::min(static_cast<std::size_t>(it - spans_.begin()), spans_.size() - 1);
-}
+std::size_t TMyRichEdit::SpanAt(int pos) const { return questionLines_.LineAt(pos); }
 
 int TMyRichEdit::QuestionAt(int pos, int* role) const {
   if (role) *role = 0;
-  if (spans_.empty()) return 0;
-  const SpanEntry& e = spans_[SpanAt(pos)];
-  if (role && e.role > 0) *role = e.role;
-  return e.entry;
+  if (!mapped_) return 0;
+  const std::size_t line = SpanAt(pos);
+  const QuestionLines::Line& l = questionLines_.lines()[line];
+  if (role && l.counted) *role = l.ordinal % numberingCycle_;
+  return EntryOf(line);
 }
 
 int TMyRichEdit::QuestionDisplayLine(int question) const {
-  if (question < 1 || question > static_cast<int>(questionSpans_.size())) return -1;
-  for (std::size_t i = static_cast<std::size_t>(questionSpans_[static_cast<std::size_t>(question - 1)]);
-       i < spans_.size() && std::abs(spans_[i].entry) == question; ++i) {
-    if (spans_[i].entry != question) continue;
+  if (!mapped_ || question < 1 || question > QuestionCount) return -1;
+  const std::size_t from = questionLines_.CountedLine((question - 1) * numberingCycle_);
+  for (std::size_t i = from; i < questionLines_.lines().size() && std::abs(EntryOf(i)) == question; ++i) {
+    if (EntryOf(i) != question) continue;
     int next = 0, first = 0, last = 0;
     SpanLines(i, next, first, last);
     if (next <= last) return next;
@@ -1245,12 +1367,13 @@ int TMyRichEdit::QuestionDisplayLine(int question) const {
 }
 
 int TMyRichEdit::QuestionTop(int question) const {
-  if (question < 1 || question > static_cast<int>(questionSpans_.size())) return -1;
+  if (!mapped_ || question < 1 || question > QuestionCount) return -1;
   // A question out of view is not laid out to find it.
-  const std::size_t span = static_cast<std::size_t>(questionSpans_[static_cast<std::size_t>(question - 1)]);
+  const std::size_t span = questionLines_.CountedLine((question - 1) * numberingCycle_);
+  const auto& lines = questionLines_.lines();
   const int viewFirst = CtrlPos(cursorForPosition(QPoint(0, 0)).position());
   const int viewLast = CtrlPos(cursorForPosition(QPoint(viewport()->width(), viewport()->height())).position());
-  if (spans_[span].end < viewFirst || (span > 0 && spans_[span - 1].end > viewLast)) return -1;
+  if (lines[span].end < viewFirst || (span > 0 && lines[span - 1].end > viewLast)) return -1;
   int next = 0, first = 0, last = 0;
   SpanLines(span, next, first, last);
   const auto [top, h] = LineGeometry(first);
@@ -1299,15 +1422,15 @@ void TMyRichEdit::PaintNumberingStrip() {
   const int bottom = NumberingTop + height;
   const int firstVisible = FirstVisibleLine();
   const int firstPos = std::max(LineIndex(firstVisible), 0);
-  if (!spans_.empty() && Doc()->characterCount() > 1) {
+  if (mapped_ && Doc()->characterCount() > 1) {
     // A later question line that shares a display line takes its label.
     std::vector<std::pair<int, QString>> labels;  // display line, label
-    for (std::size_t i = SpanAt(firstPos); i < spans_.size(); ++i) {
+    for (std::size_t i = SpanAt(firstPos); i < questionLines_.lines().size(); ++i) {
       int next = 0, first = 0, last = 0;
       SpanLines(i, next, first, last);
       if (first < firstVisible) continue;
       if (LineGeometry(first).first >= bottom) break;
-      if (spans_[i].role < 0) continue;
+      if (!questionLines_.lines()[i].counted) continue;
       if (!labels.empty() && labels.back().first == first)
         labels.back().second = LabelOf(i);
       else

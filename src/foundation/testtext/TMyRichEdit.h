@@ -25,6 +25,7 @@
 
 #include "foundation/controls/DataList.h"
 #include "foundation/services/TestTextFindings.h"
+#include "foundation/testtext/QuestionMap.h"
 #include "foundation/testtext/RichUndoRing.h"
 
 namespace pm {
@@ -69,7 +70,9 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   int DragLineStart = -1;
 
   // --- text ----------------------------------------------------------------
-  QString Text() const;
+  // The text is kept in this form through every change of the document, so
+  // reading it costs nothing.
+  QString Text() const { return text_; }
   // length characters of the text from start.
   QString TextMid(int start, int length) const;
   // Sets the whole text as a file load does: caret at the start, no undo
@@ -125,6 +128,9 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   void RecolorRange(int start, int end);
   void RecolorCaretLine() override;
   void RecolorAfterDrag();
+  // Every character in the plain attributes, without the control's change
+  // and selection events (the colouring switched off).
+  void ShowPlainAttributes();
   TDataList AnswerRanges, FunctionRanges, MisuseRanges;  // start/end pairs
   TDataList MisuseLines;
   static int FunctionNameIndex(const QString& name);
@@ -161,7 +167,12 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   // 4 the fifth line; always 0 in a one-line-a-question test).
   int QuestionAt(int pos, int* role = nullptr) const;
   // Whether the last DrawNumbering found any line (the text was not empty).
-  bool HasQuestionMap() const { return !spans_.empty(); }
+  bool HasQuestionMap() const { return mapped_; }
+  // The question lines of the last DrawNumbering; it scans again only the
+  // lines that changed since the one before.
+  const QuestionLines& QuestionLineMap() const { return questionLines_; }
+  // The text lines DrawNumbering has scanned in all (a check of its work).
+  long long QuestionLinesScanned() const { return linesScanned_; }
   // The first display line that belongs to question n (from 1); -1 when none.
   int QuestionDisplayLine(int question) const;
   // The top (document coordinates) of question n's number in the gutter
@@ -228,6 +239,7 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   TRichUndoMemory CaptureSnapshot() const override;
   void ShowSnapshot(const TRichUndoMemory& memory) override;
   QString CurrentText() const override { return Text(); }
+  long long TextRevision() const override { return textRevision_; }
   bool IsReadOnly() const override { return isReadOnly(); }
   bool ColoringOn() const override { return ShowStrColor; }
   int SelectionStart() const override { return SelStart(); }
@@ -287,21 +299,38 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   bool composing_ = false;
   int lastVAction_ = 0;
   int lastHAction_ = 0;
-  // The question map of the last DrawNumbering: each question line's end
-  // (text position), whether it counts, and its entry and label.
-  struct SpanEntry {
-    int end = 0;
-    int entry = 0;
-    signed char role = -1;  // counted: 0 to 4; -1 not counted
-  };
-  std::vector<SpanEntry> spans_;
-  // The document's changes so far, and the count and test version the map
-  // was made at.
-  long long changeCount_ = 0;
-  long long numberedChange_ = -1;
-  int numberedVersion_ = -1;
-  std::vector<int> questionSpans_;  // the span of each question's number line
+  // The text in the control's form, changed with the document at each of
+  // its changes; the document's characters it stands for; a count of the
+  // changes of the text (formats alone do not count).
+  QString text_;
+  int textDocLength_ = 0;
+  long long textRevision_ = 0;
+  void TakeDocumentChange(int from, int removed, int added);
+  void ReadWholeText();
+  // The document's bold or coloured runs (text positions, in order), kept
+  // through its changes as the text is, so that a snapshot takes them at no
+  // cost: the runs of the characters [from, to) of the document appended;
+  // the runs of a change put in.
+  QList<TFormatRun> runs_;
+  void AppendFormatRuns(int from, int to, QList<TFormatRun>& runs) const;
+  void TakeFormatRuns(int at, int oldEnd, int delta, int from, int added);
+  // The document's characters [from, from + count) as they are stored.
+  QString DocRaw(int from, int count) const;
+  // The question lines of the last DrawNumbering, and the part of the text
+  // changed since ([dirtyFrom_, dirtyTo_) of the text now, its length
+  // changed by dirtyDelta_; a whole scan when linesWhole_).
+  QuestionLines questionLines_;
+  bool linesWhole_ = true;
+  int dirtyFrom_ = -1;
+  int dirtyTo_ = -1;
+  int dirtyDelta_ = 0;
+  long long linesScanned_ = 0;
+  bool mapped_ = false;
   int numberingCycle_ = 1;
+  void TakeQuestionLines();
+  // The entry of a question line: +n on a counted line of question n, -n
+  // on another line after question n, 0 before the first question.
+  int EntryOf(std::size_t line) const;
   QString LabelOf(std::size_t span) const;
   // The display lines of span i: [first line of its range, last]; first is
   // where its label goes.

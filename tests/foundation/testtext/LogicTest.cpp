@@ -77,6 +77,111 @@ QuestionMap MapOf(const QString& text, int version, std::vector<int> wraps = {})
   return BuildQuestionMap(text, version, lineOf, total);
 }
 
+// The lines kept through changes against a scan of the whole text after
+// each change: random edits of texts made of the characters that decide
+// lines (line ends, comments, "//", blanks), each edit one replacement as a
+// key, a paste or a deletion makes, and several merged into one range.
+TEST(QuestionLines, EveryChangeGivesTheLinesOfAWholeScan) {
+  const QString pieces[] = {QStringLiteral("a"),  QStringLiteral(" "),  QStringLiteral("/"),  QStringLiteral("{"),
+                            QStringLiteral("*"),  QStringLiteral("}"),  QStringLiteral("{*"), QStringLiteral("*}"),
+                            QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("//"), QStringLiteral("問")};
+  std::uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  auto piece = [&] {
+    QString s;
+    const int count = next(4) == 0 ? next(12) : next(3);
+    for (int i = 0; i < count; ++i) s += pieces[next(12)];
+    return s;
+  };
+  // A position that does not split a CR LF.
+  auto position = [&](const QString& text) {
+    int p = next(static_cast<int>(text.size()) + 1);
+    if (p > 0 && p < text.size() && text[p - 1] == QLatin1Char('\r') && text[p] == QLatin1Char('\n')) --p;
+    return p;
+  };
+  long long largestUpdate = 0;
+  for (int round = 0; round < 300; ++round) {
+    QString text;
+    for (int i = 0; i < 40; ++i) text += piece();
+    QuestionLines kept;
+    kept.Rebuild(text);
+    for (int step = 0; step < 40; ++step) {
+      // One to three changes merged into one changed range, as the control
+      // gathers the changes between two scans.
+      int from = -1, to = -1, delta = 0;
+      for (int change = 1 + next(3); change > 0; --change) {
+        const int at = position(text);
+        int end = std::min(at + (next(3) == 0 ? next(20) : next(3)), static_cast<int>(text.size()));
+        if (end > at && end < text.size() && text[end - 1] == QLatin1Char('\r') && text[end] == QLatin1Char('\n')) ++end;
+        const QString added = piece();
+        text.replace(at, end - at, added);
+        const int d = static_cast<int>(added.size()) - (end - at);
+        if (from < 0) {
+          from = at;
+          to = at + static_cast<int>(added.size());
+        } else {
+          to = to <= at ? to : (to >= end ? to + d : at + static_cast<int>(added.size()));
+          to = std::max(to, at + static_cast<int>(added.size()));
+          from = std::min(from, at);
+        }
+        delta += d;
+      }
+      kept.Update(text, from, to, delta);
+      QuestionLines whole;
+      whole.Rebuild(text);
+      ASSERT_EQ(kept.lines(), whole.lines()) << "round " << round << " step " << step << ": "
+                                             << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("|")).toStdString();
+      largestUpdate = std::max(largestUpdate, kept.scannedLines());
+    }
+  }
+  EXPECT_GT(largestUpdate, 0);
+}
+
+TEST(QuestionLines, ATypedKeyScansItsLinesOnly) {
+  QString text;
+  for (int i = 0; i < 5000; ++i) text += QStringLiteral("首都は[東京|とうきょう]。%1\r\n").arg(i);
+  QuestionLines kept;
+  kept.Rebuild(text);
+  EXPECT_EQ(kept.countedLineCount(), 5000);
+  const int middle = static_cast<int>(text.indexOf(QStringLiteral("。2500")));
+  struct Edit {
+    const char* what;
+    int at, removed;
+    QString added;
+    int counted;
+  } edits[] = {
+      {"a letter", middle, 0, QStringLiteral("x"), 5000},
+      {"a line break", middle, 0, QStringLiteral("\r\n"), 5001},
+      {"the break again", middle, 2, QString(), 5000},
+      {"a line emptied", 0, static_cast<int>(text.indexOf(QStringLiteral("\r\n"))), QString(), 4999},
+      {"a comment opened", middle, 0, QStringLiteral("//"), 4999},
+      {"the last line", static_cast<int>(text.size()) - 2, 0, QStringLiteral("y"), 4999},
+  };
+  for (const Edit& e : edits) {
+    text.replace(e.at, e.removed, e.added);
+    kept.Update(text, e.at, e.at + static_cast<int>(e.added.size()), static_cast<int>(e.added.size()) - e.removed);
+    EXPECT_LE(kept.scannedLines(), 6) << e.what;
+    EXPECT_EQ(kept.countedLineCount(), e.counted) << e.what;
+    QuestionLines whole;
+    whole.Rebuild(text);
+    EXPECT_EQ(kept.lines(), whole.lines()) << e.what;
+  }
+  // A block comment opened far above closes at a "*}" typed below: every
+  // line between joins, and the lines after it agree again.
+  text.replace(10, 0, QStringLiteral("{*"));
+  kept.Update(text, 10, 12, 2);
+  const int close = static_cast<int>(text.indexOf(QStringLiteral("。100")));
+  text.replace(close, 0, QStringLiteral("*}"));
+  kept.Update(text, close, close + 2, 2);
+  QuestionLines whole;
+  whole.Rebuild(text);
+  EXPECT_EQ(kept.lines(), whole.lines());
+  EXPECT_LT(kept.countedLineCount(), 4999 - 90);
+}
+
 TEST(QuestionMap, FiveLineTestLabelsEachRole) {
   QStringList lines;
   for (int i = 0; i < 10; ++i) lines << QStringLiteral("line%1").arg(i);
