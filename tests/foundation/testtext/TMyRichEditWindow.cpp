@@ -338,6 +338,37 @@ class TMyRichEditTest : public QObject {
     QCOMPARE(looks(), expected);
   }
 
+  // A line of marks inside one another by the thousand (a hostile file)
+  // keeps the colours of the marks that begin within its first thousand
+  // stretches; the marks after are not coloured (the answer bracket around
+  // them still is), and the next line is coloured as ever.
+  void aLineOfThousandsOfMarksIsColouredUpToItsBound() {
+    const QString deep = QStringLiteral("[") + QStringLiteral("{1/").repeated(1000) + QStringLiteral("2") +
+                         QStringLiteral("}").repeated(1000) + QStringLiteral("]");
+    const QString text = deep + QStringLiteral("\r\n[a{B}]");
+    for (const bool whole : {false, true}) {
+      edit_->ShowStrColor = !whole;
+      edit_->SetText(text);
+      edit_->ShowStrColor = true;
+      if (whole) edit_->RecolorAll();
+      int stretches = 1;
+      for (int i = 1; i < deep.size(); ++i)
+        if (edit_->ColorAt(i) != edit_->ColorAt(i - 1) || edit_->IsBoldAt(i) != edit_->IsBoldAt(i - 1)) ++stretches;
+      QCOMPARE(stretches, 1001);  // a thousand, then the answer to its end
+      Format(0, true, kAnswer);
+      Format(1, true, kMark);
+      Format(2, true, kAnswer);
+      // "[", then "{" and "1/" by turns: the thousandth stretch is a "{".
+      Format(1498, true, kMark);
+      Format(1501, true, kAnswer);
+      Format(static_cast<int>(deep.size()) - 2, true, kAnswer);  // the last "}"
+      Format(static_cast<int>(deep.size()) - 1, true, kAnswer);
+      const int next = static_cast<int>(deep.size()) + 2;
+      Format(next, true, kAnswer);
+      Format(next + 2, true, kMark);
+    }
+  }
+
   // A pass over text whose colours are right changes nothing in the
   // document (nothing is laid out again); a colour setting changed is
   // given to every mark.
