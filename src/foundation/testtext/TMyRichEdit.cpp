@@ -559,7 +559,7 @@ namespace {
 // A line longer than any question is one misused stretch.
 std::vector<unsigned char> DocumentInks(const QString& part, const MarkupColorRanges& ranges) {
   constexpr qsizetype kLongestColouredLine = 250000;
-  constexpr int kMostStretchesInLine = 1000;
+  constexpr int kMostStretchesInLine = 500;
   std::vector<unsigned char> textInk = InksOf(static_cast<std::size_t>(part.size()), ranges);
   // Where the colouring of a line stops: [cut, line end) of each such line.
   std::vector<std::pair<int, int>> uncoloured;
