@@ -339,7 +339,7 @@ class TMyRichEditTest : public QObject {
   }
 
   // A line of marks inside one another by the thousand (a hostile file)
-  // keeps the colours of the marks that begin within its first thousand
+  // keeps the colours of the marks that begin within its first 500
   // stretches; the marks after are not coloured (the answer bracket around
   // them still is), and the next line is coloured as ever.
   void aLineOfThousandsOfMarksIsColouredUpToItsBound() {
@@ -354,13 +354,13 @@ class TMyRichEditTest : public QObject {
       int stretches = 1;
       for (int i = 1; i < deep.size(); ++i)
         if (edit_->ColorAt(i) != edit_->ColorAt(i - 1) || edit_->IsBoldAt(i) != edit_->IsBoldAt(i - 1)) ++stretches;
-      QCOMPARE(stretches, 1001);  // a thousand, then the answer to its end
+      QCOMPARE(stretches, 501);  // 500, then the answer to its end
       Format(0, true, kAnswer);
       Format(1, true, kMark);
       Format(2, true, kAnswer);
-      // "[", then "{" and "1/" by turns: the thousandth stretch is a "{".
-      Format(1498, true, kMark);
-      Format(1501, true, kAnswer);
+      // "[", then "{" and "1/" by turns: the 500th stretch is a "{".
+      Format(748, true, kMark);
+      Format(751, true, kAnswer);
       Format(static_cast<int>(deep.size()) - 2, true, kAnswer);  // the last "}"
       Format(static_cast<int>(deep.size()) - 1, true, kAnswer);
       const int next = static_cast<int>(deep.size()) + 2;
