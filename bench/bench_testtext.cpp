@@ -54,7 +54,10 @@ void BM_TestTextOneWalk(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_TestTextOneWalk);
-PELMORA_BENCH_PAIR("BM_ScanMarkupColors", "BM_TestTextOneWalk");
+// The scan goes straight from one mark-up character to the next, but a
+// quarter of the characters of a test are mark-up, each a step of the
+// marks' and the brackets' states (and every "}" a judgement of its mark).
+PELMORA_BENCH_PAIR("BM_ScanMarkupColors", "BM_TestTextOneWalk", 4.0);
 
 std::unique_ptr<pm::TMyRichEdit> LoadedControl() {
   auto edit = std::make_unique<pm::TMyRichEdit>();
@@ -92,7 +95,9 @@ BENCHMARK(BM_TestTextSetPlainText)->Unit(benchmark::kMillisecond);
 PELMORA_BENCH_PAIR("BM_RecolorAll", "BM_TestTextSetPlainText", 3.0);
 PELMORA_BENCH_PAIR("BM_RecolorCaretLine", "BM_TestTextSetPlainText", 0.2);
 
-// The first colouring, as a test is opened: the text and every mark's format.
+// The first colouring, as a test is opened: the text and every mark's format
+// (the document made from its stretches of one format), and the first lines
+// laid out as the control takes its document back.
 void BM_SetTextColoured(benchmark::State& state) {
   auto edit = LoadedControl();
   for (auto _ : state) edit->SetText(GeneratedTest());
@@ -181,9 +186,11 @@ void BM_OpenPlainUnwrapped(benchmark::State& state) {
   }
 }
 
-// The marks' format runs cut the layout into many pieces: 200,000 braces of
-// one character each lay out about ten times slower than the plain line; a
-// test of ordinary questions stays near the plain control.
+// The marks' format runs cut the layout into pieces, each shaped on its
+// own: a line is coloured up to 500 of them (the marks that begin
+// later in the line are not coloured), so that thousands of marks inside
+// one another lay out near the plain line; a test of ordinary questions
+// stays near the plain control.
 #define PELMORA_OPEN_SHAPES(bm) BENCHMARK(bm)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond)
 PELMORA_OPEN_SHAPES(BM_OpenInTestPage);
 PELMORA_OPEN_SHAPES(BM_OpenPlainUnwrapped);

@@ -99,10 +99,14 @@ void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&
     return kinds;
   }();
   bool inLineComment = false;
-  for (std::size_t i = 0; i < t.size(); ++i) {
+  const std::size_t size = t.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    // Most characters are passed over: straight on to the next one the
+    // walk acts on.
+    while (i < size && (t[i] >= 128 || kKinds[t[i]] == kPass)) ++i;
+    if (i == size) return;
     const char32_t c = t[i];
-    const unsigned char kind = c < 128 ? kKinds[c] : kPass;
-    if (kind == kPass) continue;
+    const unsigned char kind = kKinds[c];
     if (kind == kLineEndChar) {
       // An LF after a CR is part of its line end.
       if (IsLineEnd(t, i)) {

@@ -17,7 +17,9 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "foundation/testtext/LooseText.h"
 #include "foundation/testtext/QuestionMap.h"
@@ -281,13 +283,15 @@ void TMyRichEdit::SetText(const QString& text) {
     WithLayoutDeferred([&] {
       QTextCursor c(Doc());
       c.beginEditBlock();
-      Doc()->setPlainText(ToDocument(Entering(text)));
+      const QString entering = Entering(text);
+      if (ShowStrColor) {
+        SetColouredText(entering);
+      } else {
+        Doc()->setPlainText(ToDocument(entering));
+      }
       ApplyMargins();
       UnwrapLongLines();
       widenFrom_ = widenTo_ = -1;
-      if (ShowStrColor) {
-        RecolorWholeText();
-      }
       c.endEditBlock();
     });
   }
@@ -673,7 +677,7 @@ std::vector<unsigned char> InksOf(std::size_t size, const MarkupColorRanges& ran
 }
 }  // namespace
 
-void TMyRichEdit::ApplyMarkupColors(int start, const QString& part, const MarkupColorRanges& ranges) {
+void TMyRichEdit::NoteColorRanges(int start, const MarkupColorRanges& ranges) {
   auto note = [start](const std::vector<std::pair<int, int>>& list, TDataList& store) {
     for (const auto& [from, to] : list) {
       store.Add(start + from);
@@ -684,38 +688,91 @@ void TMyRichEdit::ApplyMarkupColors(int start, const QString& part, const Markup
   note(ranges.functions, FunctionRanges);
   note(ranges.misuse.ranges, MisuseRanges);
   for (int line : ranges.misuse.lines) MisuseLines.Add(line);
+}
 
-  std::vector<unsigned char> textInk = InksOf(static_cast<std::size_t>(part.size()), ranges);
-  // A line longer than any question (a hostile file) is shown as one
-  // misused stretch: its marks' formats would make the layout of the line
-  // take minutes.
+namespace {
+// The inks of part (text in the control's form, from a line start or from
+// within a line) in the document's positions: a CR LF is one paragraph
+// break there, which takes the ink of the CR.
+//
+// A line whose colours would cut it into more stretches than any question
+// has (a hostile file: thousands of marks inside one another) keeps the
+// colours of the ranges that begin within its first stretches, up to their
+// ends; the ranges that begin later are not coloured. The layout shapes
+// every stretch on its own, and tens of thousands of them take seconds.
+// A line longer than any question is one misused stretch.
+std::vector<unsigned char> DocumentInks(const QString& part, const MarkupColorRanges& ranges) {
   constexpr qsizetype kLongestColouredLine = 250000;
+  constexpr int kMostStretchesInLine = 500;
+  std::vector<unsigned char> textInk = InksOf(static_cast<std::size_t>(part.size()), ranges);
+  // Where the colouring of a line stops: [cut, line end) of each such line.
+  std::vector<std::pair<int, int>> uncoloured;
+  std::vector<std::pair<int, int>> misused;  // the lines too long
   for (qsizetype from = 0; from < part.size();) {
     qsizetype to = part.indexOf(QLatin1Char('\r'), from);
     if (to < 0) to = part.size();
-    if (to - from > kLongestColouredLine)
-      std::fill(textInk.begin() + from, textInk.begin() + to, static_cast<unsigned char>(kMisuse));
+    if (to - from > kLongestColouredLine) {
+      misused.emplace_back(static_cast<int>(from), static_cast<int>(to));
+    } else {
+      int stretches = 1;
+      for (qsizetype i = from + 1; i < to; ++i) {
+        if (textInk[static_cast<std::size_t>(i)] != textInk[static_cast<std::size_t>(i - 1)] &&
+            ++stretches > kMostStretchesInLine) {
+          uncoloured.emplace_back(static_cast<int>(i), static_cast<int>(to));
+          break;
+        }
+      }
+    }
     from = to + 1;
   }
-  // The inks in the document's positions: a CR LF is one paragraph break
-  // there, which takes the ink of the CR.
+  if (!uncoloured.empty()) {
+    auto keptRange = [&uncoloured](const std::pair<int, int>& range) {
+      const auto it = std::upper_bound(uncoloured.begin(), uncoloured.end(), std::pair<int, int>(range.first, INT_MAX));
+      return it == uncoloured.begin() || range.first >= std::prev(it)->second;
+    };
+    auto kept = [&keptRange](const std::vector<std::pair<int, int>>& list) {
+      std::vector<std::pair<int, int>> out;
+      std::copy_if(list.begin(), list.end(), std::back_inserter(out), keptRange);
+      return out;
+    };
+    MarkupColorRanges bounded;
+    bounded.answers = kept(ranges.answers);
+    bounded.functions = kept(ranges.functions);
+    bounded.misuse.ranges = kept(ranges.misuse.ranges);
+    textInk = InksOf(static_cast<std::size_t>(part.size()), bounded);
+  }
+  for (const auto& [from, to] : misused)
+    std::fill(textInk.begin() + from, textInk.begin() + to, static_cast<unsigned char>(kMisuse));
   std::vector<unsigned char> ink;
   ink.reserve(textInk.size());
   for (qsizetype i = 0; i < part.size(); ++i) {
     ink.push_back(textInk[static_cast<std::size_t>(i)]);
     if (part[i] == QLatin1Char('\r') && i + 1 < part.size() && part[i + 1] == QLatin1Char('\n')) ++i;
   }
-  const int docStart = DocPos(start);
-  const int docEnd = docStart + static_cast<int>(ink.size());
+  return ink;
+}
 
-  QTextCharFormat formats[4];
+// The format of each ink (plain: no format of its own).
+std::array<QTextCharFormat, 4> InkFormats(const TStrColor& colors) {
+  std::array<QTextCharFormat, 4> formats;
   auto set = [&formats](Ink k, bool bold, const QColor& color) {
     formats[k].setFontWeight(bold ? QFont::Bold : QFont::Normal);
     formats[k].setForeground(color);
   };
-  set(kAnswer, true, StrColor.Color2);
-  set(kFunction, true, StrColor.Color3);
-  set(kMisuse, false, StrColor.Color4);
+  set(kAnswer, true, colors.Color2);
+  set(kFunction, true, colors.Color3);
+  set(kMisuse, false, colors.Color4);
+  return formats;
+}
+}  // namespace
+
+void TMyRichEdit::ApplyMarkupColors(int start, const QString& part, const MarkupColorRanges& ranges) {
+  NoteColorRanges(start, ranges);
+  const std::vector<unsigned char> ink = DocumentInks(part, ranges);
+  const int docStart = DocPos(start);
+  const int docEnd = docStart + static_cast<int>(ink.size());
+
+  const std::array<QTextCharFormat, 4> formats = InkFormats(StrColor);
 
   // Only the characters whose format is not already the one their ink
   // gives are formatted: a pass over unchanged lines changes nothing in the
@@ -787,6 +844,27 @@ void TMyRichEdit::ApplyMarkupColors(int start, const QString& part, const Markup
     WithLayoutDeferred(apply);
   else
     apply();
+}
+
+void TMyRichEdit::SetColouredText(const QString& text) {
+  // The document is made from the stretches of one format each, rather
+  // than taking the text plain and then cutting it up for every mark.
+  ClearColorRanges();
+  const MarkupColorRanges ranges = ScanMarkupColors(text.toStdU32String(), TestVersion, SwitchesOf(StrColor));
+  NoteColorRanges(0, ranges);
+  const std::vector<unsigned char> ink = DocumentInks(text, ranges);
+  const QString inDocument = ToDocument(text);
+  const std::array<QTextCharFormat, 4> formats = InkFormats(StrColor);
+  Doc()->setPlainText(QString());
+  QTextCursor c(Doc());
+  const std::size_t size = ink.size();
+  for (std::size_t from = 0; from < size;) {
+    std::size_t to = from + 1;
+    while (to < size && ink[to] == ink[from]) ++to;
+    c.insertText(QString::fromRawData(inDocument.constData() + from, static_cast<qsizetype>(to - from)),
+                 formats[ink[from]]);
+    from = to;
+  }
 }
 
 void TMyRichEdit::RecolorAll() {

@@ -274,6 +274,10 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   void ClearColorRanges();
   void RecolorWholeText();
   void UnwrapLongLines();
+  // Sets text (in the control's form, as it entered) with its colours.
+  void SetColouredText(const QString& text);
+  // Adds the colour ranges of the text from start to those found so far.
+  void NoteColorRanges(int start, const MarkupColorRanges& ranges);
   // Gives the characters of part, the text from start, the formats of its
   // colour ranges, changing only those whose format differs.
   void ApplyMarkupColors(int start, const QString& part, const MarkupColorRanges& ranges);

@@ -270,6 +270,105 @@ class TMyRichEditTest : public QObject {
     }
   }
 
+  // The look of an ordinary test, character by character (a CR LF is its
+  // CR, which shows the format of the next line's first character): lower
+  // case plain, upper case bold; p body text, a answer, f function mark, m
+  // misuse. Taken when the test is set, after a whole pass
+  // over it, and after a whole pass over the same text set plain.
+  void anOrdinaryTestKeepsItsLook() {
+    const QStringList lines = {
+        QStringLiteral("日本の首都は[東京|とうきょう]です。{ヒント,関東地方}"),
+        QStringLiteral("{PIC,map1.jpg}{解説}{PIC,city.jpg}[答え]"),
+        QStringLiteral("{RND,1,10}たす{RND,1,9}は[{CAL,@1+@2}]{必答}"),
+        QStringLiteral("//メモ 3 行目 [x]{B}"),
+        QStringLiteral("{*見本の注釈*}[[[深すぎる]]]{abc,def}{SND,bell.wav}"),
+        QStringLiteral("{B}太字{/B}は[a|b]{順不同,2} // 注{RND}"),
+        QStringLiteral("x^{2}+H_{2}O=[{1/2}]{現在,yyyy}年"),
+        QStringLiteral("[答えが\r\n次の行まで]続く{WEB,http://a.b/c}x{/WEB}"),
+        QStringLiteral("{*注釈が\r\n二行*}[後]{文字列,a,b}{年齢,1,2,3,4}"),
+        QStringLiteral("{abc,d,e,f}{a.jpg,1}{b.BMP,1,2}[[x]{RND,1}]\n{CAL}"),
+    };
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    const QStringList expected = {
+        QStringLiteral("ppppppAAAAAAAAAApppmmmmmmmmmmF"),
+        QStringLiteral("FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFAAAAF"),
+        QStringLiteral("FFFFFFFFFFppFFFFFFFFFpAFFFFFFFFFFFAmmmmp"),
+        QStringLiteral("ppppppppppppppppF"),
+        QStringLiteral("FpppppppFAAmmmmmmAAFpppFpppFFFFFFFFFFFFFFFm"),
+        QStringLiteral("mmmppmmmmpAAAAAmmmmmmmppppppppppp"),
+        QStringLiteral("ppFpFpppFpFppAFAAAFAFFFFFFFFFpA"),
+        QStringLiteral("AAAAA"),
+        QStringLiteral("AAAAAApppppppppppppppppppppppppppF"),
+        QStringLiteral("Fppppp"),
+        QStringLiteral("pppFAAAFFFFFFFFFmmmmmmmmmmmmm"),
+        QStringLiteral("mmmmmmmmmmmFFFFFFFFFmmmmmmmmmmmAAAAmmmmmmmApFFFFF"),
+    };
+    // One entry a text line, its line end the last letter.
+    auto looks = [&] {
+      QStringList s(QString{});
+      const QString t = edit_->Text();
+      for (int i = 0; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('\n') && i > 0 && t[i - 1] == QLatin1Char('\r')) {
+          s += QString();
+          continue;
+        }
+        const QColor c = edit_->ColorAt(i);
+        const QChar ink = c == kAnswer ? QLatin1Char('a')
+                          : c == kMark ? QLatin1Char('f')
+                          : c == kMisuse ? QLatin1Char('m')
+                          : c == QColor(Qt::black) ? QLatin1Char('p') : QLatin1Char('?');
+        s.back() += edit_->IsBoldAt(i) ? ink.toUpper() : ink;
+      }
+      return s;
+    };
+    edit_->SetText(text);
+    QCOMPARE(looks(), expected);
+    // A whole pass finds every format as it would give it (the line ends'
+    // too, which the letters do not show).
+    int changes = 0;
+    connect(edit_->document(), &QTextDocument::contentsChange, this, [&](int, int, int) { ++changes; });
+    edit_->RecolorAll();
+    QCOMPARE(changes, 0);
+    QCOMPARE(looks(), expected);
+    // Coloured by a whole pass over the plain text.
+    edit_->ShowStrColor = false;
+    edit_->SetText(text);
+    edit_->ShowStrColor = true;
+    edit_->RecolorAll();
+    QCOMPARE(looks(), expected);
+  }
+
+  // A line of marks inside one another by the thousand (a hostile file)
+  // keeps the colours of the marks that begin within its first 500
+  // stretches; the marks after are not coloured (the answer bracket around
+  // them still is), and the next line is coloured as ever.
+  void aLineOfThousandsOfMarksIsColouredUpToItsBound() {
+    const QString deep = QStringLiteral("[") + QStringLiteral("{1/").repeated(1000) + QStringLiteral("2") +
+                         QStringLiteral("}").repeated(1000) + QStringLiteral("]");
+    const QString text = deep + QStringLiteral("\r\n[a{B}]");
+    for (const bool whole : {false, true}) {
+      edit_->ShowStrColor = !whole;
+      edit_->SetText(text);
+      edit_->ShowStrColor = true;
+      if (whole) edit_->RecolorAll();
+      int stretches = 1;
+      for (int i = 1; i < deep.size(); ++i)
+        if (edit_->ColorAt(i) != edit_->ColorAt(i - 1) || edit_->IsBoldAt(i) != edit_->IsBoldAt(i - 1)) ++stretches;
+      QCOMPARE(stretches, 501);  // 500, then the answer to its end
+      Format(0, true, kAnswer);
+      Format(1, true, kMark);
+      Format(2, true, kAnswer);
+      // "[", then "{" and "1/" by turns: the 500th stretch is a "{".
+      Format(748, true, kMark);
+      Format(751, true, kAnswer);
+      Format(static_cast<int>(deep.size()) - 2, true, kAnswer);  // the last "}"
+      Format(static_cast<int>(deep.size()) - 1, true, kAnswer);
+      const int next = static_cast<int>(deep.size()) + 2;
+      Format(next, true, kAnswer);
+      Format(next + 2, true, kMark);
+    }
+  }
+
   // A pass over text whose colours are right changes nothing in the
   // document (nothing is laid out again); a colour setting changed is
   // given to every mark.
