@@ -169,10 +169,10 @@ BENCHMARK(BM_ConvertQuestionLines)->Unit(benchmark::kMillisecond);
 PELMORA_BENCH_PAIR("BM_LoadTestScrambled", "BM_ReadAndDecodeScrambled", 2.0);
 PELMORA_BENCH_PAIR("BM_LoadTestPlain", "BM_ReadAndDecodePlain", 2.0);
 // Shape 0: deep answer brackets; 1: reading groups; 2: calculation marks
-// (each computes its formula: the pair shows it grows with the line, it has
-// no target).
+// (the same sum 12,500 times: it is computed once, each further mark only
+// found, given its value and written).
 BENCHMARK(BM_ReadAndDecodeHostile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHostile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 PELMORA_BENCH_PAIR("BM_LoadHostile/0", "BM_ReadAndDecodeHostile/0", 5.0);
 PELMORA_BENCH_PAIR("BM_LoadHostile/1", "BM_ReadAndDecodeHostile/1", 5.0);
-PELMORA_BENCH_PAIR("BM_LoadHostile/2", "BM_ReadAndDecodeHostile/2");
+PELMORA_BENCH_PAIR("BM_LoadHostile/2", "BM_ReadAndDecodeHostile/2", 20.0);

@@ -255,6 +255,18 @@ static bool LooksLikePlainText(std::string_view raw) {
 }
 
 TestFileRead LoadTestFile(const std::string& path) {
+  std::string text;
+  TestFileRead read = LoadTestFileWith(path, [&text](std::string_view cp932, bool plainOnly) {
+    if (plainOnly) return PlainCp932ToUtf8(cp932, text);
+    text = Cp932ToUtf8(cp932);
+    return true;
+  });
+  read.text = std::move(text);
+  return read;
+}
+
+TestFileRead LoadTestFileWith(const std::string& path,
+                              const std::function<bool(std::string_view cp932, bool plainOnly)>& decode) {
   TestFileRead read;
   if (!QFileInfo::exists(QString::fromStdString(path))) {
     ShowFileAccessError(path, AccessErrorKind::CannotAccess);
@@ -265,8 +277,7 @@ TestFileRead LoadTestFile(const std::string& path) {
   // Whether the file is scrambled is known from its first line and hidden
   // block: a plain file is not unscrambled in vain.
   ReadCryptHeader(raw);
-  if (!CryptHeaderValid && (GetCryptHeaderVersion(raw) >= 0 || LooksLikePlainText(raw)) &&
-      PlainCp932ToUtf8(raw, read.text)) {
+  if (!CryptHeaderValid && (GetCryptHeaderVersion(raw) >= 0 || LooksLikePlainText(raw)) && decode(raw, true)) {
     // A test kept as plain text (as written by hand or by the build): there
     // is no hidden block, so nothing to check and no stored class or owner.
     read.headerValid = true;
@@ -274,7 +285,7 @@ TestFileRead LoadTestFile(const std::string& path) {
     read.ownerCode.clear();
     return read;
   }
-  read.text = Cp932ToUtf8(DecodeCryptText(raw));
+  decode(DecodeCryptText(raw), false);
   read.headerValid = CryptHeaderValid;
   read.notATest = !CryptHeaderValid && GetCryptHeaderVersion(raw) < 0;
   read.creatorClass = CryptCreatorClass;

@@ -12,6 +12,7 @@
 // the rest scrambled, with the creator class, check sums of line 1 and the
 // owner code in the hidden block); a plain text file reads as it is.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,13 @@ struct TestFileRead {
 };
 // Reads a test through the data store (test form, older form or plain).
 TestFileRead LoadTestFile(const std::string& path);
+// LoadTestFile with the text left to the caller: decode gets the file's
+// CP932 bytes, first with plainOnly set when the file may be a test kept as
+// plain text (it answers false when the bytes are not plain CP932, see
+// PlainCp932ToUtf8, and the file is then read as scrambled), else the
+// unscrambled bytes. read.text stays empty.
+TestFileRead LoadTestFileWith(const std::string& path,
+                              const std::function<bool(std::string_view cp932, bool plainOnly)>& decode);
 
 // Writes a test (property line first) in the test form, with the creator
 // class of its code. Line 1's counts part is made again from the body (an

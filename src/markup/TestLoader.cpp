@@ -11,6 +11,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/TestTextFindings.h"
+#include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
 #include "markup/ExpansionHooks.h"
@@ -52,42 +53,6 @@ int NumberOr(std::string_view s, int fallback) {
 // lower-case letter, so a damaged field falls back to the defaults.
 int LetterCode(char c) { return (c >= 'a' && c <= 'z') ? c - 96 : 0; }
 
-// The body of a test text (after its first line, which ends at firstEnd):
-// its lines joined by CR LF, whatever ended them, without a line end after
-// the last line. A body line never holds control characters other than TAB:
-// they would read as markers of the internal form, and become blanks.
-std::string BodyText(std::string_view text, std::size_t firstEnd) {
-  std::string body;
-  if (firstEnd >= text.size()) return body;
-  std::size_t i =
-      firstEnd + ((text[firstEnd] == '\r' && firstEnd + 1 < text.size() && text[firstEnd + 1] == '\n') ? 2 : 1);
-  body.reserve(text.size() - i + 64);
-  const std::size_t n = text.size();
-  while (i < n) {
-    // The run up to the next control character goes over whole; eight
-    // bytes at a time are passed while none of them is below 0x20.
-    std::size_t end = i;
-    for (std::uint64_t word; end + 8 <= n; end += 8) {
-      std::memcpy(&word, text.data() + end, 8);
-      constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-      if (((word - kOnes * 0x20) & ~word & (kOnes * 0x80)) != 0) break;  // a byte below 0x20
-    }
-    while (end < n && (static_cast<unsigned char>(text[end]) >= 0x20 || text[end] == '\t')) ++end;
-    body.append(text, i, end - i);
-    if (end == n) break;
-    i = end;
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-      if (i + 1 < n) body += "\r\n";  // a last line end makes no further line
-    } else {
-      body += ' ';
-    }
-    ++i;
-  }
-  return body;
-}
-
 // The marks loading looks for in a line's text: the dynamic functions (bit
 // k for the function numbered k) and the calculation mark.
 constexpr unsigned kLineCalMark = 1u << 4;
@@ -95,124 +60,228 @@ constexpr unsigned kArgumentCheckedMarks = (1u << static_cast<int>(DynamicFuncti
                                            (1u << static_cast<int>(DynamicFunction::Birthday)) |
                                            (1u << static_cast<int>(DynamicFunction::String));
 
+// The marks of LineMarks in the text's own characters.
+template <typename Char>
+struct LineMarkTable {
+  std::basic_string<Char> marks[5];
+  // The marks whose second character (the one after the "{") each
+  // character below 0x10000 is.
+  unsigned char bySecond[0x10000] = {};
+};
+template <typename Char>
+const LineMarkTable<Char>& LineMarksOf() {
+  static const LineMarkTable<Char>* const table = [] {
+    auto* t = new LineMarkTable<Char>;
+    const std::string_view utf8[5] = {DynamicFunctionMark(DynamicFunction::Now),
+                                      DynamicFunctionMark(DynamicFunction::Age),
+                                      DynamicFunctionMark(DynamicFunction::Birthday),
+                                      DynamicFunctionMark(DynamicFunction::String), "{CAL"};
+    for (unsigned k = 0; k < 5; ++k) {
+      if constexpr (sizeof(Char) == 1)
+        t->marks[k] = std::string(utf8[k]);
+      else
+        t->marks[k] = Utf8ToCodePoints(utf8[k]);
+      t->bySecond[static_cast<std::make_unsigned_t<Char>>(t->marks[k][1])] |= static_cast<unsigned char>(1u << k);
+    }
+    return t;
+  }();
+  return *table;
+}
+
 // Every mark of those that the text holds, one bit each, from one walk over
 // its "{" (the marks a search for each of them would find).
-unsigned LineMarks(std::string_view text) {
-  struct Marks {
-    std::string_view marks[5] = {
-        DynamicFunctionMark(DynamicFunction::Now), DynamicFunctionMark(DynamicFunction::Age),
-        DynamicFunctionMark(DynamicFunction::Birthday), DynamicFunctionMark(DynamicFunction::String), "{CAL"};
-    // The marks whose second byte (the one after the "{") each byte is.
-    unsigned char bySecondByte[256] = {};
-    Marks() {
-      for (unsigned k = 0; k < std::size(marks); ++k)
-        bySecondByte[static_cast<unsigned char>(marks[k][1])] |= static_cast<unsigned char>(1u << k);
-    }
-  };
-  static const Marks table;
-  if (text.empty()) return 0;
+template <typename Char>
+unsigned LineMarks(std::basic_string_view<Char> text) {
+  const LineMarkTable<Char>& table = LineMarksOf<Char>();
   unsigned bits = 0;
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  for (const char* p = begin;; ++p) {
-    // The next "{": looked for by hand over the next few bytes (the braces
-    // of a line often stand close together), beyond them by memchr.
-    const char* const near = end - p > 8 ? p + 8 : end;
-    while (p < near && *p != '{') ++p;
-    if (p == near) {
-      if (p == end) break;
-      p = static_cast<const char*>(std::memchr(p, '{', static_cast<std::size_t>(end - p)));
-      if (p == nullptr) break;
-    }
-    if (p + 1 == end) break;
-    for (unsigned candidates = table.bySecondByte[static_cast<unsigned char>(p[1])]; candidates != 0;
-         candidates &= candidates - 1) {
-      const std::string_view mark = table.marks[std::countr_zero(candidates)];
-      if (text.substr(static_cast<std::size_t>(p - begin), mark.size()) == mark)
-        bits |= 1u << std::countr_zero(candidates);
+  const std::size_t n = text.size();
+  for (std::size_t p = 0; p + 1 < n; ++p) {
+    if (text[p] != Char('{')) continue;
+    const auto second = static_cast<std::make_unsigned_t<Char>>(text[p + 1]);
+    if (second > 0xFFFF) continue;
+    for (unsigned candidates = table.bySecond[second]; candidates != 0; candidates &= candidates - 1) {
+      const auto& mark = table.marks[std::countr_zero(candidates)];
+      if (text.substr(p, mark.size()) == mark) bits |= 1u << std::countr_zero(candidates);
     }
   }
   return bits;
 }
 
+// A test body decoded into characters: its lines one after another, each
+// ended by a CR but the last, with the range comments "{*" ... "*}" taken
+// out (a comment may span lines; the text around it is joined) and every
+// control character but TAB made a blank (it would read as a marker of the
+// internal form). What loading asks of each line (where its first "//"
+// stands, whether it holds anything but blanks, whether it may hold a mark
+// of LineMarks) is noted in the same walk. The room is kept from load to
+// load on each thread.
+struct DecodedBody {
+  struct Line {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::size_t cut = std::string::npos;        // the first "//"
+    std::size_t firstShown = std::string::npos;  // the first character above a blank
+    bool mayHoldMarks = false;                   // a "{" and the second character of a mark
+  };
+  std::unique_ptr<char32_t[]> room;
+  std::size_t capacity = 0;
+  std::size_t size = 0;
+  std::vector<Line> lines;
+  // The line that holds a "{*" without a "*}" after it (no comment: it stays,
+  // and every "{*" after it stays too); npos when there is none.
+  std::size_t unclosedLine = std::string::npos;
+
+  std::u32string_view Text() const { return {room.get(), size}; }
+};
+
+DecodedBody& ThreadBody() {
+  thread_local DecodedBody body;
+  return body;
+}
+
+// The characters of the first line (up to its first CR or LF) as UTF-8; the
+// reader is left after its line end. False when the reader failed.
+template <typename Reader>
+bool ReadFirstLine(Reader& reader, std::string& line) {
+  std::u32string chars;
+  char32_t c;
+  while (reader.Next(c)) {
+    if (c == U'\r' || c == U'\n') {
+      if (c == U'\r' && reader.NextIs('\n')) reader.Skip();
+      break;
+    }
+    chars.push_back(c);
+  }
+  line = CodePointsToUtf8(chars);
+  return !reader.failed();
+}
+
+// Decodes the body (the reader stands after the first line) in one walk:
+// line ends (CR LF, CR or LF) become the CR between two lines, a line end
+// at the very end of the text makes no further line, and the range
+// comments are taken out as they are met. The text already written is final
+// but for a "{" at its end: a "*" after it opens a comment, whose end is
+// looked for from there on ("{*}" is no comment of its own). Without its
+// "*}", the reader goes back to the "*", and the rest is written as it is.
+// A CR left at the end (by a comment taken out, or by a second line end at
+// the end of the text) makes no line, and an empty body has none. False
+// when the reader failed.
+template <typename Reader>
+bool ReadBody(Reader& reader, DecodedBody& body) {
+  // Never more characters than the reader has left (bytes or characters).
+  const std::size_t most = reader.Remaining() + 1;
+  constexpr std::size_t kKeptRoom = std::size_t{1} << 20;  // a hostile body's room goes back
+  if (body.capacity < most || (body.capacity > kKeptRoom && most <= kKeptRoom)) {
+    body.room.reset(new char32_t[most]);
+    body.capacity = most;
+  }
+  body.lines.clear();
+  body.unclosedLine = std::string::npos;
+  const unsigned char* const secondOfMark = LineMarksOf<char32_t>().bySecond;
+  char32_t* const begin = body.room.get();
+  char32_t* o = begin;
+  // The line being read (kept apart from the lines for the walk to hold in
+  // registers), and the character written last.
+  std::size_t start = 0, cut = std::string::npos, firstShown = std::string::npos;
+  bool mayHoldMarks = false;
+  char32_t last = 0;
+  auto at = [&] { return static_cast<std::size_t>(o - begin); };
+  auto endLine = [&] {
+    body.lines.push_back({start, at(), cut, firstShown, mayHoldMarks});
+    cut = firstShown = std::string::npos;
+    mayHoldMarks = false;
+  };
+  bool comments = true;
+  char32_t c;
+  while (reader.Next(c)) {
+    if (c <= U'/') {
+      if (c < 0x20) {
+        if (c == U'\r' || c == U'\n') {
+          if (c == U'\r' && reader.NextIs('\n')) reader.Skip();
+          if (reader.AtEnd()) break;
+          endLine();
+          *o++ = last = U'\r';
+          start = at();
+          continue;
+        }
+        if (c != U'\t') c = U' ';
+      } else if (c == U'*') {
+        if (comments && last == U'{') {
+          const auto star = reader.Position();
+          bool afterStar = false, closed = false;
+          for (char32_t d; reader.Next(d);) {
+            if (afterStar && d == U'}') {
+              closed = true;
+              break;
+            }
+            afterStar = d == U'*';
+          }
+          if (reader.failed()) return false;
+          if (closed) {
+            --o;  // the "{"
+            last = o != begin ? o[-1] : 0;
+            if (firstShown == at()) firstShown = std::string::npos;
+            continue;
+          }
+          reader.Seek(star);
+          comments = false;
+          body.unclosedLine = body.lines.size();
+        }
+      } else if (c == U'/') {
+        if (last == U'/' && cut == std::string::npos && at() > start) cut = at() - 1;
+      }
+    }
+    if (c > U' ' && firstShown == std::string::npos) firstShown = at();
+    if (last == U'{' && c < 0x10000 && secondOfMark[c] != 0) mayHoldMarks = true;
+    *o++ = last = c;
+  }
+  if (reader.failed()) return false;
+  body.size = at();
+  if (o != begin && last != U'\r') endLine();
+  return true;
+}
+
+// The characters of a text one at a time, as ReadBody takes them.
+class CodePointReader {
+ public:
+  explicit CodePointReader(std::u32string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+  bool Next(char32_t& c) {
+    if (at_ == end_) return false;
+    c = *at_++;
+    return true;
+  }
+  bool NextIs(char b) const { return at_ != end_ && *at_ == static_cast<char32_t>(b); }
+  void Skip() { ++at_; }
+  bool AtEnd() const { return at_ == end_; }
+  std::size_t Remaining() const { return static_cast<std::size_t>(end_ - at_); }
+  bool failed() const { return false; }
+  const char32_t* Position() const { return at_; }
+  void Seek(const char32_t* position) { at_ = position; }
+
+ private:
+  const char32_t* at_;
+  const char32_t* end_;
+};
+
 struct BodyLine {
-  // The text: a part of the body while it is that, its own once changed.
-  std::string_view view;
+  // The text: characters of the decoded body while it is that, its own
+  // UTF-8 once a dynamic function has changed it.
+  std::size_t start = 0;
+  std::size_t size = 0;
   std::string own;
   bool owned = false;
   std::vector<std::string> errors;
-  // The characters of the text, once the check has decoded them (the
-  // conversion takes them rather than decoding the line again): a part of
-  // the decoded body; not ready once the text has changed.
-  std::size_t wideStart = 0;
-  std::size_t wideSize = 0;
-  bool wideReady = false;
   unsigned marks = 0;  // LineMarks of the text
 
-  std::string_view Text() const { return owned ? std::string_view(own) : view; }
+  std::u32string_view Wide(std::u32string_view body) const { return body.substr(start, size); }
+  // The text as UTF-8 (made for the lines that need it).
+  std::string Utf8(std::u32string_view body) const { return owned ? own : CodePointsToUtf8(Wide(body)); }
   void SetText(std::string text) {
     own = std::move(text);
     owned = true;
-    wideReady = false;
-    marks = LineMarks(own);
+    marks = LineMarks<char>(own);
   }
 };
-
-// Removes the range comments "{*" ... "*}" from body (as BodyText makes it:
-// every line ended by CR LF), in place (a comment may span lines; the text
-// around it is joined), and splits it into lines again, each a part of body.
-// A "{*" without a "*}" after it is no comment: it stays, and the line that
-// holds it is marked.
-// The text around a comment is joined, so a "{" before a comment and a "*"
-// after it open another. The body is rebuilt in one walk: what the walk has
-// passed is final but for a "{" at its end, and stands before where the walk
-// reads (nothing is ever written where the walk has still to read).
-// unclosedAt: the place of the "{*" left in body, npos when there is none
-// (every other "{*" began a comment: body then holds no "{*" at all).
-std::vector<BodyLine> RemoveRangeComments(std::string& body, std::size_t& unclosedAt) {
-  unclosedAt = std::string::npos;
-  const std::size_t n = body.size();
-  std::size_t written = 0;
-  auto keep = [&](std::size_t from, std::size_t to) {  // the text [from, to) after what is written
-    if (from != written) std::memmove(body.data() + written, body.data() + from, to - from);
-    written += to - from;
-  };
-  for (std::size_t next = 0; next < n;) {
-    if (written == 0 || body[written - 1] != '{' || body[next] != '*') {
-      // Up to the next "{*" of the text, where the walk looks again.
-      const std::size_t open = FindBraceMark(body, "{*", next);
-      const std::size_t end = open == std::string::npos ? n : open + 1;
-      keep(next, end);
-      next = end;
-      continue;
-    }
-    const std::size_t close = body.find("*}", next + 1);
-    if (close == std::string::npos) {
-      unclosedAt = written - 1;
-      keep(next, n);
-      break;
-    }
-    --written;
-    next = close + 2;
-  }
-  body.resize(written);
-  std::vector<BodyLine> lines;
-  const std::string_view all(body);
-  std::size_t start = 0;
-  // A line ends at the next CR: BodyText ends every line with CR LF, and a
-  // comment taken out (from its "{" to its "}") never takes a part of one,
-  // so there is no other line end.
-  while (start < all.size()) {
-    const std::size_t end = std::min(all.find('\r', start), all.size());
-    BodyLine& line = lines.emplace_back();
-    line.view = all.substr(start, end - start);
-    if (unclosedAt != std::string::npos && unclosedAt >= start && unclosedAt <= end)
-      line.errors.emplace_back(kUnclosedCommentMessage);
-    if (end == all.size()) break;
-    start = end + ((all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n') ? 2 : 1);
-  }
-  return lines;
-}
 
 // True when every occurrence of the mark is closed by a "}" after it: when
 // the last one is, every one before it is too.
@@ -221,7 +290,7 @@ bool MarksClosed(std::string_view line, std::string_view mark) {
   return last == std::string_view::npos || line.find('}', last + mark.size()) != std::string_view::npos;
 }
 
-void ExpandDynamicFunctions(std::vector<BodyLine>& lines, ExpansionContext& context) {
+void ExpandDynamicFunctions(std::vector<BodyLine>& lines, std::u32string_view body, ExpansionContext& context) {
   const DynamicFunction order[] = {DynamicFunction::Now, DynamicFunction::Age, DynamicFunction::Birthday,
                                    DynamicFunction::String};
   for (DynamicFunction function : order) {
@@ -230,15 +299,15 @@ void ExpandDynamicFunctions(std::vector<BodyLine>& lines, ExpansionContext& cont
     for (std::size_t k = lines.size(); k-- > 0;) {
       BodyLine& line = lines[k];
       if ((line.marks & bit) == 0) continue;
-      if (!MarksClosed(line.Text(), mark)) {
+      const std::string text = line.Utf8(body);
+      if (!MarksClosed(text, mark)) {
         line.errors.push_back("機能文字「" + mark + "」が閉じていません。");
         continue;
       }
       context.questionIndex = static_cast<int>(k);
       const std::size_t problemsBefore = context.problems.size();
       try {
-        std::string result =
-            ExpandDynamicFunction(function, std::string(line.Text()), DynamicFunctionOptions{}, context);
+        std::string result = ExpandDynamicFunction(function, text, DynamicFunctionOptions{}, context);
         if (function == DynamicFunction::Birthday && result == kDeleteLineResult) {
           lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k));
           continue;
@@ -489,18 +558,26 @@ void SetLoadConversion(ConversionContext& conversion, const LoadedTest& test,
 }
 
 bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTestSource& source) {
-  // 1. The text of the test: its first line, and the body after it.
-  std::string fileText;
+  // 1. The text of the test: its first line as UTF-8, and the body after it
+  // decoded into characters in the same walk (a test read from its file
+  // never becomes UTF-8 as a whole).
+  std::string firstLineText;
+  DecodedBody& decoded = ThreadBody();
   bool headerValid = source.headerValid;
   const bool fromFile = source.text.empty();
   if (fromFile) {
-    TestFileRead read = LoadTestFile(test.testPath);
-    fileText = std::move(read.text);
+    const TestFileRead read = LoadTestFileWith(test.testPath, [&](std::string_view cp932, bool plainOnly) {
+      Cp932Reader reader(cp932, plainOnly);
+      return ReadFirstLine(reader, firstLineText) && ReadBody(reader, decoded);
+    });
     headerValid = read.ok && read.headerValid;
+  } else {
+    const std::u32string chars = Utf8ToCodePoints(source.text);
+    CodePointReader reader(chars);
+    ReadFirstLine(reader, firstLineText);
+    ReadBody(reader, decoded);
   }
-  const std::string_view text = fromFile ? std::string_view(fileText) : std::string_view(source.text);
-  const std::size_t firstEnd = std::min(FindLineEnd(text, 0), text.size());
-  const std::string_view firstLine = text.substr(0, firstEnd);
+  const std::string_view firstLine(firstLineText);
 
   // 2. Property checks.
   if (!headerValid) {
@@ -522,81 +599,67 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   test.testAnswerFrameSetting = test.answerFrameSetting;
   test.testChoiceSymbols = test.choiceSymbols;
 
-  // 5. Range comments (before the check, so that a comment is never a fault
-  // and the check numbers the lines as the table will). The lines are parts
-  // of body until they change.
-  std::string body = BodyText(text, firstEnd);
-  std::size_t unclosedComment = std::string::npos;
-  std::vector<BodyLine> bodyLines = RemoveRangeComments(body, unclosedComment);
-  for (BodyLine& line : bodyLines) line.marks = LineMarks(line.view);
+  // 5. Range comments were taken out as the body was decoded (before the
+  // check, so that a comment is never a fault and the check numbers the
+  // lines as the table will). The lines are parts of the decoded body until
+  // they change.
+  const std::u32string_view wide = decoded.Text();
+  const std::vector<DecodedBody::Line>& decodedLines = decoded.lines;
+  std::vector<BodyLine> bodyLines(decodedLines.size());
+  for (std::size_t k = 0; k < bodyLines.size(); ++k) {
+    BodyLine& line = bodyLines[k];
+    line.start = decodedLines[k].start;
+    line.size = decodedLines[k].end - line.start;
+    if (k == decoded.unclosedLine) line.errors.emplace_back(kUnclosedCommentMessage);
+    if (decodedLines[k].mayHoldMarks) line.marks = LineMarks(line.Wide(wide));
+  }
 
-  // 4. Body check of a test read from its file. The lines are decoded one
-  // after another into one text, each ended by a CR (never more characters
-  // than bytes: a line end of the body is at least one byte).
+  // 4. Body check of a test read from its file, on the decoded body (its
+  // lines ended by a CR).
   const bool checkBody = fromFile && !test.testPath.empty();
-  std::unique_ptr<char32_t[]> bodyWide;
   if (checkBody) {
-    bodyWide.reset(new char32_t[body.size()]);  // written before it is read
-    char32_t* const wideBegin = bodyWide.get();
-    char32_t* at = wideBegin;
-    for (std::size_t k = 0; k < bodyLines.size(); ++k) {
-      BodyLine& line = bodyLines[k];
-      if (k > 0) *at++ = U'\r';
-      char32_t* const end = DecodeUtf8(line.view, at);
-      line.wideStart = static_cast<std::size_t>(at - wideBegin);
-      line.wideSize = static_cast<std::size_t>(end - at);
-      line.wideReady = true;
-      at = end;
-    }
     // A body whose lines are all sound (the usual one) is found so by one
     // walk over all of them; then only the arguments of the dynamic
     // functions are left to check, line by line. In a body with a fault, or
     // with a "{*" left (no comment, see above), every line is judged alone
     // (and so is a body of one line, at once).
-    const bool markupSound = unclosedComment == std::string::npos && bodyLines.size() > 1 &&
-                             NoMarkupFaultOnAnyLine(std::u32string_view(wideBegin, at - wideBegin), version);
+    const bool markupSound =
+        decoded.unclosedLine == std::string::npos && bodyLines.size() > 1 &&
+        NoMarkupFaultOnAnyLine(wide.substr(0, decodedLines.empty() ? 0 : decodedLines.back().end), version);
     for (BodyLine& line : bodyLines) {
       const bool mayHoldArgumentMarks = (line.marks & kArgumentCheckedMarks) != 0;
       if (markupSound) {
         if (mayHoldArgumentMarks)
-          if (std::string fault = FunctionArgumentFault(line.view); !fault.empty())
+          if (std::string fault = FunctionArgumentFault(line.Utf8(wide)); !fault.empty())
             line.errors.push_back(std::move(fault));
         continue;
       }
       std::vector<std::string> faults =
-          CheckQuestionLine(std::u32string_view(wideBegin + line.wideStart, line.wideSize), line.view, version,
-                            mayHoldArgumentMarks);
+          CheckQuestionLine(line.Wide(wide), line.Utf8(wide), version, mayHoldArgumentMarks);
       line.errors.insert(line.errors.end(), std::make_move_iterator(faults.begin()),
                          std::make_move_iterator(faults.end()));
     }
   }
 
   // 6. Line comments and blank lines (the lines kept close up in one pass).
-  // A "//" and the blanks before it are ASCII: cut at the same characters,
-  // the decoded line stays that of the text.
-  for (BodyLine& line : bodyLines) {
-    std::string_view lineText = line.Text();
-    const std::size_t cut = lineText.find("//");
-    if (cut == std::string_view::npos) continue;
-    lineText = lineText.substr(0, cut);
-    while (!lineText.empty() && static_cast<unsigned char>(lineText.back()) <= ' ') lineText.remove_suffix(1);
-    if (line.owned)
-      line.own.resize(lineText.size());
-    else
-      line.view = lineText;
-    if (line.wideReady) {
-      const std::u32string_view wide(bodyWide.get() + line.wideStart, line.wideSize);
-      std::size_t kept = std::min(wide.find(U"//"), wide.size());
-      while (kept > 0 && wide[kept - 1] <= U' ') --kept;
-      line.wideSize = kept;
+  // A line is cut at its first "//", with the blanks before it; what is left
+  // of a line with nothing above a blank before its "//" is blank.
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < bodyLines.size(); ++k) {
+    const DecodedBody::Line& found = decodedLines[k];
+    const std::size_t end = std::min(found.cut, found.end);
+    if (found.firstShown >= end) continue;  // nothing but blanks
+    BodyLine& line = bodyLines[k];
+    if (found.cut != std::string::npos) {
+      std::size_t cut = found.cut;
+      while (wide[cut - 1] <= U' ') --cut;  // stops at the first shown character
+      line.size = cut - line.start;
+      if (line.marks != 0) line.marks = LineMarks(line.Wide(wide));  // a part holds no mark the whole has not
     }
-    if (line.marks != 0) line.marks = LineMarks(line.Text());  // a part holds no mark the whole has not
+    if (kept != k) bodyLines[kept] = std::move(line);
+    ++kept;
   }
-  std::erase_if(bodyLines, [](const BodyLine& line) {
-    const std::string_view lineText = line.Text();
-    return std::all_of(lineText.begin(), lineText.end(),
-                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });  // nothing but blanks
-  });
+  bodyLines.resize(kept);
 
   // 7. Dynamic functions.
   ExpansionContext expansion;
@@ -605,7 +668,7 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     expansion.randomBelow = source.expansion->randomBelow;
   }
   expansion.calcOff = test.calcOff;
-  ExpandDynamicFunctions(bodyLines, expansion);
+  ExpandDynamicFunctions(bodyLines, wide, expansion);
 
   // The faults of a handed-over text are those the editor found.
   if (!checkBody && !fromFile) {
@@ -656,15 +719,14 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     const BodyLine& bodyLine = bodyLines[k];
     if (faulty) {
       ++nextError;
-      test.questionTable.emplace_back(bodyLine.Text());
+      test.questionTable.push_back(bodyLine.Utf8(wide));
     } else {
       expansion.questionIndex = static_cast<int>(k);
-      if (bodyLine.wideReady) {
-        wideLine.assign(bodyWide.get() + bodyLine.wideStart, bodyLine.wideSize);
+      if (!bodyLine.owned) {
+        wideLine.assign(bodyLine.Wide(wide));
       } else {
-        const std::string_view lineText = bodyLine.Text();
-        wideLine.resize(lineText.size());
-        wideLine.resize(static_cast<std::size_t>(DecodeUtf8(lineText, wideLine.data()) - wideLine.data()));
+        wideLine.resize(bodyLine.own.size());
+        wideLine.resize(static_cast<std::size_t>(DecodeUtf8(bodyLine.own, wideLine.data()) - wideLine.data()));
       }
       test.questionTable.push_back(ConvertQuestionLineInPlace(wideLine, CalcMode::Load, conversion));
     }

@@ -9,6 +9,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
+#include "foundation/text/Utf8.h"
 #include "markup/ExpansionHooks.h"
 #include "markup/MarkupTestHelpers.h"
 #include "markup/TestBodyCheck.h"
@@ -396,6 +397,113 @@ TEST(ApplyTestProperties, APartialApplicationKeepsTheRunValuesAndReadsItsOwnVers
   EXPECT_EQ(t.questionFontSize, 30);
   EXPECT_EQ(t.choiceSymbols, 4);
   EXPECT_EQ(t.answerFrameSetting, "0");  // the applied text is a five-line test
+}
+
+// The bytes of a test file as loading reads them: CP932 decoded straight into
+// the body's characters, with the line ends, the control characters and the
+// range comments handled in the same walk. Each case is loaded as a plain
+// file and in the scrambled test form, which must give the same questions
+// and faults (a plain file whose bytes are no plain CP932 is refused, as it
+// has no valid hidden block).
+const std::string kBytesProperty =
+    "200" + std::string("26CD90507") + std::string(28, 'H') + ",0,0,0,0,0,0,0,0,0,0:0,0,0000\r\n";
+
+struct Loaded {
+  bool ok = false;
+  std::vector<std::string> questions;  // as Visible shows them
+  std::vector<std::string> faults;     // "question: message"
+  std::vector<std::string> boxes;
+};
+
+Loaded LoadBytes(const QTemporaryDir& dir, const std::string& bytes, bool scrambled) {
+  const std::string path = dir.filePath(scrambled ? "scrambled.txt" : "plain.txt").toStdString();
+  test::WriteBytes(path, scrambled ? EncodeCryptV2(kBytesProperty + bytes, 1) : kBytesProperty + bytes);
+  MessageTestHook boxes;
+  LoadedTest test;
+  test.testPath = path;
+  Loaded loaded;
+  loaded.ok = LoadTest(test, TestLoadSettings{});
+  for (const std::string& q : test.questionTable) loaded.questions.push_back(Visible(q));
+  for (const BodyError& e : test.bodyErrors) loaded.faults.push_back(std::to_string(e.question) + ": " + e.message);
+  loaded.boxes = boxes.texts();
+  return loaded;
+}
+
+TEST(LoadBytes, CodesLineEndsControlsAndCommentsDecodeInOneWalk) {
+  DataStore().MarkerCheckOff = true;
+  const std::string kNoChar = "・";  // what stands for bytes that are no CP932
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool plainCp932;  // the plain file loads (its bytes are plain CP932)
+    std::vector<std::string> questions;
+    std::vector<std::string> faults;
+  } cases[] = {
+      {"half-width kana are one byte each", "\xB1\xB2\xB3[\xB4]\r\n\xDE\xDF[\xA1]", true, {"ｱｲｳ[ｴ]", "ﾞﾟ[｡]"}, {}},
+      {"double-byte codes at the edges of the table",
+       "\x81\x60\x87\x40\xFA\x40\x81\x5F\xF0\x40[\x82\xA0]",
+       true,
+       {"～①ⅰ＼" + CodePointsToUtf8(U"\uE000") + "[あ]"},
+       {}},
+      {"an unassigned code and a pair with a bad second byte", "\x85\x40[\x81\x7F]a", false,
+       {kNoChar + "[" + kNoChar + "]a"}, {}},
+      {"bytes that begin no character", "\x80[a]\xA0\xFD\xFE\xFF", false,
+       {kNoChar + "[a]" + kNoChar + kNoChar + kNoChar + kNoChar}, {}},
+      // The CR is the second byte of a pair: the LF alone ends the line.
+      {"a first byte before a line end", "\x82\r\nb[c]", false, {kNoChar, "b[c]"}, {}},
+      {"a first byte at the end of the file", "a[1]\x82", false, {"a[1]" + kNoChar}, {}},
+      // LF CR is two line ends; the blank line between them is dropped.
+      {"CR LF, lone CR, lone LF", "a[1]\rb[2]\nc[3]\r\nd[4]\n\re[5]\r\n\r\n", true,
+       {"a[1]", "b[2]", "c[3]", "d[4]", "e[5]"}, {}},
+      {"NUL and control characters become blanks, TAB stays", std::string("a\0b[c]\x01\x1f\t[d]", 12), false,
+       {"a b[c]  <09>[d]"}, {}},
+      // A comment joins the text around it; "{" before one and "*" after it
+      // open another; "/" around one make a line comment.
+      {"range comments", "a{*x\r\ny*}b[1]\r\n{{*x*}*y*}[z]\r\n/{*c*}/ cut[2]\r\n  {*only*}  \r\n[3]", true,
+       {"ab[1]", "[z]", "[3]"}, {}},
+      {"a range comment that does not close", "p[1]\r\n{*a[2]\r\nb[3]", true, {"p[1]", "{*a[2]", "b[3]"},
+       {"1: 範囲コメント「{*」が閉じていません。"}},
+      {"faulty lines keep their text", "[a\r\n{b\r\n[c]", true, {"[a", "{b", "[c]"},
+       {"0: 解答カッコ「[ ]」が閉じていません。", "1: 機能カッコ「{ }」が閉じていません。"}},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    for (const bool scrambled : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (scrambled ? " (scrambled)" : " (plain)"));
+      const Loaded loaded = LoadBytes(dir, c.bytes, scrambled);
+      if (!scrambled && !c.plainCp932) {
+        EXPECT_FALSE(loaded.ok);
+        EXPECT_EQ(loaded.boxes, std::vector<std::string>{std::string(kRefusalE01)});
+        continue;
+      }
+      ASSERT_TRUE(loaded.ok);
+      EXPECT_EQ(loaded.questions, c.questions);
+      EXPECT_EQ(loaded.faults, c.faults);
+      EXPECT_EQ(loaded.boxes.size(), c.faults.empty() ? 0u : 1u);
+    }
+  }
+}
+
+// A line far longer than any buffer kept from load to load, after a short
+// one and before another: each keeps its own characters.
+TEST(LoadBytes, AVeryLongLineBetweenShortOnes) {
+  DataStore().MarkerCheckOff = true;
+  std::string longLine;
+  for (int i = 0; i < 600000; ++i) longLine += "\x8A\xBF";  // 漢
+  QTemporaryDir dir;
+  for (const bool scrambled : {false, true}) {
+    const Loaded loaded = LoadBytes(dir, "a[1]\r\n" + longLine + "[x]\r\nb[2]", scrambled);
+    ASSERT_TRUE(loaded.ok);
+    ASSERT_EQ(loaded.questions.size(), 3u);
+    EXPECT_EQ(loaded.questions[0], "a[1]");
+    EXPECT_EQ(loaded.questions[1].size(), 600000u * 3 + 3);
+    EXPECT_EQ(loaded.questions[1].substr(0, 6), "漢漢");
+    EXPECT_EQ(loaded.questions[1].substr(600000u * 3), "[x]");
+    EXPECT_EQ(loaded.questions[2], "b[2]");
+    // The next load, a short one, reads its own text.
+    const Loaded next = LoadBytes(dir, "c[3]", scrambled);
+    EXPECT_EQ(next.questions, std::vector<std::string>{"c[3]"});
+  }
 }
 
 }  // namespace

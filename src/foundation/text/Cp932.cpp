@@ -51,6 +51,8 @@ void ForEachChar(std::string_view utf8, F f) {
 
 }  // namespace
 
+const char32_t* Cp932CharTable() { return kCarriedCp932ToChar; }
+
 int Cp932CodeOf(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
   return Tables().CodeOf(cp);

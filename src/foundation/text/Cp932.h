@@ -63,4 +63,66 @@ inline bool IsSjisLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// The character of every CP932 code (one-byte code, or lead * 256 + trail)
+// as the conversions take it; kNoCp932Char where the code is unassigned.
+const char32_t* Cp932CharTable();
+
+// The characters of CP932 bytes one at a time, exactly as Cp932ToUtf8 decodes
+// them (U+30FB for bytes that are no CP932), for a walk that does more with
+// each character than write it out (a loader that finds its line ends in the
+// same walk). With plainOnly, the reader stops at the first bytes that are
+// not plain CP932 (see PlainCp932ToUtf8): Next gives false and failed() is
+// true.
+class Cp932Reader {
+ public:
+  Cp932Reader(std::string_view bytes, bool plainOnly)
+      : at_(bytes.data()), end_(bytes.data() + bytes.size()), table_(Cp932CharTable()), plainOnly_(plainOnly) {}
+  // The next character; false at the end of the bytes (or at bytes that are
+  // not plain, with plainOnly).
+  bool Next(char32_t& c) {
+    if (at_ == end_) return false;
+    const auto b = static_cast<unsigned char>(*at_);
+    if (b < 0x80) {
+      if (plainOnly_ && b == 0) return Fail();
+      c = b;
+      ++at_;
+      return true;
+    }
+    if (IsSjisLeadByte(b) && at_ + 1 != end_) {
+      const auto trail = static_cast<unsigned char>(at_[1]);
+      if (plainOnly_ && (trail < 0x40 || trail == 0x7F || trail > 0xFC)) return Fail();
+      c = table_[b << 8 | trail];
+      at_ += 2;
+    } else {
+      if (plainOnly_ && (IsSjisLeadByte(b) || b == 0x80 || b == 0xA0 || b >= 0xFD)) return Fail();
+      c = table_[b];
+      ++at_;
+    }
+    if (c == kNoCp932Char) c = U'\u30FB';
+    return true;
+  }
+  // True when the next character is the byte b (below 0x80: a byte there is
+  // always a character of its own).
+  bool NextIs(char b) const { return at_ != end_ && *at_ == b; }
+  void Skip() { ++at_; }  // passes the byte NextIs saw
+  bool AtEnd() const { return at_ == end_; }
+  std::size_t Remaining() const { return static_cast<std::size_t>(end_ - at_); }  // bytes
+  bool failed() const { return failed_; }
+  // Where the reader stands, to come back to it.
+  const char* Position() const { return at_; }
+  void Seek(const char* position) { at_ = position; }
+
+ private:
+  bool Fail() {
+    failed_ = true;
+    at_ = end_;
+    return false;
+  }
+  const char* at_;
+  const char* end_;
+  const char32_t* table_;
+  bool plainOnly_;
+  bool failed_ = false;
+};
+
 }  // namespace pm

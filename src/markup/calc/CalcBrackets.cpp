@@ -1,5 +1,7 @@
 #include "markup/calc/CalcBrackets.h"
 
+#include <unordered_map>
+
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
 #include "markup/calc/CalcDecimal.h"
@@ -213,6 +215,7 @@ CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
   // Calculation marks: pass 1 gives every mark its value (for references),
   // pass 2 writes the values.
   ReplayRandom replay(random);
+  std::unordered_map<std::string, std::string> drawless;  // the results of calculations that took no draw
   const std::u32string renamed = U"{\x11\x11\x11";
   for (int pass = 1; pass <= 2; ++pass) {
     const std::u32string pattern = pass == 1 ? U"{CAL" : renamed;
@@ -245,7 +248,22 @@ CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
       }
       const std::string trailing = CodePointsToUtf8(TrailingFormula(Utf8ToCodePoints(formula)));
       replay.Begin(ordinal, pass == 1);
-      const std::string result = CalculateFormula(trailing, method, pass == 1 && own, replay);
+      // A calculation that took no draw depends on nothing but its formula,
+      // method and switch: the same one again on the line (a worksheet line
+      // of the same sum thousands of times) takes its result.
+      const bool forceNumeric = pass == 1 && own;
+      std::string key = trailing;
+      key += '\0';
+      key += std::to_string(method);
+      key += forceNumeric ? '1' : '0';
+      std::string result;
+      if (const auto known = drawless.find(key); known != drawless.end()) {
+        result = known->second;
+      } else {
+        const std::size_t drawsBefore = replay.Draws();
+        result = CalculateFormula(trailing, method, forceNumeric, replay);
+        if (replay.Draws() == drawsBefore) drawless.emplace(std::move(key), result);
+      }
       if (result != " " && result != kCalcErrorText) r.lastValue = result;
       if (pass == 1) {
         r.values.push_back(result);

@@ -80,6 +80,7 @@ void ReplayRandom::Begin(std::size_t slot, bool record) {
 }
 
 std::uint32_t ReplayRandom::Below(std::uint32_t n) {
+  ++draws_;
   std::vector<std::uint32_t>& draws = slots_.empty() ? (slots_.emplace_back()) : slots_[slot_];
   if (!record_ && next_ < draws.size()) {
     const std::uint32_t v = draws[next_++];

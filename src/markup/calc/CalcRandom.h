@@ -52,9 +52,12 @@ class ReplayRandom : public CalcRandom {
   // Starts recording (record) or replaying (!record) the draws of slot `slot`.
   void Begin(std::size_t slot, bool record);
   std::uint32_t Below(std::uint32_t n) override;
+  // How many draws have been taken so far (recorded, replayed or new).
+  std::size_t Draws() const { return draws_; }
 
  private:
   CalcRandom& source_;
+  std::size_t draws_ = 0;
   std::vector<std::vector<std::uint32_t>> slots_;
   std::size_t slot_ = 0;
   std::size_t next_ = 0;

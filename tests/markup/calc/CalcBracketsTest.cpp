@@ -74,6 +74,27 @@ TEST(CalcBrackets, RanDrawsOncePerMark) {
   EXPECT_EQ(text.substr(0, eq), text.substr(eq + 1));
 }
 
+// The same calculation many times on one line: one without a draw gives its
+// result each time; one that draws draws anew for each mark.
+TEST(CalcBrackets, RepeatedCalculationsOnOneLine) {
+  CountingRandom random;
+  std::string sums, expected;
+  for (int i = 0; i < 200; ++i) {
+    sums += "1+2=[{CAL}] {CAL,7/3,3} ";
+    expected += "1+2=[3] 2&1/3 ";
+  }
+  const CalcBracketResult r = ExpandCalcBrackets(sums, random);
+  EXPECT_EQ(sums, expected);
+  EXPECT_EQ(r.values.size(), 400u);
+
+  std::string draws = "{CAL,RAN(1,1000,1)} {CAL,RAN(1,1000,1)} {CAL,RAN(1,1000,1)}";
+  ExpandCalcBrackets(draws, random);
+  const std::size_t a = draws.find(' '), b = draws.find(' ', a + 1);
+  ASSERT_NE(b, std::string::npos);
+  EXPECT_NE(draws.substr(0, a), draws.substr(a + 1, b - a - 1)) << draws;
+  EXPECT_NE(draws.substr(a + 1, b - a - 1), draws.substr(b + 1)) << draws;
+}
+
 TEST(CalcBrackets, AMarkThatCannotBeReadStopsTheExpansion) {
   ScriptedRandom random;
   for (const char* text : {"{RND,1,9,0} と {CAL,1+1}", "{RND,1,9,-1} と {CAL,1+1}",
