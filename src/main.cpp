@@ -11,6 +11,7 @@
 #include "app/StartupWindows.h"
 #include "app/MainWindow.h"
 #include "app/TSplashWindow.h"
+#include "foundation/mixer/Mixer.h"
 #include "foundation/platform/FirstPaintQuit.h"
 #include "foundation/platform/LargePageHeap.h"
 #include "foundation/platform/PelmoraApplication.h"
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
   // A second copy ends at once, without a message.
   static pm::OneCopyGuard guard;
   if (!guard.Acquire()) return 0;
+  // The main window shows the master volume, read from the system's mixer;
+  // opening it (the sound library's configuration, the sound server) goes
+  // on beside the making of the window, which takes it when it gets there.
+  pm::OpenSystemMixerAhead();
 
   // No display name: the platform would append it to every window caption
   // ("ぺるもら - Server — ぺるもら"); the main window sets its caption itself.
