@@ -29,8 +29,16 @@ int main(int argc, char** argv) {
   // core, made at the first such picture. Until the main window has been
   // painted one helper does: making the others costs the start more than
   // they save on its few pictures. The pool gets every core afterwards.
+  // That helper ends as soon as it has no more work: the start draws its
+  // big pictures at a few moments only, and a helper waiting for more would
+  // sit idle for half a minute after the start. Once the start is done the
+  // helpers wait as long as the toolkit has them wait, for the pictures of
+  // the program's use.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
+  const int helperWait = QThreadPool::globalInstance()->expiryTimeout();
+  QThreadPool::globalInstance()->setExpiryTimeout(0);
   const auto fullThreadPool = [] { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); };
+  const auto startDone = [helperWait] { QThreadPool::globalInstance()->setExpiryTimeout(helperWait); };
 
   // The splash is on the screen before anything else happens.
   auto* splash = new pm::TSplashWindow(pm::TSplashWindow::Kind::Start);
@@ -70,9 +78,11 @@ int main(int argc, char** argv) {
     windows = pm::CreateStartupWindows(form);
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
   } else {
-    form.DeferStartupAfterFirstPaint([&windows, &form, fullThreadPool] {
+    form.DeferStartupAfterFirstPaint([&windows, &form, fullThreadPool, startDone] {
       fullThreadPool();
       windows = pm::CreateStartupWindows(form);
+      // After the first showing's last steps, which follow this.
+      QTimer::singleShot(0, startDone);
     });
   }
   pm::FirstPaintQuit::WatchIfAsked(form);
