@@ -6,6 +6,7 @@
 
 #include <future>
 #include <mutex>
+#include <system_error>
 
 #include "foundation/mixer/Mixer.h"
 
@@ -191,7 +192,12 @@ std::future<std::unique_ptr<MixerDevices>> ahead;
 
 void OpenSystemMixerAhead() {
   const std::lock_guard<std::mutex> lock(aheadMutex);
-  if (!ahead.valid()) ahead = std::async(std::launch::async, OpenSystemMixer);
+  if (ahead.valid()) return;
+  try {
+    ahead = std::async(std::launch::async, OpenSystemMixer);
+  } catch (const std::system_error&) {
+    // No thread to be had: the mixer is opened when it is asked for.
+  }
 }
 
 std::unique_ptr<MixerDevices> SystemMixerDevices() {
