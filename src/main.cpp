@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
   }
   // Before the first picture is made.
   pm::UseLargePagesForTheHeap();
+  // Beside the toolkit's set-up, which uses no font.
+  pm::LoadFontConfigurationAhead();
   pm::PelmoraApplication app(argc, argv);
   // The toolkit draws big pictures with a pool of helper threads, one per
   // core, made at the first such picture. Until the main window has been
