@@ -11,6 +11,7 @@
 #include "app/StartupWindows.h"
 #include "app/MainWindow.h"
 #include "app/TSplashWindow.h"
+#include "foundation/mixer/Mixer.h"
 #include "foundation/platform/FirstPaintQuit.h"
 #include "foundation/platform/LargePageHeap.h"
 #include "foundation/platform/PelmoraApplication.h"
@@ -23,13 +24,23 @@ int main(int argc, char** argv) {
   }
   // Before the first picture is made.
   pm::UseLargePagesForTheHeap();
+  // Beside the toolkit's set-up, which uses no font.
+  pm::LoadFontConfigurationAhead();
   pm::PelmoraApplication app(argc, argv);
   // The toolkit draws big pictures with a pool of helper threads, one per
   // core, made at the first such picture. Until the main window has been
   // painted one helper does: making the others costs the start more than
   // they save on its few pictures. The pool gets every core afterwards.
+  // That helper ends as soon as it has no more work: the start draws its
+  // big pictures at a few moments only, and a helper waiting for more would
+  // sit idle for half a minute after the start. Once the start is done the
+  // helpers wait as long as the toolkit has them wait, for the pictures of
+  // the program's use.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
+  const int helperWait = QThreadPool::globalInstance()->expiryTimeout();
+  QThreadPool::globalInstance()->setExpiryTimeout(0);
   const auto fullThreadPool = [] { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); };
+  const auto startDone = [helperWait] { QThreadPool::globalInstance()->setExpiryTimeout(helperWait); };
 
   // The splash is on the screen before anything else happens.
   auto* splash = new pm::TSplashWindow(pm::TSplashWindow::Kind::Start);
@@ -40,6 +51,10 @@ int main(int argc, char** argv) {
   // A second copy ends at once, without a message.
   static pm::OneCopyGuard guard;
   if (!guard.Acquire()) return 0;
+  // The main window shows the master volume, read from the system's mixer;
+  // opening it (the sound library's configuration, the sound server) goes
+  // on beside the making of the window, which takes it when it gets there.
+  pm::OpenSystemMixerAhead();
 
   // No display name: the platform would append it to every window caption
   // ("ぺるもら - Server — ぺるもら"); the main window sets its caption itself.
@@ -65,9 +80,11 @@ int main(int argc, char** argv) {
     windows = pm::CreateStartupWindows(form);
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
   } else {
-    form.DeferStartupAfterFirstPaint([&windows, &form, fullThreadPool] {
+    form.DeferStartupAfterFirstPaint([&windows, &form, fullThreadPool, startDone] {
       fullThreadPool();
       windows = pm::CreateStartupWindows(form);
+      // After the first showing's last steps, which follow this.
+      QTimer::singleShot(0, startDone);
     });
   }
   pm::FirstPaintQuit::WatchIfAsked(form);

@@ -98,26 +98,30 @@ void LoadSettings(MainState& state, const LoadSettingsEnvironment& env) {
       state.StartupFlag = false;
       refused = true;
     } else {
-      auto fill = [&](const char* key, std::string& value, const std::string& made) {
+      // A fact is found out only for a key that has no value yet (the
+      // network adapters are not looked at in every start).
+      auto fill = [&](const char* key, std::string& value, const std::function<std::string()>& find) {
+        if (!value.empty()) return;
+        const std::string made = find ? find() : std::string();
         // Nothing is noted when the fact cannot be had (no network adapter):
         // the file is then not rewritten at every start.
-        if (!value.empty() || made.empty()) return;
+        if (made.empty()) return;
         value = made;
         ini.WriteString(section::kInfo, key, made);
         changed = true;
       };
-      if (state.Install.Code.empty()) {
+      fill("コード", state.Install.Code, [&env] {
         const QDateTime now = env.now ? env.now() : QDateTime::currentDateTime();
-        fill("コード", state.Install.Code,
-             now.toString(QStringLiteral("yyMMddHHmmss")).toStdString() + (env.randomCodeSuffix ? env.randomCodeSuffix() : ""));
-      }
+        return now.toString(QStringLiteral("yyMMddHHmmss")).toStdString() +
+               (env.randomCodeSuffix ? env.randomCodeSuffix() : "");
+      });
       if (state.Install.DataVersion == 0) {
         state.Install.DataVersion = kDataVersion;
         ini.WriteString(section::kInfo, "バージョン", std::to_string(kDataVersion));
         changed = true;
       }
-      fill("ＰＣ", state.Install.ServerName, env.computerName ? env.computerName() : std::string());
-      fill("ＭＡＣ", state.Install.ServerMac, env.macAddress ? env.macAddress() : std::string());
+      fill("ＰＣ", state.Install.ServerName, env.computerName);
+      fill("ＭＡＣ", state.Install.ServerMac, env.macAddress);
     }
   }
   if (!refused && state.LoadingAtStart && state.Install.Code.empty()) {

@@ -207,8 +207,12 @@ void ApplySettingsToScreen(TMainScreen& screen) {
   screen.KeptPlaceLimit = s.PlaceLimitTests;
   screen.BannerStep = 3;
 
-  // Until a question is shown the view holds the background with the title.
-  screen.Image1Picture().fill(screen.Display().BackgroundColor());
+  // Until a question is shown the view holds the background with the title,
+  // drawn on a fresh picture: the one shown shares its pixels with the view,
+  // and filling it would first copy them all.
+  QImage& viewPicture = screen.Image1Picture();
+  viewPicture = QImage(viewPicture.size(), viewPicture.format());
+  viewPicture.fill(screen.Display().BackgroundColor());
   {
     QPainter p(&screen.Image1Picture());
     if (const QImage& background = screen.StretchedBackground(); !background.isNull()) p.drawImage(0, 0, background);

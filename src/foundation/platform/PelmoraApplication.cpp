@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <future>
+#include <system_error>
 
 #include <fontconfig/fontconfig.h>
 
@@ -95,9 +97,14 @@ namespace {
 // nothing moves; but a hinted glyph is run through the face's hinting program
 // when it is first drawn, and the first paint of the main window, all of its
 // Japanese text new, spent a good part of its time there.
+// The font configuration being read ahead, until SetUpProgramFonts waits for it.
+std::future<void> fontsAhead;
+
 void DrawTextUnhinted() {
   static bool added = false;
   if (added) return;
+  // Read by one thread only: a second reader would read it all over again.
+  if (fontsAhead.valid()) fontsAhead.get();
   static const char kRule[] =
       "<?xml version=\"1.0\"?><fontconfig><match target=\"font\">"
       "<edit name=\"hinting\" mode=\"assign\"><bool>false</bool></edit>"
@@ -108,6 +115,15 @@ void DrawTextUnhinted() {
 }
 
 }  // namespace
+
+void LoadFontConfigurationAhead() {
+  if (fontsAhead.valid()) return;
+  try {
+    fontsAhead = std::async(std::launch::async, [] { FcConfigGetCurrent(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the configuration is read at its first use.
+  }
+}
 
 void SetUpProgramFonts() {
   DrawTextUnhinted();

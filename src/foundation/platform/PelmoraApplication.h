@@ -32,6 +32,11 @@ void KeepOnScreen(QWidget* window);
 // names that settings and layouts use ("ＭＳ ゴシック", "ＭＳ 明朝", ...) are
 // mapped onto the installed Japanese fonts, and text is drawn unhinted.
 void SetUpProgramFonts();
+// Starts reading the font configuration and the font caches (fontconfig's
+// first use) on a helper thread that ends when they are read, so that the
+// toolkit's own set-up goes on meanwhile; SetUpProgramFonts waits for it.
+// A second call before that does nothing.
+void LoadFontConfigurationAhead();
 
 // The look the program's windows were laid out for, whatever the desktop's
 // theme: the Fusion style, its light palette, the plain sans-serif font of
