@@ -222,7 +222,12 @@ void TMyRichEdit::TakeFormatRuns(int at, int oldEnd, int delta, int from, int ad
 
 void TMyRichEdit::ReadWholeText() {
   runs_.clear();
-  AppendFormatRuns(0, Doc()->characterCount() - 1, runs_);
+  if (settingRuns_) {
+    runs_ = std::move(*settingRuns_);
+    settingRuns_.reset();
+  } else {
+    AppendFormatRuns(0, Doc()->characterCount() - 1, runs_);
+  }
   text_ = FromDocument(Doc()->toRawText());
   textDocLength_ = Doc()->characterCount() - 1;
   ++textRevision_;
@@ -295,6 +300,7 @@ void TMyRichEdit::SetText(const QString& text) {
       c.endEditBlock();
     });
   }
+  settingRuns_.reset();
   SetSel(0);
   verticalScrollBar()->setValue(0);
   Unmute();
@@ -764,6 +770,43 @@ std::array<QTextCharFormat, 4> InkFormats(const TStrColor& colors) {
   set(kMisuse, false, colors.Color4);
   return formats;
 }
+
+// The bold or coloured runs (text positions: a line end counts two) of a
+// document whose characters were given the formats of their inks.
+QList<TFormatRun> RunsOfInks(const QString& raw, const std::vector<unsigned char>& ink,
+                             const std::array<QTextCharFormat, 4>& formats) {
+  struct Look {
+    bool bold;
+    bool coloured;
+    std::uint32_t rgb;
+  };
+  std::array<Look, 4> looks{};
+  for (std::size_t k = 0; k < looks.size(); ++k) {
+    const bool coloured = formats[k].hasProperty(QTextFormat::ForegroundBrush);
+    looks[k] = {formats[k].fontWeight() >= QFont::Bold, coloured,
+                coloured ? formats[k].foreground().color().rgb() & 0xFFFFFFu : 0u};
+  }
+  QList<TFormatRun> runs;
+  int shift = 0;
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    if (raw[i] == kParagraph) {
+      ++shift;
+      continue;
+    }
+    const Look& look = looks[ink[static_cast<std::size_t>(i)]];
+    if (!look.bold && !look.coloured) continue;
+    const int at = static_cast<int>(i) + shift;
+    if (!runs.isEmpty()) {
+      TFormatRun& last = runs.last();
+      if (last.start + last.length == at && last.bold == look.bold && last.rgb == look.rgb) {
+        ++last.length;
+        continue;
+      }
+    }
+    runs.push_back(TFormatRun{at, 1, look.bold, look.rgb});
+  }
+  return runs;
+}
 }  // namespace
 
 void TMyRichEdit::ApplyMarkupColors(int start, const QString& part, const MarkupColorRanges& ranges) {
@@ -865,6 +908,10 @@ void TMyRichEdit::SetColouredText(const QString& text) {
                  formats[ink[from]]);
     from = to;
   }
+  // The kept runs come from the inks: reading every fragment of the new
+  // document back would cost about as much as making it.
+  const QString raw = Doc()->toRawText();
+  if (static_cast<std::size_t>(raw.size()) == size) settingRuns_ = RunsOfInks(raw, ink, formats);
 }
 
 void TMyRichEdit::RecolorAll() {

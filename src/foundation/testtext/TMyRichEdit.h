@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/controls/DataList.h"
@@ -316,6 +317,9 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   // cost: the runs of the characters [from, to) of the document appended;
   // the runs of a change put in.
   QList<TFormatRun> runs_;
+  // The runs of a coloured text being set, known from its inks before the
+  // document tells its change (empty when not known).
+  std::optional<QList<TFormatRun>> settingRuns_;
   void AppendFormatRuns(int from, int to, QList<TFormatRun>& runs) const;
   void TakeFormatRuns(int at, int oldEnd, int delta, int from, int added);
   // The document's characters [from, from + count) as they are stored.

@@ -326,9 +326,19 @@ class TMyRichEditTest : public QObject {
     // A whole pass finds every format as it would give it (the line ends'
     // too, which the letters do not show).
     int changes = 0;
-    connect(edit_->document(), &QTextDocument::contentsChange, this, [&](int, int, int) { ++changes; });
+    const QMetaObject::Connection counting =
+        connect(edit_->document(), &QTextDocument::contentsChange, this, [&](int, int, int) { ++changes; });
     edit_->RecolorAll();
+    disconnect(counting);
     QCOMPARE(changes, 0);
+    QCOMPARE(looks(), expected);
+    // Undoing a typed letter shows the runs kept as the coloured text was set.
+    edit_->SetText(text);
+    edit_->ResetUndo();
+    edit_->SetSel(0);
+    QTest::keyClicks(edit_, QStringLiteral("x"));
+    edit_->UndoStep();
+    QCOMPARE(edit_->Text(), text);
     QCOMPARE(looks(), expected);
     // Coloured by a whole pass over the plain text.
     edit_->ShowStrColor = false;
