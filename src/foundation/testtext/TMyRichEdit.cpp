@@ -417,11 +417,13 @@ void TMyRichEdit::WithLayoutDeferred(const std::function<void()>& change) {
   setDocument(standIn_);
   doc_->setPageSize(QSizeF(0, 0));
   change();
-  // Taking the document back gives it the page size of the view, which lays
-  // out what is shown at once; giving the same size again would lay it out
-  // anew (a line of megabytes twice).
+  // Taking the document back gives it the page size of the view, and then
+  // the one it had is given back; each page size given would lay out what
+  // is shown anew. The document is laid out once, with its page size.
+  doc_->setLayoutEnabled(false);
   setDocument(doc_);
   if (doc_->pageSize() != page) doc_->setPageSize(page);
+  doc_->setLayoutEnabled(true);
   setUndoRedoEnabled(false);
   deferring_ = false;
 }
