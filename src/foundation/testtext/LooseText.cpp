@@ -48,11 +48,18 @@ int MatchAt(const QString& text, int pos, const QString& half, bool matchCase, i
 }  // namespace
 
 QString KeepCp932Characters(const QString& text) {
+  // A lone surrogate half, or a character without a CP932 code, is not kept.
+  auto kept = [](QChar c) { return c.unicode() < 0x80 || (!c.isSurrogate() && Cp932CodeOf(c.unicode()) >= 0); };
+  const qsizetype size = text.size();
+  const QChar* in = text.constData();
+  qsizetype i = 0;
+  while (i < size && kept(in[i])) ++i;
+  // A text of CP932 characters only (nearly every text) is shared, not copied.
+  if (i == size) return text;
   QString out = text;
-  for (QChar& c : out) {
-    // A lone surrogate half, or a character without a CP932 code.
-    if (c.isSurrogate() || Cp932CodeOf(c.unicode()) < 0) c = QLatin1Char('?');
-  }
+  QChar* c = out.data();
+  for (; i < size; ++i)
+    if (!kept(c[i])) c[i] = QLatin1Char('?');
   return out;
 }
 

@@ -20,6 +20,7 @@
 #include <climits>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "foundation/testtext/LooseText.h"
 #include "foundation/testtext/QuestionMap.h"
@@ -32,21 +33,47 @@ namespace {
 constexpr QChar kParagraph(0x2029);
 constexpr QChar kLoneLf(0x2003);
 
-// The control's text (CR LF, lone LF) in the document's form, for inserting.
+// The control's text (CR LF, lone LF) in the document's form, for inserting:
+// a CR LF or a lone CR is a paragraph break ('\n' as inserted), a lone LF
+// the stand-in character. One walk, as a large text is set.
 QString ToDocument(const QString& text) {
-  QString s = text;
-  s.replace(QStringLiteral("\r\n"), QString(kParagraph));
-  s.replace(QLatin1Char('\r'), kParagraph);
-  s.replace(QLatin1Char('\n'), kLoneLf);
-  s.replace(kParagraph, QLatin1Char('\n'));
+  const qsizetype size = text.size();
+  QString s(size, Qt::Uninitialized);
+  const QChar* c = text.constData();
+  QChar* out = s.data();
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    if (c[i] == QLatin1Char('\r')) {
+      out[n++] = QLatin1Char('\n');
+      if (i + 1 < size && c[i + 1] == QLatin1Char('\n')) ++i;
+    } else if (c[i] == QLatin1Char('\n')) {
+      out[n++] = kLoneLf;
+    } else if (c[i] == kParagraph) {
+      out[n++] = QLatin1Char('\n');
+    } else {
+      out[n++] = c[i];
+    }
+  }
+  s.truncate(n);
   return s;
 }
 
 // Text as it enters the control: CP932 characters only, a lone CR as CR LF.
 QString Entering(const QString& text) {
-  QString s = KeepCp932Characters(text);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-  s.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
+  QString kept = KeepCp932Characters(text);
+  const qsizetype size = kept.size();
+  const QChar* c = kept.constData();
+  qsizetype loneCr = 0;
+  for (qsizetype i = 0; i < size; ++i)
+    if (c[i] == QLatin1Char('\r') && (i + 1 == size || c[i + 1] != QLatin1Char('\n'))) ++loneCr;
+  if (loneCr == 0) return kept;
+  QString s(size + loneCr, Qt::Uninitialized);
+  QChar* out = s.data();
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    out[n++] = c[i];
+    if (c[i] == QLatin1Char('\r') && (i + 1 == size || c[i + 1] != QLatin1Char('\n'))) out[n++] = QLatin1Char('\n');
+  }
   return s;
 }
 
@@ -222,14 +249,15 @@ void TMyRichEdit::TakeFormatRuns(int at, int oldEnd, int delta, int from, int ad
 
 void TMyRichEdit::ReadWholeText() {
   runs_.clear();
-  if (settingRuns_) {
-    runs_ = std::move(*settingRuns_);
-    settingRuns_.reset();
-  } else {
-    AppendFormatRuns(0, Doc()->characterCount() - 1, runs_);
-  }
-  text_ = FromDocument(Doc()->toRawText());
-  textDocLength_ = Doc()->characterCount() - 1;
+  const int docLength = Doc()->characterCount() - 1;
+  std::optional<SettingText> setting = std::exchange(setting_, std::nullopt);
+  if (setting && setting->docLength != docLength) setting.reset();
+  if (setting && setting->runs)
+    runs_ = std::move(*setting->runs);
+  else
+    AppendFormatRuns(0, docLength, runs_);
+  text_ = setting ? std::move(setting->text) : FromDocument(Doc()->toRawText());
+  textDocLength_ = docLength;
   ++textRevision_;
   linesWhole_ = true;
   dirtyFrom_ = dirtyTo_ = -1;
@@ -292,7 +320,9 @@ void TMyRichEdit::SetText(const QString& text) {
       if (ShowStrColor) {
         SetColouredText(entering);
       } else {
-        Doc()->setPlainText(ToDocument(entering));
+        const QString inDocument = ToDocument(entering);
+        Doc()->setPlainText(inDocument);
+        setting_ = SettingText{entering, static_cast<int>(inDocument.size()), std::nullopt};
       }
       ApplyMargins();
       UnwrapLongLines();
@@ -300,7 +330,7 @@ void TMyRichEdit::SetText(const QString& text) {
       c.endEditBlock();
     });
   }
-  settingRuns_.reset();
+  setting_.reset();
   SetSel(0);
   verticalScrollBar()->setValue(0);
   Unmute();
@@ -417,11 +447,13 @@ void TMyRichEdit::WithLayoutDeferred(const std::function<void()>& change) {
   setDocument(standIn_);
   doc_->setPageSize(QSizeF(0, 0));
   change();
-  // Taking the document back gives it the page size of the view, which lays
-  // out what is shown at once; giving the same size again would lay it out
-  // anew (a line of megabytes twice).
+  // Taking the document back gives it the page size of the view, and then
+  // the one it had is given back; each page size given would lay out what
+  // is shown anew. The document is laid out once, with its page size.
+  doc_->setLayoutEnabled(false);
   setDocument(doc_);
   if (doc_->pageSize() != page) doc_->setPageSize(page);
+  doc_->setLayoutEnabled(true);
   setUndoRedoEnabled(false);
   deferring_ = false;
 }
@@ -772,8 +804,9 @@ std::array<QTextCharFormat, 4> InkFormats(const TStrColor& colors) {
 }
 
 // The bold or coloured runs (text positions: a line end counts two) of a
-// document whose characters were given the formats of their inks.
-QList<TFormatRun> RunsOfInks(const QString& raw, const std::vector<unsigned char>& ink,
+// document made from inDocument (ToDocument's form: '\n' a paragraph break)
+// whose characters were given the formats of their inks.
+QList<TFormatRun> RunsOfInks(const QString& inDocument, const std::vector<unsigned char>& ink,
                              const std::array<QTextCharFormat, 4>& formats) {
   struct Look {
     bool bold;
@@ -788,8 +821,9 @@ QList<TFormatRun> RunsOfInks(const QString& raw, const std::vector<unsigned char
   }
   QList<TFormatRun> runs;
   int shift = 0;
-  for (qsizetype i = 0; i < raw.size(); ++i) {
-    if (raw[i] == kParagraph) {
+  const qsizetype size = std::min(inDocument.size(), static_cast<qsizetype>(ink.size()));
+  for (qsizetype i = 0; i < size; ++i) {
+    if (inDocument[i] == QLatin1Char('\n')) {
       ++shift;
       continue;
     }
@@ -908,10 +942,9 @@ void TMyRichEdit::SetColouredText(const QString& text) {
                  formats[ink[from]]);
     from = to;
   }
-  // The kept runs come from the inks: reading every fragment of the new
-  // document back would cost about as much as making it.
-  const QString raw = Doc()->toRawText();
-  if (static_cast<std::size_t>(raw.size()) == size) settingRuns_ = RunsOfInks(raw, ink, formats);
+  // The kept text and runs come from the text and its inks: reading every
+  // fragment of the new document back would cost about as much as making it.
+  setting_ = SettingText{text, static_cast<int>(size), RunsOfInks(inDocument, ink, formats)};
 }
 
 void TMyRichEdit::RecolorAll() {

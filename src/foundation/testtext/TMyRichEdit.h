@@ -317,9 +317,15 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   // cost: the runs of the characters [from, to) of the document appended;
   // the runs of a change put in.
   QList<TFormatRun> runs_;
-  // The runs of a coloured text being set, known from its inks before the
-  // document tells its change (empty when not known).
-  std::optional<QList<TFormatRun>> settingRuns_;
+  // A text being set, known before the document tells its change: the
+  // control's text, the length of its document form and, when it is
+  // coloured, its runs from its inks (read from the document otherwise).
+  struct SettingText {
+    QString text;
+    int docLength = 0;
+    std::optional<QList<TFormatRun>> runs;
+  };
+  std::optional<SettingText> setting_;
   void AppendFormatRuns(int from, int to, QList<TFormatRun>& runs) const;
   void TakeFormatRuns(int at, int oldEnd, int delta, int from, int added);
   // The document's characters [from, from + count) as they are stored.

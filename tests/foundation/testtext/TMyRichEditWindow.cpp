@@ -117,6 +117,45 @@ class TMyRichEditTest : public QObject {
     QCOMPARE(edit_->SelStart(), 5);
   }
 
+  // The text kept as a text is set, with colours or without, is the one the
+  // document holds, whatever its line ends and characters.
+  void aSetTextKeepsWhatItsDocumentHolds() {
+    const struct {
+      const char16_t* given;
+      const char16_t* kept;
+    } cases[] = {
+        {u"", u""},
+        {u"\r", u"\r\n"},
+        {u"\n", u"\n"},
+        {u"a\r\r\nb\n\rc\r", u"a\r\n\r\nb\n\r\nc\r\n"},
+        {u"[答え]\n{B}x{/B}\r\n\u2029{RND}\u2003[\U0001F600]", u"[答え]\n{B}x{/B}\r\n?{RND}?[??]"},
+    };
+    auto held = [this] {
+      QString raw = edit_->document()->toRawText();
+      raw.replace(QChar(0x2029), QStringLiteral("\r\n"));
+      raw.replace(QChar(0x2003), QLatin1Char('\n'));
+      return raw;
+    };
+    for (const bool coloured : {false, true}) {
+      edit_->ShowStrColor = coloured;
+      for (const auto& c : cases) {
+        const QString kept = QString::fromUtf16(c.kept);
+        edit_->SetText(QString::fromUtf16(c.given));
+        QCOMPARE(edit_->Text(), kept);
+        QCOMPARE(held(), kept);
+        QCOMPARE(edit_->TextLength(), static_cast<int>(kept.size()));
+        // A snapshot takes the text kept: a typed letter undone shows it.
+        edit_->ResetUndo();
+        edit_->SetSel(edit_->TextLength());
+        QTest::keyClicks(edit_, QStringLiteral("x"));
+        QCOMPARE(edit_->Text(), kept + QLatin1Char('x'));
+        edit_->UndoStep();
+        QCOMPARE(edit_->Text(), kept);
+        QCOMPARE(held(), kept);
+      }
+    }
+  }
+
   void textOutsideCp932BecomesQuestionMarks() {
     edit_->SetText(QString::fromUtf8("a한b"));
     QCOMPARE(edit_->Text(), QStringLiteral("a?b"));
