@@ -24,9 +24,9 @@ int main(int argc, char** argv) {
   }
   // Before the first picture is made.
   pm::UseLargePagesForTheHeap();
-  // Beside the toolkit's set-up, which uses no font.
+  // Beside the toolkit's set-up and the splash, which use no font.
   pm::LoadFontConfigurationAhead();
-  pm::PelmoraApplication app(argc, argv);
+  pm::PelmoraApplication app(argc, argv, pm::PelmoraApplication::Fonts::SetUpByCaller);
   // The toolkit draws big pictures with a pool of helper threads, one per
   // core, made at the first such picture. Until the main window has been
   // painted one helper does: making the others costs the start more than
@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
   // opening it (the sound library's configuration, the sound server) goes
   // on beside the making of the window, which takes it when it gets there.
   pm::OpenSystemMixerAhead();
+  // The window is the first to measure text; by now the font configuration
+  // has mostly been read beside the toolkit's set-up and the splash.
+  pm::SetUpProgramFonts();
 
   // No display name: the platform would append it to every window caption
   // ("ぺるもら - Server — ぺるもら"); the main window sets its caption itself.

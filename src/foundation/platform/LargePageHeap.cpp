@@ -24,6 +24,16 @@ bool UseLargePagesForTheHeap() {
 #if defined(__SANITIZE_ADDRESS__)
   return false;  // the sanitizer has its own allocator
 #else
+  // The heap grows from the break, which is seldom at a large page's start:
+  // the stretch below the first boundary can only have small pages, and the
+  // start's first blocks (the splash picture) would come from it. The break
+  // is moved up to the boundary first; the heap notices that it was moved
+  // and grows on from there.
+  auto boundary = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  if (const std::uintptr_t gap = (kLargePage - boundary % kLargePage) % kLargePage; gap != 0) {
+    if (sbrk(static_cast<intptr_t>(gap)) == reinterpret_cast<void*>(-1)) return false;
+    boundary += gap;
+  }
   mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
   mallopt(M_TRIM_THRESHOLD, 2 * kReserve);
   mallopt(M_TOP_PAD, kReserve);
@@ -36,7 +46,10 @@ bool UseLargePagesForTheHeap() {
   // The block must lie in the heap just below its top, or the heap is not
   // where it is looked for.
   if (at >= top || top - at > std::uintptr_t{2} * kReserve) return false;
-  const std::uintptr_t from = (at + kLargePage - 1) & ~(kLargePage - 1);
+  // From the large page the block begins in (the heap's own, past the
+  // boundary), or else the first whole one above it.
+  const std::uintptr_t down = at & ~(kLargePage - 1);
+  const std::uintptr_t from = down >= boundary ? down : down + kLargePage;
   if (top <= from + kLargePage) return false;
   return madvise(reinterpret_cast<void*>(from), top - from, MADV_HUGEPAGE) == 0;
 #endif

@@ -1,6 +1,7 @@
 #include "foundation/platform/PelmoraApplication.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
@@ -42,8 +43,9 @@ int& WithJapaneseSystemLocale(int& argc) {
 
 }  // namespace
 
-PelmoraApplication::PelmoraApplication(int& argc, char** argv) : QApplication(WithJapaneseSystemLocale(argc), argv) {
-  SetUpProgramFonts();
+PelmoraApplication::PelmoraApplication(int& argc, char** argv, Fonts fonts)
+    : QApplication(WithJapaneseSystemLocale(argc), argv) {
+  if (fonts == Fonts::SetUpNow) SetUpProgramFonts();
   SetUpProgramLook();
   LoadJapaneseTranslations();
   // Every window carries the program's icon (drawn when a window first asks);
@@ -131,15 +133,22 @@ void SetUpProgramFonts() {
   const QStringList pgothic = {"IPAPGothic", "IPA Pゴシック", "Noto Sans CJK JP", "Noto Sans JP"};
   const QStringList mincho = {"IPAMincho", "IPA明朝", "Noto Serif CJK JP", "Noto Sans CJK JP"};
   const QStringList pmincho = {"IPAPMincho", "IPA P明朝", "Noto Serif CJK JP", "Noto Sans CJK JP"};
-  QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), gothic);
-  QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), pgothic);
-  QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), mincho);
-  QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐ明朝"), pmincho);
-  QFont::insertSubstitutions(QStringLiteral("MS Gothic"), gothic);
-  QFont::insertSubstitutions(QStringLiteral("MS PGothic"), pgothic);
-  QFont::insertSubstitutions(QStringLiteral("MS Mincho"), mincho);
-  QFont::insertSubstitutions(QStringLiteral("MS PMincho"), pmincho);
-  QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"), pgothic);
+  // Only a name no installed face carries is mapped: a font with
+  // substitutes is given a list of fallback faces, which the toolkit sorts
+  // out of the whole font list for every size of it that is made.
+  const auto substitute = [](const char* name, const QStringList& faces) {
+    const QString family = QString::fromUtf8(name);
+    if (!QFontDatabase::hasFamily(family)) QFont::insertSubstitutions(family, faces);
+  };
+  substitute("ＭＳ ゴシック", gothic);
+  substitute("ＭＳ Ｐゴシック", pgothic);
+  substitute("ＭＳ 明朝", mincho);
+  substitute("ＭＳ Ｐ明朝", pmincho);
+  substitute("MS Gothic", gothic);
+  substitute("MS PGothic", pgothic);
+  substitute("MS Mincho", mincho);
+  substitute("MS PMincho", pmincho);
+  substitute("MS UI Gothic", pgothic);
 }
 
 QPalette ProgramPalette() {
@@ -170,7 +179,7 @@ void SetUpProgramLook() {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
   // Set after the style: a style brings its own palette along.
   QApplication::setPalette(ProgramPalette());
-  QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+  QApplication::setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 

@@ -9,7 +9,11 @@ namespace pm {
 
 class PelmoraApplication : public QApplication {
  public:
-  PelmoraApplication(int& argc, char** argv);
+  // The fonts are set up at once, or by the caller with SetUpProgramFonts
+  // before the first text is measured (the start shows its splash first,
+  // which has none, while the font configuration is still being read).
+  enum class Fonts { SetUpNow, SetUpByCaller };
+  PelmoraApplication(int& argc, char** argv, Fonts fonts = Fonts::SetUpNow);
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
@@ -35,12 +39,16 @@ void SetUpProgramFonts();
 // Starts reading the font configuration and the font caches (fontconfig's
 // first use) on a helper thread that ends when they are read, so that the
 // toolkit's own set-up goes on meanwhile; SetUpProgramFonts waits for it.
+// The font names are mapped only where no installed face carries the name
+// already (a mapped name gets a list of fallback faces, which the toolkit
+// sorts out of the whole font list for every size made of it).
 // A second call before that does nothing.
 void LoadFontConfigurationAhead();
 
 // The look the program's windows were laid out for, whatever the desktop's
-// theme: the Fusion style, its light palette, the plain sans-serif font of
-// 9 points as the application's font, and the toolkit's own file, colour and
+// theme: the Fusion style, its light palette, the Japanese desktop's window
+// font ("MS UI Gothic", 9 points, a Japanese face) as the application's
+// font, and the toolkit's own file, colour and
 // font dialogs instead of the desktop's. A dark or coloured desktop theme
 // would otherwise give the windows' fixed light backgrounds white text.
 void SetUpProgramLook();

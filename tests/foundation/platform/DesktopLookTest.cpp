@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLocale>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -59,6 +60,23 @@ TEST(DesktopLook, TheProgramsLookReplacesTheDesktopTheme) {
     EXPECT_EQ(ProgramPalette().color(QPalette::Window), QColor(0xef, 0xef, 0xef));
   }
   EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+}
+
+// The font names of the settings and layouts, and the windows' own font,
+// are faces that carry Japanese themselves: a caption is drawn in Japanese
+// letter forms by its own face, not by a fallback face the toolkit looks for
+// (which might be a Chinese one on some desktops).
+TEST(DesktopLook, TheProgramsFontNamesAreJapaneseFaces) {
+  const char32_t hiragana = U'あ', kanji = U'漢';
+  for (const char* name : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝", "MS UI Gothic"}) {
+    SCOPED_TRACE(name);
+    const QRawFont face = QRawFont::fromFont(QFont(QString::fromUtf8(name), 12));
+    ASSERT_TRUE(face.isValid());
+    EXPECT_TRUE(face.supportsCharacter(hiragana)) << face.familyName().toStdString();
+    EXPECT_TRUE(face.supportsCharacter(kanji)) << face.familyName().toStdString();
+  }
+  const QRawFont windows = QRawFont::fromFont(QApplication::font());
+  EXPECT_TRUE(windows.supportsCharacter(hiragana)) << windows.familyName().toStdString();
 }
 
 TEST(DesktopLook, TheToolkitsDialogsSpeakJapaneseWhateverTheDesktopsLanguage) {

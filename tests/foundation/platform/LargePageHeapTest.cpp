@@ -47,6 +47,14 @@ TEST(LargePageHeapTest, LargePicturesComeFromTheHeapAskedForLargePages) {
   GTEST_SKIP() << "the sanitizer's allocator keeps its own memory";
 #else
   ASSERT_TRUE(UseLargePagesForTheHeap());
+  // The first picture made after it (the splash, about a megabyte) is in
+  // that stretch from its first byte: the heap goes on from a large page's
+  // start, not from wherever its break was.
+  void* first = std::malloc(569 * 425 * 4);
+  ASSERT_NE(first, nullptr);
+  const Mapping firstMapping = MappingOf(first);
+  std::free(first);
+  EXPECT_NE(firstMapping.flags.find(" hg "), std::string::npos) << firstMapping.flags;
   // A picture of a full window (1024 x 738, four bytes a pixel) is no longer
   // mapped on its own, and it lies in the stretch marked for large pages
   // (which starts at the first 2 MB boundary of the reserve, so the
