@@ -26,8 +26,16 @@ DrawSource SourceOfDraw(std::uint64_t drawCount, int randomBlock) {
 }
 
 int GameDraws::DrawRandom(int n) {
-  if (SourceOfDraw(hub_->DrawCount, hub_->RandomBlock) == DrawSource::Simple)
-    return generators_->SimpleRandom(n);
+  const std::uint64_t count = hub_->DrawCount;
+  if (count < blockFrom_ || count >= blockTo_ || hub_->RandomBlock != blockSize_) {
+    blockSize_ = hub_->RandomBlock;
+    blockSource_ = SourceOfDraw(count, blockSize_);
+    // A block of 0 counts every draw as its own block.
+    const std::uint64_t size = blockSize_ > 0 ? static_cast<std::uint64_t>(blockSize_) : 1;
+    blockFrom_ = count - count % size;
+    blockTo_ = blockFrom_ + size;
+  }
+  if (blockSource_ == DrawSource::Simple) return generators_->SimpleRandom(n);
   return generators_->MTRandomInt(n);
 }
 

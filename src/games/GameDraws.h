@@ -115,6 +115,14 @@ class GameDraws {
  private:
   GameHubState* hub_;
   DrawGenerators* generators_;
+  // The block of draw counts last met and its source: the counts of one
+  // block share it, so the division of SourceOfDraw is done once a block.
+  // The hub's count and block may be set from outside at any time; a count
+  // or block outside these is looked up again.
+  std::uint64_t blockFrom_ = 1;
+  std::uint64_t blockTo_ = 0;
+  int blockSize_ = 0;
+  DrawSource blockSource_ = DrawSource::Simple;
 };
 
 }  // namespace pm::games

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "foundation/random/MTRandom.h"
@@ -79,6 +80,23 @@ TEST(GameRandom, BlocksAlternateBetweenTheGenerators) {
       {"count crossing 2^32, block 3", (1ULL << 32) - 2, {{3, 6}}, "SMMMSS"},
   };
   for (const Case& c : cases) EXPECT_EQ(Sources(c.start, c.plan), c.expected) << c.name;
+}
+
+// The hub's count and block belong to the hub: set from outside between two
+// draws (a hub shown again, a count put back), the next draw follows them.
+TEST(GameRandom, CountAndBlockSetOnTheHubBetweenDrawsAreFollowed) {
+  GameHubState hub;
+  MarkingGenerators gens;
+  GameDraws draws(hub, gens);
+  const auto next = [&] { return draws.GameRandom(1) >= 2000 ? 'M' : 'S'; };
+  draws.SetRandomBlock(10);
+  EXPECT_EQ(next(), 'S');  // draw 0
+  hub.DrawCount = 15;      // into the middle of an MT block
+  EXPECT_EQ(next(), 'M');
+  hub.DrawCount = 3;  // back into the first block
+  EXPECT_EQ(next(), 'S');
+  hub.RandomBlock = 2;  // draws 4 and 5 are now block 2, draw 6 block 3
+  EXPECT_EQ(std::string({next(), next(), next()}), "SSM");
 }
 
 TEST(GameRandom, Draw95WithBlock10ComesFromMT) {

@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace pm {
 namespace {
 
@@ -135,6 +139,76 @@ inline void CopyMatch(std::uint8_t* to, const std::uint8_t* from, int length) {
   for (int i = 0; i < length; i += 16) std::memcpy(to + i, from + i, 16);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen literal tokens (144 bits: eighteen whole bytes) at a time with the
+// 256-bit integer instructions of processors that have them (asked once at
+// start). Eight tokens fill nine bytes exactly, so the two halves of a step
+// start at the same bit of their byte, and so does every step of a run: the
+// byte moves and the multipliers of a token's place in its two bytes depend
+// only on the bit the run starts at.
+//   Each 16-bit lane takes the two bytes that hold its token, the first one
+// high; multiplied by 2^(bit of the token in the first byte) its flag comes
+// to the lane's top bit and its byte just below.
+namespace wide {
+
+struct LiteralLanes {
+  alignas(32) std::uint8_t pick[8][32];
+  alignas(32) std::uint16_t scale[8][16];
+};
+
+constexpr LiteralLanes MakeLiteralLanes() {
+  LiteralLanes lanes{};
+  for (int first = 0; first < 8; ++first)
+    for (int half = 0; half < 2; ++half)
+      for (int token = 0; token < 8; ++token) {
+        const int bit = first + 9 * token;
+        const int lane = half * 8 + token;
+        // Little-endian lanes: the low byte is the second of the two.
+        lanes.pick[first][2 * lane] = static_cast<std::uint8_t>((bit >> 3) + 1);
+        lanes.pick[first][2 * lane + 1] = static_cast<std::uint8_t>(bit >> 3);
+        lanes.scale[first][lane] = static_cast<std::uint16_t>(1u << (bit & 7));
+      }
+  return lanes;
+}
+
+constexpr LiteralLanes kLiteralLanes = MakeLiteralLanes();
+
+const bool kHaveWideLiterals = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Literals from `bit` of the `size` bytes at `data` into `to` while the next
+// sixteen tokens are all literals and at most `most` are taken; `bit` moves
+// past them. How many were taken.
+__attribute__((target("avx2"))) int TakeLiterals(const std::uint8_t* data, std::size_t size,
+                                                 std::uint64_t& bit, std::uint8_t* to, int most) {
+  const int first = static_cast<int>(bit & 7);
+  const __m256i pick = _mm256_load_si256(reinterpret_cast<const __m256i*>(kLiteralLanes.pick[first]));
+  const __m256i scale = _mm256_load_si256(reinterpret_cast<const __m256i*>(kLiteralLanes.scale[first]));
+  std::size_t at = bit >> 3;
+  int taken = 0;
+  // A step reads 16 bytes at `at` and 16 at `at + 9`.
+  while (taken + 16 <= most && at + 25 <= size) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 9));
+    const __m256i bytes = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    const __m256i tokens = _mm256_mullo_epi16(_mm256_shuffle_epi8(bytes, pick), scale);
+    // The flags are the top bits of the lanes' high bytes.
+    if (static_cast<std::uint32_t>(_mm256_movemask_epi8(tokens)) & 0xAAAAAAAAu) break;
+    const __m256i literals = _mm256_srli_epi16(tokens, 7);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(literals, literals), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + taken), _mm256_castsi256_si128(packed));
+    taken += 16;
+    at += 18;
+  }
+  bit = (static_cast<std::uint64_t>(at) << 3) | static_cast<std::uint64_t>(first);
+  return taken;
+}
+
+}  // namespace wide
+#endif
+
 // A bit reader over compressed data in memory.
 class SpanBitReader {
  public:
@@ -149,16 +223,35 @@ class SpanBitReader {
     return value;
   }
 
-  // Literal tokens (a 0 flag and eight bits each) into `to`, eighteen at a
-  // time while the next eighteen tokens are all literals, at most `most`
-  // bytes; how many were taken. Data that does not compress is all
-  // literals: they are taken from three words read straight from the bytes,
-  // without a branch per token.
+  // Literal tokens (a 0 flag and eight bits each) into `to`, many at a time
+  // while the next tokens are all literals, at most `most` bytes; how many
+  // were taken. Data that does not compress is all literals: they are taken
+  // straight from the bytes, without a branch per token.
   int TakeLiterals(std::uint8_t* to, int most) {
-    constexpr std::uint64_t kSixFlags =
-        (1ull << 63) | (1ull << 54) | (1ull << 45) | (1ull << 36) | (1ull << 27) | (1ull << 18);
     // The cached bits end where p_ points.
     std::uint64_t bit = static_cast<std::uint64_t>(p_ - begin_) * 8 - static_cast<std::uint64_t>(bits_);
+#if defined(__x86_64__) && defined(__GNUC__)
+    const int taken = wide::kHaveWideLiterals
+                          ? wide::TakeLiterals(begin_, static_cast<std::size_t>(end_ - begin_), bit, to, most)
+                          : TakeLiteralsByWords(bit, to, most);
+#else
+    const int taken = TakeLiteralsByWords(bit, to, most);
+#endif
+    if (taken == 0) return 0;
+    // The cache starts again at the bit after them.
+    p_ = begin_ + (bit >> 3);
+    const int skip = static_cast<int>(bit & 7);
+    cache_ = static_cast<std::uint64_t>(*p_++) << (56 + skip);
+    bits_ = 8 - skip;
+    return taken;
+  }
+
+ private:
+  // TakeLiterals on any processor: eighteen at a time, from three words read
+  // straight from the bytes; `bit` moves past them.
+  int TakeLiteralsByWords(std::uint64_t& bit, std::uint8_t* to, int most) const {
+    constexpr std::uint64_t kSixFlags =
+        (1ull << 63) | (1ull << 54) | (1ull << 45) | (1ull << 36) | (1ull << 27) | (1ull << 18);
     const std::uint64_t lastStart = static_cast<std::uint64_t>(end_ - begin_) * 8;
     int taken = 0;
     while (taken + 18 <= most && bit + 108 + 64 <= lastStart) {
@@ -172,16 +265,9 @@ class SpanBitReader {
       taken += 18;
       bit += 162;
     }
-    if (taken == 0) return 0;
-    // The cache starts again at the bit after them.
-    p_ = begin_ + (bit >> 3);
-    const int skip = static_cast<int>(bit & 7);
-    cache_ = static_cast<std::uint64_t>(*p_++) << (56 + skip);
-    bits_ = 8 - skip;
     return taken;
   }
 
- private:
   // The six literals of a word, written as one 8-byte store where the
   // processor is little-endian (its last two bytes are past them: the next
   // literals or the buffer's slack take them).

@@ -21,7 +21,7 @@ using U128 = unsigned __int128;
 
 // Rounds v to 64 significant bits, ties to even: the rounding of an 80-bit
 // extended product.
-U128 RoundTo64Bits(U128 v) {
+[[gnu::always_inline]] inline U128 RoundTo64Bits(U128 v) {
   std::uint64_t hi = static_cast<std::uint64_t>(v >> 64);
   if (hi == 0) return v;
   int length = 128 - __builtin_clzll(hi);
@@ -34,8 +34,17 @@ U128 RoundTo64Bits(U128 v) {
 }
 
 // y x (2^-32 + 2^-95) as an integer in units of 2^-95, rounded as the 80-bit
-// product is.
-U128 ScaledReal(std::uint32_t y) { return RoundTo64Bits(U128(y) * ((U128(1) << 63) + 1)); }
+// product is: RoundTo64Bits(y x 2^63 + y), worked out. For y >= 2 the sum
+// has 63 + b bits (b the bits of y) and the two terms do not overlap, so the
+// rounding drops the low b - 1 bits of the second term: what stays of it is
+// its top bit, which is odd, so a tie rounds up like a larger rest, and the
+// rounding goes up exactly when the bit below y's top bit is set.
+[[gnu::always_inline]] inline U128 ScaledReal(std::uint32_t y) {
+  if (y < 2) return U128(y) * ((U128(1) << 63) + 1);  // 64 bits at most: nothing to round
+  const int top = 31 - __builtin_clz(y);
+  const unsigned up = (y >> (top - 1)) & 1u;
+  return (U128(y) << 63) + (U128(1 + up) << top);
+}
 
 std::mutex& SharedLock() {
   static std::mutex m;
@@ -104,7 +113,13 @@ int MTGenerator::NextInt(int n) {
   U128 scaled = ScaledReal(Next32());
   bool negative = n < 0;
   U128 magnitude = negative ? U128(-static_cast<long long>(n)) : U128(n);
-  long long r = static_cast<long long>(RoundTo64Bits(scaled * magnitude) >> 95);
+  // The rounding to 64 bits moves the product (below 2^126) by less than
+  // 2^62, upward only to the next multiple of its last kept bit: the whole
+  // part changes only for a product that far below the next whole number.
+  const U128 product = scaled * magnitude;
+  constexpr U128 kNearlyWhole = (U128(1) << 95) - (U128(1) << 62);
+  const bool nearlyWhole = (product & ((U128(1) << 95) - 1)) > kNearlyWhole;
+  long long r = static_cast<long long>((nearlyWhole ? RoundTo64Bits(product) : product) >> 95);
   return static_cast<int>(negative ? -r : r);
 }
 
@@ -128,8 +143,8 @@ void MTRandomize() {
                                         local.tm_min, local.tm_sec);
   // The DOS time alone repeats for two seconds and is the same on every PC
   // started together; mix in what differs between processes.
-  std::uint64_t extra = static_cast<std::uint64_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  std::uint64_t extra =
+      static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
   extra = Mix64(extra ^ (static_cast<std::uint64_t>(::getpid()) << 32));
   try {
     std::random_device device;

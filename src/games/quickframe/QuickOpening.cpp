@@ -15,7 +15,7 @@ bool StartContestGame(GameHubState& hub, GameRecordServices* records, int kind) 
   return true;
 }
 
-int RoundHalfEven(double value) {
+int RoundHalfEvenFar(double value) {
   // A value that is not a finite number never becomes a whole number here.
   if (!std::isfinite(value)) return 0;
   const double r = value - std::remainder(value, 1.0);

@@ -36,7 +36,23 @@ struct QuickOpening {
 bool StartContestGame(GameHubState& hub, GameRecordServices* records, int kind);
 
 // Rounds to the nearest whole number, halves to even (the rounding of every
-// quick game's positions).
-int RoundHalfEven(double value);
+// quick game's positions). Inline: the games round every step of every
+// moving thing.
+int RoundHalfEvenFar(double value);
+inline int RoundHalfEven(double value) {
+  // Within the range of an int the whole part and the fraction are exact,
+  // and only a fraction of one half looks at evenness.
+  if (value > -0x1p31 && value < 0x1p31) {
+    const auto whole = static_cast<long long>(value);  // toward zero
+    const double fraction = value - static_cast<double>(whole);
+    long long r = whole;
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1)))
+      ++r;
+    else if (fraction < -0.5 || (fraction == -0.5 && (whole & 1)))
+      --r;
+    return static_cast<int>(r);
+  }
+  return RoundHalfEvenFar(value);  // far out, or not a number at all
+}
 
 }  // namespace pm::games

@@ -163,10 +163,10 @@ void FootRace::StepRunner(int side) {
   // 4, 5. Distance and the move toward the next corner.
   r.Distance += r.Speed;
   const RacePoint w = r.Waypoints[static_cast<std::size_t>(r.NextWaypoint % 9)];
-  r.Heading = static_cast<float>(std::atan2(static_cast<double>(r.Y - w.y), static_cast<double>(w.x - r.X)));
-  const double heading = static_cast<double>(r.Heading);
-  r.X += RoundHalfEven(std::cos(heading) * r.Speed);
-  r.Y -= RoundHalfEven(std::sin(heading) * r.Speed);
+  const Direction way = DirectionTo(r.Y - w.y, w.x - r.X);
+  r.Heading = way.heading;
+  r.X += RoundHalfEven(way.cos * r.Speed);
+  r.Y -= RoundHalfEven(way.sin * r.Speed);
   // 6. Arrival at the corner, and the end of a lap.
   r.ArrivalBox = {r.X - 8, r.Y - 8, r.X + 8, r.Y + 8};
   if (r.ArrivalBox.Contains(w.x, w.y)) {
@@ -177,6 +177,34 @@ void FootRace::StepRunner(int side) {
     }
   }
   if (onStep) onStep(side);
+}
+
+FootRace::Direction FootRace::DirectionTo(int dy, int dx) {
+  const auto workOut = [dy, dx] {
+    Direction d;
+    d.heading = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+    const double heading = static_cast<double>(d.heading);
+    d.cos = std::cos(heading);
+    d.sin = std::sin(heading);
+    return d;
+  };
+  // Offsets on the scene are far smaller; any other is worked out each time.
+  constexpr int kReach = 2048;
+  if (dy <= -kReach || dy >= kReach || dx <= -kReach || dx >= kReach) return workOut();
+  constexpr std::uint32_t kSlots = 1u << kDirectionBits;
+  if (directions_.empty()) directions_.resize(kSlots);
+  const auto key = static_cast<std::int32_t>(((dy + kReach) << 12) | (dx + kReach));
+  std::uint32_t slot = (static_cast<std::uint32_t>(key) * 2654435761u) >> (32 - kDirectionBits);
+  for (int probe = 0; probe < 8; ++probe, slot = (slot + 1) & (kSlots - 1)) {
+    Direction& d = directions_[slot];
+    if (d.key == key) return d;
+    if (d.key < 0) {
+      d = workOut();
+      d.key = key;
+      return d;
+    }
+  }
+  return workOut();  // a crowded neighbourhood of the table
 }
 
 void FootRace::Pick(int m, int c) {

@@ -177,6 +177,20 @@ class FootRace {
   void SceneStep();
   bool PassesMarker(const RaceRunner& r) const;
 
+  // The way from a runner to its next corner, `dy` up and `dx` right: the
+  // angle as the runner keeps it, and that angle's cosine and sine. Laps run
+  // over the same ground, so after the first lap most steps meet an offset
+  // met before: a race keeps what it has worked out (a table of offsets,
+  // made at the first step).
+  struct Direction {
+    std::int32_t key = -1;
+    float heading = 0.0f;
+    double cos = 0.0, sin = 0.0;
+  };
+  static constexpr int kDirectionBits = 12;
+  Direction DirectionTo(int dy, int dx);
+  std::vector<Direction> directions_;
+
   GameDraws& draws_;
   GameHubState& hub_;
   GameSounds& sounds_;

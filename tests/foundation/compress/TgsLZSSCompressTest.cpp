@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -189,7 +190,8 @@ TEST(TgsLZSSCompress, RoundTripsAtBlockBoundaries) {
   // A small alphabet makes mostly matches; all 256 bytes make long runs of
   // literals that end at a block's end or the data's.
   for (int alphabet : {4, 256}) {
-    for (std::size_t n : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 13u, 4095u, 4096u, 4097u, 8191u, 8192u, 8193u, 12289u}) {
+    for (std::size_t n :
+         {1u, 2u, 3u, 4u, 5u, 6u, 7u, 13u, 4095u, 4096u, 4097u, 8191u, 8192u, 8193u, 12289u}) {
       const std::string input = RandomBytes(rng, n, alphabet);
       const std::string compressed = LzssCompress(input);
       EXPECT_EQ(Expand(compressed, static_cast<std::int64_t>(n)), input) << n << " of " << alphabet;
@@ -214,6 +216,30 @@ TEST(TgsLZSSCompress, RandomDataRoundTrips) {
     const std::size_t n = std::uniform_int_distribution<std::size_t>(0, 20000)(rng);
     const std::string input = RandomBytes(rng, n, round % 2 ? 256 : 8);
     EXPECT_EQ(Expand(LzssCompress(input), static_cast<std::int64_t>(n)), input);
+  }
+}
+
+// Long runs of literals are expanded many at a time: a match may end a run
+// at any token of such a step and at any bit of its byte, the run may end
+// at the block's end or a few bytes before the end of the compressed data,
+// and the bytes must come out as the plain token-by-token reading gives them.
+TEST(TgsLZSSCompress, LiteralRunsEndedAnywhereExpandAsTokenByToken) {
+  std::mt19937 rng(17);
+  for (int lead = 0; lead < 8; ++lead) {   // literals before a first match: the bit the run starts at
+    for (int run = 0; run <= 40; ++run) {  // literals between it and a second match
+      const std::string data = "abc" + RandomBytes(rng, lead, 256) + "abc" + RandomBytes(rng, run, 256) +
+                               "abc" + RandomBytes(rng, 40, 256);
+      const std::string compressed = LzssCompress(data);
+      const std::vector<Token> tokens = DecodeTokens(compressed, static_cast<std::int64_t>(data.size()));
+      ASSERT_GE(std::count_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.match; }), 2);
+      EXPECT_EQ(Expand(compressed, static_cast<std::int64_t>(data.size())), data) << lead << " " << run;
+    }
+  }
+  // Runs of every length up to past a block, ending at the data's end.
+  for (std::size_t n = 4000; n <= 4200; ++n) {
+    const std::string data = RandomBytes(rng, n, 256);
+    const std::string compressed = LzssCompress(data);
+    EXPECT_EQ(Expand(compressed, static_cast<std::int64_t>(n)), data) << n;
   }
 }
 

@@ -2,6 +2,9 @@
 // and the texts, with a scripted or a seeded source of draws.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "games/GameBooking.h"
 #include "games/GameDraws.h"
 #include "games/GameHubState.h"
@@ -364,6 +367,40 @@ TEST(FootRace, ResultDigitsClearThePerfectFlagOfAnUnfinishedRace) {
   f.race.Stats[0].perfect = 1;
   f.race.Own.LapsDone = f.race.Laps;
   EXPECT_EQ(DigitsFieldValue(f.race.RunResultDigits(0), 5), 1);
+}
+
+// A race keeps the directions it has worked out (later laps meet the same
+// offsets from the corners): every step of a ten-lap race still moves as the
+// angle to its corner, worked out afresh, gives.
+TEST(FootRace, EveryStepOfALongRaceMovesTowardItsCorner) {
+  Seeded f(5);  // ten laps
+  f.generators.Seed(31);
+  f.ToStart();
+  struct Before {
+    int x, y, next;
+  };
+  std::array<Before, 2> before{};
+  for (int side = 0; side < 2; ++side) {
+    const RaceRunner& r = f.race.Runner(side);
+    before[side] = {r.X, r.Y, r.NextWaypoint};
+  }
+  int steps = 0, wrong = 0;
+  f.race.onStep = [&](int side) {
+    const RaceRunner& r = f.race.Runner(side);
+    Before& b = before[static_cast<std::size_t>(side)];
+    const RacePoint w = r.Waypoints[static_cast<std::size_t>(b.next % 9)];
+    const float heading = static_cast<float>(std::atan2(double(b.y - w.y), double(w.x - b.x)));
+    const int x = b.x + RoundHalfEven(std::cos(double(heading)) * r.Speed);
+    const int y = b.y - RoundHalfEven(std::sin(double(heading)) * r.Speed);
+    if (r.X != x || r.Y != y || r.Heading != heading) ++wrong;
+    ++steps;
+    b = {r.X, r.Y, r.NextWaypoint};
+  };
+  while (!f.race.Tick().ended) {
+  }
+  EXPECT_EQ(f.race.Laps, 10);
+  EXPECT_GT(steps, 3000);
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(FootRace, ASeedRepeatsTheRace) {
