@@ -193,18 +193,7 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
   };
   bool comments = true;
   char32_t c;
-  for (;;) {
-    // A run of characters that need nothing but to be kept (none is a
-    // blank, none follows a "{") is written in one go.
-    if (last != U'{') {
-      char32_t* const run = reader.TakeOrdinary(o);
-      if (run != o) {
-        if (firstShown == std::string::npos) firstShown = at();
-        o = run;
-        last = o[-1];
-      }
-    }
-    if (!reader.Next(c)) break;
+  while (reader.Next(c)) {
     if (c <= U'/') {
       if (c < 0x20) {
         if (c == U'\r' || c == U'\n') {
@@ -268,10 +257,6 @@ class CodePointReader {
   bool failed() const { return false; }
   const char32_t* Position() const { return at_; }
   void Seek(const char32_t* position) { at_ = position; }
-  char32_t* TakeOrdinary(char32_t* out) {
-    while (at_ != end_ && *at_ > U'/' && *at_ != U'{') *out++ = *at_++;
-    return out;
-  }
 
  private:
   const char32_t* at_;

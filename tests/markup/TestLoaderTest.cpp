@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <functional>
-#include <random>
 
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -504,48 +503,6 @@ TEST(LoadBytes, AVeryLongLineBetweenShortOnes) {
     // The next load, a short one, reads its own text.
     const Loaded next = LoadBytes(dir, "c[3]", scrambled);
     EXPECT_EQ(next.questions, std::vector<std::string>{"c[3]"});
-  }
-}
-
-}  // namespace
-}  // namespace pm
-
-namespace pm {
-namespace {
-
-// Runs of ordinary characters are decoded in one go, the rest one character
-// at a time: a file of bytes mixed at random (one-byte and two-byte codes,
-// codes that are no CP932, blanks, controls, line ends, comments, calculation
-// and dynamic-function marks) loads to the same sound questions as its text
-// decoded as a whole and handed over.
-TEST(LoadBytes, AFileLoadsAsItsWholeDecodedText) {
-  DataStore().MarkerCheckOff = true;
-  const std::string pieces[] = {"a",  "Z9", "\x8A\xBF", "\xB1", "\x82\xA0\x82\xA2", "\x80", "\x85\x40", "\x81\x7F",
-                                "\xFD", " ", "\t",      "\x01", "\r\n",            "\r",   "\n",       "[x]",
-                                "[",    "]", "{",       "}",    "{*",              "*}",   "*",        "/",
-                                "//",   "{\x95\x4B\x93\x9A}", "\x95\x4B\x93\x9A", ";", "\x82", "{CAL}", "1+2=", "{CAL",
-                                "{\x95\xB6\x8E\x9A\x97\xF1,ab,2}"};  // {文字列,ab,2}
-  std::mt19937 random(11);
-  QTemporaryDir dir;
-  for (int n = 0; n < 300; ++n) {
-    std::string bytes;
-    const int length = 1 + static_cast<int>(random() % 24);
-    for (int i = 0; i < length; ++i) bytes += pieces[random() % std::size(pieces)];
-    SCOPED_TRACE(Visible(bytes));
-    const Loaded fromFile = LoadBytes(dir, bytes, true);
-    ASSERT_TRUE(fromFile.ok);
-    MessageTestHook boxes;
-    LoadTestSource source;
-    source.text = kBytesProperty + Cp932ToUtf8(bytes);
-    LoadedTest test;
-    ASSERT_TRUE(LoadTest(test, TestLoadSettings{}, source));
-    // A faulty question keeps its text from a file; a handed-over text is
-    // not checked again: only the sound questions are compared.
-    std::vector<bool> faulty(test.questionTable.size());
-    for (const std::string& f : fromFile.faults) faulty.at(std::stoul(f)) = true;
-    ASSERT_EQ(fromFile.questions.size(), test.questionTable.size());
-    for (std::size_t q = 0; q < faulty.size(); ++q)
-      if (!faulty[q]) EXPECT_EQ(fromFile.questions[q], Visible(test.questionTable[q])) << q;
   }
 }
 

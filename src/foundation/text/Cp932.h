@@ -101,39 +101,6 @@ class Cp932Reader {
     if (c == kNoCp932Char) c = U'\u30FB';
     return true;
   }
-  // Writes the characters from here on to out while they are ordinary ones
-  // (above "/", no "{", nothing Next would fail on), and gives the end of
-  // what it wrote; the reader stands at the first character it left. For a
-  // walk that has nothing to do for such characters but keep them.
-  char32_t* TakeOrdinary(char32_t* out) {
-    const char* at = at_;
-    while (at != end_) {
-      const auto b = static_cast<unsigned char>(*at);
-      if (b < 0x80) {
-        if (b <= '/' || b == '{') break;
-        *out++ = b;
-        ++at;
-        continue;
-      }
-      char32_t c;
-      if (IsSjisLeadByte(b)) {
-        if (at + 1 == end_) break;
-        const auto trail = static_cast<unsigned char>(at[1]);
-        if (plainOnly_ && (trail < 0x40 || trail == 0x7F || trail > 0xFC)) break;
-        c = table_[b << 8 | trail];
-        if (c <= U'/' || c == U'{') break;
-        at += 2;
-      } else {
-        if (b == 0x80 || b == 0xA0 || b >= 0xFD) break;
-        c = table_[b];
-        if (c <= U'/' || c == U'{') break;
-        ++at;
-      }
-      *out++ = c == kNoCp932Char ? U'\u30FB' : c;
-    }
-    at_ = at;
-    return out;
-  }
   // True when the next character is the byte b (below 0x80: a byte there is
   // always a character of its own).
   bool NextIs(char b) const { return at_ != end_ && *at_ == b; }
