@@ -668,7 +668,12 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     expansion.randomBelow = source.expansion->randomBelow;
   }
   expansion.calcOff = test.calcOff;
-  ExpandDynamicFunctions(bodyLines, wide, expansion);
+  // Only a body with a line that may hold a dynamic function is walked for
+  // them (once a function).
+  unsigned bodyMarks = 0;
+  for (const BodyLine& line : bodyLines) bodyMarks |= line.marks;
+  const bool expands = (bodyMarks & ~kLineCalMark) != 0;
+  if (expands) ExpandDynamicFunctions(bodyLines, wide, expansion);
 
   // The faults of a handed-over text are those the editor found.
   if (!checkBody && !fromFile) {
@@ -687,8 +692,12 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   if (checkBody && !test.errorQuestionList.empty()) ShowNotice(kBodyErrorNotice);
 
   // 8. Conversion.
-  bool holdsCal = false;
-  for (const BodyLine& line : bodyLines) holdsCal = holdsCal || (line.marks & kLineCalMark) != 0;
+  bool holdsCal = (bodyMarks & kLineCalMark) != 0;
+  if (expands) {
+    // A dynamic function may have changed a line's marks.
+    holdsCal = false;
+    for (const BodyLine& line : bodyLines) holdsCal = holdsCal || (line.marks & kLineCalMark) != 0;
+  }
   struct ProgressGuard {
     const LoadTestSource& source;
     bool shown = false;

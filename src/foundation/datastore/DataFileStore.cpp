@@ -211,11 +211,13 @@ std::size_t CurrentSize(const std::string& path) {
 }
 
 // What an access makes ready before it takes its file (the size is looked
-// up once for all).
+// up once for all). Only an update is made ready for: a read keeps nobody
+// waiting.
 void PrepareAccess(const std::string& path, AccessKind kind) {
+  if (kind != AccessKind::Update) return;
   const std::size_t size = CurrentSize(path);
   PrepareProcessFor(path, size, kind);
-  if (kind == AccessKind::Update) WarmForHolding(path, size);
+  WarmForHolding(path, size);
 }
 
 // The frame of every access: one try, in which an open queues for a file

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -230,9 +231,13 @@ std::unique_ptr<LockedFile> LockedFile::Open(const std::string& path, FileAccess
     if (fd < 0) Fail(errno, path, "open");
 
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      Fail(EISDIR, path, "open");
+    std::int64_t sizeAtOpen = 0;
+    if (fstat(fd, &st) == 0) {
+      if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        Fail(EISDIR, path, "open");
+      }
+      sizeAtOpen = st.st_size;
     }
 
     int lockError = 0;
@@ -271,16 +276,17 @@ std::unique_ptr<LockedFile> LockedFile::Open(const std::string& path, FileAccess
         continue;
       }
     }
-    return std::unique_ptr<LockedFile>(new LockedFile(path, fd, writable, share));
+    return std::unique_ptr<LockedFile>(new LockedFile(path, fd, writable, share, sizeAtOpen));
   }
 }
 
-LockedFile::LockedFile(std::string path, int fd, bool writable, FileShare share)
+LockedFile::LockedFile(std::string path, int fd, bool writable, FileShare share, std::int64_t sizeAtOpen)
     : path_(std::move(path)),
       fd_(fd),
       writable_(writable),
       share_(share),
-      lockedAt_(std::chrono::steady_clock::now()) {}
+      lockedAt_(std::chrono::steady_clock::now()),
+      sizeAtOpen_(sizeAtOpen) {}
 
 LockedFile::~LockedFile() {
   if (fd_ >= 0) {
@@ -325,13 +331,17 @@ std::string LockedFile::Read(std::int64_t offset, std::size_t count) const {
 
 std::string LockedFile::ReadAll() const {
   // Read to the real end even if the size changes meanwhile (a file that is
-  // only read-shared may grow under a reader).
-  std::string out = Read(0, static_cast<std::size_t>(Size()));
+  // only read-shared may grow under a reader): the room is one byte more
+  // than the size the file had at its open, so that a file of that size
+  // ends in the first read, and a read that fills the room goes on.
+  std::string out(static_cast<std::size_t>(std::max<std::int64_t>(sizeAtOpen_, 0)) + 1, '\0');
+  std::size_t done = 0;
   for (;;) {
-    std::string more = Read(static_cast<std::int64_t>(out.size()), 65536);
-    if (more.empty()) break;
-    out += more;
+    done += ReadInto(static_cast<std::int64_t>(done), out.data() + done, out.size() - done);
+    if (done < out.size()) break;
+    out.resize(out.size() + 65536);
   }
+  out.resize(done);
   return out;
 }
 

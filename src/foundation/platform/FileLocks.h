@@ -132,7 +132,7 @@ class LockedFile {
   void Close();
 
  private:
-  LockedFile(std::string path, int fd, bool writable, FileShare share);
+  LockedFile(std::string path, int fd, bool writable, FileShare share, std::int64_t sizeAtOpen);
   bool ReplaceWith(std::string_view bytes);
   void RewriteInPlace(std::string_view bytes);
   // Closes the replaced file's descriptor, once the file is let go.
@@ -147,6 +147,9 @@ class LockedFile {
   FileShare share_ = FileShare::ReadWrite;
   bool dirty_ = false;
   std::chrono::steady_clock::time_point lockedAt_;
+  // The size the file had when it was opened: where a whole read begins to
+  // look for its end.
+  std::int64_t sizeAtOpen_ = 0;
 };
 
 }  // namespace pm

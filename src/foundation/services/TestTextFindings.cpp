@@ -421,6 +421,61 @@ consteval std::uint32_t Names(std::initializer_list<std::u32string_view> names) 
   return bits;
 }
 
+// What a mark closed by its "}" is: misused, a known mark (a mark of a
+// known name or a picture file), or a mark of another name. name is the text
+// after its "{" up to its first comma (or its "}"), commas the commas of its
+// own level outside double quotes, depth the braces open with its own,
+// inside whether an answer bracket is open; pictures and sounds count the
+// picture and sound marks of the line so far (an explanation or memo mark
+// starts the pictures again). Without the misuse rules no mark is misused.
+enum class MarkJudgement { Misused, Known, Other };
+
+MarkJudgement JudgeMark(std::u32string_view name, int commas, int depth, bool inside, int& pictures, int& sounds,
+                        int version, bool misuseRules) {
+  if (const int id = RecognisedIndex(name); id >= 0) {
+    // Whether the name is one of a set of names.
+    auto In = [id](std::uint32_t names) { return ((names >> id) & 1) != 0; };
+    if (In(Names({U"PIC"}))) ++pictures;
+    if (In(Names({U"SND"}))) ++sounds;
+    if (In(Names({U"解説", U"暗記"}))) pictures = 0;
+    const bool versionOneLine = version >= 1 && version <= 9;
+    bool misused = false;
+    if (!misuseRules) {
+      // Without the misuse rules every known mark is a function mark.
+    } else if (commas > 0) {
+      misused = (In(Names({U"PIC"})) && pictures > 1) || (In(Names({U"SND"})) && sounds > 1) ||
+                (In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え"})) && versionOneLine && !inside) ||
+                (In(Names({U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"})) && inside) ||
+                (!In(Names({U"RND", U"CAL", U"現在"})) && depth >= 2) ||
+                (In(Names({U"必答", U"RET", U"解説", U"暗記", U"タイピング"})) && commas > 0) ||
+                (In(Names({U"順不同", U"ヒント", U"現在"})) && commas > 1) ||
+                (In(Names({U"CAL", U"並べ替え", U"文字列", U"年齢"})) && commas > 2) ||
+                (In(Names({U"RND", U"PIC", U"SND", U"誕生日"})) && commas > 3) ||
+                (In(Names({U"RND"})) && commas < 2);
+    } else {
+      misused =
+          (In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え", U"B", U"/B"})) && versionOneLine && !inside) ||
+          (In(Names({U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"})) && inside) ||
+          (!In(Names({U"RND", U"CAL", U"B", U"/B", U"現在", U"WEB", U"/WEB"})) && depth >= 2) ||
+          In(Names({U"RND", U"PIC", U"SND", U"文字列", U"年齢"}));
+    }
+    return misused ? MarkJudgement::Misused : MarkJudgement::Known;
+  }
+  // A picture-file mark ends in ".bmp" or ".jpg" before its first comma.
+  bool pictureMark = false;
+  if (name.size() >= 4) {
+    char32_t tail[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+      const char32_t ch = name[name.size() - 4 + k];
+      tail[k] = (ch >= U'A' && ch <= U'Z') ? ch - U'A' + U'a' : ch;
+    }
+    pictureMark = std::u32string_view(U".bmp.jpg").find(std::u32string_view(tail, 4)) != std::u32string_view::npos;
+  }
+  if (pictureMark) return misuseRules && (depth >= 3 || commas > 1) ? MarkJudgement::Misused : MarkJudgement::Known;
+  if (commas > 0 && misuseRules && (depth >= 2 || commas > 2)) return MarkJudgement::Misused;
+  return MarkJudgement::Other;
+}
+
 struct Level {
   bool paren = false;
   int bracePos = -1;  // the "{" of a brace level
@@ -558,68 +613,24 @@ class MarkupScanner {
 
   void Evaluate(const Level& level, int close, int depth, bool inside, int& pictures, int& sounds, int line) {
     const int nameEnd = level.firstComma >= 0 ? level.firstComma : close;
-    const std::u32string_view name = t_.substr(level.start, nameEnd - level.start);
-    const int commas = level.commas;
     const int from = level.bracePos;
     const int to = close + 1;
-    if (const int id = RecognisedIndex(name); id >= 0) {
-      // Whether the name is one of a set of names.
-      auto In = [id](std::uint32_t names) { return ((names >> id) & 1) != 0; };
-      if (In(Names({U"PIC"}))) ++pictures;
-      if (In(Names({U"SND"}))) ++sounds;
-      if (In(Names({U"解説", U"暗記"}))) pictures = 0;
-      const bool versionOneLine = version_ >= 1 && version_ <= 9;
-      bool misused = false;
-      if (!switches_.misuse) {
-        // Without the misuse rules every known mark is a function mark.
-      } else if (commas > 0) {
-        misused = (In(Names({U"PIC"})) && pictures > 1) || (In(Names({U"SND"})) && sounds > 1) ||
-                  (In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え"})) && versionOneLine && !inside) ||
-                  (In(Names({U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"})) && inside) ||
-                  (!In(Names({U"RND", U"CAL", U"現在"})) && depth >= 2) ||
-                  (In(Names({U"必答", U"RET", U"解説", U"暗記", U"タイピング"})) && commas > 0) ||
-                  (In(Names({U"順不同", U"ヒント", U"現在"})) && commas > 1) ||
-                  (In(Names({U"CAL", U"並べ替え", U"文字列", U"年齢"})) && commas > 2) ||
-                  (In(Names({U"RND", U"PIC", U"SND", U"誕生日"})) && commas > 3) ||
-                  (In(Names({U"RND"})) && commas < 2);
-      } else {
-        misused = (In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え", U"B", U"/B"})) && versionOneLine &&
-                   !inside) ||
-                  (In(Names({U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"})) && inside) ||
-                  (!In(Names({U"RND", U"CAL", U"B", U"/B", U"現在", U"WEB", U"/WEB"})) && depth >= 2) ||
-                  In(Names({U"RND", U"PIC", U"SND", U"文字列", U"年齢"}));
-      }
-      if (misused)
+    switch (JudgeMark(t_.substr(level.start, nameEnd - level.start), level.commas, depth, inside, pictures, sounds,
+                      version_, switches_.misuse)) {
+      case MarkJudgement::Misused:
         Misuse(from, to, line);
-      else
+        break;
+      case MarkJudgement::Known:
         Function(from, to);
-      return;
-    }
-    // A picture-file mark ends in ".bmp" or ".jpg" before its first comma.
-    bool pictureMark = false;
-    if (name.size() >= 4) {
-      char32_t tail[4];
-      for (std::size_t k = 0; k < 4; ++k) {
-        const char32_t ch = name[name.size() - 4 + k];
-        tail[k] = (ch >= U'A' && ch <= U'Z') ? ch - U'A' + U'a' : ch;
-      }
-      pictureMark =
-          std::u32string_view(U".bmp.jpg").find(std::u32string_view(tail, 4)) != std::u32string_view::npos;
-    }
-    if (pictureMark) {
-      if (switches_.misuse && (depth >= 3 || commas > 1))
-        Misuse(from, to, line);
-      else
-        Function(from, to);
-    } else if (commas > 0 && switches_.misuse && (depth >= 2 || commas > 2)) {
-      Misuse(from, to, line);
-    } else {
-      // A mark of another name: its braces and the commas that cut its
-      // arguments show, not the name or the arguments.
-      Function(from, from + 1);
-      if (level.firstComma >= 0) Function(level.firstComma, level.firstComma + 1);
-      if (level.lastComma >= 0) Function(level.lastComma, level.lastComma + 1);
-      Function(close, close + 1);
+        break;
+      case MarkJudgement::Other:
+        // A mark of another name: its braces and the commas that cut its
+        // arguments show, not the name or the arguments.
+        Function(from, from + 1);
+        if (level.firstComma >= 0) Function(level.firstComma, level.firstComma + 1);
+        if (level.lastComma >= 0) Function(level.lastComma, level.lastComma + 1);
+        Function(close, close + 1);
+        break;
     }
   }
 
@@ -686,7 +697,117 @@ MisuseFindings CheckMarkupAndMisuse(std::u32string_view text, int testVersion, B
   return misuse;
 }
 
+namespace {
+
+// The walk of NoMarkupFaultOnAnyLine over a body whose lines are all sound
+// (the usual one), which the full walks answer alike: in a sound line the
+// brackets of all three pairs nest, so one stack holds them, and the open
+// "{" and "(" among them are the levels whose commas and double quotes the
+// mark rules count. True only when every line is sound; a fault, a block
+// comment or brackets nested deeper than its room make it answer false, and
+// the full walks decide.
+bool SoundByQuickWalk(std::u32string_view t, int version) {
+  enum : unsigned char { kPass, kMark, kLineEndChar, kSlash };
+  static constexpr std::array<unsigned char, 128> kKinds = [] {
+    std::array<unsigned char, 128> kinds{};
+    for (char32_t c = 0; c < 128; ++c)
+      kinds[c] = IsMarkupChar(c) ? kMark : (c == U'\r' || c == U'\n') ? kLineEndChar : c == U'/' ? kSlash : kPass;
+    return kinds;
+  }();
+  struct Open {
+    char32_t bracket;
+    int outer;  // the level around it
+    int start;  // the character after it
+    int commas;
+    int firstComma;
+    bool inQuotes;
+  };
+  constexpr int kRoom = 16;
+  Open open[kRoom + 1];  // open[0]: the line outside any bracket
+  int top = 0;           // the brackets open
+  int level = 0;         // the innermost open "{" or "(" (0: none)
+  int braces = 0, answers = 0, pictures = 0, sounds = 0;
+  bool quoteOpen = false;  // a double quote opened inside braces
+  open[0] = Open{0, 0, 0, 0, -1, false};
+  const std::size_t size = t.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    while (i < size && (t[i] >= 128 || kKinds[t[i]] == kPass)) ++i;
+    if (i == size) break;
+    const char32_t c = t[i];
+    switch (kKinds[c]) {
+      case kLineEndChar:
+        if (c == U'\n' && i > 0 && t[i - 1] == U'\r') continue;  // part of its CR LF
+        if (top != 0 || quoteOpen) return false;
+        pictures = sounds = 0;
+        open[0] = Open{0, 0, 0, 0, -1, false};
+        continue;
+      case kSlash:
+        if (i + 1 < size && t[i + 1] == U'/') {
+          // A line comment: on to its line end.
+          i += 2;
+          while (i < size && t[i] != U'\r' && t[i] != U'\n') ++i;
+          --i;
+        }
+        continue;
+      default:
+        break;
+    }
+    switch (c) {
+      case U'{':
+        if (i + 1 < size && t[i + 1] == U'*') return false;  // a block comment
+        ++braces;
+        [[fallthrough]];
+      case U'(':
+      case U'[':
+        if (top == kRoom) return false;
+        open[++top] = Open{c, level, static_cast<int>(i) + 1, 0, -1, false};
+        if (c != U'[') {
+          level = top;
+        } else if (++answers >= 3) {
+          return false;  // an answer bracket three deep is misused
+        }
+        break;
+      case U'}': {
+        if (top == 0 || open[top].bracket != U'{') return false;
+        const Open& mark = open[top];
+        const int nameEnd = mark.firstComma >= 0 ? mark.firstComma : static_cast<int>(i);
+        if (JudgeMark(t.substr(static_cast<std::size_t>(mark.start), static_cast<std::size_t>(nameEnd - mark.start)),
+                      mark.commas, braces, answers >= 1, pictures, sounds, version,
+                      true) == MarkJudgement::Misused)
+          return false;
+        --braces;
+        level = mark.outer;
+        --top;
+        break;
+      }
+      case U')':
+      case U']':
+        if (top == 0 || open[top].bracket != (c == U')' ? U'(' : U'[')) return false;
+        if (c == U']') --answers;
+        level = open[top].outer;
+        --top;
+        break;
+      case U'"':
+        open[level].inQuotes = !open[level].inQuotes;
+        if (braces > 0) quoteOpen = !quoteOpen;
+        break;
+      case U',':
+        if (!open[level].inQuotes) {
+          ++open[level].commas;
+          if (open[level].firstComma < 0) open[level].firstComma = static_cast<int>(i);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return top == 0 && !quoteOpen;
+}
+
+}  // namespace
+
 bool NoMarkupFaultOnAnyLine(std::u32string_view text, int testVersion) {
+  if (SoundByQuickWalk(text, testVersion)) return true;
   // Both walks judge every line on its own, and a line that ends with a
   // bracket, brace or quote open is a fault: with no fault at all, each line
   // starts from the state the text starts from, so the walk over the text

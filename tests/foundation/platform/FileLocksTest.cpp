@@ -169,6 +169,30 @@ TEST_F(FileLocksTest, AWaitingOpenQueuesUntilTheHolderLetsGoOrTheDeadline) {
   }
 }
 
+// A whole read goes to the end the file has when it is read, not the one it
+// had when it was opened: a file that grew or shrank meanwhile (a writer
+// outside the store), or has exactly the size of the first read's room.
+TEST_F(FileLocksTest, AWholeReadGoesToTheFilesEndAsItIsRead) {
+  const std::string grown(200000, 'g');
+  struct Case {
+    const char* name;
+    std::string atOpen, atRead;
+  };
+  const Case cases[] = {{"unchanged", "data", "data"},
+                        {"grown past a read's room", "data", "data" + grown},
+                        {"grown by one byte", "data", "data!"},
+                        {"shrunk", "data" + grown, "da"},
+                        {"emptied", "data", ""},
+                        {"empty at its open", "", "filled later"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << c.atOpen;
+    auto f = OpenAs(path_, kRead);
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << c.atRead;
+    EXPECT_EQ(f->ReadAll(), c.atRead);
+  }
+}
+
 TEST_F(FileLocksTest, DispositionsAndRewrite) {
   const std::string fresh = dir_.path().toStdString() + "/new.txt";
   try {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "foundation/text/Utf8.h"
@@ -153,6 +154,79 @@ TEST(NoMarkupFaultOnAnyLine, AnswersAsEachLineCheckedAlone) {
     ASSERT_EQ(NoMarkupFaultOnAnyLine(W(text), version), allSound) << text;
   }
   EXPECT_GT(soundTexts, 1000);
+}
+
+// The same answer for lines grown at random, mostly sound: brackets of the
+// three pairs nested a few deep, marks of every name and of picture files
+// with up to four arguments, double quotes inside and outside marks, line
+// comments; now and then one character taken out or put in.
+TEST(NoMarkupFaultOnAnyLine, AnswersAsEachLineCheckedAloneForGrownLines) {
+  std::uint32_t seed = 20261216;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  const std::string_view names[] = {"必答", "順不同", "ヒント", "RND", "CAL", "RET", "解説", "暗記",
+                                    "PIC", "SND", "誕生日", "並べ替え", "タイピング", "B", "/B", "文字列",
+                                    "現在", "年齢", "WEB", "/WEB", "a.jpg", "X.BMP", "abc", ""};
+  const std::string_view words[] = {"a", "漢字", " ", "x.jpg", "1+2", "/", "\"", ";", "*"};
+  const std::string_view inserted[] = {"[", "]", "{", "}", "(", ")", "\"", ",", "//"};
+  const std::string_view ends[] = {"\r\n", "\r", "\n"};
+  std::function<void(std::string&, int)> grow = [&](std::string& out, int depth) {
+    for (std::uint32_t k = next(4); k > 0; --k) {
+      const std::uint32_t kind = depth < 4 ? next(8) : 0;
+      if (kind <= 2) {
+        out += words[next(std::size(words))];
+      } else if (kind == 3) {
+        out += "[";
+        grow(out, depth + 1);
+        out += "]";
+      } else if (kind == 4) {
+        out += "(";
+        grow(out, depth + 1);
+        out += ")";
+      } else {
+        out += "{";
+        out += names[next(std::size(names))];
+        for (std::uint32_t a = next(5); a > 0; --a) {
+          out += ",";
+          if (next(4) == 0) out += "\"";
+          grow(out, depth + 1);
+          if (next(4) == 0) out += "\"";
+        }
+        out += "}";
+      }
+    }
+  };
+  int soundTexts = 0, faultyTexts = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::vector<std::string> lines(1 + next(4));
+    for (std::string& line : lines) {
+      grow(line, 0);
+      if (next(16) == 0) line += "//" + line;
+      if (!line.empty() && next(8) == 0) line.erase(next(static_cast<std::uint32_t>(line.size())), 1);
+      if (next(8) == 0)
+        line.insert(next(static_cast<std::uint32_t>(line.size()) + 1), inserted[next(std::size(inserted))]);
+    }
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k) text += (k > 0 ? std::string(ends[next(3)]) : "") + lines[k];
+    const int version = static_cast<int>(next(3)) * 4;  // 0, 4, 8
+    const std::u32string wide = W(text);
+    if (wide.find(U'\uFFFD') != std::u32string::npos) continue;  // a character cut in two
+    bool allSound = true;
+    for (const std::string& line : lines) {
+      BracketFinding finding;
+      std::vector<int> found;
+      bool bracketFault = false;
+      const MisuseFindings misuse = CheckMarkupAndMisuse(W(line), version, finding, found, bracketFault);
+      allSound = allSound && !bracketFault && misuse.ranges.empty() && line.find("{*") >= line.find("//");
+    }
+    soundTexts += allSound;
+    faultyTexts += !allSound;
+    ASSERT_EQ(NoMarkupFaultOnAnyLine(wide, version), allSound) << text << " (version " << version << ")";
+  }
+  EXPECT_GT(soundTexts, 4000);
+  EXPECT_GT(faultyTexts, 4000);
 }
 
 TEST(CountQuestionLines, SkipsCommentsAndBlankLines) {
