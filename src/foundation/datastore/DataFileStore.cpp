@@ -179,13 +179,9 @@ void PrepareProcessFor(const std::string& path, std::size_t size, AccessKind kin
 }
 
 // Just before an update takes its file, with no file held yet:
-// - an unnamed file of the folder is made, flushed and dropped, so that the
-//   file system has at hand the place of a new file, which the replacement
-//   takes while held, and so that the held flush of the replacement carries
-//   only the update's own changes: a flush commits the file system's journal
-//   with every change any program made to the disk since its last commit
-//   (on a busy disk, or for the first update of a process, which follows a
-//   long time without one, that doubled the hold);
+// - an unnamed file of the folder is made and dropped, so that the file
+//   system has at hand the place of a new file, which the replacement takes
+//   while held;
 // - the replacement's name is looked up (it is not there), so that the
 //   folder's entry for it is known when the update makes it;
 // - the file is read whole into memory given back at once, so that the held
@@ -193,12 +189,9 @@ void PrepareProcessFor(const std::string& path, std::size_t size, AccessKind kin
 //   heap memory the kernel has just written into (on virtual machines the
 //   kernel's first copy into a page is slow, above).
 void WarmForHolding(const std::string& path, std::size_t size) {
+  if (const int fd = OpenUnnamedBeside(path); fd >= 0) ::close(fd);
   struct stat st;
   ::lstat(ReplacementSibling(path).c_str(), &st);
-  if (const int fd = OpenUnnamedBeside(path); fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
   if (size > 0 && size <= (64u << 20)) {
     std::string bytes;
     ReadWithoutTaking(path, bytes);
