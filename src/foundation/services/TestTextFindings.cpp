@@ -80,6 +80,18 @@ bool IsLineEnd(std::u32string_view t, std::size_t i) {
   return t[i] == U'\r' || (t[i] == U'\n' && (i == 0 || t[i - 1] != U'\r'));
 }
 
+// What each character below 128 is to the walks outside comments.
+enum class WalkChar : unsigned char { Pass, Mark, LineEnd, Slash };
+constexpr std::array<WalkChar, 128> kWalkChars = [] {
+  std::array<WalkChar, 128> kinds{};
+  for (char32_t c = 0; c < 128; ++c)
+    kinds[c] = IsMarkupChar(c) ? WalkChar::Mark
+               : (c == U'\r' || c == U'\n') ? WalkChar::LineEnd
+               : c == U'/' ? WalkChar::Slash
+                           : WalkChar::Pass;
+  return kinds;
+}();
+
 // Walks the text outside comments. For every mark-up character (IsMarkupChar)
 // that is not part of a comment the visitor gets (position, character,
 // false); for every line end outside a block comment it gets (position,
@@ -90,24 +102,16 @@ bool IsLineEnd(std::u32string_view t, std::size_t i) {
 // position of its "{" and npos.
 template <typename Visitor, typename CommentVisitor>
 void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&& onBlockComment) {
-  // What each character below 128 is to the walk.
-  enum : unsigned char { kPass, kMark, kLineEndChar, kSlash };
-  static constexpr std::array<unsigned char, 128> kKinds = [] {
-    std::array<unsigned char, 128> kinds{};
-    for (char32_t c = 0; c < 128; ++c)
-      kinds[c] = IsMarkupChar(c) ? kMark : (c == U'\r' || c == U'\n') ? kLineEndChar : c == U'/' ? kSlash : kPass;
-    return kinds;
-  }();
   bool inLineComment = false;
   const std::size_t size = t.size();
   for (std::size_t i = 0; i < size; ++i) {
     // Most characters are passed over: straight on to the next one the
     // walk acts on.
-    while (i < size && (t[i] >= 128 || kKinds[t[i]] == kPass)) ++i;
+    while (i < size && (t[i] >= 128 || kWalkChars[t[i]] == WalkChar::Pass)) ++i;
     if (i == size) return;
     const char32_t c = t[i];
-    const unsigned char kind = kKinds[c];
-    if (kind == kLineEndChar) {
+    const WalkChar kind = kWalkChars[c];
+    if (kind == WalkChar::LineEnd) {
       // An LF after a CR is part of its line end.
       if (IsLineEnd(t, i)) {
         inLineComment = false;
@@ -117,7 +121,7 @@ void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&
     }
     if (inLineComment) continue;
     const char32_t next = i + 1 < t.size() ? t[i + 1] : U'\0';
-    if (kind == kSlash) {
+    if (kind == WalkChar::Slash) {
       if (next == U'/') {
         inLineComment = true;
         ++i;
@@ -707,13 +711,6 @@ namespace {
 // comment or brackets nested deeper than its room make it answer false, and
 // the full walks decide.
 bool SoundByQuickWalk(std::u32string_view t, int version) {
-  enum : unsigned char { kPass, kMark, kLineEndChar, kSlash };
-  static constexpr std::array<unsigned char, 128> kKinds = [] {
-    std::array<unsigned char, 128> kinds{};
-    for (char32_t c = 0; c < 128; ++c)
-      kinds[c] = IsMarkupChar(c) ? kMark : (c == U'\r' || c == U'\n') ? kLineEndChar : c == U'/' ? kSlash : kPass;
-    return kinds;
-  }();
   struct Open {
     char32_t bracket;
     int outer;  // the level around it
@@ -731,17 +728,17 @@ bool SoundByQuickWalk(std::u32string_view t, int version) {
   open[0] = Open{0, 0, 0, 0, -1, false};
   const std::size_t size = t.size();
   for (std::size_t i = 0; i < size; ++i) {
-    while (i < size && (t[i] >= 128 || kKinds[t[i]] == kPass)) ++i;
+    while (i < size && (t[i] >= 128 || kWalkChars[t[i]] == WalkChar::Pass)) ++i;
     if (i == size) break;
     const char32_t c = t[i];
-    switch (kKinds[c]) {
-      case kLineEndChar:
+    switch (kWalkChars[c]) {
+      case WalkChar::LineEnd:
         if (c == U'\n' && i > 0 && t[i - 1] == U'\r') continue;  // part of its CR LF
         if (top != 0 || quoteOpen) return false;
         pictures = sounds = 0;
         open[0] = Open{0, 0, 0, 0, -1, false};
         continue;
-      case kSlash:
+      case WalkChar::Slash:
         if (i + 1 < size && t[i + 1] == U'/') {
           // A line comment: on to its line end.
           i += 2;
