@@ -71,12 +71,12 @@ TMainScreen::TMainScreen(MainScreenHost host, QWidget* parent)
   setObjectName(QStringLiteral("MainScreen"));
   resize(1024, 738);
   if (!host_.actions) host_.actions = std::make_shared<MainScreenActions>();
-  // Made in the main font of settings that name none ("ＭＳ ゴシック" of 18
-  // points): settings that keep it find every control laid out in it
-  // already, instead of laying them all out a second time.
+  // Made in the main font of settings that name none: settings that keep it
+  // find every control laid out in it already, instead of laying them all
+  // out a second time.
   QFont mainFont = font();
-  mainFont.setFamily(QStringLiteral("ＭＳ ゴシック"));
-  mainFont.setPointSize(18);
+  mainFont.setFamily(QString::fromUtf8(SettingsValues::kDefaultMainFontName));
+  mainFont.setPointSize(SettingsValues::kDefaultMainFontSize);
   setFont(mainFont);
   BuildControls();
   image1Picture_ = QImage(Image1->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);

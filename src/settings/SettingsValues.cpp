@@ -234,7 +234,7 @@ void ReadMainScreen(const IniText& f, const SettingsReadContext& c, SettingsValu
   v.ChatterStandardVu = JoinSettingsPath(c.TestsFolder, vu.empty() ? "99 ヘルプ/02 おしゃべり/vu_01.txt" : vu);
   v.ChatterFixedVu = ReadFlag(f, s, "おしゃべり固定vu", false);
   v.RecordByPlayer = ReadFlag(f, s, "記録名前表示", false);
-  v.MainFontName = FontOr(c, ReadString(f, s, "メインフォント名"), "ＭＳ ゴシック");
+  v.MainFontName = FontOr(c, ReadString(f, s, "メインフォント名"), SettingsValues::kDefaultMainFontName);
   v.MainFontSize = ReadInteger(f, s, "メインフォントサイズ", 18);
   v.TimeFontName = FontOr(c, ReadString(f, s, "タイムフォント名"), "ＭＳ Ｐゴシック");
   v.AnswerBoxColour = SettingTextToColor(ReadString(f, s, "回答らん背景色"), QColor(0xFF, 0xFF, 0x80));

@@ -180,8 +180,11 @@ struct SettingsValues {
   std::string ChatterStandardVu;           // おしゃべり標準vu (full path)
   bool ChatterFixedVu = false;             // おしゃべり固定vu
   bool RecordByPlayer = false;             // 記録名前表示
+  // The main font of settings that name none.
+  static constexpr const char* kDefaultMainFontName = "ＭＳ ゴシック";
+  static constexpr int kDefaultMainFontSize = 18;
   std::string MainFontName;                // メインフォント名
-  int MainFontSize = 18;                   // メインフォントサイズ
+  int MainFontSize = kDefaultMainFontSize; // メインフォントサイズ
   std::string TimeFontName;                // タイムフォント名
   QColor AnswerBoxColour;                  // 回答らん背景色
   std::string BannerNormalText;            // テスト終了通常文字列

@@ -63,16 +63,18 @@ QString Entering(const QString& text) {
   QString kept = KeepCp932Characters(text);
   const qsizetype size = kept.size();
   const QChar* c = kept.constData();
+  const auto loneCrAt = [c, size](qsizetype i) {
+    return c[i] == QLatin1Char('\r') && (i + 1 == size || c[i + 1] != QLatin1Char('\n'));
+  };
   qsizetype loneCr = 0;
-  for (qsizetype i = 0; i < size; ++i)
-    if (c[i] == QLatin1Char('\r') && (i + 1 == size || c[i + 1] != QLatin1Char('\n'))) ++loneCr;
+  for (qsizetype i = 0; i < size; ++i) loneCr += loneCrAt(i);
   if (loneCr == 0) return kept;
   QString s(size + loneCr, Qt::Uninitialized);
   QChar* out = s.data();
   qsizetype n = 0;
   for (qsizetype i = 0; i < size; ++i) {
     out[n++] = c[i];
-    if (c[i] == QLatin1Char('\r') && (i + 1 == size || c[i + 1] != QLatin1Char('\n'))) out[n++] = QLatin1Char('\n');
+    if (loneCrAt(i)) out[n++] = QLatin1Char('\n');
   }
   return s;
 }

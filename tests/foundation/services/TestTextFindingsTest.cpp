@@ -113,6 +113,38 @@ TEST(FindMarkupMisuse, EveryLineIsJudgedOnItsOwn) {
   EXPECT_EQ(ranges[0], std::make_pair(7, 12));  // {RND}
 }
 
+// A small generator of its own, so that the random texts are the same on
+// every machine.
+struct Lcg {
+  std::uint32_t seed;
+  std::uint32_t operator()(std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  }
+};
+
+// The lines joined by line ends of every kind.
+std::string JoinedByAnyLineEnds(const std::vector<std::string>& lines, Lcg& next) {
+  const std::string_view ends[] = {"\r\n", "\r", "\n"};
+  std::string text;
+  for (std::size_t k = 0; k < lines.size(); ++k) text += (k > 0 ? std::string(ends[next(3)]) : "") + lines[k];
+  return text;
+}
+
+// What the walk over all the lines must answer: every line sound when
+// checked alone, and none opening a block comment (closed or not, it makes
+// the walk over the lines answer false; a "{*" after a "//" is none).
+bool EveryLineSoundAlone(const std::vector<std::string>& lines, int version) {
+  for (const std::string& line : lines) {
+    BracketFinding finding;
+    std::vector<int> found;
+    bool bracketFault = false;
+    const MisuseFindings misuse = CheckMarkupAndMisuse(W(line), version, finding, found, bracketFault);
+    if (bracketFault || !misuse.ranges.empty() || line.find("{*") < line.find("//")) return false;
+  }
+  return true;
+}
+
 // The walk over many lines at once answers as the lines' own walks do:
 // lines made of sound pieces, some with a faulty piece, a block comment or a
 // mark of a version-dependent rule, joined by every kind of line end.
@@ -122,12 +154,7 @@ TEST(NoMarkupFaultOnAnyLine, AnswersAsEachLineCheckedAlone) {
                                     "\"q\"", "{\"a,b\"}", "// [ {", "{B}x{/B}", "[{順不同,2}a]", "*}"};
   const std::string_view faulty[] = {"[", "]", "{", "}", "(", ")", "{\"", "[{RET}]", "{必答}", "{PIC,a.jpg}",
                                      "[[[a]]]", "{RND}", "([)]", "{*", "{* x *}", "{{x}}", "{順不同,1,2,3}"};
-  const std::string_view ends[] = {"\r\n", "\r", "\n"};
-  std::uint32_t seed = 20261214;
-  auto next = [&seed](std::uint32_t n) {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) % n;
-  };
+  Lcg next{20261214};
   int soundTexts = 0;
   for (int n = 0; n < 3000; ++n) {
     std::vector<std::string> lines(1 + next(6));
@@ -135,21 +162,9 @@ TEST(NoMarkupFaultOnAnyLine, AnswersAsEachLineCheckedAlone) {
       for (std::uint32_t k = next(5); k > 0; --k) line += sound[next(std::size(sound))];
       if (next(12) == 0) line.insert(next(static_cast<std::uint32_t>(line.size()) + 1), faulty[next(std::size(faulty))]);
     }
-    std::string text;
-    for (std::size_t k = 0; k < lines.size(); ++k) text += (k > 0 ? std::string(ends[next(3)]) : "") + lines[k];
+    const std::string text = JoinedByAnyLineEnds(lines, next);
     const int version = static_cast<int>(next(3));
-    bool allSound = true;
-    for (const std::string& line : lines) {
-      BracketFinding finding;
-      std::vector<int> found;
-      bool bracketFault = false;
-      const MisuseFindings misuse = CheckMarkupAndMisuse(W(line), version, finding, found, bracketFault);
-      // A block comment, closed or not, makes the walk over the lines answer
-      // false (a line alone may hold one and be sound); a "{*" after a "//"
-      // is none.
-      const bool blockComment = line.find("{*") < line.find("//");
-      allSound = allSound && !bracketFault && misuse.ranges.empty() && !blockComment;
-    }
+    const bool allSound = EveryLineSoundAlone(lines, version);
     soundTexts += allSound;
     ASSERT_EQ(NoMarkupFaultOnAnyLine(W(text), version), allSound) << text;
   }
@@ -161,17 +176,12 @@ TEST(NoMarkupFaultOnAnyLine, AnswersAsEachLineCheckedAlone) {
 // with up to four arguments, double quotes inside and outside marks, line
 // comments; now and then one character taken out or put in.
 TEST(NoMarkupFaultOnAnyLine, AnswersAsEachLineCheckedAloneForGrownLines) {
-  std::uint32_t seed = 20261216;
-  auto next = [&seed](std::uint32_t n) {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) % n;
-  };
+  Lcg next{20261216};
   const std::string_view names[] = {"必答", "順不同", "ヒント", "RND", "CAL", "RET", "解説", "暗記",
                                     "PIC", "SND", "誕生日", "並べ替え", "タイピング", "B", "/B", "文字列",
                                     "現在", "年齢", "WEB", "/WEB", "a.jpg", "X.BMP", "abc", ""};
   const std::string_view words[] = {"a", "漢字", " ", "x.jpg", "1+2", "/", "\"", ";", "*"};
   const std::string_view inserted[] = {"[", "]", "{", "}", "(", ")", "\"", ",", "//"};
-  const std::string_view ends[] = {"\r\n", "\r", "\n"};
   std::function<void(std::string&, int)> grow = [&](std::string& out, int depth) {
     for (std::uint32_t k = next(4); k > 0; --k) {
       const std::uint32_t kind = depth < 4 ? next(8) : 0;
@@ -208,19 +218,11 @@ TEST(NoMarkupFaultOnAnyLine, AnswersAsEachLineCheckedAloneForGrownLines) {
       if (next(8) == 0)
         line.insert(next(static_cast<std::uint32_t>(line.size()) + 1), inserted[next(std::size(inserted))]);
     }
-    std::string text;
-    for (std::size_t k = 0; k < lines.size(); ++k) text += (k > 0 ? std::string(ends[next(3)]) : "") + lines[k];
+    const std::string text = JoinedByAnyLineEnds(lines, next);
     const int version = static_cast<int>(next(3)) * 4;  // 0, 4, 8
     const std::u32string wide = W(text);
     if (wide.find(U'\uFFFD') != std::u32string::npos) continue;  // a character cut in two
-    bool allSound = true;
-    for (const std::string& line : lines) {
-      BracketFinding finding;
-      std::vector<int> found;
-      bool bracketFault = false;
-      const MisuseFindings misuse = CheckMarkupAndMisuse(W(line), version, finding, found, bracketFault);
-      allSound = allSound && !bracketFault && misuse.ranges.empty() && line.find("{*") >= line.find("//");
-    }
+    const bool allSound = EveryLineSoundAlone(lines, version);
     soundTexts += allSound;
     faultyTexts += !allSound;
     ASSERT_EQ(NoMarkupFaultOnAnyLine(wide, version), allSound) << text << " (version " << version << ")";
