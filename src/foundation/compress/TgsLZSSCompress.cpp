@@ -178,6 +178,8 @@ const bool kHaveWideLiterals = [] {
   return __builtin_cpu_supports("avx2") != 0;
 }();
 
+bool wideLiteralsAllowed = true;
+
 // Literals from `bit` of the `size` bytes at `data` into `to` while the next
 // sixteen tokens are all literals and at most `most` are taken; `bit` moves
 // past them. How many were taken.
@@ -231,7 +233,7 @@ class SpanBitReader {
     // The cached bits end where p_ points.
     std::uint64_t bit = static_cast<std::uint64_t>(p_ - begin_) * 8 - static_cast<std::uint64_t>(bits_);
 #if defined(__x86_64__) && defined(__GNUC__)
-    const int taken = wide::kHaveWideLiterals
+    const int taken = wide::kHaveWideLiterals && wide::wideLiteralsAllowed
                           ? wide::TakeLiterals(begin_, static_cast<std::size_t>(end_ - begin_), bit, to, most)
                           : TakeLiteralsByWords(bit, to, most);
 #else
@@ -486,6 +488,14 @@ bool LzssExpand(std::string_view compressed, std::int64_t size, std::string& out
   }
   out.resize(static_cast<std::size_t>(size));
   return true;
+}
+
+void SetWideLiteralUnpacking(bool allowed) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  wide::wideLiteralsAllowed = allowed;
+#else
+  (void)allowed;
+#endif
 }
 
 }  // namespace pm

@@ -69,4 +69,9 @@ std::string LzssCompress(std::string_view data, const TgsProgress& progress = {}
 bool LzssExpand(std::string_view compressed, std::int64_t size, std::string& out,
                 const TgsProgress& progress = {});
 
+// Long runs of literals are unpacked with the processor's wide instructions
+// where it has them. Turned off, every processor's path is taken: tests use it
+// to check that path on a processor that would never take it.
+void SetWideLiteralUnpacking(bool allowed);
+
 }  // namespace pm

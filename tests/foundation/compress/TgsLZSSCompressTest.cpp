@@ -223,23 +223,32 @@ TEST(TgsLZSSCompress, RandomDataRoundTrips) {
 // at any token of such a step and at any bit of its byte, the run may end
 // at the block's end or a few bytes before the end of the compressed data,
 // and the bytes must come out as the plain token-by-token reading gives them.
+// Both ways of unpacking a run are checked: the wide one where the processor
+// has it, and the one every processor takes.
 TEST(TgsLZSSCompress, LiteralRunsEndedAnywhereExpandAsTokenByToken) {
-  std::mt19937 rng(17);
-  for (int lead = 0; lead < 8; ++lead) {   // literals before a first match: the bit the run starts at
-    for (int run = 0; run <= 40; ++run) {  // literals between it and a second match
-      const std::string data = "abc" + RandomBytes(rng, lead, 256) + "abc" + RandomBytes(rng, run, 256) +
-                               "abc" + RandomBytes(rng, 40, 256);
-      const std::string compressed = LzssCompress(data);
-      const std::vector<Token> tokens = DecodeTokens(compressed, static_cast<std::int64_t>(data.size()));
-      ASSERT_GE(std::count_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.match; }), 2);
-      EXPECT_EQ(Expand(compressed, static_cast<std::int64_t>(data.size())), data) << lead << " " << run;
+  struct WideAgainAtEnd {
+    ~WideAgainAtEnd() { SetWideLiteralUnpacking(true); }
+  } wideAgainAtEnd;
+  for (const bool wide : {true, false}) {
+    SetWideLiteralUnpacking(wide);
+    std::mt19937 rng(17);
+    for (int lead = 0; lead < 8; ++lead) {   // literals before a first match: the bit the run starts at
+      for (int run = 0; run <= 40; ++run) {  // literals between it and a second match
+        const std::string data = "abc" + RandomBytes(rng, lead, 256) + "abc" + RandomBytes(rng, run, 256) +
+                                 "abc" + RandomBytes(rng, 40, 256);
+        const std::string compressed = LzssCompress(data);
+        const std::vector<Token> tokens = DecodeTokens(compressed, static_cast<std::int64_t>(data.size()));
+        ASSERT_GE(std::count_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.match; }), 2);
+        EXPECT_EQ(Expand(compressed, static_cast<std::int64_t>(data.size())), data)
+            << (wide ? "wide " : "plain ") << lead << " " << run;
+      }
     }
-  }
-  // Runs of every length up to past a block, ending at the data's end.
-  for (std::size_t n = 4000; n <= 4200; ++n) {
-    const std::string data = RandomBytes(rng, n, 256);
-    const std::string compressed = LzssCompress(data);
-    EXPECT_EQ(Expand(compressed, static_cast<std::int64_t>(n)), data) << n;
+    // Runs of every length up to past a block, ending at the data's end.
+    for (std::size_t n = 4000; n <= 4200; ++n) {
+      const std::string data = RandomBytes(rng, n, 256);
+      const std::string compressed = LzssCompress(data);
+      EXPECT_EQ(Expand(compressed, static_cast<std::int64_t>(n)), data) << (wide ? "wide " : "plain ") << n;
+    }
   }
 }
 
