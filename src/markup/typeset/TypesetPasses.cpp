@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "markup/typeset/QuestionTypesetter.h"
-#include "markup/typeset/TypesetLimits.h"
 #include "markup/typeset/TokenTests.h"
+#include "markup/typeset/TypesetLimits.h"
 
 #if __has_include("markup/calc/MojiList.h")
 #include "markup/calc/MojiList.h"
@@ -129,7 +129,16 @@ void QuestionTypesetter::LayoutTokens() {
     MojiIndex = LayoutRestartIndex;
     int offset = 0;
     canvas_.setSize(fontSize);
-    ParseInlineMarkup(lineCounter_, LineStartX, 0, fontSize, offset);
+    {
+      // The pass works on the list with room for its breaks; the list is
+      // whole again after it, whether it ends or throws.
+      tokens_.take(MojiList);
+      const struct GiveBack {
+        QuestionTypesetter& t;
+        ~GiveBack() { t.tokens_.giveBack(t.MojiList); }
+      } giveBack{*this};
+      ParseInlineMarkup(lineCounter_, LineStartX, 0, fontSize, offset);
+    }
     if (hasReading) {
       MojiIndex = LayoutRestartIndex;
       SplitFuriganaAtBreaks();
