@@ -6,13 +6,16 @@
 // was made for: a point size p is a pixel height of round(p * 96 / 72). The
 // pixel size is set on the font directly, so a measure does not depend on
 // the resolution of the device the text is later painted on. Metrics are
-// cached per family and size; one canvas serves a whole layout.
+// cached per family and size, and so is the width of each text measured
+// (a passage measures the same few characters thousands of times); one
+// canvas serves a whole layout.
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace pm {
@@ -23,6 +26,12 @@ int PointSizeToPixels(int pointSize);
 class TypesetCanvas {
  public:
   explicit TypesetCanvas(QString family = QStringLiteral("ＭＳ ゴシック"), int pointSize = 24);
+  // Not copied; a move takes the cache along and forgets the entry asked
+  // for last (which points into it).
+  TypesetCanvas(const TypesetCanvas&) = delete;
+  TypesetCanvas& operator=(const TypesetCanvas&) = delete;
+  TypesetCanvas(TypesetCanvas&& other) noexcept;
+  TypesetCanvas& operator=(TypesetCanvas&& other) noexcept;
 
   void setFamily(const QString& family) { family_ = family; }
   const QString& family() const { return family_; }
@@ -42,9 +51,19 @@ class TypesetCanvas {
   const QFontMetrics& metrics(const QString& family, int pointSize) const;
 
  private:
+  struct Font {
+    std::unique_ptr<QFontMetrics> metrics;
+    std::unordered_map<std::string, int> widths;  // by the text measured
+  };
+  Font& fontEntry(const QString& family, int pointSize) const;
+
   QString family_;
   int size_;
-  mutable std::map<std::pair<QString, int>, std::unique_ptr<QFontMetrics>> metrics_;
+  mutable std::map<std::pair<QString, int>, Font> fonts_;
+  // The entry asked for last (entries of a map stay where they are).
+  mutable Font* lastFont_ = nullptr;
+  mutable QString lastFamily_;
+  mutable int lastSize_ = 0;
 };
 
 }  // namespace pm

@@ -7,8 +7,8 @@
 #include "foundation/text/JapaneseText.h"
 #include "foundation/text/Utf8.h"
 #include "markup/typeset/QuestionTypesetter.h"
-#include "markup/typeset/TypesetLimits.h"
 #include "markup/typeset/TokenTests.h"
+#include "markup/typeset/TypesetLimits.h"
 
 namespace pm {
 
@@ -116,13 +116,13 @@ int QuestionTypesetter::InsertBreak(int at, int context, int line) {
   TMoji brk;
   brk.Kind = kBreakKind;
   brk.Text = (context == -20 || context == 21) ? "\t" : "\r";
-  brk.Value = at > 0 ? MojiList[at - 1].Value : 0;
+  brk.Value = at > 0 ? tokens_[at - 1].Value : 0;
   brk.Baseline = line;
   brk.FontSize = canvas_.size();
   brk.Height = canvas_.TextHeight("A");
-  brk.Left = at > 0 ? MojiList[at - 1].Left + MojiList[at - 1].Width : LineStartX;
-  brk.Top = at > 0 ? MojiList[at - 1].Top : 0;
-  MojiList.insert(MojiList.begin() + at, brk);
+  brk.Left = at > 0 ? tokens_[at - 1].Left + tokens_[at - 1].Width : LineStartX;
+  brk.Top = at > 0 ? tokens_[at - 1].Top : 0;
+  tokens_.insert(at, std::move(brk));
   return at;
 }
 
@@ -182,15 +182,14 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
   int readingBreak = -1;  // the break made inside this reading
 
   auto afterBreak = [&](int i) {
-    return i > 0 && (IsLineBreak(MojiList[i - 1]) || IsReadingBreak(MojiList[i - 1]));
+    return i > 0 && (IsLineBreak(tokens_[i - 1]) || IsReadingBreak(tokens_[i - 1]));
   };
   // Starts a new line before token `at` (inserting the break token there) and
   // lays out anew from the token after it.
   auto breakBefore = [&](int at) {
     InsertBreak(at, context, line);
     if (context == -20 || context == 21) readingBreak = at;
-    if (inBase && at + 1 < static_cast<int>(MojiList.size()) && MojiList[at + 1].Kind == 0)
-      baseStart = at + 1;
+    if (inBase && at + 1 < tokens_.size() && tokens_[at + 1].Kind == 0) baseStart = at + 1;
     ++line;
     startX = LineStartX;
     offset = 0;
@@ -201,12 +200,12 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
     return breaking && offset > room && opener > 0 && !afterBreak(opener);
   };
 
-  while (MojiIndex < static_cast<int>(MojiList.size())) {
+  while (MojiIndex < tokens_.size()) {
     const int i = MojiIndex;
-    const int last = static_cast<int>(MojiList.size()) - 1;
+    const int last = tokens_.size() - 1;
 
-    if (IsLineBreak(MojiList[i])) {
-      TMoji& m = MojiList[i];
+    if (IsLineBreak(tokens_[i])) {
+      TMoji& m = tokens_[i];
       m.Left = offset + LineStartX;
       m.Baseline = line;
       canvas_.setSize(groupFontSize);
@@ -221,21 +220,21 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
     }
 
     // Room before the token.
-    if (MojiList[i].Kind == 22) {
+    if (tokens_[i].Kind == 22) {
       canvas_.setSize(groupFontSize);
       offset += canvas_.TextHeight("A") / 3;
     }
-    if (outputTarget == OutputTarget::Printer && (MojiList[i].Kind == -2 || MojiList[i].Kind == -3)) {
+    if (outputTarget == OutputTarget::Printer && (tokens_[i].Kind == -2 || tokens_[i].Kind == -3)) {
       offset += groupFontSize / 3;
     }
 
     // Left edge.
     {
-      TMoji& m = MojiList[i];
+      TMoji& m = tokens_[i];
       if (i == 0) {
         m.Left = startX;
       } else {
-        const TMoji& p = MojiList[i - 1];
+        const TMoji& p = tokens_[i - 1];
         if (AdvancesNothing(p)) {
           m.Left = p.Left;
           offset = m.Left - startX;
@@ -249,8 +248,8 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
     }
 
     // The closer of this group ends the call.
-    if (context != 0 && EndsContext(MojiList[i], context)) {
-      TMoji& m = MojiList[i];
+    if (context != 0 && EndsContext(tokens_[i], context)) {
+      TMoji& m = tokens_[i];
       canvas_.setSize(groupFontSize);
       m.FontSize = groupFontSize;
       m.Height = canvas_.TextHeight(m.Text);
@@ -267,18 +266,18 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
       return;
     }
 
-    const std::string text = MojiList[i].Text;
-    const int kind = MojiList[i].Kind;
+    const std::string text = tokens_[i].Text;
+    const int kind = tokens_[i].Kind;
 
     if ((text == "_" && kind == 2) || (text == "^" && kind == 3)) {
       const int size = RoundEven(static_cast<double>(groupFontSize) * subRatio / 100.0);
-      const bool stacked = text == "^" && i > 0 && MojiList[i - 1].Kind == -2 && lastSubMark >= 0;
+      const bool stacked = text == "^" && i > 0 && tokens_[i - 1].Kind == -2 && lastSubMark >= 0;
       canvas_.setSize(size);
-      TMoji& m = MojiList[i];
+      TMoji& m = tokens_[i];
       m.FontSize = size;
       m.Width = canvas_.TextWidth(m.Text);
       m.Height = canvas_.TextHeight(m.Text);
-      if (stacked) m.Left = MojiList[lastSubMark].Left;
+      if (stacked) m.Left = tokens_[lastSubMark].Left;
       const int markLeft = m.Left;
       const int markWidth = m.Width;
       MojiIndex = i + 1;
@@ -301,9 +300,9 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
       continue;
     }
 
-    if ((text == "@" && kind == 4) || (text == "{" && kind == 6 && MojiList[i].Value == 1)) {
+    if ((text == "@" && kind == 4) || (text == "{" && kind == 6 && tokens_[i].Value == 1)) {
       canvas_.setSize(groupFontSize);
-      TMoji& m = MojiList[i];
+      TMoji& m = tokens_[i];
       m.FontSize = groupFontSize;
       m.Width = MeasureToken(m.Text, m.Kind);
       m.Height = canvas_.TextHeight(m.Text);
@@ -317,9 +316,9 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
       continue;
     }
 
-    if (IsNumeratorOpener(MojiList[i])) {
+    if (IsNumeratorOpener(tokens_[i])) {
       canvas_.setSize(groupFontSize);
-      TMoji& m = MojiList[i];
+      TMoji& m = tokens_[i];
       m.FontSize = groupFontSize;
       m.Width = MeasureToken(m.Text, m.Kind);
       m.Height = canvas_.TextHeight(m.Text);
@@ -327,28 +326,28 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
       MojiIndex = i + 1;
       ParseInlineMarkup(line, startX, 7, groupFontSize, offset);
       const int closer = MojiIndex - 1;
-      if (closer > i && MojiList[closer].Kind == -7) {
-        offset += MojiList[closer].Width;
+      if (closer > i && tokens_[closer].Kind == -7) {
+        offset += tokens_[closer].Width;
         numeratorOpen = i;
         numeratorClose = closer;
       }
       continue;
     }
 
-    if (IsDenominatorOpener(MojiList[i]) && numeratorOpen >= 0) {
+    if (IsDenominatorOpener(tokens_[i]) && numeratorOpen >= 0) {
       canvas_.setSize(groupFontSize);
-      TMoji& m = MojiList[i];
+      TMoji& m = tokens_[i];
       m.FontSize = groupFontSize;
       m.Width = MeasureToken(m.Text, m.Kind);
       m.Height = canvas_.TextHeight(m.Text);
-      m.Left = MojiList[numeratorOpen].Left;
+      m.Left = tokens_[numeratorOpen].Left;
       int denominatorOffset = m.Left - startX + m.Width;
       MojiIndex = i + 1;
       ParseInlineMarkup(line, startX, 8, groupFontSize, denominatorOffset);
       const int closer = MojiIndex - 1;
-      if (closer > i && MojiList[closer].Kind == -8) {
-        const int n = MojiList[numeratorClose].Left - MojiList[numeratorOpen].Left;
-        const int d = MojiList[closer].Left - MojiList[i].Left;
+      if (closer > i && tokens_[closer].Kind == -8) {
+        const int n = tokens_[numeratorClose].Left - tokens_[numeratorOpen].Left;
+        const int d = tokens_[closer].Left - tokens_[i].Left;
         // The narrower part is centred over or under the wider one.
         int from = i, to = closer, shift = (n - d) / 2;
         if (n < d) {
@@ -356,9 +355,9 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
           to = numeratorClose;
           shift = (d - n) / 2;
         }
-        for (int k = from; k <= to; ++k) MojiList[k].Left += shift;
+        for (int k = from; k <= to; ++k) tokens_[k].Left += shift;
         const int widerClose = n < d ? closer : numeratorClose;
-        offset = MojiList[widerClose].Left + MojiList[widerClose].Width - startX;
+        offset = tokens_[widerClose].Left + tokens_[widerClose].Width - startX;
       } else {
         offset = denominatorOffset;
       }
@@ -369,22 +368,22 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
     }
 
     if (kind == 22) {
-      LayoutPictureChar(MojiList[i], groupFontSize);
-      offset += MojiList[i].Width + MojiList[i].FontSize / 3;
+      LayoutPictureChar(tokens_[i], groupFontSize);
+      offset += tokens_[i].Width + tokens_[i].FontSize / 3;
       MojiIndex = i + 1;
-    } else if (IsUpperOpener(MojiList[i]) || IsLowerOpener(MojiList[i])) {
-      const bool upper = IsUpperOpener(MojiList[i]);
+    } else if (IsUpperOpener(tokens_[i]) || IsLowerOpener(tokens_[i])) {
+      const bool upper = IsUpperOpener(tokens_[i]);
       const int readingSize = RoundEven(static_cast<double>(groupFontSize) * settings.readingRatio / 100.0);
       canvas_.setSize(readingSize);
       {
-        TMoji& m = MojiList[i];
+        TMoji& m = tokens_[i];
         m.FontSize = readingSize;
         m.Width = 0;
         m.Height = canvas_.TextHeight("A");
       }
       const int base = baseStart >= 0 ? baseStart : i;
-      int start = MojiList[base].Left - LineStartX;
-      int readingLine = MojiList[base].Baseline;
+      int start = tokens_[base].Left - LineStartX;
+      int readingLine = tokens_[base].Baseline;
       ReadingEnd& previous = upper ? lastUpper_ : lastLower_;
       if (previous.line == readingLine && start < previous.end && previous.end < room) start = previous.end;
       const int baseEndOffset = offset;
@@ -397,8 +396,8 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
       const int end = MojiIndex - 1;
       int brk = -1;
       int markWidth = 0;
-      if (end > i && IsReadingEnd(MojiList[end])) {
-        TMoji& e = MojiList[end];
+      if (end > i && IsReadingEnd(tokens_[end])) {
+        TMoji& e = tokens_[end];
         if (e.Kind != -20 && e.Kind != -21) {
           brk = e.Kind;
           e.Kind = upper ? -20 : -21;
@@ -419,8 +418,8 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
         startX = LineStartX;
         if (!settings.readingNoOverlap) {
           offset = 0;
-          if (brk + 1 < static_cast<int>(MojiList.size()) && MojiList[brk + 1].Kind == 22) {
-            offset -= MojiList[brk + 1].Width;
+          if (brk + 1 < tokens_.size() && tokens_[brk + 1].Kind == 22) {
+            offset -= tokens_[brk + 1].Width;
           }
         } else {
           offset = readingOffset;
@@ -435,7 +434,7 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
       continue;
     } else {
       canvas_.setSize(groupFontSize);
-      TMoji& m = MojiList[i];
+      TMoji& m = tokens_[i];
       m.FontSize = groupFontSize;
       m.Width = MeasureToken(m.Text, m.Kind);
       m.Height = canvas_.TextHeight(m.Text);
@@ -450,15 +449,15 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
 
     // Line breaking of sentence display.
     if (!breaking || i == 0 || i >= last || afterBreak(i)) continue;
-    const TMoji& m = MojiList[i];
+    const TMoji& m = tokens_[i];
     bool brk = false;
     if (!IsLineStartForbidden(m) && m.Kind != 8 && offset > room) brk = true;
     if (!brk && IsLineEndForbidden(m)) {
       if (offset > room - SideMargin) {
         brk = true;
-      } else if (i + 1 <= last && !IsLineEndForbidden(MojiList[i + 1])) {
+      } else if (i + 1 <= last && !IsLineEndForbidden(tokens_[i + 1])) {
         canvas_.setSize(groupFontSize);
-        const TMoji& next = MojiList[i + 1];
+        const TMoji& next = tokens_[i + 1];
         if (offset > room - SideMargin - MeasureToken(next.Text, next.Kind)) brk = true;
       }
     }

@@ -1,0 +1,76 @@
+#pragma once
+// The token list while the horizontal pass runs. The pass puts line breaks
+// in behind its read position, each a little after the one before, so the
+// list keeps a gap of free places where the last token went in: putting one
+// in moves only the tokens between the gap and the new place, not the whole
+// rest of the list, and a long passage with hundreds of breaks is laid out
+// in time that grows with its length, not with its length times its lines.
+// Indices are those of the list without the gap, as in a plain MojiList.
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "markup/calc/TMoji.h"
+
+namespace pm::typeset {
+
+class GapTokenList {
+ public:
+  // Takes the tokens of `list` (left empty) for the pass.
+  void take(MojiList& list) {
+    items_ = std::move(list);
+    list.clear();
+    gapStart_ = gapLength_ = 0;
+  }
+
+  // Closes the gap and hands the tokens back to `list`.
+  void giveBack(MojiList& list) {
+    const auto from = items_.begin() + static_cast<std::ptrdiff_t>(gapStart_);
+    items_.erase(from, from + static_cast<std::ptrdiff_t>(gapLength_));
+    list = std::move(items_);
+    items_.clear();
+    gapStart_ = gapLength_ = 0;
+  }
+
+  int size() const { return static_cast<int>(items_.size() - gapLength_); }
+
+  TMoji& operator[](int i) { return items_[place(i)]; }
+  const TMoji& operator[](int i) const { return items_[place(i)]; }
+
+  // Puts `token` in before index `at` (0 <= at <= size()).
+  void insert(int at, TMoji token) {
+    const auto to = static_cast<std::size_t>(at);
+    if (gapLength_ == 0) {
+      // Room for a good number of further tokens at once.
+      const std::size_t room = std::max<std::size_t>(32, items_.size() / 8);
+      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(to), room, TMoji{});
+      gapStart_ = to;
+      gapLength_ = room;
+    } else if (to < gapStart_) {
+      std::move_backward(items_.begin() + static_cast<std::ptrdiff_t>(to),
+                         items_.begin() + static_cast<std::ptrdiff_t>(gapStart_),
+                         items_.begin() + static_cast<std::ptrdiff_t>(gapStart_ + gapLength_));
+      gapStart_ = to;
+    } else if (to > gapStart_) {
+      std::move(items_.begin() + static_cast<std::ptrdiff_t>(gapStart_ + gapLength_),
+                items_.begin() + static_cast<std::ptrdiff_t>(to + gapLength_),
+                items_.begin() + static_cast<std::ptrdiff_t>(gapStart_));
+      gapStart_ = to;
+    }
+    items_[gapStart_] = std::move(token);
+    ++gapStart_;
+    --gapLength_;
+  }
+
+ private:
+  std::size_t place(int i) const {
+    const auto k = static_cast<std::size_t>(i);
+    return k < gapStart_ ? k : k + gapLength_;
+  }
+
+  MojiList items_;
+  std::size_t gapStart_ = 0;   // the first free place
+  std::size_t gapLength_ = 0;  // free places from gapStart_
+};
+
+}  // namespace pm::typeset
