@@ -1,40 +1,36 @@
 #include "app/BuiltPictures.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <iterator>
-
 namespace pm {
 
 namespace {
-// For each picture its width, height and pixels row after row as runs of
-// (count, 0xAARRGGBB): kStartSplash..., kMainTitle... and
-// kSplashCharacterFrames... (premultiplied).
+// For each picture its width, height and pixels row after row in this
+// machine's byte order: kStartSplash..., kMainTitle... (RGB32) and
+// kSplashCharacterFrames... (ARGB32 premultiplied).
 #include "BuiltPictures.inc"
 
+// The picture over the program's own bytes: nothing is copied or filled, and
+// the pages are read from the program's file as they are shown. A change to
+// the picture copies it first.
 template <std::size_t N>
-QImage FromRuns(int width, int height, const std::uint32_t (&runs)[N], QImage::Format format = QImage::Format_RGB32) {
-  QImage img(width, height, format);
-  auto* out = reinterpret_cast<std::uint32_t*>(img.bits());
-  const std::size_t total = static_cast<std::size_t>(width) * height;
-  std::size_t at = 0;
-  for (std::size_t i = 0; i + 1 < N && at < total; i += 2) {
-    const std::size_t n = std::min<std::size_t>(runs[i], total - at);
-    std::fill_n(out + at, n, runs[i + 1]);
-    at += n;
-  }
-  return img;
+QImage Carried(int width, int height, const char (&pixels)[N], QImage::Format format) {
+  static_assert(N % 4 == 1, "whole pixels and the closing zero");
+  if (static_cast<std::size_t>(width) * height * 4 != N - 1) return {};
+  return QImage(reinterpret_cast<const uchar*>(pixels), width, height, width * 4, format);
 }
 
 }  // namespace
 
-QImage BuiltStartSplashPicture() { return FromRuns(kStartSplashWidth, kStartSplashHeight, kStartSplashRuns); }
+QImage BuiltStartSplashPicture() {
+  return Carried(kStartSplashWidth, kStartSplashHeight, kStartSplashPixels, QImage::Format_RGB32);
+}
 
-QImage BuiltMainTitlePicture() { return FromRuns(kMainTitleWidth, kMainTitleHeight, kMainTitleRuns); }
+QImage BuiltMainTitlePicture() {
+  return Carried(kMainTitleWidth, kMainTitleHeight, kMainTitlePixels, QImage::Format_RGB32);
+}
 
 QImage BuiltSplashCharacterFrames() {
-  return FromRuns(kSplashCharacterFramesWidth, kSplashCharacterFramesHeight, kSplashCharacterFramesRuns,
-                  QImage::Format_ARGB32_Premultiplied);
+  return Carried(kSplashCharacterFramesWidth, kSplashCharacterFramesHeight, kSplashCharacterFramesPixels,
+                 QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace pm

@@ -349,6 +349,39 @@ const QImage& TMainScreen::StretchedBackground() {
   return stretchedBackground_;
 }
 
+void TMainScreen::DrawViewTitle() {
+  viewTitleDue_ = false;
+  // Drawn on a fresh picture: the one shown shares its pixels with the view,
+  // and filling it would first copy them all.
+  QImage& viewPicture = Image1Picture();
+  viewPicture = QImage(viewPicture.size(), viewPicture.format());
+  viewPicture.fill(Display().BackgroundColor());
+  {
+    QPainter p(&viewPicture);
+    if (const QImage& background = StretchedBackground(); !background.isNull()) p.drawImage(0, 0, background);
+    const QImage& title = imTitlePicture;
+    const QSize view = viewPicture.size();
+    if (!title.isNull()) {
+      const QImage shown = title.width() > view.width() ? title.scaledToWidth(view.width(), Qt::SmoothTransformation) : title;
+      p.drawImage((view.width() - shown.width()) / 2, (view.height() - shown.height()) / 2, shown);
+    }
+  }
+  RepaintImage1();
+}
+
+void TMainScreen::LeaveViewTitleToShowing() {
+  viewTitleDue_ = true;
+  viewTitleLeftOn_ = image1Picture_.cacheKey();
+}
+
+void TMainScreen::DrawViewTitleIfStillDue() {
+  if (!viewTitleDue_) return;
+  if (image1Picture_.cacheKey() == viewTitleLeftOn_)
+    DrawViewTitle();
+  else
+    viewTitleDue_ = false;
+}
+
 void TMainScreen::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
 
 void TMainScreen::paintEvent(QPaintEvent*) {

@@ -117,6 +117,15 @@ class TMainScreen : public QWidget {
   // another picture (the start lays the window out three times over, at
   // sizes nothing draws).
   const QImage& StretchedBackground();
+  // The view's picture until a question is shown: the background with the
+  // title, drawn on a fresh picture (ApplySettingsToScreen).
+  void DrawViewTitle();
+  // A settings load before the window is shown, at a start that paints
+  // first, leaves that picture to the showing (the showing's title
+  // animation mostly draws the view anew): DrawViewTitleIfStillDue, called
+  // at each showing, draws it unless the view was drawn on since.
+  void LeaveViewTitleToShowing();
+  void DrawViewTitleIfStillDue();
   QImage TimeStripBitmap;
 
   // --- Pictures the settings gave (ScreenSettings.h).
@@ -287,6 +296,8 @@ class TMainScreen : public QWidget {
   QImage image1Picture_;
   QImage stretchedBackground_;
   qint64 stretchedBackgroundSource_ = 0;  // the cacheKey of the imHaikei stretched
+  bool viewTitleDue_ = false;
+  qint64 viewTitleLeftOn_ = 0;  // the cacheKey of the view's picture then
 };
 
 }  // namespace pm

@@ -405,6 +405,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::FormShow() {
   neighbours_.rewards->UpdateTitleAnimation();
+  // The view's title picture a settings load left to the showing, unless the
+  // title animation has just drawn the view.
+  if (screen_) screen_->DrawViewTitleIfStillDue();
   if (state_.FirstShowPending) {
     if (startupWindows_) {
       // The window as the first paint shows it; the rest follows the paint.

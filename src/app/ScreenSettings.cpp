@@ -207,23 +207,14 @@ void ApplySettingsToScreen(TMainScreen& screen) {
   screen.KeptPlaceLimit = s.PlaceLimitTests;
   screen.BannerStep = 3;
 
-  // Until a question is shown the view holds the background with the title,
-  // drawn on a fresh picture: the one shown shares its pixels with the view,
-  // and filling it would first copy them all.
-  QImage& viewPicture = screen.Image1Picture();
-  viewPicture = QImage(viewPicture.size(), viewPicture.format());
-  viewPicture.fill(screen.Display().BackgroundColor());
-  {
-    QPainter p(&screen.Image1Picture());
-    if (const QImage& background = screen.StretchedBackground(); !background.isNull()) p.drawImage(0, 0, background);
-    const QImage& title = screen.imTitlePicture;
-    const QSize view = screen.Image1Picture().size();
-    if (!title.isNull()) {
-      const QImage shown = title.width() > view.width() ? title.scaledToWidth(view.width(), Qt::SmoothTransformation) : title;
-      p.drawImage((view.width() - shown.width()) / 2, (view.height() - shown.height()) / 2, shown);
-    }
+  // Until a question is shown the view holds the background with the title.
+  // Before a start's first showing the showing draws it if it is still due.
+  if (screen.Host().later && !screen.isVisible()) {
+    screen.LeaveViewTitleToShowing();
+    screen.Host().later([&screen] { screen.DrawViewTitleIfStillDue(); });
+  } else {
+    screen.DrawViewTitle();
   }
-  screen.RepaintImage1();
   screen.update();
 }
 

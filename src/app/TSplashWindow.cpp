@@ -88,25 +88,27 @@ TSplashWindow::TSplashWindow(Kind kind, TestRunServices* shuffle)
   (shuffle ? shuffle : &fallback)->ShuffleDataList(order);
 
   const bool start = kind == Kind::Start;
+  // The start's picture is shown as the program carries it, and its
+  // characters are drawn over it at each painting: the window's first
+  // picture is neither copied nor drawn on.
   picture_ = start ? BuiltStartSplashPicture() : QImage(kStartSize, QImage::Format_RGB32);
   if (!start) {
     picture_.fill(kKeyColour);
     QPainter copy(&picture_);
     copy.drawImage(0, 0, ClosingPicture());
   }
-  {
-    static const QImage frames = BuiltSplashCharacterFrames();
+  for (int j = 0; j < 6; ++j) {
+    const int frame = 2 * order[j] + Random(2);
+    const QPoint at = start ? kStartSlots[j] + QPoint(2, 4) : kClosingSlots[j] + QPoint(12, -4);
+    characters_.push_back({at, frame});
+  }
+  if (!start) {
     QPainter p(&picture_);
-    for (int j = 0; j < 6; ++j) {
-      const int frame = 2 * order[j] + Random(2);
-      const QPoint at = start ? kStartSlots[j] + QPoint(2, 4) : kClosingSlots[j] + QPoint(12, -4);
-      p.drawImage(at, frames, QRect(frame * kSplashFrameSize, 0, kSplashFrameSize, kSplashFrameSize));
-    }
+    DrawCharacters(p);
+    characters_.clear();
   }
   setFixedSize(kStartSize);
-  // The shape: every pixel whose colour differs from that of the top-left
-  // pixel (the key colour around the picture).
-  setMask(BitmapToRegion(picture_, picture_.pixel(0, 0)));
+  setMask(Shape());
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -117,9 +119,51 @@ TSplashWindow::~TSplashWindow() {
   if (SplashWindow == this) SplashWindow = nullptr;
 }
 
+QImage TSplashWindow::Picture() const {
+  if (characters_.empty()) return picture_;
+  QImage shown = picture_.copy();
+  QPainter p(&shown);
+  DrawCharacters(p);
+  return shown;
+}
+
+QRegion TSplashWindow::Shape() const {
+  // Every pixel of the picture with its characters whose colour differs from
+  // that of the top-left pixel (the key colour around the picture, where no
+  // character stands). Where a character stands only its square is drawn to
+  // find out.
+  const QRgb key = picture_.pixel(0, 0);
+  QRegion shape = BitmapToRegion(picture_, key);
+  for (const Character& c : characters_) {
+    const QRect square(c.at, QSize(kSplashFrameSize, kSplashFrameSize));
+    QImage patch = picture_.copy(square);
+    {
+      QPainter p(&patch);
+      p.drawImage(QPoint(0, 0), CharacterFrames(), FrameRect(c.frame));
+    }
+    shape -= square;
+    shape += BitmapToRegion(patch, key).translated(c.at);
+  }
+  return shape;
+}
+
+const QImage& TSplashWindow::CharacterFrames() {
+  static const QImage frames = BuiltSplashCharacterFrames();
+  return frames;
+}
+
+QRect TSplashWindow::FrameRect(int frame) {
+  return QRect(frame * kSplashFrameSize, 0, kSplashFrameSize, kSplashFrameSize);
+}
+
+void TSplashWindow::DrawCharacters(QPainter& p) const {
+  for (const Character& c : characters_) p.drawImage(c.at, CharacterFrames(), FrameRect(c.frame));
+}
+
 void TSplashWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, picture_);
+  DrawCharacters(p);
 }
 
 void TSplashWindow::keyPressEvent(QKeyEvent* event) {

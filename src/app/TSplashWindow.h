@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <vector>
 
+class QPainter;
+
 namespace pm {
 
 class TestRunServices;
@@ -27,8 +29,9 @@ class TSplashWindow : public QWidget {
   explicit TSplashWindow(Kind kind, TestRunServices* shuffle = nullptr);
   ~TSplashWindow() override;
 
-  // The picture drawn with its characters; the window's shape is cut from it.
-  const QImage& Picture() const { return picture_; }
+  // The picture with its characters, as the window shows it; the window's
+  // shape is cut from it.
+  QImage Picture() const;
 
   // True once <F4> on the splash was answered Yes: the program ends as soon
   // as its message loop starts.
@@ -46,7 +49,21 @@ class TSplashWindow : public QWidget {
   void moveEvent(QMoveEvent* event) override;
 
  private:
+  // Draws the characters not yet in the picture.
+  void DrawCharacters(QPainter& p) const;
+  // The window's shape: the pixels of the picture with its characters that
+  // are not of the key colour.
+  QRegion Shape() const;
+  static const QImage& CharacterFrames();
+  static QRect FrameRect(int frame);
+
+  // The picture under the characters of `characters_`.
   QImage picture_;
+  struct Character {
+    QPoint at;
+    int frame;  // of BuiltSplashCharacterFrames
+  };
+  std::vector<Character> characters_;
   bool releasing_ = false;
 };
 

@@ -4,11 +4,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "app/OneCopyGuard.h"
+#include "app/BuiltPictures.h"
 #include "app/StartupWindows.h"
 #include "app/TSplashWindow.h"
 #include "foundation/platform/Messages.h"
+#include "neighbours/Neighbours.h"
 
 namespace pm {
 namespace {
@@ -122,6 +125,47 @@ TEST(TSplashWindow, ShapedPictureAndF4Question) {
   TSplashWindow closing(TSplashWindow::Kind::Closing);
   TSplashWindow start(TSplashWindow::Kind::Start);
   EXPECT_NE(closing.Picture().pixel(276, 300), start.Picture().pixel(276, 300));
+}
+
+// The six characters in an order turned by `turn` places.
+class TurnedOrder : public TestRunServices {
+ public:
+  explicit TurnedOrder(int turn) : turn_(turn) {}
+  void ShuffleDataList(std::vector<int>& list) override {
+    std::rotate(list.begin(), list.begin() + turn_ % static_cast<int>(list.size()), list.end());
+  }
+
+ private:
+  int turn_;
+};
+
+TEST(TSplashWindow, EveryCharacterAtEveryPlaceStandsOnTheShapeAndIsPainted) {
+  // Each character at each of the six places, with open or closed eyes as
+  // they come: the window's shape is that of the picture with its
+  // characters, and the window paints that picture.
+  for (int turn = 0; turn < 6; ++turn) {
+    for (int again = 0; again < 3; ++again) {
+      SCOPED_TRACE(testing::Message() << "turn " << turn << ", again " << again);
+      TurnedOrder order(turn);
+      TSplashWindow splash(TSplashWindow::Kind::Start, &order);
+      const QImage shown = splash.Picture();
+      ASSERT_EQ(shown.size(), QSize(569, 425));
+      EXPECT_TRUE((splash.mask() ^ BitmapToRegion(shown, shown.pixel(0, 0))).isEmpty());
+      const QImage painted = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QImage expected = shown.convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(painted.size(), expected.size());
+      int differing = 0;
+      for (const QRect& run : BitmapRuns(expected, kKeyColour))
+        for (int x = run.left(); x <= run.right(); ++x)
+          if (painted.pixel(x, run.top()) != expected.pixel(x, run.top())) ++differing;
+      EXPECT_EQ(differing, 0);
+    }
+  }
+  // The characters are there: the top places are off the board's key-coloured
+  // surround only where a character stands.
+  TSplashWindow splash(TSplashWindow::Kind::Start);
+  EXPECT_NE(splash.Picture().pixel(192, 40), kKeyColour);
+  EXPECT_EQ(BuiltStartSplashPicture().pixel(192, 40), kKeyColour);
 }
 
 TEST(StartupWindows, FixedOrderOf53WithThePlayerWindowFirst) {

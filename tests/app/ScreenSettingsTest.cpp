@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -159,6 +161,61 @@ TEST(ScreenSettings, StretchedBackgroundFollowsThePictureAndTheView) {
   // No picture, nothing.
   s.imHaikei = QImage();
   EXPECT_TRUE(s.StretchedBackground().isNull());
+}
+
+// Until a question is shown the view holds the background with the title. A
+// start that paints first leaves that picture, made by a settings load before
+// the window is shown, to the showing: there it is drawn as a load draws it at
+// once, unless the view was drawn on in between (the title animation draws
+// it anew); a load while the window is shown draws it at once.
+TEST(ScreenSettings, ViewTitleLeftToTheShowingIsDrawnThereUnlessTheViewWasDrawnOn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("画像と音声")));
+  QImage title(12, 8, QImage::Format_RGB32);
+  title.fill(Qt::green);
+  ASSERT_TRUE(title.save(dir.path() + QStringLiteral("/画像と音声/ぺるもら_タイトル.bmp"), "BMP"));
+  QImage background(40, 30, QImage::Format_RGB32);
+  background.fill(Qt::cyan);
+  ASSERT_TRUE(background.save(dir.path() + QStringLiteral("/画像と音声/ぺるもら_背景.bmp"), "BMP"));
+  const auto leaves = [](TMainScreen& s) { s.Host().later = [](std::function<void()>) {}; };
+
+  ScreenFixture atOnce(dir.path().toStdString());
+  ApplySettingsToScreen(*atOnce.screen);
+  const QImage drawn = atOnce.screen->Image1Picture();
+  const QSize view = atOnce.screen->Image1->size();
+  ASSERT_EQ(drawn.size(), view);
+  EXPECT_EQ(drawn.pixel(2, 2), qRgb(0, 255, 255));
+  EXPECT_EQ(drawn.pixel(view.width() / 2, view.height() / 2), qRgb(0, 255, 0));
+
+  // Left, then drawn at the showing.
+  ScreenFixture held(dir.path().toStdString());
+  leaves(*held.screen);
+  ApplySettingsToScreen(*held.screen);
+  EXPECT_NE(held.screen->Image1Picture(), drawn);
+  held.screen->DrawViewTitleIfStillDue();
+  EXPECT_EQ(held.screen->Image1Picture(), drawn);
+  EXPECT_EQ(held.screen->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32), drawn);
+  // Once only: a later drawing of the view stays.
+  QImage red(view, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  held.screen->Image1Picture() = red;
+  held.screen->DrawViewTitleIfStillDue();
+  EXPECT_EQ(held.screen->Image1Picture(), red);
+
+  // Left, and the view drawn before the showing: the showing keeps that.
+  ScreenFixture drawnOver(dir.path().toStdString());
+  leaves(*drawnOver.screen);
+  ApplySettingsToScreen(*drawnOver.screen);
+  drawnOver.screen->Image1Picture() = red;
+  drawnOver.screen->DrawViewTitleIfStillDue();
+  EXPECT_EQ(drawnOver.screen->Image1Picture(), red);
+
+  // A load while the screen is shown draws at once.
+  ScreenFixture shown(dir.path().toStdString());
+  leaves(*shown.screen);
+  shown.screen->show();
+  ApplySettingsToScreen(*shown.screen);
+  EXPECT_EQ(shown.screen->Image1Picture().pixel(2, 2), qRgb(0, 255, 255));
 }
 
 TEST(ScreenSettings, FontsAndViewStateFollowTheSettings) {

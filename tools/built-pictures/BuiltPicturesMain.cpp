@@ -1,40 +1,51 @@
 // Draws the pictures the program carries ready (app/BuiltPictures.h) and
-// writes them as C++ data, each as the runs of equal pixels, row after row:
+// writes them as C++ data, each as its pixels row after row in the byte
+// order of this machine, one string of bytes per picture, so that the
+// program shows them straight from its own file:
 //   pelmora-built-pictures OUTPUT.inc
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <string>
 
 #include "app/BuiltPictures.h"
 #include "foundation/platform/PelmoraApplication.h"
 
 namespace {
 
+// The bytes as the lines of one string literal: letters and digits as they
+// are, every other byte as a three-digit octal escape (never taken together
+// with a digit after it).
+void WriteBytes(FILE* out, const unsigned char* bytes, std::size_t size) {
+  std::string line;
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char b = bytes[i];
+    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9')) {
+      line += static_cast<char>(b);
+    } else {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\%03o", b);
+      line += escape;
+    }
+    if (line.size() >= 120 || i + 1 == size) {
+      std::fprintf(out, "\"%s\"\n", line.c_str());
+      line.clear();
+    }
+  }
+}
+
 // RGB32 for an opaque picture; a picture with transparent parts keeps its
 // premultiplied alpha.
 void WritePicture(FILE* out, const char* name, const QImage& picture) {
   const QImage img = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                                        : QImage::Format_RGB32);
-  std::vector<std::uint32_t> runs;
-  for (int y = 0; y < img.height(); ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
-    for (int x = 0; x < img.width(); ++x) {
-      if (!runs.empty() && runs.back() == row[x]) {
-        ++runs[runs.size() - 2];
-      } else {
-        runs.push_back(1);
-        runs.push_back(row[x]);
-      }
-    }
-  }
   std::fprintf(out, "constexpr int k%sWidth = %d;\nconstexpr int k%sHeight = %d;\n", name, img.width(), name,
                img.height());
-  std::fprintf(out, "constexpr std::uint32_t k%sRuns[] = {\n", name);
-  for (std::size_t i = 0; i < runs.size(); ++i)
-    std::fprintf(out, "0x%08X,%s", static_cast<unsigned>(runs[i]), i % 8 == 7 ? "\n" : "");
-  std::fprintf(out, "};\n");
+  std::fprintf(out, "alignas(16) const char k%sPixels[] =\n", name);
+  for (int y = 0; y < img.height(); ++y)
+    WriteBytes(out, img.constScanLine(y), static_cast<std::size_t>(img.width()) * 4);
+  std::fprintf(out, ";\n");
 }
 
 }  // namespace
