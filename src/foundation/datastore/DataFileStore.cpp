@@ -124,15 +124,13 @@ int OpenUnnamedBeside(const std::string& path) {
 // out for a while (on a virtual machine as slow as fresh heap memory, see
 // above): both would come while other PCs wait for the file. Before an
 // update, an unnamed file of the folder takes them with no file held: a
-// small flushed write once, then a flushed write of the file's size, whose
-// disk space is freed with the unnamed file. The update's new file takes
-// that place (the file system gives it the freed number and the space
-// beside it), so the held write goes where the disk wrote a moment ago, as
-// it does for every later update, and not to space the disk has not seen for
-// a while; and flushed here, none of that write is left for the held
-// update's flush (a file once cut to nothing, as this one is, has what it
-// holds written at its close). Where the folder's file system makes no
-// unnamed files nothing is done: the update is correct either way.
+// small flushed write once, then a write of the file's size that goes with
+// the unnamed file. (The first time, the file was cut to nothing before, so
+// its close writes what it holds to the disk first, as file systems do for
+// programs that replace a file by cutting it; the update's new file then
+// takes the freed number and disk space, where the disk wrote a moment ago.)
+// Where the folder's file system makes no unnamed files nothing is done:
+// the update is correct either way.
 void PrepareWritePathFor(const std::string& path, std::size_t size) {
   static bool flushed = false;
   static std::size_t ready = 0;
@@ -154,7 +152,6 @@ void PrepareWritePathFor(const std::string& path, std::size_t size) {
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  ::fdatasync(fd);
   ::close(fd);
   ready = std::max(ready, want);
 }
