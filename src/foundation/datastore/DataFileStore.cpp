@@ -124,9 +124,13 @@ int OpenUnnamedBeside(const std::string& path) {
 // out for a while (on a virtual machine as slow as fresh heap memory, see
 // above): both would come while other PCs wait for the file. Before an
 // update, an unnamed file of the folder takes them with no file held: a
-// small flushed write once, then a write of the file's size that is dropped
-// unwritten with the unnamed file. Where the folder's file system makes no
-// unnamed files nothing is done: the update is correct either way.
+// small flushed write once, then a write of the file's size that goes with
+// the unnamed file. (The first time, the file was cut to nothing before, so
+// its close writes what it holds to the disk first, as file systems do for
+// programs that replace a file by cutting it; the update's new file then
+// takes the freed number and disk space, where the disk wrote a moment ago.)
+// Where the folder's file system makes no unnamed files nothing is done:
+// the update is correct either way.
 void PrepareWritePathFor(const std::string& path, std::size_t size) {
   static bool flushed = false;
   static std::size_t ready = 0;
