@@ -689,17 +689,17 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
   // same place as the one before, or after as many groups as searches were
   // allowed.
   const std::size_t maxGroups = 4 * line.size() + 16;
-  // The working texts are the thread's buffers (nothing in this step
-  // converts another line meanwhile).
+  // The working texts take the room of the thread's buffers, and give it
+  // back at the end.
   StepBuffers& buffers = Buffers();
-  std::u32string& out = buffers.out;  // the line before the walk's position, final for this step
-  std::u32string& group = buffers.group;  // the candidate group from its "{", while one is open
-  std::u32string& pending = buffers.pending;  // characters to walk before the rest of the line, reversed
-  std::u32string& replacement = buffers.replacement;
+  std::u32string out = std::move(buffers.out);  // the line before the walk's position, final for this step
+  std::u32string group = std::move(buffers.group);  // the candidate group from its "{", while one is open
+  std::u32string pending = std::move(buffers.pending);  // characters to walk before the rest of the line, reversed
+  std::u32string replacement = std::move(buffers.replacement);
   // The group taken last, and where it stood in out. Its text is kept only
   // when the walk left out as it was: out never shrinks, so once it has
   // grown no later group stands where that one stood.
-  std::u32string& previousGroup = buffers.previousGroup;
+  std::u32string previousGroup = std::move(buffers.previousGroup);
   for (std::u32string* buffer : {&out, &group, &pending, &replacement, &previousGroup}) Emptied(*buffer);
   out.reserve(line.size());
   std::size_t next = 0;      // the rest of the line
@@ -807,7 +807,12 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
   if (inGroup) out.append(group);
   out.append(pending.rbegin(), pending.rend());
   out.append(line, next);
-  line.swap(out);  // the line's old room is the next line's out
+  line.swap(out);
+  buffers.out = std::move(out);
+  buffers.group = std::move(group);
+  buffers.pending = std::move(pending);
+  buffers.replacement = std::move(replacement);
+  buffers.previousGroup = std::move(previousGroup);
 
   // 3. The transient braces and commas become written marks again.
   RestoreTransientMarks(line);
