@@ -879,10 +879,11 @@ std::string ConvertQuestionLine(const std::string& text, CalcMode mode, Conversi
 }
 
 std::string ConvertQuestionLine(std::u32string line, CalcMode mode, ConversionContext& context) {
-  return ConvertQuestionLineInPlace(line, mode, context);
+  ConvertQuestionLineChars(line, mode, context);
+  return CodePointsToUtf8(line);
 }
 
-std::string ConvertQuestionLineInPlace(std::u32string& line, CalcMode mode, ConversionContext& context) {
+void ConvertQuestionLineChars(std::u32string& line, CalcMode mode, ConversionContext& context) {
   const unsigned survey = ParseAnswerOptionsSurveyed(line);
   // Without a kRequiredStart there is nothing to mark; without brackets
   // inside brackets there is no choice group (the required groups, when
@@ -911,14 +912,13 @@ std::string ConvertQuestionLineInPlace(std::u32string& line, CalcMode mode, Conv
     RestoreTransientMarks(line);
   }
 
-  ApplyFormatChanges(line, context.formatChanges);
+  if (context.formatChanges != 0) ApplyFormatChanges(line, context.formatChanges);
   // A CR comes only from the line as given, a reading of the furigana file
   // or a calculation.
   const bool mayHoldCr = (survey & kSurveyCr) != 0 || expand ||
                          (braces && context.furigana != nullptr && !context.furigana->empty());
   if (mayHoldCr)
     if (const std::size_t crlf = line.find(U"\r\n"); crlf != std::u32string::npos) line.erase(crlf, 2);
-  return CodePointsToUtf8(line);
 }
 
 }  // namespace pm

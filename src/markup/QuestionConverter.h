@@ -79,9 +79,10 @@ struct ConversionContext {
 std::string ConvertQuestionLine(const std::string& line, CalcMode mode, ConversionContext& context);
 // The same for a line already decoded into its characters.
 std::string ConvertQuestionLine(std::u32string line, CalcMode mode, ConversionContext& context);
-// The same, working on the caller's line (left changed), so that a caller
-// converting many lines keeps one line's room for the next.
-std::string ConvertQuestionLineInPlace(std::u32string& line, CalcMode mode, ConversionContext& context);
+// The same, the internal form left in the caller's line as characters, so
+// that a caller converting many lines keeps one line's room for the next
+// (and makes the UTF-8 itself).
+void ConvertQuestionLineChars(std::u32string& line, CalcMode mode, ConversionContext& context);
 
 // The single steps, on a line of characters changed in place.
 void ParseAnswerOptions(std::u32string& line);

@@ -272,7 +272,12 @@ TestFileRead LoadTestFileWith(const std::string& path,
     ShowFileAccessError(path, AccessErrorKind::CannotAccess);
     return read;
   }
-  const std::string raw = ReadRawBytes(path);
+  // The room of the bytes is kept from load to load on each thread (a large
+  // file's room goes back); the file is decoded before this returns.
+  thread_local std::string room;
+  constexpr std::size_t kKeptRoom = std::size_t{1} << 20;
+  if (room.size() > kKeptRoom) std::string().swap(room);
+  const std::string_view raw = ReadRawBytes(path, room);
   read.ok = true;
   // Whether the file is scrambled is known from its first line and hidden
   // block: a plain file is not unscrambled in vain.

@@ -265,21 +265,36 @@ class CodePointReader {
 
 struct BodyLine {
   // The text: characters of the decoded body while it is that, its own
-  // UTF-8 once a dynamic function has changed it.
+  // UTF-8 once a dynamic function has changed it. What few lines have (a
+  // text of their own, faults) stands apart, so that the usual line is
+  // small to make, move and drop.
+  struct Rare {
+    std::string own;
+    std::vector<std::string> errors;
+  };
   std::size_t start = 0;
   std::size_t size = 0;
-  std::string own;
-  bool owned = false;
-  std::vector<std::string> errors;
   unsigned marks = 0;  // LineMarks of the text
+  bool owned = false;
+  std::unique_ptr<Rare> rare;
 
   std::u32string_view Wide(std::u32string_view body) const { return body.substr(start, size); }
   // The text as UTF-8 (made for the lines that need it).
-  std::string Utf8(std::u32string_view body) const { return owned ? own : CodePointsToUtf8(Wide(body)); }
+  std::string Utf8(std::u32string_view body) const { return owned ? rare->own : CodePointsToUtf8(Wide(body)); }
+  const std::string& Own() const { return rare->own; }
   void SetText(std::string text) {
-    own = std::move(text);
+    Rarities().own = std::move(text);
     owned = true;
-    marks = LineMarks<char>(own);
+    marks = LineMarks<char>(rare->own);
+  }
+  void AddError(std::string error) { Rarities().errors.push_back(std::move(error)); }
+  bool HasErrors() const { return rare && !rare->errors.empty(); }
+  const std::vector<std::string>& Errors() const { return rare->errors; }  // with HasErrors
+
+ private:
+  Rare& Rarities() {
+    if (!rare) rare = std::make_unique<Rare>();
+    return *rare;
   }
 };
 
@@ -301,7 +316,7 @@ void ExpandDynamicFunctions(std::vector<BodyLine>& lines, std::u32string_view bo
       if ((line.marks & bit) == 0) continue;
       const std::string text = line.Utf8(body);
       if (!MarksClosed(text, mark)) {
-        line.errors.push_back("機能文字「" + mark + "」が閉じていません。");
+        line.AddError("機能文字「" + mark + "」が閉じていません。");
         continue;
       }
       context.questionIndex = static_cast<int>(k);
@@ -317,7 +332,7 @@ void ExpandDynamicFunctions(std::vector<BodyLine>& lines, std::u32string_view bo
         // The line stays as it was.
       }
       for (std::size_t p = problemsBefore; p < context.problems.size(); ++p)
-        line.errors.push_back(context.problems[p]);
+        line.AddError(context.problems[p]);
     }
   }
 }
@@ -610,7 +625,7 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     BodyLine& line = bodyLines[k];
     line.start = decodedLines[k].start;
     line.size = decodedLines[k].end - line.start;
-    if (k == decoded.unclosedLine) line.errors.emplace_back(kUnclosedCommentMessage);
+    if (k == decoded.unclosedLine) line.AddError(std::string(kUnclosedCommentMessage));
     if (decodedLines[k].mayHoldMarks) line.marks = LineMarks(line.Wide(wide));
   }
 
@@ -631,13 +646,12 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
       if (markupSound) {
         if (mayHoldArgumentMarks)
           if (std::string fault = FunctionArgumentFault(line.Utf8(wide)); !fault.empty())
-            line.errors.push_back(std::move(fault));
+            line.AddError(std::move(fault));
         continue;
       }
       std::vector<std::string> faults =
           CheckQuestionLine(line.Wide(wide), line.Utf8(wide), version, mayHoldArgumentMarks);
-      line.errors.insert(line.errors.end(), std::make_move_iterator(faults.begin()),
-                         std::make_move_iterator(faults.end()));
+      for (std::string& fault : faults) line.AddError(std::move(fault));
     }
   }
 
@@ -679,15 +693,15 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   if (!checkBody && !fromFile) {
     for (int q : source.editorErrors)
       if (q >= 0 && q < static_cast<int>(bodyLines.size()))
-        bodyLines[static_cast<std::size_t>(q)].errors.emplace_back("本文にエラーがあります。");
+        bodyLines[static_cast<std::size_t>(q)].AddError("本文にエラーがあります。");
   }
 
   test.errorQuestionList.clear();
   test.bodyErrors.clear();
   for (std::size_t k = 0; k < bodyLines.size(); ++k) {
-    if (bodyLines[k].errors.empty()) continue;
+    if (!bodyLines[k].HasErrors()) continue;
     test.errorQuestionList.push_back(static_cast<int>(k));
-    for (const std::string& e : bodyLines[k].errors) test.bodyErrors.push_back({static_cast<int>(k), e});
+    for (const std::string& e : bodyLines[k].Errors()) test.bodyErrors.push_back({static_cast<int>(k), e});
   }
   if (checkBody && !test.errorQuestionList.empty()) ShowNotice(kBodyErrorNotice);
 
@@ -722,27 +736,30 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   test.noAnswerCount = 0;
   std::size_t nextError = 0;
   std::u32string wideLine;  // the line being converted (its room kept from line to line)
+  // A question has something to answer when it holds one of these.
+  static constexpr AsciiSet kAnswerMarks{marker::kTyping, '[', marker::kCorrectOpen};
   for (std::size_t k = 0; k < bodyLines.size(); ++k) {
     const bool faulty =
         nextError < test.errorQuestionList.size() && test.errorQuestionList[nextError] == static_cast<int>(k);
     const BodyLine& bodyLine = bodyLines[k];
+    bool answerable = false;
     if (faulty) {
       ++nextError;
       test.questionTable.push_back(bodyLine.Utf8(wide));
+      const std::string& q = test.questionTable.back();
+      answerable = std::any_of(q.begin(), q.end(), [](char c) { return kAnswerMarks.Has(static_cast<unsigned char>(c)); });
     } else {
       expansion.questionIndex = static_cast<int>(k);
       if (!bodyLine.owned) {
         wideLine.assign(bodyLine.Wide(wide));
       } else {
-        wideLine.resize(bodyLine.own.size());
-        wideLine.resize(static_cast<std::size_t>(DecodeUtf8(bodyLine.own, wideLine.data()) - wideLine.data()));
+        wideLine.resize(bodyLine.Own().size());
+        wideLine.resize(static_cast<std::size_t>(DecodeUtf8(bodyLine.Own(), wideLine.data()) - wideLine.data()));
       }
-      test.questionTable.push_back(ConvertQuestionLineInPlace(wideLine, CalcMode::Load, conversion));
+      ConvertQuestionLineChars(wideLine, CalcMode::Load, conversion);
+      test.questionTable.push_back(CodePointsToUtf8(wideLine, kAnswerMarks, answerable));
     }
-    const std::string& q = test.questionTable.back();
-    const bool nothingToAnswer = q.find(marker::kTyping) == std::string::npos &&
-                                 q.find('[') == std::string::npos &&
-                                 q.find(marker::kCorrectOpen) == std::string::npos;
+    const bool nothingToAnswer = !answerable;
     test.noAnswerFlags.push_back(nothingToAnswer ? 1 : 0);
     if (nothingToAnswer) ++test.noAnswerCount;
   }

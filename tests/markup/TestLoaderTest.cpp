@@ -89,6 +89,41 @@ TEST_F(LoadTestTest, LoadsTheScrambledTestForm) {
   EXPECT_EQ(test_.questionTable[0], "[a]です");
 }
 
+// The rooms of a load (the file's bytes, its characters) are kept for the
+// next one: a shorter test after a longer one, in either stored form, is
+// itself alone. Which questions have nothing to answer is found as they are
+// made, for sound and for faulty questions.
+TEST_F(LoadTestTest, EachLoadIsItsOwnTestAfterALongerOne) {
+  std::string longBody;
+  for (int i = 0; i < 300; ++i) longBody += "{漢字,かんじ}の[読み" + std::to_string(i) + "]を書く。\r\n";
+  const std::string longPath = WritePlain("long.txt", Property() + ":0,0,0000\r\n" + longBody);
+  const std::string shortBody =
+      "説明だけの行\r\n"     // nothing to answer
+      "[375,[593],645]年\r\n"  // a choice group: only its correct choice is marked
+      "{タイピング}cat\r\n"    // typed
+      "x) 答えなし\r\n"        // faulty, nothing to answer
+      "[a\r\n";                // faulty, an answer bracket
+  const std::string plainPath = WritePlain("short.txt", Property() + ":0,0,0000\r\n" + shortBody);
+  const std::string scrambledPath = Path("short-scrambled.txt");
+  ASSERT_TRUE(WriteCryptFile(scrambledPath, Property() + ":0,0,0000\r\n" + shortBody, CryptForm::Test, 0));
+  for (const std::string& shortPath : {plainPath, scrambledPath}) {
+    SCOPED_TRACE(shortPath);
+    ASSERT_TRUE(LoadFile(longPath));
+    ASSERT_EQ(test_.questionTable.size(), 300u);
+    ASSERT_TRUE(LoadFile(shortPath));
+    ASSERT_EQ(test_.questionTable.size(), 5u);
+    EXPECT_EQ(test_.questionTable[0], "説明だけの行");
+    EXPECT_EQ(Visible(test_.questionTable[1]), "<14>375<14><03>593<04><14>645<15>年");
+    EXPECT_EQ(Visible(test_.questionTable[2]), "<10>cat");
+    EXPECT_EQ(test_.questionTable[3], "x) 答えなし");
+    EXPECT_EQ(test_.questionTable[4], "[a");
+    EXPECT_EQ(test_.errorQuestionList, (std::vector<int>{3, 4}));
+    EXPECT_EQ(test_.noAnswerFlags, (std::vector<std::uint8_t>{1, 0, 0, 1, 0}));
+    EXPECT_EQ(test_.noAnswerCount, 2);
+    EXPECT_EQ(test_.answerableCount, 3);
+  }
+}
+
 TEST_F(LoadTestTest, RefusesDamagedTestsWithTheExactTexts) {
   // A loaded test whose state must survive every refusal.
   ASSERT_TRUE(LoadFile(WritePlain("ok.txt", Property() + ":1,1,0000\r\n[a]\r\n")));

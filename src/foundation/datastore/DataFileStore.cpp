@@ -595,20 +595,28 @@ DataFileStoreState& DataStore() { return g_state; }
 // --- whole files -------------------------------------------------------------
 
 std::string ReadRawBytes(const std::string& path) {
+  std::string bytes;
+  bytes.resize(ReadRawBytes(path, bytes).size());
+  return bytes;
+}
+
+std::string_view ReadRawBytes(const std::string& path, std::string& room) {
   // A killed writer's journal: its writes are made now when both files are
   // free, else the file's text is the journal's.
   PairJournal journal;
-  if (const int index = JournalIndexOf(path, journal); index >= 0 && !RollJournalForward(FolderOf(path), nullptr))
-    return journal.bytes[index];
-  std::string bytes;
+  if (const int index = JournalIndexOf(path, journal); index >= 0 && !RollJournalForward(FolderOf(path), nullptr)) {
+    room = journal.bytes[index];
+    return room;
+  }
+  std::size_t size = 0;
   const bool ok = TryAccess(
-      path, AccessKind::Read, [&](const LockWait* wait) { bytes = OpenForReading(path, wait)->ReadAll(); },
+      path, AccessKind::Read, [&](const LockWait* wait) { size = OpenForReading(path, wait)->ReadAllInto(room); },
       true);
   if (!ok) {
     ShowReadAccessError(path);
     return {};
   }
-  return bytes;
+  return std::string_view(room.data(), size);
 }
 
 std::string ReadRawFile(const std::string& path) { return KeepGoodLines(path, ReadRawBytes(path), false, nullptr); }

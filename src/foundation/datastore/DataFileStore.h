@@ -98,6 +98,9 @@ DataFileStoreState& DataStore();
 // Whole-file reads let others read and write meanwhile.
 std::string ReadRawFile(const std::string& path);    // CP932 file -> UTF-8
 std::string ReadRawBytes(const std::string& path);   // the bytes as stored
+// The same read into the caller's room (kept from read to read; see
+// LockedFile::ReadAllInto): the bytes are the view, the room's first ones.
+std::string_view ReadRawBytes(const std::string& path, std::string& room);
 // The plain text of a scrambled file (test form or older form, chosen by its
 // first line; a plain test that was too short to scramble reads as it is).
 // Clears CryptHeaderValid unless a test form with matching sums was read.

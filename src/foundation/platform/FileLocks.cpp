@@ -330,19 +330,25 @@ std::string LockedFile::Read(std::int64_t offset, std::size_t count) const {
 }
 
 std::string LockedFile::ReadAll() const {
+  std::string out;
+  out.resize(ReadAllInto(out));
+  return out;
+}
+
+std::size_t LockedFile::ReadAllInto(std::string& room) const {
   // Read to the real end even if the size changes meanwhile (a file that is
-  // only read-shared may grow under a reader): the room is one byte more
-  // than the size the file had at its open, so that a file of that size
-  // ends in the first read, and a read that fills the room goes on.
-  std::string out(static_cast<std::size_t>(std::max<std::int64_t>(sizeAtOpen_, 0)) + 1, '\0');
+  // only read-shared may grow under a reader): the room is at least one byte
+  // more than the size the file had at its open, so that a file of that
+  // size ends in the first read, and a read that fills the room goes on.
+  const std::size_t least = static_cast<std::size_t>(std::max<std::int64_t>(sizeAtOpen_, 0)) + 1;
+  if (room.size() < least) room.resize(least);
   std::size_t done = 0;
   for (;;) {
-    done += ReadInto(static_cast<std::int64_t>(done), out.data() + done, out.size() - done);
-    if (done < out.size()) break;
-    out.resize(out.size() + 65536);
+    done += ReadInto(static_cast<std::int64_t>(done), room.data() + done, room.size() - done);
+    if (done < room.size()) break;
+    room.resize(room.size() + 65536);
   }
-  out.resize(done);
-  return out;
+  return done;
 }
 
 void LockedFile::SetSize(std::int64_t size) {

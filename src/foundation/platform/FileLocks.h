@@ -117,6 +117,11 @@ class LockedFile {
   std::size_t ReadInto(std::int64_t offset, char* into, std::size_t count) const;
   // The whole file from its start.
   std::string ReadAll() const;
+  // The same into the caller's room, whose size is taken as room to fill
+  // (it grows when the file needs more, and never shrinks, so that a room
+  // kept from read to read is not filled with zeros again); the number of
+  // bytes read.
+  std::size_t ReadAllInto(std::string& room) const;
   void SetSize(std::int64_t size);
   void WriteAt(std::int64_t offset, std::string_view bytes);
   // Flushes the written data to the disk.

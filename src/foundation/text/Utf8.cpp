@@ -100,10 +100,13 @@ std::string CodePointToUtf8(char32_t cp) {
 namespace {
 
 // Writes the UTF-8 bytes of the code points from o on (at most four bytes
-// each); returns the end of what was written.
-char* EncodeUtf8(std::u32string_view cps, char* o) {
+// each); returns the end of what was written. see(cp) is told every
+// character below 0x80.
+template <typename SeeAscii>
+char* EncodeUtf8(std::u32string_view cps, char* o, SeeAscii&& see) {
   for (char32_t cp : cps) {
     if (cp < 0x80) {
+      see(cp);
       *o++ = static_cast<char>(cp);
       continue;
     }
@@ -132,21 +135,33 @@ char* EncodeUtf8(std::u32string_view cps, char* o) {
   return o;
 }
 
-}  // namespace
-
-std::string CodePointsToUtf8(std::u32string_view cps) {
+template <typename SeeAscii>
+std::string EncodedUtf8(std::u32string_view cps, SeeAscii&& see) {
   // A short text is written on the stack in one walk and then copied; a
   // longer one is measured first (a character that is written as U+FFFD
   // takes three bytes), then written in place.
   constexpr std::size_t kShort = 512;
   if (cps.size() <= kShort) {
     char bytes[4 * kShort];
-    return std::string(bytes, EncodeUtf8(cps, bytes));
+    return std::string(bytes, EncodeUtf8(cps, bytes, see));
   }
   std::size_t length = 0;
   for (char32_t cp : cps) length += cp < 0x80 ? 1 : cp < 0x800 ? 2 : (cp < 0x10000 || cp > 0x10FFFF) ? 3 : 4;
   std::string out(length, '\0');
-  EncodeUtf8(cps, out.data());
+  EncodeUtf8(cps, out.data(), see);
+  return out;
+}
+
+}  // namespace
+
+std::string CodePointsToUtf8(std::u32string_view cps) {
+  return EncodedUtf8(cps, [](char32_t) {});
+}
+
+std::string CodePointsToUtf8(std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
+  bool held = false;
+  std::string out = EncodedUtf8(cps, [&](char32_t c) { held |= watched.Has(c); });
+  holdsWatched = held;
   return out;
 }
 

@@ -193,6 +193,22 @@ TEST_F(FileLocksTest, AWholeReadGoesToTheFilesEndAsItIsRead) {
   }
 }
 
+// A read into a kept room: the room is filled from its start, what stands
+// after the file's bytes is not part of the read, and a room too small grows.
+TEST_F(FileLocksTest, AWholeReadIntoAKeptRoomGivesTheFileAlone) {
+  std::string room(1000, 'x');
+  std::ofstream(path_, std::ios::binary | std::ios::trunc) << "short";
+  std::size_t size = OpenAs(path_, kRead)->ReadAllInto(room);
+  EXPECT_EQ(room.substr(0, size), "short");
+  EXPECT_EQ(room.size(), 1000u);  // kept, not filled again
+  const std::string longer(5000, 'L');
+  std::ofstream(path_, std::ios::binary | std::ios::trunc) << longer;
+  size = OpenAs(path_, kRead)->ReadAllInto(room);
+  EXPECT_EQ(room.substr(0, size), longer);
+  std::ofstream(path_, std::ios::binary | std::ios::trunc) << "";
+  EXPECT_EQ(OpenAs(path_, kRead)->ReadAllInto(room), 0u);
+}
+
 TEST_F(FileLocksTest, DispositionsAndRewrite) {
   const std::string fresh = dir_.path().toStdString() + "/new.txt";
   try {
