@@ -1,13 +1,53 @@
 #include "markup/calc/MojiList.h"
 
+#include "markup/calc/GapTokenList.h"
 #include "markup/calc/StripFunctionMarks.h"
 
+#include <algorithm>
 #include <array>
 
 #include "foundation/text/Utf8.h"
 
 namespace pm {
 namespace {
+
+TMoji MakeMoji(std::string text, int value, int kind, const MojiOptions& options) {
+  TMoji m;
+  m.Text = std::move(text);
+  m.Value = value;
+  m.Kind = kind;
+  if (kind == kMojiTerm) SplitTerm(m.Text, m.NumberPart, m.LetterPart);
+  if (options.measure) options.measure(m);
+  return m;
+}
+
+// The list while the passes that put braces in behind their read position
+// run: a fraction text puts in four braces a fraction, and a plain vector
+// would move the whole rest of the list for each of them.
+class PassList {
+ public:
+  PassList(MojiList& list, const MojiOptions& options) : list_(list), options_(options) {
+    gap_.take(list);
+  }
+  ~PassList() { gap_.giveBack(list_); }
+  PassList(const PassList&) = delete;
+  PassList& operator=(const PassList&) = delete;
+
+  std::size_t size() const { return static_cast<std::size_t>(gap_.size()); }
+  TMoji& operator[](std::size_t i) { return gap_[static_cast<int>(i)]; }
+  const TMoji& operator[](std::size_t i) const { return gap_[static_cast<int>(i)]; }
+
+  // As InsertMoji.
+  void insert(std::size_t index, std::string text, int value, int kind) {
+    gap_.insert(static_cast<int>(std::min(index, size())),
+                MakeMoji(std::move(text), value, kind, options_));
+  }
+
+ private:
+  MojiList& list_;
+  const MojiOptions& options_;
+  GapTokenList gap_;
+};
 
 constexpr char32_t kPicOpen = 0x0E, kPicClose = 0x0F;
 
@@ -27,7 +67,8 @@ bool IsClose(const TMoji& m) {
 
 // Index of the member that closes the group opened at `i` (list size when it
 // stays open).
-std::size_t MatchForward(const MojiList& list, std::size_t i) {
+template <typename List>
+std::size_t MatchForward(const List& list, std::size_t i) {
   int depth = 0;
   for (std::size_t k = i; k < list.size(); ++k) {
     if (IsOpen(list[k])) ++depth;
@@ -37,7 +78,8 @@ std::size_t MatchForward(const MojiList& list, std::size_t i) {
 }
 
 // Index of the member that opens the group closed at `i` (npos when none).
-std::size_t MatchBackward(const MojiList& list, std::size_t i) {
+template <typename List>
+std::size_t MatchBackward(const List& list, std::size_t i) {
   int depth = 0;
   for (std::size_t k = i + 1; k-- > 0;) {
     if (IsClose(list[k])) ++depth;
@@ -46,15 +88,15 @@ std::size_t MatchBackward(const MojiList& list, std::size_t i) {
   return std::string::npos;
 }
 
-void InsertBrace(MojiList& list, std::size_t index, bool open, int kind, const MojiOptions& o) {
-  InsertMoji(list, index, open ? "{" : "}", 0, open ? kind : -kind, o);
+void InsertBrace(PassList& list, std::size_t index, bool open, int kind) {
+  list.insert(index, open ? "{" : "}", 0, open ? kind : -kind);
 }
 
 // Sub- and superscript pass: after `op`, an explicit "{" takes the group's
 // kind; anything else gets implied braces that end before the first token
 // for which `ends` holds.
 template <typename EndsFn>
-void ScriptPass(MojiList& list, const char* op, int kind, EndsFn ends, const MojiOptions& o) {
+void ScriptPass(PassList& list, const char* op, int kind, EndsFn ends) {
   const bool root = kind == kMojiRoot;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].Text != op || list[i].Kind != kind) continue;
@@ -70,7 +112,7 @@ void ScriptPass(MojiList& list, const char* op, int kind, EndsFn ends, const Moj
     const bool eligible =
         root ? k <= 6 : ((k >= 0 && k <= 6) || k == 9 || k == 22 || k == 24 || k == 25);
     if (!eligible) continue;
-    InsertBrace(list, j, true, kind, o);
+    InsertBrace(list, j, true, kind);
     std::size_t t = j + 1;  // the group's first token always belongs to it
     if (t < list.size() && IsOpen(list[t])) t = MatchForward(list, t);
     ++t;
@@ -82,7 +124,7 @@ void ScriptPass(MojiList& list, const char* op, int kind, EndsFn ends, const Moj
       if (ends(list[t])) break;
       ++t;
     }
-    if (t < list.size()) InsertBrace(list, t, false, kind, o);
+    if (t < list.size()) InsertBrace(list, t, false, kind);
   }
 }
 
@@ -105,14 +147,14 @@ void MixedNumberPass(MojiList& list) {
   }
 }
 
-void FractionPasses(MojiList& list, const MojiOptions& o) {
+void FractionPasses(PassList& list) {
   auto isBar = [&](std::size_t k) { return list[k].Text == "/" && list[k].Kind == kMojiFraction; };
   int level = 0;
   // Denominators, forward.
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!isBar(i)) continue;
     ++level;
-    InsertMoji(list, i + 1, "{", level, kMojiFraction, o);
+    list.insert(i + 1, "{", level, kMojiFraction);
     std::size_t t = i + 2;
     while (t < list.size()) {
       if (IsOpen(list[t])) {
@@ -123,7 +165,7 @@ void FractionPasses(MojiList& list, const MojiOptions& o) {
       ++t;
     }
     if (t > list.size()) t = list.size();
-    InsertMoji(list, t, "}", level, -kMojiFraction, o);
+    list.insert(t, "}", level, -kMojiFraction);
   }
   // Numerators, backward.
   for (std::size_t i = list.size(); i-- > 0;) {
@@ -133,7 +175,7 @@ void FractionPasses(MojiList& list, const MojiOptions& o) {
     if (before.Text == ")" || (before.Text == "}" && before.Kind == kMojiBracket)) continue;
     if (before.Kind == -kMojiMarker) continue;
     ++level;
-    InsertMoji(list, i, "}", level, -kMojiNumerator, o);
+    list.insert(i, "}", level, -kMojiNumerator);
     std::size_t t = i;  // walks back from the token before the new "}"
     std::size_t openAfter = 0;
     while (t-- > 0) {
@@ -148,7 +190,7 @@ void FractionPasses(MojiList& list, const MojiOptions& o) {
         break;
       }
     }
-    InsertMoji(list, openAfter, "{", level, kMojiNumerator, o);
+    list.insert(openAfter, "{", level, kMojiNumerator);
     ++i;  // the bar moved one place on
   }
   // Bracketed numerators, backward.
@@ -165,8 +207,8 @@ void FractionPasses(MojiList& list, const MojiOptions& o) {
       list[m].Kind = kMojiNumerator;
       before.Kind = -kMojiNumerator;
     } else {
-      InsertMoji(list, i, "}", 0, -kMojiNumerator, o);
-      InsertMoji(list, m, "{", 0, kMojiNumerator, o);
+      list.insert(i, "}", 0, -kMojiNumerator);
+      list.insert(m, "{", 0, kMojiNumerator);
     }
   }
 }
@@ -199,7 +241,7 @@ void LevelPass(MojiList& list) {
   }
 }
 
-void ReadingPass(MojiList& list, const MojiOptions& o) {
+void ReadingPass(PassList& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].Text == "\"") break;
     if (list[i].Text != "\x06" || list[i].Kind != kMojiOther) continue;
@@ -214,7 +256,7 @@ void ReadingPass(MojiList& list, const MojiOptions& o) {
       } else if (list[k].Text == "," && commas == 1) {
         list[k].Text = "\x07";
         list[k].Kind = -kMojiReadingWord;
-        InsertMoji(list, k + 1, "\x06", list[k].Value, kMojiReadingBelow, o);
+        list.insert(k + 1, "\x06", list[k].Value, kMojiReadingBelow);
         ++commas;
         ++k;
       } else if (list[k].Text == "\x07") {
@@ -290,12 +332,7 @@ void SplitTerm(std::string_view term, std::string& numberPart, std::string& lett
 
 void InsertMoji(MojiList& list, std::size_t index, std::string text, int value, int kind,
                 const MojiOptions& options) {
-  TMoji m;
-  m.Text = std::move(text);
-  m.Value = value;
-  m.Kind = kind;
-  if (kind == kMojiTerm) SplitTerm(m.Text, m.NumberPart, m.LetterPart);
-  if (options.measure) options.measure(m);
+  TMoji m = MakeMoji(std::move(text), value, kind, options);
   if (index >= list.size()) list.push_back(std::move(m));
   else list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(m));
 }
@@ -421,21 +458,25 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
 
   const std::string plain(text);
   if (plain.find('&') != std::string::npos) MixedNumberPass(list);
-  if (plain.find('_') != std::string::npos)
-    ScriptPass(list, "_", kMojiSubscript,
-               [](const TMoji& m) { return m.Kind >= 3 || m.Kind == -1; }, o);
-  if (plain.find('^') != std::string::npos)
-    ScriptPass(list, "^", kMojiSuperscript,
-               [](const TMoji& m) { return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2; }, o);
-  if (plain.find('@') != std::string::npos)
-    ScriptPass(list, "@", kMojiRoot,
-               [](const TMoji& m) {
-                 return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2 || m.Kind == -3;
-               },
-               o);
-  if (plain.find('/') != std::string::npos) FractionPasses(list, o);
+  {
+    PassList braced(list, o);
+    if (plain.find('_') != std::string::npos)
+      ScriptPass(braced, "_", kMojiSubscript,
+                 [](const TMoji& m) { return m.Kind >= 3 || m.Kind == -1; });
+    if (plain.find('^') != std::string::npos)
+      ScriptPass(braced, "^", kMojiSuperscript,
+                 [](const TMoji& m) { return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2; });
+    if (plain.find('@') != std::string::npos)
+      ScriptPass(braced, "@", kMojiRoot, [](const TMoji& m) {
+        return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2 || m.Kind == -3;
+      });
+    if (plain.find('/') != std::string::npos) FractionPasses(braced);
+  }
   LevelPass(list);
-  if (plain.find('\x06') != std::string::npos) ReadingPass(list, o);
+  if (plain.find('\x06') != std::string::npos) {
+    PassList read(list, o);
+    ReadingPass(read);
+  }
 
   if (!list.empty() && list.front().Text == " " && list.front().Kind == kMojiOther)
     list.erase(list.begin());

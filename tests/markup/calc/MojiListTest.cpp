@@ -70,6 +70,36 @@ TEST(MojiList, CalcOffKeepsHalfWidthOperators) {
   EXPECT_EQ(Describe(BuildMojiList("a＝b", true, options)), "a:0 ＝:24 b:0");
 }
 
+// A long text puts in hundreds of braces, far more than a short one, each
+// a little behind or before the one before. Each unit ends in an operator
+// that ends every group, so the long text's list must be the unit's list
+// over and over, kinds and levels alike.
+TEST(MojiList, LongTextIsTheUnitRepeated) {
+  const char* units[] = {
+      "1/2+",       "2&1/3+",         "(2+3)/5+",  "{1/2}/3+",        "1/{2/3}+",
+      "1/2/3+",     "\x01" "5\x02/7+", "H_{2}O+",  "x^2y+",           "@4+1/x_2+",
+      "a^{1/2}=",   "(1/(2/3))/4-",   "FRA(13/3,0)*", "\x06" "A,B,C\x07+", "x^2/y_3+",
+  };
+  // "text:kind:level" of every token but the trailing blank
+  auto describe = [](MojiList list) {
+    EXPECT_FALSE(list.empty());
+    if (!list.empty()) list.pop_back();
+    std::string out;
+    for (const TMoji& m : list) out += m.Text + ":" + std::to_string(m.Kind) + ":" +
+                                       std::to_string(m.Value) + " ";
+    return out;
+  };
+  for (const char* unit : units) {
+    const std::string one = describe(BuildMojiList(unit, false));
+    std::string text, expected;
+    for (int i = 0; i < 300; ++i) {
+      text += unit;
+      expected += one;
+    }
+    EXPECT_EQ(describe(BuildMojiList(text, false)), expected) << unit;
+  }
+}
+
 TEST(MojiList, SplitTermAndNames) {
   std::string number, letters;
   SplitTerm("3.5xy", number, letters);

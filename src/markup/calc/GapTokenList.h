@@ -1,22 +1,24 @@
 #pragma once
-// The token list while the horizontal pass runs. The pass puts line breaks
-// in behind its read position, each a little after the one before, so the
-// list keeps a gap of free places where the last token went in: putting one
-// in moves only the tokens between the gap and the new place, not the whole
-// rest of the list, and a long passage with hundreds of breaks is laid out
-// in time that grows with its length, not with its length times its lines.
-// Indices are those of the list without the gap, as in a plain MojiList.
+// A token list that keeps a gap of free places where the last token went
+// in. The passes that put tokens in behind their read position (the braces
+// of fractions and scripts while the list is built, the line breaks of the
+// horizontal typesetting pass) put each a little after or before the one
+// before: one going in moves only the tokens between the gap and its place,
+// not the whole rest of the list, so a long text with thousands of such
+// tokens is handled in time that grows with its length, not with its length
+// times its tokens put in. Indices are those of the list without the gap, as
+// in a plain MojiList.
 #include <algorithm>
 #include <cstddef>
 #include <utility>
 
 #include "markup/calc/TMoji.h"
 
-namespace pm::typeset {
+namespace pm {
 
 class GapTokenList {
  public:
-  // Takes the tokens of `list` (left empty) for the pass.
+  // Takes the tokens of `list` (left empty).
   void take(MojiList& list) {
     items_ = std::move(list);
     list.clear();
@@ -73,4 +75,4 @@ class GapTokenList {
   std::size_t gapLength_ = 0;  // free places from gapStart_
 };
 
-}  // namespace pm::typeset
+}  // namespace pm

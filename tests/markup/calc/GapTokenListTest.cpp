@@ -5,12 +5,10 @@
 #include <random>
 #include <string>
 
-#include "markup/typeset/GapTokenList.h"
+#include "markup/calc/GapTokenList.h"
 
 namespace pm {
 namespace {
-
-using typeset::GapTokenList;
 
 MojiList Numbered(int n) {
   MojiList list(static_cast<std::size_t>(n));
