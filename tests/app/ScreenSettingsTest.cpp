@@ -82,15 +82,21 @@ TEST(ScreenSettings, PlainBackgroundIsOneOfTwoColours) {
   EXPECT_EQ(MakePlainBackground([](int) { return 1; }).size(), QSize(850, 290));
 }
 
-TEST(ScreenSettings, OverrideFilesReplaceTheBuiltInPictures) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("画像と音声")));
+// A program folder whose own title (12×8, green) and background (40×30,
+// cyan) pictures replace the built-in ones.
+bool WriteOverridePictures(const QTemporaryDir& dir) {
+  if (!QDir(dir.path()).mkpath(QStringLiteral("画像と音声"))) return false;
   QImage title(12, 8, QImage::Format_RGB32);
   title.fill(Qt::green);
-  ASSERT_TRUE(title.save(dir.path() + QStringLiteral("/画像と音声/ぺるもら_タイトル.bmp"), "BMP"));
   QImage background(40, 30, QImage::Format_RGB32);
   background.fill(Qt::cyan);
-  ASSERT_TRUE(background.save(dir.path() + QStringLiteral("/画像と音声/ぺるもら_背景.bmp"), "BMP"));
+  return title.save(dir.path() + QStringLiteral("/画像と音声/ぺるもら_タイトル.bmp"), "BMP") &&
+         background.save(dir.path() + QStringLiteral("/画像と音声/ぺるもら_背景.bmp"), "BMP");
+}
+
+TEST(ScreenSettings, OverrideFilesReplaceTheBuiltInPictures) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(WriteOverridePictures(dir));
 
   ScreenFixture f(dir.path().toStdString());
   f.settings.ShowCharacter = true;
@@ -170,13 +176,7 @@ TEST(ScreenSettings, StretchedBackgroundFollowsThePictureAndTheView) {
 // it anew); a load while the window is shown draws it at once.
 TEST(ScreenSettings, ViewTitleLeftToTheShowingIsDrawnThereUnlessTheViewWasDrawnOn) {
   QTemporaryDir dir;
-  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("画像と音声")));
-  QImage title(12, 8, QImage::Format_RGB32);
-  title.fill(Qt::green);
-  ASSERT_TRUE(title.save(dir.path() + QStringLiteral("/画像と音声/ぺるもら_タイトル.bmp"), "BMP"));
-  QImage background(40, 30, QImage::Format_RGB32);
-  background.fill(Qt::cyan);
-  ASSERT_TRUE(background.save(dir.path() + QStringLiteral("/画像と音声/ぺるもら_背景.bmp"), "BMP"));
+  ASSERT_TRUE(WriteOverridePictures(dir));
   const auto leaves = [](TMainScreen& s) { s.Host().later = [](std::function<void()>) {}; };
 
   ScreenFixture atOnce(dir.path().toStdString());
