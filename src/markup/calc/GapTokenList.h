@@ -34,6 +34,21 @@ class GapTokenList {
     gapStart_ = gapLength_ = 0;
   }
 
+  // The tokens of a list lent to a gap list for the length of a pass: taken
+  // at its making and handed back whole at its end, whether the pass ends
+  // or throws.
+  class Lent {
+   public:
+    Lent(GapTokenList& gap, MojiList& list) : gap_(gap), list_(list) { gap_.take(list_); }
+    ~Lent() { gap_.giveBack(list_); }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+
+   private:
+    GapTokenList& gap_;
+    MojiList& list_;
+  };
+
   int size() const { return static_cast<int>(items_.size() - gapLength_); }
 
   TMoji& operator[](int i) { return items_[place(i)]; }

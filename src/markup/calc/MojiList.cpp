@@ -26,12 +26,7 @@ TMoji MakeMoji(std::string text, int value, int kind, const MojiOptions& options
 // would move the whole rest of the list for each of them.
 class PassList {
  public:
-  PassList(MojiList& list, const MojiOptions& options) : list_(list), options_(options) {
-    gap_.take(list);
-  }
-  ~PassList() { gap_.giveBack(list_); }
-  PassList(const PassList&) = delete;
-  PassList& operator=(const PassList&) = delete;
+  PassList(MojiList& list, const MojiOptions& options) : options_(options), lent_(gap_, list) {}
 
   std::size_t size() const { return static_cast<std::size_t>(gap_.size()); }
   TMoji& operator[](std::size_t i) { return gap_[static_cast<int>(i)]; }
@@ -44,9 +39,9 @@ class PassList {
   }
 
  private:
-  MojiList& list_;
   const MojiOptions& options_;
   GapTokenList gap_;
+  GapTokenList::Lent lent_;  // after gap_: made after it, ended before it
 };
 
 constexpr char32_t kPicOpen = 0x0E, kPicClose = 0x0F;

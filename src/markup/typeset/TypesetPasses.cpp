@@ -5,12 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
+#include "foundation/platform/LargePagePicture.h"
 #include "markup/typeset/QuestionTypesetter.h"
 #include "markup/typeset/TokenTests.h"
 #include "markup/typeset/TypesetLimits.h"
@@ -43,54 +39,6 @@ bool IsGroupCloser(const TMoji& m) {
 
 int Bottom(const TMoji& m) { return m.Top + m.Height; }
 
-// A new question bitmap of the given size. A long text makes it tens of
-// megabytes (a passage at the length bound is over 20,000 pixels tall),
-// more than the heap hands out from its own blocks: such a picture gets a
-// mapping of its own in the system's large pages (2 MB) where they are
-// offered, so that filling it costs a few dozen page faults instead of
-// thousands. Its pixels are the same either way.
-QImage NewQuestionBitmap(int width, int height, QImage::Format format) {
-#if defined(__linux__)
-  constexpr std::size_t kLargePage = std::size_t{2} << 20;
-  constexpr qint64 kOwnMappingFrom = qint64{16} << 20;
-  const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-  // Scan lines as QImage lays them out itself: whole 32-bit words.
-  const qint64 bytesPerLine = (static_cast<qint64>(width) * depth + 31) / 32 * 4;
-  const qint64 bytes = bytesPerLine * height;
-  const bool paletted =
-      format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
-  if (!paletted && width > 0 && height > 0 && bytes >= kOwnMappingFrom) {
-    struct Mapping {
-      void* start;
-      std::size_t length;
-    };
-    // Room to start at a large page's boundary.
-    const std::size_t length =
-        (static_cast<std::size_t>(bytes) + kLargePage - 1) / kLargePage * kLargePage + kLargePage;
-    void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start != MAP_FAILED) {
-      const auto at =
-          (reinterpret_cast<std::uintptr_t>(start) + kLargePage - 1) & ~std::uintptr_t{kLargePage - 1};
-      auto* pixels = reinterpret_cast<uchar*>(at);
-      madvise(pixels, length - kLargePage, MADV_HUGEPAGE);  // only advice: small pages without it
-      auto* mapping = new Mapping{start, length};
-      QImage image(
-          pixels, width, height, static_cast<qsizetype>(bytesPerLine), format,
-          [](void* info) {
-            auto* m = static_cast<Mapping*>(info);
-            munmap(m->start, m->length);
-            delete m;
-          },
-          mapping);
-      if (!image.isNull()) return image;
-      munmap(start, length);
-      delete mapping;
-    }
-  }
-#endif
-  return QImage(width, height, format);
-}
-
 // Tokens that carry visible text of a reading's word or a line.
 bool IsContentKind(int kind) {
   return kind == 0 || kind == 9 || kind == 22 || kind == 24 || kind == 25 || (kind >= 10 && kind <= 18);
@@ -121,7 +69,7 @@ void QuestionTypesetter::LayoutQuestionText(const std::string& text, const QColo
   if (!layoutOnly && QuestionBitmap.height() < NextLineTop + TopMargin / 2) {
     const int oldHeight = QuestionBitmap.height();
     QImage taller =
-        NewQuestionBitmap(std::max(1, QuestionBitmap.width()), NextLineTop + TopMargin / 2,
+        NewPicture(std::max(1, QuestionBitmap.width()), NextLineTop + TopMargin / 2,
                           QuestionBitmap.isNull() ? QImage::Format_RGB32 : QuestionBitmap.format());
     QPainter p(&taller);
     // An opaque picture covers its own rows: only the rows added are filled.
@@ -186,11 +134,7 @@ void QuestionTypesetter::LayoutTokens() {
     {
       // The pass works on the list with room for its breaks; the list is
       // whole again after it, whether it ends or throws.
-      tokens_.take(MojiList);
-      const struct GiveBack {
-        QuestionTypesetter& t;
-        ~GiveBack() { t.tokens_.giveBack(t.MojiList); }
-      } giveBack{*this};
+      const GapTokenList::Lent lent(tokens_, MojiList);
       ParseInlineMarkup(lineCounter_, LineStartX, 0, fontSize, offset);
     }
     if (hasReading) {
