@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
 
@@ -92,6 +96,85 @@ constexpr std::array<WalkChar, 128> kWalkChars = [] {
   return kinds;
 }();
 
+// The positions of the characters a walk acts on (those not WalkChar::Pass),
+// one after another. Sixteen characters are looked at together: the walks
+// pass most characters over, and a test has long runs of text between its
+// marks.
+class WalkCharFinder {
+ public:
+  static constexpr std::size_t kBlock = 16;
+
+  explicit WalkCharFinder(std::u32string_view t) : t_(t) { Load(0); }
+
+  // The next position the walk acts on (the text's size after the last).
+  std::size_t Next() {
+    while (mask_ == 0) {
+      base_ += kBlock;
+      if (base_ >= t_.size()) return t_.size();
+      Load(base_);
+    }
+    const std::size_t i = base_ + static_cast<std::size_t>(__builtin_ctz(mask_));
+    mask_ &= mask_ - 1;
+    return i;
+  }
+
+  // Go on at position from (after a comment passed over).
+  void SkipTo(std::size_t from) {
+    if (from >= t_.size()) {
+      base_ = t_.size();
+      mask_ = 0;
+      return;
+    }
+    base_ = from;
+    Load(from);
+  }
+
+ private:
+  // The characters the walk acts on among the block at from, one bit each.
+  void Load(std::size_t from) {
+    const std::size_t left = t_.size() - from;
+#if defined(__SSE2__)
+    if (left >= kBlock) {
+      // The characters as bytes: every one above 255 becomes 255, which is
+      // no mark-up character.
+      const auto* p = reinterpret_cast<const __m128i*>(t_.data() + from);
+      const __m128i lo = _mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1));
+      const __m128i hi = _mm_packs_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3));
+      const __m128i b = _mm_packus_epi16(lo, hi);
+      auto is = [&b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+      // "[" and "{", "]" and "}" differ in one bit, as do "(" and ")".
+      const __m128i folded = _mm_or_si128(b, _mm_set1_epi8(0x20));
+      const __m128i pairs = _mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xFE)));
+      __m128i any = _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
+                                 _mm_cmpeq_epi8(folded, _mm_set1_epi8('}')));
+      any = _mm_or_si128(any, _mm_cmpeq_epi8(pairs, _mm_set1_epi8('(')));
+      any = _mm_or_si128(any, _mm_or_si128(is('"'), is(',')));
+      any = _mm_or_si128(any, _mm_or_si128(is('\r'), is('\n')));
+      any = _mm_or_si128(any, is('/'));
+      mask_ = static_cast<unsigned>(_mm_movemask_epi8(any));
+      return;
+    }
+#endif
+    mask_ = 0;
+    const std::size_t n = std::min(left, kBlock);
+    for (std::size_t k = 0; k < n; ++k) {
+      const char32_t c = t_[from + k];
+      if (c < 128 && kWalkChars[c] != WalkChar::Pass) mask_ |= 1u << k;
+    }
+  }
+
+  std::u32string_view t_;
+  std::size_t base_ = 0;  // the first position of the block in mask_
+  unsigned mask_ = 0;     // the positions not handed out yet
+};
+static_assert([] {
+  // The block test above knows these characters and no others.
+  constexpr std::u32string_view acted = U"[]{}()\",\r\n/";
+  for (char32_t c = 0; c < 128; ++c)
+    if ((kWalkChars[c] != WalkChar::Pass) != (acted.find(c) != std::u32string_view::npos)) return false;
+  return true;
+}());
+
 // Walks the text outside comments. For every mark-up character (IsMarkupChar)
 // that is not part of a comment the visitor gets (position, character,
 // false); for every line end outside a block comment it gets (position,
@@ -104,11 +187,10 @@ template <typename Visitor, typename CommentVisitor>
 void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&& onBlockComment) {
   bool inLineComment = false;
   const std::size_t size = t.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    // Most characters are passed over: straight on to the next one the
-    // walk acts on.
-    while (i < size && (t[i] >= 128 || kWalkChars[t[i]] == WalkChar::Pass)) ++i;
-    if (i == size) return;
+  // Most characters are passed over: straight on to the next one the walk
+  // acts on.
+  WalkCharFinder finder(t);
+  for (std::size_t i = finder.Next(); i < size; i = finder.Next()) {
     const char32_t c = t[i];
     const WalkChar kind = kWalkChars[c];
     if (kind == WalkChar::LineEnd) {
@@ -122,10 +204,7 @@ void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&
     if (inLineComment) continue;
     const char32_t next = i + 1 < t.size() ? t[i + 1] : U'\0';
     if (kind == WalkChar::Slash) {
-      if (next == U'/') {
-        inLineComment = true;
-        ++i;
-      }
+      if (next == U'/') inLineComment = true;
       continue;
     }
     if (c == U'{' && next == U'*') {
@@ -137,8 +216,8 @@ void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&
         onBlockComment(commentStart, std::u32string_view::npos);
         return;
       }
-      i = close + 1;
-      onBlockComment(commentStart, i);
+      onBlockComment(commentStart, close + 1);
+      finder.SkipTo(close + 2);
       continue;
     }
     if (!visit(i, c, false)) return;
