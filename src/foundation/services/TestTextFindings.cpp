@@ -80,10 +80,6 @@ class SmallStack {
   std::size_t capacity_ = N;
 };
 
-bool IsLineEnd(std::u32string_view t, std::size_t i) {
-  return t[i] == U'\r' || (t[i] == U'\n' && (i == 0 || t[i - 1] != U'\r'));
-}
-
 // What each character below 128 is to the walks outside comments.
 enum class WalkChar : unsigned char { Pass, Mark, LineEnd, Slash };
 constexpr std::array<WalkChar, 128> kWalkChars = [] {
@@ -168,10 +164,14 @@ class WalkCharFinder {
   unsigned mask_ = 0;     // the positions not handed out yet
 };
 static_assert([] {
-  // The block test above knows these characters and no others.
+  // The block test above knows these characters and no others, and the
+  // walk takes those below a space for line ends.
   constexpr std::u32string_view acted = U"[]{}()\",\r\n/";
-  for (char32_t c = 0; c < 128; ++c)
-    if ((kWalkChars[c] != WalkChar::Pass) != (acted.find(c) != std::u32string_view::npos)) return false;
+  for (char32_t c = 0; c < 128; ++c) {
+    const WalkChar kind = kWalkChars[c];
+    if ((kind != WalkChar::Pass) != (acted.find(c) != std::u32string_view::npos)) return false;
+    if (kind != WalkChar::Pass && (c < U' ') != (kind == WalkChar::LineEnd)) return false;
+  }
   return true;
 }());
 
@@ -192,22 +192,21 @@ void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&
   WalkCharFinder finder(t);
   for (std::size_t i = finder.Next(); i < size; i = finder.Next()) {
     const char32_t c = t[i];
-    const WalkChar kind = kWalkChars[c];
-    if (kind == WalkChar::LineEnd) {
+    // Of the characters handed over only the line ends are below a space.
+    if (c < U' ') {
       // An LF after a CR is part of its line end.
-      if (IsLineEnd(t, i)) {
+      if (c == U'\r' || i == 0 || t[i - 1] != U'\r') {
         inLineComment = false;
         if (!visit(i, c, true)) return;
       }
       continue;
     }
     if (inLineComment) continue;
-    const char32_t next = i + 1 < t.size() ? t[i + 1] : U'\0';
-    if (kind == WalkChar::Slash) {
-      if (next == U'/') inLineComment = true;
+    if (c == U'/') {
+      if (i + 1 < size && t[i + 1] == U'/') inLineComment = true;
       continue;
     }
-    if (c == U'{' && next == U'*') {
+    if (c == U'{' && i + 1 < size && t[i + 1] == U'*') {
       // A block comment runs to its "*}" (not the "*" of its "{*"); without
       // one, to the end of the text.
       const std::size_t commentStart = i;
@@ -588,6 +587,10 @@ class MarkupScanner {
     FunctionMarkState marks;
     AnswerBracketState answers;
     bool alsoGoing = true;
+    // Room for the ranges of a usual test at once (a mark every dozen
+    // characters, an answer every few dozen), not grown step by step.
+    if (switches_.functions) out_.functions.reserve(t_.size() / 12);
+    if (switches_.answers) out_.answers.reserve(t_.size() / 48);
     WalkOutsideComments(
         t_,
         [&](std::size_t pos, char32_t c, bool lineEnd) PELMORA_WALK_INLINE {
