@@ -697,7 +697,8 @@ class MarkupScanner {
     }
   }
 
-  void Evaluate(const Level& level, int close, int depth, bool inside, int& pictures, int& sounds, int line) {
+  PELMORA_WALK_INLINE void Evaluate(const Level& level, int close, int depth, bool inside, int& pictures, int& sounds,
+                                    int line) {
     const int nameEnd = level.firstComma >= 0 ? level.firstComma : close;
     const int from = level.bracePos;
     const int to = close + 1;
