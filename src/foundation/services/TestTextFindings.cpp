@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
 
@@ -76,10 +80,6 @@ class SmallStack {
   std::size_t capacity_ = N;
 };
 
-bool IsLineEnd(std::u32string_view t, std::size_t i) {
-  return t[i] == U'\r' || (t[i] == U'\n' && (i == 0 || t[i - 1] != U'\r'));
-}
-
 // What each character below 128 is to the walks outside comments.
 enum class WalkChar : unsigned char { Pass, Mark, LineEnd, Slash };
 constexpr std::array<WalkChar, 128> kWalkChars = [] {
@@ -91,6 +91,89 @@ constexpr std::array<WalkChar, 128> kWalkChars = [] {
                            : WalkChar::Pass;
   return kinds;
 }();
+
+// The positions of the characters a walk acts on (those not WalkChar::Pass),
+// one after another. Sixteen characters are looked at together: the walks
+// pass most characters over, and a test has long runs of text between its
+// marks.
+class WalkCharFinder {
+ public:
+  static constexpr std::size_t kBlock = 16;
+
+  explicit WalkCharFinder(std::u32string_view t) : t_(t) { Load(0); }
+
+  // The next position the walk acts on (the text's size after the last).
+  std::size_t Next() {
+    while (mask_ == 0) {
+      base_ += kBlock;
+      if (base_ >= t_.size()) return t_.size();
+      Load(base_);
+    }
+    const std::size_t i = base_ + static_cast<std::size_t>(__builtin_ctz(mask_));
+    mask_ &= mask_ - 1;
+    return i;
+  }
+
+  // Go on at position from (after a comment passed over).
+  void SkipTo(std::size_t from) {
+    if (from >= t_.size()) {
+      base_ = t_.size();
+      mask_ = 0;
+      return;
+    }
+    base_ = from;
+    Load(from);
+  }
+
+ private:
+  // The characters the walk acts on among the block at from, one bit each.
+  void Load(std::size_t from) {
+    const std::size_t left = t_.size() - from;
+#if defined(__SSE2__)
+    if (left >= kBlock) {
+      // The characters as bytes: every one above 255 becomes 255, which is
+      // no mark-up character.
+      const auto* p = reinterpret_cast<const __m128i*>(t_.data() + from);
+      const __m128i lo = _mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1));
+      const __m128i hi = _mm_packs_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3));
+      const __m128i b = _mm_packus_epi16(lo, hi);
+      auto is = [&b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+      // "[" and "{", "]" and "}" differ in one bit, as do "(" and ")".
+      const __m128i folded = _mm_or_si128(b, _mm_set1_epi8(0x20));
+      const __m128i pairs = _mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xFE)));
+      __m128i any = _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
+                                 _mm_cmpeq_epi8(folded, _mm_set1_epi8('}')));
+      any = _mm_or_si128(any, _mm_cmpeq_epi8(pairs, _mm_set1_epi8('(')));
+      any = _mm_or_si128(any, _mm_or_si128(is('"'), is(',')));
+      any = _mm_or_si128(any, _mm_or_si128(is('\r'), is('\n')));
+      any = _mm_or_si128(any, is('/'));
+      mask_ = static_cast<unsigned>(_mm_movemask_epi8(any));
+      return;
+    }
+#endif
+    mask_ = 0;
+    const std::size_t n = std::min(left, kBlock);
+    for (std::size_t k = 0; k < n; ++k) {
+      const char32_t c = t_[from + k];
+      if (c < 128 && kWalkChars[c] != WalkChar::Pass) mask_ |= 1u << k;
+    }
+  }
+
+  std::u32string_view t_;
+  std::size_t base_ = 0;  // the first position of the block in mask_
+  unsigned mask_ = 0;     // the positions not handed out yet
+};
+static_assert([] {
+  // The block test above knows these characters and no others, and the
+  // walk takes those below a space for line ends.
+  constexpr std::u32string_view acted = U"[]{}()\",\r\n/";
+  for (char32_t c = 0; c < 128; ++c) {
+    const WalkChar kind = kWalkChars[c];
+    if ((kind != WalkChar::Pass) != (acted.find(c) != std::u32string_view::npos)) return false;
+    if (kind != WalkChar::Pass && (c < U' ') != (kind == WalkChar::LineEnd)) return false;
+  }
+  return true;
+}());
 
 // Walks the text outside comments. For every mark-up character (IsMarkupChar)
 // that is not part of a comment the visitor gets (position, character,
@@ -104,31 +187,26 @@ template <typename Visitor, typename CommentVisitor>
 void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&& onBlockComment) {
   bool inLineComment = false;
   const std::size_t size = t.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    // Most characters are passed over: straight on to the next one the
-    // walk acts on.
-    while (i < size && (t[i] >= 128 || kWalkChars[t[i]] == WalkChar::Pass)) ++i;
-    if (i == size) return;
+  // Most characters are passed over: straight on to the next one the walk
+  // acts on.
+  WalkCharFinder finder(t);
+  for (std::size_t i = finder.Next(); i < size; i = finder.Next()) {
     const char32_t c = t[i];
-    const WalkChar kind = kWalkChars[c];
-    if (kind == WalkChar::LineEnd) {
+    // Of the characters handed over only the line ends are below a space.
+    if (c < U' ') {
       // An LF after a CR is part of its line end.
-      if (IsLineEnd(t, i)) {
+      if (c == U'\r' || i == 0 || t[i - 1] != U'\r') {
         inLineComment = false;
         if (!visit(i, c, true)) return;
       }
       continue;
     }
     if (inLineComment) continue;
-    const char32_t next = i + 1 < t.size() ? t[i + 1] : U'\0';
-    if (kind == WalkChar::Slash) {
-      if (next == U'/') {
-        inLineComment = true;
-        ++i;
-      }
+    if (c == U'/') {
+      if (i + 1 < size && t[i + 1] == U'/') inLineComment = true;
       continue;
     }
-    if (c == U'{' && next == U'*') {
+    if (c == U'{' && i + 1 < size && t[i + 1] == U'*') {
       // A block comment runs to its "*}" (not the "*" of its "{*"); without
       // one, to the end of the text.
       const std::size_t commentStart = i;
@@ -137,8 +215,8 @@ void WalkOutsideComments(std::u32string_view t, Visitor&& visit, CommentVisitor&
         onBlockComment(commentStart, std::u32string_view::npos);
         return;
       }
-      i = close + 1;
-      onBlockComment(commentStart, i);
+      onBlockComment(commentStart, close + 1);
+      finder.SkipTo(close + 2);
       continue;
     }
     if (!visit(i, c, false)) return;
@@ -509,6 +587,10 @@ class MarkupScanner {
     FunctionMarkState marks;
     AnswerBracketState answers;
     bool alsoGoing = true;
+    // Room for the ranges of a usual test at once (a mark every dozen
+    // characters, an answer every few dozen), not grown step by step.
+    if (switches_.functions) out_.functions.reserve(t_.size() / 12);
+    if (switches_.answers) out_.answers.reserve(t_.size() / 48);
     WalkOutsideComments(
         t_,
         [&](std::size_t pos, char32_t c, bool lineEnd) PELMORA_WALK_INLINE {
@@ -615,7 +697,8 @@ class MarkupScanner {
     }
   }
 
-  void Evaluate(const Level& level, int close, int depth, bool inside, int& pictures, int& sounds, int line) {
+  PELMORA_WALK_INLINE void Evaluate(const Level& level, int close, int depth, bool inside, int& pictures, int& sounds,
+                                    int line) {
     const int nameEnd = level.firstComma >= 0 ? level.firstComma : close;
     const int from = level.bracePos;
     const int to = close + 1;

@@ -231,6 +231,42 @@ TEST(NoMarkupFaultOnAnyLine, AnswersAsEachLineCheckedAloneForGrownLines) {
   EXPECT_GT(faultyTexts, 4000);
 }
 
+// Plain characters before or after a text change nothing the scan finds:
+// with them the ranges only move. Texts of mark-up, names, comments, line
+// ends and characters whose low byte is a mark-up character's, each with
+// plain runs of every length before and after it (so that every character
+// falls at every place the scan may look at it).
+TEST(ScanMarkupColors, FindsTheSameRangesWhereverTheTextStands) {
+  const std::u32string_view pieces[] = {
+      U"[", U"]", U"{", U"}", U"(", U")", U"\"", U",", U"\r", U"\n", U"\r\n", U"/", U"//", U"{*", U"*}", U"*",
+      U"必答", U"ヒント", U"RND", U"CAL", U"RET", U"解説", U"PIC", U"SND", U"B", U"/B", U"a.jpg", U"x", U"1",
+      U"日本語の文です", U"{RND,1,9}", U"{PIC,a.jpg}", U"[東京]", U"{abc,def,g}", U"[[[深]]]",
+      U"\uFF5B", U"\uFF5D", U"\u015B", U"\u012C", U"\u010D", U"\U0001007B", U"\u00FF", U"\u007F"};
+  const std::u32string_view plain[] = {U"あ", U"x", U" ", U"\u00FF", U"\u017B"};
+  auto moved = [](std::vector<std::pair<int, int>> ranges, int by) {
+    for (auto& [from, to] : ranges) from += by, to += by;
+    return ranges;
+  };
+  Lcg next{20261217};
+  for (int n = 0; n < 3000; ++n) {
+    std::u32string text;
+    for (std::uint32_t k = next(40); k > 0; --k) text += pieces[next(std::size(pieces))];
+    const int version = next(2) == 0 ? 0 : 2;
+    const MarkupColorRanges alone = ScanMarkupColors(text, version);
+    for (int round = 0; round < 3; ++round) {
+      std::u32string before, after;
+      for (std::uint32_t k = next(80); k > 0; --k) before += plain[next(std::size(plain))];
+      for (std::uint32_t k = next(80); k > 0; --k) after += plain[next(std::size(plain))];
+      const int by = static_cast<int>(before.size());
+      const MarkupColorRanges placed = ScanMarkupColors(before + text + after, version);
+      ASSERT_EQ(placed.answers, moved(alone.answers, by)) << CodePointsToUtf8(text) << " after " << by;
+      ASSERT_EQ(placed.functions, moved(alone.functions, by)) << CodePointsToUtf8(text) << " after " << by;
+      ASSERT_EQ(placed.misuse.ranges, moved(alone.misuse.ranges, by)) << CodePointsToUtf8(text) << " after " << by;
+      ASSERT_EQ(placed.misuse.lines, alone.misuse.lines) << CodePointsToUtf8(text) << " after " << by;
+    }
+  }
+}
+
 TEST(CountQuestionLines, SkipsCommentsAndBlankLines) {
   EXPECT_EQ(CountQuestionLines("a\r\n// note\r\n\r\n{*x\r\ny*}b\r\nc"), 3);
   EXPECT_EQ(CountQuestionLines("a*}\r\nb"), 2);   // a "*}" alone is text
