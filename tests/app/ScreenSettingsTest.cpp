@@ -256,6 +256,28 @@ TEST(ScreenSettings, RecordsPageKeepsItsOwnFontSize) {
   }
 }
 
+// Every control of the records and rest-time page, down to the tabs' pages
+// and the lists on them, is in the page's own 12 points of the main font,
+// as the screen is made and after a load that names another face at 18.
+TEST(ScreenSettings, EveryControlOfTheRecordsPageIsInThePageSize) {
+  ScreenFixture f;
+  TMainScreen& s = *f.screen;
+  auto expectPageSize = [&s](const QString& family, const char* when) {
+    const QList<QWidget*> controls = s.pnKojinKiroku->findChildren<QWidget*>();
+    ASSERT_GT(controls.size(), 40) << when;
+    for (QWidget* w : controls) {
+      EXPECT_EQ(w->font().pointSize(), 12) << when << " " << w->objectName().toStdString();
+      EXPECT_EQ(w->font().family(), family) << when << " " << w->objectName().toStdString();
+    }
+  };
+  expectPageSize(s.font().family(), "as made");
+  EXPECT_EQ(s.font().pointSize(), 18);
+  f.settings.MainFontName = "IPAGothic";
+  f.settings.MainFontSize = 18;
+  ApplySettingsToScreen(s);
+  expectPageSize(QStringLiteral("IPAGothic"), "after a load");
+}
+
 // The page's buttons along the bottom stay clickable over the rest-time panel,
 // whose lower edge reaches down to their tops.
 TEST(ScreenSettings, RestTimePanelLeavesTheBottomButtonsOnTop) {
