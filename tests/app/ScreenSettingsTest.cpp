@@ -276,6 +276,13 @@ TEST(ScreenSettings, EveryControlOfTheRecordsPageIsInThePageSize) {
   f.settings.MainFontSize = 18;
   ApplySettingsToScreen(s);
   expectPageSize(QStringLiteral("IPAGothic"), "after a load");
+  // And back: a load naming the face the screen was made in.
+  const QString madeIn = ScreenFixture().screen->font().family();
+  f.settings.MainFontName = madeIn.toStdString();
+  ApplySettingsToScreen(s);
+  expectPageSize(madeIn, "after a load back");
+  for (QWidget* w : std::initializer_list<QWidget*>{s.edTitle, s.cobKiroku, s.btRensyuuKotae, s.bbtZenkoku})
+    EXPECT_EQ(w->font().family(), madeIn) << w->objectName().toStdString();
 }
 
 // The page's buttons along the bottom stay clickable over the rest-time panel,
