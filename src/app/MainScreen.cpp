@@ -399,8 +399,14 @@ void TMainScreen::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event)
 void TMainScreen::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), QColor(0xF4, 0xF0, 0xE8));
-  // The time strip: the clock or stopwatch display.
+  // The time strip: the clock or stopwatch display, under the strip's
+  // picture. A picture without transparency over the whole strip hides it:
+  // it is not drawn then (its large digits are a face of their own).
   const QRect strip = imTime->geometry();
+  const QPixmap& picture = imTime->pixmap();
+  if (imTime->isVisible() && !picture.isNull() && !picture.hasAlphaChannel() &&
+      imTime->contentsRect() == imTime->rect() && picture.deviceIndependentSize().toSize() == strip.size())
+    return;
   p.fillRect(strip, QColor(0xFF, 0xFF, 0xF8));
   p.setPen(QColor(0x90, 0x80, 0x60));
   p.drawRect(strip.adjusted(0, 0, -1, -1));

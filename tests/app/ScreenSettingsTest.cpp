@@ -285,6 +285,43 @@ TEST(ScreenSettings, EveryControlOfTheRecordsPageIsInThePageSize) {
     EXPECT_EQ(w->font().family(), madeIn) << w->objectName().toStdString();
 }
 
+// The time strip shows the strip's picture where it has one that covers it;
+// without one (hidden, or a picture with transparency) the screen's own
+// clock face shows through.
+TEST(ScreenSettings, TimeStripShowsItsPictureOrTheClockFace) {
+  ScreenFixture f;
+  TMainScreen& s = *f.screen;
+  s.show();
+  const QRect strip = s.imTime->geometry();
+  const auto stripShown = [&s, strip] { return s.grab(strip).toImage().convertToFormat(QImage::Format_RGB32); };
+  // Pixels of the clock face's digits (its pen) in what the strip shows.
+  const auto digitPixels = [](const QImage& shown) {
+    int n = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) n += shown.pixel(x, y) == qRgb(0x30, 0x50, 0xA0);
+    return n;
+  };
+  QImage red(strip.size(), QImage::Format_RGB32);
+  red.fill(Qt::red);
+  s.imTime->setPixmap(QPixmap::fromImage(red));
+  QImage allRed(strip.size(), QImage::Format_RGB32);
+  allRed.fill(Qt::red);
+  EXPECT_EQ(stripShown(), allRed);
+
+  s.imTime->hide();
+  EXPECT_GT(digitPixels(stripShown()), 50);
+
+  QImage clear(strip.size(), QImage::Format_ARGB32_Premultiplied);
+  clear.fill(Qt::transparent);
+  s.imTime->setPixmap(QPixmap::fromImage(clear));
+  s.imTime->show();
+  EXPECT_GT(digitPixels(stripShown()), 50);
+
+  // A picture smaller than the strip leaves the face showing beside it.
+  s.imTime->setPixmap(QPixmap::fromImage(red.copy(0, 0, strip.width() / 4, strip.height())));
+  EXPECT_GT(digitPixels(stripShown()), 50);
+}
+
 // The page's buttons along the bottom stay clickable over the rest-time panel,
 // whose lower edge reaches down to their tops.
 TEST(ScreenSettings, RestTimePanelLeavesTheBottomButtonsOnTop) {
