@@ -205,6 +205,16 @@ void TMainScreen::BuildControls() {
 
   // The records panel (closed until the records page opens).
   pnKojinKiroku = Panel(this, "pnKojinKiroku", 0, 142, 1024, 596);
+  // The records and rest-time page was laid out for 12 points; the main font
+  // gives it only its name (the settings load), so its buttons, tabs and
+  // lists keep fitting whatever size the main font has. Given before its
+  // controls are made, which take it as they are made instead of all being
+  // measured and laid out again for a change of font.
+  {
+    QFont f = pnKojinKiroku->font();
+    f.setPointSize(12);
+    pnKojinKiroku->setFont(f);
+  }
   lbKojinKiroku = Make<QLabel>(pnKojinKiroku, "lbKojinKiroku", 33, 8, 300, 24, QStringLiteral("個人記録"));
   reKojinKiroku = Make<QTextEdit>(pnKojinKiroku, "reKojinKiroku", 33, 36, 300, 380);
   reKojinKiroku->setReadOnly(true);
@@ -285,10 +295,6 @@ void TMainScreen::BuildControls() {
        cbPassword,    bbBeginner,  bbHint,    bbKB,           btEditor,     bbClose,  bbPrint,  bbPrev,
        bbNext,        bbUp,        bbDown,    udKakuninStart, udKakuninEnd, mtbBGMPos},
       10);
-  // The records and rest-time page was laid out for this size; the main font
-  // gives it only its name (the settings load), so its buttons, tabs and
-  // lists keep fitting whatever size the main font has.
-  fixedSize({pnKojinKiroku}, 12);
 
   // The records and rest-time pages cover the character columns but for
   // their top rows (the columns start above the pages).
@@ -309,7 +315,13 @@ void TMainScreen::PreviewKeysOf(QWidget* widget) {
   for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-void TMainScreen::RepaintImage1() { Image1->setPixmap(QPixmap::fromImage(image1Picture_)); }
+void TMainScreen::RepaintImage1() {
+  // Shown in the picture's own format: the title animation draws the view on
+  // a picture with an alpha channel, all of it opaque, which the default
+  // conversion would scan and then copy whole (the picture is shared with its
+  // drawer) to drop the alpha it does not use.
+  Image1->setPixmap(QPixmap::fromImage(image1Picture_, Qt::NoFormatConversion));
+}
 
 namespace {
 
@@ -387,8 +399,14 @@ void TMainScreen::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event)
 void TMainScreen::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), QColor(0xF4, 0xF0, 0xE8));
-  // The time strip: the clock or stopwatch display.
+  // The time strip: the clock or stopwatch display, under the strip's
+  // picture. A picture without transparency over the whole strip hides it:
+  // it is not drawn then (its large digits are a face of their own).
   const QRect strip = imTime->geometry();
+  const QPixmap& picture = imTime->pixmap();
+  if (imTime->isVisible() && !picture.isNull() && !picture.hasAlphaChannel() &&
+      imTime->contentsRect() == imTime->rect() && picture.deviceIndependentSize().toSize() == strip.size())
+    return;
   p.fillRect(strip, QColor(0xFF, 0xFF, 0xF8));
   p.setPen(QColor(0x90, 0x80, 0x60));
   p.drawRect(strip.adjusted(0, 0, -1, -1));

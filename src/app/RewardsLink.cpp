@@ -173,8 +173,10 @@ void LinkRestTimeRewards(MainWindowHost& form) {
   title.siteText = [&form] { return form.State().BannerText; };
   title.siteColour = [&form] { return form.State().BannerColour; };
   title.showTitles = [screen](const QImage& a, const QImage& b) {
-    screen->imAnime0->setPixmap(QPixmap::fromImage(a));
-    screen->imAnime1->setPixmap(QPixmap::fromImage(b));
+    // As the view: shown as they are, not scanned and copied to drop an alpha
+    // channel they keep for their next drawing.
+    screen->imAnime0->setPixmap(QPixmap::fromImage(a, Qt::NoFormatConversion));
+    screen->imAnime1->setPixmap(QPixmap::fromImage(b, Qt::NoFormatConversion));
   };
   title.showImage1 = [screen](const QImage& work) {
     screen->Image1Picture() = work;

@@ -128,6 +128,10 @@ void ApplySettingsToScreen(TMainScreen& screen) {
            screen.bbtZenkoku, screen.bbHyouka, screen.bbTalk}) {
     QFont f = w->font();
     f.setFamily(mainFont);
+    // A control that has the face already (from the screen, which has just
+    // taken it) keeps taking it from there: giving it the same font would
+    // only have it handle a change of font that changes nothing.
+    if (f == w->font()) continue;
     w->setFont(f);
   }
 

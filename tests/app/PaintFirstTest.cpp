@@ -129,6 +129,35 @@ void UseEveryPart(MainWindow& w) {
   w.Services().rewards->UpdateTitleAnimation();
 }
 
+// The view shows the title animation's picture as it was drawn, every pixel
+// of it opaque (the picture is shown as it is, alpha channel and all), and
+// the title strips beside it likewise.
+TEST(PaintFirst, TheViewShowsTheTitleAnimationAsDrawn) {
+  MessageTestHook boxes;
+  PaintFirstFolder folder;
+  auto w = folder.Window(false);
+  w->show();
+  w->Services().rewards->UpdateTitleAnimation();
+  TMainScreen& s = *w->Screen();
+  const QImage drawn = s.Image1Picture().convertToFormat(QImage::Format_ARGB32);
+  const QImage shown = s.Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(drawn.isNull());
+  EXPECT_EQ(drawn.size(), s.Image1->size());
+  EXPECT_EQ(shown, drawn);
+  // Not a blank view: the title and the lines are on it.
+  QImage plain(drawn.size(), drawn.format());
+  plain.fill(drawn.pixel(0, 0));
+  EXPECT_NE(drawn, plain);
+  for (const QImage& picture : {shown, LabelPicture(*w, "imAnime0").convertToFormat(QImage::Format_ARGB32),
+                                LabelPicture(*w, "imAnime1").convertToFormat(QImage::Format_ARGB32)}) {
+    ASSERT_FALSE(picture.isNull());
+    bool opaque = true;
+    for (int y = 0; y < picture.height() && opaque; ++y)
+      for (int x = 0; x < picture.width() && opaque; ++x) opaque = qAlpha(picture.pixel(x, y)) == 255;
+    EXPECT_TRUE(opaque);
+  }
+}
+
 TEST(PaintFirst, PartsLeftForTheirFirstUseAreMadeThereAsAtOnce) {
   MessageTestHook boxes;
   // A folder each: a server's start may renew the league season in its settings file.

@@ -256,6 +256,72 @@ TEST(ScreenSettings, RecordsPageKeepsItsOwnFontSize) {
   }
 }
 
+// Every control of the records and rest-time page, down to the tabs' pages
+// and the lists on them, is in the page's own 12 points of the main font,
+// as the screen is made and after a load that names another face at 18.
+TEST(ScreenSettings, EveryControlOfTheRecordsPageIsInThePageSize) {
+  ScreenFixture f;
+  TMainScreen& s = *f.screen;
+  auto expectPageSize = [&s](const QString& family, const char* when) {
+    const QList<QWidget*> controls = s.pnKojinKiroku->findChildren<QWidget*>();
+    ASSERT_GT(controls.size(), 40) << when;
+    for (QWidget* w : controls) {
+      EXPECT_EQ(w->font().pointSize(), 12) << when << " " << w->objectName().toStdString();
+      EXPECT_EQ(w->font().family(), family) << when << " " << w->objectName().toStdString();
+    }
+  };
+  expectPageSize(s.font().family(), "as made");
+  EXPECT_EQ(s.font().pointSize(), 18);
+  f.settings.MainFontName = "IPAGothic";
+  f.settings.MainFontSize = 18;
+  ApplySettingsToScreen(s);
+  expectPageSize(QStringLiteral("IPAGothic"), "after a load");
+  // And back: a load naming the face the screen was made in.
+  const QString madeIn = ScreenFixture().screen->font().family();
+  f.settings.MainFontName = madeIn.toStdString();
+  ApplySettingsToScreen(s);
+  expectPageSize(madeIn, "after a load back");
+  for (QWidget* w : std::initializer_list<QWidget*>{s.edTitle, s.cobKiroku, s.btRensyuuKotae, s.bbtZenkoku})
+    EXPECT_EQ(w->font().family(), madeIn) << w->objectName().toStdString();
+}
+
+// The time strip shows the strip's picture where it has one that covers it;
+// without one (hidden, or a picture with transparency) the screen's own
+// clock face shows through.
+TEST(ScreenSettings, TimeStripShowsItsPictureOrTheClockFace) {
+  ScreenFixture f;
+  TMainScreen& s = *f.screen;
+  s.show();
+  const QRect strip = s.imTime->geometry();
+  const auto stripShown = [&s, strip] { return s.grab(strip).toImage().convertToFormat(QImage::Format_RGB32); };
+  // Pixels of the clock face's digits (its pen) in what the strip shows.
+  const auto digitPixels = [](const QImage& shown) {
+    int n = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) n += shown.pixel(x, y) == qRgb(0x30, 0x50, 0xA0);
+    return n;
+  };
+  QImage red(strip.size(), QImage::Format_RGB32);
+  red.fill(Qt::red);
+  s.imTime->setPixmap(QPixmap::fromImage(red));
+  QImage allRed(strip.size(), QImage::Format_RGB32);
+  allRed.fill(Qt::red);
+  EXPECT_EQ(stripShown(), allRed);
+
+  s.imTime->hide();
+  EXPECT_GT(digitPixels(stripShown()), 50);
+
+  QImage clear(strip.size(), QImage::Format_ARGB32_Premultiplied);
+  clear.fill(Qt::transparent);
+  s.imTime->setPixmap(QPixmap::fromImage(clear));
+  s.imTime->show();
+  EXPECT_GT(digitPixels(stripShown()), 50);
+
+  // A picture smaller than the strip leaves the face showing beside it.
+  s.imTime->setPixmap(QPixmap::fromImage(red.copy(0, 0, strip.width() / 4, strip.height())));
+  EXPECT_GT(digitPixels(stripShown()), 50);
+}
+
 // The page's buttons along the bottom stay clickable over the rest-time panel,
 // whose lower edge reaches down to their tops.
 TEST(ScreenSettings, RestTimePanelLeavesTheBottomButtonsOnTop) {
