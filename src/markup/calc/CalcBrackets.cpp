@@ -1,5 +1,7 @@
 #include "markup/calc/CalcBrackets.h"
 
+#include <array>
+#include <string_view>
 #include <unordered_map>
 
 #include "foundation/text/Fields.h"
@@ -10,10 +12,19 @@
 namespace pm {
 namespace {
 
-bool IsFormulaChar(char32_t c) {
-  if ((c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')) return true;
-  return std::u32string_view(U".+-*#/^@(){}&,[]\x14\x03\x04\x15").find(c) != std::u32string_view::npos;
-}
+// The characters a formula is made of: digits, letters, the operators and
+// brackets, and the control characters that stand for the marks of a
+// formula. All of them are below 128, so one table read tells.
+constexpr std::array<bool, 128> kFormulaChars = [] {
+  std::array<bool, 128> is{};
+  for (char32_t c = U'0'; c <= U'9'; ++c) is[c] = true;
+  for (char32_t c = U'a'; c <= U'z'; ++c) is[c] = true;
+  for (char32_t c = U'A'; c <= U'Z'; ++c) is[c] = true;
+  for (char32_t c : std::u32string_view(U".+-*#/^@(){}&,[]\x14\x03\x04\x15")) is[c] = true;
+  return is;
+}();
+
+bool IsFormulaChar(char32_t c) { return c < kFormulaChars.size() && kFormulaChars[c]; }
 
 std::string Field(const std::u32string& markWithoutClose, int n) {
   return GetTopLevelField(2, U',', CodePointsToUtf8(markWithoutClose), n);

@@ -110,6 +110,14 @@ TEST(CalcBrackets, TrailingFormulaAndFormulaStart) {
   EXPECT_EQ(TrailingFormula(U"2つの数 3+5="), U"3+5");
   EXPECT_EQ(TrailingFormula(U"12*(3+4)"), U"12*(3+4)");
   EXPECT_EQ(TrailingFormula(U"こたえ"), U"こたえ");
+  // Every character a formula is made of, the marks' control characters
+  // among them, is taken; a wide character is not, not even one whose low
+  // byte is a formula character's ("＋" U+FF0B, "İ" U+0130, "ĺ" U+013A).
+  const std::u32string every = U"09azAZ.+-*#/^@(){}&,[]\x14\x03\x04\x15";
+  EXPECT_EQ(TrailingFormula(U"式 " + every + U" ="), every);
+  EXPECT_EQ(TrailingFormula(U"1\uFF0B2="), U"2");
+  EXPECT_EQ(TrailingFormula(U"1\u01302="), U"2");
+  EXPECT_EQ(TrailingFormula(U"1\u013A2 ! ?"), U"2");
   std::size_t start = 0;
   const std::u32string text = U"x(1+2{CAL}";
   FormulaStart(start, 5, text);
