@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QString>
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <memory>
 #include <cstdint>
@@ -157,17 +156,6 @@ bool ReadFirstLine(Reader& reader, std::string& line) {
   return !reader.failed();
 }
 
-// The characters the walk of ReadBody does more with than write them: the
-// control characters (line ends among them), "*" and "/". Read without a
-// branch (the characters from 128 on share the last entry), so that the
-// usual character costs one well-foreseen branch.
-constexpr std::array<bool, 129> kBodyWalkChars = [] {
-  std::array<bool, 129> acts{};
-  for (char32_t c = 0; c < 0x20; ++c) acts[c] = true;
-  acts[U'*'] = acts[U'/'] = true;
-  return acts;
-}();
-
 // Decodes the body (the reader stands after the first line) in one walk:
 // line ends (CR LF, CR or LF) become the CR between two lines, a line end
 // at the very end of the text makes no further line, and the range
@@ -206,7 +194,7 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
   bool comments = true;
   char32_t c;
   while (reader.Next(c)) {
-    if (kBodyWalkChars[std::min<char32_t>(c, 128)]) {
+    if (c <= U'/') {
       if (c < 0x20) {
         if (c == U'\r' || c == U'\n') {
           if (c == U'\r' && reader.NextIs('\n')) reader.Skip();
