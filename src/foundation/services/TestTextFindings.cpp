@@ -91,15 +91,6 @@ constexpr std::array<WalkChar, 128> kWalkChars = [] {
                            : WalkChar::Pass;
   return kinds;
 }();
-// What every character is to those walks, read without a branch: the
-// characters from 128 on share the last entry.
-constexpr std::array<WalkChar, 129> kWalkKinds = [] {
-  std::array<WalkChar, 129> kinds{};
-  for (std::size_t c = 0; c < 128; ++c) kinds[c] = kWalkChars[c];
-  kinds[128] = WalkChar::Pass;
-  return kinds;
-}();
-inline WalkChar WalkKindOf(char32_t c) { return kWalkKinds[std::min<char32_t>(c, 128)]; }
 
 // The positions of the characters a walk acts on (those not WalkChar::Pass),
 // one after another. Sixteen characters are looked at together: the walks
@@ -820,7 +811,7 @@ bool SoundByQuickWalk(std::u32string_view t, int version) {
   open[0] = Open{0, 0, 0, 0, -1, false};
   const std::size_t size = t.size();
   for (std::size_t i = 0; i < size; ++i) {
-    while (i < size && WalkKindOf(t[i]) == WalkChar::Pass) ++i;
+    while (i < size && (t[i] >= 128 || kWalkChars[t[i]] == WalkChar::Pass)) ++i;
     if (i == size) break;
     const char32_t c = t[i];
     switch (kWalkChars[c]) {
