@@ -304,9 +304,7 @@ TEST(ScreenSettings, TimeStripShowsItsPictureOrTheClockFace) {
   QImage red(strip.size(), QImage::Format_RGB32);
   red.fill(Qt::red);
   s.imTime->setPixmap(QPixmap::fromImage(red));
-  QImage allRed(strip.size(), QImage::Format_RGB32);
-  allRed.fill(Qt::red);
-  EXPECT_EQ(stripShown(), allRed);
+  EXPECT_EQ(stripShown(), red);
 
   s.imTime->hide();
   EXPECT_GT(digitPixels(stripShown()), 50);
