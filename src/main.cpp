@@ -11,7 +11,6 @@
 #include "app/StartupWindows.h"
 #include "app/MainWindow.h"
 #include "app/TSplashWindow.h"
-#include "foundation/mixer/Mixer.h"
 #include "foundation/platform/FirstPaintQuit.h"
 #include "foundation/platform/LargePageHeap.h"
 #include "foundation/platform/PelmoraApplication.h"
@@ -51,10 +50,6 @@ int main(int argc, char** argv) {
   // A second copy ends at once, without a message.
   static pm::OneCopyGuard guard;
   if (!guard.Acquire()) return 0;
-  // The main window shows the master volume, read from the system's mixer;
-  // opening it (the sound library's configuration, the sound server) goes
-  // on beside the making of the window, which takes it when it gets there.
-  pm::OpenSystemMixerAhead();
   // The window is the first to measure text; by now the font configuration
   // has mostly been read beside the toolkit's set-up and the splash.
   pm::SetUpProgramFonts();

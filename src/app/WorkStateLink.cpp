@@ -467,22 +467,11 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindowHost& form) {
     const QSignalBlocker block(screen.udVolume);
     screen.udVolume->setRange(0, 100);
   }
-  // The mixer; the creation remembers the master volume to give it back at exit.
-  auto& maker = MainWindowMixerDevices();
-  w.Mixer1 = std::make_unique<TMixer>(maker ? maker() : nullptr);
-  try {
-    s.MasterVolumeAtStart = w.Mixer1->GetMasterVolume();
-  } catch (const EMixerError&) {
-    s.MasterVolumeAtStart = -1;
-  }
-  if (s.MasterVolumeAtStart >= 0) {
-    const QSignalBlocker block(screen.udVolume);
-    screen.udVolume->setValue(s.MasterVolumeAtStart);
-    screen.lbVolume->setText(QStringLiteral("音量　%1").arg(s.MasterVolumeAtStart));
-  }
-  w.Mixer1->OnControlChange = [&form](TMixer&, TMixerDev*, TMixerItem* item, TMixerCtrl* ctrl) {
-    Mixer1ControlChange(form, item, ctrl);
-  };
+  // The mixer. Opening the system's (reading the sound library's
+  // configuration, reaching the sound server) waits until the window has
+  // been painted; a mixer without devices stands in until then.
+  w.Mixer1 = std::make_unique<TMixer>(MixerWithoutDevices());
+  form.AfterFirstPaint([&form, &w] { OpenMainMixer(form, w); });
   QObject::connect(screen.udVolume, &QSpinBox::valueChanged, &form.Window(), [&form] { udVolumeClick(form); });
 
   // The edit modes.
@@ -643,6 +632,10 @@ void LoadOperationStateOf(MainWindowHost& form, const std::string& name, bool cr
     udVolumeClick(form);
   };
   h.applyMasterMute = [&w](bool mute) {
+    if (!w.MixerOpen) {
+      w.MuteBeforeMixer = mute;
+      return;
+    }
     try {
       w.Mixer1->SetMasterMute(mute);
     } catch (const EMixerError&) {
@@ -745,9 +738,49 @@ void UpdateProgressMessage(MainWindowHost& form, const std::string& text) { form
 
 void CloseProgressMessage(MainWindowHost& form) { form.WorkState().Progress.Close(); }
 
+void OpenMainMixer(MainWindowHost& form, TWorkState& w) {
+  MainState& s = form.State();
+  TMainScreen& screen = *form.Screen();
+  // The making remembers the master volume to give it back at exit.
+  auto& maker = MainWindowMixerDevices();
+  w.Mixer1 = std::make_unique<TMixer>(maker ? maker() : nullptr);
+  w.MixerOpen = true;
+  try {
+    s.MasterVolumeAtStart = w.Mixer1->GetMasterVolume();
+  } catch (const EMixerError&) {
+    s.MasterVolumeAtStart = -1;
+  }
+  w.Mixer1->OnControlChange = [&form](TMixer&, TMixerDev*, TMixerItem* item, TMixerCtrl* ctrl) {
+    Mixer1ControlChange(form, item, ctrl);
+  };
+  if (s.MasterVolumeAtStart >= 0) {
+    if (w.VolumeBeforeMixer) {
+      // An operation state has set the volume box meanwhile: the mixer
+      // takes the box's volume, as it would have at that load.
+      ApplyVolumeToMixer(*w.Mixer1, screen.udVolume->value());
+    } else {
+      const QSignalBlocker block(screen.udVolume);
+      screen.udVolume->setValue(s.MasterVolumeAtStart);
+    }
+    screen.lbVolume->setText(QStringLiteral("音量　%1").arg(screen.udVolume->value()));
+  }
+  w.VolumeBeforeMixer = false;
+  if (w.MuteBeforeMixer) {
+    try {
+      w.Mixer1->SetMasterMute(*w.MuteBeforeMixer);
+    } catch (const EMixerError&) {
+    }
+    w.MuteBeforeMixer.reset();
+  }
+}
+
 void udVolumeClick(MainWindowHost& form) {
   TWorkState& w = form.WorkState();
   if (w.VolumeUpdating) return;
+  if (!w.MixerOpen) {
+    w.VolumeBeforeMixer = true;
+    return;
+  }
   ApplyVolumeToMixer(*w.Mixer1, form.Screen()->udVolume->value());
 }
 

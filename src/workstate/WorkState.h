@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ class BgmFolderDialog;
 
 struct TWorkState {
   std::unique_ptr<TMixer> Mixer1;
+  // The system's mixer is opened once the window has been painted; until
+  // then Mixer1 has no device, and the volume and mute an operation state
+  // gives wait here for the opened mixer.
+  bool MixerOpen = false;
+  bool VolumeBeforeMixer = false;
+  std::optional<bool> MuteBeforeMixer;
   OperationStateValues Values;
   TProgressMessage Progress;
   std::unique_ptr<TEditModes> EditModes;

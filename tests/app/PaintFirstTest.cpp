@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,10 @@
 #include "app/MainScreen.h"
 #include "app/MainWindow.h"
 #include "app/RunCourse.h"
+#include "foundation/datastore/DataFileStore.h"
+#include "foundation/mixer/Mixer.h"
+#include "players/TUser.h"
+#include "workstate/WorkState.h"
 #include "neighbours/Neighbours.h"
 #include "foundation/platform/Messages.h"
 #include "support/MainWindowEnvironment.h"
@@ -270,6 +275,50 @@ TEST(PaintFirst, TheAdvertisementListIsFetchedAfterTheFirstPaint) {
   EXPECT_TRUE(heldFolder.fetched.empty());
   WaitForHeldBackWork(*held);
   EXPECT_EQ(heldFolder.fetched, std::vector<std::string>{"room5/webcm/info.txt"});
+}
+
+// The system's mixer (its configuration, the sound server) is opened after
+// the first paint. The window then shows the master volume, or, where the
+// start's operation state has set the volume and the mute meanwhile, the
+// mixer takes those; the master volume of the opening is what the exit
+// gives back.
+TEST(PaintFirst, TheMixerIsOpenedAfterTheFirstPaint) {
+  const struct {
+    const char* label;
+    const char* operationState;  // the no-player line of the operation state, or none
+    int volume;
+    std::int64_t mute;
+  } cases[] = {
+      {"the master volume shown", nullptr, 40, 0},
+      {"the operation state's volume and mute given", "ver2,70,1", 70, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    MessageTestHook boxes;
+    FakeMixerDevices* fake = nullptr;
+    MainWindowMixerDevices() = [&fake] {
+      auto devices = FakeMixerDevices::Speakers(65535 * 40 / 100, 65535 * 40 / 100);
+      fake = devices.get();
+      return std::unique_ptr<MixerDevices>(std::move(devices));
+    };
+    PaintFirstFolder folder;
+    if (c.operationState)
+      WriteCryptFile(folder.dir.path().toStdString() + "/設定/ぺるもら操作保存.txt",
+                     std::string(kBlankPlayerName) + "," + c.operationState + "\r\n");
+    auto held = folder.Window(true);
+    held->show();  // shown, not painted
+    EXPECT_EQ(fake, nullptr);
+    EXPECT_EQ(held->WorkState().Mixer1->GetMasterVolume(), -1);
+    WaitForHeldBackWork(*held);
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(held->State().MasterVolumeAtStart, 40);
+    EXPECT_EQ(held->Screen()->udVolume->value(), c.volume);
+    EXPECT_EQ(held->Screen()->lbVolume->text(), QStringLiteral("音量　%1").arg(c.volume));
+    EXPECT_EQ(held->WorkState().Mixer1->GetMasterVolume(), c.volume);
+    EXPECT_EQ(fake->Values(0, 11), std::vector<std::int64_t>{c.mute});
+    held.reset();
+    MainWindowMixerDevices() = nullptr;
+  }
 }
 
 }  // namespace

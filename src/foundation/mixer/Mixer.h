@@ -170,14 +170,10 @@ class MixerDevices {
 };
 
 // The system's mixer (ALSA where available, else a mixer without devices).
-// After OpenSystemMixerAhead() the first call takes the mixer opened there,
-// waiting for it if it is not open yet.
 std::unique_ptr<MixerDevices> SystemMixerDevices();
-// Starts opening the system's mixer on a helper thread that ends once it is
-// open (reading the sound library's configuration, reaching the sound
-// server): a start does other work meanwhile. A second call before the mixer
-// is taken does nothing.
-void OpenSystemMixerAhead();
+// A mixer without devices (master volume -1, nothing set): what stands in
+// for the system's mixer until it is opened.
+std::unique_ptr<MixerDevices> MixerWithoutDevices();
 
 // A mixer held in memory for tests and drivers: one device per entry of
 // `devices`; `values` maps a control id to its channel values; every write

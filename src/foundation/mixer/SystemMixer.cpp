@@ -4,10 +4,6 @@
 // the mixer has no device.
 #include <QtGlobal>
 
-#include <future>
-#include <mutex>
-#include <system_error>
-
 #include "foundation/mixer/Mixer.h"
 
 #ifdef PELMORA_HAVE_ALSA
@@ -173,8 +169,7 @@ class AlsaMixerDevices : public MixerDevices {
 #endif
 }  // namespace
 
-namespace {
-std::unique_ptr<MixerDevices> OpenSystemMixer() {
+std::unique_ptr<MixerDevices> SystemMixerDevices() {
 #ifdef PELMORA_HAVE_ALSA
   if (qEnvironmentVariableIsEmpty("PELMORA_NO_MIXER")) {
     auto alsa = std::make_unique<AlsaMixerDevices>();
@@ -184,29 +179,6 @@ std::unique_ptr<MixerDevices> OpenSystemMixer() {
   return std::make_unique<NoMixerDevices>();
 }
 
-// The mixer being opened ahead, until the next SystemMixerDevices() takes
-// it. Never taken (a start refused), it is waited for and closed at exit.
-std::mutex aheadMutex;
-std::future<std::unique_ptr<MixerDevices>> ahead;
-}  // namespace
-
-void OpenSystemMixerAhead() {
-  const std::lock_guard<std::mutex> lock(aheadMutex);
-  if (ahead.valid()) return;
-  try {
-    ahead = std::async(std::launch::async, OpenSystemMixer);
-  } catch (const std::system_error&) {
-    // No thread to be had: the mixer is opened when it is asked for.
-  }
-}
-
-std::unique_ptr<MixerDevices> SystemMixerDevices() {
-  std::future<std::unique_ptr<MixerDevices>> opened;
-  {
-    const std::lock_guard<std::mutex> lock(aheadMutex);
-    opened = std::move(ahead);
-  }
-  return opened.valid() ? opened.get() : OpenSystemMixer();
-}
+std::unique_ptr<MixerDevices> MixerWithoutDevices() { return std::make_unique<NoMixerDevices>(); }
 
 }  // namespace pm

@@ -109,26 +109,6 @@ TEST(Mixer, NoDeviceReadsMinusOneAndSetsNothing) {
   mixer.SetMasterMute(true);
 }
 
-// The start opens the system's mixer ahead: the first mixer made takes it,
-// whatever asked for it twice; the mixers made later open their own, and
-// opening ahead again works after the first was taken.
-TEST(Mixer, SystemMixerOpenedAheadIsTakenOnceAndLaterMixersOpenTheirOwn) {
-  setenv("PELMORA_NO_MIXER", "1", 1);  // the same answer on every machine: no device
-  OpenSystemMixerAhead();
-  OpenSystemMixerAhead();
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
-    TMixer ahead(nullptr);
-    EXPECT_EQ(ahead.DeviceCount(), 0);
-    EXPECT_EQ(ahead.GetMasterVolume(), -1);
-    TMixer later(nullptr);
-    EXPECT_EQ(later.DeviceCount(), 0);
-    OpenSystemMixerAhead();
-  }
-  EXPECT_EQ(SystemMixerDevices()->DeviceCount(), 0);
-  unsetenv("PELMORA_NO_MIXER");
-}
-
 TEST(Mixer, ScanKeepsTargetLinesAndSkipsFailingDevices) {
   auto devices = FakeMixerDevices::Speakers(1, 1);
   // A second device whose open fails, and a line type outside the target.
