@@ -64,6 +64,27 @@ QWidget* Page(QTabWidget* tabs, const char* name, const QString& caption) {
 
 QColor DarkBox() { return QColor(0x20, 0x40, 0x80); }
 
+// A combo box makes its drop-down list when its font changes, to hand the
+// list the font; a list made when the box first drops down takes the box's
+// font too. A box that has not dropped down yet takes its font without the
+// notice, and its list is made when it is first needed.
+class FontNoticeHeld : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::FontChange; }
+};
+
+void SetFontOfNewControl(QWidget* widget, const QFont& font) {
+  auto* box = qobject_cast<QComboBox*>(widget);
+  if (!box || box->isVisible()) {
+    widget->setFont(font);
+    return;
+  }
+  FontNoticeHeld held;
+  box->installEventFilter(&held);
+  box->setFont(font);
+  box->removeEventFilter(&held);
+}
+
 }  // namespace
 
 TMainScreen::TMainScreen(MainScreenHost host, QWidget* parent)
@@ -285,7 +306,7 @@ void TMainScreen::BuildControls() {
     for (QWidget* w : widgets) {
       QFont f = w->font();
       f.setPointSize(pointSize);
-      w->setFont(f);
+      SetFontOfNewControl(w, f);
     }
   };
   fixedSize({lbTitle0, lbTitle1, lbTitle2, lbTitle3, cbSyutudaiJun, cobKirokuGakunen, cobKirokuKumi}, 12);

@@ -248,11 +248,21 @@ void TMainRewards::AttachTitleAnimation(TitleHost host, bool timers) {
 
 void TMainRewards::AttachGameData(QWidget* mainWindow, GameDataHost host) {
   if (!host.fontName) host.fontName = [this] { return fontName; };
-  gameData_ = std::make_unique<LeagueStandingsWindow>(mainWindow, std::move(host));
+  gameData_.reset();
+  gameDataParent_ = mainWindow;
+  gameDataHost_ = std::move(host);
+}
+
+LeagueStandingsWindow* TMainRewards::GameData() {
+  if (!gameData_ && gameDataHost_) {
+    gameData_ = std::make_unique<LeagueStandingsWindow>(gameDataParent_, std::move(*gameDataHost_));
+    gameDataHost_.reset();
+  }
+  return gameData_.get();
 }
 
 void TMainRewards::ShowGameData() {
-  if (gameData_) gameData_->exec();
+  if (LeagueStandingsWindow* window = GameData()) window->exec();
 }
 
 void TMainRewards::AttachNewsPage(QWidget* tsNews, QTextEdit* reNews, NewsPageHost host) {

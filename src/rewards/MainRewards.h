@@ -6,6 +6,7 @@
 // player change.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "players/TUser.h"
@@ -86,9 +87,9 @@ class TMainRewards : public RestTimeRewardsStandIn {
   void AttachRoulette(QWidget* mainWindow, std::function<RouletteRunFacts()> facts,
                       std::function<void()> hideRecordsPanel, RuretChanceHost window);
   // The league table window of the game results (`bbLgGameDataClick`
-  // shows it modally; tests show it themselves).
+  // shows it modally; tests show it themselves), made at its first use.
   void AttachGameData(QWidget* mainWindow, GameDataHost host);
-  LeagueStandingsWindow* GameData() { return gameData_.get(); }
+  LeagueStandingsWindow* GameData();
   void ShowGameData();
   // Tests script the roulette window here.
   std::function<void(RouletteWindow&)> rouletteShowModal;
@@ -131,6 +132,8 @@ class TMainRewards : public RestTimeRewardsStandIn {
   std::unique_ptr<TTitleAnimation> animation_;
   std::unique_ptr<TRouletteChance> roulette_;
   std::unique_ptr<LeagueStandingsWindow> gameData_;
+  QWidget* gameDataParent_ = nullptr;
+  std::optional<GameDataHost> gameDataHost_;  // until the window is made
   std::function<const SettingsValues&()> settings_;
   std::function<RouletteRunFacts()> rouletteFacts_;
   std::unique_ptr<QTimer> tmAnime_;

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -255,6 +256,26 @@ TEST(ScreenSettings, RecordsPageKeepsItsOwnFontSize) {
     const int text = QFontMetrics(b->font()).horizontalAdvance(b->text());
     EXPECT_LT(text, b->width()) << b->objectName().toStdString();
     EXPECT_LT(QFontMetrics(b->font()).height(), b->height()) << b->objectName().toStdString();
+  }
+}
+
+// The records' year and class boxes are in 12 points whatever the main font's
+// size; their drop-down lists, made when they first drop down, show the
+// items in the boxes' own font, also after a load that names another face.
+TEST(ScreenSettings, YearAndClassListsDropDownInTheBoxesFont) {
+  for (const char* face : {"", "IPAGothic"}) {
+    SCOPED_TRACE(face);
+    ScreenFixture f;
+    f.settings.MainFontName = face;
+    f.settings.MainFontSize = 18;
+    ApplySettingsToScreen(*f.screen);
+    f.screen->show();
+    for (QComboBox* box : {f.screen->cobKirokuGakunen, f.screen->cobKirokuKumi}) {
+      EXPECT_EQ(box->font().pointSize(), 12) << box->objectName().toStdString();
+      box->showPopup();
+      EXPECT_EQ(box->view()->font(), box->font()) << box->objectName().toStdString();
+      box->hidePopup();
+    }
   }
 }
 
