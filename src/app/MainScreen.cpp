@@ -75,7 +75,7 @@ class FontNoticeHeld : public QObject {
 
 void SetFontOfNewControl(QWidget* widget, const QFont& font) {
   auto* box = qobject_cast<QComboBox*>(widget);
-  if (!box || box->isVisible()) {
+  if (!box) {
     widget->setFont(font);
     return;
   }
@@ -191,7 +191,8 @@ void TMainScreen::BuildControls() {
   udVolume = Make<QSpinBox>(this, "udVolume", 114, 599, 50, 22);
   udVolume->setRange(0, 10);
   udVolume->setValue(5);
-  lbVolume = Make<QLabel>(this, "lbVolume", 168, 600, 40, 20, QStringLiteral("音量"));
+  // Wide enough for "音量　100", and short of bbSnd below its right end.
+  lbVolume = Make<QLabel>(this, "lbVolume", 168, 600, 66, 20, QStringLiteral("音量　***"));
   bbSnd = Make<QToolButton>(this, "bbSnd", 236, 612, 40, 40, QStringLiteral("♫"));
   bbSnd->setVisible(false);
   memoAns = Make<QPlainTextEdit>(this, "memoAns", 280, 612, 442, 44);

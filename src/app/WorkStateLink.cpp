@@ -12,6 +12,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <optional>
+#include <utility>
 
 #include "app/PrintLink.h"
 #include "app/MainWindowHost.h"
@@ -271,6 +273,53 @@ void AttachBgm(MainWindowHost& form, TWorkState& w) {
   QObject::connect(screen.cbBGM, &QWidget::customContextMenuRequested, &form.Window(),
                    [&form] { cbBGMMouseDown(form); });
   QObject::connect(screen.mtbBGMPos, &QSlider::valueChanged, &form.Window(), [&bgm] { bgm.mtbBGMPosChange(); });
+}
+
+// The master mute an operation state gives: kept for the mixer while it is
+// not open yet.
+void ApplyMasterMute(TWorkState& w, bool mute) {
+  if (!w.MixerOpen) {
+    w.MuteBeforeMixer = mute;
+    return;
+  }
+  try {
+    w.Mixer1->SetMasterMute(mute);
+  } catch (const EMixerError&) {
+  }
+}
+
+// Opens the system's mixer (or the one MainWindowMixerDevices makes) as the
+// main window's Mixer1: the master volume is taken into the volume box,
+// unless an operation state has set the box meanwhile, which the mixer then
+// takes.
+void OpenMainMixer(MainWindowHost& form, TWorkState& w) {
+  MainState& s = form.State();
+  TMainScreen& screen = *form.Screen();
+  // The making remembers the master volume to give it back at exit.
+  auto& maker = MainWindowMixerDevices();
+  w.Mixer1 = std::make_unique<TMixer>(maker ? maker() : nullptr);
+  w.MixerOpen = true;
+  try {
+    s.MasterVolumeAtStart = w.Mixer1->GetMasterVolume();
+  } catch (const EMixerError&) {
+    s.MasterVolumeAtStart = -1;
+  }
+  w.Mixer1->OnControlChange = [&form](TMixer&, TMixerDev*, TMixerItem* item, TMixerCtrl* ctrl) {
+    Mixer1ControlChange(form, item, ctrl);
+  };
+  if (s.MasterVolumeAtStart >= 0) {
+    if (w.VolumeBeforeMixer) {
+      // An operation state has set the volume box meanwhile: the mixer
+      // takes the box's volume, as it would have at that load.
+      ApplyVolumeToMixer(*w.Mixer1, screen.udVolume->value());
+    } else {
+      const QSignalBlocker block(screen.udVolume);
+      screen.udVolume->setValue(s.MasterVolumeAtStart);
+    }
+    screen.lbVolume->setText(QStringLiteral("音量　%1").arg(screen.udVolume->value()));
+  }
+  w.VolumeBeforeMixer = false;
+  if (const std::optional<bool> mute = std::exchange(w.MuteBeforeMixer, std::nullopt)) ApplyMasterMute(w, *mute);
 }
 
 }  // namespace
@@ -631,16 +680,7 @@ void LoadOperationStateOf(MainWindowHost& form, const std::string& name, bool cr
     }
     udVolumeClick(form);
   };
-  h.applyMasterMute = [&w](bool mute) {
-    if (!w.MixerOpen) {
-      w.MuteBeforeMixer = mute;
-      return;
-    }
-    try {
-      w.Mixer1->SetMasterMute(mute);
-    } catch (const EMixerError&) {
-    }
-  };
+  h.applyMasterMute = [&w](bool mute) { ApplyMasterMute(w, mute); };
   h.applyCheckBoxes = [&form, &screen](bool numLock, bool picLock) {
     screen.cbNumLock->setChecked(numLock);
     screen.cbPicLock->setChecked(picLock);
@@ -737,42 +777,6 @@ void ShowProgressMessage(MainWindowHost& form, QWidget* parent, const std::strin
 void UpdateProgressMessage(MainWindowHost& form, const std::string& text) { form.WorkState().Progress.Update(text); }
 
 void CloseProgressMessage(MainWindowHost& form) { form.WorkState().Progress.Close(); }
-
-void OpenMainMixer(MainWindowHost& form, TWorkState& w) {
-  MainState& s = form.State();
-  TMainScreen& screen = *form.Screen();
-  // The making remembers the master volume to give it back at exit.
-  auto& maker = MainWindowMixerDevices();
-  w.Mixer1 = std::make_unique<TMixer>(maker ? maker() : nullptr);
-  w.MixerOpen = true;
-  try {
-    s.MasterVolumeAtStart = w.Mixer1->GetMasterVolume();
-  } catch (const EMixerError&) {
-    s.MasterVolumeAtStart = -1;
-  }
-  w.Mixer1->OnControlChange = [&form](TMixer&, TMixerDev*, TMixerItem* item, TMixerCtrl* ctrl) {
-    Mixer1ControlChange(form, item, ctrl);
-  };
-  if (s.MasterVolumeAtStart >= 0) {
-    if (w.VolumeBeforeMixer) {
-      // An operation state has set the volume box meanwhile: the mixer
-      // takes the box's volume, as it would have at that load.
-      ApplyVolumeToMixer(*w.Mixer1, screen.udVolume->value());
-    } else {
-      const QSignalBlocker block(screen.udVolume);
-      screen.udVolume->setValue(s.MasterVolumeAtStart);
-    }
-    screen.lbVolume->setText(QStringLiteral("音量　%1").arg(screen.udVolume->value()));
-  }
-  w.VolumeBeforeMixer = false;
-  if (w.MuteBeforeMixer) {
-    try {
-      w.Mixer1->SetMasterMute(*w.MuteBeforeMixer);
-    } catch (const EMixerError&) {
-    }
-    w.MuteBeforeMixer.reset();
-  }
-}
 
 void udVolumeClick(MainWindowHost& form) {
   TWorkState& w = form.WorkState();

@@ -47,11 +47,6 @@ void CloseProgressMessage(MainWindowHost& form);
 // The volume box (udVolumeClick) and the mixer's report of a change.
 void udVolumeClick(MainWindowHost& form);
 void Mixer1ControlChange(MainWindowHost& form, TMixerItem* item, TMixerCtrl* ctrl);
-// Opens the system's mixer (or the one MainWindowMixerDevices makes) as the
-// main window's Mixer1 (`w`, the window's work state): the master volume is taken into the volume box,
-// unless an operation state has set the box meanwhile, which the mixer then
-// takes.
-void OpenMainMixer(MainWindowHost& form, TWorkState& w);
 
 // The BGM folder chooser: start-up window 32, and the right click on
 // "ＢＧＭ" that opens it (cbBGMMouseDown).

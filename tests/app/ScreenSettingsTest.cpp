@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QToolButton>
 
 #include "app/MainFormLayout.h"
 #include "app/MainScreenTestSupport.h"
@@ -277,6 +278,20 @@ TEST(ScreenSettings, YearAndClassListsDropDownInTheBoxesFont) {
       box->hidePopup();
     }
   }
+}
+
+// The volume label shows its design text until a mixer reports the volume,
+// then "音量　" and the number: whole up to 100, beside the sound button
+// (shown with a question's sound) without reaching it.
+TEST(ScreenSettings, VolumeLabelShowsTheWholeVolume) {
+  ScreenFixture f;
+  ApplySettingsToScreen(*f.screen);
+  const QLabel* label = f.screen->lbVolume;
+  EXPECT_EQ(label->text(), QStringLiteral("音量　***"));
+  for (const QString& text : {QStringLiteral("音量　***"), QStringLiteral("音量　100")})
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(text), label->contentsRect().width())
+        << text.toStdString();
+  EXPECT_FALSE(label->geometry().intersects(f.screen->bbSnd->geometry()));
 }
 
 // Every control of the records and rest-time page, down to the tabs' pages
