@@ -274,13 +274,7 @@ void ResizeQuestionArea(TMainScreen& s) {
   s.MyGauge1->move(s.MyGauge1->x(), top);
   s.pnImage1->resize(s.pnImage1->width(), std::max(0, top - 3 - s.pnImage1->y()));
   s.Image1->setGeometry(0, 0, s.pnImage1->width(), s.pnImage1->height());
-  const QSize view = s.Image1->size();
-  QImage& picture = s.Image1Picture();
-  if (picture.size() != view) {
-    QImage resized(view.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    resized.fill(s.Display().BackgroundColor());
-    picture = resized;
-  }
+  s.FitImage1Picture(s.Image1->size(), s.Display().BackgroundColor());
   s.TimeStripBitmap = QImage(s.imTime->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   s.imAutoKakurenPause->move(s.imAutoKakurenPause->x(),
                              (s.pnImage1->height() - s.imAutoKakurenPause->height()) / 2);

@@ -100,8 +100,6 @@ TMainScreen::TMainScreen(MainScreenHost host, QWidget* parent)
   mainFont.setPointSize(SettingsValues::kDefaultMainFontSize);
   setFont(mainFont);
   BuildControls();
-  image1Picture_ = QImage(Image1->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  image1Picture_.fill(Qt::white);
   PreviewKeysOf(this);
 }
 
@@ -337,12 +335,29 @@ void TMainScreen::PreviewKeysOf(QWidget* widget) {
   for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
+QImage& TMainScreen::Image1Picture() {
+  // Not made with the screen: the layout gives the view its size before the
+  // first paint, and a picture of the design size would only be replaced.
+  if (image1Picture_.isNull()) FitImage1Picture(Image1->size(), Qt::white);
+  return image1Picture_;
+}
+
+void TMainScreen::FitImage1Picture(QSize size, const QColor& fill) {
+  size = size.expandedTo(QSize(1, 1));
+  if (image1Picture_.size() == size) return;
+  // The picture of the old size goes first, so that the new one can take
+  // its memory.
+  image1Picture_ = QImage();
+  image1Picture_ = QImage(size, QImage::Format_RGB32);
+  image1Picture_.fill(fill);
+}
+
 void TMainScreen::RepaintImage1() {
   // Shown in the picture's own format: the title animation draws the view on
   // a picture with an alpha channel, all of it opaque, which the default
   // conversion would scan and then copy whole (the picture is shared with its
   // drawer) to drop the alpha it does not use.
-  Image1->setPixmap(QPixmap::fromImage(image1Picture_, Qt::NoFormatConversion));
+  Image1->setPixmap(QPixmap::fromImage(Image1Picture(), Qt::NoFormatConversion));
 }
 
 namespace {
@@ -405,12 +420,12 @@ void TMainScreen::DrawViewTitle() {
 
 void TMainScreen::LeaveViewTitleToShowing() {
   viewTitleDue_ = true;
-  viewTitleLeftOn_ = image1Picture_.cacheKey();
+  viewTitleLeftOn_ = Image1Picture().cacheKey();
 }
 
 void TMainScreen::DrawViewTitleIfStillDue() {
   if (!viewTitleDue_) return;
-  if (image1Picture_.cacheKey() == viewTitleLeftOn_)
+  if (Image1Picture().cacheKey() == viewTitleLeftOn_)
     DrawViewTitle();
   else
     viewTitleDue_ = false;

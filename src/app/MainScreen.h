@@ -109,8 +109,12 @@ class TMainScreen : public QWidget {
 
   // --- The question display.
   TQuestionDisplay& Display() { return *display_; }
-  // The picture behind `Image1` (what the question display draws).
-  QImage& Image1Picture() { return image1Picture_; }
+  // The picture behind `Image1` (what the question display draws); made
+  // white at the view's size at its first use.
+  QImage& Image1Picture();
+  // Gives the view a picture of `size` filled with `fill`, unless its
+  // picture has that size already.
+  void FitImage1Picture(QSize size, const QColor& fill);
   void RepaintImage1();
   // The background `imHaikei` stretched to the view, null without one. It is
   // stretched when asked for, and again only for another view size or

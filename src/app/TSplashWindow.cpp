@@ -1,5 +1,9 @@
 #include "app/TSplashWindow.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -44,17 +48,35 @@ QImage ClosingPicture() {
 
 }  // namespace
 
+namespace {
+
+// The first x from `x` on whose pixel is `key` (`isKey`) or is not
+// (`!isKey`); `width` when there is none. Four pixels are compared at once:
+// the start splash's shape is worked out from its whole picture.
+int NextPixel(const QRgb* row, int x, int width, QRgb key, bool isKey) {
+#ifdef __SSE2__
+  const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+  for (; x + 4 <= width; x += 4) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    int found = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(pixels, keys)));
+    if (!isKey) found ^= 0xF;
+    if (found != 0) return x + __builtin_ctz(static_cast<unsigned>(found));
+  }
+#endif
+  while (x < width && (row[x] == key) != isKey) ++x;
+  return x;
+}
+
+}  // namespace
+
 std::vector<QRect> BitmapRuns(const QImage& picture, QRgb key) {
   std::vector<QRect> runs;
   const int width = picture.width();
   for (int y = 0; y < picture.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    int x = 0;
-    while (x < width) {
-      while (x < width && row[x] == key) ++x;
-      if (x >= width) break;
+    for (int x = NextPixel(row, 0, width, key, false); x < width; x = NextPixel(row, x, width, key, false)) {
       const int start = x;
-      while (x < width && row[x] != key) ++x;
+      x = NextPixel(row, x, width, key, true);
       runs.emplace_back(QPoint(start, y), QSize(x - start, 1));
     }
   }

@@ -76,6 +76,15 @@ TEST(BitmapToRegion, RunsOfNonKeyPixels) {
   // With the motif's own colour as key, every pixel of it goes, wherever it lies.
   EXPECT_TRUE((BitmapToRegion(img, kInkColour) ^ PixelRegion(img, kInkColour)).isEmpty());
   EXPECT_TRUE(BitmapToRegion(Picture({"....", "...."}), kKeyColour).isEmpty());
+  // Runs starting and ending at every place of a row of nine (the scan takes
+  // pixels four at a time, with a tail).
+  for (int start = 0; start < 9; ++start) {
+    for (int end = start + 1; end <= 9; ++end) {
+      std::string row(9, '.');
+      row.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), end - start, '#');
+      EXPECT_EQ(BitmapRuns(Picture({row}), kKeyColour), std::vector<QRect>{QRect(start, 0, end - start, 1)}) << row;
+    }
+  }
 }
 
 TEST(BitmapToRegion, TheRegionCoversExactlyTheNonKeyPixels) {

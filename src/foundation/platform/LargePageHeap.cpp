@@ -35,6 +35,10 @@ bool UseLargePagesForTheHeap() {
     boundary += gap;
   }
   mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
+  // Every thread allocates from this heap too: a thread of its own heap
+  // (the start's font set-up, the picture helpers) would fill a fresh
+  // mapping of small pages, each page a fault of its own.
+  mallopt(M_ARENA_MAX, 1);
   mallopt(M_TRIM_THRESHOLD, 2 * kReserve);
   mallopt(M_TOP_PAD, kReserve);
   // A block the heap has no room for makes it grow by the reserve now.
