@@ -6,6 +6,7 @@
 // data format is a Shift-JIS measure: use SjisByteLength, SjisCharBytes,
 // SjisByteTypeAt and the cutting helpers below, never the UTF-8 length (a
 // half-width katakana is one byte in Shift-JIS and three in UTF-8).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,6 +68,14 @@ inline bool IsSjisLeadByte(unsigned char c) {
 // as the conversions take it; kNoCp932Char where the code is unassigned.
 const char32_t* Cp932CharTable();
 
+// Whether each byte may follow the first byte of a two-byte character in
+// plain CP932 (0x40-0xFC but 0x7F): one table read in the reader's walk.
+inline constexpr std::array<bool, 256> kPlainSjisTrailBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int b = 0x40; b <= 0xFC; ++b) plain[b] = b != 0x7F;
+  return plain;
+}();
+
 // The characters of CP932 bytes one at a time, exactly as Cp932ToUtf8 decodes
 // them (U+30FB for bytes that are no CP932), for a walk that does more with
 // each character than write it out (a loader that finds its line ends in the
@@ -90,7 +99,7 @@ class Cp932Reader {
     }
     if (IsSjisLeadByte(b) && at_ + 1 != end_) {
       const auto trail = static_cast<unsigned char>(at_[1]);
-      if (plainOnly_ && (trail < 0x40 || trail == 0x7F || trail > 0xFC)) return Fail();
+      if (plainOnly_ && !kPlainSjisTrailBytes[trail]) return Fail();
       c = table_[b << 8 | trail];
       at_ += 2;
     } else {
