@@ -5,7 +5,6 @@
 
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
-#include "foundation/text/WideCharFinder.h"
 #include "markup/ExpansionHooks.h"
 #include "markup/FindBraceMark.h"
 #include "markup/InternalMarkers.h"
@@ -312,25 +311,6 @@ void ParseAnswerOptions(std::u32string& line) { ParseAnswerOptionsSurveyed(line)
 
 namespace {
 
-// The characters the walk of the answer options looks at: the control
-// characters, "[", "]", ";" and "{" (and "}", which differs from "]" in the
-// bit that "{" differs from "[" in).
-struct AnswerOptionActs {
-  static bool Char(char32_t c) {
-    return c < 0x20 || c == U'[' || c == U']' || c == U';' || c == U'{' || c == U'}';
-  }
-#if defined(__SSE2__)
-  static unsigned Block(__m128i b) {
-    const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8(0x1F)), b);
-    const __m128i folded = _mm_or_si128(b, _mm_set1_epi8(0x20));
-    const __m128i brackets = _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
-                                          _mm_cmpeq_epi8(folded, _mm_set1_epi8('}')));
-    const __m128i semicolons = _mm_cmpeq_epi8(b, _mm_set1_epi8(';'));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controls, _mm_or_si128(brackets, semicolons))));
-  }
-#endif
-};
-
 unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
   using namespace std::string_view_literals;
   // The marks replaced here, in the order they are replaced.
@@ -358,10 +338,10 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
   // bracket was a "[" and one followed it.
   std::uint32_t controls = 0;
   bool lastBracketOpens = false, nested = false;
-  WideCharFinder<AnswerOptionActs> finder(line);
-  for (std::size_t i = finder.Next(); i < line.size(); i = finder.Next()) {
+  const std::size_t size = line.size();  // the walk changes characters, never the size
+  for (std::size_t i = 0; i < size; ++i) {
     char32_t& c = line[i];
-    if (c > U'{') continue;  // a "}", which the finder hands over with the "]"
+    if (c > U'{') continue;  // none of the characters looked for
     if (c < 0x20) {
       controls |= std::uint32_t{1} << c;
     } else if (c == U'[') {
@@ -373,7 +353,7 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
       lastBracketOpens = false;
     } else if (c == U';' && depth > 0) {
       c = kAltSeparator;
-    } else if (c == U'{' && i + 1 < line.size()) {
+    } else if (c == U'{' && i + 1 < size) {
       switch (line[i + 1]) {  // the second characters of the marks
         case U'必': see(i, kRequired); break;
         case U'タ': see(i, kTypingMark); break;

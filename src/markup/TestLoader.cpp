@@ -112,16 +112,15 @@ unsigned LineMarks(std::basic_string_view<Char> text) {
 // out (a comment may span lines; the text around it is joined) and every
 // control character but TAB made a blank (it would read as a marker of the
 // internal form). What loading asks of each line (where its first "//"
-// stands, whether it holds anything but blanks, whether it may hold a mark
-// of LineMarks) is noted in the same walk. The room is kept from load to
-// load on each thread.
+// stands, whether it may hold a mark of LineMarks) is noted in the same
+// walk; whether a line holds anything but blanks is asked of its text. The
+// room is kept from load to load on each thread.
 struct DecodedBody {
   struct Line {
     std::size_t start = 0;
     std::size_t end = 0;
-    std::size_t cut = std::string::npos;        // the first "//"
-    std::size_t firstShown = std::string::npos;  // the first character above a blank
-    bool mayHoldMarks = false;                   // a "{" and the second character of a mark
+    std::size_t cut = std::string::npos;  // the first "//"
+    bool mayHoldMarks = false;             // a "{" and the second character of a mark
   };
   std::unique_ptr<char32_t[]> room;
   std::size_t capacity = 0;
@@ -182,13 +181,13 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
   char32_t* o = begin;
   // The line being read (kept apart from the lines for the walk to hold in
   // registers), and the character written last.
-  std::size_t start = 0, cut = std::string::npos, firstShown = std::string::npos;
+  std::size_t start = 0, cut = std::string::npos;
   bool mayHoldMarks = false;
   char32_t last = 0;
   auto at = [&] { return static_cast<std::size_t>(o - begin); };
   auto endLine = [&] {
-    body.lines.push_back({start, at(), cut, firstShown, mayHoldMarks});
-    cut = firstShown = std::string::npos;
+    body.lines.push_back({start, at(), cut, mayHoldMarks});
+    cut = std::string::npos;
     mayHoldMarks = false;
   };
   bool comments = true;
@@ -220,7 +219,6 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
           if (closed) {
             --o;  // the "{"
             last = o != begin ? o[-1] : 0;
-            if (firstShown == at()) firstShown = std::string::npos;
             continue;
           }
           reader.Seek(star);
@@ -231,7 +229,6 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
         if (last == U'/' && cut == std::string::npos && at() > start) cut = at() - 1;
       }
     }
-    if (c > U' ' && firstShown == std::string::npos) firstShown = at();
     if (last == U'{' && c < 0x10000 && secondOfMark[c] != 0) mayHoldMarks = true;
     *o++ = last = c;
   }
@@ -662,7 +659,9 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   for (std::size_t k = 0; k < bodyLines.size(); ++k) {
     const DecodedBody::Line& found = decodedLines[k];
     const std::size_t end = std::min(found.cut, found.end);
-    if (found.firstShown >= end) continue;  // nothing but blanks
+    const std::u32string_view beforeCut = wide.substr(found.start, end - found.start);
+    if (std::none_of(beforeCut.begin(), beforeCut.end(), [](char32_t c) { return c > U' '; }))
+      continue;  // nothing but blanks
     BodyLine& line = bodyLines[k];
     if (found.cut != std::string::npos) {
       std::size_t cut = found.cut;

@@ -496,6 +496,10 @@ TEST(LoadBytes, CodesLineEndsControlsAndCommentsDecodeInOneWalk) {
       // open another; "/" around one make a line comment.
       {"range comments", "a{*x\r\ny*}b[1]\r\n{{*x*}*y*}[z]\r\n/{*c*}/ cut[2]\r\n  {*only*}  \r\n[3]", true,
        {"ab[1]", "[z]", "[3]"}, {}},
+      // A line is blank with nothing above a blank before its "//": TABs,
+      // control characters and comments taken out count for nothing.
+      {"blank lines", "\t \r\n \x01\t//x[1]\r\n{*c*}\t\r\n \t{*c*}y[2]\r\n\t//[3]\r\nz[4] \t//", true,
+       {" <09>y[2]", "z[4]"}, {}},
       {"a range comment that does not close", "p[1]\r\n{*a[2]\r\nb[3]", true, {"p[1]", "{*a[2]", "b[3]"},
        {"1: 範囲コメント「{*」が閉じていません。"}},
       {"faulty lines keep their text", "[a\r\n{b\r\n[c]", true, {"[a", "{b", "[c]"},

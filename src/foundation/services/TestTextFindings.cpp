@@ -11,7 +11,6 @@
 
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
-#include "foundation/text/WideCharFinder.h"
 
 // The visitor of a walk is called for every mark-up character: made part of
 // the walk rather than a call of its own.
@@ -93,27 +92,77 @@ constexpr std::array<WalkChar, 128> kWalkChars = [] {
   return kinds;
 }();
 
-// The characters a walk acts on (those not WalkChar::Pass). The walks pass
-// most characters over, and a test has long runs of text between its marks.
-struct WalkActs {
-  static bool Char(char32_t c) { return c < 128 && kWalkChars[c] != WalkChar::Pass; }
-#if defined(__SSE2__)
-  static unsigned Block(__m128i b) {
-    auto is = [&b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
-    // "[" and "{", "]" and "}" differ in one bit, as do "(" and ")".
-    const __m128i folded = _mm_or_si128(b, _mm_set1_epi8(0x20));
-    const __m128i pairs = _mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xFE)));
-    __m128i any = _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
-                               _mm_cmpeq_epi8(folded, _mm_set1_epi8('}')));
-    any = _mm_or_si128(any, _mm_cmpeq_epi8(pairs, _mm_set1_epi8('(')));
-    any = _mm_or_si128(any, _mm_or_si128(is('"'), is(',')));
-    any = _mm_or_si128(any, _mm_or_si128(is('\r'), is('\n')));
-    any = _mm_or_si128(any, is('/'));
-    return static_cast<unsigned>(_mm_movemask_epi8(any));
+// The positions of the characters a walk acts on (those not WalkChar::Pass),
+// one after another. Sixteen characters are looked at together: the walks
+// pass most characters over, and a test has long runs of text between its
+// marks.
+class WalkCharFinder {
+ public:
+  static constexpr std::size_t kBlock = 16;
+
+  explicit WalkCharFinder(std::u32string_view t) : t_(t) { Load(0); }
+
+  // The next position the walk acts on (the text's size after the last).
+  std::size_t Next() {
+    while (mask_ == 0) {
+      base_ += kBlock;
+      if (base_ >= t_.size()) return t_.size();
+      Load(base_);
+    }
+    const std::size_t i = base_ + static_cast<std::size_t>(__builtin_ctz(mask_));
+    mask_ &= mask_ - 1;
+    return i;
   }
+
+  // Go on at position from (after a comment passed over).
+  void SkipTo(std::size_t from) {
+    if (from >= t_.size()) {
+      base_ = t_.size();
+      mask_ = 0;
+      return;
+    }
+    base_ = from;
+    Load(from);
+  }
+
+ private:
+  // The characters the walk acts on among the block at from, one bit each.
+  void Load(std::size_t from) {
+    const std::size_t left = t_.size() - from;
+#if defined(__SSE2__)
+    if (left >= kBlock) {
+      // The characters as bytes: every one above 255 becomes 255, which is
+      // no mark-up character.
+      const auto* p = reinterpret_cast<const __m128i*>(t_.data() + from);
+      const __m128i lo = _mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1));
+      const __m128i hi = _mm_packs_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3));
+      const __m128i b = _mm_packus_epi16(lo, hi);
+      auto is = [&b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+      // "[" and "{", "]" and "}" differ in one bit, as do "(" and ")".
+      const __m128i folded = _mm_or_si128(b, _mm_set1_epi8(0x20));
+      const __m128i pairs = _mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xFE)));
+      __m128i any = _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
+                                 _mm_cmpeq_epi8(folded, _mm_set1_epi8('}')));
+      any = _mm_or_si128(any, _mm_cmpeq_epi8(pairs, _mm_set1_epi8('(')));
+      any = _mm_or_si128(any, _mm_or_si128(is('"'), is(',')));
+      any = _mm_or_si128(any, _mm_or_si128(is('\r'), is('\n')));
+      any = _mm_or_si128(any, is('/'));
+      mask_ = static_cast<unsigned>(_mm_movemask_epi8(any));
+      return;
+    }
 #endif
+    mask_ = 0;
+    const std::size_t n = std::min(left, kBlock);
+    for (std::size_t k = 0; k < n; ++k) {
+      const char32_t c = t_[from + k];
+      if (c < 128 && kWalkChars[c] != WalkChar::Pass) mask_ |= 1u << k;
+    }
+  }
+
+  std::u32string_view t_;
+  std::size_t base_ = 0;  // the first position of the block in mask_
+  unsigned mask_ = 0;     // the positions not handed out yet
 };
-using WalkCharFinder = WideCharFinder<WalkActs>;
 static_assert([] {
   // The block test above knows these characters and no others, and the
   // walk takes those below a space for line ends.
@@ -761,8 +810,9 @@ bool SoundByQuickWalk(std::u32string_view t, int version) {
   bool quoteOpen = false;  // a double quote opened inside braces
   open[0] = Open{0, 0, 0, 0, -1, false};
   const std::size_t size = t.size();
-  WalkCharFinder finder(t);
-  for (std::size_t i = finder.Next(); i < size; i = finder.Next()) {
+  for (std::size_t i = 0; i < size; ++i) {
+    while (i < size && (t[i] >= 128 || kWalkChars[t[i]] == WalkChar::Pass)) ++i;
+    if (i == size) break;
     const char32_t c = t[i];
     switch (kWalkChars[c]) {
       case WalkChar::LineEnd:
@@ -774,9 +824,9 @@ bool SoundByQuickWalk(std::u32string_view t, int version) {
       case WalkChar::Slash:
         if (i + 1 < size && t[i + 1] == U'/') {
           // A line comment: on to its line end.
-          std::size_t end = i + 2;
-          while (end < size && t[end] != U'\r' && t[end] != U'\n') ++end;
-          finder.SkipTo(end);
+          i += 2;
+          while (i < size && t[i] != U'\r' && t[i] != U'\n') ++i;
+          --i;
         }
         continue;
       default:
