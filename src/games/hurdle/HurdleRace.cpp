@@ -268,49 +268,57 @@ HurdleTickResult HurdleRace::Tick(bool listOpen) {
 void HurdleRace::SceneStep() {
   SceneTick = TickCount;
   const int t = TickCount;
-  Cheers.assign(static_cast<std::size_t>(characters_), HurdleCheer{});
-  for (int a = 0; a < characters_; ++a) {
-    HurdleCheer& c = Cheers[static_cast<std::size_t>(a)];
-    c.x = 60 + 90 * a;
-    if (opening_.Opening) {
-      c.frame = 2 * a + (t / 4) % 2;
-      continue;
-    }
-    if (PhotoCount >= 0) {
-      c.frame = 2 * a;
-      continue;
-    }
-    if (Scroll <= (HurdleCount - 2) * 355) {
-      // The row moves with the track.
-      c.x = 60 + 90 * a - (Scroll % 710);
-      if (c.x < -90) c.x += 710;
-      const int state = Next().state[0];
-      if (state == kHurdlePerfect) {
-        c.frame = 2 * a + (t / 8) % 2;
-        c.effect = 1;
-        c.effectX = c.x + 60 - 5 * draws_.GameRandom(2);
-        c.effectY = 15 + 5 * draws_.GameRandom(2);
-      } else if (state == kHurdleUntouched) {
-        c.frame = 2 * a + (t / 8) % 2;
-      } else {
-        c.frame = 2 * a;
-        c.effect = 0;
-        c.effectX = c.x + 50;
-        c.effectY = 30;
+  // Every character of a tick follows the same branch: it is chosen once,
+  // and the row is written in place (the vector keeps its size from tick to
+  // tick). The draws stay in the order of the characters, x before y.
+  const int count = characters_;
+  if (Cheers.size() != static_cast<std::size_t>(count)) Cheers.resize(static_cast<std::size_t>(count));
+  HurdleCheer* const row = Cheers.data();
+  const int slow = (t / 8) % 2;
+  const int fast = (t / 4) % 2;
+  if (opening_.Opening) {
+    for (int a = 0; a < count; ++a) row[a] = HurdleCheer{60 + 90 * a, 2 * a + fast};
+    return;
+  }
+  if (PhotoCount >= 0) {
+    for (int a = 0; a < count; ++a) row[a] = HurdleCheer{60 + 90 * a, 2 * a};
+    return;
+  }
+  if (Scroll <= (HurdleCount - 2) * 355) {
+    // The row moves with the track.
+    const int shift = Scroll % 710;
+    const int state = Next().state[0];
+    auto placed = [shift](int a) {
+      const int x = 60 + 90 * a - shift;
+      return x < -90 ? x + 710 : x;
+    };
+    if (state == kHurdlePerfect) {
+      for (int a = 0; a < count; ++a) {
+        const int x = placed(a);
+        const int effectX = x + 60 - 5 * draws_.GameRandom(2);
+        const int effectY = 15 + 5 * draws_.GameRandom(2);
+        row[a] = HurdleCheer{x, 2 * a + slow, 1, effectX, effectY};
       }
-    } else if (Result == 1) {
-      c.frame = 2 * a;
-      c.effect = 0;
-      c.effectX = 110 + 90 * a;
-      c.effectY = 30;
-    } else if (Result == 0) {
-      c.frame = 2 * a + (t / 4) % 2;
-      c.effect = 1;
-      c.effectX = 120 + 90 * a - 5 * draws_.GameRandom(2);
-      c.effectY = 15 + 5 * draws_.GameRandom(2);
+    } else if (state == kHurdleUntouched) {
+      for (int a = 0; a < count; ++a) row[a] = HurdleCheer{placed(a), 2 * a + slow};
     } else {
-      c.frame = 2 * a + (t / 8) % 2;
+      for (int a = 0; a < count; ++a) {
+        const int x = placed(a);
+        row[a] = HurdleCheer{x, 2 * a, 0, x + 50, 30};
+      }
     }
+    return;
+  }
+  if (Result == 1) {
+    for (int a = 0; a < count; ++a) row[a] = HurdleCheer{60 + 90 * a, 2 * a, 0, 110 + 90 * a, 30};
+  } else if (Result == 0) {
+    for (int a = 0; a < count; ++a) {
+      const int effectX = 120 + 90 * a - 5 * draws_.GameRandom(2);
+      const int effectY = 15 + 5 * draws_.GameRandom(2);
+      row[a] = HurdleCheer{60 + 90 * a, 2 * a + fast, 1, effectX, effectY};
+    }
+  } else {
+    for (int a = 0; a < count; ++a) row[a] = HurdleCheer{60 + 90 * a, 2 * a + slow};
   }
 }
 
