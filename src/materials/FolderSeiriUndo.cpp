@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -289,15 +290,27 @@ void MaterialManagerWindow::CorrectMaterialNames(const std::vector<std::string>&
     TargetInParcelFolder =
         low == 4 ? sourceInParcel : IsPathInFolder(p.ParcelFolder, Current(otherPane) + "/", true);
   }
+  std::vector<MaterialRename> pairs;
+  for (std::size_t i = 0; i < oldPaths.size(); ++i) pairs.push_back({oldPaths[i], newPaths[i]});
+  const MaterialTextCorrection correction(pairs, p, SourceInParcelFolder, TargetInParcelFolder);
   int n = 0;
+  QElapsedTimer sinceEvents;
   for (const std::string& test : tests) {
     ++n;
-    if (PushLockedFile(test)) {
-      CorrectTestFileMaterialNames(test, oldPaths, newPaths, backward);
+    // A forward correction looks through every test and writes few: each
+    // is taken as an update, but not warmed for a write beforehand. The
+    // tests a backward one visits were all corrected.
+    if (backward ? PushLockedFile(test) : PushLockedFileToCheck(test)) {
+      CorrectTestFileMaterialNames(test, correction, backward);
       PopLockedFile(test);
     }
     progress(title + " " + std::to_string(n) + "/" + std::to_string(tests.size()));
-    QApplication::processEvents();
+    // Events run about every 10 ms, so that the page stays alive without
+    // a round of the event loop for each test.
+    if (!sinceEvents.isValid() || sinceEvents.elapsed() >= 10) {
+      QApplication::processEvents();
+      sinceEvents.start();
+    }
   }
   progress({});
 }
@@ -305,6 +318,14 @@ void MaterialManagerWindow::CorrectMaterialNames(const std::vector<std::string>&
 void MaterialManagerWindow::CorrectTestFileMaterialNames(const std::string& testFile,
                                                     const std::vector<std::string>& oldPaths,
                                                     const std::vector<std::string>& newPaths, bool backward) {
+  std::vector<MaterialRename> pairs;
+  for (std::size_t i = 0; i < oldPaths.size(); ++i) pairs.push_back({oldPaths[i], newPaths[i]});
+  CorrectTestFileMaterialNames(
+      testFile, MaterialTextCorrection(pairs, host_.paths, SourceInParcelFolder, TargetInParcelFolder), backward);
+}
+
+void MaterialManagerWindow::CorrectTestFileMaterialNames(const std::string& testFile,
+                                                    const MaterialTextCorrection& correction, bool backward) {
   std::string text;
   bool testForm = false;
   int creatorClass = 0;
@@ -321,9 +342,7 @@ void MaterialManagerWindow::CorrectTestFileMaterialNames(const std::string& test
   } else {
     text = ReadLockedRaw();
   }
-  std::vector<MaterialRename> pairs;
-  for (std::size_t i = 0; i < oldPaths.size(); ++i) pairs.push_back({oldPaths[i], newPaths[i]});
-  if (!CorrectMaterialText(text, pairs, host_.paths, SourceInParcelFolder, TargetInParcelFolder)) return;
+  if (!correction.Apply(text)) return;
   const bool written =
       testForm ? WriteLockedCrypt(text, CryptForm::Test, creatorClass) : WriteLockedRaw(text);
   if (written && !backward) CorrectedTests.push_back(testFile);

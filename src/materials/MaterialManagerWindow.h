@@ -36,6 +36,7 @@ class TPaneFolderList;
 class TPaneList;
 class SerialRenameWindow;
 class TMyOpenDialog;
+class MaterialTextCorrection;
 
 // The saved view of a page, put back after an undo.
 struct TUndoState {
@@ -291,6 +292,9 @@ class MaterialManagerWindow : public QDialog {
                             const std::vector<std::string>& newPaths, bool backward, int kind);
   void CorrectTestFileMaterialNames(const std::string& testFile, const std::vector<std::string>& oldPaths,
                                     const std::vector<std::string>& newPaths, bool backward);
+  // The same with the correction made ready for every test of a sweep.
+  void CorrectTestFileMaterialNames(const std::string& testFile, const MaterialTextCorrection& correction,
+                                    bool backward);
   // Opens the system trash for the user (kind 3); the default uses the
   // desktop's file manager, falling back to pane B on the trash's folder.
   std::function<bool(const std::string& trashFolder)> OpenTrashHook;

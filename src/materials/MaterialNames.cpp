@@ -4,13 +4,26 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/QtText.h"
 #include "materials/ManagerHelpers.h"
 
 namespace pm {
+
+// The written names of a pair, worked out once for every text it corrects.
+struct MaterialTextCorrection::Pair {
+  bool furigana = false;
+  QString name;  // the file name of the old path
+  // A name of ASCII characters only, in lower case (else empty): such a
+  // name is looked for in a text's bytes before the text is converted.
+  std::string asciiName;
+  QString oldWritten;  // how a text names the old path
+  QString newWritten;  // and the new one
+};
 
 namespace {
 
@@ -65,9 +78,8 @@ bool ReplaceWholeNames(QString& text, const QString& written, const QString& rep
   return changed;
 }
 
-bool CorrectFurigana(QString& text, const MaterialRename& pair, const DataPaths& paths, bool sourceInParcel,
-                     bool targetInParcel) {
-  const QString name = Q(FileNamePart(pair.oldPath));
+bool CorrectFurigana(QString& text, const MaterialTextCorrection::Pair& pair) {
+  const QString& name = pair.name;
   qsizetype lineOneEnd = text.indexOf(QStringLiteral("\r\n"));
   if (lineOneEnd < 0) lineOneEnd = text.size();
   const qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive);
@@ -81,20 +93,18 @@ bool CorrectFurigana(QString& text, const MaterialRename& pair, const DataPaths&
   }
   if (k <= 0) return false;
   const QString written = text.mid(k + 1, end - (k + 1));
-  if (written.compare(Q(FuriganaWrittenName(paths, pair.oldPath, sourceInParcel)), Qt::CaseInsensitive) != 0)
-    return false;
-  text.replace(k + 1, written.size(), Q(FuriganaWrittenName(paths, pair.newPath, targetInParcel)));
+  if (written.compare(pair.oldWritten, Qt::CaseInsensitive) != 0) return false;
+  text.replace(k + 1, written.size(), pair.newWritten);
   return true;
 }
 
-bool CorrectMaterial(QString& text, const MaterialRename& pair, const DataPaths& paths, bool sourceInParcel,
-                     bool targetInParcel) {
-  const QString name = Q(FileNamePart(pair.oldPath));
+bool CorrectMaterial(QString& text, const MaterialTextCorrection::Pair& pair) {
+  const QString& name = pair.name;
   if (name.isEmpty()) return false;
   qsizetype lineOneEnd = text.indexOf(QStringLiteral("\r\n"));
   if (lineOneEnd < 0) lineOneEnd = text.size();
-  const QString oldWritten = Q(MaterialWrittenName(paths, pair.oldPath, sourceInParcel));
-  const QString newWritten = Q(QuoteIfCommaText(MaterialWrittenName(paths, pair.newPath, targetInParcel)));
+  const QString& oldWritten = pair.oldWritten;
+  const QString& newWritten = pair.newWritten;
   QString work = text;
   bool changed = false;
   QStringList replaced;  // the written forms already replaced everywhere
@@ -279,13 +289,75 @@ std::string StripQuotesText(const std::string& text) {
 
 bool CorrectMaterialText(std::string& text, const std::vector<MaterialRename>& pairs, const DataPaths& paths,
                          bool sourceInParcel, bool targetInParcel) {
+  return MaterialTextCorrection(pairs, paths, sourceInParcel, targetInParcel).Apply(text);
+}
+
+MaterialTextCorrection::MaterialTextCorrection(const std::vector<MaterialRename>& pairs, const DataPaths& paths,
+                                               bool sourceInParcel, bool targetInParcel) {
+  pairs_.reserve(pairs.size());
+  for (const MaterialRename& rename : pairs) {
+    Pair p;
+    const std::string name = FileNamePart(rename.oldPath);
+    p.name = Q(name);
+    p.furigana = QFileInfo(Q(rename.oldPath)).suffix().compare("fri", Qt::CaseInsensitive) == 0;
+    if (p.furigana) {
+      p.oldWritten = Q(FuriganaWrittenName(paths, rename.oldPath, sourceInParcel));
+      p.newWritten = Q(FuriganaWrittenName(paths, rename.newPath, targetInParcel));
+    } else {
+      p.oldWritten = Q(MaterialWrittenName(paths, rename.oldPath, sourceInParcel));
+      p.newWritten = Q(QuoteIfCommaText(MaterialWrittenName(paths, rename.newPath, targetInParcel)));
+    }
+    if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) {
+      p.asciiName = name;
+      for (char& c : p.asciiName)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    pairs_.push_back(std::move(p));
+  }
+}
+
+MaterialTextCorrection::~MaterialTextCorrection() = default;
+
+namespace {
+
+// Whether the text (UTF-8) may hold the ASCII name (in lower case) when
+// letter case is ignored as the comparisons of names ignore it (each
+// character folded to its case-folded form). An ASCII letter matches its two
+// cases, every other ASCII character only itself, and of all characters
+// beyond ASCII only the long s (U+017F) and the Kelvin sign (U+212A) fold
+// to ASCII letters: a text that holds either of them may hold the name.
+// Bytes of characters beyond ASCII are never ASCII in UTF-8, and the
+// conversion of a byte that is not UTF-8 gives no ASCII character either.
+bool MayHoldAsciiName(std::string_view text, std::string_view lowerName) {
+  if (text.find("\xC5\xBF") != std::string_view::npos || text.find("\xE2\x84\xAA") != std::string_view::npos)
+    return true;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const char first = lowerName.front();
+  const char firstUpper = first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
+  if (text.size() < lowerName.size()) return false;
+  const std::size_t last = text.size() - lowerName.size();
+  for (std::size_t at = 0; at <= last; ++at) {
+    if (text[at] != first && text[at] != firstUpper) continue;
+    std::size_t k = 1;
+    while (k < lowerName.size() && lower(text[at + k]) == lowerName[k]) ++k;
+    if (k == lowerName.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool MaterialTextCorrection::Apply(std::string& text) const {
+  // Every pair looks for its name in the text first and does nothing
+  // without it.
+  bool mayChange = false;
+  for (const Pair& p : pairs_)
+    if (p.asciiName.empty() || MayHoldAsciiName(text, p.asciiName)) mayChange = true;
+  if (!mayChange) return false;
   QString t = Q(text);
   bool changed = false;
-  for (const MaterialRename& pair : pairs) {
-    const bool furigana = QFileInfo(Q(pair.oldPath)).suffix().compare("fri", Qt::CaseInsensitive) == 0;
-    if (furigana ? CorrectFurigana(t, pair, paths, sourceInParcel, targetInParcel)
-                 : CorrectMaterial(t, pair, paths, sourceInParcel, targetInParcel))
-      changed = true;
+  for (const Pair& p : pairs_) {
+    if (p.furigana ? CorrectFurigana(t, p) : CorrectMaterial(t, p)) changed = true;
   }
   if (changed) text = t.toStdString();
   return changed;

@@ -69,4 +69,24 @@ struct MaterialRename {
 bool CorrectMaterialText(std::string& text, const std::vector<MaterialRename>& pairs, const DataPaths& paths,
                          bool sourceInParcel, bool targetInParcel);
 
+// The same correction made ready once for many texts (every test of a
+// folder): the names and the written names of the pairs are worked out
+// here, and a text in which no pair's name occurs is told without being
+// converted.
+class MaterialTextCorrection {
+ public:
+  MaterialTextCorrection(const std::vector<MaterialRename>& pairs, const DataPaths& paths, bool sourceInParcel,
+                         bool targetInParcel);
+  ~MaterialTextCorrection();
+  MaterialTextCorrection(const MaterialTextCorrection&) = delete;
+  MaterialTextCorrection& operator=(const MaterialTextCorrection&) = delete;
+  // As CorrectMaterialText with the pairs and flags given above.
+  bool Apply(std::string& text) const;
+
+  struct Pair;
+
+ private:
+  std::vector<Pair> pairs_;
+};
+
 }  // namespace pm

@@ -133,6 +133,16 @@ TEST(CorrectMaterialText, Table) {
        "{PIC,p.jpg}", "{PIC,p_001.jpg}"},
       {"parcel flag not given: no match", "小包ファイル\\テスト素材\\画像\\p.jpg", "テスト素材\\画像\\q.jpg",
        "00", "{PIC,p.jpg}", "{PIC,p.jpg}"},
+      // Letter case is ignored by case folding, under which the Kelvin sign
+      // is a k and the long s an s.
+      {"Kelvin sign as k", "テスト素材\\画像\\kat.jpg", "テスト素材\\画像\\dog.jpg", "00", "{PIC,\u212Aat.jpg}",
+       "{PIC,dog.jpg}"},
+      {"long s as s", "テスト素材\\画像\\sun.jpg", "テスト素材\\画像\\moon.jpg", "00", "{PIC,\u017Fun.jpg}",
+       "{PIC,moon.jpg}"},
+      {"name not in the text", "テスト素材\\画像\\cat.jpg", "テスト素材\\画像\\dog.jpg", "00", "{PIC,ca.jpg}",
+       "{PIC,ca.jpg}"},
+      {"name of other characters", "テスト素材\\画像\\ねこ.jpg", "テスト素材\\画像\\いぬ.jpg", "00",
+       "{PIC,ねこ.JPG}", "{PIC,いぬ.jpg}"},
   };
   for (const CorrectCase& c : cases) {
     MaterialFolder f;

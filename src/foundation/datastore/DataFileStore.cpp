@@ -156,7 +156,9 @@ void PrepareWritePathFor(const std::string& path, std::size_t size) {
   ready = std::max(ready, want);
 }
 
-enum class AccessKind { Read, Update };
+// Check: an update of a file that will most likely only be read
+// (PushLockedFileToCheck).
+enum class AccessKind { Read, Update, Check };
 
 // What an update needs made ready before its file is held, for the file's
 // size as it is now: heap memory, the write path and the C library's calls
@@ -211,6 +213,10 @@ std::size_t CurrentSize(const std::string& path) {
 // up once for all). Only an update is made ready for: a read keeps nobody
 // waiting.
 void PrepareAccess(const std::string& path, AccessKind kind) {
+  // A file taken to be looked through: what the process makes ready once
+  // is made ready (it is made already after the first update), the file
+  // itself is not warmed for a write.
+  if (kind == AccessKind::Check) return PrepareProcessFor(path, 0, AccessKind::Update);
   if (kind != AccessKind::Update) return;
   const std::size_t size = CurrentSize(path);
   PrepareProcessFor(path, size, kind);
@@ -703,7 +709,7 @@ namespace {
 enum class PushResult { Pushed, Busy, Failed };
 // reportBusy false: a file still held by another PC after the wait fails
 // without the box (the caller keeps its change).
-PushResult PushLocked(const std::string& path, bool reportBusy) {
+PushResult PushLocked(const std::string& path, bool reportBusy, AccessKind kind = AccessKind::Update) {
   g_topIsTestForm = false;
   const bool mayCreate = CheckDataPathAlive();
   LockedStream file;
@@ -720,7 +726,7 @@ PushResult PushLocked(const std::string& path, bool reportBusy) {
   // A journal of two files that names this one is made first; one that
   // appears while this open waits was left by a writer killed meanwhile.
   const bool ok = TryAccess(
-      path, AccessKind::Update,
+      path, kind,
       [&](const LockWait* wait) {
         for (int round = 0;; ++round) {
           PairJournal journal;
@@ -749,6 +755,10 @@ PushResult PushLocked(const std::string& path, bool reportBusy) {
 }  // namespace
 
 bool PushLockedFile(const std::string& path) { return PushLocked(path, true) == PushResult::Pushed; }
+
+bool PushLockedFileToCheck(const std::string& path) {
+  return PushLocked(path, true, AccessKind::Check) == PushResult::Pushed;
+}
 
 std::string ReadLockedBytes() {
   StackSlot* top = TopSlot();

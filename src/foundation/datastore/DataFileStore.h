@@ -143,6 +143,14 @@ void WriteStreamText(LockedFile& stream, const std::string& text);
 // and the marker exists) and makes it the top of the stack. On failure the
 // stack is as before and no pop is needed.
 bool PushLockedFile(const std::string& path);
+// The same push for a sweep that takes many files to look through and
+// writes few of them: the file is taken and may be written exactly as after
+// PushLockedFile, but it is not warmed for a write before it is taken (no
+// unnamed file of its folder made and dropped, the file not read a first
+// time), so that a file only looked through costs its open and its read. A
+// write of such a file holds it a little longer; readers of the file never
+// wait for it either way.
+bool PushLockedFileToCheck(const std::string& path);
 // The whole top file from its start: unscrambled / as UTF-8 / as bytes. The
 // empty text when the stack is empty; a failed read shows the access error
 // and blocks every write to that file until it is popped, so that nothing is

@@ -232,7 +232,8 @@ std::unique_ptr<LockedFile> LockedFile::Open(const std::string& path, FileAccess
 
     struct stat st;
     std::int64_t sizeAtOpen = 0;
-    if (fstat(fd, &st) == 0) {
+    const bool opened = fstat(fd, &st) == 0;
+    if (opened) {
       if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         Fail(EISDIR, path, "open");
@@ -269,9 +270,11 @@ std::unique_ptr<LockedFile> LockedFile::Open(const std::string& path, FileAccess
     }
     // An update that finished while this opener waited has put a new file
     // under the name: the lock on the old one guards nothing, open again.
+    // (The file a descriptor leads to never changes: its identity from the
+    // open is the identity now.)
     if (wantsExclusive) {
       struct stat now;
-      if (fstat(fd, &st) == 0 && ::stat(path.c_str(), &now) == 0 && !SameFile(st, now)) {
+      if ((opened || fstat(fd, &st) == 0) && ::stat(path.c_str(), &now) == 0 && !SameFile(st, now)) {
         ::close(fd);
         continue;
       }

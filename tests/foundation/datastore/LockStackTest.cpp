@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <stdexcept>
@@ -98,6 +99,36 @@ TEST_F(LockStackTest, LockedCryptKeepsTheFormTheCallerChooses) {
   EXPECT_TRUE(CryptHeaderValid);
   EXPECT_EQ(CryptCreatorClass, 1);
   ASSERT_TRUE(PopLockedFile(path));
+}
+
+// A sweep's push takes the file as any push does; only nothing is warmed
+// for a write before.
+TEST_F(LockStackTest, AFilePushedToCheckIsHeldAndReplacedAsAfterAPush) {
+  const std::string path = Path("test.txt");
+  const std::string corrected = kCode + ",題名\r\n直した問題\r\n";
+  CryptOwnerCode = "ABCDEFGHIJKLMNOPQRST";
+  ASSERT_TRUE(WriteCryptFile(path, kCode + ",題名\r\n問題\r\n", CryptForm::Test, 1));
+  ASSERT_TRUE(PushLockedFileToCheck(path));
+  EXPECT_THROW(HoldForUpdate(path), FileError);
+  EXPECT_TRUE(LockedTopIsTestForm());
+  EXPECT_EQ(ReadLockedCrypt(), kCode + ",題名\r\n問題\r\n");
+  ASSERT_TRUE(WriteLockedCrypt(corrected, CryptForm::Test, CryptCreatorClass));
+  // The replacement is held in turn until the pop.
+  EXPECT_THROW(HoldForUpdate(path), FileError);
+  ASSERT_TRUE(PopLockedFile(path));
+  EXPECT_NO_THROW(HoldForUpdate(path));
+  EXPECT_EQ(ReadCryptFile(path), corrected);
+  EXPECT_EQ(CryptCreatorClass, 1);
+  EXPECT_EQ(QDir(QFileInfo(QString::fromStdString(path)).path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{"test.txt", "ぺるもら環境設定.now"}));
+  // A missing file is made as by a push.
+  const std::string fresh = Path("fresh.txt");
+  ASSERT_TRUE(PushLockedFileToCheck(fresh));
+  ASSERT_TRUE(WriteLockedRaw("新しい"));
+  ASSERT_TRUE(PopLockedFile(fresh));
+  EXPECT_EQ(ReadBytes(fresh), Utf8ToCp932("新しい"));
+  EXPECT_TRUE(hook_.records().empty());
 }
 
 TEST_F(LockStackTest, WholeFileReadsSeeAFileHeldForUpdateButWritesWaitAndFail) {
