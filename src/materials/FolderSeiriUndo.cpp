@@ -299,8 +299,9 @@ void MaterialManagerWindow::CorrectMaterialNames(const std::vector<std::string>&
     ++n;
     // A forward correction looks through every test and writes few: each
     // is taken as an update, but not warmed for a write beforehand. The
-    // tests a backward one visits were all corrected.
-    if (backward ? PushLockedFile(test) : PushLockedFileToCheck(test)) {
+    // tests a backward one visits were all corrected. A test deleted since
+    // it was listed (by another PC) is passed over, not made again empty.
+    if (backward ? PushListedLockedFile(test) : PushLockedFileToCheck(test)) {
       CorrectTestFileMaterialNames(test, correction, backward);
       PopLockedFile(test);
     }

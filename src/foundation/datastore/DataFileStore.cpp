@@ -708,10 +708,12 @@ void WriteStreamText(LockedFile& stream, const std::string& text) { stream.Rewri
 namespace {
 enum class PushResult { Pushed, Busy, Failed };
 // reportBusy false: a file still held by another PC after the wait fails
-// without the box (the caller keeps its change).
-PushResult PushLocked(const std::string& path, bool reportBusy, AccessKind kind = AccessKind::Update) {
+// without the box (the caller keeps its change). existingOnly: a missing
+// file is not made; the push fails without the box.
+PushResult PushLocked(const std::string& path, bool reportBusy, AccessKind kind = AccessKind::Update,
+                      bool existingOnly = false) {
   g_topIsTestForm = false;
-  const bool mayCreate = CheckDataPathAlive();
+  const bool mayCreate = !existingOnly && CheckDataPathAlive();
   LockedStream file;
   // The first bytes tell a test's scrambled form (a comma at the 41st).
   char head[41];
@@ -742,6 +744,7 @@ PushResult PushLocked(const std::string& path, bool reportBusy, AccessKind kind 
       !heldHere);
   if (!ok) {
     if (!reportBusy && IsSharingViolation(LastFileErrorCode())) return PushResult::Busy;
+    if (existingOnly && LastFileErrorCode() == ENOENT) return PushResult::Failed;
     ShowFileAccessError(path, AccessErrorKind::CannotAccess);
     return PushResult::Failed;
   }
@@ -757,7 +760,11 @@ PushResult PushLocked(const std::string& path, bool reportBusy, AccessKind kind 
 bool PushLockedFile(const std::string& path) { return PushLocked(path, true) == PushResult::Pushed; }
 
 bool PushLockedFileToCheck(const std::string& path) {
-  return PushLocked(path, true, AccessKind::Check) == PushResult::Pushed;
+  return PushLocked(path, true, AccessKind::Check, true) == PushResult::Pushed;
+}
+
+bool PushListedLockedFile(const std::string& path) {
+  return PushLocked(path, true, AccessKind::Update, true) == PushResult::Pushed;
 }
 
 std::string ReadLockedBytes() {

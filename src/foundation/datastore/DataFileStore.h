@@ -143,8 +143,12 @@ void WriteStreamText(LockedFile& stream, const std::string& text);
 // and the marker exists) and makes it the top of the stack. On failure the
 // stack is as before and no pop is needed.
 bool PushLockedFile(const std::string& path);
-// The same push for a sweep that takes many files to look through and
-// writes few of them: the file is taken and may be written exactly as after
+// The push of a sweep over files listed before it: a file that is gone by
+// now (another PC deleted it) is not made again, and the push fails without
+// a message. Otherwise as PushLockedFile.
+bool PushListedLockedFile(const std::string& path);
+// The same for a sweep that takes many files to look through and writes
+// few of them: the file is taken and may be written exactly as after
 // PushLockedFile, but it is not warmed for a write before it is taken (no
 // unnamed file of its folder made and dropped, the file not read a first
 // time), so that a file only looked through costs its open and its read. A

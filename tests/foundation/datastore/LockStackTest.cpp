@@ -122,12 +122,24 @@ TEST_F(LockStackTest, AFilePushedToCheckIsHeldAndReplacedAsAfterAPush) {
   EXPECT_EQ(QDir(QFileInfo(QString::fromStdString(path)).path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             (QStringList{"test.txt", "ぺるもら環境設定.now"}));
-  // A missing file is made as by a push.
-  const std::string fresh = Path("fresh.txt");
-  ASSERT_TRUE(PushLockedFileToCheck(fresh));
-  ASSERT_TRUE(WriteLockedRaw("新しい"));
-  ASSERT_TRUE(PopLockedFile(fresh));
-  EXPECT_EQ(ReadBytes(fresh), Utf8ToCp932("新しい"));
+  EXPECT_TRUE(hook_.records().empty());
+}
+
+// A sweep's pushes of files listed before it: a file deleted since (by
+// another PC) is passed over without a message and not made again.
+TEST_F(LockStackTest, ASweepPassesOverAFileDeletedSinceItWasListed) {
+  for (const auto push : {&PushLockedFileToCheck, &PushListedLockedFile}) {
+    const std::string gone = Path("gone.txt");
+    EXPECT_FALSE(push(gone));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(gone)));
+    EXPECT_EQ(LockedFileStackCount(), 0);
+    // A listed file that is there is taken as by any push.
+    const std::string kept = Path("kept.txt");
+    WriteBytes(kept, "content");
+    ASSERT_TRUE(push(kept));
+    EXPECT_EQ(ReadLockedBytes(), "content");
+    ASSERT_TRUE(PopLockedFile(kept));
+  }
   EXPECT_TRUE(hook_.records().empty());
 }
 
