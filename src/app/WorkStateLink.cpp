@@ -275,6 +275,11 @@ void AttachBgm(MainWindowHost& form, TWorkState& w) {
   QObject::connect(screen.mtbBGMPos, &QSlider::valueChanged, &form.Window(), [&bgm] { bgm.mtbBGMPosChange(); });
 }
 
+// The volume label beside the box: "音量　" and the box's volume.
+void ShowVolumeInLabel(TMainScreen& screen) {
+  screen.lbVolume->setText(QStringLiteral("音量　%1").arg(screen.udVolume->value()));
+}
+
 // The master mute an operation state gives: kept for the mixer while it is
 // not open yet.
 void ApplyMasterMute(TWorkState& w, bool mute) {
@@ -316,7 +321,7 @@ void OpenMainMixer(MainWindowHost& form, TWorkState& w) {
       const QSignalBlocker block(screen.udVolume);
       screen.udVolume->setValue(s.MasterVolumeAtStart);
     }
-    screen.lbVolume->setText(QStringLiteral("音量　%1").arg(screen.udVolume->value()));
+    ShowVolumeInLabel(screen);
   }
   w.VolumeBeforeMixer = false;
   if (const std::optional<bool> mute = std::exchange(w.MuteBeforeMixer, std::nullopt)) ApplyMasterMute(w, *mute);
@@ -799,7 +804,7 @@ void Mixer1ControlChange(MainWindowHost& form, TMixerItem* /*item*/, TMixerCtrl*
   } catch (const EMixerError&) {
   }
   w.VolumeUpdating = false;
-  if (speakers) screen.lbVolume->setText(QStringLiteral("音量　%1").arg(screen.udVolume->value()));
+  if (speakers) ShowVolumeInLabel(screen);
 }
 
 }  // namespace pm

@@ -290,9 +290,8 @@ void MaterialManagerWindow::CorrectMaterialNames(const std::vector<std::string>&
     TargetInParcelFolder =
         low == 4 ? sourceInParcel : IsPathInFolder(p.ParcelFolder, Current(otherPane) + "/", true);
   }
-  std::vector<MaterialRename> pairs;
-  for (std::size_t i = 0; i < oldPaths.size(); ++i) pairs.push_back({oldPaths[i], newPaths[i]});
-  const MaterialTextCorrection correction(pairs, p, SourceInParcelFolder, TargetInParcelFolder);
+  const MaterialTextCorrection correction(RenamePairs(oldPaths, newPaths), p, SourceInParcelFolder,
+                                          TargetInParcelFolder);
   int n = 0;
   QElapsedTimer sinceEvents;
   for (const std::string& test : tests) {
@@ -319,10 +318,10 @@ void MaterialManagerWindow::CorrectMaterialNames(const std::vector<std::string>&
 void MaterialManagerWindow::CorrectTestFileMaterialNames(const std::string& testFile,
                                                     const std::vector<std::string>& oldPaths,
                                                     const std::vector<std::string>& newPaths, bool backward) {
-  std::vector<MaterialRename> pairs;
-  for (std::size_t i = 0; i < oldPaths.size(); ++i) pairs.push_back({oldPaths[i], newPaths[i]});
-  CorrectTestFileMaterialNames(
-      testFile, MaterialTextCorrection(pairs, host_.paths, SourceInParcelFolder, TargetInParcelFolder), backward);
+  CorrectTestFileMaterialNames(testFile,
+                               MaterialTextCorrection(RenamePairs(oldPaths, newPaths), host_.paths,
+                                                      SourceInParcelFolder, TargetInParcelFolder),
+                               backward);
 }
 
 void MaterialManagerWindow::CorrectTestFileMaterialNames(const std::string& testFile,

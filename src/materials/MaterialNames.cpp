@@ -27,6 +27,8 @@ struct MaterialTextCorrection::Pair {
 
 namespace {
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // The tail "_NNN" with NNN a whole number above 0.
 bool HasNumberTail(const std::string& base) {
   if (base.size() < 4 || base[base.size() - 4] != '_') return false;
@@ -292,6 +294,15 @@ bool CorrectMaterialText(std::string& text, const std::vector<MaterialRename>& p
   return MaterialTextCorrection(pairs, paths, sourceInParcel, targetInParcel).Apply(text);
 }
 
+std::vector<MaterialRename> RenamePairs(const std::vector<std::string>& oldPaths,
+                                        const std::vector<std::string>& newPaths) {
+  std::vector<MaterialRename> pairs;
+  pairs.reserve(oldPaths.size());
+  for (std::size_t i = 0; i < oldPaths.size() && i < newPaths.size(); ++i)
+    pairs.push_back({oldPaths[i], newPaths[i]});
+  return pairs;
+}
+
 MaterialTextCorrection::MaterialTextCorrection(const std::vector<MaterialRename>& pairs, const DataPaths& paths,
                                                bool sourceInParcel, bool targetInParcel) {
   pairs_.reserve(pairs.size());
@@ -309,8 +320,7 @@ MaterialTextCorrection::MaterialTextCorrection(const std::vector<MaterialRename>
     }
     if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) {
       p.asciiName = name;
-      for (char& c : p.asciiName)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      std::transform(name.begin(), name.end(), p.asciiName.begin(), AsciiLower);
     }
     pairs_.push_back(std::move(p));
   }
@@ -331,15 +341,13 @@ namespace {
 bool MayHoldAsciiName(std::string_view text, std::string_view lowerName) {
   if (text.find("\xC5\xBF") != std::string_view::npos || text.find("\xE2\x84\xAA") != std::string_view::npos)
     return true;
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   const char first = lowerName.front();
-  const char firstUpper = first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
   if (text.size() < lowerName.size()) return false;
   const std::size_t last = text.size() - lowerName.size();
   for (std::size_t at = 0; at <= last; ++at) {
-    if (text[at] != first && text[at] != firstUpper) continue;
+    if (AsciiLower(text[at]) != first) continue;
     std::size_t k = 1;
-    while (k < lowerName.size() && lower(text[at + k]) == lowerName[k]) ++k;
+    while (k < lowerName.size() && AsciiLower(text[at + k]) == lowerName[k]) ++k;
     if (k == lowerName.size()) return true;
   }
   return false;

@@ -68,6 +68,10 @@ struct MaterialRename {
 // placed sound form), so a name inside a longer name never changes.
 bool CorrectMaterialText(std::string& text, const std::vector<MaterialRename>& pairs, const DataPaths& paths,
                          bool sourceInParcel, bool targetInParcel);
+// The pairs of two lists of the same length: oldPaths[i] renamed to
+// newPaths[i].
+std::vector<MaterialRename> RenamePairs(const std::vector<std::string>& oldPaths,
+                                        const std::vector<std::string>& newPaths);
 
 // The same correction made ready once for many texts (every test of a
 // folder): the names and the written names of the pairs are worked out
