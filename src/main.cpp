@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
   // A second copy ends at once, without a message.
   static pm::OneCopyGuard guard;
   if (!guard.Acquire()) return 0;
-  // The window is the first to measure text; by now the font configuration
-  // has mostly been read beside the toolkit's set-up and the splash.
+  // The window is the first to measure text; by now the fonts' helper has
+  // mostly read the font configuration and asked the toolkit which font
+  // names are installed, beside the toolkit's set-up and the splash.
   pm::SetUpProgramFonts();
 
   // No display name: the platform would append it to every window caption

@@ -1,7 +1,6 @@
 #include "foundation/platform/PelmoraApplication.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
@@ -15,10 +14,6 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <future>
-#include <system_error>
-
-#include <fontconfig/fontconfig.h>
 
 #include "foundation/platform/Messages.h"
 #include "foundation/platform/ProgramIcon.h"
@@ -53,7 +48,12 @@ PelmoraApplication::PelmoraApplication(int& argc, char** argv, Fonts fonts)
   // and its icon by this name, a Wayland desktop by it alone.
   setWindowIcon(ProgramIcon());
   setDesktopFileName(QStringLiteral("pelmora"));
+  // The toolkit is set up: the fonts' helper may ask it which font names are
+  // installed, while the caller shows its splash.
+  if (fonts == Fonts::SetUpByCaller) AskFontsAheadOfTheToolkit();
 }
+
+PelmoraApplication::~PelmoraApplication() { EndFontsAhead(); }
 
 bool PelmoraApplication::notify(QObject* receiver, QEvent* event) {
   try {
@@ -90,65 +90,6 @@ void KeepOnScreen(QWidget* window) {
   const int x = std::max(room.left(), std::min(outer.left(), room.right() + 1 - outer.width()));
   const int y = std::max(room.top(), std::min(outer.top(), room.bottom() + 1 - outer.height()));
   if (x != outer.left() || y != outer.top()) window->move(window->pos() + QPoint(x - outer.left(), y - outer.top()));
-}
-
-namespace {
-
-// Text is drawn from the faces' outlines as designed, without hinting. The
-// widths the windows lay out by are the designed ones in either case, so
-// nothing moves; but a hinted glyph is run through the face's hinting program
-// when it is first drawn, and the first paint of the main window, all of its
-// Japanese text new, spent a good part of its time there.
-// The font configuration being read ahead, until SetUpProgramFonts waits for it.
-std::future<void> fontsAhead;
-
-void DrawTextUnhinted() {
-  static bool added = false;
-  if (added) return;
-  // Read by one thread only: a second reader would read it all over again.
-  if (fontsAhead.valid()) fontsAhead.get();
-  static const char kRule[] =
-      "<?xml version=\"1.0\"?><fontconfig><match target=\"font\">"
-      "<edit name=\"hinting\" mode=\"assign\"><bool>false</bool></edit>"
-      "<edit name=\"hintstyle\" mode=\"assign\"><const>hintnone</const></edit>"
-      "</match></fontconfig>";
-  added = FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kRule), FcFalse) ==
-          FcTrue;
-}
-
-}  // namespace
-
-void LoadFontConfigurationAhead() {
-  if (fontsAhead.valid()) return;
-  try {
-    fontsAhead = std::async(std::launch::async, [] { FcConfigGetCurrent(); });
-  } catch (const std::system_error&) {
-    // No thread to be had: the configuration is read at its first use.
-  }
-}
-
-void SetUpProgramFonts() {
-  DrawTextUnhinted();
-  const QStringList gothic = {"IPAGothic", "IPAゴシック", "Noto Sans CJK JP", "Noto Sans JP"};
-  const QStringList pgothic = {"IPAPGothic", "IPA Pゴシック", "Noto Sans CJK JP", "Noto Sans JP"};
-  const QStringList mincho = {"IPAMincho", "IPA明朝", "Noto Serif CJK JP", "Noto Sans CJK JP"};
-  const QStringList pmincho = {"IPAPMincho", "IPA P明朝", "Noto Serif CJK JP", "Noto Sans CJK JP"};
-  // Only a name no installed face carries is mapped: a font with
-  // substitutes is given a list of fallback faces, which the toolkit sorts
-  // out of the whole font list for every size of it that is made.
-  const auto substitute = [](const char* name, const QStringList& faces) {
-    const QString family = QString::fromUtf8(name);
-    if (!QFontDatabase::hasFamily(family)) QFont::insertSubstitutions(family, faces);
-  };
-  substitute("ＭＳ ゴシック", gothic);
-  substitute("ＭＳ Ｐゴシック", pgothic);
-  substitute("ＭＳ 明朝", mincho);
-  substitute("ＭＳ Ｐ明朝", pmincho);
-  substitute("MS Gothic", gothic);
-  substitute("MS PGothic", pgothic);
-  substitute("MS Mincho", mincho);
-  substitute("MS PMincho", pmincho);
-  substitute("MS UI Gothic", pgothic);
 }
 
 QPalette ProgramPalette() {

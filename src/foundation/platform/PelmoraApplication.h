@@ -5,6 +5,8 @@
 // shows opens inside its screen's free area (KeepOnScreen).
 #include <QApplication>
 
+#include "foundation/platform/ProgramFonts.h"
+
 namespace pm {
 
 class PelmoraApplication : public QApplication {
@@ -14,6 +16,9 @@ class PelmoraApplication : public QApplication {
   // which has none, while the font configuration is still being read).
   enum class Fonts { SetUpNow, SetUpByCaller };
   PelmoraApplication(int& argc, char** argv, Fonts fonts = Fonts::SetUpNow);
+  // Waits for the fonts' helper thread (LoadFontConfigurationAhead), which
+  // may still be asking the toolkit when a start ends early.
+  ~PelmoraApplication() override;
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
@@ -31,19 +36,6 @@ void ReadSystemLocaleAsJapanese();
 // put at the area's top-left corner and can be moved from there. Maximised,
 // full-screen, pop-up and tool-tip windows are left alone.
 void KeepOnScreen(QWidget* window);
-
-// The program's fonts, set up before the first text is measured: the font
-// names that settings and layouts use ("ＭＳ ゴシック", "ＭＳ 明朝", ...) are
-// mapped onto the installed Japanese fonts, and text is drawn unhinted.
-void SetUpProgramFonts();
-// Starts reading the font configuration and the font caches (fontconfig's
-// first use) on a helper thread that ends when they are read, so that the
-// toolkit's own set-up goes on meanwhile; SetUpProgramFonts waits for it.
-// The font names are mapped only where no installed face carries the name
-// already (a mapped name gets a list of fallback faces, which the toolkit
-// sorts out of the whole font list for every size made of it).
-// A second call before that does nothing.
-void LoadFontConfigurationAhead();
 
 // The look the program's windows were laid out for, whatever the desktop's
 // theme: the Fusion style, its light palette, the Japanese desktop's window
