@@ -4,8 +4,9 @@ namespace pm {
 
 namespace {
 // For each picture its width, height and pixels row after row in this
-// machine's byte order: kStartSplash..., kMainTitle... (RGB32) and
-// kSplashCharacterFrames... (ARGB32 premultiplied).
+// machine's byte order: kStartSplash..., kMainTitle..., kMainCharacter...,
+// kItems..., kRoulette... (RGB32) and kSplashCharacterFrames... (ARGB32
+// premultiplied).
 #include "BuiltPictures.inc"
 
 // The picture over the program's own bytes: nothing is copied or filled, and
@@ -31,6 +32,16 @@ QImage BuiltMainTitlePicture() {
 QImage BuiltSplashCharacterFrames() {
   return Carried(kSplashCharacterFramesWidth, kSplashCharacterFramesHeight, kSplashCharacterFramesPixels,
                  QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage BuiltMainCharacterPicture() {
+  return Carried(kMainCharacterWidth, kMainCharacterHeight, kMainCharacterPixels, QImage::Format_RGB32);
+}
+
+QImage BuiltItemPictures() { return Carried(kItemsWidth, kItemsHeight, kItemsPixels, QImage::Format_RGB32); }
+
+QImage BuiltRoulettePicture() {
+  return Carried(kRouletteWidth, kRouletteHeight, kRoulettePixels, QImage::Format_RGB32);
 }
 
 }  // namespace pm

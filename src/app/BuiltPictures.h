@@ -7,7 +7,10 @@
 //     characters are cut away;
 //   - the main screen's built-in title ("MAIN_TITLE");
 //   - the splash's twelve character frames (two for each of six characters,
-//     the second with closed eyes), 70 x 70 each, on a transparent ground.
+//     the second with closed eyes), 70 x 70 each, on a transparent ground;
+//   - the main screen's built-in character ("MAIN_CHARA"), items
+//     ("MAIN_FRUIT") and roulette ("MAIN_RURET"), on white (the screen makes
+//     the white transparent, as it does with a picture file given instead).
 // tools/built-pictures draws them with the functions below at build time.
 #include <QImage>
 
@@ -22,10 +25,19 @@ QImage DrawMainTitlePicture();
 QImage DrawSplashCharacterFrames();
 constexpr int kSplashFrameSize = 70;
 constexpr int kSplashFrameCount = 12;
+// The mascot in its two poses side by side, 140 x 70, RGB32.
+QImage DrawMainCharacterPicture();
+// The 22 items side by side, 30 x 30 each: 660 x 30, RGB32.
+QImage DrawItemPictures();
+// The roulette, 30 x 30, RGB32.
+QImage DrawRoulettePicture();
 
 // The same pictures as the build drew them.
 QImage BuiltStartSplashPicture();
 QImage BuiltMainTitlePicture();
 QImage BuiltSplashCharacterFrames();
+QImage BuiltMainCharacterPicture();
+QImage BuiltItemPictures();
+QImage BuiltRoulettePicture();
 
 }  // namespace pm

@@ -58,5 +58,36 @@ TEST(BuiltPictures, TheMainTitleIsTheDrawnOne) {
   EXPECT_GT(orange, 2000);
 }
 
+// The screen's built-in character, items and roulette: what the drawing
+// makes now, at their sizes, opaque (the screen makes their white
+// transparent), and each item in its own 30 x 30 cell.
+TEST(BuiltPictures, TheScreensCharacterItemsAndRouletteAreTheDrawnOnes) {
+  struct Case {
+    const char* resource;
+    QImage built;
+    QImage drawn;
+    QSize size;
+  };
+  const Case cases[] = {
+      {"MAIN_CHARA", BuiltMainCharacterPicture(), DrawMainCharacterPicture(), QSize(140, 70)},
+      {"MAIN_FRUIT", BuiltItemPictures(), DrawItemPictures(), QSize(660, 30)},
+      {"MAIN_RURET", BuiltRoulettePicture(), DrawRoulettePicture(), QSize(30, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resource);
+    ASSERT_EQ(c.built.size(), c.size);
+    EXPECT_EQ(c.built.format(), QImage::Format_RGB32);
+    EXPECT_EQ(c.built, c.drawn.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(BuiltinPicture(c.resource), c.built);
+    EXPECT_EQ(c.built.pixel(0, 0), qRgb(255, 255, 255));
+  }
+  const QImage items = BuiltItemPictures();
+  for (int i = 0; i < 22; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(items.pixel(i * 30 + 15, 16), qRgb(255, 255, 255));  // the fruit's middle
+    EXPECT_EQ(items.pixel(i * 30, 29), qRgb(255, 255, 255));       // its cell's corner
+  }
+}
+
 }  // namespace
 }  // namespace pm

@@ -67,5 +67,8 @@ int main(int argc, char** argv) {
   WritePicture(out, "StartSplash", pm::DrawStartSplashPicture());
   WritePicture(out, "MainTitle", pm::DrawMainTitlePicture());
   WritePicture(out, "SplashCharacterFrames", pm::DrawSplashCharacterFrames());
+  WritePicture(out, "MainCharacter", pm::DrawMainCharacterPicture());
+  WritePicture(out, "Items", pm::DrawItemPictures());
+  WritePicture(out, "Roulette", pm::DrawRoulettePicture());
   return std::fclose(out) == 0 ? 0 : 1;
 }
