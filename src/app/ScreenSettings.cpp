@@ -47,11 +47,16 @@ std::vector<QImage> MakeCharacterFrames(const QImage& picture, const QImage& fal
   for (std::size_t i = 0; i < list.size(); ++i) list[i] = static_cast<int>(i) % n;
   for (std::size_t i = 0; i < list.size(); ++i)
     std::swap(list[i], list[static_cast<std::size_t>(randomBelow(static_cast<int>(list.size())))]);
+  // A pose drawn by several characters is cut out once: its frames share
+  // the picture (a change to one copies it first).
+  std::vector<QImage> cut(static_cast<std::size_t>(2 * n));
   std::vector<QImage> frames;
   for (int i = 0; i < 6; ++i) {
     const int k = list[static_cast<std::size_t>(i)];
     for (int f : {2 * k, 2 * k + 1}) {
-      frames.push_back(WhiteMadeTransparent(source.copy(f * kFrameSize, 0, kFrameSize, kFrameSize)));
+      QImage& frame = cut[static_cast<std::size_t>(f)];
+      if (frame.isNull()) frame = WhiteMadeTransparent(source.copy(f * kFrameSize, 0, kFrameSize, kFrameSize));
+      frames.push_back(frame);
     }
   }
   return frames;
