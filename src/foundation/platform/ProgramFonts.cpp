@@ -116,6 +116,8 @@ void RunAhead() {
 void LoadFontConfigurationAhead() {
   Ahead& ahead = FontsAhead();
   if (ahead.done.valid()) return;
+  ahead.next = Ahead::Next::Wait;  // no helper runs now: nobody else reads these
+  ahead.asked = false;
   try {
     ahead.done = std::async(std::launch::async, RunAhead);
   } catch (const std::system_error&) {
