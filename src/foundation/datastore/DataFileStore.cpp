@@ -139,13 +139,17 @@ void PrepareWritePathFor(const std::string& path, std::size_t size) {
   const int fd = OpenUnnamedBeside(path);
   if (fd < 0) return;
   static const char block[64 << 10] = {};
-  if (!flushed) {
+  // A block written, flushed, given back and that flushed too: else the
+  // release would wait in the file system's journal for the next flush,
+  // the held update's.
+  auto flushBlock = [](int into) {
+    if (::pwrite(into, block, 4096, 0) == 4096 && ::fdatasync(into) == 0 && ::ftruncate(into, 0) == 0)
+      ::fdatasync(into);
+  };
+  const bool first = !flushed;
+  if (first) {
     flushed = true;
-    // The flushed block is given back and that is flushed too: else the
-    // release would wait in the file system's journal for the next flush,
-    // the held update's.
-    if (::pwrite(fd, block, 4096, 0) == 4096 && ::fdatasync(fd) == 0 && ::ftruncate(fd, 0) == 0)
-      ::fdatasync(fd);
+    flushBlock(fd);
   }
   for (std::size_t done = 0; done < want;) {
     const ssize_t n = ::pwrite(fd, block, std::min(sizeof block, want - done), static_cast<off_t>(done));
@@ -153,6 +157,15 @@ void PrepareWritePathFor(const std::string& path, std::size_t size) {
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  if (first) {
+    // That close wrote the unnamed file to the disk and then released it:
+    // the release too is flushed now, through a second unnamed file, so
+    // that the held update's flush carries only its own file.
+    if (const int after = OpenUnnamedBeside(path); after >= 0) {
+      flushBlock(after);
+      ::close(after);
+    }
+  }
   ready = std::max(ready, want);
 }
 
