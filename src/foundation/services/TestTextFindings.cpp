@@ -810,9 +810,8 @@ bool SoundByQuickWalk(std::u32string_view t, int version) {
   bool quoteOpen = false;  // a double quote opened inside braces
   open[0] = Open{0, 0, 0, 0, -1, false};
   const std::size_t size = t.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    while (i < size && (t[i] >= 128 || kWalkChars[t[i]] == WalkChar::Pass)) ++i;
-    if (i == size) break;
+  WalkCharFinder finder(t);
+  for (std::size_t i = finder.Next(); i < size; i = finder.Next()) {
     const char32_t c = t[i];
     switch (kWalkChars[c]) {
       case WalkChar::LineEnd:
@@ -826,7 +825,7 @@ bool SoundByQuickWalk(std::u32string_view t, int version) {
           // A line comment: on to its line end.
           i += 2;
           while (i < size && t[i] != U'\r' && t[i] != U'\n') ++i;
-          --i;
+          finder.SkipTo(i);
         }
         continue;
       default:
