@@ -100,13 +100,18 @@ std::string CodePointToUtf8(char32_t cp) {
 namespace {
 
 // Writes the UTF-8 bytes of the code points from o on (at most four bytes
-// each); returns the end of what was written. see(cp) is told every
-// character below 0x80.
-template <typename SeeAscii>
-char* EncodeUtf8(std::u32string_view cps, char* o, SeeAscii&& see) {
+// each); returns the end of what was written. With kWatch, holdsWatched
+// tells whether a character of `watched` was among them.
+template <bool kWatch>
+char* EncodeUtf8(std::u32string_view cps, char* o, const AsciiSet& watched, bool& holdsWatched) {
+  // The set and the finding are the walk's own: a byte written through o
+  // may be any object to the compiler, so what stands behind a reference
+  // would be read and written again at each character.
+  const AsciiSet set = watched;
+  bool held = false;
   for (char32_t cp : cps) {
     if (cp < 0x80) {
-      see(cp);
+      if constexpr (kWatch) held |= set.Has(cp);
       *o++ = static_cast<char>(cp);
       continue;
     }
@@ -132,37 +137,36 @@ char* EncodeUtf8(std::u32string_view cps, char* o, SeeAscii&& see) {
       *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
+  holdsWatched = held;
   return o;
 }
 
-template <typename SeeAscii>
-std::string EncodedUtf8(std::u32string_view cps, SeeAscii&& see) {
+template <bool kWatch>
+std::string EncodedUtf8(std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
   // A short text is written on the stack in one walk and then copied; a
   // longer one is measured first (a character that is written as U+FFFD
   // takes three bytes), then written in place.
   constexpr std::size_t kShort = 512;
   if (cps.size() <= kShort) {
     char bytes[4 * kShort];
-    return std::string(bytes, EncodeUtf8(cps, bytes, see));
+    return std::string(bytes, EncodeUtf8<kWatch>(cps, bytes, watched, holdsWatched));
   }
   std::size_t length = 0;
   for (char32_t cp : cps) length += cp < 0x80 ? 1 : cp < 0x800 ? 2 : (cp < 0x10000 || cp > 0x10FFFF) ? 3 : 4;
   std::string out(length, '\0');
-  EncodeUtf8(cps, out.data(), see);
+  EncodeUtf8<kWatch>(cps, out.data(), watched, holdsWatched);
   return out;
 }
 
 }  // namespace
 
 std::string CodePointsToUtf8(std::u32string_view cps) {
-  return EncodedUtf8(cps, [](char32_t) {});
+  bool unused;
+  return EncodedUtf8<false>(cps, AsciiSet{}, unused);
 }
 
 std::string CodePointsToUtf8(std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
-  bool held = false;
-  std::string out = EncodedUtf8(cps, [&](char32_t c) { held |= watched.Has(c); });
-  holdsWatched = held;
-  return out;
+  return EncodedUtf8<true>(cps, watched, holdsWatched);
 }
 
 }  // namespace pm

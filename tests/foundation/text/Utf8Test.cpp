@@ -88,4 +88,30 @@ TEST(Utf8Encode, ShortAndLongTextsGiveTheSameBytes) {
   }
 }
 
+// The encoding that also tells whether the text holds one of a set of ASCII
+// characters: the bytes are those of the plain encoding, and a character
+// above 0x7F whose low bits are a watched one's (U+015B, U+FF3B "［") is none.
+TEST(Utf8Encode, TellsWhetherAWatchedCharacterIsHeld) {
+  static constexpr AsciiSet kWatched{'[', '\x10', '\x7F'};
+  const struct {
+    std::u32string text;
+    bool held;
+  } cases[] = {
+      {U"", false},
+      {U"漢字abc", false},
+      {U"a[b", true},
+      {U"\u015B\uFF3B\U0001F600", false},
+      {U"x\x10", true},
+      {U"\x7F", true},
+      {U"\x7E\x11\x0F", false},
+      {std::u32string(700, U'漢') + U"[", true},
+      {std::u32string(700, U'a'), false},
+  };
+  for (const auto& c : cases) {
+    bool held = !c.held;
+    EXPECT_EQ(CodePointsToUtf8(c.text, kWatched, held), CodePointsToUtf8(c.text)) << c.text.size();
+    EXPECT_EQ(held, c.held) << c.text.size();
+  }
+}
+
 }  // namespace
