@@ -185,10 +185,11 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
   bool mayHoldMarks = false;
   char32_t last = 0;
   auto at = [&] { return static_cast<std::size_t>(o - begin); };
-  auto endLine = [&] {
-    body.lines.push_back({start, at(), cut, mayHoldMarks});
-    cut = std::string::npos;
-    mayHoldMarks = false;
+  // Notes the line read. Its state is handed over by value: were the walk's
+  // variables within reach of the call that may grow the lines, every
+  // character would write them out of their registers.
+  auto noteLine = [&lines = body.lines](std::size_t lineStart, std::size_t end, std::size_t lineCut, bool marks) {
+    lines.push_back({lineStart, end, lineCut, marks});
   };
   bool comments = true;
   char32_t c;
@@ -198,7 +199,9 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
         if (c == U'\r' || c == U'\n') {
           if (c == U'\r' && reader.NextIs('\n')) reader.Skip();
           if (reader.AtEnd()) break;
-          endLine();
+          noteLine(start, at(), cut, mayHoldMarks);
+          cut = std::string::npos;
+          mayHoldMarks = false;
           *o++ = last = U'\r';
           start = at();
           continue;
@@ -234,7 +237,7 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
   }
   if (reader.failed()) return false;
   body.size = at();
-  if (o != begin && last != U'\r') endLine();
+  if (o != begin && last != U'\r') noteLine(start, at(), cut, mayHoldMarks);
   return true;
 }
 
