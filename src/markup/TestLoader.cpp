@@ -187,9 +187,11 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
   auto at = [&] { return static_cast<std::size_t>(o - begin); };
   // Notes the line read. Its state is handed over by value: were the walk's
   // variables within reach of the call that may grow the lines, every
-  // character would write them out of their registers.
+  // character would write them out of their registers. The line is made in
+  // place from its fields (a line made beforehand would be read back whole
+  // from where its fields were just written one by one, which stalls).
   auto noteLine = [&lines = body.lines](std::size_t lineStart, std::size_t end, std::size_t lineCut, bool marks) {
-    lines.push_back({lineStart, end, lineCut, marks});
+    lines.emplace_back(lineStart, end, lineCut, marks);
   };
   bool comments = true;
   char32_t c;
