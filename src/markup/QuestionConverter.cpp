@@ -41,6 +41,14 @@ bool Contains(std::u32string_view s, std::u32string_view what) {
   return FindBraceMark(s, what) != std::u32string_view::npos;
 }
 
+// FindBraceMark for a mark that most often stands right at `from` (where a
+// walk saw it, nothing before it having been taken out since): compared
+// there before any search.
+std::size_t FindBraceMarkAtOrAfter(std::u32string_view s, std::u32string_view mark, std::size_t from) {
+  if (from <= s.size() && s.substr(from, mark.size()) == mark) return from;
+  return FindBraceMark(s, mark, from);
+}
+
 // Every occurrence, left to right, each search going on after the last one
 // replaced. A replacement no longer than what it replaces is written over
 // the line in place (what is written never reaches where the search goes
@@ -50,7 +58,7 @@ bool Contains(std::u32string_view s, std::u32string_view what) {
 // the searches begin there and end after that many.
 void ReplaceAll(std::u32string& s, std::u32string_view from, std::u32string_view to, std::size_t start = 0,
                 std::size_t most = std::u32string::npos) {
-  std::size_t p = FindBraceMark(s, from, start);
+  std::size_t p = FindBraceMarkAtOrAfter(s, from, start);
   if (p == std::u32string::npos) return;
   auto next = [&](std::size_t after) {
     return --most == 0 ? std::u32string::npos : FindBraceMark(s, from, after);
@@ -402,7 +410,7 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
   // over the line in place (behind where the searches go on).
   for (const Option& o : options) {
     if ((held >> o.k & 1u) == 0) continue;
-    std::size_t p = FindBraceMark(line, o.mark, startOf(o.k));
+    std::size_t p = FindBraceMarkAtOrAfter(line, o.mark, startOf(o.k));
     if (p == std::u32string::npos) continue;
     std::size_t written = p;
     std::size_t kept = p;
