@@ -55,12 +55,15 @@ std::size_t FindBraceMarkAtOrAfter(std::u32string_view s, std::u32string_view ma
 // on); a longer one builds the result apart, so that a line of many
 // occurrences is not moved once per occurrence.
 // No occurrence stands before `start`, and there are at most `most` of them:
-// the searches begin there and end after that many.
-void ReplaceAll(std::u32string& s, std::u32string_view from, std::u32string_view to, std::size_t start = 0,
-                std::size_t most = std::u32string::npos) {
+// the searches begin there and end after that many. Returns how many it
+// replaced.
+std::size_t ReplaceAll(std::u32string& s, std::u32string_view from, std::u32string_view to, std::size_t start = 0,
+                       std::size_t most = std::u32string::npos) {
   std::size_t p = FindBraceMarkAtOrAfter(s, from, start);
-  if (p == std::u32string::npos) return;
+  if (p == std::u32string::npos) return 0;
+  std::size_t replaced = 0;
   auto next = [&](std::size_t after) {
+    ++replaced;
     return --most == 0 ? std::u32string::npos : FindBraceMark(s, from, after);
   };
   if (to.size() <= from.size()) {
@@ -75,7 +78,7 @@ void ReplaceAll(std::u32string& s, std::u32string_view from, std::u32string_view
     }
     std::char_traits<char32_t>::move(s.data() + written, s.data() + kept, s.size() - kept);
     s.resize(written + (s.size() - kept));
-    return;
+    return replaced;
   }
   std::u32string out;
   out.reserve(s.size());
@@ -87,6 +90,7 @@ void ReplaceAll(std::u32string& s, std::u32string_view from, std::u32string_view
   }
   out.append(s, kept);
   s = std::move(out);
+  return replaced;
 }
 
 void ReplaceChar(std::u32string& s, char32_t from, char32_t to) {
@@ -305,13 +309,17 @@ enum LineSurvey : unsigned {
   kSurveyTransientMarks = 1u << 2,
   // A CR.
   kSurveyCr = 1u << 3,
+  // A "{" (other than those of the marks replaced here).
+  kSurveyBrace = 1u << 4,
 };
 
 unsigned ParseAnswerOptionsSurveyed(std::u32string& line);
 // ConvertPicturesAndReadings; mayHoldTransientMarks false: the line is known
-// to hold no transient brace or comma. False when the line held no "{" (and
-// so holds none now, unless it held transient marks).
-bool PicturesAndReadings(std::u32string& line, const ConversionContext& context, bool mayHoldTransientMarks);
+// to hold no transient brace or comma, mayHoldBraces false: no "{". False
+// when the line held no "{" (and so holds none now, unless it held
+// transient marks).
+bool PicturesAndReadings(std::u32string& line, const ConversionContext& context, bool mayHoldTransientMarks,
+                         bool mayHoldBraces);
 
 }  // namespace
 
@@ -346,6 +354,8 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
   // bracket was a "[" and one followed it.
   std::uint32_t controls = 0;
   bool lastBracketOpens = false, nested = false;
+  // The "{" seen, and those that the replacements took out (one a mark).
+  std::size_t braces = 0, bracesReplaced = 0;
   const std::size_t size = line.size();  // the walk changes characters, never the size
   for (std::size_t i = 0; i < size; ++i) {
     char32_t& c = line[i];
@@ -361,17 +371,20 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
       lastBracketOpens = false;
     } else if (c == U';' && depth > 0) {
       c = kAltSeparator;
-    } else if (c == U'{' && i + 1 < size) {
-      switch (line[i + 1]) {  // the second characters of the marks
-        case U'必': see(i, kRequired); break;
-        case U'タ': see(i, kTypingMark); break;
-        case U'順': see(i, kAnyOrder); break;
-        case U'ヒ': see(i, kHint); break;
-        case U'並': see(i, kReorder); break;
-        case U'B': see(i, kBold); break;
-        case U'/': see(i, kBoldEnd); see(i, kWebEnd); break;
-        case U'W': see(i, kWeb); break;
-        default: break;
+    } else if (c == U'{') {
+      ++braces;
+      if (i + 1 < size) {
+        switch (line[i + 1]) {  // the second characters of the marks
+          case U'必': see(i, kRequired); break;
+          case U'タ': see(i, kTypingMark); break;
+          case U'順': see(i, kAnyOrder); break;
+          case U'ヒ': see(i, kHint); break;
+          case U'並': see(i, kReorder); break;
+          case U'B': see(i, kBold); break;
+          case U'/': see(i, kBoldEnd); see(i, kWebEnd); break;
+          case U'W': see(i, kWeb); break;
+          default: break;
+        }
       }
     }
   }
@@ -381,7 +394,10 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
   if ((controls >> kTempOpen & 1u) != 0 || (controls >> kTempClose & 1u) != 0 || (controls >> kTempComma & 1u) != 0)
     survey |= kSurveyTransientMarks;
   if ((controls >> U'\r' & 1u) != 0) survey |= kSurveyCr;
-  if (held == 0) return survey;  // no mark at all
+  if (held == 0) {  // no mark at all
+    if (braces != 0) survey |= kSurveyBrace;
+    return survey;
+  }
   // The replacements only take characters out of the line, and a mark is
   // never made, though one may lose its "}" to an option mark before it: a
   // mark stands no earlier than where the walk saw it first, less what has
@@ -392,7 +408,7 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
     return firstAt[k] > taken ? firstAt[k] - taken : 0;
   };
   auto replaceAll = [&](unsigned k, std::u32string_view to) {
-    if (held >> k & 1u) ReplaceAll(line, kMarks[k], to, startOf(k), seen[k]);
+    if (held >> k & 1u) bracesReplaced += ReplaceAll(line, kMarks[k], to, startOf(k), seen[k]);
   };
   const char32_t requiredStart[] = {kRequiredStart}, typing[] = {kTyping};
   replaceAll(kRequired, std::u32string_view(requiredStart, 1));
@@ -426,6 +442,7 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
       written += p - kept;
       line[written++] = o.open;
       kept = p + o.mark.size();
+      ++bracesReplaced;
     }
     std::char_traits<char32_t>::move(line.data() + written, line.data() + kept, line.size() - kept);
     line.resize(written + (line.size() - kept));
@@ -436,6 +453,7 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
   replaceAll(kBoldEnd, std::u32string_view(boldClose, 2));
   replaceAll(kWeb, std::u32string_view(webOpen, 2));
   replaceAll(kWebEnd, std::u32string_view(webClose, 2));
+  if (braces > bracesReplaced) survey |= kSurveyBrace;
   return survey;
 }
 
@@ -669,16 +687,17 @@ bool ReadingReplacement(std::u32string_view group, const ConversionContext& cont
 }  // namespace
 
 void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& context) {
-  PicturesAndReadings(line, context, true);
+  PicturesAndReadings(line, context, true, true);
 }
 
 namespace {
 
-bool PicturesAndReadings(std::u32string& line, const ConversionContext& context, bool mayHoldTransientMarks) {
+bool PicturesAndReadings(std::u32string& line, const ConversionContext& context, bool mayHoldTransientMarks,
+                         bool mayHoldBraces) {
   // A line without a "{" holds no group: only its transient marks (none in
   // a line as written) become written ones; the walk over the reading
   // groups would take each character once.
-  if (FindChar32(line, U'{') == std::u32string::npos) {
+  if (!mayHoldBraces || FindChar32(line, U'{') == std::u32string::npos) {
     if (context.readingWalkSteps) *context.readingWalkSteps += line.size();
     if (mayHoldTransientMarks) RestoreTransientMarks(line);
     return false;
@@ -900,7 +919,9 @@ void ConvertQuestionLineChars(std::u32string& line, CalcMode mode, ConversionCon
   if (survey & kSurveyRequiredStart) MarkRequiredGroups(line);
   if (survey & (kSurveyRequiredStart | kSurveyNestedBrackets)) MarkChoiceGroups(line);
   const bool transient = (survey & kSurveyTransientMarks) != 0;
-  const bool braces = PicturesAndReadings(line, context, transient);
+  // The marks replaced above took their "{" with them; the steps between
+  // make none.
+  const bool braces = PicturesAndReadings(line, context, transient, (survey & kSurveyBrace) != 0);
   // A line that had no "{" there and no transient mark to become one has
   // none now.
   const bool mayHoldMarks = braces || transient;

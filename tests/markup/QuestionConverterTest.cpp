@@ -172,6 +172,10 @@ TEST_F(ConvertQuestionLineTest, StepsLeftOutOnlyWhereTheyChangeNothing) {
       {"{タイピング}a{タイピング}b", "<10>a<10>b"},
       {"{ヒント,1}[a]{必答}[{ヒント,2}b]", "<1C>,1<1D>[a]<1A><0B><1C>,2<1D>b<0C>"},
       {"[a;b]{並べ替え,0}{並べ替え,1}[c]", "[a<1B>b]<1E>,0<1F><1E>,1<1F>[c]"},
+      // Groups left after the marks: one whose mark lost its "}" (its "{"
+      // is no mark's now), and none.
+      {"{順不同{B},x}", "<18><06>B<19>,x<07>"},
+      {"{順不同,1}{B}x{/B}[a]", "<18>,1<19><16>2x<17>2[a]"},
       {"{x}{y}[a.jpg]", "{x}{y}[a.jpg]"},
       {"1+2=[{CAL}]", "1+2=[3]"},
       {"{RND,1,3}", "{RND,1,3}"},
