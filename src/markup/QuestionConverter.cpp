@@ -164,8 +164,14 @@ bool IsBraceClose(char32_t c) {
 // enclose stays a comma. The option marks "{順不同", "{ヒント" and "{並べ替え" (already markers) count as
 // braces, so the commas of their arguments stay.
 void AppendRewrittenChoices(std::u32string_view mid, std::u32string& out) {
-  // Written from the end of the text to its start, then turned around.
+  // Walked from the end of the text to its start, each character written
+  // before the last one written: the text is never longer rewritten (a
+  // quote goes, a comma becomes one separator), so it is written into room
+  // made beforehand, from the room's end, and then moved to its start.
   const std::size_t start = out.size();
+  out.resize(start + mid.size());
+  char32_t* const roomEnd = out.data() + out.size();
+  char32_t* w = roomEnd;
   int depth = 0;
   bool quoted = false;
   for (std::size_t k = mid.size(); k-- > 0;) {
@@ -178,13 +184,11 @@ void AppendRewrittenChoices(std::u32string_view mid, std::u32string& out) {
       quoted = !quoted;
       continue;
     }
-    if (depth == 0 && c == U',' && !quoted) {
-      out.push_back(kChoiceOpen);
-      continue;
-    }
-    out.push_back(c);
+    *--w = depth == 0 && c == U',' && !quoted ? kChoiceOpen : c;
   }
-  std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+  const std::size_t written = static_cast<std::size_t>(roomEnd - w);
+  std::char_traits<char32_t>::move(out.data() + start, w, written);
+  out.resize(start + written);
 }
 
 constexpr std::u32string_view kKeptMarks[] = {
