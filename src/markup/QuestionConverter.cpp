@@ -274,8 +274,12 @@ void WalkTopLevelFields(std::u32string_view text, char32_t sep, int last, Take&&
   int depth = 0;
   bool quoted = false;
   std::size_t start = 0;
+  // A character above all of those looked for (kana and kanji above all)
+  // is passed over with one comparison.
+  const char32_t highest = std::max(U'}', sep);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
+    if (c > highest) continue;
     if (c == U'"')
       quoted = !quoted;
     else if (!quoted && (c == U'(' || c == U'{' || c == kTempOpen))
