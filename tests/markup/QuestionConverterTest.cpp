@@ -209,6 +209,32 @@ TEST_F(ConvertQuestionLineTest, UnbalancedLinesNeverHangOrLeakTransientMarkers) 
   }
 }
 
+// The fields at top level, whatever the separator: one above every other
+// character looked for ("、", "~") as well as ",", and none counted inside
+// quotes, parentheses or braces (transient ones too).
+TEST(TopLevelField, CountsOnlySeparatorsAtTopLevel) {
+  const struct {
+    std::u32string text;
+    char32_t sep;
+    int n;
+    std::u32string field;
+  } cases[] = {
+      {U"漢字,かんじ,下", U',', 1, U"かんじ"},
+      {U"a{b,c},\"d,e\",(f,g),h", U',', 3, U"h"},
+      {U"a\x11" U"b,c\x12,d", U',', 1, U"d"},
+      {U"甲、乙{丙、丁}、戊", U'、', 1, U"乙{丙、丁}"},
+      {U"甲、乙{丙、丁}、戊", U'、', 2, U"戊"},
+      {U"甲,乙、丙", U'、', 0, U"甲,乙"},
+      {U"x~\"y~z\"~w", U'~', 2, U"w"},
+      {U"x~{y~z}", U'~', 1, U"{y~z}"},
+      {U"一つ", U'、', 1, U""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromStdU32String(c.text).toStdString());
+    EXPECT_EQ(TopLevelField(c.text, c.sep, c.n), c.field);
+  }
+}
+
 TEST(StripFunctionMarks, RemovesMarksAndTurnsAnswersIntoBraces) {
   const struct {
     const char* in;
