@@ -17,8 +17,9 @@ using namespace marker::wide;
 
 // The working texts of the conversion steps, kept from line to line on each
 // thread, so that converting the lines of a test asks the heap for room only
-// while the lines grow. A step takes a buffer emptied, and hands the line's
-// old room back by swapping it with the line.
+// while the lines grow. A step works in its buffers where they stand (taken
+// out and put back, each would be moved twice a line), empties them first,
+// and hands the line's old room back by swapping it with the line.
 struct StepBuffers {
   std::u32string out, group, pending, replacement, previousGroup;
   std::u32string choices;
@@ -495,7 +496,7 @@ void MarkRequiredGroups(std::u32string& line) {
 void MarkChoiceGroups(std::u32string& line) {
   // The line before `kept` is final in `out`; a choice group whose text
   // changes length is written there rather than moved within the line.
-  std::u32string out = std::move(Buffers().choices);  // the thread's room, given back at the end
+  std::u32string& out = Buffers().choices;
   Emptied(out);
   std::size_t kept = 0;
   std::ptrdiff_t outer = -1, inner = -1;
@@ -533,7 +534,6 @@ void MarkChoiceGroups(std::u32string& line) {
     out.append(line, kept);
     line.swap(out);
   }
-  Buffers().choices = std::move(out);
 }
 
 namespace {
@@ -542,9 +542,8 @@ namespace {
 // The part of the line already passed is kept reversed in `done`, so that a
 // group replaced is cut from its end and nothing before it moves.
 void ConvertPictureGroups(std::u32string& line, const ConversionContext& context) {
-  // The line from the character scanned last to its end, reversed (the
-  // thread's room, given back at the end).
-  std::u32string done = std::move(Buffers().done);
+  // The line from the character scanned last to its end, reversed.
+  std::u32string& done = Buffers().done;
   Emptied(done);
   done.reserve(line.size());
   bool quoted = false;
@@ -616,7 +615,6 @@ void ConvertPictureGroups(std::u32string& line, const ConversionContext& context
     }
   }
   line.assign(done.rbegin(), done.rend());
-  Buffers().done = std::move(done);
 }
 
 // The first three fields of the text as TopLevelField gives them, in one
@@ -725,17 +723,16 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
   // same place as the one before, or after as many groups as searches were
   // allowed.
   const std::size_t maxGroups = 4 * line.size() + 16;
-  // The working texts take the room of the thread's buffers, and give it
-  // back at the end.
+  // The working texts are the thread's buffers.
   StepBuffers& buffers = Buffers();
-  std::u32string out = std::move(buffers.out);  // the line before the walk's position, final for this step
-  std::u32string group = std::move(buffers.group);  // the candidate group from its "{", while one is open
-  std::u32string pending = std::move(buffers.pending);  // characters to walk before the rest of the line, reversed
-  std::u32string replacement = std::move(buffers.replacement);
+  std::u32string& out = buffers.out;  // the line before the walk's position, final for this step
+  std::u32string& group = buffers.group;  // the candidate group from its "{", while one is open
+  std::u32string& pending = buffers.pending;  // characters to walk before the rest of the line, reversed
+  std::u32string& replacement = buffers.replacement;
   // The group taken last, and where it stood in out. Its text is kept only
   // when the walk left out as it was: out never shrinks, so once it has
   // grown no later group stands where that one stood.
-  std::u32string previousGroup = std::move(buffers.previousGroup);
+  std::u32string& previousGroup = buffers.previousGroup;
   for (std::u32string* buffer : {&out, &group, &pending, &replacement, &previousGroup}) Emptied(*buffer);
   out.reserve(line.size());
   std::size_t next = 0;      // the rest of the line
@@ -844,11 +841,6 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
   out.append(pending.rbegin(), pending.rend());
   out.append(line, next);
   line.swap(out);
-  buffers.out = std::move(out);
-  buffers.group = std::move(group);
-  buffers.pending = std::move(pending);
-  buffers.replacement = std::move(replacement);
-  buffers.previousGroup = std::move(previousGroup);
 
   // 3. The transient braces and commas become written marks again.
   RestoreTransientMarks(line);
