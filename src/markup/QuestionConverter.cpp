@@ -363,7 +363,8 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
   // bracket was a "[" and one followed it.
   std::uint32_t controls = 0;
   bool lastBracketOpens = false, nested = false;
-  // The "{" seen, and those that the replacements took out (one a mark).
+  // The "{" seen, and how many of them the replacements took out (one for
+  // each mark replaced).
   std::size_t braces = 0, bracesReplaced = 0;
   const std::size_t size = line.size();  // the walk changes characters, never the size
   for (std::size_t i = 0; i < size; ++i) {
