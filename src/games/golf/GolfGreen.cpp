@@ -12,6 +12,21 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 double Rad(double degrees) { return degrees * kPi / 180.0; }
 
+// cos and sin of the lip's pull (45 i degrees) and of a hill's push (30 k
+// degrees).
+template <int N>
+std::array<double, N> Turns(double stepDegrees, double (*f)(double)) {
+  std::array<double, N> t{};
+  for (int i = 0; i < N; ++i) t[static_cast<std::size_t>(i)] = f(Rad(stepDegrees * i));
+  return t;
+}
+double Cos(double a) { return std::cos(a); }
+double Sin(double a) { return std::sin(a); }
+const std::array<double, 8> kEighthCos = Turns<8>(45.0, Cos);
+const std::array<double, 8> kEighthSin = Turns<8>(45.0, Sin);
+const std::array<double, 12> kTwelfthCos = Turns<12>(30.0, Cos);
+const std::array<double, 12> kTwelfthSin = Turns<12>(30.0, Sin);
+
 long long Cross(GolfPoint a, GolfPoint b, int x, int y) {
   return static_cast<long long>(b.x - a.x) * (y - a.y) - static_cast<long long>(b.y - a.y) * (x - a.x);
 }
@@ -59,8 +74,45 @@ void GolfBall::Reset() {
 
 int GolfGreen::Draw(int n) { return draws_ ? draws_->GameRandom(n) : 0; }
 
-bool GolfGreen::StepBall(GolfBall& b, bool simulate) {
+const GolfGreen::Shapes& GolfGreen::CurrentShapes() {
+  Shapes& s = shapes_;
+  if (s.made && s.cupX == CupX && s.cupY == CupY && s.mounts == Mounts) return s;
+  if (!s.made || s.cupX != CupX || s.cupY != CupY) {
+    s.cupX = CupX;
+    s.cupY = CupY;
+    s.lipLeft = s.lipRight = CupX;
+    s.lipTop = s.lipBottom = CupY;
+    for (int i = 0; i < 8; ++i) {
+      s.lip[static_cast<std::size_t>(i)] = LipSector(CupX, CupY, i);
+      for (const GolfPoint& c : s.lip[static_cast<std::size_t>(i)].corners) {
+        s.lipLeft = std::min(s.lipLeft, c.x);
+        s.lipRight = std::max(s.lipRight, c.x);
+        s.lipTop = std::min(s.lipTop, c.y);
+        s.lipBottom = std::max(s.lipBottom, c.y);
+      }
+    }
+  }
+  for (std::size_t h = 0; h < 2; ++h) {
+    if (s.made && s.mounts[h] == Mounts[h]) continue;
+    const GolfMount& m = Mounts[h];
+    for (std::size_t k = 0; k < 12; ++k) {
+      const GolfTriangle t = MountSector(m.x, m.y, m.radius, static_cast<int>(k));
+      s.hill[h][k] = t;
+      const auto [left, right] = std::minmax({t.corners[0].x, t.corners[1].x, t.corners[2].x});
+      const auto [top, bottom] = std::minmax({t.corners[0].y, t.corners[1].y, t.corners[2].y});
+      s.hillBox[h][k] = {left, right, top, bottom};
+    }
+  }
+  s.mounts = Mounts;
+  s.made = true;
+  return s;
+}
+
+bool GolfGreen::StepBall(GolfBall& b, bool simulate) { return StepBall(b, simulate, nullptr); }
+
+bool GolfGreen::StepBall(GolfBall& b, bool simulate, unsigned* hillsMet) {
   if (b.Speed <= 0 || b.State <= 0 || b.State >= 4) return false;
+  const Shapes& shapes = CurrentShapes();
   int x = b.X, y = b.Y;
   // 2. Slowing.
   if (x >= 450) {
@@ -83,11 +135,12 @@ bool GolfGreen::StepBall(GolfBall& b, bool simulate) {
   b.XF += std::cos(b.Angle) * b.Speed;
   b.YF -= std::sin(b.Angle) * b.Speed;
   // 4. A lip pulls the ball towards the cup.
-  for (int i = 0; i < 8; ++i) {
-    if (!LipSector(CupX, CupY, i).Contains(x, y)) continue;
+  const bool nearLip = x >= shapes.lipLeft && x <= shapes.lipRight && y >= shapes.lipTop && y <= shapes.lipBottom;
+  for (int i = 0; nearLip && i < 8; ++i) {
+    if (!shapes.lip[static_cast<std::size_t>(i)].Contains(x, y)) continue;
     const int s = i % 2 == 0 ? 3 : (b.Speed <= 3 ? 3 : 6);
-    b.XF -= std::cos(Rad(45.0 * i)) * s;
-    b.YF += std::sin(Rad(45.0 * i)) * s;
+    b.XF -= kEighthCos[static_cast<std::size_t>(i)] * s;
+    b.YF += kEighthSin[static_cast<std::size_t>(i)] * s;
     b.Angle = std::atan2(oldYF - b.YF, b.XF - oldXF);
     break;
   }
@@ -115,13 +168,16 @@ bool GolfGreen::StepBall(GolfBall& b, bool simulate) {
       if (!MountPresent(h)) continue;
       const GolfMount& m = Mounts[static_cast<std::size_t>(h)];
       if (!InCircle(x, y, m.x, m.y, m.radius)) continue;
+      if (hillsMet) *hillsMet |= 1u << h;
       for (int k = 0; k < 12; ++k) {
-        if (!MountSector(m.x, m.y, m.radius, k).Contains(x, y)) continue;
+        const auto hk = static_cast<std::size_t>(k);
+        const auto hh = static_cast<std::size_t>(h);
+        if (!shapes.hillBox[hh][hk].Holds(x, y) || !shapes.hill[hh][hk].Contains(x, y)) continue;
         const double dx = x - m.x, dy = y - m.y;
         const int d = static_cast<int>(std::sqrt(dx * dx + dy * dy));
         const int push = std::max(d < 40 ? d / 10 : 5 - d / 40, 0);
-        b.XF += std::cos(Rad(30.0 * k)) * push;
-        b.YF -= std::sin(Rad(30.0 * k)) * push;
+        b.XF += kTwelfthCos[static_cast<std::size_t>(k)] * push;
+        b.YF -= kTwelfthSin[static_cast<std::size_t>(k)] * push;
         b.Angle = std::atan2(oldYF - b.YF, b.XF - oldXF);
         pushed = true;
         break;
@@ -154,28 +210,65 @@ bool GolfGreen::StepBall(GolfBall& b, bool simulate) {
   return pushed;
 }
 
-void GolfGreen::SolveAims() {
+GolfGreen::SolvedGreen GolfGreen::GreenNow() const {
+  return {CupX, CupY, Mounts, MountCount, AbsentMount, SimBall.MinX, SimBall.MaxX, SimBall.StartX, SimBall.StartY};
+}
+
+void GolfGreen::SolveAims() { SolveAims(false); }
+
+void GolfGreen::SolveAims(bool reuse) {
+  // The outcomes of the last solve hold for this green when it differs only
+  // by a hill taken away: a ball that never met that hill rolls the same.
+  const SolvedGreen green = GreenNow();
+  unsigned removed = 0;
+  if (reuse && outcomesValid_) {
+    SolvedGreen before = outcomesGreen_;
+    if (before.absentMount == -1 && green.absentMount >= 0 && green.absentMount < 2) {
+      before.absentMount = green.absentMount;
+      if (before == green) removed = 1u << green.absentMount;
+    }
+  }
+  outcomes_.resize(kGolfSceneWidth + 1);
   Solutions.clear();
   for (int aim = 0; aim <= kGolfSceneWidth; ++aim) {
+    AimOutcome& outcome = outcomes_[static_cast<std::size_t>(aim)];
+    // The last aim always rolls: its ball is the one SimBall keeps.
+    if (removed != 0 && (outcome.hillsMet & removed) == 0 && aim < kGolfSceneWidth) {
+      if (outcome.holed) {
+        Solutions.push_back(aim);
+        if (onSolution) onSolution();
+        if (!outcome.hill) StraightShot = true;
+      }
+      continue;
+    }
     SimBall.Reset();
     SimBall.Angle = std::atan2(static_cast<double>(SimBall.Y - CupY), static_cast<double>(aim - SimBall.X));
     SimBall.State = kBallRolling;
     bool hill = false;
+    unsigned hillsMet = 0;
+    outcome = {};
     for (int step = 0; step < kGolfSolverSteps; ++step) {
-      if (StepBall(SimBall, true)) hill = true;
+      if (StepBall(SimBall, true, &hillsMet)) hill = true;
       if (SimBall.State == kBallHoled) {
         Solutions.push_back(aim);
         if (onSolution) onSolution();
         if (!hill) StraightShot = true;
+        outcome.holed = true;
         break;
       }
       if (SimBall.State >= kBallMissed) break;
     }
+    outcome.hill = hill;
+    outcome.hillsMet = hillsMet;
   }
+  outcomesGreen_ = green;
+  outcomesValid_ = true;
 }
 
-void GolfGreen::FindPuttSolutions() {
-  SolveAims();
+void GolfGreen::FindPuttSolutions() { FindPuttSolutions(false); }
+
+void GolfGreen::FindPuttSolutions(bool reuse) {
+  SolveAims(reuse);
   if (Solutions.empty())
     AbsentMount = Draw(2);
   else if (AbsentMount == -1 && Draw(4) == 0)
@@ -204,8 +297,9 @@ void GolfGreen::NewGolfGreen() {
   CupY = Draw(100) + 44;
   AbsentMount = -1;
   StraightShot = false;
-  FindPuttSolutions();
-  if (AbsentMount != -1) FindPuttSolutions();
+  FindPuttSolutions(false);
+  // Only a hill has gone since: the balls that never met it are not rolled again.
+  if (AbsentMount != -1) FindPuttSolutions(true);
 }
 
 }  // namespace pm::games

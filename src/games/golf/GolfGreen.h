@@ -66,6 +66,7 @@ struct GolfBall {
 
 struct GolfMount {
   int x = 0, y = 0, radius = 160;
+  bool operator==(const GolfMount&) const = default;
 };
 
 class GolfGreen {
@@ -105,8 +106,53 @@ class GolfGreen {
   GolfBall SimBall;
 
  private:
+  // The lip sectors and the hills' sectors of the cup and hills as they were
+  // last met; StepBall makes them again when the cup or a hill has moved.
+  struct Shapes {
+    bool made = false;
+    int cupX = 0, cupY = 0;
+    std::array<GolfMount, 2> mounts{};
+    std::array<GolfTriangle, 8> lip{};
+    // The box around the lip sectors: a place outside it is in none.
+    int lipLeft = 0, lipRight = 0, lipTop = 0, lipBottom = 0;
+    std::array<std::array<GolfTriangle, 12>, 2> hill{};
+    // The box around each hill sector: a place outside it is not in the sector.
+    struct Box {
+      int left = 0, right = 0, top = 0, bottom = 0;
+      bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    };
+    std::array<std::array<Box, 12>, 2> hillBox{};
+  };
+  // What one aim of SolveAims came to, and which hills acted on its ball
+  // (bit h: hill h was the hill holding the ball at some step).
+  struct AimOutcome {
+    bool holed = false;
+    bool hill = false;
+    unsigned hillsMet = 0;
+  };
+  // The green an outcome table was made on.
+  struct SolvedGreen {
+    int cupX = 0, cupY = 0;
+    std::array<GolfMount, 2> mounts{};
+    int mountCount = 0, absentMount = -1;
+    int minX = 0, maxX = 0, startX = 0, startY = 0;
+    bool operator==(const SolvedGreen&) const = default;
+  };
+
+  const Shapes& CurrentShapes();
+  bool StepBall(GolfBall& ball, bool simulate, unsigned* hillsMet);
+  SolvedGreen GreenNow() const;
+  // SolveAims; with `reuse` the outcomes of the last solve stand for every
+  // aim whose ball never met the hill taken away since.
+  void SolveAims(bool reuse);
+  void FindPuttSolutions(bool reuse);
+
   int Draw(int n);
   GameDraws* draws_;
+  Shapes shapes_;
+  std::vector<AimOutcome> outcomes_;
+  SolvedGreen outcomesGreen_;
+  bool outcomesValid_ = false;
 };
 
 }  // namespace pm::games
