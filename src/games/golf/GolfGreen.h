@@ -33,7 +33,19 @@ struct GolfPoint {
 struct GolfTriangle {
   std::array<GolfPoint, 3> corners{};
   // Inside or on an edge.
-  bool Contains(int x, int y) const;
+  bool Contains(int x, int y) const {
+    const long long d1 = Cross(corners[0], corners[1], x, y);
+    const long long d2 = Cross(corners[1], corners[2], x, y);
+    const long long d3 = Cross(corners[2], corners[0], x, y);
+    const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+    const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(negative && positive);
+  }
+
+ private:
+  static long long Cross(GolfPoint a, GolfPoint b, int x, int y) {
+    return static_cast<long long>(b.x - a.x) * (y - a.y) - static_cast<long long>(b.y - a.y) * (x - a.x);
+  }
 };
 bool InCircle(int x, int y, int cx, int cy, int r);
 
