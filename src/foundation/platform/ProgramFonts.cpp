@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include <fontconfig/fontconfig.h>
@@ -79,10 +80,10 @@ struct Ahead {
   std::condition_variable told;
   Next next = Next::Wait;
   std::future<void> done;
-  // Written by the helper before it ends, read after `done`.
+  // Written by the helper before it ends, read after `done`; no answers
+  // when it did not ask.
   bool unhinted = false;
-  bool asked = false;
-  Installed installed{};
+  std::optional<Installed> installed;
 };
 
 Ahead& FontsAhead() {
@@ -108,7 +109,6 @@ void RunAhead() {
   ahead.told.wait(lock, [&ahead] { return ahead.next != Ahead::Next::Wait; });
   if (ahead.next != Ahead::Next::Ask) return;
   ahead.installed = AskTheToolkit();
-  ahead.asked = true;
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ void LoadFontConfigurationAhead() {
   Ahead& ahead = FontsAhead();
   if (ahead.done.valid()) return;
   ahead.next = Ahead::Next::Wait;  // no helper runs now: nobody else reads these
-  ahead.asked = false;
+  ahead.installed.reset();
   try {
     ahead.done = std::async(std::launch::async, RunAhead);
   } catch (const std::system_error&) {
@@ -140,8 +140,8 @@ void SetUpProgramFonts() {
   EndFontsAhead();
   if (helped) unhinted = unhinted || ahead.unhinted;
   if (!unhinted) unhinted = AddUnhintedRule();
-  const Installed installed = helped && ahead.asked ? ahead.installed : AskTheToolkit();
-  ahead.asked = false;  // a later set-up asks again
+  const Installed installed = helped && ahead.installed ? *ahead.installed : AskTheToolkit();
+  ahead.installed.reset();  // a later set-up asks again
   for (std::size_t k = 0; k < kMappedNames.size(); ++k)
     if (!installed[k])
       QFont::insertSubstitutions(QString::fromUtf8(kMappedNames[k].name), FacesOf(kMappedNames[k].faces));

@@ -29,7 +29,6 @@ const std::array<double, 12> kTwelfthSin = Turns<12>(30.0, Sin);
 
 }  // namespace
 
-
 bool InCircle(int x, int y, int cx, int cy, int r) {
   const long long dx = x - cx, dy = y - cy;
   return dx * dx + dy * dy <= static_cast<long long>(r) * r;
