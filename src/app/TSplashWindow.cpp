@@ -4,6 +4,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -28,6 +30,20 @@ constexpr QSize kStartSize(569, 425);
 constexpr QSize kClosingSize(553, 430);
 const QPoint kStartSlots[6] = {{155, 0}, {315, 0}, {5, 100}, {480, 100}, {5, 210}, {480, 210}};
 const QPoint kClosingSlots[6] = {{20, 160}, {105, 160}, {190, 160}, {275, 160}, {360, 160}, {445, 160}};
+
+// On the window a picture is drawn a band of rows at a time. Clipped to the
+// window's shape, a picture is many short runs, and the toolkit hands the
+// runs of one call to helper threads when there are many: a thread started
+// for the splash costs the start more than the drawing it shares. A band of
+// a few rows is a few runs, which the toolkit draws at once.
+constexpr int kBandRows = 16;
+
+void DrawInBands(QPainter& p, QPoint at, const QImage& picture, const QRect& source) {
+  for (int y = 0; y < source.height(); y += kBandRows) {
+    const int rows = std::min(kBandRows, source.height() - y);
+    p.drawImage(at + QPoint(0, y), picture, QRect(source.x(), source.y() + y, source.width(), rows));
+  }
+}
 const QColor kKeyColour(255, 0, 255);
 
 QImage ClosingPicture() {
@@ -179,12 +195,12 @@ QRect TSplashWindow::FrameRect(int frame) {
 }
 
 void TSplashWindow::DrawCharacters(QPainter& p) const {
-  for (const Character& c : characters_) p.drawImage(c.at, CharacterFrames(), FrameRect(c.frame));
+  for (const Character& c : characters_) DrawInBands(p, c.at, CharacterFrames(), FrameRect(c.frame));
 }
 
 void TSplashWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawImage(0, 0, picture_);
+  DrawInBands(p, QPoint(0, 0), picture_, picture_.rect());
   DrawCharacters(p);
 }
 
