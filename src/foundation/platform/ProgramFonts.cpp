@@ -47,33 +47,12 @@ QStringList FacesOf(int faces) {
 
 using Installed = std::array<bool, kMappedNames.size()>;
 
-// Whether an installed face carries the name among its own names (a
-// Japanese face often carries these as further names).
-bool AFaceIsNamed(const char* name) {
-  FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-  if (!pattern || !objects) {
-    if (pattern) FcPatternDestroy(pattern);
-    if (objects) FcObjectSetDestroy(objects);
-    return false;
-  }
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
-  FcFontSet* faces = FcFontList(nullptr, pattern, objects);
-  const bool named = faces && faces->nfont > 0;
-  if (faces) FcFontSetDestroy(faces);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
-  return named;
-}
-
-// Whether an installed face stands for each name. A name a face carries is
-// found in the font list; any other the toolkit resolves through the whole
-// font configuration (which may give it to a face), and that takes a while.
+// Whether an installed face carries each name. The toolkit resolves each
+// name through the whole font configuration, which takes a while.
 Installed AskTheToolkit() {
   Installed installed{};
   for (std::size_t k = 0; k < kMappedNames.size(); ++k)
-    installed[k] = AFaceIsNamed(kMappedNames[k].name) ||
-                   QFontDatabase::hasFamily(QString::fromUtf8(kMappedNames[k].name));
+    installed[k] = QFontDatabase::hasFamily(QString::fromUtf8(kMappedNames[k].name));
   return installed;
 }
 
