@@ -1,6 +1,7 @@
 #include "app/MainScreen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include <QAbstractItemView>
@@ -365,11 +366,13 @@ namespace {
 // The colour of a 32-bit picture whose pixels are all alike, if it is one.
 std::optional<QRgb> OneColourOf(const QImage& picture) {
   if (picture.depth() != 32 || picture.isNull()) return std::nullopt;
-  const QRgb first = reinterpret_cast<const QRgb*>(picture.constScanLine(0))[0];
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    if (std::any_of(row, row + picture.width(), [first](QRgb pixel) { return pixel != first; })) return std::nullopt;
-  }
+  // The first row is one colour, and every other row is the first.
+  const auto* top = reinterpret_cast<const QRgb*>(picture.constScanLine(0));
+  const QRgb first = top[0];
+  if (std::any_of(top, top + picture.width(), [first](QRgb pixel) { return pixel != first; })) return std::nullopt;
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.width()) * sizeof(QRgb);
+  for (int y = 1; y < picture.height(); ++y)
+    if (std::memcmp(picture.constScanLine(y), top, rowBytes) != 0) return std::nullopt;
   return first;
 }
 

@@ -158,7 +158,10 @@ void LinkRestTimeRewards(MainWindowHost& form) {
     TitlePictures p;
     p.mascots = screen->imlAnime;
     p.items = screen->imlFruit;
-    p.background = screen->imHaikei;
+    // At the view's size, as the view's title shows it: the animation
+    // draws it at every step, and a picture of the view's size is copied
+    // rather than stretched each time.
+    p.background = screen->StretchedBackground();
     p.title = screen->imTitlePicture;
     p.finish = screen->imFinishPicture;
     p.personalBest = screen->imJikobestPicture;
