@@ -160,9 +160,11 @@ void BM_LoadHostile(benchmark::State& state) {
 
 }  // namespace
 
+// Each load right after its baseline, so that both see the machine at the
+// same speed.
 BENCHMARK(BM_ReadAndDecodeScrambled)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndDecodePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTestScrambled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndDecodePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTestPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertQuestionLines)->Unit(benchmark::kMillisecond);
 
@@ -171,8 +173,12 @@ PELMORA_BENCH_PAIR("BM_LoadTestPlain", "BM_ReadAndDecodePlain", 2.0);
 // Shape 0: deep answer brackets; 1: reading groups; 2: calculation marks
 // (the same sum 12,500 times: it is computed once, each further mark only
 // found, given its value and written).
-BENCHMARK(BM_ReadAndDecodeHostile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadHostile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndDecodeHostile)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHostile)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndDecodeHostile)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHostile)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndDecodeHostile)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHostile)->Arg(2)->Unit(benchmark::kMillisecond);
 PELMORA_BENCH_PAIR("BM_LoadHostile/0", "BM_ReadAndDecodeHostile/0", 5.0);
 PELMORA_BENCH_PAIR("BM_LoadHostile/1", "BM_ReadAndDecodeHostile/1", 5.0);
 PELMORA_BENCH_PAIR("BM_LoadHostile/2", "BM_ReadAndDecodeHostile/2", 20.0);

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include <unistd.h>
+
 #include "BenchPairs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "workstate/OperationState.h"
@@ -25,6 +27,10 @@ struct StateFolder {
       v.Volume = i % 101;
       pm::SaveOperationState(ctx, v, "プレイヤー" + std::to_string(i));
     }
+    // On the disk before the measuring, with whatever the benchmarks before
+    // left to be written: a save waits for its own writes to reach the disk,
+    // not for theirs.
+    ::sync();
   }
   QTemporaryDir dir;
   pm::OperationStateContext ctx;
