@@ -44,6 +44,7 @@ void DrawInBands(QPainter& p, QPoint at, const QImage& picture, const QRect& sou
     p.drawImage(at + QPoint(0, y), picture, QRect(source.x(), source.y() + y, source.width(), rows));
   }
 }
+
 const QColor kKeyColour(255, 0, 255);
 
 QImage ClosingPicture() {
