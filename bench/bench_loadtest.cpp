@@ -5,9 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "BenchPairs.h"
 #include "foundation/datastore/Crypt.h"
@@ -128,33 +131,83 @@ std::string WriteHostile(const QTemporaryDir& dir, int shape) {
   return path;
 }
 
-void BM_ReadAndDecodeHostile(benchmark::State& state) {
-  pm::DataStore().MarkerCheckOff = true;
+// Reads and decodes the hostile file, as the bound of its load.
+void ReadAndDecodeHostileOnce(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string text = pm::Cp932ToUtf8(bytes);
+  benchmark::DoNotOptimize(text.data());
+}
+
+// Loads the hostile test; false when it did not load as one question.
+bool LoadHostileOnce(const std::string& path, const pm::TestLoadSettings& settings) {
+  pm::LoadedTest test;
+  test.testPath = path;
+  const bool loaded = pm::LoadTest(test, settings) && test.questionTable.size() == 1;
+  benchmark::DoNotOptimize(test.questionTable.data());
+  return loaded;
+}
+
+struct HostileFile {
+  explicit HostileFile(int shape) : path((pm::DataStore().MarkerCheckOff = true, WriteHostile(dir, shape))) {
+    settings.materialFolder = dir.path().toStdString();
+  }
   QTemporaryDir dir;
-  const std::string path = WriteHostile(dir, static_cast<int>(state.range(0)));
+  std::string path;
+  pm::TestLoadSettings settings;
+};
+
+double SecondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The loads of each shape, timed in turn with its baseline by the baseline's
+// benchmark, for the load's benchmark to report: both are measured through
+// the same stretch of time, at the same speed of the machine, which changes
+// over a run by as much as the load's ratio to its bound.
+std::vector<double>& HostileLoadTimes(int shape) {
+  static std::vector<double> times[3];
+  return times[shape];
+}
+
+void BM_ReadAndDecodeHostile(benchmark::State& state) {
+  const int shape = static_cast<int>(state.range(0));
+  pm::MessageTestHook quiet;
+  HostileFile file(shape);
+  std::vector<double>& loads = HostileLoadTimes(shape);
+  loads.clear();
   for (auto _ : state) {
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string text = pm::Cp932ToUtf8(bytes);
-    benchmark::DoNotOptimize(text.data());
+    state.SetIterationTime(SecondsOf([&file] { ReadAndDecodeHostileOnce(file.path); }));
+    bool loaded = false;
+    loads.push_back(SecondsOf([&file, &loaded] { loaded = LoadHostileOnce(file.path, file.settings); }));
+    if (!loaded) {
+      state.SkipWithError("the hostile test did not load");
+      break;
+    }
   }
 }
 
 void BM_LoadHostile(benchmark::State& state) {
-  pm::DataStore().MarkerCheckOff = true;
+  const int shape = static_cast<int>(state.range(0));
   pm::MessageTestHook quiet;
-  QTemporaryDir dir;
-  const std::string path = WriteHostile(dir, static_cast<int>(state.range(0)));
-  pm::TestLoadSettings settings;
-  settings.materialFolder = dir.path().toStdString();
+  HostileFile file(shape);
+  const std::vector<double> loads = std::move(HostileLoadTimes(shape));
+  HostileLoadTimes(shape).clear();
+  std::size_t k = 0;
   for (auto _ : state) {
-    pm::LoadedTest test;
-    test.testPath = path;
-    if (!pm::LoadTest(test, settings) || test.questionTable.size() != 1) {
+    if (k < loads.size()) {
+      state.SetIterationTime(loads[k++]);
+      continue;
+    }
+    // Run alone (a filter without the baseline): timed here.
+    bool loaded = false;
+    state.SetIterationTime(SecondsOf([&file, &loaded] { loaded = LoadHostileOnce(file.path, file.settings); }));
+    if (!loaded) {
       state.SkipWithError("the hostile test did not load");
       break;
     }
-    benchmark::DoNotOptimize(test.questionTable.data());
   }
 }
 
@@ -173,12 +226,17 @@ PELMORA_BENCH_PAIR("BM_LoadTestPlain", "BM_ReadAndDecodePlain", 2.0);
 // Shape 0: deep answer brackets; 1: reading groups; 2: calculation marks
 // (the same sum 12,500 times: it is computed once, each further mark only
 // found, given its value and written).
-BENCHMARK(BM_ReadAndDecodeHostile)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadHostile)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndDecodeHostile)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadHostile)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndDecodeHostile)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadHostile)->Arg(2)->Unit(benchmark::kMillisecond);
-PELMORA_BENCH_PAIR("BM_LoadHostile/0", "BM_ReadAndDecodeHostile/0", 5.0);
-PELMORA_BENCH_PAIR("BM_LoadHostile/1", "BM_ReadAndDecodeHostile/1", 5.0);
-PELMORA_BENCH_PAIR("BM_LoadHostile/2", "BM_ReadAndDecodeHostile/2", 20.0);
+// The same number of rounds for a load and its baseline: the load reports
+// the rounds its baseline timed.
+BENCHMARK(BM_ReadAndDecodeHostile)->Arg(0)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHostile)->Arg(0)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndDecodeHostile)->Arg(1)->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHostile)->Arg(1)->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndDecodeHostile)->Arg(2)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHostile)->Arg(2)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+PELMORA_BENCH_PAIR("BM_LoadHostile/0/iterations:300/manual_time", "BM_ReadAndDecodeHostile/0/iterations:300/manual_time",
+                   5.0);
+PELMORA_BENCH_PAIR("BM_LoadHostile/1/iterations:150/manual_time", "BM_ReadAndDecodeHostile/1/iterations:150/manual_time",
+                   5.0);
+PELMORA_BENCH_PAIR("BM_LoadHostile/2/iterations:40/manual_time", "BM_ReadAndDecodeHostile/2/iterations:40/manual_time",
+                   20.0);
