@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <fstream>
-#include <functional>
+#include <optional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -57,18 +57,30 @@ std::string WriteGenerated(const QTemporaryDir& dir, bool scrambled) {
   return path;
 }
 
+// The bound of a load: the file read and decoded into program text.
+void ReadAndDecodeOnce(const std::string& path, bool scrambled) {
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (scrambled) bytes = pm::DecodeCryptText(bytes);
+  std::string text = pm::Cp932ToUtf8(bytes);
+  benchmark::DoNotOptimize(text.data());
+}
+
+// Loads the test; false when it did not load with `questions` questions.
+bool LoadOnce(const std::string& path, const pm::TestLoadSettings& settings, std::size_t questions) {
+  pm::LoadedTest test;
+  test.testPath = path;
+  const bool loaded = pm::LoadTest(test, settings) && test.questionTable.size() == questions;
+  benchmark::DoNotOptimize(test.questionTable.data());
+  return loaded;
+}
+
 void ReadAndDecode(benchmark::State& state, bool scrambled) {
   pm::DataStore().MarkerCheckOff = true;
   pm::MessageTestHook quiet;
   QTemporaryDir dir;
   const std::string path = WriteGenerated(dir, scrambled);
-  for (auto _ : state) {
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (scrambled) bytes = pm::DecodeCryptText(bytes);
-    std::string text = pm::Cp932ToUtf8(bytes);
-    benchmark::DoNotOptimize(text.data());
-  }
+  for (auto _ : state) ReadAndDecodeOnce(path, scrambled);
 }
 
 void BM_ReadAndDecodeScrambled(benchmark::State& state) { ReadAndDecode(state, true); }
@@ -82,13 +94,10 @@ void LoadGenerated(benchmark::State& state, bool scrambled) {
   pm::TestLoadSettings settings;
   settings.materialFolder = dir.path().toStdString();
   for (auto _ : state) {
-    pm::LoadedTest test;
-    test.testPath = path;
-    if (!pm::LoadTest(test, settings) || test.questionTable.size() != 1000) {
+    if (!LoadOnce(path, settings, 1000)) {
       state.SkipWithError("the generated test did not load");
       break;
     }
-    benchmark::DoNotOptimize(test.questionTable.data());
   }
 }
 
@@ -131,25 +140,10 @@ std::string WriteHostile(const QTemporaryDir& dir, int shape) {
   return path;
 }
 
-// Reads and decodes the hostile file, as the bound of its load.
-void ReadAndDecodeHostileOnce(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::string text = pm::Cp932ToUtf8(bytes);
-  benchmark::DoNotOptimize(text.data());
-}
-
-// Loads the hostile test; false when it did not load as one question.
-bool LoadHostileOnce(const std::string& path, const pm::TestLoadSettings& settings) {
-  pm::LoadedTest test;
-  test.testPath = path;
-  const bool loaded = pm::LoadTest(test, settings) && test.questionTable.size() == 1;
-  benchmark::DoNotOptimize(test.questionTable.data());
-  return loaded;
-}
-
 struct HostileFile {
-  explicit HostileFile(int shape) : path((pm::DataStore().MarkerCheckOff = true, WriteHostile(dir, shape))) {
+  explicit HostileFile(int shape) {
+    pm::DataStore().MarkerCheckOff = true;
+    path = WriteHostile(dir, shape);
     settings.materialFolder = dir.path().toStdString();
   }
   QTemporaryDir dir;
@@ -157,10 +151,20 @@ struct HostileFile {
   pm::TestLoadSettings settings;
 };
 
-double SecondsOf(const std::function<void()>& work) {
+template <typename Work>
+double SecondsOf(Work&& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The seconds of one load of the hostile test; none when it did not load as
+// one question.
+std::optional<double> TimedHostileLoad(const HostileFile& file) {
+  bool loaded = false;
+  const double seconds = SecondsOf([&] { loaded = LoadOnce(file.path, file.settings, 1); });
+  if (!loaded) return std::nullopt;
+  return seconds;
 }
 
 // The loads of each shape, timed in turn with its baseline by the baseline's
@@ -179,13 +183,13 @@ void BM_ReadAndDecodeHostile(benchmark::State& state) {
   std::vector<double>& loads = HostileLoadTimes(shape);
   loads.clear();
   for (auto _ : state) {
-    state.SetIterationTime(SecondsOf([&file] { ReadAndDecodeHostileOnce(file.path); }));
-    bool loaded = false;
-    loads.push_back(SecondsOf([&file, &loaded] { loaded = LoadHostileOnce(file.path, file.settings); }));
-    if (!loaded) {
+    state.SetIterationTime(SecondsOf([&file] { ReadAndDecodeOnce(file.path, false); }));
+    const std::optional<double> load = TimedHostileLoad(file);
+    if (!load) {
       state.SkipWithError("the hostile test did not load");
       break;
     }
+    loads.push_back(*load);
   }
 }
 
@@ -202,12 +206,12 @@ void BM_LoadHostile(benchmark::State& state) {
       continue;
     }
     // Run alone (a filter without the baseline): timed here.
-    bool loaded = false;
-    state.SetIterationTime(SecondsOf([&file, &loaded] { loaded = LoadHostileOnce(file.path, file.settings); }));
-    if (!loaded) {
+    const std::optional<double> load = TimedHostileLoad(file);
+    if (!load) {
       state.SkipWithError("the hostile test did not load");
       break;
     }
+    state.SetIterationTime(*load);
   }
 }
 
