@@ -75,35 +75,6 @@ bool LoadOnce(const std::string& path, const pm::TestLoadSettings& settings, std
   return loaded;
 }
 
-void ReadAndDecode(benchmark::State& state, bool scrambled) {
-  pm::DataStore().MarkerCheckOff = true;
-  pm::MessageTestHook quiet;
-  QTemporaryDir dir;
-  const std::string path = WriteGenerated(dir, scrambled);
-  for (auto _ : state) ReadAndDecodeOnce(path, scrambled);
-}
-
-void BM_ReadAndDecodeScrambled(benchmark::State& state) { ReadAndDecode(state, true); }
-void BM_ReadAndDecodePlain(benchmark::State& state) { ReadAndDecode(state, false); }
-
-void LoadGenerated(benchmark::State& state, bool scrambled) {
-  pm::DataStore().MarkerCheckOff = true;
-  pm::MessageTestHook quiet;
-  QTemporaryDir dir;
-  const std::string path = WriteGenerated(dir, scrambled);
-  pm::TestLoadSettings settings;
-  settings.materialFolder = dir.path().toStdString();
-  for (auto _ : state) {
-    if (!LoadOnce(path, settings, 1000)) {
-      state.SkipWithError("the generated test did not load");
-      break;
-    }
-  }
-}
-
-void BM_LoadTestScrambled(benchmark::State& state) { LoadGenerated(state, true); }
-void BM_LoadTestPlain(benchmark::State& state) { LoadGenerated(state, false); }
-
 void BM_ConvertQuestionLines(benchmark::State& state) {
   pm::ConversionContext context;
   for (auto _ : state) {
@@ -140,14 +111,28 @@ std::string WriteHostile(const QTemporaryDir& dir, int shape) {
   return path;
 }
 
-struct HostileFile {
-  explicit HostileFile(int shape) {
+// The cases: the generated test scrambled and plain, and the hostile shapes.
+enum LoadCase { kScrambled, kPlain, kHostile0, kHostile1, kHostile2, kLoadCases };
+
+// The test file of a case, in a folder of its own, and what a load of it
+// gives.
+struct TestFileCase {
+  explicit TestFileCase(int loadCase) {
     pm::DataStore().MarkerCheckOff = true;
-    path = WriteHostile(dir, shape);
     settings.materialFolder = dir.path().toStdString();
+    if (loadCase == kScrambled || loadCase == kPlain) {
+      scrambled = loadCase == kScrambled;
+      path = WriteGenerated(dir, scrambled);
+      questions = 1000;
+    } else {
+      path = WriteHostile(dir, loadCase - kHostile0);
+      questions = 1;
+    }
   }
   QTemporaryDir dir;
   std::string path;
+  bool scrambled = false;
+  std::size_t questions = 0;
   pm::TestLoadSettings settings;
 };
 
@@ -158,47 +143,46 @@ double SecondsOf(Work&& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The seconds of one load of the hostile test; none when it did not load as
-// one question.
-std::optional<double> TimedHostileLoad(const HostileFile& file) {
+// The seconds of one load; none when the test did not load with its
+// questions.
+std::optional<double> TimedLoad(const TestFileCase& file) {
   bool loaded = false;
-  const double seconds = SecondsOf([&] { loaded = LoadOnce(file.path, file.settings, 1); });
+  const double seconds = SecondsOf([&] { loaded = LoadOnce(file.path, file.settings, file.questions); });
   if (!loaded) return std::nullopt;
   return seconds;
 }
 
-// The loads of each shape, timed in turn with its baseline by the baseline's
+// The loads of each case, timed in turn with its baseline by the baseline's
 // benchmark, for the load's benchmark to report: both are measured through
-// the same stretch of time, at the same speed of the machine, which changes
-// over a run by as much as the load's ratio to its bound.
-std::vector<double>& HostileLoadTimes(int shape) {
-  static std::vector<double> times[3];
-  return times[shape];
+// the same stretch of time, at the same speed of the machine. On a shared
+// machine that speed changes over a run by as much as a load's ratio to its
+// bound, and a load suffers more from a slow processor than its bound does.
+std::vector<double>& LoadTimes(int loadCase) {
+  static std::vector<double> times[kLoadCases];
+  return times[loadCase];
 }
 
-void BM_ReadAndDecodeHostile(benchmark::State& state) {
-  const int shape = static_cast<int>(state.range(0));
+void ReadAndDecodeWithLoadsInTurn(benchmark::State& state, int loadCase) {
   pm::MessageTestHook quiet;
-  HostileFile file(shape);
-  std::vector<double>& loads = HostileLoadTimes(shape);
+  const TestFileCase file(loadCase);
+  std::vector<double>& loads = LoadTimes(loadCase);
   loads.clear();
   for (auto _ : state) {
-    state.SetIterationTime(SecondsOf([&file] { ReadAndDecodeOnce(file.path, false); }));
-    const std::optional<double> load = TimedHostileLoad(file);
+    state.SetIterationTime(SecondsOf([&file] { ReadAndDecodeOnce(file.path, file.scrambled); }));
+    const std::optional<double> load = TimedLoad(file);
     if (!load) {
-      state.SkipWithError("the hostile test did not load");
+      state.SkipWithError("the test did not load");
       break;
     }
     loads.push_back(*load);
   }
 }
 
-void BM_LoadHostile(benchmark::State& state) {
-  const int shape = static_cast<int>(state.range(0));
+void LoadsTimedInTurn(benchmark::State& state, int loadCase) {
   pm::MessageTestHook quiet;
-  HostileFile file(shape);
-  const std::vector<double> loads = std::move(HostileLoadTimes(shape));
-  HostileLoadTimes(shape).clear();
+  const TestFileCase file(loadCase);
+  const std::vector<double> loads = std::move(LoadTimes(loadCase));
+  LoadTimes(loadCase).clear();
   std::size_t k = 0;
   for (auto _ : state) {
     if (k < loads.size()) {
@@ -206,38 +190,51 @@ void BM_LoadHostile(benchmark::State& state) {
       continue;
     }
     // Run alone (a filter without the baseline): timed here.
-    const std::optional<double> load = TimedHostileLoad(file);
+    const std::optional<double> load = TimedLoad(file);
     if (!load) {
-      state.SkipWithError("the hostile test did not load");
+      state.SkipWithError("the test did not load");
       break;
     }
     state.SetIterationTime(*load);
   }
 }
 
+// Each load with its baseline, the same number of rounds: the load
+// reports the rounds its baseline timed. Registered in this order, the
+// baseline runs first.
+const bool kLoadCasesRegistered = [] {
+  struct Registration {
+    const char* name;
+    int loadCase;
+    int rounds;
+  };
+  // Shape 0: deep answer brackets; 1: reading groups; 2: calculation marks
+  // (the same sum 12,500 times: it is computed once, each further mark only
+  // found, given its value and written).
+  for (const Registration& r : {Registration{"TestScrambled", kScrambled, 3000}, Registration{"TestPlain", kPlain, 3000},
+                                Registration{"Hostile/0", kHostile0, 300}, Registration{"Hostile/1", kHostile1, 150},
+                                Registration{"Hostile/2", kHostile2, 40}}) {
+    benchmark::RegisterBenchmark((std::string("BM_ReadAndDecode") + r.name).c_str(), ReadAndDecodeWithLoadsInTurn,
+                                 r.loadCase)
+        ->Iterations(r.rounds)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("BM_Load") + r.name).c_str(), LoadsTimedInTurn, r.loadCase)
+        ->Iterations(r.rounds)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+
 }  // namespace
 
-// Each load right after its baseline, so that both see the machine at the
-// same speed.
-BENCHMARK(BM_ReadAndDecodeScrambled)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadTestScrambled)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndDecodePlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadTestPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertQuestionLines)->Unit(benchmark::kMillisecond);
 
-PELMORA_BENCH_PAIR("BM_LoadTestScrambled", "BM_ReadAndDecodeScrambled", 2.0);
-PELMORA_BENCH_PAIR("BM_LoadTestPlain", "BM_ReadAndDecodePlain", 2.0);
-// Shape 0: deep answer brackets; 1: reading groups; 2: calculation marks
-// (the same sum 12,500 times: it is computed once, each further mark only
-// found, given its value and written).
-// The same number of rounds for a load and its baseline: the load reports
-// the rounds its baseline timed.
-BENCHMARK(BM_ReadAndDecodeHostile)->Arg(0)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadHostile)->Arg(0)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndDecodeHostile)->Arg(1)->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadHostile)->Arg(1)->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndDecodeHostile)->Arg(2)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadHostile)->Arg(2)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+PELMORA_BENCH_PAIR("BM_LoadTestScrambled/iterations:3000/manual_time",
+                   "BM_ReadAndDecodeTestScrambled/iterations:3000/manual_time", 2.0);
+PELMORA_BENCH_PAIR("BM_LoadTestPlain/iterations:3000/manual_time", "BM_ReadAndDecodeTestPlain/iterations:3000/manual_time",
+                   2.0);
 PELMORA_BENCH_PAIR("BM_LoadHostile/0/iterations:300/manual_time", "BM_ReadAndDecodeHostile/0/iterations:300/manual_time",
                    5.0);
 PELMORA_BENCH_PAIR("BM_LoadHostile/1/iterations:150/manual_time", "BM_ReadAndDecodeHostile/1/iterations:150/manual_time",
