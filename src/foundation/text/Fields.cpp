@@ -148,28 +148,34 @@ std::string TextAfter(std::string_view search, std::string_view text) {
   return std::string(text.substr(at + search.size()));
 }
 
-std::string GetTopLevelField(int startPos, char32_t sep, std::string_view text, int n) {
-  if (text.empty() || n < 0) return {};
-  std::u32string chars = Utf8ToCodePoints(text);
+std::u32string_view TopLevelFieldChars(int startPos, char32_t sep, std::u32string_view chars, int n) {
+  if (chars.empty() || n < 0) return {};
   bool quoted = false;
   int brackets = 0;
   int braces = 0;
   int field = 0;
-  std::u32string result;
-  for (std::size_t i = startPos < 1 ? 0 : static_cast<std::size_t>(startPos - 1); i < chars.size(); ++i) {
-    char32_t c = chars[i];
+  std::size_t i = startPos < 1 ? 0 : static_cast<std::size_t>(startPos - 1);
+  std::size_t first = i;  // where field n starts, once it has
+  for (; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
     if (c == U'"') quoted = !quoted;
     else if (c == U'(') ++brackets;
     else if (c == U')') --brackets;
     else if (c == U'{') ++braces;
     else if (c == U'}') --braces;
     if (c == sep && !quoted && brackets == 0 && braces == 0) {
-      if (++field > n) break;
-      continue;
+      if (field == n) break;
+      if (++field == n) first = i + 1;
     }
-    if (field == n) result.push_back(c);
   }
-  return CodePointsToUtf8(result);
+  if (field != n || first >= chars.size()) return {};
+  return chars.substr(first, i - first);
+}
+
+std::string GetTopLevelField(int startPos, char32_t sep, std::string_view text, int n) {
+  if (text.empty() || n < 0) return {};
+  const std::u32string chars = Utf8ToCodePoints(text);
+  return CodePointsToUtf8(TopLevelFieldChars(startPos, sep, chars, n));
 }
 
 std::string KeyValuePart(std::string_view line, bool wantKey) {

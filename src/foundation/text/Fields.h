@@ -50,6 +50,9 @@ std::string TextAfter(std::string_view search, std::string_view text);
 // position; 2 skips an opening mark). Quotes, brackets and braces stay in the
 // field. `sep` is one character (a code point), usually ',' or ' '.
 std::string GetTopLevelField(int startPos, char32_t sep, std::string_view text, int n);
+// The same field of a text of code points, as the part of it that the field
+// is (a field never holds the separators around it).
+std::u32string_view TopLevelFieldChars(int startPos, char32_t sep, std::u32string_view chars, int n);
 
 // The part of a "key=value" line before (wantKey) or after the first "=",
 // trimmed; the whole line unchanged when it holds no "=".

@@ -26,8 +26,8 @@ constexpr std::array<bool, 128> kFormulaChars = [] {
 
 bool IsFormulaChar(char32_t c) { return c < kFormulaChars.size() && kFormulaChars[c]; }
 
-std::string Field(const std::u32string& markWithoutClose, int n) {
-  return GetTopLevelField(2, U',', CodePointsToUtf8(markWithoutClose), n);
+std::string Field(std::u32string_view markWithoutClose, int n) {
+  return CodePointsToUtf8(TopLevelFieldChars(2, U',', markWithoutClose, n));
 }
 
 // "$a", "$b", ... replaced by the values they name.
@@ -176,7 +176,7 @@ CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
   for (std::size_t p = s.find(U"{RND"); p != std::u32string::npos; p = s.find(U"{RND", rest)) {
     const std::size_t close = MatchingBrace(s, p);
     if (close == std::u32string::npos) return fail("{RND without its closing }");
-    const std::u32string mark = s.substr(p, close - p);
+    const std::u32string_view mark = std::u32string_view(s).substr(p, close - p);
     std::string fields[3];
     CalcDecimal bounds[3] = {CalcDecimal(), CalcDecimal(), CalcDecimal::FromInt(1)};
     bool sign = false, fraction = false;
@@ -227,6 +227,7 @@ CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
   // pass 2 writes the values.
   ReplayRandom replay(random);
   std::unordered_map<std::string, std::string> drawless;  // the results of calculations that took no draw
+  std::u32string before;  // the text before a mark without a formula of its own (its room kept)
   const std::u32string renamed = U"{\x11\x11\x11";
   for (int pass = 1; pass <= 2; ++pass) {
     const std::u32string pattern = pass == 1 ? U"{CAL" : renamed;
@@ -244,20 +245,25 @@ CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
       starts.Move(start, p, out);
       const std::size_t close = MatchingBrace(s, found);
       if (close == std::u32string::npos) return fail("{CAL without its closing }");
-      const std::u32string mark = s.substr(found, close - found);
+      // The mark is read where it stands: s does not change before the step ends.
+      const std::u32string_view mark = std::u32string_view(s).substr(found, close - found);
       std::string formula = Field(mark, 1);
       const int method = MethodOf(Field(mark, 2));
       const bool own = !TrimWideSpaces(formula).empty();
+      std::string trailing;
       if (own) {
         formula = ReplaceReferences(formula, r.values);
+        trailing = CodePointsToUtf8(TrailingFormula(Utf8ToCodePoints(formula)));
       } else {
+        // The formula is the text before the mark, which is only ever
+        // calculated, never shown.
         std::size_t end = p;
         if (end > 0 && out[end - 1] == U'[') --end;
-        std::u32string before = end > start ? out.substr(start, end - start) : std::u32string();
+        before.clear();
+        if (end > start) before.assign(out, start, end - start);
         std::erase_if(before, [](char32_t c) { return c == 0x01 || c == 0x02; });
-        formula = CodePointsToUtf8(before);
+        trailing = CodePointsToUtf8(TrailingFormula(before));
       }
-      const std::string trailing = CodePointsToUtf8(TrailingFormula(Utf8ToCodePoints(formula)));
       replay.Begin(ordinal, pass == 1);
       // A calculation that took no draw depends on nothing but its formula,
       // method and switch: the same one again on the line (a worksheet line

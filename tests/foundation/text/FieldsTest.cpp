@@ -106,6 +106,18 @@ TEST(GetTopLevelField, SkipsSeparatorsInsideQuotesBracketsAndBraces) {
   EXPECT_EQ(GetTopLevelField(2, U',', "［甲,乙", 0), "甲");
   EXPECT_EQ(GetTopLevelField(1, U' ', "x (1 2) y", 1), "(1 2)");
   EXPECT_EQ(GetTopLevelField(1, U',', "", 0), "");
+  // An empty field, and a close without its open: the separators after it
+  // are inside no bracket, yet not at top level either.
+  EXPECT_EQ(GetTopLevelField(1, U',', "a,,b", 1), "");
+  EXPECT_EQ(GetTopLevelField(1, U',', "a,,b", 2), "b");
+  EXPECT_EQ(GetTopLevelField(1, U',', "a),b,c", 0), "a),b,c");
+  EXPECT_EQ(GetTopLevelField(1, U',', "a),b,c", 1), "");
+  EXPECT_EQ(GetTopLevelField(9, U',', "a,b", 0), "");
+  // The field of a text of characters is the part of that text.
+  const std::u32string chars = U"{CAL,1+2,3}";
+  const std::u32string_view field = TopLevelFieldChars(2, U',', chars, 1);
+  EXPECT_EQ(field, U"1+2");
+  EXPECT_EQ(field.data(), chars.data() + 5);
 }
 
 TEST(KeyValuePart, TrimsKeyAndValue) {
