@@ -51,7 +51,10 @@ std::string ExpandDynamicFunction(DynamicFunction function, const std::string& l
   return result;
 }
 
-void ExpandCalcBrackets(std::string& line, ExpansionContext& context) {
+namespace {
+
+template <typename Text>
+void ExpandCalcBracketsWith(Text& line, ExpansionContext& context) {
   std::optional<FunctionRandom> fixed;
   if (context.randomBelow) fixed.emplace(context.randomBelow);
   CalcRandom& random = fixed ? static_cast<CalcRandom&>(*fixed) : SharedCalcRandom();
@@ -60,5 +63,11 @@ void ExpandCalcBrackets(std::string& line, ExpansionContext& context) {
   context.lastValue = std::move(r.lastValue);
   if (r.failed) context.problems.push_back(std::move(r.problem));
 }
+
+}  // namespace
+
+void ExpandCalcBrackets(std::string& line, ExpansionContext& context) { ExpandCalcBracketsWith(line, context); }
+
+void ExpandCalcBrackets(std::u32string& line, ExpansionContext& context) { ExpandCalcBracketsWith(line, context); }
 
 }  // namespace pm

@@ -93,5 +93,7 @@ std::string ExpandDynamicFunction(DynamicFunction function, const std::string& l
 // Replaces every "{RND" and "{CAL" mark of the line by its value, in place;
 // "<CAL Error>" stands for a calculation that fails.
 void ExpandCalcBrackets(std::string& line, ExpansionContext& context);
+// The same for a line of characters.
+void ExpandCalcBrackets(std::u32string& line, ExpansionContext& context);
 
 }  // namespace pm

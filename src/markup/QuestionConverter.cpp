@@ -935,9 +935,7 @@ void ConvertQuestionLineChars(std::u32string& line, CalcMode mode, ConversionCon
   if (expand) {
     ExpansionContext fresh;
     ExpansionContext& expansion = context.expansion ? *context.expansion : fresh;
-    std::string utf8 = CodePointsToUtf8(line);
-    ExpandCalcBrackets(utf8, expansion);
-    line = Utf8ToCodePoints(utf8);
+    ExpandCalcBrackets(line, expansion);
     // The transient braces and commas never leave the conversion, whatever
     // the calculation made of an unbalanced line.
     RestoreTransientMarks(line);

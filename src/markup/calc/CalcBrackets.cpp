@@ -145,8 +145,15 @@ void DropDivisionLetters(std::u32string& s) {
 }  // namespace
 
 CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
+  std::u32string chars = Utf8ToCodePoints(text);
+  CalcBracketResult r = ExpandCalcBrackets(chars, random);
+  text = CodePointsToUtf8(chars);
+  return r;
+}
+
+CalcBracketResult ExpandCalcBrackets(std::u32string& text, CalcRandom& random) {
   CalcBracketResult r;
-  std::u32string s = Utf8ToCodePoints(text);
+  std::u32string& s = text;
   // Each step rebuilds the line once: `out` holds the line before the mark
   // being expanded, final for the step, and s from `rest` on is still to go.
   // A position in the line as the step has made it so far is one into out
@@ -161,7 +168,6 @@ CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
   };
   auto finish = [&] {
     DropDivisionLetters(s);
-    text = CodePointsToUtf8(s);
     return r;
   };
   auto fail = [&](std::string why) {

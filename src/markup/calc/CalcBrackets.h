@@ -34,6 +34,8 @@ struct CalcBracketResult {
 
 // Expands every "{RND" and "{CAL" mark of the UTF-8 text in place.
 CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random);
+// The same for a text of characters.
+CalcBracketResult ExpandCalcBrackets(std::u32string& text, CalcRandom& random);
 
 // The position of the "}" that closes the "{" at `open` (braces nest); npos
 // when it is not closed. Shared with the dynamic functions.
