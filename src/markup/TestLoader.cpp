@@ -638,11 +638,13 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     // A body whose lines are all sound (the usual one) is found so by one
     // walk over all of them; then only the arguments of the dynamic
     // functions are left to check, line by line. In a body with a fault, or
-    // with a "{*" left (no comment, see above), every line is judged alone
-    // (and so is a body of one line, at once).
-    const bool markupSound =
-        decoded.unclosedLine == std::string::npos && bodyLines.size() > 1 &&
-        NoMarkupFaultOnAnyLine(wide.substr(0, decodedLines.empty() ? 0 : decodedLines.back().end), version);
+    // with a "{*" left (no comment, see above), every line is judged alone.
+    // A body of one line is found sound by the quick walk alone: when that
+    // cannot tell, the line's own check is the one full walk over it.
+    const std::u32string_view body = wide.substr(0, decodedLines.empty() ? 0 : decodedLines.back().end);
+    const bool markupSound = decoded.unclosedLine == std::string::npos && !bodyLines.empty() &&
+                             (bodyLines.size() > 1 ? NoMarkupFaultOnAnyLine(body, version)
+                                                   : NoMarkupFaultByQuickWalk(body, version));
     for (BodyLine& line : bodyLines) {
       const bool mayHoldArgumentMarks = (line.marks & kArgumentCheckedMarks) != 0;
       if (markupSound) {
@@ -651,8 +653,9 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
             line.AddError(std::move(fault));
         continue;
       }
-      std::vector<std::string> faults =
-          CheckQuestionLine(line.Wide(wide), line.Utf8(wide), version, mayHoldArgumentMarks);
+      // The line's UTF-8 is for the arguments' check alone.
+      std::vector<std::string> faults = CheckQuestionLine(
+          line.Wide(wide), mayHoldArgumentMarks ? line.Utf8(wide) : std::string(), version, mayHoldArgumentMarks);
       for (std::string& fault : faults) line.AddError(std::move(fault));
     }
   }

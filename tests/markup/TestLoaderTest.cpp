@@ -190,6 +190,15 @@ TEST_F(LoadTestTest, FaultyDynamicFunctionArgumentsAreFaultsOfTheirQuestion) {
   EXPECT_EQ(test_.errorQuestionList, (std::vector<int>{1}));
   ASSERT_FALSE(test_.bodyErrors.empty());
   EXPECT_EQ(test_.bodyErrors[0].message, "｛文字列｝の引数Aは省略できません。");
+
+  // A body of one line, sound but for its arguments, and one with a fault of
+  // its mark-up.
+  ASSERT_TRUE(LoadFile(WritePlain("one.txt", Property() + ":0,0,0000\r\n{文字列,,2}です[b]\r\n")));
+  EXPECT_EQ(test_.errorQuestionList, (std::vector<int>{0}));
+  ASSERT_TRUE(LoadFile(WritePlain("two.txt", Property() + ":0,0,0000\r\n[b\r\n")));
+  EXPECT_EQ(test_.errorQuestionList, (std::vector<int>{0}));
+  ASSERT_TRUE(LoadFile(WritePlain("three.txt", Property() + ":0,0,0000\r\n{山羊,やぎ}は[b]\r\n")));
+  EXPECT_TRUE(test_.errorQuestionList.empty());
 }
 
 TEST_F(LoadTestTest, RemovesCommentsAndBlankLines) {

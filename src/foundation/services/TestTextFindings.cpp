@@ -885,6 +885,8 @@ bool SoundByQuickWalk(std::u32string_view t, int version) {
 
 }  // namespace
 
+bool NoMarkupFaultByQuickWalk(std::u32string_view text, int testVersion) { return SoundByQuickWalk(text, testVersion); }
+
 bool NoMarkupFaultOnAnyLine(std::u32string_view text, int testVersion) {
   if (SoundByQuickWalk(text, testVersion)) return true;
   // Both walks judge every line on its own, and a line that ends with a

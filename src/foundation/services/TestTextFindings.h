@@ -67,6 +67,10 @@ MisuseFindings CheckMarkupAndMisuse(std::u32string_view text, int testVersion, B
 // over the whole text. A text that holds a block comment "{*" answers false
 // (the lines alone would not see it as one).
 bool NoMarkupFaultOnAnyLine(std::u32string_view text, int testVersion);
+// The quick first part of that walk alone: true only when it finds every
+// line sound; false when it cannot tell (a fault, a block comment, brackets
+// nested very deep), which only a full walk can.
+bool NoMarkupFaultByQuickWalk(std::u32string_view text, int testVersion);
 
 // The mark-up colouring of a text, found by the same walk as the misuse:
 // answer brackets "[ ]", function marks "{ }" (of marks whose name is not
