@@ -340,13 +340,15 @@ void ExpandDynamicFunctions(std::vector<BodyLine>& lines, std::u32string_view bo
 }
 
 // Removes every outermost group open ... close with its content, in place
-// (a close outside any group stays).
-void RemoveOutermostGroups(std::u32string& s, char32_t open, char32_t close) {
+// (a close outside any group stays). On UTF-8 bytes as on characters, for
+// ASCII brackets: no byte of a longer UTF-8 character is ASCII.
+template <typename Char>
+void RemoveOutermostGroups(std::basic_string<Char>& s, Char open, Char close) {
   std::size_t kept = s.find(open);  // the text before the first open stays
-  if (kept == std::u32string::npos) return;
+  if (kept == std::basic_string<Char>::npos) return;
   int depth = 0;
   for (std::size_t i = kept; i < s.size(); ++i) {
-    const char32_t c = s[i];
+    const Char c = s[i];
     if (c == open) {
       ++depth;
     } else if (c == close && depth > 0) {
@@ -360,13 +362,15 @@ void RemoveOutermostGroups(std::u32string& s, char32_t open, char32_t close) {
 
 // Every occurrence, left to right (the text joined at one is not searched
 // again before it), without moving the rest once per occurrence.
-void EraseAll(std::u32string& s, std::u32string_view what) {
-  std::size_t p = FindBraceMark(s, what);
-  if (p == std::u32string::npos) return;
-  std::u32string out;
+template <typename Char>
+void EraseAll(std::basic_string<Char>& s, std::basic_string_view<Char> what) {
+  using View = std::basic_string_view<Char>;
+  std::size_t p = FindBraceMark(View(s), what);
+  if (p == View::npos) return;
+  std::basic_string<Char> out;
   out.reserve(s.size());
   std::size_t kept = 0;
-  for (; p != std::u32string::npos; p = FindBraceMark(s, what, kept)) {
+  for (; p != View::npos; p = FindBraceMark(View(s), what, kept)) {
     out.append(s, kept, p - kept);
     kept = p + what.size();
   }
@@ -397,20 +401,24 @@ bool NeedsJapaneseInput(std::u32string&& s, std::u32string_view forced) {
 }  // namespace
 
 bool IsFormulaQuestion(std::string_view convertedLine, std::string_view forcedHalfWidthChars) {
-  std::u32string s = Utf8ToCodePoints(convertedLine);
-  const std::u32string forced = Utf8ToCodePoints(forcedHalfWidthChars);
-  if (auto p = FindBraceMark(s, U"{解説}"); p != std::u32string::npos) s.erase(p);
-  if (auto p = FindBraceMark(s, U"{暗記}"); p != std::u32string::npos) s.erase(p);
-  RemoveOutermostGroups(s, U'{', U'}');
+  using namespace std::string_view_literals;
+  // The steps that cut parts out at their marks go on the line's bytes (the
+  // marks found are whole UTF-8 characters, the brackets ASCII): a long
+  // line becomes characters once they have left little of it.
+  std::string bytes(convertedLine);
+  if (auto p = FindBraceMark(bytes, "{解説}"); p != std::string::npos) bytes.erase(p);
+  if (auto p = FindBraceMark(bytes, "{暗記}"); p != std::string::npos) bytes.erase(p);
+  RemoveOutermostGroups(bytes, '{', '}');
   // Every function name ends in a "(", and erasing them makes no "(".
-  if (s.find(U'(') != std::u32string::npos)
-    for (std::u32string_view f :
-         {U"FRA(", U"NUM(", U"ROU(", U"RAN(", U"PRI(", U"MIN(", U"MAX(", U"LCM(", U"GCD("})
-      EraseAll(s, f);
-  RemoveOutermostGroups(s, U'[', U']');
+  if (bytes.find('(') != std::string::npos)
+    for (std::string_view f : {"FRA("sv, "NUM("sv, "ROU("sv, "RAN("sv, "PRI("sv, "MIN("sv, "MAX("sv, "LCM("sv, "GCD("sv})
+      EraseAll(bytes, f);
+  RemoveOutermostGroups(bytes, '[', ']');
+  std::u32string s = Utf8ToCodePoints(bytes);
+  const std::u32string forced = Utf8ToCodePoints(forcedHalfWidthChars);
   EraseChars(s, U"　");
   EraseChars(s, forced);
-  EraseAll(s, Utf8ToCodePoints(marker::kCalcErrorText));
+  EraseAll(s, std::u32string_view(Utf8ToCodePoints(marker::kCalcErrorText)));
   const bool letter = std::any_of(
       s.begin(), s.end(), [](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); });
   return !letter && !NeedsJapaneseInput(std::move(s), forced);

@@ -350,6 +350,26 @@ TEST_F(LoadTestTest, ResolvesTheAutomaticDisplayFormat) {
   EXPECT_EQ(test_.testDisplayFormat, 2);
 }
 
+TEST(IsFormulaQuestion, LooksAtWhatIsLeftOutsideMarksGroupsAndAnswers) {
+  struct Case {
+    const char* line;
+    const char* forced;
+    bool formula;
+  } cases[] = {
+      {"1+2=[3]", "", true},
+      {"x+1=[2]", "", false},
+      {"3＋4は[7]", "", false},
+      {"{かな}1+1=[あ]", "", true},
+      {"1+1=[2]{解説}説明", "", true},
+      {"FRA(1,2)+1=[3]", "", true},
+      {"1　+　1=[2]", "", true},
+      {"１+1=[2]", "", false},
+      {"１+1=[2]", "１", true},
+      {"[[1]]+{a{b}}=[[x]]", "", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsFormulaQuestion(c.line, c.forced), c.formula) << c.line;
+}
+
 TEST_F(LoadTestTest, FuriganaFileIsReadAndForgottenWithTheNextTest) {
   const std::string withFile = Property() + ",\"理科.fri\"";
   ASSERT_TRUE(LoadFile(WritePlain("f1.txt", withFile + ":0,0,0000\r\n{漢字}を読む[a]\r\n")));
