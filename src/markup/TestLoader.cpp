@@ -339,25 +339,24 @@ void ExpandDynamicFunctions(std::vector<BodyLine>& lines, std::u32string_view bo
   }
 }
 
-// Removes every outermost group open ... close with its content, in place
-// (a close outside any group stays). On UTF-8 bytes as on characters, for
-// ASCII brackets: no byte of a longer UTF-8 character is ASCII.
-template <typename Char>
-void RemoveOutermostGroups(std::basic_string<Char>& s, Char open, Char close) {
-  std::size_t kept = s.find(open);  // the text before the first open stays
-  if (kept == std::basic_string<Char>::npos) return;
+// The text without its outermost groups open ... close and their content
+// (a close outside any group stays). On UTF-8 bytes, for ASCII brackets: no
+// byte of a longer UTF-8 character is ASCII.
+std::string WithoutOutermostGroups(std::string_view s, char open, char close) {
+  std::string kept(s.size(), '\0');
+  char* o = kept.data();
   int depth = 0;
-  for (std::size_t i = kept; i < s.size(); ++i) {
-    const Char c = s[i];
+  for (const char c : s) {
     if (c == open) {
       ++depth;
     } else if (c == close && depth > 0) {
       --depth;
     } else if (depth == 0) {
-      s[kept++] = c;
+      *o++ = c;
     }
   }
-  s.resize(kept);
+  kept.resize(static_cast<std::size_t>(o - kept.data()));
+  return kept;
 }
 
 // Every occurrence, left to right (the text joined at one is not searched
@@ -405,15 +404,14 @@ bool IsFormulaQuestion(std::string_view convertedLine, std::string_view forcedHa
   // The steps that cut parts out at their marks go on the line's bytes (the
   // marks found are whole UTF-8 characters, the brackets ASCII): a long
   // line becomes characters once they have left little of it.
-  std::string bytes(convertedLine);
-  if (auto p = FindBraceMark(bytes, "{解説}"); p != std::string::npos) bytes.erase(p);
-  if (auto p = FindBraceMark(bytes, "{暗記}"); p != std::string::npos) bytes.erase(p);
-  RemoveOutermostGroups(bytes, '{', '}');
+  // The commentary and the memo are cut off (from whichever comes first).
+  const std::size_t cut = std::min(FindBraceMark(convertedLine, "{解説}"), FindBraceMark(convertedLine, "{暗記}"));
+  std::string bytes = WithoutOutermostGroups(convertedLine.substr(0, cut), '{', '}');
   // Every function name ends in a "(", and erasing them makes no "(".
   if (bytes.find('(') != std::string::npos)
     for (std::string_view f : {"FRA("sv, "NUM("sv, "ROU("sv, "RAN("sv, "PRI("sv, "MIN("sv, "MAX("sv, "LCM("sv, "GCD("sv})
       EraseAll(bytes, f);
-  RemoveOutermostGroups(bytes, '[', ']');
+  bytes = WithoutOutermostGroups(bytes, '[', ']');
   std::u32string s = Utf8ToCodePoints(bytes);
   const std::u32string forced = Utf8ToCodePoints(forcedHalfWidthChars);
   EraseChars(s, U"　");
