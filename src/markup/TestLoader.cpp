@@ -403,8 +403,8 @@ bool IsFormulaQuestion(std::string_view convertedLine, std::string_view forcedHa
   using namespace std::string_view_literals;
   // The steps that cut parts out at their marks go on the line's bytes (the
   // marks found are whole UTF-8 characters, the brackets ASCII): a long
-  // line becomes characters once they have left little of it.
-  // The commentary and the memo are cut off (from whichever comes first).
+  // line becomes characters once they have left little of it. First the
+  // commentary and the memo go, from whichever comes first.
   const std::size_t cut = std::min(FindBraceMark(convertedLine, "{解説}"), FindBraceMark(convertedLine, "{暗記}"));
   std::string bytes = WithoutOutermostGroups(convertedLine.substr(0, cut), '{', '}');
   // Every function name ends in a "(", and erasing them makes no "(".
@@ -416,7 +416,8 @@ bool IsFormulaQuestion(std::string_view convertedLine, std::string_view forcedHa
   const std::u32string forced = Utf8ToCodePoints(forcedHalfWidthChars);
   EraseChars(s, U"　");
   EraseChars(s, forced);
-  EraseAll(s, std::u32string_view(Utf8ToCodePoints(marker::kCalcErrorText)));
+  static const std::u32string calcError = Utf8ToCodePoints(marker::kCalcErrorText);
+  EraseAll(s, std::u32string_view(calcError));
   const bool letter = std::any_of(
       s.begin(), s.end(), [](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); });
   return !letter && !NeedsJapaneseInput(std::move(s), forced);

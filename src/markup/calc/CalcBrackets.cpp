@@ -151,9 +151,8 @@ CalcBracketResult ExpandCalcBrackets(std::string& text, CalcRandom& random) {
   return r;
 }
 
-CalcBracketResult ExpandCalcBrackets(std::u32string& text, CalcRandom& random) {
+CalcBracketResult ExpandCalcBrackets(std::u32string& s, CalcRandom& random) {
   CalcBracketResult r;
-  std::u32string& s = text;
   // Each step rebuilds the line once: `out` holds the line before the mark
   // being expanded, final for the step, and s from `rest` on is still to go.
   // A position in the line as the step has made it so far is one into out
