@@ -1,5 +1,7 @@
 // Loading a generated test of 1,000 questions for the main mode, stored in
 // the scrambled test form and as plain text, and converting its lines alone.
+// Each load goes into one open test, over the same test loaded before, as
+// choosing a test again in the main window does.
 // The bound of loading is reading the same file and decoding its bytes into
 // program text (unscrambling and CP932 to UTF-8), with nothing else done.
 #include <benchmark/benchmark.h>
@@ -66,9 +68,12 @@ void ReadAndDecodeOnce(const std::string& path, bool scrambled) {
   benchmark::DoNotOptimize(text.data());
 }
 
-// Loads the test; false when it did not load with `questions` questions.
-bool LoadOnce(const std::string& path, const pm::TestLoadSettings& settings, std::size_t questions) {
-  pm::LoadedTest test;
+// Loads the test into `test` as the main window loads a chosen test into
+// its open test, over the test loaded before; false when it did not load
+// with `questions` questions.
+bool LoadOnce(pm::LoadedTest& test, const std::string& path, const pm::TestLoadSettings& settings,
+              std::size_t questions) {
+  test.previousTestPath = test.testPath;
   test.testPath = path;
   const bool loaded = pm::LoadTest(test, settings) && test.questionTable.size() == questions;
   benchmark::DoNotOptimize(test.questionTable.data());
@@ -134,6 +139,8 @@ struct TestFileCase {
   bool scrambled = false;
   std::size_t questions = 0;
   pm::TestLoadSettings settings;
+  // The open test the file is loaded into, load after load.
+  pm::LoadedTest test;
 };
 
 template <typename Work>
@@ -145,9 +152,9 @@ double SecondsOf(Work&& work) {
 
 // The seconds of one load; none when the test did not load with its
 // questions.
-std::optional<double> TimedLoad(const TestFileCase& file) {
+std::optional<double> TimedLoad(TestFileCase& file) {
   bool loaded = false;
-  const double seconds = SecondsOf([&] { loaded = LoadOnce(file.path, file.settings, file.questions); });
+  const double seconds = SecondsOf([&] { loaded = LoadOnce(file.test, file.path, file.settings, file.questions); });
   if (!loaded) return std::nullopt;
   return seconds;
 }
@@ -164,7 +171,7 @@ std::vector<double>& LoadTimes(int loadCase) {
 
 void ReadAndDecodeWithLoadsInTurn(benchmark::State& state, int loadCase) {
   pm::MessageTestHook quiet;
-  const TestFileCase file(loadCase);
+  TestFileCase file(loadCase);
   std::vector<double>& loads = LoadTimes(loadCase);
   loads.clear();
   for (auto _ : state) {
@@ -180,7 +187,7 @@ void ReadAndDecodeWithLoadsInTurn(benchmark::State& state, int loadCase) {
 
 void LoadsTimedInTurn(benchmark::State& state, int loadCase) {
   pm::MessageTestHook quiet;
-  const TestFileCase file(loadCase);
+  TestFileCase file(loadCase);
   const std::vector<double> loads = std::move(LoadTimes(loadCase));
   LoadTimes(loadCase).clear();
   std::size_t k = 0;

@@ -743,9 +743,15 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   SetLoadConversion(conversion, test, settings, furigana);
   conversion.expansion = &expansion;
 
-  test.questionTable.clear();
+  // The question texts of the test loaded before are written over, each
+  // in its own room: a test loaded again, or one whose lines are no longer,
+  // asks the heap for none. A hostile line's room goes back.
+  std::vector<std::string>& questions = test.questionTable;
+  questions.resize(bodyLines.size());
+  constexpr std::size_t kKeptQuestionRoom = std::size_t{1} << 16;
+  for (std::string& question : questions)
+    if (question.capacity() > kKeptQuestionRoom) std::string().swap(question);
   test.noAnswerFlags.clear();
-  test.questionTable.reserve(bodyLines.size());
   test.noAnswerFlags.reserve(bodyLines.size());
   test.noAnswerCount = 0;
   std::size_t nextError = 0;
@@ -756,12 +762,13 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     const bool faulty =
         nextError < test.errorQuestionList.size() && test.errorQuestionList[nextError] == static_cast<int>(k);
     const BodyLine& bodyLine = bodyLines[k];
+    std::string& question = questions[k];
     bool answerable = false;
     if (faulty) {
       ++nextError;
-      test.questionTable.push_back(bodyLine.Utf8(wide));
-      const std::string& q = test.questionTable.back();
-      answerable = std::any_of(q.begin(), q.end(), [](char c) { return kAnswerMarks.Has(static_cast<unsigned char>(c)); });
+      question = bodyLine.Utf8(wide);
+      answerable = std::any_of(question.begin(), question.end(),
+                               [](char c) { return kAnswerMarks.Has(static_cast<unsigned char>(c)); });
     } else {
       expansion.questionIndex = static_cast<int>(k);
       if (!bodyLine.owned) {
@@ -771,7 +778,7 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
         wideLine.resize(static_cast<std::size_t>(DecodeUtf8(bodyLine.Own(), wideLine.data()) - wideLine.data()));
       }
       ConvertQuestionLineChars(wideLine, CalcMode::Load, conversion);
-      test.questionTable.push_back(CodePointsToUtf8(wideLine, kAnswerMarks, answerable));
+      AssignUtf8(question, wideLine, kAnswerMarks, answerable);
     }
     const bool nothingToAnswer = !answerable;
     test.noAnswerFlags.push_back(nothingToAnswer ? 1 : 0);

@@ -89,8 +89,8 @@ TEST_F(LoadTestTest, LoadsTheScrambledTestForm) {
   EXPECT_EQ(test_.questionTable[0], "[a]です");
 }
 
-// The rooms of a load (the file's bytes, its characters) are kept for the
-// next one: a shorter test after a longer one, in either stored form, is
+// The rooms of a load (the file's bytes, its characters, the question
+// texts) are kept for the next one: a shorter test after a longer one, in either stored form, is
 // itself alone. Which questions have nothing to answer is found as they are
 // made, for sound and for faulty questions.
 TEST_F(LoadTestTest, EachLoadIsItsOwnTestAfterALongerOne) {
@@ -366,6 +366,12 @@ TEST(IsFormulaQuestion, LooksAtWhatIsLeftOutsideMarksGroupsAndAnswers) {
       {"１+1=[2]", "", false},
       {"１+1=[2]", "１", true},
       {"[[1]]+{a{b}}=[[x]]", "", true},
+      // The brace groups go before the answers: a "]" inside a group
+      // closes no answer, and a "}" outside any group stays.
+      {"[1{2]x}3", "", true},
+      {"FRA([1{2]x}3)", "", true},
+      {"1}+[x]", "", true},
+      {"{a]}x[b]", "", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsFormulaQuestion(c.line, c.forced), c.formula) << c.line;
 }

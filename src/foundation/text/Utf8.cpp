@@ -141,19 +141,25 @@ char* EncodeUtf8(std::u32string_view cps, char* o, const AsciiSet& watched, bool
   return o;
 }
 
-template <bool kWatch>
-std::string EncodedUtf8(std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
-  // A short text is written on the stack in one walk and then copied; a
-  // longer one is measured first (a character that is written as U+FFFD
-  // takes three bytes), then written in place.
-  constexpr std::size_t kShort = 512;
-  if (cps.size() <= kShort) {
-    char bytes[4 * kShort];
-    return std::string(bytes, EncodeUtf8<kWatch>(cps, bytes, watched, holdsWatched));
-  }
+// A text up to this long is written on the stack in one walk and then
+// copied; a longer one is measured first, then written in place.
+constexpr std::size_t kShortText = 512;
+
+// The UTF-8 length of the code points (a character that is written as
+// U+FFFD takes three bytes).
+std::size_t Utf8Length(std::u32string_view cps) {
   std::size_t length = 0;
   for (char32_t cp : cps) length += cp < 0x80 ? 1 : cp < 0x800 ? 2 : (cp < 0x10000 || cp > 0x10FFFF) ? 3 : 4;
-  std::string out(length, '\0');
+  return length;
+}
+
+template <bool kWatch>
+std::string EncodedUtf8(std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
+  if (cps.size() <= kShortText) {
+    char bytes[4 * kShortText];
+    return std::string(bytes, EncodeUtf8<kWatch>(cps, bytes, watched, holdsWatched));
+  }
+  std::string out(Utf8Length(cps), '\0');
   EncodeUtf8<kWatch>(cps, out.data(), watched, holdsWatched);
   return out;
 }
@@ -167,6 +173,16 @@ std::string CodePointsToUtf8(std::u32string_view cps) {
 
 std::string CodePointsToUtf8(std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
   return EncodedUtf8<true>(cps, watched, holdsWatched);
+}
+
+void AssignUtf8(std::string& out, std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
+  if (cps.size() <= kShortText) {
+    char bytes[4 * kShortText];
+    out.assign(bytes, EncodeUtf8<true>(cps, bytes, watched, holdsWatched));
+    return;
+  }
+  out.resize(Utf8Length(cps));
+  EncodeUtf8<true>(cps, out.data(), watched, holdsWatched);
 }
 
 }  // namespace pm
