@@ -366,9 +366,12 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
   // The "{" seen, and how many of them the replacements took out (one for
   // each mark replaced).
   std::size_t braces = 0, bracesReplaced = 0;
-  const std::size_t size = line.size();  // the walk changes characters, never the size
-  for (std::size_t i = 0; i < size; ++i) {
-    char32_t& c = line[i];
+  // The walk changes characters, never the size. It goes by pointer: an
+  // index beside it would be one more count to keep at every character.
+  char32_t* const begin = line.data();
+  char32_t* const end = begin + line.size();
+  for (char32_t* at = begin; at != end; ++at) {
+    char32_t& c = *at;
     if (c > U'{') continue;  // none of the characters looked for
     if (c < 0x20) {
       controls |= std::uint32_t{1} << c;
@@ -383,8 +386,9 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
       c = kAltSeparator;
     } else if (c == U'{') {
       ++braces;
-      if (i + 1 < size) {
-        switch (line[i + 1]) {  // the second characters of the marks
+      if (at + 1 != end) {
+        const auto i = static_cast<std::size_t>(at - begin);
+        switch (at[1]) {  // the second characters of the marks
           case U'必': see(i, kRequired); break;
           case U'タ': see(i, kTypingMark); break;
           case U'順': see(i, kAnyOrder); break;
