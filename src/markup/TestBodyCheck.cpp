@@ -12,26 +12,12 @@ std::vector<std::pair<int, int>> MisusePlaces(const std::vector<std::pair<int, i
   // Ranges that overlap, taken in the order of their starts, make one place
   // from the first start to the last end; each place stands where the first
   // of its ranges stood in the list.
-  std::vector<std::size_t> byStart(ranges.size());
-  for (std::size_t k = 0; k < byStart.size(); ++k) byStart[k] = k;
-  // Brackets misused inside one another are listed innermost first (starts
-  // falling): their order by start is the list reversed.
-  auto startsFall = [&] {
-    for (std::size_t k = 1; k < ranges.size(); ++k)
-      if (ranges[k].first >= ranges[k - 1].first) return false;
-    return true;
-  };
-  if (startsFall())
-    std::reverse(byStart.begin(), byStart.end());
-  else
-    std::stable_sort(byStart.begin(), byStart.end(),
-                     [&](std::size_t a, std::size_t b) { return ranges[a].first < ranges[b].first; });
   struct Place {
     std::size_t first;  // the index of its first range in the list
     std::pair<int, int> range;
   };
   std::vector<Place> places;
-  for (std::size_t k : byStart) {
+  auto take = [&](std::size_t k) {
     if (!places.empty() && ranges[k].first < places.back().range.second) {
       Place& last = places.back();
       last.range.second = std::max(last.range.second, ranges[k].second);
@@ -39,6 +25,22 @@ std::vector<std::pair<int, int>> MisusePlaces(const std::vector<std::pair<int, i
     } else {
       places.push_back({k, ranges[k]});
     }
+  };
+  // Brackets misused inside one another are listed innermost first (starts
+  // falling): their order by start is the list backwards.
+  auto startsFall = [&] {
+    for (std::size_t k = 1; k < ranges.size(); ++k)
+      if (ranges[k].first >= ranges[k - 1].first) return false;
+    return true;
+  };
+  if (startsFall()) {
+    for (std::size_t k = ranges.size(); k-- > 0;) take(k);
+  } else {
+    std::vector<std::size_t> byStart(ranges.size());
+    for (std::size_t k = 0; k < byStart.size(); ++k) byStart[k] = k;
+    std::stable_sort(byStart.begin(), byStart.end(),
+                     [&](std::size_t a, std::size_t b) { return ranges[a].first < ranges[b].first; });
+    for (std::size_t k : byStart) take(k);
   }
   std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.first < b.first; });
   std::vector<std::pair<int, int>> out;

@@ -359,6 +359,35 @@ std::string WithoutOutermostGroups(std::string_view s, char open, char close) {
   return kept;
 }
 
+// WithoutOutermostGroups for the brace groups and then for the answer
+// brackets, in one pass: each byte that the removal of the brace groups
+// keeps goes on to the removal of the brackets as it is met. The bytes are
+// written in room kept on the thread (a long line's room goes back), so
+// that a long line is not first filled with zeros.
+std::string WithoutBraceGroupsAndAnswers(std::string_view s) {
+  thread_local std::string room;
+  constexpr std::size_t kKeptRoom = std::size_t{1} << 16;
+  if (room.size() > kKeptRoom) std::string().swap(room);
+  if (room.size() < s.size()) room.resize(s.size());
+  char* const begin = room.data();
+  char* o = begin;
+  int braces = 0, brackets = 0;
+  for (const char c : s) {
+    if (c == '{') {
+      ++braces;
+    } else if (braces > 0) {
+      if (c == '}') --braces;
+    } else if (c == '[') {
+      ++brackets;
+    } else if (c == ']' && brackets > 0) {
+      --brackets;
+    } else if (brackets == 0) {
+      *o++ = c;
+    }
+  }
+  return std::string(begin, o);
+}
+
 // Every occurrence, left to right (the text joined at one is not searched
 // again before it), without moving the rest once per occurrence.
 template <typename Char>
@@ -405,13 +434,20 @@ bool IsFormulaQuestion(std::string_view convertedLine, std::string_view forcedHa
   // marks found are whole UTF-8 characters, the brackets ASCII): a long
   // line becomes characters once they have left little of it. First the
   // commentary and the memo go, from whichever comes first.
-  const std::size_t cut = std::min(FindBraceMark(convertedLine, "{解説}"), FindBraceMark(convertedLine, "{暗記}"));
-  std::string bytes = WithoutOutermostGroups(convertedLine.substr(0, cut), '{', '}');
-  // Every function name ends in a "(", and erasing them makes no "(".
-  if (bytes.find('(') != std::string::npos)
+  const std::string_view head =
+      convertedLine.substr(0, std::min(FindBraceMark(convertedLine, "{解説}"), FindBraceMark(convertedLine, "{暗記}")));
+  // Then the brace groups, the function names and the answers. Every
+  // function name ends in a "(", and erasing them makes no "(": without one,
+  // the groups and the answers go in one pass.
+  std::string bytes;
+  if (head.find('(') == std::string_view::npos) {
+    bytes = WithoutBraceGroupsAndAnswers(head);
+  } else {
+    bytes = WithoutOutermostGroups(head, '{', '}');
     for (std::string_view f : {"FRA("sv, "NUM("sv, "ROU("sv, "RAN("sv, "PRI("sv, "MIN("sv, "MAX("sv, "LCM("sv, "GCD("sv})
       EraseAll(bytes, f);
-  bytes = WithoutOutermostGroups(bytes, '[', ']');
+    bytes = WithoutOutermostGroups(bytes, '[', ']');
+  }
   std::u32string s = Utf8ToCodePoints(bytes);
   const std::u32string forced = Utf8ToCodePoints(forcedHalfWidthChars);
   EraseChars(s, U"　");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 
 #if defined(__SSE2__)
@@ -62,11 +63,14 @@ class SmallStack {
 
  private:
   T* data() { return data_; }
+  // Twice the room, holding the items pushed (the room beyond them is not
+  // filled: a hostile line's stack grows to tens of thousands of items).
   void Grow() {
-    if (more_.empty()) more_.assign(storage_.items, storage_.items + N);
-    more_.resize(2 * capacity_);
-    capacity_ = more_.size();
-    data_ = more_.data();
+    std::unique_ptr<T[]> room = std::make_unique_for_overwrite<T[]>(2 * capacity_);
+    std::copy(data_, data_ + size_, room.get());
+    more_ = std::move(room);
+    capacity_ *= 2;
+    data_ = more_.get();
   }
   // The items in place, set as they are pushed (not made beforehand: a
   // walk makes its stacks once a line).
@@ -74,7 +78,7 @@ class SmallStack {
     Storage() {}
     T items[N];
   } storage_;
-  std::vector<T> more_;
+  std::unique_ptr<T[]> more_;
   T* data_ = storage_.items;
   std::size_t size_ = 0;
   std::size_t capacity_ = N;
