@@ -791,9 +791,10 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
             }
             previousPosition = groupPosition;
             havePrevious = true;
-            out.push_back(kTempOpen);
-            out.append(line, next, end - next);
-            out.push_back(kTempClose);
+            // The group as it stands, its braces made transient: one copy.
+            out.append(line, next - 1, end + 2 - next);
+            out[groupPosition] = kTempOpen;
+            out.back() = kTempClose;
             steps += end + 1 - next;
             next = end + 1;
             if (++groups >= maxGroups) break;
