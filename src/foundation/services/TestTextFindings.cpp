@@ -854,9 +854,14 @@ bool SoundByQuickWalk(std::u32string_view t, int version) {
         if (top == 0 || open[top].bracket != U'{') return false;
         const Open& mark = open[top];
         const int nameEnd = mark.firstComma >= 0 ? mark.firstComma : static_cast<int>(i);
-        if (JudgeMark(t.substr(static_cast<std::size_t>(mark.start), static_cast<std::size_t>(nameEnd - mark.start)),
-                      mark.commas, braces, answers >= 1, pictures, sounds, version,
-                      true) == MarkJudgement::Misused)
+        const std::u32string_view name =
+            t.substr(static_cast<std::size_t>(mark.start), static_cast<std::size_t>(nameEnd - mark.start));
+        // A mark without commas whose name is no known one and too short to
+        // name a picture file (a reading group kept, a fraction) is never
+        // misused and counts no picture or sound: it is not judged.
+        const bool judged = mark.commas > 0 || name.size() >= 4 || RecognisedIndex(name) >= 0;
+        if (judged && JudgeMark(name, mark.commas, braces, answers >= 1, pictures, sounds, version, true) ==
+                          MarkJudgement::Misused)
           return false;
         --braces;
         level = mark.outer;
