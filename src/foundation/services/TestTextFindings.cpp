@@ -613,8 +613,14 @@ class MarkupScanner {
           Function(static_cast<int>(open), static_cast<int>(open) + 1);
           Function(static_cast<int>(close), static_cast<int>(close) + 1);
         });
-    out_.misuse.ranges.insert(out_.misuse.ranges.end(), bracketMisuse.ranges.begin(), bracketMisuse.ranges.end());
-    out_.misuse.lines.insert(out_.misuse.lines.end(), bracketMisuse.lines.begin(), bracketMisuse.lines.end());
+    if (out_.misuse.ranges.empty()) {
+      // Misused brackets alone (a hostile line may hold tens of thousands):
+      // handed over, not copied.
+      out_.misuse = std::move(bracketMisuse);
+    } else {
+      out_.misuse.ranges.insert(out_.misuse.ranges.end(), bracketMisuse.ranges.begin(), bracketMisuse.ranges.end());
+      out_.misuse.lines.insert(out_.misuse.lines.end(), bracketMisuse.lines.begin(), bracketMisuse.lines.end());
+    }
     return std::move(out_);
   }
 
