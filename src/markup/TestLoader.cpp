@@ -362,11 +362,12 @@ std::string WithoutOutermostGroups(std::string_view s, char open, char close) {
 // WithoutOutermostGroups for the brace groups and then for the answer
 // brackets, in one pass: each byte that the removal of the brace groups
 // keeps goes on to the removal of the brackets as it is met. The bytes are
-// written in room kept on the thread (a long line's room goes back), so
-// that a long line is not first filled with zeros.
+// written in room kept on the thread from question to question and from
+// load to load (room above a megabyte goes back), so that a long line is
+// not first filled with zeros.
 std::string WithoutBraceGroupsAndAnswers(std::string_view s) {
   thread_local std::string room;
-  constexpr std::size_t kKeptRoom = std::size_t{1} << 16;
+  constexpr std::size_t kKeptRoom = std::size_t{1} << 20;
   if (room.size() > kKeptRoom) std::string().swap(room);
   if (room.size() < s.size()) room.resize(s.size());
   char* const begin = room.data();
