@@ -320,23 +320,27 @@ enum LineSurvey : unsigned {
   kSurveyCr = 1u << 3,
   // A "{" (other than those of the marks replaced here).
   kSurveyBrace = 1u << 4,
+  // A "." (a picture or sound file's name may be there).
+  kSurveyDot = 1u << 5,
 };
 
-unsigned ParseAnswerOptionsSurveyed(std::u32string& line);
+// ParseAnswerOptions of `source`, written into `line` (sized as the source
+// already; the source may be the line itself), with what the walk saw.
+unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source);
 // ConvertPicturesAndReadings; mayHoldTransientMarks false: the line is known
-// to hold no transient brace or comma, mayHoldBraces false: no "{". False
-// when the line held no "{" (and so holds none now, unless it held
-// transient marks).
+// to hold no transient brace or comma, mayHoldBraces false: no "{",
+// mayHoldDots false: no ".". False when the line held no "{" (and so holds
+// none now, unless it held transient marks).
 bool PicturesAndReadings(std::u32string& line, const ConversionContext& context, bool mayHoldTransientMarks,
-                         bool mayHoldBraces);
+                         bool mayHoldBraces, bool mayHoldDots);
 
 }  // namespace
 
-void ParseAnswerOptions(std::u32string& line) { ParseAnswerOptionsSurveyed(line); }
+void ParseAnswerOptions(std::u32string& line) { ParseAnswerOptionsSurveyed(line, line.data()); }
 
 namespace {
 
-unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
+unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source) {
   using namespace std::string_view_literals;
   // The marks replaced here, in the order they are replaced.
   enum : unsigned {
@@ -353,28 +357,35 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
   // How many times the walk saw each mark, and where it saw it first.
   std::size_t seen[std::size(kMarks)] = {};
   std::size_t firstAt[std::size(kMarks)];  // set when seen first
+  // The walk reads the source, which stays as it is while the walk writes
+  // the line (a mark holds no ";", the one character the walk changes).
+  const std::u32string_view sourceText(source, line.size());
   auto see = [&](std::size_t at, unsigned k) {
-    if (std::u32string_view(line).substr(at, kMarks[k].size()) != kMarks[k]) return;
+    if (sourceText.substr(at, kMarks[k].size()) != kMarks[k]) return;
     if (seen[k]++ == 0) firstAt[k] = at;
     held |= 1u << k;
   };
   int depth = 0;
-  // The control characters seen (bit c for c < 0x20), and whether the last
-  // bracket was a "[" and one followed it.
-  std::uint32_t controls = 0;
+  // The characters below "@" seen (bit c for character c: the control
+  // characters, the "." and the ";"), and whether the last bracket was a "["
+  // and one followed it.
+  std::uint64_t low = 0;
   bool lastBracketOpens = false, nested = false;
   // The "{" seen, and how many of them the replacements took out (one for
   // each mark replaced).
   std::size_t braces = 0, bracesReplaced = 0;
   // The walk changes characters, never the size. It goes by pointer: an
   // index beside it would be one more count to keep at every character.
-  char32_t* const begin = line.data();
-  char32_t* const end = begin + line.size();
-  for (char32_t* at = begin; at != end; ++at) {
-    char32_t& c = *at;
+  const char32_t* const begin = source;
+  const char32_t* const end = begin + line.size();
+  char32_t* written = line.data();
+  for (const char32_t* at = begin; at != end; ++at) {
+    char32_t c = *at;
+    *written++ = c;
     if (c > U'{') continue;  // none of the characters looked for
-    if (c < 0x20) {
-      controls |= std::uint32_t{1} << c;
+    if (c < 0x40) {
+      low |= std::uint64_t{1} << c;
+      if (c == U';' && depth > 0) written[-1] = kAltSeparator;
     } else if (c == U'[') {
       ++depth;
       nested = nested || lastBracketOpens;
@@ -382,8 +393,6 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
     } else if (c == U']') {
       --depth;
       lastBracketOpens = false;
-    } else if (c == U';' && depth > 0) {
-      c = kAltSeparator;
     } else if (c == U'{') {
       ++braces;
       if (at + 1 != end) {
@@ -403,11 +412,12 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line) {
     }
   }
   unsigned survey = 0;
-  if ((held & (1u << kRequired)) != 0 || (controls >> kRequiredStart & 1u) != 0) survey |= kSurveyRequiredStart;
+  if ((held & (1u << kRequired)) != 0 || (low >> kRequiredStart & 1u) != 0) survey |= kSurveyRequiredStart;
   if (nested) survey |= kSurveyNestedBrackets;
-  if ((controls >> kTempOpen & 1u) != 0 || (controls >> kTempClose & 1u) != 0 || (controls >> kTempComma & 1u) != 0)
+  if ((low >> kTempOpen & 1u) != 0 || (low >> kTempClose & 1u) != 0 || (low >> kTempComma & 1u) != 0)
     survey |= kSurveyTransientMarks;
-  if ((controls >> U'\r' & 1u) != 0) survey |= kSurveyCr;
+  if ((low >> U'\r' & 1u) != 0) survey |= kSurveyCr;
+  if ((low >> U'.' & 1u) != 0) survey |= kSurveyDot;
   if (held == 0) {  // no mark at all
     if (braces != 0) survey |= kSurveyBrace;
     return survey;
@@ -698,13 +708,13 @@ bool ReadingReplacement(std::u32string_view group, const ConversionContext& cont
 }  // namespace
 
 void ConvertPicturesAndReadings(std::u32string& line, const ConversionContext& context) {
-  PicturesAndReadings(line, context, true, true);
+  PicturesAndReadings(line, context, true, true, true);
 }
 
 namespace {
 
 bool PicturesAndReadings(std::u32string& line, const ConversionContext& context, bool mayHoldTransientMarks,
-                         bool mayHoldBraces) {
+                         bool mayHoldBraces, bool mayHoldDots) {
   // A line without a "{" holds no group: only its transient marks (none in
   // a line as written) become written ones; the walk over the reading
   // groups would take each character once.
@@ -714,10 +724,18 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
     return false;
   }
 
+  // Whether the line may hold transient marks when the walks are done:
+  // those it was given with, and those the steps write. A group kept whole
+  // from the line is written with its braces as they stand.
+  bool transient = mayHoldTransientMarks;
+
   // 1. Picture characters and sound groups, from the end of the line. A
   // group is one only when its name has an extension: a line without a "."
   // holds none.
-  if (FindChar32(line, U'.') != std::u32string::npos) ConvertPictureGroups(line, context);
+  if (mayHoldDots && FindChar32(line, U'.') != std::u32string::npos) {
+    ConvertPictureGroups(line, context);
+    transient = true;
+  }
 
   // 2. Reading groups, in one walk over the line. Taken one group at a time
   // from the start of the line, every group before the one taken has lost
@@ -755,6 +773,7 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
     if (!pending.empty()) {
       c = pending.back();
       pending.pop_back();
+      transient = true;  // a reading of the furigana file, walked again
     } else {
       // A run of the line without braces goes where the walk stands, whole.
       std::size_t end = next;
@@ -772,9 +791,11 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
     if (c == U'{') {
       if (depth > 0) {
         here.push_back(kTempOpen);
+        transient = true;
         ++depth;
       } else if (!out.empty() && opensFormula(out.back())) {
         out.push_back(kTempOpen);
+        transient = true;
         ++depth;
       } else {
         groupPosition = out.size();
@@ -791,10 +812,9 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
             }
             previousPosition = groupPosition;
             havePrevious = true;
-            // The group as it stands, its braces made transient: one copy.
+            // The group as it stands, braces and all: one copy. Its braces
+            // are final (the walk never looks back at what it has written).
             out.append(line, next - 1, end + 2 - next);
-            out[groupPosition] = kTempOpen;
-            out.back() = kTempClose;
             steps += end + 1 - next;
             next = end + 1;
             if (++groups >= maxGroups) break;
@@ -802,6 +822,7 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
           }
         }
         inGroup = true;
+        transient = true;
         group.assign(1, c);
         depth = 1;
       }
@@ -840,6 +861,7 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
       continue;
     }
     here.push_back(kTempClose);
+    transient = true;
     if (depth > 0) --depth;
   }
   if (context.readingWalkSteps) *context.readingWalkSteps += steps;
@@ -849,7 +871,7 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
   line.swap(out);
 
   // 3. The transient braces and commas become written marks again.
-  RestoreTransientMarks(line);
+  if (transient) RestoreTransientMarks(line);
   return true;
 }
 
@@ -918,7 +940,15 @@ std::string ConvertQuestionLine(std::u32string line, CalcMode mode, ConversionCo
 }
 
 void ConvertQuestionLineChars(std::u32string& line, CalcMode mode, ConversionContext& context) {
-  const unsigned survey = ParseAnswerOptionsSurveyed(line);
+  ConvertQuestionLineChars(line, line, mode, context);
+}
+
+void ConvertQuestionLineChars(std::u32string& line, std::u32string_view source, CalcMode mode,
+                              ConversionContext& context) {
+  // The first walk copies the source as it goes: a line converted from
+  // another text is not copied first.
+  if (source.data() != line.data()) line.resize(source.size());
+  const unsigned survey = ParseAnswerOptionsSurveyed(line, source.data());
   // Without a kRequiredStart there is nothing to mark; without brackets
   // inside brackets there is no choice group (the required groups, when
   // marked, take brackets away, so then the choices are looked for).
@@ -927,7 +957,8 @@ void ConvertQuestionLineChars(std::u32string& line, CalcMode mode, ConversionCon
   const bool transient = (survey & kSurveyTransientMarks) != 0;
   // The marks replaced above took their "{" with them; the steps between
   // make none.
-  const bool braces = PicturesAndReadings(line, context, transient, (survey & kSurveyBrace) != 0);
+  const bool braces =
+      PicturesAndReadings(line, context, transient, (survey & kSurveyBrace) != 0, (survey & kSurveyDot) != 0);
   // A line that had no "{" there and no transient mark to become one has
   // none now.
   const bool mayHoldMarks = braces || transient;

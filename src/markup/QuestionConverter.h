@@ -83,6 +83,10 @@ std::string ConvertQuestionLine(std::u32string line, CalcMode mode, ConversionCo
 // that a caller converting many lines keeps one line's room for the next
 // (and makes the UTF-8 itself).
 void ConvertQuestionLineChars(std::u32string& line, CalcMode mode, ConversionContext& context);
+// The internal form of `source` left in `line`, whose room is reused (the
+// source is another text, or the line itself).
+void ConvertQuestionLineChars(std::u32string& line, std::u32string_view source, CalcMode mode,
+                              ConversionContext& context);
 
 // The single steps, on a line of characters changed in place.
 void ParseAnswerOptions(std::u32string& line);

@@ -17,13 +17,19 @@ std::vector<std::pair<int, int>> MisusePlaces(const std::vector<std::pair<int, i
     std::pair<int, int> range;
   };
   std::vector<Place> places;
+  if (ranges.empty()) return {};
+  // The place being grown is kept apart from those closed: a line of
+  // thousands of misused brackets merges into one place range after range.
+  Place current{0, {0, 0}};
+  bool open = false;
   auto take = [&](std::size_t k) {
-    if (!places.empty() && ranges[k].first < places.back().range.second) {
-      Place& last = places.back();
-      last.range.second = std::max(last.range.second, ranges[k].second);
-      last.first = std::min(last.first, k);
+    if (open && ranges[k].first < current.range.second) {
+      current.range.second = std::max(current.range.second, ranges[k].second);
+      current.first = std::min(current.first, k);
     } else {
-      places.push_back({k, ranges[k]});
+      if (open) places.push_back(current);
+      current = {k, ranges[k]};
+      open = true;
     }
   };
   // Brackets misused inside one another are listed innermost first (starts
@@ -42,6 +48,7 @@ std::vector<std::pair<int, int>> MisusePlaces(const std::vector<std::pair<int, i
                      [&](std::size_t a, std::size_t b) { return ranges[a].first < ranges[b].first; });
     for (std::size_t k : byStart) take(k);
   }
+  places.push_back(current);
   std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.first < b.first; });
   std::vector<std::pair<int, int>> out;
   out.reserve(places.size());

@@ -809,12 +809,12 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     } else {
       expansion.questionIndex = static_cast<int>(k);
       if (!bodyLine.owned) {
-        wideLine.assign(bodyLine.Wide(wide));
+        ConvertQuestionLineChars(wideLine, bodyLine.Wide(wide), CalcMode::Load, conversion);
       } else {
         wideLine.resize(bodyLine.Own().size());
         wideLine.resize(static_cast<std::size_t>(DecodeUtf8(bodyLine.Own(), wideLine.data()) - wideLine.data()));
+        ConvertQuestionLineChars(wideLine, CalcMode::Load, conversion);
       }
-      ConvertQuestionLineChars(wideLine, CalcMode::Load, conversion);
       AssignUtf8(question, wideLine, kAnswerMarks, answerable);
     }
     const bool nothingToAnswer = !answerable;

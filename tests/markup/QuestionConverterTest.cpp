@@ -177,6 +177,12 @@ TEST_F(ConvertQuestionLineTest, StepsLeftOutOnlyWhereTheyChangeNothing) {
       {"{順不同{B},x}", "<18><06>B<19>,x<07>"},
       {"{順不同,1}{B}x{/B}[a]", "<18>,1<19><16>2x<17>2[a]"},
       {"{x}{y}[a.jpg]", "{x}{y}[a.jpg]"},
+      // Groups kept whole beside a formula's brace, a nested group, a brace
+      // left over and a "." outside any group.
+      {"{a}^{b}[c]", "{a}^{b}[c]"},
+      {"{a}{b{c}}[d]", "{a}{b{c}}[d]"},
+      {"{a}}{b}[c]", "{a}}{b}[c]"},
+      {"{B}{a}{/B}.x", "<16>2{a}<17>2.x"},
       {"1+2=[{CAL}]", "1+2=[3]"},
       {"{RND,1,3}", "{RND,1,3}"},
       // Transient marks in the line as given become written ones, and a
