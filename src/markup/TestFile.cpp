@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
@@ -268,16 +269,22 @@ TestFileRead LoadTestFile(const std::string& path) {
 TestFileRead LoadTestFileWith(const std::string& path,
                               const std::function<bool(std::string_view cp932, bool plainOnly)>& decode) {
   TestFileRead read;
-  if (!QFileInfo::exists(QString::fromStdString(path))) {
-    ShowFileAccessError(path, AccessErrorKind::CannotAccess);
-    return read;
-  }
   // The room of the bytes is kept from load to load on each thread (a large
   // file's room goes back); the file is decoded before this returns.
   thread_local std::string room;
   constexpr std::size_t kKeptRoom = std::size_t{1} << 20;
   if (room.size() > kKeptRoom) std::string().swap(room);
-  const std::string_view raw = ReadRawBytes(path, room);
+  // A file that is not there is told so each time, and no load follows; one
+  // that cannot be read is told once and loads as an empty text. The read
+  // itself finds which it is.
+  std::string_view raw;
+  if (!ReadRawBytesQuietly(path, room, raw)) {
+    if (LastFileErrorCode() == ENOENT) {
+      ShowFileAccessError(path, AccessErrorKind::CannotAccess);
+      return read;
+    }
+    ShowReadAccessError(path);
+  }
   read.ok = true;
   // Whether the file is scrambled is known from its first line and hidden
   // block: a plain file is not unscrambled in vain.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -108,6 +109,31 @@ class WriteTestFileTest : public ::testing::Test {
   std::string Path(const std::string& name) { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
   QTemporaryDir dir_;
 };
+
+// A test that is not there is told so at each load and reads as nothing; one
+// that is there but cannot be read (a folder of that name) is told once a
+// run and reads as an empty text.
+TEST_F(WriteTestFileTest, AFileNotThereOrUnreadableIsToldAndReadsAsNothing) {
+  MessageTestHook messages;
+  const std::string gone = Path("gone.txt");
+  for (int load = 1; load <= 2; ++load) {
+    const TestFileRead read = LoadTestFile(gone);
+    EXPECT_FALSE(read.ok);
+    EXPECT_TRUE(read.text.empty());
+    ASSERT_EQ(messages.records().size(), static_cast<std::size_t>(load));
+    EXPECT_TRUE(messages.saw("ファイルにアクセスできません。"));
+    EXPECT_TRUE(messages.saw("gone.txt"));
+  }
+  messages.clear();
+  ASSERT_TRUE(QDir(QString::fromStdString(dir_.path().toStdString())).mkdir("folder.txt"));
+  for (int load = 1; load <= 2; ++load) {
+    const TestFileRead read = LoadTestFile(Path("folder.txt"));
+    EXPECT_TRUE(read.ok);
+    EXPECT_TRUE(read.text.empty());
+  }
+  ASSERT_EQ(messages.records().size(), 1u);
+  EXPECT_TRUE(messages.saw("ファイルにアクセスできません。"));
+}
 
 TEST_F(WriteTestFileTest, WritesTheTestFormWithCountsClassAndOwner) {
   const std::string teacherCode = "26CD90507" + std::string(13, 'H') + "A" + std::string(14, 'H');

@@ -346,6 +346,8 @@ bool FirstReportOf(const std::string& path, int cause) {
 // The cause of a damaged file among the error codes (which are positive).
 constexpr int kDamagedLinesCause = -1;
 
+}  // namespace
+
 // A file that cannot be read, once a run for each cause. A file still held
 // by another PC after the wait is reported every time.
 void ShowReadAccessError(const std::string& path) {
@@ -353,6 +355,8 @@ void ShowReadAccessError(const std::string& path) {
   if (!IsSharingViolation(code) && !FirstReportOf(path, code)) return;
   ShowFileAccessError(path, AccessErrorKind::CannotAccess);
 }
+
+namespace {
 
 struct LineKind {
   std::function<bool(std::string_view)> isKind;
@@ -619,23 +623,29 @@ std::string ReadRawBytes(const std::string& path) {
   return bytes;
 }
 
-std::string_view ReadRawBytes(const std::string& path, std::string& room) {
+bool ReadRawBytesQuietly(const std::string& path, std::string& room, std::string_view& bytes) {
+  bytes = {};
   // A killed writer's journal: its writes are made now when both files are
   // free, else the file's text is the journal's.
   PairJournal journal;
   if (const int index = JournalIndexOf(path, journal); index >= 0 && !RollJournalForward(FolderOf(path), nullptr)) {
     room = journal.bytes[index];
-    return room;
+    bytes = room;
+    return true;
   }
   std::size_t size = 0;
-  const bool ok = TryAccess(
-      path, AccessKind::Read, [&](const LockWait* wait) { size = OpenForReading(path, wait)->ReadAllInto(room); },
-      true);
-  if (!ok) {
-    ShowReadAccessError(path);
-    return {};
-  }
-  return std::string_view(room.data(), size);
+  if (!TryAccess(
+          path, AccessKind::Read, [&](const LockWait* wait) { size = OpenForReading(path, wait)->ReadAllInto(room); },
+          true))
+    return false;
+  bytes = std::string_view(room.data(), size);
+  return true;
+}
+
+std::string_view ReadRawBytes(const std::string& path, std::string& room) {
+  std::string_view bytes;
+  if (!ReadRawBytesQuietly(path, room, bytes)) ShowReadAccessError(path);
+  return bytes;
 }
 
 std::string ReadRawFile(const std::string& path) { return KeepGoodLines(path, ReadRawBytes(path), false, nullptr); }

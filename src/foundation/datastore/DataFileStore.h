@@ -101,6 +101,12 @@ std::string ReadRawBytes(const std::string& path);   // the bytes as stored
 // The same read into the caller's room (kept from read to read; see
 // LockedFile::ReadAllInto): the bytes are the view, the room's first ones.
 std::string_view ReadRawBytes(const std::string& path, std::string& room);
+// The same, showing nothing when the file cannot be read: false then, with
+// the layer's last error (LastFileErrorCode) telling why. For a caller whose
+// message differs with the cause.
+bool ReadRawBytesQuietly(const std::string& path, std::string& room, std::string_view& bytes);
+// The message of a read that failed (once a run for each file and cause).
+void ShowReadAccessError(const std::string& path);
 // The plain text of a scrambled file (test form or older form, chosen by its
 // first line; a plain test that was too short to scramble reads as it is).
 // Clears CryptHeaderValid unless a test form with matching sums was read.
