@@ -8,30 +8,48 @@
 
 namespace pm {
 
+namespace {
+
+// A place of misuse: its range, and where the first of its ranges stood in
+// the list.
+struct MisusePlace {
+  std::size_t first;
+  std::pair<int, int> range;
+};
+
+// Merges the ranges taken in the order of their starts (the k-th taken is
+// ranges[indexAt(k)]) into places. The place being grown stays in plain
+// numbers apart from those closed: a line of thousands of misused brackets
+// merges into one place range after range.
+template <typename IndexAt>
+std::vector<MisusePlace> MergedByStart(const std::vector<std::pair<int, int>>& ranges, IndexAt&& indexAt) {
+  std::vector<MisusePlace> places;
+  std::size_t first = indexAt(0);
+  int from = ranges[first].first, to = ranges[first].second;
+  for (std::size_t taken = 1; taken < ranges.size(); ++taken) {
+    const std::size_t k = indexAt(taken);
+    const auto [start, end] = ranges[k];
+    if (start < to) {
+      to = std::max(to, end);
+      first = std::min(first, k);
+    } else {
+      places.push_back(MisusePlace{first, {from, to}});
+      first = k;
+      from = start;
+      to = end;
+    }
+  }
+  places.push_back(MisusePlace{first, {from, to}});
+  return places;
+}
+
+}  // namespace
+
 std::vector<std::pair<int, int>> MisusePlaces(const std::vector<std::pair<int, int>>& ranges) {
   // Ranges that overlap, taken in the order of their starts, make one place
   // from the first start to the last end; each place stands where the first
   // of its ranges stood in the list.
-  struct Place {
-    std::size_t first;  // the index of its first range in the list
-    std::pair<int, int> range;
-  };
-  std::vector<Place> places;
   if (ranges.empty()) return {};
-  // The place being grown is kept apart from those closed: a line of
-  // thousands of misused brackets merges into one place range after range.
-  Place current{0, {0, 0}};
-  bool open = false;
-  auto take = [&](std::size_t k) {
-    if (open && ranges[k].first < current.range.second) {
-      current.range.second = std::max(current.range.second, ranges[k].second);
-      current.first = std::min(current.first, k);
-    } else {
-      if (open) places.push_back(current);
-      current = {k, ranges[k]};
-      open = true;
-    }
-  };
   // Brackets misused inside one another are listed innermost first (starts
   // falling): their order by start is the list backwards.
   auto startsFall = [&] {
@@ -39,20 +57,22 @@ std::vector<std::pair<int, int>> MisusePlaces(const std::vector<std::pair<int, i
       if (ranges[k].first >= ranges[k - 1].first) return false;
     return true;
   };
+  std::vector<MisusePlace> places;
   if (startsFall()) {
-    for (std::size_t k = ranges.size(); k-- > 0;) take(k);
+    const std::size_t last = ranges.size() - 1;
+    places = MergedByStart(ranges, [last](std::size_t taken) { return last - taken; });
   } else {
     std::vector<std::size_t> byStart(ranges.size());
     for (std::size_t k = 0; k < byStart.size(); ++k) byStart[k] = k;
     std::stable_sort(byStart.begin(), byStart.end(),
                      [&](std::size_t a, std::size_t b) { return ranges[a].first < ranges[b].first; });
-    for (std::size_t k : byStart) take(k);
+    places = MergedByStart(ranges, [&byStart](std::size_t taken) { return byStart[taken]; });
   }
-  places.push_back(current);
-  std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.first < b.first; });
+  std::sort(places.begin(), places.end(),
+            [](const MisusePlace& a, const MisusePlace& b) { return a.first < b.first; });
   std::vector<std::pair<int, int>> out;
   out.reserve(places.size());
-  for (const Place& place : places) out.push_back(place.range);
+  for (const MisusePlace& place : places) out.push_back(place.range);
   return out;
 }
 

@@ -1,6 +1,13 @@
 #include "foundation/text/Utf8.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pm {
 
@@ -99,45 +106,81 @@ std::string CodePointToUtf8(char32_t cp) {
 
 namespace {
 
+// Writes the UTF-8 bytes of one character above 0x7F from o on; returns the
+// end of what was written. A surrogate or a value above U+10FFFF is written
+// as U+FFFD.
+[[gnu::always_inline]] inline char* EncodeWide(char32_t cp, char* o) {
+  if (cp - 0x800 < 0xD800 - 0x800) {
+    // Three bytes below the surrogates (kana and kanji).
+    *o++ = static_cast<char>(0xE0 | (cp >> 12));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    return o;
+  }
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+  if (cp < 0x800) {
+    *o++ = static_cast<char>(0xC0 | (cp >> 6));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *o++ = static_cast<char>(0xE0 | (cp >> 12));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *o++ = static_cast<char>(0xF0 | (cp >> 18));
+    *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return o;
+}
+
 // Writes the UTF-8 bytes of the code points from o on (at most four bytes
 // each); returns the end of what was written. With kWatch, holdsWatched
 // tells whether a character of `watched` was among them.
 template <bool kWatch>
 char* EncodeUtf8(std::u32string_view cps, char* o, const AsciiSet& watched, bool& holdsWatched) {
-  // The set and the finding are the walk's own: a byte written through o
-  // may be any object to the compiler, so what stands behind a reference
-  // would be read and written again at each character.
-  const AsciiSet set = watched;
-  bool held = false;
-  for (char32_t cp : cps) {
-    if (cp < 0x80) {
-      if constexpr (kWatch) held |= set.Has(cp);
+  if constexpr (kWatch) {
+    // The set and the finding are the walk's own: a byte written through o
+    // may be any object to the compiler, so what stands behind a reference
+    // would be read and written again at each character.
+    const AsciiSet set = watched;
+    bool held = false;
+    for (char32_t cp : cps) {
+      if (cp < 0x80) {
+        held |= set.Has(cp);
+        *o++ = static_cast<char>(cp);
+        continue;
+      }
+      o = EncodeWide(cp, o);
+    }
+    holdsWatched = held;
+  } else {
+    const char32_t* p = cps.data();
+    const char32_t* const end = p + cps.size();
+    while (p != end) {
+      const char32_t cp = *p++;
+      if (cp >= 0x80) {
+        o = EncodeWide(cp, o);
+        continue;
+      }
       *o++ = static_cast<char>(cp);
-      continue;
+#if defined(__SSE2__)
+      // A run of ASCII goes on four characters at a time, each block
+      // narrowed to its bytes (a character met alone, as in kana and kanji,
+      // is not held up by it).
+      while (end - p >= 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i wide = _mm_and_si128(four, _mm_set1_epi32(~0x7F));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(wide, _mm_setzero_si128())) != 0xFFFF) break;
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(four, four), four));
+        std::memcpy(o, &bytes, 4);
+        o += 4;
+        p += 4;
+      }
+#endif
     }
-    if (cp - 0x800 < 0xD800 - 0x800) {
-      // Three bytes below the surrogates (kana and kanji).
-      *o++ = static_cast<char>(0xE0 | (cp >> 12));
-      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-      continue;
-    }
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x800) {
-      *o++ = static_cast<char>(0xC0 | (cp >> 6));
-      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      *o++ = static_cast<char>(0xE0 | (cp >> 12));
-      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      *o++ = static_cast<char>(0xF0 | (cp >> 18));
-      *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    holdsWatched = false;
   }
-  holdsWatched = held;
   return o;
 }
 
@@ -148,8 +191,36 @@ constexpr std::size_t kShortText = 512;
 // The UTF-8 length of the code points (a character that is written as
 // U+FFFD takes three bytes).
 std::size_t Utf8Length(std::u32string_view cps) {
-  std::size_t length = 0;
-  for (char32_t cp : cps) length += cp < 0x80 ? 1 : cp < 0x800 ? 2 : (cp < 0x10000 || cp > 0x10FFFF) ? 3 : 4;
+  // A character takes one byte, and one more for each bound it reaches:
+  // 0x80, 0x800, and 0x10000 unless it is above 0x10FFFF.
+  std::size_t length = cps.size();
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  // Four characters at a time, compared as unsigned numbers (the top bit
+  // flipped for the signed comparison); each lane counts its extra bytes.
+  const __m128i flip = _mm_set1_epi32(INT32_MIN);
+  auto bound = [&flip](std::int32_t below) { return _mm_xor_si128(_mm_set1_epi32(below), flip); };
+  const __m128i from80 = bound(0x7F), from800 = bound(0x7FF), from10000 = bound(0xFFFF), above = bound(0x10FFFF);
+  // A lane counts at most three a block: its count is taken out before it
+  // could overflow.
+  constexpr std::size_t kBlocksAtOnce = std::size_t{1} << 28;
+  while (k + 4 <= cps.size()) {
+    __m128i extra = _mm_setzero_si128();
+    const std::size_t stop = std::min(cps.size() - (cps.size() - k) % 4, k + 4 * kBlocksAtOnce);
+    for (; k < stop; k += 4) {
+      const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cps.data() + k)), flip);
+      const __m128i four = _mm_andnot_si128(_mm_cmpgt_epi32(v, above), _mm_cmpgt_epi32(v, from10000));
+      extra = _mm_sub_epi32(extra, _mm_add_epi32(_mm_add_epi32(_mm_cmpgt_epi32(v, from80), _mm_cmpgt_epi32(v, from800)), four));
+    }
+    alignas(16) std::uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), extra);
+    length += std::size_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+  }
+#endif
+  for (; k < cps.size(); ++k) {
+    const char32_t cp = cps[k];
+    length += (cp >= 0x80) + (cp >= 0x800) + (cp >= 0x10000 && cp <= 0x10FFFF);
+  }
   return length;
 }
 

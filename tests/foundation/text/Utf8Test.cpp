@@ -88,6 +88,40 @@ TEST(Utf8Encode, ShortAndLongTextsGiveTheSameBytes) {
   }
 }
 
+// Runs of ASCII of every length up to a few blocks of four, between wider
+// characters standing at each place of a block, and values no character
+// has (the top bit set) among them: the bytes and the length measured are
+// those of one character at a time, in a short text and in a long one.
+TEST(Utf8Encode, AsciiRunsOfAnyLengthBetweenWiderCharacters) {
+  const char32_t wider[] = {U'\u00E9', U'漢', U'\U0001F600', char32_t{0xD800}, char32_t{0x110000}, char32_t{0x80000041}};
+  for (char32_t other : wider) {
+    std::u32string text;
+    std::string expected;
+    for (std::size_t run = 0; run <= 13; ++run) {
+      for (std::size_t i = 0; i < run; ++i) {
+        text += static_cast<char32_t>(U'a' + i);
+        expected += static_cast<char>('a' + i);
+      }
+      text += other;
+      expected += CodePointToUtf8(other);
+    }
+    SCOPED_TRACE(static_cast<unsigned>(other));
+    EXPECT_EQ(CodePointsToUtf8(text), expected);
+    std::u32string longText;
+    std::string longExpected;
+    for (int copy = 0; copy < 8; ++copy) {
+      longText += text.substr(0, text.size() - static_cast<std::size_t>(copy));
+      longExpected += CodePointsToUtf8(text.substr(0, text.size() - static_cast<std::size_t>(copy)));
+    }
+    ASSERT_GT(longText.size(), 512u);
+    EXPECT_EQ(CodePointsToUtf8(longText), longExpected);
+    std::string assigned = "old";
+    bool held = false;
+    AssignUtf8(assigned, longText, AsciiSet{'['}, held);
+    EXPECT_EQ(assigned, longExpected);
+  }
+}
+
 // The encoding that also tells whether the text holds one of a set of ASCII
 // characters: the bytes are those of the plain encoding, and a character
 // above 0x7F whose low bits are a watched one's (U+015B, U+FF3B "［") is none.
