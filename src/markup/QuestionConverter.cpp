@@ -2,6 +2,11 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
@@ -374,18 +379,16 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source
   // The "{" seen, and how many of them the replacements took out (one for
   // each mark replaced).
   std::size_t braces = 0, bracesReplaced = 0;
-  // The walk changes characters, never the size. It goes by pointer: an
-  // index beside it would be one more count to keep at every character.
-  const char32_t* const begin = source;
-  const char32_t* const end = begin + line.size();
-  char32_t* written = line.data();
-  for (const char32_t* at = begin; at != end; ++at) {
-    char32_t c = *at;
-    *written++ = c;
-    if (c > U'{') continue;  // none of the characters looked for
+  // The walk changes characters, never the size: the line is the source
+  // copied whole, and the walk acts on the characters it looks for alone.
+  const std::size_t size = line.size();
+  if (source != line.data()) std::char_traits<char32_t>::copy(line.data(), source, size);
+  char32_t* const text = line.data();
+  auto act = [&](std::size_t i) {
+    const char32_t c = text[i];
     if (c < 0x40) {
       low |= std::uint64_t{1} << c;
-      if (c == U';' && depth > 0) written[-1] = kAltSeparator;
+      if (c == U';' && depth > 0) text[i] = kAltSeparator;
     } else if (c == U'[') {
       ++depth;
       nested = nested || lastBracketOpens;
@@ -395,9 +398,8 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source
       lastBracketOpens = false;
     } else if (c == U'{') {
       ++braces;
-      if (at + 1 != end) {
-        const auto i = static_cast<std::size_t>(at - begin);
-        switch (at[1]) {  // the second characters of the marks
+      if (i + 1 != size) {
+        switch (text[i + 1]) {  // the second characters of the marks
           case U'必': see(i, kRequired); break;
           case U'タ': see(i, kTypingMark); break;
           case U'順': see(i, kAnyOrder); break;
@@ -410,6 +412,35 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source
         }
       }
     }
+  };
+  // The characters looked for: the control characters, ".", ";", "[", "]"
+  // and "{". Sixteen characters at a time, each block's as bits.
+  auto lookedFor = [](char32_t c) {
+    return c < 0x20 || c == U'.' || c == U';' || c == U'[' || c == U']' || c == U'{';
+  };
+  for (std::size_t base = 0; base < size; base += 16) {
+    unsigned mask = 0;
+#if defined(__SSE2__)
+    if (size - base >= 16) {
+      // As bytes: a character above 255 becomes 255 (one above 0x7FFFFFFF
+      // becomes 0 and is looked at, to no effect).
+      const auto* p = reinterpret_cast<const __m128i*>(text + base);
+      const __m128i b = _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                         _mm_packs_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+      auto is = [&b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+      const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(b, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+      const __m128i brackets = _mm_or_si128(is('['), is(']'));
+      const __m128i any = _mm_or_si128(_mm_or_si128(control, brackets),
+                                       _mm_or_si128(_mm_or_si128(is('.'), is(';')), is('{')));
+      mask = static_cast<unsigned>(_mm_movemask_epi8(any));
+    } else
+#endif
+    {
+      const std::size_t n = std::min<std::size_t>(16, size - base);
+      for (std::size_t k = 0; k < n; ++k)
+        if (lookedFor(text[base + k])) mask |= 1u << k;
+    }
+    for (; mask != 0; mask &= mask - 1) act(base + static_cast<std::size_t>(__builtin_ctz(mask)));
   }
   unsigned survey = 0;
   if ((held & (1u << kRequired)) != 0 || (low >> kRequiredStart & 1u) != 0) survey |= kSurveyRequiredStart;
