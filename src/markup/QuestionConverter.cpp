@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <algorithm>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -976,8 +975,7 @@ void ConvertQuestionLineChars(std::u32string& line, CalcMode mode, ConversionCon
 
 void ConvertQuestionLineChars(std::u32string& line, std::u32string_view source, CalcMode mode,
                               ConversionContext& context) {
-  // The first walk copies the source as it goes: a line converted from
-  // another text is not copied first.
+  // The line takes the source's size; the first walk copies the source in.
   if (source.data() != line.data()) line.resize(source.size());
   const unsigned survey = ParseAnswerOptionsSurveyed(line, source.data());
   // Without a kRequiredStart there is nothing to mark; without brackets
