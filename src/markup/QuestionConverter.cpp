@@ -728,9 +728,11 @@ bool ReadingReplacement(std::u32string_view group, const ConversionContext& cont
       replacement.push_back(kReadingClose);
     }
   } else {
-    replacement.push_back(kTempOpen);
+    // The group as written (the walk never looks back at what it has
+    // written, so its braces need not be transient).
+    replacement.push_back(U'{');
     replacement.append(innerText);
-    replacement.push_back(kTempClose);
+    replacement.push_back(U'}');
   }
   return true;
 }
@@ -755,8 +757,9 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
   }
 
   // Whether the line may hold transient marks when the walks are done:
-  // those it was given with, and those the steps write. A group kept whole
-  // from the line is written with its braces as they stand.
+  // those it was given with, and those the steps write. A group kept is
+  // written with its braces as they stand: the walk never looks back at what
+  // it has written.
   bool transient = mayHoldTransientMarks;
 
   // 1. Picture characters and sound groups, from the end of the line. A
@@ -852,7 +855,6 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
           }
         }
         inGroup = true;
-        transient = true;
         group.assign(1, c);
         depth = 1;
       }
@@ -870,16 +872,12 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
       inGroup = false;
       depth = 0;
       bool fromFile = false;
-      if (noReadingsFromFile && std::find(group.begin(), group.end(), U',') == group.end()) {
+      if ((noReadingsFromFile && std::find(group.begin(), group.end(), U',') == group.end()) ||
+          !ReadingReplacement(group, context, replacement, fromFile)) {
         // A group without a comma has no reading of its own, and none comes
-        // from a file: kept mark or not, it keeps its braces.
-        out.push_back(kTempOpen);
-        out.append(group, 1, group.size() - 2);
-        out.push_back(kTempClose);
-      } else if (!ReadingReplacement(group, context, replacement, fromFile)) {
-        out.push_back(kTempOpen);
-        out.append(group, 1, group.size() - 2);
-        out.push_back(kTempClose);
+        // from a file: kept mark or not, it keeps its braces, as a kept mark
+        // does.
+        out.append(group);
       } else if (!fromFile || replacement.find_first_of(U"{}") == std::u32string::npos) {
         out.append(replacement);
       } else {
