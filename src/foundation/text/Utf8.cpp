@@ -1,7 +1,6 @@
 #include "foundation/text/Utf8.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -204,10 +203,10 @@ std::size_t Utf8Length(std::u32string_view cps) {
   // A lane counts at most three a block: its count is taken out before it
   // could overflow.
   constexpr std::size_t kBlocksAtOnce = std::size_t{1} << 28;
-  while (k + 4 <= cps.size()) {
+  const std::size_t whole = cps.size() - cps.size() % 4;
+  while (k < whole) {
     __m128i extra = _mm_setzero_si128();
-    const std::size_t stop = std::min(cps.size() - (cps.size() - k) % 4, k + 4 * kBlocksAtOnce);
-    for (; k < stop; k += 4) {
+    for (const std::size_t stop = std::min(whole, k + 4 * kBlocksAtOnce); k < stop; k += 4) {
       const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cps.data() + k)), flip);
       const __m128i four = _mm_andnot_si128(_mm_cmpgt_epi32(v, above), _mm_cmpgt_epi32(v, from10000));
       extra = _mm_sub_epi32(extra, _mm_add_epi32(_mm_add_epi32(_mm_cmpgt_epi32(v, from80), _mm_cmpgt_epi32(v, from800)), four));
@@ -224,14 +223,24 @@ std::size_t Utf8Length(std::u32string_view cps) {
   return length;
 }
 
+// The UTF-8 of the code points written over out: a short text on the stack
+// in one walk and then copied, a longer one measured first and written in
+// place.
 template <bool kWatch>
-std::string EncodedUtf8(std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
+void AssignEncoded(std::string& out, std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
   if (cps.size() <= kShortText) {
     char bytes[4 * kShortText];
-    return std::string(bytes, EncodeUtf8<kWatch>(cps, bytes, watched, holdsWatched));
+    out.assign(bytes, EncodeUtf8<kWatch>(cps, bytes, watched, holdsWatched));
+    return;
   }
-  std::string out(Utf8Length(cps), '\0');
+  out.resize(Utf8Length(cps));
   EncodeUtf8<kWatch>(cps, out.data(), watched, holdsWatched);
+}
+
+template <bool kWatch>
+std::string EncodedUtf8(std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
+  std::string out;
+  AssignEncoded<kWatch>(out, cps, watched, holdsWatched);
   return out;
 }
 
@@ -247,13 +256,7 @@ std::string CodePointsToUtf8(std::u32string_view cps, const AsciiSet& watched, b
 }
 
 void AssignUtf8(std::string& out, std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
-  if (cps.size() <= kShortText) {
-    char bytes[4 * kShortText];
-    out.assign(bytes, EncodeUtf8<true>(cps, bytes, watched, holdsWatched));
-    return;
-  }
-  out.resize(Utf8Length(cps));
-  EncodeUtf8<true>(cps, out.data(), watched, holdsWatched);
+  AssignEncoded<true>(out, cps, watched, holdsWatched);
 }
 
 }  // namespace pm
