@@ -230,7 +230,11 @@ template <bool kWatch>
 void AssignEncoded(std::string& out, std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
   if (cps.size() <= kShortText) {
     char bytes[4 * kShortText];
-    out.assign(bytes, EncodeUtf8<kWatch>(cps, bytes, watched, holdsWatched));
+    const char* const end = EncodeUtf8<kWatch>(cps, bytes, watched, holdsWatched);
+    // Emptied and appended to: the text's room is kept, and the copy is not
+    // made to allow for the bytes lying within the text itself.
+    out.clear();
+    out.append(bytes, static_cast<std::size_t>(end - bytes));
     return;
   }
   out.resize(Utf8Length(cps));
