@@ -133,9 +133,23 @@ namespace {
   return o;
 }
 
+// EncodeWide where one byte more may be written after the character (it is
+// written over by what comes next, or stands past the end): a character of
+// three bytes, the usual one, is written with one store.
+[[gnu::always_inline]] inline char* EncodeWideWithSlack(char32_t cp, char* o) {
+  if (cp - 0x800 < 0xD800 - 0x800) {
+    const std::uint32_t bytes = (0xE0 | (cp >> 12)) | (0x80 | ((cp >> 6) & 0x3F)) << 8 | (0x80 | (cp & 0x3F)) << 16;
+    std::memcpy(o, &bytes, 4);
+    return o + 3;
+  }
+  return EncodeWide(cp, o);
+}
+
 // Writes the UTF-8 bytes of the code points from o on (at most four bytes
 // each); returns the end of what was written. With kWatch, holdsWatched
-// tells whether a character of `watched` was among them.
+// tells whether a character of `watched` was among them, and the room
+// holds four bytes a character (one byte more may be written after the
+// end).
 template <bool kWatch>
 char* EncodeUtf8(std::u32string_view cps, char* o, const AsciiSet& watched, bool& holdsWatched) {
   if constexpr (kWatch) {
@@ -150,7 +164,7 @@ char* EncodeUtf8(std::u32string_view cps, char* o, const AsciiSet& watched, bool
         *o++ = static_cast<char>(cp);
         continue;
       }
-      o = EncodeWide(cp, o);
+      o = EncodeWideWithSlack(cp, o);
     }
     holdsWatched = held;
   } else {
@@ -237,8 +251,10 @@ void AssignEncoded(std::string& out, std::u32string_view cps, const AsciiSet& wa
     out.append(bytes, static_cast<std::size_t>(end - bytes));
     return;
   }
-  out.resize(Utf8Length(cps));
+  const std::size_t length = Utf8Length(cps);
+  out.resize(length + (kWatch ? 1 : 0));  // the byte a walk with kWatch may write after the end
   EncodeUtf8<kWatch>(cps, out.data(), watched, holdsWatched);
+  out.resize(length);
 }
 
 template <bool kWatch>

@@ -42,7 +42,9 @@ TEST(Utf8Decode, TableOfCases) {
 }
 
 // Encoding at the edges of each length and around the surrogates, in a
-// short text and in a long one.
+// short text and in a long one, plain and watching for characters (that
+// encoding writes a character of three bytes with one store of four, and
+// the text ends in one here).
 TEST(Utf8Encode, EdgesOfEachLength) {
   const struct {
     char32_t cp;
@@ -67,6 +69,10 @@ TEST(Utf8Encode, EdgesOfEachLength) {
     std::string repeated;
     for (int i = 0; i < 600; ++i) repeated += c.bytes;
     EXPECT_EQ(CodePointsToUtf8(std::u32string(600, c.cp)), repeated);
+    bool held = true;
+    EXPECT_EQ(CodePointsToUtf8(std::u32string(1, c.cp), AsciiSet{'['}, held), c.bytes);
+    EXPECT_EQ(CodePointsToUtf8(std::u32string(600, c.cp), AsciiSet{'['}, held), repeated);
+    EXPECT_FALSE(held);
   }
 }
 
