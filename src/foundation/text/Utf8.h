@@ -30,7 +30,8 @@ struct AsciiSet {
 };
 std::string CodePointsToUtf8(std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched);
 // That UTF-8 written over out, in the room out already has when it is
-// enough (a text written again and again asks the heap for none).
+// enough (a text written again and again asks the heap for none). A short
+// text leaves out with room for four bytes a character.
 void AssignUtf8(std::string& out, std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched);
 // UTF-8 of one code point.
 std::string CodePointToUtf8(char32_t cp);

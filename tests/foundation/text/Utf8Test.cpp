@@ -44,7 +44,7 @@ TEST(Utf8Decode, TableOfCases) {
 // Encoding at the edges of each length and around the surrogates, in a
 // short text and in a long one, plain and watching for characters (that
 // encoding writes a character of three bytes with one store of four, and
-// the text ends in one here).
+// the text ends in one here), returned and written over a text.
 TEST(Utf8Encode, EdgesOfEachLength) {
   const struct {
     char32_t cp;
@@ -73,6 +73,12 @@ TEST(Utf8Encode, EdgesOfEachLength) {
     EXPECT_EQ(CodePointsToUtf8(std::u32string(1, c.cp), AsciiSet{'['}, held), c.bytes);
     EXPECT_EQ(CodePointsToUtf8(std::u32string(600, c.cp), AsciiSet{'['}, held), repeated);
     EXPECT_FALSE(held);
+    // Written over a text: a short one into the text's own room.
+    std::string assigned = "a longer text written before";
+    AssignUtf8(assigned, std::u32string(1, c.cp), AsciiSet{'['}, held);
+    EXPECT_EQ(assigned, c.bytes);
+    AssignUtf8(assigned, std::u32string(600, c.cp), AsciiSet{'['}, held);
+    EXPECT_EQ(assigned, repeated);
   }
 }
 
