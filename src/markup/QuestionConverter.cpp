@@ -330,7 +330,13 @@ enum LineSurvey : unsigned {
 
 // ParseAnswerOptions of `source`, written into `line` (sized as the source
 // already; the source may be the line itself), with what the walk saw.
-unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source);
+// readsAhead: kSourceReadAhead characters after the source's end may be
+// read (a source that is another text, see ConvertQuestionLineChars).
+unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source, bool readsAhead);
+// ConvertQuestionLineChars of `source` (the line itself, or another text
+// with readsAhead as above).
+void ConvertChars(std::u32string& line, std::u32string_view source, bool readsAhead, CalcMode mode,
+                  ConversionContext& context);
 // ConvertPicturesAndReadings; mayHoldTransientMarks false: the line is known
 // to hold no transient brace or comma, mayHoldBraces false: no "{",
 // mayHoldDots false: no ".". False when the line held no "{" (and so holds
@@ -340,11 +346,11 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
 
 }  // namespace
 
-void ParseAnswerOptions(std::u32string& line) { ParseAnswerOptionsSurveyed(line, line.data()); }
+void ParseAnswerOptions(std::u32string& line) { ParseAnswerOptionsSurveyed(line, line.data(), false); }
 
 namespace {
 
-unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source) {
+unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source, bool readsAhead) {
   using namespace std::string_view_literals;
   // The marks replaced here, in the order they are replaced.
   enum : unsigned {
@@ -413,31 +419,43 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source
     }
   };
   // The characters looked for: the control characters, ".", ";", "[", "]"
-  // and "{". Sixteen characters at a time, each block's as bits.
+  // and "{". Sixteen characters at a time, each block's as bits, read from
+  // the source (the walk changes a character only where it has been).
   auto lookedFor = [](char32_t c) {
     return c < 0x20 || c == U'.' || c == U';' || c == U'[' || c == U']' || c == U'{';
   };
+#if defined(__SSE2__)
+  auto blockMask = [](const char32_t* block) {
+    // As bytes: a character above 255 becomes 255 (one above 0x7FFFFFFF
+    // becomes 0 and is looked at, to no effect).
+    const auto* p = reinterpret_cast<const __m128i*>(block);
+    const __m128i b = _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                       _mm_packs_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+    auto is = [&b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(b, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+    const __m128i brackets = _mm_or_si128(is('['), is(']'));
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(control, brackets), _mm_or_si128(_mm_or_si128(is('.'), is(';')), is('{')));
+    return static_cast<unsigned>(_mm_movemask_epi8(any));
+  };
+#endif
   for (std::size_t base = 0; base < size; base += 16) {
+    const std::size_t left = size - base;
     unsigned mask = 0;
 #if defined(__SSE2__)
-    if (size - base >= 16) {
-      // As bytes: a character above 255 becomes 255 (one above 0x7FFFFFFF
-      // becomes 0 and is looked at, to no effect).
-      const auto* p = reinterpret_cast<const __m128i*>(text + base);
-      const __m128i b = _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
-                                         _mm_packs_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
-      auto is = [&b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
-      const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(b, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
-      const __m128i brackets = _mm_or_si128(is('['), is(']'));
-      const __m128i any = _mm_or_si128(_mm_or_si128(control, brackets),
-                                       _mm_or_si128(_mm_or_si128(is('.'), is(';')), is('{')));
-      mask = static_cast<unsigned>(_mm_movemask_epi8(any));
+    if (left >= 16 || readsAhead) {
+      // Past the end of the source (read ahead) nothing is looked for.
+      mask = blockMask(source + base);
+      if (left < 16) mask &= (1u << left) - 1;
+    } else if (size >= 16) {
+      // The last characters: the sixteen that end the line, those already
+      // walked left out.
+      mask = blockMask(source + size - 16) >> (16 - left);
     } else
 #endif
     {
-      const std::size_t n = std::min<std::size_t>(16, size - base);
-      for (std::size_t k = 0; k < n; ++k)
-        if (lookedFor(text[base + k])) mask |= 1u << k;
+      for (std::size_t k = 0; k < left; ++k)
+        if (lookedFor(source[base + k])) mask |= 1u << k;
     }
     for (; mask != 0; mask &= mask - 1) act(base + static_cast<std::size_t>(__builtin_ctz(mask)));
   }
@@ -968,14 +986,21 @@ std::string ConvertQuestionLine(std::u32string line, CalcMode mode, ConversionCo
 }
 
 void ConvertQuestionLineChars(std::u32string& line, CalcMode mode, ConversionContext& context) {
-  ConvertQuestionLineChars(line, line, mode, context);
+  ConvertChars(line, line, false, mode, context);
 }
 
 void ConvertQuestionLineChars(std::u32string& line, std::u32string_view source, CalcMode mode,
                               ConversionContext& context) {
+  ConvertChars(line, source, true, mode, context);
+}
+
+namespace {
+
+void ConvertChars(std::u32string& line, std::u32string_view source, bool readsAhead, CalcMode mode,
+                  ConversionContext& context) {
   // The line takes the source's size; the first walk copies the source in.
   if (source.data() != line.data()) line.resize(source.size());
-  const unsigned survey = ParseAnswerOptionsSurveyed(line, source.data());
+  const unsigned survey = ParseAnswerOptionsSurveyed(line, source.data(), readsAhead);
   // Without a kRequiredStart there is nothing to mark; without brackets
   // inside brackets there is no choice group (the required groups, when
   // marked, take brackets away, so then the choices are looked for).
@@ -1012,5 +1037,7 @@ void ConvertQuestionLineChars(std::u32string& line, std::u32string_view source, 
   if (mayHoldCr)
     if (const std::size_t crlf = line.find(U"\r\n"); crlf != std::u32string::npos) line.erase(crlf, 2);
 }
+
+}  // namespace
 
 }  // namespace pm

@@ -83,8 +83,13 @@ std::string ConvertQuestionLine(std::u32string line, CalcMode mode, ConversionCo
 // that a caller converting many lines keeps one line's room for the next
 // (and makes the UTF-8 itself).
 void ConvertQuestionLineChars(std::u32string& line, CalcMode mode, ConversionContext& context);
-// The internal form of `source` left in `line`, whose room is reused (the
-// source is another text, or the line itself).
+// How many characters after the end of a source handed to the
+// conversion below may be read: they are looked at sixteen at a time with
+// the source's own, never converted (the source's text goes on there, or
+// its room does).
+inline constexpr std::size_t kSourceReadAhead = 15;
+// The internal form of `source`, another text than the line, left in
+// `line`, whose room is reused.
 void ConvertQuestionLineChars(std::u32string& line, std::u32string_view source, CalcMode mode,
                               ConversionContext& context);
 

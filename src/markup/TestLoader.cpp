@@ -111,7 +111,8 @@ unsigned LineMarks(std::basic_string_view<Char> text) {
 // ended by a CR but the last, with the range comments "{*" ... "*}" taken
 // out (a comment may span lines; the text around it is joined) and every
 // control character but TAB made a blank (it would read as a marker of the
-// internal form). What loading asks of each line (where its first "//"
+// internal form), and room after the text for the conversion to read ahead
+// (kSourceReadAhead characters, nothing in them). What loading asks of each line (where its first "//"
 // stands, whether it may hold a mark of LineMarks) is noted in the same
 // walk; whether a line holds anything but blanks is asked of its text. The
 // room is kept from load to load on each thread.
@@ -171,7 +172,7 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
   const std::size_t most = reader.Remaining() + 1;
   constexpr std::size_t kKeptRoom = std::size_t{1} << 20;  // a hostile body's room goes back
   if (body.capacity < most || (body.capacity > kKeptRoom && most <= kKeptRoom)) {
-    body.room.reset(new char32_t[most]);
+    body.room.reset(new char32_t[most + kSourceReadAhead]);
     body.capacity = most;
   }
   body.lines.clear();
@@ -239,6 +240,8 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
   }
   if (reader.failed()) return false;
   body.size = at();
+  // What the conversion may read after the last line (see kSourceReadAhead).
+  std::fill_n(o, kSourceReadAhead, U'\0');
   if (o != begin && last != U'\r') noteLine(start, at(), cut, mayHoldMarks);
   return true;
 }

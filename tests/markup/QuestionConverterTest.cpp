@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "foundation/text/Utf8.h"
 #include "markup/MarkupTestHelpers.h"
 #include "markup/calc/StripFunctionMarks.h"
 
@@ -197,6 +198,33 @@ TEST_F(ConvertQuestionLineTest, StepsLeftOutOnlyWhereTheyChangeNothing) {
       {"[a]\r", "[a]<0D>"},
   };
   Check(cases, std::size(cases));
+}
+
+// The characters the first walk acts on are found wherever they stand, at
+// every place of lines of every length up to three blocks of sixteen: in
+// the line itself, and in a line read from another text whose next line
+// holds such characters too (the walk reads past the line's end there).
+TEST_F(ConvertQuestionLineTest, MarkCharactersFoundAtEveryPlaceOfAnyLength) {
+  const struct {
+    std::u32string mark;
+    std::string internal;
+  } marks[] = {{U"[;]", "[<1B>]"}, {U"{B}", "<16>2"}, {U"\x1A[a]", "<1A><0B>a<0C>"}};
+  std::u32string line;
+  for (const auto& mark : marks) {
+    for (std::size_t length = mark.mark.size(); length <= 48; ++length) {
+      for (std::size_t at = 0; at + mark.mark.size() <= length; ++at) {
+        std::u32string written(length, U'あ');
+        written.replace(at, mark.mark.size(), mark.mark);
+        std::string expected = CodePointsToUtf8(written.substr(0, at)) + mark.internal +
+                               CodePointsToUtf8(written.substr(at + mark.mark.size()));
+        SCOPED_TRACE(CodePointsToUtf8(written));
+        EXPECT_EQ(Visible(ConvertQuestionLine(written, CalcMode::Load, context_)), expected);
+        const std::u32string text = written + U"\r[;]{B}\x1A" + std::u32string(kSourceReadAhead, U'[');
+        ConvertQuestionLineChars(line, std::u32string_view(text).substr(0, length), CalcMode::Load, context_);
+        EXPECT_EQ(Visible(CodePointsToUtf8(line)), expected);
+      }
+    }
+  }
 }
 
 // Lines of random mark characters: every conversion ends and leaves no
