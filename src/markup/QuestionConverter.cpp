@@ -556,6 +556,42 @@ void MarkRequiredGroups(std::u32string& line) {
   }
 }
 
+namespace {
+
+// Calls visit(i) for the position of every "[" and "]" of the line, left to
+// right, sixteen characters looked at together. visit may change a
+// character it has been handed, never one after it.
+template <typename Visit>
+void ForEachSquareBracket(const std::u32string& line, Visit&& visit) {
+  const std::size_t size = line.size();
+  const char32_t* const text = line.data();
+  for (std::size_t base = 0; base < size; base += 16) {
+    const std::size_t left = size - base;
+    unsigned mask = 0;
+#if defined(__SSE2__)
+    if (size >= 16) {
+      // The last block is the sixteen characters that end the line, those
+      // already visited left out.
+      const std::size_t from = left >= 16 ? base : size - 16;
+      const auto* p = reinterpret_cast<const __m128i*>(text + from);
+      const __m128i b = _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                         _mm_packs_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+      // A character above 255 is 255 here.
+      const __m128i brackets =
+          _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('[')), _mm_cmpeq_epi8(b, _mm_set1_epi8(']')));
+      mask = static_cast<unsigned>(_mm_movemask_epi8(brackets)) >> (base - from);
+    } else
+#endif
+    {
+      for (std::size_t k = 0; k < left; ++k)
+        if (text[base + k] == U'[' || text[base + k] == U']') mask |= 1u << k;
+    }
+    for (; mask != 0; mask &= mask - 1) visit(base + static_cast<std::size_t>(__builtin_ctz(mask)));
+  }
+}
+
+}  // namespace
+
 void MarkChoiceGroups(std::u32string& line) {
   // The line before `kept` is final in `out`; a choice group whose text
   // changes length is written there rather than moved within the line.
@@ -564,35 +600,31 @@ void MarkChoiceGroups(std::u32string& line) {
   std::size_t kept = 0;
   std::ptrdiff_t outer = -1, inner = -1;
   bool hasInner = false;
-  // Nothing before the first "[" is looked at.
-  for (std::size_t i = std::min(FindChar32(line, U'['), line.size()); i < line.size(); ++i) {
-    const char32_t c = line[i];
-    if (c == U'[') {
+  ForEachSquareBracket(line, [&](std::size_t i) {
+    if (line[i] == U'[') {
       if (outer >= 0) {
         inner = static_cast<std::ptrdiff_t>(i);
         hasInner = true;
       } else {
         outer = static_cast<std::ptrdiff_t>(i);
       }
-    } else if (c == U']') {
-      if (inner >= 0) {
-        line[inner] = kCorrectOpen;
-        line[i] = kCorrectClose;
-        inner = -1;
-      } else if (outer >= 0) {
-        if (hasInner) {
-          const std::size_t from = static_cast<std::size_t>(outer) + 1;
-          out.append(line, kept, from - 1 - kept);
-          out.push_back(kChoiceOpen);
-          AppendRewrittenChoices(std::u32string_view(line).substr(from, i - from), out);
-          out.push_back(kChoiceClose);
-          kept = i + 1;
-        }
-        outer = -1;
-        hasInner = false;
+    } else if (inner >= 0) {
+      line[inner] = kCorrectOpen;
+      line[i] = kCorrectClose;
+      inner = -1;
+    } else if (outer >= 0) {
+      if (hasInner) {
+        const std::size_t from = static_cast<std::size_t>(outer) + 1;
+        out.append(line, kept, from - 1 - kept);
+        out.push_back(kChoiceOpen);
+        AppendRewrittenChoices(std::u32string_view(line).substr(from, i - from), out);
+        out.push_back(kChoiceClose);
+        kept = i + 1;
       }
+      outer = -1;
+      hasInner = false;
     }
-  }
+  });
   if (kept > 0) {
     out.append(line, kept);
     line.swap(out);

@@ -200,15 +200,19 @@ TEST_F(ConvertQuestionLineTest, StepsLeftOutOnlyWhereTheyChangeNothing) {
   Check(cases, std::size(cases));
 }
 
-// The characters the first walk acts on are found wherever they stand, at
-// every place of lines of every length up to three blocks of sixteen: in
+// The characters the walks act on (the first walk's, and the brackets of a
+// choice group) are found wherever they stand, at every place of lines of
+// every length up to three blocks of sixteen: in
 // the line itself, and in a line read from another text whose next line
 // holds such characters too (the walk reads past the line's end there).
 TEST_F(ConvertQuestionLineTest, MarkCharactersFoundAtEveryPlaceOfAnyLength) {
   const struct {
     std::u32string mark;
     std::string internal;
-  } marks[] = {{U"[;]", "[<1B>]"}, {U"{B}", "<16>2"}, {U"\x1A[a]", "<1A><0B>a<0C>"}};
+  } marks[] = {{U"[;]", "[<1B>]"},
+               {U"{B}", "<16>2"},
+               {U"\x1A[a]", "<1A><0B>a<0C>"},
+               {U"[a,[b]]", "<14>a<14><03>b<04><15>"}};
   std::u32string line;
   for (const auto& mark : marks) {
     for (std::size_t length = mark.mark.size(); length <= 48; ++length) {
