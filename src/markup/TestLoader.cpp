@@ -112,10 +112,11 @@ unsigned LineMarks(std::basic_string_view<Char> text) {
 // out (a comment may span lines; the text around it is joined) and every
 // control character but TAB made a blank (it would read as a marker of the
 // internal form), and room after the text for the conversion to read ahead
-// (kSourceReadAhead characters, nothing in them). What loading asks of each line (where its first "//"
-// stands, whether it may hold a mark of LineMarks) is noted in the same
-// walk; whether a line holds anything but blanks is asked of its text. The
-// room is kept from load to load on each thread.
+// (kSourceReadAhead characters, nothing in them). What loading asks of each
+// line (where its first "//" stands, whether it may hold a mark of
+// LineMarks) is noted in the same walk; whether a line holds anything but
+// blanks is asked of its text. The room is kept from load to load on each
+// thread.
 struct DecodedBody {
   struct Line {
     std::size_t start = 0;

@@ -138,7 +138,8 @@ namespace {
 // three bytes, the usual one, is written with one store.
 [[gnu::always_inline]] inline char* EncodeWideWithSlack(char32_t cp, char* o) {
   if (cp - 0x800 < 0xD800 - 0x800) {
-    const std::uint32_t bytes = (0xE0 | (cp >> 12)) | (0x80 | ((cp >> 6) & 0x3F)) << 8 | (0x80 | (cp & 0x3F)) << 16;
+    const std::uint32_t bytes =
+        (0xE0 | (cp >> 12)) | (0x80 | ((cp >> 6) & 0x3F)) << 8 | (0x80 | (cp & 0x3F)) << 16;
     std::memcpy(o, &bytes, 4);
     return o + 3;
   }
