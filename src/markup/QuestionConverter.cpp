@@ -328,8 +328,8 @@ enum LineSurvey : unsigned {
   kSurveyDot = 1u << 5,
 };
 
-// ParseAnswerOptions of `source`, written into `line` (sized as the source
-// already; the source may be the line itself), with what the walk saw.
+// ParseAnswerOptions of `line`, which holds the characters of `source`
+// already (the source may be the line itself), with what the walk saw.
 // readsAhead: kSourceReadAhead characters after the source's end may be
 // read (a source that is another text, see ConvertQuestionLineChars).
 unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source, bool readsAhead);
@@ -384,10 +384,9 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source
   // The "{" seen, and how many of them the replacements took out (one for
   // each mark replaced).
   std::size_t braces = 0, bracesReplaced = 0;
-  // The walk changes characters, never the size: the line is the source
-  // copied whole, and the walk acts on the characters it looks for alone.
+  // The walk changes characters, never the size: it acts on the characters
+  // it looks for alone.
   const std::size_t size = line.size();
-  if (source != line.data()) std::char_traits<char32_t>::copy(line.data(), source, size);
   char32_t* const text = line.data();
   auto act = [&](std::size_t i) {
     const char32_t c = text[i];
@@ -1030,8 +1029,12 @@ namespace {
 
 void ConvertChars(std::u32string& line, std::u32string_view source, bool readsAhead, CalcMode mode,
                   ConversionContext& context) {
-  // The line takes the source's size; the first walk copies the source in.
-  if (source.data() != line.data()) line.resize(source.size());
+  // The source copied in as it stands (emptied and appended to: the line's
+  // room is kept, and no character is written before its copy).
+  if (source.data() != line.data()) {
+    line.clear();
+    line.append(source);
+  }
   const unsigned survey = ParseAnswerOptionsSurveyed(line, source.data(), readsAhead);
   // Without a kRequiredStart there is nothing to mark; without brackets
   // inside brackets there is no choice group (the required groups, when
