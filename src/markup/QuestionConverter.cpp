@@ -3,12 +3,9 @@
 #include <QString>
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
+#include "foundation/text/WideBlocks.h"
 #include "markup/ExpansionHooks.h"
 #include "markup/FindBraceMark.h"
 #include "markup/InternalMarkers.h"
@@ -333,10 +330,6 @@ enum LineSurvey : unsigned {
 // readsAhead: kSourceReadAhead characters after the source's end may be
 // read (a source that is another text, see ConvertQuestionLineChars).
 unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source, bool readsAhead);
-// ConvertQuestionLineChars of `source` (the line itself, or another text
-// with readsAhead as above).
-void ConvertChars(std::u32string& line, std::u32string_view source, bool readsAhead, CalcMode mode,
-                  ConversionContext& context);
 // ConvertPicturesAndReadings; mayHoldTransientMarks false: the line is known
 // to hold no transient brace or comma, mayHoldBraces false: no "{",
 // mayHoldDots false: no ".". False when the line held no "{" (and so holds
@@ -418,46 +411,25 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source
     }
   };
   // The characters looked for: the control characters, ".", ";", "[", "]"
-  // and "{". Sixteen characters at a time, each block's as bits, read from
-  // the source (the walk changes a character only where it has been).
+  // and "{", read from the source (the walk changes a character only where
+  // it has been).
   auto lookedFor = [](char32_t c) {
     return c < 0x20 || c == U'.' || c == U';' || c == U'[' || c == U']' || c == U'{';
   };
-#if defined(__SSE2__)
   auto blockMask = [](const char32_t* block) {
-    // As bytes: a character above 255 becomes 255 (one above 0x7FFFFFFF
-    // becomes 0 and is looked at, to no effect).
-    const auto* p = reinterpret_cast<const __m128i*>(block);
-    const __m128i b = _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
-                                       _mm_packs_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+#if defined(__SSE2__)
+    const __m128i b = SixteenAsBytes(block);
     auto is = [&b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
     const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(b, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
     const __m128i brackets = _mm_or_si128(is('['), is(']'));
     const __m128i any =
         _mm_or_si128(_mm_or_si128(control, brackets), _mm_or_si128(_mm_or_si128(is('.'), is(';')), is('{')));
     return static_cast<unsigned>(_mm_movemask_epi8(any));
+#else
+    return (void)block, 0u;
+#endif
   };
-#endif
-  for (std::size_t base = 0; base < size; base += 16) {
-    const std::size_t left = size - base;
-    unsigned mask = 0;
-#if defined(__SSE2__)
-    if (left >= 16 || readsAhead) {
-      // Past the end of the source (read ahead) nothing is looked for.
-      mask = blockMask(source + base);
-      if (left < 16) mask &= (1u << left) - 1;
-    } else if (size >= 16) {
-      // The last characters: the sixteen that end the line, those already
-      // walked left out.
-      mask = blockMask(source + size - 16) >> (16 - left);
-    } else
-#endif
-    {
-      for (std::size_t k = 0; k < left; ++k)
-        if (lookedFor(source[base + k])) mask |= 1u << k;
-    }
-    for (; mask != 0; mask &= mask - 1) act(base + static_cast<std::size_t>(__builtin_ctz(mask)));
-  }
+  ForEachLookedFor(source, size, readsAhead, blockMask, lookedFor, act);
   unsigned survey = 0;
   if ((held & (1u << kRequired)) != 0 || (low >> kRequiredStart & 1u) != 0) survey |= kSurveyRequiredStart;
   if (nested) survey |= kSurveyNestedBrackets;
@@ -558,35 +530,20 @@ void MarkRequiredGroups(std::u32string& line) {
 namespace {
 
 // Calls visit(i) for the position of every "[" and "]" of the line, left to
-// right, sixteen characters looked at together. visit may change a
-// character it has been handed, never one after it.
+// right (see ForEachLookedFor).
 template <typename Visit>
 void ForEachSquareBracket(const std::u32string& line, Visit&& visit) {
-  const std::size_t size = line.size();
-  const char32_t* const text = line.data();
-  for (std::size_t base = 0; base < size; base += 16) {
-    const std::size_t left = size - base;
-    unsigned mask = 0;
+  auto blockMask = [](const char32_t* block) {
 #if defined(__SSE2__)
-    if (size >= 16) {
-      // The last block is the sixteen characters that end the line, those
-      // already visited left out.
-      const std::size_t from = left >= 16 ? base : size - 16;
-      const auto* p = reinterpret_cast<const __m128i*>(text + from);
-      const __m128i b = _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
-                                         _mm_packs_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
-      // A character above 255 is 255 here.
-      const __m128i brackets =
-          _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('[')), _mm_cmpeq_epi8(b, _mm_set1_epi8(']')));
-      mask = static_cast<unsigned>(_mm_movemask_epi8(brackets)) >> (base - from);
-    } else
+    const __m128i b = SixteenAsBytes(block);
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('[')), _mm_cmpeq_epi8(b, _mm_set1_epi8(']')))));
+#else
+    return (void)block, 0u;
 #endif
-    {
-      for (std::size_t k = 0; k < left; ++k)
-        if (text[base + k] == U'[' || text[base + k] == U']') mask |= 1u << k;
-    }
-    for (; mask != 0; mask &= mask - 1) visit(base + static_cast<std::size_t>(__builtin_ctz(mask)));
-  }
+  };
+  auto isBracket = [](char32_t c) { return c == U'[' || c == U']'; };
+  ForEachLookedFor(line.data(), line.size(), false, blockMask, isBracket, visit);
 }
 
 }  // namespace
@@ -1016,17 +973,10 @@ std::string ConvertQuestionLine(std::u32string line, CalcMode mode, ConversionCo
   return CodePointsToUtf8(line);
 }
 
-void ConvertQuestionLineChars(std::u32string& line, CalcMode mode, ConversionContext& context) {
-  ConvertChars(line, line, false, mode, context);
-}
-
-void ConvertQuestionLineChars(std::u32string& line, std::u32string_view source, CalcMode mode,
-                              ConversionContext& context) {
-  ConvertChars(line, source, true, mode, context);
-}
-
 namespace {
 
+// ConvertQuestionLineChars of `source`: the line itself, or another text
+// with readsAhead (see ParseAnswerOptionsSurveyed).
 void ConvertChars(std::u32string& line, std::u32string_view source, bool readsAhead, CalcMode mode,
                   ConversionContext& context) {
   // The source copied in as it stands (emptied and appended to: the line's
@@ -1074,5 +1024,14 @@ void ConvertChars(std::u32string& line, std::u32string_view source, bool readsAh
 }
 
 }  // namespace
+
+void ConvertQuestionLineChars(std::u32string& line, CalcMode mode, ConversionContext& context) {
+  ConvertChars(line, line, false, mode, context);
+}
+
+void ConvertQuestionLineChars(std::u32string& line, std::u32string_view source, CalcMode mode,
+                              ConversionContext& context) {
+  ConvertChars(line, source, true, mode, context);
+}
 
 }  // namespace pm

@@ -202,9 +202,9 @@ TEST_F(ConvertQuestionLineTest, StepsLeftOutOnlyWhereTheyChangeNothing) {
 
 // The characters the walks act on (the first walk's, and the brackets of a
 // choice group) are found wherever they stand, at every place of lines of
-// every length up to three blocks of sixteen: in
-// the line itself, and in a line read from another text whose next line
-// holds such characters too (the walk reads past the line's end there).
+// every length up to three blocks of sixteen: in the line itself, and in a
+// line read from another text whose next line holds such characters too
+// (the walk reads past the line's end there).
 TEST_F(ConvertQuestionLineTest, MarkCharactersFoundAtEveryPlaceOfAnyLength) {
   const struct {
     std::u32string mark;

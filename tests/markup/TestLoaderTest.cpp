@@ -91,8 +91,8 @@ TEST_F(LoadTestTest, LoadsTheScrambledTestForm) {
 
 // The rooms of a load (the file's bytes, its characters, the question
 // texts) are kept for the next one: a shorter test after a longer one, in
-// either stored form, is itself alone. Which questions have nothing to answer is found as they are
-// made, for sound and for faulty questions.
+// either stored form, is itself alone. Which questions have nothing to
+// answer is found as they are made, for sound and for faulty questions.
 TEST_F(LoadTestTest, EachLoadIsItsOwnTestAfterALongerOne) {
   std::string longBody;
   for (int i = 0; i < 300; ++i) longBody += "{漢字,かんじ}の[読み" + std::to_string(i) + "]を書く。\r\n";

@@ -12,6 +12,7 @@
 
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
+#include "foundation/text/WideBlocks.h"
 
 // The visitor of a walk is called for every mark-up character: made part of
 // the walk rather than a call of its own.
@@ -135,12 +136,7 @@ class WalkCharFinder {
     const std::size_t left = t_.size() - from;
 #if defined(__SSE2__)
     if (left >= kBlock) {
-      // The characters as bytes: every one above 255 becomes 255, which is
-      // no mark-up character.
-      const auto* p = reinterpret_cast<const __m128i*>(t_.data() + from);
-      const __m128i lo = _mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1));
-      const __m128i hi = _mm_packs_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3));
-      const __m128i b = _mm_packus_epi16(lo, hi);
+      const __m128i b = SixteenAsBytes(t_.data() + from);
       auto is = [&b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
       // "[" and "{", "]" and "}" differ in one bit, as do "(" and ")".
       const __m128i folded = _mm_or_si128(b, _mm_set1_epi8(0x20));

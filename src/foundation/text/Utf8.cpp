@@ -198,8 +198,8 @@ char* EncodeUtf8(std::u32string_view cps, char* o, const AsciiSet& watched, bool
   return o;
 }
 
-// A text up to this long is written on the stack in one walk and then
-// copied; a longer one is measured first, then written in place.
+// A text up to this long is written in one walk into room for its longest
+// UTF-8; a longer one is measured first, then written in place.
 constexpr std::size_t kShortText = 512;
 
 // The UTF-8 length of the code points (a character that is written as
@@ -238,30 +238,26 @@ std::size_t Utf8Length(std::u32string_view cps) {
   return length;
 }
 
-// The UTF-8 of the code points written over out: a short text on the stack
-// in one walk and then copied, a longer one measured first and written in
-// place.
+// The UTF-8 of a long text written over out: measured first, then written
+// in place (with the byte a walk with kWatch may write after the end).
 template <bool kWatch>
-void AssignEncoded(std::string& out, std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
-  if (cps.size() <= kShortText) {
-    char bytes[4 * kShortText];
-    const char* const end = EncodeUtf8<kWatch>(cps, bytes, watched, holdsWatched);
-    // Emptied and appended to: the text's room is kept, and the copy is not
-    // made to allow for the bytes lying within the text itself.
-    out.clear();
-    out.append(bytes, static_cast<std::size_t>(end - bytes));
-    return;
-  }
+void AssignMeasured(std::string& out, std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
   const std::size_t length = Utf8Length(cps);
-  out.resize(length + (kWatch ? 1 : 0));  // the byte a walk with kWatch may write after the end
+  out.resize(length + (kWatch ? 1 : 0));
   EncodeUtf8<kWatch>(cps, out.data(), watched, holdsWatched);
   out.resize(length);
 }
 
+// The UTF-8 of the code points: a short text written on the stack in one
+// walk, a longer one measured first.
 template <bool kWatch>
 std::string EncodedUtf8(std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
+  if (cps.size() <= kShortText) {
+    char bytes[4 * kShortText];
+    return std::string(bytes, EncodeUtf8<kWatch>(cps, bytes, watched, holdsWatched));
+  }
   std::string out;
-  AssignEncoded<kWatch>(out, cps, watched, holdsWatched);
+  AssignMeasured<kWatch>(out, cps, watched, holdsWatched);
   return out;
 }
 
@@ -286,7 +282,7 @@ void AssignUtf8(std::string& out, std::u32string_view cps, const AsciiSet& watch
     out.resize(static_cast<std::size_t>(EncodeUtf8<true>(cps, out.data(), watched, holdsWatched) - out.data()));
     return;
   }
-  AssignEncoded<true>(out, cps, watched, holdsWatched);
+  AssignMeasured<true>(out, cps, watched, holdsWatched);
 }
 
 }  // namespace pm
