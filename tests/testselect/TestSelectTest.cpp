@@ -271,6 +271,27 @@ TEST(TestSelectionWindowTest, TestFolderCollapsesAndContestNotice) {
   EXPECT_TRUE(boxes.records().empty());
 }
 
+// A test another PC took away after the list was shown: choosing it tells
+// that it is not found, each time, and chooses nothing.
+TEST(TestSelectionWindowTest, TestTakenAwayAfterTheListIsToldEachTime) {
+  TestTree tree;
+  const std::string gone = tree.Tests() + "/20 こくご/なくなる.txt";
+  test::WriteBytes(gone, Utf8ToCp932(TestText()));
+  MessageTestHook boxes;
+  TestSelectionWindow w(tree.Host());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.SelectFolderInTree(tree.Tests() + "/20 こくご");
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(gone)));
+  for (int choice = 1; choice <= 2; ++choice) {
+    ClickRow(w.flb1, 0);
+    ASSERT_EQ(boxes.records().size(), static_cast<std::size_t>(choice));
+    EXPECT_EQ(boxes.records().back().text, "テストが見つかりません。");
+    EXPECT_TRUE(w.Edit2->text().isEmpty());
+    EXPECT_TRUE(w.SelectedTest.empty());
+  }
+}
+
 TEST(TestSelectionWindowTest, UnreadableTestIsRefused) {
   TestTree tree;
   const std::string bad = tree.Tests() + "/20 こくご/こわれた.txt";
