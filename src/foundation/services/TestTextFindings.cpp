@@ -819,25 +819,24 @@ bool SoundByQuickWalk(std::u32string_view t, int version) {
   WalkCharFinder finder(t);
   for (std::size_t i = finder.Next(); i < size; i = finder.Next()) {
     const char32_t c = t[i];
-    switch (kWalkChars[c]) {
-      case WalkChar::LineEnd:
-        if (c == U'\n' && i > 0 && t[i - 1] == U'\r') continue;  // part of its CR LF
+    // One dispatch on the character handed over (every one is ASCII).
+    switch (c) {
+      case U'\n':
+        if (i > 0 && t[i - 1] == U'\r') break;  // part of its CR LF
+        [[fallthrough]];
+      case U'\r':
         if (top != 0 || quoteOpen) return false;
         pictures = sounds = 0;
         open[0] = Open{0, 0, 0, 0, -1, false};
-        continue;
-      case WalkChar::Slash:
+        break;
+      case U'/':
         if (i + 1 < size && t[i + 1] == U'/') {
           // A line comment: on to its line end.
           i += 2;
           while (i < size && t[i] != U'\r' && t[i] != U'\n') ++i;
           finder.SkipTo(i);
         }
-        continue;
-      default:
         break;
-    }
-    switch (c) {
       case U'{':
         if (i + 1 < size && t[i + 1] == U'*') return false;  // a block comment
         ++braces;
