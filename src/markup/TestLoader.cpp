@@ -124,10 +124,32 @@ struct DecodedBody {
     std::size_t cut = std::string::npos;  // the first "//"
     bool mayHoldMarks = false;             // a "{" and the second character of a mark
   };
+  // The lines, noted one at a time as the walk meets their ends: the
+  // walk's own step to the next line is a few stores, and only a list out
+  // of room calls out (a call within the walk would have it keep its state
+  // in memory rather than in registers).
+  class Lines {
+   public:
+    void clear() { count_ = 0; }
+    [[gnu::always_inline]] void Note(std::size_t start, std::size_t end, std::size_t cut, bool mayHoldMarks) {
+      if (count_ == room_.size()) [[unlikely]]
+        Grow();
+      room_[count_++] = Line{start, end, cut, mayHoldMarks};
+    }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const Line& operator[](std::size_t k) const { return room_[k]; }
+    const Line& back() const { return room_[count_ - 1]; }
+
+   private:
+    [[gnu::noinline]] void Grow() { room_.resize(std::max<std::size_t>(64, 2 * room_.size())); }
+    std::vector<Line> room_;  // the lines and the room after them
+    std::size_t count_ = 0;
+  };
   std::unique_ptr<char32_t[]> room;
   std::size_t capacity = 0;
   std::size_t size = 0;
-  std::vector<Line> lines;
+  Lines lines;
   // The line that holds a "{*" without a "*}" after it (no comment: it stays,
   // and every "{*" after it stays too); npos when there is none.
   std::size_t unclosedLine = std::string::npos;
@@ -189,11 +211,9 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
   auto at = [&] { return static_cast<std::size_t>(o - begin); };
   // Notes the line read. Its state is handed over by value: were the walk's
   // variables within reach of the call that may grow the lines, every
-  // character would write them out of their registers. The line is made in
-  // place from its fields (a line made beforehand would be read back whole
-  // from where its fields were just written one by one, which stalls).
+  // character would write them out of their registers.
   auto noteLine = [&lines = body.lines](std::size_t lineStart, std::size_t end, std::size_t lineCut, bool marks) {
-    lines.emplace_back(lineStart, end, lineCut, marks);
+    lines.Note(lineStart, end, lineCut, marks);
   };
   bool comments = true;
   char32_t c;
@@ -669,7 +689,7 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   // lines as the table will). The lines are parts of the decoded body until
   // they change.
   const std::u32string_view wide = decoded.Text();
-  const std::vector<DecodedBody::Line>& decodedLines = decoded.lines;
+  const DecodedBody::Lines& decodedLines = decoded.lines;
   std::vector<BodyLine> bodyLines(decodedLines.size());
   for (std::size_t k = 0; k < bodyLines.size(); ++k) {
     BodyLine& line = bodyLines[k];
