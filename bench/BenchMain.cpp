@@ -12,6 +12,7 @@
 #include <string>
 
 #include "BenchPairs.h"
+#include "foundation/platform/LargePageHeap.h"
 #include "foundation/platform/PelmoraApplication.h"
 
 namespace pmbench {
@@ -86,6 +87,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace pmbench
 
 int main(int argc, char** argv) {
+  // The heap as the program's start makes it, before anything is allocated
+  // (for a child too: it runs as the program would).
+  pm::UseLargePagesForTheHeap();
   // A child started by a benchmark runs its task only, before anything else.
   if (const char* child = std::getenv("PELMORA_BENCH_CHILD")) {
     const std::string request = child;
