@@ -130,7 +130,11 @@ struct DecodedBody {
   // in memory rather than in registers).
   class Lines {
    public:
-    void clear() { count_ = 0; }
+    // No lines; with giveBackRoom, no room either.
+    void clear(bool giveBackRoom) {
+      count_ = 0;
+      if (giveBackRoom) std::vector<Line>().swap(room_);
+    }
     [[gnu::always_inline]] void Note(std::size_t start, std::size_t end, std::size_t cut, bool mayHoldMarks) {
       if (count_ == room_.size()) [[unlikely]]
         Grow();
@@ -194,11 +198,12 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
   // Never more characters than the reader has left (bytes or characters).
   const std::size_t most = reader.Remaining() + 1;
   constexpr std::size_t kKeptRoom = std::size_t{1} << 20;  // a hostile body's room goes back
-  if (body.capacity < most || (body.capacity > kKeptRoom && most <= kKeptRoom)) {
+  const bool giveBackRoom = body.capacity > kKeptRoom && most <= kKeptRoom;
+  if (body.capacity < most || giveBackRoom) {
     body.room.reset(new char32_t[most + kSourceReadAhead]);
     body.capacity = most;
   }
-  body.lines.clear();
+  body.lines.clear(giveBackRoom);
   body.unclosedLine = std::string::npos;
   const unsigned char* const secondOfMark = LineMarksOf<char32_t>().bySecond;
   char32_t* const begin = body.room.get();
@@ -623,7 +628,7 @@ void ApplyTestProperties(LoadedTest& test, const TestLoadSettings& settings, std
 
   // A five-line test (version digit "0") has no answer-frame setting. The
   // digit is that of the property text being applied.
-  if (!text.empty() && text[0] == '0') test.answerFrameSetting = "0";
+  if (!text.empty() && text[0] == '0') test.answerFrameSetting.assign(1, '0');
 }
 
 void LoadFuriganaLines(LoadedTest& test) {
