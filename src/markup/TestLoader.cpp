@@ -130,15 +130,17 @@ struct DecodedBody {
   // in memory rather than in registers).
   class Lines {
    public:
-    // No lines; with giveBackRoom, no room either.
-    void clear(bool giveBackRoom) {
-      count_ = 0;
-      if (giveBackRoom) std::vector<Line>().swap(room_);
-    }
+    void clear() { count_ = 0; }
     [[gnu::always_inline]] void Note(std::size_t start, std::size_t end, std::size_t cut, bool mayHoldMarks) {
       if (count_ == room_.size()) [[unlikely]]
         Grow();
       room_[count_++] = Line{start, end, cut, mayHoldMarks};
+    }
+    // No lines and no room, when the room is past `most` lines (a hostile
+    // body's list).
+    void GiveBackRoomAbove(std::size_t most) {
+      count_ = 0;
+      if (room_.size() > most) std::vector<Line>().swap(room_);
     }
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -163,6 +165,10 @@ struct DecodedBody {
 
 DecodedBody& ThreadBody() {
   thread_local DecodedBody body;
+  // A hostile body's list of lines goes back (its room of characters goes
+  // back as the next body is decoded).
+  constexpr std::size_t kKeptLines = std::size_t{1} << 16;
+  body.lines.GiveBackRoomAbove(kKeptLines);
   return body;
 }
 
@@ -198,12 +204,11 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
   // Never more characters than the reader has left (bytes or characters).
   const std::size_t most = reader.Remaining() + 1;
   constexpr std::size_t kKeptRoom = std::size_t{1} << 20;  // a hostile body's room goes back
-  const bool giveBackRoom = body.capacity > kKeptRoom && most <= kKeptRoom;
-  if (body.capacity < most || giveBackRoom) {
+  if (body.capacity < most || (body.capacity > kKeptRoom && most <= kKeptRoom)) {
     body.room.reset(new char32_t[most + kSourceReadAhead]);
     body.capacity = most;
   }
-  body.lines.clear(giveBackRoom);
+  body.lines.clear();
   body.unclosedLine = std::string::npos;
   const unsigned char* const secondOfMark = LineMarksOf<char32_t>().bySecond;
   char32_t* const begin = body.room.get();
