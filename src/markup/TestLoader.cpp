@@ -166,7 +166,9 @@ struct DecodedBody {
 DecodedBody& ThreadBody() {
   thread_local DecodedBody body;
   // A hostile body's list of lines goes back (its room of characters goes
-  // back as the next body is decoded).
+  // back as the next body is decoded). Here rather than in ReadBody: a
+  // check placed there changed how its walk was laid out, and the walk
+  // measured 5-10 % slower.
   constexpr std::size_t kKeptLines = std::size_t{1} << 16;
   body.lines.GiveBackRoomAbove(kKeptLines);
   return body;

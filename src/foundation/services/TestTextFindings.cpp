@@ -85,19 +85,15 @@ class SmallStack {
   std::size_t capacity_ = N;
 };
 
-// What each character below 128 is to the walks outside comments.
-enum class WalkChar : unsigned char { Pass, Mark, LineEnd, Slash };
-constexpr std::array<WalkChar, 128> kWalkChars = [] {
-  std::array<WalkChar, 128> kinds{};
-  for (char32_t c = 0; c < 128; ++c)
-    kinds[c] = IsMarkupChar(c) ? WalkChar::Mark
-               : (c == U'\r' || c == U'\n') ? WalkChar::LineEnd
-               : c == U'/' ? WalkChar::Slash
-                           : WalkChar::Pass;
-  return kinds;
+// Whether the walks outside comments act on each character below 128: the
+// mark-up characters, the line ends and the "/" of a line comment.
+constexpr std::array<bool, 128> kWalkChars = [] {
+  std::array<bool, 128> acted{};
+  for (char32_t c = 0; c < 128; ++c) acted[c] = IsMarkupChar(c) || c == U'\r' || c == U'\n' || c == U'/';
+  return acted;
 }();
 
-// The positions of the characters a walk acts on (those not WalkChar::Pass),
+// The positions of the characters a walk acts on (those of kWalkChars),
 // one after another. Sixteen characters are looked at together: the walks
 // pass most characters over, and a test has long runs of text between its
 // marks.
@@ -155,7 +151,7 @@ class WalkCharFinder {
     const std::size_t n = std::min(left, kBlock);
     for (std::size_t k = 0; k < n; ++k) {
       const char32_t c = t_[from + k];
-      if (c < 128 && kWalkChars[c] != WalkChar::Pass) mask_ |= 1u << k;
+      if (c < 128 && kWalkChars[c]) mask_ |= 1u << k;
     }
   }
 
@@ -168,9 +164,8 @@ static_assert([] {
   // walk takes those below a space for line ends.
   constexpr std::u32string_view acted = U"[]{}()\",\r\n/";
   for (char32_t c = 0; c < 128; ++c) {
-    const WalkChar kind = kWalkChars[c];
-    if ((kind != WalkChar::Pass) != (acted.find(c) != std::u32string_view::npos)) return false;
-    if (kind != WalkChar::Pass && (c < U' ') != (kind == WalkChar::LineEnd)) return false;
+    if (kWalkChars[c] != (acted.find(c) != std::u32string_view::npos)) return false;
+    if (kWalkChars[c] && (c < U' ') != (c == U'\r' || c == U'\n')) return false;
   }
   return true;
 }());
