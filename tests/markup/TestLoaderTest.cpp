@@ -91,12 +91,16 @@ TEST_F(LoadTestTest, LoadsTheScrambledTestForm) {
 
 // The rooms of a load (the file's bytes, its characters, the question
 // texts) are kept for the next one: a shorter test after a longer one, in
-// either stored form, is itself alone. Which questions have nothing to
-// answer is found as they are made, for sound and for faulty questions.
+// either stored form, is itself alone, also after a hostile one whose
+// rooms are given back (more lines and characters than are kept) and
+// before a longer one again. Which questions have nothing to answer is
+// found as they are made, for sound and for faulty questions.
 TEST_F(LoadTestTest, EachLoadIsItsOwnTestAfterALongerOne) {
-  std::string longBody;
-  for (int i = 0; i < 300; ++i) longBody += "{漢字,かんじ}の[読み" + std::to_string(i) + "]を書く。\r\n";
-  const std::string longPath = WritePlain("long.txt", Property() + ":0,0,0000\r\n" + longBody);
+  auto longTest = [this](int lines) {
+    std::string body;
+    for (int i = 0; i < lines; ++i) body += "{漢字,かんじ}の[読み" + std::to_string(i) + "]を書く。\r\n";
+    return WritePlain("long" + std::to_string(lines) + ".txt", Property() + ":0,0,0000\r\n" + body);
+  };
   const std::string shortBody =
       "説明だけの行\r\n"     // nothing to answer
       "[375,[593],645]年\r\n"  // a choice group: only its correct choice is marked
@@ -106,21 +110,28 @@ TEST_F(LoadTestTest, EachLoadIsItsOwnTestAfterALongerOne) {
   const std::string plainPath = WritePlain("short.txt", Property() + ":0,0,0000\r\n" + shortBody);
   const std::string scrambledPath = Path("short-scrambled.txt");
   ASSERT_TRUE(WriteCryptFile(scrambledPath, Property() + ":0,0,0000\r\n" + shortBody, CryptForm::Test, 0));
-  for (const std::string& shortPath : {plainPath, scrambledPath}) {
-    SCOPED_TRACE(shortPath);
-    ASSERT_TRUE(LoadFile(longPath));
-    ASSERT_EQ(test_.questionTable.size(), 300u);
-    ASSERT_TRUE(LoadFile(shortPath));
-    ASSERT_EQ(test_.questionTable.size(), 5u);
-    EXPECT_EQ(test_.questionTable[0], "説明だけの行");
-    EXPECT_EQ(Visible(test_.questionTable[1]), "<14>375<14><03>593<04><14>645<15>年");
-    EXPECT_EQ(Visible(test_.questionTable[2]), "<10>cat");
-    EXPECT_EQ(test_.questionTable[3], "x) 答えなし");
-    EXPECT_EQ(test_.questionTable[4], "[a");
-    EXPECT_EQ(test_.errorQuestionList, (std::vector<int>{3, 4}));
-    EXPECT_EQ(test_.noAnswerFlags, (std::vector<std::uint8_t>{1, 0, 0, 1, 0}));
-    EXPECT_EQ(test_.noAnswerCount, 2);
-    EXPECT_EQ(test_.answerableCount, 3);
+  // Over 65,536 lines and a million characters.
+  const struct {
+    std::string path;
+    std::size_t questions;
+  } longer[] = {{longTest(300), 300}, {longTest(70000), 70000}, {longTest(300), 300}};
+  for (const auto& [longPath, longQuestions] : longer) {
+    for (const std::string& shortPath : {plainPath, scrambledPath}) {
+      SCOPED_TRACE(longPath + " then " + shortPath);
+      ASSERT_TRUE(LoadFile(longPath));
+      ASSERT_EQ(test_.questionTable.size(), longQuestions);
+      ASSERT_TRUE(LoadFile(shortPath));
+      ASSERT_EQ(test_.questionTable.size(), 5u);
+      EXPECT_EQ(test_.questionTable[0], "説明だけの行");
+      EXPECT_EQ(Visible(test_.questionTable[1]), "<14>375<14><03>593<04><14>645<15>年");
+      EXPECT_EQ(Visible(test_.questionTable[2]), "<10>cat");
+      EXPECT_EQ(test_.questionTable[3], "x) 答えなし");
+      EXPECT_EQ(test_.questionTable[4], "[a");
+      EXPECT_EQ(test_.errorQuestionList, (std::vector<int>{3, 4}));
+      EXPECT_EQ(test_.noAnswerFlags, (std::vector<std::uint8_t>{1, 0, 0, 1, 0}));
+      EXPECT_EQ(test_.noAnswerCount, 2);
+      EXPECT_EQ(test_.answerableCount, 3);
+    }
   }
 }
 
