@@ -477,8 +477,17 @@ constexpr int RecognisedIndex(std::u32string_view name) {
     case U'W': first = 18; break;
     default: return -1;
   }
-  if (kFunctionMarkNames[static_cast<std::size_t>(first)] == name) return first;
-  if (second >= 0 && kFunctionMarkNames[static_cast<std::size_t>(second)] == name) return second;
+  // Compared character by character: the names are a few characters long,
+  // and the first is known to match.
+  auto is = [name](int k) {
+    const std::u32string_view known = kFunctionMarkNames[static_cast<std::size_t>(k)];
+    if (known.size() != name.size()) return false;
+    for (std::size_t i = 1; i < known.size(); ++i)
+      if (known[i] != name[i]) return false;
+    return true;
+  };
+  if (is(first)) return first;
+  if (second >= 0 && is(second)) return second;
   return -1;
 }
 static_assert([] {
@@ -507,50 +516,57 @@ consteval std::uint32_t Names(std::initializer_list<std::u32string_view> names) 
 // starts the pictures again). Without the misuse rules no mark is misused.
 enum class MarkJudgement { Misused, Known, Other };
 
-MarkJudgement JudgeMark(std::u32string_view name, int commas, int depth, bool inside, int& pictures, int& sounds,
-                        int version, bool misuseRules) {
-  if (const int id = RecognisedIndex(name); id >= 0) {
-    // Whether the name is one of a set of names.
-    auto In = [id](std::uint32_t names) { return ((names >> id) & 1) != 0; };
-    if (In(Names({U"PIC"}))) ++pictures;
-    if (In(Names({U"SND"}))) ++sounds;
-    if (In(Names({U"解説", U"暗記"}))) pictures = 0;
-    const bool versionOneLine = version >= 1 && version <= 9;
-    bool misused = false;
-    if (!misuseRules) {
-      // Without the misuse rules every known mark is a function mark.
-    } else if (commas > 0) {
-      misused = (In(Names({U"PIC"})) && pictures > 1) || (In(Names({U"SND"})) && sounds > 1) ||
-                (In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え"})) && versionOneLine && !inside) ||
-                (In(Names({U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"})) && inside) ||
-                (!In(Names({U"RND", U"CAL", U"現在"})) && depth >= 2) ||
-                (In(Names({U"必答", U"RET", U"解説", U"暗記", U"タイピング"})) && commas > 0) ||
-                (In(Names({U"順不同", U"ヒント", U"現在"})) && commas > 1) ||
-                (In(Names({U"CAL", U"並べ替え", U"文字列", U"年齢"})) && commas > 2) ||
-                (In(Names({U"RND", U"PIC", U"SND", U"誕生日"})) && commas > 3) ||
-                (In(Names({U"RND"})) && commas < 2);
-    } else {
-      misused =
-          (In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え", U"B", U"/B"})) && versionOneLine && !inside) ||
-          (In(Names({U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"})) && inside) ||
-          (!In(Names({U"RND", U"CAL", U"B", U"/B", U"現在", U"WEB", U"/WEB"})) && depth >= 2) ||
-          In(Names({U"RND", U"PIC", U"SND", U"文字列", U"年齢"}));
-    }
-    return misused ? MarkJudgement::Misused : MarkJudgement::Known;
+// JudgeMark of a mark whose name is the known one of index id.
+inline MarkJudgement JudgeKnownMark(int id, int commas, int depth, bool inside, int& pictures, int& sounds,
+                                    int version, bool misuseRules) {
+  // Whether the name is one of a set of names.
+  auto In = [id](std::uint32_t names) { return ((names >> id) & 1) != 0; };
+  if (In(Names({U"PIC"}))) ++pictures;
+  if (In(Names({U"SND"}))) ++sounds;
+  if (In(Names({U"解説", U"暗記"}))) pictures = 0;
+  const bool versionOneLine = version >= 1 && version <= 9;
+  bool misused = false;
+  if (!misuseRules) {
+    // Without the misuse rules every known mark is a function mark.
+  } else if (commas > 0) {
+    misused = (In(Names({U"PIC"})) && pictures > 1) || (In(Names({U"SND"})) && sounds > 1) ||
+              (In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え"})) && versionOneLine && !inside) ||
+              (In(Names({U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"})) && inside) ||
+              (!In(Names({U"RND", U"CAL", U"現在"})) && depth >= 2) ||
+              (In(Names({U"必答", U"RET", U"解説", U"暗記", U"タイピング"})) && commas > 0) ||
+              (In(Names({U"順不同", U"ヒント", U"現在"})) && commas > 1) ||
+              (In(Names({U"CAL", U"並べ替え", U"文字列", U"年齢"})) && commas > 2) ||
+              (In(Names({U"RND", U"PIC", U"SND", U"誕生日"})) && commas > 3) ||
+              (In(Names({U"RND"})) && commas < 2);
+  } else {
+    misused =
+        (In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え", U"B", U"/B"})) && versionOneLine && !inside) ||
+        (In(Names({U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"})) && inside) ||
+        (!In(Names({U"RND", U"CAL", U"B", U"/B", U"現在", U"WEB", U"/WEB"})) && depth >= 2) ||
+        In(Names({U"RND", U"PIC", U"SND", U"文字列", U"年齢"}));
   }
-  // A picture-file mark ends in ".bmp" or ".jpg" before its first comma.
-  bool pictureMark = false;
-  if (name.size() >= 4) {
-    char32_t tail[4];
-    for (std::size_t k = 0; k < 4; ++k) {
-      const char32_t ch = name[name.size() - 4 + k];
-      tail[k] = (ch >= U'A' && ch <= U'Z') ? ch - U'A' + U'a' : ch;
-    }
-    pictureMark = std::u32string_view(U".bmp.jpg").find(std::u32string_view(tail, 4)) != std::u32string_view::npos;
-  }
+  return misused ? MarkJudgement::Misused : MarkJudgement::Known;
+}
+
+// JudgeMark of a mark whose name is no known one.
+inline MarkJudgement JudgeOtherMark(std::u32string_view name, int commas, int depth, bool misuseRules) {
+  // A picture-file mark ends in ".bmp" or ".jpg" (either case) before its
+  // first comma.
+  auto lower = [](char32_t ch) { return (ch >= U'A' && ch <= U'Z') ? ch - U'A' + U'a' : ch; };
+  const std::size_t n = name.size();
+  const bool pictureMark = n >= 4 && name[n - 4] == U'.' &&
+                           ((lower(name[n - 3]) == U'b' && lower(name[n - 2]) == U'm' && lower(name[n - 1]) == U'p') ||
+                            (lower(name[n - 3]) == U'j' && lower(name[n - 2]) == U'p' && lower(name[n - 1]) == U'g'));
   if (pictureMark) return misuseRules && (depth >= 3 || commas > 1) ? MarkJudgement::Misused : MarkJudgement::Known;
   if (commas > 0 && misuseRules && (depth >= 2 || commas > 2)) return MarkJudgement::Misused;
   return MarkJudgement::Other;
+}
+
+MarkJudgement JudgeMark(std::u32string_view name, int commas, int depth, bool inside, int& pictures, int& sounds,
+                        int version, bool misuseRules) {
+  if (const int id = RecognisedIndex(name); id >= 0)
+    return JudgeKnownMark(id, commas, depth, inside, pictures, sounds, version, misuseRules);
+  return JudgeOtherMark(name, commas, depth, misuseRules);
 }
 
 struct Level {
@@ -852,13 +868,11 @@ bool SoundByQuickWalk(std::u32string_view t, int version) {
         const int nameEnd = mark.firstComma >= 0 ? mark.firstComma : static_cast<int>(i);
         const std::u32string_view name =
             t.substr(static_cast<std::size_t>(mark.start), static_cast<std::size_t>(nameEnd - mark.start));
-        // A mark without commas whose name is no known one and too short to
-        // name a picture file (a reading group kept, a fraction) is never
-        // misused and counts no picture or sound: it is not judged.
-        const bool judged = mark.commas > 0 || name.size() >= 4 || RecognisedIndex(name) >= 0;
-        if (judged && JudgeMark(name, mark.commas, braces, answers >= 1, pictures, sounds, version, true) ==
-                          MarkJudgement::Misused)
-          return false;
+        const int id = RecognisedIndex(name);
+        const MarkJudgement judgement = id >= 0 ? JudgeKnownMark(id, mark.commas, braces, answers >= 1, pictures,
+                                                                 sounds, version, true)
+                                                : JudgeOtherMark(name, mark.commas, braces, true);
+        if (judgement == MarkJudgement::Misused) return false;
         --braces;
         level = mark.outer;
         --top;

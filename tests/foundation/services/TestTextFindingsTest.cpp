@@ -82,6 +82,9 @@ TEST(FindMarkupMisuse, AppliesTheMarkRules) {
       {"{abc,def}", 2, {}},
       {"{a,b,c,d}", 2, {0}},
       {"{x.jpg,1,2}", 2, {0}},
+      {"{X.BMP,1,2}", 2, {0}},
+      {"{p.jp,1,2}", 2, {}},  // no picture's name: it only holds letters of one
+      {"{abmp.,1,2}", 2, {}},
       {"{ベンゼン環.jpg,25}", 2, {}},
       {"{CAL,{RND,1,9}+1}", 2, {}},
       {"{PIC,{RET}}", 2, {0}},  // a nested {RET}
