@@ -516,35 +516,63 @@ consteval std::uint32_t Names(std::initializer_list<std::u32string_view> names) 
 // starts the pictures again). Without the misuse rules no mark is misused.
 enum class MarkJudgement { Misused, Known, Other };
 
+// The rules of one known mark, from the sets of names each rule names.
+struct KnownMarkRules {
+  bool picture = false;         // counts a picture of the line
+  bool sound = false;           // counts a sound of the line
+  bool startsPictures = false;  // an explanation or a memo: the pictures count again
+  // Misused outside an answer bracket in a one-line test, with commas and
+  // without them.
+  bool outsideOneLineWithCommas = false;
+  bool outsideOneLine = false;
+  bool inside = false;  // misused inside an answer bracket
+  // May stand inside another brace, with commas and without them.
+  bool deepWithCommas = false;
+  bool deep = false;
+  int mostCommas = 1 << 20;
+  int fewestCommas = 0;  // with commas at all
+  bool needsCommas = false;
+};
+
+consteval std::array<KnownMarkRules, kFunctionMarkNames.size()> MakeKnownMarkRules() {
+  std::array<KnownMarkRules, kFunctionMarkNames.size()> rules{};
+  for (std::size_t id = 0; id < rules.size(); ++id) {
+    auto In = [id](std::uint32_t names) { return ((names >> id) & 1) != 0; };
+    KnownMarkRules& r = rules[id];
+    r.picture = In(Names({U"PIC"}));
+    r.sound = In(Names({U"SND"}));
+    r.startsPictures = In(Names({U"解説", U"暗記"}));
+    r.outsideOneLineWithCommas = In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え"}));
+    r.outsideOneLine = In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え", U"B", U"/B"}));
+    r.inside = In(Names({U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"}));
+    r.deepWithCommas = In(Names({U"RND", U"CAL", U"現在"}));
+    r.deep = In(Names({U"RND", U"CAL", U"B", U"/B", U"現在", U"WEB", U"/WEB"}));
+    if (In(Names({U"必答", U"RET", U"解説", U"暗記", U"タイピング"}))) r.mostCommas = 0;
+    if (In(Names({U"順不同", U"ヒント", U"現在"}))) r.mostCommas = 1;
+    if (In(Names({U"CAL", U"並べ替え", U"文字列", U"年齢"}))) r.mostCommas = 2;
+    if (In(Names({U"RND", U"PIC", U"SND", U"誕生日"}))) r.mostCommas = 3;
+    if (In(Names({U"RND"}))) r.fewestCommas = 2;
+    r.needsCommas = In(Names({U"RND", U"PIC", U"SND", U"文字列", U"年齢"}));
+  }
+  return rules;
+}
+constexpr std::array<KnownMarkRules, kFunctionMarkNames.size()> kKnownMarkRules = MakeKnownMarkRules();
+
 // JudgeMark of a mark whose name is the known one of index id.
 inline MarkJudgement JudgeKnownMark(int id, int commas, int depth, bool inside, int& pictures, int& sounds,
                                     int version, bool misuseRules) {
-  // Whether the name is one of a set of names.
-  auto In = [id](std::uint32_t names) { return ((names >> id) & 1) != 0; };
-  if (In(Names({U"PIC"}))) ++pictures;
-  if (In(Names({U"SND"}))) ++sounds;
-  if (In(Names({U"解説", U"暗記"}))) pictures = 0;
-  const bool versionOneLine = version >= 1 && version <= 9;
-  bool misused = false;
-  if (!misuseRules) {
-    // Without the misuse rules every known mark is a function mark.
-  } else if (commas > 0) {
-    misused = (In(Names({U"PIC"})) && pictures > 1) || (In(Names({U"SND"})) && sounds > 1) ||
-              (In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え"})) && versionOneLine && !inside) ||
-              (In(Names({U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"})) && inside) ||
-              (!In(Names({U"RND", U"CAL", U"現在"})) && depth >= 2) ||
-              (In(Names({U"必答", U"RET", U"解説", U"暗記", U"タイピング"})) && commas > 0) ||
-              (In(Names({U"順不同", U"ヒント", U"現在"})) && commas > 1) ||
-              (In(Names({U"CAL", U"並べ替え", U"文字列", U"年齢"})) && commas > 2) ||
-              (In(Names({U"RND", U"PIC", U"SND", U"誕生日"})) && commas > 3) ||
-              (In(Names({U"RND"})) && commas < 2);
-  } else {
-    misused =
-        (In(Names({U"必答", U"順不同", U"ヒント", U"並べ替え", U"B", U"/B"})) && versionOneLine && !inside) ||
-        (In(Names({U"RET", U"解説", U"暗記", U"PIC", U"SND", U"タイピング"})) && inside) ||
-        (!In(Names({U"RND", U"CAL", U"B", U"/B", U"現在", U"WEB", U"/WEB"})) && depth >= 2) ||
-        In(Names({U"RND", U"PIC", U"SND", U"文字列", U"年齢"}));
-  }
+  const KnownMarkRules& r = kKnownMarkRules[static_cast<std::size_t>(id)];
+  if (r.picture) ++pictures;
+  if (r.sound) ++sounds;
+  if (r.startsPictures) pictures = 0;
+  if (!misuseRules) return MarkJudgement::Known;  // every known mark is a function mark
+  const bool outsideOneLine = version >= 1 && version <= 9 && !inside;
+  const bool misused =
+      commas > 0 ? (r.picture && pictures > 1) || (r.sound && sounds > 1) ||
+                       (r.outsideOneLineWithCommas && outsideOneLine) || (r.inside && inside) ||
+                       (!r.deepWithCommas && depth >= 2) || commas > r.mostCommas || commas < r.fewestCommas
+                 : (r.outsideOneLine && outsideOneLine) || (r.inside && inside) || (!r.deep && depth >= 2) ||
+                       r.needsCommas;
   return misused ? MarkJudgement::Misused : MarkJudgement::Known;
 }
 
