@@ -450,44 +450,50 @@ constexpr std::array<std::u32string_view, 20> kFunctionMarkNames = {
     U"必答",   U"順不同",   U"ヒント",     U"RND", U"CAL", U"RET",    U"解説", U"暗記", U"PIC", U"SND",
     U"誕生日", U"並べ替え", U"タイピング", U"B",   U"/B",  U"文字列", U"現在", U"年齢", U"WEB", U"/WEB"};
 
+// The names by their first character, found with one multiplication: the
+// slot of a character is the top six bits of its product with kFirstHash,
+// which gives each first character of a name a slot of its own (at most two
+// names share a first character).
+constexpr std::uint32_t kFirstHash = 0x27D4EB2F;
+constexpr std::size_t FirstSlot(char32_t c) { return (static_cast<std::uint32_t>(c) * kFirstHash) >> 26; }
+struct NamesOfFirst {
+  char32_t first = 0;
+  int ids[2] = {-1, -1};
+};
+consteval std::array<NamesOfFirst, 64> MakeNamesByFirst() {
+  std::array<NamesOfFirst, 64> slots{};
+  for (std::size_t k = 0; k < kFunctionMarkNames.size(); ++k) {
+    const char32_t first = kFunctionMarkNames[k][0];
+    NamesOfFirst& slot = slots[FirstSlot(first)];
+    if (slot.ids[0] < 0) {
+      slot.first = first;
+      slot.ids[0] = static_cast<int>(k);
+    } else if (slot.first != first || slot.ids[1] >= 0) {
+      throw "two first characters share a slot, or three names a first character";
+    } else {
+      slot.ids[1] = static_cast<int>(k);
+    }
+  }
+  return slots;
+}
+constexpr std::array<NamesOfFirst, 64> kNamesByFirst = MakeNamesByFirst();
+
 // The index of a function mark's name in kFunctionMarkNames; -1 for a name
 // that is none of them.
 constexpr int RecognisedIndex(std::u32string_view name) {
   if (name.empty() || name.size() > 5) return -1;  // every name is one to five characters
-  // The names that begin with the first character (at most two do).
-  int first = -1, second = -1;
-  switch (name[0]) {
-    case U'必': first = 0; break;
-    case U'順': first = 1; break;
-    case U'ヒ': first = 2; break;
-    case U'R': first = 3; second = 5; break;
-    case U'C': first = 4; break;
-    case U'解': first = 6; break;
-    case U'暗': first = 7; break;
-    case U'P': first = 8; break;
-    case U'S': first = 9; break;
-    case U'誕': first = 10; break;
-    case U'並': first = 11; break;
-    case U'タ': first = 12; break;
-    case U'B': first = 13; break;
-    case U'/': first = 14; second = 19; break;
-    case U'文': first = 15; break;
-    case U'現': first = 16; break;
-    case U'年': first = 17; break;
-    case U'W': first = 18; break;
-    default: return -1;
-  }
+  const NamesOfFirst& slot = kNamesByFirst[FirstSlot(name[0])];
+  if (slot.first != name[0]) return -1;
   // Compared character by character: the names are a few characters long,
   // and the first is known to match.
-  auto is = [name](int k) {
-    const std::u32string_view known = kFunctionMarkNames[static_cast<std::size_t>(k)];
-    if (known.size() != name.size()) return false;
-    for (std::size_t i = 1; i < known.size(); ++i)
-      if (known[i] != name[i]) return false;
-    return true;
-  };
-  if (is(first)) return first;
-  if (second >= 0 && is(second)) return second;
+  for (const int id : slot.ids) {
+    if (id < 0) break;
+    const std::u32string_view known = kFunctionMarkNames[static_cast<std::size_t>(id)];
+    if (known.size() != name.size()) continue;
+    std::size_t i = 1;
+    while (i < known.size() && known[i] == name[i]) ++i;
+    if (i == known.size()) return id;
+  }
   return -1;
 }
 static_assert([] {
