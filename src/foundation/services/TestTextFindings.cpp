@@ -535,9 +535,11 @@ struct KnownMarkRules {
   // May stand inside another brace, with commas and without them.
   bool deepWithCommas = false;
   bool deep = false;
+  // The commas it may have, when it has any (none of the marks limits a
+  // count it cannot reach).
   int mostCommas = 1 << 20;
-  int fewestCommas = 0;  // with commas at all
-  bool needsCommas = false;
+  int fewestCommas = 0;
+  bool needsCommas = false;  // misused without commas
 };
 
 consteval std::array<KnownMarkRules, kFunctionMarkNames.size()> MakeKnownMarkRules() {
