@@ -461,10 +461,10 @@ struct NamesOfFirst {
   int ids[2] = {-1, -1};
 };
 consteval std::array<NamesOfFirst, 64> MakeNamesByFirst() {
-  std::array<NamesOfFirst, 64> slots{};
+  std::array<NamesOfFirst, 64> byFirst{};
   for (std::size_t k = 0; k < kFunctionMarkNames.size(); ++k) {
     const char32_t first = kFunctionMarkNames[k][0];
-    NamesOfFirst& slot = slots[FirstSlot(first)];
+    NamesOfFirst& slot = byFirst[FirstSlot(first)];
     if (slot.ids[0] < 0) {
       slot.first = first;
       slot.ids[0] = static_cast<int>(k);
@@ -474,7 +474,7 @@ consteval std::array<NamesOfFirst, 64> MakeNamesByFirst() {
       slot.ids[1] = static_cast<int>(k);
     }
   }
-  return slots;
+  return byFirst;
 }
 constexpr std::array<NamesOfFirst, 64> kNamesByFirst = MakeNamesByFirst();
 
