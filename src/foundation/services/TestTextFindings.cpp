@@ -598,8 +598,8 @@ inline MarkJudgement JudgeOtherMark(std::u32string_view name, int commas, int de
   return MarkJudgement::Other;
 }
 
-MarkJudgement JudgeMark(std::u32string_view name, int commas, int depth, bool inside, int& pictures, int& sounds,
-                        int version, bool misuseRules) {
+inline MarkJudgement JudgeMark(std::u32string_view name, int commas, int depth, bool inside, int& pictures,
+                               int& sounds, int version, bool misuseRules) {
   if (const int id = RecognisedIndex(name); id >= 0)
     return JudgeKnownMark(id, commas, depth, inside, pictures, sounds, version, misuseRules);
   return JudgeOtherMark(name, commas, depth, misuseRules);
@@ -904,11 +904,9 @@ bool SoundByQuickWalk(std::u32string_view t, int version) {
         const int nameEnd = mark.firstComma >= 0 ? mark.firstComma : static_cast<int>(i);
         const std::u32string_view name =
             t.substr(static_cast<std::size_t>(mark.start), static_cast<std::size_t>(nameEnd - mark.start));
-        const int id = RecognisedIndex(name);
-        const MarkJudgement judgement = id >= 0 ? JudgeKnownMark(id, mark.commas, braces, answers >= 1, pictures,
-                                                                 sounds, version, true)
-                                                : JudgeOtherMark(name, mark.commas, braces, true);
-        if (judgement == MarkJudgement::Misused) return false;
+        if (JudgeMark(name, mark.commas, braces, answers >= 1, pictures, sounds, version, true) ==
+            MarkJudgement::Misused)
+          return false;
         --braces;
         level = mark.outer;
         --top;
