@@ -2,6 +2,7 @@
 
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Cp932Converter.h"
+#include "foundation/text/Utf8.h"
 
 using namespace pm;
 
@@ -84,6 +85,27 @@ TEST(Cp932, PlainTextIsConvertedAndAnyOtherRefused) {
   for (const std::string& bytes : notPlain) {
     std::string out;
     EXPECT_FALSE(PlainCp932ToUtf8(bytes, out)) << testing::PrintToString(bytes);
+  }
+}
+
+// The reader a loader walks with takes every pair of bytes as the
+// conversions do: the same character, and refused with plainOnly exactly
+// where the plain conversion refuses.
+TEST(Cp932, ReaderTakesEveryPairAsTheConversions) {
+  for (unsigned first = 0x80; first <= 0xFF; ++first) {
+    for (unsigned second = 0; second <= 0xFF; ++second) {
+      const std::string bytes{static_cast<char>(first), static_cast<char>(second)};
+      std::string plain;
+      const bool isPlain = PlainCp932ToUtf8(bytes, plain);
+      for (const bool plainOnly : {false, true}) {
+        Cp932Reader reader(bytes, plainOnly);
+        std::u32string chars;
+        for (char32_t c; reader.Next(c);) chars.push_back(c);
+        const bool refused = plainOnly && !isPlain;
+        EXPECT_EQ(reader.failed(), refused) << std::hex << first << " " << second;
+        if (!refused) EXPECT_EQ(CodePointsToUtf8(chars), Cp932ToUtf8(bytes)) << std::hex << first << " " << second;
+      }
+    }
   }
 }
 
