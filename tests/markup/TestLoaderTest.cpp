@@ -111,10 +111,11 @@ TEST_F(LoadTestTest, EachLoadIsItsOwnTestAfterALongerOne) {
   const std::string scrambledPath = Path("short-scrambled.txt");
   ASSERT_TRUE(WriteCryptFile(scrambledPath, Property() + ":0,0,0000\r\n" + shortBody, CryptForm::Test, 0));
   // Over 65,536 lines and a million characters.
+  const std::string long300 = longTest(300);
   const struct {
     std::string path;
     std::size_t questions;
-  } longer[] = {{longTest(300), 300}, {longTest(70000), 70000}, {longTest(300), 300}};
+  } longer[] = {{long300, 300}, {longTest(70000), 70000}, {long300, 300}};
   for (const auto& [longPath, longQuestions] : longer) {
     for (const std::string& shortPath : {plainPath, scrambledPath}) {
       SCOPED_TRACE(longPath + " then " + shortPath);

@@ -588,11 +588,16 @@ inline MarkJudgement JudgeKnownMark(int id, int commas, int depth, bool inside, 
 inline MarkJudgement JudgeOtherMark(std::u32string_view name, int commas, int depth, bool misuseRules) {
   // A picture-file mark ends in ".bmp" or ".jpg" (either case) before its
   // first comma.
-  auto lower = [](char32_t ch) { return (ch >= U'A' && ch <= U'Z') ? ch - U'A' + U'a' : ch; };
-  const std::size_t n = name.size();
-  const bool pictureMark = n >= 4 && name[n - 4] == U'.' &&
-                           ((lower(name[n - 3]) == U'b' && lower(name[n - 2]) == U'm' && lower(name[n - 1]) == U'p') ||
-                            (lower(name[n - 3]) == U'j' && lower(name[n - 2]) == U'p' && lower(name[n - 1]) == U'g'));
+  auto endsWith = [name](std::u32string_view extension) {  // `extension` in lower case
+    if (name.size() < extension.size()) return false;
+    const std::u32string_view tail = name.substr(name.size() - extension.size());
+    for (std::size_t k = 0; k < tail.size(); ++k) {
+      const char32_t ch = tail[k];
+      if (((ch >= U'A' && ch <= U'Z') ? ch - U'A' + U'a' : ch) != extension[k]) return false;
+    }
+    return true;
+  };
+  const bool pictureMark = endsWith(U".bmp") || endsWith(U".jpg");
   if (pictureMark) return misuseRules && (depth >= 3 || commas > 1) ? MarkJudgement::Misused : MarkJudgement::Known;
   if (commas > 0 && misuseRules && (depth >= 2 || commas > 2)) return MarkJudgement::Misused;
   return MarkJudgement::Other;
