@@ -121,7 +121,7 @@ void BM_ShowHostile(benchmark::State& state) {
     state.SkipWithError("the shape did not load");
     return;
   }
-  const std::string& line = loaded->test.questionTable.front();
+  const std::string line(loaded->test.questionTable.front());
   pm::QuestionTypesetter t;
   pm::TestLineEnvironment env;
   env.typesetter = &t;

@@ -76,7 +76,7 @@ bool LoadOnce(pm::LoadedTest& test, const std::string& path, const pm::TestLoadS
   test.previousTestPath = test.testPath;
   test.testPath = path;
   const bool loaded = pm::LoadTest(test, settings) && test.questionTable.size() == questions;
-  benchmark::DoNotOptimize(test.questionTable.data());
+  benchmark::DoNotOptimize(test.questionTable);
   return loaded;
 }
 

@@ -270,7 +270,7 @@ void TQuestionDisplay::LoadQuestionPicture(int index, bool lock, int& pictureTop
 
 void TQuestionDisplay::PrepareQuestion(int index) {
   const LoadedTest& test = *screen_.Host().test;
-  std::string text = test.questionTable.at(index);
+  std::string text(test.questionTable.at(index));
   PreparedQuestionIndex = index;
   RandomBracket = -1;
   WebLinkWords.clear();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "markup/QuestionTable.h"
+
 namespace pm {
 
 // A fault the body check found in one question.
@@ -29,7 +31,7 @@ struct LoadedTest {
   // One converted question line per question (internal form), question n at
   // index n-1; the property line is not in it. A faulty question keeps its
   // written text.
-  std::vector<std::string> questionTable;
+  QuestionTable questionTable;
   // 1 when the converted line has nothing to answer (no typing marker, no "["
   // and no correct-choice marker).
   std::vector<std::uint8_t> noAnswerFlags;

@@ -816,14 +816,10 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
   SetLoadConversion(conversion, test, settings, furigana);
   conversion.expansion = &expansion;
 
-  // The question texts of the test loaded before are written over, each
-  // in its own room: a test loaded again, or one whose lines are no longer,
-  // asks the heap for none. A hostile line's room goes back.
-  std::vector<std::string>& questions = test.questionTable;
-  questions.resize(bodyLines.size());
-  constexpr std::size_t kKeptQuestionRoom = std::size_t{1} << 16;
-  for (std::string& question : questions)
-    if (question.capacity() > kKeptQuestionRoom) std::string().swap(question);
+  // The question texts are written over those of the test loaded before,
+  // in the room they had.
+  QuestionTable& questions = test.questionTable;
+  questions.clear();
   test.noAnswerFlags.clear();
   test.noAnswerFlags.reserve(bodyLines.size());
   test.noAnswerCount = 0;
@@ -835,11 +831,11 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     const bool faulty =
         nextError < test.errorQuestionList.size() && test.errorQuestionList[nextError] == static_cast<int>(k);
     const BodyLine& bodyLine = bodyLines[k];
-    std::string& question = questions[k];
     bool answerable = false;
     if (faulty) {
       ++nextError;
-      question = bodyLine.Utf8(wide);
+      questions.push_back(bodyLine.Utf8(wide));
+      const std::string_view question = questions.back();
       answerable = std::any_of(question.begin(), question.end(),
                                [](char c) { return kAnswerMarks.Has(static_cast<unsigned char>(c)); });
     } else {
@@ -851,7 +847,8 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
         wideLine.resize(static_cast<std::size_t>(DecodeUtf8(bodyLine.Own(), wideLine.data()) - wideLine.data()));
         ConvertQuestionLineChars(wideLine, CalcMode::Load, conversion);
       }
-      AssignUtf8(question, wideLine, kAnswerMarks, answerable);
+      char* const room = questions.Room(4 * wideLine.size() + 1);
+      questions.Close(WriteUtf8(wideLine, room, kAnswerMarks, answerable));
     }
     const bool nothingToAnswer = !answerable;
     test.noAnswerFlags.push_back(nothingToAnswer ? 1 : 0);
@@ -861,7 +858,7 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
 
   if (test.testDisplayFormat == 0 && !test.questionTable.empty()) {
     test.testDisplayFormat = 2;
-    for (const std::string& q : test.questionTable) {
+    for (const std::string_view q : test.questionTable) {
       if (!IsFormulaQuestion(q, test.forcedHalfWidthChars)) {
         test.testDisplayFormat = 1;
         break;

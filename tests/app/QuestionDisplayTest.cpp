@@ -210,7 +210,7 @@ struct HandMadeTest : ::testing::Test {
   ScreenFixture f;
   void Use(std::vector<std::string> questions, const std::string& frameSetting = "0") {
     f.test.testPath = "/tests/hand.txt";
-    f.test.questionTable = std::move(questions);
+    f.test.questionTable = pm::QuestionTable(questions);
     f.test.noAnswerFlags.assign(f.test.questionTable.size(), 0);
     f.test.testAnswerFrameSetting = frameSetting;
     f.MakeRun();

@@ -77,7 +77,7 @@ struct MediaFixture : ::testing::Test {
     ASSERT_TRUE(image.save(QString::fromStdString(Material("画像/" + name)), format));
   }
   void Questions(std::vector<std::string> questions) {
-    f->test.questionTable = std::move(questions);
+    f->test.questionTable = pm::QuestionTable(questions);
     f->test.noAnswerFlags.assign(f->test.questionTable.size(), 0);
     f->MakeRun();
   }

@@ -34,7 +34,7 @@ TEST(LoadTestRobustness, AnyMixOfMarksLoadsAndEnds) {
     source.expansion = &clock;
     LoadedTest test;
     ASSERT_TRUE(LoadTest(test, TestLoadSettings{}, source)) << source.text;
-    for (const std::string& q : test.questionTable)
+    for (const std::string_view q : test.questionTable)
       for (char transient : {'\x11', '\x12', '\x13'}) ASSERT_EQ(q.find(transient), std::string::npos) << test::Visible(q) << " from " << test::Visible(source.text);
   }
 }

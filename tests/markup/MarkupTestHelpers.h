@@ -2,13 +2,14 @@
 // Helpers of the mark-up tests.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "support/TestSupport.h"
 
 namespace pm::test {
 
 // Markers shown as <NN>, as the developer tool prints them.
-inline std::string Visible(const std::string& s) {
+inline std::string Visible(std::string_view s) {
   std::string out;
   for (char c : s) {
     const auto u = static_cast<unsigned char>(c);

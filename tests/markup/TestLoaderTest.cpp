@@ -505,7 +505,7 @@ Loaded LoadBytes(const QTemporaryDir& dir, const std::string& bytes, bool scramb
   test.testPath = path;
   Loaded loaded;
   loaded.ok = LoadTest(test, TestLoadSettings{});
-  for (const std::string& q : test.questionTable) loaded.questions.push_back(Visible(q));
+  for (const std::string_view q : test.questionTable) loaded.questions.push_back(Visible(q));
   for (const BodyError& e : test.bodyErrors) loaded.faults.push_back(std::to_string(e.question) + ": " + e.message);
   loaded.boxes = boxes.texts();
   return loaded;

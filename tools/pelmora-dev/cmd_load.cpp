@@ -18,7 +18,7 @@
 namespace {
 
 // Markers of the internal form as <NN>; other control characters as \xNN.
-std::string ShowInternal(const std::string& text) {
+std::string ShowInternal(std::string_view text) {
   std::string out;
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);

@@ -272,17 +272,8 @@ std::string CodePointsToUtf8(std::u32string_view cps, const AsciiSet& watched, b
   return EncodedUtf8<true>(cps, watched, holdsWatched);
 }
 
-void AssignUtf8(std::string& out, std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched) {
-  // A short text is written straight into out, in room for four bytes a
-  // character and the byte the walk may write after the end. out keeps
-  // that room: a text of about its length written over it (a question of a
-  // test loaded again) is written with no copy and asks the heap for none.
-  if (cps.size() <= kShortText) {
-    out.resize(4 * cps.size() + 1);
-    out.resize(static_cast<std::size_t>(EncodeUtf8<true>(cps, out.data(), watched, holdsWatched) - out.data()));
-    return;
-  }
-  AssignMeasured<true>(out, cps, watched, holdsWatched);
+char* WriteUtf8(std::u32string_view cps, char* out, const AsciiSet& watched, bool& holdsWatched) {
+  return EncodeUtf8<true>(cps, out, watched, holdsWatched);
 }
 
 }  // namespace pm

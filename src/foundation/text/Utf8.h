@@ -29,10 +29,10 @@ struct AsciiSet {
   constexpr bool Has(char32_t c) const { return c < 0x80 && (bits[c >> 6] >> (c & 63) & 1u) != 0; }
 };
 std::string CodePointsToUtf8(std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched);
-// That UTF-8 written over out, in the room out already has when it is
-// enough (a text written again and again asks the heap for none). A short
-// text leaves out with room for four bytes a character.
-void AssignUtf8(std::string& out, std::u32string_view cps, const AsciiSet& watched, bool& holdsWatched);
+// That UTF-8 written from out on, in room for four bytes a character and
+// one byte more (the walk may write one byte after the end); returns the
+// end of the text written.
+char* WriteUtf8(std::u32string_view cps, char* out, const AsciiSet& watched, bool& holdsWatched);
 // UTF-8 of one code point.
 std::string CodePointToUtf8(char32_t cp);
 

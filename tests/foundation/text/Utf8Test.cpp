@@ -8,6 +8,14 @@ using namespace pm;
 
 namespace {
 
+// The UTF-8 WriteUtf8 writes into room for four bytes a character and one
+// more, and what it tells of the watched characters in held.
+std::string WrittenInPlace(std::u32string_view text, bool& held, const AsciiSet& watched = AsciiSet{'['}) {
+  std::string room(4 * text.size() + 1, '\xFF');
+  room.resize(static_cast<std::size_t>(WriteUtf8(text, room.data(), watched, held) - room.data()));
+  return room;
+}
+
 // Decoding: well-formed characters of every length, and each kind of
 // malformed byte (one U+FFFD a byte that starts no well-formed character).
 TEST(Utf8Decode, TableOfCases) {
@@ -73,12 +81,9 @@ TEST(Utf8Encode, EdgesOfEachLength) {
     EXPECT_EQ(CodePointsToUtf8(std::u32string(1, c.cp), AsciiSet{'['}, held), c.bytes);
     EXPECT_EQ(CodePointsToUtf8(std::u32string(600, c.cp), AsciiSet{'['}, held), repeated);
     EXPECT_FALSE(held);
-    // Written over a text: a short one into the text's own room.
-    std::string assigned = "a longer text written before";
-    AssignUtf8(assigned, std::u32string(1, c.cp), AsciiSet{'['}, held);
-    EXPECT_EQ(assigned, c.bytes);
-    AssignUtf8(assigned, std::u32string(600, c.cp), AsciiSet{'['}, held);
-    EXPECT_EQ(assigned, repeated);
+    // Written in place, into room for four bytes a character.
+    EXPECT_EQ(WrittenInPlace(std::u32string(1, c.cp), held), c.bytes);
+    EXPECT_EQ(WrittenInPlace(std::u32string(600, c.cp), held), repeated);
   }
 }
 
@@ -127,10 +132,8 @@ TEST(Utf8Encode, AsciiRunsOfAnyLengthBetweenWiderCharacters) {
     }
     ASSERT_GT(longText.size(), 512u);
     EXPECT_EQ(CodePointsToUtf8(longText), longExpected);
-    std::string assigned = "old";
     bool held = false;
-    AssignUtf8(assigned, longText, AsciiSet{'['}, held);
-    EXPECT_EQ(assigned, longExpected);
+    EXPECT_EQ(WrittenInPlace(longText, held), longExpected);
   }
 }
 
@@ -157,6 +160,9 @@ TEST(Utf8Encode, TellsWhetherAWatchedCharacterIsHeld) {
     bool held = !c.held;
     EXPECT_EQ(CodePointsToUtf8(c.text, kWatched, held), CodePointsToUtf8(c.text)) << c.text.size();
     EXPECT_EQ(held, c.held) << c.text.size();
+    bool writtenHeld = !c.held;
+    EXPECT_EQ(WrittenInPlace(c.text, writtenHeld, kWatched), CodePointsToUtf8(c.text)) << c.text.size();
+    EXPECT_EQ(writtenHeld, c.held) << c.text.size();
   }
 }
 
