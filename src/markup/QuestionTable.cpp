@@ -37,10 +37,6 @@ void QuestionTable::push_back(std::string_view text) {
   Close(room + text.size());
 }
 
-char* QuestionTable::Room(std::size_t bytes) {
-  const std::size_t used = Used().size();
-  if (text_.size() - used < bytes) text_.resize(std::max(2 * text_.size(), used + bytes));
-  return text_.data() + used;
-}
+void QuestionTable::Grow(std::size_t bytes) { text_.resize(std::max(2 * text_.size(), bytes)); }
 
 }  // namespace pm

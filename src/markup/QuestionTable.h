@@ -71,7 +71,11 @@ class QuestionTable {
   // Adding a question written in place: Room gives at least `bytes` bytes
   // after the texts so far (a pointer good until the table changes), and
   // Close adds the question that was written there up to `end`.
-  char* Room(std::size_t bytes);
+  char* Room(std::size_t bytes) {
+    const std::size_t used = Used().size();
+    if (text_.size() - used < bytes) Grow(used + bytes);
+    return text_.data() + used;
+  }
   void Close(const char* end) { ends_.push_back(static_cast<std::size_t>(end - text_.data())); }
 
   bool operator==(const QuestionTable& other) const {
@@ -79,6 +83,8 @@ class QuestionTable {
   }
 
  private:
+  // Room for at least `bytes` bytes in all, the texts kept.
+  void Grow(std::size_t bytes);
   std::string_view Used() const { return {text_.data(), ends_.empty() ? 0 : ends_.back()}; }
 
   // The texts one after another, followed by room not yet used (the string's
