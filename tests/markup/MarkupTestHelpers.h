@@ -24,6 +24,9 @@ inline std::string Visible(std::string_view s) {
   return out;
 }
 
+// A test code of creator class 0, as the property lines of the tests hold it.
+inline const std::string kCode = "26CD90507" + std::string(28, 'H');
+
 // The material folder of the fixtures (pictures and a furigana file).
 inline std::string MaterialFixture() { return FixturePath("markup/テスト素材"); }
 

@@ -17,7 +17,7 @@
 namespace pm {
 namespace {
 
-const std::string kCode = "26CD90507" + std::string(28, 'H');
+using test::kCode;
 const std::string kValid = "200" + kCode + ",0,0,0,0,0,0,0,0,0,0";
 
 std::string WithField6(const std::string& f6, char version = '2') {

@@ -21,7 +21,7 @@ namespace {
 
 using test::Visible;
 
-const std::string kCode = "26CD90507" + std::string(28, 'H');  // class 0
+using test::kCode;
 
 // A property text with the given fields 2 to 10 (field 0: version digit,
 // "00" and the code; field 1 "0").
