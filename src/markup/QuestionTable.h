@@ -32,9 +32,10 @@ class QuestionTable {
   std::string_view front() const { return (*this)[0]; }
   std::string_view back() const { return (*this)[size() - 1]; }
 
+  // Walks the texts in order (a range-for over the table).
   class const_iterator {
    public:
-    using iterator_category = std::random_access_iterator_tag;
+    using iterator_category = std::forward_iterator_tag;
     using value_type = std::string_view;
     using difference_type = std::ptrdiff_t;
     using pointer = void;
@@ -50,9 +51,6 @@ class QuestionTable {
       const_iterator before = *this;
       ++index_;
       return before;
-    }
-    difference_type operator-(const const_iterator& other) const {
-      return static_cast<difference_type>(index_) - static_cast<difference_type>(other.index_);
     }
     bool operator==(const const_iterator& other) const { return index_ == other.index_; }
 

@@ -60,9 +60,9 @@ TEST(QuestionTable, TextsWrittenOverLongerOnesAreTheNewOnesAlone) {
   EXPECT_FALSE((QuestionTable{"xy", ""}) == (QuestionTable{"x", "y"}));
 }
 
-// The room a hostile test's texts took does not stay with the open test
-// after it; the next texts are written all the same.
-TEST(QuestionTable, AHugeRoomIsNotKeptForTheNextTest) {
+// A table cleared after a text far larger than any ordinary test's (whose
+// room it then gives back) takes the next texts in place all the same.
+TEST(QuestionTable, TakesTextsInPlaceAfterAHugeOneWasCleared) {
   QuestionTable table;
   table.push_back(std::string(std::size_t{8} << 20, 'x'));
   table.clear();
