@@ -18,6 +18,13 @@ constexpr int kHeapBlockLimit = 32 << 20;
 // top when blocks are freed, so that freed pictures are reused rather than
 // given back and faulted in again.
 constexpr int kReserve = 64 << 20;
+// Makes a stretch large pages at once (MADV_COLLAPSE, Linux 6.1), named here
+// for C libraries whose headers predate it.
+#ifdef MADV_COLLAPSE
+constexpr int kCollapse = MADV_COLLAPSE;
+#else
+constexpr int kCollapse = 25;
+#endif
 }  // namespace
 
 bool UseLargePagesForTheHeap() {
@@ -55,7 +62,15 @@ bool UseLargePagesForTheHeap() {
   const std::uintptr_t down = at & ~(kLargePage - 1);
   const std::uintptr_t from = down >= boundary ? down : down + kLargePage;
   if (top <= from + kLargePage) return false;
-  return madvise(reinterpret_cast<void*>(from), top - from, MADV_HUGEPAGE) == 0;
+  if (madvise(reinterpret_cast<void*>(from), top - from, MADV_HUGEPAGE) != 0) return false;
+  // Handing out the block above, the heap marked where its free rest begins
+  // inside the first large page, before the advice: that page's stretch got
+  // a small page then, and the rest of it would be filled in small pages,
+  // one fault each (a few hundred, the start's first pictures among them).
+  // It is made one large page now. A system without this (before Linux 6.1)
+  // refuses it, and that stretch stays in small pages.
+  madvise(reinterpret_cast<void*>(from), kLargePage, kCollapse);
+  return true;
 #endif
 }
 

@@ -15,6 +15,7 @@ struct Mapping {
   bool found = false;
   std::string name;
   std::string flags;  // the kernel's VmFlags line
+  long largePagesKb = 0;  // AnonHugePages
 };
 
 // The mapping of this process that holds `address`, from /proc/self/smaps.
@@ -35,11 +36,21 @@ Mapping MappingOf(const void* address) {
         const auto bracket = line.find('[');
         if (bracket != std::string::npos) result.name = line.substr(bracket);
       }
+    } else if (inside && line.rfind("AnonHugePages:", 0) == 0) {
+      result.largePagesKb = std::strtol(line.c_str() + 14, nullptr, 10);
     } else if (inside && line.rfind("VmFlags:", 0) == 0) {
       result.flags = line.substr(8) + " ";
     }
   }
   return result;
+}
+
+// Whether the system hands out large pages to a stretch that asks for them.
+bool SystemHasLargePages() {
+  std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string line;
+  std::getline(mode, line);
+  return line.find("[always]") != std::string::npos || line.find("[madvise]") != std::string::npos;
 }
 
 TEST(LargePageHeapTest, LargePicturesComeFromTheHeapAskedForLargePages) {
@@ -55,6 +66,9 @@ TEST(LargePageHeapTest, LargePicturesComeFromTheHeapAskedForLargePages) {
   const Mapping firstMapping = MappingOf(first);
   std::free(first);
   EXPECT_NE(firstMapping.flags.find(" hg "), std::string::npos) << firstMapping.flags;
+  // Its first large page is one already, though the heap wrote into it
+  // before the advice; not in small pages faulted one by one.
+  if (SystemHasLargePages()) EXPECT_GE(firstMapping.largePagesKb, 2048);
   // A picture of a full window (1024 x 738, four bytes a pixel) is no longer
   // mapped on its own, and it lies in the stretch marked for large pages
   // (which starts at the first 2 MB boundary of the reserve, so the
