@@ -404,23 +404,29 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::FormShow() {
+  const bool firstShowing = state_.FirstShowPending;
+  // The window as its first paint shows it, laid out for the screen before
+  // the view is drawn: a view of another size is given a new, blank picture.
+  if (firstShowing) LayOutForScreen();
   neighbours_.rewards->UpdateTitleAnimation();
   // The view's title picture a settings load left to the showing, unless the
   // title animation has just drawn the view.
   if (screen_) screen_->DrawViewTitleIfStillDue();
-  if (state_.FirstShowPending) {
+  if (firstShowing) {
     if (startupWindows_) {
-      // The window as the first paint shows it; the rest follows the paint.
-      if (screen_) {
-        ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
-        LayoutMainForm(*screen_);
-      }
+      // The rest follows the paint.
       if (test_.testPath.empty()) course_->DrawSelectPrompt();
     } else {
       FirstShowSteps();
     }
   }
   neighbours_.exchange->UpdateZenkokuButton();
+}
+
+void MainWindow::LayOutForScreen() {
+  if (!screen_) return;
+  ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
+  LayoutMainForm(*screen_);
 }
 
 void MainWindow::FirstShowSteps() {
@@ -436,10 +442,7 @@ void MainWindow::FirstShowSteps() {
   // The window frame and the status bar are known only now that the window
   // is shown: lay the window out again for the screen's work area, and hang
   // the lower controls from the gauge's new place.
-  if (screen_) {
-    ReadTaskbarMetrics(*screen_, ScreenFactsOf(screen()));
-    LayoutMainForm(*screen_);
-  }
+  LayOutForScreen();
   // No test yet: the clock strip asks for a player and a test.
   if (test_.testPath.empty()) course_->DrawSelectPrompt();
   // The main window has taken over: the start splash goes.

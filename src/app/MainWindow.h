@@ -152,6 +152,9 @@ class MainWindow : public QMainWindow, public MainWindowHost {
  private:
   void FormCreate(const StartOptions& options);
   void FormShow();
+  // The window fitted to the screen's work area, its lower controls hung
+  // from the gauge's place.
+  void LayOutForScreen();
   // The steps of the first showing that the first paint does not need.
   void FirstShowSteps();
   void FinishDeferredStart();

@@ -163,6 +163,26 @@ TEST(PaintFirst, TheViewShowsTheTitleAnimationAsDrawn) {
   }
 }
 
+// The first showing fits the window to the screen, which gives the view
+// another size; the view it shows is the title animation's, drawn at that
+// size, not a blank picture, whether the window paints first or not.
+TEST(PaintFirst, TheFirstShowingShowsTheViewDrawn) {
+  for (const bool paintFirst : {true, false}) {
+    SCOPED_TRACE(paintFirst ? "paints first" : "all at once");
+    MessageTestHook boxes;
+    PaintFirstFolder folder;
+    auto w = folder.Window(paintFirst);
+    w->show();
+    TMainScreen& s = *w->Screen();
+    const QImage shown = s.Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), s.Image1->size());
+    QImage plain(shown.size(), shown.format());
+    plain.fill(shown.pixel(shown.width() / 2, shown.height() / 2));
+    EXPECT_NE(shown, plain);
+  }
+}
+
 TEST(PaintFirst, PartsLeftForTheirFirstUseAreMadeThereAsAtOnce) {
   MessageTestHook boxes;
   // A folder each: a server's start may renew the league season in its settings file.
