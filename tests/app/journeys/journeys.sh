@@ -573,20 +573,30 @@ journey_rest_time() {
   finish
   grep -q '^player=さくら points=[1-9][0-9]* total=[1-9][0-9]* items=' <<<"$awarded" || fail "no award: $awarded"
 
-  # After a restart the points and items are kept. A league duel costs
-  # 1000 points: with the award alone the game button refuses it.
-  run < <(choose さくら; rest_time; printf '%s\n' 'print points' 'select pcFruit tsLg' 'click bbLgGame' 'answer OK' \
-    quit 'answer はい')
+  # After a restart the points and items are kept.
+  run < <(choose さくら; rest_time; printf '%s\n' 'print points' quit 'answer はい')
   expect "$awarded"
-  expect "box OK: 休み時間ポイントがたりません。"
-  [ ! -e "$pf/休み時間/リーグ戦.txt" ] || fail "a refused duel was booked"
-
-  # The pupil has saved up 1000 points more over other runs.
   local points total items code
   points=$(sed -n 's/.* points=\([0-9]*\) .*/\1/p' <<<"$awarded")
   total=$(sed -n 's/.* total=\([0-9]*\) .*/\1/p' <<<"$awarded")
   items=${awarded##* items=}
   code=$("$dev" user list --data "$pf" | awk -F, '$4 == "さくら" { print $6; exit }')
+
+  # A league duel costs 1000 points: with fewer the game button refuses it.
+  # An award is mostly a few hundred points; one with a rare item is worth
+  # more, and then the pupil has spent all but 999 of it first.
+  if ((points >= 1000)); then
+    points=999
+    "$dev" points save --data "$pf" --player さくら --code "$code" --year 3 --class 1 "count.16=$points" \
+      >/dev/null || fail "spending points"
+  fi
+  run < <(choose さくら; rest_time; printf '%s\n' 'print points' 'select pcFruit tsLg' 'click bbLgGame' 'answer OK' \
+    quit 'answer はい')
+  expect "player=さくら points=$points total=$total items=$items"
+  expect "box OK: 休み時間ポイントがたりません。"
+  [ ! -e "$pf/休み時間/リーグ戦.txt" ] || fail "a refused duel was booked"
+
+  # The pupil has saved up 1000 points more over other runs.
   "$dev" points save --data "$pf" --player さくら --code "$code" --year 3 --class 1 \
     "count.16=$((points + 1000))" "total.16=$((total + 1000))" >/dev/null || fail "saving up points"
 
