@@ -132,20 +132,52 @@ journey_trip() {
   # The pupil chooses their player and opens the world trip: the map stands
   # at their place 5, loaded from their line. The story of place 5 (<Ctrl>),
   # on to the next place, the walk on the map and the story of place 6.
-  run < <(choose はなこ; rest_time; printf '%s\n' 'select pcFruit tsMap' 'print trip' 'print points' \
-    'key Ctrl' 'print btAction' 'click btAction' 'wait lbCityTitle' 'print trip' 'print lbCityTitle' 'click btClose' \
-    'print points' quit 'answer はい')
-  expect "player=はなこ place=5 loaded=1 line=1"
-  expect "player=はなこ points=50000"
-  expect "btAction text=次の旅行地に行く"
-  expect "player=はなこ place=6 loaded=1"
-  expect "player=はなこ points=45000"
+  start_run
+  local steps n kept sudden=0
+  mapfile -t steps < <(choose はなこ; rest_time; printf '%s\n' 'select pcFruit tsMap')
+  send "${steps[@]}"
+  ask 'print trip'
+  [[ "$reply" == "player=はなこ place=5 loaded=1 line=1 "* ]] || fail "the trip as loaded: $reply"
+  ask 'print points'
+  [[ "$reply" == "player=はなこ points=50000 "* ]] || fail "the points before: $reply"
+  send 'key Ctrl'
+  ask 'print btAction'
+  [[ "$reply" == "btAction text=次の旅行地に行く "* ]] || fail "the story of place 5: $reply"
+  send 'click btAction'
+  # The walk ends at place 6 with its story; now and then a treasure lies
+  # there instead (a sudden find): the radar shows it, and the pupil closes
+  # the radar.
+  for ((n = 0; n < 120; n++)); do
+    send 'idle 500'
+    ask 'print windows'
+    [[ "$reply" != windows=TFormCity* && "$reply" != *TFormRadar* ]] || break
+  done
+  case "$reply" in
+    windows=TFormCity*)
+      ask 'print lbCityTitle'
+      [[ "$reply" == "lbCityTitle text="?* ]] || fail "the story of place 6: $reply"
+      send 'click btClose' ;;
+    *TFormRadar*)
+      sudden=1
+      send 'click btClose' ;;
+    *) fail "the walk did not end: $reply" ;;
+  esac
+  ask 'print trip'
+  [[ "$reply" == "player=はなこ place=6 loaded=1 "* ]] || fail "the trip after the walk: $reply"
+  # The journey costs 5000 points; a sudden find pays its treasures.
+  ask 'print points'
+  kept="$reply"
+  finish
+  [[ "$kept" =~ ^player=はなこ\ points=([0-9]+)\  ]] && ((BASH_REMATCH[1] >= 45000)) ||
+    fail "the points after the journey: $kept"
+  ((sudden)) || [[ "$kept" == "player=はなこ points=45000 "* ]] ||
+    fail "the points after the journey: $kept"
 
   # After a restart the trip of はなこ has moved on; じろう sees their own.
   run < <(choose はなこ; rest_time; printf '%s\n' 'select pcFruit tsMap' 'print trip' 'print points' \
     'click btKojinKirokuClose'; choose じろう; rest_time; printf '%s\n' 'select pcFruit tsMap' 'print trip' quit 'answer はい')
   expect "player=はなこ place=6 loaded=1 line=1"
-  expect "player=はなこ points=45000"
+  expect "${kept%% items=*} "
   expect "player=じろう place=9 loaded=1 line=1"
 }
 
