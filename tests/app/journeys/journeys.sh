@@ -168,9 +168,8 @@ journey_trip() {
   ask 'print points'
   kept="$reply"
   finish
-  [[ "$kept" =~ ^player=はなこ\ points=([0-9]+)\  ]] && ((BASH_REMATCH[1] >= 45000)) ||
-    fail "the points after the journey: $kept"
-  ((sudden)) || [[ "$kept" == "player=はなこ points=45000 "* ]] ||
+  [[ "$kept" =~ ^player=はなこ\ points=([0-9]+)\  ]] &&
+    ((BASH_REMATCH[1] == 45000 || (sudden && BASH_REMATCH[1] > 45000))) ||
     fail "the points after the journey: $kept"
 
   # After a restart the trip of はなこ has moved on; じろう sees their own.

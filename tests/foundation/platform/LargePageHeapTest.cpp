@@ -1,12 +1,14 @@
-#include "foundation/platform/LargePageHeap.h"
-
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "foundation/platform/LargePageHeap.h"
 
 namespace pm {
 namespace {
@@ -14,7 +16,7 @@ namespace {
 struct Mapping {
   bool found = false;
   std::string name;
-  std::string flags;  // the kernel's VmFlags line
+  std::string flags;      // the kernel's VmFlags line
   long largePagesKb = 0;  // AnonHugePages
 };
 
@@ -45,12 +47,24 @@ Mapping MappingOf(const void* address) {
   return result;
 }
 
-// Whether the system hands out large pages to a stretch that asks for them.
-bool SystemHasLargePages() {
-  std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
-  std::string line;
-  std::getline(mode, line);
-  return line.find("[always]") != std::string::npos || line.find("[madvise]") != std::string::npos;
+// Whether this system makes a written stretch one large page when asked
+// (Linux 6.1 and later, with large pages not switched off, and a free one
+// to be had): where it does not, the heap's first large page stays in small
+// pages, as the heap expects.
+bool SystemMakesLargePagesOnRequest() {
+#ifdef MADV_COLLAPSE
+  constexpr int collapse = MADV_COLLAPSE;
+#else
+  constexpr int collapse = 25;
+#endif
+  constexpr std::size_t kLarge = std::size_t{2} << 20;
+  void* map = mmap(nullptr, 2 * kLarge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) return false;
+  char* at = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(map) + kLarge - 1) & ~(kLarge - 1));
+  std::memset(at, 1, kLarge);
+  const bool made = madvise(at, kLarge, collapse) == 0;
+  munmap(map, 2 * kLarge);
+  return made;
 }
 
 TEST(LargePageHeapTest, LargePicturesComeFromTheHeapAskedForLargePages) {
@@ -68,7 +82,7 @@ TEST(LargePageHeapTest, LargePicturesComeFromTheHeapAskedForLargePages) {
   EXPECT_NE(firstMapping.flags.find(" hg "), std::string::npos) << firstMapping.flags;
   // Its first large page is one already, though the heap wrote into it
   // before the advice; not in small pages faulted one by one.
-  if (SystemHasLargePages()) EXPECT_GE(firstMapping.largePagesKb, 2048);
+  if (SystemMakesLargePagesOnRequest()) EXPECT_GE(firstMapping.largePagesKb, 2048);
   // A picture of a full window (1024 x 738, four bytes a pixel) is no longer
   // mapped on its own, and it lies in the stretch marked for large pages
   // (which starts at the first 2 MB boundary of the reserve, so the
