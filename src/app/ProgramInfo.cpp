@@ -9,17 +9,18 @@ namespace pm {
 std::optional<std::string> ProgramInfoText(int argc, const char* const* argv) {
   if (argc < 2 || !argv[1]) return std::nullopt;
   const std::string version = ProgramVersionText();
-  if (std::strcmp(argv[1], "--version") == 0) return "pelmora " + version + "\n";
-  if (std::strcmp(argv[1], "--help") == 0) {
-    return "使い方: pelmora [ヘルプのフォルダー]\n"
+  const auto is = [&](const char* shortWord, const char* longWord) {
+    return std::strcmp(argv[1], shortWord) == 0 || std::strcmp(argv[1], longWord) == 0;
+  };
+  if (is("-v", "--version")) return "pelmora " + version + "\n";
+  if (is("-h", "--help")) {
+    return "使い方: pelmora [-h | --help | -v | --version]\n"
            "ぺるもら " + version + " … 子どものためのドリルとテストのプログラム\n"
            "\n"
-           "  ヘルプのフォルダー  ヘルプファイル「ぺるもらヘルプ.chm」のあるフォルダー\n"
-           "                      （省略するとプログラムのフォルダー）\n"
-           "  --help              この説明を表示して終わります\n"
-           "  --version           バージョンを表示して終わります\n"
+           "  -h, --help      この説明を表示して終わります\n"
+           "  -v, --version   バージョンを表示して終わります\n"
            "\n"
-           "テスト，成績，設定はプログラムのフォルダーにあります（pelmora のあるフォルダー）。\n";
+           "テスト，成績，設定はプログラムのフォルダー（pelmora 本体のあるフォルダー，パッケージでは /opt/pelmora）にあります。\n";
   }
   return std::nullopt;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// `pelmora --version` and `pelmora --help`: answered on standard output
-// before the application object is made, so that they need no display and
-// open no window. Any other first argument keeps its meaning: the folder of
-// the help file (StartOptions::FromCommandLine).
+// `pelmora --version` (-v) and `pelmora --help` (-h): answered on standard
+// output before the application object is made, so that they need no
+// display and open no window. Any other first argument keeps its meaning
+// (StartOptions::FromCommandLine).
 #include <optional>
 #include <string>
 

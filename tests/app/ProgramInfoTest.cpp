@@ -1,5 +1,6 @@
-// `pelmora --version` and `pelmora --help`: their texts, which first
-// arguments ask for them, and the program answering them with no display.
+// `pelmora --version` (-v) and `pelmora --help` (-h): their texts, which
+// first arguments ask for them, and the program answering them with no
+// display.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -20,15 +21,18 @@ std::optional<std::string> Info(std::vector<const char*> args) {
 
 TEST(ProgramInfo, VersionAndUsageAreAnsweredForTheirWordsOnly) {
   EXPECT_EQ(Info({"--version"}), "pelmora " + std::string(ProgramVersionText()) + "\n");
+  EXPECT_EQ(Info({"-v"}), Info({"--version"}));
   const auto help = Info({"--help"});
   ASSERT_TRUE(help);
-  EXPECT_EQ(help->rfind("使い方: pelmora [ヘルプのフォルダー]\n", 0), 0u) << *help;
-  EXPECT_NE(help->find("--version"), std::string::npos);
+  EXPECT_EQ(Info({"-h"}), help);
+  EXPECT_EQ(help->rfind("使い方: pelmora [-h | --help | -v | --version]\n", 0), 0u) << *help;
   EXPECT_NE(help->find(ProgramVersionText()), std::string::npos);
-  // Every other first argument is the help file's folder, as before; the
-  // words count as the first argument only.
+  // The usage names nothing the installation lacks: there is no help file.
+  EXPECT_EQ(help->find(".chm"), std::string::npos) << *help;
+  // Every other first argument keeps its meaning, as before; the words
+  // count as the first argument only.
   for (const std::vector<const char*>& other : std::vector<std::vector<const char*>>{
-           {}, {"/home/school/help"}, {"--versions"}, {"-v"}, {"--HELP"}, {"-h"}, {""}, {"help", "--version"}})
+           {}, {"/home/school/help"}, {"--versions"}, {"-V"}, {"--HELP"}, {"-hv"}, {""}, {"help", "--version"}})
     EXPECT_FALSE(Info(other)) << (other.empty() ? "(none)" : other[0]);
 }
 
@@ -43,7 +47,7 @@ TEST(ProgramInfo, TheProgramAnswersWithoutADisplay) {
   env.remove("WAYLAND_DISPLAY");
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("XDG_RUNTIME_DIR", runtime.path());
-  for (const char* word : {"--version", "--help"}) {
+  for (const char* word : {"--version", "--help", "-v", "-h"}) {
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(program, {QString::fromLatin1(word)});

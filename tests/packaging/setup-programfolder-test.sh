@@ -3,7 +3,8 @@
 # package runs it and as a plain `cmake --install` runs it: the data copied
 # where it is missing and the school's own files kept; with a group, the
 # folder and its data the group's to write but the program and its modules
-# not; links that a member of the group made are never followed.
+# not; links that a member of the group made are never followed; sample
+# tests laid in only once.
 #   setup-programfolder-test.sh SETUP_SCRIPT
 set -euo pipefail
 SETUP="$1"
@@ -53,6 +54,34 @@ for program in pelmora libpelmora-sound-device.so; do
 done
 [ "$(mode "$outside/private")" = 600 ] || fail "a linked file outside became $(mode "$outside/private")"
 [ "$(cat "$folder/設定/環境設定/ぺるもら環境設定.now")" = school ] || fail "the settings changed on the second run"
+
+# Sample tests are laid in once: one the school deleted stays deleted when
+# the package is installed again or updated; a sample new to the data comes,
+# in a folder of its own too. A sample folder the school deleted whole is not
+# made again, empty.
+record="$folder/.samples-laid-in"
+grep -qxF "./テスト/10 サンプル/01 社会.txt" "$record" || fail "the record lacks the sample laid in: $(cat "$record")"
+[ "$(mode "$record")" = 644 ] || fail "the record is $(mode "$record")"
+rm "$folder/テスト/10 サンプル/01 社会.txt"
+mkdir -p "$data/テスト/20 国語"
+echo new > "$data/テスト/20 国語/01 漢字.txt"
+sh "$SETUP" "$data" "$folder" "$group"
+[ ! -e "$folder/テスト/10 サンプル/01 社会.txt" ] || fail "a deleted sample test came back"
+[ "$(cat "$folder/テスト/20 国語/01 漢字.txt")" = new ] || fail "a sample new to the data was not laid in"
+[ "$(mode "$folder/テスト/20 国語")" = 2775 ] || fail "the new sample's folder is $(mode "$folder/テスト/20 国語")"
+rm -r "$folder/テスト/10 サンプル" "$folder/テスト/20 国語"
+sh "$SETUP" "$data" "$folder" "$group"
+[ ! -e "$folder/テスト/10 サンプル" ] && [ ! -e "$folder/テスト/20 国語" ] || fail "a deleted sample folder came back"
+[ "$(cat "$folder/設定/環境設定/ぺるもら環境設定.now")" = school ] || fail "the settings changed"
+# A record a member of the group planted as a link before the first set-up
+# is neither followed nor believed.
+fresh="$WORK/fresh"
+mkdir "$fresh"
+echo secret > "$outside/list"
+ln -s "$outside/list" "$fresh/.samples-laid-in"
+sh "$SETUP" "$data" "$fresh"
+[ "$(cat "$outside/list")" = secret ] || fail "the set-up wrote through a planted record"
+[ -f "$fresh/テスト/10 サンプル/01 社会.txt" ] && [ ! -L "$fresh/.samples-laid-in" ] || fail "the planted record was believed"
 
 # What a user makes later is the group's to write too, whatever the umask,
 # where the file system keeps access lists.
