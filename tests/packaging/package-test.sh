@@ -72,6 +72,11 @@ if command -v appstreamcli >/dev/null 2>&1; then
 else
   echo "appstreamcli missing: the AppStream metadata was not validated"
 fi
+if command -v lintian >/dev/null 2>&1; then
+  lint="$(lintian --fail-on error,warning "$deb" 2>&1)" || { echo "$lint"; fail "lintian finds fault with the package"; }
+else
+  echo "lintian missing: the package was not checked by lintian"
+fi
 
 # The version, with no display to reach.
 out="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$installed/pelmora" --version)"
