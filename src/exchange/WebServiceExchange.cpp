@@ -15,6 +15,8 @@ WebServiceExchange::WebServiceExchange(WebWindow window, QObject* parent)
   client_.OnRcvReady = [this] { ReceiveReady(); };
   client_.OnDisconnect = [this] { Disconnected(); };
   client_.OnError = [this](const TKError& e) { Failed(e); };
+  deadline_.setSingleShot(true);
+  connect(&deadline_, &QTimer::timeout, this, &WebServiceExchange::DeadlinePassed);
 }
 
 void WebServiceExchange::SetTimeouts(int connectMs, int idleMs) {
@@ -33,17 +35,22 @@ void WebServiceExchange::StartRequest(const ServiceEndpoint& endpoint, std::stri
   path_ = std::move(path);
   host_ = endpoint.host;
   makeBody_ = std::move(makeBody);
-  reply_.Reset(UsesLengthMode(policy_, path_), policy_.recognisesServiceError);
+  limits_ = ReplyLimitsFor(path_);
+  if (deadlineMs_ > 0) limits_.deadlineMs = deadlineMs_;
+  reply_.Reset(UsesLengthMode(policy_, path_), policy_.recognisesServiceError, limits_.headerBytes,
+               limits_.replyBytes);
   errorText_.clear();
   socketErrorCode_ = 0;
   socketErrorMessage_.clear();
   outcome_ = Outcome::Running;
+  deadline_.start(limits_.deadlineMs);
   client_.SetServerName(endpoint.host);
   client_.SetPort(endpoint.port);
   client_.Open();
 }
 
 void WebServiceExchange::StopRequest() {
+  deadline_.stop();
   client_.Close();
   if (outcome_ == Outcome::Running) outcome_ = Outcome::Stopped;
 }
@@ -96,6 +103,9 @@ void WebServiceExchange::ReceiveReady() {
       errorText_ = HttpErrorMessage(policy_, Cp932ToUtf8(reply_.HttpStatusLine()));
       Finish(Outcome::HttpError);
       return;
+    case WebReplyAssembler::Status::TooLarge:
+      Failed(TKWinSockError(wsa::kMsgSize));
+      return;
   }
 }
 
@@ -114,7 +124,13 @@ void WebServiceExchange::Failed(const TKError& error) {
   Finish(Outcome::SocketError);
 }
 
+void WebServiceExchange::DeadlinePassed() {
+  // A service that keeps sending slowly never lets the idle time-out run out.
+  Failed(TKWinSockError(wsa::kTimedOut));
+}
+
 void WebServiceExchange::Finish(Outcome outcome) {
+  deadline_.stop();
   client_.Close();
   outcome_ = outcome;
   if (OnFinished) OnFinished();

@@ -5,19 +5,23 @@
 // ends done, with a service error, with an HTTP error or with a socket error.
 // One exchange at a time; a new StartRequest abandons the running one.
 //
-// Besides the client's own failures, three things end an exchange through the
-// socket-error path so that no window waits for ever: the connect time-out,
-// an idle time-out (no byte sent or received) and the service closing the
-// connection before the reply is complete (WSAECONNRESET).
+// Besides the client's own failures, these end an exchange through the
+// socket-error path so that no window waits for ever and no reply fills the
+// memory: the connect time-out, an idle time-out (no byte sent or received),
+// the deadline of the whole exchange (all three WSAETIMEDOUT), a reply
+// beyond its script's size bounds (WSAEMSGSIZE; ReplyLimitsFor) and the
+// service closing the connection before the reply is complete
+// (WSAECONNRESET).
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "foundation/net/WebServiceConfig.h"
 #include "exchange/WebServicePolicy.h"
 #include "exchange/WebServiceProtocol.h"
 #include "foundation/net/TKTcpClient.h"
+#include "foundation/net/WebServiceConfig.h"
 
 namespace pm {
 
@@ -30,9 +34,15 @@ class WebServiceExchange : public QObject {
 
   const WebWindowPolicy& Policy() const { return policy_; }
   void SetTimeouts(int connectMs, int idleMs);
+  // The longest time of a whole exchange from StartRequest; 0 (the default)
+  // takes the script's own from its limits.
+  void SetDeadline(int ms) { deadlineMs_ = ms; }
   void ApplyConfig(const WebServiceConfig& config) {
     SetTimeouts(config.connectTimeoutMs, config.idleTimeoutMs);
+    SetDeadline(config.exchangeDeadlineMs);
   }
+  // The bounds of the running (or last) exchange.
+  const ReplyLimits& Limits() const { return limits_; }
 
   // The boundary of the parts this window builds, made when the exchange is
   // created. The main window (policy ownBoundary) sets a new one with
@@ -76,6 +86,7 @@ class WebServiceExchange : public QObject {
   void Disconnected();
   void Failed(const TKError& error);
   void Finish(Outcome outcome);
+  void DeadlinePassed();
 
   const WebWindowPolicy& policy_;
   TKTcpClient client_;
@@ -84,6 +95,9 @@ class WebServiceExchange : public QObject {
   std::string path_;
   std::string host_;
   BodyMaker makeBody_;
+  ReplyLimits limits_;
+  int deadlineMs_ = 0;
+  QTimer deadline_;
   Outcome outcome_ = Outcome::Idle;
   std::string errorText_;
   int socketErrorCode_ = 0;

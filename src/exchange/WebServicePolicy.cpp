@@ -116,6 +116,53 @@ bool UsesLengthMode(const WebWindowPolicy& policy, std::string_view path) {
   return false;
 }
 
+namespace {
+
+constexpr std::int64_t kKiB = 1024;
+constexpr std::int64_t kMiB = 1024 * kKiB;
+constexpr int kMinute = 60 * 1000;
+
+// Headers of the service's replies are a few hundred bytes.
+constexpr std::int64_t kHeaderBytes = 64 * kKiB;
+
+struct ScriptLimits {
+  std::string_view path;
+  ReplyLimits limits;
+};
+
+// Every script with what its reply carries. Replies of codes and messages
+// are a few hundred bytes (the game and treasure records bring rankings
+// back); the folder list names every parcel of the
+// service; a parcel holds tests with their pictures and sounds; a site file
+// is the advertisement list or one of its pictures. The upload's time
+// includes sending the parcel.
+constexpr ScriptLimits kScriptLimits[] = {
+    {"/room3/checkyakinikuzencode.php", {kHeaderBytes, 1 * kMiB, 1 * kMinute}},
+    {"/room3/savemonjakiroku.php", {kHeaderBytes, 4 * kMiB, 1 * kMinute}},
+    {"/room3/savenikuudonkiroku.php", {kHeaderBytes, 4 * kMiB, 1 * kMinute}},
+    {"/room3/startsushikiroku.php", {kHeaderBytes, 4 * kMiB, 1 * kMinute}},
+    {"/room3/saveyakisobakiroku.php", {kHeaderBytes, 4 * kMiB, 1 * kMinute}},
+    {"/room3/savetakoyakikiroku.php", {kHeaderBytes, 4 * kMiB, 1 * kMinute}},
+    {"/room3/sessionpotetostart.php", {kHeaderBytes, 1 * kMiB, 1 * kMinute}},
+    {"/room3/sankarelaxedzencode.php", {kHeaderBytes, 1 * kMiB, 1 * kMinute}},
+    {"/room2/getlist.php", {kHeaderBytes, 16 * kMiB, 3 * kMinute}},
+    {"/room2/getinfo.php", {kHeaderBytes, 1 * kMiB, 1 * kMinute}},
+    {"/room2/downdrumload.php", {kHeaderBytes, 128 * kMiB, 15 * kMinute}},
+    {"/room2/upguitarload.php", {kHeaderBytes, 1 * kMiB, 15 * kMinute}},
+    {"/room2/sasikae.php", {kHeaderBytes, 1 * kMiB, 1 * kMinute}},
+    {"/room2/enqdreamuete.php", {kHeaderBytes, 1 * kMiB, 1 * kMinute}},
+    {"/myurldownload.php", {kHeaderBytes, 16 * kMiB, 1 * kMinute}},
+};
+constexpr ReplyLimits kOtherScriptLimits{kHeaderBytes, 1 * kMiB, 1 * kMinute};
+
+}  // namespace
+
+ReplyLimits ReplyLimitsFor(std::string_view path) {
+  for (const ScriptLimits& script : kScriptLimits)
+    if (script.path == path) return script.limits;
+  return kOtherScriptLimits;
+}
+
 std::string HttpErrorMessage(const WebWindowPolicy& policy, std::string_view statusLine) {
   return policy.httpErrorHeadline + "\r\n\r\n" + std::string(statusLine);
 }

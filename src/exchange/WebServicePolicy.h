@@ -2,6 +2,7 @@
 // What each web window does differently in the one exchange of the web
 // service: its scripts, whether a reply is complete by length, whether it
 // looks for the service error marker, and its error messages.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,19 @@ const std::vector<WebWindowPolicy>& AllWebWindowPolicies();
 const WebWindowPolicy* PolicyForPath(std::string_view path);
 // Whether a request of this window to this path is complete by length.
 bool UsesLengthMode(const WebWindowPolicy& policy, std::string_view path);
+
+// What one exchange may take before it ends as a socket error: the bytes
+// before "DADIDEDI" (status line and headers), the whole reply, and the time
+// from StartRequest to the end. A reply over its size ends with WSAEMSGSIZE,
+// an exchange over its time with WSAETIMEDOUT.
+struct ReplyLimits {
+  std::int64_t headerBytes = 0;
+  std::int64_t replyBytes = 0;
+  int deadlineMs = 0;
+};
+// The limits of the exchange with this script, from the one table of every
+// script (a path no window uses gets those of a short text reply).
+ReplyLimits ReplyLimitsFor(std::string_view path);
 
 // The boxes' texts (UTF-8). HTTP: the headline, CRLF CRLF, the status line.
 // Socket: the headline, CRLF CRLF, "TCPエラー：" + the error's name, CRLF, its

@@ -170,13 +170,17 @@ std::string ExpandMessageBreaks(std::string_view text) {
   return out;
 }
 
-WebReplyAssembler::WebReplyAssembler(bool byLength, bool recognisesServiceError) {
-  Reset(byLength, recognisesServiceError);
+WebReplyAssembler::WebReplyAssembler(bool byLength, bool recognisesServiceError, std::int64_t headerBytes,
+                                     std::int64_t replyBytes) {
+  Reset(byLength, recognisesServiceError, headerBytes, replyBytes);
 }
 
-void WebReplyAssembler::Reset(bool byLength, bool recognisesServiceError) {
+void WebReplyAssembler::Reset(bool byLength, bool recognisesServiceError, std::int64_t headerBytes,
+                              std::int64_t replyBytes) {
   byLength_ = byLength;
   recognisesServiceError_ = recognisesServiceError;
+  headerBytes_ = headerBytes;
+  replyBytes_ = replyBytes;
   status_ = Status::Open;
   replyText_.clear();
   replyHeader_.clear();
@@ -185,23 +189,38 @@ void WebReplyAssembler::Reset(bool byLength, bool recognisesServiceError) {
   replyDone_ = false;
   httpFailed_ = false;
   httpStatusLine_.clear();
+  startMarkerAt_ = std::string::npos;
+  serviceErrorAt_ = std::string::npos;
+  lineEndAt_ = std::string::npos;
+  endScanFrom_ = 0;
+}
+
+void WebReplyAssembler::ScanNewBytes(std::size_t oldSize) {
+  // A marker may begin in the bytes before this piece and end in it.
+  const auto from = [oldSize](std::size_t markerLength) {
+    return oldSize >= markerLength ? oldSize - (markerLength - 1) : 0;
+  };
+  if (startMarkerAt_ == std::string::npos)
+    startMarkerAt_ = replyText_.find(kReplyStartMarker, from(kReplyStartMarker.size()));
+  if (serviceErrorAt_ == std::string::npos)
+    serviceErrorAt_ = replyText_.find(kServiceErrorEnd, from(kServiceErrorEnd.size()));
+  if (lineEndAt_ == std::string::npos) lineEndAt_ = replyText_.find("\r\n", from(2));
 }
 
 bool WebReplyAssembler::HasServiceError() const {
-  const auto error = replyText_.find(kServiceErrorEnd);
-  if (error == std::string::npos) return false;
+  if (serviceErrorAt_ == std::string::npos) return false;
   if (!byLength_) return true;
-  return error < replyText_.find(kReplyStartMarker);
+  return serviceErrorAt_ < startMarkerAt_;
 }
 
 bool WebReplyAssembler::ParseReplyHeader() {
   if (replyText_.size() < 12) return false;
   if (headerKnown_) return true;
-  const auto start = replyText_.find(kReplyStartMarker);
+  const auto start = startMarkerAt_;
   if (start == std::string::npos) {
     // Decide on the status only once the whole status line is there, so that
     // a reply arriving in small pieces is judged like one in a single piece.
-    const auto lineEnd = replyText_.find("\r\n");
+    const auto lineEnd = lineEndAt_;
     if (lineEnd == std::string::npos) return false;
     if (HttpStatus() == 200) return false;
     replyHeader_ = replyText_;
@@ -234,32 +253,52 @@ int WebReplyAssembler::HttpStatus() const {
   return static_cast<int>(NumberOr(word, 0));
 }
 
+WebReplyAssembler::Status WebReplyAssembler::Decide(Status status) {
+  replyDone_ = true;
+  return status_ = status;
+}
+
 WebReplyAssembler::Status WebReplyAssembler::Feed(std::string_view bytes) {
   if (replyDone_) return status_;
+  const std::size_t oldSize = replyText_.size();
+  // The reply text never grows past its bound: the piece is cut there, and a
+  // reply that is still open at the cut is too large.
+  bool cut = false;
+  if (replyBytes_ > 0 && static_cast<std::int64_t>(oldSize + bytes.size()) > replyBytes_) {
+    bytes = bytes.substr(0, static_cast<std::size_t>(replyBytes_ - static_cast<std::int64_t>(oldSize)));
+    cut = true;
+  }
   replyText_.append(bytes);
-  if (recognisesServiceError_ && HasServiceError()) {
-    replyDone_ = true;
-    return status_ = Status::ServiceError;
-  }
-  if (!ParseReplyHeader()) return status_;
-  if (httpFailed_) {
-    replyDone_ = true;
-    return status_ = Status::HttpError;
-  }
+  ScanNewBytes(oldSize);
+  if (recognisesServiceError_ && HasServiceError()) return Decide(Status::ServiceError);
+  const bool headerTooLong = [&] {
+    if (headerBytes_ <= 0) return false;
+    const std::size_t before = startMarkerAt_ == std::string::npos ? replyText_.size() : startMarkerAt_;
+    return static_cast<std::int64_t>(before) > headerBytes_;
+  }();
+  if (!ParseReplyHeader()) return cut || headerTooLong ? Decide(Status::TooLarge) : status_;
+  if (httpFailed_) return Decide(Status::HttpError);
+  if (headerTooLong) return Decide(Status::TooLarge);
   if (byLength_) {
-    if (static_cast<long long>(replyText_.size()) >=
-        static_cast<long long>(replyHeader_.size()) + static_cast<long long>(contentLength_)) {
-      replyDone_ = true;
-      status_ = Status::Complete;
-    }
+    const long long wanted =
+        static_cast<long long>(replyHeader_.size()) + static_cast<long long>(contentLength_);
+    if (static_cast<long long>(replyText_.size()) >= wanted) return Decide(Status::Complete);
+    // A declared length beyond the bound is refused before its bytes come.
+    if (cut || (replyBytes_ > 0 && wanted > replyBytes_)) return Decide(Status::TooLarge);
     return status_;
   }
-  const auto end = replyText_.find(kReplyEndMarker, replyHeader_.size());
+  const std::size_t from = std::max(replyHeader_.size(), endScanFrom_);
+  const auto end = replyText_.find(kReplyEndMarker, from);
   if (end != std::string::npos) {
     replyText_.resize(end + kReplyEndMarker.size());
-    replyDone_ = true;
-    status_ = Status::Complete;
+    if (serviceErrorAt_ != std::string::npos && serviceErrorAt_ >= replyText_.size())
+      serviceErrorAt_ = std::string::npos;
+    return Decide(Status::Complete);
   }
+  // The next search starts where an end marker begun in this piece may lie.
+  if (replyText_.size() >= kReplyEndMarker.size())
+    endScanFrom_ = std::max(endScanFrom_, replyText_.size() - (kReplyEndMarker.size() - 1));
+  if (cut) return Decide(Status::TooLarge);
   return status_;
 }
 

@@ -10,6 +10,7 @@
 // Everything here works on wire bytes (std::string holding CP932). Program
 // text is UTF-8: convert with Utf8ToCp932 before building and with
 // Cp932ToUtf8 after cutting out the reply data.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,14 +68,21 @@ std::string UnescapeWebText(std::string_view text);
 std::string EscapeWebTextUntrimmed(std::string_view text);
 
 // The reply of one exchange, assembled from the pieces the client delivers.
+// Every piece is looked at once: the markers are searched only in what is
+// new, so a long reply in many small pieces costs no more than in one.
 class WebReplyAssembler {
  public:
-  enum class Status { Open, Complete, ServiceError, HttpError };
+  // TooLarge: the reply went past its bound (see Reset) before it was decided.
+  enum class Status { Open, Complete, ServiceError, HttpError, TooLarge };
 
   // byLength: complete by Content-Length rather than at the end marker.
   // recognisesServiceError: "PELMOERR" ends the exchange as a service error.
-  WebReplyAssembler(bool byLength = false, bool recognisesServiceError = false);
-  void Reset(bool byLength, bool recognisesServiceError);
+  // headerBytes and replyBytes bound the bytes before "DADIDEDI" and the whole
+  // reply (0: no bound); the reply text never holds more than replyBytes.
+  WebReplyAssembler(bool byLength = false, bool recognisesServiceError = false, std::int64_t headerBytes = 0,
+                    std::int64_t replyBytes = 0);
+  void Reset(bool byLength, bool recognisesServiceError, std::int64_t headerBytes = 0,
+             std::int64_t replyBytes = 0);
 
   // Appends a piece and decides; once decided, later pieces are ignored.
   Status Feed(std::string_view bytes);
@@ -105,8 +113,14 @@ class WebReplyAssembler {
 
  private:
   bool ParseReplyHeader();
+  // Finds the first start and service-error markers and the first line end
+  // where they may lie in the bytes appended after `oldSize`.
+  void ScanNewBytes(std::size_t oldSize);
+  Status Decide(Status status);
   bool byLength_ = false;
   bool recognisesServiceError_ = false;
+  std::int64_t headerBytes_ = 0;
+  std::int64_t replyBytes_ = 0;
   Status status_ = Status::Open;
   std::string replyText_;
   std::string replyHeader_;
@@ -115,6 +129,10 @@ class WebReplyAssembler {
   bool replyDone_ = false;
   bool httpFailed_ = false;
   std::string httpStatusLine_;
+  std::size_t startMarkerAt_ = std::string::npos;
+  std::size_t serviceErrorAt_ = std::string::npos;
+  std::size_t lineEndAt_ = std::string::npos;
+  std::size_t endScanFrom_ = 0;
 };
 
 // The reply data's message lines use the two characters "\n" for a break.

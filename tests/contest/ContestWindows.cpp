@@ -207,6 +207,31 @@ class ContestWindows : public QObject {
     QCOMPARE(list->verticalScrollBar()->value(), 0);
   }
 
+  // A service that answers one byte at a time never lets the idle time-out
+  // run out: the exchange's deadline ends the check, with the time-out in its
+  // box, and 再確認 can be pressed again.
+  void checkAgainIsUsableAgainAfterATrickle() {
+    ContestFixture f;
+    f.server.SetMode(pmws::StandInMode::Trickle);
+    f.server.SetTrickleInterval(20);
+    f.server.SetHostileCaps(1 << 20, 5000);  // the service gives up by itself after 5 s
+    f.settings.WebService.exchangeDeadlineMs = 200;
+    MessageTestHook boxes;
+    TZenkokuContest contest(f.Host());
+    ContestWindow window(contest);
+    window.playSound = [](const std::string&) {};
+    window.show();
+    bool greyWhileWaiting = false;
+    QTimer::singleShot(50, &window, [&] { greyWhileWaiting = !window.btCheckCode->isEnabled(); });
+    QTest::mouseClick(window.btCheckCode, Qt::LeftButton);
+    QVERIFY(greyWhileWaiting);
+    QVERIFY(window.btCheckCode->isEnabled());
+    QCOMPARE(contest.Sender().Exchange().SocketErrorCode(), 10060);
+    QCOMPARE(boxes.records().size(), std::size_t(1));
+    QVERIFY2(boxes.records()[0].text.find("WSAETIMEDOUT") != std::string::npos, boxes.records()[0].text.c_str());
+    QCOMPARE(f.contestState, std::uint8_t(2));
+  }
+
   void aSendThatFailsPutsTheRecordBack() {
     ContestFixture f;
     f.server.SetMode(pmws::StandInMode::NotFound);

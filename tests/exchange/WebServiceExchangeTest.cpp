@@ -231,6 +231,102 @@ TEST(WebServiceExchange, StopAndRestartAbandonTheRunningExchange) {
   EXPECT_FALSE(exchange.Wait());
 }
 
+// Every script of every window against services that never stop sending,
+// send headers without end, declare a body of almost 2 GB, trickle a byte at
+// a time or redirect: each exchange ends with the window's socket or HTTP
+// error, the reply it holds stays within its script's bound, and nothing of
+// the redirect is followed.
+TEST(WebServiceExchange, HostileServicesEndEveryExchangeWithinItsBounds) {
+  struct Mode {
+    const char* name;
+    StandInMode mode;
+  };
+  const Mode modes[] = {{"endless", StandInMode::Endless},
+                        {"huge header", StandInMode::HugeHeader},
+                        {"huge body", StandInMode::HugeBody},
+                        {"trickle", StandInMode::Trickle},
+                        {"redirect", StandInMode::Redirect}};
+  for (const WebWindowPolicy& policy : AllWebWindowPolicies()) {
+    for (const std::string& path : policy.paths) {
+      const bool byLength = UsesLengthMode(policy, path);
+      for (const Mode& m : modes) {
+        const std::string name = policy.className + " " + path + " " + m.name;
+        StandIn standIn(m.mode);
+        // The service gives up by itself well after the exchange should have.
+        standIn.server.SetHostileCaps(std::int64_t{64} << 20, 5000);
+        standIn.server.SetTrickleInterval(20);
+        WebServiceExchange exchange(policy.window);
+        exchange.SetDeadline(m.mode == StandInMode::Trickle ? 100 : 0);
+        exchange.StartRequest(standIn.Endpoint(), path, ListBody(exchange.Boundary()));
+        exchange.Wait();
+        const ReplyLimits limits = ReplyLimitsFor(path);
+        EXPECT_LE(static_cast<std::int64_t>(exchange.Reply().ReplyText().size()), limits.replyBytes) << name;
+        // What the client took from the socket stays near the bound too (one
+        // read more at most), far below what the service would send.
+        EXPECT_LT(exchange.Client().ReceivedBytes(), limits.replyBytes + (std::int64_t{8} << 20)) << name;
+        EXPECT_FALSE(exchange.Client().Active()) << name;
+        EXPECT_EQ(standIn.server.RequestCount(), 1) << name;
+        switch (m.mode) {
+          case StandInMode::Endless:
+            // Without a length, a length-mode reply is complete with its header.
+            if (byLength) {
+              EXPECT_EQ(exchange.CurrentOutcome(), Outcome::Done) << name;
+              break;
+            }
+            [[fallthrough]];
+          case StandInMode::HugeHeader:
+          case StandInMode::HugeBody:
+            EXPECT_EQ(exchange.CurrentOutcome(), Outcome::SocketError) << name;
+            EXPECT_EQ(exchange.SocketErrorCode(), 10040) << name;
+            EXPECT_EQ(exchange.ErrorText(), SocketErrorMessage(policy, "WSAEMSGSIZE メッセージが長すぎます"))
+                << name;
+            break;
+          case StandInMode::Trickle:
+            EXPECT_EQ(exchange.CurrentOutcome(), Outcome::SocketError) << name;
+            EXPECT_EQ(exchange.SocketErrorCode(), 10060) << name;
+            break;
+          default:
+            EXPECT_EQ(exchange.CurrentOutcome(), Outcome::HttpError) << name;
+            EXPECT_EQ(exchange.ErrorText(), HttpErrorMessage(policy, "HTTP/1.1 302 Found")) << name;
+            break;
+        }
+      }
+    }
+  }
+}
+
+// A declared length beyond the parcel's bound is refused on the header, before
+// any of its bytes: the download takes no more than the first piece.
+TEST(WebServiceExchange, DownloadDeclaringTooLongABodyIsRefusedOnItsHeader) {
+  StandIn standIn(StandInMode::HugeBody);
+  standIn.server.SetHostileCaps(std::int64_t{512} << 20, 5000);
+  WebServiceExchange exchange(WebWindow::Download);
+  exchange.StartRequest(standIn.Endpoint(), "/room2/downdrumload.php", ListBody(exchange.Boundary()));
+  EXPECT_FALSE(exchange.Wait());
+  EXPECT_EQ(exchange.SocketErrorCode(), 10040);
+  EXPECT_LT(exchange.Client().ReceivedBytes(), std::int64_t{8} << 20);
+}
+
+// The deadline comes from the settings like the other time-outs; without one
+// each script has its own.
+TEST(WebServiceExchange, DeadlineFromTheSettingsOrTheScript) {
+  WebServiceExchange exchange(WebWindow::Download);
+  WebServiceConfig config;
+  exchange.ApplyConfig(config);
+  StandIn standIn(StandInMode::Silent);
+  exchange.StartRequest(standIn.Endpoint(), "/room2/downdrumload.php", ListBody(exchange.Boundary()));
+  EXPECT_EQ(exchange.Limits().deadlineMs, ReplyLimitsFor("/room2/downdrumload.php").deadlineMs);
+  EXPECT_GT(ReplyLimitsFor("/room2/downdrumload.php").deadlineMs, ReplyLimitsFor("/room2/getinfo.php").deadlineMs);
+  exchange.StopRequest();
+  config.exchangeDeadlineMs = 50;
+  config.idleTimeoutMs = 60000;
+  exchange.ApplyConfig(config);
+  exchange.StartRequest(standIn.Endpoint(), "/room2/getinfo.php", ListBody(exchange.Boundary()));
+  EXPECT_EQ(exchange.Limits().deadlineMs, 50);
+  EXPECT_FALSE(exchange.Wait());
+  EXPECT_EQ(exchange.SocketErrorCode(), 10060);
+}
+
 TEST(StandInExecutable, ListensOnAFreePortAndAnswers) {
   QTemporaryDir dir;
   QProcess process;

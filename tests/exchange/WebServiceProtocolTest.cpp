@@ -170,6 +170,51 @@ TEST(WebReplyAssembler, SameOutcomeInOnePieceByteByByteAndInRandomChunks) {
   EXPECT_EQ(FeedIn(cases[4].reply, false, true, {1}).error, "maintenance\r\n\r\ncome back later");
 }
 
+// The bounds of a reply: the text never holds more than the reply bound, the
+// bytes before "DADIDEDI" never more than the header bound, and a length
+// mode reply declaring more than the bound is refused on its header. A reply
+// that fits exactly is complete.
+TEST(WebReplyAssembler, RepliesBeyondTheirBoundsAreTooLarge) {
+  using S = WebReplyAssembler::Status;
+  const std::string data(1000, 'd');
+  const std::string exact = Ok200("DADIDEDI" + data + "DADIDEDIEND", false);
+  struct Case {
+    const char* name;
+    std::string reply;
+    bool byLength;
+    std::int64_t headerBytes, replyBytes;
+    S status;
+  };
+  const Case cases[] = {
+      {"fits exactly", exact, false, 100, static_cast<std::int64_t>(exact.size()), S::Complete},
+      {"one byte over", exact, false, 100, static_cast<std::int64_t>(exact.size()) - 1, S::TooLarge},
+      {"end marker cut at the bound", exact, false, 100, static_cast<std::int64_t>(exact.size()) - 5,
+       S::TooLarge},
+      {"no end marker", Ok200("DADIDEDI" + std::string(5000, 'x'), false), false, 100, 2000, S::TooLarge},
+      {"header without end", "HTTP/1.1 200 OK\r\n" + std::string(5000, 'h'), false, 1000, 100000, S::TooLarge},
+      {"status line without end", std::string(5000, 'H'), false, 1000, 100000, S::TooLarge},
+      {"marker past the header bound", Ok200(std::string(2000, ' ') + "DADIDEDIxDADIDEDIEND", false), false,
+       1000, 100000, S::TooLarge},
+      {"declared length over the bound", "HTTP/1.1 200 OK\r\nContent-Length: 2147483000\r\n\r\nDADIDEDIab",
+       true, 1000, 100000, S::TooLarge},
+      {"declared length within the bound", Ok200("DADIDEDI" + data + "DADIDEDIEND"), true, 1000, 100000,
+       S::Complete},
+      {"404 with a long body", "HTTP/1.1 404 Not Found\r\n" + std::string(5000, 'b'), false, 1000, 2000,
+       S::HttpError},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{97}}) {
+      WebReplyAssembler assembler(c.byLength, true, c.headerBytes, c.replyBytes);
+      const std::size_t step = piece == 0 ? c.reply.size() : piece;
+      for (std::size_t pos = 0; pos < c.reply.size() && !assembler.ReplyDone(); pos += step)
+        assembler.Feed(std::string_view(c.reply).substr(pos, step));
+      EXPECT_EQ(assembler.CurrentStatus(), c.status) << c.name << " in pieces of " << piece;
+      EXPECT_LE(static_cast<std::int64_t>(assembler.ReplyText().size()), c.replyBytes) << c.name;
+      if (c.status == S::Complete) EXPECT_EQ(assembler.ReplyData(), data) << c.name;
+    }
+  }
+}
+
 TEST(WebReplyAssembler, StatusIsNotCheckedOnceTheDataMarkerIsThere) {
   // Decided on the first piece that holds a whole status line: with the data
   // marker in it, a status other than 200 is a normal reply.

@@ -7,6 +7,15 @@
 //   silent         reads the request and never answers
 //   close-early    sends the first half of the answer, then closes
 //   split          sends the answer in many small writes
+// and as a hostile service would:
+//   endless        a 200 reply whose data never ends (no length, no end marker)
+//   huge-header    a 200 status line followed by header lines without end
+//   huge-body      a 200 reply declaring a length of almost 2 GB, then its data
+//   trickle        the service's answer, one byte per trickle interval
+//   redirect       "302 Found" pointing back at the same script
+// The hostile sending stops by itself: at the byte cap, at the time cap, or
+// when the client closes.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
@@ -32,6 +41,13 @@ class StandInServer : public QObject {
   void SetMode(StandInMode mode) { mode_ = mode; }
   StandInMode Mode() const { return mode_; }
   void SetSplitChunk(int bytes) { splitChunk_ = bytes > 0 ? bytes : 1; }
+  // Bounds of the hostile modes' sending per connection, and the pace of the
+  // trickle.
+  void SetHostileCaps(std::int64_t bytes, int ms) {
+    hostileByteCap_ = bytes;
+    hostileTimeCapMs_ = ms;
+  }
+  void SetTrickleInterval(int ms) { trickleIntervalMs_ = ms > 0 ? ms : 1; }
 
   // Totals of the last connection that was answered.
   std::int64_t LastBytesReceived() const { return lastReceived_; }
@@ -47,17 +63,25 @@ class StandInServer : public QObject {
     std::int64_t received = 0;
     std::int64_t sent = 0;
     bool answered = false;
+    QElapsedTimer since;  // started when the answer begins
   };
   void Accept();
   void Read(const std::shared_ptr<Connection>& connection);
   void Send(const std::shared_ptr<Connection>& connection, std::string reply);
   void SendSplit(const std::shared_ptr<Connection>& connection, std::shared_ptr<std::string> reply,
                  std::size_t pos);
+  // Sends `head`, then `filler` over and over while the client takes it.
+  void SendEndless(const std::shared_ptr<Connection>& connection, std::string head, std::string filler);
+  void SendTrickle(const std::shared_ptr<Connection>& connection, std::shared_ptr<std::string> reply,
+                   std::size_t pos);
 
   StandInService& service_;
   StandInMode mode_;
   QTcpServer server_;
   int splitChunk_ = 7;
+  std::int64_t hostileByteCap_ = std::int64_t{256} << 20;
+  int hostileTimeCapMs_ = 30000;
+  int trickleIntervalMs_ = 5000;
   std::int64_t lastReceived_ = 0;
   std::int64_t lastSent_ = 0;
   int requests_ = 0;

@@ -97,6 +97,11 @@ std::optional<StandInMode> ModeFromName(std::string_view name) {
   if (name == "silent") return StandInMode::Silent;
   if (name == "close-early") return StandInMode::CloseEarly;
   if (name == "split") return StandInMode::Split;
+  if (name == "endless") return StandInMode::Endless;
+  if (name == "huge-header") return StandInMode::HugeHeader;
+  if (name == "huge-body") return StandInMode::HugeBody;
+  if (name == "trickle") return StandInMode::Trickle;
+  if (name == "redirect") return StandInMode::Redirect;
   return std::nullopt;
 }
 

@@ -24,7 +24,20 @@
 
 namespace pmws {
 
-enum class StandInMode { Normal, NotFound, ServiceError, Silent, CloseEarly, Split };
+enum class StandInMode {
+  Normal,
+  NotFound,
+  ServiceError,
+  Silent,
+  CloseEarly,
+  Split,
+  // Hostile services (StandInServer.h says what each sends).
+  Endless,
+  HugeHeader,
+  HugeBody,
+  Trickle,
+  Redirect,
+};
 std::optional<StandInMode> ModeFromName(std::string_view name);
 
 // Whole HTTP replies (status line, headers, body).

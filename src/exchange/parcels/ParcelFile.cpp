@@ -1,11 +1,14 @@
 #include "exchange/parcels/ParcelFile.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSaveFile>
+#include <QStorageInfo>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +18,7 @@
 #include "foundation/compress/TgsLZSSCompress.h"
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/FileLocks.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/progress/ProgressWindow.h"
 #include "foundation/services/FileNameRules.h"
@@ -37,6 +41,16 @@ constexpr const char* kNothingToPack = "小包ファイルにするファイル�
 constexpr std::size_t kEntryFixedBytes = kParcelCodeLength + 4 + 8 * 4;
 // Bytes of a stored file besides its path and data: path length, K, size.
 constexpr std::size_t kStoredFixedBytes = 4 + 4 + 4;
+
+// What a parcel from outside may hold: its own length, one stored file's
+// size, and all stored files together. A parcel of tests, pictures and sounds
+// stays far below; beyond, a parcel is refused as damaged before anything
+// is expanded.
+constexpr std::int64_t kMostParcelBytes = std::int64_t{256} << 20;
+constexpr std::int64_t kMostStoredFileBytes = std::int64_t{256} << 20;
+constexpr std::int64_t kMostStagedBytes = std::int64_t{1} << 30;
+// Room left on the disk beside what the staged files take.
+constexpr std::int64_t kStagingReserveBytes = std::int64_t{16} << 20;
 
 struct ParcelDamaged : std::runtime_error {
   ParcelDamaged() : std::runtime_error("damaged parcel") {}
@@ -243,13 +257,53 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     ShowFailure(MessageText(file.errorString().toStdString(), path));
     return false;
   }
-  const QByteArray all = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
+  // Read straight into the result: the file is held once, not twice.
+  bytes.resize(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
+  const qint64 got = bytes.empty() ? 0 : file.read(bytes.data(), static_cast<qint64>(bytes.size()));
+  if (got < 0 || file.error() != QFileDevice::NoError) {
     ShowFailure(MessageText(file.errorString().toStdString(), path));
     return false;
   }
-  bytes.assign(all.constData(), static_cast<std::size_t>(all.size()));
+  bytes.resize(static_cast<std::size_t>(got));
   return true;
+}
+
+// Takes the bytes written to it and keeps none: a stored file is expanded
+// into it once to check it, holding no more than the codec's block.
+class DiscardingDevice : public QIODevice {
+ public:
+  DiscardingDevice() { open(QIODevice::WriteOnly); }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char*, qint64 length) override { return length; }
+};
+
+// Expands a stored file into `out`; it stops at RawSize, and fails for data
+// that would give more or fewer bytes or when `out` refuses a write.
+bool ExpandStoredFile(std::string_view data, std::int32_t rawSize, QIODevice& out,
+                      const TgsProgress& progress) {
+  QByteArray input = QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()));
+  QBuffer in(&input);
+  in.open(QIODevice::ReadOnly);
+  TgsLZSSCompress codec;
+  codec.SetProgress(progress);
+  try {
+    codec.Decompress(in, out, rawSize);
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  return true;
+}
+
+// The nearest existing folder of a path, for asking its disk's free space.
+QString ExistingFolderOf(QString path) {
+  while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+    const QString up = QFileInfo(path).path();
+    if (up == path) break;
+    path = up;
+  }
+  return path;
 }
 
 std::string ParcelFolderOf(const ParcelPlace& place) {
@@ -452,14 +506,18 @@ bool WriteParcelFile(const std::string& parcelPath, const std::string& password,
 bool ExtractParcelFile(const std::string& parcelPath, const std::string& typedPassword,
                        const ParcelPlace& place, std::string& note, std::vector<std::string>* staged) {
   note.clear();
+  const std::int64_t parcelBytes = FileSizeOf(parcelPath);
+  if (parcelBytes > kMostParcelBytes) {
+    ShowNotice(kBadParcel);
+    return false;
+  }
   std::string bytes;
   if (!ReadWholeFile(parcelPath, bytes)) return false;
 
   // The folder test compares absolute paths: a folder given relative to the
   // working folder is made absolute first.
-  const std::string parcelFolder = QDir::cleanPath(QDir(QString::fromStdString(ParcelFolderOf(place)))
-                                                       .absolutePath())
-                                       .toStdString();
+  const std::string parcelFolder =
+      QDir::cleanPath(QDir(QString::fromStdString(ParcelFolderOf(place))).absolutePath()).toStdString();
   const auto stagedPathOf = [&](const std::string& path) { return parcelFolder + "/" + SlashForm(path); };
   const auto safe = [&](const std::string& path) {
     return IsSafeParcelPath(path) && IsPathInFolder(parcelFolder, stagedPathOf(path), false);
@@ -467,14 +525,19 @@ bool ExtractParcelFile(const std::string& parcelPath, const std::string& typedPa
 
   Header header;
   std::vector<StoredFile> files;
+  std::int64_t stagedBytes = 0;
   try {
     Cursor in(bytes);
     header = ReadHeader(in);
     files = ReadStoredFiles(in);
     for (const ParcelEntry& e : header.Entries)
       if (!safe(e.Path)) throw ParcelDamaged();
-    for (const StoredFile& f : files)
+    for (const StoredFile& f : files) {
       if (!safe(f.Path)) throw ParcelDamaged();
+      if (f.RawSize > kMostStoredFileBytes) throw ParcelDamaged();
+      stagedBytes += f.RawSize;
+    }
+    if (stagedBytes > kMostStagedBytes) throw ParcelDamaged();
   } catch (const ParcelDamaged&) {
     ShowNotice(kBadParcel);
     return false;
@@ -486,43 +549,49 @@ bool ExtractParcelFile(const std::string& parcelPath, const std::string& typedPa
     return false;
   }
 
-  // Every stored file must expand to exactly its size before one is staged;
-  // the files are staged from these expansions.
-  std::vector<std::string> expansions(files.size());
+  // The staged files must fit on the disk before the first is written.
+  const QStorageInfo disk(ExistingFolderOf(QString::fromStdString(parcelFolder)));
+  if (disk.isValid() && disk.isReady() && disk.bytesAvailable() >= 0 &&
+      disk.bytesAvailable() < stagedBytes + kStagingReserveBytes) {
+    ShowFailure(MessageText(SystemErrorText(ENOSPC), parcelFolder));
+    return false;
+  }
+
   {
     ParcelProgress progress(place.Owner, "小包ファイルの取り込み");
-    for (std::size_t k = 0; k < files.size(); ++k) {
-      const StoredFile& f = files[k];
+    // Every stored file must expand to exactly its size before one is staged.
+    // The check expands into nothing and the staging straight into the file,
+    // so no stored file is ever held in memory whole.
+    for (const StoredFile& f : files) {
       progress.Title(FileNamePart(f.Path));
-      std::string& expanded = expansions[k];
-      const bool expandedWhole = LzssExpand(f.Data, f.RawSize, expanded, progress.Codec());
+      DiscardingDevice nowhere;
+      const bool whole = ExpandStoredFile(f.Data, f.RawSize, nowhere, progress.Codec());
       progress.CodecDone();
-      if (!expandedWhole ||
-          expanded.size() != static_cast<std::size_t>(f.RawSize)) {
+      if (!whole) {
         ShowNotice(kBadParcel);
         return false;
       }
     }
-  }
 
-  for (std::size_t k = 0; k < files.size(); ++k) {
-    const StoredFile& f = files[k];
-    const std::string target = stagedPathOf(f.Path);
-    const std::string expanded = std::move(expansions[k]);
-    const QFileInfo info(QString::fromStdString(target));
-    if (!QDir().mkpath(info.absolutePath()) || !IsPathInFolder(parcelFolder, target, false)) {
-      ShowFailure(MessageText("フォルダを作成できません。", target));
-      return false;
+    for (const StoredFile& f : files) {
+      const std::string target = stagedPathOf(f.Path);
+      const QFileInfo info(QString::fromStdString(target));
+      if (!QDir().mkpath(info.absolutePath()) || !IsPathInFolder(parcelFolder, target, false)) {
+        ShowFailure(MessageText("フォルダを作成できません。", target));
+        return false;
+      }
+      progress.Title(FileNamePart(f.Path));
+      QFile file(info.filePath());
+      const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                           ExpandStoredFile(f.Data, f.RawSize, file, progress.Codec()) && file.flush();
+      progress.CodecDone();
+      if (!written) {
+        ShowFailure(MessageText(file.errorString().toStdString(), target));
+        return false;
+      }
+      file.close();
+      if (staged) staged->push_back(std::string(kParcelStagingFolder) + "/" + SlashForm(f.Path));
     }
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(expanded.data(), static_cast<qint64>(expanded.size())) !=
-            static_cast<qint64>(expanded.size())) {
-      ShowFailure(MessageText(file.errorString().toStdString(), target));
-      return false;
-    }
-    file.close();
-    if (staged) staged->push_back(std::string(kParcelStagingFolder) + "/" + SlashForm(f.Path));
   }
 
   const bool downloaded = (header.Flags & kParcelDownloaded) != 0;
@@ -564,9 +633,11 @@ bool ListParcelContents(int mode, const std::string& parcelPath, std::vector<std
   list.clear();
   try {
     QFile file(QString::fromStdString(parcelPath));
-    if (!file.open(QIODevice::ReadOnly)) throw ParcelDamaged();
-    const QByteArray all = file.readAll();
-    bytes.assign(all.constData(), static_cast<std::size_t>(all.size()));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMostParcelBytes) throw ParcelDamaged();
+    bytes.resize(static_cast<std::size_t>(file.size()));
+    const qint64 got = bytes.empty() ? 0 : file.read(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (got < 0) throw ParcelDamaged();
+    bytes.resize(static_cast<std::size_t>(got));
     Cursor in(bytes);
     header = ReadHeader(in);
   } catch (const ParcelDamaged&) {

@@ -13,6 +13,7 @@ namespace pm {
 namespace wsa {
 constexpr int kInterrupted = 10004;   // WSAEINTR
 constexpr int kInvalid = 10022;       // WSAEINVAL
+constexpr int kMsgSize = 10040;       // WSAEMSGSIZE
 constexpr int kAddrNotAvail = 10049;  // WSAEADDRNOTAVAIL
 constexpr int kNetUnreach = 10051;    // WSAENETUNREACH
 constexpr int kConnAborted = 10053;   // WSAECONNABORTED

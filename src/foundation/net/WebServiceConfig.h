@@ -40,6 +40,9 @@ struct WebServiceConfig {
   // the longest time without a byte sent or received.
   int connectTimeoutMs = 20000;
   int idleTimeoutMs = 30000;
+  // The longest time of a whole exchange, from its start to the reply's
+  // end; 0 gives each script its own (the exchange's limit table).
+  int exchangeDeadlineMs = 0;
 };
 
 struct ServiceEndpoint {

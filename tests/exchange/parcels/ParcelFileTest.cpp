@@ -600,6 +600,82 @@ TEST_F(ParcelFileTest, HostileParcelsAreRefusedAndStageNothing) {
   EXPECT_EQ(ReadBytes(program_ + "/小包ファイル/テスト/a.txt"), good);
 }
 
+// Parcel bombs: stored files that are whole and sound but expand beyond any
+// parcel of tests, pictures and sounds, and a parcel longer than any such.
+// Each is refused as damaged before a byte is expanded or staged.
+TEST_F(ParcelFileTest, ParcelBombsAreRefusedBeforeAnythingIsExpanded) {
+  // 32 KiB of zeros code to a whole number of bytes, so copies of the code
+  // put one after another expand to copies of the zeros.
+  const std::string zeros(32768, '\0');
+  const std::string piece = LzssCompress(zeros);
+  std::string twice;
+  ASSERT_TRUE(LzssExpand(piece + piece, 2 * 32768, twice));
+  ASSERT_EQ(twice, zeros + zeros);
+  const auto bomb = [&](std::int64_t mebibytes) {
+    RawParcel::File f;
+    std::string code;
+    for (std::int64_t i = 0; i < mebibytes * 32; ++i) code += piece;
+    f.compressed = std::move(code);
+    f.rawSize = static_cast<std::int32_t>(mebibytes << 20);
+    return f;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(RawParcel&)> make;
+  } cases[] = {
+      {"one stored file of 300 MiB",
+       [&](RawParcel& p) {
+         p.files.push_back(bomb(300));
+         p.files.back().path = Sjis("画像と音声\big.wav");
+       }},
+      {"five of 250 MiB",
+       [&](RawParcel& p) {
+         for (int i = 0; i < 5; ++i) {
+           p.files.push_back(bomb(250));
+           p.files.back().path = Sjis("画像と音声\big" + std::to_string(i) + ".wav");
+         }
+       }},
+  };
+  for (const Case& k : cases) {
+    RawParcel p;
+    p.entries.push_back({Sjis("テスト\a.txt")});
+    p.files.push_back({Sjis("テスト\a.txt"), "text"});
+    k.make(p);
+    WriteBytes(program_ + "/bomb.clz", p.Bytes());
+    hook_.clear();
+    std::string note;
+    EXPECT_FALSE(ExtractParcelFile(program_ + "/bomb.clz", "", place_, note)) << k.name;
+    EXPECT_TRUE(hook_.saw("内部コードが不正です。")) << k.name;
+    EXPECT_TRUE(FilesBelow(program_ + "/小包ファイル").empty()) << k.name;
+  }
+
+  // A sound parcel longer than any real one (its tail a hole of the file
+  // system, so the test writes little) is refused before it is read.
+  RawParcel p;
+  p.entries.push_back({Sjis("テスト\a.txt")});
+  p.files.push_back({Sjis("テスト\a.txt"), "text"});
+  WriteBytes(program_ + "/long.clz", p.Bytes());
+  {
+    QFile file(QString::fromStdString(program_ + "/long.clz"));
+    ASSERT_TRUE(file.resize(std::int64_t{257} << 20));
+  }
+  hook_.clear();
+  std::string note;
+  EXPECT_FALSE(ExtractParcelFile(program_ + "/long.clz", "", place_, note));
+  EXPECT_TRUE(hook_.saw("内部コードが不正です。"));
+  EXPECT_TRUE(FilesBelow(program_ + "/小包ファイル").empty());
+
+  // Within the bounds a large stored file is staged whole.
+  RawParcel fits;
+  fits.entries.push_back({Sjis("テスト\a.txt")});
+  fits.files.push_back({Sjis("テスト\a.txt"), "text"});
+  fits.files.push_back(bomb(20));
+  fits.files.back().path = Sjis("画像と音声\fits.wav");
+  WriteBytes(program_ + "/fits.clz", fits.Bytes());
+  ASSERT_TRUE(ExtractParcelFile(program_ + "/fits.clz", "", place_, note));
+  EXPECT_EQ(FileSizeOf(program_ + "/小包ファイル/画像と音声/fits.wav"), std::int64_t{20} << 20);
+}
+
 TEST_F(ParcelFileTest, StagingFolderThatLinksOutsideIsRefused) {
   RawParcel p;
   p.entries.push_back({Sjis("テスト\\a.txt")});
