@@ -12,10 +12,10 @@
 #include <QWheelEvent>
 
 #include "ContestFixture.h"
-#include "contest/RankingPages.h"
 #include "contest/ContestInfoChangeDialog.h"
 #include "contest/ContestPicture.h"
 #include "contest/ContestWindow.h"
+#include "contest/RankingPages.h"
 #include "foundation/controls/SmallControls.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Fields.h"
@@ -69,7 +69,8 @@ class ContestWindows : public QObject {
           QVERIFY2(x < mark.left() || x > mark.right(), qPrintable(font + QStringLiteral(" x=%1").arg(x)));
           (x < mark.left() ? before : after)++;
         }
-      QVERIFY2(before > 0 && after > 0, qPrintable(font));  // 「操作案内」 left of it, 「をご覧下さい。」 right
+      QVERIFY2(before > 0 && after > 0,
+               qPrintable(font));  // 「操作案内」 left of it, 「をご覧下さい。」 right
     }
   }
 
@@ -228,7 +229,8 @@ class ContestWindows : public QObject {
     QVERIFY(window.btCheckCode->isEnabled());
     QCOMPARE(contest.Sender().Exchange().SocketErrorCode(), 10060);
     QCOMPARE(boxes.records().size(), std::size_t(1));
-    QVERIFY2(boxes.records()[0].text.find("WSAETIMEDOUT") != std::string::npos, boxes.records()[0].text.c_str());
+    QVERIFY2(boxes.records()[0].text.find("WSAETIMEDOUT") != std::string::npos,
+             boxes.records()[0].text.c_str());
     QCOMPARE(f.contestState, std::uint8_t(2));
   }
 
@@ -269,7 +271,9 @@ class ContestWindows : public QObject {
     }());
     ContestWindow window(contest);
     window.playSound = [](const std::string&) {};
-    window.registrationAnswer = [](ContestInfoChangeDialog& d) { return d.rb1->isChecked() && d.btOKClick(); };
+    window.registrationAnswer = [](ContestInfoChangeDialog& d) {
+      return d.rb1->isChecked() && d.btOKClick();
+    };
     MessageTestHook boxes;
     const std::string oldCode = f.user.PlayerCode;
     window.btCodeClick();

@@ -316,7 +316,8 @@ TEST(WebServiceExchange, DeadlineFromTheSettingsOrTheScript) {
   StandIn standIn(StandInMode::Silent);
   exchange.StartRequest(standIn.Endpoint(), "/room2/downdrumload.php", ListBody(exchange.Boundary()));
   EXPECT_EQ(exchange.Limits().deadlineMs, ReplyLimitsFor("/room2/downdrumload.php").deadlineMs);
-  EXPECT_GT(ReplyLimitsFor("/room2/downdrumload.php").deadlineMs, ReplyLimitsFor("/room2/getinfo.php").deadlineMs);
+  EXPECT_GT(ReplyLimitsFor("/room2/downdrumload.php").deadlineMs,
+            ReplyLimitsFor("/room2/getinfo.php").deadlineMs);
   exchange.StopRequest();
   config.exchangeDeadlineMs = 50;
   config.idleTimeoutMs = 60000;

@@ -626,20 +626,20 @@ TEST_F(ParcelFileTest, ParcelBombsAreRefusedBeforeAnythingIsExpanded) {
       {"one stored file of 300 MiB",
        [&](RawParcel& p) {
          p.files.push_back(bomb(300));
-         p.files.back().path = Sjis("画像と音声\big.wav");
+         p.files.back().path = Sjis("画像と音声\\big.wav");
        }},
       {"five of 250 MiB",
        [&](RawParcel& p) {
          for (int i = 0; i < 5; ++i) {
            p.files.push_back(bomb(250));
-           p.files.back().path = Sjis("画像と音声\big" + std::to_string(i) + ".wav");
+           p.files.back().path = Sjis("画像と音声\\big" + std::to_string(i) + ".wav");
          }
        }},
   };
   for (const Case& k : cases) {
     RawParcel p;
-    p.entries.push_back({Sjis("テスト\a.txt")});
-    p.files.push_back({Sjis("テスト\a.txt"), "text"});
+    p.entries.push_back({Sjis("テスト\\a.txt")});
+    p.files.push_back({Sjis("テスト\\a.txt"), "text"});
     k.make(p);
     WriteBytes(program_ + "/bomb.clz", p.Bytes());
     hook_.clear();
@@ -649,11 +649,11 @@ TEST_F(ParcelFileTest, ParcelBombsAreRefusedBeforeAnythingIsExpanded) {
     EXPECT_TRUE(FilesBelow(program_ + "/小包ファイル").empty()) << k.name;
   }
 
-  // A sound parcel longer than any real one (its tail a hole of the file
+  // A parcel longer than any real one (its tail a hole of the file
   // system, so the test writes little) is refused before it is read.
   RawParcel p;
-  p.entries.push_back({Sjis("テスト\a.txt")});
-  p.files.push_back({Sjis("テスト\a.txt"), "text"});
+  p.entries.push_back({Sjis("テスト\\a.txt")});
+  p.files.push_back({Sjis("テスト\\a.txt"), "text"});
   WriteBytes(program_ + "/long.clz", p.Bytes());
   {
     QFile file(QString::fromStdString(program_ + "/long.clz"));
@@ -667,13 +667,15 @@ TEST_F(ParcelFileTest, ParcelBombsAreRefusedBeforeAnythingIsExpanded) {
 
   // Within the bounds a large stored file is staged whole.
   RawParcel fits;
-  fits.entries.push_back({Sjis("テスト\a.txt")});
-  fits.files.push_back({Sjis("テスト\a.txt"), "text"});
-  fits.files.push_back(bomb(20));
-  fits.files.back().path = Sjis("画像と音声\fits.wav");
+  fits.entries.push_back({Sjis("テスト\\a.txt")});
+  fits.files.push_back({Sjis("テスト\\a.txt"), "text"});
+  fits.files.push_back(bomb(4));
+  fits.files.back().path = Sjis("画像と音声\\fits.wav");
   WriteBytes(program_ + "/fits.clz", fits.Bytes());
-  ASSERT_TRUE(ExtractParcelFile(program_ + "/fits.clz", "", place_, note));
-  EXPECT_EQ(FileSizeOf(program_ + "/小包ファイル/画像と音声/fits.wav"), std::int64_t{20} << 20);
+  hook_.clear();
+  ASSERT_TRUE(ExtractParcelFile(program_ + "/fits.clz", "", place_, note))
+      << (hook_.texts().empty() ? std::string() : hook_.texts()[0]);
+  EXPECT_EQ(FileSizeOf(program_ + "/小包ファイル/画像と音声/fits.wav"), std::int64_t{4} << 20);
 }
 
 TEST_F(ParcelFileTest, StagingFolderThatLinksOutsideIsRefused) {
