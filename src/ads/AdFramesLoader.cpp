@@ -25,7 +25,7 @@ std::string FirstLine(const std::string& text) {
 }  // namespace
 
 void LoadAdFrames(AdFrames& frames, const std::string& picturesSoundsFolder, const SiteFileFetcher& fetch,
-                  QDate today) {
+                  QDate today, const LoadTimeIsUp& timeIsUp) {
   // 1.
   QDir folder(QString::fromStdString(picturesSoundsFolder));
   folder.mkpath(QStringLiteral("WebCM"));
@@ -59,7 +59,9 @@ void LoadAdFrames(AdFrames& frames, const std::string& picturesSoundsFolder, con
     bool fresh = false;
     if (!r.pictureName.empty()) {
       const QString local = webcm + QLatin1Char('/') + QString::fromStdString(r.pictureName);
-      if (headerChanged || !QFile::exists(local))
+      // Past the load's time a picture already here is shown as it is, and a
+      // missing one leaves its frame empty until the next load.
+      if ((headerChanged || !QFile::exists(local)) && !(timeIsUp && timeIsUp()))
         fresh = fetch("room5/webcm/" + r.pictureName, local.toStdString());
       if (QFile::exists(local)) {
         QImageReader reader(local);

@@ -20,8 +20,14 @@ struct AdFrames {
 // (service path, local file) → true when fetched.
 using SiteFileFetcher = std::function<bool(const std::string& src, const std::string& localFile)>;
 
+// true once the whole load has taken its time: no further picture is
+// fetched then (each fetch has its own deadline, but a list names up to 29
+// pictures, and a slow service would hold the start for each of them).
+using LoadTimeIsUp = std::function<bool()>;
+
 // picturesSoundsFolder: "画像と音声" (with or without a trailing "/").
+// Without timeIsUp the load fetches every picture it needs.
 void LoadAdFrames(AdFrames& frames, const std::string& picturesSoundsFolder, const SiteFileFetcher& fetch,
-                  QDate today);
+                  QDate today, const LoadTimeIsUp& timeIsUp = {});
 
 }  // namespace pm

@@ -1,6 +1,7 @@
 #include "app/AdsLink.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -20,13 +21,13 @@
 #include "app/MainState.h"
 #include "app/MainWindowHost.h"
 #include "app/RunCourse.h"
-#include "neighbours/Neighbours.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/services/WebPages.h"
 #include "foundation/sound/BuiltinMedia.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "markup/LoadedTest.h"
+#include "neighbours/Neighbours.h"
 #include "settings/DataPaths.h"
 
 namespace pm {
@@ -111,8 +112,16 @@ void TAdsLink::LoadPendingList() {
   if (!listPending_) return;
   listPending_ = false;
   frames_.bannerStep = 3;
-  if (form_.State().Settings.AdDisplay)
-    LoadAdFrames(frames_, form_.State().Paths.PicturesSoundsFolder, fetch_, today());
+  if (form_.State().Settings.AdDisplay) {
+    // The whole load gets the time of one site file's exchange: the list may
+    // name 29 pictures, and a service that answers each at the last moment
+    // would otherwise hold the main window for half an hour.
+    constexpr qint64 kWholeLoadMs = 60 * 1000;
+    QElapsedTimer clock;
+    clock.start();
+    LoadAdFrames(frames_, form_.State().Paths.PicturesSoundsFolder, fetch_, today(),
+                 [&clock] { return clock.elapsed() > kWholeLoadMs; });
+  }
   UpdateBannerTimer();
 }
 

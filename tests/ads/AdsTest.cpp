@@ -90,15 +90,26 @@ TEST(AdList, NormalFramesAfterATallOne) {
     std::array<AdFrameView, 4> expected;
   };
   const Case cases[] = {
-      {"tall 45 then 41", {45, 41}, {{{true, 1, false}, {false, -1, false}, {true, -1, false}, {true, -1, false}}}},
-      {"tall 45 then 42", {45, 42}, {{{true, 0, true}, {true, 1, false}, {true, -1, false}, {true, -1, false}}}},
-      {"tall 46 then 43", {46, 43}, {{{true, -1, false}, {true, -1, false}, {true, 1, false}, {false, -1, false}}}},
-      {"tall 46 then 44", {46, 44}, {{{true, -1, false}, {true, -1, false}, {true, 0, true}, {true, 1, false}}}},
-      {"41 then tall 45", {41, 45}, {{{true, 1, true}, {false, -1, false}, {true, -1, false}, {true, -1, false}}}},
+      {"tall 45 then 41",
+       {45, 41},
+       {{{true, 1, false}, {false, -1, false}, {true, -1, false}, {true, -1, false}}}},
+      {"tall 45 then 42",
+       {45, 42},
+       {{{true, 0, true}, {true, 1, false}, {true, -1, false}, {true, -1, false}}}},
+      {"tall 46 then 43",
+       {46, 43},
+       {{{true, -1, false}, {true, -1, false}, {true, 1, false}, {false, -1, false}}}},
+      {"tall 46 then 44",
+       {46, 44},
+       {{{true, -1, false}, {true, -1, false}, {true, 0, true}, {true, 1, false}}}},
+      {"41 then tall 45",
+       {41, 45},
+       {{{true, 1, true}, {false, -1, false}, {true, -1, false}, {true, -1, false}}}},
   };
   for (const Case& c : cases) {
     std::vector<AdRecord> records;
-    for (int position : c.positions) records.push_back(Record(position, 1, "2026/12/01", "2026/12/31", true, "l"));
+    for (int position : c.positions)
+      records.push_back(Record(position, 1, "2026/12/01", "2026/12/31", true, "l"));
     const AdFrameViews views = FramesForPage(records, AdPage::BonusGames, true, true);
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(views[i].visible, c.expected[i].visible) << c.name << " frame " << i + 1;
@@ -186,6 +197,27 @@ TEST_F(LoaderFixture, PicturesAreFetchedWhenTheHeaderChangesAndUnsafeNamesNever)
   site.clear();
   LoadAdFrames(frames, Folder(), fetch, kToday);
   for (const AdRecord& r : frames.records) EXPECT_FALSE(r.shown);
+}
+
+TEST_F(LoaderFixture, NoPictureIsFetchedOnceTheLoadsTimeIsUp) {
+  site["room5/webcm/info.txt"] = Utf8ToCp932(
+      "v1,4\n11,1,2026/12/01,2026/12/31,a.jpg,http://a.example/\n"
+      "12,1,2026/12/01,2026/12/31,b.jpg,http://b.example/\n"
+      "13,1,2026/12/01,2026/12/31,c.jpg,http://c.example/\n");
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) site[std::string("room5/webcm/") + name] = Jpeg();
+  // The time runs out while the first picture is fetched.
+  LoadTimeIsUp timeIsUp = [this] { return fetched.size() >= 2; };
+  AdFrames frames;
+  LoadAdFrames(frames, Folder(), fetch, kToday, timeIsUp);
+  EXPECT_EQ(fetched, (std::vector<std::string>{"room5/webcm/info.txt", "room5/webcm/a.jpg"}));
+  EXPECT_FALSE(frames.records[0].picture.isNull());
+  EXPECT_TRUE(frames.records[1].picture.isNull());
+  // The next load with time to spare fetches the missing ones.
+  fetched.clear();
+  LoadAdFrames(frames, Folder(), fetch, kToday);
+  EXPECT_EQ(fetched,
+            (std::vector<std::string>{"room5/webcm/info.txt", "room5/webcm/b.jpg", "room5/webcm/c.jpg"}));
+  EXPECT_FALSE(frames.records[2].picture.isNull());
 }
 
 TEST(SiteFileDownload, FetchesFromTheStandInAndFailsQuietlyWhenAsked) {
