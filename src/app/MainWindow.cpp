@@ -232,6 +232,16 @@ void MainWindow::FormCreate(const StartOptions& options) {
   DataStore().DataMarkerPath = state_.CurrentSettingsFile;
   DataStore().QuitRequested = false;
 
+  // An account that may not write the program folder would meet an access
+  // box at every data file of the start and could not choose a player: the
+  // start is refused with one box that says what to do, before anything is
+  // made, read or written.
+  if (!(options.mayWriteDataFolders ? options.mayWriteDataFolders() : MayWriteDataFolders(state_.Paths))) {
+    ShowFatal(ProgramFolderRefusalMessage(state_.Paths.ProgramFolder));
+    state_.StartupFlag = false;
+    return;
+  }
+
   // 13-14: the data folders; a newly made records folder marks a first run.
   state_.StopwatchMode = true;
   state_.FirstRun = CreateDataFolders(state_.Paths);

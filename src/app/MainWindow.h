@@ -38,6 +38,9 @@ struct StartOptions {
   std::string helpFolder;
   // Decides the server test instead of the program folder's file system.
   std::optional<bool> server;
+  // Decides whether this account may write the program folder and its data
+  // folders instead of asking the system.
+  std::function<bool()> mayWriteDataFolders;
   // The subsystems above the shell (stand-ins until they are built).
   Neighbours neighbours;
   // Facts of the computer; the system's own when not given.

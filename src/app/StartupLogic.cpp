@@ -1,6 +1,9 @@
 #include "app/StartupLogic.h"
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +33,38 @@ bool CreateDataFolders(const DataPaths& paths) {
     QDir().mkdir(q);  // one level: a missing parent makes it fail, silently
   }
   return firstRun;
+}
+
+bool MayWriteDataFolders(const DataPaths& paths, std::string* refused) {
+  std::vector<std::string> folders{paths.ProgramFolder};
+  for (const std::string& folder : paths.CreatableFolders()) folders.push_back(folder);
+  for (const std::string& folder : folders) {
+    if (folder.empty() || !QFileInfo(QString::fromStdString(folder)).isDir()) continue;
+    if (access(folder.c_str(), W_OK | X_OK) == 0) continue;
+    if (refused) *refused = folder;
+    return false;
+  }
+  return true;
+}
+
+std::string ProgramFolderRefusalMessage(const std::string& programFolder) {
+  QString text = QStringLiteral("ぺるもらフォルダに書き込めないため，ぺるもらを実行できません。\r\n\r\n\"%1\"\r\n\r\n")
+                     .arg(QString::fromStdString(programFolder));
+  // The group of a folder its group may write (the package's "pelmora").
+  QString group;
+  struct stat st {};
+  if (stat(programFolder.c_str(), &st) == 0 && (st.st_mode & S_IWGRP) != 0) {
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    if (getgrgid_r(st.st_gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->gr_name)
+      group = QString::fromLocal8Bit(found->gr_name);
+  }
+  if (!group.isEmpty() && group != QLatin1String("root"))
+    text += QStringLiteral("コンピュータの管理者に，このユーザーをグループ「%1」に加えてもらってから，ログインし直してください。").arg(group);
+  else
+    text += QStringLiteral("コンピュータの管理者に，このユーザーがこのフォルダに書き込めるようにしてもらってください。");
+  return text.toStdString();
 }
 
 void ResetPlayersAtStart(MainState& state) {

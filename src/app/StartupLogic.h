@@ -17,6 +17,18 @@ bool IsServerFolder(const std::string& programFolder);
 // test records folder had to be made (a first run).
 bool CreateDataFolders(const DataPaths& paths);
 
+// The folders an account must be able to write for the program to run: the
+// program folder and those of its data folders that exist. Every data file
+// lies in them; an account without the right would meet one access box after
+// another. False names the first folder found unwritable (`refused`).
+bool MayWriteDataFolders(const DataPaths& paths, std::string* refused = nullptr);
+
+// The start's refusal when the account may not write the program folder:
+// the folder, and what to do. When the folder's group may write it, the
+// account is to join that group (the package makes the group "pelmora") and
+// log in again; otherwise the folder is to be opened to the account.
+std::string ProgramFolderRefusalMessage(const std::string& programFolder);
+
 // The players and modes of a new main window: no teacher edit mode, the
 // previous player empty, the current one the blank player.
 void ResetPlayersAtStart(MainState& state);

@@ -117,6 +117,9 @@ TSplashWindow::TSplashWindow(Kind kind, TestRunServices* shuffle)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::SplashScreen) {
   setObjectName(QStringLiteral("SplashWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
+  // The splash going never ends the program: it goes while a box of the
+  // start may be the only other window (a refusal waiting for its OK).
+  setAttribute(Qt::WA_QuitOnClose, false);
   setAttribute(Qt::WA_OpaquePaintEvent);  // nothing is erased: no flicker
   setFocusPolicy(Qt::StrongFocus);
   SplashWindow = this;

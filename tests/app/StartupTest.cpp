@@ -2,6 +2,8 @@
 // test's consequences, the settings refusals and the installation data.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include "app/MainFormLayout.h"
 #include "app/MainWindow.h"
 #include "app/MainScreen.h"
+#include "app/StartupLogic.h"
 #include "app/StartupWindows.h"
 #include "app/EditorLink.h"
 #include "neighbours/Neighbours.h"
@@ -314,6 +317,75 @@ TEST(Startup, RefusalsEndTheStartWithTheirBox) {
       EXPECT_TRUE(boxes.texts().empty());
     }
   }
+}
+
+// An account that may not write the program folder (outside the group that
+// may) gets one error box that names the folder and what to do, and the start
+// ends there: nothing is made, read or written, and no access box of a data
+// file follows.
+TEST(Startup, AnAccountThatMayNotWriteTheFolderIsRefusedWithOneBox) {
+  MessageTestHook boxes;
+  ProgramFolder folder(kInstalled);
+  const std::set<std::string> foldersBefore = folder.Folders();
+  const std::string settingsBefore = test::ReadBytes(folder.SettingsFile());
+  StartOptions o = Options(folder, true);
+  o.mayWriteDataFolders = [] { return false; };
+  {
+    MainWindow form(std::move(o));
+    EXPECT_FALSE(form.State().StartupFlag);
+    EXPECT_FALSE(form.State().SettingsRead);
+  }
+  ASSERT_EQ(boxes.records().size(), 1u) << ::testing::PrintToString(boxes.texts());
+  EXPECT_EQ(boxes.records()[0].kind, MsgKind::Error);
+  EXPECT_EQ(boxes.records()[0].beep, Beep::Error);
+  EXPECT_TRUE(boxes.saw("ぺるもらフォルダに書き込めないため，ぺるもらを実行できません。"));
+  EXPECT_TRUE(boxes.saw("\"" + folder.Path() + "\""));
+  EXPECT_EQ(folder.Folders(), foldersBefore);
+  EXPECT_EQ(test::ReadBytes(folder.SettingsFile()), settingsBefore);
+}
+
+// The refusal says what to do: where the folder's group may write it (the
+// package's folder, group "pelmora"), to join that group and log in again;
+// otherwise to have the folder opened to the account.
+TEST(Startup, TheFolderRefusalNamesTheGroupThatMayWrite) {
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString();
+  ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+  const std::string closed = ProgramFolderRefusalMessage(path);
+  EXPECT_NE(closed.find("\"" + path + "\""), std::string::npos);
+  EXPECT_NE(closed.find("このユーザーがこのフォルダに書き込めるようにしてもらってください。"), std::string::npos);
+  // A group other than the system's own: the first of the process's groups
+  // that has a name, or "users" when the test runs as root.
+  gid_t group = getegid();
+  if (group == 0) {
+    const struct group* users = getgrnam("users");
+    if (!users) GTEST_SKIP() << "no group to give the folder";
+    group = users->gr_gid;
+    ASSERT_EQ(chown(path.c_str(), static_cast<uid_t>(-1), group), 0);
+  }
+  const struct group* entry = getgrgid(group);
+  if (!entry) GTEST_SKIP() << "the folder's group has no name";
+  ASSERT_EQ(chmod(path.c_str(), 02775), 0);
+  const std::string open = ProgramFolderRefusalMessage(path);
+  EXPECT_NE(open.find(std::string("このユーザーをグループ「") + entry->gr_name + "」に加えてもらってから，ログインし直してください。"),
+            std::string::npos)
+      << open;
+}
+
+// Only the folders that exist are asked about; one that may not be written
+// refuses (an ordinary account: root may write any folder).
+TEST(Startup, AFolderThatMayNotBeWrittenIsFound) {
+  QTemporaryDir dir;
+  const DataPaths paths = DataPaths::ForProgramFolder(dir.path().toStdString(), {});
+  std::string refused;
+  EXPECT_TRUE(MayWriteDataFolders(paths, &refused));
+  if (geteuid() == 0) GTEST_SKIP() << "root may write every folder";
+  QDir(dir.path()).mkpath("テスト成績");
+  const std::string records = dir.path().toStdString() + "/テスト成績";
+  ASSERT_EQ(chmod(records.c_str(), 0555), 0);
+  EXPECT_FALSE(MayWriteDataFolders(paths, &refused));
+  EXPECT_EQ(refused, records);
+  chmod(records.c_str(), 0755);
 }
 
 TEST(Startup, ReloadOnClientDoesNotRefuse) {

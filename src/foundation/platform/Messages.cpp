@@ -109,6 +109,17 @@ void PlayBeep(Beep beep) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 
+namespace {
+// The start's splash stays on top of every other window: a box shown while it
+// is up would open under it, out of reach, and the start would seem never to
+// end. The splash goes before the box shows, as it goes when a box takes the
+// focus from it on a desktop that gives the box the focus.
+void HideSplashScreens() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowType() == Qt::SplashScreen && w->isVisible()) w->hide();
+}
+}  // namespace
+
 QMessageBox* MakeMessageBox(MsgKind kind, const std::string& caption, const std::string& text,
                             MsgButtons buttons, QWidget* over) {
   auto* box = new QMessageBox(IconFor(kind), QString::fromStdString(caption), QString(), ButtonsFor(buttons), over);
@@ -140,6 +151,7 @@ MsgResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons buttons,
   // over may go while it waits without taking a stack object along.
   QWidget* over = QApplication::activeWindow();
   if (over && over->windowType() == Qt::SplashScreen) over = nullptr;
+  HideSplashScreens();
   QPointer<QMessageBox> box = MakeMessageBox(kind, record.caption, text, buttons, over);
   const int result = box->exec();
   delete box.data();
@@ -158,6 +170,7 @@ MsgResult ShowMessageWithIcon(MsgKind kind, const std::string& caption, const st
   }
   QWidget* over = QApplication::activeWindow();
   if (over && over->windowType() == Qt::SplashScreen) over = nullptr;
+  HideSplashScreens();
   QPointer<QMessageBox> box = MakeMessageBox(kind, caption, text, buttons, over);
   if (icon && !icon->isNull()) box->setIconPixmap(QPixmap::fromImage(*icon));
   const int result = box->exec();
