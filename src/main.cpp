@@ -14,6 +14,7 @@
 #include "foundation/platform/FirstPaintQuit.h"
 #include "foundation/platform/LargePageHeap.h"
 #include "foundation/platform/PelmoraApplication.h"
+#include "foundation/platform/ScreenFit.h"
 
 int main(int argc, char** argv) {
   // --version and --help are answered without a display.
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   // Beside the toolkit's set-up and the splash, which use no font.
   pm::LoadFontConfigurationAhead();
   pm::PelmoraApplication app(argc, argv, pm::PelmoraApplication::Fonts::SetUpByCaller);
+  // The windows fit the screen whatever scale the desktop asks for.
+  pm::FitScaleToScreen();
   // The toolkit draws big pictures with a pool of helper threads, one per
   // core, made at the first such picture. Until the main window has been
   // painted one helper does: making the others costs the start more than

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "foundation/platform/PelmoraApplication.h"
+#include "foundation/platform/ScreenFit.h"
 #include "app/MainScreen.h"
 #include "app/QuestionDisplay.h"
 #include "foundation/controls/MyGauge.h"
@@ -64,7 +65,7 @@ ScreenFacts ScreenFactsFromGeometry(const QRect& full, const QRect& available) {
 
 ScreenFacts ScreenFactsOf(const QScreen* screen) {
   if (!screen) return {};
-  return ScreenFactsFromGeometry(screen->geometry(), screen->availableGeometry());
+  return ScreenFactsFromGeometry(screen->geometry(), WorkArea(screen));
 }
 
 int VerticalCompression(int workHeight) {

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include "foundation/platform/ScreenFit.h"
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -92,6 +93,14 @@ void FirstPaintQuit::ReportAfterStart(int roundsLeft) {
   }
   std::printf("after start: cpu_ms=%ld heap_kb=%ld private_kb=%ld threads=%ld pooled=%ld\n", cpuMs, heapKb,
               privateKb, threads, pooled);
+  // Where the window stands in the room the desktop leaves it, in logical
+  // pixels, and at which scale (a Wayland program knows no position: 0, 0).
+  if (const auto* window = qobject_cast<const QWidget*>(parent())) {
+    const QRect frame = window->frameGeometry();
+    const QRect work = WorkArea(window->screen());
+    std::printf("window: frame=%dx%d+%d+%d work=%dx%d+%d+%d scale=%.2f\n", frame.width(), frame.height(), frame.x(),
+                frame.y(), work.width(), work.height(), work.x(), work.y(), window->devicePixelRatioF());
+  }
   std::fflush(nullptr);
   std::_Exit(0);
 }

@@ -11,7 +11,9 @@
 //   after start: cpu_ms=N heap_kb=N private_kb=N threads=N pooled=N
 // (processor time of all threads, the allocator's bytes in use, the
 // process's private written pages, the threads alive, of which the
-// toolkit's picture pool holds `pooled`).
+// toolkit's picture pool holds `pooled`), then where the window stands:
+//   window: frame=WxH+X+Y work=WxH+X+Y scale=F
+// (its frame and the screen's work area in logical pixels, the scale).
 #include <QObject>
 
 class QWidget;

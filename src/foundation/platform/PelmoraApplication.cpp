@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "foundation/platform/Messages.h"
 #include "foundation/platform/ProgramIcon.h"
+#include "foundation/platform/ScreenFit.h"
 
 namespace pm {
 
@@ -33,7 +35,17 @@ namespace {
 
 int& WithJapaneseSystemLocale(int& argc) {
   ReadSystemLocaleAsJapanese();
+  // The desktop's fonts and colours are not taken: the program's windows
+  // were laid out in its own font. A platform theme that sets its font as
+  // the application's once the loop runs (qt6ct) leaves it alone then.
+  QGuiApplication::setDesktopSettingsAware(false);
   return argc;
+}
+
+// The program's window font, once SetUpProgramLook has set it.
+std::optional<QFont>& ProgramLookFont() {
+  static std::optional<QFont> font;
+  return font;
 }
 
 }  // namespace
@@ -54,6 +66,21 @@ PelmoraApplication::PelmoraApplication(int& argc, char** argv, Fonts fonts)
 }
 
 PelmoraApplication::~PelmoraApplication() { EndFontsAhead(); }
+
+bool PelmoraApplication::event(QEvent* event) {
+  // A platform theme (qt6ct, a desktop's own) may set its font as the
+  // application's at any time, also when its settings change: the
+  // program's font is set again, so that no window or dialog that takes the
+  // application's font (menus, lists, the file dialogs) is drawn in another.
+  static bool restoring = false;
+  if (event->type() == QEvent::ApplicationFontChange && ProgramLookFont() && !restoring &&
+      QApplication::font() != *ProgramLookFont()) {
+    restoring = true;
+    QApplication::setFont(*ProgramLookFont());
+    restoring = false;
+  }
+  return QApplication::event(event);
+}
 
 bool PelmoraApplication::notify(QObject* receiver, QEvent* event) {
   try {
@@ -77,7 +104,7 @@ void KeepOnScreen(QWidget* window) {
   if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
   QScreen* screen = window->screen();
   if (!screen) return;
-  const QRect room = screen->availableGeometry();
+  const QRect room = WorkArea(screen);
   // The frame is known once the window manager has framed the window; until
   // then the frame of a window shown before stands in for it.
   static QMargins lastFrame;
@@ -120,7 +147,10 @@ void SetUpProgramLook() {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
   // Set after the style: a style brings its own palette along.
   QApplication::setPalette(ProgramPalette());
-  QApplication::setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
+  ProgramLookFont() = QFont(QStringLiteral("MS UI Gothic"), 9);
+  // Also drops the fonts a platform theme gave single kinds of widget
+  // (menus, item views, message boxes).
+  QApplication::setFont(*ProgramLookFont());
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 

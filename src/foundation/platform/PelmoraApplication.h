@@ -20,6 +20,9 @@ class PelmoraApplication : public QApplication {
   // may still be asking the toolkit when a start ends early.
   ~PelmoraApplication() override;
   bool notify(QObject* receiver, QEvent* event) override;
+
+ protected:
+  bool event(QEvent* event) override;
 };
 
 // The toolkit formats sizes and dates in its file dialogs by the system's
