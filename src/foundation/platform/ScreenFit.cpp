@@ -30,8 +30,8 @@ std::optional<QRect>& MeasuredWorkArea() {
 bool PlatformKnowsWorkArea() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // The size the desktop gives a maximised window on `screen`; none when it
-// does not answer within two seconds. The window has nothing to show and is
-// never drawn.
+// does not maximise it, or does not answer within two seconds. The window
+// has nothing to show and is never drawn.
 std::optional<QRect> MeasureMaximisedArea(QScreen* screen) {
   QWindow probe(screen);
   probe.setFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -45,6 +45,10 @@ std::optional<QRect> MeasureMaximisedArea(QScreen* screen) {
   };
   QObject::connect(&probe, &QWindow::widthChanged, &loop, answered);
   QObject::connect(&probe, &QWindow::heightChanged, &loop, answered);
+  // A desktop that does not maximise answers with a plain window.
+  QObject::connect(&probe, &QWindow::windowStateChanged, &loop, [&loop](Qt::WindowState state) {
+    if (state != Qt::WindowMaximized) loop.quit();
+  });
   probe.showMaximized();
   timeout.start(2000);
   if (probe.width() == 64 && probe.height() == 64) loop.exec();
