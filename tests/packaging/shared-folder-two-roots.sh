@@ -115,14 +115,18 @@ on a "apt-get update -qq"
 on a "getent group 990 || echo 'number 990 free'"
 on a "addgroup --system --gid 990 pelmora"
 on a "apt install -y -q $deb >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }; tail -3 /tmp/apt.log"
+# The driver of the pupils' runs below needs the toolkit's test library.
+on a "apt-get install -y -q libqt6test6 >/dev/null"
 on a "adduser --disabled-password --gecos '' taro >/dev/null"
 on a "adduser taro pelmora"
 on a "pelmora --version"
+on a "dpkg-query -W -f '\${Package} \${Version}\n' libasound2 libx11-6"
 [ "$(stat -c %g "$(pc a)/opt/pelmora")" = 990 ] || fail "PC A's /opt/pelmora is not the group 990's"
 
 say "step 1 on PC B: the package first, then the group's number changed and its files given to it"
 on b "apt-get update -qq"
 on b "apt install -y -q $deb >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }; tail -3 /tmp/apt.log"
+on b "apt-get install -y -q libqt6test6 >/dev/null"
 on b "adduser --disabled-password --gecos '' hanako >/dev/null"
 on b "adduser hanako pelmora"
 on b "getent group pelmora"
@@ -185,7 +189,7 @@ inode_before=$(stat -c %i "$share/pelmora/pelmora")
 on a "/usr/libexec/pelmora/update-shared-folder /srv/share/pelmora"
 [ "$(stat -c %i "$share/pelmora/pelmora")" != "$inode_before" ] || fail "the program was not replaced by rename"
 [ "$(stat -c %U:%G:%a "$share/pelmora/pelmora")" = root:root:755 ] || fail "the shared program's owner or mode"
-[ "$(stat -c %G "$share/pelmora/テスト成績")" = pelmora ] || fail "the shared records folder is not the group's"
+[ "$(stat -c %g "$share/pelmora/テスト成績")" = 990 ] || fail "the shared records folder is not the group's"
 
 say "a pupil on each PC registers, takes sample test 02 and saves a record, both at once"
 cat >"$WORK/pupil.sh" <<'PUPIL'
@@ -193,8 +197,12 @@ cat >"$WORK/pupil.sh" <<'PUPIL'
 # and answers its five questions in test mode (one mistake first), then the
 # normal end; prints what the steps print.
 name="$1"
-coproc DRIVE { pelmora-dev drive --data /mnt/school/pelmora 2>/tmp/drive-$name.err; }
+coproc DRIVE { timeout 900 pelmora-dev drive --data /mnt/school/pelmora 2>/tmp/drive-$name.err; }
+pid=$DRIVE_PID
+# The coprocess's pipes under fixed numbers only: the driver ends when the
+# steps' pipe closes.
 exec 5>&"${DRIVE[1]}" 6<&"${DRIVE[0]}"
+eval "exec ${DRIVE[1]}>&- ${DRIVE[0]}<&-"
 send() { printf '%s\n' "$@" >&5; }
 ask() {
   send "$1"
@@ -228,7 +236,7 @@ ask 'print cobKiroku'
 send 'shot /tmp/after-test.png' quit 'answer はい'
 exec 5>&-
 cat <&6
-wait "$DRIVE_PID"
+wait "$pid"
 PUPIL
 cp "$WORK/pupil.sh" "$(pc a)/tmp/pupil.sh"
 cp "$WORK/pupil.sh" "$(pc b)/tmp/pupil.sh"
@@ -248,14 +256,22 @@ cp "$(pc b)/tmp/after-test.png" "$WORK/after-test-b.png"
 
 say "the records in the shared folder, as each PC reads them"
 ls -l "$share/pelmora/テスト成績"
-record=$(grep -l . "$share/pelmora/テスト成績"/*02* 2>/dev/null | head -1 || true)
-[ -n "$record" ] || record=$(ls -t "$share/pelmora/テスト成績"/* | head -1)
+# The record file of sample 02 is the one whose ranking names both pupils.
 for who in "a taro さくら" "b hanako はなこ"; do
   set -- $who
-  as "$1" "$2" "pelmora-dev record list '/mnt/school/pelmora/テスト成績/$(basename "$record")' --player $3" |
-    tee "$WORK/records-$1.out"
-  grep -q さくら "$WORK/records-$1.out" && grep -q はなこ "$WORK/records-$1.out" ||
-    fail "PC $1 does not see both pupils' records"
+  found=""
+  for file in "$share/pelmora/テスト成績"/*; do
+    [ -f "$file" ] || continue
+    as "$1" "$2" "pelmora-dev record list '/mnt/school/pelmora/テスト成績/$(basename "$file")' --player $3" \
+      >"$WORK/records-$1.out" 2>&1 || continue
+    if grep -q さくら "$WORK/records-$1.out" && grep -q はなこ "$WORK/records-$1.out"; then
+      found="$file"
+      break
+    fi
+  done
+  [ -n "$found" ] || fail "PC $1 does not see both pupils' records"
+  echo "PC $1 reads $(basename "$found"):"
+  cat "$WORK/records-$1.out"
 done
 ls -ln "$share/pelmora/テスト成績"
 echo
