@@ -595,7 +595,7 @@ void EditorWindow::InsertPastedText(TEditPage* page, const QString& text) {
   TMyRichEdit* e = page->Edit();
   const int caret = e->SelStart();
   e->PushUndo(UndoChangeKind::Paste);
-  e->ReplaceSel(text);
+  e->ReplaceSel(WithTypedLineEnds(text));
   const int after = e->SelStart();
   if (e->ShowStrColor) {
     e->RecolorRange(e->LineStartFrom(caret), e->LineEndFrom(after, true));

@@ -1252,7 +1252,7 @@ void TMyRichEdit::insertFromMimeData(const QMimeData* source) {
   // Files are the holder's to insert (as marks), never their names as text.
   if (isReadOnly() || !canInsertFromMimeData(source)) return;
   const int start = SelStart();
-  InsertPlain(source->text());
+  InsertPlain(WithTypedLineEnds(source->text()));
   if (ShowStrColor) RecolorRange(LineStartFrom(start), LineEndFrom(SelStart(), true));
 }
 
@@ -1263,6 +1263,22 @@ QMimeData* TMyRichEdit::createMimeDataFromSelection() const {
 }
 
 // --- editing operations -------------------------------------------------------------
+
+QString WithTypedLineEnds(const QString& text) {
+  if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return text;
+  QString out;
+  out.reserve(text.size() + text.size() / 16);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+      out += QLatin1String("\r\n");
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 TPasteKind TMyRichEdit::PasteKind() const {
   if (isReadOnly()) return TPasteKind::None;

@@ -49,6 +49,12 @@ struct TStrColor {
 // What PasteKind finds on the clipboard.
 enum class TPasteKind { None = 0, Text = 1, Picture = 2, Files = 15 };
 
+// Text that comes from outside (the clipboard, a drop, a text file) with
+// its line ends made CR LF, as typed Enter keys make them: other programs
+// end lines with LF (or CR), which the control would keep as characters
+// inside one line.
+QString WithTypedLineEnds(const QString& text);
+
 class TMyRichEdit : public QTextEdit, private UndoRingHost {
   Q_OBJECT
  public:
