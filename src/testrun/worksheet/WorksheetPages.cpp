@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -10,6 +12,7 @@
 #include <cmath>
 
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/services/SystemFacts.h"
 #include "markup/TestCode.h"
@@ -168,7 +171,41 @@ struct SheetPainter {
   }
 };
 
+// What the draws of a job depend on: the text (the file as it stands on
+// disk, or the editor's text itself) and the options that choose and order
+// its lines. The layout options and the printer do not change them.
+std::string DrawsKey(const PrintOptions& options, const WorksheetSource& source,
+                     const std::optional<std::string>& editorText) {
+  std::string key = std::to_string(options.first) + ',' + std::to_string(options.last) + ',' +
+                    std::to_string(options.randomOrder) + ',' + std::to_string(options.randomCount) + ',' +
+                    std::to_string(options.deleteReturns) + ',';
+  if (editorText) return key + "editor:" + std::to_string(std::hash<std::string>{}(*editorText));
+  const QFileInfo file(QString::fromStdString(source.testPath));
+  return key + "file:" + source.testPath + ',' + std::to_string(file.size()) + ',' +
+         std::to_string(file.lastModified().toMSecsSinceEpoch());
+}
+
 }  // namespace
+
+void WorksheetDraws::Begin(const std::string& key) {
+  if (key == key_) return;
+  key_ = key;
+  streams_.clear();
+}
+
+int WorksheetDraws::Draw(int stream, std::size_t index, int n, const std::function<int(int)>& random) {
+  std::vector<int>& kept = streams_[stream];
+  if (index < kept.size() && kept[index] >= 0 && kept[index] < std::max(1, n)) return kept[index];
+  const int drawn = random(n);
+  if (index >= kept.size()) kept.resize(index + 1, -1);
+  kept[index] = drawn;
+  return drawn;
+}
+
+void WorksheetDraws::Clear() {
+  key_.clear();
+  streams_.clear();
+}
 
 void PageImages::Store(int index, const QPicture& page) {
   if (index < 0) return;
@@ -202,9 +239,24 @@ QImage RenderPage(const PageImages& pages, int index, double scale) {
   return image;
 }
 
+namespace {
+void ShowTooManyQuestions() {
+  ShowMessage(MsgKind::Warning,
+              "印刷する問題が多すぎます。\r\n\r\n※一度に印刷できるのは2000問までです。問題範囲を狭めて下さい。",
+              MsgButtons::Ok, Beep::Information);
+}
+}  // namespace
+
+bool PrintRangeRefused(const PrintOptions& options) {
+  if (options.last - options.first + 1 <= kMostPrintedQuestions) return false;
+  ShowTooManyQuestions();
+  return true;
+}
+
 PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printer,
                           const WorksheetSource& source, WorksheetContext& context, PageImages& pages,
-                          std::vector<std::string>& previewItems, std::vector<std::string>* numberedLines) {
+                          std::vector<std::string>& previewItems, std::vector<std::string>* numberedLines,
+                          WorksheetDraws* draws) {
   PageResult result;
   pages.Clear();
   previewItems.clear();
@@ -213,18 +265,27 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
   // The source: the editor's text goes through a private temporary file.
   TempTextFile temp;
   std::string path = source.testPath;
-  if (source.editorText) {
-    if (std::optional<std::string> text = source.editorText()) {
-      const std::string fallback = context.fallbackTempFolder.empty()
-                                       ? std::string{}
-                                       : context.fallbackTempFolder + "/PrintTempText.tmp";
-      temp.path = TempFileName("PrintTempText.tmp", fallback);
-      const std::string line1 = text->substr(0, text->find_first_of("\r\n"));
-      if (temp.path.empty() ||
-          !WriteCryptFile(temp.path, *text, CryptForm::Test, GetTestCreatorClass(PropertyTextOf(line1))))
-        return result;
-      path = temp.path;
-    }
+  const std::optional<std::string> editorText = source.editorText ? source.editorText() : std::nullopt;
+  WorksheetDraws ownDraws;
+  WorksheetDraws& kept = draws ? *draws : ownDraws;
+  kept.Begin(DrawsKey(options, source, editorText));
+  // Stream 0 holds the job's draws (the order, the "{RND" values); each part
+  // of a line has a stream of its own, drawn again from its start for each
+  // sheet, so that both sheets show a line's choices in one order.
+  std::size_t jobDraws = 0;
+  const std::function<int(int)> jobRandom = [&kept, &random, &jobDraws](int n) {
+    return kept.Draw(0, jobDraws++, n, random);
+  };
+  if (editorText) {
+    const std::string& text = *editorText;
+    const std::string fallback =
+        context.fallbackTempFolder.empty() ? std::string{} : context.fallbackTempFolder + "/PrintTempText.tmp";
+    temp.path = TempFileName("PrintTempText.tmp", fallback);
+    const std::string line1 = text.substr(0, text.find_first_of("\r\n"));
+    if (temp.path.empty() ||
+        !WriteCryptFile(temp.path, text, CryptForm::Test, GetTestCreatorClass(PropertyTextOf(line1))))
+      return result;
+    path = temp.path;
   }
 
   struct ProgressGuard {
@@ -238,12 +299,20 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
   std::vector<std::string> lines;
   const int first = options.first - 1;
   const int count = options.last - options.first + 1;
-  if (count > 0) LoadConvertedText(path, lines, first, count, context.converted);
+  // A range given as "to the end" (the last number past the test's end) is
+  // refused once the text holds more than the most questions a job takes:
+  // no more than one question past them is converted to find it.
+  if (count > 0) LoadConvertedText(path, lines, first, std::min(count, kMostPrintedQuestions + 1), context.converted);
+  if (static_cast<int>(lines.size()) > kMostPrintedQuestions) {
+    ShowTooManyQuestions();
+    result.refused = true;
+    return result;
+  }
   if (options.deleteReturns) RemoveReturnMarks(lines);
   if (options.randomOrder) {
     std::vector<std::string> order;
     while (!lines.empty()) {
-      const int k = random(static_cast<int>(lines.size()));
+      const int k = jobRandom(static_cast<int>(lines.size()));
       order.push_back(std::move(lines[static_cast<std::size_t>(k)]));
       lines.erase(lines.begin() + k);
     }
@@ -254,7 +323,7 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
   QuestionTypesetter& t = context.typesetter ? *context.typesetter : ownTypesetter;
   TestLineEnvironment env;
   env.test = context.converted.test;
-  env.random = random;
+  env.random = jobRandom;
   // The random values of a question are drawn once for the whole job: its
   // test line, its answer line and their explanations show the same
   // numbers, and the answers fit them.
@@ -270,7 +339,6 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
   env.pictureMaxWidth = options.maxWidth;
   env.pictureMaxHeight = options.maxHeight;
   env.picturePercent = options.resizeByLimits ? 0 : options.percent;
-  env.random = random;
   t.settings.formulaFontName = context.formulaFontName;
   t.settings.printNumbering = options.numbering;
 
@@ -319,6 +387,11 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
       const std::string& line = lines[static_cast<std::size_t>(li)];
       const bool withExplanation = answerSheet && options.explanations && !ExplanationPartOf(line).empty();
       for (int part = 0; part < (withExplanation ? 2 : 1); ++part) {
+        std::size_t lineDraws = 0;
+        const int stream = 1 + 2 * li + part;
+        env.random = [&kept, &random, &lineDraws, stream](int n) {
+          return kept.Draw(stream, lineDraws++, n, random);
+        };
         DrawnTestLine d;
         try {
           d = DrawTestLine(balloon, line, !answerSheet, part == 1, true, env, scale);

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QSize>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,7 +58,18 @@ struct PageResult {
   int answerPages = 0;
   int testCopies = 0;
   int answerCopies = 0;
+  bool refused = false;  // more than kMostPrintedQuestions questions (box shown)
 };
+
+// The most questions one print job takes (hundreds of pages): a larger range
+// is refused at once with a box that says so, as the typesetter refuses what
+// is beyond its bounds (the print window before anything is read,
+// MakePrintPages once the range holds more). Laying out a question
+// of a sheet takes a tenth of a millisecond and more; a whole test of many
+// thousands would keep the window busy for minutes.
+inline constexpr int kMostPrintedQuestions = 2000;
+// True, with the box shown, when the options' range is beyond it.
+bool PrintRangeRefused(const PrintOptions& options);
 
 // Pages are laid out in dots of this resolution whatever the printer, and
 // drawn scaled to the printer's: every printer, and the preview, gets the
@@ -125,12 +137,33 @@ struct WorksheetContext {
   QuestionTypesetter* typesetter = nullptr;
 };
 
+// The random draws of a print job (the random order, the "{RND" values, the
+// order of choices and word groups), kept for the jobs after it: a preview
+// and the print that follows it show the same values, and so do the test
+// and the answer sheet of one job. The draws hold while the text and the
+// question range they were drawn for stay the same; any other text or
+// range draws afresh.
+class WorksheetDraws {
+ public:
+  // Keeps the draws made for `key`; another key forgets them.
+  void Begin(const std::string& key);
+  // Draw `index` (0 ≤ result < n) of one stream of draws: the kept one, or
+  // a new one from `random`, kept.
+  int Draw(int stream, std::size_t index, int n, const std::function<int(int)>& random);
+  void Clear();
+
+ private:
+  std::string key_;
+  std::map<int, std::vector<int>> streams_;
+};
+
 // Builds the pages of both sheets into `pages` and their preview items
 // ("プレビュー問題　ページ001" …). `numberedLines`, when given, receives the
-// lines as numbered.
+// lines as numbered. `draws`, when given, holds the random draws from one
+// job to the next (a preview and its print); without it, the job's own.
 PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printer,
                           const WorksheetSource& source, WorksheetContext& context, PageImages& pages,
                           std::vector<std::string>& previewItems,
-                          std::vector<std::string>* numberedLines = nullptr);
+                          std::vector<std::string>* numberedLines = nullptr, WorksheetDraws* draws = nullptr);
 
 }  // namespace pm

@@ -42,6 +42,7 @@ class PrintPreviewWindow : public QDialog {
   void ShowPrevPreviewPage();
   void ShowNextPreviewPage();
   int CurrentPage() const;
+  const PageImages& Pages() const { return pages_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -341,16 +341,18 @@ void WorksheetPrintWindow::btPreviewClick() {
     return;
   }
   if (!context) return;
+  if (PrintRangeRefused(Options())) return;
   busy_ = true;
   const QString printer = ChosenPrinter();
   QtPrintTarget target(printer);
   target.ApplySetup(SetupOf(printer));
-  MakePrintPages(Options(), target.Page(), source, *context, pages_, items_);
-  PrintPreviewWindow preview(pages_, items_, this);
-  if (previewShown)
-    previewShown(preview);
-  else
-    preview.exec();
+  if (!MakePrintPages(Options(), target.Page(), source, *context, pages_, items_, nullptr, &draws_).refused) {
+    PrintPreviewWindow preview(pages_, items_, this);
+    if (previewShown)
+      previewShown(preview);
+    else
+      preview.exec();
+  }
   pages_.Clear();
   items_.clear();
   busy_ = false;
@@ -363,6 +365,8 @@ void WorksheetPrintWindow::btOKClick() {
     return;
   }
   if (!context) return;
+  // A range beyond what one job prints is refused before the file is asked.
+  if (PrintRangeRefused(Options())) return;
   const QString printer = ChosenPrinter();
   QString pdf;
   if (printer == QString::fromUtf8(kPdfPrinterName)) {
@@ -372,7 +376,7 @@ void WorksheetPrintWindow::btOKClick() {
   busy_ = true;
   QtPrintTarget target(printer, pdf);
   target.ApplySetup(SetupOf(printer));
-  PrintTest(Options(), target, source, *context);
+  PrintTest(Options(), target, source, *context, &draws_);
   SavePrintSettings(currentPlayerName ? currentPlayerName() : std::string("プレイヤー選択"));
   busy_ = false;
 }
@@ -380,6 +384,8 @@ void WorksheetPrintWindow::btOKClick() {
 void WorksheetPrintWindow::showEvent(QShowEvent* event) {
   busy_ = false;
   resultSet_ = false;
+  // Each opening of the window draws its random values afresh.
+  draws_.Clear();
   RefreshPrinters();  // no change notice exists: the list is read at every showing
   QDialog::showEvent(event);
 }

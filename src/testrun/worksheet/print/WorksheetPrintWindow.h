@@ -106,6 +106,9 @@ class WorksheetPrintWindow : public QDialog {
   bool CopiesGiven();
   PageImages pages_;
   std::vector<std::string> items_;
+  // The random draws of this showing of the window: a preview and the
+  // print after it show the same values.
+  WorksheetDraws draws_;
   std::map<QString, PrinterSetup> setups_;
   bool printersRead_ = false;
   // A player's printer loaded before the list was first read, chosen then.

@@ -135,7 +135,7 @@ bool QtPrintTarget::FinishJob() {
 }
 
 PrintJobResult PrintTest(const PrintOptions& options, PrintTarget& target, const WorksheetSource& source,
-                         WorksheetContext& context) {
+                         WorksheetContext& context, WorksheetDraws* draws) {
   PrintJobResult result;
   const bool copiesOnPrinter = target.SupportsCopies();
   const int rememberedCopies = copiesOnPrinter ? target.CopyCount() : 1;
@@ -145,7 +145,11 @@ PrintJobResult PrintTest(const PrintOptions& options, PrintTarget& target, const
   PageImages pages;
   std::vector<std::string> items;
   const PrinterPage page = target.Page();
-  const PageResult r = MakePrintPages(options, page, source, context, pages, items);
+  const PageResult r = MakePrintPages(options, page, source, context, pages, items, nullptr, draws);
+  if (r.refused) {
+    result.error = "印刷する問題が多すぎます。";
+    return result;
+  }
 
   auto printDocument = [&](int first, int count) {
     if (!target.BeginDocument(title)) return false;

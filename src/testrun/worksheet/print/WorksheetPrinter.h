@@ -96,8 +96,9 @@ struct PrintJobResult {
 
 // Builds the pages of the open test (or the editor's text) and prints each
 // sheet with its copies; "印刷しました。" at the end, a printer error shown and
-// the document aborted.
+// the document aborted. `draws`: the random draws of the preview before it
+// (MakePrintPages).
 PrintJobResult PrintTest(const PrintOptions& options, PrintTarget& target, const WorksheetSource& source,
-                         WorksheetContext& context);
+                         WorksheetContext& context, WorksheetDraws* draws = nullptr);
 
 }  // namespace pm

@@ -6,8 +6,14 @@
 // on the test and the answer sheet.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSpinBox>
+#include <QCheckBox>
+#include <QTest>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -17,6 +23,7 @@
 
 #include "foundation/platform/Messages.h"
 #include "testrun/worksheet/WorksheetTestSupport.h"
+#include "testrun/worksheet/print/WorksheetPrintWindow.h"
 #include "testrun/worksheet/print/WorksheetPrinter.h"
 
 namespace pm {
@@ -328,6 +335,69 @@ TEST_F(PrintedSheets, RandomNumbersAreTheSameOnTheTestAndTheAnswerSheet) {
     firstOperands.insert(a);
   }
   EXPECT_GT(firstOperands.size(), 1u) << "each print job draws afresh";
+}
+
+// The print window: what its preview shows is what its print puts on the
+// paper: the same random numbers, the same random order of the questions
+// and the same order of every choice list, page for page.
+TEST_F(PrintedSheets, ThePrintWindowPrintsWhatItsPreviewShowed) {
+  std::vector<std::string> body;
+  for (int i = 0; i < 10; ++i) {
+    body.push_back("{RND,1,9}+{RND,10,99}=[{CAL}]");
+    body.push_back("「ねこ」は英語で[dog,[cat],bird,fish,cow]です。");
+  }
+  source.testPath = files.Write("preview.txt", body);
+  WorksheetPrintWindow w;
+  w.context = &context;
+  w.source = source;
+  w.SetQuestionCount(static_cast<int>(body.size()));
+  w.udTest->setValue(1);
+  w.udAns->setValue(1);
+  w.cbRandom->setChecked(true);
+  w.udRandom->setValue(16);
+  w.RefreshPrinters();
+  w.ChoosePrinter(QString::fromUtf8(kPdfPrinterName));
+  const QString previewPdf = files.dir.filePath(QStringLiteral("preview.pdf"));
+  const QString printedPdf = files.dir.filePath(QStringLiteral("printed.pdf"));
+  w.pdfFileName = [&] { return printedPdf.toStdString(); };
+  // The preview's pages, drawn as they are into a PDF file of their own.
+  int previewPages = 0;
+  w.previewShown = [&](PrintPreviewWindow& preview) {
+    const PageImages& pages = preview.Pages();
+    previewPages = pages.Count();
+    QPdfWriter writer(previewPdf);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(300);
+    QPainter painter(&writer);
+    for (int i = 0; i < pages.Count(); ++i) {
+      if (i > 0) writer.newPage();
+      PaintPage(painter, pages, i, 300.0 / kPageDotsPerInch, 300.0 / kPageDotsPerInch);
+    }
+  };
+  w.show();
+  QTest::keyClick(&w, Qt::Key_Control);  // the preview
+  ASSERT_GT(previewPages, 1);
+  QTest::keyClick(&w, Qt::Key_F4);  // the print
+  ASSERT_TRUE(hook.saw("印刷しました。"));
+  const std::vector<PdfPage> previewed = ReadWords(previewPdf), printed = ReadWords(printedPdf);
+  ASSERT_EQ(printed.size(), previewed.size());
+  ASSERT_EQ(static_cast<int>(printed.size()), previewPages);
+  for (std::size_t i = 0; i < printed.size(); ++i) {
+    ASSERT_FALSE(printed[i].words.empty()) << "page " << i + 1;
+    EXPECT_EQ(PageText(printed[i]), PageText(previewed[i])) << "page " << i + 1;
+  }
+  // A second opening of the window draws afresh.
+  w.hide();
+  w.show();
+  std::vector<PdfPage> again;
+  w.previewShown = [&](PrintPreviewWindow&) {};
+  QTest::keyClick(&w, Qt::Key_F4);
+  again = ReadWords(printedPdf);
+  ASSERT_EQ(again.size(), printed.size());
+  bool differs = false;
+  for (std::size_t i = 0; i < again.size(); ++i) differs = differs || PageText(again[i]) != PageText(printed[i]);
+  EXPECT_TRUE(differs);
 }
 
 }  // namespace pdfcheck

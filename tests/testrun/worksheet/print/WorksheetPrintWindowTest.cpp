@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "foundation/platform/Messages.h"
@@ -124,6 +126,47 @@ TEST(WorksheetPrintWindow, PreviewShowsTheBuiltPages) {
   QTest::keyClick(&w, Qt::Key_Control);
   EXPECT_EQ(seen, (std::vector<std::string>{"プレビュー問題　ページ001", "プレビュー解答　ページ001"}));
   EXPECT_FALSE(w.Busy());
+}
+
+// A range beyond the most questions one job prints is refused at once, with
+// a box that says so, before the text is read; preview and print alike. The
+// largest range is built.
+TEST(WorksheetPrintWindow, ARangeBeyondTheMostPrintedIsRefusedAtOnce) {
+  LoadedTest state;
+  WorksheetContext context;
+  context.converted.test = &state;
+  context.wait = [](int) {};
+  WorksheetPrintWindow w;
+  w.context = &context;
+  int reads = 0;
+  w.source.editorText = [&]() -> std::optional<std::string> {
+    ++reads;
+    return test::SheetProperty() + "\r\n1+1=[2]\r\n2+2=[4]\r\n3+3=[6]\r\n";
+  };
+  w.SetQuestionCount(kMostPrintedQuestions + 1);
+  w.udTest->setValue(1);
+  w.RefreshPrinters();
+  w.ChoosePrinter(QString::fromUtf8(kPdfPrinterName));
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("p.pdf"));
+  w.pdfFileName = [&] { return pdf.toStdString(); };
+  int shown = 0;
+  w.previewShown = [&](PrintPreviewWindow&) { ++shown; };
+  MessageTestHook hook;
+  QTest::keyClick(&w, Qt::Key_Control);
+  QTest::keyClick(&w, Qt::Key_F4);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(reads, 0);
+  EXPECT_FALSE(QFileInfo::exists(pdf));
+  ASSERT_EQ(hook.texts().size(), 2u);
+  for (const std::string& text : hook.texts()) EXPECT_NE(text.find("印刷する問題が多すぎます。"), std::string::npos);
+  EXPECT_FALSE(hook.saw("印刷しました。"));
+  EXPECT_FALSE(w.Busy());
+  // From question 2 the range holds the most questions a job takes.
+  w.ud1->setValue(2);
+  QTest::keyClick(&w, Qt::Key_Control);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(reads, 1);
 }
 
 }  // namespace
