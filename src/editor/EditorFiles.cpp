@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "editor/EditorText.h"
 #include "editor/EditorWindow.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -121,6 +122,16 @@ bool EditorWindow::LoadTestIntoEditor(const std::string& path) {
     ShowMessage(MsgKind::Warning,
                 FileNameOf(path) + "\r\nテストのファイルではないので，開くことができません。",
                 MsgButtons::Ok, Beep::Information);
+    return false;
+  }
+  // The bounds hold for the body, the text the editor shows.
+  const std::size_t bodyStart = read.text.find("\r\n");
+  const std::string_view shown =
+      bodyStart == std::string::npos ? std::string_view() : std::string_view(read.text).substr(bodyStart + 2);
+  if (const EditorTextFault fault = CheckEditorTextBounds(shown); fault != EditorTextFault::None) {
+    host_.closeProgress();
+    ShowMessage(MsgKind::Warning, EditorTextFaultMessage(FileNameOf(path), fault), MsgButtons::Ok,
+                Beep::Information);
     return false;
   }
   // The property line: the text up to the first line end (CR LF, CR or LF).

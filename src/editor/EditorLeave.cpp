@@ -3,6 +3,7 @@
 // mode at the caret's question, and the storing of the player's options.
 #include <QFileInfo>
 #include <algorithm>
+#include <iterator>
 
 #include "editor/EditorSearchDialogs.h"
 #include "editor/EditorWindow.h"
@@ -19,20 +20,28 @@ namespace {
 
 // The 0-based question that holds a position of the text: the last
 // question whose first counted line starts at or before it (0 before the
-// first).
-int QuestionAt(const std::u32string& text, int version, int position) {
-  const int cycle = version == 0 ? 5 : 1;
-  int counted = 0;
-  int question = 0;
-  for (const QuestionLineSpan& span : QuestionLineSpans(text)) {
-    if (span.start > position) break;
-    if (span.counted) {
-      if (counted % cycle == 0) question = counted / cycle;
+// first). The question lines are found once for all the positions asked:
+// a text with many faults asks for each.
+class QuestionFinder {
+ public:
+  QuestionFinder(const std::u32string& text, int version) {
+    const int cycle = version == 0 ? 5 : 1;
+    int counted = 0;
+    for (const QuestionLineSpan& span : QuestionLineSpans(text)) {
+      if (!span.counted) continue;
+      if (counted % cycle == 0) starts_.push_back({span.start, counted / cycle});
       ++counted;
     }
   }
-  return question;
-}
+  int At(int position) const {
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), position,
+                                        [](int p, const std::pair<int, int>& s) { return p < s.first; });
+    return after == starts_.begin() ? 0 : std::prev(after)->second;
+  }
+
+ private:
+  std::vector<std::pair<int, int>> starts_;  // a question's first counted line: its start, its index
+};
 
 // Line and column of a position, both from 1, the column in Shift-JIS bytes.
 std::pair<int, int> LineAndColumn(const QString& text, int position) {
@@ -68,11 +77,12 @@ bool EditorWindow::LeaveEditor() {
   if (!hasQuestions) host_.closeTest();
   e->SaveView();
 
+  const QuestionFinder questions(wide, e->TestVersion);
   // Check 1: brackets.
   BracketFinding bracket;
   std::vector<int> bracketLines;
   if (CheckMarkupBrackets(wide, bracket, bracketLines)) {
-    errors.push_back(QuestionAt(wide, e->TestVersion, bracket.position));
+    errors.push_back(questions.At(bracket.position));
     const auto [line, column] = LineAndColumn(text, bracket.position);
     PlayBeep(Beep::Information);
     const std::string message =
@@ -87,7 +97,7 @@ bool EditorWindow::LeaveEditor() {
   // Check 2: misused marks.
   const MisuseFindings misuse = ScanMarkupMisuse(wide, e->TestVersion);
   if (!misuse.ranges.empty()) {
-    for (const auto& range : misuse.ranges) errors.push_back(QuestionAt(wide, e->TestVersion, range.first));
+    for (const auto& range : misuse.ranges) errors.push_back(questions.At(range.first));
     const int first = misuse.ranges.front().first;
     const auto [line, column] = LineAndColumn(text, first);
     PlayBeep(Beep::Information);

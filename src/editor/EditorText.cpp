@@ -180,4 +180,39 @@ int NeighbourPageIndex(int activeIndex, int tabCount, bool forward) {
 
 bool CanDockAt(int pointerY, int firstTabBottom) { return pointerY >= 0 && pointerY <= firstTabBottom; }
 
+EditorTextFault CheckEditorTextBounds(std::string_view utf8) {
+  std::size_t characters = 0, line = 0, lineEnds = 0;
+  char before = 0;
+  for (const char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte
+    if (b == 0) return EditorTextFault::NulCharacter;
+    ++characters;
+    if (b == '\r' || b == '\n') {
+      // CR LF is one line end; a lone CR or LF counts as one too.
+      if (!(b == '\n' && before == '\r')) ++lineEnds;
+      line = 0;
+    } else if (++line > kEditorLongestLine) {
+      return EditorTextFault::LineTooLong;
+    }
+    before = c;
+  }
+  return characters > kEditorLargestText || lineEnds > kEditorMostLines ? EditorTextFault::TooLarge
+                                                                         : EditorTextFault::None;
+}
+
+std::string EditorTextFaultMessage(const std::string& fileName, EditorTextFault fault) {
+  switch (fault) {
+    case EditorTextFault::TooLarge:
+      return fileName + "\r\nテストが大きすぎるので，編集モードで開くことができません。\r\n\r\n※編集モードで開けるのは，120万文字，4万行までのテストです。";
+    case EditorTextFault::LineTooLong:
+      return fileName + "\r\n1行が長すぎるので，編集モードで開くことができません。\r\n\r\n※編集モードで開けるのは，1行が30万文字までのテストです。";
+    case EditorTextFault::NulCharacter:
+      return fileName + "\r\n文字ではないデータ（NUL文字）があるので，編集モードで開くことができません。";
+    case EditorTextFault::None:
+      break;
+  }
+  return {};
+}
+
 }  // namespace pm

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <string_view>
 // The editor's small routines apart from the window: shortcut texts, the
 // window caption, the status line, file-name repairs, program-relative paths
 // and the order rules of the page tabs.
@@ -80,5 +82,19 @@ int NeighbourPageIndex(int activeIndex, int tabCount, bool forward);
 // A floating page docks only with the pointer inside the tab row: the
 // pointer's y in the page control at most the first tab's bottom.
 bool CanDockAt(int pointerY, int firstTabBottom);
+
+// --- the bounds of what the editor opens ------------------------------------
+// Far above any test a teacher writes: the text control would take seconds
+// and hundreds of megabytes to take more, so a text beyond them is refused
+// at once, with a box that says why, as the typesetter refuses what is
+// beyond its bounds. A NUL character is no text (a file of binary data).
+inline constexpr std::size_t kEditorLargestText = 1200000;  // characters
+inline constexpr std::size_t kEditorMostLines = 40000;      // line ends
+inline constexpr std::size_t kEditorLongestLine = 300000;   // characters, between line ends
+enum class EditorTextFault { None, TooLarge, LineTooLong, NulCharacter };
+// One walk over the UTF-8 text.
+EditorTextFault CheckEditorTextBounds(std::string_view utf8);
+// The box of a refused file.
+std::string EditorTextFaultMessage(const std::string& fileName, EditorTextFault fault);
 
 }  // namespace pm

@@ -451,14 +451,20 @@ ReferencePageWindow* EditorWindow::OpenRefPage(const std::string& path, bool bla
                     "\r\nファイルが見つかりません。\r\n指定したファイル名が正しいかどうか確認して下さい。");
     return nullptr;
   }
+  // A test file shows its body without line 1 (the property line).
+  bool isTest = false;
+  const std::string text = blank ? std::string() : ReferenceText(path, isTest);
+  if (const EditorTextFault fault = CheckEditorTextBounds(text); fault != EditorTextFault::None) {
+    PlayBeep(Beep::Information);
+    ShowMessage(MsgKind::Warning,
+                EditorTextFaultMessage(QFileInfo(QString::fromStdString(path)).fileName().toStdString(), fault));
+    return nullptr;
+  }
   const int before = pcEdit_->currentIndex();
   ++RefPageCounter;
   auto* page = new ReferencePageWindow(*this, RefPageCounter);
   refPages_.push_back(page);
   page->RefFileName = path;
-  // A test file shows its body without line 1 (the property line).
-  bool isTest = false;
-  const std::string text = blank ? std::string() : ReferenceText(path, isTest);
   page->RefIsTestFile = isTest;
   page->MyRichEdit1()->SetText(QString::fromStdString(text));
   page->ApplyEditorSettings();

@@ -274,6 +274,14 @@ TestFileRead LoadTestFileWith(const std::string& path,
   thread_local std::string room;
   constexpr std::size_t kKeptRoom = std::size_t{1} << 20;
   if (room.size() > kKeptRoom) std::string().swap(room);
+  if (const QFileInfo info(QString::fromStdString(path)); info.isFile() && info.size() > kLargestTestFileBytes) {
+    read.tooLarge = true;
+    ShowMessage(MsgKind::Warning,
+                info.fileName().toStdString() +
+                    "\r\nファイルが大きすぎるので，テストとして開くことができません。\r\n\r\n※テストのファイルは16MBまでです。",
+                MsgButtons::Ok, Beep::Information);
+    return read;
+  }
   // A file that is not there is told so each time, and no load follows; one
   // that cannot be read is told once and loads as an empty text. The read
   // itself finds which it is.

@@ -105,8 +105,15 @@ struct TestFileRead {
   int creatorClass = 0;       // 0 student, 1 teacher, 2 read-only class
   std::string ownerCode;      // 20 characters
   bool notATest = false;      // neither a stored test nor text (a picture renamed .txt)
+  bool tooLarge = false;      // beyond kLargestTestFileBytes: refused unread (box shown)
 };
+// The largest test file any reader takes (far above any test a teacher
+// writes: about a hundred thousand long questions); a larger one is refused
+// unread with a box that says so, at once, as the typesetter refuses what is
+// beyond its bounds.
+inline constexpr long long kLargestTestFileBytes = 16LL * 1024 * 1024;
 // Reads a test through the data store (test form, older form or plain).
+// A file beyond kLargestTestFileBytes is refused (read.ok false, tooLarge).
 TestFileRead LoadTestFile(const std::string& path);
 // LoadTestFile with the text left to the caller: decode gets the file's
 // CP932 bytes, first with plainOnly set when the file may be a test kept as

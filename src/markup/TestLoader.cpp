@@ -667,6 +667,8 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
       Cp932Reader reader(cp932, plainOnly);
       return ReadFirstLine(reader, firstLineText) && ReadBody(reader, decoded);
     });
+    // A file beyond the bound was refused with its own box.
+    if (read.tooLarge) return false;
     headerValid = read.ok && read.headerValid;
   } else {
     const std::u32string chars = Utf8ToCodePoints(source.text);

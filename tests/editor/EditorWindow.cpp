@@ -24,6 +24,7 @@
 #include <fstream>
 
 #include "editor/EditorSearchDialogs.h"
+#include "editor/EditorText.h"
 #include "editor/TEditTabBar.h"
 #include "editor/EditorWindow.h"
 #include "editor/NumberInputDialog.h"
@@ -218,6 +219,98 @@ class EditorWindowTest : public QObject {
     Trigger(e, "pmPaste");
     QCOMPARE(e.MyRichEdit2()->Text(), before);
     QVERIFY(hook.saw("一度に貼り付けられるデータは１つだけです。"));
+  }
+
+  // Text from any program pasted with Ctrl+V, whatever its line ends, is
+  // lines as typed Enter keys would make them (CR LF), never one line with
+  // stand-ins for the breaks.
+  void multiLinePasteBecomesSeparateLines_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("LF") << QStringLiteral("1+1=[2]\n2+2=[4]\n3+3=[6]\n");
+    QTest::newRow("CR LF") << QStringLiteral("1+1=[2]\r\n2+2=[4]\r\n3+3=[6]\r\n");
+    QTest::newRow("CR") << QStringLiteral("1+1=[2]\r2+2=[4]\r3+3=[6]\r");
+    QTest::newRow("mixed") << QStringLiteral("1+1=[2]\r\n2+2=[4]\n3+3=[6]\r");
+  }
+  void multiLinePasteBecomesSeparateLines() {
+    QFETCH(QString, pasted);
+    EditorWindow& e = *editor_;
+    e.SetTestText(QStringLiteral("前\r\n"), 2);
+    TMyRichEdit* edit = e.MyRichEdit2();
+    edit->setFocus();
+    edit->SetSel(static_cast<int>(edit->Text().size()));
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->Text(), QStringLiteral("前\r\n1+1=[2]\r\n2+2=[4]\r\n3+3=[6]\r\n"));
+    QCOMPARE(edit->LineCount(), 5);
+    // The caret stands on the empty line after the pasted ones.
+    e.UpdateStatusBar();
+    QVERIFY2(e.PageStatus(e.TestPage()).contains(QStringLiteral("5行 1列")),
+             qPrintable(e.PageStatus(e.TestPage())));
+  }
+
+  // A test beyond the editor's bounds is refused at once with a box that
+  // says why, the text shown before kept; one just within them opens.
+  void testsBeyondTheBoundsAreRefused_data() {
+    QTest::addColumn<QByteArray>("body");  // CP932
+    QTest::addColumn<QString>("box");
+    const QByteArray line("1+1=[2]\r\n");
+    QTest::newRow("a text of a million characters and one")
+        << QByteArray(line).repeated(static_cast<qsizetype>(kEditorLargestText / 9)) + "12"
+        << QStringLiteral("テストが大きすぎるので，編集モードで開くことができません。");
+    QTest::newRow("one line more than the most")
+        << QByteArray("1\r\n").repeated(static_cast<qsizetype>(kEditorMostLines) + 1)
+        << QStringLiteral("テストが大きすぎるので，編集モードで開くことができません。");
+    QTest::newRow("a line one character too long")
+        << QByteArray(static_cast<qsizetype>(kEditorLongestLine) + 1, 'a') + "\r\n"
+        << QStringLiteral("1行が長すぎるので，編集モードで開くことができません。");
+    QTest::newRow("a NUL byte") << QByteArray("1+1=[2]\r\n2+", 11) + QByteArray(1, '\0') + "2=[4]\r\n"
+                                << QStringLiteral("NUL文字");
+    QTest::newRow("the longest line") << QByteArray(static_cast<qsizetype>(kEditorLongestLine), 'a') + "\r\n"
+                                      << QString();
+  }
+  void testsBeyondTheBoundsAreRefused() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, box);
+    EditorWindow& e = *editor_;
+    e.SetTestText(QStringLiteral("前のテスト\r\n"), 2);
+    // The test in its stored (scrambled) form, which holds any byte.
+    const std::string path = dir_.filePath(QStringLiteral("big.txt")).toStdString();
+    QVERIFY(WriteTestFile(
+        path, "20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K,0,0,0,0,0,0,1,0,0,0:1,1,0000\r\n" + body.toStdString(), {}));
+    MessageTestHook hook;
+    const bool opened = e.LoadTestIntoEditor(path);
+    if (box.isEmpty()) {
+      QVERIFY(opened);
+      QCOMPARE(e.MyRichEdit2()->Text().size(), body.size());
+      return;
+    }
+    QVERIFY(!opened);
+    QVERIFY2(hook.saw(box.toStdString()), qPrintable(box));
+    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("前のテスト\r\n"));
+    // A reference file (plain text) is refused alike.
+    hook.clear();
+    QVERIFY(!e.OpenRefPage(WriteFile(dir_, "ref.txt", body.toStdString())));
+    QVERIFY2(hook.saw(box.toStdString()), qPrintable(box));
+    QCOMPARE(e.pcEdit()->count(), 1);
+  }
+
+  // Leaving a text whose answer brackets and readings are nested tens of
+  // thousands deep: the checks walk it without recursion and find the fault
+  // in the right question.
+  void leavingADeeplyNestedTextFindsItsFault() {
+    EditorWindow& e = *editor_;
+    const int depth = 50000;
+    QString text = QStringLiteral("1+1=[2]\r\n");
+    text += QString(depth, QLatin1Char('[')) + QStringLiteral("あ") + QString(depth, QLatin1Char(']'));
+    text += QStringLiteral("\r\n") + QString(depth / 2, QLatin1Char('{')) + QStringLiteral("漢") +
+            QStringLiteral(",かん}").repeated(depth / 2) + QStringLiteral("\r\n2+2=[4]\r\n");
+    e.SetTestText(text, 2);
+    MessageTestHook hook;
+    hook.answer(MsgResult::Ignore);
+    hook.answer(MsgResult::Ignore);
+    e.LeaveEditor();
+    QVERIFY(hook.saw("誤使用"));
+    QCOMPARE(e.LastErrorQuestions, (std::vector<int>{1, 2}));
   }
 
   void bookmarksFromAltKeys() {

@@ -26,6 +26,7 @@
 
 #include <functional>
 
+#include "editor/EditorText.h"
 #include "editor/EditorWindow.h"
 #include "editor/EditorSearchDialogs.h"
 #include "editor/TestPropertiesDialog.h"
@@ -686,17 +687,19 @@ class EditorWindowMenusTest : public QObject {
     QCOMPARE(edit->NumberingBmp.height(), edit->viewport()->height());
   }
 
-  // A file whose one line is 5 MB: it opens whole, paints, and takes the
-  // caret keys, typing, undo and copy. The line is shaped once and its
+  // A file whose one line is the longest the editor takes (300,000
+  // characters; a longer one is refused): it opens whole, paints, and takes
+  // the caret keys, typing, undo and copy. The line is shaped once and its
   // glyphs kept (a paint or a caret position does not shape it again); a
   // test of ordinary lines keeps none.
-  void aLineOfFiveMegabytesOpensAndTakesKeys() {
+  void theLongestLineOpensAndTakesKeys() {
     EditorWindow& e = Make();
     TMyRichEdit* edit = e.TestPage()->Edit();
     const std::string header = "200" + MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n";
+    const int kana = static_cast<int>(kEditorLongestLine) - 4;
     std::string body;
-    body.reserve(7500010);
-    for (int i = 0; i < 2500000; ++i) body += "あ";
+    body.reserve(static_cast<std::size_t>(kana) * 3 + 10);
+    for (int i = 0; i < kana; ++i) body += "あ";
     body += "=[あ]";
     const std::string path = root_ + "/テスト/one-line.txt";
     QVERIFY(WriteTestFile(path, header + body, std::string(20, '0')));
@@ -704,11 +707,11 @@ class EditorWindowMenusTest : public QObject {
     const QString line = QString::fromStdString(body);
     QVERIFY(edit->Text() == line + QStringLiteral("\r\n"));
     const QTextBlock first = edit->document()->begin();
-    QCOMPARE(first.length(), 2500005);
+    QCOMPARE(first.length(), kana + 5);
     QVERIFY(first.layout()->cacheEnabled());
     QVERIFY(!first.next().layout()->cacheEnabled());
     QCOMPARE(edit->LineCount(), 2);
-    QCOMPARE(edit->ColorAt(2500001), edit->StrColor.Color4);  // longer than a question: misused
+    QCOMPARE(edit->ColorAt(kana + 1), edit->StrColor.Color4);  // longer than a question: misused
 
     // Painted: the first characters show.
     const QImage shot = edit->viewport()->grab().toImage();
@@ -720,17 +723,17 @@ class EditorWindowMenusTest : public QObject {
     edit->setFocus();
     edit->SetSel(0);
     QTest::keyClick(edit, Qt::Key_End);
-    QCOMPARE(edit->SelStart(), 2500004);
+    QCOMPARE(edit->SelStart(), kana + 4);
     QTest::keyClick(edit, Qt::Key_Left);
     QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
     QCOMPARE(edit->SelText(), QStringLiteral("あ"));
     QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
-    QCOMPARE(edit->SelLength(), 2500003);
-    edit->SetSel(2499998, 6);
+    QCOMPARE(edit->SelLength(), kana + 3);
+    edit->SetSel(kana - 2, 6);
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ああ=[あ]"));
 
-    edit->SetSel(2500004);
+    edit->SetSel(kana + 4);
     QTest::keyClicks(edit, QStringLiteral("x"));
     QVERIFY(edit->Text() == line + QStringLiteral("x\r\n"));
     QVERIFY(edit->document()->begin().layout()->cacheEnabled());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 #include <regex>
 
@@ -16,6 +17,7 @@
 #include "markup/MarkupTestHelpers.h"
 #include "markup/QuestionConverter.h"
 #include "markup/TestBodyCheck.h"
+#include "markup/TestFile.h"
 #include "markup/TestLoader.h"
 
 namespace pm {
@@ -245,6 +247,36 @@ std::string BracesBeforeMark(int braces, std::string_view tail) {
   std::string s;
   for (int i = 0; i < braces; ++i) s += i % 3 == 0 ? "{a}現" : i % 3 == 1 ? "{現" : "{{";
   return s + std::string(tail);
+}
+
+// A file beyond the largest test is refused unread, by the main window's
+// load and by every reader of test files, with one box that says so; a test
+// of the largest size is read. The files are sparse: the size alone counts.
+TEST_F(HostileShapes, AFileBeyondTheLargestTestIsRefusedUnread) {
+  const std::string property = "200" + std::string("26CD90507") + std::string(28, 'H') +
+                               ",0,0,0,0,0,0,0,0,0,0:0,0,0000\r\n";
+  for (const long long size : {kLargestTestFileBytes + 1, kLargestTestFileBytes}) {
+    const std::string path = dir_.filePath(QStringLiteral("big%1.txt").arg(size)).toStdString();
+    test::WriteBytes(path, property + "1+1=[2]\r\n");
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.resize(size));
+    messages_.clear();
+    const bool beyond = size > kLargestTestFileBytes;
+    const TestFileRead read = LoadTestFile(path);
+    EXPECT_EQ(read.tooLarge, beyond) << size;
+    EXPECT_EQ(read.ok, !beyond) << size;
+    EXPECT_EQ(read.text.empty(), beyond) << size;
+    if (!beyond) continue;
+    test_ = LoadedTest{};
+    test_.testPath = path;
+    messages_.clear();
+    LoadTestSource source;
+    source.expansion = &clock_;
+    EXPECT_FALSE(LoadTest(test_, settings_, source));
+    ASSERT_EQ(messages_.texts().size(), 1u);
+    EXPECT_TRUE(messages_.saw("ファイルが大きすぎるので，テストとして開くことができません。"));
+    EXPECT_TRUE(messages_.saw("16MB"));
+  }
 }
 
 TEST(FindBraceMark, FindsWhatAPlainSearchFinds) {
