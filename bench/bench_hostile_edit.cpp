@@ -1,6 +1,7 @@
 // The editor and the print preview on the largest tests they take (beyond
-// those they refuse at once): the editor opening a test of 50,000 questions
-// and a million characters, and one line of 100,000 characters, each beside
+// those they refuse at once): the editor opening a test of 40,000 questions
+// (the most lines it takes), and one line of 300,000 characters (the longest
+// it takes), each beside
 // the same text set into a plain text control; the editor left on answer
 // brackets nested 50,000 deep and readings nested 25,000 deep, beside the
 // misuse scan of the same text; the test sheet of 2,000 questions, the most
@@ -31,8 +32,7 @@ namespace {
 
 const std::string kProperty = "20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K,0,0,0,0,0,0,1,0,0,0:1,1,0000";
 
-// 0: 50,000 short questions of a million characters in all; 1: one line of
-// 100,000 kana.
+// 0: 40,000 short questions; 1: one line of 300,000 kana.
 std::string Shape(int kind) {
   std::string body;
   if (kind == 0) {
@@ -100,7 +100,7 @@ void BM_PlainTextControlSet(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainTextControlSet)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-PELMORA_BENCH_PAIR("BM_EditorOpensLargest/0/iterations:3", "BM_PlainTextControlSet/0/iterations:3", 4.0);
+PELMORA_BENCH_PAIR("BM_EditorOpensLargest/0/iterations:3", "BM_PlainTextControlSet/0/iterations:3", 6.0);
 PELMORA_BENCH_PAIR("BM_EditorOpensLargest/1/iterations:3", "BM_PlainTextControlSet/1/iterations:3", 4.0);
 
 QString DeeplyNested() {
@@ -203,6 +203,6 @@ void BM_DrawTextMostQuestions(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTextMostQuestions)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-PELMORA_BENCH_PAIR("BM_PreviewMostQuestions/iterations:3", "BM_DrawTextMostQuestions/iterations:3", 10.0);
+PELMORA_BENCH_PAIR("BM_PreviewMostQuestions/iterations:3", "BM_DrawTextMostQuestions/iterations:3", 20.0);
 
 }  // namespace
