@@ -102,7 +102,11 @@ int RunWorksheet(pmdev::Args& args) {
   source.testPath = args.at(0);
   pm::PageImages pages;
   std::vector<std::string> items, lines;
+  // The boxes (a refused file or range) go to standard error.
+  pm::MessageTestHook boxes;
   const pm::PageResult r = pm::MakePrintPages(o, printer, source, context, pages, items, &lines);
+  for (const std::string& text : boxes.texts()) std::fprintf(stderr, "%s\n", text.c_str());
+  if (r.refused) return 1;
   for (const std::string& line : lines) pmdev::WriteOutputLine(args, "line=" + Markers(line));
   for (const std::string& item : items) pmdev::WriteOutputLine(args, "page=" + item);
   pmdev::WriteOutputLine(args, "test_pages=" + std::to_string(r.testPages));
