@@ -76,6 +76,12 @@ EditPermission GetEditPermission(const std::string& path, bool teacherEditMode,
         "メインモードと編集モードを，テスト未選択の状態にします。");
     return p;
   }
+  // A file beyond the largest test is not read for its owner: the load
+  // that follows refuses it with its box.
+  if (QFileInfo(QString::fromStdString(path)).size() > kLargestTestFileBytes) {
+    p.ownerMatches = true;
+    return p;
+  }
   return GetEditPermission(LoadTestFile(path), teacherEditMode, currentPlayerCode);
 }
 

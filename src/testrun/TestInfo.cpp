@@ -55,6 +55,12 @@ TestSelectionInfo ReadTestSelectionInfo(const std::string& path) {
     info.readable = false;
     return info;
   }
+  // A file beyond the largest test is not read here: the load refuses it.
+  if (file.size() > kLargestTestFileBytes) {
+    info.rule = "※ファイルが大きすぎます（テストは16MBまで）。";
+    info.ruleWarning = true;
+    return info;
+  }
   const std::vector<std::string> lines = SplitRecordLines(ReadCryptFile(path));
   if (lines.empty()) {
     info.rule = "※設問がありません。";

@@ -17,6 +17,7 @@
 #include "markup/MarkupTestHelpers.h"
 #include "markup/QuestionConverter.h"
 #include "markup/TestBodyCheck.h"
+#include "markup/TestCode.h"
 #include "markup/TestFile.h"
 #include "markup/TestLoader.h"
 
@@ -267,6 +268,10 @@ TEST_F(HostileShapes, AFileBeyondTheLargestTestIsRefusedUnread) {
     EXPECT_EQ(read.ok, !beyond) << size;
     EXPECT_EQ(read.text.empty(), beyond) << size;
     if (!beyond) continue;
+    // The owner check before the load reads nothing and shows nothing.
+    messages_.clear();
+    EXPECT_TRUE(GetEditPermission(path, false, std::string(20, '0')).ownerMatches);
+    EXPECT_TRUE(messages_.texts().empty());
     test_ = LoadedTest{};
     test_.testPath = path;
     messages_.clear();
