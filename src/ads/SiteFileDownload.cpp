@@ -9,12 +9,13 @@
 
 namespace pm {
 
-bool DownloadUrlFile(const std::string& src, const std::string& localFile, const WebServiceConfig& config,
-                     DownloadErrors errors) {
+namespace {
+
+bool DownloadFrom(const ServiceEndpoint& endpoint, const std::string& src, const std::string& localFile,
+                  const WebServiceConfig& config, DownloadErrors errors) {
   WebServiceExchange exchange(WebWindow::Form1);
   exchange.ApplyConfig(config);
   exchange.SetBoundary(MakeFormBoundary());
-  const ServiceEndpoint endpoint = ServiceEndpointFromHostPort(config.siteFileHost);
   exchange.StartRequest(endpoint, "/myurldownload.php",
                         BuildFormBody(exchange.Boundary(), {{"src", Utf8ToCp932(src)}}));
   const bool complete = exchange.Wait();
@@ -32,6 +33,20 @@ bool DownloadUrlFile(const std::string& src, const std::string& localFile, const
   if (file.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()))
     return false;
   return file.commit();
+}
+
+}  // namespace
+
+bool DownloadUrlFile(const std::string& src, const std::string& localFile, const WebServiceConfig& config,
+                     DownloadErrors errors) {
+  return DownloadFrom(ServiceEndpointFromHostPort(config.siteFileHost), src, localFile, config, errors);
+}
+
+bool DownloadServiceFile(const std::string& src, const std::string& localFile, const WebServiceConfig& config,
+                         DownloadErrors errors) {
+  const ServiceEndpoint endpoint = ServiceEndpointFromHomePage(config.homePage);
+  if (!endpoint.valid) return false;
+  return DownloadFrom(endpoint, src, localFile, config, errors);
 }
 
 }  // namespace pm

@@ -57,11 +57,13 @@ QWidget* CreateUploadWindow(ShellHost& form) {
     return form.Services().exchange->CheckZenkokuAvailable(true, false,
                                                            form.State().Settings.ContestParticipation);
   };
-  // The list goes through a local file of the settings folder.
+  // The list goes through a local file of the settings folder. It is the
+  // list of the service the parcel goes to ("ホームページ"), not of the
+  // site-file host the advertisements come from.
   host.fetchCategoryList = [&s](const std::string& local) {
     WebServiceConfig service = s.Settings.WebService;
     service.homePage = s.Settings.HomePage;
-    return DownloadUrlFile("room2/upload_bunrui.txt", local, service, DownloadErrors::Quiet);
+    return DownloadServiceFile("room2/upload_bunrui.txt", local, service, DownloadErrors::Quiet);
   };
   host.settingsFolder = s.Paths.SettingsFolder;
   host.choosePlayer = [&form]() -> std::optional<TUser> {

@@ -215,7 +215,7 @@ void TPaneFolderList::Rebuild() {
   clear();
   for (std::size_t i = 0; i < paths_.size(); ++i) {
     const bool open = i < way.size();
-    QString caption = i == 0 ? Q(ShownPath(root_)) : Q(FileNamePart(paths_[i]));
+    QString caption = i == 0 ? Q(ScreenPath(root_)) : Q(FileNamePart(paths_[i]));
     auto* it = new QListWidgetItem(QString(levels[i] * 2, u' ') + (open ? u8"▼ " : u8"▶ ") + caption);
     addItem(it);
   }
@@ -247,12 +247,12 @@ void TPaneFolderList::OpenFolder(const std::string& folder) {
   current_ = f;
   if (MyFileList) MyFileList->SetDirectory(f);
   if (MyDirLabel) {
-    std::string shown = SameNameText(f, root_) ? ShownPath(FileNamePart(root_)) : ShownPath(f);
+    std::string shown = SameNameText(f, root_) ? FileNamePart(root_) : f;
     if (Within(root_, f) && !SameNameText(f, root_))
-      shown = ShownPath(FileNamePart(root_) + "/" + f.substr(root_.size() + 1));
+      shown = FileNamePart(root_) + "/" + f.substr(root_.size() + 1);
     QFontMetrics metrics(MyDirLabel->font());
-    MyDirLabel->setText(metrics.elidedText(Q(shown), Qt::ElideMiddle, std::max(40, MyDirLabel->width())));
-    MyDirLabel->setToolTip(Q(ShownPath(f)));
+    MyDirLabel->setText(metrics.elidedText(Q(ScreenPath(shown)), Qt::ElideMiddle, std::max(40, MyDirLabel->width())));
+    MyDirLabel->setToolTip(Q(ScreenPath(f)));
   }
 }
 

@@ -98,7 +98,7 @@ void MaterialManagerWindow::ClearTestCheckInfo(bool labels) {
       SameNameText(current.substr(0, parent.size()), parent))
     shown = current.substr(parent.size() + 1);
   const int width = std::max(40, lbDirK1->width());
-  lbDirK1->setText(lbDirK1->fontMetrics().elidedText(Q(ShownPath(shown)), Qt::ElideMiddle, width));
+  lbDirK1->setText(lbDirK1->fontMetrics().elidedText(Q(ScreenPath(shown)), Qt::ElideMiddle, width));
   SetAreaColour(pn1_4, ButtonFace());
   btCorrectTest->setEnabled(false);
   if (!labels) return;

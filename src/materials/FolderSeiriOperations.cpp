@@ -223,7 +223,7 @@ int MaterialManagerWindow::DoFolderOperation(const std::string& sourceIn, std::s
 
 bool MaterialManagerWindow::CheckProtectedFolder(const std::string& folder, const std::string& verb) {
   if (!IsProtectedFolder(host_.paths, folder)) return true;
-  Notice("「" + ShownPath(ProgramRelativePath(host_.paths, NoSlash(folder))) + "」フォルダは" + verb +
+  Notice("「" + ScreenPath(ProgramRelativePath(host_.paths, NoSlash(folder))) + "」フォルダは" + verb +
          "できません。");
   return false;
 }
@@ -336,7 +336,7 @@ void MaterialManagerWindow::ReportNumbering(const std::string& caption, const st
       "個のファイルをナンバリングしました。\r\n\r\nナンバリングしたファイルを表示しますか。";
   if (ShowMessage(MsgKind::Information, text, MsgButtons::YesNo, Beep::Information) != MsgResult::Yes) return;
   std::vector<std::string> lines;
-  for (const std::string& r : renamed) lines.push_back(ShownPath(r));
+  for (const std::string& r : renamed) lines.push_back(ScreenPath(r));
   if (ShowResultHook) {
     ShowResultHook(caption, "ナンバリングしたファイル", lines);
     return;

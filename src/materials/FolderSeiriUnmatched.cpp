@@ -425,7 +425,7 @@ void MaterialManagerWindow::CorrectCheckedTest() {
   dialog.showHelp = [this] {
     if (host_.showHelp) host_.showHelp(128);
   };
-  dialog.Prepare(ShownPath(QDir(Q(base)).relativeFilePath(Q(path)).toStdString()), missing);
+  dialog.Prepare(ScreenPath(QDir(Q(base)).relativeFilePath(Q(path)).toStdString()), missing);
   const int result = CorrectTestHook() ? CorrectTestHook()(dialog) : dialog.exec();
   if (result != QDialog::Accepted) return;
 

@@ -177,7 +177,7 @@ void MaterialInfoWindow::ShowList(int index) {
   while (!items.empty() && items.back().empty()) items.pop_back();
   if (items.size() < 2) return;
   ListFolder = items[1];
-  lbShowInfo->setText(QStringLiteral("「") + Q(ListFolder) + QStringLiteral("」フォルダ"));
+  lbShowInfo->setText(QStringLiteral("「") + Q(ScreenPath(ListFolder)) + QStringLiteral("」フォルダ"));
   mflbK2->clear();
   for (std::size_t i = 2; i < items.size(); ++i) mflbK2->addItem(Q(items[i]));
   static const char* const captions[] = {"ふりがなファイルの確認", "画像ファイルの確認",

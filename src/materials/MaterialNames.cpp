@@ -146,6 +146,8 @@ std::string FileSystemPath(const std::string& text) {
   return s;
 }
 
+std::string ScreenPath(const std::string& path) { return FileSystemPath(path); }
+
 bool SameNameText(const std::string& a, const std::string& b) {
   return Q(a).compare(Q(b), Qt::CaseInsensitive) == 0;
 }

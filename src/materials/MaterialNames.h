@@ -3,8 +3,9 @@
 // the teacher, the protected data folders, numbering of same names and the
 // written names of material files inside tests with their correction.
 //
-// Paths at the file system are UTF-8 with "/"; texts shown to the user and
-// names written in tests use "\". Comparisons of names ignore letter case.
+// Paths at the file system are UTF-8 with "/", and so are the folders and
+// paths labels and messages show; names written in tests, and the lists of
+// them, use "\". Comparisons of names ignore letter case.
 #include <string>
 #include <vector>
 
@@ -12,9 +13,13 @@
 
 namespace pm {
 
-// "/" as "\" (what the teacher sees) and back.
+// "/" as "\" (the form names are written in inside tests, and the form of
+// the lists of such names) and back.
 std::string ShownPath(const std::string& path);
 std::string FileSystemPath(const std::string& text);
+// A path as a label, a caption or a message shows it: "/" between its parts,
+// also for a path kept in the "\" form.
+std::string ScreenPath(const std::string& path);
 // Equal when the letters are equal without regard to case.
 bool SameNameText(const std::string& a, const std::string& b);
 // The last part of a path and the part before it (without the "/").

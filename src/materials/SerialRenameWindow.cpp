@@ -293,7 +293,7 @@ void SerialRenameWindow::LoadRenameItems(const std::string& folder, const std::v
   std::string shown = folder_;
   if (!programFolder_.empty())
     shown = ProgramRelativePath(DataPaths::ForProgramFolder(programFolder_), folder_);
-  lbDir->setText(QStringLiteral("【フォルダ】") + Q(ShownPath(shown)));
+  lbDir->setText(QStringLiteral("【フォルダ】") + Q(ScreenPath(shown)));
 }
 
 void SerialRenameWindow::SetPatterns(const std::string& p1, const std::string& p2, const std::string& p3) {

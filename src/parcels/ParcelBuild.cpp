@@ -267,7 +267,7 @@ void TParcelCommands::btTestExportClick() {
             "名前が \"00\" "
             "で始まるフォルダやテストを，\r\n小包ファイルにすることはできません。\r\n\r\n※選択したテストか"
             "ら次のテストを除いて，再度実行して下さい。\r\n" +
-            relative);
+            ScreenPath(relative));
         return;
       }
       if (test && (creatorClass == 2 || headerClass == 2)) {
@@ -275,7 +275,7 @@ void TParcelCommands::btTestExportClick() {
             "ぺるもらランドで作成されたテストを\r\n小包ファイルにすることはできません。\r\n\r\n※選択したテス"
             "トから次"
             "のテストを除いて，再度実行して下さい。\r\n" +
-            relative);
+            ScreenPath(relative));
         return;
       }
       // 11. - 13.
@@ -452,7 +452,10 @@ void TParcelCommands::btTestExportClick() {
     }
   }
 
-  auto showRes = [this](const std::string& label, const std::vector<std::string>& lines) {
+  // The paths listed are kept as the parcel writes them; they show with "/".
+  auto showRes = [this](const std::string& label, const std::vector<std::string>& kept) {
+    std::vector<std::string> lines;
+    for (const std::string& line : kept) lines.push_back(ScreenPath(line));
     if (form_.ShowResultHook) {
       form_.ShowResultHook("小包ファイルの作成", label, lines);
       return;
@@ -511,7 +514,7 @@ void TParcelCommands::btTestExportClick() {
   place.Owner = &f;
   const bool written = WriteParcelFile(parcelPath, password, collection, place);
   std::string reportText;
-  for (const std::string& line : collection.Report) reportText += line + "\r\n";
+  for (const std::string& line : collection.Report) reportText += ScreenPath(line) + "\r\n";
   bool upload = false;
   if (written) {
     // 24.

@@ -259,9 +259,9 @@ int TParcelCommands::ImportMaps(const std::string& stagedMaps, std::vector<std::
       form_.UndoTargets.push_back(pictureTargets[i] + "/" + Below(staged, f));
     }
   }
-  for (const std::string& t : targets) report.push_back(ShownPath(ProgramRelativePath(p, t)));
+  for (const std::string& t : targets) report.push_back(ScreenPath(ProgramRelativePath(p, t)));
   for (const std::string& t : pictureTargets)
-    report.push_back("「" + ShownPath(ProgramRelativePath(p, t)) + "」フォルダの旅行地画像ファイル");
+    report.push_back("「" + ScreenPath(ProgramRelativePath(p, t)) + "」フォルダの旅行地画像ファイル");
   first = targets.front();
   return kImportDone;
 }
@@ -331,7 +331,7 @@ std::string TParcelCommands::ImportParcel(const std::string& parcelPath) {
       } else {
         f.UndoSources.insert(f.UndoSources.end(), sources.begin(), sources.end());
         f.UndoTargets.insert(f.UndoTargets.end(), targets.begin(), targets.end());
-        for (const std::string& t : targets) report.push_back(ShownPath(ProgramRelativePath(p, t)));
+        for (const std::string& t : targets) report.push_back(ScreenPath(ProgramRelativePath(p, t)));
         first = targets.front();
       }
     }
@@ -439,7 +439,7 @@ std::string TParcelCommands::ImportParcel(const std::string& parcelPath) {
     }
     f.UndoSources.insert(f.UndoSources.end(), sources.begin(), sources.end());
     f.UndoTargets.insert(f.UndoTargets.end(), targets.begin(), targets.end());
-    for (const std::string& t : targets) report.push_back(ShownPath(ProgramRelativePath(p, t)));
+    for (const std::string& t : targets) report.push_back(ScreenPath(ProgramRelativePath(p, t)));
     entriesFirst = targets.front();
     break;
   }
@@ -490,7 +490,7 @@ void TParcelCommands::ReportImport(const std::string& parcelPath, const std::vec
                   MsgButtons::YesNo, Beep::Information) != MsgResult::Yes)
     return;
   std::vector<std::string> shown;
-  for (const std::string& n : numbered) shown.push_back(ShownPath(n));
+  for (const std::string& n : numbered) shown.push_back(ScreenPath(n));
   show("ナンバリングして取り込んだファイル", shown);
 }
 

@@ -211,7 +211,7 @@ void TMapPage::Tick(RestPage page) { timer_->Tick(page); }
 
 void TMapPage::imMapMouseDown(int x, int y, bool keyboard) {
   if (host_.treasureHuntOn && !host_.treasureHuntOn()) {
-    ShowNotice("現在，zavaruzはできません。");
+    ShowNotice("現在，世界一周★宝探しはできません。");
     return;
   }
   const QPoint at(x, y);

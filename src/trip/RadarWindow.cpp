@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,6 +39,13 @@ QLabel* YellowLabel(QWidget* parent, const char* name) {
 }
 
 }  // namespace
+
+int TitleBarWidthFor(const QString& title) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  if (font.pointSizeF() > 0 && font.pointSizeF() < kTitleBarPoints) font.setPointSizeF(kTitleBarPoints);
+  return QFontMetrics(font).horizontalAdvance(title) + kTitleBarFrameRoom;
+}
 
 QImage PaintRadarScreen(const RadarWindowState& s) {
   using S = RadarWindowState::Screen;
@@ -406,6 +415,9 @@ RadarCheckWindow::RadarCheckWindow(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(btClose, 0, Qt::AlignHCenter);
+  // The counts alone make a narrow window, and a title bar that narrow
+  // shortens the title to "拡張測定…る回数".
+  setMinimumWidth(TitleBarWidthFor(windowTitle()));
   Timer1 = new QTimer(this);
   connect(Timer1, &QTimer::timeout, this, &RadarCheckWindow::Tick);
   SetCounts({"時短測定", "３軸測定", "距離測定", "広範囲発掘"}, {0, 0, 0, 0});

@@ -79,6 +79,13 @@ class RadarWindow : public QWidget {
   int StartMusicNumber_ = 1;
 };
 
+// What a window's title bar needs to show `title` whole: the title in the
+// desktop's title font (bold, at least kTitleBarPoints) and room for the
+// frame's icon and its buttons as the common desktops draw them.
+inline constexpr double kTitleBarPoints = 11;
+inline constexpr int kTitleBarFrameRoom = 160;
+int TitleBarWidthFor(const QString& title);
+
 // The radar check "拡張測定できる回数": the measurements held with a
 // demonstration of each in turn.
 class RadarCheckWindow : public QDialog {

@@ -30,7 +30,7 @@ QString Q(const char* s) { return QString::fromUtf8(s); }
 TripCityWindow::TripCityWindow(CityHost host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
   RegisterTripPictures();
   setObjectName(QStringLiteral("TFormCity"));
-  setWindowTitle(QStringLiteral("zavaruz　ストーリー"));
+  setWindowTitle(QStringLiteral("世界一周★宝探し　ストーリー"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   setFont(QFont(QStringLiteral("ＭＳ ゴシック")));
   auto label = [this](const char* name, Qt::Alignment align = Qt::AlignCenter) {

@@ -43,6 +43,7 @@ TripSaveSnapshot SnapshotOf(const TripRecord& r) {
   s.code = r.CurrentCode();
   s.radars = r.Radars;
   s.measurements = r.Measurements;
+  s.treasures = r.Treasures;
   return s;
 }
 
@@ -76,7 +77,8 @@ bool SaveTreasureData(TripState& trip, const RestTimeState& rest) {
   const TripSaveSnapshot now = SnapshotOf(r);
   const TripSaveSnapshot& last = trip.snapshot;
   const bool changed = now.place != last.place || now.code != last.code || now.radars != last.radars ||
-                       now.measurements != last.measurements || (r.SuddenFindNow > 0 && r.PreparedFind > 0);
+                       now.measurements != last.measurements || now.treasures != last.treasures ||
+                       (r.SuddenFindNow > 0 && r.PreparedFind > 0);
   if (!changed) return false;
 
   const std::string path = TripFilePath(rest);

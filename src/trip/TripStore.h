@@ -30,6 +30,9 @@ struct TripSaveSnapshot {
   std::int32_t code = -1;
   std::int32_t radars = 0;
   std::array<std::int32_t, 4> measurements{};
+  // A sudden find books its treasures without a new place code (the code is
+  // completed at the next walk's start): the count itself tells the change.
+  std::int32_t treasures = 0;
 };
 
 struct TripState {
@@ -58,8 +61,9 @@ void ResetTripForPlayer(TripState& trip, const RestTimeState& rest);
 // snapshot is taken from the result.
 void LoadTripRecord(TripState& trip, const RestTimeState& rest, const QDate& today);
 
-// Writes the current player's line when the place, its code, the radars or
-// the measurements changed since the last write (or a sudden find runs).
+// Writes the current player's line when the place, its code, the radars,
+// the measurements or the treasures found changed since the last write (or a
+// sudden find runs).
 // True when the file was written.
 bool SaveTreasureData(TripState& trip, const RestTimeState& rest);
 

@@ -31,6 +31,7 @@
 #include "settings/DataPaths.h"
 #include "support/MainWindowEnvironment.h"
 #include "trip/MapPage.h"
+#include "trip/RadarWindow.h"
 #include "trip/TripCityWindow.h"
 #include "trip/hunt/TreasureHunt.h"
 
@@ -52,7 +53,8 @@ class TripFolder {
   // Registers `name` (password "pw"); place >= 0 gives a trip line standing
   // at that place, every place before it done. `home`: the trip is back at
   // place 0 after the last place (the return story is due).
-  void AddPupil(const std::string& name, int place, bool home = false) {
+  // `preparedFind`: the treasures of a sudden find the arrival prepared.
+  void AddPupil(const std::string& name, int place, bool home = false, int preparedFind = 0) {
     UserRegistry registry(Path() + "/設定/");
     RegistrationInput in;
     in.name = name;
@@ -81,6 +83,7 @@ class TripFolder {
     }
     r.PlaceIndex = place;
     r.Radars = 3;
+    r.PreparedFind = preparedFind;
     if (home) {
       r.PlaceCodes[0] = PlaceCode::Reached;
       r.PlaceDates[0] = "2026/12/10";
@@ -324,6 +327,72 @@ TEST(TripReload, TravellingOnSpendsThePupilsOwnPoints) {
   EXPECT_GT(std::stoll(left), 0);
   EXPECT_EQ(f.PointsOf("はなこ", "アイテム_積算.txt"), TenDigits(50000));
   EXPECT_FALSE(f.messages.saw("データファイルが不正です。"));
+}
+
+}  // namespace
+}  // namespace pm
+
+namespace pm {
+namespace {
+
+// A sudden find ("いきなり発見!") books its treasures without a new place
+// code: the pupil closes the radar, the program is started again, and the
+// treasures, the find and the points it paid are all still there. The find
+// comes either when the pupil travels on from the place's story or while
+// the marker waits at the place (the map's idle event).
+TEST(TripReload, TheTreasuresOfASuddenFindAreKeptAfterARestart) {
+  struct Case {
+    const char* how;
+    bool travelOn;
+  };
+  for (const Case c : {Case{"travelling on from the story", true}, Case{"waiting at the place", false}}) {
+    SCOPED_TRACE(c.how);
+    TripFolder f;
+    f.AddPupil("はなこ", 5, false, 3);
+    f.GivePoints("はなこ", 10000);
+    f.Start();
+    f.ChoosePlayer(QStringLiteral("はなこ"));
+    f.OpenTripPage();
+    ASSERT_EQ(f.Hunt().Trip().record.PreparedFind, 3);
+    TMapPage* page = f.Hunt().MapPage();
+    ASSERT_TRUE(page);
+
+    std::function<int(TripCityWindow&)>& hook = CityShowHook();
+    if (c.travelOn) {
+      hook = [](TripCityWindow&) { return kCityTravel; };
+      f.Hunt().ShowTripStory(5);
+      hook = nullptr;
+    } else {
+      page->StartSuddenFind();
+    }
+    ASSERT_TRUE(page->Radar());
+    ASSERT_TRUE(page->Radar()->isVisible());
+    const std::string paid = f.PointsOf("はなこ");
+    QTest::keyClick(page->Radar(), Qt::Key_Escape);
+    EXPECT_FALSE(page->Radar()->isVisible());
+    EXPECT_EQ(f.Hunt().Trip().record.Treasures, 3);
+
+    // The trip file holds the find at once, not only after the next walk.
+    const std::vector<std::string> line = f.TripLineOf("はなこ");
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.at(0), "0003");   // treasures
+    EXPECT_EQ(line.at(9), "0003");   // of them found suddenly
+    EXPECT_EQ(line.at(10), "0001");  // sudden finds
+    EXPECT_EQ(line.at(31), "0");     // nothing prepared any more: no second find here
+
+    f.form.reset();
+    f.Start();
+    f.ChoosePlayer(QStringLiteral("はなこ"));
+    f.OpenTripPage();
+    const TripRecord& again = f.Hunt().Trip().record;
+    EXPECT_EQ(again.PlaceIndex, 5);
+    EXPECT_EQ(again.Treasures, 3);
+    EXPECT_EQ(again.SuddenTreasures, 3);
+    EXPECT_EQ(again.SuddenFinds, 1);
+    EXPECT_EQ(again.PreparedFind, 0);
+    EXPECT_EQ(f.PointsOf("はなこ"), paid);
+    EXPECT_FALSE(f.messages.saw("データファイルが不正です。"));
+  }
 }
 
 }  // namespace

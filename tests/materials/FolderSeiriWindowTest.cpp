@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,6 +110,35 @@ TEST(FolderSeiriWindow, ParcelPasswordTypedMasked) {
                 "\r\n\r\n※テストについては，取り込み先フォルダに，名前もテストコードも同じテストが\r\n"
                 "すでに存在する場合は，ナンバリング保存ではなく，上書き保存します。"));
   EXPECT_FALSE(f.Exists("テスト/new.txt"));
+}
+
+// Every folder the panes show is written with the platform's "/": the
+// program folder at the root of each folder list, and the opened folder
+// above each file list with its whole path as the hint.
+TEST(FolderSeiriWindow, FoldersShowWithTheSlashOfThePlatform) {
+  test::MaterialFolder f;
+  MaterialManagerHost host;
+  host.paths = DataPaths::ForProgramFolder(f.path());
+  MaterialManagerWindow form(host, nullptr);
+  form.FormShow();
+  form.resize(1200, 720);
+  form.show();
+  const QString root = QString::fromStdString(f.path());
+  const QString name = QFileInfo(root).fileName();
+  form.mdlb1->OpenFolder(f.file("テスト素材/画像"));
+  form.mdlb2->OpenFolder(f.file("テスト"));
+  struct Case {
+    const char* what;
+    QString shown;
+    QString expected;
+  };
+  for (const Case& c : {Case{"pane A's root", form.mdlb1->item(0)->text(), QStringLiteral("▼ ") + root},
+                        Case{"pane B's root", form.mdlb2->item(0)->text(), QStringLiteral("▼ ") + root},
+                        Case{"pane A's folder", form.lbMoveFrom->text(), name + QStringLiteral("/テスト素材/画像")},
+                        Case{"pane A's hint", form.lbMoveFrom->toolTip(), root + QStringLiteral("/テスト素材/画像")},
+                        Case{"pane B's folder", form.lbMoveDest->text(), name + QStringLiteral("/テスト")},
+                        Case{"pane B's hint", form.lbMoveDest->toolTip(), root + QStringLiteral("/テスト")}})
+    EXPECT_EQ(c.shown, c.expected) << c.what;
 }
 
 }  // namespace

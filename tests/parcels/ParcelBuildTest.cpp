@@ -103,8 +103,9 @@ TEST(ParcelBuild, MissingMaterialsAndRefusedTestsWriteNoParcel) {
   auto out = RunSession(f, BuildSteps("テスト", {"test.txt"}, "p - 0", "answer yes\n"));
   EXPECT_TRUE(HasPrefix(out, "box=存在しない素材ファイルが記述されているため"));
   EXPECT_TRUE(Has(out, "res=小包ファイルの作成|存在しないファイル"));
-  EXPECT_TRUE(Has(out, "resline=テスト素材\\画像\\x.jpg「test.txt」"));
-  EXPECT_TRUE(Has(out, "resline=テスト素材\\画像\\..\\..\\設定\\x.bmp「test.txt」"));
+  // The paths listed show with "/", as every path on screen does.
+  EXPECT_TRUE(Has(out, "resline=テスト素材/画像/x.jpg「test.txt」"));
+  EXPECT_TRUE(Has(out, "resline=テスト素材/画像/../../設定/x.bmp「test.txt」"));
   EXPECT_FALSE(f.Exists("小包ファイル/p.clz"));
 
   struct Refusal {
@@ -112,15 +113,16 @@ TEST(ParcelBuild, MissingMaterialsAndRefusedTestsWriteNoParcel) {
     const char* file;
     std::string code;
     const char* text;
+    const char* shown;  // the refused test as the box names it
   } refusals[] = {
-      {"テスト", "web.txt", kCodeWeb, "ぺるもらランドで作成されたテストを"},
-      {"テスト/00 old", "old.txt", kCodeB, "名前が \"00\" で始まるフォルダやテストを"},
+      {"テスト", "web.txt", kCodeWeb, "ぺるもらランドで作成されたテストを", "テスト/web.txt"},
+      {"テスト/00 old", "old.txt", kCodeB, "名前が \"00\" で始まるフォルダやテストを", "テスト/00 old/old.txt"},
   };
   for (const Refusal& r : refusals) {
     f.WriteTest(std::string(r.folder) + "/" + r.file, TestText(r.code, "q\r\n"));
     out = RunSession(f, BuildSteps(r.folder, {r.file}, "p - 0"));
     EXPECT_TRUE(Contains(out, r.text)) << r.file;
-    EXPECT_TRUE(Contains(out, std::string(r.file) + "")) << r.file;
+    EXPECT_TRUE(Contains(out, r.shown)) << r.file;
     EXPECT_FALSE(f.Exists("小包ファイル/p.clz")) << r.file;
   }
 }

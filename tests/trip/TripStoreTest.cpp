@@ -82,9 +82,11 @@ TEST_F(TripFiles, FirstSaveAppendsTheLineAndOnlyRealChangesAreWritten) {
   LoadTripRecord(trip, rest, QDate(2024, 5, 1));
   EXPECT_FALSE(trip.TripLineLoaded);
   EXPECT_FALSE(SaveTreasureData(trip, rest));  // nothing changed yet
-  trip.record.Treasures = 4;
-  EXPECT_FALSE(SaveTreasureData(trip, rest));  // treasures alone wait for the place's code
   EXPECT_FALSE(Exists(kTripFileName));
+  // A sudden find books its treasures and leaves the place's code for the
+  // next walk: the treasures alone are written.
+  trip.record.Treasures = 4;
+  EXPECT_TRUE(SaveTreasureData(trip, rest));
   trip.record.Radars = 1;
   EXPECT_TRUE(SaveTreasureData(trip, rest));
   std::vector<std::string> lines = Get(kTripFileName);

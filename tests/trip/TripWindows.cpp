@@ -816,6 +816,18 @@ class TripWindows : public QObject {
   // The special character's catch opens the exchange at the next map tick;
   // a shortage keeps the window open, OK takes the items and gives the
   // measurements of both kinds.
+  // The radar check is narrow by its counts; its title bar still shows the
+  // whole title, on the small screen as well.
+  void radarCheckShowsItsWholeTitle() {
+    RadarCheckWindow window;
+    window.startOnShow = false;
+    window.show();
+    QCOMPARE(window.windowTitle(), QStringLiteral("拡張測定できる回数"));
+    QVERIFY2(window.width() >= TitleBarWidthFor(window.windowTitle()),
+             qPrintable(QStringLiteral("%1 < %2").arg(window.width()).arg(TitleBarWidthFor(window.windowTitle()))));
+    QVERIFY(window.frameGeometry().width() <= 1024);
+  }
+
   void radarExchangeWindow() {
     MessageTestHook boxes;
     SettingsValues settings;

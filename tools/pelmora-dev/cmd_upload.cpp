@@ -94,7 +94,7 @@ int RunUpload(Args& args) {
   host.fetchCategoryList = [&state](const std::string& local) {
     pm::WebServiceConfig service = state.Settings.WebService;
     service.homePage = state.Settings.HomePage;
-    return pm::DownloadUrlFile("room2/upload_bunrui.txt", local, service, pm::DownloadErrors::Quiet);
+    return pm::DownloadServiceFile("room2/upload_bunrui.txt", local, service, pm::DownloadErrors::Quiet);
   };
   host.settingsFolder = state.Paths.SettingsFolder;
   pm::UploadWindow window(host);

@@ -138,8 +138,8 @@ std::string ImportMaterialFile(const std::string& source, MaterialImportSide& si
     return {};
   const int filterIndex = dialog->FilterIndex;
   for (;;) {
-    dialog->Title = picture ? "「テスト素材\\画像」フォルダに，画像ファイルを保存"
-                            : "「テスト素材\\音声」フォルダに，音声ファイルを保存";
+    dialog->Title = picture ? "「テスト素材/画像」フォルダに，画像ファイルを保存"
+                            : "「テスト素材/音声」フォルダに，音声ファイルを保存";
     dialog->InitialDir = folder;
     dialog->FileName = folder + "/" + name;
     if (!dialog->Execute()) {

@@ -26,6 +26,7 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "foundation/text/QtText.h"
+#include "materials/MaterialNames.h"
 #include "parcels/ParcelWindowKeys.h"
 
 namespace pm {
@@ -397,7 +398,7 @@ void UploadWindow::FormShow() {
     Label3->setText(Q("■ 入っているファイル（画像と音声） （ファイル数=" + std::to_string(n) + "）"));
   cbBunruiAll->setVisible(Kind == 1);
   cbCommentAll->setVisible(true);
-  edTestDir->setText(RawLines.empty() ? QString() : Q(FolderOf(Field(RawLines[0], 1))));
+  edTestDir->setText(RawLines.empty() ? QString() : Q(ScreenPath(FolderOf(Field(RawLines[0], 1)))));
   DrawUploadReadiness();
   if (lboxTest->count() > 0) lboxTest->setCurrentRow(0);
 

@@ -174,7 +174,7 @@ void SettingsWindow::BuildPages() {
       b.Label(S("文字色"), 0);
       b.Edit(row[2], K::Colour, 80);
     }
-    b.Row(38).Label(S("７.zavaruz おしゃべり設定："), 2);
+    b.Row(38).Label(S("７.世界一周★宝探し おしゃべり設定："), 2);
     b.Row(28).At(30).Label(S("参照可能フォルダ"), 2);
     b.At(170).Edit("ed1_30", K::TalkFolder, 400);
     b.Row(28).At(30).Label(S("標準ファイル：メイン"), 2);
@@ -321,7 +321,7 @@ void SettingsWindow::BuildPages() {
     edSelGame->setReadOnly(true);
     edSelGame->setText(S("すべて"));
     b.Number(S("１日に"), "ed4_29", S("回まで"), 6, 40);
-    b.Check("cb4_4", S("zavaruz"), 2);
+    b.Check("cb4_4", S("世界一周★宝探し"), 2);
     b.Row(28).Label(S("２.アイテムの画像ファイル"), 3);
     b.Edit("ed4_11", K::Picture, 420);
     b.Row(28).Label(S("３.自動プレイヤー名"), 2);
@@ -377,11 +377,11 @@ void SettingsWindow::BuildPages() {
     b.Row(28).Label(S("９.データ消去："), 2);
     b.Check("cbDeleteFru", S("休み時間ポイント(アイテム談話室)"), 2);
     b.Check("cbDeleteLg", S("リーグ戦(順位表)"), 2);
-    b.Check("cbDeleteTre", S("zavaruz(現在のデータ)"), 2);
+    b.Check("cbDeleteTre", S("世界一周★宝探し(現在のデータ)"), 2);
     b.Row(24).At(120);
     b.Check("cbDeleteTmKako", S("ミニトーナメント(みんなの記録)"), 2);
     b.Check("cbDeleteLgKako", S("リーグ戦(みんなの記録)"), 2);
-    b.Check("cbDeleteTreKako", S("zavaruz(みんなの記録)"), 2);
+    b.Check("cbDeleteTreKako", S("世界一周★宝探し(みんなの記録)"), 2);
 
     // The game list lies just right of its edit, hidden until entered.
     pnSelGame = new QWidget(TabSheet7);
@@ -506,7 +506,7 @@ void SettingsWindow::BuildPages() {
     b.Check("cb6_6", S("テスト"), 2);
     b.Check("cb6_11", S("アイテム"), 2);
     b.Check("cb6_7", S("リーグ戦ゲーム対決"), 2);
-    b.Check("cb6_8", S("zavaruz"), 2);
+    b.Check("cb6_8", S("世界一周★宝探し"), 2);
     b.Row(32).Label(S("12.メールアドレス"), 2, "lbMail");
     b.Edit("edMail", K::Text, 300)->setAttribute(Qt::WA_InputMethodEnabled, false);
     b.Row(28).At(30);

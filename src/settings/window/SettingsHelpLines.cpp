@@ -225,7 +225,7 @@ Lines FixedLines() {
                                                         {"世界一周★宝探し", "現在のデータ"},
                                                         {"みんなの成績", "トーナメント戦のゲーム対決の記録"},
                                                         {"みんなの成績", "リーグ戦のゲーム対決の記録"},
-                                                        {"みんなの成績", "zavaruzの記録"}};
+                                                        {"みんなの成績", "世界一周★宝探しの記録"}};
   const char* const resetBoxes[] = {"cbDeleteFru",    "cbDeleteLg",     "cbDeleteTre",
                                     "cbDeleteTmKako", "cbDeleteLgKako", "cbDeleteTreKako"};
   for (int i = 0; i < 6; ++i)

@@ -188,7 +188,7 @@ bool TTreasureHunt::ShowTripStory(int place) {
   if (page_ && page_->Timer().idle.counter > 0) return false;
   if (page_ && page_->Radar() && page_->Radar()->isVisible()) page_->Radar()->CloseRadar();
   if (host_.settings && !host_.settings().TreasureHunt) {
-    ShowNotice("現在，zavaruzはできません。");
+    ShowNotice("現在，世界一周★宝探しはできません。");
     return false;
   }
   if (place < 0) return false;

@@ -292,7 +292,7 @@ class UploadWindowTest : public QObject {
     s.window->show();
     QCOMPARE(s.window->cob1->count(), 2);  // the contest line is skipped
     QCOMPARE(s.window->lboxTest->count(), 2);
-    QCOMPARE(s.window->edTestDir->text(), QStringLiteral("テスト\\算数"));
+    QCOMPARE(s.window->edTestDir->text(), QStringLiteral("テスト/算数"));  // shown with "/"
     s.Category("小学校", "２年", "算数");
     s.Entry(1);
     s.Category("小学校", "２年", "(指定なし)");

@@ -389,3 +389,37 @@ TEST(SettingsWindow, SamplePicturesFrameWhatAnInputChanges) {
   form.EnterInput(form.Control("ed4_16"));
   EXPECT_EQ(form.SamplePicture(1), base);
 }
+
+// The world trip is named 世界一周★宝探し wherever the window names it: the
+// talk settings of the main screen, the rest-time features and their data
+// reset, and the contest's divisions. No text or hint of any page holds a
+// stand-in word.
+TEST(SettingsWindow, TheWorldTripIsNamedByItsOwnNameOnEveryPage) {
+  SettingsProgramFolder folder(FixtureText("standard.txt"));
+  Main main;
+  SettingsWindow form(HostFor(folder, main));
+  form.PrepareShowing();
+  form.show();
+  struct Case {
+    const char* control;
+    const char* text;
+  };
+  for (const Case c : {Case{"cb4_4", "世界一周★宝探し"}, Case{"cbDeleteTre", "世界一周★宝探し(現在のデータ)"},
+                       Case{"cbDeleteTreKako", "世界一周★宝探し(みんなの記録)"},
+                       Case{"cb6_8", "世界一周★宝探し"}}) {
+    auto* box = qobject_cast<QCheckBox*>(form.Control(c.control));
+    ASSERT_TRUE(box) << c.control;
+    EXPECT_EQ(box->text(), QString::fromUtf8(c.text)) << c.control;
+  }
+  bool talkHeading = false;
+  for (const QLabel* label : form.findChildren<QLabel*>())
+    talkHeading |= label->text() == QStringLiteral("７.世界一周★宝探し おしゃべり設定：");
+  EXPECT_TRUE(talkHeading);
+  for (const QWidget* w : form.findChildren<QWidget*>()) {
+    QStringList texts{w->toolTip(), w->statusTip(), w->windowTitle()};
+    if (auto* label = qobject_cast<const QLabel*>(w)) texts << label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) texts << button->text();
+    for (const QString& t : texts)
+      EXPECT_FALSE(t.contains(QStringLiteral("zavaruz"))) << w->objectName().toStdString() << ": " << t.toStdString();
+  }
+}
