@@ -18,13 +18,13 @@ namespace {
 QString Range(int min, int max) { return QStringLiteral("（範囲：%1～%2）").arg(min).arg(max); }
 
 // The standard file as the hint names it: relative to the program folder
-// (the one holding the tests folder).
+// (the one holding the tests folder), with "/" as every path on screen.
 std::string ProgramRelative(const std::string& testsFolder, const std::string& path) {
   std::string folder = testsFolder;
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   const std::size_t slash = folder.rfind('/');
   if (slash == std::string::npos) return path;
-  return RelativeToFolder(folder.substr(0, slash), path, '\\');
+  return RelativeToFolder(folder.substr(0, slash), path, '/');
 }
 
 QString FileHint(bool fixed, const std::string& standard) {

@@ -141,7 +141,7 @@ TEST(MaterialSession, MoveNumbersAndReports) {
                   "ナンバリングしたファイルを表示しますか。"));
   EXPECT_TRUE(Has(out, "dialog=TFormShowRes"));
   EXPECT_TRUE(Has(out, "res=ファイルの移動|ナンバリングしたファイル"));
-  EXPECT_TRUE(Has(out, "resline=B\\a_002.jpg"));
+  EXPECT_TRUE(Has(out, "resline=B/a_002.jpg"));  // shown with "/"
   EXPECT_TRUE(Has(out, "mflb2=a.jpg|a_001.jpg|*a_002.jpg"));
   EXPECT_TRUE(Has(out, "undo=0x1"));
   EXPECT_EQ(test::ReadBytes(f.file("B/a_002.jpg")), "new");

@@ -261,7 +261,7 @@ TEST(TestCheckPage, ParcelImportedFromTheTestList) {
   // kind 6; the test list shows the imported test.
   EXPECT_TRUE(Has(out, "dialog=TFormInputStr"));
   EXPECT_TRUE(Has(out, "res=小包ファイルの取り込み|取り込んだファイル"));
-  EXPECT_TRUE(Has(out, "resline=テスト\\new.txt"));
+  EXPECT_TRUE(Has(out, "resline=テスト/new.txt"));  // shown with "/"
   EXPECT_TRUE(Has(out, "undo=0x6"));
   EXPECT_TRUE(Has(out, "page=tsK"));
   EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](const std::string& l) {
@@ -387,7 +387,7 @@ TEST(TestCheckPage, EditorMaterialCheck) {
   ASSERT_EQ(dialog.mflbK2->count(), 2);
   EXPECT_EQ(dialog.mflbK2->item(0)->text(), QStringLiteral("◇OK◇a.jpg"));
   EXPECT_EQ(dialog.mflbK2->item(1)->text(), QStringLiteral("◆NG◆b.jpg"));
-  EXPECT_EQ(dialog.lbShowInfo->text(), QStringLiteral("「テスト素材\\画像」フォルダ"));
+  EXPECT_EQ(dialog.lbShowInfo->text(), QStringLiteral("「テスト素材/画像」フォルダ"));
   EXPECT_EQ(dialog.lbShowInfo2->text(), QStringLiteral("画像ファイルの確認"));
 
   // "ファイルを表示" hands the picture to the built-in viewer.

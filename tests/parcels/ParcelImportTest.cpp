@@ -55,9 +55,9 @@ TEST(ParcelImport, TestsReplaceSameCodeNumberOthersAndUndoRestoresTheTree) {
   // The reports: what came in, then the numbered files.
   EXPECT_TRUE(Has(out, "res=小包ファイルの取り込み|取り込んだファイル"));
   EXPECT_TRUE(Has(out, "resline=【小包ファイル】 p.clz"));
-  EXPECT_TRUE(Has(out, "resline=テスト素材\\画像\\cat_001.jpg"));
-  EXPECT_TRUE(Has(out, "resline=テスト\\a.txt"));
-  EXPECT_TRUE(Has(out, "resline=テスト\\b_001.txt"));
+  EXPECT_TRUE(Has(out, "resline=テスト素材/画像/cat_001.jpg"));
+  EXPECT_TRUE(Has(out, "resline=テスト/a.txt"));
+  EXPECT_TRUE(Has(out, "resline=テスト/b_001.txt"));
   EXPECT_TRUE(test::HasPrefix(out, "box=※2個のファイルをナンバリングしました。"));
   EXPECT_TRUE(Has(out, "res=小包ファイルの取り込み|ナンバリングして取り込んだファイル"));
   EXPECT_TRUE(Has(out, "undo=0x6"));
@@ -119,9 +119,9 @@ TEST(ParcelImport, MapsTakeANumberTogetherWithTheirPictureFolder) {
   MaterialFolder target;
   prepare(target);
   const auto out = RunSession(target, ImportSteps("m.clz", "", "answer no\n"));
-  EXPECT_TRUE(Has(out, "resline=画像と音声\\マップファイル\\japan_001.map"));
-  EXPECT_TRUE(Has(out, "resline=「画像と音声\\マップ画像\\japan_001」フォルダの旅行地画像ファイル"));
-  EXPECT_TRUE(Has(out, "resline=画像と音声\\マップファイル\\world_001.map"));
+  EXPECT_TRUE(Has(out, "resline=画像と音声/マップファイル/japan_001.map"));
+  EXPECT_TRUE(Has(out, "resline=「画像と音声/マップ画像/japan_001」フォルダの旅行地画像ファイル"));
+  EXPECT_TRUE(Has(out, "resline=画像と音声/マップファイル/world_001.map"));
   EXPECT_EQ(test::ReadBytes(target.file("画像と音声/マップファイル/japan.map")), "old map");
   EXPECT_EQ(test::ReadBytes(target.file("画像と音声/マップファイル/japan_001.map")), "new map");
   EXPECT_EQ(test::ReadBytes(target.file("画像と音声/マップ画像/japan_001/tokyo.jpg")), "tokyo");
@@ -154,8 +154,8 @@ TEST(ParcelImport, PicturesArriveBelowPicturesAndSoundsUnchanged) {
                         test::FileLine("画像と音声\\マップファイル\\北海道\\b.wav"));
   target.Touch("画像と音声/旅行/a.jpg", "old a");
   const auto out = RunSession(target, ImportSteps("pic.clz", "", "answer no\n"));
-  EXPECT_TRUE(Has(out, "resline=画像と音声\\旅行\\a_001.jpg"));
-  EXPECT_TRUE(Has(out, "resline=画像と音声\\マップファイル\\北海道\\b.wav"));
+  EXPECT_TRUE(Has(out, "resline=画像と音声/旅行/a_001.jpg"));
+  EXPECT_TRUE(Has(out, "resline=画像と音声/マップファイル/北海道/b.wav"));
   EXPECT_EQ(test::ReadBytes(target.file("画像と音声/旅行/a_001.jpg")), "a");
   EXPECT_EQ(test::ReadBytes(target.file("画像と音声/マップファイル/北海道/b.wav")), "b");
 }
@@ -228,9 +228,9 @@ TEST(ParcelImport, PasswordsAndRefusedParcelsChangeNothing) {
   EXPECT_EQ(Tree(target.path(), "小包ファイル"), before);
   // The right password and the empty one on an open parcel import.
   out = RunSession(target, ImportSteps("locked.clz", "secret"));
-  EXPECT_TRUE(Has(out, "resline=テスト\\a.txt"));
+  EXPECT_TRUE(Has(out, "resline=テスト/a.txt"));
   out = RunSession(target, ImportSteps("open.clz", "", "answer no\n"));
-  EXPECT_TRUE(Has(out, "resline=テスト\\a.txt"));
+  EXPECT_TRUE(Has(out, "resline=テスト/a.txt"));
   EXPECT_TRUE(target.Exists("がらくた置き場/a.txt"));
 }
 

@@ -163,7 +163,7 @@ std::string ImportMaterialFile(const std::string& source, MaterialImportSide& si
       return chosen;
     }
     if (!AskRetry(std::string("テストで使用する") + (picture ? "画像" : "音声") +
-                  "ファイルは，\r\n「テスト素材\\" + kind + "」フォルダの中に保存して下さい。"))
+                  "ファイルは，\r\n「テスト素材/" + kind + "」フォルダの中に保存して下さい。"))
       return {};
     name = QFileInfo(Q(chosen)).fileName().toStdString();
   }

@@ -289,7 +289,7 @@ std::string DownloadCompletionText(const std::string& targetFileName, bool numbe
   std::string text = "\r\n\r\n【小包ファイル名】 " + targetFileName;
   if (numbered) text += "\r\n（同名の小包ファイルが存在したため，ナンバリングしました。）";
   text +=
-      "\r\n\r\n ※ダウンロードした小包ファイルは，「小包ファイル\\ダウンロード」フォルダに保存されています。";
+      "\r\n\r\n ※ダウンロードした小包ファイルは，「小包ファイル/ダウンロード」フォルダに保存されています。";
   return text;
 }
 

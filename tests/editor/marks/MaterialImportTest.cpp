@@ -92,10 +92,10 @@ TEST_F(MaterialImportTest, ImportAsksAndInsistsOnTheKindFolder) {
   EXPECT_EQ(got, side_.materialsFolder + "/画像/dog.jpg");
   EXPECT_EQ(QImageReader(QString::fromStdString(got)).format(), QByteArray("jpeg"));
   ASSERT_EQ(boxes_.records().size(), 2u);
-  EXPECT_NE(boxes_.records()[1].text.find("「テスト素材\\画像」フォルダの中に保存して下さい。"),
+  EXPECT_NE(boxes_.records()[1].text.find("「テスト素材/画像」フォルダの中に保存して下さい。"),
             std::string::npos);
   ASSERT_EQ(dialogs_.records().size(), 2u);
-  EXPECT_EQ(dialogs_.records()[0].title, "「テスト素材\\画像」フォルダに，画像ファイルを保存");
+  EXPECT_EQ(dialogs_.records()[0].title, "「テスト素材/画像」フォルダに，画像ファイルを保存");
   // No to the question, or 中止, inserts nothing.
   boxes_.answer(MsgResult::No);
   EXPECT_EQ(ImportMaterialFile(outside, side_), "");

@@ -292,7 +292,7 @@ class DownloadWindowTest : public QObject {
         boxes.records()[1].text,
         std::string(
             "ダウンロードが完了しました。\r\n\r\n【小包ファイル名】 九九.clz\r\n\r\n "
-            "※ダウンロードした小包ファイルは，「小包ファイル\\ダウンロード」フォルダに保存されています。"));
+            "※ダウンロードした小包ファイルは，「小包ファイル/ダウンロード」フォルダに保存されています。"));
     QVERIFY(s.window->Downloaded);
     QVERIFY(s.window->isVisible());
     s.Download(boxes);

@@ -161,7 +161,7 @@ TEST(ParcelCatalogue, DownloadTexts) {
       DownloadCompletionText("九九_001.clz", true),
       "\r\n\r\n【小包ファイル名】 "
       "九九_001.clz\r\n（同名の小包ファイルが存在したため，ナンバリングしました。）"
-      "\r\n\r\n ※ダウンロードした小包ファイルは，「小包ファイル\\ダウンロード」フォルダに保存されています。");
+      "\r\n\r\n ※ダウンロードした小包ファイルは，「小包ファイル/ダウンロード」フォルダに保存されています。");
   EXPECT_EQ(DownloadCompletionText("a.clz", false).find("ナンバリング"), std::string::npos);
   // Query values are percent-encoded, so a name with "&", "#" or blanks
   // still names its parcel.
