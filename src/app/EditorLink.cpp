@@ -21,6 +21,9 @@
 #include "editor/EditorWindow.h"
 #include "players/ClassNames.h"
 #include "settings/SettingsFile.h"
+#include "testselect/RunModes.h"
+#include "foundation/services/TestTextFindings.h"
+#include "foundation/testtext/TMyRichEdit.h"
 #include "workstate/HistoryFiles.h"
 
 namespace pm {
@@ -67,6 +70,8 @@ EditorHost MakeEditorHost(MainWindowHost& form) {
   host.setModes = [&form](bool check, bool practice) {
     form.State().CheckMode = check;
     form.State().PracticeMode = practice;
+    form.Mode().checkMode = check;
+    form.Mode().practiceMode = practice;
   };
   host.closeTest = [&form] { form.TestChoice().CloseTest({}, true); };
   host.checkOpenTestExists = [&form] { form.CheckOpenTestExists(); };
@@ -97,7 +102,17 @@ QWidget* CreateEditorWindow(MainWindowHost& form) {
   auto* editor = new EditorWindow(MakeEditorHost(form));
   gEditor = editor;
   EditorServices& services = *form.Services().editor;
-  services.openEditor = [editor](bool) { editor->ShowModalEditor(); };
+  services.openEditor = [editor, &form](bool) {
+    editor->ShowModalEditor();
+    // The main mode for what the editor handed over, as the check button
+    // sets it up: a test written in the editor is shown (or waits for
+    // Enter) as one chosen with the test-choice button.
+    TTestChoice& choice = form.TestChoice();
+    if (choice.kakuninClick)
+      choice.kakuninClick(static_cast<int>(TRunModes::Sender::Editor));
+    else if (!form.Test().testPath.empty() || !form.Test().questionTable.empty())
+      choice.ApplyCurrentMode();
+  };
   services.editedFilePath = [editor] { return editor->EditedTestPath; };
   services.isActiveWindow = [editor] { return editor->isVisible() && editor->isActiveWindow(); };
   services.clearEditedTest = [editor] { editor->ClearEditedTest(false); };
@@ -112,6 +127,12 @@ QWidget* CreateEditorWindow(MainWindowHost& form) {
   };
   choice.editorTextModified = [editor] { return editor->MyRichEdit2()->SavedCheck(1); };
   choice.editorHasFileName = [editor] { return !editor->EditedTestPath.empty(); };
+  // The mode buttons work on the editor's questions when its test has no
+  // file yet.
+  if (auto* modes = form.Window().findChild<TRunModes*>())
+    modes->editorHasQuestionLines = [editor] {
+      return CountQuestionLines(editor->MyRichEdit2()->Text().toStdString()) > 0;
+    };
   // The recent-file pop-ups the main window writes back at closing, and the
   // outside tools of the settings file in effect.
   form.WorkState().recentFileMenus = [editor] {

@@ -752,8 +752,7 @@ void btEditorClick(MainWindowHost& form) {
   form.Services().guide->WelcomeGuideStep(TaskBits(kEditorGuideTasks), 3);
   editor.OpenEditor(s.TeacherEditMode);
   form.Services().guide->WelcomeGuideStep(TaskBits(kEditorGuideTasks), 1);
-  // TODO(pelmora): after the editor closes, the check button's handler runs
-  // with the editor as sender once the mode handling takes it.
+  // (The editor's own opening sets up the main mode after it closes.)
 }
 
 void ToggleTeacherEditMode(MainWindowHost& form, int reportFailure) {

@@ -154,6 +154,12 @@ bool TRunModes::TestOpen() const {
   return !test.testPath.empty() && !test.questionTable.empty();
 }
 
+bool TRunModes::QuestionsAtHand() const {
+  // A test written in the editor and not saved yet has no file: its
+  // questions are those the editor handed over.
+  return TestOpen() || (!host_->Test().questionTable.empty() && editorHasQuestionLines());
+}
+
 bool TRunModes::PlayerChosen() const {
   return QString::fromStdString(host_->PlayerCaption()) != QStringLiteral("プレイヤー選択");
 }
@@ -301,13 +307,13 @@ void TRunModes::bbKakuninClick(Sender sender) {
     if (!check) run.RunIndex = 0;
   }
   SyncModeFlags(check, practice);
-  if (TestOpen()) {
+  if (QuestionsAtHand()) {
     run.BuildRunQuestionList(S - 1, E - 1, test.noAnswerFlags, RulesOf(*host_), RandomOf(*host_));
     const int count = static_cast<int>(run.RunList.size());
     if (run.RunIndex < 0 || run.RunIndex >= count) run.RunIndex = 0;
   }
   // 7.
-  if (practice && !check && TestOpen())
+  if (practice && !check && QuestionsAtHand())
     run.RunIndex = run.SkipNoAnswerQuestions(run.RunIndex, test.noAnswerFlags);
   if (check) {
     // 8.
@@ -401,7 +407,7 @@ void TRunModes::ApplyRunMode() {
     s.memoAns->clear();
     course.AnswerBoxMouseDown();
     host_->ForgetAnswerFrames();
-    if (!TestOpen() || run.RunList.empty()) {
+    if (!QuestionsAtHand() || run.RunList.empty()) {
       gauge.SetShowParam(false);
       gauge.SetShowScale(false);
       host_->ShowQuestionIndex(-1, -1);

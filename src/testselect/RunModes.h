@@ -142,6 +142,8 @@ class TRunModes : public QObject {
   // After a count or order change: the practice range made again at its
   // start keeping the shown question, or the test's start order made again.
   void RebuildForCountOrOrder(bool setRangeAndShow, bool buildQuestionOrder);
+  // A test open, or the editor's questions handed over to the main window.
+  bool QuestionsAtHand() const;
   bool TestOpen() const;
   bool PlayerChosen() const;
   bool GaugeRangeIsWhole() const;
