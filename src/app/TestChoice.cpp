@@ -1,6 +1,9 @@
 #include "app/TestChoice.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/sound/EffectSound.h"
 #include "markup/TestLoader.h"
 
 namespace pm {
@@ -31,6 +35,48 @@ TestLoadSettings LoadSettingsOf(const MainState& state) {
   load.countB = s.QuestionCountB;
   load.countC = s.QuestionCountC;
   return load;
+}
+
+void TTestChoice::PrepareFirstChoice() {
+  // The first test chosen after the start opens the sound channel (the
+  // sound devices are listed once), draws the answer box's start picture
+  // and the test-mode start in fonts and sizes nothing before used: font
+  // files opened, glyphs drawn, the selection window polished and laid out.
+  // Done here, in idle time after the first paint, every choice takes as
+  // long as a later one.
+  EffectSoundPlaying();
+  (void)DrawEnterKeyPicture(60);
+  const SettingsValues& s = form_.State().Settings;
+  const auto named = [](const std::string& name, const char* fallback) {
+    return QString::fromStdString(name.empty() ? std::string(fallback) : name);
+  };
+  QImage scratch(64, 64, QImage::Format_RGB32);
+  QPainter p(&scratch);
+  const auto draw = [&p](const QString& family, int points, const QString& text) {
+    QFont font(family);
+    font.setPointSize(points);
+    p.setFont(font);
+    p.drawText(0, 48, text);
+  };
+  // The key guide of the test-mode start, its notes, the clock strip.
+  draw(named(s.MainFontName, "ＭＳ Ｐゴシック"), 18,
+       QStringLiteral("■テストモード<Enter>ｷｰ<Ctrl><F9>●テスト開始，入力の確定画像や音声を開く/閉じる解答を確認（もう一度でスタート）"));
+  draw(named(s.MainFontName, "ＭＳ Ｐゴシック"), 16,
+       QStringLiteral("※まちがった直後(回答らんが赤いとき)は，で回答を消去できます。入力する２つ以上あるスペース区切って下さい。<Alt>を押すと強制的に再"));
+  draw(named(s.TimeFontName, "ＭＳ Ｐゴシック"), 72, QStringLiteral("00:.0123456789"));
+  // The answer box in its start size: the sizes its font is tried at until
+  // one fits the box (as SetAnswerBoxFont tries them).
+  if (TMainScreen* screen = form_.Screen()) {
+    QPlainTextEdit& box = *screen->memoAns;
+    QFont font = box.font();
+    font.setPixelSize(80);
+    const int room = box.contentsRect().height() - 2 * static_cast<int>(box.document()->documentMargin());
+    while (font.pixelSize() > 8 && QFontMetrics(font).lineSpacing() + 1 > room) font.setPixelSize(font.pixelSize() - 1);
+    p.setFont(font);
+    p.drawText(0, 48, QStringLiteral("0"));
+  }
+  p.end();
+  if (prepareSelection) prepareSelection();
 }
 
 void TTestChoice::btMondaiSentakuClick() {

@@ -54,6 +54,10 @@ class TTestChoice {
   // `bbRensyuu`, 3 the editor (acts as `bbKakunin`). Empty: the plain run of
   // ApplyCurrentMode.
   std::function<void(int sender)> kakuninClick;
+  // Idle work after the first paint: what the first choice of a test would
+  // do once (see PrepareFirstChoice); the selection window's part.
+  void PrepareFirstChoice();
+  std::function<void()> prepareSelection;
   // The print window's range after a file was loaded (N questions).
   std::function<void(int count)> setPrintRange;
 

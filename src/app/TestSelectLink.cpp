@@ -469,6 +469,11 @@ QWidget* CreateTestSelectionWindow(MainWindowHost& form) {
     work.setWatchEntries = nullptr;
     work.setSelectionTest = nullptr;
   });
+  // What the first choice of a test does once is done as soon as the
+  // program is idle (the start-up windows are made after the main window's
+  // first paint).
+  form.TestChoice().prepareSelection = [window] { window->PrepareFirstShowing(); };
+  QTimer::singleShot(0, window, [&form] { form.TestChoice().PrepareFirstChoice(); });
   // The main window lives longer than a window it made itself.
   if (!form.Window().findChild<TestSelectionWindow*>()) QObject::connect(&form.Window(), &QObject::destroyed, window, &QObject::deleteLater);
   return window;

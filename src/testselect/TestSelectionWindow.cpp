@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -601,18 +602,33 @@ void TestSelectionWindow::showEvent(QShowEvent* event) {
   FormShow();
 }
 
+void TestSelectionWindow::ApplyMainFont() {
+  if (!host_.fontName) return;
+  const std::string name = host_.fontName();
+  if (name.empty()) return;
+  for (QWidget* w : std::initializer_list<QWidget*>{btOK, btCancel, btRenew, bbTestDL, Edit1, Edit2, Edit3,
+                                                    edTestRule, lbPackInfo, lbTestUpdate}) {
+    QFont f = w->font();
+    if (f.family() == Q(name)) continue;
+    f.setFamily(Q(name));
+    w->setFont(f);
+  }
+}
+
+void TestSelectionWindow::PrepareFirstShowing() {
+  if (isVisible()) return;
+  // What the first showing does once and any later one finds done: the
+  // controls in their fonts, polished by the style and laid out, and every
+  // text drawn once (the font files opened, their glyphs cached). The
+  // window's contents are left to the showing itself.
+  ApplyMainFont();
+  QImage scratch(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  render(&scratch);
+}
+
 void TestSelectionWindow::FormShow() {
   // 1.
-  if (host_.fontName) {
-    const std::string name = host_.fontName();
-    if (!name.empty())
-      for (QWidget* w : std::initializer_list<QWidget*>{btOK, btCancel, btRenew, bbTestDL, Edit1, Edit2,
-                                                        Edit3, edTestRule, lbPackInfo, lbTestUpdate}) {
-        QFont f = w->font();
-        f.setFamily(Q(name));
-        w->setFont(f);
-      }
-  }
+  ApplyMainFont();
   // 2. The first showing after start-up or a player change shows everything.
   if (Tag == 0) {
     cobTyuumoku->setCurrentIndex(cobTyuumoku->count() - 1);

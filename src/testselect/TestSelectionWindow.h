@@ -134,6 +134,9 @@ class TestSelectionWindow : public QDialog {
 
   // Shown modally by the test-choice button: 1 OK, 2 Cancel.
   int ShowSelection();
+  // Done in idle time before the window is first shown, so that the first
+  // choice of a test is as quick as the later ones.
+  void PrepareFirstShowing();
   // The showing steps (also "一覧更新").
   void FormShow();
   void ResetTestSelection(const std::string& message, bool refresh);
@@ -197,6 +200,8 @@ class TestSelectionWindow : public QDialog {
 
  protected:
  private:
+  // The settings' main font on the boxes and buttons that show it.
+  void ApplyMainFont();
   void BuildControls();
   void SetHints();
   void FitListScrollWidth();
