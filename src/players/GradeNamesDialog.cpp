@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "foundation/platform/BoxText.h"
 #include "foundation/controls/SmallControls.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -31,7 +32,9 @@ T* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
 
 QLabel* Note(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h, bool yellow) {
   auto* label = Make<QLabel>(parent, name, x, y, w, h);
-  label->setText(text);
+  // Broken where a reader breaks a line: the label's own wrap would break
+  // inside a word ("選／択").
+  label->setText(BreakLinesAtPhrases(text, label->fontMetrics(), label->contentsRect().width()));
   label->setWordWrap(true);
   if (yellow) {
     label->setAutoFillBackground(true);

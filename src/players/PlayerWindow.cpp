@@ -413,6 +413,8 @@ void PlayerWindow::showEvent(QShowEvent* event) {
       f.setFamily(fontName);
       w->setFont(f);
     }
+    // The caption under the list takes the width of its text in that font.
+    Label9->adjustSize();
   }
   edPassWord->clear();
   edPassWord->setEchoMode(QLineEdit::Password);

@@ -76,6 +76,34 @@ QRect BalloonRect(int x0, int y0, int w, int h, int m, bool twoLines) {
                   : QRect(QPoint(x0, y0), QPoint(x0 + w + 2 * m, y0 + h + 2 * m));
 }
 
+// Where a balloon of text width w and line height h stands for the point
+// (x, y) on a picture of the given size (see DrawSpeechBalloon).
+QRect PlaceBalloon(QSize picture, int x, int y, int w, int h, int m, bool twoLines, int mode, int visibleLeft) {
+  int x0 = x - (w / 2 + m);
+  if (mode == 10) {
+    const int left = std::clamp(visibleLeft, 0, std::max(0, picture.width() - (w + 2 * m)));
+    if (x0 < left) x0 = left;
+    if (x + w / 2 + 2 * m > picture.width()) x0 = picture.width() - (w + 2 * m);
+  }
+  int y0 = 0;
+  if (twoLines) {
+    if (y - m < 0)
+      y0 = 0;
+    else if (picture.height() < y + 2 * (h + m) + m)
+      y0 = picture.height() - 2 * (h + m) - m;
+    else
+      y0 = y - (h + m);
+  } else {
+    if (y - m < 0)
+      y0 = 0;
+    else if (picture.height() < y + h + m)
+      y0 = picture.height() - (h + m) - m;
+    else
+      y0 = y - m;
+  }
+  return BalloonRect(x0, y0, w, h, m, twoLines);
+}
+
 void PaintBalloonBody(QPainter& p, const QRect& balloon, int size, std::int64_t brushColour,
                       std::int64_t penColour) {
   p.setBrush(brushColour == -1 ? QBrush(Qt::NoBrush) : QBrush(FromBgr(brushColour)));
@@ -188,6 +216,14 @@ struct BalloonDrawn {
 
 }  // namespace
 
+QRect SpeechBalloonRect(QSize picture, QFont font, int x, int y, const std::string& line1, const std::string& line2,
+                        int mode, int size, int visibleLeft) {
+  font.setPointSize(std::max(size, 1));
+  const QFontMetrics fm(font);
+  const int w = std::max(fm.horizontalAdvance(Q(line1)), line2.empty() ? 0 : fm.horizontalAdvance(Q(line2)));
+  return PlaceBalloon(picture, x, y, w, fm.height(), size / 2, !line2.empty(), mode, visibleLeft);
+}
+
 QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1, const std::string& line2,
                          const std::string& line3, int mode, int size, std::int64_t fontColour,
                          std::int64_t brushColour, std::int64_t penColour, int visibleLeft) {
@@ -202,29 +238,9 @@ QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1
   const int h = text.h;
   const int m = size / 2;
   const int w = text.w;
-  int x0 = x - (w / 2 + m);
-  if (mode == 10) {
-    const int left = std::clamp(visibleLeft, 0, std::max(0, picture.width() - (w + 2 * m)));
-    if (x0 < left) x0 = left;
-    if (x + w / 2 + 2 * m > picture.width()) x0 = picture.width() - (w + 2 * m);
-  }
-  int y0 = 0;
-  if (!line2.empty()) {
-    if (y - m < 0)
-      y0 = 0;
-    else if (picture.height() < y + 2 * (h + m) + m)
-      y0 = picture.height() - 2 * (h + m) - m;
-    else
-      y0 = y - (h + m);
-  } else {
-    if (y - m < 0)
-      y0 = 0;
-    else if (picture.height() < y + h + m)
-      y0 = picture.height() - (h + m) - m;
-    else
-      y0 = y - m;
-  }
-  const QRect balloon = BalloonRect(x0, y0, w, h, m, !line2.empty());
+  const QRect balloon = PlaceBalloon(picture.size(), x, y, w, h, m, !line2.empty(), mode, visibleLeft);
+  const int x0 = balloon.left();
+  const int y0 = balloon.top();
   // Everything the balloon may touch: its rectangle, the pen's half width
   // and the smoothed edge.
   const QRect area = balloon.adjusted(-3, -3, 3, 3) & picture.rect();

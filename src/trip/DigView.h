@@ -4,8 +4,10 @@
 // broken radar's balloon), the intro before the first click and the find
 // animation; and the speech balloon that the radar and the mascot share.
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <string>
 
 #include "trip/DigChance.h"
@@ -19,6 +21,11 @@ namespace pm {
 QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1, const std::string& line2,
                          const std::string& line3, int mode, int size, std::int64_t fontColour,
                          std::int64_t brushColour, std::int64_t penColour, int visibleLeft = 0);
+
+// Where DrawSpeechBalloon puts the balloon of one or two lines on a picture
+// of that size, its lines in `font` at `size` points.
+QRect SpeechBalloonRect(QSize picture, QFont font, int x, int y, const std::string& line1, const std::string& line2,
+                        int mode, int size, int visibleLeft = 0);
 
 struct DigViewFacts {
   bool storeHint = false;  // search hint: no treasure yet and the hint on

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "foundation/random/SimpleRandom.h"
@@ -292,6 +293,35 @@ void TTripNews::MoveWalker(int i, int mapTick) {
   w.HitBox = QRect(QPoint(w.X - 3, w.Y - 3), QPoint(w.X + 3, w.Y + 3));
 }
 
+std::optional<int> TTripNews::TalkBalloonY(const ItemPageWalker& walker, int pair, QSize picture, int visibleLeft,
+                                           const std::vector<QRect>& keepClear) const {
+  const std::size_t a = static_cast<std::size_t>(std::max(pair, 0));
+  const int x = walker.X + 35;
+  const int above = walker.Y - 30;
+  if (a + 1 >= MascotRemarks.size()) return above;
+  const auto clear = [&](int y) {
+    const QRect r = SpeechBalloonRect(picture, QFont(), x, y, MascotRemarks[a], MascotRemarks[a + 1], 10, 10,
+                                      visibleLeft);
+    return std::none_of(keepClear.begin(), keepClear.end(), [&r](const QRect& k) { return r.intersects(k); });
+  };
+  // Above the child's head, else the nearest place up or down (over the
+  // pictures, never over a count) within a child's height or so.
+  for (int d = 0; d <= 60; ++d) {
+    if (clear(above - d)) return above - d;
+    if (d > 0 && clear(above + d)) return above + d;
+  }
+  return std::nullopt;
+}
+
+QRect TTripNews::TalkBalloonRect(const ItemPageWalker& walker, int pair, QSize picture, int visibleLeft,
+                                 const std::vector<QRect>& keepClear) const {
+  const std::size_t a = static_cast<std::size_t>(std::max(pair, 0));
+  const std::optional<int> y = TalkBalloonY(walker, pair, picture, visibleLeft, keepClear);
+  if (!y || a + 1 >= MascotRemarks.size()) return {};
+  return SpeechBalloonRect(picture, QFont(), walker.X + 35, *y, MascotRemarks[a], MascotRemarks[a + 1], 10, 10,
+                           visibleLeft);
+}
+
 QImage TTripNews::ShowTripNews(const TripNewsView& view, int mapTick) {
   const bool arriving = view.arrival && view.arrival->Active;
   // The band starts from its beginning with each arrival walk.
@@ -356,8 +386,9 @@ QImage TTripNews::ShowTripNews(const TripNewsView& view, int mapTick) {
     if (t.walker < 0) continue;
     const ItemPageWalker& w = Walkers[static_cast<std::size_t>(t.walker)];
     const std::size_t a = static_cast<std::size_t>(t.pair);
-    if (a + 1 < MascotRemarks.size())
-      DrawSpeechBalloon(work, w.X + 35, w.Y - 30, MascotRemarks[a], MascotRemarks[a + 1], "", 10, 10, 0,
+    const std::optional<int> y = TalkBalloonY(w, t.pair, work.size(), view.visibleLeft, view.keepClear);
+    if (a + 1 < MascotRemarks.size() && y)
+      DrawSpeechBalloon(work, w.X + 35, *y, MascotRemarks[a], MascotRemarks[a + 1], "", 10, 10, 0,
                         0x00FFFF /* yellow */, 0x00FF00 /* green */, view.visibleLeft);
     if (++t.tick >= 100) t = TalkSlot{};
   }
@@ -467,6 +498,7 @@ void ShowTripNews(TItemsPage& page, TTripNews& news, int mapTick, const ItemsPag
   view.arrival = facts.arrival;
   view.fontName = facts.fontName;
   view.visibleLeft = page.memoFruit->geometry().right() - page.imFruitBack->geometry().left() + 1;
+  view.keepClear = page.CountRects();
   page.imFruitBack->setPixmap(QPixmap::fromImage(news.ShowTripNews(view, mapTick)));
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ struct TripNewsView {
   const TWalk* arrival = nullptr;  // the other players' arrival walk
   std::string fontName;
   int visibleLeft = 0;  // the band's message is centred right of this (the ranking stands left of it)
+  std::vector<QRect> keepClear;  // what the children's balloons leave uncovered (the counts)
 };
 
 class TTripNews {
@@ -71,6 +73,12 @@ class TTripNews {
 
   // One frame of the picture for map tick `mapTick`.
   QImage ShowTripNews(const TripNewsView& view, int mapTick);
+  // Where the balloon of walker `walker` with the remark pair `pair` is
+  // drawn on a picture of that size: above the child, moved up or down as
+  // little as it takes to cover nothing of `keepClear`; an empty rectangle
+  // when no place near the child is clear (the balloon waits).
+  QRect TalkBalloonRect(const ItemPageWalker& walker, int pair, QSize picture, int visibleLeft,
+                        const std::vector<QRect>& keepClear) const;
   // A rebuilt remark list; RemarkNext and the pairs of running talks that
   // fall beyond a shorter list start again at its beginning.
   void SetMascotRemarks(std::vector<std::string> remarks);
@@ -106,6 +114,8 @@ class TTripNews {
     QImage rest;                         // the band and the message
   };
   void DrawNewsBand(QImage& work, const TripNewsView& view, int scroll);
+  std::optional<int> TalkBalloonY(const ItemPageWalker& walker, int pair, QSize picture, int visibleLeft,
+                                  const std::vector<QRect>& keepClear) const;
   void MakeNewsBand(const QImage& work, const TripNewsView& view, const std::string& message);
   NewsBand band_;
   int Draw(int n);

@@ -59,7 +59,15 @@
 
 #include "Command.h"
 #include "OffscreenScreen.h"
+#include "PaintRecorder.h"
 #include "WindowNames.h"
+#include "app/MainWindow.h"
+#include "rewards/MainRewards.h"
+#include "rewards/panel/ItemsPage.h"
+#include "rewards/title/TitleAnimation.h"
+#include "settings/window/SamplePictures.h"
+#include "trip/MascotRemarks.h"
+#include "trip/TripNews.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/BoxText.h"
 #include "foundation/platform/Messages.h"
@@ -141,9 +149,6 @@ struct ControlException {
 };
 const std::vector<ControlException>& ControlExceptions() {
   static const std::vector<ControlException> list = {
-      // The soccer window's test button lies at the bottom edge, mostly
-      // outside the client area.
-      {"TFormSoccer", "bt2", "a test button mostly outside the window"},
       // The recommendation radio buttons show only their number: the
       // clickable star labels beside them cover the captions' stars.
       {"TFormHyouka", "rb1", "stars covered by the star label"},
@@ -328,7 +333,9 @@ class Checker {
                             .arg(room.width())
                             .arg(room.height()));
     }
+    CheckTitle(window);
     Walk(window);
+    CheckDrawnPictures(window);
   }
 
   int findings() const { return findings_; }
@@ -351,6 +358,7 @@ class Checker {
   void Walk(QWidget* w) {
     CheckTexts(w);
     CheckContrast(w);
+    CheckPainted(w);
     if (texts_) PrintTexts(w);
     QList<QWidget*> children;
     for (QObject* o : w->children()) {
@@ -440,6 +448,152 @@ class Checker {
     }
   }
 
+  // --- the title bar -----------------------------------------------------------
+
+  // A title wider than the desktop's title bar leaves it: the bar shows the
+  // window's icon, its buttons (close, and minimise and maximise where the
+  // window has them) and margins besides the title.
+  void CheckTitle(QWidget* window) {
+    const QString title = window->windowTitle();
+    if (title.isEmpty() || !window->isWindow() || (window->windowFlags() & Qt::FramelessWindowHint)) return;
+    const Qt::WindowFlags flags = window->windowFlags();
+    int buttons = 1;
+    if (flags & Qt::WindowMinimizeButtonHint) ++buttons;
+    if (flags & Qt::WindowMaximizeButtonHint) ++buttons;
+    const int room = window->frameGeometry().width() - kTitleIcon - buttons * kTitleButton - kTitleMargins;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(kTitlePoints);
+    const int need = QFontMetrics(font).horizontalAdvance(title);
+    if (need > room)
+      Finding(window, QStringLiteral("title: %1 is shortened in the title bar (needs %2 px, has %3)")
+                          .arg(Quoted(title))
+                          .arg(need)
+                          .arg(room));
+  }
+  // The title bars of the usual desktops (GNOME, KDE, Xfce): the title in
+  // bold at 11 points, a 24 px icon or spacing, 32 px a button, 14 px
+  // margins on each side.
+  static constexpr double kTitlePoints = 11;
+  static constexpr int kTitleIcon = 24;
+  static constexpr int kTitleButton = 32;
+  static constexpr int kTitleMargins = 28;
+
+  // --- what controls and pictures paint ---------------------------------------
+
+  void PaintedFinding(const QWidget* w, const QString& where, const pmdev::PaintRecorder& recorder,
+                      bool cutOnly = false) {
+    for (const QString& line : pmdev::PaintedFindings(recorder, cutOnly))
+      Finding(w, where.isEmpty() ? line : where + QStringLiteral(": ") + line);
+  }
+
+  // A control of the program's own that paints itself (a picture box, a
+  // gauge, a drawn button): the texts it paints must stand whole inside it,
+  // clear of each other and of what it paints over them.
+  void CheckPainted(QWidget* w) {
+    if (QByteArray(w->metaObject()->className()).startsWith('Q') || w->isWindow() || IsToolkitPart(w)) return;
+    pmdev::PaintRecorder recorder(w->size());
+    w->render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    PaintedFinding(w, QString(), recorder);
+  }
+
+  // Pictures the windows draw once and show as an image: drawn again here
+  // on the recorder, as the window draws them for its state.
+  void CheckDrawnPictures(QWidget* window) {
+    if (NameOf(window) == QLatin1String("TFormEditorIni")) {
+      // The sample pictures of the pages メイン画面 and 問題表示.
+      using P = pm::SamplePicture;
+      for (P picture : {P::Haikei, P::T1, P::T2, P::T3, P::T4, P::HaikeiB, P::HaikeiS, P::HaikeiF, P::HaikeiFH,
+                        P::HaikeiU, P::HaikeiM, P::HaikeiWEB}) {
+        pmdev::PaintRecorder recorder(QSize(pm::kSampleWidth, pm::kSampleHeight));
+        {
+          QPainter p(&recorder);
+          pm::PaintSamplePicture(p, picture);
+        }
+        // The banners and the trip's balloons are shown laid over the small
+        // main screen, as the program lays them over its own: only what is
+        // cut counts there.
+        const bool laidOver = picture == P::T1 || picture == P::T2 || picture == P::T3 || picture == P::T4;
+        PaintedFinding(window, QStringLiteral("sample picture %1").arg(static_cast<int>(picture)), recorder,
+                       laidOver);
+      }
+    }
+    auto* form = dynamic_cast<pm::MainWindow*>(window);
+    auto* rewards = form ? dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get()) : nullptr;
+    if (!rewards) return;
+    // The opening picture's notice boxes and the items page belong to the
+    // main window whatever page it shows: checked with its first state.
+    if (target_ != QLatin1String("TForm1")) return;
+    if (pm::TTitleAnimation* title = rewards->Animation()) {
+      // The opening picture's notice box: the welcome, and each reason why
+      // test mode is refused.
+      const QSize size = title->Work.isNull() ? QSize(858, 316) : title->Work.size();
+      pm::TitleHost& host = title->Host();
+      const pm::TitleHost kept = host;
+      for (int box = 0; box <= 3; ++box) {
+        host.welcomeState = [] { return true; };
+        host.playerChosen = [box] { return box > 0; };
+        host.testChosen = [box] { return box > 0; };
+        host.testModeRefusal = [box] { return box; };
+        pmdev::PaintRecorder recorder(size);
+        {
+          QPainter p(&recorder);
+          title->PaintNoticeBox(p);
+        }
+        PaintedFinding(window, QStringLiteral("opening picture, notice %1").arg(box == 0 ? 4 : box), recorder);
+      }
+      host = kept;
+    }
+    if (pm::TItemsPage* items = rewards->ItemsPage()) {
+      // The counts as the page shows them once the ranking is drawn.
+      items->ShowItemRanking(items->ShownKind(), 0);
+      CheckTalkOverCounts(*items);
+    }
+  }
+
+  // The children walking on the items page talk in balloons: wherever a
+  // child may be when it talks (on either lane, or climbing between them at
+  // a crossing), no balloon covers a count.
+  void CheckTalkOverCounts(pm::TItemsPage& items) {
+    const std::vector<QRect> counts = items.CountRects();
+    const QSize picture = items.imFruitBack->pixmap().isNull() ? items.imFruitBack->size()
+                                                               : items.imFruitBack->pixmap().size();
+    const int visibleLeft = items.memoFruit->geometry().right() - items.imFruitBack->geometry().left() + 1;
+    pm::TTripNews news;
+    pm::MascotRemarkFacts facts;
+    std::vector<std::string> remarks = pm::MakeMascotRemarks(facts);
+    // The widest pair the page has.
+    remarks.insert(remarks.end(), {"ありえない～！ストレート10だ！", "ストレート10だ！ストレート10だ！！"});
+    news.SetMascotRemarks(remarks);
+    std::vector<QPoint> places;
+    const pm::ItemPageWalker model;
+    for (int y : {pm::kUpperLaneY, pm::kLowerLaneY})
+      for (int x = model.MinX; x <= model.MaxX; x += 3) places.emplace_back(x, y);
+    for (int x : pm::kCrossingX)
+      for (int y = pm::kUpperLaneY; y <= pm::kLowerLaneY; y += 5) places.emplace_back(x, y);
+    std::set<std::pair<int, std::size_t>> reported;  // (pair, count)
+    for (int pair = 0; pair + 1 < static_cast<int>(news.MascotRemarks.size()); pair += 2)
+      for (const QPoint& at : places) {
+        pm::ItemPageWalker walker;
+        walker.X = at.x();
+        walker.Y = at.y();
+        const QRect balloon = news.TalkBalloonRect(walker, pair, picture, visibleLeft, counts);
+        for (std::size_t k = 0; k < counts.size(); ++k) {
+          if (balloon.isEmpty() || !balloon.intersects(counts[k]) || !reported.insert({pair, k}).second) continue;
+          Finding(items.imFruitBack,
+                  QStringLiteral("covered: the balloon %1 of a child at %2,%3 covers the count of cell %4 (%5x%6 at %7,%8)")
+                      .arg(Quoted(QString::fromStdString(news.MascotRemarks[static_cast<std::size_t>(pair)])))
+                      .arg(at.x())
+                      .arg(at.y())
+                      .arg(k + 1)
+                      .arg(counts[k].width())
+                      .arg(counts[k].height())
+                      .arg(counts[k].x())
+                      .arg(counts[k].y()));
+        }
+      }
+  }
+
   // --- texts against their controls ---------------------------------------
 
   void TooBig(const QWidget* w, const QString& what, const QSize& need, const QSize& room) {
@@ -456,10 +610,13 @@ class Checker {
                    .arg(room.height()));
   }
 
-  // A box's text wrapped by the toolkit inside a Japanese word: the lines
-  // the label lays out at its width end at phrase boundaries only.
+  // A label's text wrapped by the toolkit inside a Japanese word (or a
+  // "3位=" parted from its points): the lines the label lays out at its
+  // width end at phrase boundaries only.
   void CheckPhraseWraps(QLabel* label) {
-    if (!label->wordWrap() || !qobject_cast<QMessageBox*>(label->window())) return;
+    if (!label->wordWrap() || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+      return;
     const int width = label->contentsRect().width() - 2 * label->margin();
     for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
       QTextLayout layout(paragraph, label->font());

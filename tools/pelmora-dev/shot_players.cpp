@@ -4,9 +4,14 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "players/PlayerWindow.h"
 #include "players/GradeNamesDialog.h"
+#include "settings/SettingsValues.h"
 
+// The player window as the main window opens it: in the main font of the
+// settings (the program's default here).
 PELMORA_DEV_WINDOW("TForm4", [](const std::string& dataDir) -> QWidget* {
-  auto* form = new pm::PlayerWindow(pmdev::ShotDataFolder(dataDir), pm::PlayerWindowHost{});
+  pm::PlayerWindowHost host;
+  host.fontName = [] { return std::string(pm::SettingsValues::kDefaultMainFontName); };
+  auto* form = new pm::PlayerWindow(pmdev::ShotDataFolder(dataDir), std::move(host));
   form->SetChooserMode(false);
   return form;
 });

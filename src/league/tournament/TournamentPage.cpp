@@ -1,6 +1,7 @@
 #include "league/tournament/TournamentPage.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -44,11 +45,11 @@ TTournamentPage::TTournamentPage(QWidget* page, QLineEdit* edit, TournamentHost 
       QStringLiteral("ミニトーナメント … 自動プレイヤー７人と，３回のゲーム対決で優勝を目指します。"));
   lbTmMes1 = Make<QLabel>(page, "lbTmMes1", 2, 157, 290, 34);
   lbTmMes1->setWordWrap(true);
-  lbTmMes1->setText(QStringLiteral("今回ボーナス　1位=?????pt，2位=?????pt，3位=?????pt"));
   lbTmMes1->setStyleSheet(QStringLiteral("color:#B00000; font-weight:bold;"));
   QFont small = lbTmMes1->font();
   small.setPointSize(9);
   lbTmMes1->setFont(small);
+  SetPrizeText(QStringLiteral("今回ボーナス　1位=?????pt，2位=?????pt，3位=?????pt"));
   lbTmMes2 = Make<QLabel>(page, "lbTmMes2", 2, 197, 96, 22);
   lbTmMes2->setText(QStringLiteral("出場ポイント"));
   if (edTmSankaPoint) {
@@ -143,6 +144,26 @@ void TTournamentPage::spbTmSankaPointDownClick() {
   if (edTmSankaPoint) SpinEditDigit(edTmSankaPoint, -1);
 }
 
+void TTournamentPage::SetPrizeText(const QString& text) {
+  // Broken after a place's points ("，"), never inside a place: the label's
+  // own wrap would leave "=?????pt" alone on the next line.
+  QFont bold = lbTmMes1->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int width = lbTmMes1->contentsRect().width();
+  QString shown, line;
+  for (const QString& piece : text.split(QStringLiteral("，"))) {
+    const QString part = line.isEmpty() ? piece : QStringLiteral("，") + piece;
+    if (!line.isEmpty() && metrics.horizontalAdvance(line + part) > width) {
+      shown += line + QStringLiteral("，\n");
+      line = piece;
+    } else {
+      line += part;
+    }
+  }
+  lbTmMes1->setText(shown + line);
+}
+
 void TTournamentPage::bbTmSankaClick() {
   TournamentContext c = host_.context();
   bool ok = false;
@@ -150,7 +171,7 @@ void TTournamentPage::bbTmSankaClick() {
   const TournamentStart start = StartTournament(state_, c, ok ? entry : 0);
   if (start.running) bbTmGame->setFocus();
   if (!start.started) return;
-  lbTmMes1->setText(QString::fromStdString(PrizeText(state_)));
+  SetPrizeText(QString::fromStdString(PrizeText(state_)));
   imTmTag = 0;
   tmTm->stop();
   if (host_.stopSound) host_.stopSound();

@@ -73,6 +73,8 @@ class TTournamentPage : public QObject {
 
  private:
   void ShowPicture();
+  // The prize line, its lines broken where a reader breaks them.
+  void SetPrizeText(const QString& text);
   void SetEntryEnabled(bool enabled);
   void PlayTournamentRound(int resultCode);
 

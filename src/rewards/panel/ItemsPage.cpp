@@ -387,6 +387,25 @@ void TItemsPage::PaintCellContents(QPainter& p, int mapTick) {
   p.drawImage(CellRects[16].topLeft(), CellPictures[16]);
 }
 
+std::vector<QRect> TItemsPage::CountRects() const {
+  // As PaintCellContents places the captions.
+  QFont f(QString::fromStdString(host_.fontName ? host_.fontName() : std::string()));
+  f.setPointSize(host_.ranking().limit ? 12 : 16);
+  const QFontMetrics m(f);
+  std::vector<QRect> rects;
+  for (int k = 0; k < 16; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    const QRect& c = CellRects[i];
+    const QString caption =
+        host_.ranking().limit ? QStringLiteral("神レベル") : QString::fromStdString(CellCaptions[i]);
+    const int width = m.horizontalAdvance(caption);
+    const int top = c.top() + (host_.ranking().limit ? 50 : k <= 9 ? 52 : 46);
+    rects.emplace_back(c.left() + (c.width() - width) / 2, top, width, m.height());
+  }
+  rects.push_back(QRect(CellRects[16].topLeft(), CellPictures[16].size()));
+  return rects;
+}
+
 void TItemsPage::PaintHighlight(QPainter& p, bool advance) {
   // The blinking frame round the chosen kind, for six frames after a click.
   const int kind = host_.ranking().shownKind;

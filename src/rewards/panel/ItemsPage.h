@@ -67,6 +67,9 @@ class TItemsPage {
   void PaintHighlight(QPainter& p, bool advance);
   // The kind the ranking shows (16, the points, when none).
   int ShownKind() const;
+  // Where the frame shows the counts: each kind's caption under its picture
+  // and the points strip. The children's talk keeps clear of them.
+  std::vector<QRect> CountRects() const;
 
   QWidget* tsFruit;
   QPlainTextEdit* memoFruit;

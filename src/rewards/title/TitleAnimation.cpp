@@ -369,16 +369,20 @@ bool IsYearName(const std::string& target) {
 
 }  // namespace
 
-void TTitleAnimation::DrawNoticeBox(const TitlePictures& pics) {
+void TTitleAnimation::PaintNoticeBox(QPainter& p) {
+  const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
+  DrawNoticeBox(p, pics);
+}
+
+void TTitleAnimation::DrawNoticeBox(QPainter& p, const TitlePictures& pics) {
   const bool player = host_.playerChosen && host_.playerChosen();
   const bool test = host_.testChosen && host_.testChosen();
   const int reason = host_.testModeRefusal ? host_.testModeRefusal() : 0;
   const QFont font = Font(13);
   QFont small = font;
   small.setPointSizeF(font.pointSizeF() * 2 / 3);
-  QPainter p(&Work);
   p.setRenderHint(QPainter::Antialiasing);
-  const int w = Work.width();
+  const int w = p.device()->width();
   auto box = [&](int height) {
     const QRect r((w - 640) / 2, 36, 640, height);
     p.setPen(QPen(QColor(0x00, 0x00, 0xFF), 2));
@@ -437,7 +441,12 @@ void TTitleAnimation::DrawNoticeBox(const TitlePictures& pics) {
                    "ボタンをクリックしてねー", "※<F1>キーで，ぺるもらのしくみを表示します。"};
     const QFontMetrics m(font);
     const int lh = m.height() + 8;
-    box(3 * lh + QFontMetrics(font).height() + 12);
+    const int y = 50 + 2 * lh + 4;
+    QFont teal = font;
+    teal.setPointSizeF(font.pointSizeF() * 0.64);
+    // The box reaches below the note's line, clear of its border.
+    const int noteTop = y + lh + 10;
+    box(noteTop + QFontMetrics(teal).height() + 10 - 36);
     p.setPen(QColor(0x00, 0x00, 0xC0));
     centred(Q(NoticeLines[0]), font, 50);
     centred(Q(NoticeLines[1]), font, 50 + lh);
@@ -459,17 +468,14 @@ void TTitleAnimation::DrawNoticeBox(const TitlePictures& pics) {
     const QString a = Q(NoticeLines[2]), b = Q(NoticeLines[3]);
     const int total = m.horizontalAdvance(a) + button.width() + 8 + m.horizontalAdvance(b);
     int x = (w - total) / 2;
-    const int y = 50 + 2 * lh + 4;
     p.setFont(font);
     p.drawText(x, y + m.ascent(), a);
     x += m.horizontalAdvance(a) + 4;
     p.drawImage(x, y + (m.height() - button.height()) / 2, button);
     x += button.width() + 4;
     p.drawText(x, y + m.ascent(), b);
-    QFont teal = font;
-    teal.setPointSizeF(font.pointSizeF() * 0.64);
     p.setPen(QColor(0x00, 0x80, 0x80));
-    centred(Q(NoticeLines[4]), teal, y + lh + 10);
+    centred(Q(NoticeLines[4]), teal, noteTop);
   }
 }
 
@@ -540,7 +546,10 @@ void TTitleAnimation::UpdateTitleAnimation() {
       }
       NoticeBox = 0;
       NoticeLines.clear();
-      DrawNoticeBox(pics);
+      {
+        QPainter p(&Work);
+        DrawNoticeBox(p, pics);
+      }
       show();
       break;
     }

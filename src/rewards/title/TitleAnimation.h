@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QPainter>
 #include <array>
 #include <functional>
 #include <string>
@@ -152,6 +153,9 @@ class TTitleAnimation {
   // reason, 4 the welcome box; its lines.
   int NoticeBox = 0;
   std::vector<std::string> NoticeLines;
+  // The notice box of the opening frame for the window's state as it stands,
+  // painted with `p` (a device of the opening picture's size).
+  void PaintNoticeBox(QPainter& p);
 
   // The six lines of a mode with the placeholders filled.
   std::vector<std::string> ModeLines(int mode) const;
@@ -166,7 +170,7 @@ class TTitleAnimation {
   void DrawLinesInTitles(const std::vector<std::string>& lines, int phase);
   void DrawMascotsOnWork(int y, int phase);
   void DrawLinesOnWork(const std::vector<std::string>& lines, int y, const QColor& colour, bool columns);
-  void DrawNoticeBox(const TitlePictures& pics);
+  void DrawNoticeBox(QPainter& p, const TitlePictures& pics);
   QImage Picture(const QImage& p, QSize fallback, const char* label, QColor colour) const;
   QFont Font(int size) const;
   TitleHost host_;

@@ -1,6 +1,7 @@
 #include "settings/window/SamplePictures.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -200,14 +201,19 @@ void DrawQuestion(QPainter& p, SamplePicture variant) {
     }
     default: {  // HaikeiB: five lines of a text question with a picture
       const char* lines[] = {"【解説】次の文を読んで，", "「　　」に入る言葉を", "書きなさい。",
-                             "春になると，", "さくらの花が「さく」。"};
+                             "春になると，", "さくらの花が「　　」。"};
       for (int i = 0; i < 5; ++i) {
         const QColor c = i == 0 ? QColor(0, 0, 255) : QColor(20, 20, 20);
         Text(p, QRect(12, 8 + i * 32, 200, 22), QString::fromUtf8(lines[i]), c, 15);
       }
+      // The answer frame round the brackets' blank of the second line, and
+      // the answer in red in the blank of the last one.
+      const QFontMetrics m(Font(15));
       p.setPen(QPen(QColor(255, 0, 0), 1));
-      p.drawRect(QRect(26, 42, 30, 20));
-      Text(p, QRect(128, 136, 60, 22), QStringLiteral("さく"), QColor(255, 0, 0), 15);
+      p.drawRect(QRect(12 + m.horizontalAdvance(QStringLiteral("「")), 42, m.horizontalAdvance(QStringLiteral("　　")), 20));
+      const int blank = 12 + m.horizontalAdvance(QStringLiteral("さくらの花が「"));
+      Text(p, QRect(blank, 136, m.horizontalAdvance(QStringLiteral("　　")), 22), QStringLiteral("さく"),
+           QColor(255, 0, 0), 15, Qt::AlignCenter);
       // A picture of a cherry tree at the right.
       p.setPen(Qt::NoPen);
       p.setBrush(QColor(140, 90, 50));
@@ -282,6 +288,11 @@ QImage DrawSamplePicture(SamplePicture picture) {
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
+  PaintSamplePicture(p, picture);
+  return image;
+}
+
+void PaintSamplePicture(QPainter& p, SamplePicture picture) {
   switch (picture) {
     case SamplePicture::Haikei:
     case SamplePicture::T1:
@@ -293,7 +304,6 @@ QImage DrawSamplePicture(SamplePicture picture) {
     default:
       DrawQuestion(p, picture);
   }
-  return image;
 }
 
 SampleFrame SampleFrameFor(const std::string& control, bool cb1_18, bool cb2_15, bool cb2_16) {

@@ -3,6 +3,7 @@
 // main screen and a small question area, drawn in code, and the frames that
 // show which part of it an input changes.
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ inline constexpr int kSampleHeight = 176;
 
 // The base picture of a page's sample, and every variant.
 QImage DrawSamplePicture(SamplePicture picture);
+// The same picture painted with `p` (a kSampleWidth x kSampleHeight device).
+void PaintSamplePicture(QPainter& p, SamplePicture picture);
 // The frame of an input; the states of cb1_18, cb2_15 and cb2_16 choose the
 // frames of the furigana boxes.
 SampleFrame SampleFrameFor(const std::string& control, bool cb1_18, bool cb2_15, bool cb2_16);

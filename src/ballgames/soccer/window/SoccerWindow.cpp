@@ -164,6 +164,9 @@ SoccerWindow::SoccerWindow(games::GameHubWindow& hub, QWidget* parent)
   bt2->setObjectName("bt2");
   bt2->setGeometry(8, kClientHeight - 3, 40, 22);
   bt2->setAutoDefault(false);
+  // A button for trying out formations: it lies below the client area, and
+  // its top strip would show as a stray line under the control row.
+  bt2->hide();
   for (QWidget* w : {static_cast<QWidget*>(udOpenGoalFileDown), static_cast<QWidget*>(udOpenGoalFileUp)})
     w->installEventFilter(this);
   for (QWidget* w :
