@@ -1,6 +1,8 @@
 // layout [CLASS [OPTIONS]...] [--size WxH] [--texts] [--data DIR]: shows the
 // windows of `shot` on an offscreen screen of the given size and reports what
 // a pupil would see cut or covered: a text wider or taller than its control,
+// a title the title bar shortens, a text the window paints (or draws in a
+// picture it shows) cut, crossed by a frame, over another or covered,
 // visible siblings on top of each other, a child reaching outside its parent.
 //
 // One class (with the options its shot takes, e.g. `layout MainWindow.rest --rest
@@ -1202,7 +1204,8 @@ PELMORA_DEV_COMMAND("layout",
                     "[--losses L] [--asked A] [--right R] [--finished new|best|plain] [--option I]",
                     "shows each window of `shot` (every class and state without CLASS) on a WxH screen "
                     "(1280x800) under the desktop's light or dark palette and prints one line per text cut "
-                    "or too faint, sibling overlapped or child outside its parent, then checked=N "
+                    "or too faint, title shortened, drawn text cut, crossed, over another or covered, balloon "
+                    "over a count, sibling overlapped or child outside its parent, then checked=N "
                     "findings=M; --texts prints every visible text",
                     pmdev::AppKind::None, {"texts", "records"},
                     [](pmdev::Args& args) { return pmdev_layout::RunLayout(args); });
