@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
 #include "app/EditorLink.h"
 #include "app/RunWindowSupport.h"
@@ -24,6 +25,8 @@ namespace {
 TEST(EditorLink, ThePropertyDialogsPlayerButtonTakesTheNameOfThePlayerPicked) {
   runtest::RunWindow w;
   CreateEditorWindow(*w.form);
+  // The editor goes with the test (it is a window of its own).
+  const std::unique_ptr<EditorWindow> owned(FindEditorWindow());
   ASSERT_NE(FindEditorWindow(), nullptr);
   TestPropertiesDialog& para = *FindEditorWindow()->ParaForm();
   para.ed5_2->setText(QStringLiteral("たろう"));
@@ -55,6 +58,7 @@ TEST(EditorLink, ANewTestLeftWithF4IsShownInTheMainModeAndTakesAnswers) {
   ASSERT_FALSE(w.Screen().imTime->isHidden());  // the prompt asks for a test
   CreateEditorWindow(*w.form);
   EditorWindow* editor = FindEditorWindow();
+  const std::unique_ptr<EditorWindow> owned(editor);
   ASSERT_NE(editor, nullptr);
   PasswordDialog::TestHook() = [](const std::string&, const std::string&, std::string& typed, bool&) {
     typed.clear();  // the teacher password of the folder is empty
