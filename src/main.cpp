@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
   splash->repaint();
   QApplication::processEvents();
 
-  // A second copy ends at once, without a message.
-  static pm::OneCopyGuard guard;
+  // A second copy ends at once, without a message. The lock goes with the
+  // windows, before the application object and the process's own end.
+  pm::OneCopyGuard guard;
   if (!guard.Acquire()) return 0;
   // The window is the first to measure text; by now the fonts' helper has
   // mostly read the font configuration and asked the toolkit which font

@@ -28,6 +28,7 @@
 #include "foundation/services/SystemFacts.h"
 #include "foundation/sound/EffectSound.h"
 #include "foundation/sound/MediaPlayer.h"
+#include "foundation/sound/SoundDevice.h"
 #include "foundation/testtext/TMyRichEdit.h"
 #include "workstate/HistoryFiles.h"
 #include "workstate/WorkState.h"
@@ -219,6 +220,9 @@ void FormDestroy(MainWindowHost& form) {
   const std::string& path = media.BestSoundPath;
   if (!path.empty() && IsPathInFolder(PrivateTempFolder(), path, false))
     QFile::remove(QString::fromStdString(path));
+  // The sound objects go while the toolkit and the sound server's connection
+  // are still whole; torn down later they crash or hang the end.
+  ReleaseSoundObjects();
 }
 
 void bbCloseClick(MainWindowHost& form) { form.Window().close(); }

@@ -31,7 +31,7 @@ std::function<void()>& ContestSenderEnd();
 // question, the editor's Cancel, the reference pages' Cancel).
 bool FormClose(MainWindowHost& form);
 // MainWindow.FormDestroy: the personal-best player closed and its temporary
-// sound file deleted.
+// sound file deleted; the sound objects released (ReleaseSoundObjects).
 void FormDestroy(MainWindowHost& form);
 // The close button "終 了" asks the main window to close.
 void bbCloseClick(MainWindowHost& form);

@@ -97,9 +97,13 @@ void GatherValues(MainWindowHost& form) {
   TWorkState& w = form.WorkState();
   TMainScreen& screen = *form.Screen();
   OperationStateValues& v = w.Values;
-  v.Volume = screen.udVolume->value();
+  // The box holds the PC's volume only where the mixer has one. Elsewhere it
+  // shows a position nobody chose (or heard), which the player's next start
+  // on a PC with a mixer would set as the master volume: the player's stored
+  // volume, or none, stays.
   try {
-    v.MasterMute = w.Mixer1->GetMasterMute();
+    if (w.Mixer1->GetMasterVolume() >= 0) v.Volume = screen.udVolume->value();
+    if (w.Mixer1->GetSpeakersLine()) v.MasterMute = w.Mixer1->GetMasterMute();
   } catch (const EMixerError&) {
   }
   v.NumLock = screen.cbNumLock->isChecked();

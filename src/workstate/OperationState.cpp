@@ -155,7 +155,7 @@ std::vector<std::string> FirstFileFields(const std::string& name, const Operatio
   std::vector<std::string> f = {
       name,
       "ver2",
-      std::to_string(v.Volume),
+      v.Volume >= 0 ? std::to_string(v.Volume) : std::string(),
       Bit(v.MasterMute),
       "",
       std::to_string(checks),
@@ -370,9 +370,13 @@ void LoadOperationState(const OperationStateContext& ctx, OperationStateValues& 
 
   if (found && ctx.replayOperation) {
     const FieldReader r(fields);
-    r.IntKept(2, v.Volume);
+    // Only a stored number is a volume: an empty field came from a PC
+    // that knew none, and sets nothing here.
+    int volume = -1;
+    const bool storedVolume = r.Has(2) && StrictInt(r.Text(2), volume) && volume >= 0;
+    if (storedVolume) v.Volume = volume;
     r.BoolKept(3, v.MasterMute);
-    if (hooks.applyVolume && r.Has(2)) hooks.applyVolume(v.Volume);
+    if (hooks.applyVolume && storedVolume) hooks.applyVolume(v.Volume);
     if (hooks.applyMasterMute && r.Has(3)) hooks.applyMasterMute(v.MasterMute);
     ApplyFirstFileFields(fields, v, ctx.testsFolder);
     if (hooks.applyCheckBoxes) hooks.applyCheckBoxes(v.NumLock, v.PicLock);

@@ -47,7 +47,10 @@ struct RumaTalkSettings {
 
 struct OperationStateValues {
   // First file.
-  int Volume = 50;  // udVolume's position
+  // udVolume's position where it holds the PC's master volume; -1 where no
+  // volume is known (a PC without a mixer, a player without a stored one),
+  // stored as an empty field that sets nothing.
+  int Volume = -1;
   bool MasterMute = false;
   bool NumLock = false;        // cbNumLock
   bool PicLock = false;        // cbPicLock

@@ -64,11 +64,17 @@ TUser Player(const std::string& name, const std::string& code) {
 
 class WorkStateWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    MainWindowMixerDevices() = [this] {
+  void SetUp() override { Start(true); }
+  // The main window on the folder, on a PC whose mixer stands at 40 or on
+  // one without a mixer.
+  void Start(bool withMixer) {
+    form.reset();
+    fake = nullptr;
+    MainWindowMixerDevices() = [this, withMixer]() -> std::unique_ptr<MixerDevices> {
+      if (!withMixer) return MixerWithoutDevices();
       auto devices = FakeMixerDevices::Speakers(65535 * 40 / 100, 65535 * 40 / 100);
       fake = devices.get();
-      return std::unique_ptr<MixerDevices>(std::move(devices));
+      return devices;
     };
     StartOptions o;
     o.programFolder = folder.Path();
@@ -136,6 +142,30 @@ TEST_F(WorkStateWindow, SwitchSavesTheOldStateBeforeLoadingTheNew) {
   EXPECT_EQ(form->WorkState().PlayerFilter, (std::array<int, 3>{2, 1, 3}));
   EXPECT_EQ(form->WorkState().SchoolYearName, "小３");
   EXPECT_NE(FirstStateText().find("たろう,ver2,20"), std::string::npos);
+}
+
+// On a PC without a mixer the volume box shows a position nobody chose: it
+// is not stored as the player's volume, so that the player's next start on
+// a PC with a mixer leaves the master volume where it is. A volume stored
+// on a PC with a mixer stays through a session on one without.
+TEST_F(WorkStateWindow, APcWithoutAMixerStoresNoVolume) {
+  Start(false);
+  Choose(PlayerWindowResult::Chosen, Player("たろう", "P0000000000000000001"));
+  Choose(PlayerWindowResult::Chosen, Player("はなこ", "P0000000000000000002"));
+  EXPECT_NE(FirstStateText().find("たろう,ver2,,"), std::string::npos) << FirstStateText();
+
+  Start(true);
+  Choose(PlayerWindowResult::Chosen, Player("たろう", "P0000000000000000001"));
+  EXPECT_EQ(form->WorkState().Mixer1->GetMasterVolume(), 40);
+  EXPECT_EQ(form->Screen()->udVolume->value(), 40);
+  form->Screen()->udVolume->setValue(70);
+  Choose(PlayerWindowResult::Chosen, Player("はなこ", "P0000000000000000002"));
+
+  Start(false);
+  Choose(PlayerWindowResult::Chosen, Player("たろう", "P0000000000000000001"));
+  EXPECT_EQ(form->Screen()->udVolume->value(), 70);
+  Choose(PlayerWindowResult::Chosen, Player("はなこ", "P0000000000000000002"));
+  EXPECT_NE(FirstStateText().find("たろう,ver2,70,"), std::string::npos) << FirstStateText();
 }
 
 TEST_F(WorkStateWindow, CancelKeepsThePlayer) {

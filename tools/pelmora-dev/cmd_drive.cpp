@@ -30,7 +30,9 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <cstdio>
+#include <chrono>
 #include <deque>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -635,11 +637,14 @@ int RunDrive(pmdev::Args& args) {
   // The steps are read by a thread of their own and handed to the loop.
   auto driver = std::make_unique<StepDriver>();
   StepDriver* d = driver.get();
-  std::thread reader([d] {
+  auto inputEnded = std::make_shared<std::promise<void>>();
+  std::future<void> readerDone = inputEnded->get_future();
+  std::thread reader([d, inputEnded] {
     std::string line;
     while (std::getline(std::cin, line))
       QMetaObject::invokeMethod(d, [d, line] { d->Arrive(line); }, Qt::QueuedConnection);
     QMetaObject::invokeMethod(d, [d] { d->Ended(); }, Qt::QueuedConnection);
+    inputEnded->set_value();
   });
   reader.detach();
 
@@ -648,7 +653,7 @@ int RunDrive(pmdev::Args& args) {
   splash->repaint();
   QApplication::processEvents();
 
-  static pm::OneCopyGuard guard;
+  pm::OneCopyGuard guard;
   if (!guard.Acquire()) {
     std::cerr << "pelmora-dev drive: another copy of the program is running\n";
     return 1;
@@ -676,8 +681,12 @@ int RunDrive(pmdev::Args& args) {
   }
   std::cout.flush();
   std::fflush(nullptr);
-  // The reader thread may still wait on standard input.
-  std::_Exit(status);
+  // The program's own end follows (the application object, then what lives
+  // as long as the process), so that a run shows how the program ends. The
+  // steps' sender closes standard input at their end; where it keeps it
+  // open, the reader thread still waits on it and the run ends at once.
+  if (readerDone.wait_for(std::chrono::seconds(10)) != std::future_status::ready) std::_Exit(status);
+  return status;
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ class SoundDevice {
   virtual bool Available() = 0;
   virtual std::unique_ptr<SoundDevicePlayer> MakePlayer() = 0;
   virtual std::unique_ptr<SoundDeviceEffect> MakeEffect() = 0;
+  // Drops the media library's objects of every player and effect channel
+  // made (they make new ones when used again). The device does it by itself
+  // first thing when the application object is destroyed.
+  virtual void ReleaseMediaObjects() = 0;
   // The length of a sound file read by the media library without any sound
   // output, or -1 when it cannot be read.
   virtual std::int64_t ProbeLengthMs(const std::string& path) = 0;
@@ -62,6 +66,12 @@ void ChooseMediaBackend();
 // The device module, loaded at the first call; null when it cannot be loaded
 // (the program then stays silent). Needs the application object.
 SoundDevice* LoadedSoundDevice();
+
+// The program's end, when its main loop has ended: every sound stops and the
+// media library's objects go (ReleaseMediaObjects), while the application
+// object and the sound server's connection are still there. Nothing when no
+// sound was played.
+void ReleaseSoundObjects();
 
 }  // namespace pm
 

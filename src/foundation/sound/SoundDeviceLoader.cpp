@@ -29,11 +29,19 @@ SoundDevice* Load() {
 
 }  // namespace
 
+namespace {
+SoundDevice* loadedDevice = nullptr;
+}  // namespace
+
 SoundDevice* LoadedSoundDevice() {
   if (!QCoreApplication::instance()) return nullptr;
   // Loaded once; the module stays for the life of the process.
-  static SoundDevice* device = Load();
+  static SoundDevice* device = loadedDevice = Load();
   return device;
+}
+
+void ReleaseSoundObjects() {
+  if (loadedDevice) loadedDevice->ReleaseMediaObjects();
 }
 
 }  // namespace pm

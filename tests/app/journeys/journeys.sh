@@ -681,11 +681,56 @@ sound_server() {
   trap 'kill ${DRIVE_PID:-} 2>/dev/null; pactl exit >/dev/null 2>&1; rm -rf "$work"' EXIT
   pactl info >/dev/null || fail "the sound server does not answer"
 }
+# The same with PipeWire: the daemon, its session manager (on a private
+# session bus) and its PulseAudio service, their sockets in the journey's
+# folder, a null sink "journey" made the default. Sets PULSE_SERVER as
+# sound_server does; without PipeWire, or when it cannot start here, the
+# journey is skipped with the reason.
+pipewire_server() {
+  local c
+  for c in pipewire wireplumber pipewire-pulse dbus-daemon pactl parec; do
+    command -v "$c" >/dev/null ||
+      { echo "journey $journey: skipped: no $c (scripts/setup installs PipeWire)" >&2; exit 77; }
+  done
+  local dir="$work/pipewire"
+  mkdir -m 700 -p "$dir/home" "$dir/run"
+  # until_ready TEST...: PipeWire tells nobody when its sockets are ready, so
+  # TEST is tried until it succeeds, for ten seconds at most.
+  until_ready() {
+    local i
+    for ((i = 0; i < 200; i++)); do
+      "$@" >/dev/null 2>&1 && return 0
+      sleep 0.05
+    done
+    echo "journey $journey: skipped: PipeWire did not start ($*): $(tail -n 3 "$dir/log" 2>/dev/null)" >&2
+    exit 77
+  }
+  # The bus returns once it is ready. The servers run as the session's own,
+  # with none of the machine's or the user's configuration; their process
+  # ids are ended with the journey.
+  pipewire_pids=$(HOME="$dir/home" dbus-daemon --session --fork --nopidfile --print-pid=1 \
+    --address="unix:path=$dir/run/bus" 3>&- 4>&- 5>&- 6>&-) ||
+    { echo "journey $journey: skipped: no session bus" >&2; exit 77; }
+  trap 'kill ${DRIVE_PID:-} $pipewire_pids 2>/dev/null; rm -rf "$work"' EXIT
+  local env=(env HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/home"
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/run/bus")
+  "${env[@]}" pipewire >>"$dir/log" 2>&1 3>&- 4>&- 5>&- 6>&- &
+  pipewire_pids="$pipewire_pids $!"
+  until_ready test -S "$dir/run/pipewire-0"
+  "${env[@]}" wireplumber >>"$dir/log" 2>&1 3>&- 4>&- 5>&- 6>&- &
+  pipewire_pids="$pipewire_pids $!"
+  "${env[@]}" pipewire-pulse >>"$dir/log" 2>&1 3>&- 4>&- 5>&- 6>&- &
+  pipewire_pids="$pipewire_pids $!"
+  export PULSE_SERVER="unix:$dir/run/pulse/native"
+  until_ready pactl info
+  pactl load-module module-null-sink sink_name=journey >/dev/null || fail "no null sink on PipeWire"
+  pactl set-default-sink journey || fail "the null sink is not the default"
+}
 # listen NAME: records what the sink plays from now on into $work/NAME.raw;
 # heard NAME ends the recording and fails unless something other than
 # silence was played.
 listen() {
-  parec --device=journey.monitor --format=s16le --rate=8000 --channels=1 --raw >"$work/$1.raw" 2>/dev/null \
+  parec --device=journey.monitor --format=s16le --rate=8000 --channels=1 --raw --latency-msec=50 >"$work/$1.raw" 2>/dev/null \
     3>&- 4>&- 5>&- 6>&- &
   eval "listen_$1=\$!"
 }
@@ -699,6 +744,18 @@ heard() {
   loud=$(tr -d '\000\001\377' <"$work/$1.raw" | wc -c)
   [ "$loud" -gt 200 ] ||
     fail "no sound reached the sink: $1 ($(wc -c <"$work/$1.raw") bytes recorded, $loud not silent; $(pactl list sinks | grep -E '^\s*(Mute|Volume):' | tr -s ' \t\n' ' '))"
+  # As loud as a pupil hears it: the program's sounds reach up to nine
+  # tenths of full scale; a sound at 5 % of the sink's volume peaks near 4.
+  local peak
+  peak=$(python3 - "$work/$1.raw" <<'PY'
+import array, sys
+data = open(sys.argv[1], "rb").read()
+samples = array.array("h", data[: len(data) // 2 * 2])
+print(max((abs(s) for s in samples), default=0))
+PY
+)
+  [ "$peak" -ge 3000 ] ||
+    fail "the sound at the sink is too quiet: $1 peaks at $peak of 32767; $(pactl list sinks | grep -E '^\s*(Mute|Volume):' | tr -s ' \t\n' ' ')"
 }
 
 # Sounds as a pupil hears them: the BGM ticked in the main window, the
@@ -731,11 +788,14 @@ PY
   # The BGM: ticked, it plays (a stream on the sink while it does).
   ((with_server)) && listen bgm
   # (The null sink takes up to two seconds to pass the first sound on.)
-  # The volume box sets the sound card's master volume; a fresh PC's 5 is
-  # all but silent: the pupil turns it up first.
-  send 'click udVolume' 'key PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp'
-  ask 'print udVolume'
-  [[ "$reply" == "udVolume text=100 "* ]] || fail "the volume was not turned up: $reply"
+  # The volume box shows the sound server's volume (the mixer reaches it
+  # through ALSA's PulseAudio plugin): the first start, without a server,
+  # knew no volume and stored none, so this start leaves the sink at its
+  # 100 %.
+  if ((with_server)); then
+    ask 'print udVolume'
+    [[ "$reply" == "udVolume text=100 "* ]] || fail "the volume is not the sink's 100: $reply"
+  fi
   send 'click cbBGM' 'idle 3500'
   ask 'print cbBGM'
   [[ "$reply" == *" checked=1 "* ]] || fail "the BGM is not ticked: $reply"
@@ -776,6 +836,39 @@ PY
   finish
   # The duel was booked at the normal end.
   [ -e "$pf/休み時間/リーグ戦.txt" ] || fail "the duel was not booked"
+}
+
+# The end after sounds, as a pupil ends: a test with one wrong answer (the
+# right and wrong answers' sounds reach the sink), then 終了 and はい while
+# the sound server runs; the program ends with status 0. SOUND names the
+# private server: pulseaudio or pipewire.
+journey_sound_end() {
+  first_start
+  pupil さくら
+  case "${SOUND:-pulseaudio}" in
+    pulseaudio) sound_server ;;
+    pipewire) pipewire_server ;;
+    *) fail "SOUND=${SOUND} is neither pulseaudio nor pipewire" ;;
+  esac
+  local steps a
+  mapfile -t steps < <(choose さくら; choose_test 02; printf '%s\n' 'click memoAns' 'key Return')
+  # (Listening from the start: the monitor of a sink that was idle passes
+  # sound on only after a moment.)
+  listen answers
+  start_run
+  send "${steps[@]}"
+  ask 'print edTitle'
+  ask 'print question'
+  a=$(sed -n 's/^question=.*\[\([^]]*\)\].*/\1/p' <<<"$reply")
+  [ -n "$a" ] || fail "no answer in the question: $reply"
+  send 'type 999' 'key Return' 'key Return' "type $a" 'key Return'
+  ask 'print lbMondaiIndex'
+  [[ "$reply" == "lbMondaiIndex text=1 / 5"* ]] || fail "the first question was not answered: $reply"
+  # The effect channel holds its stream on the server to the end.
+  [ -n "$(pactl list short sink-inputs)" ] || fail "no stream on the sink after the answers' sounds"
+  send 'idle 2000'
+  heard answers
+  finish
 }
 
 # The program started at 200 % on small screens: 1366 x 768 (2732 x 1536
