@@ -307,9 +307,29 @@ SOUNDS = {
 }
 
 
+# Every sound is brought to one loudness: its loudest 50 ms reach this level
+# (root mean square, -8 dB of full scale), as loud as the desktop's own
+# sounds; its peak stays at nine tenths of full scale at most. Left as
+# synthesised they came out between -3 and -13 dB of full scale at their
+# peaks, the wrong answer's buzz 10 dB below the right answer's chime.
+LOUDNESS = 10 ** (-8 / 20)
+PEAK = 0.9
+
+
+def loudest_rms(buf, window_s=0.05):
+    window = max(1, int(RATE * window_s))
+    squares = [s * s for s in buf]
+    total = sum(squares[:window])
+    loudest = total
+    for i in range(window, len(squares)):
+        total += squares[i] - squares[i - window]
+        loudest = max(loudest, total)
+    return math.sqrt(max(loudest, 0.0) / window)
+
+
 def wave_bytes(buf):
     peak = max(1e-9, max(abs(s) for s in buf))
-    scale = min(1.0, 0.9 / peak)
+    scale = min(PEAK / peak, LOUDNESS / max(1e-9, loudest_rms(buf)))
     frames = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s * scale)) * 32767)) for s in buf)
     header = b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVE"
     header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE * 2, 2, 16)

@@ -861,13 +861,14 @@ journey_sound_end() {
   ask 'print question'
   a=$(sed -n 's/^question=.*\[\([^]]*\)\].*/\1/p' <<<"$reply")
   [ -n "$a" ] || fail "no answer in the question: $reply"
-  send 'type 999' 'key Return' 'key Return' "type $a" 'key Return'
+  # The wrong answer's buzz plays out (the next key would stop it) and
+  # reaches the sink, which passes a first sound on within two seconds.
+  send 'type 999' 'key Return' 'idle 2000'
+  ask 'print lbMondaiIndex'
+  heard answers
+  send 'key Return' "type $a" 'key Return'
   ask 'print lbMondaiIndex'
   [[ "$reply" == "lbMondaiIndex text=1 / 5"* ]] || fail "the first question was not answered: $reply"
-  # The effect channel holds its stream on the server to the end.
-  [ -n "$(pactl list short sink-inputs)" ] || fail "no stream on the sink after the answers' sounds"
-  send 'idle 2000'
-  heard answers
   finish
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,6 +169,38 @@ TEST(MediaPlayer, WaveLengthOfTheBuiltinSounds) {
     EXPECT_LT(ms, 4000) << name;
   }
   EXPECT_TRUE(BuiltinWave("NOSUCHSOUND").empty());
+}
+
+// Every built-in sound is about as loud as the others and as the desktop's
+// own sounds: its loudest 50 ms between -12 and -7 dB of full scale (root
+// mean square), its peak above half of full scale and short of clipping.
+// (The wrong answer's buzz peaked at -13 dB, ten below the right answer's
+// chime.)
+TEST(MediaPlayer, BuiltinSoundsShareOneLoudness) {
+  for (const std::string& name : BuiltinWaveNames()) {
+    const std::string& wave = BuiltinWave(name);
+    ASSERT_GT(wave.size(), 44u) << name;
+    std::vector<double> samples((wave.size() - 44) / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const auto lo = static_cast<unsigned char>(wave[44 + 2 * i]);
+      const auto hi = static_cast<unsigned char>(wave[45 + 2 * i]);
+      samples[i] = static_cast<std::int16_t>(lo | (hi << 8)) / 32768.0;
+    }
+    double peak = 0;
+    for (double s : samples) peak = std::max(peak, std::abs(s));
+    const std::size_t window = 22050 / 20;
+    double sum = 0, loudest = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      sum += samples[i] * samples[i];
+      if (i >= window) sum -= samples[i - window] * samples[i - window];
+      loudest = std::max(loudest, sum);
+    }
+    const double rmsDb = 20 * std::log10(std::sqrt(loudest / window));
+    EXPECT_GT(peak, 0.5) << name;
+    EXPECT_LT(peak, 0.95) << name;
+    EXPECT_GT(rmsDb, -12.5) << name;
+    EXPECT_LT(rmsDb, -7.0) << name;
+  }
 }
 
 }  // namespace
