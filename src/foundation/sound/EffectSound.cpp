@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "foundation/services/SystemFacts.h"
 #include "foundation/sound/BuiltinMedia.h"
@@ -43,9 +44,15 @@ class EffectChannel {
     const std::string folder = PrivateTempFolder();
     if (folder.empty()) return {};
     const QString path = QString::fromStdString(folder + "/builtin-" + name + ".wav");
-    if (QFileInfo(path).size() == static_cast<qint64>(bytes.size())) return path;
+    // The folder outlives the program: a file an earlier version wrote there
+    // (the same length, another sound) is checked once per run.
+    if (current_.count(name)) return path;
+    QFile kept(path);
+    const bool same = kept.size() == static_cast<qint64>(bytes.size()) && kept.open(QIODevice::ReadOnly) &&
+                      kept.readAll() == QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     // Written whole in one step: another copy of the program may open it.
-    if (!WriteWholeFile(path.toStdString(), bytes.data(), bytes.size())) return {};
+    if (!same && !WriteWholeFile(path.toStdString(), bytes.data(), bytes.size())) return {};
+    current_.insert(name);
     return path;
   }
 
@@ -56,6 +63,8 @@ class EffectChannel {
     return f.read(1 << 16).toStdString();
   }
   std::unique_ptr<SoundDeviceEffect> effect_;
+  // The built-in sounds whose file holds this version's sound.
+  std::set<std::string> current_;
 };
 
 EffectChannel& Channel() {

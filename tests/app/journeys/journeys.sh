@@ -850,6 +850,14 @@ journey_sound_end() {
     pipewire) pipewire_server ;;
     *) fail "SOUND=${SOUND} is neither pulseaudio nor pipewire" ;;
   esac
+  # An earlier version of the program left its wrong answer's sound in the
+  # private temporary folder: a file of the same length, here silent. The
+  # program plays its own sound.
+  export TMPDIR="$work/tmp"
+  local kept="$TMPDIR/pelmora-$(id -u)"
+  mkdir -m 700 -p "$kept"
+  "$dev" override sound メイン不正解.wav TESTMIS "$work/buzz.wav" --data "$pf" >/dev/null || fail "the built-in buzz"
+  { head -c 44 "$work/buzz.wav"; head -c $(($(stat -c %s "$work/buzz.wav") - 44)) /dev/zero; } >"$kept/builtin-TESTMIS.wav"
   local steps a
   mapfile -t steps < <(choose さくら; choose_test 02; printf '%s\n' 'click memoAns' 'key Return')
   # (Listening from the start: the monitor of a sink that was idle passes
