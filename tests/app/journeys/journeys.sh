@@ -811,7 +811,10 @@ PY
   send "${steps[@]}"
   ask 'print edTitle'
   ((with_server)) && listen answers
-  answer_all 1 5
+  # The wrong answer's buzz plays out before the pupil goes on (the next
+  # key would stop it before the sink passes it on).
+  send 'type 999' 'key Return' 'idle 2000' 'key Return'
+  answer_all 0 5
   ask 'print lbMondaiIndex'
   [[ "$reply" == "lbMondaiIndex text=5 / 5"* ]] || fail "the test did not end: $reply"
   ((with_server)) && heard answers
