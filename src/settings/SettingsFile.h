@@ -8,6 +8,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "settings/IniText.h"
 
@@ -23,14 +26,29 @@ enum class SettingsFileProblem {
   Missing,     // no file of that name
   Unreadable,  // not a file that can be read (a folder in its place, no right to read it)
   Damaged      // no settings text: empty, cut short within the scrambled form's
-               // block, not the scrambled INI text the program writes, or
-               // without the keys every settings file has (HasRequiredSettings)
+               // block, not the scrambled INI text the program writes, cut
+               // short (IsWholeSettingsText), or without a key every
+               // settings file holds (HasEveryWrittenKey)
 };
 // True when the settings hold the keys every settings file has: the
 // teacher's edit password (empty or not). A file without it was cut short or
 // is no settings file of the program: it is damaged, and never read as
 // settings with an empty teacher password.
 bool HasRequiredSettings(const IniText& ini);
+// The keys every settings file the program makes holds, section by section:
+// those of the file a new program folder starts with, each of which every
+// save of the settings window writes again. (Installation data are not
+// among them: the server fills them in at its first start.)
+const std::vector<std::pair<std::string, std::vector<std::string>>>& EveryWrittenSettingsKey();
+// True when the settings hold every key of EveryWrittenSettingsKey. The
+// scrambled form decodes any first part of a file to the first part of its
+// text, so a file cut short at a line end reads as settings without the
+// keys that followed; such a file is damaged.
+bool HasEveryWrittenKey(const IniText& ini);
+// True when the unscrambled text ends with a line end, as every text the
+// program writes does: a last line without it is where the file was cut
+// (a password cut after its first characters would read as that part).
+bool IsWholeSettingsText(std::string_view plain);
 // The settings file read as ReadSettingsFile does, but without a box: the
 // text in `ini` when None is returned, else why the file cannot be used.
 SettingsFileProblem ReadSettingsFileChecked(const std::string& path, IniText& ini);

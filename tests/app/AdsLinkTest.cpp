@@ -25,6 +25,7 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "settings/SettingsFile.h"
+#include "support/MainWindowEnvironment.h"
 
 namespace pm {
 namespace {
@@ -65,9 +66,9 @@ struct AdsFixture {
     DataStore().DataMarkerPath = settings;
     DataStore().MarkerCheckOff = true;
     WriteSettingsFile(settings,
-                      IniText::FromBytes(Utf8ToCp932(
+                      test::WholeSettings(
                           "[その他]\r\n広告表示=1\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
-                          "バージョン=200\r\n")));
+                          "バージョン=200\r\n"));
     DataStore().MarkerCheckOff = false;
     files["room5/webcm/info.txt"] = QByteArray(kList);
     files["room5/webcm/banner.jpg"] = Jpeg(ColumnPicture(300, 20));

@@ -23,6 +23,7 @@
 #include "settings/SettingsFile.h"
 #include "trip/TripCityWindow.h"
 #include "trip/hunt/TreasureHunt.h"
+#include "support/MainWindowEnvironment.h"
 
 namespace pm {
 namespace {
@@ -38,10 +39,10 @@ struct ContestProgram {
     DataStore().DataMarkerPath = settings;
     DataStore().MarkerCheckOff = true;
     WriteSettingsFile(settings,
-                      IniText::FromBytes(Utf8ToCp932(
+                      test::WholeSettings(
                           "[その他]\r\n広告表示=0\r\n全国大会参加=1\r\nホームページ=http://127.0.0.1:9/\r\n"
                           "参加コード=ZEN123456\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
-                          "バージョン=200\r\n")));
+                          "バージョン=200\r\n"));
     DataStore().MarkerCheckOff = false;
     user.Name = "たろう";
     user.PlayerCode = "26121400000000ABCDEF";

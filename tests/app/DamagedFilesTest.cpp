@@ -66,6 +66,9 @@ const DamagedKind kDamagedKinds[] = {
 
 std::string DamagedGoodLine(const DamagedKind& k, int i) {
   const std::string name = "なまえ" + std::to_string(i);
+  // A record: its time first, nine fields.
+  if (std::string_view(k.relative).rfind("テスト成績/", 0) == 0)
+    return "00:4" + std::to_string(i) + ".0,9997,9997,0003,26/12/01,09:00:00,07,01,小１-1組 " + name;
   if (k.fields == 0) return name + "さんが，9番アイテムを獲得," + std::to_string(i);
   std::string line;
   for (int f = 0; f < k.fields; ++f) line += (f ? "," : "") + (f == k.nameAt ? name : std::string("0000000001"));
@@ -238,9 +241,9 @@ TEST(DamagedFiles, TheMainWindowReportsADamagedItemFileOnceAndKeepsItsGoodLines)
   DamagedFolder folder;
   DataStore().MarkerCheckOff = true;
   WriteSettingsFile(folder.File("設定/環境設定/ぺるもら環境設定.now"),
-                    IniText::FromBytes(Utf8ToCp932("[アイテム]\r\n自動プレイヤー名=ゼウス,アポロン\r\n[編集モード]\r\n"
+                    test::WholeSettings("[アイテム]\r\n自動プレイヤー名=ゼウス,アポロン\r\n[編集モード]\r\n"
                                                    "先生用編集パスワード=\r\n[ぺるもら情報]\r\n"
-                                                   "コード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+                                                   "コード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
   DataStore().MarkerCheckOff = false;
   auto comLine = [](const std::string& name, int points) {
     std::string line;

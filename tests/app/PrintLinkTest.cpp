@@ -17,6 +17,7 @@
 #include "settings/SettingsFile.h"
 #include "testrun/worksheet/print/WorksheetPrintWindow.h"
 
+#include "support/MainWindowEnvironment.h"
 #include "support/TestSupport.h"
 
 namespace pm {
@@ -31,9 +32,9 @@ struct PrintFixture {
     DataStore().MarkerCheckOff = true;
     // An installed folder (the information section), so that a client
     // takes the settings too.
-    WriteSettingsFile(settings, IniText::FromBytes(Utf8ToCp932(
+    WriteSettingsFile(settings, test::WholeSettings(
                                     std::string("[その他]\r\n") + other +
-                                    "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+                                    "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
     DataStore().MarkerCheckOff = false;
     StartOptions o;
     o.programFolder = dir.path().toStdString();

@@ -15,6 +15,7 @@
 #include "foundation/text/Cp932.h"
 #include "settings/SettingsFile.h"
 #include "workstate/WorkState.h"
+#include "support/MainWindowEnvironment.h"
 
 namespace pm {
 namespace {
@@ -41,9 +42,9 @@ class ShutdownWindow : public ::testing::Test {
     DataStore().DataMarkerPath = Settings();
     DataStore().MarkerCheckOff = true;
     WriteSettingsFile(Settings(),
-                      IniText::FromBytes(Utf8ToCp932(
+                      test::WholeSettings(
                           "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
-                          "バージョン=200\r\n")));
+                          "バージョン=200\r\n"));
     DataStore().MarkerCheckOff = false;
     MainWindowMixerDevices() = [this] {
       auto devices = FakeMixerDevices::Speakers(65535 * 40 / 100, 65535 * 40 / 100);

@@ -72,7 +72,7 @@ class ProgramFolder {
     if (withSettings) {
       DataStore().DataMarkerPath = SettingsFile();
       DataStore().MarkerCheckOff = true;
-      WriteSettingsFile(SettingsFile(), IniText::FromBytes(Utf8ToCp932(settingsText)));
+      WriteSettingsFile(SettingsFile(), test::WholeSettings(settingsText));
       DataStore().MarkerCheckOff = false;
     }
   }
@@ -154,6 +154,20 @@ TEST(Startup, InstalledFoldersAreNeverMade) {
   EXPECT_TRUE(QFileInfo::exists(empty.path() + "/テスト成績"));
 }
 
+// The installed settings file (its text kept as UTF-8 with LF in the
+// sources) stored cut `into` bytes after the teacher's password key.
+void WriteInstalledFileCutInItsPassword(const std::string& path, std::size_t into) {
+  const std::string installed =
+      test::ReadBytes(std::string(PELMORA_FIXTURES) + "/../../resources/initial-settings/ぺるもら環境設定.txt");
+  const std::string key = "先生用編集パスワード=";
+  const std::size_t value = installed.find(key + "7305");
+  ASSERT_NE(value, std::string::npos);
+  std::string crlf;
+  for (const char c : installed.substr(0, value + key.size() + into))
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  test::WriteBytes(path, EncodeCryptV1(Utf8ToCp932(crlf)));
+}
+
 // A settings file that is missing, cannot be read or holds no settings text
 // stops the start with one error box naming the file, on the server and on a
 // client; nothing is read (no built-in values, so no empty edit password) and
@@ -193,6 +207,10 @@ TEST(Startup, AMissingUnreadableOrDamagedSettingsFileRefusesTheStart) {
          test::WriteBytes(path, EncodeCryptV1(Utf8ToCp932(installed.substr(0, key))));
        },
        "が壊れている"},
+      {"the installed file cut just after the teacher's password key",
+       [](const std::string& path) { WriteInstalledFileCutInItsPassword(path, 0); }, "が壊れている"},
+      {"the installed file cut one byte into the teacher's password",
+       [](const std::string& path) { WriteInstalledFileCutInItsPassword(path, 1); }, "が壊れている"},
       {"a folder in its place",
        [](const std::string& path) {
          QFile::remove(QString::fromStdString(path));
@@ -269,12 +287,11 @@ TEST(Startup, ServerFillsInstallKeysOnceAndWritesTheFile) {
     afterFirst = test::ReadBytes(folder.SettingsFile());
     auto ini = ReadSettingsFile(folder.SettingsFile());
     ASSERT_TRUE(ini);
-    // The install keys come first; the league's renewal may add the new
-    // season's end after them.
-    const std::string written = Cp932ToUtf8(ini->ToBytes());
-    const std::string install = "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=" + info.Code +
-                                "\r\nバージョン=200\r\nＰＣ=TESTPC\r\nＭＡＣ=0011223344AA\r\n";
-    EXPECT_EQ(written.substr(0, install.size()), install);
+    // The install keys are filled in their section, the rest as it was.
+    EXPECT_EQ(ini->KeyLines("ぺるもら情報"),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"コード", info.Code}, {"バージョン", "200"}, {"ＰＣ", "TESTPC"}, {"ＭＡＣ", "0011223344AA"}}));
+    EXPECT_EQ(ini::ReadString(*ini, "その他", "広告表示"), "0");
     EXPECT_EQ(form.windowTitle(), "ぺるもら - Server");
   }
   MainWindow second(options);

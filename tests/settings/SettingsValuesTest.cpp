@@ -219,8 +219,11 @@ TEST(SettingsFile, NothingIsWrittenOverAFileThatHoldsNoSettingsText) {
     ini.WriteString("編集モード", "先生用編集パスワード", "");
     return true;
   }));
-  ASSERT_EQ(ReadSettingsFileChecked(path, ini), SettingsFileProblem::None);
-  EXPECT_EQ(Cp932ToUtf8(ini.ToBytes()), "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n");
+  const std::optional<IniText> written = ReadSettingsFile(path);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(Cp932ToUtf8(written->ToBytes()), "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n");
+  // A start still wants every key a settings file holds.
+  EXPECT_EQ(ReadSettingsFileChecked(path, ini), SettingsFileProblem::Damaged);
   EXPECT_TRUE(boxes.texts().empty());
   DataStore().MarkerCheckOff = false;
 }

@@ -11,6 +11,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
 #include "settings/SettingsFile.h"
+#include "settings/window/SettingsForm.h"
 
 namespace pm::test {
 
@@ -24,15 +25,24 @@ inline LoadSettingsEnvironment FixedTestEnvironment() {
   return env;
 }
 
-// The settings file of an installed program folder (its install keys only),
-// which is also the folder's data marker. "設定/環境設定" must exist.
+// A settings text (UTF-8, lines ending CR LF) completed to a whole settings
+// file (AddMissingWrittenKeys): a test names only the keys it is about, and
+// the program reads the rest as it would without them.
+inline IniText WholeSettings(const std::string& text) {
+  IniText ini = IniText::FromBytes(Utf8ToCp932(text));
+  AddMissingWrittenKeys(ini);
+  return ini;
+}
+
+// The settings file of an installed program folder (its install keys, the
+// keys every settings file holds at their defaults), which is also the
+// folder's data marker. "設定/環境設定" must exist.
 inline void WriteInstalledSettings(const std::string& programFolder) {
   const std::string settings = programFolder + "/設定/環境設定/ぺるもら環境設定.now";
   DataStore().DataMarkerPath = settings;
   DataStore().MarkerCheckOff = true;
-  WriteSettingsFile(
-      settings,
-      IniText::FromBytes(Utf8ToCp932("[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+  WriteSettingsFile(settings, WholeSettings("[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード="
+                                            "251201123000ABCDEFGH\r\nバージョン=200\r\n"));
   DataStore().MarkerCheckOff = false;
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/text/Cp932.h"
 #include "settings/DataPaths.h"
 #include "settings/SettingsFile.h"
+#include "settings/window/SettingsForm.h"
 
 namespace pmdev {
 
@@ -81,8 +82,10 @@ void MakeScratchProgramFolder(const std::string& dir) {
   QDir().mkpath(QFileInfo(QString::fromStdString(settings)).absolutePath());
   const bool off = pm::DataStore().MarkerCheckOff;
   pm::DataStore().MarkerCheckOff = true;
-  pm::WriteSettingsFile(settings, pm::IniText::FromBytes(pm::Utf8ToCp932(
-                                      "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+  pm::IniText ini = pm::IniText::FromBytes(pm::Utf8ToCp932(
+      "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
+  pm::AddMissingWrittenKeys(ini);
+  pm::WriteSettingsFile(settings, ini);
   pm::DataStore().MarkerCheckOff = off;
 }
 

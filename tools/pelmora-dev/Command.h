@@ -76,8 +76,8 @@ struct CommandRegistrar {
 // The data store's marker is the settings file of the program folder `dir`.
 void UseProgramFolderMarker(const std::string& dir);
 // Makes a scratch folder a program folder the main window starts on: the
-// settings file of an installation (its install keys only), unless one is
-// there. For the temporary folders of the commands, never a --data folder.
+// settings file of an installation (its install keys, and every key each
+// settings file holds at its default), unless one is there. For the temporary folders of the commands, never a --data folder.
 void MakeScratchProgramFolder(const std::string& dir);
 // The marker of the program folder given with --data; without --data the
 // marker test is off.

@@ -958,18 +958,9 @@ QStringList ShotWords(const std::vector<std::string>& words) {
   return out;
 }
 
-// A program folder as installed: its settings file (the install keys only) is
-// the data folder's marker, which the windows check before they write.
-void CompleteProgramFolder(const QString& folder) {
-  const QString settings = folder + QStringLiteral("/設定/環境設定/ぺるもら環境設定.now");
-  if (QFileInfo::exists(settings)) return;
-  QDir().mkpath(QFileInfo(settings).absolutePath());
-  pm::DataStore().MarkerCheckOff = true;
-  pm::WriteSettingsFile(settings.toStdString(),
-                        pm::IniText::FromBytes(pm::Utf8ToCp932(
-                            "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
-  pm::DataStore().MarkerCheckOff = false;
-}
+// A program folder as installed: its settings file is the data folder's
+// marker, which the windows check before they write.
+void CompleteProgramFolder(const QString& folder) { pmdev::MakeScratchProgramFolder(folder.toStdString()); }
 
 // One window (with the options of its shot) in this process.
 int CheckInProcess(const QString& className, const QString& target, const QString& dataCopy, bool texts) {

@@ -56,13 +56,7 @@ int RunRun(pmdev::Args& args) {
   std::string folder = args.get("data");
   if (folder.empty()) {
     folder = temp.path().toStdString();
-    QDir(temp.path()).mkpath("設定/環境設定");
-    const std::string settings = folder + "/設定/環境設定/ぺるもら環境設定.now";
-    pm::DataStore().MarkerCheckOff = true;
-    pm::WriteSettingsFile(settings,
-                          pm::IniText::FromBytes(pm::Utf8ToCp932(
-                              "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
-    pm::DataStore().MarkerCheckOff = false;
+    pmdev::MakeScratchProgramFolder(folder);
   }
   pmdev::UseProgramFolderMarker(folder);
 

@@ -266,6 +266,21 @@ const FormControlEntry* FindFormControl(std::string_view control) {
   return nullptr;
 }
 
+void AddMissingWrittenKeys(IniText& ini) {
+  for (const auto& [section, keys] : EveryWrittenSettingsKey()) {
+    for (const std::string& key : keys) {
+      if (ini.Value(section, key)) continue;
+      std::string value;
+      for (const FormControlEntry& e : SettingsFormTable()) {
+        if (section != e.section || key != e.key) continue;
+        value = *e.colourDefault ? e.colourDefault : e.fileDefault;
+        break;
+      }
+      ini.WriteString(section, key, value);
+    }
+  }
+}
+
 QColor DefaultColourOf(const FormControlEntry& entry, const SettingsFormContext& context) {
   if (entry.systemColour == 1) return context.windowTextColour;
   if (entry.systemColour == 2) return context.windowColour;

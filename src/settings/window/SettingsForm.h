@@ -19,6 +19,8 @@
 
 namespace pm {
 
+class IniText;
+
 using PageValues = std::map<std::string, std::string>;
 
 enum class FormControlKind {
@@ -61,6 +63,12 @@ struct FormControlEntry {
 // sections written anew.
 const std::vector<FormControlEntry>& SettingsFormTable();
 const FormControlEntry* FindFormControl(std::string_view control);
+
+// Adds each key every settings file holds (EveryWrittenSettingsKey) that the
+// text lacks, at the end of its section, with the value the program takes
+// when the key is missing; so the program reads the text as before, from a
+// whole settings file. For the scratch program folders of the tools.
+void AddMissingWrittenKeys(IniText& ini);
 
 // The three radio buttons of the baseline: "rb1_1", "rb1_2", "rb1_3".
 extern const char* const kBaselineRadios[3];

@@ -69,7 +69,7 @@ TEST(SettingsFormRoundTrip, ValuesShownAndWrittenBack) {
                             "set clbSelGame 0\nshow edSelGame\nset clbSelGame 7\nshow edSelGame\n");
   const std::vector<std::string> expected = {
       "edZenCode=ABCD-EFGH-IJKL", "edMail=teacher@school.example", "clbSelGame=5", "edSelGame=2種目",
-      "rb1_2=1", "ed1_18=FF8000", "ed1_8=FFFFFF", "ed2_21=00ff00", "ed2_23=", "ed4_17=300", "ed5_12=20",
+      "rb1_2=1", "ed1_18=FF8000", "ed1_8=FFFFFF", "ed2_21=00ff00", "ed2_23=", "ed4_17=100", "ed5_12=15",
       "save=1", "load=1",
       // A named file leaves mail and code as they were.
       "edMail=teacher@school.example", "edZenCode=ABCD-EFGH-IJKL", "ed1_1=7", "save=1", "edZenCode=ABCDEFGHI",
@@ -98,8 +98,8 @@ TEST(SettingsFormRoundTrip, ValuesShownAndWrittenBack) {
   const auto main = Section(f1, "メイン画面");
   EXPECT_TRUE(Has(main, "テスト終了通常文字色=00ff00"));
   EXPECT_TRUE(Has(main, "テスト終了更新文字色="));
-  EXPECT_TRUE(Has(Section(f1, "アイテム"), "ニュース表示数=300"));
-  EXPECT_TRUE(Has(Section(f1, "編集モード"), "アンドゥ回数=20"));
+  EXPECT_TRUE(Has(Section(f1, "アイテム"), "ニュース表示数=100"));
+  EXPECT_TRUE(Has(Section(f1, "編集モード"), "アンドゥ回数=15"));
   EXPECT_EQ(Section(f1, "テスト省略語句"), (std::vector<std::string>{"abc=abc", "A=B"}));
   EXPECT_EQ(Section(f1, "外部ツール"),
             (std::vector<std::string>{"ツール1=メモ｜テキスト編集｜/a", "ツール3=絵｜画像編集｜/c"}));
@@ -153,4 +153,9 @@ TEST(SettingsFormRoundTrip, EmptyFileInTheWindowsOrderAndAnEmptiedNumberWritesNo
   // The default abbreviations are written when the file has none.
   EXPECT_EQ(Section(lines, "テスト省略語句").size(), 16u);
   EXPECT_EQ(Section(lines, "外部ツール"), std::vector<std::string>{"ツール1=メモ｜テキスト編集｜/a"});
+  // Written from an empty start, the file holds every key each settings file
+  // holds, and ends its last line: it is no file cut short.
+  const IniText saved = SettingsProgramFolder::ReadSettings(d + "new.ini");
+  EXPECT_TRUE(HasEveryWrittenKey(saved));
+  EXPECT_TRUE(IsWholeSettingsText(saved.ToBytes()));
 }

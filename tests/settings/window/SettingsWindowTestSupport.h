@@ -12,6 +12,7 @@
 #include "foundation/text/Cp932.h"
 #include "settings/IniText.h"
 #include "settings/SettingsFile.h"
+#include "settings/window/SettingsForm.h"
 #include "support/TestSupport.h"
 
 namespace pm::test {
@@ -19,12 +20,16 @@ namespace pm::test {
 class SettingsProgramFolder {
  public:
   // `settingsText`: the plain UTF-8 text of the standard settings file (by
-  // default only the key every settings file has).
+  // default only the teacher's password), completed with every key a
+  // settings file holds that it lacks (AddMissingWrittenKeys), so that the
+  // program starts on it.
   explicit SettingsProgramFolder(const std::string& settingsText = "[編集モード]\r\n先生用編集パスワード=\r\n") {
     for (const char* sub : {"設定/環境設定", "テスト", "画像と音声/マップファイル", "休み時間"})
       QDir(dir_.path()).mkpath(QString::fromUtf8(sub));
     DataStore().MarkerCheckOff = true;
-    WriteSettings(standard(), settingsText);
+    IniText whole = IniText::FromBytes(Utf8ToCp932(settingsText));
+    AddMissingWrittenKeys(whole);
+    WriteSettingsFile(standard(), whole);
     DataStore().DataMarkerPath = standard();
     DataStore().MarkerCheckOff = false;
   }
