@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/FileLocks.h"
@@ -17,14 +18,24 @@
 namespace pm {
 
 namespace {
-// The record files of the records folder.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The record files of the records folder. A record line starts with its time
+// "mm:ss.t" and has its nine fields (the last holds the class label, a blank
+// and the name); an empty line is no record and is passed over by every
+// reader.
 const bool kRecordLinesChecked = AddLineCheck(
     [](std::string_view path) {
       const std::string folder = std::string("/") + kRecordFolderName + "/";
       return path.find(folder) != std::string_view::npos && path.size() > 4 &&
              path.substr(path.size() - 4) == ".txt";
     },
-    [](std::string_view) { return true; });
+    [](std::string_view line) {
+      if (line.empty()) return true;
+      const bool timed = line.size() > 7 && IsDigit(line[0]) && IsDigit(line[1]) && line[2] == ':' &&
+                         IsDigit(line[3]) && IsDigit(line[4]) && line[5] == '.' && IsDigit(line[6]) &&
+                         line[7] == ',';
+      return timed && std::count(line.begin(), line.end(), ',') >= 8;
+    });
 }  // namespace
 
 std::string RecordFileName(const std::string& recordsFolder, const std::string& testKey,
@@ -275,21 +286,6 @@ std::string_view BytePlayerName(std::string_view line) {
   return name.substr(0, std::min(i, name.size()));
 }
 
-std::vector<std::string_view> SplitByteLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  lines.reserve(text.size() / 64 + 1);
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start) lines.push_back(text.substr(start, end - start));
-    start = end;
-    if (start < text.size() && text[start] == '\r') ++start;
-    if (start < text.size() && text[start] == '\n') ++start;
-  }
-  return lines;
-}
-
 struct ByteAdd {
   RunStanding standing = RunStanding::NotWritten;
   int rank = 0;
@@ -403,22 +399,116 @@ struct WorkedAdd {
   int rank = 0;
   std::string bestTime;
   std::string text;
+  // The records of the text (its lines without the damaged ones), where the
+  // file holds damaged lines; else empty, and the text is all records.
+  std::string records;
 };
 
-WorkedAdd WorkAdd(const std::string& bytes, std::string_view line, std::string_view today,
-                  std::string_view playerName, const RecordTrimSettings& trims) {
-  const ByteAdd added = AddRunRecordBytes(SplitByteLines(bytes), line, today, playerName, trims);
-  WorkedAdd worked;
-  std::size_t size = 0;
-  for (std::string_view v : added.kept) size += v.size() + 2;
-  worked.text.reserve(size);
-  for (std::string_view v : added.kept) {
-    worked.text.append(v);
-    worked.text += "\r\n";
+// A record file's lines split into its records and its damaged lines (the
+// lines every reader leaves out). A damaged line is kept where it stood:
+// before the record that followed it in the file (`before`: that record),
+// or after the last record.
+struct SplitRecordFile {
+  std::vector<std::string_view> records;
+  struct Damaged {
+    std::string_view line;
+    std::string_view before;  // empty: after the last record
+    bool ended = true;        // false: the file's last line, cut short
+  };
+  std::vector<Damaged> damaged;
+};
+
+SplitRecordFile SplitRecordBytes(std::string_view text, const LineCheck& goodLine) {
+  SplitRecordFile split;
+  split.records.reserve(text.size() / 64 + 1);
+  std::size_t waiting = 0;  // damaged lines still waiting for the record after them
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    const bool ended = end != std::string_view::npos;
+    if (!ended) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end;
+    if (start < text.size() && text[start] == '\r') ++start;
+    if (start < text.size() && text[start] == '\n') ++start;
+    if (line.empty()) continue;
+    // Without a check (a file outside the records folder) every line is a
+    // record, as it always was.
+    if (!goodLine || (ended && goodLine(line))) {
+      split.records.push_back(line);
+      for (; waiting < split.damaged.size(); ++waiting) split.damaged[waiting].before = line;
+    } else {
+      split.damaged.push_back({line, {}, ended});
+    }
   }
+  return split;
+}
+
+WorkedAdd WorkAdd(const std::string& bytes, std::string_view line, std::string_view today,
+                  std::string_view playerName, const RecordTrimSettings& trims, const LineCheck& goodLine) {
+  SplitRecordFile split = SplitRecordBytes(bytes, goodLine);
+  // The standing and the trims are the records' alone: a damaged line is no
+  // run, never ranks and is never trimmed.
+  const ByteAdd added = AddRunRecordBytes(std::move(split.records), line, today, playerName, trims);
+  WorkedAdd worked;
   worked.standing = added.standing;
   worked.rank = added.rank;
   worked.bestTime.assign(added.bestTime);
+  std::size_t size = 0;
+  for (std::string_view v : added.kept) size += v.size() + 2;
+  if (split.damaged.empty()) {
+    worked.text.reserve(size);
+    for (std::string_view v : added.kept) worked.text.append(v).append("\r\n");
+    return worked;
+  }
+
+  // Each damaged line goes before the first record that stays of those that
+  // followed it in the file (the records' views lie in file order in the
+  // bytes), or after the last record.
+  std::vector<std::string_view> keptInFileOrder;
+  keptInFileOrder.reserve(added.kept.size());
+  std::unordered_map<const char*, std::size_t> placeOf;
+  for (std::size_t i = 0; i < added.kept.size(); ++i) {
+    if (added.kept[i].data() == line.data()) continue;
+    keptInFileOrder.push_back(added.kept[i]);
+    placeOf[added.kept[i].data()] = i;
+  }
+  std::sort(keptInFileOrder.begin(), keptInFileOrder.end(),
+            [](std::string_view a, std::string_view b) { return a.data() < b.data(); });
+  std::vector<std::size_t> places;
+  places.reserve(split.damaged.size());
+  for (const auto& damaged : split.damaged) {
+    std::size_t place = added.kept.size();
+    if (!damaged.before.empty()) {
+      const auto next = std::lower_bound(
+          keptInFileOrder.begin(), keptInFileOrder.end(), damaged.before.data(),
+          [](std::string_view a, const char* at) { return a.data() < at; });
+      if (next != keptInFileOrder.end()) place = placeOf[next->data()];
+    }
+    places.push_back(place);
+  }
+  std::vector<std::size_t> order(split.damaged.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return places[a] < places[b]; });
+
+  for (const auto& damaged : split.damaged) size += damaged.line.size() + 2;
+  worked.text.reserve(size);
+  worked.records.reserve(size);
+  std::size_t d = 0;
+  auto appendDamagedUpTo = [&](std::size_t place) {
+    for (; d < order.size() && places[order[d]] <= place; ++d) {
+      const auto& damaged = split.damaged[order[d]];
+      worked.text.append(damaged.line);
+      // The cut last line stays cut (and so damaged): it is written last.
+      if (damaged.ended) worked.text.append("\r\n");
+    }
+  };
+  for (std::size_t i = 0; i < added.kept.size(); ++i) {
+    appendDamagedUpTo(i);
+    worked.text.append(added.kept[i]).append("\r\n");
+    worked.records.append(added.kept[i]).append("\r\n");
+  }
+  appendDamagedUpTo(added.kept.size());
   return worked;
 }
 
@@ -441,9 +531,10 @@ AddRunResult AddRunRecord(const std::string& path, const std::string& line, cons
   const std::string lineBytes = Utf8ToCp932(line);
   const std::string todayBytes = Utf8ToCp932(today);
   const std::string nameBytes = Utf8ToCp932(playerName);
+  const LineCheck goodLine = GoodLineCheckOf(path);
   PrepareForUpdate(path);
   if (ReadWithoutTaking(path, shared->before)) {
-    shared->worked = WorkAdd(shared->before, lineBytes, todayBytes, nameBytes, trims);
+    shared->worked = WorkAdd(shared->before, lineBytes, todayBytes, nameBytes, trims, goodLine);
     shared->payload = shared->worked.text;
     shared->prepared = true;
   }
@@ -451,7 +542,7 @@ AddRunResult AddRunRecord(const std::string& path, const std::string& line, cons
     if (shared->prepared && bytes == shared->before) {
       bytes.swap(shared->payload);
     } else {
-      shared->worked = WorkAdd(bytes, lineBytes, todayBytes, nameBytes, trims);
+      shared->worked = WorkAdd(bytes, lineBytes, todayBytes, nameBytes, trims, goodLine);
       bytes = shared->worked.text;
     }
     shared->prepared = false;  // a kept change made later works on the file as it is then
@@ -463,7 +554,8 @@ AddRunResult AddRunRecord(const std::string& path, const std::string& line, cons
   result.standing = shared->worked.standing;
   result.rank = shared->worked.rank;
   result.bestTime = Cp932ToUtf8(shared->worked.bestTime);
-  result.lines = SplitRecordLines(Cp932ToUtf8(shared->worked.text));
+  const WorkedAdd& worked = shared->worked;
+  result.lines = SplitRecordLines(Cp932ToUtf8(worked.records.empty() ? worked.text : worked.records));
   return result;
 }
 

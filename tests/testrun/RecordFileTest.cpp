@@ -331,6 +331,66 @@ TEST_F(RecordFileOnDisk, ALineAnotherPCAddsWhileTheFileIsAwaitedIsKept) {
   EXPECT_EQ(SplitRecordLines(Cp932ToUtf8(test::ReadBytes(path))), r.lines);
 }
 
+// A record file with damaged lines (a NUL and bytes that are no text, a line
+// that is no record, a last line cut short) ranks without them, and an add
+// judges the new run on the records alone and keeps each damaged line where
+// it stood: before the record that followed it, or at the end. So the file
+// is never worse than it was, for this program and for every PC that still
+// reads it by position. A damaged line before a record that the trim takes
+// goes before the next record that stays.
+TEST_F(RecordFileOnDisk, AnAddKeepsDamagedLinesWhereTheyStoodAndOutOfTheRanking) {
+  QDir().mkpath(QString::fromStdString(Path("テスト成績")));
+  const std::string path = Path("テスト成績/key_5.txt");
+  const std::string today = "26/12/14";
+  const std::string old = "26/12/01";
+  const std::string garbage = std::string("\0\xff\x81garbage,,,", 13);
+  const std::string noRecord = "00:0";
+  const std::string cut = Utf8ToCp932(Line("01:10.0", "しろう", old)).substr(0, 20);
+  test::WriteBytes(path, Utf8ToCp932("00:9\r\n" + Line("00:40.0", "たろう", old) + "\r\n" +
+                                     Line("00:45.0", "じろう", old) + "\r\n") +
+                             garbage + "\r\n" + Utf8ToCp932(Line("00:50.0", "さぶろう", old)) + "\r\n" +
+                             noRecord + "\r\n" + cut);
+  MessageTestHook boxes;
+  RecordRankingCache cache;
+  cache.Load(path);
+  EXPECT_EQ(FillRankingEntries(cache.lines, {}, true),
+            (std::vector<std::string>{"１位 00:40.0  小１-1組 たろう  26/12/01", "２位 00:45.0  小１-1組 じろう  26/12/01",
+                                      "３位 00:50.0  小１-1組 さぶろう  26/12/01"}));
+  EXPECT_TRUE(boxes.saw("ファイルの一部が壊れているため，読み込めない行がありました。"));
+
+  // A new best of じろう: a new record, not behind the two broken lines.
+  AddRunResult r = AddRunRecord(path, Line("00:30.0", "じろう", today), today, "じろう", {});
+  EXPECT_EQ(r.standing, RunStanding::NewRecord);
+  EXPECT_EQ(r.rank, 1);
+  EXPECT_EQ(r.lines, (std::vector<std::string>{Line("00:30.0", "じろう", today), Line("00:40.0", "たろう", old),
+                                               Line("00:45.0", "じろう", old), Line("00:50.0", "さぶろう", old)}));
+  const std::string firstLine = Utf8ToCp932(Line("00:30.0", "じろう", today)) + "\r\n";
+  EXPECT_EQ(test::ReadBytes(path),
+            firstLine + Utf8ToCp932("00:9\r\n" + Line("00:40.0", "たろう", old) + "\r\n" +
+                                    Line("00:45.0", "じろう", old) + "\r\n") +
+                garbage + "\r\n" + Utf8ToCp932(Line("00:50.0", "さぶろう", old)) + "\r\n" + noRecord + "\r\n" +
+                cut);
+
+  // A personal best behind a record, ranked among the records only.
+  r = AddRunRecord(path, Line("00:42.0", "さぶろう", today), today, "さぶろう", {});
+  EXPECT_EQ(r.standing, RunStanding::PersonalBest);
+  EXPECT_EQ(r.rank, 3);
+
+  // The file trim keeps two records of earlier days: the broken line before
+  // さぶろう's old record, which goes, now stands before the next record
+  // that stays (none: the end, before the lines that were there).
+  RecordTrimSettings trims;
+  trims.allKept = 3;
+  r = AddRunRecord(path, Line("00:55.0", "ごろう", today), today, "ごろう", trims);
+  EXPECT_EQ(r.standing, RunStanding::PersonalBest);
+  EXPECT_EQ(r.rank, 6);
+  EXPECT_EQ(test::ReadBytes(path),
+            firstLine +
+                Utf8ToCp932("00:9\r\n" + Line("00:40.0", "たろう", old) + "\r\n" +
+                            Line("00:42.0", "さぶろう", today) + "\r\n" + Line("00:55.0", "ごろう", today) + "\r\n") +
+                garbage + "\r\n" + noRecord + "\r\n" + cut);
+}
+
 TEST_F(RecordFileOnDisk, AFileThatCannotBeOpenedWritesNothing) {
   // A folder in the file's place cannot be opened for update.
   const std::string path = Path("blocked");

@@ -1156,6 +1156,26 @@ std::string GoodLinesOf(const std::string& path, const std::string& text, bool& 
   return ScanGoodLines(path, text, damaged, &good, nullptr) && damaged ? good : text;
 }
 
+LineCheck GoodLineCheckOf(const std::string& path) {
+  const LineKind* kind = KindOf(path);
+  if (!kind) return {};
+  LineCheck goodLine = kind->goodLine;
+  return [goodLine](std::string_view line) {
+    // PlainLine's checks on the bytes alone: no text is made.
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const auto c = static_cast<unsigned char>(line[i]);
+      if (c < 0x20) {
+        if (c != '\t') return false;
+      } else if (IsSjisLeadByte(c)) {
+        if (++i == line.size() || !kPlainSjisTrailBytes[static_cast<unsigned char>(line[i])]) return false;
+      } else if (c == 0x80 || c == 0xA0 || c >= 0xFD) {
+        return false;
+      }
+    }
+    return goodLine(line);
+  };
+}
+
 std::string DamagedFileMessage(const std::string& path) {
   // The program folder holds the marker file in "設定/環境設定".
   std::string shown = path;

@@ -276,6 +276,12 @@ bool FileNameIs(std::string_view path, std::string_view name);
 // left out. Reports nothing. A kind's check sees a line's CP932 bytes (no
 // trail byte is a comma, a quote or a blank).
 std::string GoodLinesOf(const std::string& path, const std::string& text, bool& damaged);
+// The check of one line (its CP932 bytes, without its end) of the file at
+// `path`, as the text reads take it: the checks every kind shares and the
+// kind's own; empty for a file of no declared kind. For a writer that works
+// on the file's bytes and keeps its damaged lines apart (a line that was cut
+// short, the file's last without its end, is damaged whatever this says).
+LineCheck GoodLineCheckOf(const std::string& path);
 // The report of a damaged file, with its path from the program folder.
 std::string DamagedFileMessage(const std::string& path);
 // Shows DamagedFileMessage once a run for the file.
