@@ -1,10 +1,11 @@
 #!/bin/sh
 # A full disk never tears a shared file. On a small file system of the
 # test's own, first with every inode used up and then with every block used
-# up, each update of the record file, the user file and the two item files
-# is refused and every file of the program folder is left byte-identical
-# (and nothing new is left in it); once room is made again the same updates
-# go through.
+# up, each update of the record file, the user file and the two item files,
+# and the first write of a new record file and of the two news files, is
+# refused and every file of the program folder is left byte-identical (and
+# nothing new is left in it, not even an empty file); once room is made again
+# the same updates go through.
 # The file system is a tmpfs mounted in a mount namespace private to the
 # test (unshare -m), so that nothing outside sees it and it goes with the
 # test. Where the machine allows no such mount the test is skipped (status
@@ -73,6 +74,15 @@ updates() {  # $1: the status each must end with
     *) st=1 ;;
   esac
   expect "$1" $st "points add ($out)"
+  # Files that do not exist yet: a refused write leaves none behind.
+  out=$("$dev" record add "$p/テスト成績/NEW_5.txt" --today "$today" "01:00.0,9990,9990,0005,$today,10:20:00,03,02,たろう" 2>&1)
+  expect "$1" $? "record add to a new file ($out)"
+  out=$("$dev" news add --data "$p" 1 "「九九」で，新記録を達成" --player たろう --year 3 --now 2026-12-14T10:20 2>&1)
+  case "$out" in
+    *ok=1*) st=0 ;;
+    *) st=1 ;;
+  esac
+  expect "$1" $st "news add to new files ($out)"
   return $failed
 }
 

@@ -272,14 +272,19 @@ std::unique_ptr<LockedFile> LockedFile::Open(const std::string& path, FileAccess
     // under the name: the lock on the old one guards nothing, open again.
     // (The file a descriptor leads to never changes: its identity from the
     // open is the identity now.)
-    if (wantsExclusive) {
+    // So has a writer that made the file and took it away again when its
+    // write was refused (the name then leads nowhere).
+    if (wantsExclusive && (opened || fstat(fd, &st) == 0)) {
       struct stat now;
-      if ((opened || fstat(fd, &st) == 0) && ::stat(path.c_str(), &now) == 0 && !SameFile(st, now)) {
+      const bool named = ::stat(path.c_str(), &now) == 0;
+      if (named ? !SameFile(st, now) : errno == ENOENT) {
         ::close(fd);
         continue;
       }
     }
-    return std::unique_ptr<LockedFile>(new LockedFile(path, fd, writable, share, sizeAtOpen));
+    std::unique_ptr<LockedFile> file(new LockedFile(path, fd, writable, share, sizeAtOpen));
+    file->created_ = disposition == FileDisposition::CreateNew;
+    return file;
   }
 }
 
@@ -362,6 +367,7 @@ void LockedFile::SetSize(std::int64_t size) {
   } while (r != 0 && errno == EINTR);
   if (r != 0) Fail(errno, path_, "truncate");
   dirty_ = true;
+  written_ = true;
 }
 
 void LockedFile::WriteAt(std::int64_t offset, std::string_view bytes) {
@@ -376,6 +382,7 @@ void LockedFile::WriteAt(std::int64_t offset, std::string_view bytes) {
     done += static_cast<std::size_t>(n);
   }
   dirty_ = true;
+  written_ = true;
 }
 
 void LockedFile::Flush() {
@@ -478,8 +485,26 @@ void LockedFile::RewriteInPlace(std::string_view bytes) {
 
 void LockedFile::Rewrite(std::string_view bytes) {
   if (!writable_) Fail(EBADF, path_, "write");
-  if (ReplaceWith(bytes)) return;
-  RewriteInPlace(bytes);
+  try {
+    if (!ReplaceWith(bytes)) RewriteInPlace(bytes);
+    written_ = true;
+  } catch (const FileError&) {
+    RemoveIfMadeInVain();
+    throw;
+  }
+}
+
+// A file this opener made for a write that was refused (no room on the
+// disk) is taken away again: the refusal leaves the folder as it was. Only
+// while the name still leads to it and it is still empty; an opener waiting
+// for it meanwhile finds the name gone and opens (or makes) it anew.
+void LockedFile::RemoveIfMadeInVain() {
+  if (!created_ || written_) return;
+  created_ = false;
+  struct stat own, named;
+  if (fstat(fd_, &own) != 0 || own.st_size != 0) return;
+  if (::stat(path_.c_str(), &named) != 0 || !SameFile(own, named)) return;
+  ::unlink(path_.c_str());
 }
 
 void LockedFile::Close() {

@@ -128,7 +128,9 @@ class LockedFile {
   void Flush();
   // The file's whole content replaced by bytes, flushed to the disk; see
   // above. Where the disk has no room for the replacement the rewrite fails
-  // and the file stays as it was. A symbolic link, or a file in a folder
+  // and the file stays as it was; a file this opener made (CreateNew) and
+  // never wrote goes again, so that a refused write leaves no new empty
+  // file. A symbolic link, or a file in a folder
   // where this user may not add a name, is written in place, once the room
   // for the new text has been reserved (a failure, file untouched, when it
   // cannot be).
@@ -140,6 +142,7 @@ class LockedFile {
   LockedFile(std::string path, int fd, bool writable, FileShare share, std::int64_t sizeAtOpen);
   bool ReplaceWith(std::string_view bytes);
   void RewriteInPlace(std::string_view bytes);
+  void RemoveIfMadeInVain();
   // Closes the replaced file's descriptor, once the file is let go.
   void CloseReplaced();
   std::string path_;
@@ -151,6 +154,9 @@ class LockedFile {
   bool writable_ = false;
   FileShare share_ = FileShare::ReadWrite;
   bool dirty_ = false;
+  // Made by this opener (CreateNew), and written to since.
+  bool created_ = false;
+  bool written_ = false;
   std::chrono::steady_clock::time_point lockedAt_;
   // The size the file had when it was opened: where a whole read begins to
   // look for its end.

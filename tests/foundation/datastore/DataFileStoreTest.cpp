@@ -145,6 +145,50 @@ TEST_F(WholeFileTest, WriteIntoAMissingFolderFails) {
   EXPECT_TRUE(hook_.saw("\"x.txt\"\r\nエラーコード=00000002"));
 }
 
+// On a disk whose blocks are all used, a first write of a file that does not
+// exist yet is refused by every kind of write, and leaves no new empty file
+// behind; once there is room again the same writes make their files.
+TEST_F(WholeFileTest, ARefusedWriteOfANewFileLeavesNoFileBehind) {
+  pm::test::SmallDisk disk(Path("disk"), 256, 64);
+  if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+  const std::string folder = Path("disk");
+  disk.UseUpSpace();
+  const std::string text(20000, 'x');
+  auto change = [text](std::string& t) {
+    t = text;
+    return true;
+  };
+  struct Write {
+    const char* name;
+    std::function<bool(const std::string& path)> write;
+  } writes[] = {
+      {"whole file", [&](const std::string& path) { return WriteRawBytes(path, text); }},
+      {"update", [&](const std::string& path) { return UpdateLockedRaw(path, change); }},
+      {"automatic update",
+       [&](const std::string& path) { return UpdateLockedRawOrKeep(path, change) == AutoWrite::Written; }},
+      {"update on the stack",
+       [&](const std::string& path) {
+         if (!PushLockedFile(path)) return false;
+         const bool written = WriteLockedRaw(text);
+         return PopLockedFile(path) && written;
+       }},
+  };
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.name);
+    const std::string path = folder + "/" + w.name + ".txt";
+    EXPECT_FALSE(w.write(path));
+    EXPECT_FALSE(Exists(path));
+  }
+  EXPECT_TRUE(hook_.saw("ファイルにアクセスできません。"));
+  disk.Free();
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.name);
+    const std::string path = folder + "/" + w.name + ".txt";
+    EXPECT_TRUE(w.write(path));
+    EXPECT_EQ(ReadBytes(path), text);
+  }
+}
+
 TEST_F(WholeFileTest, TestOpenExclusiveFailsWhileAnotherOpenerReads) {
   const std::string path = Path("league.txt");
   WriteBytes(path, "x");
