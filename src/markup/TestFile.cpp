@@ -255,6 +255,48 @@ static bool LooksLikePlainText(std::string_view raw) {
   return true;
 }
 
+PlainTextFault FindPlainTextFault(std::string_view cp932) {
+  PlainTextFault fault;
+  int line = 1;
+  for (std::size_t i = 0; i < cp932.size(); ++i) {
+    const auto c = static_cast<unsigned char>(cp932[i]);
+    if (c == '\n' || (c == '\r' && (i + 1 == cp932.size() || cp932[i + 1] != '\n'))) {
+      ++line;
+    } else if (c == 0) {
+      return {PlainTextFault::Kind::NulByte, line};
+    } else if (IsSjisLeadByte(c)) {
+      if (i + 1 == cp932.size() || !kPlainSjisTrailBytes[static_cast<unsigned char>(cp932[i + 1])])
+        return {PlainTextFault::Kind::NotCp932, line};
+      ++i;
+    } else if (c == 0x80 || c == 0xA0 || c >= 0xFD) {
+      return {PlainTextFault::Kind::NotCp932, line};
+    }
+  }
+  return fault;
+}
+
+namespace {
+
+// Whether a file with a test key in front whose sums do not match is a test
+// kept as plain text: a stored test's part after its hidden block
+// unscrambles to plain text (its sums fail when its property line was
+// changed), a plain text's does not.
+bool KeptAsPlainText(std::string_view raw, const std::string& unscrambled) {
+  // The stored form's property line ends with CR LF, its hidden block follows.
+  const std::size_t lineEnd = raw.find("\r\n");
+  if (lineEnd == std::string_view::npos || raw.size() < lineEnd + 2 + kCryptBlockLength) return true;
+  const std::size_t bodyAt = FindLineEnd(unscrambled, 0);
+  if (bodyAt == std::string::npos) return false;
+  const std::string_view body = std::string_view(unscrambled).substr(bodyAt);
+  // Bytes unscrambled from a plain text look like random ones: control
+  // characters are as telling as bytes that are no CP932.
+  for (const char c : body)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n' && c != '\t') return true;
+  return FindPlainTextFault(body).kind != PlainTextFault::Kind::None;
+}
+
+}  // namespace
+
 TestFileRead LoadTestFile(const std::string& path) {
   std::string text;
   TestFileRead read = LoadTestFileWith(path, [&text](std::string_view cp932, bool plainOnly) {
@@ -305,8 +347,11 @@ TestFileRead LoadTestFileWith(const std::string& path,
     read.ownerCode.clear();
     return read;
   }
-  decode(DecodeCryptText(raw), false);
+  const std::string unscrambled = DecodeCryptText(raw);
+  decode(unscrambled, false);
   read.headerValid = CryptHeaderValid;
+  if (!read.headerValid && GetCryptHeaderVersion(raw) >= 0 && KeptAsPlainText(raw, unscrambled))
+    read.plainFault = FindPlainTextFault(raw);
   read.notATest = !CryptHeaderValid && GetCryptHeaderVersion(raw) < 0;
   read.creatorClass = CryptCreatorClass;
   read.ownerCode = CryptOwnerCode;

@@ -97,6 +97,17 @@ std::uint32_t StatusBitsOf(std::string_view line1);
 // (the rest without one), doubled quotes made single; otherwise empty.
 std::string ExtractQuotedName(std::string_view text);
 
+// Where bytes that are no plain CP932 text first stand in a file: a NUL
+// byte, or bytes that are no CP932 character (a lone or unfinished two-byte
+// character, 0x80, 0xA0, 0xFD-0xFF). Lines count from 1 and end at CR LF, CR
+// or LF.
+struct PlainTextFault {
+  enum class Kind { None, NulByte, NotCp932 };
+  Kind kind = Kind::None;
+  int line = 0;
+};
+PlainTextFault FindPlainTextFault(std::string_view cp932);
+
 // A test file as read: its plain text and what the stored form carried.
 struct TestFileRead {
   bool ok = false;            // false: the file could not be read (box shown)
@@ -106,6 +117,10 @@ struct TestFileRead {
   std::string ownerCode;      // 20 characters
   bool notATest = false;      // neither a stored test nor text (a picture renamed .txt)
   bool tooLarge = false;      // beyond kLargestTestFileBytes: refused unread (box shown)
+  // A test kept as plain text (a test key in front, no scrambled test form
+  // behind it) whose bytes are not all plain CP932: what is wrong and where.
+  // headerValid is false then.
+  PlainTextFault plainFault;
 };
 // The largest test file any reader takes (far above any test a teacher
 // writes: about a hundred thousand long questions); a larger one is refused

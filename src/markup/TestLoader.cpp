@@ -654,6 +654,12 @@ void SetLoadConversion(ConversionContext& conversion, const LoadedTest& test,
   conversion.materialFolder = settings.materialFolder;
 }
 
+std::string PlainTextFaultMessage(const PlainTextFault& fault) {
+  std::string text(fault.kind == PlainTextFault::Kind::NulByte ? kRefusalNulByte : kRefusalNotCp932);
+  text.replace(text.find("%1"), 2, std::to_string(fault.line));
+  return text;
+}
+
 bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTestSource& source) {
   // 1. The text of the test: its first line as UTF-8, and the body after it
   // decoded into characters in the same walk (a test read from its file
@@ -670,6 +676,12 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
     // A file beyond the bound was refused with its own box.
     if (read.tooLarge) return false;
     headerValid = read.ok && read.headerValid;
+    // A test kept as plain text with bytes that are no text: the property
+    // line may be right; the message says what is wrong, and where.
+    if (read.ok && read.plainFault.kind != PlainTextFault::Kind::None) {
+      ShowNotice(PlainTextFaultMessage(read.plainFault));
+      return false;
+    }
   } else {
     const std::u32string chars = Utf8ToCodePoints(source.text);
     CodePointReader reader(chars);

@@ -49,6 +49,14 @@ inline constexpr std::string_view kRefusalE02 =
     "テストプロパティに誤りがあるので，メインモードで表示することができません。 [E02]";
 inline constexpr std::string_view kRefusalE03 =
     "テストプロパティに誤りがあるので，メインモードで表示することができません。 [E03]";
+// Refusals of a test kept as plain text whose bytes are not all text (%1:
+// the line, counted from the property line as 1).
+inline constexpr std::string_view kRefusalNulByte =
+    "テストファイルの%1行目にNUL文字（00）があるので，メインモードで表示することができません。";
+inline constexpr std::string_view kRefusalNotCp932 =
+    "テストファイルの%1行目にシフトJIS（CP932）の文字ではないバイトがあるので，メインモードで表示することができません。";
+struct PlainTextFault;
+std::string PlainTextFaultMessage(const PlainTextFault& fault);
 // The notice shown once when the body check found faults.
 extern const char* const kBodyErrorNotice;
 

@@ -485,8 +485,8 @@ TEST(ApplyTestProperties, APartialApplicationKeepsTheRunValuesAndReadsItsOwnVers
 // the body's characters, with the line ends, the control characters and the
 // range comments handled in the same walk. Each case is loaded as a plain
 // file and in the scrambled test form, which must give the same questions
-// and faults (a plain file whose bytes are no plain CP932 is refused, as it
-// has no valid hidden block).
+// and faults (a plain file whose bytes are no plain CP932 is refused, with
+// what is wrong and on which line).
 const std::string kBytesProperty =
     "200" + std::string("26CD90507") + std::string(28, 'H') + ",0,0,0,0,0,0,0,0,0,0:0,0,0000\r\n";
 
@@ -558,8 +558,14 @@ TEST(LoadBytes, CodesLineEndsControlsAndCommentsDecodeInOneWalk) {
       SCOPED_TRACE(std::string(c.name) + (scrambled ? " (scrambled)" : " (plain)"));
       const Loaded loaded = LoadBytes(dir, c.bytes, scrambled);
       if (!scrambled && !c.plainCp932) {
+        // The refusal says what is wrong with the body's first line (line 2
+        // of the file), not that the property line is.
         EXPECT_FALSE(loaded.ok);
-        EXPECT_EQ(loaded.boxes, std::vector<std::string>{std::string(kRefusalE01)});
+        EXPECT_EQ(loaded.boxes,
+                  std::vector<std::string>{
+                      c.bytes.find('\0') != std::string::npos
+                          ? "テストファイルの2行目にNUL文字（00）があるので，メインモードで表示することができません。"
+                          : "テストファイルの2行目にシフトJIS（CP932）の文字ではないバイトがあるので，メインモードで表示することができません。"});
         continue;
       }
       ASSERT_TRUE(loaded.ok);
@@ -568,6 +574,46 @@ TEST(LoadBytes, CodesLineEndsControlsAndCommentsDecodeInOneWalk) {
       EXPECT_EQ(loaded.boxes.size(), c.faults.empty() ? 0u : 1u);
     }
   }
+}
+
+// A test kept as plain text with a right property line and a NUL byte or
+// bytes that are no CP932 further down is refused with the line that holds
+// them; a scrambled test whose property line was changed is still the
+// property error.
+TEST(LoadBytes, APlainTestWithBytesThatAreNoTextIsRefusedWithItsLine) {
+  DataStore().MarkerCheckOff = true;
+  const std::string body = "a[1]\r\nb[2]\r\nc[3]\r\n" + std::string(300, 'x') + "[4]\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string box;
+  } cases[] = {
+      {"a NUL on line 3", "a[1]\r\nb" + std::string(1, '\0') + "[2]\r\nc[3]\r\n",
+       "テストファイルの3行目にNUL文字（00）があるので，メインモードで表示することができません。"},
+      {"bytes that are no CP932 on line 6 of a longer test", body + "\xFF\xFE[5]\r\n",
+       "テストファイルの6行目にシフトJIS（CP932）の文字ではないバイトがあるので，メインモードで表示することができません。"},
+      {"a first byte without its second at the end", body + "d[5]\x81",
+       "テストファイルの6行目にシフトJIS（CP932）の文字ではないバイトがあるので，メインモードで表示することができません。"},
+      {"lines ended by LF alone", "a[1]\nb[2]\n\x80[3]\n",
+       "テストファイルの4行目にシフトJIS（CP932）の文字ではないバイトがあるので，メインモードで表示することができません。"},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Loaded loaded = LoadBytes(dir, c.bytes, false);
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.boxes, std::vector<std::string>{c.box});
+  }
+  // A stored test with its property line changed by hand.
+  const std::string path = dir.filePath("changed.txt").toStdString();
+  std::string stored = EncodeCryptV2(kBytesProperty + body, 1);
+  stored[3] = stored[3] == '2' ? '3' : '2';
+  test::WriteBytes(path, stored);
+  MessageTestHook boxes;
+  LoadedTest test;
+  test.testPath = path;
+  EXPECT_FALSE(LoadTest(test, TestLoadSettings{}));
+  EXPECT_EQ(boxes.texts(), std::vector<std::string>{std::string(kRefusalE01)});
 }
 
 // A line far longer than any buffer kept from load to load, after a short
