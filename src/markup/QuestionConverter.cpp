@@ -646,7 +646,8 @@ void ConvertPictureGroups(std::u32string& line, const ConversionContext& context
         } else {
           const std::string path =
               ResolvePath(context.materialFolder + "/画像", CodePointsToUtf8(StripQuotes(file)));
-          if (ResolvedFileExists(path)) {
+          // A picture that cannot be read shows the same mark as a missing one.
+          if (ResolvedPictureReadable(path)) {
             replacement = std::u32string(1, kPictureOpen) + file + kTempComma + size + kPictureClose;
           } else {
             replacement = Utf8ToCodePoints(marker::kNoPictureText);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,22 @@ std::string ResolvePath(std::string_view folder, std::string_view name) {
 
 bool ResolvedFileExists(const std::string& path) {
   return QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+bool ResolvedPictureReadable(const std::string& path) {
+  const QFileInfo info(QString::fromStdString(path));
+  if (!info.isFile()) return false;
+  // An empty file says nothing of itself: it is left to the load, as before.
+  if (info.size() == 0) return true;
+  QImageReader reader(QString::fromStdString(path));
+  if (!reader.canRead()) return false;
+  const QSize size = reader.size();
+  // A format that tells its size only by decoding is left to the load; one
+  // that tells it from its header and cannot is no picture of that format.
+  if (!size.isValid()) return !reader.supportsOption(QImageIOHandler::Size);
+  if (size.isEmpty()) return false;
+  const qint64 limitBytes = static_cast<qint64>(QImageReader::allocationLimit()) * 1024 * 1024;
+  return limitBytes <= 0 || static_cast<qint64>(size.width()) * size.height() * 4 <= limitBytes;
 }
 
 }  // namespace pm

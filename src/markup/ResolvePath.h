@@ -20,4 +20,13 @@ std::string ResolvePath(std::string_view folder, std::string_view name);
 // True when the resolved file exists.
 bool ResolvedFileExists(const std::string& path);
 
+// True when the resolved file exists and is a picture that can be shown: its
+// header names a format that can be read and a size whose pixels stay within
+// what a picture may take in memory (the limit every picture load keeps). A
+// file that is no picture (a false ".bmp") or a picture too large for the
+// memory (30000 x 30000, or a header declaring 60000 x 60000) is not; only
+// the header is read. An empty file (a name kept for a picture to come) is
+// left to the load, which shows nothing for it.
+bool ResolvedPictureReadable(const std::string& path);
+
 }  // namespace pm

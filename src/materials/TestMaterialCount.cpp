@@ -82,7 +82,10 @@ void ScanMaterialMarks(const std::string& textIn, int version, const DataPaths& 
       if (name.empty()) break;
       const std::string& folder = picture ? pictures : sounds;
       if (counted.insert(CountedKey(folder, name)).second) {
-        const bool there = FileThere(folder, name);
+        // A picture that cannot be read (no picture, or too large to show)
+        // counts as one that is not there: the question shows "<No Picture>".
+        const bool there =
+            picture ? ResolvedPictureReadable(ResolvePath(folder, name)) : FileThere(folder, name);
         int& n = picture ? (there ? counts.picturesOK : counts.picturesNG)
                          : (there ? counts.soundsOK : counts.soundsNG);
         ++n;
@@ -173,7 +176,10 @@ bool AllMaterialsThere(QString text, int version, int line1End, const DataPaths&
         int pos = static_cast<int>(at);
         name = GetMarkArgumentAt(version > 0, text, pos).toStdString();
       }
-      if (!name.empty() && !FileThere(k.folder, name)) return false;
+      const bool picture = k.ext == QStringLiteral(".jpg") || k.ext == QStringLiteral(".bmp");
+      if (!name.empty() &&
+          !(picture ? ResolvedPictureReadable(ResolvePath(k.folder, name)) : FileThere(k.folder, name)))
+        return false;
       text[at + 1] = u'*';
     }
   }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <random>
 
@@ -90,6 +92,44 @@ TEST_F(ConvertQuestionLineTest, PictureCharactersReadingsAndFormulaBraces) {
       {"{SND,a.mp3,1}と{a.mp3}", "{SND,a.mp3,1}と{a.mp3}"},
       {"{RND,1,9}+{RND,10,19}={CAL}", "{RND,1,9}+{RND,10,19}={CAL}"},
       {"{水}と{漢字,かんじ}", "<06>水,みず<07>と<06>漢字,かんじ<07>"},
+  };
+  Check(cases, std::size(cases));
+}
+
+// A picture character whose file is there but cannot be shown (no picture
+// behind its name, or one too large for the memory as its header says) shows
+// the mark of a missing picture, as a missing file does; a small picture and
+// an empty file (a picture still to come) stay picture characters.
+TEST_F(ConvertQuestionLineTest, APictureThatCannotBeReadShowsTheMissingPictureMark) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(QDir(folder.path()).mkpath("画像"));
+  const std::string pictures = folder.path().toStdString() + "/画像/";
+  // A bitmap header declaring 60000 x 60000 pixels of 24 bits.
+  std::string bmp = "BM";
+  auto le32 = [&bmp](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  le32(54 + 64), le32(0), le32(54), le32(40), le32(60000), le32(60000);
+  bmp += std::string("\x01\x00\x18\x00", 4);
+  for (int i = 0; i < 6; ++i) le32(0);
+  bmp += std::string(64, '\x7f');
+  test::WriteBytes(pictures + "huge.bmp", bmp);
+  // A real small JPEG whose frame header is changed to 30000 x 30000.
+  std::string jpeg = test::ReadBytes(test::MaterialFixture() + "/画像/Sakura.JPG");
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  jpeg.replace(frame + 5, 4, "\x75\x30\x75\x30");
+  test::WriteBytes(pictures + "wide.jpg", jpeg);
+  test::WriteBytes(pictures + "false.bmp", "this is no picture, only its name says so");
+  test::WriteBytes(pictures + "small.jpg", test::ReadBytes(test::MaterialFixture() + "/画像/Sakura.JPG"));
+  test::WriteBytes(pictures + "empty.jpg", "");
+  context_.materialFolder = folder.path().toStdString();
+  const ConvertCase cases[] = {
+      {"{huge.bmp,2}です", "<No Picture>です"},
+      {"{wide.jpg}", "<No Picture>"},
+      {"a{false.bmp,3}b", "a<No Picture>b"},
+      {"{small.jpg,3}", "<0E>small.jpg,3<0F>"},
+      {"{empty.jpg,3}", "<0E>empty.jpg,3<0F>"},
   };
   Check(cases, std::size(cases));
 }

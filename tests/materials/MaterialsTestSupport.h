@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,19 @@ class MaterialFolder {
   std::string dataHome() const { return trash_.path().toStdString(); }
   std::string trashFile(const std::string& name) const { return dataHome() + "/Trash/files/" + name; }
 
-  void Touch(const std::string& relative, const std::string& bytes = "x") const {
+  // Without bytes a picture (".jpg", ".bmp") gets a picture of one pixel,
+  // which can be shown; any other file one byte.
+  void Touch(const std::string& relative, const std::optional<std::string>& bytes = std::nullopt) const {
     const QString p = QString::fromStdString(file(relative));
     QDir().mkpath(QFileInfo(p).absolutePath());
-    WriteBytes(p.toStdString(), bytes);
+    const bool picture = p.endsWith(".jpg", Qt::CaseInsensitive) || p.endsWith(".bmp", Qt::CaseInsensitive);
+    WriteBytes(p.toStdString(), bytes ? *bytes : picture ? OnePixelPicture() : std::string("x"));
+  }
+  // A bitmap of one white pixel (24 bits).
+  static std::string OnePixelPicture() {
+    return std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0"
+                       "\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\0",
+                       58);
   }
   bool Exists(const std::string& relative) const {
     const QFileInfo info(QString::fromStdString(file(relative)));

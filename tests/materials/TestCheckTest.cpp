@@ -143,6 +143,26 @@ TEST(TestMaterialCount, EdgeCasesOfTheCount) {
   EXPECT_EQ(CountMissingTestMaterials(SplitRecordLines(Property("") + counts + "{SND,s.wav}"), paths, 2), 0);
 }
 
+// A picture the question cannot show (a file that is no picture, a header
+// declaring more pixels than a picture may take) is named with the missing
+// ones: the question shows "<No Picture>" for it.
+TEST(TestMaterialCount, APictureThatCannotBeShownIsNamedAsMissing) {
+  MaterialFolder f;
+  WriteMaterials(f);
+  std::string huge = MaterialFolder::OnePixelPicture();
+  huge.replace(18, 8, std::string("\x60\xea\0\0\x60\xea\0\0", 8));  // 60000 x 60000
+  f.Touch("テスト素材/画像/huge.bmp", huge);
+  f.Touch("テスト素材/画像/false.bmp", "only its name says it is a picture");
+  const DataPaths paths = DataPaths::ForProgramFolder(f.path());
+  std::vector<std::string> lines = {Property("") + ":3,3,0000", "{PIC,a.jpg}", "{PIC,huge.bmp}", "{false.bmp}[x]"};
+  MaterialNameTexts names;
+  TestMaterialCounts counts;
+  ASSERT_TRUE(CountTestMaterials(lines, CheckedFileKind::Test, names, counts, paths, 2));
+  EXPECT_EQ(counts.picturesOK, 1);
+  EXPECT_EQ(counts.picturesNG, 2);
+  EXPECT_EQ(names[1], "\"◇OK◇a.jpg\",\"◆NG◆huge.bmp\",\"◆NG◆false.bmp\",");
+}
+
 TEST(TestMaterialCount, VersionZeroReadsWholeLines) {
   MaterialFolder f;
   WriteMaterials(f);
