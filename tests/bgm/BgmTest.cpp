@@ -20,6 +20,7 @@
 #include "foundation/text/Cp932.h"
 #include "settings/SettingsFile.h"
 #include "support/TestSupport.h"
+#include "support/MainWindowEnvironment.h"
 
 namespace pm {
 namespace {
@@ -57,7 +58,7 @@ class Program {
     DataStore().MarkerCheckOff = true;
     const std::string text = "[その他]\r\n広告表示=0\r\n音声ファイル拡張子=wav\r\n" + extra +
                              "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n";
-    WriteSettingsFile(SettingsFile(), IniText::FromBytes(Utf8ToCp932(text)));
+    WriteSettingsFile(SettingsFile(), test::WholeSettings(text));
     DataStore().MarkerCheckOff = false;
   }
   std::string Path() const { return dir.path().toStdString(); }

@@ -34,6 +34,7 @@
 #include "testselect/WatchListWindow.h"
 #include "app/TestSelectLink.h"
 #include "testselect/WatchList.h"
+#include "support/MainWindowEnvironment.h"
 
 namespace pm {
 namespace {
@@ -614,8 +615,8 @@ class MainFolder {
     DataStore().DataMarkerPath = Path() + "/設定/環境設定/ぺるもら環境設定.now";
     DataStore().MarkerCheckOff = true;
     WriteSettingsFile(DataStore().DataMarkerPath,
-                      IniText::FromBytes(Utf8ToCp932("[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード="
-                                                     "251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+                      test::WholeSettings("[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード="
+                                                     "251201123000ABCDEFGH\r\nバージョン=200\r\n"));
     DataStore().MarkerCheckOff = false;
   }
   std::string Path() const { return dir.path().toStdString(); }

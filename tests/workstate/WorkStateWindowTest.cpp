@@ -21,6 +21,7 @@
 #include "players/PlayerWindow.h"
 #include "settings/SettingsFile.h"
 #include "workstate/PasswordDialog.h"
+#include "support/MainWindowEnvironment.h"
 
 namespace pm {
 namespace {
@@ -45,7 +46,7 @@ class Folder {
         "バージョン=200\r\n[編集モード]\r\n先生用編集パスワード=sensei\r\n"
         "生徒用編集パスワード=seito\r\n" +
         extraSettings;
-    WriteSettingsFile(SettingsFile(), IniText::FromBytes(Utf8ToCp932(text)));
+    WriteSettingsFile(SettingsFile(), test::WholeSettings(text));
     DataStore().MarkerCheckOff = false;
   }
   std::string Path() const { return dir.path().toStdString(); }

@@ -27,6 +27,7 @@
 #include "support/TestSupport.h"
 #include "testrun/RecordFile.h"
 #include "workstate/WorkState.h"
+#include "support/MainWindowEnvironment.h"
 
 namespace pm {
 namespace {
@@ -290,7 +291,7 @@ TEST_F(ObserveWindow, OpenedFromTheMainWindow) {
   DataStore().DataMarkerPath = settings;
   WriteSettingsFile(
       settings,
-      IniText::FromBytes(Utf8ToCp932("[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n")));
+      test::WholeSettings("[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
   StartOptions o;
   o.programFolder = tree.dir.path().toStdString();
   o.server = true;
