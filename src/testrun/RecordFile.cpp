@@ -19,15 +19,17 @@ namespace pm {
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-// The record files of the records folder. A record line starts with its time
+// The record files, the ".txt" files directly in the records folder (its
+// sub-folders hold files of other kinds). A record line starts with its time
 // "mm:ss.t" and has its nine fields (the last holds the class label, a blank
 // and the name); an empty line is no record and is passed over by every
 // reader.
 const bool kRecordLinesChecked = AddLineCheck(
     [](std::string_view path) {
       const std::string folder = std::string("/") + kRecordFolderName + "/";
-      return path.find(folder) != std::string_view::npos && path.size() > 4 &&
-             path.substr(path.size() - 4) == ".txt";
+      const std::size_t at = path.rfind(folder);
+      return at != std::string_view::npos && path.find('/', at + folder.size()) == std::string_view::npos &&
+             path.size() > 4 && path.substr(path.size() - 4) == ".txt";
     },
     [](std::string_view line) {
       if (line.empty()) return true;

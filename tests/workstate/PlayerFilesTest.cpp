@@ -9,6 +9,7 @@
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
+#include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 #include "rewards/RestPoints.h"
 #include "support/TestSupport.h"
@@ -138,7 +139,8 @@ TEST_F(Files, RenameChangesExactlyTheNameFields) {
   RenamePlayerInFiles(paths, "A", "B");
   EXPECT_EQ(Names(Items(), 23), (std::vector<std::string>{"B", "A"}));  // the computer player's line stays
   EXPECT_EQ(Names(paths.settingsPrefix + "操作保存.txt", 0), (std::vector<std::string>{"B", "AA"}));
-  EXPECT_EQ(ReadRawFile(rec),
+  // The file as it is (its last line is no record, which a read leaves out).
+  EXPECT_EQ(Cp932ToUtf8(test::ReadBytes(rec)),
             "01:00.0,1,1,0001,26/12/14,10:00:00,01,01,小1-1組 B\r\n"
             "01:00.0,1,1,0001,26/12/14,10:00:00,01,01,小1-1組 AA\r\n"
             "A は途中 A でもそのまま\r\n");
