@@ -59,9 +59,9 @@ TEST(ThemeFont, TheProgramsFontHoldsUnderQt6ct) {
   const std::string settings = dir.path().toStdString() + "/設定/環境設定/ぺるもら環境設定.now";
   DataStore().DataMarkerPath = settings;
   DataStore().MarkerCheckOff = true;
-  WriteSettingsFile(settings, IniText::FromBytes(Utf8ToCp932(
+  WriteSettingsFile(settings, test::WholeSettings(
                                   "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
-                                  "バージョン=200\r\n")));
+                                  "バージョン=200\r\n"));
   DataStore().MarkerCheckOff = false;
   StartOptions o;
   o.programFolder = dir.path().toStdString();
