@@ -38,12 +38,12 @@ TEST(UploadLink, TheCategoriesAreTheListOfTheServiceInUse) {
   // The site files of the advertisements come from a host that answers
   // nothing: the categories must not be asked for there.
   WriteSettingsFile(settings,
-                    IniText::FromBytes(Utf8ToCp932(
+                    test::WholeSettings(
                         "[その他]\r\n広告表示=0\r\n全国大会参加=1\r\nホームページ=http://127.0.0.1:" +
                         std::to_string(server.Port()) +
                         "/\r\n参加コード=ZEN123456\r\n[ウェブサービス]\r\nサイトファイルホスト=127.0.0.1:1\r\n"
                         "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
-                        "バージョン=200\r\n")));
+                        "バージョン=200\r\n"));
   DataStore().MarkerCheckOff = false;
   MessageTestHook boxes;
   StartOptions o;
