@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -25,6 +26,16 @@ std::vector<BenchPair>& BenchPairs() {
 std::map<std::string, std::function<int(const std::string&)>>& ChildTasks() {
   static std::map<std::string, std::function<int(const std::string&)>> tasks;
   return tasks;
+}
+
+bool TwoTimesFromChild(const std::string& name, const std::string& argument, double& first, double& second) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("PELMORA_BENCH_CHILD"), QString::fromStdString(name + ":" + argument));
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {});
+  if (!child.waitForFinished(120000) || child.exitCode() != 0) return false;
+  return std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &first, &second) == 2;
 }
 
 namespace {

@@ -27,6 +27,11 @@ struct ChildTaskRegistration {
   }
 };
 
+// Starts the child task NAME on ARGUMENT and reads the two times it prints
+// ("first second", in any unit the task chooses); false when the child fails
+// or prints something else.
+bool TwoTimesFromChild(const std::string& name, const std::string& argument, double& first, double& second);
+
 struct BenchPair {
   std::string routine;   // full benchmark name, e.g. "BM_LzssExpand/text"
   std::string baseline;  // the bound it is measured against ("A+B": the sum)

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "BenchPairs.h"
+#include "PlainPages.h"
 #include "editor/EditorText.h"
 #include "editor/EditorWindow.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -177,29 +178,7 @@ void BM_DrawTextMostQuestions(benchmark::State& state) {
   std::vector<QString> plain;
   for (const auto& q : PrintedQuestions()) plain.push_back(QString::fromStdString(q));
   const QSize size = Page300().PageSize() * 2;  // in page dots (600 a inch)
-  for (auto _ : state) {
-    int pages = 0;
-    auto picture = std::make_unique<QPicture>();
-    auto painter = std::make_unique<QPainter>(picture.get());
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
-    font.setPixelSize(100);  // 12 points at 600 dots per inch
-    int y = 125;
-    for (const QString& q : plain) {
-      painter->setFont(font);
-      const QRect box = painter->boundingRect(QRect(125, y, size.width() - 250, size.height()), Qt::TextWordWrap, q);
-      if (box.bottom() > size.height() - 125) {
-        painter->end();
-        ++pages;
-        picture = std::make_unique<QPicture>();
-        painter = std::make_unique<QPainter>(picture.get());
-        y = 125;
-      }
-      painter->drawText(QRect(125, y, size.width() - 250, size.height()), Qt::TextWordWrap, q);
-      y += box.height() + 62;
-    }
-    painter->end();
-    benchmark::DoNotOptimize(++pages);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(pmbench::DrawPlainPages(plain, size));
 }
 BENCHMARK(BM_DrawTextMostQuestions)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
@@ -142,14 +141,7 @@ bool FirstAndSecondAdd(RecordFolder& f, double& first, double& second) {
     ::syncfs(folder);
     ::close(folder);
   }
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("PELMORA_BENCH_CHILD"),
-             QStringLiteral("record-adds:") + QString::fromStdString(f.path));
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(), {});
-  if (!child.waitForFinished(120000) || child.exitCode() != 0) return false;
-  return std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &first, &second) == 2;
+  return pmbench::TwoTimesFromChild("record-adds", f.path, first, second);
 }
 
 // The two benchmarks read the holds of the same children: the second takes

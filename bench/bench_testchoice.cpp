@@ -13,7 +13,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -122,13 +121,7 @@ bool FirstAndLaterChoice(double& first, double& later) {
   // Each start on a fresh copy: the first start writes its files.
   ProgramFolder folder;
   if (!folder.ok) return false;
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("PELMORA_BENCH_CHILD"), QStringLiteral("test-choices:") + QString::fromStdString(folder.Path()));
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(), {});
-  if (!child.waitForFinished(120000) || child.exitCode() != 0) return false;
-  return std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &first, &later) == 2;
+  return pmbench::TwoTimesFromChild("test-choices", folder.Path(), first, later);
 }
 
 std::vector<std::vector<double>>& LaterChoicesWaiting() {

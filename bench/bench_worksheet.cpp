@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "BenchPairs.h"
+#include "PlainPages.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/PelmoraApplication.h"
 #include "foundation/text/Cp932.h"
@@ -84,29 +85,7 @@ void BM_DrawTextPages200(benchmark::State& state) {
   const QSize size = Page600().PageSize();
   for (auto _ : state) {
     int pages = 0;
-    for (int sheet = 0; sheet < 2; ++sheet) {
-      auto picture = std::make_unique<QPicture>();
-      auto painter = std::make_unique<QPainter>(picture.get());
-      QFont font(QStringLiteral("ＭＳ ゴシック"));
-      font.setPixelSize(100);  // 12 points at 600 dots per inch
-      int y = 125;
-      for (const QString& q : plain) {
-        painter->setFont(font);
-        const QRect box =
-            painter->boundingRect(QRect(125, y, size.width() - 250, size.height()), Qt::TextWordWrap, q);
-        if (box.bottom() > size.height() - 125) {
-          painter->end();
-          ++pages;
-          picture = std::make_unique<QPicture>();
-          painter = std::make_unique<QPainter>(picture.get());
-          y = 125;
-        }
-        painter->drawText(QRect(125, y, size.width() - 250, size.height()), Qt::TextWordWrap, q);
-        y += box.height() + 62;
-      }
-      painter->end();
-      ++pages;
-    }
+    for (int sheet = 0; sheet < 2; ++sheet) pages += pmbench::DrawPlainPages(plain, size);
     benchmark::DoNotOptimize(pages);
   }
   state.SetItemsProcessed(state.iterations() * 400);
