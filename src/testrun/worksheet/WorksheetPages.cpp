@@ -245,6 +245,18 @@ void ShowTooManyQuestions() {
               "印刷する問題が多すぎます。\r\n\r\n※一度に印刷できるのは2000問までです。問題範囲を狭めて下さい。",
               MsgButtons::Ok, Beep::Information);
 }
+void ShowLineTooLong() {
+  ShowMessage(MsgKind::Warning,
+              "印刷する問題の1行が長すぎます。\r\n\r\n※1行に印刷できるのは300000文字までです。",
+              MsgButtons::Ok, Beep::Information);
+}
+
+// Characters of a UTF-8 line: every byte but the continuation bytes.
+std::size_t CharacterCount(const std::string& line) {
+  std::size_t n = 0;
+  for (const char c : line) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
 }  // namespace
 
 bool PrintRangeRefused(const PrintOptions& options) {
@@ -305,6 +317,12 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
   if (count > 0) LoadConvertedText(path, lines, first, std::min(count, kMostPrintedQuestions + 1), context.converted);
   if (static_cast<int>(lines.size()) > kMostPrintedQuestions) {
     ShowTooManyQuestions();
+    result.refused = true;
+    return result;
+  }
+  for (const std::string& line : lines) {
+    if (line.size() <= kLongestPrintedLine || CharacterCount(line) <= kLongestPrintedLine) continue;
+    ShowLineTooLong();
     result.refused = true;
     return result;
   }

@@ -58,7 +58,7 @@ struct PageResult {
   int answerPages = 0;
   int testCopies = 0;
   int answerCopies = 0;
-  bool refused = false;  // more than kMostPrintedQuestions questions (box shown)
+  bool refused = false;  // beyond kMostPrintedQuestions or kLongestPrintedLine (box shown)
 };
 
 // The most questions one print job takes (hundreds of pages): a larger range
@@ -68,6 +68,10 @@ struct PageResult {
 // of a sheet takes a tenth of a millisecond and more; a whole test of many
 // thousands would keep the window busy for minutes.
 inline constexpr int kMostPrintedQuestions = 2000;
+// The longest question line a job takes, in characters, as the editor's
+// longest line: a line of megabytes would keep the window busy for seconds
+// to lay out one question that no sheet can hold.
+inline constexpr std::size_t kLongestPrintedLine = 300000;
 // True, with the box shown, when the options' range is beyond it.
 bool PrintRangeRefused(const PrintOptions& options);
 

@@ -169,5 +169,31 @@ TEST(WorksheetPrintWindow, ARangeBeyondTheMostPrintedIsRefusedAtOnce) {
   EXPECT_EQ(reads, 1);
 }
 
+// A question line longer than a job takes (megabytes of one line, which no
+// sheet can hold) is refused with a box that says so, not laid out for
+// seconds.
+TEST(WorksheetPrintWindow, AQuestionLineBeyondTheLongestPrintedIsRefused) {
+  LoadedTest state;
+  WorksheetContext context;
+  context.converted.test = &state;
+  context.wait = [](int) {};
+  WorksheetPrintWindow w;
+  w.context = &context;
+  std::string longLine;
+  for (std::size_t i = 0; i <= kLongestPrintedLine; ++i) longLine += "あ";
+  w.source.editorText = [&]() -> std::optional<std::string> {
+    return test::SheetProperty() + "\r\n1+1=[2]\r\n" + longLine + "=[あ]\r\n";
+  };
+  w.SetQuestionCount(2);
+  w.udTest->setValue(1);
+  int shown = 0;
+  w.previewShown = [&](PrintPreviewWindow&) { ++shown; };
+  MessageTestHook hook;
+  QTest::keyClick(&w, Qt::Key_Control);
+  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(hook.saw("印刷する問題の1行が長すぎます。"));
+  EXPECT_FALSE(w.Busy());
+}
+
 }  // namespace
 }  // namespace pm
