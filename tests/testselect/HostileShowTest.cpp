@@ -165,13 +165,14 @@ TEST(HostileShapesOnScreen, ShowAndPrintWithinTheBounds) {
     bool shown;          // within the bounds: the question shows
     std::string text;    // what a shown question lays out (its first characters)
     int printed = 1;     // the questions printed
+    bool printRefused = false;  // a line longer than a print job takes: refused with a box
   } cases[] = {
       {"100,000 braces nested", Nested("{", "}", 100000, ""), false, ""},
       {"20,000 fractions nested", Nested("{1/", "}", 20000, "1"), false, ""},
       {"1,000 fractions nested", Nested("{1/", "}", 1000, "1"), false, ""},
       {"3,000 fractions nested", Nested("{1/", "}", 3000, "1"), false, ""},
       {"10,000 fractions nested", Nested("{1/", "}", 10000, "1"), false, ""},
-      {"a line of 5 MB", Times("あ", 2500000) + "=[あ]", false, ""},
+      {"a line of 5 MB", Times("あ", 2500000) + "=[あ]", false, "", 1, true},
       {"100,000 roots", Times("@", 100000) + "2", false, ""},
       {"20,000 powers nested", Nested("2^{", "}", 20000, "2"), false, ""},
       {"20,000 subscripts nested", Nested("H_{", "}", 20000, "2"), false, ""},
@@ -221,11 +222,17 @@ TEST(HostileShapesOnScreen, ShowAndPrintWithinTheBounds) {
     }
 
     // Printed: one page of questions and one of answers; a shape beyond the
-    // bounds as the mark-up error in its question's place.
+    // bounds as the mark-up error in its question's place, a line longer
+    // than a print job takes refused before it is laid out.
     w.form->State().TeacherEditMode = true;  // the teacher has logged in
     boxes.clear();
     QuestionTypesetter sheet;
     const std::vector<std::string> pages = w.Print(c.printed, sheet);
+    if (c.printRefused) {
+      EXPECT_TRUE(pages.empty());
+      EXPECT_TRUE(boxes.saw("印刷する問題の1行が長すぎます。")) << ::testing::PrintToString(boxes.texts());
+      continue;
+    }
     EXPECT_EQ(pages, (std::vector<std::string>{"プレビュー問題　ページ001", "プレビュー解答　ページ001"}))
         << ::testing::PrintToString(boxes.texts());
     // The last line laid out: the answer sheet's last question.
