@@ -115,7 +115,7 @@ void PlayerWindow::BuildControls() {
   lboxPlayer = Make<QListWidget>(this, "lboxPlayer");
   lboxPlayer->setGeometry(16, 78, 284, 392);
 
-  Label9 = MakeLabel(this, "Label9", QStringLiteral("パスワード"), 16, 480);
+  passwordCaption = MakeLabel(this, "Label9", QStringLiteral("パスワード"), 16, 480);
   edPassWord = Make<QLineEdit>(this, "edPassWord");
   edPassWord->setGeometry(16, 498, 200, 24);
   edPassWord->setMaxLength(12);
@@ -408,13 +408,13 @@ void PlayerWindow::showEvent(QShowEvent* event) {
   const QString fontName = host_.fontName ? Q(host_.fontName()) : QString();
   if (!fontName.isEmpty()) {
     for (QWidget* w : std::initializer_list<QWidget*>{cobSelectGakunen, cobSelectKumi, cobSelectYomi, lboxPlayer,
-                                                      Label9, edPassWord, btOK, btCancel, btPlayerExit}) {
+                                                      passwordCaption, edPassWord, btOK, btCancel, btPlayerExit}) {
       QFont f = w->font();
       f.setFamily(fontName);
       w->setFont(f);
     }
     // The caption under the list takes the width of its text in that font.
-    Label9->adjustSize();
+    passwordCaption->adjustSize();
   }
   edPassWord->clear();
   edPassWord->setEchoMode(QLineEdit::Password);

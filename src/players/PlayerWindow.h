@@ -112,7 +112,7 @@ class PlayerWindow : public QDialog {
   TMyComboBox* cobSelectKumi = nullptr;
   TMyComboBox* cobSelectYomi = nullptr;
   QListWidget* lboxPlayer = nullptr;
-  QLabel* Label9 = nullptr;
+  QLabel* passwordCaption = nullptr;  // "パスワード" under the list (object name "Label9")
   QLineEdit* edPassWord = nullptr;
   QCheckBox* cbPWChar = nullptr;
   QPushButton* btOK = nullptr;

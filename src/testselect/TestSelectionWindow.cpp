@@ -120,21 +120,21 @@ void TestSelectionWindow::BuildControls() {
   // The chosen test: name, counts, rule, date and parcel history.
   auto* row1 = new QHBoxLayout;
   row1->addWidget(new QLabel(QStringLiteral("選択テスト名")));
-  Edit1 = make(new QLineEdit, "Edit1");
-  Edit1->setReadOnly(true);
-  row1->addWidget(Edit1, 1);
+  chosenTestNameEdit = make(new QLineEdit, "Edit1");
+  chosenTestNameEdit->setReadOnly(true);
+  row1->addWidget(chosenTestNameEdit, 1);
   row1->addSpacing(8);
   row1->addWidget(new QLabel(QStringLiteral("問題数")));
-  Edit2 = make(new QLineEdit, "Edit2");
-  Edit3 = make(new QLineEdit, "Edit3");
-  for (QLineEdit* e : {Edit2, Edit3}) {
+  questionCountEdit = make(new QLineEdit, "Edit2");
+  answerableCountEdit = make(new QLineEdit, "Edit3");
+  for (QLineEdit* e : {questionCountEdit, answerableCountEdit}) {
     e->setReadOnly(true);
     e->setFixedWidth(56);
     e->setAlignment(Qt::AlignRight);
   }
-  row1->addWidget(Edit2);
+  row1->addWidget(questionCountEdit);
   row1->addWidget(new QLabel(QStringLiteral("／")));
-  row1->addWidget(Edit3);
+  row1->addWidget(answerableCountEdit);
   outer->addLayout(row1);
 
   auto* row2 = new QHBoxLayout;
@@ -326,12 +326,12 @@ void TestSelectionWindow::SetHints() {
       {lbPackInfo, "選択したテストについての，これまでの小包ファイル処理に関する情報です。"},
       {findChild<QLabel*>(QStringLiteral("lbPackInfoTitle")),
        "選択したテストについての，これまでの小包ファイル処理に関する情報です。"},
-      {Edit1, "選択テスト名 …［テスト一覧］で選択しているテストの名前です。"},
-      {Edit2,
+      {chosenTestNameEdit, "選択テスト名 …［テスト一覧］で選択しているテストの名前です。"},
+      {questionCountEdit,
        "全問題数 … "
        "［テスト一覧］で選択しているテストに含まれている全問題数です。回答しない問題（解答枠のない問題）も含"
        "まれます。"},
-      {Edit3, "回答する問題数 … 全問題数のうち，回答する問題（解答枠のある問題）の数です。"},
+      {answerableCountEdit, "回答する問題数 … 全問題数のうち，回答する問題（解答枠のある問題）の数です。"},
       {ftvTestFolder,
        "フォルダ一覧 … ここをクリックしてフォルダを選択して下さい。　【ｷｰﾎﾞｰﾄﾞ】●確定<Enter> ●選択<↑><↓> "
        "●フォルダ開閉<→><←> ●右クリックメニュー<Alt> ●一覧移動<Ctrl>"},
@@ -606,7 +606,7 @@ void TestSelectionWindow::ApplyMainFont() {
   if (!host_.fontName) return;
   const std::string name = host_.fontName();
   if (name.empty()) return;
-  for (QWidget* w : std::initializer_list<QWidget*>{btOK, btCancel, btRenew, bbTestDL, Edit1, Edit2, Edit3,
+  for (QWidget* w : std::initializer_list<QWidget*>{btOK, btCancel, btRenew, bbTestDL, chosenTestNameEdit, questionCountEdit, answerableCountEdit,
                                                     edTestRule, lbPackInfo, lbTestUpdate}) {
     QFont f = w->font();
     if (f.family() == Q(name)) continue;
@@ -676,9 +676,9 @@ void TestSelectionWindow::FormShow() {
 
 void TestSelectionWindow::ResetTestSelection(const std::string& message, bool refresh) {
   if (!message.empty()) ShowNotice(message);
-  Edit1->clear();
-  Edit2->clear();
-  Edit3->clear();
+  chosenTestNameEdit->clear();
+  questionCountEdit->clear();
+  answerableCountEdit->clear();
   edTestRule->clear();
   SetBase(edTestRule, palette().color(QPalette::Button));
   lbPackInfo->clear();
@@ -699,9 +699,9 @@ void TestSelectionWindow::FolderChange(const std::string& folder) {
   // 1. No test of the new folder is chosen yet: nothing of the test chosen
   // before stays (its counts, its parcel line, its update date).
   CurrentFolder = folder;
-  Edit1->clear();
-  Edit2->clear();
-  Edit3->clear();
+  chosenTestNameEdit->clear();
+  questionCountEdit->clear();
+  answerableCountEdit->clear();
   lbPackInfo->clear();
   lbTestUpdate->clear();
   // 2.
@@ -741,9 +741,9 @@ void TestSelectionWindow::FolderChange(const std::string& folder) {
 void TestSelectionWindow::TestClick() {
   // 1.
   SetBase(edTestRule, palette().color(QPalette::Button));
-  SetBase(Edit1, palette().color(QPalette::Base));
-  Edit2->clear();
-  Edit3->clear();
+  SetBase(chosenTestNameEdit, palette().color(QPalette::Base));
+  questionCountEdit->clear();
+  answerableCountEdit->clear();
   edTestRule->clear();
   lbPackInfo->clear();
   lbTestUpdate->clear();
@@ -764,16 +764,16 @@ void TestSelectionWindow::TestClick() {
   }
   edTestRule->setText(Q(info.rule));
   if (info.ruleWarning) SetBase(edTestRule, kWarningColour);
-  Edit2->setText(Q(info.allCount));
-  Edit3->setText(Q(info.answerableCount));
+  questionCountEdit->setText(Q(info.allCount));
+  answerableCountEdit->setText(Q(info.answerableCount));
   if (info.packInfoShown) lbPackInfo->setText(Q(info.packInfo));
   if (cbSozaiCheck->isChecked() && !info.ruleWarning && host_.countMissingMaterials) {
     if (host_.countMissingMaterials(SplitRecordLines(ReadCryptFile(path))) > 0)
-      SetBase(Edit1, kWarningColour);
+      SetBase(chosenTestNameEdit, kWarningColour);
   }
   // 8.
   SelectedTest = path;
-  Edit1->setText(QFileInfo(Q(path)).completeBaseName());
+  chosenTestNameEdit->setText(QFileInfo(Q(path)).completeBaseName());
 }
 
 void TestSelectionWindow::btOKClick() {

@@ -97,9 +97,12 @@ class TestSelectionWindow : public QDialog {
   int Tag = 0;
 
   // --- Controls (object name = member name).
-  QLineEdit* Edit1;
-  QLineEdit* Edit2;
-  QLineEdit* Edit3;
+  // The chosen test's name, its question count and how many of them are
+  // answered (object names "Edit1", "Edit2", "Edit3": the help lines and the
+  // layout check know them by those).
+  QLineEdit* chosenTestNameEdit;
+  QLineEdit* questionCountEdit;
+  QLineEdit* answerableCountEdit;
   QLabel* lbTestUpdate;
   QLabel* lbPackInfo;
   QLineEdit* edTestRule;

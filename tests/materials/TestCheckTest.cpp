@@ -379,7 +379,7 @@ TEST(TestCheckPage, TestSelectionMarksAMissingSound) {
     ASSERT_EQ(found.size(), 1) << name;
     w.flb1->setCurrentItem(found.front());
     w.TestClick();
-    EXPECT_EQ(w.Edit1->palette().color(QPalette::Base) == faulty, std::string(name) == "ng.txt") << name;
+    EXPECT_EQ(w.chosenTestNameEdit->palette().color(QPalette::Base) == faulty, std::string(name) == "ng.txt") << name;
   }
 }
 

@@ -181,9 +181,9 @@ TEST(TestSelectionWindowTest, FolderChangeTestClickAndOk) {
   EXPECT_TRUE(w.FolderExpanded(tree.Tests() + "/10 さんすう"));
 
   ClickRow(w.flb1, RowOf(w.flb1, "たしざん.txt"));
-  EXPECT_EQ(w.Edit1->text(), QStringLiteral("たしざん"));
-  EXPECT_EQ(w.Edit2->text(), QStringLiteral("3"));
-  EXPECT_EQ(w.Edit3->text(), QStringLiteral("3"));
+  EXPECT_EQ(w.chosenTestNameEdit->text(), QStringLiteral("たしざん"));
+  EXPECT_EQ(w.questionCountEdit->text(), QStringLiteral("3"));
+  EXPECT_EQ(w.answerableCountEdit->text(), QStringLiteral("3"));
   EXPECT_EQ(w.edTestRule->text(), QStringLiteral("●全枠回答 ●まちがったらテスト終了"));
   EXPECT_EQ(w.lbPackInfo->text(), QStringLiteral("なし"));
   EXPECT_EQ(w.lbTestUpdate->text().size(), 8);  // yy/mm/dd
@@ -267,7 +267,7 @@ TEST(TestSelectionWindowTest, TestFolderCollapsesAndContestNotice) {
   w2.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w2));
   EXPECT_EQ(w2.CurrentFolder, tree.Tests() + "/90 全国大会");
-  EXPECT_EQ(w2.Edit1->text(), QStringLiteral("たいかい"));
+  EXPECT_EQ(w2.chosenTestNameEdit->text(), QStringLiteral("たいかい"));
   EXPECT_TRUE(boxes.records().empty());
 }
 
@@ -287,7 +287,7 @@ TEST(TestSelectionWindowTest, TestTakenAwayAfterTheListIsToldEachTime) {
     ClickRow(w.flb1, 0);
     ASSERT_EQ(boxes.records().size(), static_cast<std::size_t>(choice));
     EXPECT_EQ(boxes.records().back().text, "テストが見つかりません。");
-    EXPECT_TRUE(w.Edit2->text().isEmpty());
+    EXPECT_TRUE(w.questionCountEdit->text().isEmpty());
     EXPECT_TRUE(w.SelectedTest.empty());
   }
 }
@@ -306,7 +306,7 @@ TEST(TestSelectionWindowTest, UnreadableTestIsRefused) {
   if (QFileInfo(QString::fromStdString(bad)).isReadable())
     GTEST_SKIP() << "running as a user who reads every file";
   EXPECT_TRUE(boxes.saw("[E01]"));
-  EXPECT_TRUE(w.Edit2->text().isEmpty());
+  EXPECT_TRUE(w.questionCountEdit->text().isEmpty());
   EXPECT_TRUE(w.SelectedTest.empty());
 }
 

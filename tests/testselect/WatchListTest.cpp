@@ -443,11 +443,11 @@ TEST(SelectionWatchList, AnotherFolderClearsTheChosenTestsFields) {
   ASSERT_GT(w.flb1->count(), 0);
   const QRect r = w.flb1->visualItemRect(w.flb1->item(0));
   QTest::mouseClick(w.flb1->viewport(), Qt::LeftButton, {}, r.center());
-  ASSERT_FALSE(w.Edit3->text().isEmpty());
+  ASSERT_FALSE(w.answerableCountEdit->text().isEmpty());
   ASSERT_FALSE(w.lbTestUpdate->text().isEmpty());
   w.SelectFolderInTree(tree.Tests() + "/20 こくご");
   EXPECT_TRUE(w.SelectedListPath().empty());
-  for (QLineEdit* field : {w.Edit1, w.Edit2, w.Edit3}) EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
+  for (QLineEdit* field : {w.chosenTestNameEdit, w.questionCountEdit, w.answerableCountEdit}) EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
   EXPECT_TRUE(w.lbPackInfo->text().isEmpty());
   EXPECT_TRUE(w.lbTestUpdate->text().isEmpty());
 }
