@@ -128,16 +128,25 @@ TEST(WorksheetPrintWindow, PreviewShowsTheBuiltPages) {
   EXPECT_FALSE(w.Busy());
 }
 
+// A print window with its own job context that does not pause between
+// sheets.
+struct PrintWindowOfItsOwn {
+  PrintWindowOfItsOwn() {
+    context.converted.test = &state;
+    context.wait = [](int) {};
+    window.context = &context;
+  }
+  LoadedTest state;
+  WorksheetContext context;
+  WorksheetPrintWindow window;
+};
+
 // A range beyond the most questions one job prints is refused at once, with
 // a box that says so, before the text is read; preview and print alike. The
 // largest range is built.
 TEST(WorksheetPrintWindow, ARangeBeyondTheMostPrintedIsRefusedAtOnce) {
-  LoadedTest state;
-  WorksheetContext context;
-  context.converted.test = &state;
-  context.wait = [](int) {};
-  WorksheetPrintWindow w;
-  w.context = &context;
+  PrintWindowOfItsOwn print;
+  WorksheetPrintWindow& w = print.window;
   int reads = 0;
   w.source.editorText = [&]() -> std::optional<std::string> {
     ++reads;
@@ -173,12 +182,8 @@ TEST(WorksheetPrintWindow, ARangeBeyondTheMostPrintedIsRefusedAtOnce) {
 // sheet can hold) is refused with a box that says so, not laid out for
 // seconds.
 TEST(WorksheetPrintWindow, AQuestionLineBeyondTheLongestPrintedIsRefused) {
-  LoadedTest state;
-  WorksheetContext context;
-  context.converted.test = &state;
-  context.wait = [](int) {};
-  WorksheetPrintWindow w;
-  w.context = &context;
+  PrintWindowOfItsOwn print;
+  WorksheetPrintWindow& w = print.window;
   std::string longLine;
   for (std::size_t i = 0; i <= kLongestPrintedLine; ++i) longLine += "あ";
   w.source.editorText = [&]() -> std::optional<std::string> {
