@@ -50,5 +50,6 @@ struct BenchPairRegistration {
 
 #define PELMORA_BENCH_PAIR_NAME2(line) pelmora_bench_pair_##line
 #define PELMORA_BENCH_PAIR_NAME(line) PELMORA_BENCH_PAIR_NAME2(line)
-#define PELMORA_BENCH_PAIR(routine, baseline, ...) \
-  static const ::pmbench::BenchPairRegistration PELMORA_BENCH_PAIR_NAME(__LINE__)(routine, baseline __VA_OPT__(, ) __VA_ARGS__)
+#define PELMORA_BENCH_PAIR(routine, baseline, ...)                                 \
+  static const ::pmbench::BenchPairRegistration PELMORA_BENCH_PAIR_NAME(__LINE__)( \
+      routine, baseline __VA_OPT__(, ) __VA_ARGS__)

@@ -64,13 +64,14 @@ struct OpenedEditor {
     host.paths.WorkInProgressFolder = root + "/作りかけテスト";
     host.paths.ScratchFolder = root + "/ちょい置き";
     host.paths.MaterialsFolder = root + "/テスト素材";
-    for (const char* f : {"/テスト", "/作りかけテスト", "/ちょい置き"}) QDir().mkpath(QString::fromStdString(root + f));
+    for (const char* f : {"/テスト", "/作りかけテスト", "/ちょい置き"})
+      QDir().mkpath(QString::fromStdString(root + f));
     host.teacherEditMode = [] { return true; };
     const std::string path = root + "/テスト/large.txt";
-    pm::WriteTestFile(path,
-                      "200" + pm::MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n" +
-                          QuestionsBody(questions),
-                      std::string(20, '0'));
+    pm::WriteTestFile(
+        path,
+        "200" + pm::MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n" + QuestionsBody(questions),
+        std::string(20, '0'));
     editor = std::make_unique<pm::EditorWindow>(host);
     editor->show();
     QApplication::setActiveWindow(editor.get());
@@ -143,7 +144,8 @@ PELMORA_TYPING(BM_PlainTypeAndDelete);
 // text layout's own work for the lines below a change grows with the
 // text, in both), and the large test's key beside the small test's.
 PELMORA_BENCH_PAIR("BM_EditorTypeKey/200000/iterations:40", "BM_PlainTypeKey/200000/iterations:40", 1.5);
-PELMORA_BENCH_PAIR("BM_EditorTypeAndDelete/200000/iterations:40", "BM_PlainTypeAndDelete/200000/iterations:40", 1.5);
+PELMORA_BENCH_PAIR("BM_EditorTypeAndDelete/200000/iterations:40",
+                   "BM_PlainTypeAndDelete/200000/iterations:40", 1.5);
 PELMORA_BENCH_PAIR("BM_EditorTypeKey/200000/iterations:40", "BM_EditorTypeKey/100/iterations:40");
 
 }  // namespace

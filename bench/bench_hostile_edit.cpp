@@ -60,8 +60,8 @@ struct EditorBench {
     host.paths.WorkInProgressFolder = dir.path().toStdString() + "/作りかけテスト";
     host.paths.ScratchFolder = dir.path().toStdString() + "/ちょい置き";
     host.paths.MaterialsFolder = dir.path().toStdString() + "/テスト素材";
-    for (const std::string* folder : {&host.paths.TestsFolder, &host.paths.WorkInProgressFolder,
-                                      &host.paths.ScratchFolder})
+    for (const std::string* folder :
+         {&host.paths.TestsFolder, &host.paths.WorkInProgressFolder, &host.paths.ScratchFolder})
       QDir().mkpath(QString::fromStdString(*folder));
     host.teacherEditMode = [] { return true; };
     editor = std::make_unique<pm::EditorWindow>(host);

@@ -30,7 +30,8 @@
 
 namespace {
 
-std::string Nested(const std::string& opener, const std::string& closer, int depth, const std::string& inner) {
+std::string Nested(const std::string& opener, const std::string& closer, int depth,
+                   const std::string& inner) {
   std::string s;
   for (int i = 0; i < depth; ++i) s += opener;
   s += inner;
@@ -101,8 +102,9 @@ std::unique_ptr<LoadedShape> Load(const Shape& shape) {
   auto loaded = std::make_unique<LoadedShape>();
   const std::string path = loaded->dir.filePath("hostile.txt").toStdString();
   loaded->bytes = pm::Utf8ToCp932(shape.body);
-  std::ofstream(path, std::ios::binary) << pm::Utf8ToCp932("20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K,0,0,0,0,0,0,1,0,0,0:1,1,0000\r\n")
-                                        << loaded->bytes << "\r\n";
+  std::ofstream(path, std::ios::binary)
+      << pm::Utf8ToCp932("20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K,0,0,0,0,0,0,1,0,0,0:1,1,0000\r\n")
+      << loaded->bytes << "\r\n";
   pm::MessageTestHook quiet;
   pm::TestLoadSettings settings;
   settings.materialFolder = loaded->dir.path().toStdString();

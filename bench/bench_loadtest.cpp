@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <fstream>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,7 +154,8 @@ double SecondsOf(Work&& work) {
 // questions.
 std::optional<double> TimedLoad(TestFileCase& file) {
   bool loaded = false;
-  const double seconds = SecondsOf([&] { loaded = LoadOnce(file.test, file.path, file.settings, file.questions); });
+  const double seconds =
+      SecondsOf([&] { loaded = LoadOnce(file.test, file.path, file.settings, file.questions); });
   if (!loaded) return std::nullopt;
   return seconds;
 }
@@ -218,11 +219,12 @@ const bool kLoadCasesRegistered = [] {
   // Shape 0: deep answer brackets; 1: reading groups; 2: calculation marks
   // (the same sum 12,500 times: it is computed once, each further mark only
   // found, given its value and written).
-  for (const Registration& r : {Registration{"TestScrambled", kScrambled, 3000}, Registration{"TestPlain", kPlain, 3000},
-                                Registration{"Hostile/0", kHostile0, 300}, Registration{"Hostile/1", kHostile1, 150},
-                                Registration{"Hostile/2", kHostile2, 40}}) {
-    benchmark::RegisterBenchmark((std::string("BM_ReadAndDecode") + r.name).c_str(), ReadAndDecodeWithLoadsInTurn,
-                                 r.loadCase)
+  for (const Registration& r :
+       {Registration{"TestScrambled", kScrambled, 3000}, Registration{"TestPlain", kPlain, 3000},
+        Registration{"Hostile/0", kHostile0, 300}, Registration{"Hostile/1", kHostile1, 150},
+        Registration{"Hostile/2", kHostile2, 40}}) {
+    benchmark::RegisterBenchmark((std::string("BM_ReadAndDecode") + r.name).c_str(),
+                                 ReadAndDecodeWithLoadsInTurn, r.loadCase)
         ->Iterations(r.rounds)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
@@ -240,11 +242,11 @@ BENCHMARK(BM_ConvertQuestionLines)->Unit(benchmark::kMillisecond);
 
 PELMORA_BENCH_PAIR("BM_LoadTestScrambled/iterations:3000/manual_time",
                    "BM_ReadAndDecodeTestScrambled/iterations:3000/manual_time", 2.0);
-PELMORA_BENCH_PAIR("BM_LoadTestPlain/iterations:3000/manual_time", "BM_ReadAndDecodeTestPlain/iterations:3000/manual_time",
-                   2.0);
-PELMORA_BENCH_PAIR("BM_LoadHostile/0/iterations:300/manual_time", "BM_ReadAndDecodeHostile/0/iterations:300/manual_time",
-                   5.0);
-PELMORA_BENCH_PAIR("BM_LoadHostile/1/iterations:150/manual_time", "BM_ReadAndDecodeHostile/1/iterations:150/manual_time",
-                   5.0);
-PELMORA_BENCH_PAIR("BM_LoadHostile/2/iterations:40/manual_time", "BM_ReadAndDecodeHostile/2/iterations:40/manual_time",
-                   20.0);
+PELMORA_BENCH_PAIR("BM_LoadTestPlain/iterations:3000/manual_time",
+                   "BM_ReadAndDecodeTestPlain/iterations:3000/manual_time", 2.0);
+PELMORA_BENCH_PAIR("BM_LoadHostile/0/iterations:300/manual_time",
+                   "BM_ReadAndDecodeHostile/0/iterations:300/manual_time", 5.0);
+PELMORA_BENCH_PAIR("BM_LoadHostile/1/iterations:150/manual_time",
+                   "BM_ReadAndDecodeHostile/1/iterations:150/manual_time", 5.0);
+PELMORA_BENCH_PAIR("BM_LoadHostile/2/iterations:40/manual_time",
+                   "BM_ReadAndDecodeHostile/2/iterations:40/manual_time", 20.0);

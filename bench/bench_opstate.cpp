@@ -2,12 +2,11 @@
 // players, beside reading and rewriting the same scrambled file.
 //   build-*/bench/pelmora-bench --benchmark_filter=OpState
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <string>
-
-#include <unistd.h>
 
 #include "BenchPairs.h"
 #include "foundation/datastore/DataFileStore.h"

@@ -110,10 +110,9 @@ void BM_RecordAddLockHold(benchmark::State& state) {
   }
 }
 
-// In a fresh process started as the program starts: two adds, their holds printed in seconds. The file keeps all
-// its lines, so that both adds do the same work (with the default trim the
-// first would also cut the 10,000 lines to 5,000 and the second add a
-// smaller file).
+// In a fresh process started as the program starts: two adds, their holds printed in seconds. The file keeps
+// all its lines, so that both adds do the same work (with the default trim the first would also cut the
+// 10,000 lines to 5,000 and the second add a smaller file).
 int RecordAddsInFreshProcess(const std::string& path) {
   pm::DataStore().MarkerCheckOff = true;
   pm::RecordTrimSettings keepAll;

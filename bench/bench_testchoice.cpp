@@ -27,9 +27,9 @@
 #include "app/MainWindow.h"
 #include "app/StartupWindows.h"
 #include "app/TestChoice.h"
-#include "testselect/TestSelectionWindow.h"
 #include "foundation/platform/PelmoraApplication.h"
 #include "foundation/platform/ProgramFonts.h"
+#include "testselect/TestSelectionWindow.h"
 
 namespace {
 
@@ -111,7 +111,9 @@ const pmbench::ChildTaskRegistration kTestChoices("test-choices", TestChoicesInF
 
 // The program folder as the build lays it out (with its settings file).
 struct ProgramFolder {
-  ProgramFolder() { ok = CopyFolder(QStringLiteral(PELMORA_BINARY_DIR "/programfolder"), dir.path() + "/pf"); }
+  ProgramFolder() {
+    ok = CopyFolder(QStringLiteral(PELMORA_BINARY_DIR "/programfolder"), dir.path() + "/pf");
+  }
   std::string Path() const { return (dir.path() + "/pf").toStdString(); }
   QTemporaryDir dir;
   bool ok = false;

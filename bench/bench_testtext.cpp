@@ -132,9 +132,9 @@ const QString& OpenedText(int shape) {
       t = QStringLiteral("[") + Repeated(QStringLiteral("@"), 100000) + QStringLiteral("2]");
       break;
     case 4:  // 20,000 powers and 20,000 subscripts inside one another
-      t = Repeated(QStringLiteral("2^{"), 20000) + QStringLiteral("1") + Repeated(QStringLiteral("}"), 20000) +
-          QStringLiteral("\r\n") + Repeated(QStringLiteral("H_{"), 20000) + QStringLiteral("2") +
-          Repeated(QStringLiteral("}"), 20000);
+      t = Repeated(QStringLiteral("2^{"), 20000) + QStringLiteral("1") +
+          Repeated(QStringLiteral("}"), 20000) + QStringLiteral("\r\n") +
+          Repeated(QStringLiteral("H_{"), 20000) + QStringLiteral("2") + Repeated(QStringLiteral("}"), 20000);
       break;
     case 5:  // 50,000 lines with a calculation mark
       t = Repeated(QStringLiteral("{RND,1,9}たす2は[{CAL}]\r\n"), 50000);
@@ -232,7 +232,8 @@ void BM_OpenShownPlain(benchmark::State& state) {
 
 // The one line of 5 MB, the 50,000 lines with a calculation mark and the
 // 200,000 questions.
-#define PELMORA_SHOWN_SHAPES(bm) BENCHMARK(bm)->Arg(2)->Arg(5)->Arg(7)->Iterations(1)->Unit(benchmark::kMillisecond)
+#define PELMORA_SHOWN_SHAPES(bm) \
+  BENCHMARK(bm)->Arg(2)->Arg(5)->Arg(7)->Iterations(1)->Unit(benchmark::kMillisecond)
 PELMORA_SHOWN_SHAPES(BM_OpenShownInTestPage);
 PELMORA_SHOWN_SHAPES(BM_OpenShownPlain);
 PELMORA_BENCH_PAIR("BM_OpenShownInTestPage/2/iterations:1", "BM_OpenShownPlain/2/iterations:1", 3.0);

@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/MainWindow.h"
 #include "app/OneCopyGuard.h"
 #include "app/ProgramInfo.h"
 #include "app/StartupWindows.h"
-#include "app/MainWindow.h"
 #include "app/TSplashWindow.h"
 #include "foundation/platform/FirstPaintQuit.h"
 #include "foundation/platform/LargePageHeap.h"
@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
   QThreadPool::globalInstance()->setMaxThreadCount(1);
   const int helperWait = QThreadPool::globalInstance()->expiryTimeout();
   QThreadPool::globalInstance()->setExpiryTimeout(0);
-  const auto fullThreadPool = [] { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); };
+  const auto fullThreadPool = [] {
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+  };
   const auto startDone = [helperWait] { QThreadPool::globalInstance()->setExpiryTimeout(helperWait); };
 
   // The splash is on the screen before anything else happens.

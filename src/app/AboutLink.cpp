@@ -6,12 +6,12 @@
 
 #include "about/TAboutBox.h"
 #include "app/MainScreen.h"
-#include "app/MainWindowHost.h"
 #include "app/MainState.h"
+#include "app/MainWindowHost.h"
 #include "app/StartupWindows.h"
-#include "foundation/services/WebPages.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/SystemFacts.h"
+#include "foundation/services/WebPages.h"
 
 namespace pm {
 

@@ -1,12 +1,12 @@
 #include "app/AllResultsLink.h"
 
-#include <QMainWindow>
 #include <QApplication>
+#include <QMainWindow>
 #include <QPushButton>
 
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
 #include "app/MainScreen.h"
+#include "app/MainState.h"
+#include "app/MainWindowHost.h"
 #include "app/StartupWindows.h"
 #include "foundation/services/HelpContext.h"
 #include "players/ClassNames.h"

@@ -13,7 +13,8 @@ inline void SetAnswerBoxFont(QPlainTextEdit& box, int pixelSize) {
   QFont font = box.font();
   font.setPixelSize(pixelSize);
   const int room = box.contentsRect().height() - 2 * static_cast<int>(box.document()->documentMargin());
-  while (font.pixelSize() > 8 && QFontMetrics(font).lineSpacing() + 1 > room) font.setPixelSize(font.pixelSize() - 1);
+  while (font.pixelSize() > 8 && QFontMetrics(font).lineSpacing() + 1 > room)
+    font.setPixelSize(font.pixelSize() - 1);
   box.setFont(font);
 }
 

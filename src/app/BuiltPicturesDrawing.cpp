@@ -11,8 +11,9 @@ namespace pm {
 namespace {
 
 // The six characters' colours; frame 2k + 1 is frame 2k with its eyes closed.
-const QColor kCharacterColours[6] = {QColor(0xF0, 0x80, 0x40), QColor(0x40, 0xA0, 0xF0), QColor(0x60, 0xC0, 0x60),
-                                    QColor(0xF0, 0xC0, 0x30), QColor(0xC0, 0x70, 0xE0), QColor(0xF0, 0x70, 0xA0)};
+const QColor kCharacterColours[6] = {QColor(0xF0, 0x80, 0x40), QColor(0x40, 0xA0, 0xF0),
+                                     QColor(0x60, 0xC0, 0x60), QColor(0xF0, 0xC0, 0x30),
+                                     QColor(0xC0, 0x70, 0xE0), QColor(0xF0, 0x70, 0xA0)};
 
 void DrawCharacterFrame(QPainter& p, int frame) {
   p.setRenderHint(QPainter::Antialiasing);

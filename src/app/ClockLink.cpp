@@ -3,28 +3,28 @@
 #include <QApplication>
 #include <QInputMethod>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "app/MainFormLayout.h"
-#include "app/QuestionDisplay.h"
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
 #include "app/MainScreen.h"
-#include "app/RunCourse.h"
+#include "app/MainState.h"
+#include "app/MainWindowHost.h"
+#include "app/QuestionDisplay.h"
 #include "app/QuestionMedia.h"
-#include "neighbours/Neighbours.h"
-#include <QMainWindow>
+#include "app/RunCourse.h"
 #include "app/WorkStateLink.h"
+#include "clock/AlarmWindow.h"
 #include "clock/ClockEntry.h"
 #include "clock/ClockGlyphs.h"
 #include "clock/ClockScreen.h"
-#include "clock/AlarmWindow.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/services/HelpContext.h"
+#include "neighbours/Neighbours.h"
 #include "rewards/MainRewards.h"
 #include "rewards/title/TitleAnimation.h"
 #include "testrun/RunSounds.h"
@@ -38,12 +38,9 @@ namespace {
 constexpr int kClockViewContent = 9;
 
 const char* const kStudyStripHint =
-    "［ストップウォッチ表示部］ … "
-    "【テストモード】ここに，テストのタイムが表示されます。このタイムが個人成績となります。　"
-    "【練習モード】ここに，出題１巡目の正解率が表示されます。";
+    "［ストップウォッチ表示部］ … 【テストモード】ここに，テストのタイムが表示されます。このタイムが個人成績となります。　【練習モード】ここに，出題１巡目の正解率が表示されます。";
 const char* const kClockStripHint =
-    "［ストップウォッチ表示部］ … "
-    "【ストップウォッチ表示】経過時間を”分：秒”で表示します。　【時計表示】現在時刻を”時：分”で表示します。";
+    "［ストップウォッチ表示部］ … 【ストップウォッチ表示】経過時間を”分：秒”で表示します。　【時計表示】現在時刻を”時：分”で表示します。";
 
 TRunModes* RunModesOf(MainWindowHost& form) { return form.Window().findChild<TRunModes*>(); }
 
@@ -284,7 +281,9 @@ bool TClockView::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-TClockView* ClockViewOf(MainWindowHost& form) { return form.Window().findChild<TClockView*>(QStringLiteral("ClockView")); }
+TClockView* ClockViewOf(MainWindowHost& form) {
+  return form.Window().findChild<TClockView*>(QStringLiteral("ClockView"));
+}
 
 TClockView& LinkClockView(MainWindowHost& form) {
   if (TClockView* existing = ClockViewOf(form)) return *existing;

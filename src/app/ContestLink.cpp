@@ -1,10 +1,10 @@
 #include "app/ContestLink.h"
 
-#include <QMainWindow>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -17,16 +17,12 @@
 #include "app/GameHubLink.h"
 #include "app/LeagueLink.h"
 #include "app/MainScreen.h"
-#include "app/RunCourse.h"
-#include "app/MainWindowHost.h"
 #include "app/MainState.h"
-#include "neighbours/Neighbours.h"
-#include "foundation/services/WebPages.h"
-#include "markup/LoadedTest.h"
-#include "testrun/RunState.h"
+#include "app/MainWindowHost.h"
+#include "app/RunCourse.h"
 #include "contest/ContestClient.h"
-#include "contest/RankingPages.h"
 #include "contest/ContestWindow.h"
+#include "contest/RankingPages.h"
 #include "contest/browser/ContestBrowserWindow.h"
 #include "contest/feedback/FeedbackWindow.h"
 #include "contest/records/ContestGameRecords.h"
@@ -34,10 +30,14 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/SystemFacts.h"
+#include "foundation/services/WebPages.h"
 #include "foundation/sound/EffectSound.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "markup/LoadedTest.h"
+#include "neighbours/Neighbours.h"
 #include "rewards/MainRewards.h"
+#include "testrun/RunState.h"
 #include "trip/TripCityWindow.h"
 #include "trip/hunt/TreasureHunt.h"
 #include "workstate/WorkState.h"
@@ -90,7 +90,8 @@ std::map<MainWindowHost*, TZenkokuContest*>& Contests() {
 
 class ContestExchange : public ExchangeServices {
  public:
-  ContestExchange(MainWindowHost& form, ContestHost host) : form_(form), contest_(std::move(host), &form.Window()) {
+  ContestExchange(MainWindowHost& form, ContestHost host)
+      : form_(form), contest_(std::move(host), &form.Window()) {
     Contests()[&form] = &contest_;
   }
   ~ContestExchange() override { Contests().erase(&form_); }

@@ -1,16 +1,16 @@
 #include "app/DownloadLink.h"
 
-#include <QMainWindow>
 #include <QApplication>
+#include <QMainWindow>
 #include <QPushButton>
 
 #include "app/MainScreen.h"
-#include "app/MainWindowHost.h"
 #include "app/MainState.h"
-#include "neighbours/Neighbours.h"
-#include "foundation/services/WebPages.h"
+#include "app/MainWindowHost.h"
 #include "foundation/services/HelpContext.h"
+#include "foundation/services/WebPages.h"
 #include "materials/MaterialManagerWindow.h"
+#include "neighbours/Neighbours.h"
 #include "parcels/download/DownloadCommand.h"
 #include "parcels/download/DownloadWindow.h"
 

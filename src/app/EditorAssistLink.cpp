@@ -1,19 +1,19 @@
 #include "app/EditorAssistLink.h"
 
-#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QImage>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPointer>
 #include <QToolButton>
 
 #include "app/EditorLink.h"
 #include "app/EditorMarkCommands.h"
-#include "app/MainWindowHost.h"
 #include "app/MainState.h"
+#include "app/MainWindowHost.h"
 #include "app/QuestionMedia.h"
 #include "editor/EditorWindow.h"
 #include "editor/assist/FunctionMarkAssistDialog.h"
@@ -54,7 +54,8 @@ QString EditorFontName(EditorWindow* editor) {
 }
 
 // The mark commands take the names the editor hands its command seam.
-void JoinMarkCommands(EditorWindow& editor, MainWindowHost& form, FunctionMarkAssistDialog& func, SpecialCalculationAssistDialog& special) {
+void JoinMarkCommands(EditorWindow& editor, MainWindowHost& form, FunctionMarkAssistDialog& func,
+                      SpecialCalculationAssistDialog& special) {
   auto marks = std::make_shared<MarkCommands>(editor, func, special);
   marks->halfWidthSymbols = [&form] {
     return QString::fromStdString(form.WorkState().Values.AnswerHalfWidthChars);

@@ -4,27 +4,27 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QMainWindow>
 #include <QPointer>
 
 #include "app/MainScreen.h"
-#include "app/MaterialManagerLink.h"
-#include "app/MainWindowHost.h"
-#include "app/StartupWindows.h"
 #include "app/MainState.h"
+#include "app/MainWindowHost.h"
+#include "app/MaterialManagerLink.h"
+#include "app/StartupWindows.h"
 #include "app/TestChoice.h"
-#include "neighbours/Neighbours.h"
-#include "foundation/services/WebPages.h"
-#include "markup/LoadedTest.h"
-#include "workstate/WorkState.h"
-#include <QMainWindow>
 #include "app/WorkStateLink.h"
 #include "editor/EditorWindow.h"
+#include "foundation/services/TestTextFindings.h"
+#include "foundation/services/WebPages.h"
+#include "foundation/testtext/TMyRichEdit.h"
+#include "markup/LoadedTest.h"
+#include "neighbours/Neighbours.h"
 #include "players/ClassNames.h"
 #include "settings/SettingsFile.h"
 #include "testselect/RunModes.h"
-#include "foundation/services/TestTextFindings.h"
-#include "foundation/testtext/TMyRichEdit.h"
 #include "workstate/HistoryFiles.h"
+#include "workstate/WorkState.h"
 
 namespace pm {
 

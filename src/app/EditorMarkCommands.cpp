@@ -1,15 +1,15 @@
 #include "app/EditorMarkCommands.h"
 
-#include <QMainWindow>
 #include <QCoreApplication>
+#include <QMainWindow>
 
 #include "app/EditorLink.h"
-#include "app/MainWindowHost.h"
 #include "app/MainState.h"
+#include "app/MainWindowHost.h"
 #include "editor/EditorWindow.h"
 #include "editor/funcdelete/FunctionMarkDeletionDialog.h"
-#include "editor/widthconv/WidthConversionDialog.h"
 #include "editor/widthconv/WidthConvCommand.h"
+#include "editor/widthconv/WidthConversionDialog.h"
 #include "foundation/testtext/TMyRichEdit.h"
 #include "markup/FunctionArgumentCheck.h"
 #include "workstate/WorkState.h"

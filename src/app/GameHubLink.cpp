@@ -2,15 +2,15 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPointer>
 
 #include "app/ContestLink.h"
-#include "app/QuestionMedia.h"
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
 #include "app/MainScreen.h"
+#include "app/MainState.h"
+#include "app/MainWindowHost.h"
+#include "app/QuestionMedia.h"
 #include "app/StartupWindows.h"
-#include <QMainWindow>
 #include "ballgames/baseball/window/BaseballWindow.h"
 #include "ballgames/soccer/window/SoccerWindow.h"
 #include "foundation/services/HelpContext.h"

@@ -2,18 +2,18 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <typeinfo>
 
 #include "app/MainScreen.h"
-#include "app/MainWindowHost.h"
 #include "app/MainState.h"
-#include "neighbours/Neighbours.h"
-#include <QMainWindow>
+#include "app/MainWindowHost.h"
 #include "foundation/services/HelpContext.h"
 #include "guide/OperationGuide.h"
 #include "guide/WelcomeWindow.h"
+#include "neighbours/Neighbours.h"
 
 namespace pm {
 namespace {

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,12 +13,10 @@
 #include <vector>
 
 #include "app/GameHubLink.h"
-#include "app/QuestionMedia.h"
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
 #include "app/MainScreen.h"
-#include "neighbours/Neighbours.h"
-#include <QMainWindow>
+#include "app/MainState.h"
+#include "app/MainWindowHost.h"
+#include "app/QuestionMedia.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/sound/EffectSound.h"
@@ -28,6 +27,7 @@
 #include "league/WinnerBoardTitle.h"
 #include "league/standings/WinnersPage.h"
 #include "league/tournament/TournamentPage.h"
+#include "neighbours/Neighbours.h"
 #include "rewards/MainRewards.h"
 #include "rewards/panel/RestTimePanel.h"
 #include "testrun/PracticeEndWindow.h"
@@ -81,7 +81,8 @@ class PagesOnShow : public QObject {
     const QList<QWidget*> before = shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     StateOf(form_);
     for (QWidget* w : shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (!before.contains(w) && !w->isWindow() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+      if (!before.contains(w) && !w->isWindow() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        w->show();
     deleteLater();
     return false;
   }
@@ -110,7 +111,8 @@ class LeagueRewardServices : public RewardServices {
   // The league's share of a player change: the own-line flags are the
   // previous player's.
   void ResetForPlayer() override {
-    if (auto* s = form_.Window().findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
+    if (auto* s = form_.Window().findChild<TLeagueState*>(QStringLiteral("leagueState"),
+                                                          Qt::FindDirectChildrenOnly))
       if (s->winners) s->winners->ResetForPlayer();
     before_->ResetForPlayer();
   }
@@ -131,7 +133,8 @@ void MakePages(MainWindowHost& form, TLeagueState& state) {
   TMainScreen* screen = form.Screen();
   if (!screen || !screen->tsLg) return;
   state.page = new TLeaguePage(screen->tsLg, screen->memoLg);
-  QObject::connect(state.page->bbLgGame, &QPushButton::clicked, &form.Window(), [&form] { bbLgGameClick(form); });
+  QObject::connect(state.page->bbLgGame, &QPushButton::clicked, &form.Window(),
+                   [&form] { bbLgGameClick(form); });
   QObject::connect(state.page->bbLgGameData, &QPushButton::clicked, &form.Window(),
                    [&form] { bbLgGameDataClick(form); });
   // The mini tournament.
@@ -145,7 +148,8 @@ void MakePages(MainWindowHost& form, TLeagueState& state) {
     c.duelsToday = form.WorkState().Values.DuelsToday;
     c.draw = [](int range) { return Random(range); };
     c.connectedPCs = [&form] { return form.RegisterConnectedPC(3); };
-    if (auto* s = form.Window().findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
+    if (auto* s =
+            form.Window().findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
       c.ownLineShown = s->winners && s->winners->State().ownLineShown[kFileTournament];
     return c;
   };
@@ -359,7 +363,8 @@ void LinkLeagueKeys(MainWindowHost& form) {
   MakePagesAfterFirstPaint(form);
   TLeagueState& league = StateWithoutPages(form);
   const bool hasPage = league.pagesMade ? league.page != nullptr : form.Screen() && form.Screen()->tsLg;
-  const bool rulesDrawn = league.pagesMade && league.page ? !league.page->imLgTitle->pixmap().isNull() : league.textsShown;
+  const bool rulesDrawn =
+      league.pagesMade && league.page ? !league.page->imLgTitle->pixmap().isNull() : league.textsShown;
   if (hasPage && !rulesDrawn) {
     SettingsValues& v = form.State().Settings;
     if (v.LeagueSeasonEnd.empty())

@@ -12,7 +12,8 @@
 namespace pm {
 namespace {
 
-const char* const kNewerVersionMessage = "ぺるもらのバージョンが古くなっているため，ぺるもらを実行できません。";
+const char* const kNewerVersionMessage =
+    "ぺるもらのバージョンが古くなっているため，ぺるもらを実行できません。";
 const char* const kNoServerRunMessage =
     "サーバー（ぺるもらフォルダがインストールされているコンピュータ）で\r\n"
     "ぺるもらが一度も実行されていないため，ぺるもらの初期情報を取得できません。\r\n\r\n"
@@ -46,7 +47,8 @@ void ReadValues(MainState& state, const IniText& ini, const LoadSettingsEnvironm
   const bool hadValues = state.SettingsRead;
   state.Settings = ReadSettingsValues(ini, MakeContext(state, env));
   state.SettingsRead = true;
-  if (hadValues && state.Settings.NewsCount != newsCountBefore && state.BoardPosition != -1) state.BoardPosition = -1;
+  if (hadValues && state.Settings.NewsCount != newsCountBefore && state.BoardPosition != -1)
+    state.BoardPosition = -1;
   if (!state.LoadingAtStart) {
     if (env.editor) env.editor->LoadBrowserMenuIcon();
     const std::string& home = state.Settings.HomePage;
@@ -78,7 +80,8 @@ void LoadSettings(MainState& state, const LoadSettingsEnvironment& env) {
   const std::string& path = state.CurrentSettingsFile;
   // The text is read and edited in memory; nothing of it goes to any other file.
   IniText ini;
-  if (const SettingsFileProblem problem = ReadSettingsFileChecked(path, ini); problem != SettingsFileProblem::None) {
+  if (const SettingsFileProblem problem = ReadSettingsFileChecked(path, ini);
+      problem != SettingsFileProblem::None) {
     // Nothing is read, applied or written. At the start the program does not
     // open its windows; a later load keeps the values it holds.
     if (state.LoadingAtStart) {

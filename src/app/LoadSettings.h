@@ -20,9 +20,9 @@ inline constexpr int kDataVersion = 200;
 // Facts of the computer and the screen that the load takes in.
 struct LoadSettingsEnvironment {
   std::function<std::string()> computerName;
-  std::function<std::string()> macAddress;         // 12 hexadecimal digits
+  std::function<std::string()> macAddress;  // 12 hexadecimal digits
   std::function<QDateTime()> now;
-  std::function<std::string()> randomCodeSuffix;   // 8 characters of 0-9, A-Z without O
+  std::function<std::string()> randomCodeSuffix;  // 8 characters of 0-9, A-Z without O
   std::function<bool(const std::string&)> isFontInstalled;
   QColor windowTextColour = Qt::black;
   QColor windowColour = Qt::white;
@@ -39,7 +39,8 @@ void LoadSettings(MainState& state, const LoadSettingsEnvironment& environment);
 // Only the derivation of the values from a file, as LoadSettings does it
 // (no refusal, nothing written, no folder made). False when the file does
 // not exist.
-bool ReadSettingsInto(MainState& state, const std::string& settingsFile, const LoadSettingsEnvironment& environment);
+bool ReadSettingsInto(MainState& state, const std::string& settingsFile,
+                      const LoadSettingsEnvironment& environment);
 
 // True when a font of this family is installed.
 bool IsFontInstalled(const std::string& name);

@@ -19,11 +19,11 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "foundation/platform/PelmoraApplication.h"
-#include "foundation/platform/ScreenFit.h"
 #include "app/MainScreen.h"
 #include "app/QuestionDisplay.h"
 #include "foundation/controls/MyGauge.h"
+#include "foundation/platform/PelmoraApplication.h"
+#include "foundation/platform/ScreenFit.h"
 #include "trip/MapData.h"
 
 namespace pm {
@@ -83,8 +83,10 @@ MainFormMetrics ComputeMainFormMetrics(const ScreenFacts& f) {
   m.WorkWidth = f.screenWidth;
   m.WorkHeight = f.screenHeight;
   if (!f.taskbarAutoHide) {
-    if (f.taskbarEdge == 0 || f.taskbarEdge == 2) m.WorkWidth -= f.taskbarWidth;
-    else m.WorkHeight -= f.taskbarHeight;
+    if (f.taskbarEdge == 0 || f.taskbarEdge == 2)
+      m.WorkWidth -= f.taskbarWidth;
+    else
+      m.WorkHeight -= f.taskbarHeight;
   }
   m.WindowWidth = m.WorkWidth;
   m.WindowHeight = std::max(m.WorkHeight, kMainWindowMinHeight);
@@ -117,7 +119,8 @@ QSize TabWidgetAround(const QTabWidget* tabs, QSize page) {
 // around the whole world map; the buttons under the taller of the two.
 void FitRecordsPages(TMainScreen& s) {
   const QRect graph = s.MyGraphScroll1->geometry();
-  const QSize graphPage(graph.right() + 1 + graph.left(), s.ScrollBar1->geometry().bottom() + 1 + graph.top());
+  const QSize graphPage(graph.right() + 1 + graph.left(),
+                        s.ScrollBar1->geometry().bottom() + 1 + graph.top());
   s.pcTest->resize(TabWidgetAround(s.pcTest, graphPage));
   s.pnKirokuTest->resize(s.pcTest->x() + s.pcTest->width(), s.pcTest->height());
   s.reZentaiJuni->resize(graph.width(), graphPage.height() - s.reZentaiJuni->y() - graph.top());
@@ -132,7 +135,8 @@ void FitRecordsPages(TMainScreen& s) {
   SetLeft(s.pnKirokuFruit, (s.pnKojinKiroku->width() - s.pnKirokuFruit->width()) / 2);
 
   const int buttons = std::max(s.lbKojinKirokuMes->y() + s.lbKojinKirokuMes->height(),
-                               s.pnKirokuFruit->y() + s.pnKirokuFruit->height()) + 6;
+                               s.pnKirokuFruit->y() + s.pnKirokuFruit->height()) +
+                      6;
   for (QWidget* w : {static_cast<QWidget*>(s.bbYasumijikan), static_cast<QWidget*>(s.bbZenkokuJuni),
                      static_cast<QWidget*>(s.btKojinKirokuClose)})
     SetTop(w, buttons);
@@ -170,7 +174,8 @@ void ReadTaskbarMetrics(TMainScreen& s, const ScreenFacts& facts) {
   SetLeft(s.btKojinKiroku, s.btPlayer->x() + 278);
   s.bbtZenkoku->move(s.btPlayer->x() + 412, s.btPlayer->y());
   s.imAnime0->setGeometry(2, s.imAnime0->y(), 73, s.imAnime0->height());
-  s.imAnime1->setGeometry(C - s.imAnime0->width() - 2, s.imAnime1->y(), s.imAnime0->width(), s.imAnime1->height());
+  s.imAnime1->setGeometry(C - s.imAnime0->width() - 2, s.imAnime1->y(), s.imAnime0->width(),
+                          s.imAnime1->height());
   const int picLeft = s.imAnime0->x() + s.imAnime0->width() + 9;
   s.pnImage1->setGeometry(picLeft, s.pnImage1->y(), C - 2 * picLeft + 2, s.pnImage1->height());
   SetWidth(s.Image1, s.pnImage1->width());
@@ -319,8 +324,10 @@ void LayoutMainForm(TMainScreen& s) {
   SetTop(s.bbPrint, G + 107);
   // The answer box's state decides what is drawn again.
   const int mode = s.Mode().answerMode;
-  if (mode == 2) s.Actions().ShowTestModeStart();
-  else if (mode == 1 && QApplication::focusWidget() != s.memoAns) s.Actions().AnswerBoxLeft();
+  if (mode == 2)
+    s.Actions().ShowTestModeStart();
+  else if (mode == 1 && QApplication::focusWidget() != s.memoAns)
+    s.Actions().AnswerBoxLeft();
 }
 
 }  // namespace pm

@@ -23,54 +23,81 @@ struct Builder {
 
 void RestTimeKeys(const KeyMapState& s, int key, bool shifted, Qt::KeyboardModifiers shift, Builder& b) {
   if (key == Qt::Key_F7) {
-    if (shifted) b.consume();
-    else b.take(KeyAction::PersonalRecords);
+    if (shifted)
+      b.consume();
+    else
+      b.take(KeyAction::PersonalRecords);
     return;
   }
   if (key == Qt::Key_F11) {
-    if (shifted) b.consume();
-    else b.take(KeyAction::RestTime);
+    if (shifted)
+      b.consume();
+    else
+      b.take(KeyAction::RestTime);
     return;
   }
   switch (s.fruitPage) {
     case FruitPage::Items:
-      if (key == Qt::Key_Up && s.memoFruitFocused) b.take(KeyAction::ItemRankingPrevious);
-      else if (key == Qt::Key_Down && s.memoFruitFocused) b.take(KeyAction::ItemRankingNext);
-      else if (IsPlusKey(key, shift)) b.take(KeyAction::ItemRate);
-      else if (key == Qt::Key_Control) b.take(KeyAction::FocusMemoFruit);
-      else if (key == Qt::Key_Alt && s.memoSpRuleVisible) b.take(KeyAction::FocusMemoSpRule);
+      if (key == Qt::Key_Up && s.memoFruitFocused)
+        b.take(KeyAction::ItemRankingPrevious);
+      else if (key == Qt::Key_Down && s.memoFruitFocused)
+        b.take(KeyAction::ItemRankingNext);
+      else if (IsPlusKey(key, shift))
+        b.take(KeyAction::ItemRate);
+      else if (key == Qt::Key_Control)
+        b.take(KeyAction::FocusMemoFruit);
+      else if (key == Qt::Key_Alt && s.memoSpRuleVisible)
+        b.take(KeyAction::FocusMemoSpRule);
       break;
     case FruitPage::Bonus:
-      if (key == Qt::Key_Up) b.take(KeyAction::TournamentPointsUp);
-      else if (key == Qt::Key_Down) b.take(KeyAction::TournamentPointsDown);
-      else if (IsPlusKey(key, shift)) b.take(KeyAction::LeagueView);
-      else if (key == Qt::Key_Control) b.take(KeyAction::LeagueGameAsk);
+      if (key == Qt::Key_Up)
+        b.take(KeyAction::TournamentPointsUp);
+      else if (key == Qt::Key_Down)
+        b.take(KeyAction::TournamentPointsDown);
+      else if (IsPlusKey(key, shift))
+        b.take(KeyAction::LeagueView);
+      else if (key == Qt::Key_Control)
+        b.take(KeyAction::LeagueGameAsk);
       else if (key == Qt::Key_Alt) {
-        if (!s.tmSankaPointEnabled) b.take(KeyAction::TournamentGame);
-        else if (s.tmSankaPointFocused) b.take(KeyAction::TournamentEntryAsk);
-        else b.take(KeyAction::FocusTournamentPoints);
+        if (!s.tmSankaPointEnabled)
+          b.take(KeyAction::TournamentGame);
+        else if (s.tmSankaPointFocused)
+          b.take(KeyAction::TournamentEntryAsk);
+        else
+          b.take(KeyAction::FocusTournamentPoints);
       }
       break;
     case FruitPage::Map:
       if (s.mapState == 0) {
-        if (key == Qt::Key_Alt && s.radarVisible) b.take(KeyAction::FocusRadar);
+        if (key == Qt::Key_Alt && s.radarVisible)
+          b.take(KeyAction::FocusRadar);
         else if (key == Qt::Key_Escape) {
-          if (s.radarVisible) b.take(KeyAction::CloseRadar);
-          else b.consume();
+          if (s.radarVisible)
+            b.take(KeyAction::CloseRadar);
+          else
+            b.consume();
         }
       } else if (s.mapState == 1) {
-        if (key == Qt::Key_Control && !s.radarVisible) b.take(KeyAction::TripStory);
-        else if (key == Qt::Key_Alt) b.take(s.radarVisible ? KeyAction::FocusRadar : KeyAction::MapClick);
-        else if (key == Qt::Key_Escape && s.radarVisible) b.take(KeyAction::CloseRadar);
+        if (key == Qt::Key_Control && !s.radarVisible)
+          b.take(KeyAction::TripStory);
+        else if (key == Qt::Key_Alt)
+          b.take(s.radarVisible ? KeyAction::FocusRadar : KeyAction::MapClick);
+        else if (key == Qt::Key_Escape && s.radarVisible)
+          b.take(KeyAction::CloseRadar);
       } else if (s.mapState == 3) {
-        if (key == Qt::Key_Control) b.take(KeyAction::ClickAtPointer);
-        else if (key == Qt::Key_Alt && s.radarVisible) b.take(KeyAction::FocusRadar);
+        if (key == Qt::Key_Control)
+          b.take(KeyAction::ClickAtPointer);
+        else if (key == Qt::Key_Alt && s.radarVisible)
+          b.take(KeyAction::FocusRadar);
       }
       break;
     case FruitPage::Winners:
-      if (key == Qt::Key_Control) b.take(KeyAction::WinnerTreasureSort);
-      else if (key == Qt::Key_Alt) b.take(KeyAction::WinnerTitle);
-      else if (IsPlusKey(key, shift)) b.take(KeyAction::WinnerLists);
+      if (key == Qt::Key_Control)
+        b.take(KeyAction::WinnerTreasureSort);
+      else if (key == Qt::Key_Alt)
+        b.take(KeyAction::WinnerTitle);
+      else if (IsPlusKey(key, shift))
+        b.take(KeyAction::WinnerLists);
       break;
     case FruitPage::News:
       if (IsPlusKey(key, shift)) b.take(KeyAction::NewsTitle);
@@ -84,8 +111,10 @@ void RecordsPageKeys(const KeyMapState& s, int key, bool shifted, Builder& b) {
       if (!shifted) b.take(KeyAction::TeacherEditMode);
       break;
     case Qt::Key_F7:
-      if (shifted) b.consume();
-      else b.take(KeyAction::PersonalRecords);
+      if (shifted)
+        b.consume();
+      else
+        b.take(KeyAction::PersonalRecords);
       break;
     case Qt::Key_F11:
       b.take(shifted ? KeyAction::AllResults : KeyAction::RestTime);
@@ -94,8 +123,10 @@ void RecordsPageKeys(const KeyMapState& s, int key, bool shifted, Builder& b) {
       b.take(KeyAction::SwitchTestPage);
       break;
     case Qt::Key_Alt:
-      if (s.testPage == 0) b.take(KeyAction::GraphViewToggle);
-      else b.take(shifted ? KeyAction::RankingFocusFirst : KeyAction::RankingFocusNext);
+      if (s.testPage == 0)
+        b.take(KeyAction::GraphViewToggle);
+      else
+        b.take(shifted ? KeyAction::RankingFocusFirst : KeyAction::RankingFocusNext);
       break;
     default:
       break;
@@ -107,7 +138,8 @@ void MainPageKeys(const KeyMapState& s, int key, bool shifted, Builder& b) {
     case Qt::Key_Control:
       if (!s.memoAnsFocused) {
         b.pass(KeyAction::FocusAnswerBox);
-      } else if ((s.checkMode || s.practiceMode || (s.bbSWTag == 0 && s.testClockRunning)) && !s.bannerRunning) {
+      } else if ((s.checkMode || s.practiceMode || (s.bbSWTag == 0 && s.testClockRunning)) &&
+                 !s.bannerRunning) {
         b.pass(KeyAction::MediaCycle);
       }
       break;
@@ -141,9 +173,12 @@ void MainPageKeys(const KeyMapState& s, int key, bool shifted, Builder& b) {
       b.take(shifted ? KeyAction::DropDownQuestionCount : KeyAction::PersonalRecords);
       break;
     case Qt::Key_F8:
-      if (!shifted) b.take(KeyAction::Contest);
-      else if (s.syutudaiJunEnabled) b.take(KeyAction::ToggleContentOrder);
-      else b.consume();
+      if (!shifted)
+        b.take(KeyAction::Contest);
+      else if (s.syutudaiJunEnabled)
+        b.take(KeyAction::ToggleContentOrder);
+      else
+        b.consume();
       break;
     case Qt::Key_F9:
       b.take(shifted ? KeyAction::TogglePicLock : KeyAction::ToggleCheckMode);
@@ -164,16 +199,29 @@ void MainPageKeys(const KeyMapState& s, int key, bool shifted, Builder& b) {
 
 void FunctionKeys(int key, bool shifted, Builder& b) {
   switch (key) {
-    case Qt::Key_F1: b.take(shifted ? KeyAction::About : KeyAction::Help); break;
-    case Qt::Key_F2: b.take(shifted ? KeyAction::BgmFolder : KeyAction::Hints); break;
-    case Qt::Key_F3: b.take(shifted ? KeyAction::ToggleBgm : KeyAction::TeacherEditMode); break;
-    case Qt::Key_F4:
-      if (shifted) b.take(KeyAction::NextBgm);
-      else b.consume();
+    case Qt::Key_F1:
+      b.take(shifted ? KeyAction::About : KeyAction::Help);
       break;
-    case Qt::Key_F5: b.take(shifted ? KeyAction::VolumeDown : KeyAction::TestChoice); break;
-    case Qt::Key_F6: b.take(shifted ? KeyAction::VolumeUp : KeyAction::PlayerChoice); break;
-    default: break;
+    case Qt::Key_F2:
+      b.take(shifted ? KeyAction::BgmFolder : KeyAction::Hints);
+      break;
+    case Qt::Key_F3:
+      b.take(shifted ? KeyAction::ToggleBgm : KeyAction::TeacherEditMode);
+      break;
+    case Qt::Key_F4:
+      if (shifted)
+        b.take(KeyAction::NextBgm);
+      else
+        b.consume();
+      break;
+    case Qt::Key_F5:
+      b.take(shifted ? KeyAction::VolumeDown : KeyAction::TestChoice);
+      break;
+    case Qt::Key_F6:
+      b.take(shifted ? KeyAction::VolumeUp : KeyAction::PlayerChoice);
+      break;
+    default:
+      break;
   }
 }
 
@@ -184,9 +232,12 @@ KeyDecision DecideFormKey(const KeyMapState& s, int key, Qt::KeyboardModifiers s
   // While the new-record banner runs every key is left alone.
   if (s.bannerRunning && !s.editorActive && !s.endOfTestKeyUp) return b.d;
   const bool shifted = shift.testFlag(Qt::ShiftModifier);
-  if (s.recordsOpen && s.restTimeShown) RestTimeKeys(s, key, shifted, shift, b);
-  else if (s.recordsOpen) RecordsPageKeys(s, key, shifted, b);
-  else MainPageKeys(s, key, shifted, b);
+  if (s.recordsOpen && s.restTimeShown)
+    RestTimeKeys(s, key, shifted, shift, b);
+  else if (s.recordsOpen)
+    RecordsPageKeys(s, key, shifted, b);
+  else
+    MainPageKeys(s, key, shifted, b);
   if (!b.d.consumed) FunctionKeys(key, shifted, b);
   return b.d;
 }
@@ -198,7 +249,8 @@ KeyDecision DecideAnswerBoxKey(const KeyMapState& s, int key, Qt::KeyboardModifi
   const bool checkOrPractice = s.checkMode || s.practiceMode;
   if (wrongColour) {
     if (key == Qt::Key_Alt && !s.recordsOpen) b.take(KeyAction::ShowAnswer);
-    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Alt) b.pass(KeyAction::AnswerColourNormal);
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Alt)
+      b.pass(KeyAction::AnswerColourNormal);
   } else {
     const bool free = answerEmpty || shifted;
     switch (key) {
@@ -233,27 +285,85 @@ KeyDecision DecideAnswerBoxKey(const KeyMapState& s, int key, Qt::KeyboardModifi
 
 std::string KeyActionName(KeyAction a) {
   switch (a) {
-#define PM_NAME(x) \
+#define PM_NAME(x)   \
   case KeyAction::x: \
-    return #x;
-    PM_NAME(PersonalRecords) PM_NAME(RestTime) PM_NAME(ItemRankingPrevious) PM_NAME(ItemRankingNext)
-    PM_NAME(ItemRate) PM_NAME(FocusMemoFruit) PM_NAME(FocusMemoSpRule) PM_NAME(TournamentPointsUp)
-    PM_NAME(TournamentPointsDown) PM_NAME(LeagueView) PM_NAME(LeagueGameAsk) PM_NAME(LeagueGame)
-    PM_NAME(TournamentEntryAsk) PM_NAME(TournamentEntry) PM_NAME(FocusTournamentPoints) PM_NAME(TournamentGame)
-    PM_NAME(FocusRadar) PM_NAME(CloseRadar) PM_NAME(TripStory) PM_NAME(MapClick) PM_NAME(ClickAtPointer)
-    PM_NAME(WinnerTreasureSort) PM_NAME(WinnerTitle) PM_NAME(WinnerLists) PM_NAME(NewsTitle)
-    PM_NAME(TeacherEditMode) PM_NAME(AllResults) PM_NAME(SwitchTestPage) PM_NAME(GraphViewToggle)
-    PM_NAME(RankingFocusNext) PM_NAME(RankingFocusFirst) PM_NAME(FocusAnswerBox) PM_NAME(MediaCycle)
-    PM_NAME(ClockStopwatchSwitch) PM_NAME(BackToTestStart) PM_NAME(AlarmReset) PM_NAME(CloseViewers)
-    PM_NAME(CloseMainWindow) PM_NAME(DropDownQuestionCount) PM_NAME(Contest) PM_NAME(ToggleContentOrder)
-    PM_NAME(ToggleCheckMode) PM_NAME(TogglePicLock) PM_NAME(TogglePracticeMode) PM_NAME(ToggleNumLockBox)
-    PM_NAME(Editor) PM_NAME(TogglePasswordKeep) PM_NAME(Print) PM_NAME(BigClock) PM_NAME(ClockViewReset) PM_NAME(Help) PM_NAME(About)
-    PM_NAME(Hints) PM_NAME(BgmFolder) PM_NAME(ToggleBgm) PM_NAME(NextBgm) PM_NAME(TestChoice)
-    PM_NAME(VolumeDown) PM_NAME(VolumeUp) PM_NAME(PlayerChoice) PM_NAME(ShowAnswer) PM_NAME(FocusViewer)
-    PM_NAME(AnswerColourNormal) PM_NAME(PreviousQuestion) PM_NAME(NextQuestion) PM_NAME(ScrollQuestionUp)
-    PM_NAME(ScrollQuestionDown) PM_NAME(RangeStartDown) PM_NAME(RangeStartUp) PM_NAME(RangeEndDown)
-    PM_NAME(RangeEndUp) PM_NAME(NumLockOn) PM_NAME(FocusPictureViewer) PM_NAME(ClosePictureViewer)
-    PM_NAME(FocusSoundViewer) PM_NAME(CloseSoundViewer)
+    return #x
+    PM_NAME(PersonalRecords);
+    PM_NAME(RestTime);
+    PM_NAME(ItemRankingPrevious);
+    PM_NAME(ItemRankingNext);
+    PM_NAME(ItemRate);
+    PM_NAME(FocusMemoFruit);
+    PM_NAME(FocusMemoSpRule);
+    PM_NAME(TournamentPointsUp);
+    PM_NAME(TournamentPointsDown);
+    PM_NAME(LeagueView);
+    PM_NAME(LeagueGameAsk);
+    PM_NAME(LeagueGame);
+    PM_NAME(TournamentEntryAsk);
+    PM_NAME(TournamentEntry);
+    PM_NAME(FocusTournamentPoints);
+    PM_NAME(TournamentGame);
+    PM_NAME(FocusRadar);
+    PM_NAME(CloseRadar);
+    PM_NAME(TripStory);
+    PM_NAME(MapClick);
+    PM_NAME(ClickAtPointer);
+    PM_NAME(WinnerTreasureSort);
+    PM_NAME(WinnerTitle);
+    PM_NAME(WinnerLists);
+    PM_NAME(NewsTitle);
+    PM_NAME(TeacherEditMode);
+    PM_NAME(AllResults);
+    PM_NAME(SwitchTestPage);
+    PM_NAME(GraphViewToggle);
+    PM_NAME(RankingFocusNext);
+    PM_NAME(RankingFocusFirst);
+    PM_NAME(FocusAnswerBox);
+    PM_NAME(MediaCycle);
+    PM_NAME(ClockStopwatchSwitch);
+    PM_NAME(BackToTestStart);
+    PM_NAME(AlarmReset);
+    PM_NAME(CloseViewers);
+    PM_NAME(CloseMainWindow);
+    PM_NAME(DropDownQuestionCount);
+    PM_NAME(Contest);
+    PM_NAME(ToggleContentOrder);
+    PM_NAME(ToggleCheckMode);
+    PM_NAME(TogglePicLock);
+    PM_NAME(TogglePracticeMode);
+    PM_NAME(ToggleNumLockBox);
+    PM_NAME(Editor);
+    PM_NAME(TogglePasswordKeep);
+    PM_NAME(Print);
+    PM_NAME(BigClock);
+    PM_NAME(ClockViewReset);
+    PM_NAME(Help);
+    PM_NAME(About);
+    PM_NAME(Hints);
+    PM_NAME(BgmFolder);
+    PM_NAME(ToggleBgm);
+    PM_NAME(NextBgm);
+    PM_NAME(TestChoice);
+    PM_NAME(VolumeDown);
+    PM_NAME(VolumeUp);
+    PM_NAME(PlayerChoice);
+    PM_NAME(ShowAnswer);
+    PM_NAME(FocusViewer);
+    PM_NAME(AnswerColourNormal);
+    PM_NAME(PreviousQuestion);
+    PM_NAME(NextQuestion);
+    PM_NAME(ScrollQuestionUp);
+    PM_NAME(ScrollQuestionDown);
+    PM_NAME(RangeStartDown);
+    PM_NAME(RangeStartUp);
+    PM_NAME(RangeEndDown);
+    PM_NAME(RangeEndUp);
+    PM_NAME(NumLockOn);
+    PM_NAME(FocusPictureViewer);
+    PM_NAME(ClosePictureViewer);
+    PM_NAME(FocusSoundViewer);
+    PM_NAME(CloseSoundViewer);
 #undef PM_NAME
   }
   return "?";

@@ -1,9 +1,5 @@
 #include "app/MainScreen.h"
 
-#include <algorithm>
-#include <cstring>
-#include <optional>
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,13 +7,13 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QRegion>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
@@ -27,6 +23,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "app/QuestionDisplay.h"
 #include "foundation/controls/MyGauge.h"
@@ -369,7 +368,8 @@ std::optional<QRgb> OneColourOf(const QImage& picture) {
   // The first row is one colour, and every other row is the first.
   const auto* top = reinterpret_cast<const QRgb*>(picture.constScanLine(0));
   const QRgb first = top[0];
-  if (std::any_of(top, top + picture.width(), [first](QRgb pixel) { return pixel != first; })) return std::nullopt;
+  if (std::any_of(top, top + picture.width(), [first](QRgb pixel) { return pixel != first; }))
+    return std::nullopt;
   const std::size_t rowBytes = static_cast<std::size_t>(picture.width()) * sizeof(QRgb);
   for (int y = 1; y < picture.height(); ++y)
     if (std::memcmp(picture.constScanLine(y), top, rowBytes) != 0) return std::nullopt;
@@ -414,7 +414,8 @@ void TMainScreen::DrawViewTitle() {
     const QImage& title = imTitlePicture;
     const QSize view = viewPicture.size();
     if (!title.isNull()) {
-      const QImage shown = title.width() > view.width() ? title.scaledToWidth(view.width(), Qt::SmoothTransformation) : title;
+      const QImage shown =
+          title.width() > view.width() ? title.scaledToWidth(view.width(), Qt::SmoothTransformation) : title;
       p.drawImage((view.width() - shown.width()) / 2, (view.height() - shown.height()) / 2, shown);
     }
   }
@@ -511,9 +512,9 @@ void TMainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::Keybo
           Actions().Run(KeyAction::LeagueGame, shift);
         break;
       case KeyAction::TournamentEntryAsk:
-        if (AskYesNo("トーナメント戦（出場ポイント " + edTmSankaPoint->text().toStdString() +
-                     " pt）を始めます。いいですか。\r\n\r\n［はい］を選んだときは，もう一度<Alt>"
-                     "でゲーム対決になります。"))
+        if (AskYesNo(
+                "トーナメント戦（出場ポイント " + edTmSankaPoint->text().toStdString() +
+                " pt）を始めます。いいですか。\r\n\r\n［はい］を選んだときは，もう一度<Alt>でゲーム対決になります。"))
           Actions().Run(KeyAction::TournamentEntry, shift);
         break;
       case KeyAction::SwitchTestPage:

@@ -49,16 +49,16 @@ struct ScreenModeState {
   // The answer box state `TMemoAnsSet` Mode: 0 no run, 1 answering, 2 the
   // test-mode start screen, 3 finished.
   int answerMode = 0;
-  bool testClockRunning = false;   // `tmTest` enabled
-  bool bannerRunning = false;      // `tmSinkiroku` enabled
-  bool editorActive = false;       // the test editor is the active window
-  bool editorVisible = false;      // the test editor window is shown
-  bool endOfTestKeyUp = false;     // set by the Enter that ended a test
-  int mapState = 0;                // world trip: 0 walking, 1 at a place, 2 ready, 3 excavation
-  bool radarVisible = false;       // `RadarWindow` shown
+  bool testClockRunning = false;  // `tmTest` enabled
+  bool bannerRunning = false;     // `tmSinkiroku` enabled
+  bool editorActive = false;      // the test editor is the active window
+  bool editorVisible = false;     // the test editor window is shown
+  bool endOfTestKeyUp = false;    // set by the Enter that ended a test
+  int mapState = 0;               // world trip: 0 walking, 1 at a place, 2 ready, 3 excavation
+  bool radarVisible = false;      // `RadarWindow` shown
   bool pictureViewerVisible = false;
   bool soundViewerVisible = false;
-  int itemRankingKind = -1;        // 0..16, -1 none
+  int itemRankingKind = -1;          // 0..16, -1 none
   bool autoProgressRunning = false;  // `tmAutoKakuren` enabled
   bool autoProgressWaiting = false;  // its interval is 999
 };
@@ -133,11 +133,11 @@ class TMainScreen : public QWidget {
   QImage TimeStripBitmap;
 
   // --- Pictures the settings gave (ScreenSettings.h).
-  QImage imHaikei;             // background
-  QImage imTitlePicture;       // title
-  QImage rouletteBitmap;       // roulette picture, 30 x 30
-  std::vector<QImage> imlAnime;   // six pairs of character frames, 70 x 70 each
-  std::vector<QImage> imlFruit;   // item pictures, at most 22
+  QImage imHaikei;               // background
+  QImage imTitlePicture;         // title
+  QImage rouletteBitmap;         // roulette picture, 30 x 30
+  std::vector<QImage> imlAnime;  // six pairs of character frames, 70 x 70 each
+  std::vector<QImage> imlFruit;  // item pictures, at most 22
   // The result banners; with the host's `later` they may be left for their
   // first use, which makes them (MakeHeldBackBanners).
   QImage imFinishPicture, imJikobestPicture, imSinkirokuPicture;

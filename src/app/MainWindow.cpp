@@ -2,11 +2,11 @@
 
 #include <sys/utsname.h>
 
-#include <QFont>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLayout>
@@ -30,6 +30,7 @@
 #include "app/ShutdownLink.h"
 #include "app/StartupLogic.h"
 #include "app/TSplashWindow.h"
+#include "app/TestSelectLink.h"
 #include "app/TravellersLink.h"
 #include "app/TreasureLink.h"
 #include "app/WorkStateLink.h"
@@ -43,18 +44,13 @@
 #include "foundation/sound/BuiltinMedia.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "testrun/RunSounds.h"
-#include "app/TestSelectLink.h"
 
 namespace pm {
 
 const char* const kMainWindowHint =
-    "【キーボードでの基本操作】●確定…<Enter>　●回答らん選択，素材表示…<Ctrl>　●問題移動…<矢印>（<Shift>+<"
-    "矢印>）　"
-    "●ボタンや枠の選択…<Tab>（<Shift>+<Tab>で逆順）";
+    "【キーボードでの基本操作】●確定…<Enter>　●回答らん選択，素材表示…<Ctrl>　●問題移動…<矢印>（<Shift>+<矢印>）　●ボタンや枠の選択…<Tab>（<Shift>+<Tab>で逆順）";
 const char* const kHintButtonHint =
-    "［操作ヒント］ … "
-    "ONにすると，マウスカーソルがある部分の説明を，本体最下部のステータスバーに表示します。　"
-    "【ｷｰﾎﾞｰﾄﾞ】<F2>　※右クリックでヘルプ表示 【ｷｰﾎﾞｰﾄﾞ】<F1> （ヘルプを閉じるときは<Alt>+<F4>）";
+    "［操作ヒント］ … ONにすると，マウスカーソルがある部分の説明を，本体最下部のステータスバーに表示します。　【ｷｰﾎﾞｰﾄﾞ】<F2>　※右クリックでヘルプ表示 【ｷｰﾎﾞｰﾄﾞ】<F1> （ヘルプを閉じるときは<Alt>+<F4>）";
 
 StartOptions StartOptions::FromCommandLine(const QStringList& arguments) {
   StartOptions o;
@@ -165,7 +161,8 @@ class MainWindowActions : public MainScreenActions {
 };
 }  // namespace
 
-MainWindow::MainWindow(StartOptions options, QWidget* parent) : QMainWindow(parent), neighbours_(options.neighbours) {
+MainWindow::MainWindow(StartOptions options, QWidget* parent)
+    : QMainWindow(parent), neighbours_(options.neighbours) {
   setObjectName(QStringLiteral("Form1"));
   resize(1024, 738);
   if (options.paintFirst) {
@@ -593,8 +590,7 @@ void MainWindow::CheckOpenTestExists() {
 
 void MainWindow::ReportOpenTestMissing() {
   ShowNotice(
-      "現在開いているテストが見つかりません。\r\n\r\nメインモードと編集モードを，テスト未選択の状態にします"
-      "。");
+      "現在開いているテストが見つかりません。\r\n\r\nメインモードと編集モードを，テスト未選択の状態にします。");
   neighbours_.testRun->ClearMainTest();
   state_.OpenTestPath.clear();
   neighbours_.editor->ClearEditedTest();

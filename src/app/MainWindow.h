@@ -17,10 +17,10 @@
 #include "app/QuestionMedia.h"
 #include "app/RunCourse.h"
 #include "app/TestChoice.h"
-#include "neighbours/Neighbours.h"
 #include "foundation/services/KeyboardInfo.h"
 #include "foundation/services/WebPages.h"
 #include "markup/LoadedTest.h"
+#include "neighbours/Neighbours.h"
 #include "players/PlayerWindowHost.h"
 #include "testrun/RunState.h"
 
@@ -147,7 +147,9 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   // The keyboard map's actions of features that attach themselves to the
   // window (the mode handling, ...): true when the action was carried out.
   std::function<bool(KeyAction, Qt::KeyboardModifiers)> featureKeyActions;
-  std::function<bool(KeyAction, Qt::KeyboardModifiers)>& FeatureKeyActions() override { return featureKeyActions; }
+  std::function<bool(KeyAction, Qt::KeyboardModifiers)>& FeatureKeyActions() override {
+    return featureKeyActions;
+  }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -179,8 +181,8 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   std::function<void()> startupWindows_;  // DeferStartupAfterFirstPaint's, until it has run
   void WatchFirstPaint();
   bool watchingFirstPaint_ = false;
-  bool paintsFirst_ = false;                  // the process start: parts wait for their first use
-  bool holdBack_ = false;                     // AfterFirstPaint holds work back
+  bool paintsFirst_ = false;                     // the process start: parts wait for their first use
+  bool holdBack_ = false;                        // AfterFirstPaint holds work back
   std::vector<std::function<void()>> heldBack_;  // AfterFirstPaint's, until the first paint
 };
 

@@ -2,28 +2,28 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTabWidget>
 
 #include "app/EditorLink.h"
-#include "app/MediaViewersLink.h"
-#include "app/MainWindowHost.h"
-#include "app/StartupWindows.h"
 #include "app/MainState.h"
-#include "neighbours/Neighbours.h"
-#include "foundation/services/WebPages.h"
-#include <QMainWindow>
+#include "app/MainWindowHost.h"
+#include "app/MediaViewersLink.h"
+#include "app/StartupWindows.h"
 #include "editor/EditorWindow.h"
-#include "editor/TestPropertiesDialog.h"
 #include "editor/ReferencePageWindow.h"
+#include "editor/TestPropertiesDialog.h"
 #include "editor/textview/MaterialFileCommands.h"
 #include "foundation/services/HelpContext.h"
+#include "foundation/services/WebPages.h"
 #include "foundation/testtext/TMyRichEdit.h"
+#include "materials/MaterialInfoWindow.h"
+#include "materials/MaterialManagerWindow.h"
+#include "materials/ResultListDialog.h"
+#include "materials/SerialRenameWindow.h"
 #include "materials/TestFileChoiceDialog.h"
 #include "materials/TestMaterialFixDialog.h"
-#include "materials/MaterialManagerWindow.h"
-#include "materials/SerialRenameWindow.h"
-#include "materials/ResultListDialog.h"
-#include "materials/MaterialInfoWindow.h"
+#include "neighbours/Neighbours.h"
 #include "parcels/ParcelCommands.h"
 #include "workstate/ProgressMessage.h"
 #include "workstate/WorkState.h"
@@ -217,6 +217,8 @@ QWidget* CreateShowResWindow(MainWindowHost&) { return new ResultListDialog; }
 
 QWidget* CreateChooseTestWindow(MainWindowHost&) { return new TestFileChoiceDialog; }
 
-QWidget* CreateCorrectTestWindow(MainWindowHost& form) { return new TestMaterialFixDialog(form.State().Paths); }
+QWidget* CreateCorrectTestWindow(MainWindowHost& form) {
+  return new TestMaterialFixDialog(form.State().Paths);
+}
 
 }  // namespace pm

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -13,17 +14,16 @@
 #include "app/EditorLink.h"
 #include "app/MainKeyMap.h"
 #include "app/MainScreen.h"
-#include "app/QuestionMedia.h"
-#include "app/MainWindowHost.h"
 #include "app/MainState.h"
-#include "foundation/services/WebPages.h"
-#include <QMainWindow>
+#include "app/MainWindowHost.h"
+#include "app/QuestionMedia.h"
 #include "editor/EditorWindow.h"
 #include "editor/assist/FunctionMarkAssistDialog.h"
 #include "editor/textview/MaterialFileCommands.h"
 #include "editor/viewers/PictureViewerWindow.h"
 #include "editor/viewers/SoundPlayerWindow.h"
 #include "foundation/services/SystemFacts.h"
+#include "foundation/services/WebPages.h"
 #include "settings/SettingsFile.h"
 #include "testrun/worksheet/print/PrintPreviewWindow.h"
 #include "workstate/WorkState.h"
@@ -162,7 +162,8 @@ class VisibilityWatch : public QObject {
 // hands the question media the real windows and takes the viewers' keys.
 class ViewersJoint : public QObject {
  public:
-  explicit ViewersJoint(MainWindowHost& form) : QObject(&form.Window()), windows(std::make_shared<ViewerMediaWindows>()) {
+  explicit ViewersJoint(MainWindowHost& form)
+      : QObject(&form.Window()), windows(std::make_shared<ViewerMediaWindows>()) {
     setObjectName(QStringLiteral("MediaViewersJoint"));
     windows->tools = [&form] {
       std::vector<std::string> tools;

@@ -1,21 +1,21 @@
 #include "app/PrintLink.h"
 
-#include <QMainWindow>
 #include <QApplication>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QPushButton>
 
 #include "app/MainScreen.h"
+#include "app/MainState.h"
+#include "app/MainWindowHost.h"
 #include "app/MediaViewersLink.h"
 #include "app/RunCourse.h"
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
-#include "markup/LoadedTest.h"
 #include "app/TestChoice.h"
 #include "app/WorkStateLink.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/HelpContext.h"
+#include "markup/LoadedTest.h"
 #include "markup/TestLoader.h"
 #include "testrun/RunState.h"
 #include "testrun/worksheet/print/PrintSettingsFile.h"

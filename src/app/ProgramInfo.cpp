@@ -15,7 +15,9 @@ std::optional<std::string> ProgramInfoText(int argc, const char* const* argv) {
   if (is("-v", "--version")) return "pelmora " + version + "\n";
   if (is("-h", "--help")) {
     return "使い方: pelmora [-h | --help | -v | --version]\n"
-           "ぺるもら " + version + " … 子どものためのドリルとテストのプログラム\n"
+           "ぺるもら " +
+           version +
+           " … 子どものためのドリルとテストのプログラム\n"
            "\n"
            "  -h, --help      この説明を表示して終わります\n"
            "  -v, --version   バージョンを表示して終わります\n"

@@ -1,5 +1,4 @@
 #include "app/QuestionDisplay.h"
-#include "app/AnswerBoxFont.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/AnswerBoxFont.h"
 #include "app/MainScreen.h"
 #include "app/QuestionMedia.h"
 #include "foundation/controls/MyGauge.h"
@@ -20,11 +20,11 @@
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/text/Fields.h"
 #include "foundation/text/Utf8.h"
+#include "markup/AnswerFrameSetting.h"
 #include "markup/ExpansionHooks.h"
 #include "markup/InternalMarkers.h"
 #include "markup/LoadedTest.h"
 #include "markup/ResolvePath.h"
-#include "markup/AnswerFrameSetting.h"
 #include "markup/typeset/AnswerText.h"
 #include "markup/typeset/ChoiceLists.h"
 #include "settings/DataPaths.h"
@@ -41,8 +41,10 @@ void ReplaceReturnMarks(std::string& text) {
   for (std::size_t pos = 0; (pos = text.find('{', pos)) != std::string::npos;) {
     std::string word = text.substr(pos, 5);
     for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (word == "{RET}") text.replace(pos, 5, "\r");
-    else ++pos;
+    if (word == "{RET}")
+      text.replace(pos, 5, "\r");
+    else
+      ++pos;
   }
 }
 
@@ -278,7 +280,8 @@ void TQuestionDisplay::PrepareQuestion(int index) {
   const std::string open{kRangeOpen, kRangeWebLink}, close{kRangeClose, kRangeWebLink};
   for (std::size_t pos = 0; (pos = text.find(open, pos)) != std::string::npos;) {
     const auto end = text.find(close, pos + 2);
-    WebLinkWords.push_back(text.substr(pos + 2, end == std::string::npos ? std::string::npos : end - pos - 2));
+    WebLinkWords.push_back(
+        text.substr(pos + 2, end == std::string::npos ? std::string::npos : end - pos - 2));
     if (end == std::string::npos) break;
     pos = end + 2;
   }
@@ -286,7 +289,9 @@ void TQuestionDisplay::PrepareQuestion(int index) {
     ExpansionContext context;
     context.calcOff = test.calcOff;
     context.questionIndex = index;
-    context.randomBelow = [this](std::uint32_t n) { return static_cast<std::uint32_t>(random(static_cast<int>(n))); };
+    context.randomBelow = [this](std::uint32_t n) {
+      return static_cast<std::uint32_t>(random(static_cast<int>(n)));
+    };
     ExpandCalcBrackets(text, context);
   }
   // The explanation part.
@@ -295,8 +300,10 @@ void TQuestionDisplay::PrepareQuestion(int index) {
   const auto at = std::min(text.find("{解説}"), text.find("{暗記}"));
   if (at != std::string::npos) {
     explanation = text.substr(at);
-    if (explanation.rfind("{解説}{RET}", 0) == 0) ExplanationMarkKind = 1;
-    else if (explanation.rfind("{暗記}{RET}", 0) == 0) ExplanationMarkKind = 2;
+    if (explanation.rfind("{解説}{RET}", 0) == 0)
+      ExplanationMarkKind = 1;
+    else if (explanation.rfind("{暗記}{RET}", 0) == 0)
+      ExplanationMarkKind = 2;
     if (ExplanationMarkKind == 1) ReplaceAllIn(explanation, "{解説}{RET}", "");
     if (ExplanationMarkKind == 2) ReplaceAllIn(explanation, "{暗記}{RET}", "");
     text.erase(at);
@@ -304,7 +311,8 @@ void TQuestionDisplay::PrepareQuestion(int index) {
   const RandomBelow draw = [this](int n) { return random(n); };
   TypingQuestion = text.find(kTyping) != std::string::npos;
   if (TypingQuestion) FillAnswerBrackets(text);
-  ReorderQuestion = text.find(kReorderOpen) != std::string::npos && text.find(kReorderClose) != std::string::npos;
+  ReorderQuestion =
+      text.find(kReorderOpen) != std::string::npos && text.find(kReorderClose) != std::string::npos;
   if (ReorderQuestion) {
     std::vector<ReorderWord> words;
     BuildReorderWordGroup(words, text, test.choiceSymbols, draw);
@@ -330,7 +338,7 @@ void TQuestionDisplay::PrepareQuestion(int index) {
 }
 
 std::string TQuestionDisplay::BuildAnswers(std::string text, bool hide, bool checkOnly,
-                                          std::vector<std::string>& answers) {
+                                           std::vector<std::string>& answers) {
   const int symbols = screen_.Host().test->choiceSymbols;
   const std::string emptyFrame{kFrameOpen, kFrameBlank, kFrameBlank, kFrameClose};
   frameInset_ = 3;
@@ -341,7 +349,8 @@ std::string TQuestionDisplay::BuildAnswers(std::string text, bool hide, bool che
   }
   const int brackets = static_cast<int>(std::count(text.begin(), text.end(), '['));
   const AnswerFrameSetting frames = ReadAnswerFrameSetting(screen_.Host().test->answerFrameSetting, brackets);
-  if (frames.DrawsOne() && RandomBracket < 0) RandomBracket = frames.first + random(frames.last - frames.first + 1);
+  if (frames.DrawsOne() && RandomBracket < 0)
+    RandomBracket = frames.first + random(frames.last - frames.first + 1);
   auto asked = [&](int i) { return frames.Asks(i, RandomBracket); };
   std::size_t from = 0;
   for (int i = 0;; ++i) {
@@ -356,7 +365,8 @@ std::string TQuestionDisplay::BuildAnswers(std::string text, bool hide, bool che
       ReplaceAllIn(answer, "(", "");
       answers.push_back(answer);
       const std::string second = GetField(kChoiceClose, c, 1);
-      const std::string plain = MakePlainAnswer(symbols != 0 && !second.empty() ? second : c, false, false, false);
+      const std::string plain =
+          MakePlainAnswer(symbols != 0 && !second.empty() ? second : c, false, false, false);
       shown = hide ? emptyFrame : std::string(1, kCorrectOpen) + plain + kCorrectClose;
     } else if (c.find(kCorrectOpen) != std::string::npos) {
       frameInset_ = 1;
@@ -369,7 +379,8 @@ std::string TQuestionDisplay::BuildAnswers(std::string text, bool hide, bool che
         const std::string part = c.substr(s + 1, e == std::string::npos ? std::string::npos : e - s - 1);
         const bool hasSymbol = part.find(kChoiceClose) != std::string::npos;
         const std::string partText = hasSymbol ? GetField(kChoiceClose, part, 1) : part;
-        std::string answer = symbols != 0 && hasSymbol && !checkOnly ? GetField(kChoiceClose, part, 0) : partText;
+        std::string answer =
+            symbols != 0 && hasSymbol && !checkOnly ? GetField(kChoiceClose, part, 0) : partText;
         ReplaceAllIn(answer, "(", "");
         partAnswers.push_back(answer);
         texts.push_back(partText);
@@ -378,7 +389,8 @@ std::string TQuestionDisplay::BuildAnswers(std::string text, bool hide, bool che
       for (char ch : c)
         if (ch != kCorrectOpen && ch != kCorrectClose) bare += ch;
       std::string entry = std::to_string(partAnswers.size()) + kChoiceClose;
-      for (std::size_t k = 0; k < partAnswers.size(); ++k) entry += (k ? std::string(1, kChoiceOpen) : "") + partAnswers[k];
+      for (std::size_t k = 0; k < partAnswers.size(); ++k)
+        entry += (k ? std::string(1, kChoiceOpen) : "") + partAnswers[k];
       if (asked(i)) {
         answers.push_back(entry);
         if (hide) {
@@ -407,7 +419,8 @@ std::string TQuestionDisplay::BuildAnswers(std::string text, bool hide, bool che
         std::u32string letters = Utf8ToCodePoints(plain);
         std::u32string inner;
         if (hint == -1) {
-          for (std::size_t k = letters.size(); k > 1; --k) std::swap(letters[k - 1], letters[random(static_cast<int>(k))]);
+          for (std::size_t k = letters.size(); k > 1; --k)
+            std::swap(letters[k - 1], letters[random(static_cast<int>(k))]);
           inner = letters;
         } else if (hint == -2) {
           inner.assign(letters.size(), U'●');
@@ -441,9 +454,10 @@ void TQuestionDisplay::ShowDisplayErrorText() {
 
 int TQuestionDisplay::ReportDisplayError(int position) {
   if (screen_.Mode().editorVisible) return 5;
-  const std::string text = "メインモードでの表示でエラーが発生しました。　問題番号(" + std::to_string(position + 1) +
-                           ")\r\n\r\n\r\n【考えられる原因】\r\n・半角で記述すべき文字が全角文字になっている。\r\n"
-                           "・カッコが閉じていない。\r\n・機能文字の記述に誤使用がある。\r\nなど。";
+  const std::string text =
+      "メインモードでの表示でエラーが発生しました。　問題番号(" + std::to_string(position + 1) +
+      ")\r\n\r\n\r\n【考えられる原因】\r\n・半角で記述すべき文字が全角文字になっている。\r\n"
+      "・カッコが閉じていない。\r\n・機能文字の記述に誤使用がある。\r\nなど。";
   ShowMessage(MsgKind::Warning, text, MsgButtons::Ok, Beep::Information);
   return 1;
 }
@@ -476,8 +490,8 @@ bool TQuestionDisplay::ScrollQuestion(int step) {
   return true;
 }
 
-bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int position, bool update, bool hide,
-                                    int gaugePosition) {
+bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int position, bool update,
+                                    bool hide, int gaugePosition) {
   MainScreenHost& host = screen_.Host();
   ScreenModeState& mode = screen_.Mode();
   const SettingsValues& s = Settings();
@@ -578,7 +592,8 @@ bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int po
     text = BuildAnswers(text, hide, checkOnly, answerList);
     // 8. Choice numbers.
     const int symbols = test.choiceSymbols;
-    ReplaceAllIn(text, std::string(1, kChoiceClose), symbols >= 1 && symbols <= 4 ? "." : (symbols >= 5 && symbols <= 8 ? ")" : ""));
+    ReplaceAllIn(text, std::string(1, kChoiceClose),
+                 symbols >= 1 && symbols <= 4 ? "." : (symbols >= 5 && symbols <= 8 ? ")" : ""));
 
     ShownText = text;
     // 9. Layout.
@@ -693,14 +708,17 @@ bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int po
   }
 
   // 13. The answer box.
-  if (test.answerInputMode == 1) AnswerJapaneseInput = true;
-  else if (test.answerInputMode == 2) AnswerJapaneseInput = false;
+  if (test.answerInputMode == 1)
+    AnswerJapaneseInput = true;
+  else if (test.answerInputMode == 2)
+    AnswerJapaneseInput = false;
   else
     AnswerJapaneseInput = std::any_of(answerList.begin(), answerList.end(), [&](const std::string& e) {
       return NeedsJapaneseInput(e, test.forcedHalfWidthChars);
     });
   screen_.memoAns->setInputMethodHints(AnswerJapaneseInput ? Qt::ImhNone : Qt::ImhLatinOnly);
-  int size = test.answerFontSize > 0 ? test.answerFontSize : (test.questionFontSize > 0 ? test.questionFontSize : s.TextFontSize);
+  int size = test.answerFontSize > 0 ? test.answerFontSize
+                                     : (test.questionFontSize > 0 ? test.questionFontSize : s.TextFontSize);
   if (size >= 61) size = 60;
   if (size < s.TextFontSize) size = s.TextFontSize;
   AnswerBoxFontSize = size;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,14 +15,10 @@
 
 #include "app/ContestLink.h"
 #include "app/GameHubLink.h"
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
 #include "app/MainScreen.h"
+#include "app/MainState.h"
+#include "app/MainWindowHost.h"
 #include "app/RunCourse.h"
-#include "neighbours/Neighbours.h"
-#include "markup/LoadedTest.h"
-#include "testrun/RunState.h"
-#include <QMainWindow>
 #include "app/WorkStateLink.h"
 #include "foundation/controls/SmallControls.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -29,6 +26,8 @@
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/WebPages.h"
 #include "games/hub/GameHubWindow.h"
+#include "markup/LoadedTest.h"
+#include "neighbours/Neighbours.h"
 #include "players/ClassNames.h"
 #include "players/PlayerWindow.h"
 #include "players/UserRegistry.h"
@@ -37,6 +36,7 @@
 #include "rewards/panel/ItemsPage.h"
 #include "rewards/panel/NewsPage.h"
 #include "rewards/panel/RestTimePanel.h"
+#include "testrun/RunState.h"
 #include "testselect/RunModes.h"
 
 namespace pm {
@@ -250,7 +250,9 @@ void LinkRestTimeRewards(MainWindowHost& form) {
   c.bbTalk = screen->bbTalk;
   c.bbZenkokuJuni = screen->bbZenkokuJuni;
   RestTimePanelHost panel;
-  panel.setCaption = [&form](const std::string& text) { form.Window().setWindowTitle(QString::fromStdString(text)); };
+  panel.setCaption = [&form](const std::string& text) {
+    form.Window().setWindowTitle(QString::fromStdString(text));
+  };
   panel.restoreCaption = [&form] { form.SetCaption(); };
   panel.updateZenkokuButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
   panel.guideStep = [&form](int event, int task) { form.Services().guide->WelcomeGuideStep(task, event); };

@@ -55,15 +55,17 @@ std::vector<QImage> MakeCharacterFrames(const QImage& picture, const QImage& fal
     const int k = list[static_cast<std::size_t>(i)];
     for (int f : {2 * k, 2 * k + 1}) {
       QImage& frame = cut[static_cast<std::size_t>(f)];
-      if (frame.isNull()) frame = WhiteMadeTransparent(source.copy(f * kFrameSize, 0, kFrameSize, kFrameSize));
+      if (frame.isNull())
+        frame = WhiteMadeTransparent(source.copy(f * kFrameSize, 0, kFrameSize, kFrameSize));
       frames.push_back(frame);
     }
   }
   return frames;
 }
 
-QImage MakeResultBanner(const std::string& text, const std::string& colourText, const std::string& picturesFolder,
-                        const std::string& resource, const std::string& defaultText, const std::string& fontName) {
+QImage MakeResultBanner(const std::string& text, const std::string& colourText,
+                        const std::string& picturesFolder, const std::string& resource,
+                        const std::string& defaultText, const std::string& fontName) {
   if (colourText.empty()) {
     return LoadPictureOrResource(text.empty() ? std::string() : picturesFolder + text, resource);
   }
@@ -92,7 +94,8 @@ QImage MakePlainBackground(const std::function<int(int)>& randomBelow) {
 void ApplySettingsToScreen(TMainScreen& screen) {
   static const SettingsValues defaults;
   const SettingsValues& s = screen.Host().settings ? *screen.Host().settings : defaults;
-  const std::string pictures = screen.Host().paths ? screen.Host().paths->PicturesSoundsFolder : std::string();
+  const std::string pictures =
+      screen.Host().paths ? screen.Host().paths->PicturesSoundsFolder : std::string();
   const auto randomBelow = [](int n) { return n <= 1 ? 0 : Random(n); };
 
   // The main font.
@@ -110,27 +113,33 @@ void ApplySettingsToScreen(TMainScreen& screen) {
        "【個人成績】個人成績のグラフです。　【みんなの成績】すべてのプレイヤーのテスト成績です。（最大" +
            std::to_string(s.AllRecordsKept) +
            "件分を保存。） 【ｷｰﾎﾞｰﾄﾞ】移動<矢印>ｷｰ，グラフ-全体順位表切替<Ctrl>，表示切替<Alt>");
-  hint(screen.reKojinKiroku, "テストの個人記録です。日時順に，上位から最大" + std::to_string(s.PersonalRecordsKept) +
-                                 "回分を表示。　【ｷｰﾎﾞｰﾄﾞ】移動<矢印>ｷｰ，個人成績-みんなの成績切替<Ctrl>，表示切替<Alt>");
-  hint(screen.pnSelectGraph, "【通常】テスト記録を30回分表示します。　【すべて】今までのテスト記録をすべて表示します。（最大" +
-                                 std::to_string(s.PersonalRecordsKept) + "回分）　【ｷｰﾎﾞｰﾄﾞ】<Alt>");
+  hint(screen.reKojinKiroku,
+       "テストの個人記録です。日時順に，上位から最大" + std::to_string(s.PersonalRecordsKept) +
+           "回分を表示。　【ｷｰﾎﾞｰﾄﾞ】移動<矢印>ｷｰ，個人成績-みんなの成績切替<Ctrl>，表示切替<Alt>");
+  hint(screen.pnSelectGraph,
+       "【通常】テスト記録を30回分表示します。　【すべて】今までのテスト記録をすべて表示します。（最大" +
+           std::to_string(s.PersonalRecordsKept) + "回分）　【ｷｰﾎﾞｰﾄﾞ】<Alt>");
   hint(screen.cobSelectGakunen, "表示する学年を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】選択枠の開閉<→><←>");
   hint(screen.cobSelectKumi, "表示する組を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】選択枠の開閉<→><←>");
   hint(screen.cbIncludeMyName, "学年や組の絞り込み表示に，現在のプレイヤーを含めて表示します。");
-  hint(screen.spbtnTest, "みんなの成績のページを切り替えます。 （１ページの表示数" + std::to_string(s.RankingRows) + "件）");
+  hint(screen.spbtnTest,
+       "みんなの成績のページを切り替えます。 （１ページの表示数" + std::to_string(s.RankingRows) + "件）");
 
   // Animation counters and the character animation.
   screen.AnimationCounter = screen.AnimationCounter2 = 0;
   screen.CharacterAnimationOn = s.ShowCharacter || s.ShowCharacterLines || s.TreasureHunt;
 
   // Controls that take the main font's name.
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           screen.pnKojinKiroku, screen.bbYasumijikan, screen.btAllTestHyouji, screen.edTitle, screen.cobKiroku,
-           screen.cobKirokuGakunen, screen.cobKirokuKumi, screen.edMondaisuu, screen.cobSyutudaisuu,
-           screen.cbSyutudaiJun, screen.btRensyuuKotae, screen.memoFruit, screen.memoSpRule, screen.memoLg,
-           screen.memoWinnerTre, screen.memoWinnerT, screen.memoWinnerL, screen.pcFruit, screen.pcTest,
-           screen.pnSelectGraph, screen.pnSelectJuni, screen.cbIncludeMyName, screen.edTmSankaPoint,
-           screen.bbtZenkoku, screen.bbHyouka, screen.bbTalk}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{screen.pnKojinKiroku,   screen.bbYasumijikan,  screen.btAllTestHyouji,
+                                       screen.edTitle,         screen.cobKiroku,      screen.cobKirokuGakunen,
+                                       screen.cobKirokuKumi,   screen.edMondaisuu,    screen.cobSyutudaisuu,
+                                       screen.cbSyutudaiJun,   screen.btRensyuuKotae, screen.memoFruit,
+                                       screen.memoSpRule,      screen.memoLg,         screen.memoWinnerTre,
+                                       screen.memoWinnerT,     screen.memoWinnerL,    screen.pcFruit,
+                                       screen.pcTest,          screen.pnSelectGraph,  screen.pnSelectJuni,
+                                       screen.cbIncludeMyName, screen.edTmSankaPoint, screen.bbtZenkoku,
+                                       screen.bbHyouka,        screen.bbTalk}) {
     QFont f = w->font();
     f.setFamily(mainFont);
     // A control that has the face already (from the screen, which has just
@@ -141,15 +150,18 @@ void ApplySettingsToScreen(TMainScreen& screen) {
   }
 
   // Pictures.
-  screen.rouletteBitmap = LoadPictureOrResource(pictures.empty() ? "" : pictures + "ぺるもら_ルーレット.bmp", "MAIN_RURET");
+  screen.rouletteBitmap =
+      LoadPictureOrResource(pictures.empty() ? "" : pictures + "ぺるもら_ルーレット.bmp", "MAIN_RURET");
   const std::string backgroundFile = pictures.empty() ? "" : pictures + "ぺるもら_背景.bmp";
   QImage background = LoadPictureOrResource(backgroundFile, "");
   screen.imHaikei = background.isNull() ? MakePlainBackground(randomBelow) : background;
-  screen.imTitlePicture = LoadPictureOrResource(pictures.empty() ? "" : pictures + "ぺるもら_タイトル.bmp", "MAIN_TITLE");
+  screen.imTitlePicture =
+      LoadPictureOrResource(pictures.empty() ? "" : pictures + "ぺるもら_タイトル.bmp", "MAIN_TITLE");
   screen.imTitle->setPixmap(QPixmap::fromImage(screen.imTitlePicture));
 
   // Character frames and item pictures.
-  const QImage character = s.CharacterPicture.empty() ? QImage() : QImage(QString::fromStdString(s.CharacterPicture));
+  const QImage character =
+      s.CharacterPicture.empty() ? QImage() : QImage(QString::fromStdString(s.CharacterPicture));
   screen.imlAnime = MakeCharacterFrames(character, BuiltinPicture("MAIN_CHARA"), randomBelow);
   const QImage items = LoadPictureOrResource(s.ItemPicture, "MAIN_FRUIT");
   screen.imlFruit.clear();
@@ -164,13 +176,16 @@ void ApplySettingsToScreen(TMainScreen& screen) {
 
   // The result banners.
   // The result banners (shown at a run's end) with the settings of now.
-  screen.heldBackBanners = [&screen, mainFontName = mainFont.toStdString(), pictures, normal = s.BannerNormalText,
-                            normalColour = s.BannerNormalColour, best = s.BannerBestText,
-                            bestColour = s.BannerBestColour, record = s.BannerRecordText,
-                            recordColour = s.BannerRecordColour] {
-    screen.imFinishPicture = MakeResultBanner(normal, normalColour, pictures, "MAIN_FINISH", "Finish", mainFontName);
-    screen.imJikobestPicture = MakeResultBanner(best, bestColour, pictures, "MAIN_JIKOBEST", "自己ベスト更新", mainFontName);
-    screen.imSinkirokuPicture = MakeResultBanner(record, recordColour, pictures, "MAIN_SINKIROKU", "新記録達成", mainFontName);
+  screen.heldBackBanners = [&screen, mainFontName = mainFont.toStdString(), pictures,
+                            normal = s.BannerNormalText, normalColour = s.BannerNormalColour,
+                            best = s.BannerBestText, bestColour = s.BannerBestColour,
+                            record = s.BannerRecordText, recordColour = s.BannerRecordColour] {
+    screen.imFinishPicture =
+        MakeResultBanner(normal, normalColour, pictures, "MAIN_FINISH", "Finish", mainFontName);
+    screen.imJikobestPicture =
+        MakeResultBanner(best, bestColour, pictures, "MAIN_JIKOBEST", "自己ベスト更新", mainFontName);
+    screen.imSinkirokuPicture =
+        MakeResultBanner(record, recordColour, pictures, "MAIN_SINKIROKU", "新記録達成", mainFontName);
   };
   if (screen.Host().later)
     screen.Host().later([&screen] { screen.MakeHeldBackBanners(); });
@@ -184,8 +199,9 @@ void ApplySettingsToScreen(TMainScreen& screen) {
   screen.timeStripFont.setBold(true);
 
   // Title and record boxes in white.
-  for (QWidget* w : std::initializer_list<QWidget*>{screen.edTitle, screen.edMondaisuu, screen.cobSyutudaisuu,
-                                                    screen.cobKiroku, screen.cobKirokuGakunen, screen.cobKirokuKumi}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{screen.edTitle, screen.edMondaisuu, screen.cobSyutudaisuu,
+                                       screen.cobKiroku, screen.cobKirokuGakunen, screen.cobKirokuKumi}) {
     QPalette palette = w->palette();
     palette.setColor(QPalette::Text, Qt::white);
     palette.setColor(QPalette::ButtonText, Qt::white);

@@ -23,8 +23,9 @@ std::vector<QImage> MakeCharacterFrames(const QImage& picture, const QImage& fal
 // picture file of the pictures folder (the built-in `resource` when it is
 // missing); otherwise the string (or `defaultText` when empty) drawn in the
 // main font at size 80 in the colour (window-text colour when invalid).
-QImage MakeResultBanner(const std::string& text, const std::string& colourText, const std::string& picturesFolder,
-                        const std::string& resource, const std::string& defaultText, const std::string& fontName);
+QImage MakeResultBanner(const std::string& text, const std::string& colourText,
+                        const std::string& picturesFolder, const std::string& resource,
+                        const std::string& defaultText, const std::string& fontName);
 
 // The background without "ぺるもら_背景.bmp": 850 x 290 in one of two colours.
 QImage MakePlainBackground(const std::function<int(int)>& randomBelow);

@@ -2,20 +2,20 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QStatusBar>
 
 #include "app/LoadSettings.h"
-#include "app/MainWindowHost.h"
 #include "app/MainState.h"
+#include "app/MainWindowHost.h"
 #include "app/StartupWindows.h"
-#include "neighbours/Neighbours.h"
-#include <QMainWindow>
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/services/HelpContext.h"
+#include "neighbours/Neighbours.h"
 #include "players/ClassNames.h"
 #include "players/PlayerWindow.h"
-#include "settings/window/SettingsWindow.h"
 #include "settings/window/SettingsFileChoiceDialog.h"
+#include "settings/window/SettingsWindow.h"
 
 namespace pm {
 namespace {

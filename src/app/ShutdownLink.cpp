@@ -6,18 +6,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QThread>
 
 #include "app/EditorLink.h"
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
 #include "app/MainScreen.h"
+#include "app/MainState.h"
+#include "app/MainWindowHost.h"
 #include "app/QuestionMedia.h"
-#include "neighbours/Neighbours.h"
-#include <QMainWindow>
 #include "app/TSplashWindow.h"
 #include "app/WorkStateLink.h"
 #include "editor/EditorWindow.h"
@@ -30,6 +29,7 @@
 #include "foundation/sound/MediaPlayer.h"
 #include "foundation/sound/SoundDevice.h"
 #include "foundation/testtext/TMyRichEdit.h"
+#include "neighbours/Neighbours.h"
 #include "workstate/HistoryFiles.h"
 #include "workstate/WorkState.h"
 
@@ -254,7 +254,8 @@ class CloseFilter : public QObject {
 
 void LinkShutdown(MainWindowHost& form) {
   if (form.Screen() && form.Screen()->bbClose)
-    QObject::connect(form.Screen()->bbClose, &QPushButton::clicked, &form.Window(), [&form] { bbCloseClick(form); });
+    QObject::connect(form.Screen()->bbClose, &QPushButton::clicked, &form.Window(),
+                     [&form] { bbCloseClick(form); });
   form.Window().installEventFilter(new CloseFilter(form));
   QObject::connect(qApp, &QCoreApplication::aboutToQuit, &form.Window(), [&form] { FormDestroy(form); });
 }

@@ -48,8 +48,9 @@ bool MayWriteDataFolders(const DataPaths& paths, std::string* refused) {
 }
 
 std::string ProgramFolderRefusalMessage(const std::string& programFolder) {
-  QString text = QStringLiteral("ぺるもらフォルダに書き込めないため，ぺるもらを実行できません。\r\n\r\n\"%1\"\r\n\r\n")
-                     .arg(QString::fromStdString(programFolder));
+  QString text =
+      QStringLiteral("ぺるもらフォルダに書き込めないため，ぺるもらを実行できません。\r\n\r\n\"%1\"\r\n\r\n")
+          .arg(QString::fromStdString(programFolder));
   // The group of a folder its group may write (the package's "pelmora").
   QString group;
   struct stat st {};
@@ -61,9 +62,13 @@ std::string ProgramFolderRefusalMessage(const std::string& programFolder) {
       group = QString::fromLocal8Bit(found->gr_name);
   }
   if (!group.isEmpty() && group != QLatin1String("root"))
-    text += QStringLiteral("コンピュータの管理者に，このユーザーをグループ「%1」に加えてもらってから，ログインし直してください。").arg(group);
+    text +=
+        QStringLiteral(
+            "コンピュータの管理者に，このユーザーをグループ「%1」に加えてもらってから，ログインし直してください。")
+            .arg(group);
   else
-    text += QStringLiteral("コンピュータの管理者に，このユーザーがこのフォルダに書き込めるようにしてもらってください。");
+    text += QStringLiteral(
+        "コンピュータの管理者に，このユーザーがこのフォルダに書き込めるようにしてもらってください。");
   return text.toStdString();
 }
 

@@ -1,24 +1,24 @@
 #include "app/StartupWindows.h"
 
 #include "app/AboutLink.h"
+#include "app/AllResultsLink.h"
 #include "app/ContestLink.h"
+#include "app/DownloadLink.h"
 #include "app/EditorAssistLink.h"
-#include "app/GuideLink.h"
 #include "app/EditorLink.h"
 #include "app/EditorMarkCommands.h"
 #include "app/GameHubLink.h"
+#include "app/GuideLink.h"
+#include "app/MainState.h"
+#include "app/MainWindowHost.h"
 #include "app/MaterialManagerLink.h"
 #include "app/MediaViewersLink.h"
 #include "app/PrintLink.h"
 #include "app/SettingsWindowLink.h"
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
-#include "app/WorkStateLink.h"
-#include "app/DownloadLink.h"
-#include "app/UploadLink.h"
-#include "players/PlayerWindow.h"
-#include "app/AllResultsLink.h"
 #include "app/TestSelectLink.h"
+#include "app/UploadLink.h"
+#include "app/WorkStateLink.h"
+#include "players/PlayerWindow.h"
 
 namespace pm {
 
@@ -27,7 +27,9 @@ const std::vector<StartupWindowEntry>& StartupWindowOrder() {
   // made at that use (`atFirstUse`).
   static const std::vector<StartupWindowEntry> order = {
       {1, "TForm4",
-       [](MainWindowHost& f) -> QWidget* { return new PlayerWindow(f.State().Paths.ProgramFolder, f.PlayerHost()); }},
+       [](MainWindowHost& f) -> QWidget* {
+         return new PlayerWindow(f.State().Paths.ProgramFolder, f.PlayerHost());
+       }},
       {2, "TFormTeikeiSettei", {}},
       {3, "TFormEditorIni", CreateSettingsWindow, true, [](MainWindowHost& f) { JoinSettingsWindow(f); }},
       {4, "TFormEditor", CreateEditorWindow, true, [](MainWindowHost& f) { JoinEditorWindow(f); }},

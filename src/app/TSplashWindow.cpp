@@ -4,19 +4,18 @@
 #include <emmintrin.h>
 #endif
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/BuiltPictures.h"
-#include "neighbours/Neighbours.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
+#include "neighbours/Neighbours.h"
 
 namespace pm {
 

@@ -1,29 +1,29 @@
 #include "app/TestChoice.h"
 
 #include <QApplication>
-#include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "app/QuestionDisplay.h"
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
 #include "app/MainScreen.h"
+#include "app/MainState.h"
+#include "app/MainWindowHost.h"
+#include "app/QuestionDisplay.h"
 #include "app/RunCourse.h"
-#include "neighbours/Neighbours.h"
-#include "markup/LoadedTest.h"
-#include "testrun/RunState.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/sound/EffectSound.h"
+#include "markup/LoadedTest.h"
 #include "markup/TestLoader.h"
+#include "neighbours/Neighbours.h"
+#include "testrun/RunState.h"
 
 namespace pm {
 
@@ -59,10 +59,14 @@ void TTestChoice::PrepareFirstChoice() {
     p.drawText(0, 48, text);
   };
   // The key guide of the test-mode start, its notes, the clock strip.
-  draw(named(s.MainFontName, "ＭＳ Ｐゴシック"), 18,
-       QStringLiteral("■テストモード<Enter>ｷｰ<Ctrl><F9>●テスト開始，入力の確定画像や音声を開く/閉じる解答を確認（もう一度でスタート）"));
-  draw(named(s.MainFontName, "ＭＳ Ｐゴシック"), 16,
-       QStringLiteral("※まちがった直後(回答らんが赤いとき)は，で回答を消去できます。入力する２つ以上あるスペース区切って下さい。<Alt>を押すと強制的に再"));
+  draw(
+      named(s.MainFontName, "ＭＳ Ｐゴシック"), 18,
+      QStringLiteral(
+          "■テストモード<Enter>ｷｰ<Ctrl><F9>●テスト開始，入力の確定画像や音声を開く/閉じる解答を確認（もう一度でスタート）"));
+  draw(
+      named(s.MainFontName, "ＭＳ Ｐゴシック"), 16,
+      QStringLiteral(
+          "※まちがった直後(回答らんが赤いとき)は，で回答を消去できます。入力する２つ以上あるスペース区切って下さい。<Alt>を押すと強制的に再"));
   draw(named(s.TimeFontName, "ＭＳ Ｐゴシック"), 72, QStringLiteral("00:.0123456789"));
   // The answer box in its start size: the sizes its font is tried at until
   // one fits the box (as SetAnswerBoxFont tries them).
@@ -71,7 +75,8 @@ void TTestChoice::PrepareFirstChoice() {
     QFont font = box.font();
     font.setPixelSize(80);
     const int room = box.contentsRect().height() - 2 * static_cast<int>(box.document()->documentMargin());
-    while (font.pixelSize() > 8 && QFontMetrics(font).lineSpacing() + 1 > room) font.setPixelSize(font.pixelSize() - 1);
+    while (font.pixelSize() > 8 && QFontMetrics(font).lineSpacing() + 1 > room)
+      font.setPixelSize(font.pixelSize() - 1);
     p.setFont(font);
     p.drawText(0, 48, QStringLiteral("0"));
   }
@@ -149,8 +154,8 @@ bool TTestChoice::OpenTest(const std::string& text, bool reapplyMode) {
   // editor hands over a test other than the one the ranges were set for
   // (a test written and saved in the editor starts with its whole range).
   const int n = static_cast<int>(test.questionTable.size());
-  const bool setRanges = text.empty() || editorTextModified() || test.testPath != rangeTestPath_ ||
-                         n != rangeTestCount_;
+  const bool setRanges =
+      text.empty() || editorTextModified() || test.testPath != rangeTestPath_ || n != rangeTestCount_;
   rangeTestPath_ = test.testPath;
   rangeTestCount_ = n;
   if (setRanges) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -13,26 +14,25 @@
 #include "app/DownloadLink.h"
 #include "app/EditorLink.h"
 #include "app/MainFormLayout.h"
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
-#include "app/MaterialManagerLink.h"
-#include "app/StartupWindows.h"
 #include "app/MainScreen.h"
+#include "app/MainState.h"
+#include "app/MainWindowHost.h"
+#include "app/MaterialManagerLink.h"
 #include "app/QuestionDisplay.h"
 #include "app/QuestionMedia.h"
 #include "app/RunCourse.h"
+#include "app/StartupWindows.h"
 #include "app/TestChoice.h"
-#include "neighbours/Neighbours.h"
-#include "markup/LoadedTest.h"
-#include <QMainWindow>
 #include "editor/EditorWindow.h"
 #include "foundation/controls/MyGauge.h"
-#include "foundation/sound/MediaPlayer.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/services/HelpContext.h"
+#include "foundation/sound/MediaPlayer.h"
 #include "foundation/testtext/TMyRichEdit.h"
+#include "markup/LoadedTest.h"
 #include "materials/MaterialManagerWindow.h"
 #include "materials/TestMaterialCount.h"
+#include "neighbours/Neighbours.h"
 #include "parcels/ParcelCommands.h"
 #include "players/ClassNames.h"
 #include "records/RecordsPage.h"
@@ -133,9 +133,10 @@ class MainRecordsPageHost : public RecordsPageHost {
     c_.bbTalk = s.bbTalk;
     c_.btKojinKirokuClose = s.btKojinKirokuClose;
     c_.pnKirokuFruit = s.pnKirokuFruit;
-    c_.covered = {s.cbBGM,     s.bbBGM,      s.bbClose,   s.bbDown,    s.bbHint,    s.bbKB,     s.bbKakunin,
-                  s.bbNext,    s.bbPrev,     s.bbPrint,   s.bbRensyuu, s.bbUp,      s.btEditor, s.btRensyuuKotae,
-                  s.cbNumLock, s.cbPassword, s.cbPicLock, s.mtbBGMPos, s.pnKakunin, s.udVolume};
+    c_.covered = {s.cbBGM,      s.bbBGM,     s.bbClose,   s.bbDown,         s.bbHint,
+                  s.bbKB,       s.bbKakunin, s.bbNext,    s.bbPrev,         s.bbPrint,
+                  s.bbRensyuu,  s.bbUp,      s.btEditor,  s.btRensyuuKotae, s.cbNumLock,
+                  s.cbPassword, s.cbPicLock, s.mtbBGMPos, s.pnKakunin,      s.udVolume};
   }
 
   QWidget& Window() override { return form_.Window(); }
@@ -424,7 +425,8 @@ TestSelectionHost MakeTestSelectionHost(MainWindowHost& form) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if ((found = dynamic_cast<MaterialManagerWindow*>(w))) break;
     if (!found) found = dynamic_cast<MaterialManagerWindow*>(StartupWindow(kMaterialManagerOrder));
-    if (TParcelCommands* commands = found ? ParcelCommandsOf(*found) : nullptr) return commands->ImportParcel(parcel);
+    if (TParcelCommands* commands = found ? ParcelCommandsOf(*found) : nullptr)
+      return commands->ImportParcel(parcel);
     return {};
   };
   return h;
@@ -475,7 +477,8 @@ QWidget* CreateTestSelectionWindow(MainWindowHost& form) {
   form.TestChoice().prepareSelection = [window] { window->PrepareFirstShowing(); };
   QTimer::singleShot(0, window, [&form] { form.TestChoice().PrepareFirstChoice(); });
   // The main window lives longer than a window it made itself.
-  if (!form.Window().findChild<TestSelectionWindow*>()) QObject::connect(&form.Window(), &QObject::destroyed, window, &QObject::deleteLater);
+  if (!form.Window().findChild<TestSelectionWindow*>())
+    QObject::connect(&form.Window(), &QObject::destroyed, window, &QObject::deleteLater);
   return window;
 }
 

@@ -1,14 +1,14 @@
 #include "app/TravellersLink.h"
 
+#include <QMainWindow>
 #include <QPalette>
 #include <QTextEdit>
 #include <memory>
 
 #include "app/MainScreen.h"
-#include "app/MainWindowHost.h"
 #include "app/MainState.h"
+#include "app/MainWindowHost.h"
 #include "neighbours/Neighbours.h"
-#include <QMainWindow>
 #include "rewards/MainRewards.h"
 #include "rewards/News.h"
 #include "rewards/panel/ItemsPage.h"

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,16 +17,15 @@
 #include "app/ContestLink.h"
 #include "app/LeagueLink.h"
 #include "app/MainScreen.h"
-#include "app/QuestionMedia.h"
-#include "app/MainWindowHost.h"
 #include "app/MainState.h"
-#include "neighbours/Neighbours.h"
-#include <QMainWindow>
+#include "app/MainWindowHost.h"
+#include "app/QuestionMedia.h"
 #include "app/TestChoice.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/WebPages.h"
 #include "foundation/sound/MediaPlayer.h"
 #include "league/standings/WinnersPage.h"
+#include "neighbours/Neighbours.h"
 #include "rewards/MainRewards.h"
 #include "rewards/panel/RestTimePanel.h"
 #include "trip/MapData.h"
@@ -79,7 +79,9 @@ void LinkTalkSettings(MainWindowHost& form, TTreasureHunt& hunt) {
 // Makes the world-trip page when its tab is first shown.
 class MapPageOnShow : public QObject {
  public:
-  MapPageOnShow(QWidget* tab, TTreasureHunt* hunt) : QObject(tab), hunt_(hunt) { tab->installEventFilter(this); }
+  MapPageOnShow(QWidget* tab, TTreasureHunt* hunt) : QObject(tab), hunt_(hunt) {
+    tab->installEventFilter(this);
+  }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show) {
       watched->removeEventFilter(this);
@@ -104,7 +106,8 @@ void LinkTreasureHunt(MainWindowHost& form) {
   // the same values (a copy of its own would write zero points over the
   // player's line).
   host.rest = [&form]() -> RestTimeState& {
-    if (auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get())) return rewards->State();
+    if (auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get()))
+      return rewards->State();
     return form.WorkState().RestTime;
   };
   host.settings = [&form]() -> const SettingsValues& { return form.State().Settings; };

@@ -3,20 +3,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QPushButton>
 
 #include "ads/SiteFileDownload.h"
 #include "app/MainScreen.h"
-#include "app/MainWindowHost.h"
 #include "app/MainState.h"
-#include "neighbours/Neighbours.h"
-#include <QMainWindow>
+#include "app/MainWindowHost.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/text/Cp932.h"
 #include "materials/MaterialManagerWindow.h"
+#include "neighbours/Neighbours.h"
 #include "parcels/ParcelCommands.h"
-#include "parcels/upload/UploadWindow.h"
 #include "parcels/upload/UploadCommand.h"
+#include "parcels/upload/UploadWindow.h"
 #include "players/PlayerWindow.h"
 
 namespace pm {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,25 +16,24 @@
 #include <optional>
 #include <utility>
 
-#include "app/PrintLink.h"
-#include "app/MainWindowHost.h"
-#include "app/MainState.h"
 #include "app/MainScreen.h"
+#include "app/MainState.h"
+#include "app/MainWindowHost.h"
+#include "app/PrintLink.h"
+#include "app/QuestionMedia.h"
 #include "app/RunCourse.h"
 #include "app/TestChoice.h"
-#include "app/QuestionMedia.h"
-#include "neighbours/Neighbours.h"
-#include "testrun/RunState.h"
-#include "workstate/WorkState.h"
-#include <QMainWindow>
 #include "bgm/BgmFolderDialog.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/HelpContext.h"
+#include "neighbours/Neighbours.h"
 #include "players/ClassNames.h"
 #include "players/PlayerWindow.h"
-#include "workstate/PlayerFiles.h"
+#include "testrun/RunState.h"
 #include "workstate/PasswordDialog.h"
+#include "workstate/PlayerFiles.h"
+#include "workstate/WorkState.h"
 
 namespace pm {
 
@@ -276,7 +276,8 @@ void AttachBgm(MainWindowHost& form, TWorkState& w) {
   screen.cbBGM->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(screen.cbBGM, &QWidget::customContextMenuRequested, &form.Window(),
                    [&form] { cbBGMMouseDown(form); });
-  QObject::connect(screen.mtbBGMPos, &QSlider::valueChanged, &form.Window(), [&bgm] { bgm.mtbBGMPosChange(); });
+  QObject::connect(screen.mtbBGMPos, &QSlider::valueChanged, &form.Window(),
+                   [&bgm] { bgm.mtbBGMPosChange(); });
 }
 
 // The volume label beside the box: "音量　" and the box's volume.
@@ -328,7 +329,8 @@ void OpenMainMixer(MainWindowHost& form, TWorkState& w) {
     ShowVolumeInLabel(screen);
   }
   w.VolumeBeforeMixer = false;
-  if (const std::optional<bool> mute = std::exchange(w.MuteBeforeMixer, std::nullopt)) ApplyMasterMute(w, *mute);
+  if (const std::optional<bool> mute = std::exchange(w.MuteBeforeMixer, std::nullopt))
+    ApplyMasterMute(w, *mute);
 }
 
 }  // namespace
@@ -472,9 +474,7 @@ void btPlayerDeleteClick(MainWindowHost& form, PlayerWindow& window) {
   // The main window's player stays, even for a teacher.
   if (user.PlayerCode == s.CurrentUser.PlayerCode) {
     ShowNotice(
-        "メインモードで現在選択されている\r\nプレイヤーを削除することはできません。\r\n\r\n一度［退出］して，"
-        "再度実行して下"
-        "さい。");
+        "メインモードで現在選択されている\r\nプレイヤーを削除することはできません。\r\n\r\n一度［退出］して，再度実行して下さい。");
     return;
   }
   const std::string text = window.lboxPlayer->currentItem()->text().toStdString();
@@ -530,7 +530,8 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindowHost& form) {
   // been painted; a mixer without devices stands in until then.
   w.Mixer1 = std::make_unique<TMixer>(MixerWithoutDevices());
   form.AfterFirstPaint([&form, &w] { OpenMainMixer(form, w); });
-  QObject::connect(screen.udVolume, &QSpinBox::valueChanged, &form.Window(), [&form] { udVolumeClick(form); });
+  QObject::connect(screen.udVolume, &QSpinBox::valueChanged, &form.Window(),
+                   [&form] { udVolumeClick(form); });
 
   // The edit modes.
   EditModeHost e;
@@ -782,7 +783,9 @@ void ShowProgressMessage(MainWindowHost& form, QWidget* parent, const std::strin
   form.WorkState().Progress.Show(parent, text, tag);
 }
 
-void UpdateProgressMessage(MainWindowHost& form, const std::string& text) { form.WorkState().Progress.Update(text); }
+void UpdateProgressMessage(MainWindowHost& form, const std::string& text) {
+  form.WorkState().Progress.Update(text);
+}
 
 void CloseProgressMessage(MainWindowHost& form) { form.WorkState().Progress.Close(); }
 

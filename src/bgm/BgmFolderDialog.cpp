@@ -54,14 +54,12 @@ BgmFolderDialog::BgmFolderDialog(SelectDirHost host, QWidget* parent)
   font.setPixelSize(14);
   setFont(font);
   setToolTip(QStringLiteral(
-      "【ｷｰﾎﾞｰﾄﾞ】●ボタン選択<Tab>, ●ドライブ一覧・BGMフォルダ一覧選択<Ctrl>, ●BGMファイル一覧選択<Alt>, "
-      "●OK <F4>,<Enter>, ●ｷｬﾝｾﾙ <Esc>"));
+      "【ｷｰﾎﾞｰﾄﾞ】●ボタン選択<Tab>, ●ドライブ一覧・BGMフォルダ一覧選択<Ctrl>, ●BGMファイル一覧選択<Alt>, ●OK <F4>,<Enter>, ●ｷｬﾝｾﾙ <Esc>"));
 
   mdcb1 = new TMyDriveComboBox(this);
   mdcb1->setObjectName(QStringLiteral("mdcb1"));
   mdcb1->setToolTip(QStringLiteral(
-      "ドライブ一覧 … BGMフォルダパスのドライブ部分です。「BGM標準フォルダ」以外はローカルドライブです。"
-      "　【ｷｰﾎﾞｰﾄﾞ】選択<↑><↓>，項目一覧の開閉<→><←>"));
+      "ドライブ一覧 … BGMフォルダパスのドライブ部分です。「BGM標準フォルダ」以外はローカルドライブです。　【ｷｰﾎﾞｰﾄﾞ】選択<↑><↓>，項目一覧の開閉<→><←>"));
   lbDir = new QLabel(this);
   lbDir->setObjectName(QStringLiteral("lbDir"));
 
@@ -74,8 +72,7 @@ BgmFolderDialog::BgmFolderDialog(SelectDirHost host, QWidget* parent)
   mdlb1->setMinimumHeight(110);
   Paint(mdlb1, QColor(0xFF, 0xFF, 0xC8));
   mdlb1->setToolTip(QStringLiteral(
-      "BGMフォルダ一覧 … 再生するBGMフォルダを選択します。フォルダ名をクリックするとフォルダを開閉します。"
-      "　【ｷｰﾎﾞｰﾄﾞ】選択<↑><↓>，フォルダ開閉<→><←>"));
+      "BGMフォルダ一覧 … 再生するBGMフォルダを選択します。フォルダ名をクリックするとフォルダを開閉します。　【ｷｰﾎﾞｰﾄﾞ】選択<↑><↓>，フォルダ開閉<→><←>"));
   pn2 = new QWidget(sp1);
   pn2->setObjectName(QStringLiteral("pn2"));
   pn2->setMinimumHeight(110);
@@ -90,9 +87,7 @@ BgmFolderDialog::BgmFolderDialog(SelectDirHost host, QWidget* parent)
   mflb1->Extensions = host_.soundExtensions;
   Paint(mflb1, QColor(0xE0, 0xFF, 0xFF));
   mflb1->setToolTip(QStringLiteral(
-      "BGMファイル一覧 … "
-      "BGMフォルダにあるファイルです。ここを表示した状態で[OK]すると，選択したファイルからBGMを"
-      "再生します。【ｷｰﾎﾞｰﾄﾞ】選択<↑><↓>，再生<→>，中止<←>"));
+      "BGMファイル一覧 … BGMフォルダにあるファイルです。ここを表示した状態で[OK]すると，選択したファイルからBGMを再生します。【ｷｰﾎﾞｰﾄﾞ】選択<↑><↓>，再生<→>，中止<←>"));
   pnLayout->addWidget(Label1);
   pnLayout->addWidget(mflb1);
   sp1->addWidget(mdlb1);
@@ -106,19 +101,16 @@ BgmFolderDialog::BgmFolderDialog(SelectDirHost host, QWidget* parent)
   bbStop->setToolTip(QStringLiteral("再生中止 … 現在再生中のファイルの再生を中止します。"));
   bbBGM = new QPushButton(QStringLiteral("▶ 次"), this);
   bbBGM->setObjectName(QStringLiteral("bbBGM"));
-  bbBGM->setToolTip(
-      QStringLiteral("次ファイル再生 … 次の(またはクリックした)ファイルを選択して再生します。 "
-                     "※「BGMファイル一覧」のダブルクリックでも再生できます。右クリックで前に戻ります。"));
+  bbBGM->setToolTip(QStringLiteral(
+      "次ファイル再生 … 次の(またはクリックした)ファイルを選択して再生します。 ※「BGMファイル一覧」のダブルクリックでも再生できます。右クリックで前に戻ります。"));
   lbPlayFN = new QLabel(this);
   lbPlayFN->setObjectName(QStringLiteral("lbPlayFN"));
   lbPlayFN->setToolTip(QStringLiteral(
       "再生中ファイル名 … 現在再生中のファイルの名前です。BGMファイル一覧では，”★ ”が表示されます。"));
   btUpdate = new QPushButton(QStringLiteral("更新"), this);
   btUpdate->setObjectName(QStringLiteral("btUpdate"));
-  btUpdate->setToolTip(
-      QStringLiteral("BGMファイル一覧の表示を更新します。ふつうは使いません。このフォームを表示したまま，Wind"
-                     "owsの操作でファイル"
-                     "を変更したときに実行して下さい。"));
+  btUpdate->setToolTip(QStringLiteral(
+      "BGMファイル一覧の表示を更新します。ふつうは使いません。このフォームを表示したまま，Windowsの操作でファイルを変更したときに実行して下さい。"));
   cbShowFiles = new QCheckBox(QStringLiteral("BGMファイル表示"), this);
   cbShowFiles->setObjectName(QStringLiteral("cbShowFiles"));
   cbShowFiles->setToolTip(QStringLiteral("BGMファイル表示 … BGMフォルダにあるファイルを，一覧表示します。"));
@@ -411,8 +403,7 @@ void BgmFolderDialog::mflb1DblClick() {
   const std::string path = EntryPath(row);
   if (!QFileInfo::exists(Q(path))) {
     ShowNotice(
-        "ファイルが見つかりません。\r\n\r\n※このフォームを表示したまま，Windowsの操作で\r\nファイルを変更した"
-        "場合は，［更新］を実行して下さい");
+        "ファイルが見つかりません。\r\n\r\n※このフォームを表示したまま，Windowsの操作で\r\nファイルを変更した場合は，［更新］を実行して下さい");
     return;
   }
   MediaPlayer& player = *host_.player;

@@ -1,10 +1,11 @@
 #include "clock/ClockScreen.h"
-#include "foundation/text/QtText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+
+#include "foundation/text/QtText.h"
 
 namespace pm {
 

@@ -68,19 +68,17 @@ ContestInfoChangeDialog::ContestInfoChangeDialog(QWidget* parent) : QDialog(pare
   rb1 = radio("rb1", "プレイヤーを全国大会に登録する", 8, "新しいプレイヤーを全国大会に登録します。");
   rb4 = radio("rb4", "全国大会に登録されている情報を更新する", 34,
               "このぺるもらで行ったプレイヤーの名前・学年・パスワードなどの変更を，全国大会に反映させます。");
-  rb3 = radio("rb3", "プレイヤーを一元化する", 60,
-              "プレイヤーを一元化します。下の枠にキーワードを入力して下さい。 "
-              "※一元化の本プレイヤー側では適当に決めて，その後，別の場所のプレイヤー側では同じキーワードを入"
-              "力して下さい。");
+  rb3 = radio(
+      "rb3", "プレイヤーを一元化する", 60,
+      "プレイヤーを一元化します。下の枠にキーワードを入力して下さい。 ※一元化の本プレイヤー側では適当に決めて，その後，別の場所のプレイヤー側では同じキーワードを入力して下さい。");
   lbCode = new QLabel(QStringLiteral("キーワード"), panel);
   lbCode->setObjectName(QStringLiteral("lbCode"));
   lbCode->setGeometry(40, 88, 80, 22);
   edCode = new QLineEdit(panel);
   edCode->setObjectName(QStringLiteral("edCode"));
   edCode->setGeometry(122, 88, 240, 22);
-  edCode->setToolTip(
-      QStringLiteral("キーワードを入力して下さい。一元化の本プレイヤー側では適当に決めて，"
-                     "別の場所のプレイヤー側では同じ文字列を入力して下さい。"));
+  edCode->setToolTip(QStringLiteral(
+      "キーワードを入力して下さい。一元化の本プレイヤー側では適当に決めて，別の場所のプレイヤー側では同じ文字列を入力して下さい。"));
   edCode->installEventFilter(this);
   rb2 = radio("rb2", "プレイヤーの一元化を解除する", 118, "プレイヤーの一元化を解除します。");
   auto* group = new QButtonGroup(this);

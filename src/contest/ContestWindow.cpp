@@ -17,8 +17,8 @@
 #include <QWheelEvent>
 #include <cstdio>
 
-#include "contest/ContestTexts.h"
 #include "contest/ContestInfoChangeDialog.h"
+#include "contest/ContestTexts.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
@@ -151,35 +151,30 @@ ContestWindow::ContestWindow(TZenkokuContest& contest, QWidget* parent)
   connect(lbox[3], &QListWidget::itemClicked, this, [this] { lbox3Click(); });
 
   bbEntry = Button(this, "bbEntry", "▼記録を送信", QRect(464, 384, 141, 40), "全国大会に記録を送信します。");
-  bbCheck = Button(this, "bbCheck", "記録消去", QRect(527, 388, 78, 36),
-                   "全国大会に送信された記録を消去します。 "
-                   "※記録の送信はすでに完了しています。送信結果の確認ができなくなるだけです。");
-  bbClear = Button(this, "bbClear", "すべて消去", QRect(444, 388, 80, 36),
-                   "全国大会に送信された記録をすべて消去します。 "
-                   "※記録の送信はすでに完了しています。送信結果の確認ができなくなるだけです。");
+  bbCheck = Button(
+      this, "bbCheck", "記録消去", QRect(527, 388, 78, 36),
+      "全国大会に送信された記録を消去します。 ※記録の送信はすでに完了しています。送信結果の確認ができなくなるだけです。");
+  bbClear = Button(
+      this, "bbClear", "すべて消去", QRect(444, 388, 80, 36),
+      "全国大会に送信された記録をすべて消去します。 ※記録の送信はすでに完了しています。送信結果の確認ができなくなるだけです。");
   bbCheck->hide();
   bbClear->hide();
-  btCode = Button(this, "btCode", "全国大会の登録", QRect(470, 2, 135, 26),
-                  "プレイヤーの名前，学年，パスワードなどの情報を，全国大会に登録したり，登録されている情報を"
-                  "更新します。");
-  btCheckCode =
-      Button(this, "btCheckCode", "再確認", QRect(538, 328, 67, 28),
-             "ぺるもらランドに接続して，参加コードの登録とプレイヤーの登録を再確認します。ぺるもら起動時，全"
-             "国大会に参加して"
-             "いるのに，メイン画面の［全国大会］ﾎﾞﾀﾝが赤色のときは，ここをクリックして再確認して下さい。");
+  btCode = Button(
+      this, "btCode", "全国大会の登録", QRect(470, 2, 135, 26),
+      "プレイヤーの名前，学年，パスワードなどの情報を，全国大会に登録したり，登録されている情報を更新します。");
+  btCheckCode = Button(
+      this, "btCheckCode", "再確認", QRect(538, 328, 67, 28),
+      "ぺるもらランドに接続して，参加コードの登録とプレイヤーの登録を再確認します。ぺるもら起動時，全国大会に参加しているのに，メイン画面の［全国大会］ﾎﾞﾀﾝが赤色のときは，ここをクリックして再確認して下さい。");
   bbHyouji = Button(
       this, "bbHyouji", "ランキングを見る", QRect(444, 430, 100, 34),
       "ぺるもらランドに接続して，上の部門ボタンで選択している全国大会ページを開きます。　【ｷｰﾎﾞｰﾄﾞ】<F4>");
   btClose = Button(this, "btClose", "閉じる", QRect(545, 430, 60, 34),
                    "このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
   imTourokuInfo->setToolTip(
-      "全国大会の登録状況です。 ※ここが赤色のときは，全国大会に参加できません。”ＮＧ”の項目を確認して下さい。"
-      "参加コードの登録は環境設定で，プレイヤーの登録は右上の［" +
+      "全国大会の登録状況です。 ※ここが赤色のときは，全国大会に参加できません。”ＮＧ”の項目を確認して下さい。参加コードの登録は環境設定で，プレイヤーの登録は右上の［" +
       btCode->text() + "］で行います。");
-  imSetteiInfo->setToolTip(
-      QStringLiteral("全国大会に関係する環境設定の状況です。 "
-                     "※ここが赤色のときは，【登録状況】の確認や，全国大会への記録の送信ができない"
-                     "状態です。環境設定で”OFF”になっている項目を確認して下さい。"));
+  imSetteiInfo->setToolTip(QStringLiteral(
+      "全国大会に関係する環境設定の状況です。 ※ここが赤色のときは，【登録状況】の確認や，全国大会への記録の送信ができない状態です。環境設定で”OFF”になっている項目を確認して下さい。"));
 
   connect(PageControl1, &QTabBar::tabBarClicked, this, [this](int index) {
     if (index < 0) return;
@@ -519,8 +514,7 @@ void ContestWindow::btCodeClick() {
     ShowNotice(
         "全国大会の参加コードが登録されていないため，実行できません。\r\n\r\n"
         "環境設定で，参加コードを取得して，全国大会に登録して下さい。\r\n\r\n"
-        "※操作案内に「全国大会の参加コードを取得・登録する」\r\nという項目があるので，手順がわからないときは"
-        "ご覧下さい。");
+        "※操作案内に「全国大会の参加コードを取得・登録する」\r\nという項目があるので，手順がわからないときはご覧下さい。");
     return;
   }
   UserRegistry registry(host.settingsFolder ? host.settingsFolder() : std::string());

@@ -111,7 +111,8 @@ void TEditPage::DrawGutterQuestion(int question, const QColor& colour) {
   const QString label = QStringLiteral("(%1)").arg(question + 1);
   const int y = top - edit_->NumberingTop;
   if (y + 64 < 0 || y > edit_->NumberingBmp.height()) return;
-  p.fillRect(QRect(edit_->IndentLeft(), y, fm.horizontalAdvance(label) + 2, fm.height()), edit_->NumberingColor);
+  p.fillRect(QRect(edit_->IndentLeft(), y, fm.horizontalAdvance(label) + 2, fm.height()),
+             edit_->NumberingColor);
   p.setPen(colour);
   p.drawText(edit_->IndentLeft(), y + fm.ascent(), label);
 }

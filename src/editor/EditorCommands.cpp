@@ -18,9 +18,9 @@
 #include <QUrl>
 
 #include "editor/EditorText.h"
-#include "editor/TEditTabBar.h"
 #include "editor/EditorWindow.h"
 #include "editor/ReferencePageWindow.h"
+#include "editor/TEditTabBar.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"

@@ -120,8 +120,8 @@ bool EditorWindow::LoadTestIntoEditor(const std::string& path) {
   if (read.notATest) {
     host_.closeProgress();
     ShowMessage(MsgKind::Warning,
-                FileNameOf(path) + "\r\nテストのファイルではないので，開くことができません。",
-                MsgButtons::Ok, Beep::Information);
+                FileNameOf(path) + "\r\nテストのファイルではないので，開くことができません。", MsgButtons::Ok,
+                Beep::Information);
     return false;
   }
   // The bounds hold for the body, the text the editor shows.
@@ -344,16 +344,14 @@ bool EditorWindow::SaveDialogCanClose(const std::string& chosen, int target) {
           target == 1 ? QStringLiteral("作りかけフォルダ") : QStringLiteral("テストフォルダ");
       const QString there =
           target == 1 ? QStringLiteral("テストフォルダ") : QStringLiteral("作りかけフォルダ");
-      const QString text = QStringLiteral(
-                               "%1にあるテストを，同じ名前で%2に保存するときは，\r\n%1から%"
-                               "2への移動になります。いいですか。\r\n"
-                               "（%1にあるテストは削除されます。）\r\n\r\n※%"
-                               "1にあるテストを削除したくない場合は，”いいえ”を選択"
-                               "して，\r\n　保存するテスト名を，別の名前に変更して下さい。")
-                               .arg(here, there) +
-                           QStringLiteral("\r\n　例）”新・") +
-                           QFileInfo(QString::fromStdString(chosen)).completeBaseName() +
-                           QStringLiteral("” など。");
+      const QString text =
+          QStringLiteral(
+              "%1にあるテストを，同じ名前で%2に保存するときは，\r\n%1から%2への移動になります。いいですか。\r\n"
+              "（%1にあるテストは削除されます。）\r\n\r\n※%1にあるテストを削除したくない場合は，”いいえ”を選択"
+              "して，\r\n　保存するテスト名を，別の名前に変更して下さい。")
+              .arg(here, there) +
+          QStringLiteral("\r\n　例）”新・") + QFileInfo(QString::fromStdString(chosen)).completeBaseName() +
+          QStringLiteral("” など。");
       PlayBeep(Beep::Warning);
       if (ShowMessage(MsgKind::Confirmation, text.toStdString(), MsgButtons::YesNo) != MsgResult::Yes)
         return false;
@@ -466,10 +464,12 @@ void EditorWindow::RestrictDialogFolders() {
 }
 
 void EditorWindow::ClearDialogFileNames() {
-  for (TMyFileDialog* d :
-       {static_cast<TMyFileDialog*>(openDialog1_.IfMade()), static_cast<TMyFileDialog*>(openDialog3_.IfMade()),
-        static_cast<TMyFileDialog*>(saveDialog1_.IfMade()), static_cast<TMyFileDialog*>(saveDialog3_.IfMade()),
-        static_cast<TMyFileDialog*>(openDialog2_.IfMade()), static_cast<TMyFileDialog*>(saveDialog2_.IfMade())})
+  for (TMyFileDialog* d : {static_cast<TMyFileDialog*>(openDialog1_.IfMade()),
+                           static_cast<TMyFileDialog*>(openDialog3_.IfMade()),
+                           static_cast<TMyFileDialog*>(saveDialog1_.IfMade()),
+                           static_cast<TMyFileDialog*>(saveDialog3_.IfMade()),
+                           static_cast<TMyFileDialog*>(openDialog2_.IfMade()),
+                           static_cast<TMyFileDialog*>(saveDialog2_.IfMade())})
     if (d) d->FileName.clear();
 }
 

@@ -23,10 +23,7 @@ namespace {
 
 const char* const kClearHint = "履歴の消去 … 履歴をすべて消去します。";
 const char* const kBlankHint =
-    "白紙ページ … "
-    "何も記述されていないちょい置きページを表示します。ちょっとメモしたり，データを貼り付けておくときなどに使"
-    "え"
-    "ます。";
+    "白紙ページ … 何も記述されていないちょい置きページを表示します。ちょっとメモしたり，データを貼り付けておくときなどに使えます。";
 
 const char* MenuName(RecentKind kind) {
   switch (kind) {

@@ -4,8 +4,8 @@
 #include <QAction>
 #include <QToolButton>
 
-#include "editor/PropertyFields.h"
 #include "editor/EditorWindow.h"
+#include "editor/PropertyFields.h"
 #include "editor/TestPropertiesDialog.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/platform/Messages.h"

@@ -7,8 +7,7 @@
 namespace pm {
 
 const char* const kPageKeyboardHint =
-    "　　【ｷｰﾎﾞｰﾄﾞ】●ボタン選択<Tab>　●本文入力<Esc>　●コメント(行)//，(範囲){* *}　●計算 ^ @ & / * # #D #M "
-    "#I（整数部） #J（小数部） #K（小数余り） + -　●解答<Alt>＋<A>";
+    "　　【ｷｰﾎﾞｰﾄﾞ】●ボタン選択<Tab>　●本文入力<Esc>　●コメント(行)//，(範囲){* *}　●計算 ^ @ & / * # #D #M #I（整数部） #J（小数部） #K（小数余り） + -　●解答<Alt>＋<A>";
 
 namespace {
 
@@ -198,15 +197,17 @@ EditorTextFault CheckEditorTextBounds(std::string_view utf8) {
     before = c;
   }
   return characters > kEditorLargestText || lineEnds > kEditorMostLines ? EditorTextFault::TooLarge
-                                                                         : EditorTextFault::None;
+                                                                        : EditorTextFault::None;
 }
 
 std::string EditorTextFaultMessage(const std::string& fileName, EditorTextFault fault) {
   switch (fault) {
     case EditorTextFault::TooLarge:
-      return fileName + "\r\nテストが大きすぎるので，編集モードで開くことができません。\r\n\r\n※編集モードで開けるのは，120万文字，4万行までのテストです。";
+      return fileName +
+             "\r\nテストが大きすぎるので，編集モードで開くことができません。\r\n\r\n※編集モードで開けるのは，120万文字，4万行までのテストです。";
     case EditorTextFault::LineTooLong:
-      return fileName + "\r\n1行が長すぎるので，編集モードで開くことができません。\r\n\r\n※編集モードで開けるのは，1行が30万文字までのテストです。";
+      return fileName +
+             "\r\n1行が長すぎるので，編集モードで開くことができません。\r\n\r\n※編集モードで開けるのは，1行が30万文字までのテストです。";
     case EditorTextFault::NulCharacter:
       return fileName + "\r\n文字ではないデータ（NUL文字）があるので，編集モードで開くことができません。";
     case EditorTextFault::None:

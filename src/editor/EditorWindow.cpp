@@ -1,10 +1,10 @@
 #include "editor/EditorWindow.h"
 
-#include <QFont>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QFileInfo>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,8 +21,8 @@
 #include "editor/EditorGlyphs.h"
 #include "editor/EditorText.h"
 #include "editor/RefFiles.h"
-#include "editor/TEditTabBar.h"
 #include "editor/ReferencePageWindow.h"
+#include "editor/TEditTabBar.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -141,13 +141,9 @@ void EditorWindow::FormCreate() {
   sheetLayout->addWidget(testPage_);
   pcEdit_->addTab(tabSheet1_, QStringLiteral(" 編集中のテスト "));
   pcEdit_->setStatusTip(QStringLiteral(
-      "編集ページ … "
-      "「編集中のテスト」ページが，メインモードで表示されます。他のページはすべて「ちょい置き」です。"
-      "　【ｷｰﾎﾞｰﾄﾞ】ページ変更<Ctrl>+<←>or<→>，ページ操作<Ctrl>+<P>，本文入力<Esc>"));
+      "編集ページ … 「編集中のテスト」ページが，メインモードで表示されます。他のページはすべて「ちょい置き」です。　【ｷｰﾎﾞｰﾄﾞ】ページ変更<Ctrl>+<←>or<→>，ページ操作<Ctrl>+<P>，本文入力<Esc>"));
   testPage_->imNumbering()->setStatusTip(QStringLiteral(
-      "ここに問題番号が表示されます。行の先頭から改行までが１問としてカウントされます。空白行や注釈行はカウン"
-      "トされ"
-      "ません。 ※メニューバー［表示(V)］で表示しないようにすると，全体の動作が少し軽くなります。"));
+      "ここに問題番号が表示されます。行の先頭から改行までが１問としてカウントされます。空白行や注釈行はカウントされません。 ※メニューバー［表示(V)］で表示しないようにすると，全体の動作が少し軽くなります。"));
   layout->addWidget(pcEdit_, 1);
   connect(pcEdit_, &QTabWidget::currentChanged, this, [this] { pcEditChange(); });
 
@@ -456,8 +452,9 @@ ReferencePageWindow* EditorWindow::OpenRefPage(const std::string& path, bool bla
   const std::string text = blank ? std::string() : ReferenceText(path, isTest);
   if (const EditorTextFault fault = CheckEditorTextBounds(text); fault != EditorTextFault::None) {
     PlayBeep(Beep::Information);
-    ShowMessage(MsgKind::Warning,
-                EditorTextFaultMessage(QFileInfo(QString::fromStdString(path)).fileName().toStdString(), fault));
+    ShowMessage(
+        MsgKind::Warning,
+        EditorTextFaultMessage(QFileInfo(QString::fromStdString(path)).fileName().toStdString(), fault));
     return nullptr;
   }
   const int before = pcEdit_->currentIndex();

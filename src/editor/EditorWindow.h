@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "editor/EditPage.h"
-#include "foundation/controls/DialogAtFirstUse.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorMenus.h"
 #include "editor/RecentFiles.h"
+#include "foundation/controls/DialogAtFirstUse.h"
 
 class QComboBox;
 class QLabel;

@@ -11,8 +11,8 @@
 #include <QTabWidget>
 #include <QWindowStateChangeEvent>
 
-#include "editor/TEditTabBar.h"
 #include "editor/EditorWindow.h"
+#include "editor/TEditTabBar.h"
 
 namespace pm {
 

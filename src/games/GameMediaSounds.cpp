@@ -35,7 +35,8 @@ WaveFile FindWave(const std::string& name) {
   const QString path = QString::fromStdString(folder + "/game-" + name + ".wav");
   // Written whole in one step: another copy of the program may open it.
   if (QFileInfo(path).size() != wave.bytes.size() &&
-      !WriteWholeFile(path.toStdString(), wave.bytes.constData(), static_cast<std::size_t>(wave.bytes.size())))
+      !WriteWholeFile(path.toStdString(), wave.bytes.constData(),
+                      static_cast<std::size_t>(wave.bytes.size())))
     return wave;
   wave.path = path;
   return wave;

@@ -12,8 +12,8 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "guide/GuidePictures.h"
 #include "guide/GuideMarker.h"
+#include "guide/GuidePictures.h"
 #include "guide/WelcomeWindow.h"
 
 namespace pm {

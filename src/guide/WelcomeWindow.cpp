@@ -75,7 +75,8 @@ void WelcomeWindow::BuildControls() {
   Text(this, QStringLiteral("● 操作案内中に表示される番号枠をクリックすると，"), QRect(x, y, 320, 18));
   Text(this, QStringLiteral("簡単な説明が表示されます。"), QRect(x + 14, y + 18, 300, 18));
   y += 44;
-  Text(this, QStringLiteral("● 操作ボタンのゆれが気になるときは，"), QRect(x, y, 250, 18));  // clear of the box
+  Text(this, QStringLiteral("● 操作ボタンのゆれが気になるときは，"),
+       QRect(x, y, 250, 18));  // clear of the box
   Text(this, QStringLiteral("右の選択枠で調節して下さい。　ゆれ幅："), QRect(x + 14, y + 18, 240, 18));
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));

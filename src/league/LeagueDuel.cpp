@@ -44,8 +44,7 @@ bool RecordLeagueResult(const RestTimeState& state, const LeagueSettings& config
   // booking is kept with copies of what it needs and made later.
   auto declined = std::make_shared<bool>(false);
   const AutoWrite written = UpdateLockedCryptOrKeep(
-      path,
-      [s = state, cfg = config, resultCode, pcs, draw = drawBelow, declined](std::string& text) {
+      path, [s = state, cfg = config, resultCode, pcs, draw = drawBelow, declined](std::string& text) {
         // What the file holds now, under the lock: another PC may have made
         // it since the look before.
         std::vector<std::string> lines;
@@ -158,9 +157,7 @@ LeagueDuelOutcome PlayLeagueDuel(LeagueDuelContext& c) {
     out.refusal = "現在，ボーナスゲームはできません。";
   } else if (c.duelsToday >= c.cfg.duelsPerDay) {
     out.refusal = Format(
-        "実行できるゲーム対決の回数がたりません。\r\n\r\n今日は，ゲーム対決を%"
-        "d回実施しているので，\r\nこれ以上ゲーム"
-        "対決を行うことはできません。\r\n（１日に行えるゲーム対決は%d回です。）",
+        "実行できるゲーム対決の回数がたりません。\r\n\r\n今日は，ゲーム対決を%d回実施しているので，\r\nこれ以上ゲーム対決を行うことはできません。\r\n（１日に行えるゲーム対決は%d回です。）",
         c.duelsToday, c.cfg.duelsPerDay);
   } else if (points < c.cfg.leagueCost) {
     out.refusal = Format("休み時間ポイントがたりません。\r\n\r\nリーグ戦を行うには，%d pt以上が必要です。",

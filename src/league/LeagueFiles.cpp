@@ -18,11 +18,15 @@ namespace {
 // League lines (this season and the last) and history lines hold all their
 // fields; the tournament's past is lines of its own.
 const bool kLeagueLinesChecked = AddLineCheck(
-    [](std::string_view path) { return FileNameIs(path, kLeagueFileName) || FileNameIs(path, kLeagueLastFileName); },
+    [](std::string_view path) {
+      return FileNameIs(path, kLeagueFileName) || FileNameIs(path, kLeagueLastFileName);
+    },
     [](std::string_view line) { return static_cast<int>(SplitCommaText(line).size()) >= kLeagueLineFields; });
-const bool kLeagueHistoryLinesChecked = AddLineCheck(
-    [](std::string_view path) { return FileNameIs(path, kLeagueHistoryFileName); },
-    [](std::string_view line) { return static_cast<int>(SplitCommaText(line).size()) >= kHistoryLineFields; });
+const bool kLeagueHistoryLinesChecked =
+    AddLineCheck([](std::string_view path) { return FileNameIs(path, kLeagueHistoryFileName); },
+                 [](std::string_view line) {
+                   return static_cast<int>(SplitCommaText(line).size()) >= kHistoryLineFields;
+                 });
 const bool kTournamentLinesChecked =
     AddLineCheck([](std::string_view path) { return FileNameIs(path, kTournamentHistoryFileName); },
                  [](std::string_view) { return true; });

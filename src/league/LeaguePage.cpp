@@ -105,10 +105,8 @@ TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), t
   bbLgGame = Make<QPushButton>(page, "bbLgGame", left, 350 + lower, 220, 28);
   bbLgGame->setText(QStringLiteral("ゲーム対決"));
   bbLgGame->setStyleSheet(QString::fromLatin1(kButtonStyle));
-  bbLgGame->setStatusTip(
-      QStringLiteral("リーグ戦のゲーム対決を行います。選手画像の作成やサッカーリプレイ鑑賞などもできます。("
-                     "※ゲームをしなかったときは，"
-                     "ポイントは消費されません。)　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>"));
+  bbLgGame->setStatusTip(QStringLiteral(
+      "リーグ戦のゲーム対決を行います。選手画像の作成やサッカーリプレイ鑑賞などもできます。(※ゲームをしなかったときは，ポイントは消費されません。)　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>"));
   bbLgGameData = Make<QPushButton>(page, "bbLgGameData", left + 226, 350 + lower, width - 226, 28);
   bbLgGameData->setText(QStringLiteral("順位表"));
   bbLgGameData->setStatusTip(QStringLiteral("リーグ戦のゲームごとの成績を表示します。"));

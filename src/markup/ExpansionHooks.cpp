@@ -10,17 +10,20 @@
 namespace pm {
 std::string_view DynamicFunctionMark(DynamicFunction function) {
   switch (function) {
-    case DynamicFunction::Now: return "{現在";
-    case DynamicFunction::Age: return "{年齢";
-    case DynamicFunction::Birthday: return "{誕生日";
-    case DynamicFunction::String: return "{文字列";
+    case DynamicFunction::Now:
+      return "{現在";
+    case DynamicFunction::Age:
+      return "{年齢";
+    case DynamicFunction::Birthday:
+      return "{誕生日";
+    case DynamicFunction::String:
+      return "{文字列";
   }
   return {};
 }
 
 std::string ExpandDynamicFunction(DynamicFunction function, const std::string& line,
-                                  const DynamicFunctionOptions& options,
-                                  ExpansionContext& context) {
+                                  const DynamicFunctionOptions& options, ExpansionContext& context) {
   const std::string_view mark = DynamicFunctionMark(function);
   if (line.find(mark) == std::string::npos) return line;
   DynamicOptions o;
@@ -35,18 +38,25 @@ std::string ExpandDynamicFunction(DynamicFunction function, const std::string& l
   std::string result;
   try {
     switch (function) {
-      case DynamicFunction::Now: result = ExpandNowFunction(line, o, now); break;
-      case DynamicFunction::Age: result = ExpandAgeFunction(line, o, now.date()); break;
-      case DynamicFunction::Birthday: result = ExpandBirthdayFunction(line, o, now.date()); break;
-      case DynamicFunction::String: result = ExpandStringFunction(line, o, random); break;
+      case DynamicFunction::Now:
+        result = ExpandNowFunction(line, o, now);
+        break;
+      case DynamicFunction::Age:
+        result = ExpandAgeFunction(line, o, now.date());
+        break;
+      case DynamicFunction::Birthday:
+        result = ExpandBirthdayFunction(line, o, now.date());
+        break;
+      case DynamicFunction::String:
+        result = ExpandStringFunction(line, o, random);
+        break;
     }
   } catch (const DynamicFunctionError& e) {
     throw ExpansionError(e.what());
   }
   // A mark left behind had no closing "}".
   const std::size_t left = result.find(mark);
-  if (left != std::string::npos && result.find('}', left) == std::string::npos &&
-      result != kDeleteLineResult)
+  if (left != std::string::npos && result.find('}', left) == std::string::npos && result != kDeleteLineResult)
     context.problems.push_back(std::string(mark) + " without its closing }");
   return result;
 }
@@ -66,8 +76,12 @@ void ExpandCalcBracketsWith(Text& line, ExpansionContext& context) {
 
 }  // namespace
 
-void ExpandCalcBrackets(std::string& line, ExpansionContext& context) { ExpandCalcBracketsWith(line, context); }
+void ExpandCalcBrackets(std::string& line, ExpansionContext& context) {
+  ExpandCalcBracketsWith(line, context);
+}
 
-void ExpandCalcBrackets(std::u32string& line, ExpansionContext& context) { ExpandCalcBracketsWith(line, context); }
+void ExpandCalcBrackets(std::u32string& line, ExpansionContext& context) {
+  ExpandCalcBracketsWith(line, context);
+}
 
 }  // namespace pm

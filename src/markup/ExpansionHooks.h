@@ -24,7 +24,6 @@
 // - A failure that spoils the whole line (an unreadable date, say) is thrown
 //   as ExpansionError; LoadTest then keeps the line unexpanded.
 #include <QDateTime>
-
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -87,8 +86,7 @@ struct ExpansionError : std::runtime_error {
 // Replaces every occurrence of the function's mark in the line by its text and
 // returns the line.
 std::string ExpandDynamicFunction(DynamicFunction function, const std::string& line,
-                                  const DynamicFunctionOptions& options,
-                                  ExpansionContext& context);
+                                  const DynamicFunctionOptions& options, ExpansionContext& context);
 
 // Replaces every "{RND" and "{CAL" mark of the line by its value, in place;
 // "<CAL Error>" stands for a calculation that fails.

@@ -31,8 +31,8 @@ inline constexpr int kBracesComparedFirst = 8;
 // the mark is compared at each of the first few "{". A line of many "{" then
 // goes on with a search for the character after the "{".
 template <typename Char, typename FindChar>
-std::size_t FindBraceMarkWith(std::basic_string_view<Char> text, std::basic_string_view<Char> mark, std::size_t from,
-                              FindChar&& findChar) {
+std::size_t FindBraceMarkWith(std::basic_string_view<Char> text, std::basic_string_view<Char> mark,
+                              std::size_t from, FindChar&& findChar) {
   using View = std::basic_string_view<Char>;
   if (mark.size() < 2) return text.find(mark, from);
   std::size_t p = findChar(text, mark[0], from);

@@ -59,8 +59,8 @@ std::size_t FindBraceMarkAtOrAfter(std::u32string_view s, std::u32string_view ma
 // No occurrence stands before `start`, and there are at most `most` of them:
 // the searches begin there and end after that many. Returns how many it
 // replaced.
-std::size_t ReplaceAll(std::u32string& s, std::u32string_view from, std::u32string_view to, std::size_t start = 0,
-                       std::size_t most = std::u32string::npos) {
+std::size_t ReplaceAll(std::u32string& s, std::u32string_view from, std::u32string_view to,
+                       std::size_t start = 0, std::size_t most = std::u32string::npos) {
   std::size_t p = FindBraceMarkAtOrAfter(s, from, start);
   if (p == std::u32string::npos) return 0;
   std::size_t replaced = 0;
@@ -202,8 +202,23 @@ bool BeginsWithKeptMark(std::u32string_view group) {
   // Every kept mark is a "{" and one of these characters, then its name.
   if (group.size() < 2) return false;
   switch (group[1]) {
-    case U'R': case U'C': case U'P': case U'S': case U'順': case U'ヒ': case U'並': case U'タ': case U'必':
-    case U'解': case U'暗': case U'誕': case U'文': case U'年': case U'B': case U'/': case U'W':
+    case U'R':
+    case U'C':
+    case U'P':
+    case U'S':
+    case U'順':
+    case U'ヒ':
+    case U'並':
+    case U'タ':
+    case U'必':
+    case U'解':
+    case U'暗':
+    case U'誕':
+    case U'文':
+    case U'年':
+    case U'B':
+    case U'/':
+    case U'W':
       break;
     default:
       return false;
@@ -230,7 +245,8 @@ FuriganaTable::FuriganaTable(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     const std::vector<std::string> f = SplitCommaText(line);
     if (f.size() < 2) continue;
-    readings_.emplace(Fold(Utf8ToCodePoints(f[1])), Utf8ToCodePoints(f[0]));  // the first line of a word holds
+    readings_.emplace(Fold(Utf8ToCodePoints(f[1])),
+                      Utf8ToCodePoints(f[0]));  // the first line of a word holds
   }
 }
 
@@ -346,12 +362,10 @@ namespace {
 unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source, bool readsAhead) {
   using namespace std::string_view_literals;
   // The marks replaced here, in the order they are replaced.
-  enum : unsigned {
-    kRequired, kTypingMark, kAnyOrder, kHint, kReorder, kBold, kBoldEnd, kWeb, kWebEnd
-  };
-  static constexpr std::u32string_view kMarks[] = {U"{必答}"sv, U"{タイピング}"sv, U"{順不同"sv,
-                                                   U"{ヒント"sv, U"{並べ替え"sv, U"{B}"sv,
-                                                   U"{/B}"sv, U"{WEB}"sv, U"{/WEB}"sv};
+  enum : unsigned { kRequired, kTypingMark, kAnyOrder, kHint, kReorder, kBold, kBoldEnd, kWeb, kWebEnd };
+  static constexpr std::u32string_view kMarks[] = {U"{必答}"sv,  U"{タイピング}"sv, U"{順不同"sv,
+                                                   U"{ヒント"sv, U"{並べ替え"sv,    U"{B}"sv,
+                                                   U"{/B}"sv,    U"{WEB}"sv,        U"{/WEB}"sv};
   // The marks the line holds, one bit each, seen at its "{" in the walk that
   // marks the alternatives. Replacing a mark leaves a marker where its "{"
   // stood, so it never makes another mark: a mark not held now is not
@@ -397,15 +411,33 @@ unsigned ParseAnswerOptionsSurveyed(std::u32string& line, const char32_t* source
       ++braces;
       if (i + 1 != size) {
         switch (text[i + 1]) {  // the second characters of the marks
-          case U'必': see(i, kRequired); break;
-          case U'タ': see(i, kTypingMark); break;
-          case U'順': see(i, kAnyOrder); break;
-          case U'ヒ': see(i, kHint); break;
-          case U'並': see(i, kReorder); break;
-          case U'B': see(i, kBold); break;
-          case U'/': see(i, kBoldEnd); see(i, kWebEnd); break;
-          case U'W': see(i, kWeb); break;
-          default: break;
+          case U'必':
+            see(i, kRequired);
+            break;
+          case U'タ':
+            see(i, kTypingMark);
+            break;
+          case U'順':
+            see(i, kAnyOrder);
+            break;
+          case U'ヒ':
+            see(i, kHint);
+            break;
+          case U'並':
+            see(i, kReorder);
+            break;
+          case U'B':
+            see(i, kBold);
+            break;
+          case U'/':
+            see(i, kBoldEnd);
+            see(i, kWebEnd);
+            break;
+          case U'W':
+            see(i, kWeb);
+            break;
+          default:
+            break;
         }
       }
     }
@@ -536,8 +568,8 @@ void ForEachSquareBracket(const std::u32string& line, Visit&& visit) {
   auto blockMask = [](const char32_t* block) {
 #if defined(__SSE2__)
     const __m128i b = SixteenAsBytes(block);
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('[')), _mm_cmpeq_epi8(b, _mm_set1_epi8(']')))));
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('[')), _mm_cmpeq_epi8(b, _mm_set1_epi8(']')))));
 #else
     return (void)block, 0u;
 #endif
@@ -598,8 +630,8 @@ void ConvertPictureGroups(std::u32string& line, const ConversionContext& context
   Emptied(done);
   done.reserve(line.size());
   bool quoted = false;
-  std::vector<std::size_t> closes;        // the "}" still open, as indexes into done
-  std::ptrdiff_t boundary = -1;           // the last "}" or "," (index into done); -1: the line end
+  std::vector<std::size_t> closes;                // the "}" still open, as indexes into done
+  std::ptrdiff_t boundary = -1;                   // the last "}" or "," (index into done); -1: the line end
   auto textUpTo = [&done](std::ptrdiff_t from) {  // the characters after done[from], in line order
     std::u32string t(done.begin() + (from + 1), done.end());
     std::reverse(t.begin(), t.end());
@@ -692,7 +724,8 @@ bool ReadingReplacement(std::u32string_view group, const ConversionContext& cont
   static const std::u32string kTempCal{kTempOpen, U'C', U'A', U'L'};
   static const std::u32string kTempRnd{kTempOpen, U'R', U'N', U'D'};
   // Both marks begin with a transient brace: a word without one holds neither.
-  if (word.find(kTempOpen) != std::u32string_view::npos && (Contains(word, kTempCal) || Contains(word, kTempRnd)))
+  if (word.find(kTempOpen) != std::u32string_view::npos &&
+      (Contains(word, kTempCal) || Contains(word, kTempRnd)))
     return false;
   std::u32string_view above = fields[1];
   std::u32string_view below = fields[2];
@@ -704,8 +737,8 @@ bool ReadingReplacement(std::u32string_view group, const ConversionContext& cont
   if (!aboveExists && context.furigana && !context.furigana->empty()) {
     if (context.furigana->Find(WrittenWord(std::u32string(word)), reading)) {
       if (reading.size() >= 2 && reading.front() == U'{' && reading.back() == U'}') {
-        const std::string name =
-            CodePointsToUtf8(TopLevelField(std::u32string_view(reading).substr(1, reading.size() - 2), U',', 0));
+        const std::string name = CodePointsToUtf8(
+            TopLevelField(std::u32string_view(reading).substr(1, reading.size() - 2), U',', 0));
         if (IsPictureFile(name, context.pictureExtensions) || IsSoundFile(name, context.soundExtensions)) {
           reading.front() = kPictureOpen;
           reading.back() = kPictureClose;
@@ -788,8 +821,8 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
   const std::size_t maxGroups = 4 * line.size() + 16;
   // The working texts are the thread's buffers.
   StepBuffers& buffers = Buffers();
-  std::u32string& out = buffers.out;  // the line before the walk's position, final for this step
-  std::u32string& group = buffers.group;  // the candidate group from its "{", while one is open
+  std::u32string& out = buffers.out;          // the line before the walk's position, final for this step
+  std::u32string& group = buffers.group;      // the candidate group from its "{", while one is open
   std::u32string& pending = buffers.pending;  // characters to walk before the rest of the line, reversed
   std::u32string& replacement = buffers.replacement;
   // The group taken last, and where it stood in out. Its text is kept only
@@ -798,7 +831,7 @@ bool PicturesAndReadings(std::u32string& line, const ConversionContext& context,
   std::u32string& previousGroup = buffers.previousGroup;
   for (std::u32string* buffer : {&out, &group, &pending, &replacement, &previousGroup}) Emptied(*buffer);
   out.reserve(line.size());
-  std::size_t next = 0;      // the rest of the line
+  std::size_t next = 0;  // the rest of the line
   std::size_t previousPosition = 0;
   bool havePrevious = false;
   std::size_t groups = 0;

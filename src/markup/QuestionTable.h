@@ -76,9 +76,7 @@ class QuestionTable {
   }
   void Close(const char* end) { ends_.push_back(static_cast<std::size_t>(end - text_.data())); }
 
-  bool operator==(const QuestionTable& other) const {
-    return ends_ == other.ends_ && Used() == other.Used();
-  }
+  bool operator==(const QuestionTable& other) const { return ends_ == other.ends_ && Used() == other.Used(); }
 
  private:
   // Room for at least `bytes` bytes in all, the texts kept.

@@ -18,8 +18,7 @@ std::string Slashes(std::string_view s) {
 
 bool IsAbsolute(const std::string& p) {
   if (!p.empty() && p[0] == '/') return true;
-  return p.size() >= 2 && p[1] == ':' &&
-         ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'));
+  return p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'));
 }
 
 }  // namespace
@@ -57,9 +56,7 @@ std::string ResolvePath(std::string_view folder, std::string_view name) {
   return current.toStdString();
 }
 
-bool ResolvedFileExists(const std::string& path) {
-  return QFileInfo(QString::fromStdString(path)).isFile();
-}
+bool ResolvedFileExists(const std::string& path) { return QFileInfo(QString::fromStdString(path)).isFile(); }
 
 bool ResolvedPictureReadable(const std::string& path) {
   const QFileInfo info(QString::fromStdString(path));

@@ -45,9 +45,15 @@ std::string MakeTestCode(int creatorClass, bool teacherEditMode, const QDateTime
   if (creatorClass == 3) creatorClass = teacherEditMode ? 1 : 0;
   char letter;
   switch (creatorClass) {
-    case 2: letter = DrawCharacter(24, 35, randomBelow); break;
-    case 1: letter = DrawCharacter(10, 16, randomBelow); break;
-    default: letter = DrawCharacter(17, 23, randomBelow); break;
+    case 2:
+      letter = DrawCharacter(24, 35, randomBelow);
+      break;
+    case 1:
+      letter = DrawCharacter(10, 16, randomBelow);
+      break;
+    default:
+      letter = DrawCharacter(17, 23, randomBelow);
+      break;
   }
   code[22] = letter;
   return code;
@@ -99,8 +105,8 @@ EditPermission GetEditPermission(const TestFileRead& read, bool teacherEditMode,
     p.mayEdit = !read.notATest && creatorClass <= 1 && read.creatorClass <= 1;
   } else {
     const int version = (!line1.empty() && line1[0] >= '0' && line1[0] <= '9') ? line1[0] - '0' : 0;
-    p.mayEdit = ValidateTestProperties(version, PropertyTextOf(line1), {}, false) == 0 &&
-                creatorClass == 0 && read.creatorClass == 0;
+    p.mayEdit = ValidateTestProperties(version, PropertyTextOf(line1), {}, false) == 0 && creatorClass == 0 &&
+                read.creatorClass == 0;
   }
   // Only a test has an owner: a line 1 that is no property line (questions
   // typed elsewhere, an empty file, a file that is no test) limits nobody.

@@ -9,7 +9,6 @@
 // ('P'-'Z'). Together with the class hidden in the stored test form and the
 // owner code, it decides who may change a test.
 #include <QDateTime>
-
 #include <cstdint>
 #include <functional>
 #include <string>

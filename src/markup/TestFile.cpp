@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -92,9 +91,7 @@ std::string ToUpperHex(std::uint32_t v) {
 
 }  // namespace
 
-std::string PropertyTextOf(std::string_view line1) {
-  return std::string(line1.substr(0, line1.find(':')));
-}
+std::string PropertyTextOf(std::string_view line1) { return std::string(line1.substr(0, line1.find(':'))); }
 
 std::vector<std::string> SplitPropertyFields(std::string_view propertyText) {
   return SplitCommaText(propertyText);
@@ -127,9 +124,8 @@ int TestVersionOf(std::string_view line1) {
   return 2;
 }
 
-std::uint8_t CheckTestProperties(int version, std::string_view propertyText,
-                                 const std::string& message, bool showDetails,
-                                 std::string& details) {
+std::uint8_t CheckTestProperties(int version, std::string_view propertyText, const std::string& message,
+                                 bool showDetails, std::string& details) {
   details = message;
   const bool withDetails = !message.empty() && showDetails;
   if (withDetails) details += "\r\n\r\n";
@@ -169,11 +165,12 @@ std::uint8_t CheckTestProperties(int version, std::string_view propertyText,
 bool HasPropertyLine(std::string_view line1) {
   std::string details;
   const std::uint8_t result = CheckTestProperties(TestVersionOf(line1), line1, "", false, details);
-  return (result & (kPropertyMissing | kPropertyFieldCount | kPropertyKeyLength | kPropertyKeyCharacters)) == 0;
+  return (result & (kPropertyMissing | kPropertyFieldCount | kPropertyKeyLength | kPropertyKeyCharacters)) ==
+         0;
 }
 
-std::uint8_t ValidateTestProperties(int version, std::string_view propertyText,
-                                    const std::string& message, bool showDetails) {
+std::uint8_t ValidateTestProperties(int version, std::string_view propertyText, const std::string& message,
+                                    bool showDetails) {
   std::string text;
   const std::uint8_t result = CheckTestProperties(version, propertyText, message, showDetails, text);
   if (result > 1 && !message.empty()) ShowNotice(text);
@@ -316,12 +313,14 @@ TestFileRead LoadTestFileWith(const std::string& path,
   thread_local std::string room;
   constexpr std::size_t kKeptRoom = std::size_t{1} << 20;
   if (room.size() > kKeptRoom) std::string().swap(room);
-  if (const QFileInfo info(QString::fromStdString(path)); info.isFile() && info.size() > kLargestTestFileBytes) {
+  if (const QFileInfo info(QString::fromStdString(path));
+      info.isFile() && info.size() > kLargestTestFileBytes) {
     read.tooLarge = true;
-    ShowMessage(MsgKind::Warning,
-                info.fileName().toStdString() +
-                    "\r\nファイルが大きすぎるので，テストとして開くことができません。\r\n\r\n※テストのファイルは16MBまでです。",
-                MsgButtons::Ok, Beep::Information);
+    ShowMessage(
+        MsgKind::Warning,
+        info.fileName().toStdString() +
+            "\r\nファイルが大きすぎるので，テストとして開くことができません。\r\n\r\n※テストのファイルは16MBまでです。",
+        MsgButtons::Ok, Beep::Information);
     return read;
   }
   // A file that is not there is told so each time, and no load follows; one
@@ -339,7 +338,8 @@ TestFileRead LoadTestFileWith(const std::string& path,
   // Whether the file is scrambled is known from its first line and hidden
   // block: a plain file is not unscrambled in vain.
   ReadCryptHeader(raw);
-  if (!CryptHeaderValid && (GetCryptHeaderVersion(raw) >= 0 || LooksLikePlainText(raw)) && decode(raw, true)) {
+  if (!CryptHeaderValid && (GetCryptHeaderVersion(raw) >= 0 || LooksLikePlainText(raw)) &&
+      decode(raw, true)) {
     // A test kept as plain text (as written by hand or by the build): there
     // is no hidden block, so nothing to check and no stored class or owner.
     read.headerValid = true;
@@ -368,8 +368,8 @@ bool WriteTestFile(const std::string& path, const std::string& text, const std::
   if (status & kTestImported) status |= kTestChangedAfterImport;
   const QuestionCounts counts = CountQuestions(body);
   const std::string propertyText = PropertyTextOf(line1);
-  const std::string out = propertyText + ":" +
-                          FormatCountsPart(counts.all, counts.answerable, status) + "\r\n" + body;
+  const std::string out =
+      propertyText + ":" + FormatCountsPart(counts.all, counts.answerable, status) + "\r\n" + body;
 
   QString file = QString::fromStdString(path);
   if (file.endsWith(".bak", Qt::CaseInsensitive)) file = file.left(file.size() - 4) + ".txt";

@@ -34,10 +34,10 @@ enum TestPropertyFault : std::uint8_t {
   kPropertyValid = 0,
   kPropertyMissing = 1,
   kPropertyFieldCount = 2,
-  kPropertyKeyLength = 0x04,     // field 0 not 40 characters long
-  kPropertyKeyCharacters = 0x08, // a character of field 0 outside 0-9 and A-Z
-  kPropertyFrameSetting = 0x10,     // field 6 wrong for versions 1-9
-  kPropertyQuestionCount = 0x20, // field 6 wrong for version 0
+  kPropertyKeyLength = 0x04,      // field 0 not 40 characters long
+  kPropertyKeyCharacters = 0x08,  // a character of field 0 outside 0-9 and A-Z
+  kPropertyFrameSetting = 0x10,   // field 6 wrong for versions 1-9
+  kPropertyQuestionCount = 0x20,  // field 6 wrong for version 0
 };
 
 // Number of fields of a property line without and with a furigana file.
@@ -69,13 +69,12 @@ bool HasPropertyLine(std::string_view line1);
 // text is checked for. When the result is above 1 and message is not empty,
 // the message is shown (information beep, warning box) with the reasons
 // added when showDetails is set.
-std::uint8_t ValidateTestProperties(int version, std::string_view propertyText,
-                                    const std::string& message, bool showDetails);
+std::uint8_t ValidateTestProperties(int version, std::string_view propertyText, const std::string& message,
+                                    bool showDetails);
 // The same check without a box: the result, and in details the message as
 // it would be shown (message + reasons when showDetails).
-std::uint8_t CheckTestProperties(int version, std::string_view propertyText,
-                                 const std::string& message, bool showDetails,
-                                 std::string& details);
+std::uint8_t CheckTestProperties(int version, std::string_view propertyText, const std::string& message,
+                                 bool showDetails, std::string& details);
 
 // The question counts of a test body (without its property line): range
 // comments removed, every line cut at its first "//" and trimmed; all counts
@@ -110,13 +109,13 @@ PlainTextFault FindPlainTextFault(std::string_view cp932);
 
 // A test file as read: its plain text and what the stored form carried.
 struct TestFileRead {
-  bool ok = false;            // false: the file could not be read (box shown)
-  std::string text;           // the whole plain text, property line first
-  bool headerValid = false;   // the check sums of line 1 matched
-  int creatorClass = 0;       // 0 student, 1 teacher, 2 read-only class
-  std::string ownerCode;      // 20 characters
-  bool notATest = false;      // neither a stored test nor text (a picture renamed .txt)
-  bool tooLarge = false;      // beyond kLargestTestFileBytes: refused unread (box shown)
+  bool ok = false;           // false: the file could not be read (box shown)
+  std::string text;          // the whole plain text, property line first
+  bool headerValid = false;  // the check sums of line 1 matched
+  int creatorClass = 0;      // 0 student, 1 teacher, 2 read-only class
+  std::string ownerCode;     // 20 characters
+  bool notATest = false;     // neither a stored test nor text (a picture renamed .txt)
+  bool tooLarge = false;     // beyond kLargestTestFileBytes: refused unread (box shown)
   // A test kept as plain text (a test key in front, no scrambled test form
   // behind it) whose bytes are not all plain CP932: what is wrong and where.
   // headerValid is false then.

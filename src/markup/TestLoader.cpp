@@ -4,9 +4,9 @@
 #include <QString>
 #include <algorithm>
 #include <bit>
-#include <memory>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -72,16 +72,16 @@ template <typename Char>
 const LineMarkTable<Char>& LineMarksOf() {
   static const LineMarkTable<Char>* const table = [] {
     auto* t = new LineMarkTable<Char>;
-    const std::string_view utf8[5] = {DynamicFunctionMark(DynamicFunction::Now),
-                                      DynamicFunctionMark(DynamicFunction::Age),
-                                      DynamicFunctionMark(DynamicFunction::Birthday),
-                                      DynamicFunctionMark(DynamicFunction::String), "{CAL"};
+    const std::string_view utf8[5] = {
+        DynamicFunctionMark(DynamicFunction::Now), DynamicFunctionMark(DynamicFunction::Age),
+        DynamicFunctionMark(DynamicFunction::Birthday), DynamicFunctionMark(DynamicFunction::String), "{CAL"};
     for (unsigned k = 0; k < 5; ++k) {
       if constexpr (sizeof(Char) == 1)
         t->marks[k] = std::string(utf8[k]);
       else
         t->marks[k] = Utf8ToCodePoints(utf8[k]);
-      t->bySecond[static_cast<std::make_unsigned_t<Char>>(t->marks[k][1])] |= static_cast<unsigned char>(1u << k);
+      t->bySecond[static_cast<std::make_unsigned_t<Char>>(t->marks[k][1])] |=
+          static_cast<unsigned char>(1u << k);
     }
     return t;
   }();
@@ -122,7 +122,7 @@ struct DecodedBody {
     std::size_t start = 0;
     std::size_t end = 0;
     std::size_t cut = std::string::npos;  // the first "//"
-    bool mayHoldMarks = false;             // a "{" and the second character of a mark
+    bool mayHoldMarks = false;            // a "{" and the second character of a mark
   };
   // The lines, noted one at a time as the walk meets their ends: the
   // walk's own step to the next line is a few stores, and only a list out
@@ -224,9 +224,8 @@ bool ReadBody(Reader& reader, DecodedBody& body) {
   // Notes the line read. Its state is handed over by value: were the walk's
   // variables within reach of the call that may grow the lines, every
   // character would write them out of their registers.
-  auto noteLine = [&lines = body.lines](std::size_t lineStart, std::size_t end, std::size_t lineCut, bool marks) {
-    lines.Note(lineStart, end, lineCut, marks);
-  };
+  auto noteLine = [&lines = body.lines](std::size_t lineStart, std::size_t end, std::size_t lineCut,
+                                        bool marks) { lines.Note(lineStart, end, lineCut, marks); };
   bool comments = true;
   char32_t c;
   while (reader.Next(c)) {
@@ -318,7 +317,9 @@ struct BodyLine {
 
   std::u32string_view Wide(std::u32string_view body) const { return body.substr(start, size); }
   // The text as UTF-8 (made for the lines that need it).
-  std::string Utf8(std::u32string_view body) const { return owned ? rare->own : CodePointsToUtf8(Wide(body)); }
+  std::string Utf8(std::u32string_view body) const {
+    return owned ? rare->own : CodePointsToUtf8(Wide(body));
+  }
   const std::string& Own() const { return rare->own; }
   void SetText(std::string text) {
     Rarities().own = std::move(text);
@@ -343,7 +344,8 @@ bool MarksClosed(std::string_view line, std::string_view mark) {
   return last == std::string_view::npos || line.find('}', last + mark.size()) != std::string_view::npos;
 }
 
-void ExpandDynamicFunctions(std::vector<BodyLine>& lines, std::u32string_view body, ExpansionContext& context) {
+void ExpandDynamicFunctions(std::vector<BodyLine>& lines, std::u32string_view body,
+                            ExpansionContext& context) {
   const DynamicFunction order[] = {DynamicFunction::Now, DynamicFunction::Age, DynamicFunction::Birthday,
                                    DynamicFunction::String};
   for (DynamicFunction function : order) {
@@ -471,8 +473,8 @@ bool IsFormulaQuestion(std::string_view convertedLine, std::string_view forcedHa
   // marks found are whole UTF-8 characters, the brackets ASCII): a long
   // line becomes characters once they have left little of it. First the
   // commentary and the memo go, from whichever comes first.
-  const std::string_view head =
-      convertedLine.substr(0, std::min(FindBraceMark(convertedLine, "{解説}"), FindBraceMark(convertedLine, "{暗記}")));
+  const std::string_view head = convertedLine.substr(
+      0, std::min(FindBraceMark(convertedLine, "{解説}"), FindBraceMark(convertedLine, "{暗記}")));
   // Then the brace groups, the function names and the answers. Every
   // function name ends in a "(", and erasing them makes no "(": without one,
   // the groups and the answers go in one pass.
@@ -481,7 +483,8 @@ bool IsFormulaQuestion(std::string_view convertedLine, std::string_view forcedHa
     bytes = WithoutBraceGroupsAndAnswers(head);
   } else {
     bytes = WithoutOutermostGroups(head, '{', '}');
-    for (std::string_view f : {"FRA("sv, "NUM("sv, "ROU("sv, "RAN("sv, "PRI("sv, "MIN("sv, "MAX("sv, "LCM("sv, "GCD("sv})
+    for (std::string_view f :
+         {"FRA("sv, "NUM("sv, "ROU("sv, "RAN("sv, "PRI("sv, "MIN("sv, "MAX("sv, "LCM("sv, "GCD("sv})
       EraseAll(bytes, f);
     bytes = WithoutOutermostGroups(bytes, '[', ']');
   }
@@ -748,8 +751,9 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
         continue;
       }
       // The line's UTF-8 is for the arguments' check alone.
-      std::vector<std::string> faults = CheckQuestionLine(
-          line.Wide(wide), mayHoldArgumentMarks ? line.Utf8(wide) : std::string(), version, mayHoldArgumentMarks);
+      std::vector<std::string> faults =
+          CheckQuestionLine(line.Wide(wide), mayHoldArgumentMarks ? line.Utf8(wide) : std::string(), version,
+                            mayHoldArgumentMarks);
       for (std::string& fault : faults) line.AddError(std::move(fault));
     }
   }
@@ -858,7 +862,8 @@ bool LoadTest(LoadedTest& test, const TestLoadSettings& settings, const LoadTest
         ConvertQuestionLineChars(wideLine, bodyLine.Wide(wide), CalcMode::Load, conversion);
       } else {
         wideLine.resize(bodyLine.Own().size());
-        wideLine.resize(static_cast<std::size_t>(DecodeUtf8(bodyLine.Own(), wideLine.data()) - wideLine.data()));
+        wideLine.resize(
+            static_cast<std::size_t>(DecodeUtf8(bodyLine.Own(), wideLine.data()) - wideLine.data()));
         ConvertQuestionLineChars(wideLine, CalcMode::Load, conversion);
       }
       char* const room = questions.Room(4 * wideLine.size() + 1);

@@ -251,7 +251,8 @@ void TPaneFolderList::OpenFolder(const std::string& folder) {
     if (Within(root_, f) && !SameNameText(f, root_))
       shown = FileNamePart(root_) + "/" + f.substr(root_.size() + 1);
     QFontMetrics metrics(MyDirLabel->font());
-    MyDirLabel->setText(metrics.elidedText(Q(ScreenPath(shown)), Qt::ElideMiddle, std::max(40, MyDirLabel->width())));
+    MyDirLabel->setText(
+        metrics.elidedText(Q(ScreenPath(shown)), Qt::ElideMiddle, std::max(40, MyDirLabel->width())));
     MyDirLabel->setToolTip(Q(ScreenPath(f)));
   }
 }

@@ -19,8 +19,8 @@
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
 #include "materials/MaterialGlyphs.h"
-#include "materials/MaterialNames.h"
 #include "materials/MaterialManagerWindow.h"
+#include "materials/MaterialNames.h"
 #include "testrun/FileTime.h"
 #include "testrun/RecordFile.h"
 
@@ -64,10 +64,10 @@ void MaterialManagerWindow::cobShowInfoChange() {
   rbTest->setText(word);
   lbTest->setText(QStringLiteral("%1の情報").arg(word));
   bbTestEdit->setText(QStringLiteral("この%1を開く").arg(word));
-  const QString hint = QStringLiteral("「") + cobShowInfo->currentText() +
-                       QStringLiteral(
-                           "」フォルダにあるフォルダの一覧です。フォルダを選択すると，そのフォルダにあ"
-                           "るテストを，テスト一覧に表示します。");
+  const QString hint =
+      QStringLiteral("「") + cobShowInfo->currentText() +
+      QStringLiteral(
+          "」フォルダにあるフォルダの一覧です。フォルダを選択すると，そのフォルダにあるテストを，テスト一覧に表示します。");
   mdlbK->setToolTip(hint);
   mdlbK->setStatusTip(hint);
   mdlbK->OpenFolder(root);

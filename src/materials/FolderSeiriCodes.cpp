@@ -14,10 +14,10 @@
 #include "foundation/text/QtText.h"
 #include "markup/TestCode.h"
 #include "materials/FolderPanes.h"
-#include "materials/MaterialNames.h"
-#include "materials/TestFileChoiceDialog.h"
 #include "materials/MaterialManagerWindow.h"
+#include "materials/MaterialNames.h"
 #include "materials/TestCodeChecks.h"
+#include "materials/TestFileChoiceDialog.h"
 
 namespace pm {
 
@@ -262,10 +262,11 @@ void MaterialManagerWindow::cb3AClick() {
   rb3A->setText(pairs ? QStringLiteral("Ａ.成績ファイルが存在するテスト")
                       : QStringLiteral("Ａ.成績ファイルが存在しないテスト"));
   lbox3A->SetMultiSelect(!pairs);
-  lbox3A->setToolTip(pairs ? QStringLiteral("成績ファイルが存在するテストの一覧です。 ※回答する問題数=0 "
-                                            "のテストは除きます。")
-                           : QStringLiteral("成績ファイルが存在しないテストの一覧です。 ※回答する問題数=0 "
-                                            "のテストは除きます。"));
+  lbox3A->setToolTip(
+      pairs
+          ? QStringLiteral("成績ファイルが存在するテストの一覧です。 ※回答する問題数=0 のテストは除きます。")
+          : QStringLiteral(
+                "成績ファイルが存在しないテストの一覧です。 ※回答する問題数=0 のテストは除きます。"));
   rb3A->adjustSize();
   ScanResultFiles();
   FocusPageList(rb3A);

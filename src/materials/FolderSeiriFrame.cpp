@@ -24,8 +24,8 @@
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
 #include "materials/MaterialGlyphs.h"
-#include "materials/MaterialNames.h"
 #include "materials/MaterialManagerWindow.h"
+#include "materials/MaterialNames.h"
 
 namespace pm {
 
@@ -77,9 +77,8 @@ void MaterialManagerWindow::pc1Change() {
     for (QPushButton* b : buttons) b->setEnabled(true);
   };
   if (page == ts5) {
-    lbMes->setText(
-        QStringLiteral("このページでは，ファイルやフォルダの処理，小包ファイルのダウンロードやアップロードな"
-                       "どを行うことができます。"));
+    lbMes->setText(QStringLiteral(
+        "このページでは，ファイルやフォルダの処理，小包ファイルのダウンロードやアップロードなどを行うことができます。"));
     if (PageTag(ts5) == 0) {
       for (int pane = 1; pane <= 2; ++pane) {
         DriveComboOf(pane)->RefreshDrives();
@@ -107,9 +106,8 @@ void MaterialManagerWindow::pc1Change() {
     else
       UpdateListButtons(mflb2);
   } else if (page == tsK) {
-    lbMes->setText(
-        QStringLiteral("このページでは，テストに記述されている素材ファイルを確認・修正して，小包ファイルを作"
-                       "成・アップロードすることができます。"));
+    lbMes->setText(QStringLiteral(
+        "このページでは，テストに記述されている素材ファイルを確認・修正して，小包ファイルを作成・アップロードすることができます。"));
     if (PageTag(tsK) == 0) {
       mdlbK->Rebuild();
       mflbK1->Refresh();
@@ -129,13 +127,10 @@ void MaterialManagerWindow::pc1Change() {
     else
       lboxK2Enter();
   } else if (page == ts2) {
-    lbMes->setText(
-        QStringLiteral("このページでは，テスト本文と素材ファイル（画像・音声・ふりがな）との対応を，確認・修"
-                       "正することができます。"));
-    btCorrectTest->setToolTip(
-        QStringLiteral("［Ｂ.…］の素材ファイルと，［Ａ."
-                       "…］のテスト本文に記述されている素材ファイル名が同じ（フォルダは異なる）場合に，両者が"
-                       "対応するように，テスト本文の記述を修正します。"));
+    lbMes->setText(QStringLiteral(
+        "このページでは，テスト本文と素材ファイル（画像・音声・ふりがな）との対応を，確認・修正することができます。"));
+    btCorrectTest->setToolTip(QStringLiteral(
+        "［Ｂ.…］の素材ファイルと，［Ａ.…］のテスト本文に記述されている素材ファイル名が同じ（フォルダは異なる）場合に，両者が対応するように，テスト本文の記述を修正します。"));
     enable({btFileRename, btFileDelete, btCorrectTest, btUpdate, btHanei});
     ListTestsWithMissingMaterials();
     ListUnmatchedMaterials();
@@ -534,7 +529,7 @@ void MaterialManagerWindow::SyncPaneFromCheckPage() {
 }
 
 void MaterialManagerWindow::ShowFolderInPane(TPaneFolderList* folderList, std::string folder,
-                                        const std::string& file) {
+                                             const std::string& file) {
   const int pane = folderList == mdlb2 ? 2 : 1;
   TPaneDriveCombo* combo = DriveComboOf(pane);
   TPaneFileList* files = FileListOf(pane);
@@ -599,8 +594,9 @@ bool MaterialManagerWindow::GetActiveFileList(TPaneList*& list, std::string& bas
   return list && !baseFolder.empty();
 }
 
-bool MaterialManagerWindow::CheckFileSelection(TPaneList* list, bool oneOnly, bool needFocus, bool checkEditor,
-                                          const std::string& noSelection, const std::string& tooMany) {
+bool MaterialManagerWindow::CheckFileSelection(TPaneList* list, bool oneOnly, bool needFocus,
+                                               bool checkEditor, const std::string& noSelection,
+                                               const std::string& tooMany) {
   if (!list) return false;
   if (!list->MultiSelect()) return list->FocusedRow() >= 0;
   if (list == lbox4A || list == lbox4B) needFocus = true;
@@ -616,12 +612,10 @@ bool MaterialManagerWindow::CheckFileSelection(TPaneList* list, bool oneOnly, bo
     return fail(tooMany.empty() ? "処理できるファイルは１つだけです。" : tooMany);
   if (needFocus && !list->IsSelected(list->FocusedRow()))
     return fail(
-        "ファイルをフォーカス選択して下さい。\r\n\r\n※フォーカス選択とは．．．\r\n選択された状態（反転表示）"
-        "であり，かつ，\r\n"
+        "ファイルをフォーカス選択して下さい。\r\n\r\n※フォーカス選択とは．．．\r\n選択された状態（反転表示）であり，かつ，\r\n"
         "フォーカス状態（点線枠で囲まれた状態）であること。\r\n\r\nファイルの選択は複数可能ですが，そのうち，"
         "\r\n"
-        "フォーカス選択できるファイルは，１つだけです。\r\n\r\n項目を１，２回クリックすればフォーカス選択でき"
-        "ます。");
+        "フォーカス選択できるファイルは，１つだけです。\r\n\r\n項目を１，２回クリックすればフォーカス選択できます。");
   if (checkEditor) {
     TPaneList* active = nullptr;
     std::string base;

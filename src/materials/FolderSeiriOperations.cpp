@@ -21,10 +21,10 @@
 #include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
-#include "materials/MaterialNames.h"
 #include "materials/MaterialManagerWindow.h"
-#include "materials/SerialRenameWindow.h"
+#include "materials/MaterialNames.h"
 #include "materials/ResultListDialog.h"
+#include "materials/SerialRenameWindow.h"
 
 namespace pm {
 
@@ -113,9 +113,10 @@ void MaterialManagerWindow::DisarmUndo() {
   btUndo->setEnabled(false);
 }
 
-int MaterialManagerWindow::DoFileOperation(std::vector<std::string>& sources, std::vector<std::string>& targets,
-                                      int kind, unsigned flags, bool noUndo, bool numbering, bool correction,
-                                      std::vector<std::string>* renamed) {
+int MaterialManagerWindow::DoFileOperation(std::vector<std::string>& sources,
+                                           std::vector<std::string>& targets, int kind, unsigned flags,
+                                           bool noUndo, bool numbering, bool correction,
+                                           std::vector<std::string>* renamed) {
   if (sources.empty()) return 0;
   if (kind != 3 && (targets.empty() || targets.size() != sources.size())) return 0;
   if (kind != 1 && kind != 4 && kind != 6) correction = false;
@@ -157,8 +158,8 @@ int MaterialManagerWindow::DoFileOperation(std::vector<std::string>& sources, st
 }
 
 int MaterialManagerWindow::DoFolderOperation(const std::string& sourceIn, std::string target, int kind,
-                                        unsigned flags, bool noUndo, bool numbering, bool correction,
-                                        std::string* renamedTarget) {
+                                             unsigned flags, bool noUndo, bool numbering, bool correction,
+                                             std::string* renamedTarget) {
   if (kind != 1 && kind != 4) correction = false;
   const std::string source = NoSlash(Trimmed(sourceIn));
   target = NoSlash(Trimmed(target));
@@ -228,8 +229,9 @@ bool MaterialManagerWindow::CheckProtectedFolder(const std::string& folder, cons
   return false;
 }
 
-bool MaterialManagerWindow::InputNewName(const std::string& caption, const std::string& prompt, std::string& name,
-                                    bool nameFlag, const std::string& prompt2, bool masked) {
+bool MaterialManagerWindow::InputNewName(const std::string& caption, const std::string& prompt,
+                                         std::string& name, bool nameFlag, const std::string& prompt2,
+                                         bool masked) {
   auto guide = [this](int bits, int step) {
     if (host_.welcomeGuideStep) host_.welcomeGuideStep(bits, step);
   };
@@ -329,7 +331,8 @@ void MaterialManagerWindow::ShowInFolderPanes(int kind, const std::string& path)
   }
 }
 
-void MaterialManagerWindow::ReportNumbering(const std::string& caption, const std::vector<std::string>& renamed) {
+void MaterialManagerWindow::ReportNumbering(const std::string& caption,
+                                            const std::vector<std::string>& renamed) {
   if (renamed.empty()) return;
   const std::string text =
       "同名ファイルが存在したので，" + std::to_string(renamed.size()) +

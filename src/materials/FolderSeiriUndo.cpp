@@ -24,8 +24,8 @@
 #include "markup/TestCode.h"
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
-#include "materials/MaterialNames.h"
 #include "materials/MaterialManagerWindow.h"
+#include "materials/MaterialNames.h"
 
 namespace pm {
 
@@ -267,8 +267,8 @@ bool MaterialManagerWindow::ConfirmAutoCorrection(int kind) {
 }
 
 void MaterialManagerWindow::CorrectMaterialNames(const std::vector<std::string>& oldPaths,
-                                            const std::vector<std::string>& newPaths, bool backward,
-                                            int kind) {
+                                                 const std::vector<std::string>& newPaths, bool backward,
+                                                 int kind) {
   if (oldPaths.empty() || oldPaths.size() != newPaths.size()) return;
   const std::string title = "テスト素材の記述を確認・変更しています";
   auto progress = [this](const std::string& text) {
@@ -316,8 +316,9 @@ void MaterialManagerWindow::CorrectMaterialNames(const std::vector<std::string>&
 }
 
 void MaterialManagerWindow::CorrectTestFileMaterialNames(const std::string& testFile,
-                                                    const std::vector<std::string>& oldPaths,
-                                                    const std::vector<std::string>& newPaths, bool backward) {
+                                                         const std::vector<std::string>& oldPaths,
+                                                         const std::vector<std::string>& newPaths,
+                                                         bool backward) {
   CorrectTestFileMaterialNames(testFile,
                                MaterialTextCorrection(RenamePairs(oldPaths, newPaths), host_.paths,
                                                       SourceInParcelFolder, TargetInParcelFolder),
@@ -325,7 +326,8 @@ void MaterialManagerWindow::CorrectTestFileMaterialNames(const std::string& test
 }
 
 void MaterialManagerWindow::CorrectTestFileMaterialNames(const std::string& testFile,
-                                                    const MaterialTextCorrection& correction, bool backward) {
+                                                         const MaterialTextCorrection& correction,
+                                                         bool backward) {
   std::string text;
   bool testForm = false;
   int creatorClass = 0;

@@ -21,10 +21,10 @@
 #include "markup/TestCode.h"
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
-#include "materials/MaterialNames.h"
-#include "materials/TestMaterialFixDialog.h"
 #include "materials/MaterialManagerWindow.h"
+#include "materials/MaterialNames.h"
 #include "materials/TestMaterialCount.h"
+#include "materials/TestMaterialFixDialog.h"
 
 namespace pm {
 
@@ -86,8 +86,8 @@ void MaterialManagerWindow::ListTestsWithMissingMaterials() {
   rb2Test->setText(QStringLiteral("Ａ.素材ファイルが見つからない") + word);
   rb2Test->setMinimumWidth(RadioCaptionWidth(rb2Test));
   lbox2Test->setToolTip(
-      QStringLiteral("素材ファイルが見つからない（記述されている素材ファイル名が，保存されている素材フ"
-                     "ァイルと対応していない）") +
+      QStringLiteral(
+          "素材ファイルが見つからない（記述されている素材ファイル名が，保存されている素材ファイルと対応していない）") +
       word + QStringLiteral("の一覧です。項目を選択して（複数可），右の［") + btCorrectTest->text() +
       QStringLiteral("］ﾎﾞﾀﾝで処理できます。"));
   btForceOpen->setToolTip(
@@ -180,15 +180,14 @@ void MaterialManagerWindow::cb2BClick() {
   if (cb2B->isChecked()) {
     rb2B->setText(QStringLiteral("Ｂ.［Ａ.…］に記述されている素材ファイル名と，名前が同じ素材ファイル"));
     lbox2B->setToolTip(
-        QStringLiteral("保存されている素材ファイルのうち，［Ａ.…］で選択されている項目の本文に記述されて"
-                       "いる素材ファイル名と，名前は同じでフォルダ部分が異なる素材ファイルを表示します。"
-                       "右の［") +
+        QStringLiteral(
+            "保存されている素材ファイルのうち，［Ａ.…］で選択されている項目の本文に記述されている素材ファイル名と，名前は同じでフォルダ部分が異なる素材ファイルを表示します。右の［") +
         caption + QStringLiteral("］ﾎﾞﾀﾝで処理できます。"));
   } else {
     rb2B->setText(QStringLiteral("Ｂ.どのテストでも使われていない素材ファイル"));
     lbox2B->setToolTip(
-        QStringLiteral("保存されている素材ファイルのうち，どのテストでも使われていない素材ファイルを表示"
-                       "します。項目を選択して（複数可），右の［") +
+        QStringLiteral(
+            "保存されている素材ファイルのうち，どのテストでも使われていない素材ファイルを表示します。項目を選択して（複数可），右の［") +
         caption + QStringLiteral("］ﾎﾞﾀﾝで処理できます。"));
   }
   rb2B->setMinimumWidth(RadioCaptionWidth(rb2B));
@@ -320,11 +319,7 @@ void MaterialManagerWindow::CorrectUnmatchedTests() {
     return;
   }
   if (!AskYesNo(
-          "［Ａ.…］の本文の記述を修正します。いいですか。\r\n\r\n※［Ａ.…］の本文に記述されている素材ファイ"
-          "ル名（名前部分だけ。フォルダ部分は含まない。）と，\r\n同じ名前の素材ファイルが［Ｂ.…］で選択されて"
-          "いる場合に，両者が対応するように修正します。\r\n\r\n※記述されている素材ファイル名を１つずつ確認し"
-          "ながら修正したいときや，\r\n記述されている素材ファイル名と，対応する素材ファイルの名前が異なるとき"
-          "は，\r\n［" +
+          "［Ａ.…］の本文の記述を修正します。いいですか。\r\n\r\n※［Ａ.…］の本文に記述されている素材ファイル名（名前部分だけ。フォルダ部分は含まない。）と，\r\n同じ名前の素材ファイルが［Ｂ.…］で選択されている場合に，両者が対応するように修正します。\r\n\r\n※記述されている素材ファイル名を１つずつ確認しながら修正したいときや，\r\n記述されている素材ファイル名と，対応する素材ファイルの名前が異なるときは，\r\n［" +
           pc1->tabText(1).trimmed().toStdString() + "］ページで修正することができます。"))
     return;
   UndoSources.clear();

@@ -19,8 +19,8 @@
 #include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
-#include "materials/MaterialNames.h"
 #include "materials/MaterialManagerWindow.h"
+#include "materials/MaterialNames.h"
 
 namespace pm {
 
@@ -66,10 +66,7 @@ void MaterialManagerWindow::btKakidasiClick() {
   }
   if (ShowMessage(
           MsgKind::Confirmation,
-          "現在の本文に追加して書き出します。いいですか。\r\n\r\n●テスト または 作りかけテスト "
-          "が選択されている場合は，\r\n　テスト本文を書き出します。\r\n\r\n●画像や音声のファイルが選択さ"
-          "れている場合は，\r\n　ファイル名を {PIC}や{SND} として書き出します。\r\n\r\n※上記以外のファイ"
-          "ルは，書き出すことはできません。",
+          "現在の本文に追加して書き出します。いいですか。\r\n\r\n●テスト または 作りかけテスト が選択されている場合は，\r\n　テスト本文を書き出します。\r\n\r\n●画像や音声のファイルが選択されている場合は，\r\n　ファイル名を {PIC}や{SND} として書き出します。\r\n\r\n※上記以外のファイルは，書き出すことはできません。",
           MsgButtons::OkCancel, Beep::Warning) != MsgResult::Ok)
     return;
   const DataPaths& p = host_.paths;
@@ -153,10 +150,7 @@ bool MaterialManagerWindow::WriteTestBodiesToEditor(TPaneList* list, const std::
 bool MaterialManagerWindow::WriteMaterialMarksToEditor(TPaneList* list, const std::string& base) {
   const MsgResult answer = ShowMessage(
       MsgKind::Confirmation,
-      "選択しているファイルの名前を，{PIC}や{SND} として書き出します。いいですか。\r\n\r\n※［はい］を選択する"
-      "と，そのまま書き出します。\r\n※［OK］を選択すると，\r\n　●画像の場合 … "
-      "表示位置が「上」（中央）になるように書き出します。\r\n　●音声の場合 … "
-      "問題表示部にファイル名が表示されるように書き出します。",
+      "選択しているファイルの名前を，{PIC}や{SND} として書き出します。いいですか。\r\n\r\n※［はい］を選択すると，そのまま書き出します。\r\n※［OK］を選択すると，\r\n　●画像の場合 … 表示位置が「上」（中央）になるように書き出します。\r\n　●音声の場合 … 問題表示部にファイル名が表示されるように書き出します。",
       MsgButtons::YesNoOk, Beep::Warning);
   if (answer != MsgResult::Yes && answer != MsgResult::Ok) return false;
   const bool placed = answer == MsgResult::Ok;

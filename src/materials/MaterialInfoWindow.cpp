@@ -91,15 +91,12 @@ MaterialInfoWindow::MaterialInfoWindow(DataPaths paths, QWidget* parent)
   btCancel = Button(this, "btCancel", QStringLiteral("閉じる"), QRect(430, 256, 126, 30));
 
   const QString listHint = QStringLiteral(
-      "テストに記述されている素材ファイルの一覧です。◇OK◇は存在するファイル，◆NG◆は見つからないファ"
-      "イルです。");
+      "テストに記述されている素材ファイルの一覧です。◇OK◇は存在するファイル，◆NG◆は見つからないファイルです。");
   mflbK2->setToolTip(listHint);
   panel->setToolTip(QStringLiteral(
-      "編集中のテストの情報です。［確認］ﾎﾞﾀﾝをクリックすると，記述されている素材ファイルの一覧を"
-      "右に表示します。"));
-  btOpen->setToolTip(
-      QStringLiteral("ファイル一覧で選択したファイルを表示します。表示できるファイルは，*.bmp，*."
-                     "jpg，*.wav，*.mp3，*.fri（ふりがなファイル）です。"));
+      "編集中のテストの情報です。［確認］ﾎﾞﾀﾝをクリックすると，記述されている素材ファイルの一覧を右に表示します。"));
+  btOpen->setToolTip(QStringLiteral(
+      "ファイル一覧で選択したファイルを表示します。表示できるファイルは，*.bmp，*.jpg，*.wav，*.mp3，*.fri（ふりがなファイル）です。"));
   connect(btFuri, &QPushButton::clicked, this, [this] { ShowList(0); });
   connect(btPic, &QPushButton::clicked, this, [this] { ShowList(1); });
   connect(btSnd, &QPushButton::clicked, this, [this] { ShowList(2); });

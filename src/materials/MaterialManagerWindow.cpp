@@ -45,8 +45,8 @@ QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption) {
 
 }  // namespace
 
-MaterialManagerWindow::MaterialManagerWindow(MaterialManagerHost host, std::shared_ptr<MaterialEditorLink> editor,
-                                   QWidget* owner)
+MaterialManagerWindow::MaterialManagerWindow(MaterialManagerHost host,
+                                             std::shared_ptr<MaterialEditorLink> editor, QWidget* owner)
     : QDialog(owner),
       host_(std::move(host)),
       editor_(editor ? std::move(editor) : std::make_shared<MaterialEditorLink>()) {
@@ -524,8 +524,7 @@ void MaterialManagerWindow::SetHints() {
   for (QWidget* w : {rb5_2, rb5_4, rbTest, rbShowInfo, rb2Test, rb2B, rb4A, rb4B, rb3A, rb3B})
     hint(w, fileRadio);
   const QString all = QStringLiteral(
-      "チェック枠を選択すると，%1にあるファイルをすべて表示します。未選択のときは，通常のファイル（*.txt，*."
-      "bmp，*.jpg，*.wav，*.mp3，*.fri, *.map，*.clz）だけが表示されます。");
+      "チェック枠を選択すると，%1にあるファイルをすべて表示します。未選択のときは，通常のファイル（*.txt，*.bmp，*.jpg，*.wav，*.mp3，*.fri, *.map，*.clz）だけが表示されます。");
   hint(cbShowAllFiles1, all.arg(QStringLiteral("フォルダＡ")));
   hint(cbShowAllFiles2, all.arg(QStringLiteral("フォルダＢ")));
   const QString tsKCaption = pc1->tabText(1), ts5Caption = pc1->tabText(0);
@@ -533,33 +532,41 @@ void MaterialManagerWindow::SetHints() {
                       QStringLiteral("］ページのテスト一覧と連動表示します。"));
   hint(cbRendouB, QStringLiteral("フォルダＢを，［") + tsKCaption +
                       QStringLiteral("］ページのテスト一覧と連動表示します。"));
-  hint(btUndo, QStringLiteral("最後に行った処理を取り消して，処理前の状態に戻します。テスト本文の素材ファイル"
-                              "の記述が自動修正された場合は，その修正も元に戻します。"));
+  hint(
+      btUndo,
+      QStringLiteral(
+          "最後に行った処理を取り消して，処理前の状態に戻します。テスト本文の素材ファイルの記述が自動修正された場合は，その修正も元に戻します。"));
   for (QWidget* w : {cbEditTest1, cbEditTest2, cbEditTest3})
     hint(w, QStringLiteral("［") + cbEditTest->text() + QStringLiteral("］と同じものです。"));
-  hint(bbOpenFolder, QStringLiteral("ぺるもらフォルダを開きます。［") + ts5Caption +
-                         QStringLiteral("］または［") + tsKCaption +
-                         QStringLiteral("］ページが表示されているときは，選択されているフォルダを開きます。Wi"
-                                        "ndows標準のフォルダ・ファイル操作を行うことができます。"));
+  hint(
+      bbOpenFolder,
+      QStringLiteral("ぺるもらフォルダを開きます。［") + ts5Caption + QStringLiteral("］または［") +
+          tsKCaption +
+          QStringLiteral(
+              "］ページが表示されているときは，選択されているフォルダを開きます。Windows標準のフォルダ・ファイル操作を行うことができます。"));
   hint(btClose, QStringLiteral("このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
-  hint(cbSameCode,
-       QStringLiteral("テストの移動・複製・名前変更のとき，同じ名前のテストが存在する場合は，テストコードが同"
-                      "じなら，上書き保存します。 "
-                      "※小包ファイルを取り込むときは，ここでの設定に関係なく，つねにこの動作となります。"));
-  hint(btHanei, QStringLiteral("一覧でフォーカス選択したファイルを，［") + ts5Caption +
-                    QStringLiteral("］ページの ［") + cbRendouA->text() +
-                    QStringLiteral("］ していない一覧に反映させます。 ※フォーカス選択 … "
-                                   "選択状態（反転表示）であり，かつ，フォーカス状態（クリックして点線枠で囲"
-                                   "まれた状態）であること。"));
-  hint(pn1_4, QStringLiteral("テスト一覧で選択したテストやちょい置きの情報です。素材ファイルに不具合があると"
-                             "きは，背景が赤色になります。［") +
-                  btPic->text() +
-                  QStringLiteral("］ﾎﾞﾀﾝが表示されている場合は，対象であるファイルを表示できます。//"
-                                 "そのボタンをクリックすると，「") +
-                  rbShowInfo->text() + QStringLiteral("」を表示します。"));
-  hint(lbox4A, QStringLiteral("テストコードは同じなのに，テスト名が異なるテストが，「”作成日時が新しいテスト”"
-                              "===”古いテスト”」として表示されます。 "
-                              "ファイルを選択して，右の［テストコードを変更］ﾎﾞﾀﾝで処理できます。"));
+  hint(
+      cbSameCode,
+      QStringLiteral(
+          "テストの移動・複製・名前変更のとき，同じ名前のテストが存在する場合は，テストコードが同じなら，上書き保存します。 ※小包ファイルを取り込むときは，ここでの設定に関係なく，つねにこの動作となります。"));
+  hint(
+      btHanei,
+      QStringLiteral("一覧でフォーカス選択したファイルを，［") + ts5Caption +
+          QStringLiteral("］ページの ［") + cbRendouA->text() +
+          QStringLiteral(
+              "］ していない一覧に反映させます。 ※フォーカス選択 … 選択状態（反転表示）であり，かつ，フォーカス状態（クリックして点線枠で囲まれた状態）であること。"));
+  hint(
+      pn1_4,
+      QStringLiteral(
+          "テスト一覧で選択したテストやちょい置きの情報です。素材ファイルに不具合があるときは，背景が赤色になります。［") +
+          btPic->text() +
+          QStringLiteral(
+              "］ﾎﾞﾀﾝが表示されている場合は，対象であるファイルを表示できます。//そのボタンをクリックすると，「") +
+          rbShowInfo->text() + QStringLiteral("」を表示します。"));
+  hint(
+      lbox4A,
+      QStringLiteral(
+          "テストコードは同じなのに，テスト名が異なるテストが，「”作成日時が新しいテスト”===”古いテスト”」として表示されます。 ファイルを選択して，右の［テストコードを変更］ﾎﾞﾀﾝで処理できます。"));
   hint(lbox3A,
        QStringLiteral("成績ファイルが存在しないテストの一覧です。 ※回答する問題数=0 のテストは除きます。"));
 
@@ -591,8 +598,7 @@ void MaterialManagerWindow::SetHints() {
       {btFolderRename, "選択しているフォルダの名前を変更します。"},
       {btFolderCreate, "選択しているフォルダの中に，新しいフォルダを作成します。"},
       {btFolderDelete,
-       "選択しているフォルダを削除します。「がらくた置き場」の外にあるフォルダは，「がらくた置き場」に移動し"
-       "ます。"},
+       "選択しているフォルダを削除します。「がらくた置き場」の外にあるフォルダは，「がらくた置き場」に移動します。"},
       {cbEditTest,
        "素材ファイルの移動や名前変更のとき，テスト本文に記述されている素材ファイル名を自動的に修正します。"},
       {btTestExport, "選択したテストや素材ファイルから，小包ファイルを作成します。"},
@@ -602,11 +608,9 @@ void MaterialManagerWindow::SetHints() {
       {btFileMove, "フォルダＡで選択しているファイルを，フォルダＢに移動します。"},
       {btFileCopy, "フォルダＡで選択しているファイルを，フォルダＢに複製します。"},
       {btFileRename,
-       "選択しているファイルの名前を変更します。複数のファイルを選択しているときは，連番で名前を変更します"
-       "。"},
+       "選択しているファイルの名前を変更します。複数のファイルを選択しているときは，連番で名前を変更します。"},
       {btFileDelete,
-       "選択しているファイルを削除します。「がらくた置き場」の外にあるファイルは，「がらくた置き場」に移動し"
-       "ます。"},
+       "選択しているファイルを削除します。「がらくた置き場」の外にあるファイルは，「がらくた置き場」に移動します。"},
       {btKakidasi, "選択しているテストの本文や素材ファイルの記述を，テストの編集ページに書き出します。"},
       {btCodeChange, "選択しているテストのテストコードを，新しいテストコードに変更します。"},
       {bbOpen, "フォーカス選択しているファイルを表示します。"},
@@ -618,8 +622,7 @@ void MaterialManagerWindow::SetHints() {
       {cobShowInfo, "テスト一覧に表示するフォルダの種類を選択します。"},
       {mflbK1, "テストの一覧です。テストを選択すると，その情報を右に表示します。"},
       {lboxK2,
-       "テストに記述されている素材ファイルの一覧です。◇OK◇は存在するファイル，◆NG◆は見つからないファイルです"
-       "。"},
+       "テストに記述されている素材ファイルの一覧です。◇OK◇は存在するファイル，◆NG◆は見つからないファイルです。"},
       {btPic, "テストに記述されている画像ファイルの一覧を表示します。"},
       {btSnd, "テストに記述されている音声ファイルの一覧を表示します。"},
       {btFuri, "テストに記述されているふりがなファイルを表示します。"},
@@ -628,8 +631,7 @@ void MaterialManagerWindow::SetHints() {
       {cob2, "テストを探すフォルダの種類を選択します。"},
       {btForceOpen, "テストを手動で選択して，Ａ.の一覧に追加します。"},
       {cb2B,
-       "チェック枠を選択すると，［Ａ."
-       "…］で選択しているテストに記述されている素材ファイル名と，名前が同じ素材ファイルを表示します。"},
+       "チェック枠を選択すると，［Ａ.…］で選択しているテストに記述されている素材ファイル名と，名前が同じ素材ファイルを表示します。"},
       {bt2B, "［Ａ.…］で選択しているテストについて，Ｂ.の一覧を作成し直します。"},
       {lbox4B, "一覧Ａで選択したテストと，同じテストコードのテストの一覧です。"},
       {lbox3B, "テストが存在しない成績ファイルの一覧です。"},

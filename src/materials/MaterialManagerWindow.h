@@ -55,7 +55,7 @@ struct TUndoState {
 class MaterialManagerWindow : public QDialog {
  public:
   MaterialManagerWindow(MaterialManagerHost host, std::shared_ptr<MaterialEditorLink> editor,
-                   QWidget* owner = nullptr);
+                        QWidget* owner = nullptr);
   ~MaterialManagerWindow() override;
 
   // --- controls ---

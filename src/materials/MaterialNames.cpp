@@ -305,8 +305,9 @@ std::vector<MaterialRename> RenamePairs(const std::vector<std::string>& oldPaths
   return pairs;
 }
 
-MaterialTextCorrection::MaterialTextCorrection(const std::vector<MaterialRename>& pairs, const DataPaths& paths,
-                                               bool sourceInParcel, bool targetInParcel) {
+MaterialTextCorrection::MaterialTextCorrection(const std::vector<MaterialRename>& pairs,
+                                               const DataPaths& paths, bool sourceInParcel,
+                                               bool targetInParcel) {
   pairs_.reserve(pairs.size());
   for (const MaterialRename& rename : pairs) {
     Pair p;

@@ -84,8 +84,8 @@ std::vector<MaterialRename> RenamePairs(const std::vector<std::string>& oldPaths
 // converted.
 class MaterialTextCorrection {
  public:
-  MaterialTextCorrection(const std::vector<MaterialRename>& pairs, const DataPaths& paths, bool sourceInParcel,
-                         bool targetInParcel);
+  MaterialTextCorrection(const std::vector<MaterialRename>& pairs, const DataPaths& paths,
+                         bool sourceInParcel, bool targetInParcel);
   ~MaterialTextCorrection();
   MaterialTextCorrection(const MaterialTextCorrection&) = delete;
   MaterialTextCorrection& operator=(const MaterialTextCorrection&) = delete;

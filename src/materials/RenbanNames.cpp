@@ -1,10 +1,11 @@
-#include "foundation/text/QtText.h"
 #include "materials/RenbanNames.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QString>
 #include <algorithm>
+
+#include "foundation/text/QtText.h"
 
 namespace pm {
 

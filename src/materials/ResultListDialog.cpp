@@ -37,7 +37,7 @@ ResultListDialog::ResultListDialog(QWidget* owner) : QDialog(owner) {
 }
 
 void ResultListDialog::ShowLines(const std::string& caption, const std::string& label,
-                             const std::vector<std::string>& lines) {
+                                 const std::vector<std::string>& lines) {
   setWindowTitle(QString::fromStdString(caption));
   lbMes->setText(QString::fromStdString(label));
   QStringList text;

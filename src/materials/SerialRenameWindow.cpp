@@ -231,23 +231,30 @@ void SerialRenameWindow::SetHints() {
            QStringLiteral(
                "］で選択した項目の順序を下にします。 ※項目をドラッグして，順序を入れ替えることもできます。"));
   hint(btDel, "［" + l1 + QStringLiteral("］で選択した項目を除外します。"));
-  hint(rb1, "［" + l1 +
-                QStringLiteral("］の項目を，表示されている内容で並べ替えます。（\"AAA\\BBB\\CCC.txt\" "
-                               "なら，\"AAA\\BBB\\CCC\" の部分）"));
-  hint(rb2, "［" + l1 +
-                QStringLiteral("］の項目を，ファイル名を参照して並べ替えます。（\"AAA\\BBB\\CCC.txt\" "
-                               "なら，\"CCC\" の部分）"));
-  hint(rb3, "［" + l1 +
-                QStringLiteral("］の項目を，ファイル拡張子を参照して並べ替えます。（\"AAA\\BBB\\ccc.txt\" "
-                               "なら，\".txt\" の部分）"));
+  hint(
+      rb1,
+      "［" + l1 +
+          QStringLiteral(
+              "］の項目を，表示されている内容で並べ替えます。（\"AAA\\BBB\\CCC.txt\" なら，\"AAA\\BBB\\CCC\" の部分）"));
+  hint(
+      rb2,
+      "［" + l1 +
+          QStringLiteral(
+              "］の項目を，ファイル名を参照して並べ替えます。（\"AAA\\BBB\\CCC.txt\" なら，\"CCC\" の部分）"));
+  hint(
+      rb3,
+      "［" + l1 +
+          QStringLiteral(
+              "］の項目を，ファイル拡張子を参照して並べ替えます。（\"AAA\\BBB\\ccc.txt\" なら，\".txt\" の部分）"));
   hint(rb4, "［" + l1 + QStringLiteral("］の項目を，ファイルの作成日時を参照して並べ替えます。"));
   hint(btSort, "［" + l1 + QStringLiteral("］の項目を，左で選択した順に並び替えます。"));
   hint(edRep1, "［" + l1 + QStringLiteral("］の項目を置換処理するとき，置換する文字列を指定します。"));
   hint(edRep2, "［" + l1 + QStringLiteral("］の項目を置換処理するとき，置換後の文字列を指定します。"));
-  hint(cbRepSelectOnly,
-       "［" + l1 +
-           QStringLiteral("］を置換処理するとき，選択した項目だけを置換処理します。ここがチェックされていない"
-                          "ときは，すべての項目に対して置換処理を行います。"));
+  hint(
+      cbRepSelectOnly,
+      "［" + l1 +
+          QStringLiteral(
+              "］を置換処理するとき，選択した項目だけを置換処理します。ここがチェックされていないときは，すべての項目に対して置換処理を行います。"));
   hint(btRep, "［" + l1 + QStringLiteral("］の項目を置換処理します。"));
   hint(btRepUndo, "［" + l1 + QStringLiteral("］の項目を，置換処理する前に戻します。"));
   hint(
@@ -256,12 +263,21 @@ void SerialRenameWindow::SetHints() {
           "ここに，個別変更する内容を指定します。 ※個別変更 … 項目を一つだけ選択して，名前を変更すること。"));
   hint(btEdit,
        QStringLiteral("個別変更を確定します。 ※個別変更 … 項目を一つだけ選択して，名前を変更すること。"));
-  hint(ed1, l2 + QStringLiteral("の先頭部分を設定します。連番を入れたい場合は，その部分に \"*\" "
-                                "を記述します。 ※ \"地理**\" なら \"地理01\" のようになります。"));
-  hint(ed2, l2 + QStringLiteral("の名前部分を設定します。連番を入れたい場合は，その部分に \"*\" "
-                                "を記述します。 ※ \"産業**\" なら \"産業01\" のようになります。"));
-  hint(ed3, l2 + QStringLiteral("のナンバリング部分を設定します。連番を入れたい場合は，その部分に \"*\" "
-                                "を記述します。 ※ \"**\" なら \"01\" のようになります。"));
+  hint(
+      ed1,
+      l2 +
+          QStringLiteral(
+              "の先頭部分を設定します。連番を入れたい場合は，その部分に \"*\" を記述します。 ※ \"地理**\" なら \"地理01\" のようになります。"));
+  hint(
+      ed2,
+      l2 +
+          QStringLiteral(
+              "の名前部分を設定します。連番を入れたい場合は，その部分に \"*\" を記述します。 ※ \"産業**\" なら \"産業01\" のようになります。"));
+  hint(
+      ed3,
+      l2 +
+          QStringLiteral(
+              "のナンバリング部分を設定します。連番を入れたい場合は，その部分に \"*\" を記述します。 ※ \"**\" なら \"01\" のようになります。"));
   const QString example = QStringLiteral("が \"01a02b03 04c05d06_07e08f09.txt\" の場合，");
   const char* parts[] = {"先頭部分", "名前部分", "ナンバリング部分"};
   const char* where[] = {"左端", "内側", "右端"};

@@ -295,7 +295,8 @@ std::vector<std::string> UnusedMaterials(const DataPaths& paths,
     finder.Find(text, first);
     auto afterBrace = [&](std::size_t name) {
       const std::size_t at = first[name];
-      return at != FirstOccurrenceFinder::kNotFound && at > line1End && (text[at - 1] == '{' || text[at - 1] == ',');
+      return at != FirstOccurrenceFinder::kNotFound && at > line1End &&
+             (text[at - 1] == '{' || text[at - 1] == ',');
     };
     std::erase_if(left, [&](const Material& m) {
       if (afterBrace(m.written) || (m.quoted != m.written && afterBrace(m.quoted))) return true;

@@ -129,8 +129,7 @@ TestMaterialFixDialog::TestMaterialFixDialog(DataPaths paths, QWidget* owner)
   // Hints.
   edTest->setToolTip(QStringLiteral("本文を修正するテストです。"));
   lbox2->setToolTip(QStringLiteral(
-      "テストの本文に記述されている素材ファイル名のうち，素材ファイルと対応していない素材ファイル"
-      "名です。修正したい項目を選択します。"));
+      "テストの本文に記述されている素材ファイル名のうち，素材ファイルと対応していない素材ファイル名です。修正したい項目を選択します。"));
   edSearch->setToolTip(QStringLiteral("対応する可能性のある素材ファイルの名前またはその一部を入力します。"));
   btSearch->setToolTip(QStringLiteral("対応する可能性のある素材ファイルを検索します。"));
   lbox1->setToolTip(

@@ -21,12 +21,12 @@
 #include "markup/TestFile.h"
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
-#include "materials/MaterialNames.h"
 #include "materials/MaterialManagerWindow.h"
+#include "materials/MaterialNames.h"
 #include "materials/ResultListDialog.h"
+#include "parcels/ClassNameInputDialog.h"
 #include "parcels/MaterialMarks.h"
 #include "parcels/ParcelCommands.h"
-#include "parcels/ClassNameInputDialog.h"
 
 namespace pm {
 
@@ -37,12 +37,7 @@ bool IsFile(const std::string& path) { return QFileInfo(Q(path)).isFile(); }
 const char* const kNotPackable =
     "小包ファイルを作成できません。\r\n\r\n※小包ファイルにできるのは，次のファイルです。\r\n●テストのファイル"
     "\r\n"
-    "　「テスト」フォルダの中にあるファイル\r\n　「作りかけテスト」フォルダの中にあるファイル\r\n●ちょい置き"
-    "で保存した"
-    "ファイル\r\n　「ちょい置き」フォルダの中にあるファイル\r\n●ぺるもらで使われている画像や音声のファイル\r"
-    "\n　「画像と"
-    "音声」フォルダの中にあるファイル\r\n●マップファイル\r\n　「画像と音声」-"
-    "「マップファイル」フォルダにあるファイル";
+    "　「テスト」フォルダの中にあるファイル\r\n　「作りかけテスト」フォルダの中にあるファイル\r\n●ちょい置きで保存したファイル\r\n　「ちょい置き」フォルダの中にあるファイル\r\n●ぺるもらで使われている画像や音声のファイル\r\n　「画像と音声」フォルダの中にあるファイル\r\n●マップファイル\r\n　「画像と音声」-「マップファイル」フォルダにあるファイル";
 
 struct KindTexts {
   const char* none;
@@ -52,30 +47,25 @@ struct KindTexts {
 KindTexts TextsOf(int kind) {
   switch (kind) {
     case kParcelMaps:
-      return {"小包ファイルにするマップファイルを選択して下さい。",
-              "選択した マップファイル "
-              "を小包ファイルにします。\r\nいいですか。\r\n\r\n※作成した小包ファイルは，\r\n「小"
-              "包ファイル」フォルダに保存されます。"};
+      return {
+          "小包ファイルにするマップファイルを選択して下さい。",
+          "選択した マップファイル を小包ファイルにします。\r\nいいですか。\r\n\r\n※作成した小包ファイルは，\r\n「小包ファイル」フォルダに保存されます。"};
     case kParcelPicturesAndSounds:
-      return {"小包ファイルにするファイルを選択して下さい。",
-              "選択した画像ファイルや音声ファイルを，\r\n小包ファイルにします。いいですか。\r\n\r\n※作成した"
-              "小包ファイ"
-              "ルは，\r\n「小包ファイル」フォルダに保存されます。"};
+      return {
+          "小包ファイルにするファイルを選択して下さい。",
+          "選択した画像ファイルや音声ファイルを，\r\n小包ファイルにします。いいですか。\r\n\r\n※作成した小包ファイルは，\r\n「小包ファイル」フォルダに保存されます。"};
     case kParcelWorkTests:
-      return {"小包ファイルにする作りかけテストを選択して下さい。",
-              "選択した 作りかけテスト "
-              "を小包ファイルにします。\r\nいいですか。\r\n\r\n※作成した小包ファイルは，\r\n「小"
-              "包ファイル」フォルダに保存されます。"};
+      return {
+          "小包ファイルにする作りかけテストを選択して下さい。",
+          "選択した 作りかけテスト を小包ファイルにします。\r\nいいですか。\r\n\r\n※作成した小包ファイルは，\r\n「小包ファイル」フォルダに保存されます。"};
     case kParcelScratchPages:
-      return {"小包ファイルにするちょい置きを選択して下さい。",
-              "選択した ちょい置き "
-              "を小包ファイルにします。\r\nいいですか。\r\n\r\n※作成した小包ファイルは，\r\n「小包"
-              "ファイル」フォルダに保存されます。"};
+      return {
+          "小包ファイルにするちょい置きを選択して下さい。",
+          "選択した ちょい置き を小包ファイルにします。\r\nいいですか。\r\n\r\n※作成した小包ファイルは，\r\n「小包ファイル」フォルダに保存されます。"};
     default:
-      return {"小包ファイルにするテストを選択して下さい。",
-              "選択したテストを小包ファイルにします。\r\nいいですか。\r\n\r\n※作成した小包ファイルは，\r\n「"
-              "小包ファイ"
-              "ル」フォルダに保存されます。"};
+      return {
+          "小包ファイルにするテストを選択して下さい。",
+          "選択したテストを小包ファイルにします。\r\nいいですか。\r\n\r\n※作成した小包ファイルは，\r\n「小包ファイル」フォルダに保存されます。"};
   }
 }
 
@@ -217,11 +207,10 @@ void TParcelCommands::btTestExportClick() {
     if (const auto dot = stem.rfind('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
     parcelPath = parcelFolder + "/" + stem + ".clz";
     if (!QFileInfo(Q(parcelPath)).exists()) break;
-    const MsgResult answer =
-        ShowMessage(MsgKind::Confirmation,
-                    "入力した小包ファイル名はすでに存在します。\r\n別の小包ファイル名を指定しますか。"
-                    "\r\n\r\n※［いいえ］を選択すると，上書きします。",
-                    MsgButtons::YesNoCancel, Beep::Information);
+    const MsgResult answer = ShowMessage(
+        MsgKind::Confirmation,
+        "入力した小包ファイル名はすでに存在します。\r\n別の小包ファイル名を指定しますか。\r\n\r\n※［いいえ］を選択すると，上書きします。",
+        MsgButtons::YesNoCancel, Beep::Information);
     if (answer == MsgResult::Cancel) return;
     if (answer == MsgResult::No) {
       overwrite = true;
@@ -264,17 +253,13 @@ void TParcelCommands::btTestExportClick() {
       // 10.
       if (!CheckNoDoubleZeroFolder(relative)) {
         Notice(
-            "名前が \"00\" "
-            "で始まるフォルダやテストを，\r\n小包ファイルにすることはできません。\r\n\r\n※選択したテストか"
-            "ら次のテストを除いて，再度実行して下さい。\r\n" +
+            "名前が \"00\" で始まるフォルダやテストを，\r\n小包ファイルにすることはできません。\r\n\r\n※選択したテストから次のテストを除いて，再度実行して下さい。\r\n" +
             ScreenPath(relative));
         return;
       }
       if (test && (creatorClass == 2 || headerClass == 2)) {
         Notice(
-            "ぺるもらランドで作成されたテストを\r\n小包ファイルにすることはできません。\r\n\r\n※選択したテス"
-            "トから次"
-            "のテストを除いて，再度実行して下さい。\r\n" +
+            "ぺるもらランドで作成されたテストを\r\n小包ファイルにすることはできません。\r\n\r\n※選択したテストから次のテストを除いて，再度実行して下さい。\r\n" +
             ScreenPath(relative));
         return;
       }
@@ -476,13 +461,11 @@ void TParcelCommands::btTestExportClick() {
   // 21.
   if (!missing.empty()) {
     const std::string pageCaption = f.pc1->tabText(f.pc1->indexOf(f.tsK)).trimmed().toStdString();
-    const std::string text = kind == kParcelMaps || kind == kParcelPicturesAndSounds
-                                 ? "存在しないファイルがあるため，小包ファイルを作成できません。\r\n\r\n存在"
-                                   "しないファイルを表示しますか。"
-                                 : "存在しない素材ファイルが記述されているため，小包ファイルを作成できません"
-                                   "。\r\n\r\n存在しない素材ファイルを表示"
-                                   "しますか。\r\n\r\n※記述されている素材ファイルについては，［" +
-                                       pageCaption + "］ページで確認することができます。";
+    const std::string text =
+        kind == kParcelMaps || kind == kParcelPicturesAndSounds
+            ? "存在しないファイルがあるため，小包ファイルを作成できません。\r\n\r\n存在しないファイルを表示しますか。"
+            : "存在しない素材ファイルが記述されているため，小包ファイルを作成できません。\r\n\r\n存在しない素材ファイルを表示しますか。\r\n\r\n※記述されている素材ファイルについては，［" +
+                  pageCaption + "］ページで確認することができます。";
     if (ShowMessage(MsgKind::Warning, text, MsgButtons::YesNo, Beep::Information) == MsgResult::Yes)
       showRes("存在しないファイル", missing);
     afterwards(false);

@@ -18,8 +18,8 @@
 #include "foundation/text/QtText.h"
 #include "materials/FolderPanes.h"
 #include "materials/ManagerHelpers.h"
-#include "materials/MaterialNames.h"
 #include "materials/MaterialManagerWindow.h"
+#include "materials/MaterialNames.h"
 #include "materials/ResultListDialog.h"
 #include "parcels/ParcelCommands.h"
 
@@ -276,9 +276,7 @@ std::string TParcelCommands::ImportParcel(const std::string& parcelPath) {
     return {};
   // 2.
   if (!AskYesNo(
-          "小包ファイルの中に入っているファイルを，適切なフォルダに取り込みます。\r\nいいですか。\r\n\r\n※"
-          "テストについては，取り込み先フォルダに，名前もテストコードも同じテストが\r\nすでに存在する場合は，"
-          "ナンバリング保存ではなく，上書き保存します。")) {
+          "小包ファイルの中に入っているファイルを，適切なフォルダに取り込みます。\r\nいいですか。\r\n\r\n※テストについては，取り込み先フォルダに，名前もテストコードも同じテストが\r\nすでに存在する場合は，ナンバリング保存ではなく，上書き保存します。")) {
     Guide(2);
     return {};
   }

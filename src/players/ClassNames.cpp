@@ -8,8 +8,9 @@
 
 namespace pm {
 
-const std::array<const char*, kYearCount> YearNames = {"全学年", "小１", "小２", "小３", "小４", "小５", "小６",
-                                                       "中１",   "中２", "中３", "高１", "高２", "高３", "一般"};
+const std::array<const char*, kYearCount> YearNames = {"全学年", "小１", "小２", "小３", "小４",
+                                                       "小５",   "小６", "中１", "中２", "中３",
+                                                       "高１",   "高２", "高３", "一般"};
 const std::array<const char*, 10> ClassDefaults = {"全体", "１組", "２組", "３組", "４組",
                                                    "５組", "６組", "７組", "８組", "９組"};
 const std::array<const char*, 11> ReadingRowNames = {"全行", "あ行", "か行", "さ行", "た行", "な行",
@@ -78,7 +79,8 @@ std::vector<SchoolEntry> SchoolsOfList(const std::vector<std::string>& lines) {
   return schools;
 }
 
-ClassTables LoadClassNames(const std::vector<std::string>& lines, bool fileExists, const std::string& school) {
+ClassTables LoadClassNames(const std::vector<std::string>& lines, bool fileExists,
+                           const std::string& school) {
   ClassTables t;
   if (fileExists && !lines.empty())
     for (int i = 1; i < kYearCount; ++i) t.counts[i] = ToInt(GetField(',', lines[0], i - 1));
@@ -99,7 +101,8 @@ ClassTables LoadClassNames(const std::vector<std::string>& lines, bool fileExist
     table.clear();
     for (const char* d : ClassDefaults) table.push_back(std::string(YearNames[y]) + "-" + d);
     if (fileExists)
-      for (int n = 10; n < t.counts[y]; ++n) table.push_back(std::string(YearNames[y]) + "-" + ClassNoToLabel(n));
+      for (int n = 10; n < t.counts[y]; ++n)
+        table.push_back(std::string(YearNames[y]) + "-" + ClassNoToLabel(n));
   }
   return t;
 }
@@ -165,7 +168,8 @@ std::string CountLine(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::vector<std::string> SaveSchoolBlock(const std::vector<std::string>& fileLines, const std::string& school,
-                                         const std::vector<std::string>& classLines, const std::string& newCode) {
+                                         const std::vector<std::string>& classLines,
+                                         const std::string& newCode) {
   std::vector<std::string> lines;
   if (!fileLines.empty()) lines.assign(fileLines.begin() + 1, fileLines.end());
   std::string code = EraseBlock(lines, school);
@@ -177,12 +181,13 @@ std::vector<std::string> SaveSchoolBlock(const std::vector<std::string>& fileLin
   return lines;
 }
 
-std::vector<std::string> RemoveSchoolBlock(const std::vector<std::string>& fileLines, const std::string& school) {
+std::vector<std::string> RemoveSchoolBlock(const std::vector<std::string>& fileLines,
+                                           const std::string& school) {
   std::vector<std::string> lines;
   if (!fileLines.empty()) lines.assign(fileLines.begin() + 1, fileLines.end());
   EraseBlock(lines, school);
-  const bool anySchool =
-      std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty() && !IsClassLine(l); });
+  const bool anySchool = std::any_of(lines.begin(), lines.end(),
+                                     [](const std::string& l) { return !l.empty() && !IsClassLine(l); });
   if (!anySchool) return {};
   lines.insert(lines.begin(), CountLine(lines));
   return lines;
@@ -205,7 +210,8 @@ std::string ClassPartFor(ClassPattern pattern, int n) {
       if (n > 10) return {};
       return std::string(kRoman[n - 1]) + "組";
     }
-    case ClassPattern::Free: return {};
+    case ClassPattern::Free:
+      return {};
   }
   return {};
 }

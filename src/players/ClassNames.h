@@ -13,8 +13,8 @@ namespace pm {
 
 inline constexpr int kYearCount = 14;
 extern const std::array<const char*, kYearCount> YearNames;  // 0 "全学年" .. 13 "一般"
-extern const std::array<const char*, 10> ClassDefaults;     // "全体", "１組" .. "９組"
-extern const std::array<const char*, 11> ReadingRowNames;   // "全行", "あ行" .. "わ行"
+extern const std::array<const char*, 10> ClassDefaults;      // "全体", "１組" .. "９組"
+extern const std::array<const char*, 11> ReadingRowNames;    // "全行", "あ行" .. "わ行"
 inline constexpr int kClassLineMaxBytes = 104;
 inline constexpr const char* kClassNameListFile = "ぺるもら組名リスト.txt";
 
@@ -44,8 +44,7 @@ std::vector<SchoolEntry> SchoolsOfList(const std::vector<std::string>& lines);
 
 // Class tables for `school` (empty: defaults). `lines` are the file's lines;
 // `fileExists` false means the defaults of ten classes.
-ClassTables LoadClassNames(const std::vector<std::string>& lines, bool fileExists,
-                           const std::string& school);
+ClassTables LoadClassNames(const std::vector<std::string>& lines, bool fileExists, const std::string& school);
 
 // Items of a class combo box for school year `year`: item 0 is "" on the
 // registration page and "全体" elsewhere; then the labels of the classes.

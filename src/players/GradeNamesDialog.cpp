@@ -10,9 +10,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "foundation/platform/BoxText.h"
 #include "foundation/controls/SmallControls.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/BoxText.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "foundation/text/QtText.h"
@@ -30,7 +30,8 @@ T* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
   return widget;
 }
 
-QLabel* Note(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h, bool yellow) {
+QLabel* Note(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h,
+             bool yellow) {
   auto* label = Make<QLabel>(parent, name, x, y, w, h);
   // Broken where a reader breaks a line: the label's own wrap would break
   // inside a word ("選／択").
@@ -102,20 +103,25 @@ void GradeNamesDialog::BuildControls() {
   btClearAll = Make<QPushButton>(this, "btClearAll", 474, 398, 110, 28);
   btClearAll->setText(QStringLiteral("すべて削除"));
 
-  Note(this, "Label2",
-       QStringLiteral("ここで設定する組名は，プレイヤー選択フォームの「新しいプレイヤーの登録」や"
-                      "「登録情報の変更」での，「組」の選択項目としてのみ表示されます。"
-                      "絞り込み表示での「組」の選択項目には，「～組」としか表示されません。"),
-       16, 220, 290, 70, false);
-  Note(this, "Label7",
-       QStringLiteral("<１>「学校名」はインターネット上でも公開されるので，実在名ではなく，架空の名称を登録して下さい。"),
-       16, 296, 290, 43, true);
-  Note(this, "Label8",
-       QStringLiteral("<２> 学年名や組名の形式を選択します。「自由編集」を選択したときは，「追加する組名」で編集して下さい。"),
-       16, 340, 290, 43, true);
+  Note(
+      this, "Label2",
+      QStringLiteral(
+          "ここで設定する組名は，プレイヤー選択フォームの「新しいプレイヤーの登録」や「登録情報の変更」での，「組」の選択項目としてのみ表示されます。絞り込み表示での「組」の選択項目には，「～組」としか表示されません。"),
+      16, 220, 290, 70, false);
+  Note(
+      this, "Label7",
+      QStringLiteral(
+          "<１>「学校名」はインターネット上でも公開されるので，実在名ではなく，架空の名称を登録して下さい。"),
+      16, 296, 290, 43, true);
+  Note(
+      this, "Label8",
+      QStringLiteral(
+          "<２> 学年名や組名の形式を選択します。「自由編集」を選択したときは，「追加する組名」で編集して下さい。"),
+      16, 340, 290, 43, true);
   Note(this, "Label9",
-       QStringLiteral("<３> <2>の見本に従って，組名を作成・追加します。「学年」と「組」を指定しながら追加して下さい。"), 16,
-       384, 290, 40, true);
+       QStringLiteral(
+           "<３> <2>の見本に従って，組名を作成・追加します。「学年」と「組」を指定しながら追加して下さい。"),
+       16, 384, 290, 40, true);
 
   btOK = Make<QPushButton>(this, "btOK", 400, 510, 100, 32);
   btOK->setText(QStringLiteral("OK"));
@@ -126,18 +132,26 @@ void GradeNamesDialog::BuildControls() {
     w->setToolTip(text);
     w->setStatusTip(text);
   };
-  hint(cobSchName, QStringLiteral("学校名を選択するか，新しい名前を入力します。インターネット上でも公開されるので，実在名"
-                                  "ではなく，架空の名称にして下さい。"));
+  hint(
+      cobSchName,
+      QStringLiteral(
+          "学校名を選択するか，新しい名前を入力します。インターネット上でも公開されるので，実在名ではなく，架空の名称にして下さい。"));
   hint(cobGaku, QStringLiteral("「追加する組名」の学年部分の形式を選択します。"));
-  hint(cobKumi, QStringLiteral("「追加する組名」の組部分の形式を選択します。\"(自由編集)\"を選択したときは，「追加する組"
-                               "名」の組部分を自由に編集できます。"));
+  hint(
+      cobKumi,
+      QStringLiteral(
+          "「追加する組名」の組部分の形式を選択します。\"(自由編集)\"を選択したときは，「追加する組名」の組部分を自由に編集できます。"));
   hint(ed1, QStringLiteral("ここに表示される内容が，組名リストに追加されます。組の部分は編集できます。"));
-  hint(btAdd, QStringLiteral("「追加する組名」に表示されている組名を，組名リストに追加します。「追加する組名」の組部分は"
-                             "編集できます。"));
+  hint(
+      btAdd,
+      QStringLiteral(
+          "「追加する組名」に表示されている組名を，組名リストに追加します。「追加する組名」の組部分は編集できます。"));
   hint(re1, QStringLiteral("組名リストの内容です。"));
   hint(btClear, QStringLiteral("組名リストの最後を削除します。"));
-  hint(btClearAll, QStringLiteral("組名リストの内容をすべて削除します。 ※組名リストをすべて削除した場合は，各学年とも組名"
-                                  "が \"１組\"～\"９組\" になります。"));
+  hint(
+      btClearAll,
+      QStringLiteral(
+          "組名リストの内容をすべて削除します。 ※組名リストをすべて削除した場合は，各学年とも組名が \"１組\"～\"９組\" になります。"));
   hint(btOK, QStringLiteral("設定を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>"));
   hint(btCancel, QStringLiteral("設定を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
 
@@ -162,10 +176,14 @@ void GradeNamesDialog::BuildControls() {
 
 ClassPattern GradeNamesDialog::Pattern() const {
   switch (cobKumi->currentIndex()) {
-    case 0: return ClassPattern::Number;
-    case 1: return ClassPattern::Letter;
-    case 2: return ClassPattern::Roman;
-    default: return ClassPattern::Free;
+    case 0:
+      return ClassPattern::Number;
+    case 1:
+      return ClassPattern::Letter;
+    case 2:
+      return ClassPattern::Roman;
+    default:
+      return ClassPattern::Free;
   }
 }
 
@@ -201,7 +219,8 @@ void GradeNamesDialog::SelectCaretLine() {
 
 void GradeNamesDialog::SchoolChosen(int index) {
   if (index < 0) return;
-  const std::vector<std::string> block = SchoolBlockLines(fileLines_, cobSchName->itemText(index).toStdString());
+  const std::vector<std::string> block =
+      SchoolBlockLines(fileLines_, cobSchName->itemText(index).toStdString());
   QStringList lines;
   for (const auto& line : block) lines << Q(line);
   re1->setPlainText(lines.join(u'\n'));
@@ -282,8 +301,9 @@ void GradeNamesDialog::OkClicked() {
       re1->setTextCursor(cursor);
       SelectCaretLine();
       re1->setFocus();
-      ShowNotice("（" + std::to_string(i + 1) +
-                 "）の\"組\"の部分が長すぎます。\r\n\r\n※\"組\"の長さは半角で最大99文字（全角で49文字）までです。");
+      ShowNotice(
+          "（" + std::to_string(i + 1) +
+          "）の\"組\"の部分が長すぎます。\r\n\r\n※\"組\"の長さは半角で最大99文字（全角で49文字）までです。");
       return;
     }
   }
@@ -293,12 +313,15 @@ void GradeNamesDialog::OkClicked() {
         QTextCursor cursor(re1->document()->findBlockByNumber(static_cast<int>(a)));
         re1->setTextCursor(cursor);
         SelectCaretLine();
-        ShowNotice("（" + std::to_string(i + 1) + "）と（" + std::to_string(a + 1) + "）の学年名が同じです。");
+        ShowNotice("（" + std::to_string(i + 1) + "）と（" + std::to_string(a + 1) +
+                   "）の学年名が同じです。");
         return;
       }
     }
   }
-  if (!AskYesNo("組名リストを保存します。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。")) return;
+  if (!AskYesNo(
+          "組名リストを保存します。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。"))
+    return;
   if (!lines.empty()) {
     const std::string code = SchoolCodeTail();
     fileLines_ = SaveSchoolBlock(fileLines_, school, lines, code);

@@ -96,7 +96,9 @@ PlayerWindow::~PlayerWindow() {
     registry_.RemoveRunningPlayer(ChosenUser.PlayerCode);
 }
 
-std::string PlayerWindow::ListText(const TUser& user) { return MakeClassLabel(user.Gakunen, user.Kumi) + " " + user.Name; }
+std::string PlayerWindow::ListText(const TUser& user) {
+  return MakeClassLabel(user.Gakunen, user.Kumi) + " " + user.Name;
+}
 
 void PlayerWindow::BuildControls() {
   // The chooser side.
@@ -163,7 +165,8 @@ void PlayerWindow::BuildControls() {
   LimitSjisBytes(edNewName, 20);
   cobNewYomi = Make<TMyComboBox>(p, "cobNewYomi");
   cobNewYomi->setGeometry(220, 102, 80, 24);
-  MakeLabel(p, "lbPlayerName", QStringLiteral("名前…左の枠に，半角で20文字（全角で10文字）以内で入力。"), 12, 128, 396);
+  MakeLabel(p, "lbPlayerName", QStringLiteral("名前…左の枠に，半角で20文字（全角で10文字）以内で入力。"), 12,
+            128, 396);
   MakeLabel(p, "Label10", QStringLiteral("読み…右の枠で，名前の最初の50音行を選択。"), 12, 146, 396);
 
   lbCapPW = MakeLabel(p, "lbCapPW", QStringLiteral("○パスワード"), 12, 174, 120);
@@ -208,8 +211,8 @@ void PlayerWindow::BuildControls() {
 
   RichEditMargin1 = Make<TRichEditMargin>(p, "RichEditMargin1");
   RichEditMargin1->setGeometry(12, 492, 388, 44);
-  RichEditMargin1->setPlainText(
-      QStringLiteral("インターネット上でも公開されるので，実名ではなく，\nニックネームのような名前を登録して下さい。"));
+  RichEditMargin1->setPlainText(QStringLiteral(
+      "インターネット上でも公開されるので，実名ではなく，\nニックネームのような名前を登録して下さい。"));
   QPalette yellow = RichEditMargin1->palette();
   yellow.setColor(QPalette::Base, QColor(255, 255, 192));
   RichEditMargin1->setPalette(yellow);
@@ -237,12 +240,10 @@ void PlayerWindow::BuildControls() {
     }
   });
   connect(lboxPlayer, &QListWidget::itemDoubleClicked, this, [this] { OkClicked(); });
-  connect(cbPWChar, &QCheckBox::toggled, this, [this](bool on) {
-    edPassWord->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
-  });
-  connect(cbNewPWChar, &QCheckBox::toggled, this, [this](bool on) {
-    edNewPassWord->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
-  });
+  connect(cbPWChar, &QCheckBox::toggled, this,
+          [this](bool on) { edPassWord->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
+  connect(cbNewPWChar, &QCheckBox::toggled, this,
+          [this](bool on) { edNewPassWord->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
   // Passwords are masked until the pupil asks to see them.
   cbNewPWChar->setChecked(false);
   edNewPassWord->setEchoMode(QLineEdit::Password);
@@ -271,24 +272,28 @@ void PlayerWindow::SetHints() {
     w->setToolTip(QString::fromUtf8(text));
     w->setStatusTip(QString::fromUtf8(text));
   };
-  hint(cobSelectGakunen, "学年絞り込み … ［プレイヤー一覧］に表示する学年を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】●開閉<→><←>");
-  hint(cobSelectKumi, "学年絞り込み … ［プレイヤー一覧］に表示する学年の組を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】●開閉<→><←>");
-  hint(cobSelectYomi,
-       "読み絞り込み … ここで選択した50音行のプレイヤーだけを，［プレイヤー一覧］に表示することができます。　"
-       "【ｷｰﾎﾞｰﾄﾞ】●開閉<→><←>");
-  hint(lboxPlayer,
-       "プレイヤー一覧 … 登録されているプレイヤーの一覧です。プレイヤー名をクリックして選択して下さい。　【ﾏｳｽ】ダ"
-       "ブルクリックで確定　【ｷｰﾎﾞｰﾄﾞ】確定<Enter>");
-  hint(edPassWord,
-       "プレイヤーパスワード … 「新しいプレイヤーの登録」で登録したパスワードを入力して下さい。（登録していないとき"
-       "は，何も入力しないで下さい。）");
+  hint(cobSelectGakunen,
+       "学年絞り込み … ［プレイヤー一覧］に表示する学年を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】●開閉<→><←>");
+  hint(cobSelectKumi,
+       "学年絞り込み … ［プレイヤー一覧］に表示する学年の組を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】●開閉<→><←>");
+  hint(
+      cobSelectYomi,
+      "読み絞り込み … ここで選択した50音行のプレイヤーだけを，［プレイヤー一覧］に表示することができます。　【ｷｰﾎﾞｰﾄﾞ】●開閉<→><←>");
+  hint(
+      lboxPlayer,
+      "プレイヤー一覧 … 登録されているプレイヤーの一覧です。プレイヤー名をクリックして選択して下さい。　【ﾏｳｽ】ダブルクリックで確定　【ｷｰﾎﾞｰﾄﾞ】確定<Enter>");
+  hint(
+      edPassWord,
+      "プレイヤーパスワード … 「新しいプレイヤーの登録」で登録したパスワードを入力して下さい。（登録していないときは，何も入力しないで下さい。）");
   hint(cbPWChar, "入力したパスワードの文字を表示する／しないを切り替えます。");
   hint(btPlayerExit, "退出 … 現在実行中のプレイヤーを未選択にします。　【ｷｰﾎﾞｰﾄﾞ】<F5>");
-  hint(btPlayerDelete,
-       "プレイヤーの削除 … ［プレイヤー一覧］で選択されているプレイヤーを削除します。 ※先生用編集モード時のみ有効。");
-  hint(btOK,
-       "OK … プレイヤーを確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, プレイヤー選択（パスワード入力）後に"
-       "<Enter>");
+  hint(
+      btPlayerDelete,
+      "プレイヤーの削除 … ［プレイヤー一覧］で選択されているプレイヤーを削除します。 ※先生用編集モード時のみ有効。");
+  hint(
+      btOK,
+      "OK … プレイヤーを確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, プレイヤー選択（パスワード入力）後に"
+      "<Enter>");
   hint(btCancel, "ｷｬﾝｾﾙ … 操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
   SetRegistrationHints();
 }
@@ -301,32 +306,37 @@ void PlayerWindow::SetRegistrationHints() {
     w->setToolTip(Q(text));
     w->setStatusTip(Q(text));
   };
-  hint(edNewName, P + "名前 … 新しく登録する" + M +
-                      "名前を入力して下さい。本名ではなく，ぺるもらだけで使う名前を入力して下さい。　※\" \"（スペー"
-                      "ス） と \",\"（コンマ） は使えません。");
-  hint(cobNewYomi, P + "名前の読み … 新しく登録する" + M +
-                       "名前の先頭1文字目の50音行を選択して下さい。濁音は清音として下さい。　※例：「ぺるも太郎」→"
-                       "「ぺ」→「へ」→「は行」，「ゴン太郎」→「ゴ」→「コ」→「か行」");
+  hint(
+      edNewName,
+      P + "名前 … 新しく登録する" + M +
+          "名前を入力して下さい。本名ではなく，ぺるもらだけで使う名前を入力して下さい。　※\" \"（スペース） と \",\"（コンマ） は使えません。");
+  hint(
+      cobNewYomi,
+      P + "名前の読み … 新しく登録する" + M +
+          "名前の先頭1文字目の50音行を選択して下さい。濁音は清音として下さい。　※例：「ぺるも太郎」→「ぺ」→「へ」→「は行」，「ゴン太郎」→「ゴ」→「コ」→「か行」");
   hint(cobNewSchName, P + "学校名 … 新しく登録する" + M +
                           "学校名を選択して下さい。選択項目がないときは，空白のままで構いません。");
   hint(cobNewGakunen, P + "学年 … 新しく登録する" + M + "学年を選択して下さい。");
   hint(cobNewKumi, P + "組 … 新しく登録する" + M + "クラスを選択して下さい。");
-  hint(cobNewKen, P + "住所 … 新しく登録する" + M +
-                      "住所を選択して下さい。該当する項目がない場合は，100 ～ 199 の範囲で適当な数字を入力して下さい。");
-  hint(edNewBirth, P + "誕生日 … 新しく登録する" + M +
-                       "誕生日を xxxx/yy/zz の形式で入力して下さい。　※例：平成20年10月5日なら，「2008/10/05」，"
-                       "「H20/10/5」など。");
-  hint(edNewPassWord, P + "プレイヤーパスワード … 他の人が自分のデータを使えないようにするときは，ここにパスワード"
-                          "を登録して下さい。");
+  hint(cobNewKen,
+       P + "住所 … 新しく登録する" + M +
+           "住所を選択して下さい。該当する項目がない場合は，100 ～ 199 の範囲で適当な数字を入力して下さい。");
+  hint(
+      edNewBirth,
+      P + "誕生日 … 新しく登録する" + M +
+          "誕生日を xxxx/yy/zz の形式で入力して下さい。　※例：平成20年10月5日なら，「2008/10/05」，「H20/10/5」など。");
+  hint(
+      edNewPassWord,
+      P + "プレイヤーパスワード … 他の人が自分のデータを使えないようにするときは，ここにパスワードを登録して下さい。");
   QString caption = bbTouroku->text();
   caption.remove(u' ');
-  hint(bbTouroku, P + S(caption) + " … ここをクリックすると，" + (change ? "登録情報の変更" : "新しいプレイヤーの登録") +
-                      "が確定します。");
-  hint(tcTouroku,
-       change ? "登録情報の変更 … ［プレイヤー一覧］で選択されているプレイヤーの情報を変更します。右の「登録情報の変"
-                "更」の各項目を入力して，［変更］をクリックして下さい。"
-              : "プレイヤーの選択 … プレイヤー一覧でプレイヤーを選択します。新しいプレイヤーを登録するときは，右の「新"
-                "しいプレイヤーの登録」の各項目を入力して，［登録］をクリックして下さい。");
+  hint(bbTouroku, P + S(caption) + " … ここをクリックすると，" +
+                      (change ? "登録情報の変更" : "新しいプレイヤーの登録") + "が確定します。");
+  hint(
+      tcTouroku,
+      change
+          ? "登録情報の変更 … ［プレイヤー一覧］で選択されているプレイヤーの情報を変更します。右の「登録情報の変更」の各項目を入力して，［変更］をクリックして下さい。"
+          : "プレイヤーの選択 … プレイヤー一覧でプレイヤーを選択します。新しいプレイヤーを登録するときは，右の「新しいプレイヤーの登録」の各項目を入力して，［登録］をクリックして下さい。");
 }
 
 void PlayerWindow::FillYearCombos() {
@@ -407,8 +417,9 @@ void PlayerWindow::showEvent(QShowEvent* event) {
   resultSet_ = false;
   const QString fontName = host_.fontName ? Q(host_.fontName()) : QString();
   if (!fontName.isEmpty()) {
-    for (QWidget* w : std::initializer_list<QWidget*>{cobSelectGakunen, cobSelectKumi, cobSelectYomi, lboxPlayer,
-                                                      passwordCaption, edPassWord, btOK, btCancel, btPlayerExit}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cobSelectGakunen, cobSelectKumi, cobSelectYomi, lboxPlayer,
+                                         passwordCaption, edPassWord, btOK, btCancel, btPlayerExit}) {
       QFont f = w->font();
       f.setFamily(fontName);
       w->setFont(f);
@@ -494,15 +505,13 @@ void PlayerWindow::RebuildPlayerList(bool fromFilter) {
 void PlayerWindow::OkClicked() {
   if (tcTouroku->currentIndex() == 1) {
     ShowNotice(
-        "［登録情報の変更］が押下されているときは，プレイヤーの選択はできません。\r\n\r\n※プレイヤーを選択するときは，"
-        "［プレイヤーの選択］を押下して下さい。");
+        "［登録情報の変更］が押下されているときは，プレイヤーの選択はできません。\r\n\r\n※プレイヤーを選択するときは，［プレイヤーの選択］を押下して下さい。");
     return;
   }
   const std::string code = SelectedCode();
   if (code.empty()) {
     ShowNotice(
-        "プレイヤーをクリックして選択して下さい。\r\n\r\n※初めてぺるもらを実行するときは，［新しいプレイヤーの登録］"
-        "の\r\n各項目を入力して，［登録］ボタンをクリックして下さい。");
+        "プレイヤーをクリックして選択して下さい。\r\n\r\n※初めてぺるもらを実行するときは，［新しいプレイヤーの登録］の\r\n各項目を入力して，［登録］ボタンをクリックして下さい。");
     return;
   }
   TUser user;
@@ -520,7 +529,8 @@ void PlayerWindow::OkClicked() {
         !registry_.RemoveRunningPlayer(ChosenUser.PlayerCode, kLeaveFailed))
       return;
     if (!registry_.AddRunningPlayer(code, CheckRunning, ChosenUser.PlayerCode)) return;
-    SavedFilter = {cobSelectGakunen->currentIndex(), cobSelectKumi->currentIndex(), cobSelectYomi->currentIndex()};
+    SavedFilter = {cobSelectGakunen->currentIndex(), cobSelectKumi->currentIndex(),
+                   cobSelectYomi->currentIndex()};
     ChosenUser = user;
   }
   const bool justRegistered = user.Name == LastRegistered.Name && user.PassWord == LastRegistered.PassWord &&
@@ -586,8 +596,7 @@ bool PlayerWindow::TabChangingToChange() {
   const bool teacher = host_.teacherEditMode && host_.teacherEditMode();
   if (S(edPassWord->text()) != user.PassWord && !teacher) {
     ShowNotice(
-        "プレイヤーパスワードがまちがっています。\r\n\r\n※プレイヤー一覧の下の［パスワード］に，\r\n正しいパスワー"
-        "ドを入力して下さい。");
+        "プレイヤーパスワードがまちがっています。\r\n\r\n※プレイヤー一覧の下の［パスワード］に，\r\n正しいパスワードを入力して下さい。");
     edPassWord->setFocus();
     return false;
   }
@@ -653,14 +662,29 @@ RegistrationRules PlayerWindow::Rules() const {
 
 void PlayerWindow::FocusField(RegistrationField field) {
   switch (field) {
-    case RegistrationField::Name: edNewName->setFocus(); break;
-    case RegistrationField::Yomi: cobNewYomi->setFocus(); break;
-    case RegistrationField::Gakunen: cobNewGakunen->setFocus(); break;
-    case RegistrationField::Kumi: cobNewKumi->setFocus(); break;
-    case RegistrationField::Ken: cobNewKen->setFocus(); break;
-    case RegistrationField::Birth: edNewBirth->setFocus(); break;
-    case RegistrationField::PassWord: edNewPassWord->setFocus(); break;
-    case RegistrationField::None: break;
+    case RegistrationField::Name:
+      edNewName->setFocus();
+      break;
+    case RegistrationField::Yomi:
+      cobNewYomi->setFocus();
+      break;
+    case RegistrationField::Gakunen:
+      cobNewGakunen->setFocus();
+      break;
+    case RegistrationField::Kumi:
+      cobNewKumi->setFocus();
+      break;
+    case RegistrationField::Ken:
+      cobNewKen->setFocus();
+      break;
+    case RegistrationField::Birth:
+      edNewBirth->setFocus();
+      break;
+    case RegistrationField::PassWord:
+      edNewPassWord->setFocus();
+      break;
+    case RegistrationField::None:
+      break;
   }
 }
 
@@ -706,7 +730,8 @@ void PlayerWindow::ChangeRegistration() {
   edNewBirth->setText(Q(NormalizeEraDate(S(edNewBirth->text()))));
   const RegistrationInput in = PageInput();
   using namespace UserFieldMask;
-  RegistrationField bad = CheckRegistrationPage(in, Gakunen | Kumi | Yomi | Name | PassWord | Ken | Birth, Rules());
+  RegistrationField bad =
+      CheckRegistrationPage(in, Gakunen | Kumi | Yomi | Name | PassWord | Ken | Birth, Rules());
   if (bad != RegistrationField::None) {
     FocusField(bad);
     return;
@@ -758,10 +783,13 @@ void PlayerWindow::ChangeRegistration() {
   }
   if (mask == 0) return;
   if ((mask & Name) && (mask & PassWord)) {
-    ShowNotice("名前とパスワードを同時に変更することはできません。\r\n\r\nどちらかを一つずつ変更して下さい。");
+    ShowNotice(
+        "名前とパスワードを同時に変更することはできません。\r\n\r\nどちらかを一つずつ変更して下さい。");
     return;
   }
-  if (!AskYesNo("登録情報を変更します。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。")) return;
+  if (!AskYesNo(
+          "登録情報を変更します。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。"))
+    return;
   if (registry_.WriteUser(code, user, mask) < 0) {
     ShowNotice("登録情報を変更できませんでした。");
     return;
@@ -772,7 +800,8 @@ void PlayerWindow::ChangeRegistration() {
   if (mask & (Name | Yomi | Gakunen | Kumi)) {
     const int fy = cobSelectGakunen->currentIndex(), fk = cobSelectKumi->currentIndex(),
               fr = cobSelectYomi->currentIndex();
-    const bool stays = (fy == 0 || fy == user.Gakunen) && (fk == 0 || fk == user.Kumi) && (fr == 0 || fr == user.Yomi);
+    const bool stays =
+        (fy == 0 || fy == user.Gakunen) && (fk == 0 || fk == user.Kumi) && (fr == 0 || fr == user.Yomi);
     if (stays) {
       lboxPlayer->item(row)->setText(Q(newText));
       UserLines[row] = UserToLine(user);
@@ -794,9 +823,15 @@ void PlayerWindow::MoveFocusRing() {
   // school-year filter.
   focusRing_ = (focusRing_ + 1) % 5;
   switch (focusRing_) {
-    case 0: cobSelectGakunen->setFocus(); break;
-    case 1: cobSelectKumi->setFocus(); break;
-    case 2: cobSelectYomi->setFocus(); break;
+    case 0:
+      cobSelectGakunen->setFocus();
+      break;
+    case 1:
+      cobSelectKumi->setFocus();
+      break;
+    case 2:
+      cobSelectYomi->setFocus();
+      break;
     case 3:
       if (lboxPlayer->isEnabled()) {
         lboxPlayer->setFocus();
@@ -805,7 +840,9 @@ void PlayerWindow::MoveFocusRing() {
         focusRing_ = 4;
       }
       break;
-    case 4: edPassWord->setFocus(); break;
+    case 4:
+      edPassWord->setFocus();
+      break;
   }
 }
 
@@ -823,8 +860,12 @@ bool PlayerWindow::HandleKey(QKeyEvent* e) {
         return true;
       }
       return false;
-    case Qt::Key_Alt: MoveFocusRing(); return true;
-    case Qt::Key_Escape: done(Cancelled); return true;
+    case Qt::Key_Alt:
+      MoveFocusRing();
+      return true;
+    case Qt::Key_Escape:
+      done(Cancelled);
+      return true;
     case Qt::Key_F1:
       if (host_.showHelp)
         host_.showHelp();
@@ -838,9 +879,14 @@ bool PlayerWindow::HandleKey(QKeyEvent* e) {
       else
         tcTouroku->setCurrentIndex(0);
       return true;
-    case Qt::Key_F4: OkClicked(); return true;
-    case Qt::Key_F5: LeaveClicked(); return true;
-    default: break;
+    case Qt::Key_F4:
+      OkClicked();
+      return true;
+    case Qt::Key_F5:
+      LeaveClicked();
+      return true;
+    default:
+      break;
   }
   // Typing after the window has set its result is swallowed.
   if (resultSet_ && !e->text().isEmpty()) return true;

@@ -29,10 +29,8 @@ const char* const kChangeTitle = "● 登録情報の変更 ●";
 const char* const kBlankOrComma =
     "名前やパスワードに　\" \"（スペース） と \",\"（コンマ） を使うことはできません。";
 const char* const kBadDate =
-    "日付に誤りがあります。\r\n\r\n【考えられる原因】\r\n・記述がまちがっている。\r\n・ありえない日付（6月31日など）"
-    "が指定されている。\r\n・うるう年ではないのに，2月29日が指定されている。\r\nなど。\r\n\r\n【正しい記述例】\r\n"
-    "2005/03/15, 2005/3/15, 05/03/15, 5/3/15,\r\nH17/3/15, h17/3/15 など。\r\n（年を省略したときは，現在の年にな"
-    "ります。）";
+    "日付に誤りがあります。\r\n\r\n【考えられる原因】\r\n・記述がまちがっている。\r\n・ありえない日付（6月31日など）が指定されている。\r\n・うるう年ではないのに，2月29日が指定されている。\r\nなど。\r\n\r\n【正しい記述例】\r\n"
+    "2005/03/15, 2005/3/15, 05/03/15, 5/3/15,\r\nH17/3/15, h17/3/15 など。\r\n（年を省略したときは，現在の年になります。）";
 
 std::string Trim(const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); }
 
@@ -73,12 +71,14 @@ RegistrationField CheckRegistrationPage(const RegistrationInput& in, std::uint32
     for (const char* y : YearNames)
       if (name == y) return refuse("名前を，「学年」と同じにすることはできません。", RegistrationField::Name);
     for (const char* r : ReadingRowNames)
-      if (name == r) return refuse("名前を，「名前の読み」と同じにすることはできません。", RegistrationField::Name);
+      if (name == r)
+        return refuse("名前を，「名前の読み」と同じにすることはできません。", RegistrationField::Name);
     if (name == "0") return refuse("名前を，\"0\" にすることはできません。", RegistrationField::Name);
     for (const auto& word : ReservedNameWords)
       if (name.find(word) != std::string::npos)
-        return refuse("プレイヤー名に \"" + word + "\" を含むことはできません。\r\n別の名前を入力して下さい。",
-                      RegistrationField::Name);
+        return refuse(
+            "プレイヤー名に \"" + word + "\" を含むことはできません。\r\n別の名前を入力して下さい。",
+            RegistrationField::Name);
     if (ReservedNamesText().find(name) != std::string::npos)
       return refuse("プレイヤー名に \"" + name + "\" を使うことはできません。\r\n別の名前を入力して下さい。",
                     RegistrationField::Name);
@@ -90,14 +90,16 @@ RegistrationField CheckRegistrationPage(const RegistrationInput& in, std::uint32
     if (isNew && rules.registeredNames) {
       for (const auto& existing : rules.registeredNames())
         if (existing == name)
-          return refuse("すでに同じ名前の人がいます。\r\n\r\n別の名前を入力して下さい。", RegistrationField::Name);
+          return refuse("すでに同じ名前の人がいます。\r\n\r\n別の名前を入力して下さい。",
+                        RegistrationField::Name);
     }
   }
   if ((mask & UserFieldMask::Yomi) && in.yomi <= 0)
     return refuse("名前の読みを選択して下さい。", RegistrationField::Yomi);
   if ((mask & UserFieldMask::Gakunen) && in.gakunen <= 0)
     return refuse("学年を選択して下さい。", RegistrationField::Gakunen);
-  if ((mask & UserFieldMask::Kumi) && in.kumi <= 0) return refuse("組を選択して下さい。", RegistrationField::Kumi);
+  if ((mask & UserFieldMask::Kumi) && in.kumi <= 0)
+    return refuse("組を選択して下さい。", RegistrationField::Kumi);
   if (mask & UserFieldMask::Ken) {
     const std::string range = std::to_string(kTypedAddressMax);
     if (Trim(in.kenText).empty() && in.kenIndex <= 0)
@@ -107,7 +109,8 @@ RegistrationField CheckRegistrationPage(const RegistrationInput& in, std::uint32
     if (in.kenIndex < 0) {
       int n = AddressNumber(in);
       if (n < kTypedAddressMin || n > kTypedAddressMax)
-        return refuse("住所には，100 ～ " + range + " の範囲の数字を入力して下さい。", RegistrationField::Ken);
+        return refuse("住所には，100 ～ " + range + " の範囲の数字を入力して下さい。",
+                      RegistrationField::Ken);
     }
   }
   if ((mask & UserFieldMask::Birth) && !in.birth.empty() && NormalizeDate(in.birth).empty()) {
@@ -118,12 +121,13 @@ RegistrationField CheckRegistrationPage(const RegistrationInput& in, std::uint32
     if (Trim(in.password).empty()) {
       if (rules.passwordRequired) return refuse("パスワードを入力して下さい。", RegistrationField::PassWord);
       if (in.password.empty() || Trim(in.password).empty()) {
-        if (!AskYesNo("パスワードを省略してもいいですか。\r\n\r\n※パスワードを省略すると，他の人が\r\nあなたの名"
-                      "前でプレイするかもしれません。"))
+        if (!AskYesNo(
+                "パスワードを省略してもいいですか。\r\n\r\n※パスワードを省略すると，他の人が\r\nあなたの名前でプレイするかもしれません。"))
           return RegistrationField::PassWord;
       }
     }
-    if (HasBlankOrComma(NormalizeNameBlanks(in.password))) return refuse(kBlankOrComma, RegistrationField::PassWord);
+    if (HasBlankOrComma(NormalizeNameBlanks(in.password)))
+      return refuse(kBlankOrComma, RegistrationField::PassWord);
   }
   return RegistrationField::None;
 }

@@ -10,18 +10,18 @@ namespace pm {
 // The page's values as the window holds them.
 struct RegistrationInput {
   std::string name;
-  int yomi = 0;     // reading row index, 0 = none chosen
-  int gakunen = 0;  // school-year index, 0 = none chosen
-  int kumi = 0;     // class index, 0 = none chosen
-  int kenIndex = -1;  // address item, -1 = no item chosen (a number typed)
+  int yomi = 0;         // reading row index, 0 = none chosen
+  int gakunen = 0;      // school-year index, 0 = none chosen
+  int kumi = 0;         // class index, 0 = none chosen
+  int kenIndex = -1;    // address item, -1 = no item chosen (a number typed)
   std::string kenText;  // the address box's text
   std::string birth;
   std::string password;
 };
 
 struct RegistrationRules {
-  bool passwordRequired = false;               // "パスワード登録必須"
-  std::vector<std::string> computerPlayers;    // "自動プレイヤー名"
+  bool passwordRequired = false;             // "パスワード登録必須"
+  std::vector<std::string> computerPlayers;  // "自動プレイヤー名"
   // The names of the user file (asked only for a new registration).
   std::function<std::vector<std::string>()> registeredNames;
 };

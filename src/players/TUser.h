@@ -10,9 +10,9 @@
 namespace pm {
 
 struct TUser {
-  int Gakunen = 0;  // school-year index 0-13 into YearNames
-  int Kumi = 0;     // class number within the school year (1 = first class)
-  int Yomi = 0;     // reading row of the name's first sound, 1 あ行 .. 10 わ行
+  int Gakunen = 0;          // school-year index 0-13 into YearNames
+  int Kumi = 0;             // class number within the school year (1 = first class)
+  int Yomi = 0;             // reading row of the name's first sound, 1 あ行 .. 10 わ行
   std::string Name;         // at most 20 Shift-JIS bytes
   std::string OldName;      // 20
   std::string PlayerCode;   // 20, the key

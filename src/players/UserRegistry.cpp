@@ -6,8 +6,8 @@
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
-#include "players/PlayerCodes.h"
 #include "players/ClassNames.h"
+#include "players/PlayerCodes.h"
 #include "players/Prefectures.h"
 #include "players/RegistrationDates.h"
 
@@ -15,11 +15,9 @@ namespace pm {
 
 namespace {
 // A line of the user file holds every field of a player (plain commas).
-const bool kUserLinesChecked = AddLineCheck([](std::string_view path) { return FileNameIs(path, kUserFileName); },
-                                            [](std::string_view line) {
-                                              return std::count(line.begin(), line.end(), ',') + 1 >=
-                                                     kUserFieldCount;
-                                            });
+const bool kUserLinesChecked = AddLineCheck(
+    [](std::string_view path) { return FileNameIs(path, kUserFileName); },
+    [](std::string_view line) { return std::count(line.begin(), line.end(), ',') + 1 >= kUserFieldCount; });
 }  // namespace
 namespace {
 bool FileExists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
@@ -168,9 +166,9 @@ int UserRegistry::WriteUser(const std::string& key, const TUser& user, std::uint
 std::string UserRegistry::NewPlayerCode(const std::string& prefix) const {
   std::vector<std::string> lines = AllLines();
   for (;;) {
-    std::string head = prefix.empty()
-                           ? QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")).toStdString()
-                           : prefix.substr(0, 12);
+    std::string head =
+        prefix.empty() ? QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")).toStdString()
+                       : prefix.substr(0, 12);
     std::string code = head + PlayerCodeTail();
     bool taken = std::any_of(lines.begin(), lines.end(),
                              [&](const std::string& l) { return GetUserField(l, 5) == code; });

@@ -1,12 +1,12 @@
 #include "records/RecordsPage.h"
 
-#include <QMainWindow>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -20,12 +20,12 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "neighbours/Neighbours.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 #include "foundation/text/QtText.h"
+#include "neighbours/Neighbours.h"
 #include "players/ClassNames.h"
 #include "records/MyGraphScroll.h"
 #include "records/RecordsPageHost.h"
@@ -318,9 +318,7 @@ TRecordsPage::TRecordsPage(std::unique_ptr<RecordsPageHost> host)
   });
 }
 
-int TRecordsPage::PerPage() const {
-  return std::max(1, host_->RankingRows());
-}
+int TRecordsPage::PerPage() const { return std::max(1, host_->RankingRows()); }
 
 void TRecordsPage::btKojinKirokuClick() {
   const RecordsPageControls& s = host_->Controls();
@@ -610,8 +608,7 @@ void TRecordsPage::reKojinKirokuMouseDown(bool fromRanking, bool syncOnly) {
     MarkGraphRun(!graph_->MyProperty.Zoom, a, false);
   }
   // 2. The whole ranking shows the run's row.
-  const int index =
-      RankingIndexOfTableLine(Table.lines, a, RankedLines, host_->PlayerCaption());
+  const int index = RankingIndexOfTableLine(Table.lines, a, RankedLines, host_->PlayerCaption());
   if (index < 0) return;
   OwnRunPage = index / PerPage();
   OwnRunLine = index % PerPage();

@@ -322,68 +322,68 @@ AwardResult AwardItems(const ItemBoard& board, AwardContext& ctx) {
   const std::string itemPath = s.ItemFile();
   if (!DataFileAgeGuard(FileAge(totalPath), s.itemTotalFileAge, kRestPointsWhat)) return r;
   if (!DataFileAgeGuard(FileAge(itemPath), s.itemFileAge, kRestPointsWhat)) return r;
-  const AutoWrite written = UpdateLockedCryptPairOrKeep(itemPath, totalPath, [=](std::string& itemText,
-                                                                                 std::string& totalText) {
-    Booking& b = *booking;
-    RestTimeState& state = b.state;
-    // The cumulative file first: its change draws the computer players.
-    std::vector<std::string> lines = SplitRestTimeLines(totalText);
-    const PlayerBooking player =
-        BookPlayer(state, news, lines, q, st, points, t.benchmarkItem, true, Cap64(points) >= kPointsLimit);
-    state.pointsLimitReached = player.limit;
+  const AutoWrite written =
+      UpdateLockedCryptPairOrKeep(itemPath, totalPath, [=](std::string& itemText, std::string& totalText) {
+        Booking& b = *booking;
+        RestTimeState& state = b.state;
+        // The cumulative file first: its change draws the computer players.
+        std::vector<std::string> lines = SplitRestTimeLines(totalText);
+        const PlayerBooking player = BookPlayer(state, news, lines, q, st, points, t.benchmarkItem, true,
+                                                Cap64(points) >= kPointsLimit);
+        state.pointsLimitReached = player.limit;
 
-    // 6: the computer players, each with the chance 1/N.
-    b.coms.clear();
-    const int kind0 = t.weights[0] - t.weights[1];
-    for (const std::string& name : comTeams) {
-      ComAwardResult c;
-      c.name = name;
-      c.drawn = Draw(random, n) == 0;
-      if (c.drawn) {
-        for (int i = 0; i < totalDrawn; ++i) {
-          const int k = ItemKindOfDraw(t.weights, Draw(random, t.weights[0]));
-          ++c.counts[k];
-          c.points += t.values[k];
-        }
-        for (int len = 5; len <= 10; ++len) {
-          bool won = true;
-          for (int d = 0; d < len; ++d)
-            if (!(Draw(random, t.weights[0]) < kind0)) won = false;
-          if (won) {
-            c.counts[10 + len - 5] = 1;
-            c.points += t.values[10 + len - 5];
+        // 6: the computer players, each with the chance 1/N.
+        b.coms.clear();
+        const int kind0 = t.weights[0] - t.weights[1];
+        for (const std::string& name : comTeams) {
+          ComAwardResult c;
+          c.name = name;
+          c.drawn = Draw(random, n) == 0;
+          if (c.drawn) {
+            for (int i = 0; i < totalDrawn; ++i) {
+              const int k = ItemKindOfDraw(t.weights, Draw(random, t.weights[0]));
+              ++c.counts[k];
+              c.points += t.values[k];
+            }
+            for (int len = 5; len <= 10; ++len) {
+              bool won = true;
+              for (int d = 0; d < len; ++d)
+                if (!(Draw(random, t.weights[0]) < kind0)) won = false;
+              if (won) {
+                c.counts[10 + len - 5] = 1;
+                c.points += t.values[10 + len - 5];
+              }
+            }
+            bool reachedNow = false;
+            c.skipped = !BookCom(state, lines, c, t.benchmarkItem, player.oldBenchmark, reachedNow);
+            if (!c.skipped) {
+              for (int k = 8; k <= 9; ++k)
+                if (c.counts[k] > 0) ItemNews(state, news, c.name, c.counts[k], k, "", "一般", "");
+              for (int i = 0; i < 6; ++i)
+                if (c.counts[10 + i] > 0) ItemNews(state, news, c.name, 1, 10 + i, "", "一般", "");
+              if (reachedNow) ItemNews(state, news, c.name, 0, 0, kPointsLimitNews, "一般", kPointsLimitTalk);
+            }
           }
+          b.coms.push_back(c);
         }
-        bool reachedNow = false;
-        c.skipped = !BookCom(state, lines, c, t.benchmarkItem, player.oldBenchmark, reachedNow);
-        if (!c.skipped) {
-          for (int k = 8; k <= 9; ++k)
-            if (c.counts[k] > 0) ItemNews(state, news, c.name, c.counts[k], k, "", "一般", "");
-          for (int i = 0; i < 6; ++i)
-            if (c.counts[10 + i] > 0) ItemNews(state, news, c.name, 1, 10 + i, "", "一般", "");
-          if (reachedNow) ItemNews(state, news, c.name, 0, 0, kPointsLimitNews, "一般", kPointsLimitTalk);
-        }
-      }
-      b.coms.push_back(c);
-    }
-    // 7: written under the lock.
-    totalText = JoinRestTimeLines(lines);
+        // 7: written under the lock.
+        totalText = JoinRestTimeLines(lines);
 
-    // 8: the item file: the player's line and the computer players drawn.
-    std::vector<std::string> itemLines = SplitRestTimeLines(itemText);
-    const PlayerBooking own =
-        BookPlayer(state, news, itemLines, q, st, points, t.benchmarkItem, false, state.pointsLimitReached);
-    state.pointsLimitReached = own.limit;
-    for (ComAwardResult& c : b.coms) {
-      if (!c.drawn || c.skipped) continue;
-      bool reachedNow = false;
-      ComAwardResult kept = c;
-      BookCom(state, itemLines, kept, t.benchmarkItem, std::nullopt, reachedNow);
-    }
-    itemText = JoinRestTimeLines(itemLines);
-    b.totalBooked = b.itemBooked = true;
-    return true;
-  });
+        // 8: the item file: the player's line and the computer players drawn.
+        std::vector<std::string> itemLines = SplitRestTimeLines(itemText);
+        const PlayerBooking own = BookPlayer(state, news, itemLines, q, st, points, t.benchmarkItem, false,
+                                             state.pointsLimitReached);
+        state.pointsLimitReached = own.limit;
+        for (ComAwardResult& c : b.coms) {
+          if (!c.drawn || c.skipped) continue;
+          bool reachedNow = false;
+          ComAwardResult kept = c;
+          BookCom(state, itemLines, kept, t.benchmarkItem, std::nullopt, reachedNow);
+        }
+        itemText = JoinRestTimeLines(itemLines);
+        b.totalBooked = b.itemBooked = true;
+        return true;
+      });
   if (written == AutoWrite::Failed) return r;
   if (written == AutoWrite::Written && booking->totalBooked) {
     for (int k = 0; k < 17; ++k) {

@@ -13,7 +13,9 @@ namespace pm {
 namespace {
 // The news and its talk: lines of text.
 const bool kNewsLinesChecked = AddLineCheck(
-    [](std::string_view path) { return FileNameIs(path, kNewsFileName) || FileNameIs(path, kNewsTalkFileName); },
+    [](std::string_view path) {
+      return FileNameIs(path, kNewsFileName) || FileNameIs(path, kNewsTalkFileName);
+    },
     [](std::string_view) { return true; });
 }  // namespace
 

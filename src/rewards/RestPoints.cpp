@@ -9,9 +9,9 @@
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/FileLocks.h"
-#include "foundation/text/Cp932.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/DatesAndPoints.h"
+#include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
 #include "players/ClassNames.h"
 #include "rewards/TextLines.h"
@@ -21,7 +21,9 @@ namespace pm {
 namespace {
 // A line of either item file holds all its fields.
 const bool kItemLinesChecked = AddLineCheck(
-    [](std::string_view path) { return FileNameIs(path, kItemFileName) || FileNameIs(path, kItemTotalFileName); },
+    [](std::string_view path) {
+      return FileNameIs(path, kItemFileName) || FileNameIs(path, kItemTotalFileName);
+    },
     [](std::string_view line) { return static_cast<int>(SplitCommaText(line).size()) >= kItemLineFields; });
 }  // namespace
 
@@ -149,7 +151,8 @@ bool SavePointsIn(RestTimeState& s, const std::string& path, std::int64_t& remem
   if (!PushLockedFile(path)) return false;
   std::array<std::int32_t, 17> now{};
   bool found = false;
-  const std::string text = BookSavedChange(s, age >= 0 ? ReadLockedCrypt() : std::string(), total, now, found);
+  const std::string text =
+      BookSavedChange(s, age >= 0 ? ReadLockedCrypt() : std::string(), total, now, found);
   const bool ok = WriteLockedCrypt(text);
   if (ok) {
     remembered = age;
@@ -253,11 +256,12 @@ bool AddRestPoints(const RestTimeState& s, const std::string& name, std::int64_t
   if (FileAge(s.ItemFile()) < 0) return false;
   const int mark = s.CurrentContestMark();
   const std::string newTail = FormatIdentityTail(s, 0, "10", name);
-  return UpdateLockedCryptPairOrKeep(s.ItemFile(), s.ItemTotalFile(), [=](std::string& item, std::string& total) {
-           BookComPoints(item, name, points, mark, newTail);
-           BookComPoints(total, name, points, mark, newTail);
-           return true;
-         }) != AutoWrite::Failed;
+  return UpdateLockedCryptPairOrKeep(s.ItemFile(), s.ItemTotalFile(),
+                                     [=](std::string& item, std::string& total) {
+                                       BookComPoints(item, name, points, mark, newTail);
+                                       BookComPoints(total, name, points, mark, newTail);
+                                       return true;
+                                     }) != AutoWrite::Failed;
 }
 
 bool AddRestPointsTotal(const RestTimeState& s, const std::string& name, std::int64_t points) {

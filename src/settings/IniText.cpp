@@ -101,7 +101,8 @@ IniText IniText::FromBytes(std::string_view cp932) {
     } else {
       std::size_t end = nl;
       if (end > pos && cp932[end - 1] == '\r') --end;
-      ini.lines_.push_back(MakeLine(std::string(cp932.substr(pos, end - pos)), std::string(cp932.substr(end, nl + 1 - end))));
+      ini.lines_.push_back(
+          MakeLine(std::string(cp932.substr(pos, end - pos)), std::string(cp932.substr(end, nl + 1 - end))));
       pos = nl + 1;
     }
   }
@@ -197,7 +198,8 @@ void IniText::WriteString(std::string_view section, std::string_view key, std::s
   std::size_t at = SectionEnd(header);
   while (at > header + 1 && TrimView(lines_[at - 1].bytes).empty()) --at;
   if (lines_[at - 1].end.empty()) lines_[at - 1].end = "\r\n";
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), MakeLine(keyBytes + "=" + valueBytes, "\r\n"));
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
+                MakeLine(keyBytes + "=" + valueBytes, "\r\n"));
 }
 
 bool IniText::DeleteKey(std::string_view section, std::string_view key) {

@@ -9,10 +9,14 @@ std::optional<std::uint32_t> ParseColorText(std::string_view text) {
   std::uint64_t v = 0;
   for (char c : text) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return std::nullopt;
     v = v * 16 + static_cast<std::uint64_t>(d);
     if (v > 0xFFFFFFFFull) return std::nullopt;
   }
@@ -32,8 +36,8 @@ std::string ColorToSettingText(std::string_view text, const QColor& colour) {
   if (auto parsed = ParseColorText(text)) {
     rgb = *parsed;
   } else {
-    rgb = (static_cast<std::uint32_t>(colour.red()) << 16) | (static_cast<std::uint32_t>(colour.green()) << 8) |
-          static_cast<std::uint32_t>(colour.blue());
+    rgb = (static_cast<std::uint32_t>(colour.red()) << 16) |
+          (static_cast<std::uint32_t>(colour.green()) << 8) | static_cast<std::uint32_t>(colour.blue());
   }
   char buf[8];
   std::snprintf(buf, sizeof buf, "%06X", static_cast<unsigned>(rgb));

@@ -2,20 +2,30 @@
 
 #include <QString>
 
+#include "foundation/services/FileNameRules.h"
 #include "foundation/text/Fields.h"
 #include "settings/DataPaths.h"
-#include "foundation/services/FileNameRules.h"
 
 namespace pm {
 
-const char* const kDefaultIgnoredChars =
-    "!\"#$%&'()=^~･\\,<.>?/_+;*:}]{[。；～・国都府県市区町村";
+const char* const kDefaultIgnoredChars = "!\"#$%&'()=^~･\\,<.>?/_+;*:}]{[。；～・国都府県市区町村";
 
-const std::vector<std::string> kDefaultAbbreviations = {
-    "won't=will not", "'m=am",   "'re=are", "'s=is",    "n't=not",
-    "'ll=will",       "'ve=have", "in'=ing", "中国=中華人民共和国",
-    "韓国=大韓民国",  "北朝鮮=朝鮮民主主義人民共和国", "ソ連=ソビエト社会主義共和国連邦",
-    "ニーズ=NIES",    "万=0000", "千=000",   "百=00"};
+const std::vector<std::string> kDefaultAbbreviations = {"won't=will not",
+                                                        "'m=am",
+                                                        "'re=are",
+                                                        "'s=is",
+                                                        "n't=not",
+                                                        "'ll=will",
+                                                        "'ve=have",
+                                                        "in'=ing",
+                                                        "中国=中華人民共和国",
+                                                        "韓国=大韓民国",
+                                                        "北朝鮮=朝鮮民主主義人民共和国",
+                                                        "ソ連=ソビエト社会主義共和国連邦",
+                                                        "ニーズ=NIES",
+                                                        "万=0000",
+                                                        "千=000",
+                                                        "百=00"};
 
 namespace {
 
@@ -27,7 +37,8 @@ using ini::ReadString;
 using ini::SplitList;
 using ini::Trim;
 
-std::vector<std::string> ReadList(const IniText& file, const char* sec, const char* key, const char* fallback) {
+std::vector<std::string> ReadList(const IniText& file, const char* sec, const char* key,
+                                  const char* fallback) {
   return SplitList(ReadString(file, sec, key, fallback));
 }
 
@@ -121,7 +132,8 @@ void ReadItems(const IniText& f, const SettingsReadContext& c, SettingsValues& v
 
   v.TripStoryPhrases.clear();
   auto phrases = SplitList(kTripStoryPhrases);
-  for (std::size_t i = 0; i + 1 < phrases.size(); i += 2) v.TripStoryPhrases.emplace_back(phrases[i], phrases[i + 1]);
+  for (std::size_t i = 0; i + 1 < phrases.size(); i += 2)
+    v.TripStoryPhrases.emplace_back(phrases[i], phrases[i + 1]);
 
   v.ComputerPlayerNames = ReadList(f, s, "自動プレイヤー名", kDefaultComputerPlayerNames);
 
@@ -156,7 +168,8 @@ void ReadItems(const IniText& f, const SettingsReadContext& c, SettingsValues& v
   v.StormMax = ListInteger(storms, 2);
 
   static const char* const kRadarNames[4] = {"時短測定", "３軸測定", "距離測定", "広範囲発掘"};
-  static const char* const kRadarCosts[4] = {"1,20,2,20,5,5", "3,20,4,20,6,5", "1,20,3,20,7,5", "2,20,4,20,8,5"};
+  static const char* const kRadarCosts[4] = {"1,20,2,20,5,5", "3,20,4,20,6,5", "1,20,3,20,7,5",
+                                             "2,20,4,20,8,5"};
   for (int n = 0; n < 4; ++n) {
     SpecialRadar& r = v.Radars[n];
     r.Name = ReadString(f, s, "レーダー拡張名前" + std::to_string(n + 1), kRadarNames[n]);
@@ -231,7 +244,8 @@ void ReadMainScreen(const IniText& f, const SettingsReadContext& c, SettingsValu
       JoinSettingsPath(c.TestsFolder, main.empty() ? "99 ヘルプ/02 おしゃべり/メインキャラ_01.txt" : main);
   v.ChatterFixedMain = ReadFlag(f, s, "おしゃべり固定メイン", false);
   const std::string vu = Trim(ReadString(f, s, "おしゃべり標準vu"));
-  v.ChatterStandardVu = JoinSettingsPath(c.TestsFolder, vu.empty() ? "99 ヘルプ/02 おしゃべり/vu_01.txt" : vu);
+  v.ChatterStandardVu =
+      JoinSettingsPath(c.TestsFolder, vu.empty() ? "99 ヘルプ/02 おしゃべり/vu_01.txt" : vu);
   v.ChatterFixedVu = ReadFlag(f, s, "おしゃべり固定vu", false);
   v.RecordByPlayer = ReadFlag(f, s, "記録名前表示", false);
   v.MainFontName = FontOr(c, ReadString(f, s, "メインフォント名"), SettingsValues::kDefaultMainFontName);
@@ -283,18 +297,20 @@ void ReadCharacter(const IniText& f, const SettingsReadContext& c, SettingsValue
   v.ShowRecordBackground = ReadFlag(f, s, "新記録背景せりふを表示する", true);
   v.ShowBirthday = ReadFlag(f, s, "誕生日メッセージを表示する", true);
   v.CharacterPicture = ReadString(f, s, "キャラクター画像");
-  if (!v.CharacterPicture.empty()) v.CharacterPicture = JoinSettingsPath(c.PicturesSoundsFolder, v.CharacterPicture);
+  if (!v.CharacterPicture.empty())
+    v.CharacterPicture = JoinSettingsPath(c.PicturesSoundsFolder, v.CharacterPicture);
 
   const char* l = section::kCharacterLines;
   static const std::pair<const char*, SettingsValues::LineKind> kKeys[] = {
-      {"オープニング", SettingsValues::kOpening},     {"テストスタート", SettingsValues::kTestStart},
-      {"テスト正解", SettingsValues::kTestCorrect},   {"テスト不正解", SettingsValues::kTestWrong},
-      {"テスト終了", SettingsValues::kTestEnd},       {"自己記録更新", SettingsValues::kPersonalBest},
-      {"新記録達成", SettingsValues::kNewRecord},     {"確認モード", SettingsValues::kCheckMode},
+      {"オープニング", SettingsValues::kOpening},   {"テストスタート", SettingsValues::kTestStart},
+      {"テスト正解", SettingsValues::kTestCorrect}, {"テスト不正解", SettingsValues::kTestWrong},
+      {"テスト終了", SettingsValues::kTestEnd},     {"自己記録更新", SettingsValues::kPersonalBest},
+      {"新記録達成", SettingsValues::kNewRecord},   {"確認モード", SettingsValues::kCheckMode},
       {"練習モード", SettingsValues::kPracticeMode}};
   for (const auto& [key, kind] : kKeys) {
     auto fields = SplitList(ReadString(f, l, key));
-    for (std::size_t i = 0; i < 6; ++i) v.CharacterLines[kind][i] = i < fields.size() ? fields[i] : std::string();
+    for (std::size_t i = 0; i < 6; ++i)
+      v.CharacterLines[kind][i] = i < fields.size() ? fields[i] : std::string();
   }
   v.RecordBackgrounds = SplitList(ReadString(f, l, "新記録背景"));
   v.BirthdayBackground = ReadString(f, l, "誕生日背景");
@@ -320,7 +336,8 @@ void ReadJudging(const IniText& f, SettingsValues& v) {
 
   v.Abbreviations.clear();
   if (f.HasSection(section::kAbbreviations)) {
-    for (const auto& [key, value] : f.KeyLines(section::kAbbreviations)) v.Abbreviations.push_back(key + "=" + value);
+    for (const auto& [key, value] : f.KeyLines(section::kAbbreviations))
+      v.Abbreviations.push_back(key + "=" + value);
   } else {
     v.Abbreviations = kDefaultAbbreviations;
   }

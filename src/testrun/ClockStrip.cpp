@@ -96,8 +96,9 @@ void DrawSelectPrompt(QImage& strip, const QColor& face, const QFont& font, cons
   // stroke's outline to work out, which the first screen waits for.
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::yellow);
-  painter.drawRoundedRect(QRectF(QRect(QPoint(x0 + 3, 10), QPoint(x0 + w + 36, h + 29))).adjusted(-0.5, -0.5, 0.5, 0.5),
-                          10.5, 10.5);
+  painter.drawRoundedRect(
+      QRectF(QRect(QPoint(x0 + 3, 10), QPoint(x0 + w + 36, h + 29))).adjusted(-0.5, -0.5, 0.5, 0.5), 10.5,
+      10.5);
   painter.setPen(Qt::blue);
   painter.drawText(x0 + 20, 20 + metrics.ascent(), caption);
   if (character && !character->isNull()) painter.drawImage(QPoint(x0 - 55, 15), *character);

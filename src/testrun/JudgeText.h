@@ -2,10 +2,11 @@
 // Character-wise helpers of the answer judge. Texts are UTF-8; every routine
 // here works on whole characters (code points), never on bytes, so that a
 // two-byte Shift-JIS character can never be cut or half removed.
-#include "foundation/text/Fields.h"
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "foundation/text/Fields.h"
 
 namespace pm::judgetext {
 

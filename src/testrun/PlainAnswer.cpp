@@ -20,7 +20,8 @@ std::string FormatAlternatives(std::string_view text, bool showAlternatives) {
   return FormatAlternatives(std::string(text), showAlternatives);
 }
 
-std::string MakePlainAnswer(std::string_view answer, bool keepSymbols, bool showAlternatives, bool lowerCase) {
+std::string MakePlainAnswer(std::string_view answer, bool keepSymbols, bool showAlternatives,
+                            bool lowerCase) {
   return MakePlainAnswer(std::string(answer), keepSymbols, showAlternatives, lowerCase);
 }
 

@@ -12,8 +12,7 @@ namespace pm {
 // and alternatives through FormatAlternatives, letters lower-cased when asked
 // (except in a kept-upper-case range), and unless keepSymbols the characters
 // "{}^_;" deleted.
-std::string MakePlainAnswer(std::string_view answer, bool keepSymbols, bool showAlternatives,
-                            bool lowerCase);
+std::string MakePlainAnswer(std::string_view answer, bool keepSymbols, bool showAlternatives, bool lowerCase);
 
 // Without showAlternatives: the part before the first alternative separator.
 // With it: "a;(b,c)" for the alternatives a, b, c; a text without separator

@@ -158,8 +158,8 @@ PracticeEndWindow::PracticeEndWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void PracticeEndWindow::Prepare(const PracticeEndView& view, const std::string& fontName,
-                              const QColor& background, const std::vector<QImage>& mascots,
-                              const std::function<int(int)>& draw) {
+                                const QColor& background, const std::vector<QImage>& mascots,
+                                const std::function<int(int)>& draw) {
   QFont f = font();
   f.setFamily(QString::fromStdString(fontName));
   setFont(f);

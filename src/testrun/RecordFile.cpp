@@ -482,16 +482,17 @@ WorkedAdd WorkAdd(const std::string& bytes, std::string_view line, std::string_v
   for (const auto& damaged : split.damaged) {
     std::size_t place = added.kept.size();
     if (!damaged.before.empty()) {
-      const auto next = std::lower_bound(
-          keptInFileOrder.begin(), keptInFileOrder.end(), damaged.before.data(),
-          [](std::string_view a, const char* at) { return a.data() < at; });
+      const auto next =
+          std::lower_bound(keptInFileOrder.begin(), keptInFileOrder.end(), damaged.before.data(),
+                           [](std::string_view a, const char* at) { return a.data() < at; });
       if (next != keptInFileOrder.end()) place = placeOf[next->data()];
     }
     places.push_back(place);
   }
   std::vector<std::size_t> order(split.damaged.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return places[a] < places[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return places[a] < places[b]; });
 
   for (const auto& damaged : split.damaged) size += damaged.line.size() + 2;
   worked.text.reserve(size);

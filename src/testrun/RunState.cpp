@@ -56,7 +56,8 @@ void TestRunState::BuildRunQuestionList(int first, int last, const std::vector<s
   }
   QuestionStates.resize(RunList.size());
   for (std::size_t i = 0; i < RunList.size(); ++i)
-    QuestionStates[i] = HasNothingToAnswer(noAnswerFlags, RunList[i]) ? qstate::kNoAnswer : qstate::kNotHandled;
+    QuestionStates[i] =
+        HasNothingToAnswer(noAnswerFlags, RunList[i]) ? qstate::kNoAnswer : qstate::kNotHandled;
   RoundCount = 0;
 }
 

@@ -26,16 +26,16 @@ using DataList = std::vector<std::int32_t>;
 
 // The state byte of one position of a run.
 namespace qstate {
-inline constexpr std::uint8_t kNotHandled = 0x00;  // not handled in this round
-inline constexpr std::uint8_t kRight = 0x01;       // answered right in this round
-inline constexpr std::uint8_t kWrong = 0x02;       // answered wrong in this round
+inline constexpr std::uint8_t kNotHandled = 0x00;    // not handled in this round
+inline constexpr std::uint8_t kRight = 0x01;         // answered right in this round
+inline constexpr std::uint8_t kWrong = 0x02;         // answered wrong in this round
 inline constexpr std::uint8_t kMissedBefore = 0x08;  // missed in an earlier round
-inline constexpr std::uint8_t kTrouble = 0x0B;     // missed and then answered, or answer shown
-inline constexpr std::uint8_t kDoneLater = 0x10;   // right at the first try of a later round
-inline constexpr std::uint8_t kDoneFirst = 0x20;   // right at the first try of the first round
-inline constexpr std::uint8_t kSeen = 0x40;        // moved on from it in practice mode
-inline constexpr std::uint8_t kNoAnswer = 0x80;    // nothing to answer
-inline constexpr std::uint8_t kDoneMask = 0xF0;    // any of these bits: done
+inline constexpr std::uint8_t kTrouble = 0x0B;       // missed and then answered, or answer shown
+inline constexpr std::uint8_t kDoneLater = 0x10;     // right at the first try of a later round
+inline constexpr std::uint8_t kDoneFirst = 0x20;     // right at the first try of the first round
+inline constexpr std::uint8_t kSeen = 0x40;          // moved on from it in practice mode
+inline constexpr std::uint8_t kNoAnswer = 0x80;      // nothing to answer
+inline constexpr std::uint8_t kDoneMask = 0xF0;      // any of these bits: done
 }  // namespace qstate
 
 // Puts the entries of the list into random order: each step draws one of the
@@ -54,27 +54,27 @@ struct RunListRules {
 
 // Where SetRangeAndShow leaves the run.
 struct RangeShow {
-  int position = 0;        // position of the run list to show
-  int gaugeValue = 0;      // value for SetIndexGauge
-  int keepQuestion = -1;   // with keepQuestion: the 1-based question number kept on screen
+  int position = 0;       // position of the run list to show
+  int gaugeValue = 0;     // value for SetIndexGauge
+  int keepQuestion = -1;  // with keepQuestion: the 1-based question number kept on screen
 };
 
 class TestRunState {
  public:
-  DataList OrderList;                       // answerable questions in test-mode order
-  DataList RunList;                         // questions of a check or practice run
+  DataList OrderList;                        // answerable questions in test-mode order
+  DataList RunList;                          // questions of a check or practice run
   std::vector<std::uint8_t> QuestionStates;  // one byte per position of the run
-  int RunIndex = 0;                         // current position in RunList
-  int TestPosition = -1;                    // position in OrderList; -1 before a test run
-  int ShownQuestion = 0;                    // question last shown in check or practice mode
-  std::uint8_t CountChangeAllowed = 1;      // 0 while a test-mode run goes on
-  int FirstTryCount = 0;                    // test mode: right at the first try
-  int ItemHitCount = 0;                     // first-try hits whose items still stand
-  int MistakeCount = 0;                     // test mode: missed at least once
-  int RoundCount = 0;                       // practice: rounds completed
-  int TypedLength = 0;                      // test mode: length of first-try answers
-  int TestTextLength = 0;                   // plain text length of the test
-  std::uint32_t RunStartTick = 0;           // tick count when the test clock started
+  int RunIndex = 0;                          // current position in RunList
+  int TestPosition = -1;                     // position in OrderList; -1 before a test run
+  int ShownQuestion = 0;                     // question last shown in check or practice mode
+  std::uint8_t CountChangeAllowed = 1;       // 0 while a test-mode run goes on
+  int FirstTryCount = 0;                     // test mode: right at the first try
+  int ItemHitCount = 0;                      // first-try hits whose items still stand
+  int MistakeCount = 0;                      // test mode: missed at least once
+  int RoundCount = 0;                        // practice: rounds completed
+  int TypedLength = 0;                       // test mode: length of first-try answers
+  int TestTextLength = 0;                    // plain text length of the test
+  std::uint32_t RunStartTick = 0;            // tick count when the test clock started
 
   // OrderList := every question whose no-answer flag is 0, shuffled unless
   // contentOrder; the states sized to it, all 0.
@@ -141,10 +141,10 @@ int ParseAskCount(std::string_view itemText);
 
 // What the question-count combo `cobSyutudaisuu` does on a change.
 struct CountChangeResult {
-  bool accepted = false;        // false: the combo goes back to `restoreIndex`
+  bool accepted = false;  // false: the combo goes back to `restoreIndex`
   int restoreIndex = 0;
-  bool reloadRanking = false;   // LoadRecordRanking for the new count
-  bool setRangeAndShow = false;  // practice mode: SetRangeAndShow(1, 1) and the index 0 / AskCount
+  bool reloadRanking = false;       // LoadRecordRanking for the new count
+  bool setRangeAndShow = false;     // practice mode: SetRangeAndShow(1, 1) and the index 0 / AskCount
   bool buildQuestionOrder = false;  // at the test-mode start screen
   bool closeRecordsPage = true;
 };

@@ -1,6 +1,5 @@
 #include "testselect/RunModes.h"
 
-#include <QMainWindow>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -9,6 +8,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,20 +18,20 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "neighbours/Neighbours.h"
-#include "testrun/RunState.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
 #include "foundation/text/JapaneseText.h"
 #include "foundation/text/Utf8.h"
 #include "markup/LoadedTest.h"
+#include "neighbours/Neighbours.h"
 #include "players/ClassNames.h"
 #include "players/TUser.h"
 #include "settings/DataPaths.h"
 #include "settings/SettingsValues.h"
 #include "testrun/ClockStrip.h"
 #include "testrun/PlainAnswer.h"
+#include "testrun/RunState.h"
 
 namespace pm {
 
@@ -164,9 +164,7 @@ bool TRunModes::PlayerChosen() const {
   return QString::fromStdString(host_->PlayerCaption()) != QStringLiteral("プレイヤー選択");
 }
 
-void TRunModes::SyncModeFlags(bool check, bool practice) {
-  host_->SetModes(check, practice);
-}
+void TRunModes::SyncModeFlags(bool check, bool practice) { host_->SetModes(check, practice); }
 
 bool TRunModes::GaugeRangeIsWhole() const {
   const RunModeControls& s = host_->Controls();
@@ -778,10 +776,9 @@ void TRunModes::cobSyutudaisuuChange(int index) {
   const RunModeControls& s = host_->Controls();
   LoadedTest& test = host_->Test();
   if (index < 0) return;
-  const CountChangeResult r =
-      QuestionCountChange(host_->Run(), index, s.cobSyutudaisuu->itemText(index).toStdString(), test.askCount,
-                          test.questionCountIndex, host_->PracticeMode(), host_->CheckMode(),
-                          host_->AnswerMode());
+  const CountChangeResult r = QuestionCountChange(
+      host_->Run(), index, s.cobSyutudaisuu->itemText(index).toStdString(), test.askCount,
+      test.questionCountIndex, host_->PracticeMode(), host_->CheckMode(), host_->AnswerMode());
   if (!r.accepted) {
     const bool blocked = s.cobSyutudaisuu->blockSignals(true);
     s.cobSyutudaisuu->setCurrentIndex(r.restoreIndex);
@@ -1002,8 +999,7 @@ class ScreenEventFilter : public QObject {
     } else if (watched == screen_.imAutoKakurenRestart && event->type() == QEvent::MouseButtonPress) {
       // The media layer restarts the progress; the timer follows its flag.
       QTimer::singleShot(0, &modes_, [this] {
-        if (host_.AutoProgressRunning() && !modes_.tmAutoKakuren->isActive())
-          modes_.tmAutoKakuren->start();
+        if (host_.AutoProgressRunning() && !modes_.tmAutoKakuren->isActive()) modes_.tmAutoKakuren->start();
       });
     }
     return false;

@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,8 +34,8 @@
 #include "players/ClassNames.h"
 #include "testrun/RecordFile.h"
 #include "testrun/TestInfo.h"
-#include "testselect/WatchListWindow.h"
 #include "testselect/TestSelectPaths.h"
+#include "testselect/WatchListWindow.h"
 
 namespace pm {
 
@@ -68,24 +68,19 @@ std::string ContestNoticeFor(const std::string& folder, const std::string& conte
                              bool participation, int contestState, int playerContestState) {
   if (!playerChosen || contestFolder.empty() || !Inside(contestFolder, folder + "/")) return {};
   if (!participation)
-    return "全国大会に参加しない設定になっているので，\r\nテストの結果は全国大会に反映されません。\r\n\r\n※参"
-           "加の設"
-           "定は環境設定で変更できます。\r\nくわしくはヘルプまたは操作案内をご覧下さい。";
+    return "全国大会に参加しない設定になっているので，\r\nテストの結果は全国大会に反映されません。\r\n\r\n※参加の設定は環境設定で変更できます。\r\nくわしくはヘルプまたは操作案内をご覧下さい。";
   if (contestState != 0)
-    return "全国大会の参加コード登録ができていないため，\r\nテストの結果は全国大会に反映されません。\r\n\r\n※"
-           "登録の手順"
-           "について，くわしくはヘルプまたは操作案内をご覧下さい。";
+    return "全国大会の参加コード登録ができていないため，\r\nテストの結果は全国大会に反映されません。\r\n\r\n※登録の手順について，くわしくはヘルプまたは操作案内をご覧下さい。";
   if (playerContestState != 0)
-    return "全国大会のプレイヤー登録ができていないため，\r\nテストの結果は全国大会に反映されません。\r\n\r\n※"
-           "登録の手順"
-           "について，くわしくはヘルプまたは操作案内をご覧下さい。";
+    return "全国大会のプレイヤー登録ができていないため，\r\nテストの結果は全国大会に反映されません。\r\n\r\n※登録の手順について，くわしくはヘルプまたは操作案内をご覧下さい。";
   return {};
 }
 
 // ---------------------------------------------------------------------------
 // Creation.
 
-TestSelectionWindow::TestSelectionWindow(TestSelectionHost host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
+TestSelectionWindow::TestSelectionWindow(TestSelectionHost host, QWidget* parent)
+    : QDialog(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("TForm2"));
   setWindowTitle(QStringLiteral("テスト選択"));
   setModal(true);
@@ -313,51 +308,35 @@ void TestSelectionWindow::BuildControls() {
 
 void TestSelectionWindow::SetHints() {
   setStatusTip(QStringLiteral(
-      "［フォルダ一覧］と［テスト一覧］の間はスライドできます。　【ｷｰﾎﾞｰﾄﾞ】●一覧だけを移動<Ctrl> "
-      "●右クリックメニュー<Alt>後に<↑><↓><→><←>"));
+      "［フォルダ一覧］と［テスト一覧］の間はスライドできます。　【ｷｰﾎﾞｰﾄﾞ】●一覧だけを移動<Ctrl> ●右クリックメニュー<Alt>後に<↑><↓><→><←>"));
   const struct {
     QWidget* w;
     const char* hint;
   } hints[] = {
       {edTestRule,
-       "●全枠回答…１問中の解答枠をすべて回答　●数枠回答…１問中の解答枠うち一部を回答　●１枠回答…１問中の解答"
-       "枠のうち"
-       "１つだけを回答。"},
+       "●全枠回答…１問中の解答枠をすべて回答　●数枠回答…１問中の解答枠うち一部を回答　●１枠回答…１問中の解答枠のうち１つだけを回答。"},
       {lbPackInfo, "選択したテストについての，これまでの小包ファイル処理に関する情報です。"},
       {findChild<QLabel*>(QStringLiteral("lbPackInfoTitle")),
        "選択したテストについての，これまでの小包ファイル処理に関する情報です。"},
       {chosenTestNameEdit, "選択テスト名 …［テスト一覧］で選択しているテストの名前です。"},
       {questionCountEdit,
-       "全問題数 … "
-       "［テスト一覧］で選択しているテストに含まれている全問題数です。回答しない問題（解答枠のない問題）も含"
-       "まれます。"},
+       "全問題数 … ［テスト一覧］で選択しているテストに含まれている全問題数です。回答しない問題（解答枠のない問題）も含まれます。"},
       {answerableCountEdit, "回答する問題数 … 全問題数のうち，回答する問題（解答枠のある問題）の数です。"},
       {ftvTestFolder,
-       "フォルダ一覧 … ここをクリックしてフォルダを選択して下さい。　【ｷｰﾎﾞｰﾄﾞ】●確定<Enter> ●選択<↑><↓> "
-       "●フォルダ開閉<→><←> ●右クリックメニュー<Alt> ●一覧移動<Ctrl>"},
+       "フォルダ一覧 … ここをクリックしてフォルダを選択して下さい。　【ｷｰﾎﾞｰﾄﾞ】●確定<Enter> ●選択<↑><↓> ●フォルダ開閉<→><←> ●右クリックメニュー<Alt> ●一覧移動<Ctrl>"},
       {flb1,
-       "テスト一覧 … テスト名をクリックして，実施するテストを選択して下さい。　【ｷｰﾎﾞｰﾄﾞ】●確定<Enter> "
-       "●選択<↑><↓> ●右クリックメニュー<Alt> ●一覧移動<Ctrl>"},
+       "テスト一覧 … テスト名をクリックして，実施するテストを選択して下さい。　【ｷｰﾎﾞｰﾄﾞ】●確定<Enter> ●選択<↑><↓> ●右クリックメニュー<Alt> ●一覧移動<Ctrl>"},
       {Splitter1, "ドラッグすると，［フォルダ一覧］と［テスト一覧］の表示幅を変更できます。"},
       {btRenew,
-       "一覧更新 … "
-       "表示されている一覧を最新の内容にします。　※このフォームを表示中，共有実行のクライアント側でテスト作成"
-       "・編集されたときに実行して下さい。"},
+       "一覧更新 … 表示されている一覧を最新の内容にします。　※このフォームを表示中，共有実行のクライアント側でテスト作成・編集されたときに実行して下さい。"},
       {btOK, "OK … 実施するテストを確定します。　【ｷｰﾎﾞｰﾄﾞ】<F4>, テスト選択後に<Enter>"},
       {btCancel, "ｷｬﾝｾﾙ … 操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"},
       {bbTestDL,
-       "ダウンロード … 小包ファイルをダウンロードして，「ぺるもら」フォルダに取り込みます。 "
-       "※先生用編集モードで有効"},
+       "ダウンロード … 小包ファイルをダウンロードして，「ぺるもら」フォルダに取り込みます。 ※先生用編集モードで有効"},
       {cbSozaiCheck,
-       "テスト名をクリックした際に，テストに記述されている素材ファイル名をチェックします。不具合がある場合は"
-       "，［選択テス"
-       "ト名］の背景が赤色になります。 "
-       "※先生用編集モード［素材ファイルの整理］で不具合を修正することができます。"},
+       "テスト名をクリックした際に，テストに記述されている素材ファイル名をチェックします。不具合がある場合は，［選択テスト名］の背景が赤色になります。 ※先生用編集モード［素材ファイルの整理］で不具合を修正することができます。"},
       {cobTyuumoku,
-       "注目リスト … "
-       "指定したテストやフォルダだけを表示します。［フォルダ一覧］の右クリックで登録できます。　【ｷｰﾎﾞｰﾄﾞ】●"
-       "開閉<→><"
-       "←> ●整理<Alt> ●一覧移動<Ctrl>"},
+       "注目リスト … 指定したテストやフォルダだけを表示します。［フォルダ一覧］の右クリックで登録できます。　【ｷｰﾎﾞｰﾄﾞ】●開閉<→><←> ●整理<Alt> ●一覧移動<Ctrl>"},
   };
   for (const auto& h : hints) {
     if (!h.w) continue;
@@ -372,15 +351,14 @@ void TestSelectionWindow::SetHints() {
       pmTestFolderSub1,
       QStringLiteral("選択中のテストやフォルダを，［注目リスト］に登録します。 最大%1個まで登録できます。")
           .arg(kMaxWatchEntries));
-  actionHint(pmTyuumokuSub1,
-             QStringLiteral(
-                 "［注目リスト］の項目を整理します。項目の順序を入れかえたり，削除することができます。　※下に"
-                 "ある\"▼\"印の２個の項目は変更できません。"));
+  actionHint(
+      pmTyuumokuSub1,
+      QStringLiteral(
+          "［注目リスト］の項目を整理します。項目の順序を入れかえたり，削除することができます。　※下にある\"▼\"印の２個の項目は変更できません。"));
   actionHint(
       pmTokkunSub1->menuAction(),
       QStringLiteral(
-          "選択中のテストを，特訓テストとして登録します。 "
-          "特訓テストを有効にするには，「91 特訓テスト」フォルダとその学年フォルダの設定も行って下さい。"));
+          "選択中のテストを，特訓テストとして登録します。 特訓テストを有効にするには，「91 特訓テスト」フォルダとその学年フォルダの設定も行って下さい。"));
   actionHint(pmTokkunSub2->menuAction(), QStringLiteral("選択中のテストを，特訓テストから外します。"));
 }
 
@@ -606,8 +584,9 @@ void TestSelectionWindow::ApplyMainFont() {
   if (!host_.fontName) return;
   const std::string name = host_.fontName();
   if (name.empty()) return;
-  for (QWidget* w : std::initializer_list<QWidget*>{btOK, btCancel, btRenew, bbTestDL, chosenTestNameEdit, questionCountEdit, answerableCountEdit,
-                                                    edTestRule, lbPackInfo, lbTestUpdate}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{btOK, btCancel, btRenew, bbTestDL, chosenTestNameEdit,
+                                                    questionCountEdit, answerableCountEdit, edTestRule,
+                                                    lbPackInfo, lbTestUpdate}) {
     QFont f = w->font();
     if (f.family() == Q(name)) continue;
     f.setFamily(Q(name));
@@ -643,9 +622,7 @@ void TestSelectionWindow::FormShow() {
   if (!open.empty() && (!QFileInfo(Q(open)).isFile() || !Inside(host_.testsFolder, open))) {
     if (host_.closeOpenTest)
       host_.closeOpenTest(
-          "現在開いているテストは，「テスト」フォルダの中にあるテストではないので，\r\n［テスト選択］では表示"
-          "されませ"
-          "ん。（テストモードで実施することはできません。）");
+          "現在開いているテストは，「テスト」フォルダの中にあるテストではないので，\r\n［テスト選択］では表示されません。（テストモードで実施することはできません。）");
     if (!SelectedTest.empty()) RefreshPending = true;
   }
   // 5.
@@ -905,8 +882,7 @@ void TestSelectionWindow::pmTestFolderPopup() {
           "すべての学年について，特訓テストを実施しないようにします。");
     } else {
       set(pmTestFolderSub2, "特訓テスト（学年設定） - この学年で実施する",
-          "選択中の学年について，特訓テストを実施できるようにします。特訓テストを実施するには，「91 "
-          "特訓テスト」フォルダの右クリックで，全体設定も有効にする必要があります。");
+          "選択中の学年について，特訓テストを実施できるようにします。特訓テストを実施するには，「91 特訓テスト」フォルダの右クリックで，全体設定も有効にする必要があります。");
       set(pmTestFolderSub3, "特訓テスト（学年設定） - この学年では実施しない",
           "選択中の学年について，特訓テストを実施しないようにします。");
     }
@@ -1078,9 +1054,7 @@ bool TestSelectionWindow::eventFilter(QObject* watched, QEvent* event) {
       if (!tree && !list) return false;
       if (TokkunActive) {
         ShowNotice(
-            "特訓テスト実施中は，右クリックメニューは使用できません。\r\n\r\n※［プレイヤー選択］で［退出］し"
-            "て，先生用"
-            "編集モードにした後，\r\n　再度実行して下さい。");
+            "特訓テスト実施中は，右クリックメニューは使用できません。\r\n\r\n※［プレイヤー選択］で［退出］して，先生用編集モードにした後，\r\n　再度実行して下さい。");
         return true;
       }
       const QPoint at = e->position().toPoint();

@@ -181,7 +181,7 @@ ChatterSettingsWindow::ChatterSettingsWindow(Host host, QWidget* parent)
 }
 
 void ChatterSettingsWindow::MakeNumber(TalkNumber& n, QWidget* parent, const char* edit, const char* upDown,
-                                 int min, int max, const QString& hint) {
+                                       int min, int max, const QString& hint) {
   n.min = min;
   n.max = max;
   n.position = min;

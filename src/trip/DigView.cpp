@@ -5,9 +5,9 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <map>
-#include <cmath>
 
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/sound/PicturesAndSounds.h"
@@ -78,7 +78,8 @@ QRect BalloonRect(int x0, int y0, int w, int h, int m, bool twoLines) {
 
 // Where a balloon of text width w and line height h stands for the point
 // (x, y) on a picture of the given size (see DrawSpeechBalloon).
-QRect PlaceBalloon(QSize picture, int x, int y, int w, int h, int m, bool twoLines, int mode, int visibleLeft) {
+QRect PlaceBalloon(QSize picture, int x, int y, int w, int h, int m, bool twoLines, int mode,
+                   int visibleLeft) {
   int x0 = x - (w / 2 + m);
   if (mode == 10) {
     const int left = std::clamp(visibleLeft, 0, std::max(0, picture.width() - (w + 2 * m)));
@@ -159,7 +160,8 @@ BalloonText MakeBalloonText(const QImage& like, const QFont& font, const std::st
     return c;
   };
   const QImage onBlack = draw(0xFF000000u, true), onWhite = draw(0xFFFFFFFFu, true);
-  const QRect ink = DifferingBox(onBlack, draw(0xFF000000u, false)) | DifferingBox(onWhite, draw(0xFFFFFFFFu, false));
+  const QRect ink =
+      DifferingBox(onBlack, draw(0xFF000000u, false)) | DifferingBox(onWhite, draw(0xFFFFFFFFu, false));
   if (ink.isEmpty()) return t;
   // Usable only where the background does not show through, and away
   // from the canvas's edge (the lines would have been cut).
@@ -176,16 +178,17 @@ const BalloonText& BalloonTextFor(const QImage& picture, const QFont& font, cons
                                   std::string& key) {
   static std::map<std::string, BalloonText> kept;
   key = font.key().toStdString();
-  for (const std::int64_t v : {std::int64_t{picture.format()}, std::int64_t{picture.dotsPerMeterX()},
-                               std::int64_t{picture.dotsPerMeterY()}, std::int64_t{size}, fontColour,
-                               brushColour, penColour})
+  for (const std::int64_t v :
+       {std::int64_t{picture.format()}, std::int64_t{picture.dotsPerMeterX()},
+        std::int64_t{picture.dotsPerMeterY()}, std::int64_t{size}, fontColour, brushColour, penColour})
     key += "\x1F" + std::to_string(v);
   key += "\x1F" + line1 + "\x1F" + line2 + "\x1F" + line3;
   auto found = kept.find(key);
   if (found != kept.end()) return found->second;
   if (kept.size() >= 64) kept.clear();  // remarks change seldom; a few pairs at a time
-  return kept.emplace(key, MakeBalloonText(picture, font, line1, line2, line3, size, fontColour, brushColour,
-                                           penColour))
+  return kept
+      .emplace(key,
+               MakeBalloonText(picture, font, line1, line2, line3, size, fontColour, brushColour, penColour))
       .first->second;
 }
 
@@ -216,8 +219,8 @@ struct BalloonDrawn {
 
 }  // namespace
 
-QRect SpeechBalloonRect(QSize picture, QFont font, int x, int y, const std::string& line1, const std::string& line2,
-                        int mode, int size, int visibleLeft) {
+QRect SpeechBalloonRect(QSize picture, QFont font, int x, int y, const std::string& line1,
+                        const std::string& line2, int mode, int size, int visibleLeft) {
   font.setPointSize(std::max(size, 1));
   const QFontMetrics fm(font);
   const int w = std::max(fm.horizontalAdvance(Q(line1)), line2.empty() ? 0 : fm.horizontalAdvance(Q(line2)));
@@ -249,8 +252,8 @@ QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1
   // (Only balloons whose lines are copied: lines set as text may reach
   // beyond the balloon.)
   const QRect at(balloon.topLeft() + text.offset, text.patch.size());
-  const bool keep = picture.depth() == 32 && !area.isEmpty() && !text.patch.isNull() &&
-                    area.contains(at & picture.rect());
+  const bool keep =
+      picture.depth() == 32 && !area.isEmpty() && !text.patch.isNull() && area.contains(at & picture.rect());
   if (keep) {
     for (const BalloonDrawn& d : drawn) {
       if (d.area != area || d.key != key || !SamePixels(picture, area, d.under)) continue;
@@ -269,9 +272,10 @@ QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1
     const QRect shown = at & picture.rect();
     const auto bytes = static_cast<std::size_t>(shown.width()) * 4;
     for (int row = shown.top(); row <= shown.bottom() && !shown.isEmpty(); ++row)
-      std::memcpy(picture.scanLine(row) + static_cast<std::size_t>(shown.left()) * 4,
-                  text.patch.constScanLine(row - at.top()) + static_cast<std::size_t>(shown.left() - at.left()) * 4,
-                  bytes);
+      std::memcpy(
+          picture.scanLine(row) + static_cast<std::size_t>(shown.left()) * 4,
+          text.patch.constScanLine(row - at.top()) + static_cast<std::size_t>(shown.left() - at.left()) * 4,
+          bytes);
   }
   if (p.isActive()) p.end();
   if (keep) {
@@ -426,8 +430,8 @@ void DrawDigIntro(QImage& work, const QImage& clean, const TDigChance& dig, cons
             "宝物がなかったときは，レーダーの矢印を参考にして，次にクリックする場所を探します。クリックは ") +
             QString::number(facts.triesPerChance) + QStringLiteral(" 回までです。"),
         QString(),
-        QStringLiteral("● １回目のクリックはとにかく直感です。　● "
-                       "磁気嵐(網目の円)がレーダーにぶつかると，測定できなくなります。"),
+        QStringLiteral(
+            "● １回目のクリックはとにかく直感です。　● 磁気嵐(網目の円)がレーダーにぶつかると，測定できなくなります。"),
         QStringLiteral(
             "● 宝探しに出発後，最初に宝物を見つけるまでは，ヒントとしてクリック範囲が表示されます。")};
     int y = r.top() + 14;

@@ -24,8 +24,8 @@ QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1
 
 // Where DrawSpeechBalloon puts the balloon of one or two lines on a picture
 // of that size, its lines in `font` at `size` points.
-QRect SpeechBalloonRect(QSize picture, QFont font, int x, int y, const std::string& line1, const std::string& line2,
-                        int mode, int size, int visibleLeft = 0);
+QRect SpeechBalloonRect(QSize picture, QFont font, int x, int y, const std::string& line1,
+                        const std::string& line2, int mode, int size, int visibleLeft = 0);
 
 struct DigViewFacts {
   bool storeHint = false;  // search hint: no treasure yet and the hint on

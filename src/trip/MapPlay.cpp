@@ -596,10 +596,11 @@ void TMapPlay::Guides(QImage& work, const MapPlayFrame& frame) {
         QStringLiteral("赤色の人形　 が ") + Q(frame.playerName) + QStringLiteral("さん です。"),
         QStringLiteral("　　をクリックすると(または<Ctrl>ｷｰ)，ストーリーが表示されます。"),
         QStringLiteral("ストーリーの後に，次の旅行地に行ったり，宝物を探したりします。"),
-        QStringLiteral("-"), QStringLiteral("※宝探し出発のときは，宝探しの説明があります。(約２分)")};
-    const QRect box = FitGuideBox(
-        QRect(std::clamp(home.x() - 260, 5, W - 525), home.y() < H / 2 ? home.y() + 40 : home.y() - 215, 520, 175),
-        lines);
+        QStringLiteral("-"),
+        QStringLiteral("※宝探し出発のときは，宝探しの説明があります。(約２分)")};
+    const QRect box = FitGuideBox(QRect(std::clamp(home.x() - 260, 5, W - 525),
+                                        home.y() < H / 2 ? home.y() + 40 : home.y() - 215, 520, 175),
+                                  lines);
     GuideBox(work, box, home, lines, hint);
     // The red marker after "赤色の人形" and at the head of the third line.
     QPainter p(&work);
@@ -610,14 +611,14 @@ void TMapPlay::Guides(QImage& work, const MapPlayFrame& frame) {
   } else if (record_.PlaceIndex > 0 && record_.Treasures == 0 && radarGuide) {
     const QRect ready = ReadyRequestBox(places);
     const QPoint tip(ready.center().x(), ready.bottom());
-    const std::vector<QString> lines{QStringLiteral("♪ vuにレーダーをもらいましょう。♪"),
-                                     QStringLiteral("「レーダー下さ～い」をクリックして下さい(または<Alt>ｷｰ)。"),
-                                     QStringLiteral("これがvuに当たると，vuにレーダーをもらうことができます。"),
-                                     QStringLiteral("-"),
-                                     QStringLiteral("※レーダーはいつでももらえます。気が向いたときにどうぞ。")};
-    const QRect box = FitGuideBox(
-        QRect(std::clamp(tip.x() - 250, 5, W - 505), tip.y() < H / 2 ? tip.y() + 30 : tip.y() - 200, 500, 150),
-        lines);
+    const std::vector<QString> lines{
+        QStringLiteral("♪ vuにレーダーをもらいましょう。♪"),
+        QStringLiteral("「レーダー下さ～い」をクリックして下さい(または<Alt>ｷｰ)。"),
+        QStringLiteral("これがvuに当たると，vuにレーダーをもらうことができます。"), QStringLiteral("-"),
+        QStringLiteral("※レーダーはいつでももらえます。気が向いたときにどうぞ。")};
+    const QRect box = FitGuideBox(QRect(std::clamp(tip.x() - 250, 5, W - 505),
+                                        tip.y() < H / 2 ? tip.y() + 30 : tip.y() - 200, 500, 150),
+                                  lines);
     GuideBox(work, box, tip, lines, hint);
   }
 }

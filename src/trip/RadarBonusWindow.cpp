@@ -39,9 +39,8 @@ QPixmap Numbered(QImage picture, int number) {
 RadarBonusWindow::RadarBonusWindow(Host host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("TFormGetRadar"));
   setWindowTitle(QStringLiteral("レーダー拡張測定の追加"));
-  setToolTip(
-      QStringLiteral("レーダー拡張測定の回数を追加します。４種類の拡張測定のうち，ランダムに選ばれた２種類の"
-                     "拡張測定が追加できます。 【ｷｰﾎﾞｰﾄﾞ】閉じる<Esc>"));
+  setToolTip(QStringLiteral(
+      "レーダー拡張測定の回数を追加します。４種類の拡張測定のうち，ランダムに選ばれた２種類の拡張測定が追加できます。 【ｷｰﾎﾞｰﾄﾞ】閉じる<Esc>"));
   auto* top = new QHBoxLayout;
   for (int s = 0; s < 2; ++s) {
     const QString n = QString::number(s + 1);
@@ -52,9 +51,8 @@ RadarBonusWindow::RadarBonusWindow(Host host, QWidget* parent) : QDialog(parent)
     box->addWidget(lbName[s]);
     auto* pn = new QGroupBox(QStringLiteral("(必要なアイテム)"), this);
     pn->setObjectName("pnR" + n);
-    pn->setToolTip(
-        QStringLiteral("レーダー拡張測定を１回追加するために必要なアイテムです。３種類のアイテムがそれぞれの"
-                       "個数必要です。"));
+    pn->setToolTip(QStringLiteral(
+        "レーダー拡張測定を１回追加するために必要なアイテムです。３種類のアイテムがそれぞれの個数必要です。"));
     auto* needs = new QHBoxLayout(pn);
     for (int i = 0; i < 3; ++i) {
       imF[s][i] = Label(pn, QStringLiteral("imF%1_%2").arg(s + 1).arg(i + 1));
@@ -113,10 +111,8 @@ RadarBonusWindow::RadarBonusWindow(Host host, QWidget* parent) : QDialog(parent)
   // The premium options.
   auto* panel2 = new QGroupBox(QStringLiteral("高級アイテム・オプション"), this);
   panel2->setObjectName(QStringLiteral("Panel2"));
-  panel2->setToolTip(
-      QStringLiteral("チェック枠を選択した高級アイテムを１個消費することで，レーダー拡張測定を，アイテム下に"
-                     "表示された回数追加"
-                     "することができます。 ※高級アイテム … 9番・最終・ストレートアイテムのこと。"));
+  panel2->setToolTip(QStringLiteral(
+      "チェック枠を選択した高級アイテムを１個消費することで，レーダー拡張測定を，アイテム下に表示された回数追加することができます。 ※高級アイテム … 9番・最終・ストレートアイテムのこと。"));
   auto* options = new QGridLayout(panel2);
   for (int i = 0; i < 8; ++i) {
     imF4[i] = Label(panel2, QStringLiteral("imF4_%1").arg(i + 9));
@@ -189,8 +185,8 @@ void RadarBonusWindow::SyncSpins() {
 }
 
 void RadarBonusWindow::ShowRadarItemExchange(const RadarExchange& offer,
-                                          const std::array<TFruitData, 17>& fruits, bool pointsLimit,
-                                          int radars) {
+                                             const std::array<TFruitData, 17>& fruits, bool pointsLimit,
+                                             int radars) {
   offer_ = offer;
   fruits_ = fruits;
   pointsLimit_ = pointsLimit;

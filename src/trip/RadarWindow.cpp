@@ -23,11 +23,10 @@ namespace pm {
 
 namespace {
 
-const char* const kDescriptions[4] = {"レーダーの測定時間が短くなります。",
-                                      "レーダーの測定精度が高くなります。",
-                                      "レーダーから宝物までの距離を検知できます。レーダー波が宝物の上を通過す"
-                                      "ると，レーダー画面の枠が赤くフラッシュします。",
-                                      "レーダー位置での発掘範囲が広くなります。"};
+const char* const kDescriptions[4] = {
+    "レーダーの測定時間が短くなります。", "レーダーの測定精度が高くなります。",
+    "レーダーから宝物までの距離を検知できます。レーダー波が宝物の上を通過すると，レーダー画面の枠が赤くフラッシュします。",
+    "レーダー位置での発掘範囲が広くなります。"};
 
 // The yellow captions on the blue window.
 QLabel* YellowLabel(QWidget* parent, const char* name) {
@@ -102,19 +101,16 @@ RadarWindow::RadarWindow(TDigChance& dig, QWidget* mainWindow)
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0, 0, 150));
   setPalette(pal);
-  setToolTip(
-      QStringLiteral("宝物の位置を矢印で示します。例えば「↑→」のときは，クリックした場所から「上側で右側にあ"
-                     "る」を意味します。 "
-                     "【ｷｰﾎﾞｰﾄﾞ】発掘に戻る<Alt>，拡張測定選択<1>～<4>，閉じる<F4>,<Esc>"));
+  setToolTip(QStringLiteral(
+      "宝物の位置を矢印で示します。例えば「↑→」のときは，クリックした場所から「上側で右側にある」を意味します。 【ｷｰﾎﾞｰﾄﾞ】発掘に戻る<Alt>，拡張測定選択<1>～<4>，閉じる<F4>,<Esc>"));
   imOmote = new QLabel(this);
   imOmote->setObjectName(QStringLiteral("imOmote"));
   imOmote->setFixedSize(kRadarScreenSize, kRadarScreenSize);
   lbChance = YellowLabel(this, "lbChance");
   lbChance->setToolTip(QStringLiteral("クリックできる残りの回数です。"));
   lbMes = YellowLabel(this, "lbMes");
-  lbMes->setToolTip(
-      QStringLiteral("現在持っているレーダーの個数です。磁気嵐に当たると減っていきます。レーダーがなくなった"
-                     "ら，vuに頼んで増やして下さい。"));
+  lbMes->setToolTip(QStringLiteral(
+      "現在持っているレーダーの個数です。磁気嵐に当たると減っていきます。レーダーがなくなったら，vuに頼んで増やして下さい。"));
   pnRadar = new QWidget(this);
   pnRadar->setObjectName(QStringLiteral("pnRadar"));
   pnRadar->setAutoFillBackground(true);
@@ -389,8 +385,7 @@ RadarCheckWindow::RadarCheckWindow(QWidget* parent) : QDialog(parent) {
   Image1->setFixedSize(80, 100);
   static const char* const hints[4] = {
       "時短測定 … レーダーの測定時間が短くなります。", "３軸測定 … レーダーの測定軸が３本になります。",
-      "距離測定 … レーダーから宝物までの距離を検知できます。レーダー波が宝物の上を通過すると，"
-      "レーダー波が赤くフラッシュします。",
+      "距離測定 … レーダーから宝物までの距離を検知できます。レーダー波が宝物の上を通過すると，レーダー波が赤くフラッシュします。",
       "広範囲発掘 … 発掘範囲が広くなります。"};
   auto* grid = new QGridLayout;
   for (int k = 0; k < 4; ++k) {

@@ -60,9 +60,8 @@ TripCityWindow::TripCityWindow(CityHost host, QWidget* parent) : QDialog(parent)
       QStringLiteral("ここをクリックすると，現在の旅行地の説明を表示/非表示します。　【ｷｰﾎﾞｰﾄﾞ】<F6>");
   lbCityTitle->setToolTip(story);
   lbCountryTitle->setToolTip(story);
-  imCityOmote->setToolTip(
-      QStringLiteral("現在表示されている旅行地のイメージ画像です。画像をクリックすると，その説明を表示/"
-                     "非表示します。　【ｷｰﾎﾞｰﾄﾞ】<F6>"));
+  imCityOmote->setToolTip(QStringLiteral(
+      "現在表示されている旅行地のイメージ画像です。画像をクリックすると，その説明を表示/非表示します。　【ｷｰﾎﾞｰﾄﾞ】<F6>"));
   lbRadar->setToolTip(
       QStringLiteral("現在持っているレーダーの個数です。レーダーがないときは，宝物の発掘はできません。"));
   btClose = new QPushButton(QStringLiteral("閉じる"), this);

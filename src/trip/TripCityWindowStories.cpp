@@ -83,7 +83,8 @@ void TripCityWindow::StartLoop(const std::string& file, const std::string& resou
   PlaySoundOrResource(file, resource, nullptr, SndAsync | SndLoop);
 }
 
-void TripCityWindow::Outlined(int x, int y, const QString& text, const QColor& outline, const QColor& colour) {
+void TripCityWindow::Outlined(int x, int y, const QString& text, const QColor& outline,
+                              const QColor& colour) {
   QPainter p(&composite);
   QFont f = font();
   f.setPixelSize(storyFontSize_);

@@ -136,7 +136,8 @@ const QString& NewsTitleUnit() {
 // with its red border, the title scrolled by `scroll` (none when negative)
 // and the message naming the arriving players (when `message`). The title's
 // period, the width of one repeat, goes to `period`.
-void PaintNewsBand(QImage& picture, const TripNewsView& view, int scroll, bool message, int* period = nullptr) {
+void PaintNewsBand(QImage& picture, const TripNewsView& view, int scroll, bool message,
+                   int* period = nullptr) {
   QPainter p(&picture);
   p.setRenderHint(QPainter::TextAntialiasing);
   const int width = picture.width();
@@ -174,8 +175,8 @@ void PaintNewsBand(QImage& picture, const TripNewsView& view, int scroll, bool m
 }
 
 // The band on a blank picture of the frame's size and format.
-QImage NewsBandOn(QSize size, QImage::Format format, const QImage& like, QRgb background, const TripNewsView& view,
-                  int scroll, bool message, int* period = nullptr) {
+QImage NewsBandOn(QSize size, QImage::Format format, const QImage& like, QRgb background,
+                  const TripNewsView& view, int scroll, bool message, int* period = nullptr) {
   QImage picture(size, format);
   picture.setDotsPerMeterX(like.dotsPerMeterX());
   picture.setDotsPerMeterY(like.dotsPerMeterY());
@@ -293,8 +294,8 @@ void TTripNews::MoveWalker(int i, int mapTick) {
   w.HitBox = QRect(QPoint(w.X - 3, w.Y - 3), QPoint(w.X + 3, w.Y + 3));
 }
 
-std::optional<int> TTripNews::TalkBalloonY(const ItemPageWalker& walker, int pair, QSize picture, int visibleLeft,
-                                           const std::vector<QRect>& keepClear) const {
+std::optional<int> TTripNews::TalkBalloonY(const ItemPageWalker& walker, int pair, QSize picture,
+                                           int visibleLeft, const std::vector<QRect>& keepClear) const {
   const std::size_t a = static_cast<std::size_t>(std::max(pair, 0));
   const int x = walker.X + 35;
   const int above = walker.Y - 30;
@@ -318,8 +319,8 @@ QRect TTripNews::TalkBalloonRect(const ItemPageWalker& walker, int pair, QSize p
   const std::size_t a = static_cast<std::size_t>(std::max(pair, 0));
   const std::optional<int> y = TalkBalloonY(walker, pair, picture, visibleLeft, keepClear);
   if (!y || a + 1 >= MascotRemarks.size()) return {};
-  return SpeechBalloonRect(picture, QFont(), walker.X + 35, *y, MascotRemarks[a], MascotRemarks[a + 1], 10, 10,
-                           visibleLeft);
+  return SpeechBalloonRect(picture, QFont(), walker.X + 35, *y, MascotRemarks[a], MascotRemarks[a + 1], 10,
+                           10, visibleLeft);
 }
 
 QImage TTripNews::ShowTripNews(const TripNewsView& view, int mapTick) {
@@ -452,8 +453,10 @@ void TTripNews::MakeNewsBand(const QImage& work, const TripNewsView& view, const
                          std::equal(a, a + size.width(), w) &&
                          std::all_of(v, v + wide.width(), [&](QRgb c) { return c == a[0]; });
     if (covered && !untouched) {
-      if (top < 0) top = y;
-      else if (bottom >= 0) return;  // two bands
+      if (top < 0)
+        top = y;
+      else if (bottom >= 0)
+        return;  // two bands
     } else if (!untouched) {
       return;
     } else if (top >= 0 && bottom < 0) {

@@ -121,7 +121,7 @@ class TTripNews {
   int Draw(int n);
   void MoveWalker(int i, int mapTick);
   bool arrivalWasActive_ = false;
-  std::vector<QImage> imlAnime_;             // the walker frames, once made
+  std::vector<QImage> imlAnime_;            // the walker frames, once made
   std::map<qint64, QImage> mirroredAnime_;  // frames of imlAnime_ facing left, by the frame's key
 };
 

@@ -121,9 +121,9 @@ void ReadTreasureRecord(const std::vector<std::string>* fields, bool repair, Tri
   // result kept within the field's range.
   const std::int64_t successes = r.Successes;
   if (successes != static_cast<std::int64_t>(r.Chances) - misses)
-    r.Chances = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(successes + misses, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    r.Chances = static_cast<std::int32_t>(std::clamp<std::int64_t>(successes + misses,
+                                                                   std::numeric_limits<std::int32_t>::min(),
+                                                                   std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int64_t TripDays(const TripRecord& r) {

@@ -12,11 +12,9 @@ namespace pm {
 
 namespace {
 // A trip line holds all its fields; the past trips are lines of their own.
-const bool kTripLinesChecked = AddLineCheck([](std::string_view path) { return FileNameIs(path, kTripFileName); },
-                                            [](std::string_view line) {
-                                              return static_cast<int>(SplitCommaText(line).size()) >=
-                                                     kTripLineFields;
-                                            });
+const bool kTripLinesChecked = AddLineCheck(
+    [](std::string_view path) { return FileNameIs(path, kTripFileName); },
+    [](std::string_view line) { return static_cast<int>(SplitCommaText(line).size()) >= kTripLineFields; });
 const bool kTripHistoryLinesChecked = AddLineCheck(
     [](std::string_view path) { return FileNameIs(path, kTripHistoryFileName); },
     [](std::string_view line) { return static_cast<int>(SplitCommaText(line).size()) > kTripNameField; });

@@ -39,19 +39,15 @@ PasswordDialog::PasswordDialog(QWidget* owner) : QDialog(owner) {
   edPW->setAttribute(Qt::WA_InputMethodEnabled, false);
   edPW->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                             Qt::ImhLatinOnly);
-  edPW->setToolTip(
-      QStringLiteral("先生用編集パスワードを入力すると先生用編集モード，生徒用編集パスワードを入力すると生徒"
-                     "用編集モードになりま"
-                     "す。 ※半角文字のみ有効"));
+  edPW->setToolTip(QStringLiteral(
+      "先生用編集パスワードを入力すると先生用編集モード，生徒用編集パスワードを入力すると生徒用編集モードになります。 ※半角文字のみ有効"));
 
   cbPW = new QCheckBox(QStringLiteral("パスワード保持"), this);
   cbPW->setObjectName(QStringLiteral("cbPW"));
   cbPW->setGeometry(236, 44, 150, 24);
   cbPW->setFocusPolicy(Qt::NoFocus);
-  cbPW->setToolTip(
-      QStringLiteral("入力した編集パスワードが保持されます。何度も編集モードにするときに，パスワード入力を省"
-                     "くことができます。"
-                     "　【ｷｰﾎﾞｰﾄﾞ】<Shift>+<F11>, <Ctrl>, <Alt>"));
+  cbPW->setToolTip(QStringLiteral(
+      "入力した編集パスワードが保持されます。何度も編集モードにするときに，パスワード入力を省くことができます。　【ｷｰﾎﾞｰﾄﾞ】<Shift>+<F11>, <Ctrl>, <Alt>"));
 
   btOK = new QPushButton(QStringLiteral("OK"), this);
   btOK->setObjectName(QStringLiteral("btOK"));
@@ -151,8 +147,8 @@ void PasswordDialog::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool PasswordDialog::Run(QWidget* owner, const std::string& caption, const std::string& prompt,
-                  std::string& password, bool& keep, std::function<void()> showHelp,
-                  std::function<void(QKeyEvent*)> mainKeyUp) {
+                         std::string& password, bool& keep, std::function<void()> showHelp,
+                         std::function<void(QKeyEvent*)> mainKeyUp) {
   if (TestHook()) {
     std::string typed = password;
     bool k = keep;

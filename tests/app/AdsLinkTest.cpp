@@ -65,10 +65,11 @@ struct AdsFixture {
     const std::string settings = dir.path().toStdString() + "/設定/環境設定/ぺるもら環境設定.now";
     DataStore().DataMarkerPath = settings;
     DataStore().MarkerCheckOff = true;
-    WriteSettingsFile(settings,
-                      test::WholeSettings(
-                          "[その他]\r\n広告表示=1\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
-                          "バージョン=200\r\n"));
+    WriteSettingsFile(
+        settings,
+        test::WholeSettings(
+            "[その他]\r\n広告表示=1\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
+            "バージョン=200\r\n"));
     DataStore().MarkerCheckOff = false;
     files["room5/webcm/info.txt"] = QByteArray(kList);
     files["room5/webcm/banner.jpg"] = Jpeg(ColumnPicture(300, 20));

@@ -21,9 +21,9 @@
 #include "foundation/text/Cp932.h"
 #include "rewards/MainRewards.h"
 #include "settings/SettingsFile.h"
+#include "support/MainWindowEnvironment.h"
 #include "trip/TripCityWindow.h"
 #include "trip/hunt/TreasureHunt.h"
-#include "support/MainWindowEnvironment.h"
 
 namespace pm {
 namespace {
@@ -38,11 +38,12 @@ struct ContestProgram {
     const std::string settings = dir.path().toStdString() + "/設定/環境設定/ぺるもら環境設定.now";
     DataStore().DataMarkerPath = settings;
     DataStore().MarkerCheckOff = true;
-    WriteSettingsFile(settings,
-                      test::WholeSettings(
-                          "[その他]\r\n広告表示=0\r\n全国大会参加=1\r\nホームページ=http://127.0.0.1:9/\r\n"
-                          "参加コード=ZEN123456\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
-                          "バージョン=200\r\n"));
+    WriteSettingsFile(
+        settings,
+        test::WholeSettings(
+            "[その他]\r\n広告表示=0\r\n全国大会参加=1\r\nホームページ=http://127.0.0.1:9/\r\n"
+            "参加コード=ZEN123456\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
+            "バージョン=200\r\n"));
     DataStore().MarkerCheckOff = false;
     user.Name = "たろう";
     user.PlayerCode = "26121400000000ABCDEF";

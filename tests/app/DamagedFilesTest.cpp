@@ -56,11 +56,11 @@ struct DamagedKind {
 };
 
 const DamagedKind kDamagedKinds[] = {
-    {"設定/登録ユーザー.txt", true, 22, 3},          {"休み時間/アイテム.txt", true, 24, 23},
-    {"休み時間/アイテム_積算.txt", true, 24, 23},    {"休み時間/宝探し.txt", true, 162, 28},
-    {"休み時間/宝探し_過去.txt", true, 30, 28},      {"休み時間/リーグ戦.txt", true, 10, 9},
-    {"休み時間/リーグ戦_過去.txt", true, 17, 9},     {"休み時間/トーナメント_過去.txt", true, 0, 0},
-    {"休み時間/ニュース.txt", false, 0, 0},          {"テスト成績/01 サンプル_25.txt", false, 0, 0},
+    {"設定/登録ユーザー.txt", true, 22, 3},       {"休み時間/アイテム.txt", true, 24, 23},
+    {"休み時間/アイテム_積算.txt", true, 24, 23}, {"休み時間/宝探し.txt", true, 162, 28},
+    {"休み時間/宝探し_過去.txt", true, 30, 28},   {"休み時間/リーグ戦.txt", true, 10, 9},
+    {"休み時間/リーグ戦_過去.txt", true, 17, 9},  {"休み時間/トーナメント_過去.txt", true, 0, 0},
+    {"休み時間/ニュース.txt", false, 0, 0},       {"テスト成績/01 サンプル_25.txt", false, 0, 0},
     {"設定/ぺるもら操作保存.txt", true, 0, 0},
 };
 
@@ -71,7 +71,8 @@ std::string DamagedGoodLine(const DamagedKind& k, int i) {
     return "00:4" + std::to_string(i) + ".0,9997,9997,0003,26/12/01,09:00:00,07,01,小１-1組 " + name;
   if (k.fields == 0) return name + "さんが，9番アイテムを獲得," + std::to_string(i);
   std::string line;
-  for (int f = 0; f < k.fields; ++f) line += (f ? "," : "") + (f == k.nameAt ? name : std::string("0000000001"));
+  for (int f = 0; f < k.fields; ++f)
+    line += (f ? "," : "") + (f == k.nameAt ? name : std::string("0000000001"));
   return line;
 }
 
@@ -90,13 +91,16 @@ struct DamageCase {
   std::function<std::string(const DamagedKind&, std::vector<std::string>&)> make;
 };
 
-std::string DamagedCrlf(const std::vector<std::string>& lines) { return Utf8ToCp932(JoinRestTimeLines(lines)); }
+std::string DamagedCrlf(const std::vector<std::string>& lines) {
+  return Utf8ToCp932(JoinRestTimeLines(lines));
+}
 
 const DamageCase kDamageCases[] = {
     {"cut within a line", false,
      [](const DamagedKind& k, std::vector<std::string>& good) {
        good = {DamagedGoodLine(k, 0), DamagedGoodLine(k, 1)};
-       const std::string whole = DamagedCrlf({DamagedGoodLine(k, 0), DamagedGoodLine(k, 1), DamagedGoodLine(k, 2)});
+       const std::string whole =
+           DamagedCrlf({DamagedGoodLine(k, 0), DamagedGoodLine(k, 1), DamagedGoodLine(k, 2)});
        const std::size_t cut = DamagedCrlf(good).size() + Utf8ToCp932(DamagedGoodLine(k, 2)).size() / 2;
        // The stored bytes are cut: the scrambled form is scrambled byte by byte.
        return DamagedStored(k, whole).substr(0, (k.scrambled ? kCryptBlockLength : 0) + cut);
@@ -108,14 +112,15 @@ const DamageCase kDamageCases[] = {
        for (int i = 0; i < 40; ++i) garbage.push_back(static_cast<char>(0x80 + (i * 37) % 0x7f));
        garbage += "\xFD\xFE\xFF";
        return DamagedStored(k, Utf8ToCp932(DamagedGoodLine(k, 0)) + "\r\n" + garbage + "\r\n" +
-                            DamagedCrlf({DamagedGoodLine(k, 1), DamagedGoodLine(k, 2)}));
+                                   DamagedCrlf({DamagedGoodLine(k, 1), DamagedGoodLine(k, 2)}));
      }},
     {"NULs within a line", false,
      [](const DamagedKind& k, std::vector<std::string>& good) {
        good = {DamagedGoodLine(k, 0), DamagedGoodLine(k, 2)};
        std::string middle = Utf8ToCp932(DamagedGoodLine(k, 1));
        for (std::size_t i = 2; i < 10; ++i) middle[i] = '\0';
-       return DamagedStored(k, DamagedCrlf({DamagedGoodLine(k, 0)}) + middle + "\r\n" + DamagedCrlf({DamagedGoodLine(k, 2)}));
+       return DamagedStored(
+           k, DamagedCrlf({DamagedGoodLine(k, 0)}) + middle + "\r\n" + DamagedCrlf({DamagedGoodLine(k, 2)}));
      }},
     {"a line with fields missing", true,
      [](const DamagedKind& k, std::vector<std::string>& good) {
@@ -180,16 +185,23 @@ TEST(DamagedFiles, AScrambledFileCutWithinItsBlockIsReportedAndNeverWrittenOver)
   MessageTestHook boxes;
   DamagedFolder folder;
   const std::string path = folder.File("休み時間/アイテム.txt");
-  const std::string stored = EncodeCryptV1(DamagedCrlf({DamagedGoodLine(kDamagedKinds[1], 0)})).substr(0, 120);
+  const std::string stored =
+      EncodeCryptV1(DamagedCrlf({DamagedGoodLine(kDamagedKinds[1], 0)})).substr(0, 120);
   test::WriteBytes(path, stored);
   EXPECT_EQ(ReadCryptFile(path), "");
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{"\"休み時間/アイテム.txt\"" + std::string(kDamagedText)});
-  EXPECT_EQ(UpdateLockedCryptOrKeep(path, [](std::string& t) { t += "x\r\n"; return true; }), AutoWrite::Failed);
+  EXPECT_EQ(UpdateLockedCryptOrKeep(path,
+                                    [](std::string& t) {
+                                      t += "x\r\n";
+                                      return true;
+                                    }),
+            AutoWrite::Failed);
   EXPECT_EQ(test::ReadBytes(path), stored);
   // A file that is simply empty, or whole, is no damage.
   test::WriteBytes(path, "");
   EXPECT_EQ(ReadCryptFile(path), "");
-  test::WriteBytes(folder.File("休み時間/アイテム_積算.txt"), EncodeCryptV1(DamagedCrlf({DamagedGoodLine(kDamagedKinds[2], 0)})));
+  test::WriteBytes(folder.File("休み時間/アイテム_積算.txt"),
+                   EncodeCryptV1(DamagedCrlf({DamagedGoodLine(kDamagedKinds[2], 0)})));
   EXPECT_EQ(SplitRestTimeLines(ReadCryptFile(folder.File("休み時間/アイテム_積算.txt"))),
             std::vector<std::string>{DamagedGoodLine(kDamagedKinds[2], 0)});
   EXPECT_EQ(boxes.records().size(), 1u);
@@ -242,8 +254,8 @@ TEST(DamagedFiles, TheMainWindowReportsADamagedItemFileOnceAndKeepsItsGoodLines)
   DataStore().MarkerCheckOff = true;
   WriteSettingsFile(folder.File("設定/環境設定/ぺるもら環境設定.now"),
                     test::WholeSettings("[アイテム]\r\n自動プレイヤー名=ゼウス,アポロン\r\n[編集モード]\r\n"
-                                                   "先生用編集パスワード=\r\n[ぺるもら情報]\r\n"
-                                                   "コード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
+                                        "先生用編集パスワード=\r\n[ぺるもら情報]\r\n"
+                                        "コード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
   DataStore().MarkerCheckOff = false;
   auto comLine = [](const std::string& name, int points) {
     std::string line;
@@ -254,9 +266,9 @@ TEST(DamagedFiles, TheMainWindowReportsADamagedItemFileOnceAndKeepsItsGoodLines)
   };
   const std::string path = folder.File("休み時間/アイテム.txt");
   const std::string cut = comLine("ヘルメス", 500);
-  const std::string stored = EncodeCryptV1(Utf8ToCp932(comLine("ゼウス", 40000) + "\r\n\x01\x02garbage,,\r\n" +
-                                                       comLine("アポロン", 300) + "\r\n" +
-                                                       cut.substr(0, cut.size() / 2)));
+  const std::string stored =
+      EncodeCryptV1(Utf8ToCp932(comLine("ゼウス", 40000) + "\r\n\x01\x02garbage,,\r\n" +
+                                comLine("アポロン", 300) + "\r\n" + cut.substr(0, cut.size() / 2)));
   test::WriteBytes(path, stored);
 
   StartOptions o;

@@ -26,9 +26,11 @@ TEST(LeagueLink, TextsButtonAndWinnersTitle) {
   const std::string settings = dir.path().toStdString() + "/設定/環境設定/ぺるもら環境設定.now";
   DataStore().DataMarkerPath = settings;
   DataStore().MarkerCheckOff = true;
-  WriteSettingsFile(settings, test::WholeSettings(
-                                  "[その他]\r\n広告表示=0\r\n[アイテム]\r\nリーグ戦期限=2099/05/16\r\n"
-                                  "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
+  WriteSettingsFile(
+      settings,
+      test::WholeSettings(
+          "[その他]\r\n広告表示=0\r\n[アイテム]\r\nリーグ戦期限=2099/05/16\r\n"
+          "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
   DataStore().MarkerCheckOff = false;
   MessageTestHook boxes;
   StartOptions o;

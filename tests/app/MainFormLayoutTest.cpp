@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QComboBox>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/MainScreenTestSupport.h"
 
@@ -68,8 +67,8 @@ TEST(MainFormLayout, VerticalCompressionMovesTheUpperControls) {
   struct Case {
     int workHeight, e, D, windowHeight;
   };
-  const Case cases[] = {{738, 0, 0, 738}, {734, 0, 0, 734}, {730, 2, 4, 734}, {722, 6, 14, 734}, {721, 7, 16, 734},
-                        {700, 7, 16, 734}};
+  const Case cases[] = {{738, 0, 0, 738},  {734, 0, 0, 734},  {730, 2, 4, 734},
+                        {722, 6, 14, 734}, {721, 7, 16, 734}, {700, 7, 16, 734}};
   for (const Case& c : cases) {
     ScreenFixture f;
     ScreenFacts facts{1024, c.workHeight, false, 1024, 0, 3};

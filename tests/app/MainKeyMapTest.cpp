@@ -52,7 +52,8 @@ TEST(MainKeyMap, StateAndKeyGiveTheAction) {
   const auto plain = Qt::NoModifier;
   const Row rows[] = {
       {"F5 opens the test choice", none, Qt::Key_F5, plain, "TestChoice", true},
-      {"banner: F5 ignored", [](ScreenFixture& f) { f.mode.bannerRunning = true; }, Qt::Key_F5, plain, "", false},
+      {"banner: F5 ignored", [](ScreenFixture& f) { f.mode.bannerRunning = true; }, Qt::Key_F5, plain, "",
+       false},
       {"banner with the editor active",
        [](ScreenFixture& f) {
          f.mode.bannerRunning = true;
@@ -67,7 +68,8 @@ TEST(MainKeyMap, StateAndKeyGiveTheAction) {
        Qt::Key_F6, plain, "PlayerChoice", true},
       {"Shift+F7 main page drops the count down", none, Qt::Key_F7, shift, "DropDownQuestionCount", true},
       {"Shift+F7 records pages nothing", OpenRecords, Qt::Key_F7, shift, "", true},
-      {"Shift+F7 rest-time pages nothing", [](ScreenFixture& f) { OpenRestTime(f, 0); }, Qt::Key_F7, shift, "", true},
+      {"Shift+F7 rest-time pages nothing", [](ScreenFixture& f) { OpenRestTime(f, 0); }, Qt::Key_F7, shift,
+       "", true},
       {"F4 main page closes", none, Qt::Key_F4, plain, "CloseMainWindow", true},
       {"F4 records open only consumed", OpenRecords, Qt::Key_F4, plain, "", true},
       {"Shift+F4 next BGM", none, Qt::Key_F4, shift, "NextBgm", true},
@@ -83,8 +85,8 @@ TEST(MainKeyMap, StateAndKeyGiveTheAction) {
       {"F11 editor", none, Qt::Key_F11, plain, "Editor", true},
       {"Shift+F12 big clock", none, Qt::Key_F12, shift, "BigClock", true},
       {"Shift+F8 content order", none, Qt::Key_F8, shift, "ToggleContentOrder", true},
-      {"Shift+F8 with the box disabled",
-       [](ScreenFixture& f) { f.screen->cbSyutudaiJun->setEnabled(false); }, Qt::Key_F8, shift, "", true},
+      {"Shift+F8 with the box disabled", [](ScreenFixture& f) { f.screen->cbSyutudaiJun->setEnabled(false); },
+       Qt::Key_F8, shift, "", true},
       {"Ctrl focuses the answer box", none, Qt::Key_Control, plain, "FocusAnswerBox", false},
       {"Ctrl in the answer box, practice: media",
        [](ScreenFixture& f) {
@@ -107,12 +109,10 @@ TEST(MainKeyMap, StateAndKeyGiveTheAction) {
          f.mode.answerMode = 2;
        },
        Qt::Key_Alt, plain, "", false},
-      {"Alt on the big clock",
-       [](ScreenFixture& f) { f.screen->bbSW->setProperty("tag", 1); }, Qt::Key_Alt, plain,
-       "ClockStopwatchSwitch", true},
-      {"Back Space on the big clock",
-       [](ScreenFixture& f) { f.screen->bbSW->setProperty("tag", 1); }, Qt::Key_Backspace, plain, "AlarmReset",
-       true},
+      {"Alt on the big clock", [](ScreenFixture& f) { f.screen->bbSW->setProperty("tag", 1); }, Qt::Key_Alt,
+       plain, "ClockStopwatchSwitch", true},
+      {"Back Space on the big clock", [](ScreenFixture& f) { f.screen->bbSW->setProperty("tag", 1); },
+       Qt::Key_Backspace, plain, "AlarmReset", true},
       {"Back Space otherwise passes", none, Qt::Key_Backspace, plain, "", false},
       {"Esc closes the viewers", none, Qt::Key_Escape, plain, "CloseViewers", false},
       {"records: F11 rest time", OpenRecords, Qt::Key_F11, plain, "RestTime", true},
@@ -131,20 +131,20 @@ TEST(MainKeyMap, StateAndKeyGiveTheAction) {
          f.screen->pcTest->setCurrentIndex(1);
        },
        Qt::Key_Alt, shift, "RankingFocusFirst", true},
-      {"items: Up outside the memo passes", [](ScreenFixture& f) { OpenRestTime(f, 0); }, Qt::Key_Up, plain, "",
-       false},
+      {"items: Up outside the memo passes", [](ScreenFixture& f) { OpenRestTime(f, 0); }, Qt::Key_Up, plain,
+       "", false},
       {"items: Up in the memo",
        [](ScreenFixture& f) {
          OpenRestTime(f, 0);
          f.screen->memoFruit->setFocus();
        },
        Qt::Key_Up, plain, "ItemRankingPrevious", true},
-      {"items: Back Space", [](ScreenFixture& f) { OpenRestTime(f, 0); }, Qt::Key_Backspace, plain, "ItemRate",
-       true},
-      {"items: Alt without the event text", [](ScreenFixture& f) { OpenRestTime(f, 0); }, Qt::Key_Alt, plain, "",
-       false},
-      {"bonus: Ctrl asks for the league", [](ScreenFixture& f) { OpenRestTime(f, 1); }, Qt::Key_Control, plain,
-       "LeagueGameAsk", true},
+      {"items: Back Space", [](ScreenFixture& f) { OpenRestTime(f, 0); }, Qt::Key_Backspace, plain,
+       "ItemRate", true},
+      {"items: Alt without the event text", [](ScreenFixture& f) { OpenRestTime(f, 0); }, Qt::Key_Alt, plain,
+       "", false},
+      {"bonus: Ctrl asks for the league", [](ScreenFixture& f) { OpenRestTime(f, 1); }, Qt::Key_Control,
+       plain, "LeagueGameAsk", true},
       {"bonus: Alt focuses the points", [](ScreenFixture& f) { OpenRestTime(f, 1); }, Qt::Key_Alt, plain,
        "FocusTournamentPoints", true},
       {"bonus: Alt while the tournament runs",
@@ -159,8 +159,8 @@ TEST(MainKeyMap, StateAndKeyGiveTheAction) {
          f.mode.mapState = 1;
        },
        Qt::Key_Alt, plain, "MapClick", true},
-      {"map walking: Esc consumed",
-       [](ScreenFixture& f) { OpenRestTime(f, 2); }, Qt::Key_Escape, plain, "", true},
+      {"map walking: Esc consumed", [](ScreenFixture& f) { OpenRestTime(f, 2); }, Qt::Key_Escape, plain, "",
+       true},
       {"map ready: no key",
        [](ScreenFixture& f) {
          OpenRestTime(f, 2);
@@ -169,7 +169,8 @@ TEST(MainKeyMap, StateAndKeyGiveTheAction) {
        Qt::Key_Control, plain, "", false},
       {"winners: Back Space", [](ScreenFixture& f) { OpenRestTime(f, 3); }, Qt::Key_Backspace, plain,
        "WinnerLists", true},
-      {"news: plus key", [](ScreenFixture& f) { OpenRestTime(f, 4); }, Qt::Key_Plus, plain, "NewsTitle", true},
+      {"news: plus key", [](ScreenFixture& f) { OpenRestTime(f, 4); }, Qt::Key_Plus, plain, "NewsTitle",
+       true},
       {"rest time: F5 still opens the test choice", [](ScreenFixture& f) { OpenRestTime(f, 4); }, Qt::Key_F5,
        plain, "TestChoice", true},
   };
@@ -192,13 +193,15 @@ TEST(MainKeyMap, AnswerBoxKeys) {
     const char* expected;
   };
   const Case cases[] = {
-      {"Left with a typed answer moves the caret", true, false, false, false, Qt::Key_Left, Qt::NoModifier, ""},
+      {"Left with a typed answer moves the caret", true, false, false, false, Qt::Key_Left, Qt::NoModifier,
+       ""},
       {"Shift+Left goes to the previous question", true, false, false, false, Qt::Key_Left, Qt::ShiftModifier,
        "PreviousQuestion"},
       {"Right in an empty box", false, true, true, false, Qt::Key_Right, Qt::NoModifier, "NextQuestion"},
       {"Right in test mode", false, false, true, false, Qt::Key_Right, Qt::NoModifier, ""},
       {"Up scrolls the question", false, false, true, false, Qt::Key_Up, Qt::NoModifier, "ScrollQuestionUp"},
-      {"PageUp moves the range start", false, true, true, false, Qt::Key_PageUp, Qt::NoModifier, "RangeStartUp"},
+      {"PageUp moves the range start", false, true, true, false, Qt::Key_PageUp, Qt::NoModifier,
+       "RangeStartUp"},
       {"Shift+PageDown moves the range end", true, false, true, false, Qt::Key_PageDown, Qt::ShiftModifier,
        "RangeEndDown"},
       {"Alt shows the answer", true, false, true, false, Qt::Key_Alt, Qt::AltModifier, "ShowAnswer"},
@@ -274,7 +277,8 @@ TEST(MainKeyMap, TabRulePutsThePointerOnTheFocus) {
   OpenRecords(f);
   QTabBar* bar = s.pcTest->tabBar();
   const QRect tab = bar->tabRect(bar->currentIndex());
-  EXPECT_EQ(TMainScreen::CursorTargetFor(s.pcTest), bar->mapToGlobal(QPoint(tab.right() + 1 - 8, tab.bottom() + 1 - 8)));
+  EXPECT_EQ(TMainScreen::CursorTargetFor(s.pcTest),
+            bar->mapToGlobal(QPoint(tab.right() + 1 - 8, tab.bottom() + 1 - 8)));
   // Any other control: its centre.
   EXPECT_EQ(TMainScreen::CursorTargetFor(s.bbKakunin),
             s.bbKakunin->mapToGlobal(QPoint(s.bbKakunin->width() / 2, s.bbKakunin->height() / 2)));

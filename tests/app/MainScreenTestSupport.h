@@ -93,6 +93,8 @@ struct ScreenFixture {
   }
 };
 
-inline std::string Fixture(const std::string& name) { return std::string(PELMORA_FIXTURES) + "/screen/" + name; }
+inline std::string Fixture(const std::string& name) {
+  return std::string(PELMORA_FIXTURES) + "/screen/" + name;
+}
 
 }  // namespace pm::screentest

@@ -23,11 +23,11 @@
 #include "app/RunCourse.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/mixer/Mixer.h"
-#include "players/TUser.h"
-#include "workstate/WorkState.h"
-#include "neighbours/Neighbours.h"
 #include "foundation/platform/Messages.h"
+#include "neighbours/Neighbours.h"
+#include "players/TUser.h"
 #include "support/MainWindowEnvironment.h"
+#include "workstate/WorkState.h"
 
 namespace pm {
 namespace {
@@ -252,8 +252,10 @@ TEST(PaintFirst, PageShownBeforeItsHeldBackPartsAreMadeShowsThemWhole) {
       EXPECT_EQ(same->isVisible(), w->isVisible()) << w->objectName().toStdString();
       EXPECT_EQ(same->geometry(), w->geometry()) << w->objectName().toStdString();
     }
-    if (std::string(tab) == "tsNews") EXPECT_EQ(LabelPicture(*held, "imNewsTitle"), LabelPicture(*eager, "imNewsTitle"));
-    if (std::string(tab) == "tsLg") EXPECT_EQ(LabelPicture(*held, "imLgTitle"), LabelPicture(*eager, "imLgTitle"));
+    if (std::string(tab) == "tsNews")
+      EXPECT_EQ(LabelPicture(*held, "imNewsTitle"), LabelPicture(*eager, "imNewsTitle"));
+    if (std::string(tab) == "tsLg")
+      EXPECT_EQ(LabelPicture(*held, "imLgTitle"), LabelPicture(*eager, "imLgTitle"));
     if (std::string(tab) == "tsWinner") EXPECT_FALSE(LabelPicture(*held, "imWinnerTitle").isNull());
     WaitForHeldBackWork(*held);
     UseEveryPart(*eager);

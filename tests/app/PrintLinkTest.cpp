@@ -9,16 +9,15 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/PrintLink.h"
 #include "app/MainWindow.h"
+#include "app/PrintLink.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "settings/SettingsFile.h"
-#include "testrun/worksheet/print/WorksheetPrintWindow.h"
-
 #include "support/MainWindowEnvironment.h"
 #include "support/TestSupport.h"
+#include "testrun/worksheet/print/WorksheetPrintWindow.h"
 
 namespace pm {
 namespace {
@@ -32,9 +31,11 @@ struct PrintFixture {
     DataStore().MarkerCheckOff = true;
     // An installed folder (the information section), so that a client
     // takes the settings too.
-    WriteSettingsFile(settings, test::WholeSettings(
-                                    std::string("[その他]\r\n") + other +
-                                    "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
+    WriteSettingsFile(
+        settings,
+        test::WholeSettings(
+            std::string("[その他]\r\n") + other +
+            "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
     DataStore().MarkerCheckOff = false;
     StartOptions o;
     o.programFolder = dir.path().toStdString();

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <algorithm>
 
-#include "app/OneCopyGuard.h"
 #include "app/BuiltPictures.h"
+#include "app/OneCopyGuard.h"
 #include "app/StartupWindows.h"
 #include "app/TSplashWindow.h"
 #include "foundation/platform/Messages.h"
@@ -82,7 +82,8 @@ TEST(BitmapToRegion, RunsOfNonKeyPixels) {
     for (int end = start + 1; end <= 9; ++end) {
       std::string row(9, '.');
       row.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), end - start, '#');
-      EXPECT_EQ(BitmapRuns(Picture({row}), kKeyColour), std::vector<QRect>{QRect(start, 0, end - start, 1)}) << row;
+      EXPECT_EQ(BitmapRuns(Picture({row}), kKeyColour), std::vector<QRect>{QRect(start, 0, end - start, 1)})
+          << row;
     }
   }
 }
@@ -99,7 +100,8 @@ TEST(BitmapToRegion, TheRegionCoversExactlyTheNonKeyPixels) {
   EXPECT_TRUE((region ^ PixelRegion(img, kKeyColour)).isEmpty());
   EXPECT_TRUE(region.contains(QPoint(20, 29)));
   // Region operations on it behave.
-  EXPECT_TRUE((region.intersected(QRect(0, 0, 41, 1)) ^ PixelRegion(img.copy(0, 0, 41, 1), kKeyColour)).isEmpty());
+  EXPECT_TRUE(
+      (region.intersected(QRect(0, 0, 41, 1)) ^ PixelRegion(img.copy(0, 0, 41, 1), kKeyColour)).isEmpty());
 }
 
 TEST(TSplashWindow, ShapedPictureAndF4Question) {

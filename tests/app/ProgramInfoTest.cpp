@@ -31,8 +31,14 @@ TEST(ProgramInfo, VersionAndUsageAreAnsweredForTheirWordsOnly) {
   EXPECT_EQ(help->find(".chm"), std::string::npos) << *help;
   // Every other first argument keeps its meaning, as before; the words
   // count as the first argument only.
-  for (const std::vector<const char*>& other : std::vector<std::vector<const char*>>{
-           {}, {"/home/school/help"}, {"--versions"}, {"-V"}, {"--HELP"}, {"-hv"}, {""}, {"help", "--version"}})
+  for (const std::vector<const char*>& other : std::vector<std::vector<const char*>>{{},
+                                                                                     {"/home/school/help"},
+                                                                                     {"--versions"},
+                                                                                     {"-V"},
+                                                                                     {"--HELP"},
+                                                                                     {"-hv"},
+                                                                                     {""},
+                                                                                     {"help", "--version"}})
     EXPECT_FALSE(Info(other)) << (other.empty() ? "(none)" : other[0]);
 }
 

@@ -68,7 +68,8 @@ TEST_F(DisplayTest, CheckModeShowsTheAnswersInColourAndTheExplanation) {
   EXPECT_EQ(f.answers, (std::vector<std::string>{"鎌倉", "源頼朝"}));
   const TQuestionDisplay& d = f.screen->Display();
   EXPECT_FALSE(d.FramesShown);
-  EXPECT_NE(d.ShownText.find(std::string(1, marker::kCorrectOpen) + "鎌倉" + marker::kCorrectClose), std::string::npos);
+  EXPECT_NE(d.ShownText.find(std::string(1, marker::kCorrectOpen) + "鎌倉" + marker::kCorrectClose),
+            std::string::npos);
   const QImage& view = f.screen->Image1Picture();
   EXPECT_GT(CountPixels(view, IsRed), 50);   // the answers
   EXPECT_GT(CountPixels(view, IsBlue), 50);  // the explanation
@@ -93,9 +94,9 @@ TEST_F(DisplayTest, HintsInTheFrames) {
     std::string frame;
   };
   const Case cases[] = {
-      {0, open + blanks + close},              // no hint: two blanks
-      {2, open + "●●●" + close},               // hint -2: one dot per letter
-      {3, open + "さん" + blanks + close},     // hint 2: the first two letters
+      {0, open + blanks + close},           // no hint: two blanks
+      {2, open + "●●●" + close},            // hint -2: one dot per letter
+      {3, open + "さん" + blanks + close},  // hint 2: the first two letters
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Show(c.position, true)) << c.position;
@@ -187,9 +188,9 @@ TEST(QuestionDisplay, JapaneseInputAndFormulaText) {
     bool japanese, formula;
   };
   const Case cases[] = {
-      {"12", false, true},        {"apple", false, false},    {"りんご", true, false},
-      {"３＋４", true, false},    {"＋－×÷＝", false, true}, {"{解説}x", false, false},
-      {"ｱｲｳ", false, true},       {"{PIC,絵.jpg}7", false, false}  // the mark's own letters count,
+      {"12", false, true},     {"apple", false, false},        {"りんご", true, false},
+      {"３＋４", true, false}, {"＋－×÷＝", false, true},      {"{解説}x", false, false},
+      {"ｱｲｳ", false, true},    {"{PIC,絵.jpg}7", false, false}  // the mark's own letters count,
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NeedsJapaneseInput(c.text, ""), c.japanese) << c.text;
@@ -227,7 +228,7 @@ TEST_F(HandMadeTest, AnswerFrameSettingChoosesTheAskedBrackets) {
   const Case cases[] = {
       {"0", 0, {"a", "b", "c", "d"}},
       {"a0203", 0, {"b", "c"}},
-      {"b0103", 1, {"b"}},       // one bracket of the first three, drawn
+      {"b0103", 1, {"b"}},  // one bracket of the first three, drawn
       {"h01a0203", 0, {"b", "c"}},
       {"x0102", 0, {"b", "c"}},  // another letter counts brackets from 0
   };

@@ -17,20 +17,20 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/QuestionDisplay.h"
 #include "app/MainWindow.h"
+#include "app/QuestionDisplay.h"
+#include "app/RunWindowSupport.h"
+#include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "markup/TestLoader.h"
-#include "settings/SettingsFile.h"
-#include "support/TestSupport.h"
-#include "testrun/RunSounds.h"
-#include "testrun/PracticeEndWindow.h"
-#include "app/RunWindowSupport.h"
 #include "rewards/MainRewards.h"
 #include "rewards/roulette/RouletteWindow.h"
-#include "foundation/controls/MyGauge.h"
+#include "settings/SettingsFile.h"
+#include "support/TestSupport.h"
+#include "testrun/PracticeEndWindow.h"
+#include "testrun/RunSounds.h"
 
 namespace pm {
 namespace {

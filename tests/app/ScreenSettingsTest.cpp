@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <QAbstractButton>
-#include <QAbstractTextDocumentLayout>
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -17,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolButton>
+#include <functional>
 
 #include "app/MainFormLayout.h"
 #include "app/MainScreenTestSupport.h"
@@ -331,7 +330,9 @@ TEST(ScreenSettings, TimeStripShowsItsPictureOrTheClockFace) {
   TMainScreen& s = *f.screen;
   s.show();
   const QRect strip = s.imTime->geometry();
-  const auto stripShown = [&s, strip] { return s.grab(strip).toImage().convertToFormat(QImage::Format_RGB32); };
+  const auto stripShown = [&s, strip] {
+    return s.grab(strip).toImage().convertToFormat(QImage::Format_RGB32);
+  };
   // Pixels of the clock face's digits (its pen) in what the strip shows.
   const auto digitPixels = [](const QImage& shown) {
     int n = 0;

@@ -7,15 +7,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "app/ShutdownLink.h"
 #include "app/MainWindow.h"
+#include "app/ShutdownLink.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/mixer/Mixer.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "settings/SettingsFile.h"
-#include "workstate/WorkState.h"
 #include "support/MainWindowEnvironment.h"
+#include "workstate/WorkState.h"
 
 namespace pm {
 namespace {
@@ -41,10 +41,11 @@ class ShutdownWindow : public ::testing::Test {
     for (const char* sub : {"テスト", "画像と音声", "設定/環境設定"}) root.mkpath(QString::fromUtf8(sub));
     DataStore().DataMarkerPath = Settings();
     DataStore().MarkerCheckOff = true;
-    WriteSettingsFile(Settings(),
-                      test::WholeSettings(
-                          "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
-                          "バージョン=200\r\n"));
+    WriteSettingsFile(
+        Settings(),
+        test::WholeSettings(
+            "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
+            "バージョン=200\r\n"));
     DataStore().MarkerCheckOff = false;
     MainWindowMixerDevices() = [this] {
       auto devices = FakeMixerDevices::Speakers(65535 * 40 / 100, 65535 * 40 / 100);

@@ -1,8 +1,7 @@
 // The main window's creation on a program folder: data folders, the server
 // test's consequences, the settings refusals and the installation data.
-#include <gtest/gtest.h>
-
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,30 +13,26 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTest>
-#include <QTimer>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <set>
 #include <vector>
 
+#include "about/TAboutBox.h"
+#include "app/EditorLink.h"
 #include "app/MainFormLayout.h"
-#include "app/MainWindow.h"
 #include "app/MainScreen.h"
+#include "app/MainWindow.h"
 #include "app/StartupLogic.h"
 #include "app/StartupWindows.h"
-#include "app/EditorLink.h"
-#include "neighbours/Neighbours.h"
 #include "editor/EditorWindow.h"
 #include "editor/assist/FunctionMarkAssistDialog.h"
 #include "editor/assist/SpecialCalculationAssistDialog.h"
 #include "editor/funcdelete/FunctionMarkDeletionDialog.h"
-#include "materials/MaterialManagerWindow.h"
-#include "parcels/download/DownloadWindow.h"
-#include "parcels/upload/UploadWindow.h"
-#include "about/TAboutBox.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -45,6 +40,10 @@
 #include "foundation/random/MTRandom.h"
 #include "foundation/services/ConnectedPCList.h"
 #include "foundation/text/Cp932.h"
+#include "materials/MaterialManagerWindow.h"
+#include "neighbours/Neighbours.h"
+#include "parcels/download/DownloadWindow.h"
+#include "parcels/upload/UploadWindow.h"
 #include "settings/SettingsFile.h"
 #include "support/MainWindowEnvironment.h"
 #include "support/TestSupport.h"
@@ -157,8 +156,8 @@ TEST(Startup, InstalledFoldersAreNeverMade) {
 // The installed settings file (its text kept as UTF-8 with LF in the
 // sources) stored cut `into` bytes after the teacher's password key.
 void WriteInstalledFileCutInItsPassword(const std::string& path, std::size_t into) {
-  const std::string installed =
-      test::ReadBytes(std::string(PELMORA_FIXTURES) + "/../../resources/initial-settings/ぺるもら環境設定.txt");
+  const std::string installed = test::ReadBytes(std::string(PELMORA_FIXTURES) +
+                                                "/../../resources/initial-settings/ぺるもら環境設定.txt");
   const std::string key = "先生用編集パスワード=";
   const std::size_t value = installed.find(key + "7305");
   ASSERT_NE(value, std::string::npos);
@@ -179,7 +178,8 @@ TEST(Startup, AMissingUnreadableOrDamagedSettingsFileRefusesTheStart) {
     std::function<void(const std::string&)> make;  // puts the damage in the file's place
     const char* why;
   } cases[] = {
-      {"missing", [](const std::string& path) { QFile::remove(QString::fromStdString(path)); }, "が見つからない"},
+      {"missing", [](const std::string& path) { QFile::remove(QString::fromStdString(path)); },
+       "が見つからない"},
       {"empty", [](const std::string& path) { test::WriteBytes(path, ""); }, "が壊れている"},
       {"garbage",
        [](const std::string& path) {
@@ -193,14 +193,17 @@ TEST(Startup, AMissingUnreadableOrDamagedSettingsFileRefusesTheStart) {
        "が壊れている"},
       {"never scrambled",
        [](const std::string& path) {
-         test::WriteBytes(path, Utf8ToCp932("[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
+         test::WriteBytes(
+             path,
+             Utf8ToCp932(
+                 "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
        },
        "が壊れている"},
       {"the installed file cut at the line end before the teacher's password",
        [](const std::string& path) {
          // The installed file's text (kept as UTF-8 in the sources).
-         const std::string installed =
-             test::ReadBytes(std::string(PELMORA_FIXTURES) + "/../../resources/initial-settings/ぺるもら環境設定.txt");
+         const std::string installed = test::ReadBytes(
+             std::string(PELMORA_FIXTURES) + "/../../resources/initial-settings/ぺるもら環境設定.txt");
          const std::size_t key = installed.find("先生用編集パスワード=");
          ASSERT_NE(key, std::string::npos);
          ASSERT_EQ(installed[key - 1], '\n');
@@ -231,7 +234,8 @@ TEST(Startup, AMissingUnreadableOrDamagedSettingsFileRefusesTheStart) {
       ProgramFolder folder(kInstalled);
       c.make(folder.SettingsFile());
       const QString settingsFolder = QString::fromStdString(folder.Path() + "/設定/環境設定");
-      const QStringList before = QDir(settingsFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+      const QStringList before =
+          QDir(settingsFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
       const QFileInfo info(QString::fromStdString(folder.SettingsFile()));
       const std::string bytesBefore = info.isFile() ? test::ReadBytes(folder.SettingsFile()) : std::string();
       MainWindow form(Options(folder, server));
@@ -254,7 +258,8 @@ TEST(Startup, AMissingUnreadableOrDamagedSettingsFileRefusesTheStart) {
 // keeps the values the program holds and writes nothing.
 TEST(Startup, AReloadThatFindsTheFileDamagedKeepsTheValues) {
   MessageTestHook boxes;
-  ProgramFolder folder("[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n");
+  ProgramFolder folder(
+      "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n");
   MainWindow form(Options(folder, true));
   ASSERT_TRUE(form.State().StartupFlag);
   ASSERT_FALSE(form.State().Settings.AdDisplay);
@@ -269,7 +274,8 @@ TEST(Startup, AReloadThatFindsTheFileDamagedKeepsTheValues) {
 
 TEST(Startup, ServerFillsInstallKeysOnceAndWritesTheFile) {
   MessageTestHook boxes;
-  ProgramFolder folder("[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=\r\nバージョン=\r\n");
+  ProgramFolder folder(
+      "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=\r\nバージョン=\r\n");
   StartOptions options = Options(folder, true);
   options.environment->randomCodeSuffix = {};
   options.environment->randomCodeSuffix = [] { return RandomIdString(8, true); };
@@ -288,9 +294,10 @@ TEST(Startup, ServerFillsInstallKeysOnceAndWritesTheFile) {
     auto ini = ReadSettingsFile(folder.SettingsFile());
     ASSERT_TRUE(ini);
     // The install keys are filled in their section, the rest as it was.
-    EXPECT_EQ(ini->KeyLines("ぺるもら情報"),
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"コード", info.Code}, {"バージョン", "200"}, {"ＰＣ", "TESTPC"}, {"ＭＡＣ", "0011223344AA"}}));
+    EXPECT_EQ(
+        ini->KeyLines("ぺるもら情報"),
+        (std::vector<std::pair<std::string, std::string>>{
+            {"コード", info.Code}, {"バージョン", "200"}, {"ＰＣ", "TESTPC"}, {"ＭＡＣ", "0011223344AA"}}));
     EXPECT_EQ(ini::ReadString(*ini, "その他", "広告表示"), "0");
     EXPECT_EQ(form.windowTitle(), "ぺるもら - Server");
   }
@@ -370,7 +377,8 @@ TEST(Startup, TheFolderRefusalNamesTheGroupThatMayWrite) {
   ASSERT_EQ(chmod(path.c_str(), 0755), 0);
   const std::string closed = ProgramFolderRefusalMessage(path);
   EXPECT_NE(closed.find("\"" + path + "\""), std::string::npos);
-  EXPECT_NE(closed.find("このユーザーがこのフォルダに書き込めるようにしてもらってください。"), std::string::npos);
+  EXPECT_NE(closed.find("このユーザーがこのフォルダに書き込めるようにしてもらってください。"),
+            std::string::npos);
   // A group other than the system's own: the first of the process's groups
   // that has a name, or "users" when the test runs as root.
   gid_t group = getegid();
@@ -384,7 +392,8 @@ TEST(Startup, TheFolderRefusalNamesTheGroupThatMayWrite) {
   if (!entry) GTEST_SKIP() << "the folder's group has no name";
   ASSERT_EQ(chmod(path.c_str(), 02775), 0);
   const std::string open = ProgramFolderRefusalMessage(path);
-  EXPECT_NE(open.find(std::string("このユーザーをグループ「") + entry->gr_name + "」に加えてもらってから，ログインし直してください。"),
+  EXPECT_NE(open.find(std::string("このユーザーをグループ「") + entry->gr_name +
+                      "」に加えてもらってから，ログインし直してください。"),
             std::string::npos)
       << open;
 }
@@ -407,7 +416,8 @@ TEST(Startup, AFolderThatMayNotBeWrittenIsFound) {
 
 TEST(Startup, ReloadOnClientDoesNotRefuse) {
   MessageTestHook boxes;
-  ProgramFolder folder("[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=\r\n[その他]\r\nホームページ=http://h.example/a/b.html\r\n");
+  ProgramFolder folder(
+      "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=\r\n[その他]\r\nホームページ=http://h.example/a/b.html\r\n");
   MainWindow form(Options(folder, false));
   ASSERT_FALSE(form.State().StartupFlag);
   boxes.clear();
@@ -453,7 +463,8 @@ TEST(Startup, StateAtCreationAndFirstShowing) {
   EXPECT_EQ(s.ContestState, 2);  // participation off: no request
   EXPECT_EQ(exchange->checks, 0);
 
-  ProgramFolder contest("[その他]\r\n全国大会参加=1\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n");
+  ProgramFolder contest(
+      "[その他]\r\n全国大会参加=1\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n");
   StartOptions on = Options(contest, true);
   on.neighbours.exchange = exchange;
   MainWindow taking(on);

@@ -59,9 +59,11 @@ TEST(ThemeFont, TheProgramsFontHoldsUnderQt6ct) {
   const std::string settings = dir.path().toStdString() + "/設定/環境設定/ぺるもら環境設定.now";
   DataStore().DataMarkerPath = settings;
   DataStore().MarkerCheckOff = true;
-  WriteSettingsFile(settings, test::WholeSettings(
-                                  "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
-                                  "バージョン=200\r\n"));
+  WriteSettingsFile(
+      settings,
+      test::WholeSettings(
+          "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
+          "バージョン=200\r\n"));
   DataStore().MarkerCheckOff = false;
   StartOptions o;
   o.programFolder = dir.path().toStdString();
@@ -86,7 +88,8 @@ TEST(ThemeFont, TheProgramsFontHoldsUnderQt6ct) {
   TMyOpenDialog dialog;
   dialog.setDirectory(dir.path());
   ExpectProgramFont(&dialog, "file dialog");
-  for (const QHeaderView* header : dialog.findChildren<QHeaderView*>()) ExpectProgramFont(header, "column titles");
+  for (const QHeaderView* header : dialog.findChildren<QHeaderView*>())
+    ExpectProgramFont(header, "column titles");
   for (const QTreeView* list : dialog.findChildren<QTreeView*>()) ExpectProgramFont(list, "file list");
 }
 

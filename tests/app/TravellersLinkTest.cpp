@@ -16,9 +16,9 @@
 #include "rewards/panel/ItemsPage.h"
 #include "rewards/title/TitleAnimation.h"
 #include "settings/SettingsFile.h"
+#include "support/MainWindowEnvironment.h"
 #include "trip/MapPage.h"
 #include "trip/hunt/TreasureHunt.h"
-#include "support/MainWindowEnvironment.h"
 
 namespace pm {
 namespace {
@@ -31,9 +31,11 @@ struct TravellersFixture {
     const std::string settings = dir.path().toStdString() + "/設定/環境設定/ぺるもら環境設定.now";
     DataStore().DataMarkerPath = settings;
     DataStore().MarkerCheckOff = true;
-    WriteSettingsFile(settings, test::WholeSettings(
-                                    "[アイテム]\r\n自動プレイヤー名=ゼウス,アポロン\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\n"
-                                    "コード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
+    WriteSettingsFile(
+        settings,
+        test::WholeSettings(
+            "[アイテム]\r\n自動プレイヤー名=ゼウス,アポロン\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\n"
+            "コード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
     // Only ゼウス has an item line: only ゼウス travels.
     std::string line;
     for (int k = 0; k < 16; ++k) line += "0000000000,";

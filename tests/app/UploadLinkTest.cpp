@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "StandInServer.h"
+#include "StandInService.h"
 #include "app/MainWindow.h"
 #include "app/UploadLink.h"
 #include "foundation/datastore/DataFileStore.h"
@@ -17,8 +19,6 @@
 #include "parcels/upload/UploadWindow.h"
 #include "settings/SettingsFile.h"
 #include "support/MainWindowEnvironment.h"
-#include "StandInServer.h"
-#include "StandInService.h"
 
 namespace pm {
 namespace {
@@ -31,19 +31,21 @@ TEST(UploadLink, TheCategoriesAreTheListOfTheServiceInUse) {
 
   QTemporaryDir dir;
   QDir root(dir.path());
-  for (const char* sub : {"テスト", "画像と音声", "設定/環境設定", "小包ファイル"}) root.mkpath(QString::fromUtf8(sub));
+  for (const char* sub : {"テスト", "画像と音声", "設定/環境設定", "小包ファイル"})
+    root.mkpath(QString::fromUtf8(sub));
   const std::string settings = dir.path().toStdString() + "/設定/環境設定/ぺるもら環境設定.now";
   DataStore().DataMarkerPath = settings;
   DataStore().MarkerCheckOff = true;
   // The site files of the advertisements come from a host that answers
   // nothing: the categories must not be asked for there.
-  WriteSettingsFile(settings,
-                    test::WholeSettings(
-                        "[その他]\r\n広告表示=0\r\n全国大会参加=1\r\nホームページ=http://127.0.0.1:" +
-                        std::to_string(server.Port()) +
-                        "/\r\n参加コード=ZEN123456\r\n[ウェブサービス]\r\nサイトファイルホスト=127.0.0.1:1\r\n"
-                        "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
-                        "バージョン=200\r\n"));
+  WriteSettingsFile(
+      settings,
+      test::WholeSettings(
+          "[その他]\r\n広告表示=0\r\n全国大会参加=1\r\nホームページ=http://127.0.0.1:" +
+          std::to_string(server.Port()) +
+          "/\r\n参加コード=ZEN123456\r\n[ウェブサービス]\r\nサイトファイルホスト=127.0.0.1:1\r\n"
+          "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\n"
+          "バージョン=200\r\n"));
   DataStore().MarkerCheckOff = false;
   MessageTestHook boxes;
   StartOptions o;
@@ -59,7 +61,8 @@ TEST(UploadLink, TheCategoriesAreTheListOfTheServiceInUse) {
 
   QStringList mains;
   for (int i = 0; i < upload->cob1->count(); ++i) mains << upload->cob1->itemText(i);
-  EXPECT_EQ(mains, (QStringList{QStringLiteral("(指定なし)"), QStringLiteral("小学校"), QStringLiteral("中学校")}));
+  EXPECT_EQ(mains,
+            (QStringList{QStringLiteral("(指定なし)"), QStringLiteral("小学校"), QStringLiteral("中学校")}));
   // The local copy of the list is gone again.
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("設定/upload_bunrui.txt"))));
   EXPECT_TRUE(boxes.records().empty());

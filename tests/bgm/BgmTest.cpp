@@ -19,8 +19,8 @@
 #include "foundation/sound/MediaPlayer.h"
 #include "foundation/text/Cp932.h"
 #include "settings/SettingsFile.h"
-#include "support/TestSupport.h"
 #include "support/MainWindowEnvironment.h"
+#include "support/TestSupport.h"
 
 namespace pm {
 namespace {
@@ -56,8 +56,9 @@ class Program {
       test::WriteBytes(Bgm() + "/" + std::to_string(i) + ".wav", test::MakeWave(1000 * i));
     DataStore().DataMarkerPath = SettingsFile();
     DataStore().MarkerCheckOff = true;
-    const std::string text = "[その他]\r\n広告表示=0\r\n音声ファイル拡張子=wav\r\n" + extra +
-                             "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n";
+    const std::string text =
+        "[その他]\r\n広告表示=0\r\n音声ファイル拡張子=wav\r\n" + extra +
+        "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n";
     WriteSettingsFile(SettingsFile(), test::WholeSettings(text));
     DataStore().MarkerCheckOff = false;
   }

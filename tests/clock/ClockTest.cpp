@@ -11,10 +11,10 @@
 #include <QToolButton>
 #include <set>
 
+#include "clock/AlarmWindow.h"
 #include "clock/ClockEntry.h"
 #include "clock/ClockFigures.h"
 #include "clock/ClockScreen.h"
-#include "clock/AlarmWindow.h"
 #include "testrun/ClockStrip.h"
 
 namespace pm {

@@ -1,6 +1,8 @@
 // The editor window driven with keys and clicks: the page order, the
 // status line, paste rules, bookmarks from Alt keys and leaving an empty
 // page. The editor stands alone on its host's defaults.
+#include "editor/EditorWindow.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -25,10 +27,9 @@
 
 #include "editor/EditorSearchDialogs.h"
 #include "editor/EditorText.h"
-#include "editor/TEditTabBar.h"
-#include "editor/EditorWindow.h"
 #include "editor/NumberInputDialog.h"
 #include "editor/ReferencePageWindow.h"
+#include "editor/TEditTabBar.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -276,7 +277,9 @@ class EditorWindowTest : public QObject {
     // The test in its stored (scrambled) form, which holds any byte.
     const std::string path = dir_.filePath(QStringLiteral("big.txt")).toStdString();
     QVERIFY(WriteTestFile(
-        path, "20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K,0,0,0,0,0,0,1,0,0,0:1,1,0000\r\n" + body.toStdString(), {}));
+        path,
+        "20026CE910005JL42FA5J3177DYRB4A6B1Y3DC7K,0,0,0,0,0,0,1,0,0,0:1,1,0000\r\n" + body.toStdString(),
+        {}));
     MessageTestHook hook;
     const bool opened = e.LoadTestIntoEditor(path);
     if (box.isEmpty()) {

@@ -1,6 +1,9 @@
 // The editor's recent-file pop-ups, the menus filled with copies of its
 // pop-ups, the material manager's reload and the outside tools, driven
 // through the window's items.
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -10,8 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPixmap>
 #include <QMenu>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -21,16 +24,13 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <functional>
 
+#include "editor/EditorSearchDialogs.h"
 #include "editor/EditorText.h"
 #include "editor/EditorWindow.h"
-#include "editor/EditorSearchDialogs.h"
-#include "editor/TestPropertiesDialog.h"
 #include "editor/ReferencePageWindow.h"
+#include "editor/TestPropertiesDialog.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -274,7 +274,8 @@ class EditorWindowMenusTest : public QObject {
       QVERIFY(edit->QuestionTop(1) >= 0);
       QVERIFY(!e.TestPage()->Edit()->NumberingBmp.isNull());
       // The colours of the last line, never laid out, follow its marks.
-      const int lastLine = static_cast<int>(QString::fromStdString(body).lastIndexOf(QStringLiteral("\r\n"), -3)) + 2;
+      const int lastLine =
+          static_cast<int>(QString::fromStdString(body).lastIndexOf(QStringLiteral("\r\n"), -3)) + 2;
       const int bracket = static_cast<int>(QString::fromStdString(body).indexOf(QLatin1Char('['), lastLine));
       QVERIFY(edit->IsBoldAt(bracket));
       QVERIFY(!edit->IsBoldAt(bracket - 1));
@@ -292,7 +293,8 @@ class EditorWindowMenusTest : public QObject {
     constexpr int kQuestions = 40000;
     std::string body;
     for (int i = 0; i < kQuestions; ++i)
-      body += "首都は[東京|とうきょう]。" + QString::number(i).rightJustified(5, QLatin1Char('0')).toStdString() + "\r\n";
+      body += "首都は[東京|とうきょう]。" +
+              QString::number(i).rightJustified(5, QLatin1Char('0')).toStdString() + "\r\n";
     const std::string path = root_ + "/テスト/large.txt";
     WriteTestFile(path, "200" + MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n" + body,
                   std::string(20, '0'));
@@ -309,28 +311,58 @@ class EditorWindowMenusTest : public QObject {
     struct Step {
       const char* what;
       std::function<void()> keys;
-      int questions;        // the question count after it (-1: not told)
-      const char* status;   // what the status line holds after it
-      bool whole;           // the whole text may be scanned (an undo shows a snapshot)
+      int questions;       // the question count after it (-1: not told)
+      const char* status;  // what the status line holds after it
+      bool whole;          // the whole text may be scanned (an undo shows a snapshot)
     };
     auto at = [&](int pos) { return [edit, pos] { edit->SetSel(pos); }; };
-    auto type = [&](const char* keys) { return [edit, keys] { QTest::keyClicks(edit, QString::fromUtf8(keys)); }; };
+    auto type = [&](const char* keys) {
+      return [edit, keys] { QTest::keyClicks(edit, QString::fromUtf8(keys)); };
+    };
     auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
       return [edit, k, m] { QTest::keyClick(edit, k, m); };
     };
     const int lineLength = static_cast<int>(lineText.size()) + 5 + 2;
     const int middle = 20000 * lineLength;  // the start of line 20001, question 20001
     const std::vector<Step> steps = {
-        {"a letter in the middle", [&] { at(middle + 3)(); type("x")(); }, kQuestions, "20001行 8列　問題（20001）", false},
+        {"a letter in the middle",
+         [&] {
+           at(middle + 3)();
+           type("x")();
+         },
+         kQuestions, "20001行 8列　問題（20001）", false},
         {"the line split", key(Qt::Key_Return), kQuestions + 1, "20002行 1列　問題（20002）", false},
         {"the lines joined again", key(Qt::Key_Backspace), kQuestions, "20001行 8列　問題（20001）", false},
-        {"a comment opened on line 3", [&] { at(2 * lineLength)(); type("{*")(); }, kQuestions, "3行 3列　問題（3）", false},
-        {"closed on line 6: lines 3 to 6 are one", [&] { at(5 * lineLength + 2)(); type("*}")(); }, kQuestions - 3,
-         "6行 3列　問題（3）", false},
+        {"a comment opened on line 3",
+         [&] {
+           at(2 * lineLength)();
+           type("{*")();
+         },
+         kQuestions, "3行 3列　問題（3）", false},
+        {"closed on line 6: lines 3 to 6 are one",
+         [&] {
+           at(5 * lineLength + 2)();
+           type("*}")();
+         },
+         kQuestions - 3, "6行 3列　問題（3）", false},
         {"the comment opened again", key(Qt::Key_Backspace), kQuestions, "6行 2列　問題（6）", false},
-        {"the first line cut out", [&] { at(0)(); type("//")(); }, kQuestions - 1, "1行 3列　空行", false},
-        {"a question after the last line", [&] { at(edit->TextLength())(); type("q[a]")(); }, kQuestions, "40001行 5列　問題（40000）", false},
-        {"the last question emptied", [&] { for (int i = 0; i < 4; ++i) key(Qt::Key_Backspace)(); }, kQuestions - 1, "40001行 1列　空行", false},
+        {"the first line cut out",
+         [&] {
+           at(0)();
+           type("//")();
+         },
+         kQuestions - 1, "1行 3列　空行", false},
+        {"a question after the last line",
+         [&] {
+           at(edit->TextLength())();
+           type("q[a]")();
+         },
+         kQuestions, "40001行 5列　問題（40000）", false},
+        {"the last question emptied",
+         [&] {
+           for (int i = 0; i < 4; ++i) key(Qt::Key_Backspace)();
+         },
+         kQuestions - 1, "40001行 1列　空行", false},
         {"undone", key(Qt::Key_Z, Qt::ControlModifier), -1, "", true},
     };
     for (const Step& step : steps) {
@@ -344,14 +376,19 @@ class EditorWindowMenusTest : public QObject {
       QuestionLines whole;
       whole.Rebuild(edit->Text());
       QVERIFY2(edit->QuestionLineMap().lines() == whole.lines(), step.what);
-      QVERIFY2(step.questions < 0 || edit->QuestionCount == step.questions,
-               qPrintable(QStringLiteral("%1: %2 questions").arg(QString::fromUtf8(step.what)).arg(edit->QuestionCount)));
+      QVERIFY2(
+          step.questions < 0 || edit->QuestionCount == step.questions,
+          qPrintable(
+              QStringLiteral("%1: %2 questions").arg(QString::fromUtf8(step.what)).arg(edit->QuestionCount)));
       const QString status = e.PageStatus(e.TestPage());
-      QVERIFY2(status.contains(QString::fromUtf8(step.status)), qPrintable(QString::fromUtf8(step.what) + QStringLiteral(": ") + status));
+      QVERIFY2(status.contains(QString::fromUtf8(step.status)),
+               qPrintable(QString::fromUtf8(step.what) + QStringLiteral(": ") + status));
       QVERIFY2(status.startsWith(QStringLiteral("変更あり")), qPrintable(status));
       const long long scanned = edit->QuestionLinesScanned() - scannedBefore;
       if (!step.whole)
-        QVERIFY2(scanned <= 40, qPrintable(QStringLiteral("%1: %2 lines scanned").arg(QString::fromUtf8(step.what)).arg(scanned)));
+        QVERIFY2(scanned <= 40,
+                 qPrintable(
+                     QStringLiteral("%1: %2 lines scanned").arg(QString::fromUtf8(step.what)).arg(scanned)));
     }
     // Typed back to the text as it was read: no change is told.
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
@@ -375,7 +412,8 @@ class EditorWindowMenusTest : public QObject {
     int opens = 0;
     alignas(inotify_event) char buffer[4096];
     for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
-      for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+      for (char* p = buffer; p < buffer + n;
+           p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
         if (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ++opens;
     close(watch);
     QCOMPARE(opens, 1);
@@ -612,13 +650,16 @@ class EditorWindowMenusTest : public QObject {
       std::vector<std::pair<int, Ink>> probes;  // positions in the text and their colours
       int displayLines;                         // with the empty last line; 0: not looked at
     } cases[] = {
-        {"100,000 braces inside one another", repeated("{", 100000) + repeated("}", 100000),
+        {"100,000 braces inside one another",
+         repeated("{", 100000) + repeated("}", 100000),
          {{0, Function}, {99999, Function}, {199999, Function}},
          2},
-        {"20,000 fractions inside one another", "[" + repeated("{1/", 20000) + "2" + repeated("}", 20000) + "]",
+        {"20,000 fractions inside one another",
+         "[" + repeated("{1/", 20000) + "2" + repeated("}", 20000) + "]",
          {{0, Answer}, {1, Function}, {2, Answer}, {80002, Answer}},
          2},
-        {"20,000 random numbers inside one another", repeated("{RND,", 20000) + "1,2" + repeated("}", 20000),
+        {"20,000 random numbers inside one another",
+         repeated("{RND,", 20000) + "1,2" + repeated("}", 20000),
          {{0, Misuse}, {100002, Misuse}},
          2},
         {"100,000 roots", "[" + repeated("@", 100000) + "2]", {{0, Answer}, {50000, Answer}}, 2},
@@ -627,17 +668,21 @@ class EditorWindowMenusTest : public QObject {
              repeated("}", 20000),
          {{0, Plain}, {2, Function}, {80003, Plain}},
          3},
-        {"a long line", repeated("日本の首都は[{B}東京{/B}]です。", 12000),
+        {"a long line",
+         repeated("日本の首都は[{B}東京{/B}]です。", 12000),
          {{0, Plain}, {6, Answer}, {7, Function}, {10, Answer}},
          2},
         // Longer than any question: one misused stretch, whatever its marks.
-        {"a line of 253,000 characters", repeated("1+1=[2]{B}x", 23000),
+        {"a line of 253,000 characters",
+         repeated("1+1=[2]{B}x", 23000),
          {{0, Misuse}, {4, Misuse}, {252999, Misuse}},
          2},
-        {"a date format of 100,000 letters", "{現在," + repeated("y", 100000) + "}[x]",
+        {"a date format of 100,000 letters",
+         "{現在," + repeated("y", 100000) + "}[x]",
          {{0, Function}, {100004, Function}, {100005, Answer}},
          2},
-        {"5,000 lines with a calculation", repeated("{RND,1,9}たす2は[{CAL}]\r\n", 5000),
+        {"5,000 lines with a calculation",
+         repeated("{RND,1,9}たす2は[{CAL}]\r\n", 5000),
          {{0, Function}, {13, Answer}, {15, Function}},
          0},
     };
@@ -646,7 +691,8 @@ class EditorWindowMenusTest : public QObject {
     for (const auto& c : cases) {
       const QString name = QString::fromUtf8(c.name);
       const std::string path = root_ + "/テスト/hostile.txt";
-      QVERIFY(WriteTestFile(path, "200" + MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n" + c.body,
+      QVERIFY(WriteTestFile(path,
+                            "200" + MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n" + c.body,
                             std::string(20, '0')));
       e.OpenTestIntoEditor(path);
       // (The file is written with a line end after its last line.)
@@ -654,8 +700,8 @@ class EditorWindowMenusTest : public QObject {
       QVERIFY2(edit->Text() == QString::fromStdString(ended ? c.body : c.body + "\r\n"),
                qPrintable(name + QStringLiteral(": ") + edit->Text().left(40) +
                           QStringLiteral(" (%1 characters)").arg(edit->Text().size())));
-      const QColor inks[] = {edit->palette().color(QPalette::Text), edit->StrColor.Color2, edit->StrColor.Color3,
-                             edit->StrColor.Color4};
+      const QColor inks[] = {edit->palette().color(QPalette::Text), edit->StrColor.Color2,
+                             edit->StrColor.Color3, edit->StrColor.Color4};
       for (const auto& [pos, ink] : c.probes) {
         const QString at = name + QStringLiteral(" at %1").arg(pos);
         QVERIFY2(edit->ColorAt(pos) == inks[ink], qPrintable(at));

@@ -18,8 +18,8 @@
 #include "app/GuideLink.h"
 #include "app/RunWindowSupport.h"
 #include "foundation/platform/Messages.h"
-#include "guide/OperationGuide.h"
 #include "guide/GuideMarker.h"
+#include "guide/OperationGuide.h"
 #include "guide/WelcomeWindow.h"
 #include "testselect/TestSelectionWindow.h"
 

@@ -17,7 +17,7 @@ TEST(AnswerFrameSetting, ReadsHintModeAndRangeCutToTheBrackets) {
     char mode;
     int first, last, hint;
   } cases[] = {
-      {"0", 0, 0, 0, 0},       {"", 0, 0, 0, 0},       {"a0203", 'a', 2, 3, 0},  {"h02", 0, 0, 0, 2},
+      {"0", 0, 0, 0, 0},          {"", 0, 0, 0, 0},        {"a0203", 'a', 2, 3, 0}, {"h02", 0, 0, 0, 2},
       {"h01b0104", 'b', 1, 4, 1}, {"a0299", 'a', 2, 4, 0}, {"ax1", 'a', 0, 0, 0},
   };
   for (const auto& c : cases) {
@@ -64,7 +64,8 @@ TEST(SampleTests, NoDefaultHintShowsAWholeAnswer) {
         if (line[k] == ']' && depth > 0 && --depth == 0) {
           ++brackets;
           const std::string inside = line.substr(open + 1, k - open - 1);
-          if (inside.find_first_of("[{,") == std::string::npos) plain.push_back(inside.substr(0, inside.find(';')));
+          if (inside.find_first_of("[{,") == std::string::npos)
+            plain.push_back(inside.substr(0, inside.find(';')));
         }
       }
       const AnswerFrameSetting setting = ReadAnswerFrameSetting(fields[6], brackets);

@@ -1,15 +1,13 @@
-#include "markup/QuestionConverter.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <random>
 
 #include "foundation/text/Utf8.h"
 #include "markup/MarkupTestHelpers.h"
+#include "markup/QuestionConverter.h"
 #include "markup/calc/StripFunctionMarks.h"
 
 namespace pm {
@@ -24,8 +22,7 @@ struct ConvertCase {
 
 class ConvertQuestionLineTest : public ::testing::Test {
  protected:
-  ConvertQuestionLineTest()
-      : furigana_({"かんじ,漢字", "みず,水", "\"{ベンゼン環.jpg,20}\",環"}) {
+  ConvertQuestionLineTest() : furigana_({"かんじ,漢字", "みず,水", "\"{ベンゼン環.jpg,20}\",環"}) {
     context_.materialFolder = test::MaterialFixture();
     context_.furigana = &furigana_;
   }
@@ -35,8 +32,7 @@ class ConvertQuestionLineTest : public ::testing::Test {
       SCOPED_TRACE(cases[i].written);
       const std::string out = ConvertQuestionLine(cases[i].written, CalcMode::Load, context_);
       EXPECT_EQ(Visible(out), cases[i].internal);
-      for (char transient : {'\x11', '\x12', '\x13'})
-        EXPECT_EQ(out.find(transient), std::string::npos);
+      for (char transient : {'\x11', '\x12', '\x13'}) EXPECT_EQ(out.find(transient), std::string::npos);
     }
   }
 
@@ -125,10 +121,8 @@ TEST_F(ConvertQuestionLineTest, APictureThatCannotBeReadShowsTheMissingPictureMa
   test::WriteBytes(pictures + "empty.jpg", "");
   context_.materialFolder = folder.path().toStdString();
   const ConvertCase cases[] = {
-      {"{huge.bmp,2}です", "<No Picture>です"},
-      {"{wide.jpg}", "<No Picture>"},
-      {"a{false.bmp,3}b", "a<No Picture>b"},
-      {"{small.jpg,3}", "<0E>small.jpg,3<0F>"},
+      {"{huge.bmp,2}です", "<No Picture>です"}, {"{wide.jpg}", "<No Picture>"},
+      {"a{false.bmp,3}b", "a<No Picture>b"},    {"{small.jpg,3}", "<0E>small.jpg,3<0F>"},
       {"{empty.jpg,3}", "<0E>empty.jpg,3<0F>"},
   };
   Check(cases, std::size(cases));
@@ -228,8 +222,14 @@ TEST_F(ConvertQuestionLineTest, StepsLeftOutOnlyWhereTheyChangeNothing) {
       {"{RND,1,3}", "{RND,1,3}"},
       // Transient marks in the line as given become written ones, and a
       // calculation mark made of them is one.
-      {"\x11" "CAL\x12 1+1=[\x11" "CAL\x12]", "<CAL Error> 1+1=[2]"},
-      {"\x11" "a\x13" "b\x12[c]", "{a,b}[c]"},
+      {"\x11"
+       "CAL\x12 1+1=[\x11"
+       "CAL\x12]",
+       "<CAL Error> 1+1=[2]"},
+      {"\x11"
+       "a\x13"
+       "b\x12[c]",
+       "{a,b}[c]"},
       {"{B\x11}", "{B{}"},
       // Only a CR LF goes, and only the first.
       {"a\r\nb[c]", "ab[c]"},
@@ -299,7 +299,9 @@ TEST(TopLevelField, CountsOnlySeparatorsAtTopLevel) {
   } cases[] = {
       {U"漢字,かんじ,下", U',', 1, U"かんじ"},
       {U"a{b,c},\"d,e\",(f,g),h", U',', 3, U"h"},
-      {U"a\x11" U"b,c\x12,d", U',', 1, U"d"},
+      {U"a\x11"
+       U"b,c\x12,d",
+       U',', 1, U"d"},
       {U"甲、乙{丙、丁}、戊", U'、', 1, U"乙{丙、丁}"},
       {U"甲、乙{丙、丁}、戊", U'、', 2, U"戊"},
       {U"甲,乙、丙", U'、', 0, U"甲,乙"},
@@ -324,8 +326,15 @@ TEST(StripFunctionMarks, RemovesMarksAndTurnsAnswersIntoBraces) {
       {"x{CAL,1+1", false, "x{CAL,1+1"},  // no closing brace: stays
       {"[a]と[b]", true, "{a}と{b}"},
       {"[a]と[b]", false, "[a]と[b]"},
-      {"\x14" "375\x14\x03" "593\x04\x14" "645\x15年", true, "{593}年"},
-      {"\x14\x03" "1\x04\x14\x03" "2\x04\x15", true, "{1}{2}"},
+      {"\x14"
+       "375\x14\x03"
+       "593\x04\x14"
+       "645\x15年",
+       true, "{593}年"},
+      {"\x14\x03"
+       "1\x04\x14\x03"
+       "2\x04\x15",
+       true, "{1}{2}"},
   };
   for (const auto& c : cases) EXPECT_EQ(Visible(StripFunctionMarks(c.in, c.answers)), c.out) << c.in;
 }

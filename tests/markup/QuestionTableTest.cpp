@@ -23,7 +23,8 @@ TEST(QuestionTable, TextsReadBackInOrderAsTheRoomGrows) {
   QuestionTable table;
   std::vector<std::string> expected;
   for (int i = 0; i < 3000; ++i) {
-    std::string text = i % 7 == 0 ? std::string() : std::string(static_cast<std::size_t>(i % 50), 'a' + i % 26);
+    std::string text =
+        i % 7 == 0 ? std::string() : std::string(static_cast<std::size_t>(i % 50), 'a' + i % 26);
     if (i % 2 == 0) {
       table.push_back(text);
     } else {

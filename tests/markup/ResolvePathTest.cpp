@@ -1,10 +1,9 @@
-#include "markup/ResolvePath.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "markup/ResolvePath.h"
 #include "support/TestSupport.h"
 
 namespace pm {
@@ -27,7 +26,7 @@ TEST(ResolvePath, MapsWindowsNamesOntoTheProgramFolder) {
       {"Animals\\Cat.JPG", pictures + "/Animals/Cat.JPG"},
       {"animals\\cat.jpg", pictures + "/Animals/Cat.JPG"},
       {"animals/none.jpg", pictures + "/animals/none.jpg"},  // not found: as composed
-      {"C:\\pictures\\x.jpg", "C:/pictures/x.jpg"},         // a drive letter: unchanged
+      {"C:\\pictures\\x.jpg", "C:/pictures/x.jpg"},          // a drive letter: unchanged
       {"/abs/x.jpg", "/abs/x.jpg"},
   };
   for (const auto& c : cases) EXPECT_EQ(ResolvePath(pictures, c.name), c.expected) << c.name;

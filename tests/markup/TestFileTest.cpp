@@ -1,5 +1,3 @@
-#include "markup/TestFile.h"
-
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -13,6 +11,7 @@
 #include "foundation/text/Cp932.h"
 #include "markup/MarkupTestHelpers.h"
 #include "markup/TestCode.h"
+#include "markup/TestFile.h"
 
 namespace pm {
 namespace {
@@ -82,8 +81,8 @@ TEST(ValidateTestProperties, ShowsTheMessageOnlyForResultsAboveOne) {
 
 TEST(PropertyLine, FieldsHoldingSeparatorsSurviveAWriteAndARead) {
   std::vector<std::string> fields = SplitPropertyFields(kValid);
-  fields[1] = "山田 花子";     // a player name with a blank
-  fields[4] = "3年,1組";       // a comma
+  fields[1] = "山田 花子";                // a player name with a blank
+  fields[4] = "3年,1組";                  // a comma
   fields.push_back("理科,\"特別\".fri");  // field 11 with a comma and quotes
   const std::string line = JoinPropertyFields(fields);
   EXPECT_NE(line.find(",\"理科,\"\"特別\"\".fri\""), std::string::npos) << line;
@@ -94,8 +93,8 @@ TEST(PropertyLine, FieldsHoldingSeparatorsSurviveAWriteAndARead) {
 }
 
 TEST(CountQuestions, CountsQuestionLinesAndAnswerableOnes) {
-  const QuestionCounts c = CountQuestions(
-      "[a]\r\n// note\r\n\r\nplain text\r\n{*x\r\ny*}{タイピング}b\r\n  c [d] // e\r\n");
+  const QuestionCounts c =
+      CountQuestions("[a]\r\n// note\r\n\r\nplain text\r\n{*x\r\ny*}{タイピング}b\r\n  c [d] // e\r\n");
   EXPECT_EQ(c.all, 4);
   EXPECT_EQ(c.answerable, 3);
   EXPECT_EQ(FormatCountsPart(4, 3, 0x11), "4,3,0011");
@@ -106,7 +105,9 @@ TEST(CountQuestions, CountsQuestionLinesAndAnswerableOnes) {
 class WriteTestFileTest : public ::testing::Test {
  protected:
   WriteTestFileTest() { DataStore().MarkerCheckOff = true; }
-  std::string Path(const std::string& name) { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+  std::string Path(const std::string& name) {
+    return dir_.filePath(QString::fromStdString(name)).toStdString();
+  }
   QTemporaryDir dir_;
 };
 
@@ -244,22 +245,22 @@ TEST_F(WriteTestFileTest, EditPermissionFollowsClassesAndOwner) {
   };
   const std::string plain = writeRaw("plain.txt", Utf8ToCp932("りんごは英語で[apple]\r\n1+1=[2]\r\n"));
   const std::string empty = writeRaw("empty.txt", "");
-  const std::string picture = writeRaw(
-      "picture.txt", std::string("\x89PNG\r\n\x1a\n") + std::string(3, '\0') + "\rIHDR" + std::string(3, '\0') +
-                         "\x10" + std::string(3, '\0') + "\x10\x08\x06" + std::string(3, '\0') + "\x1f\xf3\xff\xd8");
+  const std::string picture =
+      writeRaw("picture.txt", std::string("\x89PNG\r\n\x1a\n") + std::string(3, '\0') + "\rIHDR" +
+                                  std::string(3, '\0') + "\x10" + std::string(3, '\0') + "\x10\x08\x06" +
+                                  std::string(3, '\0') + "\x1f\xf3\xff\xd8");
   const Case cases[] = {
       {ownedFaulty, true, none, true, false}, {ownedFaulty, false, player, false, true},
       {plain, true, none, true, true},        {plain, false, none, false, true},
       {plain, true, player, true, true},      {empty, true, none, true, true},
       {empty, false, player, false, true},    {picture, true, none, false, true},
-      {picture, false, player, false, true},
-      {student, false, none, true, true},   {student, true, none, true, true},
-      {faulty, false, none, false, true},   {faulty, true, none, true, true},
-      {teacher, false, none, false, true},  {teacher, true, none, true, true},
-      {forged, false, none, false, true},   {forged2, false, none, false, true},
-      {readOnly, true, none, false, true},  {readOnly, false, none, false, true},
-      {owned, false, player, true, true},   {owned, true, none, true, false},
-      {owned, false, "OTHER000000000000001", true, false},
+      {picture, false, player, false, true},  {student, false, none, true, true},
+      {student, true, none, true, true},      {faulty, false, none, false, true},
+      {faulty, true, none, true, true},       {teacher, false, none, false, true},
+      {teacher, true, none, true, true},      {forged, false, none, false, true},
+      {forged2, false, none, false, true},    {readOnly, true, none, false, true},
+      {readOnly, false, none, false, true},   {owned, false, player, true, true},
+      {owned, true, none, true, false},       {owned, false, "OTHER000000000000001", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path + (c.teacher ? " teacher" : " student"));

@@ -44,8 +44,8 @@ class HostileShapes : public ::testing::Test {
   // that the body check runs).
   bool LoadBody(const std::string& body) {
     const std::string path = dir_.filePath("hostile.txt").toStdString();
-    const std::string property = "200" + std::string("26CD90507") + std::string(28, 'H') +
-                                 ",0,0,0,0,0,0,0,0,0,0:0,0,0000\r\n";
+    const std::string property =
+        "200" + std::string("26CD90507") + std::string(28, 'H') + ",0,0,0,0,0,0,0,0,0,0:0,0,0000\r\n";
     test::WriteBytes(path, Utf8ToCp932(property + body + "\r\n"));
     test_ = LoadedTest{};
     test_.testPath = path;
@@ -69,7 +69,8 @@ class HostileShapes : public ::testing::Test {
 TEST_F(HostileShapes, MisuseMessagesNameThePlaceNotTheText) {
   const int n = 7000;
   auto place = [](int from, int to) {
-    return "機能文字の使い方に誤りがあります（" + std::to_string(from) + "〜" + std::to_string(to) + "文字目）。";
+    return "機能文字の使い方に誤りがあります（" + std::to_string(from) + "〜" + std::to_string(to) +
+           "文字目）。";
   };
   struct Case {
     const char* name;
@@ -86,7 +87,9 @@ TEST_F(HostileShapes, MisuseMessagesNameThePlaceNotTheText) {
       {"two places", "[[[[a]]]]と[[[[b]]]]", {place(3, 7), place(13, 17)}},
       // A misused mark and brackets misused around it make one place; a
       // second picture apart from them another.
-      {"a mark inside misused brackets", "{PIC,a.bmp}x{PIC,b.bmp}[[[{RET,1}]]]", {place(13, 23), place(26, 34)}},
+      {"a mark inside misused brackets",
+       "{PIC,a.bmp}x{PIC,b.bmp}[[[{RET,1}]]]",
+       {place(13, 23), place(26, 34)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,7 +142,8 @@ TEST_F(HostileShapes, ReadingGroupsAreConvertedInOneWalk) {
       // No reading: each group keeps its braces.
       {"groups without readings", Repeated("{z}", n) + "=[x]", Repeated("{z}", n) + "=[x]"},
       {"written readings", Repeated("{字,じ}", n) + "[x]", Repeated("<06>字,じ<07>", n) + "[x]"},
-      {"readings from the furigana file", Repeated("{読}", n) + "[x]", Repeated("<06>読,よみ<07>", n) + "[x]"},
+      {"readings from the furigana file", Repeated("{読}", n) + "[x]",
+       Repeated("<06>読,よみ<07>", n) + "[x]"},
       // A reading holding braces is walked again: its group finds no reading of its own.
       {"a reading holding braces", Repeated("{a}", n) + "[x]", Repeated("<06>a,{b}<07>", n) + "[x]"},
       // Marks that keep their braces, and formula braces, between the groups.
@@ -186,7 +190,8 @@ TEST_F(HostileShapes, ManyMarksOfOneKindLoadWhole) {
   } cases[] = {
       {"range comments", Repeated("{**}", n) + "1=[1]", "1=[1]", 1},
       // Each comment removed joins a "{" and a "*" into the next one.
-      {"range comments joined into one", Repeated("{", n) + "*a" + Repeated("*}*", n) + "}1=[1]", "*}1=[1]", 1},
+      {"range comments joined into one", Repeated("{", n) + "*a" + Repeated("*}*", n) + "}1=[1]", "*}1=[1]",
+       1},
       {"required keywords", "[" + Repeated("{必答}", n) + "日[光]]", "[<1A><1A><1A>", 1},
       {"choice groups", Repeated("[a,\"b,c\",[d]]", n / 4), "<14>a<14>b,c<14><03>d<04><15><14>a", 1},
       {"options in brackets", "[" + Repeated("{順不同,2}", n / 2) + "x]", "[<18>,2<19><18>,2<19>", 1},
@@ -201,7 +206,8 @@ TEST_F(HostileShapes, ManyMarksOfOneKindLoadWhole) {
       {"many lines", Repeated("1+1=[2]\r\n", n), "1+1=[2]", static_cast<std::size_t>(n)},
       // Calculation marks: each looks back for its formula only as far as
       // the mark before it, and the line is rebuilt once a pass.
-      {"calculations of the formula before them", Repeated("1+2=[{CAL}] ", n / 4), "1+2=[3] 1+2=[3] 1+2=[3] ", 1},
+      {"calculations of the formula before them", Repeated("1+2=[{CAL}] ", n / 4), "1+2=[3] 1+2=[3] 1+2=[3] ",
+       1},
       {"calculations of their own formulas", Repeated("{CAL,1+2}", n / 4) + "=[x]", "333333", 1},
       {"calculations inside parentheses", "x(" + Repeated("2*3={CAL} ", n / 4) + ")", "x(2*3=6 2*3=6 ", 1},
       {"divisions shown", Repeated("6#I2=[{CAL}]", n / 4), "6#2=[3]6#2=[3]", 1},
@@ -227,7 +233,9 @@ TEST_F(HostileShapes, DynamicFunctionsAreThoseOfTheLineAsItStands) {
       {"a mark in the comment", "{現在}[x] // {年齢,xx}", "2026／12／15[x]", {}},
       {"after many braces", Repeated("{a}", 20) + "{現在}[x]", Repeated("{a}", 20) + "2026／12／15[x]", {}},
       {"blanks before the comment", "{年齢,2000/1/1}歳[a]   // 年齢", "26歳[a]", {}},
-      {"unclosed at the line end", "x[y]{現在", "x[y]{現在",
+      {"unclosed at the line end",
+       "x[y]{現在",
+       "x[y]{現在",
        {"機能カッコ「{ }」が閉じていません。", "機能文字「{現在」が閉じていません。"}},
   };
   for (const auto& c : cases) {
@@ -254,8 +262,8 @@ std::string BracesBeforeMark(int braces, std::string_view tail) {
 // load and by every reader of test files, with one box that says so; a test
 // of the largest size is read. The files are sparse: the size alone counts.
 TEST_F(HostileShapes, AFileBeyondTheLargestTestIsRefusedUnread) {
-  const std::string property = "200" + std::string("26CD90507") + std::string(28, 'H') +
-                               ",0,0,0,0,0,0,0,0,0,0:0,0,0000\r\n";
+  const std::string property =
+      "200" + std::string("26CD90507") + std::string(28, 'H') + ",0,0,0,0,0,0,0,0,0,0:0,0,0000\r\n";
   for (const long long size : {kLargestTestFileBytes + 1, kLargestTestFileBytes}) {
     const std::string path = dir_.filePath(QStringLiteral("big%1.txt").arg(size)).toStdString();
     test::WriteBytes(path, property + "1+1=[2]\r\n");
@@ -307,7 +315,8 @@ TEST(FindBraceMark, FindsWhatAPlainSearchFinds) {
     for (const std::string& mark : marks) {
       const std::u32string wideMark = Utf8ToCodePoints(mark);
       for (std::size_t from = 0; from <= t.text.size() + 1; ++from)
-        ASSERT_EQ(FindBraceMark(t.text, mark, from), t.text.find(mark, from)) << t.name << " " << mark << " " << from;
+        ASSERT_EQ(FindBraceMark(t.text, mark, from), t.text.find(mark, from))
+            << t.name << " " << mark << " " << from;
       for (std::size_t from = 0; from <= wide.size() + 1; ++from)
         ASSERT_EQ(FindBraceMark(wide, wideMark, from), wide.find(wideMark, from))
             << t.name << " " << mark << " " << from;

@@ -102,7 +102,7 @@ TEST_F(LoadTestTest, EachLoadIsItsOwnTestAfterALongerOne) {
     return WritePlain("long" + std::to_string(lines) + ".txt", Property() + ":0,0,0000\r\n" + body);
   };
   const std::string shortBody =
-      "説明だけの行\r\n"     // nothing to answer
+      "説明だけの行\r\n"       // nothing to answer
       "[375,[593],645]年\r\n"  // a choice group: only its correct choice is marked
       "{タイピング}cat\r\n"    // typed
       "x) 答えなし\r\n"        // faulty, nothing to answer
@@ -506,7 +506,8 @@ Loaded LoadBytes(const QTemporaryDir& dir, const std::string& bytes, bool scramb
   Loaded loaded;
   loaded.ok = LoadTest(test, TestLoadSettings{});
   for (const std::string_view q : test.questionTable) loaded.questions.push_back(Visible(q));
-  for (const BodyError& e : test.bodyErrors) loaded.faults.push_back(std::to_string(e.question) + ": " + e.message);
+  for (const BodyError& e : test.bodyErrors)
+    loaded.faults.push_back(std::to_string(e.question) + ": " + e.message);
   loaded.boxes = boxes.texts();
   return loaded;
 }
@@ -521,35 +522,63 @@ TEST(LoadBytes, CodesLineEndsControlsAndCommentsDecodeInOneWalk) {
     std::vector<std::string> questions;
     std::vector<std::string> faults;
   } cases[] = {
-      {"half-width kana are one byte each", "\xB1\xB2\xB3[\xB4]\r\n\xDE\xDF[\xA1]", true, {"ｱｲｳ[ｴ]", "ﾞﾟ[｡]"}, {}},
+      {"half-width kana are one byte each",
+       "\xB1\xB2\xB3[\xB4]\r\n\xDE\xDF[\xA1]",
+       true,
+       {"ｱｲｳ[ｴ]", "ﾞﾟ[｡]"},
+       {}},
       {"double-byte codes at the edges of the table",
        "\x81\x60\x87\x40\xFA\x40\x81\x5F\xF0\x40[\x82\xA0]",
        true,
        {"～①ⅰ＼" + CodePointsToUtf8(U"\uE000") + "[あ]"},
        {}},
-      {"an unassigned code and a pair with a bad second byte", "\x85\x40[\x81\x7F]a", false,
-       {kNoChar + "[" + kNoChar + "]a"}, {}},
-      {"bytes that begin no character", "\x80[a]\xA0\xFD\xFE\xFF", false,
-       {kNoChar + "[a]" + kNoChar + kNoChar + kNoChar + kNoChar}, {}},
+      {"an unassigned code and a pair with a bad second byte",
+       "\x85\x40[\x81\x7F]a",
+       false,
+       {kNoChar + "[" + kNoChar + "]a"},
+       {}},
+      {"bytes that begin no character",
+       "\x80[a]\xA0\xFD\xFE\xFF",
+       false,
+       {kNoChar + "[a]" + kNoChar + kNoChar + kNoChar + kNoChar},
+       {}},
       // The CR is the second byte of a pair: the LF alone ends the line.
       {"a first byte before a line end", "\x82\r\nb[c]", false, {kNoChar, "b[c]"}, {}},
       {"a first byte at the end of the file", "a[1]\x82", false, {"a[1]" + kNoChar}, {}},
       // LF CR is two line ends; the blank line between them is dropped.
-      {"CR LF, lone CR, lone LF", "a[1]\rb[2]\nc[3]\r\nd[4]\n\re[5]\r\n\r\n", true,
-       {"a[1]", "b[2]", "c[3]", "d[4]", "e[5]"}, {}},
-      {"NUL and control characters become blanks, TAB stays", std::string("a\0b[c]\x01\x1f\t[d]", 12), false,
-       {"a b[c]  <09>[d]"}, {}},
+      {"CR LF, lone CR, lone LF",
+       "a[1]\rb[2]\nc[3]\r\nd[4]\n\re[5]\r\n\r\n",
+       true,
+       {"a[1]", "b[2]", "c[3]", "d[4]", "e[5]"},
+       {}},
+      {"NUL and control characters become blanks, TAB stays",
+       std::string("a\0b[c]\x01\x1f\t[d]", 12),
+       false,
+       {"a b[c]  <09>[d]"},
+       {}},
       // A comment joins the text around it; "{" before one and "*" after it
       // open another; "/" around one make a line comment.
-      {"range comments", "a{*x\r\ny*}b[1]\r\n{{*x*}*y*}[z]\r\n/{*c*}/ cut[2]\r\n  {*only*}  \r\n[3]", true,
-       {"ab[1]", "[z]", "[3]"}, {}},
+      {"range comments",
+       "a{*x\r\ny*}b[1]\r\n{{*x*}*y*}[z]\r\n/{*c*}/ cut[2]\r\n  {*only*}  \r\n[3]",
+       true,
+       {"ab[1]", "[z]", "[3]"},
+       {}},
       // A line is blank with nothing above a blank before its "//": TABs,
       // control characters and comments taken out count for nothing.
-      {"blank lines", "\t \r\n \x01\t//x[1]\r\n{*c*}\t\r\n \t{*c*}y[2]\r\n\t//[3]\r\nz[4] \t//", true,
-       {" <09>y[2]", "z[4]"}, {}},
-      {"a range comment that does not close", "p[1]\r\n{*a[2]\r\nb[3]", true, {"p[1]", "{*a[2]", "b[3]"},
+      {"blank lines",
+       "\t \r\n \x01\t//x[1]\r\n{*c*}\t\r\n \t{*c*}y[2]\r\n\t//[3]\r\nz[4] \t//",
+       true,
+       {" <09>y[2]", "z[4]"},
+       {}},
+      {"a range comment that does not close",
+       "p[1]\r\n{*a[2]\r\nb[3]",
+       true,
+       {"p[1]", "{*a[2]", "b[3]"},
        {"1: 範囲コメント「{*」が閉じていません。"}},
-      {"faulty lines keep their text", "[a\r\n{b\r\n[c]", true, {"[a", "{b", "[c]"},
+      {"faulty lines keep their text",
+       "[a\r\n{b\r\n[c]",
+       true,
+       {"[a", "{b", "[c]"},
        {"0: 解答カッコ「[ ]」が閉じていません。", "1: 機能カッコ「{ }」が閉じていません。"}},
   };
   QTemporaryDir dir;
@@ -561,11 +590,12 @@ TEST(LoadBytes, CodesLineEndsControlsAndCommentsDecodeInOneWalk) {
         // The refusal says what is wrong with the body's first line (line 2
         // of the file), not that the property line is.
         EXPECT_FALSE(loaded.ok);
-        EXPECT_EQ(loaded.boxes,
-                  std::vector<std::string>{
-                      c.bytes.find('\0') != std::string::npos
-                          ? "テストファイルの2行目にNUL文字（00）があるので，メインモードで表示することができません。"
-                          : "テストファイルの2行目にシフトJIS（CP932）の文字ではないバイトがあるので，メインモードで表示することができません。"});
+        EXPECT_EQ(
+            loaded.boxes,
+            std::vector<std::string>{
+                c.bytes.find('\0') != std::string::npos
+                    ? "テストファイルの2行目にNUL文字（00）があるので，メインモードで表示することができません。"
+                    : "テストファイルの2行目にシフトJIS（CP932）の文字ではないバイトがあるので，メインモードで表示することができません。"});
         continue;
       }
       ASSERT_TRUE(loaded.ok);

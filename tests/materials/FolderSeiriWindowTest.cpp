@@ -16,8 +16,8 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "materials/FolderPanes.h"
-#include "materials/MaterialsTestSupport.h"
 #include "materials/MaterialManagerWindow.h"
+#include "materials/MaterialsTestSupport.h"
 #include "parcels/ParcelCommands.h"
 #include "parcels/ParcelsTestSupport.h"
 
@@ -105,10 +105,9 @@ TEST(FolderSeiriWindow, ParcelPasswordTypedMasked) {
   form.btTestImport->click();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(masked);
-  EXPECT_TRUE(
-      boxes.saw("小包ファイルの中に入っているファイルを，適切なフォルダに取り込みます。\r\nいいですか。"
-                "\r\n\r\n※テストについては，取り込み先フォルダに，名前もテストコードも同じテストが\r\n"
-                "すでに存在する場合は，ナンバリング保存ではなく，上書き保存します。"));
+  EXPECT_TRUE(boxes.saw(
+      "小包ファイルの中に入っているファイルを，適切なフォルダに取り込みます。\r\nいいですか。\r\n\r\n※テストについては，取り込み先フォルダに，名前もテストコードも同じテストが\r\n"
+      "すでに存在する場合は，ナンバリング保存ではなく，上書き保存します。"));
   EXPECT_FALSE(f.Exists("テスト/new.txt"));
 }
 
@@ -132,12 +131,13 @@ TEST(FolderSeiriWindow, FoldersShowWithTheSlashOfThePlatform) {
     QString shown;
     QString expected;
   };
-  for (const Case& c : {Case{"pane A's root", form.mdlb1->item(0)->text(), QStringLiteral("▼ ") + root},
-                        Case{"pane B's root", form.mdlb2->item(0)->text(), QStringLiteral("▼ ") + root},
-                        Case{"pane A's folder", form.lbMoveFrom->text(), name + QStringLiteral("/テスト素材/画像")},
-                        Case{"pane A's hint", form.lbMoveFrom->toolTip(), root + QStringLiteral("/テスト素材/画像")},
-                        Case{"pane B's folder", form.lbMoveDest->text(), name + QStringLiteral("/テスト")},
-                        Case{"pane B's hint", form.lbMoveDest->toolTip(), root + QStringLiteral("/テスト")}})
+  for (const Case& c :
+       {Case{"pane A's root", form.mdlb1->item(0)->text(), QStringLiteral("▼ ") + root},
+        Case{"pane B's root", form.mdlb2->item(0)->text(), QStringLiteral("▼ ") + root},
+        Case{"pane A's folder", form.lbMoveFrom->text(), name + QStringLiteral("/テスト素材/画像")},
+        Case{"pane A's hint", form.lbMoveFrom->toolTip(), root + QStringLiteral("/テスト素材/画像")},
+        Case{"pane B's folder", form.lbMoveDest->text(), name + QStringLiteral("/テスト")},
+        Case{"pane B's hint", form.lbMoveDest->toolTip(), root + QStringLiteral("/テスト")}})
     EXPECT_EQ(c.shown, c.expected) << c.what;
 }
 

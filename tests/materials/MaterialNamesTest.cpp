@@ -135,8 +135,8 @@ TEST(CorrectMaterialText, Table) {
        "00", "{PIC,p.jpg}", "{PIC,p.jpg}"},
       // Letter case is ignored by case folding, under which the Kelvin sign
       // is a k and the long s an s.
-      {"Kelvin sign as k", "テスト素材\\画像\\kat.jpg", "テスト素材\\画像\\dog.jpg", "00", "{PIC,\u212Aat.jpg}",
-       "{PIC,dog.jpg}"},
+      {"Kelvin sign as k", "テスト素材\\画像\\kat.jpg", "テスト素材\\画像\\dog.jpg", "00",
+       "{PIC,\u212Aat.jpg}", "{PIC,dog.jpg}"},
       {"long s as s", "テスト素材\\画像\\sun.jpg", "テスト素材\\画像\\moon.jpg", "00", "{PIC,\u017Fun.jpg}",
        "{PIC,moon.jpg}"},
       {"name not in the text", "テスト素材\\画像\\cat.jpg", "テスト素材\\画像\\dog.jpg", "00", "{PIC,ca.jpg}",
@@ -255,7 +255,8 @@ TEST(ShellFileOperation, DeleteWithoutAUsableTrashFails) {
                                       FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
   const int folder = ShellFileOperation(ShellFunction::Delete, {f.file("がらくた置き場/box")}, {},
                                         FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
-  const QStringList left = QDir(QDir::currentPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  const QStringList left =
+      QDir(QDir::currentPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   QDir::setCurrent(previous);
   qputenv("HOME", home);
   if (data.isNull())
@@ -270,7 +271,8 @@ TEST(ShellFileOperation, DeleteWithoutAUsableTrashFails) {
   ASSERT_EQ(hook.records().size(), 2u);
   EXPECT_EQ(hook.records()[0].text.rfind("ごみ箱に移動できませんでした。", 0), 0u);
   // The path as the platform writes it.
-  EXPECT_NE(hook.records()[0].text.find(f.file("がらくた置き場/old.txt")), std::string::npos) << hook.records()[0].text;
+  EXPECT_NE(hook.records()[0].text.find(f.file("がらくた置き場/old.txt")), std::string::npos)
+      << hook.records()[0].text;
   EXPECT_EQ(hook.records()[0].text.find('\\'), std::string::npos);
 }
 

@@ -47,9 +47,10 @@ class MaterialFolder {
   }
   // A bitmap of one white pixel (24 bits).
   static std::string OnePixelPicture() {
-    return std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0"
-                       "\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\0",
-                       58);
+    return std::string(
+        "BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0"
+        "\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\0",
+        58);
   }
   bool Exists(const std::string& relative) const {
     const QFileInfo info(QString::fromStdString(file(relative)));

@@ -13,9 +13,9 @@
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
-#include "materials/MaterialsTestSupport.h"
-#include "materials/MaterialManagerWindow.h"
 #include "materials/MaterialInfoWindow.h"
+#include "materials/MaterialManagerWindow.h"
+#include "materials/MaterialsTestSupport.h"
 #include "materials/TestMaterialCount.h"
 #include "parcels/ParcelCommands.h"
 #include "parcels/ParcelsTestSupport.h"
@@ -154,7 +154,8 @@ TEST(TestMaterialCount, APictureThatCannotBeShownIsNamedAsMissing) {
   f.Touch("テスト素材/画像/huge.bmp", huge);
   f.Touch("テスト素材/画像/false.bmp", "only its name says it is a picture");
   const DataPaths paths = DataPaths::ForProgramFolder(f.path());
-  std::vector<std::string> lines = {Property("") + ":3,3,0000", "{PIC,a.jpg}", "{PIC,huge.bmp}", "{false.bmp}[x]"};
+  std::vector<std::string> lines = {Property("") + ":3,3,0000", "{PIC,a.jpg}", "{PIC,huge.bmp}",
+                                    "{false.bmp}[x]"};
   MaterialNameTexts names;
   TestMaterialCounts counts;
   ASSERT_TRUE(CountTestMaterials(lines, CheckedFileKind::Test, names, counts, paths, 2));
@@ -379,7 +380,8 @@ TEST(TestCheckPage, TestSelectionMarksAMissingSound) {
     ASSERT_EQ(found.size(), 1) << name;
     w.flb1->setCurrentItem(found.front());
     w.TestClick();
-    EXPECT_EQ(w.chosenTestNameEdit->palette().color(QPalette::Base) == faulty, std::string(name) == "ng.txt") << name;
+    EXPECT_EQ(w.chosenTestNameEdit->palette().color(QPalette::Base) == faulty, std::string(name) == "ng.txt")
+        << name;
   }
 }
 

@@ -12,8 +12,8 @@
 
 #include "markup/TestCode.h"
 #include "materials/MaterialsTestSupport.h"
-#include "materials/TestFileChoiceDialog.h"
 #include "materials/TestCodeChecks.h"
+#include "materials/TestFileChoiceDialog.h"
 
 namespace pm {
 namespace {

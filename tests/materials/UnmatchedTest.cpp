@@ -11,8 +11,8 @@
 #include "foundation/platform/Messages.h"
 #include "materials/FolderPanes.h"
 #include "materials/MaterialsTestSupport.h"
-#include "materials/TestMaterialFixDialog.h"
 #include "materials/TestMaterialCount.h"
+#include "materials/TestMaterialFixDialog.h"
 
 namespace pm {
 namespace {
@@ -198,9 +198,9 @@ TEST(Unmatched, CorrectionOfTheShownTestInItsDialog) {
   f.Touch("テスト素材/画像/bigcat.jpg");
   f.Touch("テスト素材/画像/new/cat.jpg");
   f.Touch("テスト素材/画像/new/dog.jpg");
-  const std::string text = kKey +
-                           ",t:2,2,0\r\n{PIC,bigcat.jpg}{PIC,sub\\cat.jpg}ねこ\r\n{PIC,Sub\\Cat.jpg,,2}"
-                           "{PIC,dog.jpg}いぬ\r\n";
+  const std::string text =
+      kKey +
+      ",t:2,2,0\r\n{PIC,bigcat.jpg}{PIC,sub\\cat.jpg}ねこ\r\n{PIC,Sub\\Cat.jpg,,2}{PIC,dog.jpg}いぬ\r\n";
   f.WriteTest("テスト/miss.txt", text);
   const std::string show = "page tsK\nenter mflbK1\nselect mflbK1 miss.txt\n";
   // OK with a line not applied keeps the dialog on that line; applied and
@@ -213,9 +213,9 @@ TEST(Unmatched, CorrectionOfTheShownTestInItsDialog) {
   EXPECT_TRUE(Has(out, "edTest=miss.txt"));
   EXPECT_TRUE(Has(out, "lbox2=>◆NG◆画像\\sub\\cat.jpg"));
   EXPECT_TRUE(Has(out, "edSearch=cat"));
-  EXPECT_TRUE(Has(out,
-                  "box=［修正する素材ファイル名の記述］に，［対応する可能性のある素材ファイル］を適用して"
-                  "いない項目があります。"));
+  EXPECT_TRUE(Has(
+      out,
+      "box=［修正する素材ファイル名の記述］に，［対応する可能性のある素材ファイル］を適用していない項目があります。"));
   EXPECT_TRUE(Has(out, "lbox2=>◆NG◆画像\\dog.jpg"));
   EXPECT_TRUE(Has(out, "lbox2=◆NG◆画像\\sub\\cat.jpg ==> 画像\\new\\cat.jpg"));
   EXPECT_TRUE(Has(out, "lbox2=>◆NG◆画像\\dog.jpg ==> 画像\\new\\dog.jpg"));
@@ -225,10 +225,10 @@ TEST(Unmatched, CorrectionOfTheShownTestInItsDialog) {
   EXPECT_TRUE(Has(out, "page=tsK"));
   EXPECT_TRUE(Has(out, "undosources=テスト素材/画像/sub/cat.jpg|テスト素材/画像/dog.jpg"));
   EXPECT_TRUE(Has(out, "lbPic=画像ファイル：OK=3 (NG=0)"));
-  EXPECT_EQ(f.ReadTest("テスト/miss.txt"),
-            kKey +
-                ",t:2,2,0\r\n{PIC,bigcat.jpg}{PIC,new\\cat.jpg}ねこ\r\n{PIC,new\\cat.jpg,,2}"
-                "{PIC,new\\dog.jpg}いぬ\r\n");
+  EXPECT_EQ(
+      f.ReadTest("テスト/miss.txt"),
+      kKey +
+          ",t:2,2,0\r\n{PIC,bigcat.jpg}{PIC,new\\cat.jpg}ねこ\r\n{PIC,new\\cat.jpg,,2}{PIC,new\\dog.jpg}いぬ\r\n");
 
   // The undo names the old files again.
   out = RunSession(f, show +

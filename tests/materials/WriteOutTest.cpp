@@ -142,11 +142,10 @@ TEST(PaneCommands, SwapTwiceAndMatch) {
 TEST(PaneCommands, ShowFilesAndFolders) {
   MaterialFolder f;
   WriteFixture(f);
-  auto out =
-      RunSession(f,
-                 "page ts2\nclick bbOpenFolder\npage ts5\npane A テスト素材/画像/sub\nenter mflb1\nclick "
-                 "bbOpenFolder\nclick bbWeb\nselect mflb1 cat.jpg\nclick bbOpen\npane A テスト\nclear mflb1\n"
-                 "select mflb1 a.txt\nclick bbOpen\n");
+  auto out = RunSession(
+      f,
+      "page ts2\nclick bbOpenFolder\npage ts5\npane A テスト素材/画像/sub\nenter mflb1\nclick bbOpenFolder\nclick bbWeb\nselect mflb1 cat.jpg\nclick bbOpen\npane A テスト\nclear mflb1\n"
+      "select mflb1 a.txt\nclick bbOpen\n");
   EXPECT_TRUE(Has(out, "open=."));
   EXPECT_TRUE(Has(out, "open=テスト素材/画像/sub"));
   EXPECT_TRUE(Has(out, "open=http://127.0.0.1/|ぺるもらランド"));
@@ -168,9 +167,9 @@ TEST(PaneCommands, ShowFilesAndFolders) {
   }));
 
   f.Touch("テスト/gone.txt");
-  out = RunSession(f,
-                   "pane A テスト\ncheck cbShowAllFiles1 1\nenter mflb1\nselect mflb1 gone.txt\nremove "
-                   "テスト/gone.txt\nclick bbOpen\n");
+  out = RunSession(
+      f,
+      "pane A テスト\ncheck cbShowAllFiles1 1\nenter mflb1\nselect mflb1 gone.txt\nremove テスト/gone.txt\nclick bbOpen\n");
   EXPECT_TRUE(Has(out, "box=ファイルが見つかりません。"));
 }
 

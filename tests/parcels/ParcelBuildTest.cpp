@@ -12,9 +12,9 @@ namespace pm {
 namespace {
 
 using test::Has;
+using test::HasPrefix;
 using test::kCodeA;
 using test::kCodeB;
-using test::HasPrefix;
 using test::MaterialFolder;
 using test::RunPelmoraDev;
 using test::RunSession;
@@ -116,7 +116,8 @@ TEST(ParcelBuild, MissingMaterialsAndRefusedTestsWriteNoParcel) {
     const char* shown;  // the refused test as the box names it
   } refusals[] = {
       {"テスト", "web.txt", kCodeWeb, "ぺるもらランドで作成されたテストを", "テスト/web.txt"},
-      {"テスト/00 old", "old.txt", kCodeB, "名前が \"00\" で始まるフォルダやテストを", "テスト/00 old/old.txt"},
+      {"テスト/00 old", "old.txt", kCodeB, "名前が \"00\" で始まるフォルダやテストを",
+       "テスト/00 old/old.txt"},
   };
   for (const Refusal& r : refusals) {
     f.WriteTest(std::string(r.folder) + "/" + r.file, TestText(r.code, "q\r\n"));

@@ -24,8 +24,9 @@ TEST(ClassNames, DefaultTablesWithoutAFile) {
 }
 
 TEST(ClassNames, SchoolBlockGivesCustomClassesAndOtherYearsStayEmpty) {
-  std::vector<std::string> lines = {"3,0,0,0,0,0,0,0,0,0,0,0,0", "みどり小,AB1-CD234", "小１-Ａ組", "小１-Ｂ組",
-                                    "小１-１組", "", "Green,ZZ9-YY888", "小２-松組", ""};
+  std::vector<std::string> lines = {
+      "3,0,0,0,0,0,0,0,0,0,0,0,0", "みどり小,AB1-CD234", "小１-Ａ組", "小１-Ｂ組", "小１-１組", "",
+      "Green,ZZ9-YY888",           "小２-松組",          ""};
   auto schools = SchoolsOfList(lines);
   ASSERT_EQ(schools.size(), 2u);
   EXPECT_EQ(schools[0].code, "AB1-CD234");
@@ -41,11 +42,24 @@ TEST(ClassNames, SchoolBlockGivesCustomClassesAndOtherYearsStayEmpty) {
 }
 
 TEST(ClassNames, SavingReplacesTheBlockMovesItToTheEndAndRecountsLineZero) {
-  std::vector<std::string> lines = {"2,0,0,0,0,0,0,0,0,0,0,0,0", "A,AAA-AAAAA", "小１-１組", "小１-２組", "",
-                                    "B,BBB-BBBBB", "小２-１組", ""};
+  std::vector<std::string> lines = {"2,0,0,0,0,0,0,0,0,0,0,0,0",
+                                    "A,AAA-AAAAA",
+                                    "小１-１組",
+                                    "小１-２組",
+                                    "",
+                                    "B,BBB-BBBBB",
+                                    "小２-１組",
+                                    ""};
   auto saved = SaveSchoolBlock(lines, "A", {"小１-Ａ組", "小１-Ｂ組", "小１-Ｃ組"}, "NEW-CODE1");
-  std::vector<std::string> expected = {"3,1,0,0,0,0,0,0,0,0,0,0,0", "B,BBB-BBBBB", "小２-１組", "",
-                                       "A,AAA-AAAAA", "小１-Ａ組", "小１-Ｂ組", "小１-Ｃ組", ""};
+  std::vector<std::string> expected = {"3,1,0,0,0,0,0,0,0,0,0,0,0",
+                                       "B,BBB-BBBBB",
+                                       "小２-１組",
+                                       "",
+                                       "A,AAA-AAAAA",
+                                       "小１-Ａ組",
+                                       "小１-Ｂ組",
+                                       "小１-Ｃ組",
+                                       ""};
   EXPECT_EQ(saved, expected);
   auto added = SaveSchoolBlock({}, "C", {"一般-１組"}, "CCC-CCCCC");
   EXPECT_EQ(added[1], "C,CCC-CCCCC");
@@ -66,8 +80,14 @@ TEST(ClassNames, StepClassNameStopsAtTheLastSymbolOfAPattern) {
 }
 
 TEST(ClassNames, RemovingOneSchoolKeepsTheOthersAndTheLastOneEmptiesTheList) {
-  std::vector<std::string> lines = {"2,1,0,0,0,0,0,0,0,0,0,0,0", "A,AAA-AAAAA", "小１-１組", "小１-２組", "",
-                                    "B,BBB-BBBBB", "小２-１組", ""};
+  std::vector<std::string> lines = {"2,1,0,0,0,0,0,0,0,0,0,0,0",
+                                    "A,AAA-AAAAA",
+                                    "小１-１組",
+                                    "小１-２組",
+                                    "",
+                                    "B,BBB-BBBBB",
+                                    "小２-１組",
+                                    ""};
   auto rest = RemoveSchoolBlock(lines, "A");
   EXPECT_EQ(rest, (std::vector<std::string>{"0,1,0,0,0,0,0,0,0,0,0,0,0", "B,BBB-BBBBB", "小２-１組", ""}));
   EXPECT_TRUE(RemoveSchoolBlock(rest, "B").empty());

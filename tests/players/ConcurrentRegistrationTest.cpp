@@ -14,8 +14,8 @@ TEST(ConcurrentRegistration, TwoProcessesKeepAllTheirPlayers) {
   const QString tool = QStringLiteral(PELMORA_BINARY_DIR "/tools/pelmora-dev/pelmora-dev");
   QProcess first, second;
   for (auto [process, name] : {std::pair{&first, "あ"}, std::pair{&second, "い"}}) {
-    process->start(tool, {"user", "add", "--data", QString::fromStdString(folder.path()), QString::fromUtf8(name),
-                          "1", "1", "1", "pw", "--repeat", "100"});
+    process->start(tool, {"user", "add", "--data", QString::fromStdString(folder.path()),
+                          QString::fromUtf8(name), "1", "1", "1", "pw", "--repeat", "100"});
   }
   ASSERT_TRUE(first.waitForFinished(120000));
   ASSERT_TRUE(second.waitForFinished(120000));

@@ -9,8 +9,8 @@
 #include "foundation/controls/SmallControls.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
-#include "players/PlayersTestSupport.h"
 #include "players/GradeNamesDialog.h"
+#include "players/PlayersTestSupport.h"
 #include "players/UserRegistry.h"
 
 using namespace pm;

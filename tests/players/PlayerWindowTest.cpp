@@ -14,8 +14,8 @@
 #include "foundation/controls/SmallControls.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
-#include "players/PlayersTestSupport.h"
 #include "players/PlayerWindow.h"
+#include "players/PlayersTestSupport.h"
 #include "players/UserRegistry.h"
 
 using namespace pm;
@@ -44,7 +44,8 @@ void Choose(QComboBox* box, int index) {
   ASSERT_EQ(box->currentIndex(), index);
 }
 
-void Register(PlayerWindow& form, MessageTestHook& hook, const QString& name, int year, int cls, const QString& pw) {
+void Register(PlayerWindow& form, MessageTestHook& hook, const QString& name, int year, int cls,
+              const QString& pw) {
   form.edNewName->clear();
   Type(form.edNewName, name);
   Choose(form.cobNewYomi, 2);

@@ -20,8 +20,10 @@ TEST(TUser, LineRoundTripHasExactly22FieldsWithTheUnusedOnesEmpty) {
   u.Ken = 13;
   u.Birth = "2012/04/01";
   const std::string line = UserToLine(u);
-  EXPECT_EQ(line, "07,02,03,さくら,さくら,26121409000012345678,26121409000012345678,pw,,,,,,AB1-CD234,みどり小,,,,,,"
-                  "000013,2012/04/01");
+  EXPECT_EQ(
+      line,
+      "07,02,03,さくら,さくら,26121409000012345678,26121409000012345678,pw,,,,,,AB1-CD234,みどり小,,,,,,"
+      "000013,2012/04/01");
   TUser back;
   UserFromLine(line, back);
   EXPECT_EQ(back, u);

@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QRegion>
 #include <QPushButton>
+#include <QRegion>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -170,7 +170,7 @@ TEST(RecordsPageWindow, NoRunsAndNoFile) {
   EXPECT_EQ(w.Screen().reKojinKiroku->toPlainText(), QStringLiteral("記録はありません。"));
   EXPECT_EQ(w.Screen().reZentaiJuni->toPlainText(), QStringLiteral("記録なし"));
   EXPECT_EQ(w.Page().Graph()->ViewPicture.width(), 0);  // no record file: no picture
-  w.Page().btKojinKirokuClick();  // the second click closes the page
+  w.Page().btKojinKirokuClick();                        // the second click closes the page
   EXPECT_TRUE(w.Screen().pnKojinKiroku->isHidden());
   // Another player's runs only: no table, but the whole ranking.
   w.WriteRecords({Line("00:50.0", "26/12/10", "09:00:00", "小１-１組", "はなこ")});

@@ -191,7 +191,8 @@ TEST_F(Award, AHeldFileKeepsTheAwardAndWritesItOnceLater) {
   DataStore().LockWaitMilliseconds = 0;
   DataStore().KeptWriteRetryMilliseconds = 0;  // no timer here
   {
-    auto holder = LockedFile::Open(total, FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting);
+    auto holder =
+        LockedFile::Open(total, FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting);
     const AwardResult r = Run(BoardOf({0, 0, 1, 7}));
     EXPECT_FALSE(r.totalWritten);
     EXPECT_FALSE(r.itemWritten);

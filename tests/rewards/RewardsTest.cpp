@@ -272,10 +272,10 @@ TEST_F(Rewards, AgeGuardRefusesOlderOrMissingFile) {
 TEST_F(Rewards, ASaveBooksItsChangeOnWhatAnotherPcWroteMeanwhile) {
   struct Case {
     const char* name;
-    int kind;            // the field changed (16: the points)
-    std::int32_t start;  // what the file holds when this PC reads it
-    std::int32_t there;  // what the other PC saves
-    std::int32_t change; // the change made here
+    int kind;             // the field changed (16: the points)
+    std::int32_t start;   // what the file holds when this PC reads it
+    std::int32_t there;   // what the other PC saves
+    std::int32_t change;  // the change made here
     std::int32_t want;
   } cases[] = {
       {"points: +10 there, -20 here", 16, 60, 70, -20, 50},

@@ -9,11 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
-#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -406,7 +406,8 @@ class TitleAnimationTest : public QObject {
     int rows = 0;
     for (int y = 0; y < shown_.height(); ++y) {
       bool mascot = false;
-      for (int x = 0; x < shown_.width() && !mascot; ++x) mascot = shown_.pixelColor(x, y) == QColor(0xFF, 0x00, 0xFF);
+      for (int x = 0; x < shown_.width() && !mascot; ++x)
+        mascot = shown_.pixelColor(x, y) == QColor(0xFF, 0x00, 0xFF);
       rows += mascot;
     }
     QCOMPARE(rows, 70);
@@ -869,7 +870,8 @@ class RestTimePanelTest : public QObject {
     QFont pageFont = Items().lbFruit->parentWidget()->font();
     pageFont.setPointSize(12);  // the name is then wider than the label
     Items().lbFruit->parentWidget()->setFont(pageFont);
-    QVERIFY(QFontMetrics(pageFont).horizontalAdvance(QStringLiteral("休み時間ポイント")) > Items().lbFruit->width());
+    QVERIFY(QFontMetrics(pageFont).horizontalAdvance(QStringLiteral("休み時間ポイント")) >
+            Items().lbFruit->width());
     QTest::mouseClick(Items().imFruitBack, Qt::LeftButton, {}, Items().CellRects[16].center());
     QCOMPARE(Items().lbFruit->text(), QStringLiteral("休み時間ポイント"));
     QVERIFY(QFontMetrics(Items().lbFruit->font()).horizontalAdvance(Items().lbFruit->text()) <=

@@ -1,9 +1,8 @@
-#include "settings/IniText.h"
-
 #include <gtest/gtest.h>
 
 #include "IniTestSupport.h"
 #include "foundation/text/Cp932.h"
+#include "settings/IniText.h"
 #include "settings/SettingsColors.h"
 
 namespace pm {
@@ -45,9 +44,10 @@ TEST(IniText, WritesInPlaceAtSectionEndAndNewSectionLeavingOtherLinesIdentical) 
   ini.WriteString("ぺるもら情報", "コード", "2512011230ABCDEFGH");
   ini.WriteString("その他", "参加コード", "X1");
   ini.WriteString("新しい", "キー", "値");
-  EXPECT_EQ(Cp932ToUtf8(ini.ToBytes()),
-            "[その他]\r\n広告表示 = 0\r\n参加コード=X1\r\n\r\n[ぺるもら情報]\r\nコード=2512011230ABCDEFGH\r\n\r\n"
-            "[zアイテム]\n宝探し条件=1,2\n[新しい]\r\nキー=値\r\n");
+  EXPECT_EQ(
+      Cp932ToUtf8(ini.ToBytes()),
+      "[その他]\r\n広告表示 = 0\r\n参加コード=X1\r\n\r\n[ぺるもら情報]\r\nコード=2512011230ABCDEFGH\r\n\r\n"
+      "[zアイテム]\n宝探し条件=1,2\n[新しい]\r\nキー=値\r\n");
   EXPECT_TRUE(ini.DeleteKey("その他", "参加コード"));
   EXPECT_FALSE(ini.DeleteKey("その他", "参加コード"));
 }
@@ -57,8 +57,8 @@ TEST(IniText, ReadsFollowWritesAndDeletes) {
   // Full-width letters compare without regard to case too.
   EXPECT_EQ(ini.Value("ａＢＣ", "ｋＥＹ"), "1");
   ini.WriteString("ａｂｃ", "ＫＥＹ", "3");  // the line it names, rewritten
-  ini.WriteString("ａｂｃ", "new", "4");   // a line added to the section
-  ini.WriteString("c", "x", "5");         // a section added
+  ini.WriteString("ａｂｃ", "new", "4");     // a line added to the section
+  ini.WriteString("c", "x", "5");            // a section added
   EXPECT_EQ(ini.Value("Ａｂｃ", "ｋｅｙ"), "3");
   EXPECT_EQ(ini.Value("Ａｂｃ", "NEW"), "4");
   EXPECT_EQ(ini.Value("b", "k"), "2");
@@ -80,8 +80,8 @@ TEST(IniText, WriteToEmptyTextAndToTextWithoutFinalLineEnd) {
 }
 
 TEST(IniText, ValueForms) {
-  IniText ini = Parse(
-      "[s]\r\nflag2=2\r\nyes=yes\r\nhex=0x1F\r\nHEX=0X10\r\nzerox=0x\r\nbig=99999999999\r\nneg=-5\r\n");
+  IniText ini =
+      Parse("[s]\r\nflag2=2\r\nyes=yes\r\nhex=0x1F\r\nHEX=0X10\r\nzerox=0x\r\nbig=99999999999\r\nneg=-5\r\n");
   EXPECT_TRUE(ini::ReadFlag(ini, "s", "flag2", false));
   EXPECT_FALSE(ini::ReadFlag(ini, "s", "yes", false));
   EXPECT_TRUE(ini::ReadFlag(ini, "s", "yes", true));
@@ -103,9 +103,12 @@ TEST(SettingsColors, ValidTextsAndDefaults) {
     const char* text;
     bool valid;
     QRgb rgb;
-  } cases[] = {{"ff0000", true, qRgb(255, 0, 0)},   {"0000FF", true, qRgb(0, 0, 255)},
-               {"1FFFF80", true, qRgb(255, 255, 128)}, {"red", false, 0},
-               {"", false, 0},                      {"FFFFFFFF", false, 0},
+  } cases[] = {{"ff0000", true, qRgb(255, 0, 0)},
+               {"0000FF", true, qRgb(0, 0, 255)},
+               {"1FFFF80", true, qRgb(255, 255, 128)},
+               {"red", false, 0},
+               {"", false, 0},
+               {"FFFFFFFF", false, 0},
                {"1FFFFFFFF", false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

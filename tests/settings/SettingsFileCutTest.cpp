@@ -94,7 +94,8 @@ TEST(SettingsFileCut, ACutInsideALineIsDamaged) {
   const IniText installed = InstalledSettings();
   const std::string plain = installed.ToBytes();
   const std::string stored = EncodeSettingsBytes(installed);
-  const std::size_t value = plain.find(Utf8ToCp932("先生用編集パスワード=")) + Utf8ToCp932("先生用編集パスワード=").size();
+  const std::size_t value =
+      plain.find(Utf8ToCp932("先生用編集パスワード=")) + Utf8ToCp932("先生用編集パスワード=").size();
   QTemporaryDir dir;
   const std::string path = dir.filePath("ぺるもら環境設定.now").toStdString();
   for (const std::size_t textLength : {value, value + 1, value + 4, value + 5, plain.size() - 1}) {

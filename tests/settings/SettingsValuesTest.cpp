@@ -1,5 +1,3 @@
-#include "settings/SettingsValues.h"
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -10,6 +8,7 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsValues.h"
 #include "support/TestSupport.h"
 
 namespace pm {
@@ -64,7 +63,8 @@ TEST(SettingsValues, WebServiceValuesComeFromTheFileWithTheProgramDefaults) {
   EXPECT_EQ(d.WebService.listAccessValue, WebServiceConfig().listAccessValue);
   EXPECT_EQ(d.WebService.homePage, "http://www.pelmora.example/");
   SettingsValues v = ReadSettingsValues(
-      Parse("[その他]\r\nホームページ=http://127.0.0.1:8080/\r\n[ウェブサービス]\r\n一覧認証値=abc\r\n"), Context());
+      Parse("[その他]\r\nホームページ=http://127.0.0.1:8080/\r\n[ウェブサービス]\r\n一覧認証値=abc\r\n"),
+      Context());
   EXPECT_EQ(v.WebService.homePage, "http://127.0.0.1:8080/");
   EXPECT_EQ(v.WebService.listAccessValue, "abc");
   EXPECT_EQ(v.WebService.uploadAccessValue, WebServiceConfig().uploadAccessValue);
@@ -86,8 +86,8 @@ TEST(SettingsValues, ContestSectionTakesMarkedKeysOnly) {
   EXPECT_TRUE(on.ContestTests);
   EXPECT_FALSE(on.ContestTreasure);
   EXPECT_TRUE(on.ContestAnyDivision);
-  SettingsValues off = ReadSettingsValues(Parse("[その他]\r\n全国大会参加=0\r\n" + text.substr(text.find("[アイテム]"))),
-                                          Context());
+  SettingsValues off = ReadSettingsValues(
+      Parse("[その他]\r\n全国大会参加=0\r\n" + text.substr(text.find("[アイテム]"))), Context());
   EXPECT_EQ(off.TravelPoints, 1);
   EXPECT_EQ(off.DuelsPerDay, 1);
   EXPECT_FALSE(off.ContestTests);
@@ -130,14 +130,14 @@ TEST(SettingsValues, DerivedValues) {
 }
 
 TEST(SettingsValues, SpecialEventOfBlanksOnlyStaysHidden) {
-  SettingsValues v = ReadSettingsValues(Parse("[アイテム]\r\nアイテム特別イベント表示=1\r\nアイテム特別イベント=　\r\n"),
-                                        Context());
+  SettingsValues v = ReadSettingsValues(
+      Parse("[アイテム]\r\nアイテム特別イベント表示=1\r\nアイテム特別イベント=　\r\n"), Context());
   EXPECT_FALSE(v.SpecialEventVisible);
 }
 
 TEST(SettingsValues, InstallInfo) {
-  InstallInfo info = ReadInstallInfo(
-      Parse("[ぺるもら情報]\r\nコード=2512011230ABCDEFGHXYZ\r\nバージョン=abc\r\nＰＣ=pc1\r\nＭＡＣ=0011\r\n"));
+  InstallInfo info = ReadInstallInfo(Parse(
+      "[ぺるもら情報]\r\nコード=2512011230ABCDEFGHXYZ\r\nバージョン=abc\r\nＰＣ=pc1\r\nＭＡＣ=0011\r\n"));
   EXPECT_EQ(info.Code, "2512011230ABCDEFGHXY");
   EXPECT_EQ(info.DataVersion, 0);
   EXPECT_EQ(info.ServerName, "pc1");
@@ -149,7 +149,8 @@ TEST(SettingsFile, UpdateUnderLockKeepsOtherLinesAndWritesNoPlainCopy) {
   const std::string path = dir.filePath("ぺるもら環境設定.now").toStdString();
   test::WriteBytes(dir.filePath("marker").toStdString(), "");
   DataStore().DataMarkerPath = dir.filePath("marker").toStdString();
-  const std::string plain = "[その他]\r\n参加コード=SECRETCODE\r\n[編集モード]\r\n先生用編集パスワード=7305\r\n";
+  const std::string plain =
+      "[その他]\r\n参加コード=SECRETCODE\r\n[編集モード]\r\n先生用編集パスワード=7305\r\n";
   ASSERT_TRUE(WriteSettingsFile(path, IniText::FromBytes(Utf8ToCp932(plain))));
   EXPECT_EQ(test::ReadBytes(path).find("7305"), std::string::npos);  // scrambled on disk
 
@@ -221,7 +222,8 @@ TEST(SettingsFile, NothingIsWrittenOverAFileThatHoldsNoSettingsText) {
   }));
   const std::optional<IniText> written = ReadSettingsFile(path);
   ASSERT_TRUE(written);
-  EXPECT_EQ(Cp932ToUtf8(written->ToBytes()), "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n");
+  EXPECT_EQ(Cp932ToUtf8(written->ToBytes()),
+            "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n");
   // A start still wants every key a settings file holds.
   EXPECT_EQ(ReadSettingsFileChecked(path, ini), SettingsFileProblem::Damaged);
   EXPECT_TRUE(boxes.texts().empty());

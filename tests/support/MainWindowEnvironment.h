@@ -41,8 +41,10 @@ inline void WriteInstalledSettings(const std::string& programFolder) {
   const std::string settings = programFolder + "/設定/環境設定/ぺるもら環境設定.now";
   DataStore().DataMarkerPath = settings;
   DataStore().MarkerCheckOff = true;
-  WriteSettingsFile(settings, WholeSettings("[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード="
-                                            "251201123000ABCDEFGH\r\nバージョン=200\r\n"));
+  WriteSettingsFile(
+      settings,
+      WholeSettings(
+          "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
   DataStore().MarkerCheckOff = false;
 }
 

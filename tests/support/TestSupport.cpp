@@ -2,12 +2,12 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
 #include <link.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,7 +54,8 @@ bool LibraryLoaded(const std::string& part) {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* data) {
         auto* s = static_cast<Search*>(data);
-        if (info->dlpi_name && std::string(info->dlpi_name).find(s->part) != std::string::npos) s->found = true;
+        if (info->dlpi_name && std::string(info->dlpi_name).find(s->part) != std::string::npos)
+          s->found = true;
         return 0;
       },
       &search);
@@ -79,7 +80,8 @@ namespace {
 // The process's own mount namespace, made once; empty when made, else why not.
 std::string PrivateMounts() {
   static const std::string why = []() -> std::string {
-    if (::unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace of its own: ") + std::strerror(errno);
+    if (::unshare(CLONE_NEWNS) != 0)
+      return std::string("no mount namespace of its own: ") + std::strerror(errno);
     // Mounts made here must not travel back to the namespace it came from.
     if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
       return std::string("mounts cannot be made private: ") + std::strerror(errno);
@@ -107,7 +109,8 @@ void SmallDisk::UseUpInodes() {
     const std::string name = at_ + "/.fill-" + std::to_string(i);
     const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0) {
-      if (errno != ENOSPC) throw std::runtime_error("filling the inodes: " + std::string(std::strerror(errno)));
+      if (errno != ENOSPC)
+        throw std::runtime_error("filling the inodes: " + std::string(std::strerror(errno)));
       return;
     }
     ::close(fd);

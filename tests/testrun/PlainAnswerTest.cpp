@@ -1,9 +1,8 @@
 // Answers in readable form and the numeric arguments of internal marks.
-#include "testrun/PlainAnswer.h"
-
 #include <gtest/gtest.h>
 
 #include "testrun/MarkerText.h"
+#include "testrun/PlainAnswer.h"
 
 namespace pm {
 namespace {
@@ -51,12 +50,12 @@ TEST(GetMarkArgument, ReadsAndDeletesTheMark) {
   } cases[] = {
       {"<18>,2<19>赤", 1, true, 2, "赤"},
       {"<18>,2<19>赤", 1, false, 2, "<18>,2<19>赤"},
-      {"<18><19>赤", 1, true, 9999, "赤"},          // argument missing
-      {"<18>,abc<19>赤", 1, true, 9999, "赤"},      // not a number
+      {"<18><19>赤", 1, true, 9999, "赤"},      // argument missing
+      {"<18>,abc<19>赤", 1, true, 9999, "赤"},  // not a number
       {"<18>, 3 <19>", 1, true, 3, ""},
-      {"<18>,\"1,2\",-4<19>", 2, true, -4, ""},     // a quoted comma is no separator
-      {"赤", 1, true, 0, "赤"},                      // no mark
-      {"<18>,2 赤", 1, true, 0, "<18>,2 赤"},        // no terminator
+      {"<18>,\"1,2\",-4<19>", 2, true, -4, ""},  // a quoted comma is no separator
+      {"赤", 1, true, 0, "赤"},                  // no mark
+      {"<18>,2 赤", 1, true, 0, "<18>,2 赤"},    // no terminator
   };
   for (const auto& c : cases) {
     std::string text = M(c.text);

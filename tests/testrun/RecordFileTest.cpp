@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/FileLocks.h"
@@ -354,7 +354,8 @@ TEST_F(RecordFileOnDisk, AnAddKeepsDamagedLinesWhereTheyStoodAndOutOfTheRanking)
   RecordRankingCache cache;
   cache.Load(path);
   EXPECT_EQ(FillRankingEntries(cache.lines, {}, true),
-            (std::vector<std::string>{"１位 00:40.0  小１-1組 たろう  26/12/01", "２位 00:45.0  小１-1組 じろう  26/12/01",
+            (std::vector<std::string>{"１位 00:40.0  小１-1組 たろう  26/12/01",
+                                      "２位 00:45.0  小１-1組 じろう  26/12/01",
                                       "３位 00:50.0  小１-1組 さぶろう  26/12/01"}));
   EXPECT_TRUE(boxes.saw("ファイルの一部が壊れているため，読み込めない行がありました。"));
 
@@ -362,14 +363,15 @@ TEST_F(RecordFileOnDisk, AnAddKeepsDamagedLinesWhereTheyStoodAndOutOfTheRanking)
   AddRunResult r = AddRunRecord(path, Line("00:30.0", "じろう", today), today, "じろう", {});
   EXPECT_EQ(r.standing, RunStanding::NewRecord);
   EXPECT_EQ(r.rank, 1);
-  EXPECT_EQ(r.lines, (std::vector<std::string>{Line("00:30.0", "じろう", today), Line("00:40.0", "たろう", old),
-                                               Line("00:45.0", "じろう", old), Line("00:50.0", "さぶろう", old)}));
+  EXPECT_EQ(r.lines,
+            (std::vector<std::string>{Line("00:30.0", "じろう", today), Line("00:40.0", "たろう", old),
+                                      Line("00:45.0", "じろう", old), Line("00:50.0", "さぶろう", old)}));
   const std::string firstLine = Utf8ToCp932(Line("00:30.0", "じろう", today)) + "\r\n";
-  EXPECT_EQ(test::ReadBytes(path),
-            firstLine + Utf8ToCp932("00:9\r\n" + Line("00:40.0", "たろう", old) + "\r\n" +
-                                    Line("00:45.0", "じろう", old) + "\r\n") +
-                garbage + "\r\n" + Utf8ToCp932(Line("00:50.0", "さぶろう", old)) + "\r\n" + noRecord + "\r\n" +
-                cut);
+  EXPECT_EQ(test::ReadBytes(path), firstLine +
+                                       Utf8ToCp932("00:9\r\n" + Line("00:40.0", "たろう", old) + "\r\n" +
+                                                   Line("00:45.0", "じろう", old) + "\r\n") +
+                                       garbage + "\r\n" + Utf8ToCp932(Line("00:50.0", "さぶろう", old)) +
+                                       "\r\n" + noRecord + "\r\n" + cut);
 
   // A personal best behind a record, ranked among the records only.
   r = AddRunRecord(path, Line("00:42.0", "さぶろう", today), today, "さぶろう", {});
@@ -384,11 +386,11 @@ TEST_F(RecordFileOnDisk, AnAddKeepsDamagedLinesWhereTheyStoodAndOutOfTheRanking)
   r = AddRunRecord(path, Line("00:55.0", "ごろう", today), today, "ごろう", trims);
   EXPECT_EQ(r.standing, RunStanding::PersonalBest);
   EXPECT_EQ(r.rank, 6);
-  EXPECT_EQ(test::ReadBytes(path),
-            firstLine +
-                Utf8ToCp932("00:9\r\n" + Line("00:40.0", "たろう", old) + "\r\n" +
-                            Line("00:42.0", "さぶろう", today) + "\r\n" + Line("00:55.0", "ごろう", today) + "\r\n") +
-                garbage + "\r\n" + noRecord + "\r\n" + cut);
+  EXPECT_EQ(test::ReadBytes(path), firstLine +
+                                       Utf8ToCp932("00:9\r\n" + Line("00:40.0", "たろう", old) + "\r\n" +
+                                                   Line("00:42.0", "さぶろう", today) + "\r\n" +
+                                                   Line("00:55.0", "ごろう", today) + "\r\n") +
+                                       garbage + "\r\n" + noRecord + "\r\n" + cut);
 }
 
 TEST_F(RecordFileOnDisk, AFileThatCannotBeOpenedWritesNothing) {

@@ -16,11 +16,11 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "testrun/ClockStrip.h"
 #include "testrun/FileTime.h"
+#include "testrun/PracticeEndWindow.h"
 #include "testrun/RestTimeRewards.h"
 #include "testrun/RunEnd.h"
 #include "testrun/RunPictures.h"
 #include "testrun/RunSounds.h"
-#include "testrun/PracticeEndWindow.h"
 
 namespace pm {
 namespace {

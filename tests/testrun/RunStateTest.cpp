@@ -1,6 +1,4 @@
 // The run state: question lists, cut and shuffle, state bytes and rounds.
-#include "testrun/RunState.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 
 #include "SeededRandom.h"
 #include "testrun/RestTimeRewards.h"
+#include "testrun/RunState.h"
 
 namespace pm {
 namespace {
@@ -45,7 +44,11 @@ TEST(ShuffleDataList, TakesTheDrawnEntryAndFillsItsSlotWithTheLast) {
   DataList many(50);
   std::iota(many.begin(), many.end(), 0);
   ShuffleDataList(many, Seeded(7));
-  EXPECT_NE(many, [] { DataList l(50); std::iota(l.begin(), l.end(), 0); return l; }());
+  EXPECT_NE(many, [] {
+    DataList l(50);
+    std::iota(l.begin(), l.end(), 0);
+    return l;
+  }());
   std::sort(many.begin(), many.end());
   for (int i = 0; i < 50; ++i) EXPECT_EQ(many[i], i);
 }
@@ -138,8 +141,7 @@ TEST(StateBytes, PracticeTransitions) {
       {0x02, true, false, 0x0B},  // missed, then answered
       {0x0B, true, false, 0x0B},  // answer shown, then typed
       {0x00, true, true, 0x20},   // nothing to answer
-      {0x00, false, false, 0x02},
-      {0x08, false, false, 0x0A},
+      {0x00, false, false, 0x02}, {0x08, false, false, 0x0A},
   };
   for (const auto& c : cases) {
     TestRunState run;
@@ -160,7 +162,7 @@ TEST(StateBytes, TestModeCountsFirstTriesAndMistakesOnce) {
 
   EXPECT_TRUE(run.MarkTestWrong(1));
   EXPECT_EQ(run.QuestionStates[1], qstate::kTrouble);
-  EXPECT_FALSE(run.MarkTestWrong(1));  // missed again: no second mistake
+  EXPECT_FALSE(run.MarkTestWrong(1));     // missed again: no second mistake
   EXPECT_FALSE(run.MarkTestRight(1, 7));  // no first-try hit after a miss
   EXPECT_EQ(run.QuestionStates[1], qstate::kTrouble);
 

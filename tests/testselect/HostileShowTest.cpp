@@ -72,7 +72,8 @@ class HostileWindow {
     root.mkpath("設定/環境設定");
     test::WriteInstalledSettings(Path());
     testPath = Path() + "/テスト/10 さんすう/hostile.txt";
-    test::WriteBytes(testPath, Utf8ToCp932(std::string(test::kKey) + ",0,0,0,0,0,0,1,0,0,0:1,1,0000\r\n" + body + "\r\n"));
+    test::WriteBytes(
+        testPath, Utf8ToCp932(std::string(test::kKey) + ",0,0,0,0,0,0,1,0,0,0:1,1,0000\r\n" + body + "\r\n"));
     StartOptions o;
     o.programFolder = Path();
     o.server = true;
@@ -131,7 +132,8 @@ class HostileWindow {
     std::vector<std::string> pages;
     auto* window = static_cast<WorksheetPrintWindow*>(print.get());
     window->previewShown = [&pages](PrintPreviewWindow& preview) {
-      for (int i = 0; i < preview.lb1->count(); ++i) pages.push_back(preview.lb1->item(i)->text().toStdString());
+      for (int i = 0; i < preview.lb1->count(); ++i)
+        pages.push_back(preview.lb1->item(i)->text().toStdString());
     };
     AnswerModal<WorksheetPrintWindow>([&] { QTest::mouseClick(Screen().bbPrint, Qt::LeftButton); },
                                       [&](WorksheetPrintWindow& w) {
@@ -162,9 +164,9 @@ TEST(HostileShapesOnScreen, ShowAndPrintWithinTheBounds) {
   struct Case {
     const char* name;
     std::string body;
-    bool shown;          // within the bounds: the question shows
-    std::string text;    // what a shown question lays out (its first characters)
-    int printed = 1;     // the questions printed
+    bool shown;                 // within the bounds: the question shows
+    std::string text;           // what a shown question lays out (its first characters)
+    int printed = 1;            // the questions printed
     bool printRefused = false;  // a line longer than a print job takes: refused with a box
   } cases[] = {
       {"100,000 braces nested", Nested("{", "}", 100000, ""), false, ""},
@@ -184,7 +186,8 @@ TEST(HostileShapesOnScreen, ShowAndPrintWithinTheBounds) {
       // nest further, and as many as the marks allow are within the bounds.
       {"500 roots", Times("@", static_cast<int>(kMaxTypesetFormulaMarks)) + "2", true, "@{@{}}@{@{}}"},
       {"a passage of 5,000 characters", Times("あいうえお", 1000) + "[か]", true, "あいうえお"},
-      {"50,000 questions with calculations", Times("1+2=[{CAL}]\r\n", 49999) + "1+2=[{CAL}]", true, "1＋2＝", 3},
+      {"50,000 questions with calculations", Times("1+2=[{CAL}]\r\n", 49999) + "1+2=[{CAL}]", true, "1＋2＝",
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,7 +241,8 @@ TEST(HostileShapesOnScreen, ShowAndPrintWithinTheBounds) {
     // The last line laid out: the answer sheet's last question.
     const std::string printed = LaidOutText(sheet);
     if (c.shown)  // numbered as the question it is
-      EXPECT_EQ(printed.rfind("(" + std::to_string(c.printed) + ") " + c.text, 0), 0u) << printed.substr(0, 60);
+      EXPECT_EQ(printed.rfind("(" + std::to_string(c.printed) + ") " + c.text, 0), 0u)
+          << printed.substr(0, 60);
     else
       EXPECT_EQ(printed.rfind(kMarkupErrorText, 0), 0u) << printed.substr(0, 60);
   }

@@ -20,8 +20,8 @@
 #include <QToolButton>
 
 #include "TestSelectFixture.h"
-#include "app/QuestionDisplay.h"
 #include "app/MainWindow.h"
+#include "app/QuestionDisplay.h"
 #include "foundation/controls/MyGauge.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"

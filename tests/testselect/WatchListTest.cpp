@@ -22,19 +22,19 @@
 
 #include "TestSelectFixture.h"
 #include "app/MainWindow.h"
+#include "app/TestSelectLink.h"
 #include "app/WorkStateLink.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "players/ClassNames.h"
 #include "settings/SettingsFile.h"
+#include "support/MainWindowEnvironment.h"
 #include "support/TestSupport.h"
 #include "testselect/SpecialTraining.h"
 #include "testselect/TestSelectionWindow.h"
-#include "testselect/WatchListWindow.h"
-#include "app/TestSelectLink.h"
 #include "testselect/WatchList.h"
-#include "support/MainWindowEnvironment.h"
+#include "testselect/WatchListWindow.h"
 
 namespace pm {
 namespace {
@@ -447,7 +447,8 @@ TEST(SelectionWatchList, AnotherFolderClearsTheChosenTestsFields) {
   ASSERT_FALSE(w.lbTestUpdate->text().isEmpty());
   w.SelectFolderInTree(tree.Tests() + "/20 こくご");
   EXPECT_TRUE(w.SelectedListPath().empty());
-  for (QLineEdit* field : {w.chosenTestNameEdit, w.questionCountEdit, w.answerableCountEdit}) EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
+  for (QLineEdit* field : {w.chosenTestNameEdit, w.questionCountEdit, w.answerableCountEdit})
+    EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
   EXPECT_TRUE(w.lbPackInfo->text().isEmpty());
   EXPECT_TRUE(w.lbTestUpdate->text().isEmpty());
 }
@@ -614,9 +615,10 @@ class MainFolder {
     test::WriteBytes(Path() + "/テスト/91 特訓テスト/小３/特訓.txt", Utf8ToCp932(TwoQuestionTestText()));
     DataStore().DataMarkerPath = Path() + "/設定/環境設定/ぺるもら環境設定.now";
     DataStore().MarkerCheckOff = true;
-    WriteSettingsFile(DataStore().DataMarkerPath,
-                      test::WholeSettings("[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード="
-                                                     "251201123000ABCDEFGH\r\nバージョン=200\r\n"));
+    WriteSettingsFile(
+        DataStore().DataMarkerPath,
+        test::WholeSettings(
+            "[その他]\r\n広告表示=0\r\n[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
     DataStore().MarkerCheckOff = false;
   }
   std::string Path() const { return dir.path().toStdString(); }

@@ -41,7 +41,6 @@ TEST(MapView, DrawnPicturesHaveTheirSizes) {
   EXPECT_NE(ChildPicture(0, 0), ChildPicture(1, 0));
 }
 
-
 // A frame drawn step by step as the map page draws it, nothing kept from a
 // frame before: the clean map's copy, the walking marker, the players, the
 // children put together and scaled beside the marker.

@@ -98,8 +98,8 @@ class TalkWindows : public QObject {
     QCOMPARE(form->T.ed->text(), QStringLiteral("3"));
     QCOMPARE(form->J.ed->text(), QStringLiteral("20"));
     QVERIFY(!form->cbAnsColorR->isChecked());
-    QVERIFY(form->edFN->toolTip().contains(
-        QStringLiteral("テスト/99 ヘルプ/02 おしゃべり/メインキャラ_01.txt")));
+    QVERIFY(
+        form->edFN->toolTip().contains(QStringLiteral("テスト/99 ヘルプ/02 おしゃべり/メインキャラ_01.txt")));
     QVERIFY(form->W.ed->toolTip().contains(QStringLiteral("（範囲：100～600）")));
     // A chatter without a file shows a blank edit.
     chatter_.Main.FileName.clear();

@@ -245,7 +245,8 @@ void PaintBandAfresh(QImage& frame, const TripNewsView& view, int scroll) {
 // for a short message, one that gets smaller and one that no longer fits,
 // and with the ranking's edge moved.
 TEST(TripNews, TheBandsFramesAreThoseDrawnAfresh) {
-  const std::vector<std::string> remarks = {"レーダーの準備は", "バッチリで～す！", "次の旅行地に", "行けま～す"};
+  const std::vector<std::string> remarks = {"レーダーの準備は", "バッチリで～す！", "次の旅行地に",
+                                            "行けま～す"};
   QImage opaque(646, 344, QImage::Format_RGB32);
   opaque.fill(QColor(0xFF, 0xFB, 0xEA));
   for (const QImage& base : {Base(), opaque}) {
@@ -305,7 +306,9 @@ QPoint BalloonAfresh(QImage& picture, int x, int y, const std::string& line1, co
   int y0 = 0;
   QRect balloon;
   if (!line2.empty()) {
-    y0 = y - m < 0 ? 0 : picture.height() < y + 2 * (h + m) + m ? picture.height() - 2 * (h + m) - m : y - (h + m);
+    y0 = y - m < 0                                ? 0
+         : picture.height() < y + 2 * (h + m) + m ? picture.height() - 2 * (h + m) - m
+                                                  : y - (h + m);
     balloon = QRect(QPoint(x0, y0), QPoint(x0 + w + 2 * m, y0 + 2 * (h + m) + m));
   } else {
     y0 = y - m < 0 ? 0 : picture.height() < y + h + m ? picture.height() - (h + m) - m : y - m;
@@ -342,7 +345,8 @@ TEST(TripNews, SpeechBalloonsAreThoseDrawnAfresh) {
   for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
     QImage base(646, 344, format);
     for (int y = 0; y < base.height(); ++y)
-      for (int x = 0; x < base.width(); ++x) base.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256));
+      for (int x = 0; x < base.width(); ++x)
+        base.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256));
     int n = 0;
     for (const Balloon& b : kinds) {
       for (const QPoint at : places) {
@@ -439,7 +443,8 @@ TEST(TripNews, ItemsPageFramesAreThoseDrawnAfresh) {
   ranking.shownKind = 5;
   Draws d{1};
   TTripNews news(d.Source()), afresh(d.Source());
-  const std::vector<std::string> remarks = {"レーダーの準備は", "バッチリで～す！", "次の旅行地に", "行けま～す"};
+  const std::vector<std::string> remarks = {"レーダーの準備は", "バッチリで～す！", "次の旅行地に",
+                                            "行けま～す"};
   news.SetMascotRemarks(remarks);
   afresh.SetMascotRemarks(remarks);
   TWalk arrival;

@@ -20,11 +20,11 @@
 #include "rewards/TextLines.h"
 #include "trip/MapData.h"
 #include "trip/MapPage.h"
+#include "trip/PlayersAtPlaceWindow.h"
+#include "trip/RadarBonusWindow.h"
+#include "trip/RadarWindow.h"
 #include "trip/StoryText.h"
 #include "trip/TripCityWindow.h"
-#include "trip/RadarBonusWindow.h"
-#include "trip/PlayersAtPlaceWindow.h"
-#include "trip/RadarWindow.h"
 #include "trip/TripStore.h"
 #include "trip/hunt/TreasureHunt.h"
 
@@ -824,7 +824,8 @@ class TripWindows : public QObject {
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("拡張測定できる回数"));
     QVERIFY2(window.width() >= TitleBarWidthFor(window.windowTitle()),
-             qPrintable(QStringLiteral("%1 < %2").arg(window.width()).arg(TitleBarWidthFor(window.windowTitle()))));
+             qPrintable(
+                 QStringLiteral("%1 < %2").arg(window.width()).arg(TitleBarWidthFor(window.windowTitle()))));
     QVERIFY(window.frameGeometry().width() <= 1024);
   }
 

@@ -20,8 +20,8 @@
 #include "foundation/text/Cp932.h"
 #include "players/PlayerWindow.h"
 #include "settings/SettingsFile.h"
-#include "workstate/PasswordDialog.h"
 #include "support/MainWindowEnvironment.h"
+#include "workstate/PasswordDialog.h"
 
 namespace pm {
 namespace {
@@ -210,7 +210,8 @@ TEST_F(WorkStateWindow, JustRegisteredStartsTheGuideAndRightsGo) {
 TEST_F(WorkStateWindow, EditButtonPasswords) {
   int windows = 0;
   std::string answer;
-  PasswordDialog::TestHook() = [&](const std::string& caption, const std::string&, std::string& typed, bool&) {
+  PasswordDialog::TestHook() = [&](const std::string& caption, const std::string&, std::string& typed,
+                                   bool&) {
     ++windows;
     EXPECT_EQ(caption, "編集パスワード入力");
     typed = answer;

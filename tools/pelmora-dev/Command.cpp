@@ -117,7 +117,9 @@ static std::map<std::string, std::vector<std::string>>& AddedForms() {
   static std::map<std::string, std::vector<std::string>> forms;
   return forms;
 }
-void AddUsageForm(const std::string& command, const std::string& form) { AddedForms()[command].push_back(form); }
+void AddUsageForm(const std::string& command, const std::string& form) {
+  AddedForms()[command].push_back(form);
+}
 
 std::string FullUsage(const Command& command) {
   std::string usage = command.usage;
@@ -181,7 +183,8 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return out;
 }
 
-UsageError UnknownWord(const std::string& what, const std::string& word, const std::vector<std::string>& known) {
+UsageError UnknownWord(const std::string& what, const std::string& word,
+                       const std::vector<std::string>& known) {
   return UsageError("unknown " + what + " '" + word + "'; known: " + JoinNames(known));
 }
 

@@ -67,7 +67,8 @@ std::vector<std::string> KnownOptions(const Command& command);
 // The names of a set of choices for an error message: "a, b, c".
 std::string JoinNames(const std::vector<std::string>& names);
 // A UsageError for an unknown word: "unknown WHAT 'word'; known: a, b, c".
-UsageError UnknownWord(const std::string& what, const std::string& word, const std::vector<std::string>& known);
+UsageError UnknownWord(const std::string& what, const std::string& word,
+                       const std::vector<std::string>& known);
 
 struct CommandRegistrar {
   explicit CommandRegistrar(Command command) { RegisterCommand(std::move(command)); }
@@ -77,7 +78,8 @@ struct CommandRegistrar {
 void UseProgramFolderMarker(const std::string& dir);
 // Makes a scratch folder a program folder the main window starts on: the
 // settings file of an installation (its install keys, and every key each
-// settings file holds at its default), unless one is there. For the temporary folders of the commands, never a --data folder.
+// settings file holds at its default), unless one is there. For the temporary folders of the commands, never
+// a --data folder.
 void MakeScratchProgramFolder(const std::string& dir);
 // The marker of the program folder given with --data; without --data the
 // marker test is off.

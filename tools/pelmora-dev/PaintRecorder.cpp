@@ -17,7 +17,8 @@ namespace {
 
 class RecordingEngine : public QPaintEngine {
  public:
-  explicit RecordingEngine(PaintRecorder& recorder) : QPaintEngine(QPaintEngine::AllFeatures), recorder_(recorder) {}
+  explicit RecordingEngine(PaintRecorder& recorder)
+      : QPaintEngine(QPaintEngine::AllFeatures), recorder_(recorder) {}
 
   bool begin(QPaintDevice*) override { return true; }
   bool end() override { return true; }
@@ -30,7 +31,9 @@ class RecordingEngine : public QPaintEngine {
   void drawImage(const QRectF& r, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override {
     Shape(QPainterPath(), r, true, !image.hasAlphaChannel());
   }
-  void drawTiledPixmap(const QRectF& r, const QPixmap&, const QPointF&) override { Shape(QPainterPath(), r, true, true); }
+  void drawTiledPixmap(const QRectF& r, const QPixmap&, const QPointF&) override {
+    Shape(QPainterPath(), r, true, true);
+  }
   void drawPath(const QPainterPath& path) override { Shape(path, path.boundingRect(), false, false); }
   void drawRects(const QRectF* rects, int count) override {
     for (int i = 0; i < count; ++i) {
@@ -84,7 +87,8 @@ class RecordingEngine : public QPaintEngine {
       const int n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
       QRectF letter = metrics.tightBoundingRect(text.mid(i, n));
       if (!letter.isEmpty())
-        t.letters.push_back(toDevice.mapRect(letter.translated(p + QPointF(metrics.horizontalAdvance(text.left(i)), 0))));
+        t.letters.push_back(
+            toDevice.mapRect(letter.translated(p + QPointF(metrics.horizontalAdvance(text.left(i)), 0))));
       i += n - 1;
     }
     t.clip = QRectF(QPointF(0, 0), QSizeF(recorder_.size()));
@@ -105,7 +109,8 @@ class RecordingEngine : public QPaintEngine {
       s.covers = !lineOnly && brush.style() == Qt::SolidPattern && brush.color().alpha() == 255 &&
                  painter->opacity() >= 1.0;
       s.outline = painter->pen().style() != Qt::NoPen && painter->pen().color().alpha() > 0;
-      s.pen = std::max(1.0, painter->pen().widthF()) * std::sqrt(std::abs(painter->combinedTransform().determinant()));
+      s.pen = std::max(1.0, painter->pen().widthF()) *
+              std::sqrt(std::abs(painter->combinedTransform().determinant()));
     }
     s.order = ++order_;
     recorder_.shapes.push_back(s);
@@ -168,10 +173,14 @@ QStringList PaintedFindings(const PaintRecorder& recorder, bool cutOnly) {
     if (!room.contains(t.ink)) {
       QStringList sides;
       if (t.ink.top() < room.top()) sides << QStringLiteral("top %1 px").arg(Px(room.top() - t.ink.top()));
-      if (t.ink.bottom() > room.bottom()) sides << QStringLiteral("bottom %1 px").arg(Px(t.ink.bottom() - room.bottom()));
-      if (t.ink.left() < room.left()) sides << QStringLiteral("left %1 px").arg(Px(room.left() - t.ink.left()));
-      if (t.ink.right() > room.right()) sides << QStringLiteral("right %1 px").arg(Px(t.ink.right() - room.right()));
-      out << QStringLiteral("cut: the drawn text %1 is cut at its %2").arg(Quote(t.text), sides.join(QStringLiteral(", ")));
+      if (t.ink.bottom() > room.bottom())
+        sides << QStringLiteral("bottom %1 px").arg(Px(t.ink.bottom() - room.bottom()));
+      if (t.ink.left() < room.left())
+        sides << QStringLiteral("left %1 px").arg(Px(room.left() - t.ink.left()));
+      if (t.ink.right() > room.right())
+        sides << QStringLiteral("right %1 px").arg(Px(t.ink.right() - room.right()));
+      out << QStringLiteral("cut: the drawn text %1 is cut at its %2")
+                 .arg(Quote(t.text), sides.join(QStringLiteral(", ")));
     }
     // A frame drawn round the text whose edge line (as wide as its pen)
     // runs through its letters.
@@ -187,14 +196,19 @@ QStringList PaintedFindings(const PaintRecorder& recorder, bool cutOnly) {
         if (ink.width() <= 2 * kLeeway + 1 || ink.height() <= 2 * kLeeway + 1) continue;
         const bool spansAcross = b.left() <= ink.left() + kLeeway && b.right() >= ink.right() - kLeeway;
         const bool spansDown = b.top() <= ink.top() + kLeeway && b.bottom() >= ink.bottom() - kLeeway;
-        if (spansAcross && through(b.top(), ink.top(), ink.bottom())) edge = QStringLiteral("top");
-        else if (spansAcross && through(b.bottom(), ink.top(), ink.bottom())) edge = QStringLiteral("bottom");
-        else if (spansDown && through(b.left(), ink.left(), ink.right())) edge = QStringLiteral("left");
-        else if (spansDown && through(b.right(), ink.left(), ink.right())) edge = QStringLiteral("right");
+        if (spansAcross && through(b.top(), ink.top(), ink.bottom()))
+          edge = QStringLiteral("top");
+        else if (spansAcross && through(b.bottom(), ink.top(), ink.bottom()))
+          edge = QStringLiteral("bottom");
+        else if (spansDown && through(b.left(), ink.left(), ink.right()))
+          edge = QStringLiteral("left");
+        else if (spansDown && through(b.right(), ink.left(), ink.right()))
+          edge = QStringLiteral("right");
         if (!edge.isEmpty()) break;
       }
       if (!edge.isEmpty())
-        out << QStringLiteral("border: the %1 edge of a frame (%2x%3 at %4,%5) runs through the drawn text %6")
+        out << QStringLiteral(
+                   "border: the %1 edge of a frame (%2x%3 at %4,%5) runs through the drawn text %6")
                    .arg(edge, Px(b.width()), Px(b.height()), Px(b.left()), Px(b.top()), Quote(t.text));
     }
   }
@@ -233,8 +247,10 @@ QStringList PaintedFindings(const PaintRecorder& recorder, bool cutOnly) {
         return common.width() >= 3 && common.height() >= 3;
       });
       if (!hidden) continue;
-      out << QStringLiteral("covered: the drawn text %1 lies under a shape or picture (%2x%3 at %4,%5) painted after it")
-                 .arg(Quote(t.text), Px(s.box.width()), Px(s.box.height()), Px(s.box.left()), Px(s.box.top()));
+      out << QStringLiteral(
+                 "covered: the drawn text %1 lies under a shape or picture (%2x%3 at %4,%5) painted after it")
+                 .arg(Quote(t.text), Px(s.box.width()), Px(s.box.height()), Px(s.box.left()),
+                      Px(s.box.top()));
       break;
     }
   return out;

@@ -18,9 +18,9 @@ namespace pmdev {
 
 struct PaintedText {
   QString text;
-  QRectF ink;   // the letters' own box, in device pixels
+  QRectF ink;                   // the letters' own box, in device pixels
   std::vector<QRectF> letters;  // each letter's own box (a blank has none)
-  QRectF clip;  // the clip in force (the device's rect when none)
+  QRectF clip;                  // the clip in force (the device's rect when none)
   int order = 0;
 };
 

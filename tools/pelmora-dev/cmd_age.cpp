@@ -17,5 +17,6 @@ int RunAge(pmdev::Args& args) {
 }
 }  // namespace
 
-PELMORA_DEV_COMMAND("age", "age BIRTH DATE", "whole years of age on DATE (AgeOnDate; yyyy/mm/dd, BIRTH 0 for none)",
+PELMORA_DEV_COMMAND("age", "age BIRTH DATE",
+                    "whole years of age on DATE (AgeOnDate; yyyy/mm/dd, BIRTH 0 for none)",
                     pmdev::AppKind::None, {}, RunAge);

@@ -71,7 +71,7 @@ int RunSpecial(pmdev::Args& args) {
       const std::string brace =
           !dialog.cbAddKakko->isEnabled() ? "x" : (dialog.cbAddKakko->isChecked() ? "1" : "0");
       pmdev::WriteFields(args, {std::to_string(dialog.SpecialCalcKind), Box(dialog.ed1), Box(dialog.ed2),
-                         Box(dialog.ed3), brace});
+                                Box(dialog.ed3), brace});
       dialog.btCancel->click();
       continue;
     }

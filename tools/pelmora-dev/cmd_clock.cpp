@@ -78,9 +78,10 @@ int RunClock(pmdev::Args& args) {
 
 }  // namespace
 
-PELMORA_DEV_COMMAND("clock",
-                    "clock enter TEXT [--clock] [--now HH:MM:SS] | clock enter | "
-                    "clock figures [--pattern P] [--steps N]",
-                    "the alarm the answer box gives on entering the clock view (a table of cases without TEXT); "
-                    "the figure patterns",
-                    pmdev::AppKind::Core, {"clock"}, RunClock);
+PELMORA_DEV_COMMAND(
+    "clock",
+    "clock enter TEXT [--clock] [--now HH:MM:SS] | clock enter | "
+    "clock figures [--pattern P] [--steps N]",
+    "the alarm the answer box gives on entering the clock view (a table of cases without TEXT); "
+    "the figure patterns",
+    pmdev::AppKind::Core, {"clock"}, RunClock);

@@ -22,10 +22,10 @@
 #include "app/LoadSettings.h"
 #include "app/MainState.h"
 #include "contest/ContestClient.h"
-#include "contest/ContestTexts.h"
-#include "contest/RankingPages.h"
 #include "contest/ContestInfoChangeDialog.h"
+#include "contest/ContestTexts.h"
 #include "contest/ContestWindow.h"
+#include "contest/RankingPages.h"
 #include "contest/feedback/FeedbackWindow.h"
 #include "contest/records/ContestGameRecords.h"
 #include "contest/records/GameRecordFile.h"
@@ -309,11 +309,11 @@ struct ContestSession {
         Print(std::string("bbZenkokuJuni.") + page + "=" + word(contest->RankingButtonGlyph(division)));
     } else if (WindowStep(verb, in, rest)) {
     } else {
-      throw pmdev::UnknownWord("step", verb,
-                               {"set", "record", "sender", "queue", "check", "register", "unify", "available",
-                                "game", "start", "treasure", "items", "trip", "buttons", "window", "page",
-                                "pick", "click", "answer", "registration", "wait", "print", "url", "ranking",
-                                "scene", "judge", "tick", "reply"});
+      throw pmdev::UnknownWord(
+          "step", verb, {"set",       "record", "sender",  "queue",    "check",  "register",     "unify",
+                         "available", "game",   "start",   "treasure", "items",  "trip",         "buttons",
+                         "window",    "page",   "pick",    "click",    "answer", "registration", "wait",
+                         "print",     "url",    "ranking", "scene",    "judge",  "tick",         "reply"});
     }
     PrintBoxes();
   }

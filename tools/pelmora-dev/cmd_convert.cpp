@@ -43,5 +43,5 @@ int RunConvert(pmdev::Args& args) {
 }  // namespace
 
 PELMORA_DEV_COMMAND("convert", "convert [--data DIR] [--furigana FILE] [--format BITS] [--furigana-mode M]",
-                    "stdin question lines (written mark-up) -> their internal form",
-                    pmdev::AppKind::None, {}, RunConvert);
+                    "stdin question lines (written mark-up) -> their internal form", pmdev::AppKind::None, {},
+                    RunConvert);

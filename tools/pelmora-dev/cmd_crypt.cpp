@@ -111,7 +111,7 @@ int RunCrypt(pmdev::Args& args) {
 
 }  // namespace
 
-PELMORA_DEV_COMMAND("crypt",
-                    "crypt decode FILE [--info] | crypt encode --form data|test [--class N] [--owner CODE] IN OUT",
-                    "the plain text of a stored data file, or a plain text stored scrambled", pmdev::AppKind::None,
-                    {"info"}, RunCrypt);
+PELMORA_DEV_COMMAND(
+    "crypt", "crypt decode FILE [--info] | crypt encode --form data|test [--class N] [--owner CODE] IN OUT",
+    "the plain text of a stored data file, or a plain text stored scrambled", pmdev::AppKind::None, {"info"},
+    RunCrypt);

@@ -123,9 +123,9 @@ int RunDownload(Args& args) {
       print(std::string("downloaded=") + (window.Downloaded ? "1" : "0"));
       print("target=" + window.TargetPath);
     } else if (!verb.empty()) {
-      throw pmdev::UnknownWord("step", verb,
-                               {"getlist", "tree", "folder", "list", "row", "info", "search", "webinfo", "download",
-                                "close"});
+      throw pmdev::UnknownWord(
+          "step", verb,
+          {"getlist", "tree", "folder", "list", "row", "info", "search", "webinfo", "download", "close"});
     }
     flushBoxes();
   }

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QKeySequence>
 #include <QLabel>
@@ -27,10 +28,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QDeadlineTimer>
 #include <QTimer>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <future>
 #include <iostream>
@@ -43,10 +43,10 @@
 #include "OffscreenScreen.h"
 #include "app/MainScreen.h"
 #include "app/MainState.h"
-#include "app/QuestionDisplay.h"
-#include "app/OneCopyGuard.h"
-#include "app/StartupWindows.h"
 #include "app/MainWindow.h"
+#include "app/OneCopyGuard.h"
+#include "app/QuestionDisplay.h"
+#include "app/StartupWindows.h"
 #include "app/TSplashWindow.h"
 #include "foundation/platform/PelmoraApplication.h"
 #include "rewards/MainRewards.h"
@@ -163,7 +163,8 @@ std::string DriveWidgetText(QWidget* w) {
   if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return DriveUtf8(s->text());
   if (auto* t = qobject_cast<QTabWidget*>(w))
     return t->currentWidget() ? DriveUtf8(t->currentWidget()->objectName()) : std::string();
-  if (auto* l = qobject_cast<QListWidget*>(w)) return l->currentItem() ? DriveUtf8(l->currentItem()->text()) : "";
+  if (auto* l = qobject_cast<QListWidget*>(w))
+    return l->currentItem() ? DriveUtf8(l->currentItem()->text()) : "";
   if (w->isWindow()) return DriveUtf8(w->windowTitle());
   return {};
 }
@@ -321,8 +322,9 @@ class StepDriver : public QObject {
 
   QWidget* Named(const std::string& name, bool anyState = false) {
     QWidget* w = DriveFindWidget(QString::fromStdString(name), anyState);
-    if (!w) throw DriveStepFailure("no " + std::string(anyState ? "" : "visible ") + "widget '" + name + "'; visible: " +
-                              DriveVisibleNames());
+    if (!w)
+      throw DriveStepFailure("no " + std::string(anyState ? "" : "visible ") + "widget '" + name +
+                             "'; visible: " + DriveVisibleNames());
     return w;
   }
 
@@ -337,11 +339,13 @@ class StepDriver : public QObject {
     if (verb == "click") {
       need(!rest.empty());
       QWidget* w = Named(rest);
-      if (!w->isEnabled()) std::cerr << "pelmora-dev drive: line " << lineNumber_ << ": " << rest << " is disabled\n";
+      if (!w->isEnabled())
+        std::cerr << "pelmora-dev drive: line " << lineNumber_ << ": " << rest << " is disabled\n";
       // A check box or radio button takes a click on its box (its middle
       // may lie beyond a short caption).
       QPoint at = w->rect().center();
-      if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) at = QPoint(std::min(w->height() / 2, 8), w->height() / 2);
+      if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+        at = QPoint(std::min(w->height() / 2, 8), w->height() / 2);
       QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
     } else if (verb == "press") {
       // A button without an object name (the toolkit's own dialogs): by the
@@ -357,8 +361,10 @@ class StepDriver : public QObject {
         if (!target) throw DriveStepFailure("no window takes keys");
         // A modifier alone (the program acts on <Ctrl> and <Alt> by
         // themselves) is no key sequence.
-        const std::pair<const char*, Qt::Key> alone[] = {
-            {"Ctrl", Qt::Key_Control}, {"Control", Qt::Key_Control}, {"Alt", Qt::Key_Alt}, {"Shift", Qt::Key_Shift}};
+        const std::pair<const char*, Qt::Key> alone[] = {{"Ctrl", Qt::Key_Control},
+                                                         {"Control", Qt::Key_Control},
+                                                         {"Alt", Qt::Key_Alt},
+                                                         {"Shift", Qt::Key_Shift}};
         bool modifier = false;
         for (const auto& [text, key] : alone)
           if (word == text) {
@@ -366,8 +372,10 @@ class StepDriver : public QObject {
             modifier = true;
           }
         if (modifier) continue;
-        const QKeySequence keys = QKeySequence::fromString(QString::fromStdString(word), QKeySequence::PortableText);
-        if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown) throw DriveStepFailure("unknown key '" + word + "'");
+        const QKeySequence keys =
+            QKeySequence::fromString(QString::fromStdString(word), QKeySequence::PortableText);
+        if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown)
+          throw DriveStepFailure("unknown key '" + word + "'");
         for (int i = 0; i < keys.count(); ++i) {
           if (i > 0) target = DriveKeyTarget();
           if (!target) throw DriveStepFailure("no window takes keys");
@@ -456,7 +464,8 @@ class StepDriver : public QObject {
           break;
         }
       if (!w) throw DriveStepFailure("no window is shown");
-      if (!w->grab().save(QString::fromStdString(rest), "PNG")) throw DriveStepFailure("cannot write " + rest);
+      if (!w->grab().save(QString::fromStdString(rest), "PNG"))
+        throw DriveStepFailure("cannot write " + rest);
     } else if (verb == "quit") {
       Quit();
     } else {
@@ -473,7 +482,8 @@ class StepDriver : public QObject {
         }
       std::string pages;
       for (int i = 0; i < tabs->count(); ++i)
-        pages += " " + DriveUtf8(tabs->widget(i)->objectName()) + "(" + DriveUtf8(DrivePlainCaption(tabs->tabText(i))) + ")";
+        pages += " " + DriveUtf8(tabs->widget(i)->objectName()) + "(" +
+                 DriveUtf8(DrivePlainCaption(tabs->tabText(i))) + ")";
       throw DriveStepFailure("no page '" + DriveUtf8(item) + "'; pages:" + pages);
     }
     if (auto* bar = qobject_cast<QTabBar*>(w)) {
@@ -502,9 +512,8 @@ class StepDriver : public QObject {
     if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
       QAbstractItemModel* model = view->model();
       if (!model) throw DriveStepFailure("the list has no items");
-      const QModelIndexList found =
-          model->match(model->index(0, 0, view->rootIndex()), Qt::DisplayRole, item, 1,
-                       Qt::MatchContains | Qt::MatchRecursive | Qt::MatchWrap);
+      const QModelIndexList found = model->match(model->index(0, 0, view->rootIndex()), Qt::DisplayRole, item,
+                                                 1, Qt::MatchContains | Qt::MatchRecursive | Qt::MatchWrap);
       if (found.isEmpty()) {
         std::string items;
         for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
@@ -547,11 +556,12 @@ class StepDriver : public QObject {
     if (what == "frame") {
       // Where the main window stands with its frame, and its screen's
       // available area, in the screen's logical pixels.
-      if (!form_ || !form_->isVisible() || !form_->screen()) throw DriveStepFailure("the main window is not shown");
+      if (!form_ || !form_->isVisible() || !form_->screen())
+        throw DriveStepFailure("the main window is not shown");
       const QRect f = form_->frameGeometry();
       const QRect a = form_->screen()->availableGeometry();
-      std::cout << "frame=" << f.width() << "x" << f.height() << "+" << f.x() << "+" << f.y() << " available="
-                << a.width() << "x" << a.height() << "+" << a.x() << "+" << a.y()
+      std::cout << "frame=" << f.width() << "x" << f.height() << "+" << f.x() << "+" << f.y()
+                << " available=" << a.width() << "x" << a.height() << "+" << a.x() << "+" << a.y()
                 << " inside=" << (a.contains(f) ? 1 : 0) << std::endl;
       return;
     }
@@ -572,7 +582,8 @@ class StepDriver : public QObject {
       // The question with its answers, random numbers drawn, as the view
       // prepared it for the screen.
       if (!form_ || !form_->Screen()) throw DriveStepFailure("no main window");
-      std::cout << "question=" << EscapeControls(form_->Screen()->Display().PreparedQuestionText) << std::endl;
+      std::cout << "question=" << EscapeControls(form_->Screen()->Display().PreparedQuestionText)
+                << std::endl;
       return;
     }
     if (what == "picture") {
@@ -642,8 +653,10 @@ int RunDrive(pmdev::Args& args) {
   std::thread reader([d, inputEnded] {
     std::string line;
     while (std::getline(std::cin, line))
-      QMetaObject::invokeMethod(d, [d, line] { d->Arrive(line); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(d, [d] { d->Ended(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          d, [d, line] { d->Arrive(line); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        d, [d] { d->Ended(); }, Qt::QueuedConnection);
     inputEnded->set_value();
   });
   reader.detach();
@@ -691,8 +704,9 @@ int RunDrive(pmdev::Args& args) {
 
 }  // namespace
 
-PELMORA_DEV_COMMAND("drive", "drive --data DIR [--size WxH] < steps",
-                    "runs the program on DIR offscreen, driven by steps (one a line): click NAME, press CAPTION, key KEYS, "
-                    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, wait NAME [MS], print NAME|windows|trip|points|question|picture|explanation, "
-                    "shot FILE, quit",
-                    pmdev::AppKind::None, {}, RunDrive);
+PELMORA_DEV_COMMAND(
+    "drive", "drive --data DIR [--size WxH] < steps",
+    "runs the program on DIR offscreen, driven by steps (one a line): click NAME, press CAPTION, key KEYS, "
+    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, wait NAME [MS], print NAME|windows|trip|points|question|picture|explanation, "
+    "shot FILE, quit",
+    pmdev::AppKind::None, {}, RunDrive);

@@ -180,7 +180,8 @@ void PrepareItem(QAction* action) {
 void Click(pm::EditorWindow& editor, const std::string& target) {
   const std::size_t colon = target.find(':');
   if (colon != std::string::npos) {
-    pm::ReferencePageWindow* page = editor.RefPage(pmdev::IntArgument(target.substr(0, colon), "page number"));
+    pm::ReferencePageWindow* page =
+        editor.RefPage(pmdev::IntArgument(target.substr(0, colon), "page number"));
     if (!page) throw pmdev::UsageError("no reference page " + target.substr(0, colon));
     QAction* a = page->Action(QString::fromStdString(target.substr(colon + 1)));
     if (!a) throw pmdev::UsageError("no item " + target);
@@ -484,7 +485,8 @@ int RunEdit(pmdev::Args& args) {
         // The gutter as the page shows it, then the text control's own
         // numbering switch.
         std::cout << "numbering=" << (editor.ActivePage()->GutterVisible() ? "shown" : "hidden")
-                  << " control=" << (edit->Numbering() ? 1 : 0) << " marked=" << editor.ActivePage()->MarkedGutterQuestion << " labels=" << labels << '\n';
+                  << " control=" << (edit->Numbering() ? 1 : 0)
+                  << " marked=" << editor.ActivePage()->MarkedGutterQuestion << " labels=" << labels << '\n';
       } else if (what == "path") {
         std::cout << "path=" << editor.EditedTestPath << '\n';
       } else if (what == "property") {
@@ -513,10 +515,11 @@ int RunEdit(pmdev::Args& args) {
             "counts");
       }
     } else {
-      throw pmdev::UnknownWord("step", verb,
-                               {"settext", "openpage", "page", "float", "dock", "type", "key", "select", "caret",
-                                "click", "pointer", "clip", "answer", "choose", "open", "leave", "find", "replace",
-                                "replaceall", "jump", "openmenu", "menu", "savehistory", "manager", "print"});
+      throw pmdev::UnknownWord(
+          "step", verb, {"settext", "openpage",    "page",    "float",   "dock",       "type",   "key",
+                         "select",  "caret",       "click",   "pointer", "clip",       "answer", "choose",
+                         "open",    "leave",       "find",    "replace", "replaceall", "jump",   "openmenu",
+                         "menu",    "savehistory", "manager", "print"});
     }
     QApplication::processEvents();
     flushBoxes();

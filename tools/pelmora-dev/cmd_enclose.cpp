@@ -32,7 +32,8 @@ int RunEnclose(pmdev::Args& args) {
         std::clamp(pmdev::IntArgument(f[2], "length"), 0, static_cast<int>(text.size()) - start);
     const pm::EncloseResult r = pm::EncloseSelection(text.mid(start, length), left, right, o);
     const QString after = text.left(start) + r.text + text.mid(start + length);
-    pmdev::WriteFields(args, {after.toStdString(), std::to_string(start + r.selStart), std::to_string(r.selLength)});
+    pmdev::WriteFields(
+        args, {after.toStdString(), std::to_string(start + r.selStart), std::to_string(r.selLength)});
   }
   return 0;
 }

@@ -15,6 +15,7 @@ int RunEto(pmdev::Args& args) {
 }
 }  // namespace
 
-PELMORA_DEV_COMMAND("eto", "eto PART PLAIN DATE",
-                    "the sexagenary name of DATE's year (EtoName; PART 1 stem, 2 both, else branch; PLAIN 0/1)",
-                    pmdev::AppKind::None, {}, RunEto);
+PELMORA_DEV_COMMAND(
+    "eto", "eto PART PLAIN DATE",
+    "the sexagenary name of DATE's year (EtoName; PART 1 stem, 2 both, else branch; PLAIN 0/1)",
+    pmdev::AppKind::None, {}, RunEto);

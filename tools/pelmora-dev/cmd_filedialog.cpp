@@ -259,8 +259,8 @@ int RunFileDialog(pmdev::Args& args) {
         std::cout << "result=" << d->FileName << std::endl;
       if (!d->isVisible()) return 0;
     } else if (!line.empty()) {
-      throw pmdev::UnknownWord("step", step,
-                               {"type", "name", "open", "buttons", "menu", "key", "load", "play", "ext", "accept"});
+      throw pmdev::UnknownWord(
+          "step", step, {"type", "name", "open", "buttons", "menu", "key", "load", "play", "ext", "accept"});
     }
   }
   d->reject();

@@ -14,16 +14,16 @@
 #include "ballgames/soccer/window/SoccerWindow.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "games/GameResults.h"
-#include "games/hub/GameHubHost.h"
-#include "games/hub/GameWindows.h"
-#include "games/hub/GameHubWindow.h"
-#include "games/hub/TeamPictureChoiceDialog.h"
-#include "games/penalty/PenaltyKickWindow.h"
-#include "games/race/RaceWindow.h"
-#include "games/hideseek/HideAndSeekWindow.h"
 #include "games/golf/GolfWindow.h"
+#include "games/hideseek/HideAndSeekWindow.h"
+#include "games/hub/GameHubHost.h"
+#include "games/hub/GameHubWindow.h"
+#include "games/hub/GameWindows.h"
+#include "games/hub/TeamPictureChoiceDialog.h"
 #include "games/hurdle/HurdleWindow.h"
 #include "games/mato/TargetShootingWindow.h"
+#include "games/penalty/PenaltyKickWindow.h"
+#include "games/race/RaceWindow.h"
 
 namespace pmdev {
 

@@ -4,7 +4,8 @@
 
 namespace {
 int RunHan2Zen(pmdev::Args& args) {
-  for (const std::string& line : pmdev::ReadInputLines(args)) pmdev::WriteOutputLine(args, pm::HanToZen(line));
+  for (const std::string& line : pmdev::ReadInputLines(args))
+    pmdev::WriteOutputLine(args, pm::HanToZen(line));
   return 0;
 }
 }  // namespace

@@ -84,7 +84,8 @@ std::vector<std::string> AnswerListOf(std::string text) {
           right.push_back(RemoveReadings(item.substr(a + 1, b - a - 1)));
       }
       std::string entry = std::to_string(right.size()) + mk::kChoiceClose;
-      for (std::size_t k = 0; k < right.size(); ++k) entry += (k ? std::string(1, mk::kChoiceOpen) : "") + right[k];
+      for (std::size_t k = 0; k < right.size(); ++k)
+        entry += (k ? std::string(1, mk::kChoiceOpen) : "") + right[k];
       answers.push_back(entry);
       i = close;
     }
@@ -123,7 +124,8 @@ int RunJudge(pmdev::Args& args) {
     ++lineNumber;
     const std::vector<std::string> fields = pm::SplitFields('\t', line);
     if (fields.size() < 2) {
-      std::cerr << "pelmora-dev judge: line " << lineNumber << ": expected question \\t typed [\\t options]\n";
+      std::cerr << "pelmora-dev judge: line " << lineNumber
+                << ": expected question \\t typed [\\t options]\n";
       return 2;
     }
     pm::JudgeOptions options;
@@ -132,7 +134,8 @@ int RunJudge(pmdev::Args& args) {
       std::cerr << "pelmora-dev judge: line " << lineNumber << ": " << error << "\n";
       return 2;
     }
-    const std::vector<std::string> answers = AnswerListOf(pm::ConvertQuestionLine(fields[0], pm::CalcMode::Load, context));
+    const std::vector<std::string> answers =
+        AnswerListOf(pm::ConvertQuestionLine(fields[0], pm::CalcMode::Load, context));
     pmdev::WriteOutputLine(args, judge.CompareAnswer(answers, fields[1], options) ? "1" : "0");
   }
   return 0;

@@ -9,6 +9,8 @@
 // map`) is checked in this process; several classes, or none (every class and
 // the states listed below), are checked one per child process, so that every
 // window starts from a fresh program and its own copy of the program folder.
+#include <unistd.h>
+
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -57,25 +59,24 @@
 #include <iostream>
 #include <memory>
 #include <set>
-#include <unistd.h>
 
 #include "Command.h"
 #include "OffscreenScreen.h"
 #include "PaintRecorder.h"
 #include "WindowNames.h"
 #include "app/MainWindow.h"
-#include "rewards/MainRewards.h"
-#include "rewards/panel/ItemsPage.h"
-#include "rewards/title/TitleAnimation.h"
-#include "settings/window/SamplePictures.h"
-#include "trip/MascotRemarks.h"
-#include "trip/TripNews.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/BoxText.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/platform/PelmoraApplication.h"
 #include "foundation/text/Cp932.h"
+#include "rewards/MainRewards.h"
+#include "rewards/panel/ItemsPage.h"
+#include "rewards/title/TitleAnimation.h"
 #include "settings/SettingsFile.h"
+#include "settings/window/SamplePictures.h"
+#include "trip/MascotRemarks.h"
+#include "trip/TripNews.h"
 
 namespace pmdev_layout {
 
@@ -205,8 +206,8 @@ QString Quoted(const QString& text) {
 
 // The size a plain text takes in the font of `w` (several lines allowed).
 QSize TextSize(const QFontMetrics& fm, const QString& text) {
-  return fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
-                         text)
+  return fm
+      .boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, text)
       .size();
 }
 
@@ -253,7 +254,8 @@ QPalette DarkDesktopPalette() {
   const QColor face(0x32, 0x32, 0x32);
   QPalette p(face, face);
   p.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+  for (QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
     p.setColor(role, QColor(0xf0, 0xf0, 0xf0));
   p.setColor(QPalette::ToolTipBase, face);
   return p;
@@ -327,13 +329,14 @@ class Checker {
       const QRect room = screen->availableGeometry();
       const QRect frame = window->frameGeometry();
       if (!room.contains(frame) && !OwnScreenSize(target_))
-        Finding(window, QStringLiteral("outside: the window (%1x%2 at %3,%4) reaches outside the screen (%5x%6)")
-                            .arg(frame.width())
-                            .arg(frame.height())
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(room.width())
-                            .arg(room.height()));
+        Finding(window,
+                QStringLiteral("outside: the window (%1x%2 at %3,%4) reaches outside the screen (%5x%6)")
+                    .arg(frame.width())
+                    .arg(frame.height())
+                    .arg(frame.x())
+                    .arg(frame.y())
+                    .arg(room.width())
+                    .arg(room.height()));
     }
     CheckTitle(window);
     Walk(window);
@@ -394,7 +397,8 @@ class Checker {
     QStringList sides;
     if (g.left() < 0) sides << QStringLiteral("%1 px left").arg(-g.left());
     if (g.top() < 0) sides << QStringLiteral("%1 px above").arg(-g.top());
-    if (g.right() > parent->width() - 1) sides << QStringLiteral("%1 px right").arg(g.right() - parent->width() + 1);
+    if (g.right() > parent->width() - 1)
+      sides << QStringLiteral("%1 px right").arg(g.right() - parent->width() + 1);
     if (g.bottom() > parent->height() - 1)
       sides << QStringLiteral("%1 px below").arg(g.bottom() - parent->height() + 1);
     Finding(child, QStringLiteral("outside: %1x%2 at %3,%4 reaches %5 of %6 (%7x%8)")
@@ -416,7 +420,8 @@ class Checker {
       if (IsPicture(w) && w->parentWidget() && w->geometry().contains(w->parentWidget()->rect())) return true;
       // So is a canvas without controls of its own that fills its parent.
       if (w->parentWidget() && w->geometry().contains(w->parentWidget()->rect()) &&
-          w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty() && !qobject_cast<const QAbstractButton*>(w))
+          w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty() &&
+          !qobject_cast<const QAbstractButton*>(w))
         return true;
       if (IsBevel(w)) return true;
     }
@@ -424,7 +429,8 @@ class Checker {
       if (*e.window && windowClass_ != QLatin1String(e.window)) continue;
       const QString first = QString::fromLatin1(e.first);
       const QString second = QString::fromLatin1(e.second);
-      if ((NameOf(a) == first && NameOf(b) == second) || (NameOf(a) == second && NameOf(b) == first)) return true;
+      if ((NameOf(a) == first && NameOf(b) == second) || (NameOf(a) == second && NameOf(b) == first))
+        return true;
     }
     return false;
   }
@@ -505,8 +511,8 @@ class Checker {
     if (NameOf(window) == QLatin1String("TFormEditorIni")) {
       // The sample pictures of the pages メイン画面 and 問題表示.
       using P = pm::SamplePicture;
-      for (P picture : {P::Haikei, P::T1, P::T2, P::T3, P::T4, P::HaikeiB, P::HaikeiS, P::HaikeiF, P::HaikeiFH,
-                        P::HaikeiU, P::HaikeiM, P::HaikeiWEB}) {
+      for (P picture : {P::Haikei, P::T1, P::T2, P::T3, P::T4, P::HaikeiB, P::HaikeiS, P::HaikeiF,
+                        P::HaikeiFH, P::HaikeiU, P::HaikeiM, P::HaikeiWEB}) {
         pmdev::PaintRecorder recorder(QSize(pm::kSampleWidth, pm::kSampleHeight));
         {
           QPainter p(&recorder);
@@ -542,7 +548,8 @@ class Checker {
           QPainter p(&recorder);
           title->PaintNoticeBox(p);
         }
-        PaintedFinding(window, QStringLiteral("opening picture, notice %1").arg(box == 0 ? 4 : box), recorder);
+        PaintedFinding(window, QStringLiteral("opening picture, notice %1").arg(box == 0 ? 4 : box),
+                       recorder);
       }
       host = kept;
     }
@@ -558,8 +565,8 @@ class Checker {
   // a crossing), no balloon covers a count.
   void CheckTalkOverCounts(pm::TItemsPage& items) {
     const std::vector<QRect> counts = items.CountRects();
-    const QSize picture = items.imFruitBack->pixmap().isNull() ? items.imFruitBack->size()
-                                                               : items.imFruitBack->pixmap().size();
+    const QSize picture =
+        items.imFruitBack->pixmap().isNull() ? items.imFruitBack->size() : items.imFruitBack->pixmap().size();
     const int visibleLeft = items.memoFruit->geometry().right() - items.imFruitBack->geometry().left() + 1;
     pm::TTripNews news;
     pm::MascotRemarkFacts facts;
@@ -581,17 +588,20 @@ class Checker {
         walker.Y = at.y();
         const QRect balloon = news.TalkBalloonRect(walker, pair, picture, visibleLeft, counts);
         for (std::size_t k = 0; k < counts.size(); ++k) {
-          if (balloon.isEmpty() || !balloon.intersects(counts[k]) || !reported.insert({pair, k}).second) continue;
-          Finding(items.imFruitBack,
-                  QStringLiteral("covered: the balloon %1 of a child at %2,%3 covers the count of cell %4 (%5x%6 at %7,%8)")
-                      .arg(Quoted(QString::fromStdString(news.MascotRemarks[static_cast<std::size_t>(pair)])))
-                      .arg(at.x())
-                      .arg(at.y())
-                      .arg(k + 1)
-                      .arg(counts[k].width())
-                      .arg(counts[k].height())
-                      .arg(counts[k].x())
-                      .arg(counts[k].y()));
+          if (balloon.isEmpty() || !balloon.intersects(counts[k]) || !reported.insert({pair, k}).second)
+            continue;
+          Finding(
+              items.imFruitBack,
+              QStringLiteral(
+                  "covered: the balloon %1 of a child at %2,%3 covers the count of cell %4 (%5x%6 at %7,%8)")
+                  .arg(Quoted(QString::fromStdString(news.MascotRemarks[static_cast<std::size_t>(pair)])))
+                  .arg(at.x())
+                  .arg(at.y())
+                  .arg(k + 1)
+                  .arg(counts[k].width())
+                  .arg(counts[k].height())
+                  .arg(counts[k].x())
+                  .arg(counts[k].y()));
         }
       }
   }
@@ -636,9 +646,10 @@ class Checker {
         int end = ends[i];
         while (end > 0 && end < paragraph.size() && paragraph.at(end - 1) == QLatin1Char(' ')) --end;
         if (!pm::IsPhraseBreakBefore(paragraph, end))
-          Finding(label, QStringLiteral("text: wraps inside a word at \"%1／%2\" (%3 px)")
-                             .arg(paragraph.mid(std::max(0, end - 3), std::min(3, end)), paragraph.mid(end, 3))
-                             .arg(width));
+          Finding(label,
+                  QStringLiteral("text: wraps inside a word at \"%1／%2\" (%3 px)")
+                      .arg(paragraph.mid(std::max(0, end - 3), std::min(3, end)), paragraph.mid(end, 3))
+                      .arg(width));
       }
     }
   }
@@ -650,7 +661,8 @@ class Checker {
     const int need = static_cast<int>(edit->document()->idealWidth() + 0.5);
     const int room = edit->viewport()->width();
     if (need > room)
-      Finding(edit, QStringLiteral("text: lines wider than the box (needs %1 px, has %2)").arg(need).arg(room));
+      Finding(edit,
+              QStringLiteral("text: lines wider than the box (needs %1 px, has %2)").arg(need).arg(room));
   }
 
   void CheckTexts(QWidget* w) {
@@ -661,14 +673,18 @@ class Checker {
       if (label->wordWrap()) {
         const int need = label->heightForWidth(label->width());
         if (need > label->height())
-          Finding(label, QStringLiteral("text: %1 wraps to %2 px, has %3").arg(Quoted(label->text())).arg(need).arg(label->height()));
+          Finding(label, QStringLiteral("text: %1 wraps to %2 px, has %3")
+                             .arg(Quoted(label->text()))
+                             .arg(need)
+                             .arg(label->height()));
         return;
       }
       TooBig(label, Quoted(label->text()), label->sizeHint(), label->size());
       return;
     }
     if (auto* check = qobject_cast<QCheckBox*>(w)) return CheckIndicator(check, QStyle::SE_CheckBoxContents);
-    if (auto* radio = qobject_cast<QRadioButton*>(w)) return CheckIndicator(radio, QStyle::SE_RadioButtonContents);
+    if (auto* radio = qobject_cast<QRadioButton*>(w))
+      return CheckIndicator(radio, QStyle::SE_RadioButtonContents);
     if (auto* button = qobject_cast<QPushButton*>(w)) {
       if (button->text().isEmpty()) return;
       QStyleOptionButton opt;
@@ -683,7 +699,8 @@ class Checker {
       return;
     }
     if (auto* tool = qobject_cast<QToolButton*>(w)) {
-      if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly || IsToolkitPart(tool)) return;
+      if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly || IsToolkitPart(tool))
+        return;
       if (tool->toolButtonStyle() == Qt::ToolButtonFollowStyle && !tool->icon().isNull()) return;
       TooBig(tool, Quoted(tool->text()), TextSize(fm, Shown(tool->text())), tool->contentsRect().size());
       return;
@@ -695,7 +712,9 @@ class Checker {
       const QMargins m = line->textMargins();
       const int height = line->contentsRect().height() - m.top() - m.bottom() - (line->hasFrame() ? 2 : 0);
       if (fm.height() > height)
-        Finding(line, QStringLiteral("text: a line is taller than the box (needs %1 px, has %2)").arg(fm.height()).arg(height));
+        Finding(line, QStringLiteral("text: a line is taller than the box (needs %1 px, has %2)")
+                          .arg(fm.height())
+                          .arg(height));
       return;
     }
     if (auto* edit = qobject_cast<QTextEdit*>(w)) {
@@ -727,7 +746,8 @@ class Checker {
     opt.initFrom(button);
     opt.text = button->text();
     const QRect room = button->style()->subElementRect(contents, &opt, button);
-    TooBig(button, Quoted(button->text()), TextSize(button->fontMetrics(), Shown(button->text())), room.size());
+    TooBig(button, Quoted(button->text()), TextSize(button->fontMetrics(), Shown(button->text())),
+           room.size());
   }
 
   void CheckTabs(QTabBar* tabs) {
@@ -736,7 +756,10 @@ class Checker {
     bool arrows = false;
     for (QToolButton* b : tabs->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
       if (b->isVisible()) arrows = true;
-    if (arrows) Finding(tabs, QStringLiteral("text: the tabs need scroll arrows (%1 tabs in %2 px)").arg(tabs->count()).arg(tabs->width()));
+    if (arrows)
+      Finding(tabs, QStringLiteral("text: the tabs need scroll arrows (%1 tabs in %2 px)")
+                        .arg(tabs->count())
+                        .arg(tabs->width()));
     for (int i = 0; i < tabs->count(); ++i) {
       if (!tabs->isTabVisible(i)) continue;
       const QRect r = tabs->tabRect(i);
@@ -776,7 +799,9 @@ class Checker {
       TooBig(combo, QStringLiteral("item %1 %2").arg(widest).arg(Quoted(combo->itemText(widest))),
              QSize(widestWidth, fm.height()), QSize(field.width(), std::max(field.height(), fm.height())));
     if (fm.height() > field.height())
-      Finding(combo, QStringLiteral("text: a line is taller than the box (needs %1 px, has %2)").arg(fm.height()).arg(field.height()));
+      Finding(combo, QStringLiteral("text: a line is taller than the box (needs %1 px, has %2)")
+                         .arg(fm.height())
+                         .arg(field.height()));
   }
 
   template <class Edit>
@@ -790,7 +815,9 @@ class Checker {
     const int need = line + 2 * margin;
     const int room = edit->viewport()->height();
     if (need > room)
-      Finding(edit, QStringLiteral("text: a line is taller than the box (needs %1 px, has %2)").arg(need).arg(room));
+      Finding(
+          edit,
+          QStringLiteral("text: a line is taller than the box (needs %1 px, has %2)").arg(need).arg(room));
   }
 
   void CheckList(QListView* list) {
@@ -805,7 +832,8 @@ class Checker {
       const QModelIndex index = model->index(r, list->modelColumn(), list->rootIndex());
       const QString text = OneLine(index.data(Qt::DisplayRole).toString());
       int width = fm.horizontalAdvance(text) + 6;
-      if (!index.data(Qt::DecorationRole).isNull()) width += list->iconSize().isValid() ? list->iconSize().width() + 4 : 20;
+      if (!index.data(Qt::DecorationRole).isNull())
+        width += list->iconSize().isValid() ? list->iconSize().width() + 4 : 20;
       if (width > widestWidth) {
         widestWidth = width;
         widest = r;
@@ -814,7 +842,8 @@ class Checker {
     const int room = list->viewport()->width();
     if (widest >= 0 && widestWidth > room) {
       const QString text = model->index(widest, list->modelColumn(), list->rootIndex()).data().toString();
-      TooBig(list, QStringLiteral("item %1 %2").arg(widest).arg(Quoted(text)), QSize(widestWidth, 0), QSize(room, 0));
+      TooBig(list, QStringLiteral("item %1 %2").arg(widest).arg(Quoted(text)), QSize(widestWidth, 0),
+             QSize(room, 0));
     }
   }
 
@@ -825,7 +854,8 @@ class Checker {
     for (QAction* a : actions) {
       if (a->isSeparator() || !a->isVisible()) continue;
       Text(w, kind, a->text());
-      if (QMenu* sub = a->menu()) PrintMenu(w, kind + QStringLiteral(">") + Shown(a->text()), sub->actions(), depth + 1);
+      if (QMenu* sub = a->menu())
+        PrintMenu(w, kind + QStringLiteral(">") + Shown(a->text()), sub->actions(), depth + 1);
     }
   }
 
@@ -1003,8 +1033,8 @@ struct Target {
   QStringList args;  // class and options
 };
 
-int RunTargets(const std::vector<Target>& targets, const QString& size, const QString& palette, const QString& data,
-               bool texts) {
+int RunTargets(const std::vector<Target>& targets, const QString& size, const QString& palette,
+               const QString& data, bool texts) {
   const QString self = QCoreApplication::applicationFilePath();
   struct Child {
     std::unique_ptr<QProcess> process;
@@ -1053,10 +1083,12 @@ int RunTargets(const std::vector<Target>& targets, const QString& size, const QS
       }
     }
     if (counts[i] < 0) {
-      QString why = !finished ? QStringLiteral("did not finish") : QStringLiteral("ended with code %1").arg(p.exitCode());
+      QString why = !finished ? QStringLiteral("did not finish")
+                              : QStringLiteral("ended with code %1").arg(p.exitCode());
       const QStringList errLines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
       if (!errLines.isEmpty()) why += QStringLiteral(": ") + errLines.last();
-      kept += targets[i].name + QStringLiteral("\t-\tfailed: the window could not be shown (") + why + QStringLiteral(")\n");
+      kept += targets[i].name + QStringLiteral("\t-\tfailed: the window could not be shown (") + why +
+              QStringLiteral(")\n");
       counts[i] = 1;
     }
     outputs[i] = kept;
@@ -1093,12 +1125,14 @@ int RunLayout(const pmdev::Args& args) {
   const std::string sizeText = args.get("size", "1280x800");
   int width = 0;
   int height = 0;
-  if (!ParseSize(sizeText, width, height)) throw pmdev::UsageError("--size must be WIDTHxHEIGHT, e.g. 1280x800");
+  if (!ParseSize(sizeText, width, height))
+    throw pmdev::UsageError("--size must be WIDTHxHEIGHT, e.g. 1280x800");
   const std::string palette = args.get("palette", "light");
   if (palette != "light" && palette != "dark") throw pmdev::UsageError("--palette must be light or dark");
   QString data = QString::fromStdString(args.get("data"));
   if (data.isEmpty()) data = qEnvironmentVariable("PELMORA_LAYOUT_DATA");
-  if (!data.isEmpty() && !QFileInfo(data).isDir()) throw pmdev::UsageError("--data must be a folder: " + args.get("data"));
+  if (!data.isEmpty() && !QFileInfo(data).isDir())
+    throw pmdev::UsageError("--data must be a folder: " + args.get("data"));
 
   // Every class named, each with the option words that follow it.
   std::vector<Target> targets;
@@ -1184,19 +1218,20 @@ int RunLayout(const pmdev::Args& args) {
 }  // namespace pmdev_layout
 
 // The options after a CLASS are those of its shot (see `shot`).
-PELMORA_DEV_COMMAND("layout",
-                    "layout [CLASS [SHOT OPTIONS]]... [--size WxH] [--palette light|dark] [--texts] [--data DIR], the shot options "
-                    "being [--player NAME] [--year I] [--test FILE] "
-                    "[--mode check|practice|checkpractice|test] [--records] [--rest PAGE] [--guide N] "
-                    "[--page NAME] [--kind N] [--file FILE] [--editor FILE] [--url URL] [--seed S] [--ticks N] "
-                    "[--place N] [--code C] [--story departure|return] [--days D] [--treasures K] "
-                    "[--arrival NAMES/DAYS/PLACE] [--frames N] [--scene NAME] [--start ITEM] "
-                    "[--attack-data 0|1] [--time I] [--control C] [--enabled BITS] [--outcome N] [--wins W] "
-                    "[--losses L] [--asked A] [--right R] [--finished new|best|plain] [--option I]",
-                    "shows each window of `shot` (every class and state without CLASS) on a WxH screen "
-                    "(1280x800) under the desktop's light or dark palette and prints one line per text cut "
-                    "or too faint, title shortened, drawn text cut, crossed, over another or covered, balloon "
-                    "over a count, sibling overlapped or child outside its parent, then checked=N "
-                    "findings=M; --texts prints every visible text",
-                    pmdev::AppKind::None, {"texts", "records"},
-                    [](pmdev::Args& args) { return pmdev_layout::RunLayout(args); });
+PELMORA_DEV_COMMAND(
+    "layout",
+    "layout [CLASS [SHOT OPTIONS]]... [--size WxH] [--palette light|dark] [--texts] [--data DIR], the shot options "
+    "being [--player NAME] [--year I] [--test FILE] "
+    "[--mode check|practice|checkpractice|test] [--records] [--rest PAGE] [--guide N] "
+    "[--page NAME] [--kind N] [--file FILE] [--editor FILE] [--url URL] [--seed S] [--ticks N] "
+    "[--place N] [--code C] [--story departure|return] [--days D] [--treasures K] "
+    "[--arrival NAMES/DAYS/PLACE] [--frames N] [--scene NAME] [--start ITEM] "
+    "[--attack-data 0|1] [--time I] [--control C] [--enabled BITS] [--outcome N] [--wins W] "
+    "[--losses L] [--asked A] [--right R] [--finished new|best|plain] [--option I]",
+    "shows each window of `shot` (every class and state without CLASS) on a WxH screen "
+    "(1280x800) under the desktop's light or dark palette and prints one line per text cut "
+    "or too faint, title shortened, drawn text cut, crossed, over another or covered, balloon "
+    "over a count, sibling overlapped or child outside its parent, then checked=N "
+    "findings=M; --texts prints every visible text",
+    pmdev::AppKind::None, {"texts", "records"},
+    [](pmdev::Args& args) { return pmdev_layout::RunLayout(args); });

@@ -213,13 +213,14 @@ int RunSeason(pmdev::Args& args) {
 
 }  // namespace
 
-PELMORA_DEV_COMMAND("league",
-                    "league close --data DIR [--player NAME --code C --year I --class I] [--contest-ready] | "
-                    "league book --data DIR --player NAME --code C --year I --class I RESULT [--pcs N] "
-                    "[--draws V,..|--seed S] [--contest-ready] [--own-line-shown] [--wait MS] | league duel --data DIR "
-                    "--player NAME ... --result CODE [--duels-today D] [--pcs N] [--draws|--seed]",
-                    "closes the league season, books a duel, or runs the league button", pmdev::AppKind::Core,
-                    {"contest-ready", "own-line-shown"}, RunLeague);
+PELMORA_DEV_COMMAND(
+    "league",
+    "league close --data DIR [--player NAME --code C --year I --class I] [--contest-ready] | "
+    "league book --data DIR --player NAME --code C --year I --class I RESULT [--pcs N] "
+    "[--draws V,..|--seed S] [--contest-ready] [--own-line-shown] [--wait MS] | league duel --data DIR "
+    "--player NAME ... --result CODE [--duels-today D] [--pcs N] [--draws|--seed]",
+    "closes the league season, books a duel, or runs the league button", pmdev::AppKind::Core,
+    {"contest-ready", "own-line-shown"}, RunLeague);
 
 PELMORA_DEV_COMMAND(
     "season",

@@ -2,7 +2,6 @@
 // leaves it, one key=value line each.
 #include <QDir>
 #include <QFileInfo>
-
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -88,8 +87,7 @@ std::string ProgramFolderOf(const pmdev::Args& args, const std::string& testPath
 }
 
 int RunLoad(pmdev::Args& args) {
-  const std::string testPath =
-      QFileInfo(QString::fromStdString(args.at(0))).absoluteFilePath().toStdString();
+  const std::string testPath = QFileInfo(QString::fromStdString(args.at(0))).absoluteFilePath().toStdString();
   const std::string programFolder = ProgramFolderOf(args, testPath);
   if (args.has("data")) {
     pm::DataStore().DataMarkerPath = programFolder + "/設定/環境設定/ぺるもら環境設定.now";
@@ -106,7 +104,8 @@ int RunLoad(pmdev::Args& args) {
   const bool loaded = pm::LoadTest(test, settings);
   for (const std::string& text : boxes.texts()) std::cerr << pmdev::EscapeControls(text) << "\n";
   if (!loaded) {
-    Print(args, "refusal", boxes.texts().empty() ? std::string() : pmdev::EscapeControls(boxes.texts().back()));
+    Print(args, "refusal",
+          boxes.texts().empty() ? std::string() : pmdev::EscapeControls(boxes.texts().back()));
     return 1;
   }
   Print(args, "title", test.title);

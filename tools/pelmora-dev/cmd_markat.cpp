@@ -51,10 +51,11 @@ int RunMarkAt(pmdev::Args& args) {
     const bool furigana = args.has("furigana") && !word.empty() &&
                           pm::FindFuriganaEntry(args.get("furigana"), word, "\"\"").found;
     const int assist = pm::ReAssistKind(found, fields, QStringLiteral("jpg,bmp"), furigana);
-    pmdev::WriteFields(args, {std::to_string(found.start), std::to_string(found.length), found.prefix.toStdString(),
-                       found.mark.toStdString(), std::to_string(found.source),
-                       std::to_string(found.source == 0 ? -1 : found.menuIndex), std::to_string(found.kind),
-                       assist == pm::kReAssistFurigana ? std::string("furigana") : std::to_string(assist)});
+    pmdev::WriteFields(args,
+                       {std::to_string(found.start), std::to_string(found.length), found.prefix.toStdString(),
+                        found.mark.toStdString(), std::to_string(found.source),
+                        std::to_string(found.source == 0 ? -1 : found.menuIndex), std::to_string(found.kind),
+                        assist == pm::kReAssistFurigana ? std::string("furigana") : std::to_string(assist)});
   }
   return 0;
 }

@@ -148,12 +148,12 @@ int RunNews(pmdev::Args& args) {
 
 }  // namespace
 
-PELMORA_DEV_COMMAND("points",
-                    "points get|add|age|save --data DIR [NAME AMOUNT [--times N] | FILE | --player P "
-                    "[--remembered A,B] count.K=V|total.K=V...] [--contest-ready] [--code C] [--year I] [--class I] "
-                    "[--kill-at journal|first|second]",
-                    "rest-time points in the two item files", pmdev::AppKind::Core, {"contest-ready"},
-                    RunPoints);
+PELMORA_DEV_COMMAND(
+    "points",
+    "points get|add|age|save --data DIR [NAME AMOUNT [--times N] | FILE | --player P "
+    "[--remembered A,B] count.K=V|total.K=V...] [--contest-ready] [--code C] [--year I] [--class I] "
+    "[--kill-at journal|first|second]",
+    "rest-time points in the two item files", pmdev::AppKind::Core, {"contest-ready"}, RunPoints);
 PELMORA_DEV_COMMAND("news",
                     "news add|show --data DIR [KIND TEXT --name N --group G --count C --index I --now T "
                     "--weights W --only news|talk | --player P --boxes 111111] [--year I] [--news-count N]",

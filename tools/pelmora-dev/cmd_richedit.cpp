@@ -284,15 +284,15 @@ int RunRichEdit(pmdev::Args& args) {
       } else if (what == "numbering") {
         std::cout << "numbering=" << (edit->Numbering() ? 1 : 0) << '\n';
       } else {
-        throw pmdev::UnknownWord("print", what,
-                                 {"text", "selection", "pastekind", "format", "undo", "modified", "siori", "gutter",
-                                  "numbering"});
+        throw pmdev::UnknownWord(
+            "print", what,
+            {"text", "selection", "pastekind", "format", "undo", "modified", "siori", "gutter", "numbering"});
       }
       continue;
     } else {
       throw pmdev::UnknownWord("step", verb,
-                               {"load", "type", "key", "select", "click", "replaceall", "clip", "undo", "redo", "save",
-                                "siori", "print"});
+                               {"load", "type", "key", "select", "click", "replaceall", "clip", "undo",
+                                "redo", "save", "siori", "print"});
     }
     // The holder's part after a change of the text.
     if (edit->Text() != before) holder.Changed();

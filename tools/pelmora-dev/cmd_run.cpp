@@ -27,16 +27,16 @@
 #include <random>
 
 #include "Command.h"
-#include "app/QuestionDisplay.h"
 #include "app/MainWindow.h"
+#include "app/QuestionDisplay.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "markup/TestLoader.h"
 #include "settings/SettingsFile.h"
+#include "testrun/PracticeEndWindow.h"
 #include "testrun/RunSounds.h"
 #include "testrun/RunState.h"
-#include "testrun/PracticeEndWindow.h"
 
 namespace {
 
@@ -107,7 +107,8 @@ int RunRun(pmdev::Args& args) {
   if (args.has("count")) {
     const int item = pmdev::IntArgument(args.get("count"), "--count");
     if (item < 0 || item >= s.cobSyutudaisuu->count())
-      throw pmdev::UsageError("--count: the list has items 0 to " + std::to_string(s.cobSyutudaisuu->count() - 1));
+      throw pmdev::UsageError("--count: the list has items 0 to " +
+                              std::to_string(s.cobSyutudaisuu->count() - 1));
     s.cobSyutudaisuu->setCurrentIndex(item);
     test.questionCountIndex = item;
     test.askCount = pm::ParseAskCount(s.cobSyutudaisuu->itemText(item).toStdString());
@@ -191,8 +192,9 @@ int RunRun(pmdev::Args& args) {
 
 }  // namespace
 
-PELMORA_DEV_COMMAND("run",
-                    "run TEST.txt [--mode test|practice|check|checkpractice] [--count ITEM] [--range A-B] "
-                    "[--player P --year Y --class C] [--shuffle SEED] [--date D --time T] [--data DIR] < answers",
-                    "answers a test with scripted answers and prints the state bytes and the record line",
-                    pmdev::AppKind::Gui, {}, RunRun);
+PELMORA_DEV_COMMAND(
+    "run",
+    "run TEST.txt [--mode test|practice|check|checkpractice] [--count ITEM] [--range A-B] "
+    "[--player P --year Y --class C] [--shuffle SEED] [--date D --time T] [--data DIR] < answers",
+    "answers a test with scripted answers and prints the state bytes and the record line",
+    pmdev::AppKind::Gui, {}, RunRun);

@@ -21,16 +21,16 @@
 
 #include "Command.h"
 #include "SettingsVerbs.h"
-#include "app/SettingsWindowLink.h"
 #include "app/MainWindow.h"
+#include "app/SettingsWindowLink.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/QtText.h"
 #include "settings/window/SettingsConfirm.h"
-#include "settings/window/SmallInputDialogs.h"
-#include "settings/window/SettingsWindow.h"
 #include "settings/window/SettingsFileChoiceDialog.h"
+#include "settings/window/SettingsWindow.h"
+#include "settings/window/SmallInputDialogs.h"
 
 namespace pmdev {
 
@@ -268,10 +268,11 @@ int RunWindow(pmdev::Args& args) {
       for (int i = 0; i < chooser.flb1->count(); ++i)
         result("file=" + chooser.flb1->item(i)->text().toStdString());
     } else {
-      throw pmdev::UnknownWord("step", step,
-                               {"load", "save", "set", "show", "enabled", "enter", "grey", "caption", "current", "grab",
-                                "cancel", "ok", "answer", "chooser", "savenamed", "deletenamed", "pick", "tool",
-                                "hint", "counter", "standard", "list"});
+      throw pmdev::UnknownWord(
+          "step", step,
+          {"load",    "save", "set",    "show",    "enabled",  "enter",   "grey",      "caption",
+           "current", "grab", "cancel", "ok",      "answer",   "chooser", "savenamed", "deletenamed",
+           "pick",    "tool", "hint",   "counter", "standard", "list"});
     }
     printBoxes();
   }

@@ -42,13 +42,14 @@ int RunShot(pmdev::Args& args) {
 
 // The options of the windows: each window reads the ones it knows (see the
 // window's factory and docs/DEV-CLI.md); any other is refused.
-PELMORA_DEV_COMMAND("shot",
-                    "shot CLASS OUT.png [--data DIR] [--player NAME] [--year I] [--test FILE] "
-                    "[--mode check|practice|checkpractice|test] [--records] [--rest PAGE] [--guide N] "
-                    "[--page NAME] [--kind N] [--file FILE] [--editor FILE] [--url URL] [--seed S] [--ticks N] "
-                    "[--place N] [--code C] [--story departure|return] [--days D] [--treasures K] "
-                    "[--arrival NAMES/DAYS/PLACE] [--frames N] [--scene NAME] [--start ITEM] "
-                    "[--attack-data 0|1] [--time I] [--control C] [--enabled BITS] [--outcome N] [--wins W] "
-                    "[--losses L] [--asked A] [--right R] [--finished new|best|plain] [--option I]",
-                    "creates the window CLASS on the offscreen platform and saves it as PNG",
-                    pmdev::AppKind::Gui, {"records"}, RunShot);
+PELMORA_DEV_COMMAND(
+    "shot",
+    "shot CLASS OUT.png [--data DIR] [--player NAME] [--year I] [--test FILE] "
+    "[--mode check|practice|checkpractice|test] [--records] [--rest PAGE] [--guide N] "
+    "[--page NAME] [--kind N] [--file FILE] [--editor FILE] [--url URL] [--seed S] [--ticks N] "
+    "[--place N] [--code C] [--story departure|return] [--days D] [--treasures K] "
+    "[--arrival NAMES/DAYS/PLACE] [--frames N] [--scene NAME] [--start ITEM] "
+    "[--attack-data 0|1] [--time I] [--control C] [--enabled BITS] [--outcome N] [--wins W] "
+    "[--losses L] [--asked A] [--right R] [--finished new|best|plain] [--option I]",
+    "creates the window CLASS on the offscreen platform and saves it as PNG", pmdev::AppKind::Gui,
+    {"records"}, RunShot);

@@ -19,7 +19,8 @@ std::string FormatName(const QTextCharFormat& f) {
   const auto add = [&name](const std::string& part) { name += (name.empty() ? "" : "+") + part; };
   if (f.fontWeight() >= QFont::Bold) add("bold");
   if (f.fontUnderline()) add("underline");
-  if (f.hasProperty(QTextFormat::ForegroundBrush)) add("colour=" + f.foreground().color().name().toStdString());
+  if (f.hasProperty(QTextFormat::ForegroundBrush))
+    add("colour=" + f.foreground().color().name().toStdString());
   return name.empty() ? "plain" : name;
 }
 
@@ -28,13 +29,14 @@ int RunStory(pmdev::Args& args) {
     QTextEdit box;
     pm::ShowCityStoryText(&box, line);
     pmdev::WriteOutputLine(args, "bg=" + box.palette().color(QPalette::Base).name().toStdString());
-    pmdev::WriteOutputLine(args, "text=" + box.toPlainText().replace(QChar(0x2029), QChar('\n')).toStdString());
+    pmdev::WriteOutputLine(args,
+                           "text=" + box.toPlainText().replace(QChar(0x2029), QChar('\n')).toStdString());
     int runStart = 0, runLength = 0;
     std::string runFormat;
     const auto flush = [&] {
       if (runLength > 0)
-        pmdev::WriteOutputLine(args, "run=" + std::to_string(runStart) + "," + std::to_string(runLength) + "," +
-                                         runFormat);
+        pmdev::WriteOutputLine(
+            args, "run=" + std::to_string(runStart) + "," + std::to_string(runLength) + "," + runFormat);
     };
     for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
       for (auto it = block.begin(); !it.atEnd(); ++it) {

@@ -195,8 +195,8 @@ int RunUpload(Args& args) {
       waitIdle();
     } else if (!verb.empty()) {
       throw pmdev::UnknownWord("step", verb,
-                               {"check", "player", "intro", "entry", "category", "describe", "replace", "sasicheck",
-                                "print", "upload"});
+                               {"check", "player", "intro", "entry", "category", "describe", "replace",
+                                "sasicheck", "print", "upload"});
     }
     flushBoxes();
   }

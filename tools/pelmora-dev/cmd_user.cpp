@@ -17,8 +17,8 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "players/PlayerCodes.h"
-#include "players/Prefectures.h"
 #include "players/PlayerRegistration.h"
+#include "players/Prefectures.h"
 #include "players/RegistrationCheck.h"
 #include "players/UserRegistry.h"
 #include "settings/DataPaths.h"
@@ -162,9 +162,10 @@ int RunUser(pmdev::Args& args) {
 }
 }  // namespace
 
-PELMORA_DEV_COMMAND("user",
-                    "user add --data DIR NAME YEAR CLASS READING PASSWORD [--ken N] [--birth DATE] [--repeat N] | "
-                    "user list --data DIR | user delete --data DIR CODE | user rename --data DIR CODE NEWNAME",
-                    "registers, lists, deletes or renames players through the user file (as the player window "
-                    "does); delete and rename print each file that changed",
-                    pmdev::AppKind::Core, {}, RunUser);
+PELMORA_DEV_COMMAND(
+    "user",
+    "user add --data DIR NAME YEAR CLASS READING PASSWORD [--ken N] [--birth DATE] [--repeat N] | "
+    "user list --data DIR | user delete --data DIR CODE | user rename --data DIR CODE NEWNAME",
+    "registers, lists, deletes or renames players through the user file (as the player window "
+    "does); delete and rename print each file that changed",
+    pmdev::AppKind::Core, {}, RunUser);

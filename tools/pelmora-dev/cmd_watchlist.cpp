@@ -24,8 +24,8 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Fields.h"
 #include "testselect/TestSelectionWindow.h"
-#include "testselect/WatchListWindow.h"
 #include "testselect/WatchList.h"
+#include "testselect/WatchListWindow.h"
 
 namespace {
 
@@ -66,9 +66,7 @@ class WatchListSession {
     pm::TestSelectionWindow window(host);
     window.show();
     QApplication::processEvents();
-    pm::WatchListWindow::ShowHook() = [this](pm::WatchListWindow& organiser) {
-      return Organise(organiser);
-    };
+    pm::WatchListWindow::ShowHook() = [this](pm::WatchListWindow& organiser) { return Organise(organiser); };
     window_ = &window;
     while (next_ < lines_.size()) {
       const std::string line = lines_[next_++];
@@ -88,7 +86,8 @@ class WatchListSession {
       } else if (verb == "add-test") {
         const std::string path = tests_ + "/" + Rest(line, verb);
         window.SelectFolderInTree(QFileInfo(QString::fromStdString(path)).absolutePath().toStdString());
-        if (!window.SelectTestInList(path)) throw pmdev::UsageError("add-test: no such test in the list: " + path);
+        if (!window.SelectTestInList(path))
+          throw pmdev::UsageError("add-test: no such test in the list: " + path);
         window.AddSelectedTestToWatchList();
       } else if (verb == "select") {
         window.cobTyuumoku->setCurrentIndex(StepNumber(Rest(line, verb)));
@@ -276,10 +275,11 @@ int RunWatchList(pmdev::Args& args) {
 
 }  // namespace
 
-PELMORA_DEV_COMMAND("watchlist",
-                    "watchlist --tests DIR [--last REL] < steps (load E1,E2,... | add-folder REL | add-test REL | "
-                    "select I | apply I | organise | up I | down I | delete I | drop S T | ok | cancel) | "
-                    "watchlist | watchlist target TESTS ENTRY [--last PATH]",
-                    "the watch list of a shown test selection window driven by steps; without --tests the "
-                    "watch list's rules as a table of cases",
-                    pmdev::AppKind::Gui, {}, RunWatchList);
+PELMORA_DEV_COMMAND(
+    "watchlist",
+    "watchlist --tests DIR [--last REL] < steps (load E1,E2,... | add-folder REL | add-test REL | "
+    "select I | apply I | organise | up I | down I | delete I | drop S T | ok | cancel) | "
+    "watchlist | watchlist target TESTS ENTRY [--last PATH]",
+    "the watch list of a shown test selection window driven by steps; without --tests the "
+    "watch list's rules as a table of cases",
+    pmdev::AppKind::Gui, {}, RunWatchList);

@@ -113,7 +113,8 @@ int RunWorksheet(pmdev::Args& args) {
   pmdev::WriteOutputLine(args, "answer_pages=" + std::to_string(r.answerPages));
   for (int i = 0; i < pages.Count(); ++i) {
     const QString name = QString::asprintf("%03d.png", i + 1);
-    if (!pm::RenderPage(pages, i, static_cast<double>(dpi) / pm::kPageDotsPerInch).save(QDir(QString::fromStdString(outDir)).filePath(name))) {
+    if (!pm::RenderPage(pages, i, static_cast<double>(dpi) / pm::kPageDotsPerInch)
+             .save(QDir(QString::fromStdString(outDir)).filePath(name))) {
       fprintf(stderr, "pelmora-dev worksheet: cannot write %s\n", name.toUtf8().constData());
       return 1;
     }

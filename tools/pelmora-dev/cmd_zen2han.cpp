@@ -4,7 +4,8 @@
 
 namespace {
 int RunZen2Han(pmdev::Args& args) {
-  for (const std::string& line : pmdev::ReadInputLines(args)) pmdev::WriteOutputLine(args, pm::ZenToHan(line));
+  for (const std::string& line : pmdev::ReadInputLines(args))
+    pmdev::WriteOutputLine(args, pm::ZenToHan(line));
   return 0;
 }
 }  // namespace

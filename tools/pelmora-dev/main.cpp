@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     }
     return status;
   } catch (const UsageError& e) {
-    std::cerr << "pelmora-dev " << name << ": " << e.what() << "\nusage: pelmora-dev " << FullUsage(command) << "\n";
+    std::cerr << "pelmora-dev " << name << ": " << e.what() << "\nusage: pelmora-dev " << FullUsage(command)
+              << "\n";
     return 2;
   } catch (const std::exception& e) {
     std::cerr << "pelmora-dev " << name << ": " << e.what() << "\n";

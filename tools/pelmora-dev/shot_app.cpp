@@ -9,13 +9,13 @@
 #include "ShotOptions.h"
 #include "app/GuideLink.h"
 #include "app/MainWindow.h"
+#include "app/TSplashWindow.h"
 #include "app/TestChoice.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "guide/OperationGuide.h"
 #include "players/UserRegistry.h"
 #include "records/RecordsPage.h"
 #include "rewards/MainRewards.h"
-#include "guide/OperationGuide.h"
-#include "app/TSplashWindow.h"
 
 namespace {
 
@@ -84,12 +84,14 @@ PELMORA_DEV_WINDOW("TForm1", [](const std::string& dataDir) -> QWidget* {
   const QString test = pmdev::ShotOption(QStringLiteral("--test"));
   if (!test.isEmpty()) {
     form->Test().testPath = QFileInfo(test).absoluteFilePath().toStdString();
-    if (!form->TestChoice().OpenTest("", true)) throw std::runtime_error("the test was refused: " + test.toStdString());
+    if (!form->TestChoice().OpenTest("", true))
+      throw std::runtime_error("the test was refused: " + test.toStdString());
   }
   form->show();
   QApplication::processEvents();
   const QString mode = pmdev::ShotOption(QStringLiteral("--mode"));
-  if (mode == QStringLiteral("check") || mode == QStringLiteral("checkpractice")) form->Screen()->bbKakunin->click();
+  if (mode == QStringLiteral("check") || mode == QStringLiteral("checkpractice"))
+    form->Screen()->bbKakunin->click();
   if (mode == QStringLiteral("practice") || mode == QStringLiteral("checkpractice"))
     form->Screen()->bbRensyuu->click();
   if (!mode.isEmpty() && mode != QStringLiteral("check") && mode != QStringLiteral("practice") &&

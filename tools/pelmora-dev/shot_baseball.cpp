@@ -72,8 +72,8 @@ QWidget* MakePicAdjustShot() {
     for (std::size_t k = 0; k < 14; ++k) list.push_back(pm::games::MirrorBitmap(list[k]));
     first[t] = 14;
   }
-  auto* dialog =
-      new pm::baseball::PlayerPictureAdjustDialog(std::array<pm::baseball::PictureOffsets, 2>{}, frames, first);
+  auto* dialog = new pm::baseball::PlayerPictureAdjustDialog(std::array<pm::baseball::PictureOffsets, 2>{},
+                                                             frames, first);
   dialog->show();
   return dialog;
 }

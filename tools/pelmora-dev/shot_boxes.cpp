@@ -19,13 +19,15 @@ const ShotBoxText kShotBoxTexts[] = {
     {pm::MsgKind::Confirmation, pm::MsgButtons::YesNoCancel,
      "現在の環境設定フォーム内容を，環境設定ファイルとして保存します。いいですか。\r\n\r\n"
      "※環境設定ファイルを保存しても，ぺるもら本体の環境設定は変わりません。"},
-    {pm::MsgKind::Warning, pm::MsgButtons::Ok, "選択したテストは，特定のプレイヤーしか開くことができません。"},
+    {pm::MsgKind::Warning, pm::MsgButtons::Ok,
+     "選択したテストは，特定のプレイヤーしか開くことができません。"},
     {pm::MsgKind::Warning, pm::MsgButtons::Ok,
      "ここを未選択にするには，解答カッコの「消去」（☆側）も未選択でなければなりません。"},
     {pm::MsgKind::Confirmation, pm::MsgButtons::YesNo,
      "全国大会に送信された記録をすべて消去します。いいですか。\r\n\r\n"
      "※消去した記録は，元に戻すことができません。"},
-    {pm::MsgKind::Warning, pm::MsgButtons::Ok, "問題も解答も表示時間が 0 なので，確練モードを自動進行にできません。"},
+    {pm::MsgKind::Warning, pm::MsgButtons::Ok,
+     "問題も解答も表示時間が 0 なので，確練モードを自動進行にできません。"},
     {pm::MsgKind::Warning, pm::MsgButtons::Ok,
      "テストプロパティに誤りがあるので，メインモードで表示することができません。 [E02]"},
 };

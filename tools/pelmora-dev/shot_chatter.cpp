@@ -16,8 +16,8 @@
 #include "settings/DataPaths.h"
 #include "settings/SettingsValues.h"
 #include "trip/Chatter.h"
-#include "trip/MapPage.h"
 #include "trip/ChatterSettingsWindow.h"
+#include "trip/MapPage.h"
 #include "trip/TripStore.h"
 
 namespace {

@@ -10,11 +10,11 @@
 
 #include "Command.h"
 #include "app/ClockLink.h"
+#include "app/MainWindow.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
-#include "app/MainWindow.h"
-#include "clock/ClockScreen.h"
 #include "clock/AlarmWindow.h"
+#include "clock/ClockScreen.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "games/GameBooking.h"
 #include "games/GameResults.h"
 #include "games/hub/GameHubHost.h"
-#include "games/hub/GameWindows.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/GameWindows.h"
 #include "games/hub/TeamPictureChoiceDialog.h"
 
 namespace pmdev {
@@ -138,8 +138,8 @@ PELMORA_DEV_WINDOW("TFormRun", [](const std::string&) -> QWidget* {
 
 #include <QTemporaryDir>
 
-#include "games/hideseek/KakurePictures.h"
 #include "games/hideseek/HideAndSeekWindow.h"
+#include "games/hideseek/KakurePictures.h"
 
 PELMORA_DEV_WINDOW("TFormKakure", [](const std::string&) -> QWidget* {
   static SeededGenerators generators(static_cast<std::uint32_t>(ShotOption("seed", 1)));

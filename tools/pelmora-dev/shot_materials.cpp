@@ -13,12 +13,12 @@
 #include "foundation/text/Fields.h"
 #include "markup/TestFile.h"
 #include "materials/FolderPanes.h"
+#include "materials/MaterialInfoWindow.h"
+#include "materials/MaterialManagerWindow.h"
+#include "materials/ResultListDialog.h"
+#include "materials/SerialRenameWindow.h"
 #include "materials/TestFileChoiceDialog.h"
 #include "materials/TestMaterialFixDialog.h"
-#include "materials/MaterialManagerWindow.h"
-#include "materials/SerialRenameWindow.h"
-#include "materials/ResultListDialog.h"
-#include "materials/MaterialInfoWindow.h"
 #include "settings/DataPaths.h"
 
 PELMORA_DEV_WINDOW("TFormFolderSeiri", [](const std::string& dataDir) -> QWidget* {

@@ -2,8 +2,8 @@
 
 #include "Command.h"
 #include "foundation/datastore/DataFileStore.h"
-#include "players/PlayerWindow.h"
 #include "players/GradeNamesDialog.h"
+#include "players/PlayerWindow.h"
 #include "settings/SettingsValues.h"
 
 // The player window as the main window opens it: in the main font of the

@@ -70,7 +70,9 @@ QWidget* MakeScreen(const std::string& dataDir) {
       context.PicturesSoundsFolder = s.paths.PicturesSoundsFolder;
       context.Today = QDate::currentDate();
       context.IsFontInstalled = [](const std::string&) { return true; };
-      context.FileExists = [](const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); };
+      context.FileExists = [](const std::string& path) {
+        return QFileInfo::exists(QString::fromStdString(path));
+      };
       s.settings = pm::ReadSettingsValues(*ini, context);
     }
   }

@@ -9,8 +9,8 @@
 #include "Command.h"
 #include "ShotOptions.h"
 #include "settings/DataPaths.h"
-#include "settings/window/SettingsWindow.h"
 #include "settings/window/SettingsFileChoiceDialog.h"
+#include "settings/window/SettingsWindow.h"
 
 PELMORA_DEV_WINDOW("TFormEditorIni", [](const std::string& dataDir) -> QWidget* {
   const pm::DataPaths paths = pm::DataPaths::ForProgramFolder(pmdev::ShotDataFolder(dataDir));

@@ -12,9 +12,9 @@
 
 #include "Command.h"
 #include "app/MainWindow.h"
+#include "app/TestSelectLink.h"
 #include "testselect/TestSelectionWindow.h"
 #include "testselect/WatchListWindow.h"
-#include "app/TestSelectLink.h"
 
 PELMORA_DEV_WINDOW("TForm2", [](const std::string& dataDir) -> QWidget* {
   const std::string folder = QDir(dataDir.empty() ? QDir::currentPath() : QString::fromStdString(dataDir))

@@ -14,8 +14,8 @@
 
 #include "Command.h"
 #include "ShotOptions.h"
-#include "editor/textview/TextViewerWindow.h"
 #include "editor/textview/TestSearchWindow.h"
+#include "editor/textview/TextViewerWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/services/SystemFacts.h"
 #include "settings/DataPaths.h"

@@ -20,12 +20,12 @@
 #include "settings/DataPaths.h"
 #include "trip/MapData.h"
 #include "trip/MapPage.h"
+#include "trip/PlayersAtPlaceWindow.h"
+#include "trip/RadarBonusWindow.h"
 #include "trip/RadarExchange.h"
+#include "trip/RadarWindow.h"
 #include "trip/StoryText.h"
 #include "trip/TripCityWindow.h"
-#include "trip/RadarBonusWindow.h"
-#include "trip/PlayersAtPlaceWindow.h"
-#include "trip/RadarWindow.h"
 #include "trip/TripStore.h"
 #include "trip/hunt/TreasureHunt.h"
 
@@ -250,4 +250,5 @@ static QWidget* ShotTripCityWindow(const std::string& dataDir) {
   return shown;
 }
 
-PELMORA_DEV_WINDOW("TFormCity", [](const std::string& dataDir) -> QWidget* { return ShotTripCityWindow(dataDir); });
+PELMORA_DEV_WINDOW("TFormCity",
+                   [](const std::string& dataDir) -> QWidget* { return ShotTripCityWindow(dataDir); });

@@ -26,8 +26,7 @@ QWidget* MakeUploadWindow(const std::string&) {
     QFile file(QString::fromStdString(local));
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QByteArray::fromStdString(pm::Utf8ToCp932(
-        "(指定なし);(指定なし);国語,算数,理科,社会\r\n小学校;１年,２年,３年;国語,算数\r\n中学校;１年,２年;"
-        "数学,英語\r\n")));
+        "(指定なし);(指定なし);国語,算数,理科,社会\r\n小学校;１年,２年,３年;国語,算数\r\n中学校;１年,２年;数学,英語\r\n")));
     return true;
   };
   auto* window = new pm::UploadWindow(host);

@@ -12,9 +12,9 @@
 
 #include "Command.h"
 #include "ShotOptions.h"
+#include "editor/viewers/OutsideToolChoiceDialog.h"
 #include "editor/viewers/PictureViewerWindow.h"
 #include "editor/viewers/SoundPlayerWindow.h"
-#include "editor/viewers/OutsideToolChoiceDialog.h"
 #include "foundation/services/SystemFacts.h"
 #include "foundation/sound/BuiltinMedia.h"
 

@@ -148,9 +148,7 @@ std::string SitePage(const std::string& path, const std::string& query) {
   }
   return "<html><head><meta charset=\"UTF-8\"><title>" + title + "</title></head><body><h1>" + title +
          "</h1><p>" + escaped +
-         "</p><ul><li><a href=\"/index.html\">トップページ</a></li>"
-         "<li><a href=\"/room3/index.php\">全国大会</a></li>"
-         "<li><a href=\"/room3/ranking_1.cgi?testcode=SAMPLE\">ランキング</a></li></ul></body></html>";
+         "</p><ul><li><a href=\"/index.html\">トップページ</a></li><li><a href=\"/room3/index.php\">全国大会</a></li><li><a href=\"/room3/ranking_1.cgi?testcode=SAMPLE\">ランキング</a></li></ul></body></html>";
 }
 
 std::string HtmlReply(std::string_view html) { return HttpReply("200 OK", "text/html; charset=UTF-8", html); }

@@ -1,8 +1,8 @@
 #pragma once
 // What the soccer match needs of the window that shows it: sounds, the
 // pauses of the loop, drawing, whether goal replays are shown (the match
-// keeps the ring itself) and the hand-back of the result to the game hub. Every default does nothing and costs no time, so a
-// match runs headless with the plain host.
+// keeps the ring itself) and the hand-back of the result to the game hub. Every default does nothing and
+// costs no time, so a match runs headless with the plain host.
 #include <string>
 #include <string_view>
 

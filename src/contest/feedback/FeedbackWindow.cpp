@@ -201,9 +201,7 @@ void FeedbackWindow::bbHyoukaClick() {
   const ContestHost& host = contest_.Host();
   if (host.playerFlag && host.playerFlag() != 0) {
     ShowNotice(
-        "プレイヤーが，全国大会に登録されていません。\r\n\r\n※メインモードの［全国大会］-"
-        "［全国大会の登録］で，"
-        "\r\n　プレイヤーを全国大会に登録して下さい。");
+        "プレイヤーが，全国大会に登録されていません。\r\n\r\n※メインモードの［全国大会］-［全国大会の登録］で，\r\n　プレイヤーを全国大会に登録して下さい。");
     return;
   }
   const QString tidy =

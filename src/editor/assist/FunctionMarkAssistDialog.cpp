@@ -22,12 +22,12 @@ namespace pm {
 namespace {
 
 const char kArgHint[] =
-    "機能文字の引数を入力して下さい。書式見本の下線部で示されている引数を指定できます。　【ｷｰﾎﾞｰﾄﾞ】<Tab>"
-    "で入力枠移動";
+    "機能文字の引数を入力して下さい。書式見本の下線部で示されている引数を指定できます。　【ｷｰﾎﾞｰﾄﾞ】<Tab>で入力枠移動";
 
 }  // namespace
 
-FunctionMarkAssistDialog::FunctionMarkAssistDialog(const FuncTableSources& sources, QWidget* owner) : TKeyPreviewDialog(owner) {
+FunctionMarkAssistDialog::FunctionMarkAssistDialog(const FuncTableSources& sources, QWidget* owner)
+    : TKeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormFuncAssist"));
   setWindowTitle(QStringLiteral("入力アシスト"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -174,7 +174,8 @@ int FunctionMarkAssistDialog::Execute() {
   return ModalResult();
 }
 
-void FunctionMarkAssistDialog::SetArguments(const std::string& a, const std::string& b, const std::string& c) {
+void FunctionMarkAssistDialog::SetArguments(const std::string& a, const std::string& b,
+                                            const std::string& c) {
   ed1->setText(Q(a));
   ed2->setText(Q(b));
   ed3->setText(Q(c));

@@ -104,9 +104,8 @@ SpecialCalculationAssistDialog::SpecialCalculationAssistDialog(QWidget* owner) :
   cbAddKakko = new QCheckBox(QStringLiteral("特殊計算の式を{ }で囲む"), this);
   cbAddKakko->setObjectName(QStringLiteral("cbAddKakko"));
   cbAddKakko->setChecked(true);
-  cbAddKakko->setToolTip(
-      QStringLiteral("特殊計算式が編集中の本文に書き込まれるときに，式全体を機能カッコで囲みます。 "
-                     "※わり算では無効です。"));
+  cbAddKakko->setToolTip(QStringLiteral(
+      "特殊計算式が編集中の本文に書き込まれるときに，式全体を機能カッコで囲みます。 ※わり算では無効です。"));
   layout->addWidget(cbAddKakko);
   // Only the user's change while a function is shown is remembered.
   connect(cbAddKakko, &QCheckBox::clicked, this, [this](bool on) {
@@ -139,7 +138,8 @@ int SpecialCalculationAssistDialog::Execute() {
   return ModalResult();
 }
 
-void SpecialCalculationAssistDialog::SetArguments(const std::string& a, const std::string& b, const std::string& c) {
+void SpecialCalculationAssistDialog::SetArguments(const std::string& a, const std::string& b,
+                                                  const std::string& c) {
   ed1->setText(Q(a));
   ed2->setText(Q(b));
   ed3->setText(Q(c));

@@ -41,30 +41,26 @@ FunctionMarkDeletionDialog::FunctionMarkDeletionDialog(QWidget* owner) : TKeyPre
   QFont font(QStringLiteral("ＭＳ ゴシック"));
   font.setPixelSize(13);
   setFont(font);
-  setToolTip(
-      QStringLiteral("編集メニュー［検索(S)］（または右クリックメニュー）の［機能文字を削除 (X)］は，"
-                     "このフォームでの設定に従って行われます。"));
+  setToolTip(QStringLiteral(
+      "編集メニュー［検索(S)］（または右クリックメニュー）の［機能文字を削除 (X)］は，このフォームでの設定に従って行われます。"));
 
   // The scope.
   Label(this, QStringLiteral("範囲選択していないときの削除範囲"), {12, 8, 300, 18});
   rb1 = new QRadioButton(QStringLiteral("キャレット位置"), this);
   rb1->setObjectName(QStringLiteral("rb1"));
   rb1->setGeometry(24, 30, 130, 22);
-  rb1->setToolTip(
-      QStringLiteral("範囲選択しないで［機能文字を削除 (X)］を実行したとき，"
-                     "キャレット位置にある機能文字だけを消去します。"));
+  rb1->setToolTip(QStringLiteral(
+      "範囲選択しないで［機能文字を削除 (X)］を実行したとき，キャレット位置にある機能文字だけを消去します。"));
   rb2 = new QRadioButton(QStringLiteral("本文全体"), this);
   rb2->setObjectName(QStringLiteral("rb2"));
   rb2->setGeometry(160, 30, 110, 22);
-  rb2->setToolTip(
-      QStringLiteral("範囲選択しないで［機能文字を削除 (X)］を実行したとき，"
-                     "消去する範囲を本文全体として，機能文字を消去します。"));
+  rb2->setToolTip(QStringLiteral(
+      "範囲選択しないで［機能文字を削除 (X)］を実行したとき，消去する範囲を本文全体として，機能文字を消去します。"));
   cbIgnore = new QCheckBox(QStringLiteral("キャレット位置削除のときは，以下の設定を無視する"), this);
   cbIgnore->setObjectName(QStringLiteral("cbIgnore"));
   cbIgnore->setGeometry(290, 30, 400, 22);
-  cbIgnore->setToolTip(
-      QStringLiteral("キャレット位置削除を，このフォームでの設定を無視して，初期設定（ぺるもらインストール時"
-                     "の設定）で行います。"));
+  cbIgnore->setToolTip(QStringLiteral(
+      "キャレット位置削除を，このフォームでの設定を無視して，初期設定（ぺるもらインストール時の設定）で行います。"));
 
   Label(this, QStringLiteral("削除する機能文字"), {12, 66, 200, 18});
   pc1 = new QTabWidget(this);
@@ -101,9 +97,8 @@ FunctionMarkDeletionDialog::FunctionMarkDeletionDialog(QWidget* owner) : TKeyPre
   lboxAdd->setObjectName(QStringLiteral("lboxAdd"));
   lboxAdd->setGeometry(532, 246, 230, 150);
   lboxAdd->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  lboxAdd->setToolTip(
-      QStringLiteral("設定内容を保存したリストです。項目をクリックすると，現在の設定内容に反映されます。"
-                     " ※設定名に続く数値は気にしないで下さい。"));
+  lboxAdd->setToolTip(QStringLiteral(
+      "設定内容を保存したリストです。項目をクリックすると，現在の設定内容に反映されます。 ※設定名に続く数値は気にしないで下さい。"));
   btDelete = DialogButton(this, "btDelete", "削除", {682, 400, 80, 26}, "選択した項目を削除します。");
   auto* note = Label(this,
                      QStringLiteral("新しい項目を追加するときは，\n下に新しい項目の名前を入力\n"
@@ -117,8 +112,7 @@ FunctionMarkDeletionDialog::FunctionMarkDeletionDialog(QWidget* owner) : TKeyPre
                        "現在の設定内容を，上の枠に指定された名前で保存します。");
   btOK = DialogButton(
       this, "btOK", "OK", {556, 548, 100, 32},
-      "設定を確定して，このフォームを閉じます。 ※現在の設定内容は，ぺるもらの次回起動時に再現されます。　"
-      "【ｷｰﾎﾞｰﾄﾞ】<F4>");
+      "設定を確定して，このフォームを閉じます。 ※現在の設定内容は，ぺるもらの次回起動時に再現されます。　【ｷｰﾎﾞｰﾄﾞ】<F4>");
   btCancel = DialogButton(this, "btCancel", "ｷｬﾝｾﾙ", {662, 548, 100, 32},
                           "設定を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
 
@@ -141,7 +135,7 @@ FunctionMarkDeletionDialog::FunctionMarkDeletionDialog(QWidget* owner) : TKeyPre
 }
 
 QCheckBox* FunctionMarkDeletionDialog::MakeBox(QWidget* parent, const char* name, const QString& caption,
-                                    const QRect& at) {
+                                               const QRect& at) {
   auto* box = new QCheckBox(caption, parent);
   box->setObjectName(QString::fromUtf8(name));
   box->setGeometry(at);
@@ -293,9 +287,7 @@ void FunctionMarkDeletionDialog::btCancelAll2Click() {
   }
   if (BulkClearState == 2) {
     ShowNotice(
-        "未選択にできなかった項目があります。\r\n\r\n必答，順不同，ヒント，並べ替え，選択問題 "
-        "の「消去」を未選択にするには，"
-        "\r\n解答カッコの「消去」（☆側）も未選択でなければなりません。");
+        "未選択にできなかった項目があります。\r\n\r\n必答，順不同，ヒント，並べ替え，選択問題 の「消去」を未選択にするには，\r\n解答カッコの「消去」（☆側）も未選択でなければなりません。");
   }
   BulkClearState = 0;
 }

@@ -17,9 +17,9 @@
 #include "editor/EditorWindow.h"
 #include "editor/assist/FunctionMarkAssistDialog.h"
 #include "editor/marks/FuriganaFile.h"
-#include "editor/marks/MarkCommands.h"
 #include "editor/marks/FuriganaFileCheckWindow.h"
 #include "editor/marks/FuriganaInputDialog.h"
+#include "editor/marks/MarkCommands.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/testtext/TMyRichEdit.h"
@@ -48,8 +48,7 @@ QString Unquoted(const std::string& field) {
 bool RequireFuriganaFile(const EditorWindow& editor) {
   if (!editor.FuriganaFile.empty()) return true;
   ShowNotice(
-      "ふりがなファイルが指定されていません。\r\n\r\nテストプロパティの ［ふりがなの表示］-［ファイル］ "
-      "を指定して下さい。");
+      "ふりがなファイルが指定されていません。\r\n\r\nテストプロパティの ［ふりがなの表示］-［ファイル］ を指定して下さい。");
   return false;
 }
 

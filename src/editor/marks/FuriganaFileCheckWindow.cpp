@@ -95,7 +95,7 @@ FuriganaFileCheckWindow::FuriganaFileCheckWindow(QWidget* owner) : TKeyPreviewDi
 }
 
 void FuriganaFileCheckWindow::Fill(const std::string& path, const std::string& word,
-                              const FuriganaLookup& lookup) {
+                                   const FuriganaLookup& lookup) {
   ed3->setText(path.empty()
                    ? QStringLiteral("※指定されていません。")
                    : QString::fromStdU16String(std::filesystem::u8path(path).filename().u16string()));
@@ -177,8 +177,8 @@ bool FuriganaFileCheckWindow::FormKey(QKeyEvent* event, QObject*) {
 // --- the editor's window ---------------------------------------------------------------
 
 FuriganaFileCheckWindow& CheckFuriFileWindow(EditorWindow& editor) {
-  auto* window =
-      editor.findChild<FuriganaFileCheckWindow*>(QStringLiteral("FormCheckFuriFile"), Qt::FindDirectChildrenOnly);
+  auto* window = editor.findChild<FuriganaFileCheckWindow*>(QStringLiteral("FormCheckFuriFile"),
+                                                            Qt::FindDirectChildrenOnly);
   if (window) return *window;
   window = new FuriganaFileCheckWindow(&editor);
   EditorWindow* e = &editor;

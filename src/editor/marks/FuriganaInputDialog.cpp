@@ -109,19 +109,15 @@ FuriganaInputDialog::FuriganaInputDialog(QWidget* owner) : TKeyPreviewDialog(own
   cb1->setFocusPolicy(Qt::TabFocus);
   cb1->setToolTip(QStringLiteral(
       "日本語変換反映 … 日本語変換して語句を入力したとき，変換前の文字列をふりがなにします。"));
-  bbStopFile =
-      Button(this, "bbStopFile", kStop,
-             "ふりがなファイル読み込み禁止 … ふりがなをふりがなファイルから読み込まないようにします。"
-             "　【ｷｰﾎﾞｰﾄﾞ】<F7>");
-  bbFuriMes =
-      Button(this, "bbFuriMes", QStringLiteral("○"),
-             "ふりがなファイル確認（表示なし） … 記号の意味：　●：語句はふりがなファイルに登録されている。"
-             "▲：語句は登録されているが，ふりがながちがう。×：語句もふりがなも登録されていない。"
-             "　【ｷｰﾎﾞｰﾄﾞ】<F6>");
-  bbCheckFuriFile =
-      Button(this, "bbCheckFuriFile", QStringLiteral("ふりがなファイル表示"),
-             "ふりがなファイル確認 … 語句がふりがなファイルに登録されているかを確認して表示します。"
-             "　【ｷｰﾎﾞｰﾄﾞ】<F5>");
+  bbStopFile = Button(
+      this, "bbStopFile", kStop,
+      "ふりがなファイル読み込み禁止 … ふりがなをふりがなファイルから読み込まないようにします。　【ｷｰﾎﾞｰﾄﾞ】<F7>");
+  bbFuriMes = Button(
+      this, "bbFuriMes", QStringLiteral("○"),
+      "ふりがなファイル確認（表示なし） … 記号の意味：　●：語句はふりがなファイルに登録されている。▲：語句は登録されているが，ふりがながちがう。×：語句もふりがなも登録されていない。　【ｷｰﾎﾞｰﾄﾞ】<F6>");
+  bbCheckFuriFile = Button(
+      this, "bbCheckFuriFile", QStringLiteral("ふりがなファイル表示"),
+      "ふりがなファイル確認 … 語句がふりがなファイルに登録されているかを確認して表示します。　【ｷｰﾎﾞｰﾄﾞ】<F5>");
   for (QPushButton* b : {bbStopFile, bbFuriMes}) b->setFixedSize(30, 24);
   QFont symbol = bbFuriMes->font();
   symbol.setBold(true);

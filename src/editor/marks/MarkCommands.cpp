@@ -78,9 +78,11 @@ const MarkCommand* FindMarkCommand(const QString& item) {
   return nullptr;
 }
 
-MarkCommands::MarkCommands(EditorWindow& editor, FunctionMarkAssistDialog& funcAssist, SpecialCalculationAssistDialog& specialAssist)
+MarkCommands::MarkCommands(EditorWindow& editor, FunctionMarkAssistDialog& funcAssist,
+                           SpecialCalculationAssistDialog& specialAssist)
     : editor_(editor),
-      pictureOpen_(&editor, [](TMyOpenPictureDialog& d) { d.Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp"; }),
+      pictureOpen_(&editor,
+                   [](TMyOpenPictureDialog& d) { d.Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp"; }),
       soundOpen_(&editor, [](TOpenSoundDialog& d) { d.Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav"; }),
       pictureSave_(&editor,
                    [](TMySaveDialog& d) {

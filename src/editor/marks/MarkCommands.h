@@ -39,7 +39,8 @@ const MarkCommand* FindMarkCommand(const QString& item);
 
 class MarkCommands {
  public:
-  MarkCommands(EditorWindow& editor, FunctionMarkAssistDialog& funcAssist, SpecialCalculationAssistDialog& specialAssist);
+  MarkCommands(EditorWindow& editor, FunctionMarkAssistDialog& funcAssist,
+               SpecialCalculationAssistDialog& specialAssist);
   ~MarkCommands();
 
   // Runs a mark command of that name; false when the name is not one.

@@ -220,10 +220,12 @@ void SetPhraseSettingsWindow::FitScrollExtent() {
 }
 
 void SetPhraseSettingsWindow::FormShow() {
-  lbox5_10->setToolTip(Tag == 2 ? QStringLiteral("囲み記号（選択した範囲を囲む記号や文字列）の一覧です。選択"
-                                                 "メニューで表示される順になっています。")
-                                : QStringLiteral("定型文（クリックだけで入力できる文字列）の一覧です。選択メ"
-                                                 "ニューで表示される順になっています。"));
+  lbox5_10->setToolTip(
+      Tag == 2
+          ? QStringLiteral(
+                "囲み記号（選択した範囲を囲む記号や文字列）の一覧です。選択メニューで表示される順になっています。")
+          : QStringLiteral(
+                "定型文（クリックだけで入力できる文字列）の一覧です。選択メニューで表示される順になっています。"));
 }
 
 void SetPhraseSettingsWindow::bt10_AddClick() {

@@ -7,8 +7,8 @@
 #include "editor/EditorText.h"
 #include "editor/EditorWindow.h"
 #include "editor/files/MaterialArgument.h"
-#include "editor/marks/MaterialImport.h"
 #include "editor/marks/FuriganaFileCheckWindow.h"
+#include "editor/marks/MaterialImport.h"
 #include "editor/viewers/PictureViewerWindow.h"
 #include "editor/viewers/SoundPlayerWindow.h"
 #include "foundation/controls/FileDialogs.h"
@@ -54,7 +54,8 @@ std::function<void(QWidget*)>& TMaterialFileCommands::ModalHook() {
 TMaterialFileCommands::TMaterialFileCommands(EditorWindow& editor, MaterialFileHost host)
     : editor_(editor),
       host_(std::move(host)),
-      pictureOpen_(&editor, [](TMyOpenPictureDialog& d) { d.Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp"; }),
+      pictureOpen_(&editor,
+                   [](TMyOpenPictureDialog& d) { d.Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp"; }),
       soundOpen_(&editor, [](TOpenSoundDialog& d) { d.Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav"; }) {
   host_.text.materialCheck = [this] { pmSozaiOpenClick(Sender::TextViewer); };
   if (host_.text.programFolder.empty()) host_.text.programFolder = editor_.Host().paths.ProgramFolder;
@@ -197,10 +198,9 @@ void TMaterialFileCommands::CloseViewers() {
 std::string TMaterialFileCommands::AskForMissingFile(const std::string& missing, bool picture, bool assist) {
   const std::string note = assist ? "※素材ファイルを追加して，このアシストフォームを［OK］すると，"
                                   : "※素材ファイルを追加すると，";
-  if (!AskYesNo("「テスト素材」フォルダに，ファイルが見つかりません。\r\n\r\nファイルを参照して，「テスト素材"
-                "」フォルダに"
-                "追加しますか。\r\n\r\n" +
-                note + "\r\n" + "　本文の素材ファイルの記述も書き換えられます。"))
+  if (!AskYesNo(
+          "「テスト素材」フォルダに，ファイルが見つかりません。\r\n\r\nファイルを参照して，「テスト素材」フォルダに追加しますか。\r\n\r\n" +
+          note + "\r\n" + "　本文の素材ファイルの記述も書き換えられます。"))
     return {};
   const SettingsValues s = editor_.Host().settings();
   TMyFileDialog* dialog = picture ? static_cast<TMyFileDialog*>(pictureOpen_.get()) : soundOpen_.get();

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "editor/files/ViewerHandOver.h"
-#include "editor/textview/TextViewerWindow.h"
 #include "editor/textview/TestSearchWindow.h"
+#include "editor/textview/TextViewerWindow.h"
 #include "editor/viewers/ViewerHost.h"
 #include "foundation/controls/DialogAtFirstUse.h"
 

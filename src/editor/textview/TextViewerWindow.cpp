@@ -145,17 +145,14 @@ TextViewerWindow::TextViewerWindow(RefTextHost host, QWidget* owner)
       ->setStatusTip(QStringLiteral("検索 … 文字列を指定して検索します。　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>+<F>"));
   Action(QStringLiteral("mmPrev"))
       ->setStatusTip(QStringLiteral(
-          "上へ検索 … 【範囲選択あり】範囲選択している文字列を前方に検索します。【範囲選択なし】"
-          "前回検索した文字列を検索します。　【ｷｰﾎﾞｰﾄﾞ】<F5>"));
+          "上へ検索 … 【範囲選択あり】範囲選択している文字列を前方に検索します。【範囲選択なし】前回検索した文字列を検索します。　【ｷｰﾎﾞｰﾄﾞ】<F5>"));
   Action(QStringLiteral("mmNext"))
       ->setStatusTip(QStringLiteral(
-          "下へ検索 … 【範囲選択あり】範囲選択している文字列を後方に検索します。【範囲選択なし】"
-          "前回検索した文字列を検索します。　【ｷｰﾎﾞｰﾄﾞ】<F6>"));
+          "下へ検索 … 【範囲選択あり】範囲選択している文字列を後方に検索します。【範囲選択なし】前回検索した文字列を検索します。　【ｷｰﾎﾞｰﾄﾞ】<F6>"));
   Action(QStringLiteral("mmWeb"))
       ->setStatusTip(
           QStringLiteral(
-              "ウェブ検索 … 範囲選択した語句を，指定したURLと組み合わせてブラウザを開きます。（※URLの"
-              "指定は，環境設定の「") +
+              "ウェブ検索 … 範囲選択した語句を，指定したURLと組み合わせてブラウザを開きます。（※URLの指定は，環境設定の「") +
           QString::fromStdString(host_.questionDisplayPageCaption).trimmed() +
           QStringLiteral("」ページで行います。）　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>+<W>"));
   Action(QStringLiteral("mmWrap"))
@@ -212,7 +209,8 @@ TextViewerWindow::TextViewerWindow(RefTextHost host, QWidget* owner)
 
 TextViewerWindow::~TextViewerWindow() = default;
 
-QAction* TextViewerWindow::AddItem(QMenu* menu, const char* name, const QString& caption, const QString& key) {
+QAction* TextViewerWindow::AddItem(QMenu* menu, const char* name, const QString& caption,
+                                   const QString& key) {
   auto* a = new QAction(caption, this);
   a->setObjectName(QString::fromUtf8(name));
   if (!key.isEmpty()) {
@@ -227,7 +225,7 @@ QAction* TextViewerWindow::AddItem(QMenu* menu, const char* name, const QString&
 QAction* TextViewerWindow::Action(const QString& name) const { return findChild<QAction*>(name); }
 
 void TextViewerWindow::Open(const QString& text, const QString& caption, const std::string& viewedFilePath,
-                        bool toolMenu) {
+                            bool toolMenu) {
   MyRichEdit1->setReadOnly(false);
   MyRichEdit1->SetText(text);
   MyRichEdit1->setReadOnly(true);

@@ -45,7 +45,8 @@ std::function<ChooserAnswer(OutsideToolChoiceDialog&)>& OutsideToolChoiceDialog:
   return hook;
 }
 
-void OutsideToolChoiceDialog::LoadToolList(const std::vector<std::string>& entries, const std::string& programFolder) {
+void OutsideToolChoiceDialog::LoadToolList(const std::vector<std::string>& entries,
+                                           const std::string& programFolder) {
   list_.LoadToolList(entries, programFolder);
   const QSignalBlocker block(lbox1);
   lbox1->clear();

@@ -86,14 +86,14 @@ QImage ReadPicture(const std::string& file) {
 
 }  // namespace
 
-PictureViewerWindow::PictureViewerWindow(ViewerHost host, QWidget* owner) : TKeyPreviewDialog(owner), host_(std::move(host)) {
+PictureViewerWindow::PictureViewerWindow(ViewerHost host, QWidget* owner)
+    : TKeyPreviewDialog(owner), host_(std::move(host)) {
   setObjectName(QStringLiteral("FormRefPic"));
   setWindowTitle(QStringLiteral("画像表示"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);
-  setToolTip(
-      QStringLiteral("【ｷｰﾎﾞｰﾄﾞ】●画像の拡大・縮小…\">\"・\"<\"ｷｰ, <+>・<->　●画像の表示範囲を移動…<矢印>ｷｰ, "
-                     "<K>・<+>・<L>・<O>ｷｰ"));
+  setToolTip(QStringLiteral(
+      "【ｷｰﾎﾞｰﾄﾞ】●画像の拡大・縮小…\">\"・\"<\"ｷｰ, <+>・<->　●画像の表示範囲を移動…<矢印>ｷｰ, <K>・<+>・<L>・<O>ｷｰ"));
   MainKeyUp = host_.mainKeyUp;
   DialogShown = host_.dialogShown;
 
@@ -108,8 +108,7 @@ PictureViewerWindow::PictureViewerWindow(ViewerHost host, QWidget* owner) : TKey
   im1 = new TPictureBox(PictureBitmap, sb1);
   im1->setObjectName(QStringLiteral("im1"));
   im1->setToolTip(QStringLiteral(
-      "【ﾏｳｽ】拡大（注目位置をｸﾘｯｸ）, 縮小（注目位置を右ｸﾘｯｸ）, 移動（ﾎｲｰﾙﾎﾞﾀﾝ　【ｷｰﾎﾞｰﾄﾞ】移動 "
-      "<矢印>ｷｰ, <K>・<+>・<L>・<O>ｷｰ"));
+      "【ﾏｳｽ】拡大（注目位置をｸﾘｯｸ）, 縮小（注目位置を右ｸﾘｯｸ）, 移動（ﾎｲｰﾙﾎﾞﾀﾝ　【ｷｰﾎﾞｰﾄﾞ】移動 <矢印>ｷｰ, <K>・<+>・<L>・<O>ｷｰ"));
   im1->resize(1, 1);
   sb1->setWidget(im1);
   sb1->viewport()->installEventFilter(this);
@@ -125,8 +124,7 @@ PictureViewerWindow::PictureViewerWindow(ViewerHost host, QWidget* owner) : TKey
       ViewerButton(this, "bbZoomIn", QStringLiteral(" >"), "画像を拡大します。 【ｷｰﾎﾞｰﾄﾞ】<+>, \">\"ｷｰ");
   bbClose = ViewerButton(
       this, "bbClose", QStringLiteral("閉 Esc"),
-      "このフォームを閉じます。 【ｷｰﾎﾞｰﾄﾞ】<Esc>　※メインモードでの呼び出しのとき：閉じる<Ctrl>，"
-      "<Alt>+<Ctrl>フォーカス移動");
+      "このフォームを閉じます。 【ｷｰﾎﾞｰﾄﾞ】<Esc>　※メインモードでの呼び出しのとき：閉じる<Ctrl>，<Alt>+<Ctrl>フォーカス移動");
   bbUp = ViewerButton(this, "bbUp", QString(), nullptr);
   bbDown = ViewerButton(this, "bbDown", QString(), nullptr);
   bbReset->setIcon(ViewerGlyphIcon(ViewerGlyph::Reset));

@@ -169,19 +169,16 @@ SoundPlayerWindow::SoundPlayerWindow(ViewerHost host, QWidget* owner)
   bbClose->setGeometry(kWidth - 62, 4, 56, 32);
   pnDown->resize(kWidth, kDownHeight);
 
-  mtb1->setToolTip(
-      QStringLiteral("ファイルの再生位置です。スライダーのクリックや移動で，任意の位置から再生できます。 "
-                     "【ｷｰﾎﾞｰﾄﾞ】再生・一時停止<スペース>，中止<Alt>，スキップ<←><→>"));
-  mpButtons->setToolTip(
-      QStringLiteral("操作ボタンです。左から［再生］［一時停止］［中止］［後方スキップ］［前方スキップ］ "
-                     "【ｷｰﾎﾞｰﾄﾞ】再生・一時停止<スペース>，中止<Alt>，スキップ<←><→>"));
+  mtb1->setToolTip(QStringLiteral(
+      "ファイルの再生位置です。スライダーのクリックや移動で，任意の位置から再生できます。 【ｷｰﾎﾞｰﾄﾞ】再生・一時停止<スペース>，中止<Alt>，スキップ<←><→>"));
+  mpButtons->setToolTip(QStringLiteral(
+      "操作ボタンです。左から［再生］［一時停止］［中止］［後方スキップ］［前方スキップ］ 【ｷｰﾎﾞｰﾄﾞ】再生・一時停止<スペース>，中止<Alt>，スキップ<←><→>"));
   bbTool->setToolTip(QStringLiteral("音声ファイルを外部ツールで開きます。 【ｷｰﾎﾞｰﾄﾞ】<T>"));
   cbRep->setToolTip(QStringLiteral("再生終了後，最初から自動再生します。 【ｷｰﾎﾞｰﾄﾞ】<R>"));
   cbSlim->setToolTip(QStringLiteral("フォームを横に長くします。 【ｷｰﾎﾞｰﾄﾞ】<S>"));
   udVolume->setToolTip(QStringLiteral("音量を調節します。 【ｷｰﾎﾞｰﾄﾞ】<↑><↓>"));
-  bbClose->setToolTip(
-      QStringLiteral("フォームを閉じます。 【ｷｰﾎﾞｰﾄﾞ】<Esc>　※メインモードでの呼び出しのとき：閉じる<Ctrl>，"
-                     "<Alt>+<Ctrl>フォーカス移動"));
+  bbClose->setToolTip(QStringLiteral(
+      "フォームを閉じます。 【ｷｰﾎﾞｰﾄﾞ】<Esc>　※メインモードでの呼び出しのとき：閉じる<Ctrl>，<Alt>+<Ctrl>フォーカス移動"));
 
   connect(btPlay, &QToolButton::clicked, this, [this] { mp1Click(Button::Play); });
   connect(btPause, &QToolButton::clicked, this, [this] { mp1Click(Button::Pause); });
@@ -248,10 +245,11 @@ void SoundPlayerWindow::ArrangeLayout() {
 }
 
 void SoundPlayerWindow::ShowAgain() {
-  setToolTip(MainModeCall ? QStringLiteral("【ｷｰﾎﾞｰﾄﾞ】回答らんが入力状態のときは，<Ctrl>"
-                                           "で，再生プレーヤーをキーで操作できる状態（タイトル"
-                                           "バーが濃い色）にできます。")
-                          : QString());
+  setToolTip(
+      MainModeCall
+          ? QStringLiteral(
+                "【ｷｰﾎﾞｰﾄﾞ】回答らんが入力状態のときは，<Ctrl>で，再生プレーヤーをキーで操作できる状態（タイトルバーが濃い色）にできます。")
+          : QString());
   bbTool->setVisible(ToolAllowed);
   setWindowTitle(CaptionFileName ? QFileInfo(QString::fromStdString(mp1->FileName)).fileName()
                                  : QStringLiteral("音声"));

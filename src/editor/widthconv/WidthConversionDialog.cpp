@@ -27,9 +27,8 @@ WidthConversionDialog::WidthConversionDialog(QWidget* owner) : TKeyPreviewDialog
   setWindowTitle(QStringLiteral("全角・半角変換の設定"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  setToolTip(
-      QStringLiteral("※解答カッコ，計算カッコ，機能カッコ，機能カッコ内の語句は，このフォームでは変換しません"
-                     "。置換操作で対応して下さい。"));
+  setToolTip(QStringLiteral(
+      "※解答カッコ，計算カッコ，機能カッコ，機能カッコ内の語句は，このフォームでは変換しません。置換操作で対応して下さい。"));
   QFont font(QStringLiteral("ＭＳ ゴシック"));
   font.setPixelSize(14);
   setFont(font);
@@ -42,9 +41,9 @@ WidthConversionDialog::WidthConversionDialog(QWidget* owner) : TKeyPreviewDialog
   cbSymbol = Box(kinds, "cbSymbol", "記号", {214, 24, 90, 24}, "記号を変換します。");
   cbKana = Box(kinds, "cbKana", "カタカナ", {314, 24, 110, 24}, "カタカナを変換します。");
 
-  cbAll = Box(this, "cbAll", "文字列を範囲選択している場合，", {20, 76, 420, 22},
-              "文字列が範囲選択されている場合，本文中に同じ文字列があれば，すべて同じように変換します。 "
-              "※通常は，範囲選択した文字列だけが変換されます。");
+  cbAll = Box(
+      this, "cbAll", "文字列を範囲選択している場合，", {20, 76, 420, 22},
+      "文字列が範囲選択されている場合，本文中に同じ文字列があれば，すべて同じように変換します。 ※通常は，範囲選択した文字列だけが変換されます。");
   auto* allLabel = new QLabel(QStringLiteral("本文中の同じ文字列をすべて変換する"), this);
   allLabel->setObjectName(QStringLiteral("lbAll"));
   allLabel->setGeometry(44, 98, 396, 20);

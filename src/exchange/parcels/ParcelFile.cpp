@@ -604,10 +604,8 @@ bool ExtractParcelFile(const std::string& parcelPath, const std::string& typedPa
   for (const ParcelEntry& e : header.Entries) anyReplacement |= (e.EntryFlags & kEntryReplaces) != 0;
   if (anyReplacement) {
     note =
-        "※以下の差し替えテストがあります。\r\n差し替えテストの名前が古いテストとはちがうため，上書きはしてい"
-        "ません。\r\n"
-        "そのため，古いテストがまだ残っているので，［テストコード重複］ページで，\r\n削除しておくことをお薦め"
-        "します。\r\n";
+        "※以下の差し替えテストがあります。\r\n差し替えテストの名前が古いテストとはちがうため，上書きはしていません。\r\n"
+        "そのため，古いテストがまだ残っているので，［テストコード重複］ページで，\r\n削除しておくことをお薦めします。\r\n";
     for (const ParcelEntry& e : header.Entries) {
       if ((e.EntryFlags & kEntryReplaces) == 0) continue;
       const std::string target = stagedPathOf(e.Path);

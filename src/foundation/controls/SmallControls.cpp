@@ -2,11 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QIcon>
-#include <QImage>
 #include <QToolButton>
 #include <QValidator>
 
@@ -20,7 +20,8 @@ int TMyComboBox::DropDownWidth() const {
   const QWidget* owner = window();
   QFontMetrics metrics(owner ? owner->font() : font());
   int widest = 0;
-  for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(MeasuredText(itemText(i))));
+  for (int i = 0; i < count(); ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(MeasuredText(itemText(i))));
   return widest + 8;
 }
 

@@ -5,12 +5,12 @@
 // a track bar and a spin button with what their holders need, and the
 // read-only yellow note with inner margins.
 #include <QComboBox>
-#include <array>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <array>
 
 class QLineEdit;
 class QToolButton;

@@ -280,7 +280,8 @@ bool TryAccess(const std::string& path, AccessKind kind, Attempt&& attempt, bool
 // is opened instead of being replaced.
 LockedStream OpenForUpdate(const std::string& path, bool mayCreate, const LockWait* wait) {
   auto openExisting = [&] {
-    return LockedFile::Open(path, FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting, wait);
+    return LockedFile::Open(path, FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting,
+                            wait);
   };
   if (!mayCreate) return openExisting();
   // Most updates find their file: it is opened first, and only a missing one
@@ -419,7 +420,8 @@ bool ScanGoodLines(const std::string& path, const std::string& text, bool& damag
 // The text (UTF-8) of the CP932 bytes of a file, without its damaged lines
 // when it is of a declared kind; the file is reported once, and `slot` (a
 // locked read) is marked.
-std::string KeepGoodLines(const std::string& path, const std::string& cp932, bool wholeLost, StackSlot* slot) {
+std::string KeepGoodLines(const std::string& path, const std::string& cp932, bool wholeLost,
+                          StackSlot* slot) {
   bool damaged = wholeLost && KindOf(path) != nullptr;
   std::string text;
   if (wholeLost || !ScanGoodLines(path, cp932, damaged, nullptr, &text)) text = Cp932ToUtf8(cp932);
@@ -432,7 +434,9 @@ std::string KeepGoodLines(const std::string& path, const std::string& cp932, boo
 
 // A scrambled file that is not empty but too short for the random block:
 // all its text is lost.
-bool ScrambledTextLost(const std::string& bytes) { return !bytes.empty() && bytes.size() < kCryptBlockLength; }
+bool ScrambledTextLost(const std::string& bytes) {
+  return !bytes.empty() && bytes.size() < kCryptBlockLength;
+}
 
 StackSlot* TopSlot() {
   if (g_stack.empty() || !g_stack.back().file) return nullptr;
@@ -509,7 +513,8 @@ bool ParseJournal(const std::string& data, PairJournal& j) {
       return false;
     sizes[i] = static_cast<std::size_t>(std::stoull(size));
   }
-  if (data.size() != at + sizes[0] + sizes[1] + 4 || data.compare(data.size() - 4, 4, "end\n") != 0) return false;
+  if (data.size() != at + sizes[0] + sizes[1] + 4 || data.compare(data.size() - 4, 4, "end\n") != 0)
+    return false;
   j.bytes[0] = data.substr(at, sizes[0]);
   j.bytes[1] = data.substr(at + sizes[0], sizes[1]);
   return true;
@@ -594,7 +599,8 @@ bool RollJournalForward(const std::string& folder, const LockWait* wait) {
   try {
     LockedStream files[2];
     for (int i = 0; i < 2; ++i)
-      files[i] = LockedFile::Open(paths[i], FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenAlways, wait);
+      files[i] = LockedFile::Open(paths[i], FileAccess::ReadWrite, FileShare::Read,
+                                  FileDisposition::OpenAlways, wait);
     // Another PC may have made them while this one waited.
     if (!FindJournal(folder, j, valid)) return true;
     if (valid && j.names[0] + "\n" + j.names[1] == FilePart(paths[0]) + "\n" + FilePart(paths[1])) {
@@ -628,15 +634,16 @@ bool ReadRawBytesQuietly(const std::string& path, std::string& room, std::string
   // A killed writer's journal: its writes are made now when both files are
   // free, else the file's text is the journal's.
   PairJournal journal;
-  if (const int index = JournalIndexOf(path, journal); index >= 0 && !RollJournalForward(FolderOf(path), nullptr)) {
+  if (const int index = JournalIndexOf(path, journal);
+      index >= 0 && !RollJournalForward(FolderOf(path), nullptr)) {
     room = journal.bytes[index];
     bytes = room;
     return true;
   }
   std::size_t size = 0;
   if (!TryAccess(
-          path, AccessKind::Read, [&](const LockWait* wait) { size = OpenForReading(path, wait)->ReadAllInto(room); },
-          true))
+          path, AccessKind::Read,
+          [&](const LockWait* wait) { size = OpenForReading(path, wait)->ReadAllInto(room); }, true))
     return false;
   bytes = std::string_view(room.data(), size);
   return true;
@@ -648,7 +655,9 @@ std::string_view ReadRawBytes(const std::string& path, std::string& room) {
   return bytes;
 }
 
-std::string ReadRawFile(const std::string& path) { return KeepGoodLines(path, ReadRawBytes(path), false, nullptr); }
+std::string ReadRawFile(const std::string& path) {
+  return KeepGoodLines(path, ReadRawBytes(path), false, nullptr);
+}
 
 std::string ReadCryptFile(const std::string& path) {
   CryptHeaderValid = false;
@@ -1064,8 +1073,10 @@ bool ReadWithoutTaking(const std::string& path, std::string& bytes) {
     while (ok && done < bytes.size()) {
       const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) ok = false;
-      else done += static_cast<std::size_t>(n);
+      if (n <= 0)
+        ok = false;
+      else
+        done += static_cast<std::size_t>(n);
     }
   }
   ::close(fd);
@@ -1100,7 +1111,8 @@ bool UpdateLockedCryptPair(const std::string& first, const std::string& second, 
   return r == PushResult::Pushed && changed;
 }
 
-AutoWrite UpdateLockedCryptPairOrKeep(const std::string& first, const std::string& second, PairChange change) {
+AutoWrite UpdateLockedCryptPairOrKeep(const std::string& first, const std::string& second,
+                                      PairChange change) {
   return RunOrKeep({first, second}, [first, second, change = std::move(change)](bool reportBusy) {
     return UpdatePairAs(first, second, change, reportBusy);
   });

@@ -56,7 +56,7 @@ enum class CryptForm {
 
 // Headline of the access error box.
 enum class AccessErrorKind {
-  CannotAccess,       // "ファイルにアクセスできません。" (a failed open, read or write)
+  CannotAccess,  // "ファイルにアクセスできません。" (a failed open, read or write)
   MayNotHaveAccessed  // "ファイルにアクセスできなかった可能性があります。" (a failed close)
 };
 
@@ -96,8 +96,8 @@ DataFileStoreState& DataStore();
 
 // --- whole files -----------------------------------------------------------
 // Whole-file reads let others read and write meanwhile.
-std::string ReadRawFile(const std::string& path);    // CP932 file -> UTF-8
-std::string ReadRawBytes(const std::string& path);   // the bytes as stored
+std::string ReadRawFile(const std::string& path);   // CP932 file -> UTF-8
+std::string ReadRawBytes(const std::string& path);  // the bytes as stored
 // The same read into the caller's room (kept from read to read; see
 // LockedFile::ReadAllInto): the bytes are the view, the room's first ones.
 std::string_view ReadRawBytes(const std::string& path, std::string& room);
@@ -115,11 +115,11 @@ std::string ReadCryptFile(const std::string& path);
 // Replace the whole file (created when missing and the marker exists).
 bool WriteRawFile(const std::string& path, const std::string& text);  // UTF-8 -> CP932
 bool WriteRawBytes(const std::string& path, std::string_view bytes);
-// Scrambles the text: the test form with creatorClass, or the older form. A text that cannot be stored as a test (its first line
-// is no test code, or it has no usable line break) is stored in the older
-// form, so that it reads back exactly.
-bool WriteCryptFile(const std::string& path, const std::string& text,
-                    CryptForm form = CryptForm::Data, int creatorClass = 0);
+// Scrambles the text: the test form with creatorClass, or the older form. A text that cannot be stored as a
+// test (its first line is no test code, or it has no usable line break) is stored in the older form, so that
+// it reads back exactly.
+bool WriteCryptFile(const std::string& path, const std::string& text, CryptForm form = CryptForm::Data,
+                    int creatorClass = 0);
 
 // Plain text files as lines: ReadTextFile gives every line followed by CR LF
 // (line ends CR LF, LF or CR); WriteTextFile writes every line followed by
@@ -172,8 +172,7 @@ std::string ReadLockedBytes();
 // scrambled as WriteCryptFile does / UTF-8 -> CP932 / bytes unchanged.
 // False (with the access error box) when the write failed; false without a
 // box when the stack is empty.
-bool WriteLockedCrypt(const std::string& text, CryptForm form = CryptForm::Data,
-                      int creatorClass = 0);
+bool WriteLockedCrypt(const std::string& text, CryptForm form = CryptForm::Data, int creatorClass = 0);
 bool WriteLockedRaw(const std::string& text);
 bool WriteLockedBytes(std::string_view bytes);
 // Closes the top file and pops it. path is used in the error box only.
@@ -310,7 +309,7 @@ void HideAccessWait();
 FileWaitWindow* AccessWaitWindow();
 
 // --- parcel magic ------------------------------------------------------------
-std::string GetParcelMagic();                // "pelmora2"
+std::string GetParcelMagic();               // "pelmora2"
 bool IsParcelMagic(std::string_view text);  // exact comparison
 
 }  // namespace pm

@@ -75,7 +75,8 @@ void FileWaitWindow::FormShow() {
     area = p->rect();
   else if (QScreen* screen = QGuiApplication::primaryScreen())
     area = screen->geometry();
-  if (!area.isNull()) move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+  if (!area.isNull())
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 void FileWaitWindow::tm1Timer() {

@@ -11,7 +11,7 @@ AlsaLibrary* Load() {
   if (!handle) return nullptr;
   static AlsaLibrary calls;
   bool complete = true;
-#define PM_ALSA_RESOLVE(name)                                                            \
+#define PM_ALSA_RESOLVE(name)                                                        \
   calls.name = reinterpret_cast<decltype(&snd_##name)>(dlsym(handle, "snd_" #name)); \
   complete = complete && calls.name != nullptr;
   PM_ALSA_MIXER_CALLS(PM_ALSA_RESOLVE)

@@ -16,7 +16,8 @@ NetDevice* Load() {
   const char* built = nullptr;
 #endif
   using Entry = NetDevice* (*)();
-  auto entry = reinterpret_cast<Entry>(DeviceModuleEntry("libpelmora-net-device.so", built, "PelmoraNetDevice", "network"));
+  auto entry = reinterpret_cast<Entry>(
+      DeviceModuleEntry("libpelmora-net-device.so", built, "PelmoraNetDevice", "network"));
   return entry ? entry() : nullptr;
 }
 
@@ -55,7 +56,8 @@ class OfflineFetcher : public NetPageFetcher {
 class OfflineDevice : public NetDevice {
  public:
   std::string DottedIPv4(const std::string&) override { return {}; }
-  int LookUp(const std::string&, QObject* context, std::function<void(const NetLookUpAnswer&)> answer) override {
+  int LookUp(const std::string&, QObject* context,
+             std::function<void(const NetLookUpAnswer&)> answer) override {
     const int id = ++lastId_;
     QMetaObject::invokeMethod(
         context,

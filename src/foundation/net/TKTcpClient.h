@@ -111,7 +111,7 @@ class TKTcpClient : public QObject {
   bool active_ = false;
   TKTcpRecvMode recvMode_ = TKTcpRecvMode::ktrmBinary;
   TKIpFinder finder_;
-  std::string address_;  // empty: no address found yet
+  std::string address_;          // empty: no address found yet
   NetSocket* socket_ = nullptr;  // a child of the client
   bool connected_ = false;
   bool gracefulClose_ = false;

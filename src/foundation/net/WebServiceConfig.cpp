@@ -1,13 +1,13 @@
 #include "foundation/net/WebServiceConfig.h"
 
-#include "foundation/services/SystemFacts.h"
-
 #include <arpa/inet.h>
 
 #include <QString>
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+
+#include "foundation/services/SystemFacts.h"
 
 namespace pm {
 namespace {
@@ -53,7 +53,8 @@ bool ParseIPv4(const std::string& text, std::uint32_t& address) {
     if (!ReadAddressPart(p, part)) return false;
     const int bits = (*p == '.' || dots == 3) ? 8 : dots == 2 ? 16 : dots == 1 ? 24 : 32;
     if (bits < 32 && part >> bits) return false;
-    address = bits == 32 ? static_cast<std::uint32_t>(part) : (address << bits) | static_cast<std::uint32_t>(part);
+    address =
+        bits == 32 ? static_cast<std::uint32_t>(part) : (address << bits) | static_cast<std::uint32_t>(part);
     if (dots == 3 || *p == '\0') return *p == '\0';
     if (*p != '.') return false;
     ++p;

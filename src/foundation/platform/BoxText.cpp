@@ -15,12 +15,15 @@ bool PhraseIn(char16_t c, const char16_t* set) {
 }
 
 // Punctuation and closing brackets: a phrase ends after them.
-bool PhraseClosing(char16_t c) { return PhraseIn(c, u"、。，．）」』】〕〉》］｝！？：；・…‥％’”),.!?:;%]}"); }
+bool PhraseClosing(char16_t c) {
+  return PhraseIn(c, u"、。，．）」』】〕〉》］｝！？：；・…‥％’”),.!?:;%]}");
+}
 
 // What no line begins with: the closing marks, small kana, the long-vowel
 // and repetition marks.
 bool PhraseNoLineStart(char16_t c) {
-  return PhraseClosing(c) || PhraseIn(c, u"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶｧｨｩｪｫｯｬｭｮｰﾞﾟー～ゝゞヽヾ々");
+  return PhraseClosing(c) ||
+         PhraseIn(c, u"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶｧｨｩｪｫｯｬｭｮｰﾞﾟー～ゝゞヽヾ々");
 }
 
 // Marks that open a phrase: no line ends with one.
@@ -63,7 +66,8 @@ QString BreakLinesAtPhrases(const QString& text, const QFontMetrics& metrics, in
       for (int i = 1; i < rest.size(); ++i) {
         if (metrics.horizontalAdvance(rest.left(i)) > width) break;
         if (IsPhraseBreakBefore(rest, i)) cut = i;
-        if (!PhraseNoLineStart(rest.at(i).unicode()) && !rest.at(i).isLowSurrogate() && !PhraseOpening(rest.at(i - 1).unicode()))
+        if (!PhraseNoLineStart(rest.at(i).unicode()) && !rest.at(i).isLowSurrogate() &&
+            !PhraseOpening(rest.at(i - 1).unicode()))
           anyCut = i;
       }
       if (cut == 0) cut = anyCut;

@@ -20,7 +20,8 @@ void* DeviceModuleEntry(const char* fileName, const char* buildDir, const char* 
   for (const QString& folder : folders) {
     const QString path = folder + QLatin1Char('/') + QString::fromUtf8(fileName);
     if (!QFileInfo(path).isFile()) continue;
-    if (void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) return dlsym(handle, entry);
+    if (void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL))
+      return dlsym(handle, entry);
     std::fprintf(stderr, "pelmora: the %s module could not be loaded: %s\n", what, dlerror());
   }
   return nullptr;

@@ -102,9 +102,8 @@ std::string ReplacementSibling(const std::string& path);
 class LockedFile {
  public:
   // Without a wait, a held file fails at once (SharingViolationCode).
-  static std::unique_ptr<LockedFile> Open(const std::string& path, FileAccess access,
-                                          FileShare share, FileDisposition disposition,
-                                          const LockWait* wait = nullptr);
+  static std::unique_ptr<LockedFile> Open(const std::string& path, FileAccess access, FileShare share,
+                                          FileDisposition disposition, const LockWait* wait = nullptr);
   ~LockedFile();
   LockedFile(const LockedFile&) = delete;
   LockedFile& operator=(const LockedFile&) = delete;

@@ -1,20 +1,21 @@
 #include "foundation/platform/FirstPaintQuit.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QEvent>
-#include <QThread>
-#include <QTimer>
-#include <QWidget>
-#include "foundation/platform/ScreenFit.h"
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "foundation/platform/ScreenFit.h"
 
 namespace pm {
 
@@ -87,7 +88,8 @@ void FirstPaintQuit::ReportAfterStart(int roundsLeft) {
   // The toolkit's pool threads drew pictures of the start and end by
   // themselves after half a minute without work.
   long pooled = 0;
-  for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+  for (const QString& task :
+       QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     QFile comm(QStringLiteral("/proc/self/task/") + task + QStringLiteral("/comm"));
     if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)") ++pooled;
   }
@@ -98,8 +100,9 @@ void FirstPaintQuit::ReportAfterStart(int roundsLeft) {
   if (const auto* window = qobject_cast<const QWidget*>(parent())) {
     const QRect frame = window->frameGeometry();
     const QRect work = WorkArea(window->screen());
-    std::printf("window: frame=%dx%d+%d+%d work=%dx%d+%d+%d scale=%.2f\n", frame.width(), frame.height(), frame.x(),
-                frame.y(), work.width(), work.height(), work.x(), work.y(), window->devicePixelRatioF());
+    std::printf("window: frame=%dx%d+%d+%d work=%dx%d+%d+%d scale=%.2f\n", frame.width(), frame.height(),
+                frame.x(), frame.y(), work.width(), work.height(), work.x(), work.y(),
+                window->devicePixelRatioF());
   }
   std::fflush(nullptr);
   std::_Exit(0);

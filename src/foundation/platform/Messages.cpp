@@ -1,19 +1,19 @@
 #include "foundation/platform/Messages.h"
 
-#include "foundation/platform/BoxText.h"
-
 #include <QApplication>
-#include <QImage>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMessageBox>
-#include <QScreen>
-#include <QStyle>
-#include <algorithm>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
+#include <QStyle>
+#include <algorithm>
 #include <cstdio>
+
+#include "foundation/platform/BoxText.h"
 
 namespace pm {
 namespace {
@@ -122,7 +122,8 @@ void HideSplashScreens() {
 
 QMessageBox* MakeMessageBox(MsgKind kind, const std::string& caption, const std::string& text,
                             MsgButtons buttons, QWidget* over) {
-  auto* box = new QMessageBox(IconFor(kind), QString::fromStdString(caption), QString(), ButtonsFor(buttons), over);
+  auto* box =
+      new QMessageBox(IconFor(kind), QString::fromStdString(caption), QString(), ButtonsFor(buttons), over);
   // The box takes at most half the screen (500 px) before the toolkit wraps
   // its text anywhere; the lines are broken at phrases within that room, the
   // icon and the margins taken off.

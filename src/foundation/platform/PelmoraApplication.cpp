@@ -6,11 +6,11 @@
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
-#include <QWindow>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -27,8 +27,10 @@ void ReadSystemLocaleAsJapanese() {
   const QByteArray before = qgetenv("LC_ALL");
   qputenv("LC_ALL", "ja_JP.UTF-8");
   (void)QLocale::system();
-  if (had) qputenv("LC_ALL", before);
-  else qunsetenv("LC_ALL");
+  if (had)
+    qputenv("LC_ALL", before);
+  else
+    qunsetenv("LC_ALL");
 }
 
 namespace {
@@ -110,19 +112,22 @@ void KeepOnScreen(QWidget* window) {
   static QMargins lastFrame;
   QMargins frame;
   if (const QWindow* handle = window->windowHandle()) frame = handle->frameMargins();
-  if (frame.isNull() && !(window->windowFlags() & Qt::FramelessWindowHint)) frame = lastFrame;
-  else if (!frame.isNull()) lastFrame = frame;
+  if (frame.isNull() && !(window->windowFlags() & Qt::FramelessWindowHint))
+    frame = lastFrame;
+  else if (!frame.isNull())
+    lastFrame = frame;
   const QRect inner = window->geometry();
   const QRect outer = inner.marginsAdded(frame);
   const int x = std::max(room.left(), std::min(outer.left(), room.right() + 1 - outer.width()));
   const int y = std::max(room.top(), std::min(outer.top(), room.bottom() + 1 - outer.height()));
-  if (x != outer.left() || y != outer.top()) window->move(window->pos() + QPoint(x - outer.left(), y - outer.top()));
+  if (x != outer.left() || y != outer.top())
+    window->move(window->pos() + QPoint(x - outer.left(), y - outer.top()));
 }
 
 QPalette ProgramPalette() {
   const QColor face(0xef, 0xef, 0xef);
-  QPalette p(Qt::black, face, Qt::white, QColor(0x9f, 0x9f, 0x9f), QColor(0xb8, 0xb8, 0xb8), Qt::black, Qt::white,
-             Qt::white, face);
+  QPalette p(Qt::black, face, Qt::white, QColor(0x9f, 0x9f, 0x9f), QColor(0xb8, 0xb8, 0xb8), Qt::black,
+             Qt::white, Qt::white, face);
   p.setColor(QPalette::Midlight, QColor(0xca, 0xca, 0xca));
   p.setColor(QPalette::Shadow, QColor(0x76, 0x76, 0x76));
   p.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
@@ -135,7 +140,8 @@ QPalette ProgramPalette() {
   p.setColor(QPalette::ToolTipText, Qt::black);
   p.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 0x80));
   const QColor grey(0xbe, 0xbe, 0xbe);
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Dark})
+  for (QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Dark})
     p.setColor(QPalette::Disabled, role, grey);
   p.setColor(QPalette::Disabled, QPalette::Base, face);
   p.setColor(QPalette::Disabled, QPalette::Shadow, QColor(0xb1, 0xb1, 0xb1));

@@ -1,5 +1,7 @@
 #include "foundation/platform/ProgramFonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
@@ -9,8 +11,6 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
-
-#include <fontconfig/fontconfig.h>
 
 namespace pm {
 
@@ -68,8 +68,8 @@ bool AddUnhintedRule() {
       "<edit name=\"hinting\" mode=\"assign\"><bool>false</bool></edit>"
       "<edit name=\"hintstyle\" mode=\"assign\"><const>hintnone</const></edit>"
       "</match></fontconfig>";
-  return FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kRule), FcFalse) ==
-         FcTrue;
+  return FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kRule),
+                                        FcFalse) == FcTrue;
 }
 
 // The helper thread and what it is told and found. The configuration is

@@ -197,7 +197,8 @@ class ProgramIconEngine : public QIconEngine {
     const int side = std::min(rect.width(), rect.height());
     if (side <= 0) return;
     const QImage image = DrawProgramIcon(side);
-    painter->drawImage(QPoint(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2), image);
+    painter->drawImage(QPoint(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2),
+                       image);
   }
   QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
     const int side = std::min(size.width(), size.height());

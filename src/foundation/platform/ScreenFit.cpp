@@ -124,8 +124,10 @@ void FitScaleToScreen() {
     execv("/proc/self/exe", argv.data());
   }
   // Not started anew: the program goes on at the desktop's scale.
-  if (hadBefore) qputenv("QT_SCALE_FACTOR", before);
-  else qunsetenv("QT_SCALE_FACTOR");
+  if (hadBefore)
+    qputenv("QT_SCALE_FACTOR", before);
+  else
+    qunsetenv("QT_SCALE_FACTOR");
   qunsetenv(kFittedMark);
 }
 

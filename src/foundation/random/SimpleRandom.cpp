@@ -14,7 +14,8 @@ std::uint32_t Step() {
 
 void Randomize() {
   auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-  g_seed = static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) >> 32);
+  g_seed =
+      static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) >> 32);
 }
 
 void SetRandSeed(std::int32_t seed) { g_seed = static_cast<std::uint32_t>(seed); }

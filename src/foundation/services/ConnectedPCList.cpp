@@ -38,11 +38,16 @@ std::int64_t TickAge(std::uint32_t now, std::int32_t then) {
 
 std::string ConnectedPCListPath(const std::string& settingsPrefix, int kind) {
   switch (kind) {
-    case 2: return settingsPrefix + "接続PC_T.txt";
-    case 3: return settingsPrefix + "接続PC_M.txt";
-    case 4: return settingsPrefix + "接続PC_L.txt";
-    case 5: return settingsPrefix + "接続PC_R.txt";
-    default: return {};
+    case 2:
+      return settingsPrefix + "接続PC_T.txt";
+    case 3:
+      return settingsPrefix + "接続PC_M.txt";
+    case 4:
+      return settingsPrefix + "接続PC_L.txt";
+    case 5:
+      return settingsPrefix + "接続PC_R.txt";
+    default:
+      return {};
   }
 }
 

@@ -17,24 +17,43 @@ int ByPage(const std::string& page, const std::map<std::string, int>& pages, int
 
 int GuideListContext(int index) {
   switch (index) {
-    case 0: return 30;
-    case 1: case 9: return 32;
-    case 3: case 15: return 50;
-    case 4: return 122;
-    case 5: case 6: return 74;
-    case 7: case 8: return 138;
-    case 10: case 11: return 126;
-    case 12: case 13: case 14: return 28;
-    case 16: return 70;
-    case 17: return 102;
-    default: return 26;
+    case 0:
+      return 30;
+    case 1:
+    case 9:
+      return 32;
+    case 3:
+    case 15:
+      return 50;
+    case 4:
+      return 122;
+    case 5:
+    case 6:
+      return 74;
+    case 7:
+    case 8:
+      return 138;
+    case 10:
+    case 11:
+      return 126;
+    case 12:
+    case 13:
+    case 14:
+      return 28;
+    case 16:
+      return 70;
+    case 17:
+      return 102;
+    default:
+      return 26;
   }
 }
 }  // namespace
 
 int HelpContextId(const HelpState& s) {
   const std::string& w = s.activeWindow;
-  if ((s.guideListActive && s.guideListIndex >= 0) || s.guideTask > 1) return GuideListContext(s.guideListIndex);
+  if ((s.guideListActive && s.guideListIndex >= 0) || s.guideTask > 1)
+    return GuideListContext(s.guideListIndex);
   if (w == "TForm1" && s.guideTask == 1) return 16;
   if (w == "TFormCorrectTest") return 128;
   if (w == "TFormFolderSeiri")
@@ -42,8 +61,13 @@ int HelpContextId(const HelpState& s) {
   if (w == "TFormSelectIni") return 102;
   if (w == "TFormEditorIni")
     return ByPage(s.page,
-                  {{"TabSheet2", 104}, {"TabSheet3", 106}, {"TabSheet4", 108}, {"TabSheet5", 110},
-                   {"TabSheet7", 112}, {"TabSheet1", 114}, {"TabSheet6", 116}},
+                  {{"TabSheet2", 104},
+                   {"TabSheet3", 106},
+                   {"TabSheet4", 108},
+                   {"TabSheet5", 110},
+                   {"TabSheet7", 112},
+                   {"TabSheet1", 114},
+                   {"TabSheet6", 116}},
                   102);
   if (w == "TFormDownload") return s.downloadFromTestSelection ? 18 : 126;
   if (w == "TFormUpload") return 126;
@@ -80,8 +104,8 @@ bool ShowHelpContext(const std::string& programFolder, int contextId, [[maybe_un
   if (!QFileInfo(folder).isDir()) {
     // The help of this program is a folder of pages in the program folder
     // (server and client alike).
-    ShowNotice("ヘルプのフォルダ\"ぺるもらヘルプ\"が見つかりません。\r\n\r\nプログラムフォルダ\"" + programFolder +
-               "\"の中にあるか確認して下さい。");
+    ShowNotice("ヘルプのフォルダ\"ぺるもらヘルプ\"が見つかりません。\r\n\r\nプログラムフォルダ\"" +
+               programFolder + "\"の中にあるか確認して下さい。");
     return false;
   }
   QString page = QString::fromStdString(HelpPagePath(programFolder, contextId));

@@ -12,11 +12,11 @@ namespace pm {
 // Where the user is when <F1> is pressed. Window and page names are the
 // class names and page names of the program's windows.
 struct HelpState {
-  std::string activeWindow;  // class name of the active window, e.g. "PlayerWindow"
-  std::string page;          // object name of the page shown in that window, e.g. "TabSheet6"
-  bool guideListActive = false;  // the operation guide's task list is active
-  int guideListIndex = -1;       // its selected task, -1 for none
-  int guideTask = 0;             // the running guide task (1 = the opening hop)
+  std::string activeWindow;                // class name of the active window, e.g. "PlayerWindow"
+  std::string page;                        // object name of the page shown in that window, e.g. "TabSheet6"
+  bool guideListActive = false;            // the operation guide's task list is active
+  int guideListIndex = -1;                 // its selected task, -1 for none
+  int guideTask = 0;                       // the running guide task (1 = the opening hop)
   bool downloadFromTestSelection = false;  // the download window was opened for a test
   bool editorHasTestFile = false;          // the editor's test page holds a file
   bool editorOnReferencePage = false;

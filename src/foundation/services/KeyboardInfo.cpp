@@ -39,10 +39,14 @@ X11& Xlib() {
 
 const char* IndicatorName(int key) {
   switch (key) {
-    case TKeyboardInfo::CapsLock: return "Caps Lock";
-    case TKeyboardInfo::NumLock: return "Num Lock";
-    case TKeyboardInfo::ScrollLock: return "Scroll Lock";
-    default: return nullptr;
+    case TKeyboardInfo::CapsLock:
+      return "Caps Lock";
+    case TKeyboardInfo::NumLock:
+      return "Num Lock";
+    case TKeyboardInfo::ScrollLock:
+      return "Scroll Lock";
+    default:
+      return nullptr;
   }
 }
 

@@ -99,8 +99,8 @@ void RememberEditText(QWidget* control) {
 
 void SpinEditDigit(QLineEdit* edit, int direction) {
   if (!edit) return;
-  SpinEditResult r =
-      SpinEditDigitText(edit->text().toStdString(), edit->cursorPosition(), direction, LastAcceptedNumberText());
+  SpinEditResult r = SpinEditDigitText(edit->text().toStdString(), edit->cursorPosition(), direction,
+                                       LastAcceptedNumberText());
   edit->setText(QString::fromStdString(r.text));
   edit->setCursorPosition(r.caret);
 }

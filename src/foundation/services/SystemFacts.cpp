@@ -5,6 +5,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +15,6 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
-
-#include <QDir>
-#include <QSaveFile>
 
 namespace pm {
 namespace fs = std::filesystem;
@@ -43,7 +42,8 @@ std::string GetComputerNameText() {
 std::string GetMacAddressFrom(const std::string& sysClassNet, bool withDashes) {
   std::error_code ec;
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fs::u8path(sysClassNet), ec)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(fs::u8path(sysClassNet), ec))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   std::string physical, other;
   for (const auto& name : names) {
@@ -114,7 +114,8 @@ bool IsInternetConnected() {
 std::uint32_t TickCount() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  const std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec / 1000000);
+  const std::uint64_t ms =
+      static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec / 1000000);
   return static_cast<std::uint32_t>(ms);
 }
 

@@ -3,8 +3,8 @@
 // name, its network adapter address, whether it is connected to the
 // internet, the tick count, whether a path's file system answers, and the
 // private folder of temporary files.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace pm {

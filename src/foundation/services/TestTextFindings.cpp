@@ -419,8 +419,8 @@ class BracketChecker {
     for (UnclosedFinder& f : pairs_) f.End();
     quote_.End();
     crossed_.End();
-    const BracketFindingKind kinds[] = {BracketFindingKind::AnswerBracket, BracketFindingKind::FunctionBracket,
-                                        BracketFindingKind::CalcBracket};
+    const BracketFindingKind kinds[] = {BracketFindingKind::AnswerBracket,
+                                        BracketFindingKind::FunctionBracket, BracketFindingKind::CalcBracket};
     auto report = [&](const BracketFinding& f, BracketFindingKind kind) {
       finding = f;
       finding.kind = kind;
@@ -575,12 +575,12 @@ inline MarkJudgement JudgeKnownMark(int id, int commas, int depth, bool inside, 
   if (r.startsPictures) pictures = 0;
   if (!misuseRules) return MarkJudgement::Known;  // every known mark is a function mark
   const bool outsideOneLine = version >= 1 && version <= 9 && !inside;
-  const bool misused =
-      commas > 0 ? (r.picture && pictures > 1) || (r.sound && sounds > 1) ||
-                       (r.outsideOneLineWithCommas && outsideOneLine) || (r.inside && inside) ||
-                       (!r.deepWithCommas && depth >= 2) || commas > r.mostCommas || commas < r.fewestCommas
-                 : (r.outsideOneLine && outsideOneLine) || (r.inside && inside) || (!r.deep && depth >= 2) ||
-                       r.needsCommas;
+  const bool misused = commas > 0 ? (r.picture && pictures > 1) || (r.sound && sounds > 1) ||
+                                        (r.outsideOneLineWithCommas && outsideOneLine) ||
+                                        (r.inside && inside) || (!r.deepWithCommas && depth >= 2) ||
+                                        commas > r.mostCommas || commas < r.fewestCommas
+                                  : (r.outsideOneLine && outsideOneLine) || (r.inside && inside) ||
+                                        (!r.deep && depth >= 2) || r.needsCommas;
   return misused ? MarkJudgement::Misused : MarkJudgement::Known;
 }
 
@@ -598,7 +598,8 @@ inline MarkJudgement JudgeOtherMark(std::u32string_view name, int commas, int de
     return true;
   };
   const bool pictureMark = endsWith(U".bmp") || endsWith(U".jpg");
-  if (pictureMark) return misuseRules && (depth >= 3 || commas > 1) ? MarkJudgement::Misused : MarkJudgement::Known;
+  if (pictureMark)
+    return misuseRules && (depth >= 3 || commas > 1) ? MarkJudgement::Misused : MarkJudgement::Known;
   if (commas > 0 && misuseRules && (depth >= 2 || commas > 2)) return MarkJudgement::Misused;
   return MarkJudgement::Other;
 }
@@ -629,7 +630,9 @@ class MarkupScanner {
   // One walk over the text judges the marks and the answer brackets; the
   // misuse of the brackets follows that of the marks, as if each had a walk
   // of its own.
-  MarkupColorRanges run() { return run([](int, char32_t, bool) { return false; }); }
+  MarkupColorRanges run() {
+    return run([](int, char32_t, bool) { return false; });
+  }
 
   // The same walk handing every character it visits to also(position,
   // character, line end) as well, until also returns false.
@@ -666,8 +669,10 @@ class MarkupScanner {
       // handed over, not copied.
       out_.misuse = std::move(bracketMisuse);
     } else {
-      out_.misuse.ranges.insert(out_.misuse.ranges.end(), bracketMisuse.ranges.begin(), bracketMisuse.ranges.end());
-      out_.misuse.lines.insert(out_.misuse.lines.end(), bracketMisuse.lines.begin(), bracketMisuse.lines.end());
+      out_.misuse.ranges.insert(out_.misuse.ranges.end(), bracketMisuse.ranges.begin(),
+                                bracketMisuse.ranges.end());
+      out_.misuse.lines.insert(out_.misuse.lines.end(), bracketMisuse.lines.begin(),
+                               bracketMisuse.lines.end());
     }
     return std::move(out_);
   }
@@ -755,13 +760,13 @@ class MarkupScanner {
     }
   }
 
-  PELMORA_WALK_INLINE void Evaluate(const Level& level, int close, int depth, bool inside, int& pictures, int& sounds,
-                                    int line) {
+  PELMORA_WALK_INLINE void Evaluate(const Level& level, int close, int depth, bool inside, int& pictures,
+                                    int& sounds, int line) {
     const int nameEnd = level.firstComma >= 0 ? level.firstComma : close;
     const int from = level.bracePos;
     const int to = close + 1;
-    switch (JudgeMark(t_.substr(level.start, nameEnd - level.start), level.commas, depth, inside, pictures, sounds,
-                      version_, switches_.misuse)) {
+    switch (JudgeMark(t_.substr(level.start, nameEnd - level.start), level.commas, depth, inside, pictures,
+                      sounds, version_, switches_.misuse)) {
       case MarkJudgement::Misused:
         Misuse(from, to, line);
         break;
@@ -787,8 +792,8 @@ class MarkupScanner {
     int line = 0;
   };
 
-  PELMORA_WALK_INLINE void VisitAnswerBrackets(AnswerBracketState& a, MisuseFindings& misuse, int i, char32_t c,
-                                               bool lineEnd) {
+  PELMORA_WALK_INLINE void VisitAnswerBrackets(AnswerBracketState& a, MisuseFindings& misuse, int i,
+                                               char32_t c, bool lineEnd) {
     if (lineEnd) {
       a.open.clear();
       ++a.line;
@@ -821,8 +826,9 @@ class MarkupScanner {
 
 bool CheckMarkupBrackets(std::u32string_view text, BracketFinding& finding, std::vector<int>& lines) {
   BracketChecker checker(text);
-  WalkOutsideComments(text, [&](std::size_t pos, char32_t c, bool lineEnd)
-                                PELMORA_WALK_INLINE { return checker.Visit(static_cast<int>(pos), c, lineEnd); });
+  WalkOutsideComments(text, [&](std::size_t pos, char32_t c, bool lineEnd) PELMORA_WALK_INLINE {
+    return checker.Visit(static_cast<int>(pos), c, lineEnd);
+  });
   return checker.Finish(finding, lines);
 }
 
@@ -834,10 +840,10 @@ MisuseFindings ScanMarkupMisuse(std::u32string_view text, int testVersion) {
 MisuseFindings CheckMarkupAndMisuse(std::u32string_view text, int testVersion, BracketFinding& finding,
                                     std::vector<int>& lines, bool& bracketFault) {
   BracketChecker checker(text);
-  MisuseFindings misuse =
-      MarkupScanner(text, testVersion, MarkupColorSwitches{false, false, true})
-          .run([&](int i, char32_t c, bool lineEnd) PELMORA_WALK_INLINE { return checker.Visit(i, c, lineEnd); })
-          .misuse;
+  MisuseFindings misuse = MarkupScanner(text, testVersion, MarkupColorSwitches{false, false, true})
+                              .run([&](int i, char32_t c, bool lineEnd)
+                                       PELMORA_WALK_INLINE { return checker.Visit(i, c, lineEnd); })
+                              .misuse;
   bracketFault = checker.Finish(finding, lines);
   return misuse;
 }
@@ -943,7 +949,9 @@ bool SoundByQuickWalk(std::u32string_view t, int version) {
 
 }  // namespace
 
-bool NoMarkupFaultByQuickWalk(std::u32string_view text, int testVersion) { return SoundByQuickWalk(text, testVersion); }
+bool NoMarkupFaultByQuickWalk(std::u32string_view text, int testVersion) {
+  return SoundByQuickWalk(text, testVersion);
+}
 
 bool NoMarkupFaultOnAnyLine(std::u32string_view text, int testVersion) {
   if (SoundByQuickWalk(text, testVersion)) return true;
@@ -956,9 +964,10 @@ bool NoMarkupFaultOnAnyLine(std::u32string_view text, int testVersion) {
   BracketChecker checker(text);
   MarkupScanner scanner(text, testVersion, MarkupColorSwitches{false, false, true});
   scanner.StopAtFirstMisuse();
-  const MisuseFindings misuse =
-      scanner.run([&](int i, char32_t c, bool lineEnd) PELMORA_WALK_INLINE { return checker.Visit(i, c, lineEnd); })
-          .misuse;
+  const MisuseFindings misuse = scanner
+                                    .run([&](int i, char32_t c, bool lineEnd)
+                                             PELMORA_WALK_INLINE { return checker.Visit(i, c, lineEnd); })
+                                    .misuse;
   BracketFinding finding;
   std::vector<int> lines;
   return !scanner.MetBlockComment() && misuse.ranges.empty() && !checker.Finish(finding, lines);

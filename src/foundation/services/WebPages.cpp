@@ -27,7 +27,8 @@ QUrl BuildWebPageUrl(const std::string& address, int h, const std::string& idTex
   QUrl url(QString::fromStdString(address), QUrl::StrictMode);
   if (!url.isValid()) return {};
   const QString scheme = url.scheme().toLower();
-  if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) return {};
+  if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+    return {};
   const WebPageForm form = MakeWebPageUrl(address);
   if (form == WebPageForm::Plain) return url;
   // The values are percent-encoded by hand so that "&", "=", "#" and "+" in
@@ -79,14 +80,15 @@ bool OpenInDesktopBrowser(const QUrl& url) {
   }
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
-  QObject::connect(process, &QProcess::finished, process, [process, started](int code, QProcess::ExitStatus status) {
-    // xdg-open hands the page over and ends; a failure shows at once. Where
-    // it runs the browser itself, the end of the browser much later is no
-    // failure of the opening.
-    if ((status != QProcess::NormalExit || code != 0) && started->elapsed() < 30000)
-      ShowNotice(std::string("ウェブブラウザを起動できません。") + kSettingsHint);
-    process->deleteLater();
-  });
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, started](int code, QProcess::ExitStatus status) {
+                     // xdg-open hands the page over and ends; a failure shows at once. Where
+                     // it runs the browser itself, the end of the browser much later is no
+                     // failure of the opening.
+                     if ((status != QProcess::NormalExit || code != 0) && started->elapsed() < 30000)
+                       ShowNotice(std::string("ウェブブラウザを起動できません。") + kSettingsHint);
+                     process->deleteLater();
+                   });
   return true;
 }
 

@@ -9,9 +9,9 @@ namespace pm {
 
 // The address form of MakeWebPageUrl.
 enum class WebPageForm {
-  Plain,        // the address alone ("%s")
-  AddQuery,     // "?h=..&id=.." after a ".cgi"/".php" address
-  AppendQuery   // "&h=..&id=.." after an address that has a query
+  Plain,       // the address alone ("%s")
+  AddQuery,    // "?h=..&id=.." after a ".cgi"/".php" address
+  AppendQuery  // "&h=..&id=.." after an address that has a query
 };
 WebPageForm MakeWebPageUrl(const std::string& address);
 

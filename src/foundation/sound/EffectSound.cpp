@@ -48,8 +48,9 @@ class EffectChannel {
     // (the same length, another sound) is checked once per run.
     if (current_.count(name)) return path;
     QFile kept(path);
-    const bool same = kept.size() == static_cast<qint64>(bytes.size()) && kept.open(QIODevice::ReadOnly) &&
-                      kept.readAll() == QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const bool same =
+        kept.size() == static_cast<qint64>(bytes.size()) && kept.open(QIODevice::ReadOnly) &&
+        kept.readAll() == QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     // Written whole in one step: another copy of the program may open it.
     if (!same && !WriteWholeFile(path.toStdString(), bytes.data(), bytes.size())) return {};
     current_.insert(name);

@@ -8,8 +8,8 @@
 // Where the machine has a sound device the player plays on it (SoundDevice.h,
 // asked for at the player's first open); where it has none the player keeps
 // time without sound (SimulatedMediaPlayer on the real clock), so every
-// window behaves the same, silently and without errors. Tests install MediaPlayerTestHook to get players on a clock they
-// move themselves.
+// window behaves the same, silently and without errors. Tests install MediaPlayerTestHook to get players on a
+// clock they move themselves.
 //
 // Notifications are delivered through the event loop, never from inside the
 // command that caused them, as a window message would be.

@@ -1,7 +1,7 @@
 #include <QCoreApplication>
 
-#include "foundation/sound/SoundDevice.h"
 #include "foundation/platform/DeviceModule.h"
+#include "foundation/sound/SoundDevice.h"
 
 namespace pm {
 
@@ -23,7 +23,8 @@ SoundDevice* Load() {
   const char* built = nullptr;
 #endif
   using Entry = SoundDevice* (*)();
-  auto entry = reinterpret_cast<Entry>(DeviceModuleEntry("libpelmora-sound-device.so", built, "PelmoraSoundDevice", "sound"));
+  auto entry = reinterpret_cast<Entry>(
+      DeviceModuleEntry("libpelmora-sound-device.so", built, "PelmoraSoundDevice", "sound"));
   return entry ? entry() : nullptr;
 }
 

@@ -49,7 +49,9 @@ int MatchAt(const QString& text, int pos, const QString& half, bool matchCase, i
 
 QString KeepCp932Characters(const QString& text) {
   // A lone surrogate half, or a character without a CP932 code, is not kept.
-  auto kept = [](QChar c) { return c.unicode() < 0x80 || (!c.isSurrogate() && Cp932CodeOf(c.unicode()) >= 0); };
+  auto kept = [](QChar c) {
+    return c.unicode() < 0x80 || (!c.isSurrogate() && Cp932CodeOf(c.unicode()) >= 0);
+  };
   const qsizetype size = text.size();
   const QChar* in = text.constData();
   qsizetype i = 0;

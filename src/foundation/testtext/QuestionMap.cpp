@@ -92,7 +92,8 @@ void QuestionLines::Rebuild(QStringView text) {
 }
 
 std::size_t QuestionLines::LineAt(int pos) const {
-  const auto it = std::lower_bound(lines_.begin(), lines_.end(), pos, [](const Line& l, int p) { return l.end < p; });
+  const auto it =
+      std::lower_bound(lines_.begin(), lines_.end(), pos, [](const Line& l, int p) { return l.end < p; });
   return std::min(static_cast<std::size_t>(it - lines_.begin()), lines_.size() - 1);
 }
 
@@ -123,8 +124,8 @@ void QuestionLines::Update(QStringView text, int from, int to, int delta) {
   // on past every "*}" that closes a comment opened in them), until a line
   // starts where an old line started with the same text after it.
   std::vector<QuestionLineSpan> spans;
-  std::size_t taken = 0;     // the new lines taken from spans
-  std::size_t oldEnd = 0;    // the old lines they replace: [first, oldEnd)
+  std::size_t taken = 0;   // the new lines taken from spans
+  std::size_t oldEnd = 0;  // the old lines they replace: [first, oldEnd)
   int windowOpen = -1;
   for (int extraLines = 2;; extraLines *= 2) {
     int end = to;
@@ -146,8 +147,8 @@ void QuestionLines::Update(QStringView text, int from, int to, int delta) {
     for (std::size_t k = 0; k < spans.size() && !settled; ++k) {
       const int s = start + spans[k].start;
       if (s < to) continue;
-      const auto it = std::lower_bound(lines_.begin() + static_cast<std::ptrdiff_t>(first), lines_.end(), s - delta,
-                                       [](const Line& l, int p) { return l.start < p; });
+      const auto it = std::lower_bound(lines_.begin() + static_cast<std::ptrdiff_t>(first), lines_.end(),
+                                       s - delta, [](const Line& l, int p) { return l.start < p; });
       if (it != lines_.end() && it->start == s - delta) {
         settled = true;
         taken = k;

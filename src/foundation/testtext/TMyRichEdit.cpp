@@ -233,7 +233,8 @@ void TMyRichEdit::TakeFormatRuns(int at, int oldEnd, int delta, int from, int ad
     right.length = right.start + right.length - oldEnd;
     right.start = oldEnd + delta;
     TFormatRun* prior = fresh.isEmpty() ? nullptr : &fresh.last();
-    if (prior && prior->start + prior->length == right.start && prior->bold == right.bold && prior->rgb == right.rgb)
+    if (prior && prior->start + prior->length == right.start && prior->bold == right.bold &&
+        prior->rgb == right.rgb)
       prior->length += right.length;
     else
       fresh.push_back(right);
@@ -281,7 +282,9 @@ void TMyRichEdit::TakeDocumentChange(int from, int removed, int added) {
   const QStringView kept(text_);
   const int size = static_cast<int>(kept.size());
   for (int n = 0; n < removed && oldEnd < size; ++n)
-    oldEnd += kept[oldEnd] == QLatin1Char('\r') && oldEnd + 1 < size && kept[oldEnd + 1] == QLatin1Char('\n') ? 2 : 1;
+    oldEnd += kept[oldEnd] == QLatin1Char('\r') && oldEnd + 1 < size && kept[oldEnd + 1] == QLatin1Char('\n')
+                  ? 2
+                  : 1;
   const QString now = FromDocument(DocRaw(from, added));
   const int delta = static_cast<int>(now.size()) - (oldEnd - at);
   TakeFormatRuns(at, oldEnd, delta, from, added);
@@ -364,9 +367,7 @@ void TMyRichEdit::UnwrapLongLines() {
   }
 }
 
-int TMyRichEdit::TextLength() const {
-  return Doc()->characterCount() - 1 + Doc()->blockCount() - 1;
-}
+int TMyRichEdit::TextLength() const { return Doc()->characterCount() - 1 + Doc()->blockCount() - 1; }
 
 int TMyRichEdit::SelStart() const { return CtrlPos(textCursor().selectionStart()); }
 
@@ -467,7 +468,8 @@ int DisplayLinesOf(const QTextBlock& b) { return std::max(b.layout() ? b.layout(
 void TMyRichEdit::ForgetLinesFrom(int docPos) {
   if (blockFirstLines_.empty()) return;
   const int block = std::max(Doc()->findBlock(docPos).blockNumber(), 0);
-  if (static_cast<std::size_t>(block) < blockFirstLines_.size()) blockFirstLines_.resize(static_cast<std::size_t>(block));
+  if (static_cast<std::size_t>(block) < blockFirstLines_.size())
+    blockFirstLines_.resize(static_cast<std::size_t>(block));
 }
 
 int TMyRichEdit::FirstLineOfBlock(const QTextBlock& block) const {
@@ -481,7 +483,8 @@ int TMyRichEdit::FirstLineOfBlock(const QTextBlock& block) const {
   }
   const int n = block.blockNumber();
   if (n < 0) return 0;
-  if (static_cast<std::size_t>(n) < blockFirstLines_.size()) return blockFirstLines_[static_cast<std::size_t>(n)];
+  if (static_cast<std::size_t>(n) < blockFirstLines_.size())
+    return blockFirstLines_[static_cast<std::size_t>(n)];
   // The document lays its blocks out in order: up to this one.
   (void)Doc()->documentLayout()->blockBoundingRect(block);
   QTextBlock b = Doc()->begin();
@@ -767,7 +770,8 @@ std::vector<unsigned char> DocumentInks(const QString& part, const MarkupColorRa
   }
   if (!uncoloured.empty()) {
     auto keptRange = [&uncoloured](const std::pair<int, int>& range) {
-      const auto it = std::upper_bound(uncoloured.begin(), uncoloured.end(), std::pair<int, int>(range.first, INT_MAX));
+      const auto it =
+          std::upper_bound(uncoloured.begin(), uncoloured.end(), std::pair<int, int>(range.first, INT_MAX));
       return it == uncoloured.begin() || range.first >= std::prev(it)->second;
     };
     auto kept = [&keptRange](const std::vector<std::pair<int, int>>& list) {
@@ -1548,7 +1552,8 @@ int TMyRichEdit::QuestionTop(int question) const {
   const std::size_t span = questionLines_.CountedLine((question - 1) * numberingCycle_);
   const auto& lines = questionLines_.lines();
   const int viewFirst = CtrlPos(cursorForPosition(QPoint(0, 0)).position());
-  const int viewLast = CtrlPos(cursorForPosition(QPoint(viewport()->width(), viewport()->height())).position());
+  const int viewLast =
+      CtrlPos(cursorForPosition(QPoint(viewport()->width(), viewport()->height())).position());
   if (lines[span].end < viewFirst || (span > 0 && lines[span - 1].end > viewLast)) return -1;
   int next = 0, first = 0, last = 0;
   SpanLines(span, next, first, last);
@@ -1567,12 +1572,15 @@ QuestionMap WholeQuestionMap(const QString& text, int version, const std::functi
 }  // namespace
 
 std::vector<int> TMyRichEdit::DisplayLineQuestions() const {
-  return WholeQuestionMap(Text(), TestVersion, [this](int pos) { return LineFromChar(pos); }, LineCount())
+  return WholeQuestionMap(
+             Text(), TestVersion, [this](int pos) { return LineFromChar(pos); }, LineCount())
       .questionOfLine;
 }
 
 std::vector<QString> TMyRichEdit::DisplayLineLabels() const {
-  return WholeQuestionMap(Text(), TestVersion, [this](int pos) { return LineFromChar(pos); }, LineCount()).labels;
+  return WholeQuestionMap(
+             Text(), TestVersion, [this](int pos) { return LineFromChar(pos); }, LineCount())
+      .labels;
 }
 
 bool TMyRichEdit::NumberingStripCurrent() const {
@@ -1625,7 +1633,8 @@ void TMyRichEdit::PaintNumberingStrip() {
   p.setFont(small);
   p.setPen(QColor(0, 128, 128));
   const QFontMetrics sm(small);
-  const int lastPos = CtrlPos(cursorForPosition(QPoint(viewport()->width(), viewport()->height())).position());
+  const int lastPos =
+      CtrlPos(cursorForPosition(QPoint(viewport()->width(), viewport()->height())).position());
   const auto& siori = ring_.Siori();
   for (std::size_t n = 0; n < siori.size(); ++n) {
     if (!siori[n].IsSet() || siori[n].position < firstPos || siori[n].position > lastPos + 2) continue;

@@ -60,9 +60,7 @@ std::size_t Utf8OffsetOfSjisPos(std::string_view utf8, std::size_t sjisPos);
 std::string SjisSubstr(std::string_view utf8, std::size_t sjisPos, std::size_t sjisCount);
 
 // True for the first byte of a two-byte CP932 character.
-inline bool IsSjisLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+inline bool IsSjisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // The character of every CP932 code (one-byte code, or lead * 256 + trail)
 // as the conversions take it; kNoCp932Char where the code is unassigned.
@@ -85,7 +83,10 @@ inline constexpr std::array<bool, 256> kPlainSjisTrailBytes = [] {
 class Cp932Reader {
  public:
   Cp932Reader(std::string_view bytes, bool plainOnly)
-      : at_(bytes.data()), end_(bytes.data() + bytes.size()), table_(Cp932CharTable()), plainOnly_(plainOnly) {}
+      : at_(bytes.data()),
+        end_(bytes.data() + bytes.size()),
+        table_(Cp932CharTable()),
+        plainOnly_(plainOnly) {}
   // The next character; false at the end of the bytes (or at bytes that are
   // not plain, with plainOnly).
   bool Next(char32_t& c) {

@@ -35,7 +35,8 @@ std::uint16_t EncodeOne(iconv_t cd, char32_t cp) {
   const std::size_t n = sizeof out - dstLeft;
   if (n == 1) return static_cast<unsigned char>(out[0]);
   if (n == 2)
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1]));
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
+                                      static_cast<unsigned char>(out[1]));
   return kNoCp932Code;
 }
 

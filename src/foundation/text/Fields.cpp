@@ -110,13 +110,17 @@ bool NeedsQuotes(std::string_view field) {
 
 std::string GetField(char sep, std::string_view text, int n) { return GetFieldT<Utf8Step>(sep, text, n); }
 int CountFields(char sep, std::string_view text) { return CountFieldsT<Utf8Step>(sep, text); }
-std::vector<std::string> SplitFields(char sep, std::string_view text) { return SplitFieldsT<Utf8Step>(sep, text); }
+std::vector<std::string> SplitFields(char sep, std::string_view text) {
+  return SplitFieldsT<Utf8Step>(sep, text);
+}
 std::string FieldsFrom(char sep, std::string_view text, int n) { return FieldsFromT<Utf8Step>(sep, text, n); }
 
 namespace sjis {
 std::string GetField(char sep, std::string_view text, int n) { return GetFieldT<SjisStep>(sep, text, n); }
 int CountFields(char sep, std::string_view text) { return CountFieldsT<SjisStep>(sep, text); }
-std::vector<std::string> SplitFields(char sep, std::string_view text) { return SplitFieldsT<SjisStep>(sep, text); }
+std::vector<std::string> SplitFields(char sep, std::string_view text) {
+  return SplitFieldsT<SjisStep>(sep, text);
+}
 std::string FieldsFrom(char sep, std::string_view text, int n) { return FieldsFromT<SjisStep>(sep, text, n); }
 }  // namespace sjis
 
@@ -137,7 +141,8 @@ int CountDelimitedItems(std::string_view sepText, std::string_view text) {
   if (trimmed.empty()) return 0;
   if (sepText.empty()) return 1;
   int count = 1;
-  for (std::size_t at = trimmed.find(sepText); at != std::string::npos; at = trimmed.find(sepText, at + sepText.size()))
+  for (std::size_t at = trimmed.find(sepText); at != std::string::npos;
+       at = trimmed.find(sepText, at + sepText.size()))
     ++count;
   return count;
 }
@@ -158,11 +163,16 @@ std::u32string_view TopLevelFieldChars(int startPos, char32_t sep, std::u32strin
   std::size_t first = i;  // where field n starts, once it has
   for (; i < chars.size(); ++i) {
     const char32_t c = chars[i];
-    if (c == U'"') quoted = !quoted;
-    else if (c == U'(') ++brackets;
-    else if (c == U')') --brackets;
-    else if (c == U'{') ++braces;
-    else if (c == U'}') --braces;
+    if (c == U'"')
+      quoted = !quoted;
+    else if (c == U'(')
+      ++brackets;
+    else if (c == U')')
+      --brackets;
+    else if (c == U'{')
+      ++braces;
+    else if (c == U'}')
+      --braces;
     if (c == sep && !quoted && brackets == 0 && braces == 0) {
       if (field == n) break;
       if (++field == n) first = i + 1;
@@ -275,6 +285,8 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   return out;
 }
 
-void ReplaceAllIn(std::string& text, std::string_view from, std::string_view to) { text = ReplaceAll(text, from, to); }
+void ReplaceAllIn(std::string& text, std::string_view from, std::string_view to) {
+  text = ReplaceAll(text, from, to);
+}
 
 }  // namespace pm

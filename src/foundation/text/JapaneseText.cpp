@@ -60,8 +60,10 @@ const std::array<std::string, 0x77>& ReverseKana() {
       if (low == 0) continue;
       char letter = static_cast<char>(b);
       if (t[low].empty()) t[low] = std::string(1, letter);
-      if (IsVoiceable(static_cast<unsigned char>(b))) t[low + 1] = std::string{letter, static_cast<char>(kVoiced)};
-      if (IsSemiVoiceable(static_cast<unsigned char>(b))) t[low + 2] = std::string{letter, static_cast<char>(kSemiVoiced)};
+      if (IsVoiceable(static_cast<unsigned char>(b)))
+        t[low + 1] = std::string{letter, static_cast<char>(kVoiced)};
+      if (IsSemiVoiceable(static_cast<unsigned char>(b)))
+        t[low + 2] = std::string{letter, static_cast<char>(kSemiVoiced)};
     }
     t[0x6E] = "\xDC";      // ゎ ヮ -> ﾜ
     t[0x70] = "\xB2";      // ゐ ヰ -> ｲ
@@ -97,8 +99,10 @@ std::string ViaSjis(std::string_view utf8, F convert) {
     }
     int code = cp == 0xFFFD ? -1 : Cp932CodeOf(cp);
     if (code >= 0 && CharOfCp932Code(static_cast<std::uint16_t>(code)) == cp) {
-      if (code > 0xFF) PutCode(run, static_cast<std::uint16_t>(code));
-      else run.push_back(static_cast<char>(code));
+      if (code > 0xFF)
+        PutCode(run, static_cast<std::uint16_t>(code));
+      else
+        run.push_back(static_cast<char>(code));
     } else {
       flush();
       out.append(utf8.substr(i, n));
@@ -236,16 +240,22 @@ std::string ZenToHan(std::string_view s) {
       }
     }
     if (symbol) continue;
-    if (row == 0x23) out.push_back(static_cast<char>(low));
-    else PutCode(out, code);
+    if (row == 0x23)
+      out.push_back(static_cast<char>(low));
+    else
+      PutCode(out, code);
   }
   return out;
 }
 
 }  // namespace sjis
 
-std::string HanToZen(std::string_view utf8) { return ViaSjis(utf8, [](const std::string& s) { return sjis::HanToZen(s); }); }
-std::string ZenToHan(std::string_view utf8) { return ViaSjis(utf8, [](const std::string& s) { return sjis::ZenToHan(s); }); }
+std::string HanToZen(std::string_view utf8) {
+  return ViaSjis(utf8, [](const std::string& s) { return sjis::HanToZen(s); });
+}
+std::string ZenToHan(std::string_view utf8) {
+  return ViaSjis(utf8, [](const std::string& s) { return sjis::ZenToHan(s); });
+}
 
 namespace {
 
@@ -300,9 +310,12 @@ std::string Utf8ToSjisBytes(std::string_view webUtf8) {
   std::string out;
   for (char32_t cp : DecodeWebUtf8(webUtf8)) {
     int code = cp == 0xFFFD ? -1 : Cp932CodeOf(cp);
-    if (code < 0) out.push_back('?');
-    else if (code > 0xFF) PutCode(out, static_cast<std::uint16_t>(code));
-    else out.push_back(static_cast<char>(code));
+    if (code < 0)
+      out.push_back('?');
+    else if (code > 0xFF)
+      PutCode(out, static_cast<std::uint16_t>(code));
+    else
+      out.push_back(static_cast<char>(code));
   }
   return out;
 }

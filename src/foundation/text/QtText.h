@@ -4,7 +4,6 @@
 // depend on Qt).
 
 #include <QString>
-
 #include <string>
 
 namespace pm {

@@ -15,10 +15,14 @@ std::size_t Utf8CharLength(std::string_view s, std::size_t i) {
   std::size_t n;
   char32_t min;
   if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) n = 2, min = 0x80;
-  else if ((c >> 4) == 0xE) n = 3, min = 0x800;
-  else if (c >= 0xF0 && c <= 0xF4) n = 4, min = 0x10000;
-  else return 1;
+  if (c >= 0xC2 && c <= 0xDF)
+    n = 2, min = 0x80;
+  else if ((c >> 4) == 0xE)
+    n = 3, min = 0x800;
+  else if (c >= 0xF0 && c <= 0xF4)
+    n = 4, min = 0x10000;
+  else
+    return 1;
   if (i + n > s.size()) return 1;
   char32_t cp = c & (0x7F >> n);
   for (std::size_t k = 1; k < n; ++k) {
@@ -90,7 +94,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out.append(bytes, 3);
   } else {
     const char bytes[] = {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
-                          static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+                          static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                          static_cast<char>(0x80 | (cp & 0x3F))};
     out.append(bytes, 4);
   }
 }
@@ -214,7 +219,8 @@ std::size_t Utf8Length(std::u32string_view cps) {
   // flipped for the signed comparison); each lane counts its extra bytes.
   const __m128i flip = _mm_set1_epi32(INT32_MIN);
   auto bound = [&flip](std::int32_t below) { return _mm_xor_si128(_mm_set1_epi32(below), flip); };
-  const __m128i from80 = bound(0x7F), from800 = bound(0x7FF), from10000 = bound(0xFFFF), above = bound(0x10FFFF);
+  const __m128i from80 = bound(0x7F), from800 = bound(0x7FF), from10000 = bound(0xFFFF),
+                above = bound(0x10FFFF);
   // A lane counts at most three a block: its count is taken out before it
   // could overflow.
   constexpr std::size_t kBlocksAtOnce = std::size_t{1} << 28;
@@ -222,9 +228,11 @@ std::size_t Utf8Length(std::u32string_view cps) {
   while (k < whole) {
     __m128i extra = _mm_setzero_si128();
     for (const std::size_t stop = std::min(whole, k + 4 * kBlocksAtOnce); k < stop; k += 4) {
-      const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cps.data() + k)), flip);
+      const __m128i v =
+          _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cps.data() + k)), flip);
       const __m128i four = _mm_andnot_si128(_mm_cmpgt_epi32(v, above), _mm_cmpgt_epi32(v, from10000));
-      extra = _mm_sub_epi32(extra, _mm_add_epi32(_mm_add_epi32(_mm_cmpgt_epi32(v, from80), _mm_cmpgt_epi32(v, from800)), four));
+      extra = _mm_sub_epi32(
+          extra, _mm_add_epi32(_mm_add_epi32(_mm_cmpgt_epi32(v, from80), _mm_cmpgt_epi32(v, from800)), four));
     }
     alignas(16) std::uint32_t lanes[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), extra);

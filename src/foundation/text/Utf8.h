@@ -24,7 +24,8 @@ std::string CodePointsToUtf8(std::u32string_view cps);
 struct AsciiSet {
   unsigned long long bits[2] = {0, 0};
   constexpr AsciiSet(std::initializer_list<char> chars) {
-    for (char c : chars) bits[static_cast<unsigned char>(c) >> 6] |= 1ull << (static_cast<unsigned char>(c) & 63);
+    for (char c : chars)
+      bits[static_cast<unsigned char>(c) >> 6] |= 1ull << (static_cast<unsigned char>(c) & 63);
   }
   constexpr bool Has(char32_t c) const { return c < 0x80 && (bits[c >> 6] >> (c & 63) & 1u) != 0; }
 };

@@ -123,7 +123,8 @@ bool GolfGreen::StepBall(GolfBall& b, bool simulate, unsigned* hillsMet) {
   b.XF += std::cos(b.Angle) * b.Speed;
   b.YF -= std::sin(b.Angle) * b.Speed;
   // 4. A lip pulls the ball towards the cup.
-  const bool nearLip = x >= shapes.lipLeft && x <= shapes.lipRight && y >= shapes.lipTop && y <= shapes.lipBottom;
+  const bool nearLip =
+      x >= shapes.lipLeft && x <= shapes.lipRight && y >= shapes.lipTop && y <= shapes.lipBottom;
   for (int i = 0; nearLip && i < 8; ++i) {
     if (!shapes.lip[static_cast<std::size_t>(i)].Contains(x, y)) continue;
     const int s = i % 2 == 0 ? 3 : (b.Speed <= 3 ? 3 : 6);
@@ -199,7 +200,8 @@ bool GolfGreen::StepBall(GolfBall& b, bool simulate, unsigned* hillsMet) {
 }
 
 GolfGreen::SolvedGreen GolfGreen::GreenNow() const {
-  return {CupX, CupY, Mounts, MountCount, AbsentMount, SimBall.MinX, SimBall.MaxX, SimBall.StartX, SimBall.StartY};
+  return {CupX,         CupY,         Mounts,         MountCount,    AbsentMount,
+          SimBall.MinX, SimBall.MaxX, SimBall.StartX, SimBall.StartY};
 }
 
 void GolfGreen::SolveAims() { SolveAims(false); }

@@ -13,10 +13,10 @@
 #include "games/TeamSheets.h"
 #include "games/golf/GolfPictures.h"
 #include "games/hub/GameHubHost.h"
-#include "games/hub/GameWindowParts.h"
-#include "games/hub/GameWindows.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/GameWindowParts.h"
+#include "games/hub/GameWindows.h"
 
 namespace pm::games {
 namespace {

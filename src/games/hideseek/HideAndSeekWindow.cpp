@@ -10,10 +10,10 @@
 #include "games/TeamSheets.h"
 #include "games/hideseek/KakurePictures.h"
 #include "games/hub/GameHubHost.h"
-#include "games/hub/GameWindowParts.h"
-#include "games/hub/GameWindows.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/GameWindowParts.h"
+#include "games/hub/GameWindows.h"
 
 namespace pm::games {
 namespace {

@@ -20,9 +20,9 @@
 #include "games/GameResults.h"
 #include "games/GameText.h"
 #include "games/hub/GameHubHost.h"
+#include "games/hub/GameResultWindow.h"
 #include "games/hub/HubPictures.h"
 #include "games/hub/PictureTool.h"
-#include "games/hub/GameResultWindow.h"
 #include "games/hub/TeamPictureChoiceDialog.h"
 
 namespace pm::games {
@@ -113,14 +113,12 @@ void GameHubWindow::BuildControls() {
       {bbHur, imHur, "bbHur", "imHur", "ハードル",
        "ハードル … 画面上をクリックすると，ランナーがジャンプします。", 6},
       {bbKongou3, imKongou3, "bbKongou3", "imKongou3", "３本勝負",
-       "３本勝負 … "
-       "ランダムに選択されたゲーム（野球とサッカー以外）の３本勝負です。先に２勝した方が勝ちになります。",
+       "３本勝負 … ランダムに選択されたゲーム（野球とサッカー以外）の３本勝負です。先に２勝した方が勝ちになります。",
        9},
       {bbBaseBall, imBaseBall, "bbBaseBall", "imBaseBall", "野球",
        "野球 … コース番号をクリックすると，選手が投げたり打ったりします。", 7},
       {bbSoccer, imSoccer, "bbSoccer", "imSoccer", "サッカー",
-       "サッカー … パスしたい選手をクリックするとパス，ゴール枠をクリックするとシュートします。 "
-       "※試合時間が「過去リプレイ」のときは，ポイントの増減はありません。",
+       "サッカー … パスしたい選手をクリックするとパス，ゴール枠をクリックするとシュートします。 ※試合時間が「過去リプレイ」のときは，ポイントの増減はありません。",
        8},
   };
   QFont buttonFont = font();
@@ -193,10 +191,10 @@ void GameHubWindow::BuildControls() {
   check(cb1, "cb1", "BGM一時停止", "ぺるもらのBGMが流れていても，ゲーム中だけBGMを一時停止します。", 14, 302);
   check(cb2, "cb2", "効果音なし", "ゲームの効果音を消します。", 170, 302);
   check(cb3, "cb3", "歓声なし", "ゲームの歓声を消します。", 326, 302);
-  check(cbAuto, "cbAuto", "自動進行",
-        "チェック枠のあるゲーム(瞬発系ミニゲーム)で，あらかじめ自動進行にしておくことができます。"
-        "（※ゲーム開始時に決めることもできます。）",
-        14, 326);
+  check(
+      cbAuto, "cbAuto", "自動進行",
+      "チェック枠のあるゲーム(瞬発系ミニゲーム)で，あらかじめ自動進行にしておくことができます。（※ゲーム開始時に決めることもできます。）",
+      14, 326);
   check(cbSetUpOpenStart, "cbSetUpOpenStart", "開始時設定表示",
         "ゲームのスタート時に，設定メニューを開いた状態にします。", 170, 326);
   connect(cb2, &QCheckBox::clicked, this, [this] { cb2Click(); });

@@ -85,7 +85,7 @@ class GameHubWindow : public QDialog {
   Q_OBJECT
  public:
   explicit GameHubWindow(GameHubHost& host, DrawGenerators& generators = ProcessGenerators::Instance(),
-                     QWidget* parent = nullptr);
+                         QWidget* parent = nullptr);
   ~GameHubWindow() override;
 
   // The opener's one call: fills the hub, shows it modally, reads it back.

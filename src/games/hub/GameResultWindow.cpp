@@ -13,10 +13,10 @@
 #include "games/GamePictures.h"
 #include "games/TeamSheets.h"
 #include "games/hub/GameHubHost.h"
+#include "games/hub/GameHubWindow.h"
 #include "games/hub/GameWindowParts.h"
 #include "games/hub/GameWindows.h"
 #include "games/hub/HubPictures.h"
-#include "games/hub/GameHubWindow.h"
 
 namespace pm::games {
 namespace {

@@ -11,7 +11,8 @@
 
 namespace pm::games {
 
-TeamPictureChoiceDialog::TeamPictureChoiceDialog(GameHubHost& host, QWidget* parent) : QDialog(parent), host_(host) {
+TeamPictureChoiceDialog::TeamPictureChoiceDialog(GameHubHost& host, QWidget* parent)
+    : QDialog(parent), host_(host) {
   setObjectName("TFormJusinFNSelect");
   setWindowTitle("画像作成");
   setFixedSize(330, 178);

@@ -16,10 +16,10 @@
 #include "games/GameResults.h"
 #include "games/TeamSheets.h"
 #include "games/hub/GameHubHost.h"
-#include "games/hub/GameWindowParts.h"
-#include "games/hub/GameWindows.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/GameWindowParts.h"
+#include "games/hub/GameWindows.h"
 #include "games/penalty/PKPictures.h"
 
 namespace pm::games {

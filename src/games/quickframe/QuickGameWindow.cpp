@@ -14,12 +14,13 @@
 #include "foundation/platform/Messages.h"
 #include "games/GameHubState.h"
 #include "games/GamePlacement.h"
-#include "games/hub/GameWindowParts.h"
 #include "games/hub/GameHubWindow.h"
+#include "games/hub/GameWindowParts.h"
 
 namespace pm::games {
 
-QuickGameWindow::QuickGameWindow(GameHubWindow& hub, QSize client, QSize scene, int intervalMs, QWidget* parent)
+QuickGameWindow::QuickGameWindow(GameHubWindow& hub, QSize client, QSize scene, int intervalMs,
+                                 QWidget* parent)
     : QDialog(parent ? parent : &hub), hub_(hub), sounds_(hub.MakeGameSounds()) {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMaximizeButtonHint &
                  ~Qt::WindowMinimizeButtonHint);

@@ -12,10 +12,10 @@
 #include "games/GameResults.h"
 #include "games/TeamSheets.h"
 #include "games/hub/GameHubHost.h"
-#include "games/hub/GameWindowParts.h"
-#include "games/hub/GameWindows.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/GameWindowParts.h"
+#include "games/hub/GameWindows.h"
 #include "games/quickframe/RunnerSprites.h"
 #include "games/race/RunPictures.h"
 

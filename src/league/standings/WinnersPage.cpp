@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTextDocument>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -22,8 +22,7 @@ namespace pm {
 namespace {
 
 constexpr const char* kTitleHint =
-    "みんなの成績 … ボーナスゲームと世界一周★宝探しの結果です。 "
-    "※ここをクリックすると，宝探しの歴代成績・現在成績の切り替え表示ができるようになります。　【ｷｰﾎﾞｰﾄﾞ】<"
+    "みんなの成績 … ボーナスゲームと世界一周★宝探しの結果です。 ※ここをクリックすると，宝探しの歴代成績・現在成績の切り替え表示ができるようになります。　【ｷｰﾎﾞｰﾄﾞ】<"
     "Alt>";
 constexpr const char* kOwnRowHint = "クリックすると，自分の成績を反転表示します。　【ｷｰﾎﾞｰﾄﾞ】<+>";
 
@@ -71,8 +70,8 @@ void StyleMemo(QPlainTextEdit* m, bool header) {
   if (header) {
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // One line with the text margins and the frame.
-    m->setFixedHeight(QFontMetrics(m->font()).height() + 2 * static_cast<int>(m->document()->documentMargin()) +
-                      2 * m->frameWidth());
+    m->setFixedHeight(QFontMetrics(m->font()).height() +
+                      2 * static_cast<int>(m->document()->documentMargin()) + 2 * m->frameWidth());
     m->setStyleSheet(QStringLiteral("QPlainTextEdit { background:#FFE9A8; color:#5A3000; }"));
   } else {
     m->setStyleSheet(QStringLiteral(

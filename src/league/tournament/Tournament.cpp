@@ -94,12 +94,7 @@ TournamentStart StartTournament(TournamentState& t, TournamentContext& c, std::i
     out.running = true;
   } else if (left <= 2) {
     out.refusal = Format(
-        "実行できるゲーム対決の回数がたりません。\r\n\r\nトーナメント戦では，ゲーム対決が最大3回必要ですが，"
-        "\r\n今日は"
-        "あと%"
-        "lld回しかゲーム対決をすることできないので，\r\nトーナメント戦を実施することはできません。\r\n（１日"
-        "に"
-        "行えるゲーム対決は%lld回です。）",
+        "実行できるゲーム対決の回数がたりません。\r\n\r\nトーナメント戦では，ゲーム対決が最大3回必要ですが，\r\n今日はあと%lld回しかゲーム対決をすることできないので，\r\nトーナメント戦を実施することはできません。\r\n（１日に行えるゲーム対決は%lld回です。）",
         left, c.cfg.duelsPerDay);
   } else if (entry < c.cfg.tournamentMinEntry) {
     out.refusal =

@@ -76,8 +76,7 @@ TTournamentPage::TTournamentPage(QWidget* page, QLineEdit* edit, TournamentHost 
     spin->addWidget(b);
   }
   const QString entryHint = QStringLiteral(
-      "トーナメント戦を始めるときの出場ポイントを決めます。　【ｷｰﾎﾞｰﾄﾞ】<Alt>，<↑><↓> "
-      "※<矢印ｷｰ>や増減ﾎﾞﾀﾝで操作するときは，キャレット位置の左の数字が変化します。");
+      "トーナメント戦を始めるときの出場ポイントを決めます。　【ｷｰﾎﾞｰﾄﾞ】<Alt>，<↑><↓> ※<矢印ｷｰ>や増減ﾎﾞﾀﾝで操作するときは，キャレット位置の左の数字が変化します。");
   spbTmSankaPoint->setStatusTip(entryHint);
   if (edTmSankaPoint) edTmSankaPoint->setStatusTip(entryHint);
   connect(spbTmSankaPointUp, &QToolButton::clicked, this, [this] { spbTmSankaPointUpClick(); });
@@ -85,15 +84,13 @@ TTournamentPage::TTournamentPage(QWidget* page, QLineEdit* edit, TournamentHost 
   bbTmSanka = Make<QPushButton>(page, "bbTmSanka", 2, 230, 140, 32);
   bbTmSanka->setText(QStringLiteral("開始する"));
   bbTmSanka->setStyleSheet(QString::fromLatin1(kStartStyle).arg(QStringLiteral("#601000")));
-  bbTmSanka->setStatusTip(
-      QStringLiteral("トーナメント戦を始めます。１位になると出場ポイントの2～3倍のボーナスを獲得できます。　"
-                     "【ｷｰﾎﾞｰﾄﾞ】<Alt>"));
+  bbTmSanka->setStatusTip(QStringLiteral(
+      "トーナメント戦を始めます。１位になると出場ポイントの2～3倍のボーナスを獲得できます。　【ｷｰﾎﾞｰﾄﾞ】<Alt>"));
   bbTmGame = Make<QPushButton>(page, "bbTmGame", 150, 230, 142, 32);
   bbTmGame->setText(QStringLiteral("ゲーム対決"));
   bbTmGame->setStyleSheet(QString::fromLatin1(kGameStyle));
-  bbTmGame->setStatusTip(
-      QStringLiteral("トーナメント戦のゲーム対決を行います。 "
-                     "※トーナメント戦は，全国大会の対象試合にはなりません。　【ｷｰﾎﾞｰﾄﾞ】<Alt>"));
+  bbTmGame->setStatusTip(QStringLiteral(
+      "トーナメント戦のゲーム対決を行います。 ※トーナメント戦は，全国大会の対象試合にはなりません。　【ｷｰﾎﾞｰﾄﾞ】<Alt>"));
   connect(bbTmSanka, &QPushButton::clicked, this, [this] { bbTmSankaClick(); });
   connect(bbTmGame, &QPushButton::clicked, this, [this] { bbTmGameClick(); });
   tmTm = new QTimer(this);

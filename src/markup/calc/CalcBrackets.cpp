@@ -35,8 +35,7 @@ std::string ReplaceReferences(const std::string& formula, const std::vector<std:
   const std::u32string f = Utf8ToCodePoints(formula);
   std::string out;
   for (std::size_t i = 0; i < f.size(); ++i) {
-    if (f[i] == U'$' && i + 1 < f.size() && f[i + 1] >= U'a' &&
-        f[i + 1] - U'a' < values.size()) {
+    if (f[i] == U'$' && i + 1 < f.size() && f[i + 1] >= U'a' && f[i + 1] - U'a' < values.size()) {
       out += values[f[i + 1] - U'a'];
       ++i;
     } else {
@@ -60,8 +59,10 @@ int MethodOf(const std::string& text) {
 std::size_t MatchingBrace(std::u32string_view s, std::size_t open) {
   int depth = 0;
   for (std::size_t i = open; i < s.size(); ++i) {
-    if (s[i] == U'{') ++depth;
-    else if (s[i] == U'}' && --depth == 0) return i;
+    if (s[i] == U'{')
+      ++depth;
+    else if (s[i] == U'}' && --depth == 0)
+      return i;
   }
   return std::u32string_view::npos;
 }
@@ -211,8 +212,10 @@ CalcBracketResult ExpandCalcBrackets(std::u32string& s, CalcRandom& random) {
     // The mark is gone from the line; out ends with what stood before it.
     const char32_t previous = out.empty() ? 0 : out.back();
     if (sign && value.find('-') == std::string::npos) {
-      if (value != "0") value = "+" + value;
-      else if (previous >= U'0' && previous <= U'9') value = "+" + value;
+      if (value != "0")
+        value = "+" + value;
+      else if (previous >= U'0' && previous <= U'9')
+        value = "+" + value;
     }
     const bool signedValue = !value.empty() && (value[0] == '+' || value[0] == '-');
     if (previous == U'(' && rest < s.size() && s[rest] == U')' && !signedValue) {

@@ -48,9 +48,7 @@ std::string Int128ToString(unsigned __int128 v) {
   return s;
 }
 
-CalcDecimal::CalcDecimal(bool neg, u128 coef, long long exp) : neg_(neg), coef_(coef) {
-  Normalize(exp);
-}
+CalcDecimal::CalcDecimal(bool neg, u128 coef, long long exp) : neg_(neg), coef_(coef) { Normalize(exp); }
 
 void CalcDecimal::Normalize(long long exp) {
   int digits = DigitCount(coef_);
@@ -302,8 +300,7 @@ std::optional<std::int64_t> CalcDecimal::ToInt64() const {
   const u128 v = coef_ * Pow10(exp_);
   const u128 limit = static_cast<u128>(std::numeric_limits<std::int64_t>::max());
   if (v > limit + (neg_ ? 1 : 0)) return std::nullopt;
-  if (neg_) return v == limit + 1 ? std::numeric_limits<std::int64_t>::min()
-                                  : -static_cast<std::int64_t>(v);
+  if (neg_) return v == limit + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(v);
   return static_cast<std::int64_t>(v);
 }
 

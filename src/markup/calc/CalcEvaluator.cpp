@@ -85,10 +85,14 @@ std::string Render(const Value& v) {
     const std::string letters = m.Key();
     if (m.coef.IsZero()) continue;
     std::string part;
-    if (letters.empty()) part = m.coef.ToPlain();
-    else if (m.coef == CalcDecimal::FromInt(1)) part = letters;
-    else if (m.coef == CalcDecimal::FromInt(-1)) part = "-" + letters;
-    else part = m.coef.ToPlain() + letters;
+    if (letters.empty())
+      part = m.coef.ToPlain();
+    else if (m.coef == CalcDecimal::FromInt(1))
+      part = letters;
+    else if (m.coef == CalcDecimal::FromInt(-1))
+      part = "-" + letters;
+    else
+      part = m.coef.ToPlain() + letters;
     if (!out.empty() && part[0] != '-') out += "+";
     out += part;
   }
@@ -113,8 +117,11 @@ Value Opaque(std::string text) {
 Value AddValues(const Value& a, const Value& b, bool subtract) {
   if (a.opaque || b.opaque) {
     std::string rt = Render(b);
-    if (subtract) rt = (b.opaque || b.terms.size() > 1) ? "-(" + rt + ")" : (rt[0] == '-' ? "+" + rt.substr(1) : "-" + rt);
-    else if (rt[0] != '-') rt = "+" + rt;
+    if (subtract)
+      rt =
+          (b.opaque || b.terms.size() > 1) ? "-(" + rt + ")" : (rt[0] == '-' ? "+" + rt.substr(1) : "-" + rt);
+    else if (rt[0] != '-')
+      rt = "+" + rt;
     return Opaque(Render(a) + rt);
   }
   Value r = a;
@@ -153,8 +160,10 @@ Value MulValues(const Value& a, const Value& b) {
       m.letters = x.letters;
       for (auto& [c, e] : y.letters) {
         auto it = std::find_if(m.letters.begin(), m.letters.end(), [c = c](auto& p) { return p.first == c; });
-        if (it == m.letters.end()) m.letters.emplace_back(c, e);
-        else it->second = it->second.Add(e);
+        if (it == m.letters.end())
+          m.letters.emplace_back(c, e);
+        else
+          it->second = it->second.Add(e);
       }
       std::erase_if(m.letters, [](auto& p) { return p.second.IsZero(); });
       std::sort(m.letters.begin(), m.letters.end(), [](auto& p, auto& q) { return p.first < q.first; });
@@ -242,7 +251,8 @@ class Parser {
     return m && m->Kind == kMojiOperator && m->Text == text;
   }
   bool IsSign(const TMoji* m) {
-    return m && m->Kind == kMojiOperator && (m->Text == "＋" || m->Text == "－" || m->Text == "+" || m->Text == "-");
+    return m && m->Kind == kMojiOperator &&
+           (m->Text == "＋" || m->Text == "－" || m->Text == "+" || m->Text == "-");
   }
   bool IsMinus(const TMoji* m) { return m->Text == "－" || m->Text == "-"; }
   static bool IsOpen(const TMoji& m) {
@@ -268,9 +278,12 @@ class Parser {
         break;
       }
       Value term = Product();
-      if (first && !subtract) acc = std::move(term);
-      else if (!acc.opaque && !term.opaque) AppendTerms(acc, std::move(term), subtract);
-      else acc = AddValues(acc, term, subtract);
+      if (first && !subtract)
+        acc = std::move(term);
+      else if (!acc.opaque && !term.opaque)
+        AppendTerms(acc, std::move(term), subtract);
+      else
+        acc = AddValues(acc, term, subtract);
       first = false;
     }
     if (!acc.opaque) Collect(acc);
@@ -305,8 +318,13 @@ class Parser {
         continue;
       }
       if (!acc.IsNumeric() || !rhs.IsNumeric()) {
-        std::string shown = op == "÷" ? "#" : op == " div " ? "#D" : op == " mod " ? "#M"
-                          : op == " ÷I " ? "#I" : op == " ÷J " ? "#J" : op == " ÷K " ? "#K" : op;
+        std::string shown = op == "÷"       ? "#"
+                            : op == " div " ? "#D"
+                            : op == " mod " ? "#M"
+                            : op == " ÷I "  ? "#I"
+                            : op == " ÷J "  ? "#J"
+                            : op == " ÷K "  ? "#K"
+                                            : op;
         acc = Opaque(Operand(acc) + shown + Operand(rhs));
         continue;
       }
@@ -355,9 +373,12 @@ class Parser {
     while (IsBar(Peek())) {
       ++pos_;
       Value d = Implied();
-      if (d.IsNumeric() && acc.IsNumeric()) acc = Num(acc.Number().Div(d.Number()));
-      else if (d.IsNumeric() && !acc.opaque && d.Number().IsZero()) throw CalcError("division by zero");
-      else acc = Opaque("{" + Render(acc) + "}/{" + Render(d) + "}");
+      if (d.IsNumeric() && acc.IsNumeric())
+        acc = Num(acc.Number().Div(d.Number()));
+      else if (d.IsNumeric() && !acc.opaque && d.Number().IsZero())
+        throw CalcError("division by zero");
+      else
+        acc = Opaque("{" + Render(acc) + "}/{" + Render(d) + "}");
     }
     return acc;
   }
@@ -470,9 +491,12 @@ class Parser {
         std::string exp;
         while (i < l.size() && ((l[i] >= '0' && l[i] <= '9') || l[i] == '.')) exp += l[i++];
         const CalcDecimal e = exp.empty() ? CalcDecimal::FromInt(1) : CalcDecimal::ParseOrThrow(exp);
-        auto it = std::find_if(mono.letters.begin(), mono.letters.end(), [c](auto& p) { return p.first == c; });
-        if (it == mono.letters.end()) mono.letters.emplace_back(c, e);
-        else it->second = it->second.Add(e);
+        auto it =
+            std::find_if(mono.letters.begin(), mono.letters.end(), [c](auto& p) { return p.first == c; });
+        if (it == mono.letters.end())
+          mono.letters.emplace_back(c, e);
+        else
+          it->second = it->second.Add(e);
       }
       std::erase_if(mono.letters, [](auto& p) { return p.second.IsZero(); });
       std::stable_sort(mono.letters.begin(), mono.letters.end(),
@@ -534,11 +558,21 @@ class Parser {
       }
       case kMojiNUM:
         need(2);
-        r = NumberFunction(args[0], static_cast<int>(std::clamp<std::int64_t>(args[1].TruncToInt64(), -1, 6)));
+        r = NumberFunction(args[0],
+                           static_cast<int>(std::clamp<std::int64_t>(args[1].TruncToInt64(), -1, 6)));
         break;
-      case kMojiROU: need(3); r = RoundFunction(args[0], args[1], args[2]); break;
-      case kMojiRAN: need(3); r = RandomInRange(args[0], args[1], args[2], random_); break;
-      case kMojiPRI: need(3); r = PrimeFunction(args[0], args[1], args[2]); break;
+      case kMojiROU:
+        need(3);
+        r = RoundFunction(args[0], args[1], args[2]);
+        break;
+      case kMojiRAN:
+        need(3);
+        r = RandomInRange(args[0], args[1], args[2], random_);
+        break;
+      case kMojiPRI:
+        need(3);
+        r = PrimeFunction(args[0], args[1], args[2]);
+        break;
       case kMojiMIN:
       case kMojiMAX:
         r = args[0];
@@ -612,8 +646,10 @@ std::string FormatCalcResult(const MojiList& list, int method, bool forceNumeric
                                  ((method == kAsWritten || method >= kAbs) && bar);
     if (fractionDisplay) {
       int mode = 0;
-      if (method == kMixed) mode = 1;
-      else if (method >= kDenominator && method <= kWholePart) mode = method - 8;
+      if (method == kMixed)
+        mode = 1;
+      else if (method >= kDenominator && method <= kWholePart)
+        mode = method - 8;
       return FormatFraction(x.ToPlain(), mode);
     }
     const std::string general = x.ToGeneral(15);
@@ -624,8 +660,7 @@ std::string FormatCalcResult(const MojiList& list, int method, bool forceNumeric
   }
 }
 
-std::string CalculateFormula(std::string_view formula, int method, bool forceNumeric,
-                             CalcRandom& random) {
+std::string CalculateFormula(std::string_view formula, int method, bool forceNumeric, CalcRandom& random) {
   // A formula longer than any school formula is refused rather than worked
   // through: the token passes grow with the square of the length.
   constexpr std::size_t kMaxFormulaBytes = 4000;

@@ -31,7 +31,7 @@ void Simplest(u128 a, u128 b, u128 c, u128 d, u128& p, u128& q, int depth = 0) {
     q = 1;
     return;
   }
-  const u128 ar = a % b;   // L - fl = ar / b
+  const u128 ar = a % b;          // L - fl = ar / b
   const u128 crest = c - fl * d;  // R - fl = crest / d
   u128 p2, q2;
   if (ar == 0) {
@@ -73,9 +73,12 @@ CalcDecimal CleanFloatNoise(const CalcDecimal& x) {
     const CalcDecimal scaled = a.Shifted(k);
     const CalcDecimal f = scaled.Frac();
     CalcDecimal cleaned;
-    if (NoiseHigh() < f) cleaned = scaled.Trunc().Add(CalcDecimal::FromInt(1));
-    else if (f < NoiseLow()) cleaned = scaled.Trunc();
-    else continue;
+    if (NoiseHigh() < f)
+      cleaned = scaled.Trunc().Add(CalcDecimal::FromInt(1));
+    else if (f < NoiseLow())
+      cleaned = scaled.Trunc();
+    else
+      continue;
     cleaned = cleaned.Shifted(-k);
     return x.IsNegative() ? cleaned.Negated() : cleaned;
   }
@@ -157,15 +160,25 @@ std::string FormatFraction(std::string_view numberText, int mode) {
     const std::string num = Int128ToString(p), den = Int128ToString(q);
     std::string out;
     switch (mode) {
-      case 2: out = den; break;
-      case 3: out = sign + num; break;
-      case 4: out = (p < q ? sign : "") + Int128ToString(p % q); break;
-      case 5: out = (p >= q ? sign : "") + Int128ToString(p / q); break;
+      case 2:
+        out = den;
+        break;
+      case 3:
+        out = sign + num;
+        break;
+      case 4:
+        out = (p < q ? sign : "") + Int128ToString(p % q);
+        break;
+      case 5:
+        out = (p >= q ? sign : "") + Int128ToString(p / q);
+        break;
       default:
-        if (q == 1) out = sign + num;
+        if (q == 1)
+          out = sign + num;
         else if (mode == 1 && p >= q)
           out = sign + Int128ToString(p / q) + (p % q == 0 ? "" : "&" + Int128ToString(p % q) + "/" + den);
-        else out = sign + num + "/" + den;
+        else
+          out = sign + num + "/" + den;
         break;
     }
     if (out == "-0") out = "0";
@@ -185,8 +198,8 @@ std::string SimplifyRoot(std::string_view numberText, int method) {
     // itself: a square that near to a whole number is that number.
     const CalcDecimal nearest = sq.RoundedAt(0);
     const CalcDecimal off = sq.Sub(nearest).Abs();
-    const CalcDecimal tolerance = std::max(NoiseLow(), sq.Mul(*CalcDecimal::Parse("1e-13")),
-                                           [](auto& x, auto& y) { return x < y; });
+    const CalcDecimal tolerance =
+        std::max(NoiseLow(), sq.Mul(*CalcDecimal::Parse("1e-13")), [](auto& x, auto& y) { return x < y; });
     if (tolerance < off) return v.RoundedSig(15).ToPlain();
     sq = nearest;
     auto n64 = sq.ToInt64();
@@ -211,13 +224,17 @@ std::string SimplifyRoot(std::string_view numberText, int method) {
       std::uint64_t r = static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(n)));
       while (r * r > n) --r;
       while ((r + 1) * (r + 1) <= n) ++r;
-      if (r * r == n) outside *= r;
-      else radicand *= n;
+      if (r * r == n)
+        outside *= r;
+      else
+        radicand *= n;
     }
     const std::string out = std::to_string(outside), rad = std::to_string(radicand);
     switch (method) {
-      case 1: return rad;
-      case 2: return sign + out;
+      case 1:
+        return rad;
+      case 2:
+        return sign + out;
       default:
         if (radicand == 1) return sign + out;
         return sign + (outside == 1 ? "" : out) + "@" + rad;
@@ -231,12 +248,18 @@ CalcDecimal NumberFunction(const CalcDecimal& x, int method) {
   if (method < 0 || method > 5) throw CalcError("NUM method");
   if (x.IsZero()) return x;
   switch (method) {
-    case 0: return x.Abs();
-    case 1: return CalcDecimal::FromInt(x.IsNegative() ? -1 : 1);
-    case 2: return x.Floor();
-    case 3: return x.Ceil();
-    case 4: return x.Trunc();
-    default: return x.Frac();
+    case 0:
+      return x.Abs();
+    case 1:
+      return CalcDecimal::FromInt(x.IsNegative() ? -1 : 1);
+    case 2:
+      return x.Floor();
+    case 3:
+      return x.Ceil();
+    case 4:
+      return x.Trunc();
+    default:
+      return x.Frac();
   }
 }
 
@@ -247,15 +270,18 @@ CalcDecimal RoundFunction(const CalcDecimal& x, const CalcDecimal& placeValue,
   if (place > 100000 || place < -100000) throw CalcError("ROU place");
   const int at = static_cast<int>(place + 1);
   switch (method) {
-    case 0: return x.RoundedAt(at);
-    case 1: return x.Shifted(-at).Trunc().Shifted(at);
+    case 0:
+      return x.RoundedAt(at);
+    case 1:
+      return x.Shifted(-at).Trunc().Shifted(at);
     case 2: {
       const CalcDecimal s = x.Shifted(-at);
       CalcDecimal t = s.Trunc();
       if (!(t == s)) t = t.Add(CalcDecimal::FromInt(x.IsNegative() ? -1 : 1));
       return t.Shifted(at);
     }
-    default: throw CalcError("ROU method");
+    default:
+      throw CalcError("ROU method");
   }
 }
 

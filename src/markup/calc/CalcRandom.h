@@ -18,8 +18,7 @@ class CalcRandom {
 // Draws from a function (for example ExpansionContext::randomBelow).
 class FunctionRandom : public CalcRandom {
  public:
-  explicit FunctionRandom(std::function<std::uint32_t(std::uint32_t)> below)
-      : below_(std::move(below)) {}
+  explicit FunctionRandom(std::function<std::uint32_t(std::uint32_t)> below) : below_(std::move(below)) {}
   std::uint32_t Below(std::uint32_t n) override;
 
  private:

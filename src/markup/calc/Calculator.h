@@ -35,12 +35,10 @@ inline constexpr int kRoot = 30, kRadicand = 31, kRootFactor = 32;
 
 // The value of a token list built in calculation mode, written by display
 // method `method`. With forceNumeric letters count only by their number part.
-std::string FormatCalcResult(const MojiList& list, int method, bool forceNumeric,
-                             CalcRandom& random);
+std::string FormatCalcResult(const MojiList& list, int method, bool forceNumeric, CalcRandom& random);
 
 // BuildMojiList in calculation mode, then FormatCalcResult.
-std::string CalculateFormula(std::string_view formula, int method, bool forceNumeric,
-                             CalcRandom& random);
+std::string CalculateFormula(std::string_view formula, int method, bool forceNumeric, CalcRandom& random);
 
 // Removes the noise of a computed value: for up to 13 decimal places, a
 // fraction above 0.999999999 is rounded up and one below 1e-9 dropped.
@@ -75,8 +73,7 @@ std::int64_t Gcd64(std::int64_t a, std::int64_t b);
 CalcDecimal NumberFunction(const CalcDecimal& x, int method);
 // ROU(x, place, method): 0 rounds half away from zero, 1 truncates, 2 rounds
 // up (away from zero), at 10^(place + 1).
-CalcDecimal RoundFunction(const CalcDecimal& x, const CalcDecimal& place,
-                          const CalcDecimal& method);
+CalcDecimal RoundFunction(const CalcDecimal& x, const CalcDecimal& place, const CalcDecimal& method);
 // PRI(a, b, position).
 CalcDecimal PrimeFunction(const CalcDecimal& a, const CalcDecimal& b, const CalcDecimal& position);
 

@@ -101,8 +101,10 @@ class MarkWalk {
   std::size_t MatchingClose() const {
     int depth = 0;
     for (std::size_t i = at_; i < in_.size(); ++i) {
-      if (in_[i] == U'{') ++depth;
-      else if (in_[i] == U'}' && --depth == 0) return i;
+      if (in_[i] == U'{')
+        ++depth;
+      else if (in_[i] == U'}' && --depth == 0)
+        return i;
     }
     return u32::npos;
   }
@@ -291,16 +293,26 @@ std::string ExpandAgeFunction(const std::string& line, const DynamicOptions& o, 
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
     auto has = [&](const char* w) { return b.find(w) != std::string::npos; };
     std::string result;
-    if (b == "星座") result = StarSignName(0, true, birth);
-    else if (b == "せいざ") result = StarSignName(1, true, birth);
-    else if (lower.find("zodiac") != std::string::npos) result = StarSignName(2, false, birth);
-    else if (b == "十二支" || b == "干支") result = EtoName(0, false, birth);
-    else if (b == "えと") result = EtoName(0, true, birth);
-    else if (b == "十干") result = EtoName(1, false, birth);
-    else if (b == "じっかん") result = EtoName(1, true, birth);
-    else if (has("干") && has("支")) result = EtoName(2, false, birth);
-    else if (b == "かんし") result = EtoName(2, true, birth);
-    else result = std::to_string(AgeOnDate(birth, DateFromText(b, today)));
+    if (b == "星座")
+      result = StarSignName(0, true, birth);
+    else if (b == "せいざ")
+      result = StarSignName(1, true, birth);
+    else if (lower.find("zodiac") != std::string::npos)
+      result = StarSignName(2, false, birth);
+    else if (b == "十二支" || b == "干支")
+      result = EtoName(0, false, birth);
+    else if (b == "えと")
+      result = EtoName(0, true, birth);
+    else if (b == "十干")
+      result = EtoName(1, false, birth);
+    else if (b == "じっかん")
+      result = EtoName(1, true, birth);
+    else if (has("干") && has("支"))
+      result = EtoName(2, false, birth);
+    else if (b == "かんし")
+      result = EtoName(2, true, birth);
+    else
+      result = std::to_string(AgeOnDate(birth, DateFromText(b, today)));
     s.Replace(close, Wide(result));
   }
   return s.Result();
@@ -422,7 +434,8 @@ std::string ExpandStringFunction(const std::string& line, const DynamicOptions& 
       continue;
     }
     u32 out;
-    if (n < 0) out = a;
+    if (n < 0)
+      out = a;
     else
       for (std::int64_t i = 0; i < n; ++i) out += a;
 
@@ -454,8 +467,10 @@ std::string ExpandStringFunction(const std::string& line, const DynamicOptions& 
       const int code = codes[random.Below(static_cast<std::uint32_t>(codes.size()))];
       char32_t drawn = CharOfCp932Code(static_cast<std::uint16_t>(code));
       if (drawn == kNoCp932Char) drawn = U'?';
-      if (drawn == U'{') drawn = 0x11;
-      else if (drawn == U'}') drawn = 0x12;
+      if (drawn == U'{')
+        drawn = 0x11;
+      else if (drawn == U'}')
+        drawn = 0x12;
       out.replace(q - 1, 4, u32(1, drawn));
     }
     if (!error.empty()) {
@@ -470,7 +485,8 @@ std::string ExpandStringFunction(const std::string& line, const DynamicOptions& 
         continue;
       }
       const u32 inner = out.substr(open + 1, c - open - 1);
-      const u32 pick = inner.empty() ? u32() : u32(1, inner[random.Below(static_cast<std::uint32_t>(inner.size()))]);
+      const u32 pick =
+          inner.empty() ? u32() : u32(1, inner[random.Below(static_cast<std::uint32_t>(inner.size()))]);
       out.replace(open, c - open + 1, pick);
       c = open + pick.size();
     }

@@ -31,14 +31,11 @@ struct DynamicOptions {
 
 inline constexpr const char* kBirthdayDeleteLine = "HenkanKinouBirth_DeleteLine";
 
-std::string ExpandNowFunction(const std::string& line, const DynamicOptions& options,
-                              const QDateTime& now);
-std::string ExpandAgeFunction(const std::string& line, const DynamicOptions& options,
-                              const QDate& today);
+std::string ExpandNowFunction(const std::string& line, const DynamicOptions& options, const QDateTime& now);
+std::string ExpandAgeFunction(const std::string& line, const DynamicOptions& options, const QDate& today);
 std::string ExpandBirthdayFunction(const std::string& line, const DynamicOptions& options,
                                    const QDate& today);
-std::string ExpandStringFunction(const std::string& line, const DynamicOptions& options,
-                                 CalcRandom& random);
+std::string ExpandStringFunction(const std::string& line, const DynamicOptions& options, CalcRandom& random);
 
 // The format of "{現在": one left-to-right scan, the longest format letters
 // first; text put in by one group is not read again.

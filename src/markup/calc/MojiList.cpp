@@ -1,12 +1,11 @@
 #include "markup/calc/MojiList.h"
 
-#include "markup/calc/GapTokenList.h"
-#include "markup/calc/StripFunctionMarks.h"
-
 #include <algorithm>
 #include <array>
 
 #include "foundation/text/Utf8.h"
+#include "markup/calc/GapTokenList.h"
+#include "markup/calc/StripFunctionMarks.h"
 
 namespace pm {
 namespace {
@@ -34,8 +33,7 @@ class PassList {
 
   // As InsertMoji.
   void insert(std::size_t index, std::string text, int value, int kind) {
-    gap_.insert(static_cast<int>(std::min(index, size())),
-                MakeMoji(std::move(text), value, kind, options_));
+    gap_.insert(static_cast<int>(std::min(index, size())), MakeMoji(std::move(text), value, kind, options_));
   }
 
  private:
@@ -47,8 +45,7 @@ class PassList {
 constexpr char32_t kPicOpen = 0x0E, kPicClose = 0x0F;
 
 bool IsTermChar(char32_t c) {
-  return (c >= U'0' && c <= U'9') || c == U'.' || (c >= U'a' && c <= U'z') ||
-         (c >= U'A' && c <= U'Z');
+  return (c >= U'0' && c <= U'9') || c == U'.' || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
 bool IsOpen(const TMoji& m) {
@@ -66,8 +63,10 @@ template <typename List>
 std::size_t MatchForward(const List& list, std::size_t i) {
   int depth = 0;
   for (std::size_t k = i; k < list.size(); ++k) {
-    if (IsOpen(list[k])) ++depth;
-    else if (IsClose(list[k]) && --depth == 0) return k;
+    if (IsOpen(list[k]))
+      ++depth;
+    else if (IsClose(list[k]) && --depth == 0)
+      return k;
   }
   return list.size();
 }
@@ -77,8 +76,10 @@ template <typename List>
 std::size_t MatchBackward(const List& list, std::size_t i) {
   int depth = 0;
   for (std::size_t k = i + 1; k-- > 0;) {
-    if (IsClose(list[k])) ++depth;
-    else if (IsOpen(list[k]) && --depth == 0) return k;
+    if (IsClose(list[k]))
+      ++depth;
+    else if (IsOpen(list[k]) && --depth == 0)
+      return k;
   }
   return std::string::npos;
 }
@@ -104,8 +105,7 @@ void ScriptPass(PassList& list, const char* op, int kind, EndsFn ends) {
       continue;
     }
     const int k = list[j].Kind;
-    const bool eligible =
-        root ? k <= 6 : ((k >= 0 && k <= 6) || k == 9 || k == 22 || k == 24 || k == 25);
+    const bool eligible = root ? k <= 6 : ((k >= 0 && k <= 6) || k == 9 || k == 22 || k == 24 || k == 25);
     if (!eligible) continue;
     InsertBrace(list, j, true, kind);
     std::size_t t = j + 1;  // the group's first token always belongs to it
@@ -218,10 +218,8 @@ void LevelPass(MojiList& list) {
     if (paren && m.Kind < 24) {
       ++depth;
       m.Value = depth;
-      const int special = (i > 0 && IsSpecialCalcKind(list[i - 1].Kind) &&
-                           list[i - 1].Text != ",")
-                              ? list[i - 1].Kind
-                              : 0;
+      const int special =
+          (i > 0 && IsSpecialCalcKind(list[i - 1].Kind) && list[i - 1].Text != ",") ? list[i - 1].Kind : 0;
       groupKinds.push_back(special);
     } else if (closing && m.Kind < 24) {
       m.Value = depth;
@@ -230,8 +228,7 @@ void LevelPass(MojiList& list) {
       if (!groupKinds.empty()) groupKinds.pop_back();
     } else {
       m.Value = depth;
-      if (m.Text == "," && !groupKinds.empty() && groupKinds.back() != 0)
-        m.Kind = groupKinds.back();
+      if (m.Text == "," && !groupKinds.empty() && groupKinds.back() != 0) m.Kind = groupKinds.back();
     }
   }
 }
@@ -283,15 +280,32 @@ int MojiCharClass(char32_t c, const MojiOptions& options) {
   if (c == 0x01 || c == 0x03) return kMojiMarker;
   if (c == 0x02 || c == 0x04) return -kMojiMarker;
   switch (c) {
-    case U'_': return kMojiSubscript;
-    case U'^': return kMojiSuperscript;
-    case U'@': return kMojiRoot;
-    case U'(': case U')': case U'{': case U'}': return kMojiBracket;
-    case U'/': return kMojiFraction;
-    case U'=': case U'+': case U'-': case U'*': case U'#': case U'&': return kMojiOperator;
-    case kPicOpen: return kMojiPictureChar;
-    case kPicClose: return -kMojiPictureChar;
-    default: return kMojiOther;
+    case U'_':
+      return kMojiSubscript;
+    case U'^':
+      return kMojiSuperscript;
+    case U'@':
+      return kMojiRoot;
+    case U'(':
+    case U')':
+    case U'{':
+    case U'}':
+      return kMojiBracket;
+    case U'/':
+      return kMojiFraction;
+    case U'=':
+    case U'+':
+    case U'-':
+    case U'*':
+    case U'#':
+    case U'&':
+      return kMojiOperator;
+    case kPicOpen:
+      return kMojiPictureChar;
+    case kPicClose:
+      return -kMojiPictureChar;
+    default:
+      return kMojiOther;
   }
 }
 
@@ -300,11 +314,16 @@ std::string DisplayOperatorChar(char32_t c, bool calcOff) {
   if (c == U'=') return "＝";
   if (!calcOff) {
     switch (c) {
-      case U'+': return "＋";
-      case U'-': return "－";
-      case U'*': return "×";
-      case U'#': return "÷";
-      default: break;
+      case U'+':
+        return "＋";
+      case U'-':
+        return "－";
+      case U'*':
+        return "×";
+      case U'#':
+        return "÷";
+      default:
+        break;
     }
   }
   return CodePointToUtf8(c);
@@ -316,9 +335,12 @@ void SplitTerm(std::string_view term, std::string& numberPart, std::string& lett
   std::size_t i = 0;
   for (; i < term.size(); ++i) {
     const char c = term[i];
-    if (c == '+' || c == '-') numberPart = std::string(1, c);
-    else if ((c >= '0' && c <= '9') || c == '.') numberPart += c;
-    else break;
+    if (c == '+' || c == '-')
+      numberPart = std::string(1, c);
+    else if ((c >= '0' && c <= '9') || c == '.')
+      numberPart += c;
+    else
+      break;
   }
   letterPart = std::string(term.substr(i));
   if (!letterPart.empty() && (numberPart.empty() || numberPart == "+" || numberPart == "-"))
@@ -328,26 +350,28 @@ void SplitTerm(std::string_view term, std::string& numberPart, std::string& lett
 void InsertMoji(MojiList& list, std::size_t index, std::string text, int value, int kind,
                 const MojiOptions& options) {
   TMoji m = MakeMoji(std::move(text), value, kind, options);
-  if (index >= list.size()) list.push_back(std::move(m));
-  else list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(m));
+  if (index >= list.size())
+    list.push_back(std::move(m));
+  else
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(m));
 }
 
 MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOptions& o) {
   MojiList list;
-  const std::u32string s =
-      U" " + Utf8ToCodePoints(StripFunctionMarks(text, calculationMode)) + U" ";
+  const std::u32string s = U" " + Utf8ToCodePoints(StripFunctionMarks(text, calculationMode)) + U" ";
 
   // Inserts a finished token with the rules that apply at insertion.
   auto insertToken = [&](std::u32string raw, int kind) {
     std::string shown;
-    if (kind == kMojiOperator && raw.size() == 1) shown = DisplayOperatorChar(raw[0], o.calcOff);
-    else if (raw.size() == 1 && raw[0] == 0x05) shown = DisplayOperatorChar(raw[0], o.calcOff);
-    else shown = CodePointsToUtf8(raw);
+    if (kind == kMojiOperator && raw.size() == 1)
+      shown = DisplayOperatorChar(raw[0], o.calcOff);
+    else if (raw.size() == 1 && raw[0] == 0x05)
+      shown = DisplayOperatorChar(raw[0], o.calcOff);
+    else
+      shown = CodePointsToUtf8(raw);
     const bool afterScript = !list.empty() && (list.back().Text == "_" || list.back().Text == "^") &&
                              list.back().Kind != kMojiOther;
-    auto onlyBlank = [&] {
-      return list.empty() || (list.size() == 1 && list[0].Text == " ");
-    };
+    auto onlyBlank = [&] { return list.empty() || (list.size() == 1 && list[0].Text == " "); };
     if (kind == kMojiTerm && afterScript && !raw.empty() &&
         ((raw[0] >= U'0' && raw[0] <= U'9') || raw[0] == U'.')) {
       std::string num, letters;
@@ -364,23 +388,21 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
         return;
       }
     }
-    if ((shown == "_" || shown == "^") && kind != kMojiOther && kind != kMojiForcedHalf &&
-        onlyBlank()) {
+    if ((shown == "_" || shown == "^") && kind != kMojiOther && kind != kMojiForcedHalf && onlyBlank()) {
       InsertMoji(list, list.size(), "{", 0, kMojiBracket, o);
       InsertMoji(list, list.size(), "}", 0, kMojiBracket, o);
     }
     const bool opening = (shown == "(" || shown == "{") && kind == kMojiBracket;
     if (calculationMode && !list.empty()) {
       const TMoji& prev = list.back();
-      if (opening && (onlyBlank() || ((prev.Text == "＋" || prev.Text == "－" || prev.Text == "+" ||
-                                       prev.Text == "-") &&
-                                      prev.Kind == kMojiOperator))) {
+      if (opening &&
+          (onlyBlank() || ((prev.Text == "＋" || prev.Text == "－" || prev.Text == "+" || prev.Text == "-") &&
+                           prev.Kind == kMojiOperator))) {
         InsertMoji(list, list.size(), "1", 0, kMojiTerm, o);
       }
       const TMoji& last = list.back();
       const bool lastClosing = (last.Text == ")" || last.Text == "}") && last.Kind == kMojiBracket;
-      if ((opening && (last.Kind == kMojiTerm || lastClosing)) ||
-          (kind == kMojiTerm && lastClosing)) {
+      if ((opening && (last.Kind == kMojiTerm || lastClosing)) || (kind == kMojiTerm && lastClosing)) {
         InsertMoji(list, list.size(), " ", 0, kMojiBlank, o);
       }
     }
@@ -447,8 +469,10 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
     }
   }
   if (started) {
-    if (inPicture) insertToken(cur, kMojiPictureChar);
-    else insertToken(cur, curKind);
+    if (inPicture)
+      insertToken(cur, kMojiPictureChar);
+    else
+      insertToken(cur, curKind);
   }
 
   const std::string plain(text);
@@ -456,15 +480,13 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
   {
     PassList braced(list, o);
     if (plain.find('_') != std::string::npos)
-      ScriptPass(braced, "_", kMojiSubscript,
-                 [](const TMoji& m) { return m.Kind >= 3 || m.Kind == -1; });
+      ScriptPass(braced, "_", kMojiSubscript, [](const TMoji& m) { return m.Kind >= 3 || m.Kind == -1; });
     if (plain.find('^') != std::string::npos)
       ScriptPass(braced, "^", kMojiSuperscript,
                  [](const TMoji& m) { return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2; });
     if (plain.find('@') != std::string::npos)
-      ScriptPass(braced, "@", kMojiRoot, [](const TMoji& m) {
-        return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2 || m.Kind == -3;
-      });
+      ScriptPass(braced, "@", kMojiRoot,
+                 [](const TMoji& m) { return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2 || m.Kind == -3; });
     if (plain.find('/') != std::string::npos) FractionPasses(braced);
   }
   LevelPass(list);
@@ -473,8 +495,7 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
     ReadingPass(read);
   }
 
-  if (!list.empty() && list.front().Text == " " && list.front().Kind == kMojiOther)
-    list.erase(list.begin());
+  if (!list.empty() && list.front().Text == " " && list.front().Kind == kMojiOther) list.erase(list.begin());
   if (calculationMode && !list.empty() && list.back().Text == " " && list.back().Kind == kMojiOther)
     list.pop_back();
   return list;

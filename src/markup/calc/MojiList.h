@@ -36,8 +36,7 @@ struct MojiOptions {
 };
 
 // Rebuilds the token list of `text` (UTF-8 written or converted mark-up).
-MojiList BuildMojiList(std::string_view text, bool calculationMode,
-                       const MojiOptions& options = {});
+MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOptions& options = {});
 
 // Makes a token and inserts it at `index` (appended when the index is past
 // the end). A term (kind 0) gets its number and letter part from SplitTerm.

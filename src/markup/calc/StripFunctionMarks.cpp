@@ -20,7 +20,8 @@ void RemoveMarkGroups(std::u32string& s, std::u32string_view mark) {
     int depth = 0;
     std::size_t end = std::u32string::npos;
     for (std::size_t i = p; i < s.size(); ++i) {
-      if (s[i] == U'{') ++depth;
+      if (s[i] == U'{')
+        ++depth;
       else if (s[i] == U'}' && --depth == 0) {
         end = i;
         break;
@@ -71,11 +72,11 @@ void AnswersToBraces(std::u32string& s) {
 
 std::string StripFunctionMarks(std::string_view text, bool answerOption) {
   std::u32string s = Utf8ToCodePoints(text);
-  for (std::u32string_view mark : {U"{必答}", U"{RET}", U"{解説}", U"{暗記}", U"{タイピング}", U"{B}",
-                                   U"{/B}", U"{WEB}", U"{/WEB}"})
+  for (std::u32string_view mark :
+       {U"{必答}", U"{RET}", U"{解説}", U"{暗記}", U"{タイピング}", U"{B}", U"{/B}", U"{WEB}", U"{/WEB}"})
     EraseAll(s, mark);
-  for (std::u32string_view mark : {U"{順不同", U"{RND", U"{CAL", U"{ヒント", U"{並べ替え", U"{PIC",
-                                   U"{SND", U"{誕生日", U"{文字列", U"{現在", U"{年齢"})
+  for (std::u32string_view mark : {U"{順不同", U"{RND", U"{CAL", U"{ヒント", U"{並べ替え", U"{PIC", U"{SND",
+                                   U"{誕生日", U"{文字列", U"{現在", U"{年齢"})
     RemoveMarkGroups(s, mark);
   if (answerOption) AnswersToBraces(s);
   return CodePointsToUtf8(s);

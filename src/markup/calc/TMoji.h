@@ -16,17 +16,17 @@ namespace pm {
 // Kind codes of TMoji::Kind. A negative code is the closing member of a pair
 // (for example -kMojiRoot is the "}" that closes a root group).
 enum MojiKind : int {
-  kMojiTerm = 0,           // run of half-width digits, letters and "."
-  kMojiMarker = 1,         // 0x01, 0x03, 0x05 (closing 0x02, 0x04: -1)
-  kMojiSubscript = 2,      // "_" and the braces of its group
-  kMojiSuperscript = 3,    // "^" and the braces of its group
-  kMojiRoot = 4,           // "@" and the braces of its group
-  kMojiBlank = 5,          // " " standing for an implied multiplication
-  kMojiBracket = 6,        // "(", ")", "{", "}" (closing ones -6 after the level pass)
-  kMojiNumerator = 7,      // implied braces around a numerator
-  kMojiFraction = 8,       // "/" and the implied braces around a denominator
-  kMojiOperator = 9,       // "=", "+", "-", "*", "#", "&" and the word operators
-  kMojiFRA = 10,           // special calculations FRA ... GCD and their commas
+  kMojiTerm = 0,         // run of half-width digits, letters and "."
+  kMojiMarker = 1,       // 0x01, 0x03, 0x05 (closing 0x02, 0x04: -1)
+  kMojiSubscript = 2,    // "_" and the braces of its group
+  kMojiSuperscript = 3,  // "^" and the braces of its group
+  kMojiRoot = 4,         // "@" and the braces of its group
+  kMojiBlank = 5,        // " " standing for an implied multiplication
+  kMojiBracket = 6,      // "(", ")", "{", "}" (closing ones -6 after the level pass)
+  kMojiNumerator = 7,    // implied braces around a numerator
+  kMojiFraction = 8,     // "/" and the implied braces around a denominator
+  kMojiOperator = 9,     // "=", "+", "-", "*", "#", "&" and the word operators
+  kMojiFRA = 10,         // special calculations FRA ... GCD and their commas
   kMojiNUM = 11,
   kMojiROU = 12,
   kMojiRAN = 13,
@@ -46,10 +46,10 @@ enum MojiKind : int {
 constexpr bool IsSpecialCalcKind(int kind) { return kind >= kMojiFRA && kind <= kMojiGCD; }
 
 struct TMoji {
-  std::string Text;        // the token as shown (operators in display form)
-  std::string NumberPart;  // term: leading number with its sign ("1" for letters only)
-  std::string LetterPart;  // term: the rest after the number; "KIM" on calculator braces
-  std::string GroupText;   // letters of a product run (calculator)
+  std::string Text;             // the token as shown (operators in display form)
+  std::string NumberPart;       // term: leading number with its sign ("1" for letters only)
+  std::string LetterPart;       // term: the rest after the number; "KIM" on calculator braces
+  std::string GroupText;        // letters of a product run (calculator)
   std::int32_t GroupCount = 0;  // tokens covered by the product run
   std::int32_t Kind = kMojiOther;
   std::int32_t Value = 0;  // bracket nesting level or number of an implied group

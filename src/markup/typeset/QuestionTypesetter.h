@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "markup/calc/TMoji.h"
 #include "markup/calc/GapTokenList.h"
+#include "markup/calc/TMoji.h"
 #include "markup/typeset/TypesetCanvas.h"
 
 namespace pm {
@@ -201,8 +201,8 @@ class QuestionTypesetter {
   void ComputeSpans(bool webLinks);
 
   TypesetCanvas canvas_;
-  pm::GapTokenList tokens_;       // MojiList while the horizontal pass runs
-  pm::MojiList originalTokens_;   // the list as built, for a pass below a picture
+  pm::GapTokenList tokens_;      // MojiList while the horizontal pass runs
+  pm::MojiList originalTokens_;  // the list as built, for a pass below a picture
   int lineCounter_ = 0;
   int nesting_ = 0;  // the depth of the recursive walk running (TypesetNestingGuard)
   struct ReadingEnd {

@@ -8,8 +8,8 @@
 
 #include "foundation/text/JapaneseText.h"
 #include "markup/typeset/QuestionTypesetter.h"
-#include "markup/typeset/TypesetLimits.h"
 #include "markup/typeset/TokenTests.h"
+#include "markup/typeset/TypesetLimits.h"
 
 namespace pm {
 

@@ -68,9 +68,8 @@ void QuestionTypesetter::LayoutQuestionText(const std::string& text, const QColo
   if (!layoutOnly && NextLineTop > kMaxTypesetHeight) throw TypesetLimitError("text too tall");
   if (!layoutOnly && QuestionBitmap.height() < NextLineTop + TopMargin / 2) {
     const int oldHeight = QuestionBitmap.height();
-    QImage taller =
-        NewPicture(std::max(1, QuestionBitmap.width()), NextLineTop + TopMargin / 2,
-                          QuestionBitmap.isNull() ? QImage::Format_RGB32 : QuestionBitmap.format());
+    QImage taller = NewPicture(std::max(1, QuestionBitmap.width()), NextLineTop + TopMargin / 2,
+                               QuestionBitmap.isNull() ? QImage::Format_RGB32 : QuestionBitmap.format());
     QPainter p(&taller);
     // An opaque picture covers its own rows: only the rows added are filled.
     const bool opaque = !QuestionBitmap.isNull() && !QuestionBitmap.hasAlphaChannel();

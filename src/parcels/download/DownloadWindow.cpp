@@ -587,8 +587,8 @@ void DownloadWindow::btOKClick() {
                "　編集モードの［素材ファイルの整理］を実行して下さい。");
     return;
   }
-  if (!AskYesNo("小包ファイルをダウンロードします。いいですか。\r\n\r\n※ダウンロードの途中でキャンセルするこ"
-                "とはできません。"))
+  if (!AskYesNo(
+          "小包ファイルをダウンロードします。いいですか。\r\n\r\n※ダウンロードの途中でキャンセルすることはできません。"))
     return;
   // The name comes from the service: it can only name a file of the download
   // folder (rows hold plain ".clz" names only).

@@ -258,8 +258,7 @@ std::vector<std::string> ParcelInfoMemoLines(const std::string& replyData) {
     const std::string number = std::to_string(n - 1);
     if (kind == 1)
       lines[n] = Format(
-          "〓%d〓 \"%s\"  ●問題数=全%s,回答%s　●素材ファイル（画像=%s個，音声=%s個，ふりがな=%s個） "
-          "●Status=%s ●分類（%s・%s・%s）%s%s",
+          "〓%d〓 \"%s\"  ●問題数=全%s,回答%s　●素材ファイル（画像=%s個，音声=%s個，ふりがな=%s個） ●Status=%s ●分類（%s・%s・%s）%s%s",
           number, name, Item(line, 2), Item(line, 3), Item(line, 5), Item(line, 6), Item(line, 4),
           Item(line, 8), Item(line, 9), Item(line, 10), Item(line, 11), description, note);
     else if (kind == 2)

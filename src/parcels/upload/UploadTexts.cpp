@@ -125,8 +125,7 @@ std::string RemoveEmptyDescriptionLines(const std::string& text) {
 std::string MissingCategoryMessage(int entryNumber, int level) {
   static const char* kLevels[] = {"「大分類」", "「中分類」", "「小分類」"};
   return std::to_string(entryNumber) + "番目のテストの" + kLevels[std::clamp(level, 0, 2)] +
-         "が指定されていません。\r\n\r\n適当な分類項目がない場合は，分類名を自由に決めて入力することもできま"
-         "す。";
+         "が指定されていません。\r\n\r\n適当な分類項目がない場合は，分類名を自由に決めて入力することもできます。";
 }
 
 }  // namespace pm

@@ -153,9 +153,8 @@ UploadWindow::UploadWindow(UploadHost host, QWidget* parent)
   for (QComboBox* box : {cob1, cob2, cob3}) {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->setToolTip(
-        QStringLiteral("分類項目を選択して下さい。名称を自由に入力することもできます。 "
-                       "※大分類→中分類→小分類の順に選択して下さい。"));
+    box->setToolTip(QStringLiteral(
+        "分類項目を選択して下さい。名称を自由に入力することもできます。 ※大分類→中分類→小分類の順に選択して下さい。"));
   }
   Memo1 = new QPlainTextEdit(tsUp2);
   named(Memo1, "Memo1");
@@ -240,29 +239,23 @@ UploadWindow::UploadWindow(UploadHost host, QWidget* parent)
   cbBunruiAll->setToolTip(QStringLiteral("すべてのテストの分類を，現在表示されている分類と同じにします。"));
   cbCommentAll->setToolTip(
       QStringLiteral("すべてのテストの紹介文を，現在表示されている紹介文と同じにします。"));
-  edPlayer->setToolTip(
-      QStringLiteral("アップロードするプレイヤーの名前です。空白のときは，［プレイヤー選択］ボタンでプレイヤ"
-                     "ーを選択して下さい。"));
+  edPlayer->setToolTip(QStringLiteral(
+      "アップロードするプレイヤーの名前です。空白のときは，［プレイヤー選択］ボタンでプレイヤーを選択して下さい。"));
   edPW->setToolTip(
       QStringLiteral("プレイヤーパスワード（プレイヤー選択のときに入力するパスワード）を入力して下さい。"));
   btPlayer->setToolTip(QStringLiteral("アップロードするプレイヤーを選択できます。"));
   btOK->setToolTip(QStringLiteral("アップロードを開始します。　【ｷｰﾎﾞｰﾄﾞ】<F4>"));
   btClose->setToolTip(QStringLiteral("操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
-  imUpOK->setToolTip(
-      QStringLiteral("ここが赤色のときは，アップロードできません。プレイヤーを選択して下さい。それでも赤いと"
-                     "きは，NGの項目を見直して下さい。"));
-  cbSasikae->setToolTip(
-      QStringLiteral("一覧で選択しているテストやファイルが，ぺるもらランドですでに紹介されているものとの差し"
-                     "替えのときは，チェック枠を選択して下さい。"));
-  edSasiCode->setToolTip(
-      QStringLiteral("差し替えは，「小包コード□の小包ファイルの，△番目のテストを差し替えます。」という感じで"
-                     "行います。ここには，ぺるもらランドで紹介されている小包コード□を入力して下さい。"));
-  udSasiIndex->setToolTip(
-      QStringLiteral("差し替えは，「小包コード□の小包ファイルの，△番目のテストを差し替えます。」という感じで"
-                     "行います。ここには，小包ファイル中のファイル番号（〓 〓の番号）△を入力して下さい。"));
-  btSasiCheck->setToolTip(
-      QStringLiteral("小包コードとファイル番号を入力した後，このボタンをクリックして下さい。差し替えができる"
-                     "ときは，右に”OK”と表示されます。"));
+  imUpOK->setToolTip(QStringLiteral(
+      "ここが赤色のときは，アップロードできません。プレイヤーを選択して下さい。それでも赤いときは，NGの項目を見直して下さい。"));
+  cbSasikae->setToolTip(QStringLiteral(
+      "一覧で選択しているテストやファイルが，ぺるもらランドですでに紹介されているものとの差し替えのときは，チェック枠を選択して下さい。"));
+  edSasiCode->setToolTip(QStringLiteral(
+      "差し替えは，「小包コード□の小包ファイルの，△番目のテストを差し替えます。」という感じで行います。ここには，ぺるもらランドで紹介されている小包コード□を入力して下さい。"));
+  udSasiIndex->setToolTip(QStringLiteral(
+      "差し替えは，「小包コード□の小包ファイルの，△番目のテストを差し替えます。」という感じで行います。ここには，小包ファイル中のファイル番号（〓 〓の番号）△を入力して下さい。"));
+  btSasiCheck->setToolTip(QStringLiteral(
+      "小包コードとファイル番号を入力した後，このボタンをクリックして下さい。差し替えができるときは，右に”OK”と表示されます。"));
   btSamePack->setToolTip(
       QStringLiteral("選択しているファイルの紹介文を，小包ファイルの紹介文と同じにします。"));
 
@@ -583,7 +576,7 @@ void UploadWindow::StopRequest() {
 }
 
 void UploadWindow::StartRequest(RequestKind kind, const std::string& path,
-                               std::function<std::optional<std::string>()> body) {
+                                std::function<std::optional<std::string>()> body) {
   kind_ = kind;
   const WebServiceConfig service = host_.service ? host_.service() : WebServiceConfig{};
   exchange_.ApplyConfig(service);
@@ -620,10 +613,9 @@ void UploadWindow::Ended() {
           infos_[static_cast<std::size_t>(shown_)].ReplaceConfirmation = confirmation;
         SetSasiOK(!confirmation.empty());
         if (!confirmation.empty())
-          ShowMessage(MsgKind::Confirmation,
-                      "差し替えの確認ができました。\r\n\r\n差し替えの設定は，小包ファイルをアップロードすると"
-                      "きに，小包ファイルに記録されます。\r\n\r\n※差し替えをキャンセルするときは，［差し替え"
-                      "］のチェック枠を未選択に戻して下さい。");
+          ShowMessage(
+              MsgKind::Confirmation,
+              "差し替えの確認ができました。\r\n\r\n差し替えの設定は，小包ファイルをアップロードするときに，小包ファイルに記録されます。\r\n\r\n※差し替えをキャンセルするときは，［差し替え］のチェック枠を未選択に戻して下さい。");
         else
           ShowNotice("差し替えをするテストが見つかりませんでした。");
       } else if (kind == RequestKind::Upload) {
@@ -703,25 +695,20 @@ void UploadWindow::btOKClick() {
   }
   if ((host_.contestState ? host_.contestState() : 2) != 0) {
     ShowNotice(
-        "参加コードがまちがっています。\r\n\r\n※［環境設定］-"
-        "［その他］ページで，正しい［参加コード］を入力して下さい。"
-        "\r\n\r\n　全国大会の参加コードをまだ取得していない場合は，\r\n　［環境設定］-"
-        "［その他］ページの［全国大会に新しく参加］を実行して下さい。");
+        "参加コードがまちがっています。\r\n\r\n※［環境設定］-［その他］ページで，正しい［参加コード］を入力して下さい。\r\n\r\n　全国大会の参加コードをまだ取得していない場合は，\r\n　［環境設定］-［その他］ページの［全国大会に新しく参加］を実行して下さい。");
     return;
   }
   if (!PlayerFlag) {
     ShowNotice(
-        "アップロードするプレイヤーが，全国大会に登録されていません。\r\n\r\n※メインモードで，アップロードす"
-        "るプレイヤーを［プレイヤー選択］して，"
-        "\r\n　［全国大会］-［全国大会の登録］でプレイヤーを全国大会に登録して下さい。");
+        "アップロードするプレイヤーが，全国大会に登録されていません。\r\n\r\n※メインモードで，アップロードするプレイヤーを［プレイヤー選択］して，\r\n　［全国大会］-［全国大会の登録］でプレイヤーを全国大会に登録して下さい。");
     return;
   }
   for (std::size_t n = 0; n < infos_.size(); ++n)
     if (infos_[n].Replace && infos_[n].ReplaceConfirmation.empty()) {
-      ShowNotice(std::to_string(n + 1) +
-                 " 番目のテストの差し替え確認ができていません。\r\n\r\n※差し替えをキャンセルするときは，一覧"
-                 "でテストを選択して，\r\n"
-                 "［差し替え］のチェック枠を未選択に戻して下さい。");
+      ShowNotice(
+          std::to_string(n + 1) +
+          " 番目のテストの差し替え確認ができていません。\r\n\r\n※差し替えをキャンセルするときは，一覧でテストを選択して，\r\n"
+          "［差し替え］のチェック枠を未選択に戻して下さい。");
       return;
     }
   for (TUploadInfo& info : infos_) info.Description = RemoveEmptyDescriptionLines(info.Description);
@@ -730,8 +717,8 @@ void UploadWindow::btOKClick() {
   if (shown_ >= 0 && shown_ < static_cast<int>(infos_.size()))
     Memo1->setPlainText(Q(infos_[static_cast<std::size_t>(shown_)].Description)
                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  if (!AskYesNo("小包ファイルをアップロードします。いいですか。\r\n\r\n※アップロードの途中でキャンセルするこ"
-                "とはできません。"))
+  if (!AskYesNo(
+          "小包ファイルをアップロードします。いいですか。\r\n\r\n※アップロードの途中でキャンセルすることはできません。"))
     return;
   StopRequest();
   progress_ = new ProgressWindow(nullptr);

@@ -53,7 +53,8 @@ std::function<int(AllResultsWindow&)>& AllResultsWindow::ShowHook() {
   return hook;
 }
 
-AllResultsWindow::AllResultsWindow(ObserveHost host, QWidget* parent) : QDialog(parent), host_(std::move(host)) {
+AllResultsWindow::AllResultsWindow(ObserveHost host, QWidget* parent)
+    : QDialog(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("TFormObserve"));
   setWindowTitle(QStringLiteral("実施したすべてのテストの成績"));
   setModal(true);
@@ -156,16 +157,15 @@ void AllResultsWindow::BuildControls() {
 
 void AllResultsWindow::SetHints() {
   Hint(this, "【ｷｰﾎﾞｰﾄﾞ】テスト成績-プレイヤー一覧選択切替<Ctrl>，絞り込み項目選択切替<Alt>");
-  Hint(Memo1,
-       "テスト成績一覧です。テスト名，出題形式，記録（\"記録タイム，実施日，実施時刻，順位\"）を表示します。"
-       "【ｷｰﾎﾞｰﾄﾞ】"
-       "テスト成績-プレイヤー一覧選択切替<Ctrl>");
+  Hint(
+      Memo1,
+      "テスト成績一覧です。テスト名，出題形式，記録（\"記録タイム，実施日，実施時刻，順位\"）を表示します。【ｷｰﾎﾞｰﾄﾞ】テスト成績-プレイヤー一覧選択切替<Ctrl>");
   for (QWidget* w : {static_cast<QWidget*>(cobSelectGakunen), static_cast<QWidget*>(cobSelectKumi)})
     Hint(w, "プレイヤーの学年を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】絞り込み項目選択切替<Alt>，変更<矢印ｷｰ>");
   Hint(cobSelectYomi, "プレイヤーの名前を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】絞り込み項目選択切替<Alt>，変更<矢印ｷｰ>");
-  Hint(cobSelectAddMax,
-       "テストごとに記録を何件ずつ表示するかを指定します。　【ｷｰﾎﾞｰﾄﾞ】絞り込み項目選択切替<Alt>，変更<"
-       "矢印ｷｰ>");
+  Hint(
+      cobSelectAddMax,
+      "テストごとに記録を何件ずつ表示するかを指定します。　【ｷｰﾎﾞｰﾄﾞ】絞り込み項目選択切替<Alt>，変更<矢印ｷｰ>");
   Hint(lboxPlayer2,
        "テスト成績を表示するプレイヤーを選択します。【ｷｰﾎﾞｰﾄﾞ】テスト成績-プレイヤー一覧選択切替<Ctrl>");
   Hint(btClose, "フォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Esc>");

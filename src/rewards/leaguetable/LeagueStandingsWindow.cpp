@@ -210,13 +210,10 @@ LeagueStandingsWindow::LeagueStandingsWindow(QWidget* mainWindow, GameDataHost h
   sg1->rowHeights.assign(101, 22);
   if (host_.gridColour) sg1->gridColour = host_.gridColour();
   lbWinner->clear();
-  bbZenkokuJuniLg->setToolTip(
-      QStringLiteral("全国大会の順位表を表示します。全国大会に参加していないときは赤色になります。このときは"
-                     "，全国大会の成績は，"
-                     "このフォームの順位表に反映されません。"));
-  btDelete->setToolTip(
-      QStringLiteral("表示されているデータを消去します。 ※全国大会に参加中は，消去しても，全国大会の成績が，"
-                     "このフォームの順位表に反映されます。"));
+  bbZenkokuJuniLg->setToolTip(QStringLiteral(
+      "全国大会の順位表を表示します。全国大会に参加していないときは赤色になります。このときは，全国大会の成績は，このフォームの順位表に反映されません。"));
+  btDelete->setToolTip(QStringLiteral(
+      "表示されているデータを消去します。 ※全国大会に参加中は，消去しても，全国大会の成績が，このフォームの順位表に反映されます。"));
   btClose->setToolTip(QStringLiteral("このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Esc>"));
   if (mainWindow) {
     const QRect m = mainWindow->frameGeometry();

@@ -330,9 +330,8 @@ const QImage& TItemsPage::CellsPicture(int mapTick) {
     // An opaque background is kept without alpha: the frames painted over
     // it stay opaque, and the label takes such a frame as it is, without
     // looking for transparent pixels in it and converting it on each frame.
-    QImage picture = BasePicture.convertToFormat(OpaquePicture(BasePicture)
-                                                     ? QImage::Format_RGB32
-                                                     : QImage::Format_ARGB32_Premultiplied);
+    QImage picture = BasePicture.convertToFormat(
+        OpaquePicture(BasePicture) ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {
       picture = QImage(kBackSize, QImage::Format_RGB32);
       picture.fill(Qt::white);

@@ -1,7 +1,6 @@
 #include "rewards/panel/NewsPage.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -14,6 +13,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "foundation/datastore/DataFileStore.h"
 #include "rewards/News.h"
@@ -78,8 +78,7 @@ class NewsWidthFilter : public QObject {
 };
 
 const char* const kTitleHint =
-    "［ニュース］ … クリックするたびに，ニュースの先頭と，あなたの最新のニュースへ交互に移動します。　"
-    "【ﾏｳｽ】クリック　【ｷｰﾎﾞｰﾄﾞ】<BackSpace>";
+    "［ニュース］ … クリックするたびに，ニュースの先頭と，あなたの最新のニュースへ交互に移動します。　【ﾏｳｽ】クリック　【ｷｰﾎﾞｰﾄﾞ】<BackSpace>";
 const std::array<const char*, 6> kBoxHints = {
     "［テスト］ … テストの新記録や自己ベストのニュースを表示します。",
     "［ルーレット］ … ルーレットチャンスに成功したニュースを表示します。",

@@ -47,8 +47,7 @@ struct RuretChanceHost {
 };
 
 inline constexpr const char* kNoRouletteHint =
-    "以後，ルーレットチャンスが出現しないようにします。 "
-    "※元に戻すには，［プレイヤー選択］で一度退出して，もう一度［プレイヤー選択］して下さい。";
+    "以後，ルーレットチャンスが出現しないようにします。 ※元に戻すには，［プレイヤー選択］で一度退出して，もう一度［プレイヤー選択］して下さい。";
 
 class RouletteWindow : public QDialog {
  public:

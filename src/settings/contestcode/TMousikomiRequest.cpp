@@ -97,8 +97,8 @@ void TMousikomiRequest::btMousikomiClick(const MousikomiValues& values) {
   // not, so an unchanged code of more than four characters still asks: the
   // comparison is kept as the window has always made it.
   if (values.contestState != 1 && TextOf(c_.edZenCode) != values.zenCode) {
-    if (!AskYesNo("現在の参加コードは無効になります。いいですか。\r\n\r\n※ここで操作が確定します。キャンセル"
-                  "はできません。"))
+    if (!AskYesNo(
+            "現在の参加コードは無効になります。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。"))
       return;
   }
 

@@ -11,8 +11,8 @@
 
 #include "foundation/platform/Messages.h"
 #include "settings/window/SettingsConfirm.h"
-#include "settings/window/SettingsWindow.h"
 #include "settings/window/SettingsFileChoiceDialog.h"
+#include "settings/window/SettingsWindow.h"
 
 namespace pm {
 namespace {
@@ -87,8 +87,8 @@ void SettingsWindow::btOKClick() {
   }
   if (host_.loadSettings) host_.loadSettings();
   const bool participation = cbZenkoku->isChecked();
-  if ((!zenkokuAtShow_ && participation) || mousikomi_->Tag() == 1 || ControlValue("edZenCode") != codeAtShow_ ||
-      ControlValue("edMail") != mailAtShow_) {
+  if ((!zenkokuAtShow_ && participation) || mousikomi_->Tag() == 1 ||
+      ControlValue("edZenCode") != codeAtShow_ || ControlValue("edMail") != mailAtShow_) {
     std::string code;
     for (char c : ControlValue("edZenCode"))
       if (c != '-') code += c;

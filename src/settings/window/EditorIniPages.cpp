@@ -14,8 +14,8 @@
 
 #include "foundation/controls/SmallControls.h"
 #include "settings/window/SamplePictures.h"
-#include "settings/window/SettingsWindowText.h"
 #include "settings/window/SettingsWindow.h"
+#include "settings/window/SettingsWindowText.h"
 
 namespace pm {
 

@@ -210,7 +210,8 @@ void DrawQuestion(QPainter& p, SamplePicture variant) {
       // the answer in red in the blank of the last one.
       const QFontMetrics m(Font(15));
       p.setPen(QPen(QColor(255, 0, 0), 1));
-      p.drawRect(QRect(12 + m.horizontalAdvance(QStringLiteral("「")), 42, m.horizontalAdvance(QStringLiteral("　　")), 20));
+      p.drawRect(QRect(12 + m.horizontalAdvance(QStringLiteral("「")), 42,
+                       m.horizontalAdvance(QStringLiteral("　　")), 20));
       const int blank = 12 + m.horizontalAdvance(QStringLiteral("さくらの花が「"));
       Text(p, QRect(blank, 136, m.horizontalAdvance(QStringLiteral("　　")), 22), QStringLiteral("さく"),
            QColor(255, 0, 0), 15, Qt::AlignCenter);

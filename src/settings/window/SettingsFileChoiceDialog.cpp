@@ -18,7 +18,8 @@
 
 namespace pm {
 
-SettingsFileChoiceDialog::SettingsFileChoiceDialog(const std::string& standardSettingsFile, QWidget* parent) : QDialog(parent) {
+SettingsFileChoiceDialog::SettingsFileChoiceDialog(const std::string& standardSettingsFile, QWidget* parent)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("TFormSelectIni"));
   setWindowTitle(QStringLiteral("環境設定ファイルの読み込みと保存"));
   QFont f(QStringLiteral("ＭＳ ゴシック"));
@@ -65,13 +66,11 @@ SettingsFileChoiceDialog::SettingsFileChoiceDialog(const std::string& standardSe
   btCancel->setObjectName(QStringLiteral("btCancel"));
   btCancel->setGeometry(506, 392, 84, 28);
 
-  edFN->setToolTip(
-      QStringLiteral("一覧で選択されている環境設定ファイルです。環境設定ファイルを保存するときは，ここに環境"
-                     "設定ファイルの名前（拡張子”.ini”は省略できます）を入力して下さい。"));
+  edFN->setToolTip(QStringLiteral(
+      "一覧で選択されている環境設定ファイルです。環境設定ファイルを保存するときは，ここに環境設定ファイルの名前（拡張子”.ini”は省略できます）を入力して下さい。"));
   flb1->setToolTip(QStringLiteral("保存されている環境設定ファイルの一覧です。"));
-  bbSave->setToolTip(
-      QStringLiteral("現在，環境設定フォームで設定されている内容を，環境設定ファイルとして，左の表示枠に入力"
-                     "した名前（拡張子”.ini”は省略できます）で保存します。"));
+  bbSave->setToolTip(QStringLiteral(
+      "現在，環境設定フォームで設定されている内容を，環境設定ファイルとして，左の表示枠に入力した名前（拡張子”.ini”は省略できます）で保存します。"));
   bbDelete->setToolTip(QStringLiteral("一覧で選択されている環境設定ファイルを削除します。"));
   cbChangeToNow->setToolTip(
       QStringLiteral("一覧で選択されている環境設定ファイルを，標準の環境設定にします。"));
@@ -155,8 +154,8 @@ void SettingsFileChoiceDialog::bbSaveClick() {
 void SettingsFileChoiceDialog::bbDeleteClick() {
   const std::string path = SelectedFile();
   if (path.empty()) return;
-  if (!AskYesNo("環境設定ファイルを削除します。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはでき"
-                "ません。"))
+  if (!AskYesNo(
+          "環境設定ファイルを削除します。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。"))
     return;
   std::error_code ec;
   if (!std::filesystem::remove(std::filesystem::u8path(path), ec)) return;

@@ -23,9 +23,9 @@
 #include "foundation/text/QtText.h"
 #include "settings/SettingsColors.h"
 #include "settings/window/SettingsConfirm.h"
+#include "settings/window/SettingsWindow.h"
 #include "settings/window/SettingsWindowText.h"
 #include "settings/window/SmallInputDialogs.h"
-#include "settings/window/SettingsWindow.h"
 
 namespace pm {
 

@@ -29,8 +29,8 @@
 #include "settings/SettingsColors.h"
 #include "settings/window/SamplePictures.h"
 #include "settings/window/SettingsConfirm.h"
-#include "settings/window/SettingsWindowText.h"
 #include "settings/window/SettingsFileChoiceDialog.h"
+#include "settings/window/SettingsWindowText.h"
 
 namespace pm {
 namespace {
@@ -143,11 +143,10 @@ void SettingsWindow::BuildWindow() {
   connect(btCancel, &QPushButton::clicked, this, &SettingsWindow::btCancelClick);
   connect(btGakunen, &QPushButton::clicked, this, &SettingsWindow::btGakunenClick);
   connect(sb4, &QPushButton::clicked, this, &SettingsWindow::sb4Click);
-  mousikomi_ = new TMousikomiRequest({this, btMousikomi, cbZenkoku, Label92,
-                                      findChild<QLabel*>(QStringLiteral("lbMail")),
-                                      findChild<QLineEdit*>(QStringLiteral("edMail")),
-                                      findChild<QLineEdit*>(QStringLiteral("edZenCode"))},
-                                     this);
+  mousikomi_ = new TMousikomiRequest(
+      {this, btMousikomi, cbZenkoku, Label92, findChild<QLabel*>(QStringLiteral("lbMail")),
+       findChild<QLineEdit*>(QStringLiteral("edMail")), findChild<QLineEdit*>(QStringLiteral("edZenCode"))},
+      this);
   connect(btMousikomi, &QPushButton::clicked, this, [this] {
     mousikomi_->btMousikomiClick(host_.mousikomiValues ? host_.mousikomiValues() : MousikomiValues{});
   });

@@ -138,9 +138,8 @@ CommaListInputDialog::CommaListInputDialog(QWidget* owner) : TKeyPreviewDialog(o
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setGeometry(12, 32, 556, 150);
-  Memo1->setToolTip(
-      QStringLiteral("\"キャレット位置までのデータ個数/全データ個数\" "
-                     "が上に表示されます。　【ｷｰﾎﾞｰﾄﾞ】<Enter>=[OK]，<Esc>=[ｷｬﾝｾﾙ]"));
+  Memo1->setToolTip(QStringLiteral(
+      "\"キャレット位置までのデータ個数/全データ個数\" が上に表示されます。　【ｷｰﾎﾞｰﾄﾞ】<Enter>=[OK]，<Esc>=[ｷｬﾝｾﾙ]"));
   Memo1->viewport()->installEventFilter(this);
   sb4 = DialogButton(this, "sb4", QStringLiteral("機能せりふ(&M)"), {12, 192, 150, 30});
   PopupMenu1 = new QMenu(this);
@@ -358,8 +357,7 @@ void OutsideToolInputDialog::btOKClick() {
   const QString name = Edit1->text().trimmed(), program = Edit2->text().trimmed();
   if (name.isEmpty() && program.isEmpty()) {
     ShowNotice(
-        "［項目名］と［実行ファイル名］を指定して下さい。\r\n\r\n［項目名］を省略したときは，［実行ファイル名"
-        "］の\r\n"
+        "［項目名］と［実行ファイル名］を指定して下さい。\r\n\r\n［項目名］を省略したときは，［実行ファイル名］の\r\n"
         "ファイル名部分と同じになります。");
     Edit2->setFocus();
     return;
@@ -373,8 +371,8 @@ void OutsideToolInputDialog::btOKClick() {
     done(kModalOk);
     return;
   }
-  if (AskYesNo("［項目名］を省略したときは，［実行ファイル名］の\r\nファイル名部分と同じになります。いいです"
-               "か。")) {
+  if (AskYesNo(
+          "［項目名］を省略したときは，［実行ファイル名］の\r\nファイル名部分と同じになります。いいですか。")) {
     QString file = program;
     file.replace(QLatin1Char('\\'), QLatin1Char('/'));
     Edit1->setText(QFileInfo(file).fileName());

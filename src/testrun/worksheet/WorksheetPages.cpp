@@ -1,8 +1,8 @@
 #include "testrun/worksheet/WorksheetPages.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -241,9 +241,10 @@ QImage RenderPage(const PageImages& pages, int index, double scale) {
 
 namespace {
 void ShowTooManyQuestions() {
-  ShowMessage(MsgKind::Warning,
-              "印刷する問題が多すぎます。\r\n\r\n※一度に印刷できるのは2000問までです。問題範囲を狭めて下さい。",
-              MsgButtons::Ok, Beep::Information);
+  ShowMessage(
+      MsgKind::Warning,
+      "印刷する問題が多すぎます。\r\n\r\n※一度に印刷できるのは2000問までです。問題範囲を狭めて下さい。",
+      MsgButtons::Ok, Beep::Information);
 }
 void ShowLineTooLong() {
   ShowMessage(MsgKind::Warning,
@@ -290,8 +291,9 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
   };
   if (editorText) {
     const std::string& text = *editorText;
-    const std::string fallback =
-        context.fallbackTempFolder.empty() ? std::string{} : context.fallbackTempFolder + "/PrintTempText.tmp";
+    const std::string fallback = context.fallbackTempFolder.empty()
+                                     ? std::string{}
+                                     : context.fallbackTempFolder + "/PrintTempText.tmp";
     temp.path = TempFileName("PrintTempText.tmp", fallback);
     const std::string line1 = text.substr(0, text.find_first_of("\r\n"));
     if (temp.path.empty() ||
@@ -314,7 +316,8 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
   // A range given as "to the end" (the last number past the test's end) is
   // refused once the text holds more than the most questions a job takes:
   // no more than one question past them is converted to find it.
-  if (count > 0) LoadConvertedText(path, lines, first, std::min(count, kMostPrintedQuestions + 1), context.converted);
+  if (count > 0)
+    LoadConvertedText(path, lines, first, std::min(count, kMostPrintedQuestions + 1), context.converted);
   if (static_cast<int>(lines.size()) > kMostPrintedQuestions) {
     ShowTooManyQuestions();
     result.refused = true;
@@ -363,8 +366,9 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
   // The printer's page in page dots.
   const QSize printerPage = printer.PageSize();
   const int dpiX = std::max(1, printer.dpiX), dpiY = std::max(1, printer.dpiY);
-  const QSize pageSize(static_cast<int>(static_cast<long long>(printerPage.width()) * kPageDotsPerInch / dpiX),
-                       static_cast<int>(static_cast<long long>(printerPage.height()) * kPageDotsPerInch / dpiY));
+  const QSize pageSize(
+      static_cast<int>(static_cast<long long>(printerPage.width()) * kPageDotsPerInch / dpiX),
+      static_cast<int>(static_cast<long long>(printerPage.height()) * kPageDotsPerInch / dpiY));
   pages.SetPageSize(pageSize);
   pages.SetPrinterDotsPerInch(QSize(dpiX, dpiY));
   TTalkBmp balloon;

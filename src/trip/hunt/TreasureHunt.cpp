@@ -16,14 +16,14 @@
 #include "foundation/sound/EffectSound.h"
 #include "rewards/News.h"
 #include "rewards/panel/ItemsPage.h"
+#include "trip/ChatterSettingsWindow.h"
 #include "trip/MapPlay.h"
+#include "trip/PlayersAtPlaceWindow.h"
+#include "trip/RadarBonusWindow.h"
 #include "trip/RadarExchange.h"
+#include "trip/RadarWindow.h"
 #include "trip/StoryText.h"
 #include "trip/TripCityWindow.h"
-#include "trip/RadarBonusWindow.h"
-#include "trip/PlayersAtPlaceWindow.h"
-#include "trip/RadarWindow.h"
-#include "trip/ChatterSettingsWindow.h"
 
 namespace pm {
 

@@ -1,5 +1,7 @@
 // The test feedback window driven as a player would, against the stand-in
 // service on loopback.
+#include "contest/feedback/FeedbackWindow.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -9,7 +11,6 @@
 #include <QTimer>
 
 #include "ContestFixture.h"
-#include "contest/feedback/FeedbackWindow.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 

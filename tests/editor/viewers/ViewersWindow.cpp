@@ -15,9 +15,9 @@
 #include <QToolButton>
 
 #include "editor/files/OutsideTools.h"
+#include "editor/viewers/OutsideToolChoiceDialog.h"
 #include "editor/viewers/PictureViewerWindow.h"
 #include "editor/viewers/SoundPlayerWindow.h"
-#include "editor/viewers/OutsideToolChoiceDialog.h"
 #include "foundation/controls/SmallControls.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/sound/MediaPlayer.h"

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "editor/widthconv/WidthConversionDialog.h"
 #include "editor/widthconv/WidthConvCommand.h"
+#include "editor/widthconv/WidthConversionDialog.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/testtext/TMyRichEdit.h"
 

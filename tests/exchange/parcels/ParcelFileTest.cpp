@@ -196,8 +196,7 @@ TEST_F(ParcelFileTest, WritesTheLayoutWithStoredFilesInReverseOrder) {
   // The test was collected first, stored last, and still numbered 1.
   EXPECT_EQ(
       c.Report[0],
-      "〓1〓 テスト\\算数\\たし算.txt\r\n●問題数=全12, 回答10  ●素材ファイル（画像=2, 音声=0, ふりがな=0） "
-      "●Status=0010");
+      "〓1〓 テスト\\算数\\たし算.txt\r\n●問題数=全12, 回答10  ●素材ファイル（画像=2, 音声=0, ふりがな=0） ●Status=0010");
 
   const std::string b = ReadBytes(parcel);
   Reader r{b};
@@ -239,9 +238,7 @@ TEST_F(ParcelFileTest, ReportLinesFollowTheKind) {
       {kParcelMaps, "〓1〓 画像と音声\\マップファイル\\m.map\r\n●地図画像=1  ●旅行地+宝物画像=4"},
       {kParcelPicturesAndSounds, "〓1〓 画像と音声\\マップファイル\\m.map"},
       {kParcelWorkTests,
-       "〓1〓 画像と音声\\マップファイル\\m.map\r\n●問題数=全1, 回答0  ●素材ファイル（画像=4, 音声=2, "
-       "ふりがな=1） "
-       "●Status=00ab"},
+       "〓1〓 画像と音声\\マップファイル\\m.map\r\n●問題数=全1, 回答0  ●素材ファイル（画像=4, 音声=2, ふりがな=1） ●Status=00ab"},
   };
   Put("画像と音声\\マップファイル\\m.map", "map");
   for (const Case& k : cases) {
@@ -304,12 +301,12 @@ TEST_F(ParcelFileTest, ListsRawLinesAndTheUserText) {
   EXPECT_EQ(list[4], "");
   EXPECT_EQ(list[5], "取り込みフォルダ： \"テスト\\国語\"");
   EXPECT_EQ(list[6], "");
-  EXPECT_EQ(list[7],
-            "〓1〓 \"たし算.txt\"\r\n●問題数=全12, 回答10　●素材ファイル数（画像=2, 音声=0, "
-            "ふりがな=0）　●Status=0010");
-  EXPECT_EQ(list[8],
-            "〓2〓 \"かん字.txt\"\r\n●問題数=全-1, 回答-1　●素材ファイル数（画像=0, 音声=3, "
-            "ふりがな=1）　●Status=0000");
+  EXPECT_EQ(
+      list[7],
+      "〓1〓 \"たし算.txt\"\r\n●問題数=全12, 回答10　●素材ファイル数（画像=2, 音声=0, ふりがな=0）　●Status=0010");
+  EXPECT_EQ(
+      list[8],
+      "〓2〓 \"かん字.txt\"\r\n●問題数=全-1, 回答-1　●素材ファイル数（画像=0, 音声=3, ふりがな=1）　●Status=0000");
   EXPECT_FALSE(FileCreationTimeText(parcel).empty());
   EXPECT_EQ(FileCreationTimeText(program_ + "/none"), "");
   EXPECT_EQ(FileSizeOf(program_ + "/none"), -1);
@@ -488,12 +485,11 @@ TEST_F(ParcelFileTest, ReplacementNoteRewritesTheStagedTestCode) {
   ASSERT_TRUE(RecordParcelReplacements(parcel, {kCode2}));
   std::string note;
   ASSERT_TRUE(ExtractParcelFile(parcel, "", place_, note));
-  EXPECT_EQ(note,
-            "※以下の差し替えテストがあります。\r\n差し替えテストの名前が古いテストとはちがうため，上書きはし"
-            "ていません。\r\n"
-            "そのため，古いテストがまだ残っているので，［テストコード重複］ページで，\r\n削除しておくことをお"
-            "薦めします。\r\n"
-            "\r\nテスト\\算数\\たし算.txt");
+  EXPECT_EQ(
+      note,
+      "※以下の差し替えテストがあります。\r\n差し替えテストの名前が古いテストとはちがうため，上書きはしていません。\r\n"
+      "そのため，古いテストがまだ残っているので，［テストコード重複］ページで，\r\n削除しておくことをお薦めします。\r\n"
+      "\r\nテスト\\算数\\たし算.txt");
   const std::string staged = program_ + "/小包ファイル/テスト/算数/たし算.txt";
   EXPECT_EQ(FirstLine(staged), kCode2 + ",00,x,1,0,0,0,0,0,0,0:12,10,0011");
   EXPECT_EQ(ReadCryptFile(staged).substr(FirstLine(staged).size()), "\r\nQ1\r\nQ2\r\n");

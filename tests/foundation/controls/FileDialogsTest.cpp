@@ -389,7 +389,8 @@ TEST_F(DialogFixture, BrowserStaysBelowItsRootAndOpensOnTheInitialFolder) {
 // lead above the root.
 TEST_F(DialogFixture, BrowserTreeCannotBeLeftAboveItsRoot) {
   const QString program = QDir(dir.path()).canonicalPath();
-  for (const char* name : {"/設定", "/テスト成績", "/休み時間"}) QDir().mkpath(program + QString::fromUtf8(name));
+  for (const char* name : {"/設定", "/テスト成績", "/休み時間"})
+    QDir().mkpath(program + QString::fromUtf8(name));
   TplBrowseFolderEx browse;
   browse.RootPath = start.toStdString();
   QDialog* d = browse.Begin();

@@ -15,7 +15,8 @@ TEST(TMyComboBox, DropDownIsAsWideAsTheLongestItem) {
   box.addItem(QStringLiteral("a"));
   box.addItem(QStringLiteral("とても長い項目のテキストです"));
   QFontMetrics metrics(window.font());
-  EXPECT_EQ(box.DropDownWidth(), metrics.horizontalAdvance(QStringLiteral("とても長い項目のテキストです")) + 8);
+  EXPECT_EQ(box.DropDownWidth(),
+            metrics.horizontalAdvance(QStringLiteral("とても長い項目のテキストです")) + 8);
   TAzComboBox az(&window);
   az.addItem(QStringLiteral("a"));
   EXPECT_EQ(az.DropDownWidth(), metrics.horizontalAdvance(QStringLiteral("a　")) + 8);

@@ -193,7 +193,8 @@ TEST_F(WholeFileTest, TestOpenExclusiveFailsWhileAnotherOpenerReads) {
   const std::string path = Path("league.txt");
   WriteBytes(path, "x");
   {
-    auto reader = LockedFile::Open(path, FileAccess::Read, FileShare::ReadWrite, FileDisposition::OpenExisting);
+    auto reader =
+        LockedFile::Open(path, FileAccess::Read, FileShare::ReadWrite, FileDisposition::OpenExisting);
     EXPECT_FALSE(TestOpenExclusive(path));
     ASSERT_EQ(hook_.records().size(), 1u);
     EXPECT_TRUE(hook_.saw("ファイルにアクセスできません。\r\n\r\n\"league.txt\"\r\nエラーコード="));
@@ -214,7 +215,8 @@ TEST_F(WholeFileTest, TestOpenExclusiveFailsWhileAnotherOpenerReads) {
 TEST_F(WholeFileTest, ParcelMagicIsComparedExactly) {
   EXPECT_EQ(GetParcelMagic(), "pelmora2");
   EXPECT_TRUE(IsParcelMagic("pelmora2"));
-  for (const char* other : {"PELMORA2", "pelmora2 ", "pelmora", "", "pelmora1"}) EXPECT_FALSE(IsParcelMagic(other));
+  for (const char* other : {"PELMORA2", "pelmora2 ", "pelmora", "", "pelmora1"})
+    EXPECT_FALSE(IsParcelMagic(other));
 }
 
 // --- the marker file ----------------------------------------------------------
@@ -231,7 +233,8 @@ TEST_F(MarkerTest, EveryUpdateAfterTheMarkerVanishedShowsTheQuitBoxAndClosesTheM
   hook_.clear();
   RemoveMarker();
 
-  const std::string quitBox = "アクセスエラーです。ぺるもらを終了します。\r\n\r\nエラーコード=00000002\r\n" + SystemErrorText(2);
+  const std::string quitBox =
+      "アクセスエラーです。ぺるもらを終了します。\r\n\r\nエラーコード=00000002\r\n" + SystemErrorText(2);
   struct Op {
     const char* name;
     std::function<bool()> run;

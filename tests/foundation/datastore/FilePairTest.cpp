@@ -9,9 +9,9 @@
 
 #include "foundation/datastore/Crypt.h"
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/datastore/StoreFixture.h"
 #include "foundation/platform/FileLocks.h"
 #include "foundation/text/Cp932.h"
-#include "foundation/datastore/StoreFixture.h"
 
 namespace pm::test {
 namespace {
@@ -49,7 +49,8 @@ TEST_F(FilePairTest, AWriterStoppedAtAnyStepLeavesBothOldOrBothNew) {
     // While another PC holds the first file, a read of either takes its text
     // from the journal.
     {
-      auto other = LockedFile::Open(First(), FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting);
+      auto other =
+          LockedFile::Open(First(), FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting);
       EXPECT_EQ(ReadCryptFile(First()), "x\r\na\r\n");
       EXPECT_EQ(ReadCryptFile(Second()), "y\r\nb\r\n");
       EXPECT_TRUE(JournalLeft());
@@ -93,7 +94,8 @@ TEST_F(FilePairTest, AHeldFileKeepsTheAutomaticChangeOfBoth) {
   ASSERT_TRUE(WriteCryptFile(First(), "x\r\n"));
   ASSERT_TRUE(WriteCryptFile(Second(), "y\r\n"));
   {
-    auto other = LockedFile::Open(Second(), FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting);
+    auto other =
+        LockedFile::Open(Second(), FileAccess::ReadWrite, FileShare::Read, FileDisposition::OpenExisting);
     EXPECT_EQ(UpdateLockedCryptPairOrKeep(First(), Second(), AddLines), AutoWrite::Kept);
     EXPECT_EQ(ReadCryptFile(First()), "x\r\n");
     EXPECT_EQ(KeptChangePaths(), (std::vector<std::string>{First(), Second()}));
@@ -108,10 +110,9 @@ TEST_F(FilePairTest, AHeldFileKeepsTheAutomaticChangeOfBoth) {
 // CP932 text, a last line without its end and lines the kind refuses are
 // left out; a file of no declared kind reads as it is.
 TEST(DeclaredLines, OnlyTheGoodLinesOfADeclaredKindAreRead) {
-  static const bool declared = AddLineCheck([](std::string_view path) { return FileNameIs(path, "three.txt"); },
-                                            [](std::string_view line) {
-                                              return std::count(line.begin(), line.end(), ',') == 2;
-                                            });
+  static const bool declared =
+      AddLineCheck([](std::string_view path) { return FileNameIs(path, "three.txt"); },
+                   [](std::string_view line) { return std::count(line.begin(), line.end(), ',') == 2; });
   (void)declared;
   const std::string good = Utf8ToCp932("あ,い,う\r\n1,2,3\r\n");
   struct Case {

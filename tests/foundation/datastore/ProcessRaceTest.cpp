@@ -2,7 +2,6 @@
 // folder: every update is kept, and a file held for update can be read but
 // not updated by the others.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <QProcess>
@@ -42,8 +41,8 @@ TEST_F(ProcessRaceTest, TwentyProcessesAppendingFiftyLinesEachKeepAllThousand) {
   for (int p = 0; p < kProcesses; ++p) {
     auto proc = std::make_unique<QProcess>();
     proc->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc->start(kHelper, {QStringLiteral("append"), QString::fromStdString(path), QStringLiteral("P%1").arg(p),
-                          QString::number(kLines)});
+    proc->start(kHelper, {QStringLiteral("append"), QString::fromStdString(path),
+                          QStringLiteral("P%1").arg(p), QString::number(kLines)});
     procs.push_back(std::move(proc));
   }
   for (auto& proc : procs) {
@@ -70,8 +69,8 @@ TEST_F(ProcessRaceTest, KilledProcessesNeverLeaveATornFileOrALineTwice) {
   for (int p = 0; p < kProcesses; ++p) {
     auto proc = std::make_unique<QProcess>();
     proc->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc->start(kHelper, {QStringLiteral("append"), QString::fromStdString(path), QStringLiteral("K%1").arg(p),
-                          QString::number(kLines)});
+    proc->start(kHelper, {QStringLiteral("append"), QString::fromStdString(path),
+                          QStringLiteral("K%1").arg(p), QString::number(kLines)});
     procs.push_back(std::move(proc));
   }
   // Every read meanwhile sees whole lines; once a quarter has arrived,

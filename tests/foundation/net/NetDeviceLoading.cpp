@@ -14,7 +14,6 @@
 
 #include "contest/browser/ContestBrowserWindow.h"
 #include "foundation/net/TKTcpClient.h"
-
 #include "support/TestSupport.h"
 
 namespace pm {
@@ -58,7 +57,8 @@ TEST(NetDevice, WithoutTheModuleTheNetworkFailsAsWithoutNetwork) {
     env.insert(QStringLiteral("PELMORA_NET_TEST_COPY"), QStringLiteral("1"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(copy, {QStringLiteral("--gtest_filter=NetDevice.WithoutTheModuleTheNetworkFailsAsWithoutNetwork")});
+    run.start(copy,
+              {QStringLiteral("--gtest_filter=NetDevice.WithoutTheModuleTheNetworkFailsAsWithoutNetwork")});
     ASSERT_TRUE(run.waitForFinished(60000));
     const QString output = QString::fromLocal8Bit(run.readAll());
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
@@ -79,7 +79,8 @@ TEST(NetDevice, WithoutTheModuleTheNetworkFailsAsWithoutNetwork) {
   client.Open();
   EXPECT_TRUE(errors.empty());
   const QDeadlineTimer cap(20000);
-  while (errors.empty() && !cap.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  while (errors.empty() && !cap.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   EXPECT_EQ(errors, std::vector<int>{wsa::kHostNotFound});
   EXPECT_EQ(connects, 0);
   EXPECT_FALSE(client.Active());
@@ -93,7 +94,8 @@ TEST(NetDevice, WithoutTheModuleTheNetworkFailsAsWithoutNetwork) {
   while (browser.PagesCompleted() == 0 && !cap.hasExpired())
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   EXPECT_FALSE(browser.Busy());
-  EXPECT_TRUE(browser.PageText().contains(QStringLiteral("ホスト 127.0.0.1 が見つかりません"))) << browser.PageText().toStdString();
+  EXPECT_TRUE(browser.PageText().contains(QStringLiteral("ホスト 127.0.0.1 が見つかりません")))
+      << browser.PageText().toStdString();
   EXPECT_FALSE(LibraryLoaded("libQt6Network"));
 }
 

@@ -2,6 +2,7 @@
 // queue and its counters, binary and line-wise receiving, port changes,
 // disconnects and the error texts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,9 +13,6 @@
 #include <vector>
 
 #include "foundation/net/TKTcpClient.h"
-
-#include <unistd.h>
-
 #include "support/TestSupport.h"
 
 namespace pm {

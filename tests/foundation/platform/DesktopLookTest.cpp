@@ -84,7 +84,8 @@ TEST(DesktopLook, TheToolkitsDialogsSpeakJapaneseWhateverTheDesktopsLanguage) {
   // sizes and dates still come out Japanese.
   EXPECT_EQ(QLocale::system().language(), QLocale::Japanese);
   EXPECT_EQ(QLocale::system().formattedDataSize(722), QStringLiteral("722 バイト"));
-  EXPECT_EQ(QLocale::system().toString(QDate(2026, 12, 16), QLocale::ShortFormat), QStringLiteral("2026/12/16"));
+  EXPECT_EQ(QLocale::system().toString(QDate(2026, 12, 16), QLocale::ShortFormat),
+            QStringLiteral("2026/12/16"));
   // The words the toolkit's translation lacks.
   EXPECT_EQ(QCoreApplication::translate("QPrintPropertiesWidget", "Advanced"), QStringLiteral("詳細設定"));
   EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),

@@ -1,7 +1,7 @@
 // The sharing rules of LockedFile, within one process and between processes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -34,11 +34,11 @@ struct Pair {
   bool secondOpens;
 };
 const std::vector<Pair> kTable = {
-    {kRead, kRead, true},           {kRead, kUpdate, true},          {kRead, kExclusive, false},
-    {kRead, kCreate, false},        {kUpdate, kRead, true},          {kUpdate, kUpdate, false},
-    {kUpdate, kExclusive, false},   {kUpdate, kCreate, false},       {kExclusive, kRead, false},
-    {kExclusive, kUpdate, false},   {kExclusive, kExclusive, false}, {kCreate, kRead, false},
-    {kCreate, kUpdate, false},      {kCreate, kExclusive, false},
+    {kRead, kRead, true},         {kRead, kUpdate, true},          {kRead, kExclusive, false},
+    {kRead, kCreate, false},      {kUpdate, kRead, true},          {kUpdate, kUpdate, false},
+    {kUpdate, kExclusive, false}, {kUpdate, kCreate, false},       {kExclusive, kRead, false},
+    {kExclusive, kUpdate, false}, {kExclusive, kExclusive, false}, {kCreate, kRead, false},
+    {kCreate, kUpdate, false},    {kCreate, kExclusive, false},
 };
 
 std::unique_ptr<LockedFile> OpenAs(const std::string& path, const Mode& m) {
@@ -154,7 +154,8 @@ TEST_F(FileLocksTest, AWaitingOpenQueuesUntilTheHolderLetsGoOrTheDeadline) {
     wait.tick = [&] {
       if (++ticks == 2) first.reset();
     };
-    EXPECT_NO_THROW(LockedFile::Open(path_, p.second.access, p.second.share, FileDisposition::OpenExisting, &wait));
+    EXPECT_NO_THROW(
+        LockedFile::Open(path_, p.second.access, p.second.share, FileDisposition::OpenExisting, &wait));
     EXPECT_GE(ticks, 2);
 
     first = OpenAs(path_, p.first);

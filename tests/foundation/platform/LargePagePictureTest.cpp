@@ -1,10 +1,10 @@
 // A new picture: beyond 16 MB it lives in a mapping of its own, and must be
 // laid out, drawn on and copied exactly as a picture QImage makes itself.
-#include "foundation/platform/LargePagePicture.h"
-
 #include <gtest/gtest.h>
 
 #include <QPainter>
+
+#include "foundation/platform/LargePagePicture.h"
 
 namespace pm {
 namespace {

@@ -12,8 +12,9 @@
 namespace pm {
 namespace {
 
-const QStringList kProgramNames = {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝", "MS Gothic",
-                                   "MS PGothic",    "MS Mincho",      "MS PMincho", "MS UI Gothic"};
+const QStringList kProgramNames = {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝",
+                                   "ＭＳ Ｐ明朝",   "MS Gothic",       "MS PGothic",
+                                   "MS Mincho",     "MS PMincho",      "MS UI Gothic"};
 
 void ForgetMappings() {
   for (const QString& name : kProgramNames) QFont::removeSubstitutions(name);
@@ -48,11 +49,13 @@ TEST(ProgramFonts, EveryEndOfTheHelperReturns) {
   const Case cases[] = {
       {"set up without the notice (the application made with its fonts)", [] { SetUpProgramFonts(); }},
       {"ended before the notice (a second copy of the program)", [] { EndFontsAhead(); }},
-      {"ended after the notice", [] {
+      {"ended after the notice",
+       [] {
          AskFontsAheadOfTheToolkit();
          EndFontsAhead();
        }},
-      {"a second notice changes nothing", [] {
+      {"a second notice changes nothing",
+       [] {
          AskFontsAheadOfTheToolkit();
          AskFontsAheadOfTheToolkit();
          SetUpProgramFonts();

@@ -34,8 +34,8 @@ TEST(ProgramIcon, EverySizeIsDrawnWholeOnItsSquare) {
     EXPECT_EQ(qAlpha(icon.pixel(size / 2, 4 * size / 5)), 255) << size;
     // The character's face fills the middle: fur left and right of its eyes.
     for (int x : {size * 22 / 100, size * 78 / 100})
-      EXPECT_TRUE(IsFur(icon.pixel(x, size * 6 / 10))) << size << " at " << x << ": " << std::hex
-                                                       << icon.pixel(x, size * 6 / 10);
+      EXPECT_TRUE(IsFur(icon.pixel(x, size * 6 / 10)))
+          << size << " at " << x << ": " << std::hex << icon.pixel(x, size * 6 / 10);
   }
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 struct PlacementCase {
   const char* what;
-  QRect asked;        // the window's geometry before it is shown, in the screen's free area
+  QRect asked;  // the window's geometry before it is shown, in the screen's free area
   // Where its frame's top-left is expected in the free area: -1 where it
   // was asked for, -2 against the area's right or bottom edge.
   QPoint frameAt;
@@ -55,7 +55,8 @@ TEST(WindowPlacement, AShownWindowKeepsItsFrameInsideTheScreensFreeArea) {
         EXPECT_EQ(frame.topLeft(), expected);
       }
       EXPECT_EQ(window->size(), c.asked.size());
-      if (c.asked.width() <= W && c.asked.height() <= H) EXPECT_TRUE(QRect(0, 0, W, H).contains(frame)) << frame.x() << "," << frame.y();
+      if (c.asked.width() <= W && c.asked.height() <= H)
+        EXPECT_TRUE(QRect(0, 0, W, H).contains(frame)) << frame.x() << "," << frame.y();
     }
   }
 }

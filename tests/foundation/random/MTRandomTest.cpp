@@ -18,9 +18,9 @@ struct Expected {
   std::uint32_t value;
 };
 const Expected kReference[] = {
-    {4357, 0, 2867219139u},   {4357, 1, 1585203162u}, {4357, 2, 3113124129u}, {4357, 3, 2953900839u},
+    {4357, 0, 2867219139u},   {4357, 1, 1585203162u},  {4357, 2, 3113124129u},   {4357, 3, 2953900839u},
     {4357, 4, 2463794868u},   {4357, 623, 589403970u}, {4357, 624, 1044672925u}, {4357, 625, 1965277612u},
-    {4357, 999, 1030650439u}, {1, 0, 3556162021u},    {1, 1, 4012392791u},    {1, 2, 221657543u},
+    {4357, 999, 1030650439u}, {1, 0, 3556162021u},     {1, 1, 4012392791u},      {1, 2, 221657543u},
 };
 }  // namespace
 
@@ -84,7 +84,8 @@ TEST(MTRandom, IntegerOfOneIsAlwaysZero) {
 }
 
 TEST(MTRandom, DosFileTimeSeed) {
-  EXPECT_EQ(DosFileTime(2026, 12, 14, 9, 30, 59), ((46u << 9 | 12u << 5 | 14u) << 16) | (9u << 11 | 30u << 5 | 29u));
+  EXPECT_EQ(DosFileTime(2026, 12, 14, 9, 30, 59),
+            ((46u << 9 | 12u << 5 | 14u) << 16) | (9u << 11 | 30u << 5 | 29u));
   EXPECT_EQ(DosFileTime(1980, 1, 1, 0, 0, 0), (1u << 5 | 1u) << 16);
   EXPECT_EQ(DosFileTime(1979, 12, 31, 23, 59, 59), 0u);
   EXPECT_EQ(DosFileTime(2100, 1, 1, 0, 0, 0), 0u);
@@ -149,7 +150,8 @@ TEST(SimpleRandom, LinearCongruentialSequence) {
   EXPECT_EQ(RandSeed(), 134775814);
   SetRandSeed(-1);
   double r = Random();
-  EXPECT_DOUBLE_EQ(r, static_cast<std::uint32_t>(static_cast<std::uint32_t>(-1) * 134775813u + 1u) / 4294967296.0);
+  EXPECT_DOUBLE_EQ(
+      r, static_cast<std::uint32_t>(static_cast<std::uint32_t>(-1) * 134775813u + 1u) / 4294967296.0);
   for (int i = 0; i < 1000; ++i) {
     int v = Random(7);
     ASSERT_GE(v, 0);

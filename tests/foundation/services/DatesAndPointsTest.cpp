@@ -16,12 +16,23 @@ QDate D(int y, int m, int d) { return QDate(y, m, d); }
 TEST(ParseDateText, FormsAndFallback) {
   const QDate today = D(2026, 12, 14);
   const std::pair<const char*, QDate> cases[] = {
-      {"2020/04/01", D(2020, 4, 1)}, {"2020/4/1", D(2020, 4, 1)},   {"2020／4／1", D(2020, 4, 1)},
-      {" 2020/4/1 ", D(2020, 4, 1)}, {"20/04/01", D(2020, 4, 1)},   {"76/1/1", D(1976, 1, 1)},
-      {"75/1/1", D(2075, 1, 1)},     {"8/23", D(2026, 8, 23)},      {"0099/1/1", D(99, 1, 1)},
-      {"", today},                   {"abc", today},                {"2019/2/29", today},
-      {"2020/13/1", today},          {"2020/1/1x", today},          {"20200/1/1", today},
-      {"2020-01-01", today},         {"2020/1/", today},
+      {"2020/04/01", D(2020, 4, 1)},
+      {"2020/4/1", D(2020, 4, 1)},
+      {"2020／4／1", D(2020, 4, 1)},
+      {" 2020/4/1 ", D(2020, 4, 1)},
+      {"20/04/01", D(2020, 4, 1)},
+      {"76/1/1", D(1976, 1, 1)},
+      {"75/1/1", D(2075, 1, 1)},
+      {"8/23", D(2026, 8, 23)},
+      {"0099/1/1", D(99, 1, 1)},
+      {"", today},
+      {"abc", today},
+      {"2019/2/29", today},
+      {"2020/13/1", today},
+      {"2020/1/1x", today},
+      {"20200/1/1", today},
+      {"2020-01-01", today},
+      {"2020/1/", today},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(ParseDateText(text, today), expected) << text;
   EXPECT_FALSE(TryParseDateText("", today).has_value());
@@ -40,8 +51,8 @@ TEST(AgeOnDate, BirthdaysAnniversariesAndLeapDays) {
       {D(2010, 4, 1), D(2005, 3, 1), -5},   {QDate(), D(2020, 1, 1), 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(AgeOnDate(c.birthday, c.date), c.age) << c.birthday.toString().toStdString() << " on "
-                                                     << c.date.toString().toStdString();
+    EXPECT_EQ(AgeOnDate(c.birthday, c.date), c.age)
+        << c.birthday.toString().toStdString() << " on " << c.date.toString().toStdString();
 }
 
 TEST(StarSignName, KindsBoundariesAndSuffix) {
@@ -83,16 +94,27 @@ TEST(Points, CapsNeverOverflow) {
   EXPECT_EQ(MultiplyPointsCapped(NAN, 3), 0);
 
   const std::pair<const char*, std::int32_t> texts[] = {
-      {"123", 123},         {" 45.9 ", 45},  {"-3", -3},         {"2e3", 2000},  {"99999999999", 1000000000},
-      {"-99999999999", kMin}, {"", 0},        {"abc", 0},         {"1,000", 0},   {"inf", 0},
-      {"nan", 0},            {"0x10", 0},      {".5", 0},          {"7.", 7},
+      {"123", 123},
+      {" 45.9 ", 45},
+      {"-3", -3},
+      {"2e3", 2000},
+      {"99999999999", 1000000000},
+      {"-99999999999", kMin},
+      {"", 0},
+      {"abc", 0},
+      {"1,000", 0},
+      {"inf", 0},
+      {"nan", 0},
+      {"0x10", 0},
+      {".5", 0},
+      {"7.", 7},
   };
   for (const auto& [text, points] : texts) EXPECT_EQ(PointsFromText(text), points) << text;
 }
 
 TEST(Geometry, DistanceAngleAndPolarOffsets) {
   EXPECT_EQ(PointDistance({0, 0}, {3, 4}), 5);
-  EXPECT_EQ(PointDistance({0, 0}, {1, 1}), 1);                 // 1.414
+  EXPECT_EQ(PointDistance({0, 0}, {1, 1}), 1);  // 1.414
   EXPECT_EQ(PointDistance({0, 0}, {0, 0}), 0);
   EXPECT_EQ(PointDistance({-2000000000, 0}, {2000000000, 0}), std::numeric_limits<int>::max());
   EXPECT_DOUBLE_EQ(PointAngle({0, 0}, {10, 0}), 0.0);
@@ -124,9 +146,9 @@ TEST(NumberEdits, CheckedTextAndSpinSteps) {
     int newCaret;
   };
   const Case cases[] = {
-      {"150", 1, -1, "140", 2}, {"9", 1, +1, "10", 2},     {"150", 1, +1, "250", 1}, {"150", 2, -1, "140", 2},
-      {"150", 3, -1, "149", 3}, {"150", 0, +1, "250", 0},  {"150", 0, -1, "50", 0},  {"10", 0, -1, "9", 0},
-      {"0", 1, -1, "0", 1},     {"", 0, +1, "1", 0},       {"99", 1, +1, "109", 2},
+      {"150", 1, -1, "140", 2}, {"9", 1, +1, "10", 2},    {"150", 1, +1, "250", 1}, {"150", 2, -1, "140", 2},
+      {"150", 3, -1, "149", 3}, {"150", 0, +1, "250", 0}, {"150", 0, -1, "50", 0},  {"10", 0, -1, "9", 0},
+      {"0", 1, -1, "0", 1},     {"", 0, +1, "1", 0},      {"99", 1, +1, "109", 2},
   };
   for (const auto& c : cases) {
     std::string last = "77";

@@ -29,8 +29,10 @@ TEST(HelpContext, TheTableDecidesTheTopic) {
       {with([](HelpState& s) { s.activeWindow = "TForm4", s.guideTask = 2, s.guideListIndex = 2; }), 26},
       {with([](HelpState& s) { s.activeWindow = "TFormDownload", s.downloadFromTestSelection = true; }), 18},
       {with([](HelpState& s) { s.activeWindow = "TFormEditor", s.editorHasTestFile = true; }), 54},
-      {with([](HelpState& s) { s.activeWindow = "TForm1", s.recordsPanelShown = true, s.fruitPanelShown = true,
-                               s.fruitPage = "tsNews"; }),
+      {with([](HelpState& s) {
+         s.activeWindow = "TForm1", s.recordsPanelShown = true, s.fruitPanelShown = true,
+         s.fruitPage = "tsNews";
+       }),
        80},
       {with([](HelpState& s) { s.activeWindow = "TForm1", s.stopwatchActive = true; }), 44},
   };
@@ -45,8 +47,9 @@ TEST(HelpContext, MissingHelpNamesTheHelpFolderAndTheProgramFolder) {
     MessageTestHook hook;
     EXPECT_FALSE(ShowHelpContext(dir.path().toStdString(), 30, server));
     ASSERT_EQ(hook.records().size(), 1u);
-    EXPECT_EQ(hook.records()[0].text, "ヘルプのフォルダ\"ぺるもらヘルプ\"が見つかりません。\r\n\r\nプログラムフォルダ\"" +
-                                          dir.path().toStdString() + "\"の中にあるか確認して下さい。");
+    EXPECT_EQ(hook.records()[0].text,
+              "ヘルプのフォルダ\"ぺるもらヘルプ\"が見つかりません。\r\n\r\nプログラムフォルダ\"" +
+                  dir.path().toStdString() + "\"の中にあるか確認して下さい。");
     EXPECT_EQ(hook.records()[0].caption, "警告");
     EXPECT_FALSE(hook.saw(".exe"));
     EXPECT_FALSE(hook.saw(".chm"));

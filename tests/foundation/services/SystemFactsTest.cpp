@@ -1,21 +1,20 @@
-#include "foundation/services/SystemFacts.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "foundation/datastore/DataFileStore.h"
+#include "foundation/platform/Messages.h"
 #include "foundation/services/ConnectedPCList.h"
 #include "foundation/services/KeyboardInfo.h"
+#include "foundation/services/SystemFacts.h"
 #include "foundation/services/WebPages.h"
-#include "foundation/platform/Messages.h"
 #include "support/TestSupport.h"
 
 namespace pm {
@@ -43,7 +42,8 @@ TEST(SystemFacts, InternetStateFromRoutingTable) {
   EXPECT_TRUE(IsInternetConnectedFrom(header + "eth0\t00000000\t0100A8C0\t0003\t0\t0\t0\t00000000\n", ""));
   EXPECT_FALSE(IsInternetConnectedFrom(header + "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n", ""));
   EXPECT_FALSE(IsInternetConnectedFrom(header, ""));
-  const std::string v6 = std::string(32, '0') + " 00 " + std::string(32, '0') + " 00 fe800000000000000000000000000001 "
+  const std::string v6 = std::string(32, '0') + " 00 " + std::string(32, '0') +
+                         " 00 fe800000000000000000000000000001 "
                          "00000400 00000001 00000000 00000003 wlan0\n";
   EXPECT_TRUE(IsInternetConnectedFrom(header, v6));
 }
@@ -94,9 +94,17 @@ TEST(ConnectedPCList, RefreshDropsOldAndMalformedLinesAndSurvivesWrap) {
   } cases[] = {
       {"empty list", {}, 1000, {"me,1000"}},
       {"refreshes the later of two own lines, drops the old earlier one",
-       {"me,1", "other,700000", "me,5"}, 700001, {"other,700000", "me,700001"}},
-      {"keeps a young own duplicate as another PC", {"me,650000", "me,5"}, 700001, {"me,650000", "me,700001"}},
-      {"malformed lines go, later updates go on", {"broken", "", "x,abc", "y,12", "z,1,2"}, 20, {"y,12", "z,1", "me,20"}},
+       {"me,1", "other,700000", "me,5"},
+       700001,
+       {"other,700000", "me,700001"}},
+      {"keeps a young own duplicate as another PC",
+       {"me,650000", "me,5"},
+       700001,
+       {"me,650000", "me,700001"}},
+      {"malformed lines go, later updates go on",
+       {"broken", "", "x,abc", "y,12", "z,1,2"},
+       20,
+       {"y,12", "z,1", "me,20"}},
       {"tick wrap: -100 is 200 ms before 100", {"p,-100"}, 100u, {"p,-100", "me,100"}},
       {"wrap across 2^31", {"p,2147483600"}, 0x80000010u, {"p,2147483600", "me,-2147483632"}},
       {"a PC that started earlier (larger tick) is kept", {"p,900000"}, 1000, {"p,900000", "me,1000"}},
@@ -128,7 +136,8 @@ TEST(WebPages, AddressFormsAndSchemes) {
   EXPECT_EQ(MakeWebPageUrl("http://h/a.cgi?x=1"), WebPageForm::AppendQuery);
   EXPECT_EQ(BuildWebPageUrl("http://h/a.php", 3, "A&B=C #").toString(QUrl::FullyEncoded),
             "http://h/a.php?h=3&id=A%26B%3DC%20%23");
-  EXPECT_EQ(BuildWebPageUrl("https://h/x?q=1", 0, "").toString(QUrl::FullyEncoded), "https://h/x?q=1&h=0&id=");
+  EXPECT_EQ(BuildWebPageUrl("https://h/x?q=1", 0, "").toString(QUrl::FullyEncoded),
+            "https://h/x?q=1&h=0&id=");
   EXPECT_TRUE(BuildWebPageUrl("file:///etc/passwd", 0, "").isEmpty());
   EXPECT_TRUE(BuildWebPageUrl("javascript:alert(1)", 0, "").isEmpty());
 }
@@ -185,8 +194,8 @@ TEST(WebPages, TheDesktopBrowserOpensThroughXdgOpen) {
   const std::string argsFile = bin.path().toStdString() + "/args";
   auto fake = [&](int exitCode) {
     const std::string script = bin.path().toStdString() + "/xdg-open";
-    test::WriteBytes(script, "#!/bin/sh\nprintf '%s' \"$*\" >'" + argsFile + "'\nexit " +
-                                 std::to_string(exitCode) + "\n");
+    test::WriteBytes(
+        script, "#!/bin/sh\nprintf '%s' \"$*\" >'" + argsFile + "'\nexit " + std::to_string(exitCode) + "\n");
     chmod(script.c_str(), 0755);
   };
   auto ended = [] {
@@ -200,7 +209,8 @@ TEST(WebPages, TheDesktopBrowserOpensThroughXdgOpen) {
     bool started;
     bool message;
   };
-  for (const Case& c : {Case{-1, false, false}, Case{3, true, true}, Case{4, true, true}, Case{0, true, false}}) {
+  for (const Case& c :
+       {Case{-1, false, false}, Case{3, true, true}, Case{4, true, true}, Case{0, true, false}}) {
     SCOPED_TRACE(c.exitCode);
     MessageTestHook boxes;
     QFile::remove(QString::fromStdString(argsFile));

@@ -1,10 +1,9 @@
-#include "foundation/services/TestTextFindings.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
+#include "foundation/services/TestTextFindings.h"
 #include "foundation/text/Utf8.h"
 
 namespace pm {
@@ -152,18 +151,22 @@ bool EveryLineSoundAlone(const std::vector<std::string>& lines, int version) {
 // lines made of sound pieces, some with a faulty piece, a block comment or a
 // mark of a version-dependent rule, joined by every kind of line end.
 TEST(NoMarkupFaultOnAnyLine, AnswersAsEachLineCheckedAlone) {
-  const std::string_view sound[] = {"漢字", "a", "[答]", "[a,[b],c]", "[{必答}x[y]]", "{聖徳,しょうとく}", "{2+3}/5",
-                                    "(1+2)", "{PIC,a.jpg}", "{a.jpg,20}", "{RND,1,3}", "[{CAL}]", "{現在}",
-                                    "\"q\"", "{\"a,b\"}", "// [ {", "{B}x{/B}", "[{順不同,2}a]", "*}"};
-  const std::string_view faulty[] = {"[", "]", "{", "}", "(", ")", "{\"", "[{RET}]", "{必答}", "{PIC,a.jpg}",
-                                     "[[[a]]]", "{RND}", "([)]", "{*", "{* x *}", "{{x}}", "{順不同,1,2,3}"};
+  const std::string_view sound[] = {
+      "漢字",    "a",     "[答]",        "[a,[b],c]",  "[{必答}x[y]]", "{聖徳,しょうとく}",
+      "{2+3}/5", "(1+2)", "{PIC,a.jpg}", "{a.jpg,20}", "{RND,1,3}",    "[{CAL}]",
+      "{現在}",  "\"q\"", "{\"a,b\"}",   "// [ {",     "{B}x{/B}",     "[{順不同,2}a]",
+      "*}"};
+  const std::string_view faulty[] = {
+      "[",           "]",       "{",     "}",    "(",  ")",       "{\"",   "[{RET}]",       "{必答}",
+      "{PIC,a.jpg}", "[[[a]]]", "{RND}", "([)]", "{*", "{* x *}", "{{x}}", "{順不同,1,2,3}"};
   Lcg next{20261214};
   int soundTexts = 0;
   for (int n = 0; n < 3000; ++n) {
     std::vector<std::string> lines(1 + next(6));
     for (std::string& line : lines) {
       for (std::uint32_t k = next(5); k > 0; --k) line += sound[next(std::size(sound))];
-      if (next(12) == 0) line.insert(next(static_cast<std::uint32_t>(line.size()) + 1), faulty[next(std::size(faulty))]);
+      if (next(12) == 0)
+        line.insert(next(static_cast<std::uint32_t>(line.size()) + 1), faulty[next(std::size(faulty))]);
     }
     const std::string text = JoinedByAnyLineEnds(lines, next);
     const int version = static_cast<int>(next(3));
@@ -180,9 +183,10 @@ TEST(NoMarkupFaultOnAnyLine, AnswersAsEachLineCheckedAlone) {
 // comments; now and then one character taken out or put in.
 TEST(NoMarkupFaultOnAnyLine, AnswersAsEachLineCheckedAloneForGrownLines) {
   Lcg next{20261216};
-  const std::string_view names[] = {"必答", "順不同", "ヒント", "RND", "CAL", "RET", "解説", "暗記",
-                                    "PIC", "SND", "誕生日", "並べ替え", "タイピング", "B", "/B", "文字列",
-                                    "現在", "年齢", "WEB", "/WEB", "a.jpg", "X.BMP", "abc", ""};
+  const std::string_view names[] = {"必答",       "順不同", "ヒント", "RND",    "CAL",    "RET",
+                                    "解説",       "暗記",   "PIC",    "SND",    "誕生日", "並べ替え",
+                                    "タイピング", "B",      "/B",     "文字列", "現在",   "年齢",
+                                    "WEB",        "/WEB",   "a.jpg",  "X.BMP",  "abc",    ""};
   const std::string_view words[] = {"a", "漢字", " ", "x.jpg", "1+2", "/", "\"", ";", "*"};
   const std::string_view inserted[] = {"[", "]", "{", "}", "(", ")", "\"", ",", "//"};
   std::function<void(std::string&, int)> grow = [&](std::string& out, int depth) {
@@ -241,10 +245,14 @@ TEST(NoMarkupFaultOnAnyLine, AnswersAsEachLineCheckedAloneForGrownLines) {
 // falls at every place the scan may look at it).
 TEST(ScanMarkupColors, FindsTheSameRangesWhereverTheTextStands) {
   const std::u32string_view pieces[] = {
-      U"[", U"]", U"{", U"}", U"(", U")", U"\"", U",", U"\r", U"\n", U"\r\n", U"/", U"//", U"{*", U"*}", U"*",
-      U"必答", U"ヒント", U"RND", U"CAL", U"RET", U"解説", U"PIC", U"SND", U"B", U"/B", U"a.jpg", U"x", U"1",
-      U"日本語の文です", U"{RND,1,9}", U"{PIC,a.jpg}", U"[東京]", U"{abc,def,g}", U"[[[深]]]",
-      U"\uFF5B", U"\uFF5D", U"\u015B", U"\u012C", U"\u010D", U"\U0001007B", U"\u00FF", U"\u007F"};
+      U"[",         U"]",           U"{",      U"}",           U"(",          U")",
+      U"\"",        U",",           U"\r",     U"\n",          U"\r\n",       U"/",
+      U"//",        U"{*",          U"*}",     U"*",           U"必答",       U"ヒント",
+      U"RND",       U"CAL",         U"RET",    U"解説",        U"PIC",        U"SND",
+      U"B",         U"/B",          U"a.jpg",  U"x",           U"1",          U"日本語の文です",
+      U"{RND,1,9}", U"{PIC,a.jpg}", U"[東京]", U"{abc,def,g}", U"[[[深]]]",   U"\uFF5B",
+      U"\uFF5D",    U"\u015B",      U"\u012C", U"\u010D",      U"\U0001007B", U"\u00FF",
+      U"\u007F"};
   const std::u32string_view plain[] = {U"あ", U"x", U" ", U"\u00FF", U"\u017B"};
   auto moved = [](std::vector<std::pair<int, int>> ranges, int by) {
     for (auto& [from, to] : ranges) from += by, to += by;
@@ -264,7 +272,8 @@ TEST(ScanMarkupColors, FindsTheSameRangesWhereverTheTextStands) {
       const MarkupColorRanges placed = ScanMarkupColors(before + text + after, version);
       ASSERT_EQ(placed.answers, moved(alone.answers, by)) << CodePointsToUtf8(text) << " after " << by;
       ASSERT_EQ(placed.functions, moved(alone.functions, by)) << CodePointsToUtf8(text) << " after " << by;
-      ASSERT_EQ(placed.misuse.ranges, moved(alone.misuse.ranges, by)) << CodePointsToUtf8(text) << " after " << by;
+      ASSERT_EQ(placed.misuse.ranges, moved(alone.misuse.ranges, by))
+          << CodePointsToUtf8(text) << " after " << by;
       ASSERT_EQ(placed.misuse.lines, alone.misuse.lines) << CodePointsToUtf8(text) << " after " << by;
     }
   }
@@ -272,7 +281,7 @@ TEST(ScanMarkupColors, FindsTheSameRangesWhereverTheTextStands) {
 
 TEST(CountQuestionLines, SkipsCommentsAndBlankLines) {
   EXPECT_EQ(CountQuestionLines("a\r\n// note\r\n\r\n{*x\r\ny*}b\r\nc"), 3);
-  EXPECT_EQ(CountQuestionLines("a*}\r\nb"), 2);   // a "*}" alone is text
+  EXPECT_EQ(CountQuestionLines("a*}\r\nb"), 2);       // a "*}" alone is text
   EXPECT_EQ(CountQuestionLines("a\r\n{*b\r\nc"), 3);  // an unclosed "{*" is text
   EXPECT_EQ(CountQuestionLines(""), 0);
   EXPECT_EQ(CountQuestionLines("  \t\r\nq // x\nr"), 2);
@@ -280,10 +289,17 @@ TEST(CountQuestionLines, SkipsCommentsAndBlankLines) {
 
 TEST(ConvertEraDate, TurnsEraYearsIntoWesternYears) {
   const std::pair<const char*, const char*> cases[] = {
-      {"H12/3/4", "2000/3/4"},     {"平成1/1/8", "1989/1/8"}, {"昭和64/1/7", "1989/1/7"},
-      {"元号1/5/1", "2019/5/1"},   {"ｈ2/1/1", "1990/1/1"},   {"大2/1/1", "1913/1/1"},
-      {"明治45/7/30", "1912/7/30"}, {"2001/2/3", "2001/2/3"},  {"12/3/4", "12/3/4"},
-      {"H12", "H12"},              {"/3/4", "/3/4"},
+      {"H12/3/4", "2000/3/4"},
+      {"平成1/1/8", "1989/1/8"},
+      {"昭和64/1/7", "1989/1/7"},
+      {"元号1/5/1", "2019/5/1"},
+      {"ｈ2/1/1", "1990/1/1"},
+      {"大2/1/1", "1913/1/1"},
+      {"明治45/7/30", "1912/7/30"},
+      {"2001/2/3", "2001/2/3"},
+      {"12/3/4", "12/3/4"},
+      {"H12", "H12"},
+      {"/3/4", "/3/4"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(ConvertEraDate(in), out) << in;
   EXPECT_THROW(ConvertEraDate("Hxx/1/1"), std::invalid_argument);

@@ -82,9 +82,10 @@ QuestionMap MapOf(const QString& text, int version, std::vector<int> wraps = {})
 // lines (line ends, comments, "//", blanks), each edit one replacement as a
 // key, a paste or a deletion makes, and several merged into one range.
 TEST(QuestionLines, EveryChangeGivesTheLinesOfAWholeScan) {
-  const QString pieces[] = {QStringLiteral("a"),  QStringLiteral(" "),  QStringLiteral("/"),  QStringLiteral("{"),
-                            QStringLiteral("*"),  QStringLiteral("}"),  QStringLiteral("{*"), QStringLiteral("*}"),
-                            QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("//"), QStringLiteral("問")};
+  const QString pieces[] = {QStringLiteral("a"),  QStringLiteral(" "),  QStringLiteral("/"),
+                            QStringLiteral("{"),  QStringLiteral("*"),  QStringLiteral("}"),
+                            QStringLiteral("{*"), QStringLiteral("*}"), QStringLiteral("\r\n"),
+                            QStringLiteral("\n"), QStringLiteral("//"), QStringLiteral("問")};
   std::uint32_t seed = 12345;
   auto next = [&seed](int n) {
     seed = seed * 1103515245u + 12345u;
@@ -115,7 +116,9 @@ TEST(QuestionLines, EveryChangeGivesTheLinesOfAWholeScan) {
       for (int change = 1 + next(3); change > 0; --change) {
         const int at = position(text);
         int end = std::min(at + (next(3) == 0 ? next(20) : next(3)), static_cast<int>(text.size()));
-        if (end > at && end < text.size() && text[end - 1] == QLatin1Char('\r') && text[end] == QLatin1Char('\n')) ++end;
+        if (end > at && end < text.size() && text[end - 1] == QLatin1Char('\r') &&
+            text[end] == QLatin1Char('\n'))
+          ++end;
         const QString added = piece();
         text.replace(at, end - at, added);
         const int d = static_cast<int>(added.size()) - (end - at);
@@ -132,8 +135,9 @@ TEST(QuestionLines, EveryChangeGivesTheLinesOfAWholeScan) {
       kept.Update(text, from, to, delta);
       QuestionLines whole;
       whole.Rebuild(text);
-      ASSERT_EQ(kept.lines(), whole.lines()) << "round " << round << " step " << step << ": "
-                                             << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("|")).toStdString();
+      ASSERT_EQ(kept.lines(), whole.lines())
+          << "round " << round << " step " << step << ": "
+          << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("|")).toStdString();
       largestUpdate = std::max(largestUpdate, kept.scannedLines());
     }
   }
@@ -162,7 +166,8 @@ TEST(QuestionLines, ATypedKeyScansItsLinesOnly) {
   };
   for (const Edit& e : edits) {
     text.replace(e.at, e.removed, e.added);
-    kept.Update(text, e.at, e.at + static_cast<int>(e.added.size()), static_cast<int>(e.added.size()) - e.removed);
+    kept.Update(text, e.at, e.at + static_cast<int>(e.added.size()),
+                static_cast<int>(e.added.size()) - e.removed);
     EXPECT_LE(kept.scannedLines(), 6) << e.what;
     EXPECT_EQ(kept.countedLineCount(), e.counted) << e.what;
     QuestionLines whole;

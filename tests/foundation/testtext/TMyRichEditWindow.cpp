@@ -68,8 +68,10 @@ class TMyRichEditTest : public QObject {
     for (int i = 0; i < text.size(); ++i) {
       if (text[i] == QLatin1Char('\n') && i > 0 && text[i - 1] == QLatin1Char('\r')) continue;
       const QColor c = e.ColorAt(i);
-      inks += c == kAnswer ? QLatin1Char('a') : c == kMark ? QLatin1Char('f') : c == kMisuse ? QLatin1Char('m')
-                                                                                          : QLatin1Char('p');
+      inks += c == kAnswer   ? QLatin1Char('a')
+              : c == kMark   ? QLatin1Char('f')
+              : c == kMisuse ? QLatin1Char('m')
+                             : QLatin1Char('p');
     }
     return inks;
   }
@@ -240,17 +242,20 @@ class TMyRichEditTest : public QObject {
   // replacements make or break, also beyond the replaced text.
   void replaceAllColoursFollowTheMarkup() {
     edit_->SetText(QStringLiteral("[ab] cd\r\nx[ab]"));
-    QCOMPARE(edit_->ReplaceAllLoose(QStringLiteral("ab]"), QStringLiteral("q"), false, 0, edit_->TextLength()),
-             2LL);
+    QCOMPARE(
+        edit_->ReplaceAllLoose(QStringLiteral("ab]"), QStringLiteral("q"), false, 0, edit_->TextLength()),
+        2LL);
     QCOMPARE(edit_->Text(), QStringLiteral("[q cd\r\nx[q"));
     Format(1, false, Qt::black);  // no bracket closes: no answer
     Format(9, false, Qt::black);
-    QCOMPARE(edit_->ReplaceAllLoose(QStringLiteral("cd"), QStringLiteral("{B}"), false, 0, edit_->TextLength()),
-             1LL);
+    QCOMPARE(
+        edit_->ReplaceAllLoose(QStringLiteral("cd"), QStringLiteral("{B}"), false, 0, edit_->TextLength()),
+        1LL);
     Format(3, true, kMark);
     Format(5, true, kMark);
-    QCOMPARE(edit_->ReplaceAllLoose(QStringLiteral("x[q"), QStringLiteral("x[q]"), false, 0, edit_->TextLength()),
-             1LL);
+    QCOMPARE(
+        edit_->ReplaceAllLoose(QStringLiteral("x[q"), QStringLiteral("x[q]"), false, 0, edit_->TextLength()),
+        1LL);
     QCOMPARE(edit_->Text(), QStringLiteral("[q {B}\r\nx[q]"));
     Format(9, true, kAnswer);
     Format(11, true, kAnswer);
@@ -270,10 +275,10 @@ class TMyRichEditTest : public QObject {
     const struct {
       const char* name;
       const char* text;
-      int caret;          // where the keys go
-      const char* keys;   // typed, "<" a backspace
-      bool wholePass;     // RecolorAll afterwards
-      const char* inks;   // what the caret-line colouring alone gives ("" = a fresh colouring)
+      int caret;         // where the keys go
+      const char* keys;  // typed, "<" a backspace
+      bool wholePass;    // RecolorAll afterwards
+      const char* inks;  // what the caret-line colouring alone gives ("" = a fresh colouring)
     } cases[] = {
         {"typed inside a bracket", "ab\r\n[cd]\r\nef", 5, "x", false, ""},
         {"typed outside", "ab\r\n[cd]\r\nef", 8, "x", false, ""},
@@ -301,7 +306,7 @@ class TMyRichEditTest : public QObject {
       if (c.wholePass) edit_->RecolorAll();
       const QString expected = *c.inks ? QString::fromUtf8(c.inks) : FreshInks();
       QVERIFY2(Inks(*edit_) == expected, qPrintable(name + QStringLiteral(": ") + Inks(*edit_) +
-                                                     QStringLiteral(" against ") + expected));
+                                                    QStringLiteral(" against ") + expected));
       // Undo brings the text back with its colours.
       edit_->UndoStep();
       QCOMPARE(edit_->Text(), QString::fromUtf8(c.text));
@@ -352,10 +357,11 @@ class TMyRichEditTest : public QObject {
           continue;
         }
         const QColor c = edit_->ColorAt(i);
-        const QChar ink = c == kAnswer ? QLatin1Char('a')
-                          : c == kMark ? QLatin1Char('f')
-                          : c == kMisuse ? QLatin1Char('m')
-                          : c == QColor(Qt::black) ? QLatin1Char('p') : QLatin1Char('?');
+        const QChar ink = c == kAnswer             ? QLatin1Char('a')
+                          : c == kMark             ? QLatin1Char('f')
+                          : c == kMisuse           ? QLatin1Char('m')
+                          : c == QColor(Qt::black) ? QLatin1Char('p')
+                                                   : QLatin1Char('?');
         s.back() += edit_->IsBoldAt(i) ? ink.toUpper() : ink;
       }
       return s;
@@ -402,7 +408,8 @@ class TMyRichEditTest : public QObject {
       if (whole) edit_->RecolorAll();
       int stretches = 1;
       for (int i = 1; i < deep.size(); ++i)
-        if (edit_->ColorAt(i) != edit_->ColorAt(i - 1) || edit_->IsBoldAt(i) != edit_->IsBoldAt(i - 1)) ++stretches;
+        if (edit_->ColorAt(i) != edit_->ColorAt(i - 1) || edit_->IsBoldAt(i) != edit_->IsBoldAt(i - 1))
+          ++stretches;
       QCOMPARE(stretches, 501);  // 500, then the answer to its end
       Format(0, true, kAnswer);
       Format(1, true, kMark);
@@ -606,7 +613,8 @@ class TMyRichEditTest : public QObject {
     // its line: some pixel of the first line's strip is not background.
     QCOMPARE(edit_->NumberingBmp.height(), edit_->viewport()->height());
     auto inkedAt = [&](int top) {
-      const QImage strip = edit_->NumberingBmp.copy(0, top - edit_->NumberingTop, edit_->NumberingBmp.width(), 8);
+      const QImage strip =
+          edit_->NumberingBmp.copy(0, top - edit_->NumberingTop, edit_->NumberingBmp.width(), 8);
       for (int y = 0; y < strip.height(); ++y)
         for (int x = 0; x < strip.width(); ++x)
           if (QColor(strip.pixel(x, y)) != edit_->NumberingColor) return true;

@@ -39,7 +39,8 @@ TEST(Cp932, CarriedTablesAnswerAsTheConverter) {
   }
   for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
     const int expected = converter->toCode[cp] == kNoCp932Code ? -1 : converter->toCode[cp];
-    if (Cp932CodeOf(cp) != expected && ++differing <= 5) ADD_FAILURE() << "character " << std::hex << static_cast<unsigned>(cp);
+    if (Cp932CodeOf(cp) != expected && ++differing <= 5)
+      ADD_FAILURE() << "character " << std::hex << static_cast<unsigned>(cp);
   }
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(Cp932CodeOf(U'\U00010000'), -1);
@@ -50,8 +51,8 @@ TEST(Cp932, KnownBytes) {
   EXPECT_EQ(Cp932ToUtf8("A\x82\xA0\xB1\x8A\xBF"), "Aあｱ漢");
   EXPECT_EQ(Utf8ToCp932("\\~"), "\\~");
   EXPECT_EQ(Utf8ToCp932("😀\xFF"), "??");
-  EXPECT_EQ(Cp932ToUtf8("\x82"), "・");       // lead byte cut at the end
-  EXPECT_EQ(Cp932ToUtf8("\x82\xF2"), "・");   // unassigned
+  EXPECT_EQ(Cp932ToUtf8("\x82"), "・");      // lead byte cut at the end
+  EXPECT_EQ(Cp932ToUtf8("\x82\xF2"), "・");  // unassigned
   EXPECT_EQ(Cp932ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
   // A long text of mixed widths, converted piece by piece, comes out whole.
   std::string sjis, utf8;
@@ -70,17 +71,38 @@ TEST(Cp932, KnownBytes) {
 // text comes out as Cp932ToUtf8 gives it, whatever its codes are assigned.
 TEST(Cp932, PlainTextIsConvertedAndAnyOtherRefused) {
   using namespace std::string_literals;
-  const std::string plain[] = {""s, "abc\r\n"s, "\x82\xA0"s, "\xB1\xA1\xDF"s, "\x81\x40"s, "a\x88\x9F"s,
-                               "\x81\xFC"s, "\x9F\x40"s, "\xE0\x80"s, "\xFC\x4B"s, "\x82\xF2"s,
-                               "\x82\xA0\x7F\x01"s, std::string(100, 'x') + "\x8A\xBF"};
+  const std::string plain[] = {""s,
+                               "abc\r\n"s,
+                               "\x82\xA0"s,
+                               "\xB1\xA1\xDF"s,
+                               "\x81\x40"s,
+                               "a\x88\x9F"s,
+                               "\x81\xFC"s,
+                               "\x9F\x40"s,
+                               "\xE0\x80"s,
+                               "\xFC\x4B"s,
+                               "\x82\xF2"s,
+                               "\x82\xA0\x7F\x01"s,
+                               std::string(100, 'x') + "\x8A\xBF"};
   for (const std::string& bytes : plain) {
     std::string out = "left over";
     EXPECT_TRUE(PlainCp932ToUtf8(bytes, out)) << testing::PrintToString(bytes);
     EXPECT_EQ(out, Cp932ToUtf8(bytes)) << testing::PrintToString(bytes);
   }
-  const std::string notPlain[] = {"\0"s,         "a\0b"s,     "\x80"s,     "\xA0"s,      "\xFD"s,
-                                  "\xFE"s,       "\xFF"s,     "\x82"s,     "a\x82"s,     "\x82\x3F"s,
-                                  "\x82\x7F"s,   "\x82\xFD"s, "\xE0\x00"s, "\x82\xA0\xFF\x40"s,
+  const std::string notPlain[] = {"\0"s,
+                                  "a\0b"s,
+                                  "\x80"s,
+                                  "\xA0"s,
+                                  "\xFD"s,
+                                  "\xFE"s,
+                                  "\xFF"s,
+                                  "\x82"s,
+                                  "a\x82"s,
+                                  "\x82\x3F"s,
+                                  "\x82\x7F"s,
+                                  "\x82\xFD"s,
+                                  "\xE0\x00"s,
+                                  "\x82\xA0\xFF\x40"s,
                                   std::string(100, 'x') + "\xA0"};
   for (const std::string& bytes : notPlain) {
     std::string out;
@@ -103,7 +125,8 @@ TEST(Cp932, ReaderTakesEveryPairAsTheConversions) {
         for (char32_t c; reader.Next(c);) chars.push_back(c);
         const bool refused = plainOnly && !isPlain;
         EXPECT_EQ(reader.failed(), refused) << std::hex << first << " " << second;
-        if (!refused) EXPECT_EQ(CodePointsToUtf8(chars), Cp932ToUtf8(bytes)) << std::hex << first << " " << second;
+        if (!refused)
+          EXPECT_EQ(CodePointsToUtf8(chars), Cp932ToUtf8(bytes)) << std::hex << first << " " << second;
       }
     }
   }
@@ -119,8 +142,8 @@ TEST(Cp932, ShiftJisMeasures) {
                                 SjisByteType::Trail,  SjisByteType::Lead,   SjisByteType::Trail,
                                 SjisByteType::Single, SjisByteType::Single};
   for (std::size_t i = 0; i < std::size(types); ++i) EXPECT_EQ(SjisByteTypeAt(text, i), types[i]) << i;
-  const std::pair<std::size_t, const char*> cuts[] = {{0, ""}, {2, "aｱ"}, {3, "aｱ"}, {4, "aｱあ"},
-                                                      {5, "aｱあ"}, {7, "aｱあ漢b"}, {99, "aｱあ漢b"}};
+  const std::pair<std::size_t, const char*> cuts[] = {
+      {0, ""}, {2, "aｱ"}, {3, "aｱ"}, {4, "aｱあ"}, {5, "aｱあ"}, {7, "aｱあ漢b"}, {99, "aｱあ漢b"}};
   for (auto [max, expected] : cuts) EXPECT_EQ(CutToSjisBytes(text, max), expected) << max;
   EXPECT_EQ(Utf8OffsetOfSjisPos(text, 3), std::string("aｱ").size());
   EXPECT_EQ(Utf8OffsetOfSjisPos(text, 7), text.size());

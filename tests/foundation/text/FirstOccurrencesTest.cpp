@@ -31,7 +31,8 @@ TEST(FirstOccurrenceFinder, SameAsASearchForEachName) {
       finder.Find(text, first);
       ASSERT_EQ(first.size(), names.size());
       for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::size_t expected = names[i].empty() ? FirstOccurrenceFinder::kNotFound : text.find(names[i]);
+        const std::size_t expected =
+            names[i].empty() ? FirstOccurrenceFinder::kNotFound : text.find(names[i]);
         ASSERT_EQ(first[i], expected) << "name \"" << names[i] << "\" in \"" << text << "\"";
       }
     }
@@ -43,7 +44,8 @@ TEST(FirstOccurrenceFinder, NoNamesAndEmptyText) {
   FirstOccurrenceFinder({}).Find("text", first);
   EXPECT_TRUE(first.empty());
   FirstOccurrenceFinder({"x", ""}).Find("", first);
-  EXPECT_EQ(first, (std::vector<std::size_t>{FirstOccurrenceFinder::kNotFound, FirstOccurrenceFinder::kNotFound}));
+  EXPECT_EQ(first,
+            (std::vector<std::size_t>{FirstOccurrenceFinder::kNotFound, FirstOccurrenceFinder::kNotFound}));
 }
 
 }  // namespace

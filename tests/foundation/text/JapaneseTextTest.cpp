@@ -50,7 +50,8 @@ TEST(WidthConversion, ZenToHanCopiesAFirstByteOfANonKanaCodeInTheKanaRows) {
   // byte is copied and its second byte (0xF5, itself a lead byte) starts the
   // next character.
   EXPECT_EQ(sjis::ZenToHan(std::string("\x82\xF5\x82\xA0", 4)), std::string("\x82\xF5\x82\xA0", 4));
-  EXPECT_EQ(sjis::ZenToHan(std::string("\x82\xF5\x82\xA0\x82\xA0", 6)), std::string("\x82\xF5\x82\xA0\xB1", 5));
+  EXPECT_EQ(sjis::ZenToHan(std::string("\x82\xF5\x82\xA0\x82\xA0", 6)),
+            std::string("\x82\xF5\x82\xA0\xB1", 5));
   // Low bytes up to 0x76 of the hiragana row follow the katakana table.
   EXPECT_EQ(sjis::ZenToHan(std::string("\x82\xF2", 2)), "\xB3\xDE");
 }
@@ -81,16 +82,16 @@ TEST(Utf8ToSjis, DecodesAndKeepsWhatShiftJisHolds) {
       {"\xE3\x81\x82", "あ"},
       {"abc", "abc"},
       {"\xEF\xBD\xB6\xEF\xBE\x9E", "ｶﾞ"},
-      {"\xF0\x9F\x98\x80x", "?x"},              // no Shift-JIS form
-      {"a\0b", "a"},                            // stops at the first zero byte
-      {std::string("\xE3\x81", 2), "?"},        // cut at the end: no reading past it
-      {"\xE3\x81\x41", "?A"},                   // bad continuation
-      {"\xC0\xAF", "?"},                        // overlong "/"
-      {"\xE0\x80\xAF", "?"},                    // overlong "/"
-      {"\xF4\x90\x80\x80", "?"},                // above U+10FFFF
-      {"\xF7\xBF\xBF\xBF", "?"},                // above U+10FFFF
-      {"\xED\xA0\x80", "?"},                    // surrogate
-      {"\xE3\x80\x9C", "～"},                   // WAVE DASH, held as CP932's 0x8160
+      {"\xF0\x9F\x98\x80x", "?x"},        // no Shift-JIS form
+      {"a\0b", "a"},                      // stops at the first zero byte
+      {std::string("\xE3\x81", 2), "?"},  // cut at the end: no reading past it
+      {"\xE3\x81\x41", "?A"},             // bad continuation
+      {"\xC0\xAF", "?"},                  // overlong "/"
+      {"\xE0\x80\xAF", "?"},              // overlong "/"
+      {"\xF4\x90\x80\x80", "?"},          // above U+10FFFF
+      {"\xF7\xBF\xBF\xBF", "?"},          // above U+10FFFF
+      {"\xED\xA0\x80", "?"},              // surrogate
+      {"\xE3\x80\x9C", "～"},             // WAVE DASH, held as CP932's 0x8160
   };
   for (const auto& [in, expected] : cases) EXPECT_EQ(Utf8ToSjis(in), expected) << in;
   EXPECT_EQ(Utf8ToSjisBytes("\xE3\x81\x82"), "\x82\xA0");

@@ -28,8 +28,14 @@ TEST(Utf8Decode, TableOfCases) {
       {"two bytes", "\xC3\xA9", U"\u00E9"},
       {"three bytes", "\xE6\xBC\xA2\xE5\xAD\x97", U"漢字"},
       {"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-      {"lone continuation byte", "a\x80" "b", U"a\uFFFDb"},
-      {"lead without continuation", "\xE6\xBC" "a", U"\uFFFD\uFFFDa"},
+      {"lone continuation byte",
+       "a\x80"
+       "b",
+       U"a\uFFFDb"},
+      {"lead without continuation",
+       "\xE6\xBC"
+       "a",
+       U"\uFFFD\uFFFDa"},
       {"lead at the end", "a\xE6", U"a\uFFFD"},
       {"two bytes of three at the end", "a\xE6\xBC", U"a\uFFFD\uFFFD"},
       {"overlong three bytes", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
@@ -110,7 +116,8 @@ TEST(Utf8Encode, ShortAndLongTextsGiveTheSameBytes) {
 // has (the top bit set) among them: the bytes and the length measured are
 // those of one character at a time, in a short text and in a long one.
 TEST(Utf8Encode, AsciiRunsOfAnyLengthBetweenWiderCharacters) {
-  const char32_t wider[] = {U'\u00E9', U'漢', U'\U0001F600', char32_t{0xD800}, char32_t{0x110000}, char32_t{0x80000041}};
+  const char32_t wider[] = {U'\u00E9',           U'漢', U'\U0001F600', char32_t{0xD800}, char32_t{0x110000},
+                            char32_t{0x80000041}};
   for (char32_t other : wider) {
     std::u32string text;
     std::string expected;

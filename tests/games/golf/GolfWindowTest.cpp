@@ -10,10 +10,10 @@
 #include "foundation/platform/Messages.h"
 #include "games/GameResults.h"
 #include "games/golf/GolfWindow.h"
-#include "games/hub/HubGameTestSupport.h"
-#include "games/hub/HubTestSupport.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/HubGameTestSupport.h"
+#include "games/hub/HubTestSupport.h"
 
 using namespace pm::games;
 using pm::games::test::HubPlay;

@@ -8,12 +8,12 @@
 #include <QTest>
 
 #include "games/GameResults.h"
-#include "games/hideseek/KakurePictures.h"
 #include "games/hideseek/HideAndSeekWindow.h"
-#include "games/hub/HubGameTestSupport.h"
-#include "games/hub/HubTestSupport.h"
+#include "games/hideseek/KakurePictures.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/HubGameTestSupport.h"
+#include "games/hub/HubTestSupport.h"
 
 using namespace pm::games;
 using pm::games::test::HubPlay;
@@ -178,9 +178,9 @@ TEST(HideAndSeekWindow, AClickOnAnOpenCoverPicksIt) {
 TEST(HideAndSeekWindow, TheHubPlaysItAsGameTwo) {
   RegisterHideAndSeek();
   RecordingHost host;
-  const HubPlay play = PlayOnceThroughTheHub<HideAndSeekWindow>(host, &GameHubWindow::bbKakure, 2, [](HideAndSeekWindow& g) {
-    EXPECT_EQ(g.windowTitle(), "トーナメント戦 かくれんぼ対決");
-  });
+  const HubPlay play = PlayOnceThroughTheHub<HideAndSeekWindow>(
+      host, &GameHubWindow::bbKakure, 2,
+      [](HideAndSeekWindow& g) { EXPECT_EQ(g.windowTitle(), "トーナメント戦 かくれんぼ対決"); });
   EXPECT_TRUE(play.seen);
   EXPECT_EQ(play.resultCode, 0x1002);
 }

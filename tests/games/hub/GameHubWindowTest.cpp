@@ -12,10 +12,10 @@
 
 #include "foundation/random/SimpleRandom.h"
 #include "games/GameResults.h"
-#include "games/hub/HubPictures.h"
-#include "games/hub/HubTestSupport.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/HubPictures.h"
+#include "games/hub/HubTestSupport.h"
 
 using namespace pm::games;
 using pm::games::test::RecordingHost;

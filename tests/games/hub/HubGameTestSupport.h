@@ -7,9 +7,9 @@
 #include <QTest>
 #include <functional>
 
-#include "games/hub/HubTestSupport.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/HubTestSupport.h"
 
 namespace pm::games::test {
 

@@ -10,9 +10,9 @@
 #include <QTest>
 
 #include "foundation/text/Cp932.h"
+#include "games/hub/GameHubWindow.h"
 #include "games/hub/HubTestSupport.h"
 #include "games/hub/PictureTool.h"
-#include "games/hub/GameHubWindow.h"
 #include "games/hub/TeamPictureChoiceDialog.h"
 
 using namespace pm::games;

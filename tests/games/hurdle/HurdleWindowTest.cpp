@@ -8,10 +8,10 @@
 
 #include "foundation/platform/Messages.h"
 #include "games/GameResults.h"
-#include "games/hub/HubGameTestSupport.h"
-#include "games/hub/HubTestSupport.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/HubGameTestSupport.h"
+#include "games/hub/HubTestSupport.h"
 #include "games/hurdle/HurdleWindow.h"
 
 using namespace pm::games;
@@ -85,10 +85,11 @@ TEST(HurdleWindow, AnAutomaticRaceRunsToItsReport) {
 TEST(HurdleWindow, TheHubPlaysItAsGameSix) {
   RegisterHurdleRace();
   RecordingHost host;
-  const HubPlay play = PlayOnceThroughTheHub<HurdleWindow>(host, &GameHubWindow::bbHur, 6, [](HurdleWindow& g) {
-    EXPECT_EQ(g.windowTitle(), "トーナメント戦 ハードル対決");
-    EXPECT_EQ(g.cobHurMax->currentIndex(), 2);
-  });
+  const HubPlay play =
+      PlayOnceThroughTheHub<HurdleWindow>(host, &GameHubWindow::bbHur, 6, [](HurdleWindow& g) {
+        EXPECT_EQ(g.windowTitle(), "トーナメント戦 ハードル対決");
+        EXPECT_EQ(g.cobHurMax->currentIndex(), 2);
+      });
   EXPECT_TRUE(play.seen);
   EXPECT_EQ(play.resultCode & 0xF0FF, 0x1006);
 }

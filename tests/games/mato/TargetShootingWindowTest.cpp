@@ -8,10 +8,10 @@
 
 #include "foundation/platform/Messages.h"
 #include "games/GameResults.h"
-#include "games/hub/HubGameTestSupport.h"
-#include "games/hub/HubTestSupport.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/HubGameTestSupport.h"
+#include "games/hub/HubTestSupport.h"
 #include "games/mato/TargetShootingWindow.h"
 
 using namespace pm::games;
@@ -79,10 +79,11 @@ TEST(TargetShootingWindow, AnAutomaticGameRunsToItsReport) {
 TEST(TargetShootingWindow, TheHubPlaysItAsGameFive) {
   RegisterTargetKick();
   RecordingHost host;
-  const HubPlay play = PlayOnceThroughTheHub<TargetShootingWindow>(host, &GameHubWindow::bbMato, 5, [](TargetShootingWindow& g) {
-    EXPECT_EQ(g.windowTitle(), "トーナメント戦 まと当て対決");
-    EXPECT_EQ(g.cobWinPoint->currentIndex(), 0);
-  });
+  const HubPlay play = PlayOnceThroughTheHub<TargetShootingWindow>(
+      host, &GameHubWindow::bbMato, 5, [](TargetShootingWindow& g) {
+        EXPECT_EQ(g.windowTitle(), "トーナメント戦 まと当て対決");
+        EXPECT_EQ(g.cobWinPoint->currentIndex(), 0);
+      });
   EXPECT_TRUE(play.seen);
   EXPECT_EQ(play.resultCode & 0xF0FF, 0x1005);
 }

@@ -7,10 +7,10 @@
 #include <QTest>
 
 #include "games/GameResults.h"
-#include "games/hub/HubGameTestSupport.h"
-#include "games/hub/HubTestSupport.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/HubGameTestSupport.h"
+#include "games/hub/HubTestSupport.h"
 #include "games/penalty/PenaltyKickWindow.h"
 
 using namespace pm::games;
@@ -138,7 +138,8 @@ TEST(PenaltyKickWindow, TheHubPlaysItAsGameOne) {
   RegisterPenaltyKick();
   RecordingHost host;
   const HubPlay play = PlayOnceThroughTheHub<PenaltyKickWindow>(
-      host, &GameHubWindow::bbPK, 1, [](PenaltyKickWindow& g) { EXPECT_EQ(g.windowTitle(), "トーナメント戦 ＰＫ対決"); });
+      host, &GameHubWindow::bbPK, 1,
+      [](PenaltyKickWindow& g) { EXPECT_EQ(g.windowTitle(), "トーナメント戦 ＰＫ対決"); });
   // Leave at once: a loss, reported and recorded.
   EXPECT_EQ(play.resultCode, 0x1001);
   EXPECT_EQ(host.records.results.size(), 1u);

@@ -11,10 +11,10 @@
 #include "foundation/platform/Messages.h"
 #include "games/GamePictures.h"
 #include "games/GameResults.h"
-#include "games/hub/HubGameTestSupport.h"
-#include "games/hub/HubTestSupport.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/HubGameTestSupport.h"
+#include "games/hub/HubTestSupport.h"
 #include "games/race/RaceWindow.h"
 
 using namespace pm::games;

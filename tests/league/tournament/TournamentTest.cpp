@@ -90,11 +90,7 @@ TEST_F(Tournament, StartRefusalsLeaveThePointsAlone) {
   const Case cases[] = {
       {"no bonus games", [](TournamentContext& x) { x.cfg.bonusGames = false; }, 5000, kNoBonusGames},
       {"two duels left", [](TournamentContext& x) { x.duelsToday = 18; }, 5000,
-       "実行できるゲーム対決の回数がたりません。\r\n\r\nトーナメント戦では，ゲーム対決が最大3回必要ですが，\r"
-       "\n今日は"
-       "あと2回しかゲーム対決をすることできないので，\r\nトーナメント戦を実施することはできません。\r\n（１日"
-       "に"
-       "行えるゲーム対決は20回です。）"},
+       "実行できるゲーム対決の回数がたりません。\r\n\r\nトーナメント戦では，ゲーム対決が最大3回必要ですが，\r\n今日はあと2回しかゲーム対決をすることできないので，\r\nトーナメント戦を実施することはできません。\r\n（１日に行えるゲーム対決は20回です。）"},
       {"below the minimum", [](TournamentContext&) {}, 4999,
        "出場ポイントがたりません。\r\n\r\nトーナメントを開始するには，5000 ポイント以上が必要です。"},
       {"above the points", [](TournamentContext&) {}, 100001,

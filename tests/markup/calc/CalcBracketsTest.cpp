@@ -97,8 +97,8 @@ TEST(CalcBrackets, RepeatedCalculationsOnOneLine) {
 
 TEST(CalcBrackets, AMarkThatCannotBeReadStopsTheExpansion) {
   ScriptedRandom random;
-  for (const char* text : {"{RND,1,9,0} と {CAL,1+1}", "{RND,1,9,-1} と {CAL,1+1}",
-                           "{RND,1+,9} と {CAL,1+1}", "{CAL,1+1 と"}) {
+  for (const char* text :
+       {"{RND,1,9,0} と {CAL,1+1}", "{RND,1,9,-1} と {CAL,1+1}", "{RND,1+,9} と {CAL,1+1}", "{CAL,1+1 と"}) {
     std::string t = text;
     const CalcBracketResult r = ExpandCalcBrackets(t, random);
     EXPECT_TRUE(r.failed) << text;

@@ -35,8 +35,7 @@ TEST(NowFunction, FormatLettersAreReadOnceLongestFirst) {
       {At(2019, 4, 30), "gg g", "平成31 平31"},
       {At(2019, 5, 1), "gg g", "令和1 令1"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(FormatNow(c.format, c.now), c.expected) << c.format;
+  for (const Case& c : cases) EXPECT_EQ(FormatNow(c.format, c.now), c.expected) << c.format;
 }
 
 TEST(NowFunction, ReplacesEveryMarkWithFullWidthSlashes) {
@@ -50,7 +49,9 @@ TEST(NowFunction, ReplacesEveryMarkWithFullWidthSlashes) {
   // the eraser keeps the bracket as a frame, or removes the mark
   DynamicOptions keep;
   keep.eraser = true;
-  EXPECT_EQ(ExpandNowFunction("[{現在,d}]", keep, now), "\x01" "9\x02");
+  EXPECT_EQ(ExpandNowFunction("[{現在,d}]", keep, now),
+            "\x01"
+            "9\x02");
   keep.removeMark = true;
   EXPECT_EQ(ExpandNowFunction("a{現在,d}b", keep, now), "ab");
 }
@@ -92,9 +93,9 @@ TEST(BirthdayFunction, NoticeWindowAndTheDay) {
   EXPECT_EQ(ExpandBirthdayFunction(line, del, QDate(2026, 6, 1)), kBirthdayDeleteLine);
   EXPECT_EQ(ExpandBirthdayFunction(line, del, QDate(2026, 2, 27)), "3月12日は○○さんの誕生日です。");
   // the message goes before the explanation
-  EXPECT_EQ(ExpandBirthdayFunction("{誕生日,2008/3/12,3,\"%seiza,%eto%n\"}です{解説}説明", {},
-                                   QDate(2026, 3, 12)),
-            "きょう3月12日です{RET}うお座,ねずみ{RET}{解説}説明");
+  EXPECT_EQ(
+      ExpandBirthdayFunction("{誕生日,2008/3/12,3,\"%seiza,%eto%n\"}です{解説}説明", {}, QDate(2026, 3, 12)),
+      "きょう3月12日です{RET}うお座,ねずみ{RET}{解説}説明");
 }
 
 TEST(BirthdayFunction, TwentyNinthOfFebruary) {
@@ -125,7 +126,9 @@ TEST(StringFunction, RepeatsRangesAndGroups) {
       {"{文字列,a..あ}", {}, "a..あ：Error (半角文字と全角文字が混在している)"},
       {"{文字列,..a}", {}, "..a：Error (範囲記号\"..\"の両端に文字がない)"},
       {"{文字列,\x7F..a}", {}, "\x7F..a：Error (範囲外の半角文字が指定されている)"},
-      {"{文字列,亜..弌}{文字列,x}", {}, "亜..弌：Error (範囲外の全角文字 または 第１水準以外の漢字が指定されている){文字列,x}"},
+      {"{文字列,亜..弌}{文字列,x}",
+       {},
+       "亜..弌：Error (範囲外の全角文字 または 第１水準以外の漢字が指定されている){文字列,x}"},
       // repeat counts that would build a huge text
       {"{文字列,ab,10^9}", {}, "<CAL Error>"},
       // a count that is no whole number counts 1

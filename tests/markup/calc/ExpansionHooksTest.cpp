@@ -21,8 +21,7 @@ TEST(ExpansionHooks, DynamicFunctionsUseTheContextsClockAndDraws) {
   EXPECT_EQ(ExpandDynamicFunction(DynamicFunction::Birthday, "{誕生日,2016/2/29}", none, context),
             "きょう2月29日");
   EXPECT_EQ(ExpandDynamicFunction(DynamicFunction::String, "{文字列,a..e}", none, context), "e");
-  EXPECT_THROW(ExpandDynamicFunction(DynamicFunction::Age, "{年齢,H1x/1/1}", none, context),
-               ExpansionError);
+  EXPECT_THROW(ExpandDynamicFunction(DynamicFunction::Age, "{年齢,H1x/1/1}", none, context), ExpansionError);
   EXPECT_TRUE(context.problems.empty());
   EXPECT_EQ(ExpandDynamicFunction(DynamicFunction::Now, "{現在,yyyy", none, context), "{現在,yyyy");
   EXPECT_EQ(context.problems.size(), 1u);

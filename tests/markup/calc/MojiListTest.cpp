@@ -35,10 +35,17 @@ TEST(MojiList, DisplayModeGroupsAndKinds) {
       {"(2+3)/5", "{:7 (:6 2:0 ＋:9 3:0 ):-6 }:-7 /:8 {:8 5:0 }:-8"},
       {"FRA(13/3,0)", "FRA:10 (:6 {:7 13:0 }:-7 /:8 {:8 3:0 }:-8 ,:10 0:0 ):-6"},
       {"\x06漢字,かんじ\x07", "~:20 漢:25 字:25 ~:-20 か:25 ん:25 じ:25 ~:-20"},
-      {"\x06" "A,B,C\x07", "~:20 A:0 ~:-20 B:0 ~:-20 ~:21 C:0 ~:-21"},
+      {"\x06"
+       "A,B,C\x07",
+       "~:20 A:0 ~:-20 B:0 ~:-20 ~:21 C:0 ~:-21"},
       {"\x0E環.jpg,25\x0Fです", "環.jpg,25:22 ~:-22 で:25 す:25"},
-      {"\x16" "2T\x17" "2", "~2:25 T:0 ~2:25"},
-      {"[\x01" "5\x02]", "[:25 ~:1 5:0 ~:-1 ]:25"},
+      {"\x16"
+       "2T\x17"
+       "2",
+       "~2:25 T:0 ~2:25"},
+      {"[\x01"
+       "5\x02]",
+       "[:25 ~:1 5:0 ~:-1 ]:25"},
   };
   for (const Case& c : cases) {
     MojiList list = BuildMojiList(c.text, false);
@@ -76,17 +83,31 @@ TEST(MojiList, CalcOffKeepsHalfWidthOperators) {
 // over and over, kinds and levels alike.
 TEST(MojiList, LongTextIsTheUnitRepeated) {
   const char* units[] = {
-      "1/2+",       "2&1/3+",         "(2+3)/5+",  "{1/2}/3+",        "1/{2/3}+",
-      "1/2/3+",     "\x01" "5\x02/7+", "H_{2}O+",  "x^2y+",           "@4+1/x_2+",
-      "a^{1/2}=",   "(1/(2/3))/4-",   "FRA(13/3,0)*", "\x06" "A,B,C\x07+", "x^2/y_3+",
+      "1/2+",
+      "2&1/3+",
+      "(2+3)/5+",
+      "{1/2}/3+",
+      "1/{2/3}+",
+      "1/2/3+",
+      "\x01"
+      "5\x02/7+",
+      "H_{2}O+",
+      "x^2y+",
+      "@4+1/x_2+",
+      "a^{1/2}=",
+      "(1/(2/3))/4-",
+      "FRA(13/3,0)*",
+      "\x06"
+      "A,B,C\x07+",
+      "x^2/y_3+",
   };
   // "text:kind:level" of every token but the trailing blank
   auto describe = [](MojiList list) {
     EXPECT_FALSE(list.empty());
     if (!list.empty()) list.pop_back();
     std::string out;
-    for (const TMoji& m : list) out += m.Text + ":" + std::to_string(m.Kind) + ":" +
-                                       std::to_string(m.Value) + " ";
+    for (const TMoji& m : list)
+      out += m.Text + ":" + std::to_string(m.Kind) + ":" + std::to_string(m.Value) + " ";
     return out;
   };
   for (const char* unit : units) {

@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::size_t nextError = 0;
   for (std::size_t k = 0; k < test.questionTable.size(); ++k) {
-    if (nextError < test.errorQuestionList.size() && test.errorQuestionList[nextError] == static_cast<int>(k)) {
+    if (nextError < test.errorQuestionList.size() &&
+        test.errorQuestionList[nextError] == static_cast<int>(k)) {
       ++nextError;
       continue;
     }

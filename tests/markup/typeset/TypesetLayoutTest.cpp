@@ -100,8 +100,7 @@ std::map<int, std::vector<const TMoji*>> Lines(const MojiList& list) {
 
 TEST(TypesetLayout, SentenceBreaksKeepForbiddenCharactersAndGroups) {
   const std::string sentence =
-      "「今日は」、晴れです。水はH_{2}Oと書きます。「面積」は@{2}cm^{2}になります。"
-      "（かっこ）の中も「ことば」も、正しく折り返されます。あいうえおかきくけこ。";
+      "「今日は」、晴れです。水はH_{2}Oと書きます。「面積」は@{2}cm^{2}になります。（かっこ）の中も「ことば」も、正しく折り返されます。あいうえおかきくけこ。";
   const std::u32string startForbidden = U"。、）」";
   const std::u32string endForbidden = U"（「";
   int breaks = 0;

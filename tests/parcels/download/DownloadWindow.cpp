@@ -2,6 +2,8 @@
 // service on loopback: the catalogue, descriptions, the search, downloads with
 // numbering and the downloaded mark, the test mode with its import, and the
 // material manager's undo of a download.
+#include "parcels/download/DownloadWindow.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -20,11 +22,10 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
-#include "materials/MaterialsTestSupport.h"
 #include "materials/MaterialManagerWindow.h"
+#include "materials/MaterialsTestSupport.h"
 #include "parcels/ParcelCommands.h"
 #include "parcels/download/DownloadCommand.h"
-#include "parcels/download/DownloadWindow.h"
 
 using namespace pm;
 
@@ -205,10 +206,10 @@ class DownloadWindowTest : public QObject {
     QVERIFY(memo.contains(QStringLiteral("〔パスワード〕なし 　〔登録者〕 ぺるもら")));
     QVERIFY(memo.contains(QStringLiteral("●小包ファイルです。")));
     QVERIFY(memo.contains(QStringLiteral("【展開先フォルダ】\n\"テスト\\算数\"\n\n【取り込まれるテスト】")));
-    QVERIFY2(memo.contains(
-                 QStringLiteral("〓1〓 \"九九.txt\"  ●問題数=全20,回答18　●素材ファイル（画像=0個，音声=0個，"
-                                "ふりがな=0個） ●Status=")),
-             qPrintable(memo));
+    QVERIFY2(
+        memo.contains(QStringLiteral(
+            "〓1〓 \"九九.txt\"  ●問題数=全20,回答18　●素材ファイル（画像=0個，音声=0個，ふりがな=0個） ●Status=")),
+        qPrintable(memo));
     QVERIFY(!s.window->ProgressBox());
     QVERIFY(boxes.records().empty());
 
@@ -284,21 +285,22 @@ class DownloadWindowTest : public QObject {
 
     s.ClickRow(1, QStringLiteral("九九.clz"));
     s.Download(boxes);
-    QCOMPARE(boxes.records()[0].text, std::string("小包ファイルをダウンロードします。いいですか。\r\n\r\n※ダ"
-                                                  "ウンロードの途中でキャンセルすることはで"
-                                                  "きません。"));
+    QCOMPARE(
+        boxes.records()[0].text,
+        std::string(
+            "小包ファイルをダウンロードします。いいですか。\r\n\r\n※ダウンロードの途中でキャンセルすることはできません。"));
     QCOMPARE(boxes.records()[1].kind, MsgKind::Information);
     QCOMPARE(
         boxes.records()[1].text,
         std::string(
-            "ダウンロードが完了しました。\r\n\r\n【小包ファイル名】 九九.clz\r\n\r\n "
-            "※ダウンロードした小包ファイルは，「小包ファイル/ダウンロード」フォルダに保存されています。"));
+            "ダウンロードが完了しました。\r\n\r\n【小包ファイル名】 九九.clz\r\n\r\n ※ダウンロードした小包ファイルは，「小包ファイル/ダウンロード」フォルダに保存されています。"));
     QVERIFY(s.window->Downloaded);
     QVERIFY(s.window->isVisible());
     s.Download(boxes);
-    QVERIFY(boxes.records()[3].text.find(
-                "【小包ファイル名】 九九_001.clz\r\n（同名の小包ファイルが存在したため，ナンバ"
-                "リングしました。）") != std::string::npos);
+    QVERIFY(
+        boxes.records()[3].text.find(
+            "【小包ファイル名】 九九_001.clz\r\n（同名の小包ファイルが存在したため，ナンバリングしました。）") !=
+        std::string::npos);
     for (const char* name : {"九九.clz", "九九_001.clz"}) {
       QCOMPARE(FlagsOf(s.Downloads(name)) & 0x01, 1);
       QCOMPARE(FlagsOf(s.Downloads(name)) & 0xF0, 0x10);
@@ -385,9 +387,8 @@ class DownloadWindowTest : public QObject {
     parcel = DownloadTestParcel(*s.window);
     QVERIFY(parcel.has_value());
     QCOMPARE(*parcel, s.Downloads("九九.clz"));
-    QVERIFY(
-        boxes.records().back().text.starts_with("ダウンロードが完了しました。　この後，小包ファイルを取り込み"
-                                                "ます。\r\n\r\n【小包ファイル名】 九九.clz"));
+    QVERIFY(boxes.records().back().text.starts_with(
+        "ダウンロードが完了しました。　この後，小包ファイルを取り込みます。\r\n\r\n【小包ファイル名】 九九.clz"));
     QVERIFY(!s.window->ImportAfterwards);
 
     MaterialManagerHost host;

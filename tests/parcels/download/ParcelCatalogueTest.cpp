@@ -102,29 +102,24 @@ TEST(ParcelCatalogue, OnlyPlainParcelNamesAreListed) {
 
 TEST(ParcelCatalogue, TheDescriptionOfEachKind) {
   const std::string entry1 =
-      "2AAA\t小包ファイル\\テスト\\算数\\九九.txt\t20\t18\t1\t3\t2\t0000\t0009\t小学校\t２年\t算数\t\t\tよく%"
-      "20でる?";
+      "2AAA\t小包ファイル\\テスト\\算数\\九九.txt\t20\t18\t1\t3\t2\t0000\t0009\t小学校\t２年\t算数\t\t\tよく%20でる?";
   const std::string entry2 =
-      "2BBB\t小包ファイル\\テスト\\算数\\わり算.txt\t10\t10\t0\t0\t0\t0002\t0009\t(指定なし)\t(指定なし)\t("
-      "指定な"
-      "し)\t261201-0001-1001\t3\t";
+      "2BBB\t小包ファイル\\テスト\\算数\\わり算.txt\t10\t10\t0\t0\t0\t0002\t0009\t(指定なし)\t(指定なし)\t(指定なし)\t261201-0001-1001\t3\t";
   const std::string tests =
       "\tせんせい\t\t\t1\t1\t2026/12/14 10:00\n九九の%20小包%0D%0A２行目\n" + entry1 + "\n" + entry2 + "\n";
   const std::vector<std::string> lines = ParcelInfoMemoLines(tests);
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0],
-            "【小包ファイル情報】\r\n〔テスト数〕 2 　〔登録日時〕 2026/12/14 10:00　〔パスワード〕必要 "
-            "　〔登録者〕 "
-            "せんせい");
+  EXPECT_EQ(
+      lines[0],
+      "【小包ファイル情報】\r\n〔テスト数〕 2 　〔登録日時〕 2026/12/14 10:00　〔パスワード〕必要 　〔登録者〕 せんせい");
   EXPECT_EQ(lines[1], "●九九の 小包\r\n２行目\r\n");
   EXPECT_EQ(lines[2], "【展開先フォルダ】\r\n\"小包ファイル\\テスト\\算数\"\r\n\r\n【取り込まれるテスト】");
-  EXPECT_EQ(lines[3],
-            "〓1〓 \"九九.txt\"  ●問題数=全20,回答18　●素材ファイル（画像=3個，音声=2個，ふりがな=1個） "
-            "●Status=0009 ●分類（小学校・２年・算数）　●よく でる?");
-  EXPECT_EQ(lines[4],
-            "〓2〓 \"わり算.txt\"  ●問題数=全10,回答10　●素材ファイル（画像=0個，音声=0個，ふりがな=0個） "
-            "●Status=0009 ●分類（(指定なし)・(指定なし)・(指定なし)）"
-            "　★差し替えファイルです。（小包コード：261201-0001-1001，ファイル番号：3）");
+  EXPECT_EQ(
+      lines[3],
+      "〓1〓 \"九九.txt\"  ●問題数=全20,回答18　●素材ファイル（画像=3個，音声=2個，ふりがな=1個） ●Status=0009 ●分類（小学校・２年・算数）　●よく でる?");
+  EXPECT_EQ(
+      lines[4],
+      "〓2〓 \"わり算.txt\"  ●問題数=全10,回答10　●素材ファイル（画像=0個，音声=0個，ふりがな=0個） ●Status=0009 ●分類（(指定なし)・(指定なし)・(指定なし)）　★差し替えファイルです。（小包コード：261201-0001-1001，ファイル番号：3）");
 
   const std::vector<std::string> maps =
       ParcelInfoMemoLines("\ta\t\t\t0\t2\tday\n\nx\t画像と音声\\マップファイル\\japan.map\t4\t\t\t7\n");
@@ -159,9 +154,7 @@ TEST(ParcelCatalogue, DownloadTexts) {
             "\"九九.clz\" の内容　（小包ｺｰﾄﾞ:220721-0008-1714）");
   EXPECT_EQ(
       DownloadCompletionText("九九_001.clz", true),
-      "\r\n\r\n【小包ファイル名】 "
-      "九九_001.clz\r\n（同名の小包ファイルが存在したため，ナンバリングしました。）"
-      "\r\n\r\n ※ダウンロードした小包ファイルは，「小包ファイル/ダウンロード」フォルダに保存されています。");
+      "\r\n\r\n【小包ファイル名】 九九_001.clz\r\n（同名の小包ファイルが存在したため，ナンバリングしました。）\r\n\r\n ※ダウンロードした小包ファイルは，「小包ファイル/ダウンロード」フォルダに保存されています。");
   EXPECT_EQ(DownloadCompletionText("a.clz", false).find("ナンバリング"), std::string::npos);
   // Query values are percent-encoded, so a name with "&", "#" or blanks
   // still names its parcel.

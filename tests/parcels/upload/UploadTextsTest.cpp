@@ -71,17 +71,16 @@ TEST(UploadTexts, ReplacementReferencesAndCategoryCharacters) {
 }
 
 TEST(UploadTexts, EntryFieldsDescriptionsAndRefusals) {
-  EXPECT_EQ(UploadTestInfo(" 2A\tテスト\\a.txt\t3\t2\t0\t1\t0\t0000\t0009 ", "小学校", "２年", "算数",
-                           "220721-0008-1714", 3, " よく でる?\r\n問題 "),
-            "2A\tテスト\\a.txt\t3\t2\t0\t1\t0\t0000\t0009\t小学校\t２年\t算数\t220721-0008-1714\t3\tよく%"
-            "20でる%3F%0D%0A問題");
+  EXPECT_EQ(
+      UploadTestInfo(" 2A\tテスト\\a.txt\t3\t2\t0\t1\t0\t0000\t0009 ", "小学校", "２年", "算数",
+                     "220721-0008-1714", 3, " よく でる?\r\n問題 "),
+      "2A\tテスト\\a.txt\t3\t2\t0\t1\t0\t0000\t0009\t小学校\t２年\t算数\t220721-0008-1714\t3\tよく%20でる%3F%0D%0A問題");
   EXPECT_EQ(RemoveEmptyDescriptionLines(" \r\n　\r\nひとこと\r\n\t\r\n  二行目 \r\n"),
             "ひとこと\r\n  二行目 \r\n");
   EXPECT_EQ(RemoveEmptyDescriptionLines(" \r\n　　\r\n"), "");
-  EXPECT_EQ(MissingCategoryMessage(2, 2),
-            "2番目のテストの「小分類」が指定されていません。\r\n\r\n適当な分類項目がない場合は，分類名を自由"
-            "に決めて入力す"
-            "ることもできます。");
+  EXPECT_EQ(
+      MissingCategoryMessage(2, 2),
+      "2番目のテストの「小分類」が指定されていません。\r\n\r\n適当な分類項目がない場合は，分類名を自由に決めて入力することもできます。");
 }
 
 TEST(UploadTexts, TheStandInDescribesAnUploadedParcelInTheDownloadLayout) {
@@ -120,9 +119,9 @@ TEST(UploadTexts, TheStandInDescribesAnUploadedParcelInTheDownloadLayout) {
   ASSERT_EQ(memo.size(), 4u);
   EXPECT_EQ(memo[1], "●九九の 小包\r\n");
   EXPECT_EQ(memo[2], "【展開先フォルダ】\r\n\"小包ファイル\\テスト\\算数\"\r\n\r\n【取り込まれるテスト】");
-  EXPECT_EQ(memo[3],
-            "〓1〓 \"九九.txt\"  ●問題数=全20,回答18　●素材ファイル（画像=1個，音声=0個，ふりがな=0個） "
-            "●Status=0009 ●分類（小学校・２年・算数）　●九九 です");
+  EXPECT_EQ(
+      memo[3],
+      "〓1〓 \"九九.txt\"  ●問題数=全20,回答18　●素材ファイル（画像=1個，音声=0個，ふりがな=0個） ●Status=0009 ●分類（小学校・２年・算数）　●九九 です");
 }
 
 }  // namespace

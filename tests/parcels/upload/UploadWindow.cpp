@@ -1,6 +1,8 @@
 // The parcel upload window driven as a teacher would, against the stand-in
 // service on loopback: the refusals in order, the replacement check written
 // into the parcel, and the round trip of an upload back to the download.
+#include "parcels/upload/UploadWindow.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -22,12 +24,11 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
-#include "materials/MaterialsTestSupport.h"
 #include "materials/MaterialManagerWindow.h"
+#include "materials/MaterialsTestSupport.h"
 #include "parcels/ParcelCommands.h"
-#include "parcels/download/ParcelCatalogue.h"
 #include "parcels/download/DownloadWindow.h"
-#include "parcels/upload/UploadWindow.h"
+#include "parcels/download/ParcelCatalogue.h"
 #include "parcels/upload/UploadCommand.h"
 #include "players/UserRegistry.h"
 #include "settings/SettingsFile.h"
@@ -395,8 +396,10 @@ class UploadWindowTest : public QObject {
     QVERIFY(RunUntil([&] {
       return s.window->Request() == UploadWindow::RequestKind::None && boxes.records().size() >= 2;
     }));
-    QCOMPARE(boxes.records()[0].text, std::string("小包ファイルをアップロードします。いいですか。\r\n\r\n※ア"
-                                                  "ップロードの途中でキャンセルすることはできません。"));
+    QCOMPARE(
+        boxes.records()[0].text,
+        std::string(
+            "小包ファイルをアップロードします。いいですか。\r\n\r\n※アップロードの途中でキャンセルすることはできません。"));
     QCOMPARE(boxes.records()[1].kind, MsgKind::Information);
 
     const Logged upload = s.Log().back();
@@ -477,8 +480,8 @@ class UploadWindowTest : public QObject {
     QVERIFY(RunUntil([&] { return download.Kind() == DownloadWindow::RequestKind::None; }));
     QVERIFY(download.Memo1->toPlainText().contains(QStringLiteral("●九九の 練習")));
     download.btOKClick();
-    QVERIFY(
-        RunUntil([&] { return download.Kind() == DownloadWindow::RequestKind::None && download.Downloaded; }));
+    QVERIFY(RunUntil(
+        [&] { return download.Kind() == DownloadWindow::RequestKind::None && download.Downloaded; }));
     MaterialManagerHost mh;
     mh.paths = DataPaths::ForProgramFolder(other.path());
     MaterialManagerWindow manager(mh, nullptr);

@@ -15,19 +15,19 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "app/AllResultsLink.h"
 #include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "players/TUser.h"
 #include "records/allresults/AllResults.h"
-#include "app/AllResultsLink.h"
 #include "records/allresults/AllResultsWindow.h"
 #include "settings/SettingsFile.h"
+#include "support/MainWindowEnvironment.h"
 #include "support/TestSupport.h"
 #include "testrun/RecordFile.h"
 #include "workstate/WorkState.h"
-#include "support/MainWindowEnvironment.h"
 
 namespace pm {
 namespace {
@@ -291,7 +291,8 @@ TEST_F(ObserveWindow, OpenedFromTheMainWindow) {
   DataStore().DataMarkerPath = settings;
   WriteSettingsFile(
       settings,
-      test::WholeSettings("[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
+      test::WholeSettings(
+          "[編集モード]\r\n先生用編集パスワード=\r\n[ぺるもら情報]\r\nコード=251201123000ABCDEFGH\r\nバージョン=200\r\n"));
   StartOptions o;
   o.programFolder = tree.dir.path().toStdString();
   o.server = true;

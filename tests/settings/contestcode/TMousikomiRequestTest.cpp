@@ -154,8 +154,7 @@ TEST_F(Mousikomi, TheConditionsRefuseBeforeAnythingIsSent) {
 
 TEST_F(Mousikomi, ACodeInEffectIsConfirmedByTheShownTextAsItStands) {
   const std::string confirmation =
-      "現在の参加コードは無効になります。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません"
-      "。";
+      "現在の参加コードは無効になります。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。";
   struct Case {
     int state;
     const char* shown;

@@ -126,8 +126,7 @@ TEST(SettingsConfirm, OkCasesInOrder) {
         "ok=0"}},
       {"png refused",
        "set ed4 c.png\nok\n",
-       {Box("［メインキャラ］ページの［２."
-            "メインキャラの画像ファイル］で指定したファイルは使用できないファイルです。"),
+       {Box("［メインキャラ］ページの［２.メインキャラの画像ファイル］で指定したファイルは使用できないファイルです。"),
         "ok=0"}},
       {"JPG passes", "set ed4 B.JPG\nanswer no\nok\n", {Box(kConfirm), "ok=0"}},
       {"sub folder written with a reverse solidus",
@@ -152,8 +151,7 @@ TEST(SettingsConfirm, OkCasesInOrder) {
         "ok=0"}},
       {"tool not a program",
        "set ed5_8 " + notExecutable + "\nok\n",
-       {Box("［編集モード］ページの［６."
-            "画像ファイル表示用ツール］で指定したファイルは使用できないファイルです。"),
+       {Box("［編集モード］ページの［６.画像ファイル表示用ツール］で指定したファイルは使用できないファイルです。"),
         "ok=0"}},
       {"program tool passes", "set ed5_9 " + viewer + "\nanswer no\nok\n", {Box(kConfirm), "ok=0"}},
       {"folder on the server stops",
@@ -165,13 +163,11 @@ TEST(SettingsConfirm, OkCasesInOrder) {
        true},
       {"map of 61 places",
        "set edMapFile short.map\nok\n",
-       {Box("［休み時間］ページの［マップファイル］で\r\n指定したファイルの，旅行地の位置データが不足していま"
-            "す。"),
+       {Box("［休み時間］ページの［マップファイル］で\r\n指定したファイルの，旅行地の位置データが不足しています。"),
         "ok=0"}},
       {"map without quoted positions",
        "set edMapFile unquoted.map\nok\n",
-       {Box("［休み時間］ページの［マップファイル］で\r\n指定したファイルの，旅行地の位置データが不足していま"
-            "す。"),
+       {Box("［休み時間］ページの［マップファイル］で\r\n指定したファイルの，旅行地の位置データが不足しています。"),
         "ok=0"}},
       {"good map", "set edMapFile good.map\nanswer no\nok\n", {Box(kConfirm), "ok=0"}},
       {"no storms: the least becomes 0",
@@ -192,8 +188,7 @@ TEST(SettingsConfirm, OkCasesInOrder) {
        {Box("'x' は有効な整数値ではありません。"), "ok=0"}},
       {"six computer players",
        "set ed4_16 A,B,C,D,E,F\nok\n",
-       {Box("［休み時間］ページの［３.自動プレイヤー名］を，\r\n7人以上にして下さい。 "
-            "(トーナメント戦の都合上)"),
+       {Box("［休み時間］ページの［３.自動プレイヤー名］を，\r\n7人以上にして下さい。 (トーナメント戦の都合上)"),
         "ok=0"}},
       {"a computer player twice",
        "set ed4_16 A,B,C,D,E,F,A\nok\n",
@@ -237,8 +232,7 @@ TEST(SettingsConfirm, ContestParticipationChanges) {
   EXPECT_EQ(
       off,
       (std::vector<std::string>{
-          Box("全国大会に参加しない場合，テストのアップロードや評価などもできなくなります。\r\nいいですか。"
-              "\r\n\r\n※今後，再び ”参加する” にしたときは，現在の全国大会の記録が再現されます。"),
+          Box("全国大会に参加しない場合，テストのアップロードや評価などもできなくなります。\r\nいいですか。\r\n\r\n※今後，再び ”参加する” にしたときは，現在の全国大会の記録が再現されます。"),
           "ok=0"}));
 }
 
@@ -269,15 +263,16 @@ TEST(SettingsConfirm, NamedFilesAreSavedListedAndDeleted) {
   const std::string save =
       Box("現在の環境設定フォーム内容を，環境設定ファイルとして保存します。いいですか。\r\n\r\n"
           "※ここで操作が確定します。キャンセルはできません。");
-  EXPECT_EQ(out, (std::vector<std::string>{
-                     save, "saved=学年A.ini", save, "saved=.ini", "file=.ini", "file=学年A.ini",
-                     Box("ファイル名に，文字 : を使うことはできません。\r\n\r\n【ファイル名に使えない文字】 "
-                         "\\ / : * ? \" < > |"),
-                     Box("\"00\" で始まる名前を指定することはできません。"), save,
-                     Box("学年A.ini\r\nファイルはすでに存在します。上書き保存しますか。"), "saved=学年A.ini",
-                     Box("環境設定ファイルを削除します。いいですか。\r\n\r\n※ここで操作が確定します。キャンセ"
-                         "ルはできません。"),
-                     "deleted=1", "file=学年A.ini"}));
+  EXPECT_EQ(
+      out,
+      (std::vector<std::string>{
+          save, "saved=学年A.ini", save, "saved=.ini", "file=.ini", "file=学年A.ini",
+          Box("ファイル名に，文字 : を使うことはできません。\r\n\r\n【ファイル名に使えない文字】 "
+              "\\ / : * ? \" < > |"),
+          Box("\"00\" で始まる名前を指定することはできません。"), save,
+          Box("学年A.ini\r\nファイルはすでに存在します。上書き保存しますか。"), "saved=学年A.ini",
+          Box("環境設定ファイルを削除します。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。"),
+          "deleted=1", "file=学年A.ini"}));
   // The named file holds the pages.
   const auto lines = DecodedLines(folder.iniFolder() + "/学年A.ini");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "リーグ戦実行ゲーム=5"), lines.end());
@@ -307,10 +302,11 @@ TEST(SettingsConfirm, CancelAfterAChooserLoadAndBackToTheStandard) {
       RunSettingsWindow(folder,
                         "chooser named.ini\ncaption\ncurrent\nshow ed1_1\ncancel\ncaption\ncurrent\n"
                         "show ed1_1\nchooser named.ini\nstandard\ncaption\ncurrent\nshow ed1_1\n");
-  EXPECT_EQ(out, (std::vector<std::string>{
-                     "caption=環境設定（未確定） ～ \"named.ini\"", "current=named.ini", "ed1_1=7",
-                     "cancel=1", "caption=環境設定 ～ 標準", "current=ぺるもら環境設定.now", "ed1_1=10",
-                     Box("標準の環境設定に戻します。いいですか。\r\n\r\n※環境設定フォームを［OK］で閉じると確"
-                         "定します。"),
-                     "caption=環境設定（未確定） ～ 標準", "current=ぺるもら環境設定.now", "ed1_1=10"}));
+  EXPECT_EQ(
+      out,
+      (std::vector<std::string>{
+          "caption=環境設定（未確定） ～ \"named.ini\"", "current=named.ini", "ed1_1=7", "cancel=1",
+          "caption=環境設定 ～ 標準", "current=ぺるもら環境設定.now", "ed1_1=10",
+          Box("標準の環境設定に戻します。いいですか。\r\n\r\n※環境設定フォームを［OK］で閉じると確定します。"),
+          "caption=環境設定（未確定） ～ 標準", "current=ぺるもら環境設定.now", "ed1_1=10"}));
 }

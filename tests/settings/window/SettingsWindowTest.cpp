@@ -18,9 +18,9 @@
 #include "exchange/ExchangeTestSupport.h"
 #include "foundation/controls/SmallControls.h"
 #include "foundation/platform/Messages.h"
-#include "settings/window/SettingsWindowTestSupport.h"
-#include "settings/window/SettingsWindow.h"
 #include "settings/window/SettingsFileChoiceDialog.h"
+#include "settings/window/SettingsWindow.h"
+#include "settings/window/SettingsWindowTestSupport.h"
 
 using namespace pm;
 using namespace pm::test;
@@ -123,12 +123,11 @@ TEST(SettingsWindow, ContestBoxExplainsItselfAndGreysAtOnce) {
   form.SetControlValue("cb6_7", "1");
   form.SetControlValue("cbZenkoku", "1");
   ASSERT_EQ(hook.records().size(), 1u);
-  EXPECT_EQ(hook.records()[0].text,
-            "全国大会に参加すると，次の項目の設定は無視されます。\r\n\r\n「メイン画面」ページ … "
-            "［５.テストモードの出題数］\r\n「テスト判定」ページ … ［１.判定しない文字］ と "
-            "［２.省略語句や判定しない語句］\r\n「休み時間」ページ … ほとんどの項目\r\n\r\n"
-            "※全国大会に参加しているときは，無視される項目名がうすい色で表示されます。\r\n"
-            "※無視される項目を変更したときは，全国大会に参加しないときに有効になります。");
+  EXPECT_EQ(
+      hook.records()[0].text,
+      "全国大会に参加すると，次の項目の設定は無視されます。\r\n\r\n「メイン画面」ページ … ［５.テストモードの出題数］\r\n「テスト判定」ページ … ［１.判定しない文字］ と ［２.省略語句や判定しない語句］\r\n「休み時間」ページ … ほとんどの項目\r\n\r\n"
+      "※全国大会に参加しているときは，無視される項目名がうすい色で表示されます。\r\n"
+      "※無視される項目を変更したときは，全国大会に参加しないときに有効になります。");
   EXPECT_TRUE(form.IsCaptionGrey("５.テストモードの出題数："));
   // Contest and its league duels both on: a new season cannot be asked for.
   EXPECT_FALSE(form.Control("cbP")->isEnabled());
@@ -192,10 +191,12 @@ TEST(SettingsWindow, ParticipationCodeRequestRefusesCancelUntilOk) {
   ASSERT_TRUE(form.Mousikomi()->Running());
   EXPECT_FALSE(form.btMousikomi->isEnabled());
   form.Mousikomi()->Wait();
-  ASSERT_EQ(hook.texts(), (std::vector<std::string>{"現在の参加コードは無効になります。いいですか。\r\n\r\n※ここ"
-                                                    "で操作が確定します。キャンセルはできません。",
-                                                    "参加コードを，メールで送信しました。 (00)\r\n\r\n"
-                                                    "メールを確認して下さい。"}));
+  ASSERT_EQ(
+      hook.texts(),
+      (std::vector<std::string>{
+          "現在の参加コードは無効になります。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。",
+          "参加コードを，メールで送信しました。 (00)\r\n\r\n"
+          "メールを確認して下さい。"}));
   EXPECT_TRUE(form.btMousikomi->isEnabled());
   EXPECT_EQ(form.Mousikomi()->Tag(), 1);
 
@@ -246,10 +247,12 @@ TEST(SettingsWindow, PhraseMarkItemsCarryTheirHelpLines) {
       {"pm0", "{日付} … 現在の日付に置換されます。"},
       {"pm1", "{曜日} … 現在の曜日に置換されます。"},
       {"pm2", "{時刻} … 現在の時刻に置換されます。"},
-      {"pm3", "{プレイヤー名} … 起動時は誕生日のプレイヤーの名前に，テストをしているときはプレイヤーの名前に置換"
-              "されます。"},
-      {"pm4", "{年齢} … 起動時は誕生日のプレイヤーの年齢に，テストをしているときはプレイヤーの年齢に置換されます。"},
-      {"pm5", "{正解率} … テストの正解率に置換されます。 ※テストモード以外では無効です（何も表示されません）。"},
+      {"pm3",
+       "{プレイヤー名} … 起動時は誕生日のプレイヤーの名前に，テストをしているときはプレイヤーの名前に置換されます。"},
+      {"pm4",
+       "{年齢} … 起動時は誕生日のプレイヤーの年齢に，テストをしているときはプレイヤーの年齢に置換されます。"},
+      {"pm5",
+       "{正解率} … テストの正解率に置換されます。 ※テストモード以外では無効です（何も表示されません）。"},
   };
   EXPECT_TRUE(form.PopupMenu1->toolTipsVisible());
   for (const auto& [name, line] : cases) {
@@ -404,9 +407,9 @@ TEST(SettingsWindow, TheWorldTripIsNamedByItsOwnNameOnEveryPage) {
     const char* control;
     const char* text;
   };
-  for (const Case c : {Case{"cb4_4", "世界一周★宝探し"}, Case{"cbDeleteTre", "世界一周★宝探し(現在のデータ)"},
-                       Case{"cbDeleteTreKako", "世界一周★宝探し(みんなの記録)"},
-                       Case{"cb6_8", "世界一周★宝探し"}}) {
+  for (const Case c :
+       {Case{"cb4_4", "世界一周★宝探し"}, Case{"cbDeleteTre", "世界一周★宝探し(現在のデータ)"},
+        Case{"cbDeleteTreKako", "世界一周★宝探し(みんなの記録)"}, Case{"cb6_8", "世界一周★宝探し"}}) {
     auto* box = qobject_cast<QCheckBox*>(form.Control(c.control));
     ASSERT_TRUE(box) << c.control;
     EXPECT_EQ(box->text(), QString::fromUtf8(c.text)) << c.control;
@@ -420,6 +423,7 @@ TEST(SettingsWindow, TheWorldTripIsNamedByItsOwnNameOnEveryPage) {
     if (auto* label = qobject_cast<const QLabel*>(w)) texts << label->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(w)) texts << button->text();
     for (const QString& t : texts)
-      EXPECT_FALSE(t.contains(QStringLiteral("zavaruz"))) << w->objectName().toStdString() << ": " << t.toStdString();
+      EXPECT_FALSE(t.contains(QStringLiteral("zavaruz")))
+          << w->objectName().toStdString() << ": " << t.toStdString();
   }
 }

@@ -23,7 +23,8 @@ class SettingsProgramFolder {
   // default only the teacher's password), completed with every key a
   // settings file holds that it lacks (AddMissingWrittenKeys), so that the
   // program starts on it.
-  explicit SettingsProgramFolder(const std::string& settingsText = "[編集モード]\r\n先生用編集パスワード=\r\n") {
+  explicit SettingsProgramFolder(
+      const std::string& settingsText = "[編集モード]\r\n先生用編集パスワード=\r\n") {
     for (const char* sub : {"設定/環境設定", "テスト", "画像と音声/マップファイル", "休み時間"})
       QDir(dir_.path()).mkpath(QString::fromUtf8(sub));
     DataStore().MarkerCheckOff = true;

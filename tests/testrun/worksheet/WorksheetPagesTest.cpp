@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <climits>
-#include <QFileInfo>
 
 #include "testrun/worksheet/WorksheetPages.h"
 #include "testrun/worksheet/WorksheetTestSupport.h"
@@ -123,7 +123,7 @@ TEST_F(Sheets, TheTestSheetShowsNumberedBracketsAndNoAnswerText) {
   EXPECT_EQ(items, std::vector<std::string>{"プレビュー問題　ページ001"});
   EXPECT_EQ(waited, 500);
   EXPECT_EQ(RenderPage(pages, 0).size(), QSize(827, 1169));  // at the printer's resolution
-  const QImage page = RenderPage(pages, 0, 1.0);              // in the page's own dots
+  const QImage page = RenderPage(pages, 0, 1.0);             // in the page's own dots
   EXPECT_EQ(page.size(), QSize(827 * 6, 1169 * 6));
 
   // The frame's records as the drawing left them (same line, same state).
@@ -158,7 +158,11 @@ TEST_F(Sheets, TheTestSheetShowsNumberedBracketsAndNoAnswerText) {
 
 TEST_F(Sheets, AFramedChoiceListLeavesRoomForTheFrameNumber) {
   // "「ねこ」は英語で[dog,[cat],bird]です。" converted, its choices numbered "1." …
-  const std::string line = "「ねこ」は英語で\x14" "dog\x14\x03" "cat\x04\x14" "bird\x15です。";
+  const std::string line =
+      "「ねこ」は英語で\x14"
+      "dog\x14\x03"
+      "cat\x04\x14"
+      "bird\x15です。";
   state.choiceSymbols = 1;
   QuestionTypesetter t;
   TestLineEnvironment env;
@@ -175,11 +179,12 @@ TEST_F(Sheets, AFramedChoiceListLeavesRoomForTheFrameNumber) {
     EXPECT_EQ(d.answerFrameCount, 1);
     const TAnswerFrame& f = d.answerFrames.at(0);
     // The frame number stands at the left bracket, two pen widths in.
-    const QFontMetrics number(TypesetCanvas::fontOf(t.settings.formulaFontName, std::max(8, t.fontSize * 2 / 3)));
+    const QFontMetrics number(
+        TypesetCanvas::fontOf(t.settings.formulaFontName, std::max(8, t.fontSize * 2 / 3)));
     numberRight = f.LeftX + 2 * 3 + number.horizontalAdvance(QStringLiteral("1"));
     for (const TMoji& m : d.tokens)
-      if (m.Left > f.LeftX && !m.Text.empty() && static_cast<unsigned char>(m.Text[0]) >= 0x20 && m.Text != " " &&
-          m.Text != "　")
+      if (m.Left > f.LeftX && !m.Text.empty() && static_cast<unsigned char>(m.Text[0]) >= 0x20 &&
+          m.Text != " " && m.Text != "　")
         return m.Left;
     return -1;
   };

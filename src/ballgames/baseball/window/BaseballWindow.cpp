@@ -28,9 +28,9 @@
 #include "games/GameResults.h"
 #include "games/TeamSheets.h"
 #include "games/hub/GameHubHost.h"
-#include "games/hub/GameWindowParts.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/GameWindowParts.h"
 
 namespace pm::baseball {
 namespace {

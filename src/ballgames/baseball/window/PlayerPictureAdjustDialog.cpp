@@ -23,8 +23,7 @@ const char* const kArrowHint =
 const char* const kPictureHint = "調節する画像です。クリックすると選択できます。 【ｷｰﾎﾞｰﾄﾞ】<Ctrl>";
 const char* const kRadioHint = "調節する画像を選択します。 【ｷｰﾎﾞｰﾄﾞ】<Ctrl>";
 const char* const kFormHint =
-    "【ｷｰﾎﾞｰﾄﾞ操作】<Alt>ページ切替，<Tab>ボタン移動，<Ctrl>画像の選択，<矢印ｷｰ>画像の調節，<F4>OK，<Esc>"
-    "ｷｬﾝｾﾙ";
+    "【ｷｰﾎﾞｰﾄﾞ操作】<Alt>ページ切替，<Tab>ボタン移動，<Ctrl>画像の選択，<矢印ｷｰ>画像の調節，<F4>OK，<Esc>ｷｬﾝｾﾙ";
 }  // namespace
 
 TArrowControl::TArrowControl(Qt::Orientation orientation, int increment, QWidget* parent)
@@ -57,8 +56,8 @@ void TArrowControl::Step(int direction) {
 }
 
 PlayerPictureAdjustDialog::PlayerPictureAdjustDialog(const std::array<PictureOffsets, 2>& offsets,
-                               const std::array<std::vector<QImage>, 2>& frames,
-                               const std::array<int, 2>& firstMirrored, QWidget* parent)
+                                                     const std::array<std::vector<QImage>, 2>& frames,
+                                                     const std::array<int, 2>& firstMirrored, QWidget* parent)
     : QDialog(parent), offsets_(offsets), initial_(offsets) {
   setObjectName("TFormPicAdjust");
   setWindowTitle("選手画像の調節");

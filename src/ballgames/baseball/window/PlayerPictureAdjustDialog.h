@@ -47,8 +47,8 @@ class PlayerPictureAdjustDialog : public QDialog {
   // frames[t]: the team's sprite list (2F right-facing then mirrored) and
   // F, the first mirrored frame; team 0 is the own team.
   PlayerPictureAdjustDialog(const std::array<PictureOffsets, 2>& offsets,
-                 const std::array<std::vector<QImage>, 2>& frames, const std::array<int, 2>& firstMirrored,
-                 QWidget* parent = nullptr);
+                            const std::array<std::vector<QImage>, 2>& frames,
+                            const std::array<int, 2>& firstMirrored, QWidget* parent = nullptr);
 
   std::array<PictureOffsets, 2> Offsets() const { return offsets_; }
   int SelectedTeam() const { return team_; }

@@ -22,9 +22,9 @@
 #include "games/GameResults.h"
 #include "games/TeamSheets.h"
 #include "games/hub/GameHubHost.h"
-#include "games/hub/GameWindowParts.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/GameWindowParts.h"
 #include "games/penalty/PenaltyKickWindow.h"
 
 namespace pm::soccer {

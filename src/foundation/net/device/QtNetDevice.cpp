@@ -177,8 +177,9 @@ class QtNetDevice : public NetDevice {
   }
   int LookUp(const std::string& name, QObject* context,
              std::function<void(const NetLookUpAnswer&)> answer) override {
-    return QHostInfo::lookupHost(QString::fromStdString(name), context,
-                                 [answer = std::move(answer)](const QHostInfo& info) { answer(AnswerOf(info)); });
+    return QHostInfo::lookupHost(
+        QString::fromStdString(name), context,
+        [answer = std::move(answer)](const QHostInfo& info) { answer(AnswerOf(info)); });
   }
   void AbortLookUp(int id) override { QHostInfo::abortHostLookup(id); }
   NetSocket* MakeSocket(QObject* parent) override { return new QtSocket(parent); }

@@ -215,14 +215,15 @@ class QtSoundDevice : public SoundDevice {
     QMediaPlayer probe;
     std::int64_t result = -1;
     WaitFor(3000, [&](QEventLoop& loop) {
-      QObject::connect(&probe, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) {
-          if (probe.duration() > 0) result = probe.duration();
-          loop.quit();
-        } else if (status == QMediaPlayer::InvalidMedia) {
-          loop.quit();
-        }
-      });
+      QObject::connect(&probe, &QMediaPlayer::mediaStatusChanged, &loop,
+                       [&](QMediaPlayer::MediaStatus status) {
+                         if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) {
+                           if (probe.duration() > 0) result = probe.duration();
+                           loop.quit();
+                         } else if (status == QMediaPlayer::InvalidMedia) {
+                           loop.quit();
+                         }
+                       });
       QObject::connect(&probe, &QMediaPlayer::errorOccurred, &loop, [&] { loop.quit(); });
       probe.setSourceDevice(file.get(), FileUrl(path));
       if (probe.mediaStatus() != QMediaPlayer::LoadedMedia) return true;

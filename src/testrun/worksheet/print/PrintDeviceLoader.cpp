@@ -1,7 +1,7 @@
 #include <QCoreApplication>
 
-#include "testrun/worksheet/print/PrintDevice.h"
 #include "foundation/platform/DeviceModule.h"
+#include "testrun/worksheet/print/PrintDevice.h"
 
 namespace pm {
 namespace {
@@ -13,7 +13,8 @@ PrintDevice* Load() {
   const char* built = nullptr;
 #endif
   using Entry = PrintDevice* (*)();
-  auto entry = reinterpret_cast<Entry>(DeviceModuleEntry("libpelmora-print-device.so", built, "PelmoraPrintDevice", "print"));
+  auto entry = reinterpret_cast<Entry>(
+      DeviceModuleEntry("libpelmora-print-device.so", built, "PelmoraPrintDevice", "print"));
   return entry ? entry() : nullptr;
 }
 

@@ -101,8 +101,7 @@ WorksheetPrintWindow::WorksheetPrintWindow(QWidget* owner) : QDialog(owner) {
 
   Label(this, "●画像の縮小", {16, 372, 200, 20});
   const char* resize1 =
-      "画像の縮小を，横と縦の長さ(ドット数)"
-      "で指定します。　（※画像のドット数は，確認モードで画像をクリックすると確認できます。）";
+      "画像の縮小を，横と縦の長さ(ドット数)で指定します。　（※画像のドット数は，確認モードで画像をクリックすると確認できます。）";
   rbResize1 = new QRadioButton(QStringLiteral("画像の横と縦の長さで指定"), this);
   rbResize1->setObjectName(QStringLiteral("rbResize1"));
   rbResize1->setGeometry(32, 394, 210, 22);

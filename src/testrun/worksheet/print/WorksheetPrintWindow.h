@@ -9,8 +9,8 @@
 #include <string>
 
 #include "testrun/worksheet/WorksheetPages.h"
-#include "testrun/worksheet/print/PrintSettingsFile.h"
 #include "testrun/worksheet/print/PrintPreviewWindow.h"
+#include "testrun/worksheet/print/PrintSettingsFile.h"
 #include "testrun/worksheet/print/WorksheetPrinter.h"
 
 class QCheckBox;
@@ -63,7 +63,7 @@ class WorksheetPrintWindow : public QDialog {
   std::string settingsFile;  // PrintSettingsFilePath of the installation
   bool mayPrint = true;      // IsPrintServer
   std::function<std::string()> currentPlayerName;
-  std::function<std::string()> pdfFileName;         // asked when printing to a PDF file
+  std::function<std::string()> pdfFileName;               // asked when printing to a PDF file
   std::function<void(PrintPreviewWindow&)> previewShown;  // tests: instead of exec()
   // The printer's own dialog of btSetUp; tests answer it (true: OK).
   std::function<bool(QtPrintTarget&)> printDialog;

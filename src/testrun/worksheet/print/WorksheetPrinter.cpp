@@ -83,7 +83,9 @@ QtPrintTarget::~QtPrintTarget() {
   if (painter_ && painter_->isActive()) painter_->end();
 }
 
-QPageLayout QtPrintTarget::Layout() const { return printer_ ? printer_->PaintDevice().pageLayout() : PdfLayout(); }
+QPageLayout QtPrintTarget::Layout() const {
+  return printer_ ? printer_->PaintDevice().pageLayout() : PdfLayout();
+}
 
 PrinterPage QtPrintTarget::Page() const {
   PrinterPage page;

@@ -13,14 +13,14 @@
 #include "ballgames/baseball/window/BaseballWindow.h"
 #include "foundation/platform/Messages.h"
 #include "games/GameResults.h"
-#include "games/hub/HubTestSupport.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/HubTestSupport.h"
 
 using namespace pm::baseball;
-using pm::games::SeededGenerators;
 using pm::games::GameHubWindow;
 using pm::games::GameResultWindow;
+using pm::games::SeededGenerators;
 using pm::games::test::RecordingHost;
 using pm::games::test::WhenReady;
 

@@ -20,9 +20,9 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "games/GamePictures.h"
 #include "games/TeamSheets.h"
-#include "games/hub/HubTestSupport.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/HubTestSupport.h"
 
 using namespace pm::baseball;
 using pm::games::test::RecordingHost;

@@ -13,20 +13,20 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "ballgames/soccer/SoccerReplayFile.h"
 #include "SoccerWindowTestSupport.h"
+#include "ballgames/soccer/SoccerReplayFile.h"
 #include "ballgames/soccer/window/SoccerWindow.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
-#include "games/hub/HubTestSupport.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/HubTestSupport.h"
 
 using namespace pm::soccer;
-using pm::games::SeededGenerators;
 using pm::games::GameHubWindow;
 using pm::games::GameResultWindow;
+using pm::games::SeededGenerators;
 using pm::games::test::RecordingHost;
 using pm::games::test::WhenReady;
 

@@ -14,16 +14,16 @@
 #include "ballgames/soccer/window/SoccerWindow.h"
 #include "foundation/platform/Messages.h"
 #include "games/GameResults.h"
-#include "games/hub/HubTestSupport.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameResultWindow.h"
+#include "games/hub/HubTestSupport.h"
 #include "games/penalty/PenaltyKickWindow.h"
 
 using namespace pm::soccer;
-using pm::games::kModalNo;
-using pm::games::SeededGenerators;
 using pm::games::GameHubWindow;
 using pm::games::GameResultWindow;
+using pm::games::kModalNo;
+using pm::games::SeededGenerators;
 using pm::games::test::RecordingHost;
 using pm::games::test::WhenReady;
 

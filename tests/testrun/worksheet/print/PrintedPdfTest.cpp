@@ -6,17 +6,17 @@
 // on the test and the answer sheet.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSpinBox>
-#include <QCheckBox>
-#include <QTest>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -73,8 +73,9 @@ std::vector<PdfPage> ReadWords(const QString& pdf) {
     p.size = QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble());
     for (auto it = wordTag.globalMatch(chunk); it.hasNext();) {
       const QRegularExpressionMatch w = it.next();
-      p.words.push_back({Unescape(w.captured(5)), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
-                                                         QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
+      p.words.push_back(
+          {Unescape(w.captured(5)), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                           QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
     }
     pages.push_back(std::move(p));
   }
@@ -85,7 +86,8 @@ std::vector<PdfPage> ReadWords(const QString& pdf) {
 std::vector<QImage> Rasterise(const QString& pdf, int dpi, const QString& folder) {
   const QString prefix = QDir(folder).filePath(QStringLiteral("page%1").arg(dpi));
   Run(Tool("pdftoppm"), {"-r", QString::number(dpi), "-gray", "-png", pdf, prefix});
-  QStringList names = QDir(folder).entryList({QStringLiteral("page%1-*.png").arg(dpi)}, QDir::Files, QDir::Name);
+  QStringList names =
+      QDir(folder).entryList({QStringLiteral("page%1-*.png").arg(dpi)}, QDir::Files, QDir::Name);
   std::vector<QImage> pages;
   for (const QString& name : names) pages.push_back(QImage(QDir(folder).filePath(name)));
   return pages;
@@ -198,8 +200,7 @@ std::vector<std::string> FortyQuestions() {
       "光合成に使う材料は[{順不同,2}二酸化炭素]と[水]です。",
       "H_{2}Oは[水]の化学式です。",
       "「ねこ」は英語で[dog,[cat],bird]です。",
-      "長い文章の問題です。ここでは行を折り返すだけの長さの文章を置いて，そのあとに[答え]を書きます。"
-      "文章はまだ続き，紙の右の端で折り返されて次の行に入ります。{解説}{RET}折り返しの説明も紙の中に収まります。",
+      "長い文章の問題です。ここでは行を折り返すだけの長さの文章を置いて，そのあとに[答え]を書きます。文章はまだ続き，紙の右の端で折り返されて次の行に入ります。{解説}{RET}折り返しの説明も紙の中に収まります。",
   };
   std::vector<std::string> body;
   for (int i = 0; i < 40; ++i) body.push_back(kinds[static_cast<std::size_t>(i) % kinds.size()]);
@@ -300,10 +301,10 @@ TEST_F(PrintedSheets, FortyQuestionsPrintOnThePaperAsThePreviewShowsThemAtAnyRes
   ASSERT_EQ(printed600.size(), pages.size());
   for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
     const std::string page = "page " + std::to_string(i + 1);
-    ExpectSamePage(printed300[static_cast<std::size_t>(i)], RenderPage(preview300, i, 150.0 / kPageDotsPerInch), 2,
-                   page + " at 300 dpi");
-    ExpectSamePage(printed600[static_cast<std::size_t>(i)], RenderPage(preview600, i, 150.0 / kPageDotsPerInch), 2,
-                   page + " at 600 dpi");
+    ExpectSamePage(printed300[static_cast<std::size_t>(i)],
+                   RenderPage(preview300, i, 150.0 / kPageDotsPerInch), 2, page + " at 300 dpi");
+    ExpectSamePage(printed600[static_cast<std::size_t>(i)],
+                   RenderPage(preview600, i, 150.0 / kPageDotsPerInch), 2, page + " at 600 dpi");
     ExpectSamePage(printed600[static_cast<std::size_t>(i)], printed300[static_cast<std::size_t>(i)], 2,
                    page + ", 600 dpi against 300 dpi");
   }
@@ -396,7 +397,8 @@ TEST_F(PrintedSheets, ThePrintWindowPrintsWhatItsPreviewShowed) {
   again = ReadWords(printedPdf);
   ASSERT_EQ(again.size(), printed.size());
   bool differs = false;
-  for (std::size_t i = 0; i < again.size(); ++i) differs = differs || PageText(again[i]) != PageText(printed[i]);
+  for (std::size_t i = 0; i < again.size(); ++i)
+    differs = differs || PageText(again[i]) != PageText(printed[i]);
   EXPECT_TRUE(differs);
 }
 

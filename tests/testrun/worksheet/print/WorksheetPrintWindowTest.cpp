@@ -5,12 +5,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -168,7 +168,8 @@ TEST(WorksheetPrintWindow, ARangeBeyondTheMostPrintedIsRefusedAtOnce) {
   EXPECT_EQ(reads, 0);
   EXPECT_FALSE(QFileInfo::exists(pdf));
   ASSERT_EQ(hook.texts().size(), 2u);
-  for (const std::string& text : hook.texts()) EXPECT_NE(text.find("印刷する問題が多すぎます。"), std::string::npos);
+  for (const std::string& text : hook.texts())
+    EXPECT_NE(text.find("印刷する問題が多すぎます。"), std::string::npos);
   EXPECT_FALSE(hook.saw("印刷しました。"));
   EXPECT_FALSE(w.Busy());
   // From question 2 the range holds the most questions a job takes.
