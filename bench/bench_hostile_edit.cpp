@@ -25,7 +25,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/TestTextFindings.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "foundation/text/Cp932.h"
 #include "testrun/worksheet/WorksheetPages.h"
 

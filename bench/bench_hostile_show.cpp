@@ -135,7 +135,7 @@ void BM_ShowHostile(benchmark::State& state) {
     ResetPeak();
     state.ResumeTiming();
     for (const bool printing : {false, true}) {
-      pm::TTalkBmp view;
+      pm::BalloonPicture view;
       view.Width = 760;
       view.Height = 400;
       view.FontSize = 24;

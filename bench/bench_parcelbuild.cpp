@@ -65,7 +65,7 @@ void BM_ParcelBuild(benchmark::State& state) {
   pm::MaterialManagerHost host;
   host.paths = pm::DataPaths::ForProgramFolder(f.dir.path().toStdString());
   pm::MaterialManagerWindow form(host, nullptr);
-  pm::TParcelCommands* commands = pm::AttachParcelCommands(form);
+  pm::ParcelCommands* commands = pm::AttachParcelCommands(form);
   commands->ClzNameHook = [](std::string& name, std::string&, bool& convert) {
     name = "bench";
     convert = false;

@@ -53,7 +53,7 @@ void BM_RecordsPageReadLines(benchmark::State& state) {
 }
 
 void BM_RecordsPageOpen(benchmark::State& state) {
-  pm::TMyGraphScroll graph;
+  pm::GraphScroll graph;
   pm::ConfigureMainRecordGraph(graph);
   for (auto _ : state) {
     const std::vector<std::string> lines = pm::SplitRecordLines(pm::ReadRawFile(File().path));

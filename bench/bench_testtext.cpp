@@ -16,7 +16,7 @@
 
 #include "BenchPairs.h"
 #include "foundation/services/TestTextFindings.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 
 namespace {
 
@@ -59,8 +59,8 @@ BENCHMARK(BM_TestTextOneWalk);
 // marks' and the brackets' states (and every "}" a judgement of its mark).
 PELMORA_BENCH_PAIR("BM_ScanMarkupColors", "BM_TestTextOneWalk", 4.0);
 
-std::unique_ptr<pm::TMyRichEdit> LoadedControl() {
-  auto edit = std::make_unique<pm::TMyRichEdit>();
+std::unique_ptr<pm::TestTextEdit> LoadedControl() {
+  auto edit = std::make_unique<pm::TestTextEdit>();
   edit->resize(800, 600);
   edit->StrColor.Color2 = Qt::blue;
   edit->StrColor.Color3 = Qt::red;
@@ -154,7 +154,7 @@ const QString& OpenedText(int shape) {
 void LayOut(QTextEdit& edit) { (void)edit.document()->documentLayout()->documentSize(); }
 
 // The control as the editor's test page shows it: colours on, shown.
-void ShowAsTestPage(pm::TMyRichEdit& edit) {
+void ShowAsTestPage(pm::TestTextEdit& edit) {
   edit.resize(800, 600);
   edit.StrColor.Color2 = Qt::blue;
   edit.StrColor.Color3 = Qt::red;
@@ -167,7 +167,7 @@ void ShowAsTestPage(pm::TMyRichEdit& edit) {
 void BM_OpenInTestPage(benchmark::State& state) {
   const QString& text = OpenedText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    pm::TMyRichEdit edit;
+    pm::TestTextEdit edit;
     ShowAsTestPage(edit);
     edit.SetText(text);
     LayOut(edit);
@@ -210,7 +210,7 @@ PELMORA_BENCH_PAIR("BM_OpenInTestPage/7/iterations:1", "BM_OpenPlainUnwrapped/7/
 void BM_OpenShownInTestPage(benchmark::State& state) {
   const QString& text = OpenedText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    pm::TMyRichEdit edit;
+    pm::TestTextEdit edit;
     ShowAsTestPage(edit);
     edit.SetText(text);
     edit.RecolorAll();
@@ -251,7 +251,7 @@ const QString& OneKanaLine() {
 
 void BM_OneLineShownInTestPage(benchmark::State& state) {
   for (auto _ : state) {
-    pm::TMyRichEdit edit;
+    pm::TestTextEdit edit;
     ShowAsTestPage(edit);
     edit.SetText(OneKanaLine());
     edit.RecolorAll();

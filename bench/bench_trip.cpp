@@ -39,11 +39,11 @@ struct MapFixture {
     walk.MarkerX = walk.SegmentX = map.places[20].x() + 6;
     walk.MarkerY = walk.SegmentY = map.places[20].y() + 3;
   }
-  pm::TMapData map;
+  pm::MapData map;
   pm::TripRecord record;
-  pm::TMapPictures pictures;
+  pm::MapPictures pictures;
   std::array<int, pm::kTripPlaces> counts{};
-  pm::TWalk walk, arrival;
+  pm::MarkerWalk walk, arrival;
 };
 
 void BM_MapFrame(benchmark::State& state) {
@@ -73,7 +73,7 @@ PELMORA_BENCH_PAIR("BM_MapFrame", "BM_MapImageCopy", 5.0);
 void BM_DigFrame(benchmark::State& state) {
   static MapFixture f;
   static pm::TripRecord record;
-  static pm::TDigChance dig(record, pm::kMapWidth, pm::kMapHeight);
+  static pm::DigChance dig(record, pm::kMapWidth, pm::kMapHeight);
   static bool ready = false;
   if (!ready) {
     dig.hooks.random = [](int n) { return n / 2; };

@@ -25,7 +25,7 @@ struct ItemsPageFixture {
     host.ranking = [this]() -> pm::ItemRankingState& { return ranking; };
     host.tables = [this]() -> const pm::ItemTables& { return tables; };
     memo = new QPlainTextEdit(&tab);
-    page = std::make_unique<pm::TItemsPage>(&tab, memo, host);
+    page = std::make_unique<pm::ItemsPage>(&tab, memo, host);
     for (int k = 0; k < 16; ++k) page->DrawItemCell(k);
     page->UpdateItemPointsLabel();
     ranking.shownKind = 4;
@@ -43,9 +43,9 @@ struct ItemsPageFixture {
   pm::RestTimeState state;
   pm::ItemRankingState ranking;
   pm::ItemTables tables;
-  std::unique_ptr<pm::TItemsPage> page;
-  pm::TTripNews news{[](int n) { return n > 1 ? 1 : 0; }};
-  pm::TWalk arrival;
+  std::unique_ptr<pm::ItemsPage> page;
+  pm::TripNews news{[](int n) { return n > 1 ? 1 : 0; }};
+  pm::MarkerWalk arrival;
   pm::ItemsPageNewsFacts facts;
 };
 

@@ -9,8 +9,8 @@
 #include "app/MainWindow.h"
 #include "app/OneCopyGuard.h"
 #include "app/ProgramInfo.h"
+#include "app/SplashScreen.h"
 #include "app/StartupWindows.h"
-#include "app/TSplashWindow.h"
 #include "foundation/platform/FirstPaintQuit.h"
 #include "foundation/platform/LargePageHeap.h"
 #include "foundation/platform/PelmoraApplication.h"
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   const auto startDone = [helperWait] { QThreadPool::globalInstance()->setExpiryTimeout(helperWait); };
 
   // The splash is on the screen before anything else happens.
-  auto* splash = new pm::TSplashWindow(pm::TSplashWindow::Kind::Start);
+  auto* splash = new pm::SplashScreen(pm::SplashScreen::Kind::Start);
   splash->show();
   splash->repaint();
   QApplication::processEvents();
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   // showing's remaining steps. <F4> on the splash answered Yes: they are
   // made at once, and the loop ends as soon as it starts.
   std::unique_ptr<pm::StartupWindowSet> windows;
-  if (pm::TSplashWindow::QuitRequested()) {
+  if (pm::SplashScreen::QuitRequested()) {
     fullThreadPool();
     form.RunHeldBackWork();
     windows = pm::CreateStartupWindows(form);

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "about/TAboutBox.h"
+#include "about/AboutBox.h"
 #include "app/MainScreen.h"
 #include "app/MainState.h"
 #include "app/MainWindowHost.h"
@@ -17,9 +17,9 @@ namespace pm {
 
 namespace {
 
-TAboutBox* FindAboutBox() {
+AboutBox* FindAboutBox() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<TAboutBox*>(w)) return box;
+    if (auto* box = qobject_cast<AboutBox*>(w)) return box;
   return nullptr;
 }
 
@@ -49,7 +49,7 @@ void JoinAboutBox(ShellHost& form) {
 }
 
 QWidget* CreateAboutBox(ShellHost& form) {
-  auto* box = new TAboutBox;
+  auto* box = new AboutBox;
   box->openSite = [&form] {
     WebPageRequest request;
     request.builtInAllowed = true;
@@ -65,8 +65,8 @@ QWidget* CreateAboutBox(ShellHost& form) {
 }
 
 void ShowAboutBox(ShellHost& form) {
-  TAboutBox* box = FindAboutBox();
-  if (!box) box = qobject_cast<TAboutBox*>(StartupWindow(kAboutBoxOrder));
+  AboutBox* box = FindAboutBox();
+  if (!box) box = qobject_cast<AboutBox*>(StartupWindow(kAboutBoxOrder));
   if (!box) return;
   const MainState& s = form.State();
   AboutFacts facts;

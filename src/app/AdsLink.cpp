@@ -40,7 +40,7 @@ std::string FirstLineOf(const QTextEdit* view) {
 
 }  // namespace
 
-TAdsLink::TAdsLink(MainWindowHost& form, SiteFileFetcher fetch)
+AdsLink::AdsLink(MainWindowHost& form, SiteFileFetcher fetch)
     : QObject(&form.Window()), form_(form), fetch_(std::move(fetch)) {
   AddBuiltinPictureProvider("ads", [](const std::string& name) { return BuiltinAdTitle(name); });
   if (!fetch_) {
@@ -54,7 +54,7 @@ TAdsLink::TAdsLink(MainWindowHost& form, SiteFileFetcher fetch)
   tmCM_->setInterval(100);
   connect(tmCM_, &QTimer::timeout, this, [this] { tmCMTimer(); });
 
-  TMainScreen& s = *form_.Screen();
+  MainScreen& s = *form_.Screen();
   for (QLabel* frame : {s.imCM1, s.imCM2, s.imCM3, s.imCM4}) {
     frame->installEventFilter(this);
     frame->hide();
@@ -70,27 +70,27 @@ TAdsLink::TAdsLink(MainWindowHost& form, SiteFileFetcher fetch)
 
 // The title pictures are made (or read from their override files) at their
 // first use: the start shows no advertisement.
-const QImage& TAdsLink::BannerTitle() const {
+const QImage& AdsLink::BannerTitle() const {
   if (bannerTitle_.isNull())
     bannerTitle_ = LoadPictureOrResource(form_.State().Paths.PicturesSoundsFolder + "広告枠タイトル1.bmp",
                                          "CM_TITLE1", false);
   return bannerTitle_;
 }
 
-const QImage& TAdsLink::FrameTitle() const {
+const QImage& AdsLink::FrameTitle() const {
   if (frameTitle_.isNull())
     frameTitle_ = LoadPictureOrResource(form_.State().Paths.PicturesSoundsFolder + "広告枠タイトル2.bmp",
                                         "CM_TITLE2", false);
   return frameTitle_;
 }
 
-QLabel* TAdsLink::Frame(int index) const {
-  TMainScreen& s = *form_.Screen();
+QLabel* AdsLink::Frame(int index) const {
+  MainScreen& s = *form_.Screen();
   QLabel* frames[4] = {s.imCM1, s.imCM2, s.imCM3, s.imCM4};
   return frames[index];
 }
 
-void TAdsLink::SettingsLoaded() {
+void AdsLink::SettingsLoaded() {
   listPending_ = true;
   if (form_.Screen()->pnKojinKiroku->isHidden()) {
     // Not on the first paint: the list is fetched from the web service
@@ -108,7 +108,7 @@ void TAdsLink::SettingsLoaded() {
 
 // The list and pictures of a settings load, fetched once, and the banner
 // started when the list has one.
-void TAdsLink::LoadPendingList() {
+void AdsLink::LoadPendingList() {
   if (!listPending_) return;
   listPending_ = false;
   frames_.bannerStep = 3;
@@ -125,8 +125,8 @@ void TAdsLink::LoadPendingList() {
   UpdateBannerTimer();
 }
 
-AdPage TAdsLink::PageInFront() const {
-  TMainScreen& s = *form_.Screen();
+AdPage AdsLink::PageInFront() const {
+  MainScreen& s = *form_.Screen();
   if (s.pnKirokuFruit->isVisibleTo(s.pnKojinKiroku)) {
     QWidget* page = s.pcFruit->currentWidget();
     if (page == s.tsFruit) return AdPage::ItemTalk;
@@ -139,10 +139,10 @@ AdPage TAdsLink::PageInFront() const {
   return s.pcTest->currentWidget() == s.tsZentaiJuni ? AdPage::TestRanking : AdPage::TestRecords;
 }
 
-void TAdsLink::ShowFramesForPage() {
+void AdsLink::ShowFramesForPage() {
   LoadPendingList();
   framesPending_ = false;
-  TMainScreen& s = *form_.Screen();
+  MainScreen& s = *form_.Screen();
   const bool showAds = form_.State().Settings.AdDisplay;
   const bool room = s.reKojinKiroku->x() - kAdFrameWidth >= s.imCM1->x();
   const AdFrameViews views = FramesForPage(frames_.records, PageInFront(), showAds, room);
@@ -163,24 +163,24 @@ void TAdsLink::ShowFramesForPage() {
   }
 }
 
-bool TAdsLink::BannerRunning() const {
+bool AdsLink::BannerRunning() const {
   const AdRecord& banner = frames_.records.front();
   return form_.State().Settings.AdDisplay && banner.shown && banner.position == kBannerPosition;
 }
 
-void TAdsLink::UpdateBannerTimer() {
+void AdsLink::UpdateBannerTimer() {
   if (BannerRunning() && form_.Course().AnswerBoxState.Mode == 0)
     tmCM_->start();
   else
     tmCM_->stop();
 }
 
-void TAdsLink::StopBannerTimer() { tmCM_->stop(); }
+void AdsLink::StopBannerTimer() { tmCM_->stop(); }
 
-void TAdsLink::DrawBannerOnce() { tmCMTimer(); }
+void AdsLink::DrawBannerOnce() { tmCMTimer(); }
 
-void TAdsLink::tmCMTimer() {
-  TMainScreen& s = *form_.Screen();
+void AdsLink::tmCMTimer() {
+  MainScreen& s = *form_.Screen();
   QImage& strip = form_.Course().StripPicture();
   const QSize size = s.imTime->size().expandedTo(QSize(1, 1));
   if (strip.size() != size) {
@@ -198,12 +198,12 @@ void TAdsLink::tmCMTimer() {
   s.imTime->setPixmap(QPixmap::fromImage(strip));
 }
 
-bool TAdsLink::InBand(QPoint at) const {
+bool AdsLink::InBand(QPoint at) const {
   const QLabel* strip = form_.Screen()->imTime;
   return strip->rect().contains(at) && at.y() >= strip->height() - BannerTitle().height();
 }
 
-void TAdsLink::imTimeMouseMove(QPoint at) {
+void AdsLink::imTimeMouseMove(QPoint at) {
   QLabel* strip = form_.Screen()->imTime;
   if (BannerRunning() && tmCM_->isActive() && InBand(at))
     strip->setCursor(Qt::PointingHandCursor);
@@ -211,17 +211,17 @@ void TAdsLink::imTimeMouseMove(QPoint at) {
     strip->setCursor(Qt::ArrowCursor);
 }
 
-void TAdsLink::imTimeMouseDown(QPoint at) {
+void AdsLink::imTimeMouseDown(QPoint at) {
   bannerPressed_ = BannerRunning() && tmCM_->isActive() && InBand(at);
 }
 
-void TAdsLink::imTimeMouseUp(QPoint at) {
+void AdsLink::imTimeMouseUp(QPoint at) {
   const bool open = bannerPressed_ && InBand(at);
   bannerPressed_ = false;
   if (open) openPage(frames_.records.front().link);
 }
 
-void TAdsLink::imCMClick(int frame) {
+void AdsLink::imCMClick(int frame) {
   const int record = tags_[frame - 1];
   if (record < 0) return;
   const AdRecord& r = frames_.records[static_cast<std::size_t>(record)];
@@ -231,15 +231,15 @@ void TAdsLink::imCMClick(int frame) {
     openPage(r.link);
 }
 
-std::string TAdsLink::AdvertisersPage() const {
+std::string AdsLink::AdvertisersPage() const {
   std::string home = form_.State().Settings.HomePage;
   if (home.empty()) home = kDefaultHomePage;
   if (home.back() != '/') home += '/';
   return home + "room5/webcm/index.html";
 }
 
-void TAdsLink::pcTestChange() {
-  TMainScreen& s = *form_.Screen();
+void AdsLink::pcTestChange() {
+  MainScreen& s = *form_.Screen();
   const bool graph = s.pcTest->currentWidget() == s.tsGraph;
   s.pnSelectGraph->setVisible(graph);
   s.pnSelectJuni->setVisible(!graph);
@@ -247,7 +247,7 @@ void TAdsLink::pcTestChange() {
   ShowFramesForPage();
 }
 
-void TAdsLink::bbHyoukaClick() {
+void AdsLink::bbHyoukaClick() {
   if (form_.Test().testPath.empty()) {
     ShowNotice(FirstLineOf(form_.Screen()->reKojinKiroku));
     return;
@@ -257,11 +257,11 @@ void TAdsLink::bbHyoukaClick() {
                                               file.toStdString());
 }
 
-bool TAdsLink::eventFilter(QObject* watched, QEvent* event) {
+bool AdsLink::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   const auto* mouse = dynamic_cast<QMouseEvent*>(event);
   if (!mouse && type != QEvent::Show && type != QEvent::Hide) return QObject::eventFilter(watched, event);
-  TMainScreen& s = *form_.Screen();
+  MainScreen& s = *form_.Screen();
   // The rest-time records shown or left: the frames of the page now in front.
   if (!mouse) {
     if (watched == s.pnKirokuFruit || (watched == s.pnKojinKiroku && framesPending_)) ShowFramesForPage();
@@ -282,8 +282,8 @@ bool TAdsLink::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-std::shared_ptr<TAdsLink> LinkAds(MainWindowHost& form, SiteFileFetcher fetch) {
-  auto link = std::shared_ptr<TAdsLink>(new TAdsLink(form, std::move(fetch)), [](TAdsLink*) {
+std::shared_ptr<AdsLink> LinkAds(MainWindowHost& form, SiteFileFetcher fetch) {
+  auto link = std::shared_ptr<AdsLink>(new AdsLink(form, std::move(fetch)), [](AdsLink*) {
     // The window owns the link as its child object.
   });
   form.Services().ads = link;

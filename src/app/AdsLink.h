@@ -20,12 +20,12 @@ namespace pm {
 
 class MainWindowHost;
 
-class TAdsLink : public QObject, public AdServices {
+class AdsLink : public QObject, public AdServices {
   Q_OBJECT
  public:
   // fetch: the site-file download; empty: DownloadUrlFile without boxes on
   // the settings' web service.
-  TAdsLink(MainWindowHost& form, SiteFileFetcher fetch);
+  AdsLink(MainWindowHost& form, SiteFileFetcher fetch);
 
   // AdServices
   void SettingsLoaded() override;
@@ -89,6 +89,6 @@ class TAdsLink : public QObject, public AdServices {
 
 // Made by the main window before its first settings load; it becomes the
 // window's advertisement service.
-std::shared_ptr<TAdsLink> LinkAds(MainWindowHost& form, SiteFileFetcher fetch);
+std::shared_ptr<AdsLink> LinkAds(MainWindowHost& form, SiteFileFetcher fetch);
 
 }  // namespace pm

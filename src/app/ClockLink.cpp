@@ -42,17 +42,17 @@ const char* const kStudyStripHint =
 const char* const kClockStripHint =
     "［ストップウォッチ表示部］ … 【ストップウォッチ表示】経過時間を”分：秒”で表示します。　【時計表示】現在時刻を”時：分”で表示します。";
 
-TRunModes* RunModesOf(MainWindowHost& form) { return form.Window().findChild<TRunModes*>(); }
+RunModes* RunModesOf(MainWindowHost& form) { return form.Window().findChild<RunModes*>(); }
 
-TMainRewards* MainRewardsOf(MainWindowHost& form) {
-  return dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
+MainRewards* MainRewardsOf(MainWindowHost& form) {
+  return dynamic_cast<MainRewards*>(form.Services().runRewards.get());
 }
 
 }  // namespace
 
-TClockView::TClockView(MainWindowHost& form) : QObject(&form.Window()), form_(form) {
+ClockView::ClockView(MainWindowHost& form) : QObject(&form.Window()), form_(form) {
   setObjectName(QStringLiteral("ClockView"));
-  TMainScreen& s = *form.Screen();
+  MainScreen& s = *form.Screen();
   SetGlyph(0);
   connect(s.bbSW, &QPushButton::clicked, this, [this] { bbSWClick(true); });
   s.bbSW->installEventFilter(this);
@@ -62,11 +62,11 @@ TClockView::TClockView(MainWindowHost& form) : QObject(&form.Window()), form_(fo
   Figures = PlaceClockFigures(0);
 }
 
-TClockView::~TClockView() = default;
+ClockView::~ClockView() = default;
 
-bool TClockView::Shown() const { return form_.Screen()->bbSW->property("tag").toInt() == 1; }
+bool ClockView::Shown() const { return form_.Screen()->bbSW->property("tag").toInt() == 1; }
 
-void TClockView::SetGlyph(int index) {
+void ClockView::SetGlyph(int index) {
   QPushButton* b = form_.Screen()->bbSW;
   const int side = std::max(16, std::min(b->width(), b->height()) - 6);
   b->setText(QString());
@@ -75,9 +75,9 @@ void TClockView::SetGlyph(int index) {
   b->setProperty("glyph", index);
 }
 
-void TClockView::bbSWClick(bool withSender) {
-  TMainScreen& s = *form_.Screen();
-  TRunCourse& course = form_.Course();
+void ClockView::bbSWClick(bool withSender) {
+  MainScreen& s = *form_.Screen();
+  RunCourse& course = form_.Course();
   // 1.
   int tag = s.bbSW->property("tag").toInt();
   if (withSender) {
@@ -93,7 +93,7 @@ void TClockView::bbSWClick(bool withSender) {
   // 2.
   Figures = PlaceClockFigures(Figures.pattern);
   course.Alarm.stopwatchState = 0;
-  TRunModes* modes = RunModesOf(form_);
+  RunModes* modes = RunModesOf(form_);
   if (tag == 0) {
     // 3. Back to the study view: the mode's run is set up again.
     course.MascotReaction = SavedReaction;
@@ -101,7 +101,7 @@ void TClockView::bbSWClick(bool withSender) {
       ScreenModeState& m = form_.Mode();
       m.practiceMode = !m.practiceMode;
       form_.State().PracticeMode = m.practiceMode;
-      modes->bbKakuninClick(TRunModes::Sender::MainWindow);
+      modes->bbKakuninClick(RunModes::Sender::MainWindow);
     }
     course.memoAnsEnter();
     if (modes && AutoProgressWasOn) modes->tmAutoKakuren->start();
@@ -124,12 +124,12 @@ void TClockView::bbSWClick(bool withSender) {
   if (tag == 1) DrawClockScreen();
 }
 
-void TClockView::EnterClockView() {
-  TMainScreen& s = *form_.Screen();
-  TRunCourse& course = form_.Course();
+void ClockView::EnterClockView() {
+  MainScreen& s = *form_.Screen();
+  RunCourse& course = form_.Course();
   // 1.
   StopRunSound();
-  if (TMainRewards* rewards = MainRewardsOf(form_)) {
+  if (MainRewards* rewards = MainRewardsOf(form_)) {
     if (rewards->tmSinkiroku() && rewards->tmSinkiroku()->isActive()) {
       rewards->tmSinkiroku()->stop();
       form_.Media().PauseResumeBgm(MediaMode::Stopped);
@@ -154,9 +154,9 @@ void TClockView::EnterClockView() {
   QGuiApplication::inputMethod()->hide();
 }
 
-void TClockView::DrawClockScreenInto(QImage& picture) {
-  TMainScreen& s = *form_.Screen();
-  const TRunCourse& course = form_.Course();
+void ClockView::DrawClockScreenInto(QImage& picture) {
+  MainScreen& s = *form_.Screen();
+  const RunCourse& course = form_.Course();
   const SettingsValues& settings = form_.State().Settings;
   if (picture.isNull() || picture.size() != s.Image1->size().expandedTo(QSize(1, 1)))
     picture = QImage(s.Image1->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -174,16 +174,16 @@ void TClockView::DrawClockScreenInto(QImage& picture) {
   ::pm::DrawClockScreen(picture, view, Figures);
 }
 
-void TClockView::DrawClockScreen() {
-  TMainScreen& s = *form_.Screen();
+void ClockView::DrawClockScreen() {
+  MainScreen& s = *form_.Screen();
   DrawClockScreenInto(s.Image1Picture());
   s.RepaintImage1();
   form_.Services().rewards->UpdateTitleAnimation();
 }
 
-void TClockView::SwitchStopwatchClock() {
-  TMainScreen& s = *form_.Screen();
-  TRunCourse& course = form_.Course();
+void ClockView::SwitchStopwatchClock() {
+  MainScreen& s = *form_.Screen();
+  RunCourse& course = form_.Course();
   MainState& state = form_.State();
   state.StopwatchMode = !state.StopwatchMode;
   course.Alarm.stopwatchMode = state.StopwatchMode;
@@ -194,8 +194,8 @@ void TClockView::SwitchStopwatchClock() {
   DrawClockScreen();
 }
 
-void TClockView::ResetAlarm() {
-  TRunCourse& course = form_.Course();
+void ClockView::ResetAlarm() {
+  RunCourse& course = form_.Course();
   course.Alarm.stopwatchAlarm.clear();
   course.Alarm.clockAlarm.clear();
   course.Alarm.alarmDigits.clear();
@@ -204,18 +204,18 @@ void TClockView::ResetAlarm() {
   DrawClockScreen();
 }
 
-void TClockView::AnimationTick() {
-  TMainScreen& s = *form_.Screen();
+void ClockView::AnimationTick() {
+  MainScreen& s = *form_.Screen();
   s.AnimationCounter = (s.AnimationCounter + 1) % 400;
   if (!Shown()) return;
-  TRunCourse& course = form_.Course();
+  RunCourse& course = form_.Course();
   // Step 2: the idle strip shows the time of day moving on.
   if (!course.tmTest->isActive()) course.tmTestTimer(false);
   // Step 5: the button's stopwatch turns while the time runs.
   if (course.Alarm.stopwatchState == 1) SetGlyph(1 + s.AnimationCounter % 8);
 }
 
-AlarmWindow& TClockView::AlarmView() {
+AlarmWindow& ClockView::AlarmView() {
   if (alarmWindow_) return *alarmWindow_;
   AlarmWindowHost h;
   h.alarm = &form_.Course().Alarm;
@@ -235,15 +235,15 @@ AlarmWindow& TClockView::AlarmView() {
   return *alarmWindow_;
 }
 
-void TClockView::imTimeClick() {
+void ClockView::imTimeClick() {
   if (!Shown()) return;
   AlarmWindow& window = AlarmView();
   window.Host().timeFontName = form_.State().Settings.TimeFontName;
   window.imTimeClick(&form_.Window());
 }
 
-void TClockView::RightRelease(QObject* button, bool onButton) {
-  TMainScreen& s = *form_.Screen();
+void ClockView::RightRelease(QObject* button, bool onButton) {
+  MainScreen& s = *form_.Screen();
   if (!onButton) return;
   if (button == s.bbSW) {
     // The clock view first, then the window that sets it with the mouse.
@@ -256,11 +256,11 @@ void TClockView::RightRelease(QObject* button, bool onButton) {
   }
 }
 
-bool TClockView::eventFilter(QObject* watched, QEvent* event) {
+bool ClockView::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
     return QObject::eventFilter(watched, event);
-  TMainScreen& s = *form_.Screen();
+  MainScreen& s = *form_.Screen();
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (watched == s.imTime) {
     if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
@@ -281,13 +281,13 @@ bool TClockView::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-TClockView* ClockViewOf(MainWindowHost& form) {
-  return form.Window().findChild<TClockView*>(QStringLiteral("ClockView"));
+ClockView* ClockViewOf(MainWindowHost& form) {
+  return form.Window().findChild<ClockView*>(QStringLiteral("ClockView"));
 }
 
-TClockView& LinkClockView(MainWindowHost& form) {
-  if (TClockView* existing = ClockViewOf(form)) return *existing;
-  auto* view = new TClockView(form);
+ClockView& LinkClockView(MainWindowHost& form) {
+  if (ClockView* existing = ClockViewOf(form)) return *existing;
+  auto* view = new ClockView(form);
   auto previous = form.FeatureKeyActions();
   form.FeatureKeyActions() = [view, previous](KeyAction action, Qt::KeyboardModifiers shift) {
     switch (action) {
@@ -309,7 +309,7 @@ TClockView& LinkClockView(MainWindowHost& form) {
   };
   // The main window's animation timer draws the clock screen (content 9)
   // and moves the strip and the button on.
-  if (TMainRewards* rewards = MainRewardsOf(form); rewards && rewards->Animation()) {
+  if (MainRewards* rewards = MainRewardsOf(form); rewards && rewards->Animation()) {
     TitleHost& title = rewards->Animation()->Host();
     auto mode = title.mode;
     title.mode = [&form, mode] {

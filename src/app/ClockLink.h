@@ -19,11 +19,11 @@ namespace pm {
 class MainWindowHost;
 class AlarmWindow;
 
-class TClockView : public QObject {
+class ClockView : public QObject {
   Q_OBJECT
  public:
-  explicit TClockView(MainWindowHost& form);
-  ~TClockView() override;
+  explicit ClockView(MainWindowHost& form);
+  ~ClockView() override;
 
   // MainWindow.bbSWClick: withSender from the button and <Shift>+<F12>; without
   // a sender it resets the view it is in (or, with the tag set to 0 first,
@@ -62,8 +62,8 @@ class TClockView : public QObject {
 
 // Makes the clock view of the window (once) and connects `bbSW`, the
 // strip, the edit button's right click and the key map's clock actions.
-TClockView& LinkClockView(MainWindowHost& form);
+ClockView& LinkClockView(MainWindowHost& form);
 // The window's clock view, or null before LinkClockView.
-TClockView* ClockViewOf(MainWindowHost& form);
+ClockView* ClockViewOf(MainWindowHost& form);
 
 }  // namespace pm

@@ -83,8 +83,8 @@ TripCityWindow* ShownCityWindow() {
   return nullptr;
 }
 
-std::map<MainWindowHost*, TZenkokuContest*>& Contests() {
-  static std::map<MainWindowHost*, TZenkokuContest*> contests;
+std::map<MainWindowHost*, NationalContest*>& Contests() {
+  static std::map<MainWindowHost*, NationalContest*> contests;
   return contests;
 }
 
@@ -96,7 +96,7 @@ class ContestExchange : public ExchangeServices {
   }
   ~ContestExchange() override { Contests().erase(&form_); }
 
-  std::pair<int, int> ZenkokuRegisterPlayer(const TUser& user, int mode) override {
+  std::pair<int, int> ZenkokuRegisterPlayer(const User& user, int mode) override {
     return contest_.ZenkokuRegisterPlayer(user, mode);
   }
   void ZenkokuSendRecord(int kind, const std::string& text) override {
@@ -106,7 +106,7 @@ class ContestExchange : public ExchangeServices {
     return contest_.CheckZenkokuAvailable(contestRequired, message);
   }
   void UpdateZenkokuButton() override {
-    TMainScreen* screen = form_.Screen();
+    MainScreen* screen = form_.Screen();
     if (!screen) return;
     auto apply = [](QPushButton* button, ContestGlyph glyph) {
       if (!button || glyph == ContestGlyph::Unchanged) return;
@@ -151,7 +151,7 @@ class ContestExchange : public ExchangeServices {
     delete browser;
   }
 
-  TZenkokuContest& Contest() { return contest_; }
+  NationalContest& Contest() { return contest_; }
   // The contest and feedback windows: made by the start-up (which owns
   // them) or, when it has not, here on first use.
   ContestWindow& Window() {
@@ -174,7 +174,7 @@ class ContestExchange : public ExchangeServices {
   // The records page's "全国順位": the contest ranking that fits the page in
   // front, through a web session of the contest window.
   void bbZenkokuJuniClick() {
-    TMainScreen* screen = form_.Screen();
+    MainScreen* screen = form_.Screen();
     if (!screen) return;
     std::string address;
     const SettingsValues& settings = form_.State().Settings;
@@ -211,14 +211,14 @@ class ContestExchange : public ExchangeServices {
     form_.Services().guide->WelcomeGuideStep(0x10000, 2);
     Window().exec();
     form_.Services().guide->WelcomeGuideStep(0x10000, 1);
-    TMainScreen* screen = form_.Screen();
+    MainScreen* screen = form_.Screen();
     if (screen && !screen->pnKojinKiroku->isVisible() && !screen->memoAns->hasFocus())
       form_.Course().memoAnsExit(nullptr);
   }
 
  private:
   MainWindowHost& form_;
-  TZenkokuContest contest_;
+  NationalContest contest_;
   QPointer<ContestWindow> window_;
   QPointer<FeedbackWindow> feedback_;
   std::vector<std::unique_ptr<QWidget>> owned_;
@@ -226,7 +226,7 @@ class ContestExchange : public ExchangeServices {
 
 }  // namespace
 
-void SyncTreasureWithZenkoku(TTreasureHunt& hunt, const std::string& data, const QDate& today,
+void SyncTreasureWithZenkoku(TreasureHunt& hunt, const std::string& data, const QDate& today,
                              QWidget* window) {
   if (!hunt.TripRecordLoaded()) return;
   TripRecord moved = hunt.Trip().record;
@@ -251,7 +251,7 @@ void SyncTreasureWithZenkoku(TTreasureHunt& hunt, const std::string& data, const
   hunt.SaveTreasureData();
   // The map at once, shown or not: the route, the players per place and the
   // markers at the new place (a page made later draws them when it is made).
-  if (TMapPage* page = hunt.MadeMapPage()) page->LoadTrip();
+  if (TripMapPage* page = hunt.MadeMapPage()) page->LoadTrip();
   // The winners list goes back to the order by treasures found.
   if (window) {
     auto* button = window->findChild<QPushButton*>(QStringLiteral("btWinnerTre"));
@@ -263,7 +263,7 @@ void SyncTreasureWithZenkoku(TTreasureHunt& hunt, const std::string& data, const
   hunt.ShowTreasureRanking(0);
 }
 
-TZenkokuContest* ContestOf(MainWindowHost& form) {
+NationalContest* ContestOf(MainWindowHost& form) {
   const auto it = Contests().find(&form);
   return it == Contests().end() ? nullptr : it->second;
 }
@@ -319,7 +319,7 @@ void LinkContest(MainWindowHost& form) {
   host.now = [] { return QDateTime::currentDateTime(); };
   host.mainWindow = [&form]() -> QWidget* { return &form.Window(); };
   host.settingsFolder = [&s] { return s.Paths.ProgramFolder + "/設定"; };
-  host.switchCurrentUser = [&form](const TUser& user) {
+  host.switchCurrentUser = [&form](const User& user) {
     form.WorkState().PlayerSwitch->SwitchCurrentUser(user);
   };
   host.openWebPage = [&form](const WebPageRequest& r) { form.OpenWebPage(r); };
@@ -341,7 +341,7 @@ void LinkContest(MainWindowHost& form) {
   records.leagueFolder = [&s] { return s.Paths.LeagueFolder; };
   records.markLeagueTable = [&form] { form.Services().rewards->MarkGameDataAfterGame(); };
   records.syncTreasure = [&form](const std::string& data) {
-    if (auto* hunt = dynamic_cast<TTreasureHunt*>(form.Services().treasure.get()))
+    if (auto* hunt = dynamic_cast<TreasureHunt*>(form.Services().treasure.get()))
       SyncTreasureWithZenkoku(*hunt, data, QDate::currentDate(), &form.Window());
   };
   auto gameRecords = std::make_shared<ContestGameRecords>(std::move(records));
@@ -357,8 +357,8 @@ void LinkContest(MainWindowHost& form) {
   auto rewardRecords = std::make_shared<ContestRewardRecords>(rewardHost);
   RewardRecordsOfForm()[&form] = rewardRecords;
   // The items award of a finished test hands over the new cumulative totals.
-  if (auto* rewards = dynamic_cast<TMainRewards*>(n.runRewards.get()))
-    rewards->sendItemRecord = [rewardRecords](const std::array<TFruitData, 17>& fruits) {
+  if (auto* rewards = dynamic_cast<MainRewards*>(n.runRewards.get()))
+    rewards->sendItemRecord = [rewardRecords](const std::array<FruitData, 17>& fruits) {
       rewardRecords->SendItemRecord(ItemRecordTotals(fruits), ItemRecordSum(fruits));
     };
   host.clearPendingTreasure = [rewardRecords] { rewardRecords->ClearPendingTreasure(); };
@@ -373,7 +373,7 @@ void LinkContest(MainWindowHost& form) {
   // No reply is handled once the program closes.
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &form.Window(),
                    [contest] { contest->Contest().Sender().SetClosing(); });
-  if (TMainScreen* screen = form.Screen()) {
+  if (MainScreen* screen = form.Screen()) {
     QObject::connect(screen->bbtZenkoku, &QPushButton::clicked, &form.Window(),
                      [contest] { contest->bbtZenkokuClick(); });
     QObject::connect(screen->bbZenkokuJuni, &QPushButton::clicked, &form.Window(),

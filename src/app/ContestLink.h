@@ -14,13 +14,13 @@ class GameRecordServices;
 }
 
 class MainWindowHost;
-class TTreasureHunt;
-class TZenkokuContest;
+class TreasureHunt;
+class NationalContest;
 class TripContest;
 
 void LinkContest(MainWindowHost& form);
 // The contest of the main window; nullptr before LinkContest.
-TZenkokuContest* ContestOf(MainWindowHost& form);
+NationalContest* ContestOf(MainWindowHost& form);
 // The start-up's factories of the contest window and the test feedback
 // window (nullptr when the contest is not linked).
 QWidget* CreateContestWindow(MainWindowHost& form);
@@ -36,7 +36,7 @@ std::shared_ptr<TripContest> MakeContestTripRecords(MainWindowHost& form);
 // message; the place window stops its story and closes, else an open radar
 // closes), is saved, the map is drawn again at once and the winners list of
 // `window` goes back to the order by treasures found.
-void SyncTreasureWithZenkoku(TTreasureHunt& hunt, const std::string& data, const QDate& today,
+void SyncTreasureWithZenkoku(TreasureHunt& hunt, const std::string& data, const QDate& today,
                              QWidget* window);
 // The records of the game hub's results (nullptr before LinkContest).
 games::GameRecordServices* GameRecordsOf(MainWindowHost& form);

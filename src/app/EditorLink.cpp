@@ -17,7 +17,7 @@
 #include "editor/EditorWindow.h"
 #include "foundation/services/TestTextFindings.h"
 #include "foundation/services/WebPages.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "markup/LoadedTest.h"
 #include "neighbours/Neighbours.h"
 #include "players/ClassNames.h"
@@ -107,9 +107,9 @@ QWidget* CreateEditorWindow(MainWindowHost& form) {
     // The main mode for what the editor handed over, as the check button
     // sets it up: a test written in the editor is shown (or waits for
     // Enter) as one chosen with the test-choice button.
-    TTestChoice& choice = form.TestChoice();
+    TestChooser& choice = form.TestChoice();
     if (choice.kakuninClick)
-      choice.kakuninClick(static_cast<int>(TRunModes::Sender::Editor));
+      choice.kakuninClick(static_cast<int>(RunModes::Sender::Editor));
     else if (!form.Test().testPath.empty() || !form.Test().questionTable.empty())
       choice.ApplyCurrentMode();
   };
@@ -121,7 +121,7 @@ QWidget* CreateEditorWindow(MainWindowHost& form) {
   };
   // The main window's callers (a test, player or mode change, the close)
   // ask the editor's own save question.
-  TTestChoice& choice = form.TestChoice();
+  TestChooser& choice = form.TestChoice();
   choice.confirmSaveIfModified = [editor](const std::string& question, bool) {
     return editor->ConfirmSaveIfModified(true, question, false);
   };
@@ -129,7 +129,7 @@ QWidget* CreateEditorWindow(MainWindowHost& form) {
   choice.editorHasFileName = [editor] { return !editor->EditedTestPath.empty(); };
   // The mode buttons work on the editor's questions when its test has no
   // file yet.
-  if (auto* modes = form.Window().findChild<TRunModes*>())
+  if (auto* modes = form.Window().findChild<RunModes*>())
     modes->editorHasQuestionLines = [editor] {
       return CountQuestionLines(editor->MyRichEdit2()->Text().toStdString()) > 0;
     };
@@ -166,7 +166,7 @@ void JoinEditorWindow(MainWindowHost& form) {
     if (StartupWindow(kEditorOrder) && services->openEditor) services->openEditor(teacherEditMode);
   };
   form.WorkState().loadTestIntoEditor = [&form](const std::string& path) {
-    TWorkState* work = &form.WorkState();
+    WorkingState* work = &form.WorkState();
     const std::string file = path;
     if (StartupWindow(kEditorOrder) && work->loadTestIntoEditor) work->loadTestIntoEditor(file);
   };

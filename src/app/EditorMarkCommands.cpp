@@ -10,7 +10,7 @@
 #include "editor/funcdelete/FunctionMarkDeletionDialog.h"
 #include "editor/widthconv/WidthConvCommand.h"
 #include "editor/widthconv/WidthConversionDialog.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "markup/FunctionArgumentCheck.h"
 #include "workstate/WorkState.h"
 
@@ -19,7 +19,7 @@ namespace pm {
 namespace {
 
 void RunConversion(EditorWindow& editor, ShellHost& form, WidthDirection direction) {
-  TEditPage* page = editor.ActivePage();
+  EditPage* page = editor.ActivePage();
   if (!page) return;
   WidthConvPage target;
   target.edit = page->Edit();
@@ -81,8 +81,8 @@ void JoinEditor(EditorWindow& editor, ShellHost& form, FunctionMarkDeletionDialo
 
 }  // namespace
 
-TFuncDeleteFlags& EditorFuncDeleteFlags() {
-  static TFuncDeleteFlags flags = FactoryDeleteFlags();
+FunctionMarkEraseFlags& EditorFuncDeleteFlags() {
+  static FunctionMarkEraseFlags flags = FactoryDeleteFlags();
   return flags;
 }
 

@@ -17,6 +17,6 @@ class ShellHost;
 QWidget* CreateFuncDeleteWindow(ShellHost& form);
 
 // The deletion settings in force (the editor's FuncDeleteFlags).
-TFuncDeleteFlags& EditorFuncDeleteFlags();
+FunctionMarkEraseFlags& EditorFuncDeleteFlags();
 
 }  // namespace pm

@@ -21,7 +21,7 @@ namespace {
 // The guide neighbour: every window's report reaches the guide.
 class GuideNeighbour : public GuideServices {
  public:
-  explicit GuideNeighbour(TOperationGuide* guide) : guide_(guide) {}
+  explicit GuideNeighbour(OperationGuide* guide) : guide_(guide) {}
   using GuideServices::WelcomeGuideStep;
   void WelcomeGuideStep(int task, int step) override {
     if (guide_) guide_->WelcomeGuideStep(static_cast<std::uint32_t>(task), step);
@@ -33,13 +33,13 @@ class GuideNeighbour : public GuideServices {
   bool WelcomeState() override { return guide_ && guide_->Engine().GuideTask() == 1; }
 
  private:
-  QPointer<TOperationGuide> guide_;
+  QPointer<OperationGuide> guide_;
 };
 
 // The shared mouse-down handler of the guide and hint buttons.
 class GuideButtonsMouse : public QObject {
  public:
-  GuideButtonsMouse(TOperationGuide* guide, QObject* parent) : QObject(parent), guide_(guide) {}
+  GuideButtonsMouse(OperationGuide* guide, QObject* parent) : QObject(parent), guide_(guide) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonPress && guide_)
       guide_->GuideButtonMouseDown(static_cast<QMouseEvent*>(event)->button());
@@ -47,19 +47,19 @@ class GuideButtonsMouse : public QObject {
   }
 
  private:
-  QPointer<TOperationGuide> guide_;
+  QPointer<OperationGuide> guide_;
 };
 
 }  // namespace
 
-TOperationGuide* GuideOf(MainWindowHost& form) {
-  return form.Window().findChild<TOperationGuide*>(QStringLiteral("OperationGuide"));
+OperationGuide* GuideOf(MainWindowHost& form) {
+  return form.Window().findChild<OperationGuide*>(QStringLiteral("OperationGuide"));
 }
 
 void LinkGuide(MainWindowHost& form) {
   Neighbours& n = form.Services();
   if (typeid(*n.guide) != typeid(GuideServices)) return;
-  TMainScreen* screen = form.Screen();
+  MainScreen* screen = form.Screen();
   GuideHost host;
   host.guideTask = &form.State().GuideTask;
   host.mainWindow = &form.Window();
@@ -73,7 +73,7 @@ void LinkGuide(MainWindowHost& form) {
   host.mainKeyUp = [&form](QKeyEvent* key) {
     if (form.Screen()) form.Screen()->FormKeyUp(nullptr, key->key(), key->modifiers());
   };
-  auto* guide = new TOperationGuide(std::move(host), &form.Window());
+  auto* guide = new OperationGuide(std::move(host), &form.Window());
   guide->setObjectName(QStringLiteral("OperationGuide"));
   n.guide = std::make_shared<GuideNeighbour>(guide);
   if (!screen) return;
@@ -88,13 +88,13 @@ void LinkGuide(MainWindowHost& form) {
 }
 
 void StartGuideAtFirstShow(MainWindowHost& form) {
-  TOperationGuide* guide = GuideOf(form);
+  OperationGuide* guide = GuideOf(form);
   if (!guide || form.State().GuideTask != 0 || !form.State().Settings.GuideAtStart) return;
   guide->StartOpeningHop();
 }
 
 QWidget* CreateGuideTaskList(MainWindowHost& form) {
-  TOperationGuide* guide = GuideOf(form);
+  OperationGuide* guide = GuideOf(form);
   return guide ? guide->AdoptTaskList() : nullptr;
 }
 

@@ -8,13 +8,13 @@ class QWidget;
 namespace pm {
 
 class MainWindowHost;
-class TOperationGuide;
+class OperationGuide;
 
 // Replaces the stand-in neighbour (a caller's own stays), at the creation.
 void LinkGuide(MainWindowHost& form);
 // The guide of the main window; nullptr before LinkGuide or with a caller's
 // own neighbour.
-TOperationGuide* GuideOf(MainWindowHost& form);
+OperationGuide* GuideOf(MainWindowHost& form);
 // The first showing: the opening hop of the guide button when no task runs
 // and "起動時の操作案内表示" is on.
 void StartGuideAtFirstShow(MainWindowHost& form);

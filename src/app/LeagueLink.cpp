@@ -38,15 +38,15 @@ namespace pm {
 namespace {
 
 // What the league keeps on the main window, found again as its child.
-class TLeagueState : public QObject {
+class LeagueState : public QObject {
  public:
-  explicit TLeagueState(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("leagueState")); }
+  explicit LeagueState(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("leagueState")); }
   LeagueTexts texts;
-  TLeaguePage* page = nullptr;
+  LeaguePage* page = nullptr;
   // The winners page with the standings of the league and the tournament.
-  TWinnersPage* winners = nullptr;
+  WinnersPage* winners = nullptr;
   // The mini tournament on the left of the bonus-games page.
-  TTournamentPage* tournament = nullptr;
+  TournamentPage* tournament = nullptr;
   // The winners board's title frames.
   std::array<QImage, 2> winnerFrames;
   // The rank limit of the last visit of the winners page.
@@ -63,8 +63,8 @@ class TLeagueState : public QObject {
   bool boardTitleDrawn = false;
 };
 
-TLeagueState& StateOf(MainWindowHost& form);
-void DrawBoardTitle(MainWindowHost& form, TLeagueState& league);
+LeagueState& StateOf(MainWindowHost& form);
+void DrawBoardTitle(MainWindowHost& form, LeagueState& league);
 
 // Makes the league's pages when one of their tabs is shown before they were
 // made: the controls made in the tab being shown are shown with it.
@@ -92,8 +92,8 @@ class PagesOnShow : public QObject {
   std::vector<QWidget*> tabs_;
 };
 
-TMainRewards* RewardsOf(MainWindowHost& form) {
-  return dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
+MainRewards* RewardsOf(MainWindowHost& form) {
+  return dynamic_cast<MainRewards*>(form.Services().runRewards.get());
 }
 
 // The reward services with the season close of the league; the rest goes to
@@ -111,8 +111,8 @@ class LeagueRewardServices : public RewardServices {
   // The league's share of a player change: the own-line flags are the
   // previous player's.
   void ResetForPlayer() override {
-    if (auto* s = form_.Window().findChild<TLeagueState*>(QStringLiteral("leagueState"),
-                                                          Qt::FindDirectChildrenOnly))
+    if (auto* s =
+            form_.Window().findChild<LeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
       if (s->winners) s->winners->ResetForPlayer();
     before_->ResetForPlayer();
   }
@@ -129,10 +129,10 @@ class LeagueRewardServices : public RewardServices {
 
 int PlayTournamentDuel(MainWindowHost& form, int round);
 
-void MakePages(MainWindowHost& form, TLeagueState& state) {
-  TMainScreen* screen = form.Screen();
+void MakePages(MainWindowHost& form, LeagueState& state) {
+  MainScreen* screen = form.Screen();
   if (!screen || !screen->tsLg) return;
-  state.page = new TLeaguePage(screen->tsLg, screen->memoLg);
+  state.page = new LeaguePage(screen->tsLg, screen->memoLg);
   QObject::connect(state.page->bbLgGame, &QPushButton::clicked, &form.Window(),
                    [&form] { bbLgGameClick(form); });
   QObject::connect(state.page->bbLgGameData, &QPushButton::clicked, &form.Window(),
@@ -141,7 +141,7 @@ void MakePages(MainWindowHost& form, TLeagueState& state) {
   TournamentHost tm;
   tm.context = [&form] {
     TournamentContext c;
-    TMainRewards* rewards = RewardsOf(form);
+    MainRewards* rewards = RewardsOf(form);
     c.state = rewards ? &rewards->State() : nullptr;
     if (rewards) c.news = rewards->News();
     c.cfg = LeagueSettings::From(form.State().Settings);
@@ -149,14 +149,14 @@ void MakePages(MainWindowHost& form, TLeagueState& state) {
     c.draw = [](int range) { return Random(range); };
     c.connectedPCs = [&form] { return form.RegisterConnectedPC(3); };
     if (auto* s =
-            form.Window().findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
+            form.Window().findChild<LeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly))
       c.ownLineShown = s->winners && s->winners->State().ownLineShown[kFileTournament];
     return c;
   };
   tm.setDuelsToday = [&form](int d) { form.WorkState().Values.DuelsToday = d; };
   tm.playDuel = [&form](int round) { return PlayTournamentDuel(form, round); };
   tm.refreshPanel = [&form] {
-    if (TMainRewards* rewards = RewardsOf(form); rewards && rewards->Panel())
+    if (MainRewards* rewards = RewardsOf(form); rewards && rewards->Panel())
       rewards->Panel()->bbYasumijikanClick(false);
   };
   tm.playChangeSound = [] { PlayEffectResource("CHANGE", SndAsync); };
@@ -170,7 +170,7 @@ void MakePages(MainWindowHost& form, TLeagueState& state) {
     return style;
   };
   tm.textColour = [&form] { return form.Window().palette().color(QPalette::WindowText); };
-  state.tournament = new TTournamentPage(screen->tsLg, screen->edTmSankaPoint, std::move(tm));
+  state.tournament = new TournamentPage(screen->tsLg, screen->edTmSankaPoint, std::move(tm));
   // The winners page with its three lists.
   if (QWidget* winners = screen->tsWinner) {
     LeagueListControls lg;
@@ -198,23 +198,23 @@ void MakePages(MainWindowHost& form, TLeagueState& state) {
     };
     host.showTreasureRanking = [&form](int step) { form.Services().treasure->ShowTreasureRanking(step); };
     host.treasureSortClick = [&form] { form.Services().treasure->btWinnerTreClick(); };
-    state.winners = new TWinnersPage(winners, screen->memoWinnerTre, screen->memoWinnerT, screen->memoWinnerL,
-                                     lg, std::move(host));
+    state.winners = new WinnersPage(winners, screen->memoWinnerTre, screen->memoWinnerT, screen->memoWinnerL,
+                                    lg, std::move(host));
   }
 }
 
-TLeagueState* FoundState(MainWindowHost& form) {
-  return form.Window().findChild<TLeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly);
+LeagueState* FoundState(MainWindowHost& form) {
+  return form.Window().findChild<LeagueState*>(QStringLiteral("leagueState"), Qt::FindDirectChildrenOnly);
 }
 
 // The league's state, made with its share of the reward services at its
 // first use; its pages are not made with it.
-TLeagueState& StateWithoutPages(MainWindowHost& form) {
-  if (TLeagueState* s = FoundState(form)) return *s;
-  auto* s = new TLeagueState(&form.Window());
+LeagueState& StateWithoutPages(MainWindowHost& form) {
+  if (LeagueState* s = FoundState(form)) return *s;
+  auto* s = new LeagueState(&form.Window());
   Neighbours& n = form.Services();
   n.rewards = std::make_shared<LeagueRewardServices>(form, n.rewards);
-  if (TMainScreen* screen = form.Screen(); screen && screen->tsLg) {
+  if (MainScreen* screen = form.Screen(); screen && screen->tsLg) {
     std::vector<QWidget*> tabs{screen->tsLg};
     if (screen->tsWinner) tabs.push_back(screen->tsWinner);
     new PagesOnShow(form, std::move(tabs));
@@ -224,8 +224,8 @@ TLeagueState& StateWithoutPages(MainWindowHost& form) {
 
 // The league's state with its pages, which show what they would have shown
 // had they been there from the start.
-TLeagueState& StateOf(MainWindowHost& form) {
-  TLeagueState& s = StateWithoutPages(form);
+LeagueState& StateOf(MainWindowHost& form) {
+  LeagueState& s = StateWithoutPages(form);
   if (s.pagesMade) return s;
   s.pagesMade = true;
   MakePages(form, s);
@@ -238,7 +238,7 @@ TLeagueState& StateOf(MainWindowHost& form) {
 }
 
 // The texts and rules on the league page (when it is made).
-void ShowTextsOnPage(TLeagueState& league, const std::string& fontName, int minimumGames) {
+void ShowTextsOnPage(LeagueState& league, const std::string& fontName, int minimumGames) {
   league.textsShown = true;
   league.shownTexts = league.texts;
   league.rulesFont = fontName;
@@ -256,7 +256,7 @@ void MakePagesAfterFirstPaint(MainWindowHost& form) {
 }
 
 std::uint8_t LeagueRewardServices::ShowLeagueStandings(int view, int value) {
-  TLeagueState& league = StateOf(form_);
+  LeagueState& league = StateOf(form_);
   return league.winners && league.winners->ShowStandings(view, value) ? 1 : 0;
 }
 
@@ -264,7 +264,7 @@ std::uint8_t LeagueRewardServices::ShowLeagueStandings(int view, int value) {
 // of the rules when the player is in it), the league and tournament
 // histories with the lists' mode buttons back at their first view.
 void ShowSwitchStandings(MainWindowHost& form) {
-  TLeagueState& league = StateOf(form);
+  LeagueState& league = StateOf(form);
   if (!league.winners) return;
   const bool inSeason = league.winners->ShowLeagueTable(0);
   if (league.page) league.page->ShowRules(!inSeason);
@@ -277,7 +277,7 @@ void ShowSwitchStandings(MainWindowHost& form) {
 // The winners page in front: its caches forgotten when the rank limit
 // changed, then the three lists.
 void ShowWinners(MainWindowHost& form) {
-  TLeagueState& league = StateOf(form);
+  LeagueState& league = StateOf(form);
   if (!league.winners) return;
   const std::int64_t limit = form.State().Settings.PlaceLimitRestTime;
   if (league.winnersRankLimit != limit) {
@@ -293,7 +293,7 @@ void ShowWinners(MainWindowHost& form) {
 // The hub for the player's tournament round: the league duel's fields with
 // the tournament's label, no contest game, every game but best of three.
 int PlayTournamentDuel(MainWindowHost& form, int round) {
-  TMainRewards* rewards = RewardsOf(form);
+  MainRewards* rewards = RewardsOf(form);
   if (!rewards) return games::kNoGamePlayed;
   MainState& m = form.State();
   OperationStateValues& v = form.WorkState().Values;
@@ -330,19 +330,19 @@ int PlayTournamentDuel(MainWindowHost& form, int round) {
 
 }  // namespace
 
-TWinnersPage* WinnersPageOf(MainWindowHost& form) { return StateOf(form).winners; }
+WinnersPage* WinnersPageOf(MainWindowHost& form) { return StateOf(form).winners; }
 
-TTournamentPage* TournamentPageOf(MainWindowHost& form) { return StateOf(form).tournament; }
+TournamentPage* TournamentPageOf(MainWindowHost& form) { return StateOf(form).tournament; }
 
 void MakeBoardTitleBitmaps(MainWindowHost& form) {
-  TLeagueState& league = StateWithoutPages(form);
+  LeagueState& league = StateWithoutPages(form);
   league.boardTitleDrawn = true;
   if (league.pagesMade) DrawBoardTitle(form, league);
 }
 
 namespace {
 
-void DrawBoardTitle(MainWindowHost& form, TLeagueState& league) {
+void DrawBoardTitle(MainWindowHost& form, LeagueState& league) {
   if (!league.winners) return;
   QLabel* title = league.winners->imWinnerTitle;
   BoardTitleParts parts;
@@ -361,7 +361,7 @@ void DrawBoardTitle(MainWindowHost& form, TLeagueState& league) {
 void LinkLeagueKeys(MainWindowHost& form) {
   // The page is there even when no settings file was read at the start.
   MakePagesAfterFirstPaint(form);
-  TLeagueState& league = StateWithoutPages(form);
+  LeagueState& league = StateWithoutPages(form);
   const bool hasPage = league.pagesMade ? league.page != nullptr : form.Screen() && form.Screen()->tsLg;
   const bool rulesDrawn =
       league.pagesMade && league.page ? !league.page->imLgTitle->pixmap().isNull() : league.textsShown;
@@ -376,11 +376,11 @@ void LinkLeagueKeys(MainWindowHost& form) {
       form.Screen()->edTmSankaPoint->setText(QString::number(v.TournamentEntryPoints));
   }
   // The rest-time panel's standings.
-  if (TMainRewards* rewards = RewardsOf(form); rewards && rewards->Panel()) {
+  if (MainRewards* rewards = RewardsOf(form); rewards && rewards->Panel()) {
     RestTimePanelHost& host = rewards->Panel()->Host();
     host.showStandings = [&form] { ShowSwitchStandings(form); };
     host.showLeagueTable = [&form] {
-      TLeagueState& state = StateOf(form);
+      LeagueState& state = StateOf(form);
       if (!state.winners) return;
       const bool inSeason = state.winners->ShowLeagueTable(0);
       if (state.page) state.page->ShowRules(!inSeason);
@@ -398,7 +398,7 @@ void LinkLeagueKeys(MainWindowHost& form) {
       if (AskYesNo("リーグ戦のゲーム対決を始めます。いいですか。")) bbLgGameClick(form);
       return true;
     }
-    if (TTournamentPage* tournament = StateOf(form).tournament) {
+    if (TournamentPage* tournament = StateOf(form).tournament) {
       switch (action) {
         case KeyAction::TournamentEntry:
           tournament->bbTmSankaClick();
@@ -416,7 +416,7 @@ void LinkLeagueKeys(MainWindowHost& form) {
           break;
       }
     }
-    if (TWinnersPage* winners = StateOf(form).winners) {
+    if (WinnersPage* winners = StateOf(form).winners) {
       if (action == KeyAction::LeagueView) {
         winners->lbLgClick();
         return true;
@@ -437,7 +437,7 @@ void LinkLeagueKeys(MainWindowHost& form) {
 }
 
 void CloseLeagueSeasonOf(MainWindowHost& form) {
-  TMainRewards* rewards = RewardsOf(form);
+  MainRewards* rewards = RewardsOf(form);
   if (!rewards) return;
   LeagueCloseContext c;
   c.state = &rewards->State();
@@ -445,12 +445,12 @@ void CloseLeagueSeasonOf(MainWindowHost& form) {
   CloseLeagueSeason(LeagueSettings::From(form.State().Settings), c);
   // The season this PC closed no longer guards the next duel (a winners
   // page not made yet has not shown the line).
-  if (TLeagueState* league = FoundState(form); league && league->winners)
+  if (LeagueState* league = FoundState(form); league && league->winners)
     league->winners->State().ownLineShown[kFileLeague] = false;
 }
 
 void bbLgGameClick(MainWindowHost& form) {
-  TMainRewards* rewards = RewardsOf(form);
+  MainRewards* rewards = RewardsOf(form);
   if (!rewards) return;
   MainState& m = form.State();
   OperationStateValues& v = form.WorkState().Values;
@@ -503,13 +503,13 @@ const LeagueTexts& CurrentLeagueTexts(MainWindowHost& form) { return StateWithou
 void ShowLeagueTexts(MainWindowHost& form, const std::string& weightText, const std::string& pointText) {
   MainState& s = form.State();
   MakePagesAfterFirstPaint(form);
-  TLeagueState& league = StateWithoutPages(form);
+  LeagueState& league = StateWithoutPages(form);
   league.texts = MakeLeagueTexts(s.Settings);
   ShowTextsOnPage(league, s.Settings.MainFontName, s.Settings.SpecialPrizeMinGames);
   PruneRestTimeFiles(s.Paths.RestTimeFolder, s.Settings.ComputerPlayerNames);
   if (form.Screen() && form.Screen()->edTmSankaPoint)
     form.Screen()->edTmSankaPoint->setText(QString::number(s.Settings.TournamentEntryPoints));
-  if (auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get()))
+  if (auto* rewards = dynamic_cast<MainRewards*>(form.Services().runRewards.get()))
     if (rewards->Animation()) rewards->Animation()->Tables = LeagueItemTables(weightText, pointText);
 }
 

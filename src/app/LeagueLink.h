@@ -7,8 +7,8 @@
 namespace pm {
 
 class MainWindowHost;
-class TTournamentPage;
-class TWinnersPage;
+class TournamentPage;
+class WinnersPage;
 struct LeagueTexts;
 
 // ShowLeagueTexts with the two lists, then (outside the contest)
@@ -36,9 +36,9 @@ void LinkLeagueKeys(MainWindowHost& form);
 void MakeBoardTitleBitmaps(MainWindowHost& form);
 // The winners page with its list controls and the standings' state (the
 // treasure ranking fills its treasure list); null before the page is made.
-TWinnersPage* WinnersPageOf(MainWindowHost& form);
+WinnersPage* WinnersPageOf(MainWindowHost& form);
 // The mini tournament's page on the bonus-games page.
-TTournamentPage* TournamentPageOf(MainWindowHost& form);
+TournamentPage* TournamentPageOf(MainWindowHost& form);
 // The texts of lbLgMes1-3 as last set.
 const LeagueTexts& CurrentLeagueTexts(MainWindowHost& form);
 

@@ -117,7 +117,7 @@ QSize TabWidgetAround(const QTabWidget* tabs, QSize page) {
 // and the note under them; the graph or ranking selector and the impressions
 // button above the tabs, clear of the graph's headline; the rest-time panel
 // around the whole world map; the buttons under the taller of the two.
-void FitRecordsPages(TMainScreen& s) {
+void FitRecordsPages(MainScreen& s) {
   const QRect graph = s.MyGraphScroll1->geometry();
   const QSize graphPage(graph.right() + 1 + graph.left(),
                         s.ScrollBar1->geometry().bottom() + 1 + graph.top());
@@ -144,7 +144,7 @@ void FitRecordsPages(TMainScreen& s) {
 }
 }  // namespace
 
-void ReadTaskbarMetrics(TMainScreen& s, const ScreenFacts& facts) {
+void ReadTaskbarMetrics(MainScreen& s, const ScreenFacts& facts) {
   MainFormMetrics& m = s.Metrics;
   m = ComputeMainFormMetrics(facts);
   // The window keeps exactly this size.
@@ -274,7 +274,7 @@ void ReadTaskbarMetrics(TMainScreen& s, const ScreenFacts& facts) {
   s.update();
 }
 
-void ResizeQuestionArea(TMainScreen& s) {
+void ResizeQuestionArea(MainScreen& s) {
   int top = s.WindowHeight() - 171;
   top -= s.StatusBarHeight();
   s.MyGauge1->move(s.MyGauge1->x(), top);
@@ -289,7 +289,7 @@ void ResizeQuestionArea(TMainScreen& s) {
   s.RepaintImage1();
 }
 
-void LayoutMainForm(TMainScreen& s) {
+void LayoutMainForm(MainScreen& s) {
   const int oldTop = s.MyGauge1->y();
   ResizeQuestionArea(s);
   const int G = s.MyGauge1->y();

@@ -11,7 +11,7 @@ class QScreen;
 
 namespace pm {
 
-class TMainScreen;
+class MainScreen;
 
 // The screen and its taskbar (the desktop panel on this platform).
 struct ScreenFacts {
@@ -63,11 +63,11 @@ int VerticalCompression(int workHeight);
 // Measures the screen, sizes and centres the window (the host window, or
 // the screen itself when it has none) and places the controls of the upper
 // area, the records panel and the advertisement frames.
-void ReadTaskbarMetrics(TMainScreen& screen, const ScreenFacts& facts);
+void ReadTaskbarMetrics(MainScreen& screen, const ScreenFacts& facts);
 // Places the lower controls relative to the question gauge after
 // ResizeQuestionArea.
-void LayoutMainForm(TMainScreen& screen);
+void LayoutMainForm(MainScreen& screen);
 // The gauge, the question panel and the view pictures for the window height.
-void ResizeQuestionArea(TMainScreen& screen);
+void ResizeQuestionArea(MainScreen& screen);
 
 }  // namespace pm

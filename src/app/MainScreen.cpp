@@ -87,8 +87,8 @@ void SetFontOfNewControl(QWidget* widget, const QFont& font) {
 
 }  // namespace
 
-TMainScreen::TMainScreen(MainScreenHost host, QWidget* parent)
-    : QWidget(parent), host_(std::move(host)), display_(std::make_unique<TQuestionDisplay>(*this)) {
+MainScreen::MainScreen(MainScreenHost host, QWidget* parent)
+    : QWidget(parent), host_(std::move(host)), display_(std::make_unique<QuestionDisplay>(*this)) {
   setObjectName(QStringLiteral("MainScreen"));
   resize(1024, 738);
   if (!host_.actions) host_.actions = std::make_shared<MainScreenActions>();
@@ -103,20 +103,20 @@ TMainScreen::TMainScreen(MainScreenHost host, QWidget* parent)
   PreviewKeysOf(this);
 }
 
-TMainScreen::~TMainScreen() = default;
+MainScreen::~MainScreen() = default;
 
-ScreenModeState& TMainScreen::Mode() { return host_.mode ? *host_.mode : ownMode_; }
-MainScreenActions& TMainScreen::Actions() { return *host_.actions; }
+ScreenModeState& MainScreen::Mode() { return host_.mode ? *host_.mode : ownMode_; }
+MainScreenActions& MainScreen::Actions() { return *host_.actions; }
 
-int TMainScreen::WindowWidth() const { return Metrics.WindowWidth; }
-int TMainScreen::WindowHeight() const { return Metrics.WindowHeight; }
-int TMainScreen::ClientWidth() const { return Metrics.WindowWidth - Metrics.FrameWidth; }
-int TMainScreen::ClientHeight() const {
+int MainScreen::WindowWidth() const { return Metrics.WindowWidth; }
+int MainScreen::WindowHeight() const { return Metrics.WindowHeight; }
+int MainScreen::ClientWidth() const { return Metrics.WindowWidth - Metrics.FrameWidth; }
+int MainScreen::ClientHeight() const {
   return Metrics.WindowHeight - Metrics.FrameHeight - StatusBarHeight();
 }
-int TMainScreen::StatusBarHeight() const { return host_.statusBarHeight ? host_.statusBarHeight() : 0; }
+int MainScreen::StatusBarHeight() const { return host_.statusBarHeight ? host_.statusBarHeight() : 0; }
 
-void TMainScreen::BuildControls() {
+void MainScreen::BuildControls() {
   // The upper area.
   Panel5 = Make<QWidget>(this, "Panel5", 0, 0, 465, 8);
   lbTitle0 = Make<QLabel>(this, "lbTitle0", 14, 16, 70, 24, QStringLiteral("テスト名"));
@@ -170,7 +170,7 @@ void TMainScreen::BuildControls() {
       Make<QLabel>(pnImage1, "imAutoKakurenRestart", 405, 140, 48, 48, QStringLiteral("▶"));
   imAutoKakurenPause->setVisible(false);
   imAutoKakurenRestart->setVisible(false);
-  MyGauge1 = new TMyGauge(this);
+  MyGauge1 = new ValueGauge(this);
   MyGauge1->setObjectName(QStringLiteral("MyGauge1"));
   MyGauge1->setGeometry(84, 567, 858, 22);
 
@@ -328,21 +328,21 @@ void TMainScreen::BuildControls() {
   bbRensyuu->setStatusTip(QStringLiteral("［練習］ … 練習モードにします。　【ｷｰﾎﾞｰﾄﾞ】<F10>"));
 }
 
-QWidget* TMainScreen::Control(const QString& name) const { return findChild<QWidget*>(name); }
+QWidget* MainScreen::Control(const QString& name) const { return findChild<QWidget*>(name); }
 
-void TMainScreen::PreviewKeysOf(QWidget* widget) {
+void MainScreen::PreviewKeysOf(QWidget* widget) {
   widget->installEventFilter(this);
   for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-QImage& TMainScreen::Image1Picture() {
+QImage& MainScreen::Image1Picture() {
   // Not made with the screen: the layout gives the view its size before the
   // first paint, and a picture of the design size would only be replaced.
   if (image1Picture_.isNull()) FitImage1Picture(Image1->size(), Qt::white);
   return image1Picture_;
 }
 
-void TMainScreen::FitImage1Picture(QSize size, const QColor& fill) {
+void MainScreen::FitImage1Picture(QSize size, const QColor& fill) {
   size = size.expandedTo(QSize(1, 1));
   if (image1Picture_.size() == size) return;
   // The picture of the old size goes first, so that the new one can take
@@ -352,7 +352,7 @@ void TMainScreen::FitImage1Picture(QSize size, const QColor& fill) {
   image1Picture_.fill(fill);
 }
 
-void TMainScreen::RepaintImage1() {
+void MainScreen::RepaintImage1() {
   // Shown in the picture's own format: the title animation draws the view on
   // a picture with an alpha channel, all of it opaque, which the default
   // conversion would scan and then copy whole (the picture is shared with its
@@ -389,7 +389,7 @@ QImage StretchedPicture(const QImage& picture, QSize size) {
 
 }  // namespace
 
-const QImage& TMainScreen::StretchedBackground() {
+const QImage& MainScreen::StretchedBackground() {
   const QSize size = Image1->size().expandedTo(QSize(1, 1));
   if (imHaikei.isNull()) {
     stretchedBackground_ = QImage();
@@ -401,7 +401,7 @@ const QImage& TMainScreen::StretchedBackground() {
   return stretchedBackground_;
 }
 
-void TMainScreen::DrawViewTitle() {
+void MainScreen::DrawViewTitle() {
   viewTitleDue_ = false;
   // Drawn on a fresh picture: the one shown shares its pixels with the view,
   // and filling it would first copy them all.
@@ -422,12 +422,12 @@ void TMainScreen::DrawViewTitle() {
   RepaintImage1();
 }
 
-void TMainScreen::LeaveViewTitleToShowing() {
+void MainScreen::LeaveViewTitleToShowing() {
   viewTitleDue_ = true;
   viewTitleLeftOn_ = Image1Picture().cacheKey();
 }
 
-void TMainScreen::DrawViewTitleIfStillDue() {
+void MainScreen::DrawViewTitleIfStillDue() {
   if (!viewTitleDue_) return;
   if (Image1Picture().cacheKey() == viewTitleLeftOn_)
     DrawViewTitle();
@@ -435,9 +435,9 @@ void TMainScreen::DrawViewTitleIfStillDue() {
     viewTitleDue_ = false;
 }
 
-void TMainScreen::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
+void MainScreen::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
 
-void TMainScreen::paintEvent(QPaintEvent*) {
+void MainScreen::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), QColor(0xF4, 0xF0, 0xE8));
   // The time strip: the clock or stopwatch display, under the strip's
@@ -458,8 +458,8 @@ void TMainScreen::paintEvent(QPaintEvent*) {
   p.drawText(strip, Qt::AlignCenter, QStringLiteral("00:00.0"));
 }
 
-KeyMapState TMainScreen::CurrentKeyState() const {
-  const ScreenModeState& m = const_cast<TMainScreen*>(this)->Mode();
+KeyMapState MainScreen::CurrentKeyState() const {
+  const ScreenModeState& m = const_cast<MainScreen*>(this)->Mode();
   KeyMapState s;
   s.recordsOpen = pnKojinKiroku->isVisible() || !pnKojinKiroku->isHidden();
   s.restTimeShown = !pnKirokuFruit->isHidden();
@@ -490,11 +490,11 @@ KeyMapState TMainScreen::CurrentKeyState() const {
   return s;
 }
 
-bool TMainScreen::AnswerShowsWrongColour() const {
+bool MainScreen::AnswerShowsWrongColour() const {
   return memoAns->palette().color(QPalette::Base) == QColor(Qt::magenta);
 }
 
-void TMainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::KeyboardModifiers shift) {
+void MainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::KeyboardModifiers shift) {
   (void)key;
   for (KeyAction a : decision.actions) {
     switch (a) {
@@ -609,17 +609,17 @@ void TMainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::Keybo
   }
 }
 
-bool TMainScreen::FormKeyDown(QObject* /*sender*/, int key, Qt::KeyboardModifiers shift) {
+bool MainScreen::FormKeyDown(QObject* /*sender*/, int key, Qt::KeyboardModifiers shift) {
   const KeyDecision d = DecideFormKey(CurrentKeyState(), key, shift);
   RunKeyDecision(d, key, shift);
   return d.consumed;
 }
 
-void TMainScreen::FormKeyUp(QObject* /*sender*/, int key, Qt::KeyboardModifiers /*shift*/) {
+void MainScreen::FormKeyUp(QObject* /*sender*/, int key, Qt::KeyboardModifiers /*shift*/) {
   if (key == Qt::Key_Tab || key == Qt::Key_Backtab) CenterCursorOnFocus();
 }
 
-bool TMainScreen::MemoAnsKeyDown(int key, Qt::KeyboardModifiers shift) {
+bool MainScreen::MemoAnsKeyDown(int key, Qt::KeyboardModifiers shift) {
   const ScreenModeState& m = Mode();
   const KeyDecision d =
       DecideAnswerBoxKey(CurrentKeyState(), key, shift, memoAns->toPlainText().isEmpty(),
@@ -628,7 +628,7 @@ bool TMainScreen::MemoAnsKeyDown(int key, Qt::KeyboardModifiers shift) {
   return d.consumed;
 }
 
-bool TMainScreen::MouseWheel(int delta, const QPoint& globalPos) {
+bool MainScreen::MouseWheel(int delta, const QPoint& globalPos) {
   if (!pnKojinKiroku->isHidden()) {
     // The records and rest-time pages scroll their own lists.
     return false;
@@ -642,7 +642,7 @@ bool TMainScreen::MouseWheel(int delta, const QPoint& globalPos) {
   return false;
 }
 
-QPoint TMainScreen::CursorTargetFor(QWidget* focused) {
+QPoint MainScreen::CursorTargetFor(QWidget* focused) {
   if (!focused) return QCursor::pos();
   QTabBar* bar = qobject_cast<QTabBar*>(focused);
   if (auto* tabs = qobject_cast<QTabWidget*>(focused)) bar = tabs->tabBar();
@@ -653,14 +653,14 @@ QPoint TMainScreen::CursorTargetFor(QWidget* focused) {
   return focused->mapToGlobal(QPoint(focused->width() / 2, focused->height() / 2));
 }
 
-void TMainScreen::CenterCursorOnFocus() {
+void MainScreen::CenterCursorOnFocus() {
   // Where the platform lets a program move the pointer.
   QCursor::setPos(CursorTargetFor(QApplication::focusWidget()));
 }
 
-void TMainScreen::RunMediaCycle(bool ctrlAlt) {
+void MainScreen::RunMediaCycle(bool ctrlAlt) {
   const ScreenModeState& m = Mode();
-  const TQuestionDisplay& d = *display_;
+  const QuestionDisplay& d = *display_;
   // The display sets the item at every question (255: none yet).
   int& item = display_->MediaCycleItem;
   const bool has[3] = {!d.PictureNames[0].empty(), !d.QuestionSoundPath.empty() && d.SoundUsePlayer == 1,
@@ -695,7 +695,7 @@ void TMainScreen::RunMediaCycle(bool ctrlAlt) {
   if (!d.QuestionSoundPath.empty() && d.SoundUsePlayer == 0) Actions().PlayQuestionSound();
 }
 
-void TMainScreen::ClipCharacterColumns() {
+void MainScreen::ClipCharacterColumns() {
   const bool covered = !pnKojinKiroku->isHidden();
   for (QLabel* column : {imAnime0, imAnime1}) {
     const int above = pnKojinKiroku->y() - column->y();
@@ -706,7 +706,7 @@ void TMainScreen::ClipCharacterColumns() {
   }
 }
 
-bool TMainScreen::eventFilter(QObject* watched, QEvent* event) {
+bool MainScreen::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ShowToParent:
     case QEvent::HideToParent:

@@ -4,7 +4,7 @@
 // them (object names equal the member names), the question view `Image1`
 // with its question display, and the key handlers of the main keyboard map.
 //
-// The main window `MainWindow` hosts one TMainScreen as its central widget and
+// The main window `MainWindow` hosts one MainScreen as its central widget and
 // hands it what it needs through MainScreenHost: the settings values, the
 // data paths, the loaded test and the run state, the mode switches and the
 // status bar, and the actions of features that live elsewhere
@@ -39,14 +39,14 @@ struct DataPaths;
 struct LoadedTest;
 struct SettingsValues;
 class TestRunState;
-class TMyGauge;
-class TQuestionDisplay;
+class ValueGauge;
+class QuestionDisplay;
 
 // The mode and run facts of the main window that the screen reads.
 struct ScreenModeState {
   bool checkMode = false;
   bool practiceMode = false;
-  // The answer box state `TMemoAnsSet` Mode: 0 no run, 1 answering, 2 the
+  // The answer box state `AnswerBoxStatus` Mode: 0 no run, 1 answering, 2 the
   // test-mode start screen, 3 finished.
   int answerMode = 0;
   bool testClockRunning = false;  // `tmTest` enabled
@@ -85,10 +85,10 @@ struct MainScreenHost {
 
 // (No Q_OBJECT: the screen has no signals or slots of its own, and the
 // program's link then takes its code only where it is used.)
-class TMainScreen : public QWidget {
+class MainScreen : public QWidget {
  public:
-  explicit TMainScreen(MainScreenHost host = {}, QWidget* parent = nullptr);
-  ~TMainScreen() override;
+  explicit MainScreen(MainScreenHost host = {}, QWidget* parent = nullptr);
+  ~MainScreen() override;
 
   MainScreenHost& Host() { return host_; }
   ScreenModeState& Mode();
@@ -108,7 +108,7 @@ class TMainScreen : public QWidget {
   int StatusBarHeight() const;
 
   // --- The question display.
-  TQuestionDisplay& Display() { return *display_; }
+  QuestionDisplay& Display() { return *display_; }
   // The picture behind `Image1` (what the question display draws); made
   // white at the view's size at its first use.
   QImage& Image1Picture();
@@ -204,7 +204,7 @@ class TMainScreen : public QWidget {
   QLabel* Image1;
   QLabel* imAutoKakurenPause;
   QLabel* imAutoKakurenRestart;
-  TMyGauge* MyGauge1;
+  ValueGauge* MyGauge1;
   // The lower area.
   QToolButton* bbUp;
   QToolButton* bbDown;
@@ -296,7 +296,7 @@ class TMainScreen : public QWidget {
 
   MainScreenHost host_;
   ScreenModeState ownMode_;
-  std::unique_ptr<TQuestionDisplay> display_;
+  std::unique_ptr<QuestionDisplay> display_;
   QImage image1Picture_;
   QImage stretchedBackground_;
   qint64 stretchedBackgroundSource_ = 0;  // the cacheKey of the imHaikei stretched

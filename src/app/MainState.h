@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "players/TUser.h"
+#include "players/User.h"
 #include "settings/DataPaths.h"
 #include "settings/SettingsValues.h"
 
@@ -20,8 +20,8 @@ struct MainState {
   DataPaths Paths;
   std::string CurrentSettingsFile;  // the settings file in effect (the standard one at start)
 
-  TUser CurrentUser;
-  TUser PreviousUser;
+  User CurrentUser;
+  User PreviousUser;
   bool TeacherEditMode = false;
   bool ServerFlag = false;
   bool StartupFlag = false;

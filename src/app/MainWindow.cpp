@@ -28,8 +28,8 @@
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
 #include "app/ShutdownLink.h"
+#include "app/SplashScreen.h"
 #include "app/StartupLogic.h"
-#include "app/TSplashWindow.h"
 #include "app/TestSelectLink.h"
 #include "app/TravellersLink.h"
 #include "app/TreasureLink.h"
@@ -212,7 +212,7 @@ void MainWindow::FormCreate(const StartOptions& options) {
     });
   }
   // 5: the keyboard state.
-  state_.NumLockAtStart = keyboard_.KeyState(TKeyboardInfo::NumLock) != 0;
+  state_.NumLockAtStart = keyboard_.KeyState(KeyboardState::NumLock) != 0;
 
   // 6-7: the paths of the program folder.
   std::string folder = options.programFolder;
@@ -265,7 +265,7 @@ void MainWindow::FormCreate(const StartOptions& options) {
   host.statusBarHeight = [this] { return stb1_ && stb1_->isVisible() ? stb1_->height() : 0; };
   host.actions = std::make_shared<MainWindowActions>(*this);
   host.later = [this](std::function<void()> work) { AtFirstUse(std::move(work)); };
-  screen_ = new TMainScreen(host, this);
+  screen_ = new MainScreen(host, this);
   setCentralWidget(screen_);
   // The rest-time rewards on the screen (before the run takes its rewards).
   LinkRestTimeRewards(*this);
@@ -285,7 +285,7 @@ void MainWindow::FormCreate(const StartOptions& options) {
   course.stopQuestionSound = [this] { StopQuestionSound(); };
   course.guideButtonClick = [this] { neighbours_.guide->bbBeginnerClick(); };
   course.startRoulette = [this] { neighbours_.rewards->RunRouletteChance(); };
-  course.numLockOn = [this] { return keyboard_.KeyState(TKeyboardInfo::NumLock) != 0; };
+  course.numLockOn = [this] { return keyboard_.KeyState(KeyboardState::NumLock) != 0; };
   // A playing BGM of kind 1 (one file played once) stops at the run start;
   // kinds 2 and 3 pause and resume after the run.
   course.pauseBgmForRun = [this] {
@@ -295,7 +295,7 @@ void MainWindow::FormCreate(const StartOptions& options) {
     else if (media_->BgmRunMode == 2 || media_->BgmRunMode == 3)
       media_->PauseResumeBgm(MediaMode::Playing);
   };
-  course.setNumLock = [this](bool on) { keyboard_.SetLockKey(TKeyboardInfo::NumLock, on); };
+  course.setNumLock = [this](bool on) { keyboard_.SetLockKey(KeyboardState::NumLock, on); };
   // The input method's open state of the answer box: the platform's input
   // panel, where there is one.
   course.imeOpen = [] { return QGuiApplication::inputMethod()->isVisible(); };
@@ -303,9 +303,9 @@ void MainWindow::FormCreate(const StartOptions& options) {
   course.resumeBgm = [this] { media_->PauseResumeBgm(MediaMode::Stopped); };
   course.answerModeChanged = [this] { neighbours_.ads->UpdateBannerTimer(); };
   course.drawBannerOnce = [this] { neighbours_.ads->DrawBannerOnce(); };
-  course_ = new TRunCourse(course, this);
+  course_ = new RunCourse(course, this);
 
-  choice_ = std::make_unique<TTestChoice>(*this);
+  choice_ = std::make_unique<TestChooser>(*this);
   connect(screen_->btMondaiSentaku, &QPushButton::clicked, this, [this] { choice_->btMondaiSentakuClick(); });
   connect(screen_->bbHint, &QPushButton::clicked, this, [this] { bbHintClick(); });
 
@@ -322,7 +322,7 @@ void MainWindow::FormCreate(const StartOptions& options) {
     screen_->Display().ShowQuestion(course_->AnswerList, run_.RunIndex, true, !mode_.checkMode);
   };
   AddBuiltinPictureProvider("main", [](const std::string& name) { return BuiltinPicture(name); });
-  media_ = new TQuestionMedia(*screen_, media);
+  media_ = new QuestionMedia(*screen_, media);
   media_->setParent(this);
   if (!RunSoundPlayer()) {
     ownsRunSounds_ = true;

@@ -28,7 +28,7 @@ class QStatusBar;
 
 namespace pm {
 
-struct TWorkState;
+struct WorkingState;
 
 struct StartOptions {
   // The program folder; empty: the folder of the program file.
@@ -117,25 +117,25 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   QStatusBar* stb1() const override { return stb1_; }
   // The pupil's screen: every control of the main window, the question
   // picture and the keyboard map.
-  TMainScreen* Screen() const override { return screen_; }
+  MainScreen* Screen() const override { return screen_; }
   LoadedTest& Test() override { return test_; }
   TestRunState& Run() override { return run_; }
   ScreenModeState& Mode() override { return mode_; }
-  TKeyboardInfo& KeyboardInfo() override { return keyboard_; }
+  KeyboardState& KeyboardInfo() override { return keyboard_; }
   // The course of a run: the answer box, the clock strip, the end of a run
   // and the ranking combo.
-  TRunCourse& Course() override { return *course_; }
+  RunCourse& Course() override { return *course_; }
   // Opening and closing the main mode's test.
-  TTestChoice& TestChoice() override { return *choice_; }
+  TestChooser& TestChoice() override { return *choice_; }
   // The question sound, the BGM and the personal-best player.
-  TQuestionMedia& Media() override { return *media_; }
+  QuestionMedia& Media() override { return *media_; }
 
   // Stops the question sound and closes the sound player and the picture
   // viewer when they are shown.
   void StopQuestionSound() override;
   // The player's working state: mixer, operation state, edit modes,
   // progress message, player switch (app/WorkStateLink.h).
-  TWorkState& WorkState() override { return *work_; }
+  WorkingState& WorkState() override { return *work_; }
 
   // The process start: `createWindows` makes the further windows of the
   // program. With this, the window is painted first: the windows are made
@@ -167,16 +167,16 @@ class MainWindow : public QMainWindow, public MainWindowHost {
   MainState state_;
   Neighbours neighbours_;
   LoadSettingsEnvironment environment_;
-  TKeyboardInfo keyboard_;
+  KeyboardState keyboard_;
   QStatusBar* stb1_ = nullptr;
   LoadedTest test_;
   TestRunState run_;
   ScreenModeState mode_;
-  TMainScreen* screen_ = nullptr;
-  TRunCourse* course_ = nullptr;
-  TQuestionMedia* media_ = nullptr;
-  std::unique_ptr<TTestChoice> choice_;
-  std::unique_ptr<TWorkState> work_;
+  MainScreen* screen_ = nullptr;
+  RunCourse* course_ = nullptr;
+  QuestionMedia* media_ = nullptr;
+  std::unique_ptr<TestChooser> choice_;
+  std::unique_ptr<WorkingState> work_;
   bool ownsRunSounds_ = false;
   std::function<void()> startupWindows_;  // DeferStartupAfterFirstPaint's, until it has run
   void WatchFirstPaint();

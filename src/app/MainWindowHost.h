@@ -28,12 +28,12 @@ struct WebPageRequest;
 struct LoadedTest;
 class TestRunState;
 struct ScreenModeState;
-struct TWorkState;
-class TMainScreen;
-class TKeyboardInfo;
-class TRunCourse;
-class TTestChoice;
-class TQuestionMedia;
+struct WorkingState;
+class MainScreen;
+class KeyboardState;
+class RunCourse;
+class TestChooser;
+class QuestionMedia;
 
 class ShellHost {
  public:
@@ -45,8 +45,8 @@ class ShellHost {
   virtual Neighbours& Services() = 0;
   // The pupil's screen: every control of the main window, the question
   // picture and the keyboard map.
-  virtual TMainScreen* Screen() const = 0;
-  virtual TKeyboardInfo& KeyboardInfo() = 0;
+  virtual MainScreen* Screen() const = 0;
+  virtual KeyboardState& KeyboardInfo() = 0;
   virtual QStatusBar* stb1() const = 0;
   // Sets the caption: "ぺるもら", " - Server" on the server.
   virtual void SetCaption() = 0;
@@ -65,7 +65,7 @@ class ShellHost {
   virtual std::function<bool(KeyAction, Qt::KeyboardModifiers)>& FeatureKeyActions() = 0;
   // The player's working state: mixer, operation state, edit modes,
   // progress message, player switch (app/WorkStateLink.h).
-  virtual TWorkState& WorkState() = 0;
+  virtual WorkingState& WorkState() = 0;
 
  protected:
   ~ShellHost() = default;
@@ -78,11 +78,11 @@ class MainWindowHost : public ShellHost {
   virtual ScreenModeState& Mode() = 0;
   // The course of a run: the answer box, the clock strip, the end of a run
   // and the ranking combo.
-  virtual TRunCourse& Course() = 0;
+  virtual RunCourse& Course() = 0;
   // Opening and closing the main mode's test.
-  virtual TTestChoice& TestChoice() = 0;
+  virtual TestChooser& TestChoice() = 0;
   // The question sound, the BGM and the personal-best player.
-  virtual TQuestionMedia& Media() = 0;
+  virtual QuestionMedia& Media() = 0;
   // What the player window needs of the main window.
   virtual PlayerWindowHost PlayerHost() = 0;
   // Stops the question sound and closes the sound player and the picture

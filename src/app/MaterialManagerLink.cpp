@@ -16,7 +16,7 @@
 #include "editor/textview/MaterialFileCommands.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/WebPages.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "materials/MaterialInfoWindow.h"
 #include "materials/MaterialManagerWindow.h"
 #include "materials/ResultListDialog.h"
@@ -80,7 +80,7 @@ int EditorMaterialLink::TestVersion() { return editor_ ? editor_->MyRichEdit2()-
 
 void EditorMaterialLink::AppendToTestPage(const std::string& text) {
   if (!editor_) return;
-  TMyRichEdit* page = editor_->MyRichEdit2();
+  TestTextEdit* page = editor_->MyRichEdit2();
   const int caret = page->SelStart();
   // One snapshot of the editor's own undo before the change.
   page->PushUndo(UndoChangeKind::Paste);
@@ -110,7 +110,7 @@ void EditorMaterialLink::OpenFileInEditor(const std::string& path, int way) {
 // them on first use), with the editor's settings and outside tools.
 std::function<bool(const std::string&, const std::string&, bool, const std::string&)> MaterialViewers(
     MainWindowHost& form) {
-  auto commands = std::make_shared<std::unique_ptr<TMaterialFileCommands>>();
+  auto commands = std::make_shared<std::unique_ptr<MaterialFileCommands>>();
   return [&form, commands](const std::string& displayName, const std::string& file, bool toolsAllowed,
                            const std::string& caption) {
     EditorWindow* editor = FindEditorWindow();
@@ -120,7 +120,7 @@ std::function<bool(const std::string&, const std::string&, bool, const std::stri
       host.viewers = MakeViewerHost(form);
       host.text.programFolder = form.State().Paths.ProgramFolder;
       host.text.outsideTools = host.viewers.outsideTools;
-      *commands = std::make_unique<TMaterialFileCommands>(*editor, host);
+      *commands = std::make_unique<MaterialFileCommands>(*editor, host);
     }
     return (*commands)->OpenWithViewerTool(displayName, file, toolsAllowed, caption);
   };
@@ -184,7 +184,7 @@ QWidget* CreateMaterialManagerWindow(MainWindowHost& form) {
   AttachParcelCommands(*window);
   // The progress message of the scans and corrections over the page shown,
   // or over a dialog the manager opened on top of it.
-  auto progress = std::make_shared<TProgressMessage>();
+  auto progress = std::make_shared<ProgressMessage>();
   window->ProgressHook = [window, progress](const std::string& text) {
     if (text.empty()) {
       progress->Close();

@@ -313,7 +313,7 @@ QWidget* CreateRefTextWindow(MainWindowHost& form) {
       if (auto* assist = qobject_cast<FunctionMarkAssistDialog*>(w)) return assist->ed1;
     return nullptr;
   };
-  auto commands = std::make_shared<TMaterialFileCommands>(*editor, host);
+  auto commands = std::make_shared<MaterialFileCommands>(*editor, host);
   auto previous = editor->commandSeam;
   editor->commandSeam = [commands, previous](const QString& name) {
     if (commands->Run(name)) return;
@@ -321,7 +321,7 @@ QWidget* CreateRefTextWindow(MainWindowHost& form) {
   };
   // The marks' "ふりがなファイルを表示" shows the furigana file in the same
   // viewers as the material files.
-  std::weak_ptr<TMaterialFileCommands> viewers = commands;
+  std::weak_ptr<MaterialFileCommands> viewers = commands;
   editor->showFileInViewer = [viewers](const std::string& file, bool toolsAllowed,
                                        const std::string& caption) {
     if (const auto c = viewers.lock()) c->OpenWithViewerTool(file, file, toolsAllowed, caption);
@@ -329,7 +329,7 @@ QWidget* CreateRefTextWindow(MainWindowHost& form) {
   // The viewers are closed and freed when the editor closes. The commands
   // live as long as the editor's seam holds them (they go before the
   // editor's child windows).
-  std::weak_ptr<TMaterialFileCommands> weak = commands;
+  std::weak_ptr<MaterialFileCommands> weak = commands;
   QObject::connect(editor, &QDialog::finished, editor, [weak] {
     if (const auto c = weak.lock()) c->CloseViewers();
   });

@@ -46,7 +46,7 @@ QWidget* CreatePrintWindow(MainWindowHost& form) {
     return name.empty() ? std::string("プレイヤー選択") : name;
   };
   print->pdfFileName = [print] {
-    TMySaveDialog dialog(print);
+    SaveFileDialog dialog(print);
     dialog.Title = "PDFファイルに印刷";
     dialog.Filter = "PDFファイル (*.pdf)|*.pdf";
     dialog.DefaultExt = "pdf";
@@ -117,7 +117,7 @@ void bbPrintClick(MainWindowHost& form) {
   print->exec();
   // 6. The answer box leaves its focused state, and a running question is
   // shown again (the pages used the question display's state).
-  TRunCourse& course = form.Course();
+  RunCourse& course = form.Course();
   course.memoAnsExit(nullptr);
   if (course.AnswerBoxState.Mode == 1) course.ShowPosition(form.Run().RunIndex, true);
 }

@@ -140,29 +140,29 @@ std::string RepeatText(const std::string& text, int count) {
   return out;
 }
 
-TQuestionDisplay::TQuestionDisplay(TMainScreen& screen) : screen_(screen) {
+QuestionDisplay::QuestionDisplay(MainScreen& screen) : screen_(screen) {
   random = [](int n) { return n <= 1 ? 0 : Random(n); };
 }
 
-const SettingsValues& TQuestionDisplay::Settings() const {
+const SettingsValues& QuestionDisplay::Settings() const {
   const SettingsValues* s = screen_.Host().settings;
   return s ? *s : DefaultSettings();
 }
 
-std::string TQuestionDisplay::MaterialFolder() const {
+std::string QuestionDisplay::MaterialFolder() const {
   const DataPaths* p = screen_.Host().paths;
   return p ? p->MaterialsFolderSlash : std::string();
 }
 
-QColor TQuestionDisplay::BackgroundColor() const { return Or(Settings().QuestionBackColour, Qt::white); }
+QColor QuestionDisplay::BackgroundColor() const { return Or(Settings().QuestionBackColour, Qt::white); }
 
-void TQuestionDisplay::ForgetPrepared() {
+void QuestionDisplay::ForgetPrepared() {
   PreparedQuestionIndex = -1;
   PreparedQuestionText.clear();
   PreparedExplanationText.clear();
 }
 
-void TQuestionDisplay::ShowQuestionIndex(int number, int total) {
+void QuestionDisplay::ShowQuestionIndex(int number, int total) {
   if (number == -1) {
     screen_.lbMondaiIndex->clear();
     screen_.lbMondaiTry->clear();
@@ -173,7 +173,7 @@ void TQuestionDisplay::ShowQuestionIndex(int number, int total) {
   screen_.lbMondaiTry->setText(QString::number(round + 1) + QStringLiteral("巡目"));
 }
 
-void TQuestionDisplay::ParseSoundTag(std::string& text) {
+void QuestionDisplay::ParseSoundTag(std::string& text) {
   const std::string mark = TakeMark(text, "{SND");
   if (mark.empty()) return;
   QuestionSoundFile = StripQuotes(TrimBlanks(GetTopLevelField(2, U',', mark, 1)));
@@ -186,7 +186,7 @@ void TQuestionDisplay::ParseSoundTag(std::string& text) {
   SoundUsePlayer = c > 1 ? 0 : c;
 }
 
-void TQuestionDisplay::ParsePictureTag(std::string& text, int index) {
+void QuestionDisplay::ParsePictureTag(std::string& text, int index) {
   const std::string mark = TakeMark(text, "{PIC");
   if (mark.empty()) return;
   PictureNames[index] = StripQuotes(TrimBlanks(GetTopLevelField(2, U',', mark, 1)));
@@ -200,7 +200,7 @@ void TQuestionDisplay::ParsePictureTag(std::string& text, int index) {
   if (!place.empty() && !ParseInt(place, picturePlacement_)) MediaErrorText = "<Pic Error>";
 }
 
-void TQuestionDisplay::LoadQuestionPicture(int index, bool lock, int& pictureTop) {
+void QuestionDisplay::LoadQuestionPicture(int index, bool lock, int& pictureTop) {
   QuestionTypesetter& t = typesetter;
   auto drawText = [&](const std::string& s, int x, int y) {
     QPainter p(&t.QuestionBitmap);
@@ -270,7 +270,7 @@ void TQuestionDisplay::LoadQuestionPicture(int index, bool lock, int& pictureTop
   }
 }
 
-void TQuestionDisplay::PrepareQuestion(int index) {
+void QuestionDisplay::PrepareQuestion(int index) {
   const LoadedTest& test = *screen_.Host().test;
   std::string text(test.questionTable.at(index));
   PreparedQuestionIndex = index;
@@ -337,8 +337,8 @@ void TQuestionDisplay::PrepareQuestion(int index) {
   PreparedExplanationText = explanation;
 }
 
-std::string TQuestionDisplay::BuildAnswers(std::string text, bool hide, bool checkOnly,
-                                           std::vector<std::string>& answers) {
+std::string QuestionDisplay::BuildAnswers(std::string text, bool hide, bool checkOnly,
+                                          std::vector<std::string>& answers) {
   const int symbols = screen_.Host().test->choiceSymbols;
   const std::string emptyFrame{kFrameOpen, kFrameBlank, kFrameBlank, kFrameClose};
   frameInset_ = 3;
@@ -439,7 +439,7 @@ std::string TQuestionDisplay::BuildAnswers(std::string text, bool hide, bool che
   return text;
 }
 
-void TQuestionDisplay::ShowDisplayErrorText() {
+void QuestionDisplay::ShowDisplayErrorText() {
   const SettingsValues& s = Settings();
   QImage& view = screen_.Image1Picture();
   view.fill(BackgroundColor());
@@ -452,7 +452,7 @@ void TQuestionDisplay::ShowDisplayErrorText() {
   screen_.RepaintImage1();
 }
 
-int TQuestionDisplay::ReportDisplayError(int position) {
+int QuestionDisplay::ReportDisplayError(int position) {
   if (screen_.Mode().editorVisible) return 5;
   const std::string text =
       "メインモードでの表示でエラーが発生しました。　問題番号(" + std::to_string(position + 1) +
@@ -462,7 +462,7 @@ int TQuestionDisplay::ReportDisplayError(int position) {
   return 1;
 }
 
-void TQuestionDisplay::CopyToView() {
+void QuestionDisplay::CopyToView() {
   QImage& view = screen_.Image1Picture();
   const QImage& b = typesetter.QuestionBitmap;
   view.fill(BackgroundColor());
@@ -481,7 +481,7 @@ void TQuestionDisplay::CopyToView() {
   screen_.RepaintImage1();
 }
 
-bool TQuestionDisplay::ScrollQuestion(int step) {
+bool QuestionDisplay::ScrollQuestion(int step) {
   const int most = std::max(0, typesetter.QuestionBitmap.height() - screen_.Image1Picture().height());
   const int next = std::clamp(QuestionScrollTop + step, 0, most);
   if (next == QuestionScrollTop) return false;
@@ -490,8 +490,8 @@ bool TQuestionDisplay::ScrollQuestion(int step) {
   return true;
 }
 
-bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int position, bool update,
-                                    bool hide, int gaugePosition) {
+bool QuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int position, bool update, bool hide,
+                                   int gaugePosition) {
   MainScreenHost& host = screen_.Host();
   ScreenModeState& mode = screen_.Mode();
   const SettingsValues& s = Settings();
@@ -508,7 +508,7 @@ bool TQuestionDisplay::ShowQuestion(std::vector<std::string>& answerList, int po
   screen_.Actions().StopQuestionMedia();
 
   // 2. The question index and the labels.
-  TMyGauge& gauge = *screen_.MyGauge1;
+  ValueGauge& gauge = *screen_.MyGauge1;
   int a = 0;
   const bool check = mode.checkMode;
   const bool practice = mode.practiceMode;

@@ -18,7 +18,7 @@
 
 namespace pm {
 
-class TMainScreen;
+class MainScreen;
 struct SettingsValues;
 
 // The text shown in the view when a question cannot be displayed.
@@ -33,9 +33,9 @@ bool IsFormulaText(const std::string& text, const std::string& forcedHalfWidthCh
 // The text `count` times (empty for count 0 or less).
 std::string RepeatText(const std::string& text, int count);
 
-class TQuestionDisplay {
+class QuestionDisplay {
  public:
-  explicit TQuestionDisplay(TMainScreen& screen);
+  explicit QuestionDisplay(MainScreen& screen);
 
   // Shows the question at `position` of the current run. `update` sets the
   // gauge and the index labels; `hide` puts the answers behind frames
@@ -106,7 +106,7 @@ class TQuestionDisplay {
   void ParseSoundTag(std::string& text);
   void CopyToView();
 
-  TMainScreen& screen_;
+  MainScreen& screen_;
   int frameInset_ = 3;
   int pictureWidthLimit_ = 400;
   int picturePlacement_ = 0;

@@ -52,12 +52,12 @@ std::string StripQuotes(const std::string& text) {
   return s;
 }
 
-int FrameAtPoint(const std::vector<TAnswerFrame>& frames, int frameCount, QPoint p) {
+int FrameAtPoint(const std::vector<AnswerFrame>& frames, int frameCount, QPoint p) {
   auto inside = [&](int left, int top, int right, int bottom) {
     return left >= 0 && p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
   };
   for (int i = 0; i < static_cast<int>(frames.size()); ++i) {
-    const TAnswerFrame& f = frames[i];
+    const AnswerFrame& f = frames[i];
     if (i < frameCount) {
       if (inside(f.LeftX, f.LeftTop, f.LeftEndX, f.LeftBottom) ||
           inside(f.RightStartX, f.RightTop, f.RightX, f.RightBottom))
@@ -162,7 +162,7 @@ void MediaWindows::ClosePictureViewer() {
 
 // ---------------------------------------------------------------------------
 
-TQuestionMedia::TQuestionMedia(TMainScreen& screen, QuestionMediaHost host)
+QuestionMedia::QuestionMedia(MainScreen& screen, QuestionMediaHost host)
     : screen_(screen), host_(std::move(host)) {
   if (!host_.windows) host_.windows = std::make_shared<MediaWindows>();
   mpSnd = CreateMediaPlayer();
@@ -185,7 +185,7 @@ TQuestionMedia::TQuestionMedia(TMainScreen& screen, QuestionMediaHost host)
   });
 }
 
-TQuestionMedia::~TQuestionMedia() {
+QuestionMedia::~QuestionMedia() {
   for (auto* player : {mpSnd.get(), mpBGM.get(), mpBestBM.get()}) {
     player->OnNotify = nullptr;
     if (player->IsOpen()) player->Close();
@@ -197,26 +197,26 @@ TQuestionMedia::~TQuestionMedia() {
     QFile::remove(QString::fromStdString(BestSoundPath));
 }
 
-MediaWindows& TQuestionMedia::Windows() { return *host_.windows; }
+MediaWindows& QuestionMedia::Windows() { return *host_.windows; }
 
-void TQuestionMedia::SetSoundPicture(SoundButtonPicture picture) {
+void QuestionMedia::SetSoundPicture(SoundButtonPicture picture) {
   soundPicture_ = picture;
   screen_.bbSnd->setIcon(SoundButtonIcon(picture));
   screen_.bbSnd->setProperty("soundPicture", static_cast<int>(picture));
 }
 
-bool TQuestionMedia::AutoProgressRunning() const {
+bool QuestionMedia::AutoProgressRunning() const {
   return screen_.Host().mode && screen_.Host().mode->autoProgressRunning;
 }
 
-void TQuestionMedia::SetAutoProgress(bool on) {
+void QuestionMedia::SetAutoProgress(bool on) {
   if (host_.setAutoProgress)
     host_.setAutoProgress(on);
   else if (screen_.Host().mode)
     screen_.Host().mode->autoProgressRunning = on;
 }
 
-void TQuestionMedia::WaitTenths(int n) {
+void QuestionMedia::WaitTenths(int n) {
   if (host_.waitTenths)
     host_.waitTenths(n);
   else
@@ -226,8 +226,8 @@ void TQuestionMedia::WaitTenths(int n) {
 // ---------------------------------------------------------------------------
 // The question sound.
 
-void TQuestionMedia::OpenMedia(int kind, const std::string& path) {
-  const TQuestionDisplay& d = screen_.Display();
+void QuestionMedia::OpenMedia(int kind, const std::string& path) {
+  const QuestionDisplay& d = screen_.Display();
   if (kind == 0 || kind == 2) {
     const std::string& materials =
         screen_.Host().paths ? screen_.Host().paths->MaterialsFolderSlash : std::string();
@@ -255,7 +255,7 @@ void TQuestionMedia::OpenMedia(int kind, const std::string& path) {
   SetSoundPicture(SoundButtonPicture::Playing);
 }
 
-void TQuestionMedia::bbSndClick() {
+void QuestionMedia::bbSndClick() {
   if (mpSnd->IsOpen() && mpSnd->Mode() == MediaMode::Playing) {
     mpSnd->Pause();
     SetSoundPicture(SoundButtonPicture::Paused);
@@ -273,9 +273,9 @@ void TQuestionMedia::bbSndClick() {
   SetSoundPicture(SoundButtonPicture::Playing);
 }
 
-void TQuestionMedia::bbSndMouseUp() { screen_.memoAns->setFocus(); }
+void QuestionMedia::bbSndMouseUp() { screen_.memoAns->setFocus(); }
 
-void TQuestionMedia::mpSndNotify() {
+void QuestionMedia::mpSndNotify() {
   const int repeat = screen_.Display().SoundRepeat;
   if (mpSnd->Mode() == MediaMode::Stopped) {
     if (repeat == 1) {
@@ -311,7 +311,7 @@ void TQuestionMedia::mpSndNotify() {
   }
 }
 
-void TQuestionMedia::StopQuestionSound() {
+void QuestionMedia::StopQuestionSound() {
   if (mpSnd->IsOpen()) {
     mpSnd->Stop();
     mpSnd->Close();
@@ -322,7 +322,7 @@ void TQuestionMedia::StopQuestionSound() {
   if (Windows().PictureViewerVisible()) Windows().ClosePictureViewer();
 }
 
-void TQuestionMedia::PauseResumeBgm(MediaMode mode) {
+void QuestionMedia::PauseResumeBgm(MediaMode mode) {
   if (!mpBGM->IsOpen()) return;
   if (mpBGM->Mode() == MediaMode::Playing && mode == MediaMode::Playing) {
     mpBGM->Wait = true;
@@ -336,7 +336,7 @@ void TQuestionMedia::PauseResumeBgm(MediaMode mode) {
 // ---------------------------------------------------------------------------
 // BGM.
 
-bool TQuestionMedia::ShowBgmNotFound(bool quiet) {
+bool QuestionMedia::ShowBgmNotFound(bool quiet) {
   if (!BgmFile.empty()) {
     if (!quiet) {
       const std::string name = QFileInfo(QString::fromStdString(BgmFile)).fileName().toStdString();
@@ -354,7 +354,7 @@ bool TQuestionMedia::ShowBgmNotFound(bool quiet) {
   return true;
 }
 
-void TQuestionMedia::OpenBgmWithBar(const std::string& file, bool chooser) {
+void QuestionMedia::OpenBgmWithBar(const std::string& file, bool chooser) {
   mpBGM->FileName = file;
   mpBGM->Wait = true;
   const bool opened = mpBGM->Open();
@@ -377,7 +377,7 @@ void TQuestionMedia::OpenBgmWithBar(const std::string& file, bool chooser) {
   if (chooser) Windows().MarkPlayingBgmFile(file, true);
 }
 
-void TQuestionMedia::mpBGMNotify() {
+void QuestionMedia::mpBGMNotify() {
   if (!mpBGM->IsOpen() || BgmFile.empty()) return;
   if (BgmRunMode <= 0) {
     if (mpBGM->Mode() == MediaMode::Stopped) mpBGM->Close();
@@ -426,14 +426,14 @@ void TQuestionMedia::mpBGMNotify() {
   if (!ShowBgmNotFound(true)) OpenBgmWithBar(BgmFile, false);
 }
 
-void TQuestionMedia::SaveBgmState() {
+void QuestionMedia::SaveBgmState() {
   if (!mpBGM->IsOpen()) return;
   RememberedBgmFile = mpBGM->FileName;
   RememberedBgmPosition = mpBGM->Position();
   RememberedBgmMode = mpBGM->Mode();
 }
 
-void TQuestionMedia::RestoreBgmState() {
+void QuestionMedia::RestoreBgmState() {
   BgmChooserState* chooser = Windows().Chooser();
   if (!chooser || !chooser->restoreRemembered) return;
   if (mpBGM->IsOpen()) {
@@ -446,12 +446,12 @@ void TQuestionMedia::RestoreBgmState() {
   if (RememberedBgmMode == MediaMode::Playing) mpBGM->Play();
 }
 
-void TQuestionMedia::mpBestBMNotify() {
+void QuestionMedia::mpBestBMNotify() {
   if (mpBestBM->Mode() == MediaMode::Playing) mpBestBM->Stop();
   PauseResumeBgm(mpBestBM->Mode());
 }
 
-void TQuestionMedia::PlayBestSound(const std::string& fileName) {
+void QuestionMedia::PlayBestSound(const std::string& fileName) {
   const std::string path = PlaySoundOrResource(fileName, "TempBest.wav", mpBestBM.get());
   if (path.empty()) return;
   BestSoundPath = path;
@@ -461,8 +461,8 @@ void TQuestionMedia::PlayBestSound(const std::string& fileName) {
 // ---------------------------------------------------------------------------
 // The question view.
 
-void TQuestionMedia::Image1MouseDown(Qt::MouseButton /*button*/, QPoint point) {
-  TQuestionDisplay& d = screen_.Display();
+void QuestionMedia::Image1MouseDown(Qt::MouseButton /*button*/, QPoint point) {
+  QuestionDisplay& d = screen_.Display();
   const ScreenModeState* mode = screen_.Host().mode;
   if (AutoProgressRunning()) {
     screen_.imAutoKakurenPause->show();
@@ -520,7 +520,7 @@ void TQuestionMedia::Image1MouseDown(Qt::MouseButton /*button*/, QPoint point) {
       return;
     }
   }
-  for (const TPicMj& pic : t.PictureChars) {
+  for (const PictureChar& pic : t.PictureChars) {
     if (!pic.name.empty() && pic.area.contains(p)) {
       ShowPictureViewer(ResolvePath(materials + "画像/", pic.name), QRect(-1, -1, -1, -1), false, true,
                         QPoint(-1, -1));
@@ -540,12 +540,12 @@ void TQuestionMedia::Image1MouseDown(Qt::MouseButton /*button*/, QPoint point) {
     screen_.memoAns->clear();
 }
 
-void TQuestionMedia::ScrollRepeat(int step) {
+void QuestionMedia::ScrollRepeat(int step) {
   scrollStep_ = step;
   scrollRepeat_.start(400);
 }
 
-void TQuestionMedia::Image1MouseUp(Qt::MouseButton /*button*/, QPoint point) {
+void QuestionMedia::Image1MouseUp(Qt::MouseButton /*button*/, QPoint point) {
   if (AutoProgressRunning()) {
     SetAutoProgress(false);
     screen_.imAutoKakurenPause->hide();
@@ -562,13 +562,13 @@ void TQuestionMedia::Image1MouseUp(Qt::MouseButton /*button*/, QPoint point) {
     screen_.Display().ScrollQuestion(20);
 }
 
-void TQuestionMedia::imAutoKakurenRestartMouseDown() {
+void QuestionMedia::imAutoKakurenRestartMouseDown() {
   SetAutoProgress(true);
   screen_.imAutoKakurenRestart->hide();
 }
 
-void TQuestionMedia::ShowPictureViewer(const std::string& path, QRect rect, bool preview, bool captionSize,
-                                       QPoint click) {
+void QuestionMedia::ShowPictureViewer(const std::string& path, QRect rect, bool preview, bool captionSize,
+                                      QPoint click) {
   PictureViewerRequest request;
   request.ToolChooser = Windows().OutsideTools();
   request.ToolAllowed = false;
@@ -581,11 +581,11 @@ void TQuestionMedia::ShowPictureViewer(const std::string& path, QRect rect, bool
   Windows().ShowPictureViewer(request);
 }
 
-void TQuestionMedia::cbPicLockClick() {
+void QuestionMedia::cbPicLockClick() {
   if (host_.showQuestionAgain) host_.showQuestionAgain();
 }
 
-bool TQuestionMedia::eventFilter(QObject* watched, QEvent* event) {
+bool QuestionMedia::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);

@@ -6,7 +6,7 @@
 // pictures and picture characters, the scrolling corners).
 //
 // MainWindow owns one and wires it to the screen; the pictures and sounds of a
-// question are read from the question display (TQuestionDisplay).
+// question are read from the question display (QuestionDisplay).
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -25,7 +25,7 @@ class QLabel;
 
 namespace pm {
 
-class TMainScreen;
+class MainScreen;
 
 // What the picture viewer `PictureViewerWindow` is given.
 struct PictureViewerRequest {
@@ -100,7 +100,7 @@ enum class SoundButtonPicture { Idle = 0, Playing = 1, Paused = 2 };
 // The index of the answer frame at a point of the question bitmap, or -1.
 // The records after `frameCount` are middle segments of frames that run
 // over a line end (their RightStartX names the frame).
-int FrameAtPoint(const std::vector<TAnswerFrame>& frames, int frameCount, QPoint p);
+int FrameAtPoint(const std::vector<AnswerFrame>& frames, int frameCount, QPoint p);
 
 struct QuestionMediaHost {
   // The expected answers of the shown question (the list the judge reads).
@@ -119,10 +119,10 @@ struct QuestionMediaHost {
   std::shared_ptr<MediaWindows> windows;
 };
 
-class TQuestionMedia : public QObject {
+class QuestionMedia : public QObject {
  public:
-  TQuestionMedia(TMainScreen& screen, QuestionMediaHost host = {});
-  ~TQuestionMedia() override;
+  QuestionMedia(MainScreen& screen, QuestionMediaHost host = {});
+  ~QuestionMedia() override;
 
   std::unique_ptr<MediaPlayer> mpSnd;
   std::unique_ptr<MediaPlayer> mpBGM;
@@ -181,7 +181,7 @@ class TQuestionMedia : public QObject {
   void ScrollRepeat(int step);
   MediaWindows& Windows();
 
-  TMainScreen& screen_;
+  MainScreen& screen_;
   QuestionMediaHost host_;
   SoundButtonPicture soundPicture_ = SoundButtonPicture::Idle;
   QTimer scrollRepeat_;

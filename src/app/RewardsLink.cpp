@@ -47,7 +47,7 @@ namespace {
 // rest handed to the services they replace.
 class MainRewardServices : public RewardServices {
  public:
-  MainRewardServices(std::shared_ptr<TMainRewards> rewards, std::shared_ptr<RewardServices> before)
+  MainRewardServices(std::shared_ptr<MainRewards> rewards, std::shared_ptr<RewardServices> before)
       : rewards_(std::move(rewards)), before_(std::move(before)) {}
   void UpdateTitleAnimation() override { rewards_->UpdateTitleAnimation(); }
   void CloseLeagueSeason() override { before_->CloseLeagueSeason(); }
@@ -55,7 +55,7 @@ class MainRewardServices : public RewardServices {
     return before_->ShowLeagueStandings(view, value);
   }
   void NewsTitleClick() override {
-    if (rewards_->NewsPage()) rewards_->NewsPage()->imNewsTitleClick();
+    if (rewards_->NewsTab()) rewards_->NewsTab()->imNewsTitleClick();
   }
   void ResetForPlayer() override { rewards_->ResetForPlayer(); }
   void RestTimeClick() override { rewards_->Panel()->bbYasumijikanClick(true); }
@@ -63,14 +63,14 @@ class MainRewardServices : public RewardServices {
     if (rewards_->Roulette()) rewards_->Roulette()->RunRouletteChance();
   }
   void ItemRankingStep(int step) override {
-    if (!rewards_->ItemsPage()) return;
+    if (!rewards_->ItemsTab()) return;
     if (step < 0)
-      rewards_->ItemsPage()->spbtnFruUpClick();
+      rewards_->ItemsTab()->spbtnFruUpClick();
     else
-      rewards_->ItemsPage()->spbtnFruDownClick();
+      rewards_->ItemsTab()->spbtnFruDownClick();
   }
   void ItemRateClick() override {
-    if (rewards_->ItemsPage()) rewards_->ItemsPage()->lbFruRateClick();
+    if (rewards_->ItemsTab()) rewards_->ItemsTab()->lbFruRateClick();
   }
   void ShowGameData() override { rewards_->ShowGameData(); }
   void MarkGameDataAfterGame() override {
@@ -78,7 +78,7 @@ class MainRewardServices : public RewardServices {
   }
 
  private:
-  std::shared_ptr<TMainRewards> rewards_;
+  std::shared_ptr<MainRewards> rewards_;
   std::shared_ptr<RewardServices> before_;
 };
 
@@ -89,23 +89,23 @@ void LinkRestTimeRewards(MainWindowHost& form) {
   // A caller's own rewards (tests) stay.
   if (typeid(*n.runRewards) != typeid(RestTimeRewardsStandIn) || typeid(*n.rewards) != typeid(RewardServices))
     return;
-  auto rewards = std::make_shared<TMainRewards>([](int range) { return Random(range); },
-                                                [&form] {
-                                                  const MainState& s = form.State();
-                                                  RewardsFacts f;
-                                                  f.restTimeFolder = s.Paths.RestTimeFolder;
-                                                  f.contestState = s.ContestState;
-                                                  f.current = s.CurrentUser;
-                                                  f.previous = s.PreviousUser;
-                                                  f.newsCount = s.Settings.NewsCount;
-                                                  f.mainFontName = s.Settings.MainFontName;
-                                                  f.comTeams = s.Settings.ComputerPlayerNames;
-                                                  return f;
-                                                });
+  auto rewards = std::make_shared<MainRewards>([](int range) { return Random(range); },
+                                               [&form] {
+                                                 const MainState& s = form.State();
+                                                 RewardsFacts f;
+                                                 f.restTimeFolder = s.Paths.RestTimeFolder;
+                                                 f.contestState = s.ContestState;
+                                                 f.current = s.CurrentUser;
+                                                 f.previous = s.PreviousUser;
+                                                 f.newsCount = s.Settings.NewsCount;
+                                                 f.mainFontName = s.Settings.MainFontName;
+                                                 f.comTeams = s.Settings.ComputerPlayerNames;
+                                                 return f;
+                                               });
   n.runRewards = rewards;
   n.rewards = std::make_shared<MainRewardServices>(rewards, n.rewards);
 
-  TMainScreen* screen = form.Screen();
+  MainScreen* screen = form.Screen();
   NewsPageHost host;
   host.mascots = [screen] { return screen->imlAnime; };
   host.later = [&form](std::function<void()> work) { form.AtFirstUse(std::move(work)); };
@@ -137,7 +137,7 @@ void LinkRestTimeRewards(MainWindowHost& form) {
       if ((window = qobject_cast<PlayerWindow*>(w))) break;
     if (!window) window = form.Window().findChild<PlayerWindow*>();
     if (window)
-      for (const TBirthUser& b : window->BirthdayPlayers) out.push_back({b.Name, b.Age});
+      for (const BirthdayEntry& b : window->BirthdayPlayers) out.push_back({b.Name, b.Age});
     return out;
   };
   // The opening's notices: the refusal the mode buttons kept for the chosen
@@ -147,8 +147,8 @@ void LinkRestTimeRewards(MainWindowHost& form) {
   title.testTarget = [&form] { return form.Test().testTarget; };
   title.testModeRefusal = [&form] {
     for (QObject* child : form.Window().children())
-      if (std::string_view(child->metaObject()->className()) == "pm::TRunModes")
-        return static_cast<TRunModes*>(child)->TestModeRefusal;
+      if (std::string_view(child->metaObject()->className()) == "pm::RunModes")
+        return static_cast<RunModes*>(child)->TestModeRefusal;
     return 0;
   };
   title.welcomeState = [&form] { return form.Services().guide->WelcomeState(); };

@@ -100,7 +100,7 @@ QImage DrawEnterKeyPicture(int height) {
   return picture;
 }
 
-TRunCourse::TRunCourse(RunCourseHost host, QObject* parent) : QObject(parent), host_(std::move(host)) {
+RunCourse::RunCourse(RunCourseHost host, QObject* parent) : QObject(parent), host_(std::move(host)) {
   tmTest = new QTimer(this);
   tmTest->setInterval(100);
   connect(tmTest, &QTimer::timeout, this, [this] { tmTestTimer(true); });
@@ -115,27 +115,27 @@ TRunCourse::TRunCourse(RunCourseHost host, QObject* parent) : QObject(parent), h
   ClockText = "00:00.0";
   if (host_.screen) {
     // The filters of the ranking combo refill it.
-    TMainScreen* screen = host_.screen;
+    MainScreen* screen = host_.screen;
     connect(screen->cobKirokuGakunen, &QComboBox::currentIndexChanged, this, [this] { FillRankingCombo(); });
     connect(screen->cobKirokuKumi, &QComboBox::currentIndexChanged, this, [this] { FillRankingCombo(); });
   }
 }
 
-TRunCourse::~TRunCourse() = default;
+RunCourse::~RunCourse() = default;
 
-bool TRunCourse::TestAndPlayerReady() const {
+bool RunCourse::TestAndPlayerReady() const {
   const bool testOpen = host_.test && !host_.test->testPath.empty() && !host_.test->questionTable.empty();
   const bool player = host_.screen && host_.screen->btPlayer->text() != QStringLiteral("プレイヤー選択");
   return testOpen && player;
 }
 
-void TRunCourse::SetAnswerMode(int mode) {
+void RunCourse::SetAnswerMode(int mode) {
   AnswerBoxState.Mode = mode;
   if (host_.mode) host_.mode->answerMode = mode;
   if (host_.answerModeChanged) host_.answerModeChanged();
 }
 
-void TRunCourse::SetClockRunning(bool on) {
+void RunCourse::SetClockRunning(bool on) {
   if (on)
     tmTest->start();
   else
@@ -143,22 +143,22 @@ void TRunCourse::SetClockRunning(bool on) {
   if (host_.mode) host_.mode->testClockRunning = on;
 }
 
-bool TRunCourse::AnswerBoxIsWrong() const { return host_.screen->AnswerShowsWrongColour(); }
+bool RunCourse::AnswerBoxIsWrong() const { return host_.screen->AnswerShowsWrongColour(); }
 
-void TRunCourse::ColourAnswerBox(bool wrong) {
+void RunCourse::ColourAnswerBox(bool wrong) {
   QPalette palette = host_.screen->memoAns->palette();
   palette.setColor(QPalette::Base, wrong ? QColor(Qt::magenta) : AnswerBoxColour(host_.state->Settings));
   host_.screen->memoAns->setPalette(palette);
 }
 
-void TRunCourse::ClearAnswerBox(bool recolour) {
+void RunCourse::ClearAnswerBox(bool recolour) {
   QPlainTextEdit* box = host_.screen->memoAns;
   box->clear();
   box->document()->setModified(false);
   if (recolour) ColourAnswerBox(false);
 }
 
-int TRunCourse::ModeBit() const {
+int RunCourse::ModeBit() const {
   const ScreenModeState& m = *host_.mode;
   if (m.checkMode && m.practiceMode) return 1;
   if (m.checkMode) return 0;
@@ -166,7 +166,7 @@ int TRunCourse::ModeBit() const {
   return 3;
 }
 
-void TRunCourse::PlayJudgeSound(bool right, int bit) {
+void RunCourse::PlayJudgeSound(bool right, int bit) {
   const auto& bits = right ? host_.state->Settings.CorrectSound : host_.state->Settings.WrongSound;
   if (bit < 0 || bit > 3 || !bits[static_cast<std::size_t>(bit)]) return;
   if (right)
@@ -175,7 +175,7 @@ void TRunCourse::PlayJudgeSound(bool right, int bit) {
     PlayRunSound(kWrongSoundFile, kWrongSoundResource, RunSoundWay::Async);
 }
 
-bool TRunCourse::Judge(const std::string& typed) const {
+bool RunCourse::Judge(const std::string& typed) const {
   const SettingsValues& s = host_.state->Settings;
   JudgeSettings js = JudgeSettings::Defaults();
   if (!s.IgnoredChars.empty()) js.ignoredChars = s.IgnoredChars;
@@ -187,14 +187,14 @@ bool TRunCourse::Judge(const std::string& typed) const {
   return judge.CompareAnswer(AnswerList, typed, options);
 }
 
-bool TRunCourse::ShowPosition(int position, bool hide) {
+bool RunCourse::ShowPosition(int position, bool hide) {
   return host_.screen->Display().ShowQuestion(AnswerList, position, true, hide);
 }
 
 // --- <Enter> ------------------------------------------------------------------
 
-bool TRunCourse::memoAnsKeyPress(int key, const QString& text) {
-  TMainScreen& screen = *host_.screen;
+bool RunCourse::memoAnsKeyPress(int key, const QString& text) {
+  MainScreen& screen = *host_.screen;
   if (screen.bbSW->property("tag").toInt() == 1) {
     ClockViewKey(key, text);
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
@@ -230,8 +230,8 @@ bool TRunCourse::memoAnsKeyPress(int key, const QString& text) {
   return true;
 }
 
-void TRunCourse::EnterPractice(const std::string& typed, const std::string& boxText) {
-  TMainScreen& screen = *host_.screen;
+void RunCourse::EnterPractice(const std::string& typed, const std::string& boxText) {
+  MainScreen& screen = *host_.screen;
   TestRunState& run = *host_.run;
   LoadedTest& test = *host_.test;
   const bool check = host_.mode->checkMode;
@@ -295,7 +295,7 @@ void TRunCourse::EnterPractice(const std::string& typed, const std::string& boxT
   PlayJudgeSound(false, check ? 1 : 2);
 }
 
-void TRunCourse::EnterCheck(const std::string& typed, const std::string& boxText) {
+void RunCourse::EnterCheck(const std::string& typed, const std::string& boxText) {
   TestRunState& run = *host_.run;
   if (AnswerBoxIsWrong()) {
     ClearAnswerBox(true);
@@ -320,8 +320,8 @@ void TRunCourse::EnterCheck(const std::string& typed, const std::string& boxText
   ClearAnswerBox(true);
 }
 
-void TRunCourse::EnterTest(const std::string& typed, const std::string& boxText) {
-  TMainScreen& screen = *host_.screen;
+void RunCourse::EnterTest(const std::string& typed, const std::string& boxText) {
+  MainScreen& screen = *host_.screen;
   TestRunState& run = *host_.run;
   LoadedTest& test = *host_.test;
   if (!TestAndPlayerReady()) return;
@@ -391,8 +391,8 @@ void TRunCourse::EnterTest(const std::string& typed, const std::string& boxText)
   if (!FinishKeyPending) screen.btMondaiSentaku->setFocus();
 }
 
-void TRunCourse::FinishTestRun() {
-  TMainScreen& screen = *host_.screen;
+void RunCourse::FinishTestRun() {
+  MainScreen& screen = *host_.screen;
   TestRunState& run = *host_.run;
   LoadedTest& test = *host_.test;
   MainState& state = *host_.state;
@@ -451,7 +451,7 @@ void TRunCourse::FinishTestRun() {
   DrawTestClock();
 }
 
-void TRunCourse::memoAnsKeyUp(int /*key*/) {
+void RunCourse::memoAnsKeyUp(int /*key*/) {
   if (!FinishKeyPending) return;
   if (host_.rewards && host_.rewards->RoulettePending()) {
     if (host_.startRoulette) host_.startRoulette();
@@ -462,8 +462,8 @@ void TRunCourse::memoAnsKeyUp(int /*key*/) {
   if (host_.mode) host_.mode->endOfTestKeyUp = false;
 }
 
-void TRunCourse::ClockViewKey(int key, const QString& text) {
-  TMainScreen& screen = *host_.screen;
+void RunCourse::ClockViewKey(int key, const QString& text) {
+  MainScreen& screen = *host_.screen;
   if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
     switch (Alarm.stopwatchState) {
       case 0:
@@ -494,8 +494,8 @@ void TRunCourse::ClockViewKey(int key, const QString& text) {
 
 // --- focus and clicks ------------------------------------------------------------
 
-void TRunCourse::memoAnsEnter() {
-  TMainScreen& screen = *host_.screen;
+void RunCourse::memoAnsEnter() {
+  MainScreen& screen = *host_.screen;
   QPlainTextEdit* box = screen.memoAns;
   if (!screen.pnKojinKiroku->isHidden()) {
     if (host_.rewards) host_.rewards->MoveFocusFromRecordsPage();
@@ -526,8 +526,8 @@ void TRunCourse::memoAnsEnter() {
   if (host_.setImeOpen) host_.setImeOpen(ImeRemembered);
 }
 
-void TRunCourse::memoAnsExit(QWidget* to) {
-  TMainScreen& screen = *host_.screen;
+void RunCourse::memoAnsExit(QWidget* to) {
+  MainScreen& screen = *host_.screen;
   QPlainTextEdit* box = screen.memoAns;
   auto keep = [&] {
     AnswerBoxState.SelStart = box->textCursor().position();
@@ -546,8 +546,8 @@ void TRunCourse::memoAnsExit(QWidget* to) {
   if (host_.imeOpen) ImeRemembered = host_.imeOpen();
 }
 
-void TRunCourse::memoAnsMouseDown() {
-  TMainScreen& screen = *host_.screen;
+void RunCourse::memoAnsMouseDown() {
+  MainScreen& screen = *host_.screen;
   if (!screen.Display().FramesShown || (AnswerBoxState.Mode != 1 && AnswerBoxState.Mode != 2)) return;
   const int previous = CurrentAnswerPart;
   const QString text = screen.memoAns->toPlainText();
@@ -559,13 +559,13 @@ void TRunCourse::memoAnsMouseDown() {
   if (AnswerList.size() > 1 && CurrentAnswerPart != previous) screen.RepaintImage1();
 }
 
-void TRunCourse::HideAnswerBoxNotice() {
+void RunCourse::HideAnswerBoxNotice() {
   if (boxNotice_) boxNotice_->hide();
 }
 
-void TRunCourse::PaintAnswerBoxNotice() {
+void RunCourse::PaintAnswerBoxNotice() {
   if (!boxNotice_) return;
-  TMainScreen& screen = *host_.screen;
+  MainScreen& screen = *host_.screen;
   QWidget* viewport = screen.memoAns->viewport();
   QImage picture(viewport->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   const QColor colour = screen.memoAns->palette().color(QPalette::Base);
@@ -588,9 +588,9 @@ void TRunCourse::PaintAnswerBoxNotice() {
   boxNotice_->raise();
 }
 
-void TRunCourse::PaintStartPictureIntoBox() {
+void RunCourse::PaintStartPictureIntoBox() {
   if (!boxNotice_) return;
-  TMainScreen& screen = *host_.screen;
+  MainScreen& screen = *host_.screen;
   QWidget* viewport = screen.memoAns->viewport();
   QImage picture(viewport->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   picture.fill(AnswerBoxColour(host_.state->Settings));
@@ -606,7 +606,7 @@ void TRunCourse::PaintStartPictureIntoBox() {
 
 // --- the start screen and the practice end ----------------------------------------
 
-int TRunCourse::TestTextLength() const {
+int RunCourse::TestTextLength() const {
   const std::string& path = host_.test->testPath;
   if (path.empty()) return 0;
   const TestFileRead read = LoadTestFile(path);
@@ -614,8 +614,8 @@ int TRunCourse::TestTextLength() const {
   return PlainTextLength(lineEnd == std::string::npos ? std::string() : read.text.substr(lineEnd + 1));
 }
 
-void TRunCourse::ShowTestModeStart(bool keepOrder) {
-  TMainScreen& screen = *host_.screen;
+void RunCourse::ShowTestModeStart(bool keepOrder) {
+  MainScreen& screen = *host_.screen;
   TestRunState& run = *host_.run;
   LoadedTest& test = *host_.test;
   const SettingsValues& s = host_.state->Settings;
@@ -717,10 +717,10 @@ void TRunCourse::ShowTestModeStart(bool keepOrder) {
   }
 }
 
-PracticeEndWindow& TRunCourse::PracticeEndBox() {
+PracticeEndWindow& RunCourse::PracticeEndBox() {
   if (!practiceEnd_) {
     practiceEnd_ = new PracticeEndWindow(host_.screen ? host_.screen->window() : nullptr);
-    TMainScreen* screen = host_.screen;
+    MainScreen* screen = host_.screen;
     practiceEnd_->formKeyUp = [screen](int key, Qt::KeyboardModifiers shift) {
       if (screen) screen->FormKeyUp(nullptr, key, shift);
     };
@@ -728,8 +728,8 @@ PracticeEndWindow& TRunCourse::PracticeEndBox() {
   return *practiceEnd_;
 }
 
-void TRunCourse::ShowPracticeEnd() {
-  TMainScreen& screen = *host_.screen;
+void RunCourse::ShowPracticeEnd() {
+  MainScreen& screen = *host_.screen;
   const TestRunState& run = *host_.run;
   const SettingsValues& s = host_.state->Settings;
   PracticeEndWindow& form = PracticeEndBox();
@@ -749,10 +749,10 @@ void TRunCourse::ShowPracticeEnd() {
 
 // --- the clock strip ----------------------------------------------------------------
 
-QImage& TRunCourse::StripPicture() { return host_.screen->TimeStripBitmap; }
+QImage& RunCourse::StripPicture() { return host_.screen->TimeStripBitmap; }
 
-void TRunCourse::tmTestTimer(bool byTimer) {
-  TMainScreen& screen = *host_.screen;
+void RunCourse::tmTestTimer(bool byTimer) {
+  MainScreen& screen = *host_.screen;
   if (host_.state->StopwatchMode) {
     if (tmTest->isActive()) {
       const std::uint32_t elapsed = host_.tickCount() - host_.run->RunStartTick;
@@ -772,8 +772,8 @@ void TRunCourse::tmTestTimer(bool byTimer) {
   }
 }
 
-void TRunCourse::DrawTestClock() {
-  TMainScreen& screen = *host_.screen;
+void RunCourse::DrawTestClock() {
+  MainScreen& screen = *host_.screen;
   QImage& strip = StripPicture();
   const QSize size = screen.imTime->size().expandedTo(QSize(1, 1));
   if (strip.size() != size) strip = QImage(size, QImage::Format_RGB32);
@@ -791,12 +791,12 @@ void TRunCourse::DrawTestClock() {
   screen.imTime->setPixmap(QPixmap::fromImage(strip));
 }
 
-void TRunCourse::UseClockViewStrip() {
+void RunCourse::UseClockViewStrip() {
   stripBrush_ = host_.screen->palette().color(QPalette::Window);
   stripFont_ = NamedFont(host_.state->Settings.TimeFontName, "ＭＳ Ｐゴシック", 72);
 }
 
-std::string TRunCourse::ShowStopwatch() {
+std::string RunCourse::ShowStopwatch() {
   const SettingsValues& s = host_.state->Settings;
   stripBrush_ = QApplication::palette().color(QPalette::Window);
   const StopwatchView view = ::pm::ShowStopwatch(*host_.run, host_.mode->checkMode, host_.mode->practiceMode);
@@ -806,8 +806,8 @@ std::string TRunCourse::ShowStopwatch() {
   return view.text;
 }
 
-void TRunCourse::DrawSelectPrompt() {
-  TMainScreen& screen = *host_.screen;
+void RunCourse::DrawSelectPrompt() {
+  MainScreen& screen = *host_.screen;
   QImage& strip = StripPicture();
   const QSize size = screen.imTime->size().expandedTo(QSize(1, 1));
   if (strip.size() != size) strip = QImage(size, QImage::Format_RGB32);
@@ -822,19 +822,19 @@ void TRunCourse::DrawSelectPrompt() {
 
 // --- the record file and the ranking combo ---------------------------------------------
 
-std::string TRunCourse::RecordFileName() const {
-  const TMainScreen& screen = *host_.screen;
+std::string RunCourse::RecordFileName() const {
+  const MainScreen& screen = *host_.screen;
   return ::pm::RecordFileName(host_.state->Paths.RecordsFolder, host_.test->testKey,
                               screen.cobSyutudaisuu->currentText().toStdString(),
                               screen.cbSyutudaiJun->isChecked());
 }
 
-void TRunCourse::LoadRecordRanking() {
+void RunCourse::LoadRecordRanking() {
   if (RecordCache.Load(RecordFileName())) FillRankingCombo();
 }
 
-void TRunCourse::FillRankingCombo() {
-  TMainScreen& screen = *host_.screen;
+void RunCourse::FillRankingCombo() {
+  MainScreen& screen = *host_.screen;
   const SettingsValues& s = host_.state->Settings;
   RankingFilter filter;
   filter.year = std::max(0, screen.cobKirokuGakunen->currentIndex());

@@ -1,11 +1,11 @@
 #pragma once
 // The main window's share of the course of a run: the answer box (its state
-// `TMemoAnsSet`, <Enter> in the four modes, focus in and out, the clicks),
+// `AnswerBoxStatus`, <Enter> in the four modes, focus in and out, the clicks),
 // the clock strip `imTime` with the test timer `tmTest` and the clock view's
 // alarm, the test-mode start screen, the practice end, the end of a
 // test-mode run with its record line, and the ranking combo `cobKiroku`.
 //
-// MainWindow owns one TRunCourse and routes the answer box's events to it; the
+// MainWindow owns one RunCourse and routes the answer box's events to it; the
 // decisions of the run live in pm_testrun (RecordFile.h, RunEnd.h,
 // ClockStrip.h), this class shows them on the screen.
 #include <QImage>
@@ -27,15 +27,15 @@ class QWidget;
 
 namespace pm {
 
-class TMainScreen;
+class MainScreen;
 class PracticeEndWindow;
 class RestTimeRewards;
 struct LoadedTest;
 struct MainState;
 struct ScreenModeState;
 
-// The answer box state `TMemoAnsSet`.
-struct TMemoAnsSet {
+// The answer box state `AnswerBoxStatus`.
+struct AnswerBoxStatus {
   // 0 no run; 1 answering; 2 test-mode start screen waiting for <Enter>;
   // 3 test-mode run finished. (Mirrored in ScreenModeState::answerMode.)
   int Mode = 0;
@@ -45,7 +45,7 @@ struct TMemoAnsSet {
 
 // What the course needs of the main window and its neighbours.
 struct RunCourseHost {
-  TMainScreen* screen = nullptr;
+  MainScreen* screen = nullptr;
   MainState* state = nullptr;
   LoadedTest* test = nullptr;
   TestRunState* run = nullptr;
@@ -80,15 +80,15 @@ struct RunCourseHost {
   std::function<void()> drawBannerOnce;
 };
 
-class TRunCourse : public QObject {
+class RunCourse : public QObject {
  public:
-  TRunCourse(RunCourseHost host, QObject* parent = nullptr);
-  ~TRunCourse() override;
+  RunCourse(RunCourseHost host, QObject* parent = nullptr);
+  ~RunCourse() override;
 
   RunCourseHost& Host() { return host_; }
 
   // --- The answer box.
-  TMemoAnsSet AnswerBoxState;
+  AnswerBoxStatus AnswerBoxState;
   std::vector<std::string> AnswerList;  // the shown question's answers
   int CurrentAnswerPart = 0;
   int MascotReaction = 0;

@@ -91,7 +91,7 @@ QImage MakePlainBackground(const std::function<int(int)>& randomBelow) {
   return image;
 }
 
-void ApplySettingsToScreen(TMainScreen& screen) {
+void ApplySettingsToScreen(MainScreen& screen) {
   static const SettingsValues defaults;
   const SettingsValues& s = screen.Host().settings ? *screen.Host().settings : defaults;
   const std::string pictures =

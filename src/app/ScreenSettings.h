@@ -10,7 +10,7 @@
 
 namespace pm {
 
-class TMainScreen;
+class MainScreen;
 
 // The six pairs of character frames from a character picture: n = the
 // picture's width / 70 / 2 poses; max(n, 6) entries i mod n, shuffled with
@@ -31,6 +31,6 @@ QImage MakeResultBanner(const std::string& text, const std::string& colourText,
 QImage MakePlainBackground(const std::function<int(int)>& randomBelow);
 
 // Applies the host's settings to the screen.
-void ApplySettingsToScreen(TMainScreen& screen);
+void ApplySettingsToScreen(MainScreen& screen);
 
 }  // namespace pm

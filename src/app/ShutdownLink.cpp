@@ -17,7 +17,7 @@
 #include "app/MainState.h"
 #include "app/MainWindowHost.h"
 #include "app/QuestionMedia.h"
-#include "app/TSplashWindow.h"
+#include "app/SplashScreen.h"
 #include "app/WorkStateLink.h"
 #include "editor/EditorWindow.h"
 #include "editor/ReferencePageWindow.h"
@@ -28,7 +28,7 @@
 #include "foundation/sound/EffectSound.h"
 #include "foundation/sound/MediaPlayer.h"
 #include "foundation/sound/SoundDevice.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "neighbours/Neighbours.h"
 #include "workstate/HistoryFiles.h"
 #include "workstate/WorkState.h"
@@ -133,7 +133,7 @@ bool FormClose(MainWindowHost& form) {
   }
   if (!SaveReferencePages(form)) return false;
   // 7: the rest-time pages settle what is in progress.
-  TMainScreen* screen = form.Screen();
+  MainScreen* screen = form.Screen();
   if (screen && screen->pnKojinKiroku->isVisible() && screen->pnKirokuFruit->isVisible()) {
     if (screen->pcFruit->currentWidget() == screen->tsMap && n.treasure->MapState() == 3)
       n.treasure->FindTreasure();
@@ -149,7 +149,7 @@ bool FormClose(MainWindowHost& form) {
   if (state.TeacherEditMode) {
     bool ok = true;
     try {
-      TWorkState& w = form.WorkState();
+      WorkingState& w = form.WorkState();
       if (w.recentFileMenus) ok = SaveHistoryFiles(state.Paths.SettingsPrefix, w.recentFileMenus());
     } catch (...) {
       ok = false;
@@ -175,7 +175,7 @@ bool FormClose(MainWindowHost& form) {
   }
   // 11-14: every sound stops; the master volume is given back.
   StopEffectSound();
-  TMixer* mixer = form.WorkState().Mixer1.get();
+  AudioMixer* mixer = form.WorkState().Mixer1.get();
   auto hasVolume = [mixer] {
     try {
       return mixer && mixer->GetSpeakersLine() && mixer->GetSpeakersLine()->HasVolumeControl();
@@ -205,7 +205,7 @@ bool FormClose(MainWindowHost& form) {
   if (ShutdownTestSeams().showClosingSplash) {
     ShutdownTestSeams().showClosingSplash();
   } else {
-    TSplashWindow splash(TSplashWindow::Kind::Closing);
+    SplashScreen splash(SplashScreen::Kind::Closing);
     splash.show();
     splash.repaint();
     Pause(1600);
@@ -214,7 +214,7 @@ bool FormClose(MainWindowHost& form) {
 }
 
 void FormDestroy(MainWindowHost& form) {
-  TQuestionMedia& media = form.Media();
+  QuestionMedia& media = form.Media();
   if (media.mpBestBM && media.mpBestBM->IsOpen()) media.mpBestBM->Close();
   // Only the copy made in the private temporary folder goes.
   const std::string& path = media.BestSoundPath;

@@ -37,7 +37,7 @@ TestLoadSettings LoadSettingsOf(const MainState& state) {
   return load;
 }
 
-void TTestChoice::PrepareFirstChoice() {
+void TestChooser::PrepareFirstChoice() {
   // The first test chosen after the start opens the sound channel (the
   // sound devices are listed once), draws the answer box's start picture
   // and the test-mode start in fonts and sizes nothing before used: font
@@ -70,7 +70,7 @@ void TTestChoice::PrepareFirstChoice() {
   draw(named(s.TimeFontName, "ＭＳ Ｐゴシック"), 72, QStringLiteral("00:.0123456789"));
   // The answer box in its start size: the sizes its font is tried at until
   // one fits the box (as SetAnswerBoxFont tries them).
-  if (TMainScreen* screen = form_.Screen()) {
+  if (MainScreen* screen = form_.Screen()) {
     QPlainTextEdit& box = *screen->memoAns;
     QFont font = box.font();
     font.setPixelSize(80);
@@ -84,9 +84,9 @@ void TTestChoice::PrepareFirstChoice() {
   if (prepareSelection) prepareSelection();
 }
 
-void TTestChoice::btMondaiSentakuClick() {
-  TMainScreen& screen = *form_.Screen();
-  TRunCourse& course = form_.Course();
+void TestChooser::btMondaiSentakuClick() {
+  MainScreen& screen = *form_.Screen();
+  RunCourse& course = form_.Course();
   // 1.
   form_.StopQuestionSound();
   if (!CheckDataPathAlive() || course.FinishKeyPending) return;
@@ -136,9 +136,9 @@ void TTestChoice::btMondaiSentakuClick() {
   }
 }
 
-bool TTestChoice::OpenTest(const std::string& text, bool reapplyMode) {
-  TMainScreen& screen = *form_.Screen();
-  TRunCourse& course = form_.Course();
+bool TestChooser::OpenTest(const std::string& text, bool reapplyMode) {
+  MainScreen& screen = *form_.Screen();
+  RunCourse& course = form_.Course();
   LoadedTest& test = form_.Test();
   TestRunState& run = form_.Run();
   // 1.
@@ -196,9 +196,9 @@ bool TTestChoice::OpenTest(const std::string& text, bool reapplyMode) {
   return true;
 }
 
-void TTestChoice::ApplyCurrentMode() {
-  TMainScreen& screen = *form_.Screen();
-  TRunCourse& course = form_.Course();
+void TestChooser::ApplyCurrentMode() {
+  MainScreen& screen = *form_.Screen();
+  RunCourse& course = form_.Course();
   LoadedTest& test = form_.Test();
   TestRunState& run = form_.Run();
   ScreenModeState& mode = form_.Mode();
@@ -230,9 +230,9 @@ void TTestChoice::ApplyCurrentMode() {
   course.DrawTestClock();
 }
 
-void TTestChoice::CloseTest(const std::string& message, bool resetMode) {
-  TMainScreen& screen = *form_.Screen();
-  TRunCourse& course = form_.Course();
+void TestChooser::CloseTest(const std::string& message, bool resetMode) {
+  MainScreen& screen = *form_.Screen();
+  RunCourse& course = form_.Course();
   LoadedTest& test = form_.Test();
   // 1.
   if (!message.empty()) ShowNotice(message);

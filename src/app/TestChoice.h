@@ -1,7 +1,7 @@
 #pragma once
 // Opening and closing the main mode's test: the test-choice button
 // `btMondaiSentaku`, `OpenTest` (a file, or the editor's text) and
-// `CloseTest`. The main window owns one TTestChoice; the selection window and
+// `CloseTest`. The main window owns one TestChooser; the selection window and
 // the editor are reached through their neighbour interfaces.
 #include <functional>
 #include <optional>
@@ -21,9 +21,9 @@ TestLoadSettings LoadSettingsOf(const MainState& state);
 // code's header names its own random source).
 bool TestOwnerMatches(const std::string& path, bool teacherEditMode, const std::string& playerCode);
 
-class TTestChoice {
+class TestChooser {
  public:
-  explicit TTestChoice(MainWindowHost& form) : form_(form) {}
+  explicit TestChooser(MainWindowHost& form) : form_(form) {}
 
   // The test-choice button (also <F5> of the keyboard map).
   void btMondaiSentakuClick();

@@ -28,7 +28,7 @@
 #include "foundation/services/FileNameRules.h"
 #include "foundation/services/HelpContext.h"
 #include "foundation/sound/MediaPlayer.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "markup/LoadedTest.h"
 #include "materials/MaterialManagerWindow.h"
 #include "materials/TestMaterialCount.h"
@@ -46,19 +46,19 @@ namespace pm {
 namespace {
 
 // The keyboard map's actions of the mode handling.
-bool RunModeKey(MainWindowHost& form, TRunModes& modes, KeyAction action, Qt::KeyboardModifiers) {
-  TMainScreen& s = *form.Screen();
-  TRunCourse& course = form.Course();
+bool RunModeKey(MainWindowHost& form, RunModes& modes, KeyAction action, Qt::KeyboardModifiers) {
+  MainScreen& s = *form.Screen();
+  RunCourse& course = form.Course();
   switch (action) {
     case KeyAction::ToggleCheckMode:
       course.memoAnsExit(nullptr);
-      modes.bbKakuninClick(TRunModes::Sender::Kakunin);
+      modes.bbKakuninClick(RunModes::Sender::Kakunin);
       course.memoAnsEnter();
       return true;
     case KeyAction::TogglePracticeMode:
       course.memoAnsExit(nullptr);
       s.btRensyuuKotae->setFocus();
-      modes.bbKakuninClick(TRunModes::Sender::Rensyuu);
+      modes.bbKakuninClick(RunModes::Sender::Rensyuu);
       course.memoAnsEnter();
       return true;
     case KeyAction::ShowAnswer:
@@ -110,7 +110,7 @@ namespace {
 class MainRecordsPageHost : public RecordsPageHost {
  public:
   explicit MainRecordsPageHost(MainWindowHost& form) : form_(form) {
-    const TMainScreen& s = *form.Screen();
+    const MainScreen& s = *form.Screen();
     c_.btKojinKiroku = s.btKojinKiroku;
     c_.pnKojinKiroku = s.pnKojinKiroku;
     c_.lbKojinKiroku = s.lbKojinKiroku;
@@ -156,7 +156,7 @@ class MainRecordsPageHost : public RecordsPageHost {
   }
   void SetCaption() override { form_.SetCaption(); }
   void ReturnFromPage() override {
-    TMainScreen& s = *form_.Screen();
+    MainScreen& s = *form_.Screen();
     if (s.bbSW->property("tag").toInt() == 1) {
       s.memoAns->setFocus();
     } else if (!form_.Test().testPath.empty() && form_.TestChoice().kakuninClick) {
@@ -177,7 +177,7 @@ class MainRecordsPageHost : public RecordsPageHost {
 class MainRunModesHost : public RunModesHost {
  public:
   explicit MainRunModesHost(MainWindowHost& form) : form_(form) {
-    const TMainScreen& s = *form.Screen();
+    const MainScreen& s = *form.Screen();
     c_.bbKakunin = s.bbKakunin;
     c_.bbRensyuu = s.bbRensyuu;
     c_.btRensyuuKotae = s.btRensyuuKotae;
@@ -205,7 +205,7 @@ class MainRunModesHost : public RunModesHost {
   Neighbours& Services() override { return form_.Services(); }
   const SettingsValues& Settings() override { return form_.State().Settings; }
   const DataPaths& Paths() override { return form_.State().Paths; }
-  const TUser& CurrentUser() override { return form_.State().CurrentUser; }
+  const User& CurrentUser() override { return form_.State().CurrentUser; }
   std::string PlayerCaption() override { return form_.Screen()->btPlayer->text().toStdString(); }
 
   bool CheckMode() override { return form_.Mode().checkMode; }
@@ -230,7 +230,7 @@ class MainRunModesHost : public RunModesHost {
   void SetAutoProgressWaiting(bool waiting) override { form_.Mode().autoProgressWaiting = waiting; }
   int ClockViewTag() override { return form_.Screen()->bbSW->property("tag").toInt(); }
   void LeaveClockView() override {
-    TMainScreen& s = *form_.Screen();
+    MainScreen& s = *form_.Screen();
     s.bbSW->setProperty("tag", 0);
     s.Actions().Run(KeyAction::ClockViewReset, Qt::NoModifier);
   }
@@ -246,7 +246,7 @@ class MainRunModesHost : public RunModesHost {
   void ScrollQuestion(int step) override { form_.Screen()->Display().ScrollQuestion(step); }
   const std::vector<std::string>& QuestionAnswers() override { return form_.Course().AnswerList; }
   void PlaceQuestionPicture(bool belowStrip) override {
-    TMainScreen& s = *form_.Screen();
+    MainScreen& s = *form_.Screen();
     s.pnImage1->move(s.pnImage1->x(), belowStrip ? s.Metrics.StripTop : s.Metrics.PictureTop);
   }
   void ResizeQuestionArea() override { pm::ResizeQuestionArea(*form_.Screen()); }
@@ -282,7 +282,7 @@ class MainRunModesHost : public RunModesHost {
   void FocusTestChoiceButton() override { form_.Screen()->btMondaiSentaku->setFocus(); }
   void FocusPlayerButton() override { form_.Screen()->btPlayer->setFocus(); }
   void CloseRecordsPage() override {
-    TMainScreen& s = *form_.Screen();
+    MainScreen& s = *form_.Screen();
     if (s.pnKojinKiroku->isVisible()) s.btKojinKirokuClose->click();
   }
 
@@ -311,13 +311,13 @@ void AttachSelectionToPlayerSwitch(MainWindowHost& form) {
 }  // namespace
 
 void AttachTestSelection(MainWindowHost& form) {
-  if (form.Window().findChild<TRunModes*>()) return;
-  auto* modes = new TRunModes(std::make_unique<MainRunModesHost>(form));
+  if (form.Window().findChild<RunModes*>()) return;
+  auto* modes = new RunModes(std::make_unique<MainRunModesHost>(form));
   modes->setObjectName(QStringLiteral("RunModes"));
   // The check button ends a running dig chance of the world trip.
   modes->endExcavationChance = [&form] { form.Services().treasure->EndExcavationChance(); };
   // The records page "個人成績".
-  auto* records = new TRecordsPage(std::make_unique<MainRecordsPageHost>(form));
+  auto* records = new RecordsPage(std::make_unique<MainRecordsPageHost>(form));
   records->setObjectName(QStringLiteral("RecordsPage"));
   form.FeatureKeyActions() = [&form, modes, records](KeyAction action, Qt::KeyboardModifiers shift) {
     if (action == KeyAction::PersonalRecords) {
@@ -327,10 +327,8 @@ void AttachTestSelection(MainWindowHost& form) {
     return RunModeKey(form, *modes, action, shift);
   };
   AttachSelectionToPlayerSwitch(form);
-  TTestChoice& choice = form.TestChoice();
-  choice.kakuninClick = [modes](int sender) {
-    modes->bbKakuninClick(static_cast<TRunModes::Sender>(sender));
-  };
+  TestChooser& choice = form.TestChoice();
+  choice.kakuninClick = [modes](int sender) { modes->bbKakuninClick(static_cast<RunModes::Sender>(sender)); };
   // The test-choice button shows the selection window modally; the
   // material check's state is the main window's and goes back and forth.
   choice.showTestSelection = [&form]() -> std::optional<std::string> {
@@ -341,7 +339,7 @@ void AttachTestSelection(MainWindowHost& form) {
     if (result != 1) return std::nullopt;
     // A records page that was open shows the new test once it is open.
     if (!form.Screen()->pnKojinKiroku->isHidden()) {
-      auto* records = form.Window().findChild<TRecordsPage*>();
+      auto* records = form.Window().findChild<RecordsPage*>();
       if (records) {
         records->btKojinKirokuCloseClick();
         records->MarkStale();
@@ -425,7 +423,7 @@ TestSelectionHost MakeTestSelectionHost(MainWindowHost& form) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if ((found = dynamic_cast<MaterialManagerWindow*>(w))) break;
     if (!found) found = dynamic_cast<MaterialManagerWindow*>(StartupWindow(kMaterialManagerOrder));
-    if (TParcelCommands* commands = found ? ParcelCommandsOf(*found) : nullptr)
+    if (ParcelCommands* commands = found ? ParcelCommandsOf(*found) : nullptr)
       return commands->ImportParcel(parcel);
     return {};
   };
@@ -453,7 +451,7 @@ QWidget* CreateTestSelectionWindow(MainWindowHost& form) {
   window->setProperty("mainWindow", QVariant::fromValue(static_cast<QObject*>(&form.Window())));
   // The entries the operation-state loader parked while the window did not
   // exist, and the test it chose for the player.
-  TWorkState& work = form.WorkState();
+  WorkingState& work = form.WorkState();
   if (work.Values.PendingWatchListSet) {
     window->SetWatchEntries(work.Values.PendingWatchList);
     work.Values.PendingWatchList.clear();

@@ -24,8 +24,8 @@
 namespace pm {
 
 void LinkOtherTravellers(ShellHost& form) {
-  auto hunt = std::dynamic_pointer_cast<TTreasureHunt>(form.Services().treasure);
-  auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
+  auto hunt = std::dynamic_pointer_cast<TreasureHunt>(form.Services().treasure);
+  auto* rewards = dynamic_cast<MainRewards*>(form.Services().runRewards.get());
   if (!hunt || !rewards) return;
 
   // One round of the computer players; the items page calls it at tick 0,
@@ -37,18 +37,18 @@ void LinkOtherTravellers(ShellHost& form) {
     if (rewards->Animation()) settings.home.news.itemWeights = rewards->Animation()->Tables.weights;
     StepComTeamTrip(form.WorkState().RestTime, settings);
   };
-  hunt->WhenMapPageMade([comStep](TMapPage& page) { page.Timer().hooks.computerStep = comStep; });
+  hunt->WhenMapPageMade([comStep](TripMapPage& page) { page.Timer().hooks.computerStep = comStep; });
   if (rewards->Animation()) rewards->Animation()->Host().stepComTeamTrip = comStep;
 
-  TItemsPage* items = rewards->ItemsPage();
-  TMainScreen* screen = form.Screen();
+  ItemsPage* items = rewards->ItemsTab();
+  MainScreen* screen = form.Screen();
   if (!items || !screen || !rewards->Panel()) return;
-  auto news = std::make_shared<TTripNews>();
+  auto news = std::make_shared<TripNews>();
   // The news band follows the map page's arrival walk and clock: the page is
   // made for it.
-  TTreasureHunt* trip = hunt.get();
+  TreasureHunt* trip = hunt.get();
   auto frame = [&form, items, screen, trip, news] {
-    TMapPage* page = trip->MapPage();
+    TripMapPage* page = trip->MapPage();
     if (!page) return;
     const SettingsValues& v = form.State().Settings;
     ItemsPageNewsFacts facts;
@@ -58,7 +58,7 @@ void LinkOtherTravellers(ShellHost& form) {
     facts.fontName = form.Window().font().family().toStdString();
     ShowTripNews(*items, *news, page->Timer().MapTick, facts);
   };
-  hunt->WhenMapPageMade([frame](TMapPage& page) { page.Timer().hooks.showTripNews = frame; });
+  hunt->WhenMapPageMade([frame](TripMapPage& page) { page.Timer().hooks.showTripNews = frame; });
   items->Host().showTripNews = frame;
   rewards->Panel()->Host().itemsPageShown = [&form, hunt, rewards, news, frame] {
     hunt->MapPage();  // the trip as the page loads it

@@ -42,14 +42,14 @@ namespace {
 // values become the chatter's after every load (or when the map page is
 // made, with the last load's values), and the window's OK writes them back
 // for the next save.
-void LinkTalkSettings(MainWindowHost& form, TTreasureHunt& hunt) {
-  TWorkState& w = form.WorkState();
+void LinkTalkSettings(MainWindowHost& form, TreasureHunt& hunt) {
+  WorkingState& w = form.WorkState();
   w.resolveTalkFile = [&hunt](const std::string& text, bool mascot) {
-    TMapPage* page = hunt.MapPage();
+    TripMapPage* page = hunt.MapPage();
     return ChatterFilePath(mascot ? ChatterEdit::Ruma : ChatterEdit::Main, text,
                            page ? page->Chatter().PathContext() : ChatterPathContext{});
   };
-  auto apply = [&w](TChatter& c, bool creating) {
+  auto apply = [&w](ChatterBalloons& c, bool creating) {
     LoadTalkValues(w.Values, c, creating);
     w.Values.MainTalkFile = c.Main.FileName;
     w.Values.RumaTalkFile = c.Ruma.FileName;
@@ -58,9 +58,9 @@ void LinkTalkSettings(MainWindowHost& form, TTreasureHunt& hunt) {
   auto loaded = std::make_shared<std::optional<bool>>();
   w.talkValuesLoaded = [&hunt, apply, loaded](bool creating) {
     *loaded = creating;
-    if (TMapPage* page = hunt.MadeMapPage()) apply(page->Chatter(), creating);
+    if (TripMapPage* page = hunt.MadeMapPage()) apply(page->Chatter(), creating);
   };
-  hunt.WhenMapPageMade([&w, apply, loaded](TMapPage& page) {
+  hunt.WhenMapPageMade([&w, apply, loaded](TripMapPage& page) {
     if (*loaded)
       apply(page.Chatter(), **loaded);
     else
@@ -69,7 +69,7 @@ void LinkTalkSettings(MainWindowHost& form, TTreasureHunt& hunt) {
   if (!hunt.MadeMapPage()) {
     // The start values of a page not made yet: those of a new chatter on
     // the standard files.
-    TChatter start;
+    ChatterBalloons start;
     start.Main.FileName = hunt.ChatterFiles().standardMain;
     start.Ruma.FileName = hunt.ChatterFiles().standardRuma;
     StoreTalkValues(w.Values, start);
@@ -79,7 +79,7 @@ void LinkTalkSettings(MainWindowHost& form, TTreasureHunt& hunt) {
 // Makes the world-trip page when its tab is first shown.
 class MapPageOnShow : public QObject {
  public:
-  MapPageOnShow(QWidget* tab, TTreasureHunt* hunt) : QObject(tab), hunt_(hunt) {
+  MapPageOnShow(QWidget* tab, TreasureHunt* hunt) : QObject(tab), hunt_(hunt) {
     tab->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -92,7 +92,7 @@ class MapPageOnShow : public QObject {
   }
 
  private:
-  TTreasureHunt* hunt_;
+  TreasureHunt* hunt_;
 };
 
 }  // namespace
@@ -106,8 +106,7 @@ void LinkTreasureHunt(MainWindowHost& form) {
   // the same values (a copy of its own would write zero points over the
   // player's line).
   host.rest = [&form]() -> RestTimeState& {
-    if (auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get()))
-      return rewards->State();
+    if (auto* rewards = dynamic_cast<MainRewards*>(form.Services().runRewards.get())) return rewards->State();
     return form.WorkState().RestTime;
   };
   host.settings = [&form]() -> const SettingsValues& { return form.State().Settings; };
@@ -144,11 +143,11 @@ void LinkTreasureHunt(MainWindowHost& form) {
   };
   // The rest-time page again without switching the panel (no sender).
   host.restTimeReload = [&form] {
-    auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
+    auto* rewards = dynamic_cast<MainRewards*>(form.Services().runRewards.get());
     if (rewards && rewards->Panel()) rewards->Panel()->bbYasumijikanClick(false);
   };
   host.mapTimerRunning = [&form](bool on) {
-    auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
+    auto* rewards = dynamic_cast<MainRewards*>(form.Services().runRewards.get());
     if (!rewards || !rewards->Panel() || !rewards->Panel()->tmMap()) return;
     if (on)
       rewards->Panel()->tmMap()->start();
@@ -162,7 +161,7 @@ void LinkTreasureHunt(MainWindowHost& form) {
   // The winners page's treasure list, found by its controls' names; its
   // selected and own rows live with the winners page (lists 3 and 4).
   host.rankingControls = [&form](TreasureRankingControls& c) {
-    if (TWinnersPage* winners = WinnersPageOf(form)) {
+    if (WinnersPage* winners = WinnersPageOf(form)) {
       auto copy = [](const auto& from, auto& to) {
         to.Page = from.Page;
         to.Line = from.Line;
@@ -211,7 +210,7 @@ void LinkTreasureHunt(MainWindowHost& form) {
   host.fontName = [&form] { return form.State().Settings.MainFontName; };
   host.lineSettings = [&form] { return LoadSettingsOf(form.State()); };
   host.animeImage = [&form](int index) {
-    const TMainScreen* screen = form.Screen();
+    const MainScreen* screen = form.Screen();
     if (!screen || index < 0 || index >= static_cast<int>(screen->imlAnime.size())) return QImage();
     return screen->imlAnime[static_cast<std::size_t>(index)];
   };
@@ -220,12 +219,13 @@ void LinkTreasureHunt(MainWindowHost& form) {
   };
   host.openTest = [&form] { return form.State().OpenTestPath; };
   host.checkOpenTestExists = [&form] { form.CheckOpenTestExists(); };
-  auto made = std::make_shared<TTreasureHunt*>(nullptr);
+  auto made = std::make_shared<TreasureHunt*>(nullptr);
   host.talkSettingsChanged = [&form, made] {
     if (*made)
-      if (TMapPage* page = (*made)->MadeMapPage()) StoreTalkValues(form.WorkState().Values, page->Chatter());
+      if (TripMapPage* page = (*made)->MadeMapPage())
+        StoreTalkValues(form.WorkState().Values, page->Chatter());
   };
-  auto hunt = std::make_shared<TTreasureHunt>(host, MakeContestTripRecords(form));
+  auto hunt = std::make_shared<TreasureHunt>(host, MakeContestTripRecords(form));
   *made = hunt.get();
   n.treasure = hunt;
 
@@ -233,11 +233,11 @@ void LinkTreasureHunt(MainWindowHost& form) {
   // timer with the page in front. It is made on first use (the panel's
   // first tick, a click, a story, the talk settings): the start does not
   // show it.
-  TMainScreen* screen = form.Screen();
-  auto* rewards = dynamic_cast<TMainRewards*>(n.runRewards.get());
+  MainScreen* screen = form.Screen();
+  auto* rewards = dynamic_cast<MainRewards*>(n.runRewards.get());
   if (!screen || !screen->tsMap || !rewards || !rewards->Panel()) return;
   hunt->PlaceMapPage([screen] { return screen->tsMap; });
-  hunt->WhenMapPageMade([screen](TMapPage& page) {
+  hunt->WhenMapPageMade([screen](TripMapPage& page) {
     auto* layout = new QVBoxLayout(screen->tsMap);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(&page);
@@ -250,7 +250,7 @@ void LinkTreasureHunt(MainWindowHost& form) {
   // Leaving the page or the panel ends a dig chance.
   rewards->Panel()->Host().endExcavationChance = [hunt] { hunt->EndExcavationChance(); };
   rewards->Panel()->Host().reloadTrip = [hunt](bool marked) { hunt->ReloadTrip(marked); };
-  TTreasureHunt* trip = hunt.get();
+  TreasureHunt* trip = hunt.get();
   QObject::connect(rewards->Panel()->tmMap(), &QTimer::timeout, screen, [screen, trip] {
     QWidget* front = screen->pcFruit->currentWidget();
     const RestPage shown = front == screen->tsMap      ? RestPage::Map
@@ -259,7 +259,7 @@ void LinkTreasureHunt(MainWindowHost& form) {
                            : front == screen->tsWinner ? RestPage::Winners
                            : front == screen->tsNews   ? RestPage::News
                                                        : RestPage::Other;
-    if (TMapPage* page = trip->MapPage()) page->Tick(shown);
+    if (TripMapPage* page = trip->MapPage()) page->Tick(shown);
   });
 }
 

@@ -66,17 +66,17 @@ QWidget* CreateUploadWindow(ShellHost& form) {
     return DownloadServiceFile("room2/upload_bunrui.txt", local, service, DownloadErrors::Quiet);
   };
   host.settingsFolder = s.Paths.SettingsFolder;
-  host.choosePlayer = [&form]() -> std::optional<TUser> {
+  host.choosePlayer = [&form]() -> std::optional<User> {
     PlayerWindow* window = FindPlayerWindow(form);
     if (!window) return std::nullopt;
     window->SetChooserMode(true);
-    window->PickedUser = TUser{};
+    window->PickedUser = User{};
     const int result = window->exec();
     window->SetChooserMode(false);
     if (result != PlayerWindow::Chosen && result != PlayerWindow::ChosenJustRegistered) return std::nullopt;
     return window->PickedUser;
   };
-  host.playerRegistered = [&form](const TUser& user) {
+  host.playerRegistered = [&form](const User& user) {
     return form.Services().exchange->ZenkokuRegisterPlayer(user, 2).first == 0;
   };
   host.programFolder = s.Paths.ProgramFolder;
@@ -102,7 +102,7 @@ QWidget* CreateUploadWindow(ShellHost& form) {
     context.currentUser = [&s] { return s.CurrentUser; };
     auto run = [manager, window, context] { UploadFromMaterialManager(*manager, *window, context); };
     QObject::connect(manager->btUpload, &QPushButton::clicked, window, run);
-    if (TParcelCommands* commands = ParcelCommandsOf(*manager)) commands->UploadCommand = run;
+    if (ParcelCommands* commands = ParcelCommandsOf(*manager)) commands->UploadCommand = run;
   }
   return window;
 }

@@ -71,7 +71,7 @@ PlayerWindow* FindPlayerWindow(MainWindowHost& form) {
 
 // A playing BGM file is stopped, its player closed and its name forgotten.
 void StopBgm(MainWindowHost& form) {
-  TQuestionMedia& media = form.Media();
+  QuestionMedia& media = form.Media();
   if (media.mpBGM && media.mpBGM->Mode() == MediaMode::Playing) {
     media.mpBGM->Stop();
     media.mpBGM->Close();
@@ -94,8 +94,8 @@ OperationStateContext ContextOf(const MainWindowHost& form) {
 
 // The values the window holds in its controls, gathered for a save.
 void GatherValues(MainWindowHost& form) {
-  TWorkState& w = form.WorkState();
-  TMainScreen& screen = *form.Screen();
+  WorkingState& w = form.WorkState();
+  MainScreen& screen = *form.Screen();
   OperationStateValues& v = w.Values;
   // The box holds the PC's volume only where the mixer has one. Elsewhere it
   // shows a position nobody chose (or heard), which the player's next start
@@ -116,7 +116,7 @@ void GatherValues(MainWindowHost& form) {
 }
 
 void ResetPlayerViewOf(MainWindowHost& form) {
-  TWorkState& w = form.WorkState();
+  WorkingState& w = form.WorkState();
   ResetPlayerViewHost h;
   h.resetRights = [&form, &w] {
     w.EditModes->ResetForNewPlayer();
@@ -168,7 +168,7 @@ void ResetPlayerViewOf(MainWindowHost& form) {
 }
 
 BgmFolderDialog* Chooser(MainWindowHost& form) {
-  TWorkState& w = form.WorkState();
+  WorkingState& w = form.WorkState();
   if (w.Chooser) return w.Chooser;
   // Made at start-up as window 32; without the start-up windows, here.
   for (QWidget* top : QApplication::topLevelWidgets())
@@ -207,7 +207,7 @@ class RankingDropDownFilter : public QObject {
 // The position bar's mouse and keys go to the BGM controls.
 class BgmBarFilter : public QObject {
  public:
-  explicit BgmBarFilter(TBgmControls& bgm, QObject* parent) : QObject(parent), bgm_(bgm) {}
+  explicit BgmBarFilter(BgmControls& bgm, QObject* parent) : QObject(parent), bgm_(bgm) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::MouseButtonRelease: {
@@ -232,13 +232,13 @@ class BgmBarFilter : public QObject {
   static constexpr int kThumb = 20;
 
  private:
-  TBgmControls& bgm_;
+  BgmControls& bgm_;
 };
 
-void AttachBgm(MainWindowHost& form, TWorkState& w) {
+void AttachBgm(MainWindowHost& form, WorkingState& w) {
   MainState& s = form.State();
-  TMainScreen& screen = *form.Screen();
-  TQuestionMedia& media = form.Media();
+  MainScreen& screen = *form.Screen();
+  QuestionMedia& media = form.Media();
   BgmControlsHost b;
   b.player = media.mpBGM.get();
   b.bgmFile = &media.BgmFile;
@@ -253,8 +253,8 @@ void AttachBgm(MainWindowHost& form, TWorkState& w) {
   b.bar = screen.mtbBGMPos;
   b.showBgmNotFound = [&media](bool quiet) { return media.ShowBgmNotFound(quiet); };
   b.repaint = [&form] { form.Window().update(); };
-  w.Bgm = std::make_unique<TBgmControls>(b);
-  TBgmControls& bgm = *w.Bgm;
+  w.Bgm = std::make_unique<BgmControls>(b);
+  BgmControls& bgm = *w.Bgm;
   media.BgmOrder.shuffle = [&form](std::vector<int>& list) {
     form.Services().testRun->ShuffleDataList(list);
   };
@@ -281,13 +281,13 @@ void AttachBgm(MainWindowHost& form, TWorkState& w) {
 }
 
 // The volume label beside the box: "音量　" and the box's volume.
-void ShowVolumeInLabel(TMainScreen& screen) {
+void ShowVolumeInLabel(MainScreen& screen) {
   screen.lbVolume->setText(QStringLiteral("音量　%1").arg(screen.udVolume->value()));
 }
 
 // The master mute an operation state gives: kept for the mixer while it is
 // not open yet.
-void ApplyMasterMute(TWorkState& w, bool mute) {
+void ApplyMasterMute(WorkingState& w, bool mute) {
   if (!w.MixerOpen) {
     w.MuteBeforeMixer = mute;
     return;
@@ -302,19 +302,19 @@ void ApplyMasterMute(TWorkState& w, bool mute) {
 // main window's Mixer1: the master volume is taken into the volume box,
 // unless an operation state has set the box meanwhile, which the mixer then
 // takes.
-void OpenMainMixer(MainWindowHost& form, TWorkState& w) {
+void OpenMainMixer(MainWindowHost& form, WorkingState& w) {
   MainState& s = form.State();
-  TMainScreen& screen = *form.Screen();
+  MainScreen& screen = *form.Screen();
   // The making remembers the master volume to give it back at exit.
   auto& maker = MainWindowMixerDevices();
-  w.Mixer1 = std::make_unique<TMixer>(maker ? maker() : nullptr);
+  w.Mixer1 = std::make_unique<AudioMixer>(maker ? maker() : nullptr);
   w.MixerOpen = true;
   try {
     s.MasterVolumeAtStart = w.Mixer1->GetMasterVolume();
   } catch (const EMixerError&) {
     s.MasterVolumeAtStart = -1;
   }
-  w.Mixer1->OnControlChange = [&form](TMixer&, TMixerDev*, TMixerItem* item, TMixerCtrl* ctrl) {
+  w.Mixer1->OnControlChange = [&form](AudioMixer&, MixerDevice*, MixerItem* item, MixerControl* ctrl) {
     Mixer1ControlChange(form, item, ctrl);
   };
   if (s.MasterVolumeAtStart >= 0) {
@@ -363,8 +363,8 @@ BgmFolderDialog* CreateBgmChooserWindow(MainWindowHost& form) {
 
 void cbBGMMouseDown(MainWindowHost& form) {
   MainState& s = form.State();
-  TWorkState& w = form.WorkState();
-  TQuestionMedia& media = form.Media();
+  WorkingState& w = form.WorkState();
+  QuestionMedia& media = form.Media();
   MediaPlayer& player = *media.mpBGM;
   // 1-2.
   form.StopQuestionSound();
@@ -465,7 +465,7 @@ void btPlayerDeleteClick(MainWindowHost& form, PlayerWindow& window) {
     ShowNotice("プレイヤーを選択して下さい。");
     return;
   }
-  TUser user;
+  User user;
   user.PlayerCode = GetUserField(window.UserLines[static_cast<std::size_t>(row)], 5);
   if (window.Registry().FindUser(user) < 0) {
     ShowNotice("プレイヤーのデータが見つかりません。");
@@ -501,7 +501,7 @@ std::function<int(PlayerWindow&)>& PlayerChooserShowHook() {
 std::string ChoosePlayerName(MainWindowHost& form) {
   PlayerWindow* window = FindPlayerWindow(form);
   window->SetChooserMode(true);
-  window->PickedUser = TUser{};
+  window->PickedUser = User{};
   auto& hook = PlayerChooserShowHook();
   const int result = hook ? hook(*window) : window->exec();
   window->SetChooserMode(false);
@@ -514,11 +514,11 @@ PlayerWindowHook& PlayerWindowTestHook() {
   return hook;
 }
 
-std::unique_ptr<TWorkState> AttachWorkState(MainWindowHost& form) {
-  auto work = std::make_unique<TWorkState>();
-  TWorkState& w = *work;
+std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form) {
+  auto work = std::make_unique<WorkingState>();
+  WorkingState& w = *work;
   MainState& s = form.State();
-  TMainScreen& screen = *form.Screen();
+  MainScreen& screen = *form.Screen();
 
   // The volume box runs over the mixer's range, 0 to 100.
   {
@@ -528,7 +528,7 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindowHost& form) {
   // The mixer. Opening the system's (reading the sound library's
   // configuration, reaching the sound server) waits until the window has
   // been painted; a mixer without devices stands in until then.
-  w.Mixer1 = std::make_unique<TMixer>(MixerWithoutDevices());
+  w.Mixer1 = std::make_unique<AudioMixer>(MixerWithoutDevices());
   form.AfterFirstPaint([&form, &w] { OpenMainMixer(form, w); });
   QObject::connect(screen.udVolume, &QSpinBox::valueChanged, &form.Window(),
                    [&form] { udVolumeClick(form); });
@@ -557,7 +557,7 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindowHost& form) {
   e.saveBlankPlayerState = [&form] { SaveOperationStateOf(form, kBlankPlayerName); };
   // TODO(pelmora): the editor's release of teacher edit mode and its
   // re-evaluation join here with the editor; until then the flag alone.
-  w.EditModes = std::make_unique<TEditModes>(e);
+  w.EditModes = std::make_unique<EditModeSwitch>(e);
   w.EditModes->SetForgottenPassword(s.KeptEditPassword);
   QObject::connect(screen.cbPassword, &QCheckBox::toggled, &form.Window(),
                    [&w](bool on) { w.EditModes->cbPasswordClick(on); });
@@ -579,14 +579,14 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindowHost& form) {
     if (form.TestChoice().kakuninClick) form.TestChoice().kakuninClick(0);
   };
   p.confirmSaveEditorTest = [&form] {
-    TTestChoice& c = form.TestChoice();
+    TestChooser& c = form.TestChoice();
     if (!c.editorTextModified()) return true;
     const bool named = c.editorHasFileName();
     const std::string question = std::string("編集中のテストが変更されています。") +
                                  (named ? "テストを上書き保存しますか。" : "テストを保存しますか。");
     return c.confirmSaveIfModified(question, named) != 2;
   };
-  p.showPlayerWindow = [&form](TUser& chosen, std::array<int, 3>& filter) {
+  p.showPlayerWindow = [&form](User& chosen, std::array<int, 3>& filter) {
     if (PlayerWindowTestHook()) return PlayerWindowTestHook()(chosen, filter);
     PlayerWindow* window = FindPlayerWindow(form);
     window->SetChooserMode(false);
@@ -621,7 +621,7 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindowHost& form) {
   p.setPlayerCaption = [&form](const std::string& name) {
     form.Screen()->btPlayer->setText(QString::fromStdString(name));
   };
-  p.schoolYearNameOf = [](const TUser& u) {
+  p.schoolYearNameOf = [](const User& u) {
     return u.Gakunen >= 0 && u.Gakunen < kYearCount
                ? std::string(YearNames[static_cast<std::size_t>(u.Gakunen)])
                : std::string();
@@ -635,7 +635,7 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindowHost& form) {
     if (w.recentFileMenus) SaveHistoryFiles(form.State().Paths.SettingsPrefix, w.recentFileMenus());
   };
   p.loadOperationState = [&form](const std::string& name) { LoadOperationStateOf(form, name); };
-  p.zenkokuRegisterPlayer = [&form](const TUser& user) {
+  p.zenkokuRegisterPlayer = [&form](const User& user) {
     return form.Services().exchange->ZenkokuRegisterPlayer(user, 2).first;
   };
   p.updateZenkokuButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
@@ -652,7 +652,7 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindowHost& form) {
   };
   p.focusAnswerBox = [&form] { form.Screen()->memoAns->setFocus(); };
   p.setUpModeAgain = [&form] {
-    TTestChoice& c = form.TestChoice();
+    TestChooser& c = form.TestChoice();
     if (c.kakuninClick) {
       form.State().CheckMode = !form.State().CheckMode;
       form.Mode().checkMode = form.State().CheckMode;
@@ -665,8 +665,8 @@ std::unique_ptr<TWorkState> AttachWorkState(MainWindowHost& form) {
   p.checkOrPracticeMode = [&form] { return form.Mode().checkMode || form.Mode().practiceMode; };
   p.drawSelectPrompt = [&form] { form.Course().DrawSelectPrompt(); };
   p.updateTitleAnimation = [&form] { form.Services().rewards->UpdateTitleAnimation(); };
-  p.setChosenUser = [&form](const TUser& user) { FindPlayerWindow(form)->ChosenUser = user; };
-  w.PlayerSwitch = std::make_unique<TPlayerSwitch>(p);
+  p.setChosenUser = [&form](const User& user) { FindPlayerWindow(form)->ChosenUser = user; };
+  w.PlayerSwitch = std::make_unique<PlayerSwitcher>(p);
   QObject::connect(screen.btPlayer, &QPushButton::clicked, &form.Window(), [&form] { btPlayerClick(form); });
 
   w.RestTime.restTimeFolder = s.Paths.RestTimeFolder;
@@ -680,8 +680,8 @@ bool SaveOperationStateOf(MainWindowHost& form, const std::string& name) {
 }
 
 void LoadOperationStateOf(MainWindowHost& form, const std::string& name, bool creating) {
-  TWorkState& w = form.WorkState();
-  TMainScreen& screen = *form.Screen();
+  WorkingState& w = form.WorkState();
+  MainScreen& screen = *form.Screen();
   OperationStateHooks h;
   h.applyVolume = [&form, &screen](int volume) {
     {
@@ -733,7 +733,7 @@ void LoadOperationStateOf(MainWindowHost& form, const std::string& name, bool cr
 }
 
 void btEditorClick(MainWindowHost& form) {
-  TWorkState& w = form.WorkState();
+  WorkingState& w = form.WorkState();
   MainState& s = form.State();
   form.StopQuestionSound();
   PasswordResult result;
@@ -775,7 +775,7 @@ void SetEditorButtonGlyph(MainWindowHost& form, int index) {
 
 void btPlayerClick(MainWindowHost& form) { form.WorkState().PlayerSwitch->btPlayerClick(); }
 
-void SwitchCurrentUser(MainWindowHost& form, const TUser& user) {
+void SwitchCurrentUser(MainWindowHost& form, const User& user) {
   form.WorkState().PlayerSwitch->SwitchCurrentUser(user);
 }
 
@@ -790,7 +790,7 @@ void UpdateProgressMessage(MainWindowHost& form, const std::string& text) {
 void CloseProgressMessage(MainWindowHost& form) { form.WorkState().Progress.Close(); }
 
 void udVolumeClick(MainWindowHost& form) {
-  TWorkState& w = form.WorkState();
+  WorkingState& w = form.WorkState();
   if (w.VolumeUpdating) return;
   if (!w.MixerOpen) {
     w.VolumeBeforeMixer = true;
@@ -799,10 +799,10 @@ void udVolumeClick(MainWindowHost& form) {
   ApplyVolumeToMixer(*w.Mixer1, form.Screen()->udVolume->value());
 }
 
-void Mixer1ControlChange(MainWindowHost& form, TMixerItem* /*item*/, TMixerCtrl* ctrl) {
-  TWorkState& w = form.WorkState();
-  TMainScreen& screen = *form.Screen();
-  TMixerItem* speakers = w.Mixer1->GetSpeakersLine();
+void Mixer1ControlChange(MainWindowHost& form, MixerItem* /*item*/, MixerControl* ctrl) {
+  WorkingState& w = form.WorkState();
+  MainScreen& screen = *form.Screen();
+  MixerItem* speakers = w.Mixer1->GetSpeakersLine();
   w.VolumeUpdating = true;
   try {
     if (speakers && ctrl && ctrl == speakers->FindVolumeControl())

@@ -21,7 +21,7 @@ class PlayerWindow;
 
 // Made by the main window's creation: reads the master volume, wires the
 // controls and loads the blank player's state.
-std::unique_ptr<TWorkState> AttachWorkState(MainWindowHost& form);
+std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form);
 
 // SaveOperationState / LoadOperationState of the main window.
 bool SaveOperationStateOf(MainWindowHost& form, const std::string& name);
@@ -36,7 +36,7 @@ void SetEditorButtonGlyph(MainWindowHost& form, int index);
 // The player button and <F12>.
 void btPlayerClick(MainWindowHost& form);
 // The contest registration puts back a player record.
-void SwitchCurrentUser(MainWindowHost& form, const TUser& user);
+void SwitchCurrentUser(MainWindowHost& form, const User& user);
 
 // The progress message over a window of the main window's (piece of work
 // that runs without letting events in).
@@ -46,7 +46,7 @@ void CloseProgressMessage(MainWindowHost& form);
 
 // The volume box (udVolumeClick) and the mixer's report of a change.
 void udVolumeClick(MainWindowHost& form);
-void Mixer1ControlChange(MainWindowHost& form, TMixerItem* item, TMixerCtrl* ctrl);
+void Mixer1ControlChange(MainWindowHost& form, MixerItem* item, MixerControl* ctrl);
 
 // The BGM folder chooser: start-up window 32, and the right click on
 // "ＢＧＭ" that opens it (cbBGMMouseDown).
@@ -61,7 +61,7 @@ void btPlayerDeleteClick(MainWindowHost& form, PlayerWindow& window);
 
 // Tests answer the player window without showing it: the result, and the
 // chosen player and filter for a choice.
-using PlayerWindowHook = std::function<PlayerWindowResult(TUser& chosen, std::array<int, 3>& filter)>;
+using PlayerWindowHook = std::function<PlayerWindowResult(User& chosen, std::array<int, 3>& filter)>;
 PlayerWindowHook& PlayerWindowTestHook();
 
 // The player window as a plain chooser for another window (no

@@ -44,9 +44,9 @@ int BarPositionAt(int x, int thumbLength, int width, int maximum) {
   return std::clamp(static_cast<int>(pos), 0, maximum);
 }
 
-TBgmControls::TBgmControls(BgmControlsHost host) : host_(std::move(host)) {}
+BgmControls::BgmControls(BgmControlsHost host) : host_(std::move(host)) {}
 
-void TBgmControls::SetBar(int max) {
+void BgmControls::SetBar(int max) {
   if (!host_.bar) return;
   const QSignalBlocker block(host_.bar);  // a position set by the program never seeks
   host_.bar->setMaximum(max);
@@ -55,7 +55,7 @@ void TBgmControls::SetBar(int max) {
   host_.bar->setValue(0);
 }
 
-bool TBgmControls::PlayBgm(bool showMissing) {
+bool BgmControls::PlayBgm(bool showMissing) {
   MediaPlayer& player = *host_.player;
   std::string& file = *host_.bgmFile;
   if (host_.repaint) host_.repaint();
@@ -111,7 +111,7 @@ bool TBgmControls::PlayBgm(bool showMissing) {
   return host_.player->IsOpen() && !file.empty();
 }
 
-void TBgmControls::cbBGMClick() {
+void BgmControls::cbBGMClick() {
   if (!host_.playMethod || host_.playMethod() == 0) return;
   MediaPlayer& player = *host_.player;
   const bool ticked = host_.cbBGM && host_.cbBGM->isChecked();
@@ -129,7 +129,7 @@ void TBgmControls::cbBGMClick() {
   }
 }
 
-void TBgmControls::bbBGMClick() {
+void BgmControls::bbBGMClick() {
   MediaPlayer& player = *host_.player;
   if (player.IsOpen()) {
     // The file ends at once; the end-of-file rule of the run mode goes on.
@@ -139,7 +139,7 @@ void TBgmControls::bbBGMClick() {
   }
 }
 
-void TBgmControls::bbBGMRightClick(bool pointerInside) {
+void BgmControls::bbBGMRightClick(bool pointerInside) {
   if (!pointerInside) return;
   if (!host_.player->IsOpen()) {
     if (host_.showBgmNotFound) host_.showBgmNotFound(false);
@@ -155,7 +155,7 @@ void TBgmControls::bbBGMRightClick(bool pointerInside) {
   bbBGMClick();
 }
 
-void TBgmControls::mtbBGMPosMouseUp(int x, int thumbLength, int width) {
+void BgmControls::mtbBGMPosMouseUp(int x, int thumbLength, int width) {
   if (!host_.player->IsOpen() || !host_.bar) return;
   moved_ = true;
   const QSignalBlocker block(host_.bar);
@@ -163,7 +163,7 @@ void TBgmControls::mtbBGMPosMouseUp(int x, int thumbLength, int width) {
   mtbBGMPosChange();
 }
 
-bool TBgmControls::mtbBGMPosKeyDown(int key) {
+bool BgmControls::mtbBGMPosKeyDown(int key) {
   if (!moved_) {
     moved_ = true;  // the first press marks; the bar moves its thumb itself
     return false;
@@ -176,9 +176,9 @@ bool TBgmControls::mtbBGMPosKeyDown(int key) {
   return true;
 }
 
-void TBgmControls::mtbBGMPosKeyUp() { moved_ = false; }
+void BgmControls::mtbBGMPosKeyUp() { moved_ = false; }
 
-void TBgmControls::mtbBGMPosChange() {
+void BgmControls::mtbBGMPosChange() {
   if (!moved_) return;
   MediaPlayer& player = *host_.player;
   if (player.IsOpen() && host_.bar) {

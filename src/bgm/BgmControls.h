@@ -2,7 +2,7 @@
 // The BGM controls of the main window's tool strip: `PlayBgm`, the box
 // "ＢＧＭ" (`cbBGMClick`), the next-file button `bbBGM` (the right button
 // plays the previous file), the position bar `mtbBGMPos`. The BGM player and
-// its play order belong to the main window's media; TBgmControls reaches
+// its play order belong to the main window's media; BgmControls reaches
 // them and the controls through BgmControlsHost.
 #include <QCheckBox>
 #include <QSlider>
@@ -43,9 +43,9 @@ struct BgmControlsHost {
   std::function<void()> repaint;
 };
 
-class TBgmControls {
+class BgmControls {
  public:
-  explicit TBgmControls(BgmControlsHost host);
+  explicit BgmControls(BgmControlsHost host);
   BgmControlsHost& Host() { return host_; }
 
   // Loads (and, with the box ticked, plays) the BGM of BgmPath; true when a

@@ -56,7 +56,7 @@ BgmFolderDialog::BgmFolderDialog(SelectDirHost host, QWidget* parent)
   setToolTip(QStringLiteral(
       "【ｷｰﾎﾞｰﾄﾞ】●ボタン選択<Tab>, ●ドライブ一覧・BGMフォルダ一覧選択<Ctrl>, ●BGMファイル一覧選択<Alt>, ●OK <F4>,<Enter>, ●ｷｬﾝｾﾙ <Esc>"));
 
-  mdcb1 = new TMyDriveComboBox(this);
+  mdcb1 = new DriveComboBox(this);
   mdcb1->setObjectName(QStringLiteral("mdcb1"));
   mdcb1->setToolTip(QStringLiteral(
       "ドライブ一覧 … BGMフォルダパスのドライブ部分です。「BGM標準フォルダ」以外はローカルドライブです。　【ｷｰﾎﾞｰﾄﾞ】選択<↑><↓>，項目一覧の開閉<→><←>"));
@@ -66,9 +66,9 @@ BgmFolderDialog::BgmFolderDialog(SelectDirHost host, QWidget* parent)
   sp1 = new QSplitter(Qt::Vertical, this);
   sp1->setObjectName(QStringLiteral("sp1"));
   sp1->setChildrenCollapsible(false);
-  mdlb1 = new TMyDirectoryListBox(sp1);
+  mdlb1 = new DirectoryListBox(sp1);
   mdlb1->setObjectName(QStringLiteral("mdlb1"));
-  mdlb1->ClickMode = TMyDirectoryListBox::cmClick;
+  mdlb1->ClickMode = DirectoryListBox::cmClick;
   mdlb1->setMinimumHeight(110);
   Paint(mdlb1, QColor(0xFF, 0xFF, 0xC8));
   mdlb1->setToolTip(QStringLiteral(
@@ -82,7 +82,7 @@ BgmFolderDialog::BgmFolderDialog(SelectDirHost host, QWidget* parent)
   Label1 = new QLabel(QStringLiteral("BGMファイル"), pn2);
   Label1->setObjectName(QStringLiteral("Label1"));
   Paint(Label1, QColor(0xE0, 0xFF, 0xFF));
-  mflb1 = new TMyFileListBox(pn2);
+  mflb1 = new FileListBox(pn2);
   mflb1->setObjectName(QStringLiteral("mflb1"));
   mflb1->Extensions = host_.soundExtensions;
   Paint(mflb1, QColor(0xE0, 0xFF, 0xFF));
@@ -208,7 +208,7 @@ void BgmFolderDialog::FormShow() {
   modalResult_ = 0;
   // 1: the drive box is set up at the first showing (and after a player change).
   if (FirstShow) {
-    mdcb1->SetDrives(TMyDriveComboBox::MountedDrives());
+    mdcb1->SetDrives(DriveComboBox::MountedDrives());
     mdcb1->SetSpecialEntry(StandardCaption, StandardFolder);
     FirstShow = false;
   }

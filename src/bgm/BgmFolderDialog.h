@@ -63,13 +63,13 @@ class BgmFolderDialog : public QDialog {
   bool PositionMoved = false;
   bool GoBack = false;
 
-  TMyDriveComboBox* mdcb1 = nullptr;
-  TMyDirectoryListBox* mdlb1 = nullptr;
+  DriveComboBox* mdcb1 = nullptr;
+  DirectoryListBox* mdlb1 = nullptr;
   QLabel* lbDir = nullptr;
   QSplitter* sp1 = nullptr;
   QWidget* pn2 = nullptr;
   QLabel* Label1 = nullptr;
-  TMyFileListBox* mflb1 = nullptr;
+  FileListBox* mflb1 = nullptr;
   QPushButton* bbStop = nullptr;
   QPushButton* bbBGM = nullptr;
   QLabel* lbPlayFN = nullptr;

@@ -47,12 +47,12 @@ int CodeNumber(const std::string& code) {
 
 }  // namespace
 
-TZenkokuContest::TZenkokuContest(ContestHost host, QWidget* parent)
+NationalContest::NationalContest(ContestHost host, QWidget* parent)
     : host_(std::move(host)), sender_(std::make_unique<ContestMessageWindow>(host_, parent)) {}
 
-TZenkokuContest::~TZenkokuContest() = default;
+NationalContest::~NationalContest() = default;
 
-bool TZenkokuContest::CheckZenkokuAvailable(bool participationNeeded, bool message) {
+bool NationalContest::CheckZenkokuAvailable(bool participationNeeded, bool message) {
   bool result = true;
   if (participationNeeded && !host_.settings().ContestParticipation) {
     result = false;
@@ -74,7 +74,7 @@ bool TZenkokuContest::CheckZenkokuAvailable(bool participationNeeded, bool messa
   return result;
 }
 
-void TZenkokuContest::PresetSender(bool registration) {
+void NationalContest::PresetSender(bool registration) {
   const std::string caption =
       host_.participationCaption ? host_.participationCaption() : std::string("11.全国大会に参加する");
   ContestMessageWindow& s = *sender_;
@@ -85,7 +85,7 @@ void TZenkokuContest::PresetSender(bool registration) {
                             : "「" + caption + "」を選択して下さい。";
 }
 
-std::string TZenkokuContest::PlayerRequestQuery(const TUser& user, int mode) const {
+std::string NationalContest::PlayerRequestQuery(const User& user, int mode) const {
   const SettingsValues& v = host_.settings();
   WireFields f = {
       {"passyakinikuword", v.WebService.contestAccessValue},
@@ -113,7 +113,7 @@ std::string TZenkokuContest::PlayerRequestQuery(const TUser& user, int mode) con
   return MakeQueryText(f);
 }
 
-std::pair<int, int> TZenkokuContest::ZenkokuRegisterPlayer(const TUser& user, int mode) {
+std::pair<int, int> NationalContest::ZenkokuRegisterPlayer(const User& user, int mode) {
   PresetSender(true);
   if (!CheckZenkokuAvailable(true, false)) return {2, 0};
   if (mode > 0 && (user.PlayerCode == kBlankPlayerCode || host_.contestState() == 2)) return {2, 0};
@@ -132,7 +132,7 @@ std::pair<int, int> TZenkokuContest::ZenkokuRegisterPlayer(const TUser& user, in
   return {status, code};
 }
 
-std::pair<std::string, std::string> TZenkokuContest::ZenkokuCheckPlayer(const TUser& user,
+std::pair<std::string, std::string> NationalContest::ZenkokuCheckPlayer(const User& user,
                                                                         const std::string& keyword) {
   PresetSender(false);
   if (!CheckZenkokuAvailable(true, false) || user.PlayerCode == kBlankPlayerCode || host_.contestState() == 2)
@@ -163,7 +163,7 @@ std::pair<std::string, std::string> TZenkokuContest::ZenkokuCheckPlayer(const TU
   return words;
 }
 
-std::string TZenkokuContest::RecordQuery(const TUser& user, const std::string& kindWord) const {
+std::string NationalContest::RecordQuery(const User& user, const std::string& kindWord) const {
   const SettingsValues& v = host_.settings();
   const WebServiceConfig& c = v.WebService;
   const WireFields f = {
@@ -191,12 +191,12 @@ std::string TZenkokuContest::RecordQuery(const TUser& user, const std::string& k
   return MakeQueryText(f);
 }
 
-std::string TZenkokuContest::ContestFilePath(const std::string& division,
+std::string NationalContest::ContestFilePath(const std::string& division,
                                              const std::string& playerCode) const {
   return host_.contestFolder() + "/" + division + "/" + playerCode + ".txt";
 }
 
-bool TZenkokuContest::DivisionOn(int division) const {
+bool NationalContest::DivisionOn(int division) const {
   const SettingsValues& v = host_.settings();
   switch (division) {
     case 1:
@@ -212,7 +212,7 @@ bool TZenkokuContest::DivisionOn(int division) const {
   }
 }
 
-void TZenkokuContest::ZenkokuSendRecord(int kind, const std::string& record) {
+void NationalContest::ZenkokuSendRecord(int kind, const std::string& record) {
   TestRecordPending = false;
   if (!CheckZenkokuAvailable(true, false)) return;
   if ((kind == 4 || kind == 5) && !CheckZenkokuAvailable(false, false)) return;
@@ -220,7 +220,7 @@ void TZenkokuContest::ZenkokuSendRecord(int kind, const std::string& record) {
   if (host_.contestState() != 0) return;
   const std::string word = ContestKindWord(kind, record);
   if (word.empty()) return;
-  const TUser user = host_.currentUser();
+  const User user = host_.currentUser();
   std::string query = RecordQuery(user, word);
   const QDateTime now = host_.now ? host_.now() : QDateTime::currentDateTime();
 
@@ -267,7 +267,7 @@ void TZenkokuContest::ZenkokuSendRecord(int kind, const std::string& record) {
   }
 }
 
-ContestGlyph TZenkokuContest::ContestButtonGlyph() const {
+ContestGlyph NationalContest::ContestButtonGlyph() const {
   const bool chosen = host_.currentUser().PlayerCode != kBlankPlayerCode;
   if (!host_.settings().ContestParticipation || host_.contestState() != 0 ||
       (chosen && host_.playerFlag() != 0))
@@ -275,7 +275,7 @@ ContestGlyph TZenkokuContest::ContestButtonGlyph() const {
   return ContestGlyph::Active;
 }
 
-ContestGlyph TZenkokuContest::RankingButtonGlyph(int division) const {
+ContestGlyph NationalContest::RankingButtonGlyph(int division) const {
   if (division != 1 && division != 2 && division != 4 && division != 5) return ContestGlyph::Unchanged;
   if (host_.contestState() != 0 || host_.playerFlag() != 0 || !DivisionOn(division))
     return ContestGlyph::Grey;

@@ -17,10 +17,10 @@ namespace pm {
 // The glyph a contest button shows.
 enum class ContestGlyph { Active, Grey, Unchanged };
 
-class TZenkokuContest {
+class NationalContest {
  public:
-  explicit TZenkokuContest(ContestHost host, QWidget* parent = nullptr);
-  ~TZenkokuContest();
+  explicit NationalContest(ContestHost host, QWidget* parent = nullptr);
+  ~NationalContest();
 
   ContestMessageWindow& Sender() { return *sender_; }
   const ContestHost& Host() const { return host_; }
@@ -29,9 +29,9 @@ class TZenkokuContest {
   // shows its box (participation first, then the connection).
   bool CheckZenkokuAvailable(bool participationNeeded, bool message);
   // (status, code): status 0 answered, 1 refused, 2 not sent or failed.
-  std::pair<int, int> ZenkokuRegisterPlayer(const TUser& user, int mode);
+  std::pair<int, int> ZenkokuRegisterPlayer(const User& user, int mode);
   // The two words of the first message line of a unification's answer.
-  std::pair<std::string, std::string> ZenkokuCheckPlayer(const TUser& user, const std::string& keyword);
+  std::pair<std::string, std::string> ZenkokuCheckPlayer(const User& user, const std::string& keyword);
   // Queues or sends a division record (kinds 1, 2, 4, 5).
   void ZenkokuSendRecord(int kind, const std::string& record);
 
@@ -45,8 +45,8 @@ class TZenkokuContest {
   bool TestRecordPending = false;
 
   // The query text of the player requests and of a record (fields in order).
-  std::string PlayerRequestQuery(const TUser& user, int mode) const;
-  std::string RecordQuery(const TUser& user, const std::string& kindWord) const;
+  std::string PlayerRequestQuery(const User& user, int mode) const;
+  std::string RecordQuery(const User& user, const std::string& kindWord) const;
   std::string ContestFilePath(const std::string& division, const std::string& playerCode) const;
 
  private:

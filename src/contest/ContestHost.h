@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/services/WebPages.h"
-#include "players/TUser.h"
+#include "players/User.h"
 #include "settings/SettingsValues.h"
 
 class QKeyEvent;
@@ -42,7 +42,7 @@ struct ContestHost {
   std::function<const SettingsValues&()> settings;
   std::function<std::string()> installCode;  // "コード" of "ぺるもら情報"
   std::function<std::string()> macAddress;   // 12 hexadecimal digits
-  std::function<TUser()> currentUser;
+  std::function<User()> currentUser;
   // The main window's contest state and player flag (0 ready, 1 refused, 2 not checked).
   std::function<std::uint8_t&()> contestState;
   std::function<std::uint8_t&()> playerFlag;
@@ -72,7 +72,7 @@ struct ContestHost {
   // background picture and character frames, the operation guide's reports,
   // the help page, and the glyph update of the main window's contest buttons.
   std::function<std::string()> settingsFolder;
-  std::function<void(const TUser&)> switchCurrentUser;
+  std::function<void(const User&)> switchCurrentUser;
   std::function<void(const WebPageRequest&)> openWebPage;
   std::function<std::string()> fontName;
   std::function<QImage()> background;

@@ -29,8 +29,8 @@ const char* kUpdate[] = {"ここでは，このぺるもらに登録されてい
                          "プレイヤーを一元化するときは，キーワードを入力",
                          "して下さい。詳しくは<F1>ｷｰでヘルプをご覧下さい。"};
 
-TRichEditMargin* Explanation(QWidget* parent, const char* name, const char* const* lines, int count) {
-  auto* edit = new TRichEditMargin(parent);
+RichEditMargin* Explanation(QWidget* parent, const char* name, const char* const* lines, int count) {
+  auto* edit = new RichEditMargin(parent);
   edit->setObjectName(QString::fromUtf8(name));
   edit->setGeometry(12, 10, 396, 136);
   edit->setReadOnly(true);

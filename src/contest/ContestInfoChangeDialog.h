@@ -14,7 +14,7 @@ class QGroupBox;
 
 namespace pm {
 
-class TRichEditMargin;
+class RichEditMargin;
 
 class ContestInfoChangeDialog : public QDialog {
   Q_OBJECT
@@ -40,8 +40,8 @@ class ContestInfoChangeDialog : public QDialog {
   QRadioButton* rb4 = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
-  TRichEditMargin* RichEditMargin1 = nullptr;
-  TRichEditMargin* RichEditMargin2 = nullptr;
+  RichEditMargin* RichEditMargin1 = nullptr;
+  RichEditMargin* RichEditMargin2 = nullptr;
 
   // The help page of the window (<F1>) and key-ups for the main window.
   std::function<void()> showHelp;

@@ -235,7 +235,7 @@ void ContestMessageWindow::SocketError() {
 
 void ContestMessageWindow::AppendContestLog() {
   if (SendKind != 4 && SendKind != 5) return;
-  const TUser user = host_.currentUser ? host_.currentUser() : TUser{};
+  const User user = host_.currentUser ? host_.currentUser() : User{};
   const std::string word = SendKind == 4 ? "リーグ戦" : "宝探し";
   const std::string path = host_.contestFolder() + "/" + word + "/" + user.PlayerCode + ".txt";
   const std::string code = SendKind == 4 ? RecordTag(ExtraText) : std::string(kTreasureRecordCode);

@@ -106,7 +106,7 @@ std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 
 }  // namespace
 
-ContestWindow::ContestWindow(TZenkokuContest& contest, QWidget* parent)
+ContestWindow::ContestWindow(NationalContest& contest, QWidget* parent)
     : QDialog(parent), contest_(contest), session_(WebWindow::Zenkoku, this) {
   setObjectName(QStringLiteral("FormZenkoku"));
   setWindowTitle(QStringLiteral("全国大会"));
@@ -268,7 +268,7 @@ void ContestWindow::FormShow() {
   bbEntry->setEnabled(true);
   bbCheck->setEnabled(true);
   contest_.Sender().QueryText.clear();
-  const TUser user = host.currentUser();
+  const User user = host.currentUser();
   if (user.PlayerCode != kBlankPlayerCode) {
     const std::string ken = user.Ken >= 1 && user.Ken <= 47 ? PrefectureNames[user.Ken - 1] : "";
     const std::string year =
@@ -505,7 +505,7 @@ void ContestWindow::bbClearClick() {
 
 void ContestWindow::btCodeClick() {
   const ContestHost& host = contest_.Host();
-  const TUser current = host.currentUser();
+  const User current = host.currentUser();
   if (current.PlayerCode == kBlankPlayerCode) {
     ShowNotice("プレイヤーを選択して下さい。");
     return;
@@ -518,7 +518,7 @@ void ContestWindow::btCodeClick() {
     return;
   }
   UserRegistry registry(host.settingsFolder ? host.settingsFolder() : std::string());
-  TUser user;
+  User user;
   user.PlayerCode = current.PlayerCode;
   if (registry.FindUser(user) < 0) {
     ShowNotice("プレイヤーのデータが見つかりません。");
@@ -554,7 +554,7 @@ void ContestWindow::btCodeClick() {
   }
   if (!AskYesNo(question + "\r\nいいですか。")) return finish();
 
-  TUser copy = current;
+  User copy = current;
   std::uint32_t mask = 0;
   std::pair<int, int> answer{2, 0};
   if (choice == ContestInfoChangeDialog::Choice::Register) {
@@ -637,7 +637,7 @@ void ContestWindow::bbHyoujiClick() {
   sessionFlag_ = true;
   const ContestHost& host = contest_.Host();
   const SettingsValues& v = host.settings();
-  const TUser user = host.currentUser();
+  const User user = host.currentUser();
   session_.ApplyConfig(v.WebService);
   session_.SetBoundary(contest_.Sender().FormBoundary());
   const WireFields fields = {

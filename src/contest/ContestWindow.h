@@ -30,7 +30,7 @@ class ContestInfoChangeDialog;
 class ContestWindow : public QDialog {
   Q_OBJECT
  public:
-  ContestWindow(TZenkokuContest& contest, QWidget* parent = nullptr);
+  ContestWindow(NationalContest& contest, QWidget* parent = nullptr);
   ~ContestWindow() override;
 
   // The showing's work (also run by showEvent).
@@ -114,7 +114,7 @@ class ContestWindow : public QDialog {
   void Play(const std::string& sound);
   int Draw(int n);
 
-  TZenkokuContest& contest_;
+  NationalContest& contest_;
   ContestArt art_;
   bool artMade_ = false;
   QImage picture_;

@@ -10,7 +10,7 @@
 
 namespace pm {
 
-TEditPage::TEditPage(bool testPage, const QString& editName, QWidget* parent)
+EditPage::EditPage(bool testPage, const QString& editName, QWidget* parent)
     : QWidget(parent), testPage_(testPage) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -24,17 +24,17 @@ TEditPage::TEditPage(bool testPage, const QString& editName, QWidget* parent)
   imNumbering_->setObjectName(QStringLiteral("imNumbering"));
   imNumbering_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   gutterLayout->addWidget(imNumbering_);
-  edit_ = new TMyRichEdit(this);
+  edit_ = new TestTextEdit(this);
   edit_->setObjectName(editName);
   layout->addWidget(pnNumbering_);
   layout->addWidget(edit_, 1);
-  connect(edit_, &TMyRichEdit::OnScroll, this, [this] { ShowGutterStrip(); });
-  connect(edit_, &TMyRichEdit::OnPaint, this, [this] { ShowGutterStrip(); });
+  connect(edit_, &TestTextEdit::OnScroll, this, [this] { ShowGutterStrip(); });
+  connect(edit_, &TestTextEdit::OnPaint, this, [this] { ShowGutterStrip(); });
 }
 
-void TEditPage::ShowGutter(bool visible) { pnNumbering_->setVisible(visible); }
+void EditPage::ShowGutter(bool visible) { pnNumbering_->setVisible(visible); }
 
-void TEditPage::RefreshGutter() {
+void EditPage::RefreshGutter() {
   if (!edit_->Numbering()) {
     ShowGutterStrip();
     return;
@@ -44,7 +44,7 @@ void TEditPage::RefreshGutter() {
   ShowGutterStrip();
 }
 
-void TEditPage::ShowGutterStrip() {
+void EditPage::ShowGutterStrip() {
   if (pnNumbering_->isHidden()) return;
   const QImage& bmp = edit_->NumberingBmp;
   const int width = std::max(edit_->NumberingWidth(), bmp.isNull() ? 0 : bmp.width());
@@ -66,7 +66,7 @@ void TEditPage::ShowGutterStrip() {
   imNumbering_->setPixmap(QPixmap::fromImage(edit_->NumberingBmp));
 }
 
-StatusFacts TEditPage::CaretFacts() {
+StatusFacts EditPage::CaretFacts() {
   StatusFacts f;
   f.testPage = testPage_;
   f.readOnly = edit_->isReadOnly();
@@ -99,7 +99,7 @@ StatusFacts TEditPage::CaretFacts() {
   return f;
 }
 
-void TEditPage::DrawGutterQuestion(int question, const QColor& colour) {
+void EditPage::DrawGutterQuestion(int question, const QColor& colour) {
   if (question < 0 || question >= edit_->QuestionCount || edit_->NumberingBmp.isNull()) return;
   const int top = edit_->QuestionTop(question + 1);
   if (top < 0) return;
@@ -117,7 +117,7 @@ void TEditPage::DrawGutterQuestion(int question, const QColor& colour) {
   p.drawText(edit_->IndentLeft(), y + fm.ascent(), label);
 }
 
-void TEditPage::MarkGutterQuestion() {
+void EditPage::MarkGutterQuestion() {
   if (!edit_->Numbering() || edit_->NumberingBmp.isNull() || edit_->QuestionCount == 0) return;
   DrawGutterQuestion(MarkedGutterQuestion, edit_->palette().color(QPalette::WindowText));
   markedRed_ = CaretLineCounted;
@@ -127,7 +127,7 @@ void TEditPage::MarkGutterQuestion() {
   }
 }
 
-void TEditPage::resizeEvent(QResizeEvent* e) {
+void EditPage::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   ShowGutterStrip();
 }

@@ -6,16 +6,16 @@
 #include <QWidget>
 
 #include "editor/EditorText.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 
 namespace pm {
 
-class TEditPage : public QWidget {
+class EditPage : public QWidget {
  public:
-  TEditPage(bool testPage, const QString& editName, QWidget* parent = nullptr);
+  EditPage(bool testPage, const QString& editName, QWidget* parent = nullptr);
 
   bool IsTestPage() const { return testPage_; }
-  TMyRichEdit* Edit() const { return edit_; }
+  TestTextEdit* Edit() const { return edit_; }
   QWidget* pnNumbering() const { return pnNumbering_; }
   QLabel* imNumbering() const { return imNumbering_; }
 
@@ -52,7 +52,7 @@ class TEditPage : public QWidget {
 
   bool testPage_;
   bool markedRed_ = false;  // MarkedGutterQuestion is drawn in red
-  TMyRichEdit* edit_;
+  TestTextEdit* edit_;
   QWidget* pnNumbering_;
   QLabel* imNumbering_;
 };

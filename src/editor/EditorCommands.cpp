@@ -17,10 +17,10 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "editor/EditTabBar.h"
 #include "editor/EditorText.h"
 #include "editor/EditorWindow.h"
 #include "editor/ReferencePageWindow.h"
-#include "editor/TEditTabBar.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/services/FileNameRules.h"
@@ -128,8 +128,8 @@ int TopRowDigit(const QKeyEvent* e) {
 // --- the edit state ------------------------------------------------------------------
 
 bool EditorWindow::SaveUndoStep() {
-  TEditPage* page = ActivePage();
-  TMyRichEdit* e = page->Edit();
+  EditPage* page = ActivePage();
+  TestTextEdit* e = page->Edit();
   const bool changed = page->IsTestPage() ? e->SavedCheck(1) : e->CanUndo();
   e->PushUndo(changed ? UndoChangeKind::HolderChange : UndoChangeKind::Typing);
   return true;
@@ -154,7 +154,7 @@ std::string EditorWindow::GetDroppedFile() const {
 
 // --- pages of a key ------------------------------------------------------------------
 
-bool EditorWindow::PageOf(QObject* target, TEditPage*& page, ReferencePageWindow*& ref) const {
+bool EditorWindow::PageOf(QObject* target, EditPage*& page, ReferencePageWindow*& ref) const {
   page = nullptr;
   ref = nullptr;
   auto* w = qobject_cast<QWidget*>(target);
@@ -173,7 +173,7 @@ bool EditorWindow::PageOf(QObject* target, TEditPage*& page, ReferencePageWindow
 }
 
 bool EditorWindow::WouldHandle(QObject* target, QKeyEvent* e) {
-  TEditPage* page = nullptr;
+  EditPage* page = nullptr;
   ReferencePageWindow* ref = nullptr;
   if (!PageOf(target, page, ref)) return false;
   const bool inEdit = target == page->Edit();
@@ -203,7 +203,7 @@ bool EditorWindow::WouldHandle(QObject* target, QKeyEvent* e) {
 }
 
 bool EditorWindow::DispatchKey(QObject* target, QKeyEvent* e) {
-  TEditPage* page = nullptr;
+  EditPage* page = nullptr;
   ReferencePageWindow* ref = nullptr;
   if (!PageOf(target, page, ref)) return false;
   const bool inEdit = target == page->Edit();
@@ -241,7 +241,7 @@ bool EditorWindow::DispatchKey(QObject* target, QKeyEvent* e) {
   return false;
 }
 
-bool EditorWindow::AltDispatch(TEditPage* page, ReferencePageWindow* ref, QKeyEvent* e) {
+bool EditorWindow::AltDispatch(EditPage* page, ReferencePageWindow* ref, QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers();
   if (!ref && e->key() == Qt::Key_Tab) {
     ToolWalk();
@@ -291,7 +291,7 @@ bool EditorWindow::AltDispatch(TEditPage* page, ReferencePageWindow* ref, QKeyEv
   return false;
 }
 
-bool EditorWindow::FormKey(TEditPage* page, ReferencePageWindow* ref, QKeyEvent* e) {
+bool EditorWindow::FormKey(EditPage* page, ReferencePageWindow* ref, QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
   const int key = e->key();
   const bool shift = mods == Qt::ShiftModifier;
@@ -402,7 +402,7 @@ void EditorWindow::ToolWalk() {
 
 void EditorWindow::RunCommand(const QString& name, ReferencePageWindow* from) {
   if (from && from->Tag >= 0 && activeRef_ != from) ActivateRefPage(from);
-  TEditPage* page = ActivePage();
+  EditPage* page = ActivePage();
   ReferencePageWindow* ref = activeRef_;
   // The arrow buttons' popups (Alt with Shift and a letter).
   if (name.endsWith(QStringLiteral("Set")) && PopupToolMenu(name)) return;
@@ -491,8 +491,8 @@ void EditorWindow::RunCommand(const QString& name, ReferencePageWindow* from) {
   commandSeam(name);
 }
 
-void EditorWindow::DoUndo(TEditPage* page, bool redo) {
-  TMyRichEdit* e = page->Edit();
+void EditorWindow::DoUndo(EditPage* page, bool redo) {
+  TestTextEdit* e = page->Edit();
   if (redo)
     e->RedoStep();
   else
@@ -504,8 +504,8 @@ void EditorWindow::DoUndo(TEditPage* page, bool redo) {
   RedrawTabs();
 }
 
-void EditorWindow::DoCut(TEditPage* page) {
-  TMyRichEdit* e = page->Edit();
+void EditorWindow::DoCut(EditPage* page) {
+  TestTextEdit* e = page->Edit();
   if (e->SelLength() == 0 || !CanEditTest(0)) return;
   e->SaveCaretState();
   SaveUndoStep();
@@ -515,16 +515,16 @@ void EditorWindow::DoCut(TEditPage* page) {
   e->setFocus();
 }
 
-void EditorWindow::DoCopy(TEditPage* page) {
+void EditorWindow::DoCopy(EditPage* page) {
   if (page->Edit()->SelLength() > 0) page->Edit()->copy();
 }
 
-void EditorWindow::DoSendKey(TEditPage* page, int key, Qt::KeyboardModifiers mods) {
+void EditorWindow::DoSendKey(EditPage* page, int key, Qt::KeyboardModifiers mods) {
   page->Edit()->setFocus();
   SendKeyTo(page->Edit(), key, mods, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
 }
 
-void EditorWindow::DoSelectAll(TEditPage* page) {
+void EditorWindow::DoSelectAll(EditPage* page) {
   page->Edit()->SaveCaretState();
   if (page->IsTestPage()) page->Edit()->SaveView();
   page->Edit()->selectAll();
@@ -553,19 +553,19 @@ std::string EditorWindow::PlainMaterialMark(const std::string& path) const {
   return {};
 }
 
-void EditorWindow::DoPaste(TEditPage* page) {
-  TMyRichEdit* e = page->Edit();
+void EditorWindow::DoPaste(EditPage* page) {
+  TestTextEdit* e = page->Edit();
   if (!CanEditTest(0)) return;
-  const TPasteKind kind = e->PasteKind();
-  if (kind == TPasteKind::Text) {
+  const ClipboardContent kind = e->PasteKind();
+  if (kind == ClipboardContent::Text) {
     QString text = QApplication::clipboard()->text();
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     InsertPastedText(page, text);
-  } else if (kind == TPasteKind::Picture) {
+  } else if (kind == ClipboardContent::Picture) {
     // A picture from the clipboard is saved as material by the import,
     // which is not built yet: nothing is pasted.
     commandSeam(QStringLiteral("ImportMaterialFile"));
-  } else if (kind == TPasteKind::Files) {
+  } else if (kind == ClipboardContent::Files) {
     const std::string file = GetDroppedFile();
     if (file.empty()) {
       PlayBeep(Beep::Information);
@@ -590,9 +590,9 @@ void EditorWindow::DoPaste(TEditPage* page) {
   }
 }
 
-void EditorWindow::InsertPastedText(TEditPage* page, const QString& text) {
+void EditorWindow::InsertPastedText(EditPage* page, const QString& text) {
   if (text.isEmpty()) return;
-  TMyRichEdit* e = page->Edit();
+  TestTextEdit* e = page->Edit();
   const int caret = e->SelStart();
   e->PushUndo(UndoChangeKind::Paste);
   e->ReplaceSel(WithTypedLineEnds(text));
@@ -605,9 +605,9 @@ void EditorWindow::InsertPastedText(TEditPage* page, const QString& text) {
   e->setFocus();
 }
 
-void EditorWindow::InsertMark(TEditPage* page, const QString& mark) {
+void EditorWindow::InsertMark(EditPage* page, const QString& mark) {
   if (mark.isEmpty()) return;
-  TMyRichEdit* e = page->Edit();
+  TestTextEdit* e = page->Edit();
   SaveUndoStep();
   // Five-line tests (version 0) take no marks.
   if (e->TestVersion >= 1 && e->TestVersion <= 9) e->ReplaceSel(mark);
@@ -626,8 +626,8 @@ void EditorWindow::tbtCheckClick(int tag) {
   Action(QStringLiteral("mmCheck"))->setChecked(on);
   Action(QStringLiteral("mmDontCheck"))->setChecked(!on);
   // The switches are the editor's: every page follows them.
-  for (TEditPage* page : AllPages()) {
-    TMyRichEdit* e = page->Edit();
+  for (EditPage* page : AllPages()) {
+    TestTextEdit* e = page->Edit();
     e->StrColor.Color2Enabled = Action(QStringLiteral("tbpCheckKaitou"))->isChecked();
     e->StrColor.Color3Enabled = Action(QStringLiteral("tbpCheckKinou"))->isChecked();
     e->StrColor.Color4Enabled = Action(QStringLiteral("tbpCheckFusei"))->isChecked();
@@ -646,7 +646,7 @@ void EditorWindow::tbtCheckClick(int tag) {
       e->ShowPlainAttributes();
     }
   }
-  TMyRichEdit* active = ActiveRichEdit();
+  TestTextEdit* active = ActiveRichEdit();
   if (!activeRef_)
     active->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() ||
                          Action(QStringLiteral("mmStatusBar"))->isChecked());
@@ -660,9 +660,9 @@ void EditorWindow::ToggleCheck() {
   tbtCheckClick(0);
 }
 
-void EditorWindow::ToggleNumbering(TEditPage* page, ReferencePageWindow* ref) {
+void EditorWindow::ToggleNumbering(EditPage* page, ReferencePageWindow* ref) {
   if (ref && ref->Floating() && !ref->Action(QStringLiteral("mmNumbering"))) return;
-  TMyRichEdit* e = page->Edit();
+  TestTextEdit* e = page->Edit();
   e->SaveView();
   bool visible;
   if (ref) {
@@ -681,8 +681,8 @@ void EditorWindow::ToggleNumbering(TEditPage* page, ReferencePageWindow* ref) {
   e->RestoreView(true);
 }
 
-void EditorWindow::ToggleWrap(TEditPage* page, ReferencePageWindow* ref) {
-  TMyRichEdit* e = page->Edit();
+void EditorWindow::ToggleWrap(EditPage* page, ReferencePageWindow* ref) {
+  TestTextEdit* e = page->Edit();
   QAction* a = ref ? ref->Action(QStringLiteral("mmOrikaesi")) : Action(QStringLiteral("mmOrikaesi"));
   const bool wrap = e->lineWrapMode() == QTextEdit::NoWrap;
   a->setChecked(wrap);
@@ -702,7 +702,7 @@ void EditorWindow::ToggleStatusBar() {
   UpdateStatusBar();
 }
 
-void EditorWindow::ChooseFont(TEditPage* page, ReferencePageWindow* ref) {
+void EditorWindow::ChooseFont(EditPage* page, ReferencePageWindow* ref) {
   bool ok = false;
   const QFont chosen = QFontDialog::getFont(
       &ok, page->Edit()->font(), this,
@@ -721,7 +721,7 @@ void EditorWindow::ChooseFont(TEditPage* page, ReferencePageWindow* ref) {
 
 // --- bookmarks --------------------------------------------------------------------
 
-void EditorWindow::SetBookmark(TEditPage* page, int slot) {
+void EditorWindow::SetBookmark(EditPage* page, int slot) {
   page->Edit()->SetSiori(slot);
   if (slot >= 1)
     if (QAction* a = Action(QStringLiteral("smSioriS%1").arg(slot)))
@@ -730,8 +730,8 @@ void EditorWindow::SetBookmark(TEditPage* page, int slot) {
   AfterPageInput(page);
 }
 
-void EditorWindow::GoBookmark(TEditPage* page, int slot) {
-  TMyRichEdit* e = page->Edit();
+void EditorWindow::GoBookmark(EditPage* page, int slot) {
+  TestTextEdit* e = page->Edit();
   const auto& siori = e->Siori();
   if (slot < 0 || slot >= static_cast<int>(siori.size()) || !siori[slot].IsSet()) return;
   // The return point is taken only when it is empty.
@@ -742,7 +742,7 @@ void EditorWindow::GoBookmark(TEditPage* page, int slot) {
   AfterPageInput(page);
 }
 
-void EditorWindow::ClearBookmark(TEditPage* page, int slot) {
+void EditorWindow::ClearBookmark(EditPage* page, int slot) {
   page->Edit()->ClearSiori(slot);
   if (slot >= 1)
     if (QAction* a = Action(QStringLiteral("smSioriS%1").arg(slot))) a->setChecked(false);
@@ -752,7 +752,7 @@ void EditorWindow::ClearBookmark(TEditPage* page, int slot) {
 
 // --- popups -------------------------------------------------------------------------
 
-void EditorWindow::OnEditPopup(QMenu* menu, TEditPage* page) {
+void EditorWindow::OnEditPopup(QMenu* menu, EditPage* page) {
   ReferencePageWindow* ref = nullptr;
   for (ReferencePageWindow* p : refPages_)
     if (p->Page() == page) ref = p;
@@ -769,7 +769,7 @@ void EditorWindow::OnEditPopup(QMenu* menu, TEditPage* page) {
     }
     FillFuncMenu(a->menu());
   }
-  TMyRichEdit* e = page->Edit();
+  TestTextEdit* e = page->Edit();
   const bool selection = e->SelLength() > 0;
   const bool hasQuestions = CountQuestionLinesOf(e) > 0;
   auto enable = [&](const char* name, bool on) {
@@ -780,7 +780,7 @@ void EditorWindow::OnEditPopup(QMenu* menu, TEditPage* page) {
   enable("pmCut", selection);
   enable("pmCopy", selection);
   enable("pmDelete", selection);
-  enable("pmPaste", e->PasteKind() != TPasteKind::None);
+  enable("pmPaste", e->PasteKind() != ClipboardContent::None);
   enable("pmCalcPaste",
          QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText());
   enable("pmSelectAll", hasQuestions);
@@ -799,12 +799,12 @@ void EditorWindow::OnEditPopup(QMenu* menu, TEditPage* page) {
   }
 }
 
-int EditorWindow::CountQuestionLinesOf(TMyRichEdit* e) const {
+int EditorWindow::CountQuestionLinesOf(TestTextEdit* e) const {
   return CountQuestionLines(e->Text().toStdString());
 }
 
 void EditorWindow::OnPagePopup() {
-  TMyRichEdit* e = ActiveRichEdit();
+  TestTextEdit* e = ActiveRichEdit();
   Action(QStringLiteral("miOrikaesi"))->setChecked(e->lineWrapMode() != QTextEdit::NoWrap);
   Action(QStringLiteral("miNumbering"))->setChecked(ActivePage()->GutterVisible());
   for (const char* name : {"pmToLeft", "pmToRight", "pmClose"})

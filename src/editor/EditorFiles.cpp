@@ -72,7 +72,7 @@ std::string EditorWindow::SaveQuestion() const {
 int EditorWindow::ConfirmSaveIfModified(bool threeWay, std::string question, bool forced) {
   if (HasSuffix(EditedTestPath, "bak")) ReplaceFirst(question, "上書き保存", "，txtファイルとして保存");
   if (EditedTestPath.empty()) ReplaceFirst(question, "を上書き保存", "に名前を付けて保存");
-  TMyRichEdit* e = MyRichEdit2();
+  TestTextEdit* e = MyRichEdit2();
   const bool textChanged = e->SavedCheck(1);
   const bool relevant = CountQuestionLines(e->Text().toStdString()) > 0 || !EditedTestPath.empty();
   if (!relevant || !(forced || textChanged || PropertyLine != SavedPropertyLine)) {
@@ -152,7 +152,7 @@ bool EditorWindow::LoadTestIntoEditor(const std::string& path) {
                 Beep::Information);
     return false;
   }
-  TMyRichEdit* e = MyRichEdit2();
+  TestTextEdit* e = MyRichEdit2();
   e->setReadOnly(!permission.mayEdit);
   if (!permission.mayEdit)
     ShowMessage(MsgKind::Warning, "参照専用になります。編集することはできません。", MsgButtons::Ok,
@@ -200,7 +200,7 @@ void EditorWindow::OpenTestIntoEditor(const std::string& path) {
   // The font and colours are set before the text goes in, so that the text
   // is coloured and laid out once, with them.
   ApplyEditorFontAndColors();
-  TMyRichEdit* e = MyRichEdit2();
+  TestTextEdit* e = MyRichEdit2();
   // The text kept when the test could not be read is coloured anew.
   if (!LoadTestIntoEditor(path)) e->RecolorAll();
   // The gutter needs only the lines in view laid out: a long test is laid
@@ -232,7 +232,7 @@ void EditorWindow::tbtNewClick() {
 
 void EditorWindow::tbtOpenClick(bool workInProgress) {
   if (ConfirmSaveIfModified(true, SaveQuestion(), false) == 2) return;
-  TMyOpenDialog& dialog = workInProgress ? *openDialog3_ : *openDialog1_;
+  OpenFileDialog& dialog = workInProgress ? *openDialog3_ : *openDialog1_;
   dialog.Title = workInProgress ? "作りかけテストを開く" : "テストを開く";
   dialog.InitialDir = workInProgress ? host_.paths.WorkInProgressFolder : host_.paths.TestsFolder;
   dialog.Filter = kTestFilter;
@@ -254,7 +254,7 @@ void EditorWindow::tbtOpenClick(bool workInProgress) {
 }
 
 void EditorWindow::tbtSaveClick(bool asNew, bool workInProgress) {
-  TMyRichEdit* e = MyRichEdit2();
+  TestTextEdit* e = MyRichEdit2();
   if (e->Text().trimmed().isEmpty()) return;
   if (CountQuestionLines(e->Text().toStdString()) == 0) {
     ShowMessage(MsgKind::Warning, "本文がないので，保存できません。", MsgButtons::Ok, Beep::Information);
@@ -275,7 +275,7 @@ void EditorWindow::tbtSaveClick(bool asNew, bool workInProgress) {
 
 bool EditorWindow::SaveTestAs() {
   const bool wip = saveDialogInUse_ == 3;
-  TMySaveDialog& dialog = wip ? *saveDialog3_ : *saveDialog1_;
+  SaveFileDialog& dialog = wip ? *saveDialog3_ : *saveDialog1_;
   SaveTarget = wip ? 0 : 1;
   const std::string folder = wip ? host_.paths.WorkInProgressFolder : StudentSaveFolder();
   const std::string allowed = wip ? host_.paths.WorkInProgressFolder : host_.paths.TestsFolder;
@@ -370,7 +370,7 @@ bool EditorWindow::SaveDialogCanClose(const std::string& chosen, int target) {
 bool EditorWindow::WriteEditedTest(bool resetSaved, bool newCode) {
   // A failed write leaves everything as it was before the save.
   const std::string oldPath = EditedTestPath, oldProperty = PropertyLine, oldCounts = QuestionCountsText;
-  TMyRichEdit* e = MyRichEdit2();
+  TestTextEdit* e = MyRichEdit2();
   const bool teacher = host_.teacherEditMode();
   if (PropertyLine.empty())
     PropertyLine = "200" + MakeTestCode(3, teacher) + ",0,0,0,0,0,0,0,0,0,0";
@@ -446,7 +446,7 @@ std::string EditorWindow::StudentSaveFolder() const {
 void EditorWindow::RestrictDialogFolders() {
   const bool teacher = host_.teacherEditMode();
   // A dialog not made yet remembers no name.
-  auto forget = [&](TMyFileDialog* d, const std::string& folder, bool save) {
+  auto forget = [&](FileDialog* d, const std::string& folder, bool save) {
     if (!d || d->FileName.empty()) return;
     const bool exists = QFileInfo::exists(QString::fromStdString(d->FileName));
     if (!save && !exists)
@@ -464,16 +464,14 @@ void EditorWindow::RestrictDialogFolders() {
 }
 
 void EditorWindow::ClearDialogFileNames() {
-  for (TMyFileDialog* d : {static_cast<TMyFileDialog*>(openDialog1_.IfMade()),
-                           static_cast<TMyFileDialog*>(openDialog3_.IfMade()),
-                           static_cast<TMyFileDialog*>(saveDialog1_.IfMade()),
-                           static_cast<TMyFileDialog*>(saveDialog3_.IfMade()),
-                           static_cast<TMyFileDialog*>(openDialog2_.IfMade()),
-                           static_cast<TMyFileDialog*>(saveDialog2_.IfMade())})
+  for (FileDialog* d :
+       {static_cast<FileDialog*>(openDialog1_.IfMade()), static_cast<FileDialog*>(openDialog3_.IfMade()),
+        static_cast<FileDialog*>(saveDialog1_.IfMade()), static_cast<FileDialog*>(saveDialog3_.IfMade()),
+        static_cast<FileDialog*>(openDialog2_.IfMade()), static_cast<FileDialog*>(saveDialog2_.IfMade())})
     if (d) d->FileName.clear();
 }
 
-void EditorWindow::ApplyDialogSwitches(TMyFileDialog& d, bool restricted) {
+void EditorWindow::ApplyDialogSwitches(FileDialog& d, bool restricted) {
   const bool teacher = host_.teacherEditMode();
   const bool create = teacher || (host_.settings().FolderCreateButton &&
                                   IsPathInFolder(StudentSaveFolder(), d.InitialDir, true));
@@ -511,7 +509,7 @@ void EditorWindow::ReleaseTeacherEditMode(bool ask) {
     return;
   try {
     host_.leaveTeacherEditMode();
-    TMyRichEdit* e = MyRichEdit2();
+    TestTextEdit* e = MyRichEdit2();
     if (!EditedTestPath.empty() && QFileInfo::exists(QString::fromStdString(EditedTestPath))) {
       e->setReadOnly(
           !GetEditPermission(EditedTestPath, host_.teacherEditMode(), host_.currentPlayerCode()).mayEdit);

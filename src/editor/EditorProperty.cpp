@@ -41,7 +41,7 @@ TestPropertiesDialog* EditorWindow::ParaForm() {
   h.showHelp = [this] { host_.showHelp("TFormEditorPara"); };
   h.chooseFuriganaFile = [this] {
     RestrictDialogFolders();
-    TMyOpenDialog dialog(this);
+    OpenFileDialog dialog(this);
     dialog.Title = "ふりがなファイルの参照";
     dialog.InitialDir = host_.paths.FuriganaFolder;
     dialog.Filter = "ふりがなファイル (*.fri)|*.fri";
@@ -80,7 +80,7 @@ void EditorWindow::ResetTestPropertyForm() {
 void EditorWindow::tbtParaClick() {
   if (!CanEditTest(0)) return;
   TestPropertiesDialog& d = *ParaForm();
-  TMyRichEdit* e = MyRichEdit2();
+  TestTextEdit* e = MyRichEdit2();
   const int version = e->TestVersion;
   const std::uint8_t fault = CheckTestPropertiesQuiet(version, PropertyLine);
   if (fault != 0) {

@@ -34,9 +34,9 @@ void NotFound(const QString& text) {
 
 }  // namespace
 
-TFindDialog* EditorWindow::FindDialogOf(TEditPage* page, bool replace) {
+FindDialog* EditorWindow::FindDialogOf(EditPage* page, bool replace) {
   SearchState& s = search_[page];
-  TFindDialog*& dialog = replace ? s.replace : s.find;
+  FindDialog*& dialog = replace ? s.replace : s.find;
   if (dialog) return dialog;
   ReferencePageWindow* ref = nullptr;
   for (ReferencePageWindow* p : refPages_)
@@ -45,7 +45,7 @@ TFindDialog* EditorWindow::FindDialogOf(TEditPage* page, bool replace) {
   const QString title =
       ref ? QStringLiteral(" ") + name + (replace ? QStringLiteral(" の置換") : QStringLiteral(" の検索"))
           : name + (replace ? QStringLiteral("の置換") : QStringLiteral("の検索"));
-  dialog = new TFindDialog(ref ? static_cast<QWidget*>(ref) : this, replace, title);
+  dialog = new FindDialog(ref ? static_cast<QWidget*>(ref) : this, replace, title);
   dialog->onClose = [this] { ActiveRichEdit()->setFocus(); };
   dialog->findText->setText(s.findText);
   connect(dialog->findNext, &QPushButton::clicked, this, [this, page, dialog] {
@@ -66,30 +66,30 @@ TFindDialog* EditorWindow::FindDialogOf(TEditPage* page, bool replace) {
   return dialog;
 }
 
-void EditorWindow::SyncSearch(TEditPage* page, TFindDialog* dialog) {
+void EditorWindow::SyncSearch(EditPage* page, FindDialog* dialog) {
   SearchState& s = search_[page];
   s.findText = dialog->findText->text();
   if (dialog->replaceText) s.replaceText = dialog->replaceText->text();
   s.matchCase = dialog->matchCase->isChecked();
   // Both dialogs of the page share the search text.
-  for (TFindDialog* d : {s.find, s.replace})
+  for (FindDialog* d : {s.find, s.replace})
     if (d && d != dialog) d->findText->setText(s.findText);
 }
 
-void EditorWindow::SetSearchText(TEditPage* page, const QString& text) {
+void EditorWindow::SetSearchText(EditPage* page, const QString& text) {
   SearchState& s = search_[page];
   s.findText = text;
-  for (TFindDialog* d : {s.find, s.replace})
+  for (FindDialog* d : {s.find, s.replace})
     if (d) d->findText->setText(text);
 }
 
-int EditorWindow::FindNormalizedText(TEditPage* page, const QString& find, int position) {
+int EditorWindow::FindNormalizedText(EditPage* page, const QString& find, int position) {
   const int n = LooseMatchLength(page->Edit()->Text(), position, find, search_[page].matchCase);
   return n > 0 ? n : static_cast<int>(find.size());
 }
 
-bool EditorWindow::FindInDirection(TEditPage* page, bool forward) {
-  TMyRichEdit* e = page->Edit();
+bool EditorWindow::FindInDirection(EditPage* page, bool forward) {
+  TestTextEdit* e = page->Edit();
   const SearchState& s = search_[page];
   if (s.findText.isEmpty()) return false;
   const QString text = e->Text();
@@ -112,21 +112,21 @@ bool EditorWindow::FindInDirection(TEditPage* page, bool forward) {
   return true;
 }
 
-void EditorWindow::FindCommand(TEditPage* page) {
+void EditorWindow::FindCommand(EditPage* page) {
   page->FindHitSelected = false;
-  TMyRichEdit* e = page->Edit();
+  TestTextEdit* e = page->Edit();
   if (e->SelLength() > 0) {
     SetSearchText(page, e->SelText());
     page->FindHitSelected = true;
   }
-  TFindDialog* d = FindDialogOf(page, false);
+  FindDialog* d = FindDialogOf(page, false);
   d->findText->setText(search_[page].findText);
   d->show();
   d->raise();
 }
 
-void EditorWindow::FindPrevNext(TEditPage* page, bool next) {
-  TMyRichEdit* e = page->Edit();
+void EditorWindow::FindPrevNext(EditPage* page, bool next) {
+  TestTextEdit* e = page->Edit();
   if (e->Text().isEmpty()) return;
   page->FindHitSelected = false;
   if (e->SelLength() > 0) {
@@ -142,18 +142,18 @@ void EditorWindow::FindPrevNext(TEditPage* page, bool next) {
   if (!search_[page].findText.isEmpty()) FindInDirection(page, next);
 }
 
-void EditorWindow::ReplaceCommand(TEditPage* page) {
+void EditorWindow::ReplaceCommand(EditPage* page) {
   if (!CanEditTest(0)) return;
-  TMyRichEdit* e = page->Edit();
+  TestTextEdit* e = page->Edit();
   if (e->SelLength() > 0 && !page->JumpedByNumber) SetSearchText(page, e->SelText());
-  TFindDialog* d = FindDialogOf(page, true);
+  FindDialog* d = FindDialogOf(page, true);
   d->findText->setText(search_[page].findText);
   d->show();
   d->raise();
 }
 
-void EditorWindow::ReplaceOne(TEditPage* page) {
-  TMyRichEdit* e = page->Edit();
+void EditorWindow::ReplaceOne(EditPage* page) {
+  TestTextEdit* e = page->Edit();
   const SearchState& s = search_[page];
   if (e->SelLength() > 0) e->ReplaceSel(s.replaceText);
   const QString text = e->Text();
@@ -167,8 +167,8 @@ void EditorWindow::ReplaceOne(TEditPage* page) {
   AfterPageInput(page);
 }
 
-long long EditorWindow::ReplaceEverything(TEditPage* page) {
-  TMyRichEdit* e = page->Edit();
+long long EditorWindow::ReplaceEverything(EditPage* page) {
+  TestTextEdit* e = page->Edit();
   const SearchState& s = search_[page];
   if (s.findText.isEmpty()) return 0;
   const long long n = e->ReplaceAllLoose(s.findText, s.replaceText, s.matchCase, 0, e->TextLength());
@@ -185,8 +185,8 @@ long long EditorWindow::ReplaceEverything(TEditPage* page) {
   return n;
 }
 
-bool EditorWindow::JumpToQuestion(TEditPage* page, int question, int mode) {
-  TMyRichEdit* e = page->Edit();
+bool EditorWindow::JumpToQuestion(EditPage* page, int question, int mode) {
+  TestTextEdit* e = page->Edit();
   e->DrawNumbering();
   int target = -1;
   if (question >= -1) {
@@ -215,11 +215,11 @@ bool EditorWindow::JumpToQuestion(TEditPage* page, int question, int mode) {
   return true;
 }
 
-void EditorWindow::JumpToFirstOrLast(TEditPage* page, bool first) {
+void EditorWindow::JumpToFirstOrLast(EditPage* page, bool first) {
   if (CountQuestionLines(page->Edit()->Text().toStdString()) > 0) JumpToQuestion(page, first ? 0 : -1, 0);
 }
 
-void EditorWindow::JumpByNumber(TEditPage* page) {
+void EditorWindow::JumpByNumber(EditPage* page) {
   if (CountQuestionLines(page->Edit()->Text().toStdString()) == 0) return;
   const QString boxText = cobJumpNum_->currentText();
   bool ok = false;
@@ -249,11 +249,11 @@ int EditorWindow::AskQuestionNumber() {
   return n;
 }
 
-void EditorWindow::WebSearch(TEditPage* page) {
-  TMyRichEdit* e = page->Edit();
+void EditorWindow::WebSearch(EditPage* page) {
+  TestTextEdit* e = page->Edit();
   if (e->SelLength() == 0) return;
   std::string words = e->SelText().toStdString();
-  TFuncDeleteFlags flags{};
+  FunctionMarkEraseFlags flags{};
   for (int i = 0; i <= 24; ++i) flags[static_cast<std::size_t>(i)] = true;
   flags[58] = flags[59] = true;
   EraseContext context;

@@ -13,9 +13,9 @@ namespace pm {
 
 // The page's own find or replace dialog (modeless): the search text, the
 // replacement, match case (on at start), the direction ("down" at start).
-class TFindDialog : public QDialog {
+class FindDialog : public QDialog {
  public:
-  TFindDialog(QWidget* parent, bool replace, const QString& title) : QDialog(parent, Qt::Tool) {
+  FindDialog(QWidget* parent, bool replace, const QString& title) : QDialog(parent, Qt::Tool) {
     setObjectName(replace ? QStringLiteral("ReplaceDialog1") : QStringLiteral("FindDialog1"));
     setWindowTitle(title);
     auto* grid = new QGridLayout(this);

@@ -18,11 +18,11 @@
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 
+#include "editor/EditTabBar.h"
 #include "editor/EditorGlyphs.h"
 #include "editor/EditorText.h"
 #include "editor/RefFiles.h"
 #include "editor/ReferencePageWindow.h"
-#include "editor/TEditTabBar.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
@@ -130,14 +130,14 @@ void EditorWindow::FormCreate() {
   BuildToolBar();
   layout->addWidget(pnToolBar_);
 
-  auto* control = new TPageControl(*this, this);
+  auto* control = new EditPageControl(*this, this);
   pcEdit_ = control;
   tabBar_ = control->Bar();
   tabSheet1_ = new QWidget;
   tabSheet1_->setObjectName(QStringLiteral("TabSheet1"));
   auto* sheetLayout = new QVBoxLayout(tabSheet1_);
   sheetLayout->setContentsMargins(0, 0, 0, 0);
-  testPage_ = new TEditPage(true, QStringLiteral("MyRichEdit2"), tabSheet1_);
+  testPage_ = new EditPage(true, QStringLiteral("MyRichEdit2"), tabSheet1_);
   sheetLayout->addWidget(testPage_);
   pcEdit_->addTab(tabSheet1_, QStringLiteral(" 編集中のテスト "));
   pcEdit_->setStatusTip(QStringLiteral(
@@ -346,8 +346,8 @@ const QStringList& EditorWindow::ToolWalkOrder() const {
 
 // --- pages ---------------------------------------------------------------------
 
-void EditorWindow::WirePage(TEditPage* page, ReferencePageWindow* ref) {
-  TMyRichEdit* edit = page->Edit();
+void EditorWindow::WirePage(EditPage* page, ReferencePageWindow* ref) {
+  TestTextEdit* edit = page->Edit();
   edit->installEventFilter(this);
   edit->viewport()->installEventFilter(this);
   page->pnNumbering()->installEventFilter(this);
@@ -365,21 +365,21 @@ void EditorWindow::WirePage(TEditPage* page, ReferencePageWindow* ref) {
             OnEditPopup(ref ? ref->tbpEdit : Menu(QStringLiteral("tbpEdit")), page);
             menu->popup(page->imNumbering()->mapToGlobal(at));
           });
-  connect(edit, &TMyRichEdit::OnChange, this, [this, page] {
+  connect(edit, &TestTextEdit::OnChange, this, [this, page] {
     page->Edit()->UpdateSioriAfterChange();
     AfterTextChange(page);
   });
-  connect(edit, &TMyRichEdit::OnSelectionChange, this, [this, page] {
+  connect(edit, &TestTextEdit::OnSelectionChange, this, [this, page] {
     // The selection guard: a selection of just the line break at the end
     // of a line (the caret not at the line start) is collapsed.
-    TMyRichEdit* e = page->Edit();
+    TestTextEdit* e = page->Edit();
     if (e->SelLength() == 2 && e->SelText() == QStringLiteral("\r\n") &&
         e->SelStart() > e->LineStartFrom(e->SelStart()))
       e->SetSel(e->SelStart());
   });
 }
 
-TEditPage* EditorWindow::ActivePage() const { return activeRef_ ? activeRef_->Page() : testPage_; }
+EditPage* EditorWindow::ActivePage() const { return activeRef_ ? activeRef_->Page() : testPage_; }
 
 ReferencePageWindow* EditorWindow::RefPage(int number) const {
   for (ReferencePageWindow* p : refPages_)
@@ -588,7 +588,7 @@ void EditorWindow::FreeClosedPages() {
 // --- the edited test --------------------------------------------------------------
 
 void EditorWindow::SetTestText(const QString& body, int version) {
-  TMyRichEdit* e = MyRichEdit2();
+  TestTextEdit* e = MyRichEdit2();
   e->TestVersion = version;
   e->SetText(body);
   e->ClearAllSiori();
@@ -609,7 +609,7 @@ void EditorWindow::ClearEditedTest(bool closeMainTest) {
   PropertyLine.clear();
   SavedPropertyLine.clear();
   QuestionCountsText.clear();
-  TMyRichEdit* e = MyRichEdit2();
+  TestTextEdit* e = MyRichEdit2();
   e->SetText(QString());
   e->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() ||
                   Action(QStringLiteral("mmStatusBar"))->isChecked());
@@ -632,7 +632,7 @@ bool EditorWindow::HighlightOn() const {
 
 void EditorWindow::ApplyEditorFontAndColors() {
   const SettingsValues s = host_.settings();
-  TMyRichEdit* e = MyRichEdit2();
+  TestTextEdit* e = MyRichEdit2();
   e->setFont(font_);
   QPalette palette = e->palette();
   const QColor back = s.EditorBackColour.isValid() ? s.EditorBackColour : QColor(Qt::white);
@@ -666,7 +666,7 @@ void EditorWindow::UpdateStatusBar(bool refreshGutter) {
   if (activeRef_) return UpdateRefStatus(activeRef_, refreshGutter);
   // Nothing while the status bar is hidden.
   if (!Action(QStringLiteral("mmStatusBar"))->isChecked()) return;
-  TEditPage* page = testPage_;
+  EditPage* page = testPage_;
   const QString text = StatusText(page->CaretFacts());
   page->MarkGutterQuestion();
   if (refreshGutter || true) page->ShowGutterStrip();
@@ -676,7 +676,7 @@ void EditorWindow::UpdateStatusBar(bool refreshGutter) {
 }
 
 void EditorWindow::UpdateRefStatus(ReferencePageWindow* ref, bool refreshGutter) {
-  TEditPage* page = ref->Page();
+  EditPage* page = ref->Page();
   if (page->Edit()->Composing()) return;
   const QString text = StatusText(page->CaretFacts());
   page->MarkGutterQuestion();
@@ -688,7 +688,7 @@ void EditorWindow::UpdateRefStatus(ReferencePageWindow* ref, bool refreshGutter)
 
 QString EditorWindow::StatusBarText() const { return stb1_->currentMessage(); }
 
-void EditorWindow::AfterTextChange(TEditPage* page) {
+void EditorWindow::AfterTextChange(EditPage* page) {
   RedrawTabs();
   if (page == testPage_)
     UpdateStatusBar();
@@ -832,7 +832,7 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* e) {
     if (type == QEvent::KeyPress) return DispatchKey(watched, key);
     // A release: swallowed after a key the Alt dispatcher handled; the
     // status follows the control's own key-up work.
-    for (TEditPage* page : AllPages()) {
+    for (EditPage* page : AllPages()) {
       if (watched != page->Edit()) continue;
       if (page->DialogKeyHandled) {
         page->DialogKeyHandled = false;
@@ -852,7 +852,7 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* e) {
   // The release passed on to the text below comes through this filter
   // again (it watches the whole application): that one goes its own way.
   if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && !inFilter_) {
-    for (TEditPage* page : AllPages()) {
+    for (EditPage* page : AllPages()) {
       const bool inText = watched == page->Edit()->viewport();
       const bool inGutter = watched == page->pnNumbering() || watched == page->imNumbering();
       if (!inText && !inGutter) continue;
@@ -905,14 +905,14 @@ bool EditorWindow::CalButtonMouse(QMouseEvent* e) {
   return false;
 }
 
-std::vector<TEditPage*> EditorWindow::AllPages() const {
-  std::vector<TEditPage*> pages{testPage_};
+std::vector<EditPage*> EditorWindow::AllPages() const {
+  std::vector<EditPage*> pages{testPage_};
   for (ReferencePageWindow* p : refPages_)
     if (p->Tag >= 0) pages.push_back(p->Page());
   return pages;
 }
 
-void EditorWindow::MakePageActive(TEditPage* page) {
+void EditorWindow::MakePageActive(EditPage* page) {
   if (page == testPage_) {
     if (pcEdit_->currentIndex() != 0)
       pcEdit_->setCurrentIndex(0);
@@ -936,7 +936,7 @@ void EditorWindow::MakePageActive(TEditPage* page) {
   }
 }
 
-void EditorWindow::AfterPageInput(TEditPage* page) {
+void EditorWindow::AfterPageInput(EditPage* page) {
   if (page == testPage_)
     UpdateStatusBar();
   else

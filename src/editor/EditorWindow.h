@@ -34,11 +34,11 @@ namespace pm {
 
 class ReferencePageWindow;
 class TestPropertiesDialog;
-class TEditTabBar;
-class TMyFileDialog;
-class TFindDialog;
-class TMyOpenDialog;
-class TMySaveDialog;
+class EditTabBar;
+class FileDialog;
+class FindDialog;
+class OpenFileDialog;
+class SaveFileDialog;
 class NumberInputDialog;
 
 class EditorWindow : public QDialog {
@@ -50,12 +50,12 @@ class EditorWindow : public QDialog {
   EditorHost& Host() { return host_; }
 
   // --- pages -----------------------------------------------------------------
-  TEditPage* TestPage() const { return testPage_; }
-  TMyRichEdit* MyRichEdit2() const { return testPage_->Edit(); }
+  EditPage* TestPage() const { return testPage_; }
+  TestTextEdit* MyRichEdit2() const { return testPage_->Edit(); }
   // The active page's form: nullptr for the editor itself (the test page).
   ReferencePageWindow* ActivePageForm() const { return activeRef_; }
-  TEditPage* ActivePage() const;
-  TMyRichEdit* ActiveRichEdit() const { return ActivePage()->Edit(); }
+  EditPage* ActivePage() const;
+  TestTextEdit* ActiveRichEdit() const { return ActivePage()->Edit(); }
   bool FloatingPageActive = false;
   // A right click on the calculation button: the click of the button with
   // this flag set (the special calculation); the command clears it.
@@ -68,7 +68,7 @@ class EditorWindow : public QDialog {
   // The reference page of a number; nullptr when none is open.
   ReferencePageWindow* RefPage(int number) const;
   QTabWidget* pcEdit() const { return pcEdit_; }
-  TEditTabBar* TabBar() const { return tabBar_; }
+  EditTabBar* TabBar() const { return tabBar_; }
 
   // --- the edited test -------------------------------------------------------
   std::string EditedTestPath;
@@ -121,7 +121,7 @@ class EditorWindow : public QDialog {
   // The status text of the active page (rebuilt) and of the status bar.
   void UpdateStatusBar(bool refreshGutter = false);
   void UpdateRefStatus(ReferencePageWindow* page, bool refreshGutter = false);
-  QString PageStatus(TEditPage* page) const { return pageStatus_.value(page); }
+  QString PageStatus(EditPage* page) const { return pageStatus_.value(page); }
   QString StatusBarText() const;
   // The single file of a file-drop clipboard entry; empty for none or many.
   std::string GetDroppedFile() const;
@@ -205,7 +205,7 @@ class EditorWindow : public QDialog {
   bool MaterialManagerReopened = false;
   // The material name written at the caret of a page (the material import's
   // reading); empty for none.
-  std::function<std::string(TEditPage*)> materialNameAtCaret = [](TEditPage*) { return std::string(); };
+  std::function<std::string(EditPage*)> materialNameAtCaret = [](EditPage*) { return std::string(); };
   // Shows a file of the test world in its viewer (the material-file
   // command's OpenWithViewerTool, tools allowed or not); unset, the
   // furigana file shows in a plain read-only window.
@@ -228,22 +228,22 @@ class EditorWindow : public QDialog {
   std::function<int(TestPropertiesDialog&)> execParaForm;
 
   // --- search and jump -------------------------------------------------------
-  void FindCommand(TEditPage* page);
-  void FindPrevNext(TEditPage* page, bool next);
-  bool FindInDirection(TEditPage* page, bool forward);
-  void ReplaceCommand(TEditPage* page);
-  void ReplaceOne(TEditPage* page);
-  long long ReplaceEverything(TEditPage* page);
-  int FindNormalizedText(TEditPage* page, const QString& find, int position);
-  bool JumpToQuestion(TEditPage* page, int question, int mode);
-  void JumpToFirstOrLast(TEditPage* page, bool first);
-  void JumpByNumber(TEditPage* page);
+  void FindCommand(EditPage* page);
+  void FindPrevNext(EditPage* page, bool next);
+  bool FindInDirection(EditPage* page, bool forward);
+  void ReplaceCommand(EditPage* page);
+  void ReplaceOne(EditPage* page);
+  long long ReplaceEverything(EditPage* page);
+  int FindNormalizedText(EditPage* page, const QString& find, int position);
+  bool JumpToQuestion(EditPage* page, int question, int mode);
+  void JumpToFirstOrLast(EditPage* page, bool first);
+  void JumpByNumber(EditPage* page);
   // NumberInputDialog: the number chosen, 0 when cancelled.
   int AskQuestionNumber();
   NumberInputDialog* InputNumberDialog() const { return inputNumber_; }
-  void WebSearch(TEditPage* page);
-  TFindDialog* FindDialogOf(TEditPage* page, bool replace);
-  void SetSearchText(TEditPage* page, const QString& text);
+  void WebSearch(EditPage* page);
+  FindDialog* FindDialogOf(EditPage* page, bool replace);
+  void SetSearchText(EditPage* page, const QString& text);
   QComboBox* cobJumpNum() const { return cobJumpNum_; }
 
   // --- look ------------------------------------------------------------------
@@ -302,54 +302,54 @@ class EditorWindow : public QDialog {
 
  private:
   friend class ReferencePageWindow;
-  friend class TEditTabBar;
+  friend class EditTabBar;
   void FormCreate();
-  std::vector<TEditPage*> AllPages() const;
-  void MakePageActive(TEditPage* page);
-  void AfterPageInput(TEditPage* page);
+  std::vector<EditPage*> AllPages() const;
+  void MakePageActive(EditPage* page);
+  void AfterPageInput(EditPage* page);
   // Which page and form a focused widget belongs to; false outside pages.
-  bool PageOf(QObject* target, TEditPage*& page, ReferencePageWindow*& ref) const;
+  bool PageOf(QObject* target, EditPage*& page, ReferencePageWindow*& ref) const;
   bool IsInsideCombo(QWidget* w) const;
   bool CalButtonMouse(QMouseEvent* e);
   bool sendingCalClick_ = false;
   void SelectFault(int position);
   std::uint8_t CheckTestPropertiesQuiet(int version, const std::string& propertyLine) const;
-  int CountQuestionLinesOf(TMyRichEdit* e) const;
+  int CountQuestionLinesOf(TestTextEdit* e) const;
   void BuildToolBar();
-  void WirePage(TEditPage* page, ReferencePageWindow* ref);
-  void PageChanged(TEditPage* page, ReferencePageWindow* ref);
+  void WirePage(EditPage* page, ReferencePageWindow* ref);
+  void PageChanged(EditPage* page, ReferencePageWindow* ref);
   void SetActive(ReferencePageWindow* ref);
   ReferencePageWindow* RefOfTab(int index) const;
   void FreeClosedPages();
   bool ClosePage(ReferencePageWindow* page);
   void UpdateCommandStates();
-  void OnEditPopup(QMenu* menu, TEditPage* page);
+  void OnEditPopup(QMenu* menu, EditPage* page);
   void OnViewPopup();
   void OnPagePopup();
 
   // Commands (EditorCommands.cpp).
-  void DoUndo(TEditPage* page, bool redo);
-  void DoCut(TEditPage* page);
-  void DoCopy(TEditPage* page);
-  void DoPaste(TEditPage* page);
-  void DoSendKey(TEditPage* page, int key, Qt::KeyboardModifiers mods);
-  void DoSelectAll(TEditPage* page);
-  void InsertPastedText(TEditPage* page, const QString& text);
-  void InsertMark(TEditPage* page, const QString& mark);
+  void DoUndo(EditPage* page, bool redo);
+  void DoCut(EditPage* page);
+  void DoCopy(EditPage* page);
+  void DoPaste(EditPage* page);
+  void DoSendKey(EditPage* page, int key, Qt::KeyboardModifiers mods);
+  void DoSelectAll(EditPage* page);
+  void InsertPastedText(EditPage* page, const QString& text);
+  void InsertMark(EditPage* page, const QString& mark);
   std::string PlainMaterialMark(const std::string& path) const;
-  void ToggleNumbering(TEditPage* page, ReferencePageWindow* ref);
-  void ToggleWrap(TEditPage* page, ReferencePageWindow* ref);
+  void ToggleNumbering(EditPage* page, ReferencePageWindow* ref);
+  void ToggleWrap(EditPage* page, ReferencePageWindow* ref);
   void ToggleStatusBar();
   void ToggleCheck();
-  void ChooseFont(TEditPage* page, ReferencePageWindow* ref);
-  void AfterTextChange(TEditPage* page);
+  void ChooseFont(EditPage* page, ReferencePageWindow* ref);
+  void AfterTextChange(EditPage* page);
   // Bookmarks (slot 0 the return point).
-  void SetBookmark(TEditPage* page, int slot);
-  void GoBookmark(TEditPage* page, int slot);
-  void ClearBookmark(TEditPage* page, int slot);
+  void SetBookmark(EditPage* page, int slot);
+  void GoBookmark(EditPage* page, int slot);
+  void ClearBookmark(EditPage* page, int slot);
   void ToolWalk();
-  bool AltDispatch(TEditPage* page, ReferencePageWindow* ref, QKeyEvent* e);
-  bool FormKey(TEditPage* page, ReferencePageWindow* ref, QKeyEvent* e);
+  bool AltDispatch(EditPage* page, ReferencePageWindow* ref, QKeyEvent* e);
+  bool FormKey(EditPage* page, ReferencePageWindow* ref, QKeyEvent* e);
 
   EditorHost host_;
   EditorMenuSet menus_;
@@ -357,38 +357,38 @@ class EditorWindow : public QDialog {
   QWidget* pnToolBar_ = nullptr;
   QComboBox* cobJumpNum_ = nullptr;
   QTabWidget* pcEdit_ = nullptr;
-  TEditTabBar* tabBar_ = nullptr;
+  EditTabBar* tabBar_ = nullptr;
   QWidget* tabSheet1_ = nullptr;
-  TEditPage* testPage_ = nullptr;
+  EditPage* testPage_ = nullptr;
   QStatusBar* stb1_ = nullptr;
   QLabel* statusLabel_ = nullptr;
   QHash<QString, QToolButton*> toolButtons_;
   std::vector<ReferencePageWindow*> refPages_;
   ReferencePageWindow* activeRef_ = nullptr;
-  QHash<TEditPage*, QString> pageStatus_;
+  QHash<EditPage*, QString> pageStatus_;
   QFont font_;
   int LastToolButton = 0;
   bool modal_ = false;
   bool inFilter_ = false;
-  void ApplyDialogSwitches(TMyFileDialog& dialog, bool restricted);
+  void ApplyDialogSwitches(FileDialog& dialog, bool restricted);
   int saveDialogInUse_ = 0;
   struct SearchState {
     QString findText, replaceText;
     bool matchCase = true;
-    TFindDialog* find = nullptr;
-    TFindDialog* replace = nullptr;
+    FindDialog* find = nullptr;
+    FindDialog* replace = nullptr;
   };
-  QHash<TEditPage*, SearchState> search_;
+  QHash<EditPage*, SearchState> search_;
   int jumpDialogNumber_ = 1;
   NumberInputDialog* inputNumber_ = nullptr;
   std::string setupPlayer_;
-  void SyncSearch(TEditPage* page, TFindDialog* dialog);  // 0 none, 1 MySaveDialog1, 3 MySaveDialog3
-  DialogAtFirstUse<TMyOpenDialog> openDialog1_{this};
-  DialogAtFirstUse<TMyOpenDialog> openDialog3_{this};
-  DialogAtFirstUse<TMySaveDialog> saveDialog1_{this};
-  DialogAtFirstUse<TMySaveDialog> saveDialog3_{this};
-  DialogAtFirstUse<TMyOpenDialog> openDialog2_{this};
-  DialogAtFirstUse<TMySaveDialog> saveDialog2_{this};
+  void SyncSearch(EditPage* page, FindDialog* dialog);  // 0 none, 1 MySaveDialog1, 3 MySaveDialog3
+  DialogAtFirstUse<OpenFileDialog> openDialog1_{this};
+  DialogAtFirstUse<OpenFileDialog> openDialog3_{this};
+  DialogAtFirstUse<SaveFileDialog> saveDialog1_{this};
+  DialogAtFirstUse<SaveFileDialog> saveDialog3_{this};
+  DialogAtFirstUse<OpenFileDialog> openDialog2_{this};
+  DialogAtFirstUse<SaveFileDialog> saveDialog2_{this};
   TestPropertiesDialog* para_ = nullptr;
   std::vector<std::string> history_[3];
   bool historyFixed_[3] = {false, false, false};

@@ -8,7 +8,7 @@
 
 namespace pm {
 
-NumberInputDialog::NumberInputDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
+NumberInputDialog::NumberInputDialog(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("TFormInputNumber"));
   setWindowTitle(QStringLiteral("問題番号へ移動"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

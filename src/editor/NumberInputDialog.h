@@ -9,7 +9,7 @@ class QSpinBox;
 
 namespace pm {
 
-class NumberInputDialog : public TKeyPreviewDialog {
+class NumberInputDialog : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit NumberInputDialog(QWidget* owner = nullptr);

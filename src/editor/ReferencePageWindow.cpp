@@ -11,8 +11,8 @@
 #include <QTabWidget>
 #include <QWindowStateChangeEvent>
 
+#include "editor/EditTabBar.h"
 #include "editor/EditorWindow.h"
-#include "editor/TEditTabBar.h"
 
 namespace pm {
 
@@ -20,15 +20,15 @@ ReferencePageWindow::ReferencePageWindow(EditorWindow& editor, int number)
     : QMainWindow(nullptr), editor_(editor), number_(number) {
   setObjectName(QStringLiteral("TFormRefPage%1").arg(number));
   Tag = number;
-  page_ = new TEditPage(false, QStringLiteral("MyRichEdit1"), this);
+  page_ = new EditPage(false, QStringLiteral("MyRichEdit1"), this);
   setCentralWidget(page_);
   setWindowTitle(Caption());
   BuildMenus();
   menuBar()->hide();
   resize(520, 420);
   // The page takes the test page's colours, font, switches and depth.
-  TMyRichEdit* mine = page_->Edit();
-  TMyRichEdit* test = editor_.MyRichEdit2();
+  TestTextEdit* mine = page_->Edit();
+  TestTextEdit* test = editor_.MyRichEdit2();
   mine->setPalette(test->palette());
   mine->setFont(test->font());
   mine->NumberingColor = test->NumberingColor;
@@ -95,8 +95,8 @@ void ReferencePageWindow::SetFloating(bool floating) {
 }
 
 void ReferencePageWindow::ApplyEditorSettings() {
-  TMyRichEdit* e = page_->Edit();
-  TMyRichEdit* test = editor_.MyRichEdit2();
+  TestTextEdit* e = page_->Edit();
+  TestTextEdit* test = editor_.MyRichEdit2();
   e->StrColor = test->StrColor;
   e->StrColor.Color2Enabled = editor_.Action(QStringLiteral("tbpCheckKaitou"))->isChecked();
   e->StrColor.Color3Enabled = editor_.Action(QStringLiteral("tbpCheckKinou"))->isChecked();
@@ -115,7 +115,7 @@ void ReferencePageWindow::ApplyEditorSettings() {
 
 void ReferencePageWindow::FirstShow() {
   if (!RefFreshPage) return;
-  TMyRichEdit* e = page_->Edit();
+  TestTextEdit* e = page_->Edit();
   e->SetSel(0);
   e->ClearAllSiori();
   e->ResetUndo();

@@ -22,8 +22,8 @@ class ReferencePageWindow : public QMainWindow {
  public:
   ReferencePageWindow(EditorWindow& editor, int number);
 
-  TEditPage* Page() const { return page_; }
-  TMyRichEdit* MyRichEdit1() const { return page_->Edit(); }
+  EditPage* Page() const { return page_; }
+  TestTextEdit* MyRichEdit1() const { return page_->Edit(); }
   // The page number N; -1 once the page has been closed.
   int Tag = 0;
   std::string RefFileName;
@@ -58,7 +58,7 @@ class ReferencePageWindow : public QMainWindow {
 
   EditorWindow& editor_;
   int number_;
-  TEditPage* page_;
+  EditPage* page_;
   bool floating_ = false;
   QHash<QString, QAction*> actions_;
   QHash<QString, QMenu*> menus_;

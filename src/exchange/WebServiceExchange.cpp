@@ -10,11 +10,11 @@ WebServiceExchange::WebServiceExchange(WebWindow window, QObject* parent)
     : QObject(parent), policy_(PolicyOf(window)), boundary_(MakeFormBoundary()) {
   const WebServiceConfig defaults;
   SetTimeouts(defaults.connectTimeoutMs, defaults.idleTimeoutMs);
-  client_.SetRecvMode(TKTcpRecvMode::ktrmBinary);
+  client_.SetRecvMode(TcpReceiveMode::ktrmBinary);
   client_.OnConnect = [this] { Connected(); };
   client_.OnRcvReady = [this] { ReceiveReady(); };
   client_.OnDisconnect = [this] { Disconnected(); };
-  client_.OnError = [this](const TKError& e) { Failed(e); };
+  client_.OnError = [this](const NetError& e) { Failed(e); };
   deadline_.setSingleShot(true);
   connect(&deadline_, &QTimer::timeout, this, &WebServiceExchange::DeadlinePassed);
 }
@@ -104,7 +104,7 @@ void WebServiceExchange::ReceiveReady() {
       Finish(Outcome::HttpError);
       return;
     case WebReplyAssembler::Status::TooLarge:
-      Failed(TKWinSockError(wsa::kMsgSize));
+      Failed(TcpError(wsa::kMsgSize));
       return;
   }
 }
@@ -113,10 +113,10 @@ void WebServiceExchange::Disconnected() {
   if (outcome_ != Outcome::Running) return;
   // The service closing its side is no completion: a reply that is not
   // complete by now never will be.
-  Failed(TKWinSockError(wsa::kConnReset));
+  Failed(TcpError(wsa::kConnReset));
 }
 
-void WebServiceExchange::Failed(const TKError& error) {
+void WebServiceExchange::Failed(const NetError& error) {
   if (outcome_ != Outcome::Running) return;
   socketErrorCode_ = error.Code;
   socketErrorMessage_ = error.Message;
@@ -126,7 +126,7 @@ void WebServiceExchange::Failed(const TKError& error) {
 
 void WebServiceExchange::DeadlinePassed() {
   // A service that keeps sending slowly never lets the idle time-out run out.
-  Failed(TKWinSockError(wsa::kTimedOut));
+  Failed(TcpError(wsa::kTimedOut));
 }
 
 void WebServiceExchange::Finish(Outcome outcome) {

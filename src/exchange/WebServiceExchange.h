@@ -1,6 +1,6 @@
 #pragma once
 // One web window's exchange with the web service: StartRequest looks the
-// host up and connects through the window's own TKTcpClient, the request is
+// host up and connects through the window's own TcpClient, the request is
 // sent on connect, the reply is assembled as it arrives, and the exchange
 // ends done, with a service error, with an HTTP error or with a socket error.
 // One exchange at a time; a new StartRequest abandons the running one.
@@ -20,7 +20,7 @@
 
 #include "exchange/WebServicePolicy.h"
 #include "exchange/WebServiceProtocol.h"
-#include "foundation/net/TKTcpClient.h"
+#include "foundation/net/TcpClient.h"
 #include "foundation/net/WebServiceConfig.h"
 
 namespace pm {
@@ -77,19 +77,19 @@ class WebServiceExchange : public QObject {
   // Called once an exchange has ended (not for StopRequest).
   std::function<void()> OnFinished;
 
-  TKTcpClient& Client() { return client_; }
+  TcpClient& Client() { return client_; }
   const std::string& Path() const { return path_; }
 
  private:
   void Connected();
   void ReceiveReady();
   void Disconnected();
-  void Failed(const TKError& error);
+  void Failed(const NetError& error);
   void Finish(Outcome outcome);
   void DeadlinePassed();
 
   const WebWindowPolicy& policy_;
-  TKTcpClient client_;
+  TcpClient client_;
   WebReplyAssembler reply_;
   std::string boundary_;
   std::string path_;

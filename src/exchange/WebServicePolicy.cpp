@@ -1,6 +1,6 @@
 #include "exchange/WebServicePolicy.h"
 
-#include "foundation/net/TKWinSockError.h"
+#include "foundation/net/TcpError.h"
 
 namespace pm {
 namespace {

@@ -9,34 +9,34 @@ std::uint32_t GuideTaskBits(const std::vector<int>& tasks) {
   return bits;
 }
 
-TGuideEngine::TGuideEngine(int* guideTask) : task_(guideTask ? guideTask : &ownTask_) {}
+GuideEngine::GuideEngine(int* guideTask) : task_(guideTask ? guideTask : &ownTask_) {}
 
-std::string TGuideEngine::MarkCaption(int number, int total) {
+std::string GuideEngine::MarkCaption(int number, int total) {
   if (number == total) return "最後";
   return std::to_string(number) + "/" + std::to_string(total);
 }
 
-int TGuideEngine::CountOf(int step) const { return static_cast<int>(GuideMarksOf(GuideTask(), step).size()); }
+int GuideEngine::CountOf(int step) const { return static_cast<int>(GuideMarksOf(GuideTask(), step).size()); }
 
-void TGuideEngine::ResetGuideSteps() {
+void GuideEngine::ResetGuideSteps() {
   State.StepMarkerNo.fill(0);
   State.SkippedSteps.reset();
 }
 
-void TGuideEngine::End() {
+void GuideEngine::End() {
   marks_.clear();
   hops_ = nullptr;
   GuideTask() = 0;
 }
 
-GuideOutcome TGuideEngine::StartTask(int task) {
+GuideOutcome GuideEngine::StartTask(int task) {
   State.Step = 1;
   State.MarkerNo = 1;
   GuideTask() = task;
   return WelcomeGuideStep(GuideTaskBits({task}), 1);
 }
 
-GuideOutcome TGuideEngine::WelcomeGuideStep(std::uint32_t tasks, int step) {
+GuideOutcome GuideEngine::WelcomeGuideStep(std::uint32_t tasks, int step) {
   const int task = GuideTask();
   const bool endAll = (tasks & 1u) != 0;
   if (!endAll && (task <= 0 || task > 31 || (tasks & (1u << task)) == 0)) return GuideOutcome::Ignored;
@@ -95,7 +95,7 @@ GuideOutcome TGuideEngine::WelcomeGuideStep(std::uint32_t tasks, int step) {
   return GuideOutcome::Shown;
 }
 
-void TGuideEngine::PutUp() {
+void GuideEngine::PutUp() {
   GuideState& g = State;
   const int task = GuideTask();
   if (const std::optional<int> fixed = GuideFixedFirstNumber(task, g.Step)) {
@@ -112,7 +112,7 @@ void TGuideEngine::PutUp() {
   hops_ = GuideHopsOf(task, g.Step);
 }
 
-int TGuideEngine::NextNumber(std::size_t i) const {
+int GuideEngine::NextNumber(std::size_t i) const {
   if (i < marks_.size()) return marks_[i].number + 1;
   return 0;
 }

@@ -45,11 +45,11 @@ enum class GuideOutcome {
 // The task set of a report: bit n stands for task n; bit 0 ends the guide.
 std::uint32_t GuideTaskBits(const std::vector<int>& tasks);
 
-class TGuideEngine {
+class GuideEngine {
  public:
   // `guideTask` is the main window's GuideTask, which other windows read;
   // without it the engine keeps its own.
-  explicit TGuideEngine(int* guideTask = nullptr);
+  explicit GuideEngine(int* guideTask = nullptr);
 
   int& GuideTask() { return *task_; }
   int GuideTask() const { return *task_; }

@@ -29,7 +29,7 @@ GuideMarker::GuideMarker(int tag, QWidget* parent) : QWidget(parent), tag_(tag) 
 }
 
 void GuideMarker::ShowGuideMark(int number, int total, int kind, const std::string& text) {
-  caption_ = QString::fromStdString(TGuideEngine::MarkCaption(number, total));
+  caption_ = QString::fromStdString(GuideEngine::MarkCaption(number, total));
   const QImage plain = GuideMarkPicture(kind + 4 * (number - 1));
   QImage picture = plain;
   if (!text.empty()) {

@@ -44,7 +44,7 @@ QRect BoundsIn(QWidget* window, QWidget* control) {
 
 }  // namespace
 
-TOperationGuide::TOperationGuide(GuideHost host, QObject* parent)
+OperationGuide::OperationGuide(GuideHost host, QObject* parent)
     : QObject(parent), host_(std::move(host)), engine_(host_.guideTask) {
   tmWelcome_ = new QTimer(this);
   tmWelcome_->setObjectName(QStringLiteral("tmWelcome"));
@@ -56,7 +56,7 @@ TOperationGuide::TOperationGuide(GuideHost host, QObject* parent)
   qApp->installEventFilter(this);
 }
 
-TOperationGuide::~TOperationGuide() {
+OperationGuide::~OperationGuide() {
   qApp->removeEventFilter(this);
   // Controls that hop go back to their places; markers lent to other
   // windows go with those windows or with the main window.
@@ -64,7 +64,7 @@ TOperationGuide::~TOperationGuide() {
     if (e.control) e.control->move(e.control->x(), e.place.y());
 }
 
-WelcomeWindow* TOperationGuide::MakeTaskList(QWidget* owner) {
+WelcomeWindow* OperationGuide::MakeTaskList(QWidget* owner) {
   WelcomeHost w;
   w.setHopHeight = [this](int h) { GuideHopHeight = h; };
   w.startTask = [this](int task) { StartTask(task); };
@@ -83,12 +83,12 @@ WelcomeWindow* TOperationGuide::MakeTaskList(QWidget* owner) {
   return list;
 }
 
-WelcomeWindow* TOperationGuide::TaskList() {
+WelcomeWindow* OperationGuide::TaskList() {
   if (!welcome_) welcome_ = MakeTaskList(host_.mainWindow);
   return welcome_;
 }
 
-WelcomeWindow* TOperationGuide::AdoptTaskList() {
+WelcomeWindow* OperationGuide::AdoptTaskList() {
   if (!welcome_)
     welcome_ = MakeTaskList(nullptr);
   else if (welcome_->parentWidget())
@@ -96,21 +96,21 @@ WelcomeWindow* TOperationGuide::AdoptTaskList() {
   return welcome_;
 }
 
-GuideMarker* TOperationGuide::Marker(int tag) {
+GuideMarker* OperationGuide::Marker(int tag) {
   if (tag < 1 || tag > 15) return nullptr;
   QPointer<GuideMarker>& m = markers_[tag - 1];
   if (!m) m = new GuideMarker(tag, host_.mainWindow);
   return m;
 }
 
-void TOperationGuide::SetBeginnerPicture(int index) {
+void OperationGuide::SetBeginnerPicture(int index) {
   beginnerPicture_ = index;
   if (!host_.beginnerButton) return;
   host_.beginnerButton->setIcon(QIcon(QPixmap::fromImage(GuideBeginnerPicture(index))));
   host_.beginnerButton->setIconSize(QSize(14, 18));
 }
 
-void TOperationGuide::WelcomeGuideStep(std::uint32_t tasks, int step) {
+void OperationGuide::WelcomeGuideStep(std::uint32_t tasks, int step) {
   const GuideOutcome outcome = engine_.WelcomeGuideStep(tasks, step);
   if (outcome == GuideOutcome::Ignored) return;
   CloseGuideMarks();
@@ -126,7 +126,7 @@ void TOperationGuide::WelcomeGuideStep(std::uint32_t tasks, int step) {
   tmWelcome_->start();
 }
 
-void TOperationGuide::CloseGuideMarks() {
+void OperationGuide::CloseGuideMarks() {
   for (GuideHopEntry& e : hops_)
     if (e.control) e.control->move(e.control->x(), e.place.y());
   hops_.clear();
@@ -141,15 +141,15 @@ void TOperationGuide::CloseGuideMarks() {
   tmWelcome_->stop();
 }
 
-void TOperationGuide::AddGuideHopControl(QWidget* control) {
+void OperationGuide::AddGuideHopControl(QWidget* control) {
   if (control) hops_.push_back({control, false, control->geometry()});
 }
 
-void TOperationGuide::AddGuideHopGraphic(QWidget* control) {
+void OperationGuide::AddGuideHopGraphic(QWidget* control) {
   if (control) hops_.push_back({control, true, control->geometry()});
 }
 
-void TOperationGuide::tmWelcomeTimer() {
+void OperationGuide::tmWelcomeTimer() {
   for (GuideHopEntry& e : hops_) {
     if (!e.control || !e.control->window()->isVisible()) continue;
     e.control->move(e.control->x(), e.place.y() - GuideHopHeight * phase_);
@@ -158,13 +158,13 @@ void TOperationGuide::tmWelcomeTimer() {
   phase_ = (phase_ + 1) % 2;
 }
 
-void TOperationGuide::ShiftGuideHops(QWidget* control, int delta) {
+void OperationGuide::ShiftGuideHops(QWidget* control, int delta) {
   if (!control || control != host_.beginnerButton || delta == 0) return;
   for (GuideHopEntry& e : hops_)
     if (e.control == control) e.place.translate(0, delta);
 }
 
-void TOperationGuide::bbBeginnerClick() {
+void OperationGuide::bbBeginnerClick() {
   if (host_.stopQuestionSound) host_.stopQuestionSound();
   if (engine_.GuideTask() >= 2) {
     EndGuide();
@@ -176,31 +176,31 @@ void TOperationGuide::bbBeginnerClick() {
   list->exec();
 }
 
-void TOperationGuide::GuideButtonMouseDown(Qt::MouseButton button) {
+void OperationGuide::GuideButtonMouseDown(Qt::MouseButton button) {
   if (button == Qt::RightButton) EndGuide();
 }
 
-void TOperationGuide::EndGuide() {
+void OperationGuide::EndGuide() {
   CloseGuideMarks();
   engine_.End();
   if (welcome_ && welcome_->isVisible()) welcome_->btCancelClick();
   SetBeginnerPicture(1);
 }
 
-void TOperationGuide::StartTask(int task) {
+void OperationGuide::StartTask(int task) {
   engine_.State.Step = 1;
   engine_.State.MarkerNo = 1;
   engine_.GuideTask() = task;
   WelcomeGuideStep(GuideTaskBits({task}), 1);
 }
 
-void TOperationGuide::StartOpeningHop() {
+void OperationGuide::StartOpeningHop() {
   if (engine_.GuideTask() != 0) return;
   engine_.GuideTask() = 1;
   WelcomeGuideStep(GuideTaskBits({1}), 1);
 }
 
-QWidget* TOperationGuide::FindGuideWindow(const std::string& windowClass) {
+QWidget* OperationGuide::FindGuideWindow(const std::string& windowClass) {
   QWidget* hidden = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (!IsClass(w, windowClass)) continue;
@@ -210,7 +210,7 @@ QWidget* TOperationGuide::FindGuideWindow(const std::string& windowClass) {
   return hidden;
 }
 
-QWidget* TOperationGuide::FindGuideControl(QWidget* window, const std::string& name) {
+QWidget* OperationGuide::FindGuideControl(QWidget* window, const std::string& name) {
   if (!window) return nullptr;
   QWidget* found = nullptr;
   for (QWidget* w : window->findChildren<QWidget*>(QString::fromStdString(name))) {
@@ -221,8 +221,8 @@ QWidget* TOperationGuide::FindGuideControl(QWidget* window, const std::string& n
   return found;
 }
 
-std::optional<std::string> TOperationGuide::ControlCaption(const std::string& windowClass,
-                                                           const std::string& name) {
+std::optional<std::string> OperationGuide::ControlCaption(const std::string& windowClass,
+                                                          const std::string& name) {
   QWidget* c = FindGuideControl(FindGuideWindow(windowClass), name);
   if (!c) return std::nullopt;
   int index = -1;
@@ -233,7 +233,7 @@ std::optional<std::string> TOperationGuide::ControlCaption(const std::string& wi
   return std::nullopt;
 }
 
-void TOperationGuide::PlaceVisible(QWidget* showing) {
+void OperationGuide::PlaceVisible(QWidget* showing) {
   if (!stepUp_) return;
   const std::vector<ShownGuideMark>& marks = engine_.Marks();
   auto shown = [showing](QWidget* w) { return w && (w->isVisible() || w == showing); };
@@ -259,7 +259,7 @@ void TOperationGuide::PlaceVisible(QWidget* showing) {
   }
 }
 
-bool TOperationGuide::PlaceMark(std::size_t i, QWidget* window) {
+bool OperationGuide::PlaceMark(std::size_t i, QWidget* window) {
   const ShownGuideMark& shown = engine_.Marks()[i];
   const GuideMark& m = *shown.mark;
   GuideMarker* marker = Marker(static_cast<int>(i) + 1);
@@ -348,7 +348,7 @@ bool TOperationGuide::PlaceMark(std::size_t i, QWidget* window) {
   return true;
 }
 
-void TOperationGuide::ReturnMarkersOf(QWidget* window) {
+void OperationGuide::ReturnMarkersOf(QWidget* window) {
   for (std::size_t i = 0; i < placedIn_.size(); ++i) {
     if (placedIn_[i] != window) continue;
     if (GuideMarker* m = Marker(static_cast<int>(i) + 1)) {
@@ -365,7 +365,7 @@ void TOperationGuide::ReturnMarkersOf(QWidget* window) {
   }
 }
 
-bool TOperationGuide::eventFilter(QObject* watched, QEvent* event) {
+bool OperationGuide::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (!stepUp_ || (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Resize)) return false;
   if (!watched->isWidgetType()) return false;

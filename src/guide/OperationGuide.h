@@ -44,13 +44,13 @@ struct GuideHopEntry {
   QRect place;
 };
 
-class TOperationGuide : public QObject {
+class OperationGuide : public QObject {
   Q_OBJECT
  public:
-  explicit TOperationGuide(GuideHost host, QObject* parent = nullptr);
-  ~TOperationGuide() override;
+  explicit OperationGuide(GuideHost host, QObject* parent = nullptr);
+  ~OperationGuide() override;
 
-  TGuideEngine& Engine() { return engine_; }
+  GuideEngine& Engine() { return engine_; }
   int GuideHopHeight = 2;
 
   // A window's report (tasks as bits, bit 0 ends the guide; step 0 hides,
@@ -111,7 +111,7 @@ class TOperationGuide : public QObject {
   void ReturnMarkersOf(QWidget* window);
 
   GuideHost host_;
-  TGuideEngine engine_;
+  GuideEngine engine_;
   std::array<QPointer<GuideMarker>, 15> markers_{};
   std::vector<GuideHopEntry> hops_;
   QTimer* tmWelcome_ = nullptr;

@@ -21,7 +21,7 @@ QLabel* Text(QWidget* parent, const QString& text, const QRect& at) {
 }  // namespace
 
 WelcomeWindow::WelcomeWindow(WelcomeHost host, QWidget* owner)
-    : TKeyPreviewDialog(owner), host_(std::move(host)) {
+    : KeyPreviewDialog(owner), host_(std::move(host)) {
   setObjectName(QStringLiteral("FormWelcome"));
   setWindowTitle(QStringLiteral("操作案内"));
   setFixedSize(660, 452);
@@ -129,7 +129,7 @@ void WelcomeWindow::SetFontName(const QString& name) {
 }
 
 void WelcomeWindow::paintEvent(QPaintEvent* event) {
-  TKeyPreviewDialog::paintEvent(event);
+  KeyPreviewDialog::paintEvent(event);
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(0xC0, 0xA0, 0x00), 1));
@@ -158,7 +158,7 @@ void WelcomeWindow::bbStopClick() {
 }
 
 void WelcomeWindow::done(int result) {
-  TKeyPreviewDialog::done(result);
+  KeyPreviewDialog::done(result);
   if (OkFlag && host_.refreshButton) host_.refreshButton();
 }
 

@@ -26,7 +26,7 @@ struct WelcomeHost {
   std::function<void()> showHelp;
 };
 
-class WelcomeWindow : public TKeyPreviewDialog {
+class WelcomeWindow : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit WelcomeWindow(WelcomeHost host, QWidget* owner = nullptr);

@@ -195,12 +195,12 @@ bool AddPupilRestPoints(const RestTimeState& s, const std::vector<std::string>& 
   });
 }
 
-std::vector<TBonus> CloseLeagueSeason(const LeagueSettings& cfg, LeagueCloseContext& c) {
+std::vector<SeasonBonus> CloseLeagueSeason(const LeagueSettings& cfg, LeagueCloseContext& c) {
   RestTimeState& s = *c.state;
   const std::string league = s.restTimeFolder + kLeagueFileName;
   const std::string last = s.restTimeFolder + kLeagueLastFileName;
   const std::string historyPath = s.restTimeFolder + kLeagueHistoryFileName;
-  std::vector<TBonus> bonuses;
+  std::vector<SeasonBonus> bonuses;
 
   if (Exists(league)) {
     if (!PushLockedFile(league)) return {};
@@ -237,7 +237,7 @@ std::vector<TBonus> CloseLeagueSeason(const LeagueSettings& cfg, LeagueCloseCont
           qualifies = rate >= cfg.specialPrizeRate && games >= cfg.specialPrizeGames;
         }
         if (!qualifies) continue;
-        TBonus b;
+        SeasonBonus b;
         b.Name = f[kLgName];
         try {
           b.IsPlayer = FlagPlayerBit(f[kLgFlag]);
@@ -266,9 +266,9 @@ std::vector<TBonus> CloseLeagueSeason(const LeagueSettings& cfg, LeagueCloseCont
     }
   }
 
-  for (const TBonus& b : bonuses) {
+  for (const SeasonBonus& b : bonuses) {
     if (b.IsPlayer == 1 && b.Name == s.playerName) {
-      TFruitData& d = s.fruits[kPointsField];
+      FruitData& d = s.fruits[kPointsField];
       d.Count = AddPointsCapped(d.Count, b.Points);
       d.Total = AddPointsCapped(d.Total, b.Points);
       SaveRestPointsBoth(s);

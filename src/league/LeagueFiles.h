@@ -61,8 +61,8 @@ bool IsParticipantLine(const std::vector<std::string>& f, int nameField, int fla
 // "一般" for a computer player.
 std::string GradeNameOf(const std::vector<std::string>& leagueFields);
 
-// One payout of the season (TBonus).
-struct TBonus {
+// One payout of the season (SeasonBonus).
+struct SeasonBonus {
   std::string Name;
   int IsPlayer = 0;
   std::string GradeName;
@@ -92,6 +92,6 @@ struct LeagueCloseContext {
 // Ends the current season (see the file comment); the payouts in the order
 // they were made. A close that stops at a lock pays nothing and writes no
 // news.
-std::vector<TBonus> CloseLeagueSeason(const LeagueSettings& cfg, LeagueCloseContext& c);
+std::vector<SeasonBonus> CloseLeagueSeason(const LeagueSettings& cfg, LeagueCloseContext& c);
 
 }  // namespace pm

@@ -37,7 +37,7 @@ constexpr const char* kButtonStyle =
 
 }  // namespace
 
-TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), tsLg(page), memoLg(body) {
+LeaguePage::LeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), tsLg(page), memoLg(body) {
   setObjectName(QStringLiteral("leaguePage"));
   // The league takes the right of the page, the tournament its left; the
   // rules picture and the table are wide and tall enough for the rules' lines.
@@ -112,7 +112,7 @@ TLeaguePage::TLeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), t
   bbLgGameData->setStatusTip(QStringLiteral("リーグ戦のゲームごとの成績を表示します。"));
 }
 
-bool TLeaguePage::eventFilter(QObject* watched, QEvent* event) {
+bool LeaguePage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && (watched == imLgTitle || watched == imLg)) {
     ShowRules(watched == imLg);
     return true;
@@ -120,15 +120,15 @@ bool TLeaguePage::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void TLeaguePage::ShowRules(bool shown) { imLgTitle->setVisible(shown); }
+void LeaguePage::ShowRules(bool shown) { imLgTitle->setVisible(shown); }
 
-void TLeaguePage::ShowTexts(const LeagueTexts& t) {
+void LeaguePage::ShowTexts(const LeagueTexts& t) {
   lbLgMes1->setText(QString::fromStdString(t.mes1));
   lbLgMes2->setText(QString::fromStdString(t.mes2));
   lbLgMes3->setText(QString::fromStdString(t.mes3));
 }
 
-void TLeaguePage::DrawRules(const std::string& fontName, int minimumGames) {
+void LeaguePage::DrawRules(const std::string& fontName, int minimumGames) {
   QImage picture(imLgTitle->width(), imLgTitle->height(), QImage::Format_RGB32);
   DrawLeagueRules(picture, fontName, kRulesBackground, minimumGames);
   imLgTitle->setPixmap(QPixmap::fromImage(picture));

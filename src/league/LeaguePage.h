@@ -18,10 +18,10 @@ namespace pm {
 
 struct LeagueTexts;
 
-class TLeaguePage : public QObject {
+class LeaguePage : public QObject {
  public:
   // Builds the controls on `tsLg` around the screen's `memoLg`.
-  TLeaguePage(QWidget* tsLg, QPlainTextEdit* memoLg);
+  LeaguePage(QWidget* tsLg, QPlainTextEdit* memoLg);
 
   QWidget* tsLg;
   QLabel* imLgTitle;

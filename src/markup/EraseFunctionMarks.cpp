@@ -295,7 +295,7 @@ void PutBackDynamicMarks(u32& s, const KeptMarks& kept) {
   s = std::move(out);
 }
 
-u32 EraseLine(const u32& written, const TFuncDeleteFlags& f, const EraseContext& context,
+u32 EraseLine(const u32& written, const FunctionMarkEraseFlags& f, const EraseContext& context,
               ExpansionContext& expansion) {
   // 1. The line comment waits aside; a line of only a comment stays.
   u32 s = written, comment;
@@ -453,7 +453,7 @@ u32 EraseLine(const u32& written, const TFuncDeleteFlags& f, const EraseContext&
 
 }  // namespace
 
-void EraseFunctionMarks(std::string& text, const TFuncDeleteFlags& flags, const EraseContext& context) {
+void EraseFunctionMarks(std::string& text, const FunctionMarkEraseFlags& flags, const EraseContext& context) {
   u32 s = Utf8ToCodePoints(text);
   const bool endsWithLineBreak = s.size() >= 2 && s.compare(s.size() - 2, 2, U"\r\n") == 0;
   // 1. Range comments wait aside, in order.

@@ -24,6 +24,7 @@ struct EraseContext {
   ExpansionContext* expansion = nullptr;
 };
 
-void EraseFunctionMarks(std::string& text, const TFuncDeleteFlags& flags, const EraseContext& context = {});
+void EraseFunctionMarks(std::string& text, const FunctionMarkEraseFlags& flags,
+                        const EraseContext& context = {});
 
 }  // namespace pm

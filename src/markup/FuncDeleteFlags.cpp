@@ -74,8 +74,8 @@ const std::vector<DeleteRow>& DeleteRows() {
   return rows;
 }
 
-TFuncDeleteFlags FactoryDeleteFlags() {
-  TFuncDeleteFlags flags{};
+FunctionMarkEraseFlags FactoryDeleteFlags() {
+  FunctionMarkEraseFlags flags{};
   for (const DeleteRow& row : DeleteRows()) {
     if (row.markBox) flags[row.markFlag] = row.markFactory;
     if (row.optionBox) flags[row.optionFlag] = row.optionFactory;
@@ -88,7 +88,7 @@ TFuncDeleteFlags FactoryDeleteFlags() {
 
 std::string FactoryDeleteSettings() { return "-1," + EncodeDeleteSettings(FactoryDeleteFlags()); }
 
-std::string EncodeDeleteSettings(const TFuncDeleteFlags& flags) {
+std::string EncodeDeleteSettings(const FunctionMarkEraseFlags& flags) {
   std::int64_t marks = 0, brackets = 0, options = 0;
   for (int i = 0; i < 25; ++i) {
     if (flags[i]) marks |= std::int64_t{1} << (24 - i);
@@ -101,7 +101,7 @@ std::string EncodeDeleteSettings(const TFuncDeleteFlags& flags) {
          std::to_string(scope);
 }
 
-void DecodeDeleteSettings(const std::string& text, TFuncDeleteFlags& flags) {
+void DecodeDeleteSettings(const std::string& text, FunctionMarkEraseFlags& flags) {
   const std::int64_t marks = MaskField(text, 1), brackets = MaskField(text, 2), options = MaskField(text, 3);
   bool ok = false;
   int scope = QString::fromStdString(TrimBlanks(GetDelimitedItem(",", text, 4))).toInt(&ok);
@@ -115,7 +115,7 @@ void DecodeDeleteSettings(const std::string& text, TFuncDeleteFlags& flags) {
   flags[dfIgnoreAtCaret] = scope & 2;
 }
 
-bool FuncDeleteSettingsFile::Load(const std::string& filePath, TFuncDeleteFlags& current) {
+bool FuncDeleteSettingsFile::Load(const std::string& filePath, FunctionMarkEraseFlags& current) {
   path = filePath;
   list.clear();
   selected = -1;
@@ -146,13 +146,13 @@ bool FuncDeleteSettingsFile::Load(const std::string& filePath, TFuncDeleteFlags&
   return true;
 }
 
-std::string FuncDeleteSettingsFile::TextToSave(const TFuncDeleteFlags& current) const {
+std::string FuncDeleteSettingsFile::TextToSave(const FunctionMarkEraseFlags& current) const {
   std::string text = std::to_string(selected) + "," + EncodeDeleteSettings(current) + "\r\n";
   for (const std::string& line : list) text += line + "\r\n";
   return text;
 }
 
-bool FuncDeleteSettingsFile::SaveAtEnd(const TFuncDeleteFlags& current) const {
+bool FuncDeleteSettingsFile::SaveAtEnd(const FunctionMarkEraseFlags& current) const {
   const std::string text = TextToSave(current);
   if (!textAtStart.empty() && text == textAtStart) return true;
   QSaveFile file(QString::fromStdString(path));

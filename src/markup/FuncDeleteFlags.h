@@ -12,7 +12,7 @@
 
 namespace pm {
 
-using TFuncDeleteFlags = std::array<bool, 60>;
+using FunctionMarkEraseFlags = std::array<bool, 60>;
 
 enum DeleteFlag : int {
   dfMarkUnordered = 0,
@@ -89,16 +89,16 @@ struct DeleteRow {
 const std::vector<DeleteRow>& DeleteRows();
 
 // The flags of the factory states (whole-text scope off, ignore-at-caret on).
-TFuncDeleteFlags FactoryDeleteFlags();
+FunctionMarkEraseFlags FactoryDeleteFlags();
 // "-1," and the settings text of the factory states.
 std::string FactoryDeleteSettings();
 
 // The four numbers of a flag set, joined by ",".
-std::string EncodeDeleteSettings(const TFuncDeleteFlags& flags);
+std::string EncodeDeleteSettings(const FunctionMarkEraseFlags& flags);
 // Fields 1-3 of a comma text (field 0, the name, skipped) as the three masks,
 // field 4 as the scope; a mask that is no number reads as 0, a scope that is
 // missing or no number as 2. Every flag is set from the bits.
-void DecodeDeleteSettings(const std::string& text, TFuncDeleteFlags& flags);
+void DecodeDeleteSettings(const std::string& text, FunctionMarkEraseFlags& flags);
 
 // The settings file as the program reads it at start and writes it at its
 // end: line 1 the selected list index and the current settings, then the
@@ -112,14 +112,14 @@ struct FuncDeleteSettingsFile {
 
   // Reads the file: true when it held at least one line, and then `current`
   // is decoded from line 1; otherwise `current` is left alone.
-  bool Load(const std::string& filePath, TFuncDeleteFlags& current);
+  bool Load(const std::string& filePath, FunctionMarkEraseFlags& current);
   // The text the program end writes.
-  std::string TextToSave(const TFuncDeleteFlags& current) const;
+  std::string TextToSave(const FunctionMarkEraseFlags& current) const;
   // Writes the file at program end, but only when there was no file (or an
   // empty one) at start or the text has changed since, so that a PC that
   // changed nothing leaves alone what another PC saved meanwhile. False when
   // the write failed.
-  bool SaveAtEnd(const TFuncDeleteFlags& current) const;
+  bool SaveAtEnd(const FunctionMarkEraseFlags& current) const;
 };
 
 }  // namespace pm

@@ -23,9 +23,9 @@ bool Within(const std::string& folder, const std::string& path) {
 
 }  // namespace
 
-// --- TPaneList ---------------------------------------------------------------
+// --- PaneList ---------------------------------------------------------------
 
-TPaneList::TPaneList(QWidget* parent) : QListWidget(parent) {
+PaneList::PaneList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setUniformItemSizes(true);
@@ -37,12 +37,12 @@ TPaneList::TPaneList(QWidget* parent) : QListWidget(parent) {
   });
 }
 
-void TPaneList::SetMultiSelect(bool on) {
+void PaneList::SetMultiSelect(bool on) {
   multiSelect_ = on;
   SetMySelectOK(mySelectOK_);
 }
 
-void TPaneList::SetMySelectOK(bool on) {
+void PaneList::SetMySelectOK(bool on) {
   mySelectOK_ = on;
   if (!multiSelect_)
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -50,35 +50,35 @@ void TPaneList::SetMySelectOK(bool on) {
     setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
 }
 
-std::vector<std::string> TPaneList::Items() const {
+std::vector<std::string> PaneList::Items() const {
   std::vector<std::string> out;
   for (int i = 0; i < count(); ++i) out.push_back(item(i)->text().toStdString());
   return out;
 }
 
-std::string TPaneList::ItemText(int row) const {
+std::string PaneList::ItemText(int row) const {
   return row >= 0 && row < count() ? item(row)->text().toStdString() : std::string();
 }
 
-std::vector<int> TPaneList::SelectedRows() const {
+std::vector<int> PaneList::SelectedRows() const {
   std::vector<int> rows;
   for (int i = 0; i < count(); ++i)
     if (item(i)->isSelected()) rows.push_back(i);
   return rows;
 }
 
-bool TPaneList::IsSelected(int row) const { return row >= 0 && row < count() && item(row)->isSelected(); }
+bool PaneList::IsSelected(int row) const { return row >= 0 && row < count() && item(row)->isSelected(); }
 
-void TPaneList::SetSelected(int row, bool on) {
+void PaneList::SetSelected(int row, bool on) {
   if (row >= 0 && row < count()) item(row)->setSelected(on);
 }
 
-void TPaneList::SetFocusedRow(int row) {
+void PaneList::SetFocusedRow(int row) {
   if (row < 0 || row >= count()) return;
   selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
 }
 
-void TPaneList::SetItems(const std::vector<std::string>& items) {
+void PaneList::SetItems(const std::vector<std::string>& items) {
   const QSignalBlocker block(this);
   clear();
   for (const std::string& s : items) addItem(Q(s));
@@ -86,13 +86,13 @@ void TPaneList::SetItems(const std::vector<std::string>& items) {
   if (OnChange) OnChange();
 }
 
-int TPaneList::IndexOfText(const std::string& text) const {
+int PaneList::IndexOfText(const std::string& text) const {
   for (int i = 0; i < count(); ++i)
     if (SameNameText(item(i)->text().toStdString(), text)) return i;
   return -1;
 }
 
-void TPaneList::FitHorizontalExtent() {
+void PaneList::FitHorizontalExtent() {
   // The view's own scroll range follows the widest row; the 20 pixels of
   // room come from the item margins of the list.
   setSpacing(0);
@@ -102,7 +102,7 @@ void TPaneList::FitHorizontalExtent() {
   horizontalScrollBar()->setRange(0, std::max(0, widest + 20 - viewport()->width()));
 }
 
-bool TPaneList::HandleSelectKey(int key) {
+bool PaneList::HandleSelectKey(int key) {
   if (!hasFocus() || !mySelectOK_) return false;
   if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
     const int row = currentRow();
@@ -113,26 +113,26 @@ bool TPaneList::HandleSelectKey(int key) {
   return false;
 }
 
-// --- TPaneFileList -------------------------------------------------------------
+// --- PaneFileList -------------------------------------------------------------
 
-TPaneFileList::TPaneFileList(QWidget* parent) : TPaneList(parent) { SetMultiSelect(true); }
+PaneFileList::PaneFileList(QWidget* parent) : PaneList(parent) { SetMultiSelect(true); }
 
-void TPaneFileList::SetMask(const std::string& mask) {
+void PaneFileList::SetMask(const std::string& mask) {
   mask_ = mask;
   Refresh();
 }
 
-void TPaneFileList::SetDirectory(const std::string& folder) {
+void PaneFileList::SetDirectory(const std::string& folder) {
   directory_ = NoSlash(folder);
   Refresh();
 }
 
-void TPaneFileList::Clear() {
+void PaneFileList::Clear() {
   directory_.clear();
   SetItems({});
 }
 
-void TPaneFileList::Refresh() {
+void PaneFileList::Refresh() {
   std::vector<std::string> selected;
   for (int row : SelectedRows()) selected.push_back(ItemText(row));
   const std::string focused = ItemText(FocusedRow());
@@ -157,9 +157,9 @@ void TPaneFileList::Refresh() {
   if (OnChange) OnChange();
 }
 
-// --- TPaneFolderList -----------------------------------------------------------
+// --- PaneFolderList -----------------------------------------------------------
 
-TPaneFolderList::TPaneFolderList(QWidget* parent) : TPaneList(parent) {
+PaneFolderList::PaneFolderList(QWidget* parent) : PaneList(parent) {
   connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
     if (ClickOpens) Activate(row(it));
   });
@@ -169,7 +169,7 @@ TPaneFolderList::TPaneFolderList(QWidget* parent) : TPaneList(parent) {
   connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* it) { Activate(row(it)); });
 }
 
-void TPaneFolderList::Activate(int row) {
+void PaneFolderList::Activate(int row) {
   const std::string folder = FolderPathAt(row);
   if (folder.empty()) return;
   SetDirectory(folder);
@@ -178,20 +178,20 @@ void TPaneFolderList::Activate(int row) {
   if (OnFolderOpened) OnFolderOpened();
 }
 
-void TPaneFolderList::SetRootDirectory(const std::string& folder) {
+void PaneFolderList::SetRootDirectory(const std::string& folder) {
   root_ = NoSlash(folder);
   directory_ = root_;
   Rebuild();
   setCurrentRow(0);
 }
 
-void TPaneFolderList::SetDirectory(const std::string& folder) {
+void PaneFolderList::SetDirectory(const std::string& folder) {
   const std::string f = NoSlash(folder);
   directory_ = Within(root_, f) && QFileInfo(Q(f)).isDir() ? f : root_;
   Rebuild();
 }
 
-void TPaneFolderList::Rebuild() {
+void PaneFolderList::Rebuild() {
   if (!QFileInfo(Q(directory_)).isDir()) directory_ = root_;
   paths_.clear();
   std::vector<int> levels;
@@ -223,17 +223,17 @@ void TPaneFolderList::Rebuild() {
   FitHorizontalExtent();
 }
 
-std::string TPaneFolderList::FolderPathAt(int row) const {
+std::string PaneFolderList::FolderPathAt(int row) const {
   return row >= 0 && row < static_cast<int>(paths_.size()) ? paths_[row] : std::string();
 }
 
-int TPaneFolderList::IndexOfFolder(const std::string& folder) const {
+int PaneFolderList::IndexOfFolder(const std::string& folder) const {
   for (std::size_t i = 0; i < paths_.size(); ++i)
     if (SameNameText(paths_[i], NoSlash(folder))) return static_cast<int>(i);
   return -1;
 }
 
-void TPaneFolderList::OpenFolder(const std::string& folder) {
+void PaneFolderList::OpenFolder(const std::string& folder) {
   const std::string f = NoSlash(folder);
   if (!QFileInfo(Q(f)).isDir()) {
     if (MyFileList) MyFileList->Clear();
@@ -257,17 +257,17 @@ void TPaneFolderList::OpenFolder(const std::string& folder) {
   }
 }
 
-// --- TPaneDriveCombo -----------------------------------------------------------
+// --- PaneDriveCombo -----------------------------------------------------------
 
-TPaneDriveCombo::TPaneDriveCombo(QWidget* parent) : QComboBox(parent) { RefreshDrives(); }
+PaneDriveCombo::PaneDriveCombo(QWidget* parent) : QComboBox(parent) { RefreshDrives(); }
 
-void TPaneDriveCombo::SetSpecialEntry(const std::string& caption, const std::string& folder) {
+void PaneDriveCombo::SetSpecialEntry(const std::string& caption, const std::string& folder) {
   specialCaption_ = caption;
   specialFolder_ = NoSlash(folder);
   RefreshDrives();
 }
 
-void TPaneDriveCombo::RefreshDrives() {
+void PaneDriveCombo::RefreshDrives() {
   const int index = currentIndex();
   const QSignalBlocker block(this);
   clear();
@@ -276,12 +276,12 @@ void TPaneDriveCombo::RefreshDrives() {
   setCurrentIndex(std::clamp(index, 0, count() - 1));
 }
 
-int TPaneDriveCombo::DriveComboIndexOf(const std::string& path) const {
+int PaneDriveCombo::DriveComboIndexOf(const std::string& path) const {
   if (!specialFolder_.empty() && Within(specialFolder_, path)) return count() - 1;
   return path.empty() || path[0] != '/' ? -1 : 0;
 }
 
-std::string TPaneDriveCombo::FolderAt(int index) const {
+std::string PaneDriveCombo::FolderAt(int index) const {
   if (!specialCaption_.empty() && index == count() - 1) return specialFolder_;
   return index == 0 ? std::string("/") : std::string();
 }

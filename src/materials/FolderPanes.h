@@ -1,8 +1,8 @@
 #pragma once
 // The folder, file and drive lists of the material manager's panes.
 //
-// TODO(pelmora): the program's own list controls (TMyDriveComboBox,
-// TMyDirectoryListBox, TMyFileListBox, TMyListBox) take the place of these
+// TODO(pelmora): the program's own list controls (DriveComboBox,
+// DirectoryListBox, FileListBox, KeyListBox) take the place of these
 // when they exist; the window uses only what is declared here.
 //
 // A folder list shows its root (row 0), the folders from the root down to
@@ -20,13 +20,13 @@ class QLabel;
 
 namespace pm {
 
-class TPaneFileList;
+class PaneFileList;
 
 // A list whose rows may be selected by a click alone (MySelectOK), with a
 // focused row (the current item) apart from the selection.
-class TPaneList : public QListWidget {
+class PaneList : public QListWidget {
  public:
-  explicit TPaneList(QWidget* parent = nullptr);
+  explicit PaneList(QWidget* parent = nullptr);
   // Multi-select lists keep several rows selected.
   void SetMultiSelect(bool on);
   bool MultiSelect() const { return multiSelect_; }
@@ -57,9 +57,9 @@ class TPaneList : public QListWidget {
   bool mySelectOK_ = false;
 };
 
-class TPaneFileList : public TPaneList {
+class PaneFileList : public PaneList {
  public:
-  explicit TPaneFileList(QWidget* parent = nullptr);
+  explicit PaneFileList(QWidget* parent = nullptr);
   // "*.txt;*.bmp;..." or "*.*".
   void SetMask(const std::string& mask);
   std::string Mask() const { return mask_; }
@@ -74,10 +74,10 @@ class TPaneFileList : public TPaneList {
   std::string directory_;
 };
 
-class TPaneFolderList : public TPaneList {
+class PaneFolderList : public PaneList {
  public:
-  explicit TPaneFolderList(QWidget* parent = nullptr);
-  TPaneFileList* MyFileList = nullptr;
+  explicit PaneFolderList(QWidget* parent = nullptr);
+  PaneFileList* MyFileList = nullptr;
   QLabel* MyDirLabel = nullptr;
   // A folder opens with a single click when set, else with a double click.
   bool ClickOpens = true;
@@ -107,9 +107,9 @@ class TPaneFolderList : public TPaneList {
 
 // The drive choice: the file system's root and the extra last entry for the
 // program folder ("ぺるもらフォルダ").
-class TPaneDriveCombo : public QComboBox {
+class PaneDriveCombo : public QComboBox {
  public:
-  explicit TPaneDriveCombo(QWidget* parent = nullptr);
+  explicit PaneDriveCombo(QWidget* parent = nullptr);
   void SetSpecialEntry(const std::string& caption, const std::string& folder);
   // The index of the entry for a path: the extra entry when the path lies in
   // its folder, else the root's; -1 when none.

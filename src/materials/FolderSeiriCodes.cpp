@@ -67,11 +67,11 @@ std::string WithSlash(std::string folder) {
 
 }  // namespace
 
-bool MaterialManagerWindow::IsPairList(const TPaneList* list) const {
+bool MaterialManagerWindow::IsPairList(const PaneList* list) const {
   return list == lbox4A || list == lbox4B || (list == lbox3A && cb3A->isChecked());
 }
 
-bool MaterialManagerWindow::ChoosePairFile(TPaneList* list, std::string& file) {
+bool MaterialManagerWindow::ChoosePairFile(PaneList* list, std::string& file) {
   if (!IsPairList(list) || list->FocusedRow() < 0) return false;
   std::string names[2];
   if (!SplitPairLine(list->ItemText(list->FocusedRow()), names[0], names[1])) return false;
@@ -85,7 +85,7 @@ bool MaterialManagerWindow::ChoosePairFile(TPaneList* list, std::string& file) {
 }
 
 void MaterialManagerWindow::btHaneiClick() {
-  TPaneList* list = nullptr;
+  PaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base) || list->count() == 0) return;
   const int row = list->FocusedRow();
@@ -186,7 +186,7 @@ bool MaterialManagerWindow::ChangeTestCodes(const std::string& folder, bool rest
 }
 
 void MaterialManagerWindow::btCodeChangeClick() {
-  TPaneList* list = nullptr;
+  PaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) return;
   if (!CheckFileSelection(list, false, true, false)) return;

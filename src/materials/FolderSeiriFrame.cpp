@@ -82,7 +82,7 @@ void MaterialManagerWindow::pc1Change() {
     if (PageTag(ts5) == 0) {
       for (int pane = 1; pane <= 2; ++pane) {
         DriveComboOf(pane)->RefreshDrives();
-        TPaneFolderList* list = FolderListOf(pane);
+        PaneFolderList* list = FolderListOf(pane);
         const std::string current =
             list->CurrentFolder().empty() ? list->RootDirectory() : list->CurrentFolder();
         list->SetDirectory(list->Directory());
@@ -289,7 +289,7 @@ void MaterialManagerWindow::EnterControl(QWidget* w) {
 
 bool MaterialManagerWindow::MouseWheelAt(const QPoint& globalPos, int delta) {
   QWidget* page = pc1->currentWidget();
-  std::vector<TPaneList*> candidates;
+  std::vector<PaneList*> candidates;
   if (page == ts5)
     candidates = {mdlb1, mflb1, mdlb2, mflb2};
   else if (page == ts2)
@@ -300,7 +300,7 @@ bool MaterialManagerWindow::MouseWheelAt(const QPoint& globalPos, int delta) {
     candidates = {mdlbK, mflbK1, lboxK2};
   else if (page == ts3)
     candidates = {lbox3A, lbox3B};
-  for (TPaneList* list : candidates) {
+  for (PaneList* list : candidates) {
     if (!list->isVisible()) continue;
     const QPoint local = list->mapFromGlobal(globalPos);
     if (!list->rect().contains(local)) continue;
@@ -319,9 +319,9 @@ bool MaterialManagerWindow::MouseWheelAt(const QPoint& globalPos, int delta) {
 // --- panes -----------------------------------------------------------------------
 
 int MaterialManagerWindow::ActivePane() const { return (rb5_3->isChecked() || rb5_4->isChecked()) ? 2 : 1; }
-TPaneFolderList* MaterialManagerWindow::FolderListOf(int pane) const { return pane == 2 ? mdlb2 : mdlb1; }
-TPaneFileList* MaterialManagerWindow::FileListOf(int pane) const { return pane == 2 ? mflb2 : mflb1; }
-TPaneDriveCombo* MaterialManagerWindow::DriveComboOf(int pane) const { return pane == 2 ? mdcb2 : mdcb1; }
+PaneFolderList* MaterialManagerWindow::FolderListOf(int pane) const { return pane == 2 ? mdlb2 : mdlb1; }
+PaneFileList* MaterialManagerWindow::FileListOf(int pane) const { return pane == 2 ? mflb2 : mflb1; }
+PaneDriveCombo* MaterialManagerWindow::DriveComboOf(int pane) const { return pane == 2 ? mdcb2 : mdcb1; }
 std::string MaterialManagerWindow::Current(int pane) const { return FolderListOf(pane)->CurrentFolder(); }
 
 void MaterialManagerWindow::Colour(QWidget* activeList, QWidget* activeCombo, QRadioButton* checked) {
@@ -376,7 +376,7 @@ void MaterialManagerWindow::UpdateListButtons(QWidget* list) {
     btSelectClearAll->setEnabled(false);
     return;
   }
-  auto* l = dynamic_cast<TPaneList*>(list);
+  auto* l = dynamic_cast<PaneList*>(list);
   bbOpen->setEnabled(true);
   btSelectAll->setEnabled(l && l->MultiSelect());
   btSelectClearAll->setEnabled(btSelectAll->isEnabled());
@@ -388,14 +388,14 @@ void MaterialManagerWindow::ApplyMasks() {
 }
 
 void MaterialManagerWindow::SetClickMultiSelect(bool on) {
-  for (TPaneList* l :
-       {static_cast<TPaneList*>(mflb1), static_cast<TPaneList*>(mflb2), static_cast<TPaneList*>(mflbK1),
-        lboxK2, lbox2B, lbox2Test, lbox4A, lbox4B, lbox3A, lbox3B})
+  for (PaneList* l :
+       {static_cast<PaneList*>(mflb1), static_cast<PaneList*>(mflb2), static_cast<PaneList*>(mflbK1), lboxK2,
+        lbox2B, lbox2Test, lbox4A, lbox4B, lbox3A, lbox3B})
     l->SetMySelectOK(on);
 }
 
 void MaterialManagerWindow::SetClickOpensFolder(bool on) {
-  for (TPaneFolderList* l : {mdlb1, mdlb2, mdlbK}) l->ClickOpens = on;
+  for (PaneFolderList* l : {mdlb1, mdlb2, mdlbK}) l->ClickOpens = on;
 }
 
 QRadioButton* MaterialManagerWindow::GetCheckedPageRadio() const {
@@ -416,7 +416,7 @@ QRadioButton* MaterialManagerWindow::GetCheckedPageRadio() const {
   return nullptr;
 }
 
-TPaneList* MaterialManagerWindow::ListOfRadio(QRadioButton* radio) const {
+PaneList* MaterialManagerWindow::ListOfRadio(QRadioButton* radio) const {
   if (radio == rb5_1) return mdlb1;
   if (radio == rb5_2) return mflb1;
   if (radio == rb5_3) return mdlb2;
@@ -443,14 +443,14 @@ void MaterialManagerWindow::FocusPageList(QRadioButton* radio) {
   if (radio == rbTest) return mflbK1->setFocus(), mflbK1Enter();
   if (radio == rbShowInfo) return lboxK2->setFocus(), lboxK2Enter();
   ActivateCheckRadio(radio);
-  if (TPaneList* list = ListOfRadio(radio)) list->setFocus();
+  if (PaneList* list = ListOfRadio(radio)) list->setFocus();
 }
 
 void MaterialManagerWindow::ActivateCheckRadio(QRadioButton* radio) {
   // The check pages: the radio of the page's pair, its list active.
   for (QRadioButton* r : {rb2B, rb2Test, rb4A, rb4B, rb3A, rb3B})
     if (r->parentWidget() == radio->parentWidget()) r->setChecked(r == radio);
-  TPaneList* list = ListOfRadio(radio);
+  PaneList* list = ListOfRadio(radio);
   Colour(list, nullptr, radio);
   UpdateListButtons(list);
 }
@@ -479,8 +479,8 @@ void MaterialManagerWindow::cbRendouBClick() {
 
 void MaterialManagerWindow::SyncCheckPageFromPane() {
   if (LinkedPane == 0) return;
-  TPaneFolderList* linked = FolderListOf(LinkedPane);
-  TPaneFileList* files = FileListOf(LinkedPane);
+  PaneFolderList* linked = FolderListOf(LinkedPane);
+  PaneFileList* files = FileListOf(LinkedPane);
   const std::string current = linked->CurrentFolder();
   const DataPaths& p = host_.paths;
   int kind = 0;
@@ -508,9 +508,9 @@ void MaterialManagerWindow::SyncCheckPageFromPane() {
 
 void MaterialManagerWindow::SyncPaneFromCheckPage() {
   if (LinkedPane == 0) return;
-  TPaneDriveCombo* combo = DriveComboOf(LinkedPane);
-  TPaneFolderList* linked = FolderListOf(LinkedPane);
-  TPaneFileList* files = FileListOf(LinkedPane);
+  PaneDriveCombo* combo = DriveComboOf(LinkedPane);
+  PaneFolderList* linked = FolderListOf(LinkedPane);
+  PaneFileList* files = FileListOf(LinkedPane);
   combo->setCurrentIndex(combo->DriveComboIndexOf(host_.paths.ProgramFolder));
   combo->RefreshDrives();
   const std::string current = mdlbK->CurrentFolder();
@@ -528,11 +528,11 @@ void MaterialManagerWindow::SyncPaneFromCheckPage() {
   }
 }
 
-void MaterialManagerWindow::ShowFolderInPane(TPaneFolderList* folderList, std::string folder,
+void MaterialManagerWindow::ShowFolderInPane(PaneFolderList* folderList, std::string folder,
                                              const std::string& file) {
   const int pane = folderList == mdlb2 ? 2 : 1;
-  TPaneDriveCombo* combo = DriveComboOf(pane);
-  TPaneFileList* files = FileListOf(pane);
+  PaneDriveCombo* combo = DriveComboOf(pane);
+  PaneFileList* files = FileListOf(pane);
   if (folder.empty() && !file.empty()) folder = FolderPart(file);
   if (!folder.empty()) {
     combo->setCurrentIndex(combo->DriveComboIndexOf(host_.paths.ProgramFolder));
@@ -554,7 +554,7 @@ void MaterialManagerWindow::ShowFolderInPane(TPaneFolderList* folderList, std::s
 
 // --- selection rules -------------------------------------------------------------------
 
-bool MaterialManagerWindow::GetActiveFileList(TPaneList*& list, std::string& baseFolder) {
+bool MaterialManagerWindow::GetActiveFileList(PaneList*& list, std::string& baseFolder) {
   list = nullptr;
   baseFolder.clear();
   const DataPaths& p = host_.paths;
@@ -594,9 +594,8 @@ bool MaterialManagerWindow::GetActiveFileList(TPaneList*& list, std::string& bas
   return list && !baseFolder.empty();
 }
 
-bool MaterialManagerWindow::CheckFileSelection(TPaneList* list, bool oneOnly, bool needFocus,
-                                               bool checkEditor, const std::string& noSelection,
-                                               const std::string& tooMany) {
+bool MaterialManagerWindow::CheckFileSelection(PaneList* list, bool oneOnly, bool needFocus, bool checkEditor,
+                                               const std::string& noSelection, const std::string& tooMany) {
   if (!list) return false;
   if (!list->MultiSelect()) return list->FocusedRow() >= 0;
   if (list == lbox4A || list == lbox4B) needFocus = true;
@@ -617,11 +616,11 @@ bool MaterialManagerWindow::CheckFileSelection(TPaneList* list, bool oneOnly, bo
         "\r\n"
         "フォーカス選択できるファイルは，１つだけです。\r\n\r\n項目を１，２回クリックすればフォーカス選択できます。");
   if (checkEditor) {
-    TPaneList* active = nullptr;
+    PaneList* active = nullptr;
     std::string base;
     GetActiveFileList(active, base);
     std::string directory = base;
-    if (auto* files = dynamic_cast<TPaneFileList*>(list)) directory = files->Directory() + "/";
+    if (auto* files = dynamic_cast<PaneFileList*>(list)) directory = files->Directory() + "/";
     const std::string testFile = editor_->TestFilePath();
     for (int row : selected) {
       const std::string full = directory + list->ItemText(row);
@@ -640,7 +639,7 @@ bool MaterialManagerWindow::CheckFileSelection(TPaneList* list, bool oneOnly, bo
 }
 
 void MaterialManagerWindow::btSelectAllClick(bool select) {
-  TPaneList* list = nullptr;
+  PaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) {
     Notice("ファイルを選択して下さい。");
@@ -668,7 +667,7 @@ void MaterialManagerWindow::btUpdateClick() {
   } else if (page == ts5) {
     for (int pane = 1; pane <= 2; ++pane) {
       DriveComboOf(pane)->RefreshDrives();
-      TPaneFolderList* list = FolderListOf(pane);
+      PaneFolderList* list = FolderListOf(pane);
       const std::string current =
           list->CurrentFolder().empty() ? list->RootDirectory() : list->CurrentFolder();
       list->Rebuild();

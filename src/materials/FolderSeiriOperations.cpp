@@ -308,7 +308,7 @@ void MaterialManagerWindow::ShowInFolderPanes(int kind, const std::string& path)
       x.folder = IsFolder(up) ? up : Current(pane);
     }
     if (!x.file.empty() && !Exists(x.file)) x.file.clear();
-    TPaneFolderList* list = FolderListOf(pane);
+    PaneFolderList* list = FolderListOf(pane);
     list->SetRootDirectory(host_.paths.ProgramFolder);
     list->SetDirectory(x.folder);
     list->setCurrentRow(list->IndexOfFolder(x.folder));
@@ -316,7 +316,7 @@ void MaterialManagerWindow::ShowInFolderPanes(int kind, const std::string& path)
     list->setFocus();
     ActivateSide(pane == 1 ? 0 : 2);
     if (!x.file.empty()) {
-      TPaneFileList* files = FileListOf(pane);
+      PaneFileList* files = FileListOf(pane);
       files->Refresh();
       files->clearSelection();
       const int row = files->IndexOfText(FileNamePart(x.file));
@@ -352,7 +352,7 @@ void MaterialManagerWindow::ReportNumbering(const std::string& caption,
 // --- file commands ---------------------------------------------------------------------------
 
 void MaterialManagerWindow::btFileDeleteClick() {
-  TPaneList* list = nullptr;
+  PaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) {
     Notice(pc1->currentWidget() == tsK && rbTest->isChecked() ? "テストを選択して下さい。"
@@ -361,7 +361,7 @@ void MaterialManagerWindow::btFileDeleteClick() {
   }
   const std::string junk = NoSlash(host_.paths.JunkFolder);
   int kind = 9;
-  if (auto* files = dynamic_cast<TPaneFileList*>(list); files && (files == mflb1 || files == mflb2))
+  if (auto* files = dynamic_cast<PaneFileList*>(list); files && (files == mflb1 || files == mflb2))
     kind = SameNameText(files->Directory(), junk) ? 3 : 9;
   if (!CheckFileSelection(list, false, false, false)) return;
   std::vector<std::string> files;
@@ -396,7 +396,7 @@ void MaterialManagerWindow::btFileDeleteClick() {
 }
 
 void MaterialManagerWindow::btFileRenameClick() {
-  TPaneList* list = nullptr;
+  PaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) {
     Notice(pc1->currentWidget() == tsK && rbTest->isChecked() ? "テストを選択して下さい。"
@@ -454,7 +454,7 @@ void MaterialManagerWindow::btFileRenameClick() {
   std::vector<std::string> renamed;
   if (DoFileOperation(UndoSources, UndoTargets, 4, 0x40, false, true, correction, &renamed) != 0) return;
   if (pc1->currentWidget() == ts5) {
-    auto* files = dynamic_cast<TPaneFileList*>(list);
+    auto* files = dynamic_cast<PaneFileList*>(list);
     if (files) {
       files->Refresh();
       const QSignalBlocker block(files);
@@ -462,7 +462,7 @@ void MaterialManagerWindow::btFileRenameClick() {
       for (const std::string& t : UndoTargets)
         if (SameNameText(FolderPart(t), files->Directory()))
           if (int row = files->IndexOfText(FileNamePart(t)); row >= 0) files->SetSelected(row, true);
-      TPaneFileList* other = files == mflb1 ? mflb2 : mflb1;
+      PaneFileList* other = files == mflb1 ? mflb2 : mflb1;
       if (other->Directory() == files->Directory()) other->Refresh();
     }
   } else {
@@ -477,10 +477,10 @@ void MaterialManagerWindow::btFileRenameClick() {
     };
     // A renamed test or result file may stand in every list of the test-code
     // and result pages; other lists hold their own names only.
-    std::vector<TPaneList*> lists{list};
+    std::vector<PaneList*> lists{list};
     if (list == lbox4A || list == lbox4B || list == lbox3A || list == lbox3B)
       lists = {lbox4A, lbox4B, lbox3A, lbox3B};
-    for (TPaneList* l : lists)
+    for (PaneList* l : lists)
       for (int i = 0; i < l->count(); ++i) {
         QStringList parts = l->item(i)->text().split(QStringLiteral(" === "));
         for (QString& part : parts)

@@ -43,10 +43,10 @@ std::string TrashFilesFolder() {
 // --- the saved view -------------------------------------------------------------------
 
 void MaterialManagerWindow::SaveViewState() {
-  TUndoState s;
+  TidyUndoState s;
   QWidget* page = pc1->currentWidget();
   s.Page = page;
-  auto keep = [&s](int i, TPaneList* list, bool selections) {
+  auto keep = [&s](int i, PaneList* list, bool selections) {
     s.ItemIndexes[i] = list->FocusedRow();
     s.ItemTexts[i] = list->Items();
     if (selections)
@@ -82,26 +82,26 @@ void MaterialManagerWindow::SaveViewState() {
 }
 
 void MaterialManagerWindow::RestoreViewState() {
-  const TUndoState& s = UndoState;
+  const TidyUndoState& s = UndoState;
   if (!s.Page) return;
   SetPage(s.Page);
   SetPageTag(s.Page, s.PageTag);
-  auto items = [&s](int i, TPaneList* list, bool selections) {
+  auto items = [&s](int i, PaneList* list, bool selections) {
     list->SetItems(s.ItemTexts[i]);
     list->SetFocusedRow(s.ItemIndexes[i]);
     if (selections)
       for (int row = 0; row < list->count(); ++row)
         list->SetSelected(row, row < static_cast<int>(s.Selections[i].size()) && s.Selections[i][row]);
   };
-  auto selections = [&s](int i, TPaneList* list) {
+  auto selections = [&s](int i, PaneList* list) {
     const QSignalBlocker block(list);
     for (int row = 0; row < list->count(); ++row)
       list->SetSelected(row, row < static_cast<int>(s.Selections[i].size()) && s.Selections[i][row]);
   };
   if (s.Page == ts5) {
     for (int i = 0; i < 2; ++i) {
-      TPaneFolderList* list = i == 0 ? mdlb1 : mdlb2;
-      TPaneFileList* files = i == 0 ? mflb1 : mflb2;
+      PaneFolderList* list = i == 0 ? mdlb1 : mdlb2;
+      PaneFileList* files = i == 0 ? mflb1 : mflb2;
       ShowFolderInPane(list, s.OpenedFolders[i], {});
       list->SetDirectory(s.Directories[i]);
       list->setCurrentRow(list->IndexOfFolder(s.OpenedFolders[i]));

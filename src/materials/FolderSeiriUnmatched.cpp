@@ -255,7 +255,7 @@ void MaterialManagerWindow::btForceOpenClick() {
   std::string folder = TestFolderOfKind(p, kind);
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   if (!MyOpenDialog1) {
-    MyOpenDialog1 = new TMyOpenDialog(this);
+    MyOpenDialog1 = new OpenFileDialog(this);
     MyOpenDialog1->setObjectName(QStringLiteral("MyOpenDialog1"));
     MyOpenDialog1->Filter = "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*";
     MyOpenDialog1->AllowMultiSelect = true;

@@ -58,7 +58,7 @@ void MaterialEditorLink::AppendToTestPage(const std::string& text) {
 // --- write-out -----------------------------------------------------------------
 
 void MaterialManagerWindow::btKakidasiClick() {
-  TPaneList* list = nullptr;
+  PaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) {
     Notice("ファイルを選択して下さい。");
@@ -115,7 +115,7 @@ void MaterialManagerWindow::btKakidasiClick() {
   SaveViewState();
 }
 
-bool MaterialManagerWindow::WriteTestBodiesToEditor(TPaneList* list, const std::string& base) {
+bool MaterialManagerWindow::WriteTestBodiesToEditor(PaneList* list, const std::string& base) {
   if (!AskYesNo("選択しているテストの本文を書き出します。いいですか。")) return false;
   std::string output;
   std::vector<std::string> failed;
@@ -147,7 +147,7 @@ bool MaterialManagerWindow::WriteTestBodiesToEditor(TPaneList* list, const std::
   return true;
 }
 
-bool MaterialManagerWindow::WriteMaterialMarksToEditor(TPaneList* list, const std::string& base) {
+bool MaterialManagerWindow::WriteMaterialMarksToEditor(PaneList* list, const std::string& base) {
   const MsgResult answer = ShowMessage(
       MsgKind::Confirmation,
       "選択しているファイルの名前を，{PIC}や{SND} として書き出します。いいですか。\r\n\r\n※［はい］を選択すると，そのまま書き出します。\r\n※［OK］を選択すると，\r\n　●画像の場合 … 表示位置が「上」（中央）になるように書き出します。\r\n　●音声の場合 … 問題表示部にファイル名が表示されるように書き出します。",
@@ -193,7 +193,7 @@ bool MaterialManagerWindow::WriteMaterialMarksToEditor(TPaneList* list, const st
 // --- showing files and folders -------------------------------------------------------
 
 void MaterialManagerWindow::btOpenClick() {
-  TPaneList* list = nullptr;
+  PaneList* list = nullptr;
   std::string base;
   if (!GetActiveFileList(list, base)) {
     Notice("ファイルを選択して下さい。");
@@ -284,20 +284,20 @@ void MaterialManagerWindow::btTestBClick() {
 
 namespace {
 
-std::vector<bool> SelectionStates(const TPaneList* list) {
+std::vector<bool> SelectionStates(const PaneList* list) {
   std::vector<bool> states;
   for (int i = 0; i < list->count(); ++i) states.push_back(list->IsSelected(i));
   return states;
 }
 
-void ApplySelectionStates(TPaneList* list, const std::vector<bool>& states) {
+void ApplySelectionStates(PaneList* list, const std::vector<bool>& states) {
   const QSignalBlocker block(list);
   for (int i = 0; i < list->count(); ++i)
     list->SetSelected(i, i < static_cast<int>(states.size()) && states[static_cast<std::size_t>(i)]);
   if (list->OnChange) list->OnChange();
 }
 
-std::string FocusedFile(const TPaneFileList* list) {
+std::string FocusedFile(const PaneFileList* list) {
   const int row = list->FocusedRow();
   return row < 0 ? std::string() : list->Directory() + "/" + list->ItemText(row);
 }
@@ -340,9 +340,9 @@ void MaterialManagerWindow::btBToAClick() {
 }
 
 void MaterialManagerWindow::MakePaneLikeOther(int pane) {
-  TPaneFolderList* mine = FolderListOf(pane);
-  TPaneFolderList* other = FolderListOf(3 - pane);
-  TPaneFileList* otherFiles = FileListOf(3 - pane);
+  PaneFolderList* mine = FolderListOf(pane);
+  PaneFolderList* other = FolderListOf(3 - pane);
+  PaneFileList* otherFiles = FileListOf(3 - pane);
   const std::vector<bool> states = SelectionStates(otherFiles);
   ShowFolderInPane(mine, other->CurrentFolder(), FocusedFile(otherFiles));
   ApplySelectionStates(FileListOf(pane), states);

@@ -286,9 +286,9 @@ void MaterialManagerWindow::BuildPane5() {
     }
     buttons->addStretch();
     fv->addLayout(buttons);
-    TPaneDriveCombo* drive = Named(new TPaneDriveCombo(folderSide), a ? "mdcb1" : "mdcb2");
+    PaneDriveCombo* drive = Named(new PaneDriveCombo(folderSide), a ? "mdcb1" : "mdcb2");
     fv->addWidget(drive);
-    TPaneFolderList* folders = Named(new TPaneFolderList(folderSide), a ? "mdlb1" : "mdlb2");
+    PaneFolderList* folders = Named(new PaneFolderList(folderSide), a ? "mdlb1" : "mdlb2");
     fv->addWidget(folders, 1);
     split->addWidget(folderSide);
 
@@ -313,7 +313,7 @@ void MaterialManagerWindow::BuildPane5() {
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     labelRow->addWidget(label, 1);
     gv->addLayout(labelRow);
-    TPaneFileList* files = Named(new TPaneFileList(fileSide), a ? "mflb1" : "mflb2");
+    PaneFileList* files = Named(new PaneFileList(fileSide), a ? "mflb1" : "mflb2");
     gv->addWidget(files, 1);
     split->addWidget(fileSide);
     split->setSizes({260, 440});
@@ -359,11 +359,11 @@ void MaterialManagerWindow::BuildPane5() {
     allLists_.push_back(l);
   combos_ = {mdcb1, mdcb2};
   for (int pane = 1; pane <= 2; ++pane) {
-    TPaneFolderList* list = FolderListOf(pane);
+    PaneFolderList* list = FolderListOf(pane);
     list->OnFolderOpened = [this, pane] {
       if (LinkedPane == pane) SetPageTag(tsK, 0);
     };
-    TPaneDriveCombo* combo = DriveComboOf(pane);
+    PaneDriveCombo* combo = DriveComboOf(pane);
     connect(combo, qOverload<int>(&QComboBox::activated), this, [this, pane, combo](int index) {
       const std::string folder = combo->FolderAt(index);
       if (folder.empty()) return;
@@ -381,14 +381,14 @@ void MaterialManagerWindow::BuildPageK() {
   cobShowInfo->addItems(
       {QStringLiteral("テスト"), QStringLiteral("作りかけテスト"), QStringLiteral("ちょい置き")});
   rbFolder = Radio(tsK, "rbFolder", QStringLiteral("フォルダ"));
-  mdlbK = Named(new TPaneFolderList(tsK), "mdlbK");
+  mdlbK = Named(new PaneFolderList(tsK), "mdlbK");
   rbTest = Radio(tsK, "rbTest", QStringLiteral("テスト一覧"));
   auto* dirRow = new QHBoxLayout;
   dirRow->addWidget(new QLabel(QStringLiteral("【ﾌｫﾙﾀﾞ】")));
   lbDirK1 = Named(new QLabel(tsK), "lbDirK1");
   lbDirK1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   dirRow->addWidget(lbDirK1, 1);
-  mflbK1 = Named(new TPaneFileList(tsK), "mflbK1");
+  mflbK1 = Named(new PaneFileList(tsK), "mflbK1");
   mflbK1->SetMultiSelect(true);
   mdlbK->MyFileList = mflbK1;
   mdlbK->MyDirLabel = lbDirK1;
@@ -437,7 +437,7 @@ void MaterialManagerWindow::BuildPageK() {
   info->addWidget(bbTestEdit, 0, Qt::AlignRight);
   right->addWidget(pn1_4, 2);
   rbShowInfo = Radio(tsK, "rbShowInfo", QStringLiteral("記述されている素材ファイル名"));
-  lboxK2 = Named(new TPaneList(tsK), "lboxK2");
+  lboxK2 = Named(new PaneList(tsK), "lboxK2");
   lboxK2->SetMultiSelect(true);
   right->addWidget(rbShowInfo);
   right->addWidget(lboxK2, 2);
@@ -459,17 +459,17 @@ void MaterialManagerWindow::BuildPageK() {
 void MaterialManagerWindow::BuildCheckPages() {
   // The check pages: their lists and choices are placed here and filled by
   // their own builders.
-  auto twoLists = [this](QWidget* page, QRadioButton*& ra, TPaneList*& la, const char* rna, const char* lna,
-                         const QString& ca, QRadioButton*& rb, TPaneList*& lb, const char* rnb,
+  auto twoLists = [this](QWidget* page, QRadioButton*& ra, PaneList*& la, const char* rna, const char* lna,
+                         const QString& ca, QRadioButton*& rb, PaneList*& lb, const char* rnb,
                          const char* lnb, const QString& cb, QVBoxLayout*& extraA, QVBoxLayout*& extraB) {
     auto* h = new QHBoxLayout(page);
     h->setContentsMargins(4, 4, 4, 4);
     extraA = new QVBoxLayout;
     extraB = new QVBoxLayout;
     ra = Radio(page, rna, ca);
-    la = Named(new TPaneList(page), lna);
+    la = Named(new PaneList(page), lna);
     rb = Radio(page, rnb, cb);
-    lb = Named(new TPaneList(page), lnb);
+    lb = Named(new PaneList(page), lnb);
     la->SetMultiSelect(true);
     lb->SetMultiSelect(true);
     extraA->addWidget(ra);

@@ -30,16 +30,16 @@ class QToolButton;
 
 namespace pm {
 
-class TPaneDriveCombo;
-class TPaneFileList;
-class TPaneFolderList;
-class TPaneList;
+class PaneDriveCombo;
+class PaneFileList;
+class PaneFolderList;
+class PaneList;
 class SerialRenameWindow;
-class TMyOpenDialog;
+class OpenFileDialog;
 class MaterialTextCorrection;
 
 // The saved view of a page, put back after an undo.
-struct TUndoState {
+struct TidyUndoState {
   QWidget* Page = nullptr;
   std::string Directories[2];
   std::string OpenedFolders[2];
@@ -79,18 +79,18 @@ class MaterialManagerWindow : public QDialog {
             *cbShowAllFiles2 = nullptr;
   QPushButton *btAisB = nullptr, *btAToB = nullptr, *btTestA = nullptr, *btBisA = nullptr, *btBToA = nullptr,
               *btTestB = nullptr;
-  TPaneDriveCombo *mdcb1 = nullptr, *mdcb2 = nullptr;
-  TPaneFolderList *mdlb1 = nullptr, *mdlb2 = nullptr;
-  TPaneFileList *mflb1 = nullptr, *mflb2 = nullptr;
+  PaneDriveCombo *mdcb1 = nullptr, *mdcb2 = nullptr;
+  PaneFolderList *mdlb1 = nullptr, *mdlb2 = nullptr;
+  PaneFileList *mflb1 = nullptr, *mflb2 = nullptr;
   QLabel *lbMoveFrom = nullptr, *lbMoveDest = nullptr;
   QPushButton *btFolderMove = nullptr, *btFolderCopy = nullptr, *btFolderDelete = nullptr,
               *btFolderRename = nullptr, *btFolderCreate = nullptr;
   // tsK
   QComboBox* cobShowInfo = nullptr;
   QRadioButton *rbFolder = nullptr, *rbTest = nullptr, *rbShowInfo = nullptr;
-  TPaneFolderList* mdlbK = nullptr;
-  TPaneFileList* mflbK1 = nullptr;
-  TPaneList* lboxK2 = nullptr;
+  PaneFolderList* mdlbK = nullptr;
+  PaneFileList* mflbK1 = nullptr;
+  PaneList* lboxK2 = nullptr;
   QLabel* lbDirK1 = nullptr;
   QFrame* pn1_4 = nullptr;
   QLabel *lbTest = nullptr, *lbFN2 = nullptr, *lbCreate = nullptr, *lbLastWrite = nullptr, *lbMon = nullptr,
@@ -100,8 +100,8 @@ class MaterialManagerWindow : public QDialog {
   // ts2, ts4, ts3 (their lists are filled by their own builders)
   QRadioButton *rb2B = nullptr, *rb2Test = nullptr, *rb4A = nullptr, *rb4B = nullptr, *rb3A = nullptr,
                *rb3B = nullptr;
-  TPaneList *lbox2B = nullptr, *lbox2Test = nullptr, *lbox4A = nullptr, *lbox4B = nullptr, *lbox3A = nullptr,
-            *lbox3B = nullptr;
+  PaneList *lbox2B = nullptr, *lbox2Test = nullptr, *lbox4A = nullptr, *lbox4B = nullptr, *lbox3A = nullptr,
+           *lbox3B = nullptr;
   QComboBox* cob2 = nullptr;
   QCheckBox *cb2B = nullptr, *cb3A = nullptr;
   QPushButton *bt2B = nullptr, *btForceOpen = nullptr;
@@ -130,7 +130,7 @@ class MaterialManagerWindow : public QDialog {
       CodeChangeTests, OldFirstLines;
   std::string UndoFile, UndoEditorText, UndoFolderFrom, UndoFolderTo;
   bool SourceInParcelFolder = false, TargetInParcelFolder = false;
-  TUndoState UndoState;
+  TidyUndoState UndoState;
 
   // --- frame ---
   void FormShow();  // before each showing
@@ -152,10 +152,10 @@ class MaterialManagerWindow : public QDialog {
   int PageTag(QWidget* page) const;
   void SetPageTag(QWidget* page, int tag);
 
-  bool GetActiveFileList(TPaneList*& list, std::string& baseFolder);
-  bool CheckFileSelection(TPaneList* list, bool oneOnly, bool needFocus, bool checkEditor,
+  bool GetActiveFileList(PaneList*& list, std::string& baseFolder);
+  bool CheckFileSelection(PaneList* list, bool oneOnly, bool needFocus, bool checkEditor,
                           const std::string& noSelection = {}, const std::string& tooMany = {});
-  void ShowFolderInPane(TPaneFolderList* folderList, std::string folder, const std::string& file);
+  void ShowFolderInPane(PaneFolderList* folderList, std::string folder, const std::string& file);
   void SyncCheckPageFromPane();
   void SyncPaneFromCheckPage();
   void UpdateListButtons(QWidget* list);
@@ -170,7 +170,7 @@ class MaterialManagerWindow : public QDialog {
   void EnterControl(QWidget* control);
   static void SetTestStatusBits(const std::string& path, std::uint32_t bits);
   // The list a radio labels.
-  TPaneList* ListOfRadio(QRadioButton* radio) const;
+  PaneList* ListOfRadio(QRadioButton* radio) const;
   // The colour of a list or radio as the activation left it.
   QWidget* ControlByName(const std::string& name) const;
 
@@ -208,8 +208,8 @@ class MaterialManagerWindow : public QDialog {
   // --- write-out to the editor and the pane commands ---
   void btKakidasiClick();
   // Each returns whether the user went ahead.
-  bool WriteTestBodiesToEditor(TPaneList* list, const std::string& base);
-  bool WriteMaterialMarksToEditor(TPaneList* list, const std::string& base);
+  bool WriteTestBodiesToEditor(PaneList* list, const std::string& base);
+  bool WriteMaterialMarksToEditor(PaneList* list, const std::string& base);
   void btOpenClick();
   void btOpenFolderClick();
   void btWebClick();
@@ -277,8 +277,8 @@ class MaterialManagerWindow : public QDialog {
   void cb3AClick();
   // The file meant by the focused pair line of lbox4A, lbox4B or lbox3A
   // (asked in "テストの選択"); false on Cancel. Other lists: false.
-  bool ChoosePairFile(TPaneList* list, std::string& file);
-  bool IsPairList(const TPaneList* list) const;
+  bool ChoosePairFile(PaneList* list, std::string& file);
+  bool IsPairList(const PaneList* list) const;
   // "[操作]ページに反映": the focus-selected file of the check page in a pane.
   void btHaneiClick();
 
@@ -329,9 +329,9 @@ class MaterialManagerWindow : public QDialog {
   QWidget* TrashSafeJunkMoves(const std::vector<std::string>& targets);
   bool TrashReplacedInJunk(const std::string& source, const std::string& target);
   int ActivePane() const;  // 1 A, 2 B
-  TPaneFolderList* FolderListOf(int pane) const;
-  TPaneFileList* FileListOf(int pane) const;
-  TPaneDriveCombo* DriveComboOf(int pane) const;
+  PaneFolderList* FolderListOf(int pane) const;
+  PaneFileList* FileListOf(int pane) const;
+  PaneDriveCombo* DriveComboOf(int pane) const;
   std::string Current(int pane) const;
   std::string PaneFolder(int pane) const;
 
@@ -340,8 +340,8 @@ class MaterialManagerWindow : public QDialog {
   std::vector<QWidget*> allLists_;
   std::vector<QRadioButton*> allRadios_;
   std::vector<QWidget*> combos_;
-  int activeK_ = 0;                        // tsK: 0 folder list, 1 test list, 2 material list
-  TMyOpenDialog* MyOpenDialog1 = nullptr;  // made at the first "追加"
+  int activeK_ = 0;                         // tsK: 0 folder list, 1 test list, 2 material list
+  OpenFileDialog* MyOpenDialog1 = nullptr;  // made at the first "追加"
   QWidget* lastShownPage_ = nullptr;
 };
 

@@ -17,8 +17,8 @@ std::int64_t Ms(const QDateTime& t) { return t.isValid() ? t.toMSecsSinceEpoch()
 
 }  // namespace
 
-TTestRec LoadRenameItem(const std::string& folder, const std::string& itemText) {
-  TTestRec item;
+RenameItem LoadRenameItem(const std::string& folder, const std::string& itemText) {
+  RenameItem item;
   item.itemText = itemText;
   const QString text = Q(itemText);
   const qsizetype slash = std::max(text.lastIndexOf(u'\\'), text.lastIndexOf(u'/'));
@@ -87,7 +87,7 @@ std::string ApplyRenbanPattern(const std::string& pattern, const std::string& ol
   return s.toStdString();
 }
 
-std::string RenbanNewName(const TTestRec& item, int k, const std::string& ed1, const std::string& ed2,
+std::string RenbanNewName(const RenameItem& item, int k, const std::string& ed1, const std::string& ed2,
                           const std::string& ed3, const RenbanDigitBoxes& boxes) {
   const QString name = Q(item.name);
   QString oldHead, rest = name;
@@ -117,9 +117,9 @@ std::string RenbanNewName(const TTestRec& item, int k, const std::string& ed1, c
   return item.path + head + content + numbering + item.extension;
 }
 
-void SortRenameItems(std::vector<TTestRec>& items, RenbanSort by) {
+void SortRenameItems(std::vector<RenameItem>& items, RenbanSort by) {
   if (items.size() < 2) return;
-  auto text = [by](const TTestRec& r) {
+  auto text = [by](const RenameItem& r) {
     switch (by) {
       case RenbanSort::ItemName:
         return Q(r.path + r.name);
@@ -129,15 +129,16 @@ void SortRenameItems(std::vector<TTestRec>& items, RenbanSort by) {
         return Q(r.extension);
     }
   };
-  std::sort(items.begin(), items.end(), [&](const TTestRec& a, const TTestRec& b) {
+  std::sort(items.begin(), items.end(), [&](const RenameItem& a, const RenameItem& b) {
     if (by == RenbanSort::Created) return a.created < b.created;
     return text(a).compare(text(b), Qt::CaseInsensitive) < 0;
   });
 }
 
-std::string RenbanRowText(const TTestRec& item) { return item.path + item.name + item.extension; }
+std::string RenbanRowText(const RenameItem& item) { return item.path + item.name + item.extension; }
 
-void ReplaceInNames(std::vector<TTestRec>& items, const std::string& from, const std::string& to, int only) {
+void ReplaceInNames(std::vector<RenameItem>& items, const std::string& from, const std::string& to,
+                    int only) {
   if (only == -2 || from.empty()) return;
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     if (only >= 0 && i != only) continue;
@@ -146,8 +147,8 @@ void ReplaceInNames(std::vector<TTestRec>& items, const std::string& from, const
   }
 }
 
-void UndoReplaceInNames(std::vector<TTestRec>& items) {
-  for (TTestRec& item : items) item.name = item.nameBefore;
+void UndoReplaceInNames(std::vector<RenameItem>& items) {
+  for (RenameItem& item : items) item.name = item.nameBefore;
 }
 
 }  // namespace pm

@@ -8,8 +8,8 @@
 
 namespace pm {
 
-// One item of the renaming window (TTestRec).
-struct TTestRec {
+// One item of the renaming window (RenameItem).
+struct RenameItem {
   std::string itemText;    // as the caller gave it ("AAA\BBB\CCC.txt" or a plain name)
   std::string path;        // folder part of the item text with its "\" (may be empty)
   std::string extension;   // with its dot
@@ -20,7 +20,7 @@ struct TTestRec {
 };
 
 // The item of one row; folder is the base folder ("/" form, with "/").
-TTestRec LoadRenameItem(const std::string& folder, const std::string& itemText);
+RenameItem LoadRenameItem(const std::string& folder, const std::string& itemText);
 
 // The nine digit boxes cb11 ... cb33 (part, then left, inner, right).
 struct RenbanDigitBoxes {
@@ -38,16 +38,16 @@ int FindStarRun(const std::string& text);
 std::string ApplyRenbanPattern(const std::string& pattern, const std::string& oldPart, int k);
 // The new name (folder part + head + content + numbering + extension) of
 // item number k (from 1).
-std::string RenbanNewName(const TTestRec& item, int k, const std::string& ed1, const std::string& ed2,
+std::string RenbanNewName(const RenameItem& item, int k, const std::string& ed1, const std::string& ed2,
                           const std::string& ed3, const RenbanDigitBoxes& boxes);
 
 enum class RenbanSort { ItemName, FileName, Extension, Created };
-void SortRenameItems(std::vector<TTestRec>& items, RenbanSort by);
+void SortRenameItems(std::vector<RenameItem>& items, RenbanSort by);
 // The item's row text: folder part + name + extension.
-std::string RenbanRowText(const TTestRec& item);
+std::string RenbanRowText(const RenameItem& item);
 // Replaces every occurrence (letter case counts) in the names of every item,
 // or of the item `only` alone when it is not -1 (-2: no item at all).
-void ReplaceInNames(std::vector<TTestRec>& items, const std::string& from, const std::string& to, int only);
-void UndoReplaceInNames(std::vector<TTestRec>& items);
+void ReplaceInNames(std::vector<RenameItem>& items, const std::string& from, const std::string& to, int only);
+void UndoReplaceInNames(std::vector<RenameItem>& items);
 
 }  // namespace pm

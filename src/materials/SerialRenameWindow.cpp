@@ -340,7 +340,7 @@ void SerialRenameWindow::FollowRow(QListWidget* from) {
 void SerialRenameWindow::lbox1Kousin() {
   const int row = lbox1->currentRow();
   lbox1->clear();
-  for (const TTestRec& item : items_) lbox1->addItem(Q(RenbanRowText(item)));
+  for (const RenameItem& item : items_) lbox1->addItem(Q(RenbanRowText(item)));
   lbox1->setCurrentRow(std::min(row, lbox1->count() - 1));
   lbox1->setFocus();
 }
@@ -349,7 +349,7 @@ void SerialRenameWindow::MoveRow(int from, int to) {
   const int n = static_cast<int>(items_.size());
   if (from < 0 || from >= n || from == to) return;
   if (to < 0 || to >= n) to = n - 1;
-  TTestRec item = items_[from];
+  RenameItem item = items_[from];
   items_.erase(items_.begin() + from);
   items_.insert(items_.begin() + to, item);
   const bool both = lbox2->count() == lbox1->count();
@@ -490,7 +490,7 @@ bool SerialRenameWindow::btOKClick() {
                   Beep::Warning) != MsgResult::Ok)
     return false;
   lbox1->clear();
-  for (const TTestRec& item : items_) lbox1->addItem(Q(item.itemText));
+  for (const RenameItem& item : items_) lbox1->addItem(Q(item.itemText));
   done(QDialog::Accepted);
   return true;
 }

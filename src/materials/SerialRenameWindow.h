@@ -43,7 +43,7 @@ class SerialRenameWindow : public QDialog {
   void LoadRenameItems(const std::string& folder, const std::vector<std::string>& names);
   void SetPatterns(const std::string& p1, const std::string& p2, const std::string& p3);
   void SetDigitBoxes(const RenbanDigitBoxes& boxes);
-  const std::vector<TTestRec>& Items() const { return items_; }
+  const std::vector<RenameItem>& Items() const { return items_; }
 
   void lbox1Kousin();
   void bbUpClick();
@@ -73,7 +73,7 @@ class SerialRenameWindow : public QDialog {
   void FollowRow(QListWidget* from);
   std::string programFolder_;
   std::string folder_;
-  std::vector<TTestRec> items_;
+  std::vector<RenameItem> items_;
   std::string initial_[3] = {"?**", "?", "?"};
   int dragStart_ = -1;
   bool following_ = false;

@@ -101,7 +101,7 @@ TestMaterialFixDialog::TestMaterialFixDialog(DataPaths paths, QWidget* owner)
   edTest->setReadOnly(true);
   lb2 = Named(new QLabel(kLb2Caption, this), "lb2");
   lb2->setGeometry(12, 146, 676, 18);
-  lbox2 = Named(new TPaneList(this), "lbox2");
+  lbox2 = Named(new PaneList(this), "lbox2");
   lbox2->setGeometry(12, 164, 676, 140);
   lb1 = Named(new QLabel(QStringLiteral("対応する可能性のある素材ファイル"), this), "lb1");
   lb1->setGeometry(12, 316, 300, 18);
@@ -113,7 +113,7 @@ TestMaterialFixDialog::TestMaterialFixDialog(DataPaths paths, QWidget* owner)
   edSearch->setGeometry(160, 340, 400, 24);
   btSearch = Named(new QPushButton(QStringLiteral("検索"), this), "btSearch");
   btSearch->setGeometry(572, 338, 116, 28);
-  lbox1 = Named(new TPaneList(this), "lbox1");
+  lbox1 = Named(new PaneList(this), "lbox1");
   lbox1->setGeometry(12, 376, 676, 150);
   btApply = Named(new QPushButton(QStringLiteral("対応させる"), this), "btApply");
   btApply->setGeometry(12, 540, 140, 32);

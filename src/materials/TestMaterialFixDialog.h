@@ -19,7 +19,7 @@ class QPushButton;
 
 namespace pm {
 
-class TPaneList;
+class PaneList;
 
 // The modal result of "No" to the closing question (OK is Accepted, Cancel
 // Rejected).
@@ -32,7 +32,7 @@ class TestMaterialFixDialog : public QDialog {
   QPlainTextEdit* Memo1 = nullptr;
   QLabel *lbTest = nullptr, *lb2 = nullptr, *lb1 = nullptr, *Label1 = nullptr, *Label2 = nullptr;
   QLineEdit *edTest = nullptr, *edSearch = nullptr;
-  TPaneList *lbox2 = nullptr, *lbox1 = nullptr;
+  PaneList *lbox2 = nullptr, *lbox1 = nullptr;
   QPushButton *btSearch = nullptr, *btApply = nullptr, *btOK = nullptr, *btCancel = nullptr;
 
   // Fills the dialog for a test: its path shown in edTest and its missing

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "foundation/services/WebPages.h"
-#include "players/TUser.h"
+#include "players/User.h"
 #include "testrun/RestTimeRewards.h"
 
 namespace pm {
@@ -120,7 +120,7 @@ class ExchangeServices {
   virtual ~ExchangeServices() = default;
   // The contest player check; the pair starts as (2, 0) and stays so while
   // the contest cannot be reached. first: 0 ready, 1 error, 2 not taking part.
-  virtual std::pair<int, int> ZenkokuRegisterPlayer(const TUser& /*user*/, int /*checkMode*/) {
+  virtual std::pair<int, int> ZenkokuRegisterPlayer(const User& /*user*/, int /*checkMode*/) {
     return {2, 0};
   }
   // Sets the contest button's picture.

@@ -134,7 +134,7 @@ class StoreList {
 
 }  // namespace
 
-bool TParcelCommands::AskParcelName(std::string& name, std::string& password, bool& convert) {
+bool ParcelCommands::AskParcelName(std::string& name, std::string& password, bool& convert) {
   if (ClzNameHook) return ClzNameHook(name, password, convert);
   ClassNameInputDialog dialog(&form_);
   dialog.Name = name;
@@ -149,14 +149,14 @@ bool TParcelCommands::AskParcelName(std::string& name, std::string& password, bo
   return true;
 }
 
-void TParcelCommands::btTestExportClick() {
+void ParcelCommands::btTestExportClick() {
   MaterialManagerWindow& f = form_;
   const DataPaths& p = f.Host().paths;
   auto guide = [&f](int step) {
     if (f.Host().welcomeGuideStep) f.Host().welcomeGuideStep(0x80000, step);
   };
   // 1. - 2.
-  TPaneList* list = nullptr;
+  PaneList* list = nullptr;
   std::string base;
   if (!f.GetActiveFileList(list, base)) {
     Notice("ファイルを選択して下さい。");
@@ -453,7 +453,7 @@ void TParcelCommands::btTestExportClick() {
     // 26.
     if (fromCheckPage) f.SetPage(f.ts5);
     const bool usedA = fromCheckPage ? f.LinkedPane != 2 : list == f.mflb1;
-    TPaneList* other = usedA ? static_cast<TPaneList*>(f.mflb2) : f.mflb1;
+    PaneList* other = usedA ? static_cast<PaneList*>(f.mflb2) : f.mflb1;
     other->setFocus();
     f.EnterControl(other);
     guide(success && !fromCheckPage ? 6 : 5);

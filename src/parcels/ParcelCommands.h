@@ -16,11 +16,11 @@
 namespace pm {
 
 class MaterialManagerWindow;
-class TPaneList;
+class PaneList;
 
-class TParcelCommands : public QObject {
+class ParcelCommands : public QObject {
  public:
-  explicit TParcelCommands(MaterialManagerWindow& form);
+  explicit ParcelCommands(MaterialManagerWindow& form);
 
   // "小包ファイルを取り込む": the parcel focused in the active file list.
   void btTestImportClick();
@@ -62,8 +62,8 @@ class TParcelCommands : public QObject {
 };
 
 // Makes the parcel commands of the window and connects its buttons.
-TParcelCommands* AttachParcelCommands(MaterialManagerWindow& form);
+ParcelCommands* AttachParcelCommands(MaterialManagerWindow& form);
 // The commands attached to the window (null when none are).
-TParcelCommands* ParcelCommandsOf(MaterialManagerWindow& form);
+ParcelCommands* ParcelCommandsOf(MaterialManagerWindow& form);
 
 }  // namespace pm

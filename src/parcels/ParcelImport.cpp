@@ -119,13 +119,13 @@ std::string StateText(int state) {
 
 }  // namespace
 
-TParcelCommands::TParcelCommands(MaterialManagerWindow& form) : QObject(&form), form_(form) {
+ParcelCommands::ParcelCommands(MaterialManagerWindow& form) : QObject(&form), form_(form) {
   setObjectName(QStringLiteral("ParcelCommands"));
 }
 
-TParcelCommands* AttachParcelCommands(MaterialManagerWindow& form) {
-  if (TParcelCommands* existing = ParcelCommandsOf(form)) return existing;
-  auto* commands = new TParcelCommands(form);
+ParcelCommands* AttachParcelCommands(MaterialManagerWindow& form) {
+  if (ParcelCommands* existing = ParcelCommandsOf(form)) return existing;
+  auto* commands = new ParcelCommands(form);
   QObject::connect(form.btTestImport, &QPushButton::clicked, commands,
                    [commands] { commands->btTestImportClick(); });
   QObject::connect(form.btTestExport, &QPushButton::clicked, commands,
@@ -133,18 +133,18 @@ TParcelCommands* AttachParcelCommands(MaterialManagerWindow& form) {
   return commands;
 }
 
-TParcelCommands* ParcelCommandsOf(MaterialManagerWindow& form) {
+ParcelCommands* ParcelCommandsOf(MaterialManagerWindow& form) {
   for (QObject* child : form.children())
-    if (auto* commands = dynamic_cast<TParcelCommands*>(child)) return commands;
+    if (auto* commands = dynamic_cast<ParcelCommands*>(child)) return commands;
   return nullptr;
 }
 
-void TParcelCommands::Guide(int step) {
+void ParcelCommands::Guide(int step) {
   if (form_.Host().welcomeGuideStep) form_.Host().welcomeGuideStep(0x40000, step);
 }
 
-bool TParcelCommands::TargetsInside(const std::vector<std::string>& targets,
-                                    const std::string& dataFolder) const {
+bool ParcelCommands::TargetsInside(const std::vector<std::string>& targets,
+                                   const std::string& dataFolder) const {
   // A link in the data folders must not lead a parcel's file elsewhere.
   for (const std::string& t : targets)
     if (!IsPathInFolder(NoSlash(dataFolder), t, false)) return false;
@@ -153,8 +153,8 @@ bool TParcelCommands::TargetsInside(const std::vector<std::string>& targets,
 
 // --- the command ----------------------------------------------------------------------
 
-void TParcelCommands::btTestImportClick() {
-  TPaneList* list = nullptr;
+void ParcelCommands::btTestImportClick() {
+  PaneList* list = nullptr;
   std::string base;
   if (!form_.GetActiveFileList(list, base)) {
     Notice("ファイルを選択して下さい。");
@@ -177,16 +177,16 @@ void TParcelCommands::btTestImportClick() {
   // From a pane the focus goes to the other pane; the test check page keeps
   // its own list.
   if (list != form_.mflb1 && list != form_.mflb2) {
-    if (auto* files = dynamic_cast<TPaneFileList*>(list)) files->Refresh();
+    if (auto* files = dynamic_cast<PaneFileList*>(list)) files->Refresh();
     list->setFocus();
     return;
   }
-  TPaneList* other = list == form_.mflb1 ? static_cast<TPaneList*>(form_.mflb2) : form_.mflb1;
+  PaneList* other = list == form_.mflb1 ? static_cast<PaneList*>(form_.mflb2) : form_.mflb1;
   other->setFocus();
   form_.EnterControl(other);
 }
 
-void TParcelCommands::ClearParcelStaging() {
+void ParcelCommands::ClearParcelStaging() {
   const std::string parcelFolder = NoSlash(form_.Host().paths.ParcelFolder);
   // The staging is no operation of the user's: the undo record stays as it was.
   const int kind = form_.UndoKind;
@@ -208,8 +208,8 @@ void TParcelCommands::ClearParcelStaging() {
 
 // --- the import ------------------------------------------------------------------------
 
-int TParcelCommands::ImportMaps(const std::string& stagedMaps, std::vector<std::string>& report,
-                                std::string& first, std::vector<std::string>& numbered) {
+int ParcelCommands::ImportMaps(const std::string& stagedMaps, std::vector<std::string>& report,
+                               std::string& first, std::vector<std::string>& numbered) {
   const DataPaths& p = form_.Host().paths;
   const std::string stagedPics = FolderPart(stagedMaps);
   const std::string mapFolder = NoSlash(p.MapFilesFolder), picFolder = NoSlash(p.MapPicturesFolder);
@@ -266,7 +266,7 @@ int TParcelCommands::ImportMaps(const std::string& stagedMaps, std::vector<std::
   return kImportDone;
 }
 
-std::string TParcelCommands::ImportParcel(const std::string& parcelPath) {
+std::string ParcelCommands::ImportParcel(const std::string& parcelPath) {
   MaterialManagerWindow& f = form_;
   const DataPaths& p = f.Host().paths;
   // 1.
@@ -461,8 +461,8 @@ std::string TParcelCommands::ImportParcel(const std::string& parcelPath) {
   return first;
 }
 
-void TParcelCommands::ReportImport(const std::string& parcelPath, const std::vector<std::string>& report,
-                                   const std::string& note, const std::vector<std::string>& numbered) {
+void ParcelCommands::ReportImport(const std::string& parcelPath, const std::vector<std::string>& report,
+                                  const std::string& note, const std::vector<std::string>& numbered) {
   const std::string caption = "小包ファイルの取り込み";
   auto show = [this, &caption](const std::string& label, const std::vector<std::string>& lines) {
     if (form_.ShowResultHook) {

@@ -67,20 +67,20 @@ GradeNamesDialog::GradeNamesDialog(const std::string& settingsFolder, QWidget* p
 void GradeNamesDialog::BuildControls() {
   auto* lb = Make<QLabel>(this, "lb6_11", 16, 12, 80, 20);
   lb->setText(QStringLiteral("学校名"));
-  cobSchName = Make<TMyComboBox>(this, "cobSchName", 16, 32, 260, 24);
+  cobSchName = Make<KeyComboBox>(this, "cobSchName", 16, 32, 260, 24);
   cobSchName->setEditable(true);
   cobSchName->setInsertPolicy(QComboBox::NoInsert);
 
   auto* l4 = Make<QLabel>(this, "Label4", 16, 70, 40, 20);
   l4->setText(QStringLiteral("学年"));
-  cobGaku = Make<TMyComboBox>(this, "cobGaku", 16, 90, 80, 24);
+  cobGaku = Make<KeyComboBox>(this, "cobGaku", 16, 90, 80, 24);
   for (const char* item : {"小１", "中１", "高１", "一般"}) cobGaku->addItem(QString::fromUtf8(item));
-  mspGaku = Make<TMySpinButton>(this, "mspGaku", 98, 88, 20, 28);
+  mspGaku = Make<SpinButton>(this, "mspGaku", 98, 88, 20, 28);
   auto* l5 = Make<QLabel>(this, "Label5", 130, 70, 40, 20);
   l5->setText(QStringLiteral("組"));
-  cobKumi = Make<TMyComboBox>(this, "cobKumi", 130, 90, 110, 24);
+  cobKumi = Make<KeyComboBox>(this, "cobKumi", 130, 90, 110, 24);
   for (const char* item : {"１組", "Ａ組", "Ⅰ組", "(自由編集)"}) cobKumi->addItem(QString::fromUtf8(item));
-  msbKumi = Make<TMySpinButton>(this, "msbKumi", 242, 88, 20, 28);
+  msbKumi = Make<SpinButton>(this, "msbKumi", 242, 88, 20, 28);
 
   auto* l1 = Make<QLabel>(this, "Label1", 16, 126, 120, 20);
   l1->setText(QStringLiteral("追加する組名"));
@@ -158,10 +158,10 @@ void GradeNamesDialog::BuildControls() {
   connect(cobSchName, &QComboBox::activated, this, &GradeNamesDialog::SchoolChosen);
   connect(cobGaku, &QComboBox::activated, this, [this] { ResetAddText(); });
   connect(cobKumi, &QComboBox::activated, this, [this] { ResetAddText(); });
-  connect(mspGaku, &TMySpinButton::Up, this, [this] { Step(+1, 0); });
-  connect(mspGaku, &TMySpinButton::Down, this, [this] { Step(-1, 0); });
-  connect(msbKumi, &TMySpinButton::Up, this, [this] { Step(0, +1); });
-  connect(msbKumi, &TMySpinButton::Down, this, [this] { Step(0, -1); });
+  connect(mspGaku, &SpinButton::Up, this, [this] { Step(+1, 0); });
+  connect(mspGaku, &SpinButton::Down, this, [this] { Step(-1, 0); });
+  connect(msbKumi, &SpinButton::Up, this, [this] { Step(0, +1); });
+  connect(msbKumi, &SpinButton::Down, this, [this] { Step(0, -1); });
   connect(btAdd, &QPushButton::clicked, this, &GradeNamesDialog::AddClicked);
   connect(btDelete, &QPushButton::clicked, this, &GradeNamesDialog::DeleteClicked);
   connect(btClear, &QPushButton::clicked, this, &GradeNamesDialog::ClearLastClicked);

@@ -15,8 +15,8 @@ class QPushButton;
 
 namespace pm {
 
-class TMyComboBox;
-class TMySpinButton;
+class KeyComboBox;
+class SpinButton;
 
 class GradeNamesDialog : public QDialog {
   Q_OBJECT
@@ -35,11 +35,11 @@ class GradeNamesDialog : public QDialog {
   void OkClicked();
   void SchoolChosen(int index);
 
-  TMyComboBox* cobSchName = nullptr;
-  TMyComboBox* cobGaku = nullptr;
-  TMyComboBox* cobKumi = nullptr;
-  TMySpinButton* mspGaku = nullptr;
-  TMySpinButton* msbKumi = nullptr;
+  KeyComboBox* cobSchName = nullptr;
+  KeyComboBox* cobGaku = nullptr;
+  KeyComboBox* cobKumi = nullptr;
+  SpinButton* mspGaku = nullptr;
+  SpinButton* msbKumi = nullptr;
   QLineEdit* ed1 = nullptr;
   QPushButton* btAdd = nullptr;
   QPushButton* btDelete = nullptr;

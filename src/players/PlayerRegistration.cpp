@@ -12,7 +12,7 @@ NewRegistration RegisterNewPlayer(UserRegistry& registry, const RegistrationInpu
   result.refusedField =
       CheckRegistrationPage(input, Gakunen | Kumi | Yomi | Name | PassWord | Ken | Birth | Add, rules);
   if (result.refusedField != RegistrationField::None) return result;
-  TUser& user = result.user;
+  User& user = result.user;
   user.Gakunen = input.gakunen;
   user.Kumi = input.kumi;
   user.Yomi = input.yomi;

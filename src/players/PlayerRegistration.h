@@ -4,7 +4,7 @@
 #include <string>
 
 #include "players/RegistrationCheck.h"
-#include "players/TUser.h"
+#include "players/User.h"
 #include "players/UserRegistry.h"
 
 namespace pm {
@@ -12,7 +12,7 @@ namespace pm {
 struct NewRegistration {
   RegistrationField refusedField = RegistrationField::None;  // set when a check refused
   int line = -1;  // the new line's index; negative when the write failed or was refused
-  TUser user;
+  User user;
 };
 
 // Checks the input (new-registration mask), then adds a player with a new code.

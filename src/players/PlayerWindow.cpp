@@ -96,20 +96,20 @@ PlayerWindow::~PlayerWindow() {
     registry_.RemoveRunningPlayer(ChosenUser.PlayerCode);
 }
 
-std::string PlayerWindow::ListText(const TUser& user) {
+std::string PlayerWindow::ListText(const User& user) {
   return MakeClassLabel(user.Gakunen, user.Kumi) + " " + user.Name;
 }
 
 void PlayerWindow::BuildControls() {
   // The chooser side.
   MakeLabel(this, "Label5", QStringLiteral("学年"), 16, 12);
-  cobSelectGakunen = Make<TMyComboBox>(this, "cobSelectGakunen");
+  cobSelectGakunen = Make<KeyComboBox>(this, "cobSelectGakunen");
   cobSelectGakunen->setGeometry(16, 30, 96, 24);
   MakeLabel(this, "Label6", QStringLiteral("組"), 118, 12);
-  cobSelectKumi = Make<TMyComboBox>(this, "cobSelectKumi");
+  cobSelectKumi = Make<KeyComboBox>(this, "cobSelectKumi");
   cobSelectKumi->setGeometry(118, 30, 96, 24);
   MakeLabel(this, "Label8", QStringLiteral("読み"), 220, 12);
-  cobSelectYomi = Make<TMyComboBox>(this, "cobSelectYomi");
+  cobSelectYomi = Make<KeyComboBox>(this, "cobSelectYomi");
   cobSelectYomi->setGeometry(220, 30, 80, 24);
   for (const char* r : ReadingRowNames) cobSelectYomi->addItem(QString::fromUtf8(r));
 
@@ -163,7 +163,7 @@ void PlayerWindow::BuildControls() {
   edNewName = Make<QLineEdit>(p, "edNewName");
   edNewName->setGeometry(12, 102, 200, 24);
   LimitSjisBytes(edNewName, 20);
-  cobNewYomi = Make<TMyComboBox>(p, "cobNewYomi");
+  cobNewYomi = Make<KeyComboBox>(p, "cobNewYomi");
   cobNewYomi->setGeometry(220, 102, 80, 24);
   MakeLabel(p, "lbPlayerName", QStringLiteral("名前…左の枠に，半角で20文字（全角で10文字）以内で入力。"), 12,
             128, 396);
@@ -179,22 +179,22 @@ void PlayerWindow::BuildControls() {
   MakeLabel(p, "lbPassWord", QStringLiteral("半角で12文字以内。（全角不可）"), 12, 218, 300);
 
   MakeLabel(p, "Label1", QStringLiteral("●学年"), 12, 246);
-  cobNewGakunen = Make<TMyComboBox>(p, "cobNewGakunen");
+  cobNewGakunen = Make<KeyComboBox>(p, "cobNewGakunen");
   cobNewGakunen->setGeometry(12, 264, 110, 24);
   MakeLabel(p, "Label2", QStringLiteral("学年を選択。"), 130, 268);
 
   MakeLabel(p, "Label14", QStringLiteral("●組"), 12, 294);
-  cobNewKumi = Make<TMyComboBox>(p, "cobNewKumi");
+  cobNewKumi = Make<KeyComboBox>(p, "cobNewKumi");
   cobNewKumi->setGeometry(12, 312, 180, 24);
   MakeLabel(p, "Label15", QStringLiteral("クラスを選択。"), 200, 316);
 
   Label3 = MakeLabel(p, "Label3", QStringLiteral("○学校名"), 12, 342);
-  cobNewSchName = Make<TMyComboBox>(p, "cobNewSchName");
+  cobNewSchName = Make<KeyComboBox>(p, "cobNewSchName");
   cobNewSchName->setGeometry(12, 360, 180, 24);
   Label4 = MakeLabel(p, "Label4", QStringLiteral("学校名を選択。"), 200, 364);
 
   MakeLabel(p, "Label11", QStringLiteral("●住所"), 12, 390);
-  cobNewKen = Make<TMyComboBox>(p, "cobNewKen");
+  cobNewKen = Make<KeyComboBox>(p, "cobNewKen");
   cobNewKen->setEditable(true);
   cobNewKen->setInsertPolicy(QComboBox::NoInsert);
   cobNewKen->setGeometry(12, 408, 130, 24);
@@ -209,7 +209,7 @@ void PlayerWindow::BuildControls() {
   MakeLabel(p, "Label18", QStringLiteral("年月日を\"xxxx/yy/zz\" で入力。"), 150, 452, 250);
   MakeLabel(p, "Label19", QStringLiteral("例）\"2010/5/10\", \"H22/10/5\""), 150, 470, 250);
 
-  RichEditMargin1 = Make<TRichEditMargin>(p, "RichEditMargin1");
+  RichEditMargin1 = Make<RichEditMargin>(p, "RichEditMargin1");
   RichEditMargin1->setGeometry(12, 492, 388, 44);
   RichEditMargin1->setPlainText(QStringLiteral(
       "インターネット上でも公開されるので，実名ではなく，\nニックネームのような名前を登録して下さい。"));
@@ -234,7 +234,7 @@ void PlayerWindow::BuildControls() {
   connect(lboxPlayer, &QListWidget::itemClicked, this, [this] {
     edPassWord->clear();
     if (tcTouroku->currentIndex() == 1 && host_.teacherEditMode && host_.teacherEditMode()) {
-      TUser user;
+      User user;
       user.PlayerCode = SelectedCode();
       if (registry_.FindUser(user) >= 0) FillChangePage(user);
     }
@@ -480,7 +480,7 @@ void PlayerWindow::RebuildPlayerList(bool fromFilter) {
   const int row = cobSelectYomi->currentIndex();
   UserLines.clear();
   for (const auto& line : lines) {
-    TUser u;
+    User u;
     UserFromLine(line, u);
     if (year > 0 && u.Gakunen != year) continue;
     if (cls > 0 && u.Kumi != cls) continue;
@@ -514,7 +514,7 @@ void PlayerWindow::OkClicked() {
         "プレイヤーをクリックして選択して下さい。\r\n\r\n※初めてぺるもらを実行するときは，［新しいプレイヤーの登録］の\r\n各項目を入力して，［登録］ボタンをクリックして下さい。");
     return;
   }
-  TUser user;
+  User user;
   user.PlayerCode = code;
   if (registry_.FindUser(user) < 0 || S(edPassWord->text()) != user.PassWord) {
     ShowNotice("プレイヤーパスワードがまちがっています。");
@@ -587,7 +587,7 @@ bool PlayerWindow::TabChangingToChange() {
     ShowNotice("プレイヤーを選択して下さい。");
     return false;
   }
-  TUser user;
+  User user;
   user.PlayerCode = code;
   if (registry_.FindUser(user) < 0) {
     ShowNotice("選択したプレイヤーのデータが見つかりません。");
@@ -604,7 +604,7 @@ bool PlayerWindow::TabChangingToChange() {
   return true;
 }
 
-void PlayerWindow::FillChangePage(const TUser& user) {
+void PlayerWindow::FillChangePage(const User& user) {
   const RegistrationSettings s = host_.settings ? host_.settings() : RegistrationSettings{};
   lbTouroku1->setText(QStringLiteral("登録情報の変更"));
   lbTouroku2->setText(QStringLiteral("変更する項目を入力して，［変更］ボタンを"));
@@ -716,7 +716,7 @@ void PlayerWindow::RegisterNew() {
     ShowNotice("プレイヤーを登録できませんでした。");
     return;
   }
-  const TUser& user = added.user;
+  const User& user = added.user;
   RebuildPlayerList(false);
   for (int i = 0; i < lboxPlayer->count(); ++i)
     if (S(lboxPlayer->item(i)->text()) == ListText(user)) lboxPlayer->setCurrentRow(i);
@@ -739,10 +739,10 @@ void PlayerWindow::ChangeRegistration() {
   const int row = lboxPlayer->currentRow();
   const std::string code = SelectedCode();
   if (code.empty()) return;
-  TUser user;
+  User user;
   user.PlayerCode = code;
   if (registry_.FindUser(user) < 0) return;
-  const TUser stored = user;
+  const User stored = user;
   std::uint32_t mask = 0;
   if (in.name != user.Name) {
     user.OldName = user.Name;

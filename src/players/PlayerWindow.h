@@ -11,7 +11,7 @@
 #include "players/ClassNames.h"
 #include "players/PlayerWindowHost.h"
 #include "players/RegistrationCheck.h"
-#include "players/TUser.h"
+#include "players/User.h"
 #include "players/UserRegistry.h"
 
 class QCheckBox;
@@ -24,8 +24,8 @@ class QWidget;
 
 namespace pm {
 
-class TMyComboBox;
-class TRichEditMargin;
+class KeyComboBox;
+class RichEditMargin;
 
 class PlayerWindow : public QDialog {
   Q_OBJECT
@@ -43,17 +43,17 @@ class PlayerWindow : public QDialog {
   void EnableRegistration(bool enabled);
 
   UserRegistry& Registry() { return registry_; }
-  TUser ChosenUser;      // the main window's player as chosen here
-  TUser PickedUser;      // the player picked in the last OK, in either mode
-  TUser LastRegistered;  // registered last during this showing
+  User ChosenUser;      // the main window's player as chosen here
+  User PickedUser;      // the player picked in the last OK, in either mode
+  User LastRegistered;  // registered last during this showing
   std::vector<std::string> UserLines;
   std::array<int, 3> SavedFilter{0, 0, 0};
   std::string SelectedText;
   bool CheckRunning = false;
-  std::vector<TBirthUser> BirthdayPlayers;
+  std::vector<BirthdayEntry> BirthdayPlayers;
 
   // The list text of a player: MakeClassLabel + " " + name.
-  static std::string ListText(const TUser& user);
+  static std::string ListText(const User& user);
 
   // Rebuilds the player list; `fromFilter` is true when a filter changed.
   void RebuildPlayerList(bool fromFilter);
@@ -82,7 +82,7 @@ class PlayerWindow : public QDialog {
   void FillYearCombos();
   void FillRegistrationClassCombo();
   void ClearRegistrationFields();
-  void FillChangePage(const TUser& user);
+  void FillChangePage(const User& user);
   bool TabChangingToChange();
   void TabChanged(int index);
   void RegisterNew();
@@ -108,9 +108,9 @@ class PlayerWindow : public QDialog {
 
  public:
   // Controls (named as in the layout; tests find them by these names).
-  TMyComboBox* cobSelectGakunen = nullptr;
-  TMyComboBox* cobSelectKumi = nullptr;
-  TMyComboBox* cobSelectYomi = nullptr;
+  KeyComboBox* cobSelectGakunen = nullptr;
+  KeyComboBox* cobSelectKumi = nullptr;
+  KeyComboBox* cobSelectYomi = nullptr;
   QListWidget* lboxPlayer = nullptr;
   QLabel* passwordCaption = nullptr;  // "パスワード" under the list (object name "Label9")
   QLineEdit* edPassWord = nullptr;
@@ -125,16 +125,16 @@ class PlayerWindow : public QDialog {
   QLabel* lbTouroku2 = nullptr;
   QLabel* lbTouroku3 = nullptr;
   QLineEdit* edNewName = nullptr;
-  TMyComboBox* cobNewYomi = nullptr;
+  KeyComboBox* cobNewYomi = nullptr;
   QLabel* lbCapPW = nullptr;
   QLineEdit* edNewPassWord = nullptr;
   QCheckBox* cbNewPWChar = nullptr;
-  TMyComboBox* cobNewGakunen = nullptr;
-  TMyComboBox* cobNewKumi = nullptr;
-  TMyComboBox* cobNewSchName = nullptr;
-  TMyComboBox* cobNewKen = nullptr;
+  KeyComboBox* cobNewGakunen = nullptr;
+  KeyComboBox* cobNewKumi = nullptr;
+  KeyComboBox* cobNewSchName = nullptr;
+  KeyComboBox* cobNewKen = nullptr;
   QLineEdit* edNewBirth = nullptr;
-  TRichEditMargin* RichEditMargin1 = nullptr;
+  RichEditMargin* RichEditMargin1 = nullptr;
   QPushButton* bbTouroku = nullptr;
   QLabel* Label3 = nullptr;
   QLabel* Label4 = nullptr;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "players/TUser.h"
+#include "players/User.h"
 
 namespace pm {
 
@@ -21,7 +21,7 @@ struct RegistrationSettings {
 struct PlayerWindowHost {
   bool serverFlag = false;
   std::function<std::string()> fontName;  // the main window's font name
-  std::function<TUser()> currentPlayer;   // the main window's current player
+  std::function<User()> currentPlayer;    // the main window's current player
   std::function<bool()> teacherEditMode;
   std::function<RegistrationSettings()> settings;
   std::function<void(QKeyEvent*)> mainKeyDown;  // the main window's key handler

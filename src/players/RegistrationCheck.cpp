@@ -8,7 +8,7 @@
 #include "players/ClassNames.h"
 #include "players/Prefectures.h"
 #include "players/RegistrationDates.h"
-#include "players/TUser.h"
+#include "players/User.h"
 #include "settings/SettingsValues.h"
 
 namespace pm {

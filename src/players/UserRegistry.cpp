@@ -67,7 +67,7 @@ std::vector<std::string> UserRegistry::AllLines() const {
   return SplitFileLines(ReadCryptFile(userFile_));
 }
 
-int UserRegistry::FindUser(TUser& user, std::vector<std::string>* lines) const {
+int UserRegistry::FindUser(User& user, std::vector<std::string>* lines) const {
   if (!FileExists(userFile_)) return -1;
   std::vector<std::string> all = SplitFileLines(ReadCryptFile(userFile_));
   int hit = -1;
@@ -84,7 +84,7 @@ int UserRegistry::FindUser(TUser& user, std::vector<std::string>* lines) const {
   return hit;
 }
 
-int UserRegistry::WriteUser(const std::string& key, const TUser& user, std::uint32_t mask) {
+int UserRegistry::WriteUser(const std::string& key, const User& user, std::uint32_t mask) {
   int result = -1;
   bool duplicateAdd = false;
   // A registration, a change or a deletion the user made: on a file with
@@ -127,7 +127,7 @@ int UserRegistry::WriteUser(const std::string& key, const TUser& user, std::uint
       auto it = std::find_if(lines.begin(), lines.end(),
                              [&](const std::string& l) { return GetUserField(l, 5) == key; });
       if (it == lines.end()) return false;
-      TUser stored;
+      User stored;
       UserFromLine(*it, stored);
       using namespace UserFieldMask;
       if (mask & Gakunen) stored.Gakunen = user.Gakunen;
@@ -220,8 +220,8 @@ bool UserRegistry::RemoveRunningPlayer(const std::string& code, const std::strin
 
 void UserRegistry::DeleteRunningPlayers() { QFile::remove(QString::fromStdString(runningFile_)); }
 
-std::vector<TBirthUser> UserRegistry::BuildBirthdayList(QDate today) const {
-  std::vector<TBirthUser> list;
+std::vector<BirthdayEntry> UserRegistry::BuildBirthdayList(QDate today) const {
+  std::vector<BirthdayEntry> list;
   for (const std::string& line : AllLines()) {
     const std::string birth = GetUserField(line, 21);
     if (birth.empty()) continue;
@@ -234,9 +234,9 @@ std::vector<TBirthUser> UserRegistry::BuildBirthdayList(QDate today) const {
       movedLeapDay = true;
     }
     if (thisYear != today) continue;
-    TUser u;
+    User u;
     UserFromLine(line, u);
-    TBirthUser entry;
+    BirthdayEntry entry;
     entry.Name = u.Name;
     if (u.Ken == 0)
       entry.Address.clear();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "players/TUser.h"
+#include "players/User.h"
 
 namespace pm {
 
@@ -20,7 +20,7 @@ inline constexpr const char* kUserFileName = "登録ユーザー.txt";
 inline constexpr const char* kRunningPlayersFileName = "players.txt";
 
 // One entry of the main window's list of today's birthdays.
-struct TBirthUser {
+struct BirthdayEntry {
   std::string Name;
   std::string Address;    // prefecture name, or the typed number
   std::string YearName;   // from YearNames
@@ -38,14 +38,14 @@ class UserRegistry {
 
   // The line index of user.PlayerCode (then every field of `user` is set from
   // it) or -1. `lines` receives every line of the file when the file exists.
-  int FindUser(TUser& user, std::vector<std::string>* lines = nullptr) const;
+  int FindUser(User& user, std::vector<std::string>* lines = nullptr) const;
   // Every line of the user file (empty when there is none).
   std::vector<std::string> AllLines() const;
 
   // Adds (mask Add), deletes (mask Delete) or rewrites the fields of `mask` of
   // the line that holds `key`. Returns the line index, -1 (not found, refused
   // or the file could not be written) or -2 (add refused: the name exists).
-  int WriteUser(const std::string& key, const TUser& user, std::uint32_t mask);
+  int WriteUser(const std::string& key, const User& user, std::uint32_t mask);
 
   // A player code (12 characters of the prefix or of the time now, then 8
   // random ones) that no line of the user file holds.
@@ -64,7 +64,7 @@ class UserRegistry {
   std::vector<std::string> RunningPlayers() const;
 
   // Today's birthdays among the registered players.
-  std::vector<TBirthUser> BuildBirthdayList(QDate today = QDate::currentDate()) const;
+  std::vector<BirthdayEntry> BuildBirthdayList(QDate today = QDate::currentDate()) const;
 
   // Called when an add is refused for a duplicate name (the registration page
   // moves the focus to its name box).

@@ -93,15 +93,15 @@ void TrimOutliers(const std::vector<double>& values, double& mean, double& devia
   }
 }
 
-TMyGraphScroll::TMyGraphScroll(QWidget* parent) : QWidget(parent) {
+GraphScroll::GraphScroll(QWidget* parent) : QWidget(parent) {
   resize(450, 300);
   MyProperty.TitleFontNameS = font().family().toStdString();
   MyProperty.TitleFontSize = std::max(1, font().pointSize());
 }
 
-void TMyGraphScroll::ClearDots() { Dots.clear(); }
+void GraphScroll::ClearDots() { Dots.clear(); }
 
-void TMyGraphScroll::Clear(const QColor& colour, bool noPicture) {
+void GraphScroll::Clear(const QColor& colour, bool noPicture) {
   Tag = -1;
   Dots.clear();
   BestIndexes.clear();
@@ -119,32 +119,32 @@ void TMyGraphScroll::Clear(const QColor& colour, bool noPicture) {
   update();
 }
 
-double TMyGraphScroll::ValueOf(const std::string& text) const {
-  if (MyProperty.ValueType == TValueType::vtTime) return TimeToTenths(text);
+double GraphScroll::ValueOf(const std::string& text) const {
+  if (MyProperty.ValueType == GraphValueKind::vtTime) return TimeToTenths(text);
   bool ok = false;
   const double v = Q(text).trimmed().toDouble(&ok);
   return ok ? v : 0;
 }
 
-std::string TMyGraphScroll::TextOf(double value) const {
-  if (MyProperty.ValueType == TValueType::vtTime) return TenthsToTime(RoundHalfEven(value));
+std::string GraphScroll::TextOf(double value) const {
+  if (MyProperty.ValueType == GraphValueKind::vtTime) return TenthsToTime(RoundHalfEven(value));
   return std::to_string(RoundHalfEven(value));
 }
 
-std::string TMyGraphScroll::CompareText(const std::string& line) const {
+std::string GraphScroll::CompareText(const std::string& line) const {
   std::string out;
   for (int i = MyProperty.CompareStart; i <= MyProperty.CompareEnd; ++i) out += GetField(',', line, i);
   return out;
 }
 
-QFont TMyGraphScroll::TitleFont(int points) const {
+QFont GraphScroll::TitleFont(int points) const {
   QFont f(Q(MyProperty.TitleFontNameS));
   f.setPixelSize(PointsToPixels(points));
   return f;
 }
 
-void TMyGraphScroll::MakeGraph() {
-  const TMyProperty& p = MyProperty;
+void GraphScroll::MakeGraph() {
+  const GraphProperties& p = MyProperty;
   // 1.
   double T = ValueOf(p.ZentaiTopS), B = ValueOf(p.ZentaiBottomS);
   const double A = Trim(p.ZentaiHeikinS).empty() ? -1 : ValueOf(p.ZentaiHeikinS);
@@ -156,7 +156,7 @@ void TMyGraphScroll::MakeGraph() {
   if (p.KirokuSyori) TrimOutliers(values, m, sd, T, B, p.KirokuSyoriParam);
   // 3.
   const int a = RoundHalfEven(m);
-  AverageText = p.ValueType == TValueType::vtTime ? TenthsToTime(a) : std::to_string(a) + p.TaniS;
+  AverageText = p.ValueType == GraphValueKind::vtTime ? TenthsToTime(a) : std::to_string(a) + p.TaniS;
   MyProperty.ZentaiBottomS = TextOf(B);
   MyProperty.ZentaiTopS = TextOf(T);
   GoodCaption = p.MyGoodS + p.TaniS;
@@ -234,8 +234,8 @@ void TMyGraphScroll::MakeGraph() {
   painter.fillRect(QRect(0, BottomLineY + 6, W, H - BottomLineY - 6), p.BackColor);
 }
 
-void TMyGraphScroll::DrawGraph() {
-  const TMyProperty& p = MyProperty;
+void GraphScroll::DrawGraph() {
+  const GraphProperties& p = MyProperty;
   const int W = std::max(width(), 1), H = std::max(height(), 1);
   ViewPicture = QImage(W, H, QImage::Format_RGB32);
   ViewPicture.fill(p.BackColor);
@@ -333,7 +333,7 @@ void TMyGraphScroll::DrawGraph() {
   update();
 }
 
-void TMyGraphScroll::paintEvent(QPaintEvent*) {
+void GraphScroll::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (ViewPicture.isNull())
     p.fillRect(rect(), MyProperty.BackColor);

@@ -16,12 +16,12 @@
 
 namespace pm {
 
-enum class TValueType { vtInt, vtTime };
+enum class GraphValueKind { vtInt, vtTime };
 
 // The settings of the graph (`MyProperty`).
-struct TMyProperty {
+struct GraphProperties {
   std::vector<std::string> SL;  // the record lines, oldest first, comma separated
-  TValueType ValueType = TValueType::vtInt;
+  GraphValueKind ValueType = GraphValueKind::vtInt;
   std::string ZentaiTopS, ZentaiBottomS;  // rewritten by MakeGraph
   std::string ZentaiHeikinS;              // empty: none
   bool KirokuSyori = true;
@@ -42,7 +42,7 @@ struct TMyProperty {
   int IncX = 20;
 };
 
-struct TDotData {
+struct GraphDot {
   QRect rect;  // the point ± 8 dots
   std::string line;
 };
@@ -59,12 +59,12 @@ void MeanAndDeviation(const std::vector<double>& values, double& mean, double& d
 void TrimOutliers(const std::vector<double>& values, double& mean, double& deviation, double& top,
                   double& bottom, double k);
 
-class TMyGraphScroll : public QWidget {
+class GraphScroll : public QWidget {
  public:
-  explicit TMyGraphScroll(QWidget* parent = nullptr);
+  explicit GraphScroll(QWidget* parent = nullptr);
 
-  TMyProperty MyProperty;
-  std::vector<TDotData> Dots;
+  GraphProperties MyProperty;
+  std::vector<GraphDot> Dots;
   std::vector<int> BestIndexes, GoodIndexes;
   int BestCursor = -1, GoodCursor = -1;
   QImage FullPicture, ViewPicture;

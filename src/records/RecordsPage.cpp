@@ -155,10 +155,10 @@ int TableLineOfRankingRow(const std::vector<std::string>& tableLines, const std:
   return -1;
 }
 
-void ConfigureMainRecordGraph(TMyGraphScroll& graph) {
+void ConfigureMainRecordGraph(GraphScroll& graph) {
   graph.resize(618, 381);
-  TMyProperty& p = graph.MyProperty;
-  p.ValueType = TValueType::vtTime;
+  GraphProperties& p = graph.MyProperty;
+  p.ValueType = GraphValueKind::vtTime;
   p.KirokuSyoriParam = 3.5;
   p.MyGoodCount = 5;
   p.CompareStart = p.CompareEnd = 1;
@@ -169,7 +169,7 @@ void ConfigureMainRecordGraph(TMyGraphScroll& graph) {
   p.IncX = 20;
 }
 
-bool FillRecordGraph(TMyGraphScroll& graph, const std::vector<std::string>& recordLines,
+bool FillRecordGraph(GraphScroll& graph, const std::vector<std::string>& recordLines,
                      const std::string& player, std::vector<std::string>& rankedLines,
                      PlayerRecordTable& table) {
   graph.Tag = -1;
@@ -186,7 +186,7 @@ bool FillRecordGraph(TMyGraphScroll& graph, const std::vector<std::string>& reco
   MeanAndDeviation(values, mean, deviation);
   double top = values.front(), bottom = RoundHalfEven(values.back());
   TrimOutliers(values, mean, deviation, top, bottom, graph.MyProperty.KirokuSyoriParam);
-  TMyProperty& p = graph.MyProperty;
+  GraphProperties& p = graph.MyProperty;
   p.SL = table.entries;
   p.ZentaiTopS = RecordLineTime(recordLines.front());
   p.ZentaiBottomS = RecordLineTime(recordLines.back());
@@ -204,7 +204,7 @@ namespace {
 
 class GraphClicks : public QObject {
  public:
-  GraphClicks(TRecordsPage& page) : QObject(&page), page_(page) {}
+  GraphClicks(RecordsPage& page) : QObject(&page), page_(page) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonPress) {
       const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
@@ -214,13 +214,13 @@ class GraphClicks : public QObject {
   }
 
  private:
-  TRecordsPage& page_;
+  RecordsPage& page_;
 };
 
 // The arrow keys of the table and the whole ranking.
 class TextKeys : public QObject {
  public:
-  TextKeys(TRecordsPage& page, QObject* table, QObject* ranking)
+  TextKeys(RecordsPage& page, QObject* table, QObject* ranking)
       : QObject(&page), page_(page), table_(table), ranking_(ranking) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != table_ && watched != ranking_) return false;
@@ -236,7 +236,7 @@ class TextKeys : public QObject {
   }
 
  private:
-  TRecordsPage& page_;
+  RecordsPage& page_;
   QObject* table_;
   QObject* ranking_;
 };
@@ -270,10 +270,10 @@ class CoveredFocus : public QObject {
 
 }  // namespace
 
-TRecordsPage::TRecordsPage(std::unique_ptr<RecordsPageHost> host)
+RecordsPage::RecordsPage(std::unique_ptr<RecordsPageHost> host)
     : QObject(&host->Window()), host_(std::move(host)) {
   const RecordsPageControls& s = host_->Controls();
-  graph_ = new TMyGraphScroll(s.MyGraphScroll1);
+  graph_ = new GraphScroll(s.MyGraphScroll1);
   graph_->setObjectName(QStringLiteral("MyGraphScrollGraph"));
   graph_->setGeometry(s.MyGraphScroll1->rect());
   ConfigureMainRecordGraph(*graph_);
@@ -318,9 +318,9 @@ TRecordsPage::TRecordsPage(std::unique_ptr<RecordsPageHost> host)
   });
 }
 
-int TRecordsPage::PerPage() const { return std::max(1, host_->RankingRows()); }
+int RecordsPage::PerPage() const { return std::max(1, host_->RankingRows()); }
 
-void TRecordsPage::btKojinKirokuClick() {
+void RecordsPage::btKojinKirokuClick() {
   const RecordsPageControls& s = host_->Controls();
   // 1.
   host_->StopQuestionSound();
@@ -416,7 +416,7 @@ void TRecordsPage::btKojinKirokuClick() {
   s.bbYasumijikan->setFocus();
 }
 
-void TRecordsPage::btKojinKirokuCloseClick() {
+void RecordsPage::btKojinKirokuCloseClick() {
   const RecordsPageControls& s = host_->Controls();
   // 1. A running dig chance ends, the trip is saved, the title pictures
   // come back.
@@ -442,7 +442,7 @@ void TRecordsPage::btKojinKirokuCloseClick() {
   host_->Services().guide->WelcomeGuideStep(guided ? 0xAC700 : 0x3800, 1);
 }
 
-void TRecordsPage::rgGraph0Click(int mode) {
+void RecordsPage::rgGraph0Click(int mode) {
   const RecordsPageControls& s = host_->Controls();
   GraphMode = mode;
   if (graph_->MyProperty.SL.empty() || graph_->FullPicture.isNull()) return;
@@ -459,7 +459,7 @@ void TRecordsPage::rgGraph0Click(int mode) {
   if (graph_->Tag >= 0) MarkGraphRun(!graph_->MyProperty.Zoom, graph_->Tag, true);
 }
 
-void TRecordsPage::ScrollBar1Change() {
+void RecordsPage::ScrollBar1Change() {
   const RecordsPageControls& s = host_->Controls();
   if (graph_->MyProperty.SL.empty()) return;
   graph_->MyProperty.Position =
@@ -468,7 +468,7 @@ void TRecordsPage::ScrollBar1Change() {
   if (graph_->Tag >= 0) MarkGraphRun(!graph_->MyProperty.Zoom, graph_->Tag, false);
 }
 
-void TRecordsPage::MarkGraphRun(bool compressed, int run, bool select) {
+void RecordsPage::MarkGraphRun(bool compressed, int run, bool select) {
   if (run < 0 || run >= static_cast<int>(graph_->Dots.size())) return;
   // 1. The view picture without an earlier mark.
   graph_->DrawGraph();
@@ -511,8 +511,8 @@ void TRecordsPage::MarkGraphRun(bool compressed, int run, bool select) {
   }
 }
 
-void TRecordsPage::MyGraphScroll1MouseDown(int x, int y) {
-  TMyGraphScroll& g = *graph_;
+void RecordsPage::MyGraphScroll1MouseDown(int x, int y) {
+  GraphScroll& g = *graph_;
   if (g.Dots.empty()) return;
   // A title: each click visits the next of its runs.
   auto cycle = [&](const std::vector<int>& runs, int& index) {
@@ -553,13 +553,13 @@ void TRecordsPage::MyGraphScroll1MouseDown(int x, int y) {
   MarkGraphRun(!g.MyProperty.Zoom, found, true);
 }
 
-int TRecordsPage::TableCaretLine() const {
+int RecordsPage::TableCaretLine() const {
   const QTextEdit* table = host_->Controls().reKojinKiroku;
   const int line = table->textCursor().blockNumber();
   return std::min(line, static_cast<int>(graph_->Dots.size()) - 1);
 }
 
-void TRecordsPage::SelectTableLine(int line) {
+void RecordsPage::SelectTableLine(int line) {
   QTextEdit* table = host_->Controls().reKojinKiroku;
   const QTextBlock block = table->document()->findBlockByNumber(line);
   if (!block.isValid()) return;
@@ -570,7 +570,7 @@ void TRecordsPage::SelectTableLine(int line) {
   syncing_ = false;
 }
 
-void TRecordsPage::SelectRankingLine(int line) {
+void RecordsPage::SelectRankingLine(int line) {
   QTextEdit* ranking = host_->Controls().reZentaiJuni;
   const QTextBlock block = ranking->document()->findBlockByNumber(line);
   if (!block.isValid()) return;
@@ -582,7 +582,7 @@ void TRecordsPage::SelectRankingLine(int line) {
   syncing_ = false;
 }
 
-void TRecordsPage::reKojinKirokuMouseDown(bool fromRanking, bool syncOnly) {
+void RecordsPage::reKojinKirokuMouseDown(bool fromRanking, bool syncOnly) {
   if (graph_->Dots.empty()) return;
   const int a = TableCaretLine();
   if (a < 0) return;
@@ -630,7 +630,7 @@ void CaretToLineStart(QTextEdit* edit, int line) {
 
 }  // namespace
 
-bool TRecordsPage::TextKeyDown(bool ranking, int key, Qt::KeyboardModifiers shift) {
+bool RecordsPage::TextKeyDown(bool ranking, int key, Qt::KeyboardModifiers shift) {
   if (!IsArrow(key)) return false;
   const RecordsPageControls& s = host_->Controls();
   QTextEdit* edit = ranking ? s.reZentaiJuni : s.reKojinKiroku;
@@ -661,7 +661,7 @@ bool TRecordsPage::TextKeyDown(bool ranking, int key, Qt::KeyboardModifiers shif
   return true;
 }
 
-void TRecordsPage::TextKeyUp(bool ranking, int key) {
+void RecordsPage::TextKeyUp(bool ranking, int key) {
   if (!IsArrow(key)) return;
   arrowHeld_ = false;
   if (ranking) {
@@ -672,7 +672,7 @@ void TRecordsPage::TextKeyUp(bool ranking, int key) {
   }
 }
 
-void TRecordsPage::reZentaiJuniMouseDown() {
+void RecordsPage::reZentaiJuniMouseDown() {
   if (graph_->Dots.empty()) return;
   QTextEdit* ranking = host_->Controls().reZentaiJuni;
   const QTextBlock block = ranking->textCursor().block();
@@ -692,7 +692,7 @@ void TRecordsPage::reZentaiJuniMouseDown() {
   reKojinKirokuMouseDown(true, false);
 }
 
-void TRecordsPage::ShowWholeRankingPage(int step, bool select) {
+void RecordsPage::ShowWholeRankingPage(int step, bool select) {
   const RecordsPageControls& s = host_->Controls();
   const int per = PerPage();
   WholeRankingPage = step != 0
@@ -718,7 +718,7 @@ void TRecordsPage::ShowWholeRankingPage(int step, bool select) {
   if (select && WholeRankingPage == OwnRunPage && !rows.empty()) reKojinKirokuMouseDown(false, true);
 }
 
-void TRecordsPage::cobSelectGakunenChange() {
+void RecordsPage::cobSelectGakunenChange() {
   const RecordsPageControls& s = host_->Controls();
   const QSignalBlocker block(s.cobSelectKumi);
   s.cobSelectKumi->clear();
@@ -730,7 +730,7 @@ void TRecordsPage::cobSelectGakunenChange() {
   cobSelectKumiChange();
 }
 
-void TRecordsPage::cobSelectKumiChange() {
+void RecordsPage::cobSelectKumiChange() {
   const RecordsPageControls& s = host_->Controls();
   RankedListFilter filter;
   filter.year = std::max(0, s.cobSelectGakunen->currentIndex());

@@ -14,7 +14,7 @@
 
 namespace pm {
 
-class TMyGraphScroll;
+class GraphScroll;
 
 // --- Window-free rules.
 
@@ -57,19 +57,19 @@ int TableLineOfRankingRow(const std::vector<std::string>& tableLines, const std:
 
 // The main window's graph settings: vtTime, k 3.5, MyGoodCount 5, the
 // compare field 1, "ＭＳ Ｐゴシック" at 15, background 0xE2FDFE, IncX 20.
-void ConfigureMainRecordGraph(TMyGraphScroll& graph);
+void ConfigureMainRecordGraph(GraphScroll& graph);
 // Builds the ranked list and the player's table of a test's record lines
 // and, when the player has runs, the graph of them against the whole field
 // (MakeGraph). True when the graph was made.
-bool FillRecordGraph(TMyGraphScroll& graph, const std::vector<std::string>& recordLines,
+bool FillRecordGraph(GraphScroll& graph, const std::vector<std::string>& recordLines,
                      const std::string& player, std::vector<std::string>& rankedLines,
                      PlayerRecordTable& table);
 
 // --- The page on the main window, which it reaches through the host.
-class TRecordsPage : public QObject {
+class RecordsPage : public QObject {
   Q_OBJECT
  public:
-  explicit TRecordsPage(std::unique_ptr<RecordsPageHost> host);
+  explicit RecordsPage(std::unique_ptr<RecordsPageHost> host);
 
   void btKojinKirokuClick();
   void btKojinKirokuCloseClick();
@@ -91,7 +91,7 @@ class TRecordsPage : public QObject {
   // Forces a rebuild at the next opening (a test change).
   void MarkStale() { cacheAge_ = -1; }
 
-  TMyGraphScroll* Graph() const { return graph_; }
+  GraphScroll* Graph() const { return graph_; }
   std::vector<std::string> RankedLines;
   PlayerRecordTable Table;
   int WholeRankingPage = 0;
@@ -115,7 +115,7 @@ class TRecordsPage : public QObject {
   void SelectRankingLine(int line);
 
   std::unique_ptr<RecordsPageHost> host_;
-  TMyGraphScroll* graph_ = nullptr;
+  GraphScroll* graph_ = nullptr;
   std::int64_t cacheAge_ = -1;
   std::string cachePath_;
   int bestCycle_ = 0, goodCycle_ = 0;

@@ -107,7 +107,7 @@ struct AwardContext {
   int connectedPCs = 1;               // N: RegisterConnectedPC(2)
   RandomBelow random;
   // The contest's item record (sent when the counts changed).
-  std::function<void(const std::array<TFruitData, 17>&)> sendItemRecord;
+  std::function<void(const std::array<FruitData, 17>&)> sendItemRecord;
 };
 
 // Books the award of the board: the cumulative file first (a refusal or a

@@ -61,9 +61,9 @@ ItemRankingPage RankItems(ItemRankingState& r, RestTimeState& s, const ItemTable
     const std::string path = which == 0 ? s.ItemFile() : s.ItemTotalFile();
     const std::int64_t age = FileAge(path);
     if (age == r.age[static_cast<std::size_t>(which)]) continue;
-    for (TFruitData& d : s.fruits) (which == 0 ? d.Count : d.Total) = 0;
+    for (FruitData& d : s.fruits) (which == 0 ? d.Count : d.Total) = 0;
     if (which == 1)
-      for (TFruitData& d : s.fruits) d.Holders = 0;
+      for (FruitData& d : s.fruits) d.Holders = 0;
     r.text[static_cast<std::size_t>(which)] = age >= 0 ? ReadCryptFile(path) : std::string();
     bool own = false;
     for (const std::string& line : SplitRestTimeLines(r.text[static_cast<std::size_t>(which)])) {

@@ -11,7 +11,7 @@
 
 namespace pm {
 
-void SetRestTimePlayer(RestTimeState& s, const TUser& current, const TUser& previous) {
+void SetRestTimePlayer(RestTimeState& s, const User& current, const User& previous) {
   s.playerCode = current.PlayerCode.empty() ? std::string(kBlankPlayerCode) : current.PlayerCode;
   s.playerName = current.Name;
   s.schoolYear = current.Gakunen;
@@ -22,12 +22,12 @@ void SetRestTimePlayer(RestTimeState& s, const TUser& current, const TUser& prev
   s.previousClass = previous.Kumi;
 }
 
-TMainRewards::TMainRewards(RandomBelow random, std::function<RewardsFacts()> facts)
+MainRewards::MainRewards(RandomBelow random, std::function<RewardsFacts()> facts)
     : RestTimeRewardsStandIn(random), facts_(std::move(facts)), random_(std::move(random)) {}
 
-TMainRewards::~TMainRewards() = default;
+MainRewards::~MainRewards() = default;
 
-void TMainRewards::Refresh() {
+void MainRewards::Refresh() {
   if (!facts_) return;
   const RewardsFacts f = facts_();
   state_.restTimeFolder = f.restTimeFolder;
@@ -38,17 +38,17 @@ void TMainRewards::Refresh() {
   fontName = f.mainFontName.empty() ? fontName : f.mainFontName;
 }
 
-RestTimeState& TMainRewards::State() {
+RestTimeState& MainRewards::State() {
   Refresh();
   return state_;
 }
 
-NewsSettings& TMainRewards::News() {
+NewsSettings& MainRewards::News() {
   Refresh();
   return news_;
 }
 
-void TMainRewards::AddNews(int kind, const std::string& text) {
+void MainRewards::AddNews(int kind, const std::string& text) {
   RestTimeRewardsStandIn::AddNews(kind, text);
   Refresh();
   NewsEvent e;
@@ -57,7 +57,7 @@ void TMainRewards::AddNews(int kind, const std::string& text) {
   ::pm::AddNews(state_, news_, e);
 }
 
-void TMainRewards::AddNewsTalk(int kind, const std::string& text) {
+void MainRewards::AddNewsTalk(int kind, const std::string& text) {
   RestTimeRewardsStandIn::AddNewsTalk(kind, text);
   Refresh();
   NewsEvent e;
@@ -66,7 +66,7 @@ void TMainRewards::AddNewsTalk(int kind, const std::string& text) {
   ::pm::AddNewsTalk(state_, news_, e);
 }
 
-void TMainRewards::ResetForPlayer() {
+void MainRewards::ResetForPlayer() {
   Refresh();
   ResetRewardsForPlayer(state_);
   // The items page's caches and positions; the items page comes to the front.
@@ -81,14 +81,14 @@ void TMainRewards::ResetForPlayer() {
   }
 }
 
-const ItemTables& TMainRewards::Tables() const {
+const ItemTables& MainRewards::Tables() const {
   static const ItemTables kDefault;
   return animation_ ? animation_->Tables : kDefault;
 }
 
-void TMainRewards::AttachRestTimePanel(const RestTimePanelControls& controls, QPlainTextEdit* memoFruit,
-                                       RestTimePanelHost host,
-                                       std::function<std::vector<QImage>()> itemPictures) {
+void MainRewards::AttachRestTimePanel(const RestTimePanelControls& controls, QPlainTextEdit* memoFruit,
+                                      RestTimePanelHost host,
+                                      std::function<std::vector<QImage>()> itemPictures) {
   ItemsPageHost items;
   items.state = [this]() -> RestTimeState& { return State(); };
   items.ranking = [this]() -> ItemRankingState& { return ranking_; };
@@ -96,25 +96,25 @@ void TMainRewards::AttachRestTimePanel(const RestTimePanelControls& controls, QP
   items.pageSize = [this] { return News().newsCount; };
   items.itemPictures = std::move(itemPictures);
   items.fontName = [this] { return fontName; };
-  itemsPage_ = std::make_unique<TItemsPage>(controls.tsFruit, memoFruit, std::move(items));
+  itemsPage_ = std::make_unique<ItemsPage>(controls.tsFruit, memoFruit, std::move(items));
   host.state = [this]() -> RestTimeState& { return State(); };
   host.ranking = [this]() -> ItemRankingState& { return ranking_; };
   host.items = itemsPage_.get();
   host.news = newsPage_.get();
-  panel_ = std::make_unique<TRestTimePanel>(controls, std::move(host));
+  panel_ = std::make_unique<RestTimePanel>(controls, std::move(host));
 }
 
-void TMainRewards::ClearQuestionItems(bool blank, TestRunState& run) {
+void MainRewards::ClearQuestionItems(bool blank, TestRunState& run) {
   RestTimeRewardsStandIn::ClearQuestionItems(blank, run);
   if (animation_) animation_->ClearQuestionItems(blank, run);
 }
 
-void TMainRewards::UpdateTitleAnimation() {
+void MainRewards::UpdateTitleAnimation() {
   RestTimeRewardsStandIn::UpdateTitleAnimation();
   if (animation_) animation_->UpdateTitleAnimation();
 }
 
-void TMainRewards::ShowNewRecordBanner(const std::string& rankText) {
+void MainRewards::ShowNewRecordBanner(const std::string& rankText) {
   RestTimeRewardsStandIn::ShowNewRecordBanner(rankText);
   if (!animation_) return;
   animation_->ShowNewRecordBanner(rankText);
@@ -122,7 +122,7 @@ void TMainRewards::ShowNewRecordBanner(const std::string& rankText) {
   if (tmSinkiroku_) tmSinkiroku_->start();
 }
 
-void TMainRewards::tmSinkirokuTimer() {
+void MainRewards::tmSinkirokuTimer() {
   if (!animation_) return;
   if (!animation_->tmSinkirokuTimer()) {
     if (tmSinkiroku_) tmSinkiroku_->stop();
@@ -131,40 +131,40 @@ void TMainRewards::tmSinkirokuTimer() {
   }
 }
 
-void TMainRewards::RestoreTitleImages() {
+void MainRewards::RestoreTitleImages() {
   RestTimeRewardsStandIn::RestoreTitleImages();
   if (animation_) animation_->RestoreTitleImages();
 }
 
-void TMainRewards::SetRouletteChance(int kind, int spins) {
+void MainRewards::SetRouletteChance(int kind, int spins) {
   RestTimeRewardsStandIn::SetRouletteChance(kind, spins);
   if (animation_) animation_->SetRouletteChance(kind, spins);
 }
 
-void TMainRewards::ClearRoulettePending() {
+void MainRewards::ClearRoulettePending() {
   RestTimeRewardsStandIn::ClearRoulettePending();
   // The test-mode start: the chance sound plays its first tune again.
   if (roulette_) roulette_->ChanceSounds = 0;
   if (animation_) animation_->RoulettePending = false;
 }
 
-bool TMainRewards::RoulettePending() const {
+bool MainRewards::RoulettePending() const {
   return RestTimeRewardsStandIn::RoulettePending() || (animation_ && animation_->RoulettePending);
 }
 
-int TMainRewards::DrawRouletteCount() { return ::pm::DrawRouletteCount(random_); }
+int MainRewards::DrawRouletteCount() { return ::pm::DrawRouletteCount(random_); }
 
-bool TMainRewards::RouletteSwitchedOff() const {
+bool MainRewards::RouletteSwitchedOff() const {
   if (!settings_) return RestTimeRewardsStandIn::RouletteSwitchedOff();
   return (roulette_ && roulette_->NoMoreRoulette) || !settings_().RouletteChance;
 }
 
-int TMainRewards::RoulettePercent() const {
+int MainRewards::RoulettePercent() const {
   return settings_ ? settings_().RouletteBonusPercent : RestTimeRewardsStandIn::RoulettePercent();
 }
 
-void TMainRewards::AttachRoulette(QWidget* mainWindow, std::function<RouletteRunFacts()> facts,
-                                  std::function<void()> hideRecordsPanel, RuretChanceHost window) {
+void MainRewards::AttachRoulette(QWidget* mainWindow, std::function<RouletteRunFacts()> facts,
+                                 std::function<void()> hideRecordsPanel, RuretChanceHost window) {
   if (!animation_) return;
   RouletteChanceHost h;
   h.animation = animation_.get();
@@ -189,11 +189,11 @@ void TMainRewards::AttachRoulette(QWidget* mainWindow, std::function<RouletteRun
       w.exec();
   };
   const bool choice = roulette_ ? roulette_->NoMoreRoulette : false;
-  roulette_ = std::make_unique<TRouletteChance>(std::move(h));
+  roulette_ = std::make_unique<RouletteChance>(std::move(h));
   roulette_->NoMoreRoulette = choice;
 }
 
-void TMainRewards::AttachTitleAnimation(TitleHost host, bool timers) {
+void MainRewards::AttachTitleAnimation(TitleHost host, bool timers) {
   if (!host.random) host.random = random_;
   if (!host.fontName) host.fontName = [this] { return fontName; };
   settings_ = host.settings;
@@ -233,7 +233,7 @@ void TMainRewards::AttachTitleAnimation(TitleHost host, bool timers) {
     LastAward = AwardItems(board, ctx);
     ++Awards;
   };
-  animation_ = std::make_unique<TTitleAnimation>(std::move(host));
+  animation_ = std::make_unique<TitleAnimation>(std::move(host));
   if (ownRoulette) AttachRoulette(nullptr, rouletteFacts_, {}, {});
   if (timers) {
     tmAnime_ = std::make_unique<QTimer>();
@@ -246,14 +246,14 @@ void TMainRewards::AttachTitleAnimation(TitleHost host, bool timers) {
   }
 }
 
-void TMainRewards::AttachGameData(QWidget* mainWindow, GameDataHost host) {
+void MainRewards::AttachGameData(QWidget* mainWindow, GameDataHost host) {
   if (!host.fontName) host.fontName = [this] { return fontName; };
   gameData_.reset();
   gameDataParent_ = mainWindow;
   gameDataHost_ = std::move(host);
 }
 
-LeagueStandingsWindow* TMainRewards::GameData() {
+LeagueStandingsWindow* MainRewards::GameData() {
   if (!gameData_ && gameDataHost_) {
     gameData_ = std::make_unique<LeagueStandingsWindow>(gameDataParent_, std::move(*gameDataHost_));
     gameDataHost_.reset();
@@ -261,14 +261,14 @@ LeagueStandingsWindow* TMainRewards::GameData() {
   return gameData_.get();
 }
 
-void TMainRewards::ShowGameData() {
+void MainRewards::ShowGameData() {
   if (LeagueStandingsWindow* window = GameData()) window->exec();
 }
 
-void TMainRewards::AttachNewsPage(QWidget* tsNews, QTextEdit* reNews, NewsPageHost host) {
+void MainRewards::AttachNewsPage(QWidget* tsNews, QTextEdit* reNews, NewsPageHost host) {
   if (!host.state) host.state = [this]() -> RestTimeState& { return State(); };
   if (!host.fontName) host.fontName = [this] { return fontName; };
-  newsPage_ = std::make_unique<TNewsPage>(tsNews, reNews, std::move(host));
+  newsPage_ = std::make_unique<NewsPage>(tsNews, reNews, std::move(host));
 }
 
 }  // namespace pm

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "players/TUser.h"
+#include "players/User.h"
 #include "rewards/ItemRanking.h"
 #include "rewards/News.h"
 #include "rewards/RestPoints.h"
@@ -25,9 +25,9 @@ class QWidget;
 
 namespace pm {
 
-class TItemsPage;
-class TNewsPage;
-class TRestTimePanel;
+class ItemsPage;
+class NewsPage;
+class RestTimePanel;
 struct NewsPageHost;
 struct RestTimePanelControls;
 struct RestTimePanelHost;
@@ -36,17 +36,17 @@ struct RestTimePanelHost;
 struct RewardsFacts {
   std::string restTimeFolder;  // DataPaths::RestTimeFolder, ending with "/"
   int contestState = 2;
-  TUser current;
-  TUser previous;
+  User current;
+  User previous;
   int newsCount = 100;                // "ニュース表示数"
   std::string mainFontName;           // "メインフォント名"
   std::vector<std::string> comTeams;  // "自動プレイヤー名"
 };
 
-class TMainRewards : public RestTimeRewardsStandIn {
+class MainRewards : public RestTimeRewardsStandIn {
  public:
-  TMainRewards(RandomBelow random, std::function<RewardsFacts()> facts);
-  ~TMainRewards() override;
+  MainRewards(RandomBelow random, std::function<RewardsFacts()> facts);
+  ~MainRewards() override;
 
   // The rewards' state with the main window's current facts.
   RestTimeState& State();
@@ -79,11 +79,11 @@ class TMainRewards : public RestTimeRewardsStandIn {
   // through this object's state. `tmAnime` (600 ms) and `tmSinkiroku`
   // (60 ms) run only with `timers` (the program; tests step them).
   void AttachTitleAnimation(TitleHost host, bool timers);
-  TTitleAnimation* Animation() { return animation_.get(); }
+  TitleAnimation* Animation() { return animation_.get(); }
   // The roulette chance, made with the title animation (unless the host
   // brought its own start). What it needs of the main window besides the
   // title's is set here before its first use.
-  TRouletteChance* Roulette() { return roulette_.get(); }
+  RouletteChance* Roulette() { return roulette_.get(); }
   void AttachRoulette(QWidget* mainWindow, std::function<RouletteRunFacts()> facts,
                       std::function<void()> hideRecordsPanel, RuretChanceHost window);
   // The league table window of the game results (`bbLgGameDataClick`
@@ -102,21 +102,21 @@ class TMainRewards : public RestTimeRewardsStandIn {
   // N of the award: the connected-PC count of kind 2 (1 without a hook).
   std::function<int(int)> registerConnectedPC;
   // The contest's item record (a stand-in until the exchange has it).
-  std::function<void(const std::array<TFruitData, 17>&)> sendItemRecord;
+  std::function<void(const std::array<FruitData, 17>&)> sendItemRecord;
   // The result of the last award, for tests and the driver.
   AwardResult LastAward;
   int Awards = 0;
 
   // Builds the news page around the main screen's `reNews` on `tsNews`.
   void AttachNewsPage(QWidget* tsNews, QTextEdit* reNews, NewsPageHost host);
-  TNewsPage* NewsPage() { return newsPage_.get(); }
+  NewsPage* NewsTab() { return newsPage_.get(); }
 
   // Builds the items page around the screen's `memoFruit` and the panel
   // switch over the records panel (after the news page).
   void AttachRestTimePanel(const RestTimePanelControls& controls, QPlainTextEdit* memoFruit,
                            RestTimePanelHost host, std::function<std::vector<QImage>()> itemPictures);
-  TItemsPage* ItemsPage() { return itemsPage_.get(); }
-  TRestTimePanel* Panel() { return panel_.get(); }
+  ItemsPage* ItemsTab() { return itemsPage_.get(); }
+  RestTimePanel* Panel() { return panel_.get(); }
   ItemRankingState& Ranking() { return ranking_; }
   const ItemTables& Tables() const;
 
@@ -125,12 +125,12 @@ class TMainRewards : public RestTimeRewardsStandIn {
   std::function<RewardsFacts()> facts_;
   RestTimeState state_;
   NewsSettings news_;
-  std::unique_ptr<TNewsPage> newsPage_;
-  std::unique_ptr<TItemsPage> itemsPage_;
-  std::unique_ptr<TRestTimePanel> panel_;
+  std::unique_ptr<NewsPage> newsPage_;
+  std::unique_ptr<ItemsPage> itemsPage_;
+  std::unique_ptr<RestTimePanel> panel_;
   ItemRankingState ranking_;
-  std::unique_ptr<TTitleAnimation> animation_;
-  std::unique_ptr<TRouletteChance> roulette_;
+  std::unique_ptr<TitleAnimation> animation_;
+  std::unique_ptr<RouletteChance> roulette_;
   std::unique_ptr<LeagueStandingsWindow> gameData_;
   QWidget* gameDataParent_ = nullptr;
   std::optional<GameDataHost> gameDataHost_;  // until the window is made
@@ -144,6 +144,6 @@ class TMainRewards : public RestTimeRewardsStandIn {
 };
 
 // Copies the player identity of the main window into the rewards' state.
-void SetRestTimePlayer(RestTimeState& s, const TUser& current, const TUser& previous);
+void SetRestTimePlayer(RestTimeState& s, const User& current, const User& previous);
 
 }  // namespace pm

@@ -125,7 +125,7 @@ std::string BookSavedChange(const RestTimeState& s, const std::string& text, boo
     if (!IsLineOf(f, s.playerName, true)) continue;
     f[kFlagField] = ComposeFlagHex(f[kFlagField], s.CurrentContestMark());
     for (int k = 0; k <= kPointsField; ++k) {
-      const TFruitData& d = s.fruits[k];
+      const FruitData& d = s.fruits[k];
       now[k] = total ? Moved(PointsFromText(f[k]), d.Total, d.TotalStored)
                      : Moved(PointsFromText(f[k]), d.Count, d.CountStored);
       f[k] = Ten(now[k]);
@@ -301,11 +301,11 @@ bool SaveRestPointsBoth(RestTimeState& s) {
 }
 
 void NoteStoredCounts(RestTimeState& s, bool total) {
-  for (TFruitData& d : s.fruits) (total ? d.TotalStored : d.CountStored) = total ? d.Total : d.Count;
+  for (FruitData& d : s.fruits) (total ? d.TotalStored : d.CountStored) = total ? d.Total : d.Count;
 }
 
 void LoadRestPoints(RestTimeState& s) {
-  for (TFruitData& d : s.fruits) d.Count = d.Total = 0;
+  for (FruitData& d : s.fruits) d.Count = d.Total = 0;
   for (int which = 0; which < 2; ++which) {
     const std::string path = which == 0 ? s.ItemFile() : s.ItemTotalFile();
     if (FileAge(path) < 0) continue;

@@ -34,7 +34,7 @@ int ContestMarkOf(int contestState);
 
 // One kind of the main window's 17 records (0-8 items 1-9, 9 the final item,
 // 10-15 straights 5-10, 16 points).
-struct TFruitData {
+struct FruitData {
   std::int32_t Count = 0;  // field k of the player's line of the item file
   std::int32_t Total = 0;  // field k of the player's line of the total file
   // What the two files held when they were last read or written here: a
@@ -71,7 +71,7 @@ struct RestTimeState {
   // An award changed the item files: the world trip reads them again.
   bool tripReloadPending = false;
 
-  std::array<TFruitData, 17> fruits{};
+  std::array<FruitData, 17> fruits{};
 
   // The news page's cache, forgotten at a player change.
   std::int64_t newsAge = -1;

@@ -26,7 +26,7 @@
 #include "markup/LoadedTest.h"
 #include "neighbours/Neighbours.h"
 #include "players/ClassNames.h"
-#include "players/TUser.h"
+#include "players/User.h"
 #include "settings/DataPaths.h"
 #include "settings/SettingsValues.h"
 #include "testrun/ClockStrip.h"
@@ -117,7 +117,7 @@ std::string RangeModeWord(bool checkMode, bool practiceMode) {
   return "確認";
 }
 
-TRunModes::TRunModes(std::unique_ptr<RunModesHost> host) : QObject(&host->Window()), host_(std::move(host)) {
+RunModes::RunModes(std::unique_ptr<RunModesHost> host) : QObject(&host->Window()), host_(std::move(host)) {
   tmPrevNext = new QTimer(this);
   tmPrevNext->setInterval(400);
   connect(tmPrevNext, &QTimer::timeout, this, [this] { tmPrevNextTimer(); });
@@ -144,29 +144,29 @@ TRunModes::TRunModes(std::unique_ptr<RunModesHost> host) : QObject(&host->Window
   Connect();
 }
 
-TRunModes::~TRunModes() = default;
+RunModes::~RunModes() = default;
 
 // ---------------------------------------------------------------------------
 // Small helpers.
 
-bool TRunModes::TestOpen() const {
+bool RunModes::TestOpen() const {
   const LoadedTest& test = host_->Test();
   return !test.testPath.empty() && !test.questionTable.empty();
 }
 
-bool TRunModes::QuestionsAtHand() const {
+bool RunModes::QuestionsAtHand() const {
   // A test written in the editor and not saved yet has no file: its
   // questions are those the editor handed over.
   return TestOpen() || (!host_->Test().questionTable.empty() && editorHasQuestionLines());
 }
 
-bool TRunModes::PlayerChosen() const {
+bool RunModes::PlayerChosen() const {
   return QString::fromStdString(host_->PlayerCaption()) != QStringLiteral("プレイヤー選択");
 }
 
-void TRunModes::SyncModeFlags(bool check, bool practice) { host_->SetModes(check, practice); }
+void RunModes::SyncModeFlags(bool check, bool practice) { host_->SetModes(check, practice); }
 
-bool TRunModes::GaugeRangeIsWhole() const {
+bool RunModes::GaugeRangeIsWhole() const {
   const RunModeControls& s = host_->Controls();
   return s.MyGauge1->ValueRangeMin() == s.udKakuninStart->value() - 1 &&
          s.MyGauge1->ValueRangeMax() == s.udKakuninEnd->value();
@@ -202,11 +202,11 @@ void SetAnswerMode(RunModesHost& form, int mode) { form.SetAnswerMode(mode); }
 
 }  // namespace
 
-void TRunModes::ShowRunPosition(bool update) {
+void RunModes::ShowRunPosition(bool update) {
   host_->ShowQuestion(host_->Run().RunIndex, update, host_->PracticeMode());
 }
 
-void TRunModes::ClearAnswerBoxForNext() {
+void RunModes::ClearAnswerBoxForNext() {
   const RunModeControls& s = host_->Controls();
   host_->KeptAnswerText().clear();
   s.memoAns->clear();
@@ -220,7 +220,7 @@ void TRunModes::ClearAnswerBoxForNext() {
 // ---------------------------------------------------------------------------
 // The mode buttons.
 
-void TRunModes::DrawModeButtonCaption(QAbstractButton* button, bool lit) {
+void RunModes::DrawModeButtonCaption(QAbstractButton* button, bool lit) {
   const RunModeControls& s = host_->Controls();
   const QString text = button == s.bbKakunin   ? QStringLiteral("確 認")
                        : button == s.bbRensyuu ? QStringLiteral("練 習")
@@ -251,12 +251,12 @@ void TRunModes::DrawModeButtonCaption(QAbstractButton* button, bool lit) {
   button->setAccessibleName(text);
 }
 
-void TRunModes::LeaveClockView() {
+void RunModes::LeaveClockView() {
   if (host_->ClockViewTag() != 1) return;
   host_->LeaveClockView();  // back to the study view
 }
 
-void TRunModes::bbKakuninClick(Sender sender) {
+void RunModes::bbKakuninClick(Sender sender) {
   const RunModeControls& s = host_->Controls();
   RunModesHost& course = *host_;
   TestRunState& run = host_->Run();
@@ -336,14 +336,14 @@ void TRunModes::bbKakuninClick(Sender sender) {
       guide.WelcomeGuideStep(32, 3);
     }
     host_->PlaceQuestionPicture(true);
-    s.MyGauge1->HyoujiType = THyoujiType::htPoint;
+    s.MyGauge1->HyoujiType = GaugeDisplayKind::htPoint;
   } else {
     // 9.
     course.SetMascotReaction(kMascotPracticeMode);
     DrawModeButtonCaption(s.bbKakunin, false);
     s.imTime->show();
     host_->PlaceQuestionPicture(false);
-    s.MyGauge1->HyoujiType = THyoujiType::htProgress;
+    s.MyGauge1->HyoujiType = GaugeDisplayKind::htProgress;
     if (practice) {
       DrawModeButtonCaption(s.bbRensyuu, true);
       s.btRensyuuKotae->setText(QStringLiteral("解答"));
@@ -390,14 +390,14 @@ void TRunModes::bbKakuninClick(Sender sender) {
   ApplyRunMode();
 }
 
-void TRunModes::ApplyRunMode() {
+void RunModes::ApplyRunMode() {
   const RunModeControls& s = host_->Controls();
   RunModesHost& course = *host_;
   TestRunState& run = host_->Run();
   LoadedTest& test = host_->Test();
   const bool check = host_->CheckMode();
   const bool practice = host_->PracticeMode();
-  TMyGauge& gauge = *s.MyGauge1;
+  ValueGauge& gauge = *s.MyGauge1;
   if (check || practice) {
     // 1.
     SetAnswerMode(*host_, 1);
@@ -455,7 +455,7 @@ void TRunModes::ApplyRunMode() {
         place = question >= S - 1 && question <= E - 1 ? question - (S - 1) : 0;
       }
       run.RunIndex = std::clamp(place, 0, count - 1);
-      gauge.HyoujiType = check ? THyoujiType::htPoint : THyoujiType::htProgress;
+      gauge.HyoujiType = check ? GaugeDisplayKind::htPoint : GaugeDisplayKind::htProgress;
       SetIndexGauge(S + run.RunIndex);
       ShowRunPosition();
     }
@@ -485,9 +485,9 @@ void TRunModes::ApplyRunMode() {
   host_->Services().runRewards->UpdateTitleAnimation();
 }
 
-void TRunModes::SetIndexGauge(int value) {
+void RunModes::SetIndexGauge(int value) {
   const RunModeControls& s = host_->Controls();
-  TMyGauge& g = *s.MyGauge1;
+  ValueGauge& g = *s.MyGauge1;
   const int n = static_cast<int>(host_->Test().questionTable.size());
   if (value == -2) {
     const int ask = std::max(0, host_->Test().askCount);
@@ -514,7 +514,7 @@ void TRunModes::SetIndexGauge(int value) {
 // ---------------------------------------------------------------------------
 // Automatic progress of check-practice mode.
 
-bool TRunModes::SetAutoProgress() {
+bool RunModes::SetAutoProgress() {
   const AutoProgressAsk ask = ReadAutoProgressTimes(host_->KeptAnswerText());
   if (!ask.valid) return false;
   if (ask.questionSeconds == 0 && ask.answerSeconds == 0) {
@@ -533,12 +533,12 @@ bool TRunModes::SetAutoProgress() {
   return true;
 }
 
-void TRunModes::StopAutoProgress() {
+void RunModes::StopAutoProgress() {
   tmAutoKakuren->stop();
   host_->SetAutoProgress(false, false);
 }
 
-void TRunModes::tmAutoKakurenTimer() {
+void RunModes::tmAutoKakurenTimer() {
   const RunModeControls& s = host_->Controls();
   // The question view's click pauses the progress (the media layer clears
   // the running flag and shows the restart picture).
@@ -558,7 +558,7 @@ void TRunModes::tmAutoKakurenTimer() {
 // ---------------------------------------------------------------------------
 // Navigation.
 
-void TRunModes::UpdatePracticeProgress() {
+void RunModes::UpdatePracticeProgress() {
   if (!(host_->PracticeMode() && !host_->CheckMode())) return;
   const RunModeControls& s = host_->Controls();
   RunModesHost& course = *host_;
@@ -580,7 +580,7 @@ void TRunModes::UpdatePracticeProgress() {
   course.DrawTestClock();
 }
 
-void TRunModes::GoNextQuestion() {
+void RunModes::GoNextQuestion() {
   const RunModeControls& s = host_->Controls();
   TestRunState& run = host_->Run();
   LoadedTest& test = host_->Test();
@@ -604,7 +604,7 @@ void TRunModes::GoNextQuestion() {
   ShowRunPosition();
 }
 
-void TRunModes::GoPrevQuestion() {
+void RunModes::GoPrevQuestion() {
   const RunModeControls& s = host_->Controls();
   TestRunState& run = host_->Run();
   UpdatePracticeProgress();
@@ -626,21 +626,21 @@ void TRunModes::GoPrevQuestion() {
   ShowRunPosition();
 }
 
-void TRunModes::bbNextMouseDown() {
+void RunModes::bbNextMouseDown() {
   RepeatForward = true;
   if (!GaugeRangeIsWhole()) ApplyRunMode();
   tmPrevNext->setInterval(400);
   tmPrevNext->start();
 }
 
-void TRunModes::bbPrevMouseDown() {
+void RunModes::bbPrevMouseDown() {
   RepeatForward = false;
   if (!GaugeRangeIsWhole()) ApplyRunMode();
   tmPrevNext->setInterval(400);
   tmPrevNext->start();
 }
 
-void TRunModes::bbNextClick() {
+void RunModes::bbNextClick() {
   if (!GaugeRangeIsWhole()) ApplyRunMode();
   if (tmPrevNext->interval() == 400) GoNextQuestion();
   host_->Controls().memoAns->setFocus();
@@ -648,7 +648,7 @@ void TRunModes::bbNextClick() {
   tmPrevNext->stop();
 }
 
-void TRunModes::bbPrevClick() {
+void RunModes::bbPrevClick() {
   if (!GaugeRangeIsWhole()) ApplyRunMode();
   if (tmPrevNext->interval() == 400) GoPrevQuestion();
   host_->Controls().memoAns->setFocus();
@@ -656,13 +656,13 @@ void TRunModes::bbPrevClick() {
   tmPrevNext->stop();
 }
 
-void TRunModes::PrevNextMouseUp() {
+void RunModes::PrevNextMouseUp() {
   host_->Controls().memoAns->setFocus();
   tmPrevNext->setInterval(400);
   tmPrevNext->stop();
 }
 
-void TRunModes::tmPrevNextTimer() {
+void RunModes::tmPrevNextTimer() {
   tmPrevNext->setInterval(100);
   if (RepeatForward)
     GoNextQuestion();
@@ -670,7 +670,7 @@ void TRunModes::tmPrevNextTimer() {
     GoPrevQuestion();
 }
 
-void TRunModes::ShowAllAnswers() {
+void RunModes::ShowAllAnswers() {
   std::string text;
   for (const std::string& answer : host_->QuestionAnswers())
     text += MakePlainAnswer(answer, false, false, false) + " ";
@@ -678,7 +678,7 @@ void TRunModes::ShowAllAnswers() {
   host_->Controls().memoAns->setPlainText(QString::fromStdString(text));
 }
 
-void TRunModes::btRensyuuKotaeClick() {
+void RunModes::btRensyuuKotaeClick() {
   const RunModeControls& s = host_->Controls();
   TestRunState& run = host_->Run();
   LoadedTest& test = host_->Test();
@@ -736,7 +736,7 @@ void TRunModes::btRensyuuKotaeClick() {
 // ---------------------------------------------------------------------------
 // The range.
 
-void TRunModes::RangeAndShow(bool atStart) {
+void RunModes::RangeAndShow(bool atStart) {
   const RunModeControls& s = host_->Controls();
   TestRunState& run = host_->Run();
   if (!TestOpen()) return;
@@ -752,7 +752,7 @@ void TRunModes::RangeAndShow(bool atStart) {
 // ---------------------------------------------------------------------------
 // The question count and order.
 
-void TRunModes::RebuildForCountOrOrder(bool setRangeAndShow, bool buildQuestionOrder) {
+void RunModes::RebuildForCountOrOrder(bool setRangeAndShow, bool buildQuestionOrder) {
   const RunModeControls& s = host_->Controls();
   TestRunState& run = host_->Run();
   const LoadedTest& test = host_->Test();
@@ -772,7 +772,7 @@ void TRunModes::RebuildForCountOrOrder(bool setRangeAndShow, bool buildQuestionO
   host_->ShowQuestionIndex(0, test.askCount > 0 ? std::min(test.askCount, listed) : listed);
 }
 
-void TRunModes::cobSyutudaisuuChange(int index) {
+void RunModes::cobSyutudaisuuChange(int index) {
   const RunModeControls& s = host_->Controls();
   LoadedTest& test = host_->Test();
   if (index < 0) return;
@@ -790,7 +790,7 @@ void TRunModes::cobSyutudaisuuChange(int index) {
   if (r.closeRecordsPage) host_->CloseRecordsPage();
 }
 
-void TRunModes::cbSyutudaiJunClick() {
+void RunModes::cbSyutudaiJunClick() {
   const OrderChangeResult r =
       QuestionOrderClick(host_->PracticeMode(), host_->CheckMode(), host_->AnswerMode());
   if (r.reloadRanking) host_->LoadRecordRanking();
@@ -798,33 +798,33 @@ void TRunModes::cbSyutudaiJunClick() {
   if (r.closeRecordsPage) host_->CloseRecordsPage();
 }
 
-void TRunModes::cbSyutudaiJunEnter() {
+void RunModes::cbSyutudaiJunEnter() {
   if (!QuestionOrderMayTakeFocus(host_->ClockViewTag() != 0, host_->TestTimerActive()))
     host_->Controls().memoAns->setFocus();
 }
 
-void TRunModes::SetRange(bool start, int value) {
+void RunModes::SetRange(bool start, int value) {
   const RunModeControls& s = host_->Controls();
   const int n = std::max(1, static_cast<int>(host_->Test().questionTable.size()));
   QSpinBox* box = start ? s.udKakuninStart : s.udKakuninEnd;
   SetSpin(box, 1, n, std::clamp(value, 1, n));
 }
 
-void TRunModes::udKakuninStartClick() {
+void RunModes::udKakuninStartClick() {
   const RunModeControls& s = host_->Controls();
   const int S = s.udKakuninStart->value(), E = s.udKakuninEnd->value();
   if (E < S) SetSpin(s.udKakuninStart, s.udKakuninStart->minimum(), E, E);
   RangeAndShow(true);
 }
 
-void TRunModes::udKakuninEndClick() {
+void RunModes::udKakuninEndClick() {
   const RunModeControls& s = host_->Controls();
   const int S = s.udKakuninStart->value(), E = s.udKakuninEnd->value();
   if (E < S) SetSpin(s.udKakuninEnd, S, s.udKakuninEnd->maximum(), S);
   RangeAndShow(false);
 }
 
-void TRunModes::edKakuninStartExit() {
+void RunModes::edKakuninStartExit() {
   // The spin box's own edit keeps a number within its range; an emptied or
   // too large start becomes the gauge range's start again.
   const RunModeControls& s = host_->Controls();
@@ -834,7 +834,7 @@ void TRunModes::edKakuninStartExit() {
     SetSpin(s.udKakuninStart, 1, s.udKakuninEnd->value(), s.MyGauge1->ValueRangeMin() + 1);
 }
 
-void TRunModes::edKakuninEndExit() {
+void RunModes::edKakuninEndExit() {
   const RunModeControls& s = host_->Controls();
   bool number = false;
   const int n = s.udKakuninEnd->text().trimmed().toInt(&number);
@@ -843,7 +843,7 @@ void TRunModes::edKakuninEndExit() {
             s.MyGauge1->ValueRangeMax());
 }
 
-void TRunModes::MyGauge1MouseDown(Qt::MouseButton button, int x) {
+void RunModes::MyGauge1MouseDown(Qt::MouseButton button, int x) {
   const RunModeControls& s = host_->Controls();
   TestRunState& run = host_->Run();
   const bool check = host_->CheckMode(), practice = host_->PracticeMode();
@@ -864,7 +864,7 @@ void TRunModes::MyGauge1MouseDown(Qt::MouseButton button, int x) {
   if (run.RunIndex != before) ClearAnswerBoxForNext();
 }
 
-void TRunModes::MyGauge1MouseUp(Qt::MouseButton button, int x, QPoint popupAt, bool show) {
+void RunModes::MyGauge1MouseUp(Qt::MouseButton button, int x, QPoint popupAt, bool show) {
   const RunModeControls& s = host_->Controls();
   const bool check = host_->CheckMode(), practice = host_->PracticeMode();
   if (button != Qt::RightButton || !(check || practice) || !TestOpen()) return;
@@ -883,7 +883,7 @@ void TRunModes::MyGauge1MouseUp(Qt::MouseButton button, int x, QPoint popupAt, b
   s.MyGauge1->HideMark();
 }
 
-void TRunModes::pmRangeMinClick() {
+void RunModes::pmRangeMinClick() {
   const RunModeControls& s = host_->Controls();
   const int v = GaugeTag;
   if (v + 1 > s.udKakuninEnd->value()) {
@@ -894,7 +894,7 @@ void TRunModes::pmRangeMinClick() {
   RangeAndShow(true);
 }
 
-void TRunModes::pmRangeMaxClick() {
+void RunModes::pmRangeMaxClick() {
   const RunModeControls& s = host_->Controls();
   const int v = GaugeTag;
   if (v + 1 < s.udKakuninStart->value()) {
@@ -905,7 +905,7 @@ void TRunModes::pmRangeMaxClick() {
   RangeAndShow(false);
 }
 
-void TRunModes::pmRangeAllClick() {
+void RunModes::pmRangeAllClick() {
   const int n = static_cast<int>(host_->Test().questionTable.size());
   SetRange(false, n);
   RangeAndShow(false);
@@ -923,21 +923,21 @@ bool MayScroll(RunModesHost& form) {
 }
 }  // namespace
 
-void TRunModes::ScrollQuestionDown() {
+void RunModes::ScrollQuestionDown() {
   if (MayScroll(*host_)) host_->ScrollQuestion(ScrollStep);
 }
 
-void TRunModes::ScrollQuestionUp() {
+void RunModes::ScrollQuestionUp() {
   if (MayScroll(*host_)) host_->ScrollQuestion(-ScrollStep);
 }
 
-void TRunModes::bbUpDownMouseDown(int tag) {
+void RunModes::bbUpDownMouseDown(int tag) {
   tmUpDown->setInterval(400);
   tmUpDown->start();
   UpDownTag = tag;
 }
 
-void TRunModes::bbUpDownClick(int tag) {
+void RunModes::bbUpDownClick(int tag) {
   const RunModeControls& s = host_->Controls();
   if (host_->ClockViewTag() == 1) return;
   if (tmUpDown->interval() == 400) {
@@ -951,7 +951,7 @@ void TRunModes::bbUpDownClick(int tag) {
   tmUpDown->stop();
 }
 
-void TRunModes::bbUpDownMouseUp() {
+void RunModes::bbUpDownMouseUp() {
   const RunModeControls& s = host_->Controls();
   if (TestOpen() || host_->ClockViewTag() == 1)
     s.memoAns->setFocus();
@@ -962,7 +962,7 @@ void TRunModes::bbUpDownMouseUp() {
   UpDownTag = 0;
 }
 
-void TRunModes::tmUpDownTimer() {
+void RunModes::tmUpDownTimer() {
   tmUpDown->setInterval(50);
   if (UpDownTag == 1)
     ScrollQuestionUp();
@@ -978,7 +978,7 @@ namespace {
 // Mouse presses and releases on the gauge and the restart picture.
 class ScreenEventFilter : public QObject {
  public:
-  ScreenEventFilter(TRunModes& modes, const RunModeControls& screen, RunModesHost& host)
+  ScreenEventFilter(RunModes& modes, const RunModeControls& screen, RunModesHost& host)
       : QObject(&modes), modes_(modes), screen_(screen), host_(host) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
@@ -1006,14 +1006,14 @@ class ScreenEventFilter : public QObject {
   }
 
  private:
-  TRunModes& modes_;
+  RunModes& modes_;
   const RunModeControls& screen_;
   RunModesHost& host_;
 };
 
 }  // namespace
 
-void TRunModes::Connect() {
+void RunModes::Connect() {
   const RunModeControls& s = host_->Controls();
   connect(s.bbKakunin, &QPushButton::clicked, this, [this] { bbKakuninClick(Sender::Kakunin); });
   connect(s.bbRensyuu, &QPushButton::clicked, this, [this] { bbKakuninClick(Sender::Rensyuu); });

@@ -6,7 +6,7 @@
 // the answer button, the scroll buttons of the question picture and the
 // automatic progress of check-practice mode.
 //
-// MainWindow owns one TRunModes (attached by AttachTestSelection); the question
+// MainWindow owns one RunModes (attached by AttachTestSelection); the question
 // order itself is the run state's (testrun/RunState.h).
 #include <QObject>
 #include <QPoint>
@@ -40,15 +40,15 @@ std::string AutoProgressTimeText(int seconds);
 // The mode word of the range popup: "確練", "練習" or "確認".
 std::string RangeModeWord(bool checkMode, bool practiceMode);
 
-class TRunModes : public QObject {
+class RunModes : public QObject {
   Q_OBJECT
  public:
   // MainWindow: the main window sets up the current mode again (the clock
   // view is left); it acts as the practice button.
   enum class Sender { None = 0, Kakunin = 1, Rensyuu = 2, Editor = 3, MainWindow = 4 };
 
-  explicit TRunModes(std::unique_ptr<RunModesHost> host);
-  ~TRunModes() override;
+  explicit RunModes(std::unique_ptr<RunModesHost> host);
+  ~RunModes() override;
 
   // --- Modes.
   void bbKakuninClick(Sender sender);

@@ -1,5 +1,5 @@
 #pragma once
-// What the mode handling (TRunModes) needs of the main window. The main
+// What the mode handling (RunModes) needs of the main window. The main
 // window lays out the controls the modes work on and hands them over
 // (RunModeControls); what the modes read of the window around them and ask
 // it to do goes through RunModesHost, which the main window implements
@@ -25,8 +25,8 @@ struct DataPaths;
 struct LoadedTest;
 struct Neighbours;
 struct SettingsValues;
-struct TUser;
-class TMyGauge;
+struct User;
+class ValueGauge;
 
 // The controls of the modes, the range, the navigation and the answer.
 struct RunModeControls {
@@ -40,7 +40,7 @@ struct RunModeControls {
   QWidget* pnKakunin = nullptr;
   QSpinBox* udKakuninStart = nullptr;
   QSpinBox* udKakuninEnd = nullptr;
-  TMyGauge* MyGauge1 = nullptr;
+  ValueGauge* MyGauge1 = nullptr;
   QPlainTextEdit* memoAns = nullptr;
   QComboBox* cobSyutudaisuu = nullptr;
   QCheckBox* cbSyutudaiJun = nullptr;
@@ -65,7 +65,7 @@ class RunModesHost {
   virtual Neighbours& Services() = 0;
   virtual const SettingsValues& Settings() = 0;
   virtual const DataPaths& Paths() = 0;
-  virtual const TUser& CurrentUser() = 0;
+  virtual const User& CurrentUser() = 0;
   // The player as the player button shows it ("プレイヤー選択" when none).
   virtual std::string PlayerCaption() = 0;
 

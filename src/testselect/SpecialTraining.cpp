@@ -47,8 +47,8 @@ bool RemoveEmptyFolder(const std::string& folder, const std::string& trainingFol
 
 }  // namespace
 
-TTokkunTable MakeTokkunTable(const std::vector<std::string>& gradeNames) {
-  TTokkunTable t;
+SpecialTrainingTable MakeTokkunTable(const std::vector<std::string>& gradeNames) {
+  SpecialTrainingTable t;
   t.TokkunFolders.push_back({kSpecialTrainingFolderName, 0});
   for (const std::string& g : gradeNames) t.TokkunFolders.push_back({g, 0});
   return t;
@@ -60,40 +60,40 @@ long long SpecialTrainingFileAge(const std::string& path) {
   return info.lastModified().toMSecsSinceEpoch();
 }
 
-std::string SpecialTrainingText(const TTokkunTable& table) {
+std::string SpecialTrainingText(const SpecialTrainingTable& table) {
   std::string text;
-  for (const TTokkunFolder& f : table.TokkunFolders)
+  for (const SpecialTrainingFolderEntry& f : table.TokkunFolders)
     text += MakeCommaText({f.Name, std::to_string(static_cast<int>(f.Enabled))}) + "\r\n";
   return text;
 }
 
-void ApplySpecialTrainingText(TTokkunTable& table, const std::string& text) {
+void ApplySpecialTrainingText(SpecialTrainingTable& table, const std::string& text) {
   const std::vector<std::string> lines = TextLines(text);
   for (std::size_t i = 0; i < lines.size() && i < table.TokkunFolders.size(); ++i) {
     const std::vector<std::string> items = SplitCommaText(lines[i]);
-    TTokkunFolder& f = table.TokkunFolders[i];
+    SpecialTrainingFolderEntry& f = table.TokkunFolders[i];
     f.Name = items.empty() ? std::string() : items[0];
     f.Enabled = static_cast<std::uint8_t>(items.size() > 1 ? LeadingNumber(items[1]) & 0xFF : 0);
   }
 }
 
-void LoadSpecialTrainingList(TTokkunTable& table, const std::string& path) {
+void LoadSpecialTrainingList(SpecialTrainingTable& table, const std::string& path) {
   const long long age = SpecialTrainingFileAge(path);
   if (age == table.TokkunListAge) return;
   if (age != -1) ApplySpecialTrainingText(table, ReadCryptFile(path));
   table.TokkunListAge = age;
 }
 
-bool SaveSpecialTrainingList(TTokkunTable& table, const std::string& path) {
+bool SaveSpecialTrainingList(SpecialTrainingTable& table, const std::string& path) {
   if (!table.TokkunChanged || path.empty()) return false;
   return WriteCryptFile(path, SpecialTrainingText(table), CryptForm::Data);
 }
 
-std::string SpecialTrainingRoot(const TTokkunTable& table, const std::string& trainingFolder,
+std::string SpecialTrainingRoot(const SpecialTrainingTable& table, const std::string& trainingFolder,
                                 const std::string& gradeName) {
   if (table.TokkunFolders.empty() || gradeName.empty()) return {};
   for (std::size_t i = 1; i < table.TokkunFolders.size(); ++i) {
-    const TTokkunFolder& f = table.TokkunFolders[i];
+    const SpecialTrainingFolderEntry& f = table.TokkunFolders[i];
     if (f.Name != gradeName) continue;
     const std::string folder = trainingFolder + "/" + f.Name;
     if (table.TokkunFolders[0].Enabled && f.Enabled && QFileInfo(Q(folder)).isDir()) return folder;
@@ -101,9 +101,9 @@ std::string SpecialTrainingRoot(const TTokkunTable& table, const std::string& tr
   return {};
 }
 
-bool SetSpecialTrainingFlag(TTokkunTable& table, const std::string& folder, int value) {
+bool SetSpecialTrainingFlag(SpecialTrainingTable& table, const std::string& folder, int value) {
   const std::string last = QFileInfo(QDir::cleanPath(Q(folder))).fileName().toStdString();
-  for (TTokkunFolder& f : table.TokkunFolders) {
+  for (SpecialTrainingFolderEntry& f : table.TokkunFolders) {
     if (f.Name != last) continue;
     f.Enabled = static_cast<std::uint8_t>(value);
     table.TokkunChanged = true;
@@ -131,7 +131,7 @@ bool DesignateSpecialTrainingTest(const std::string& test, const std::string& tr
   return made;
 }
 
-TrainingRelease ReleaseTrainingTest(TTokkunTable& table, const std::string& test,
+TrainingRelease ReleaseTrainingTest(SpecialTrainingTable& table, const std::string& test,
                                     const std::string& trainingFolder) {
   if (!QFileInfo(Q(test)).isFile() || !QFile::remove(Q(test))) return TrainingRelease::Nothing;
   const std::string g0 = FolderOf(test);
@@ -142,7 +142,7 @@ TrainingRelease ReleaseTrainingTest(TTokkunTable& table, const std::string& test
   return TrainingRelease::FileDeleted;
 }
 
-TrainingRelease ReleaseTrainingTestInAllGrades(TTokkunTable& table, const std::string& test,
+TrainingRelease ReleaseTrainingTestInAllGrades(SpecialTrainingTable& table, const std::string& test,
                                                const std::string& trainingFolder,
                                                const std::vector<std::string>& grades) {
   const QString name = QFileInfo(Q(test)).fileName();
@@ -162,7 +162,7 @@ TrainingRelease ReleaseTrainingTestInAllGrades(TTokkunTable& table, const std::s
   return QFileInfo(Q(test)).exists() ? TrainingRelease::Nothing : TrainingRelease::FileDeleted;
 }
 
-TrainingRelease ReleaseTrainingGrade(TTokkunTable& table, const std::string& test,
+TrainingRelease ReleaseTrainingGrade(SpecialTrainingTable& table, const std::string& test,
                                      const std::string& trainingFolder) {
   const std::string g0 = FolderOf(test);
   for (const QFileInfo& f : QDir(Q(g0)).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))

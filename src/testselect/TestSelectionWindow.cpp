@@ -868,7 +868,7 @@ void TestSelectionWindow::pmTestFolderPopup() {
   // 2.
   const std::string last = QFileInfo(QDir::cleanPath(Q(CurrentFolder))).fileName().toStdString();
   for (std::size_t i = 0; i < Tokkun.TokkunFolders.size(); ++i) {
-    const TTokkunFolder& f = Tokkun.TokkunFolders[i];
+    const SpecialTrainingFolderEntry& f = Tokkun.TokkunFolders[i];
     if (f.Name != last) continue;
     const auto set = [](QAction* a, const char* caption, const char* hint) {
       a->setText(QString::fromUtf8(caption));

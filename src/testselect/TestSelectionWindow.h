@@ -91,7 +91,7 @@ class TestSelectionWindow : public QDialog {
   std::string SelectedTest;
   bool TokkunActive = false;
   // TokkunFolders, TokkunListAge and TokkunChanged.
-  TTokkunTable Tokkun;
+  SpecialTrainingTable Tokkun;
   bool RefreshPending = false;
   bool NoticesArmed = false;
   int Tag = 0;

@@ -60,8 +60,8 @@ std::string ChatterFilePath(ChatterEdit edit, const std::string& text, const Cha
   return result;
 }
 
-TChatter::TChatter() {
-  TTalkBmp& b = Main.Balloon;
+ChatterBalloons::ChatterBalloons() {
+  BalloonPicture& b = Main.Balloon;
   b.PenColor = ChatterColour(0xFF0000);
   b.BrushColor = ChatterColour(0xC8FFFF);
   b.FontSize = 12;
@@ -69,7 +69,7 @@ TChatter::TChatter() {
   b.Width = 500;
   b.Height = 250;
   b.Flag = true;  // answers in the answer colour
-  for (TTalkBmp& r : Ruma.Balloons) {
+  for (BalloonPicture& r : Ruma.Balloons) {
     r.PenColor = ChatterColour(0x00FF00);
     r.BrushColor = ChatterColour(0x90FFFF);
     r.FontSize = 10;
@@ -80,12 +80,12 @@ TChatter::TChatter() {
   }
 }
 
-int TChatter::Draw(int n) {
+int ChatterBalloons::Draw(int n) {
   n = std::max(n, 1);
   return host.random ? host.random(n) : Random(n);
 }
 
-ChatterPathContext TChatter::PathContext() const {
+ChatterPathContext ChatterBalloons::PathContext() const {
   ChatterPathContext c;
   if (host.places) c.places = host.places();
   c.testChoiceCaption = host.testChoiceCaption ? host.testChoiceCaption() : std::string("テスト選択");
@@ -94,7 +94,8 @@ ChatterPathContext TChatter::PathContext() const {
   return c;
 }
 
-int TChatter::ChatterFile(const std::string& path, std::vector<std::string>& lines, int first, int maximum) {
+int ChatterBalloons::ChatterFile(const std::string& path, std::vector<std::string>& lines, int first,
+                                 int maximum) {
   ConvertedTextContext context;
   context.test = &test_;
   if (host.loadSettings) context.settings = host.loadSettings();
@@ -103,8 +104,8 @@ int TChatter::ChatterFile(const std::string& path, std::vector<std::string>& lin
   return LoadConvertedText(path, lines, first, maximum, context);
 }
 
-bool TChatter::LoadLines(std::vector<std::string>& lines, int& index, int& count, int toLoad,
-                         const std::string& file, const std::string& standard, bool fixed) {
+bool ChatterBalloons::LoadLines(std::vector<std::string>& lines, int& index, int& count, int toLoad,
+                                const std::string& file, const std::string& standard, bool fixed) {
   // A chatter whose file is gone stops where it is.
   if (!FileExists(file)) return false;
   ++index;
@@ -118,7 +119,7 @@ bool TChatter::LoadLines(std::vector<std::string>& lines, int& index, int& count
   return count > 0 && index < static_cast<int>(lines.size());
 }
 
-void TChatter::PaintLine(TTalkBmp& balloon, const std::string& line, bool answerFrames) {
+void ChatterBalloons::PaintLine(BalloonPicture& balloon, const std::string& line, bool answerFrames) {
   balloon.FontName = host.fontName ? QString::fromStdString(host.fontName()) : balloon.FontName;
   TestLineEnvironment env;
   env.typesetter = &typesetter_;
@@ -141,14 +142,14 @@ void TChatter::PaintLine(TTalkBmp& balloon, const std::string& line, bool answer
     balloon.Bitmap = balloon.Bitmap.copy(cut, 0, balloon.Bitmap.width() - cut, balloon.Bitmap.height());
 }
 
-void TChatter::NextMainChatterLine() {
+void ChatterBalloons::NextMainChatterLine() {
   ChatterPlaces places;
   if (host.places) places = host.places();
-  TMainTalk& m = Main;
+  MainTalk& m = Main;
   if (!LoadLines(m.Lines, m.LineIndex, m.LineCount, m.LinesToLoad, m.FileName, places.standardMain,
                  places.fixedMain))
     return;
-  TTalkBmp& b = m.Balloon;
+  BalloonPicture& b = m.Balloon;
   b.BrushColor = ChatterColour(ChatterBalloonColors[static_cast<std::size_t>(Draw(4))]);
   PaintLine(b, m.Lines[static_cast<std::size_t>(m.LineIndex)], m.AnswerFrames);
   m.X = Draw(m.AreaWidth - 2 * b.Margin - b.Bitmap.width() - 74) + 74;
@@ -157,7 +158,7 @@ void TChatter::NextMainChatterLine() {
   b.Frame = Draw(6) * 2;
 }
 
-void TChatter::DrawFrame(QImage& work, const TTalkBmp& balloon, int x, int y) {
+void ChatterBalloons::DrawFrame(QImage& work, const BalloonPicture& balloon, int x, int y) {
   if (balloon.Bitmap.isNull()) return;
   QPainter p(&work);
   p.setRenderHint(QPainter::Antialiasing);
@@ -169,9 +170,9 @@ void TChatter::DrawFrame(QImage& work, const TTalkBmp& balloon, int x, int y) {
   p.drawImage(x, y, balloon.Bitmap);
 }
 
-void TChatter::DrawChatterBalloon(QImage& work, int mapTick) {
-  TMainTalk& m = Main;
-  TTalkBmp& b = m.Balloon;
+void ChatterBalloons::DrawChatterBalloon(QImage& work, int mapTick) {
+  MainTalk& m = Main;
+  BalloonPicture& b = m.Balloon;
   if (!b.Bitmap.isNull()) {
     DrawFrame(work, b, m.X, m.Y);
     const int image = b.Frame + (mapTick / 8) % 2;
@@ -189,24 +190,24 @@ void TChatter::DrawChatterBalloon(QImage& work, int mapTick) {
   }
 }
 
-void TChatter::NextChatterLine(int i) {
+void ChatterBalloons::NextChatterLine(int i) {
   if (i < 0 || i >= 6) return;
   ChatterPlaces places;
   if (host.places) places = host.places();
-  TRumaTalk& r = Ruma;
+  MascotTalk& r = Ruma;
   if (!LoadLines(r.Lines, r.LineIndex, r.LineCount, r.LinesToLoad, r.FileName, places.standardRuma,
                  places.fixedRuma))
     return;
-  TTalkBmp& b = r.Balloons[static_cast<std::size_t>(i)];
+  BalloonPicture& b = r.Balloons[static_cast<std::size_t>(i)];
   b.BrushColor = ChatterColour(ChatterBalloonColors[static_cast<std::size_t>(Draw(4))]);
   PaintLine(b, r.Lines[static_cast<std::size_t>(r.LineIndex)], false);
 }
 
-void TChatter::ShowChatterLine(QImage& work, int i, int x, int y) {
+void ChatterBalloons::ShowChatterLine(QImage& work, int i, int x, int y) {
   if (i < 0 || i >= 6) return;
   // A balloon that never had a line gets one first.
   if (Ruma.Lines.empty() || Ruma.Balloons[static_cast<std::size_t>(i)].Bitmap.isNull()) NextChatterLine(i);
-  const TTalkBmp& b = Ruma.Balloons[static_cast<std::size_t>(i)];
+  const BalloonPicture& b = Ruma.Balloons[static_cast<std::size_t>(i)];
   if (b.Bitmap.isNull()) return;
   if (y + b.Bitmap.height() + b.Margin > work.height()) y = work.height() - b.Bitmap.height() - b.Margin;
   x -= b.Bitmap.width() / 2;
@@ -215,7 +216,7 @@ void TChatter::ShowChatterLine(QImage& work, int i, int x, int y) {
   DrawFrame(work, b, x, y);
 }
 
-std::string TChatter::ResolveChatterFilePath(ChatterEdit edit, const std::string& text) {
+std::string ChatterBalloons::ResolveChatterFilePath(ChatterEdit edit, const std::string& text) {
   if (edit == ChatterEdit::Ruma) {
     Ruma.LineIndex = Ruma.LineCount;
   } else {

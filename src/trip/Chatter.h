@@ -12,8 +12,8 @@
 // once into its balloon picture by the worksheet's line painter; every tick
 // only the rounded frame and that picture go onto the map picture.
 //
-// The records keep the program's own names (TTalkBmp, TMainTalk, TRumaTalk);
-// TTalkBmp is the line painter's balloon record, its Flag the answer-colour
+// The records keep the program's own names (BalloonPicture, MainTalk, MascotTalk);
+// BalloonPicture is the line painter's balloon record, its Flag the answer-colour
 // switch ("解答色で表示").
 #include <QColor>
 #include <QImage>
@@ -38,8 +38,8 @@ inline constexpr std::array<std::uint32_t, 4> ChatterBalloonColors{0x90FFFF, 0xE
 QColor ChatterColour(std::uint32_t bgr);
 
 // The main character's chatter.
-struct TMainTalk {
-  TTalkBmp Balloon;
+struct MainTalk {
+  BalloonPicture Balloon;
   bool Show = true;      // "おしゃべりを表示する"
   std::string FileName;  // the chatter file (full path)
   std::vector<std::string> Lines;
@@ -55,8 +55,8 @@ struct TMainTalk {
 };
 
 // The mascot chatter: six balloons, one per flying mascot.
-struct TRumaTalk {
-  std::array<TTalkBmp, 6> Balloons;
+struct MascotTalk {
+  std::array<BalloonPicture, 6> Balloons;
   std::array<int, 6> Timers{};  // 0 not shown, else map ticks since it started
   std::string FileName;
   std::vector<std::string> Lines;
@@ -113,10 +113,10 @@ struct ChatterHost {
   std::function<bool()> teacherEditMode;
 };
 
-class TChatter {
+class ChatterBalloons {
  public:
   // The start values of the main window's creation.
-  TChatter();
+  ChatterBalloons();
 
   // DrawChatterBalloon: the main balloon on the map's working picture, then
   // moved by Step; once it has left the map the next line starts below it.
@@ -138,8 +138,8 @@ class TChatter {
   // count; a missing file gives none.
   int ChatterFile(const std::string& path, std::vector<std::string>& lines, int first, int maximum);
 
-  TMainTalk Main;
-  TRumaTalk Ruma;
+  MainTalk Main;
+  MascotTalk Ruma;
   // The texts of the talk settings' file edits (edFN, edFNR), kept with the
   // player's operation state.
   std::string MainEditText, RumaEditText;
@@ -149,8 +149,8 @@ class TChatter {
   int Draw(int n);
   bool LoadLines(std::vector<std::string>& lines, int& index, int& count, int toLoad, const std::string& file,
                  const std::string& standard, bool fixed);
-  void PaintLine(TTalkBmp& balloon, const std::string& line, bool answerFrames);
-  void DrawFrame(QImage& work, const TTalkBmp& balloon, int x, int y);
+  void PaintLine(BalloonPicture& balloon, const std::string& line, bool answerFrames);
+  void DrawFrame(QImage& work, const BalloonPicture& balloon, int x, int y);
 
   LoadedTest test_;
   QuestionTypesetter typesetter_;

@@ -56,7 +56,7 @@ void TalkNumber::SetPosition(int value) {
 }
 
 ChatterSettingsWindow::ChatterSettingsWindow(Host host, QWidget* parent)
-    : TKeyPreviewDialog(parent), host_(std::move(host)) {
+    : KeyPreviewDialog(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("TFormTalkSettei"));
   setWindowTitle(QStringLiteral("世界一周　おしゃべり設定"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -154,12 +154,12 @@ ChatterSettingsWindow::ChatterSettingsWindow(Host host, QWidget* parent)
   layout->addLayout(row);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  MyOpenDialog1 = new TMyOpenDialog(this);
+  MyOpenDialog1 = new OpenFileDialog(this);
   MyOpenDialog1->setObjectName(QStringLiteral("MyOpenDialog1"));
   MyOpenDialog1->DefaultExt = "txt";
   MyOpenDialog1->Title = "おしゃべりファイルの参照";
   MyOpenDialog1->Filter = "テストファイル (*.txt)|*.txt";
-  MyOpenDialog1->OnShow = [this](TMyFileDialog& d) {
+  MyOpenDialog1->OnShow = [this](FileDialog& d) {
     // Pupils may choose a file but not rearrange the folders.
     const bool teacher = host_.teacherEditMode && host_.teacherEditMode();
     d.DirChangeBox = teacher;
@@ -169,7 +169,7 @@ ChatterSettingsWindow::ChatterSettingsWindow(Host host, QWidget* parent)
     d.ListChangeFN = teacher;
     d.ListMenu = false;
   };
-  MyOpenDialog1->OnClose = [this](TMyFileDialog&) {
+  MyOpenDialog1->OnClose = [this](FileDialog&) {
     if (host_.checkOpenTestExists) host_.checkOpenTestExists();
   };
 
@@ -190,7 +190,7 @@ void ChatterSettingsWindow::MakeNumber(TalkNumber& n, QWidget* parent, const cha
   n.ed->setAttribute(Qt::WA_InputMethodEnabled, false);
   n.ed->setFixedWidth(48);
   n.ed->setToolTip(hint);
-  n.ud = new TMySpinButton(parent);
+  n.ud = new SpinButton(parent);
   n.ud->setObjectName(QString::fromUtf8(upDown));
   n.ud->setToolTip(hint);
   n.ud->TargetEdit = n.ed;
@@ -206,8 +206,8 @@ void ChatterSettingsWindow::MakeNumber(TalkNumber& n, QWidget* parent, const cha
     p->SetPosition(p->Position() + by);
     p->ed->setCursorPosition(p->ed->text().size());
   };
-  connect(n.ud, &TMySpinButton::Up, this, [step] { step(1); });
-  connect(n.ud, &TMySpinButton::Down, this, [step] { step(-1); });
+  connect(n.ud, &SpinButton::Up, this, [step] { step(1); });
+  connect(n.ud, &SpinButton::Down, this, [step] { step(-1); });
   connect(n.ed, &QLineEdit::textEdited, this, [p] { p->Number(p->position); });
 }
 
@@ -263,7 +263,7 @@ bool ChatterSettingsWindow::FormKey(QKeyEvent* event, QObject* /*target*/) {
   }
 }
 
-void FillTalkSettings(ChatterSettingsWindow& form, const TChatter& chatter) {
+void FillTalkSettings(ChatterSettingsWindow& form, const ChatterBalloons& chatter) {
   const std::string caption = chatter.PathContext().testChoiceCaption;
   auto fileEdit = [&](QLineEdit* edit, const std::string& file, const std::string& kept) {
     if (file.empty())
@@ -273,7 +273,7 @@ void FillTalkSettings(ChatterSettingsWindow& form, const TChatter& chatter) {
     else
       edit->setText(QString::fromStdString(kept));
   };
-  const TMainTalk& m = chatter.Main;
+  const MainTalk& m = chatter.Main;
   form.cbHyouji->setChecked(m.Show);
   fileEdit(form.edFN, m.FileName, chatter.MainEditText);
   form.Load.SetPosition(m.LinesToLoad);
@@ -281,7 +281,7 @@ void FillTalkSettings(ChatterSettingsWindow& form, const TChatter& chatter) {
   form.W.SetPosition(m.Balloon.Width);
   form.D.SetPosition(-m.Step);
   form.cbAnsColor->setChecked(m.Balloon.Flag);
-  const TRumaTalk& r = chatter.Ruma;
+  const MascotTalk& r = chatter.Ruma;
   form.J.SetPosition(r.Frequency);
   fileEdit(form.edFNR, r.FileName, chatter.RumaEditText);
   form.LoadR.SetPosition(r.LinesToLoad);
@@ -291,8 +291,8 @@ void FillTalkSettings(ChatterSettingsWindow& form, const TChatter& chatter) {
   form.cbAnsColorR->setChecked(r.Balloons[0].Flag);
 }
 
-void ApplyTalkSettings(const ChatterSettingsWindow& form, TChatter& chatter) {
-  TMainTalk& m = chatter.Main;
+void ApplyTalkSettings(const ChatterSettingsWindow& form, ChatterBalloons& chatter) {
+  MainTalk& m = chatter.Main;
   m.Balloon.Flag = form.cbAnsColor->isChecked();
   m.Show = form.cbHyouji->isChecked();
   m.AnswerFrames = form.cbMondai->isChecked();
@@ -304,14 +304,14 @@ void ApplyTalkSettings(const ChatterSettingsWindow& form, TChatter& chatter) {
   m.Balloon.Width = form.W.Position();
   m.Balloon.Height = m.Balloon.Width / 2;
   m.Step = -form.D.Position();
-  TRumaTalk& r = chatter.Ruma;
+  MascotTalk& r = chatter.Ruma;
   form.edFNR->setText(form.edFNR->text().trimmed());
   chatter.RumaEditText = form.edFNR->text().toStdString();
   r.FileName = chatter.ResolveChatterFilePath(ChatterEdit::Ruma, chatter.RumaEditText);
   r.LinesToLoad = form.LoadR.Position();
   r.ShowSeconds = form.T.Position();
   r.Frequency = form.J.Position();
-  for (TTalkBmp& b : r.Balloons) {
+  for (BalloonPicture& b : r.Balloons) {
     b.FontSize = form.FSR.Position();
     b.Width = form.WR.Position();
     b.Height = b.Width / 2;

@@ -18,13 +18,13 @@
 
 namespace pm {
 
-class TMyOpenDialog;
+class OpenFileDialog;
 
 // A number edit with its up-down (edFS/udFS ...): the up-down steps the
 // edit's number inside its range and puts the caret at the end.
 struct TalkNumber {
   QLineEdit* ed = nullptr;
-  TMySpinButton* ud = nullptr;
+  SpinButton* ud = nullptr;
   int min = 0, max = 0;
   int position = 0;  // the last number the edit held
   // The up-down's position: the edit's number kept inside the range.
@@ -34,7 +34,7 @@ struct TalkNumber {
   bool Number(int& value) const;
 };
 
-class ChatterSettingsWindow : public TKeyPreviewDialog {
+class ChatterSettingsWindow : public KeyPreviewDialog {
  public:
   struct Host {
     std::function<ChatterPlaces()> places;  // folders and standard files
@@ -59,7 +59,7 @@ class ChatterSettingsWindow : public TKeyPreviewDialog {
   QLabel* lbNote;
   QPushButton* btOK;
   QPushButton* btCancel;
-  TMyOpenDialog* MyOpenDialog1;
+  OpenFileDialog* MyOpenDialog1;
 
   // The range checks in their order; the first edit out of range (or not a
   // number) gets the focus and the range message, and the window stays open.
@@ -80,9 +80,9 @@ class ChatterSettingsWindow : public TKeyPreviewDialog {
 
 // btTalkClick's fill: the window takes the chatter's values (the file edits
 // their kept texts, blank when the chatter has no file).
-void FillTalkSettings(ChatterSettingsWindow& form, const TChatter& chatter);
+void FillTalkSettings(ChatterSettingsWindow& form, const ChatterBalloons& chatter);
 // And at OK: the chatter takes the window's values; both file edits are
 // trimmed and resolved (ResolveChatterFilePath).
-void ApplyTalkSettings(const ChatterSettingsWindow& form, TChatter& chatter);
+void ApplyTalkSettings(const ChatterSettingsWindow& form, ChatterBalloons& chatter);
 
 }  // namespace pm

@@ -912,7 +912,7 @@ QImage PlacePicture(int place) {
   DrawLandmark(p, pl, place);
   // The name of the place on a ribbon.
   static const std::vector<std::string> lines = BuiltinMapLines();
-  TMapData map;
+  MapData map;
   ReadMapPlaceLines(map, lines, place);
   const QString title = QString::fromStdString(map.title);
   QFont f;

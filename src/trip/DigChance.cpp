@@ -17,22 +17,22 @@ char MeasuredSymbol(int i) {
 }
 }  // namespace
 
-TDigChance::TDigChance(TripRecord& record, int mapWidth, int mapHeight)
+DigChance::DigChance(TripRecord& record, int mapWidth, int mapHeight)
     : record_(record), width_(mapWidth), height_(mapHeight) {}
 
-int TDigChance::Draw(int n) {
+int DigChance::Draw(int n) {
   // A draw range below 1 (a small user map) counts as 1.
   n = std::max(n, 1);
   return hooks.random ? hooks.random(n) : Random(n);
 }
 
-std::int64_t TDigChance::BonusGain() const {
+std::int64_t DigChance::BonusGain() const {
   // In 64 bits: a large bonus setting times found times the multiplier
   // passes 32 bits.
   return static_cast<std::int64_t>(settings.bonusPoints) * found * pictureKind;
 }
 
-void TDigChance::Start() {
+void DigChance::Start() {
   if (hooks.contestTreasure && hooks.contestTreasure() && hooks.recordPlayStart) {
     char tag[16];
     std::snprintf(tag, sizeof tag, "TRESURE%.2d", record_.PlaceIndex);
@@ -78,7 +78,7 @@ void TDigChance::Start() {
   hakTreRunning = true;
 }
 
-void TDigChance::MakeStorms() {
+void DigChance::MakeStorms() {
   const int m = settings.stormMin, M = settings.stormMax;
   int followers = 0;
   if (m < M)
@@ -109,7 +109,7 @@ void TDigChance::MakeStorms() {
   }
 }
 
-void TDigChance::PutLeaders(int leaders) {
+void DigChance::PutLeaders(int leaders) {
   // The leaders take the cells 0 .. leaders − 1 in random order.
   std::vector<int> cells(static_cast<std::size_t>(leaders));
   std::iota(cells.begin(), cells.end(), 0);
@@ -129,7 +129,7 @@ void TDigChance::PutLeaders(int leaders) {
   }
 }
 
-void TDigChance::Try(QPoint at) {
+void DigChance::Try(QPoint at) {
   if (radarMeasuring) return;
   if (win.ChanceTries - win.TriesLeft > 0)
     tries.push_back({click, measure.reference, !win.radar.Broken || win.radar.Shielded, measure.half});
@@ -171,7 +171,7 @@ void TDigChance::Try(QPoint at) {
   win.headline = "測定中";
 }
 
-void TDigChance::HakTreTick() {
+void DigChance::HakTreTick() {
   const bool works = !win.radar.Broken || win.radar.Shielded;
   if (digAnime >= 0) {
     ++digAnime;
@@ -232,7 +232,7 @@ void TDigChance::HakTreTick() {
   }
 }
 
-void TDigChance::RadarTick() {
+void DigChance::RadarTick() {
   if (!radarMeasuring) return;
   if (win.Progress != 6) {
     if (hooks.sound) hooks.sound("Ruret");
@@ -263,7 +263,7 @@ void TDigChance::RadarTick() {
   ++win.timerTag;
 }
 
-void TDigChance::ShowRadarResult() {
+void DigChance::ShowRadarResult() {
   const int h = measure.half;
   using S = RadarWindowState::Screen;
   win.headline.clear();
@@ -296,12 +296,12 @@ void TDigChance::ShowRadarResult() {
   win.timerTag = 0;
 }
 
-void TDigChance::CopyCountsBack() {
+void DigChance::CopyCountsBack() {
   record_.Radars = win.radar.Counts[0];
   for (int k = 0; k < 4; ++k) record_.Measurements[k] = win.radar.Counts[k + 1];
 }
 
-void TDigChance::FindTreasure() {
+void DigChance::FindTreasure() {
   const bool works = !win.radar.Broken || win.radar.Shielded;
   if (DigResult == 0) {
     if (works) NarrowSearchBox(box, measure, TreasureSpot);
@@ -413,7 +413,7 @@ void TDigChance::FindTreasure() {
   }
 }
 
-void TDigChance::StartSuddenFind() {
+void DigChance::StartSuddenFind() {
   record_.SuddenFindNow = record_.PreparedFind;
   if (hooks.endIdleEvent) hooks.endIdleEvent();
   if (hooks.stopWalk) hooks.stopWalk();
@@ -439,7 +439,7 @@ void TDigChance::StartSuddenFind() {
   FindTreasure();
 }
 
-void TDigChance::EndExcavationChance(bool mapInView, bool radarStillShown, MapStateKind state) {
+void DigChance::EndExcavationChance(bool mapInView, bool radarStillShown, MapStateKind state) {
   radarShown = false;
   const bool acts = (state == MapStateKind::Digging && (!mapInView || !radarStillShown)) ||
                     (state == MapStateKind::Ready && !mapInView);
@@ -455,7 +455,7 @@ void TDigChance::EndExcavationChance(bool mapInView, bool radarStillShown, MapSt
   if (hooks.drawPlaceMarks) hooks.drawPlaceMarks();
 }
 
-bool TDigChance::CloseRadar(const std::function<bool(const std::string&)>& confirm, MapStateKind state) {
+bool DigChance::CloseRadar(const std::function<bool(const std::string&)>& confirm, MapStateKind state) {
   if (DigResult == 0) {
     const std::string question = win.TriesLeft == win.ChanceTries
                                      ? "まだ一回も発掘していませんが，終了してもいいですか。"
@@ -484,7 +484,7 @@ bool TDigChance::CloseRadar(const std::function<bool(const std::string&)>& confi
   return true;
 }
 
-int TDigChance::ToggleMeasurement(int kind, bool checked, const std::function<void()>& refuse) {
+int DigChance::ToggleMeasurement(int kind, bool checked, const std::function<void()>& refuse) {
   if (kind < 1 || kind > 4) return win.radar.Selected;
   if (checked) {
     if (win.radar.Counts[kind] == 0) {

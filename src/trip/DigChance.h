@@ -87,9 +87,9 @@ struct DigHooks {
   std::function<std::string(const std::string& name)> mapPictureFile;
 };
 
-class TDigChance {
+class DigChance {
  public:
-  TDigChance(TripRecord& record, int mapWidth, int mapHeight);
+  DigChance(TripRecord& record, int mapWidth, int mapHeight);
 
   // The chance start after the place window's "宝を発掘する".
   void Start();

@@ -285,7 +285,7 @@ QPoint DrawSpeechBalloon(QImage& picture, int x, int y, const std::string& line1
   return QPoint(x0 + m, y0 + m);
 }
 
-void DrawRadar(QImage& work, const QImage& clean, const TDigChance& dig, bool stormsOnly,
+void DrawRadar(QImage& work, const QImage& clean, const DigChance& dig, bool stormsOnly,
                const DigViewFacts& facts, const std::function<int(int)>& random) {
   // The clean map in the radar's format, converted once while it stays the
   // same (every frame of a dig starts from it).
@@ -390,7 +390,7 @@ void DrawRadar(QImage& work, const QImage& clean, const TDigChance& dig, bool st
   }
 }
 
-void DrawDigIntro(QImage& work, const QImage& clean, const TDigChance& dig, const DigViewFacts& facts) {
+void DrawDigIntro(QImage& work, const QImage& clean, const DigChance& dig, const DigViewFacts& facts) {
   DrawRadar(work, clean, dig, true, facts);
   QPainter p(&work);
   p.setRenderHint(QPainter::Antialiasing);
@@ -448,7 +448,7 @@ void DrawDigIntro(QImage& work, const QImage& clean, const TDigChance& dig, cons
   }
 }
 
-void ShowTreasureBonus(QImage& work, const QImage& clean, const QImage& base, const TDigChance& dig,
+void ShowTreasureBonus(QImage& work, const QImage& clean, const QImage& base, const DigChance& dig,
                        bool sudden, const DigViewFacts& facts, const std::function<int(int)>& random) {
   constexpr int A = 225, B = 15, C = 10, D = 4;
   const int t = dig.findTick;

@@ -36,13 +36,13 @@ struct DigViewFacts {
 };
 
 // The radar on the working picture from the clean map (DrawRadar).
-void DrawRadar(QImage& work, const QImage& clean, const TDigChance& dig, bool stormsOnly,
+void DrawRadar(QImage& work, const QImage& clean, const DigChance& dig, bool stormsOnly,
                const DigViewFacts& facts, const std::function<int(int)>& random = {});
 // The intro before the first click (find animation −1).
-void DrawDigIntro(QImage& work, const QImage& clean, const TDigChance& dig, const DigViewFacts& facts);
+void DrawDigIntro(QImage& work, const QImage& clean, const DigChance& dig, const DigViewFacts& facts);
 // One frame of the find animation (ShowTreasureBonus); `base` is the base
 // map (a sudden find), `clean` the clean map.
-void ShowTreasureBonus(QImage& work, const QImage& clean, const QImage& base, const TDigChance& dig,
+void ShowTreasureBonus(QImage& work, const QImage& clean, const QImage& base, const DigChance& dig,
                        bool sudden, const DigViewFacts& facts, const std::function<int(int)>& random = {});
 
 }  // namespace pm

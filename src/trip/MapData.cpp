@@ -113,14 +113,14 @@ std::vector<std::string> MapFileLines(const std::string& path, bool* builtin) {
   return BuiltinMapLines();
 }
 
-void LoadMapData(TMapData& map, const std::string& path, const MapPictureFinder& find) {
+void LoadMapData(MapData& map, const std::string& path, const MapPictureFinder& find) {
   bool builtin = true;
   const std::vector<std::string> lines = MapFileLines(path, &builtin);
   LoadMapLines(map, lines, find);
   map.builtin = builtin;
 }
 
-void LoadMapLines(TMapData& map, const std::vector<std::string>& lines, const MapPictureFinder& find) {
+void LoadMapLines(MapData& map, const std::vector<std::string>& lines, const MapPictureFinder& find) {
   const std::vector<std::string> header = SplitCommaText(lines[0]);
   auto headerField = [&](int k) { return k < static_cast<int>(header.size()) ? header[k] : std::string(); };
   for (int i = 0; i < 3; ++i) {
@@ -142,12 +142,12 @@ void LoadMapLines(TMapData& map, const std::vector<std::string>& lines, const Ma
   map.RarePictureCount = std::max(11, static_cast<int>(lines.size()) - 65);
 }
 
-void ReadMapPlace(TMapData& map, const std::string& path, int n) {
+void ReadMapPlace(MapData& map, const std::string& path, int n) {
   if (n < 0 || n >= kMapPlaces) return;
   ReadMapPlaceLines(map, MapFileLines(path), n);
 }
 
-void ReadMapPlaceLines(TMapData& map, const std::vector<std::string>& lines, int n) {
+void ReadMapPlaceLines(MapData& map, const std::vector<std::string>& lines, int n) {
   if (n < 0 || n >= kMapPlaces || static_cast<int>(lines.size()) <= n + 1) return;
   const std::vector<std::string> f = SplitCommaText(lines[1 + n]);
   auto field = [&](int k) { return k < static_cast<int>(f.size()) ? f[k] : std::string(); };

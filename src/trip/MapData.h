@@ -23,7 +23,7 @@ inline constexpr int kMapPlaces = 62;
 inline constexpr int kMapWidth = 960;
 inline constexpr int kMapHeight = 435;
 
-struct TMapData {
+struct MapData {
   std::array<QPoint, 3> islands{};
   std::string picture;      // the map picture file (FindMapPictureFile of header field 3)
   std::string pictureName;  // header field 3 as written
@@ -62,13 +62,13 @@ std::vector<std::string> MapFileLines(const std::string& path, bool* builtin = n
 std::string MapProblem(const std::vector<std::string>& lines);
 
 // Reads the header, the 62 points and RarePictureCount.
-void LoadMapData(TMapData& map, const std::string& path, const MapPictureFinder& find = {});
+void LoadMapData(MapData& map, const std::string& path, const MapPictureFinder& find = {});
 // Reads the texts of place n (0-61) into the map data.
-void ReadMapPlace(TMapData& map, const std::string& path, int n);
+void ReadMapPlace(MapData& map, const std::string& path, int n);
 // The same on the record lines of a map that is well formed (MapProblem
 // empty).
-void LoadMapLines(TMapData& map, const std::vector<std::string>& lines, const MapPictureFinder& find = {});
-void ReadMapPlaceLines(TMapData& map, const std::vector<std::string>& lines, int n);
+void LoadMapLines(MapData& map, const std::vector<std::string>& lines, const MapPictureFinder& find = {});
+void ReadMapPlaceLines(MapData& map, const std::vector<std::string>& lines, int n);
 
 // A colour as the toolkit's colour conversion reads it: a name ("clRed"),
 // a decimal number or a hexadecimal one ("$FF0000", "0xFF0000"); 0xBBGGRR.

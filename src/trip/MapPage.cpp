@@ -19,7 +19,7 @@
 
 namespace pm {
 
-TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(std::move(host)) {
+TripMapPage::TripMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("tsMapPage"));
   sbMap = new QScrollArea(this);
   sbMap->setObjectName(QStringLiteral("sbMap"));
@@ -34,7 +34,7 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
   qApp->installEventFilter(this);
   sbMap->setWidget(imMap);
   TripRecord& record = host_.trip ? host_.trip().record : scratch_;
-  timer_ = std::make_unique<TMapTimer>(record, walk_, places_);
+  timer_ = std::make_unique<MapTimer>(record, walk_, places_);
   MapTimerHooks& h = timer_->hooks;
   h = host_.timerHooks;
   if (!h.playWalkSound) h.playWalkSound = [] { PlayMapWalkSound(); };
@@ -50,7 +50,7 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
     if (host_.trip && host_.rest) SaveTreasureData(host_.trip(), host_.rest());
     if (userArrived) userArrived(place);
   };
-  h.drawFrame = [this](const TWalk& w) {
+  h.drawFrame = [this](const MarkerWalk& w) {
     const TripRecord& r = host_.trip ? host_.trip().record : scratch_;
     pictures_.DrawFrame(r, places_, players_.counts, w, arrival_, w.Active != 0);
     ShowWork();
@@ -65,10 +65,10 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
   };
 
   // The dig chance and its timer.
-  dig_ = std::make_unique<TDigChance>(record, kMapWidth, kMapHeight);
+  dig_ = std::make_unique<DigChance>(record, kMapWidth, kMapHeight);
   tmHakTre = new QTimer(this);
   tmHakTre->setInterval(100);
-  connect(tmHakTre, &QTimer::timeout, this, &TMapPage::HakTreTimer);
+  connect(tmHakTre, &QTimer::timeout, this, &TripMapPage::HakTreTimer);
   DigHooks& d = dig_->hooks;
   d = host_.digHooks;
   if (!d.random) d.random = h.random;
@@ -99,10 +99,10 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
   };
 
   // The living map of a stay.
-  play_ = std::make_unique<TMapPlay>(record, *dig_);
+  play_ = std::make_unique<MapPlay>(record, *dig_);
   play_->hooks.random = d.random;
   play_->hooks.sound = [](const std::string& name) { PlayTripEffect(name); };
-  chatter_ = std::make_unique<TChatter>();
+  chatter_ = std::make_unique<ChatterBalloons>();
   chatter_->host.random = d.random;
   play_->chatter = chatter_.get();
   // The special character's catch makes the exchange of items for extended
@@ -134,7 +134,7 @@ TMapPage::TMapPage(QWidget* parent, MapPageHost host) : QWidget(parent), host_(s
   };
 }
 
-void TMapPage::resizeEvent(QResizeEvent*) {
+void TripMapPage::resizeEvent(QResizeEvent*) {
   // Scroll bars only where the page is smaller than the map.
   const bool wide = width() >= kMapWidth, tall = height() >= kMapHeight;
   sbMap->setHorizontalScrollBarPolicy(wide ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
@@ -142,7 +142,7 @@ void TMapPage::resizeEvent(QResizeEvent*) {
   sbMap->setGeometry(rect());
 }
 
-void TMapPage::LoadMap(const TMapData& map, const QImage& picture) {
+void TripMapPage::LoadMap(const MapData& map, const QImage& picture) {
   places_ = map.places;
   if (map.colours) {
     // 0xBBGGRR values of the map header: the route and the current place.
@@ -154,14 +154,14 @@ void TMapPage::LoadMap(const TMapData& map, const QImage& picture) {
   LoadTrip();
 }
 
-void TMapPage::LoadTrip() {
+void TripMapPage::LoadTrip() {
   // Before its map is loaded the page has nothing to draw on; loading the
   // map loads the trip.
   if (pictures_.clean.isNull()) return;
   const TripRecord& r = host_.trip ? host_.trip().record : scratch_;
   digPosition_ = places_[r.PlaceIndex];
   pictures_.DrawTripRoute(r, places_);
-  walk_ = TWalk();
+  walk_ = MarkerWalk();
   walk_.FromPlace = r.PlaceIndex;
   walk_.ToPlace = (r.PlaceIndex + 1) % kTripPlaces;
   players_.rememberedAge = -2;
@@ -170,13 +170,13 @@ void TMapPage::LoadTrip() {
   ShowWork();
 }
 
-void TMapPage::CountPlayers(bool animate) {
+void TripMapPage::CountPlayers(bool animate) {
   if (!host_.rest) return;
   const RestTimeState& rest = host_.rest();
   CountPlayersPerPlace(players_, TripFilePath(rest), animate, arrival_, places_, rest.playerName);
 }
 
-void TMapPage::DrawIslandNames(const std::array<std::string, 3>& names, const std::array<QPoint, 3>& at) {
+void TripMapPage::DrawIslandNames(const std::array<std::string, 3>& names, const std::array<QPoint, 3>& at) {
   QPainter p(&pictures_.work);
   QFont font = p.font();
   font.setPointSize(9);
@@ -188,7 +188,7 @@ void TMapPage::DrawIslandNames(const std::array<std::string, 3>& names, const st
   ShowWork();
 }
 
-void TMapPage::TreasurePlayStep() {
+void TripMapPage::TreasurePlayStep() {
   MapPlayFrame f;
   f.places = &places_;
   f.counts = &players_.counts;
@@ -205,11 +205,11 @@ void TMapPage::TreasurePlayStep() {
   ShowWork();
 }
 
-void TMapPage::ShowWork() { imMap->setPixmap(QPixmap::fromImage(pictures_.work)); }
+void TripMapPage::ShowWork() { imMap->setPixmap(QPixmap::fromImage(pictures_.work)); }
 
-void TMapPage::Tick(RestPage page) { timer_->Tick(page); }
+void TripMapPage::Tick(RestPage page) { timer_->Tick(page); }
 
-void TMapPage::imMapMouseDown(int x, int y, bool keyboard) {
+void TripMapPage::imMapMouseDown(int x, int y, bool keyboard) {
   if (host_.treasureHuntOn && !host_.treasureHuntOn()) {
     ShowNotice("現在，世界一周★宝探しはできません。");
     return;
@@ -245,7 +245,7 @@ void TMapPage::imMapMouseDown(int x, int y, bool keyboard) {
   }
 }
 
-void TMapPage::MoveDigPosition(int dx, int dy) {
+void TripMapPage::MoveDigPosition(int dx, int dy) {
   digPosition_ = QPoint(std::clamp(digPosition_.x() + 5 * dx, 0, kMapWidth - 1),
                         std::clamp(digPosition_.y() + 5 * dy, 0, kMapHeight - 1));
   // Only a real desktop lets a program move the pointer.
@@ -254,9 +254,9 @@ void TMapPage::MoveDigPosition(int dx, int dy) {
     QCursor::setPos(imMap->mapToGlobal(digPosition_));
 }
 
-void TMapPage::ClickAtPointer() { imMapMouseDown(digPosition_.x(), digPosition_.y()); }
+void TripMapPage::ClickAtPointer() { imMapMouseDown(digPosition_.x(), digPosition_.y()); }
 
-bool TMapPage::eventFilter(QObject* watched, QEvent* event) {
+bool TripMapPage::eventFilter(QObject* watched, QEvent* event) {
   // While digging, the arrow keys of the main window move the dig position
   // whichever of its controls has the focus (before a tab bar or a list
   // takes them).
@@ -284,17 +284,17 @@ bool TMapPage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TMapPage::mousePressEvent(QMouseEvent* event) { QWidget::mousePressEvent(event); }
+void TripMapPage::mousePressEvent(QMouseEvent* event) { QWidget::mousePressEvent(event); }
 
 }  // namespace pm
 
 namespace pm {
 
-std::int64_t TMapPage::NowMs() const {
+std::int64_t TripMapPage::NowMs() const {
   return timer_->hooks.clock ? timer_->hooks.clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
-DigViewFacts TMapPage::Facts() const {
+DigViewFacts TripMapPage::Facts() const {
   const TripRecord& r = host_.trip ? host_.trip().record : scratch_;
   DigViewFacts f;
   f.storeHint = r.Treasures == 0 && dig_->settings.searchHint;
@@ -305,7 +305,7 @@ DigViewFacts TMapPage::Facts() const {
   return f;
 }
 
-void TMapPage::StartDigChance() {
+void TripMapPage::StartDigChance() {
   if (host_.digSettings) dig_->settings = host_.digSettings();
   if (!radar_) StartDigChanceWindowOnly();
   imMap->setCursor(DigCursor());
@@ -316,7 +316,7 @@ void TMapPage::StartDigChance() {
   DrawDig();
 }
 
-void TMapPage::StartSuddenFind() {
+void TripMapPage::StartSuddenFind() {
   if (host_.digSettings) dig_->settings = host_.digSettings();
   if (!radar_) StartDigChanceWindowOnly();
   dig_->StartSuddenFind();
@@ -326,7 +326,7 @@ void TMapPage::StartSuddenFind() {
   DrawDig();
 }
 
-void TMapPage::StartDigChanceWindowOnly() {
+void TripMapPage::StartDigChanceWindowOnly() {
   radar_ = new RadarWindow(*dig_, window());
   radar_->mapState = [this] { return timer_->mapState; };
   radar_->pauseBgm = host_.pauseBgm;
@@ -341,7 +341,7 @@ void TMapPage::StartDigChanceWindowOnly() {
   };
 }
 
-void TMapPage::HakTreTimer() {
+void TripMapPage::HakTreTimer() {
   const std::int64_t now = NowMs();
   // The find sound plays to its end before the find shows.
   if (dig_->findTick >= 0 && now < findHoldUntil_) return;
@@ -356,7 +356,7 @@ void TMapPage::HakTreTimer() {
   DrawDig();
 }
 
-void TMapPage::DrawDig() {
+void TripMapPage::DrawDig() {
   const TripRecord& r = host_.trip ? host_.trip().record : scratch_;
   if (dig_->digAnime >= 0 || (timer_->mapState == MapStateKind::Digging && dig_->findTick < -1))
     DrawRadar(pictures_.work, pictures_.clean, *dig_, false, Facts());
@@ -372,13 +372,13 @@ void TMapPage::DrawDig() {
   ShowWork();
 }
 
-void TMapPage::ShowBaseWithGroup() {
+void TripMapPage::ShowBaseWithGroup() {
   const TripRecord& r = host_.trip ? host_.trip().record : scratch_;
   pictures_.DrawFrame(r, places_, players_.counts, walk_, arrival_, false);
   ShowWork();
 }
 
-void TMapPage::EndExcavationChance() {
+void TripMapPage::EndExcavationChance() {
   const bool radarShown = radar_ && radar_->isVisible();
   // A chance still running ends as if its radar were closed: no find.
   const bool running = radarShown && dig_->DigResult == 0 && timer_->mapState == MapStateKind::Digging;

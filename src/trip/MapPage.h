@@ -47,13 +47,13 @@ struct MapPageHost {
 
 class RadarWindow;
 
-class TMapPage : public QWidget {
+class TripMapPage : public QWidget {
  public:
-  TMapPage(QWidget* parent, MapPageHost host);
+  TripMapPage(QWidget* parent, MapPageHost host);
 
   // The map of the map data (its picture or "BMP_MAP") and the route of
   // the loaded trip; the players counted without animation.
-  void LoadMap(const TMapData& map, const QImage& picture);
+  void LoadMap(const MapData& map, const QImage& picture);
   void LoadTrip();
   // The names of the past trips' top three written at the map's island
   // points on the working picture.
@@ -79,21 +79,21 @@ class TMapPage : public QWidget {
   void HakTreTimer();
   // The chance ends without a find (closing the program, leaving the page).
   void EndExcavationChance();
-  TDigChance& Dig() { return *dig_; }
+  DigChance& Dig() { return *dig_; }
   // The living map of a stay (TreasurePlayStep), one frame a map tick.
-  TMapPlay& Play() { return *play_; }
+  MapPlay& Play() { return *play_; }
   // The chatter balloons of the living map (their settings window and the
   // player's operation state set them).
-  TChatter& Chatter() { return *chatter_; }
+  ChatterBalloons& Chatter() { return *chatter_; }
   void TreasurePlayStep();
   RadarWindow* Radar() { return radar_; }
   QTimer* tmHakTre = nullptr;
 
-  TMapTimer& Timer() { return *timer_; }
-  TMapPictures& Pictures() { return pictures_; }
+  MapTimer& Timer() { return *timer_; }
+  MapPictures& Pictures() { return pictures_; }
   PlayersPerPlace& Players() { return players_; }
-  TWalk& Walk() { return walk_; }
-  TWalk& ArrivalWalk() { return arrival_; }
+  MarkerWalk& Walk() { return walk_; }
+  MarkerWalk& ArrivalWalk() { return arrival_; }
   const PlacePoints& Places() const { return places_; }
   QLabel* imMap = nullptr;
   QScrollArea* sbMap = nullptr;
@@ -114,16 +114,16 @@ class TMapPage : public QWidget {
 
   MapPageHost host_;
   PlacePoints places_{};
-  TMapPictures pictures_;
+  MapPictures pictures_;
   PlayersPerPlace players_;
-  TWalk walk_;
-  TWalk arrival_;
-  std::unique_ptr<TMapTimer> timer_;
+  MarkerWalk walk_;
+  MarkerWalk arrival_;
+  std::unique_ptr<MapTimer> timer_;
   TripRecord scratch_;
   QPoint digPosition_;
-  std::unique_ptr<TDigChance> dig_;
-  std::unique_ptr<TMapPlay> play_;
-  std::unique_ptr<TChatter> chatter_;
+  std::unique_ptr<DigChance> dig_;
+  std::unique_ptr<MapPlay> play_;
+  std::unique_ptr<ChatterBalloons> chatter_;
   RadarWindow* radar_ = nullptr;
   std::int64_t findHoldUntil_ = 0;
 };

@@ -298,7 +298,7 @@ QImage DrawMapCharacterFrame(int picture, int height, bool shown) {
   return QImage();
 }
 
-TMapPlay::TMapPlay(TripRecord& record, TDigChance& dig) : record_(record), dig_(dig) {
+MapPlay::MapPlay(TripRecord& record, DigChance& dig) : record_(record), dig_(dig) {
   // The fliers cross high up; the others start outside the map.
   chars[0].speed = 2;
   chars[0].baseY = 40;
@@ -310,12 +310,12 @@ TMapPlay::TMapPlay(TripRecord& record, TDigChance& dig) : record_(record), dig_(
   chars[2].picture = 6;
 }
 
-int TMapPlay::Draw(int n) {
+int MapPlay::Draw(int n) {
   n = std::max(n, 1);
   return hooks.random ? hooks.random(n) : Random(n);
 }
 
-void TMapPlay::FireRadarRequest(int character) {
+void MapPlay::FireRadarRequest(int character) {
   sighting = 1;
   for (int i = 5; i >= 0; --i)
     if (requests[static_cast<std::size_t>(i)].state == 0) {
@@ -326,13 +326,13 @@ void TMapPlay::FireRadarRequest(int character) {
   if (chatter && character >= 2 && character < 8) chatter->NextChatterLine(character - 2);
 }
 
-bool TMapPlay::MascotInFlight(int k) const {
+bool MapPlay::MascotInFlight(int k) const {
   if (k < 2 || k >= 8) return false;
   const MapCharacter& c = chars[static_cast<std::size_t>(k)];
   return c.shown && c.catching == 0 && c.x > c.minX && c.x < c.maxX && c.y > c.minY && c.y < c.maxY;
 }
 
-bool TMapPlay::ClickMascot(QPoint at) {
+bool MapPlay::ClickMascot(QPoint at) {
   if (!chatter) return false;
   for (int k = 2; k < 8; ++k) {
     const MapCharacter& c = chars[static_cast<std::size_t>(k)];
@@ -344,8 +344,8 @@ bool TMapPlay::ClickMascot(QPoint at) {
   return false;
 }
 
-void TMapPlay::MascotChatter(QImage& work) {
-  TRumaTalk& r = chatter->Ruma;
+void MapPlay::MascotChatter(QImage& work) {
+  MascotTalk& r = chatter->Ruma;
   const int period = std::max(r.ShowSeconds * 10, 1);
   for (int i = 0; i < 6; ++i) {
     int& timer = r.Timers[static_cast<std::size_t>(i)];
@@ -356,19 +356,19 @@ void TMapPlay::MascotChatter(QImage& work) {
   }
 }
 
-QRect TMapPlay::ReadyRequestBox(const PlacePoints& places) const {
+QRect MapPlay::ReadyRequestBox(const PlacePoints& places) const {
   const QPoint at = places[static_cast<std::size_t>(std::clamp(record_.PlaceIndex, 0, kTripPlaces - 1))];
   int y = at.y() - 65;
   if (y < 0) y = at.y() + 15;
   return QRect(at.x() - 23, y, 45, 45);
 }
 
-bool TMapPlay::ClickRequest(QPoint at, const PlacePoints& places) {
+bool MapPlay::ClickRequest(QPoint at, const PlacePoints& places) {
   if (!ReadyRequestBox(places).contains(at)) return false;
   return FireReady(places);
 }
 
-bool TMapPlay::FireReady(const PlacePoints& places) {
+bool MapPlay::FireReady(const PlacePoints& places) {
   const QRect box = ReadyRequestBox(places);
   for (RadarRequest& r : requests)
     if (r.state == 2) {
@@ -381,7 +381,7 @@ bool TMapPlay::FireReady(const PlacePoints& places) {
   return false;
 }
 
-void TMapPlay::Step(TMapPictures& pictures, const MapPlayFrame& frame) {
+void MapPlay::Step(MapPictures& pictures, const MapPlayFrame& frame) {
   if (frame.radarShown) return EndOfChance(pictures, frame);
   if (dig_.ExtraTryStep >= 1) return ExtraTry(pictures, frame);
   if (dig_.failedSpot >= 1) {
@@ -392,7 +392,7 @@ void TMapPlay::Step(TMapPictures& pictures, const MapPlayFrame& frame) {
   LivingMap(pictures, frame);
 }
 
-void TMapPlay::EndOfChance(TMapPictures& pictures, const MapPlayFrame& frame) {
+void MapPlay::EndOfChance(MapPictures& pictures, const MapPlayFrame& frame) {
   pictures.work = pictures.clean.convertToFormat(QImage::Format_RGB32);
   if (dig_.DigResult != 2) return;
   const QRect group =
@@ -405,7 +405,7 @@ void TMapPlay::EndOfChance(TMapPictures& pictures, const MapPlayFrame& frame) {
                       10, 14, 0x000000, 0xFFFFFF, 0xFF0000);
 }
 
-void TMapPlay::ExtraTry(TMapPictures& pictures, const MapPlayFrame& frame) {
+void MapPlay::ExtraTry(MapPictures& pictures, const MapPlayFrame& frame) {
   if (dig_.ExtraTryStep == 1 && hooks.sound) hooks.sound("RURETCHANCE");
   pictures.work = pictures.clean.convertToFormat(QImage::Format_RGB32);
   const QRect group = pictures.DrawCharacterGroup(W / 2 - 230, H / 2 - 20, 1, true, (frame.mapTick / 4) % 2,
@@ -432,7 +432,7 @@ void TMapPlay::ExtraTry(TMapPictures& pictures, const MapPlayFrame& frame) {
   if (hooks.restartDig) hooks.restartDig();
 }
 
-void TMapPlay::RevealSpot(TMapPictures& pictures, const MapPlayFrame& frame) {
+void MapPlay::RevealSpot(MapPictures& pictures, const MapPlayFrame& frame) {
   QImage& work = pictures.work;
   work = pictures.clean.convertToFormat(QImage::Format_RGB32);
   const QPoint spot = dig_.TreasureSpot;
@@ -473,7 +473,7 @@ void TMapPlay::RevealSpot(TMapPictures& pictures, const MapPlayFrame& frame) {
   if (++spotReveal >= 50) spotReveal = 0;
 }
 
-void TMapPlay::MoveCarrier(MapCharacter& c, const QRect& group, QPoint place) {
+void MapPlay::MoveCarrier(MapCharacter& c, const QRect& group, QPoint place) {
   const bool outside = c.x < c.minX || c.x > c.maxX || c.y < c.minY || c.y > c.maxY;
   if (outside) {
     int x = Draw(W - 90) + 45;
@@ -503,7 +503,7 @@ void TMapPlay::MoveCarrier(MapCharacter& c, const QRect& group, QPoint place) {
   c.rect = c.shown ? QRect(c.x + 9, c.y + 28, 45, 45) : QRect();
 }
 
-void TMapPlay::MoveSpecial(MapCharacter& c, QPoint place) {
+void MapPlay::MoveSpecial(MapCharacter& c, QPoint place) {
   auto newRow = [&] {
     int y = Draw(H - 90) + 45;
     if (std::abs(y - place.y()) < 50) y = (y + 120) % (H - 90) + 45;
@@ -534,7 +534,7 @@ void TMapPlay::MoveSpecial(MapCharacter& c, QPoint place) {
   c.rect = c.shown ? QRect(c.x + 3, c.y + 28, 45, 45) : QRect();
 }
 
-void TMapPlay::Requests(QImage& work, QPoint place, const PlacePoints& places) {
+void MapPlay::Requests(QImage& work, QPoint place, const PlacePoints& places) {
   static const QImage picture = RadarRequestPicture();
   QPainter p(&work);
   const QRect ready = ReadyRequestBox(places);
@@ -585,7 +585,7 @@ void TMapPlay::Requests(QImage& work, QPoint place, const PlacePoints& places) {
   }
 }
 
-void TMapPlay::Guides(QImage& work, const MapPlayFrame& frame) {
+void MapPlay::Guides(QImage& work, const MapPlayFrame& frame) {
   if (!frame.treasureHuntOn) return;
   const PlacePoints& places = *frame.places;
   static const QImage hint = MapHintPicture();
@@ -623,7 +623,7 @@ void TMapPlay::Guides(QImage& work, const MapPlayFrame& frame) {
   }
 }
 
-void TMapPlay::LivingMap(TMapPictures& pictures, const MapPlayFrame& frame) {
+void MapPlay::LivingMap(MapPictures& pictures, const MapPlayFrame& frame) {
   const PlacePoints& places = *frame.places;
   const QPoint place = places[static_cast<std::size_t>(std::clamp(record_.PlaceIndex, 0, kTripPlaces - 1))];
   QImage& work = pictures.work;
@@ -671,7 +671,7 @@ void TMapPlay::LivingMap(TMapPictures& pictures, const MapPlayFrame& frame) {
   // 5. Now and then the next mascot in turn is asked to talk (never while
   // the children are spotting one).
   if (chatter && chatter->Ruma.Frequency > 0) {
-    TRumaTalk& r = chatter->Ruma;
+    MascotTalk& r = chatter->Ruma;
     if (Draw(200) < r.Frequency && r.Timers[static_cast<std::size_t>(talkIndex)] == 0) {
       talkIndex = (talkIndex + 1) % 6;
       if (MascotInFlight(talkIndex + 2) && sighting == 0 &&

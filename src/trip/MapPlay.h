@@ -53,9 +53,9 @@ struct MapPlayHooks {
 struct MapPlayFrame {
   const PlacePoints* places = nullptr;
   const std::array<int, kTripPlaces>* counts = nullptr;
-  const TWalk* walk = nullptr;     // the player's walk
-  const TWalk* arrival = nullptr;  // the other players' arrival walk
-  std::string arrivalText;         // the arriving players' names
+  const MarkerWalk* walk = nullptr;     // the player's walk
+  const MarkerWalk* arrival = nullptr;  // the other players' arrival walk
+  std::string arrivalText;              // the arriving players' names
   int mapTick = 0;
   IdleEventState idle;
   bool radarShown = false;
@@ -63,12 +63,12 @@ struct MapPlayFrame {
   std::string playerName;
 };
 
-class TMapPlay {
+class MapPlay {
  public:
-  TMapPlay(TripRecord& record, TDigChance& dig);
+  MapPlay(TripRecord& record, DigChance& dig);
 
   // One frame: the working picture of `pictures`.
-  void Step(TMapPictures& pictures, const MapPlayFrame& frame);
+  void Step(MapPictures& pictures, const MapPlayFrame& frame);
   // A click on the map: a ready request under it flies off. True when one did.
   bool ClickRequest(QPoint at, const PlacePoints& places);
   // <Alt>: the first ready request flies off.
@@ -92,22 +92,22 @@ class TMapPlay {
   int spotReveal = 0;       // the reveal's frame (0 off)
   // The chatter balloons (none: the map stays silent) and the mascot whose
   // turn it is to be asked to talk (0-5, character + 2).
-  TChatter* chatter = nullptr;
+  ChatterBalloons* chatter = nullptr;
   int talkIndex = 0;
 
  private:
   int Draw(int n);
-  void EndOfChance(TMapPictures& pictures, const MapPlayFrame& frame);
-  void ExtraTry(TMapPictures& pictures, const MapPlayFrame& frame);
-  void RevealSpot(TMapPictures& pictures, const MapPlayFrame& frame);
-  void LivingMap(TMapPictures& pictures, const MapPlayFrame& frame);
+  void EndOfChance(MapPictures& pictures, const MapPlayFrame& frame);
+  void ExtraTry(MapPictures& pictures, const MapPlayFrame& frame);
+  void RevealSpot(MapPictures& pictures, const MapPlayFrame& frame);
+  void LivingMap(MapPictures& pictures, const MapPlayFrame& frame);
   void MoveCarrier(MapCharacter& c, const QRect& group, QPoint place);
   void MoveSpecial(MapCharacter& c, QPoint place);
   void Requests(QImage& work, QPoint place, const PlacePoints& places);
   void Guides(QImage& work, const MapPlayFrame& frame);
   void MascotChatter(QImage& work);
   TripRecord& record_;
-  TDigChance& dig_;
+  DigChance& dig_;
 };
 
 // The pictures of imlMapAnime drawn in code: 0 the mascot vu, 6 and 7 the

@@ -145,7 +145,7 @@ int PlaceMarkKind(std::uint16_t c, int suddenFindNow) {
   return 0;
 }
 
-void TMapPictures::SetCleanMap(const QImage& picture, const PlacePoints& places) {
+void MapPictures::SetCleanMap(const QImage& picture, const PlacePoints& places) {
   QImage img = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (img.size() != QSize(kMapWidth, kMapHeight))
     img = img.scaled(kMapWidth, kMapHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -164,7 +164,7 @@ void TMapPictures::SetCleanMap(const QImage& picture, const PlacePoints& places)
   work = clean;
 }
 
-void TMapPictures::DrawPlaceCircle(QPoint at, const QColor& colour) {
+void MapPictures::DrawPlaceCircle(QPoint at, const QColor& colour) {
   QPainter p(&base);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(colour.darker(150), 1));
@@ -172,7 +172,7 @@ void TMapPictures::DrawPlaceCircle(QPoint at, const QColor& colour) {
   p.drawEllipse(QPointF(at), 7, 7);
 }
 
-void TMapPictures::DrawTripRoute(const TripRecord& r, const PlacePoints& places) {
+void MapPictures::DrawTripRoute(const TripRecord& r, const PlacePoints& places) {
   base = clean;
   {
     QPainter p(&base);
@@ -187,7 +187,7 @@ void TMapPictures::DrawTripRoute(const TripRecord& r, const PlacePoints& places)
   work = base;
 }
 
-void TMapPictures::DrawPlaceMark(const TripRecord& r, int i, QPoint at) {
+void MapPictures::DrawPlaceMark(const TripRecord& r, int i, QPoint at) {
   if (i == 0) return;
   const int kind = PlaceMarkKind(r.PlaceCodes[i], r.SuddenFindNow);
   if (kind == 0) return;
@@ -197,8 +197,8 @@ void TMapPictures::DrawPlaceMark(const TripRecord& r, int i, QPoint at) {
   p.drawImage(at - QPoint(10, 10), kind > 0 ? hit : miss);
 }
 
-void TMapPictures::DrawWalkStep(QPoint from, QPoint to, const TripRecord& r, int fromPlace,
-                                const PlacePoints& places) {
+void MapPictures::DrawWalkStep(QPoint from, QPoint to, const TripRecord& r, int fromPlace,
+                               const PlacePoints& places) {
   {
     QPainter p(&base);
     p.setRenderHint(QPainter::Antialiasing);
@@ -208,16 +208,16 @@ void TMapPictures::DrawWalkStep(QPoint from, QPoint to, const TripRecord& r, int
   if (r.PlaceCodes[fromPlace] < 100) DrawPlaceCircle(places[fromPlace], RouteColour);
 }
 
-void TMapPictures::DrawMapPlayers(const TripRecord& r, const PlacePoints& places,
-                                  const std::array<int, kTripPlaces>& counts, const TWalk& walk, bool own,
-                                  const TWalk& arrival) {
+void MapPictures::DrawMapPlayers(const TripRecord& r, const PlacePoints& places,
+                                 const std::array<int, kTripPlaces>& counts, const MarkerWalk& walk, bool own,
+                                 const MarkerWalk& arrival) {
   QPainter p(&work);
   PaintMapPlayers(p, r, places, counts, walk, own, arrival, nullptr);
 }
 
-void TMapPictures::PaintMapPlayers(QPainter& p, const TripRecord& r, const PlacePoints& places,
-                                   const std::array<int, kTripPlaces>& counts, const TWalk& walk, bool own,
-                                   const TWalk& arrival, std::vector<QRect>* drawn) {
+void MapPictures::PaintMapPlayers(QPainter& p, const TripRecord& r, const PlacePoints& places,
+                                  const std::array<int, kTripPlaces>& counts, const MarkerWalk& walk,
+                                  bool own, const MarkerWalk& arrival, std::vector<QRect>* drawn) {
   static const QImage other = PlayerMarkPicture(false);
   static const QImage mine = PlayerMarkPicture(true);
   // Under a clip only what reaches into it is drawn (the rest would not show).
@@ -261,9 +261,10 @@ void TMapPictures::PaintMapPlayers(QPainter& p, const TripRecord& r, const Place
   }
 }
 
-const TMapPictures::PlayersLayer& TMapPictures::Players(const TripRecord& r, const PlacePoints& places,
-                                                        const std::array<int, kTripPlaces>& counts,
-                                                        const TWalk& walk, bool own, const TWalk& arrival) {
+const MapPictures::PlayersLayer& MapPictures::Players(const TripRecord& r, const PlacePoints& places,
+                                                      const std::array<int, kTripPlaces>& counts,
+                                                      const MarkerWalk& walk, bool own,
+                                                      const MarkerWalk& arrival) {
   PlayersLayer& l = layer_;
   const bool walkActive = walk.Active != 0;
   const bool arrivalActive = arrival.Active != 0;
@@ -288,7 +289,7 @@ const TMapPictures::PlayersLayer& TMapPictures::Players(const TripRecord& r, con
   return l;
 }
 
-QRect TMapPictures::DrawCharacterGroup(int x, int y, int kind, bool draw, int frame, int placeIndex) {
+QRect MapPictures::DrawCharacterGroup(int x, int y, int kind, bool draw, int frame, int placeIndex) {
   QRect box;
   if (kind == 0) {
     int left;
@@ -314,9 +315,9 @@ QRect TMapPictures::DrawCharacterGroup(int x, int y, int kind, bool draw, int fr
   return box;
 }
 
-void TMapPictures::DrawFrame(const TripRecord& r, const PlacePoints& places,
-                             const std::array<int, kTripPlaces>& counts, const TWalk& walk,
-                             const TWalk& arrival, bool walking) {
+void MapPictures::DrawFrame(const TripRecord& r, const PlacePoints& places,
+                            const std::array<int, kTripPlaces>& counts, const MarkerWalk& walk,
+                            const MarkerWalk& arrival, bool walking) {
   static const QImage mine = PlayerMarkPicture(true);
   if (walking) {
     // The walking marker goes under the players. The frame is the layer of

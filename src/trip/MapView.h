@@ -23,7 +23,7 @@ QImage HakMarkPicture(bool hit);         // imHakMark (gold ring) / imHakMarkMis
 // The six children of the group, image 2n + frame (n 0-5, frame 0-1), 60 × 70 each.
 QImage ChildPicture(int n, int frame);
 
-class TMapPictures {
+class MapPictures {
  public:
   QImage clean;
   QImage base;
@@ -48,12 +48,12 @@ class TMapPictures {
   // The working picture after a step: the base map, the player's marker,
   // the counts and markers of the players, the children.
   void DrawFrame(const TripRecord& record, const PlacePoints& places,
-                 const std::array<int, kTripPlaces>& counts, const TWalk& walk, const TWalk& arrival,
-                 bool walking);
+                 const std::array<int, kTripPlaces>& counts, const MarkerWalk& walk,
+                 const MarkerWalk& arrival, bool walking);
   // The counts and markers of the players on the working picture.
   void DrawMapPlayers(const TripRecord& record, const PlacePoints& places,
-                      const std::array<int, kTripPlaces>& counts, const TWalk& walk, bool own,
-                      const TWalk& arrival);
+                      const std::array<int, kTripPlaces>& counts, const MarkerWalk& walk, bool own,
+                      const MarkerWalk& arrival);
   // The group of six children: kind 0 beside the player's marker (110 × 70),
   // 1 a box of 200 × 130 at (x, y), 2 of 400 × 260; kept inside the map.
   // Returns the box.
@@ -80,11 +80,11 @@ class TMapPictures {
   // Draws the players with `painter`; `drawn` collects where. Under a clip
   // (and without `drawn`) what lies wholly outside it is left out.
   static void PaintMapPlayers(QPainter& painter, const TripRecord& record, const PlacePoints& places,
-                              const std::array<int, kTripPlaces>& counts, const TWalk& walk, bool own,
-                              const TWalk& arrival, std::vector<QRect>* drawn);
+                              const std::array<int, kTripPlaces>& counts, const MarkerWalk& walk, bool own,
+                              const MarkerWalk& arrival, std::vector<QRect>* drawn);
   const PlayersLayer& Players(const TripRecord& record, const PlacePoints& places,
-                              const std::array<int, kTripPlaces>& counts, const TWalk& walk, bool own,
-                              const TWalk& arrival);
+                              const std::array<int, kTripPlaces>& counts, const MarkerWalk& walk, bool own,
+                              const MarkerWalk& arrival);
 };
 
 // The place mark of a code: 1 hit, -1 miss, 0 none.

@@ -13,7 +13,7 @@ bool WithinBox(QPoint p, QPoint c, int r) {
   return p.x() >= c.x() - r && p.x() < c.x() + r && p.y() >= c.y() - r && p.y() < c.y() + r;
 }
 
-void StartWalk(TWalk& w, const PlacePoints& places) {
+void StartWalk(MarkerWalk& w, const PlacePoints& places) {
   const QPoint from = places[w.FromPlace];
   const QPoint to = places[w.ToPlace];
   const int d = PointDistance(from, to);
@@ -36,7 +36,7 @@ void StartWalk(TWalk& w, const PlacePoints& places) {
 }
 
 namespace {
-bool Step(TWalk& w, const PlacePoints& places, int increment, QPoint* from) {
+bool Step(MarkerWalk& w, const PlacePoints& places, int increment, QPoint* from) {
   const QPoint segment(w.SegmentX, w.SegmentY);
   const QPoint target = places[w.ToPlace];
   if (from) *from = segment;
@@ -55,22 +55,22 @@ bool Step(TWalk& w, const PlacePoints& places, int increment, QPoint* from) {
 }
 }  // namespace
 
-bool StepWalk(TWalk& w, const PlacePoints& places, QPoint* from) { return Step(w, places, 1, from); }
+bool StepWalk(MarkerWalk& w, const PlacePoints& places, QPoint* from) { return Step(w, places, 1, from); }
 
-bool StepArrivalWalk(TWalk& w, const PlacePoints& places, int stepIncrement) {
+bool StepArrivalWalk(MarkerWalk& w, const PlacePoints& places, int stepIncrement) {
   return Step(w, places, std::max(stepIncrement, 1), nullptr);
 }
 
-TMapTimer::TMapTimer(TripRecord& record, TWalk& walk, const PlacePoints& places)
+MapTimer::MapTimer(TripRecord& record, MarkerWalk& walk, const PlacePoints& places)
     : record_(record), walk_(walk), places_(places) {}
 
-int TMapTimer::Draw(int n) { return hooks.random ? hooks.random(n) : Random(n); }
+int MapTimer::Draw(int n) { return hooks.random ? hooks.random(n) : Random(n); }
 
-std::int64_t TMapTimer::Now() const {
+std::int64_t MapTimer::Now() const {
   return hooks.clock ? hooks.clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
-void TMapTimer::Tick(RestPage page) {
+void MapTimer::Tick(RestPage page) {
   switch (page) {
     case RestPage::Items:
       if (MapTick == 0 && mapState == MapStateKind::Idle && hooks.computerStep) hooks.computerStep();
@@ -103,7 +103,7 @@ void TMapTimer::Tick(RestPage page) {
   if (hidden && record_.PlaceIndex > 0) IdleTick();
 }
 
-void TMapTimer::WalkTick() {
+void MapTimer::WalkTick() {
   // The start sound plays to its end before the first step.
   if (Now() < holdUntil_) return;
   if (hooks.modalWindowOpen && hooks.modalWindowOpen()) return;
@@ -115,7 +115,7 @@ void TMapTimer::WalkTick() {
     hooks.showTripStory(record_.PlaceIndex);
 }
 
-void TMapTimer::Arrive() {
+void MapTimer::Arrive() {
   walk_.Active = 0;
   record_.PlaceIndex = walk_.FromPlace;
   std::uint16_t& code = record_.PlaceCodes[record_.PlaceIndex];
@@ -127,7 +127,7 @@ void TMapTimer::Arrive() {
   if (hooks.arrived) hooks.arrived(record_.PlaceIndex);
 }
 
-void TMapTimer::IdleTick() {
+void MapTimer::IdleTick() {
   if (idle.counter >= 1) {
     ++idle.counter;
     if (idle.counter == idle.target && record_.PreparedFind > 0) {
@@ -152,12 +152,12 @@ void TMapTimer::IdleTick() {
   idle.permitted = false;
 }
 
-void TMapTimer::SetMapState(MapStateKind state) {
+void MapTimer::SetMapState(MapStateKind state) {
   mapState = state;
   if (hooks.mapStateChanged) hooks.mapStateChanged(state);
 }
 
-void TMapTimer::BeginWalk() {
+void MapTimer::BeginWalk() {
   if (walk_.Active) return;
   std::uint16_t& code = record_.PlaceCodes[record_.PlaceIndex];
   if (record_.SuddenFindNow > 0)

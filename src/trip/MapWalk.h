@@ -26,17 +26,17 @@ bool WithinBox(QPoint p, QPoint centre, int r);
 // Plans a walk from FromPlace to ToPlace: ten steps of a tenth of the
 // distance, or steps of 2 pixels on short walks; the segment starts 4
 // pixels along the heading when the steps are short.
-void StartWalk(TWalk& walk, const PlacePoints& places);
+void StartWalk(MarkerWalk& walk, const PlacePoints& places);
 
 // One step of the player's walk: the marker moves StepLength along the
 // heading toward the target; `from` gets the segment start (the line of
 // the step runs from it to the marker). True on arrival (Steps done, or
 // the marker within ±5 pixels of the target); FromPlace is then ToPlace.
-bool StepWalk(TWalk& walk, const PlacePoints& places, QPoint* from = nullptr);
+bool StepWalk(MarkerWalk& walk, const PlacePoints& places, QPoint* from = nullptr);
 
 // The other players' arrival marker: the same step without a line, Step
 // growing by `stepIncrement` (the map timer's interval / 100, at least 1).
-bool StepArrivalWalk(TWalk& walk, const PlacePoints& places, int stepIncrement);
+bool StepArrivalWalk(MarkerWalk& walk, const PlacePoints& places, int stepIncrement);
 
 // The state of the map page.
 enum class MapStateKind : std::uint8_t { Walking = 0, Idle = 1, Ready = 2, Digging = 3 };
@@ -67,10 +67,10 @@ struct MapTimerHooks {
   // "MAPWALKSTART", played as if synchronously: its length in milliseconds,
   // during which the walk makes no step (the timer itself keeps running).
   std::function<int()> playWalkStart;
-  std::function<std::int64_t()> clock;          // milliseconds, for the hold above
-  std::function<void(int place)> arrived;       // the arrival's circle, contest event, count and save
-  std::function<void(const TWalk&)> drawFrame;  // the working picture after a step
-  std::function<bool()> windowsHidden;          // place, radar and exchange windows all hidden
+  std::function<std::int64_t()> clock;               // milliseconds, for the hold above
+  std::function<void(int place)> arrived;            // the arrival's circle, contest event, count and save
+  std::function<void(const MarkerWalk&)> drawFrame;  // the working picture after a step
+  std::function<bool()> windowsHidden;               // place, radar and exchange windows all hidden
   std::function<void()> startSuddenFind;
   std::function<void(int place)> showTripStory;
   // A modal window of the program is open (the main window's quit question):
@@ -81,9 +81,9 @@ struct MapTimerHooks {
 };
 
 // The map timer's state and its tick.
-class TMapTimer {
+class MapTimer {
  public:
-  TMapTimer(TripRecord& record, TWalk& walk, const PlacePoints& places);
+  MapTimer(TripRecord& record, MarkerWalk& walk, const PlacePoints& places);
 
   // One event of tmMap with the page in front.
   void Tick(RestPage page);
@@ -107,7 +107,7 @@ class TMapTimer {
   void IdleTick();
 
   TripRecord& record_;
-  TWalk& walk_;
+  MarkerWalk& walk_;
   std::int64_t holdUntil_ = 0;
   const PlacePoints& places_;
 };

@@ -127,8 +127,8 @@ std::string PlaceListPath(const std::string& programFolder) {
   return folder + "/" + kTripFileName;
 }
 
-bool CountPlayersPerPlace(PlayersPerPlace& state, const std::string& tripFile, bool animate, TWalk& arrival,
-                          const PlacePoints& places, const std::string& playerName) {
+bool CountPlayersPerPlace(PlayersPerPlace& state, const std::string& tripFile, bool animate,
+                          MarkerWalk& arrival, const PlacePoints& places, const std::string& playerName) {
   const std::int64_t age = FileAge(tripFile);
   if (age < 0 || age == state.rememberedAge) return false;
   const std::vector<std::string> lines = SortedTripLines(tripFile);

@@ -36,8 +36,8 @@ std::string PlaceListPath(const std::string& programFolder);
 // rose) starts the arrival walk i → i + 1 with the names and days of the
 // players who left i, the current player (registered, `playerName`) never
 // among them. False when nothing was counted (file missing or unchanged).
-bool CountPlayersPerPlace(PlayersPerPlace& state, const std::string& tripFile, bool animate, TWalk& arrival,
-                          const PlacePoints& places, const std::string& playerName);
+bool CountPlayersPerPlace(PlayersPerPlace& state, const std::string& tripFile, bool animate,
+                          MarkerWalk& arrival, const PlacePoints& places, const std::string& playerName);
 
 // The lines of the players at place n, the header first, the current
 // player (from the record in memory) next when n is the player's place,

@@ -185,7 +185,7 @@ void RadarBonusWindow::SyncSpins() {
 }
 
 void RadarBonusWindow::ShowRadarItemExchange(const RadarExchange& offer,
-                                             const std::array<TFruitData, 17>& fruits, bool pointsLimit,
+                                             const std::array<FruitData, 17>& fruits, bool pointsLimit,
                                              int radars) {
   offer_ = offer;
   fruits_ = fruits;

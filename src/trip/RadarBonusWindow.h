@@ -29,7 +29,7 @@ class RadarBonusWindow : public QDialog {
 
   // ShowRadarItemExchange: the offer, the items held, the points-limit flag
   // and the radars.
-  void ShowRadarItemExchange(const RadarExchange& offer, const std::array<TFruitData, 17>& fruits,
+  void ShowRadarItemExchange(const RadarExchange& offer, const std::array<FruitData, 17>& fruits,
                              bool pointsLimit, int radars);
   // The offer as the controls hold it now.
   RadarExchange Offer() const;
@@ -65,7 +65,7 @@ class RadarBonusWindow : public QDialog {
   void SyncSpins();
   Host host_;
   RadarExchange offer_;
-  std::array<TFruitData, 17> fruits_{};
+  std::array<FruitData, 17> fruits_{};
   bool pointsLimit_ = false;
   bool syncing_ = false;
 };

@@ -66,7 +66,7 @@ std::array<std::int64_t, 16> Needs(const RadarExchange& x) {
 
 }  // namespace
 
-std::string CheckExchangeItems(const RadarExchange& x, const std::array<TFruitData, 17>& fruits,
+std::string CheckExchangeItems(const RadarExchange& x, const std::array<FruitData, 17>& fruits,
                                bool pointsLimit) {
   if (pointsLimit) return {};
   const std::array<std::int64_t, 16> need = Needs(x);
@@ -83,10 +83,10 @@ std::string CheckExchangeItems(const RadarExchange& x, const std::array<TFruitDa
   return {};
 }
 
-bool ApplyRadarExchange(const RadarExchange& x, std::array<TFruitData, 17>& fruits,
+bool ApplyRadarExchange(const RadarExchange& x, std::array<FruitData, 17>& fruits,
                         std::array<std::int32_t, 4>& measurements, const std::function<bool()>& save) {
   if (x.offers[0].position + x.offers[1].position <= 0) return false;
-  const std::array<TFruitData, 17> before = fruits;
+  const std::array<FruitData, 17> before = fruits;
   // At the points limit nothing was checked: only what is held is taken.
   auto take = [&](std::size_t k, std::int64_t n) {
     const std::int64_t left = std::max<std::int64_t>(0, std::int64_t{fruits[k].Count} - n);

@@ -45,13 +45,13 @@ std::string ExchangeItemName(int kind);
 
 // CheckExchangeItems: empty when OK may close, else the warning text.
 // At the points limit it passes at once.
-std::string CheckExchangeItems(const RadarExchange& x, const std::array<TFruitData, 17>& fruits,
+std::string CheckExchangeItems(const RadarExchange& x, const std::array<FruitData, 17>& fruits,
                                bool pointsLimit);
 
 // OK with a positive total: the items taken (never below 0), the save
 // asked; only when it wrote, the measurements are added (true). When the
 // save refuses, the item counts are put back as they were.
-bool ApplyRadarExchange(const RadarExchange& x, std::array<TFruitData, 17>& fruits,
+bool ApplyRadarExchange(const RadarExchange& x, std::array<FruitData, 17>& fruits,
                         std::array<std::int32_t, 4>& measurements, const std::function<bool()>& save);
 
 }  // namespace pm

@@ -91,7 +91,7 @@ QImage PaintRadarScreen(const RadarWindowState& s) {
   return img;
 }
 
-RadarWindow::RadarWindow(TDigChance& dig, QWidget* mainWindow)
+RadarWindow::RadarWindow(DigChance& dig, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint), dig_(dig) {
   setObjectName(QStringLiteral("TFormRadar"));
   setWindowTitle(QStringLiteral("神さまレーダー"));

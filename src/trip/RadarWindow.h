@@ -2,7 +2,7 @@
 // The radar window "神さまレーダー" of a dig chance: a stay-on-top window
 // beside the map with the radar screen, the tries left, the radars held,
 // the four extended measurements to choose from, and the dig music. It
-// shows the radar share of TDigChance and hands the player's choices to it.
+// shows the radar share of DigChance and hands the player's choices to it.
 #include <QCheckBox>
 #include <QDialog>
 #include <QImage>
@@ -25,7 +25,7 @@ QImage PaintRadarScreen(const RadarWindowState& state);
 
 class RadarWindow : public QWidget {
  public:
-  RadarWindow(TDigChance& dig, QWidget* mainWindow = nullptr);
+  RadarWindow(DigChance& dig, QWidget* mainWindow = nullptr);
   ~RadarWindow() override;
 
   // The window's showing for a chance (or a sudden find): the boxes, the
@@ -71,7 +71,7 @@ class RadarWindow : public QWidget {
   void StartMusic();
   void StopMusic();
 
-  TDigChance& dig_;
+  DigChance& dig_;
   std::unique_ptr<MediaPlayer> mpHakBM_;
   bool bgmPaused_ = false;
   bool closing_ = false;

@@ -159,7 +159,7 @@ void PaintNewsBand(QImage& picture, const TripNewsView& view, int scroll, bool m
   if (scroll >= 0) p.drawText(-(scroll % repeat), 158 + ascent, title);
   if (!message) return;
   p.setPen(FromRgb(0, 0, 255));
-  const QString text = QString::fromStdString(TTripNews::FlashNewsText(*view.arrival));
+  const QString text = QString::fromStdString(TripNews::FlashNewsText(*view.arrival));
   // The names of many players would run out of the band: the message
   // gets smaller until it fits (not below 10 points), and one that still
   // does not fit starts at the left so that the first names show.
@@ -226,7 +226,7 @@ std::vector<QImage> ItemPageWalkerFrames() {
   return frames;
 }
 
-TTripNews::TTripNews(std::function<int(int)> random_) : random(std::move(random_)) {
+TripNews::TripNews(std::function<int(int)> random_) : random(std::move(random_)) {
   static constexpr int kStartX[6] = {7, 106, 236, 371, 507, 613};
   for (int i = 0; i < 6; ++i) {
     ItemPageWalker& w = Walkers[static_cast<std::size_t>(i)];
@@ -239,14 +239,14 @@ TTripNews::TTripNews(std::function<int(int)> random_) : random(std::move(random_
   }
 }
 
-const std::vector<QImage>& TTripNews::WalkerFrames() {
+const std::vector<QImage>& TripNews::WalkerFrames() {
   if (imlAnime_.empty()) imlAnime_ = ItemPageWalkerFrames();
   return imlAnime_;
 }
 
-int TTripNews::Draw(int n) { return random ? random(n) : Random(n); }
+int TripNews::Draw(int n) { return random ? random(n) : Random(n); }
 
-void TTripNews::SetMascotRemarks(std::vector<std::string> remarks) {
+void TripNews::SetMascotRemarks(std::vector<std::string> remarks) {
   MascotRemarks = std::move(remarks);
   const int n = static_cast<int>(MascotRemarks.size());
   // A pair must have both its lines in the list: an index beyond the new
@@ -258,12 +258,12 @@ void TTripNews::SetMascotRemarks(std::vector<std::string> remarks) {
     for (TalkSlot& t : Talk) t = TalkSlot{};
 }
 
-std::string TTripNews::FlashNewsText(const TWalk& walk) {
+std::string TripNews::FlashNewsText(const MarkerWalk& walk) {
   if (walk.ToPlace == 0) return walk.Names + "さんが " + walk.Days + "日ぶりに帰国";
   return walk.Names + "さんが " + std::to_string(walk.ToPlace) + "番目の旅行地に到着";
 }
 
-void TTripNews::MoveWalker(int i, int mapTick) {
+void TripNews::MoveWalker(int i, int mapTick) {
   ItemPageWalker& w = Walkers[static_cast<std::size_t>(i)];
   if (mapTick % 2 != i % 2) return;
   if (w.Climb == 1) {
@@ -294,8 +294,8 @@ void TTripNews::MoveWalker(int i, int mapTick) {
   w.HitBox = QRect(QPoint(w.X - 3, w.Y - 3), QPoint(w.X + 3, w.Y + 3));
 }
 
-std::optional<int> TTripNews::TalkBalloonY(const ItemPageWalker& walker, int pair, QSize picture,
-                                           int visibleLeft, const std::vector<QRect>& keepClear) const {
+std::optional<int> TripNews::TalkBalloonY(const ItemPageWalker& walker, int pair, QSize picture,
+                                          int visibleLeft, const std::vector<QRect>& keepClear) const {
   const std::size_t a = static_cast<std::size_t>(std::max(pair, 0));
   const int x = walker.X + 35;
   const int above = walker.Y - 30;
@@ -314,8 +314,8 @@ std::optional<int> TTripNews::TalkBalloonY(const ItemPageWalker& walker, int pai
   return std::nullopt;
 }
 
-QRect TTripNews::TalkBalloonRect(const ItemPageWalker& walker, int pair, QSize picture, int visibleLeft,
-                                 const std::vector<QRect>& keepClear) const {
+QRect TripNews::TalkBalloonRect(const ItemPageWalker& walker, int pair, QSize picture, int visibleLeft,
+                                const std::vector<QRect>& keepClear) const {
   const std::size_t a = static_cast<std::size_t>(std::max(pair, 0));
   const std::optional<int> y = TalkBalloonY(walker, pair, picture, visibleLeft, keepClear);
   if (!y || a + 1 >= MascotRemarks.size()) return {};
@@ -323,7 +323,7 @@ QRect TTripNews::TalkBalloonRect(const ItemPageWalker& walker, int pair, QSize p
                            10, visibleLeft);
 }
 
-QImage TTripNews::ShowTripNews(const TripNewsView& view, int mapTick) {
+QImage TripNews::ShowTripNews(const TripNewsView& view, int mapTick) {
   const bool arriving = view.arrival && view.arrival->Active;
   // The band starts from its beginning with each arrival walk.
   if (arriving && !arrivalWasActive_) TripNewsScroll = 0;
@@ -400,7 +400,7 @@ QImage TTripNews::ShowTripNews(const TripNewsView& view, int mapTick) {
   return work;
 }
 
-void TTripNews::DrawNewsBand(QImage& work, const TripNewsView& view, int scroll) {
+void TripNews::DrawNewsBand(QImage& work, const TripNewsView& view, int scroll) {
   NewsBand& b = band_;
   const std::string message = FlashNewsText(*view.arrival);
   if (!b.made || b.message != message || b.fontName != view.fontName || b.visibleLeft != view.visibleLeft ||
@@ -418,7 +418,7 @@ void TTripNews::DrawNewsBand(QImage& work, const TripNewsView& view, int scroll)
   for (int y = b.split; y < b.bottom; ++y) std::memcpy(work.scanLine(y), b.rest.constScanLine(y), rowBytes);
 }
 
-void TTripNews::MakeNewsBand(const QImage& work, const TripNewsView& view, const std::string& message) {
+void TripNews::MakeNewsBand(const QImage& work, const TripNewsView& view, const std::string& message) {
   NewsBand& b = band_;
   b = NewsBand{};
   b.made = true;
@@ -478,7 +478,7 @@ void TTripNews::MakeNewsBand(const QImage& work, const TripNewsView& view, const
   b.usable = true;
 }
 
-void ShowTripNews(TItemsPage& page, TTripNews& news, int mapTick, const ItemsPageNewsFacts& facts) {
+void ShowTripNews(ItemsPage& page, TripNews& news, int mapTick, const ItemsPageNewsFacts& facts) {
   const bool arriving = facts.arrival && facts.arrival->Active;
   if (facts.restTimeFeatureOn) {
     if (mapTick == 20) page.ShowItemRanking(page.ShownKind(), 0);

@@ -6,9 +6,9 @@
 // players are shown arriving on the world map, the flash news band
 // "世界一周・速報" naming them.
 //
-// TTripNews keeps the children, the two lanes' talk slots, the remarks and
+// TripNews keeps the children, the two lanes' talk slots, the remarks and
 // the band's scroll for as long as the main window lives; the cells are
-// painted by the items page (TItemsPage::PaintCells).
+// painted by the items page (ItemsPage::PaintCells).
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -23,7 +23,7 @@
 
 namespace pm {
 
-class TItemsPage;
+class ItemsPage;
 
 inline constexpr int kUpperLaneY = 141;
 inline constexpr int kLowerLaneY = 271;
@@ -60,16 +60,16 @@ struct TripNewsView {
   QImage base;  // the page's background
   // Paints the cells, the points and the blinking frame for a map tick.
   std::function<void(QPainter&, int mapTick)> paintCells;
-  const TWalk* arrival = nullptr;  // the other players' arrival walk
+  const MarkerWalk* arrival = nullptr;  // the other players' arrival walk
   std::string fontName;
   int visibleLeft = 0;  // the band's message is centred right of this (the ranking stands left of it)
   std::vector<QRect> keepClear;  // what the children's balloons leave uncovered (the counts)
 };
 
-class TTripNews {
+class TripNews {
  public:
   // The children as the main window's creation sets them.
-  explicit TTripNews(std::function<int(int)> random = {});
+  explicit TripNews(std::function<int(int)> random = {});
 
   // One frame of the picture for map tick `mapTick`.
   QImage ShowTripNews(const TripNewsView& view, int mapTick);
@@ -83,7 +83,7 @@ class TTripNews {
   // fall beyond a shorter list start again at its beginning.
   void SetMascotRemarks(std::vector<std::string> remarks);
   // The band's message for the arrival walk.
-  static std::string FlashNewsText(const TWalk& walk);
+  static std::string FlashNewsText(const MarkerWalk& walk);
 
   std::array<ItemPageWalker, 6> Walkers;
   std::array<TalkSlot, 2> Talk;
@@ -128,7 +128,7 @@ class TTripNews {
 // What the items page's frame needs of the rest of the window.
 struct ItemsPageNewsFacts {
   bool restTimeFeatureOn = true;  // roulette, treasure hunt or bonus games on
-  const TWalk* arrival = nullptr;
+  const MarkerWalk* arrival = nullptr;
   QColor recordsColour = Qt::white;  // reKojinKiroku's colour
   std::string fontName;
 };
@@ -136,6 +136,6 @@ struct ItemsPageNewsFacts {
 // ShowTripNews on the items page: the ranking redrawn at tick 20, the
 // ranking memo yellow while other players arrive, and the frame shown in
 // imFruitBack (the blinking frame's counter advanced).
-void ShowTripNews(TItemsPage& page, TTripNews& news, int mapTick, const ItemsPageNewsFacts& facts);
+void ShowTripNews(ItemsPage& page, TripNews& news, int mapTick, const ItemsPageNewsFacts& facts);
 
 }  // namespace pm

@@ -69,7 +69,7 @@ struct TripRecord {
 bool operator==(const TripRecord& a, const TripRecord& b);
 
 // A marker moving from one place to the next.
-struct TWalk {
+struct MarkerWalk {
   std::int32_t FromPlace = 0;
   std::int32_t ToPlace = 0;
   std::int32_t SegmentX = 0;
@@ -86,7 +86,7 @@ struct TWalk {
 };
 
 // One kind of extended measurement and the items one measurement costs.
-struct TSpecialRadar {
+struct RadarMeasureKind {
   std::string Name;
   std::array<int, 3> ItemKinds{};  // item kind − 1 (0-8)
   std::array<int, 3> Amounts{};

@@ -6,14 +6,14 @@
 
 namespace pm {
 
-TEditModes::TEditModes(EditModeHost host) : host_(std::move(host)) {}
+EditModeSwitch::EditModeSwitch(EditModeHost host) : host_(std::move(host)) {}
 
-void TEditModes::SetForgottenPassword(const std::string& value) {
+void EditModeSwitch::SetForgottenPassword(const std::string& value) {
   forgotten_ = value;
   *host_.keptEditPassword = value;
 }
 
-bool TEditModes::AskEditPassword(PasswordResult& result, PasswordMode mode) {
+bool EditModeSwitch::AskEditPassword(PasswordResult& result, PasswordMode mode) {
   result = PasswordResult::Cancelled;
   bool& teacher = *host_.teacherEditMode;
   const bool before = teacher;
@@ -57,7 +57,7 @@ bool TEditModes::AskEditPassword(PasswordResult& result, PasswordMode mode) {
   return false;
 }
 
-void TEditModes::ToggleTeacherEditMode(int reportFailure) {
+void EditModeSwitch::ToggleTeacherEditMode(int reportFailure) {
   bool& teacher = *host_.teacherEditMode;
   if (teacher) {
     if (AskYesNo("先生用編集モードを解除します。いいですか。")) {
@@ -102,11 +102,11 @@ void TEditModes::ToggleTeacherEditMode(int reportFailure) {
     ShowNotice("先生用編集モードにできませんでした。\r\n\r\n※まだ，生徒用編集モードです。");
 }
 
-void TEditModes::cbPasswordClick(bool ticked) {
+void EditModeSwitch::cbPasswordClick(bool ticked) {
   if (!ticked) *host_.keptEditPassword = forgotten_;
 }
 
-void TEditModes::ResetForNewPlayer() {
+void EditModeSwitch::ResetForNewPlayer() {
   *host_.teacherEditMode = false;
   *host_.keptEditPassword = forgotten_;
   keptValid_ = false;

@@ -5,7 +5,7 @@
 // player clear it. A typed password may be kept in memory for the run
 // ("パスワード保持"); it is never written, logged or shown.
 //
-// TEditModes works on the main window's flag and kept password through
+// EditModeSwitch works on the main window's flag and kept password through
 // pointers and reaches the password window, the editor and the guide
 // through EditModeHost, so that the rules run without windows in tests.
 #include <cstdint>
@@ -54,9 +54,9 @@ struct EditModeHost {
   std::function<void()> bringEditorInLine;
 };
 
-class TEditModes {
+class EditModeSwitch {
  public:
-  explicit TEditModes(EditModeHost host);
+  explicit EditModeSwitch(EditModeHost host);
 
   // The value of the kept password when nothing is kept: a random text
   // drawn once at start, so that no typed password can match it.

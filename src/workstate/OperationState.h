@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "players/TUser.h"  // kBlankPlayerName
+#include "players/User.h"  // kBlankPlayerName
 
 namespace pm {
 

@@ -15,7 +15,7 @@ bool Ask(const F& f, bool fallback) {
 }
 }  // namespace
 
-void TPlayerSwitch::btPlayerClick() {
+void PlayerSwitcher::btPlayerClick() {
   PlayerSwitchHost& h = host_;
   // 1-4.
   Call(h.stopQuestionSound);
@@ -26,7 +26,7 @@ void TPlayerSwitch::btPlayerClick() {
   // 5-7: the player window.
   Call(h.guideStep, std::vector<int>{2}, 2);
   Call(h.guideStep, std::vector<int>{4}, 0);
-  TUser chosen = *h.currentUser;
+  User chosen = *h.currentUser;
   std::array<int, 3> filter = h.filter ? *h.filter : std::array<int, 3>{0, 0, 0};
   const PlayerWindowResult result =
       h.showPlayerWindow ? h.showPlayerWindow(chosen, filter) : PlayerWindowResult::Cancelled;
@@ -100,7 +100,7 @@ void TPlayerSwitch::btPlayerClick() {
   }
 }
 
-void TPlayerSwitch::SwitchCurrentUser(const TUser& user) {
+void PlayerSwitcher::SwitchCurrentUser(const User& user) {
   Call(host_.setChosenUser, user);
   *host_.previousUser = *host_.currentUser;
   *host_.currentUser = user;

@@ -3,7 +3,7 @@
 // SwitchCurrentUser for the contest registration, and ResetPlayerView, the
 // reset of the main window's per-player working state after a change.
 //
-// TPlayerSwitch holds the order of the steps; what each step does to a
+// PlayerSwitcher holds the order of the steps; what each step does to a
 // window or a neighbour comes in through PlayerSwitchHost (every hook may be
 // empty: that step has nothing to do yet).
 #include <array>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "players/TUser.h"
+#include "players/User.h"
 
 namespace pm {
 
@@ -20,8 +20,8 @@ namespace pm {
 enum class PlayerWindowResult { Chosen = 1, Cancelled = 2, ChosenJustRegistered = 6, Left = 7 };
 
 struct PlayerSwitchHost {
-  TUser* currentUser = nullptr;
-  TUser* previousUser = nullptr;
+  User* currentUser = nullptr;
+  User* previousUser = nullptr;
   std::uint8_t* playerContestState = nullptr;
   int* guideTask = nullptr;
   std::array<int, 3>* filter = nullptr;  // school year, class, reading row kept from the player window
@@ -34,7 +34,7 @@ struct PlayerSwitchHost {
   std::function<bool()> confirmSaveEditorTest;
   // 5-7: the player window prepared for full use and shown modally; gives
   // its result, its chosen player and its three filter indexes.
-  std::function<PlayerWindowResult(TUser& chosen, std::array<int, 3>& filter)> showPlayerWindow;
+  std::function<PlayerWindowResult(User& chosen, std::array<int, 3>& filter)> showPlayerWindow;
   std::function<void(const std::vector<int>& tasks, int step)> guideStep;
   // 8: after Cancel.
   std::function<void()> cancelled;
@@ -46,14 +46,14 @@ struct PlayerSwitchHost {
   std::function<void()> saveTreasureData;  // when trip data is loaded
   std::function<void(const std::string& name)> setPlayerCaption;
   std::function<void(const std::string& yearName)> setSchoolYearName;
-  std::function<std::string(const TUser& user)> schoolYearNameOf;
+  std::function<std::string(const User& user)> schoolYearNameOf;
   std::function<bool()> guideOnRegistration;  // "登録時の操作案内表示"
   std::function<void()> stopBgm;              // a playing BGM stopped, closed and forgotten
   std::function<void(const std::string& name)> saveOperationState;
   std::function<bool()> teacherEditMode;
   std::function<void()> saveHistoryFiles;
   std::function<void(const std::string& name)> loadOperationState;
-  std::function<int(const TUser& user)> zenkokuRegisterPlayer;  // check mode 2
+  std::function<int(const User& user)> zenkokuRegisterPlayer;  // check mode 2
   std::function<void()> updateZenkokuButton;
   std::function<void()> repaint;
   // 14.
@@ -75,7 +75,7 @@ struct PlayerSwitchHost {
   std::function<void()> drawSelectPrompt;
   std::function<void()> updateTitleAnimation;
   // SwitchCurrentUser: the player window's ChosenUser.
-  std::function<void(const TUser& user)> setChosenUser;
+  std::function<void(const User& user)> setChosenUser;
 };
 
 // The parts of ResetPlayerView, in order.
@@ -87,15 +87,15 @@ struct ResetPlayerViewHost {
   std::function<void()> resetRestTime;    // item page, caches, file ages, trip data
 };
 
-class TPlayerSwitch {
+class PlayerSwitcher {
  public:
-  explicit TPlayerSwitch(PlayerSwitchHost host) : host_(std::move(host)) {}
+  explicit PlayerSwitcher(PlayerSwitchHost host) : host_(std::move(host)) {}
   PlayerSwitchHost& Host() { return host_; }
 
   // MainWindow.btPlayerClick.
   void btPlayerClick();
   // The record becomes the current player; the old one the previous.
-  void SwitchCurrentUser(const TUser& user);
+  void SwitchCurrentUser(const User& user);
 
  private:
   PlayerSwitchHost host_;

@@ -7,9 +7,9 @@
 
 namespace pm {
 
-TProgressMessage::~TProgressMessage() { Close(); }
+ProgressMessage::~ProgressMessage() { Close(); }
 
-void TProgressMessage::Show(QWidget* parent, const std::string& text, int tag) {
+void ProgressMessage::Show(QWidget* parent, const std::string& text, int tag) {
   Close();
   auto* mes = new FileWaitWindow(parent);
   mes->setObjectName(QStringLiteral("ProgressMessage"));
@@ -25,11 +25,11 @@ void TProgressMessage::Show(QWidget* parent, const std::string& text, int tag) {
   mes->repaint();
 }
 
-void TProgressMessage::Update(const std::string& text) {
+void ProgressMessage::Update(const std::string& text) {
   if (mes_) mes_->SetCount(QString::fromStdString(text));
 }
 
-void TProgressMessage::Close() {
+void ProgressMessage::Close() {
   if (!mes_) return;
   FileWaitWindow* mes = mes_.data();
   mes_.clear();

@@ -16,12 +16,12 @@ class QWidget;
 
 namespace pm {
 
-class TProgressMessage {
+class ProgressMessage {
  public:
-  TProgressMessage() = default;
-  ~TProgressMessage();
-  TProgressMessage(const TProgressMessage&) = delete;
-  TProgressMessage& operator=(const TProgressMessage&) = delete;
+  ProgressMessage() = default;
+  ~ProgressMessage();
+  ProgressMessage(const ProgressMessage&) = delete;
+  ProgressMessage& operator=(const ProgressMessage&) = delete;
 
   // ShowProgressMessage: closes an open message, then shows `text` + "．．．"
   // and a bar of 20 asterisks inside `parent`, keeping `tag` in the window.
@@ -44,7 +44,7 @@ class TProgressMessage {
 // Closes the progress message when the scope ends, whatever happened.
 class ProgressMessageScope {
  public:
-  ProgressMessageScope(TProgressMessage& progress, QWidget* parent, const std::string& text, int tag = 0)
+  ProgressMessageScope(ProgressMessage& progress, QWidget* parent, const std::string& text, int tag = 0)
       : progress_(progress) {
     progress_.Show(parent, text, tag);
   }
@@ -53,7 +53,7 @@ class ProgressMessageScope {
   ProgressMessageScope& operator=(const ProgressMessageScope&) = delete;
 
  private:
-  TProgressMessage& progress_;
+  ProgressMessage& progress_;
 };
 
 }  // namespace pm

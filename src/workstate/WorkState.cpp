@@ -7,7 +7,7 @@ std::function<std::unique_ptr<MixerDevices>()>& MainWindowMixerDevices() {
   return maker;
 }
 
-void ApplyVolumeToMixer(TMixer& mixer, int position) {
+void ApplyVolumeToMixer(AudioMixer& mixer, int position) {
   try {
     mixer.SetMasterVolume(position);
     mixer.SetMasterMute(position == 0);

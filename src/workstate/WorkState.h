@@ -24,8 +24,8 @@ namespace pm {
 
 class BgmFolderDialog;
 
-struct TWorkState {
-  std::unique_ptr<TMixer> Mixer1;
+struct WorkingState {
+  std::unique_ptr<AudioMixer> Mixer1;
   // The system's mixer is opened once the window has been painted; until
   // then Mixer1 has no device, and the volume and mute an operation state
   // gives wait here for the opened mixer.
@@ -33,11 +33,11 @@ struct TWorkState {
   bool VolumeBeforeMixer = false;
   std::optional<bool> MuteBeforeMixer;
   OperationStateValues Values;
-  TProgressMessage Progress;
-  std::unique_ptr<TEditModes> EditModes;
-  std::unique_ptr<TPlayerSwitch> PlayerSwitch;
+  ProgressMessage Progress;
+  std::unique_ptr<EditModeSwitch> EditModes;
+  std::unique_ptr<PlayerSwitcher> PlayerSwitch;
   // The BGM controls of the tool strip.
-  std::unique_ptr<TBgmControls> Bgm;
+  std::unique_ptr<BgmControls> Bgm;
   // The BGM folder chooser (start-up window 32, or made at its first use).
   BgmFolderDialog* Chooser = nullptr;
   RestTimeState RestTime;
@@ -78,6 +78,6 @@ std::function<std::unique_ptr<MixerDevices>()>& MainWindowMixerDevices();
 
 // The volume box's rule (udVolumeClick): the master volume becomes the
 // position and the master mute is on exactly at 0.
-void ApplyVolumeToMixer(TMixer& mixer, int position);
+void ApplyVolumeToMixer(AudioMixer& mixer, int position);
 
 }  // namespace pm

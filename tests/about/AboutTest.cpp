@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "about/AboutBox.h"
 #include "about/AboutTexts.h"
-#include "about/TAboutBox.h"
-#include "foundation/controls/TColLabel.h"
+#include "foundation/controls/ColumnLabel.h"
 
 namespace pm {
 namespace {
@@ -51,8 +51,8 @@ TEST(AboutTexts, StatusNoteAndSite) {
   }
 }
 
-TEST(TColLabel, TurnsItsColourOnHoverAndBack) {
-  TColLabel label;
+TEST(ColumnLabel, TurnsItsColourOnHoverAndBack) {
+  ColumnLabel label;
   QPalette p = label.palette();
   p.setColor(QPalette::WindowText, Qt::blue);
   label.setPalette(p);
@@ -66,8 +66,8 @@ TEST(TColLabel, TurnsItsColourOnHoverAndBack) {
   EXPECT_EQ(label.FontColor(), QColor(Qt::blue));
 }
 
-TEST(TAboutBox, CtrlOpensTheSiteAndEscCloses) {
-  TAboutBox box;
+TEST(AboutBox, CtrlOpensTheSiteAndEscCloses) {
+  AboutBox box;
   int opened = 0;
   box.openSite = [&] { ++opened; };
   box.Fill(MakeAboutTexts({true, 0, "ようこそ", 201, "http://a.example/top.html"}));

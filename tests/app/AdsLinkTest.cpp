@@ -85,7 +85,7 @@ struct AdsFixture {
       return f.open(QIODevice::WriteOnly) && f.write(it->second) == it->second.size();
     };
     form = std::make_unique<MainWindow>(o);
-    ads = std::dynamic_pointer_cast<TAdsLink>(form->Services().ads);
+    ads = std::dynamic_pointer_cast<AdsLink>(form->Services().ads);
     ads->today = [] { return QDate(2026, 12, 14); };
     ads->openPage = [this](const std::string& address) { opened.push_back(address); };
     ads->pickItem = [](int n) { return 3 % n; };
@@ -105,8 +105,8 @@ struct AdsFixture {
   bool up;
   std::map<std::string, QByteArray> files;
   std::unique_ptr<MainWindow> form;
-  std::shared_ptr<TAdsLink> ads;
-  TMainScreen* s = nullptr;
+  std::shared_ptr<AdsLink> ads;
+  MainScreen* s = nullptr;
   std::vector<std::string> opened;
 };
 

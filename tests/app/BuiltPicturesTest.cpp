@@ -5,7 +5,7 @@
 
 #include "app/BuiltPictures.h"
 #include "app/ScreenPictures.h"
-#include "app/TSplashWindow.h"
+#include "app/SplashScreen.h"
 
 namespace pm {
 namespace {
@@ -18,7 +18,7 @@ TEST(BuiltPictures, TheStartSplashIsTheDrawnOne) {
   EXPECT_EQ(built.pixel(0, 0), qRgb(255, 0, 255));
   EXPECT_EQ(built.pixel(568, 424), qRgb(255, 0, 255));
 
-  TSplashWindow splash(TSplashWindow::Kind::Start);
+  SplashScreen splash(SplashScreen::Kind::Start);
   const QImage shown = splash.Picture();
   // Below the characters (the lowest stand at y 210 + 4, 70 high) the
   // picture is the built one.

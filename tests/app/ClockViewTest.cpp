@@ -24,11 +24,11 @@ namespace {
 
 using runtest::RunWindow;
 
-TClockView& View(RunWindow& w) { return *ClockViewOf(*w.form); }
+ClockView& View(RunWindow& w) { return *ClockViewOf(*w.form); }
 
 // The instruction screen as the view should show it now.
 QImage ExpectedScreen(RunWindow& w, bool stopwatch, bool figures) {
-  TMainScreen& s = w.Screen();
+  MainScreen& s = w.Screen();
   QImage picture(s.Image1->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   ClockScreenView v;
   v.stopwatchMode = stopwatch;
@@ -156,7 +156,7 @@ TEST(ClockView, SpaceStartsStopsAndResetsWhileTheButtonTurns) {
 TEST(ClockView, AutomaticProgressComesBackUnlessTheViewWasReset) {
   for (const bool reset : {false, true}) {
     RunWindow w;
-    QTimer* autoProgress = w.form->findChild<TRunModes*>()->tmAutoKakuren;
+    QTimer* autoProgress = w.form->findChild<RunModes*>()->tmAutoKakuren;
     autoProgress->start();
     ShiftF12(w);
     EXPECT_FALSE(autoProgress->isActive());
@@ -198,7 +198,7 @@ TEST(ClockView, TheIdleClockMovesOnWithTheAnimationTimer) {
   ShiftF12(w);
   Alt(w);
   ASSERT_FALSE(w.form->State().StopwatchMode);
-  auto* rewards = dynamic_cast<TMainRewards*>(w.form->Services().runRewards.get());
+  auto* rewards = dynamic_cast<MainRewards*>(w.form->Services().runRewards.get());
   ASSERT_NE(rewards, nullptr);
   rewards->Animation()->tmAnimeTimer();
   const std::string before = w.Course().ClockText;

@@ -30,7 +30,7 @@ namespace {
 
 struct ContestProgram {
   QTemporaryDir dir;
-  TUser user;
+  User user;
 
   ContestProgram() {
     QDir root(dir.path());
@@ -68,8 +68,8 @@ struct ContestProgram {
   }
 };
 
-void Award(MainWindow& form, const std::array<TFruitData, 17>& fruits) {
-  auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
+void Award(MainWindow& form, const std::array<FruitData, 17>& fruits) {
+  auto* rewards = dynamic_cast<MainRewards*>(form.Services().runRewards.get());
   ASSERT_NE(rewards, nullptr);
   ASSERT_TRUE(rewards->sendItemRecord);
   rewards->sendItemRecord(fruits);
@@ -78,7 +78,7 @@ void Award(MainWindow& form, const std::array<TFruitData, 17>& fruits) {
 TEST(ContestLink, ItemTotalsGoOnceAlsoAfterARestart) {
   MessageTestHook boxes;
   ContestProgram program;
-  std::array<TFruitData, 17> fruits{};
+  std::array<FruitData, 17> fruits{};
   fruits[0].Total = 30;
   fruits[8].Total = 2;
   fruits[9].Total = 1;
@@ -122,8 +122,8 @@ struct TripOnMap {
   QLabel* lbWinnerTre = new QLabel(&window);
   QPlainTextEdit* memoWinnerTre = new QPlainTextEdit(&window);
   QPlainTextEdit* memoWinnerTreT = new QPlainTextEdit(&window);
-  std::unique_ptr<TTreasureHunt> hunt;
-  TMapPage* page = nullptr;
+  std::unique_ptr<TreasureHunt> hunt;
+  TripMapPage* page = nullptr;
   const QDate today{2026, 12, 14};
 
   TripOnMap() {
@@ -149,7 +149,7 @@ struct TripOnMap {
       c.playerName = rest.playerName;
       return true;
     };
-    hunt = std::make_unique<TTreasureHunt>(host);
+    hunt = std::make_unique<TreasureHunt>(host);
     page = hunt->CreateMapPage(&window);
     hunt->LoadTripIfNeeded();
     TripRecord& r = hunt->Trip().record;
@@ -209,7 +209,7 @@ TEST(ContestLink, TheContestsPlaceMovesTheTripAndRedrawsTheMapAtOnce) {
   EXPECT_EQ(t.lbWinnerTre->property("tag").toInt(), 0);
   EXPECT_EQ(t.memoWinnerTre->property("tag").toInt(), 0);
   // The trip file holds the new place.
-  TTreasureHunt reread(TripHost{.rest = [&t]() -> RestTimeState& { return t.rest; }});
+  TreasureHunt reread(TripHost{.rest = [&t]() -> RestTimeState& { return t.rest; }});
   reread.LoadTripIfNeeded();
   EXPECT_EQ(reread.Trip().record.PlaceIndex, 7);
 

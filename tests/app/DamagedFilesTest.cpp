@@ -17,7 +17,7 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "foundation/text/Fields.h"
-#include "players/TUser.h"
+#include "players/User.h"
 #include "players/UserRegistry.h"
 #include "rewards/MainRewards.h"
 #include "rewards/RestPoints.h"
@@ -214,7 +214,7 @@ TEST(DamagedFiles, AUserFileCutWithinALineKeepsEveryWholePlayer) {
   DamagedFolder folder;
   std::vector<std::string> lines;
   for (int i = 0; i < 3; ++i) {
-    TUser u;
+    User u;
     u.Gakunen = 3;
     u.Kumi = 1;
     u.Yomi = 1;
@@ -231,13 +231,13 @@ TEST(DamagedFiles, AUserFileCutWithinALineKeepsEveryWholePlayer) {
   UserRegistry users(folder.Path() + "/設定");
   EXPECT_EQ(users.AllLines().size(), 2u);
   for (int i = 0; i < 2; ++i) {
-    TUser u;
+    User u;
     u.PlayerCode = "CODE" + std::to_string(i) + "AAAAAAAAAAAAAAA";
     EXPECT_EQ(users.FindUser(u), i);
     EXPECT_EQ(u.PassWord, "pw" + std::to_string(i));
     EXPECT_EQ(u.Name, "せいと" + std::to_string(i));
   }
-  TUser cut;
+  User cut;
   cut.PlayerCode = "CODE2AAAAAAAAAAAAAAA";
   EXPECT_EQ(users.FindUser(cut), -1);
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{"\"設定/登録ユーザー.txt\"" + std::string(kDamagedText)});
@@ -278,8 +278,8 @@ TEST(DamagedFiles, TheMainWindowReportsADamagedItemFileOnceAndKeepsItsGoodLines)
   o.fetchSiteFile = [](const std::string&, const std::string&) { return false; };
   MainWindow form(o);
   ASSERT_TRUE(form.State().StartupFlag);
-  auto* rewards = dynamic_cast<TMainRewards*>(form.Services().runRewards.get());
-  auto hunt = std::dynamic_pointer_cast<TTreasureHunt>(form.Services().treasure);
+  auto* rewards = dynamic_cast<MainRewards*>(form.Services().runRewards.get());
+  auto hunt = std::dynamic_pointer_cast<TreasureHunt>(form.Services().treasure);
   ASSERT_TRUE(rewards && rewards->Animation() && hunt && hunt->MapPage());
   for (int i = 0; i < 5; ++i) {
     rewards->Animation()->Tick = 0;

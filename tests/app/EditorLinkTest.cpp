@@ -15,7 +15,7 @@
 #include "app/WorkStateLink.h"
 #include "editor/EditorWindow.h"
 #include "editor/TestPropertiesDialog.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "players/PlayerWindow.h"
 #include "workstate/PasswordDialog.h"
 

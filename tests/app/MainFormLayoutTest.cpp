@@ -73,7 +73,7 @@ TEST(MainFormLayout, VerticalCompressionMovesTheUpperControls) {
     ScreenFixture f;
     ScreenFacts facts{1024, c.workHeight, false, 1024, 0, 3};
     ReadTaskbarMetrics(*f.screen, facts);
-    TMainScreen& s = *f.screen;
+    MainScreen& s = *f.screen;
     SCOPED_TRACE(c.workHeight);
     EXPECT_EQ(s.Metrics.Compression, c.e);
     EXPECT_EQ(s.Metrics.CompressionD, c.D);
@@ -95,7 +95,7 @@ TEST(MainFormLayout, HorizontalPlacesFollowTheWindowWidth) {
   for (int width : {1024, 1280}) {
     ScreenFixture f;
     ReadTaskbarMetrics(*f.screen, ScreenFacts{width, 800, false, width, 40, 3});
-    TMainScreen& s = *f.screen;
+    MainScreen& s = *f.screen;
     SCOPED_TRACE(width);
     EXPECT_EQ(s.btPlayer->x(), (width - s.btPlayer->width()) / 2 - 4);
     EXPECT_EQ(s.btMondaiSentaku->x(), s.btPlayer->x() - 159);
@@ -119,7 +119,7 @@ TEST(MainFormLayout, HorizontalPlacesFollowTheWindowWidth) {
 
 TEST(MainFormLayout, LowerControlsHangFromTheGaugeAndMoveWithTheStatusBar) {
   ScreenFixture f;
-  TMainScreen& s = *f.screen;
+  MainScreen& s = *f.screen;
   f.statusBar = 0;
   LayoutMainForm(s);
   const int g = s.MyGauge1->y();

@@ -17,7 +17,7 @@ namespace {
 
 using screentest::ScreenFixture;
 
-void ShowAndActivate(TMainScreen& s) {
+void ShowAndActivate(MainScreen& s) {
   s.show();
   QApplication::setActiveWindow(&s);
 }
@@ -220,7 +220,7 @@ TEST(MainKeyMap, AnswerBoxKeys) {
 // Real key presses on the screen.
 TEST(MainKeyMap, KeysSentToTheScreen) {
   ScreenFixture f;
-  TMainScreen& s = *f.screen;
+  MainScreen& s = *f.screen;
   ShowAndActivate(s);
   s.memoAns->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), s.memoAns);
@@ -256,7 +256,7 @@ TEST(MainKeyMap, KeysSentToTheScreen) {
 
 TEST(MainKeyMap, WheelOverTheQuestionScrollsIt) {
   ScreenFixture f;
-  TMainScreen& s = *f.screen;
+  MainScreen& s = *f.screen;
   ShowAndActivate(s);
   s.btPlayer->setFocus();
   const QPoint overQuestion = s.pnImage1->mapToGlobal(QPoint(10, 10));
@@ -271,16 +271,16 @@ TEST(MainKeyMap, WheelOverTheQuestionScrollsIt) {
 
 TEST(MainKeyMap, TabRulePutsThePointerOnTheFocus) {
   ScreenFixture f;
-  TMainScreen& s = *f.screen;
+  MainScreen& s = *f.screen;
   ShowAndActivate(s);
   // A page control: 8 pixels inside the lower right corner of the active tab.
   OpenRecords(f);
   QTabBar* bar = s.pcTest->tabBar();
   const QRect tab = bar->tabRect(bar->currentIndex());
-  EXPECT_EQ(TMainScreen::CursorTargetFor(s.pcTest),
+  EXPECT_EQ(MainScreen::CursorTargetFor(s.pcTest),
             bar->mapToGlobal(QPoint(tab.right() + 1 - 8, tab.bottom() + 1 - 8)));
   // Any other control: its centre.
-  EXPECT_EQ(TMainScreen::CursorTargetFor(s.bbKakunin),
+  EXPECT_EQ(MainScreen::CursorTargetFor(s.bbKakunin),
             s.bbKakunin->mapToGlobal(QPoint(s.bbKakunin->width() / 2, s.bbKakunin->height() / 2)));
 }
 

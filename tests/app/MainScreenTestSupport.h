@@ -51,7 +51,7 @@ struct ScreenFixture {
   std::vector<std::string> answers;
   std::shared_ptr<RecordingActions> actions = std::make_shared<RecordingActions>();
   int statusBar = 0;
-  std::unique_ptr<TMainScreen> screen;
+  std::unique_ptr<MainScreen> screen;
 
   explicit ScreenFixture(const std::string& programFolder = "/nonexistent-program-folder") {
     DataStore().MarkerCheckOff = true;
@@ -64,7 +64,7 @@ struct ScreenFixture {
     host.mode = &mode;
     host.statusBarHeight = [this] { return statusBar; };
     host.actions = actions;
-    screen = std::make_unique<TMainScreen>(host);
+    screen = std::make_unique<MainScreen>(host);
     ReadTaskbarMetrics(*screen, StandardScreen());
     LayoutMainForm(*screen);
     screen->Display().random = [](int) { return 0; };

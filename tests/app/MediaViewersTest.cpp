@@ -27,7 +27,7 @@
 #include "editor/viewers/PictureViewerWindow.h"
 #include "editor/viewers/SoundPlayerWindow.h"
 #include "foundation/sound/MediaPlayer.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "support/TestSupport.h"
 #include "testrun/worksheet/print/PrintPreviewWindow.h"
 
@@ -266,13 +266,13 @@ TEST(MediaViewers, TheFuriganaFileShowsInTheEditorsTextViewer) {
   test::WriteBytes(furigana, Utf8ToCp932("おおさか,大阪\r\nとうきょう,東京\r\n"));
   editor->FuriganaFile = furigana;
   QString caption, text;
-  TMaterialFileCommands::ModalHook() = [&](QWidget* window) {
+  MaterialFileCommands::ModalHook() = [&](QWidget* window) {
     caption = window->windowTitle();
     if (auto* viewer = qobject_cast<TextViewerWindow*>(window)) text = viewer->MyRichEdit1->Text();
     window->close();
   };
   editor->commandSeam(QStringLiteral("pmFuriFileOpen"));
-  TMaterialFileCommands::ModalHook() = nullptr;
+  MaterialFileCommands::ModalHook() = nullptr;
   // The viewer's caption, then the file's date.
   EXPECT_TRUE(caption.startsWith(QStringLiteral("ふりがなファイルの表示 "))) << caption.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("とうきょう,東京")));

@@ -25,7 +25,7 @@
 #include "foundation/mixer/Mixer.h"
 #include "foundation/platform/Messages.h"
 #include "neighbours/Neighbours.h"
-#include "players/TUser.h"
+#include "players/User.h"
 #include "support/MainWindowEnvironment.h"
 #include "workstate/WorkState.h"
 
@@ -110,8 +110,8 @@ void ExpectSamePages(MainWindow& held, MainWindow& eager) {
   const QImage title = LabelPicture(held, "imWinnerTitle");
   EXPECT_FALSE(title.isNull());
   EXPECT_EQ(title.size(), LabelPicture(eager, "imWinnerTitle").size());
-  TMainScreen& a = *held.Screen();
-  TMainScreen& b = *eager.Screen();
+  MainScreen& a = *held.Screen();
+  MainScreen& b = *eager.Screen();
   EXPECT_FALSE(a.imFinishPicture.isNull());
   EXPECT_TRUE(SameDrawing(a.imFinishPicture, b.imFinishPicture));
   EXPECT_TRUE(SameDrawing(a.imJikobestPicture, b.imJikobestPicture));
@@ -125,7 +125,7 @@ void WaitForHeldBackWork(MainWindow& held) { QTRY_VERIFY(!held.HoldsBackWork());
 // The first uses of the parts left for them: the rest-time panel opened on
 // each of its tabs, and the title animation drawing a run's finish.
 void UseEveryPart(MainWindow& w) {
-  TMainScreen& s = *w.Screen();
+  MainScreen& s = *w.Screen();
   s.pnKojinKiroku->setVisible(true);
   s.pnKirokuFruit->setVisible(true);
   for (const char* tab : {"tsLg", "tsWinner", "tsNews"})
@@ -143,7 +143,7 @@ TEST(PaintFirst, TheViewShowsTheTitleAnimationAsDrawn) {
   auto w = folder.Window(false);
   w->show();
   w->Services().rewards->UpdateTitleAnimation();
-  TMainScreen& s = *w->Screen();
+  MainScreen& s = *w->Screen();
   const QImage drawn = s.Image1Picture().convertToFormat(QImage::Format_ARGB32);
   const QImage shown = s.Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
   ASSERT_FALSE(drawn.isNull());
@@ -173,7 +173,7 @@ TEST(PaintFirst, TheFirstShowingShowsTheViewDrawn) {
     PaintFirstFolder folder;
     auto w = folder.Window(paintFirst);
     w->show();
-    TMainScreen& s = *w->Screen();
+    MainScreen& s = *w->Screen();
     const QImage shown = s.Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.size(), s.Image1->size());
@@ -226,7 +226,7 @@ TEST(PaintFirst, PageShownBeforeItsHeldBackPartsAreMadeShowsThemWhole) {
     auto eager = eagerFolder.Window(false);
     auto held = heldFolder.Window(true);
     for (MainWindow* w : {eager.get(), held.get()}) {
-      TMainScreen& s = *w->Screen();
+      MainScreen& s = *w->Screen();
       s.pnKojinKiroku->setVisible(true);
       s.pnKirokuFruit->setVisible(true);
       // The tab in front without the panel's tab handlers, which use the

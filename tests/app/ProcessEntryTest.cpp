@@ -8,8 +8,8 @@
 
 #include "app/BuiltPictures.h"
 #include "app/OneCopyGuard.h"
+#include "app/SplashScreen.h"
 #include "app/StartupWindows.h"
-#include "app/TSplashWindow.h"
 #include "foundation/platform/Messages.h"
 #include "neighbours/Neighbours.h"
 
@@ -104,9 +104,9 @@ TEST(BitmapToRegion, TheRegionCoversExactlyTheNonKeyPixels) {
       (region.intersected(QRect(0, 0, 41, 1)) ^ PixelRegion(img.copy(0, 0, 41, 1), kKeyColour)).isEmpty());
 }
 
-TEST(TSplashWindow, ShapedPictureAndF4Question) {
-  TSplashWindow::ResetQuitRequested();
-  auto* splash = new TSplashWindow(TSplashWindow::Kind::Start);
+TEST(SplashScreen, ShapedPictureAndF4Question) {
+  SplashScreen::ResetQuitRequested();
+  auto* splash = new SplashScreen(SplashScreen::Kind::Start);
   EXPECT_EQ(SplashWindow, splash);
   EXPECT_EQ(splash->size(), QSize(569, 425));
   EXPECT_TRUE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -123,18 +123,18 @@ TEST(TSplashWindow, ShapedPictureAndF4Question) {
     ASSERT_EQ(boxes.records().size(), 1u);
     EXPECT_EQ(boxes.records()[0].text, "ぺるもらを終了します。いいですか。");
     EXPECT_EQ(boxes.records()[0].kind, MsgKind::Confirmation);
-    EXPECT_FALSE(TSplashWindow::QuitRequested());
+    EXPECT_FALSE(SplashScreen::QuitRequested());
     boxes.answer(MsgResult::Yes);
     QTest::keyClick(splash, Qt::Key_F4);
-    EXPECT_TRUE(TSplashWindow::QuitRequested());
+    EXPECT_TRUE(SplashScreen::QuitRequested());
   }
-  TSplashWindow::ResetQuitRequested();
+  SplashScreen::ResetQuitRequested();
   delete splash;
   EXPECT_EQ(SplashWindow, nullptr);
 
   // The closing splash has its own picture.
-  TSplashWindow closing(TSplashWindow::Kind::Closing);
-  TSplashWindow start(TSplashWindow::Kind::Start);
+  SplashScreen closing(SplashScreen::Kind::Closing);
+  SplashScreen start(SplashScreen::Kind::Start);
   EXPECT_NE(closing.Picture().pixel(276, 300), start.Picture().pixel(276, 300));
 }
 
@@ -150,7 +150,7 @@ class TurnedOrder : public TestRunServices {
   int turn_;
 };
 
-TEST(TSplashWindow, EveryCharacterAtEveryPlaceStandsOnTheShapeAndIsPainted) {
+TEST(SplashScreen, EveryCharacterAtEveryPlaceStandsOnTheShapeAndIsPainted) {
   // Each character at each of the six places, with open or closed eyes as
   // they come: the window's shape is that of the picture with its
   // characters, and the window paints that picture.
@@ -158,7 +158,7 @@ TEST(TSplashWindow, EveryCharacterAtEveryPlaceStandsOnTheShapeAndIsPainted) {
     for (int again = 0; again < 3; ++again) {
       SCOPED_TRACE(testing::Message() << "turn " << turn << ", again " << again);
       TurnedOrder order(turn);
-      TSplashWindow splash(TSplashWindow::Kind::Start, &order);
+      SplashScreen splash(SplashScreen::Kind::Start, &order);
       const QImage shown = splash.Picture();
       ASSERT_EQ(shown.size(), QSize(569, 425));
       EXPECT_TRUE((splash.mask() ^ BitmapToRegion(shown, shown.pixel(0, 0))).isEmpty());
@@ -174,7 +174,7 @@ TEST(TSplashWindow, EveryCharacterAtEveryPlaceStandsOnTheShapeAndIsPainted) {
   }
   // The characters are there: the top places are off the board's key-coloured
   // surround only where a character stands.
-  TSplashWindow splash(TSplashWindow::Kind::Start);
+  SplashScreen splash(SplashScreen::Kind::Start);
   EXPECT_NE(splash.Picture().pixel(192, 40), kKeyColour);
   EXPECT_EQ(BuiltStartSplashPicture().pixel(192, 40), kKeyColour);
 }

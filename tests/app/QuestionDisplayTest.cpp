@@ -37,12 +37,12 @@ TEST_F(DisplayTest, PracticeModeHidesTheAnswerBehindAFrame) {
   f.mode.practiceMode = true;
   ASSERT_TRUE(Show(0, true));
   EXPECT_EQ(f.answers, std::vector<std::string>{"710"});
-  const TQuestionDisplay& d = f.screen->Display();
+  const QuestionDisplay& d = f.screen->Display();
   EXPECT_TRUE(d.FramesShown);
   const std::string frame{marker::kFrameOpen, marker::kFrameBlank, marker::kFrameBlank, marker::kFrameClose};
   EXPECT_NE(d.ShownText.find(frame), std::string::npos);
   ASSERT_EQ(d.typesetter.AnswerFrames.size(), 1u);
-  const TAnswerFrame& a = d.typesetter.AnswerFrames[0];
+  const AnswerFrame& a = d.typesetter.AnswerFrames[0];
   // The frame follows the text on the first line, inside the margins.
   EXPECT_GT(a.LeftX, 20);
   EXPECT_GE(a.LeftTop, 20);
@@ -66,7 +66,7 @@ TEST_F(DisplayTest, CheckModeShowsTheAnswersInColourAndTheExplanation) {
   f.mode.checkMode = true;
   ASSERT_TRUE(Show(1, false));  // question 2: two brackets and an explanation
   EXPECT_EQ(f.answers, (std::vector<std::string>{"鎌倉", "源頼朝"}));
-  const TQuestionDisplay& d = f.screen->Display();
+  const QuestionDisplay& d = f.screen->Display();
   EXPECT_FALSE(d.FramesShown);
   EXPECT_NE(d.ShownText.find(std::string(1, marker::kCorrectOpen) + "鎌倉" + marker::kCorrectClose),
             std::string::npos);
@@ -167,7 +167,7 @@ TEST(QuestionDisplay, SoundIsLookedUpInTheMaterialFolder) {
   f.MakeRun();
   f.mode.practiceMode = true;
   ASSERT_TRUE(f.screen->Display().ShowQuestion(f.answers, 0, true, true));
-  const TQuestionDisplay& d = f.screen->Display();
+  const QuestionDisplay& d = f.screen->Display();
   EXPECT_EQ(d.QuestionSoundPath, dir.path().toStdString() + "/テスト素材/音声/ring.wav");
   EXPECT_EQ(d.SoundRepeat, 1);
   EXPECT_FALSE(f.screen->bbSnd->isHidden());
@@ -254,7 +254,7 @@ TEST_F(HandMadeTest, TallQuestionShowsTheMoreArrowAndScrolls) {
   std::string tall = "[答え]";
   for (int i = 0; i < 30; ++i) tall += "{RET}行" + std::to_string(i);
   Use({tall, "短い[問題]"});
-  TQuestionDisplay& d = f.screen->Display();
+  QuestionDisplay& d = f.screen->Display();
   ASSERT_TRUE(d.ShowQuestion(f.answers, 0, true, true));
   const QImage& view = f.screen->Image1Picture();
   const QRgb arrow = qRgb(0x20, 0x60, 0xE0);

@@ -33,7 +33,7 @@ struct MediaFixture : ::testing::Test {
   QTemporaryDir dir;
   MediaPlayerTestHook players;
   std::unique_ptr<ScreenFixture> f;
-  std::unique_ptr<TQuestionMedia> media;
+  std::unique_ptr<QuestionMedia> media;
   std::vector<WebPageRequest> opened;
   std::vector<PictureViewerRequest> viewed;
   int waits = 0;
@@ -65,7 +65,7 @@ struct MediaFixture : ::testing::Test {
       QCoreApplication::processEvents();
     };
     host.windows = windows;
-    media = std::make_unique<TQuestionMedia>(*f->screen, host);
+    media = std::make_unique<QuestionMedia>(*f->screen, host);
   }
 
   std::string Material(const std::string& relative) {
@@ -91,7 +91,7 @@ struct MediaFixture : ::testing::Test {
     players.clock().Advance(ms);
     Events();
   }
-  const TQuestionDisplay& D() { return f->screen->Display(); }
+  const QuestionDisplay& D() { return f->screen->Display(); }
   bool Dark(int x, int y) { return qGray(f->screen->Display().typesetter.QuestionBitmap.pixel(x, y)) < 128; }
 };
 
@@ -187,7 +187,7 @@ TEST_F(MediaFixture, ClickOnAFrameInPracticeModeShowsItsAnswer) {
   Questions({"日本の首都は[東京]です。"});
   f->mode.practiceMode = true;
   ASSERT_TRUE(Show(0, true));
-  const TAnswerFrame frame = D().typesetter.AnswerFrames.at(0);
+  const AnswerFrame frame = D().typesetter.AnswerFrames.at(0);
   f->run.QuestionStates.assign(1, 0);
   QTest::mouseClick(f->screen->Image1, Qt::LeftButton, Qt::KeyboardModifiers(),
                     QPoint(frame.LeftX + 3, frame.LeftTop + 3));
@@ -206,7 +206,7 @@ TEST_F(MediaFixture, WebLinkedWordOpensTheEncodedAddressOrIsRefused) {
   f->settings.WebLinkedDisplay = true;
   f->settings.WebLinkedWords = "https://example.org/?q=";
   ASSERT_TRUE(Show(0, false));
-  const TAnswerFrame span = D().typesetter.WebLinkSpans.at(0);
+  const AnswerFrame span = D().typesetter.WebLinkSpans.at(0);
   const QPoint at(span.LeftX + 3, span.LeftTop + 3);
   QTest::mouseClick(f->screen->Image1, Qt::LeftButton, Qt::KeyboardModifiers(), at);
   ASSERT_EQ(opened.size(), 1u);

@@ -124,7 +124,7 @@ TEST(RunCourse, ANewRecordOnAContestTestIsSentAfterTheBanner) {
       w.Enter();
     }
     ASSERT_EQ(w.Course().MascotReaction, kMascotNewRecord);
-    auto* rewards = dynamic_cast<TMainRewards*>(w.form->Services().runRewards.get());
+    auto* rewards = dynamic_cast<MainRewards*>(w.form->Services().runRewards.get());
     ASSERT_NE(rewards, nullptr);
     ASSERT_NE(rewards->Animation(), nullptr);
     // The roulette chance the run may have won is closed at once.

@@ -58,7 +58,7 @@ class RunWindow {
     o.environment = test::FixedTestEnvironment();
     o.neighbours.exchange = exchange;
     form = std::make_unique<MainWindow>(o);
-    TRunCourse& c = form->Course();
+    RunCourse& c = form->Course();
     c.Host().tickCount = [this] { return tick; };
     c.Host().now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); };
     c.Host().random = [](int) { return 0; };
@@ -71,7 +71,7 @@ class RunWindow {
     form->show();
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    TMainScreen& s = *form->Screen();
+    MainScreen& s = *form->Screen();
     s.btPlayer->setText(QStringLiteral("たろう"));
     form->State().CurrentUser.Name = "たろう";
     form->State().CurrentUser.Gakunen = 1;
@@ -93,8 +93,8 @@ class RunWindow {
   ~RunWindow() { PracticeEndWindow::ShowHook() = nullptr; }
 
   std::string Path() const { return dir.path().toStdString(); }
-  TRunCourse& Course() { return form->Course(); }
-  TMainScreen& Screen() { return *form->Screen(); }
+  RunCourse& Course() { return form->Course(); }
+  MainScreen& Screen() { return *form->Screen(); }
   QPlainTextEdit* Box() { return Screen().memoAns; }
   std::string RecordPath() const { return Path() + "/テスト成績/" + kKey + "_3.txt"; }
   bool RecordExists() const { return QFile::exists(QString::fromStdString(RecordPath())); }

@@ -129,7 +129,7 @@ TEST(ScreenSettings, OverrideFilesReplaceTheBuiltInPictures) {
 TEST(ScreenSettings, StretchedBackgroundFollowsThePictureAndTheView) {
   ScreenFixture f;
   ApplySettingsToScreen(*f.screen);
-  TMainScreen& s = *f.screen;
+  MainScreen& s = *f.screen;
   const qint64 first = s.StretchedBackground().cacheKey();
   ASSERT_EQ(s.StretchedBackground().size(), s.Image1->size());
   ResizeQuestionArea(s);
@@ -180,7 +180,7 @@ TEST(ScreenSettings, StretchedBackgroundFollowsThePictureAndTheView) {
 TEST(ScreenSettings, ViewTitleLeftToTheShowingIsDrawnThereUnlessTheViewWasDrawnOn) {
   QTemporaryDir dir;
   ASSERT_TRUE(WriteOverridePictures(dir));
-  const auto leaves = [](TMainScreen& s) { s.Host().later = [](std::function<void()>) {}; };
+  const auto leaves = [](MainScreen& s) { s.Host().later = [](std::function<void()>) {}; };
 
   ScreenFixture atOnce(dir.path().toStdString());
   ApplySettingsToScreen(*atOnce.screen);
@@ -246,7 +246,7 @@ TEST(ScreenSettings, RecordsPageKeepsItsOwnFontSize) {
   f.settings.MainFontName = "IPAGothic";
   f.settings.MainFontSize = 18;
   ApplySettingsToScreen(*f.screen);
-  TMainScreen& s = *f.screen;
+  MainScreen& s = *f.screen;
   EXPECT_EQ(s.font().pointSize(), 18);
   EXPECT_EQ(s.pnKojinKiroku->font().family(), QStringLiteral("IPAGothic"));
   EXPECT_LT(s.pnKojinKiroku->font().pointSize(), 18);
@@ -298,7 +298,7 @@ TEST(ScreenSettings, VolumeLabelShowsTheWholeVolume) {
 // as the screen is made and after a load that names another face at 18.
 TEST(ScreenSettings, EveryControlOfTheRecordsPageIsInThePageSize) {
   ScreenFixture f;
-  TMainScreen& s = *f.screen;
+  MainScreen& s = *f.screen;
   auto expectPageSize = [&s](const QString& family, const char* when) {
     const QList<QWidget*> controls = s.pnKojinKiroku->findChildren<QWidget*>();
     ASSERT_GT(controls.size(), 40) << when;
@@ -327,7 +327,7 @@ TEST(ScreenSettings, EveryControlOfTheRecordsPageIsInThePageSize) {
 // clock face shows through.
 TEST(ScreenSettings, TimeStripShowsItsPictureOrTheClockFace) {
   ScreenFixture f;
-  TMainScreen& s = *f.screen;
+  MainScreen& s = *f.screen;
   s.show();
   const QRect strip = s.imTime->geometry();
   const auto stripShown = [&s, strip] {
@@ -364,7 +364,7 @@ TEST(ScreenSettings, TimeStripShowsItsPictureOrTheClockFace) {
 TEST(ScreenSettings, RestTimePanelLeavesTheBottomButtonsOnTop) {
   ScreenFixture f;
   ApplySettingsToScreen(*f.screen);
-  TMainScreen& s = *f.screen;
+  MainScreen& s = *f.screen;
   s.pnKojinKiroku->setVisible(true);
   s.pnKirokuFruit->setVisible(true);
   s.bbTalk->setVisible(true);

@@ -22,7 +22,7 @@
 #include <set>
 #include <vector>
 
-#include "about/TAboutBox.h"
+#include "about/AboutBox.h"
 #include "app/EditorLink.h"
 #include "app/MainFormLayout.h"
 #include "app/MainScreen.h"
@@ -54,7 +54,7 @@ namespace {
 class CountingExchange : public ExchangeServices {
  public:
   int checks = 0;
-  std::pair<int, int> ZenkokuRegisterPlayer(const TUser&, int) override {
+  std::pair<int, int> ZenkokuRegisterPlayer(const User&, int) override {
     ++checks;
     return {0, 0};
   }
@@ -451,7 +451,7 @@ TEST(Startup, StateAtCreationAndFirstShowing) {
   const MainState& s = form.State();
   EXPECT_EQ(s.CurrentUser.Name, "プレイヤー選択");
   EXPECT_EQ(s.CurrentUser.PlayerCode, "00000000000000000000");
-  EXPECT_EQ(s.PreviousUser, TUser());
+  EXPECT_EQ(s.PreviousUser, User());
   EXPECT_EQ(s.PlayerContestState, 2);
   EXPECT_EQ(s.KeptEditPassword.size(), 16u);
   EXPECT_EQ(s.Paths.HelpFilePath, "/help/ぺるもらヘルプ.chm");
@@ -490,7 +490,7 @@ TEST(MainWindow, FirstShowingHangsTheLowerControlsFromTheGauge) {
   ProgramFolder folder(kInstalled);
   MainWindow form(Options(folder, true));
   form.show();
-  TMainScreen& s = *form.Screen();
+  MainScreen& s = *form.Screen();
   ResizeQuestionArea(s);
   const int g = s.MyGauge1->y();
   EXPECT_EQ(s.bbUp->y(), g);
@@ -513,9 +513,9 @@ TEST(MainWindow, VersionWindowIsMadeAtItsFirstOpening) {
   std::unique_ptr<StartupWindowSet> windows = CreateStartupWindows(form);
   form.show();
   auto aboutBoxes = [] {
-    std::vector<TAboutBox*> found;
+    std::vector<AboutBox*> found;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<TAboutBox*>(w)) found.push_back(box);
+      if (auto* box = qobject_cast<AboutBox*>(w)) found.push_back(box);
     return found;
   };
   EXPECT_TRUE(aboutBoxes().empty());
@@ -523,7 +523,7 @@ TEST(MainWindow, VersionWindowIsMadeAtItsFirstOpening) {
   int shown = 0;
   auto openAndClose = [&] {
     QTimer::singleShot(0, [&shown] {
-      if (auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget())) {
+      if (auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget())) {
         ++shown;
         box->reject();
       }
@@ -532,7 +532,7 @@ TEST(MainWindow, VersionWindowIsMadeAtItsFirstOpening) {
   };
   openAndClose();
   ASSERT_EQ(aboutBoxes().size(), 1u);
-  QPointer<TAboutBox> box = aboutBoxes().front();
+  QPointer<AboutBox> box = aboutBoxes().front();
   openAndClose();
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(aboutBoxes().size(), 1u);

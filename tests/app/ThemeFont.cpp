@@ -85,7 +85,7 @@ TEST(ThemeFont, TheProgramsFontHoldsUnderQt6ct) {
   ASSERT_FALSE(menus.isEmpty());
   for (QMenu* menu : menus) ExpectProgramFont(menu, qPrintable(menu->title()));
   // The file dialog, its list's column titles included.
-  TMyOpenDialog dialog;
+  OpenFileDialog dialog;
   dialog.setDirectory(dir.path());
   ExpectProgramFont(&dialog, "file dialog");
   for (const QHeaderView* header : dialog.findChildren<QHeaderView*>())

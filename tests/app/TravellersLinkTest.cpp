@@ -46,8 +46,8 @@ struct TravellersFixture {
     o.programFolder = dir.path().toStdString();
     o.server = server;
     form = std::make_unique<MainWindow>(o);
-    rewards = dynamic_cast<TMainRewards*>(form->Services().runRewards.get());
-    hunt = std::dynamic_pointer_cast<TTreasureHunt>(form->Services().treasure);
+    rewards = dynamic_cast<MainRewards*>(form->Services().runRewards.get());
+    hunt = std::dynamic_pointer_cast<TreasureHunt>(form->Services().treasure);
   }
   std::string Folder() const { return dir.path().toStdString() + "/休み時間/"; }
   // ゼウス's place in the trip file; -1 without a line.
@@ -63,8 +63,8 @@ struct TravellersFixture {
   QTemporaryDir dir;
   MessageTestHook boxes;
   std::unique_ptr<MainWindow> form;
-  TMainRewards* rewards = nullptr;
-  std::shared_ptr<TTreasureHunt> hunt;
+  MainRewards* rewards = nullptr;
+  std::shared_ptr<TreasureHunt> hunt;
 };
 
 TEST(OtherTravellers, TheTitleTimerTheItemsPageAndTheMapPageEachMoveTheComputerPlayers) {
@@ -79,11 +79,11 @@ TEST(OtherTravellers, TheTitleTimerTheItemsPageAndTheMapPageEachMoveTheComputerP
   EXPECT_EQ(f.ZeusPlace(), 1);
 
   // The items page at map tick 0, with its picture drawn.
-  TMapPage& page = *f.hunt->MapPage();
+  TripMapPage& page = *f.hunt->MapPage();
   page.Timer().MapTick = 0;
   page.Tick(RestPage::Items);
   EXPECT_EQ(f.ZeusPlace(), 2);
-  EXPECT_EQ(f.rewards->ItemsPage()->imFruitBack->pixmap().width(), 646);
+  EXPECT_EQ(f.rewards->ItemsTab()->imFruitBack->pixmap().width(), 646);
   page.Tick(RestPage::Items);  // tick 1
   EXPECT_EQ(f.ZeusPlace(), 2);
 

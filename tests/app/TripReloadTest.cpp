@@ -141,9 +141,9 @@ class TripFolder {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
 
-  TMainScreen& Screen() { return *form->Screen(); }
-  TTreasureHunt& Hunt() { return *dynamic_cast<TTreasureHunt*>(form->Services().treasure.get()); }
-  TRestTimePanel& Panel() { return *dynamic_cast<TMainRewards*>(form->Services().runRewards.get())->Panel(); }
+  MainScreen& Screen() { return *form->Screen(); }
+  TreasureHunt& Hunt() { return *dynamic_cast<TreasureHunt*>(form->Services().treasure.get()); }
+  RestTimePanel& Panel() { return *dynamic_cast<MainRewards*>(form->Services().runRewards.get())->Panel(); }
 
   // The player button, and in the player window the pupil's line, the
   // password and <F4>, as a pupil does it.
@@ -205,7 +205,7 @@ TEST(TripReload, TheChosenPupilSeesTheirOwnSavedTripAfterEveryPlayerChange) {
     EXPECT_TRUE(trip.RecordLoaded());
     EXPECT_EQ(trip.TripLineLoaded, c.line);
     EXPECT_EQ(trip.record.PlaceIndex, c.place);
-    TMapPage* page = f.Hunt().MapPage();
+    TripMapPage* page = f.Hunt().MapPage();
     ASSERT_TRUE(page);
     // The marker stands at the place, and only a new trip gets the guide to
     // the start.
@@ -236,7 +236,7 @@ TEST(TripReload, TheTripPageIsMadeOnFirstUseNotAtTheStart) {
   QTest::mouseClick(f.Screen().bbYasumijikan, Qt::LeftButton);
   ASSERT_TRUE(f.Panel().RestTimeShown());
   f.Screen().pcFruit->setCurrentWidget(f.Screen().tsMap);
-  TMapPage* page = f.Hunt().MadeMapPage();
+  TripMapPage* page = f.Hunt().MadeMapPage();
   ASSERT_TRUE(page);
   EXPECT_EQ(page->parentWidget(), f.Screen().tsMap);
   EXPECT_TRUE(page->isVisible());
@@ -252,7 +252,7 @@ TEST(TripReload, TheRestTimeButtonSwapsTheTestRecordsForThePanel) {
   f.AddPupil("はなこ", 5);
   f.Start();
   f.ChoosePlayer(QStringLiteral("はなこ"));
-  TMainScreen& s = f.Screen();
+  MainScreen& s = f.Screen();
   QTest::mouseClick(s.btKojinKiroku, Qt::LeftButton);
   const std::vector<QWidget*> testFace{s.pnKirokuTest, s.reKojinKiroku, s.btAllTestHyouji, s.bbHyouka};
   for (const bool restTime : {false, true, false}) {
@@ -354,7 +354,7 @@ TEST(TripReload, TheTreasuresOfASuddenFindAreKeptAfterARestart) {
     f.ChoosePlayer(QStringLiteral("はなこ"));
     f.OpenTripPage();
     ASSERT_EQ(f.Hunt().Trip().record.PreparedFind, 3);
-    TMapPage* page = f.Hunt().MapPage();
+    TripMapPage* page = f.Hunt().MapPage();
     ASSERT_TRUE(page);
 
     std::function<int(TripCityWindow&)>& hook = CityShowHook();

@@ -164,7 +164,7 @@ TEST_F(BgmWindow, PositionBarClickSeeks) {
 TEST_F(BgmWindow, PlayerSwitchBringsTheMusicBack) {
   Make();
   auto choose = [this](const std::string& name) {
-    PlayerWindowTestHook() = [name](TUser& c, std::array<int, 3>&) {
+    PlayerWindowTestHook() = [name](User& c, std::array<int, 3>&) {
       c.Name = name;
       c.PlayerCode = "P000000000000000000" + name.substr(0, 1);
       return PlayerWindowResult::Chosen;

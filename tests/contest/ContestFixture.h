@@ -25,7 +25,7 @@ struct ContestFixture {
   pmws::StandInService service{serviceDir.path()};
   pmws::StandInServer server{service, pmws::StandInMode::Normal};
   SettingsValues settings;
-  TUser user;
+  User user;
   std::uint8_t contestState = 0;
   std::uint8_t playerFlag = 0;
   ContestTestInfo test;

@@ -28,7 +28,7 @@ TEST(ContestParticipation, RepliesGiveStatusCodeAndBoxes) {
   for (const Case& c : cases) {
     ContestFixture f;
     f.Reply("checkyakinikuzencode.php", 1, c.reply);
-    TZenkokuContest contest(f.Host());
+    NationalContest contest(f.Host());
     MessageTestHook boxes;
     const auto [status, code] = contest.ZenkokuRegisterPlayer(f.user, c.mode);
     EXPECT_EQ(status, c.status) << c.reply << " mode " << c.mode;
@@ -48,7 +48,7 @@ TEST(ContestParticipation, TheRequestFieldsInOrder) {
   f.user.Mail.clear();
   f.user.OldName = "たろ";
   f.user.OldPassWord = "old";
-  TZenkokuContest contest(f.Host());
+  NationalContest contest(f.Host());
   MessageTestHook boxes;
   contest.ZenkokuRegisterPlayer(f.user, 3);
   const auto log = f.Log();
@@ -69,7 +69,7 @@ TEST(ContestParticipation, SilentServiceEndsAsASocketError) {
   ContestFixture f;
   f.settings.WebService.idleTimeoutMs = 300;
   f.server.SetMode(pmws::StandInMode::Silent);
-  TZenkokuContest contest(f.Host());
+  NationalContest contest(f.Host());
   MessageTestHook boxes;
   const auto [status, code] = contest.ZenkokuRegisterPlayer(f.user, 0);
   EXPECT_EQ(status, 2);
@@ -85,7 +85,7 @@ TEST(ContestParticipation, NothingSentWithoutAPlayerOrAnInstallation) {
       f.user = BlankPlayer();
     else
       f.contestState = 2;
-    TZenkokuContest contest(f.Host());
+    NationalContest contest(f.Host());
     MessageTestHook boxes;
     EXPECT_EQ(contest.ZenkokuRegisterPlayer(f.user, 2), std::make_pair(2, 0));
     EXPECT_EQ(contest.ZenkokuCheckPlayer(f.user, "kw"), std::make_pair(std::string(), std::string()));
@@ -94,7 +94,7 @@ TEST(ContestParticipation, NothingSentWithoutAPlayerOrAnInstallation) {
   // Mode 0 needs no player.
   ContestFixture f;
   f.user = BlankPlayer();
-  TZenkokuContest contest(f.Host());
+  NationalContest contest(f.Host());
   EXPECT_EQ(contest.ZenkokuRegisterPlayer(f.user, 0).first, 0);
 }
 
@@ -102,7 +102,7 @@ TEST(ContestParticipation, BothRefusalsInTurn) {
   ContestFixture f;
   f.settings.ContestParticipation = false;
   f.online = false;
-  TZenkokuContest contest(f.Host());
+  NationalContest contest(f.Host());
   MessageTestHook boxes;
   EXPECT_FALSE(contest.CheckZenkokuAvailable(true, true));
   ASSERT_EQ(boxes.records().size(), 2u);
@@ -118,7 +118,7 @@ TEST(ContestParticipation, BothRefusalsInTurn) {
 
 TEST(ContestParticipation, UnificationWordsAndTheTakenCode) {
   ContestFixture f;
-  TZenkokuContest contest(f.Host());
+  NationalContest contest(f.Host());
   MessageTestHook quiet;
   // Registered by this installation, then the same code from another one.
   EXPECT_EQ(contest.ZenkokuRegisterPlayer(f.user, 1), std::make_pair(0, 0));
@@ -131,7 +131,7 @@ TEST(ContestParticipation, UnificationWordsAndTheTakenCode) {
   ContestFixture other;
   other.user = f.user;
   other.Reply("checkyakinikuzencode.php", 1, "");  // nothing scripted for this one
-  TZenkokuContest second([&] {
+  NationalContest second([&] {
     ContestHost h = other.Host();
     h.installCode = [] { return std::string("INST0002"); };
     h.settings = [&f]() -> const SettingsValues& { return f.settings; };  // the first stand-in
@@ -144,7 +144,7 @@ TEST(ContestParticipation, UnificationWordsAndTheTakenCode) {
 
 TEST(ContestParticipation, ButtonGlyphs) {
   ContestFixture f;
-  TZenkokuContest contest(f.Host());
+  NationalContest contest(f.Host());
   EXPECT_EQ(contest.ContestButtonGlyph(), ContestGlyph::Active);
   f.playerFlag = 2;  // chosen but not registered
   EXPECT_EQ(contest.ContestButtonGlyph(), ContestGlyph::Grey);

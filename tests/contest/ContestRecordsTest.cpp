@@ -17,7 +17,7 @@ using test::RunUntil;
 
 struct RecordsTest : ::testing::Test {
   ContestFixture f;
-  TZenkokuContest contest{f.Host()};
+  NationalContest contest{f.Host()};
   int notices = 0;
   RecordsTest() {
     contest.Sender().noticeShown = [this](ContestMessageWindow& w) {
@@ -112,7 +112,7 @@ TEST_F(RecordsTest, GatesLeaveEverythingAsItIs) {
   for (const Gate& gate : gates) {
     ContestFixture g;
     gate.set(g);
-    TZenkokuContest c(g.Host());
+    NationalContest c(g.Host());
     c.Sender().noticeShown = [](ContestMessageWindow& w) { w.btClose->click(); };
     c.TestRecordPending = true;
     c.ZenkokuSendRecord(gate.kind, "0001000000000000000000000000000000000000000");
@@ -188,7 +188,7 @@ TEST_F(RecordsTest, FailedTreasureAndGameRecordsStillLogTheirLine) {
     ContestFixture g;
     g.settings.WebService.idleTimeoutMs = 300;
     g.server.SetMode(c.mode);
-    TZenkokuContest t(g.Host());
+    NationalContest t(g.Host());
     t.ZenkokuSendRecord(5, "000000107");
     ASSERT_TRUE(RunUntil([&] { return t.Sender().SendFailed; }));
     const auto lines = g.QueueLines("宝探し");

@@ -123,7 +123,7 @@ class ContestWindows : public QObject {
 
   void pagesListOnlyEightFieldLinesAndASendLeavesTheQueue() {
     ContestFixture f;
-    TZenkokuContest contest(f.Host());
+    NationalContest contest(f.Host());
     const std::string request = contest.RecordQuery(f.user, "nikuudon") + "&testcode=" + f.test.code +
                                 "&testkiroku=0012345000000000020";
     const std::string text =
@@ -182,7 +182,7 @@ class ContestWindows : public QObject {
 
   void listRowsHaveOneHeightAndScrollSidewaysToTheWidestRow() {
     ContestFixture f;
-    TZenkokuContest contest(f.Host());
+    NationalContest contest(f.Host());
     const std::string longDetail = std::string(40, 'W') + "のアイテム";
     std::string text;
     for (const std::string& detail : {std::string("みかん"), longDetail})
@@ -218,7 +218,7 @@ class ContestWindows : public QObject {
     f.server.SetHostileCaps(1 << 20, 5000);  // the service gives up by itself after 5 s
     f.settings.WebService.exchangeDeadlineMs = 200;
     MessageTestHook boxes;
-    TZenkokuContest contest(f.Host());
+    NationalContest contest(f.Host());
     ContestWindow window(contest);
     window.playSound = [](const std::string&) {};
     window.show();
@@ -237,7 +237,7 @@ class ContestWindows : public QObject {
   void aSendThatFailsPutsTheRecordBack() {
     ContestFixture f;
     f.server.SetMode(pmws::StandInMode::NotFound);
-    TZenkokuContest contest(f.Host());
+    NationalContest contest(f.Host());
     const std::string line = QueueLine(f, "FRUIT", "獲得アイテム", "26/12/14 07:05PM", "9番=1個", 1, "req=1");
     QVERIFY(WriteCryptFile(f.QueuePath("アイテム"), line + "\r\n"));
     contest.LastKindSent = 1;
@@ -263,10 +263,10 @@ class ContestWindows : public QObject {
     f.Reply("checkyakinikuzencode.php", 1, "10\ttaken\t\t");
     f.Reply("checkyakinikuzencode.php", 2, "10\ttaken\t\t");
     f.playerFlag = 1;
-    TZenkokuContest contest([&] {
+    NationalContest contest([&] {
       ContestHost h = f.Host();
       h.settingsFolder = [&f] { return f.programDir.filePath("設定").toStdString(); };
-      h.switchCurrentUser = [&f](const TUser& u) { f.user = u; };
+      h.switchCurrentUser = [&f](const User& u) { f.user = u; };
       return h;
     }());
     ContestWindow window(contest);
@@ -281,7 +281,7 @@ class ContestWindows : public QObject {
     QVERIFY(f.user.PlayerCode != oldCode);
     QCOMPARE(f.user.PlayerCode.substr(0, 12), oldCode.substr(0, 12));
     QCOMPARE(f.user.HomeCode, f.user.PlayerCode);
-    TUser stored;
+    User stored;
     stored.PlayerCode = f.user.PlayerCode;
     QVERIFY(registry.FindUser(stored) >= 0);
     QCOMPARE(stored.HomeCode, f.user.PlayerCode);
@@ -301,7 +301,7 @@ class ContestWindows : public QObject {
     ContestFixture f;
     f.settings.ContestPageUrl = "http://127.0.0.1/room3/index.php";
     std::vector<WebPageRequest> opened;
-    TZenkokuContest contest([&] {
+    NationalContest contest([&] {
       ContestHost h = f.Host();
       h.openWebPage = [&opened](const WebPageRequest& r) { opened.push_back(r); };
       return h;
@@ -342,7 +342,7 @@ class ContestWindows : public QObject {
     f.settings.ServiceScheme = "http:";
     f.settings.ServiceHost = "127.0.0.1:" + std::to_string(f.server.Port());
     std::vector<std::string> urls;
-    TZenkokuContest contest([&] {
+    NationalContest contest([&] {
       ContestHost h = f.Host();
       h.openWebPage = [&urls](const WebPageRequest& r) {
         urls.push_back(BuildWebPageUrl(r.address, r.h, r.idText).toString().toStdString());

@@ -25,15 +25,15 @@
 #include <QUrl>
 #include <fstream>
 
+#include "editor/EditTabBar.h"
 #include "editor/EditorSearchDialogs.h"
 #include "editor/EditorText.h"
 #include "editor/NumberInputDialog.h"
 #include "editor/ReferencePageWindow.h"
-#include "editor/TEditTabBar.h"
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "markup/TestFile.h"
 
 using namespace pm;
@@ -236,7 +236,7 @@ class EditorWindowTest : public QObject {
     QFETCH(QString, pasted);
     EditorWindow& e = *editor_;
     e.SetTestText(QStringLiteral("前\r\n"), 2);
-    TMyRichEdit* edit = e.MyRichEdit2();
+    TestTextEdit* edit = e.MyRichEdit2();
     edit->setFocus();
     edit->SetSel(static_cast<int>(edit->Text().size()));
     QApplication::clipboard()->setText(pasted);
@@ -319,7 +319,7 @@ class EditorWindowTest : public QObject {
   void bookmarksFromAltKeys() {
     EditorWindow& e = *editor_;
     e.SetTestText(QStringLiteral("一\r\n二\r\n三\r\n四"), 2);
-    TMyRichEdit* edit = e.MyRichEdit2();
+    TestTextEdit* edit = e.MyRichEdit2();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_1, Qt::AltModifier);
     QCOMPARE(edit->SelStart(), 0);
@@ -437,7 +437,7 @@ class EditorWindowTest : public QObject {
   void findMatchesWidthFormsAndMovesOn() {
     EditorWindow& e = *editor_;
     e.SetTestText(QStringLiteral("ＡＢＣと abc と ABC\r\n二問目 ABC\r\n"), 2);
-    TEditPage* page = e.TestPage();
+    EditPage* page = e.TestPage();
     MessageTestHook boxes;
     e.SetSearchText(page, QStringLiteral("ABC"));
     e.MyRichEdit2()->SetSel(0);
@@ -515,7 +515,7 @@ class EditorWindowTest : public QObject {
     EditorWindow& e = *editor_;
     for (int count : {256, 300, 512}) {
       e.SetTestText(QString(QStringLiteral("ab")).repeated(count), 2);
-      TEditPage* page = e.TestPage();
+      EditPage* page = e.TestPage();
       MessageTestHook boxes;
       e.SetSearchText(page, QStringLiteral("ab"));
       e.FindDialogOf(page, true)->replaceText->setText(QStringLiteral("x"));
@@ -662,7 +662,7 @@ class EditorWindowTest : public QObject {
     QString text;
     for (int i = 1; i <= 5; ++i) text += QStringLiteral("問%1\r\n").arg(i);
     e.SetTestText(text, 2);
-    TMyRichEdit* test = e.MyRichEdit2();
+    TestTextEdit* test = e.MyRichEdit2();
     test->setFocus();
     test->SetSel(8);
     // Shift+F5 and Shift+F6: the first and the last question.
@@ -687,7 +687,7 @@ class EditorWindowTest : public QObject {
     // (a reference page leaves them alone); Esc gives the focus back to the
     // active page's text.
     e.OpenRefPage(WriteFile(dir_, "f.txt", "F\r\n"));
-    TMyRichEdit* ref = e.ActiveRichEdit();
+    TestTextEdit* ref = e.ActiveRichEdit();
     e.pcEdit()->setCurrentIndex(0);
     e.pcEditChange();
     test->setFocus();
@@ -708,7 +708,7 @@ class EditorWindowTest : public QObject {
   void referencePageKeys() {
     EditorWindow& e = *editor_;
     e.OpenRefPage(WriteFile(dir_, "d.txt", "D\r\n"));
-    TMyRichEdit* page = e.ActiveRichEdit();
+    TestTextEdit* page = e.ActiveRichEdit();
     page->setFocus();
     // The Ctrl keys a reference page consumes do nothing.
     for (Qt::Key key : {Qt::Key_H, Qt::Key_O, Qt::Key_Q, Qt::Key_T})

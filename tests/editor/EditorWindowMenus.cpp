@@ -34,7 +34,7 @@
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "markup/TestCode.h"
 #include "markup/TestFile.h"
 
@@ -252,7 +252,7 @@ class EditorWindowMenusTest : public QObject {
     };
     EditorWindow& e = Make();
     e.RunCommand(QStringLiteral("mmNumbering"));
-    TMyRichEdit* edit = e.MyRichEdit2();
+    TestTextEdit* edit = e.MyRichEdit2();
     for (const Shape& shape : shapes) {
       const QString what = QStringLiteral("%1 x %2").arg(QString::fromUtf8(shape.line)).arg(shape.lines);
       std::string body;
@@ -301,7 +301,7 @@ class EditorWindowMenusTest : public QObject {
     EditorWindow& e = Make();
     e.RunCommand(QStringLiteral("mmNumbering"));
     e.OpenTestIntoEditor(path);
-    TMyRichEdit* edit = e.MyRichEdit2();
+    TestTextEdit* edit = e.MyRichEdit2();
     edit->setFocus();
     // The pointer over the text (Enter over the tool bar presses a button).
     QCursor::setPos(edit->viewport()->mapToGlobal(QPoint(5, 5)));
@@ -457,7 +457,7 @@ class EditorWindowMenusTest : public QObject {
     const std::string trap = root_ + "/テスト素材/画像/x";
     EditorWindow& e = Make();
     e.outsideTools = [&] { return std::vector<std::string>{"録音｜音声編集｜" + script}; };
-    e.materialNameAtCaret = [&](TEditPage*) { return material; };
+    e.materialNameAtCaret = [&](EditPage*) { return material; };
     e.BuildToolsMenu();
     QMenu* tools = e.Menu(QStringLiteral("tbpTools"));
     QCOMPARE(tools->actions().size(), 1);
@@ -573,7 +573,7 @@ class EditorWindowMenusTest : public QObject {
   void clickInTheTextPlacesTheCaret() {
     EditorWindow& e = Make();
     e.OpenTestIntoEditor(Test("テスト/a.txt"));
-    TMyRichEdit* edit = e.TestPage()->Edit();
+    TestTextEdit* edit = e.TestPage()->Edit();
     edit->SetSel(0);
     // Below the last line: the caret goes to the end of the text.
     const QWidget* view = edit->viewport();
@@ -587,9 +587,9 @@ class EditorWindowMenusTest : public QObject {
   void replaceAllColoursTheReplacementsByTheirMarks() {
     EditorWindow& e = Make();
     e.OpenTestIntoEditor(Test("テスト/a.txt"));  // 問[答]
-    TMyRichEdit* edit = e.TestPage()->Edit();
+    TestTextEdit* edit = e.TestPage()->Edit();
     QVERIFY(edit->ShowStrColor);
-    TFindDialog* dialog = e.FindDialogOf(e.ActivePage(), true);
+    FindDialog* dialog = e.FindDialogOf(e.ActivePage(), true);
     dialog->findText->setText(QStringLiteral("[答]"));
     dialog->replaceText->setText(QStringLiteral("答[え]"));
     QTest::mouseClick(dialog->replaceAll, Qt::LeftButton);
@@ -612,7 +612,7 @@ class EditorWindowMenusTest : public QObject {
     };
     EditorWindow& e = Make();
     e.OpenTestIntoEditor(Test("テスト/u.txt"));  // 問[答]
-    TMyRichEdit* edit = e.TestPage()->Edit();
+    TestTextEdit* edit = e.TestPage()->Edit();
     QCOMPARE(edit->ColorAt(2), QColor(200, 0, 100));
     QVERIFY(edit->IsBoldAt(2));
     QCOMPARE(edit->Undo().UndoNewest(), 0);
@@ -687,7 +687,7 @@ class EditorWindowMenusTest : public QObject {
          0},
     };
     EditorWindow& e = Make();
-    TMyRichEdit* edit = e.TestPage()->Edit();
+    TestTextEdit* edit = e.TestPage()->Edit();
     for (const auto& c : cases) {
       const QString name = QString::fromUtf8(c.name);
       const std::string path = root_ + "/テスト/hostile.txt";
@@ -722,7 +722,7 @@ class EditorWindowMenusTest : public QObject {
     QVERIFY(WriteTestFile(path, "200" + MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n" + body,
                           std::string(20, '0')));
     e.OpenTestIntoEditor(path);
-    TMyRichEdit* edit = e.TestPage()->Edit();
+    TestTextEdit* edit = e.TestPage()->Edit();
     edit->SetNumbering(true);
     e.TestPage()->RefreshGutter();
     QCOMPARE(edit->QuestionCount, 20000);
@@ -740,7 +740,7 @@ class EditorWindowMenusTest : public QObject {
   // test of ordinary lines keeps none.
   void theLongestLineOpensAndTakesKeys() {
     EditorWindow& e = Make();
-    TMyRichEdit* edit = e.TestPage()->Edit();
+    TestTextEdit* edit = e.TestPage()->Edit();
     const std::string header = "200" + MakeTestCode(3, true) + ",0,0,0,0,0,0,0,0,0,0:1,1,0000\r\n";
     const int kana = static_cast<int>(kEditorLongestLine) - 4;
     std::string body;

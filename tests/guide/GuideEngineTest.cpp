@@ -11,7 +11,7 @@
 namespace pm {
 namespace {
 
-std::vector<std::string> Captions(const TGuideEngine& e) {
+std::vector<std::string> Captions(const GuideEngine& e) {
   std::vector<std::string> out;
   for (const ShownGuideMark& m : e.Marks()) out.push_back(m.caption);
   return out;
@@ -29,7 +29,7 @@ int LastStep(int task) {
 TEST(GuideEngine, EveryTaskCountsThroughToItsLastMarker) {
   ASSERT_EQ(GuideTaskList().size(), 18u);
   for (const GuideTaskEntry& entry : GuideTaskList()) {
-    TGuideEngine e;
+    GuideEngine e;
     e.StartTask(entry.task);
     std::vector<std::string> all = Captions(e);
     for (int step = 2; step <= LastStep(entry.task); ++step) {
@@ -45,7 +45,7 @@ TEST(GuideEngine, EveryTaskCountsThroughToItsLastMarker) {
 
 TEST(GuideEngine, MakeATestWithAndWithoutTheKeptPassword) {
   const std::uint32_t editorTasks = GuideTaskBits({8, 9, 10, 14, 15, 17, 19});
-  TGuideEngine e;
+  GuideEngine e;
   e.StartTask(8);
   EXPECT_EQ(Captions(e), V({"1/7"}));
   e.WelcomeGuideStep(editorTasks, 2);  // the password window
@@ -69,7 +69,7 @@ TEST(GuideEngine, MakeATestWithAndWithoutTheKeptPassword) {
 }
 
 TEST(GuideEngine, TaskFourShowsItsFourMarkersAtEveryStep) {
-  TGuideEngine e;
+  GuideEngine e;
   e.StartTask(4);
   const V four = {"1/4", "2/4", "3/4", "最後"};
   EXPECT_EQ(Captions(e), four);
@@ -85,7 +85,7 @@ TEST(GuideEngine, TaskFourShowsItsFourMarkersAtEveryStep) {
 
 TEST(GuideEngine, RestTimeMarkersStartAtFourWhateverCameBefore) {
   const V fromFour = {"4/10", "5/10", "6/10", "7/10", "8/10", "9/10", "最後"};
-  TGuideEngine e;
+  GuideEngine e;
   e.StartTask(13);
   e.WelcomeGuideStep(GuideTaskBits({11, 12, 13}), 2);
   EXPECT_EQ(Captions(e), V({"3/10"}));
@@ -98,7 +98,7 @@ TEST(GuideEngine, RestTimeMarkersStartAtFourWhateverCameBefore) {
 }
 
 TEST(GuideEngine, BackFromTheGameHubShowsTheEarlierNumbers) {
-  TGuideEngine e;
+  GuideEngine e;
   e.StartTask(11);
   EXPECT_EQ(Captions(e), V({"1/8", "2/8"}));
   for (int step : {2, 3, 4}) e.WelcomeGuideStep(GuideTaskBits({11, 12}), step);
@@ -114,7 +114,7 @@ TEST(GuideEngine, BackFromTheGameHubShowsTheEarlierNumbers) {
 TEST(GuideEngine, DownloadATestSkipsAndRestoresThePasswordStep) {
   const std::uint32_t selection = GuideTaskBits({3, 18});
   const std::uint32_t download = GuideTaskBits({18});
-  TGuideEngine e;
+  GuideEngine e;
   e.StartTask(18);
   e.WelcomeGuideStep(selection, 2);
   EXPECT_EQ(Captions(e), V({"2/10"}));
@@ -134,7 +134,7 @@ TEST(GuideEngine, DownloadATestSkipsAndRestoresThePasswordStep) {
 TEST(GuideEngine, AStepOneForgetsTheSkipsOfAnEarlierPass) {
   const std::uint32_t selection = GuideTaskBits({3, 18});
   const std::uint32_t download = GuideTaskBits({18});
-  TGuideEngine e;
+  GuideEngine e;
   e.StartTask(18);
   e.WelcomeGuideStep(selection, 2);
   e.WelcomeGuideStep(download, 4);   // the password step jumped over
@@ -147,7 +147,7 @@ TEST(GuideEngine, AStepOneForgetsTheSkipsOfAnEarlierPass) {
 }
 
 TEST(GuideEngine, OtherTasksHiddenStepsAndEnds) {
-  TGuideEngine e;
+  GuideEngine e;
   EXPECT_EQ(e.WelcomeGuideStep(GuideTaskBits({3, 18}), 2), GuideOutcome::Ignored);  // no guide runs
   e.StartTask(3);
   // Opening the records panel during task 3 concerns other tasks.
@@ -168,7 +168,7 @@ TEST(GuideEngine, OtherTasksHiddenStepsAndEnds) {
 
   // The opening hop: no marker, the guide button hops.
   int task = 1;
-  TGuideEngine opening(&task);
+  GuideEngine opening(&task);
   EXPECT_EQ(opening.WelcomeGuideStep(GuideTaskBits({1}), 1), GuideOutcome::Shown);
   EXPECT_TRUE(opening.Marks().empty());
   ASSERT_NE(opening.Hops(), nullptr);

@@ -65,7 +65,7 @@ struct GuideWindow : RunWindow {
       QTest::mouseClick(list->btOK, Qt::LeftButton);
     });
   }
-  TOperationGuide* guide = nullptr;
+  OperationGuide* guide = nullptr;
 };
 
 TEST(GuideWindow, TaskListWarnsWithoutAChoiceThenStartsTheTask) {
@@ -206,7 +206,7 @@ TEST(GuideWindow, TheGuideButtonKeepsItsRowWhenTheStatusBarGoes) {
   GuideWindow w;
   // The first showing started the opening hop of the guide button.
   ASSERT_EQ(w.form->State().GuideTask, 1);
-  TMainScreen& s = w.Screen();
+  MainScreen& s = w.Screen();
   EXPECT_FALSE(w.Marker(1)->isVisible());
   w.guide->tmWelcomeTimer();
   w.guide->tmWelcomeTimer();
@@ -243,7 +243,7 @@ TEST(GuideWindow, MarkersWaitForTheirWindowToShow) {
   options.programFolder = scratch.path().toStdString();
   options.server = true;
   auto form = std::make_unique<MainWindow>(options);
-  TOperationGuide* guide = GuideOf(*form);
+  OperationGuide* guide = GuideOf(*form);
   ASSERT_NE(guide, nullptr);
   guide->StartTask(3);
   GuideMarker* marker = guide->Marker(1);

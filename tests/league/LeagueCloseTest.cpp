@@ -59,14 +59,14 @@ class LeagueFolder : public ::testing::Test {
       if (IsParticipantLine(f, nameField, flagField, name, registered)) return f;
     return {};
   }
-  std::vector<TBonus> Close() {
+  std::vector<SeasonBonus> Close() {
     LeagueCloseContext c;
     c.state = &s;
     return CloseLeagueSeason(cfg, c);
   }
-  std::vector<std::string> Pays(const std::vector<TBonus>& b) {
+  std::vector<std::string> Pays(const std::vector<SeasonBonus>& b) {
     std::vector<std::string> out;
-    for (const TBonus& x : b)
+    for (const SeasonBonus& x : b)
       out.push_back(x.Name + "," + std::to_string(x.Rank) + "," + std::to_string(x.Points));
     return out;
   }
@@ -100,7 +100,7 @@ TEST_F(LeagueFolder, RanksSharedOnTheWinRateAndPayouts) {
                Line(12, 9, Identity("10", "ゼウス")), Line(12, 6, Identity("11", "はなこ", "05"))});
   WriteCryptFile(Path(kItemFileName), "");
   WriteCryptFile(Path(kItemTotalFileName), "");
-  const std::vector<TBonus> b = Close();
+  const std::vector<SeasonBonus> b = Close();
   EXPECT_EQ(Pays(b), (std::vector<std::string>{"ゼウス,1,62000", "はなこ,2,42000", "アポロン,2,34000"}));
   EXPECT_EQ(b[1].GradeName, "小５");
   EXPECT_EQ(b[0].GradeName, "一般");

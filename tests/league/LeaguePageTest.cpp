@@ -18,7 +18,7 @@ TEST(LeaguePage, TextsAndRulesPicture) {
   QWidget page;
   page.resize(644, 400);
   auto* memo = new QPlainTextEdit(&page);
-  TLeaguePage league(&page, memo);
+  LeaguePage league(&page, memo);
   SettingsValues v;
   v.LeagueSeasonEnd = "2024/05/16";
   league.ShowTexts(MakeLeagueTexts(v));

@@ -11,13 +11,14 @@
 namespace pm {
 namespace {
 
-TFuncDeleteFlags On(std::initializer_list<int> flags) {
-  TFuncDeleteFlags f{};
+FunctionMarkEraseFlags On(std::initializer_list<int> flags) {
+  FunctionMarkEraseFlags f{};
   for (int i : flags) f[static_cast<std::size_t>(i)] = true;
   return f;
 }
 
-std::string Erase(std::string text, const TFuncDeleteFlags& flags, const FuriganaTable* furigana = nullptr) {
+std::string Erase(std::string text, const FunctionMarkEraseFlags& flags,
+                  const FuriganaTable* furigana = nullptr) {
   ExpansionContext expansion;
   expansion.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30)); };
   expansion.randomBelow = [](std::uint32_t) { return 0u; };
@@ -30,7 +31,7 @@ std::string Erase(std::string text, const TFuncDeleteFlags& flags, const Furigan
 
 struct EraseCase {
   const char* name;
-  TFuncDeleteFlags flags;
+  FunctionMarkEraseFlags flags;
   std::string text;
   std::string expected;
 };
@@ -89,7 +90,7 @@ TEST(EraseFunctionMarks, NoFlagGivesEveryWrittenMarkBack) {
 }
 
 TEST(EraseFunctionMarks, FactorySettingsClearAQuestionOfItsMarks) {
-  TFuncDeleteFlags factory{};
+  FunctionMarkEraseFlags factory{};
   DecodeDeleteSettings(FactoryDeleteSettings(), factory);
   EXPECT_EQ(Erase("{順不同}[a][b]{ヒント}です[{必答}[x]y]{B}A{/B}{RET}", factory), "abですxyA{RET}");
 }

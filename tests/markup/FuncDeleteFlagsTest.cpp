@@ -9,7 +9,7 @@
 namespace pm {
 namespace {
 
-std::string Bits(const TFuncDeleteFlags& flags) {
+std::string Bits(const FunctionMarkEraseFlags& flags) {
   std::string bits;
   for (bool f : flags) bits += f ? '1' : '0';
   return bits;
@@ -30,12 +30,12 @@ TEST(FuncDeleteFlags, SettingsTextsDecodeAndEncode) {
       {"x,16777216,1,128,1", "1" + std::string(48, '0') + "1" + "1" + std::string(7, '0') + "10"},
   };
   for (const Case& c : cases) {
-    TFuncDeleteFlags flags{};
+    FunctionMarkEraseFlags flags{};
     flags.fill(true);
     DecodeDeleteSettings(c.text, flags);
     EXPECT_EQ(Bits(flags), c.bits) << c.text;
   }
-  TFuncDeleteFlags factory{};
+  FunctionMarkEraseFlags factory{};
   DecodeDeleteSettings(FactoryDeleteSettings(), factory);
   EXPECT_EQ(factory, FactoryDeleteFlags());
   EXPECT_EQ(EncodeDeleteSettings(factory), "32965608,33291696,191,2");
@@ -51,7 +51,7 @@ TEST(FuncDeleteFlags, TheFileIsWrittenOnlyWhenItWasMissingOrHasChanged) {
 
   // No file: the factory settings, written at the end.
   FuncDeleteSettingsFile file;
-  TFuncDeleteFlags current = FactoryDeleteFlags();
+  FunctionMarkEraseFlags current = FactoryDeleteFlags();
   EXPECT_FALSE(file.Load(path, current));
   ASSERT_TRUE(file.SaveAtEnd(current));
   EXPECT_EQ(read(), "-1,32965608,33291696,191,2\r\n");

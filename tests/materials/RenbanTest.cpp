@@ -165,7 +165,7 @@ TEST_F(RenbanWindow, DraggingTheSecondRowOntoTheFourth) {
   QTest::mouseMove(view, to);
   QTest::mouseRelease(view, Qt::LeftButton, {}, to);
   std::vector<std::string> order;
-  for (const TTestRec& item : form.Items()) order.push_back(item.itemText);
+  for (const RenameItem& item : form.Items()) order.push_back(item.itemText);
   EXPECT_EQ(order, (std::vector<std::string>{"a.txt", "c.txt", "d.txt", "b.txt", "e.txt"}));
   EXPECT_EQ(form.lbox1->item(3)->text().toStdString(), "b.txt");
 }
@@ -178,7 +178,7 @@ TEST_F(RenbanWindow, SortByCreationUsesTheFileTimes) {
   EXPECT_EQ(form.Items()[0].created, yt.toMSecsSinceEpoch());
   EXPECT_EQ(form.Items()[2].created, 0);  // not found: no times
   // The sort follows those times, older first, whatever the names.
-  std::vector<TTestRec> items = form.Items();
+  std::vector<RenameItem> items = form.Items();
   items[0].created = 300, items[1].created = 100, items[2].created = 200;
   SortRenameItems(items, RenbanSort::Created);
   EXPECT_EQ(items[0].itemText, "x.txt");

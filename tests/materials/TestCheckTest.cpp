@@ -325,7 +325,7 @@ TEST(TestCheckPage, TestSelectionImportsADownloadedParcel) {
     return true;
   };
   manager.ShowResultHook = [](const std::string&, const std::string&, const std::vector<std::string>&) {};
-  TParcelCommands* commands = AttachParcelCommands(manager);
+  ParcelCommands* commands = AttachParcelCommands(manager);
   manager.FormShow();
 
   TestSelectionHost host;

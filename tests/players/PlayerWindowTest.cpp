@@ -21,7 +21,7 @@
 using namespace pm;
 
 namespace {
-PlayerWindowHost Host(TUser* current, bool* teacher = nullptr) {
+PlayerWindowHost Host(User* current, bool* teacher = nullptr) {
   PlayerWindowHost host;
   host.currentPlayer = [current] { return *current; };
   host.teacherEditMode = [teacher] { return teacher && *teacher; };
@@ -62,7 +62,7 @@ void Register(PlayerWindow& form, MessageTestHook& hook, const QString& name, in
 
 TEST(PlayerWindow, RegisterFindAndChooseWithThePassword) {
   test::TempProgramFolder folder;
-  TUser current = BlankPlayer();
+  User current = BlankPlayer();
   MessageTestHook hook;
   PlayerWindow form(folder.path(), Host(&current));
   form.SetChooserMode(false);
@@ -74,7 +74,7 @@ TEST(PlayerWindow, RegisterFindAndChooseWithThePassword) {
   std::vector<std::string> lines = form.Registry().AllLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 21);
-  TUser stored;
+  User stored;
   UserFromLine(lines[0], stored);
   EXPECT_EQ(stored.Name, "かずき");
   EXPECT_EQ(stored.Gakunen, 3);
@@ -107,7 +107,7 @@ TEST(PlayerWindow, RegisterFindAndChooseWithThePassword) {
 
 TEST(PlayerWindow, TheJustRegisteredPlayerGivesResultSixAndLeaveEmptiesTheChoice) {
   test::TempProgramFolder folder;
-  TUser current = BlankPlayer();
+  User current = BlankPlayer();
   MessageTestHook hook;
   PlayerWindow form(folder.path(), Host(&current));
   form.SetChooserMode(false);
@@ -139,7 +139,7 @@ TEST(PlayerWindow, TheJustRegisteredPlayerGivesResultSixAndLeaveEmptiesTheChoice
 TEST(PlayerWindow, AsAChooserItLeavesTheRunningListAndTheMainPlayerAlone) {
   test::TempProgramFolder folder;
   UserRegistry registry(folder.settings());
-  TUser other;
+  User other;
   other.Gakunen = 2;
   other.Kumi = 1;
   other.Yomi = 1;
@@ -147,7 +147,7 @@ TEST(PlayerWindow, AsAChooserItLeavesTheRunningListAndTheMainPlayerAlone) {
   other.PlayerCode = "CODE-SORA";
   registry.WriteUser({}, other, UserFieldMask::Add);
 
-  TUser current = BlankPlayer();
+  User current = BlankPlayer();
   MessageTestHook hook;
   PlayerWindow form(folder.path(), Host(&current));
   form.SetChooserMode(true);
@@ -164,7 +164,7 @@ TEST(PlayerWindow, AsAChooserItLeavesTheRunningListAndTheMainPlayerAlone) {
 
 TEST(PlayerWindow, TheChangePageNeedsThePasswordAndWritesOnlyTheChangedFields) {
   test::TempProgramFolder folder;
-  TUser current = BlankPlayer();
+  User current = BlankPlayer();
   MessageTestHook hook;
   PlayerWindow form(folder.path(), Host(&current));
   form.SetChooserMode(false);
@@ -191,7 +191,7 @@ TEST(PlayerWindow, TheChangePageNeedsThePasswordAndWritesOnlyTheChangedFields) {
   hook.answer(MsgResult::Yes);
   QTest::mouseClick(form.bbTouroku, Qt::LeftButton);
   ASSERT_TRUE(hook.saw("登録情報を変更しました。"));
-  TUser stored;
+  User stored;
   UserFromLine(form.Registry().AllLines()[0], stored);
   EXPECT_EQ(stored.Name, "はると２");
   EXPECT_EQ(stored.OldName, "はると");
@@ -214,7 +214,7 @@ TEST(PlayerWindow, TheNameBoxStopsAtTwentyBytes) {
       {"ab太郎cd花子efgh一二三", "ab太郎cd花子efgh一二"},
   };
   test::TempProgramFolder folder;
-  TUser current = BlankPlayer();
+  User current = BlankPlayer();
   MessageTestHook hook;
   PlayerWindow form(folder.path(), Host(&current));
   form.SetChooserMode(false);
@@ -233,7 +233,7 @@ TEST(PlayerWindow, TheNameBoxStopsAtTwentyBytes) {
   }
   Register(form, hook, QString::fromUtf8("あいうえおかきくけこさしすせそ"), 3, 2, "abc");
   ASSERT_TRUE(hook.saw("プレイヤーを登録しました。")) << (hook.texts().empty() ? "" : hook.texts().back());
-  TUser stored;
+  User stored;
   UserFromLine(form.Registry().AllLines().at(0), stored);
   EXPECT_EQ(stored.Name, "あいうえおかきくけこ");
 }

@@ -2,7 +2,7 @@
 
 #include "foundation/platform/Messages.h"
 #include "players/RegistrationCheck.h"
-#include "players/TUser.h"
+#include "players/User.h"
 
 using namespace pm;
 

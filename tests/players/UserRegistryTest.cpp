@@ -10,8 +10,8 @@
 using namespace pm;
 
 namespace {
-TUser Player(const std::string& name, int year = 1, int cls = 1) {
-  TUser u;
+User Player(const std::string& name, int year = 1, int cls = 1) {
+  User u;
   u.Gakunen = year;
   u.Kumi = cls;
   u.Yomi = 1;
@@ -28,34 +28,34 @@ TEST(UserRegistry, AddFindRewriteAndDelete) {
   test::TempProgramFolder folder;
   UserRegistry registry(folder.settings());
   MessageTestHook hook;
-  TUser a = Player("あきら");
+  User a = Player("あきら");
   a.PlayerCode = registry.NewPlayerCode();
   ASSERT_EQ(a.PlayerCode.size(), 20u);
   EXPECT_EQ(registry.WriteUser({}, a, UserFieldMask::Add), 0);
-  TUser b = Player("Bob");
+  User b = Player("Bob");
   b.PlayerCode = registry.NewPlayerCode();
   EXPECT_EQ(registry.WriteUser({}, b, UserFieldMask::Add), 1);
 
   // The same name again is refused and nothing is written.
-  TUser dup = Player("あきら");
+  User dup = Player("あきら");
   dup.PlayerCode = "X";
   const std::string before = ReadCryptFile(registry.UserFilePath());
   EXPECT_EQ(registry.WriteUser({}, dup, UserFieldMask::Add), -2);
   EXPECT_EQ(ReadCryptFile(registry.UserFilePath()), before);
   EXPECT_TRUE(hook.saw("すでに同じ名前の人がいます。"));
   // A name differing in letter case is another name.
-  TUser bob = Player("BOB");
+  User bob = Player("BOB");
   bob.PlayerCode = registry.NewPlayerCode();
   EXPECT_EQ(registry.WriteUser({}, bob, UserFieldMask::Add), 2);
 
-  TUser found;
+  User found;
   found.PlayerCode = a.PlayerCode;
   std::vector<std::string> lines;
   EXPECT_EQ(registry.FindUser(found, &lines), 0);
   EXPECT_EQ(found.Name, "あきら");
   EXPECT_EQ(lines.size(), 3u);
 
-  TUser change;
+  User change;
   change.Birth = "2015/4/1";
   change.Kumi = 5;
   EXPECT_EQ(registry.WriteUser(a.PlayerCode, change, UserFieldMask::Birth | UserFieldMask::Kumi), 0);
@@ -67,7 +67,7 @@ TEST(UserRegistry, AddFindRewriteAndDelete) {
   // Rewriting a code that no line holds changes nothing.
   EXPECT_EQ(registry.WriteUser("NOSUCHCODE", change, UserFieldMask::Kumi), -1);
   // A rename onto another player's name is refused.
-  TUser rename = Player("Bob");
+  User rename = Player("Bob");
   EXPECT_EQ(registry.WriteUser(a.PlayerCode, rename, UserFieldMask::Name), -1);
   EXPECT_TRUE(hook.saw("● 登録情報の変更 ●"));
 
@@ -99,13 +99,13 @@ TEST(UserRegistry, RunningPlayerList) {
 TEST(UserRegistry, BirthdaysOfTodayIncludingAMoved29February) {
   test::TempProgramFolder folder;
   UserRegistry registry(folder.settings());
-  TUser leap = Player("うるう", 4);
+  User leap = Player("うるう", 4);
   leap.PlayerCode = "L";
   leap.Birth = "2016/02/29";
-  TUser other = Player("ほか");
+  User other = Player("ほか");
   other.PlayerCode = "O";
   other.Birth = "2016/03/01";
-  TUser typed = Player("とおく");
+  User typed = Player("とおく");
   typed.PlayerCode = "T";
   typed.Birth = "2010/02/28";
   typed.Ken = 150;

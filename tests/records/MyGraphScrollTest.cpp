@@ -12,11 +12,11 @@ namespace pm {
 namespace {
 
 // The main window's graph on the player's list "rank位,time,date".
-void SetUpMainGraph(TMyGraphScroll& g, const std::vector<std::string>& times, const std::string& top,
+void SetUpMainGraph(GraphScroll& g, const std::vector<std::string>& times, const std::string& top,
                     const std::string& bottom) {
   g.resize(618, 381);
-  TMyProperty& p = g.MyProperty;
-  p.ValueType = TValueType::vtTime;
+  GraphProperties& p = g.MyProperty;
+  p.ValueType = GraphValueKind::vtTime;
   p.KirokuSyoriParam = 3.5;
   p.MyGoodCount = 5;
   p.CompareStart = p.CompareEnd = 1;
@@ -39,7 +39,7 @@ TEST(RecordGraph, TimesAndTheAverage) {
   EXPECT_EQ(TenthsToTime(834), "01:23.4");
   EXPECT_EQ(RoundHalfEven(834.5), 834);
   EXPECT_EQ(RoundHalfEven(835.5), 836);
-  TMyGraphScroll g;
+  GraphScroll g;
   SetUpMainGraph(g, {"01:23.4", "01:23.5"}, "01:00.0", "02:00.0");
   g.MakeGraph();
   EXPECT_EQ(g.AverageText, "01:23.4");
@@ -68,14 +68,14 @@ TEST(RecordGraph, AFarBottomValueIsTrimmed) {
 }
 
 TEST(RecordGraph, FlatScaleAndRedrawing) {
-  TMyGraphScroll g;
+  GraphScroll g;
   SetUpMainGraph(g, {"01:00.0", "01:05.0", "01:10.0"}, "01:00.0", "01:00.0");
   g.MyProperty.KirokuSyori = false;
   g.MyProperty.TaniS = "秒";
   g.MakeGraph();
   const int middle = (g.TopLineY + g.BottomLineY) / 2;
   ASSERT_EQ(g.Dots.size(), 3u);
-  for (const TDotData& d : g.Dots) EXPECT_EQ(d.rect.center().y(), middle);
+  for (const GraphDot& d : g.Dots) EXPECT_EQ(d.rect.center().y(), middle);
   EXPECT_EQ(g.BestIndexes.size(), 3u);
   EXPECT_EQ(g.GoodIndexes.size(), 3u);
   // Red points.
@@ -92,14 +92,14 @@ TEST(RecordGraph, FlatScaleAndRedrawing) {
 }
 
 TEST(RecordGraph, SqueezedViewAndHitRectangles) {
-  TMyGraphScroll g;
+  GraphScroll g;
   std::vector<std::string> times;
   for (int i = 0; i < 100; ++i) times.push_back(TenthsToTime(600 + (i * 37) % 200));
   SetUpMainGraph(g, times, "01:00.0", "01:30.0");
   g.MakeGraph();
   ASSERT_EQ(g.Dots.size(), 100u);
   EXPECT_EQ(g.FullPicture.width(), 100 * 20 + 5);
-  for (const TDotData& d : g.Dots) {
+  for (const GraphDot& d : g.Dots) {
     EXPECT_EQ(d.rect.width(), 17);  // the point ± 8 dots
     EXPECT_EQ(d.rect.height(), 17);
   }
@@ -133,7 +133,7 @@ TEST(RecordGraph, FixtureRecordFile) {
   const std::vector<std::string> lines =
       SplitRecordLines(ReadRawFile(test::FixturePath("records/twelve-runs.txt")));
   ASSERT_EQ(lines.size(), 42u);
-  TMyGraphScroll g;
+  GraphScroll g;
   ConfigureMainRecordGraph(g);
   std::vector<std::string> ranked;
   PlayerRecordTable table;

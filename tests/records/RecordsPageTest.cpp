@@ -137,8 +137,8 @@ class RecordsWindow {
     for (const std::string& l : lines) text += l + "\r\n";
     test::WriteBytes(RecordPath(), Utf8ToCp932(text));
   }
-  TRecordsPage& Page() { return *form->findChild<TRecordsPage*>(); }
-  TMainScreen& Screen() { return *form->Screen(); }
+  RecordsPage& Page() { return *form->findChild<RecordsPage*>(); }
+  MainScreen& Screen() { return *form->Screen(); }
   QTemporaryDir dir;
   std::string testPath;
   std::unique_ptr<MainWindow> form;
@@ -148,7 +148,7 @@ class RecordsWindow {
 // them shows above it (a sliver of the title animation did).
 TEST(RecordsPageWindow, TheCharacterColumnsShowNothingAboveThePage) {
   RecordsWindow w;
-  TMainScreen& s = w.Screen();
+  MainScreen& s = w.Screen();
   const auto shownAbovePage = [&](const QLabel* column) {
     const QRegion shown = column->mask().isEmpty() ? QRegion(column->rect()) : column->mask();
     return !(shown.translated(column->pos()) & QRect(0, 0, s.width(), s.pnKojinKiroku->y())).isEmpty();
@@ -198,7 +198,7 @@ TEST(RecordsPageWindow, LinksCacheAndTitles) {
       Line("01:05.0", "26/12/11", "11:00:00", "小１-２組", "じろう"),
       Line("01:30.0", "26/12/13", "11:00:00", "小１-１組", "たろう"),
   });
-  TRecordsPage& page = w.Page();
+  RecordsPage& page = w.Page();
   page.btKojinKirokuClick();
   EXPECT_EQ(page.Builds, 1);
   ASSERT_EQ(page.Graph()->Dots.size(), 3u);
@@ -246,7 +246,7 @@ TEST(RecordsPageWindow, FilterPagesAndCoveredControls) {
   SortRecordLines(lines);
   w.WriteRecords(lines);
   w.form->State().Settings.RankingRows = 25;
-  TRecordsPage& page = w.Page();
+  RecordsPage& page = w.Page();
   page.btKojinKirokuClick();
   QTextEdit* ranking = w.Screen().reZentaiJuni;
   EXPECT_EQ(ranking->document()->blockCount(), 25);
@@ -276,7 +276,7 @@ TEST(RecordsPageWindow, ArrowKeysOfTheTwoTexts) {
     lines.push_back(Line("01:" + std::to_string(10 + i) + ".0", "26/12/0" + std::to_string(1 + i % 9),
                          "09:00:00", "小１-１組", "たろう"));
   w.WriteRecords(lines);
-  TRecordsPage& page = w.Page();
+  RecordsPage& page = w.Page();
   page.btKojinKirokuClick();
   ASSERT_EQ(page.Graph()->Dots.size(), 14u);
   QTextEdit* table = w.Screen().reKojinKiroku;

@@ -40,10 +40,10 @@ class NewsPageTest : public QObject {
 
   QTemporaryDir dir_;
   std::unique_ptr<QWidget> page_;
-  std::shared_ptr<TMainRewards> rewards_;
+  std::shared_ptr<MainRewards> rewards_;
   RewardsFacts facts_;
 
-  TNewsPage& Page() { return *rewards_->NewsPage(); }
+  NewsPage& Page() { return *rewards_->NewsTab(); }
   QStringList Rows() { return Page().reNews->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
   // The line where the caret (or the selection) starts.
   int CaretLine() {
@@ -72,7 +72,7 @@ class NewsPageTest : public QObject {
     facts_.current.Kumi = 1;
     QFile::remove(dir_.filePath(QString::fromUtf8(kNewsFileName)));
     QFile::remove(dir_.filePath(QString::fromUtf8(kNewsTalkFileName)));
-    rewards_ = std::make_shared<TMainRewards>(RandomBelow{}, [this] { return facts_; });
+    rewards_ = std::make_shared<MainRewards>(RandomBelow{}, [this] { return facts_; });
     page_ = std::make_unique<QWidget>();
     page_->resize(650, 380);
     auto* edit = new QTextEdit(page_.get());
@@ -189,7 +189,7 @@ class TitleAnimationTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
-  std::shared_ptr<TMainRewards> rewards_;
+  std::shared_ptr<MainRewards> rewards_;
   RewardsFacts facts_;
   SettingsValues settings_;
   TestRunState run_;
@@ -205,7 +205,7 @@ class TitleAnimationTest : public QObject {
   bool paintedMascots_ = false;  // mascots of one plain colour, to be found on the picture
   QImage shown_;
 
-  TTitleAnimation& Anim() { return *rewards_->Animation(); }
+  TitleAnimation& Anim() { return *rewards_->Animation(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Anim().tmAnimeTimer();
   }
@@ -253,7 +253,7 @@ class TitleAnimationTest : public QObject {
       *seed = *seed * 1103515245u + 12345u;
       return n > 0 ? static_cast<int>((*seed >> 8) % static_cast<std::uint32_t>(n)) : 0;
     };
-    rewards_ = std::make_shared<TMainRewards>(random, [this] { return facts_; });
+    rewards_ = std::make_shared<MainRewards>(random, [this] { return facts_; });
     TitleHost host;
     host.mode = [this] { return mode_; };
     host.settings = [this]() -> const SettingsValues& { return settings_; };
@@ -469,7 +469,7 @@ class RouletteWindowTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
-  std::shared_ptr<TMainRewards> rewards_;
+  std::shared_ptr<MainRewards> rewards_;
   RewardsFacts facts_;
   SettingsValues settings_;
   TestRunState run_;
@@ -477,8 +477,8 @@ class RouletteWindowTest : public QObject {
   std::vector<QString> titles_;
   std::function<void(RouletteWindow&)> script_;
 
-  TTitleAnimation& Anim() { return *rewards_->Animation(); }
-  TRouletteChance& Chance() { return *rewards_->Roulette(); }
+  TitleAnimation& Anim() { return *rewards_->Animation(); }
+  RouletteChance& Chance() { return *rewards_->Roulette(); }
   // Eight slots in use of the kinds given.
   void Slots(std::initializer_list<int> kinds) {
     int i = 0;
@@ -529,7 +529,7 @@ class RouletteWindowTest : public QObject {
       *seed = *seed * 1103515245u + 12345u;
       return n > 0 ? static_cast<int>((*seed >> 8) % static_cast<std::uint32_t>(n)) : 0;
     };
-    rewards_ = std::make_shared<TMainRewards>(random, [this] { return facts_; });
+    rewards_ = std::make_shared<MainRewards>(random, [this] { return facts_; });
     TitleHost host;
     host.mode = [this] { return mode_; };
     host.settings = [this]() -> const SettingsValues& { return settings_; };
@@ -756,14 +756,14 @@ class RestTimePanelTest : public QObject {
 
   QTemporaryDir dir_;
   std::unique_ptr<QWidget> window_;
-  std::shared_ptr<TMainRewards> rewards_;
+  std::shared_ptr<MainRewards> rewards_;
   RewardsFacts facts_;
   RestTimePanelControls c_;
   QPlainTextEdit* memo_ = nullptr;
   std::string caption_;
 
-  TItemsPage& Items() { return *rewards_->ItemsPage(); }
-  TRestTimePanel& Panel() { return *rewards_->Panel(); }
+  ItemsPage& Items() { return *rewards_->ItemsTab(); }
+  RestTimePanel& Panel() { return *rewards_->Panel(); }
   // A click on line n of the memo.
   void ClickLine(int n) {
     const QTextBlock block = memo_->document()->findBlockByNumber(n);
@@ -814,7 +814,7 @@ class RestTimePanelTest : public QObject {
     }
     memo_ = new QPlainTextEdit(c_.tsFruit);
     auto* news = new QTextEdit(c_.tsNews);
-    rewards_ = std::make_shared<TMainRewards>(RandomBelow{}, [this] { return facts_; });
+    rewards_ = std::make_shared<MainRewards>(RandomBelow{}, [this] { return facts_; });
     rewards_->AttachNewsPage(c_.tsNews, news, {});
     RestTimePanelHost host;
     host.setCaption = [this](const std::string& t) { caption_ = t; };

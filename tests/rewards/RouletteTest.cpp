@@ -157,7 +157,7 @@ TEST(Roulette, StopOnALaneWithoutASlotInUse) {
 
 TEST(Roulette, TheMarkerCoversItsSlotWhileSlowing) {
   ItemBoard b = Board(40);
-  TRouletteSpin spin(b, Scripted({0}));
+  RouletteSpin spin(b, Scripted({0}));
   spin.Prepare();
   spin.Challenge = RouletteChallenge::Rankup;
   spin.ChosenKind = 0;

@@ -56,7 +56,7 @@ std::string Times(std::string_view piece, int n) {
 // The text of the tokens the typesetter laid out last, without its markers.
 std::string LaidOutText(const QuestionTypesetter& t) {
   std::string text;
-  for (const TMoji& m : t.MojiList)
+  for (const CalcToken& m : t.MojiList)
     if (!m.Text.empty() && static_cast<unsigned char>(m.Text[0]) >= 0x20) text += m.Text;
   return text;
 }
@@ -91,7 +91,7 @@ class HostileWindow {
   }
 
   std::string Path() const { return dir.path().toStdString(); }
-  TMainScreen& Screen() { return *form->Screen(); }
+  MainScreen& Screen() { return *form->Screen(); }
   const QuestionTypesetter& Typesetter() { return Screen().Display().typesetter; }
 
   // Answers the modal window of type W that `click` opens with `answer`.

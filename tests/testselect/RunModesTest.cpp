@@ -67,8 +67,8 @@ class ModesWindow {
   }
 
   std::string Path() const { return dir.path().toStdString(); }
-  TMainScreen& Screen() { return *form->Screen(); }
-  TRunModes& Modes() { return *form->findChild<TRunModes*>(); }
+  MainScreen& Screen() { return *form->Screen(); }
+  RunModes& Modes() { return *form->findChild<RunModes*>(); }
   TestRunState& Run() { return form->Run(); }
   bool Lit(QAbstractButton* b) { return b->property("lit").toBool(); }
   // Opens the test as the test choice does after OK.
@@ -189,17 +189,17 @@ TEST(TestChoice, CloseTestWithResetEndsInTestMode) {
 TEST(RunModes, TheFourModes) {
   ModesWindow w;
   w.Open();
-  TMainScreen& s = w.Screen();
+  MainScreen& s = w.Screen();
   struct Case {
     QAbstractButton* click;
     bool check, practice, strip, answerButton;
     const char* caption;
-    THyoujiType gauge;
+    GaugeDisplayKind gauge;
   } cases[] = {
-      {s.bbKakunin, true, false, false, false, "", THyoujiType::htPoint},
-      {s.bbRensyuu, true, true, false, true, "解答", THyoujiType::htPoint},
-      {s.bbKakunin, false, true, true, true, "解答", THyoujiType::htProgress},
-      {s.bbRensyuu, false, false, true, false, "", THyoujiType::htProgress},
+      {s.bbKakunin, true, false, false, false, "", GaugeDisplayKind::htPoint},
+      {s.bbRensyuu, true, true, false, true, "解答", GaugeDisplayKind::htPoint},
+      {s.bbKakunin, false, true, true, true, "解答", GaugeDisplayKind::htProgress},
+      {s.bbRensyuu, false, false, true, false, "", GaugeDisplayKind::htProgress},
   };
   for (const Case& c : cases) {
     QTest::mouseClick(c.click, Qt::LeftButton);
@@ -259,7 +259,7 @@ TEST(RunModes, NextRepeatsPerTickAndAClickMovesOnce) {
   ModesWindow w;
   w.Open();
   QTest::mouseClick(w.Screen().bbKakunin, Qt::LeftButton);
-  TRunModes& m = w.Modes();
+  RunModes& m = w.Modes();
   ASSERT_EQ(w.Run().RunIndex, 0);
   // Held: nothing at the press, one step per repeat tick, none at the click.
   m.bbNextMouseDown();
@@ -284,9 +284,9 @@ TEST(RunModes, NextRepeatsPerTickAndAClickMovesOnce) {
 TEST(RunModes, RangePopup) {
   ModesWindow w;
   w.Open();
-  TMainScreen& s = w.Screen();
+  MainScreen& s = w.Screen();
   QTest::mouseClick(s.bbKakunin, Qt::LeftButton);
-  TRunModes& m = w.Modes();
+  RunModes& m = w.Modes();
   s.udKakuninStart->setValue(2);
   ASSERT_EQ(s.udKakuninStart->value(), 2);
   // The popup's captions at the first cell of the gauge.
@@ -310,8 +310,8 @@ TEST(RunModes, RangePopup) {
 TEST(RunModes, AutoProgressOfCheckPractice) {
   ModesWindow w;
   w.Open();
-  TMainScreen& s = w.Screen();
-  TRunModes& m = w.Modes();
+  MainScreen& s = w.Screen();
+  RunModes& m = w.Modes();
   m.questionSoundPlaying = [] { return false; };
   QTest::mouseClick(s.bbRensyuu, Qt::LeftButton);
   MessageTestHook boxes;
@@ -353,7 +353,7 @@ TEST(RunModes, AutoProgressOfCheckPractice) {
 TEST(RunModes, LeavingARunningTestForCheckModeKeepsTheQuestion) {
   ModesWindow w;
   w.Open();
-  TMainScreen& s = w.Screen();
+  MainScreen& s = w.Screen();
   w.Screen().memoAns->setFocus();
   QTest::keyClick(s.memoAns, Qt::Key_Return);  // the run starts
   ASSERT_EQ(w.Run().TestPosition, 0);

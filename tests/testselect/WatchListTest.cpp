@@ -131,7 +131,7 @@ class TrainingFolder {
 
 TEST(SpecialTraining, FileFormatAndReading) {
   TrainingFolder f;
-  TTokkunTable t = MakeTokkunTable(Grades());
+  SpecialTrainingTable t = MakeTokkunTable(Grades());
   ASSERT_EQ(t.TokkunFolders.size(), 15u);
   t.TokkunFolders[0].Enabled = 1;
   t.TokkunFolders[2].Enabled = 1;
@@ -145,7 +145,7 @@ TEST(SpecialTraining, FileFormatAndReading) {
 
   // Read back by age; a file of more lines than the table sets the table's
   // entries only; a second item that is no number is 0; the low byte counts.
-  TTokkunTable r = MakeTokkunTable(Grades());
+  SpecialTrainingTable r = MakeTokkunTable(Grades());
   LoadSpecialTrainingList(r, f.ListFile());
   EXPECT_EQ(r.TokkunFolders[2].Enabled, 1);
   std::string longer = "\"91 特訓テスト\",257\r\n全学年,x\r\n";
@@ -164,7 +164,7 @@ TEST(SpecialTraining, FileFormatAndReading) {
 
 TEST(SpecialTraining, WhichFolderAPlayerTrainsIn) {
   TrainingFolder f;
-  TTokkunTable t = MakeTokkunTable(Grades());
+  SpecialTrainingTable t = MakeTokkunTable(Grades());
   QDir().mkpath(QString::fromStdString(f.Training() + "/小３"));
   t.TokkunFolders[4].Enabled = 1;                               // 小３
   t.TokkunFolders[5].Enabled = 1;                               // 小４, whose folder is missing
@@ -178,7 +178,7 @@ TEST(SpecialTraining, WhichFolderAPlayerTrainsIn) {
 
 TEST(SpecialTraining, DesignatingAndReleasing) {
   TrainingFolder f;
-  TTokkunTable t = MakeTokkunTable(Grades());
+  SpecialTrainingTable t = MakeTokkunTable(Grades());
   for (auto& e : t.TokkunFolders) e.Enabled = 1;
   const std::string a = f.Test("たしざん.txt");
   const std::string b = f.Test("ひきざん.txt");
@@ -337,7 +337,7 @@ class SelectionTree {
   std::string Tests() const { return dir.path().toStdString() + "/テスト"; }
   std::string ListFile() const { return dir.path().toStdString() + "/設定/ぺるもら特訓テスト.txt"; }
   void WriteList(bool master, bool grade3) {
-    TTokkunTable t = MakeTokkunTable(Grades());
+    SpecialTrainingTable t = MakeTokkunTable(Grades());
     t.TokkunFolders[0].Enabled = master;
     t.TokkunFolders[4].Enabled = grade3;
     t.TokkunChanged = true;
@@ -566,7 +566,7 @@ TEST(SelectionTraining, PopupsInTeacherEditMode) {
   EXPECT_EQ(boxes.records().back().kind, MsgKind::Information);
   // The close writes the changed flags.
   w.done(2);
-  TTokkunTable back = MakeTokkunTable(Grades());
+  SpecialTrainingTable back = MakeTokkunTable(Grades());
   LoadSpecialTrainingList(back, tree.ListFile());
   EXPECT_EQ(back.TokkunFolders[0].Enabled, 1);
   EXPECT_EQ(back.TokkunFolders[4].Enabled, 1);
@@ -625,8 +625,8 @@ class MainFolder {
   QTemporaryDir dir;
 };
 
-TUser Player(const std::string& name, const std::string& code, int year) {
-  TUser u;
+User Player(const std::string& name, const std::string& code, int year) {
+  User u;
   u.Name = name;
   u.PlayerCode = code;
   u.Gakunen = year;
@@ -651,8 +651,8 @@ class MainWatchList : public ::testing::Test {
     window.reset();
     form.reset();
   }
-  void Choose(const TUser& chosen) {
-    PlayerWindowTestHook() = [=](TUser& c, std::array<int, 3>&) {
+  void Choose(const User& chosen) {
+    PlayerWindowTestHook() = [=](User& c, std::array<int, 3>&) {
       c = chosen;
       return PlayerWindowResult::Chosen;
     };
@@ -683,7 +683,7 @@ TEST_F(MainWatchList, EachPlayerFindsHisListAgain) {
 }
 
 TEST_F(MainWatchList, TrainingClosesATestOutsideAtThePlayerSwitch) {
-  TTokkunTable t = MakeTokkunTable(Grades());
+  SpecialTrainingTable t = MakeTokkunTable(Grades());
   t.TokkunFolders[0].Enabled = 1;
   t.TokkunFolders[4].Enabled = 1;
   t.TokkunChanged = true;

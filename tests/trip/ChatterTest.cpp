@@ -54,7 +54,7 @@ class ChatterTest : public ::testing::Test {
   QTemporaryDir dir;
   std::string tests;
   ChatterPlaces places;
-  TChatter chatter;
+  ChatterBalloons chatter;
   std::deque<int> draws;
 };
 
@@ -135,7 +135,7 @@ TEST_F(ChatterTest, TheMainBalloonRisesByItsSpeedAndStartsBelowTheMapAgain) {
   work.fill(Qt::white);
   chatter.Main.Step = -30;
   chatter.DrawChatterBalloon(work, 0);  // no lines yet: the first tick loads them
-  TMainTalk& m = chatter.Main;
+  MainTalk& m = chatter.Main;
   ASSERT_FALSE(m.Balloon.Bitmap.isNull());
   EXPECT_EQ(m.Y, kMapHeight + m.Balloon.Margin + 15);
   EXPECT_EQ(m.EndY, -m.Balloon.Bitmap.height() - m.Balloon.Margin - 15);
@@ -208,12 +208,12 @@ class MascotChatterTest : public ChatterTest {
   }
 
   TripRecord record;
-  TDigChance dig{record, kMapWidth, kMapHeight};
-  TMapPlay play{record, dig};
-  TMapPictures pictures;
+  DigChance dig{record, kMapWidth, kMapHeight};
+  MapPlay play{record, dig};
+  MapPictures pictures;
   PlacePoints places62{};
   std::array<int, kTripPlaces> counts{};
-  TWalk walk, arrival;
+  MarkerWalk walk, arrival;
   MapPlayFrame frame;
   std::deque<int> mapDraws;
 };
@@ -228,7 +228,7 @@ TEST_F(MascotChatterTest, FrequencyZeroShowsMascotBalloonsOnlyOnAClick) {
   EXPECT_EQ(chatter.Ruma.Timers[2], 1);
   play.Step(pictures, frame);
   EXPECT_EQ(chatter.Ruma.Timers[2], 2);
-  const TTalkBmp& b = chatter.Ruma.Balloons[2];
+  const BalloonPicture& b = chatter.Ruma.Balloons[2];
   ASSERT_FALSE(b.Bitmap.isNull());
   // Drawn with its top at the mascot's y + 40, centred on x + 22: the fill
   // between the frame and the picture.

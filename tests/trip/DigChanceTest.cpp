@@ -43,7 +43,7 @@ class DigChanceTest : public ::testing::Test {
   }
 
   TripRecord record;
-  TDigChance dig{record, 960, 435};
+  DigChance dig{record, 960, 435};
   std::deque<int> queue;
   std::vector<std::int64_t> paid;
   std::vector<std::string> news;
@@ -80,7 +80,7 @@ TEST_F(DigChanceTest, StartPlacesTheSpotTheStormsAndTheTries) {
   EXPECT_EQ(dig.findTick, -1);
 
   // The extra try of 15 % comes only from the second chance on.
-  TDigChance again{record, 960, 435};
+  DigChance again{record, 960, 435};
   again.hooks.random = [](int n) { return n == 100 ? 3 : 0; };
   again.settings.triesPerChance = 4;
   again.Start();
@@ -189,7 +189,7 @@ TEST_F(DigChanceTest, TreasurePicturesComeFromTheMapFirst) {
   for (const Case& c : cases) {
     TripRecord r;
     r.PlaceIndex = 3;
-    TDigChance d{r, 960, 435};
+    DigChance d{r, 960, 435};
     std::deque<int> draws = c.draws;
     d.hooks.random = [&](int n) {
       const int v = draws.empty() ? 0 : draws.front();
@@ -230,7 +230,7 @@ TEST_F(DigChanceTest, WithoutRadarsOnlyAHitKeepsTheChanceFromEnding) {
 
   TripRecord other;
   other.Radars = 0;
-  TDigChance hit{other, 960, 435};
+  DigChance hit{other, 960, 435};
   hit.hooks.random = [](int) { return 0; };
   hit.settings.triesPerChance = 4;
   hit.Start();
@@ -277,10 +277,10 @@ TEST_F(DigChanceTest, SuddenFindKeepsTheCodeUntilTheWalk) {
   EXPECT_EQ(record.PlaceCodes[7], 922);
   EXPECT_EQ(news[0], "8番目の旅行地で，いきなり2個を発見，合計7個に|いきなり2個を発見！");
 
-  TWalk walk;
+  MarkerWalk walk;
   PlacePoints places{};
   for (int i = 0; i < kTripPlaces; ++i) places[i] = QPoint(10 * i, 10);
-  TMapTimer timer(record, walk, places);
+  MapTimer timer(record, walk, places);
   timer.BeginWalk();
   EXPECT_EQ(record.PlaceCodes[7], 408);  // 922 + 2 = 924, then 400 + next
 }

@@ -43,7 +43,7 @@ class MapFiles : public ::testing::Test {
 
 TEST_F(MapFiles, UserMapHeaderPointsColoursAndRareCount) {
   std::vector<std::string> lines = UserMap();
-  TMapData map;
+  MapData map;
   LoadMapData(map, Write(lines));
   EXPECT_FALSE(map.builtin);
   EXPECT_EQ(map.islands[1], QPoint(30, 40));
@@ -78,7 +78,7 @@ TEST_F(MapFiles, BlankLinesAreNoRecords) {
     spaced.push_back(plain[i]);
     if (i % 5 == 0) spaced.push_back(i % 2 ? "" : " \t ");
   }
-  TMapData a, b;
+  MapData a, b;
   const std::string pa = Write(plain, "plain.map");
   const std::string pb = Write(spaced, "spaced.map");
   LoadMapData(a, pa);
@@ -111,7 +111,7 @@ TEST_F(MapFiles, AMapThatIsNotWellFormedFallsBackToTheBuiltInMapWithOneNotice) {
     c.spoil(lines);
     const std::string path = Write(lines, c.name);
     hook.clear();
-    TMapData map;
+    MapData map;
     LoadMapData(map, path);
     ReadMapPlace(map, path, 3);
     EXPECT_TRUE(map.builtin) << c.name;
@@ -122,7 +122,7 @@ TEST_F(MapFiles, AMapThatIsNotWellFormedFallsBackToTheBuiltInMapWithOneNotice) {
   }
   // A missing file is no failure: the built-in map without a word.
   hook.clear();
-  TMapData map;
+  MapData map;
   LoadMapData(map, dir.path().toStdString() + "/missing.map");
   EXPECT_TRUE(map.builtin);
   EXPECT_TRUE(hook.records().empty());
@@ -182,7 +182,7 @@ TEST(BuiltinMap, SeventySixLinesOfSixtyTwoDistinctPlaces) {
   EXPECT_EQ(lines[63], "t01.bmp");
   EXPECT_EQ(lines[64], "t02.bmp");
   EXPECT_EQ(lines[75], "r11.bmp");
-  TMapData map;
+  MapData map;
   LoadMapData(map, "");
   EXPECT_EQ(map.RarePictureCount, 11);
   EXPECT_FALSE(map.colours.has_value());
@@ -234,7 +234,7 @@ TEST(BuiltinMap, PlacesLieOnLandAndTheIslandPointsAtSea) {
   RegisterTripPictures();
   const QImage image = BuiltinPictureResource("BMP_MAP");
   ASSERT_EQ(image.size(), QSize(960, 435));
-  TMapData map;
+  MapData map;
   LoadMapData(map, "");
   // Places on small islands may lie up to 5 px off land.
   const std::set<int> islands = {9, 21, 39, 42, 52, 53, 56, 57, 58};

@@ -35,12 +35,12 @@ class MapPlayTest : public ::testing::Test {
   }
 
   TripRecord record;
-  TDigChance dig{record, kMapWidth, kMapHeight};
-  TMapPlay play{record, dig};
-  TMapPictures pictures;
+  DigChance dig{record, kMapWidth, kMapHeight};
+  MapPlay play{record, dig};
+  MapPictures pictures;
   PlacePoints places{};
   std::array<int, kTripPlaces> counts{};
-  TWalk walk, arrival;
+  MarkerWalk walk, arrival;
   MapPlayFrame frame;
   std::deque<int> draws;
   std::vector<std::string> sounds;
@@ -70,8 +70,8 @@ TEST_F(MapPlayTest, ARequestReachingAShownCharacterIsCaught) {
     TripRecord r;
     r.PlaceIndex = 5;
     r.Treasures = c.treasures;
-    TDigChance d{r, kMapWidth, kMapHeight};
-    TMapPlay p{r, d};
+    DigChance d{r, kMapWidth, kMapHeight};
+    MapPlay p{r, d};
     std::deque<int> q = c.draws;
     std::vector<std::string> s;
     int ex = 0;
@@ -98,7 +98,7 @@ TEST_F(MapPlayTest, ARequestReachingAShownCharacterIsCaught) {
     ch.shown = true;
     ch.x = box.center().x() - (c.character == 2 ? 25 : 31);
     ch.y = box.top() - 3 - 28;
-    TMapPictures pics;
+    MapPictures pics;
     pics.clean = pics.base = QImage(kMapWidth, kMapHeight, QImage::Format_RGB32);
     MapPlayFrame f = frame;
     p.Step(pics, f);

@@ -23,7 +23,7 @@ TEST(MapView, PlaceMarksByCodeAndRunningSuddenFind) {
 }
 
 TEST(MapView, CharacterGroupBoxesStayOnTheMap) {
-  TMapPictures m;
+  MapPictures m;
   // Kind 0 right of the marker up to place 39, left of it after.
   EXPECT_EQ(m.DrawCharacterGroup(300, 200, 0, false, 0, 5), QRect(315, 140, 110, 70));
   EXPECT_EQ(m.DrawCharacterGroup(300, 200, 0, false, 0, 45), QRect(175, 140, 110, 70));
@@ -45,9 +45,9 @@ TEST(MapView, DrawnPicturesHaveTheirSizes) {
 // frame before: the clean map's copy, the walking marker, the players, the
 // children put together and scaled beside the marker.
 QImage FrameDrawnAfresh(const QImage& base, const TripRecord& r, const PlacePoints& places,
-                        const std::array<int, kTripPlaces>& counts, const TWalk& walk, const TWalk& arrival,
-                        bool walking) {
-  TMapPictures m;
+                        const std::array<int, kTripPlaces>& counts, const MarkerWalk& walk,
+                        const MarkerWalk& arrival, bool walking) {
+  MapPictures m;
   m.work = base;
   if (walking) {
     QPainter p(&m.work);
@@ -78,17 +78,17 @@ QImage FrameDrawnAfresh(const QImage& base, const TripRecord& r, const PlacePoin
 // drawn afresh: the marker far from the others and over them, the counts
 // changing, the route growing, an arrival, a stay.
 TEST(MapView, FramesAreThoseDrawnAfresh) {
-  TMapData map;
+  MapData map;
   LoadMapData(map, "");
   TripRecord r;
   r.PlaceIndex = 20;
   for (int i = 0; i < 20; ++i) r.PlaceCodes[i] = static_cast<std::uint16_t>(i % 3 == 0 ? 205 : i + 1);
-  TMapPictures m;
+  MapPictures m;
   m.SetCleanMap(BuiltinMapPicture(), map.places);
   m.DrawTripRoute(r, map.places);
   std::array<int, kTripPlaces> counts{};
   for (int i = 1; i < kTripPlaces; i += 2) counts[i] = i % 5 + 1;
-  TWalk walk, arrival;
+  MarkerWalk walk, arrival;
   walk.Active = 1;
   walk.FromPlace = 20;
   walk.ToPlace = 21;

@@ -15,7 +15,7 @@ struct WalkCase {
   std::vector<QPoint> markers;
 };
 
-std::vector<QPoint> Markers(TWalk& w, const PlacePoints& places) {
+std::vector<QPoint> Markers(MarkerWalk& w, const PlacePoints& places) {
   std::vector<QPoint> out;
   for (int guard = 0; guard < 100; ++guard) {
     const bool arrived = StepWalk(w, places);
@@ -76,7 +76,7 @@ TEST(MapWalk, StepsOfAWalk) {
     PlacePoints places{};
     places[3] = c.from;
     places[4] = c.to;
-    TWalk w;
+    MarkerWalk w;
     w.FromPlace = 3;
     w.ToPlace = 4;
     StartWalk(w, places);
@@ -132,10 +132,10 @@ class MapTimerTest : public ::testing::Test {
     while (timer.MapTick % 4 != 0);
   }
   TripRecord record;
-  TWalk walk;
+  MarkerWalk walk;
   PlacePoints places{};
   Draws draws;
-  TMapTimer timer;
+  MapTimer timer;
   std::vector<int> arrivals, stories;
   int sudden = 0;
 };

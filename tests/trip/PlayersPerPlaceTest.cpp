@@ -54,7 +54,7 @@ class PlacesCount : public ::testing::Test {
   QTemporaryDir dir;
   RestTimeState rest;
   PlayersPerPlace state;
-  TWalk walk;
+  MarkerWalk walk;
   PlacePoints places{};
   int stamp = 0;
 };
@@ -152,7 +152,7 @@ TEST_F(PlacesCount, PlaceListLivesInAPrivateFolder) {
   PlayersPerPlace s;
   s.placeListPath = a;
   Put({Line("A", 7)});
-  TWalk w;
+  MarkerWalk w;
   CountPlayersPerPlace(s, TripFilePath(rest), false, w, places, "はなこ");
   EXPECT_FALSE(std::filesystem::exists(target));
 }

@@ -178,7 +178,7 @@ TEST(RadarExchangeTest, OkTakesTheItemsAndGivesTheMeasurements) {
       x.offers[0].position += c.add1 - (c.add1 >= x.offers[0].minimum ? x.offers[0].minimum : 0);
       x.offers[1].position += c.add2 - (c.add2 >= x.offers[1].minimum ? x.offers[1].minimum : 0);
     }
-    std::array<TFruitData, 17> fruits{};
+    std::array<FruitData, 17> fruits{};
     for (std::size_t k = 0; k < 16; ++k) fruits[k].Count = c.counts[k];
     const std::string message = CheckExchangeItems(x, fruits, c.limit);
     EXPECT_EQ(message, c.message);
@@ -194,7 +194,7 @@ TEST(RadarExchangeTest, OkTakesTheItemsAndGivesTheMeasurements) {
 
 TEST(RadarExchangeTest, NothingToAddOrARefusedSaveChangesNothing) {
   RadarExchange x = Offer(1, 2);
-  std::array<TFruitData, 17> fruits{};
+  std::array<FruitData, 17> fruits{};
   for (auto& f : fruits) f.Count = 100;
   std::array<std::int32_t, 4> m{1, 2, 3, 4};
   int saves = 0;
@@ -202,7 +202,7 @@ TEST(RadarExchangeTest, NothingToAddOrARefusedSaveChangesNothing) {
   EXPECT_EQ(saves, 0);
   x.offers[0].position = 2;
   EXPECT_FALSE(ApplyRadarExchange(x, fruits, m, [] { return false; }));
-  for (const TFruitData& f : fruits) EXPECT_EQ(f.Count, 100);
+  for (const FruitData& f : fruits) EXPECT_EQ(f.Count, 100);
   EXPECT_EQ(m, (std::array<std::int32_t, 4>{1, 2, 3, 4}));
 }
 

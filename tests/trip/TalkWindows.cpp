@@ -30,7 +30,7 @@ class TalkWindows : public QObject {
  private:
   QTemporaryDir dir_;
   ChatterPlaces places_;
-  TChatter chatter_;
+  ChatterBalloons chatter_;
   bool teacher_ = false;
   int checks_ = 0;
 
@@ -71,7 +71,7 @@ class TalkWindows : public QObject {
     places_.chatterFolder = tests + "/おしゃべり";
     places_.standardMain = tests + "/99 ヘルプ/02 おしゃべり/メインキャラ_01.txt";
     places_.standardRuma = tests + "/99 ヘルプ/02 おしゃべり/vu_01.txt";
-    chatter_ = TChatter();
+    chatter_ = ChatterBalloons();
     chatter_.host.places = [this] { return places_; };
     chatter_.host.testChoiceCaption = [] { return std::string("テスト選択"); };
     chatter_.host.openTest = [tests] { return tests + "/open.txt"; };
@@ -177,7 +177,7 @@ class TalkWindows : public QObject {
     QCOMPARE(checks_, 0);  // answered by the hook, the dialog never closed
     // The dialog's folder controls work only in teacher edit mode; its list
     // menu never.
-    TMyOpenDialog& d = *form->MyOpenDialog1;
+    OpenFileDialog& d = *form->MyOpenDialog1;
     for (bool teacher : {false, true}) {
       teacher_ = teacher;
       d.OnShow(d);
@@ -215,7 +215,7 @@ class TalkWindows : public QObject {
     QVERIFY(!chatter_.Main.Show);
     QVERIFY(chatter_.Main.AnswerFrames);
     QCOMPARE(chatter_.Ruma.Frequency, 0);
-    for (const TTalkBmp& b : chatter_.Ruma.Balloons) {
+    for (const BalloonPicture& b : chatter_.Ruma.Balloons) {
       QCOMPARE(b.Width, 200);
       QCOMPARE(b.Height, 100);
       QVERIFY(b.Flag);
@@ -234,10 +234,10 @@ class TalkWindows : public QObject {
     host.testsFolder = [this] { return places_.testsFolder; };
     int changed = 0;
     host.talkSettingsChanged = [&] { ++changed; };
-    TTreasureHunt hunt(host);
+    TreasureHunt hunt(host);
     QWidget parent;
     hunt.CreateMapPage(&parent);
-    TChatter& chatter = hunt.MapPage()->Chatter();
+    ChatterBalloons& chatter = hunt.MapPage()->Chatter();
     // Until a player's state names files, the standard ones of the settings.
     QCOMPARE(chatter.Main.FileName, places_.standardMain);
     QCOMPARE(chatter.Ruma.FileName, places_.standardRuma);

@@ -28,7 +28,7 @@ QImage Base() {
 }
 
 // Places every child on the upper lane away from the crossings.
-void AllOnUpperLane(TTripNews& news) {
+void AllOnUpperLane(TripNews& news) {
   static constexpr int kX[6] = {20, 50, 80, 150, 180, 300};
   for (int i = 0; i < 6; ++i) {
     ItemPageWalker& w = news.Walkers[static_cast<std::size_t>(i)];
@@ -51,7 +51,7 @@ int CountColour(const QImage& image, QRgb colour) {
 
 TEST(TripNews, TheChildrenStartAsTheWindowSetsThem) {
   Draws d{2};
-  TTripNews news(d.Source());
+  TripNews news(d.Source());
   const int x[6] = {7, 106, 236, 371, 507, 613};
   for (int i = 0; i < 6; ++i) {
     const ItemPageWalker& w = news.Walkers[static_cast<std::size_t>(i)];
@@ -68,7 +68,7 @@ TEST(TripNews, TheChildrenStartAsTheWindowSetsThem) {
 // whole, as the frames show them.
 TEST(TripNews, TheFirstFrameDrawsTheChildrenFromFramesMadeThen) {
   Draws d{2};
-  TTripNews news(d.Source());
+  TripNews news(d.Source());
   TripNewsView view;
   const QImage frame = news.ShowTripNews(view, 1);  // an odd tick: nobody moves
   const std::vector<QImage>& frames = news.WalkerFrames();
@@ -93,7 +93,7 @@ TEST(TripNews, TheFirstFrameDrawsTheChildrenFromFramesMadeThen) {
 
 TEST(TripNews, AWalkerTurnsAtTheEndAndChangesLanesAtACrossing) {
   Draws d{1};
-  TTripNews news(d.Source());
+  TripNews news(d.Source());
   TripNewsView view;
   view.base = Base();
   ItemPageWalker& w = news.Walkers[0];  // moves on even ticks
@@ -130,7 +130,7 @@ TEST(TripNews, AWalkerTurnsAtTheEndAndChangesLanesAtACrossing) {
 
 TEST(TripNews, OneTalkPerLane) {
   Draws d{0};
-  TTripNews news(d.Source());
+  TripNews news(d.Source());
   news.SetMascotRemarks({"レーダーが", "ありませ～ん", "次の旅行地に", "行けま～す"});
   AllOnUpperLane(news);
   TripNewsView view;
@@ -165,7 +165,7 @@ TEST(TripNews, OneTalkPerLane) {
 }
 
 TEST(TripNews, AShorterRemarkListTakesTheIndicesBackToItsStart) {
-  TTripNews news;
+  TripNews news;
   news.RemarkNext = 40;
   news.Talk[0] = TalkSlot{3, 38, 12};
   news.Talk[1] = TalkSlot{4, 2, 5};
@@ -177,17 +177,17 @@ TEST(TripNews, AShorterRemarkListTakesTheIndicesBackToItsStart) {
 }
 
 TEST(TripNews, TheFlashNewsNamesTheArrivingPlayers) {
-  TWalk walk;
+  MarkerWalk walk;
   walk.Names = "ゼウス,アテナ,ヘラ,ノブナガ,ヒデヨシ";
   walk.Days = "120,98,77,65,61";
   walk.ToPlace = 0;
-  EXPECT_EQ(TTripNews::FlashNewsText(walk),
+  EXPECT_EQ(TripNews::FlashNewsText(walk),
             "ゼウス,アテナ,ヘラ,ノブナガ,ヒデヨシさんが 120,98,77,65,61日ぶりに帰国");
   walk.ToPlace = 8;
-  EXPECT_EQ(TTripNews::FlashNewsText(walk), "ゼウス,アテナ,ヘラ,ノブナガ,ヒデヨシさんが 8番目の旅行地に到着");
+  EXPECT_EQ(TripNews::FlashNewsText(walk), "ゼウス,アテナ,ヘラ,ノブナガ,ヒデヨシさんが 8番目の旅行地に到着");
 
   Draws d{1};
-  TTripNews news(d.Source());
+  TripNews news(d.Source());
   TripNewsView view;
   view.base = Base();
   view.arrival = &walk;
@@ -227,7 +227,7 @@ void PaintBandAfresh(QImage& frame, const TripNewsView& view, int scroll) {
   const int period = std::max(1, p.fontMetrics().horizontalAdvance(unit));
   p.drawText(-(scroll % period), 158 + p.fontMetrics().ascent(), unit.repeated(6));
   p.setPen(QColor(0, 0, 255));
-  const QString message = QString::fromStdString(TTripNews::FlashNewsText(*view.arrival));
+  const QString message = QString::fromStdString(TripNews::FlashNewsText(*view.arrival));
   const int left = std::clamp(view.visibleLeft, 0, width / 2);
   const int room = width - left - 8;
   for (int size = 17; size >= 10 && p.fontMetrics().horizontalAdvance(message) > room; --size) {
@@ -251,10 +251,10 @@ TEST(TripNews, TheBandsFramesAreThoseDrawnAfresh) {
   opaque.fill(QColor(0xFF, 0xFB, 0xEA));
   for (const QImage& base : {Base(), opaque}) {
     Draws d{1};
-    TTripNews news(d.Source()), quiet(d.Source());
+    TripNews news(d.Source()), quiet(d.Source());
     news.SetMascotRemarks(remarks);
     quiet.SetMascotRemarks(remarks);
-    TWalk walk, none;
+    MarkerWalk walk, none;
     walk.Names = "ゼウス,アテナ";
     walk.Days = "72,65";
     walk.ToPlace = 4;
@@ -397,12 +397,12 @@ TEST(TripNews, TheItemsPageBlinksSixFramesAndTheRankingTurnsYellowWhilePlayersAr
   host.state = [&]() -> RestTimeState& { return state; };
   host.ranking = [&]() -> ItemRankingState& { return ranking; };
   host.tables = [&]() -> const ItemTables& { return tables; };
-  TItemsPage page(&tab, memo, host);
+  ItemsPage page(&tab, memo, host);
   page.UpdateItemPointsLabel();
   ranking.shownKind = 3;
   page.ItemHighlight = 1;
-  TTripNews news;
-  TWalk arrival;
+  TripNews news;
+  MarkerWalk arrival;
   ItemsPageNewsFacts facts;
   facts.arrival = &arrival;
   facts.recordsColour = QColor(250, 240, 230);
@@ -437,17 +437,17 @@ TEST(TripNews, ItemsPageFramesAreThoseDrawnAfresh) {
   host.state = [&]() -> RestTimeState& { return state; };
   host.ranking = [&]() -> ItemRankingState& { return ranking; };
   host.tables = [&]() -> const ItemTables& { return tables; };
-  TItemsPage page(&tab, memo, host);
+  ItemsPage page(&tab, memo, host);
   for (int k = 0; k < 16; ++k) page.DrawItemCell(k);
   page.UpdateItemPointsLabel();
   ranking.shownKind = 5;
   Draws d{1};
-  TTripNews news(d.Source()), afresh(d.Source());
+  TripNews news(d.Source()), afresh(d.Source());
   const std::vector<std::string> remarks = {"レーダーの準備は", "バッチリで～す！", "次の旅行地に",
                                             "行けま～す"};
   news.SetMascotRemarks(remarks);
   afresh.SetMascotRemarks(remarks);
-  TWalk arrival;
+  MarkerWalk arrival;
   arrival.Names = "ゼウス";
   arrival.Days = "3";
   arrival.ToPlace = 4;

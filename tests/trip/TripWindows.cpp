@@ -40,7 +40,7 @@ class TripWindows : public QObject {
   std::vector<int> stories_;
   std::int64_t now_ = 0;
 
-  std::unique_ptr<TMapPage> MakePage() {
+  std::unique_ptr<TripMapPage> MakePage() {
     MapPageHost host;
     host.trip = [this]() -> TripState& { return trip_; };
     host.rest = [this]() -> const RestTimeState& { return rest_; };
@@ -52,9 +52,9 @@ class TripWindows : public QObject {
     host.timerHooks.today = [] { return QDate(2024, 7, 1); };
     host.timerHooks.clock = [this] { return now_; };
     host.timerHooks.playWalkStart = [] { return 700; };  // the start sound's length
-    auto page = std::make_unique<TMapPage>(nullptr, host);
+    auto page = std::make_unique<TripMapPage>(nullptr, host);
     page->resize(kMapWidth, kMapHeight);
-    TMapData map;
+    MapData map;
     LoadMapData(map, "");
     page->LoadMap(map, BuiltinMapPicture());
     return page;
@@ -141,8 +141,8 @@ class TripWindows : public QObject {
     host.trip = [this]() -> TripState& { return trip_; };
     host.rest = [this]() -> const RestTimeState& { return rest_; };
     host.digTry = [&](int x, int y) { digs.emplace_back(x, y); };
-    TMapPage page(nullptr, host);
-    TMapData map;
+    TripMapPage page(nullptr, host);
+    MapData map;
     LoadMapData(map, "");
     page.LoadMap(map, BuiltinMapPicture());
     page.Timer().mapState = MapStateKind::Digging;
@@ -205,7 +205,7 @@ class TripWindows : public QObject {
     record.PlaceIndex = 3;
     record.Radars = 2;
     record.Measurements = {1, 2, 0, 1};
-    TDigChance dig(record, kMapWidth, kMapHeight);
+    DigChance dig(record, kMapWidth, kMapHeight);
     dig.hooks.random = [](int) { return 0; };
     dig.Start();
     RadarWindow radar(dig);
@@ -271,8 +271,8 @@ class TripWindows : public QObject {
       d.bonusPoints = 1000;
       return d;
     };
-    TMapPage page(nullptr, host);
-    TMapData map;
+    TripMapPage page(nullptr, host);
+    MapData map;
     LoadMapData(map, "");
     page.LoadMap(map, BuiltinMapPicture());
     page.show();
@@ -565,9 +565,9 @@ class TripWindows : public QObject {
     host.settings = [&]() -> const SettingsValues& { return settings; };
     host.today = [] { return QDate(2024, 7, 5); };
     host.random = [](int n) { return n > 1 ? 1 : 0; };
-    TTreasureHunt hunt(host);
+    TreasureHunt hunt(host);
     QWidget parent;
-    TMapPage* page = hunt.CreateMapPage(&parent);
+    TripMapPage* page = hunt.CreateMapPage(&parent);
     TripRecord& r = hunt.Trip().record;
     r.PlaceIndex = 3;
     r.Radars = 2;
@@ -674,9 +674,9 @@ class TripWindows : public QObject {
     host.today = [] { return QDate(2024, 9, 1); };
     std::vector<bool> mapTimer;
     host.mapTimerRunning = [&](bool on) { mapTimer.push_back(on); };
-    TTreasureHunt hunt(host);
+    TreasureHunt hunt(host);
     QWidget parent;
-    TMapPage* page = hunt.CreateMapPage(&parent);
+    TripMapPage* page = hunt.CreateMapPage(&parent);
     page->Timer().hooks.clock = [this] { return now_; };
     TripRecord& r = hunt.Trip().record;
     QCOMPARE(r.PlaceIndex, 0);
@@ -762,7 +762,7 @@ class TripWindows : public QObject {
       c.leagueTitleHint = "自分の成績";
       return true;
     };
-    TTreasureHunt hunt(host);
+    TreasureHunt hunt(host);
     TripRecord r;
     r.Treasures = 3;
     r.PlaceIndex = 4;
@@ -806,7 +806,7 @@ class TripWindows : public QObject {
     TreasureRankingSettings few;
     few.LinesPerPage = 4;
     host.rankingSettings = [few] { return few; };
-    TTreasureHunt paged(host);
+    TreasureHunt paged(host);
     paged.ShowTreasureRanking(0);
     QCOMPARE(paged.Ranking().OwnRow[0].Page, 1);
     QCOMPARE(paged.Ranking().OwnRow[0].Line, 1);
@@ -853,9 +853,9 @@ class TripWindows : public QObject {
       if (!draws.empty()) draws.pop_front();
       return std::min(v, n - 1);
     };
-    TTreasureHunt hunt(host);
+    TreasureHunt hunt(host);
     QWidget parent;
-    TMapPage* page = hunt.CreateMapPage(&parent);
+    TripMapPage* page = hunt.CreateMapPage(&parent);
     for (std::size_t k = 0; k < 16; ++k) rest_.fruits[k].Count = 30;
     TripRecord& r = hunt.Trip().record;
     r.Measurements = {1, 2, 3, 4};
@@ -891,7 +891,7 @@ class TripWindows : public QObject {
 
     // The window itself: the premium box and the keys.
     RadarBonusWindow w(RadarBonusWindow::Host{});
-    std::array<TFruitData, 17> fruits{};
+    std::array<FruitData, 17> fruits{};
     fruits[9].Count = 1;
     RadarExchange offer;
     offer.offers[0].kind = 1;

@@ -28,7 +28,7 @@ struct Bench {
   std::vector<std::string> prompts;
   int blankSaves = 0;
   std::vector<std::pair<int, int>> guide;  // first task, step
-  TEditModes modes{Host()};
+  EditModeSwitch modes{Host()};
 
   EditModeHost Host() {
     EditModeHost h;

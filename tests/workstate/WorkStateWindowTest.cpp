@@ -55,8 +55,8 @@ class Folder {
   QTemporaryDir dir;
 };
 
-TUser Player(const std::string& name, const std::string& code) {
-  TUser u;
+User Player(const std::string& name, const std::string& code) {
+  User u;
   u.Name = name;
   u.PlayerCode = code;
   u.Gakunen = 3;
@@ -90,8 +90,8 @@ class WorkStateWindow : public ::testing::Test {
     PasswordDialog::TestHook() = nullptr;
   }
   // The player window answers with `result` and `chosen`.
-  void Choose(PlayerWindowResult result, const TUser& chosen) {
-    PlayerWindowTestHook() = [=](TUser& c, std::array<int, 3>& filter) {
+  void Choose(PlayerWindowResult result, const User& chosen) {
+    PlayerWindowTestHook() = [=](User& c, std::array<int, 3>& filter) {
       if (result != PlayerWindowResult::Cancelled) c = chosen;
       filter = {2, 1, 3};
       return result;
@@ -179,7 +179,7 @@ TEST_F(WorkStateWindow, CancelKeepsThePlayer) {
 TEST_F(WorkStateWindow, LeavingSetsTheBlankPlayer) {
   Choose(PlayerWindowResult::Chosen, Player("はなこ", "P0000000000000000002"));
   form->State().PlayerContestState = 0;
-  TUser blank = Player(kBlankPlayerName, "00000000000000000000");
+  User blank = Player(kBlankPlayerName, "00000000000000000000");
   Choose(PlayerWindowResult::Left, blank);
   EXPECT_EQ(form->Screen()->btPlayer->text(), QString::fromUtf8(kBlankPlayerName));
   EXPECT_EQ(form->State().PlayerContestState, 2);
@@ -300,8 +300,8 @@ TEST_F(WorkStateWindow, OperationStateOffAtTheSwitch) {
 
 TEST_F(WorkStateWindow, DeletingAPlayer) {
   PlayerWindow window(folder.Path(), form->PlayerHost());
-  TUser hanako = Player("はなこ", "P0000000000000000002");
-  TUser taro = Player("たろう", "P0000000000000000001");
+  User hanako = Player("はなこ", "P0000000000000000002");
+  User taro = Player("たろう", "P0000000000000000001");
   ASSERT_GE(window.Registry().WriteUser({}, hanako, UserFieldMask::Add), 0);
   ASSERT_GE(window.Registry().WriteUser({}, taro, UserFieldMask::Add), 0);
   Choose(PlayerWindowResult::Chosen, hanako);
@@ -325,7 +325,7 @@ TEST_F(WorkStateWindow, DeletingAPlayer) {
   boxes.answer(MsgResult::Yes);
   btPlayerDeleteClick(*form, window);
   EXPECT_EQ(window.lboxPlayer->count(), 1);
-  TUser gone;
+  User gone;
   gone.PlayerCode = taro.PlayerCode;
   EXPECT_LT(window.Registry().FindUser(gone), 0);
 }

@@ -27,7 +27,7 @@ bool QuestionOnScreen::Load(const std::string& testPath, const std::string& prog
   host.test = &test;
   host.run = &run;
   host.mode = &mode;
-  screen = std::make_unique<TMainScreen>(host);
+  screen = std::make_unique<MainScreen>(host);
   ScreenFacts facts;
   facts.screenWidth = 1024;
   facts.screenHeight = 768;

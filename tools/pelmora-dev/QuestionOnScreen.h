@@ -24,7 +24,7 @@ struct QuestionOnScreen {
   pm::ScreenModeState mode;
   pm::MainScreenHost host;
   pm::MessageTestHook messages;
-  std::unique_ptr<pm::TMainScreen> screen;
+  std::unique_ptr<pm::MainScreen> screen;
 
   // Lays out the window and loads the test in mode "check", "practice" or
   // "test"; false (the boxes on standard error) when the test does not load.

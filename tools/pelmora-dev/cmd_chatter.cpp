@@ -48,7 +48,7 @@ int RunChatter(pmdev::Args& args) {
     return 0;
   }
   if (verb == "read") {
-    TChatter chatter;
+    ChatterBalloons chatter;
     chatter.host.loadSettings = [&state] { return LoadSettingsOf(state); };
     chatter.host.textFontSize = [&state] { return state.Settings.TextFontSize; };
     std::vector<std::string> lines;

@@ -56,7 +56,7 @@ struct ContestSession {
       pm::UserRegistry registry(state.Paths.ProgramFolder + "/設定");
       bool found = false;
       for (const std::string& line : registry.AllLines()) {
-        pm::TUser user;
+        pm::User user;
         pm::UserFromLine(line, user);
         if (user.Name == args.get("player")) {
           state.CurrentUser = user;
@@ -72,7 +72,7 @@ struct ContestSession {
     }
     for (const char* division : {"テスト", "アイテム", "リーグ戦", "宝探し"})
       QDir().mkpath(QString::fromStdString(state.Paths.ContestQueueFolder + "/" + division));
-    contest = std::make_unique<pm::TZenkokuContest>(Host());
+    contest = std::make_unique<pm::NationalContest>(Host());
     contest->Sender().noticeShown = [this](pm::ContestMessageWindow& w) {
       Print("dialog=TFormZenkokuMes");
       w.btClose->click();
@@ -91,7 +91,7 @@ struct ContestSession {
     h.currentTest = [this] { return test; };
     h.now = [this] { return now.isValid() ? now : QDateTime::currentDateTime(); };
     h.settingsFolder = [this] { return state.Paths.ProgramFolder + "/設定"; };
-    h.switchCurrentUser = [this](const pm::TUser& user) {
+    h.switchCurrentUser = [this](const pm::User& user) {
       state.PreviousUser = state.CurrentUser;
       state.CurrentUser = user;
     };
@@ -475,7 +475,7 @@ struct ContestSession {
   pm::ContestTestInfo test;
   QDateTime now;
   pm::MessageTestHook hook;
-  std::unique_ptr<pm::TZenkokuContest> contest;
+  std::unique_ptr<pm::NationalContest> contest;
   std::unique_ptr<pm::ContestWindow> window;
   std::vector<std::string> sounds;
   std::string registration, keyword, lastUrl;

@@ -13,7 +13,7 @@ namespace {
 
 using namespace pm;
 
-std::string Bits(const TFuncDeleteFlags& flags) {
+std::string Bits(const FunctionMarkEraseFlags& flags) {
   std::string bits;
   for (bool f : flags) bits += f ? '1' : '0';
   return bits;
@@ -26,7 +26,7 @@ int RunDeleteFlags(pmdev::Args& args) {
     return 0;
   }
   if (verb == "decode") {
-    TFuncDeleteFlags flags{};
+    FunctionMarkEraseFlags flags{};
     DecodeDeleteSettings(args.at(1), flags);
     std::cout << Bits(flags) << "\n";
     return 0;
@@ -35,7 +35,7 @@ int RunDeleteFlags(pmdev::Args& args) {
     const std::string bits = args.at(1);
     if (bits.size() != 60 || bits.find_first_not_of("01") != std::string::npos)
       throw pmdev::UsageError("BITS is 60 characters of 0 and 1");
-    TFuncDeleteFlags flags{};
+    FunctionMarkEraseFlags flags{};
     for (std::size_t i = 0; i < 60; ++i) flags[i] = bits[i] == '1';
     std::cout << EncodeDeleteSettings(flags) << "\n";
     return 0;
@@ -44,7 +44,7 @@ int RunDeleteFlags(pmdev::Args& args) {
     if (!args.has("data")) throw pmdev::UsageError("run needs --data DIR");
     const DataPaths paths = DataPaths::ForProgramFolder(args.get("data"));
     FuncDeleteSettingsFile file;
-    TFuncDeleteFlags current = FactoryDeleteFlags();
+    FunctionMarkEraseFlags current = FactoryDeleteFlags();
     file.Load(paths.SettingsPrefix + "機能文字削除設定.txt", current);
     if (args.has("ok")) DecodeDeleteSettings("x," + args.get("ok"), current);
     if (!file.SaveAtEnd(current)) {

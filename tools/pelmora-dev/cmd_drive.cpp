@@ -46,8 +46,8 @@
 #include "app/MainWindow.h"
 #include "app/OneCopyGuard.h"
 #include "app/QuestionDisplay.h"
+#include "app/SplashScreen.h"
 #include "app/StartupWindows.h"
-#include "app/TSplashWindow.h"
 #include "foundation/platform/PelmoraApplication.h"
 #include "rewards/MainRewards.h"
 #include "trip/hunt/TreasureHunt.h"
@@ -532,7 +532,7 @@ class StepDriver : public QObject {
 
   void Print(const std::string& what) {
     if (what == "trip") {
-      auto* hunt = form_ ? dynamic_cast<pm::TTreasureHunt*>(form_->Services().treasure.get()) : nullptr;
+      auto* hunt = form_ ? dynamic_cast<pm::TreasureHunt*>(form_->Services().treasure.get()) : nullptr;
       if (!hunt) throw DriveStepFailure("the world trip is not built");
       const pm::TripState& t = hunt->Trip();
       std::cout << "player=" << form_->State().CurrentUser.Name << " place=" << t.record.PlaceIndex
@@ -569,7 +569,7 @@ class StepDriver : public QObject {
       if (!form_) throw DriveStepFailure("no main window");
       // The rewards' own state: the items page reads the player's values
       // into it.
-      auto* rewards = dynamic_cast<pm::TMainRewards*>(form_->Services().runRewards.get());
+      auto* rewards = dynamic_cast<pm::MainRewards*>(form_->Services().runRewards.get());
       if (!rewards) throw DriveStepFailure("the rest time is not built");
       const pm::RestTimeState& r = rewards->State();
       std::cout << "player=" << form_->State().CurrentUser.Name << " points=" << r.fruits[16].Count
@@ -661,7 +661,7 @@ int RunDrive(pmdev::Args& args) {
   });
   reader.detach();
 
-  auto* splash = new pm::TSplashWindow(pm::TSplashWindow::Kind::Start);
+  auto* splash = new pm::SplashScreen(pm::SplashScreen::Kind::Start);
   splash->show();
   splash->repaint();
   QApplication::processEvents();

@@ -222,7 +222,7 @@ std::string MenuText(QMenu* menu) {
   return Out(items.join(QLatin1Char('|')));
 }
 
-std::string Caret(pm::TMyRichEdit* e) {
+std::string Caret(pm::TestTextEdit* e) {
   const QString text = e->Text();
   const int caret = e->SelStart();
   const int lineStart = e->LineStartFrom(caret);
@@ -230,7 +230,7 @@ std::string Caret(pm::TMyRichEdit* e) {
   return "caret=" + std::to_string(line) + "," + std::to_string(caret - lineStart + 1);
 }
 
-void SetCaret(pm::TMyRichEdit* e, int line, int column) {
+void SetCaret(pm::TestTextEdit* e, int line, int column) {
   const QString text = e->Text();
   int pos = 0;
   for (int l = 1; l < line; ++l) {
@@ -316,7 +316,7 @@ int RunEdit(pmdev::Args& args) {
     const std::vector<std::string> w = pmdev::Words(line);
     if (w.empty() || w[0][0] == '#') continue;
     const std::string& verb = w[0];
-    pm::TMyRichEdit* edit = editor.ActiveRichEdit();
+    pm::TestTextEdit* edit = editor.ActiveRichEdit();
     if (verb == "settext") {
       editor.SetTestText(Arg(Rest(line, verb)), editor.MyRichEdit2()->TestVersion);
     } else if (verb == "openpage") {
@@ -376,7 +376,7 @@ int RunEdit(pmdev::Args& args) {
       QApplication::clipboard()->setMimeData(data);
     } else if (verb == "find" || verb == "replace" || verb == "replaceall") {
       if (w.size() < (verb == "find" ? 2u : 3u)) throw pmdev::UsageError(verb + " FIND [REPL]");
-      pm::TFindDialog* dialog = editor.FindDialogOf(editor.ActivePage(), verb != "find");
+      pm::FindDialog* dialog = editor.FindDialogOf(editor.ActivePage(), verb != "find");
       dialog->findText->setText(Arg(w[1]));
       if (verb == "find") {
         dialog->matchCase->setChecked(w.size() > 2 && w[2] == "case");

@@ -16,7 +16,7 @@ namespace {
 
 int RunErase(pmdev::Args& args) {
   pm::DataStore().MarkerCheckOff = true;
-  pm::TFuncDeleteFlags flags{};
+  pm::FunctionMarkEraseFlags flags{};
   if (args.has("settings")) pm::DecodeDeleteSettings(args.get("settings"), flags);
   if (args.has("on")) {
     const std::string list = args.get("on");

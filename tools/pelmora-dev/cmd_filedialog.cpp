@@ -8,8 +8,8 @@
 //   buttons        → up= back= new= lookin=
 //   menu FILE      → box=TEXT or menu=1
 //   key KEY FILE   → exists=0|1   (KEY: Delete, Backspace, CtrlX ...)
-//   load NAME      → file= then time= and button=, or sound=none (TOpenSoundDialog)
-//   play           → button=  (TOpenSoundDialog)
+//   load NAME      → file= then time= and button=, or sound=none (OpenSoundDialog)
+//   play           → button=  (OpenSoundDialog)
 //   ext N          → ext=
 //   accept         → result=PATH or refused
 // For TplBrowseFolderEx: select PATH → selected=, accept → folder=.
@@ -43,17 +43,17 @@ namespace {
 
 using namespace pm;
 
-std::unique_ptr<TMyFileDialog> MakeFileDialog(const std::string& name) {
-  if (name == "TMyOpenDialog") return std::make_unique<TMyOpenDialog>();
-  if (name == "TMySaveDialog") return std::make_unique<TMySaveDialog>();
-  if (name == "TMyOpenPictureDialog") return std::make_unique<TMyOpenPictureDialog>();
-  if (name == "TOpenSoundDialog") return std::make_unique<TOpenSoundDialog>();
-  if (name == "TOpenExtChangeDialog") return std::make_unique<TOpenExtChangeDialog>();
-  if (name == "TEnhOpenDialog") return std::make_unique<TEnhOpenDialog>();
+std::unique_ptr<FileDialog> MakeFileDialog(const std::string& name) {
+  if (name == "TMyOpenDialog") return std::make_unique<OpenFileDialog>();
+  if (name == "TMySaveDialog") return std::make_unique<SaveFileDialog>();
+  if (name == "TMyOpenPictureDialog") return std::make_unique<OpenPictureDialog>();
+  if (name == "TOpenSoundDialog") return std::make_unique<OpenSoundDialog>();
+  if (name == "TOpenExtChangeDialog") return std::make_unique<OpenExtChangeDialog>();
+  if (name == "TEnhOpenDialog") return std::make_unique<EnhancedOpenDialog>();
   return nullptr;
 }
 
-void SwitchOff(TMyFileDialog& d, const std::string& list) {
+void SwitchOff(FileDialog& d, const std::string& list) {
   std::stringstream in(list);
   std::string s;
   while (std::getline(in, s, ',')) {
@@ -85,7 +85,7 @@ void Settle() {
 }
 
 // Makes the list's item of a file current, as a click would.
-bool SelectInList(TMyFileDialog& d, const QString& name) {
+bool SelectInList(FileDialog& d, const QString& name) {
   auto* model = d.findChild<QFileSystemModel*>();
   const QString path = d.directory().absoluteFilePath(name);
   for (int i = 0; i < 200 && !model->index(path).isValid(); ++i) {
@@ -182,13 +182,13 @@ int RunFileDialog(pmdev::Args& args) {
   MessageTestHook boxes;        // boxes are recorded, never waited for
   MediaPlayerTestHook players;  // the sound dialog's player on a clock of our own
   const std::string off = args.get("off");
-  d->OnShow = [off](TMyFileDialog& me) { SwitchOff(me, off); };
+  d->OnShow = [off](FileDialog& me) { SwitchOff(me, off); };
   d->InitialDir = QDir(QString::fromStdString(args.get("start", "."))).absolutePath().toStdString();
   d->Filter = args.get("filter", "全種類 (*.*)|*.*");
   d->PrepareExecute();
   d->show();
   Settle();
-  auto* sound = dynamic_cast<TOpenSoundDialog*>(d.get());
+  auto* sound = dynamic_cast<OpenSoundDialog*>(d.get());
   std::string line;
   while (std::getline(std::cin, line)) {
     const auto space = line.find(' ');
@@ -238,7 +238,7 @@ int RunFileDialog(pmdev::Args& args) {
       sound->FileName = d->directory().absoluteFilePath(QString::fromStdString(rest)).toStdString();
       sound->SelectionChanged();
       // The file this step took: a name that loads nothing leaves the last one.
-      const bool taken = sound->LoadedFile() == TOpenSoundDialog::NormalizeSoundName(sound->FileName);
+      const bool taken = sound->LoadedFile() == OpenSoundDialog::NormalizeSoundName(sound->FileName);
       std::cout << "file=" << (taken ? sound->LoadedFile() : std::string()) << std::endl;
       if (!taken)
         std::cout << "sound=none" << std::endl;
@@ -269,7 +269,7 @@ int RunFileDialog(pmdev::Args& args) {
 
 // --- Shots: each dialog on the folder given with --data (else the current one).
 
-QWidget* ShotDialog(std::unique_ptr<TMyFileDialog> d, const std::string& dataDir, const std::string& filter) {
+QWidget* ShotDialog(std::unique_ptr<FileDialog> d, const std::string& dataDir, const std::string& filter) {
   d->InitialDir = QDir(QString::fromStdString(dataDir.empty() ? "." : dataDir)).absolutePath().toStdString();
   d->Filter = filter;
   d->ListMenu = false;
@@ -290,19 +290,19 @@ PELMORA_DEV_COMMAND(
     pmdev::AppKind::Gui, {}, RunFileDialog);
 
 PELMORA_DEV_WINDOW("TMyOpenDialog", [](const std::string& dataDir) -> QWidget* {
-  return ShotDialog(std::make_unique<TMyOpenDialog>(), dataDir, "テキスト (*.txt)|*.txt|全種類 (*.*)|*.*");
+  return ShotDialog(std::make_unique<OpenFileDialog>(), dataDir, "テキスト (*.txt)|*.txt|全種類 (*.*)|*.*");
 });
 PELMORA_DEV_WINDOW("TMySaveDialog", [](const std::string& dataDir) -> QWidget* {
-  auto d = std::make_unique<TMySaveDialog>();
+  auto d = std::make_unique<SaveFileDialog>();
   d->FileName = "新しいテスト.txt";
   return ShotDialog(std::move(d), dataDir, "テキスト (*.txt)|*.txt");
 });
 PELMORA_DEV_WINDOW("TMyOpenPictureDialog", [](const std::string& dataDir) -> QWidget* {
-  return ShotDialog(std::make_unique<TMyOpenPictureDialog>(), dataDir,
+  return ShotDialog(std::make_unique<OpenPictureDialog>(), dataDir,
                     "画像 (*.bmp;*.jpg)|*.bmp;*.jpg|全種類 (*.*)|*.*");
 });
 PELMORA_DEV_WINDOW("TOpenSoundDialog", [](const std::string& dataDir) -> QWidget* {
-  return ShotDialog(std::make_unique<TOpenSoundDialog>(), dataDir,
+  return ShotDialog(std::make_unique<OpenSoundDialog>(), dataDir,
                     "音声ファイル (*.wav)|*.wav|MP3 (*.mp3;*.MP3)|*.mp3;*.MP3|全種類 (*.*)|*.*");
 });
 PELMORA_DEV_WINDOW("TplBrowseFolderEx", [](const std::string& dataDir) -> QWidget* {

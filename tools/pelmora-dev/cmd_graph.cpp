@@ -17,7 +17,7 @@ int RunGraph(pmdev::Args& args) {
   const std::string file = args.at(0);
   const std::string player = args.at(1);
   const std::vector<std::string> lines = pm::SplitRecordLines(pm::ReadRawFile(file));
-  pm::TMyGraphScroll graph;
+  pm::GraphScroll graph;
   pm::ConfigureMainRecordGraph(graph);
   std::vector<std::string> ranked;
   pm::PlayerRecordTable table;
@@ -28,7 +28,7 @@ int RunGraph(pmdev::Args& args) {
     pmdev::WriteOutputLine(args, "記録はありません。");
     return 0;
   }
-  const pm::TMyProperty& p = graph.MyProperty;
+  const pm::GraphProperties& p = graph.MyProperty;
   pmdev::WriteOutputLine(
       args, "top=" + p.ZentaiTopS + " bottom=" + p.ZentaiBottomS + " field-average=" + p.ZentaiHeikinS);
   pmdev::WriteOutputLine(args, "average=" + graph.AverageText + " best=" + p.MyBestS +

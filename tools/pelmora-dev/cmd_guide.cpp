@@ -22,7 +22,7 @@ std::vector<int> TaskList(const std::string& text) {
 }
 
 int RunGuide(pmdev::Args& args) {
-  pm::TGuideEngine engine;
+  pm::GuideEngine engine;
   const bool withText = args.has("text");
   for (const std::string& line : pmdev::ReadInputLines(args)) {
     std::stringstream in(line);

@@ -140,7 +140,7 @@ int Award(pmdev::Args& args) {
   ctx.connectedPCs = static_cast<int>(args.getInt("pcs", 1));
   ctx.random = DrawsOf(args);
   int sends = 0;
-  ctx.sendItemRecord = [&sends](const std::array<pm::TFruitData, 17>&) { ++sends; };
+  ctx.sendItemRecord = [&sends](const std::array<pm::FruitData, 17>&) { ++sends; };
   const pm::AwardResult r = pm::AwardItems(board, ctx);
   std::cout << "points=" << r.points << "\n";
   for (const pm::ComAwardResult& c : r.coms)

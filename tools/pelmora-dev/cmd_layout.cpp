@@ -527,12 +527,12 @@ class Checker {
       }
     }
     auto* form = dynamic_cast<pm::MainWindow*>(window);
-    auto* rewards = form ? dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get()) : nullptr;
+    auto* rewards = form ? dynamic_cast<pm::MainRewards*>(form->Services().runRewards.get()) : nullptr;
     if (!rewards) return;
     // The opening picture's notice boxes and the items page belong to the
     // main window whatever page it shows: checked with its first state.
     if (target_ != QLatin1String("TForm1")) return;
-    if (pm::TTitleAnimation* title = rewards->Animation()) {
+    if (pm::TitleAnimation* title = rewards->Animation()) {
       // The opening picture's notice box: the welcome, and each reason why
       // test mode is refused.
       const QSize size = title->Work.isNull() ? QSize(858, 316) : title->Work.size();
@@ -553,7 +553,7 @@ class Checker {
       }
       host = kept;
     }
-    if (pm::TItemsPage* items = rewards->ItemsPage()) {
+    if (pm::ItemsPage* items = rewards->ItemsTab()) {
       // The counts as the page shows them once the ranking is drawn.
       items->ShowItemRanking(items->ShownKind(), 0);
       CheckTalkOverCounts(*items);
@@ -563,12 +563,12 @@ class Checker {
   // The children walking on the items page talk in balloons: wherever a
   // child may be when it talks (on either lane, or climbing between them at
   // a crossing), no balloon covers a count.
-  void CheckTalkOverCounts(pm::TItemsPage& items) {
+  void CheckTalkOverCounts(pm::ItemsPage& items) {
     const std::vector<QRect> counts = items.CountRects();
     const QSize picture =
         items.imFruitBack->pixmap().isNull() ? items.imFruitBack->size() : items.imFruitBack->pixmap().size();
     const int visibleLeft = items.memoFruit->geometry().right() - items.imFruitBack->geometry().left() + 1;
-    pm::TTripNews news;
+    pm::TripNews news;
     pm::MascotRemarkFacts facts;
     std::vector<std::string> remarks = pm::MakeMascotRemarks(facts);
     // The widest pair the page has.

@@ -103,7 +103,7 @@ int RunLeague(pmdev::Args& args) {
       pm::LeagueCloseContext c;
       c.state = &s;
       c.news.newsCount = m.Settings.NewsCount;
-      for (const pm::TBonus& b : pm::CloseLeagueSeason(cfg, c))
+      for (const pm::SeasonBonus& b : pm::CloseLeagueSeason(cfg, c))
         pmdev::WriteOutputLine(
             args, "pay=" + b.Name + "," + std::to_string(b.Rank) + "," + std::to_string(b.Points));
     } else if (action == "book") {

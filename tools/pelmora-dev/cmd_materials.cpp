@@ -155,7 +155,7 @@ int RunSession(pmdev::Args& args) {
   };
   pm::MaterialManagerWindow form(host, editor);
   form.resize(932, 672);
-  pm::TParcelCommands* parcels = pm::AttachParcelCommands(form);
+  pm::ParcelCommands* parcels = pm::AttachParcelCommands(form);
   // Answers of the parcel name dialog: name, password ("-" none), convert.
   std::deque<std::vector<std::string>> clznames;
   parcels->ClzNameHook = [&](std::string& name, std::string& password, bool& convert) {
@@ -292,8 +292,8 @@ int RunSession(pmdev::Args& args) {
     if (!w) throw pmdev::UsageError("no control " + name);
     return w;
   };
-  auto list = [&](const std::string& name) -> pm::TPaneList* {
-    auto* l = dynamic_cast<pm::TPaneList*>(control(name));
+  auto list = [&](const std::string& name) -> pm::PaneList* {
+    auto* l = dynamic_cast<pm::PaneList*>(control(name));
     if (!l) throw pmdev::UsageError(name + " is no list");
     return l;
   };
@@ -316,8 +316,8 @@ int RunSession(pmdev::Args& args) {
       form.EnterControl(w);
     } else if (step == "select") {
       const auto [name, item] = Split(rest);
-      pm::TPaneList* l = list(name);
-      if (auto* folders = dynamic_cast<pm::TPaneFolderList*>(l)) {
+      pm::PaneList* l = list(name);
+      if (auto* folders = dynamic_cast<pm::PaneFolderList*>(l)) {
         std::string target = folders->CurrentFolder() + "/" + item;
         int row = folders->IndexOfFolder(target);
         if (row < 0) row = folders->IndexOfFolder(folders->Directory() + "/" + item);
@@ -359,7 +359,7 @@ int RunSession(pmdev::Args& args) {
     } else if (step == "wheel") {
       const auto [name, count] = Split(rest);
       QWidget* w = control(name);
-      if (auto* l = dynamic_cast<pm::TPaneList*>(w)) w = l->viewport();
+      if (auto* l = dynamic_cast<pm::PaneList*>(w)) w = l->viewport();
       const int n = pmdev::IntArgument(count, "notches");
       const QPointF local(w->width() / 2.0, w->height() / 2.0);
       for (int i = 0; i < std::abs(n); ++i) {
@@ -425,7 +425,7 @@ int RunSession(pmdev::Args& args) {
         out("text=" + text.toStdString());
       } else if (what == "color") {
         QWidget* w = control(name);
-        const bool list = dynamic_cast<pm::TPaneList*>(w) || qobject_cast<QComboBox*>(w);
+        const bool list = dynamic_cast<pm::PaneList*>(w) || qobject_cast<QComboBox*>(w);
         const QColor c = list ? w->palette().color(QPalette::Base)
                               : (w->autoFillBackground() ? w->palette().color(QPalette::Window) : QColor());
         out("color=" + (c.isValid() ? c.name().toStdString() : std::string("window")));
@@ -471,7 +471,7 @@ int RunSession(pmdev::Args& args) {
         out("undosources=" + joined(form.UndoSources));
         out("undotargets=" + joined(form.UndoTargets));
       } else {
-        pm::TPaneList* l = list(what);
+        pm::PaneList* l = list(what);
         std::string text;
         for (int i = 0; i < l->count(); ++i) {
           if (i) text += "|";
@@ -484,7 +484,7 @@ int RunSession(pmdev::Args& args) {
     } else if (step == "checkselection") {
       const QStringList f = Q(rest).split(u' ');
       if (f.size() != 3) throw pmdev::UsageError("checkselection ONE FOCUS EDITOR");
-      pm::TPaneList* active = nullptr;
+      pm::PaneList* active = nullptr;
       std::string base;
       bool ok = form.GetActiveFileList(active, base);
       if (ok) ok = form.CheckFileSelection(active, f[0] == "1", f[1] == "1", f[2] == "1");

@@ -54,10 +54,10 @@ int RunQMedia(pmdev::Args& args) {
   auto shown = std::make_unique<pmdev::QuestionOnScreen>();
   if (!shown->Load(args.at(0), args.get("data", "/nonexistent-program-folder"), args.get("mode", "practice")))
     return 1;
-  TMainScreen& screen = *shown->screen;
+  MainScreen& screen = *shown->screen;
   screen.cbPicLock->setChecked(args.has("lock"));
   const bool shownOk = shown->Show(pmdev::IntArgument(args.at(1), "N"), !shown->mode.checkMode);
-  const TQuestionDisplay& d = screen.Display();
+  const QuestionDisplay& d = screen.Display();
   std::cout << "shown=" << (shownOk ? 1 : 0) << "\n";
   std::cout << "picture=" << d.PictureNames[0] << " rect=" << Rect(d.PictureRects[0]) << "\n";
   std::cout << "explanation-picture=" << d.PictureNames[1] << " rect=" << Rect(d.PictureRects[1]) << "\n";

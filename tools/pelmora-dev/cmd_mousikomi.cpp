@@ -17,7 +17,7 @@
 
 #include "Command.h"
 #include "foundation/platform/Messages.h"
-#include "settings/contestcode/TMousikomiRequest.h"
+#include "settings/contestcode/ContestEntryRequest.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int RunMousikomi(pmdev::Args& args) {
     for (; printed < hook.records().size(); ++printed)
       pmdev::WriteOutputLine(args, "box=" + pmdev::EscapeControls(hook.records()[printed].text));
   };
-  pm::TMousikomiRequest request({&window, btMousikomi, cbZenkoku, Label92, lbMail, edMail, edZenCode});
+  pm::ContestEntryRequest request({&window, btMousikomi, cbZenkoku, Label92, lbMail, edMail, edZenCode});
   for (const std::string& step : pmdev::ReadInputLines(args)) {
     if (step == "mousikomi") {
       request.btMousikomiClick(values);

@@ -68,7 +68,7 @@ int RunOpState(pmdev::Args& args) {
 
 int RunMixer(pmdev::Args& args) {
   const std::string action = args.at(0);
-  pm::TMixer mixer;
+  pm::AudioMixer mixer;
   try {
     if (action == "get") {
       pmdev::WriteOutputLine(args, std::to_string(mixer.GetMasterVolume()));

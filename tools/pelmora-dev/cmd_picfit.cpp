@@ -16,7 +16,7 @@ QSize SizeOption(const pmdev::Args& args, const char* name, QSize fallback) {
   return {pmdev::IntArgument(text.substr(0, x), name), pmdev::IntArgument(text.substr(x + 1), name)};
 }
 
-void Print(const pm::TPictureFit& fit) {
+void Print(const pm::PictureFit& fit) {
   const QSize window = fit.WindowSize();
   const QPoint at = fit.WindowPosition(window);
   std::cout << "view=" << fit.ViewWidth << 'x' << fit.ViewHeight << " delta=" << fit.ZoomDelta
@@ -25,7 +25,7 @@ void Print(const pm::TPictureFit& fit) {
 }
 
 int RunPicFit(pmdev::Args& args) {
-  pm::TPictureFit fit;
+  pm::PictureFit fit;
   const QSize picture = SizeOption(args, "picture", QSize());
   if (!picture.isValid()) throw pmdev::UsageError("--picture WxH is needed");
   const QSize work = SizeOption(args, "work", QSize(1024, 768));

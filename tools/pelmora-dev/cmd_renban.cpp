@@ -21,7 +21,7 @@ int RunRenban(pmdev::Args& args) {
   int k = 0;
   for (const std::string& name : pmdev::ReadInputLines(args)) {
     if (name.empty()) continue;
-    const pm::TTestRec item = pm::LoadRenameItem({}, name);
+    const pm::RenameItem item = pm::LoadRenameItem({}, name);
     pmdev::WriteOutputLine(args, pm::RenbanNewName(item, ++k, patterns[0], patterns[1], patterns[2], boxes));
   }
   return 0;

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "Command.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class Holder : public QWidget {
   explicit Holder(const pmdev::Args& args) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    edit = new pm::TMyRichEdit(this);
+    edit = new pm::TestTextEdit(this);
     layout->addWidget(edit);
     resize(600, 400);
     edit->TestVersion = static_cast<int>(args.getInt("version", 2));
@@ -52,7 +52,7 @@ class Holder : public QWidget {
     if (edit->Numbering()) edit->DrawNumbering();
   }
 
-  pm::TMyRichEdit* edit = nullptr;
+  pm::TestTextEdit* edit = nullptr;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
@@ -70,7 +70,7 @@ class Holder : public QWidget {
         edit->cut();
         break;
       case Qt::Key_V:
-        if (edit->PasteKind() != pm::TPasteKind::Text) break;
+        if (edit->PasteKind() != pm::ClipboardContent::Text) break;
         edit->PushUndo(pm::UndoChangeKind::Paste);
         edit->paste();
         break;
@@ -104,7 +104,7 @@ int KeyOfChar(QChar c) {
   return Qt::Key_unknown;
 }
 
-void TypeText(pm::TMyRichEdit* edit, const QString& text) {
+void TypeText(pm::TestTextEdit* edit, const QString& text) {
   for (int i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (c == QLatin1Char('\n') && i > 0 && text[i - 1] == QLatin1Char('\r')) continue;
@@ -115,7 +115,7 @@ void TypeText(pm::TMyRichEdit* edit, const QString& text) {
   }
 }
 
-void PressKeys(pm::TMyRichEdit* edit, const std::string& keys) {
+void PressKeys(pm::TestTextEdit* edit, const std::string& keys) {
   const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(keys));
   if (sequence.isEmpty()) throw pmdev::UsageError("unknown key: " + keys);
   for (int i = 0; i < sequence.count(); ++i) {
@@ -131,7 +131,7 @@ void PressKeys(pm::TMyRichEdit* edit, const std::string& keys) {
   }
 }
 
-void Click(pm::TMyRichEdit* edit, int pos) {
+void Click(pm::TestTextEdit* edit, int pos) {
   // On the left edge of the character, half a line down.
   const QPointF point = edit->PosFromChar(pos) + QPointF(1, edit->fontMetrics().height() / 2.0);
   QWidget* view = edit->viewport();
@@ -143,12 +143,12 @@ void Click(pm::TMyRichEdit* edit, int pos) {
   QApplication::sendEvent(view, &release);
 }
 
-std::string FormatAt(pm::TMyRichEdit* edit, int pos) {
+std::string FormatAt(pm::TestTextEdit* edit, int pos) {
   return std::string("format=") + (edit->IsBoldAt(pos) ? "bold" : "plain") + "," +
          edit->ColorAt(pos).name().toStdString();
 }
 
-std::string Gutter(pm::TMyRichEdit* edit) {
+std::string Gutter(pm::TestTextEdit* edit) {
   edit->DrawNumbering();
   std::string map, labels;
   const std::vector<int> questions = edit->DisplayLineQuestions();
@@ -165,7 +165,7 @@ std::string Gutter(pm::TMyRichEdit* edit) {
          " counted=" + std::to_string(edit->CountedLineCount) + " map=" + map + " labels=" + labels;
 }
 
-std::string SioriText(pm::TMyRichEdit* edit) {
+std::string SioriText(pm::TestTextEdit* edit) {
   std::string out = "siori=";
   const auto& siori = edit->Siori();
   for (std::size_t n = 0; n < siori.size(); ++n) {
@@ -187,7 +187,7 @@ int SioriNumber(const std::vector<std::string>& w) {
 
 int RunRichEdit(pmdev::Args& args) {
   Holder holder(args);
-  pm::TMyRichEdit* edit = holder.edit;
+  pm::TestTextEdit* edit = holder.edit;
   std::string line;
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -79,7 +79,7 @@ int RunRun(pmdev::Args& args) {
   const QTime time = args.has("time")
                          ? QTime::fromString(QString::fromStdString(args.get("time")), "HH:mm:ss")
                          : QTime(10, 0, 0);
-  pm::TRunCourse& course = form.Course();
+  pm::RunCourse& course = form.Course();
   course.Host().tickCount = [&tick] { return tick; };
   course.Host().now = [&] { return QDateTime(date, time); };
   auto engine = std::make_shared<std::mt19937>(static_cast<unsigned>(args.getInt("shuffle", 0)));
@@ -88,7 +88,7 @@ int RunRun(pmdev::Args& args) {
 
   form.show();
   QApplication::processEvents();
-  pm::TMainScreen& s = *form.Screen();
+  pm::MainScreen& s = *form.Screen();
   const std::string player = args.get("player", "たろう");
   s.btPlayer->setText(QString::fromStdString(player));
   form.State().CurrentUser.Name = player;

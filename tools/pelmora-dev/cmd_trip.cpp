@@ -47,7 +47,7 @@
 #include "foundation/platform/Messages.h"
 #include "foundation/random/SimpleRandom.h"
 #include "foundation/text/Fields.h"
-#include "players/TUser.h"
+#include "players/User.h"
 #include "players/UserRegistry.h"
 #include "rewards/TextLines.h"
 #include "settings/DataPaths.h"
@@ -191,7 +191,7 @@ RestTimeState RestStateFrom(const pmdev::Args& args) {
     s.playerCode = "ABCDEFGHIJ0123456789";
     UserRegistry registry(paths.SettingsFolder);
     for (const std::string& line : registry.AllLines()) {
-      TUser u;
+      User u;
       UserFromLine(line, u);
       if (u.Name != s.playerName) continue;
       s.playerCode = u.PlayerCode;
@@ -208,7 +208,7 @@ int RunMap(pmdev::Args& args) {
   const std::string action = args.at(0);
   if (action == "info") {
     const std::string path = args.positional().size() > 1 ? args.at(1) : std::string();
-    TMapData map;
+    MapData map;
     LoadMapData(map, path);
     for (int i = 0; i < 3; ++i)
       std::cout << "island" << i + 1 << "=" << map.islands[i].x() << "," << map.islands[i].y() << "\n";
@@ -223,7 +223,7 @@ int RunMap(pmdev::Args& args) {
     const int n = pmdev::IntArgument(args.at(1), "N");
     if (n < 0 || n >= kMapPlaces) throw pmdev::UsageError("map place N: N is 0-61");
     const std::string path = args.positional().size() > 2 ? args.at(2) : std::string();
-    TMapData map;
+    MapData map;
     ReadMapPlace(map, path, n);
     std::cout << "title=" << map.title << "\nregion=" << map.region << "\nphrase1=" << map.phrase1
               << "\nphrase2=" << map.phrase2 << "\nstory=" << map.story << "\n";
@@ -249,7 +249,7 @@ int RunExchange(pmdev::Args& args) {
     const std::vector<std::string> f = SplitFields('\t', line);
     if (f.size() < 5)
       throw pmdev::UsageError("exchange: COUNTS<TAB>KIND1,KIND2<TAB>ADD1,ADD2<TAB>PREMIUM<TAB>GOD");
-    std::array<TFruitData, 17> fruits{};
+    std::array<FruitData, 17> fruits{};
     for (int k = 0; k < 16; ++k)
       fruits[static_cast<std::size_t>(k)].Count = Int(GetField(',', f[0], k), "COUNTS");
     const int a = Int(GetField(',', f[1], 0), "KIND1"), b = Int(GetField(',', f[1], 1), "KIND2");
@@ -427,7 +427,7 @@ int RunWalk(pmdev::Args& args) {
     PlacePoints places{};
     places[0] = point(GetField('\t', line, 0));
     places[1] = point(GetField('\t', line, 1));
-    TWalk walk;
+    MarkerWalk walk;
     walk.FromPlace = 0;
     walk.ToPlace = 1;
     StartWalk(walk, places);
@@ -453,11 +453,11 @@ int RunPlaces(pmdev::Args& args) {
   if (args.at(0) != "count" || !args.has("data") || !args.has("before") || !args.has("list"))
     throw pmdev::UsageError("places count --data DIR --before TRIPFILE --list LISTFILE [--player NAME]");
   const RestTimeState s = RestStateFrom(args);
-  TMapData map;
+  MapData map;
   LoadMapData(map, "");
   PlayersPerPlace state;
   state.placeListPath = args.get("list");
-  TWalk arrival;
+  MarkerWalk arrival;
   CountPlayersPerPlace(state, args.get("before"), false, arrival, map.places, s.playerName);
   CountPlayersPerPlace(state, TripFilePath(s), true, arrival, map.places, s.playerName);
   std::cout << "counts=" << Joined(state.counts) << "\n";

@@ -71,7 +71,7 @@ int RunUpload(Args& args) {
   ch.contestFolder = [&state] { return state.Paths.ContestQueueFolder; };
   ch.now = [] { return QDateTime::currentDateTime(); };
   ch.settingsFolder = [&state] { return state.Paths.ProgramFolder + "/設定"; };
-  pm::TZenkokuContest contest(ch);
+  pm::NationalContest contest(ch);
 
   pm::UploadHost host;
   host.service = [&state] {
@@ -85,7 +85,7 @@ int RunUpload(Args& args) {
   host.macAddress = [&state] { return state.Install.ServerMac; };
   host.contestState = [&state] { return static_cast<int>(state.ContestState); };
   host.currentUser = [&state] { return state.CurrentUser; };
-  host.playerRegistered = [&contest](const pm::TUser& u) {
+  host.playerRegistered = [&contest](const pm::User& u) {
     return contest.ZenkokuRegisterPlayer(u, 2).first == 0;
   };
   host.programFolder = state.Paths.ProgramFolder;
@@ -147,7 +147,7 @@ int RunUpload(Args& args) {
       pm::UserRegistry registry(state.Paths.ProgramFolder + "/設定");
       bool found = false;
       for (const std::string& userLine : registry.AllLines()) {
-        pm::TUser user;
+        pm::User user;
         pm::UserFromLine(userLine, user);
         if (QString::fromStdString(user.Name) == words.value(0)) {
           state.CurrentUser = window.Player = user;
@@ -184,7 +184,7 @@ int RunUpload(Args& args) {
     } else if (verb == "print") {
       window.StoreUploadInfo(window.lboxTest->currentRow(), true, true, true);
       for (std::size_t i = 0; i < window.Infos().size(); ++i) {
-        const pm::TUploadInfo& info = window.Infos()[i];
+        const pm::UploadInfo& info = window.Infos()[i];
         print("entry=" + std::to_string(i + 1) + " " + info.MainCategoryText + "|" + info.MidCategoryText +
               "|" + info.SubCategoryText + " replace=" + (info.Replace ? info.ReplaceParcelCode : "") + "/" +
               std::to_string(info.ReplaceFileNumber) +

@@ -108,7 +108,7 @@ pm::PlayerFilePaths FilePathsOf(const std::string& dir) {
 }
 
 // The player CODE of the user file, or false with the player window's message.
-bool FindPlayer(pm::UserRegistry& registry, const std::string& code, pm::TUser& user) {
+bool FindPlayer(pm::UserRegistry& registry, const std::string& code, pm::User& user) {
   user.PlayerCode = code;
   if (registry.FindUser(user) >= 0) return true;
   std::cerr << "プレイヤーのデータが見つかりません。\n";
@@ -118,7 +118,7 @@ bool FindPlayer(pm::UserRegistry& registry, const std::string& code, pm::TUser& 
 int Delete(pmdev::Args& args) {
   const std::string dir = ProgramFolder(args);
   pm::UserRegistry registry(dir + "/設定");
-  pm::TUser user;
+  pm::User user;
   if (!FindPlayer(registry, args.at(1), user)) return 1;
   const auto before = FolderDigests(dir);
   if (registry.WriteUser(user.PlayerCode, user, pm::UserFieldMask::Delete) < 0) {
@@ -133,7 +133,7 @@ int Delete(pmdev::Args& args) {
 int Rename(pmdev::Args& args) {
   const std::string dir = ProgramFolder(args);
   pm::UserRegistry registry(dir + "/設定");
-  pm::TUser user;
+  pm::User user;
   if (!FindPlayer(registry, args.at(1), user)) return 1;
   pm::RegistrationInput in;
   in.name = args.at(2);

@@ -1,9 +1,9 @@
 // The version window as a connected installation in the contest sees it.
 #include "Command.h"
-#include "about/TAboutBox.h"
+#include "about/AboutBox.h"
 
 PELMORA_DEV_WINDOW("TAboutBox", [](const std::string&) -> QWidget* {
-  auto* box = new pm::TAboutBox;
+  auto* box = new pm::AboutBox;
   pm::AboutFacts facts;
   facts.internetConnected = true;
   facts.contestState = 0;

@@ -12,7 +12,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
 #include "players/ClassNames.h"
-#include "players/TUser.h"
+#include "players/User.h"
 #include "players/UserRegistry.h"
 #include "records/allresults/AllResultsWindow.h"
 #include "settings/DataPaths.h"
@@ -27,7 +27,7 @@ void WriteSample(const std::string& folder) {
   const char* names[] = {"たろう", "はなこ", "けんた", "さくら"};
   std::string users;
   for (int i = 0; i < 4; ++i) {
-    pm::TUser u;
+    pm::User u;
     u.Gakunen = 3 + i / 2;
     u.Kumi = 1 + i % 2;
     u.Yomi = 1 + i;

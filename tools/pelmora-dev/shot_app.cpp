@@ -9,7 +9,7 @@
 #include "ShotOptions.h"
 #include "app/GuideLink.h"
 #include "app/MainWindow.h"
-#include "app/TSplashWindow.h"
+#include "app/SplashScreen.h"
 #include "app/TestChoice.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "guide/OperationGuide.h"
@@ -23,11 +23,11 @@ namespace {
 // window chooses one), else a player of that name in school year --year
 // (default 1), class 1.
 void ChooseShotPlayer(pm::MainWindow& form, const QString& name) {
-  pm::TUser& user = form.State().CurrentUser;
+  pm::User& user = form.State().CurrentUser;
   bool found = false;
   pm::UserRegistry registry(form.State().Paths.ProgramFolder + "/設定");
   for (const std::string& line : registry.AllLines()) {
-    pm::TUser u;
+    pm::User u;
     pm::UserFromLine(line, u);
     if (u.Name == name.toStdString()) {
       user = u;
@@ -47,7 +47,7 @@ void ChooseShotPlayer(pm::MainWindow& form, const QString& name) {
 // --rest PAGE: the records panel's rest-time face at that page, through the
 // rest-time button.
 void OpenShotRestPage(pm::MainWindow& form, const QString& page) {
-  pm::TMainScreen& s = *form.Screen();
+  pm::MainScreen& s = *form.Screen();
   QWidget* tab = page == QStringLiteral("items")     ? s.tsFruit
                  : page == QStringLiteral("league")  ? s.tsLg
                  : page == QStringLiteral("map")     ? s.tsMap
@@ -98,7 +98,7 @@ PELMORA_DEV_WINDOW("TForm1", [](const std::string& dataDir) -> QWidget* {
       mode != QStringLiteral("checkpractice") && mode != QStringLiteral("test"))
     throw pmdev::UnknownWord("mode", mode.toStdString(), {"check", "practice", "checkpractice", "test"});
   if (pmdev::ShotFlag(QStringLiteral("--records")))
-    if (auto* page = form->findChild<pm::TRecordsPage*>()) page->btKojinKirokuClick();
+    if (auto* page = form->findChild<pm::RecordsPage*>()) page->btKojinKirokuClick();
   const QString rest = pmdev::ShotOption(QStringLiteral("--rest"));
   if (!rest.isEmpty()) OpenShotRestPage(*form, rest);
   // --guide N: guide task N at step 1, as chosen in the task list. The
@@ -109,10 +109,10 @@ PELMORA_DEV_WINDOW("TForm1", [](const std::string& dataDir) -> QWidget* {
     for (const QByteArray& word : cmdline.readAll().split('\0')) words << QString::fromLocal8Bit(word);
   const int at = words.indexOf(QStringLiteral("--guide"));
   if (at >= 0 && at + 1 < words.size())
-    if (pm::TOperationGuide* guide = pm::GuideOf(*form)) guide->StartTask(words[at + 1].toInt());
+    if (pm::OperationGuide* guide = pm::GuideOf(*form)) guide->StartTask(words[at + 1].toInt());
   return form;
 });
 
 PELMORA_DEV_WINDOW("TSplashWindow", [](const std::string&) -> QWidget* {
-  return new pm::TSplashWindow(pm::TSplashWindow::Kind::Start);
+  return new pm::SplashScreen(pm::SplashScreen::Kind::Start);
 });

@@ -1,7 +1,7 @@
 // shot ChatterSettingsWindow OUT.png [--data DIR]: the talk settings window filled
 // from the chatter's start values, the file edits blank (the standard files
 // of DIR's tests folder named in their hints).
-// shot TMapPage.chatter OUT.png [--data DIR] [--ticks T] [--seed S]
+// shot TripMapPage.chatter OUT.png [--data DIR] [--ticks T] [--seed S]
 // [--place N] [--frames 1]: the living map of a player staying at place N (default 12)
 // after T map ticks (default 150) with the chatter balloons of DIR's
 // standard chatter files (answers as answer frames with --frames 1); a flying mascot is clicked so that its
@@ -48,14 +48,14 @@ PELMORA_DEV_WINDOW("TMapPage.chatter", [](const std::string& dataDir) -> QWidget
   MapPageHost host;
   host.trip = []() -> TripState& { return shot.trip; };
   host.rest = []() -> const RestTimeState& { return shot.rest; };
-  auto* page = new TMapPage(nullptr, host);
+  auto* page = new TripMapPage(nullptr, host);
   page->resize(kMapWidth, kMapHeight);
-  TChatter& chatter = page->Chatter();
+  ChatterBalloons& chatter = page->Chatter();
   chatter.host.places = [dir] { return PlacesOf(dir); };
   chatter.Main.FileName = PlacesOf(dir).standardMain;
   chatter.Ruma.FileName = PlacesOf(dir).standardRuma;
   chatter.Main.AnswerFrames = pmdev::ShotOption(QStringLiteral("--frames")) == QLatin1String("1");
-  TMapData map;
+  MapData map;
   LoadMapData(map, "");
   page->LoadMap(map, BuiltinMapPicture());
   page->Play().startGuide = false;
@@ -79,7 +79,7 @@ PELMORA_DEV_WINDOW("TMapPage.chatter", [](const std::string& dataDir) -> QWidget
 
 PELMORA_DEV_WINDOW("TFormTalkSettei", [](const std::string& dataDir) -> QWidget* {
   const std::string dir = dataDir.empty() ? QDir::currentPath().toStdString() : dataDir;
-  static TChatter chatter;
+  static ChatterBalloons chatter;
   chatter.host.places = [dir] { return PlacesOf(dir); };
   chatter.Main.FileName = PlacesOf(dir).standardMain;
   chatter.Ruma.FileName = PlacesOf(dir).standardRuma;

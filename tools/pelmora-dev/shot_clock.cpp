@@ -62,9 +62,9 @@ QWidget* MakeMainWindowClock(const std::string& dataDir) {
   form->show();
   // The window is laid out for its screen once it has been shown.
   QCoreApplication::processEvents();
-  pm::TClockView& view = *pm::ClockViewOf(*form);
+  pm::ClockView& view = *pm::ClockViewOf(*form);
   view.bbSWClick(true);
-  pm::TRunCourse& course = form->Course();
+  pm::RunCourse& course = form->Course();
   for (const char c : std::string("0130")) course.memoAnsKeyPress(c, QString(QChar(c)));
   course.memoAnsKeyPress(Qt::Key_Space, QStringLiteral(" "));
   for (int i = 0; i < 9; ++i) {

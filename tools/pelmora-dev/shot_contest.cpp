@@ -26,10 +26,10 @@ using namespace pm;
 // --player (or none).
 struct ShotContest {
   SettingsValues settings;
-  TUser user = BlankPlayer();
+  User user = BlankPlayer();
   std::uint8_t state = 0, flag = 0;
   std::string folder;
-  std::unique_ptr<TZenkokuContest> contest;
+  std::unique_ptr<NationalContest> contest;
   explicit ShotContest(const std::string& dir) {
     settings.ContestParticipation = true;
     settings.ContestTests = settings.ContestItems = settings.ContestTreasure = settings.ContestGames = true;
@@ -55,7 +55,7 @@ struct ShotContest {
                                  [](int n) { return Random(n); });
     };
     h.background = [] { return MakePlainBackground([](int) { return 0; }); };
-    contest = std::make_unique<TZenkokuContest>(h);
+    contest = std::make_unique<NationalContest>(h);
   }
 };
 

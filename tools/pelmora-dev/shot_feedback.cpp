@@ -18,7 +18,7 @@ using namespace pm;
 
 PELMORA_DEV_WINDOW("TFormHyouka", [](const std::string&) -> QWidget* {
   static SettingsValues settings;
-  static TUser user = BlankPlayer();
+  static User user = BlankPlayer();
   static std::uint8_t state = 0;
   static std::uint8_t flag = 0;
   settings.ContestParticipation = true;
@@ -33,7 +33,7 @@ PELMORA_DEV_WINDOW("TFormHyouka", [](const std::string&) -> QWidget* {
     return MakeCharacterFrames(BuiltinPicture("MAIN_CHARA"), BuiltinPicture("MAIN_CHARA"),
                                [](int n) { return Random(n); });
   };
-  auto* contest = new TZenkokuContest(h);  // lives as long as the shot
+  auto* contest = new NationalContest(h);  // lives as long as the shot
   auto* window = new FeedbackWindow(*contest);
   const QString test = pmdev::ShotOption(QStringLiteral("--test"));
   window->Prepare(window->font().family(), test.isEmpty() ? QStringLiteral("九九の表.txt") : test);

@@ -18,7 +18,7 @@ PELMORA_DEV_WINDOW("TForm1.tournament", [](const std::string& dataDir) -> QWidge
   QWidget* w = RestTimeShot(dataDir, QStringLiteral("league"));
   auto* form = dynamic_cast<pm::MainWindow*>(w);
   if (!form) return w;
-  if (auto* rewards = dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get())) {
+  if (auto* rewards = dynamic_cast<pm::MainRewards*>(form->Services().runRewards.get())) {
     std::int32_t& points = rewards->State().fruits[pm::kPointsField].Count;
     points = std::max(points, 50000);
   }
@@ -30,7 +30,7 @@ PELMORA_DEV_WINDOW("TForm1.tournament", [](const std::string& dataDir) -> QWidge
   }
   // A refusal box is recorded, not waited for.
   static pm::MessageTestHook boxes;
-  if (pm::TTournamentPage* page = pm::TournamentPageOf(*form)) page->bbTmSankaClick();
+  if (pm::TournamentPage* page = pm::TournamentPageOf(*form)) page->bbTmSankaClick();
   for (const std::string& t : boxes.texts()) std::fprintf(stderr, "box: %s\n", t.c_str());
   return w;
 });

@@ -64,7 +64,7 @@ QWidget* MakeRecordsPage(const std::string& dataDir) {
     }
   }
   form->show();
-  if (auto* page = form->findChild<pm::TRecordsPage*>()) page->btKojinKirokuClick();
+  if (auto* page = form->findChild<pm::RecordsPage*>()) page->btKojinKirokuClick();
   return form;
 }
 

@@ -42,7 +42,7 @@ QWidget* RestTimeShot(const std::string& dataDir, QString page) {
     form->Screen()->btPlayer->setText(player);
   }
   form->Services().rewards->ResetForPlayer();
-  pm::TMainScreen& s = *form->Screen();
+  pm::MainScreen& s = *form->Screen();
   s.pnKojinKiroku->setVisible(true);
   form->show();
   if (page.isEmpty()) page = pmdev::ShotOption(QStringLiteral("--rest"));
@@ -99,7 +99,7 @@ PELMORA_DEV_WINDOW("TForm1.finished", [](const std::string& dataDir) -> QWidget*
   form->Course().MascotReaction = finished == QStringLiteral("plain")  ? 4
                                   : finished == QStringLiteral("best") ? 5
                                                                        : 6;
-  auto* rewards = dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get());
+  auto* rewards = dynamic_cast<pm::MainRewards*>(form->Services().runRewards.get());
   form->show();
   if (rewards && rewards->Animation()) {
     rewards->SetRouletteChance(0, 0);
@@ -141,13 +141,13 @@ pm::MainWindow* RewardsShotForm(const std::string& dataDir) {
 // turning.
 static QWidget* RouletteShotOf(const std::string& dataDir, bool straight) {
   pm::MainWindow* form = RewardsShotForm(dataDir);
-  auto* rewards = dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get());
+  auto* rewards = dynamic_cast<pm::MainRewards*>(form->Services().runRewards.get());
   if (!rewards || !rewards->Roulette()) return form;
   pm::ItemBoard& board = rewards->Animation()->Board;
   const int kinds[] = {0, 3, 1, 2, 4, 0, 5, 1, 2, 3, 6, 0, 1, 7, 2, 3};
   for (int i = 0; i < 16; ++i) board.ItemSlot[static_cast<std::size_t>(i)].Item = kinds[i];
   board.SlotsInUse = 16;
-  pm::TRouletteChance& chance = *rewards->Roulette();
+  pm::RouletteChance& chance = *rewards->Roulette();
   pm::RouletteWindow& w = chance.Window();
   w.StraightMultiplier = 3;
   w.EnableDrawnKinds(board);
@@ -175,7 +175,7 @@ PELMORA_DEV_WINDOW("TFormRuretChance.straight",
 // refreshed.
 PELMORA_DEV_WINDOW("TFormGameData", [](const std::string& dataDir) -> QWidget* {
   pm::MainWindow* form = RewardsShotForm(dataDir);
-  auto* rewards = dynamic_cast<pm::TMainRewards*>(form->Services().runRewards.get());
+  auto* rewards = dynamic_cast<pm::MainRewards*>(form->Services().runRewards.get());
   if (!rewards || !rewards->GameData()) return form;
   pm::LeagueStandingsWindow& w = *rewards->GameData();
   const QString kindText = pmdev::ShotOption(QStringLiteral("--kind"));

@@ -37,10 +37,10 @@ struct ShotState {
   std::vector<std::string> answers;
 };
 
-class ShotScreen : public pm::TMainScreen {
+class ShotScreen : public pm::MainScreen {
  public:
   ShotScreen(std::unique_ptr<ShotState> state, pm::MainScreenHost host)
-      : pm::TMainScreen(std::move(host)), state_(std::move(state)) {}
+      : pm::MainScreen(std::move(host)), state_(std::move(state)) {}
 
  private:
   std::unique_ptr<ShotState> state_;

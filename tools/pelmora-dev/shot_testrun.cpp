@@ -49,7 +49,7 @@ PELMORA_DEV_WINDOW("TForm1.start", [](const std::string& dataDir) -> QWidget* {
   options.programFolder = folder;
   options.server = true;
   auto* form = new pm::MainWindow(options);
-  pm::TMainScreen& s = *form->Screen();
+  pm::MainScreen& s = *form->Screen();
   s.btPlayer->setText(QStringLiteral("たろう"));
   form->State().CurrentUser.Name = "たろう";
   form->State().CurrentUser.Gakunen = 1;

@@ -7,7 +7,7 @@
 #include <QScrollBar>
 
 #include "Command.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ class TestTextSample : public QWidget {
     layout->setSpacing(0);
     gutter_ = new QLabel(this);
     gutter_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    edit_ = new pm::TMyRichEdit(this);
+    edit_ = new pm::TestTextEdit(this);
     layout->addWidget(gutter_);
     layout->addWidget(edit_, 1);
     QFont font(QStringLiteral("IPAGothic"));
@@ -56,7 +56,7 @@ class TestTextSample : public QWidget {
     edit_->SetSiori(1);
     edit_->SetSel(0);
     edit_->SetNumbering(true);
-    connect(edit_, &pm::TMyRichEdit::OnScroll, this, [this] { ShowGutter(); });
+    connect(edit_, &pm::TestTextEdit::OnScroll, this, [this] { ShowGutter(); });
   }
 
  protected:
@@ -78,7 +78,7 @@ class TestTextSample : public QWidget {
   }
 
   QLabel* gutter_ = nullptr;
-  pm::TMyRichEdit* edit_ = nullptr;
+  pm::TestTextEdit* edit_ = nullptr;
 };
 
 }  // namespace

@@ -24,13 +24,13 @@ PELMORA_DEV_WINDOW("TForm1.items", [](const std::string& dataDir) -> QWidget* {
   pm::SetRandSeed(seed.isEmpty() ? 7 : seed.toInt());
   QWidget* window = RestTimeShot(dataDir, QStringLiteral("items"));
   auto* form = static_cast<pm::MainWindow*>(window);
-  auto hunt = std::dynamic_pointer_cast<pm::TTreasureHunt>(form->Services().treasure);
-  pm::TMapPage* page = hunt ? hunt->MapPage() : nullptr;
+  auto hunt = std::dynamic_pointer_cast<pm::TreasureHunt>(form->Services().treasure);
+  pm::TripMapPage* page = hunt ? hunt->MapPage() : nullptr;
   if (!page) return window;
   const QString arrival = pmdev::ShotOption(QStringLiteral("--arrival"));
   if (!arrival.isEmpty()) {
     const QStringList parts = arrival.split(QLatin1Char('/'));
-    pm::TWalk& walk = page->ArrivalWalk();
+    pm::MarkerWalk& walk = page->ArrivalWalk();
     walk.Names = parts.value(0).toStdString();
     walk.Days = parts.value(1).toStdString();
     walk.ToPlace = parts.value(2).toInt();

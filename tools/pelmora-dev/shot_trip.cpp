@@ -1,4 +1,4 @@
-// shot TMapPage OUT.png --data DIR [--player NAME] [--ticks T] [--seed S]
+// shot TripMapPage OUT.png --data DIR [--player NAME] [--ticks T] [--seed S]
 // [--guide radar]: the world-trip page with the built-in map and that
 // player's trip of DIR's trip file loaded, the players of the file counted;
 // with T the living map after T map ticks (carriers, requests, guides) drawn
@@ -51,10 +51,10 @@ PELMORA_DEV_WINDOW("TMapPage", [](const std::string& dataDir) -> QWidget* {
   MapPageHost host;
   host.trip = []() -> TripState& { return shot.trip; };
   host.rest = []() -> const RestTimeState& { return shot.rest; };
-  auto* page = new TMapPage(nullptr, host);
+  auto* page = new TripMapPage(nullptr, host);
   page->resize(kMapWidth, kMapHeight);
   // The chatter balloons read the standard chatter files of DIR's tests folder.
-  TChatter& chatter = page->Chatter();
+  ChatterBalloons& chatter = page->Chatter();
   const std::string tests = DataPaths::ForProgramFolder(dir).TestsFolder;
   chatter.host.places = [tests] {
     ChatterPlaces p;
@@ -65,7 +65,7 @@ PELMORA_DEV_WINDOW("TMapPage", [](const std::string& dataDir) -> QWidget* {
   };
   chatter.Main.FileName = chatter.host.places().standardMain;
   chatter.Ruma.FileName = chatter.host.places().standardRuma;
-  TMapData map;
+  MapData map;
   LoadMapData(map, "");
   page->LoadMap(map, BuiltinMapPicture());
   const int ticks = pmdev::ShotOption(QStringLiteral("--ticks")).toInt();
@@ -95,7 +95,7 @@ static QWidget* GetRadarShot(const std::string&) {
   }
   int draw = 0;
   const RadarExchange x = OpenRadarExchange([&](int) { return draw++ == 0 ? 2 : 0; }, v, {3, 0, 12, 1});
-  std::array<TFruitData, 17> fruits{};
+  std::array<FruitData, 17> fruits{};
   for (std::size_t k = 0; k < 16; ++k)
     fruits[k].Count = static_cast<std::int32_t>(k < 8 ? 120 - 11 * k : 3 - k % 3);
   auto* w = new RadarBonusWindow(RadarBonusWindow::Host{});
@@ -132,7 +132,7 @@ static QWidget* ShotRadarWindow() {
   record.PlaceIndex = 12;
   record.Radars = 4;
   record.Measurements = {2, 3, 0, 1};
-  static TDigChance dig(record, kMapWidth, kMapHeight);
+  static DigChance dig(record, kMapWidth, kMapHeight);
   SetRandSeed(7);
   dig.Start();
   auto* radar = new RadarWindow(dig);
@@ -167,7 +167,7 @@ PELMORA_DEV_WINDOW("TFormRadarKakunin",
 
 // shot TripCityWindow OUT.png [--data DIR] [--place N] [--code C] [--ticks T]
 // [--seed S] [--story departure|return] [--days D] [--treasures K]: the place
-// window as the trip's story opens it (TTreasureHunt::ShowTripStory) for a
+// window as the trip's story opens it (TreasureHunt::ShowTripStory) for a
 // trip at place N (default 7) with the place code C (default 900, the story
 // not seen yet), K treasures; --story departure or return opens the home's
 // story instead (the return after a trip of D days, default 30). The window
@@ -199,7 +199,7 @@ static QWidget* ShotTripCityWindow(const std::string& dataDir) {
   host.settings = []() -> const SettingsValues& { return settings; };
   host.mapFile = [] { return std::string(); };
   host.random = [](int n) { return Random(std::max(n, 1)); };
-  static TTreasureHunt* hunt = new TTreasureHunt(host);
+  static TreasureHunt* hunt = new TreasureHunt(host);
   TripRecord& r = hunt->Trip().record;
   r = TripRecord::NewTrip();
   const QDate today = QDate::currentDate();

@@ -19,7 +19,7 @@ QString RemoveBlankLines(const QString& comment) {
 }
 
 WireFields FeedbackFields(const std::string& comment, int stars, const std::string& testCode,
-                          const std::string& testFileName, const TUser& user,
+                          const std::string& testFileName, const User& user,
                           const WebServiceConfig& service) {
   return {{"kansou", EscapeWebTextUntrimmed(comment)},
           {"hosi", std::to_string(stars)},

@@ -6,7 +6,7 @@
 
 #include "exchange/WebServiceProtocol.h"
 #include "foundation/net/WebServiceConfig.h"
-#include "players/TUser.h"
+#include "players/User.h"
 
 namespace pm {
 
@@ -20,8 +20,7 @@ QString RemoveBlankLines(const QString& comment);
 // The request's fields in order, in program text (UTF-8). `comment` uses
 // "\r\n" between lines; `stars` is 0 (no rating) to 5.
 WireFields FeedbackFields(const std::string& comment, int stars, const std::string& testCode,
-                          const std::string& testFileName, const TUser& user,
-                          const WebServiceConfig& service);
+                          const std::string& testFileName, const User& user, const WebServiceConfig& service);
 
 // The reply box's text; `accepted` is set when the result code is "00".
 std::string FeedbackReplyText(const std::string& replyData, bool* accepted);

@@ -14,7 +14,7 @@
 
 #include "contest/ContestClient.h"
 #include "contest/feedback/FeedbackRequest.h"
-#include "foundation/net/TKWinSockError.h"
+#include "foundation/net/TcpError.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/progress/ProgressWindow.h"
 #include "foundation/random/SimpleRandom.h"
@@ -87,7 +87,7 @@ QImage FeedbackBackground() {
   return picture;
 }
 
-FeedbackWindow::FeedbackWindow(TZenkokuContest& contest, QWidget* parent)
+FeedbackWindow::FeedbackWindow(NationalContest& contest, QWidget* parent)
     : QDialog(parent), contest_(contest), exchange_(WebWindow::Hyouka, this) {
   setObjectName(QStringLiteral("FormHyouka"));
   setWindowTitle(QStringLiteral("テストの感想"));
@@ -225,14 +225,14 @@ void FeedbackWindow::bbHyoukaClick() {
   service.homePage = settings.HomePage;
   const ContestTestInfo test = host.currentTest ? host.currentTest() : ContestTestInfo{};
   const std::string fileName = lbTestName->text().toStdString();
-  const TUser user = host.currentUser ? host.currentUser() : TUser{};
+  const User user = host.currentUser ? host.currentUser() : User{};
   const std::string comment = tidy.toStdString();
   const int stars = Stars();
   const std::string boundary = exchange_.Boundary();
   const ServiceEndpoint endpoint = ServiceEndpointFromHomePage(service.homePage);
   if (!endpoint.valid) {
     CloseProgressWindow();
-    ShowNotice(SocketErrorMessage(exchange_.Policy(), TKWinSockError(wsa::kHostNotFound).Message));
+    ShowNotice(SocketErrorMessage(exchange_.Policy(), TcpError(wsa::kHostNotFound).Message));
     return;
   }
   // The fields are read when the connection stands, as the form is then.

@@ -21,12 +21,12 @@ class QTimer;
 
 namespace pm {
 
-class TZenkokuContest;
+class NationalContest;
 
 class FeedbackWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit FeedbackWindow(TZenkokuContest& contest, QWidget* parent = nullptr);
+  explicit FeedbackWindow(NationalContest& contest, QWidget* parent = nullptr);
   ~FeedbackWindow() override;
 
   // The main window's preparation before showing: fonts, colours, the test's
@@ -67,7 +67,7 @@ class FeedbackWindow : public QDialog {
   void Ended();
   void CloseProgressWindow();
 
-  TZenkokuContest& contest_;
+  NationalContest& contest_;
   WebServiceExchange exchange_;
   QPointer<ProgressWindow> progress_;
   QImage background_;

@@ -18,7 +18,7 @@ std::string GameTagOf(int code, int manualPlay) {
 }
 
 bool ContestGameRecords::DivisionActive(int channel) const {
-  TZenkokuContest* contest = host_.contest ? host_.contest() : nullptr;
+  NationalContest* contest = host_.contest ? host_.contest() : nullptr;
   if (!contest) return false;
   const ContestHost& h = contest->Host();
   if (h.contestState() != 0 || h.playerFlag() != 0) return false;
@@ -63,7 +63,7 @@ void ContestGameRecords::SaveLocalResult(const std::string& data) { Save(false, 
 void ContestGameRecords::SaveLocalGameRanking(const std::string& data) { Save(true, data); }
 
 void ContestGameRecords::Save(bool fromContest, const std::string& data) {
-  TZenkokuContest* contest = host_.contest ? host_.contest() : nullptr;
+  NationalContest* contest = host_.contest ? host_.contest() : nullptr;
   if (!contest || !host_.leagueFolder) return;
   const ContestHost& h = contest->Host();
   const QDateTime now = h.now ? h.now() : QDateTime::currentDateTime();

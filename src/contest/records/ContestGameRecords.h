@@ -12,7 +12,7 @@
 
 namespace pm {
 
-class TZenkokuContest;
+class NationalContest;
 
 // The game tag of a result code: "GAME" + the game kind as two hexadecimal
 // digits + "_" + the option as one + "0" by hand or "1" automatic.
@@ -21,7 +21,7 @@ std::string GameTagOf(int code, int manualPlay);
 class ContestGameRecords final : public games::GameRecordServices, public ContestRecordServices {
  public:
   struct Host {
-    std::function<TZenkokuContest*()> contest;
+    std::function<NationalContest*()> contest;
     // "休み時間\リーグ戦\" with its separator.
     std::function<std::string()> leagueFolder;
     // Marks the league table to show the game just played.

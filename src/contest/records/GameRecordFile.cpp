@@ -73,7 +73,7 @@ void CountGame(std::vector<std::string>& f, int base, bool won, const std::strin
   f[base + 6] = MergeResultDigits(f[base + 6], digits);
 }
 
-void StampLine(std::vector<std::string>& f, const TUser& player, const QDateTime& now) {
+void StampLine(std::vector<std::string>& f, const User& player, const QDateTime& now) {
   f[21] = now.toString(QStringLiteral("yy/MM/dd-hh:mm:ss")).toStdString();
   f[22] = Pad(player.Yomi, 2);
   f[23] = player.Name;
@@ -115,7 +115,7 @@ GameRecordKey GameRecordKeyOf(const std::string& data) {
 }
 
 std::string UpdateGameRecordText(const std::string& text, bool fromContest, const std::string& data,
-                                 const TUser& player, const QDateTime& now) {
+                                 const User& player, const QDateTime& now) {
   const auto tab = data.find('\t');
   const std::string head = data.substr(0, tab);
   const std::string rest = tab == std::string::npos ? std::string() : data.substr(tab + 1);
@@ -175,7 +175,7 @@ std::string UpdateGameRecordText(const std::string& text, bool fromContest, cons
 }
 
 bool SaveLocalGameRanking(const std::string& leagueFolder, bool fromContest, const std::string& data,
-                          const TUser& player, const QDateTime& now) {
+                          const User& player, const QDateTime& now) {
   const GameRecordKey key = GameRecordKeyOf(data);
   QDir().mkpath(QString::fromStdString(leagueFolder));
   const std::string path = leagueFolder + GameRecordFileOf(key.gameKind, key.option);

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <string>
 
-#include "players/TUser.h"
+#include "players/User.h"
 
 namespace pm {
 
@@ -25,7 +25,7 @@ std::string MergeResultDigits(const std::string& stored, const std::string& adde
 // (the first whose name field is the player's name) is updated in place or
 // appended; a field that is not a number counts as 0. Lines end in "\r\n".
 std::string UpdateGameRecordText(const std::string& text, bool fromContest, const std::string& data,
-                                 const TUser& player, const QDateTime& now);
+                                 const User& player, const QDateTime& now);
 
 // The game and option that a result's data names (the code before the TAB).
 struct GameRecordKey {
@@ -38,6 +38,6 @@ GameRecordKey GameRecordKeyOf(const std::string& data);
 // separator) under the lock stack, so that two PCs finishing the same game
 // at once keep both results. False when the file could not be written.
 bool SaveLocalGameRanking(const std::string& leagueFolder, bool fromContest, const std::string& data,
-                          const TUser& player, const QDateTime& now);
+                          const User& player, const QDateTime& now);
 
 }  // namespace pm

@@ -40,7 +40,7 @@ std::string ItemTotalsText(const ItemTotals& t) {
   return text;
 }
 
-ItemTotals ItemRecordTotals(const std::array<TFruitData, 17>& fruits) {
+ItemTotals ItemRecordTotals(const std::array<FruitData, 17>& fruits) {
   ItemTotals t{};
   t[0] = fruits[8].Total;
   t[1] = fruits[9].Total;
@@ -48,7 +48,7 @@ ItemTotals ItemRecordTotals(const std::array<TFruitData, 17>& fruits) {
   return t;
 }
 
-long long ItemRecordSum(const std::array<TFruitData, 17>& fruits) {
+long long ItemRecordSum(const std::array<FruitData, 17>& fruits) {
   long long sum = 0;
   for (std::size_t k = 0; k < 10; ++k) sum += fruits[k].Total;
   return sum;
@@ -94,7 +94,7 @@ TripSync SyncTripWithContest(TripRecord& trip, const std::string& data, const QD
 }
 
 bool ContestRewardRecords::DivisionActive(bool treasure) const {
-  TZenkokuContest* contest = host_.contest ? host_.contest() : nullptr;
+  NationalContest* contest = host_.contest ? host_.contest() : nullptr;
   if (!contest) return false;
   const ContestHost& h = contest->Host();
   if (h.contestState() != 0 || h.playerFlag() != 0) return false;

@@ -14,7 +14,7 @@
 
 namespace pm {
 
-class TZenkokuContest;
+class NationalContest;
 
 // "%.2d%.2d%.1d%.1d%.1d%.2d": treasures, tries, sudden, rare, event, place
 // (a value that outgrows its width widens the text).
@@ -29,8 +29,8 @@ std::string ItemRecordText(const ItemTotals& totals, long long sum);
 std::string ItemTotalsText(const ItemTotals& totals);
 // The eight totals of the player's cumulative item counts (kinds 8 and 9,
 // then the straights 10-15) and the sum of items 1 to 9 and the final item.
-ItemTotals ItemRecordTotals(const std::array<TFruitData, 17>& fruits);
-long long ItemRecordSum(const std::array<TFruitData, 17>& fruits);
+ItemTotals ItemRecordTotals(const std::array<FruitData, 17>& fruits);
+long long ItemRecordSum(const std::array<FruitData, 17>& fruits);
 
 // What a treasure answer did to the trip.
 enum class TripSync {
@@ -46,7 +46,7 @@ TripSync SyncTripWithContest(TripRecord& trip, const std::string& data, const QD
 class ContestRewardRecords {
  public:
   struct Host {
-    std::function<TZenkokuContest*()> contest;
+    std::function<NationalContest*()> contest;
     // The last sent item totals of the player's operation state.
     std::function<std::string()> lastItemTotals;
     std::function<void(const std::string&)> setLastItemTotals;

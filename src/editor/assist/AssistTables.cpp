@@ -611,11 +611,11 @@ std::string FuncHelpText(int kind, const std::string& explanationMark, const std
   return kFuncHelp[kind];
 }
 
-std::vector<TFunc> MakeFuncTable(const FuncTableSources& sources) {
-  std::vector<TFunc> table(kFuncKinds);
+std::vector<AssistEntry> MakeFuncTable(const FuncTableSources& sources) {
+  std::vector<AssistEntry> table(kFuncKinds);
   for (int k = 0; k < kFuncKinds; ++k) {
     const FuncRow& row = kFuncRows[k];
-    TFunc& f = table[k];
+    AssistEntry& f = table[k];
     f.Format = row.format;
     f.ArgCount = ItemCount(f.Format) - 1;
     const std::string hint = sources.commandHint ? sources.commandHint(row.command) : std::string();
@@ -633,7 +633,7 @@ std::array<std::string, 4> FormatParts(const std::string& format) {
   return parts;
 }
 
-std::string BuildFuncMark(TFunc& entry, int kind, const std::string& a, const std::string& b,
+std::string BuildFuncMark(AssistEntry& entry, int kind, const std::string& a, const std::string& b,
                           const std::string& c) {
   if (entry.ArgCount == 0) return FuncBareText(kind);
   entry.Values = {TrimBlanks(a), TrimBlanks(b), TrimBlanks(c)};
@@ -654,11 +654,11 @@ std::string BuildFuncMark(TFunc& entry, int kind, const std::string& a, const st
   return "{" + name + s1 + A + s2 + B + s3 + C + "}";
 }
 
-std::vector<TFunc> MakeSpecialCalcTable() {
-  std::vector<TFunc> table(kSpecialCalcKinds);
+std::vector<AssistEntry> MakeSpecialCalcTable() {
+  std::vector<AssistEntry> table(kSpecialCalcKinds);
   for (int k = 0; k < kSpecialCalcKinds; ++k) {
     const SpecialRow& row = kSpecialRows[k];
-    TFunc& f = table[k];
+    AssistEntry& f = table[k];
     f.Button = row.button;
     f.Format = row.format;
     f.ArgCount = ItemCount(f.Format) - 1;
@@ -669,7 +669,7 @@ std::vector<TFunc> MakeSpecialCalcTable() {
   return table;
 }
 
-std::string BuildSpecialCall(TFunc& entry, int kind, const std::string& a, const std::string& b,
+std::string BuildSpecialCall(AssistEntry& entry, int kind, const std::string& a, const std::string& b,
                              const std::string& c, bool braces) {
   const bool list = kind >= 5 && kind <= 8;
   entry.Values = {TrimBlanks(a), list ? std::string() : TrimBlanks(b), list ? std::string() : TrimBlanks(c)};
@@ -693,12 +693,12 @@ std::string BuildSpecialCall(TFunc& entry, int kind, const std::string& a, const
   return braces ? "{" + call + "}" : call;
 }
 
-std::string BareSpecialCall(const TFunc& entry, int kind) {
+std::string BareSpecialCall(const AssistEntry& entry, int kind) {
   const std::string name = FormatParts(entry.Format)[0];
   return IsSpecialFunction(kind) ? name + "()" : name;
 }
 
-std::vector<SamplePiece> FuncSamplePieces(const TFunc& entry, int n) {
+std::vector<SamplePiece> FuncSamplePieces(const AssistEntry& entry, int n) {
   const std::array<std::string, 4> parts = FormatParts(entry.Format);
   if (entry.ArgCount == 0) return {{parts[0], false}};
   std::vector<SamplePiece> pieces{{"{" + parts[0], false}};
@@ -710,7 +710,7 @@ std::vector<SamplePiece> FuncSamplePieces(const TFunc& entry, int n) {
   return pieces;
 }
 
-std::vector<SamplePiece> SpecialSamplePieces(const TFunc& entry, int n) {
+std::vector<SamplePiece> SpecialSamplePieces(const AssistEntry& entry, int n) {
   const std::array<std::string, 4> parts = FormatParts(entry.Format);
   if (entry.ArgCount == 0) return {{parts[0], false}};
   std::vector<SamplePiece> pieces{{parts[0] + "(", false}};

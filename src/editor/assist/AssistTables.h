@@ -12,7 +12,7 @@
 namespace pm {
 
 // One entry of an assist table. Texts are UTF-8.
-struct TFunc {
+struct AssistEntry {
   int ArgCount = 0;
   // Items separated by ",": item 0 the mark or calculation name (for a kind
   // without arguments the whole bare mark), items 1 to 3 the argument names.
@@ -44,7 +44,7 @@ struct FuncTableSources {
 };
 
 // `FuncTable` as the dialog makes it at its creation; Values empty.
-std::vector<TFunc> MakeFuncTable(const FuncTableSources& sources);
+std::vector<AssistEntry> MakeFuncTable(const FuncTableSources& sources);
 // The help of kinds 13 and 14 with the mark set now; the others' as made.
 std::string FuncHelpText(int kind, const std::string& explanationMark, const std::string& memoriseMark);
 // The part of a hint from "【ｷｰﾎﾞｰﾄﾞ】" to its end; the whole hint when it
@@ -67,20 +67,20 @@ std::array<std::string, 4> FormatParts(const std::string& format);
 // OK of the function-mark assist: the boxes trimmed become Values of a kind
 // with arguments; the mark built from them, or the bare text of a kind
 // without arguments.
-std::string BuildFuncMark(TFunc& entry, int kind, const std::string& a, const std::string& b,
+std::string BuildFuncMark(AssistEntry& entry, int kind, const std::string& a, const std::string& b,
                           const std::string& c);
 
 // `SpecialCalcTable`; Values empty.
-std::vector<TFunc> MakeSpecialCalcTable();
+std::vector<AssistEntry> MakeSpecialCalcTable();
 // Kinds 0 to 8 are functions written with parentheses, 9 to 13 the division
 // operators written between two numbers.
 inline bool IsSpecialFunction(int kind) { return kind >= 0 && kind <= 8; }
 // OK of the special-calculation assist: Values set, the call built (between
 // braces when asked and the kind is a function).
-std::string BuildSpecialCall(TFunc& entry, int kind, const std::string& a, const std::string& b,
+std::string BuildSpecialCall(AssistEntry& entry, int kind, const std::string& a, const std::string& b,
                              const std::string& c, bool braces);
 // The bare call of a kind: "FRA()" ..., the operator alone for 9 to 13.
-std::string BareSpecialCall(const TFunc& entry, int kind);
+std::string BareSpecialCall(const AssistEntry& entry, int kind);
 
 // One piece of a drawn format sample.
 struct SamplePiece {
@@ -90,8 +90,8 @@ struct SamplePiece {
 // The pieces of the sample of a function mark with argument n underlined:
 // "{" + name, "," after a non-empty item, each argument, "}"; a kind without
 // arguments shows item 0 alone.
-std::vector<SamplePiece> FuncSamplePieces(const TFunc& entry, int n);
+std::vector<SamplePiece> FuncSamplePieces(const AssistEntry& entry, int n);
 // The same for a special calculation: name + "(" … ")", or the operator.
-std::vector<SamplePiece> SpecialSamplePieces(const TFunc& entry, int n);
+std::vector<SamplePiece> SpecialSamplePieces(const AssistEntry& entry, int n);
 
 }  // namespace pm

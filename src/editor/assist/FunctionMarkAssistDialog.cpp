@@ -27,7 +27,7 @@ const char kArgHint[] =
 }  // namespace
 
 FunctionMarkAssistDialog::FunctionMarkAssistDialog(const FuncTableSources& sources, QWidget* owner)
-    : TKeyPreviewDialog(owner) {
+    : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormFuncAssist"));
   setWindowTitle(QStringLiteral("入力アシスト"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -183,7 +183,7 @@ void FunctionMarkAssistDialog::SetArguments(const std::string& a, const std::str
 
 void FunctionMarkAssistDialog::FormShow() {
   if (AssistKind < 0 || AssistKind >= kFuncKinds) AssistKind = 0;
-  TFunc& entry = FuncTable[AssistKind];
+  AssistEntry& entry = FuncTable[AssistKind];
   for (int i = 0; i < 3; ++i) assistui::SetBoxEnabled(Boxes()[i], nullptr, true);
   if (CurrentMarks) {
     const auto [explanation, memorise] = CurrentMarks();
@@ -221,7 +221,7 @@ void FunctionMarkAssistDialog::FormShow() {
 
 void FunctionMarkAssistDialog::DrawSample(int n) {
   if (AssistKind < 0 || AssistKind >= kFuncKinds) return;
-  const TFunc& entry = FuncTable[AssistKind];
+  const AssistEntry& entry = FuncTable[AssistKind];
   AssistSampleLook look;
   look.fontName = im1->property("fontName").toString();
   if (look.fontName.isEmpty()) look.fontName = QStringLiteral("ＭＳ ゴシック");
@@ -266,7 +266,7 @@ void FunctionMarkAssistDialog::StoreOptions() {
 void FunctionMarkAssistDialog::done(int result) {
   // The options go back to the editor however the dialog closes.
   StoreOptions();
-  TKeyPreviewDialog::done(result);
+  KeyPreviewDialog::done(result);
 }
 
 bool FunctionMarkAssistDialog::FormKey(QKeyEvent* event, QObject*) {
@@ -293,11 +293,11 @@ bool FunctionMarkAssistDialog::eventFilter(QObject* watched, QEvent* event) {
   } else if (event->type() == QEvent::Resize && watched == im1) {
     DrawSample(CurrentArg);
   }
-  return TKeyPreviewDialog::eventFilter(watched, event);
+  return KeyPreviewDialog::eventFilter(watched, event);
 }
 
 void FunctionMarkAssistDialog::resizeEvent(QResizeEvent* event) {
-  TKeyPreviewDialog::resizeEvent(event);
+  KeyPreviewDialog::resizeEvent(event);
   re1->viewport()->update();
 }
 

@@ -30,7 +30,7 @@ class QKeyEvent;
 
 namespace pm {
 
-class FunctionMarkAssistDialog : public TKeyPreviewDialog {
+class FunctionMarkAssistDialog : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit FunctionMarkAssistDialog(const FuncTableSources& sources, QWidget* owner = nullptr);
@@ -41,7 +41,7 @@ class FunctionMarkAssistDialog : public TKeyPreviewDialog {
   // --- the result -----------------------------------------------------------
   std::string AssistResult;
   // --- state ---------------------------------------------------------------
-  std::vector<TFunc> FuncTable;
+  std::vector<AssistEntry> FuncTable;
   std::array<std::string, 4> FormatParts;
   int CurrentArg = 1;
   QColor SampleColor = Qt::black;

@@ -23,7 +23,7 @@
 
 namespace pm {
 
-SpecialCalculationAssistDialog::SpecialCalculationAssistDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
+SpecialCalculationAssistDialog::SpecialCalculationAssistDialog(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormSpeCalAssist"));
   setWindowTitle(QStringLiteral("入力アシスト ～ 特殊計算"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -166,7 +166,7 @@ void SpecialCalculationAssistDialog::FormShow() {
 }
 
 void SpecialCalculationAssistDialog::ShowCalculation() {
-  TFunc& entry = SpecialCalcTable[SpecialCalcKind];
+  AssistEntry& entry = SpecialCalcTable[SpecialCalcKind];
   for (QLineEdit* box : {ed1, ed2, ed3}) assistui::SetBoxEnabled(box, nullptr, true);
   re1->setPlainText(Q(entry.Help));
   btOK->setText(QStringLiteral("OK"));
@@ -192,7 +192,7 @@ void SpecialCalculationAssistDialog::ShowCalculation() {
 }
 
 void SpecialCalculationAssistDialog::StoreBoxes() {
-  TFunc& shown = SpecialCalcTable[SpecialCalcKind];
+  AssistEntry& shown = SpecialCalcTable[SpecialCalcKind];
   shown.Values = {TrimBlanks(S(ed1->text())), TrimBlanks(S(ed2->text())), TrimBlanks(S(ed3->text()))};
 }
 
@@ -212,7 +212,7 @@ void SpecialCalculationAssistDialog::ChooseCalculation(int kind) {
 }
 
 void SpecialCalculationAssistDialog::DrawSample(int n) {
-  const TFunc& entry = SpecialCalcTable[SpecialCalcKind];
+  const AssistEntry& entry = SpecialCalcTable[SpecialCalcKind];
   AssistSampleLook look;
   look.fontName = im1->property("fontName").toString();
   if (look.fontName.isEmpty()) look.fontName = QStringLiteral("ＭＳ ゴシック");
@@ -225,7 +225,7 @@ void SpecialCalculationAssistDialog::DrawSample(int n) {
 }
 
 void SpecialCalculationAssistDialog::btOKClick() {
-  TFunc& entry = SpecialCalcTable[SpecialCalcKind];
+  AssistEntry& entry = SpecialCalcTable[SpecialCalcKind];
   AssistResult = BuildSpecialCall(entry, SpecialCalcKind, S(ed1->text()), S(ed2->text()), S(ed3->text()),
                                   cbAddKakko->isChecked());
   LastSpecialCall = BareSpecialCall(entry, SpecialCalcKind);
@@ -253,11 +253,11 @@ bool SpecialCalculationAssistDialog::eventFilter(QObject* watched, QEvent* event
   } else if (event->type() == QEvent::Resize && watched == im1) {
     DrawSample(CurrentArg);
   }
-  return TKeyPreviewDialog::eventFilter(watched, event);
+  return KeyPreviewDialog::eventFilter(watched, event);
 }
 
 void SpecialCalculationAssistDialog::resizeEvent(QResizeEvent* event) {
-  TKeyPreviewDialog::resizeEvent(event);
+  KeyPreviewDialog::resizeEvent(event);
   re1->viewport()->update();
 }
 

@@ -24,7 +24,7 @@ class QRadioButton;
 
 namespace pm {
 
-class SpecialCalculationAssistDialog : public TKeyPreviewDialog {
+class SpecialCalculationAssistDialog : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit SpecialCalculationAssistDialog(QWidget* owner = nullptr);
@@ -39,7 +39,7 @@ class SpecialCalculationAssistDialog : public TKeyPreviewDialog {
   std::string LastSpecialCall = "FRA()";
   // The remembered state of the brace box for the functions.
   bool BraceOption = false;
-  std::vector<TFunc> SpecialCalcTable;
+  std::vector<AssistEntry> SpecialCalcTable;
   std::array<std::string, 4> FormatParts;
   int CurrentArg = 1;
   QColor SampleColor = Qt::black;

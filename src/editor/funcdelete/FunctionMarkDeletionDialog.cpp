@@ -33,7 +33,7 @@ QLabel* Label(QWidget* parent, const QString& text, const QRect& at) {
 
 }  // namespace
 
-FunctionMarkDeletionDialog::FunctionMarkDeletionDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
+FunctionMarkDeletionDialog::FunctionMarkDeletionDialog(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormFuncDelete"));
   setWindowTitle(QStringLiteral("機能文字削除の設定"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -213,7 +213,7 @@ void FunctionMarkDeletionDialog::Toggled(QCheckBox* box, bool on) {
   }
 }
 
-void FunctionMarkDeletionDialog::GetDeleteFlags(TFuncDeleteFlags& flags) const {
+void FunctionMarkDeletionDialog::GetDeleteFlags(FunctionMarkEraseFlags& flags) const {
   flags.fill(false);
   for (auto it = flagOf_.begin(); it != flagOf_.end(); ++it)
     flags[static_cast<std::size_t>(it.value())] = it.key()->isChecked();
@@ -221,7 +221,7 @@ void FunctionMarkDeletionDialog::GetDeleteFlags(TFuncDeleteFlags& flags) const {
   flags[dfIgnoreAtCaret] = cbIgnore->isChecked();
 }
 
-void FunctionMarkDeletionDialog::SetDeleteFlags(const TFuncDeleteFlags& flags) {
+void FunctionMarkDeletionDialog::SetDeleteFlags(const FunctionMarkEraseFlags& flags) {
   loading_ = true;
   for (auto it = flagOf_.begin(); it != flagOf_.end(); ++it)
     it.key()->setChecked(flags[static_cast<std::size_t>(it.value())]);
@@ -230,7 +230,7 @@ void FunctionMarkDeletionDialog::SetDeleteFlags(const TFuncDeleteFlags& flags) {
   loading_ = false;
 }
 
-void FunctionMarkDeletionDialog::LoadListFlags(int index, TFuncDeleteFlags& flags) const {
+void FunctionMarkDeletionDialog::LoadListFlags(int index, FunctionMarkEraseFlags& flags) const {
   if (index < 0 || index >= lboxAdd->count()) return;
   DecodeDeleteSettings(lboxAdd->item(index)->text().toStdString(), flags);
 }
@@ -322,7 +322,7 @@ void FunctionMarkDeletionDialog::btDelNowClick() {
 
 void FunctionMarkDeletionDialog::btDelInitClick() {
   if (!AskYesNo("初期設定に戻します。いいですか。")) return;
-  TFuncDeleteFlags factory{};
+  FunctionMarkEraseFlags factory{};
   DecodeDeleteSettings(FactoryDeleteSettings(), factory);
   SetDeleteFlags(factory);
   lboxAdd->setCurrentRow(-1);
@@ -341,7 +341,7 @@ void FunctionMarkDeletionDialog::btAddClick() {
     ShowNotice("設定名に \",\" は使用できません。");
     return;
   }
-  TFuncDeleteFlags flags{};
+  FunctionMarkEraseFlags flags{};
   GetDeleteFlags(flags);
   const QString line = name + u',' + QString::fromStdString(EncodeDeleteSettings(flags));
   int found = -1;
@@ -367,7 +367,7 @@ void FunctionMarkDeletionDialog::btDeleteClick() {
 void FunctionMarkDeletionDialog::lboxAddClick() {
   const int row = lboxAdd->currentRow();
   if (row < 0 || !AskYesNo("現在の設定内容を変更します。いいですか。")) return;
-  TFuncDeleteFlags flags{};
+  FunctionMarkEraseFlags flags{};
   LoadListFlags(row, flags);
   SetDeleteFlags(flags);
   edAdd->setText(lboxAdd->item(row)->text().section(u',', 0, 0));
@@ -379,7 +379,7 @@ std::vector<std::string> FunctionMarkDeletionDialog::ListLines() const {
   return lines;
 }
 
-void FunctionMarkDeletionDialog::Start(const std::string& filePath, TFuncDeleteFlags& current) {
+void FunctionMarkDeletionDialog::Start(const std::string& filePath, FunctionMarkEraseFlags& current) {
   current_ = &current;
   BulkClearState = 0;
   lboxAdd->clear();
@@ -394,7 +394,7 @@ void FunctionMarkDeletionDialog::Start(const std::string& filePath, TFuncDeleteF
 }
 
 int FunctionMarkDeletionDialog::Edit() {
-  TFuncDeleteFlags& current = current_ ? *current_ : fallback_;
+  FunctionMarkEraseFlags& current = current_ ? *current_ : fallback_;
   SetDeleteFlags(current);
   const int result = exec();
   if (result == kModalOk) GetDeleteFlags(current);

@@ -23,7 +23,7 @@ class QTabWidget;
 
 namespace pm {
 
-class FunctionMarkDeletionDialog : public TKeyPreviewDialog {
+class FunctionMarkDeletionDialog : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit FunctionMarkDeletionDialog(QWidget* owner = nullptr);
@@ -31,7 +31,7 @@ class FunctionMarkDeletionDialog : public TKeyPreviewDialog {
   // Program start: the file (the settings prefix + "機能文字削除設定.txt")
   // into the list and `current` (the editor's flags); without a file the
   // factory settings are in force.
-  void Start(const std::string& filePath, TFuncDeleteFlags& current);
+  void Start(const std::string& filePath, FunctionMarkEraseFlags& current);
   // "機能文字削除の設定 (&Y)": shows `current`; OK stores the boxes into it.
   int Edit();
   // Program end: the selection and the current settings as line 1, then the
@@ -40,9 +40,9 @@ class FunctionMarkDeletionDialog : public TKeyPreviewDialog {
 
   // Every box, by its name (cb000 ... cb420).
   QCheckBox* Box(const QString& name) const { return boxes_.value(name); }
-  void GetDeleteFlags(TFuncDeleteFlags& flags) const;
-  void SetDeleteFlags(const TFuncDeleteFlags& flags);
-  void LoadListFlags(int index, TFuncDeleteFlags& flags) const;
+  void GetDeleteFlags(FunctionMarkEraseFlags& flags) const;
+  void SetDeleteFlags(const FunctionMarkEraseFlags& flags);
+  void LoadListFlags(int index, FunctionMarkEraseFlags& flags) const;
   void FitListScrollWidth(QListWidget* list);
   int BulkClearState = 0;
 
@@ -92,8 +92,8 @@ class FunctionMarkDeletionDialog : public TKeyPreviewDialog {
   QHash<QCheckBox*, int> flagOf_;
   bool loading_ = false;
   FuncDeleteSettingsFile file_;
-  TFuncDeleteFlags* current_ = nullptr;
-  TFuncDeleteFlags fallback_{};
+  FunctionMarkEraseFlags* current_ = nullptr;
+  FunctionMarkEraseFlags fallback_{};
 };
 
 }  // namespace pm

@@ -22,7 +22,7 @@
 #include "editor/marks/MarkCommands.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "foundation/text/Fields.h"
 
 namespace pm {
@@ -60,8 +60,8 @@ QString FuriganaMarkText(const QString& word, const QString& reading, const QStr
   return text;
 }
 
-void InsertFuriganaMark(TEditPage* page, const QString& text) {
-  TMyRichEdit* e = page->Edit();
+void InsertFuriganaMark(EditPage* page, const QString& text) {
+  TestTextEdit* e = page->Edit();
   e->ReplaceSel(QString());
   const int caret = e->SelStart();
   const bool inBraces = caret > 0 && e->TextMid(caret - 1, 2) == QStringLiteral("{}");
@@ -147,8 +147,8 @@ FuriganaInputDialog& MarkCommands::InputFuriWindow() {
 }
 
 void MarkCommands::tbtFuriClick() {
-  TEditPage* page = editor_.ActivePage();
-  TMyRichEdit* e = page->Edit();
+  EditPage* page = editor_.ActivePage();
+  TestTextEdit* e = page->Edit();
   if (!editor_.CanEditTest(0)) return;
   if (Checked("pmFuriAutoAdd") && !RequireFuriganaFile(editor_)) return;
   if (e->SelLength() == 0) {
@@ -172,8 +172,8 @@ void MarkCommands::tbtFuriClick() {
 }
 
 void MarkCommands::RunFuriganaAssist(const QString& word, const QString& reading, const QString& lower) {
-  TEditPage* page = editor_.ActivePage();
-  TMyRichEdit* e = page->Edit();
+  EditPage* page = editor_.ActivePage();
+  TestTextEdit* e = page->Edit();
   FuriganaInputDialog& assist = InputFuriWindow();
   const std::string path = furiganaFilePath();
   assist.EditKana1->setText(word);
@@ -191,7 +191,7 @@ void MarkCommands::RunFuriganaAssist(const QString& word, const QString& reading
   const int x = std::min(at.x(), area.left() + area.width() - assist.width());
   const int y = std::min(at.y(), area.top() + area.height() - assist.height());
   assist.move(x, y + 5);
-  if (assist.Execute() != TKeyPreviewDialog::kModalOk) {
+  if (assist.Execute() != KeyPreviewDialog::kModalOk) {
     e->SetSel(e->ClickCaretPos);
     return;
   }
@@ -206,7 +206,7 @@ void MarkCommands::RunFuriganaAssist(const QString& word, const QString& reading
       if (found.found) {
         check.Fill(path, ws, found);
         check.CanEdit = !e->isReadOnly();
-        if (check.Execute() == TKeyPreviewDialog::kModalOk) {
+        if (check.Execute() == KeyPreviewDialog::kModalOk) {
           r = QString::fromStdString(check.RegisteredReading);
           if (AddFuriganaEntry(path, ws, check.RegisteredReading) == FuriganaAdd::Failed)
             ShowNotice("ふりがなを変更できませんでした。");
@@ -229,8 +229,8 @@ void MarkCommands::RunFuriganaAssist(const QString& word, const QString& reading
 
 void MarkCommands::pmFuriAddClick() {
   if (!RequireFuriganaFile(editor_)) return;
-  TEditPage* page = editor_.ActivePage();
-  TMyRichEdit* e = page->Edit();
+  EditPage* page = editor_.ActivePage();
+  TestTextEdit* e = page->Edit();
   if (e->SelLength() == 0) {
     ShowNotice(
         "登録する \"本文，ふりがな\" の記述部分をまとめて範囲選択して下さい。\r\n\r\n"

@@ -7,7 +7,7 @@
 
 namespace pm {
 
-class TEditPage;
+class EditPage;
 class EditorWindow;
 
 // True when the test names a furigana file; else the warning
@@ -20,7 +20,7 @@ QString FuriganaMarkText(const QString& word, const QString& reading, const QStr
 
 // Puts "{" text "}" at the caret in place of the selection, or the text
 // alone when the caret stands between "{" and "}".
-void InsertFuriganaMark(TEditPage* page, const QString& text);
+void InsertFuriganaMark(EditPage* page, const QString& text);
 
 // The two option items' check marks, the caption of "ふり" (underlined
 // while words are registered) and bits 6 and 7 of the editor option bits.

@@ -40,7 +40,7 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& caption, cons
 
 }  // namespace
 
-FuriganaFileCheckWindow::FuriganaFileCheckWindow(QWidget* owner) : TKeyPreviewDialog(owner) {
+FuriganaFileCheckWindow::FuriganaFileCheckWindow(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormCheckFuriFile"));
   setWindowTitle(QStringLiteral("ふりがなファイルの確認"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -155,7 +155,7 @@ void FuriganaFileCheckWindow::btOKClick() {
 
 void FuriganaFileCheckWindow::done(int result) {
   if (WriteOptions) WriteOptions(cbFuriAddClear->isChecked(), cbFuriAutoAdd->isChecked());
-  TKeyPreviewDialog::done(result);
+  KeyPreviewDialog::done(result);
 }
 
 bool FuriganaFileCheckWindow::FormKey(QKeyEvent* event, QObject*) {
@@ -198,7 +198,7 @@ bool ShowFuriganaRegistration(EditorWindow& editor, const std::string& word) {
   if (!lookup.found) return false;
   window.Fill(path, word, lookup);
   window.CanEdit = !editor.ActiveRichEdit()->isReadOnly();
-  if (window.Execute() == TKeyPreviewDialog::kModalOk &&
+  if (window.Execute() == KeyPreviewDialog::kModalOk &&
       AddFuriganaEntry(path, word, window.RegisteredReading) == FuriganaAdd::Failed)
     ShowNotice("ふりがなを変更できませんでした。");
   return true;

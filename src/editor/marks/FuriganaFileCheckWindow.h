@@ -21,7 +21,7 @@ namespace pm {
 
 class EditorWindow;
 
-class FuriganaFileCheckWindow : public TKeyPreviewDialog {
+class FuriganaFileCheckWindow : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit FuriganaFileCheckWindow(QWidget* owner = nullptr);

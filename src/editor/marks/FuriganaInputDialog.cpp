@@ -49,11 +49,11 @@ bool IsKanaOnly(const QString& text) {
   return true;
 }
 
-// --- TEditKana ---------------------------------------------------------------------
+// --- KanaEdit ---------------------------------------------------------------------
 
-TEditKana::TEditKana(QWidget* parent) : QLineEdit(parent) {}
+KanaEdit::KanaEdit(QWidget* parent) : QLineEdit(parent) {}
 
-void TEditKana::inputMethodEvent(QInputMethodEvent* event) {
+void KanaEdit::inputMethodEvent(QInputMethodEvent* event) {
   // The reading is what the composition held before the conversion: the
   // last composition made of kana only.
   const QString preedit = event->preeditString();
@@ -70,7 +70,7 @@ void TEditKana::inputMethodEvent(QInputMethodEvent* event) {
 
 // --- FuriganaInputDialog ------------------------------------------------------------------
 
-FuriganaInputDialog::FuriganaInputDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
+FuriganaInputDialog::FuriganaInputDialog(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormInputFuri"));
   setWindowTitle(QStringLiteral("ふりがなアシスト"));
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -94,7 +94,7 @@ FuriganaInputDialog::FuriganaInputDialog(QWidget* owner) : TKeyPreviewDialog(own
   lbExample->setObjectName(QStringLiteral("lbExample"));
   lbLower = new QLabel(QStringLiteral("下ふりがな"), this);
   lbLower->setObjectName(QStringLiteral("lbLower"));
-  EditKana1 = new TEditKana(this);
+  EditKana1 = new KanaEdit(this);
   EditKana1->setObjectName(QStringLiteral("EditKana1"));
   EditKana1->setToolTip(QStringLiteral("語句 … ふりがなをつける語句を入力します。"));
   Edit1 = new QLineEdit(this);
@@ -158,7 +158,7 @@ FuriganaInputDialog::FuriganaInputDialog(QWidget* owner) : TKeyPreviewDialog(own
   connect(bbStopFile, &QPushButton::clicked, this, [this] { bbStopFileClick(); });
   connect(bbFuriMes, &QPushButton::clicked, this, [this] { bbFuriMesClick(); });
   connect(bbCheckFuriFile, &QPushButton::clicked, this, [this] { bbCheckFuriFileClick(); });
-  EditKana1->OnFurigana = [this](TEditKana*, const QString& kana) { EditKana1Furigana(kana); };
+  EditKana1->OnFurigana = [this](KanaEdit*, const QString& kana) { EditKana1Furigana(kana); };
   cb1->installEventFilter(this);
   PreviewKeysOfChildren();
 }
@@ -274,7 +274,7 @@ bool FuriganaInputDialog::eventFilter(QObject* watched, QEvent* event) {
     done(kModalCancel);
     return true;
   }
-  return TKeyPreviewDialog::eventFilter(watched, event);
+  return KeyPreviewDialog::eventFilter(watched, event);
 }
 
 // A left press anywhere on the form (the labels too) drags it; a right
@@ -284,12 +284,12 @@ void FuriganaInputDialog::mousePressEvent(QMouseEvent* event) {
     dragging_ = true;
     dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
   }
-  TKeyPreviewDialog::mousePressEvent(event);
+  KeyPreviewDialog::mousePressEvent(event);
 }
 
 void FuriganaInputDialog::mouseMoveEvent(QMouseEvent* event) {
   if (dragging_ && (event->buttons() & Qt::LeftButton)) move(event->globalPosition().toPoint() - dragOffset_);
-  TKeyPreviewDialog::mouseMoveEvent(event);
+  KeyPreviewDialog::mouseMoveEvent(event);
 }
 
 void FuriganaInputDialog::mouseReleaseEvent(QMouseEvent* event) {
@@ -298,12 +298,12 @@ void FuriganaInputDialog::mouseReleaseEvent(QMouseEvent* event) {
     done(kModalCancel);
     return;
   }
-  TKeyPreviewDialog::mouseReleaseEvent(event);
+  KeyPreviewDialog::mouseReleaseEvent(event);
 }
 
 // The thin frame of the popup window.
 void FuriganaInputDialog::paintEvent(QPaintEvent* event) {
-  TKeyPreviewDialog::paintEvent(event);
+  KeyPreviewDialog::paintEvent(event);
   QPainter p(this);
   p.setPen(palette().color(QPalette::Dark));
   p.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -3,7 +3,7 @@
 // caret that asks for a word, its reading and its lower reading. It shows
 // whether the word is in the test's furigana file (the symbol button), can
 // stop the file's reading for the mark ("" ) and opens the registration
-// window. TEditKana, its word box, hands on the reading the input method
+// window. KanaEdit, its word box, hands on the reading the input method
 // composed before it committed a conversion.
 #include <QLineEdit>
 #include <QPoint>
@@ -24,14 +24,14 @@ class FuriganaFileCheckWindow;
 // mark or half-width katakana).
 bool IsKanaOnly(const QString& text);
 
-class TEditKana : public QLineEdit {
+class KanaEdit : public QLineEdit {
   Q_OBJECT
  public:
-  explicit TEditKana(QWidget* parent = nullptr);
+  explicit KanaEdit(QWidget* parent = nullptr);
   // TFurigana: the reading of a committed conversion (the last kana-only
   // composition before the commit). Input methods that compose nothing
   // give no reading.
-  std::function<void(TEditKana* sender, const QString& kana)> OnFurigana;
+  std::function<void(KanaEdit* sender, const QString& kana)> OnFurigana;
 
  protected:
   void inputMethodEvent(QInputMethodEvent* event) override;
@@ -40,7 +40,7 @@ class TEditKana : public QLineEdit {
   QString lastKana_;
 };
 
-class FuriganaInputDialog : public TKeyPreviewDialog {
+class FuriganaInputDialog : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit FuriganaInputDialog(QWidget* owner = nullptr);
@@ -77,7 +77,7 @@ class FuriganaInputDialog : public TKeyPreviewDialog {
   QLabel* lbWord = nullptr;
   QLabel* lbExample = nullptr;
   QLabel* lbLower = nullptr;
-  TEditKana* EditKana1 = nullptr;
+  KanaEdit* EditKana1 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
   QCheckBox* cb1 = nullptr;

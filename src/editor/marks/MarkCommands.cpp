@@ -18,7 +18,7 @@
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/controls/SoundOpenDialog.h"
 #include "foundation/platform/Messages.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "markup/calc/CalcBrackets.h"
 #include "markup/calc/CalcRandom.h"
 
@@ -82,15 +82,15 @@ MarkCommands::MarkCommands(EditorWindow& editor, FunctionMarkAssistDialog& funcA
                            SpecialCalculationAssistDialog& specialAssist)
     : editor_(editor),
       pictureOpen_(&editor,
-                   [](TMyOpenPictureDialog& d) { d.Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp"; }),
-      soundOpen_(&editor, [](TOpenSoundDialog& d) { d.Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav"; }),
+                   [](OpenPictureDialog& d) { d.Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp"; }),
+      soundOpen_(&editor, [](OpenSoundDialog& d) { d.Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav"; }),
       pictureSave_(&editor,
-                   [](TMySaveDialog& d) {
+                   [](SaveFileDialog& d) {
                      d.Filter = "JPEG (*.jpg)|*.jpg|ビットマップ (*.bmp)|*.bmp";
                      d.DefaultExt = "jpg";
                    }),
       soundSave_(&editor,
-                 [](TMySaveDialog& d) {
+                 [](SaveFileDialog& d) {
                    d.Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav";
                    d.DefaultExt = "mp3";
                  }),
@@ -117,9 +117,9 @@ std::string MarkCommands::RelativeMaterialPath(const std::string& path, const ch
 }
 
 void MarkCommands::InsertMaterialMark(const QString& text) {
-  TEditPage* page = editor_.ActivePage();
+  EditPage* page = editor_.ActivePage();
   editor_.SaveUndoStep();
-  TMyRichEdit* e = page->Edit();
+  TestTextEdit* e = page->Edit();
   // Five-line tests (version 0) take no marks.
   if (e->TestVersion >= 1 && e->TestVersion <= 9) e->ReplaceSel(text);
   AfterChange(page);
@@ -200,34 +200,34 @@ QString MarkCommands::RunFunctionAssist(int kind, const QString& defaultText, co
     func_.ed1->setText(argument.contains(QLatin1Char(',')) ? QLatin1Char('"') + argument + QLatin1Char('"')
                                                            : argument);
   }
-  if (func_.Execute() != TKeyPreviewDialog::kModalOk) return {};
+  if (func_.Execute() != KeyPreviewDialog::kModalOk) return {};
   return QString::fromStdString(func_.AssistResult);
 }
 
 QString MarkCommands::RunSpecialCalcAssist(const QString& defaultText) {
   if (!Checked("tbpAssistAlways") && !Checked("tbpAssistParaOnly")) return defaultText;
   special_.EditExisting = false;
-  if (special_.Execute() != TKeyPreviewDialog::kModalOk) return {};
+  if (special_.Execute() != KeyPreviewDialog::kModalOk) return {};
   return QString::fromStdString(special_.AssistResult);
 }
 
-void MarkCommands::AfterChange(TEditPage* page) {
-  TMyRichEdit* e = page->Edit();
+void MarkCommands::AfterChange(EditPage* page) {
+  TestTextEdit* e = page->Edit();
   if (e->ShowStrColor) e->RecolorRange(e->CaretLineStart(false), e->CaretLineEnd(true));
   page->RefreshGutter();
   e->setFocus();
 }
 
-void MarkCommands::InsertText(TEditPage* page, const QString& text) {
+void MarkCommands::InsertText(EditPage* page, const QString& text) {
   editor_.SaveUndoStep();
-  TMyRichEdit* e = page->Edit();
+  TestTextEdit* e = page->Edit();
   e->ReplaceSel(text);
   AfterChange(page);
 }
 
 void MarkCommands::EnclosePage(const QString& left, const QString& right, bool shift) {
-  TEditPage* page = editor_.ActivePage();
-  TMyRichEdit* e = page->Edit();
+  EditPage* page = editor_.ActivePage();
+  TestTextEdit* e = page->Edit();
   EncloseOptions o;
   o.shift = shift;
   o.caretIn = Checked("tbpCaretIn");
@@ -257,12 +257,12 @@ void MarkCommands::tbtCALClick() {
     text = RunFunctionAssist(1, QStringLiteral("{CAL}"));
   rightClick = false;
   if (text.isEmpty()) return;
-  TEditPage* page = editor_.ActivePage();
+  EditPage* page = editor_.ActivePage();
   InsertText(page, text);
   // The caret between the parentheses of a call written with them.
   if (special && Checked("tbpCaretIn") && IsSpecialFunction(special_.SpecialCalcKind) &&
       text.endsWith(QStringLiteral("()"))) {
-    TMyRichEdit* e = page->Edit();
+    TestTextEdit* e = page->Edit();
     e->SetSel(e->SelStart() - 1);
   }
 }
@@ -359,7 +359,7 @@ bool MarkCommands::Run(const QString& name) {
   if (!editor_.CanEditTest(0)) return true;
   const QString text = RunFunctionAssist(c->kind, BareText(*c));
   if (text.isEmpty()) return true;
-  TEditPage* page = editor_.ActivePage();
+  EditPage* page = editor_.ActivePage();
   if (c->right)
     EnclosePage(QString::fromUtf8(c->text), QString::fromUtf8(c->right), shift);
   else

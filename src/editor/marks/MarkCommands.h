@@ -19,12 +19,12 @@ namespace pm {
 class EditorWindow;
 class FunctionMarkAssistDialog;
 class SpecialCalculationAssistDialog;
-class TEditPage;
+class EditPage;
 class SetPhraseSettingsWindow;
 class FuriganaInputDialog;
-class TMyOpenPictureDialog;
-class TOpenSoundDialog;
-class TMySaveDialog;
+class OpenPictureDialog;
+class OpenSoundDialog;
+class SaveFileDialog;
 
 // One row of the command table.
 struct MarkCommand {
@@ -75,13 +75,13 @@ class MarkCommands {
   // --- marks already written (ReAssist.cpp) --------------------------------
   // The mark at the page's click position, with the user's enclosure marks
   // and fixed phrases of the menus.
-  FoundMark FindMarkAtCaret(TEditPage* page);
+  FoundMark FindMarkAtCaret(EditPage* page);
   // "入力アシストで再設定" (Alt+Enter, a double click in the test page).
   void tbpReAssistClick();
   // "機能文字を削除" (Alt+Delete): by the deletion settings.
   void pmDelFuncClick();
   // The deletion settings in force (the editor's FuncDeleteFlags).
-  std::function<TFuncDeleteFlags()> deleteFlags = [] { return FactoryDeleteFlags(); };
+  std::function<FunctionMarkEraseFlags()> deleteFlags = [] { return FactoryDeleteFlags(); };
   // The test's furigana file (empty: none named); the editor's by default.
   std::function<std::string()> furiganaFilePath;
   // Double clicks of the test page run the re-assist; keys that move the
@@ -147,18 +147,18 @@ class MarkCommands {
   bool Checked(const char* item) const;
   // The furigana commands of Run; false for other names.
   bool RunFurigana(const QString& name);
-  void InsertText(TEditPage* page, const QString& text);
-  void AfterChange(TEditPage* page);
+  void InsertText(EditPage* page, const QString& text);
+  void AfterChange(EditPage* page);
 
   // The mark of an imported file, relative to its kind folder.
   std::string RelativeMaterialPath(const std::string& path, const char* kind) const;
   void InsertMaterialMark(const QString& text);
 
   EditorWindow& editor_;
-  DialogAtFirstUse<TMyOpenPictureDialog> pictureOpen_;
-  DialogAtFirstUse<TOpenSoundDialog> soundOpen_;
-  DialogAtFirstUse<TMySaveDialog> pictureSave_;
-  DialogAtFirstUse<TMySaveDialog> soundSave_;
+  DialogAtFirstUse<OpenPictureDialog> pictureOpen_;
+  DialogAtFirstUse<OpenSoundDialog> soundOpen_;
+  DialogAtFirstUse<SaveFileDialog> pictureSave_;
+  DialogAtFirstUse<SaveFileDialog> soundSave_;
   FunctionMarkAssistDialog& func_;
   SpecialCalculationAssistDialog& special_;
   FuriganaInputDialog* inputFuri_ = nullptr;

@@ -106,11 +106,11 @@ std::string ImportMaterialFile(const std::string& source, MaterialImportSide& si
   if (!source.empty() && IsPathInFolder(kindFolder, source, false)) return source;
 
   const bool picture = kind == "画像";
-  DialogAtFirstUse<TMySaveDialog>* kept = picture ? side.pictureSaveDialog : side.soundSaveDialog;
-  TMySaveDialog* dialog = kept ? kept->get() : nullptr;
-  std::unique_ptr<TMySaveDialog> own;
+  DialogAtFirstUse<SaveFileDialog>* kept = picture ? side.pictureSaveDialog : side.soundSaveDialog;
+  SaveFileDialog* dialog = kept ? kept->get() : nullptr;
+  std::unique_ptr<SaveFileDialog> own;
   if (!dialog) {
-    own = std::make_unique<TMySaveDialog>();
+    own = std::make_unique<SaveFileDialog>();
     dialog = own.get();
     dialog->DefaultExt = picture ? "jpg" : "mp3";
     dialog->Filter =

@@ -12,7 +12,7 @@
 
 namespace pm {
 
-class TMySaveDialog;
+class SaveFileDialog;
 
 // "画像" for a picture (or the clipboard's picture when source is empty),
 // "音声" for a sound, empty for anything else.
@@ -45,8 +45,8 @@ struct MaterialImportSide {
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
   std::function<char()> randomLetter;
   // The editor's save dialogs; they keep the last chosen name.
-  DialogAtFirstUse<TMySaveDialog>* pictureSaveDialog = nullptr;
-  DialogAtFirstUse<TMySaveDialog>* soundSaveDialog = nullptr;
+  DialogAtFirstUse<SaveFileDialog>* pictureSaveDialog = nullptr;
+  DialogAtFirstUse<SaveFileDialog>* soundSaveDialog = nullptr;
 };
 
 // The path to write into the mark, or empty when nothing is to be inserted

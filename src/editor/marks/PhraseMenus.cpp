@@ -11,7 +11,7 @@
 #include "editor/marks/MarkCommands.h"
 #include "editor/marks/PhraseLists.h"
 #include "editor/marks/SetPhraseSettingsWindow.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 
 namespace pm {
 
@@ -44,7 +44,7 @@ void MarkCommands::LoadFixedPhrases(bool withWindow) {
   if (withWindow && listWindow) {
     listWindow->Prepare(PhraseListKind::FixedPhrases, entries);
     listWindow->exec();
-    if (listWindow->ModalResult() != TKeyPreviewDialog::kModalOk) return;
+    if (listWindow->ModalResult() != KeyPreviewDialog::kModalOk) return;
     entries = listWindow->Entries();
   }
   QMenu* menu = editor_.Menu(QStringLiteral("tbpTeikei"));
@@ -82,7 +82,7 @@ void MarkCommands::LoadEnclosureMarks(bool withWindow) {
   if (withWindow && listWindow) {
     listWindow->Prepare(PhraseListKind::EnclosureMarks, entries);
     listWindow->exec();
-    if (listWindow->ModalResult() != TKeyPreviewDialog::kModalOk) return;
+    if (listWindow->ModalResult() != KeyPreviewDialog::kModalOk) return;
     entries = listWindow->Entries();
   }
   QMenu* menu = editor_.Menu(QStringLiteral("tbpKakomi"));

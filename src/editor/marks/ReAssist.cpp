@@ -16,7 +16,7 @@
 #include "editor/marks/MarkCommands.h"
 #include "editor/marks/PhraseLists.h"
 #include "foundation/platform/Messages.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "markup/EraseFunctionMarks.h"
 #include "markup/calc/CalcBrackets.h"
 #include "markup/calc/CalcRandom.h"
@@ -35,13 +35,13 @@ class PageWatcher : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyRelease) {
-      if (auto* edit = qobject_cast<TMyRichEdit*>(watched)) edit->ClickCaretPos = edit->SelStart();
+      if (auto* edit = qobject_cast<TestTextEdit*>(watched)) edit->ClickCaretPos = edit->SelStart();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
       if (watched == editor_.MyRichEdit2()->viewport() &&
           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // Once the double click is through: the caret where it put it.
         QTimer::singleShot(0, this, [this] {
-          TMyRichEdit* e = editor_.MyRichEdit2();
+          TestTextEdit* e = editor_.MyRichEdit2();
           e->ClickCaretPos = e->SelStart();
           marks_.tbpReAssistClick();
         });
@@ -69,8 +69,8 @@ void MarkCommands::WatchPages() {
   qApp->installEventFilter(watcher);
 }
 
-FoundMark MarkCommands::FindMarkAtCaret(TEditPage* page) {
-  TMyRichEdit* e = page->Edit();
+FoundMark MarkCommands::FindMarkAtCaret(EditPage* page) {
+  TestTextEdit* e = page->Edit();
   std::vector<UserEnclosure> enclosures;
   if (QMenu* menu = editor_.Menu(QStringLiteral("tbpKakomi"))) {
     const QList<QAction*> actions = menu->actions();
@@ -95,8 +95,8 @@ FoundMark MarkCommands::FindMarkAtCaret(TEditPage* page) {
 }
 
 void MarkCommands::tbpReAssistClick() {
-  TEditPage* page = editor_.ActivePage();
-  TMyRichEdit* e = page->Edit();
+  EditPage* page = editor_.ActivePage();
+  TestTextEdit* e = page->Edit();
   const FoundMark found = FindMarkAtCaret(page);
   if (found.length == 0) return;
   const MarkFields f = ReadMarkFields(found);
@@ -120,12 +120,12 @@ void MarkCommands::tbpReAssistClick() {
     else
       func_.SetArguments(f.fields[1].toStdString(), f.fields[2].toStdString(), f.fields[3].toStdString());
     oldFile = func_.ed1->text();
-    if (func_.Execute() != TKeyPreviewDialog::kModalOk) return;
+    if (func_.Execute() != KeyPreviewDialog::kModalOk) return;
   } else {
     special_.SpecialCalcKind = found.kind;
     special_.EditExisting = true;
     special_.SetArguments(f.fields[0].toStdString(), f.fields[1].toStdString(), f.fields[2].toStdString());
-    if (special_.Execute() != TKeyPreviewDialog::kModalOk) return;
+    if (special_.Execute() != KeyPreviewDialog::kModalOk) return;
   }
   editor_.SaveUndoStep();
   int start = found.start;
@@ -200,12 +200,12 @@ void MarkCommands::tbpReAssistClick() {
 }
 
 void MarkCommands::pmDelFuncClick() {
-  TEditPage* page = editor_.ActivePage();
-  TMyRichEdit* e = page->Edit();
+  EditPage* page = editor_.ActivePage();
+  TestTextEdit* e = page->Edit();
   // The deletion changes the text like every other command: a read-only
   // page is never changed by it.
   if (!editor_.CanEditTest(0)) return;
-  const TFuncDeleteFlags settings = deleteFlags();
+  const FunctionMarkEraseFlags settings = deleteFlags();
   int start = e->SelStart();
   int length = e->SelLength();
   bool whole = false;
@@ -227,7 +227,7 @@ void MarkCommands::pmDelFuncClick() {
       e->SetSel(start);
     }
   }
-  TFuncDeleteFlags flags = settings;
+  FunctionMarkEraseFlags flags = settings;
   if (!settings[dfWholeText] && settings[dfIgnoreAtCaret])
     DecodeDeleteSettings(FactoryDeleteSettings(), flags);
   const QString all = e->Text();

@@ -45,7 +45,7 @@ void Warn(const char* text) { ShowNotice(text); }
 
 // --- the entry dialog -----------------------------------------------------------------
 
-SetPhraseInputDialog::SetPhraseInputDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
+SetPhraseInputDialog::SetPhraseInputDialog(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormInputTeikei"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
@@ -131,7 +131,7 @@ bool SetPhraseInputDialog::FormKey(QKeyEvent* event, QObject* target) {
 
 // --- the list window -----------------------------------------------------------------
 
-SetPhraseSettingsWindow::SetPhraseSettingsWindow(QWidget* owner) : TKeyPreviewDialog(owner) {
+SetPhraseSettingsWindow::SetPhraseSettingsWindow(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormTeikeiSettei"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
@@ -346,7 +346,7 @@ bool SetPhraseSettingsWindow::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
   }
-  return TKeyPreviewDialog::eventFilter(watched, event);
+  return KeyPreviewDialog::eventFilter(watched, event);
 }
 
 bool SetPhraseSettingsWindow::FormKey(QKeyEvent* event, QObject*) {

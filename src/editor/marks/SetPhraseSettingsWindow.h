@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace pm {
 
-class SetPhraseInputDialog : public TKeyPreviewDialog {
+class SetPhraseInputDialog : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit SetPhraseInputDialog(QWidget* owner = nullptr);
@@ -38,7 +38,7 @@ class SetPhraseInputDialog : public TKeyPreviewDialog {
   void FormShow() override;
 };
 
-class SetPhraseSettingsWindow : public TKeyPreviewDialog {
+class SetPhraseSettingsWindow : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit SetPhraseSettingsWindow(QWidget* owner = nullptr);

@@ -15,7 +15,7 @@
 #include "foundation/controls/SoundOpenDialog.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "markup/QuestionConverter.h"
 #include "markup/ResolvePath.h"
 
@@ -46,25 +46,25 @@ std::string FileNameOf(const std::string& path) {
 
 }  // namespace
 
-std::function<void(QWidget*)>& TMaterialFileCommands::ModalHook() {
+std::function<void(QWidget*)>& MaterialFileCommands::ModalHook() {
   static std::function<void(QWidget*)> hook;
   return hook;
 }
 
-TMaterialFileCommands::TMaterialFileCommands(EditorWindow& editor, MaterialFileHost host)
+MaterialFileCommands::MaterialFileCommands(EditorWindow& editor, MaterialFileHost host)
     : editor_(editor),
       host_(std::move(host)),
       pictureOpen_(&editor,
-                   [](TMyOpenPictureDialog& d) { d.Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp"; }),
-      soundOpen_(&editor, [](TOpenSoundDialog& d) { d.Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav"; }) {
+                   [](OpenPictureDialog& d) { d.Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp"; }),
+      soundOpen_(&editor, [](OpenSoundDialog& d) { d.Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav"; }) {
   host_.text.materialCheck = [this] { pmSozaiOpenClick(Sender::TextViewer); };
   if (host_.text.programFolder.empty()) host_.text.programFolder = editor_.Host().paths.ProgramFolder;
   if (host_.viewers.programFolder.empty()) host_.viewers.programFolder = editor_.Host().paths.ProgramFolder;
 }
 
-TMaterialFileCommands::~TMaterialFileCommands() = default;
+MaterialFileCommands::~MaterialFileCommands() = default;
 
-TextViewerWindow& TMaterialFileCommands::RefText() {
+TextViewerWindow& MaterialFileCommands::RefText() {
   if (!refText_) {
     RefTextHost h = host_.text;
     if (!h.settings) h.settings = [this] { return editor_.Host().settings(); };
@@ -75,7 +75,7 @@ TextViewerWindow& TMaterialFileCommands::RefText() {
   return *refText_;
 }
 
-TestSearchWindow& TMaterialFileCommands::TestFind() {
+TestSearchWindow& MaterialFileCommands::TestFind() {
   if (!testFind_) {
     TestFindHost h;
     const DataPaths& paths = editor_.Host().paths;
@@ -96,7 +96,7 @@ TestSearchWindow& TMaterialFileCommands::TestFind() {
   return *testFind_;
 }
 
-bool TMaterialFileCommands::Run(const QString& name) {
+bool MaterialFileCommands::Run(const QString& name) {
   if (name == QStringLiteral("pmSozaiOpen")) {
     pmSozaiOpenClick(Sender::Editor);
     return true;
@@ -112,7 +112,7 @@ bool TMaterialFileCommands::Run(const QString& name) {
   return false;
 }
 
-ViewerToolContext TMaterialFileCommands::Context() {
+ViewerToolContext MaterialFileCommands::Context() {
   const SettingsValues s = editor_.Host().settings();
   ViewerToolContext c;
   c.materialsFolder = editor_.Host().paths.MaterialsFolder;
@@ -136,12 +136,12 @@ ViewerToolContext TMaterialFileCommands::Context() {
   return c;
 }
 
-bool TMaterialFileCommands::OpenWithViewerTool(const std::string& displayName, const std::string& file,
-                                               bool toolsAllowed, const std::string& caption) {
+bool MaterialFileCommands::OpenWithViewerTool(const std::string& displayName, const std::string& file,
+                                              bool toolsAllowed, const std::string& caption) {
   return pm::OpenWithViewerTool(Context(), displayName, file, toolsAllowed, caption);
 }
 
-void TMaterialFileCommands::ShowModal(QWidget* window) {
+void MaterialFileCommands::ShowModal(QWidget* window) {
   if (ModalHook()) {
     window->show();
     ModalHook()(window);
@@ -153,7 +153,7 @@ void TMaterialFileCommands::ShowModal(QWidget* window) {
   }
 }
 
-void TMaterialFileCommands::OpenPictureViewer(const std::string& file, bool toolAllowed) {
+void MaterialFileCommands::OpenPictureViewer(const std::string& file, bool toolAllowed) {
   auto viewer = std::make_unique<PictureViewerWindow>(host_.viewers, &editor_);
   viewer->ToolAllowed = toolAllowed;
   viewer->CaptionSize = true;
@@ -169,7 +169,7 @@ void TMaterialFileCommands::OpenPictureViewer(const std::string& file, bool tool
   PictureViewerPos = QPoint(shown->RememberedLeft, shown->RememberedTop);
 }
 
-void TMaterialFileCommands::OpenSoundPlayer(const std::string& file, bool toolAllowed) {
+void MaterialFileCommands::OpenSoundPlayer(const std::string& file, bool toolAllowed) {
   auto player = std::make_unique<SoundPlayerWindow>(host_.viewers, &editor_);
   // The editor's player is a normal window of its own.
   player->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -187,7 +187,7 @@ void TMaterialFileCommands::OpenSoundPlayer(const std::string& file, bool toolAl
   SoundPlayerPos = QPoint(shown->RememberedLeft, shown->RememberedTop);
 }
 
-void TMaterialFileCommands::CloseViewers() {
+void MaterialFileCommands::CloseViewers() {
   if (refText_) refText_->close();
   for (auto& v : PictureViewerForms) v->close();
   for (auto& s : SoundPlayerForms) s->close();
@@ -195,7 +195,7 @@ void TMaterialFileCommands::CloseViewers() {
   SoundPlayerForms.clear();
 }
 
-std::string TMaterialFileCommands::AskForMissingFile(const std::string& missing, bool picture, bool assist) {
+std::string MaterialFileCommands::AskForMissingFile(const std::string& missing, bool picture, bool assist) {
   const std::string note = assist ? "※素材ファイルを追加して，このアシストフォームを［OK］すると，"
                                   : "※素材ファイルを追加すると，";
   if (!AskYesNo(
@@ -203,7 +203,7 @@ std::string TMaterialFileCommands::AskForMissingFile(const std::string& missing,
           note + "\r\n" + "　本文の素材ファイルの記述も書き換えられます。"))
     return {};
   const SettingsValues s = editor_.Host().settings();
-  TMyFileDialog* dialog = picture ? static_cast<TMyFileDialog*>(pictureOpen_.get()) : soundOpen_.get();
+  FileDialog* dialog = picture ? static_cast<FileDialog*>(pictureOpen_.get()) : soundOpen_.get();
   const QFileInfo info(QString::fromStdString(missing));
   dialog->Title = picture ? "画像ファイルを開く" : "音声ファイルを開く";
   dialog->InitialDir = info.absolutePath().toStdString();
@@ -222,10 +222,10 @@ std::string TMaterialFileCommands::AskForMissingFile(const std::string& missing,
   return ImportMaterialFile(source, *side);
 }
 
-void TMaterialFileCommands::pmSozaiOpenClick(Sender sender) {
+void MaterialFileCommands::pmSozaiOpenClick(Sender sender) {
   const SettingsValues s = editor_.Host().settings();
   const std::string materials = editor_.Host().paths.MaterialsFolder;
-  TMyRichEdit* e = sender == Sender::TextViewer ? RefText().MyRichEdit1 : editor_.ActiveRichEdit();
+  TestTextEdit* e = sender == Sender::TextViewer ? RefText().MyRichEdit1 : editor_.ActiveRichEdit();
   QLineEdit* box = sender == Sender::Assist ? host_.assistBox() : nullptr;
 
   // The name: the assist's box, the selection, or the mark at the caret.
@@ -278,9 +278,9 @@ void TMaterialFileCommands::pmSozaiOpenClick(Sender sender) {
   if (e->ShowStrColor) e->RecolorCaretLine();
 }
 
-void TMaterialFileCommands::mmTestFindClick() {
+void MaterialFileCommands::mmTestFindClick() {
   TestSearchWindow& find = TestFind();
-  TMyRichEdit* e = editor_.ActiveRichEdit();
+  TestTextEdit* e = editor_.ActiveRichEdit();
   if (e && e->SelLength() > 0) find.ed1->setText(e->SelText());
   ShowModal(&find);
 }

@@ -24,9 +24,9 @@ namespace pm {
 class EditorWindow;
 class PictureViewerWindow;
 class SoundPlayerWindow;
-class TMyOpenPictureDialog;
-class TOpenSoundDialog;
-class TMyRichEdit;
+class OpenPictureDialog;
+class OpenSoundDialog;
+class TestTextEdit;
 struct MaterialImportSide;
 
 struct MaterialFileHost {
@@ -44,10 +44,10 @@ struct MaterialFileHost {
   std::function<MaterialImportSide*()> importSide = [] { return nullptr; };
 };
 
-class TMaterialFileCommands {
+class MaterialFileCommands {
  public:
-  TMaterialFileCommands(EditorWindow& editor, MaterialFileHost host);
-  ~TMaterialFileCommands();
+  MaterialFileCommands(EditorWindow& editor, MaterialFileHost host);
+  ~MaterialFileCommands();
 
   // "pmSozaiOpen" (the editor's page), "bbOpenFN" (the assist's "表示") and
   // "mmTestFind"; false for other names.
@@ -85,8 +85,8 @@ class TMaterialFileCommands {
   // viewer goes first.
   std::unique_ptr<TestSearchWindow> testFind_;
   std::unique_ptr<TextViewerWindow> refText_;
-  DialogAtFirstUse<TMyOpenPictureDialog> pictureOpen_;
-  DialogAtFirstUse<TOpenSoundDialog> soundOpen_;
+  DialogAtFirstUse<OpenPictureDialog> pictureOpen_;
+  DialogAtFirstUse<OpenSoundDialog> soundOpen_;
 };
 
 }  // namespace pm

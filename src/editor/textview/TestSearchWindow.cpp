@@ -49,7 +49,7 @@ void DefaultProgressUpdate(const std::string& text) {
 }  // namespace
 
 TestSearchWindow::TestSearchWindow(TestFindHost host, QWidget* owner)
-    : TKeyPreviewDialog(owner), host_(std::move(host)) {
+    : KeyPreviewDialog(owner), host_(std::move(host)) {
   setObjectName(QStringLiteral("FormTestFind"));
   setWindowTitle(QStringLiteral("他のテストを検索"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
@@ -252,7 +252,7 @@ bool TestSearchWindow::eventFilter(QObject* watched, QEvent* event) {
     if (delta != 0) bar->setValue(qMax(0, bar->value() + (delta > 0 ? -2 : 2)));
     return true;
   }
-  return TKeyPreviewDialog::eventFilter(watched, event);
+  return KeyPreviewDialog::eventFilter(watched, event);
 }
 
 }  // namespace pm

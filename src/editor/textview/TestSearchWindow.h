@@ -41,7 +41,7 @@ struct TestFindHost {
   std::function<void(const std::string& text)> progressUpdate;
 };
 
-class TestSearchWindow : public TKeyPreviewDialog {
+class TestSearchWindow : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit TestSearchWindow(TestFindHost host = {}, QWidget* owner = nullptr);

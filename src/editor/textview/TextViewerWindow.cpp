@@ -25,7 +25,7 @@
 #include "foundation/services/HelpContext.h"
 #include "foundation/services/WebPages.h"
 #include "foundation/testtext/LooseText.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 
 namespace pm {
 
@@ -63,7 +63,7 @@ int RefTextHelpId() {
 }  // namespace
 
 TextViewerWindow::TextViewerWindow(RefTextHost host, QWidget* owner)
-    : TKeyPreviewDialog(owner), host_(std::move(host)) {
+    : KeyPreviewDialog(owner), host_(std::move(host)) {
   setObjectName(QStringLiteral("FormRefText"));
   setWindowTitle(QStringLiteral("テストの参照"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -80,7 +80,7 @@ TextViewerWindow::TextViewerWindow(RefTextHost host, QWidget* owner)
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
   layout->setMenuBar(MainMenu1);
-  page_ = new TEditPage(false, QStringLiteral("MyRichEdit1"), this);
+  page_ = new EditPage(false, QStringLiteral("MyRichEdit1"), this);
   layout->addWidget(page_);
   MyRichEdit1 = page_->Edit();
   MyRichEdit1->setReadOnly(true);
@@ -171,7 +171,7 @@ TextViewerWindow::TextViewerWindow(RefTextHost host, QWidget* owner)
   BackColor = s.EditorBackColour.isValid() ? s.EditorBackColour : QColor(0xFC, 0xFC, 0xE3);
   QColorDialog::setCustomColor(0, BackColor);
 
-  find_ = new TFindDialog(this, false, QStringLiteral("検索"));
+  find_ = new FindDialog(this, false, QStringLiteral("検索"));
   connect(find_->findNext, &QPushButton::clicked, this, [this] {
     FindText = find_->findText->text();
     MatchCase = find_->matchCase->isChecked();
@@ -197,7 +197,7 @@ TextViewerWindow::TextViewerWindow(RefTextHost host, QWidget* owner)
   connect(tool, &QAction::triggered, this, [this] { Tool1Click(); });
   connect(MyRichEdit1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu1->popup(MyRichEdit1->viewport()->mapToGlobal(at)); });
-  connect(MyRichEdit1, &TMyRichEdit::OnSelectionChange, this, [this] { SelectionChanged(); });
+  connect(MyRichEdit1, &TestTextEdit::OnSelectionChange, this, [this] { SelectionChanged(); });
 
   ToolChooser = new OutsideToolChoiceDialog(this);
   PreviewKeysOfChildren();
@@ -258,7 +258,7 @@ void TextViewerWindow::FormShow() {
 }
 
 void TextViewerWindow::changeEvent(QEvent* event) {
-  TKeyPreviewDialog::changeEvent(event);
+  KeyPreviewDialog::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && NeedsRecolor) {
     ApplyViewSettings();
     NeedsRecolor = false;
@@ -271,7 +271,7 @@ void TextViewerWindow::ApplyViewSettings() {
   palette.setColor(QPalette::Base, BackColor);
   palette.setColor(QPalette::Text, s.EditorTextColour.isValid() ? s.EditorTextColour : QColor(Qt::black));
   MyRichEdit1->setPalette(palette);
-  TStrColor& c = MyRichEdit1->StrColor;
+  MarkupColours& c = MyRichEdit1->StrColor;
   c.Color2Enabled = Action(QStringLiteral("mmCheckKaitou"))->isChecked();
   c.Color3Enabled = Action(QStringLiteral("mmCheckKinou"))->isChecked();
   c.Color4Enabled = true;

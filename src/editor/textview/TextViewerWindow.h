@@ -19,10 +19,10 @@ class QMenuBar;
 
 namespace pm {
 
-class TEditPage;
-class TFindDialog;
+class EditPage;
+class FindDialog;
 class OutsideToolChoiceDialog;
-class TMyRichEdit;
+class TestTextEdit;
 
 struct RefTextHost {
   std::string programFolder;
@@ -43,7 +43,7 @@ struct RefTextHost {
   std::function<void(QWidget* over, const std::string& text)> progress;
 };
 
-class TextViewerWindow : public TKeyPreviewDialog {
+class TextViewerWindow : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit TextViewerWindow(RefTextHost host = {}, QWidget* owner = nullptr);
@@ -60,8 +60,8 @@ class TextViewerWindow : public TKeyPreviewDialog {
   // The opener's part: the text, the caption and the tool menu.
   void Open(const QString& text, const QString& caption, const std::string& viewedFilePath, bool toolMenu);
 
-  TEditPage* Page() const { return page_; }
-  TMyRichEdit* MyRichEdit1 = nullptr;
+  EditPage* Page() const { return page_; }
+  TestTextEdit* MyRichEdit1 = nullptr;
   QMenuBar* MainMenu1 = nullptr;
   QMenu* PopupMenu1 = nullptr;
   QAction* Action(const QString& name) const;
@@ -80,7 +80,7 @@ class TextViewerWindow : public TKeyPreviewDialog {
   void mmNumberingClick();
   void ApplyViewSettings();
   void Tool1Click();
-  TFindDialog* FindDialog1() const { return find_; }
+  FindDialog* FindDialog1() const { return find_; }
   QFont ViewFont;
   QColor BackColor;
 
@@ -95,8 +95,8 @@ class TextViewerWindow : public TKeyPreviewDialog {
   void NotFound();
 
   RefTextHost host_;
-  TEditPage* page_ = nullptr;
-  TFindDialog* find_ = nullptr;
+  EditPage* page_ = nullptr;
+  FindDialog* find_ = nullptr;
   QString caption_;
 };
 

@@ -15,7 +15,7 @@ namespace {
 constexpr int kModalIgnore = 5;
 }
 
-OutsideToolChoiceDialog::OutsideToolChoiceDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
+OutsideToolChoiceDialog::OutsideToolChoiceDialog(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormSelectApp"));
   setWindowTitle(QStringLiteral("外部ツールの選択"));
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace pm {
 
-class OutsideToolChoiceDialog : public TKeyPreviewDialog {
+class OutsideToolChoiceDialog : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit OutsideToolChoiceDialog(QWidget* owner = nullptr);

@@ -13,7 +13,7 @@ int PictureFitRound(double value) {
   return f % 2 == 0 ? f : f + 1;
 }
 
-void TPictureFit::Load(int width, int height) {
+void PictureFit::Load(int width, int height) {
   PictureWidth = width > 0 && height > 0 ? width : 0;
   PictureHeight = width > 0 && height > 0 ? height : 0;
   Aspect = PictureHeight > 0 ? static_cast<double>(PictureWidth) / PictureHeight : 1.0;
@@ -23,7 +23,7 @@ void TPictureFit::Load(int width, int height) {
   ZoomByPictureClick = false;
 }
 
-void TPictureFit::ComputeViewSize(QPoint centreOffset) {
+void PictureFit::ComputeViewSize(QPoint centreOffset) {
   ViewWidth = PictureWidth;
   ViewHeight = PictureHeight;
   if (PictureWidth == 0) return;
@@ -45,7 +45,7 @@ void TPictureFit::ComputeViewSize(QPoint centreOffset) {
   }
 }
 
-void TPictureFit::FitToWork() {
+void PictureFit::FitToWork() {
   ComputeViewSize();
   // A side of 100 pixels or less is never reduced further, so a work area
   // smaller than the frame cannot shrink the picture to nothing.
@@ -57,15 +57,15 @@ void TPictureFit::FitToWork() {
   }
 }
 
-bool TPictureFit::CanZoomIn() const {
+bool PictureFit::CanZoomIn() const {
   return PictureWidth > 0 && ViewWidth < 3 * Metrics.WorkWidth && ViewHeight < 3 * Metrics.WorkHeight;
 }
 
-bool TPictureFit::CanZoomOut() const {
+bool PictureFit::CanZoomOut() const {
   return PictureWidth > 0 && ViewWidth > Metrics.BaseWidth / 2 && ViewHeight > Metrics.BaseHeight / 2;
 }
 
-bool TPictureFit::ZoomIn(bool fromPicture, QPoint centreOffset) {
+bool PictureFit::ZoomIn(bool fromPicture, QPoint centreOffset) {
   Zoomed = false;
   if (!CanZoomIn()) return false;
   ZoomByPictureClick = fromPicture;
@@ -76,7 +76,7 @@ bool TPictureFit::ZoomIn(bool fromPicture, QPoint centreOffset) {
   return true;
 }
 
-bool TPictureFit::ZoomOut(bool fromPicture, QPoint centreOffset) {
+bool PictureFit::ZoomOut(bool fromPicture, QPoint centreOffset) {
   Zoomed = false;
   if (!CanZoomOut()) return false;
   ZoomByPictureClick = fromPicture;
@@ -87,12 +87,12 @@ bool TPictureFit::ZoomOut(bool fromPicture, QPoint centreOffset) {
   return true;
 }
 
-void TPictureFit::Reset() {
+void PictureFit::Reset() {
   Load(PictureWidth, PictureHeight);
   FitToWork();
 }
 
-QSize TPictureFit::WindowSize(bool maximised) const {
+QSize PictureFit::WindowSize(bool maximised) const {
   const PictureFitMetrics& m = Metrics;
   if (maximised) return {m.WorkWidth, m.WorkHeight};
   if (ViewWidth < m.BaseWidth - m.FrameWidth && ViewHeight < m.BaseHeight - m.FrameHeight)
@@ -117,7 +117,7 @@ QSize TPictureFit::WindowSize(bool maximised) const {
   return {m.WorkWidth, m.WorkHeight};
 }
 
-QPoint TPictureFit::WindowPosition(QSize window) const {
+QPoint PictureFit::WindowPosition(QSize window) const {
   const PictureFitMetrics& m = Metrics;
   int left = (m.WorkWidth - window.width()) / 2;
   if (left < 0) left = 0;

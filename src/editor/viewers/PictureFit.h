@@ -20,7 +20,7 @@ struct PictureFitMetrics {
 // The nearest integer, halves to the even neighbour.
 int PictureFitRound(double value);
 
-class TPictureFit {
+class PictureFit {
  public:
   PictureFitMetrics Metrics;
 

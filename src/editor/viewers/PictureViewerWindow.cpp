@@ -25,9 +25,9 @@
 namespace pm {
 
 // The picture stretched over the whole box on the window's colour.
-class TPictureBox : public QWidget {
+class PictureBox : public QWidget {
  public:
-  TPictureBox(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {}
+  PictureBox(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {}
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -87,7 +87,7 @@ QImage ReadPicture(const std::string& file) {
 }  // namespace
 
 PictureViewerWindow::PictureViewerWindow(ViewerHost host, QWidget* owner)
-    : TKeyPreviewDialog(owner), host_(std::move(host)) {
+    : KeyPreviewDialog(owner), host_(std::move(host)) {
   setObjectName(QStringLiteral("FormRefPic"));
   setWindowTitle(QStringLiteral("画像表示"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -105,7 +105,7 @@ PictureViewerWindow::PictureViewerWindow(ViewerHost host, QWidget* owner)
   sb1->horizontalScrollBar()->setSingleStep(kIncrement);
   sb1->verticalScrollBar()->setSingleStep(kIncrement);
   sb1->setFocusPolicy(Qt::NoFocus);
-  im1 = new TPictureBox(PictureBitmap, sb1);
+  im1 = new PictureBox(PictureBitmap, sb1);
   im1->setObjectName(QStringLiteral("im1"));
   im1->setToolTip(QStringLiteral(
       "【ﾏｳｽ】拡大（注目位置をｸﾘｯｸ）, 縮小（注目位置を右ｸﾘｯｸ）, 移動（ﾎｲｰﾙﾎﾞﾀﾝ　【ｷｰﾎﾞｰﾄﾞ】移動 <矢印>ｷｰ, <K>・<+>・<L>・<O>ｷｰ"));
@@ -197,7 +197,7 @@ void PictureViewerWindow::ArrangeControls() {
 }
 
 void PictureViewerWindow::resizeEvent(QResizeEvent* event) {
-  TKeyPreviewDialog::resizeEvent(event);
+  KeyPreviewDialog::resizeEvent(event);
   ArrangeControls();
 }
 
@@ -364,7 +364,7 @@ void PictureViewerWindow::closeEvent(QCloseEvent* event) {
   RememberedLeft = x();
   RememberedTop = y();
   if (MainModeCall) host_.focusAnswerBox();
-  TKeyPreviewDialog::closeEvent(event);
+  KeyPreviewDialog::closeEvent(event);
 }
 
 bool PictureViewerWindow::FormKey(QKeyEvent* event, QObject* /*target*/) {
@@ -484,7 +484,7 @@ bool PictureViewerWindow::eventFilter(QObject* watched, QEvent* event) {
       QTimer::singleShot(0, button, [button, grip] { QCursor::setPos(button->mapToGlobal(grip)); });
     }
   }
-  return TKeyPreviewDialog::eventFilter(watched, event);
+  return KeyPreviewDialog::eventFilter(watched, event);
 }
 
 }  // namespace pm

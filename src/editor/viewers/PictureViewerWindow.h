@@ -23,7 +23,7 @@ namespace pm {
 
 class OutsideToolChoiceDialog;
 
-class PictureViewerWindow : public TKeyPreviewDialog {
+class PictureViewerWindow : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit PictureViewerWindow(ViewerHost host = {}, QWidget* owner = nullptr);
@@ -43,7 +43,7 @@ class PictureViewerWindow : public TKeyPreviewDialog {
 
   // --- the viewer's state.
   QImage PictureBitmap;
-  TPictureFit Fit;  // Aspect, WorkWidth …, ViewWidth …, ZoomDelta, the shifts
+  PictureFit Fit;  // Aspect, WorkWidth …, ViewWidth …, ZoomDelta, the shifts
   bool HorzScrollable = false, VertScrollable = false;
   QPoint ButtonGrip{-1, -1};
   OutsideToolChoiceDialog* ToolChooser = nullptr;

@@ -22,9 +22,9 @@ namespace pm {
 // ---------------------------------------------------------------------------
 // The volume box.
 
-TUpDownBox::TUpDownBox(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+UpDownBox::UpDownBox(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
-void TUpDownBox::SetPosition(int position, bool byUser) {
+void UpDownBox::SetPosition(int position, bool byUser) {
   position = qBound(0, position, 100);
   if (position == position_ && !byUser) return;
   position_ = position;
@@ -32,7 +32,7 @@ void TUpDownBox::SetPosition(int position, bool byUser) {
   emit Changed(position_, byUser);
 }
 
-void TUpDownBox::paintEvent(QPaintEvent*) {
+void UpDownBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const int h = height() / 2;
@@ -59,7 +59,7 @@ void TUpDownBox::paintEvent(QPaintEvent*) {
   }
 }
 
-void TUpDownBox::mousePressEvent(QMouseEvent* event) {
+void UpDownBox::mousePressEvent(QMouseEvent* event) {
   SetPosition(position_ + (event->position().y() < height() / 2 ? 1 : -1), true);
 }
 
@@ -100,7 +100,7 @@ constexpr int kDownHeight = 40;
 }  // namespace
 
 SoundPlayerWindow::SoundPlayerWindow(ViewerHost host, QWidget* owner)
-    : TKeyPreviewDialog(owner), host_(std::move(host)) {
+    : KeyPreviewDialog(owner), host_(std::move(host)) {
   setObjectName(QStringLiteral("FormRefSound"));
   setWindowTitle(QStringLiteral("音声"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -131,7 +131,7 @@ SoundPlayerWindow::SoundPlayerWindow(ViewerHost host, QWidget* owner)
   lbTime->setFont(timeFont);
   pnUp->resize(kWidth, kUpHeight);
 
-  mtb1 = new TMyTrackBar(this);
+  mtb1 = new TrackBar(this);
   mtb1->setObjectName(QStringLiteral("mtb1"));
   mtb1->setOrientation(Qt::Horizontal);
   mtb1->setTickPosition(QSlider::NoTicks);
@@ -147,7 +147,7 @@ SoundPlayerWindow::SoundPlayerWindow(ViewerHost host, QWidget* owner)
   lbVolume->setObjectName(QStringLiteral("lbVolume"));
   lbVolume->setAlignment(Qt::AlignCenter);
   lbVolume->setGeometry(4, 19, 30, 18);
-  udVolume = new TUpDownBox(pnDown);
+  udVolume = new UpDownBox(pnDown);
   udVolume->setObjectName(QStringLiteral("udVolume"));
   udVolume->setGeometry(36, 3, 16, 34);
   mpButtons = new QWidget(pnDown);
@@ -188,7 +188,7 @@ SoundPlayerWindow::SoundPlayerWindow(ViewerHost host, QWidget* owner)
   connect(bbClose, &QToolButton::clicked, this, [this] { CloseViewer(); });
   connect(bbTool, &QToolButton::clicked, this, [this] { bbToolClick(); });
   connect(cbSlim, &QCheckBox::toggled, this, [this] { cbSlimClick(); });
-  connect(udVolume, &TUpDownBox::Changed, this, [this](int position, bool byUser) {
+  connect(udVolume, &UpDownBox::Changed, this, [this](int position, bool byUser) {
     lbVolume->setText(QString::number(position));
     if (byUser) udVolumeClick(position);
   });
@@ -308,7 +308,7 @@ void SoundPlayerWindow::FormActivate() {
 }
 
 void SoundPlayerWindow::changeEvent(QEvent* event) {
-  TKeyPreviewDialog::changeEvent(event);
+  KeyPreviewDialog::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) FormActivate();
 }
 
@@ -435,10 +435,10 @@ void SoundPlayerWindow::WatchMixer(bool on) {
   watchingMixer_ = on;
   if (on) {
     previousMixerHandler_ = host_.mixer->OnControlChange;
-    host_.mixer->OnControlChange = [this, previous = previousMixerHandler_](TMixer& m, TMixerDev* d,
-                                                                            TMixerItem* i, TMixerCtrl* c) {
+    host_.mixer->OnControlChange = [this, previous = previousMixerHandler_](AudioMixer& m, MixerDevice* d,
+                                                                            MixerItem* i, MixerControl* c) {
       if (previous) previous(m, d, i, c);
-      if (c && c->Type == TMixerControlType::ctVolume) MixerControlChange();
+      if (c && c->Type == MixerControlType::ctVolume) MixerControlChange();
     };
   } else {
     host_.mixer->OnControlChange = previousMixerHandler_;
@@ -476,12 +476,12 @@ void SoundPlayerWindow::CloseViewer() {
 
 void SoundPlayerWindow::closeEvent(QCloseEvent* event) {
   EndOfViewer();
-  TKeyPreviewDialog::closeEvent(event);
+  KeyPreviewDialog::closeEvent(event);
 }
 
 void SoundPlayerWindow::hideEvent(QHideEvent* event) {
   EndOfViewer();
-  TKeyPreviewDialog::hideEvent(event);
+  KeyPreviewDialog::hideEvent(event);
 }
 
 bool SoundPlayerWindow::FormKey(QKeyEvent* event, QObject* /*target*/) {
@@ -550,7 +550,7 @@ bool SoundPlayerWindow::eventFilter(QObject* watched, QEvent* event) {
       mtb1MouseUp(static_cast<QMouseEvent*>(event)->position().toPoint().x());
     }
   }
-  return TKeyPreviewDialog::eventFilter(watched, event);
+  return KeyPreviewDialog::eventFilter(watched, event);
 }
 
 }  // namespace pm

@@ -24,13 +24,13 @@ class QToolButton;
 namespace pm {
 
 class OutsideToolChoiceDialog;
-class TMyTrackBar;
+class TrackBar;
 
 // The volume box: an up-down pair of arrows holding a position 0-100.
-class TUpDownBox : public QWidget {
+class UpDownBox : public QWidget {
   Q_OBJECT
  public:
-  explicit TUpDownBox(QWidget* parent = nullptr);
+  explicit UpDownBox(QWidget* parent = nullptr);
   int Position() const { return position_; }
   // Sets the position; byUser tells the holder to pass it on.
   void SetPosition(int position, bool byUser = false);
@@ -52,7 +52,7 @@ QString SoundTimeText(std::int64_t positionMs, std::int64_t lengthMs);
 // Where a release at x on the bar puts the sound.
 std::int64_t BarPositionAt(int x, int thumbLength, std::int64_t maximum, int barWidth);
 
-class SoundPlayerWindow : public TKeyPreviewDialog {
+class SoundPlayerWindow : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit SoundPlayerWindow(ViewerHost host = {}, QWidget* owner = nullptr);
@@ -75,10 +75,10 @@ class SoundPlayerWindow : public TKeyPreviewDialog {
   QCheckBox* cbSlim = nullptr;
   QToolButton* bbTool = nullptr;
   QLabel* lbTime = nullptr;
-  TMyTrackBar* mtb1 = nullptr;
+  TrackBar* mtb1 = nullptr;
   QLabel* Label1 = nullptr;  // "音量"
   QLabel* lbVolume = nullptr;
-  TUpDownBox* udVolume = nullptr;
+  UpDownBox* udVolume = nullptr;
   QWidget* mpButtons = nullptr;
   QToolButton* btPlay = nullptr;
   QToolButton* btPause = nullptr;
@@ -125,7 +125,7 @@ class SoundPlayerWindow : public TKeyPreviewDialog {
   int thumbLength_ = 30;
   bool watchingMixer_ = false;
   bool closing_ = false;
-  std::function<void(TMixer&, TMixerDev*, TMixerItem*, TMixerCtrl*)> previousMixerHandler_;
+  std::function<void(AudioMixer&, MixerDevice*, MixerItem*, MixerControl*)> previousMixerHandler_;
 };
 
 }  // namespace pm

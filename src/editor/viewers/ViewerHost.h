@@ -14,7 +14,7 @@ class QWidget;
 
 namespace pm {
 
-class TMixer;
+class AudioMixer;
 
 struct ViewerHost {
   std::string programFolder;
@@ -39,7 +39,7 @@ struct ViewerHost {
   std::function<QRect()> mainWindowGeometry = [] { return QRect(0, 0, 1024, 738); };
   std::function<QRect()> questionPicturePanel = [] { return QRect(8, 120, 400, 300); };
   // The PC's master volume; without a mixer the volume box only shows 50.
-  TMixer* mixer = nullptr;
+  AudioMixer* mixer = nullptr;
 };
 
 }  // namespace pm

@@ -1,7 +1,7 @@
 #include "editor/widthconv/WidthConvCommand.h"
 
 #include "foundation/platform/Messages.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 
 namespace pm {
 
@@ -38,7 +38,7 @@ void Recolour(WidthConvPage& page, const std::function<void()>& work) {
 
 bool RunWidthConversion(WidthConvPage& page, WidthDirection direction, std::uint8_t bits,
                         const std::string& noConvert) {
-  TMyRichEdit* e = page.edit;
+  TestTextEdit* e = page.edit;
   if (!e || (page.canEdit && !page.canEdit()) || page.jumpedByNumber) return false;
   const bool toFull = direction == WidthDirection::ToFull;
   const int scroll = e->GetVScrollPos();

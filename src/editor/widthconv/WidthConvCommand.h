@@ -12,10 +12,10 @@
 
 namespace pm {
 
-class TMyRichEdit;
+class TestTextEdit;
 
 struct WidthConvPage {
-  TMyRichEdit* edit = nullptr;
+  TestTextEdit* edit = nullptr;
   // The editor's editing check (read-only pages give its message).
   std::function<bool()> canEdit;
   // Set while a jump by question number is under way: no conversion then.

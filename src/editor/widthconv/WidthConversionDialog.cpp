@@ -22,7 +22,7 @@ QCheckBox* Box(QWidget* parent, const char* name, const char* caption, const QRe
 
 }  // namespace
 
-WidthConversionDialog::WidthConversionDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
+WidthConversionDialog::WidthConversionDialog(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormHanZenSettei"));
   setWindowTitle(QStringLiteral("全角・半角変換の設定"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

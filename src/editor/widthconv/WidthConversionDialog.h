@@ -22,7 +22,7 @@ class QPushButton;
 
 namespace pm {
 
-class WidthConversionDialog : public TKeyPreviewDialog {
+class WidthConversionDialog : public KeyPreviewDialog {
   Q_OBJECT
  public:
   // The results of exec(): OK (also 全角→半角), Cancel, Yes (半角→全角).

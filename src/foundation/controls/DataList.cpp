@@ -8,36 +8,36 @@ namespace pm {
 EListError::EListError(long long index)
     : std::out_of_range("リストのインデックスが範囲を超えています (" + std::to_string(index) + ")") {}
 
-void TDataList::Check(int index) const {
+void DataListBox::Check(int index) const {
   if (index < 0 || index >= Count()) throw EListError(index);
 }
 
-int TDataList::Add(std::int32_t value) {
+int DataListBox::Add(std::int32_t value) {
   values_.push_back(value);
   return Count() - 1;
 }
 
-std::int32_t TDataList::Get(int index) const {
+std::int32_t DataListBox::Get(int index) const {
   Check(index);
   return values_[static_cast<std::size_t>(index)];
 }
 
-void TDataList::Put(int index, std::int32_t value) {
+void DataListBox::Put(int index, std::int32_t value) {
   Check(index);
   values_[static_cast<std::size_t>(index)] = value;
 }
 
-void TDataList::Delete(int index) {
+void DataListBox::Delete(int index) {
   Check(index);
   values_.erase(values_.begin() + index);
 }
 
-int TDataList::IndexOf(std::int32_t value) const {
+int DataListBox::IndexOf(std::int32_t value) const {
   auto it = std::find(values_.begin(), values_.end(), value);
   return it == values_.end() ? -1 : static_cast<int>(it - values_.begin());
 }
 
-void TDataList::Move(int curIndex, int newIndex) {
+void DataListBox::Move(int curIndex, int newIndex) {
   if (curIndex == newIndex) return;
   Check(curIndex);
   Check(newIndex);
@@ -46,14 +46,14 @@ void TDataList::Move(int curIndex, int newIndex) {
   values_.insert(values_.begin() + newIndex, value);
 }
 
-void TDataList::Sort() { std::sort(values_.begin(), values_.end()); }
+void DataListBox::Sort() { std::sort(values_.begin(), values_.end()); }
 
-void TDataList::SortUnique() {
+void DataListBox::SortUnique() {
   Sort();
   values_.erase(std::unique(values_.begin(), values_.end()), values_.end());
 }
 
-void TDataList::RemoveValue(std::int32_t value) {
+void DataListBox::RemoveValue(std::int32_t value) {
   values_.erase(std::remove(values_.begin(), values_.end(), value), values_.end());
 }
 

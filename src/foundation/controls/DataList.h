@@ -1,5 +1,5 @@
 #pragma once
-// TDataList: the ordered list of 32-bit signed integers that windows use for
+// DataListBox: the ordered list of 32-bit signed integers that windows use for
 // index lists, selections, question orders and positions. Duplicates are
 // allowed; indexes run 0 to Count() - 1.
 #include <cstdint>
@@ -14,9 +14,9 @@ class EListError : public std::out_of_range {
   explicit EListError(long long index);
 };
 
-class TDataList {
+class DataListBox {
  public:
-  TDataList() = default;
+  DataListBox() = default;
 
   // Appends the value; returns its index.
   int Add(std::int32_t value);

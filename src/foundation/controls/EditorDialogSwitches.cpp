@@ -5,7 +5,7 @@
 
 namespace pm {
 
-void ApplyEditorDialogSwitches(TMyFileDialog& dialog, EditorDialogKind kind, const EditorDialogMode& mode) {
+void ApplyEditorDialogSwitches(FileDialog& dialog, EditorDialogKind kind, const EditorDialogMode& mode) {
   const bool t = mode.teacherEditMode;
   const bool c =
       t || (mode.folderCreateAllowed && !mode.studentFolder.empty() &&

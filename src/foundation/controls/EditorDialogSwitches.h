@@ -14,7 +14,7 @@
 
 namespace pm {
 
-class TMyFileDialog;
+class FileDialog;
 
 struct EditorDialogMode {
   bool teacherEditMode = false;
@@ -25,6 +25,6 @@ struct EditorDialogMode {
 enum class EditorDialogKind { PictureOrSound, Other };
 
 // MyOpenDialog1Show: the switches for the dialog about to show.
-void ApplyEditorDialogSwitches(TMyFileDialog& dialog, EditorDialogKind kind, const EditorDialogMode& mode);
+void ApplyEditorDialogSwitches(FileDialog& dialog, EditorDialogKind kind, const EditorDialogMode& mode);
 
 }  // namespace pm

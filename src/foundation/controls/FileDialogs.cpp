@@ -62,7 +62,7 @@ QStringList NameFiltersFromFilterText(const std::string& filter) {
 
 // ---------------------------------------------------------------------------
 
-TMyFileDialog::TMyFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) : QFileDialog(parent) {
+FileDialog::FileDialog(QWidget* parent, QFileDialog::AcceptMode mode) : QFileDialog(parent) {
   setOption(QFileDialog::DontUseNativeDialog, true);
   setOption(QFileDialog::HideNameFilterDetails, true);
   setAcceptMode(mode);
@@ -83,33 +83,29 @@ TMyFileDialog::TMyFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) : QF
   });
 }
 
-QComboBox* TMyFileDialog::LookInBox() const { return findChild<QComboBox*>(QStringLiteral("lookInCombo")); }
-QLineEdit* TMyFileDialog::FileNameBox() const {
-  return findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-}
-QAbstractItemView* TMyFileDialog::ListView() const {
+QComboBox* FileDialog::LookInBox() const { return findChild<QComboBox*>(QStringLiteral("lookInCombo")); }
+QLineEdit* FileDialog::FileNameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+QAbstractItemView* FileDialog::ListView() const {
   return findChild<QAbstractItemView*>(QStringLiteral("listView"));
 }
-QAbstractItemView* TMyFileDialog::DetailView() const {
+QAbstractItemView* FileDialog::DetailView() const {
   return findChild<QAbstractItemView*>(QStringLiteral("treeView"));
 }
-QToolButton* TMyFileDialog::BackButton() const {
-  return findChild<QToolButton*>(QStringLiteral("backButton"));
-}
-QToolButton* TMyFileDialog::UpButton() const {
+QToolButton* FileDialog::BackButton() const { return findChild<QToolButton*>(QStringLiteral("backButton")); }
+QToolButton* FileDialog::UpButton() const {
   return findChild<QToolButton*>(QStringLiteral("toParentButton"));
 }
-QToolButton* TMyFileDialog::NewFolderButton() const {
+QToolButton* FileDialog::NewFolderButton() const {
   return findChild<QToolButton*>(QStringLiteral("newFolderButton"));
 }
-QWidget* TMyFileDialog::SideBar() const { return findChild<QWidget*>(QStringLiteral("sidebar")); }
+QWidget* FileDialog::SideBar() const { return findChild<QWidget*>(QStringLiteral("sidebar")); }
 
-QString TMyFileDialog::FileNameText() const {
+QString FileDialog::FileNameText() const {
   const QLineEdit* box = FileNameBox();
   return box ? box->text() : QString();
 }
 
-void TMyFileDialog::PrepareExecute() {
+void FileDialog::PrepareExecute() {
   setWindowTitle(QString::fromStdString(Title));
   const QStringList filters = NameFiltersFromFilterText(Filter);
   if (!filters.isEmpty()) {
@@ -128,7 +124,7 @@ void TMyFileDialog::PrepareExecute() {
   if (!FileName.empty()) selectFile(proposed.fileName());
 }
 
-bool TMyFileDialog::Execute() {
+bool FileDialog::Execute() {
   Files.clear();
   if (auto* hook = FileDialogTestHook::active()) {
     const DialogAnswer answer = hook->take({ClassName(), Title, InitialDir, FileName});
@@ -144,7 +140,7 @@ bool TMyFileDialog::Execute() {
   return exec() == QDialog::Accepted;
 }
 
-void TMyFileDialog::showEvent(QShowEvent* event) {
+void FileDialog::showEvent(QShowEvent* event) {
   QFileDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
@@ -159,7 +155,7 @@ void TMyFileDialog::showEvent(QShowEvent* event) {
   AfterShow();
 }
 
-void TMyFileDialog::PlaceOnMainScreen() {
+void FileDialog::PlaceOnMainScreen() {
   if (placed_) return;
   placed_ = true;
   // The main window's screen, or the first one.
@@ -175,7 +171,7 @@ void TMyFileDialog::PlaceOnMainScreen() {
   move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 3);
 }
 
-void TMyFileDialog::ApplySwitches() {
+void FileDialog::ApplySwitches() {
   auto watch = [this](QObject* o) {
     if (!o) return;
     o->installEventFilter(this);
@@ -220,7 +216,7 @@ void TMyFileDialog::ApplySwitches() {
   ApplyButtons();
 }
 
-void TMyFileDialog::ApplyButtons() {
+void FileDialog::ApplyButtons() {
   if (QComboBox* look = LookInBox(); look && !DirChangeBox) look->setEnabled(false);
   if (QToolButton* b = BackButton(); b && !DirPrevBtn) b->setEnabled(false);
   if (QToolButton* b = NewFolderButton(); b && !DirCreateBtn) b->setEnabled(false);
@@ -231,7 +227,7 @@ void TMyFileDialog::ApplyButtons() {
   }
 }
 
-void TMyFileDialog::FolderEntered(const QString& folder) {
+void FileDialog::FolderEntered(const QString& folder) {
   if (!shown_) return;
   if (!DirUpBtn && !IsPathInFolder(startFolder_.toStdString(), folder.toStdString(), true)) {
     // Another way out than the buttons (a typed folder, a key): back inside.
@@ -249,11 +245,11 @@ void TMyFileDialog::FolderEntered(const QString& folder) {
   ApplyButtons();
 }
 
-bool TMyFileDialog::OutsideStart(const QString& path) const {
+bool FileDialog::OutsideStart(const QString& path) const {
   return !IsPathInFolder(startFolder_.toStdString(), QDir::cleanPath(path).toStdString(), false);
 }
 
-void TMyFileDialog::accept() {
+void FileDialog::accept() {
   if (shown_ && !DirUpBtn) {
     QStringList chosen = selectedFiles();
     // A typed name is read as the box holds it, relative to the folder shown.
@@ -276,7 +272,7 @@ void TMyFileDialog::accept() {
   }
 }
 
-void TMyFileDialog::done(int result) {
+void FileDialog::done(int result) {
   if (shown_) {
     shown_ = false;
     BeforeClose();
@@ -303,7 +299,7 @@ void TMyFileDialog::done(int result) {
   QFileDialog::done(result);
 }
 
-bool TMyFileDialog::BlockedListKey(const QKeyEvent* key) const {
+bool FileDialog::BlockedListKey(const QKeyEvent* key) const {
   const int k = key->key();
   if (k == Qt::Key_Backspace || k == Qt::Key_Delete) return true;
   if (key->modifiers() & Qt::ControlModifier)
@@ -311,7 +307,7 @@ bool TMyFileDialog::BlockedListKey(const QKeyEvent* key) const {
   return false;
 }
 
-bool TMyFileDialog::eventFilter(QObject* watched, QEvent* event) {
+bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
   if (!shown_) return QFileDialog::eventFilter(watched, event);
   const QEvent::Type type = event->type();
   QLineEdit* box = FileNameBox();
@@ -357,11 +353,11 @@ bool TMyFileDialog::eventFilter(QObject* watched, QEvent* event) {
   return QFileDialog::eventFilter(watched, event);
 }
 
-std::string TMySaveDialog::GetFileNameText() const { return FileNameText().left(255).toStdString(); }
+std::string SaveFileDialog::GetFileNameText() const { return FileNameText().left(255).toStdString(); }
 
 // ---------------------------------------------------------------------------
 
-TMyOpenPictureDialog::TMyOpenPictureDialog(QWidget* parent) : TMyFileDialog(parent, QFileDialog::AcceptOpen) {
+OpenPictureDialog::OpenPictureDialog(QWidget* parent) : FileDialog(parent, QFileDialog::AcceptOpen) {
   preview_ = new QLabel(this);
   preview_->setObjectName(QStringLiteral("picturePreview"));
   preview_->setFixedSize(170, 170);
@@ -373,7 +369,7 @@ TMyOpenPictureDialog::TMyOpenPictureDialog(QWidget* parent) : TMyFileDialog(pare
   connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) { ShowPreview(path); });
 }
 
-void TMyOpenPictureDialog::ShowPreview(const QString& path) {
+void OpenPictureDialog::ShowPreview(const QString& path) {
   const QImage image(path);
   if (image.isNull()) {
     preview_->setPixmap(QPixmap());

@@ -1,7 +1,7 @@
 #pragma once
 // The program's own file dialogs. Pupils use the program too, so an open or
-// save dialog must not become a file manager: `TMyOpenDialog`,
-// `TMySaveDialog` and `TMyOpenPictureDialog` are the toolkit's own
+// save dialog must not become a file manager: `OpenFileDialog`,
+// `SaveFileDialog` and `OpenPictureDialog` are the toolkit's own
 // (non-native) file dialog with nine switches, all true at creation, that
 // take parts of it away while it is shown. The holder sets them, usually in
 // OnShow; they are applied after it, and everything is undone at close.
@@ -47,7 +47,7 @@ extern const char* const kOutsideFolderNotice;
 // One filter entry of a "desc|pattern|desc|pattern" text: Qt's name filter.
 QStringList NameFiltersFromFilterText(const std::string& filter);
 
-class TMyFileDialog : public QFileDialog {
+class FileDialog : public QFileDialog {
  public:
   // The nine switches (true: the part is there).
   bool DirChangeBox = true;
@@ -73,12 +73,12 @@ class TMyFileDialog : public QFileDialog {
   std::vector<std::string> Files;  // out: the chosen paths
 
   // Called when the dialog shows, before the switches take effect.
-  std::function<void(TMyFileDialog&)> OnShow;
-  std::function<void(TMyFileDialog&)> OnClose;
+  std::function<void(FileDialog&)> OnShow;
+  std::function<void(FileDialog&)> OnClose;
   // The selection of the list changed (FileName holds the box's name).
-  std::function<void(TMyFileDialog&)> OnSelectionChange;
+  std::function<void(FileDialog&)> OnSelectionChange;
   // The file type changed (FilterIndex holds the new one).
-  std::function<void(TMyFileDialog&)> OnTypeChange;
+  std::function<void(FileDialog&)> OnTypeChange;
 
   // Runs the dialog modally; true and FileName set when a file was chosen.
   bool Execute();
@@ -107,7 +107,7 @@ class TMyFileDialog : public QFileDialog {
   void accept() override;
 
  protected:
-  TMyFileDialog(QWidget* parent, QFileDialog::AcceptMode mode);
+  FileDialog(QWidget* parent, QFileDialog::AcceptMode mode);
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,15 +134,15 @@ class TMyFileDialog : public QFileDialog {
   std::vector<QMetaObject::Connection> connections_;
 };
 
-class TMyOpenDialog : public TMyFileDialog {
+class OpenFileDialog : public FileDialog {
  public:
-  explicit TMyOpenDialog(QWidget* parent = nullptr) : TMyFileDialog(parent, QFileDialog::AcceptOpen) {}
+  explicit OpenFileDialog(QWidget* parent = nullptr) : FileDialog(parent, QFileDialog::AcceptOpen) {}
   const char* ClassName() const override { return "TMyOpenDialog"; }
 };
 
-class TMySaveDialog : public TMyFileDialog {
+class SaveFileDialog : public FileDialog {
  public:
-  explicit TMySaveDialog(QWidget* parent = nullptr) : TMyFileDialog(parent, QFileDialog::AcceptSave) {}
+  explicit SaveFileDialog(QWidget* parent = nullptr) : FileDialog(parent, QFileDialog::AcceptSave) {}
   const char* ClassName() const override { return "TMySaveDialog"; }
   // The current text of the file-name box (at most 255 characters).
   std::string GetFileNameText() const;
@@ -151,9 +151,9 @@ class TMySaveDialog : public TMyFileDialog {
   bool KeepsNameAcrossFolders() const override { return true; }
 };
 
-class TMyOpenPictureDialog : public TMyFileDialog {
+class OpenPictureDialog : public FileDialog {
  public:
-  explicit TMyOpenPictureDialog(QWidget* parent = nullptr);
+  explicit OpenPictureDialog(QWidget* parent = nullptr);
   const char* ClassName() const override { return "TMyOpenPictureDialog"; }
   QLabel* Preview() const { return preview_; }
 

@@ -44,24 +44,24 @@ int FolderListExtent(int mWidth, int levels, int widest) {
 
 // --- Selection lists ------------------------------------------------------------
 
-TMySelectList::TMySelectList(QWidget* parent) : QListWidget(parent) {
+SelectList::SelectList(QWidget* parent) : QListWidget(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-void TMySelectList::SetHorizontalExtent(int extent) {
+void SelectList::SetHorizontalExtent(int extent) {
   extent_ = extent;
   // The rows are as wide as the extent, so the list scrolls that far.
   for (int i = 0; i < count(); ++i) item(i)->setSizeHint(QSize(extent, fontMetrics().height() + 2));
 }
 
-void TMySelectList::FitHorizontalExtent() {
+void SelectList::FitHorizontalExtent() {
   const QFontMetrics fm(font());
   int widest = 0;
   for (int i = 0; i < count(); ++i) widest = std::max(widest, fm.horizontalAdvance(item(i)->text()));
   SetHorizontalExtent(widest + 20);
 }
 
-void TMySelectList::FocusFirstSelected() {
+void SelectList::FocusFirstSelected() {
   for (int i = 0; i < count(); ++i)
     if (item(i)->isSelected()) {
       setCurrentRow(i, QItemSelectionModel::NoUpdate);
@@ -69,7 +69,7 @@ void TMySelectList::FocusFirstSelected() {
     }
 }
 
-void TMySelectList::mousePressEvent(QMouseEvent* event) {
+void SelectList::mousePressEvent(QMouseEvent* event) {
   if (MySelectOK && event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier)) {
     const int row = indexAt(event->position().toPoint()).row();
     if (selectionMode() == QAbstractItemView::ExtendedSelection ||
@@ -94,23 +94,23 @@ void TMySelectList::mousePressEvent(QMouseEvent* event) {
   QListWidget::mousePressEvent(event);
 }
 
-TMyListBox::TMyListBox(QWidget* parent) : TMySelectList(parent) {}
+KeyListBox::KeyListBox(QWidget* parent) : SelectList(parent) {}
 
-void TMyListBox::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void KeyListBox::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
-TMyFileListBox::TMyFileListBox(QWidget* parent) : TMySelectList(parent) {}
+FileListBox::FileListBox(QWidget* parent) : SelectList(parent) {}
 
-void TMyFileListBox::SetDirectory(const std::string& folder) {
+void FileListBox::SetDirectory(const std::string& folder) {
   directory_ = folder;
   Update();
 }
 
-void TMyFileListBox::Clear() {
+void FileListBox::Clear() {
   directory_.clear();
   clear();
 }
 
-void TMyFileListBox::Update() {
+void FileListBox::Update() {
   clear();
   if (!FolderExists(directory_)) return;
   QStringList filters;
@@ -122,13 +122,13 @@ void TMyFileListBox::Update() {
   FitHorizontalExtent();
 }
 
-std::string TMyFileListBox::FileName() const {
+std::string FileListBox::FileName() const {
   const QListWidgetItem* it = currentItem();
   if (!it || !it->isSelected() || directory_.empty()) return {};
   return (QDir(Q(directory_)).filePath(it->text())).toStdString();
 }
 
-bool TMyFileListBox::HandleSelectKey(int key, Qt::KeyboardModifiers shift) {
+bool FileListBox::HandleSelectKey(int key, Qt::KeyboardModifiers shift) {
   if (!MySelectOK || !hasFocus()) return false;
   const bool shifted = shift & Qt::ShiftModifier;
   const int n = count();
@@ -220,18 +220,18 @@ bool TMyFileListBox::HandleSelectKey(int key, Qt::KeyboardModifiers shift) {
 
 // --- Folder list ---------------------------------------------------------------
 
-TMyDirectoryListBox::TMyDirectoryListBox(QWidget* parent) : QListWidget(parent) {
+DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   // The drive of the program file: the root of the file system here.
   root_ = "/";
 }
 
-bool TMyDirectoryListBox::IsInRoot(const std::string& path) const {
+bool DirectoryListBox::IsInRoot(const std::string& path) const {
   if (root_.empty() || path.empty()) return false;
   return IsPathInFolder(root_, path, true);
 }
 
-std::string TMyDirectoryListBox::ParentInRoot(const std::string& path) const {
+std::string DirectoryListBox::ParentInRoot(const std::string& path) const {
   const std::string p = Clean(path);
   if (p != Clean(root_)) {
     const std::string parent = ParentOf(p);
@@ -240,7 +240,7 @@ std::string TMyDirectoryListBox::ParentInRoot(const std::string& path) const {
   return root_;
 }
 
-void TMyDirectoryListBox::SetRootDirectory(const std::string& root) {
+void DirectoryListBox::SetRootDirectory(const std::string& root) {
   root_ = root.empty() ? std::string() : Clean(root);
   if (FolderExists(root_)) {
     directory_ = root_;
@@ -249,17 +249,17 @@ void TMyDirectoryListBox::SetRootDirectory(const std::string& root) {
   }
 }
 
-void TMyDirectoryListBox::SetDirectory(const std::string& folder) {
+void DirectoryListBox::SetDirectory(const std::string& folder) {
   directory_ = IsInRoot(folder) ? Clean(folder) : root_;
   Rebuild();
 }
 
-std::string TMyDirectoryListBox::FolderPathAt(int index) const {
+std::string DirectoryListBox::FolderPathAt(int index) const {
   if (index < 0 || index >= static_cast<int>(paths_.size())) return {};
   return paths_[static_cast<std::size_t>(index)];
 }
 
-int TMyDirectoryListBox::IndexOfFolder(const std::string& path) {
+int DirectoryListBox::IndexOfFolder(const std::string& path) {
   clearSelection();
   const QString want = Q(Clean(path));
   for (std::size_t i = 0; i < paths_.size(); ++i)
@@ -267,7 +267,7 @@ int TMyDirectoryListBox::IndexOfFolder(const std::string& path) {
   return -1;
 }
 
-void TMyDirectoryListBox::Rebuild() {
+void DirectoryListBox::Rebuild() {
   clear();
   paths_.clear();
   if (!FolderExists(directory_)) return;
@@ -306,7 +306,7 @@ void TMyDirectoryListBox::Rebuild() {
   for (int i = 0; i < count(); ++i) item(i)->setSizeHint(QSize(extent, fm.height() + 2));
 }
 
-void TMyDirectoryListBox::OpenFolder(const std::string& path, bool updateFileList) {
+void DirectoryListBox::OpenFolder(const std::string& path, bool updateFileList) {
   if (!FolderExists(path)) {
     if (updateFileList && MyFileList) MyFileList->Clear();
     clear();
@@ -327,7 +327,7 @@ void TMyDirectoryListBox::OpenFolder(const std::string& path, bool updateFileLis
   if (OnChange) OnChange();
 }
 
-void TMyDirectoryListBox::GoTo(const std::string& folder) {
+void DirectoryListBox::GoTo(const std::string& folder) {
   directory_ = folder;
   Rebuild();
   const int i = IndexOfFolder(folder);
@@ -335,7 +335,7 @@ void TMyDirectoryListBox::GoTo(const std::string& folder) {
   OpenFolder(folder, true);
 }
 
-void TMyDirectoryListBox::OpenItem(int index) {
+void DirectoryListBox::OpenItem(int index) {
   const std::string path = FolderPathAt(index);
   if (path.empty()) return;
   if (Q(path).compare(Q(directory_), Qt::CaseInsensitive) != 0 && IsInRoot(path))
@@ -344,7 +344,7 @@ void TMyDirectoryListBox::OpenItem(int index) {
     GoTo(ParentInRoot(path));  // the current folder clicked again: up, never above the root
 }
 
-void TMyDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
   QListWidget::mouseDoubleClickEvent(event);
   // The double click opens the folder (the release that follows does not).
   const int row = indexAt(event->position().toPoint()).row();
@@ -354,7 +354,7 @@ void TMyDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
   }
 }
 
-void TMyDirectoryListBox::mouseReleaseEvent(QMouseEvent* event) {
+void DirectoryListBox::mouseReleaseEvent(QMouseEvent* event) {
   QListWidget::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton) return;
   const bool opened = doubleClicked_;
@@ -363,7 +363,7 @@ void TMyDirectoryListBox::mouseReleaseEvent(QMouseEvent* event) {
   if (ClickMode == cmClick && !opened && row >= 0) OpenItem(row);
 }
 
-void TMyDirectoryListBox::keyPressEvent(QKeyEvent* event) {
+void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
   const std::string selected = FolderPathAt(currentRow());
   if (event->key() == Qt::Key_Left) {
     const std::string up = ParentInRoot(selected.empty() ? directory_ : selected);
@@ -382,7 +382,7 @@ void TMyDirectoryListBox::keyPressEvent(QKeyEvent* event) {
   QListWidget::keyPressEvent(event);
 }
 
-void TMyDirectoryListBox::keyReleaseEvent(QKeyEvent* event) {
+void DirectoryListBox::keyReleaseEvent(QKeyEvent* event) {
   QListWidget::keyReleaseEvent(event);
   if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
     const std::string selected = FolderPathAt(currentRow());
@@ -392,7 +392,7 @@ void TMyDirectoryListBox::keyReleaseEvent(QKeyEvent* event) {
 
 // --- Drive box -------------------------------------------------------------------
 
-TMyDriveComboBox::TMyDriveComboBox(QWidget* parent) : QComboBox(parent) {
+DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent) {
   DriveReady = [](const std::string& drive) {
     const QStorageInfo info(Q(drive));
     return info.isValid() && info.isReady() && QFileInfo(Q(drive)).isDir();
@@ -400,7 +400,7 @@ TMyDriveComboBox::TMyDriveComboBox(QWidget* parent) : QComboBox(parent) {
   connect(this, &QComboBox::activated, this, [this](int index) { ChooseEntry(index); });
 }
 
-std::vector<std::string> TMyDriveComboBox::MountedDrives() {
+std::vector<std::string> DriveComboBox::MountedDrives() {
   std::vector<std::string> out;
   for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
     if (!v.isValid()) continue;
@@ -417,7 +417,7 @@ std::vector<std::string> TMyDriveComboBox::MountedDrives() {
   return out;
 }
 
-void TMyDriveComboBox::SetDrives(const std::vector<std::string>& drives) {
+void DriveComboBox::SetDrives(const std::vector<std::string>& drives) {
   drives_ = drives;
   const QSignalBlocker block(this);
   clear();
@@ -425,7 +425,7 @@ void TMyDriveComboBox::SetDrives(const std::vector<std::string>& drives) {
   if (!MySpecialCap.empty()) addItem(Q(MySpecialCap));
 }
 
-void TMyDriveComboBox::SetSpecialEntry(const std::string& caption, const std::string& folder) {
+void DriveComboBox::SetSpecialEntry(const std::string& caption, const std::string& folder) {
   if (!caption.empty()) {
     MySpecialCap = caption;
     if (count() > static_cast<int>(drives_.size()))
@@ -436,7 +436,7 @@ void TMyDriveComboBox::SetSpecialEntry(const std::string& caption, const std::st
   if (!folder.empty()) SpecialFolder = folder;
 }
 
-int TMyDriveComboBox::DriveComboIndexOf(const std::string& path) const {
+int DriveComboBox::DriveComboIndexOf(const std::string& path) const {
   if (!MySpecialCap.empty() && !SpecialFolder.empty() && IsPathInFolder(SpecialFolder, path + "/", true))
     return count() - 1;
   // The drive holding the path: the longest mount point above it.
@@ -450,13 +450,13 @@ int TMyDriveComboBox::DriveComboIndexOf(const std::string& path) const {
   return best;
 }
 
-std::string TMyDriveComboBox::EntryFolder(int index) const {
+std::string DriveComboBox::EntryFolder(int index) const {
   if (index >= 0 && index < static_cast<int>(drives_.size())) return drives_[static_cast<std::size_t>(index)];
   if (!MySpecialCap.empty() && index == count() - 1) return SpecialFolder;
   return {};
 }
 
-void TMyDriveComboBox::ChooseEntry(int index) {
+void DriveComboBox::ChooseEntry(int index) {
   const bool special = !MySpecialCap.empty() && index == count() - 1;
   if (!special && !DriveReady(EntryFolder(index))) {
     // A drive that is not ready: the list says so and the entry goes back.
@@ -473,7 +473,7 @@ void TMyDriveComboBox::ChooseEntry(int index) {
   Change();
 }
 
-void TMyDriveComboBox::Change() {
+void DriveComboBox::Change() {
   if (!DirList || handling_) return;
   handling_ = true;
   const int index = currentIndex();
@@ -490,12 +490,12 @@ void TMyDriveComboBox::Change() {
   handling_ = false;
 }
 
-void TMyDriveComboBox::showPopup() {
+void DriveComboBox::showPopup() {
   if (MyCheckChangePW && ConfirmPassword && !ConfirmPassword()) return;
   QComboBox::showPopup();
 }
 
-void TMyDriveComboBox::mousePressEvent(QMouseEvent* event) {
+void DriveComboBox::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && MyCheckChangePW && ConfirmPassword && !ConfirmPassword()) {
     event->accept();
     return;
@@ -503,7 +503,7 @@ void TMyDriveComboBox::mousePressEvent(QMouseEvent* event) {
   QComboBox::mousePressEvent(event);
 }
 
-void TMyDriveComboBox::keyPressEvent(QKeyEvent* event) {
+void DriveComboBox::keyPressEvent(QKeyEvent* event) {
   if (MyCheckChangePW && ConfirmPassword && !ConfirmPassword()) {
     event->accept();
     return;

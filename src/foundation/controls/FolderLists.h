@@ -1,9 +1,9 @@
 #pragma once
 // Linked lists of the BGM folder chooser and the material manager: a drive
-// box (`TMyDriveComboBox`) with an extra last entry standing for one folder
+// box (`DriveComboBox`) with an extra last entry standing for one folder
 // and an optional teacher-password guard, a folder list
-// (`TMyDirectoryListBox`) that never leaves its root folder, a file list
-// (`TMyFileListBox`) and a plain list (`TMyListBox`), both sized
+// (`DirectoryListBox`) that never leaves its root folder, a file list
+// (`FileListBox`) and a plain list (`KeyListBox`), both sized
 // horizontally to their longest name and with a click that toggles an item.
 //
 // Paths are "/" paths. The drives are the machine's mounted volumes (their
@@ -19,9 +19,9 @@ class QLabel;
 namespace pm {
 
 // Toggle-click selection and the horizontal extent shared by both lists.
-class TMySelectList : public QListWidget {
+class SelectList : public QListWidget {
  public:
-  explicit TMySelectList(QWidget* parent = nullptr);
+  explicit SelectList(QWidget* parent = nullptr);
   // With extended selection a click toggles the item under the mouse (as
   // with Ctrl); a single-select list deselects the selected item when it is
   // clicked again.
@@ -41,18 +41,18 @@ class TMySelectList : public QListWidget {
   int extent_ = 0;
 };
 
-class TMyListBox : public TMySelectList {
+class KeyListBox : public SelectList {
  public:
-  explicit TMyListBox(QWidget* parent = nullptr);
+  explicit KeyListBox(QWidget* parent = nullptr);
 
  protected:
   // A double click raises nothing.
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-class TMyFileListBox : public TMySelectList {
+class FileListBox : public SelectList {
  public:
-  explicit TMyFileListBox(QWidget* parent = nullptr);
+  explicit FileListBox(QWidget* parent = nullptr);
 
   // The folder shown and the extensions listed ("mp3,wav"; empty: all).
   void SetDirectory(const std::string& folder);
@@ -74,13 +74,13 @@ class TMyFileListBox : public TMySelectList {
   bool lastMoveDown_ = false;
 };
 
-class TMyDirectoryListBox : public QListWidget {
+class DirectoryListBox : public QListWidget {
  public:
-  enum TClickMode { cmDblClick, cmClick };
-  explicit TMyDirectoryListBox(QWidget* parent = nullptr);
+  enum ListClickMode { cmDblClick, cmClick };
+  explicit DirectoryListBox(QWidget* parent = nullptr);
 
-  TClickMode ClickMode = cmDblClick;
-  TMyFileListBox* MyFileList = nullptr;
+  ListClickMode ClickMode = cmDblClick;
+  FileListBox* MyFileList = nullptr;
   QLabel* MyDirLabel = nullptr;
   std::string CurrentFolder;      // the folder last shown
   std::string RelativeLabelRoot;  // the label shows paths relative to this root
@@ -121,15 +121,15 @@ class TMyDirectoryListBox : public QListWidget {
   bool doubleClicked_ = false;
 };
 
-class TMyDriveComboBox : public QComboBox {
+class DriveComboBox : public QComboBox {
  public:
-  explicit TMyDriveComboBox(QWidget* parent = nullptr);
+  explicit DriveComboBox(QWidget* parent = nullptr);
 
   std::string MySpecialCap;
   bool MyChangeOK = false;
   bool MyCheckChangePW = false;
   std::string SpecialFolder;
-  TMyDirectoryListBox* DirList = nullptr;
+  DirectoryListBox* DirList = nullptr;
   // The teacher-password confirmation (true: the list may open).
   std::function<bool()> ConfirmPassword;
   // Whether a drive can be read (tests replace it).

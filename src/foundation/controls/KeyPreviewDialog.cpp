@@ -31,25 +31,25 @@ QHBoxLayout* OkCancelRow(QPushButton*& ok, QPushButton*& cancel) {
   return row;
 }
 
-TKeyPreviewDialog::TKeyPreviewDialog(QWidget* owner) : QDialog(owner) {}
+KeyPreviewDialog::KeyPreviewDialog(QWidget* owner) : QDialog(owner) {}
 
-void TKeyPreviewDialog::PreviewKeysOfChildren() {
+void KeyPreviewDialog::PreviewKeysOfChildren() {
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-void TKeyPreviewDialog::showEvent(QShowEvent* event) {
+void KeyPreviewDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   modalResult_ = 0;
   FormShow();
   if (DialogShown) DialogShown(this);
 }
 
-void TKeyPreviewDialog::done(int result) {
+void KeyPreviewDialog::done(int result) {
   modalResult_ = result;
   QDialog::done(result);
 }
 
-bool TKeyPreviewDialog::eventFilter(QObject* watched, QEvent* event) {
+bool KeyPreviewDialog::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ShortcutOverride: {
       // The form's keys reach the key-press stage even where a control would
@@ -76,12 +76,12 @@ bool TKeyPreviewDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TKeyPreviewDialog::keyPressEvent(QKeyEvent* event) {
+void KeyPreviewDialog::keyPressEvent(QKeyEvent* event) {
   if (modalResult_ != 0 || FormKey(event, this)) return;
   QDialog::keyPressEvent(event);
 }
 
-void TKeyPreviewDialog::keyReleaseEvent(QKeyEvent* event) {
+void KeyPreviewDialog::keyReleaseEvent(QKeyEvent* event) {
   if (event != forwardedKeyUp_ && MainKeyUp) MainKeyUp(event);
   forwardedKeyUp_ = nullptr;
 }

@@ -15,7 +15,7 @@ class QHBoxLayout;
 
 namespace pm {
 
-class TKeyPreviewDialog : public QDialog {
+class KeyPreviewDialog : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kModalOk = 1;
@@ -29,7 +29,7 @@ class TKeyPreviewDialog : public QDialog {
   int ModalResult() const { return modalResult_; }
 
  protected:
-  explicit TKeyPreviewDialog(QWidget* owner = nullptr);
+  explicit KeyPreviewDialog(QWidget* owner = nullptr);
   // The form's own keys; true when the key was taken. `target` is the
   // control the key was meant for (the dialog itself when none).
   virtual bool FormKey(QKeyEvent* event, QObject* target) = 0;

@@ -17,58 +17,58 @@ void DrawBox(QPainter& p, int x1, int y1, int x2, int y2) {
 }
 }  // namespace
 
-TMyGauge::TMyGauge(QWidget* parent) : QWidget(parent) {
+ValueGauge::ValueGauge(QWidget* parent) : QWidget(parent) {
   ColorBack = palette().color(QPalette::Button);
   ColorRange = palette().color(QPalette::Dark);
   setAttribute(Qt::WA_OpaquePaintEvent);
   resize(300, 30);
 }
 
-void TMyGauge::SetValuePos(int value) {
+void ValueGauge::SetValuePos(int value) {
   value = std::clamp(value, ValueMin, std::max(ValueMin, ValueMax));
   if (value == valuePos_) return;
   valuePos_ = value;
   update();
 }
 
-void TMyGauge::SetValueRangeMin(int value) {
+void ValueGauge::SetValueRangeMin(int value) {
   if (value == rangeMin_) return;
   rangeMin_ = std::max(value, ValueMin);
   if (valuePos_ < ValueMin) valuePos_ = ValueMin;
   update();
 }
 
-void TMyGauge::SetValueRangeMax(int value) {
+void ValueGauge::SetValueRangeMax(int value) {
   if (value == rangeMax_) return;
   rangeMax_ = std::min(value, ValueMax);
   if (valuePos_ > ValueMax) valuePos_ = ValueMax;
   update();
 }
 
-void TMyGauge::SetShowParam(bool show) {
+void ValueGauge::SetShowParam(bool show) {
   showParam_ = show;
   update();
 }
-void TMyGauge::SetShowScale(bool show) {
+void ValueGauge::SetShowScale(bool show) {
   showScale_ = show;
   update();
 }
 
-int TMyGauge::ValueAtX(int x) const {
+int ValueGauge::ValueAtX(int x) const {
   if (width() <= 0) return 0;
   return static_cast<int>(static_cast<double>(x) / width() * ValueMax);
 }
 
-void TMyGauge::ShowMarkAt(int value) {
+void ValueGauge::ShowMarkAt(int value) {
   mark_ = value + 1;
   update();
 }
-void TMyGauge::HideMark() {
+void ValueGauge::HideMark() {
   mark_ = -1;
   update();
 }
 
-QImage TMyGauge::Render() {
+QImage ValueGauge::Render() {
   const int w = std::max(1, width()), h = std::max(1, height());
   QImage image(w, h, QImage::Format_RGB32);
   QPainter p(&image);
@@ -77,7 +77,7 @@ QImage TMyGauge::Render() {
   const int b = at(rangeMin_);
   const int c = std::min(at(rangeMax_), w - 1);
   int a = std::min(at(valuePos_), w);
-  int start = HyoujiType == THyoujiType::htProgress ? b : at(valuePos_ - 1);
+  int start = HyoujiType == GaugeDisplayKind::htProgress ? b : at(valuePos_ - 1);
   start = std::max(start, 0);
 
   p.setPen(QPen(ColorBorder, 1));
@@ -113,7 +113,7 @@ QImage TMyGauge::Render() {
   return image;
 }
 
-void TMyGauge::paintEvent(QPaintEvent*) {
+void ValueGauge::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, Render());
 }

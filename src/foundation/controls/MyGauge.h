@@ -7,14 +7,14 @@
 
 namespace pm {
 
-enum class THyoujiType { htPoint, htProgress };
+enum class GaugeDisplayKind { htPoint, htProgress };
 
-class TMyGauge : public QWidget {
+class ValueGauge : public QWidget {
   Q_OBJECT
  public:
-  explicit TMyGauge(QWidget* parent = nullptr);
+  explicit ValueGauge(QWidget* parent = nullptr);
 
-  THyoujiType HyoujiType = THyoujiType::htProgress;
+  GaugeDisplayKind HyoujiType = GaugeDisplayKind::htProgress;
   QColor ColorBack;
   Qt::BrushStyle StyleBack = Qt::SolidPattern;
   QColor ColorBorder = Qt::blue;

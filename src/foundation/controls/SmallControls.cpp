@@ -14,9 +14,9 @@
 
 namespace pm {
 
-TMyComboBox::TMyComboBox(QWidget* parent) : QComboBox(parent) {}
+KeyComboBox::KeyComboBox(QWidget* parent) : QComboBox(parent) {}
 
-int TMyComboBox::DropDownWidth() const {
+int KeyComboBox::DropDownWidth() const {
   const QWidget* owner = window();
   QFontMetrics metrics(owner ? owner->font() : font());
   int widest = 0;
@@ -25,12 +25,12 @@ int TMyComboBox::DropDownWidth() const {
   return widest + 8;
 }
 
-void TMyComboBox::showPopup() {
+void KeyComboBox::showPopup() {
   QComboBox::showPopup();
   view()->setMinimumWidth(std::max(width(), DropDownWidth()));
 }
 
-void TMyComboBox::keyPressEvent(QKeyEvent* event) {
+void KeyComboBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Left && view()->isVisible()) {
     hidePopup();
     event->accept();
@@ -50,17 +50,17 @@ void TMyComboBox::keyPressEvent(QKeyEvent* event) {
   QComboBox::keyPressEvent(event);
 }
 
-TMemoScrlEv::TMemoScrlEv(QWidget* parent) : QPlainTextEdit(parent) {
+ScrollReportingPane::ScrollReportingPane(QWidget* parent) : QPlainTextEdit(parent) {
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit OnHScroll(); });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit OnVScroll(); });
 }
 
-void TMemoScrlEv::wheelEvent(QWheelEvent* event) {
+void ScrollReportingPane::wheelEvent(QWheelEvent* event) {
   QPlainTextEdit::wheelEvent(event);
   emit OnMouseWheel();
 }
 
-void ScrollMemoTo(TMemoScrlEv& target, int position) {
+void ScrollMemoTo(ScrollReportingPane& target, int position) {
   QScrollBar* bar = target.horizontalScrollBar();
   if (bar->value() == position)
     emit target.OnHScroll();  // the holder hears of the scroll even when nothing moved
@@ -68,21 +68,21 @@ void ScrollMemoTo(TMemoScrlEv& target, int position) {
     bar->setValue(position);
 }
 
-TMyTrackBar::TMyTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) { resize(100, 20); }
-void TMyTrackBar::mousePressEvent(QMouseEvent* e) {
+TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) { resize(100, 20); }
+void TrackBar::mousePressEvent(QMouseEvent* e) {
   QSlider::mousePressEvent(e);
   emit OnMouseDown();
 }
-void TMyTrackBar::mouseMoveEvent(QMouseEvent* e) {
+void TrackBar::mouseMoveEvent(QMouseEvent* e) {
   QSlider::mouseMoveEvent(e);
   emit OnMouseMove();
 }
-void TMyTrackBar::mouseReleaseEvent(QMouseEvent* e) {
+void TrackBar::mouseReleaseEvent(QMouseEvent* e) {
   QSlider::mouseReleaseEvent(e);
   emit OnMouseUp();
 }
 
-TMySpinButton::TMySpinButton(QWidget* parent) : QWidget(parent) {
+SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -94,20 +94,20 @@ TMySpinButton::TMySpinButton(QWidget* parent) : QWidget(parent) {
   down->setObjectName(QStringLiteral("down"));
   layout->addWidget(up);
   layout->addWidget(down);
-  connect(up, &QToolButton::clicked, this, &TMySpinButton::Up);
-  connect(down, &QToolButton::clicked, this, &TMySpinButton::Down);
+  connect(up, &QToolButton::clicked, this, &SpinButton::Up);
+  connect(down, &QToolButton::clicked, this, &SpinButton::Down);
 }
 
-void TMySpinButton::SetUpGlyph(const QPixmap& glyph) {
+void SpinButton::SetUpGlyph(const QPixmap& glyph) {
   up_->setArrowType(Qt::NoArrow);
   up_->setIcon(QIcon(glyph));
 }
-void TMySpinButton::SetDownGlyph(const QPixmap& glyph) {
+void SpinButton::SetDownGlyph(const QPixmap& glyph) {
   down_->setArrowType(Qt::NoArrow);
   down_->setIcon(QIcon(glyph));
 }
-QPixmap TMySpinButton::UpGlyph() const { return up_->icon().pixmap(QSize(9, 5)); }
-QPixmap TMySpinButton::DownGlyph() const { return down_->icon().pixmap(QSize(9, 5)); }
+QPixmap SpinButton::UpGlyph() const { return up_->icon().pixmap(QSize(9, 5)); }
+QPixmap SpinButton::DownGlyph() const { return down_->icon().pixmap(QSize(9, 5)); }
 
 namespace {
 QPixmap Arrow(bool up, const QColor& colour) {
@@ -128,13 +128,13 @@ const std::array<QPixmap, 4>& SpinButtonImages() {
   return images;
 }
 
-void SetSpinButtonGlyphs(TMySpinButton& button, bool active) {
+void SetSpinButtonGlyphs(SpinButton& button, bool active) {
   const auto& images = SpinButtonImages();
   button.SetUpGlyph(images[active ? 0 : 2]);
   button.SetDownGlyph(images[active ? 1 : 3]);
 }
 
-TRichEditMargin::TRichEditMargin(QWidget* parent) : QTextEdit(parent) {
+RichEditMargin::RichEditMargin(QWidget* parent) : QTextEdit(parent) {
   setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
   setFrameShape(QFrame::NoFrame);
   setAcceptRichText(false);
@@ -146,15 +146,15 @@ TRichEditMargin::TRichEditMargin(QWidget* parent) : QTextEdit(parent) {
   ApplyMargins();
 }
 
-void TRichEditMargin::SetIndentLeft(int value) {
+void RichEditMargin::SetIndentLeft(int value) {
   indentLeft_ = value;
   ApplyMargins();
 }
-void TRichEditMargin::SetIndentTop(int value) {
+void RichEditMargin::SetIndentTop(int value) {
   indentTop_ = value;
   ApplyMargins();
 }
-void TRichEditMargin::ApplyMargins() { setViewportMargins(indentLeft_, indentTop_, 0, 0); }
+void RichEditMargin::ApplyMargins() { setViewportMargins(indentLeft_, indentTop_, 0, 0); }
 
 namespace {
 

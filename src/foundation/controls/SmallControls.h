@@ -20,10 +20,10 @@ namespace pm {
 // A combo box whose drop-down list is as wide as its widest item + 8 pixels.
 // <Right> opens the list (swallowed for a drop-down list or an empty text),
 // <Left> closes an open list (swallowed).
-class TMyComboBox : public QComboBox {
+class KeyComboBox : public QComboBox {
   Q_OBJECT
  public:
-  explicit TMyComboBox(QWidget* parent = nullptr);
+  explicit KeyComboBox(QWidget* parent = nullptr);
   void showPopup() override;
   // Width the drop-down list gets: the widest item measured with the owning
   // window's font, plus 8.
@@ -35,10 +35,10 @@ class TMyComboBox : public QComboBox {
 };
 
 // The same, measuring each item with a full-width blank after it.
-class TAzComboBox : public TMyComboBox {
+class AzComboBox : public KeyComboBox {
   Q_OBJECT
  public:
-  using TMyComboBox::TMyComboBox;
+  using KeyComboBox::KeyComboBox;
 
  protected:
   QString MeasuredText(const QString& item) const override { return item + QStringLiteral("　"); }
@@ -46,10 +46,10 @@ class TAzComboBox : public TMyComboBox {
 
 // A text pane that reports its horizontal and vertical scrolling and the
 // mouse wheel, so that several panes can scroll together.
-class TMemoScrlEv : public QPlainTextEdit {
+class ScrollReportingPane : public QPlainTextEdit {
   Q_OBJECT
  public:
-  explicit TMemoScrlEv(QWidget* parent = nullptr);
+  explicit ScrollReportingPane(QWidget* parent = nullptr);
 
  signals:
   void OnHScroll();
@@ -61,13 +61,13 @@ class TMemoScrlEv : public QPlainTextEdit {
 };
 
 // Moves the target pane's horizontal scroll position (its OnHScroll follows).
-void ScrollMemoTo(TMemoScrlEv& target, int position);
+void ScrollMemoTo(ScrollReportingPane& target, int position);
 
 // A track bar 100 × 20 at creation that reports mouse presses, moves and releases.
-class TMyTrackBar : public QSlider {
+class TrackBar : public QSlider {
   Q_OBJECT
  public:
-  explicit TMyTrackBar(QWidget* parent = nullptr);
+  explicit TrackBar(QWidget* parent = nullptr);
 
  signals:
   void OnMouseDown();
@@ -82,10 +82,10 @@ class TMyTrackBar : public QSlider {
 
 // An up/down spin button that only carries a picture and a target edit for
 // its holder; the holder reacts to Up and Down.
-class TMySpinButton : public QWidget {
+class SpinButton : public QWidget {
   Q_OBJECT
  public:
-  explicit TMySpinButton(QWidget* parent = nullptr);
+  explicit SpinButton(QWidget* parent = nullptr);
   QPixmap GlyphSrcBmp;
   QLineEdit* TargetEdit = nullptr;
 
@@ -108,7 +108,7 @@ class TMySpinButton : public QWidget {
 // and down arrows, 2 and 3 the inactive ones (drawn by the program).
 const std::array<QPixmap, 4>& SpinButtonImages();
 // Gives a spin button its active (images 0, 1) or inactive (2, 3) glyphs.
-void SetSpinButtonGlyphs(TMySpinButton& button, bool active);
+void SetSpinButtonGlyphs(SpinButton& button, bool active);
 
 // Limits a one-line box to `bytes` bytes of Shift-JIS (full-width characters
 // count two): what is typed or pasted beyond the limit is dropped at the
@@ -117,10 +117,10 @@ void LimitSjisBytes(QLineEdit* box, int bytes);
 
 // The read-only yellow note of many dialogs: no border, plain text,
 // "ＭＳ Ｐゴシック" 11 pt, inner margins IndentLeft (10) and IndentTop (6).
-class TRichEditMargin : public QTextEdit {
+class RichEditMargin : public QTextEdit {
   Q_OBJECT
  public:
-  explicit TRichEditMargin(QWidget* parent = nullptr);
+  explicit RichEditMargin(QWidget* parent = nullptr);
   void SetIndentLeft(int value);
   void SetIndentTop(int value);
   int IndentLeft() const { return indentLeft_; }

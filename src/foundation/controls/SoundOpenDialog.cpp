@@ -33,18 +33,18 @@ std::string FilterEntryExtension(const std::string& filter, int n) {
 
 // ---------------------------------------------------------------------------
 
-TOpenExtChangeDialog::TOpenExtChangeDialog(QWidget* parent) : TMyFileDialog(parent, QFileDialog::AcceptOpen) {
+OpenExtChangeDialog::OpenExtChangeDialog(QWidget* parent) : FileDialog(parent, QFileDialog::AcceptOpen) {
   connect(this, &QFileDialog::filterSelected, this,
           [this](const QString& f) { TypeChanged(static_cast<int>(nameFilters().indexOf(f)) + 1); });
 }
 
-bool TOpenExtChangeDialog::Execute() {
+bool OpenExtChangeDialog::Execute() {
   const std::string ext = FilterEntryExtension(Filter, FilterIndex);
   if (AutoExtChange && !ext.empty()) DefaultExt = ext.substr(1);
-  return TMyFileDialog::Execute();
+  return FileDialog::Execute();
 }
 
-void TOpenExtChangeDialog::TypeChanged(int index) {
+void OpenExtChangeDialog::TypeChanged(int index) {
   const std::string ext = FilterEntryExtension(Filter, index);
   if (!AutoExtChange || ext.empty()) return;
   if (QLineEdit* box = FileNameBox()) {
@@ -63,9 +63,9 @@ void TOpenExtChangeDialog::TypeChanged(int index) {
 
 // ---------------------------------------------------------------------------
 
-TEnhOpenDialog::TEnhOpenDialog(QWidget* parent) : TOpenExtChangeDialog(parent) {}
+EnhancedOpenDialog::EnhancedOpenDialog(QWidget* parent) : OpenExtChangeDialog(parent) {}
 
-void TEnhOpenDialog::AfterShow() {
+void EnhancedOpenDialog::AfterShow() {
   if (panel_) return;
   // The template's child is 200 × 100 (or 200 × 40) dialog units with the
   // 20-unit placeholder of the dialog's own part at its top; the panel
@@ -80,33 +80,33 @@ void TEnhOpenDialog::AfterShow() {
   resize(width(), height() + panel_->height());
 }
 
-void TEnhOpenDialog::BeforeClose() {
+void EnhancedOpenDialog::BeforeClose() {
   delete panel_;
   panel_ = nullptr;
 }
 
 // ---------------------------------------------------------------------------
 
-TOpenSoundDialog::TOpenSoundDialog(QWidget* parent) : TEnhOpenDialog(parent) {
+OpenSoundDialog::OpenSoundDialog(QWidget* parent) : EnhancedOpenDialog(parent) {
   ShortTemplate = true;
   positionTimer_.setInterval(60);
   timeTimer_.setInterval(60);
   connect(&positionTimer_, &QTimer::timeout, this, [this] { PositionTick(); });
   connect(&timeTimer_, &QTimer::timeout, this, [this] { TimeTick(); });
-  OnSelectionChange = [this](TMyFileDialog&) { SelectionChanged(); };
+  OnSelectionChange = [this](FileDialog&) { SelectionChanged(); };
 }
 
-TOpenSoundDialog::~TOpenSoundDialog() = default;
+OpenSoundDialog::~OpenSoundDialog() = default;
 
-std::string TOpenSoundDialog::NormalizeSoundName(const std::string& name) {
+std::string OpenSoundDialog::NormalizeSoundName(const std::string& name) {
   const QFileInfo info(QString::fromStdString(name));
   if (!info.suffix().isEmpty() || info.fileName().size() <= 3) return name;
   const QString full = QString::fromStdString(name);
   return (full.left(full.size() - 3) + QStringLiteral(".") + full.right(3).toLower()).toStdString();
 }
 
-void TOpenSoundDialog::AfterShow() {
-  TEnhOpenDialog::AfterShow();
+void OpenSoundDialog::AfterShow() {
+  EnhancedOpenDialog::AfterShow();
   QWidget* panel = Panel();
   player_ = CreateMediaPlayer();
   player_->OnNotify = [this](MediaPlayer&, MediaNotifyValue) { PlayerNotify(); };
@@ -119,7 +119,7 @@ void TOpenSoundDialog::AfterShow() {
   button_->setObjectName(QStringLiteral("btPlay"));
   button_->setGeometry(76, 11, 42, 23);
   connect(button_, &QPushButton::clicked, this, [this] { PlayStopClick(); });
-  bar_ = new TMyTrackBar(panel);
+  bar_ = new TrackBar(panel);
   bar_->setObjectName(QStringLiteral("tbPosition"));
   bar_->setGeometry(120, 12, 260, 22);
   bar_->setTickPosition(QSlider::NoTicks);
@@ -137,7 +137,7 @@ void TOpenSoundDialog::AfterShow() {
   for (QWidget* w : std::initializer_list<QWidget*>{repeat_, button_, bar_, time_}) w->show();
 }
 
-void TOpenSoundDialog::BeforeClose() {
+void OpenSoundDialog::BeforeClose() {
   positionTimer_.stop();
   timeTimer_.stop();
   if (player_) {
@@ -150,10 +150,10 @@ void TOpenSoundDialog::BeforeClose() {
   button_ = nullptr;
   time_ = nullptr;  // the panel, their parent, goes next
   loaded_.clear();
-  TEnhOpenDialog::BeforeClose();
+  EnhancedOpenDialog::BeforeClose();
 }
 
-void TOpenSoundDialog::SelectionChanged() {
+void OpenSoundDialog::SelectionChanged() {
   if (!player_) return;
   const std::string name = NormalizeSoundName(FileName);
   if (name.find_first_of("*?") != std::string::npos) return;
@@ -178,7 +178,7 @@ void TOpenSoundDialog::SelectionChanged() {
   thumbHeld_ = false;
 }
 
-void TOpenSoundDialog::PlayStopClick() {
+void OpenSoundDialog::PlayStopClick() {
   if (!player_ || !player_->IsOpen()) return;
   if (!QFileInfo(QString::fromStdString(NormalizeSoundName(FileName))).isFile() && loaded_.empty()) return;
   if (player_->Mode() == MediaMode::Playing) {
@@ -195,11 +195,11 @@ void TOpenSoundDialog::PlayStopClick() {
   }
 }
 
-void TOpenSoundDialog::PositionTick() {
+void OpenSoundDialog::PositionTick() {
   if (player_ && player_->IsOpen() && !thumbHeld_) bar_->setValue(static_cast<int>(player_->Position()));
 }
 
-void TOpenSoundDialog::TimeTick() {
+void OpenSoundDialog::TimeTick() {
   if (!player_ || !player_->IsOpen()) return;
   const int pos = bar_->value(), max = bar_->maximum();
   time_->setText(
@@ -207,7 +207,7 @@ void TOpenSoundDialog::TimeTick() {
   time_->adjustSize();
 }
 
-void TOpenSoundDialog::PlayerNotify() {
+void OpenSoundDialog::PlayerNotify() {
   if (!player_ || !bar_) return;
   if (player_->Mode() == MediaMode::Stopped && player_->Position() < player_->Length()) {
     player_->Seek(0);
@@ -231,7 +231,7 @@ void TOpenSoundDialog::PlayerNotify() {
   }
 }
 
-void TOpenSoundDialog::BarReleasedAt(int x) {
+void OpenSoundDialog::BarReleasedAt(int x) {
   thumbHeld_ = false;
   if (!player_ || !player_->IsOpen()) return;
   QStyleOptionSlider option;
@@ -249,7 +249,7 @@ void TOpenSoundDialog::BarReleasedAt(int x) {
   button_->setText(QStringLiteral("STOP"));
 }
 
-bool TOpenSoundDialog::eventFilter(QObject* watched, QEvent* event) {
+bool OpenSoundDialog::eventFilter(QObject* watched, QEvent* event) {
   if (bar_ && watched == bar_) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
@@ -276,7 +276,7 @@ bool TOpenSoundDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  return TEnhOpenDialog::eventFilter(watched, event);
+  return EnhancedOpenDialog::eventFilter(watched, event);
 }
 
 }  // namespace pm

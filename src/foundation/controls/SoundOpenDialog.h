@@ -1,10 +1,10 @@
 #pragma once
 // The sound open dialog: a restricted open dialog (FileDialogs.h) in which a
 // teacher hears a sound file before choosing it. Three layers, each a class:
-//   TOpenExtChangeDialog  the name's extension follows the chosen file type
-//   TEnhOpenDialog        a strip below the dialog's own part, 80 or 20
+//   OpenExtChangeDialog  the name's extension follows the chosen file type
+//   EnhancedOpenDialog        a strip below the dialog's own part, 80 or 20
 //                         dialog units high
-//   TOpenSoundDialog      play/stop, repeat, a position bar and the time
+//   OpenSoundDialog      play/stop, repeat, a position bar and the time
 // Without a sound device the player times the sound silently, so the dialog
 // stays usable.
 #include <QTimer>
@@ -20,16 +20,16 @@ class QPushButton;
 namespace pm {
 
 class MediaPlayer;
-class TMyTrackBar;
+class TrackBar;
 
 // The extension of filter entry n (1-based) of a "desc|pattern|..." text:
 // the text after the (2n − 1)-th "|", cut at the next "|" and the first ";",
 // from its first "." on; empty when it has no "." or there is no such entry.
 std::string FilterEntryExtension(const std::string& filter, int n);
 
-class TOpenExtChangeDialog : public TMyFileDialog {
+class OpenExtChangeDialog : public FileDialog {
  public:
-  explicit TOpenExtChangeDialog(QWidget* parent = nullptr);
+  explicit OpenExtChangeDialog(QWidget* parent = nullptr);
   const char* ClassName() const override { return "TOpenExtChangeDialog"; }
   bool AutoExtChange = true;
   bool Execute();
@@ -37,9 +37,9 @@ class TOpenExtChangeDialog : public TMyFileDialog {
   void TypeChanged(int index);
 };
 
-class TEnhOpenDialog : public TOpenExtChangeDialog {
+class EnhancedOpenDialog : public OpenExtChangeDialog {
  public:
-  explicit TEnhOpenDialog(QWidget* parent = nullptr);
+  explicit EnhancedOpenDialog(QWidget* parent = nullptr);
   const char* ClassName() const override { return "TEnhOpenDialog"; }
   // false: the tall strip (80 dialog units), true: the short one (20).
   bool ShortTemplate = false;
@@ -57,10 +57,10 @@ class TEnhOpenDialog : public TOpenExtChangeDialog {
   QWidget* panel_ = nullptr;
 };
 
-class TOpenSoundDialog : public TEnhOpenDialog {
+class OpenSoundDialog : public EnhancedOpenDialog {
  public:
-  explicit TOpenSoundDialog(QWidget* parent = nullptr);
-  ~TOpenSoundDialog() override;
+  explicit OpenSoundDialog(QWidget* parent = nullptr);
+  ~OpenSoundDialog() override;
   const char* ClassName() const override { return "TOpenSoundDialog"; }
   bool RepeatOK = false;
 
@@ -78,7 +78,7 @@ class TOpenSoundDialog : public TEnhOpenDialog {
   MediaPlayer* Player() const { return player_.get(); }
   QPushButton* PlayButton() const { return button_; }
   QCheckBox* RepeatBox() const { return repeat_; }
-  TMyTrackBar* PositionBar() const { return bar_; }
+  TrackBar* PositionBar() const { return bar_; }
   QLabel* TimeLabel() const { return time_; }
   // The two 60 ms timers; their ticks.
   void PositionTick();
@@ -95,7 +95,7 @@ class TOpenSoundDialog : public TEnhOpenDialog {
   void PlayerNotify();
   std::unique_ptr<MediaPlayer> player_;
   QTimer positionTimer_, timeTimer_;
-  TMyTrackBar* bar_ = nullptr;
+  TrackBar* bar_ = nullptr;
   QCheckBox* repeat_ = nullptr;
   QPushButton* button_ = nullptr;
   QLabel* time_ = nullptr;

@@ -6,8 +6,8 @@
 
 namespace pm {
 
-MixerValueClass ValueClassOf(TMixerControlType type) {
-  using T = TMixerControlType;
+MixerValueClass ValueClassOf(MixerControlType type) {
+  using T = MixerControlType;
   switch (type) {
     case T::ctBooleanMeter:
     case T::ctBoolean:
@@ -126,19 +126,19 @@ std::unique_ptr<FakeMixerDevices> FakeMixerDevices::Speakers(std::int64_t left, 
   dev.name = "Fake";
   MixerLineInfo speakers;
   speakers.id = 1;
-  speakers.type = TMixerLineType::dtSpeakers;
+  speakers.type = MixerLineType::dtSpeakers;
   speakers.channels = 2;
   speakers.name = "Speakers";
   speakers.shortName = "Spk";
-  speakers.controls.push_back({10, TMixerControlType::ctVolume, 0, 0, "Master Volume", "Vol", 0, 65535, {}});
+  speakers.controls.push_back({10, MixerControlType::ctVolume, 0, 0, "Master Volume", "Vol", 0, 65535, {}});
   if (withMute)
-    speakers.controls.push_back({11, TMixerControlType::ctMute, 1, 0, "Master Mute", "Mute", 0, 1, {}});
+    speakers.controls.push_back({11, MixerControlType::ctMute, 1, 0, "Master Mute", "Mute", 0, 1, {}});
   MixerLineInfo wave;
   wave.id = 2;
-  wave.type = TMixerLineType::ltWaveOut;
+  wave.type = MixerLineType::ltWaveOut;
   wave.channels = 2;
   wave.name = "Wave";
-  wave.controls.push_back({20, TMixerControlType::ctVolume, 0, 0, "Wave Volume", "Wave", 0, 65535, {}});
+  wave.controls.push_back({20, MixerControlType::ctVolume, 0, 0, "Wave Volume", "Wave", 0, 65535, {}});
   speakers.sources.push_back(wave);
   dev.destinations.push_back(speakers);
   fake->devices.push_back(dev);
@@ -148,33 +148,33 @@ std::unique_ptr<FakeMixerDevices> FakeMixerDevices::Speakers(std::int64_t left, 
 
 // --- Lines ---------------------------------------------------------------------
 
-TMixerLineType TMixerItem::DestinationType() const { return Parent ? Parent->LineType : LineType; }
+MixerLineType MixerItem::DestinationType() const { return Parent ? Parent->LineType : LineType; }
 
-std::vector<TMixerCtrl*> TMixerItem::Controls() const {
-  std::vector<TMixerCtrl*> out;
+std::vector<MixerControl*> MixerItem::Controls() const {
+  std::vector<MixerControl*> out;
   if (!Device) return out;
   for (const auto& c : Device->Controls)
     if (c->Item == this) out.push_back(c.get());
   return out;
 }
 
-TMixerCtrl* TMixerItem::FindControl(TMixerControlType type) const {
-  for (TMixerCtrl* c : Controls())
+MixerControl* MixerItem::FindControl(MixerControlType type) const {
+  for (MixerControl* c : Controls())
     if (c->Type == type) return c;
   return nullptr;
 }
 
-int TMixerItem::ValueCount(const TMixerCtrl& ctrl) const {
+int MixerItem::ValueCount(const MixerControl& ctrl) const {
   const int channels = ctrl.Uniform() ? 1 : std::max(1, Channels);
   return channels * std::max(1, ctrl.Items);
 }
 
-void TMixerItem::Check(const TMixerCtrl& ctrl, MixerValueClass want, std::size_t count) const {
+void MixerItem::Check(const MixerControl& ctrl, MixerValueClass want, std::size_t count) const {
   if (ValueClassOf(ctrl.Type) != want || count < static_cast<std::size_t>(ValueCount(ctrl)))
     throw EMixerError(mixerr::InvalidParam, ctrl.Name);
 }
 
-std::vector<std::int64_t> TMixerItem::Read(const TMixerCtrl& ctrl) const {
+std::vector<std::int64_t> MixerItem::Read(const MixerControl& ctrl) const {
   std::vector<std::int64_t> v;
   const int rc = Device->Mixer->System().GetValues(Device->Index, ctrl.ControlId, v);
   if (rc != mixerr::Ok) throw EMixerError(rc, ctrl.Name);
@@ -182,23 +182,23 @@ std::vector<std::int64_t> TMixerItem::Read(const TMixerCtrl& ctrl) const {
   return v;
 }
 
-void TMixerItem::Write(const TMixerCtrl& ctrl, const std::vector<std::int64_t>& v) const {
+void MixerItem::Write(const MixerControl& ctrl, const std::vector<std::int64_t>& v) const {
   const int rc = Device->Mixer->System().SetValues(Device->Index, ctrl.ControlId, v);
   if (rc != mixerr::Ok) throw EMixerError(rc, ctrl.Name);
 }
 
-void TMixerItem::ReadChannelsRaw(std::int64_t& left, std::int64_t& right) {
+void MixerItem::ReadChannelsRaw(std::int64_t& left, std::int64_t& right) {
   left = right = 0;
-  TMixerCtrl* c = FindVolumeControl();
+  MixerControl* c = FindVolumeControl();
   if (!c) return;
   const auto v = Read(*c);
   left = v.empty() ? 0 : v[0];
   right = (c->Uniform() || v.size() < 2) ? left : v[1];
 }
 
-void TMixerItem::GetVolumeChannels(std::int64_t& left, std::int64_t& right) {
+void MixerItem::GetVolumeChannels(std::int64_t& left, std::int64_t& right) {
   ReadChannelsRaw(left, right);
-  if (Device && Device->Mixer->HasOption(TMixerOption::moNoBalanceAutoUpdate)) return;
+  if (Device && Device->Mixer->HasOption(MixerOption::moNoBalanceAutoUpdate)) return;
   // The balance follows what another program set, but not the noise of
   // nearly silent channels, and not a change too small to matter.
   if (Channels > 1 && left + right >= 3000) {
@@ -213,8 +213,8 @@ void TMixerItem::GetVolumeChannels(std::int64_t& left, std::int64_t& right) {
   }
 }
 
-void TMixerItem::SetVolumeChannels(std::int64_t left, std::int64_t right) {
-  TMixerCtrl* c = FindVolumeControl();
+void MixerItem::SetVolumeChannels(std::int64_t left, std::int64_t right) {
+  MixerControl* c = FindVolumeControl();
   if (!c) return;
   auto v = Read(*c);
   const auto cap = [](std::int64_t x) { return std::clamp<std::int64_t>(x, 0, 65535); };
@@ -224,13 +224,13 @@ void TMixerItem::SetVolumeChannels(std::int64_t left, std::int64_t right) {
   if (next != v) Write(*c, next);
 }
 
-int TMixerItem::GetVolume() {
+int MixerItem::GetVolume() {
   std::int64_t left = 0, right = 0;
   GetVolumeChannels(left, right);
   return static_cast<int>(std::lround(static_cast<double>(std::max(left, right)) / 65535.0 * 100.0));
 }
 
-void TMixerItem::SetVolume(int volume) {
+void MixerItem::SetVolume(int volume) {
   volume = std::clamp(volume, 0, 100);
   const std::int64_t c = std::lround(volume / 100.0 * 65535.0);
   if (Channels <= 1) {
@@ -248,15 +248,15 @@ void TMixerItem::SetVolume(int volume) {
   }
 }
 
-bool TMixerItem::GetMute() {
-  TMixerCtrl* c = FindMuteControl();
+bool MixerItem::GetMute() {
+  MixerControl* c = FindMuteControl();
   if (!c) return false;
   const auto v = Read(*c);
   return !v.empty() && v[0] != 0;
 }
 
-void TMixerItem::SetMute(bool mute) {
-  TMixerCtrl* c = FindMuteControl();
+void MixerItem::SetMute(bool mute) {
+  MixerControl* c = FindMuteControl();
   if (!c) return;
   auto v = Read(*c);
   const std::int64_t want = mute ? 1 : 0;
@@ -266,12 +266,12 @@ void TMixerItem::SetMute(bool mute) {
   Write(*c, v);
 }
 
-int TMixerItem::GetBalance() {
+int MixerItem::GetBalance() {
   return static_cast<int>(
       std::lround(static_cast<double>(Ratio) / (static_cast<double>(Ratio) + 1.0) * 100.0));
 }
 
-void TMixerItem::SetBalance(int balance) {
+void MixerItem::SetBalance(int balance) {
   if (balance <= 0)
     Ratio = 0.0f;
   else if (balance < 100)
@@ -285,42 +285,42 @@ void TMixerItem::SetBalance(int balance) {
   SetVolume(static_cast<int>(std::lround(static_cast<double>(std::max(l, r)) / 65535.0 * 100.0)));
 }
 
-void TMixerItem::GetBoolean(const TMixerCtrl& ctrl, std::vector<bool>& values) {
+void MixerItem::GetBoolean(const MixerControl& ctrl, std::vector<bool>& values) {
   Check(ctrl, MixerValueClass::Boolean, values.size());
   const auto v = Read(ctrl);
   for (std::size_t i = 0; i < v.size(); ++i) values[i] = v[i] != 0;
 }
 
-void TMixerItem::SetBoolean(const TMixerCtrl& ctrl, const std::vector<bool>& values) {
+void MixerItem::SetBoolean(const MixerControl& ctrl, const std::vector<bool>& values) {
   Check(ctrl, MixerValueClass::Boolean, values.size());
   std::vector<std::int64_t> v(static_cast<std::size_t>(ValueCount(ctrl)));
   for (std::size_t i = 0; i < v.size(); ++i) v[i] = values[i] ? 1 : 0;
   Write(ctrl, v);
 }
 
-void TMixerItem::GetSigned(const TMixerCtrl& ctrl, std::vector<std::int32_t>& values) {
+void MixerItem::GetSigned(const MixerControl& ctrl, std::vector<std::int32_t>& values) {
   Check(ctrl, MixerValueClass::Signed, values.size());
   const auto v = Read(ctrl);
   for (std::size_t i = 0; i < v.size(); ++i) values[i] = static_cast<std::int32_t>(v[i]);
 }
 
-void TMixerItem::SetSigned(const TMixerCtrl& ctrl, const std::vector<std::int32_t>& values) {
+void MixerItem::SetSigned(const MixerControl& ctrl, const std::vector<std::int32_t>& values) {
   Check(ctrl, MixerValueClass::Signed, values.size());
   Write(ctrl, std::vector<std::int64_t>(values.begin(), values.begin() + ValueCount(ctrl)));
 }
 
-void TMixerItem::GetUnsigned(const TMixerCtrl& ctrl, std::vector<std::uint32_t>& values) {
+void MixerItem::GetUnsigned(const MixerControl& ctrl, std::vector<std::uint32_t>& values) {
   Check(ctrl, MixerValueClass::Unsigned, values.size());
   const auto v = Read(ctrl);
   for (std::size_t i = 0; i < v.size(); ++i) values[i] = static_cast<std::uint32_t>(v[i]);
 }
 
-void TMixerItem::SetUnsigned(const TMixerCtrl& ctrl, const std::vector<std::uint32_t>& values) {
+void MixerItem::SetUnsigned(const MixerControl& ctrl, const std::vector<std::uint32_t>& values) {
   Check(ctrl, MixerValueClass::Unsigned, values.size());
   Write(ctrl, std::vector<std::int64_t>(values.begin(), values.begin() + ValueCount(ctrl)));
 }
 
-void TMixerItem::GetListTexts(const TMixerCtrl& ctrl, std::vector<std::string>& texts) {
+void MixerItem::GetListTexts(const MixerControl& ctrl, std::vector<std::string>& texts) {
   Check(ctrl, MixerValueClass::List, texts.size());
   if (!Device) return;
   MixerDeviceInfo info;
@@ -339,65 +339,65 @@ void TMixerItem::GetListTexts(const TMixerCtrl& ctrl, std::vector<std::string>& 
   }
 }
 
-void TMixerItem::SetListTexts(const TMixerCtrl& ctrl, std::vector<std::string>& texts) {
+void MixerItem::SetListTexts(const MixerControl& ctrl, std::vector<std::string>& texts) {
   Check(ctrl, MixerValueClass::List, texts.size());
   std::fill(texts.begin(), texts.end(), std::string());
 }
 
 // --- The mixer -------------------------------------------------------------------
 
-TMixer::TMixer(std::unique_ptr<MixerDevices> devices, bool autoScan)
+AudioMixer::AudioMixer(std::unique_ptr<MixerDevices> devices, bool autoScan)
     : AutoScan(autoScan), system_(devices ? std::move(devices) : SystemMixerDevices()) {
   system_->changed = [this](int device, std::uint32_t id) { ControlChanged(device, id); };
   system_->lineChanged = [this](int device, std::uint32_t id) { LineChanged(device, id); };
   if (AutoScan) Scan();
 }
 
-TMixer::~TMixer() {
+AudioMixer::~AudioMixer() {
   notifiers_.clear();
   system_->changed = nullptr;
   system_->lineChanged = nullptr;
 }
 
-void TMixer::Scan() {
+void AudioMixer::Scan() {
   devices_.clear();
   const int count = system_->DeviceCount();
   for (int d = 0; d < count; ++d) {
     MixerDeviceInfo info;
     if (system_->Open(d, info) != mixerr::Ok) continue;
-    auto dev = std::make_unique<TMixerDev>();
+    auto dev = std::make_unique<MixerDevice>();
     dev->Mixer = this;
     dev->Index = d;
-    if (!HasOption(TMixerOption::moNoDeviceName)) dev->Name = info.name.substr(0, 32);
+    if (!HasOption(MixerOption::moNoDeviceName)) dev->Name = info.name.substr(0, 32);
     for (const auto& dest : info.destinations) {
       if (!Target.LineType.count(dest.type)) continue;
-      TMixerItem* destItem = nullptr;
+      MixerItem* destItem = nullptr;
       std::size_t destLineIndex = 0;
       // The destination itself first (source index -1), then its sources.
       for (int s = -1; s < static_cast<int>(dest.sources.size()); ++s) {
         const MixerLineInfo& line = s < 0 ? dest : dest.sources[static_cast<std::size_t>(s)];
         if (s >= 0 && !Target.LineType.count(line.type)) continue;
         if (s >= 0 && line.controls.empty() && !EnableInvalidItem) continue;
-        auto item = std::make_unique<TMixerItem>();
+        auto item = std::make_unique<MixerItem>();
         item->Device = dev.get();
         item->Channels = line.channels;
         item->LineType = line.type;
         item->Parent = s < 0 ? nullptr : destItem;
         item->LineId = line.id;
-        if (!HasOption(TMixerOption::moNoLineName)) item->Name = line.name.substr(0, 63);
-        if (!HasOption(TMixerOption::moNoLineShortName)) item->ShortName = line.shortName.substr(0, 15);
-        if (!HasOption(TMixerOption::moNoTargetName)) item->TargetName = line.targetName.substr(0, 31);
+        if (!HasOption(MixerOption::moNoLineName)) item->Name = line.name.substr(0, 63);
+        if (!HasOption(MixerOption::moNoLineShortName)) item->ShortName = line.shortName.substr(0, 15);
+        if (!HasOption(MixerOption::moNoTargetName)) item->TargetName = line.targetName.substr(0, 31);
         for (const auto& c : line.controls) {
           if (!Target.ControlType.count(c.type)) continue;
-          auto ctrl = std::make_unique<TMixerCtrl>();
+          auto ctrl = std::make_unique<MixerControl>();
           ctrl->Item = item.get();
           ctrl->ControlId = c.id;
           ctrl->Type = c.type;
-          ctrl->Flags = c.flags | (c.type == TMixerControlType::ctMute ? 1u : 0u);
+          ctrl->Flags = c.flags | (c.type == MixerControlType::ctMute ? 1u : 0u);
           ctrl->Items = c.items;
-          if (!HasOption(TMixerOption::moNoControlName)) ctrl->Name = c.name.substr(0, 63);
-          if (!HasOption(TMixerOption::moNoControlShortName)) ctrl->ShortName = c.shortName.substr(0, 15);
-          if (!HasOption(TMixerOption::moNoControlBounds)) {
+          if (!HasOption(MixerOption::moNoControlName)) ctrl->Name = c.name.substr(0, 63);
+          if (!HasOption(MixerOption::moNoControlShortName)) ctrl->ShortName = c.shortName.substr(0, 15);
+          if (!HasOption(MixerOption::moNoControlBounds)) {
             ctrl->Minimum = c.minimum;
             ctrl->Maximum = c.maximum;
           }
@@ -423,7 +423,7 @@ void TMixer::Scan() {
   WatchChanges();
 }
 
-void TMixer::WatchChanges() {
+void AudioMixer::WatchChanges() {
   notifiers_.clear();
   for (int fd : system_->ChangeDescriptors()) {
     auto n = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
@@ -432,41 +432,41 @@ void TMixer::WatchChanges() {
   }
 }
 
-TMixerDev* TMixer::Device(int index) const {
+MixerDevice* AudioMixer::Device(int index) const {
   if (index < 0 || index >= DeviceCount()) return nullptr;
   return devices_[static_cast<std::size_t>(index)].get();
 }
 
-TMixerDev* TMixer::FirstDevice() const { return Device(0); }
+MixerDevice* AudioMixer::FirstDevice() const { return Device(0); }
 
-TMixerItem* TMixer::GetSpeakersLine() const {
-  TMixerDev* dev = FirstDevice();
+MixerItem* AudioMixer::GetSpeakersLine() const {
+  MixerDevice* dev = FirstDevice();
   if (!dev) return nullptr;
   for (const auto& line : dev->Lines)
-    if (line->LineType == TMixerLineType::dtSpeakers) return line.get();
+    if (line->LineType == MixerLineType::dtSpeakers) return line.get();
   return nullptr;
 }
 
-int TMixer::GetMasterVolume() const {
-  TMixerItem* line = GetSpeakersLine();
+int AudioMixer::GetMasterVolume() const {
+  MixerItem* line = GetSpeakersLine();
   if (!line || !line->HasVolumeControl()) return -1;
   return line->GetVolume();
 }
 
-void TMixer::SetMasterVolume(int volume) {
-  if (TMixerItem* line = GetSpeakersLine()) line->SetVolume(std::clamp(volume, 0, 100));
+void AudioMixer::SetMasterVolume(int volume) {
+  if (MixerItem* line = GetSpeakersLine()) line->SetVolume(std::clamp(volume, 0, 100));
 }
 
-bool TMixer::GetMasterMute() const {
-  TMixerItem* line = GetSpeakersLine();
+bool AudioMixer::GetMasterMute() const {
+  MixerItem* line = GetSpeakersLine();
   return line && line->HasMuteControl() && line->GetMute();
 }
 
-void TMixer::SetMasterMute(bool mute) {
-  if (TMixerItem* line = GetSpeakersLine()) line->SetMute(mute);
+void AudioMixer::SetMasterMute(bool mute) {
+  if (MixerItem* line = GetSpeakersLine()) line->SetMute(mute);
 }
 
-void TMixer::ControlChanged(int device, std::uint32_t controlId) {
+void AudioMixer::ControlChanged(int device, std::uint32_t controlId) {
   for (const auto& dev : devices_) {
     if (dev->Index != device) continue;
     for (const auto& c : dev->Controls)
@@ -477,7 +477,7 @@ void TMixer::ControlChanged(int device, std::uint32_t controlId) {
   }
 }
 
-void TMixer::LineChanged(int device, std::uint32_t lineId) {
+void AudioMixer::LineChanged(int device, std::uint32_t lineId) {
   for (const auto& dev : devices_) {
     if (dev->Index != device) continue;
     for (const auto& l : dev->Lines)

@@ -3,7 +3,7 @@
 // with volume, balance and mute per line. The program uses the master
 // volume and mute of the speakers line of the first device.
 //
-// TMixer reads the system's mixer through MixerDevices: the system's own
+// AudioMixer reads the system's mixer through MixerDevices: the system's own
 // (ALSA's playback master of the default card, where the build found ALSA)
 // or a fake device that tests fill. A PC without a mixer gives an empty
 // tree: the master volume reads -1 and setting it does nothing.
@@ -22,7 +22,7 @@ class QSocketNotifier;
 
 namespace pm {
 
-enum class TMixerLineType {
+enum class MixerLineType {
   ltUndefined,
   ltDigital,
   ltLine,
@@ -46,7 +46,7 @@ enum class TMixerLineType {
   dtVoiceIn
 };
 
-enum class TMixerControlType {
+enum class MixerControlType {
   ctCustom,
   ctBass,
   ctEqualizer,
@@ -80,7 +80,7 @@ enum class TMixerControlType {
   ctUnknown
 };
 
-enum class TMixerOption {
+enum class MixerOption {
   moNoDeviceName,
   moNoLineName,
   moNoLineShortName,
@@ -94,7 +94,7 @@ enum class TMixerOption {
 
 // The kind of value a control holds (decides which accessors fit it).
 enum class MixerValueClass { Boolean, Signed, Unsigned, List, Custom };
-MixerValueClass ValueClassOf(TMixerControlType type);
+MixerValueClass ValueClassOf(MixerControlType type);
 
 // Result codes of the mixer layer (the numbers the error texts go by).
 namespace mixerr {
@@ -128,7 +128,7 @@ class EMixerError : public std::runtime_error {
 
 struct MixerControlInfo {
   std::uint32_t id = 0;
-  TMixerControlType type = TMixerControlType::ctUnknown;
+  MixerControlType type = MixerControlType::ctUnknown;
   std::uint32_t flags = 0;  // 1: uniform (one value for all channels)
   int items = 0;            // items of a multiple-item control (0 otherwise)
   std::string name, shortName;
@@ -138,7 +138,7 @@ struct MixerControlInfo {
 
 struct MixerLineInfo {
   std::uint32_t id = 0;
-  TMixerLineType type = TMixerLineType::ltUnknown;
+  MixerLineType type = MixerLineType::ltUnknown;
   int channels = 1;
   std::string name, shortName, targetName;
   std::vector<MixerControlInfo> controls;
@@ -150,7 +150,7 @@ struct MixerDeviceInfo {
   std::vector<MixerLineInfo> destinations;
 };
 
-// The layer TMixer reads and writes the system's mixer through.
+// The layer AudioMixer reads and writes the system's mixer through.
 class MixerDevices {
  public:
   virtual ~MixerDevices() = default;
@@ -202,15 +202,15 @@ class FakeMixerDevices : public MixerDevices {
 
 // --- The tree ----------------------------------------------------------------
 
-class TMixer;
-class TMixerDev;
-class TMixerItem;
+class AudioMixer;
+class MixerDevice;
+class MixerItem;
 
-class TMixerCtrl {
+class MixerControl {
  public:
-  TMixerItem* Item = nullptr;
+  MixerItem* Item = nullptr;
   std::uint32_t ControlId = 0;
-  TMixerControlType Type = TMixerControlType::ctUnknown;
+  MixerControlType Type = MixerControlType::ctUnknown;
   std::uint32_t Flags = 0;
   int Items = 0;
   std::string Name, ShortName;
@@ -218,19 +218,19 @@ class TMixerCtrl {
   bool Uniform() const { return (Flags & 1) != 0; }
 };
 
-class TMixerItem {
+class MixerItem {
  public:
-  virtual ~TMixerItem() = default;
-  TMixerDev* Device = nullptr;
+  virtual ~MixerItem() = default;
+  MixerDevice* Device = nullptr;
   int FirstControl = -1;  // index into the device's controls
   int Channels = 1;
-  TMixerLineType LineType = TMixerLineType::ltUnknown;
-  TMixerItem* Parent = nullptr;  // a source line's destination
+  MixerLineType LineType = MixerLineType::ltUnknown;
+  MixerItem* Parent = nullptr;  // a source line's destination
   std::uint32_t LineId = 0;
   std::string Name, ShortName, TargetName;
   float Ratio = 1.0f;  // balance: right / left
 
-  virtual TMixerLineType DestinationType() const;
+  virtual MixerLineType DestinationType() const;
   // The volume control's channel values (left, right; one value counts for both).
   virtual void GetVolumeChannels(std::int64_t& left, std::int64_t& right);
   virtual void SetVolumeChannels(std::int64_t left, std::int64_t right);
@@ -241,79 +241,79 @@ class TMixerItem {
   virtual int GetBalance();
   virtual void SetBalance(int balance);
   // Values a control holds (channels, or 1 when uniform, times its items).
-  virtual int ValueCount(const TMixerCtrl& ctrl) const;
+  virtual int ValueCount(const MixerControl& ctrl) const;
   // Control details; a control of another value class or a buffer that is
   // too small raises EMixerError (the parameter error).
-  virtual void GetBoolean(const TMixerCtrl& ctrl, std::vector<bool>& values);
-  virtual void SetBoolean(const TMixerCtrl& ctrl, const std::vector<bool>& values);
-  virtual void GetSigned(const TMixerCtrl& ctrl, std::vector<std::int32_t>& values);
-  virtual void SetSigned(const TMixerCtrl& ctrl, const std::vector<std::int32_t>& values);
-  virtual void GetUnsigned(const TMixerCtrl& ctrl, std::vector<std::uint32_t>& values);
-  virtual void SetUnsigned(const TMixerCtrl& ctrl, const std::vector<std::uint32_t>& values);
-  virtual void GetListTexts(const TMixerCtrl& ctrl, std::vector<std::string>& texts);
+  virtual void GetBoolean(const MixerControl& ctrl, std::vector<bool>& values);
+  virtual void SetBoolean(const MixerControl& ctrl, const std::vector<bool>& values);
+  virtual void GetSigned(const MixerControl& ctrl, std::vector<std::int32_t>& values);
+  virtual void SetSigned(const MixerControl& ctrl, const std::vector<std::int32_t>& values);
+  virtual void GetUnsigned(const MixerControl& ctrl, std::vector<std::uint32_t>& values);
+  virtual void SetUnsigned(const MixerControl& ctrl, const std::vector<std::uint32_t>& values);
+  virtual void GetListTexts(const MixerControl& ctrl, std::vector<std::string>& texts);
   // Writing list texts only clears the caller's buffer.
-  virtual void SetListTexts(const TMixerCtrl& ctrl, std::vector<std::string>& texts);
+  virtual void SetListTexts(const MixerControl& ctrl, std::vector<std::string>& texts);
 
   bool HasVolumeControl() const { return FindVolumeControl() != nullptr; }
   bool HasMuteControl() const { return FindMuteControl() != nullptr; }
-  TMixerCtrl* FindVolumeControl() const { return FindControl(TMixerControlType::ctVolume); }
-  TMixerCtrl* FindMuteControl() const { return FindControl(TMixerControlType::ctMute); }
-  std::vector<TMixerCtrl*> Controls() const;
+  MixerControl* FindVolumeControl() const { return FindControl(MixerControlType::ctVolume); }
+  MixerControl* FindMuteControl() const { return FindControl(MixerControlType::ctMute); }
+  std::vector<MixerControl*> Controls() const;
 
  private:
-  TMixerCtrl* FindControl(TMixerControlType type) const;
-  void Check(const TMixerCtrl& ctrl, MixerValueClass want, std::size_t count) const;
-  std::vector<std::int64_t> Read(const TMixerCtrl& ctrl) const;
-  void Write(const TMixerCtrl& ctrl, const std::vector<std::int64_t>& values) const;
+  MixerControl* FindControl(MixerControlType type) const;
+  void Check(const MixerControl& ctrl, MixerValueClass want, std::size_t count) const;
+  std::vector<std::int64_t> Read(const MixerControl& ctrl) const;
+  void Write(const MixerControl& ctrl, const std::vector<std::int64_t>& values) const;
   void ReadChannelsRaw(std::int64_t& left, std::int64_t& right);
 };
 
-class TMixerDev {
+class MixerDevice {
  public:
-  TMixer* Mixer = nullptr;
+  AudioMixer* Mixer = nullptr;
   int Index = 0;  // the device number of the system's mixer
   std::string Name;
-  std::vector<std::unique_ptr<TMixerItem>> Lines;
-  std::vector<std::unique_ptr<TMixerCtrl>> Controls;
+  std::vector<std::unique_ptr<MixerItem>> Lines;
+  std::vector<std::unique_ptr<MixerControl>> Controls;
 };
 
-struct TMixerTarget {
-  std::set<TMixerLineType> LineType{TMixerLineType::ltLine,        TMixerLineType::ltSynthesizer,
-                                    TMixerLineType::ltCompactDisk, TMixerLineType::ltWaveOut,
-                                    TMixerLineType::dtSpeakers,    TMixerLineType::dtWaveIn};
-  std::set<TMixerControlType> ControlType{TMixerControlType::ctVolume, TMixerControlType::ctMute};
+struct MixerTarget {
+  std::set<MixerLineType> LineType{MixerLineType::ltLine,        MixerLineType::ltSynthesizer,
+                                   MixerLineType::ltCompactDisk, MixerLineType::ltWaveOut,
+                                   MixerLineType::dtSpeakers,    MixerLineType::dtWaveIn};
+  std::set<MixerControlType> ControlType{MixerControlType::ctVolume, MixerControlType::ctMute};
 };
 
-class TMixer {
+class AudioMixer {
  public:
   // devices: the system's mixer when none is given. With autoScan the tree
   // is read at once.
-  explicit TMixer(std::unique_ptr<MixerDevices> devices = {}, bool autoScan = true);
-  virtual ~TMixer();
-  TMixer(const TMixer&) = delete;
-  TMixer& operator=(const TMixer&) = delete;
+  explicit AudioMixer(std::unique_ptr<MixerDevices> devices = {}, bool autoScan = true);
+  virtual ~AudioMixer();
+  AudioMixer(const AudioMixer&) = delete;
+  AudioMixer& operator=(const AudioMixer&) = delete;
 
   bool AutoScan = true;
   bool EnableInvalidItem = false;
-  TMixerTarget Target;
-  std::set<TMixerOption> Options;
-  std::function<void(TMixer&, TMixerDev*, TMixerItem*, TMixerCtrl*)> OnControlChange;
-  std::function<void(TMixer&, TMixerDev*, TMixerItem*)> OnLineChange;
+  MixerTarget Target;
+  std::set<MixerOption> Options;
+  std::function<void(AudioMixer&, MixerDevice*, MixerItem*, MixerControl*)> OnControlChange;
+  std::function<void(AudioMixer&, MixerDevice*, MixerItem*)> OnLineChange;
 
   // Reads the tree again; never raises (a failing device or line is skipped).
   void Scan();
-  virtual TMixerDev* Device(int index) const;
-  virtual TMixerDev* FirstDevice() const;
+  virtual MixerDevice* Device(int index) const;
+  virtual MixerDevice* FirstDevice() const;
   virtual int DeviceCount() const { return static_cast<int>(devices_.size()); }
 
-  TMixerItem* GetSpeakersLine() const;
+  MixerItem* GetSpeakersLine() const;
   int GetMasterVolume() const;
   void SetMasterVolume(int volume);
   bool GetMasterMute() const;
   void SetMasterMute(bool mute);
 
   MixerDevices& System() { return *system_; }
-  bool HasOption(TMixerOption o) const { return Options.count(o) != 0; }
+  bool HasOption(MixerOption o) const { return Options.count(o) != 0; }
 
  private:
   void ControlChanged(int device, std::uint32_t controlId);
@@ -321,7 +321,7 @@ class TMixer {
   void WatchChanges();
 
   std::unique_ptr<MixerDevices> system_;
-  std::vector<std::unique_ptr<TMixerDev>> devices_;
+  std::vector<std::unique_ptr<MixerDevice>> devices_;
   std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
 };
 

@@ -90,15 +90,15 @@ class AlsaMixerDevices : public MixerDevices {
     free(cardName);
     MixerLineInfo line;
     line.id = kSpeakersLine;
-    line.type = TMixerLineType::dtSpeakers;
+    line.type = MixerLineType::dtSpeakers;
     line.channels = snd.mixer_selem_is_playback_mono(elem_) ? 1 : 2;
     line.name = snd.mixer_selem_get_name(elem_);
     line.shortName = line.name.substr(0, 15);
     line.controls.push_back(
-        {kVolumeControl, TMixerControlType::ctVolume, 0, 0, line.name + " Volume", "Vol", 0, 65535, {}});
+        {kVolumeControl, MixerControlType::ctVolume, 0, 0, line.name + " Volume", "Vol", 0, 65535, {}});
     if (snd.mixer_selem_has_playback_switch(elem_))
       line.controls.push_back(
-          {kMuteControl, TMixerControlType::ctMute, 1, 0, line.name + " Mute", "Mute", 0, 1, {}});
+          {kMuteControl, MixerControlType::ctMute, 1, 0, line.name + " Mute", "Mute", 0, 1, {}});
     info.destinations = {line};
     return mixerr::Ok;
   }

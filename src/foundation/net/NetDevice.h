@@ -22,7 +22,7 @@ class QObject;
 namespace pm {
 
 // Why a socket failed, one value for each kind the network library tells
-// apart (TKWinSockError.h turns them into the client's codes).
+// apart (TcpError.h turns them into the client's codes).
 enum class NetSocketError {
   ConnectionRefused,
   RemoteHostClosed,

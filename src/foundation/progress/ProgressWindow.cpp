@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "foundation/net/TKTcpClient.h"
+#include "foundation/net/TcpClient.h"
 
 namespace pm {
 

@@ -23,7 +23,7 @@ class QTimer;
 
 namespace pm {
 
-class TKTcpClient;
+class TcpClient;
 
 class ProgressWindow : public QDialog {
   Q_OBJECT
@@ -36,8 +36,8 @@ class ProgressWindow : public QDialog {
   QWidget* TargetControl = nullptr;
   int StarCycle = 0;  // 0 means 10
   int TickCount = 0;
-  const TKTcpClient* ReceiveClient = nullptr;  // looked at first
-  const TKTcpClient* SendClient = nullptr;
+  const TcpClient* ReceiveClient = nullptr;  // looked at first
+  const TcpClient* SendClient = nullptr;
   std::int64_t ReceiveTotal = 0;
   std::int64_t SendTotal = 0;
 

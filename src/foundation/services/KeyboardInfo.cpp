@@ -39,11 +39,11 @@ X11& Xlib() {
 
 const char* IndicatorName(int key) {
   switch (key) {
-    case TKeyboardInfo::CapsLock:
+    case KeyboardState::CapsLock:
       return "Caps Lock";
-    case TKeyboardInfo::NumLock:
+    case KeyboardState::NumLock:
       return "Num Lock";
-    case TKeyboardInfo::ScrollLock:
+    case KeyboardState::ScrollLock:
       return "Scroll Lock";
     default:
       return nullptr;
@@ -52,9 +52,9 @@ const char* IndicatorName(int key) {
 
 }  // namespace
 
-bool TKeyboardInfo::Available() { return Xlib().display != nullptr; }
+bool KeyboardState::Available() { return Xlib().display != nullptr; }
 
-int TKeyboardInfo::KeyState(int key) const {
+int KeyboardState::KeyState(int key) const {
   X11& x = Xlib();
   if (!x.display || key < 0 || key > 5) return 0;
   if (key <= 2) {
@@ -70,7 +70,7 @@ int TKeyboardInfo::KeyState(int key) const {
   return (mods & mask) ? 1 : 0;
 }
 
-void TKeyboardInfo::SetLockKey(int key, bool on) {
+void KeyboardState::SetLockKey(int key, bool on) {
   X11& x = Xlib();
   if (!x.display || key < 0 || key > 2) return;
   if ((KeyState(key) != 0) == on) return;

@@ -6,7 +6,7 @@
 // offscreen): there every key reads 0 and setting does nothing.
 namespace pm {
 
-class TKeyboardInfo {
+class KeyboardState {
  public:
   enum Key { CapsLock = 0, NumLock = 1, ScrollLock = 2, Alt = 3, Ctrl = 4, Shift = 5 };
 

@@ -23,23 +23,23 @@ bool SharesSnapshot(UndoChangeKind kind) {
 
 }  // namespace
 
-TRichUndoRing::TRichUndoRing(UndoRingHost& host) : host_(host), slots_(kInitialSlots) {
+RichUndoRing::RichUndoRing(UndoRingHost& host) : host_(host), slots_(kInitialSlots) {
   SetSioriMax(kInitialSioriMax);
 }
 
-void TRichUndoRing::SetUndoMax(int v) {
+void RichUndoRing::SetUndoMax(int v) {
   if (v <= 0) return;
   slots_.resize(static_cast<std::size_t>(v) + 1);
   SetSioriMax(SioriMax());
 }
 
-void TRichUndoRing::Store(TRichUndoMemory& slot) {
-  std::vector<TSioriMark> siori = std::move(slot.siori);
+void RichUndoRing::Store(RichUndoMemory& slot) {
+  std::vector<Bookmark> siori = std::move(slot.siori);
   slot = host_.CaptureSnapshot();
   slot.siori = std::move(siori);
 }
 
-void TRichUndoRing::PushUndo(UndoChangeKind kind) {
+void RichUndoRing::PushUndo(UndoChangeKind kind) {
   if (host_.IsReadOnly() || (SharesSnapshot(kind) && kind == lastKind_)) return;
   if (lastKind_ == UndoChangeKind::BeforeUndo) {
     // The present state is the snapshot shown by the undo or redo.
@@ -47,7 +47,7 @@ void TRichUndoRing::PushUndo(UndoChangeKind kind) {
     return;
   }
   if (kind != UndoChangeKind::HolderChange) {
-    TRichUndoMemory& slot = slots_[Slot(current_)];
+    RichUndoMemory& slot = slots_[Slot(current_)];
     if (slot.text == host_.CurrentText()) {
       // Nothing changed since: keep the selection and view of now instead.
       Store(slot);
@@ -60,13 +60,13 @@ void TRichUndoRing::PushUndo(UndoChangeKind kind) {
     // Undone states go back into the history, newest first. Every source is
     // read before any slot is written: the copies may wrap round onto slots
     // that are still to be copied.
-    std::vector<TRichUndoMemory> undone;
+    std::vector<RichUndoMemory> undone;
     undone.reserve(static_cast<std::size_t>(newest_ - current_));
     for (long long i = newest_ - 1; i >= current_; --i) undone.push_back(slots_[Slot(i)]);
-    for (TRichUndoMemory& m : undone) slots_[Slot(++newest_)] = std::move(m);
+    for (RichUndoMemory& m : undone) slots_[Slot(++newest_)] = std::move(m);
   }
   ++newest_;
-  TRichUndoMemory& slot = slots_[Slot(newest_)];
+  RichUndoMemory& slot = slots_[Slot(newest_)];
   Store(slot);
   slot.siori = siori_;
   current_ = newest_;
@@ -74,34 +74,34 @@ void TRichUndoRing::PushUndo(UndoChangeKind kind) {
   lastKind_ = kind;
 }
 
-bool TRichUndoRing::CanUndo() const {
+bool RichUndoRing::CanUndo() const {
   return current_ != oldest_ || host_.CurrentText() != slots_[Slot(current_)].text;
 }
 
-void TRichUndoRing::UndoStep() {
+void RichUndoRing::UndoStep() {
   if (!CanUndo()) return;
   if (lastKind_ != UndoChangeKind::BeforeUndo) PushUndo(UndoChangeKind::BeforeUndo);
   current_ = std::max(oldest_, current_ - 1);
   RestoreSnapshot(current_);
 }
 
-void TRichUndoRing::RedoStep() {
+void RichUndoRing::RedoStep() {
   if (!CanRedo()) return;
   current_ = std::min(newest_, current_ + 1);
   RestoreSnapshot(current_);
   lastKind_ = UndoChangeKind::BeforeUndo;
 }
 
-QString TRichUndoRing::UndoIndexText() const { return QString::number(Slot(current_)); }
+QString RichUndoRing::UndoIndexText() const { return QString::number(Slot(current_)); }
 
-void TRichUndoRing::ResetUndo() {
+void RichUndoRing::ResetUndo() {
   current_ = oldest_ = newest_ = 0;
   Store(slots_[0]);
   slots_[0].siori = siori_;
   lastKind_ = UndoChangeKind::CaretKey;
 }
 
-void TRichUndoRing::StartHistory() {
+void RichUndoRing::StartHistory() {
   ResetUndo();
   savedText_ = slots_[0].text;
   savedCheckRevision_ = -1;
@@ -110,7 +110,7 @@ void TRichUndoRing::StartHistory() {
   lastKind_ = host_.IsReadOnly() ? UndoChangeKind::CaretKey : UndoChangeKind::MousePress;
 }
 
-bool TRichUndoRing::SavedCheck(int mode) {
+bool RichUndoRing::SavedCheck(int mode) {
   if (mode == 0) {
     savedText_ = host_.CurrentText();
     savedCheckRevision_ = -1;
@@ -127,58 +127,58 @@ bool TRichUndoRing::SavedCheck(int mode) {
   return savedCheckResult_;
 }
 
-void TRichUndoRing::RestoreSnapshot(long long index) {
-  const TRichUndoMemory& memory = slots_[Slot(index)];
+void RichUndoRing::RestoreSnapshot(long long index) {
+  const RichUndoMemory& memory = slots_[Slot(index)];
   host_.ShowSnapshot(memory);
   siori_ = memory.siori;
   siori_.resize(static_cast<std::size_t>(SioriMax()) + 1);
 }
 
-void TRichUndoRing::SetSioriMax(int v) {
+void RichUndoRing::SetSioriMax(int v) {
   if (v <= 0) return;
-  siori_.assign(static_cast<std::size_t>(v) + 1, TSioriMark{});
-  for (TRichUndoMemory& slot : slots_) slot.siori.assign(siori_.size(), TSioriMark{});
+  siori_.assign(static_cast<std::size_t>(v) + 1, Bookmark{});
+  for (RichUndoMemory& slot : slots_) slot.siori.assign(siori_.size(), Bookmark{});
 }
 
-void TRichUndoRing::SetSiori(int n) {
+void RichUndoRing::SetSiori(int n) {
   if (n < 0 || n > SioriMax()) return;
   const int caretLine = host_.CaretLine();
-  for (const TSioriMark& m : siori_)
+  for (const Bookmark& m : siori_)
     if (m.IsSet() && host_.LineOfPosition(m.position) == caretLine) return;  // one a line
-  const TSioriMark mark{host_.SelectionStart(), caretLine, host_.FirstVisibleLine(), host_.VScrollPos()};
+  const Bookmark mark{host_.SelectionStart(), caretLine, host_.FirstVisibleLine(), host_.VScrollPos()};
   if (!AnySioriSet()) {
     previousText_ = host_.CurrentText();
     previousLineCount_ = host_.LaidOutLineCount();
   }
   siori_[n] = mark;
-  for (TRichUndoMemory& slot : slots_) {
+  for (RichUndoMemory& slot : slots_) {
     slot.siori.resize(siori_.size());
     slot.siori[n] = mark;
   }
 }
 
-void TRichUndoRing::GotoSiori(int n) {
+void RichUndoRing::GotoSiori(int n) {
   if (n < 0 || n > SioriMax() || siori_[n].firstVisibleLine < 0) return;
   host_.SetSelectionStart(siori_[n].position);
   host_.SetVScrollPos(siori_[n].scrollPos);
 }
 
-void TRichUndoRing::ClearSiori(int n) {
+void RichUndoRing::ClearSiori(int n) {
   if (n < 0 || n > SioriMax()) return;
-  siori_[n] = TSioriMark{};
-  for (TRichUndoMemory& slot : slots_)
-    if (static_cast<int>(slot.siori.size()) > n) slot.siori[n] = TSioriMark{};
+  siori_[n] = Bookmark{};
+  for (RichUndoMemory& slot : slots_)
+    if (static_cast<int>(slot.siori.size()) > n) slot.siori[n] = Bookmark{};
 }
 
-void TRichUndoRing::ClearAllSiori() {
+void RichUndoRing::ClearAllSiori() {
   for (int n = 0; n <= SioriMax(); ++n) ClearSiori(n);
 }
 
-bool TRichUndoRing::AnySioriSet() const {
-  return std::any_of(siori_.begin(), siori_.end(), [](const TSioriMark& m) { return m.IsSet(); });
+bool RichUndoRing::AnySioriSet() const {
+  return std::any_of(siori_.begin(), siori_.end(), [](const Bookmark& m) { return m.IsSet(); });
 }
 
-void TRichUndoRing::NotePreviousText() {
+void RichUndoRing::NotePreviousText() {
   // Only bookmarks measure against it: without one nothing is kept (a
   // copy of the text and a count of its lines at every change), and the
   // first bookmark set takes the text as it is then.
@@ -190,7 +190,7 @@ void TRichUndoRing::NotePreviousText() {
   previousLineCount_ = host_.LaidOutLineCount();
 }
 
-void TRichUndoRing::UpdateSioriAfterChange(int dragLine) {
+void RichUndoRing::UpdateSioriAfterChange(int dragLine) {
   const QString text = host_.CurrentText();
   if (text.isEmpty()) {
     ClearAllSiori();
@@ -211,7 +211,7 @@ void TRichUndoRing::UpdateSioriAfterChange(int dragLine) {
   bool moved = false;
   if (text.compare(previousText_, Qt::CaseInsensitive) != 0) {
     auto at = [&](int p) { return std::clamp(p, 0, length); };
-    for (TSioriMark& m : siori_) {
+    for (Bookmark& m : siori_) {
       if (!m.IsSet()) continue;
       const int p = m.position;
       const int c = m.line;

@@ -35,35 +35,35 @@ enum class UndoChangeKind {
 };
 
 // One bookmark; every field -1 when it is clear.
-struct TSioriMark {
+struct Bookmark {
   int position = -1;          // the selection start when it was set
   int line = -1;              // the caret line
   int firstVisibleLine = -1;  // the view
   int scrollPos = -1;         // vertical scroll position
   bool IsSet() const { return position >= 0; }
-  bool operator==(const TSioriMark&) const = default;
+  bool operator==(const Bookmark&) const = default;
 };
 
 // A run of characters in a colour of the mark-up.
-struct TFormatRun {
+struct FormatRun {
   int start = 0;
   int length = 0;
   bool bold = false;
   std::uint32_t rgb = 0;  // 0xRRGGBB
-  bool operator==(const TFormatRun&) const = default;
+  bool operator==(const FormatRun&) const = default;
 };
 
 // One snapshot of the control.
-struct TRichUndoMemory {
+struct RichUndoMemory {
   // The text's character formatting: the bold or coloured runs, in order
   // (shared with the control until either changes).
-  QList<TFormatRun> formats;
+  QList<FormatRun> formats;
   bool showStrColor = false;
   int firstVisibleLine = 0;
   int selStart = 0;
   int selLength = 0;
   QString text;
-  std::vector<TSioriMark> siori;  // this snapshot's copy of the bookmarks
+  std::vector<Bookmark> siori;  // this snapshot's copy of the bookmarks
 };
 
 // What the ring needs of the control. Lines are display lines.
@@ -71,10 +71,10 @@ class UndoRingHost {
  public:
   virtual ~UndoRingHost() = default;
   // The present state (everything but the bookmarks).
-  virtual TRichUndoMemory CaptureSnapshot() const = 0;
+  virtual RichUndoMemory CaptureSnapshot() const = 0;
   // Shows a snapshot's formatted text, colouring flag, selection and view
   // without raising change events.
-  virtual void ShowSnapshot(const TRichUndoMemory& memory) = 0;
+  virtual void ShowSnapshot(const RichUndoMemory& memory) = 0;
   virtual QString CurrentText() const = 0;
   // A number that changes whenever the text changes (-1: not told; the
   // text is then compared each time).
@@ -99,9 +99,9 @@ class UndoRingHost {
   virtual void SioriMoved() = 0;
 };
 
-class TRichUndoRing {
+class RichUndoRing {
  public:
-  explicit TRichUndoRing(UndoRingHost& host);
+  explicit RichUndoRing(UndoRingHost& host);
 
   // Slot count (one more than the value last written with SetUndoMax).
   int UndoMax() const { return static_cast<int>(slots_.size()); }
@@ -129,7 +129,7 @@ class TRichUndoRing {
   // Bookmarks.
   int SioriMax() const { return static_cast<int>(siori_.size()) - 1; }
   void SetSioriMax(int v);
-  const std::vector<TSioriMark>& Siori() const { return siori_; }
+  const std::vector<Bookmark>& Siori() const { return siori_; }
   void SetSiori(int n);
   void GotoSiori(int n);
   void ClearSiori(int n);
@@ -147,16 +147,16 @@ class TRichUndoRing {
   long long UndoOldest() const { return oldest_; }
   long long UndoNewest() const { return newest_; }
   UndoChangeKind LastChangeKind() const { return lastKind_; }
-  const TRichUndoMemory& Snapshot(long long index) const { return slots_[Slot(index)]; }
+  const RichUndoMemory& Snapshot(long long index) const { return slots_[Slot(index)]; }
 
  private:
   std::size_t Slot(long long index) const {
     return static_cast<std::size_t>(index % static_cast<long long>(slots_.size()));
   }
-  void Store(TRichUndoMemory& slot);
+  void Store(RichUndoMemory& slot);
 
   UndoRingHost& host_;
-  std::vector<TRichUndoMemory> slots_;
+  std::vector<RichUndoMemory> slots_;
   long long current_ = 0;
   long long oldest_ = 0;
   long long newest_ = 0;
@@ -165,7 +165,7 @@ class TRichUndoRing {
   // The answer of the last SavedCheck(1) and the text revision it was for.
   long long savedCheckRevision_ = -1;
   bool savedCheckResult_ = false;
-  std::vector<TSioriMark> siori_;
+  std::vector<Bookmark> siori_;
   QString previousText_;
   int previousLineCount_ = 1;
 };

@@ -107,7 +107,7 @@ void NoteRows(StandingsState& s, int list, const StandingsSource& src, const Sta
     s.OwnRow[static_cast<std::size_t>(list)].Line = q % lpp;
     result = true;
   }
-  TWinnerFocusRec& sel = s.SelectedRow[static_cast<std::size_t>(list)];
+  StandingRow& sel = s.SelectedRow[static_cast<std::size_t>(list)];
   if (!sel.Name.empty() && name == sel.Name) {
     sel.Page = q / lpp;
     sel.Line = q % lpp;
@@ -160,7 +160,7 @@ void ShowPage(StandingsState& s, StandingsView& v, int view, const std::vector<s
   v.totalRows = static_cast<int>(rows.size());
   for (int i = page * lpp; i < std::min(static_cast<int>(rows.size()), (page + 1) * lpp); ++i)
     v.rows.push_back(rows[static_cast<std::size_t>(i)]);
-  const TWinnerFocusRec& sel = s.SelectedRow[list];
+  const StandingRow& sel = s.SelectedRow[list];
   if (s.highlight[list] && sel.Line >= 0 && sel.Page == page && sel.Line < static_cast<int>(v.rows.size())) {
     v.selectLine = sel.Line;
     s.SelectedRow[list].Name = RowName(v.rows[static_cast<std::size_t>(sel.Line)]);
@@ -210,10 +210,10 @@ std::string RowName(const std::string& row) {
   return words.size() > 1 ? words[1] : std::string();
 }
 
-TWinnerFocusRec TreasureRowWords(const std::string& row, int key, bool pastTrips) {
+StandingRow TreasureRowWords(const std::string& row, int key, bool pastTrips) {
   const std::vector<std::string> w = SplitCommaText(row);
   auto word = [&](std::size_t i) { return Field(w, i); };
-  TWinnerFocusRec r;
+  StandingRow r;
   std::size_t a = 2, b = 3, c = 4;
   if (key == 0 || key == 1) {
     a = 2, b = 1, c = 3;

@@ -16,7 +16,7 @@ namespace pm {
 
 // A row of a ranking list: where it stands (Line -1: not shown) and the
 // words that identify it.
-struct TWinnerFocusRec {
+struct StandingRow {
   int Page = 0;
   int Line = -1;
   std::string Name;
@@ -50,8 +50,8 @@ struct StandingsState {
   std::array<std::int64_t, 4> age{-2, -2, -2, -2};
   // StandingsPage: the page of each view (the saved page it was left at).
   std::array<int, kStandingsViews> page{};
-  std::array<TWinnerFocusRec, kWinnerListCount> SelectedRow;
-  std::array<TWinnerFocusRec, kWinnerListCount> OwnRow;
+  std::array<StandingRow, kWinnerListCount> SelectedRow;
+  std::array<StandingRow, kWinnerListCount> OwnRow;
   // The Tags of the caption labels (own-row mode) and of the list memos (a
   // selected row highlighted), by list 0-2.
   std::array<bool, 3> ownMode{};
@@ -103,7 +103,7 @@ const char* StandingsFileName(int file);
 std::string RowName(const std::string& row);
 // UpdateWinnerFocus: the three words that identify a row of the treasure
 // list under the sort key `key` (`pastTrips`: the history view).
-TWinnerFocusRec TreasureRowWords(const std::string& row, int key, bool pastTrips);
+StandingRow TreasureRowWords(const std::string& row, int key, bool pastTrips);
 // HeaderWordAtCaret: the column title round `caret` (Shift-JIS bytes before
 // it) of a header line; "" in the blanks between titles.
 std::string HeaderWordAtCaret(const std::string& header, std::size_t caret);

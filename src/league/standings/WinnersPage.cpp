@@ -155,8 +155,8 @@ QFont StandingsFont(int pointSize) {
   return f;
 }
 
-TWinnersPage::TWinnersPage(QWidget* page, QPlainTextEdit* treBody, QPlainTextEdit* tBody,
-                           QPlainTextEdit* lBody, LeagueListControls lg, StandingsHost host)
+WinnersPage::WinnersPage(QWidget* page, QPlainTextEdit* treBody, QPlainTextEdit* tBody, QPlainTextEdit* lBody,
+                         LeagueListControls lg, StandingsHost host)
     : QObject(page), tsWinner(page), league(lg), host_(std::move(host)) {
   setObjectName(QStringLiteral("winnersPage"));
   imWinnerTitle = new QLabel(page);
@@ -286,15 +286,15 @@ TWinnersPage::TWinnersPage(QWidget* page, QPlainTextEdit* treBody, QPlainTextEdi
     connect(league.spbtnLgDown, &QToolButton::clicked, this, [this] { ShowLeagueTable(1); });
 }
 
-TWinnerFocusRec& TWinnersPage::TreasureSelectedRow(bool pastTrips) {
+StandingRow& WinnersPage::TreasureSelectedRow(bool pastTrips) {
   return state_.SelectedRow[pastTrips ? kListTreasurePast : kListTreasure];
 }
 
-TWinnerFocusRec& TWinnersPage::TreasureOwnRow(bool pastTrips) {
+StandingRow& WinnersPage::TreasureOwnRow(bool pastTrips) {
   return state_.OwnRow[pastTrips ? kListTreasurePast : kListTreasure];
 }
 
-void TWinnersPage::Apply(const StandingsView& v) {
+void WinnersPage::Apply(const StandingsView& v) {
   if (!v.changed) return;
   QLabel* label = v.list == kListLeague ? league.lbLg : v.list == kListTournament ? lbWinnerT : lbWinnerL;
   QPlainTextEdit* header = v.list == kListLeague       ? league.memoLgT
@@ -324,15 +324,15 @@ void TWinnersPage::Apply(const StandingsView& v) {
   if (v.selectLine >= 0) SelectMemoLine(*body, v.selectLine);
 }
 
-bool TWinnersPage::ShowStandings(int kind, int step) {
+bool WinnersPage::ShowStandings(int kind, int step) {
   const StandingsView v = ShowLeagueStandings(state_, host_.source(), host_.settings(), kind, step);
   Apply(v);
   return v.result;
 }
 
-bool TWinnersPage::ShowLeagueTable(int step) { return ShowStandings(0, step); }
+bool WinnersPage::ShowLeagueTable(int step) { return ShowStandings(0, step); }
 
-void TWinnersPage::RefreshTournamentWinners(int step) {
+void WinnersPage::RefreshTournamentWinners(int step) {
   if (state_.tournamentTag == 0) {
     ShowStandings(3, step);
     return;
@@ -340,7 +340,7 @@ void TWinnersPage::RefreshTournamentWinners(int step) {
   Apply(ShowPastStandings(state_, host_.source(), host_.settings(), 3, step));
 }
 
-void TWinnersPage::RefreshLeagueWinners(int step) {
+void WinnersPage::RefreshLeagueWinners(int step) {
   if (state_.leagueTag == 0) {
     ShowStandings(2, step);
   } else if (state_.leagueTag == 1) {
@@ -350,34 +350,34 @@ void TWinnersPage::RefreshLeagueWinners(int step) {
   }
 }
 
-void TWinnersPage::btWinnerTClick() {
+void WinnersPage::btWinnerTClick() {
   state_.tournamentTag = (state_.tournamentTag + 1) % 3;
   SetTag(btWinnerT, state_.tournamentTag);
   RefreshTournamentWinners(0);
 }
 
-void TWinnersPage::btWinnerLClick() {
+void WinnersPage::btWinnerLClick() {
   state_.leagueTag = (state_.leagueTag + 1) % 4;
   SetTag(btWinnerL, state_.leagueTag);
   RefreshLeagueWinners(0);
 }
 
-void TWinnersPage::RefreshAll() {
+void WinnersPage::RefreshAll() {
   ShowLeagueTable(0);
   RefreshTournamentWinners(0);
   RefreshLeagueWinners(0);
 }
 
-void TWinnersPage::ResetModeButtons() {
+void WinnersPage::ResetModeButtons() {
   state_.tournamentTag = 0;
   state_.leagueTag = 0;
   SetTag(btWinnerT, 0);
   SetTag(btWinnerL, 0);
 }
 
-void TWinnersPage::ForgetCaches() { state_.age.fill(-2); }
+void WinnersPage::ForgetCaches() { state_.age.fill(-2); }
 
-void TWinnersPage::ResetForPlayer() {
+void WinnersPage::ResetForPlayer() {
   state_.ResetForPlayer();
   for (QObject* o : {static_cast<QObject*>(lbWinnerT), static_cast<QObject*>(lbWinnerL),
                      static_cast<QObject*>(memoWinnerT), static_cast<QObject*>(memoWinnerL)})
@@ -386,7 +386,7 @@ void TWinnersPage::ResetForPlayer() {
   if (league.memoLg) SetTag(league.memoLg, 0);
 }
 
-void TWinnersPage::OwnRowToggle(int list) {
+void WinnersPage::OwnRowToggle(int list) {
   QLabel* label = list == kListLeague ? league.lbLg : list == kListTournament ? lbWinnerT : lbWinnerL;
   QPlainTextEdit* body = list == kListLeague       ? league.memoLg
                          : list == kListTournament ? memoWinnerT
@@ -418,16 +418,16 @@ void TWinnersPage::OwnRowToggle(int list) {
   SetTag(label, 1);
   SetTag(body, 1);
   redraw();
-  const TWinnerFocusRec& sel = state_.SelectedRow[i];
+  const StandingRow& sel = state_.SelectedRow[i];
   if (list != kListLeague && sel.Line >= 0 && sel.Line < body->verticalScrollBar()->value())
     body->verticalScrollBar()->setValue(body->verticalScrollBar()->value() - 1);
 }
 
-void TWinnersPage::lbLgClick() { OwnRowToggle(kListLeague); }
-void TWinnersPage::lbWinnerTClick() { OwnRowToggle(kListTournament); }
-void TWinnersPage::lbWinnerLClick() { OwnRowToggle(kListLeagueWins); }
+void WinnersPage::lbLgClick() { OwnRowToggle(kListLeague); }
+void WinnersPage::lbWinnerTClick() { OwnRowToggle(kListTournament); }
+void WinnersPage::lbWinnerLClick() { OwnRowToggle(kListLeagueWins); }
 
-void TWinnersPage::lbWinnerTreClick() {
+void WinnersPage::lbWinnerTreClick() {
   if (Tag(lbWinnerTre) == 1) {
     SetTag(lbWinnerTre, 0);
     SetTag(memoWinnerTre, 0);
@@ -439,46 +439,46 @@ void TWinnersPage::lbWinnerTreClick() {
   SetTag(lbWinnerTre, 1);
   SetTag(memoWinnerTre, 1);
   if (host_.showTreasureRanking) host_.showTreasureRanking(0);
-  const TWinnerFocusRec& sel = TreasureSelectedRow(rbTreKako->isChecked());
+  const StandingRow& sel = TreasureSelectedRow(rbTreKako->isChecked());
   if (sel.Line >= 0 && sel.Line < memoWinnerTre->verticalScrollBar()->value())
     memoWinnerTre->verticalScrollBar()->setValue(memoWinnerTre->verticalScrollBar()->value() - 1);
 }
 
-int TWinnersPage::ListOf(QPlainTextEdit* body) const {
+int WinnersPage::ListOf(QPlainTextEdit* body) const {
   if (body == league.memoLg) return kListLeague;
   if (body == memoWinnerT) return kListTournament;
   if (body == memoWinnerL) return kListLeagueWins;
   return rbTreKako->isChecked() ? kListTreasurePast : kListTreasure;
 }
 
-void TWinnersPage::RememberWinnerSelection(int list) {
+void WinnersPage::RememberWinnerSelection(int list) {
   QPlainTextEdit* body = list == kListLeague       ? league.memoLg
                          : list == kListTournament ? memoWinnerT
                                                    : memoWinnerL;
-  TWinnerFocusRec& sel = state_.SelectedRow[static_cast<std::size_t>(list)];
+  StandingRow& sel = state_.SelectedRow[static_cast<std::size_t>(list)];
   sel.Name.clear();
   if (!body || sel.Line < 0) return;
   const QTextBlock block = body->document()->findBlockByNumber(sel.Line);
   if (block.isValid()) sel.Name = RowName(block.text().toStdString());
 }
 
-void TWinnersPage::UpdateWinnerFocus() {
+void WinnersPage::UpdateWinnerFocus() {
   const bool past = rbTreKako->isChecked();
-  TWinnerFocusRec& sel = TreasureSelectedRow(past);
+  StandingRow& sel = TreasureSelectedRow(past);
   const QTextBlock block = memoWinnerTre->document()->findBlockByNumber(sel.Line);
   if (!block.isValid()) return;
-  const TWinnerFocusRec words = TreasureRowWords(block.text().toStdString(), Tag(btWinnerTre), past);
+  const StandingRow words = TreasureRowWords(block.text().toStdString(), Tag(btWinnerTre), past);
   sel.Name = words.Name;
   sel.Key2 = words.Key2;
   sel.Key3 = words.Key3;
 }
 
-void TWinnersPage::memoClick(QPlainTextEdit* memo) {
+void WinnersPage::memoClick(QPlainTextEdit* memo) {
   const int list = ListOf(memo);
   const bool treasure = list >= kListTreasure;
   // The caret's line; with a selection the line where it starts.
   const int line = memo->document()->findBlock(memo->textCursor().selectionStart()).blockNumber();
-  TWinnerFocusRec& sel = state_.SelectedRow[static_cast<std::size_t>(list)];
+  StandingRow& sel = state_.SelectedRow[static_cast<std::size_t>(list)];
   const bool highlighted = treasure ? Tag(memo) == 1 : state_.highlight[static_cast<std::size_t>(list)];
   bool now = true;
   if (line == sel.Line && highlighted) {
@@ -505,7 +505,7 @@ void TWinnersPage::memoClick(QPlainTextEdit* memo) {
   if (label) SetTag(label, 0);
 }
 
-void TWinnersPage::memoWinnerTreTClick() {
+void WinnersPage::memoWinnerTreTClick() {
   const QString text = memoWinnerTreT->toPlainText();
   const int caret = memoWinnerTreT->textCursor().position();
   // The caret counts UTF-16 units; the title is looked up by characters.
@@ -516,7 +516,7 @@ void TWinnersPage::memoWinnerTreTClick() {
   if (host_.showTreasureRanking) host_.showTreasureRanking(0);
 }
 
-void TWinnersPage::imWinnerTitleClick() {
+void WinnersPage::imWinnerTitleClick() {
   treasureWide_ = !treasureWide_;
   // Narrow, the treasure list keeps two fifths of the page, wide enough for
   // its caption with the stars.
@@ -529,17 +529,17 @@ void TWinnersPage::imWinnerTitleClick() {
   spWinner->setSizes({tre, total - tre});
 }
 
-void TWinnersPage::rbTreClick() {
+void WinnersPage::rbTreClick() {
   if (Tag(memoWinnerTre) == 1) TreasureSelectedRow(false).Name = TreasureSelectedRow(true).Name;
   if (host_.showTreasureRanking) host_.showTreasureRanking(0);
 }
 
-void TWinnersPage::rbTreKakoClick() {
+void WinnersPage::rbTreKakoClick() {
   if (Tag(memoWinnerTre) == 1) TreasureSelectedRow(true).Name = TreasureSelectedRow(false).Name;
   if (host_.showTreasureRanking) host_.showTreasureRanking(0);
 }
 
-MemoPair* TWinnersPage::PairOf(QObject* o) {
+MemoPair* WinnersPage::PairOf(QObject* o) {
   for (MemoPair* p : {&pairTre, &pairT, &pairL}) {
     if (!p->header || !p->body) continue;
     if (o == p->header || o == p->body || o == p->header->viewport() || o == p->body->viewport()) return p;
@@ -547,7 +547,7 @@ MemoPair* TWinnersPage::PairOf(QObject* o) {
   return nullptr;
 }
 
-void TWinnersPage::Synchronise(MemoPair& pair, QPlainTextEdit* sender) {
+void WinnersPage::Synchronise(MemoPair& pair, QPlainTextEdit* sender) {
   if (!pair.ScrollSource || !pair.ScrollPartner) return;
   if (sender == pair.ScrollSource) {
     pair.ScrollPartner->horizontalScrollBar()->setValue(pair.ScrollSource->horizontalScrollBar()->value());
@@ -556,7 +556,7 @@ void TWinnersPage::Synchronise(MemoPair& pair, QPlainTextEdit* sender) {
   }
 }
 
-void TWinnersPage::tmKeyDownHTimer() {
+void WinnersPage::tmKeyDownHTimer() {
   for (MemoPair* p : {&pairTre, &pairT, &pairL})
     if (p->ArrowKeyHeld) {
       Synchronise(*p, p->ScrollSource);
@@ -564,7 +564,7 @@ void TWinnersPage::tmKeyDownHTimer() {
     }
 }
 
-bool TWinnersPage::eventFilter(QObject* watched, QEvent* event) {
+bool WinnersPage::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     if (watched == imWinnerTitle) {

@@ -41,7 +41,7 @@ struct LeagueListControls {
   QToolButton* spbtnLgDown = nullptr;
 };
 
-// A header memo over a body memo (`TMemoScrlEv` of the body): the memo
+// A header memo over a body memo (`ScrollReportingPane` of the body): the memo
 // that had the focus last is the scroll source, the other its partner.
 struct MemoPair {
   QPlainTextEdit* header = nullptr;
@@ -55,10 +55,10 @@ struct MemoPair {
 // exactly two half-width ones wide, so the columns line up.
 QFont StandingsFont(int pointSize);
 
-class TWinnersPage : public QObject {
+class WinnersPage : public QObject {
  public:
-  TWinnersPage(QWidget* tsWinner, QPlainTextEdit* memoWinnerTre, QPlainTextEdit* memoWinnerT,
-               QPlainTextEdit* memoWinnerL, LeagueListControls league, StandingsHost host);
+  WinnersPage(QWidget* tsWinner, QPlainTextEdit* memoWinnerTre, QPlainTextEdit* memoWinnerT,
+              QPlainTextEdit* memoWinnerL, LeagueListControls league, StandingsHost host);
 
   StandingsState& State() { return state_; }
 
@@ -98,8 +98,8 @@ class TWinnersPage : public QObject {
   void ResetForPlayer();
   // The treasure list's focus records (3 trips in progress, 4 past trips)
   // for the treasure ranking.
-  TWinnerFocusRec& TreasureSelectedRow(bool pastTrips);
-  TWinnerFocusRec& TreasureOwnRow(bool pastTrips);
+  StandingRow& TreasureSelectedRow(bool pastTrips);
+  StandingRow& TreasureOwnRow(bool pastTrips);
 
   QWidget* tsWinner;
   QLabel* imWinnerTitle;

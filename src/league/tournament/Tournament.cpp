@@ -323,7 +323,7 @@ bool FinishTournament(TournamentState& t, TournamentContext& c) {
       e.name = name;
       e.group = std::string("一般");
     } else {
-      TFruitData& d = s.fruits[kPointsField];
+      FruitData& d = s.fruits[kPointsField];
       d.Count = AddPointsCapped(d.Count, prize);
       d.Total = AddPointsCapped(d.Total, prize);
       grew = true;

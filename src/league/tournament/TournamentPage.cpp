@@ -36,7 +36,7 @@ constexpr const char* kGameStyle =
 
 }  // namespace
 
-TTournamentPage::TTournamentPage(QWidget* page, QLineEdit* edit, TournamentHost host)
+TournamentPage::TournamentPage(QWidget* page, QLineEdit* edit, TournamentHost host)
     : QObject(page), tsLg(page), edTmSankaPoint(edit), host_(std::move(host)) {
   setObjectName(QStringLiteral("tournamentPage"));
   imTm = Make<QLabel>(page, "imTm", 2, 4, 290, 151);
@@ -102,24 +102,24 @@ TTournamentPage::TTournamentPage(QWidget* page, QLineEdit* edit, TournamentHost 
   ShowRulesWhenIdle();
 }
 
-bool TTournamentPage::eventFilter(QObject* watched, QEvent* event) {
+bool TournamentPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edTmSankaPoint && event->type() == QEvent::FocusIn) RememberEditText(edTmSankaPoint);
   return QObject::eventFilter(watched, event);
 }
 
-void TTournamentPage::ShowPicture() {
+void TournamentPage::ShowPicture() {
   imTm->setPixmap(QPixmap::fromImage(
       shown_.scaled(imTm->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
-void TTournamentPage::ShowRulesWhenIdle() {
+void TournamentPage::ShowRulesWhenIdle() {
   if (state_.TournamentRound != 0) return;
   shown_ = QImage(kBracketWidth, kBracketHeight, QImage::Format_RGB32);
   DrawTournamentRules(shown_, host_.style ? host_.style() : BracketStyle{});
   ShowPicture();
 }
 
-void TTournamentPage::SetEntryEnabled(bool enabled) {
+void TournamentPage::SetEntryEnabled(bool enabled) {
   if (edTmSankaPoint) edTmSankaPoint->setEnabled(enabled);
   spbTmSankaPoint->setEnabled(enabled);
   lbTmMes2->setEnabled(enabled);
@@ -133,15 +133,15 @@ void TTournamentPage::SetEntryEnabled(bool enabled) {
   }
 }
 
-void TTournamentPage::spbTmSankaPointUpClick() {
+void TournamentPage::spbTmSankaPointUpClick() {
   if (edTmSankaPoint) SpinEditDigit(edTmSankaPoint, +1);
 }
 
-void TTournamentPage::spbTmSankaPointDownClick() {
+void TournamentPage::spbTmSankaPointDownClick() {
   if (edTmSankaPoint) SpinEditDigit(edTmSankaPoint, -1);
 }
 
-void TTournamentPage::SetPrizeText(const QString& text) {
+void TournamentPage::SetPrizeText(const QString& text) {
   // Broken after a place's points ("，"), never inside a place: the label's
   // own wrap would leave "=?????pt" alone on the next line.
   QFont bold = lbTmMes1->font();
@@ -161,7 +161,7 @@ void TTournamentPage::SetPrizeText(const QString& text) {
   lbTmMes1->setText(shown + line);
 }
 
-void TTournamentPage::bbTmSankaClick() {
+void TournamentPage::bbTmSankaClick() {
   TournamentContext c = host_.context();
   bool ok = false;
   const std::int64_t entry = edTmSankaPoint ? edTmSankaPoint->text().toLongLong(&ok) : 0;
@@ -180,7 +180,7 @@ void TTournamentPage::bbTmSankaClick() {
   SetEntryEnabled(false);
 }
 
-void TTournamentPage::bbTmGameClick() {
+void TournamentPage::bbTmGameClick() {
   TournamentContext c = host_.context();
   if (!c.cfg.bonusGames) {
     ShowMessage(MsgKind::Warning, kNoBonusGames, MsgButtons::Ok, Beep::Information);
@@ -196,7 +196,7 @@ void TTournamentPage::bbTmGameClick() {
   if (host_.setDuelsToday) host_.setDuelsToday(c.duelsToday + 1);
 }
 
-void TTournamentPage::PlayTournamentRound(int resultCode) {
+void TournamentPage::PlayTournamentRound(int resultCode) {
   TournamentContext c = host_.context();
   const BracketStyle style = host_.style ? host_.style() : BracketStyle{};
   const bool ended = ::pm::PlayTournamentRound(state_, c, resultCode);
@@ -216,7 +216,7 @@ void TTournamentPage::PlayTournamentRound(int resultCode) {
   tmTm->start();
 }
 
-void TTournamentPage::tmTmTimer() {
+void TournamentPage::tmTmTimer() {
   const BracketStyle style = host_.style ? host_.style() : BracketStyle{};
   TournamentContext c = host_.context();
   const bool over = TournamentAnimationStep(shown_, bitmap_, state_, imTmTag, style, c.draw);

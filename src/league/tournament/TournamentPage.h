@@ -38,9 +38,9 @@ struct TournamentHost {
   std::function<QColor()> textColour;
 };
 
-class TTournamentPage : public QObject {
+class TournamentPage : public QObject {
  public:
-  TTournamentPage(QWidget* tsLg, QLineEdit* edTmSankaPoint, TournamentHost host);
+  TournamentPage(QWidget* tsLg, QLineEdit* edTmSankaPoint, TournamentHost host);
 
   TournamentState& State() { return state_; }
   // The picture shown in imTm and the off-screen bracket.

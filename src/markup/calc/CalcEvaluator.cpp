@@ -240,26 +240,26 @@ class Parser {
   }
 
  private:
-  const TMoji* Peek() {
+  const CalcToken* Peek() {
     SkipSpaces();
     return pos_ < t_.size() ? &t_[pos_] : nullptr;
   }
   void SkipSpaces() {
     while (pos_ < t_.size() && t_[pos_].Kind == kMojiOther && t_[pos_].Text == " ") ++pos_;
   }
-  bool IsOp(const TMoji* m, std::string_view text) {
+  bool IsOp(const CalcToken* m, std::string_view text) {
     return m && m->Kind == kMojiOperator && m->Text == text;
   }
-  bool IsSign(const TMoji* m) {
+  bool IsSign(const CalcToken* m) {
     return m && m->Kind == kMojiOperator &&
            (m->Text == "＋" || m->Text == "－" || m->Text == "+" || m->Text == "-");
   }
-  bool IsMinus(const TMoji* m) { return m->Text == "－" || m->Text == "-"; }
-  static bool IsOpen(const TMoji& m) {
+  bool IsMinus(const CalcToken* m) { return m->Text == "－" || m->Text == "-"; }
+  static bool IsOpen(const CalcToken& m) {
     if (m.Text == "(" || m.Text == "{") return m.Kind >= 0 && m.Kind < 24;
     return m.Kind == kMojiMarker && (m.Text == "\x01" || m.Text == "\x03");
   }
-  static bool IsClose(const TMoji& m) {
+  static bool IsClose(const CalcToken& m) {
     if (m.Text == ")" || m.Text == "}") return m.Kind < 24;
     return m.Kind == -kMojiMarker;
   }
@@ -269,7 +269,7 @@ class Parser {
     Value acc;
     bool first = true;
     while (true) {
-      const TMoji* m = Peek();
+      const CalcToken* m = Peek();
       bool subtract = false;
       if (IsSign(m)) {
         subtract = IsMinus(m);
@@ -292,7 +292,7 @@ class Parser {
 
   // An operand of "×" and its kin: a sign directly before it belongs to it.
   Value SignedFraction() {
-    const TMoji* m = Peek();
+    const CalcToken* m = Peek();
     if (IsSign(m)) {
       const bool minus = IsMinus(m);
       ++pos_;
@@ -305,7 +305,7 @@ class Parser {
   Value Product() {
     Value acc = SignedFraction();
     while (true) {
-      const TMoji* m = Peek();
+      const CalcToken* m = Peek();
       if (!m || m->Kind != kMojiOperator) break;
       const std::string op = m->Text;
       if (op != "×" && op != "*" && op != "÷" && op != "#" && op != " div " && op != " mod " &&
@@ -355,7 +355,7 @@ class Parser {
   // fraction := implied ["&" implied "/" implied] {"/" implied}
   Value Fraction() {
     Value acc = Implied();
-    const TMoji* m = Peek();
+    const CalcToken* m = Peek();
     if (IsOp(m, "&")) {
       ++pos_;
       Value b = Implied();
@@ -382,13 +382,13 @@ class Parser {
     }
     return acc;
   }
-  static bool IsBar(const TMoji* m) { return m && m->Kind == kMojiFraction && m->Text == "/"; }
+  static bool IsBar(const CalcToken* m) { return m && m->Kind == kMojiFraction && m->Text == "/"; }
 
   // implied := root {blank root}
   Value Implied() {
     Value acc = Root();
     while (true) {
-      const TMoji* m = Peek();
+      const CalcToken* m = Peek();
       if (!m || m->Kind != kMojiBlank) break;
       ++pos_;
       acc = MulValues(acc, Root());
@@ -398,7 +398,7 @@ class Parser {
 
   // root := "@" power | power ["@" power]
   Value Root() {
-    const TMoji* m = Peek();
+    const CalcToken* m = Peek();
     Value coef = Num(CalcDecimal::FromInt(1));
     if (!(m && m->Kind == kMojiRoot && m->Text == "@")) {
       coef = Power();
@@ -424,7 +424,7 @@ class Parser {
     Value base = Atom();
     const bool termBase = start < t_.size() && t_[start].Kind == kMojiTerm;
     while (true) {
-      const TMoji* m = Peek();
+      const CalcToken* m = Peek();
       if (!(m && m->Kind == kMojiSuperscript && m->Text == "^")) break;
       ++pos_;
       Value e = ExponentAtom();
@@ -442,7 +442,7 @@ class Parser {
   }
 
   Value ExponentAtom() {
-    const TMoji* m = Peek();
+    const CalcToken* m = Peek();
     if (IsSign(m)) {
       const bool minus = IsMinus(m);
       ++pos_;
@@ -453,7 +453,7 @@ class Parser {
   }
 
   Value Atom() {
-    const TMoji* m = Peek();
+    const CalcToken* m = Peek();
     if (!m) throw CalcError("operand missing");
     if (m->Kind == kMojiTerm) {
       ++pos_;
@@ -468,7 +468,7 @@ class Parser {
       if (++depth_ > kMaxDepth) throw CalcError("nesting too deep");
       ++pos_;
       Value v = Sum();
-      const TMoji* c = Peek();
+      const CalcToken* c = Peek();
       if (c) {
         if (!IsClose(*c)) throw CalcError("group not closed");
         ++pos_;
@@ -479,7 +479,7 @@ class Parser {
     throw CalcError("not an operand");
   }
 
-  Value TermValue(const TMoji& m) {
+  Value TermValue(const CalcToken& m) {
     Mono mono;
     mono.coef = CalcDecimal::ParseOrThrow(m.NumberPart.empty() ? "1" : m.NumberPart);
     if (!m.LetterPart.empty() && !forceNumeric_) {
@@ -523,7 +523,7 @@ class Parser {
   }
 
   Value Special(int kind) {
-    const TMoji* open = Peek();
+    const CalcToken* open = Peek();
     if (!open || open->Text != "(") throw CalcError("special calculation without arguments");
     ++pos_;
     std::vector<CalcDecimal> args;
@@ -531,7 +531,7 @@ class Parser {
       Value v = Sum();
       if (!v.IsNumeric()) throw CalcError("special calculation of letters");
       args.push_back(v.Number());
-      const TMoji* m = Peek();
+      const CalcToken* m = Peek();
       if (m && m->Text == ",") {
         ++pos_;
         continue;

@@ -19,7 +19,7 @@
 
 #include "markup/calc/CalcDecimal.h"
 #include "markup/calc/CalcRandom.h"
-#include "markup/calc/TMoji.h"
+#include "markup/calc/CalcToken.h"
 
 namespace pm {
 

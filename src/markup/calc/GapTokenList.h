@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "markup/calc/TMoji.h"
+#include "markup/calc/CalcToken.h"
 
 namespace pm {
 
@@ -51,16 +51,16 @@ class GapTokenList {
 
   int size() const { return static_cast<int>(items_.size() - gapLength_); }
 
-  TMoji& operator[](int i) { return items_[place(i)]; }
-  const TMoji& operator[](int i) const { return items_[place(i)]; }
+  CalcToken& operator[](int i) { return items_[place(i)]; }
+  const CalcToken& operator[](int i) const { return items_[place(i)]; }
 
   // Puts `token` in before index `at` (0 <= at <= size()).
-  void insert(int at, TMoji token) {
+  void insert(int at, CalcToken token) {
     const auto to = static_cast<std::size_t>(at);
     if (gapLength_ == 0) {
       // Room for a good number of further tokens at once.
       const std::size_t room = std::max<std::size_t>(32, items_.size() / 8);
-      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(to), room, TMoji{});
+      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(to), room, CalcToken{});
       gapStart_ = to;
       gapLength_ = room;
     } else if (to < gapStart_) {

@@ -10,8 +10,8 @@
 namespace pm {
 namespace {
 
-TMoji MakeMoji(std::string text, int value, int kind, const MojiOptions& options) {
-  TMoji m;
+CalcToken MakeMoji(std::string text, int value, int kind, const MojiOptions& options) {
+  CalcToken m;
   m.Text = std::move(text);
   m.Value = value;
   m.Kind = kind;
@@ -28,8 +28,8 @@ class PassList {
   PassList(MojiList& list, const MojiOptions& options) : options_(options), lent_(gap_, list) {}
 
   std::size_t size() const { return static_cast<std::size_t>(gap_.size()); }
-  TMoji& operator[](std::size_t i) { return gap_[static_cast<int>(i)]; }
-  const TMoji& operator[](std::size_t i) const { return gap_[static_cast<int>(i)]; }
+  CalcToken& operator[](std::size_t i) { return gap_[static_cast<int>(i)]; }
+  const CalcToken& operator[](std::size_t i) const { return gap_[static_cast<int>(i)]; }
 
   // As InsertMoji.
   void insert(std::size_t index, std::string text, int value, int kind) {
@@ -48,11 +48,11 @@ bool IsTermChar(char32_t c) {
   return (c >= U'0' && c <= U'9') || c == U'.' || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
-bool IsOpen(const TMoji& m) {
+bool IsOpen(const CalcToken& m) {
   if (m.Text == "(" || m.Text == "{") return m.Kind < 24 && m.Kind >= 0;
   return m.Kind == kMojiMarker && (m.Text == "\x01" || m.Text == "\x03");
 }
-bool IsClose(const TMoji& m) {
+bool IsClose(const CalcToken& m) {
   if (m.Text == ")" || m.Text == "}") return m.Kind < 24;
   return m.Kind == -kMojiMarker;
 }
@@ -165,7 +165,7 @@ void FractionPasses(PassList& list) {
   // Numerators, backward.
   for (std::size_t i = list.size(); i-- > 0;) {
     if (!isBar(i) || i == 0) continue;
-    const TMoji& before = list[i - 1];
+    const CalcToken& before = list[i - 1];
     if (before.Kind < -5 || before.Kind > 5) continue;
     if (before.Text == ")" || (before.Text == "}" && before.Kind == kMojiBracket)) continue;
     if (before.Kind == -kMojiMarker) continue;
@@ -191,7 +191,7 @@ void FractionPasses(PassList& list) {
   // Bracketed numerators, backward.
   for (std::size_t i = list.size(); i-- > 1;) {
     if (!isBar(i)) continue;
-    TMoji& before = list[i - 1];
+    CalcToken& before = list[i - 1];
     const bool brace = before.Text == "}" && before.Kind == kMojiBracket;
     const bool paren = before.Text == ")";
     const bool marker = before.Kind == -kMojiMarker;
@@ -212,7 +212,7 @@ void LevelPass(MojiList& list) {
   int depth = 0;
   std::vector<int> groupKinds;  // special-calculation kind of each open group (0: none)
   for (std::size_t i = 0; i < list.size(); ++i) {
-    TMoji& m = list[i];
+    CalcToken& m = list[i];
     const bool paren = m.Text == "(" || m.Text == "{";
     const bool closing = m.Text == ")" || m.Text == "}";
     if (paren && m.Kind < 24) {
@@ -349,7 +349,7 @@ void SplitTerm(std::string_view term, std::string& numberPart, std::string& lett
 
 void InsertMoji(MojiList& list, std::size_t index, std::string text, int value, int kind,
                 const MojiOptions& options) {
-  TMoji m = MakeMoji(std::move(text), value, kind, options);
+  CalcToken m = MakeMoji(std::move(text), value, kind, options);
   if (index >= list.size())
     list.push_back(std::move(m));
   else
@@ -394,13 +394,13 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
     }
     const bool opening = (shown == "(" || shown == "{") && kind == kMojiBracket;
     if (calculationMode && !list.empty()) {
-      const TMoji& prev = list.back();
+      const CalcToken& prev = list.back();
       if (opening &&
           (onlyBlank() || ((prev.Text == "＋" || prev.Text == "－" || prev.Text == "+" || prev.Text == "-") &&
                            prev.Kind == kMojiOperator))) {
         InsertMoji(list, list.size(), "1", 0, kMojiTerm, o);
       }
-      const TMoji& last = list.back();
+      const CalcToken& last = list.back();
       const bool lastClosing = (last.Text == ")" || last.Text == "}") && last.Kind == kMojiBracket;
       if ((opening && (last.Kind == kMojiTerm || lastClosing)) || (kind == kMojiTerm && lastClosing)) {
         InsertMoji(list, list.size(), " ", 0, kMojiBlank, o);
@@ -480,13 +480,14 @@ MojiList BuildMojiList(std::string_view text, bool calculationMode, const MojiOp
   {
     PassList braced(list, o);
     if (plain.find('_') != std::string::npos)
-      ScriptPass(braced, "_", kMojiSubscript, [](const TMoji& m) { return m.Kind >= 3 || m.Kind == -1; });
+      ScriptPass(braced, "_", kMojiSubscript, [](const CalcToken& m) { return m.Kind >= 3 || m.Kind == -1; });
     if (plain.find('^') != std::string::npos)
       ScriptPass(braced, "^", kMojiSuperscript,
-                 [](const TMoji& m) { return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2; });
+                 [](const CalcToken& m) { return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2; });
     if (plain.find('@') != std::string::npos)
-      ScriptPass(braced, "@", kMojiRoot,
-                 [](const TMoji& m) { return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2 || m.Kind == -3; });
+      ScriptPass(braced, "@", kMojiRoot, [](const CalcToken& m) {
+        return m.Kind >= 4 || m.Kind == -1 || m.Kind == -2 || m.Kind == -3;
+      });
     if (plain.find('/') != std::string::npos) FractionPasses(braced);
   }
   LevelPass(list);

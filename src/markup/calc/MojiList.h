@@ -1,7 +1,7 @@
 #pragma once
 // The token list of formulas and question text.
 //
-// BuildMojiList cuts a text into TMoji tokens, classifies them, marks the
+// BuildMojiList cuts a text into CalcToken tokens, classifies them, marks the
 // implied groups of subscripts, superscripts, roots, fractions and mixed
 // numbers with inserted brace tokens, numbers every bracket group by its
 // nesting level and marks reading groups. In calculation mode the list is the
@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "markup/calc/TMoji.h"
+#include "markup/calc/CalcToken.h"
 
 namespace pm {
 
@@ -32,7 +32,7 @@ struct MojiOptions {
   bool calcOff = false;
   // Measures a new token on the question bitmap's canvas (sets FontSize,
   // Width and Height). Unset: they stay 0.
-  std::function<void(TMoji&)> measure;
+  std::function<void(CalcToken&)> measure;
 };
 
 // Rebuilds the token list of `text` (UTF-8 written or converted mark-up).

@@ -15,7 +15,7 @@ void QuestionTypesetter::ComputeAnswerFrames() { ComputeSpans(false); }
 void QuestionTypesetter::ComputeWebLinkSpans() { ComputeSpans(true); }
 
 void QuestionTypesetter::ComputeSpans(bool webLinks) {
-  std::vector<TAnswerFrame>& records = webLinks ? WebLinkSpans : AnswerFrames;
+  std::vector<AnswerFrame>& records = webLinks ? WebLinkSpans : AnswerFrames;
   std::vector<int>& heights = webLinks ? WebLinkHeights : AnswerFrameHeights;
   const int count = webLinks ? WebLinkCount : AnswerFrameCount;
   const int inset = webLinks ? -2 : FrameInset;  // web-link lines stand 2 pixels outside
@@ -26,12 +26,12 @@ void QuestionTypesetter::ComputeSpans(bool webLinks) {
   bool inSpan = false;
   int top = 0, bottom = 0, segmentLeft = 0, breaks = 0;
   for (int i = 0; i < n; ++i) {
-    const TMoji& m = MojiList[i];
+    const CalcToken& m = MojiList[i];
     const bool opens = webLinks ? IsWebLinkOpen(m) : IsChar(m, '\x01');
     const bool closes = webLinks ? IsWebLinkClose(m) : IsChar(m, '\x02');
     // A span beyond the records the caller made (a shown frame that is no
     // answer) is walked but not written.
-    TAnswerFrame* record =
+    AnswerFrame* record =
         index < count && index < static_cast<int>(records.size()) ? &records[index] : nullptr;
     if (!inSpan) {
       if (!opens) continue;
@@ -73,7 +73,7 @@ void QuestionTypesetter::ComputeSpans(bool webLinks) {
           record->LeftEndX = right;
           record->LeftBottom = bottom - inset;
         } else {
-          TAnswerFrame extra;
+          AnswerFrame extra;
           extra.LeftX = segmentLeft;
           extra.LeftTop = top + inset;
           extra.LeftEndX = right;
@@ -122,7 +122,7 @@ void QuestionTypesetter::DrawAnswerFrames(QPainter& painter) {
   };
   painter.setRenderHint(QPainter::Antialiasing, false);
   for (int i = 0; i < frames; ++i) {
-    const TAnswerFrame& f = AnswerFrames[i];
+    const AnswerFrame& f = AnswerFrames[i];
     if (f.LeftX == -1 && f.RightX == -1) continue;  // never laid out
     const QPen pen = penFor(i);
     painter.setPen(pen);
@@ -150,7 +150,7 @@ void QuestionTypesetter::DrawAnswerFrames(QPainter& painter) {
     }
   }
   for (std::size_t k = frames; k < AnswerFrames.size(); ++k) {
-    const TAnswerFrame& e = AnswerFrames[k];
+    const AnswerFrame& e = AnswerFrames[k];
     painter.setPen(penFor(e.RightStartX));
     painter.drawLine(e.LeftX, e.LeftTop, e.LeftEndX, e.LeftTop);
     painter.drawLine(e.LeftX, e.LeftBottom, e.LeftEndX, e.LeftBottom);
@@ -168,13 +168,13 @@ void QuestionTypesetter::DrawWebLinkUnderlines(QPainter& painter) {
   painter.setPen(QPen(settings.explanationColor, 1, Qt::DotLine));
   const int spans = std::min<int>(WebLinkCount, static_cast<int>(WebLinkSpans.size()));
   for (int i = 0; i < spans; ++i) {
-    const TAnswerFrame& s = WebLinkSpans[i];
+    const AnswerFrame& s = WebLinkSpans[i];
     if (s.LeftX == -1 && s.RightX == -1) continue;
     painter.drawLine(s.LeftX, s.LeftBottom, s.LeftEndX, s.LeftBottom);
     painter.drawLine(s.RightX, s.RightBottom, s.RightStartX, s.RightBottom);
   }
   for (std::size_t k = spans; k < WebLinkSpans.size(); ++k) {
-    const TAnswerFrame& e = WebLinkSpans[k];
+    const AnswerFrame& e = WebLinkSpans[k];
     painter.drawLine(e.LeftX, e.LeftBottom, e.LeftEndX, e.LeftBottom);
   }
 }

@@ -2,7 +2,7 @@
 // The question typesetter: lays a question text in display form out as
 // school mathematics and Japanese text, and paints it.
 //
-// It works on the shared token list (TMoji, markup/calc/TMoji.h): the layout
+// It works on the shared token list (CalcToken, markup/calc/CalcToken.h): the layout
 // fills each token's Left, Top, FontSize, Width, Height, line (Baseline) and
 // frame style (Flag), and inserts tokens of its own (line breaks, split
 // markers of answer frames and readings). Geometry is in pixels of the
@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "markup/calc/CalcToken.h"
 #include "markup/calc/GapTokenList.h"
-#include "markup/calc/TMoji.h"
 #include "markup/typeset/TypesetCanvas.h"
 
 namespace pm {
@@ -60,7 +60,7 @@ enum class OutputTarget : unsigned char { QuestionView = 0, ConvertedBitmap = 1,
 // at the right when the span runs on), the last part on the last line. A
 // middle line of a span is an extra record after the frames themselves: its
 // Left* fields give the segment and RightStartX the frame it belongs to.
-struct TAnswerFrame {
+struct AnswerFrame {
   int LeftX = -1;
   int LeftTop = -1;
   int LeftEndX = -1;
@@ -71,9 +71,9 @@ struct TAnswerFrame {
   int RightBottom = -1;
 };
 
-// One loaded picture character (`TPicMj`): the name as written, the picture
+// One loaded picture character (`PictureChar`): the name as written, the picture
 // and where it was last painted (for a click on the question view).
-struct TPicMj {
+struct PictureChar {
   std::string name;
   QImage picture;
   QRect area;
@@ -119,18 +119,18 @@ class QuestionTypesetter {
   bool layoutOnly = false;
   SidePicture sidePicture;
   PictureCharLoader pictureLoader;
-  std::vector<TPicMj> PictureChars;  // emptied by the caller before each question
+  std::vector<PictureChar> PictureChars;  // emptied by the caller before each question
 
   // Answer frames: the caller sizes AnswerFrames to AnswerFrameCount records
   // (PrepareAnswerFrames) and fills AnswerFrameParts; the layout computes them.
   int AnswerFrameCount = 0;
-  std::vector<TAnswerFrame> AnswerFrames;
+  std::vector<AnswerFrame> AnswerFrames;
   std::vector<int> AnswerFrameHeights;
   std::vector<std::pair<int, int>> AnswerFrameParts;
   int CurrentAnswerPart = 0;
   int FrameInset = 3;
   int WebLinkCount = 0;
-  std::vector<TAnswerFrame> WebLinkSpans;
+  std::vector<AnswerFrame> WebLinkSpans;
   std::vector<int> WebLinkHeights;
   int WebLinkSpanIndex = 0;
 
@@ -181,9 +181,9 @@ class QuestionTypesetter {
  private:
   // Horizontal pass and its helpers (TypesetHorizontal.cpp).
   void ParseInlineMarkup(int& line, int startX, int context, int groupFontSize, int& offset);
-  void LayoutPictureChar(TMoji& token, int groupFontSize);
-  bool IsLineStartForbidden(const TMoji& token) const;
-  bool IsLineEndForbidden(const TMoji& token) const;
+  void LayoutPictureChar(CalcToken& token, int groupFontSize);
+  bool IsLineStartForbidden(const CalcToken& token) const;
+  bool IsLineEndForbidden(const CalcToken& token) const;
   int InsertBreak(int at, int context, int line);
   void CopyTokenPlace(int destination, int source, int lineIncrement);
   int MarkerFlag(int context) const;
@@ -197,7 +197,7 @@ class QuestionTypesetter {
   void RestartBelowPicture(int firstTokenAfterLine);
 
   void PaintTokens(QPainter& painter, const QColor& textColor, bool highlight);
-  void DrawTextToken(QPainter& painter, const TMoji& token);
+  void DrawTextToken(QPainter& painter, const CalcToken& token);
   void ComputeSpans(bool webLinks);
 
   TypesetCanvas canvas_;

@@ -18,7 +18,7 @@ namespace {
 
 // Tokens after which the next token starts at the same place: they take no
 // room of their own.
-bool AdvancesNothing(const TMoji& m) {
+bool AdvancesNothing(const CalcToken& m) {
   if (m.Text == "{") return m.Kind >= 0 && m.Kind <= 6;
   if (m.Text == "}") return m.Kind == -6;
   if (m.Text == "_") return m.Kind == 2;
@@ -31,7 +31,7 @@ bool AdvancesNothing(const TMoji& m) {
 }
 
 // The closer that ends the group of a context.
-bool EndsContext(const TMoji& m, int context) {
+bool EndsContext(const CalcToken& m, int context) {
   switch (context) {
     case 2:
       return m.Kind == -2;
@@ -92,19 +92,19 @@ int QuestionTypesetter::MeasureToken(const std::string& text, int kind) {
   return canvas_.TextWidth(text);
 }
 
-bool QuestionTypesetter::IsLineStartForbidden(const TMoji& m) const {
+bool QuestionTypesetter::IsLineStartForbidden(const CalcToken& m) const {
   if (IsChar(m, '\x02') || IsChar(m, '\x04')) return true;
   return ContainsCodePoint(settings.lineStartForbidden, m.Text, false);
 }
 
-bool QuestionTypesetter::IsLineEndForbidden(const TMoji& m) const {
+bool QuestionTypesetter::IsLineEndForbidden(const CalcToken& m) const {
   if (IsChar(m, '\x06')) return true;
   return ContainsCodePoint(settings.lineEndForbidden, m.Text, true);
 }
 
 void QuestionTypesetter::CopyTokenPlace(int destination, int source, int lineIncrement) {
-  TMoji& d = MojiList[destination];
-  const TMoji& s = MojiList[source];
+  CalcToken& d = MojiList[destination];
+  const CalcToken& s = MojiList[source];
   d.Left = s.Left;
   d.FontSize = s.FontSize;
   d.Width = s.Width;
@@ -113,7 +113,7 @@ void QuestionTypesetter::CopyTokenPlace(int destination, int source, int lineInc
 }
 
 int QuestionTypesetter::InsertBreak(int at, int context, int line) {
-  TMoji brk;
+  CalcToken brk;
   brk.Kind = kBreakKind;
   brk.Text = (context == -20 || context == 21) ? "\t" : "\r";
   brk.Value = at > 0 ? tokens_[at - 1].Value : 0;
@@ -126,7 +126,7 @@ int QuestionTypesetter::InsertBreak(int at, int context, int line) {
   return at;
 }
 
-void QuestionTypesetter::LayoutPictureChar(TMoji& token, int groupFontSize) {
+void QuestionTypesetter::LayoutPictureChar(CalcToken& token, int groupFontSize) {
   canvas_.setSize(groupFontSize);
   token.FontSize = canvas_.TextHeight("A");
   const auto comma = token.Text.find(',');
@@ -143,7 +143,7 @@ void QuestionTypesetter::LayoutPictureChar(TMoji& token, int groupFontSize) {
     std::string name = comma == std::string::npos ? token.Text : token.Text.substr(0, comma);
     if (name.size() >= 2 && name.front() == '"') name.erase(0, 1);
     if (!name.empty() && name.back() == '"') name.pop_back();
-    TPicMj entry;
+    PictureChar entry;
     entry.name = name;
     if (pictureLoader) entry.picture = pictureLoader(name);
     PictureChars.push_back(std::move(entry));
@@ -205,7 +205,7 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
     const int last = tokens_.size() - 1;
 
     if (IsLineBreak(tokens_[i])) {
-      TMoji& m = tokens_[i];
+      CalcToken& m = tokens_[i];
       m.Left = offset + LineStartX;
       m.Baseline = line;
       canvas_.setSize(groupFontSize);
@@ -230,11 +230,11 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
 
     // Left edge.
     {
-      TMoji& m = tokens_[i];
+      CalcToken& m = tokens_[i];
       if (i == 0) {
         m.Left = startX;
       } else {
-        const TMoji& p = tokens_[i - 1];
+        const CalcToken& p = tokens_[i - 1];
         if (AdvancesNothing(p)) {
           m.Left = p.Left;
           offset = m.Left - startX;
@@ -249,7 +249,7 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
 
     // The closer of this group ends the call.
     if (context != 0 && EndsContext(tokens_[i], context)) {
-      TMoji& m = tokens_[i];
+      CalcToken& m = tokens_[i];
       canvas_.setSize(groupFontSize);
       m.FontSize = groupFontSize;
       m.Height = canvas_.TextHeight(m.Text);
@@ -273,7 +273,7 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
       const int size = RoundEven(static_cast<double>(groupFontSize) * subRatio / 100.0);
       const bool stacked = text == "^" && i > 0 && tokens_[i - 1].Kind == -2 && lastSubMark >= 0;
       canvas_.setSize(size);
-      TMoji& m = tokens_[i];
+      CalcToken& m = tokens_[i];
       m.FontSize = size;
       m.Width = canvas_.TextWidth(m.Text);
       m.Height = canvas_.TextHeight(m.Text);
@@ -302,7 +302,7 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
 
     if ((text == "@" && kind == 4) || (text == "{" && kind == 6 && tokens_[i].Value == 1)) {
       canvas_.setSize(groupFontSize);
-      TMoji& m = tokens_[i];
+      CalcToken& m = tokens_[i];
       m.FontSize = groupFontSize;
       m.Width = MeasureToken(m.Text, m.Kind);
       m.Height = canvas_.TextHeight(m.Text);
@@ -318,7 +318,7 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
 
     if (IsNumeratorOpener(tokens_[i])) {
       canvas_.setSize(groupFontSize);
-      TMoji& m = tokens_[i];
+      CalcToken& m = tokens_[i];
       m.FontSize = groupFontSize;
       m.Width = MeasureToken(m.Text, m.Kind);
       m.Height = canvas_.TextHeight(m.Text);
@@ -336,7 +336,7 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
 
     if (IsDenominatorOpener(tokens_[i]) && numeratorOpen >= 0) {
       canvas_.setSize(groupFontSize);
-      TMoji& m = tokens_[i];
+      CalcToken& m = tokens_[i];
       m.FontSize = groupFontSize;
       m.Width = MeasureToken(m.Text, m.Kind);
       m.Height = canvas_.TextHeight(m.Text);
@@ -376,7 +376,7 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
       const int readingSize = RoundEven(static_cast<double>(groupFontSize) * settings.readingRatio / 100.0);
       canvas_.setSize(readingSize);
       {
-        TMoji& m = tokens_[i];
+        CalcToken& m = tokens_[i];
         m.FontSize = readingSize;
         m.Width = 0;
         m.Height = canvas_.TextHeight("A");
@@ -397,7 +397,7 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
       int brk = -1;
       int markWidth = 0;
       if (end > i && IsReadingEnd(tokens_[end])) {
-        TMoji& e = tokens_[end];
+        CalcToken& e = tokens_[end];
         if (e.Kind != -20 && e.Kind != -21) {
           brk = e.Kind;
           e.Kind = upper ? -20 : -21;
@@ -434,7 +434,7 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
       continue;
     } else {
       canvas_.setSize(groupFontSize);
-      TMoji& m = tokens_[i];
+      CalcToken& m = tokens_[i];
       m.FontSize = groupFontSize;
       m.Width = MeasureToken(m.Text, m.Kind);
       m.Height = canvas_.TextHeight(m.Text);
@@ -449,7 +449,7 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
 
     // Line breaking of sentence display.
     if (!breaking || i == 0 || i >= last || afterBreak(i)) continue;
-    const TMoji& m = tokens_[i];
+    const CalcToken& m = tokens_[i];
     bool brk = false;
     if (!IsLineStartForbidden(m) && m.Kind != 8 && offset > room) brk = true;
     if (!brk && IsLineEndForbidden(m)) {
@@ -457,7 +457,7 @@ void QuestionTypesetter::ParseInlineMarkup(int& line, int startX, int context, i
         brk = true;
       } else if (i + 1 <= last && !IsLineEndForbidden(tokens_[i + 1])) {
         canvas_.setSize(groupFontSize);
-        const TMoji& next = tokens_[i + 1];
+        const CalcToken& next = tokens_[i + 1];
         if (offset > room - SideMargin - MeasureToken(next.Text, next.Kind)) brk = true;
       }
     }

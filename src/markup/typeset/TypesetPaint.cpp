@@ -64,7 +64,7 @@ QColor PaleColor(const QColor& color) {
 void QuestionTypesetter::PaintText(const QColor& textColor, bool highlight) {
   ComputeAnswerFrames();
   if (settings.webLinkDisplay) ComputeWebLinkSpans();
-  for (TMoji& m : MojiList) {
+  for (CalcToken& m : MojiList) {
     if (m.Kind == 24) m.Text = ZenToHan(m.Text);
   }
   if (layoutOnly) {
@@ -104,7 +104,7 @@ void QuestionTypesetter::PaintText(QPainter& painter, const QColor& textColor, b
   painter.restore();
 }
 
-void QuestionTypesetter::DrawTextToken(QPainter& painter, const TMoji& token) {
+void QuestionTypesetter::DrawTextToken(QPainter& painter, const CalcToken& token) {
   const QFont font = TypesetCanvas::fontOf(fontName, token.FontSize);
   painter.setFont(font);
   const int ascent = canvas_.metrics(fontName, token.FontSize).ascent();
@@ -113,7 +113,7 @@ void QuestionTypesetter::DrawTextToken(QPainter& painter, const TMoji& token) {
 
 void QuestionTypesetter::PaintTokens(QPainter& painter, const QColor& textColor, bool highlight) {
   QColor color = textColor;
-  for (const TMoji& m : MojiList) {
+  for (const CalcToken& m : MojiList) {
     if (IsChar(m, '\x03')) {
       if (highlight) color = settings.answerColor;
       continue;
@@ -130,7 +130,7 @@ void QuestionTypesetter::PaintTokens(QPainter& painter, const QColor& textColor,
     } else if (m.Kind == 22) {
       const int index = std::atoi(m.Text.c_str());
       if (index >= 0 && index < static_cast<int>(PictureChars.size())) {
-        TPicMj& entry = PictureChars[index];
+        PictureChar& entry = PictureChars[index];
         if (!entry.picture.isNull() && m.Width > 0 && m.Height > 0) {
           painter.drawImage(m.Left, m.Top, TransparentPicture(entry.picture, m.Width, m.Height));
         }
@@ -168,7 +168,7 @@ bool QuestionTypesetter::PaintMojiList(QPainter& painter) {
 
   while (MojiIndex < n) {
     const int i = MojiIndex;
-    const TMoji& m = list[i];
+    const CalcToken& m = list[i];
     if (IsChar(m, '\x03')) setColor(settings.answerColor);
     if (IsChar(m, '\x04')) setColor(settings.questionColor);
     if (m.Kind == -4 || m.Text == ")" || m.Kind == -7 || m.Kind == -8) return content;
@@ -179,9 +179,9 @@ bool QuestionTypesetter::PaintMojiList(QPainter& painter) {
       content |= PaintMojiList(painter);
       const int c = MojiIndex;
       if (c < n && i > 0) {
-        const TMoji& r = list[i - 1];
-        const TMoji& o = list[i];
-        const TMoji& cl = list[c];
+        const CalcToken& r = list[i - 1];
+        const CalcToken& o = list[i];
+        const CalcToken& cl = list[c];
         setWidth(o.Height);
         const double a = r.Top + r.Height - cl.Top;
         const QPointF points[4] = {
@@ -208,13 +208,13 @@ bool QuestionTypesetter::PaintMojiList(QPainter& painter) {
       content |= PaintMojiList(painter);
       const int c = MojiIndex;
       if (numeratorOpen >= 0 && numeratorClose < n && c < n) {
-        const TMoji& no = list[numeratorOpen];
+        const CalcToken& no = list[numeratorOpen];
         setWidth(no.Height);
         const int numWidth = list[numeratorClose].Left - no.Left;
         const int denWidth = list[c].Left - list[i].Left;
         const bool numeratorWider = denWidth < numWidth;
-        const TMoji& opener = numeratorWider ? no : list[i];
-        const TMoji& closer = numeratorWider ? list[numeratorClose] : list[c];
+        const CalcToken& opener = numeratorWider ? no : list[i];
+        const CalcToken& closer = numeratorWider ? list[numeratorClose] : list[c];
         const int y = no.Top + RoundEven(no.Height * 1.1);
         painter.drawLine(QPointF(opener.Left + RoundEven(opener.Width * 0.7), y),
                          QPointF(closer.Left + RoundEven(opener.Width * 0.3), y));
@@ -229,8 +229,8 @@ bool QuestionTypesetter::PaintMojiList(QPainter& painter) {
       content |= inner;
       const int c = MojiIndex;
       if (c < n) {
-        TMoji& lp = list[i];
-        TMoji& rp = list[c];
+        CalcToken& lp = list[i];
+        CalcToken& rp = list[c];
         setWidth(lp.Height);
         if (inner || lp.Top == rp.Top) {
           if (inner) {

@@ -22,7 +22,7 @@ using namespace typeset;
 
 namespace {
 
-bool IsGroupCloser(const TMoji& m) {
+bool IsGroupCloser(const CalcToken& m) {
   if (IsReadingEnd(m)) return true;
   switch (m.Kind) {
     case -2:
@@ -37,7 +37,7 @@ bool IsGroupCloser(const TMoji& m) {
   }
 }
 
-int Bottom(const TMoji& m) { return m.Top + m.Height; }
+int Bottom(const CalcToken& m) { return m.Top + m.Height; }
 
 // Tokens that carry visible text of a reading's word or a line.
 bool IsContentKind(int kind) {
@@ -50,14 +50,14 @@ QuestionTypesetter::QuestionTypesetter() = default;
 
 void QuestionTypesetter::PrepareAnswerFrames(int frames, int links) {
   AnswerFrameCount = std::max(0, frames);
-  AnswerFrames.assign(AnswerFrameCount, TAnswerFrame{});
+  AnswerFrames.assign(AnswerFrameCount, AnswerFrame{});
   AnswerFrameHeights.assign(AnswerFrameCount, 3);
   if (static_cast<int>(AnswerFrameParts.size()) != AnswerFrameCount) {
     AnswerFrameParts.resize(AnswerFrameCount);
     for (int i = 0; i < AnswerFrameCount; ++i) AnswerFrameParts[i] = {i, i};
   }
   WebLinkCount = std::max(0, links);
-  WebLinkSpans.assign(WebLinkCount, TAnswerFrame{});
+  WebLinkSpans.assign(WebLinkCount, AnswerFrame{});
   WebLinkHeights.assign(WebLinkCount, 3);
   WebLinkSpanIndex = 0;
 }
@@ -100,7 +100,7 @@ void QuestionTypesetter::LayoutTokens() {
   // Double quotes inside a reading group only protect its text; they are not shown.
   bool inReading = false;
   for (int i = static_cast<int>(MojiList.size()) - 1; i >= 0; --i) {
-    const TMoji& m = MojiList[i];
+    const CalcToken& m = MojiList[i];
     if (IsReadingEnd(m))
       inReading = true;
     else if (IsBaseOpener(m) || IsLowerOpener(m))
@@ -119,7 +119,7 @@ void QuestionTypesetter::LayoutTokens() {
   lineCounter_ = 0;
 
   bool hasReading = false, hasSpan = false;
-  for (const TMoji& m : MojiList) {
+  for (const CalcToken& m : MojiList) {
     if (IsChar(m, '\x06')) hasReading = true;
     if (IsChar(m, '\x01')) hasSpan = true;
   }
@@ -217,25 +217,26 @@ void QuestionTypesetter::SplitFuriganaAtBreaks() {
     if (baseBreak < 0 && upperBreak < 0 && lowerBreak < 0) continue;
 
     const int groupEnd = lo >= 0 ? le : e;
-    auto section = [&](int from, int to, int brk, std::vector<TMoji>& before, std::vector<TMoji>& after) {
+    auto section = [&](int from, int to, int brk, std::vector<CalcToken>& before,
+                       std::vector<CalcToken>& after) {
       for (int k = from; k < to; ++k) {
         if (k == brk) continue;
         (brk >= 0 && k > brk ? after : before).push_back(list[k]);
       }
     };
-    std::vector<TMoji> baseBefore, baseAfter, upperBefore, upperAfter, lowerBefore, lowerAfter;
+    std::vector<CalcToken> baseBefore, baseAfter, upperBefore, upperAfter, lowerBefore, lowerAfter;
     section(o + 1, s, baseBreak, baseBefore, baseAfter);
     section(s + 1, e, upperBreak, upperBefore, upperAfter);
     if (lo >= 0) section(lo + 1, le, lowerBreak, lowerBefore, lowerAfter);
 
-    TMoji lineBreak = baseBreak >= 0 ? list[baseBreak] : list[upperBreak >= 0 ? upperBreak : lowerBreak];
+    CalcToken lineBreak = baseBreak >= 0 ? list[baseBreak] : list[upperBreak >= 0 ? upperBreak : lowerBreak];
     lineBreak.Text = "\r";
     lineBreak.Kind = kBreakKind;
     lineBreak.GroupCount = 0;
 
     // Markers of the second group take their place from the break, one line on.
-    auto marker = [&](const TMoji& like, const char* text, int kind, int lineIncrement) {
-      TMoji m = like;
+    auto marker = [&](const CalcToken& like, const char* text, int kind, int lineIncrement) {
+      CalcToken m = like;
       m.Text = text;
       m.Kind = kind;
       m.Width = 0;
@@ -243,7 +244,7 @@ void QuestionTypesetter::SplitFuriganaAtBreaks() {
       m.Baseline = like.Baseline + lineIncrement;
       return m;
     };
-    std::vector<TMoji> rebuilt;
+    std::vector<CalcToken> rebuilt;
     rebuilt.push_back(list[o]);
     rebuilt.insert(rebuilt.end(), baseBefore.begin(), baseBefore.end());
     rebuilt.push_back(list[s]);
@@ -256,19 +257,19 @@ void QuestionTypesetter::SplitFuriganaAtBreaks() {
     }
     const int lineBreakLine = lineBreak.Baseline;
     rebuilt.push_back(lineBreak);
-    TMoji second = marker(list[o], "\x06", 20, 0);
+    CalcToken second = marker(list[o], "\x06", 20, 0);
     second.Baseline = lineBreakLine + 1;
     second.Left = LineStartX;
     rebuilt.push_back(second);
     rebuilt.insert(rebuilt.end(), baseAfter.begin(), baseAfter.end());
-    TMoji upperOpen = marker(second, "\x06", -20, 0);
+    CalcToken upperOpen = marker(second, "\x06", -20, 0);
     upperOpen.FontSize = list[s].FontSize;
     upperOpen.Height = list[s].Height;
     rebuilt.push_back(upperOpen);
     rebuilt.insert(rebuilt.end(), upperAfter.begin(), upperAfter.end());
     rebuilt.push_back(marker(list[e], "\x07", -20, lineBreakLine + 1 - list[e].Baseline));
     if (lo >= 0) {
-      TMoji lowerOpen = marker(second, "\x06", 21, 0);
+      CalcToken lowerOpen = marker(second, "\x06", 21, 0);
       lowerOpen.FontSize = list[lo].FontSize;
       lowerOpen.Height = list[lo].Height;
       rebuilt.push_back(lowerOpen);
@@ -294,7 +295,7 @@ void QuestionTypesetter::SplitAnswerSpansAtBreaks() {
     return (flag == 0 ? 15 : 7) + upperHeight + lowerHeight;
   };
   for (int i = MojiIndex; i < static_cast<int>(list.size()); ++i) {
-    const TMoji& m = list[i];
+    const CalcToken& m = list[i];
     if (IsChar(m, '\x01')) {
       open = i;
       upperHeight = lowerHeight = 0;
@@ -315,8 +316,8 @@ void QuestionTypesetter::SplitAnswerSpansAtBreaks() {
       open = -1;
     } else if (IsLineBreak(m)) {
       list[open].Height += extra();
-      const TMoji opener = list[open];
-      TMoji close;
+      const CalcToken opener = list[open];
+      CalcToken close;
       close.Text = "\x13";
       close.Kind = 1;
       close.Value = opener.Value;
@@ -328,7 +329,7 @@ void QuestionTypesetter::SplitAnswerSpansAtBreaks() {
       close.Top = opener.Top;
       list.insert(list.begin() + i, close);
       const int brk = i + 1;
-      TMoji reopen;
+      CalcToken reopen;
       reopen.Text = "\x12";
       reopen.Kind = 1;
       reopen.Value = opener.Value;
@@ -357,14 +358,14 @@ void QuestionTypesetter::FitAnswerSpanHeights() {
     if (c >= n) break;
     int top = list[o].Top, bottom = INT_MIN;
     for (int k = o + 1; k < c; ++k) {
-      const TMoji& m = list[k];
+      const CalcToken& m = list[k];
       if ((m.Kind == 0 || m.Kind == 25) && m.Text != "\uFF0C") {
         top = std::min(top, m.Top);
         bottom = std::max(bottom, Bottom(m));
       }
     }
     if (bottom == INT_MIN) bottom = top + list[o].Height - 15;
-    TMoji& closer = list[c];
+    CalcToken& closer = list[c];
     if (list[o].Flag != 0) {
       closer.Top = top;
     } else {
@@ -396,14 +397,14 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
 
   while (MojiIndex < static_cast<int>(list.size())) {
     const int i = MojiIndex;
-    TMoji& m = list[i];
+    CalcToken& m = list[i];
     if (IsGroupCloser(m)) {
       m.Top = baseline;
       return;
     }
     const std::string text = m.Text;
     const int kind = m.Kind;
-    const TMoji* before = i > 0 ? &list[i - 1] : nullptr;
+    const CalcToken* before = i > 0 ? &list[i - 1] : nullptr;
 
     auto recurse = [&](int groupBaseline) {
       MojiIndex = i + 1;
@@ -426,7 +427,7 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
       const int c = recurse(baseline);
       if (c < static_cast<int>(list.size())) {
         int o = INT_MAX, l = INT_MIN;
-        range(i + 1, c, [&](TMoji& t) {
+        range(i + 1, c, [&](CalcToken& t) {
           o = std::min(o, t.Top);
           l = std::max(l, Bottom(t));
         });
@@ -443,7 +444,7 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
       const int c = recurse(baseline);
       if (c < static_cast<int>(list.size())) {
         int t = INT_MAX, h = INT_MIN;
-        range(i + 1, c, [&](TMoji& x) {
+        range(i + 1, c, [&](CalcToken& x) {
           if (x.Kind == 1 || x.Kind == -1) return;
           t = std::min(t, x.Top);
           h = std::max(h, Bottom(x));
@@ -460,10 +461,10 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
       const int c = recurse(groupBaseline);
       if (c < static_cast<int>(list.size())) {
         int v = groupBaseline;
-        range(i + 1, c, [&](TMoji& x) {
+        range(i + 1, c, [&](CalcToken& x) {
           if (x.Kind == 0 || x.Kind == 1 || x.Kind == -1) v = std::max(v, x.Top);
         });
-        if (v > groupBaseline) range(i + 1, c, [&](TMoji& x) { x.Top -= v - groupBaseline; });
+        if (v > groupBaseline) range(i + 1, c, [&](CalcToken& x) { x.Top -= v - groupBaseline; });
       }
       MojiIndex = c + 1;
     } else if (IsDenominatorOpener(m)) {
@@ -472,8 +473,8 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
       const int c = recurse(groupBaseline);
       if (c < static_cast<int>(list.size())) {
         int a = groupBaseline;
-        range(i + 1, c, [&](TMoji& x) { a = std::min(a, x.Top); });
-        if (a < groupBaseline) range(i + 1, c, [&](TMoji& x) { x.Top += groupBaseline - a; });
+        range(i + 1, c, [&](CalcToken& x) { a = std::min(a, x.Top); });
+        if (a < groupBaseline) range(i + 1, c, [&](CalcToken& x) { x.Top += groupBaseline - a; });
       }
       MojiIndex = c + 1;
     } else if (kind == 22) {
@@ -496,7 +497,7 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
     } else if (IsUpperOpener(m)) {
       int c = INT_MAX;
       if (baseOpen >= 0)
-        range(baseOpen + 1, i, [&](TMoji& x) {
+        range(baseOpen + 1, i, [&](CalcToken& x) {
           if (IsContentKind(x.Kind)) c = std::min(c, x.Top);
         });
       if (c == INT_MAX) c = baseline;
@@ -505,10 +506,10 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
       const int end = recurse(c);
       if (end < static_cast<int>(list.size())) {
         int b = INT_MIN;
-        range(i + 1, end, [&](TMoji& x) { b = std::max(b, Bottom(x)); });
+        range(i + 1, end, [&](CalcToken& x) { b = std::max(b, Bottom(x)); });
         if (b != INT_MIN) {
           const int move = c - b - ReadingGap;
-          range(i + 1, end, [&](TMoji& x) { x.Top += move; });
+          range(i + 1, end, [&](CalcToken& x) { x.Top += move; });
         }
       }
       MojiIndex = end + 1;
@@ -516,7 +517,7 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
       int c = INT_MIN;
       const int baseEnd = upperOpen >= 0 ? upperOpen : i;
       if (baseOpen >= 0)
-        range(baseOpen + 1, baseEnd, [&](TMoji& x) {
+        range(baseOpen + 1, baseEnd, [&](CalcToken& x) {
           if (IsContentKind(x.Kind)) c = std::max(c, Bottom(x));
         });
       if (c == INT_MIN) c = baseline + m.Height;
@@ -524,10 +525,10 @@ void QuestionTypesetter::PlaceFormulaParts(int baseline) {
       const int end = recurse(c);
       if (end < static_cast<int>(list.size())) {
         int b = INT_MAX;
-        range(i + 1, end, [&](TMoji& x) { b = std::min(b, x.Top); });
+        range(i + 1, end, [&](CalcToken& x) { b = std::min(b, x.Top); });
         if (b != INT_MAX && b < c) {
           const int move = c - b + ReadingGap;
-          range(i + 1, end, [&](TMoji& x) { x.Top += move; });
+          range(i + 1, end, [&](CalcToken& x) { x.Top += move; });
         }
       }
       MojiIndex = end + 1;
@@ -570,7 +571,7 @@ void QuestionTypesetter::PlaceLines() {
     int g = NextLineTop;
     bool hasReading = false, hasLower = false;
     for (int k = start; k <= lineEnd; ++k) {
-      const TMoji& m = list[k];
+      const CalcToken& m = list[k];
       if (m.Kind == 0 || m.Kind == 1 || m.Kind == 22 || m.Kind == 25) g = std::min(g, m.Top);
       if (IsChar(m, '\x06') && k + 1 < n && !IsReadingEnd(list[k + 1]) && !IsChar(list[k + 1], '\t'))
         hasReading = true;
@@ -600,7 +601,7 @@ void QuestionTypesetter::PlaceLines() {
   if (DisplayFormat == 2 && !itemPageShown && !centringSuppressed && NextLineTop < QuestionBitmap.height()) {
     const int move = (QuestionBitmap.height() + TopMargin - NextLineTop) / 2;
     int bottom = INT_MIN;
-    for (TMoji& m : list) {
+    for (CalcToken& m : list) {
       m.Top += move;
       bottom = std::max(bottom, Bottom(m));
     }
@@ -615,7 +616,7 @@ void QuestionTypesetter::RestartBelowPicture(int firstTokenAfterLine) {
   // first pass put in) and laid out at full width below the picture.
   std::vector<bool> kept(originalTokens_.size() + 1, false);
   pm::MojiList head(MojiList.begin(), MojiList.begin() + firstTokenAfterLine);
-  for (const TMoji& m : head) {
+  for (const CalcToken& m : head) {
     if (m.GroupCount > 0 && m.GroupCount <= static_cast<int>(originalTokens_.size()))
       kept[m.GroupCount] = true;
   }

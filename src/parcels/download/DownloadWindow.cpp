@@ -25,7 +25,7 @@
 #include <QtEndian>
 
 #include "foundation/datastore/DataFileStore.h"
-#include "foundation/net/TKWinSockError.h"
+#include "foundation/net/TcpError.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/progress/ProgressWindow.h"
 #include "foundation/services/FileNameRules.h"
@@ -388,7 +388,7 @@ void DownloadWindow::StartRequest(RequestKind kind, const std::string& path, Wir
   if (!endpoint.valid) {
     StopRequest();
     kind_ = RequestKind::None;
-    ShowNotice(SocketErrorMessage(exchange_.Policy(), TKWinSockError(wsa::kHostNotFound).Message));
+    ShowNotice(SocketErrorMessage(exchange_.Policy(), TcpError(wsa::kHostNotFound).Message));
     return;
   }
   for (auto& field : fields) field.second = Utf8ToCp932(field.second);

@@ -145,7 +145,7 @@ void ParcelCatalogue::AddParcelPath(std::string path, int lineIndex, int parent)
       for (std::size_t i = static_cast<std::size_t>(at) + 1; i < nodes_.size(); ++i)
         if (nodes_[i].Parent >= at) ++nodes_[i].Parent;
       // Files keep their folder; a file outside any folder stays with node 0.
-      for (TMyDat& dat : files_)
+      for (ParcelListEntry& dat : files_)
         if (at > 0 && dat.NodeIndex >= at) ++dat.NodeIndex;
       found = at;
     }
@@ -156,7 +156,7 @@ void ParcelCatalogue::AddParcelPath(std::string path, int lineIndex, int parent)
 
 std::vector<ParcelRow> ParcelCatalogue::RowsOf(int nodeIndex) const {
   std::vector<ParcelRow> rows;
-  for (const TMyDat& dat : files_) {
+  for (const ParcelListEntry& dat : files_) {
     if (dat.NodeIndex != nodeIndex) continue;
     const auto semi = dat.Text.find(';');
     const std::string name = semi == std::string::npos ? std::string() : dat.Text.substr(semi + 1);

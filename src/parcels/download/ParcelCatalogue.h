@@ -13,7 +13,7 @@ namespace pm {
 
 // One listed parcel file: the absolute index of its folder node (0 for a file
 // outside any folder) and "code;file name".
-struct TMyDat {
+struct ParcelListEntry {
   int NodeIndex = 0;
   std::string Text;
 };
@@ -45,7 +45,7 @@ class ParcelCatalogue {
   void AddParcelPath(std::string path, int lineIndex, int parent);
 
   const std::vector<ParcelFolderNode>& Nodes() const { return nodes_; }
-  const std::vector<TMyDat>& Files() const { return files_; }
+  const std::vector<ParcelListEntry>& Files() const { return files_; }
   // The rows of a folder node: files whose name ends in ".clz" and may be
   // saved under that name here (IsListableParcelName), in reply order.
   std::vector<ParcelRow> RowsOf(int nodeIndex) const;
@@ -58,7 +58,7 @@ class ParcelCatalogue {
  private:
   int LastDescendant(int index) const;
   std::vector<ParcelFolderNode> nodes_;
-  std::vector<TMyDat> files_;
+  std::vector<ParcelListEntry> files_;
 };
 
 // The list reply made ready for the tree: every "./download/" removed (letter

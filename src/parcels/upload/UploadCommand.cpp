@@ -21,8 +21,8 @@ bool RunUpload(MaterialManagerWindow& form, UploadWindow& window, const UploadCo
   const bool paneB = form.rb5_3->isChecked() || form.rb5_4->isChecked();
   const std::string letter = paneB ? "Ｂ" : "Ａ";
   if (context.available && !context.available()) return false;
-  TPaneFolderList* folders = paneB ? form.mdlb2 : form.mdlb1;
-  TPaneFileList* files = paneB ? form.mflb2 : form.mflb1;
+  PaneFolderList* folders = paneB ? form.mdlb2 : form.mdlb1;
+  PaneFileList* files = paneB ? form.mflb2 : form.mflb1;
   const QString folder = Q(folders->CurrentFolder());
   const QString parcelFolder = Q(form.Host().paths.ParcelFolder);
   auto noSlash = [](QString s) {
@@ -45,7 +45,7 @@ bool RunUpload(MaterialManagerWindow& form, UploadWindow& window, const UploadCo
   const std::string path = noSlash(folder).toStdString() + "/" + name;
   window.PlayerFlag = context.playerState && context.playerState() == 0;
   window.ParcelPath = path;
-  window.Player = context.currentUser ? context.currentUser() : TUser{};
+  window.Player = context.currentUser ? context.currentUser() : User{};
   std::vector<std::string> raw;
   bool password = false;
   std::int32_t flags = 0;

@@ -5,7 +5,7 @@
 // downloaded. The undo is disarmed in every case.
 #include <functional>
 
-#include "players/TUser.h"
+#include "players/User.h"
 
 namespace pm {
 
@@ -17,7 +17,7 @@ struct UploadCommandContext {
   std::function<bool()> available;
   // The main window's player state (0: the player is registered) and player.
   std::function<int()> playerState;
-  std::function<TUser()> currentUser;
+  std::function<User()> currentUser;
 };
 
 void UploadFromMaterialManager(MaterialManagerWindow& form, UploadWindow& window,

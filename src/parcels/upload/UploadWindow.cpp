@@ -22,7 +22,7 @@
 
 #include "exchange/parcels/ParcelFile.h"
 #include "foundation/datastore/DataFileStore.h"
-#include "foundation/net/TKWinSockError.h"
+#include "foundation/net/TcpError.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
 #include "foundation/text/QtText.h"
@@ -395,7 +395,7 @@ void UploadWindow::FormShow() {
   DrawUploadReadiness();
   if (lboxTest->count() > 0) lboxTest->setCurrentRow(0);
 
-  TUploadInfo fresh;
+  UploadInfo fresh;
   fresh.MainCategoryText = cob1->itemText(0).toStdString();
   fresh.MidCategoryText = cob2->itemText(0).toStdString();
   fresh.SubCategoryText = cob3->itemText(0).toStdString();
@@ -432,7 +432,7 @@ void UploadWindow::DrawUploadReadiness() {
 
 void UploadWindow::StoreUploadInfo(int index, bool categories, bool replacement, bool description) {
   if (index < 0 || index >= static_cast<int>(infos_.size())) return;
-  TUploadInfo& info = infos_[static_cast<std::size_t>(index)];
+  UploadInfo& info = infos_[static_cast<std::size_t>(index)];
   if (categories) {
     // A text typed over the list is kept with the index -1.
     auto read = [](QComboBox* box, int& itemIndex, std::string& text) {
@@ -462,7 +462,7 @@ void UploadWindow::ShowUploadInfo(int index) {
   }
   const QString item = lboxTest->item(index)->text();
   lbInfoInput->setText(u'"' + item.section(u'"', 1, 1) + u'"' + QStringLiteral(" につける説明"));
-  TUploadInfo& info = infos_[static_cast<std::size_t>(index)];
+  UploadInfo& info = infos_[static_cast<std::size_t>(index)];
   if (Kind != 1) info.MainCategoryIndex = info.MidCategoryIndex = info.SubCategoryIndex = 0;
   // Each list holds the items of the level above, so that the shown texts are
   // the entry's own.
@@ -520,7 +520,7 @@ void UploadWindow::cbCommentAllClick() {
                     "すべてのテストの紹介文を，現在表示されている紹介文と同じにします。いいですか。",
                     MsgButtons::YesNo, Beep::Warning);
     if (answer == MsgResult::Yes) {
-      for (TUploadInfo& info : infos_)
+      for (UploadInfo& info : infos_)
         info.Description = Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
     } else if (answer == MsgResult::No) {
       cbCommentAll->setChecked(false);
@@ -558,7 +558,7 @@ void UploadWindow::cbBunruiAllClick() {
 
 void UploadWindow::btPlayerClick() {
   if (!host_.choosePlayer) return;
-  const std::optional<TUser> chosen = host_.choosePlayer();
+  const std::optional<User> chosen = host_.choosePlayer();
   if (!chosen) return;
   Player = *chosen;
   edPlayer->setText(Q(Player.Name));
@@ -584,7 +584,7 @@ void UploadWindow::StartRequest(RequestKind kind, const std::string& path,
   if (!endpoint.valid) {
     StopRequest();
     kind_ = RequestKind::None;
-    ShowNotice(SocketErrorMessage(exchange_.Policy(), TKWinSockError(wsa::kHostNotFound).Message));
+    ShowNotice(SocketErrorMessage(exchange_.Policy(), TcpError(wsa::kHostNotFound).Message));
     return;
   }
   exchange_.StartRequest(endpoint, path, [this, body]() -> std::optional<std::string> {
@@ -668,7 +668,7 @@ void UploadWindow::btOKClick() {
   }
   if (Kind == 1)
     for (std::size_t n = 0; n < infos_.size(); ++n) {
-      const TUploadInfo& info = infos_[n];
+      const UploadInfo& info = infos_[n];
       const std::string texts[] = {info.MainCategoryText, info.MidCategoryText, info.SubCategoryText};
       for (int level = 0; level < 3; ++level)
         if (texts[level] == kNoCategory) {
@@ -681,7 +681,7 @@ void UploadWindow::btOKClick() {
     btPlayer->setFocus();
     return;
   }
-  const TUser current = host_.currentUser ? host_.currentUser() : TUser{};
+  const User current = host_.currentUser ? host_.currentUser() : User{};
   if (!current.PassWord.empty() && edPW->text().trimmed().isEmpty()) {
     ShowNotice("［パスワード］を入力して下さい。");
     edPW->setFocus();
@@ -711,7 +711,7 @@ void UploadWindow::btOKClick() {
           "［差し替え］のチェック枠を未選択に戻して下さい。");
       return;
     }
-  for (TUploadInfo& info : infos_) info.Description = RemoveEmptyDescriptionLines(info.Description);
+  for (UploadInfo& info : infos_) info.Description = RemoveEmptyDescriptionLines(info.Description);
   Memo2->setPlainText(Q(RemoveEmptyDescriptionLines(Memo2->toPlainText().toStdString()))
                           .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   if (shown_ >= 0 && shown_ < static_cast<int>(infos_.size()))
@@ -741,7 +741,7 @@ std::optional<std::string> UploadWindow::UploadBody() {
     }
   }
   std::vector<std::string> confirmations;
-  for (const TUploadInfo& info : infos_)
+  for (const UploadInfo& info : infos_)
     confirmations.push_back(info.Replace ? info.ReplaceConfirmation : std::string());
   if (!RecordParcelReplacements(ParcelPath, confirmations)) {
     ShowMessage(MsgKind::Warning, "差し替え処理に失敗したため，アップロードできませんでした。");
@@ -760,7 +760,7 @@ std::optional<std::string> UploadWindow::UploadBody() {
   const WebServiceConfig service = host_.service ? host_.service() : WebServiceConfig{};
   WireFields fields;
   for (std::size_t i = 0; i < infos_.size() && i < RawLines.size(); ++i) {
-    const TUploadInfo& info = infos_[i];
+    const UploadInfo& info = infos_[i];
     // Every confirmed replacement travels with its code and number, as the
     // parcel now carries them.
     const bool confirmed = info.Replace && !info.ReplaceConfirmation.empty();
@@ -770,7 +770,7 @@ std::optional<std::string> UploadWindow::UploadBody() {
                        confirmed ? info.ReplaceParcelCode : std::string(),
                        confirmed ? info.ReplaceFileNumber : 0, info.Description));
   }
-  const TUploadInfo first = infos_.empty() ? TUploadInfo{} : infos_.front();
+  const UploadInfo first = infos_.empty() ? UploadInfo{} : infos_.front();
   auto orElse = [](const std::string& a, const std::function<std::string()>& b) {
     return !a.empty() || !b ? a : b();
   };

@@ -16,7 +16,7 @@
 #include "foundation/net/WebServiceConfig.h"
 #include "foundation/progress/ProgressWindow.h"
 #include "parcels/upload/UploadTexts.h"
-#include "players/TUser.h"
+#include "players/User.h"
 
 class QCheckBox;
 class QComboBox;
@@ -44,7 +44,7 @@ struct UploadHost {
   // The main window's contest state (0 ready, 1 error, 2 not taking part)
   // and its current player.
   std::function<int()> contestState;
-  std::function<TUser()> currentUser;
+  std::function<User()> currentUser;
   // CheckZenkokuAvailable with the participation requirement, no messages.
   std::function<bool()> contestReachable;
   // Fetches the category list "room2/upload_bunrui.txt" of the site into the
@@ -54,9 +54,9 @@ struct UploadHost {
   // read; without one the built-in list is used.
   std::string settingsFolder;
   // The player window for choosing only; nothing on Cancel.
-  std::function<std::optional<TUser>()> choosePlayer;
+  std::function<std::optional<User>()> choosePlayer;
   // The contest's mode-2 check of a player: true when registered.
-  std::function<bool(const TUser&)> playerRegistered;
+  std::function<bool(const User&)> playerRegistered;
   std::string programFolder;  // the packed tests' paths are relative to it
   std::function<void(int event, int step)> guideStep;
   std::function<void()> showHelp;
@@ -67,7 +67,7 @@ struct UploadHost {
 };
 
 // One entry's values.
-struct TUploadInfo {
+struct UploadInfo {
   int MainCategoryIndex = 0;
   std::string MainCategoryText;
   int MidCategoryIndex = 0;
@@ -94,7 +94,7 @@ class UploadWindow : public QDialog {
   std::vector<std::string> RawLines;
   int Kind = 1;
   bool PasswordRequired = false;
-  TUser Player;
+  User Player;
   bool PlayerFlag = false;
 
   void FormShow();
@@ -116,7 +116,7 @@ class UploadWindow : public QDialog {
   // after each; its size, or -1 when it cannot be read whole.
   std::int64_t LoadParcelBytes(const std::string& path);
 
-  const std::vector<TUploadInfo>& Infos() const { return infos_; }
+  const std::vector<UploadInfo>& Infos() const { return infos_; }
   const UploadCategories& Categories() const { return categories_; }
   RequestKind Request() const { return kind_; }
   WebServiceExchange& Exchange() { return exchange_; }
@@ -159,7 +159,7 @@ class UploadWindow : public QDialog {
   RequestKind kind_ = RequestKind::None;
   UploadCategories categories_;
   bool categoriesFetched_ = false;
-  std::vector<TUploadInfo> infos_;
+  std::vector<UploadInfo> infos_;
   int shown_ = -1;
   std::string parcelBytes_;
   bool bunruiAll_ = false, commentAll_ = false;

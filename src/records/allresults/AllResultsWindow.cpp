@@ -19,7 +19,7 @@
 #include "foundation/text/Cp932.h"
 #include "foundation/text/QtText.h"
 #include "players/ClassNames.h"
-#include "players/TUser.h"
+#include "players/User.h"
 #include "players/UserRegistry.h"
 #include "records/allresults/AllResults.h"
 #include "testrun/RecordFile.h"

@@ -39,12 +39,12 @@ std::int64_t AgeOf(const std::string& path) {
 
 }  // namespace
 
-TGameGrid::TGameGrid(QWidget* parent) : QWidget(parent) {
+GameGrid::GameGrid(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("sg1"));
   setFocusPolicy(Qt::StrongFocus);
 }
 
-int TGameGrid::VisibleColumns() const {
+int GameGrid::VisibleColumns() const {
   int x = 0, n = 0;
   for (int c = 0; c < 2 && c < static_cast<int>(colWidths.size()); ++c)
     x += colWidths[static_cast<std::size_t>(c)];
@@ -53,14 +53,14 @@ int TGameGrid::VisibleColumns() const {
   return n;
 }
 
-int TGameGrid::VisibleRows() const {
+int GameGrid::VisibleRows() const {
   int y = rowHeights.empty() ? 0 : rowHeights[0], n = 0;
   for (int r = topRow; r < static_cast<int>(rowHeights.size()) && y < height(); ++r, ++n)
     y += rowHeights[static_cast<std::size_t>(r)];
   return n;
 }
 
-QRect TGameGrid::CellRect(int row, int col) const {
+QRect GameGrid::CellRect(int row, int col) const {
   auto w = [this](int c) {
     return c < static_cast<int>(colWidths.size()) ? colWidths[static_cast<std::size_t>(c)] : 130;
   };
@@ -84,7 +84,7 @@ QRect TGameGrid::CellRect(int row, int col) const {
   return QRect(x, y, w(col), h(row));
 }
 
-std::pair<int, int> TGameGrid::CellAt(QPoint p) const {
+std::pair<int, int> GameGrid::CellAt(QPoint p) const {
   for (std::size_t r = 0; r < cells.size(); ++r)
     for (std::size_t c = 0; c < colWidths.size(); ++c)
       if (CellRect(static_cast<int>(r), static_cast<int>(c)).contains(p))
@@ -92,7 +92,7 @@ std::pair<int, int> TGameGrid::CellAt(QPoint p) const {
   return {-1, -1};
 }
 
-void TGameGrid::paintEvent(QPaintEvent*) {
+void GameGrid::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), gridColour.darker(104));
   const QColor fixed = palette().color(QPalette::Button);
@@ -120,13 +120,13 @@ void TGameGrid::paintEvent(QPaintEvent*) {
   }
 }
 
-void TGameGrid::mousePressEvent(QMouseEvent* e) {
+void GameGrid::mousePressEvent(QMouseEvent* e) {
   setFocus();
   const auto [row, col] = CellAt(e->position().toPoint());
   if (row >= 0 && mouseDown) mouseDown(row, col);
 }
 
-void TGameGrid::wheelEvent(QWheelEvent* e) {
+void GameGrid::wheelEvent(QWheelEvent* e) {
   if (wheel) wheel(e->angleDelta().y());
   e->accept();  // the wheel is the window's
 }
@@ -147,22 +147,22 @@ LeagueStandingsWindow::LeagueStandingsWindow(QWidget* mainWindow, GameDataHost h
   label("表示する順位", 560, 6);
   label("学年", 8, 54);
   label("組", 118, 54);
-  cobGameKind = new TAzComboBox(this);
+  cobGameKind = new AzComboBox(this);
   cobGameKind->setObjectName(QStringLiteral("cobGameKind"));
   cobGameKind->setGeometry(8, 24, 112, 26);
-  cobGameE = new TAzComboBox(this);
+  cobGameE = new AzComboBox(this);
   cobGameE->setObjectName(QStringLiteral("cobGameE"));
   cobGameE->setGeometry(128, 24, 132, 26);
-  cobGameD = new TAzComboBox(this);
+  cobGameD = new AzComboBox(this);
   cobGameD->setObjectName(QStringLiteral("cobGameD"));
   cobGameD->setGeometry(268, 24, 284, 26);
-  cobGameC = new TAzComboBox(this);
+  cobGameC = new AzComboBox(this);
   cobGameC->setObjectName(QStringLiteral("cobGameC"));
   cobGameC->setGeometry(560, 24, 240, 26);
-  cobGameA = new TMyComboBox(this);
+  cobGameA = new KeyComboBox(this);
   cobGameA->setObjectName(QStringLiteral("cobGameA"));
   cobGameA->setGeometry(8, 72, 102, 26);
-  cobGameB = new TMyComboBox(this);
+  cobGameB = new KeyComboBox(this);
   cobGameB->setObjectName(QStringLiteral("cobGameB"));
   cobGameB->setGeometry(118, 72, 142, 26);
   bbHyouji = new QPushButton(QStringLiteral("更 新"), this);
@@ -182,11 +182,11 @@ LeagueStandingsWindow::LeagueStandingsWindow(QWidget* mainWindow, GameDataHost h
   lbWinner->setGeometry(8, 106, 860, 22);
   lbWinner->setCursor(Qt::PointingHandCursor);
   lbWinner->installEventFilter(this);
-  spbtnPage = new TMySpinButton(this);
+  spbtnPage = new SpinButton(this);
   spbtnPage->setObjectName(QStringLiteral("spbtnPage"));
   spbtnPage->setGeometry(900, 102, 28, 30);
   SetSpinButtonGlyphs(*spbtnPage, true);
-  sg1 = new TGameGrid(this);
+  sg1 = new GameGrid(this);
   sg1->setGeometry(8, 134, 904, 430);
   scrV = new QScrollBar(Qt::Vertical, this);
   scrV->setObjectName(QStringLiteral("scrV"));
@@ -229,8 +229,8 @@ LeagueStandingsWindow::LeagueStandingsWindow(QWidget* mainWindow, GameDataHost h
   connect(btDelete, &QPushButton::clicked, this, [this] { btDeleteClick(); });
   connect(btClose, &QPushButton::clicked, this, [this] { reject(); });
   connect(bbZenkokuJuniLg, &QPushButton::clicked, this, [this] { bbZenkokuJuniLgClick(); });
-  connect(spbtnPage, &TMySpinButton::Up, this, [this] { spbtnPageUpClick(); });
-  connect(spbtnPage, &TMySpinButton::Down, this, [this] { spbtnPageDownClick(); });
+  connect(spbtnPage, &SpinButton::Up, this, [this] { spbtnPageUpClick(); });
+  connect(spbtnPage, &SpinButton::Down, this, [this] { spbtnPageDownClick(); });
   connect(scrH, &QScrollBar::valueChanged, this, [this](int v) {
     if (v > 0) sg1->leftCol = v;
     sg1->update();

@@ -20,13 +20,13 @@ class QScrollBar;
 
 namespace pm {
 
-class TMySpinButton;
+class SpinButton;
 
 // The table `sg1`: drawn by the window, two fixed columns (rank and name)
 // and one fixed title row, no scroll bars of its own.
-class TGameGrid : public QWidget {
+class GameGrid : public QWidget {
  public:
-  explicit TGameGrid(QWidget* parent);
+  explicit GameGrid(QWidget* parent);
   std::vector<std::vector<QString>> cells;  // rows x columns, row 0 the titles
   std::vector<int> colWidths;
   std::vector<int> rowHeights;
@@ -105,10 +105,10 @@ class LeagueStandingsWindow : public QDialog {
   QPushButton* btClose;
   QPushButton* bbZenkokuJuniLg;
   QLabel* lbWinner;
-  TGameGrid* sg1;
+  GameGrid* sg1;
   QScrollBar* scrH;
   QScrollBar* scrV;
-  TMySpinButton* spbtnPage;
+  SpinButton* spbtnPage;
 
   // Set by the record keeper when it saved a game: the next showing opens
   // on the hub's last game.

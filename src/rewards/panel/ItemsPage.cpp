@@ -109,7 +109,7 @@ void SelectMemoLine(QPlainTextEdit& memo, int line) {
   memo.ensureCursorVisible();
 }
 
-TItemsPage::TItemsPage(QWidget* page, QPlainTextEdit* memo, ItemsPageHost host)
+ItemsPage::ItemsPage(QWidget* page, QPlainTextEdit* memo, ItemsPageHost host)
     : tsFruit(page), memoFruit(memo), host_(std::move(host)) {
   memoFruit->setParent(tsFruit);
   memoFruit->setGeometry(8, 36, kMemoWidth, 330);
@@ -174,10 +174,10 @@ TItemsPage::TItemsPage(QWidget* page, QPlainTextEdit* memo, ItemsPageHost host)
   CellPictures[16] = QImage(CellRects[16].size(), QImage::Format_ARGB32_Premultiplied);
 }
 
-void TItemsPage::DrawItemCell(int kind) {
+void ItemsPage::DrawItemCell(int kind) {
   if (kind < 0 || kind > 15) return;
   const RestTimeState& s = host_.state();
-  const TFruitData& d = s.fruits[static_cast<std::size_t>(kind)];
+  const FruitData& d = s.fruits[static_cast<std::size_t>(kind)];
   const std::size_t k = static_cast<std::size_t>(kind);
   QImage& img = CellPictures[k];
   img.fill(QColor(0xF8, 0xF4, 0xE0));
@@ -221,7 +221,7 @@ void TItemsPage::DrawItemCell(int kind) {
   CellPictures2[k] = img;
 }
 
-void TItemsPage::UpdateItemPointsLabel() {
+void ItemsPage::UpdateItemPointsLabel() {
   const RestTimeState& s = host_.state();
   CellCaptions[16] = "休み時間ポイント " + GroupedNumber(s.fruits[16].Count) + " pt";
   QImage& strip = CellPictures[16];
@@ -245,12 +245,12 @@ void TItemsPage::UpdateItemPointsLabel() {
   RedrawCells();
 }
 
-int TItemsPage::ShownKind() const {
+int ItemsPage::ShownKind() const {
   const int kind = host_.ranking().shownKind;
   return kind < 0 ? 16 : kind;
 }
 
-void TItemsPage::RedrawCells() {
+void ItemsPage::RedrawCells() {
   // The background: a meadow with two paths and their crossings, on which
   // the world trip's children walk.
   QImage back(kBackSize, QImage::Format_ARGB32_Premultiplied);
@@ -298,12 +298,12 @@ void TItemsPage::RedrawCells() {
   imFruitBack->setPixmap(QPixmap::fromImage(frame));
 }
 
-void TItemsPage::PaintCells(QPainter& p, int mapTick, bool advance) {
+void ItemsPage::PaintCells(QPainter& p, int mapTick, bool advance) {
   PaintCellContents(p, mapTick);
   PaintHighlight(p, advance);
 }
 
-TItemsPage::CellsKey TItemsPage::CellsKeyOf(int mapTick) {
+ItemsPage::CellsKey ItemsPage::CellsKeyOf(int mapTick) {
   CellsKey key;
   const bool god = host_.ranking().limit;
   key.variant = god ? 2 + (mapTick / 3) % 2 : (mapTick / 8) % 2;
@@ -323,7 +323,7 @@ TItemsPage::CellsKey TItemsPage::CellsKeyOf(int mapTick) {
   return key;
 }
 
-const QImage& TItemsPage::CellsPicture(int mapTick) {
+const QImage& ItemsPage::CellsPicture(int mapTick) {
   CellsKey key = CellsKeyOf(mapTick);
   const std::size_t slot = static_cast<std::size_t>(key.variant % 2);
   if (cellsPictures_[slot].isNull() || !(cellsKeys_[slot] == key)) {
@@ -348,7 +348,7 @@ const QImage& TItemsPage::CellsPicture(int mapTick) {
   return cellsPictures_[slot];
 }
 
-void TItemsPage::PaintCellContents(QPainter& p, int mapTick) {
+void ItemsPage::PaintCellContents(QPainter& p, int mapTick) {
   const int w = imFruit->width();
   QFont f(QString::fromStdString(host_.fontName ? host_.fontName() : std::string()));
   p.setPen(Qt::black);
@@ -386,7 +386,7 @@ void TItemsPage::PaintCellContents(QPainter& p, int mapTick) {
   p.drawImage(CellRects[16].topLeft(), CellPictures[16]);
 }
 
-std::vector<QRect> TItemsPage::CountRects() const {
+std::vector<QRect> ItemsPage::CountRects() const {
   // As PaintCellContents places the captions.
   QFont f(QString::fromStdString(host_.fontName ? host_.fontName() : std::string()));
   f.setPointSize(host_.ranking().limit ? 12 : 16);
@@ -405,7 +405,7 @@ std::vector<QRect> TItemsPage::CountRects() const {
   return rects;
 }
 
-void TItemsPage::PaintHighlight(QPainter& p, bool advance) {
+void ItemsPage::PaintHighlight(QPainter& p, bool advance) {
   // The blinking frame round the chosen kind, for six frames after a click.
   const int kind = host_.ranking().shownKind;
   if (ItemHighlight <= 0 || kind < 0 || kind > 16) return;
@@ -429,7 +429,7 @@ void TItemsPage::PaintHighlight(QPainter& p, bool advance) {
   if (advance && ++ItemHighlight > 6) ItemHighlight = 0;
 }
 
-void TItemsPage::ShowItemRanking(int kind, int step) {
+void ItemsPage::ShowItemRanking(int kind, int step) {
   RestTimeState& s = host_.state();
   ItemRankingState& r = host_.ranking();
   const ItemTables& t = host_.tables();
@@ -456,7 +456,7 @@ void TItemsPage::ShowItemRanking(int kind, int step) {
   UpdateItemPointsLabel();
 }
 
-void TItemsPage::memoFruitClick() {
+void ItemsPage::memoFruitClick() {
   ItemRankingState& r = host_.ranking();
   ItemRankingView& v = r.views[rbFruitSeki->isChecked() ? 1 : 0];
   const int line = memoFruit->textCursor().block().blockNumber();
@@ -483,7 +483,7 @@ void TItemsPage::memoFruitClick() {
   r.myPosition = false;
 }
 
-void TItemsPage::lbFruRateClick() {
+void ItemsPage::lbFruRateClick() {
   ItemRankingState& r = host_.ranking();
   r.myPosition = !r.myPosition;
   r.selectionFlag = r.myPosition;
@@ -496,7 +496,7 @@ void TItemsPage::lbFruRateClick() {
   }
 }
 
-void TItemsPage::imFruitBackMouseDown(QPoint at) {
+void ItemsPage::imFruitBackMouseDown(QPoint at) {
   for (int k = 0; k < 17; ++k) {
     if (!CellRects[k].contains(at)) continue;
     ShowItemRanking(k, 0);
@@ -507,30 +507,30 @@ void TItemsPage::imFruitBackMouseDown(QPoint at) {
   }
 }
 
-void TItemsPage::imFruitMouseDown() {
+void ItemsPage::imFruitMouseDown() {
   if (host_.ranking().shownKind < 0) return;
   ItemHighlight = 1;
   RedrawCells();
   if (host_.showTripNews) host_.showTripNews();
 }
 
-void TItemsPage::rbFruitClick() {
+void ItemsPage::rbFruitClick() {
   ItemRankingState& r = host_.ranking();
   if (r.selectionFlag) r.views[0].selectedName = r.views[1].selectedName;
   ShowItemRanking(r.shownKind < 0 ? 16 : r.shownKind, 0);
 }
 
-void TItemsPage::rbFruitSekiClick() {
+void ItemsPage::rbFruitSekiClick() {
   ItemRankingState& r = host_.ranking();
   if (r.selectionFlag) r.views[1].selectedName = r.views[0].selectedName;
   ShowItemRanking(r.shownKind < 0 ? 16 : r.shownKind, 0);
 }
 
-void TItemsPage::spbtnFruUpClick() {
+void ItemsPage::spbtnFruUpClick() {
   if (host_.ranking().shownKind >= 0) ShowItemRanking(host_.ranking().shownKind, -1);
 }
 
-void TItemsPage::spbtnFruDownClick() {
+void ItemsPage::spbtnFruDownClick() {
   if (host_.ranking().shownKind >= 0) ShowItemRanking(host_.ranking().shownKind, 1);
 }
 

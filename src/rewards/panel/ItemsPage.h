@@ -33,9 +33,9 @@ struct ItemsPageHost {
   std::function<void()> showTripNews;
 };
 
-class TItemsPage {
+class ItemsPage {
  public:
-  TItemsPage(QWidget* page, QPlainTextEdit* memoFruit, ItemsPageHost host);
+  ItemsPage(QWidget* page, QPlainTextEdit* memoFruit, ItemsPageHost host);
 
   void ShowItemRanking(int kind, int step);
   void DrawItemCell(int kind);

@@ -174,7 +174,7 @@ QImage DrawNewsTitleFrame(QSize size, int frame, const std::vector<QImage>& masc
   return img;
 }
 
-TNewsPage::TNewsPage(QWidget* page, QTextEdit* edit, NewsPageHost host)
+NewsPage::NewsPage(QWidget* page, QTextEdit* edit, NewsPageHost host)
     : tsNews(page), reNews(edit), host_(std::move(host)) {
   const int width = 628;
   imNewsTitle = new QLabel(tsNews);
@@ -229,9 +229,9 @@ TNewsPage::TNewsPage(QWidget* page, QTextEdit* edit, NewsPageHost host)
   MakeTitleFrames();
 }
 
-TNewsPage::~TNewsPage() = default;
+NewsPage::~NewsPage() = default;
 
-void TNewsPage::MakeTitleFrames() {
+void NewsPage::MakeTitleFrames() {
   std::vector<QImage> mascots = host_.mascots ? host_.mascots() : std::vector<QImage>{};
   std::string font = host_.fontName ? host_.fontName() : std::string();
   if (!host_.later) {
@@ -252,19 +252,19 @@ void TNewsPage::MakeTitleFrames() {
   tsNews->installEventFilter(new NewsTitleOnShow(tsNews, draw));
 }
 
-void TNewsPage::DrawTitleFrames(const std::vector<QImage>& mascots, const std::string& font) {
+void NewsPage::DrawTitleFrames(const std::vector<QImage>& mascots, const std::string& font) {
   for (int i = 0; i < 2; ++i)
     TitleFrames[static_cast<std::size_t>(i)] = DrawNewsTitleFrame(imNewsTitle->size(), i, mascots, font);
   imNewsTitle->setPixmap(QPixmap::fromImage(TitleFrames[0]));
 }
 
-std::array<bool, 6> TNewsPage::Boxes() const {
+std::array<bool, 6> NewsPage::Boxes() const {
   std::array<bool, 6> on{};
   for (std::size_t b = 0; b < 6; ++b) on[b] = cbNews[b]->isChecked();
   return on;
 }
 
-void TNewsPage::ShowNews() {
+void NewsPage::ShowNews() {
   RestTimeState& s = host_.state();
   const std::string path = s.restTimeFolder + kNewsFileName;
   const std::int64_t age = FileAge(path);
@@ -299,20 +299,20 @@ void TNewsPage::ShowNews() {
   imNewsTitleClick();
 }
 
-void TNewsPage::btNewsHyoujiClick() {
+void NewsPage::btNewsHyoujiClick() {
   RestTimeState& s = host_.state();
   s.newsAge = -1;
   s.newsTitleTag = 0;
   ShowNews();
 }
 
-void TNewsPage::btNewsSelectAllClick(QObject* sender) {
+void NewsPage::btNewsSelectAllClick(QObject* sender) {
   auto* button = qobject_cast<QPushButton*>(sender);
   const bool on = button && button->property("tag").toInt() != 0;
   for (QCheckBox* box : cbNews) box->setChecked(on);
 }
 
-void TNewsPage::imNewsTitleClick() {
+void NewsPage::imNewsTitleClick() {
   RestTimeState& s = host_.state();
   if (s.newsTitleTag == 0 && s.newsPlayerLine >= 0) {
     JumpToQuestion(*reNews, s.newsPlayerLine, 1);

@@ -40,11 +40,11 @@ struct NewsPageHost {
   std::function<void(std::function<void()>)> later;
 };
 
-class TNewsPage {
+class NewsPage {
  public:
   // Places the page's controls on `page` around `reNews`.
-  TNewsPage(QWidget* page, QTextEdit* reNews, NewsPageHost host);
-  ~TNewsPage();
+  NewsPage(QWidget* page, QTextEdit* reNews, NewsPageHost host);
+  ~NewsPage();
 
   // Fills the page from the news file when it changed, then runs the title
   // click.

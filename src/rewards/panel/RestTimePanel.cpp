@@ -10,7 +10,7 @@
 
 namespace pm {
 
-TRestTimePanel::TRestTimePanel(RestTimePanelControls controls, RestTimePanelHost host)
+RestTimePanel::RestTimePanel(RestTimePanelControls controls, RestTimePanelHost host)
     : c_(controls), host_(std::move(host)), tmMap_(std::make_unique<QTimer>()) {
   tmMap_->setProperty("tag", 1000);
   tmMap_->setInterval(1000);
@@ -30,11 +30,11 @@ TRestTimePanel::TRestTimePanel(RestTimePanelControls controls, RestTimePanelHost
   });
 }
 
-TRestTimePanel::~TRestTimePanel() = default;
+RestTimePanel::~RestTimePanel() = default;
 
-bool TRestTimePanel::RestTimeShown() const { return !c_.pnKirokuFruit->isHidden(); }
+bool RestTimePanel::RestTimeShown() const { return !c_.pnKirokuFruit->isHidden(); }
 
-void TRestTimePanel::bbYasumijikanClick(bool withSender) {
+void RestTimePanel::bbYasumijikanClick(bool withSender) {
   if (host_.dataPathAlive && !host_.dataPathAlive()) return;
   if (host_.endExcavationChance) host_.endExcavationChance();
   RestTimeState& s = host_.state();
@@ -84,7 +84,7 @@ void TRestTimePanel::bbYasumijikanClick(bool withSender) {
   }
 }
 
-void TRestTimePanel::pcFruitChange() {
+void RestTimePanel::pcFruitChange() {
   if (host_.endExcavationChance) host_.endExcavationChance();
   tmMap_->start();
   if (c_.bbTalk) c_.bbTalk->setVisible(false);

@@ -15,8 +15,8 @@ class QWidget;
 
 namespace pm {
 
-class TItemsPage;
-class TNewsPage;
+class ItemsPage;
+class NewsPage;
 struct ItemRankingState;
 struct RestTimeState;
 
@@ -46,8 +46,8 @@ struct RestTimePanelControls {
 struct RestTimePanelHost {
   std::function<RestTimeState&()> state;
   std::function<ItemRankingState&()> ranking;
-  TItemsPage* items = nullptr;
-  TNewsPage* news = nullptr;
+  ItemsPage* items = nullptr;
+  NewsPage* news = nullptr;
   // The main window: its caption, the contest button, the guide, the data
   // folder's check.
   std::function<void(const std::string&)> setCaption;
@@ -76,10 +76,10 @@ struct RestTimePanelHost {
 inline constexpr const char* kRestTimePanelHint =
     "［休み時間］ … アイテム，ボーナスゲーム，世界一周★宝探し，みんなの成績，ニュースを見ることができます。";
 
-class TRestTimePanel {
+class RestTimePanel {
  public:
-  TRestTimePanel(RestTimePanelControls controls, RestTimePanelHost host);
-  ~TRestTimePanel();
+  RestTimePanel(RestTimePanelControls controls, RestTimePanelHost host);
+  ~RestTimePanel();
 
   // withSender false: a refresh without switching.
   void bbYasumijikanClick(bool withSender);

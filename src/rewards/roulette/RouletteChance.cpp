@@ -17,15 +17,15 @@ bool RestTimeSwitchOn(const SettingsValues& s) { return s.RouletteChance || s.Tr
 
 }  // namespace
 
-TRouletteChance::TRouletteChance(RouletteChanceHost host) : host_(std::move(host)) {
-  spin_ = std::make_unique<TRouletteSpin>(host_.animation->Board, host_.random);
-  TTitleAnimation* animation = host_.animation;
+RouletteChance::RouletteChance(RouletteChanceHost host) : host_(std::move(host)) {
+  spin_ = std::make_unique<RouletteSpin>(host_.animation->Board, host_.random);
+  TitleAnimation* animation = host_.animation;
   spin_->paint = [animation](int previous, int marker) { animation->PaintRouletteSlots(previous, marker); };
 }
 
-TRouletteChance::~TRouletteChance() = default;
+RouletteChance::~RouletteChance() = default;
 
-RouletteWindow& TRouletteChance::Window() {
+RouletteWindow& RouletteChance::Window() {
   if (!window_) {
     RuretChanceHost w = host_.window;
     if (!w.random) w.random = host_.random;
@@ -47,13 +47,13 @@ RouletteWindow& TRouletteChance::Window() {
   return *window_;
 }
 
-void TRouletteChance::PlayChanceSound() {
+void RouletteChance::PlayChanceSound() {
   PlayEffectResource(ChanceSounds == 0 ? "RURETCHANCE" : "ZENKOKUENTRY", SndAsync);
   ++ChanceSounds;
 }
 
-void TRouletteChance::RunRouletteChance() {
-  TTitleAnimation& a = *host_.animation;
+void RouletteChance::RunRouletteChance() {
+  TitleAnimation& a = *host_.animation;
   ItemBoard& board = a.Board;
   a.RoulettePending = false;
   // 1. The quality gate of a plain run.

@@ -15,10 +15,10 @@
 namespace pm {
 
 struct SettingsValues;
-class TTitleAnimation;
+class TitleAnimation;
 
 struct RouletteChanceHost {
-  TTitleAnimation* animation = nullptr;
+  TitleAnimation* animation = nullptr;
   std::function<const SettingsValues&()> settings;
   std::function<RouletteRunFacts()> runFacts;
   std::function<void(int kind, const std::string& text)> addNews;
@@ -31,10 +31,10 @@ struct RouletteChanceHost {
   std::function<void(RouletteWindow&)> showModal;
 };
 
-class TRouletteChance {
+class RouletteChance {
  public:
-  explicit TRouletteChance(RouletteChanceHost host);
-  ~TRouletteChance();
+  explicit RouletteChance(RouletteChanceHost host);
+  ~RouletteChance();
 
   void RunRouletteChance();
   // "RURETCHANCE" the first time after a test-mode run starts,
@@ -43,7 +43,7 @@ class TRouletteChance {
   // The window, made at its first use.
   RouletteWindow& Window();
   bool WindowShown() const { return window_ && window_->isVisible(); }
-  TRouletteSpin& Spin() { return *spin_; }
+  RouletteSpin& Spin() { return *spin_; }
 
   // The pupil's "以後，ルーレットチャンスをしない" (until the next player
   // change, which takes it from the setting again).
@@ -52,7 +52,7 @@ class TRouletteChance {
 
  private:
   RouletteChanceHost host_;
-  std::unique_ptr<TRouletteSpin> spin_;
+  std::unique_ptr<RouletteSpin> spin_;
   std::unique_ptr<RouletteWindow> window_;
 };
 

@@ -27,10 +27,10 @@ int CountStraightLanes(const ItemBoard& board) {
   return lanes;
 }
 
-TRouletteSpin::TRouletteSpin(ItemBoard& board, RandomBelow random)
+RouletteSpin::RouletteSpin(ItemBoard& board, RandomBelow random)
     : board_(board), random_(std::move(random)) {}
 
-void TRouletteSpin::Prepare() {
+void RouletteSpin::Prepare() {
   MarkerSlot = PreviousSlot = board_.SlotsInUse - 1;
   LanePhase = 3;
   SavedKind = -1;
@@ -43,13 +43,13 @@ void TRouletteSpin::Prepare() {
   Moves = 0;
 }
 
-void TRouletteSpin::RestoreCovered() {
+void RouletteSpin::RestoreCovered() {
   if (SavedTaken && MarkerSlot >= 0 && MarkerSlot < kItemSlotCount)
     board_.ItemSlot[static_cast<std::size_t>(MarkerSlot)].Item = SavedKind;
   SavedTaken = false;
 }
 
-RouletteTick TRouletteSpin::Tick() {
+RouletteTick RouletteSpin::Tick() {
   RouletteTick out;
   auto slot = [this](int i) -> ItemSlotData* {
     return i >= 0 && i < kItemSlotCount ? &board_.ItemSlot[static_cast<std::size_t>(i)] : nullptr;
@@ -121,7 +121,7 @@ RouletteTick TRouletteSpin::Tick() {
 
 ScriptedSpin RunScriptedSpin(ItemBoard& board, RouletteChallenge challenge, int kind, int stopAfter,
                              int thresholdDraw) {
-  TRouletteSpin spin(board, [thresholdDraw](int n) { return n > 0 ? thresholdDraw % n : 0; });
+  RouletteSpin spin(board, [thresholdDraw](int n) { return n > 0 ? thresholdDraw % n : 0; });
   spin.Spins = 1;
   spin.Prepare();
   spin.Challenge = challenge;

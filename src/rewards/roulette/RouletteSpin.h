@@ -49,9 +49,9 @@ struct RouletteTick {
   int enabledKind = -1;    // the kind a rank-up gave, whose button is enabled
 };
 
-class TRouletteSpin {
+class RouletteSpin {
  public:
-  TRouletteSpin(ItemBoard& board, RandomBelow random);
+  RouletteSpin(ItemBoard& board, RandomBelow random);
 
   // `PrepareRouletteSpin`: the marker at the last slot in use in lane phase
   // 3, no saved kind, a new stop threshold (500-950 ms), the timer at

@@ -47,7 +47,7 @@ QImage WhiteTransparent(const QImage& picture) {
 
 }  // namespace
 
-TRouletteWheel::TRouletteWheel(QWidget* parent) : QWidget(parent) {
+RouletteWheel::RouletteWheel(QWidget* parent) : QWidget(parent) {
   auto* t = new QTimer(this);
   t->setInterval(30);
   // The wheel eases towards the angle the spin set (a picture only).
@@ -67,7 +67,7 @@ TRouletteWheel::TRouletteWheel(QWidget* parent) : QWidget(parent) {
   setProperty("target", 0.0);
 }
 
-void TRouletteWheel::paintEvent(QPaintEvent*) {
+void RouletteWheel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -145,7 +145,7 @@ RouletteWindow::RouletteWindow(QWidget* mainWindow, RuretChanceHost host)
       "QLabel { color: #D01010; border: 3px solid #FF9020; border-radius: 12px;"
       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFA0, stop:1 #FFD060); }"));
 
-  wheel = new TRouletteWheel(this);
+  wheel = new RouletteWheel(this);
   wheel->setGeometry(8, 56, 220, 236);
 
   pnBtns = new QWidget(this);

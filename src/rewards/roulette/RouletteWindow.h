@@ -23,9 +23,9 @@ namespace pm {
 
 // The wheel: ten segments in the kinds' colours with their pictures, a
 // pointer at the top, turned by the spin.
-class TRouletteWheel : public QWidget {
+class RouletteWheel : public QWidget {
  public:
-  explicit TRouletteWheel(QWidget* parent);
+  explicit RouletteWheel(QWidget* parent);
   std::vector<QImage> pictures;  // one per kind
   double angle = 0;              // degrees
   bool lit = false;              // the pointer glows at the end of a spin
@@ -56,7 +56,7 @@ class RouletteWindow : public QDialog {
 
   // The spin this window drives (the chance's), and the timer `tmRuret`
   // of the main window (owned here; tests step the spin without it).
-  void SetSpin(TRouletteSpin* spin) { spin_ = spin; }
+  void SetSpin(RouletteSpin* spin) { spin_ = spin; }
   QTimer* tmRuret() const { return tmRuret_; }
   // One `tmRuret` event: a tick of the spin with its sounds, labels and
   // buttons.
@@ -86,7 +86,7 @@ class RouletteWindow : public QDialog {
   QPushButton* btClose;
   QCheckBox* cbNoRuret;
   QLabel* lbNoRuret;
-  TRouletteWheel* wheel;
+  RouletteWheel* wheel;
 
   // The chances shown since the run (the window's Tag).
   int ChanceTag = 0;
@@ -111,7 +111,7 @@ class RouletteWindow : public QDialog {
   void RefreshChallengeLabels();
   QFont MainFont(int size) const;
   RuretChanceHost host_;
-  TRouletteSpin* spin_ = nullptr;
+  RouletteSpin* spin_ = nullptr;
   QTimer* tmRuret_ = nullptr;
   bool stillHeld_ = false;
   std::array<QImage, 10> buttonPictures_;

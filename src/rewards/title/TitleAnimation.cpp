@@ -28,22 +28,22 @@ void DrawCentred(QPainter& p, const QImage& picture, int width, int y) {
 
 }  // namespace
 
-TTitleAnimation::TTitleAnimation(TitleHost host) : host_(std::move(host)) {}
+TitleAnimation::TitleAnimation(TitleHost host) : host_(std::move(host)) {}
 
-QFont TTitleAnimation::Font(int size) const {
+QFont TitleAnimation::Font(int size) const {
   const std::string name = host_.fontName ? host_.fontName() : std::string();
   QFont f(name.empty() ? QStringLiteral("Sans") : Q(name));
   f.setPointSize(size);
   return f;
 }
 
-bool TTitleAnimation::RestTimeSwitchOn() const {
+bool TitleAnimation::RestTimeSwitchOn() const {
   const SettingsValues& s = host_.settings();
   return s.RouletteChance || s.TreasureHunt || s.BonusGames;
 }
 
-std::string TTitleAnimation::FillPlaceholders(std::string text, int mode, const std::string& name,
-                                              const std::string& age) const {
+std::string TitleAnimation::FillPlaceholders(std::string text, int mode, const std::string& name,
+                                             const std::string& age) const {
   static const char* const kWeekdays[] = {"月曜日", "火曜日", "水曜日", "木曜日",
                                           "金曜日", "土曜日", "日曜日"};
   const QDateTime now = host_.now ? host_.now() : QDateTime::currentDateTime();
@@ -70,7 +70,7 @@ std::string TTitleAnimation::FillPlaceholders(std::string text, int mode, const 
   return text;
 }
 
-std::vector<std::string> TTitleAnimation::ModeLines(int mode) const {
+std::vector<std::string> TitleAnimation::ModeLines(int mode) const {
   const SettingsValues& s = host_.settings();
   if (mode < 0 || mode >= SettingsValues::kLineKindCount) return {};
   const std::string name = host_.playerName ? host_.playerName() : std::string();
@@ -86,7 +86,7 @@ std::vector<std::string> TTitleAnimation::ModeLines(int mode) const {
   return lines;
 }
 
-void TTitleAnimation::tmAnimeTimer() {
+void TitleAnimation::tmAnimeTimer() {
   const bool clockRunning = host_.testClockRunning && host_.testClockRunning();
   if (!clockRunning && Tick % 100 == 0 && host_.stepComTeamTrip) host_.stepComTeamTrip();
   if (host_.clockStrip) host_.clockStrip();
@@ -95,7 +95,7 @@ void TTitleAnimation::tmAnimeTimer() {
   if (host_.mode() == 0 && host_.drawSelectPrompt) host_.drawSelectPrompt();
 }
 
-void TTitleAnimation::ClearQuestionItems(bool blank, TestRunState& run) {
+void TitleAnimation::ClearQuestionItems(bool blank, TestRunState& run) {
   for (ItemSlotData& slot : Board.ItemSlot) slot.Item = -1;
   Board.SlotsInUse = 0;
   Board.LaneRuns = {};
@@ -110,7 +110,7 @@ void TTitleAnimation::ClearQuestionItems(bool blank, TestRunState& run) {
   }
 }
 
-void TTitleAnimation::SetRouletteChance(int spins, int extraChances) {
+void TitleAnimation::SetRouletteChance(int spins, int extraChances) {
   SpinCounter = spins;
   ExtraChances = extraChances;
   TallyBuilt = false;
@@ -121,17 +121,17 @@ void TTitleAnimation::SetRouletteChance(int spins, int extraChances) {
   Board.RouletteBonus = Board.StraightMultiplier = 0;
 }
 
-void TTitleAnimation::EndRouletteChance() {
+void TitleAnimation::EndRouletteChance() {
   SpinCounter = 0;
   ExtraChances = 0;
   RoulettePending = false;
 }
 
-void TTitleAnimation::RestoreTitleImages() {
+void TitleAnimation::RestoreTitleImages() {
   if (host_.showTitles) host_.showTitles(Title0, Title1);
 }
 
-QImage TTitleAnimation::Picture(const QImage& p, QSize size, const char* label, QColor colour) const {
+QImage TitleAnimation::Picture(const QImage& p, QSize size, const char* label, QColor colour) const {
   if (!p.isNull()) return p;
   // Drawn here when the screen has none: a bright rounded plate.
   QImage img(size, QImage::Format_ARGB32_Premultiplied);
@@ -150,7 +150,7 @@ QImage TTitleAnimation::Picture(const QImage& p, QSize size, const char* label, 
   return img;
 }
 
-void TTitleAnimation::PaintSlots(int phase) {
+void TitleAnimation::PaintSlots(int phase) {
   const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
   for (int part = 0; part < 2; ++part) {
     QImage& target = part == 0 ? Title0 : Title1;
@@ -191,7 +191,7 @@ void TTitleAnimation::PaintSlots(int phase) {
   }
 }
 
-void TTitleAnimation::PaintRouletteSlots(int previous, int marker) {
+void TitleAnimation::PaintRouletteSlots(int previous, int marker) {
   const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
   const QColor face = host_.windowColour ? host_.windowColour() : QColor(Qt::white);
   auto target = [this](int i) -> QImage& { return (i % 4) / 2 == 0 ? Title0 : Title1; };
@@ -221,12 +221,12 @@ void TTitleAnimation::PaintRouletteSlots(int previous, int marker) {
   RestoreTitleImages();
 }
 
-void TTitleAnimation::DrawQuestionItems() {
+void TitleAnimation::DrawQuestionItems() {
   DrawSlotItems(Board, Tables, host_.random);
   PaintSlots(Tick % 2);
 }
 
-void TTitleAnimation::DrawItemTally() {
+void TitleAnimation::DrawItemTally() {
   std::array<int, 10> count = SlotKindCounts(Board);
   count[9] += Board.BonusFinalItems;
   const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
@@ -258,7 +258,7 @@ void TTitleAnimation::DrawItemTally() {
   TallyBuilt = true;
 }
 
-void TTitleAnimation::ItemSteps(int mode) {
+void TitleAnimation::ItemSteps(int mode) {
   if (!RestTimeSwitchOn()) return;
   TestRunState* run = host_.run ? host_.run() : nullptr;
   if (SpinCounter != -1 && !TallyBuilt && run)
@@ -281,7 +281,7 @@ void TTitleAnimation::ItemSteps(int mode) {
   if (SpinCounter == 0 && ExtraChances == 0 && !TallyBuilt) DrawItemTally();
 }
 
-void TTitleAnimation::DrawMascotsInTitles(int phase) {
+void TitleAnimation::DrawMascotsInTitles(int phase) {
   const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
   if (pics.mascots.empty()) return;
   const int ys[] = {25, 180, 330};
@@ -295,7 +295,7 @@ void TTitleAnimation::DrawMascotsInTitles(int phase) {
   }
 }
 
-void TTitleAnimation::DrawLinesInTitles(const std::vector<std::string>& lines, int phase) {
+void TitleAnimation::DrawLinesInTitles(const std::vector<std::string>& lines, int phase) {
   QFont f = Font(13);
   for (int part = 0; part < 2; ++part) {
     QImage& img = part == 0 ? Title0 : Title1;
@@ -318,7 +318,7 @@ void TTitleAnimation::DrawLinesInTitles(const std::vector<std::string>& lines, i
   }
 }
 
-void TTitleAnimation::DrawMascotsOnWork(int y, int phase) {
+void TitleAnimation::DrawMascotsOnWork(int y, int phase) {
   const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
   if (pics.mascots.empty()) return;
   QPainter p(&Work);
@@ -329,8 +329,8 @@ void TTitleAnimation::DrawMascotsOnWork(int y, int phase) {
   }
 }
 
-void TTitleAnimation::DrawLinesOnWork(const std::vector<std::string>& lines, int y, const QColor& colour,
-                                      bool columns) {
+void TitleAnimation::DrawLinesOnWork(const std::vector<std::string>& lines, int y, const QColor& colour,
+                                     bool columns) {
   (void)columns;
   QPainter p(&Work);
   const QFont f = Font(13);
@@ -369,12 +369,12 @@ bool IsYearName(const std::string& target) {
 
 }  // namespace
 
-void TTitleAnimation::PaintNoticeBox(QPainter& p) {
+void TitleAnimation::PaintNoticeBox(QPainter& p) {
   const TitlePictures pics = host_.pictures ? host_.pictures() : TitlePictures{};
   DrawNoticeBox(p, pics);
 }
 
-void TTitleAnimation::DrawNoticeBox(QPainter& p, const TitlePictures& pics) {
+void TitleAnimation::DrawNoticeBox(QPainter& p, const TitlePictures& pics) {
   const bool player = host_.playerChosen && host_.playerChosen();
   const bool test = host_.testChosen && host_.testChosen();
   const int reason = host_.testModeRefusal ? host_.testModeRefusal() : 0;
@@ -479,7 +479,7 @@ void TTitleAnimation::DrawNoticeBox(QPainter& p, const TitlePictures& pics) {
   }
 }
 
-void TTitleAnimation::UpdateTitleAnimation() {
+void TitleAnimation::UpdateTitleAnimation() {
   const SettingsValues& s = host_.settings();
   const int mode = host_.mode();
   const int phase = Tick % 2;
@@ -640,7 +640,7 @@ void TTitleAnimation::UpdateTitleAnimation() {
   RestoreTitleImages();
 }
 
-void TTitleAnimation::ShowNewRecordBanner(const std::string& rankText) {
+void TitleAnimation::ShowNewRecordBanner(const std::string& rankText) {
   const SettingsValues& s = host_.settings();
   const bool record = rankText == "1";
   const int mode = record ? 6 : 5;
@@ -704,7 +704,7 @@ void TTitleAnimation::ShowNewRecordBanner(const std::string& rankText) {
                        : Picture(pics.personalBest, QSize(420, 96), "自己ベスト！", QColor(0xFF, 0xB0, 0x40));
 }
 
-bool TTitleAnimation::tmSinkirokuTimer() {
+bool TitleAnimation::tmSinkirokuTimer() {
   if (BannerStage > 2) return false;
   if (BannerStep > 20) {
     ++BannerStage;
@@ -716,7 +716,7 @@ bool TTitleAnimation::tmSinkirokuTimer() {
   return true;
 }
 
-void TTitleAnimation::AnimateNewRecordBanner() {
+void TitleAnimation::AnimateNewRecordBanner() {
   QImage work = BannerBase.isNull() ? Work : BannerBase;
   QPainter p(&work);
   p.setRenderHint(QPainter::SmoothPixmapTransform);

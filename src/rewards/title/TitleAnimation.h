@@ -89,9 +89,9 @@ struct TitleHost {
   RandomBelow random;
 };
 
-class TTitleAnimation {
+class TitleAnimation {
  public:
-  explicit TTitleAnimation(TitleHost host);
+  explicit TitleAnimation(TitleHost host);
 
   // One event of `tmAnime` (600 ms).
   void tmAnimeTimer();

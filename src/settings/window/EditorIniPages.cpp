@@ -83,7 +83,7 @@ class EditorIniPageBuilder {
     return r;
   }
   QComboBox* Combo(const char* name, const QStringList& items, int width, bool editable = false) {
-    auto* c = new TMyComboBox(page_);
+    auto* c = new KeyComboBox(page_);
     c->setObjectName(QString::fromUtf8(name));
     c->addItems(items);
     c->setEditable(editable);

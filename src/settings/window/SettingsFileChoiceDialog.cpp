@@ -28,7 +28,7 @@ SettingsFileChoiceDialog::SettingsFileChoiceDialog(const std::string& standardSe
   setFixedSize(600, 430);
   folder_ = QFileInfo(Q(standardSettingsFile)).absolutePath().toStdString();
 
-  RichEditMargin1 = new TRichEditMargin(this);
+  RichEditMargin1 = new RichEditMargin(this);
   RichEditMargin1->setObjectName(QStringLiteral("RichEditMargin1"));
   RichEditMargin1->setPlainText(
       QStringLiteral("●環境設定フォームを[OK]で閉じると，環境設定ファイルの変更が確定します。\n"
@@ -54,7 +54,7 @@ SettingsFileChoiceDialog::SettingsFileChoiceDialog(const std::string& standardSe
       new QCheckBox(QStringLiteral("選択している環境設定ファイルを，新しく標準の環境設定にする"), this);
   cbChangeToNow->setObjectName(QStringLiteral("cbChangeToNow"));
   cbChangeToNow->setGeometry(10, 320, 580, 22);
-  RichEditMargin2 = new TRichEditMargin(this);
+  RichEditMargin2 = new RichEditMargin(this);
   RichEditMargin2->setObjectName(QStringLiteral("RichEditMargin2"));
   RichEditMargin2->setPlainText(
       QStringLiteral("※新しい標準設定が確定すると，元の標準設定に戻すことはできません。"));

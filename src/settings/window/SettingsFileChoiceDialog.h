@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace pm {
 
-class TRichEditMargin;
+class RichEditMargin;
 
 class SettingsFileChoiceDialog : public QDialog {
   Q_OBJECT
@@ -39,14 +39,14 @@ class SettingsFileChoiceDialog : public QDialog {
   void bbSaveClick();
   void bbDeleteClick();
 
-  TRichEditMargin* RichEditMargin1 = nullptr;
+  RichEditMargin* RichEditMargin1 = nullptr;
   QLabel* Label1 = nullptr;
   QLineEdit* edFN = nullptr;
   QPushButton* bbSave = nullptr;
   QListWidget* flb1 = nullptr;
   QPushButton* bbDelete = nullptr;
   QCheckBox* cbChangeToNow = nullptr;
-  TRichEditMargin* RichEditMargin2 = nullptr;
+  RichEditMargin* RichEditMargin2 = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 

@@ -70,15 +70,15 @@ bool WritesJapanese(const QFont& font) {
 }
 
 // The editor's shared show and close handlers on a dialog of the window.
-void UseEditorHandlers(TMyFileDialog& dialog, EditorDialogKind kind, const SettingsWindowHost& host) {
-  dialog.OnShow = [kind, &host](TMyFileDialog& d) {
+void UseEditorHandlers(FileDialog& dialog, EditorDialogKind kind, const SettingsWindowHost& host) {
+  dialog.OnShow = [kind, &host](FileDialog& d) {
     EditorDialogMode mode;
     mode.teacherEditMode = host.teacherEditMode && host.teacherEditMode();
     mode.folderCreateAllowed = host.folderCreateAllowed && host.folderCreateAllowed();
     mode.studentFolder = host.studentFolder ? host.studentFolder() : std::string();
     ApplyEditorDialogSwitches(d, kind, mode);
   };
-  dialog.OnClose = [&host](TMyFileDialog&) {
+  dialog.OnClose = [&host](FileDialog&) {
     if (host.dialogClosed) host.dialogClosed();
   };
 }
@@ -88,7 +88,7 @@ void UseEditorHandlers(TMyFileDialog& dialog, EditorDialogKind kind, const Setti
 std::optional<std::string> ChooseFile(QWidget* owner, const SettingsWindowHost& host, const char* title,
                                       const std::string& folder, const char* filter, const char* extension,
                                       const std::string& text) {
-  TMyOpenDialog dialog(owner);
+  OpenFileDialog dialog(owner);
   UseEditorHandlers(dialog, EditorDialogKind::Other, host);
   dialog.Title = title;
   dialog.InitialDir = folder;
@@ -187,7 +187,7 @@ void SettingsWindow::btSansyouClick() {
       return;
     }
     case InputKind::Program: {
-      TMyOpenDialog dialog(this);
+      OpenFileDialog dialog(this);
       UseEditorHandlers(dialog, EditorDialogKind::Other, host_);
       dialog.Title = "実行ファイルの参照";
       dialog.InitialDir = "/";
@@ -224,7 +224,7 @@ void SettingsWindow::btSansyouClick() {
       return;
     }
     case InputKind::Picture: {
-      TMyOpenPictureDialog dialog(this);
+      OpenPictureDialog dialog(this);
       UseEditorHandlers(dialog, EditorDialogKind::PictureOrSound, host_);
       dialog.Title = "画像ファイルの参照";
       dialog.InitialDir = host_.picturesSoundsFolder;
@@ -332,7 +332,7 @@ OutsideToolInputDialog* SettingsWindow::InputTool() {
     inputTool_->programFolder = host_.programFolder;
     inputTool_->MainKeyUp = host_.mainKeyUp;
     inputTool_->chooseProgram = [this] {
-      TMyOpenDialog dialog(inputTool_);
+      OpenFileDialog dialog(inputTool_);
       UseEditorHandlers(dialog, EditorDialogKind::Other, host_);
       dialog.Title = "外部ツールの追加";
       dialog.InitialDir = host_.programFolder;

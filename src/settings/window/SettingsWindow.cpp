@@ -105,7 +105,7 @@ void SettingsWindow::BuildWindow() {
   bbLoadNowIni = button("bbLoadNowIni", QStringLiteral("標準の設定に戻す"), 144, 130);
   btSansyou = button("btSansyou", QStringLiteral("参照"), 300, 70);
   btSansyou->setEnabled(false);
-  spbSansyou = new TMySpinButton(this);
+  spbSansyou = new SpinButton(this);
   spbSansyou->setObjectName(QStringLiteral("spbSansyou"));
   spbSansyou->setGeometry(374, 636, 20, 28);
   spbSansyou->setEnabled(false);
@@ -143,7 +143,7 @@ void SettingsWindow::BuildWindow() {
   connect(btCancel, &QPushButton::clicked, this, &SettingsWindow::btCancelClick);
   connect(btGakunen, &QPushButton::clicked, this, &SettingsWindow::btGakunenClick);
   connect(sb4, &QPushButton::clicked, this, &SettingsWindow::sb4Click);
-  mousikomi_ = new TMousikomiRequest(
+  mousikomi_ = new ContestEntryRequest(
       {this, btMousikomi, cbZenkoku, Label92, findChild<QLabel*>(QStringLiteral("lbMail")),
        findChild<QLineEdit*>(QStringLiteral("edMail")), findChild<QLineEdit*>(QStringLiteral("edZenCode"))},
       this);
@@ -152,8 +152,8 @@ void SettingsWindow::BuildWindow() {
   });
   connect(bbSelectIni, &QPushButton::clicked, this, &SettingsWindow::bbSelectIniClick);
   connect(bbLoadNowIni, &QPushButton::clicked, this, &SettingsWindow::bbLoadNowIniClick);
-  connect(spbSansyou, &TMySpinButton::Up, this, [this] { SpinCurrent(+1); });
-  connect(spbSansyou, &TMySpinButton::Down, this, [this] { SpinCurrent(-1); });
+  connect(spbSansyou, &SpinButton::Up, this, [this] { SpinCurrent(+1); });
+  connect(spbSansyou, &SpinButton::Down, this, [this] { SpinCurrent(-1); });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
   connect(cbZenkoku, &QCheckBox::clicked, this, [this] { ContestBoxClicked(); });
   connect(clbSelGame, &QListWidget::itemChanged, this, [this] { UpdateGameSummary(); });

@@ -23,7 +23,7 @@ class QWidget;
 
 namespace pm {
 
-class TMySpinButton;
+class SpinButton;
 class SettingsFileChoiceDialog;
 class OutsideToolInputDialog;
 
@@ -145,7 +145,7 @@ class SettingsWindow : public QDialog {
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
   QPushButton* btSansyou = nullptr;
-  TMySpinButton* spbSansyou = nullptr;
+  SpinButton* spbSansyou = nullptr;
   QPushButton* bbSelectIni = nullptr;
   QPushButton* bbLoadNowIni = nullptr;
   QPushButton* sb4 = nullptr;
@@ -161,7 +161,7 @@ class SettingsWindow : public QDialog {
   QMenu* PopupMenu2 = nullptr;
   // The request behind btMousikomi; its Tag is 1 when a participation code
   // was obtained in this showing.
-  TMousikomiRequest* Mousikomi() const { return mousikomi_; }
+  ContestEntryRequest* Mousikomi() const { return mousikomi_; }
   int pnSelGameTag = 0;
 
  protected:
@@ -199,7 +199,7 @@ class SettingsWindow : public QDialog {
   SettingsFileChoiceDialog* selectIni_ = nullptr;
   SettingsFileChoiceDialog* ownSelectIni_ = nullptr;
   OutsideToolInputDialog* inputTool_ = nullptr;
-  TMousikomiRequest* mousikomi_ = nullptr;
+  ContestEntryRequest* mousikomi_ = nullptr;
   int draggedTool_ = -1;
 };
 

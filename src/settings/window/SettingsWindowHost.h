@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "settings/contestcode/TMousikomiRequest.h"
+#include "settings/contestcode/ContestEntryRequest.h"
 
 class QKeyEvent;
 

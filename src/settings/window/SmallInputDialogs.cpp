@@ -33,7 +33,7 @@ const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
 
 // --- CalendarDialog -------------------------------------------------------------
 
-CalendarDialog::CalendarDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
+CalendarDialog::CalendarDialog(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormCalendar"));
   setWindowTitle(QStringLiteral("リーグ戦　次回期限の設定"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -46,7 +46,7 @@ CalendarDialog::CalendarDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
   edDate->setAttribute(Qt::WA_InputMethodEnabled, false);
   edDate->setAlignment(Qt::AlignCenter);
   edDate->setGeometry(92, 10, 140, 28);
-  udMonth = new TMySpinButton(this);
+  udMonth = new SpinButton(this);
   udMonth->setObjectName(QStringLiteral("udMonth"));
   udMonth->setGeometry(234, 10, 20, 28);
   Calendar1 = new QCalendarWidget(this);
@@ -59,8 +59,8 @@ CalendarDialog::CalendarDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
   btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {234, 276, 96, 30});
   connect(Calendar1, &QCalendarWidget::selectionChanged, this, &CalendarDialog::ShowDateText);
   connect(Calendar1, &QCalendarWidget::activated, this, [this] { btOKClick(); });
-  connect(udMonth, &TMySpinButton::Up, this, [this] { StepMonth(1); });
-  connect(udMonth, &TMySpinButton::Down, this, [this] { StepMonth(-1); });
+  connect(udMonth, &SpinButton::Up, this, [this] { StepMonth(1); });
+  connect(udMonth, &SpinButton::Down, this, [this] { StepMonth(-1); });
   connect(btOK, &QPushButton::clicked, this, &CalendarDialog::btOKClick);
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
   PreviewKeysOfChildren();
@@ -127,7 +127,7 @@ bool CalendarDialog::FormKey(QKeyEvent* event, QObject*) {
 
 // --- CommaListInputDialog ----------------------------------------------------------
 
-CommaListInputDialog::CommaListInputDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
+CommaListInputDialog::CommaListInputDialog(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormInputCommaText"));
   setWindowTitle(QStringLiteral("テキストデータ入力"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -213,12 +213,12 @@ bool CommaListInputDialog::FormKey(QKeyEvent* event, QObject*) {
 
 bool CommaListInputDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonRelease) UpdateCounter();
-  return TKeyPreviewDialog::eventFilter(watched, event);
+  return KeyPreviewDialog::eventFilter(watched, event);
 }
 
 // --- MultiLineInputDialog ---------------------------------------------------------
 
-MultiLineInputDialog::MultiLineInputDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
+MultiLineInputDialog::MultiLineInputDialog(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormInputReturnText"));
   setWindowTitle(QStringLiteral("特別イベント文入力"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -280,7 +280,7 @@ bool MultiLineInputDialog::FormKey(QKeyEvent* event, QObject*) {
 
 // --- OutsideToolInputDialog -------------------------------------------------------------------
 
-OutsideToolInputDialog::OutsideToolInputDialog(QWidget* owner) : TKeyPreviewDialog(owner) {
+OutsideToolInputDialog::OutsideToolInputDialog(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("FormInputTool"));
   setWindowTitle(QStringLiteral("外部ツールの追加"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

@@ -20,12 +20,12 @@ class QPushButton;
 
 namespace pm {
 
-class TMySpinButton;
+class SpinButton;
 
 // The outside-tool kinds, in the order of the kind list.
 inline constexpr const char* kOutsideToolKinds[] = {"テキスト編集", "画像編集", "音声編集"};
 
-class CalendarDialog : public TKeyPreviewDialog {
+class CalendarDialog : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit CalendarDialog(QWidget* owner = nullptr);
@@ -36,7 +36,7 @@ class CalendarDialog : public TKeyPreviewDialog {
   std::function<QDate()> today = [] { return QDate::currentDate(); };
 
   QLineEdit* edDate = nullptr;
-  TMySpinButton* udMonth = nullptr;
+  SpinButton* udMonth = nullptr;
   QCalendarWidget* Calendar1 = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
@@ -53,7 +53,7 @@ class CalendarDialog : public TKeyPreviewDialog {
   void ShowDateText();
 };
 
-class CommaListInputDialog : public TKeyPreviewDialog {
+class CommaListInputDialog : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit CommaListInputDialog(QWidget* owner = nullptr);
@@ -79,7 +79,7 @@ class CommaListInputDialog : public TKeyPreviewDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-class MultiLineInputDialog : public TKeyPreviewDialog {
+class MultiLineInputDialog : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit MultiLineInputDialog(QWidget* owner = nullptr);
@@ -98,7 +98,7 @@ class MultiLineInputDialog : public TKeyPreviewDialog {
   bool FormKey(QKeyEvent* event, QObject* target) override;
 };
 
-class OutsideToolInputDialog : public TKeyPreviewDialog {
+class OutsideToolInputDialog : public KeyPreviewDialog {
   Q_OBJECT
  public:
   explicit OutsideToolInputDialog(QWidget* owner = nullptr);

@@ -193,8 +193,9 @@ std::string ExplanationPartOf(const std::string& line) {
   return at == std::string::npos ? std::string{} : line.substr(at);
 }
 
-DrawnTestLine DrawTestLine(TTalkBmp& balloon, const std::string& line, bool hideAnswers, bool explanationPart,
-                           bool printing, TestLineEnvironment& env, const PrinterScale& printer) {
+DrawnTestLine DrawTestLine(BalloonPicture& balloon, const std::string& line, bool hideAnswers,
+                           bool explanationPart, bool printing, TestLineEnvironment& env,
+                           const PrinterScale& printer) {
   QuestionTypesetter& t = *env.typesetter;
   DrawnTestLine out;
   // 1. Set-up.
@@ -248,7 +249,7 @@ DrawnTestLine DrawTestLine(TTalkBmp& balloon, const std::string& line, bool hide
   auto takeTokens = [&] {
     const int n = static_cast<int>(t.MojiList.size());
     for (int i = 0; i + 1 < n; ++i) {
-      const TMoji& m = t.MojiList[static_cast<std::size_t>(i)];
+      const CalcToken& m = t.MojiList[static_cast<std::size_t>(i)];
       Include(box, QRect(m.Left, m.Top, std::max(1, m.Width), std::max(1, m.Height)));
     }
     out.tokens.insert(out.tokens.end(), t.MojiList.begin(), t.MojiList.end());

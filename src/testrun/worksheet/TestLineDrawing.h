@@ -18,7 +18,7 @@
 namespace pm {
 
 // The balloon record: the target picture and how to draw into it.
-struct TTalkBmp {
+struct BalloonPicture {
   QImage Bitmap;
   int Width = 0;  // size of the drawing area
   int Height = 0;
@@ -58,7 +58,7 @@ struct TestLineEnvironment {
 struct DrawnTestLine {
   MojiList tokens;
   int answerFrameCount = 0;
-  std::vector<TAnswerFrame> answerFrames;  // frames, then the middle pieces
+  std::vector<AnswerFrame> answerFrames;  // frames, then the middle pieces
   std::vector<std::pair<int, int>> answerFrameParts;
   QString pictureFiles[2];  // question and explanation picture (paths), empty when none
   QRect pictureAreas[2];
@@ -75,8 +75,9 @@ double PrintScale(int dpi, int scalePercent);
 // Draws the line: the question part, or with explanationPart the
 // explanation below its mark. hideAnswers puts every answer behind an empty
 // frame (a typing question gets the framed line "下の本文をタイプして下さい。").
-DrawnTestLine DrawTestLine(TTalkBmp& balloon, const std::string& line, bool hideAnswers, bool explanationPart,
-                           bool printing, TestLineEnvironment& env, const PrinterScale& printer = {});
+DrawnTestLine DrawTestLine(BalloonPicture& balloon, const std::string& line, bool hideAnswers,
+                           bool explanationPart, bool printing, TestLineEnvironment& env,
+                           const PrinterScale& printer = {});
 
 // Draws the random values of a line that keeps its "{RND" brackets and
 // computes the calculations that use them; a line without them stays as it

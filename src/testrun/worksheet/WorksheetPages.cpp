@@ -35,7 +35,7 @@ struct TempTextFile {
 // Halves go to the even neighbour.
 int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
-bool IsChar(const TMoji& m, char c) { return m.Text.size() == 1 && m.Text[0] == c; }
+bool IsChar(const CalcToken& m, char c) { return m.Text.size() == 1 && m.Text[0] == c; }
 
 // Answer numbers restart at 1 for each question of the frame-count list.
 class AnswerNumbers {
@@ -80,7 +80,7 @@ struct SheetPainter {
     // a fraction is underlined below its denominator only.
     int numerators = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-      const TMoji& m = tokens[i];
+      const CalcToken& m = tokens[i];
       if (typeset::IsNumeratorOpener(m)) ++numerators;
       if (typeset::IsDenominatorOpener(m) && numerators > 0) --numerators;
       if (IsChar(m, '\x03')) {
@@ -141,7 +141,7 @@ struct SheetPainter {
     p.setPen(QPen(Qt::black, pen));
     p.setBrush(Qt::NoBrush);
     for (std::size_t i = 0; i < d.answerFrames.size(); ++i) {
-      const TAnswerFrame& f = d.answerFrames[i];
+      const AnswerFrame& f = d.answerFrames[i];
       if (f.LeftX < 0) continue;
       if (static_cast<int>(i) < d.answerFrameCount) {
         const QPoint left[4] = {{f.LeftEndX, f.LeftTop + y},
@@ -371,7 +371,7 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
       static_cast<int>(static_cast<long long>(printerPage.height()) * kPageDotsPerInch / dpiY));
   pages.SetPageSize(pageSize);
   pages.SetPrinterDotsPerInch(QSize(dpiX, dpiY));
-  TTalkBmp balloon;
+  BalloonPicture balloon;
   balloon.Width = pageSize.width();
   balloon.Height = pageSize.height();
   balloon.PenColor = Qt::white;
@@ -432,7 +432,7 @@ PageResult MakePrintPages(const PrintOptions& options, const PrinterPage& printe
         // The part stands at y below the top margin: a reading above its
         // first line stays out of the margin and off the line before.
         const int shift = y + std::max(0, t.TopMargin - d.box.top());
-        for (TMoji& m : tokens) m.Top += shift;
+        for (CalcToken& m : tokens) m.Top += shift;
         AnswerNumbers numbers(frameCounts[static_cast<std::size_t>(li)]);
         QPainter& p = *painterOn;
         painter.PaintTokens(p, tokens, numbers);

@@ -4,8 +4,8 @@
 
 namespace pm {
 
-void StoreTalkValues(OperationStateValues& v, const TChatter& c) {
-  const TMainTalk& m = c.Main;
+void StoreTalkValues(OperationStateValues& v, const ChatterBalloons& c) {
+  const MainTalk& m = c.Main;
   v.MainTalkFileText = c.MainEditText;
   v.MainTalkFile = m.FileName;
   v.MainTalk.answerColour = m.Balloon.Flag;
@@ -15,7 +15,7 @@ void StoreTalkValues(OperationStateValues& v, const TChatter& c) {
   v.MainTalk.fontSize = m.Balloon.FontSize;
   v.MainTalk.maxWidth = m.Balloon.Width;
   v.MainTalk.insideFrame = m.AnswerFrames;
-  const TRumaTalk& r = c.Ruma;
+  const MascotTalk& r = c.Ruma;
   v.RumaTalkFileText = c.RumaEditText;
   v.RumaTalkFile = r.FileName;
   v.RumaTalk.answerColour = r.Balloons[0].Flag;
@@ -26,8 +26,8 @@ void StoreTalkValues(OperationStateValues& v, const TChatter& c) {
   v.RumaTalk.maxWidth = r.Balloons[0].Width;
 }
 
-void LoadTalkValues(const OperationStateValues& v, TChatter& c, bool creating) {
-  TMainTalk& m = c.Main;
+void LoadTalkValues(const OperationStateValues& v, ChatterBalloons& c, bool creating) {
+  MainTalk& m = c.Main;
   m.Balloon.Flag = v.MainTalk.answerColour;
   m.Show = v.MainTalk.shown;
   m.LinesToLoad = std::clamp(v.MainTalk.lines, 1, 200);
@@ -36,11 +36,11 @@ void LoadTalkValues(const OperationStateValues& v, TChatter& c, bool creating) {
   m.Balloon.Width = std::clamp(v.MainTalk.maxWidth, 100, 600);
   m.Balloon.Height = m.Balloon.Width / 2;
   m.AnswerFrames = v.MainTalk.insideFrame;
-  TRumaTalk& r = c.Ruma;
+  MascotTalk& r = c.Ruma;
   r.Frequency = std::clamp(v.RumaTalk.frequency, 0, 100);
   r.LinesToLoad = std::clamp(v.RumaTalk.lines, 1, 200);
   r.ShowSeconds = std::clamp(v.RumaTalk.displaySeconds, 1, 30);
-  for (TTalkBmp& b : r.Balloons) {
+  for (BalloonPicture& b : r.Balloons) {
     b.Flag = v.RumaTalk.answerColour;
     b.FontSize = std::clamp(v.RumaTalk.fontSize, 1, 30);
     b.Width = std::clamp(v.RumaTalk.maxWidth, 100, 600);

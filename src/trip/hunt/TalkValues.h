@@ -7,10 +7,10 @@
 
 namespace pm {
 
-void StoreTalkValues(OperationStateValues& v, const TChatter& chatter);
+void StoreTalkValues(OperationStateValues& v, const ChatterBalloons& chatter);
 // A stored value out of the talk settings' range is brought inside it; the
 // typed files are resolved (ResolveChatterFilePath), except at the main
 // window's creation, when the standard files are read.
-void LoadTalkValues(const OperationStateValues& v, TChatter& chatter, bool creating);
+void LoadTalkValues(const OperationStateValues& v, ChatterBalloons& chatter, bool creating);
 
 }  // namespace pm

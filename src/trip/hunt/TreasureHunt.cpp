@@ -35,12 +35,12 @@ void TripContest::QueueTreasureRecord(int treasures, int tries, int place, int k
 
 void TripContest::SendTreasureRecord() { calls.push_back("SendTreasureRecord"); }
 
-TTreasureHunt::TTreasureHunt(TripHost host, std::shared_ptr<TripContest> contest)
+TreasureHunt::TreasureHunt(TripHost host, std::shared_ptr<TripContest> contest)
     : host_(std::move(host)), contest_(std::move(contest)) {}
 
-int TTreasureHunt::MapState() { return page_ ? static_cast<int>(page_->Timer().mapState) : 1; }
+int TreasureHunt::MapState() { return page_ ? static_cast<int>(page_->Timer().mapState) : 1; }
 
-TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
+TripMapPage* TreasureHunt::CreateMapPage(QWidget* parent) {
   if (page_) return page_;
   MapPageHost h;
   h.trip = [this]() -> TripState& { return trip_; };
@@ -75,14 +75,14 @@ TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
   h.digHooks.spendDigPoints = [this] {
     RestTimeState& rest = host_.rest();
     const int cost = host_.settings ? host_.settings().DigPoints : 5000;
-    TFruitData& points = rest.fruits[16];
+    FruitData& points = rest.fruits[16];
     points.Count = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{points.Count} - cost));
     SaveRestPoints(rest);
     if (host_.pointsChanged) host_.pointsChanged();
   };
   h.digHooks.payBonus = [this](std::int64_t gain) {
     RestTimeState& rest = host_.rest();
-    TFruitData& points = rest.fruits[16];
+    FruitData& points = rest.fruits[16];
     points.Count = AddPointsCapped(points.Count, gain);
     points.Total = AddPointsCapped(points.Total, gain);
     SaveRestPointsBoth(rest);
@@ -114,12 +114,12 @@ TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
   // The special character's catch: the exchange opens at the next map tick.
   h.timerHooks.exchangeDue = [this] { return exchangePending_; };
   h.timerHooks.runExchange = [this] { RunRadarExchange(); };
-  page_ = new TMapPage(parent, h);
+  page_ = new TripMapPage(parent, h);
   page_->Play().hooks.exchangeDue = [this] { exchangePending_ = true; };
   // The chatter balloons read the settings' files and the main window's
   // display settings; until the player's operation state names other files
   // they read the standard ones.
-  TChatter& chatter = page_->Chatter();
+  ChatterBalloons& chatter = page_->Chatter();
   if (host_.random) chatter.host.random = host_.random;
   chatter.host.places = [this] { return ChatterFiles(); };
   chatter.host.fontName = host_.fontName;
@@ -144,21 +144,21 @@ TMapPage* TTreasureHunt::CreateMapPage(QWidget* parent) {
   // Made after the trip was loaded: a player with a trip line needs no
   // guide to the start, as at the load.
   if (trip_.TripLineLoaded) page_->Play().startGuide = false;
-  const std::vector<std::function<void(TMapPage&)>> joins = std::move(pageJoins_);
+  const std::vector<std::function<void(TripMapPage&)>> joins = std::move(pageJoins_);
   pageJoins_.clear();
   for (const auto& join : joins) join(*page_);
   return page_;
 }
 
-void TTreasureHunt::PlaceMapPage(std::function<QWidget*()> parent) { pageParent_ = std::move(parent); }
+void TreasureHunt::PlaceMapPage(std::function<QWidget*()> parent) { pageParent_ = std::move(parent); }
 
-TMapPage* TTreasureHunt::MapPage() {
+TripMapPage* TreasureHunt::MapPage() {
   if (!page_ && pageParent_)
     if (QWidget* parent = pageParent_()) CreateMapPage(parent);
   return page_;
 }
 
-void TTreasureHunt::WhenMapPageMade(std::function<void(TMapPage&)> join) {
+void TreasureHunt::WhenMapPageMade(std::function<void(TripMapPage&)> join) {
   if (page_)
     join(*page_);
   else
@@ -183,7 +183,7 @@ int DaysBetween(const std::string& later, const std::string& earlier, bool* ok) 
 
 }  // namespace
 
-bool TTreasureHunt::ShowTripStory(int place) {
+bool TreasureHunt::ShowTripStory(int place) {
   MapPage();  // the story changes the map's state
   if (page_ && page_->Timer().idle.counter > 0) return false;
   if (page_ && page_->Radar() && page_->Radar()->isVisible()) page_->Radar()->CloseRadar();
@@ -232,7 +232,7 @@ bool TTreasureHunt::ShowTripStory(int place) {
   };
   ch.radarGuide = [this] {
     radarGuide = true;
-    if (TMapPage* page = MapPage()) page->Play().radarGuide = true;
+    if (TripMapPage* page = MapPage()) page->Play().radarGuide = true;
   };
   ch.departureSeen = [this] { DepartureStorySeen = true; };
   ch.showHelp = [this] {
@@ -419,7 +419,7 @@ class RightClickBack : public QObject {
 
 }  // namespace
 
-void TTreasureHunt::ShowTreasureRanking(int step) {
+void TreasureHunt::ShowTreasureRanking(int step) {
   TreasureRankingControls c;
   if (!host_.rankingControls || !host_.rankingControls(c) || !c.btWinnerTre || !c.memoWinnerTre) return;
   if (!c.btWinnerTre->property("pmRightClickBack").toBool()) {
@@ -473,10 +473,10 @@ void TTreasureHunt::ShowTreasureRanking(int step) {
   c.memoWinnerTre->setUpdatesEnabled(true);
   if (v.SelectLine >= 0) SelectMemoLine(*c.memoWinnerTre, v.SelectLine);
   if (v.IslandsDue)
-    if (TMapPage* page = MapPage()) page->DrawIslandNames(v.Islands, map_.islands);
+    if (TripMapPage* page = MapPage()) page->DrawIslandNames(v.Islands, map_.islands);
 }
 
-void TTreasureHunt::btWinnerTreClick() {
+void TreasureHunt::btWinnerTreClick() {
   TreasureRankingControls c;
   if (!host_.rankingControls || !host_.rankingControls(c) || !c.btWinnerTre) return;
   ranking_.Key = std::clamp(c.btWinnerTre->property("tag").toInt(), 0, kTreasureKeys - 1);
@@ -490,7 +490,7 @@ std::function<int(RadarBonusWindow&)>& GetRadarShowHook() {
   return hook;
 }
 
-void TTreasureHunt::RunRadarExchange() {
+void TreasureHunt::RunRadarExchange() {
   if (exchangeShown_ || !host_.rest) return;
   PlayEffectResource("PIN1", SndAsync);
   const SettingsValues defaults;
@@ -528,30 +528,30 @@ std::function<int(TripCityWindow&)>& CityShowHook() {
   return hook;
 }
 
-void TTreasureHunt::FindTreasure() {
+void TreasureHunt::FindTreasure() {
   // Closing the program while digging: the chance ends without a find.
   if (!page_ || page_->Timer().mapState != MapStateKind::Digging) return;
   page_->Dig().DigResult = 2;
   page_->Dig().FindTreasure();
 }
 
-bool TTreasureHunt::RadarVisible() { return page_ && page_->Radar() && page_->Radar()->isVisible(); }
+bool TreasureHunt::RadarVisible() { return page_ && page_->Radar() && page_->Radar()->isVisible(); }
 
-void TTreasureHunt::FocusRadar() {
+void TreasureHunt::FocusRadar() {
   if (!RadarVisible()) return;
   page_->Radar()->activateWindow();
   page_->Radar()->raise();
 }
 
-void TTreasureHunt::CloseRadar() {
+void TreasureHunt::CloseRadar() {
   if (RadarVisible()) page_->Radar()->CloseRadar();
 }
 
-void TTreasureHunt::MapClick(int x, int y) {
-  if (TMapPage* page = MapPage()) page->imMapMouseDown(x, y, true);
+void TreasureHunt::MapClick(int x, int y) {
+  if (TripMapPage* page = MapPage()) page->imMapMouseDown(x, y, true);
 }
 
-void TTreasureHunt::SaveTreasureData() {
+void TreasureHunt::SaveTreasureData() {
   if (!trip_.RecordLoaded() || !host_.rest) return;
   const RestTimeState& rest = host_.rest();
   try {
@@ -561,18 +561,18 @@ void TTreasureHunt::SaveTreasureData() {
   }
 }
 
-void TTreasureHunt::ResetPlayerState() {
+void TreasureHunt::ResetPlayerState() {
   if (host_.rest) ResetTripForPlayer(trip_, host_.rest());
   ranking_.ResetForPlayer();
   if (page_) page_->Play().startGuide = true;
   if (page_) {
-    page_->Walk() = TWalk();
+    page_->Walk() = MarkerWalk();
     page_->Walk().FromPlace = 0;
     page_->Walk().ToPlace = 1;
   }
 }
 
-void TTreasureHunt::LoadTripIfNeeded() {
+void TreasureHunt::LoadTripIfNeeded() {
   if (trip_.RecordLoaded() || !host_.rest) return;
   LoadTripRecord(trip_, host_.rest(), host_.today());
   if (page_) {
@@ -592,7 +592,7 @@ void TTreasureHunt::LoadTripIfNeeded() {
   }
 }
 
-void TTreasureHunt::ReloadTrip(bool marked) {
+void TreasureHunt::ReloadTrip(bool marked) {
   if (marked && trip_.RecordLoaded()) {
     SaveTreasureData();
     trip_.snapshot.code = -1;
@@ -600,7 +600,7 @@ void TTreasureHunt::ReloadTrip(bool marked) {
   LoadTripIfNeeded();
 }
 
-ReturnHomeResult TTreasureHunt::ReturnHome() {
+ReturnHomeResult TreasureHunt::ReturnHome() {
   ReturnHomeSettings settings;
   if (host_.settings) {
     settings.historyCount = host_.settings().TreasureHistoryCount;
@@ -620,22 +620,22 @@ ReturnHomeResult TTreasureHunt::ReturnHome() {
   return result;
 }
 
-void TTreasureHunt::LoadMap() { LoadMapData(map_, host_.mapFile ? host_.mapFile() : std::string()); }
+void TreasureHunt::LoadMap() { LoadMapData(map_, host_.mapFile ? host_.mapFile() : std::string()); }
 
 std::function<int(ChatterSettingsWindow&)>& TalkSettingsShowHook() {
   static std::function<int(ChatterSettingsWindow&)> hook;
   return hook;
 }
 
-ChatterPlaces TTreasureHunt::ChatterFiles() const {
+ChatterPlaces TreasureHunt::ChatterFiles() const {
   const SettingsValues defaults;
   return ChatterPlacesOf(host_.settings ? host_.settings() : defaults,
                          host_.testsFolder ? host_.testsFolder() : std::string());
 }
 
-void TTreasureHunt::btTalkClick() {
+void TreasureHunt::btTalkClick() {
   if (!MapPage()) return;
-  TChatter& chatter = page_->Chatter();
+  ChatterBalloons& chatter = page_->Chatter();
   ChatterSettingsWindow::Host fh;
   fh.places = [this] { return ChatterFiles(); };
   fh.teacherEditMode = host_.teacherEditMode;

@@ -122,10 +122,10 @@ class ChatterSettingsWindow;
 // the hook returns the modal result.
 std::function<int(ChatterSettingsWindow&)>& TalkSettingsShowHook();
 
-class TTreasureHunt : public TreasureHuntServices {
+class TreasureHunt : public TreasureHuntServices {
  public:
-  explicit TTreasureHunt(TripHost host,
-                         std::shared_ptr<TripContest> contest = std::make_shared<TripContest>());
+  explicit TreasureHunt(TripHost host,
+                        std::shared_ptr<TripContest> contest = std::make_shared<TripContest>());
 
   // --- TreasureHuntServices
   bool TripRecordLoaded() override { return trip_.RecordLoaded(); }
@@ -145,26 +145,26 @@ class TTreasureHunt : public TreasureHuntServices {
   }
   // A dig chance at the current place (the place window's "宝を発掘する").
   void StartDigChance() {
-    if (TMapPage* page = MapPage()) page->StartDigChance();
+    if (TripMapPage* page = MapPage()) page->StartDigChance();
   }
   void ClickAtPointer() override {
-    if (TMapPage* page = MapPage()) page->ClickAtPointer();
+    if (TripMapPage* page = MapPage()) page->ClickAtPointer();
   }
 
   // The world-trip page for the rest-time panel's tab "世界旅行" (tsMap):
   // made once, owned by `parent`; the panel's tmMap calls its Tick while
   // the panel is shown. The map of the settings and the loaded trip are
   // drawn on it.
-  TMapPage* CreateMapPage(QWidget* parent);
+  TripMapPage* CreateMapPage(QWidget* parent);
   // The page is not shown at the program's start: with a place, MapPage
   // makes it under the place's parent the first time it is needed. Every
   // use that needs the page goes through MapPage; MadeMapPage only looks.
   void PlaceMapPage(std::function<QWidget*()> parent);
-  TMapPage* MapPage();
-  TMapPage* MadeMapPage() { return page_; }
+  TripMapPage* MapPage();
+  TripMapPage* MadeMapPage() { return page_; }
   // Runs `join` with the page once it is made (at once when it is):
   // features that hook into the page's timer or chatter.
-  void WhenMapPageMade(std::function<void(TMapPage&)> join);
+  void WhenMapPageMade(std::function<void(TripMapPage&)> join);
   // The key map's arrow keys and <Ctrl> while digging (MapState 3).
   void MoveDigPointer(int dx, int dy) {
     if (page_) page_->MoveDigPosition(dx, dy);
@@ -183,7 +183,7 @@ class TTreasureHunt : public TreasureHuntServices {
   void LoadMap();
 
   TripState& Trip() { return trip_; }
-  TMapData& Map() { return map_; }
+  MapData& Map() { return map_; }
   TripContest& Contest() { return *contest_; }
   // The stories shown, until the place window takes them.
   std::vector<int> storiesShown;
@@ -210,10 +210,10 @@ class TTreasureHunt : public TreasureHuntServices {
   TripHost host_;
   std::shared_ptr<TripContest> contest_;
   TripState trip_;
-  TMapData map_;
-  TMapPage* page_ = nullptr;
+  MapData map_;
+  TripMapPage* page_ = nullptr;
   std::function<QWidget*()> pageParent_;
-  std::vector<std::function<void(TMapPage&)>> pageJoins_;
+  std::vector<std::function<void(TripMapPage&)>> pageJoins_;
   bool cityShown_ = false;
   TreasureRankingState ranking_;
   bool exchangePending_ = false;

@@ -19,7 +19,7 @@ TEST(FeedbackRequest, BlankLinesGoWhereverTheyStandOtherLinesStayAsTheyAre) {
 }
 
 TEST(FeedbackRequest, FieldsInOrderWithTheCommentEscapedButNotTrimmed) {
-  TUser user;
+  User user;
   user.Name = "たろう";
   user.PlayerCode = "P1";
   user.TeamCode = "T1";

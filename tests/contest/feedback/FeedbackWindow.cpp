@@ -40,13 +40,13 @@ void TypeText(QWidget* widget, const QString& text) {
 struct Setup {
   ContestFixture f;
   std::vector<WebPageRequest> pages;
-  std::unique_ptr<TZenkokuContest> contest;
+  std::unique_ptr<NationalContest> contest;
   std::unique_ptr<FeedbackWindow> window;
   Setup() {
     ContestHost host = f.Host();
     host.characterFrames = [] { return ChildFrames(); };
     host.openWebPage = [this](const WebPageRequest& r) { pages.push_back(r); };
-    contest = std::make_unique<TZenkokuContest>(std::move(host));
+    contest = std::make_unique<NationalContest>(std::move(host));
     window = std::make_unique<FeedbackWindow>(*contest);
     window->Prepare(QStringLiteral("Sans"), QStringLiteral("九九.txt"));
     window->show();

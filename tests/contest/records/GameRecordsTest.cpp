@@ -16,8 +16,8 @@ using pm::test::RunUntil;
 
 namespace {
 
-TUser Player(const std::string& name) {
-  TUser u;
+User Player(const std::string& name) {
+  User u;
   u.Name = name;
   u.Yomi = 3;
   u.Gakunen = 4;
@@ -65,7 +65,7 @@ TEST(GameRecordFile, FileNamesAndMergedDigits) {
 }
 
 TEST(GameRecordFile, LocalResultsCountedByBlock) {
-  const TUser taro = Player("たろう");
+  const User taro = Player("たろう");
   // A first game, lost by hand: one new line.
   std::string text = UpdateGameRecordText("", false, "1108\t00000003", taro, kNow);
   std::vector<std::string> f = LineOf(text);
@@ -98,12 +98,12 @@ TEST(GameRecordFile, LocalResultsCountedByBlock) {
 }
 
 TEST(GameRecordFile, OneLinePerNameAndTheContestsValues) {
-  const TUser taro = Player("たろう");
-  TUser other = Player("はなこ");
+  const User taro = Player("たろう");
+  User other = Player("はなこ");
   std::string text = UpdateGameRecordText("", false, "2108\t00000001", taro, kNow);
   text = UpdateGameRecordText(text, false, "2108\t00000001", other, kNow);
   // Another player of the same name shares the first line.
-  TUser sameName = Player("たろう");
+  User sameName = Player("たろう");
   sameName.Gakunen = 6;
   text = UpdateGameRecordText(text, false, "2108\t00000001", sameName, kNow);
   EXPECT_EQ(LineOf(text, 0)[1], "00000002");
@@ -124,14 +124,14 @@ TEST(GameRecordFile, OneLinePerNameAndTheContestsValues) {
   EXPECT_EQ(LineOf(broken, 0)[1], "00000002");
   EXPECT_EQ(LineOf(broken, 0)[23], "たろう");
   // A player the contest answers for first gets a new line of its values.
-  TUser third = Player("じろう");
+  User third = Player("じろう");
   text = UpdateGameRecordText(text, true, reply, third, kNow);
   EXPECT_EQ(LineOf(text, 2)[0], "100");
   EXPECT_EQ(LineOf(text, 2)[23], "じろう");
 }
 
 TEST(GameRecordFile, ADamagedFieldReadsAsNoneAndTheLineGoesOn) {
-  const TUser taro = Player("たろう");
+  const User taro = Player("たろう");
   std::vector<std::string> f(27);
   f[0] = "x";
   f[1] = "00000003";
@@ -161,7 +161,7 @@ namespace {
 
 struct Records {
   ContestFixture f;
-  std::unique_ptr<TZenkokuContest> contest;
+  std::unique_ptr<NationalContest> contest;
   std::shared_ptr<ContestGameRecords> records;
   int marks = 0;
   games::GameHubState hub;
@@ -175,7 +175,7 @@ struct Records {
     records = std::make_shared<ContestGameRecords>(h);
     ContestHost host = f.Host();
     host.records = records;
-    contest = std::make_unique<TZenkokuContest>(std::move(host));
+    contest = std::make_unique<NationalContest>(std::move(host));
     hub.ManualPlay = 1;
   }
   std::string File(const std::string& name) const { return ReadRawFile(folder + name); }

@@ -27,13 +27,13 @@ struct TreasureAnswers : ContestRecordServices {
 struct Rewards {
   ContestFixture f;
   std::shared_ptr<TreasureAnswers> answers = std::make_shared<TreasureAnswers>();
-  std::unique_ptr<TZenkokuContest> contest;
+  std::unique_ptr<NationalContest> contest;
   std::string lastTotals;
   std::unique_ptr<ContestRewardRecords> records;
   Rewards() {
     ContestHost host = f.Host();
     host.records = answers;
-    contest = std::make_unique<TZenkokuContest>(std::move(host));
+    contest = std::make_unique<NationalContest>(std::move(host));
     ContestRewardRecords::Host h;
     h.contest = [this] { return contest.get(); };
     h.lastItemTotals = [this] { return lastTotals; };

@@ -18,7 +18,7 @@ FuncTableSources Sources() {
 }
 
 TEST(FuncTable, TitlesDefaultsAndHelpFromTheProgram) {
-  const std::vector<TFunc> table = MakeFuncTable(Sources());
+  const std::vector<AssistEntry> table = MakeFuncTable(Sources());
   ASSERT_EQ(table.size(), 27u);
   // The caption part and the key part of the command's hint.
   EXPECT_EQ(table[0].Title, "乱数 {RND}    【ｷｰﾎﾞｰﾄﾞ】<Alt>+<D>");
@@ -36,7 +36,7 @@ TEST(FuncTable, TitlesDefaultsAndHelpFromTheProgram) {
 }
 
 TEST(FuncTable, MarksBuiltByOk) {
-  std::vector<TFunc> table = MakeFuncTable(Sources());
+  std::vector<AssistEntry> table = MakeFuncTable(Sources());
   struct Case {
     int kind;
     const char *a, *b, *c, *want;
@@ -70,7 +70,7 @@ TEST(FuncTable, MarksBuiltByOk) {
 }
 
 TEST(FuncTable, SamplePiecesUnderlineOneArgument) {
-  const std::vector<TFunc> table = MakeFuncTable(Sources());
+  const std::vector<AssistEntry> table = MakeFuncTable(Sources());
   auto joined = [](const std::vector<SamplePiece>& pieces) {
     std::string s, under;
     for (const SamplePiece& p : pieces) {
@@ -86,7 +86,7 @@ TEST(FuncTable, SamplePiecesUnderlineOneArgument) {
 }
 
 TEST(SpecialCalcTable, CallsBuiltByOk) {
-  std::vector<TFunc> table = MakeSpecialCalcTable();
+  std::vector<AssistEntry> table = MakeSpecialCalcTable();
   ASSERT_EQ(table.size(), 14u);
   struct Case {
     int kind;
@@ -116,7 +116,7 @@ TEST(SpecialCalcTable, CallsBuiltByOk) {
 }
 
 TEST(SpecialCalcTable, SamplePieces) {
-  const std::vector<TFunc> table = MakeSpecialCalcTable();
+  const std::vector<AssistEntry> table = MakeSpecialCalcTable();
   auto text = [](const std::vector<SamplePiece>& pieces) {
     std::string s;
     for (const SamplePiece& p : pieces) s += p.underlined ? "_" + p.text + "_" : p.text;

@@ -87,7 +87,7 @@ class AssistWindowsTest : public QObject {
     QTest::mouseClick(d.cb2, Qt::LeftButton);
     d.edKigouBunkatu->setText(QStringLiteral(" ;"));
     QTest::keyClick(d.ed1, Qt::Key_Escape);
-    QCOMPARE(d.ModalResult(), TKeyPreviewDialog::kModalCancel);
+    QCOMPARE(d.ModalResult(), KeyPreviewDialog::kModalCancel);
     QVERIFY(d.AssistResult.empty());
     QCOMPARE(writes_, 1);
     QVERIFY(stored_.always);
@@ -106,7 +106,7 @@ class AssistWindowsTest : public QObject {
     QCOMPARE(d.ed1->text(), QStringLiteral("引数はありません。"));
     QVERIFY(!d.ed1->isEnabled() && !d.ed2->isEnabled() && !d.lbA->isEnabled());
     QTest::mouseClick(d.btOK, Qt::LeftButton);
-    QCOMPARE(d.ModalResult(), TKeyPreviewDialog::kModalOk);
+    QCOMPARE(d.ModalResult(), KeyPreviewDialog::kModalOk);
     QCOMPARE(d.AssistResult, std::string("{タイピング}"));
     // An existing mark with arguments keeps OK and the caller's boxes.
     d.AssistKind = 0;

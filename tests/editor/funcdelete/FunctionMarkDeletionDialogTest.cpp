@@ -23,7 +23,7 @@ namespace {
 struct DialogFixture : ::testing::Test {
   QTemporaryDir dir;
   std::string path = dir.filePath(QStringLiteral("ぺるもら機能文字削除設定.txt")).toStdString();
-  TFuncDeleteFlags current{};
+  FunctionMarkEraseFlags current{};
   FunctionMarkDeletionDialog dialog;
   MessageTestHook boxes;
 
@@ -139,7 +139,7 @@ TEST_F(DialogFixture, CancelKeepsTheSettingsInForceAndTheFileFollowsOk) {
   EXPECT_EQ(FileText(), "-1,32965608,33291696,191,3\r\n");
 
   // The next start takes it up again.
-  TFuncDeleteFlags next{};
+  FunctionMarkEraseFlags next{};
   FunctionMarkDeletionDialog again;
   again.Start(path, next);
   EXPECT_EQ(EncodeDeleteSettings(next), "32965608,33291696,191,3");

@@ -35,7 +35,7 @@
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 
 using namespace pm;
 
@@ -49,7 +49,7 @@ class MarkCommandsTest : public QObject {
   bool shift_ = false;
   int assistShown_ = 0;
 
-  TMyRichEdit* Edit() { return editor_->MyRichEdit2(); }
+  TestTextEdit* Edit() { return editor_->MyRichEdit2(); }
 
   void SetOption(const char* item) { editor_->Action(QString::fromUtf8(item))->setChecked(true); }
 
@@ -415,7 +415,7 @@ void MarkCommandsTest::deletionAtTheCaret() {
   QCOMPARE(Edit()->Text(), QStringLiteral("{RET}"));
   Edit()->setReadOnly(false);
   // The whole text after the question.
-  TFuncDeleteFlags flags = FactoryDeleteFlags();
+  FunctionMarkEraseFlags flags = FactoryDeleteFlags();
   flags[dfWholeText] = true;
   marks_->deleteFlags = [flags] { return flags; };
   editor_->SetTestText(QStringLiteral("a{RET}b{タイピング}"), 1);
@@ -715,12 +715,12 @@ void MarkCommandsTest::furiganaAssistWindow() {
     // Enter in a box confirms.
     QTest::keyClick(w.Edit1, Qt::Key_Return);
   });
-  QCOMPARE(w.Execute(), int(TKeyPreviewDialog::kModalOk));
+  QCOMPARE(w.Execute(), int(KeyPreviewDialog::kModalOk));
   // A right click on the form cancels; Esc too.
   WhenShown(&w, [&w] { QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(2, 2)); });
-  QCOMPARE(w.Execute(), int(TKeyPreviewDialog::kModalCancel));
+  QCOMPARE(w.Execute(), int(KeyPreviewDialog::kModalCancel));
   WhenShown(&w, [&w] { QTest::keyClick(w.EditKana1, Qt::Key_Escape); });
-  QCOMPARE(w.Execute(), int(TKeyPreviewDialog::kModalCancel));
+  QCOMPARE(w.Execute(), int(KeyPreviewDialog::kModalCancel));
   QCOMPARE(w.height(), w.minimumHeight());
   QCOMPARE(w.minimumHeight(), w.maximumHeight());
 }
@@ -745,7 +745,7 @@ void MarkCommandsTest::furiganaRegistrationWindow() {
     check.cbFuriAddClear->setChecked(true);
     QTest::keyClick(check.ed2, Qt::Key_F4);
   });
-  QCOMPARE(check.Execute(), int(TKeyPreviewDialog::kModalOk));
+  QCOMPARE(check.Execute(), int(KeyPreviewDialog::kModalOk));
   QVERIFY(hook.saw("ふりがなを入力して下さい。"));
   QCOMPARE(check.RegisteredReading, std::string("とーきょー"));
   QVERIFY(editor_->Action(QStringLiteral("pmFuriAddClear"))->isChecked());
@@ -756,7 +756,7 @@ void MarkCommandsTest::furiganaRegistrationWindow() {
     QCOMPARE(check.ed2->text(), QStringLiteral("※登録されていません。"));
     check.btOK->click();
   });
-  QCOMPARE(check.Execute(), int(TKeyPreviewDialog::kModalCancel));
+  QCOMPARE(check.Execute(), int(KeyPreviewDialog::kModalCancel));
   // A read-only page offers no change.
   check.CanEdit = false;
   WhenShown(&check, [&check] {
@@ -805,7 +805,7 @@ void MarkCommandsTest::altKeysActOnTheActivePage() {
   // test; the released A is not typed.
   ReferencePageWindow* ref = editor_->OpenRefPage(std::string(), true);
   QVERIFY(ref);
-  TMyRichEdit* page = editor_->ActiveRichEdit();
+  TestTextEdit* page = editor_->ActiveRichEdit();
   QVERIFY(page != Edit());
   page->setFocus();
   QTest::keyClick(page, Qt::Key_A, Qt::AltModifier);

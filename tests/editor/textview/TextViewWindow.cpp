@@ -22,7 +22,7 @@
 #include "foundation/controls/FileDialogs.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 #include "settings/DataPaths.h"
 #include "support/TestSupport.h"
 
@@ -78,7 +78,7 @@ class TextViewTest : public QObject {
   void initTestCase() {
     DataStore().MarkerCheckOff = true;
     paths_ = DataPaths::ForProgramFolder(dir_.path().toStdString());
-    TMaterialFileCommands::ModalHook() = [this](QWidget* w) { modal_.push_back(w); };
+    MaterialFileCommands::ModalHook() = [this](QWidget* w) { modal_.push_back(w); };
   }
   void init() {
     boxes_.reset();  // the old hook goes first, the new one is then the active one
@@ -90,7 +90,7 @@ class TextViewTest : public QObject {
     TextViewerWindow viewer;
     viewer.Open(QStringLiteral("ねこ\r\nいぬ と ねこ\r\nねこ"), QStringLiteral("テストの参照"), "", false);
     viewer.show();
-    TMyRichEdit* e = viewer.MyRichEdit1;
+    TestTextEdit* e = viewer.MyRichEdit1;
     e->SetSel(0, 2);  // "ねこ"
     QTest::keyClick(&viewer, Qt::Key_F6);
     QCOMPARE(e->SelStart(), 9);
@@ -155,7 +155,7 @@ class TextViewTest : public QObject {
     viewer.Action(QStringLiteral("mmCheckKaitou"))->setChecked(false);
     viewer.Action(QStringLiteral("mmCheckKinou"))->setChecked(false);
     viewer.ApplyViewSettings();
-    TMyRichEdit* e = viewer.MyRichEdit1;
+    TestTextEdit* e = viewer.MyRichEdit1;
     QVERIFY(!e->StrColor.Color2Enabled);
     QVERIFY(!e->StrColor.Color3Enabled);
     QVERIFY(e->StrColor.Color4Enabled);
@@ -201,8 +201,8 @@ class TextViewTest : public QObject {
     host.paths = paths_;
     EditorWindow editor(host);
     editor.show();
-    TMaterialFileCommands commands(editor, {});
-    TMyRichEdit* e = editor.MyRichEdit2();
+    MaterialFileCommands commands(editor, {});
+    TestTextEdit* e = editor.MyRichEdit2();
     e->TestVersion = 1;
     e->SetText(QStringLiteral("ねこ{PIC,cat.jpg,80}です\r\n{RET}つぎ"));
     e->SetSel(8);
@@ -215,7 +215,7 @@ class TextViewTest : public QObject {
     viewer->close();
 
     e->SetSel(24);  // inside {RET}
-    commands.pmSozaiOpenClick(TMaterialFileCommands::Sender::Editor);
+    commands.pmSozaiOpenClick(MaterialFileCommands::Sender::Editor);
     QCOMPARE(modal_.size(), size_t(1));
     QVERIFY(boxes_->saw("次の素材ファイルは，開くことができませんでした。\r\n\r\n\"RET\""));
   }
@@ -226,8 +226,8 @@ class TextViewTest : public QObject {
     host.paths = paths_;
     EditorWindow editor(host);
     editor.show();
-    TMaterialFileCommands commands(editor, {});
-    TMyRichEdit* e = editor.MyRichEdit2();
+    MaterialFileCommands commands(editor, {});
+    TestTextEdit* e = editor.MyRichEdit2();
     e->TestVersion = 1;
     e->SetText(QStringLiteral("{PIC,dog.jpg}いぬ\r\n{PIC,ｄｏｇ.jpg,50}\r\n{PIC,dog.jpg}"));
     e->SetSel(7);
@@ -236,7 +236,7 @@ class TextViewTest : public QObject {
     dialogs.answer(Path("テスト素材/画像/new dog.jpg"));  // the import's save dialog
     boxes_->answer(MsgResult::Yes);                       // add the missing file
     boxes_->answer(MsgResult::Yes);                       // the import's confirmation
-    commands.pmSozaiOpenClick(TMaterialFileCommands::Sender::Editor);
+    commands.pmSozaiOpenClick(MaterialFileCommands::Sender::Editor);
     QVERIFY(boxes_->saw("「テスト素材」フォルダに，ファイルが見つかりません。"));
     QVERIFY(QFileInfo::exists(QString::fromStdString(Path("テスト素材/画像/new dog.jpg"))));
     QCOMPARE(e->Text(), QStringLiteral("{PIC,new dog.jpg}いぬ\r\n{PIC,new dog.jpg,50}\r\n{PIC,new dog.jpg}"));
@@ -249,7 +249,7 @@ class TextViewTest : public QObject {
     EditorHost host;
     host.paths = paths_;
     EditorWindow editor(host);
-    TMaterialFileCommands commands(editor, {});
+    MaterialFileCommands commands(editor, {});
     const std::string file = Path("テスト/ことば.bak");
     QVERIFY(commands.OpenWithViewerTool(file, file, false, "素材ファイルの参照 ～ ことば.bak"));
     QCOMPARE(modal_.size(), size_t(1));

@@ -6,8 +6,8 @@
 namespace pm {
 namespace {
 
-TPictureFit FitOf(int w, int h) {
-  TPictureFit fit;
+PictureFit FitOf(int w, int h) {
+  PictureFit fit;
   fit.Metrics = {1000, 700, 520, 440, 16, 54, 16, 16};
   fit.Load(w, h);
   fit.FitToWork();
@@ -32,7 +32,7 @@ TEST(PictureFit, ShowingFitsThePictureIntoTheWorkArea) {
       {3000, 2000, 900, 600, -2100, 916, 654, 42, 23},
   };
   for (const FitCase& c : cases) {
-    const TPictureFit fit = FitOf(c.w, c.h);
+    const PictureFit fit = FitOf(c.w, c.h);
     EXPECT_EQ(fit.ViewWidth, c.viewW) << c.w << "x" << c.h;
     EXPECT_EQ(fit.ViewHeight, c.viewH) << c.w << "x" << c.h;
     EXPECT_EQ(fit.ZoomDelta, c.delta) << c.w << "x" << c.h;
@@ -41,14 +41,14 @@ TEST(PictureFit, ShowingFitsThePictureIntoTheWorkArea) {
     EXPECT_EQ(fit.WindowPosition(window), QPoint(c.left, c.top)) << c.w << "x" << c.h;
   }
   // A high picture is reduced on its height.
-  const TPictureFit high = FitOf(1000, 3000);
+  const PictureFit high = FitOf(1000, 3000);
   EXPECT_EQ(high.ZoomDelta % 100, 0);
   EXPECT_LE(high.ViewHeight, 646);
   EXPECT_GT(high.ViewHeight + 100, 646);
 }
 
 TEST(PictureFit, ZoomStopsAtThreeWorkAreasAndAtHalfTheBase) {
-  TPictureFit fit = FitOf(3000, 2000);
+  PictureFit fit = FitOf(3000, 2000);
   int steps = 0;
   while (fit.ZoomIn(false)) ++steps;
   EXPECT_EQ(steps, 21);
@@ -74,7 +74,7 @@ TEST(PictureFit, SidesAreRoundedHalvesToEven) {
   EXPECT_EQ(PictureFitRound(3.5), 4);
   EXPECT_EQ(PictureFitRound(-0.5), 0);
   EXPECT_EQ(PictureFitRound(562.6), 563);
-  TPictureFit fit = FitOf(800, 500);  // 1.6 : 1
+  PictureFit fit = FitOf(800, 500);  // 1.6 : 1
   ASSERT_EQ(fit.ViewWidth, 800);
   fit.ZoomIn(false);
   EXPECT_EQ(fit.ViewHeight, 562);  // 562.5
@@ -86,7 +86,7 @@ TEST(PictureFit, SidesAreRoundedHalvesToEven) {
 }
 
 TEST(PictureFit, AnEmptyPictureIsDrawnAtNoSizeInTheBaseWindow) {
-  TPictureFit fit = FitOf(0, 0);
+  PictureFit fit = FitOf(0, 0);
   EXPECT_EQ(fit.ViewWidth, 0);
   EXPECT_FALSE(fit.ZoomIn(false));
   EXPECT_FALSE(fit.ZoomOut(false));

@@ -10,13 +10,13 @@
 #include "editor/widthconv/WidthConvCommand.h"
 #include "editor/widthconv/WidthConversionDialog.h"
 #include "foundation/platform/Messages.h"
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 
 namespace pm {
 namespace {
 
 struct ConvFixture : ::testing::Test {
-  TMyRichEdit edit;
+  TestTextEdit edit;
   int undoSteps = 0, gutters = 0, checks = 0;
   bool editable = true;
   WidthConvPage page;

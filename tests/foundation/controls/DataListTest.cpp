@@ -5,16 +5,16 @@
 using namespace pm;
 
 namespace {
-TDataList ListOf(std::initializer_list<std::int32_t> values) {
-  TDataList list;
+DataListBox ListOf(std::initializer_list<std::int32_t> values) {
+  DataListBox list;
   for (auto v : values) list.Add(v);
   return list;
 }
 std::vector<std::int32_t> V(std::initializer_list<std::int32_t> values) { return values; }
 }  // namespace
 
-TEST(TDataList, AddGetPutDeleteAndIndexOf) {
-  TDataList list;
+TEST(DataListBox, AddGetPutDeleteAndIndexOf) {
+  DataListBox list;
   EXPECT_EQ(list.IndexOf(5), -1);
   EXPECT_EQ(list.Add(10), 0);
   EXPECT_EQ(list.Add(20), 1);
@@ -30,8 +30,8 @@ TEST(TDataList, AddGetPutDeleteAndIndexOf) {
   EXPECT_EQ(list.Count(), 0);
 }
 
-TEST(TDataList, MoveSortAndRemove) {
-  TDataList list = ListOf({10, 20, 30});
+TEST(DataListBox, MoveSortAndRemove) {
+  DataListBox list = ListOf({10, 20, 30});
   list.Move(0, 2);
   EXPECT_EQ(list.Values(), V({20, 30, 10}));
   list.Move(2, 0);
@@ -50,8 +50,8 @@ TEST(TDataList, MoveSortAndRemove) {
   EXPECT_EQ(list.Values(), V({-2147483647 - 1, -2, 0, 3, 2147483647}));
 }
 
-TEST(TDataList, IndexOutsideTheListIsAListError) {
-  TDataList list = ListOf({1, 2});
+TEST(DataListBox, IndexOutsideTheListIsAListError) {
+  DataListBox list = ListOf({1, 2});
   try {
     list.Get(2);
     FAIL() << "no error";

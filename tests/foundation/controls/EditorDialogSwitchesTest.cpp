@@ -32,7 +32,7 @@ TEST(EditorDialogSwitches, FollowTheEditModeAndTheStudentFolder) {
        false, false, false},
   };
   for (const Case& c : cases) {
-    TMyOpenDialog dialog;
+    OpenFileDialog dialog;
     dialog.setDirectory(dir.filePath(QString::fromUtf8(c.start)));
     ApplyEditorDialogSwitches(dialog, c.kind, {c.teacher, c.allowed, student});
     EXPECT_EQ(dialog.DirChangeBox, c.changeBox) << c.name;

@@ -49,7 +49,7 @@ struct DialogFixture : ::testing::Test {
     test::WriteBytes((start + QStringLiteral("/a/two.txt")).toStdString(), "2");
     test::WriteBytes((QDir(dir.path()).canonicalPath() + QStringLiteral("/talk.txt")).toStdString(), "t");
   }
-  void Open(TMyFileDialog& d) {
+  void Open(FileDialog& d) {
     d.InitialDir = start.toStdString();
     d.PrepareExecute();
     d.show();
@@ -59,7 +59,7 @@ struct DialogFixture : ::testing::Test {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   }
   // Selects a file of the list (the model loads the folder in the background).
-  bool Select(TMyFileDialog& d, const QString& name) {
+  bool Select(FileDialog& d, const QString& name) {
     auto* model = d.findChild<QFileSystemModel*>();
     const QString path = d.directory().absoluteFilePath(name);
     if (!QTest::qWaitFor([&] { return model->index(path).isValid(); })) return false;
@@ -74,8 +74,8 @@ struct DialogFixture : ::testing::Test {
 };
 
 TEST_F(DialogFixture, CleanedFileNameBox) {
-  TMyOpenDialog d;
-  d.OnShow = [](TMyFileDialog& me) { me.DirEditPath = false; };
+  OpenFileDialog d;
+  d.OnShow = [](FileDialog& me) { me.DirEditPath = false; };
   Open(d);
   QTest::keyClicks(d.FileNameBox(), QStringLiteral("..\\a:b*c.txt"));
   EXPECT_EQ(d.FileNameText(), QStringLiteral(".abc.txt"));
@@ -84,7 +84,7 @@ TEST_F(DialogFixture, CleanedFileNameBox) {
   EXPECT_TRUE(d.isVisible());
   d.reject();
   // Switched on again, the box takes the text as it is.
-  TMyOpenDialog plain;
+  OpenFileDialog plain;
   Open(plain);
   QTest::keyClicks(plain.FileNameBox(), QStringLiteral("a:b"));
   EXPECT_EQ(plain.FileNameText(), QStringLiteral("a:b"));
@@ -92,7 +92,7 @@ TEST_F(DialogFixture, CleanedFileNameBox) {
 }
 
 TEST_F(DialogFixture, NameBoxTakesNoTypingWithoutDirEditBox) {
-  TMyOpenDialog d;
+  OpenFileDialog d;
   d.DirEditBox = false;
   Open(d);
   QTest::keyClicks(d.FileNameBox(), QStringLiteral("abc"));
@@ -103,7 +103,7 @@ TEST_F(DialogFixture, NameBoxTakesNoTypingWithoutDirEditBox) {
 }
 
 TEST_F(DialogFixture, ListMenuIsANoticeAndDeleteKeysDoNothing) {
-  TMyOpenDialog d;
+  OpenFileDialog d;
   d.ListMenu = false;
   Open(d);
   ASSERT_TRUE(Select(d, QStringLiteral("one.txt")));
@@ -125,10 +125,8 @@ TEST_F(DialogFixture, ListMenuIsANoticeAndDeleteKeysDoNothing) {
 }
 
 TEST_F(DialogFixture, UpOnlyBelowTheStartFolderAndOtherButtonsStayOff) {
-  TMyOpenDialog d;
-  d.OnShow = [](TMyFileDialog& me) {
-    me.DirUpBtn = me.DirPrevBtn = me.DirCreateBtn = me.DirChangeBox = false;
-  };
+  OpenFileDialog d;
+  d.OnShow = [](FileDialog& me) { me.DirUpBtn = me.DirPrevBtn = me.DirCreateBtn = me.DirChangeBox = false; };
   Open(d);
   Wait();
   EXPECT_FALSE(d.UpButton()->isEnabled());
@@ -156,7 +154,7 @@ TEST_F(DialogFixture, UpOnlyBelowTheStartFolderAndOtherButtonsStayOff) {
 }
 
 TEST_F(DialogFixture, WithEverySwitchOnTheDialogIsTheToolkits) {
-  TMyOpenDialog d;
+  OpenFileDialog d;
   Open(d);
   Wait();
   EXPECT_TRUE(d.UpButton()->isEnabled());
@@ -172,7 +170,7 @@ TEST_F(DialogFixture, WithEverySwitchOnTheDialogIsTheToolkits) {
 TEST_F(DialogFixture, PathsOutsideTheStartFolderAreRefused) {
   const QString outside = QDir(dir.path()).canonicalPath() + QStringLiteral("/talk.txt");
   for (const QString& typed : {QStringLiteral("../talk.txt"), outside}) {
-    TMyOpenDialog d;
+    OpenFileDialog d;
     d.DirUpBtn = false;
     Open(d);
     MessageTestHook boxes;
@@ -189,7 +187,7 @@ TEST_F(DialogFixture, PathsOutsideTheStartFolderAreRefused) {
 
 TEST_F(DialogFixture, SeveralFilesChosenWhereAllowed) {
   test::WriteBytes((start + QStringLiteral("/three.txt")).toStdString(), "3");
-  TMyOpenDialog d;
+  OpenFileDialog d;
   d.AllowMultiSelect = true;
   Open(d);
   d.FileNameBox()->setText(QStringLiteral("\"one.txt\" \"three.txt\""));
@@ -205,18 +203,18 @@ TEST_F(DialogFixture, SeveralFilesChosenWhereAllowed) {
   FileDialogTestHook hook;
   hook.answerFiles({"/x/a.txt", "/x/b.txt"});
   hook.answerFiles({"/x/a.txt", "/x/b.txt"});
-  TMyOpenDialog many;
+  OpenFileDialog many;
   many.AllowMultiSelect = true;
   EXPECT_TRUE(many.Execute());
   EXPECT_EQ(many.Files, (std::vector<std::string>{"/x/a.txt", "/x/b.txt"}));
-  TMyOpenDialog one;
+  OpenFileDialog one;
   EXPECT_TRUE(one.Execute());
   EXPECT_EQ(one.Files, std::vector<std::string>{"/x/a.txt"});
   EXPECT_EQ(one.FileName, "/x/a.txt");
 }
 
 TEST_F(DialogFixture, SaveKeepsATypedNameAcrossFoldersOpenEmptiesIt) {
-  TMySaveDialog save;
+  SaveFileDialog save;
   Open(save);
   QTest::keyClicks(save.FileNameBox(), QStringLiteral("mine.txt"));
   save.setDirectory(start + QStringLiteral("/a"));
@@ -224,7 +222,7 @@ TEST_F(DialogFixture, SaveKeepsATypedNameAcrossFoldersOpenEmptiesIt) {
   EXPECT_EQ(save.GetFileNameText(), "mine.txt");
   save.reject();
 
-  TMyOpenDialog open;
+  OpenFileDialog open;
   Open(open);
   QTest::keyClicks(open.FileNameBox(), QStringLiteral("mine.txt"));
   open.setDirectory(start + QStringLiteral("/a"));
@@ -234,7 +232,7 @@ TEST_F(DialogFixture, SaveKeepsATypedNameAcrossFoldersOpenEmptiesIt) {
 }
 
 TEST_F(DialogFixture, KeepSizeStandsCentredAcrossAndAThirdDown) {
-  TMyOpenDialog d;
+  OpenFileDialog d;
   d.resize(600, 420);
   Open(d);
   const QRect area = QGuiApplication::primaryScreen()->geometry();
@@ -249,7 +247,7 @@ TEST_F(DialogFixture, PicturePreviewShowsTheSelectedPicture) {
   QImage red(400, 100, QImage::Format_RGB32);
   red.fill(Qt::red);
   ASSERT_TRUE(red.save(start + QStringLiteral("/red.bmp")));
-  TMyOpenPictureDialog d;
+  OpenPictureDialog d;
   Open(d);
   ASSERT_TRUE(Select(d, QStringLiteral("red.bmp")));
   Wait();
@@ -263,16 +261,16 @@ TEST(FileDialogTestHook, ScriptsTheResultOfEveryDialog) {
   hook.answer("/x/a.txt");
   hook.cancel();
   hook.answer("/x/folder");
-  TMySaveDialog save;
+  SaveFileDialog save;
   save.Title = "保存";
   EXPECT_TRUE(save.Execute());
   EXPECT_EQ(save.FileName, "/x/a.txt");
-  TOpenSoundDialog sound;
+  OpenSoundDialog sound;
   EXPECT_FALSE(sound.Execute());
   TplBrowseFolderEx browse;
   EXPECT_TRUE(browse.Execute());
   EXPECT_EQ(browse.Folder, "/x/folder");
-  TMyOpenDialog open;
+  OpenFileDialog open;
   EXPECT_FALSE(open.Execute());  // nothing scripted: cancelled
   ASSERT_EQ(hook.records().size(), 4u);
   EXPECT_EQ(hook.records()[0].className, "TMySaveDialog");
@@ -289,14 +287,14 @@ TEST(SoundOpenDialog, FilterEntryExtensionsAndNameRule) {
   const char* expected[] = {".wav", ".mp3", ".*", "", ""};
   for (int n = 1; n <= 5; ++n) EXPECT_EQ(FilterEntryExtension(filter, n), expected[n - 1]) << n;
   EXPECT_EQ(FilterEntryExtension(filter, 0), "");
-  EXPECT_EQ(TOpenSoundDialog::NormalizeSoundName("/m/soundwav"), "/m/sound.wav");
-  EXPECT_EQ(TOpenSoundDialog::NormalizeSoundName("/m/soundWAV"), "/m/sound.wav");
-  EXPECT_EQ(TOpenSoundDialog::NormalizeSoundName("/m/a.mp3"), "/m/a.mp3");
+  EXPECT_EQ(OpenSoundDialog::NormalizeSoundName("/m/soundwav"), "/m/sound.wav");
+  EXPECT_EQ(OpenSoundDialog::NormalizeSoundName("/m/soundWAV"), "/m/sound.wav");
+  EXPECT_EQ(OpenSoundDialog::NormalizeSoundName("/m/a.mp3"), "/m/a.mp3");
 }
 
 struct SoundDialogFixture : DialogFixture {
   MediaPlayerTestHook players;
-  TOpenSoundDialog d;
+  OpenSoundDialog d;
   void SetUp() override {
     DialogFixture::SetUp();
     test::WriteBytes((start + QStringLiteral("/sound.wav")).toStdString(), MakeWave(75000));
@@ -454,13 +452,13 @@ namespace {
 // dialogs name it, everything else (buttons, labels, list headings, tool tips)
 // from the toolkit's translation.
 TEST(FileDialogWords, OpenAndSaveSpeakJapanese) {
-  TMyOpenDialog open;
+  OpenFileDialog open;
   EXPECT_EQ(open.labelText(QFileDialog::LookIn), QStringLiteral("ファイルの場所(I):"));
   EXPECT_EQ(open.labelText(QFileDialog::FileName), QStringLiteral("ファイル名(&N):"));
   EXPECT_EQ(open.labelText(QFileDialog::FileType), QStringLiteral("ファイルの種類:"));
   EXPECT_EQ(open.labelText(QFileDialog::Accept), QStringLiteral("開く(&O)"));
   EXPECT_EQ(open.labelText(QFileDialog::Reject), QStringLiteral("キャンセル"));
-  TMySaveDialog save;
+  SaveFileDialog save;
   EXPECT_EQ(save.labelText(QFileDialog::LookIn), QStringLiteral("保存する場所(I):"));
   EXPECT_EQ(save.labelText(QFileDialog::Accept), QStringLiteral("保存(&S)"));
 

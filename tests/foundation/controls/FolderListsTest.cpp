@@ -28,7 +28,7 @@ class Tree {
   QTemporaryDir dir;
 };
 
-bool AllInside(const TMyDirectoryListBox& list, const std::string& root) {
+bool AllInside(const DirectoryListBox& list, const std::string& root) {
   for (int i = 0; i < list.count(); ++i)
     if (!list.IsInRoot(list.FolderPathAt(i)) || list.FolderPathAt(i).rfind(root, 0) != 0) return false;
   return true;
@@ -36,12 +36,12 @@ bool AllInside(const TMyDirectoryListBox& list, const std::string& root) {
 
 TEST(FolderLists, FolderListNeverLeavesItsRoot) {
   Tree t;
-  TMyDirectoryListBox list;
-  TMyFileListBox files;
+  DirectoryListBox list;
+  FileListBox files;
   QLabel label;
   list.MyFileList = &files;
   list.MyDirLabel = &label;
-  list.ClickMode = TMyDirectoryListBox::cmDblClick;
+  list.ClickMode = DirectoryListBox::cmDblClick;
   list.resize(300, 300);
   list.show();
   list.SetRootDirectory(t.Path("data"));
@@ -71,7 +71,7 @@ TEST(FolderLists, FolderListNeverLeavesItsRoot) {
 TEST(FolderLists, RootTestComparesWholeComponents) {
   Tree t;
   QDir(t.dir.path()).mkpath("data2");
-  TMyDirectoryListBox list;
+  DirectoryListBox list;
   list.SetRootDirectory(t.Path("data"));
   EXPECT_TRUE(list.IsInRoot(t.Path("data/曲")));
   EXPECT_TRUE(list.IsInRoot(t.Path("data")));
@@ -84,8 +84,8 @@ TEST(FolderLists, RootTestComparesWholeComponents) {
 
 TEST(FolderLists, OpenFolderShowsFilesOrNotReady) {
   Tree t;
-  TMyDirectoryListBox list;
-  TMyFileListBox files;
+  DirectoryListBox list;
+  FileListBox files;
   QLabel label;
   label.resize(600, 20);
   files.Extensions = "wav,mp3";
@@ -105,8 +105,8 @@ TEST(FolderLists, OpenFolderShowsFilesOrNotReady) {
 
 TEST(FolderLists, DriveBoxExtraEntryAndANotReadyDrive) {
   Tree t;
-  TMyDriveComboBox drives;
-  TMyDirectoryListBox list;
+  DriveComboBox drives;
+  DirectoryListBox list;
   QLabel label;
   list.MyDirLabel = &label;
   drives.DirList = &list;
@@ -127,7 +127,7 @@ TEST(FolderLists, DriveBoxExtraEntryAndANotReadyDrive) {
 }
 
 TEST(FolderLists, DriveBoxAsksForThePassword) {
-  TMyDriveComboBox drives;
+  DriveComboBox drives;
   drives.SetDrives({"/"});
   drives.MyCheckChangePW = true;
   int asked = 0;
@@ -142,7 +142,7 @@ TEST(FolderLists, DriveBoxAsksForThePassword) {
 }
 
 TEST(FolderLists, ClickTogglesItems) {
-  TMyListBox multi;
+  KeyListBox multi;
   multi.addItems({"a", "b", "c", "d"});
   multi.setSelectionMode(QAbstractItemView::ExtendedSelection);
   multi.MySelectOK = true;
@@ -157,7 +157,7 @@ TEST(FolderLists, ClickTogglesItems) {
   EXPECT_EQ(multi.selectedItems().size(), 2);
   EXPECT_FALSE(multi.item(1)->isSelected());
 
-  TMyFileListBox single;
+  FileListBox single;
   single.addItems({"a.wav", "b.wav"});
   single.setSelectionMode(QAbstractItemView::SingleSelection);
   single.MySelectOK = true;
@@ -170,7 +170,7 @@ TEST(FolderLists, ClickTogglesItems) {
 }
 
 TEST(FolderLists, HandleSelectKeyTable) {
-  TMyFileListBox list;
+  FileListBox list;
   list.addItems({"0", "1", "2", "3", "4"});
   list.setSelectionMode(QAbstractItemView::ExtendedSelection);
   list.MySelectOK = true;

@@ -7,7 +7,7 @@ using namespace pm;
 namespace {
 // A gauge of 10 cells, 10 pixels each, in distinct colours.
 struct Gauge {
-  TMyGauge g;
+  ValueGauge g;
   Gauge() {
     g.resize(100, 20);
     g.ColorBack = Qt::white;
@@ -38,7 +38,7 @@ TEST(MyGauge, APositionOnTheRangeStartCountsAsOutside) {
   Gauge t;
   t.g.SetValueRangeMin(2);
   t.g.SetValueRangeMax(8);
-  t.g.HyoujiType = THyoujiType::htPoint;
+  t.g.HyoujiType = GaugeDisplayKind::htPoint;
   t.g.SetValuePos(2);
   EXPECT_EQ(t.At(15), QColor(Qt::green));  // cell 2 drawn with the outside colour
   t.g.SetValuePos(4);

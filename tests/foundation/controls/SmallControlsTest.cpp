@@ -8,23 +8,23 @@
 
 using namespace pm;
 
-TEST(TMyComboBox, DropDownIsAsWideAsTheLongestItem) {
+TEST(KeyComboBox, DropDownIsAsWideAsTheLongestItem) {
   QWidget window;
-  TMyComboBox box(&window);
+  KeyComboBox box(&window);
   box.resize(40, 24);
   box.addItem(QStringLiteral("a"));
   box.addItem(QStringLiteral("とても長い項目のテキストです"));
   QFontMetrics metrics(window.font());
   EXPECT_EQ(box.DropDownWidth(),
             metrics.horizontalAdvance(QStringLiteral("とても長い項目のテキストです")) + 8);
-  TAzComboBox az(&window);
+  AzComboBox az(&window);
   az.addItem(QStringLiteral("a"));
   EXPECT_EQ(az.DropDownWidth(), metrics.horizontalAdvance(QStringLiteral("a　")) + 8);
 }
 
-TEST(TMyComboBox, RightOpensAndLeftClosesWithoutChangingTheChoice) {
+TEST(KeyComboBox, RightOpensAndLeftClosesWithoutChangingTheChoice) {
   QWidget window;
-  TMyComboBox box(&window);
+  KeyComboBox box(&window);
   box.addItems({"x", "y", "z"});
   box.setCurrentIndex(1);
   window.show();
@@ -36,21 +36,21 @@ TEST(TMyComboBox, RightOpensAndLeftClosesWithoutChangingTheChoice) {
   EXPECT_EQ(box.currentIndex(), 1);
 }
 
-TEST(TMemoScrlEv, ScrollMemoToMovesTheTargetAndRaisesItsEvent) {
-  TMemoScrlEv target;
+TEST(ScrollReportingPane, ScrollMemoToMovesTheTargetAndRaisesItsEvent) {
+  ScrollReportingPane target;
   target.setLineWrapMode(QPlainTextEdit::NoWrap);
   target.resize(100, 60);
   target.setPlainText(QString(400, QChar(u'x')));
   target.show();
   int raised = 0;
-  QObject::connect(&target, &TMemoScrlEv::OnHScroll, [&] { ++raised; });
+  QObject::connect(&target, &ScrollReportingPane::OnHScroll, [&] { ++raised; });
   ScrollMemoTo(target, 120);
   EXPECT_EQ(target.horizontalScrollBar()->value(), 120);
   EXPECT_EQ(raised, 1);
 }
 
-TEST(TMySpinButton, GlyphsFollowTheActiveState) {
-  TMySpinButton button;
+TEST(SpinButton, GlyphsFollowTheActiveState) {
+  SpinButton button;
   SetSpinButtonGlyphs(button, true);
   const QImage activeUp = button.UpGlyph().toImage();
   EXPECT_EQ(activeUp.pixelColor(4, 0), QColor(Qt::black));  // the tip of the up arrow

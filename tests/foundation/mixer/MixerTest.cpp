@@ -9,19 +9,19 @@ namespace {
 
 struct FakeMixer {
   FakeMixerDevices* fake;
-  std::unique_ptr<TMixer> mixer;
+  std::unique_ptr<AudioMixer> mixer;
 };
 
 FakeMixer MakeMixer(std::int64_t left, std::int64_t right, bool withMute = true) {
   auto devices = FakeMixerDevices::Speakers(left, right, withMute);
   FakeMixer m{devices.get(), nullptr};
-  m.mixer = std::make_unique<TMixer>(std::move(devices));
+  m.mixer = std::make_unique<AudioMixer>(std::move(devices));
   return m;
 }
 
 TEST(Mixer, StereoVolumeKeepsTheBalance) {
   auto m = MakeMixer(65535, 32768);
-  TMixerItem* speakers = m.mixer->GetSpeakersLine();
+  MixerItem* speakers = m.mixer->GetSpeakersLine();
   ASSERT_NE(speakers, nullptr);
   EXPECT_EQ(m.mixer->GetMasterVolume(), 100);
   EXPECT_EQ(speakers->GetBalance(), 33);
@@ -44,7 +44,7 @@ TEST(Mixer, SilentLeftChannelGivesFullRightBalance) {
 
 TEST(Mixer, QuietChannelsDoNotMoveTheRatio) {
   auto m = MakeMixer(65535, 32768);
-  TMixerItem* speakers = m.mixer->GetSpeakersLine();
+  MixerItem* speakers = m.mixer->GetSpeakersLine();
   m.mixer->GetMasterVolume();
   const float ratio = speakers->Ratio;
   m.fake->ChangeFromOutside(0, 10, {1000, 1000});
@@ -86,7 +86,7 @@ TEST(Mixer, MuteWritesOnlyAChange) {
 
 TEST(Mixer, BalanceSetsTheRatioAndTheChannelsFollow) {
   auto m = MakeMixer(65535, 65535);
-  TMixerItem* speakers = m.mixer->GetSpeakersLine();
+  MixerItem* speakers = m.mixer->GetSpeakersLine();
   speakers->SetBalance(25);  // ratio 1/3: right a third of left
   EXPECT_EQ(m.fake->Values(0, 10)[0], 65535);
   EXPECT_EQ(m.fake->Values(0, 10)[1], 21845);
@@ -100,7 +100,7 @@ TEST(Mixer, BalanceSetsTheRatioAndTheChannelsFollow) {
 }
 
 TEST(Mixer, NoDeviceReadsMinusOneAndSetsNothing) {
-  TMixer mixer(std::make_unique<FakeMixerDevices>());
+  AudioMixer mixer(std::make_unique<FakeMixerDevices>());
   EXPECT_EQ(mixer.DeviceCount(), 0);
   EXPECT_EQ(mixer.GetSpeakersLine(), nullptr);
   EXPECT_EQ(mixer.GetMasterVolume(), -1);
@@ -116,15 +116,15 @@ TEST(Mixer, ScanKeepsTargetLinesAndSkipsFailingDevices) {
   devices->values.push_back(devices->values[0]);
   devices->failOpen = 1;
   devices->devices[0].destinations[0].sources.push_back({});
-  devices->devices[0].destinations[0].sources.back().type = TMixerLineType::ltMicrophone;
+  devices->devices[0].destinations[0].sources.back().type = MixerLineType::ltMicrophone;
   devices->devices[0].destinations[0].sources.back().controls.push_back(
-      {30, TMixerControlType::ctVolume, 0, 0, "Mic", "Mic", 0, 65535, {}});
-  TMixer mixer(std::move(devices));
+      {30, MixerControlType::ctVolume, 0, 0, "Mic", "Mic", 0, 65535, {}});
+  AudioMixer mixer(std::move(devices));
   ASSERT_EQ(mixer.DeviceCount(), 1);
-  TMixerDev* dev = mixer.FirstDevice();
+  MixerDevice* dev = mixer.FirstDevice();
   ASSERT_EQ(dev->Lines.size(), 2u);  // speakers and wave, not the microphone
   EXPECT_EQ(dev->Lines[1]->Parent, dev->Lines[0].get());
-  EXPECT_EQ(dev->Lines[1]->DestinationType(), TMixerLineType::dtSpeakers);
+  EXPECT_EQ(dev->Lines[1]->DestinationType(), MixerLineType::dtSpeakers);
   EXPECT_TRUE(dev->Lines[0]->HasMuteControl());
   EXPECT_TRUE(dev->Lines[0]->FindMuteControl()->Uniform());
   EXPECT_EQ(dev->Lines[0]->FirstControl, 0);
@@ -133,8 +133,8 @@ TEST(Mixer, ScanKeepsTargetLinesAndSkipsFailingDevices) {
 
 TEST(Mixer, AccessorsOfTheWrongClassRaise) {
   auto m = MakeMixer(100, 200);
-  TMixerItem* speakers = m.mixer->GetSpeakersLine();
-  TMixerCtrl* volume = speakers->FindVolumeControl();
+  MixerItem* speakers = m.mixer->GetSpeakersLine();
+  MixerControl* volume = speakers->FindVolumeControl();
   std::vector<bool> flags(2);
   EXPECT_THROW(speakers->GetBoolean(*volume, flags), EMixerError);
   std::vector<std::uint32_t> tooSmall(1);
@@ -162,8 +162,8 @@ TEST(Mixer, ErrorTexts) {
 TEST(Mixer, ChangesFromOutsideAreReportedForKnownControls) {
   auto m = MakeMixer(100, 100);
   int reports = 0;
-  TMixerCtrl* seen = nullptr;
-  m.mixer->OnControlChange = [&](TMixer&, TMixerDev*, TMixerItem*, TMixerCtrl* c) {
+  MixerControl* seen = nullptr;
+  m.mixer->OnControlChange = [&](AudioMixer&, MixerDevice*, MixerItem*, MixerControl* c) {
     ++reports;
     seen = c;
   };

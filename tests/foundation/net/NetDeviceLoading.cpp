@@ -13,7 +13,7 @@
 #include <string>
 
 #include "contest/browser/ContestBrowserWindow.h"
-#include "foundation/net/TKTcpClient.h"
+#include "foundation/net/TcpClient.h"
 #include "support/TestSupport.h"
 
 namespace pm {
@@ -24,11 +24,11 @@ using test::LibraryLoaded;
 TEST(NetDevice, QtNetworkIsLoadedOnlyAtTheFirstConnect) {
   test::LoopbackListener peer(4);
   ASSERT_NE(peer.port, 0);
-  TKTcpClient client;
+  TcpClient client;
   int connects = 0;
   std::vector<int> errors;
   client.OnConnect = [&] { ++connects; };
-  client.OnError = [&](const TKError& e) { errors.push_back(e.Code); };
+  client.OnError = [&](const NetError& e) { errors.push_back(e.Code); };
   EXPECT_FALSE(LibraryLoaded("libQt6Network"));
   EXPECT_FALSE(LibraryLoaded("libpelmora-net-device"));
 
@@ -69,11 +69,11 @@ TEST(NetDevice, WithoutTheModuleTheNetworkFailsAsWithoutNetwork) {
   // A look-up, even of a dotted address, fails through the event loop as a
   // host that cannot be found; the client stays inactive.
   test::LoopbackListener peer(4);
-  TKTcpClient client;
+  TcpClient client;
   int connects = 0;
   std::vector<int> errors;
   client.OnConnect = [&] { ++connects; };
-  client.OnError = [&](const TKError& e) { errors.push_back(e.Code); };
+  client.OnError = [&](const NetError& e) { errors.push_back(e.Code); };
   client.SetServerName("127.0.0.1");
   client.SetPort(peer.port);
   client.Open();

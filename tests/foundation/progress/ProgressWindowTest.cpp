@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "foundation/compress/TgsLZSSCompress.h"
-#include "foundation/net/TKTcpClient.h"
+#include "foundation/net/TcpClient.h"
 #include "foundation/progress/ProgressWindow.h"
 
 namespace pm {
@@ -89,8 +89,8 @@ TEST(ProgressWindow, CountOfTheReceivingClientFirstThenTheSendingOne) {
     peer = server.nextPendingConnection();
     peer->write(QByteArray(1234, 'x'));
   });
-  TKTcpClient client;
-  client.SetRecvMode(TKTcpRecvMode::ktrmBinary);
+  TcpClient client;
+  client.SetRecvMode(TcpReceiveMode::ktrmBinary);
   client.OnRcvReady = [&] { client.ReceiveString(); };
   client.SetServerName("127.0.0.1");
   client.SetPort(server.serverPort());

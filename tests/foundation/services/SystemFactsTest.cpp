@@ -63,7 +63,7 @@ TEST(SystemFacts, TempFilesArePrivateAndUnique) {
   QFile::remove(QString::fromStdString(a));
   QFile::remove(QString::fromStdString(b));
   EXPECT_EQ(OneIfZero(0), 1);
-  EXPECT_EQ(TKeyboardInfo().KeyState(9), 0);
+  EXPECT_EQ(KeyboardState().KeyState(9), 0);
 }
 
 // A sound copied to the shared temporary folder while another copy of the

@@ -245,15 +245,15 @@ class FakeControl : public UndoRingHost {
     selStart += static_cast<int>(s.size());
   }
 
-  TRichUndoMemory CaptureSnapshot() const override {
-    TRichUndoMemory m;
+  RichUndoMemory CaptureSnapshot() const override {
+    RichUndoMemory m;
     m.text = text;
     m.selStart = selStart;
     m.selLength = selLength;
     m.showStrColor = coloring;
     return m;
   }
-  void ShowSnapshot(const TRichUndoMemory& m) override {
+  void ShowSnapshot(const RichUndoMemory& m) override {
     text = m.text;
     selStart = m.selStart;
     selLength = m.selLength;
@@ -285,7 +285,7 @@ class FakeControl : public UndoRingHost {
 class UndoRing : public ::testing::Test {
  protected:
   FakeControl control;
-  TRichUndoRing ring{control};
+  RichUndoRing ring{control};
 
   // One key of a kind: the ring first, then the change.
   void Key(UndoChangeKind kind, const QString& typed) {
@@ -427,7 +427,7 @@ TEST_F(UndoRing, OneBookmarkALine) {
   EXPECT_FALSE(ring.Siori()[2].IsSet());
   control.selStart = 10;
   ring.SetSiori(2);
-  EXPECT_EQ(ring.Siori()[2], (TSioriMark{10, 2, 0, 0}));
+  EXPECT_EQ(ring.Siori()[2], (Bookmark{10, 2, 0, 0}));
   control.selStart = 0;
   ring.GotoSiori(2);
   EXPECT_EQ(control.selStart, 10);
@@ -446,7 +446,7 @@ TEST_F(UndoRing, ABookmarkMovesWithItsLineAndUndoBringsBackEachTable) {
   control.selStart = 1;
   control.Type("\r\n");
   ring.UpdateSioriAfterChange(-1);
-  EXPECT_EQ(ring.Siori()[1], (TSioriMark{12, 3, 0, 0}));
+  EXPECT_EQ(ring.Siori()[1], (Bookmark{12, 3, 0, 0}));
   EXPECT_EQ(control.sioriMoves, 1);
   ring.PushUndo(UndoChangeKind::HolderChange);
   ring.UndoStep();
@@ -465,11 +465,11 @@ TEST_F(UndoRing, ABookmarkMovesWithItsLineAndUndoBringsBackEachTable) {
   control.selStart = 0;
   control.Type("!");
   ring.UpdateSioriAfterChange(-1);
-  EXPECT_EQ(ring.Siori()[0], (TSioriMark{11, 2, 0, 0}));
+  EXPECT_EQ(ring.Siori()[0], (Bookmark{11, 2, 0, 0}));
   // An empty text clears every bookmark.
   control.text.clear();
   ring.UpdateSioriAfterChange(-1);
-  for (const TSioriMark& m : ring.Siori()) EXPECT_FALSE(m.IsSet());
+  for (const Bookmark& m : ring.Siori()) EXPECT_FALSE(m.IsSet());
 }
 
 TEST_F(UndoRing, ADraggedBlockCarriesItsBookmark) {

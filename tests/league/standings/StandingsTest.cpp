@@ -295,7 +295,7 @@ TEST(TreasureHeader, TheTitleUnderTheCaret) {
 
 TEST(TreasureHeader, TheWordsThatIdentifyATreasureRow) {
   const std::string row = "   1位  12個  はなこ                 50.0％   6回  12回  2.000個";
-  TWinnerFocusRec r = TreasureRowWords(row, 0, true);
+  StandingRow r = TreasureRowWords(row, 0, true);
   EXPECT_EQ(r.Name, "はなこ");
   EXPECT_EQ(r.Key2, "12個");
   EXPECT_EQ(r.Key3, "50.0％");

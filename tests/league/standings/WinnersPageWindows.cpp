@@ -38,7 +38,7 @@ class WinnersPageTest : public QObject {
 
   QTemporaryDir dir_;
   std::unique_ptr<QWidget> window_;
-  TWinnersPage* page_ = nullptr;
+  WinnersPage* page_ = nullptr;
   std::vector<int> treasureSteps_;
   int linesPerPage_ = 100;
 
@@ -85,7 +85,7 @@ class WinnersPageTest : public QObject {
     };
     treasureSteps_.clear();
     host.showTreasureRanking = [this](int step) { treasureSteps_.push_back(step); };
-    page_ = new TWinnersPage(tsWinner, tre, t, l, LeagueListControls{}, std::move(host));
+    page_ = new WinnersPage(tsWinner, tre, t, l, LeagueListControls{}, std::move(host));
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     page_->RefreshTournamentWinners(0);

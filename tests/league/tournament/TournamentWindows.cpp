@@ -24,7 +24,7 @@ class TournamentPageTest : public QObject {
 
   QTemporaryDir dir_;
   std::unique_ptr<QWidget> window_;
-  TTournamentPage* page_ = nullptr;
+  TournamentPage* page_ = nullptr;
   QLineEdit* edit_ = nullptr;
   RestTimeState s_;
   std::deque<int> results_;
@@ -69,7 +69,7 @@ class TournamentPageTest : public QObject {
       results_.pop_front();
       return r;
     };
-    page_ = new TTournamentPage(window_.get(), edit_, std::move(host));
+    page_ = new TournamentPage(window_.get(), edit_, std::move(host));
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }

@@ -61,7 +61,7 @@ TEST(GapTokenList, InsertionsAndChangesMatchAPlainVector) {
           break;
       }
       at = std::clamp(at, 0, size);
-      TMoji token;
+      CalcToken token;
       token.Text = "b" + std::to_string(step);
       token.Left = -step;
       gap.insert(at, token);

@@ -8,7 +8,7 @@ namespace {
 // "text:kind" of every token, joined by blanks.
 std::string Describe(const MojiList& list) {
   std::string out;
-  for (const TMoji& m : list) {
+  for (const CalcToken& m : list) {
     if (!out.empty()) out += ' ';
     std::string t = m.Text;
     for (char& c : t)
@@ -63,7 +63,7 @@ TEST(MojiList, CalculationModeBlanksAndLevels) {
   EXPECT_EQ(Describe(BuildMojiList("4-(3)", true)), "4:0 －:9 1:0  :5 (:6 3:0 ):-6");
   const MojiList nested = BuildMojiList("1+(2*(3+4))", true);
   std::string levels;
-  for (const TMoji& m : nested) levels += std::to_string(m.Value);
+  for (const CalcToken& m : nested) levels += std::to_string(m.Value);
   EXPECT_EQ(levels, "0000111222221");  // 1 + 1 (2 * (3 + 4))
   // function marks and answer brackets are taken out before the cut
   EXPECT_EQ(Describe(BuildMojiList("[3]{RET}+{PIC,a.jpg}1", true)), "1:0  :5 {:6 3:0 }:-6 ＋:9 1:0");
@@ -106,7 +106,7 @@ TEST(MojiList, LongTextIsTheUnitRepeated) {
     EXPECT_FALSE(list.empty());
     if (!list.empty()) list.pop_back();
     std::string out;
-    for (const TMoji& m : list)
+    for (const CalcToken& m : list)
       out += m.Text + ":" + std::to_string(m.Kind) + ":" + std::to_string(m.Value) + " ";
     return out;
   };

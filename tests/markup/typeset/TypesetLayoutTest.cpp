@@ -88,9 +88,9 @@ TEST(TypesetLayout, StackedSubAndSuperscriptTakeTheWiderWidth) {
 }
 
 // The lines of a laid-out list: visible tokens grouped by line number.
-std::map<int, std::vector<const TMoji*>> Lines(const MojiList& list) {
-  std::map<int, std::vector<const TMoji*>> lines;
-  for (const TMoji& m : list) {
+std::map<int, std::vector<const CalcToken*>> Lines(const MojiList& list) {
+  std::map<int, std::vector<const CalcToken*>> lines;
+  for (const CalcToken& m : list) {
     if (m.Text.empty() || static_cast<unsigned char>(m.Text[0]) < 0x20 || m.Text == " ") continue;
     if (m.Kind == 2 || m.Kind == -2 || m.Kind == 3 || m.Kind == -3 || m.Kind == 4 || m.Kind == -4) continue;
     lines[m.Baseline].push_back(&m);
@@ -122,7 +122,7 @@ TEST(TypesetLayout, SentenceBreaksKeepForbiddenCharactersAndGroups) {
       if (line + 1 < static_cast<int>(lines.size()))
         EXPECT_EQ(endForbidden.find(last), std::u32string::npos) << "line " << line;
       // Only a character that may not start a line hangs past the margin.
-      for (const TMoji* m : tokens) {
+      for (const CalcToken* m : tokens) {
         if (m == tokens.front()) continue;
         if (startForbidden.find(Utf8ToCodePoints(m->Text).front()) != std::u32string::npos) continue;
         EXPECT_LE(m->Left + m->Width, width - t.SideMargin) << m->Text;
@@ -149,7 +149,7 @@ TEST(TypesetLayout, FormulaDisplayNeverBreaksAndCentresVertically) {
   SetUpTypesetter(t, 300, 400, 2);
   t.LayoutText("1+2+3+4+5+6+7+8+9+10+11+12=78");
   int top = INT_MAX, bottom = INT_MIN;
-  for (const TMoji& m : t.MojiList) {
+  for (const CalcToken& m : t.MojiList) {
     EXPECT_EQ(m.Baseline, 0);
     if (m.Kind == 0) {
       top = std::min(top, m.Top);
@@ -216,7 +216,7 @@ TEST(TypesetLayout, AnswerFrameNearTheRightEdgeStartsTheNextLine) {
     t.LayoutText(text);
     const int open = FindToken(t.MojiList, "\x01");
     ASSERT_GE(open, 0);
-    const TMoji& m = t.MojiList[open];
+    const CalcToken& m = t.MojiList[open];
     if (m.Baseline == 0) {
       const int room = 480 - t.SideMargin - t.LineStartX;
       EXPECT_LE(m.Left - t.LineStartX + m.Width, room - 2 * t.SideMargin);
@@ -264,7 +264,7 @@ TEST(TypesetLayout, TextGoesOnAtFullWidthBelowASidePicture) {
   t.LayoutText(text);
   int besideLines = 0, belowLines = 0;
   int previousLine = -1;
-  for (const TMoji& m : t.MojiList) {
+  for (const CalcToken& m : t.MojiList) {
     if (m.Kind != 25 || m.Baseline == previousLine) continue;
     previousLine = m.Baseline;  // the first character of each line
     if (m.Left >= 200) {
@@ -280,7 +280,7 @@ TEST(TypesetLayout, TextGoesOnAtFullWidthBelowASidePicture) {
   EXPECT_GE(belowLines, 2);
   // Every character of the text is still there, once.
   int characters = 0;
-  for (const TMoji& m : t.MojiList) characters += m.Text == "文" ? 1 : 0;
+  for (const CalcToken& m : t.MojiList) characters += m.Text == "文" ? 1 : 0;
   EXPECT_EQ(characters, 12);
 }
 

@@ -33,7 +33,7 @@ TEST(TypesetPaint, HiddenAnswerHasAClosedFrameInTheCurrentOrPaleColour) {
   QuestionTypesetter t;
   SetUpTypesetter(t, 600, 200, 1);
   LayOutWithFrames(t, "答えは\x01\x05\x05\x02です。", 1);
-  const TAnswerFrame f = t.AnswerFrames[0];
+  const AnswerFrame f = t.AnswerFrames[0];
   ASSERT_LT(f.LeftX, f.RightX);
   ASSERT_LT(f.LeftTop, f.LeftBottom);
   EXPECT_EQ(f.LeftEndX, f.RightX);  // one line: the first part is the whole frame
@@ -63,7 +63,7 @@ TEST(TypesetPaint, FrameOfTwoAnswerPartsShowsThreeDots) {
   t.LayoutQuestionText("答えは\x01\x05\x05\x05\x05\x02です。", Qt::black, true, Qt::white);
   t.CurrentAnswerPart = 1;
   t.DrawAnswerFrames();
-  const TAnswerFrame f = t.AnswerFrames[0];
+  const AnswerFrame f = t.AnswerFrames[0];
   const int m = (f.LeftX + f.LeftEndX) / 2;
   const int p = std::clamp(static_cast<int>(std::nearbyint(t.AnswerFrameHeights[0] * 0.08)), 1, 5);
   const int y = f.LeftBottom - 3 * p + 1;
@@ -78,8 +78,8 @@ TEST(TypesetPaint, FrameOverThreeLinesIsOpenWhereItRunsOn) {
   SetUpTypesetter(t, 300, 300, 1);
   LayOutWithFrames(t, "こたえ\x01あいうえおかきくけこさしすせそたちつてとなにぬねの\x02です。", 1);
   ASSERT_GE(t.AnswerFrames.size(), 2u) << "a middle line makes an extra record";
-  const TAnswerFrame first = t.AnswerFrames[0];
-  const TAnswerFrame middle = t.AnswerFrames[1];
+  const AnswerFrame first = t.AnswerFrames[0];
+  const AnswerFrame middle = t.AnswerFrames[1];
   EXPECT_EQ(first.LeftEndX, 300 - 24);
   EXPECT_LT(first.LeftTop, middle.LeftTop);
   EXPECT_LT(middle.LeftTop, first.RightTop);
@@ -140,7 +140,7 @@ TEST(TypesetPaint, FramePenIsOneToFivePixels) {
     QuestionTypesetter t;
     SetUpTypesetter(t, 200, 200, 1);
     t.PrepareAnswerFrames(1, 0);
-    t.AnswerFrames[0] = TAnswerFrame{50, 50, 150, 150, 50, 50, 150, 150};
+    t.AnswerFrames[0] = AnswerFrame{50, 50, 150, 150, 50, 50, 150, 150};
     t.AnswerFrameHeights[0] = c.openerHeight;
     t.DrawAnswerFrames();
     int thickness = 0;
@@ -212,8 +212,8 @@ TEST(TypesetPaint, TallParenthesesAreArcsAsHighAsTheFraction) {
         bottom = std::max(bottom, list[k].Top + list[k].Height);
       }
     }
-    const TMoji& lp = list[open];
-    const TMoji& rp = list[close];
+    const CalcToken& lp = list[open];
+    const CalcToken& rp = list[close];
     if (!c.tall) {
       EXPECT_EQ(lp.Top, rp.Top);
       continue;
@@ -245,7 +245,7 @@ TEST(TypesetPaint, WebLinkedWordsGetADottedUnderlineOnlyWhenShown) {
         "3東京\x17"
         "3です。",
         Qt::black, true, Qt::white);
-    const TAnswerFrame s = t.WebLinkSpans[0];
+    const AnswerFrame s = t.WebLinkSpans[0];
     if (!shown) {
       EXPECT_EQ(s.LeftX, -1);
       continue;

@@ -399,7 +399,7 @@ class DownloadWindowTest : public QObject {
       password.clear();
       return true;
     };
-    TParcelCommands* commands = AttachParcelCommands(manager);
+    ParcelCommands* commands = AttachParcelCommands(manager);
     manager.FormShow();
     const std::string first = commands->ImportParcel(*parcel);
     QCOMPARE(first, s.program.file("テスト/算数/九九.txt"));

@@ -102,7 +102,7 @@ struct Setup {
   bool serviceHasList = true;
   bool reachable = true;
   int helps = 0;
-  TUser user;
+  User user;
   std::string parcel;
   std::unique_ptr<UploadWindow> window;
 
@@ -301,7 +301,7 @@ class UploadWindowTest : public QObject {
     QCOMPARE(boxes.texts().back(), MissingCategoryMessage(2, 2));
     // A freely typed sub-category passes.
     s.window->cob3->setEditText(QStringLiteral("九九"));
-    s.window->Player = TUser{};
+    s.window->Player = User{};
     s.window->edPlayer->clear();
     QTest::keyClick(s.window.get(), Qt::Key_F4);
     QCOMPARE(

@@ -20,7 +20,7 @@
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
-#include "players/TUser.h"
+#include "players/User.h"
 #include "records/allresults/AllResults.h"
 #include "records/allresults/AllResultsWindow.h"
 #include "settings/SettingsFile.h"
@@ -142,8 +142,8 @@ TEST(AllResultsReport, LinkLoopsAreNotEntered) {
 // ---------------------------------------------------------------------------
 // The window.
 
-TUser User(int year, int cls, int row, const std::string& name, const std::string& code) {
-  TUser u;
+User MakeUser(int year, int cls, int row, const std::string& name, const std::string& code) {
+  User u;
   u.Gakunen = year;
   u.Kumi = cls;
   u.Yomi = row;
@@ -156,11 +156,11 @@ class ObserveWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     QDir().mkpath(QString::fromStdString(Settings()));
-    const std::vector<TUser> users = {User(3, 1, 4, "たろう", "P0000000000000000001"),
-                                      User(3, 2, 6, "はなこ", "P0000000000000000002"),
-                                      User(4, 1, 1, "あきら", "P0000000000000000003")};
+    const std::vector<User> users = {MakeUser(3, 1, 4, "たろう", "P0000000000000000001"),
+                                     MakeUser(3, 2, 6, "はなこ", "P0000000000000000002"),
+                                     MakeUser(4, 1, 1, "あきら", "P0000000000000000003")};
     std::string text;
-    for (const TUser& u : users) text += UserToLine(u) + "\r\n";
+    for (const User& u : users) text += UserToLine(u) + "\r\n";
     WriteCryptFile(Settings() + "/登録ユーザー.txt", text);
     tree.Test("10 算数/たし算.txt", kA);
     tree.Record(kA + "_20.txt", {Line("01:00.0", "たろう"), Line("01:05.0", "はなこ")});
@@ -297,7 +297,7 @@ TEST_F(ObserveWindow, OpenedFromTheMainWindow) {
   o.programFolder = tree.dir.path().toStdString();
   o.server = true;
   MainWindow form(o);
-  form.State().CurrentUser = User(3, 2, 6, "はなこ", "P0000000000000000002");
+  form.State().CurrentUser = MakeUser(3, 2, 6, "はなこ", "P0000000000000000002");
   form.State().TeacherEditMode = false;
   form.WorkState().PlayerFilter = {3, 0, 0};
   std::string seen;

@@ -35,7 +35,7 @@ int LastDarkRow(const QImage& image) {
 
 std::string TokenText(const MojiList& tokens) {
   std::string text;
-  for (const TMoji& m : tokens)
+  for (const CalcToken& m : tokens)
     if (!m.Text.empty() && static_cast<unsigned char>(m.Text[0]) >= 0x20) text += m.Text;
   return text;
 }
@@ -71,7 +71,7 @@ TEST_F(Sheets, ABalloonAtScaleOneKeepsItsMarginsAndIsCroppedToItsText) {
   TestLineEnvironment env;
   env.typesetter = &t;
   env.test = &state;
-  TTalkBmp balloon;
+  BalloonPicture balloon;
   balloon.Width = 400;
   balloon.Height = 300;
   balloon.FontSize = 16;
@@ -103,7 +103,7 @@ TEST_F(Sheets, AHiddenTypingQuestionBeginsWithTheFramedLine) {
   TestLineEnvironment env;
   env.typesetter = &t;
   env.test = &state;
-  TTalkBmp balloon;
+  BalloonPicture balloon;
   balloon.Width = 600;
   balloon.Height = 300;
   const DrawnTestLine hidden = DrawTestLine(balloon, lines[0], true, false, false, env);
@@ -131,13 +131,13 @@ TEST_F(Sheets, TheTestSheetShowsNumberedBracketsAndNoAnswerText) {
   TestLineEnvironment env;
   env.typesetter = &t;
   env.test = &state;
-  TTalkBmp balloon;
+  BalloonPicture balloon;
   balloon.Width = page.width();
   balloon.Height = page.height();
   balloon.FontSize = 12;
   const DrawnTestLine d = DrawTestLine(balloon, numbered[0], true, false, true, env, kLayout);
   ASSERT_EQ(d.answerFrameCount, 1);
-  const TAnswerFrame f = d.answerFrames[0];
+  const AnswerFrame f = d.answerFrames[0];
   // Both brackets stand in black, three dots wide.
   const int midY = (f.LeftTop + f.LeftBottom) / 2;
   EXPECT_TRUE(Dark(page.pixel(f.LeftX, midY)));
@@ -169,7 +169,7 @@ TEST_F(Sheets, AFramedChoiceListLeavesRoomForTheFrameNumber) {
   env.typesetter = &t;
   env.test = &state;
   env.random = [](int) { return 0; };
-  TTalkBmp balloon;
+  BalloonPicture balloon;
   balloon.Width = 827 * 6;
   balloon.Height = 1169 * 6;
   balloon.FontSize = 12;
@@ -177,12 +177,12 @@ TEST_F(Sheets, AFramedChoiceListLeavesRoomForTheFrameNumber) {
     t.settings.printNumbering = numbering;
     const DrawnTestLine d = DrawTestLine(balloon, line, true, false, true, env, kLayout);
     EXPECT_EQ(d.answerFrameCount, 1);
-    const TAnswerFrame& f = d.answerFrames.at(0);
+    const AnswerFrame& f = d.answerFrames.at(0);
     // The frame number stands at the left bracket, two pen widths in.
     const QFontMetrics number(
         TypesetCanvas::fontOf(t.settings.formulaFontName, std::max(8, t.fontSize * 2 / 3)));
     numberRight = f.LeftX + 2 * 3 + number.horizontalAdvance(QStringLiteral("1"));
-    for (const TMoji& m : d.tokens)
+    for (const CalcToken& m : d.tokens)
       if (m.Left > f.LeftX && !m.Text.empty() && static_cast<unsigned char>(m.Text[0]) >= 0x20 &&
           m.Text != " " && m.Text != "　")
         return m.Left;
@@ -229,12 +229,12 @@ TEST_F(Sheets, TheAnswerSheetPrintsAnswersBoldUnderlinedAndExplainedAsAsked) {
   TestLineEnvironment env;
   env.typesetter = &t;
   env.test = &state;
-  TTalkBmp balloon;
+  BalloonPicture balloon;
   balloon.Width = both.width() * 6;
   balloon.Height = both.height() * 6;
   const DrawnTestLine d = DrawTestLine(balloon, numbered[0], false, false, true, env, kLayout);
   std::vector<QRect> words;
-  for (const TMoji& m : d.tokens)
+  for (const CalcToken& m : d.tokens)
     if (m.Text == "apple") words.emplace_back(m.Left / 6, m.Top / 6, m.Width / 6, m.Height / 6);
   ASSERT_EQ(words.size(), 2u);
   EXPECT_GT(DarkPixels(both, words[1]), DarkPixels(both, words[0]) * 11 / 10);

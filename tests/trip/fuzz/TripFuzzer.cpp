@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& l : all)
     if (!pm::TrimBlanks(l).empty()) lines.push_back(l);
   if (pm::MapProblem(lines).empty()) {
-    pm::TMapData map;
+    pm::MapData map;
     pm::LoadMapLines(map, lines);
     for (int n = 0; n < pm::kMapPlaces; ++n) pm::ReadMapPlaceLines(map, lines, n);
   }

@@ -26,7 +26,7 @@ const char* const kFormHint =
     "【ｷｰﾎﾞｰﾄﾞ操作】<Alt>ページ切替，<Tab>ボタン移動，<Ctrl>画像の選択，<矢印ｷｰ>画像の調節，<F4>OK，<Esc>ｷｬﾝｾﾙ";
 }  // namespace
 
-TArrowControl::TArrowControl(Qt::Orientation orientation, int increment, QWidget* parent)
+ArrowControl::ArrowControl(Qt::Orientation orientation, int increment, QWidget* parent)
     : QWidget(parent), increment_(increment) {
   less = new QToolButton(this);
   more = new QToolButton(this);
@@ -50,7 +50,7 @@ TArrowControl::TArrowControl(Qt::Orientation orientation, int increment, QWidget
   setFocusPolicy(Qt::NoFocus);
 }
 
-void TArrowControl::Step(int direction) {
+void ArrowControl::Step(int direction) {
   SetPosition(position_ + direction * increment_);
   emit Clicked();
 }
@@ -109,17 +109,17 @@ PlayerPictureAdjustDialog::PlayerPictureAdjustDialog(const std::array<PictureOff
       im[t][k]->setStatusTip(kPictureHint);
       im[t][k]->installEventFilter(this);
     }
-    udHori[t] = new TArrowControl(Qt::Horizontal, 1, page);
+    udHori[t] = new ArrowControl(Qt::Horizontal, 1, page);
     udHori[t]->setObjectName(QString("udHori%1").arg(t));
     udHori[t]->move(530, 252);
-    udVert[t] = new TArrowControl(Qt::Vertical, -1, page);
+    udVert[t] = new ArrowControl(Qt::Vertical, -1, page);
     udVert[t]->setObjectName(QString("udVert%1").arg(t));
     udVert[t]->move(582, 242);
-    for (TArrowControl* c : {udHori[t], udVert[t]}) {
+    for (ArrowControl* c : {udHori[t], udVert[t]}) {
       c->setStatusTip(kArrowHint);
       c->less->setStatusTip(kArrowHint);
       c->more->setStatusTip(kArrowHint);
-      connect(c, &TArrowControl::Clicked, this, [this, t] { udClick(t); });
+      connect(c, &ArrowControl::Clicked, this, [this, t] { udClick(t); });
     }
     btInit[t] = new QPushButton("最初に戻す", page);
     btInit[t]->setObjectName(QString("btInit%1").arg(t));

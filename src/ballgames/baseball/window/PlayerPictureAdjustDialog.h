@@ -21,10 +21,10 @@ namespace pm::baseball {
 
 // An arrow control of the dialog: a position from -100 to 100 stepped by
 // its increment (the vertical one steps by -1, so that up moves up).
-class TArrowControl : public QWidget {
+class ArrowControl : public QWidget {
   Q_OBJECT
  public:
-  TArrowControl(Qt::Orientation orientation, int increment, QWidget* parent);
+  ArrowControl(Qt::Orientation orientation, int increment, QWidget* parent);
   int Position() const { return position_; }
   void SetPosition(int p) { position_ = std::clamp(p, -100, 100); }
   // One step: +1 the right or up arrow, -1 the left or down arrow.
@@ -65,8 +65,8 @@ class PlayerPictureAdjustDialog : public QDialog {
   QTabWidget* pc1 = nullptr;
   std::array<std::array<QRadioButton*, 9>, 2> rb{};
   std::array<std::array<QLabel*, 9>, 2> im{};
-  std::array<TArrowControl*, 2> udHori{};
-  std::array<TArrowControl*, 2> udVert{};
+  std::array<ArrowControl*, 2> udHori{};
+  std::array<ArrowControl*, 2> udVert{};
   std::array<QPushButton*, 2> btInit{};
   std::array<QPushButton*, 2> btSame{};
   QPushButton* btOK = nullptr;

@@ -53,7 +53,7 @@ void SoccerWindow::SaveReplayManually() {
   if (SaveFileName.empty())
     SaveFileName = "リプレイ手動保存_" + PlayerName + "_" + std::to_string(match_->TeamStats[0][0]) + "-" +
                    std::to_string(match_->TeamStats[1][0]);
-  TMySaveDialog dialog(this);
+  SaveFileDialog dialog(this);
   dialog.Title = "リプレイ手動保存 （リプレイに名前を付けて保存）";
   dialog.InitialDir = replayFolder_.toStdString();
   dialog.Filter = kReplayFilter;
@@ -176,7 +176,7 @@ void SoccerWindow::bbtOpenGoalFileClick() {
   match_->Opening = 0;
   const bool running = Timer1->isActive();
   Timer1->stop();
-  TMyOpenDialog dialog(this);
+  OpenFileDialog dialog(this);
   dialog.Title = "過去リプレイの選択";
   dialog.InitialDir = replayFolder_.toStdString();
   dialog.Filter = kReplayFilter;

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (c == '|') c = '\n';
   const std::string reply = newline == std::string::npos ? std::string() : bytes.substr(newline + 1);
 
-  pm::TUser player;
+  pm::User player;
   player.Name = "fuzz";
   const QDateTime now(QDate(2026, 12, 14), QTime(19, 5));
   const std::string fromContest = pm::UpdateGameRecordText(file, true, reply, player, now);

@@ -13,7 +13,7 @@
 #include "exchange/ExchangeTestSupport.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/text/Cp932.h"
-#include "settings/contestcode/TMousikomiRequest.h"
+#include "settings/contestcode/ContestEntryRequest.h"
 
 namespace pm {
 namespace {
@@ -56,7 +56,7 @@ class Mousikomi : public ::testing::Test {
     return v;
   }
   // Presses the button and waits until the request has ended.
-  void Press(TMousikomiRequest& request, const MousikomiValues& values) {
+  void Press(ContestEntryRequest& request, const MousikomiValues& values) {
     request.btMousikomiClick(values);
     request.Wait();
   }
@@ -81,7 +81,7 @@ class Mousikomi : public ::testing::Test {
 };
 
 TEST_F(Mousikomi, SendsTheFourFieldsAndTheSuccessRefusesCancelUntilOk) {
-  TMousikomiRequest request(page.Controls());
+  ContestEntryRequest request(page.Controls());
   EXPECT_EQ(request.CancelRefusal(), "");
   request.btMousikomiClick(Values());
   // While the request runs: the progress window is up and the button off.
@@ -136,7 +136,7 @@ TEST_F(Mousikomi, TheConditionsRefuseBeforeAnythingIsSent) {
       {false, "", "「11.全国大会に参加する」\r\nを選択して下さい。"},  // the first finding wins
       {true, "", "「12.メールアドレス」\r\nを入力して下さい。"},
   };
-  TMousikomiRequest request(page.Controls());
+  ContestEntryRequest request(page.Controls());
   for (const Case& c : cases) {
     hook.clear();
     page.cbZenkoku->setChecked(c.participation);
@@ -166,7 +166,7 @@ TEST_F(Mousikomi, ACodeInEffectIsConfirmedByTheShownTextAsItStands) {
       {1, "ABCD-EFGH", "ABCDEFGH", false},  // contest state error: never asked
       {0, "ABCD", "ABCD", false},           // four characters carry no separator
   };
-  TMousikomiRequest request(page.Controls());
+  ContestEntryRequest request(page.Controls());
   for (const Case& c : cases) {
     hook.clear();
     page.edZenCode->setText(QString::fromUtf8(c.shown));
@@ -203,7 +203,7 @@ TEST_F(Mousikomi, CannedRepliesGiveTheirBoxes) {
   for (const Case& c : cases) {
     CannedReply(c.reply);
     OtherPage fresh;
-    TMousikomiRequest request(fresh.Controls());
+    ContestEntryRequest request(fresh.Controls());
     hook.clear();
     Press(request, Values());
     ASSERT_EQ(hook.records().size(), 1u) << c.reply;
@@ -220,7 +220,7 @@ class MousikomiNotFound : public Mousikomi {
 };
 
 TEST_F(MousikomiNotFound, TheStatusLineIsShownAndTheButtonStaysOff) {
-  TMousikomiRequest request(page.Controls());
+  ContestEntryRequest request(page.Controls());
   Press(request, Values());
   ASSERT_EQ(hook.records().size(), 1u);
   EXPECT_EQ(hook.records()[0].text.rfind("ぺるもら情報を登録できませんでした。\r\n\r\nHTTP/1.1 404", 0), 0u)
@@ -237,7 +237,7 @@ class MousikomiCloseEarly : public Mousikomi {
 };
 
 TEST_F(MousikomiCloseEarly, EndsLikeASocketError) {
-  TMousikomiRequest request(page.Controls());
+  ContestEntryRequest request(page.Controls());
   Press(request, Values());
   ASSERT_EQ(hook.records().size(), 1u);
   EXPECT_EQ(hook.records()[0].text.rfind(
@@ -251,7 +251,7 @@ TEST_F(MousikomiCloseEarly, EndsLikeASocketError) {
 TEST_F(Mousikomi, AServiceThatIsNotThereIsASocketError) {
   MousikomiValues values = Values();
   values.service.homePage = "http://127.0.0.1:1/";  // nothing listens there
-  TMousikomiRequest request(page.Controls());
+  ContestEntryRequest request(page.Controls());
   Press(request, values);
   ASSERT_EQ(hook.records().size(), 1u);
   EXPECT_EQ(hook.records()[0].text.rfind("91 ぺるもら情報を送信できません。\r\n\r\nTCPエラー：", 0), 0u);

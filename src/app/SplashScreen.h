@@ -21,13 +21,13 @@ QRegion BitmapToRegion(const QImage& picture, QRgb key);
 // The runs themselves, row by row from the top (right and bottom exclusive).
 std::vector<QRect> BitmapRuns(const QImage& picture, QRgb key);
 
-class TSplashWindow : public QWidget {
+class SplashScreen : public QWidget {
   Q_OBJECT
  public:
   enum class Kind { Start, Closing };
   // shuffle: the test runs' ShuffleDataList (the order of the six characters).
-  explicit TSplashWindow(Kind kind, TestRunServices* shuffle = nullptr);
-  ~TSplashWindow() override;
+  explicit SplashScreen(Kind kind, TestRunServices* shuffle = nullptr);
+  ~SplashScreen() override;
 
   // The picture with its characters, as the window shows it; the window's
   // shape is cut from it.
@@ -69,6 +69,6 @@ class TSplashWindow : public QWidget {
 
 // The last splash made (none before the first), like the program's global
 // splash reference. Not owned by any other object.
-extern TSplashWindow* SplashWindow;
+extern SplashScreen* SplashWindow;
 
 }  // namespace pm

@@ -50,11 +50,11 @@ struct MousikomiValues {
 std::string MousikomiRedoText(const std::string& buttonCaption);
 std::string MousikomiCancelRefusalText(const std::string& buttonCaption);
 
-class TMousikomiRequest : public QObject {
+class ContestEntryRequest : public QObject {
   Q_OBJECT
  public:
-  explicit TMousikomiRequest(MousikomiControls controls, QObject* parent = nullptr);
-  ~TMousikomiRequest() override;
+  explicit ContestEntryRequest(MousikomiControls controls, QObject* parent = nullptr);
+  ~ContestEntryRequest() override;
 
   // The button's click: the four conditions, then the request.
   void btMousikomiClick(const MousikomiValues& values);

@@ -9,7 +9,7 @@
 
 namespace pm {
 
-struct TUser {
+struct User {
   int Gakunen = 0;          // school-year index 0-13 into YearNames
   int Kumi = 0;             // class number within the school year (1 = first class)
   int Yomi = 0;             // reading row of the name's first sound, 1 あ行 .. 10 わ行
@@ -30,7 +30,7 @@ struct TUser {
   int Ken = 0;            // 1-47 a prefecture, 100-199 a typed number
   std::string Birth;      // "yyyy/mm/dd" or empty
 
-  bool operator==(const TUser&) const = default;
+  bool operator==(const User&) const = default;
 };
 
 // Field bits of a user line (bit n = field n), and the two whole commands.
@@ -63,9 +63,9 @@ inline constexpr const char* kBlankPlayerName = "プレイヤー選択";
 inline constexpr const char* kBlankPlayerCode = "00000000000000000000";
 
 // The record that stands for no player chosen.
-TUser BlankPlayer();
+User BlankPlayer();
 // Empties every field (numbers 0, texts empty).
-void ClearUser(TUser& user);
+void ClearUser(User& user);
 
 // Field n (0-based) of a user line. Only single-byte "," separate fields (the
 // line is UTF-8 inside the program, so a "," is always its own character).
@@ -73,11 +73,11 @@ std::string GetUserField(const std::string& line, int n);
 
 // Sets every field of `user` from a line: numbers 0 when not a number, texts
 // cut to their capacities at a character boundary; fields 15-17 are ignored.
-void UserFromLine(const std::string& line, TUser& user);
+void UserFromLine(const std::string& line, User& user);
 // The 22-field line of a record; fields 15-17 are always empty.
-std::string UserToLine(const TUser& user);
+std::string UserToLine(const User& user);
 
 // Cuts every text of the record to its capacity (at a character boundary).
-void CutUserToCapacity(TUser& user);
+void CutUserToCapacity(User& user);
 
 }  // namespace pm

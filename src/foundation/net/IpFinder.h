@@ -8,15 +8,15 @@
 #include <string>
 
 #include "foundation/net/NetDevice.h"
-#include "foundation/net/TKWinSockError.h"
+#include "foundation/net/TcpError.h"
 
 namespace pm {
 
-class TKIpFinder : public QObject {
+class IpFinder : public QObject {
   Q_OBJECT
  public:
-  explicit TKIpFinder(QObject* parent = nullptr);
-  ~TKIpFinder() override;
+  explicit IpFinder(QObject* parent = nullptr);
+  ~IpFinder() override;
 
   // Starts a look-up of `name`, cancelling one still pending.
   void Find(const std::string& name);
@@ -27,7 +27,7 @@ class TKIpFinder : public QObject {
   const std::string& Found() const { return found_; }
 
   std::function<void(const std::string&)> OnFind;
-  std::function<void(const TKError&)> OnError;
+  std::function<void(const NetError&)> OnError;
 
  private:
   void HostFound(const NetLookUpAnswer& answer);

@@ -1,4 +1,4 @@
-#include "players/TUser.h"
+#include "players/User.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,18 +27,18 @@ std::string Format(const char* format, int value) {
 }
 }  // namespace
 
-TUser BlankPlayer() {
-  TUser user;
+User BlankPlayer() {
+  User user;
   user.Name = kBlankPlayerName;
   user.PlayerCode = kBlankPlayerCode;
   return user;
 }
 
-void ClearUser(TUser& user) { user = TUser{}; }
+void ClearUser(User& user) { user = User{}; }
 
 std::string GetUserField(const std::string& line, int n) { return GetField(',', line, n); }
 
-void CutUserToCapacity(TUser& u) {
+void CutUserToCapacity(User& u) {
   u.Name = Cut(u.Name, 20);
   u.OldName = Cut(u.OldName, 20);
   u.PlayerCode = Cut(u.PlayerCode, 20);
@@ -54,7 +54,7 @@ void CutUserToCapacity(TUser& u) {
   u.Birth = Cut(u.Birth, 10);
 }
 
-void UserFromLine(const std::string& line, TUser& u) {
+void UserFromLine(const std::string& line, User& u) {
   u.Gakunen = ToInt(GetUserField(line, 0));
   u.Kumi = ToInt(GetUserField(line, 1));
   u.Yomi = ToInt(GetUserField(line, 2));
@@ -77,8 +77,8 @@ void UserFromLine(const std::string& line, TUser& u) {
   CutUserToCapacity(u);
 }
 
-std::string UserToLine(const TUser& user) {
-  TUser u = user;
+std::string UserToLine(const User& user) {
+  User u = user;
   CutUserToCapacity(u);
   std::string line;
   line += Format("%02d", u.Gakunen) + ",";

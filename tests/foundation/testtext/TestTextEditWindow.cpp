@@ -12,9 +12,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 
-using pm::TMyRichEdit;
+using pm::TestTextEdit;
 
 namespace {
 
@@ -27,7 +27,7 @@ class Holder : public QWidget {
  public:
   Holder() {
     auto* layout = new QVBoxLayout(this);
-    edit = new TMyRichEdit(this);
+    edit = new TestTextEdit(this);
     layout->addWidget(edit);
     resize(500, 300);
     edit->StrColor.Color2 = kAnswer;
@@ -36,7 +36,7 @@ class Holder : public QWidget {
     edit->ShowStrColor = true;
     edit->TestVersion = 2;
   }
-  TMyRichEdit* edit;
+  TestTextEdit* edit;
   QList<int> keys;
 
  protected:
@@ -48,12 +48,12 @@ class Holder : public QWidget {
 
 }  // namespace
 
-class TMyRichEditTest : public QObject {
+class TestTextEditTest : public QObject {
   Q_OBJECT
 
  private:
   std::unique_ptr<Holder> holder_;
-  TMyRichEdit* edit_ = nullptr;
+  TestTextEdit* edit_ = nullptr;
 
   void Format(int pos, bool bold, const QColor& color) {
     QVERIFY2(edit_->IsBoldAt(pos) == bold, qPrintable(QStringLiteral("bold at %1").arg(pos)));
@@ -62,7 +62,7 @@ class TMyRichEditTest : public QObject {
 
   // The colour of every character as a letter: p plain, a answer, f
   // function mark, m misuse (a CR LF is its CR).
-  static QString Inks(const TMyRichEdit& e) {
+  static QString Inks(const TestTextEdit& e) {
     QString inks;
     const QString text = e.Text();
     for (int i = 0; i < text.size(); ++i) {
@@ -77,7 +77,7 @@ class TMyRichEditTest : public QObject {
   }
   // The colours a fresh colouring of the control's text gives.
   QString FreshInks() const {
-    TMyRichEdit fresh;
+    TestTextEdit fresh;
     fresh.StrColor = edit_->StrColor;
     fresh.TestVersion = edit_->TestVersion;
     fresh.ShowStrColor = true;
@@ -488,20 +488,20 @@ class TMyRichEditTest : public QObject {
   void pasteKindTellsTheClipboard() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("text"));
-    QCOMPARE(edit_->PasteKind(), pm::TPasteKind::Text);
+    QCOMPARE(edit_->PasteKind(), pm::ClipboardContent::Text);
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
     clipboard->setImage(image);
-    QCOMPARE(edit_->PasteKind(), pm::TPasteKind::Picture);
+    QCOMPARE(edit_->PasteKind(), pm::ClipboardContent::Picture);
     auto* files = new QMimeData;
     files->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.jpg"))});
     clipboard->setMimeData(files);
-    QCOMPARE(edit_->PasteKind(), pm::TPasteKind::Files);
+    QCOMPARE(edit_->PasteKind(), pm::ClipboardContent::Files);
     clipboard->clear();
-    QCOMPARE(edit_->PasteKind(), pm::TPasteKind::None);
+    QCOMPARE(edit_->PasteKind(), pm::ClipboardContent::None);
     clipboard->setText(QStringLiteral("text"));
     edit_->setReadOnly(true);
-    QCOMPARE(edit_->PasteKind(), pm::TPasteKind::None);
+    QCOMPARE(edit_->PasteKind(), pm::ClipboardContent::None);
   }
 
   void lineEndMarksAreDrawnInTheirColour() {
@@ -645,5 +645,5 @@ class TMyRichEditTest : public QObject {
   }
 };
 
-QTEST_MAIN(TMyRichEditTest)
-#include "TMyRichEditWindow.moc"
+QTEST_MAIN(TestTextEditTest)
+#include "TestTextEditWindow.moc"

@@ -13,7 +13,7 @@
 
 namespace pm {
 
-// Kind codes of TMoji::Kind. A negative code is the closing member of a pair
+// Kind codes of CalcToken::Kind. A negative code is the closing member of a pair
 // (for example -kMojiRoot is the "}" that closes a root group).
 enum MojiKind : int {
   kMojiTerm = 0,         // run of half-width digits, letters and "."
@@ -45,7 +45,7 @@ enum MojiKind : int {
 // True for the kinds of the special calculations FRA ... GCD (10-18).
 constexpr bool IsSpecialCalcKind(int kind) { return kind >= kMojiFRA && kind <= kMojiGCD; }
 
-struct TMoji {
+struct CalcToken {
   std::string Text;             // the token as shown (operators in display form)
   std::string NumberPart;       // term: leading number with its sign ("1" for letters only)
   std::string LetterPart;       // term: the rest after the number; "KIM" on calculator braces
@@ -62,6 +62,6 @@ struct TMoji {
   std::uint8_t Flag = 0;      // frame style of an answer-frame marker (typesetter)
 };
 
-using MojiList = std::vector<TMoji>;
+using MojiList = std::vector<CalcToken>;
 
 }  // namespace pm

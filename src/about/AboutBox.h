@@ -12,12 +12,12 @@ class QPushButton;
 
 namespace pm {
 
-class TColLabel;
+class ColumnLabel;
 
-class TAboutBox : public TKeyPreviewDialog {
+class AboutBox : public KeyPreviewDialog {
   Q_OBJECT
  public:
-  explicit TAboutBox(QWidget* owner = nullptr);
+  explicit AboutBox(QWidget* owner = nullptr);
 
   // Fills the labels as the close button's right click does.
   void Fill(const AboutTexts& texts);
@@ -25,7 +25,7 @@ class TAboutBox : public TKeyPreviewDialog {
   QLabel* Image1 = nullptr;
   QLabel* lbVersion = nullptr;
   QLabel* lbNewVer = nullptr;
-  TColLabel* lbWeb = nullptr;
+  ColumnLabel* lbWeb = nullptr;
   QLabel* lbAboutMes = nullptr;
   QLabel* lbSystem = nullptr;
   QPushButton* btOK = nullptr;

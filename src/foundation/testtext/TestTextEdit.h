@@ -1,5 +1,5 @@
 #pragma once
-// TMyRichEdit: the text control in which tests are written and shown as
+// TestTextEdit: the text control in which tests are written and shown as
 // mark-up (the editor's test page, the reference pages, the text viewer).
 //
 // It is a QTextEdit with the mark-up colouring of answer brackets, function
@@ -33,7 +33,7 @@ namespace pm {
 
 // The colours of the mark-up and their switches. At creation every colour is
 // black and every switch on.
-struct TStrColor {
+struct MarkupColours {
   QColor Color1 = Qt::black;  // body text (the control paints it in its font colour)
   bool Color1Enabled = true;
   QColor Color2 = Qt::black;  // answer brackets, bold
@@ -47,7 +47,7 @@ struct TStrColor {
 };
 
 // What PasteKind finds on the clipboard.
-enum class TPasteKind { None = 0, Text = 1, Picture = 2, Files = 15 };
+enum class ClipboardContent { None = 0, Text = 1, Picture = 2, Files = 15 };
 
 // Text that comes from outside (the clipboard, a drop, a text file) with
 // its line ends made CR LF, as typed Enter keys make them: other programs
@@ -55,18 +55,18 @@ enum class TPasteKind { None = 0, Text = 1, Picture = 2, Files = 15 };
 // inside one line.
 QString WithTypedLineEnds(const QString& text);
 
-class TMyRichEdit : public QTextEdit, private UndoRingHost {
+class TestTextEdit : public QTextEdit, private UndoRingHost {
   Q_OBJECT
  public:
-  explicit TMyRichEdit(QWidget* parent = nullptr);
-  ~TMyRichEdit() override;
+  explicit TestTextEdit(QWidget* parent = nullptr);
+  ~TestTextEdit() override;
 
   // --- properties ----------------------------------------------------------
   int IndentLeft() const { return indentLeft_; }
   void SetIndentLeft(int pixels);
   int IndentTop() const { return indentTop_; }
   void SetIndentTop(int pixels);
-  TStrColor StrColor;
+  MarkupColours StrColor;
   bool ShowStrColor = false;
   int TestVersion = 0;  // 0 = five lines a question, 1 to 9 = one line a question
   int MaxLength = 999999999;
@@ -138,15 +138,15 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   // Every character in the plain attributes, without the control's change
   // and selection events (the colouring switched off).
   void ShowPlainAttributes();
-  TDataList AnswerRanges, FunctionRanges, MisuseRanges;  // start/end pairs
-  TDataList MisuseLines;
+  DataListBox AnswerRanges, FunctionRanges, MisuseRanges;  // start/end pairs
+  DataListBox MisuseLines;
   static int FunctionNameIndex(const QString& name);
   // The format of the character at a position (for tests and the driver).
   bool IsBoldAt(int pos) const;
   QColor ColorAt(int pos) const;
 
   // --- editing operations ----------------------------------------------------
-  TPasteKind PasteKind() const;
+  ClipboardContent PasteKind() const;
   int FindTextBackward(const QString& text, int start, int length, bool matchCase) const;
   // Replaces every loose match of find inside [start, start + length); one
   // undo step of kind 7 first. Returns the number of replacements.
@@ -200,8 +200,8 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   void ClearNumberingBmp();
 
   // --- undo ring and bookmarks -------------------------------------------------
-  TRichUndoRing& Undo() { return ring_; }
-  const TRichUndoRing& Undo() const { return ring_; }
+  RichUndoRing& Undo() { return ring_; }
+  const RichUndoRing& Undo() const { return ring_; }
   int UndoMax() const { return ring_.UndoMax(); }
   void SetUndoMax(int v) { ring_.SetUndoMax(v); }
   void PushUndo(UndoChangeKind kind) { ring_.PushUndo(kind); }
@@ -215,7 +215,7 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   bool SavedCheck(int mode) { return ring_.SavedCheck(mode); }
   int SioriMax() const { return ring_.SioriMax(); }
   void SetSioriMax(int v) { ring_.SetSioriMax(v); }
-  const std::vector<TSioriMark>& Siori() const { return ring_.Siori(); }
+  const std::vector<Bookmark>& Siori() const { return ring_.Siori(); }
   void SetSiori(int n) { ring_.SetSiori(n); }
   void GotoSiori(int n) { ring_.GotoSiori(n); }
   void ClearSiori(int n) { ring_.ClearSiori(n); }
@@ -243,8 +243,8 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
 
  private:
   // UndoRingHost
-  TRichUndoMemory CaptureSnapshot() const override;
-  void ShowSnapshot(const TRichUndoMemory& memory) override;
+  RichUndoMemory CaptureSnapshot() const override;
+  void ShowSnapshot(const RichUndoMemory& memory) override;
   QString CurrentText() const override { return Text(); }
   long long TextRevision() const override { return textRevision_; }
   bool IsReadOnly() const override { return isReadOnly(); }
@@ -322,17 +322,17 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   // through its changes as the text is, so that a snapshot takes them at no
   // cost: the runs of the characters [from, to) of the document appended;
   // the runs of a change put in.
-  QList<TFormatRun> runs_;
+  QList<FormatRun> runs_;
   // A text being set, known before the document tells its change: the
   // control's text, the length of its document form and, when it is
   // coloured, its runs from its inks (read from the document otherwise).
   struct SettingText {
     QString text;
     int docLength = 0;
-    std::optional<QList<TFormatRun>> runs;
+    std::optional<QList<FormatRun>> runs;
   };
   std::optional<SettingText> setting_;
-  void AppendFormatRuns(int from, int to, QList<TFormatRun>& runs) const;
+  void AppendFormatRuns(int from, int to, QList<FormatRun>& runs) const;
   void TakeFormatRuns(int at, int oldEnd, int delta, int from, int added);
   // The document's characters [from, from + count) as they are stored.
   QString DocRaw(int from, int count) const;
@@ -364,7 +364,7 @@ class TMyRichEdit : public QTextEdit, private UndoRingHost {
   struct CaretState {
     int selStart = 0, selLength = 0, firstLine = 0, firstLinePos = 0, scroll = 0;
   } caretState_, view_;
-  TRichUndoRing ring_;
+  RichUndoRing ring_;
 };
 
 }  // namespace pm

@@ -9,9 +9,9 @@ namespace pm {
 
 class EditorWindow;
 
-class TEditTabBar : public QTabBar {
+class EditTabBar : public QTabBar {
  public:
-  TEditTabBar(EditorWindow& editor, QWidget* parent);
+  EditTabBar(EditorWindow& editor, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -26,14 +26,14 @@ class TEditTabBar : public QTabBar {
   bool dragging_ = false;
 };
 
-// The page control: a tab widget whose tab row is a TEditTabBar.
-class TPageControl : public QTabWidget {
+// The page control: a tab widget whose tab row is a EditTabBar.
+class EditPageControl : public QTabWidget {
  public:
-  TPageControl(EditorWindow& editor, QWidget* parent);
-  TEditTabBar* Bar() const { return bar_; }
+  EditPageControl(EditorWindow& editor, QWidget* parent);
+  EditTabBar* Bar() const { return bar_; }
 
  private:
-  TEditTabBar* bar_;
+  EditTabBar* bar_;
 };
 
 }  // namespace pm

@@ -1,4 +1,4 @@
-#include "about/TAboutBox.h"
+#include "about/AboutBox.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -12,7 +12,7 @@
 #include <QtGlobal>
 #include <cmath>
 
-#include "foundation/controls/TColLabel.h"
+#include "foundation/controls/ColumnLabel.h"
 
 namespace pm {
 
@@ -27,7 +27,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRec
 
 }  // namespace
 
-QImage TAboutBox::ProgramPicture(int size) {
+QImage AboutBox::ProgramPicture(int size) {
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
@@ -109,7 +109,7 @@ QImage TAboutBox::ProgramPicture(int size) {
   return image;
 }
 
-TAboutBox::TAboutBox(QWidget* owner) : TKeyPreviewDialog(owner) {
+AboutBox::AboutBox(QWidget* owner) : KeyPreviewDialog(owner) {
   setObjectName(QStringLiteral("AboutBox"));
   setWindowTitle(QStringLiteral("バージョン情報"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -134,7 +134,7 @@ TAboutBox::TAboutBox(QWidget* owner) : TKeyPreviewDialog(owner) {
   lbNewVer->setToolTip(
       QStringLiteral("新しいバージョンがあるときは，ぺるもらランドでダウンロードすることができます。"));
   Label(this, "lbWebRow", QStringLiteral("ウェブサイト"), {156, 86, 90, 20});
-  lbWeb = new TColLabel(this);
+  lbWeb = new ColumnLabel(this);
   lbWeb->setObjectName(QStringLiteral("lbWeb"));
   lbWeb->setGeometry(156, 108, 230, 20);
   lbWeb->setCursor(Qt::PointingHandCursor);
@@ -163,7 +163,7 @@ TAboutBox::TAboutBox(QWidget* owner) : TKeyPreviewDialog(owner) {
   setFixedSize(400, 298);
 }
 
-void TAboutBox::Fill(const AboutTexts& t) {
+void AboutBox::Fill(const AboutTexts& t) {
   lbAboutMes->setText(QString::fromStdString(t.message));
   lbVersion->setText(QString::fromStdString(t.version));
   lbNewVer->setText(QString::fromStdString(t.newVersion));
@@ -174,21 +174,21 @@ void TAboutBox::Fill(const AboutTexts& t) {
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
-void TAboutBox::lbWebClick() {
+void AboutBox::lbWebClick() {
   if (openSite) openSite();
 }
 
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lbWeb && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
       lbWeb->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
     lbWebClick();
     return true;
   }
-  return TKeyPreviewDialog::eventFilter(watched, event);
+  return KeyPreviewDialog::eventFilter(watched, event);
 }
 
-bool TAboutBox::FormKey(QKeyEvent* event, QObject*) {
+bool AboutBox::FormKey(QKeyEvent* event, QObject*) {
   switch (event->key()) {
     case Qt::Key_Control:
       lbWebClick();

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/net/TKTcpClient.h"
+#include "foundation/net/TcpClient.h"
 #include "support/TestSupport.h"
 
 namespace pm {
@@ -45,31 +45,31 @@ struct Peer {
 };
 
 struct Events {
-  explicit Events(TKTcpClient& client) {
+  explicit Events(TcpClient& client) {
     client.OnConnect = [this] { ++connects; };
     client.OnRcvReady = [this] { ++reads; };
     client.OnSendEmpty = [this] { ++sendEmpty; };
     client.OnDisconnect = [this] { ++disconnects; };
-    client.OnError = [this](const TKError& e) { errors.push_back(e.Code); };
+    client.OnError = [this](const NetError& e) { errors.push_back(e.Code); };
   }
   int connects = 0, reads = 0, sendEmpty = 0, disconnects = 0;
   std::vector<int> errors;
 };
 
-TEST(TKWinSockError, TableTextsAndUnknownCodes) {
+TEST(TcpError, TableTextsAndUnknownCodes) {
   EXPECT_EQ(WinSockErrorText(10061), "WSAECONNREFUSED 接続が拒否されました");
   EXPECT_EQ(WinSockErrorText(12345), "エラーコード: 12345");
   EXPECT_EQ(WinSockErrorText(11001).rfind("WSAHOST_NOT_FOUND ホストが見つかりません\r\n\r\n※環境設定", 0),
             0u);
-  EXPECT_EQ(TKWinSockError(10054).Message, "WSAECONNRESET ピア側での接続がリセットされました");
+  EXPECT_EQ(TcpError(10054).Message, "WSAECONNRESET ピア側での接続がリセットされました");
   EXPECT_EQ(WinSockErrorName("WSAEINTR 中止命令により中断しました"), "WSAEINTR");
   EXPECT_EQ(WinSockErrorExplanation("A b c"), "b");
   EXPECT_EQ(WinSockErrorExplanation("A"), "");
 }
 
-TEST(TKTcpClient, DottedAddressConnectsWithoutLookUp) {
+TEST(TcpClient, DottedAddressConnectsWithoutLookUp) {
   Peer peer;
-  TKTcpClient client;
+  TcpClient client;
   Events events(client);
   client.SetServerName("127.0.0.1");
   EXPECT_FALSE(client.LookingUp());
@@ -80,9 +80,9 @@ TEST(TKTcpClient, DottedAddressConnectsWithoutLookUp) {
   EXPECT_TRUE(events.errors.empty());
 }
 
-TEST(TKTcpClient, NamedHostConnectsWhenTheLookUpAnswers) {
+TEST(TcpClient, NamedHostConnectsWhenTheLookUpAnswers) {
   Peer peer;
-  TKTcpClient client;
+  TcpClient client;
   Events events(client);
   client.SetServerName("localhost");
   client.SetPort(peer.Port());
@@ -92,9 +92,9 @@ TEST(TKTcpClient, NamedHostConnectsWhenTheLookUpAnswers) {
   EXPECT_EQ(events.connects, 1);
 }
 
-TEST(TKTcpClient, QueueSendsEverythingCountsItAndReportsEmptyOnce) {
+TEST(TcpClient, QueueSendsEverythingCountsItAndReportsEmptyOnce) {
   Peer peer;
-  TKTcpClient client;
+  TcpClient client;
   Events events(client);
   client.SetServerName("127.0.0.1");
   client.SetPort(peer.Port());
@@ -114,9 +114,9 @@ TEST(TKTcpClient, QueueSendsEverythingCountsItAndReportsEmptyOnce) {
   EXPECT_EQ(client.SentBytes(), static_cast<std::int64_t>(big.size()));
 }
 
-TEST(TKTcpClient, BinaryModeKeepsEverythingUntilRead) {
+TEST(TcpClient, BinaryModeKeepsEverythingUntilRead) {
   Peer peer;
-  TKTcpClient client;
+  TcpClient client;
   Events events(client);
   client.SetServerName("127.0.0.1");
   client.SetPort(peer.Port());
@@ -131,12 +131,12 @@ TEST(TKTcpClient, BinaryModeKeepsEverythingUntilRead) {
   EXPECT_EQ(client.ReceivedBytes(), 6);
 }
 
-TEST(TKTcpClient, TextModeDeliversOneLineAtATime) {
+TEST(TcpClient, TextModeDeliversOneLineAtATime) {
   Peer peer;
-  TKTcpClient client;
+  TcpClient client;
   Events events(client);
   std::vector<std::string> lines;
-  client.SetRecvMode(TKTcpRecvMode::ktrmText);
+  client.SetRecvMode(TcpReceiveMode::ktrmText);
   client.OnRcvReady = [&] { lines.push_back(client.ReceiveString()); };
   client.SetServerName("127.0.0.1");
   client.SetPort(peer.Port());
@@ -148,14 +148,14 @@ TEST(TKTcpClient, TextModeDeliversOneLineAtATime) {
   EXPECT_EQ(lines, (std::vector<std::string>{"one\r\n", "two\r\n"}));
   // Switching to binary hands over what is left.
   client.OnRcvReady = [&] { lines.push_back(client.ReceiveString()); };
-  client.SetRecvMode(TKTcpRecvMode::ktrmBinary);
+  client.SetRecvMode(TcpReceiveMode::ktrmBinary);
   ASSERT_TRUE(RunUntil([&] { return lines.size() == 3; }));
   EXPECT_EQ(lines[2], "part");
 }
 
-TEST(TKTcpClient, PortChangeWhileConnectedConnectsAgain) {
+TEST(TcpClient, PortChangeWhileConnectedConnectsAgain) {
   Peer first, second;
-  TKTcpClient client;
+  TcpClient client;
   Events events(client);
   client.SetServerName("127.0.0.1");
   client.SetPort(first.Port());
@@ -166,9 +166,9 @@ TEST(TKTcpClient, PortChangeWhileConnectedConnectsAgain) {
   ASSERT_TRUE(RunUntil([&] { return events.connects == 2 && second.sockets.size() == 1; }));
 }
 
-TEST(TKTcpClient, PeerCloseIsADisconnectNotAnError) {
+TEST(TcpClient, PeerCloseIsADisconnectNotAnError) {
   Peer peer;
-  TKTcpClient client;
+  TcpClient client;
   Events events(client);
   std::string got;
   client.OnRcvReady = [&] { got += client.ReceiveString(); };
@@ -185,12 +185,12 @@ TEST(TKTcpClient, PeerCloseIsADisconnectNotAnError) {
   EXPECT_FALSE(client.Active());
 }
 
-TEST(TKTcpClient, RefusedAndTimedOutConnectionsReportTheirCodes) {
+TEST(TcpClient, RefusedAndTimedOutConnectionsReportTheirCodes) {
   QTcpServer probe;
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
   const quint16 port = probe.serverPort();
   probe.close();
-  TKTcpClient client;
+  TcpClient client;
   Events events(client);
   client.SetServerName("127.0.0.1");
   client.SetPort(port);
@@ -201,7 +201,7 @@ TEST(TKTcpClient, RefusedAndTimedOutConnectionsReportTheirCodes) {
 
   // An idle connection ends with WSAETIMEDOUT once the idle time-out is set.
   Peer peer;
-  TKTcpClient idle;
+  TcpClient idle;
   Events idleEvents(idle);
   idle.SetIdleTimeout(100);
   idle.SetServerName("127.0.0.1");
@@ -222,9 +222,9 @@ struct Unanswered {
   QTcpSocket fillers[3];
 };
 
-TEST(TKTcpClient, ConnectThatIsNeverAnsweredTimesOut) {
+TEST(TcpClient, ConnectThatIsNeverAnsweredTimesOut) {
   Unanswered peer;
-  TKTcpClient client;
+  TcpClient client;
   Events events(client);
   client.SetConnectTimeout(300);
   client.SetServerName("127.0.0.1");
@@ -236,9 +236,9 @@ TEST(TKTcpClient, ConnectThatIsNeverAnsweredTimesOut) {
   EXPECT_FALSE(client.Active());
 }
 
-TEST(TKTcpClient, CloseDropsTheQueueAndStaleEventsDoNothing) {
+TEST(TcpClient, CloseDropsTheQueueAndStaleEventsDoNothing) {
   Peer peer;
-  TKTcpClient client;
+  TcpClient client;
   Events events(client);
   client.SetServerName("127.0.0.1");
   client.SetPort(peer.Port());

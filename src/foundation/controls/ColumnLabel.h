@@ -7,10 +7,10 @@
 
 namespace pm {
 
-class TColLabel : public QLabel {
+class ColumnLabel : public QLabel {
   Q_OBJECT
  public:
-  explicit TColLabel(QWidget* parent = nullptr);
+  explicit ColumnLabel(QWidget* parent = nullptr);
   QColor EnterColor = QColor(0x80, 0x00, 0x80);  // purple
   QColor LeaveColor;
   // Takes the font colour as it is now as LeaveColor (after the holder has

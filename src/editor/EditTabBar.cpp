@@ -1,4 +1,4 @@
-#include "editor/TEditTabBar.h"
+#include "editor/EditTabBar.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -10,14 +10,14 @@
 
 namespace pm {
 
-TEditTabBar::TEditTabBar(EditorWindow& editor, QWidget* parent) : QTabBar(parent), editor_(editor) {
+EditTabBar::EditTabBar(EditorWindow& editor, QWidget* parent) : QTabBar(parent), editor_(editor) {
   setObjectName(QStringLiteral("pcEditTabs"));
   setDrawBase(true);
   setExpanding(false);
   setElideMode(Qt::ElideNone);
 }
 
-void TEditTabBar::paintEvent(QPaintEvent*) {
+void EditTabBar::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QPalette pal = palette();
   for (int i = 0; i < count(); ++i) {
@@ -53,7 +53,7 @@ void TEditTabBar::paintEvent(QPaintEvent*) {
   }
 }
 
-void TEditTabBar::mousePressEvent(QMouseEvent* e) {
+void EditTabBar::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::RightButton) {
     const int t = tabAt(e->position().toPoint());
     if (t >= 0) setCurrentIndex(t);
@@ -69,7 +69,7 @@ void TEditTabBar::mousePressEvent(QMouseEvent* e) {
   pressAt_ = e->position().toPoint();
 }
 
-void TEditTabBar::mouseMoveEvent(QMouseEvent* e) {
+void EditTabBar::mouseMoveEvent(QMouseEvent* e) {
   if (!pressed_) return;
   const QPoint at = e->position().toPoint();
   if (!dragging_ && (at - pressAt_).manhattanLength() < 20) return;
@@ -80,7 +80,7 @@ void TEditTabBar::mouseMoveEvent(QMouseEvent* e) {
   update();
 }
 
-void TEditTabBar::mouseReleaseEvent(QMouseEvent* e) {
+void EditTabBar::mouseReleaseEvent(QMouseEvent* e) {
   const bool wasDragging = dragging_;
   pressed_ = dragging_ = false;
   if (!wasDragging) return QTabBar::mouseReleaseEvent(e);
@@ -96,9 +96,9 @@ void TEditTabBar::mouseReleaseEvent(QMouseEvent* e) {
   update();
 }
 
-TPageControl::TPageControl(EditorWindow& editor, QWidget* parent) : QTabWidget(parent) {
+EditPageControl::EditPageControl(EditorWindow& editor, QWidget* parent) : QTabWidget(parent) {
   setObjectName(QStringLiteral("pcEdit"));
-  bar_ = new TEditTabBar(editor, this);
+  bar_ = new EditTabBar(editor, this);
   setTabBar(bar_);
 }
 

@@ -1,4 +1,4 @@
-#include "foundation/net/TKTcpClient.h"
+#include "foundation/net/TcpClient.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -18,24 +18,24 @@ constexpr int kGracefulCloseWaitMs = 5000;
 
 }  // namespace
 
-TKTcpClient::TKTcpClient(QObject* parent) : QObject(parent) {
+TcpClient::TcpClient(QObject* parent) : QObject(parent) {
   finder_.OnFind = [this](const std::string& address) {
     address_ = address;
     if (active_) Connect();
   };
-  finder_.OnError = [this](const TKError& e) {
+  finder_.OnError = [this](const NetError& e) {
     // A failed look-up ends the attempt without any socket operation.
     active_ = false;
     connectTimer_.stop();
     if (OnError) OnError(e);
   };
   connectTimer_.setSingleShot(true);
-  connect(&connectTimer_, &QTimer::timeout, this, &TKTcpClient::ConnectTimedOut);
+  connect(&connectTimer_, &QTimer::timeout, this, &TcpClient::ConnectTimedOut);
   idleTimer_.setSingleShot(true);
-  connect(&idleTimer_, &QTimer::timeout, this, &TKTcpClient::IdleTimedOut);
+  connect(&idleTimer_, &QTimer::timeout, this, &TcpClient::IdleTimedOut);
 }
 
-TKTcpClient::~TKTcpClient() {
+TcpClient::~TcpClient() {
   OnConnect = nullptr;
   OnRcvReady = nullptr;
   OnSendEmpty = nullptr;
@@ -45,14 +45,14 @@ TKTcpClient::~TKTcpClient() {
   if (socket_) DropSocket(hardClose_);
 }
 
-void TKTcpClient::SetServerName(const std::string& name) {
+void TcpClient::SetServerName(const std::string& name) {
   if (name == serverName_) return;
   serverName_ = name;
   address_.clear();
   finder_.Find(name);
 }
 
-void TKTcpClient::SetPort(quint16 port) {
+void TcpClient::SetPort(quint16 port) {
   if (port == port_) return;
   const bool wasActive = active_;
   SetActive(false);
@@ -60,7 +60,7 @@ void TKTcpClient::SetPort(quint16 port) {
   SetActive(wasActive);
 }
 
-void TKTcpClient::SetActive(bool active) {
+void TcpClient::SetActive(bool active) {
   if (active == active_) return;
   if (!active) {
     Close();
@@ -72,19 +72,19 @@ void TKTcpClient::SetActive(bool active) {
   if (!finder_.Busy()) Connect();
 }
 
-void TKTcpClient::SetRecvMode(TKTcpRecvMode mode) {
+void TcpClient::SetRecvMode(TcpReceiveMode mode) {
   if (mode == recvMode_) return;
   recvMode_ = mode;
-  if (mode == TKTcpRecvMode::ktrmBinary && !receiveBuffer_.empty()) PostRead();
+  if (mode == TcpReceiveMode::ktrmBinary && !receiveBuffer_.empty()) PostRead();
 }
 
-void TKTcpClient::Open() {
+void TcpClient::Open() {
   SetActive(true);
   sentBytes_ = 0;
   receivedBytes_ = 0;
 }
 
-void TKTcpClient::Connect() {
+void TcpClient::Connect() {
   if (!active_ || socket_) return;
   if (address_.empty()) {
     // An earlier look-up of this name failed: ask again; its answer connects.
@@ -122,14 +122,14 @@ void TKTcpClient::Connect() {
   socket->ConnectTo(address_, port_);
 }
 
-void TKTcpClient::DropSocket(bool hard) {
+void TcpClient::DropSocket(bool hard) {
   ++generation_;
   NetSocket* socket = socket_;
   socket_ = nullptr;
   if (socket) socket->Release(hard);
 }
 
-void TKTcpClient::Close() {
+void TcpClient::Close() {
   active_ = false;
   connectTimer_.stop();
   if (!socket_) return;
@@ -149,32 +149,32 @@ void TKTcpClient::Close() {
   idleTimer_.stop();
 }
 
-void TKTcpClient::CloseGraceful() {
+void TcpClient::CloseGraceful() {
   if (!socket_) return;
   gracefulClose_ = true;
   hardClose_ = false;
   if (queue_.empty()) Close();
 }
 
-void TKTcpClient::Abort() {
+void TcpClient::Abort() {
   gracefulClose_ = false;
   hardClose_ = true;
   queue_.clear();
   sendEmptyPending_ = false;
 }
 
-void TKTcpClient::SendBuffer(const char* bytes, std::int64_t length) {
+void TcpClient::SendBuffer(const char* bytes, std::int64_t length) {
   if (!bytes || length <= 0) return;
   queue_.push_back({std::string(bytes, static_cast<std::size_t>(length)), 0});
   sendEmptyPending_ = true;
   PostWrite();
 }
 
-void TKTcpClient::SendString(std::string_view text) {
+void TcpClient::SendString(std::string_view text) {
   SendBuffer(text.data(), static_cast<std::int64_t>(text.size()));
 }
 
-std::int64_t TKTcpClient::Receive(char* buffer, std::int64_t size) {
+std::int64_t TcpClient::Receive(char* buffer, std::int64_t size) {
   if (!socket_ || size <= 0) return 0;
   const std::int64_t got = socket_->Read(buffer, size);
   if (got < 0) {
@@ -185,7 +185,7 @@ std::int64_t TKTcpClient::Receive(char* buffer, std::int64_t size) {
   return got;
 }
 
-std::string TKTcpClient::ReceiveAll() {
+std::string TcpClient::ReceiveAll() {
   std::string all;
   char chunk[kReadChunk];
   for (;;) {
@@ -196,8 +196,8 @@ std::string TKTcpClient::ReceiveAll() {
   return all;
 }
 
-std::string TKTcpClient::ReceiveString() {
-  if (recvMode_ == TKTcpRecvMode::ktrmBinary) {
+std::string TcpClient::ReceiveString() {
+  if (recvMode_ == TcpReceiveMode::ktrmBinary) {
     std::string all;
     all.swap(receiveBuffer_);
     return all;
@@ -211,7 +211,7 @@ std::string TKTcpClient::ReceiveString() {
   return line;
 }
 
-void TKTcpClient::PostWrite() {
+void TcpClient::PostWrite() {
   const auto generation = generation_;
   QMetaObject::invokeMethod(
       this,
@@ -221,7 +221,7 @@ void TKTcpClient::PostWrite() {
       Qt::QueuedConnection);
 }
 
-void TKTcpClient::PostRead() {
+void TcpClient::PostRead() {
   const auto generation = generation_;
   QMetaObject::invokeMethod(
       this,
@@ -231,7 +231,7 @@ void TKTcpClient::PostRead() {
       Qt::QueuedConnection);
 }
 
-void TKTcpClient::DoConnect() {
+void TcpClient::DoConnect() {
   connected_ = true;
   connectTimer_.stop();
   RestartIdleTimer();
@@ -240,7 +240,7 @@ void TKTcpClient::DoConnect() {
   if (generation == generation_) DoWrite();
 }
 
-void TKTcpClient::DoRead() {
+void TcpClient::DoRead() {
   if (!socket_) return;
   const std::string data = ReceiveAll();
   if (!data.empty()) {
@@ -248,11 +248,11 @@ void TKTcpClient::DoRead() {
     receiveBuffer_ += data;
   }
   if (receiveBuffer_.empty()) return;
-  if (recvMode_ == TKTcpRecvMode::ktrmText && receiveBuffer_.find("\r\n") == std::string::npos) return;
+  if (recvMode_ == TcpReceiveMode::ktrmText && receiveBuffer_.find("\r\n") == std::string::npos) return;
   if (OnRcvReady) OnRcvReady();
 }
 
-void TKTcpClient::DoWrite() {
+void TcpClient::DoWrite() {
   if (!connected_ || !socket_) return;
   while (!queue_.empty() && socket_->BytesToWrite() < kWriteHighWater) {
     QueueEntry& entry = queue_.front();
@@ -278,13 +278,13 @@ void TKTcpClient::DoWrite() {
   }
 }
 
-void TKTcpClient::BytesWritten(std::int64_t bytes) {
+void TcpClient::BytesWritten(std::int64_t bytes) {
   sentBytes_ += bytes;
   RestartIdleTimer();
   DoWrite();
 }
 
-void TKTcpClient::DoClose() {
+void TcpClient::DoClose() {
   if (!socket_) return;
   // Data that arrived with the close is still ours to read.
   if (socket_->BytesAvailable() > 0) {
@@ -297,18 +297,18 @@ void TKTcpClient::DoClose() {
   if (OnDisconnect) OnDisconnect();
 }
 
-void TKTcpClient::SocketError(NetSocketError error) {
+void TcpClient::SocketError(NetSocketError error) {
   // The peer's orderly close is a disconnect, not an error.
   if (error == NetSocketError::RemoteHostClosed) return;
   if (!connected_) connectTimer_.stop();
   DoError(WinSockCodeOf(error));
 }
 
-void TKTcpClient::DoError(int code) {
-  if (OnError) OnError(TKWinSockError(code));
+void TcpClient::DoError(int code) {
+  if (OnError) OnError(TcpError(code));
 }
 
-void TKTcpClient::ConnectTimedOut() {
+void TcpClient::ConnectTimedOut() {
   if (connected_) return;
   finder_.Cancel();
   if (socket_) DropSocket(false);
@@ -316,12 +316,12 @@ void TKTcpClient::ConnectTimedOut() {
   DoError(wsa::kTimedOut);
 }
 
-void TKTcpClient::IdleTimedOut() {
+void TcpClient::IdleTimedOut() {
   if (!connected_) return;
   DoError(wsa::kTimedOut);
 }
 
-void TKTcpClient::RestartIdleTimer() {
+void TcpClient::RestartIdleTimer() {
   if (idleTimeoutMs_ > 0 && connected_) idleTimer_.start(idleTimeoutMs_);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// TKTcpClient: the asynchronous TCP client that every web window talks to the
+// TcpClient: the asynchronous TCP client that every web window talks to the
 // web service through. It runs on the user-interface thread over a socket of
 // the network device (NetDevice.h), which is loaded at the first look-up or
 // connect, not when a client is made:
@@ -9,7 +9,7 @@
 // disconnect and errors are reported through the On... handlers, always from
 // the event loop.
 //
-// Failures reach OnError with the code and text of TKWinSockError; the client
+// Failures reach OnError with the code and text of TcpError; the client
 // neither retries nor closes by itself (the owner calls Close). Two time-outs
 // keep an exchange from hanging for ever: the connect time-out (host look-up
 // and connect, 20 s by default) and an optional idle time-out (no byte sent
@@ -22,20 +22,20 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/net/TKIpFinder.h"
-#include "foundation/net/TKWinSockError.h"
+#include "foundation/net/IpFinder.h"
+#include "foundation/net/TcpError.h"
 
 namespace pm {
 
-enum class TKTcpRecvMode { ktrmBinary, ktrmText };
+enum class TcpReceiveMode { ktrmBinary, ktrmText };
 
-class TKTcpClient : public QObject {
+class TcpClient : public QObject {
   Q_OBJECT
  public:
   static constexpr int kDefaultConnectTimeoutMs = 20000;
 
-  explicit TKTcpClient(QObject* parent = nullptr);
-  ~TKTcpClient() override;
+  explicit TcpClient(QObject* parent = nullptr);
+  ~TcpClient() override;
 
   // Published properties.
   const std::string& ServerName() const { return serverName_; }
@@ -44,14 +44,14 @@ class TKTcpClient : public QObject {
   void SetPort(quint16 port);  // reconnects when it changes while active
   bool Active() const { return active_; }
   void SetActive(bool active);
-  TKTcpRecvMode RecvMode() const { return recvMode_; }
-  void SetRecvMode(TKTcpRecvMode mode);
+  TcpReceiveMode RecvMode() const { return recvMode_; }
+  void SetRecvMode(TcpReceiveMode mode);
 
   std::function<void()> OnConnect;
   std::function<void()> OnRcvReady;
   std::function<void()> OnSendEmpty;
   std::function<void()> OnDisconnect;
-  std::function<void(const TKError&)> OnError;
+  std::function<void(const NetError&)> OnError;
 
   // Active := true, then both byte counters := 0.
   void Open();
@@ -109,8 +109,8 @@ class TKTcpClient : public QObject {
   std::string serverName_;
   quint16 port_ = 0;
   bool active_ = false;
-  TKTcpRecvMode recvMode_ = TKTcpRecvMode::ktrmBinary;
-  TKIpFinder finder_;
+  TcpReceiveMode recvMode_ = TcpReceiveMode::ktrmBinary;
+  IpFinder finder_;
   std::string address_;          // empty: no address found yet
   NetSocket* socket_ = nullptr;  // a child of the client
   bool connected_ = false;

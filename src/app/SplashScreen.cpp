@@ -1,4 +1,4 @@
-#include "app/TSplashWindow.h"
+#include "app/SplashScreen.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -19,7 +19,7 @@
 
 namespace pm {
 
-TSplashWindow* SplashWindow = nullptr;
+SplashScreen* SplashWindow = nullptr;
 
 namespace {
 
@@ -109,10 +109,10 @@ QRegion BitmapToRegion(const QImage& picture, QRgb key) {
   return result;
 }
 
-bool TSplashWindow::QuitRequested() { return quitRequested; }
-void TSplashWindow::ResetQuitRequested() { quitRequested = false; }
+bool SplashScreen::QuitRequested() { return quitRequested; }
+void SplashScreen::ResetQuitRequested() { quitRequested = false; }
 
-TSplashWindow::TSplashWindow(Kind kind, TestRunServices* shuffle)
+SplashScreen::SplashScreen(Kind kind, TestRunServices* shuffle)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::SplashScreen) {
   setObjectName(QStringLiteral("SplashWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -156,11 +156,11 @@ TSplashWindow::TSplashWindow(Kind kind, TestRunServices* shuffle)
   }
 }
 
-TSplashWindow::~TSplashWindow() {
+SplashScreen::~SplashScreen() {
   if (SplashWindow == this) SplashWindow = nullptr;
 }
 
-QImage TSplashWindow::Picture() const {
+QImage SplashScreen::Picture() const {
   if (characters_.empty()) return picture_;
   QImage shown = picture_.copy();
   QPainter p(&shown);
@@ -168,7 +168,7 @@ QImage TSplashWindow::Picture() const {
   return shown;
 }
 
-QRegion TSplashWindow::Shape() const {
+QRegion SplashScreen::Shape() const {
   // Every pixel of the picture with its characters whose colour differs from
   // that of the top-left pixel (the key colour around the picture, where no
   // character stands). Where a character stands only its square is drawn to
@@ -188,26 +188,26 @@ QRegion TSplashWindow::Shape() const {
   return shape;
 }
 
-const QImage& TSplashWindow::CharacterFrames() {
+const QImage& SplashScreen::CharacterFrames() {
   static const QImage frames = BuiltSplashCharacterFrames();
   return frames;
 }
 
-QRect TSplashWindow::FrameRect(int frame) {
+QRect SplashScreen::FrameRect(int frame) {
   return QRect(frame * kSplashFrameSize, 0, kSplashFrameSize, kSplashFrameSize);
 }
 
-void TSplashWindow::DrawCharacters(QPainter& p) const {
+void SplashScreen::DrawCharacters(QPainter& p) const {
   for (const Character& c : characters_) DrawInBands(p, c.at, CharacterFrames(), FrameRect(c.frame));
 }
 
-void TSplashWindow::paintEvent(QPaintEvent*) {
+void SplashScreen::paintEvent(QPaintEvent*) {
   QPainter p(this);
   DrawInBands(p, QPoint(0, 0), picture_, picture_.rect());
   DrawCharacters(p);
 }
 
-void TSplashWindow::keyPressEvent(QKeyEvent* event) {
+void SplashScreen::keyPressEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_F4) return;
   if (AskYesNo("ぺるもらを終了します。いいですか。")) {
     quitRequested = true;
@@ -215,17 +215,17 @@ void TSplashWindow::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-void TSplashWindow::changeEvent(QEvent* event) {
+void SplashScreen::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ReleaseSoon();
 }
 
-void TSplashWindow::moveEvent(QMoveEvent* event) {
+void SplashScreen::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   update();  // the whole picture again after a move
 }
 
-void TSplashWindow::ReleaseSoon() {
+void SplashScreen::ReleaseSoon() {
   if (releasing_) return;
   releasing_ = true;
   // Other programs' companion windows ("TPelmoraLan") do not exist here;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "foundation/text/Cp932.h"
-#include "players/TUser.h"
+#include "players/User.h"
 
 using namespace pm;
 
-TEST(TUser, LineRoundTripHasExactly22FieldsWithTheUnusedOnesEmpty) {
-  TUser u;
+TEST(User, LineRoundTripHasExactly22FieldsWithTheUnusedOnesEmpty) {
+  User u;
   u.Gakunen = 7;
   u.Kumi = 2;
   u.Yomi = 3;
@@ -24,16 +24,16 @@ TEST(TUser, LineRoundTripHasExactly22FieldsWithTheUnusedOnesEmpty) {
       line,
       "07,02,03,さくら,さくら,26121409000012345678,26121409000012345678,pw,,,,,,AB1-CD234,みどり小,,,,,,"
       "000013,2012/04/01");
-  TUser back;
+  User back;
   UserFromLine(line, back);
   EXPECT_EQ(back, u);
 }
 
-TEST(TUser, ReadingKeepsExtraFieldsOutAndCutsAtCharacterBoundaries) {
+TEST(User, ReadingKeepsExtraFieldsOutAndCutsAtCharacterBoundaries) {
   // 11 two-byte characters are 22 bytes: cut to 10 characters (20 bytes).
   const std::string longName = "あいうえおかきくけこさ";
   std::string line = "01,01,01," + longName + ",x,CODE,,,,,,,,,,junk,junk,junk,,,000001,,extra,fields";
-  TUser u;
+  User u;
   UserFromLine(line, u);
   EXPECT_EQ(u.Name, "あいうえおかきくけこ");
   EXPECT_EQ(SjisByteLength(u.Name), 20u);
@@ -43,8 +43,8 @@ TEST(TUser, ReadingKeepsExtraFieldsOutAndCutsAtCharacterBoundaries) {
   EXPECT_EQ(GetUserField(rewritten, 16), "");
 }
 
-TEST(TUser, NumbersThatAreNoNumbersReadAsZero) {
-  TUser u;
+TEST(User, NumbersThatAreNoNumbersReadAsZero) {
+  User u;
   UserFromLine("xx,1a,,name,,code,,,,,,,,,,,,,,,abc,", u);
   EXPECT_EQ(u.Gakunen, 0);
   EXPECT_EQ(u.Kumi, 0);
@@ -52,11 +52,11 @@ TEST(TUser, NumbersThatAreNoNumbersReadAsZero) {
   EXPECT_EQ(GetUserField("a,b", 5), "");
 }
 
-TEST(TUser, BlankPlayerStandsForNoPlayer) {
-  TUser blank = BlankPlayer();
+TEST(User, BlankPlayerStandsForNoPlayer) {
+  User blank = BlankPlayer();
   EXPECT_EQ(blank.Name, "プレイヤー選択");
   EXPECT_EQ(blank.PlayerCode, "00000000000000000000");
   EXPECT_EQ(blank.Gakunen, 0);
   ClearUser(blank);
-  EXPECT_EQ(blank, TUser{});
+  EXPECT_EQ(blank, User{});
 }

@@ -28,18 +28,18 @@ constexpr int kTryAgain = 11002;      // WSATRY_AGAIN
 // The table text of a code, or "エラーコード: " + the code in decimal.
 std::string WinSockErrorText(int code);
 
-class TKError {
+class NetError {
  public:
-  TKError(int code, std::string message) : Code(code), Message(std::move(message)) {}
-  virtual ~TKError() = default;
+  NetError(int code, std::string message) : Code(code), Message(std::move(message)) {}
+  virtual ~NetError() = default;
   int Code;
   std::string Message;
 };
 
-class TKWinSockError : public TKError {
+class TcpError : public NetError {
  public:
-  TKWinSockError(int code, std::string message) : TKError(code, std::move(message)) {}
-  explicit TKWinSockError(int code) : TKError(code, WinSockErrorText(code)) {}
+  TcpError(int code, std::string message) : NetError(code, std::move(message)) {}
+  explicit TcpError(int code) : NetError(code, WinSockErrorText(code)) {}
 };
 
 // The code that stands for a failure of a socket or of a host look-up.

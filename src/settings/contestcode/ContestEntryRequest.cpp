@@ -1,4 +1,4 @@
-#include "settings/contestcode/TMousikomiRequest.h"
+#include "settings/contestcode/ContestEntryRequest.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "exchange/WebServiceProtocol.h"
-#include "foundation/net/TKWinSockError.h"
+#include "foundation/net/TcpError.h"
 #include "foundation/platform/Messages.h"
 #include "foundation/progress/ProgressWindow.h"
 #include "foundation/text/Cp932.h"
@@ -36,36 +36,36 @@ std::string MousikomiCancelRefusalText(const std::string& buttonCaption) {
   return "［" + buttonCaption + "］が実行されたので，\r\n［OK］ボタンで閉じて下さい。";
 }
 
-TMousikomiRequest::TMousikomiRequest(MousikomiControls controls, QObject* parent)
+ContestEntryRequest::ContestEntryRequest(MousikomiControls controls, QObject* parent)
     : QObject(parent), c_(controls), exchange_(WebWindow::EditorIni) {
   exchange_.OnFinished = [this] { Ended(); };
 }
 
-TMousikomiRequest::~TMousikomiRequest() {
+ContestEntryRequest::~ContestEntryRequest() {
   exchange_.OnFinished = nullptr;
   exchange_.StopRequest();
   CloseProgressWindow();
 }
 
-int TMousikomiRequest::Tag() const { return c_.btMousikomi ? c_.btMousikomi->property("Tag").toInt() : 0; }
+int ContestEntryRequest::Tag() const { return c_.btMousikomi ? c_.btMousikomi->property("Tag").toInt() : 0; }
 
-void TMousikomiRequest::SetTag(int tag) {
+void ContestEntryRequest::SetTag(int tag) {
   if (c_.btMousikomi) c_.btMousikomi->setProperty("Tag", tag);
 }
 
-void TMousikomiRequest::ResetForShowing() {
+void ContestEntryRequest::ResetForShowing() {
   if (c_.btMousikomi) c_.btMousikomi->setEnabled(true);
   SetTag(0);
 }
 
-std::string TMousikomiRequest::CancelRefusal() const {
+std::string ContestEntryRequest::CancelRefusal() const {
   if (Tag() != 1) return {};
   return MousikomiCancelRefusalText(TextOf(c_.btMousikomi));
 }
 
-bool TMousikomiRequest::Running() const { return running_; }
+bool ContestEntryRequest::Running() const { return running_; }
 
-void TMousikomiRequest::Wait() {
+void ContestEntryRequest::Wait() {
   if (!running_) return;
   QEventLoop loop;
   auto previous = OnEnded;
@@ -77,7 +77,7 @@ void TMousikomiRequest::Wait() {
   OnEnded = previous;
 }
 
-void TMousikomiRequest::btMousikomiClick(const MousikomiValues& values) {
+void ContestEntryRequest::btMousikomiClick(const MousikomiValues& values) {
   if (running_) return;
   // The first finding wins.
   if (!c_.cbZenkoku || !c_.cbZenkoku->isChecked()) {
@@ -125,19 +125,19 @@ void TMousikomiRequest::btMousikomiClick(const MousikomiValues& values) {
     // No host to ask: the same end as a host that cannot be found.
     CloseProgressWindow();
     running_ = false;
-    ShowNotice(SocketErrorMessage(exchange_.Policy(), TKWinSockError(wsa::kHostNotFound).Message));
+    ShowNotice(SocketErrorMessage(exchange_.Policy(), TcpError(wsa::kHostNotFound).Message));
     if (OnEnded) OnEnded();
     return;
   }
   exchange_.StartRequest(endpoint, kScript, BuildFormBody(boundary, fields));
 }
 
-void TMousikomiRequest::CloseProgressWindow() {
+void ContestEntryRequest::CloseProgressWindow() {
   if (progress_) delete progress_.data();
   progress_ = nullptr;
 }
 
-void TMousikomiRequest::Ended() {
+void ContestEntryRequest::Ended() {
   if (!running_) return;
   running_ = false;
   CloseProgressWindow();
@@ -157,7 +157,7 @@ void TMousikomiRequest::Ended() {
   if (OnEnded) OnEnded();
 }
 
-void TMousikomiRequest::HandleReply() {
+void ContestEntryRequest::HandleReply() {
   const std::string data = Cp932ToUtf8(exchange_.ReplyData());
   const std::string result = GetField('\t', data, 0);
   std::string lines[3];

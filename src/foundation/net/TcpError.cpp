@@ -1,4 +1,4 @@
-#include "foundation/net/TKWinSockError.h"
+#include "foundation/net/TcpError.h"
 
 #include <array>
 #include <utility>
@@ -8,12 +8,12 @@
 namespace pm {
 namespace {
 
-struct TWinSockErrorStr {
+struct TcpErrorText {
   int code;
   const char* text;
 };
 
-constexpr std::array<TWinSockErrorStr, 50> kWinSockErrors = {{
+constexpr std::array<TcpErrorText, 50> kWinSockErrors = {{
     {10004, "WSAEINTR 中止命令により中断しました"},
     {10009, "WSAEBADF ファイル番号が違います"},
     {10013, "WSAEACCES アクセスが拒否されました"},

@@ -1,4 +1,4 @@
-#include "foundation/testtext/TMyRichEdit.h"
+#include "foundation/testtext/TestTextEdit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -92,7 +92,7 @@ constexpr std::array<const char16_t*, 20> kFunctionMarkNames = {
 
 }  // namespace
 
-TMyRichEdit::TMyRichEdit(QWidget* parent) : QTextEdit(parent), ring_(*this) {
+TestTextEdit::TestTextEdit(QWidget* parent) : QTextEdit(parent), ring_(*this) {
   // The control's own document, held by the control itself, so that the
   // window may let go of it for a while (see WithLayoutDeferred).
   doc_ = document();
@@ -135,11 +135,11 @@ TMyRichEdit::TMyRichEdit(QWidget* parent) : QTextEdit(parent), ring_(*this) {
   });
 }
 
-TMyRichEdit::~TMyRichEdit() = default;
+TestTextEdit::~TestTextEdit() = default;
 
 // --- positions -----------------------------------------------------------------
 
-int TMyRichEdit::DocPos(int pos, bool roundUp) const {
+int TestTextEdit::DocPos(int pos, bool roundUp) const {
   const QTextDocument* doc = Doc();
   int lo = 0;
   int hi = doc->blockCount() - 1;
@@ -158,7 +158,7 @@ int TMyRichEdit::DocPos(int pos, bool roundUp) const {
   return std::clamp(pos - lo, block.position(), blockEnd);
 }
 
-int TMyRichEdit::CtrlPos(int docPos) const {
+int TestTextEdit::CtrlPos(int docPos) const {
   return docPos + std::max(0, Doc()->findBlock(docPos).blockNumber());
 }
 
@@ -171,7 +171,7 @@ QString FromDocument(QString raw) {
 }
 }  // namespace
 
-QString TMyRichEdit::DocRaw(int from, int count) const {
+QString TestTextEdit::DocRaw(int from, int count) const {
   QString s;
   if (count <= 0) return s;
   s.reserve(count);
@@ -187,7 +187,7 @@ QString TMyRichEdit::DocRaw(int from, int count) const {
   return s;
 }
 
-void TMyRichEdit::AppendFormatRuns(int from, int to, QList<TFormatRun>& runs) const {
+void TestTextEdit::AppendFormatRuns(int from, int to, QList<FormatRun>& runs) const {
   for (QTextBlock b = Doc()->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
     // A text position is the document's plus the line ends (CR LF) before it.
     const int shift = b.blockNumber();
@@ -200,9 +200,9 @@ void TMyRichEdit::AppendFormatRuns(int from, int to, QList<TFormatRun>& runs) co
       const bool bold = format.fontWeight() >= QFont::Bold;
       const bool coloured = format.hasProperty(QTextFormat::ForegroundBrush);
       if (!bold && !coloured) continue;
-      const TFormatRun run{start + shift, end - start, bold,
-                           coloured ? format.foreground().color().rgb() & 0xFFFFFFu : 0u};
-      TFormatRun* last = runs.isEmpty() ? nullptr : &runs.last();
+      const FormatRun run{start + shift, end - start, bold,
+                          coloured ? format.foreground().color().rgb() & 0xFFFFFFu : 0u};
+      FormatRun* last = runs.isEmpty() ? nullptr : &runs.last();
       if (last && last->start + last->length == run.start && last->bold == run.bold && last->rgb == run.rgb)
         last->length += run.length;
       else
@@ -211,28 +211,28 @@ void TMyRichEdit::AppendFormatRuns(int from, int to, QList<TFormatRun>& runs) co
   }
 }
 
-void TMyRichEdit::TakeFormatRuns(int at, int oldEnd, int delta, int from, int added) {
+void TestTextEdit::TakeFormatRuns(int at, int oldEnd, int delta, int from, int added) {
   // The runs the change touched ([at, oldEnd) of the text before it) are
   // cut there, the document's runs of the changed characters put between,
   // and the runs after it moved.
   const auto touched = std::partition_point(runs_.cbegin(), runs_.cend(),
-                                            [at](const TFormatRun& r) { return r.start + r.length <= at; });
+                                            [at](const FormatRun& r) { return r.start + r.length <= at; });
   auto after = touched;
   while (after != runs_.cend() && after->start < oldEnd) ++after;
   const qsizetype first = touched - runs_.cbegin();
   const qsizetype last = after - runs_.cbegin();
-  QList<TFormatRun> fresh;
+  QList<FormatRun> fresh;
   if (first < last && runs_[first].start < at) {
-    TFormatRun left = runs_[first];
+    FormatRun left = runs_[first];
     left.length = at - left.start;
     fresh.push_back(left);
   }
   AppendFormatRuns(from, from + added, fresh);
   if (first < last && runs_[last - 1].start + runs_[last - 1].length > oldEnd) {
-    TFormatRun right = runs_[last - 1];
+    FormatRun right = runs_[last - 1];
     right.length = right.start + right.length - oldEnd;
     right.start = oldEnd + delta;
-    TFormatRun* prior = fresh.isEmpty() ? nullptr : &fresh.last();
+    FormatRun* prior = fresh.isEmpty() ? nullptr : &fresh.last();
     if (prior && prior->start + prior->length == right.start && prior->bold == right.bold &&
         prior->rgb == right.rgb)
       prior->length += right.length;
@@ -245,12 +245,12 @@ void TMyRichEdit::TakeFormatRuns(int at, int oldEnd, int delta, int from, int ad
     std::copy(fresh.cbegin(), fresh.cend(), runs_.begin() + first);
   } else {
     runs_.remove(first, last - first);
-    runs_.insert(first, fresh.size(), TFormatRun{});
+    runs_.insert(first, fresh.size(), FormatRun{});
     std::copy(fresh.cbegin(), fresh.cend(), runs_.begin() + first);
   }
 }
 
-void TMyRichEdit::ReadWholeText() {
+void TestTextEdit::ReadWholeText() {
   runs_.clear();
   const int docLength = Doc()->characterCount() - 1;
   std::optional<SettingText> setting = std::exchange(setting_, std::nullopt);
@@ -267,7 +267,7 @@ void TMyRichEdit::ReadWholeText() {
   dirtyDelta_ = 0;
 }
 
-void TMyRichEdit::TakeDocumentChange(int from, int removed, int added) {
+void TestTextEdit::TakeDocumentChange(int from, int removed, int added) {
   // The change is made in the kept text as well: the characters it removed
   // (a line end is CR LF there), replaced by the document's new ones.
   const int docLength = Doc()->characterCount() - 1;
@@ -305,14 +305,14 @@ void TMyRichEdit::TakeDocumentChange(int from, int removed, int added) {
   dirtyDelta_ += delta;
 }
 
-QString TMyRichEdit::TextMid(int start, int length) const {
+QString TestTextEdit::TextMid(int start, int length) const {
   QTextCursor c(Doc());
   c.setPosition(DocPos(std::max(start, 0)));
   c.setPosition(DocPos(std::max(start, 0) + std::max(length, 0), true), QTextCursor::KeepAnchor);
   return FromDocument(c.selectedText());
 }
 
-void TMyRichEdit::SetText(const QString& text) {
+void TestTextEdit::SetText(const QString& text) {
   Mute();
   {
     // The text and its colours are one change of the document, laid out
@@ -341,7 +341,7 @@ void TMyRichEdit::SetText(const QString& text) {
   Unmute();
 }
 
-void TMyRichEdit::UnwrapLongLines() {
+void TestTextEdit::UnwrapLongLines() {
   // Breaking a line into display lines costs the square of its length: a
   // line of tens of thousands of characters (no question is so long) stays
   // one display line, scrolled sideways.
@@ -367,13 +367,13 @@ void TMyRichEdit::UnwrapLongLines() {
   }
 }
 
-int TMyRichEdit::TextLength() const { return Doc()->characterCount() - 1 + Doc()->blockCount() - 1; }
+int TestTextEdit::TextLength() const { return Doc()->characterCount() - 1 + Doc()->blockCount() - 1; }
 
-int TMyRichEdit::SelStart() const { return CtrlPos(textCursor().selectionStart()); }
+int TestTextEdit::SelStart() const { return CtrlPos(textCursor().selectionStart()); }
 
-int TMyRichEdit::SelLength() const { return CtrlPos(textCursor().selectionEnd()) - SelStart(); }
+int TestTextEdit::SelLength() const { return CtrlPos(textCursor().selectionEnd()) - SelStart(); }
 
-void TMyRichEdit::SetSel(int start, int length) {
+void TestTextEdit::SetSel(int start, int length) {
   const int total = TextLength();
   start = std::clamp(start, 0, total);
   const int end = std::clamp(start + std::max(length, 0), start, total);
@@ -383,18 +383,18 @@ void TMyRichEdit::SetSel(int start, int length) {
   setTextCursor(c);
 }
 
-QString TMyRichEdit::SelText() const { return TextMid(SelStart(), SelLength()); }
+QString TestTextEdit::SelText() const { return TextMid(SelStart(), SelLength()); }
 
-void TMyRichEdit::InsertPlain(const QString& text) { textCursor().insertText(ToDocument(Entering(text))); }
+void TestTextEdit::InsertPlain(const QString& text) { textCursor().insertText(ToDocument(Entering(text))); }
 
-void TMyRichEdit::ReplaceSel(const QString& text) {
+void TestTextEdit::ReplaceSel(const QString& text) {
   if (isReadOnly()) return;
   const int start = SelStart();
   InsertPlain(text);
   if (ShowStrColor) RecolorRange(LineStartFrom(start), LineEndFrom(SelStart(), true));
 }
 
-int TMyRichEdit::LineStartFrom(int pos) const {
+int TestTextEdit::LineStartFrom(int pos) const {
   // Text lines are the document's blocks; a position between CR and LF
   // belongs to the next line's start.
   pos = std::clamp(pos, 0, TextLength());
@@ -405,13 +405,13 @@ int TMyRichEdit::LineStartFrom(int pos) const {
   return start;
 }
 
-int TMyRichEdit::TextLineOf(int pos) const {
+int TestTextEdit::TextLineOf(int pos) const {
   return std::max(Doc()->findBlock(DocPos(std::clamp(pos, 0, TextLength()))).blockNumber(), 0);
 }
 
 // --- geometry --------------------------------------------------------------------
 
-QRect TMyRichEdit::ApplyMargins() {
+QRect TestTextEdit::ApplyMargins() {
   QTextFrameFormat format = Doc()->rootFrame()->frameFormat();
   format.setLeftMargin(indentLeft_);
   format.setRightMargin(indentLeft_);
@@ -421,22 +421,22 @@ QRect TMyRichEdit::ApplyMargins() {
   return GetFormatRect();
 }
 
-QRect TMyRichEdit::GetFormatRect() const {
+QRect TestTextEdit::GetFormatRect() const {
   return QRect(QPoint(indentLeft_, indentTop_),
                QPoint(viewport()->width() - indentLeft_ - 1, viewport()->height() - 1));
 }
 
-void TMyRichEdit::SetIndentLeft(int pixels) {
+void TestTextEdit::SetIndentLeft(int pixels) {
   indentLeft_ = pixels;
   ApplyMargins();
 }
 
-void TMyRichEdit::SetIndentTop(int pixels) {
+void TestTextEdit::SetIndentTop(int pixels) {
   indentTop_ = pixels;
   ApplyMargins();
 }
 
-void TMyRichEdit::WithLayoutDeferred(const std::function<void()>& change) {
+void TestTextEdit::WithLayoutDeferred(const std::function<void()>& change) {
   if (deferring_) {
     change();
     return;
@@ -465,14 +465,14 @@ namespace {
 int DisplayLinesOf(const QTextBlock& b) { return std::max(b.layout() ? b.layout()->lineCount() : 0, 1); }
 }  // namespace
 
-void TMyRichEdit::ForgetLinesFrom(int docPos) {
+void TestTextEdit::ForgetLinesFrom(int docPos) {
   if (blockFirstLines_.empty()) return;
   const int block = std::max(Doc()->findBlock(docPos).blockNumber(), 0);
   if (static_cast<std::size_t>(block) < blockFirstLines_.size())
     blockFirstLines_.resize(static_cast<std::size_t>(block));
 }
 
-int TMyRichEdit::FirstLineOfBlock(const QTextBlock& block) const {
+int TestTextEdit::FirstLineOfBlock(const QTextBlock& block) const {
   // The lines of every block are known for a prefix of the blocks; a change
   // of width, font or margin lays every line out anew.
   const qreal width = Doc()->pageSize().width() - indentLeft_;
@@ -501,7 +501,7 @@ int TMyRichEdit::FirstLineOfBlock(const QTextBlock& block) const {
   return blockFirstLines_[static_cast<std::size_t>(n)];
 }
 
-QTextBlock TMyRichEdit::BlockOfLine(int line, int* inBlock) const {
+QTextBlock TestTextEdit::BlockOfLine(int line, int* inBlock) const {
   if (line < 0) return {};
   QTextBlock b = Doc()->begin();
   (void)FirstLineOfBlock(b);  // checks the width and font the lines were counted at
@@ -519,7 +519,7 @@ QTextBlock TMyRichEdit::BlockOfLine(int line, int* inBlock) const {
   return {};
 }
 
-int TMyRichEdit::DisplayLineOfDoc(int docPos) const {
+int TestTextEdit::DisplayLineOfDoc(int docPos) const {
   QTextBlock block = Doc()->findBlock(docPos);
   if (!block.isValid()) {
     block = Doc()->lastBlock();
@@ -530,7 +530,7 @@ int TMyRichEdit::DisplayLineOfDoc(int docPos) const {
   return first + std::max(l.isValid() ? l.lineNumber() : 0, 0);
 }
 
-std::pair<int, int> TMyRichEdit::LineGeometry(int line) const {
+std::pair<int, int> TestTextEdit::LineGeometry(int line) const {
   int inBlock = 0;
   const QTextBlock b = BlockOfLine(line, &inBlock);
   if (!b.isValid()) return {-1, 0};
@@ -541,12 +541,12 @@ std::pair<int, int> TMyRichEdit::LineGeometry(int line) const {
   return {top + static_cast<int>(l.y()), static_cast<int>(std::ceil(l.height()))};
 }
 
-int TMyRichEdit::LineCount() const {
+int TestTextEdit::LineCount() const {
   const QTextBlock last = Doc()->lastBlock();
   return FirstLineOfBlock(last) + DisplayLinesOf(last);
 }
 
-int TMyRichEdit::LaidOutLineCount() const {
+int TestTextEdit::LaidOutLineCount() const {
   // The blocks the document has laid out (in order from the top), then one
   // line for each of the rest.
   (void)FirstLineOfBlock(Doc()->begin());
@@ -559,7 +559,7 @@ int TMyRichEdit::LaidOutLineCount() const {
   return line + Doc()->blockCount() - static_cast<int>(blockFirstLines_.size());
 }
 
-int TMyRichEdit::LineIndex(int line) const {
+int TestTextEdit::LineIndex(int line) const {
   int inBlock = 0;
   const QTextBlock block = BlockOfLine(line, &inBlock);
   if (!block.isValid()) return -1;
@@ -568,28 +568,28 @@ int TMyRichEdit::LineIndex(int line) const {
   return CtrlPos(block.position() + start);
 }
 
-int TMyRichEdit::LineFromChar(int pos) const { return DisplayLineOfDoc(DocPos(pos)); }
+int TestTextEdit::LineFromChar(int pos) const { return DisplayLineOfDoc(DocPos(pos)); }
 
-int TMyRichEdit::CaretLine() const { return LineFromChar(SelStart()); }
+int TestTextEdit::CaretLine() const { return LineFromChar(SelStart()); }
 
-int TMyRichEdit::CaretColumn() const { return SelStart() - LineIndex(CaretLine()); }
+int TestTextEdit::CaretColumn() const { return SelStart() - LineIndex(CaretLine()); }
 
-void TMyRichEdit::PosToColLine(int pos, int& column, int& line) const {
+void TestTextEdit::PosToColLine(int pos, int& column, int& line) const {
   line = LineFromChar(pos);
   column = pos - LineIndex(line);
 }
 
-int TMyRichEdit::CharFromPos(int x, int y) const {
+int TestTextEdit::CharFromPos(int x, int y) const {
   return CtrlPos(cursorForPosition(QPoint(x, y)).position());
 }
 
-QPoint TMyRichEdit::PosFromChar(int pos) const {
+QPoint TestTextEdit::PosFromChar(int pos) const {
   QTextCursor c(Doc());
   c.setPosition(DocPos(std::clamp(pos, 0, TextLength())));
   return cursorRect(c).topLeft();
 }
 
-int TMyRichEdit::FirstVisibleLine() const {
+int TestTextEdit::FirstVisibleLine() const {
   // The first display line whose bottom is below the top of the view.
   const int scroll = verticalScrollBar()->value();
   QTextBlock b = Doc()->findBlock(cursorForPosition(QPoint(0, 0)).position());
@@ -608,24 +608,24 @@ int TMyRichEdit::FirstVisibleLine() const {
   return std::max(0, LineCount() - 1);
 }
 
-void TMyRichEdit::ScrollToLine(int line) {
+void TestTextEdit::ScrollToLine(int line) {
   std::pair<int, int> g = LineGeometry(std::max(line, 0));
   if (g.first < 0) g = LineGeometry(LineCount() - 1);
   if (g.first < 0) return;
   SetVScrollPos(g.first - indentTop_);
 }
 
-int TMyRichEdit::GetVScrollPos() const { return verticalScrollBar()->value(); }
+int TestTextEdit::GetVScrollPos() const { return verticalScrollBar()->value(); }
 
-void TMyRichEdit::SetVScrollPos(int pos) { verticalScrollBar()->setValue(pos); }
+void TestTextEdit::SetVScrollPos(int pos) { verticalScrollBar()->setValue(pos); }
 
-int TMyRichEdit::CaretLineStart(bool atCr) const {
+int TestTextEdit::CaretLineStart(bool atCr) const {
   const int start = LineStartFrom(SelStart());
   if (start == 0) return 0;
   return atCr ? start - 2 : start;
 }
 
-int TMyRichEdit::LineEndFrom(int pos, bool atCr) const {
+int TestTextEdit::LineEndFrom(int pos, bool atCr) const {
   pos = std::clamp(pos, 0, TextLength());
   QTextBlock block = Doc()->findBlock(DocPos(pos));
   int cr = CtrlPos(block.position() + block.length() - 1);
@@ -638,9 +638,9 @@ int TMyRichEdit::LineEndFrom(int pos, bool atCr) const {
   return atCr ? cr : cr + 2;
 }
 
-int TMyRichEdit::CaretLineEnd(bool atCr) const { return LineEndFrom(SelStart(), atCr); }
+int TestTextEdit::CaretLineEnd(bool atCr) const { return LineEndFrom(SelStart(), atCr); }
 
-void TMyRichEdit::SaveCaretState() {
+void TestTextEdit::SaveCaretState() {
   // The scroll position brings the same first line back to the top, so the
   // lines need not be laid out to name it.
   caretState_.selStart = SelStart();
@@ -648,38 +648,38 @@ void TMyRichEdit::SaveCaretState() {
   caretState_.scroll = GetVScrollPos();
 }
 
-void TMyRichEdit::RestoreCaretState(bool withLength) {
+void TestTextEdit::RestoreCaretState(bool withLength) {
   SetSel(caretState_.selStart, withLength ? caretState_.selLength : 0);
   SetVScrollPos(caretState_.scroll);
 }
 
-void TMyRichEdit::SaveView() {
+void TestTextEdit::SaveView() {
   view_.selStart = SelStart();
   view_.selLength = SelLength();
   view_.firstLine = FirstVisibleLine();
   view_.scroll = GetVScrollPos();
 }
 
-void TMyRichEdit::RestoreView(bool withLength) {
+void TestTextEdit::RestoreView(bool withLength) {
   SetSel(view_.selStart, withLength ? view_.selLength : 0);
   SetVScrollPos(view_.scroll);
 }
 
-int TMyRichEdit::VisibleLineCount() const {
+int TestTextEdit::VisibleLineCount() const {
   const int height = std::max(1, fontMetrics().height());
   return GetFormatRect().height() / height;
 }
 
 // --- colouring ---------------------------------------------------------------------
 
-int TMyRichEdit::FunctionNameIndex(const QString& name) {
+int TestTextEdit::FunctionNameIndex(const QString& name) {
   for (std::size_t i = 0; i < kFunctionMarkNames.size(); ++i)
     if (name == QString::fromUtf16(kFunctionMarkNames[i])) return static_cast<int>(i);
   return -1;
 }
 
 namespace {
-MarkupColorSwitches SwitchesOf(const TStrColor& colors) {
+MarkupColorSwitches SwitchesOf(const MarkupColours& colors) {
   return MarkupColorSwitches{colors.Color2Enabled, colors.Color3Enabled, colors.Color4Enabled};
 }
 
@@ -720,8 +720,8 @@ std::vector<unsigned char> InksOf(std::size_t size, const MarkupColorRanges& ran
 }
 }  // namespace
 
-void TMyRichEdit::NoteColorRanges(int start, const MarkupColorRanges& ranges) {
-  auto note = [start](const std::vector<std::pair<int, int>>& list, TDataList& store) {
+void TestTextEdit::NoteColorRanges(int start, const MarkupColorRanges& ranges) {
+  auto note = [start](const std::vector<std::pair<int, int>>& list, DataListBox& store) {
     for (const auto& [from, to] : list) {
       store.Add(start + from);
       store.Add(start + to);
@@ -797,7 +797,7 @@ std::vector<unsigned char> DocumentInks(const QString& part, const MarkupColorRa
 }
 
 // The format of each ink (plain: no format of its own).
-std::array<QTextCharFormat, 4> InkFormats(const TStrColor& colors) {
+std::array<QTextCharFormat, 4> InkFormats(const MarkupColours& colors) {
   std::array<QTextCharFormat, 4> formats;
   auto set = [&formats](Ink k, bool bold, const QColor& color) {
     formats[k].setFontWeight(bold ? QFont::Bold : QFont::Normal);
@@ -812,8 +812,8 @@ std::array<QTextCharFormat, 4> InkFormats(const TStrColor& colors) {
 // The bold or coloured runs (text positions: a line end counts two) of a
 // document made from inDocument (ToDocument's form: '\n' a paragraph break)
 // whose characters were given the formats of their inks.
-QList<TFormatRun> RunsOfInks(const QString& inDocument, const std::vector<unsigned char>& ink,
-                             const std::array<QTextCharFormat, 4>& formats) {
+QList<FormatRun> RunsOfInks(const QString& inDocument, const std::vector<unsigned char>& ink,
+                            const std::array<QTextCharFormat, 4>& formats) {
   struct Look {
     bool bold;
     bool coloured;
@@ -825,7 +825,7 @@ QList<TFormatRun> RunsOfInks(const QString& inDocument, const std::vector<unsign
     looks[k] = {formats[k].fontWeight() >= QFont::Bold, coloured,
                 coloured ? formats[k].foreground().color().rgb() & 0xFFFFFFu : 0u};
   }
-  QList<TFormatRun> runs;
+  QList<FormatRun> runs;
   int shift = 0;
   const qsizetype size = std::min(inDocument.size(), static_cast<qsizetype>(ink.size()));
   for (qsizetype i = 0; i < size; ++i) {
@@ -837,19 +837,19 @@ QList<TFormatRun> RunsOfInks(const QString& inDocument, const std::vector<unsign
     if (!look.bold && !look.coloured) continue;
     const int at = static_cast<int>(i) + shift;
     if (!runs.isEmpty()) {
-      TFormatRun& last = runs.last();
+      FormatRun& last = runs.last();
       if (last.start + last.length == at && last.bold == look.bold && last.rgb == look.rgb) {
         ++last.length;
         continue;
       }
     }
-    runs.push_back(TFormatRun{at, 1, look.bold, look.rgb});
+    runs.push_back(FormatRun{at, 1, look.bold, look.rgb});
   }
   return runs;
 }
 }  // namespace
 
-void TMyRichEdit::ApplyMarkupColors(int start, const QString& part, const MarkupColorRanges& ranges) {
+void TestTextEdit::ApplyMarkupColors(int start, const QString& part, const MarkupColorRanges& ranges) {
   NoteColorRanges(start, ranges);
   const std::vector<unsigned char> ink = DocumentInks(part, ranges);
   const int docStart = DocPos(start);
@@ -929,7 +929,7 @@ void TMyRichEdit::ApplyMarkupColors(int start, const QString& part, const Markup
     apply();
 }
 
-void TMyRichEdit::SetColouredText(const QString& text) {
+void TestTextEdit::SetColouredText(const QString& text) {
   // The document is made from the stretches of one format each, rather
   // than taking the text plain and then cutting it up for every mark.
   ClearColorRanges();
@@ -953,7 +953,7 @@ void TMyRichEdit::SetColouredText(const QString& text) {
   setting_ = SettingText{text, static_cast<int>(size), RunsOfInks(inDocument, ink, formats)};
 }
 
-void TMyRichEdit::RecolorAll() {
+void TestTextEdit::RecolorAll() {
   if (!ShowStrColor) return;
   Mute();
   SaveCaretState();
@@ -962,7 +962,7 @@ void TMyRichEdit::RecolorAll() {
   Unmute();
 }
 
-bool TMyRichEdit::WidenToVisibleComment(int& start, int& end) {
+bool TestTextEdit::WidenToVisibleComment(int& start, int& end) {
   const int length = TextLength();
   const int first = FirstVisibleLine();
   const int visibleStart = std::max(LineIndex(first), 0);
@@ -990,19 +990,19 @@ bool TMyRichEdit::WidenToVisibleComment(int& start, int& end) {
   return false;
 }
 
-void TMyRichEdit::ClearColorRanges() {
+void TestTextEdit::ClearColorRanges() {
   AnswerRanges.Clear();
   FunctionRanges.Clear();
   MisuseRanges.Clear();
   MisuseLines.Clear();
 }
 
-void TMyRichEdit::RecolorWholeText() {
+void TestTextEdit::RecolorWholeText() {
   ClearColorRanges();
   RecolorSpan(0, TextLength());
 }
 
-void TMyRichEdit::RecolorSpan(int start, int end) {
+void TestTextEdit::RecolorSpan(int start, int end) {
   // The whole text from the document itself: a text set or replaced in one
   // edit block is coloured before the document tells its change.
   const QString part =
@@ -1011,7 +1011,7 @@ void TMyRichEdit::RecolorSpan(int start, int end) {
   ApplyMarkupColors(start, part, ranges);
 }
 
-void TMyRichEdit::RecolorRange(int start, int end) {
+void TestTextEdit::RecolorRange(int start, int end) {
   if (!ShowStrColor || SelLength() > 0 || start == end) return;
   Mute();
   int wideStart = 0;
@@ -1031,9 +1031,9 @@ void TMyRichEdit::RecolorRange(int start, int end) {
   Unmute();
 }
 
-void TMyRichEdit::RecolorCaretLine() { RecolorRange(CaretLineStart(false), CaretLineEnd(true)); }
+void TestTextEdit::RecolorCaretLine() { RecolorRange(CaretLineStart(false), CaretLineEnd(true)); }
 
-void TMyRichEdit::RecolorAfterDrag() {
+void TestTextEdit::RecolorAfterDrag() {
   if (DragLineStart < 0) return;
   Mute();
   if (ShowStrColor) {
@@ -1052,7 +1052,7 @@ void TMyRichEdit::RecolorAfterDrag() {
   Unmute();
 }
 
-void TMyRichEdit::ShowPlainAttributes() {
+void TestTextEdit::ShowPlainAttributes() {
   // The document still tells its change, so that the kept runs follow.
   const QSignalBlocker quiet(this);
   Mute();
@@ -1067,13 +1067,13 @@ void TMyRichEdit::ShowPlainAttributes() {
   viewport()->update();
 }
 
-bool TMyRichEdit::IsBoldAt(int pos) const {
+bool TestTextEdit::IsBoldAt(int pos) const {
   QTextCursor c(Doc());
   c.setPosition(DocPos(pos) + 1);  // the format of the character before the cursor
   return c.charFormat().fontWeight() >= QFont::Bold;
 }
 
-QColor TMyRichEdit::ColorAt(int pos) const {
+QColor TestTextEdit::ColorAt(int pos) const {
   QTextCursor c(Doc());
   c.setPosition(DocPos(pos) + 1);
   const QTextCharFormat format = c.charFormat();
@@ -1081,7 +1081,7 @@ QColor TMyRichEdit::ColorAt(int pos) const {
                                                           : palette().color(QPalette::Text);
 }
 
-void TMyRichEdit::ResetTypingFormat() {
+void TestTextEdit::ResetTypingFormat() {
   if (textCursor().hasSelection() || Doc()->isEmpty()) return;
   const int at = textCursor().position();
   const QChar before = Doc()->characterAt(at > 0 ? at - 1 : 0);
@@ -1106,7 +1106,7 @@ bool IsHolderCommand(const QKeyEvent* e) {
 }
 }  // namespace
 
-bool TMyRichEdit::event(QEvent* e) {
+bool TestTextEdit::event(QEvent* e) {
   if (e->type() == QEvent::ShortcutOverride && IsHolderCommand(static_cast<QKeyEvent*>(e))) {
     // Leave these keys to the shortcuts of the window that holds the control.
     e->ignore();
@@ -1115,7 +1115,7 @@ bool TMyRichEdit::event(QEvent* e) {
   return QTextEdit::event(e);
 }
 
-void TMyRichEdit::keyPressEvent(QKeyEvent* e) {
+void TestTextEdit::keyPressEvent(QKeyEvent* e) {
   if (IsHolderCommand(e)) {
     e->ignore();  // goes on to the holder
     return;
@@ -1185,7 +1185,7 @@ void TMyRichEdit::keyPressEvent(QKeyEvent* e) {
   viewport()->update();
 }
 
-void TMyRichEdit::KeyUpWork() {
+void TestTextEdit::KeyUpWork() {
   if (!isReadOnly()) {
     if (recolorFlag_ && ShowStrColor) RecolorCaretLine();
     if (numberingFlag_ && numbering_) DrawNumbering();
@@ -1193,12 +1193,12 @@ void TMyRichEdit::KeyUpWork() {
   recolorFlag_ = numberingFlag_ = false;
 }
 
-void TMyRichEdit::keyReleaseEvent(QKeyEvent* e) {
+void TestTextEdit::keyReleaseEvent(QKeyEvent* e) {
   QTextEdit::keyReleaseEvent(e);
   KeyUpWork();
 }
 
-void TMyRichEdit::inputMethodEvent(QInputMethodEvent* e) {
+void TestTextEdit::inputMethodEvent(QInputMethodEvent* e) {
   const bool preedit = !e->preeditString().isEmpty();
   const bool commit = !e->commitString().isEmpty();
   const bool wasComposing = composing_;
@@ -1233,7 +1233,7 @@ void TMyRichEdit::inputMethodEvent(QInputMethodEvent* e) {
   }
 }
 
-void TMyRichEdit::mousePressEvent(QMouseEvent* e) {
+void TestTextEdit::mousePressEvent(QMouseEvent* e) {
   DragLine = -1;
   if (e->button() == Qt::LeftButton && textCursor().hasSelection()) {
     DragLine = CaretLine();
@@ -1243,16 +1243,16 @@ void TMyRichEdit::mousePressEvent(QMouseEvent* e) {
   QTextEdit::mousePressEvent(e);
 }
 
-void TMyRichEdit::mouseReleaseEvent(QMouseEvent* e) {
+void TestTextEdit::mouseReleaseEvent(QMouseEvent* e) {
   QTextEdit::mouseReleaseEvent(e);
   RecolorAfterDrag();
 }
 
-bool TMyRichEdit::canInsertFromMimeData(const QMimeData* source) const {
+bool TestTextEdit::canInsertFromMimeData(const QMimeData* source) const {
   return source->hasText() && !HoldsFiles(source);
 }
 
-void TMyRichEdit::insertFromMimeData(const QMimeData* source) {
+void TestTextEdit::insertFromMimeData(const QMimeData* source) {
   // Files are the holder's to insert (as marks), never their names as text.
   if (isReadOnly() || !canInsertFromMimeData(source)) return;
   const int start = SelStart();
@@ -1260,7 +1260,7 @@ void TMyRichEdit::insertFromMimeData(const QMimeData* source) {
   if (ShowStrColor) RecolorRange(LineStartFrom(start), LineEndFrom(SelStart(), true));
 }
 
-QMimeData* TMyRichEdit::createMimeDataFromSelection() const {
+QMimeData* TestTextEdit::createMimeDataFromSelection() const {
   auto* data = new QMimeData;
   data->setText(SelText());
   return data;
@@ -1284,23 +1284,23 @@ QString WithTypedLineEnds(const QString& text) {
   return out;
 }
 
-TPasteKind TMyRichEdit::PasteKind() const {
-  if (isReadOnly()) return TPasteKind::None;
+ClipboardContent TestTextEdit::PasteKind() const {
+  if (isReadOnly()) return ClipboardContent::None;
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  if (!data) return TPasteKind::None;
+  if (!data) return ClipboardContent::None;
   const bool files = HoldsFiles(data);
-  if (data->hasText() && !files) return TPasteKind::Text;
-  if (data->hasImage()) return TPasteKind::Picture;
-  if (files) return TPasteKind::Files;
-  return TPasteKind::None;
+  if (data->hasText() && !files) return ClipboardContent::Text;
+  if (data->hasImage()) return ClipboardContent::Picture;
+  if (files) return ClipboardContent::Files;
+  return ClipboardContent::None;
 }
 
-int TMyRichEdit::FindTextBackward(const QString& text, int start, int length, bool matchCase) const {
+int TestTextEdit::FindTextBackward(const QString& text, int start, int length, bool matchCase) const {
   return FindLooseBackward(Text(), text, start, length, matchCase);
 }
 
-long long TMyRichEdit::ReplaceAllLoose(const QString& find, const QString& replacement, bool matchCase,
-                                       int start, int length) {
+long long TestTextEdit::ReplaceAllLoose(const QString& find, const QString& replacement, bool matchCase,
+                                        int start, int length) {
   QString t = Text();
   int end = std::min(start + length, static_cast<int>(t.size()));
   int matchLength = 0;
@@ -1344,8 +1344,8 @@ long long TMyRichEdit::ReplaceAllLoose(const QString& find, const QString& repla
 
 // --- undo snapshots -----------------------------------------------------------------
 
-TRichUndoMemory TMyRichEdit::CaptureSnapshot() const {
-  TRichUndoMemory m;
+RichUndoMemory TestTextEdit::CaptureSnapshot() const {
+  RichUndoMemory m;
   m.formats = runs_;
   m.showStrColor = ShowStrColor;
   m.firstVisibleLine = FirstVisibleLine();
@@ -1355,7 +1355,7 @@ TRichUndoMemory TMyRichEdit::CaptureSnapshot() const {
   return m;
 }
 
-void TMyRichEdit::ShowSnapshot(const TRichUndoMemory& m) {
+void TestTextEdit::ShowSnapshot(const RichUndoMemory& m) {
   Mute();
   WithLayoutDeferred([&] {
     QTextCursor c(Doc());
@@ -1363,7 +1363,7 @@ void TMyRichEdit::ShowSnapshot(const TRichUndoMemory& m) {
     Doc()->setPlainText(ToDocument(m.text));
     ApplyMargins();
     UnwrapLongLines();
-    for (const TFormatRun& run : m.formats) {
+    for (const FormatRun& run : m.formats) {
       QTextCharFormat format;
       if (run.bold) format.setFontWeight(QFont::Bold);
       if (run.rgb != 0 || !run.bold) format.setForeground(QColor::fromRgb(run.rgb));
@@ -1406,7 +1406,7 @@ void DrawDownArrow(QPainter& p, QPointF at, qreal s) {
 }
 }  // namespace
 
-void TMyRichEdit::DrawLineEndMarks(QPainter& p) {
+void TestTextEdit::DrawLineEndMarks(QPainter& p) {
   if (!StrColor.ColorCREnabled) return;
   const QFontMetrics fm(font());
   const qreal side = std::max(4, fm.horizontalAdvance(QStringLiteral("□")) - 2);
@@ -1438,7 +1438,7 @@ void TMyRichEdit::DrawLineEndMarks(QPainter& p) {
   }
 }
 
-void TMyRichEdit::paintEvent(QPaintEvent* e) {
+void TestTextEdit::paintEvent(QPaintEvent* e) {
   QTextEdit::paintEvent(e);
   QPainter p(viewport());
   DrawLineEndMarks(p);
@@ -1448,7 +1448,7 @@ void TMyRichEdit::paintEvent(QPaintEvent* e) {
 
 // --- question-number gutter -----------------------------------------------------------
 
-void TMyRichEdit::SetNumbering(bool on) {
+void TestTextEdit::SetNumbering(bool on) {
   numbering_ = on;
   if (on) {
     PrepareNumbering();
@@ -1456,13 +1456,13 @@ void TMyRichEdit::SetNumbering(bool on) {
   }
 }
 
-void TMyRichEdit::PrepareNumbering() {
+void TestTextEdit::PrepareNumbering() {
   const QFont f = font();
   const qreal points = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / logicalDpiY();
   GutterLineHeight = static_cast<int>(std::nearbyint(points / 5.0)) * 2 + QFontMetrics(f).height();
 }
 
-int TMyRichEdit::NumberingWidth() const {
+int TestTextEdit::NumberingWidth() const {
   if (!numbering_) return indentLeft_;
   QFont bold = font();
   bold.setBold(true);
@@ -1470,11 +1470,11 @@ int TMyRichEdit::NumberingWidth() const {
   return std::max(indentLeft_, QFontMetrics(bold).horizontalAdvance(widest) + indentLeft_);
 }
 
-void TMyRichEdit::ClearNumberingBmp() {
+void TestTextEdit::ClearNumberingBmp() {
   if (!NumberingBmp.isNull()) NumberingBmp.fill(NumberingColor);
 }
 
-void TMyRichEdit::TakeQuestionLines() {
+void TestTextEdit::TakeQuestionLines() {
   // Only the lines changed since the last map are scanned again.
   if (linesWhole_) {
     questionLines_.Rebuild(text_);
@@ -1489,7 +1489,7 @@ void TMyRichEdit::TakeQuestionLines() {
   dirtyDelta_ = 0;
 }
 
-void TMyRichEdit::DrawNumbering(int) {
+void TestTextEdit::DrawNumbering(int) {
   viewport()->update();
   TakeQuestionLines();
   numberingCycle_ = TestVersion == 0 ? 5 : 1;
@@ -1499,13 +1499,13 @@ void TMyRichEdit::DrawNumbering(int) {
   PaintNumberingStrip();
 }
 
-int TMyRichEdit::EntryOf(std::size_t line) const {
+int TestTextEdit::EntryOf(std::size_t line) const {
   const QuestionLines::Line& l = questionLines_.lines()[line];
   if (l.counted) return l.ordinal / numberingCycle_ + 1;
   return -((l.ordinal + numberingCycle_ - 1) / numberingCycle_);
 }
 
-QString TMyRichEdit::LabelOf(std::size_t span) const {
+QString TestTextEdit::LabelOf(std::size_t span) const {
   static const QString kRoles[] = {QString(), QStringLiteral("解答"), QStringLiteral("画像"),
                                    QStringLiteral("音声"), QString()};
   const QuestionLines::Line& l = questionLines_.lines()[span];
@@ -1514,7 +1514,7 @@ QString TMyRichEdit::LabelOf(std::size_t span) const {
   return role == 0 ? QStringLiteral("(%1)").arg(l.ordinal / numberingCycle_ + 1) : kRoles[role];
 }
 
-void TMyRichEdit::SpanLines(std::size_t i, int& next, int& first, int& last) const {
+void TestTextEdit::SpanLines(std::size_t i, int& next, int& first, int& last) const {
   // A lone LF ends a question line but not a display line: such a line
   // shares the display line where the one before it ended.
   const auto& lines = questionLines_.lines();
@@ -1523,9 +1523,9 @@ void TMyRichEdit::SpanLines(std::size_t i, int& next, int& first, int& last) con
   first = last < next ? next - 1 : next;
 }
 
-std::size_t TMyRichEdit::SpanAt(int pos) const { return questionLines_.LineAt(pos); }
+std::size_t TestTextEdit::SpanAt(int pos) const { return questionLines_.LineAt(pos); }
 
-int TMyRichEdit::QuestionAt(int pos, int* role) const {
+int TestTextEdit::QuestionAt(int pos, int* role) const {
   if (role) *role = 0;
   if (!mapped_) return 0;
   const std::size_t line = SpanAt(pos);
@@ -1534,7 +1534,7 @@ int TMyRichEdit::QuestionAt(int pos, int* role) const {
   return EntryOf(line);
 }
 
-int TMyRichEdit::QuestionDisplayLine(int question) const {
+int TestTextEdit::QuestionDisplayLine(int question) const {
   if (!mapped_ || question < 1 || question > QuestionCount) return -1;
   const std::size_t from = questionLines_.CountedLine((question - 1) * numberingCycle_);
   for (std::size_t i = from; i < questionLines_.lines().size() && std::abs(EntryOf(i)) == question; ++i) {
@@ -1546,7 +1546,7 @@ int TMyRichEdit::QuestionDisplayLine(int question) const {
   return -1;
 }
 
-int TMyRichEdit::QuestionTop(int question) const {
+int TestTextEdit::QuestionTop(int question) const {
   if (!mapped_ || question < 1 || question > QuestionCount) return -1;
   // A question out of view is not laid out to find it.
   const std::size_t span = questionLines_.CountedLine((question - 1) * numberingCycle_);
@@ -1571,25 +1571,25 @@ QuestionMap WholeQuestionMap(const QString& text, int version, const std::functi
 }
 }  // namespace
 
-std::vector<int> TMyRichEdit::DisplayLineQuestions() const {
+std::vector<int> TestTextEdit::DisplayLineQuestions() const {
   return WholeQuestionMap(
              Text(), TestVersion, [this](int pos) { return LineFromChar(pos); }, LineCount())
       .questionOfLine;
 }
 
-std::vector<QString> TMyRichEdit::DisplayLineLabels() const {
+std::vector<QString> TestTextEdit::DisplayLineLabels() const {
   return WholeQuestionMap(
              Text(), TestVersion, [this](int pos) { return LineFromChar(pos); }, LineCount())
       .labels;
 }
 
-bool TMyRichEdit::NumberingStripCurrent() const {
+bool TestTextEdit::NumberingStripCurrent() const {
   return !NumberingBmp.isNull() && NumberingTop == GetVScrollPos() &&
          NumberingBmp.height() == std::max(1, viewport()->height()) &&
          NumberingBmp.width() == std::max(1, NumberingWidth());
 }
 
-void TMyRichEdit::PaintNumberingStrip() {
+void TestTextEdit::PaintNumberingStrip() {
   // Only the strip beside the view is drawn, from the lines in view: a
   // picture as high as a long test's text would take gigabytes, and its
   // lines need not be laid out.

@@ -1,12 +1,12 @@
-#include "foundation/net/TKIpFinder.h"
+#include "foundation/net/IpFinder.h"
 
 namespace pm {
 
-TKIpFinder::TKIpFinder(QObject* parent) : QObject(parent) {}
+IpFinder::IpFinder(QObject* parent) : QObject(parent) {}
 
-TKIpFinder::~TKIpFinder() { Cancel(); }
+IpFinder::~IpFinder() { Cancel(); }
 
-void TKIpFinder::Find(const std::string& name) {
+void IpFinder::Find(const std::string& name) {
   Cancel();
   busy_ = true;
   NetDevice& device = LoadedNetDevice();
@@ -19,21 +19,21 @@ void TKIpFinder::Find(const std::string& name) {
   lookupId_ = device.LookUp(name, this, [this](const NetLookUpAnswer& answer) { HostFound(answer); });
 }
 
-void TKIpFinder::Cancel() {
+void IpFinder::Cancel() {
   if (!busy_) return;
   busy_ = false;
   if (lookupId_ >= 0) LoadedNetDevice().AbortLookUp(lookupId_);
   lookupId_ = -1;
 }
 
-void TKIpFinder::HostFound(const NetLookUpAnswer& answer) {
+void IpFinder::HostFound(const NetLookUpAnswer& answer) {
   // An answer to a look-up that was cancelled or replaced is not ours any more.
   if (!busy_ || answer.id != lookupId_) return;
   busy_ = false;
   lookupId_ = -1;
   if (answer.error != NetLookUpError::None || answer.addresses.empty()) {
     const int code = answer.error == NetLookUpError::None ? wsa::kHostNotFound : WinSockCodeOf(answer.error);
-    if (OnError) OnError(TKWinSockError(code));
+    if (OnError) OnError(TcpError(code));
     return;
   }
   // The program speaks IPv4 to its service; take the first IPv4 address when
