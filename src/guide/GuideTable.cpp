@@ -139,9 +139,7 @@ std::vector<GuideMark> BuildMarks() {
        P::Above,
        5,
        -80,
-       {T(" <Enter> "
-          "キーで，テストがスタートします。\r\n\r\nテスト中の操作については，スタート画面の説明をご覧下さい"
-          "。")}});
+       {T(" <Enter> キーで，テストがスタートします。\r\n\r\nテスト中の操作については，スタート画面の説明をご覧下さい。")}});
 
   // Tasks 5, 6 and 7: the check, practice and check-practice modes.
   const char* const choose[] = {"テストを選択しないと，確認モードにはできません。",

@@ -461,8 +461,7 @@ bool DigChance::CloseRadar(const std::function<bool(const std::string&)>& confir
                                      ? "まだ一回も発掘していませんが，終了してもいいですか。"
                                      : "発掘の途中ですが，終了してもいいですか。";
     const std::string text =
-        "レーダーを閉じると，宝物の発掘が終了します。\r\n（いま発掘を終了すると，発掘失敗となります。）\r\n\r"
-        "\n" +
+        "レーダーを閉じると，宝物の発掘が終了します。\r\n（いま発掘を終了すると，発掘失敗となります。）\r\n\r\n" +
         question;
     if (!confirm || !confirm(text)) return false;
   }

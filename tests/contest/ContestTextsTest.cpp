@@ -18,8 +18,7 @@ TEST(HttpStatusText, EveryRowAndAnUnknownCode) {
       {201, "201 Created Location\tヘッダで指定した場所に新しいコンテンツが作成されました。"},
       {202, "202 Accepted\t要求は受理されました。ただし処理は完了していません。"},
       {203,
-       "203 Non-Authoritative "
-       "Information\t応答ヘッダはオリジナルサーバーが返したものとは異なりますが、処理は成功です。"},
+       "203 Non-Authoritative Information\t応答ヘッダはオリジナルサーバーが返したものとは異なりますが、処理は成功です。"},
       {204, "204 No Content\tコンテンツはありませんが、処理は成功しました。"},
       {205, "205 Reset Content\t要求を受理したので、現在のコンテンツ（画面）を破棄してください。"},
       {206, "206 Partial Content\tコンテンツを一部のみ返却します。"},

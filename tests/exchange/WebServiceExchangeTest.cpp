@@ -124,9 +124,7 @@ TEST(WebServiceExchange, EveryWayAnExchangeEnds) {
       // A window that does not look for the marker ends when the service closes.
       {"service error unseen", StandInMode::ServiceError, WebWindow::EditorIni,
        "/room3/sankarelaxedzencode.php", Outcome::SocketError,
-       "91 "
-       "ぺるもら情報を送信できません。\r\n\r\nTCPエラー：WSAECONNRESET\r\nピア側での接続がリセットされまし"
-       "た"},
+       "91 ぺるもら情報を送信できません。\r\n\r\nTCPエラー：WSAECONNRESET\r\nピア側での接続がリセットされました"},
       {"early close", StandInMode::CloseEarly, WebWindow::Download, "/room2/getlist.php",
        Outcome::SocketError,
        "91 データを送信できません。\r\n\r\nTCPエラー：WSAECONNRESET\r\nピア側での接続がリセットされました"},

@@ -38,12 +38,9 @@ TEST(GameCommands, CodeTextBookRandom) {
   const Output book = Dev({"game", "book", "--games", "3"}, "2001\t1\n1003\t2\n2006\t3\n2005\t4\n");
   EXPECT_EQ(
       book.out,
-      "outcome=2\twins=1\tlosses=0\theadline=勝ちました～\tsubline=1 勝 0 敗\tresult=0x0000\trecorded=-\t"
-      "digits=-\tautoclose=start\n"
-      "outcome=2\twins=1\tlosses=1\theadline=負けました...\tsubline=1 勝 1 敗\tresult=0x0000\trecorded=-\t"
-      "digits=-\tautoclose=start\n"
-      "outcome=0\twins=2\tlosses=1\theadline=勝ちました～\tsubline=2 勝 1 敗で勝負あり！\tresult=0x2009\t"
-      "recorded=0x2009\tdigits=00000000000000010000000000000000000000000000000000000000\tautoclose=stop\n");
+      "outcome=2\twins=1\tlosses=0\theadline=勝ちました～\tsubline=1 勝 0 敗\tresult=0x0000\trecorded=-\tdigits=-\tautoclose=start\n"
+      "outcome=2\twins=1\tlosses=1\theadline=負けました...\tsubline=1 勝 1 敗\tresult=0x0000\trecorded=-\tdigits=-\tautoclose=start\n"
+      "outcome=0\twins=2\tlosses=1\theadline=勝ちました～\tsubline=2 勝 1 敗で勝負あり！\tresult=0x2009\trecorded=0x2009\tdigits=00000000000000010000000000000000000000000000000000000000\tautoclose=stop\n");
   const Output random = Dev({"game", "random", "--seed", "5", "--n", "10", "--plan", "30:90,10:10"});
   QStringList lines = QString::fromStdString(random.out).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 100);

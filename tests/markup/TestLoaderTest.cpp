@@ -254,8 +254,7 @@ TEST_F(LoadTestTest, ALoneCrOrLfEndsALineAsCrLfDoes) {
   const std::string path = WritePlain("ends.txt", Property() +
                                                       ":0,0,0000\n"
                                                       "[a]\r"
-                                                      "[b] // note\r"
-                                                      "{漢字,かんじ}{* x\r y *}[c]\n"
+                                                      "[b] // note\r{漢字,かんじ}{* x\r y *}[c]\n"
                                                       "\r\n"
                                                       "\n"
                                                       "[d]");

@@ -174,10 +174,9 @@ TEST(CorrectMaterialText, LineOneAndFurigana) {
 
 TEST(CorrectMaterialText, ThroughPelmoraDev) {
   MaterialFolder f;
-  const auto out =
-      test::RunPelmoraDev({"materials", "correct-text", "--data", QString::fromStdString(f.path())},
-                          "テスト素材\\画像\\cat.jpg\tテスト素材\\画像\\dog.jpg\t00\t2A,x:1\\x0D\\x0A{PIC,"
-                          "cat.jpg}{PIC,bigcat.jpg}\n");
+  const auto out = test::RunPelmoraDev(
+      {"materials", "correct-text", "--data", QString::fromStdString(f.path())},
+      "テスト素材\\画像\\cat.jpg\tテスト素材\\画像\\dog.jpg\t00\t2A,x:1\\x0D\\x0A{PIC,cat.jpg}{PIC,bigcat.jpg}\n");
   EXPECT_EQ(out, (std::vector<std::string>{"2A,x:1\\x0D\\x0A{PIC,dog.jpg}{PIC,bigcat.jpg}"}));
 }
 

@@ -92,9 +92,7 @@ TEST(MaterialSession, CheckFileSelectionInOrder) {
   EXPECT_EQ(out[2], "box=処理できるファイルは１つだけです。");
   EXPECT_EQ(
       out[4],
-      "box="
-      "現在編集中で保存されていないテストが含まれています。\\x0D\\x0A\\x0D\\x0A編集中のテストを保存した後，"
-      "再度実行して下さい。");
+      "box=現在編集中で保存されていないテストが含まれています。\\x0D\\x0A\\x0D\\x0A編集中のテストを保存した後，再度実行して下さい。");
   EXPECT_EQ(out[6], "selection=1");
   // The focused item must be selected when asked: a focused row outside the
   // selection is refused with the focus text.
@@ -136,9 +134,9 @@ TEST(MaterialSession, MoveNumbersAndReports) {
   const auto out = RunSession(f,
                               "pane A A\npane B B\nenter mflb1\nselect mflb1 a.jpg\nanswer yes\nanswer yes\n"
                               "click btFileMove\nprint mflb2\nprint undo\n");
-  EXPECT_TRUE(Has(out,
-                  "box=同名ファイルが存在したので，1個のファイルをナンバリングしました。\\x0D\\x0A\\x0D\\x0A"
-                  "ナンバリングしたファイルを表示しますか。"));
+  EXPECT_TRUE(Has(
+      out,
+      "box=同名ファイルが存在したので，1個のファイルをナンバリングしました。\\x0D\\x0A\\x0D\\x0Aナンバリングしたファイルを表示しますか。"));
   EXPECT_TRUE(Has(out, "dialog=TFormShowRes"));
   EXPECT_TRUE(Has(out, "res=ファイルの移動|ナンバリングしたファイル"));
   EXPECT_TRUE(Has(out, "resline=B/a_002.jpg"));  // shown with "/"
@@ -173,10 +171,9 @@ TEST(MaterialSession, DeletesGoToTheJunkYardAndInsideItToTheTrash) {
       RunSession(f,
                  "pane A がらくた置き場\nenter mflb1\nselect mflb1 x.txt\nanswer yes\n"
                  "click btFileDelete\nprint undo\nanswer yes\nclick btUndo\nprint enabled btUndo\n");
-  EXPECT_TRUE(Has(out,
-                  "box="
-                  "選択しているファイルを削除します。いいですか。\\x0D\\x0A\\x0D\\x0A※Windows通常の削除（ごみ"
-                  "箱に移動）になります。"));
+  EXPECT_TRUE(Has(
+      out,
+      "box=選択しているファイルを削除します。いいですか。\\x0D\\x0A\\x0D\\x0A※Windows通常の削除（ごみ箱に移動）になります。"));
   EXPECT_TRUE(Has(out, "undo=0x3"));
   EXPECT_TRUE(HasPrefix(out, "trash="));
   EXPECT_TRUE(Has(out, "enabled=0"));

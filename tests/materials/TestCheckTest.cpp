@@ -254,8 +254,7 @@ TEST(TestCheckPage, OpenInEditorAndShowInPane) {
   f.Touch("テスト/pic.jpg");
   const auto out = RunSession(
       f,
-      "page tsK\nenter mflbK1\nselect mflbK1 pic.jpg\nclick bbTestEdit\nclear mflbK1\nselect mflbK1 "
-      "miss.txt\nclick bbTestEdit\nprint opened\nclick btPic\nenter lboxK2\nselect lboxK2 ◇OK◇a.jpg\n"
+      "page tsK\nenter mflbK1\nselect mflbK1 pic.jpg\nclick bbTestEdit\nclear mflbK1\nselect mflbK1 miss.txt\nclick bbTestEdit\nprint opened\nclick btPic\nenter lboxK2\nselect lboxK2 ◇OK◇a.jpg\n"
       "check cbRendouA 1\nclick btHanei\nprint folder B\nprint mflb2\n");
   EXPECT_TRUE(Has(out, "box=開くことができません。"));
   EXPECT_TRUE(Has(out, "opened=テスト/miss.txt|0"));

@@ -158,10 +158,9 @@ TEST(Unmatched, CorrectChosenTestsAndUndo) {
   EXPECT_TRUE(Has(out, "corrected=2"));
   EXPECT_TRUE(Has(out, "undosources=テスト素材/画像/b.jpg"));
   EXPECT_TRUE(Has(out, "undotargets=テスト素材/画像/new/b.jpg"));
-  EXPECT_TRUE(
-      Has(out,
-          "box=次のテストの素材ファイル名の記述を修正しました。\\x0D\\x0A\\x0D\\x0Aこのページを更新しますか。"
-          "\\x0D\\x0A\\x0D\\x0Aone.txt\\x0D\\x0Atwo.txt\\x0D\\x0A"));
+  EXPECT_TRUE(Has(
+      out,
+      "box=次のテストの素材ファイル名の記述を修正しました。\\x0D\\x0A\\x0D\\x0Aこのページを更新しますか。\\x0D\\x0A\\x0D\\x0Aone.txt\\x0D\\x0Atwo.txt\\x0D\\x0A"));
   EXPECT_TRUE(Has(out, "undo=0x0"));
   EXPECT_EQ(f.ReadTest("テスト/one.txt"), one);
   EXPECT_EQ(f.ReadTest("テスト/two.txt"), two);

@@ -33,13 +33,12 @@ QStringList Editor(int version = 2) {
 TEST(WriteOut, TestBodiesAppendedAndUndone) {
   MaterialFolder f;
   WriteFixture(f);
-  const auto out =
-      RunSession(f,
-                 "pane A テスト\ncheck cbShowAllFiles1 1\nenter mflb1\nselect mflb1 a.txt\nselect mflb1 "
-                 "b.bak\nanswer ok\n"
-                 "answer yes\nclick btKakidasi\nprint editor\nprint undo\nanswer yes\nclick btUndo\n"
-                 "print editor\n",
-                 Editor());
+  const auto out = RunSession(
+      f,
+      "pane A テスト\ncheck cbShowAllFiles1 1\nenter mflb1\nselect mflb1 a.txt\nselect mflb1 b.bak\nanswer ok\n"
+      "answer yes\nclick btKakidasi\nprint editor\nprint undo\nanswer yes\nclick btUndo\n"
+      "print editor\n",
+      Editor());
   EXPECT_TRUE(Has(out, "box=テストの本文を書き出しました。"));
   EXPECT_TRUE(
       Has(out, "editor=既存\\x0D\\x0A// a.txt\\x0D\\x0Aq1[a]\\x0D\\x0A// b.bak\\x0D\\x0Aq2[b]\\x0D\\x0A"));
@@ -61,11 +60,11 @@ TEST(WriteOut, OnlyWholeTestExtensionsAreTests) {
   }
   // Beside a test, a capital extension is read like a small one and a file
   // without one is reported, never written.
-  const auto out = RunSession(f,
-                              "pane A テスト\ncheck cbShowAllFiles1 1\nenter mflb1\nselect mflb1 "
-                              "notes\nselect mflb1 a.txt\nanswer ok\n"
-                              "answer yes\nclick btKakidasi\nprint editor\n",
-                              Editor());
+  const auto out = RunSession(
+      f,
+      "pane A テスト\ncheck cbShowAllFiles1 1\nenter mflb1\nselect mflb1 notes\nselect mflb1 a.txt\nanswer ok\n"
+      "answer yes\nclick btKakidasi\nprint editor\n",
+      Editor());
   EXPECT_TRUE(Has(out, "box=次のテストは書き出すことができませんでした。\\x0D\\x0A\\x0D\\x0Anotes"));
   EXPECT_TRUE(Has(out, "editor=既存\\x0D\\x0A// a.txt\\x0D\\x0Aq1[a]\\x0D\\x0A"));
 }
@@ -97,15 +96,15 @@ TEST(WriteOut, MaterialMarksPlainAndPlaced) {
     EXPECT_EQ(Has(out, "box=ファイルを書き出しました。"), c.version != 0) << c.item;
   }
   // No to the three-way question: nothing written, no undo.
-  const auto out = RunSession(f,
-                              "pane A テスト素材/音声\nenter mflb1\nselect mflb1 bell.wav\nanswer ok\nanswer "
-                              "no\nclick btKakidasi\nprint undo\n",
-                              Editor());
+  const auto out = RunSession(
+      f,
+      "pane A テスト素材/音声\nenter mflb1\nselect mflb1 bell.wav\nanswer ok\nanswer no\nclick btKakidasi\nprint undo\n",
+      Editor());
   EXPECT_TRUE(Has(out, "undo=0x0"));
   // Without an editor window the page lives in memory.
-  const auto bare = RunSession(f,
-                               "pane A テスト素材/音声\nenter mflb1\nselect mflb1 bell.wav\nanswer "
-                               "ok\nanswer yes\nclick btKakidasi\nprint editor\n");
+  const auto bare = RunSession(
+      f,
+      "pane A テスト素材/音声\nenter mflb1\nselect mflb1 bell.wav\nanswer ok\nanswer yes\nclick btKakidasi\nprint editor\n");
   EXPECT_TRUE(Has(bare, "editor={SND,bell.wav}\\x0D\\x0A"));
 }
 

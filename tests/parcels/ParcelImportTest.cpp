@@ -256,10 +256,9 @@ TEST(ParcelImport, LinksNeverLeadFilesOutOfTheDataFolders) {
   const auto before = Tree(target.path(), "小包ファイル");
 
   auto out = RunSession(target, ImportSteps("p.clz"));
-  EXPECT_TRUE(Has(out,
-                  "box="
-                  "小包ファイルの取り込みに失敗しました。\\x0D\\x0A\\x0D\\x0A「テスト素材」のファイルを取り込"
-                  "めませんでした。"));
+  EXPECT_TRUE(Has(
+      out,
+      "box=小包ファイルの取り込みに失敗しました。\\x0D\\x0A\\x0D\\x0A「テスト素材」のファイルを取り込めませんでした。"));
   EXPECT_EQ(Tree(outside.path().toStdString()), outsideBefore);
   EXPECT_EQ(Tree(staged.path().toStdString()), stagedBefore);
   EXPECT_FALSE(QFileInfo(QString::fromStdString(target.file("小包ファイル/テスト"))).isSymLink());

@@ -22,8 +22,7 @@ TEST(User, LineRoundTripHasExactly22FieldsWithTheUnusedOnesEmpty) {
   const std::string line = UserToLine(u);
   EXPECT_EQ(
       line,
-      "07,02,03,さくら,さくら,26121409000012345678,26121409000012345678,pw,,,,,,AB1-CD234,みどり小,,,,,,"
-      "000013,2012/04/01");
+      "07,02,03,さくら,さくら,26121409000012345678,26121409000012345678,pw,,,,,,AB1-CD234,みどり小,,,,,,000013,2012/04/01");
   User back;
   UserFromLine(line, back);
   EXPECT_EQ(back, u);

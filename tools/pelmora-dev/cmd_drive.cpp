@@ -58,9 +58,7 @@ namespace {
 using pmdev::EscapeControls;
 
 const char* const kDriveSteps =
-    "click NAME | press CAPTION | key KEYS | type TEXT | select NAME ITEM | answer はい|いいえ|OK|キャンセル | idle MS | "
-    "wait NAME [MS] | "
-    "print NAME|windows|trip|points|question|picture|explanation | shot FILE | quit";
+    "click NAME | press CAPTION | key KEYS | type TEXT | select NAME ITEM | answer はい|いいえ|OK|キャンセル | idle MS | wait NAME [MS] | print NAME|windows|trip|points|question|picture|explanation | shot FILE | quit";
 
 std::string DriveUtf8(const QString& text) { return text.toStdString(); }
 
@@ -706,7 +704,5 @@ int RunDrive(pmdev::Args& args) {
 
 PELMORA_DEV_COMMAND(
     "drive", "drive --data DIR [--size WxH] < steps",
-    "runs the program on DIR offscreen, driven by steps (one a line): click NAME, press CAPTION, key KEYS, "
-    "type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, wait NAME [MS], print NAME|windows|trip|points|question|picture|explanation, "
-    "shot FILE, quit",
+    "runs the program on DIR offscreen, driven by steps (one a line): click NAME, press CAPTION, key KEYS, type TEXT, select NAME ITEM, answer はい|いいえ|OK|キャンセル, idle MS, wait NAME [MS], print NAME|windows|trip|points|question|picture|explanation, shot FILE, quit",
     pmdev::AppKind::None, {}, RunDrive);

@@ -22,8 +22,7 @@ namespace pm {
 namespace {
 
 constexpr const char* kTitleHint =
-    "みんなの成績 … ボーナスゲームと世界一周★宝探しの結果です。 ※ここをクリックすると，宝探しの歴代成績・現在成績の切り替え表示ができるようになります。　【ｷｰﾎﾞｰﾄﾞ】<"
-    "Alt>";
+    "みんなの成績 … ボーナスゲームと世界一周★宝探しの結果です。 ※ここをクリックすると，宝探しの歴代成績・現在成績の切り替え表示ができるようになります。　【ｷｰﾎﾞｰﾄﾞ】<Alt>";
 constexpr const char* kOwnRowHint = "クリックすると，自分の成績を反転表示します。　【ｷｰﾎﾞｰﾄﾞ】<+>";
 
 int Tag(const QObject* o) { return o->property("tag").toInt(); }

@@ -174,8 +174,7 @@ void SettingsWindow::btSansyouClick() {
         const std::vector<std::string> findings = FontFindings(input, font, host_.clockPictureHeight);
         if (findings.empty()) break;
         std::string message =
-            "選択したフォントでは，次のような不具合が生じる可能性があります。\r\nこのフォントでいいですか。\r"
-            "\n\r\n"
+            "選択したフォントでは，次のような不具合が生じる可能性があります。\r\nこのフォントでいいですか。\r\n\r\n"
             "【考えられる不具合】";
         for (const std::string& line : findings) message += "\r\n" + line;
         const MsgResult answer = AskYesNoCancel(message);

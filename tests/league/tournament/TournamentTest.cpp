@@ -234,8 +234,7 @@ TEST_F(Tournament, TheSemiFinalLostIsThirdOrFourth) {
 TEST_F(Tournament, TheFinalLostIsSecondAndHistoryLinesAddUp) {
   // An earlier tournament of the player and of C4.
   const std::string old =
-      "1.00000,00000003,00000003,00000000,01,ABCDEFGHIJ0123456789,04,01,小４-１組,たろう,"
-      "00000001,00000000,00000000,00000000,00000000,00000001,000000000001";
+      "1.00000,00000003,00000003,00000000,01,ABCDEFGHIJ0123456789,04,01,小４-１組,たろう,00000001,00000000,00000000,00000000,00000000,00000001,000000000001";
   ASSERT_TRUE(WriteCryptFile(s.restTimeFolder + kTournamentHistoryFileName, JoinRestTimeLines({old})));
   Seats(0, 0);
   ASSERT_TRUE(StartTournament(t, c, 5000).started);

@@ -128,13 +128,8 @@ TEST(TypesetPlainAnswer, ReadableForms) {
     std::string plain;
   };
   const Case cases[] = {
-      {"東京\x1B"
-       "とうきょう\x1B"
-       "Tokyo",
-       true, true, false, "東京;(とうきょう,Tokyo)"},
-      {"東京\x1B"
-       "とうきょう",
-       true, false, false, "東京"},
+      {"東京\x1Bとうきょう\x1BTokyo", true, true, false, "東京;(とうきょう,Tokyo)"},
+      {"東京\x1Bとうきょう", true, false, false, "東京"},
       {"2\x15ｱ\x14ｲ", true, true, false, "ｱ, ｲ"},
       {"\x18,2\x19"
        "apple\x1C,1\x1D",

@@ -162,8 +162,7 @@ struct Setup {
       QFile f(QString::fromStdString(local));
       f.open(QIODevice::WriteOnly);
       f.write(QByteArray::fromStdString(Utf8ToCp932(
-          "(指定なし);(指定なし);国語,算数\r\n小学校;１年,２年;国語,算数\r\n全国大会;(指定なし);(指定なし)"
-          "\r\n")));
+          "(指定なし);(指定なし);国語,算数\r\n小学校;１年,２年;国語,算数\r\n全国大会;(指定なし);(指定なし)\r\n")));
       return true;
     };
     h.settingsFolder = program.file("設定/");

@@ -267,8 +267,7 @@ TEST(SettingsConfirm, NamedFilesAreSavedListedAndDeleted) {
       out,
       (std::vector<std::string>{
           save, "saved=学年A.ini", save, "saved=.ini", "file=.ini", "file=学年A.ini",
-          Box("ファイル名に，文字 : を使うことはできません。\r\n\r\n【ファイル名に使えない文字】 "
-              "\\ / : * ? \" < > |"),
+          Box("ファイル名に，文字 : を使うことはできません。\r\n\r\n【ファイル名に使えない文字】 \\ / : * ? \" < > |"),
           Box("\"00\" で始まる名前を指定することはできません。"), save,
           Box("学年A.ini\r\nファイルはすでに存在します。上書き保存しますか。"), "saved=学年A.ini",
           Box("環境設定ファイルを削除します。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。"),
