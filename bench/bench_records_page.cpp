@@ -12,7 +12,7 @@
 
 #include "BenchPairs.h"
 #include "foundation/datastore/DataFileStore.h"
-#include "records/MyGraphScroll.h"
+#include "records/GraphScroll.h"
 #include "records/RecordsPage.h"
 #include "testrun/RecordFile.h"
 

@@ -75,8 +75,8 @@ int TestChoicesInFreshProcess(const std::string& folder) {
   Idle(1500);
   // A pupil chosen: the test opens at its test-mode start.
   form->State().CurrentUser.Name = "たろう";
-  form->State().CurrentUser.Gakunen = 1;
-  form->State().CurrentUser.Kumi = 1;
+  form->State().CurrentUser.Year = 1;
+  form->State().CurrentUser.ClassNumber = 1;
   form->Screen()->btPlayer->setText(QStringLiteral("たろう"));
   Idle(200);
   const std::string tests = folder + "/テスト/10 サンプル/";

@@ -19,15 +19,15 @@ namespace {
 
 constexpr const char* kCaption = "実施したすべてのテストの成績";
 
-ObserveHost MakeObserveHost(ShellHost& form) {
+AllResultsHost MakeObserveHost(ShellHost& form) {
   MainState& s = form.State();
-  ObserveHost h;
+  AllResultsHost h;
   h.settingsFolder = s.Paths.ProgramFolder + "/設定";
   h.testsFolder = s.Paths.TestsFolder;
   h.recordsFolder = s.Paths.RecordsFolder;
   h.playerName = [&s] { return s.CurrentUser.Name; };
-  h.playerYear = [&s] { return s.CurrentUser.Gakunen; };
-  h.playerClass = [&s] { return s.CurrentUser.Kumi; };
+  h.playerYear = [&s] { return s.CurrentUser.Year; };
+  h.playerClass = [&s] { return s.CurrentUser.ClassNumber; };
   h.teacherEditMode = [&s] { return s.TeacherEditMode; };
   h.mainKeyDown = [&form](int key, Qt::KeyboardModifiers shift) {
     form.Screen()->FormKeyDown(nullptr, key, shift);

@@ -52,7 +52,7 @@ struct KeyMapState {
 // other features (run through MainScreenActions) share one list.
 enum class KeyAction {
   // Records and rest-time pages.
-  PersonalRecords,      // btKojinKirokuClick
+  PersonalRecords,      // OpenOrClosePage
   RestTime,             // bbYasumijikanClick
   ItemRankingPrevious,  // ShowItemRanking((kind - 1 + 17) mod 17, 0), marked as chosen
   ItemRankingNext,      // ShowItemRanking((kind + 1) mod 17, 0), marked as chosen
@@ -81,7 +81,7 @@ enum class KeyAction {
   TeacherEditMode,    // ToggleTeacherEditMode with the failure message
   AllResults,         // btAllTestHyoujiClick
   SwitchTestPage,     // pcTest page 0 <-> 1, then pcTestChange
-  GraphViewToggle,    // rgGraph0/1 and rgGraph0Click, focus reKojinKiroku
+  GraphViewToggle,    // rgGraph0/1 and SetGraphView, focus reKojinKiroku
   RankingFocusNext,   // focus by pnSelectJuni.Tag, Tag + 1, CenterCursorOnFocus
   RankingFocusFirst,  // focus reKojinKiroku, Tag 0, CenterCursorOnFocus
   // Main page.

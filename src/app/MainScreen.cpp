@@ -525,7 +525,7 @@ void MainScreen::RunKeyDecision(const KeyDecision& decision, int key, Qt::Keyboa
         const bool all = pnSelectGraph->property("tag").toInt() == 0;
         (all ? rgGraph1 : rgGraph0)->setChecked(true);
         pnSelectGraph->setProperty("tag", all ? 1 : 0);
-        Actions().Run(a, shift);  // rgGraph0Click
+        Actions().Run(a, shift);  // SetGraphView
         reKojinKiroku->setFocus();
         break;
       }

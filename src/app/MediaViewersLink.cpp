@@ -220,7 +220,7 @@ ViewerHost MakeViewerHost(MainWindowHost& form) {
     if (!panel) return QRect(form.Window().pos() + QPoint(8, 120), QSize(400, 300));
     return QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
   };
-  h.mixer = form.WorkState().Mixer1.get();
+  h.mixer = form.WorkState().Mixer.get();
   return h;
 }
 

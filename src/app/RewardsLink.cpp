@@ -214,7 +214,7 @@ void LinkRestTimeRewards(MainWindowHost& form) {
         f.targetYearLower = target.empty() || target == "0";
         for (int y = 0; y < kYearCount; ++y)
           if (target == YearNames[static_cast<std::size_t>(y)])
-            f.targetYearLower = y < form.State().CurrentUser.Gakunen;
+            f.targetYearLower = y < form.State().CurrentUser.Year;
         const TestRunState& run = form.Run();
         f.firstTry = run.FirstTryCount;
         f.mistakes = run.MistakeCount;
@@ -269,8 +269,8 @@ void LinkRestTimeRewards(MainWindowHost& form) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* t = qobject_cast<PlayerWindow*>(w)) window = t;
     if (window)
-      for (int i = 0; i < window->cobSelectGakunen->count(); ++i)
-        years.push_back(window->cobSelectGakunen->itemText(i).toStdString());
+      for (int i = 0; i < window->yearFilterCombo->count(); ++i)
+        years.push_back(window->yearFilterCombo->itemText(i).toStdString());
     if (years.empty())
       for (const char* y : YearNames) years.push_back(y);
     return years;

@@ -413,9 +413,9 @@ void RunCourse::FinishTestRun() {
   in.askCount = run.TestPosition + 1;
   in.today = now.toString(QStringLiteral("yy/MM/dd")).toStdString();
   in.timeOfDay = now.toString(QStringLiteral("HH:mm:ss")).toStdString();
-  in.year = state.CurrentUser.Gakunen;
-  in.klass = state.CurrentUser.Kumi;
-  in.classLabel = MakeClassLabel(state.CurrentUser.Gakunen, state.CurrentUser.Kumi);
+  in.year = state.CurrentUser.Year;
+  in.klass = state.CurrentUser.ClassNumber;
+  in.classLabel = MakeClassLabel(state.CurrentUser.Year, state.CurrentUser.ClassNumber);
   in.playerName = screen.btPlayer->text().toStdString();
   in.title = screen.edTitle->text().toStdString();
   in.contentOrder = screen.cbSyutudaiJun->isChecked();

@@ -175,7 +175,7 @@ bool FormClose(MainWindowHost& form) {
   }
   // 11-14: every sound stops; the master volume is given back.
   StopEffectSound();
-  AudioMixer* mixer = form.WorkState().Mixer1.get();
+  AudioMixer* mixer = form.WorkState().Mixer.get();
   auto hasVolume = [mixer] {
     try {
       return mixer && mixer->GetSpeakersLine() && mixer->GetSpeakersLine()->HasVolumeControl();

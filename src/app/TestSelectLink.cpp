@@ -111,28 +111,28 @@ class MainRecordsPageHost : public RecordsPageHost {
  public:
   explicit MainRecordsPageHost(MainWindowHost& form) : form_(form) {
     const MainScreen& s = *form.Screen();
-    c_.btKojinKiroku = s.btKojinKiroku;
-    c_.pnKojinKiroku = s.pnKojinKiroku;
-    c_.lbKojinKiroku = s.lbKojinKiroku;
-    c_.reKojinKiroku = s.reKojinKiroku;
-    c_.btAllTestHyouji = s.btAllTestHyouji;
-    c_.pnKirokuTest = s.pnKirokuTest;
-    c_.lbKojinKirokuMes = s.lbKojinKirokuMes;
-    c_.rgGraph0 = s.rgGraph0;
-    c_.rgGraph1 = s.rgGraph1;
-    c_.cbIncludeMyName = s.cbIncludeMyName;
-    c_.cobSelectGakunen = s.cobSelectGakunen;
-    c_.cobSelectKumi = s.cobSelectKumi;
-    c_.spbtnTest = s.spbtnTest;
-    c_.reZentaiJuni = s.reZentaiJuni;
-    c_.ScrollBar1 = s.ScrollBar1;
-    c_.MyGraphScroll1 = s.MyGraphScroll1;
-    c_.bbYasumijikan = s.bbYasumijikan;
-    c_.bbZenkokuJuni = s.bbZenkokuJuni;
-    c_.bbHyouka = s.bbHyouka;
-    c_.bbTalk = s.bbTalk;
-    c_.btKojinKirokuClose = s.btKojinKirokuClose;
-    c_.pnKirokuFruit = s.pnKirokuFruit;
+    c_.personalRecordsButton = s.btKojinKiroku;
+    c_.recordsPanel = s.pnKojinKiroku;
+    c_.recordsTitle = s.lbKojinKiroku;
+    c_.runTable = s.reKojinKiroku;
+    c_.allResultsButton = s.btAllTestHyouji;
+    c_.testRecordsPanel = s.pnKirokuTest;
+    c_.recordsHint = s.lbKojinKirokuMes;
+    c_.wholeGraphRadio = s.rgGraph0;
+    c_.scrolledGraphRadio = s.rgGraph1;
+    c_.includeOwnNameCheck = s.cbIncludeMyName;
+    c_.yearFilterCombo = s.cobSelectGakunen;
+    c_.classFilterCombo = s.cobSelectKumi;
+    c_.rankingPageSpin = s.spbtnTest;
+    c_.wholeRankingText = s.reZentaiJuni;
+    c_.graphScrollBar = s.ScrollBar1;
+    c_.graphPlace = s.MyGraphScroll1;
+    c_.restTimeButton = s.bbYasumijikan;
+    c_.contestRankingButton = s.bbZenkokuJuni;
+    c_.feedbackButton = s.bbHyouka;
+    c_.chatterButton = s.bbTalk;
+    c_.recordsCloseButton = s.btKojinKirokuClose;
+    c_.fruitPanel = s.pnKirokuFruit;
     c_.covered = {s.cbBGM,      s.bbBGM,     s.bbClose,   s.bbDown,         s.bbHint,
                   s.bbKB,       s.bbKakunin, s.bbNext,    s.bbPrev,         s.bbPrint,
                   s.bbRensyuu,  s.bbUp,      s.btEditor,  s.btRensyuuKotae, s.cbNumLock,
@@ -321,7 +321,7 @@ void AttachTestSelection(MainWindowHost& form) {
   records->setObjectName(QStringLiteral("RecordsPage"));
   form.FeatureKeyActions() = [&form, modes, records](KeyAction action, Qt::KeyboardModifiers shift) {
     if (action == KeyAction::PersonalRecords) {
-      records->btKojinKirokuClick();
+      records->OpenOrClosePage();
       return true;
     }
     return RunModeKey(form, *modes, action, shift);
@@ -341,9 +341,9 @@ void AttachTestSelection(MainWindowHost& form) {
     if (!form.Screen()->pnKojinKiroku->isHidden()) {
       auto* records = form.Window().findChild<RecordsPage*>();
       if (records) {
-        records->btKojinKirokuCloseClick();
+        records->ClosePage();
         records->MarkStale();
-        QTimer::singleShot(0, records, [records] { records->btKojinKirokuClick(); });
+        QTimer::singleShot(0, records, [records] { records->OpenOrClosePage(); });
       }
     }
     return window->SelectedTest;
@@ -400,7 +400,7 @@ TestSelectionHost MakeTestSelectionHost(MainWindowHost& form) {
     const MainState& st = form.State();
     if (form.Screen()->btPlayer->text() == QStringLiteral("プレイヤー選択")) return {};
     if (!form.WorkState().SchoolYearName.empty()) return form.WorkState().SchoolYearName;
-    const int year = st.CurrentUser.Gakunen;
+    const int year = st.CurrentUser.Year;
     return year > 0 && year < kYearCount ? std::string(YearNames[static_cast<std::size_t>(year)])
                                          : std::string();
   };

@@ -52,7 +52,7 @@ void LinkTalkSettings(MainWindowHost& form, TreasureHunt& hunt) {
   auto apply = [&w](ChatterBalloons& c, bool creating) {
     LoadTalkValues(w.Values, c, creating);
     w.Values.MainTalkFile = c.Main.FileName;
-    w.Values.RumaTalkFile = c.Ruma.FileName;
+    w.Values.MascotTalkFile = c.Ruma.FileName;
   };
   // Until a load, the values in effect are the chatter's start values.
   auto loaded = std::make_shared<std::optional<bool>>();

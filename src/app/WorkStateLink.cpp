@@ -50,7 +50,7 @@ int TaskBits(const std::vector<int>& tasks) {
 void ConnectPlayerDelete(MainWindowHost& form, PlayerWindow& window) {
   if (window.property("deleteConnected").toBool()) return;
   window.setProperty("deleteConnected", true);
-  QObject::connect(window.btPlayerDelete, &QPushButton::clicked, &window,
+  QObject::connect(window.deleteButton, &QPushButton::clicked, &window,
                    [&form, &window] { btPlayerDeleteClick(form, window); });
 }
 
@@ -102,8 +102,8 @@ void GatherValues(MainWindowHost& form) {
   // on a PC with a mixer would set as the master volume: the player's stored
   // volume, or none, stays.
   try {
-    if (w.Mixer1->GetMasterVolume() >= 0) v.Volume = screen.udVolume->value();
-    if (w.Mixer1->GetSpeakersLine()) v.MasterMute = w.Mixer1->GetMasterMute();
+    if (w.Mixer->GetMasterVolume() >= 0) v.Volume = screen.udVolume->value();
+    if (w.Mixer->GetSpeakersLine()) v.MasterMute = w.Mixer->GetMasterMute();
   } catch (const EMixerError&) {
   }
   v.NumLock = screen.cbNumLock->isChecked();
@@ -152,12 +152,12 @@ void ResetPlayerViewOf(MainWindowHost& form) {
     r.contestState = s.PlayerContestState;
     r.previousCode = s.PreviousUser.PlayerCode;
     r.previousName = s.PreviousUser.Name;
-    r.previousYear = s.PreviousUser.Gakunen;
-    r.previousClass = s.PreviousUser.Kumi;
+    r.previousYear = s.PreviousUser.Year;
+    r.previousClass = s.PreviousUser.ClassNumber;
     r.playerCode = s.CurrentUser.PlayerCode;
     r.playerName = s.CurrentUser.Name;
-    r.schoolYear = s.CurrentUser.Gakunen;
-    r.classIndex = s.CurrentUser.Kumi;
+    r.schoolYear = s.CurrentUser.Year;
+    r.classIndex = s.CurrentUser.ClassNumber;
     ResetRewardsForPlayer(r);
     // The rewards keep a state of their own (news cache, file ages, slots).
     form.Services().rewards->ResetForPlayer();
@@ -293,13 +293,13 @@ void ApplyMasterMute(WorkingState& w, bool mute) {
     return;
   }
   try {
-    w.Mixer1->SetMasterMute(mute);
+    w.Mixer->SetMasterMute(mute);
   } catch (const EMixerError&) {
   }
 }
 
 // Opens the system's mixer (or the one MainWindowMixerDevices makes) as the
-// main window's Mixer1: the master volume is taken into the volume box,
+// main window's mixer: the master volume is taken into the volume box,
 // unless an operation state has set the box meanwhile, which the mixer then
 // takes.
 void OpenMainMixer(MainWindowHost& form, WorkingState& w) {
@@ -307,21 +307,21 @@ void OpenMainMixer(MainWindowHost& form, WorkingState& w) {
   MainScreen& screen = *form.Screen();
   // The making remembers the master volume to give it back at exit.
   auto& maker = MainWindowMixerDevices();
-  w.Mixer1 = std::make_unique<AudioMixer>(maker ? maker() : nullptr);
+  w.Mixer = std::make_unique<AudioMixer>(maker ? maker() : nullptr);
   w.MixerOpen = true;
   try {
-    s.MasterVolumeAtStart = w.Mixer1->GetMasterVolume();
+    s.MasterVolumeAtStart = w.Mixer->GetMasterVolume();
   } catch (const EMixerError&) {
     s.MasterVolumeAtStart = -1;
   }
-  w.Mixer1->OnControlChange = [&form](AudioMixer&, MixerDevice*, MixerItem* item, MixerControl* ctrl) {
+  w.Mixer->OnControlChange = [&form](AudioMixer&, MixerDevice*, MixerItem* item, MixerControl* ctrl) {
     Mixer1ControlChange(form, item, ctrl);
   };
   if (s.MasterVolumeAtStart >= 0) {
     if (w.VolumeBeforeMixer) {
       // An operation state has set the volume box meanwhile: the mixer
       // takes the box's volume, as it would have at that load.
-      ApplyVolumeToMixer(*w.Mixer1, screen.udVolume->value());
+      ApplyVolumeToMixer(*w.Mixer, screen.udVolume->value());
     } else {
       const QSignalBlocker block(screen.udVolume);
       screen.udVolume->setValue(s.MasterVolumeAtStart);
@@ -459,9 +459,9 @@ void btPlayerDeleteClick(MainWindowHost& form, PlayerWindow& window) {
     ShowNotice("先生用編集モードで実行して下さい。\r\n\r\n※<F3>ｷｰで先生用編集モードにできます。");
     return;
   }
-  const int row = window.lboxPlayer->currentRow();
-  if (row < 0 || row >= static_cast<int>(window.UserLines.size()) || !window.lboxPlayer->currentItem() ||
-      !window.lboxPlayer->currentItem()->isSelected()) {
+  const int row = window.playerList->currentRow();
+  if (row < 0 || row >= static_cast<int>(window.UserLines.size()) || !window.playerList->currentItem() ||
+      !window.playerList->currentItem()->isSelected()) {
     ShowNotice("プレイヤーを選択して下さい。");
     return;
   }
@@ -477,7 +477,7 @@ void btPlayerDeleteClick(MainWindowHost& form, PlayerWindow& window) {
         "メインモードで現在選択されている\r\nプレイヤーを削除することはできません。\r\n\r\n一度［退出］して，再度実行して下さい。");
     return;
   }
-  const std::string text = window.lboxPlayer->currentItem()->text().toStdString();
+  const std::string text = window.playerList->currentItem()->text().toStdString();
   if (!AskYesNo("\"" + text +
                 "\" を削除します。いいですか。\r\n\r\n※ここで操作が確定します。キャンセルはできません。"))
     return;
@@ -486,9 +486,9 @@ void btPlayerDeleteClick(MainWindowHost& form, PlayerWindow& window) {
     return;
   }
   DeletePlayerFromFiles(PlayerFilePathsOf(form), user.Name);
-  delete window.lboxPlayer->takeItem(row);
+  delete window.playerList->takeItem(row);
   window.UserLines.erase(window.UserLines.begin() + row);
-  window.lboxPlayer->setCurrentRow(-1);
+  window.playerList->setCurrentRow(-1);
   // TODO(pelmora): the registration page is emptied once the player window offers it.
   window.BuildBirthdayList();
 }
@@ -528,7 +528,7 @@ std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form) {
   // The mixer. Opening the system's (reading the sound library's
   // configuration, reaching the sound server) waits until the window has
   // been painted; a mixer without devices stands in until then.
-  w.Mixer1 = std::make_unique<AudioMixer>(MixerWithoutDevices());
+  w.Mixer = std::make_unique<AudioMixer>(MixerWithoutDevices());
   form.AfterFirstPaint([&form, &w] { OpenMainMixer(form, w); });
   QObject::connect(screen.udVolume, &QSpinBox::valueChanged, &form.Window(),
                    [&form] { udVolumeClick(form); });
@@ -622,9 +622,8 @@ std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form) {
     form.Screen()->btPlayer->setText(QString::fromStdString(name));
   };
   p.schoolYearNameOf = [](const User& u) {
-    return u.Gakunen >= 0 && u.Gakunen < kYearCount
-               ? std::string(YearNames[static_cast<std::size_t>(u.Gakunen)])
-               : std::string();
+    return u.Year >= 0 && u.Year < kYearCount ? std::string(YearNames[static_cast<std::size_t>(u.Year)])
+                                              : std::string();
   };
   p.setSchoolYearName = [&w](const std::string& name) { w.SchoolYearName = name; };
   p.guideOnRegistration = [&s] { return s.Settings.GuideAtRegistration; };
@@ -635,10 +634,10 @@ std::unique_ptr<WorkingState> AttachWorkState(MainWindowHost& form) {
     if (w.recentFileMenus) SaveHistoryFiles(form.State().Paths.SettingsPrefix, w.recentFileMenus());
   };
   p.loadOperationState = [&form](const std::string& name) { LoadOperationStateOf(form, name); };
-  p.zenkokuRegisterPlayer = [&form](const User& user) {
+  p.registerPlayerForContest = [&form](const User& user) {
     return form.Services().exchange->ZenkokuRegisterPlayer(user, 2).first;
   };
-  p.updateZenkokuButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
+  p.updateContestButton = [&form] { form.Services().exchange->UpdateZenkokuButton(); };
   p.repaint = [&form] { form.Window().update(); };
   p.saveTreasureData = [&form] {
     TreasureHuntServices& trip = *form.Services().treasure;
@@ -721,7 +720,7 @@ void LoadOperationStateOf(MainWindowHost& form, const std::string& name, bool cr
   h.talkWindowExists = [&w, creating] { return !creating && static_cast<bool>(w.resolveTalkFile); };
   h.resolveTalkFile = [&w](const std::string& text, bool mascot) { return w.resolveTalkFile(text, mascot); };
   h.talkStandardMain = form.State().Settings.ChatterStandardMain;
-  h.talkStandardRuma = form.State().Settings.ChatterStandardVu;
+  h.talkStandardMascot = form.State().Settings.ChatterStandardVu;
   h.openTestPath = form.State().OpenTestPath;
   h.playerChosen = screen.btPlayer->text() != QString::fromUtf8(kBlankPlayerName);
   h.creating = creating;
@@ -773,7 +772,7 @@ void SetEditorButtonGlyph(MainWindowHost& form, int index) {
   button->setText(index == 1 ? QStringLiteral("✎編 集") : QStringLiteral("編 集"));
 }
 
-void btPlayerClick(MainWindowHost& form) { form.WorkState().PlayerSwitch->btPlayerClick(); }
+void btPlayerClick(MainWindowHost& form) { form.WorkState().PlayerSwitch->ChoosePlayer(); }
 
 void SwitchCurrentUser(MainWindowHost& form, const User& user) {
   form.WorkState().PlayerSwitch->SwitchCurrentUser(user);
@@ -796,17 +795,17 @@ void udVolumeClick(MainWindowHost& form) {
     w.VolumeBeforeMixer = true;
     return;
   }
-  ApplyVolumeToMixer(*w.Mixer1, form.Screen()->udVolume->value());
+  ApplyVolumeToMixer(*w.Mixer, form.Screen()->udVolume->value());
 }
 
 void Mixer1ControlChange(MainWindowHost& form, MixerItem* /*item*/, MixerControl* ctrl) {
   WorkingState& w = form.WorkState();
   MainScreen& screen = *form.Screen();
-  MixerItem* speakers = w.Mixer1->GetSpeakersLine();
+  MixerItem* speakers = w.Mixer->GetSpeakersLine();
   w.VolumeUpdating = true;
   try {
     if (speakers && ctrl && ctrl == speakers->FindVolumeControl())
-      screen.udVolume->setValue(w.Mixer1->GetMasterVolume());
+      screen.udVolume->setValue(w.Mixer->GetMasterVolume());
   } catch (const EMixerError&) {
   }
   w.VolumeUpdating = false;

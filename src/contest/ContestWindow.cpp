@@ -270,9 +270,10 @@ void ContestWindow::FormShow() {
   contest_.Sender().QueryText.clear();
   const User user = host.currentUser();
   if (user.PlayerCode != kBlankPlayerCode) {
-    const std::string ken = user.Ken >= 1 && user.Ken <= 47 ? PrefectureNames[user.Ken - 1] : "";
+    const std::string ken =
+        user.Prefecture >= 1 && user.Prefecture <= 47 ? PrefectureNames[user.Prefecture - 1] : "";
     const std::string year =
-        user.Gakunen >= 0 && user.Gakunen < static_cast<int>(YearNames.size()) ? YearNames[user.Gakunen] : "";
+        user.Year >= 0 && user.Year < static_cast<int>(YearNames.size()) ? YearNames[user.Year] : "";
     lbTitle->setText(QString::fromStdString(user.Name + "さん (" + ken + "・" + year + ")"));
     btCode->show();
   } else {

@@ -53,55 +53,55 @@ GradeNamesDialog::GradeNamesDialog(const std::string& settingsFolder, QWidget* p
   setWindowTitle(QStringLiteral("組名リストの編集"));
   BuildControls();
   setFixedSize(640, 560);
-  re1->clear();
-  cobGaku->setCurrentIndex(0);
-  cobKumi->setCurrentIndex(0);
+  classListEdit->clear();
+  yearCombo->setCurrentIndex(0);
+  classCombo->setCurrentIndex(0);
   ResetAddText();
   fileExisted_ = QFileInfo::exists(Q(listPath_));
   if (fileExisted_) fileLines_ = SplitFileLines(ReadCryptFile(listPath_));
-  for (const auto& school : SchoolsOfList(fileLines_)) cobSchName->addItem(Q(school.name));
-  cobSchName->setCurrentIndex(-1);
+  for (const auto& school : SchoolsOfList(fileLines_)) schoolCombo->addItem(Q(school.name));
+  schoolCombo->setCurrentIndex(-1);
   RedrawGutter();
 }
 
 void GradeNamesDialog::BuildControls() {
   auto* lb = Make<QLabel>(this, "lb6_11", 16, 12, 80, 20);
   lb->setText(QStringLiteral("学校名"));
-  cobSchName = Make<KeyComboBox>(this, "cobSchName", 16, 32, 260, 24);
-  cobSchName->setEditable(true);
-  cobSchName->setInsertPolicy(QComboBox::NoInsert);
+  schoolCombo = Make<KeyComboBox>(this, "cobSchName", 16, 32, 260, 24);
+  schoolCombo->setEditable(true);
+  schoolCombo->setInsertPolicy(QComboBox::NoInsert);
 
   auto* l4 = Make<QLabel>(this, "Label4", 16, 70, 40, 20);
   l4->setText(QStringLiteral("学年"));
-  cobGaku = Make<KeyComboBox>(this, "cobGaku", 16, 90, 80, 24);
-  for (const char* item : {"小１", "中１", "高１", "一般"}) cobGaku->addItem(QString::fromUtf8(item));
-  mspGaku = Make<SpinButton>(this, "mspGaku", 98, 88, 20, 28);
+  yearCombo = Make<KeyComboBox>(this, "cobGaku", 16, 90, 80, 24);
+  for (const char* item : {"小１", "中１", "高１", "一般"}) yearCombo->addItem(QString::fromUtf8(item));
+  yearSpin = Make<SpinButton>(this, "mspGaku", 98, 88, 20, 28);
   auto* l5 = Make<QLabel>(this, "Label5", 130, 70, 40, 20);
   l5->setText(QStringLiteral("組"));
-  cobKumi = Make<KeyComboBox>(this, "cobKumi", 130, 90, 110, 24);
-  for (const char* item : {"１組", "Ａ組", "Ⅰ組", "(自由編集)"}) cobKumi->addItem(QString::fromUtf8(item));
-  msbKumi = Make<SpinButton>(this, "msbKumi", 242, 88, 20, 28);
+  classCombo = Make<KeyComboBox>(this, "cobKumi", 130, 90, 110, 24);
+  for (const char* item : {"１組", "Ａ組", "Ⅰ組", "(自由編集)"}) classCombo->addItem(QString::fromUtf8(item));
+  classSpin = Make<SpinButton>(this, "msbKumi", 242, 88, 20, 28);
 
   auto* l1 = Make<QLabel>(this, "Label1", 16, 126, 120, 20);
   l1->setText(QStringLiteral("追加する組名"));
-  ed1 = Make<QLineEdit>(this, "ed1", 16, 146, 180, 24);
-  btAdd = Make<QPushButton>(this, "btAdd", 204, 144, 90, 28);
-  btAdd->setText(QStringLiteral("追加する"));
-  btDelete = Make<QPushButton>(this, "btDelete", 204, 178, 90, 28);
-  btDelete->setText(QStringLiteral("削除する"));
+  classNameEdit = Make<QLineEdit>(this, "ed1", 16, 146, 180, 24);
+  addButton = Make<QPushButton>(this, "btAdd", 204, 144, 90, 28);
+  addButton->setText(QStringLiteral("追加する"));
+  deleteButton = Make<QPushButton>(this, "btDelete", 204, 178, 90, 28);
+  deleteButton->setText(QStringLiteral("削除する"));
 
   auto* l6 = Make<QLabel>(this, "Label6", 320, 12, 100, 20);
   l6->setText(QStringLiteral("組名リスト"));
-  im1 = Make<QLabel>(this, "im1", 320, 32, 36, 360);
-  im1->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  im1->setAutoFillBackground(true);
-  re1 = Make<QPlainTextEdit>(this, "re1", 358, 32, 266, 360);
-  re1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  im1->setFont(re1->font());
-  btClear = Make<QPushButton>(this, "btClear", 358, 398, 110, 28);
-  btClear->setText(QStringLiteral("最後を削除"));
-  btClearAll = Make<QPushButton>(this, "btClearAll", 474, 398, 110, 28);
-  btClearAll->setText(QStringLiteral("すべて削除"));
+  lineNumberGutter = Make<QLabel>(this, "im1", 320, 32, 36, 360);
+  lineNumberGutter->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  lineNumberGutter->setAutoFillBackground(true);
+  classListEdit = Make<QPlainTextEdit>(this, "re1", 358, 32, 266, 360);
+  classListEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  lineNumberGutter->setFont(classListEdit->font());
+  clearLastButton = Make<QPushButton>(this, "btClear", 358, 398, 110, 28);
+  clearLastButton->setText(QStringLiteral("最後を削除"));
+  clearAllButton = Make<QPushButton>(this, "btClearAll", 474, 398, 110, 28);
+  clearAllButton->setText(QStringLiteral("すべて削除"));
 
   Note(
       this, "Label2",
@@ -133,49 +133,51 @@ void GradeNamesDialog::BuildControls() {
     w->setStatusTip(text);
   };
   hint(
-      cobSchName,
+      schoolCombo,
       QStringLiteral(
           "学校名を選択するか，新しい名前を入力します。インターネット上でも公開されるので，実在名ではなく，架空の名称にして下さい。"));
-  hint(cobGaku, QStringLiteral("「追加する組名」の学年部分の形式を選択します。"));
+  hint(yearCombo, QStringLiteral("「追加する組名」の学年部分の形式を選択します。"));
   hint(
-      cobKumi,
+      classCombo,
       QStringLiteral(
           "「追加する組名」の組部分の形式を選択します。\"(自由編集)\"を選択したときは，「追加する組名」の組部分を自由に編集できます。"));
-  hint(ed1, QStringLiteral("ここに表示される内容が，組名リストに追加されます。組の部分は編集できます。"));
+  hint(classNameEdit,
+       QStringLiteral("ここに表示される内容が，組名リストに追加されます。組の部分は編集できます。"));
   hint(
-      btAdd,
+      addButton,
       QStringLiteral(
           "「追加する組名」に表示されている組名を，組名リストに追加します。「追加する組名」の組部分は編集できます。"));
-  hint(re1, QStringLiteral("組名リストの内容です。"));
-  hint(btClear, QStringLiteral("組名リストの最後を削除します。"));
+  hint(classListEdit, QStringLiteral("組名リストの内容です。"));
+  hint(clearLastButton, QStringLiteral("組名リストの最後を削除します。"));
   hint(
-      btClearAll,
+      clearAllButton,
       QStringLiteral(
           "組名リストの内容をすべて削除します。 ※組名リストをすべて削除した場合は，各学年とも組名が \"１組\"～\"９組\" になります。"));
   hint(btOK, QStringLiteral("設定を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>"));
   hint(btCancel, QStringLiteral("設定を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
 
-  connect(cobSchName, &QComboBox::activated, this, &GradeNamesDialog::SchoolChosen);
-  connect(cobGaku, &QComboBox::activated, this, [this] { ResetAddText(); });
-  connect(cobKumi, &QComboBox::activated, this, [this] { ResetAddText(); });
-  connect(mspGaku, &SpinButton::Up, this, [this] { Step(+1, 0); });
-  connect(mspGaku, &SpinButton::Down, this, [this] { Step(-1, 0); });
-  connect(msbKumi, &SpinButton::Up, this, [this] { Step(0, +1); });
-  connect(msbKumi, &SpinButton::Down, this, [this] { Step(0, -1); });
-  connect(btAdd, &QPushButton::clicked, this, &GradeNamesDialog::AddClicked);
-  connect(btDelete, &QPushButton::clicked, this, &GradeNamesDialog::DeleteClicked);
-  connect(btClear, &QPushButton::clicked, this, &GradeNamesDialog::ClearLastClicked);
-  connect(btClearAll, &QPushButton::clicked, this, &GradeNamesDialog::ClearAllClicked);
+  connect(schoolCombo, &QComboBox::activated, this, &GradeNamesDialog::SchoolChosen);
+  connect(yearCombo, &QComboBox::activated, this, [this] { ResetAddText(); });
+  connect(classCombo, &QComboBox::activated, this, [this] { ResetAddText(); });
+  connect(yearSpin, &SpinButton::Up, this, [this] { Step(+1, 0); });
+  connect(yearSpin, &SpinButton::Down, this, [this] { Step(-1, 0); });
+  connect(classSpin, &SpinButton::Up, this, [this] { Step(0, +1); });
+  connect(classSpin, &SpinButton::Down, this, [this] { Step(0, -1); });
+  connect(addButton, &QPushButton::clicked, this, &GradeNamesDialog::AddClicked);
+  connect(deleteButton, &QPushButton::clicked, this, &GradeNamesDialog::DeleteClicked);
+  connect(clearLastButton, &QPushButton::clicked, this, &GradeNamesDialog::ClearLastClicked);
+  connect(clearAllButton, &QPushButton::clicked, this, &GradeNamesDialog::ClearAllClicked);
   connect(btOK, &QPushButton::clicked, this, &GradeNamesDialog::OkClicked);
   connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(re1, &QPlainTextEdit::textChanged, this, &GradeNamesDialog::RedrawGutter);
-  connect(re1->verticalScrollBar(), &QScrollBar::valueChanged, this, &GradeNamesDialog::RedrawGutter);
-  ed1->installEventFilter(this);
-  re1->viewport()->installEventFilter(this);
+  connect(classListEdit, &QPlainTextEdit::textChanged, this, &GradeNamesDialog::RedrawGutter);
+  connect(classListEdit->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          &GradeNamesDialog::RedrawGutter);
+  classNameEdit->installEventFilter(this);
+  classListEdit->viewport()->installEventFilter(this);
 }
 
 ClassPattern GradeNamesDialog::Pattern() const {
-  switch (cobKumi->currentIndex()) {
+  switch (classCombo->currentIndex()) {
     case 0:
       return ClassPattern::Number;
     case 1:
@@ -187,15 +189,18 @@ ClassPattern GradeNamesDialog::Pattern() const {
   }
 }
 
-void GradeNamesDialog::ResetAddText() { ed1->setText(cobGaku->currentText() + "-" + cobKumi->currentText()); }
+void GradeNamesDialog::ResetAddText() {
+  classNameEdit->setText(yearCombo->currentText() + "-" + classCombo->currentText());
+}
 
 void GradeNamesDialog::Step(int yearStep, int classStep) {
-  ed1->setText(Q(StepClassName(ed1->text().toStdString(), Pattern(), yearStep, classStep)));
+  classNameEdit->setText(
+      Q(StepClassName(classNameEdit->text().toStdString(), Pattern(), yearStep, classStep)));
 }
 
 std::vector<std::string> GradeNamesDialog::EditorLines() const {
   std::vector<std::string> lines;
-  const QString text = re1->toPlainText();
+  const QString text = classListEdit->toPlainText();
   if (text.isEmpty()) return lines;
   for (const QString& line : text.split(u'\n')) lines.push_back(line.toStdString());
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -204,50 +209,50 @@ std::vector<std::string> GradeNamesDialog::EditorLines() const {
 
 void GradeNamesDialog::RedrawGutter() {
   QStringList numbers;
-  const int first = re1->verticalScrollBar()->value();
-  const int count = re1->document()->blockCount();
+  const int first = classListEdit->verticalScrollBar()->value();
+  const int count = classListEdit->document()->blockCount();
   for (int i = first; i < count; ++i) numbers << QString::number(i + 1);
-  im1->setText(numbers.join(u'\n'));
+  lineNumberGutter->setText(numbers.join(u'\n'));
 }
 
 void GradeNamesDialog::SelectCaretLine() {
-  QTextCursor cursor = re1->textCursor();
+  QTextCursor cursor = classListEdit->textCursor();
   cursor.movePosition(QTextCursor::StartOfBlock);
   cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-  re1->setTextCursor(cursor);
+  classListEdit->setTextCursor(cursor);
 }
 
 void GradeNamesDialog::SchoolChosen(int index) {
   if (index < 0) return;
   const std::vector<std::string> block =
-      SchoolBlockLines(fileLines_, cobSchName->itemText(index).toStdString());
+      SchoolBlockLines(fileLines_, schoolCombo->itemText(index).toStdString());
   QStringList lines;
   for (const auto& line : block) lines << Q(line);
-  re1->setPlainText(lines.join(u'\n'));
-  re1->verticalScrollBar()->setValue(0);
+  classListEdit->setPlainText(lines.join(u'\n'));
+  classListEdit->verticalScrollBar()->setValue(0);
 }
 
 void GradeNamesDialog::AddClicked() {
-  QString text = ed1->text().trimmed();
+  QString text = classNameEdit->text().trimmed();
   text.remove(u'　');
   text.remove(u' ');
-  QTextCursor cursor = re1->textCursor();
+  QTextCursor cursor = classListEdit->textCursor();
   cursor.movePosition(QTextCursor::StartOfBlock);
-  if (re1->document()->isEmpty()) {
+  if (classListEdit->document()->isEmpty()) {
     cursor.insertText(text);
   } else {
     cursor.insertText(text + "\n");
     cursor.movePosition(QTextCursor::PreviousBlock);
   }
-  re1->setTextCursor(cursor);
+  classListEdit->setTextCursor(cursor);
   SelectCaretLine();
   RedrawGutter();
-  re1->setFocus();
+  classListEdit->setFocus();
   Step(0, +1);
 }
 
 void GradeNamesDialog::DeleteClicked() {
-  QTextCursor cursor = re1->textCursor();
+  QTextCursor cursor = classListEdit->textCursor();
   cursor.movePosition(QTextCursor::StartOfBlock);
   cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
   cursor.removeSelectedText();
@@ -255,30 +260,30 @@ void GradeNamesDialog::DeleteClicked() {
     cursor.deleteChar();
   else
     cursor.deletePreviousChar();
-  re1->setTextCursor(cursor);
+  classListEdit->setTextCursor(cursor);
   SelectCaretLine();
 }
 
 void GradeNamesDialog::ClearLastClicked() {
-  QTextCursor cursor(re1->document());
+  QTextCursor cursor(classListEdit->document());
   cursor.movePosition(QTextCursor::End);
   cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
   cursor.removeSelectedText();
   cursor.deletePreviousChar();
-  re1->verticalScrollBar()->setValue(re1->verticalScrollBar()->maximum());
+  classListEdit->verticalScrollBar()->setValue(classListEdit->verticalScrollBar()->maximum());
 }
 
 void GradeNamesDialog::ClearAllClicked() {
-  if (re1->document()->isEmpty()) return;
+  if (classListEdit->document()->isEmpty()) return;
   if (!AskYesNo("リストをすべて削除します。いいですか。")) return;
-  re1->clear();
-  cobGaku->setCurrentIndex(0);
-  cobKumi->setCurrentIndex(0);
+  classListEdit->clear();
+  yearCombo->setCurrentIndex(0);
+  classCombo->setCurrentIndex(0);
   ResetAddText();
 }
 
 void GradeNamesDialog::OkClicked() {
-  const std::string school = cobSchName->currentText().trimmed().toStdString();
+  const std::string school = schoolCombo->currentText().trimmed().toStdString();
   if (school.empty()) {
     ShowNotice("学校名を入力して下さい。");
     return;
@@ -288,19 +293,19 @@ void GradeNamesDialog::OkClicked() {
     ShowNotice("学校名に \",\"（コンマ） を使うことはできません。");
     return;
   }
-  const bool typed = cobSchName->findText(Q(school)) < 0 || cobSchName->currentIndex() < 0 ||
-                     cobSchName->itemText(cobSchName->currentIndex()) != Q(school);
-  if (typed && cobSchName->findText(Q(school)) >= 0) {
+  const bool typed = schoolCombo->findText(Q(school)) < 0 || schoolCombo->currentIndex() < 0 ||
+                     schoolCombo->itemText(schoolCombo->currentIndex()) != Q(school);
+  if (typed && schoolCombo->findText(Q(school)) >= 0) {
     ShowNotice("同じ学校名が登録されています。");
     return;
   }
   const std::vector<std::string> lines = EditorLines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (SjisByteLength(lines[i]) > static_cast<std::size_t>(kClassLineMaxBytes)) {
-      QTextCursor cursor(re1->document()->findBlockByNumber(static_cast<int>(i)));
-      re1->setTextCursor(cursor);
+      QTextCursor cursor(classListEdit->document()->findBlockByNumber(static_cast<int>(i)));
+      classListEdit->setTextCursor(cursor);
       SelectCaretLine();
-      re1->setFocus();
+      classListEdit->setFocus();
       ShowNotice(
           "（" + std::to_string(i + 1) +
           "）の\"組\"の部分が長すぎます。\r\n\r\n※\"組\"の長さは半角で最大99文字（全角で49文字）までです。");
@@ -310,8 +315,8 @@ void GradeNamesDialog::OkClicked() {
   for (std::size_t a = 0; a < lines.size(); ++a) {
     for (std::size_t i = 0; i < a; ++i) {
       if (lines[i] == lines[a]) {
-        QTextCursor cursor(re1->document()->findBlockByNumber(static_cast<int>(a)));
-        re1->setTextCursor(cursor);
+        QTextCursor cursor(classListEdit->document()->findBlockByNumber(static_cast<int>(a)));
+        classListEdit->setTextCursor(cursor);
         SelectCaretLine();
         ShowNotice("（" + std::to_string(i + 1) + "）と（" + std::to_string(a + 1) +
                    "）の学年名が同じです。");
@@ -360,18 +365,19 @@ void GradeNamesDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool GradeNamesDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ed1) {
+  if (watched == classNameEdit) {
     // The school-year part (the first 5 Shift-JIS bytes) of the text is kept.
-    const int protectedChars = QString::fromStdString(CutToSjisBytes(ed1->text().toStdString(), 5)).size();
+    const int protectedChars =
+        QString::fromStdString(CutToSjisBytes(classNameEdit->text().toStdString(), 5)).size();
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if ((key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Backspace) &&
-          ed1->cursorPosition() <= protectedChars)
+          classNameEdit->cursorPosition() <= protectedChars)
         return true;
     } else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease) {
-      if (ed1->cursorPosition() < protectedChars) ed1->setCursorPosition(protectedChars);
+      if (classNameEdit->cursorPosition() < protectedChars) classNameEdit->setCursorPosition(protectedChars);
     }
-  } else if (watched == re1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+  } else if (watched == classListEdit->viewport() && event->type() == QEvent::MouseButtonRelease) {
     QDialog::eventFilter(watched, event);
     SelectCaretLine();
   }

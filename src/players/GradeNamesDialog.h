@@ -35,18 +35,18 @@ class GradeNamesDialog : public QDialog {
   void OkClicked();
   void SchoolChosen(int index);
 
-  KeyComboBox* cobSchName = nullptr;
-  KeyComboBox* cobGaku = nullptr;
-  KeyComboBox* cobKumi = nullptr;
-  SpinButton* mspGaku = nullptr;
-  SpinButton* msbKumi = nullptr;
-  QLineEdit* ed1 = nullptr;
-  QPushButton* btAdd = nullptr;
-  QPushButton* btDelete = nullptr;
-  QPlainTextEdit* re1 = nullptr;
-  QLabel* im1 = nullptr;  // the line-number gutter
-  QPushButton* btClear = nullptr;
-  QPushButton* btClearAll = nullptr;
+  KeyComboBox* schoolCombo = nullptr;
+  KeyComboBox* yearCombo = nullptr;
+  KeyComboBox* classCombo = nullptr;
+  SpinButton* yearSpin = nullptr;
+  SpinButton* classSpin = nullptr;
+  QLineEdit* classNameEdit = nullptr;
+  QPushButton* addButton = nullptr;
+  QPushButton* deleteButton = nullptr;
+  QPlainTextEdit* classListEdit = nullptr;
+  QLabel* lineNumberGutter = nullptr;  // the line-number gutter
+  QPushButton* clearLastButton = nullptr;
+  QPushButton* clearAllButton = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 

@@ -9,13 +9,13 @@ NewRegistration RegisterNewPlayer(UserRegistry& registry, const RegistrationInpu
                                   const std::string& schoolCode) {
   using namespace UserFieldMask;
   NewRegistration result;
-  result.refusedField =
-      CheckRegistrationPage(input, Gakunen | Kumi | Yomi | Name | PassWord | Ken | Birth | Add, rules);
+  result.refusedField = CheckRegistrationPage(
+      input, Year | ClassNumber | ReadingRow | Name | PassWord | Prefecture | Birth | Add, rules);
   if (result.refusedField != RegistrationField::None) return result;
   User& user = result.user;
-  user.Gakunen = input.gakunen;
-  user.Kumi = input.kumi;
-  user.Yomi = input.yomi;
+  user.Year = input.year;
+  user.ClassNumber = input.classNumber;
+  user.ReadingRow = input.readingRow;
   user.Name = input.name;
   user.OldName = user.Name;
   user.PlayerCode = registry.NewPlayerCode();
@@ -24,7 +24,7 @@ NewRegistration RegisterNewPlayer(UserRegistry& registry, const RegistrationInpu
   user.OldPassWord = user.PassWord;
   user.SchCode = schoolCode;
   user.SchName = schoolName;
-  user.Ken = AddressNumber(input);
+  user.Prefecture = AddressNumber(input);
   user.Birth = NormalizeDate(input.birth);
   CutUserToCapacity(user);
   result.line = registry.WriteUser({}, user, Add);

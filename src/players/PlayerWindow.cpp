@@ -71,7 +71,7 @@ PlayerWindow::PlayerWindow(const std::string& programFolder, PlayerWindowHost ho
   ReseedPlayerRandom();
   BuildControls();
   setFixedSize(744, 624);
-  registry_.OnDuplicateName = [this] { edNewName->setFocus(); };
+  registry_.OnDuplicateName = [this] { newNameEdit->setFocus(); };
 
   // The class-name list is read once for the school list and the default tables.
   bool listExists = false;
@@ -79,13 +79,13 @@ PlayerWindow::PlayerWindow(const std::string& programFolder, PlayerWindowHost ho
   LoadSchoolList(listLines);
   FillYearCombos();
   classTables_ = LoadClassNames(listLines, listExists, {});
-  SetItems(cobSelectKumi, ClassComboItems(classTables_, 0, false));
+  SetItems(classFilterCombo, ClassComboItems(classTables_, 0, false));
   SetHints();
   ClearUser(ChosenUser);
   BuildBirthdayList();
   if (host_.serverFlag) registry_.DeleteRunningPlayers();
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-  lboxPlayer->viewport()->installEventFilter(this);
+  playerList->viewport()->installEventFilter(this);
   EnableRegistration(true);
 }
 
@@ -97,34 +97,40 @@ PlayerWindow::~PlayerWindow() {
 }
 
 std::string PlayerWindow::ListText(const User& user) {
-  return MakeClassLabel(user.Gakunen, user.Kumi) + " " + user.Name;
+  return MakeClassLabel(user.Year, user.ClassNumber) + " " + user.Name;
 }
 
 void PlayerWindow::BuildControls() {
-  // The chooser side.
+  BuildChooserSide();
+  BuildRegistrationPage();
+  ConnectControls();
+}
+
+// The filters, the player list, the password and the buttons on the left.
+void PlayerWindow::BuildChooserSide() {
   MakeLabel(this, "Label5", QStringLiteral("学年"), 16, 12);
-  cobSelectGakunen = Make<KeyComboBox>(this, "cobSelectGakunen");
-  cobSelectGakunen->setGeometry(16, 30, 96, 24);
+  yearFilterCombo = Make<KeyComboBox>(this, "cobSelectGakunen");
+  yearFilterCombo->setGeometry(16, 30, 96, 24);
   MakeLabel(this, "Label6", QStringLiteral("組"), 118, 12);
-  cobSelectKumi = Make<KeyComboBox>(this, "cobSelectKumi");
-  cobSelectKumi->setGeometry(118, 30, 96, 24);
+  classFilterCombo = Make<KeyComboBox>(this, "cobSelectKumi");
+  classFilterCombo->setGeometry(118, 30, 96, 24);
   MakeLabel(this, "Label8", QStringLiteral("読み"), 220, 12);
-  cobSelectYomi = Make<KeyComboBox>(this, "cobSelectYomi");
-  cobSelectYomi->setGeometry(220, 30, 80, 24);
-  for (const char* r : ReadingRowNames) cobSelectYomi->addItem(QString::fromUtf8(r));
+  readingRowFilterCombo = Make<KeyComboBox>(this, "cobSelectYomi");
+  readingRowFilterCombo->setGeometry(220, 30, 80, 24);
+  for (const char* r : ReadingRowNames) readingRowFilterCombo->addItem(QString::fromUtf8(r));
 
   MakeLabel(this, "Label1", QStringLiteral("プレイヤー一覧"), 16, 60);
-  lboxPlayer = Make<QListWidget>(this, "lboxPlayer");
-  lboxPlayer->setGeometry(16, 78, 284, 392);
+  playerList = Make<QListWidget>(this, "lboxPlayer");
+  playerList->setGeometry(16, 78, 284, 392);
 
   passwordCaption = MakeLabel(this, "Label9", QStringLiteral("パスワード"), 16, 480);
-  edPassWord = Make<QLineEdit>(this, "edPassWord");
-  edPassWord->setGeometry(16, 498, 200, 24);
-  edPassWord->setMaxLength(12);
-  edPassWord->setEchoMode(QLineEdit::Password);
-  cbPWChar = Make<QCheckBox>(this, "cbPWChar");
-  cbPWChar->setText(QStringLiteral("表示"));
-  cbPWChar->setGeometry(224, 498, 76, 24);
+  passwordEdit = Make<QLineEdit>(this, "edPassWord");
+  passwordEdit->setGeometry(16, 498, 200, 24);
+  passwordEdit->setMaxLength(12);
+  passwordEdit->setEchoMode(QLineEdit::Password);
+  showPasswordCheck = Make<QCheckBox>(this, "cbPWChar");
+  showPasswordCheck->setText(QStringLiteral("表示"));
+  showPasswordCheck->setGeometry(224, 498, 76, 24);
 
   btOK = Make<QPushButton>(this, "btOK");
   btOK->setText(QStringLiteral("OK"));
@@ -132,139 +138,143 @@ void PlayerWindow::BuildControls() {
   btCancel = Make<QPushButton>(this, "btCancel");
   btCancel->setText(QStringLiteral("ｷｬﾝｾﾙ"));
   btCancel->setGeometry(112, 540, 90, 30);
-  btPlayerExit = Make<QPushButton>(this, "btPlayerExit");
-  btPlayerExit->setText(QStringLiteral("退出"));
-  btPlayerExit->setGeometry(208, 540, 92, 30);
-  btPlayerDelete = Make<QPushButton>(this, "btPlayerDelete");
-  btPlayerDelete->setText(QStringLiteral("プレイヤーの削除"));
-  btPlayerDelete->setGeometry(16, 580, 150, 28);
+  leaveButton = Make<QPushButton>(this, "btPlayerExit");
+  leaveButton->setText(QStringLiteral("退出"));
+  leaveButton->setGeometry(208, 540, 92, 30);
+  deleteButton = Make<QPushButton>(this, "btPlayerDelete");
+  deleteButton->setText(QStringLiteral("プレイヤーの削除"));
+  deleteButton->setGeometry(16, 580, 150, 28);
+}
 
-  // The registration page.
-  tcTouroku = Make<QTabBar>(this, "tcTouroku");
-  tcTouroku->addTab(QStringLiteral(" プレイヤーの選択 "));
-  tcTouroku->addTab(QStringLiteral(" 登録情報の変更 "));
-  tcTouroku->setShape(QTabBar::RoundedNorth);
-  tcTouroku->setGeometry(316, 8, 412, 28);
-  pnTouroku = Make<QWidget>(this, "pnTouroku");
-  pnTouroku->setGeometry(316, 36, 412, 576);
-  pnTouroku->setAutoFillBackground(true);
+// The registration page on the right, under its two tabs.
+void PlayerWindow::BuildRegistrationPage() {
+  registrationTabs = Make<QTabBar>(this, "tcTouroku");
+  registrationTabs->addTab(QStringLiteral(" プレイヤーの選択 "));
+  registrationTabs->addTab(QStringLiteral(" 登録情報の変更 "));
+  registrationTabs->setShape(QTabBar::RoundedNorth);
+  registrationTabs->setGeometry(316, 8, 412, 28);
+  registrationPanel = Make<QWidget>(this, "pnTouroku");
+  registrationPanel->setGeometry(316, 36, 412, 576);
+  registrationPanel->setAutoFillBackground(true);
 
-  QWidget* p = pnTouroku;
-  lbTouroku1 = MakeLabel(p, "lbTouroku1", QStringLiteral("新しいプレイヤーの登録"), 12, 8, 380);
-  QFont title = lbTouroku1->font();
+  QWidget* p = registrationPanel;
+  registrationTitle = MakeLabel(p, "lbTouroku1", QStringLiteral("新しいプレイヤーの登録"), 12, 8, 380);
+  QFont title = registrationTitle->font();
   title.setBold(true);
   title.setPointSize(title.pointSize() + 2);
-  lbTouroku1->setFont(title);
-  lbTouroku1->resize(380, 24);
-  lbTouroku2 = MakeLabel(p, "lbTouroku2", {}, 12, 36, 390);
-  lbTouroku3 = MakeLabel(p, "lbTouroku3", {}, 12, 54, 390);
+  registrationTitle->setFont(title);
+  registrationTitle->resize(380, 24);
+  instructionsFirstLine = MakeLabel(p, "lbTouroku2", {}, 12, 36, 390);
+  instructionsSecondLine = MakeLabel(p, "lbTouroku3", {}, 12, 54, 390);
 
   MakeLabel(p, "Label7", QStringLiteral("●名前＆読み"), 12, 84);
-  edNewName = Make<QLineEdit>(p, "edNewName");
-  edNewName->setGeometry(12, 102, 200, 24);
-  LimitSjisBytes(edNewName, 20);
-  cobNewYomi = Make<KeyComboBox>(p, "cobNewYomi");
-  cobNewYomi->setGeometry(220, 102, 80, 24);
+  newNameEdit = Make<QLineEdit>(p, "edNewName");
+  newNameEdit->setGeometry(12, 102, 200, 24);
+  LimitSjisBytes(newNameEdit, 20);
+  newReadingRowCombo = Make<KeyComboBox>(p, "cobNewYomi");
+  newReadingRowCombo->setGeometry(220, 102, 80, 24);
   MakeLabel(p, "lbPlayerName", QStringLiteral("名前…左の枠に，半角で20文字（全角で10文字）以内で入力。"), 12,
             128, 396);
   MakeLabel(p, "Label10", QStringLiteral("読み…右の枠で，名前の最初の50音行を選択。"), 12, 146, 396);
 
-  lbCapPW = MakeLabel(p, "lbCapPW", QStringLiteral("○パスワード"), 12, 174, 120);
-  edNewPassWord = Make<QLineEdit>(p, "edNewPassWord");
-  edNewPassWord->setGeometry(12, 192, 200, 24);
-  edNewPassWord->setMaxLength(12);
-  cbNewPWChar = Make<QCheckBox>(p, "cbNewPWChar");
-  cbNewPWChar->setText(QStringLiteral("表示"));
-  cbNewPWChar->setGeometry(220, 192, 70, 24);
+  newPasswordCaption = MakeLabel(p, "lbCapPW", QStringLiteral("○パスワード"), 12, 174, 120);
+  newPasswordEdit = Make<QLineEdit>(p, "edNewPassWord");
+  newPasswordEdit->setGeometry(12, 192, 200, 24);
+  newPasswordEdit->setMaxLength(12);
+  showNewPasswordCheck = Make<QCheckBox>(p, "cbNewPWChar");
+  showNewPasswordCheck->setText(QStringLiteral("表示"));
+  showNewPasswordCheck->setGeometry(220, 192, 70, 24);
   MakeLabel(p, "lbPassWord", QStringLiteral("半角で12文字以内。（全角不可）"), 12, 218, 300);
 
   MakeLabel(p, "Label1", QStringLiteral("●学年"), 12, 246);
-  cobNewGakunen = Make<KeyComboBox>(p, "cobNewGakunen");
-  cobNewGakunen->setGeometry(12, 264, 110, 24);
+  newYearCombo = Make<KeyComboBox>(p, "cobNewGakunen");
+  newYearCombo->setGeometry(12, 264, 110, 24);
   MakeLabel(p, "Label2", QStringLiteral("学年を選択。"), 130, 268);
 
   MakeLabel(p, "Label14", QStringLiteral("●組"), 12, 294);
-  cobNewKumi = Make<KeyComboBox>(p, "cobNewKumi");
-  cobNewKumi->setGeometry(12, 312, 180, 24);
+  newClassCombo = Make<KeyComboBox>(p, "cobNewKumi");
+  newClassCombo->setGeometry(12, 312, 180, 24);
   MakeLabel(p, "Label15", QStringLiteral("クラスを選択。"), 200, 316);
 
-  Label3 = MakeLabel(p, "Label3", QStringLiteral("○学校名"), 12, 342);
-  cobNewSchName = Make<KeyComboBox>(p, "cobNewSchName");
-  cobNewSchName->setGeometry(12, 360, 180, 24);
-  Label4 = MakeLabel(p, "Label4", QStringLiteral("学校名を選択。"), 200, 364);
+  schoolCaption = MakeLabel(p, "Label3", QStringLiteral("○学校名"), 12, 342);
+  newSchoolCombo = Make<KeyComboBox>(p, "cobNewSchName");
+  newSchoolCombo->setGeometry(12, 360, 180, 24);
+  schoolNote = MakeLabel(p, "Label4", QStringLiteral("学校名を選択。"), 200, 364);
 
   MakeLabel(p, "Label11", QStringLiteral("●住所"), 12, 390);
-  cobNewKen = Make<KeyComboBox>(p, "cobNewKen");
-  cobNewKen->setEditable(true);
-  cobNewKen->setInsertPolicy(QComboBox::NoInsert);
-  cobNewKen->setGeometry(12, 408, 130, 24);
-  cobNewKen->addItem(QString());
-  for (const char* pref : PrefectureNames) cobNewKen->addItem(QString::fromUtf8(pref));
+  newPrefectureCombo = Make<KeyComboBox>(p, "cobNewKen");
+  newPrefectureCombo->setEditable(true);
+  newPrefectureCombo->setInsertPolicy(QComboBox::NoInsert);
+  newPrefectureCombo->setGeometry(12, 408, 130, 24);
+  newPrefectureCombo->addItem(QString());
+  for (const char* pref : PrefectureNames) newPrefectureCombo->addItem(QString::fromUtf8(pref));
   MakeLabel(p, "Label12", QStringLiteral("都道府県を選択。"), 150, 412);
 
   MakeLabel(p, "lbNewBirth", QStringLiteral("○誕生日"), 12, 438);
-  edNewBirth = Make<QLineEdit>(p, "edNewBirth");
-  edNewBirth->setGeometry(12, 456, 130, 24);
-  edNewBirth->setMaxLength(10);
+  newBirthdayEdit = Make<QLineEdit>(p, "edNewBirth");
+  newBirthdayEdit->setGeometry(12, 456, 130, 24);
+  newBirthdayEdit->setMaxLength(10);
   MakeLabel(p, "Label18", QStringLiteral("年月日を\"xxxx/yy/zz\" で入力。"), 150, 452, 250);
   MakeLabel(p, "Label19", QStringLiteral("例）\"2010/5/10\", \"H22/10/5\""), 150, 470, 250);
 
-  RichEditMargin1 = Make<RichEditMargin>(p, "RichEditMargin1");
-  RichEditMargin1->setGeometry(12, 492, 388, 44);
-  RichEditMargin1->setPlainText(QStringLiteral(
+  registrationHelpText = Make<RichEditMargin>(p, "RichEditMargin1");
+  registrationHelpText->setGeometry(12, 492, 388, 44);
+  registrationHelpText->setPlainText(QStringLiteral(
       "インターネット上でも公開されるので，実名ではなく，\nニックネームのような名前を登録して下さい。"));
-  QPalette yellow = RichEditMargin1->palette();
+  QPalette yellow = registrationHelpText->palette();
   yellow.setColor(QPalette::Base, QColor(255, 255, 192));
-  RichEditMargin1->setPalette(yellow);
+  registrationHelpText->setPalette(yellow);
 
-  bbTouroku = Make<QPushButton>(p, "bbTouroku");
-  bbTouroku->setText(QStringLiteral("登 録"));
-  bbTouroku->setGeometry(290, 540, 110, 30);
-  QPalette red = bbTouroku->palette();
+  registerButton = Make<QPushButton>(p, "bbTouroku");
+  registerButton->setText(QStringLiteral("登 録"));
+  registerButton->setGeometry(290, 540, 110, 30);
+  QPalette red = registerButton->palette();
   red.setColor(QPalette::ButtonText, QColor(170, 0, 0));
-  bbTouroku->setPalette(red);
+  registerButton->setPalette(red);
+}
 
+void PlayerWindow::ConnectControls() {
   auto rebuild = [this] { RebuildPlayerList(true); };
-  connect(cobSelectGakunen, &QComboBox::activated, this, [this](int year) {
-    SetItems(cobSelectKumi, ClassComboItems(classTables_, year, false));
+  connect(yearFilterCombo, &QComboBox::activated, this, [this](int year) {
+    SetItems(classFilterCombo, ClassComboItems(classTables_, year, false));
     RebuildPlayerList(true);
   });
-  connect(cobSelectKumi, &QComboBox::activated, this, rebuild);
-  connect(cobSelectYomi, &QComboBox::activated, this, rebuild);
-  connect(lboxPlayer, &QListWidget::itemClicked, this, [this] {
-    edPassWord->clear();
-    if (tcTouroku->currentIndex() == 1 && host_.teacherEditMode && host_.teacherEditMode()) {
+  connect(classFilterCombo, &QComboBox::activated, this, rebuild);
+  connect(readingRowFilterCombo, &QComboBox::activated, this, rebuild);
+  connect(playerList, &QListWidget::itemClicked, this, [this] {
+    passwordEdit->clear();
+    if (registrationTabs->currentIndex() == 1 && host_.teacherEditMode && host_.teacherEditMode()) {
       User user;
       user.PlayerCode = SelectedCode();
       if (registry_.FindUser(user) >= 0) FillChangePage(user);
     }
   });
-  connect(lboxPlayer, &QListWidget::itemDoubleClicked, this, [this] { OkClicked(); });
-  connect(cbPWChar, &QCheckBox::toggled, this,
-          [this](bool on) { edPassWord->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
-  connect(cbNewPWChar, &QCheckBox::toggled, this,
-          [this](bool on) { edNewPassWord->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
+  connect(playerList, &QListWidget::itemDoubleClicked, this, [this] { OkClicked(); });
+  connect(showPasswordCheck, &QCheckBox::toggled, this,
+          [this](bool on) { passwordEdit->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
+  connect(showNewPasswordCheck, &QCheckBox::toggled, this,
+          [this](bool on) { newPasswordEdit->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
   // Passwords are masked until the pupil asks to see them.
-  cbNewPWChar->setChecked(false);
-  edNewPassWord->setEchoMode(QLineEdit::Password);
+  showNewPasswordCheck->setChecked(false);
+  newPasswordEdit->setEchoMode(QLineEdit::Password);
   connect(btOK, &QPushButton::clicked, this, &PlayerWindow::OkClicked);
   connect(btCancel, &QPushButton::clicked, this, [this] { done(Cancelled); });
-  connect(btPlayerExit, &QPushButton::clicked, this, &PlayerWindow::LeaveClicked);
-  connect(bbTouroku, &QPushButton::clicked, this, &PlayerWindow::RegisterClicked);
-  connect(tcTouroku, &QTabBar::currentChanged, this, [this](int index) {
+  connect(leaveButton, &QPushButton::clicked, this, &PlayerWindow::LeaveClicked);
+  connect(registerButton, &QPushButton::clicked, this, &PlayerWindow::RegisterClicked);
+  connect(registrationTabs, &QTabBar::currentChanged, this, [this](int index) {
     if (index == 1 && previousTab_ == 0 && !TabChangingToChange()) {
-      QSignalBlocker block(tcTouroku);
-      tcTouroku->setCurrentIndex(0);
+      QSignalBlocker block(registrationTabs);
+      registrationTabs->setCurrentIndex(0);
       return;
     }
     previousTab_ = index;
     TabChanged(index);
   });
-  connect(cobNewSchName, &QComboBox::activated, this, [this](int index) {
-    LoadClassTables(index > 0 ? S(cobNewSchName->itemText(index)) : std::string());
-    if (cobNewGakunen->currentIndex() > 0) FillRegistrationClassCombo();
+  connect(newSchoolCombo, &QComboBox::activated, this, [this](int index) {
+    LoadClassTables(index > 0 ? S(newSchoolCombo->itemText(index)) : std::string());
+    if (newYearCombo->currentIndex() > 0) FillRegistrationClassCombo();
   });
-  connect(cobNewGakunen, &QComboBox::activated, this, [this] { FillRegistrationClassCombo(); });
+  connect(newYearCombo, &QComboBox::activated, this, [this] { FillRegistrationClassCombo(); });
 }
 
 void PlayerWindow::SetHints() {
@@ -272,23 +282,23 @@ void PlayerWindow::SetHints() {
     w->setToolTip(QString::fromUtf8(text));
     w->setStatusTip(QString::fromUtf8(text));
   };
-  hint(cobSelectGakunen,
+  hint(yearFilterCombo,
        "学年絞り込み … ［プレイヤー一覧］に表示する学年を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】●開閉<→><←>");
-  hint(cobSelectKumi,
+  hint(classFilterCombo,
        "学年絞り込み … ［プレイヤー一覧］に表示する学年の組を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】●開閉<→><←>");
   hint(
-      cobSelectYomi,
+      readingRowFilterCombo,
       "読み絞り込み … ここで選択した50音行のプレイヤーだけを，［プレイヤー一覧］に表示することができます。　【ｷｰﾎﾞｰﾄﾞ】●開閉<→><←>");
   hint(
-      lboxPlayer,
+      playerList,
       "プレイヤー一覧 … 登録されているプレイヤーの一覧です。プレイヤー名をクリックして選択して下さい。　【ﾏｳｽ】ダブルクリックで確定　【ｷｰﾎﾞｰﾄﾞ】確定<Enter>");
   hint(
-      edPassWord,
+      passwordEdit,
       "プレイヤーパスワード … 「新しいプレイヤーの登録」で登録したパスワードを入力して下さい。（登録していないときは，何も入力しないで下さい。）");
-  hint(cbPWChar, "入力したパスワードの文字を表示する／しないを切り替えます。");
-  hint(btPlayerExit, "退出 … 現在実行中のプレイヤーを未選択にします。　【ｷｰﾎﾞｰﾄﾞ】<F5>");
+  hint(showPasswordCheck, "入力したパスワードの文字を表示する／しないを切り替えます。");
+  hint(leaveButton, "退出 … 現在実行中のプレイヤーを未選択にします。　【ｷｰﾎﾞｰﾄﾞ】<F5>");
   hint(
-      btPlayerDelete,
+      deleteButton,
       "プレイヤーの削除 … ［プレイヤー一覧］で選択されているプレイヤーを削除します。 ※先生用編集モード時のみ有効。");
   hint(
       btOK,
@@ -298,7 +308,7 @@ void PlayerWindow::SetHints() {
 }
 
 void PlayerWindow::SetRegistrationHints() {
-  const bool change = tcTouroku->currentIndex() == 1;
+  const bool change = registrationTabs->currentIndex() == 1;
   const std::string P = change ? "登録情報の変更｜" : "新しいプレイヤーの登録｜";
   const std::string M = change ? "" : "プレイヤーの";
   auto hint = [](QWidget* w, const std::string& text) {
@@ -306,51 +316,51 @@ void PlayerWindow::SetRegistrationHints() {
     w->setStatusTip(Q(text));
   };
   hint(
-      edNewName,
+      newNameEdit,
       P + "名前 … 新しく登録する" + M +
           "名前を入力して下さい。本名ではなく，ぺるもらだけで使う名前を入力して下さい。　※\" \"（スペース） と \",\"（コンマ） は使えません。");
   hint(
-      cobNewYomi,
+      newReadingRowCombo,
       P + "名前の読み … 新しく登録する" + M +
           "名前の先頭1文字目の50音行を選択して下さい。濁音は清音として下さい。　※例：「ぺるも太郎」→「ぺ」→「へ」→「は行」，「ゴン太郎」→「ゴ」→「コ」→「か行」");
-  hint(cobNewSchName, P + "学校名 … 新しく登録する" + M +
-                          "学校名を選択して下さい。選択項目がないときは，空白のままで構いません。");
-  hint(cobNewGakunen, P + "学年 … 新しく登録する" + M + "学年を選択して下さい。");
-  hint(cobNewKumi, P + "組 … 新しく登録する" + M + "クラスを選択して下さい。");
-  hint(cobNewKen,
+  hint(newSchoolCombo, P + "学校名 … 新しく登録する" + M +
+                           "学校名を選択して下さい。選択項目がないときは，空白のままで構いません。");
+  hint(newYearCombo, P + "学年 … 新しく登録する" + M + "学年を選択して下さい。");
+  hint(newClassCombo, P + "組 … 新しく登録する" + M + "クラスを選択して下さい。");
+  hint(newPrefectureCombo,
        P + "住所 … 新しく登録する" + M +
            "住所を選択して下さい。該当する項目がない場合は，100 ～ 199 の範囲で適当な数字を入力して下さい。");
   hint(
-      edNewBirth,
+      newBirthdayEdit,
       P + "誕生日 … 新しく登録する" + M +
           "誕生日を xxxx/yy/zz の形式で入力して下さい。　※例：平成20年10月5日なら，「2008/10/05」，「H20/10/5」など。");
   hint(
-      edNewPassWord,
+      newPasswordEdit,
       P + "プレイヤーパスワード … 他の人が自分のデータを使えないようにするときは，ここにパスワードを登録して下さい。");
-  QString caption = bbTouroku->text();
+  QString caption = registerButton->text();
   caption.remove(u' ');
-  hint(bbTouroku, P + S(caption) + " … ここをクリックすると，" +
-                      (change ? "登録情報の変更" : "新しいプレイヤーの登録") + "が確定します。");
+  hint(registerButton, P + S(caption) + " … ここをクリックすると，" +
+                           (change ? "登録情報の変更" : "新しいプレイヤーの登録") + "が確定します。");
   hint(
-      tcTouroku,
+      registrationTabs,
       change
           ? "登録情報の変更 … ［プレイヤー一覧］で選択されているプレイヤーの情報を変更します。右の「登録情報の変更」の各項目を入力して，［変更］をクリックして下さい。"
           : "プレイヤーの選択 … プレイヤー一覧でプレイヤーを選択します。新しいプレイヤーを登録するときは，右の「新しいプレイヤーの登録」の各項目を入力して，［登録］をクリックして下さい。");
 }
 
 void PlayerWindow::FillYearCombos() {
-  cobSelectGakunen->clear();
-  cobNewGakunen->clear();
+  yearFilterCombo->clear();
+  newYearCombo->clear();
   for (int y = 0; y < kYearCount; ++y) {
-    cobSelectGakunen->addItem(QString::fromUtf8(YearNames[y]));
-    cobNewGakunen->addItem(y == 0 ? QString() : QString::fromUtf8(YearNames[y]));
+    yearFilterCombo->addItem(QString::fromUtf8(YearNames[y]));
+    newYearCombo->addItem(y == 0 ? QString() : QString::fromUtf8(YearNames[y]));
   }
-  cobNewYomi->clear();
+  newReadingRowCombo->clear();
   for (std::size_t r = 0; r < ReadingRowNames.size(); ++r)
-    cobNewYomi->addItem(r == 0 ? QString() : QString::fromUtf8(ReadingRowNames[r]));
-  cobSelectGakunen->setCurrentIndex(0);
-  cobNewGakunen->setCurrentIndex(0);
-  cobNewYomi->setCurrentIndex(0);
+    newReadingRowCombo->addItem(r == 0 ? QString() : QString::fromUtf8(ReadingRowNames[r]));
+  yearFilterCombo->setCurrentIndex(0);
+  newYearCombo->setCurrentIndex(0);
+  newReadingRowCombo->setCurrentIndex(0);
 }
 
 std::vector<std::string> PlayerWindow::ReadClassList(bool& exists) const {
@@ -359,17 +369,17 @@ std::vector<std::string> PlayerWindow::ReadClassList(bool& exists) const {
 }
 
 void PlayerWindow::LoadSchoolList(const std::vector<std::string>& listLines) {
-  cobNewSchName->clear();
-  cobNewSchName->addItem(QString());
+  newSchoolCombo->clear();
+  newSchoolCombo->addItem(QString());
   schoolCodes_ = {""};
   for (const auto& school : SchoolsOfList(listLines)) {
-    cobNewSchName->addItem(Q(school.name));
+    newSchoolCombo->addItem(Q(school.name));
     schoolCodes_.push_back(school.code);
   }
-  const bool enabled = cobNewSchName->count() >= 2;
-  cobNewSchName->setEnabled(enabled);
-  Label3->setEnabled(enabled);
-  Label4->setEnabled(enabled);
+  const bool enabled = newSchoolCombo->count() >= 2;
+  newSchoolCombo->setEnabled(enabled);
+  schoolCaption->setEnabled(enabled);
+  schoolNote->setEnabled(enabled);
 }
 
 void PlayerWindow::LoadClassTables(const std::string& school) {
@@ -379,7 +389,7 @@ void PlayerWindow::LoadClassTables(const std::string& school) {
 }
 
 void PlayerWindow::FillRegistrationClassCombo() {
-  SetItems(cobNewKumi, ClassComboItems(classTables_, cobNewGakunen->currentIndex(), true));
+  SetItems(newClassCombo, ClassComboItems(classTables_, newYearCombo->currentIndex(), true));
 }
 
 void PlayerWindow::BuildBirthdayList() {
@@ -391,22 +401,22 @@ void PlayerWindow::SetChooserMode(bool chooser) {
   chooser_ = chooser;
   CheckRunning = !chooser;
   EnableRegistration(!chooser);
-  tcTouroku->setEnabled(!chooser);
+  registrationTabs->setEnabled(!chooser);
 }
 
 void PlayerWindow::EnableRegistration(bool enabled) {
-  QPalette pal = pnTouroku->palette();
+  QPalette pal = registrationPanel->palette();
   pal.setColor(QPalette::WindowText, enabled ? palette().color(QPalette::Active, QPalette::WindowText)
                                              : palette().color(QPalette::Disabled, QPalette::WindowText));
-  pnTouroku->setPalette(pal);
-  tcTouroku->setPalette(pal);
-  bbTouroku->setEnabled(enabled);
-  btPlayerDelete->setVisible(enabled);
-  btPlayerExit->setVisible(enabled);
-  lboxPlayer->setEnabled(true);
+  registrationPanel->setPalette(pal);
+  registrationTabs->setPalette(pal);
+  registerButton->setEnabled(enabled);
+  deleteButton->setVisible(enabled);
+  leaveButton->setVisible(enabled);
+  playerList->setEnabled(true);
   {
-    QSignalBlocker block(tcTouroku);
-    tcTouroku->setCurrentIndex(0);
+    QSignalBlocker block(registrationTabs);
+    registrationTabs->setCurrentIndex(0);
   }
   previousTab_ = 0;
   TabChanged(0);
@@ -417,8 +427,8 @@ void PlayerWindow::showEvent(QShowEvent* event) {
   const QString fontName = host_.fontName ? Q(host_.fontName()) : QString();
   if (!fontName.isEmpty()) {
     for (QWidget* w :
-         std::initializer_list<QWidget*>{cobSelectGakunen, cobSelectKumi, cobSelectYomi, lboxPlayer,
-                                         passwordCaption, edPassWord, btOK, btCancel, btPlayerExit}) {
+         std::initializer_list<QWidget*>{yearFilterCombo, classFilterCombo, readingRowFilterCombo, playerList,
+                                         passwordCaption, passwordEdit, btOK, btCancel, leaveButton}) {
       QFont f = w->font();
       f.setFamily(fontName);
       w->setFont(f);
@@ -426,23 +436,23 @@ void PlayerWindow::showEvent(QShowEvent* event) {
     // The caption under the list takes the width of its text in that font.
     passwordCaption->adjustSize();
   }
-  edPassWord->clear();
-  edPassWord->setEchoMode(QLineEdit::Password);
-  cbPWChar->setChecked(false);
+  passwordEdit->clear();
+  passwordEdit->setEchoMode(QLineEdit::Password);
+  showPasswordCheck->setChecked(false);
   ClearRegistrationFields();
-  cobSelectGakunen->setCurrentIndex(std::clamp(SavedFilter[0], 0, cobSelectGakunen->count() - 1));
-  SetItems(cobSelectKumi, ClassComboItems(classTables_, cobSelectGakunen->currentIndex(), false));
-  cobSelectKumi->setCurrentIndex(std::clamp(SavedFilter[1], 0, cobSelectKumi->count() - 1));
-  cobSelectYomi->setCurrentIndex(std::clamp(SavedFilter[2], 0, cobSelectYomi->count() - 1));
+  yearFilterCombo->setCurrentIndex(std::clamp(SavedFilter[0], 0, yearFilterCombo->count() - 1));
+  SetItems(classFilterCombo, ClassComboItems(classTables_, yearFilterCombo->currentIndex(), false));
+  classFilterCombo->setCurrentIndex(std::clamp(SavedFilter[1], 0, classFilterCombo->count() - 1));
+  readingRowFilterCombo->setCurrentIndex(std::clamp(SavedFilter[2], 0, readingRowFilterCombo->count() - 1));
   RebuildPlayerList(false);
   const bool required = host_.settings && host_.settings().passwordRequired;
-  lbCapPW->setText(required ? QStringLiteral("●パスワード") : QStringLiteral("○パスワード"));
-  QFont f = lbCapPW->font();
+  newPasswordCaption->setText(required ? QStringLiteral("●パスワード") : QStringLiteral("○パスワード"));
+  QFont f = newPasswordCaption->font();
   f.setBold(required);
-  lbCapPW->setFont(f);
+  newPasswordCaption->setFont(f);
   ClearUser(LastRegistered);
   QDialog::showEvent(event);
-  cobSelectGakunen->setFocus();
+  yearFilterCombo->setFocus();
 }
 
 void PlayerWindow::closeEvent(QCloseEvent* event) {
@@ -457,52 +467,52 @@ void PlayerWindow::done(int result) {
 }
 
 std::string PlayerWindow::SelectedCode() const {
-  int row = lboxPlayer->currentRow();
-  if (row < 0 || row >= static_cast<int>(UserLines.size()) || !lboxPlayer->currentItem() ||
-      !lboxPlayer->currentItem()->isSelected())
+  int row = playerList->currentRow();
+  if (row < 0 || row >= static_cast<int>(UserLines.size()) || !playerList->currentItem() ||
+      !playerList->currentItem()->isSelected())
     return {};
   return GetUserField(UserLines[row], 5);
 }
 
 void PlayerWindow::RebuildPlayerList(bool fromFilter) {
   if (fromFilter) {
-    if (lboxPlayer->currentItem() && lboxPlayer->currentItem()->isSelected())
-      SelectedText = S(lboxPlayer->currentItem()->text());
+    if (playerList->currentItem() && playerList->currentItem()->isSelected())
+      SelectedText = S(playerList->currentItem()->text());
   } else {
     SelectedText = host_.currentPlayer ? ListText(host_.currentPlayer()) : std::string();
   }
-  lboxPlayer->clear();
+  playerList->clear();
   std::vector<std::string> lines = registry_.AllLines();
   std::sort(lines.begin(), lines.end());
-  const int year = cobSelectGakunen->currentIndex();
-  const int cls = cobSelectKumi->currentIndex();
-  const int row = cobSelectYomi->currentIndex();
+  const int year = yearFilterCombo->currentIndex();
+  const int cls = classFilterCombo->currentIndex();
+  const int row = readingRowFilterCombo->currentIndex();
   UserLines.clear();
   for (const auto& line : lines) {
     User u;
     UserFromLine(line, u);
-    if (year > 0 && u.Gakunen != year) continue;
-    if (cls > 0 && u.Kumi != cls) continue;
-    if (row > 0 && u.Yomi != row) continue;
+    if (year > 0 && u.Year != year) continue;
+    if (cls > 0 && u.ClassNumber != cls) continue;
+    if (row > 0 && u.ReadingRow != row) continue;
     UserLines.push_back(line);
-    lboxPlayer->addItem(Q(ListText(u)));
+    playerList->addItem(Q(ListText(u)));
   }
   bool selected = false;
-  for (int i = 0; i < lboxPlayer->count(); ++i) {
-    if (S(lboxPlayer->item(i)->text()) == SelectedText) {
-      lboxPlayer->setCurrentRow(i);
+  for (int i = 0; i < playerList->count(); ++i) {
+    if (S(playerList->item(i)->text()) == SelectedText) {
+      playerList->setCurrentRow(i);
       selected = true;
       break;
     }
   }
   if (!selected) {
-    lboxPlayer->setCurrentRow(-1);
+    playerList->setCurrentRow(-1);
     ClearRegistrationFields();
   }
 }
 
 void PlayerWindow::OkClicked() {
-  if (tcTouroku->currentIndex() == 1) {
+  if (registrationTabs->currentIndex() == 1) {
     ShowNotice(
         "［登録情報の変更］が押下されているときは，プレイヤーの選択はできません。\r\n\r\n※プレイヤーを選択するときは，［プレイヤーの選択］を押下して下さい。");
     return;
@@ -515,10 +525,10 @@ void PlayerWindow::OkClicked() {
   }
   User user;
   user.PlayerCode = code;
-  if (registry_.FindUser(user) < 0 || S(edPassWord->text()) != user.PassWord) {
+  if (registry_.FindUser(user) < 0 || S(passwordEdit->text()) != user.PassWord) {
     ShowNotice("プレイヤーパスワードがまちがっています。");
-    edPassWord->clear();
-    edPassWord->setFocus();
+    passwordEdit->clear();
+    passwordEdit->setFocus();
     return;
   }
   PickedUser = user;
@@ -528,8 +538,8 @@ void PlayerWindow::OkClicked() {
         !registry_.RemoveRunningPlayer(ChosenUser.PlayerCode, kLeaveFailed))
       return;
     if (!registry_.AddRunningPlayer(code, CheckRunning, ChosenUser.PlayerCode)) return;
-    SavedFilter = {cobSelectGakunen->currentIndex(), cobSelectKumi->currentIndex(),
-                   cobSelectYomi->currentIndex()};
+    SavedFilter = {yearFilterCombo->currentIndex(), classFilterCombo->currentIndex(),
+                   readingRowFilterCombo->currentIndex()};
     ChosenUser = user;
   }
   const bool justRegistered = user.Name == LastRegistered.Name && user.PassWord == LastRegistered.PassWord &&
@@ -552,30 +562,31 @@ void PlayerWindow::LeaveClicked() {
 }
 
 void PlayerWindow::ClearRegistrationFields() {
-  edNewName->clear();
-  edNewBirth->clear();
-  edNewPassWord->clear();
-  cobNewSchName->setCurrentIndex(0);
-  cobNewGakunen->setCurrentIndex(0);
+  newNameEdit->clear();
+  newBirthdayEdit->clear();
+  newPasswordEdit->clear();
+  newSchoolCombo->setCurrentIndex(0);
+  newYearCombo->setCurrentIndex(0);
   FillRegistrationClassCombo();
-  cobNewKen->setCurrentIndex(0);
-  cobNewKen->setEditText(QString());
-  cobNewYomi->setCurrentIndex(0);
+  newPrefectureCombo->setCurrentIndex(0);
+  newPrefectureCombo->setEditText(QString());
+  newReadingRowCombo->setCurrentIndex(0);
 }
 
 void PlayerWindow::TabChanged(int index) {
   const RegistrationSettings s = host_.settings ? host_.settings() : RegistrationSettings{};
   if (index == 1) {
-    pnTouroku->setEnabled(!s.changeForbidden);
-    lboxPlayer->setEnabled(host_.teacherEditMode && host_.teacherEditMode());
+    registrationPanel->setEnabled(!s.changeForbidden);
+    playerList->setEnabled(host_.teacherEditMode && host_.teacherEditMode());
   } else {
-    lbTouroku1->setText(QStringLiteral("新しいプレイヤーの登録"));
-    lbTouroku2->setText(QStringLiteral("初めてぺるもらを実行するときは，下の項目を入力して，"));
-    lbTouroku3->setText(QStringLiteral("［登録］ボタンをクリックして下さい。○印は省略できます。"));
-    bbTouroku->setText(QStringLiteral("登 録"));
+    registrationTitle->setText(QStringLiteral("新しいプレイヤーの登録"));
+    instructionsFirstLine->setText(QStringLiteral("初めてぺるもらを実行するときは，下の項目を入力して，"));
+    instructionsSecondLine->setText(
+        QStringLiteral("［登録］ボタンをクリックして下さい。○印は省略できます。"));
+    registerButton->setText(QStringLiteral("登 録"));
     ClearRegistrationFields();
-    pnTouroku->setEnabled(!s.newRegistrationForbidden);
-    lboxPlayer->setEnabled(true);
+    registrationPanel->setEnabled(!s.newRegistrationForbidden);
+    playerList->setEnabled(true);
   }
   SetRegistrationHints();
 }
@@ -593,10 +604,10 @@ bool PlayerWindow::TabChangingToChange() {
     return false;
   }
   const bool teacher = host_.teacherEditMode && host_.teacherEditMode();
-  if (S(edPassWord->text()) != user.PassWord && !teacher) {
+  if (S(passwordEdit->text()) != user.PassWord && !teacher) {
     ShowNotice(
         "プレイヤーパスワードがまちがっています。\r\n\r\n※プレイヤー一覧の下の［パスワード］に，\r\n正しいパスワードを入力して下さい。");
-    edPassWord->setFocus();
+    passwordEdit->setFocus();
     return false;
   }
   FillChangePage(user);
@@ -605,44 +616,45 @@ bool PlayerWindow::TabChangingToChange() {
 
 void PlayerWindow::FillChangePage(const User& user) {
   const RegistrationSettings s = host_.settings ? host_.settings() : RegistrationSettings{};
-  lbTouroku1->setText(QStringLiteral("登録情報の変更"));
-  lbTouroku2->setText(QStringLiteral("変更する項目を入力して，［変更］ボタンを"));
-  lbTouroku3->setText(QStringLiteral("クリックして下さい。○印は省略できます。"));
-  bbTouroku->setText(QStringLiteral("変 更"));
-  pnTouroku->setEnabled(!s.changeForbidden);
-  edNewName->setText(Q(user.Name));
-  cobNewYomi->setCurrentIndex(std::clamp(user.Yomi, 0, cobNewYomi->count() - 1));
-  int school = cobNewSchName->findText(Q(user.SchName));
-  cobNewSchName->setCurrentIndex(std::max(0, school));
+  registrationTitle->setText(QStringLiteral("登録情報の変更"));
+  instructionsFirstLine->setText(QStringLiteral("変更する項目を入力して，［変更］ボタンを"));
+  instructionsSecondLine->setText(QStringLiteral("クリックして下さい。○印は省略できます。"));
+  registerButton->setText(QStringLiteral("変 更"));
+  registrationPanel->setEnabled(!s.changeForbidden);
+  newNameEdit->setText(Q(user.Name));
+  newReadingRowCombo->setCurrentIndex(std::clamp(user.ReadingRow, 0, newReadingRowCombo->count() - 1));
+  int school = newSchoolCombo->findText(Q(user.SchName));
+  newSchoolCombo->setCurrentIndex(std::max(0, school));
   LoadClassTables(school > 0 ? user.SchName : std::string());
-  cobNewGakunen->setCurrentIndex(std::clamp(user.Gakunen, 0, cobNewGakunen->count() - 1));
+  newYearCombo->setCurrentIndex(std::clamp(user.Year, 0, newYearCombo->count() - 1));
   FillRegistrationClassCombo();
-  cobNewKumi->setCurrentIndex(std::clamp(user.Kumi, 0, cobNewKumi->count() - 1));
-  edNewBirth->setText(Q(user.Birth));
-  edNewPassWord->setText(Q(user.PassWord));
-  if (user.Ken >= 0 && user.Ken < cobNewKen->count()) {
-    cobNewKen->setCurrentIndex(user.Ken);
+  newClassCombo->setCurrentIndex(std::clamp(user.ClassNumber, 0, newClassCombo->count() - 1));
+  newBirthdayEdit->setText(Q(user.Birth));
+  newPasswordEdit->setText(Q(user.PassWord));
+  if (user.Prefecture >= 0 && user.Prefecture < newPrefectureCombo->count()) {
+    newPrefectureCombo->setCurrentIndex(user.Prefecture);
   } else {
-    cobNewKen->setCurrentIndex(-1);
-    cobNewKen->setEditText(QString::number(user.Ken));
+    newPrefectureCombo->setCurrentIndex(-1);
+    newPrefectureCombo->setEditText(QString::number(user.Prefecture));
   }
-  edNewName->setModified(false);
-  edNewBirth->setModified(false);
-  edNewPassWord->setModified(false);
+  newNameEdit->setModified(false);
+  newBirthdayEdit->setModified(false);
+  newPasswordEdit->setModified(false);
 }
 
 RegistrationInput PlayerWindow::PageInput() const {
   RegistrationInput in;
-  in.name = S(edNewName->text());
-  in.yomi = cobNewYomi->currentIndex();
-  in.gakunen = cobNewGakunen->currentIndex();
-  in.kumi = cobNewKumi->currentIndex();
-  const QString kenText = cobNewKen->currentText();
-  const int kenItem = cobNewKen->findText(kenText);
-  in.kenIndex = kenItem >= 0 && !kenText.isEmpty() ? kenItem : (kenText.isEmpty() ? 0 : -1);
-  in.kenText = S(kenText);
-  in.birth = S(edNewBirth->text());
-  in.password = S(edNewPassWord->text());
+  in.name = S(newNameEdit->text());
+  in.readingRow = newReadingRowCombo->currentIndex();
+  in.year = newYearCombo->currentIndex();
+  in.classNumber = newClassCombo->currentIndex();
+  const QString prefectureText = newPrefectureCombo->currentText();
+  const int prefectureItem = newPrefectureCombo->findText(prefectureText);
+  in.prefectureIndex =
+      prefectureItem >= 0 && !prefectureText.isEmpty() ? prefectureItem : (prefectureText.isEmpty() ? 0 : -1);
+  in.prefectureText = S(prefectureText);
+  in.birth = S(newBirthdayEdit->text());
+  in.password = S(newPasswordEdit->text());
   return in;
 }
 
@@ -662,25 +674,25 @@ RegistrationRules PlayerWindow::Rules() const {
 void PlayerWindow::FocusField(RegistrationField field) {
   switch (field) {
     case RegistrationField::Name:
-      edNewName->setFocus();
+      newNameEdit->setFocus();
       break;
-    case RegistrationField::Yomi:
-      cobNewYomi->setFocus();
+    case RegistrationField::ReadingRow:
+      newReadingRowCombo->setFocus();
       break;
-    case RegistrationField::Gakunen:
-      cobNewGakunen->setFocus();
+    case RegistrationField::Year:
+      newYearCombo->setFocus();
       break;
-    case RegistrationField::Kumi:
-      cobNewKumi->setFocus();
+    case RegistrationField::ClassNumber:
+      newClassCombo->setFocus();
       break;
-    case RegistrationField::Ken:
-      cobNewKen->setFocus();
+    case RegistrationField::Prefecture:
+      newPrefectureCombo->setFocus();
       break;
     case RegistrationField::Birth:
-      edNewBirth->setFocus();
+      newBirthdayEdit->setFocus();
       break;
     case RegistrationField::PassWord:
-      edNewPassWord->setFocus();
+      newPasswordEdit->setFocus();
       break;
     case RegistrationField::None:
       break;
@@ -688,7 +700,7 @@ void PlayerWindow::FocusField(RegistrationField field) {
 }
 
 void PlayerWindow::RegisterClicked() {
-  if (tcTouroku->currentIndex() == 0)
+  if (registrationTabs->currentIndex() == 0)
     RegisterNew();
   else
     ChangeRegistration();
@@ -696,16 +708,17 @@ void PlayerWindow::RegisterClicked() {
 
 void PlayerWindow::RegisterNew() {
   const RegistrationInput before = PageInput();
-  if (before.name.empty() && before.yomi == 0 && cobNewSchName->currentIndex() <= 0 && before.gakunen == 0 &&
-      before.kumi == 0 && before.kenText.empty() && before.birth.empty() && before.password.empty())
+  if (before.name.empty() && before.readingRow == 0 && newSchoolCombo->currentIndex() <= 0 &&
+      before.year == 0 && before.classNumber == 0 && before.prefectureText.empty() && before.birth.empty() &&
+      before.password.empty())
     return;
   if (!AskYesNo("新しいプレイヤーを登録します。いいですか。")) return;
-  edNewBirth->setText(Q(NormalizeEraDate(S(edNewBirth->text()))));
+  newBirthdayEdit->setText(Q(NormalizeEraDate(S(newBirthdayEdit->text()))));
   const RegistrationInput in = PageInput();
-  const int school = cobNewSchName->currentIndex();
+  const int school = newSchoolCombo->currentIndex();
   const std::string schoolCode =
       school > 0 && school < static_cast<int>(schoolCodes_.size()) ? schoolCodes_[school] : "";
-  const std::string schoolName = school > 0 ? S(cobNewSchName->currentText()) : "";
+  const std::string schoolName = school > 0 ? S(newSchoolCombo->currentText()) : "";
   NewRegistration added = RegisterNewPlayer(registry_, in, Rules(), schoolName, schoolCode);
   if (added.refusedField != RegistrationField::None) {
     FocusField(added.refusedField);
@@ -717,8 +730,8 @@ void PlayerWindow::RegisterNew() {
   }
   const User& user = added.user;
   RebuildPlayerList(false);
-  for (int i = 0; i < lboxPlayer->count(); ++i)
-    if (S(lboxPlayer->item(i)->text()) == ListText(user)) lboxPlayer->setCurrentRow(i);
+  for (int i = 0; i < playerList->count(); ++i)
+    if (S(playerList->item(i)->text()) == ListText(user)) playerList->setCurrentRow(i);
   BuildBirthdayList();
   ShowCompleted("プレイヤーを登録しました。");
   LastRegistered = user;
@@ -726,16 +739,16 @@ void PlayerWindow::RegisterNew() {
 }
 
 void PlayerWindow::ChangeRegistration() {
-  edNewBirth->setText(Q(NormalizeEraDate(S(edNewBirth->text()))));
+  newBirthdayEdit->setText(Q(NormalizeEraDate(S(newBirthdayEdit->text()))));
   const RegistrationInput in = PageInput();
   using namespace UserFieldMask;
-  RegistrationField bad =
-      CheckRegistrationPage(in, Gakunen | Kumi | Yomi | Name | PassWord | Ken | Birth, Rules());
+  RegistrationField bad = CheckRegistrationPage(
+      in, Year | ClassNumber | ReadingRow | Name | PassWord | Prefecture | Birth, Rules());
   if (bad != RegistrationField::None) {
     FocusField(bad);
     return;
   }
-  const int row = lboxPlayer->currentRow();
+  const int row = playerList->currentRow();
   const std::string code = SelectedCode();
   if (code.empty()) return;
   User user;
@@ -748,28 +761,28 @@ void PlayerWindow::ChangeRegistration() {
     user.Name = in.name;
     mask |= Name | OldName;
   }
-  if (in.yomi != user.Yomi) {
-    user.Yomi = in.yomi;
-    mask |= Yomi;
+  if (in.readingRow != user.ReadingRow) {
+    user.ReadingRow = in.readingRow;
+    mask |= ReadingRow;
   }
-  const int school = cobNewSchName->currentIndex();
-  const std::string schoolName = school > 0 ? S(cobNewSchName->currentText()) : "";
+  const int school = newSchoolCombo->currentIndex();
+  const std::string schoolName = school > 0 ? S(newSchoolCombo->currentText()) : "";
   if (schoolName != user.SchName) {
     user.SchCode = school > 0 && school < static_cast<int>(schoolCodes_.size()) ? schoolCodes_[school] : "";
     user.SchName = schoolName;
     mask |= SchCode | SchName;
   }
-  if (in.gakunen != user.Gakunen) {
-    user.Gakunen = in.gakunen;
-    mask |= Gakunen;
+  if (in.year != user.Year) {
+    user.Year = in.year;
+    mask |= Year;
   }
-  if (in.kumi != user.Kumi) {
-    user.Kumi = in.kumi;
-    mask |= Kumi;
+  if (in.classNumber != user.ClassNumber) {
+    user.ClassNumber = in.classNumber;
+    mask |= ClassNumber;
   }
-  if (in.kenIndex < 0 || in.kenIndex != user.Ken) {
-    user.Ken = AddressNumber(in);
-    mask |= Ken;
+  if (in.prefectureIndex < 0 || in.prefectureIndex != user.Prefecture) {
+    user.Prefecture = AddressNumber(in);
+    mask |= Prefecture;
   }
   if (NormalizeDate(in.birth) != user.Birth) {
     user.Birth = in.birth;
@@ -794,25 +807,25 @@ void PlayerWindow::ChangeRegistration() {
     return;
   }
   if ((mask & Name) && host_.renamePlayer) host_.renamePlayer(stored.Name, user.Name);
-  if (mask & (Name | Yomi | Gakunen | Ken | Birth)) BuildBirthdayList();
+  if (mask & (Name | ReadingRow | Year | Prefecture | Birth)) BuildBirthdayList();
   std::string newText = ListText(user);
-  if (mask & (Name | Yomi | Gakunen | Kumi)) {
-    const int fy = cobSelectGakunen->currentIndex(), fk = cobSelectKumi->currentIndex(),
-              fr = cobSelectYomi->currentIndex();
-    const bool stays =
-        (fy == 0 || fy == user.Gakunen) && (fk == 0 || fk == user.Kumi) && (fr == 0 || fr == user.Yomi);
+  if (mask & (Name | ReadingRow | Year | ClassNumber)) {
+    const int fy = yearFilterCombo->currentIndex(), fk = classFilterCombo->currentIndex(),
+              fr = readingRowFilterCombo->currentIndex();
+    const bool stays = (fy == 0 || fy == user.Year) && (fk == 0 || fk == user.ClassNumber) &&
+                       (fr == 0 || fr == user.ReadingRow);
     if (stays) {
-      lboxPlayer->item(row)->setText(Q(newText));
+      playerList->item(row)->setText(Q(newText));
       UserLines[row] = UserToLine(user);
     } else {
-      delete lboxPlayer->takeItem(row);
+      delete playerList->takeItem(row);
       UserLines.erase(UserLines.begin() + row);
       newText.clear();
     }
   }
-  lboxPlayer->setCurrentRow(-1);
-  for (int i = 0; i < lboxPlayer->count() && !newText.empty(); ++i)
-    if (S(lboxPlayer->item(i)->text()) == newText) lboxPlayer->setCurrentRow(i);
+  playerList->setCurrentRow(-1);
+  for (int i = 0; i < playerList->count() && !newText.empty(); ++i)
+    if (S(playerList->item(i)->text()) == newText) playerList->setCurrentRow(i);
   ShowCompleted("登録情報を変更しました。");
   btOK->setFocus();
 }
@@ -823,24 +836,24 @@ void PlayerWindow::MoveFocusRing() {
   focusRing_ = (focusRing_ + 1) % 5;
   switch (focusRing_) {
     case 0:
-      cobSelectGakunen->setFocus();
+      yearFilterCombo->setFocus();
       break;
     case 1:
-      cobSelectKumi->setFocus();
+      classFilterCombo->setFocus();
       break;
     case 2:
-      cobSelectYomi->setFocus();
+      readingRowFilterCombo->setFocus();
       break;
     case 3:
-      if (lboxPlayer->isEnabled()) {
-        lboxPlayer->setFocus();
+      if (playerList->isEnabled()) {
+        playerList->setFocus();
       } else {
-        edPassWord->setFocus();
+        passwordEdit->setFocus();
         focusRing_ = 4;
       }
       break;
     case 4:
-      edPassWord->setFocus();
+      passwordEdit->setFocus();
       break;
   }
 }
@@ -854,7 +867,7 @@ bool PlayerWindow::HandleKey(QKeyEvent* e) {
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (focusWidget() == lboxPlayer || focusWidget() == edPassWord) {
+      if (focusWidget() == playerList || focusWidget() == passwordEdit) {
         OkClicked();
         return true;
       }
@@ -874,9 +887,9 @@ bool PlayerWindow::HandleKey(QKeyEvent* e) {
     case Qt::Key_F3:
       if (host_.mainKeyDown) host_.mainKeyDown(e);
       if (host_.teacherEditMode && host_.teacherEditMode())
-        lboxPlayer->setEnabled(true);
+        playerList->setEnabled(true);
       else
-        tcTouroku->setCurrentIndex(0);
+        registrationTabs->setCurrentIndex(0);
       return true;
     case Qt::Key_F4:
       OkClicked();
@@ -897,10 +910,10 @@ bool PlayerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (HandleKey(static_cast<QKeyEvent*>(event))) return true;
   } else if (event->type() == QEvent::KeyRelease) {
     if (host_.mainKeyUp) host_.mainKeyUp(static_cast<QKeyEvent*>(event));
-  } else if (event->type() == QEvent::Wheel && watched == lboxPlayer->viewport()) {
+  } else if (event->type() == QEvent::Wheel && watched == playerList->viewport()) {
     auto* wheel = static_cast<QWheelEvent*>(event);
     const int notches = wheel->angleDelta().y() / 120;
-    QScrollBar* bar = lboxPlayer->verticalScrollBar();
+    QScrollBar* bar = playerList->verticalScrollBar();
     bar->setValue(std::max(0, bar->value() - notches * 2));
     return true;
   }

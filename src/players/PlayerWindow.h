@@ -75,6 +75,9 @@ class PlayerWindow : public QDialog {
 
  private:
   void BuildControls();
+  void BuildChooserSide();
+  void BuildRegistrationPage();
+  void ConnectControls();
   // The lines of the class-name list file; `exists` tells whether there is one.
   std::vector<std::string> ReadClassList(bool& exists) const;
   void SetHints();
@@ -107,37 +110,39 @@ class PlayerWindow : public QDialog {
   int focusRing_ = 0;
 
  public:
-  // Controls (named as in the layout; tests find them by these names).
-  KeyComboBox* cobSelectGakunen = nullptr;
-  KeyComboBox* cobSelectKumi = nullptr;
-  KeyComboBox* cobSelectYomi = nullptr;
-  QListWidget* lboxPlayer = nullptr;
+  // Controls, named for what they hold; their object names (the layout's
+  // names, which the help lines, the guide and the tests use) are listed in
+  // docs/GLOSSARY.md.
+  KeyComboBox* yearFilterCombo = nullptr;
+  KeyComboBox* classFilterCombo = nullptr;
+  KeyComboBox* readingRowFilterCombo = nullptr;
+  QListWidget* playerList = nullptr;
   QLabel* passwordCaption = nullptr;  // "パスワード" under the list (object name "Label9")
-  QLineEdit* edPassWord = nullptr;
-  QCheckBox* cbPWChar = nullptr;
+  QLineEdit* passwordEdit = nullptr;
+  QCheckBox* showPasswordCheck = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
-  QPushButton* btPlayerExit = nullptr;
-  QPushButton* btPlayerDelete = nullptr;
-  QTabBar* tcTouroku = nullptr;
-  QWidget* pnTouroku = nullptr;
-  QLabel* lbTouroku1 = nullptr;
-  QLabel* lbTouroku2 = nullptr;
-  QLabel* lbTouroku3 = nullptr;
-  QLineEdit* edNewName = nullptr;
-  KeyComboBox* cobNewYomi = nullptr;
-  QLabel* lbCapPW = nullptr;
-  QLineEdit* edNewPassWord = nullptr;
-  QCheckBox* cbNewPWChar = nullptr;
-  KeyComboBox* cobNewGakunen = nullptr;
-  KeyComboBox* cobNewKumi = nullptr;
-  KeyComboBox* cobNewSchName = nullptr;
-  KeyComboBox* cobNewKen = nullptr;
-  QLineEdit* edNewBirth = nullptr;
-  RichEditMargin* RichEditMargin1 = nullptr;
-  QPushButton* bbTouroku = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label4 = nullptr;
+  QPushButton* leaveButton = nullptr;
+  QPushButton* deleteButton = nullptr;
+  QTabBar* registrationTabs = nullptr;
+  QWidget* registrationPanel = nullptr;
+  QLabel* registrationTitle = nullptr;
+  QLabel* instructionsFirstLine = nullptr;
+  QLabel* instructionsSecondLine = nullptr;
+  QLineEdit* newNameEdit = nullptr;
+  KeyComboBox* newReadingRowCombo = nullptr;
+  QLabel* newPasswordCaption = nullptr;
+  QLineEdit* newPasswordEdit = nullptr;
+  QCheckBox* showNewPasswordCheck = nullptr;
+  KeyComboBox* newYearCombo = nullptr;
+  KeyComboBox* newClassCombo = nullptr;
+  KeyComboBox* newSchoolCombo = nullptr;
+  KeyComboBox* newPrefectureCombo = nullptr;
+  QLineEdit* newBirthdayEdit = nullptr;
+  RichEditMargin* registrationHelpText = nullptr;
+  QPushButton* registerButton = nullptr;
+  QLabel* schoolCaption = nullptr;
+  QLabel* schoolNote = nullptr;
 };
 
 }  // namespace pm

@@ -48,9 +48,9 @@ std::string NormalizeNameBlanks(const std::string& text) {
 }
 
 int AddressNumber(const RegistrationInput& input) {
-  if (input.kenIndex >= 0) return input.kenIndex;
+  if (input.prefectureIndex >= 0) return input.prefectureIndex;
   bool ok = false;
-  int v = QString::fromStdString(input.kenText).trimmed().toInt(&ok);
+  int v = QString::fromStdString(input.prefectureText).trimmed().toInt(&ok);
   return ok ? v : 0;
 }
 
@@ -94,23 +94,23 @@ RegistrationField CheckRegistrationPage(const RegistrationInput& in, std::uint32
                         RegistrationField::Name);
     }
   }
-  if ((mask & UserFieldMask::Yomi) && in.yomi <= 0)
-    return refuse("名前の読みを選択して下さい。", RegistrationField::Yomi);
-  if ((mask & UserFieldMask::Gakunen) && in.gakunen <= 0)
-    return refuse("学年を選択して下さい。", RegistrationField::Gakunen);
-  if ((mask & UserFieldMask::Kumi) && in.kumi <= 0)
-    return refuse("組を選択して下さい。", RegistrationField::Kumi);
-  if (mask & UserFieldMask::Ken) {
+  if ((mask & UserFieldMask::ReadingRow) && in.readingRow <= 0)
+    return refuse("名前の読みを選択して下さい。", RegistrationField::ReadingRow);
+  if ((mask & UserFieldMask::Year) && in.year <= 0)
+    return refuse("学年を選択して下さい。", RegistrationField::Year);
+  if ((mask & UserFieldMask::ClassNumber) && in.classNumber <= 0)
+    return refuse("組を選択して下さい。", RegistrationField::ClassNumber);
+  if (mask & UserFieldMask::Prefecture) {
     const std::string range = std::to_string(kTypedAddressMax);
-    if (Trim(in.kenText).empty() && in.kenIndex <= 0)
+    if (Trim(in.prefectureText).empty() && in.prefectureIndex <= 0)
       return refuse("住所を選択して下さい。\r\n\r\n該当する項目がない場合は，100 ～ " + range +
                         " の範囲で\r\n適当な数字を入力して下さい。",
-                    RegistrationField::Ken);
-    if (in.kenIndex < 0) {
+                    RegistrationField::Prefecture);
+    if (in.prefectureIndex < 0) {
       int n = AddressNumber(in);
       if (n < kTypedAddressMin || n > kTypedAddressMax)
         return refuse("住所には，100 ～ " + range + " の範囲の数字を入力して下さい。",
-                      RegistrationField::Ken);
+                      RegistrationField::Prefecture);
     }
   }
   if ((mask & UserFieldMask::Birth) && !in.birth.empty() && NormalizeDate(in.birth).empty()) {

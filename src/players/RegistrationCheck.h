@@ -10,11 +10,11 @@ namespace pm {
 // The page's values as the window holds them.
 struct RegistrationInput {
   std::string name;
-  int yomi = 0;         // reading row index, 0 = none chosen
-  int gakunen = 0;      // school-year index, 0 = none chosen
-  int kumi = 0;         // class index, 0 = none chosen
-  int kenIndex = -1;    // address item, -1 = no item chosen (a number typed)
-  std::string kenText;  // the address box's text
+  int readingRow = 0;          // reading row index, 0 = none chosen
+  int year = 0;                // school-year index, 0 = none chosen
+  int classNumber = 0;         // class index, 0 = none chosen
+  int prefectureIndex = -1;    // address item, -1 = no item chosen (a number typed)
+  std::string prefectureText;  // the address box's text
   std::string birth;
   std::string password;
 };
@@ -26,7 +26,7 @@ struct RegistrationRules {
   std::function<std::vector<std::string>()> registeredNames;
 };
 
-enum class RegistrationField { None, Name, Yomi, Gakunen, Kumi, Ken, Birth, PassWord };
+enum class RegistrationField { None, Name, ReadingRow, Year, ClassNumber, Prefecture, Birth, PassWord };
 
 // The 18 words no player name may contain, and the nine reserved names
 // (also the default names of the computer players).

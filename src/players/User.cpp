@@ -49,15 +49,15 @@ void CutUserToCapacity(User& u) {
   u.TeamName = Cut(u.TeamName, 20);
   u.SchCode = Cut(u.SchCode, 9);
   u.SchName = Cut(u.SchName, 20);
-  u.ZenCode = Cut(u.ZenCode, 9);
+  u.ContestCode = Cut(u.ContestCode, 9);
   u.PelmoCode = Cut(u.PelmoCode, 20);
   u.Birth = Cut(u.Birth, 10);
 }
 
 void UserFromLine(const std::string& line, User& u) {
-  u.Gakunen = ToInt(GetUserField(line, 0));
-  u.Kumi = ToInt(GetUserField(line, 1));
-  u.Yomi = ToInt(GetUserField(line, 2));
+  u.Year = ToInt(GetUserField(line, 0));
+  u.ClassNumber = ToInt(GetUserField(line, 1));
+  u.ReadingRow = ToInt(GetUserField(line, 2));
   u.Name = GetUserField(line, 3);
   u.OldName = GetUserField(line, 4);
   u.PlayerCode = GetUserField(line, 5);
@@ -70,9 +70,9 @@ void UserFromLine(const std::string& line, User& u) {
   u.TeamName = GetUserField(line, 12);
   u.SchCode = GetUserField(line, 13);
   u.SchName = GetUserField(line, 14);
-  u.ZenCode = GetUserField(line, 18);
+  u.ContestCode = GetUserField(line, 18);
   u.PelmoCode = GetUserField(line, 19);
-  u.Ken = ToInt(GetUserField(line, 20));
+  u.Prefecture = ToInt(GetUserField(line, 20));
   u.Birth = GetUserField(line, 21);
   CutUserToCapacity(u);
 }
@@ -81,15 +81,15 @@ std::string UserToLine(const User& user) {
   User u = user;
   CutUserToCapacity(u);
   std::string line;
-  line += Format("%02d", u.Gakunen) + ",";
-  line += Format("%02d", u.Kumi) + ",";
-  line += Format("%02d", u.Yomi) + ",";
+  line += Format("%02d", u.Year) + ",";
+  line += Format("%02d", u.ClassNumber) + ",";
+  line += Format("%02d", u.ReadingRow) + ",";
   line += u.Name + "," + u.OldName + "," + u.PlayerCode + "," + u.HomeCode + ",";
   line += u.PassWord + "," + u.OldPassWord + "," + u.Mail + "," + u.Memo + ",";
   line += u.TeamCode + "," + u.TeamName + "," + u.SchCode + "," + u.SchName + ",";
   line += ",,,";  // fields 15-17 are never used
-  line += u.ZenCode + "," + u.PelmoCode + ",";
-  line += Format("%06d", u.Ken) + ",";
+  line += u.ContestCode + "," + u.PelmoCode + ",";
+  line += Format("%06d", u.Prefecture) + ",";
   line += u.Birth;
   return line;
 }

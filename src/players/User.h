@@ -10,9 +10,9 @@
 namespace pm {
 
 struct User {
-  int Gakunen = 0;          // school-year index 0-13 into YearNames
-  int Kumi = 0;             // class number within the school year (1 = first class)
-  int Yomi = 0;             // reading row of the name's first sound, 1 あ行 .. 10 わ行
+  int Year = 0;             // school-year index 0-13 into YearNames
+  int ClassNumber = 0;      // class number within the school year (1 = first class)
+  int ReadingRow = 0;       // reading row of the name's first sound, 1 あ行 .. 10 わ行
   std::string Name;         // at most 20 Shift-JIS bytes
   std::string OldName;      // 20
   std::string PlayerCode;   // 20, the key
@@ -21,23 +21,23 @@ struct User {
   std::string OldPassWord;  // 12
   std::string Mail;
   std::string Memo;
-  std::string TeamCode;   // 9
-  std::string TeamName;   // 20
-  std::string SchCode;    // 9
-  std::string SchName;    // 20
-  std::string ZenCode;    // 9
-  std::string PelmoCode;  // 20
-  int Ken = 0;            // 1-47 a prefecture, 100-199 a typed number
-  std::string Birth;      // "yyyy/mm/dd" or empty
+  std::string TeamCode;     // 9
+  std::string TeamName;     // 20
+  std::string SchCode;      // 9
+  std::string SchName;      // 20
+  std::string ContestCode;  // 9
+  std::string PelmoCode;    // 20
+  int Prefecture = 0;       // 1-47 a prefecture, 100-199 a typed number
+  std::string Birth;        // "yyyy/mm/dd" or empty
 
   bool operator==(const User&) const = default;
 };
 
 // Field bits of a user line (bit n = field n), and the two whole commands.
 namespace UserFieldMask {
-constexpr std::uint32_t Gakunen = 1u << 0;
-constexpr std::uint32_t Kumi = 1u << 1;
-constexpr std::uint32_t Yomi = 1u << 2;
+constexpr std::uint32_t Year = 1u << 0;
+constexpr std::uint32_t ClassNumber = 1u << 1;
+constexpr std::uint32_t ReadingRow = 1u << 2;
 constexpr std::uint32_t Name = 1u << 3;
 constexpr std::uint32_t OldName = 1u << 4;
 constexpr std::uint32_t PlayerCode = 1u << 5;
@@ -50,9 +50,9 @@ constexpr std::uint32_t TeamCode = 1u << 11;
 constexpr std::uint32_t TeamName = 1u << 12;
 constexpr std::uint32_t SchCode = 1u << 13;
 constexpr std::uint32_t SchName = 1u << 14;
-constexpr std::uint32_t ZenCode = 1u << 18;
+constexpr std::uint32_t ContestCode = 1u << 18;
 constexpr std::uint32_t PelmoCode = 1u << 19;
-constexpr std::uint32_t Ken = 1u << 20;
+constexpr std::uint32_t Prefecture = 1u << 20;
 constexpr std::uint32_t Birth = 1u << 21;
 constexpr std::uint32_t Add = 1u << 22;     // alone: add a line; in a page check: a new registration
 constexpr std::uint32_t Delete = 1u << 23;  // alone: delete a line

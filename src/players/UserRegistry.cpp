@@ -130,9 +130,9 @@ int UserRegistry::WriteUser(const std::string& key, const User& user, std::uint3
       User stored;
       UserFromLine(*it, stored);
       using namespace UserFieldMask;
-      if (mask & Gakunen) stored.Gakunen = user.Gakunen;
-      if (mask & Kumi) stored.Kumi = user.Kumi;
-      if (mask & Yomi) stored.Yomi = user.Yomi;
+      if (mask & Year) stored.Year = user.Year;
+      if (mask & ClassNumber) stored.ClassNumber = user.ClassNumber;
+      if (mask & ReadingRow) stored.ReadingRow = user.ReadingRow;
       if (mask & Name) stored.Name = user.Name;
       if (mask & OldName) stored.OldName = user.OldName;
       if (mask & PlayerCode) stored.PlayerCode = user.PlayerCode;
@@ -145,9 +145,9 @@ int UserRegistry::WriteUser(const std::string& key, const User& user, std::uint3
       if (mask & TeamName) stored.TeamName = user.TeamName;
       if (mask & SchCode) stored.SchCode = user.SchCode;
       if (mask & SchName) stored.SchName = user.SchName;
-      if (mask & ZenCode) stored.ZenCode = user.ZenCode;
+      if (mask & ContestCode) stored.ContestCode = user.ContestCode;
       if (mask & PelmoCode) stored.PelmoCode = user.PelmoCode;
-      if (mask & Ken) stored.Ken = user.Ken;
+      if (mask & Prefecture) stored.Prefecture = user.Prefecture;
       if (mask & Birth) stored.Birth = NormalizeDate(user.Birth);
       *it = UserToLine(stored);
       result = static_cast<int>(it - lines.begin());
@@ -238,13 +238,13 @@ std::vector<BirthdayEntry> UserRegistry::BuildBirthdayList(QDate today) const {
     UserFromLine(line, u);
     BirthdayEntry entry;
     entry.Name = u.Name;
-    if (u.Ken == 0)
+    if (u.Prefecture == 0)
       entry.Address.clear();
-    else if (u.Ken >= 1 && u.Ken <= static_cast<int>(PrefectureNames.size()))
-      entry.Address = PrefectureNames[u.Ken - 1];
+    else if (u.Prefecture >= 1 && u.Prefecture <= static_cast<int>(PrefectureNames.size()))
+      entry.Address = PrefectureNames[u.Prefecture - 1];
     else
       entry.Address = GetUserField(line, 20);
-    entry.YearName = (u.Gakunen >= 0 && u.Gakunen < kYearCount) ? YearNames[u.Gakunen] : "";
+    entry.YearName = (u.Year >= 0 && u.Year < kYearCount) ? YearNames[u.Year] : "";
     entry.Age = AgeInYears(date, today);
     entry.BirthText = std::to_string(thisYear.month()) + "月" + std::to_string(thisYear.day()) + "日";
     if (movedLeapDay) entry.BirthText += "(本当は2月29日)";

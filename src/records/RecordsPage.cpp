@@ -27,7 +27,7 @@
 #include "foundation/text/QtText.h"
 #include "neighbours/Neighbours.h"
 #include "players/ClassNames.h"
-#include "records/MyGraphScroll.h"
+#include "records/GraphScroll.h"
 #include "records/RecordsPageHost.h"
 #include "testrun/RecordFile.h"
 #include "testrun/RestTimeRewards.h"
@@ -157,9 +157,9 @@ int TableLineOfRankingRow(const std::vector<std::string>& tableLines, const std:
 
 void ConfigureMainRecordGraph(GraphScroll& graph) {
   graph.resize(618, 381);
-  GraphProperties& p = graph.MyProperty;
+  GraphProperties& p = graph.Properties;
   p.ValueType = GraphValueKind::vtTime;
-  p.KirokuSyoriParam = 3.5;
+  p.TrimFactor = 3.5;
   p.MyGoodCount = 5;
   p.CompareStart = p.CompareEnd = 1;
   p.TitleFontNameS = "ＭＳ Ｐゴシック";
@@ -175,7 +175,7 @@ bool FillRecordGraph(GraphScroll& graph, const std::vector<std::string>& recordL
   graph.Tag = -1;
   graph.ClearDots();
   RankedListFilter filter;
-  filter.goodCount = graph.MyProperty.MyGoodCount;
+  filter.goodCount = graph.Properties.MyGoodCount;
   const std::string good = BuildRankedRecordList(recordLines, player, filter, rankedLines);
   table = BuildPlayerRecordTable(rankedLines, player);
   if (table.title.empty() || recordLines.empty()) return false;
@@ -185,12 +185,12 @@ bool FillRecordGraph(GraphScroll& graph, const std::vector<std::string>& recordL
   double mean = 0, deviation = 0;
   MeanAndDeviation(values, mean, deviation);
   double top = values.front(), bottom = RoundHalfEven(values.back());
-  TrimOutliers(values, mean, deviation, top, bottom, graph.MyProperty.KirokuSyoriParam);
-  GraphProperties& p = graph.MyProperty;
+  TrimOutliers(values, mean, deviation, top, bottom, graph.Properties.TrimFactor);
+  GraphProperties& p = graph.Properties;
   p.SL = table.entries;
-  p.ZentaiTopS = RecordLineTime(recordLines.front());
-  p.ZentaiBottomS = RecordLineTime(recordLines.back());
-  p.ZentaiHeikinS = TenthsToTime(RoundHalfEven(mean));
+  p.FieldBestS = RecordLineTime(recordLines.front());
+  p.FieldWorstS = RecordLineTime(recordLines.back());
+  p.FieldAverageS = TenthsToTime(RoundHalfEven(mean));
   p.MyBestS = table.bestTime;
   p.MyGoodS = good;
   p.TitleMyBestS = Q(table.title).trimmed().toStdString();
@@ -208,7 +208,7 @@ class GraphClicks : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonPress) {
       const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-      page_.MyGraphScroll1MouseDown(p.x(), p.y());
+      page_.GraphClicked(p.x(), p.y());
     }
     return false;
   }
@@ -273,46 +273,46 @@ class CoveredFocus : public QObject {
 RecordsPage::RecordsPage(std::unique_ptr<RecordsPageHost> host)
     : QObject(&host->Window()), host_(std::move(host)) {
   const RecordsPageControls& s = host_->Controls();
-  graph_ = new GraphScroll(s.MyGraphScroll1);
+  graph_ = new GraphScroll(s.graphPlace);
   graph_->setObjectName(QStringLiteral("MyGraphScrollGraph"));
-  graph_->setGeometry(s.MyGraphScroll1->rect());
+  graph_->setGeometry(s.graphPlace->rect());
   ConfigureMainRecordGraph(*graph_);
   // Table and ranking lines are never broken.
-  s.reKojinKiroku->setLineWrapMode(QTextEdit::NoWrap);
-  s.reZentaiJuni->setLineWrapMode(QTextEdit::NoWrap);
+  s.runTable->setLineWrapMode(QTextEdit::NoWrap);
+  s.wholeRankingText->setLineWrapMode(QTextEdit::NoWrap);
   // The graph fills its place on the page.
-  graph_->setGeometry(s.MyGraphScroll1->rect());
+  graph_->setGeometry(s.graphPlace->rect());
   graph_->installEventFilter(new GraphClicks(*this));
-  auto* covered = new CoveredFocus(this, s.pnKojinKiroku);
+  auto* covered = new CoveredFocus(this, s.recordsPanel);
   for (QWidget* w : s.covered) w->installEventFilter(covered);
-  for (int i = 0; i < kYearCount; ++i) s.cobSelectGakunen->addItem(QString::fromUtf8(YearNames[i]));
-  s.cobSelectKumi->addItem(QString::fromUtf8(ClassDefaults[0]));
-  s.spbtnTest->setRange(-1000000, 1000000);
+  for (int i = 0; i < kYearCount; ++i) s.yearFilterCombo->addItem(QString::fromUtf8(YearNames[i]));
+  s.classFilterCombo->addItem(QString::fromUtf8(ClassDefaults[0]));
+  s.rankingPageSpin->setRange(-1000000, 1000000);
 
-  connect(s.btKojinKiroku, &QPushButton::clicked, this, [this] { btKojinKirokuClick(); });
-  connect(s.btKojinKirokuClose, &QPushButton::clicked, this, [this] { btKojinKirokuCloseClick(); });
-  connect(s.rgGraph0, &QRadioButton::clicked, this, [this] { rgGraph0Click(0); });
-  connect(s.rgGraph1, &QRadioButton::clicked, this, [this] { rgGraph0Click(1); });
-  connect(s.ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
-  connect(s.reKojinKiroku, &QTextEdit::cursorPositionChanged, this, [this] {
+  connect(s.personalRecordsButton, &QPushButton::clicked, this, [this] { OpenOrClosePage(); });
+  connect(s.recordsCloseButton, &QPushButton::clicked, this, [this] { ClosePage(); });
+  connect(s.wholeGraphRadio, &QRadioButton::clicked, this, [this] { SetGraphView(0); });
+  connect(s.scrolledGraphRadio, &QRadioButton::clicked, this, [this] { SetGraphView(1); });
+  connect(s.graphScrollBar, &QScrollBar::valueChanged, this, [this] { GraphScrolled(); });
+  connect(s.runTable, &QTextEdit::cursorPositionChanged, this, [this] {
     if (syncing_) return;
     // reKojinKirokuSelectionChange: moved by an arrow key.
     if (arrowHeld_) KeyboardScrolling = 1;
-    reKojinKirokuMouseDown();
+    ShowTableRun();
   });
-  auto* keys = new TextKeys(*this, s.reKojinKiroku, s.reZentaiJuni);
-  s.reKojinKiroku->installEventFilter(keys);
-  s.reZentaiJuni->installEventFilter(keys);
-  connect(s.reZentaiJuni, &QTextEdit::cursorPositionChanged, this, [this] {
-    if (!syncing_) reZentaiJuniMouseDown();
+  auto* keys = new TextKeys(*this, s.runTable, s.wholeRankingText);
+  s.runTable->installEventFilter(keys);
+  s.wholeRankingText->installEventFilter(keys);
+  connect(s.wholeRankingText, &QTextEdit::cursorPositionChanged, this, [this] {
+    if (!syncing_) ShowRankingRun();
   });
-  connect(s.cobSelectGakunen, &QComboBox::activated, this, [this] { cobSelectGakunenChange(); });
-  connect(s.cobSelectKumi, &QComboBox::activated, this, [this] { cobSelectKumiChange(); });
-  connect(s.cbIncludeMyName, &QCheckBox::clicked, this, [this] { cobSelectKumiChange(); });
-  connect(s.spbtnTest, &QSpinBox::valueChanged, this, [this](int v) {
+  connect(s.yearFilterCombo, &QComboBox::activated, this, [this] { YearFilterChanged(); });
+  connect(s.classFilterCombo, &QComboBox::activated, this, [this] { ClassFilterChanged(); });
+  connect(s.includeOwnNameCheck, &QCheckBox::clicked, this, [this] { ClassFilterChanged(); });
+  connect(s.rankingPageSpin, &QSpinBox::valueChanged, this, [this](int v) {
     const RecordsPageControls& sc = host_->Controls();
-    const QSignalBlocker block(sc.spbtnTest);
-    sc.spbtnTest->setValue(0);
+    const QSignalBlocker block(sc.rankingPageSpin);
+    sc.rankingPageSpin->setValue(0);
     // Up shows the earlier page, down the later one.
     ShowWholeRankingPage(v > 0 ? -1 : 1, true);
   });
@@ -320,69 +320,91 @@ RecordsPage::RecordsPage(std::unique_ptr<RecordsPageHost> host)
 
 int RecordsPage::PerPage() const { return std::max(1, host_->RankingRows()); }
 
-void RecordsPage::btKojinKirokuClick() {
+namespace {
+
+// The guide's tasks during which the records page is part of the lesson.
+bool GuidedTask(int task) {
+  return task == 8 || task == 9 || task == 10 || task == 14 || task == 15 || task == 17 || task == 19;
+}
+
+}  // namespace
+
+void RecordsPage::OpenOrClosePage() {
   const RecordsPageControls& s = host_->Controls();
-  // 1.
+  // Whatever runs on the question area stops before the page covers it.
   host_->StopQuestionSound();
   if (!CheckDataPathAlive()) return;
   host_->EndModePause();
   ++ExcavationEnds;
-  // 2.
-  if (!s.pnKojinKiroku->isHidden()) {
-    btKojinKirokuCloseClick();
+  if (!s.recordsPanel->isHidden()) {
+    ClosePage();
     return;
   }
-  // 3.
   const std::string player = host_->PlayerCaption();
   if (Q(player) == QStringLiteral("プレイヤー選択")) {
-    s.reKojinKiroku->clear();
+    s.runTable->clear();
     ShowNotice("プレイヤーを選択して下さい。");
     host_->FocusPlayerButton();
     return;
   }
-  // 4.
-  const int task = host_->GuideTask();
-  const bool guided =
-      task == 8 || task == 9 || task == 10 || task == 14 || task == 15 || task == 17 || task == 19;
+  const bool guided = GuidedTask(host_->GuideTask());
   host_->Services().guide->WelcomeGuideStep(guided ? 0xAC700 : 0x3800, guided ? 0 : 2);
-  // 5.
-  s.lbKojinKiroku->setText(Q(player) + QStringLiteral("さんの成績"));
-  s.bbTalk->hide();
-  s.bbZenkokuJuni->show();
+  ShowPageHeading(player);
+  if (LoadRecords(player)) {
+    // A new graph opens whole, scrolled to the latest run.
+    s.wholeGraphRadio->setChecked(true);
+    SetGraphView(0);
+    s.graphScrollBar->setValue(s.graphScrollBar->maximum());
+  }
+  // An empty ranking of a chosen test.
+  if (!host_->OpenTestPath().empty() && s.wholeRankingText->toPlainText().isEmpty())
+    s.wholeRankingText->setPlainText(QStringLiteral("記録なし"));
+  ShowPanel();
+}
+
+void RecordsPage::ShowPageHeading(const std::string& player) {
+  const RecordsPageControls& s = host_->Controls();
+  s.recordsTitle->setText(Q(player) + QStringLiteral("さんの成績"));
+  s.chatterButton->hide();
+  s.contestRankingButton->show();
   host_->Services().exchange->UpdateZenkokuButton();
-  // 6.
+}
+
+bool RecordsPage::LoadRecords(const std::string& player) {
+  const RecordsPageControls& s = host_->Controls();
   const bool testOpen = !host_->OpenTestPath().empty();
   const std::string path = testOpen ? host_->RecordFileName() : std::string();
   if (testOpen) host_->RecordCache().Load(path);
   const std::vector<std::string>& recordLines = host_->RecordCache().lines;
   if (!testOpen || recordLines.empty()) {
-    s.reKojinKiroku->setPlainText(testOpen ? QStringLiteral("記録はありません。")
-                                           : QStringLiteral("テストが選択されていません。"));
-    s.reZentaiJuni->clear();
+    s.runTable->setPlainText(testOpen ? QStringLiteral("記録はありません。")
+                                      : QStringLiteral("テストが選択されていません。"));
+    s.wholeRankingText->clear();
     RankedLines.clear();
     Table = {};
   }
-  // 7.
+  // The graph, the table and the ranking are built again only when the
+  // record file changed since the last opening.
   bool drawn = false;
   const std::int64_t age = testOpen ? RecordFileAge(path) : -1;
   const bool exists = age >= 0;
-  const QColor tableColour = s.reKojinKiroku->palette().color(QPalette::Base);
+  const QColor tableColour = s.runTable->palette().color(QPalette::Base);
   if (exists && (age != cacheAge_ || path != cachePath_)) {
     ++Builds;
     graph_->Clear(tableColour, false);
-    if (!host_->MainFontName().empty()) graph_->MyProperty.TitleFontNameS = host_->MainFontName();
+    if (!host_->MainFontName().empty()) graph_->Properties.TitleFontNameS = host_->MainFontName();
     drawn = FillRecordGraph(*graph_, recordLines, player, RankedLines, Table);
     OwnRunPage = 0;
     ShowWholeRankingPage(0, false);
     if (drawn) {
-      const QSignalBlocker block(s.reKojinKiroku);
+      const QSignalBlocker block(s.runTable);
       QStringList lines;
       for (const std::string& l : Table.lines) lines << Q(l);
-      s.reKojinKiroku->setPlainText(lines.join(QChar('\n')));
+      s.runTable->setPlainText(lines.join(QChar('\n')));
     } else {
       // No run of the player: the graph stays cleared.
-      const QSignalBlocker block(s.reKojinKiroku);
-      s.reKojinKiroku->setPlainText(QStringLiteral("記録はありません。"));
+      const QSignalBlocker block(s.runTable);
+      s.runTable->setPlainText(QStringLiteral("記録はありません。"));
       graph_->Clear(tableColour, false);
     }
     cacheAge_ = age;
@@ -393,105 +415,97 @@ void RecordsPage::btKojinKirokuClick() {
     cacheAge_ = -1;
     cachePath_ = path;
   }
-  // 8.
-  if (drawn) {
-    s.rgGraph0->setChecked(true);
-    rgGraph0Click(0);
-    s.ScrollBar1->setValue(s.ScrollBar1->maximum());
-  }
-  // 9. An empty ranking of a chosen test.
-  if (testOpen && s.reZentaiJuni->toPlainText().isEmpty())
-    s.reZentaiJuni->setPlainText(QStringLiteral("記録なし"));
-  // 10.
-  s.lbKojinKirokuMes->setText(
-      QStringLiteral("（表・グラフ・グラフ表題の記録をクリックすると連動表示します。）"));
-  s.pnKirokuFruit->hide();
-  s.pnKirokuTest->show();
-  s.reKojinKiroku->show();
-  s.btAllTestHyouji->show();
-  s.bbHyouka->show();
-  s.pnKojinKiroku->show();
-  s.pnKojinKiroku->raise();
-  s.bbYasumijikan->setText(QStringLiteral("休み時間"));
-  s.bbYasumijikan->setFocus();
+  return drawn;
 }
 
-void RecordsPage::btKojinKirokuCloseClick() {
+void RecordsPage::ShowPanel() {
   const RecordsPageControls& s = host_->Controls();
-  // 1. A running dig chance ends, the trip is saved, the title pictures
-  // come back.
+  s.recordsHint->setText(QStringLiteral("（表・グラフ・グラフ表題の記録をクリックすると連動表示します。）"));
+  s.fruitPanel->hide();
+  s.testRecordsPanel->show();
+  s.runTable->show();
+  s.allResultsButton->show();
+  s.feedbackButton->show();
+  s.recordsPanel->show();
+  s.recordsPanel->raise();
+  s.restTimeButton->setText(QStringLiteral("休み時間"));
+  s.restTimeButton->setFocus();
+}
+
+void RecordsPage::ClosePage() {
+  const RecordsPageControls& s = host_->Controls();
+  // A running dig chance ends, the trip is saved, the title pictures come
+  // back.
   host_->Services().treasure->EndExcavationChance();
   host_->Services().treasure->SaveTreasureData();
   host_->Services().runRewards->RestoreTitleImages();
   ++ExcavationEnds;
   host_->SetCaption();
-  // 2.
-  s.pnKirokuTest->show();
-  s.reKojinKiroku->show();
-  s.btAllTestHyouji->show();
-  s.bbHyouka->show();
-  s.pnKirokuFruit->hide();
-  s.bbTalk->hide();
-  s.pnKojinKiroku->hide();
-  // 4. The current mode is applied again.
+  // The panel's parts are left as the next opening expects them.
+  s.testRecordsPanel->show();
+  s.runTable->show();
+  s.allResultsButton->show();
+  s.feedbackButton->show();
+  s.fruitPanel->hide();
+  s.chatterButton->hide();
+  s.recordsPanel->hide();
+  // The current mode is applied again.
   host_->ReturnFromPage();
-  // 5.
-  const int task = host_->GuideTask();
-  const bool guided =
-      task == 8 || task == 9 || task == 10 || task == 14 || task == 15 || task == 17 || task == 19;
+  const bool guided = GuidedTask(host_->GuideTask());
   host_->Services().guide->WelcomeGuideStep(guided ? 0xAC700 : 0x3800, 1);
 }
 
-void RecordsPage::rgGraph0Click(int mode) {
+void RecordsPage::SetGraphView(int mode) {
   const RecordsPageControls& s = host_->Controls();
   GraphMode = mode;
-  if (graph_->MyProperty.SL.empty() || graph_->FullPicture.isNull()) return;
+  if (graph_->Properties.SL.empty() || graph_->FullPicture.isNull()) return;
   const int full = graph_->FullPicture.width();
   const int view = graph_->width();
-  graph_->MyProperty.Zoom = !(mode == 1 && full > view);
+  graph_->Properties.Zoom = !(mode == 1 && full > view);
   graph_->DrawGraph();
-  const QSignalBlocker block(s.ScrollBar1);
-  s.ScrollBar1->setMinimum(0);
-  s.ScrollBar1->setMaximum(std::max(0, full - view));
-  s.ScrollBar1->setPageStep(std::max(view, full / 8));
-  s.ScrollBar1->setSingleStep(graph_->MyProperty.IncX);
-  s.ScrollBar1->setEnabled(graph_->MyProperty.Zoom && full > view);
-  if (graph_->Tag >= 0) MarkGraphRun(!graph_->MyProperty.Zoom, graph_->Tag, true);
+  const QSignalBlocker block(s.graphScrollBar);
+  s.graphScrollBar->setMinimum(0);
+  s.graphScrollBar->setMaximum(std::max(0, full - view));
+  s.graphScrollBar->setPageStep(std::max(view, full / 8));
+  s.graphScrollBar->setSingleStep(graph_->Properties.IncX);
+  s.graphScrollBar->setEnabled(graph_->Properties.Zoom && full > view);
+  if (graph_->Tag >= 0) MarkGraphRun(!graph_->Properties.Zoom, graph_->Tag, true);
 }
 
-void RecordsPage::ScrollBar1Change() {
+void RecordsPage::GraphScrolled() {
   const RecordsPageControls& s = host_->Controls();
-  if (graph_->MyProperty.SL.empty()) return;
-  graph_->MyProperty.Position =
-      std::clamp(s.ScrollBar1->value(), s.ScrollBar1->minimum(), s.ScrollBar1->maximum());
+  if (graph_->Properties.SL.empty()) return;
+  graph_->Properties.Position =
+      std::clamp(s.graphScrollBar->value(), s.graphScrollBar->minimum(), s.graphScrollBar->maximum());
   graph_->DrawGraph();
-  if (graph_->Tag >= 0) MarkGraphRun(!graph_->MyProperty.Zoom, graph_->Tag, false);
+  if (graph_->Tag >= 0) MarkGraphRun(!graph_->Properties.Zoom, graph_->Tag, false);
 }
 
 void RecordsPage::MarkGraphRun(bool compressed, int run, bool select) {
   if (run < 0 || run >= static_cast<int>(graph_->Dots.size())) return;
-  // 1. The view picture without an earlier mark.
+  // The view picture without an earlier mark.
   graph_->DrawGraph();
   QPainter p(&graph_->ViewPicture);
-  QFont font(Q(graph_->MyProperty.TitleFontNameS));
+  QFont font(Q(graph_->Properties.TitleFontNameS));
   font.setPixelSize(13);
   p.setFont(font);
   const QFontMetrics fm(font);
   const QRect dot = graph_->Dots[static_cast<std::size_t>(run)].rect;
   const int full = std::max(1, graph_->FullPicture.width());
-  // 2.
+  // Where the mark goes: over the run's point, or below the bottom line
+  // when the point lies too low for the label.
   int x = compressed ? RoundHalfEven(double(graph_->width() - 10) * (dot.left() + 5) / full)
-                     : dot.left() - graph_->MyProperty.Position + 2;
+                     : dot.left() - graph_->Properties.Position + 2;
   int y = dot.top() - fm.height();
   if (y > graph_->BottomLineY) y = graph_->BottomLineY - fm.height();
-  // 3.
+  // A point above the top line is marked from below.
   const bool above = y < graph_->TopLineY;
   p.setPen(Qt::red);
   if (above)
     p.drawText(x, y + 2 * fm.height() + 3 + fm.ascent(), QStringLiteral("▲"));
   else
     p.drawText(x, y + fm.ascent(), QStringLiteral("▼"));
-  // 4.
+  // The run's number beside the mark, kept inside the graph.
   QFont labelFont = font;
   labelFont.setPixelSize(16);
   p.setFont(labelFont);
@@ -504,14 +518,14 @@ void RecordsPage::MarkGraphRun(bool compressed, int run, bool select) {
   p.drawText(lx, ly + lm.ascent(), label);
   p.end();
   graph_->update();
-  // 5.
+  // The table follows, unless the table's arrow keys moved the graph.
   if (select && KeyboardScrolling == 0) {
     SelectTableLine(run);
-    reKojinKirokuMouseDown(false, true);
+    ShowTableRun(false, true);
   }
 }
 
-void RecordsPage::MyGraphScroll1MouseDown(int x, int y) {
+void RecordsPage::GraphClicked(int x, int y) {
   GraphScroll& g = *graph_;
   if (g.Dots.empty()) return;
   // A title: each click visits the next of its runs.
@@ -521,7 +535,7 @@ void RecordsPage::MyGraphScroll1MouseDown(int x, int y) {
     index = (index + 1) % static_cast<int>(runs.size());
     SelectTableLine(run);
     g.Tag = run;
-    reKojinKirokuMouseDown(false, false);
+    ShowTableRun(false, false);
   };
   if (g.BestCaptionRect.contains(x, y)) {
     cycle(g.BestIndexes, bestCycle_);
@@ -533,11 +547,11 @@ void RecordsPage::MyGraphScroll1MouseDown(int x, int y) {
   }
   if (y < g.TopLineY - 12 || y > g.BottomLineY + 12) return;
   int found = -1;
-  const int step = g.MyProperty.IncX;
+  const int step = g.Properties.IncX;
   for (int i = 0; i < static_cast<int>(g.Dots.size()); ++i) {
     const QRect& r = g.Dots[static_cast<std::size_t>(i)].rect;
-    if (g.MyProperty.Zoom) {
-      const int px = x + g.MyProperty.Position;
+    if (g.Properties.Zoom) {
+      const int px = x + g.Properties.Position;
       if (px >= r.left() - 7 && px < r.right() + 3) {
         found = i;
         break;
@@ -550,17 +564,17 @@ void RecordsPage::MyGraphScroll1MouseDown(int x, int y) {
   }
   if (found < 0) return;
   g.Tag = found;
-  MarkGraphRun(!g.MyProperty.Zoom, found, true);
+  MarkGraphRun(!g.Properties.Zoom, found, true);
 }
 
 int RecordsPage::TableCaretLine() const {
-  const QTextEdit* table = host_->Controls().reKojinKiroku;
+  const QTextEdit* table = host_->Controls().runTable;
   const int line = table->textCursor().blockNumber();
   return std::min(line, static_cast<int>(graph_->Dots.size()) - 1);
 }
 
 void RecordsPage::SelectTableLine(int line) {
-  QTextEdit* table = host_->Controls().reKojinKiroku;
+  QTextEdit* table = host_->Controls().runTable;
   const QTextBlock block = table->document()->findBlockByNumber(line);
   if (!block.isValid()) return;
   syncing_ = true;
@@ -571,7 +585,7 @@ void RecordsPage::SelectTableLine(int line) {
 }
 
 void RecordsPage::SelectRankingLine(int line) {
-  QTextEdit* ranking = host_->Controls().reZentaiJuni;
+  QTextEdit* ranking = host_->Controls().wholeRankingText;
   const QTextBlock block = ranking->document()->findBlockByNumber(line);
   if (!block.isValid()) return;
   syncing_ = true;
@@ -582,32 +596,32 @@ void RecordsPage::SelectRankingLine(int line) {
   syncing_ = false;
 }
 
-void RecordsPage::reKojinKirokuMouseDown(bool fromRanking, bool syncOnly) {
+void RecordsPage::ShowTableRun(bool fromRanking, bool syncOnly) {
   if (graph_->Dots.empty()) return;
   const int a = TableCaretLine();
   if (a < 0) return;
-  // 1. The graph shows the run.
+  // The graph shows the run.
   if (!syncOnly) {
     const RecordsPageControls& s = host_->Controls();
     const QRect r = graph_->Dots[static_cast<std::size_t>(a)].rect;
-    int position = graph_->MyProperty.Position;
+    int position = graph_->Properties.Position;
     if (a == 0)
-      position = s.ScrollBar1->minimum();
+      position = s.graphScrollBar->minimum();
     else if (a == static_cast<int>(graph_->Dots.size()) - 1)
-      position = s.ScrollBar1->maximum();
+      position = s.graphScrollBar->maximum();
     else if (r.left() < position)
       position = r.left();
     else if (r.right() > position + graph_->width())
       position = r.right() - graph_->width();
     {
-      const QSignalBlocker block(s.ScrollBar1);
-      s.ScrollBar1->setValue(position);
+      const QSignalBlocker block(s.graphScrollBar);
+      s.graphScrollBar->setValue(position);
     }
-    graph_->MyProperty.Position = s.ScrollBar1->value();
+    graph_->Properties.Position = s.graphScrollBar->value();
     graph_->Tag = a;
-    MarkGraphRun(!graph_->MyProperty.Zoom, a, false);
+    MarkGraphRun(!graph_->Properties.Zoom, a, false);
   }
-  // 2. The whole ranking shows the run's row.
+  // The whole ranking shows the run's row.
   const int index = RankingIndexOfTableLine(Table.lines, a, RankedLines, host_->PlayerCaption());
   if (index < 0) return;
   OwnRunPage = index / PerPage();
@@ -633,7 +647,7 @@ void CaretToLineStart(QTextEdit* edit, int line) {
 bool RecordsPage::TextKeyDown(bool ranking, int key, Qt::KeyboardModifiers shift) {
   if (!IsArrow(key)) return false;
   const RecordsPageControls& s = host_->Controls();
-  QTextEdit* edit = ranking ? s.reZentaiJuni : s.reKojinKiroku;
+  QTextEdit* edit = ranking ? s.wholeRankingText : s.runTable;
   arrowHeld_ = !ranking;
   // Left is Up and Right is Down.
   const bool up = key == Qt::Key_Up || key == Qt::Key_Left;
@@ -665,16 +679,16 @@ void RecordsPage::TextKeyUp(bool ranking, int key) {
   if (!IsArrow(key)) return;
   arrowHeld_ = false;
   if (ranking) {
-    reZentaiJuniMouseDown();
+    ShowRankingRun();
   } else {
     KeyboardScrolling = 0;
-    reKojinKirokuMouseDown();
+    ShowTableRun();
   }
 }
 
-void RecordsPage::reZentaiJuniMouseDown() {
+void RecordsPage::ShowRankingRun() {
   if (graph_->Dots.empty()) return;
-  QTextEdit* ranking = host_->Controls().reZentaiJuni;
+  QTextEdit* ranking = host_->Controls().wholeRankingText;
   const QTextBlock block = ranking->textCursor().block();
   if (!block.isValid()) return;
   // The player's rows carry their occurrence in their colour.
@@ -689,7 +703,7 @@ void RecordsPage::reZentaiJuniMouseDown() {
   if (line < 0) return;
   SelectTableLine(line);
   graph_->Tag = line;
-  reKojinKirokuMouseDown(true, false);
+  ShowTableRun(true, false);
 }
 
 void RecordsPage::ShowWholeRankingPage(int step, bool select) {
@@ -701,7 +715,7 @@ void RecordsPage::ShowWholeRankingPage(int step, bool select) {
   const std::string player = host_->PlayerCaption();
   const std::vector<RankingRow> rows = WholeRankingRows(RankedLines, WholeRankingPage, per, player);
   syncing_ = true;
-  QTextEdit* ranking = s.reZentaiJuni;
+  QTextEdit* ranking = s.wholeRankingText;
   ranking->clear();
   QTextCursor cursor(ranking->document());
   const QColor text = QApplication::palette().color(QPalette::WindowText);
@@ -715,28 +729,28 @@ void RecordsPage::ShowWholeRankingPage(int step, bool select) {
   syncing_ = false;
   if (rows.empty())
     ranking->setPlainText(host_->OpenTestPath().empty() ? QString() : QStringLiteral("記録なし"));
-  if (select && WholeRankingPage == OwnRunPage && !rows.empty()) reKojinKirokuMouseDown(false, true);
+  if (select && WholeRankingPage == OwnRunPage && !rows.empty()) ShowTableRun(false, true);
 }
 
-void RecordsPage::cobSelectGakunenChange() {
+void RecordsPage::YearFilterChanged() {
   const RecordsPageControls& s = host_->Controls();
-  const QSignalBlocker block(s.cobSelectKumi);
-  s.cobSelectKumi->clear();
-  s.cobSelectKumi->addItem(QString::fromUtf8(ClassDefaults[0]));
-  if (s.cobSelectGakunen->currentIndex() > 0)
+  const QSignalBlocker block(s.classFilterCombo);
+  s.classFilterCombo->clear();
+  s.classFilterCombo->addItem(QString::fromUtf8(ClassDefaults[0]));
+  if (s.yearFilterCombo->currentIndex() > 0)
     for (std::size_t i = 1; i < ClassDefaults.size(); ++i)
-      s.cobSelectKumi->addItem(QString::fromUtf8(ClassDefaults[i]));
-  s.cobSelectKumi->setCurrentIndex(0);
-  cobSelectKumiChange();
+      s.classFilterCombo->addItem(QString::fromUtf8(ClassDefaults[i]));
+  s.classFilterCombo->setCurrentIndex(0);
+  ClassFilterChanged();
 }
 
-void RecordsPage::cobSelectKumiChange() {
+void RecordsPage::ClassFilterChanged() {
   const RecordsPageControls& s = host_->Controls();
   RankedListFilter filter;
-  filter.year = std::max(0, s.cobSelectGakunen->currentIndex());
-  filter.klass = std::max(0, s.cobSelectKumi->currentIndex());
-  filter.includeMyName = s.cbIncludeMyName->isChecked();
-  filter.goodCount = graph_->MyProperty.MyGoodCount;
+  filter.year = std::max(0, s.yearFilterCombo->currentIndex());
+  filter.klass = std::max(0, s.classFilterCombo->currentIndex());
+  filter.includeMyName = s.includeOwnNameCheck->isChecked();
+  filter.goodCount = graph_->Properties.MyGoodCount;
   BuildRankedRecordList(host_->RecordCache().lines, host_->PlayerCaption(), filter, RankedLines);
   OwnRunPage = 0;
   ShowWholeRankingPage(0, true);

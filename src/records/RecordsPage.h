@@ -1,8 +1,8 @@
 #pragma once
 // The records page "個人成績" of the main window: the table of the player's
-// runs of the current test in the order they were made (`reKojinKiroku`), the
-// record graph of those runs against the whole field (`MyGraphScroll1`) and
-// the whole ranking of everybody page by page (`reZentaiJuni`), filtered by
+// runs of the current test in the order they were made (`runTable`), the
+// record graph of those runs against the whole field (in `graphPlace`) and
+// the whole ranking of everybody page by page (`wholeRankingText`), filtered by
 // school year and class. Picking a run in one view shows it in the others.
 #include <QObject>
 #include <cstdint>
@@ -71,22 +71,22 @@ class RecordsPage : public QObject {
  public:
   explicit RecordsPage(std::unique_ptr<RecordsPageHost> host);
 
-  void btKojinKirokuClick();
-  void btKojinKirokuCloseClick();
-  void rgGraph0Click(int mode);
-  void ScrollBar1Change();
+  void OpenOrClosePage();
+  void ClosePage();
+  void SetGraphView(int mode);
+  void GraphScrolled();
   void MarkGraphRun(bool compressed, int run, bool select);
-  void MyGraphScroll1MouseDown(int x, int y);
+  void GraphClicked(int x, int y);
   // The table's caret line changed (mouse or keys); `fromRanking`: the
   // ranking's click caused it.
-  void reKojinKirokuMouseDown(bool fromRanking = false, bool syncOnly = false);
-  void reZentaiJuniMouseDown();
+  void ShowTableRun(bool fromRanking = false, bool syncOnly = false);
+  void ShowRankingRun();
   // The arrow keys of the table (`ranking` false) and of the whole ranking:
   // true when the key is swallowed.
   bool TextKeyDown(bool ranking, int key, Qt::KeyboardModifiers shift);
   void TextKeyUp(bool ranking, int key);
-  void cobSelectGakunenChange();
-  void cobSelectKumiChange();
+  void YearFilterChanged();
+  void ClassFilterChanged();
   void ShowWholeRankingPage(int step, bool select);
   // Forces a rebuild at the next opening (a test change).
   void MarkStale() { cacheAge_ = -1; }
@@ -108,6 +108,12 @@ class RecordsPage : public QObject {
   int ExcavationEnds = 0;
 
  private:
+  // The steps of OpenOrClosePage: the player's name over the page; the
+  // record file read and, when it changed, the graph, the table and the
+  // ranking built again (true when a graph was drawn); the panel shown.
+  void ShowPageHeading(const std::string& player);
+  bool LoadRecords(const std::string& player);
+  void ShowPanel();
   int PerPage() const;
   void RebuildRanking();
   void SelectTableLine(int line);

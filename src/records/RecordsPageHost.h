@@ -26,28 +26,28 @@ struct RecordRankingCache;
 // The page's own controls: the records panel and what lies on it, and the
 // button of the upper area that opens it.
 struct RecordsPageControls {
-  QPushButton* btKojinKiroku = nullptr;  // "個人成績": opens and closes the page
-  QWidget* pnKojinKiroku = nullptr;      // the panel
-  QLabel* lbKojinKiroku = nullptr;
-  QTextEdit* reKojinKiroku = nullptr;
-  QPushButton* btAllTestHyouji = nullptr;
-  QWidget* pnKirokuTest = nullptr;
-  QLabel* lbKojinKirokuMes = nullptr;
-  QRadioButton* rgGraph0 = nullptr;
-  QRadioButton* rgGraph1 = nullptr;
-  QCheckBox* cbIncludeMyName = nullptr;
-  QComboBox* cobSelectGakunen = nullptr;
-  QComboBox* cobSelectKumi = nullptr;
-  QSpinBox* spbtnTest = nullptr;
-  QTextEdit* reZentaiJuni = nullptr;
-  QScrollBar* ScrollBar1 = nullptr;
-  QWidget* MyGraphScroll1 = nullptr;  // the graph's place
-  QPushButton* bbYasumijikan = nullptr;
-  QPushButton* bbZenkokuJuni = nullptr;
-  QPushButton* bbHyouka = nullptr;
-  QPushButton* bbTalk = nullptr;
-  QPushButton* btKojinKirokuClose = nullptr;
-  QWidget* pnKirokuFruit = nullptr;
+  QPushButton* personalRecordsButton = nullptr;  // "個人成績": opens and closes the page
+  QWidget* recordsPanel = nullptr;               // the panel
+  QLabel* recordsTitle = nullptr;
+  QTextEdit* runTable = nullptr;
+  QPushButton* allResultsButton = nullptr;
+  QWidget* testRecordsPanel = nullptr;
+  QLabel* recordsHint = nullptr;
+  QRadioButton* wholeGraphRadio = nullptr;
+  QRadioButton* scrolledGraphRadio = nullptr;
+  QCheckBox* includeOwnNameCheck = nullptr;
+  QComboBox* yearFilterCombo = nullptr;
+  QComboBox* classFilterCombo = nullptr;
+  QSpinBox* rankingPageSpin = nullptr;
+  QTextEdit* wholeRankingText = nullptr;
+  QScrollBar* graphScrollBar = nullptr;
+  QWidget* graphPlace = nullptr;  // the graph's place
+  QPushButton* restTimeButton = nullptr;
+  QPushButton* contestRankingButton = nullptr;
+  QPushButton* feedbackButton = nullptr;
+  QPushButton* chatterButton = nullptr;
+  QPushButton* recordsCloseButton = nullptr;
+  QWidget* fruitPanel = nullptr;
   // The controls of the question area the open panel covers: the focus
   // passes them by.
   std::vector<QWidget*> covered;

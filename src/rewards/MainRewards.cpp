@@ -14,12 +14,12 @@ namespace pm {
 void SetRestTimePlayer(RestTimeState& s, const User& current, const User& previous) {
   s.playerCode = current.PlayerCode.empty() ? std::string(kBlankPlayerCode) : current.PlayerCode;
   s.playerName = current.Name;
-  s.schoolYear = current.Gakunen;
-  s.classIndex = current.Kumi;
+  s.schoolYear = current.Year;
+  s.classIndex = current.ClassNumber;
   s.previousCode = previous.PlayerCode;
   s.previousName = previous.Name;
-  s.previousYear = previous.Gakunen;
-  s.previousClass = previous.Kumi;
+  s.previousYear = previous.Year;
+  s.previousClass = previous.ClassNumber;
 }
 
 MainRewards::MainRewards(RandomBelow random, std::function<RewardsFacts()> facts)

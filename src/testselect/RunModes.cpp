@@ -364,7 +364,7 @@ void RunModes::bbKakuninClick(Sender sender) {
       const bool inTests = IsPathInFolder(paths.TestsFolder, test.testPath, false);
       if (TestOpen() && PlayerChosen() && inTests) {
         const std::string target = test.testTarget.empty() ? "0" : test.testTarget;
-        const int year = host_->CurrentUser().Gakunen;
+        const int year = host_->CurrentUser().Year;
         const std::string yearName = year >= 0 && year < kYearCount ? YearNames[year] : "";
         const std::string playerName = host_->PlayerCaption();
         if (target != "0" && target != yearName && target != playerName)

@@ -181,13 +181,13 @@ std::vector<std::string> FirstFileFields(const std::string& name, const Operatio
       std::to_string(v.MainTalk.fontSize),
       std::to_string(v.MainTalk.maxWidth),
       Bit(v.MainTalk.insideFrame),
-      TrimWideSpaces(v.RumaTalkFileText),
-      Bit(v.RumaTalk.answerColour),
-      std::to_string(v.RumaTalk.frequency),
-      std::to_string(v.RumaTalk.lines),
-      std::to_string(v.RumaTalk.displaySeconds),
-      std::to_string(v.RumaTalk.fontSize),
-      std::to_string(v.RumaTalk.maxWidth),
+      TrimWideSpaces(v.MascotTalkFileText),
+      Bit(v.MascotTalk.answerColour),
+      std::to_string(v.MascotTalk.frequency),
+      std::to_string(v.MascotTalk.lines),
+      std::to_string(v.MascotTalk.displaySeconds),
+      std::to_string(v.MascotTalk.fontSize),
+      std::to_string(v.MascotTalk.maxWidth),
       v.WidthKeepChars,
       std::to_string(v.WidthConvertBits),
       v.ReservedText,
@@ -313,14 +313,14 @@ void ApplyFirstFileFields(const std::vector<std::string>& fields, OperationState
   r.IntKept(25, v.MainTalk.fontSize);
   r.IntKept(26, v.MainTalk.maxWidth);
   r.BoolKept(27, v.MainTalk.insideFrame);
-  r.TextOr(28, v.RumaTalkFileText, "");
-  v.RumaTalkFileText = TrimWideSpaces(v.RumaTalkFileText);
-  r.BoolKept(29, v.RumaTalk.answerColour);
-  r.IntKept(30, v.RumaTalk.frequency);
-  r.IntKept(31, v.RumaTalk.lines);
-  r.IntKept(32, v.RumaTalk.displaySeconds);
-  r.IntKept(33, v.RumaTalk.fontSize);
-  r.IntKept(34, v.RumaTalk.maxWidth);
+  r.TextOr(28, v.MascotTalkFileText, "");
+  v.MascotTalkFileText = TrimWideSpaces(v.MascotTalkFileText);
+  r.BoolKept(29, v.MascotTalk.answerColour);
+  r.IntKept(30, v.MascotTalk.frequency);
+  r.IntKept(31, v.MascotTalk.lines);
+  r.IntKept(32, v.MascotTalk.displaySeconds);
+  r.IntKept(33, v.MascotTalk.fontSize);
+  r.IntKept(34, v.MascotTalk.maxWidth);
   r.TextOr(35, v.WidthKeepChars, "");
   r.IntOr(36, v.WidthConvertBits, 15);
   r.TextOr(37, v.ReservedText, "");
@@ -365,7 +365,7 @@ void LoadOperationState(const OperationStateContext& ctx, OperationStateValues& 
   const bool talkWindow = hooks.talkWindowExists && hooks.talkWindowExists();
   const auto resolveTalk = [&](const std::string& edit, bool mascot) {
     if (talkWindow && hooks.resolveTalkFile) return hooks.resolveTalkFile(edit, mascot);
-    return mascot ? hooks.talkStandardRuma : hooks.talkStandardMain;
+    return mascot ? hooks.talkStandardMascot : hooks.talkStandardMain;
   };
 
   if (found && ctx.replayOperation) {
@@ -387,10 +387,10 @@ void LoadOperationState(const OperationStateContext& ctx, OperationStateValues& 
     if (!talkWindow) {
       // The talk settings window is not made yet: the settings' standard files.
       v.MainTalkFile = hooks.talkStandardMain;
-      v.RumaTalkFile = hooks.talkStandardRuma;
+      v.MascotTalkFile = hooks.talkStandardMascot;
     } else {
       v.MainTalkFile = resolveTalk(v.MainTalkFileText, false);
-      v.RumaTalkFile = resolveTalk(v.RumaTalkFileText, true);
+      v.MascotTalkFile = resolveTalk(v.MascotTalkFileText, true);
     }
     if (hooks.watchListWindowExists && hooks.watchListWindowExists()) {
       if (hooks.setWatchList) hooks.setWatchList(v.WatchList);
@@ -406,10 +406,10 @@ void LoadOperationState(const OperationStateContext& ctx, OperationStateValues& 
     if (hooks.applyBgmBox) hooks.applyBgmBox(false);
     if (talkWindow) {
       v.MainTalkFileText.clear();
-      v.RumaTalkFileText.clear();
+      v.MascotTalkFileText.clear();
     }
     v.MainTalkFile = resolveTalk({}, false);
-    v.RumaTalkFile = resolveTalk({}, true);
+    v.MascotTalkFile = resolveTalk({}, true);
     if (hooks.playerChosen) {
       v.WatchList.clear();
       if (hooks.watchListWindowExists && hooks.watchListWindowExists()) {

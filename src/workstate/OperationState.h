@@ -36,7 +36,7 @@ struct MainTalkSettings {
 };
 
 // The mascot's talk (the same values go to all six balloons).
-struct RumaTalkSettings {
+struct MascotTalkSettings {
   bool answerColour = false;
   int frequency = 3;
   int lines = 100;
@@ -66,11 +66,11 @@ struct OperationStateValues {
   bool BgmOn = false;  // cbBGM
   int MaterialManagerBits = 0x31;
   std::string MainTalkFileText;  // as typed in the talk settings window
-  std::string RumaTalkFileText;
+  std::string MascotTalkFileText;
   std::string MainTalkFile;  // the talk files in effect
-  std::string RumaTalkFile;
+  std::string MascotTalkFile;
   MainTalkSettings MainTalk;
-  RumaTalkSettings RumaTalk;
+  MascotTalkSettings MascotTalk;
   std::string WidthKeepChars;
   int WidthConvertBits = 15;
   std::string ReservedText;
@@ -122,7 +122,7 @@ struct OperationStateHooks {
   // talk files are the paths they name.
   std::function<bool()> talkWindowExists;
   std::function<std::string(const std::string& editText, bool mascot)> resolveTalkFile;
-  std::string talkStandardMain, talkStandardRuma;
+  std::string talkStandardMain, talkStandardMascot;
   // The test selection window exists: its watch list takes the entries
   // (the two fixed entries are appended by it).
   std::function<bool()> watchListWindowExists;

@@ -15,84 +15,103 @@ bool Ask(const F& f, bool fallback) {
 }
 }  // namespace
 
-void PlayerSwitcher::btPlayerClick() {
-  PlayerSwitchHost& h = host_;
-  // 1-4.
-  Call(h.stopQuestionSound);
-  if (!Ask(h.dataPathAlive, true)) return;
-  Call(h.checkModeWithoutSender);
-  if (!Ask(h.confirmSaveEditorTest, true)) return;
+void PlayerSwitcher::ChoosePlayer() {
+  if (!ReadyForPlayerWindow()) return;
+  User chosen;
+  std::array<int, 3> filter{0, 0, 0};
+  const PlayerWindowResult result = ShowPlayerWindow(chosen, filter);
+  if (result == PlayerWindowResult::Cancelled) {
+    Call(host_.cancelled);
+    return;
+  }
+  TakeChosenPlayer(result, chosen, filter);
+  // The per-player state goes over only when the name changes.
+  if (host_.currentUser->Name != host_.previousUser->Name) ChangePlayerState(result);
+  SetUpMainWindowForPlayer();
+}
 
-  // 5-7: the player window.
+bool PlayerSwitcher::ReadyForPlayerWindow() {
+  PlayerSwitchHost& h = host_;
+  Call(h.stopQuestionSound);
+  if (!Ask(h.dataPathAlive, true)) return false;
+  Call(h.checkModeWithoutSender);
+  return Ask(h.confirmSaveEditorTest, true);
+}
+
+PlayerWindowResult PlayerSwitcher::ShowPlayerWindow(User& chosen, std::array<int, 3>& filter) {
+  PlayerSwitchHost& h = host_;
   Call(h.guideStep, std::vector<int>{2}, 2);
   Call(h.guideStep, std::vector<int>{4}, 0);
-  User chosen = *h.currentUser;
-  std::array<int, 3> filter = h.filter ? *h.filter : std::array<int, 3>{0, 0, 0};
+  // The window starts from the current player and the kept filters.
+  chosen = *h.currentUser;
+  filter = h.filter ? *h.filter : std::array<int, 3>{0, 0, 0};
   const PlayerWindowResult result =
       h.showPlayerWindow ? h.showPlayerWindow(chosen, filter) : PlayerWindowResult::Cancelled;
   Call(h.guideStep, std::vector<int>{2}, 1);
   Call(h.guideStep, std::vector<int>{4}, 1);
+  return result;
+}
 
-  // 8.
-  if (result == PlayerWindowResult::Cancelled) {
-    Call(h.cancelled);
-    return;
-  }
-  // 9-11.
+void PlayerSwitcher::TakeChosenPlayer(PlayerWindowResult result, const User& chosen,
+                                      const std::array<int, 3>& filter) {
+  PlayerSwitchHost& h = host_;
   Call(h.leaveClockView);
   if (h.filter) *h.filter = filter;
   *h.previousUser = *h.currentUser;
   *h.currentUser = chosen;
-  // 12.
+  // A player who left is no longer registered for the contest.
   if (result == PlayerWindowResult::Left && h.playerContestState) *h.playerContestState = 2;
+}
 
-  // 13: the per-player state goes over only when the name changes.
-  if (h.currentUser->Name != h.previousUser->Name) {
-    Call(h.clearEditorDialogFileNames);
-    Call(h.saveTreasureData);
-    Call(h.setPlayerCaption, h.currentUser->Name);
-    std::string yearName;
-    if (result != PlayerWindowResult::Left && h.schoolYearNameOf)
-      yearName = h.schoolYearNameOf(*h.currentUser);
-    Call(h.setSchoolYearName, yearName);
-    if (h.guideTask) {
-      if (result == PlayerWindowResult::ChosenJustRegistered && *h.guideTask == 0 &&
-          Ask(h.guideOnRegistration, false)) {
-        *h.guideTask = 1;
-        Call(h.guideStep, std::vector<int>{1}, 1);
-      } else if (result == PlayerWindowResult::Chosen && *h.guideTask == 1) {
-        *h.guideTask = 0;
-        Call(h.guideStep, std::vector<int>{0}, -1);
-      }
+void PlayerSwitcher::ChangePlayerState(PlayerWindowResult result) {
+  PlayerSwitchHost& h = host_;
+  Call(h.clearEditorDialogFileNames);
+  Call(h.saveTreasureData);
+  Call(h.setPlayerCaption, h.currentUser->Name);
+  std::string yearName;
+  if (result != PlayerWindowResult::Left && h.schoolYearNameOf) yearName = h.schoolYearNameOf(*h.currentUser);
+  Call(h.setSchoolYearName, yearName);
+  // A player just registered starts the operation guide (when the settings
+  // ask for it); choosing a registered player ends the guide's first task.
+  if (h.guideTask) {
+    if (result == PlayerWindowResult::ChosenJustRegistered && *h.guideTask == 0 &&
+        Ask(h.guideOnRegistration, false)) {
+      *h.guideTask = 1;
+      Call(h.guideStep, std::vector<int>{1}, 1);
+    } else if (result == PlayerWindowResult::Chosen && *h.guideTask == 1) {
+      *h.guideTask = 0;
+      Call(h.guideStep, std::vector<int>{0}, -1);
     }
-    Call(h.stopBgm);
-    Call(h.saveOperationState, h.previousUser->Name);
-    if (Ask(h.teacherEditMode, false)) Call(h.saveHistoryFiles);
-    Call(h.loadOperationState, h.currentUser->Name);
-    if (h.zenkokuRegisterPlayer) {
-      const int state = h.zenkokuRegisterPlayer(*h.currentUser);
-      if (h.playerContestState) *h.playerContestState = static_cast<std::uint8_t>(state);
-    }
-    Call(h.updateZenkokuButton);
-    Call(h.repaint);
   }
+  Call(h.stopBgm);
+  Call(h.saveOperationState, h.previousUser->Name);
+  if (Ask(h.teacherEditMode, false)) Call(h.saveHistoryFiles);
+  Call(h.loadOperationState, h.currentUser->Name);
+  if (h.registerPlayerForContest) {
+    const int state = h.registerPlayerForContest(*h.currentUser);
+    if (h.playerContestState) *h.playerContestState = static_cast<std::uint8_t>(state);
+  }
+  Call(h.updateContestButton);
+  Call(h.repaint);
+}
 
-  // 14.
+void PlayerSwitcher::SetUpMainWindowForPlayer() {
+  PlayerSwitchHost& h = host_;
   Call(h.resetPlayerView);
-  // 15.
+  // The new player's special training may hide the open test.
   if (Ask(h.testOpen, false) && Ask(h.enterSpecialTrainingFolder, false) &&
       Ask(h.openTestOutsideSelection, false))
     Call(h.closeTestWithMessage, std::string(kTrainingCloseMessage));
-  // 16.
   Call(h.resetWindowTags);
-  // 17.
+  // The focus goes back where the player works: the clock view's answer
+  // box, the open test's mode, or the test choice.
   if (Ask(h.clockViewUp, false))
     Call(h.focusAnswerBox);
   else if (Ask(h.testOpen, false))
     Call(h.setUpModeAgain);
   else
     Call(h.closeTestAndReturn);
-  // 18.
+  // Without a test (or without a player) the start prompt shows.
   if (Ask(h.testOpen, false) && h.currentUser->Name != kBlankPlayerName) return;
   if (!Ask(h.checkOrPracticeMode, false)) {
     Call(h.drawSelectPrompt);

@@ -26,22 +26,22 @@ struct PlayerSwitchHost {
   int* guideTask = nullptr;
   std::array<int, 3>* filter = nullptr;  // school year, class, reading row kept from the player window
 
-  // 1-4: before the player window.
+  // Before the player window.
   std::function<void()> stopQuestionSound;
   std::function<bool()> dataPathAlive;
   std::function<void()> checkModeWithoutSender;
   // The editor's test: false when the user cancelled the save question.
   std::function<bool()> confirmSaveEditorTest;
-  // 5-7: the player window prepared for full use and shown modally; gives
+  // The player window prepared for full use and shown modally; gives
   // its result, its chosen player and its three filter indexes.
   std::function<PlayerWindowResult(User& chosen, std::array<int, 3>& filter)> showPlayerWindow;
   std::function<void(const std::vector<int>& tasks, int step)> guideStep;
-  // 8: after Cancel.
+  // After Cancel.
   std::function<void()> cancelled;
-  // 9: the big clock view is left; without a test the focus goes to the
+  // A player was chosen: the big clock view is left; without a test the focus goes to the
   // test-choice button.
   std::function<void()> leaveClockView;
-  // 13: a player of another name.
+  // A player of another name: the per-player state goes over.
   std::function<void()> clearEditorDialogFileNames;
   std::function<void()> saveTreasureData;  // when trip data is loaded
   std::function<void(const std::string& name)> setPlayerCaption;
@@ -53,20 +53,19 @@ struct PlayerSwitchHost {
   std::function<bool()> teacherEditMode;
   std::function<void()> saveHistoryFiles;
   std::function<void(const std::string& name)> loadOperationState;
-  std::function<int(const User& user)> zenkokuRegisterPlayer;  // check mode 2
-  std::function<void()> updateZenkokuButton;
+  std::function<int(const User& user)> registerPlayerForContest;  // check mode 2
+  std::function<void()> updateContestButton;
   std::function<void()> repaint;
-  // 14.
+  // Then, for any choice: the main window's per-player view reset.
   std::function<void()> resetPlayerView;
-  // 15: the test selection shows the new player's special-training folder
+  // The test selection shows the new player's special-training folder
   // (true) and the open test is not inside what it now shows.
   std::function<bool()> testOpen;
   std::function<bool()> enterSpecialTrainingFolder;
   std::function<bool()> openTestOutsideSelection;
   std::function<void(const std::string& message)> closeTestWithMessage;
-  // 16.
   std::function<void()> resetWindowTags;
-  // 17-18.
+  // Where the focus goes, and the start prompt without a test.
   std::function<bool()> clockViewUp;
   std::function<void()> focusAnswerBox;
   std::function<void()> setUpModeAgain;
@@ -92,12 +91,19 @@ class PlayerSwitcher {
   explicit PlayerSwitcher(PlayerSwitchHost host) : host_(std::move(host)) {}
   PlayerSwitchHost& Host() { return host_; }
 
-  // MainWindow.btPlayerClick.
-  void btPlayerClick();
+  // The player button: the player window shown, and the chosen player made
+  // the current one.
+  void ChoosePlayer();
   // The record becomes the current player; the old one the previous.
   void SwitchCurrentUser(const User& user);
 
  private:
+  // The steps of ChoosePlayer.
+  bool ReadyForPlayerWindow();
+  PlayerWindowResult ShowPlayerWindow(User& chosen, std::array<int, 3>& filter);
+  void TakeChosenPlayer(PlayerWindowResult result, const User& chosen, const std::array<int, 3>& filter);
+  void ChangePlayerState(PlayerWindowResult result);
+  void SetUpMainWindowForPlayer();
   PlayerSwitchHost host_;
 };
 

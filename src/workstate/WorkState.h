@@ -1,6 +1,6 @@
 #pragma once
 // The main window's per-player working state, held together: the mixer
-// `Mixer1`, the operation-state values, the edit modes with their kept
+// `Mixer`, the operation-state values, the edit modes with their kept
 // password, the progress message, the player switch and the rewards' share
 // of the main window (RestTimeState). The main window owns one; the link in
 // app/WorkStateLink wires it to the window's controls and neighbours.
@@ -25,9 +25,9 @@ namespace pm {
 class BgmFolderDialog;
 
 struct WorkingState {
-  std::unique_ptr<AudioMixer> Mixer1;
+  std::unique_ptr<AudioMixer> Mixer;
   // The system's mixer is opened once the window has been painted; until
-  // then Mixer1 has no device, and the volume and mute an operation state
+  // then Mixer has no device, and the volume and mute an operation state
   // gives wait here for the opened mixer.
   bool MixerOpen = false;
   bool VolumeBeforeMixer = false;

@@ -215,13 +215,13 @@ TEST(DamagedFiles, AUserFileCutWithinALineKeepsEveryWholePlayer) {
   std::vector<std::string> lines;
   for (int i = 0; i < 3; ++i) {
     User u;
-    u.Gakunen = 3;
-    u.Kumi = 1;
-    u.Yomi = 1;
+    u.Year = 3;
+    u.ClassNumber = 1;
+    u.ReadingRow = 1;
     u.Name = "せいと" + std::to_string(i);
     u.PlayerCode = "CODE" + std::to_string(i) + "AAAAAAAAAAAAAAA";
     u.PassWord = "pw" + std::to_string(i);
-    u.Ken = 13;
+    u.Prefecture = 13;
     u.Birth = "2015/04/0" + std::to_string(i + 1);
     lines.push_back(UserToLine(u));
   }

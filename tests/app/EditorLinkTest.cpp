@@ -33,7 +33,7 @@ TEST(EditorLink, ThePropertyDialogsPlayerButtonTakesTheNameOfThePlayerPicked) {
 
   bool chooser = false;
   PlayerChooserShowHook() = [&chooser](PlayerWindow& window) {
-    chooser = !window.bbTouroku->isEnabled();
+    chooser = !window.registerButton->isEnabled();
     window.PickedUser.Name = "はなこ";
     return int(PlayerWindow::Chosen);
   };

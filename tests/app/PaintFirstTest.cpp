@@ -330,13 +330,13 @@ TEST(PaintFirst, TheMixerIsOpenedAfterTheFirstPaint) {
     auto held = folder.Window(true);
     held->show();  // shown, not painted
     EXPECT_EQ(fake, nullptr);
-    EXPECT_EQ(held->WorkState().Mixer1->GetMasterVolume(), -1);
+    EXPECT_EQ(held->WorkState().Mixer->GetMasterVolume(), -1);
     WaitForHeldBackWork(*held);
     ASSERT_NE(fake, nullptr);
     EXPECT_EQ(held->State().MasterVolumeAtStart, 40);
     EXPECT_EQ(held->Screen()->udVolume->value(), c.volume);
     EXPECT_EQ(held->Screen()->lbVolume->text(), QStringLiteral("音量　%1").arg(c.volume));
-    EXPECT_EQ(held->WorkState().Mixer1->GetMasterVolume(), c.volume);
+    EXPECT_EQ(held->WorkState().Mixer->GetMasterVolume(), c.volume);
     EXPECT_EQ(fake->Values(0, 11), std::vector<std::int64_t>{c.mute});
     held.reset();
     MainWindowMixerDevices() = nullptr;

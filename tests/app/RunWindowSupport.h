@@ -74,8 +74,8 @@ class RunWindow {
     MainScreen& s = *form->Screen();
     s.btPlayer->setText(QStringLiteral("たろう"));
     form->State().CurrentUser.Name = "たろう";
-    form->State().CurrentUser.Gakunen = 1;
-    form->State().CurrentUser.Kumi = 1;
+    form->State().CurrentUser.Year = 1;
+    form->State().CurrentUser.ClassNumber = 1;
     LoadedTest& t = form->Test();
     t.testPath = testPath;
     TestLoadSettings load;

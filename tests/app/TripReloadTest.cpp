@@ -58,10 +58,10 @@ class TripFolder {
     UserRegistry registry(Path() + "/設定/");
     RegistrationInput in;
     in.name = name;
-    in.yomi = 2;
-    in.gakunen = 3;
-    in.kumi = 1;
-    in.kenText = "100";
+    in.readingRow = 2;
+    in.year = 3;
+    in.classNumber = 1;
+    in.prefectureText = "100";
     in.password = "pw";
     const NewRegistration added = RegisterNewPlayer(registry, in, {});
     ASSERT_GE(added.line, 0) << name;
@@ -154,11 +154,11 @@ class TripFolder {
       for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* w = qobject_cast<PlayerWindow*>(top); w && w->isVisible()) window = w;
       if (!window) return;
-      for (int row = 0; row < window->lboxPlayer->count(); ++row)
-        if (window->lboxPlayer->item(row)->text().endsWith(name)) window->lboxPlayer->setCurrentRow(row);
-      window->edPassWord->clear();
-      QTest::keyClicks(window->edPassWord, QStringLiteral("pw"));
-      QTest::keyClick(window->edPassWord, Qt::Key_F4);
+      for (int row = 0; row < window->playerList->count(); ++row)
+        if (window->playerList->item(row)->text().endsWith(name)) window->playerList->setCurrentRow(row);
+      window->passwordEdit->clear();
+      QTest::keyClicks(window->passwordEdit, QStringLiteral("pw"));
+      QTest::keyClick(window->passwordEdit, Qt::Key_F4);
       chosen = true;
       if (window->isVisible()) window->reject();
     });

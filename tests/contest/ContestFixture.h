@@ -57,10 +57,10 @@ struct ContestFixture {
     user.PlayerCode = "26121400000000ABCDEF";
     user.HomeCode = user.PlayerCode;
     user.PassWord = "pw1";
-    user.Gakunen = 4;
-    user.Kumi = 2;
-    user.Yomi = 3;
-    user.Ken = 13;
+    user.Year = 4;
+    user.ClassNumber = 2;
+    user.ReadingRow = 3;
+    user.Prefecture = 13;
     user.Birth = "2016/04/01";
     user.TeamCode = "T0001";
     user.TeamName = "ひまわり";

@@ -46,17 +46,17 @@ void Choose(QComboBox* box, int index) {
 
 void Register(PlayerWindow& form, MessageTestHook& hook, const QString& name, int year, int cls,
               const QString& pw) {
-  form.edNewName->clear();
-  Type(form.edNewName, name);
-  Choose(form.cobNewYomi, 2);
-  Choose(form.cobNewGakunen, year);
-  Choose(form.cobNewKumi, cls);
-  form.cobNewKen->setCurrentIndex(13);
-  form.edNewPassWord->clear();
-  QTest::keyClicks(form.edNewPassWord, pw);
-  QTest::keyClicks(form.edNewBirth, "H27/4/1");
+  form.newNameEdit->clear();
+  Type(form.newNameEdit, name);
+  Choose(form.newReadingRowCombo, 2);
+  Choose(form.newYearCombo, year);
+  Choose(form.newClassCombo, cls);
+  form.newPrefectureCombo->setCurrentIndex(13);
+  form.newPasswordEdit->clear();
+  QTest::keyClicks(form.newPasswordEdit, pw);
+  QTest::keyClicks(form.newBirthdayEdit, "H27/4/1");
   hook.answer(MsgResult::Yes);  // "新しいプレイヤーを登録します。いいですか。"
-  QTest::mouseClick(form.bbTouroku, Qt::LeftButton);
+  QTest::mouseClick(form.registerButton, Qt::LeftButton);
 }
 }  // namespace
 
@@ -77,28 +77,28 @@ TEST(PlayerWindow, RegisterFindAndChooseWithThePassword) {
   User stored;
   UserFromLine(lines[0], stored);
   EXPECT_EQ(stored.Name, "かずき");
-  EXPECT_EQ(stored.Gakunen, 3);
-  EXPECT_EQ(stored.Kumi, 2);
-  EXPECT_EQ(stored.Yomi, 2);
-  EXPECT_EQ(stored.Ken, 13);
+  EXPECT_EQ(stored.Year, 3);
+  EXPECT_EQ(stored.ClassNumber, 2);
+  EXPECT_EQ(stored.ReadingRow, 2);
+  EXPECT_EQ(stored.Prefecture, 13);
   EXPECT_EQ(stored.Birth, "2015/04/01");
   EXPECT_EQ(stored.PlayerCode.size(), 20u);
 
   // A second player in another school year; the filter shows only the first.
   Register(form, hook, "みさき", 5, 1, "xyz");
   ASSERT_EQ(form.Registry().AllLines().size(), 2u);
-  Choose(form.cobSelectGakunen, 3);
-  ASSERT_EQ(form.lboxPlayer->count(), 1);
-  EXPECT_EQ(form.lboxPlayer->item(0)->text(), QStringLiteral("小３-２組 かずき"));
+  Choose(form.yearFilterCombo, 3);
+  ASSERT_EQ(form.playerList->count(), 1);
+  EXPECT_EQ(form.playerList->item(0)->text(), QStringLiteral("小３-２組 かずき"));
 
   // Wrong password, then the right one with <F4>.
-  form.lboxPlayer->setCurrentRow(0);
-  QTest::keyClicks(form.edPassWord, "bad");
-  QTest::keyClick(form.edPassWord, Qt::Key_F4);
+  form.playerList->setCurrentRow(0);
+  QTest::keyClicks(form.passwordEdit, "bad");
+  QTest::keyClick(form.passwordEdit, Qt::Key_F4);
   EXPECT_TRUE(hook.saw("プレイヤーパスワードがまちがっています。"));
-  EXPECT_TRUE(form.edPassWord->text().isEmpty());
-  QTest::keyClicks(form.edPassWord, "abc");
-  QTest::keyClick(form.edPassWord, Qt::Key_F4);
+  EXPECT_TRUE(form.passwordEdit->text().isEmpty());
+  QTest::keyClicks(form.passwordEdit, "abc");
+  QTest::keyClick(form.passwordEdit, Qt::Key_F4);
   EXPECT_EQ(form.result(), PlayerWindow::Chosen);
   EXPECT_EQ(form.ChosenUser.Name, "かずき");
   EXPECT_EQ(form.Registry().RunningPlayers(), std::vector<std::string>{stored.PlayerCode});
@@ -113,24 +113,24 @@ TEST(PlayerWindow, TheJustRegisteredPlayerGivesResultSixAndLeaveEmptiesTheChoice
   form.SetChooserMode(false);
   form.show();
   Register(form, hook, "ゆい", 1, 1, "p1");
-  ASSERT_GE(form.lboxPlayer->currentRow(), 0);  // the new player is selected
-  QTest::keyClicks(form.edPassWord, "p1");
-  QTest::keyClick(form.edPassWord, Qt::Key_Return);
+  ASSERT_GE(form.playerList->currentRow(), 0);  // the new player is selected
+  QTest::keyClicks(form.passwordEdit, "p1");
+  QTest::keyClick(form.passwordEdit, Qt::Key_Return);
   EXPECT_EQ(form.result(), PlayerWindow::ChosenJustRegistered);
   const std::string code = form.ChosenUser.PlayerCode;
 
   // Shown again: choosing the player this PC already runs is accepted.
   current = form.ChosenUser;
   form.show();
-  form.lboxPlayer->setCurrentRow(0);
-  QTest::keyClicks(form.edPassWord, "p1");
-  QTest::keyClick(form.edPassWord, Qt::Key_F4);
+  form.playerList->setCurrentRow(0);
+  QTest::keyClicks(form.passwordEdit, "p1");
+  QTest::keyClick(form.passwordEdit, Qt::Key_F4);
   EXPECT_EQ(form.result(), PlayerWindow::Chosen);
   EXPECT_EQ(form.Registry().RunningPlayers(), std::vector<std::string>{code});
 
   form.show();
   hook.answer(MsgResult::Yes);  // "退出します。いいですか。"
-  QTest::keyClick(form.lboxPlayer, Qt::Key_F5);
+  QTest::keyClick(form.playerList, Qt::Key_F5);
   EXPECT_EQ(form.result(), PlayerWindow::Left);
   EXPECT_EQ(form.ChosenUser.Name, "プレイヤー選択");
   EXPECT_TRUE(form.Registry().RunningPlayers().empty());
@@ -140,9 +140,9 @@ TEST(PlayerWindow, AsAChooserItLeavesTheRunningListAndTheMainPlayerAlone) {
   test::TempProgramFolder folder;
   UserRegistry registry(folder.settings());
   User other;
-  other.Gakunen = 2;
-  other.Kumi = 1;
-  other.Yomi = 1;
+  other.Year = 2;
+  other.ClassNumber = 1;
+  other.ReadingRow = 1;
   other.Name = "そら";
   other.PlayerCode = "CODE-SORA";
   registry.WriteUser({}, other, UserFieldMask::Add);
@@ -152,10 +152,10 @@ TEST(PlayerWindow, AsAChooserItLeavesTheRunningListAndTheMainPlayerAlone) {
   PlayerWindow form(folder.path(), Host(&current));
   form.SetChooserMode(true);
   form.show();
-  EXPECT_FALSE(form.tcTouroku->isEnabled());
-  ASSERT_EQ(form.lboxPlayer->count(), 1);
-  form.lboxPlayer->setCurrentRow(0);
-  QTest::keyClick(form.edPassWord, Qt::Key_F4);
+  EXPECT_FALSE(form.registrationTabs->isEnabled());
+  ASSERT_EQ(form.playerList->count(), 1);
+  form.playerList->setCurrentRow(0);
+  QTest::keyClick(form.passwordEdit, Qt::Key_F4);
   EXPECT_EQ(form.result(), PlayerWindow::Chosen);
   EXPECT_EQ(form.PickedUser.Name, "そら");
   EXPECT_TRUE(form.ChosenUser.Name.empty());
@@ -170,33 +170,33 @@ TEST(PlayerWindow, TheChangePageNeedsThePasswordAndWritesOnlyTheChangedFields) {
   form.SetChooserMode(false);
   form.show();
   Register(form, hook, "はると", 4, 1, "pw");
-  form.lboxPlayer->setCurrentRow(0);
+  form.playerList->setCurrentRow(0);
 
-  form.tcTouroku->setCurrentIndex(1);  // without the password: refused
-  EXPECT_EQ(form.tcTouroku->currentIndex(), 0);
+  form.registrationTabs->setCurrentIndex(1);  // without the password: refused
+  EXPECT_EQ(form.registrationTabs->currentIndex(), 0);
   EXPECT_TRUE(hook.saw("正しいパスワードを入力して下さい。"));
-  QTest::keyClicks(form.edPassWord, "pw");
-  form.tcTouroku->setCurrentIndex(1);
-  ASSERT_EQ(form.tcTouroku->currentIndex(), 1);
-  EXPECT_EQ(form.edNewName->text(), QStringLiteral("はると"));
-  EXPECT_EQ(form.bbTouroku->text(), QStringLiteral("変 更"));
+  QTest::keyClicks(form.passwordEdit, "pw");
+  form.registrationTabs->setCurrentIndex(1);
+  ASSERT_EQ(form.registrationTabs->currentIndex(), 1);
+  EXPECT_EQ(form.newNameEdit->text(), QStringLiteral("はると"));
+  EXPECT_EQ(form.registerButton->text(), QStringLiteral("変 更"));
 
   // Name and password together are refused.
-  form.edNewName->setText(QStringLiteral("はると２"));
-  form.edNewPassWord->setText(QStringLiteral("new"));
-  QTest::mouseClick(form.bbTouroku, Qt::LeftButton);
+  form.newNameEdit->setText(QStringLiteral("はると２"));
+  form.newPasswordEdit->setText(QStringLiteral("new"));
+  QTest::mouseClick(form.registerButton, Qt::LeftButton);
   EXPECT_TRUE(hook.saw("名前とパスワードを同時に変更することはできません。"));
 
-  form.edNewPassWord->setText(QStringLiteral("pw"));
+  form.newPasswordEdit->setText(QStringLiteral("pw"));
   hook.answer(MsgResult::Yes);
-  QTest::mouseClick(form.bbTouroku, Qt::LeftButton);
+  QTest::mouseClick(form.registerButton, Qt::LeftButton);
   ASSERT_TRUE(hook.saw("登録情報を変更しました。"));
   User stored;
   UserFromLine(form.Registry().AllLines()[0], stored);
   EXPECT_EQ(stored.Name, "はると２");
   EXPECT_EQ(stored.OldName, "はると");
   EXPECT_EQ(stored.PassWord, "pw");
-  EXPECT_EQ(form.lboxPlayer->item(0)->text(), QStringLiteral("小４-１組 はると２"));
+  EXPECT_EQ(form.playerList->item(0)->text(), QStringLiteral("小４-１組 はると２"));
 }
 
 // The name box holds at most 20 bytes of Shift-JIS: 10 full-width or 20
@@ -221,15 +221,15 @@ TEST(PlayerWindow, TheNameBoxStopsAtTwentyBytes) {
   form.show();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    form.edNewName->clear();
-    Type(form.edNewName, QString::fromUtf8(c.typed));
-    EXPECT_EQ(form.edNewName->text(), QString::fromUtf8(c.kept));
+    form.newNameEdit->clear();
+    Type(form.newNameEdit, QString::fromUtf8(c.typed));
+    EXPECT_EQ(form.newNameEdit->text(), QString::fromUtf8(c.kept));
     // A paste of the whole name keeps what fits.
-    form.edNewName->clear();
+    form.newNameEdit->clear();
     QApplication::clipboard()->setText(QString::fromUtf8(c.typed));
-    form.edNewName->setFocus();
-    QTest::keyClick(form.edNewName, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form.edNewName->text(), QString::fromUtf8(c.kept));
+    form.newNameEdit->setFocus();
+    QTest::keyClick(form.newNameEdit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.newNameEdit->text(), QString::fromUtf8(c.kept));
   }
   Register(form, hook, QString::fromUtf8("あいうえおかきくけこさしすせそ"), 3, 2, "abc");
   ASSERT_TRUE(hook.saw("プレイヤーを登録しました。")) << (hook.texts().empty() ? "" : hook.texts().back());

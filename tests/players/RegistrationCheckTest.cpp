@@ -10,17 +10,17 @@ namespace {
 RegistrationInput Valid() {
   RegistrationInput in;
   in.name = "たろう";
-  in.yomi = 4;
-  in.gakunen = 3;
-  in.kumi = 1;
-  in.kenIndex = 13;
-  in.kenText = "東京都";
+  in.readingRow = 4;
+  in.year = 3;
+  in.classNumber = 1;
+  in.prefectureIndex = 13;
+  in.prefectureText = "東京都";
   in.birth = "2015/4/1";
   in.password = "abc";
   return in;
 }
-constexpr std::uint32_t kNew = UserFieldMask::Gakunen | UserFieldMask::Kumi | UserFieldMask::Yomi |
-                               UserFieldMask::Name | UserFieldMask::PassWord | UserFieldMask::Ken |
+constexpr std::uint32_t kNew = UserFieldMask::Year | UserFieldMask::ClassNumber | UserFieldMask::ReadingRow |
+                               UserFieldMask::Name | UserFieldMask::PassWord | UserFieldMask::Prefecture |
                                UserFieldMask::Birth | UserFieldMask::Add;
 }  // namespace
 
@@ -68,17 +68,17 @@ TEST(RegistrationCheck, NamesAreRefusedWithTheirMessages) {
 TEST(RegistrationCheck, AddressBirthdayAndPassword) {
   RegistrationRules rules;
   struct Case {
-    int kenIndex;
-    const char* kenText;
+    int prefectureIndex;
+    const char* prefectureText;
     const char* birth;
     const char* password;
     RegistrationField expected;
   } cases[] = {
       {-1, "150", "", "x", RegistrationField::None},
-      {-1, "99", "", "x", RegistrationField::Ken},
-      {-1, "200", "", "x", RegistrationField::Ken},
-      {-1, "abc", "", "x", RegistrationField::Ken},
-      {0, "", "", "x", RegistrationField::Ken},
+      {-1, "99", "", "x", RegistrationField::Prefecture},
+      {-1, "200", "", "x", RegistrationField::Prefecture},
+      {-1, "abc", "", "x", RegistrationField::Prefecture},
+      {0, "", "", "x", RegistrationField::Prefecture},
       {13, "東京都", "2015/6/31", "x", RegistrationField::Birth},
       {13, "東京都", "H/10/5", "x", RegistrationField::Birth},
       {13, "東京都", "", "a b", RegistrationField::PassWord},
@@ -86,17 +86,17 @@ TEST(RegistrationCheck, AddressBirthdayAndPassword) {
   for (const auto& c : cases) {
     MessageTestHook hook;
     RegistrationInput in = Valid();
-    in.kenIndex = c.kenIndex;
-    in.kenText = c.kenText;
+    in.prefectureIndex = c.prefectureIndex;
+    in.prefectureText = c.prefectureText;
     in.birth = c.birth;
     in.password = c.password;
-    EXPECT_EQ(CheckRegistrationPage(in, kNew, rules), c.expected) << c.kenText << " " << c.birth;
+    EXPECT_EQ(CheckRegistrationPage(in, kNew, rules), c.expected) << c.prefectureText << " " << c.birth;
   }
   {
     MessageTestHook hook;
     RegistrationInput in = Valid();
-    in.kenIndex = -1;
-    in.kenText = "99";
+    in.prefectureIndex = -1;
+    in.prefectureText = "99";
     CheckRegistrationPage(in, kNew, rules);
     EXPECT_TRUE(hook.saw("住所には，100 ～ 199 の範囲の数字を入力して下さい。"));
   }
@@ -132,7 +132,7 @@ TEST(RegistrationCheck, AChangeUsesItsOwnTitleAndSkipsTheDuplicateCheck) {
   MessageTestHook hook;
   RegistrationInput in = Valid();
   EXPECT_EQ(CheckRegistrationPage(in, kNew & ~UserFieldMask::Add, rules), RegistrationField::None);
-  in.yomi = 0;
+  in.readingRow = 0;
   CheckRegistrationPage(in, kNew & ~UserFieldMask::Add, rules);
   ASSERT_EQ(hook.records().size(), 1u);
   EXPECT_EQ(hook.records()[0].text, "● 登録情報の変更 ●\r\n\r\n名前の読みを選択して下さい。");

@@ -12,14 +12,14 @@ using namespace pm;
 namespace {
 User Player(const std::string& name, int year = 1, int cls = 1) {
   User u;
-  u.Gakunen = year;
-  u.Kumi = cls;
-  u.Yomi = 1;
+  u.Year = year;
+  u.ClassNumber = cls;
+  u.ReadingRow = 1;
   u.Name = name;
   u.OldName = name;
   u.PassWord = "pw";
   u.OldPassWord = "pw";
-  u.Ken = 13;
+  u.Prefecture = 13;
   return u;
 }
 }  // namespace
@@ -57,15 +57,15 @@ TEST(UserRegistry, AddFindRewriteAndDelete) {
 
   User change;
   change.Birth = "2015/4/1";
-  change.Kumi = 5;
-  EXPECT_EQ(registry.WriteUser(a.PlayerCode, change, UserFieldMask::Birth | UserFieldMask::Kumi), 0);
+  change.ClassNumber = 5;
+  EXPECT_EQ(registry.WriteUser(a.PlayerCode, change, UserFieldMask::Birth | UserFieldMask::ClassNumber), 0);
   registry.FindUser(found);
   EXPECT_EQ(found.Birth, "2015/04/01");
-  EXPECT_EQ(found.Kumi, 5);
+  EXPECT_EQ(found.ClassNumber, 5);
   EXPECT_EQ(found.Name, "あきら");
 
   // Rewriting a code that no line holds changes nothing.
-  EXPECT_EQ(registry.WriteUser("NOSUCHCODE", change, UserFieldMask::Kumi), -1);
+  EXPECT_EQ(registry.WriteUser("NOSUCHCODE", change, UserFieldMask::ClassNumber), -1);
   // A rename onto another player's name is refused.
   User rename = Player("Bob");
   EXPECT_EQ(registry.WriteUser(a.PlayerCode, rename, UserFieldMask::Name), -1);
@@ -108,7 +108,7 @@ TEST(UserRegistry, BirthdaysOfTodayIncludingAMoved29February) {
   User typed = Player("とおく");
   typed.PlayerCode = "T";
   typed.Birth = "2010/02/28";
-  typed.Ken = 150;
+  typed.Prefecture = 150;
   for (auto* u : {&leap, &other, &typed}) registry.WriteUser({}, *u, UserFieldMask::Add);
 
   auto list = registry.BuildBirthdayList(QDate(2027, 2, 28));

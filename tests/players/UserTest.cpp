@@ -7,9 +7,9 @@ using namespace pm;
 
 TEST(User, LineRoundTripHasExactly22FieldsWithTheUnusedOnesEmpty) {
   User u;
-  u.Gakunen = 7;
-  u.Kumi = 2;
-  u.Yomi = 3;
+  u.Year = 7;
+  u.ClassNumber = 2;
+  u.ReadingRow = 3;
   u.Name = "さくら";
   u.OldName = "さくら";
   u.PlayerCode = "26121409000012345678";
@@ -17,7 +17,7 @@ TEST(User, LineRoundTripHasExactly22FieldsWithTheUnusedOnesEmpty) {
   u.PassWord = "pw";
   u.SchCode = "AB1-CD234";
   u.SchName = "みどり小";
-  u.Ken = 13;
+  u.Prefecture = 13;
   u.Birth = "2012/04/01";
   const std::string line = UserToLine(u);
   EXPECT_EQ(
@@ -45,9 +45,9 @@ TEST(User, ReadingKeepsExtraFieldsOutAndCutsAtCharacterBoundaries) {
 TEST(User, NumbersThatAreNoNumbersReadAsZero) {
   User u;
   UserFromLine("xx,1a,,name,,code,,,,,,,,,,,,,,,abc,", u);
-  EXPECT_EQ(u.Gakunen, 0);
-  EXPECT_EQ(u.Kumi, 0);
-  EXPECT_EQ(u.Ken, 0);
+  EXPECT_EQ(u.Year, 0);
+  EXPECT_EQ(u.ClassNumber, 0);
+  EXPECT_EQ(u.Prefecture, 0);
   EXPECT_EQ(GetUserField("a,b", 5), "");
 }
 
@@ -55,7 +55,7 @@ TEST(User, BlankPlayerStandsForNoPlayer) {
   User blank = BlankPlayer();
   EXPECT_EQ(blank.Name, "プレイヤー選択");
   EXPECT_EQ(blank.PlayerCode, "00000000000000000000");
-  EXPECT_EQ(blank.Gakunen, 0);
+  EXPECT_EQ(blank.Year, 0);
   ClearUser(blank);
   EXPECT_EQ(blank, User{});
 }

@@ -18,7 +18,7 @@
 #include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
-#include "records/MyGraphScroll.h"
+#include "records/GraphScroll.h"
 #include "records/RecordsPage.h"
 #include "settings/SettingsFile.h"
 #include "support/MainWindowEnvironment.h"
@@ -125,7 +125,7 @@ class RecordsWindow {
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->Screen()->btPlayer->setText(QStringLiteral("たろう"));
     form->State().CurrentUser.Name = "たろう";
-    form->State().CurrentUser.Gakunen = 1;
+    form->State().CurrentUser.Year = 1;
     form->Test().testPath = testPath;
     EXPECT_TRUE(form->TestChoice().OpenTest("", true));
   }
@@ -154,27 +154,27 @@ TEST(RecordsPageWindow, TheCharacterColumnsShowNothingAboveThePage) {
     return !(shown.translated(column->pos()) & QRect(0, 0, s.width(), s.pnKojinKiroku->y())).isEmpty();
   };
   ASSERT_LT(s.imAnime0->y(), s.pnKojinKiroku->y());
-  w.Page().btKojinKirokuClick();
+  w.Page().OpenOrClosePage();
   EXPECT_FALSE(shownAbovePage(s.imAnime0));
   EXPECT_FALSE(shownAbovePage(s.imAnime1));
-  w.Page().btKojinKirokuClick();  // closed: the columns whole again
+  w.Page().OpenOrClosePage();  // closed: the columns whole again
   EXPECT_TRUE(s.imAnime0->mask().isEmpty());
   EXPECT_TRUE(s.imAnime1->mask().isEmpty());
 }
 
 TEST(RecordsPageWindow, NoRunsAndNoFile) {
   RecordsWindow w;
-  w.Page().btKojinKirokuClick();
+  w.Page().OpenOrClosePage();
   EXPECT_FALSE(w.Screen().pnKojinKiroku->isHidden());
   EXPECT_EQ(w.Screen().lbKojinKiroku->text(), QStringLiteral("たろうさんの成績"));
   EXPECT_EQ(w.Screen().reKojinKiroku->toPlainText(), QStringLiteral("記録はありません。"));
   EXPECT_EQ(w.Screen().reZentaiJuni->toPlainText(), QStringLiteral("記録なし"));
   EXPECT_EQ(w.Page().Graph()->ViewPicture.width(), 0);  // no record file: no picture
-  w.Page().btKojinKirokuClick();                        // the second click closes the page
+  w.Page().OpenOrClosePage();                           // the second click closes the page
   EXPECT_TRUE(w.Screen().pnKojinKiroku->isHidden());
   // Another player's runs only: no table, but the whole ranking.
   w.WriteRecords({Line("00:50.0", "26/12/10", "09:00:00", "小１-１組", "はなこ")});
-  w.Page().btKojinKirokuClick();
+  w.Page().OpenOrClosePage();
   EXPECT_EQ(w.Screen().reKojinKiroku->toPlainText(), QStringLiteral("記録はありません。"));
   EXPECT_TRUE(w.Page().Graph()->Dots.empty());
   EXPECT_TRUE(w.Screen().reZentaiJuni->toPlainText().contains(QStringLiteral("はなこ")));
@@ -199,7 +199,7 @@ TEST(RecordsPageWindow, LinksCacheAndTitles) {
       Line("01:30.0", "26/12/13", "11:00:00", "小１-１組", "たろう"),
   });
   RecordsPage& page = w.Page();
-  page.btKojinKirokuClick();
+  page.OpenOrClosePage();
   EXPECT_EQ(page.Builds, 1);
   ASSERT_EQ(page.Graph()->Dots.size(), 3u);
   EXPECT_EQ(page.Graph()->BestIndexes.size(), 2u);
@@ -216,19 +216,19 @@ TEST(RecordsPageWindow, LinksCacheAndTitles) {
   const QPoint title = page.Graph()->BestCaptionRect.center();
   std::vector<int> visited;
   for (int i = 0; i < 3; ++i) {
-    page.MyGraphScroll1MouseDown(title.x(), title.y());
+    page.GraphClicked(title.x(), title.y());
     visited.push_back(table->textCursor().blockNumber());
   }
   EXPECT_EQ(visited, (std::vector<int>{0, 1, 0}));
   // Opening again without a new run does not rebuild; a new line does.
-  page.btKojinKirokuCloseClick();
-  page.btKojinKirokuClick();
+  page.ClosePage();
+  page.OpenOrClosePage();
   EXPECT_EQ(page.Builds, 1);
-  page.btKojinKirokuCloseClick();
+  page.ClosePage();
   RecordTrimSettings trims;
   AddRunRecord(w.RecordPath(), Line("00:59.0", "26/12/14", "12:00:00", "小１-１組", "たろう"), "26/12/14",
                "たろう", trims);
-  page.btKojinKirokuClick();
+  page.OpenOrClosePage();
   EXPECT_EQ(page.Builds, 2);
   EXPECT_EQ(page.Graph()->Dots.size(), 4u);
 }
@@ -247,7 +247,7 @@ TEST(RecordsPageWindow, FilterPagesAndCoveredControls) {
   w.WriteRecords(lines);
   w.form->State().Settings.RankingRows = 25;
   RecordsPage& page = w.Page();
-  page.btKojinKirokuClick();
+  page.OpenOrClosePage();
   QTextEdit* ranking = w.Screen().reZentaiJuni;
   EXPECT_EQ(ranking->document()->blockCount(), 25);
   // The page buttons move by "テスト順位表示数" rows.
@@ -258,9 +258,9 @@ TEST(RecordsPageWindow, FilterPagesAndCoveredControls) {
   EXPECT_EQ(page.WholeRankingPage, 0);
   // Class 2 of 小１: the overall ranks stay.
   w.Screen().cobSelectGakunen->setCurrentIndex(1);
-  page.cobSelectGakunenChange();
+  page.YearFilterChanged();
   w.Screen().cobSelectKumi->setCurrentIndex(2);
-  page.cobSelectKumiChange();
+  page.ClassFilterChanged();
   EXPECT_EQ(ranking->document()->firstBlock().text().left(6), QStringLiteral("    2位"));
   EXPECT_TRUE(ranking->document()->firstBlock().text().contains(QStringLiteral("２組")));
   // The question controls under the page pass the focus on.
@@ -277,7 +277,7 @@ TEST(RecordsPageWindow, ArrowKeysOfTheTwoTexts) {
                          "09:00:00", "小１-１組", "たろう"));
   w.WriteRecords(lines);
   RecordsPage& page = w.Page();
-  page.btKojinKirokuClick();
+  page.OpenOrClosePage();
   ASSERT_EQ(page.Graph()->Dots.size(), 14u);
   QTextEdit* table = w.Screen().reKojinKiroku;
   QTextEdit* ranking = w.Screen().reZentaiJuni;
@@ -322,8 +322,8 @@ TEST(RecordsPageWindow, ClosingThePanelAndTheCheckButtonEndADigChance) {
   RecordsWindow w;
   auto hunt = std::make_shared<CountingHunt>();
   w.form->Services().treasure = hunt;
-  w.Page().btKojinKirokuClick();
-  w.Page().btKojinKirokuCloseClick();
+  w.Page().OpenOrClosePage();
+  w.Page().ClosePage();
   EXPECT_EQ(hunt->saves, 1);
   const int afterClose = hunt->ends;
   EXPECT_GE(afterClose, 1);

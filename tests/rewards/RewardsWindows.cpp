@@ -68,8 +68,8 @@ class NewsPageTest : public QObject {
     facts_.restTimeFolder = dir_.path().toStdString() + "/";
     facts_.current.Name = "はなこ";
     facts_.current.PlayerCode = "ABCDEFGHIJ0123456789";
-    facts_.current.Gakunen = 3;
-    facts_.current.Kumi = 1;
+    facts_.current.Year = 3;
+    facts_.current.ClassNumber = 1;
     QFile::remove(dir_.filePath(QString::fromUtf8(kNewsFileName)));
     QFile::remove(dir_.filePath(QString::fromUtf8(kNewsTalkFileName)));
     rewards_ = std::make_shared<MainRewards>(RandomBelow{}, [this] { return facts_; });
@@ -228,8 +228,8 @@ class TitleAnimationTest : public QObject {
     facts_.restTimeFolder = dir_.path().toStdString() + "/";
     facts_.current.Name = "はなこ";
     facts_.current.PlayerCode = "ABCDEFGHIJ0123456789";
-    facts_.current.Gakunen = 3;
-    facts_.current.Kumi = 1;
+    facts_.current.Year = 3;
+    facts_.current.ClassNumber = 1;
     facts_.current.Birth = "2015/04/01";
     settings_ = SettingsValues{};
     settings_.CharacterLines[SettingsValues::kOpening] = {
@@ -515,8 +515,8 @@ class RouletteWindowTest : public QObject {
     facts_.restTimeFolder = dir_.path().toStdString() + "/";
     facts_.current.Name = "はなこ";
     facts_.current.PlayerCode = "ABCDEFGHIJ0123456789";
-    facts_.current.Gakunen = 3;
-    facts_.current.Kumi = 1;
+    facts_.current.Year = 3;
+    facts_.current.ClassNumber = 1;
     settings_ = SettingsValues{};
     run_ = TestRunState{};
     run_.FirstTryCount = 8;
@@ -780,8 +780,8 @@ class RestTimePanelTest : public QObject {
     facts_.restTimeFolder = dir_.path().toStdString() + "/";
     facts_.current.Name = "はなこ";
     facts_.current.PlayerCode = "ABCDEFGHIJ0123456789";
-    facts_.current.Gakunen = 3;
-    facts_.current.Kumi = 1;
+    facts_.current.Year = 3;
+    facts_.current.ClassNumber = 1;
     std::vector<std::string> lines;
     for (int i = 0; i < 5; ++i) {
       std::string l;

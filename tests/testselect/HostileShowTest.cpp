@@ -86,8 +86,8 @@ class HostileWindow {
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     Screen().btPlayer->setText(QStringLiteral("たろう"));
     form->State().CurrentUser.Name = "たろう";
-    form->State().CurrentUser.Gakunen = 1;
-    form->State().CurrentUser.Kumi = 1;
+    form->State().CurrentUser.Year = 1;
+    form->State().CurrentUser.ClassNumber = 1;
   }
 
   std::string Path() const { return dir.path().toStdString(); }

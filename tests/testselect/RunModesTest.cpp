@@ -62,8 +62,8 @@ class ModesWindow {
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     Screen().btPlayer->setText(QStringLiteral("たろう"));
     form->State().CurrentUser.Name = "たろう";
-    form->State().CurrentUser.Gakunen = year;
-    form->State().CurrentUser.Kumi = 1;
+    form->State().CurrentUser.Year = year;
+    form->State().CurrentUser.ClassNumber = 1;
   }
 
   std::string Path() const { return dir.path().toStdString(); }

@@ -629,7 +629,7 @@ User Player(const std::string& name, const std::string& code, int year) {
   User u;
   u.Name = name;
   u.PlayerCode = code;
-  u.Gakunen = year;
+  u.Year = year;
   return u;
 }
 

@@ -94,7 +94,7 @@ TEST_F(OperationStateTest, RoundTripOfEveryValue) {
   v.MaterialManagerBits = 0xC3;
   v.MainTalkFileText = "  せりふ.txt ";
   v.MainTalk.lines = 44;
-  v.RumaTalk.maxWidth = 222;
+  v.MascotTalk.maxWidth = 222;
   v.WidthKeepChars = "ー";
   v.WidthConvertBits = 130;
   v.ReservedText = "a b";
@@ -130,7 +130,7 @@ TEST_F(OperationStateTest, RoundTripOfEveryValue) {
   EXPECT_EQ(back.MaterialManagerBits, 0xC3);
   EXPECT_EQ(back.MainTalkFileText, "せりふ.txt");
   EXPECT_EQ(back.MainTalk.lines, 44);
-  EXPECT_EQ(back.RumaTalk.maxWidth, 222);
+  EXPECT_EQ(back.MascotTalk.maxWidth, 222);
   EXPECT_EQ(back.WidthKeepChars, "ー");
   EXPECT_EQ(back.WidthConvertBits, 130);
   EXPECT_EQ(back.ReservedText, "a b");

@@ -59,7 +59,7 @@ User Player(const std::string& name, const std::string& code) {
   User u;
   u.Name = name;
   u.PlayerCode = code;
-  u.Gakunen = 3;
+  u.Year = 3;
   return u;
 }
 
@@ -122,7 +122,7 @@ TEST_F(WorkStateWindow, VolumeZeroMutesAndAnyOtherUnmutes) {
   EXPECT_EQ(fake->Values(0, 10)[0], 0);
   form->Screen()->udVolume->setValue(30);
   EXPECT_EQ(fake->Values(0, 11), std::vector<std::int64_t>{0});
-  EXPECT_EQ(form->WorkState().Mixer1->GetMasterVolume(), 30);
+  EXPECT_EQ(form->WorkState().Mixer->GetMasterVolume(), 30);
   // A change by another program comes back into the box and the label.
   fake->ChangeFromOutside(0, 10, {65535, 65535});
   EXPECT_EQ(form->Screen()->udVolume->value(), 100);
@@ -157,7 +157,7 @@ TEST_F(WorkStateWindow, APcWithoutAMixerStoresNoVolume) {
 
   Start(true);
   Choose(PlayerWindowResult::Chosen, Player("たろう", "P0000000000000000001"));
-  EXPECT_EQ(form->WorkState().Mixer1->GetMasterVolume(), 40);
+  EXPECT_EQ(form->WorkState().Mixer->GetMasterVolume(), 40);
   EXPECT_EQ(form->Screen()->udVolume->value(), 40);
   form->Screen()->udVolume->setValue(70);
   Choose(PlayerWindowResult::Chosen, Player("はなこ", "P0000000000000000002"));
@@ -307,9 +307,9 @@ TEST_F(WorkStateWindow, DeletingAPlayer) {
   Choose(PlayerWindowResult::Chosen, hanako);
   window.RebuildPlayerList(false);
   auto select = [&](const std::string& name) {
-    for (int i = 0; i < window.lboxPlayer->count(); ++i)
-      if (window.lboxPlayer->item(i)->text().endsWith(QString::fromStdString(name))) {
-        window.lboxPlayer->setCurrentRow(i);
+    for (int i = 0; i < window.playerList->count(); ++i)
+      if (window.playerList->item(i)->text().endsWith(QString::fromStdString(name))) {
+        window.playerList->setCurrentRow(i);
         return true;
       }
     return false;
@@ -320,11 +320,11 @@ TEST_F(WorkStateWindow, DeletingAPlayer) {
   form->State().TeacherEditMode = true;
   btPlayerDeleteClick(*form, window);  // the main window's player: refused even for a teacher
   EXPECT_TRUE(boxes.saw("メインモードで現在選択されている"));
-  EXPECT_EQ(window.lboxPlayer->count(), 2);
+  EXPECT_EQ(window.playerList->count(), 2);
   ASSERT_TRUE(select("たろう"));
   boxes.answer(MsgResult::Yes);
   btPlayerDeleteClick(*form, window);
-  EXPECT_EQ(window.lboxPlayer->count(), 1);
+  EXPECT_EQ(window.playerList->count(), 1);
   User gone;
   gone.PlayerCode = taro.PlayerCode;
   EXPECT_LT(window.Registry().FindUser(gone), 0);

@@ -7,7 +7,7 @@
 #include "Command.h"
 #include "foundation/datastore/DataFileStore.h"
 #include "foundation/text/Cp932.h"
-#include "records/MyGraphScroll.h"
+#include "records/GraphScroll.h"
 #include "records/RecordsPage.h"
 #include "testrun/RecordFile.h"
 
@@ -28,9 +28,9 @@ int RunGraph(pmdev::Args& args) {
     pmdev::WriteOutputLine(args, "記録はありません。");
     return 0;
   }
-  const pm::GraphProperties& p = graph.MyProperty;
+  const pm::GraphProperties& p = graph.Properties;
   pmdev::WriteOutputLine(
-      args, "top=" + p.ZentaiTopS + " bottom=" + p.ZentaiBottomS + " field-average=" + p.ZentaiHeikinS);
+      args, "top=" + p.FieldBestS + " bottom=" + p.FieldWorstS + " field-average=" + p.FieldAverageS);
   pmdev::WriteOutputLine(args, "average=" + graph.AverageText + " best=" + p.MyBestS +
                                    " good=" + graph.GoodCaption + " title=" + p.TitleMyBestS);
   pmdev::WriteOutputLine(args, "lines-y=" + std::to_string(graph.TopLineY) + ".." +
@@ -41,9 +41,9 @@ int RunGraph(pmdev::Args& args) {
     pmdev::WriteOutputLine(args, std::to_string(i + 1) + ": " + graph.Dots[i].line +
                                      " y=" + std::to_string(graph.Dots[i].rect.center().y()));
   if (args.positional().size() > 2) {
-    graph.MyProperty.Zoom = !args.has("all");
-    if (graph.MyProperty.Zoom)
-      graph.MyProperty.Position = std::max(0, graph.FullPicture.width() - graph.width());
+    graph.Properties.Zoom = !args.has("all");
+    if (graph.Properties.Zoom)
+      graph.Properties.Position = std::max(0, graph.FullPicture.width() - graph.width());
     graph.DrawGraph();
     if (!graph.ViewPicture.save(QString::fromStdString(args.at(2)), "PNG")) return 1;
   }

@@ -92,8 +92,8 @@ int RunRun(pmdev::Args& args) {
   const std::string player = args.get("player", "たろう");
   s.btPlayer->setText(QString::fromStdString(player));
   form.State().CurrentUser.Name = player;
-  form.State().CurrentUser.Gakunen = static_cast<int>(args.getInt("year", 1));
-  form.State().CurrentUser.Kumi = static_cast<int>(args.getInt("class", 1));
+  form.State().CurrentUser.Year = static_cast<int>(args.getInt("year", 1));
+  form.State().CurrentUser.ClassNumber = static_cast<int>(args.getInt("class", 1));
   pm::LoadedTest& test = form.Test();
   test.testPath = testPath;
   if (!pm::LoadTest(test, pm::TestLoadSettings{})) {

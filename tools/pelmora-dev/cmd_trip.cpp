@@ -195,8 +195,8 @@ RestTimeState RestStateFrom(const pmdev::Args& args) {
       UserFromLine(line, u);
       if (u.Name != s.playerName) continue;
       s.playerCode = u.PlayerCode;
-      s.schoolYear = u.Gakunen;
-      s.classIndex = u.Kumi;
+      s.schoolYear = u.Year;
+      s.classIndex = u.ClassNumber;
       break;
     }
   }

@@ -37,18 +37,18 @@ int Add(pmdev::Args& args) {
   const std::string dir = ProgramFolder(args);
   pm::RegistrationInput in;
   in.name = args.at(1);
-  in.gakunen = pmdev::IntArgument(args.at(2), "YEAR");
-  in.kumi = pmdev::IntArgument(args.at(3), "CLASS");
-  in.yomi = pmdev::IntArgument(args.at(4), "READING");
+  in.year = pmdev::IntArgument(args.at(2), "YEAR");
+  in.classNumber = pmdev::IntArgument(args.at(3), "CLASS");
+  in.readingRow = pmdev::IntArgument(args.at(4), "READING");
   in.password = args.positional().size() > 5 ? args.at(5) : "";
   // --ken 1-47 chooses a prefecture of the list; other numbers are typed.
   const int ken = pmdev::IntArgument(args.get("ken", "100"), "--ken");
   if (ken >= 1 && ken <= static_cast<int>(pm::PrefectureNames.size())) {
-    in.kenIndex = ken;
-    in.kenText = pm::PrefectureNames[ken - 1];
+    in.prefectureIndex = ken;
+    in.prefectureText = pm::PrefectureNames[ken - 1];
   } else {
-    in.kenIndex = -1;
-    in.kenText = std::to_string(ken);
+    in.prefectureIndex = -1;
+    in.prefectureText = std::to_string(ken);
   }
   in.birth = args.get("birth");
   const long long repeat = args.getInt("repeat", 1);

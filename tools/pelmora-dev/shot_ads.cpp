@@ -107,7 +107,7 @@ QWidget* MakeAds(const std::string& dataDir, bool recordsPanel) {
   form->State().CurrentUser.Name = "たろう";
   form->show();
   pm::ReadTaskbarMetrics(*form->Screen(), pm::ScreenFacts{.screenWidth = 1440, .screenHeight = 900});
-  if (auto* page = form->findChild<pm::RecordsPage*>(); page && recordsPanel) page->btKojinKirokuClick();
+  if (auto* page = form->findChild<pm::RecordsPage*>(); page && recordsPanel) page->OpenOrClosePage();
   form->Services().ads->SettingsLoaded();
   form->Course().DrawSelectPrompt();
   return form;

@@ -28,9 +28,9 @@ void WriteSample(const std::string& folder) {
   std::string users;
   for (int i = 0; i < 4; ++i) {
     pm::User u;
-    u.Gakunen = 3 + i / 2;
-    u.Kumi = 1 + i % 2;
-    u.Yomi = 1 + i;
+    u.Year = 3 + i / 2;
+    u.ClassNumber = 1 + i % 2;
+    u.ReadingRow = 1 + i;
     u.Name = names[i];
     u.PlayerCode = "SHOT000000000000000" + std::to_string(i);
     users += pm::UserToLine(u) + "\r\n";
@@ -80,7 +80,7 @@ QWidget* MakeObserveWindow(const std::string& dataDir) {
       break;
     }
   }
-  pm::ObserveHost h;
+  pm::AllResultsHost h;
   h.settingsFolder = folder + "/設定";
   h.testsFolder = paths.TestsFolder;
   h.recordsFolder = paths.RecordsFolder;

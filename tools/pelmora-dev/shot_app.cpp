@@ -38,8 +38,8 @@ void ChooseShotPlayer(pm::MainWindow& form, const QString& name) {
   if (!found) {
     const QString year = pmdev::ShotOption(QStringLiteral("--year"));
     user.Name = name.toStdString();
-    user.Gakunen = year.isEmpty() ? 1 : year.toInt();
-    user.Kumi = 1;
+    user.Year = year.isEmpty() ? 1 : year.toInt();
+    user.ClassNumber = 1;
   }
   form.Screen()->btPlayer->setText(name);
 }
@@ -98,7 +98,7 @@ PELMORA_DEV_WINDOW("TForm1", [](const std::string& dataDir) -> QWidget* {
       mode != QStringLiteral("checkpractice") && mode != QStringLiteral("test"))
     throw pmdev::UnknownWord("mode", mode.toStdString(), {"check", "practice", "checkpractice", "test"});
   if (pmdev::ShotFlag(QStringLiteral("--records")))
-    if (auto* page = form->findChild<pm::RecordsPage*>()) page->btKojinKirokuClick();
+    if (auto* page = form->findChild<pm::RecordsPage*>()) page->OpenOrClosePage();
   const QString rest = pmdev::ShotOption(QStringLiteral("--rest"));
   if (!rest.isEmpty()) OpenShotRestPage(*form, rest);
   // --guide N: guide task N at step 1, as chosen in the task list. The

@@ -40,8 +40,8 @@ struct ShotContest {
       user.Name = player.toStdString();
       user.PlayerCode = "SHOT0000000000000001";
       user.HomeCode = user.PlayerCode;
-      user.Gakunen = 4;
-      user.Ken = 13;
+      user.Year = 4;
+      user.Prefecture = 13;
     }
     ContestHost h;
     h.settings = [this]() -> const SettingsValues& { return settings; };

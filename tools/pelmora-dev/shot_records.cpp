@@ -9,7 +9,7 @@
 #include "Command.h"
 #include "app/MainWindow.h"
 #include "foundation/datastore/DataFileStore.h"
-#include "records/MyGraphScroll.h"
+#include "records/GraphScroll.h"
 #include "records/RecordsPage.h"
 #include "testrun/RecordFile.h"
 
@@ -26,8 +26,8 @@ QWidget* MakeRecordsPage(const std::string& dataDir) {
   auto* form = new pm::MainWindow(options);
   form->Screen()->btPlayer->setText(QStringLiteral("たろう"));
   form->State().CurrentUser.Name = "たろう";
-  form->State().CurrentUser.Gakunen = 1;
-  form->State().CurrentUser.Kumi = 1;
+  form->State().CurrentUser.Year = 1;
+  form->State().CurrentUser.ClassNumber = 1;
   QDirIterator it(QString::fromStdString(folder + "/テスト"), {QStringLiteral("*.txt")}, QDir::Files,
                   QDirIterator::Subdirectories);
   QStringList tests;
@@ -64,7 +64,7 @@ QWidget* MakeRecordsPage(const std::string& dataDir) {
     }
   }
   form->show();
-  if (auto* page = form->findChild<pm::RecordsPage*>()) page->btKojinKirokuClick();
+  if (auto* page = form->findChild<pm::RecordsPage*>()) page->OpenOrClosePage();
   return form;
 }
 

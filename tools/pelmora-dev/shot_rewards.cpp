@@ -37,8 +37,8 @@ QWidget* RestTimeShot(const std::string& dataDir, QString page) {
   if (!player.isEmpty()) {
     form->State().CurrentUser.Name = player.toStdString();
     form->State().CurrentUser.PlayerCode = "SHOT0000000000000001";
-    form->State().CurrentUser.Gakunen = year.isEmpty() ? 4 : year.toInt();
-    form->State().CurrentUser.Kumi = 1;
+    form->State().CurrentUser.Year = year.isEmpty() ? 4 : year.toInt();
+    form->State().CurrentUser.ClassNumber = 1;
     form->Screen()->btPlayer->setText(player);
   }
   form->Services().rewards->ResetForPlayer();
@@ -81,8 +81,8 @@ PELMORA_DEV_WINDOW("TForm1.finished", [](const std::string& dataDir) -> QWidget*
   const QString player = pmdev::ShotOption(QStringLiteral("--player"));
   form->State().CurrentUser.Name = player.isEmpty() ? "はなこ" : player.toStdString();
   form->State().CurrentUser.PlayerCode = "SHOT0000000000000001";
-  form->State().CurrentUser.Gakunen = 4;
-  form->State().CurrentUser.Kumi = 1;
+  form->State().CurrentUser.Year = 4;
+  form->State().CurrentUser.ClassNumber = 1;
   form->Screen()->btPlayer->setText(QString::fromStdString(form->State().CurrentUser.Name));
   form->Screen()->edTitle->setText(QStringLiteral("かけ算九九の表"));
   form->Services().rewards->ResetForPlayer();
@@ -128,8 +128,8 @@ pm::MainWindow* RewardsShotForm(const std::string& dataDir) {
   pm::DataStore().MarkerCheckOff = true;
   form->State().CurrentUser.Name = "はなこ";
   form->State().CurrentUser.PlayerCode = "SHOT0000000000000001";
-  form->State().CurrentUser.Gakunen = 4;
-  form->State().CurrentUser.Kumi = 1;
+  form->State().CurrentUser.Year = 4;
+  form->State().CurrentUser.ClassNumber = 1;
   form->Screen()->btPlayer->setText(QStringLiteral("はなこ"));
   return form;
 }

@@ -52,8 +52,8 @@ PELMORA_DEV_WINDOW("TForm1.start", [](const std::string& dataDir) -> QWidget* {
   pm::MainScreen& s = *form->Screen();
   s.btPlayer->setText(QStringLiteral("たろう"));
   form->State().CurrentUser.Name = "たろう";
-  form->State().CurrentUser.Gakunen = 1;
-  form->State().CurrentUser.Kumi = 1;
+  form->State().CurrentUser.Year = 1;
+  form->State().CurrentUser.ClassNumber = 1;
   QDirIterator it(QString::fromStdString(folder + "/テスト"), {QStringLiteral("*.txt")}, QDir::Files,
                   QDirIterator::Subdirectories);
   QStringList tests;

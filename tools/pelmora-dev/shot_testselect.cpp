@@ -28,7 +28,7 @@ PELMORA_DEV_WINDOW("TForm2", [](const std::string& dataDir) -> QWidget* {
   static pm::MainWindow* form = new pm::MainWindow(options);
   form->Screen()->btPlayer->setText(QStringLiteral("たろう"));
   form->State().CurrentUser.Name = "たろう";
-  form->State().CurrentUser.Gakunen = 1;
+  form->State().CurrentUser.Year = 1;
   auto* window = static_cast<pm::TestSelectionWindow*>(pm::CreateTestSelectionWindow(*form));
   QDirIterator it(QString::fromStdString(folder + "/テスト"), {QStringLiteral("*.txt")}, QDir::Files,
                   QDirIterator::Subdirectories);
@@ -53,8 +53,8 @@ PELMORA_DEV_WINDOW("TForm1.chosen", [](const std::string& dataDir) -> QWidget* {
   auto* form = new pm::MainWindow(options);
   form->Screen()->btPlayer->setText(QStringLiteral("たろう"));
   form->State().CurrentUser.Name = "たろう";
-  form->State().CurrentUser.Gakunen = 1;
-  form->State().CurrentUser.Kumi = 1;
+  form->State().CurrentUser.Year = 1;
+  form->State().CurrentUser.ClassNumber = 1;
   form->show();
   QApplication::processEvents();
   // The selection window answers itself as a pupil would: the first folder

@@ -75,10 +75,10 @@ void CountGame(std::vector<std::string>& f, int base, bool won, const std::strin
 
 void StampLine(std::vector<std::string>& f, const User& player, const QDateTime& now) {
   f[21] = now.toString(QStringLiteral("yy/MM/dd-hh:mm:ss")).toStdString();
-  f[22] = Pad(player.Yomi, 2);
+  f[22] = Pad(player.ReadingRow, 2);
   f[23] = player.Name;
-  f[24] = Pad(player.Gakunen, 2);
-  f[25] = Pad(player.Kumi, 2);
+  f[24] = Pad(player.Year, 2);
+  f[25] = Pad(player.ClassNumber, 2);
   f[26] = "0";
 }
 

@@ -790,7 +790,7 @@ std::optional<std::string> UploadWindow::UploadBody() {
       {"mail", orElse(Player.Mail, host_.mailSetting)},
       {"pelmocode", orElse(Player.PelmoCode, host_.installContestCode)},
       {"mac", host_.macAddress ? host_.macAddress() : std::string()},
-      {"zencode", orElse(Player.ZenCode, host_.participationCode)},
+      {"zencode", orElse(Player.ContestCode, host_.participationCode)},
       {"pw", service.uploadAccessValue},
       {"ver", service.version},
       {"uploadkind", std::to_string(Kind)},

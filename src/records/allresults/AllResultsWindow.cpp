@@ -53,7 +53,7 @@ std::function<int(AllResultsWindow&)>& AllResultsWindow::ShowHook() {
   return hook;
 }
 
-AllResultsWindow::AllResultsWindow(ObserveHost host, QWidget* parent)
+AllResultsWindow::AllResultsWindow(AllResultsHost host, QWidget* parent)
     : QDialog(parent), host_(std::move(host)) {
   setObjectName(QStringLiteral("TFormObserve"));
   setWindowTitle(QStringLiteral("実施したすべてのテストの成績"));
@@ -64,17 +64,17 @@ AllResultsWindow::AllResultsWindow(ObserveHost host, QWidget* parent)
   BuildControls();
   resize(915, 589);
   // Creation: the boxes' items, the count at "1件", nothing built yet.
-  for (const char* y : YearNames) cobSelectGakunen->addItem(QString::fromUtf8(y));
-  for (const char* r : ReadingRowNames) cobSelectYomi->addItem(QString::fromUtf8(r));
-  for (int i = 0; i < kAllResultsCountChoices; ++i) cobSelectAddMax->addItem(Q(AllResultsCountCaption(i)));
-  cobSelectGakunen->setCurrentIndex(0);
-  cobSelectYomi->setCurrentIndex(0);
-  cobSelectAddMax->setCurrentIndex(0);
+  for (const char* y : YearNames) yearCombo->addItem(QString::fromUtf8(y));
+  for (const char* r : ReadingRowNames) readingRowCombo->addItem(QString::fromUtf8(r));
+  for (int i = 0; i < kAllResultsCountChoices; ++i) reportCountCombo->addItem(Q(AllResultsCountCaption(i)));
+  yearCombo->setCurrentIndex(0);
+  readingRowCombo->setCurrentIndex(0);
+  reportCountCombo->setCurrentIndex(0);
   FillClassBox(0);
   LastReportName.clear();
   LastReportCount = 0;
   SetHints();
-  lbName->clear();
+  nameTitle->clear();
 }
 
 void AllResultsWindow::BuildControls() {
@@ -91,22 +91,22 @@ void AllResultsWindow::BuildControls() {
   auto* filters = new QGridLayout;
   filters->setHorizontalSpacing(6);
   filters->setVerticalSpacing(4);
-  cobSelectGakunen = make(new QComboBox, "cobSelectGakunen");
-  cobSelectKumi = make(new QComboBox, "cobSelectKumi");
-  cobSelectYomi = make(new QComboBox, "cobSelectYomi");
+  yearCombo = make(new QComboBox, "cobSelectGakunen");
+  classCombo = make(new QComboBox, "cobSelectKumi");
+  readingRowCombo = make(new QComboBox, "cobSelectYomi");
   filters->addWidget(new QLabel(QStringLiteral("学年")), 0, 0);
-  filters->addWidget(cobSelectGakunen, 0, 1);
+  filters->addWidget(yearCombo, 0, 1);
   filters->addWidget(new QLabel(QStringLiteral("組")), 1, 0);
-  filters->addWidget(cobSelectKumi, 1, 1);
+  filters->addWidget(classCombo, 1, 1);
   filters->addWidget(new QLabel(QStringLiteral("読み")), 2, 0);
-  filters->addWidget(cobSelectYomi, 2, 1);
+  filters->addWidget(readingRowCombo, 2, 1);
   left->addLayout(filters);
   left->addWidget(new QLabel(QStringLiteral("プレイヤー一覧")));
-  lboxPlayer2 = make(new QListWidget, "lboxPlayer2");
-  lboxPlayer2->setUniformItemSizes(true);
-  lboxPlayer2->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  lboxPlayer2->setStyleSheet(QStringLiteral("QListWidget::item { height: 20px; }"));
-  left->addWidget(lboxPlayer2, 1);
+  playerList = make(new QListWidget, "lboxPlayer2");
+  playerList->setUniformItemSizes(true);
+  playerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  playerList->setStyleSheet(QStringLiteral("QListWidget::item { height: 20px; }"));
+  left->addWidget(playerList, 1);
   auto* leftBox = new QWidget;
   leftBox->setLayout(left);
   leftBox->setFixedWidth(260);
@@ -114,61 +114,62 @@ void AllResultsWindow::BuildControls() {
 
   // Right: the player's name, the report, the count and the close button.
   auto* right = new QVBoxLayout;
-  lbName = make(new QLabel, "lbName");
-  QFont bold = lbName->font();
+  nameTitle = make(new QLabel, "lbName");
+  QFont bold = nameTitle->font();
   bold.setBold(true);
   bold.setPixelSize(18);
-  lbName->setFont(bold);
-  lbName->setStyleSheet(QStringLiteral("QLabel { color: #1F3F7F; }"));
-  right->addWidget(lbName);
-  Memo1 = make(new QPlainTextEdit, "Memo1");
-  Memo1->setReadOnly(true);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FFFFF6; }"));
-  right->addWidget(Memo1, 1);
+  nameTitle->setFont(bold);
+  nameTitle->setStyleSheet(QStringLiteral("QLabel { color: #1F3F7F; }"));
+  right->addWidget(nameTitle);
+  reportText = make(new QPlainTextEdit, "Memo1");
+  reportText->setReadOnly(true);
+  reportText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  reportText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  reportText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  reportText->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FFFFF6; }"));
+  right->addWidget(reportText, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(new QLabel(QStringLiteral("テストごとの表示件数")));
-  cobSelectAddMax = make(new QComboBox, "cobSelectAddMax");
-  bottom->addWidget(cobSelectAddMax);
+  reportCountCombo = make(new QComboBox, "cobSelectAddMax");
+  bottom->addWidget(reportCountCombo);
   bottom->addStretch(1);
-  btClose = make(new QPushButton(QStringLiteral("閉じる")), "btClose");
-  btClose->setMinimumSize(110, 32);
-  btClose->setAutoDefault(false);
-  bottom->addWidget(btClose);
+  closeButton = make(new QPushButton(QStringLiteral("閉じる")), "btClose");
+  closeButton->setMinimumSize(110, 32);
+  closeButton->setAutoDefault(false);
+  bottom->addWidget(closeButton);
   right->addLayout(bottom);
   outer->addLayout(right, 1);
 
-  connect(cobSelectGakunen, &QComboBox::activated, this, [this] { cobSelectGakunenChange(); });
-  connect(cobSelectKumi, &QComboBox::activated, this, [this] { cobSelectKumiChange(cobSelectKumi); });
-  connect(cobSelectYomi, &QComboBox::activated, this, [this] { cobSelectKumiChange(cobSelectYomi); });
-  connect(cobSelectAddMax, &QComboBox::activated, this, [this] { lboxPlayer2Click(); });
-  connect(lboxPlayer2, &QListWidget::itemClicked, this, [this] { lboxPlayer2Click(); });
-  connect(lboxPlayer2, &QListWidget::currentRowChanged, this, [this] {
-    if (lboxPlayer2->hasFocus()) lboxPlayer2Click();
+  connect(yearCombo, &QComboBox::activated, this, [this] { YearChanged(); });
+  connect(classCombo, &QComboBox::activated, this, [this] { FilterChanged(classCombo); });
+  connect(readingRowCombo, &QComboBox::activated, this, [this] { FilterChanged(readingRowCombo); });
+  connect(reportCountCombo, &QComboBox::activated, this, [this] { ShowSelectedPlayersReport(); });
+  connect(playerList, &QListWidget::itemClicked, this, [this] { ShowSelectedPlayersReport(); });
+  connect(playerList, &QListWidget::currentRowChanged, this, [this] {
+    if (playerList->hasFocus()) ShowSelectedPlayersReport();
   });
-  connect(btClose, &QPushButton::clicked, this, [this] { done(2); });
+  connect(closeButton, &QPushButton::clicked, this, [this] { done(2); });
 
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-  lboxPlayer2->viewport()->installEventFilter(this);
-  Memo1->viewport()->installEventFilter(this);
+  playerList->viewport()->installEventFilter(this);
+  reportText->viewport()->installEventFilter(this);
 }
 
 void AllResultsWindow::SetHints() {
   Hint(this, "【ｷｰﾎﾞｰﾄﾞ】テスト成績-プレイヤー一覧選択切替<Ctrl>，絞り込み項目選択切替<Alt>");
   Hint(
-      Memo1,
+      reportText,
       "テスト成績一覧です。テスト名，出題形式，記録（\"記録タイム，実施日，実施時刻，順位\"）を表示します。【ｷｰﾎﾞｰﾄﾞ】テスト成績-プレイヤー一覧選択切替<Ctrl>");
-  for (QWidget* w : {static_cast<QWidget*>(cobSelectGakunen), static_cast<QWidget*>(cobSelectKumi)})
+  for (QWidget* w : {static_cast<QWidget*>(yearCombo), static_cast<QWidget*>(classCombo)})
     Hint(w, "プレイヤーの学年を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】絞り込み項目選択切替<Alt>，変更<矢印ｷｰ>");
-  Hint(cobSelectYomi, "プレイヤーの名前を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】絞り込み項目選択切替<Alt>，変更<矢印ｷｰ>");
+  Hint(readingRowCombo,
+       "プレイヤーの名前を絞り込みます。　【ｷｰﾎﾞｰﾄﾞ】絞り込み項目選択切替<Alt>，変更<矢印ｷｰ>");
   Hint(
-      cobSelectAddMax,
+      reportCountCombo,
       "テストごとに記録を何件ずつ表示するかを指定します。　【ｷｰﾎﾞｰﾄﾞ】絞り込み項目選択切替<Alt>，変更<矢印ｷｰ>");
-  Hint(lboxPlayer2,
+  Hint(playerList,
        "テスト成績を表示するプレイヤーを選択します。【ｷｰﾎﾞｰﾄﾞ】テスト成績-プレイヤー一覧選択切替<Ctrl>");
-  Hint(btClose, "フォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Esc>");
+  Hint(closeButton, "フォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Esc>");
 }
 
 std::string AllResultsWindow::ClassLabel(int year, int cls) const {
@@ -182,9 +183,9 @@ void AllResultsWindow::FillClassBox(int year) {
   } else {
     items = ClassComboItems(LoadClassNames({}, false, {}), year, false);
   }
-  cobSelectKumi->clear();
-  for (const std::string& s : items) cobSelectKumi->addItem(Q(s));
-  cobSelectKumi->setCurrentIndex(0);
+  classCombo->clear();
+  for (const std::string& s : items) classCombo->addItem(Q(s));
+  classCombo->setCurrentIndex(0);
 }
 
 std::string AllResultsWindow::EntryOfUserLine(const std::string& line) const {
@@ -193,12 +194,12 @@ std::string AllResultsWindow::EntryOfUserLine(const std::string& line) const {
 
 void AllResultsWindow::Prepare(int year, int klass, int row, bool teacher, const std::string& caption) {
   LastReportName.clear();
-  Memo1->clear();
-  cobSelectGakunen->setCurrentIndex(std::clamp(year, 0, cobSelectGakunen->count() - 1));
-  FillClassBox(cobSelectGakunen->currentIndex());
-  cobSelectKumi->setCurrentIndex(std::clamp(klass, 0, std::max(0, cobSelectKumi->count() - 1)));
-  cobSelectYomi->setCurrentIndex(std::clamp(row, 0, cobSelectYomi->count() - 1));
-  cobSelectKumiChange(nullptr);
+  reportText->clear();
+  yearCombo->setCurrentIndex(std::clamp(year, 0, yearCombo->count() - 1));
+  FillClassBox(yearCombo->currentIndex());
+  classCombo->setCurrentIndex(std::clamp(klass, 0, std::max(0, classCombo->count() - 1)));
+  readingRowCombo->setCurrentIndex(std::clamp(row, 0, readingRowCombo->count() - 1));
+  FilterChanged(nullptr);
   MayFilter = teacher;
   if (!caption.empty()) setWindowTitle(Q(caption));
 }
@@ -218,80 +219,93 @@ void AllResultsWindow::showEvent(QShowEvent* event) {
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   FormShow();
   // The activation builds the report.
-  lboxPlayer2Click();
+  ShowSelectedPlayersReport();
 }
 
 void AllResultsWindow::FormShow() {
-  for (QWidget* w : {static_cast<QWidget*>(cobSelectGakunen), static_cast<QWidget*>(cobSelectKumi),
-                     static_cast<QWidget*>(cobSelectYomi), static_cast<QWidget*>(lboxPlayer2)})
+  for (QWidget* w : {static_cast<QWidget*>(yearCombo), static_cast<QWidget*>(classCombo),
+                     static_cast<QWidget*>(readingRowCombo), static_cast<QWidget*>(playerList)})
     w->setEnabled(MayFilter);
   // A list the pupil may not use is drawn in grey text.
-  QPalette p = lboxPlayer2->palette();
+  QPalette p = playerList->palette();
   p.setColor(QPalette::Text, MayFilter ? palette().color(QPalette::Active, QPalette::Text)
                                        : palette().color(QPalette::Disabled, QPalette::Text));
-  lboxPlayer2->setPalette(p);
+  playerList->setPalette(p);
   ctrlCycle_ = 0;
   altCycle_ = 0;
 }
 
-void AllResultsWindow::cobSelectGakunenChange() {
-  FillClassBox(cobSelectGakunen->currentIndex());
-  cobSelectKumiChange(cobSelectGakunen);
+void AllResultsWindow::YearChanged() {
+  FillClassBox(yearCombo->currentIndex());
+  FilterChanged(yearCombo);
 }
 
-void AllResultsWindow::cobSelectKumiChange(QObject* sender) {
-  // 1.
-  if (sender == cobSelectGakunen || sender == cobSelectKumi || sender == cobSelectYomi) {
-    if (QListWidgetItem* item = lboxPlayer2->currentItem(); item && item->isSelected())
+void AllResultsWindow::FilterChanged(QObject* sender) {
+  RememberEntry(sender);
+  FillPlayerList();
+  SelectRememberedEntry();
+}
+
+void AllResultsWindow::RememberEntry(QObject* sender) {
+  // A filter the teacher changed keeps the selected entry; otherwise the
+  // current player's entry is the one to find again.
+  if (sender == yearCombo || sender == classCombo || sender == readingRowCombo) {
+    if (QListWidgetItem* item = playerList->currentItem(); item && item->isSelected())
       RememberedEntry = item->text().toStdString();
   } else {
     RememberedEntry =
         ClassLabel(host_.playerYear ? host_.playerYear() : 0, host_.playerClass ? host_.playerClass() : 0) +
         " " + (host_.playerName ? host_.playerName() : std::string());
   }
-  // 2.
+}
+
+void AllResultsWindow::FillPlayerList() {
+  // The user file in record order, narrowed by school year, class and
+  // reading row (0 in a box: every one).
   std::vector<std::string> lines = UserRegistry(host_.settingsFolder).AllLines();
   std::stable_sort(lines.begin(), lines.end(),
                    [](const std::string& a, const std::string& b) { return RecordLineLess(a, b); });
-  // 3-4.
-  const int year = cobSelectGakunen->currentIndex(), cls = cobSelectKumi->currentIndex(),
-            row = cobSelectYomi->currentIndex();
-  const QSignalBlocker block(lboxPlayer2);
-  lboxPlayer2->clear();
+  const int year = yearCombo->currentIndex(), cls = classCombo->currentIndex(),
+            row = readingRowCombo->currentIndex();
+  const QSignalBlocker block(playerList);
+  playerList->clear();
   for (const std::string& line : lines) {
     if (line.empty()) continue;
     if (year > 0 && FieldNumber(line, 0) != year) continue;
     if (cls > 0 && FieldNumber(line, 1) != cls) continue;
     if (row > 0 && FieldNumber(line, 2) != row) continue;
-    auto* item = new QListWidgetItem(Q(EntryOfUserLine(line)), lboxPlayer2);
+    auto* item = new QListWidgetItem(Q(EntryOfUserLine(line)), playerList);
     item->setSizeHint(QSize(item->sizeHint().width(), 20));
   }
-  // 5.
-  lboxPlayer2->setCurrentRow(-1);
-  const QList<QListWidgetItem*> found = lboxPlayer2->findItems(Q(RememberedEntry), Qt::MatchExactly);
-  if (!found.isEmpty()) {
-    lboxPlayer2->setCurrentItem(found.front());
-    found.front()->setSelected(true);
-  }
-  const QFontMetrics m(lboxPlayer2->font());
-  int widest = 0;
-  for (int i = 0; i < lboxPlayer2->count(); ++i)
-    widest = std::max(widest, m.horizontalAdvance(lboxPlayer2->item(i)->text()));
-  lboxPlayer2->setProperty("scrollWidth", widest + 20);
 }
 
-void AllResultsWindow::lboxPlayer2Click() {
-  QListWidgetItem* item = lboxPlayer2->currentItem();
+void AllResultsWindow::SelectRememberedEntry() {
+  playerList->setCurrentRow(-1);
+  const QList<QListWidgetItem*> found = playerList->findItems(Q(RememberedEntry), Qt::MatchExactly);
+  if (!found.isEmpty()) {
+    playerList->setCurrentItem(found.front());
+    found.front()->setSelected(true);
+  }
+  // The list scrolls sideways as far as its widest entry.
+  const QFontMetrics m(playerList->font());
+  int widest = 0;
+  for (int i = 0; i < playerList->count(); ++i)
+    widest = std::max(widest, m.horizontalAdvance(playerList->item(i)->text()));
+  playerList->setProperty("scrollWidth", widest + 20);
+}
+
+void AllResultsWindow::ShowSelectedPlayersReport() {
+  QListWidgetItem* item = playerList->currentItem();
   if (!item || !item->isSelected()) return;
   const std::string entry = item->text().toStdString();
   const std::string name = EntryName(entry);
-  const int count = cobSelectAddMax->currentIndex();
+  const int count = reportCountCombo->currentIndex();
   if (name == LastReportName && count == LastReportCount) return;
-  // 1.
-  lbName->setText(Q(entry + "さんの全成績"));
-  lbName->repaint();
-  Memo1->clear();
-  // 2-5.
+  // The name first, painted at once: the report may take a while.
+  nameTitle->setText(Q(entry + "さんの全成績"));
+  nameTitle->repaint();
+  reportText->clear();
+  // The report of every test the player ran, up to the chosen count.
   AllResultsInput in;
   in.testsFolder = host_.testsFolder;
   in.recordsFolder = host_.recordsFolder;
@@ -306,12 +320,12 @@ void AllResultsWindow::lboxPlayer2Click() {
     if (i) text += QLatin1Char('\n');
     text += Q(lines[i]);
   }
-  Memo1->setPlainText(text);
+  reportText->setPlainText(text);
   ++ReportBuilds;
-  // 6.
+  // The same player and count are not built again.
   LastReportName = name;
   LastReportCount = count;
-  if (!lboxPlayer2->isEnabled()) Memo1->setFocus();
+  if (!playerList->isEnabled()) reportText->setFocus();
 }
 
 void AllResultsWindow::FocusAndPoint(QWidget* w) {
@@ -323,20 +337,21 @@ void AllResultsWindow::FocusAndPoint(QWidget* w) {
 bool AllResultsWindow::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   switch (key) {
     case Qt::Key_Control:
-      if (lboxPlayer2->isEnabled()) {
-        FocusAndPoint(ctrlCycle_ == 0 ? static_cast<QWidget*>(lboxPlayer2) : static_cast<QWidget*>(Memo1));
+      if (playerList->isEnabled()) {
+        FocusAndPoint(ctrlCycle_ == 0 ? static_cast<QWidget*>(playerList)
+                                      : static_cast<QWidget*>(reportText));
         ctrlCycle_ = 1 - ctrlCycle_;
       } else {
-        FocusAndPoint(Memo1);
+        FocusAndPoint(reportText);
       }
       return true;
     case Qt::Key_Alt:
-      if (lboxPlayer2->isEnabled()) {
-        QWidget* order[] = {cobSelectGakunen, cobSelectKumi, cobSelectYomi, cobSelectAddMax};
+      if (playerList->isEnabled()) {
+        QWidget* order[] = {yearCombo, classCombo, readingRowCombo, reportCountCombo};
         FocusAndPoint(order[altCycle_]);
         altCycle_ = (altCycle_ + 1) % 4;
       } else {
-        FocusAndPoint(cobSelectAddMax);
+        FocusAndPoint(reportCountCombo);
       }
       return true;
     case Qt::Key_Escape:
@@ -373,13 +388,13 @@ bool AllResultsWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel: {
       auto* e = static_cast<QWheelEvent*>(event);
       const int delta = e->angleDelta().y();
-      if (watched == lboxPlayer2->viewport()) {
-        QScrollBar* bar = lboxPlayer2->verticalScrollBar();
+      if (watched == playerList->viewport()) {
+        QScrollBar* bar = playerList->verticalScrollBar();
         bar->setValue(std::max(0, bar->value() + (delta > 0 ? -2 : 2)));
         return true;
       }
-      if (watched == Memo1->viewport()) {
-        QScrollBar* bar = Memo1->verticalScrollBar();
+      if (watched == reportText->viewport()) {
+        QScrollBar* bar = reportText->verticalScrollBar();
         bar->setValue(bar->value() + (delta > 0 ? -3 : 3));
         return true;
       }

@@ -17,7 +17,7 @@ class QPushButton;
 namespace pm {
 
 // What the window needs of the main window; every function may be empty.
-struct ObserveHost {
+struct AllResultsHost {
   std::string settingsFolder;  // the user file "登録ユーザー.txt" lies there
   std::string testsFolder;
   std::string recordsFolder;
@@ -40,9 +40,9 @@ struct ObserveHost {
 class AllResultsWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit AllResultsWindow(ObserveHost host, QWidget* parent = nullptr);
+  explicit AllResultsWindow(AllResultsHost host, QWidget* parent = nullptr);
 
-  ObserveHost& Host() { return host_; }
+  AllResultsHost& Host() { return host_; }
 
   std::string LastReportName;
   int LastReportCount = 0;
@@ -51,14 +51,14 @@ class AllResultsWindow : public QDialog {
   // How often the report was built (for tests).
   int ReportBuilds = 0;
 
-  QLabel* lbName;
-  QPlainTextEdit* Memo1;
-  QListWidget* lboxPlayer2;
-  QComboBox* cobSelectGakunen;
-  QComboBox* cobSelectKumi;
-  QComboBox* cobSelectYomi;
-  QComboBox* cobSelectAddMax;
-  QPushButton* btClose;
+  QLabel* nameTitle;
+  QPlainTextEdit* reportText;
+  QListWidget* playerList;
+  QComboBox* yearCombo;
+  QComboBox* classCombo;
+  QComboBox* readingRowCombo;
+  QComboBox* reportCountCombo;
+  QPushButton* closeButton;
 
   // The opener's steps (the records page's button): filters from the
   // remembered (year, class, row), the list rebuilt, the current player's
@@ -72,11 +72,11 @@ class AllResultsWindow : public QDialog {
   // The showing steps.
   void FormShow();
   // The player list; `sender` is the filter box that changed, or null.
-  void cobSelectKumiChange(QObject* sender);
-  void cobSelectGakunenChange();
+  void FilterChanged(QObject* sender);
+  void YearChanged();
   // The report of the selected entry (rebuilt only for another player or
   // count).
-  void lboxPlayer2Click();
+  void ShowSelectedPlayersReport();
   // The key table; true when the key is swallowed.
   bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
   // The entry of a user-file line: class label, a blank, the name.
@@ -90,10 +90,14 @@ class AllResultsWindow : public QDialog {
  private:
   void BuildControls();
   void SetHints();
+  // The steps of FilterChanged.
+  void RememberEntry(QObject* sender);
+  void FillPlayerList();
+  void SelectRememberedEntry();
   void FillClassBox(int year);
   void FocusAndPoint(QWidget* w);
   std::string ClassLabel(int year, int cls) const;
-  ObserveHost host_;
+  AllResultsHost host_;
   int ctrlCycle_ = 0;
   int altCycle_ = 0;
 };

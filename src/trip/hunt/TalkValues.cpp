@@ -16,14 +16,14 @@ void StoreTalkValues(OperationStateValues& v, const ChatterBalloons& c) {
   v.MainTalk.maxWidth = m.Balloon.Width;
   v.MainTalk.insideFrame = m.AnswerFrames;
   const MascotTalk& r = c.Ruma;
-  v.RumaTalkFileText = c.RumaEditText;
-  v.RumaTalkFile = r.FileName;
-  v.RumaTalk.answerColour = r.Balloons[0].Flag;
-  v.RumaTalk.frequency = r.Frequency;
-  v.RumaTalk.lines = r.LinesToLoad;
-  v.RumaTalk.displaySeconds = r.ShowSeconds;
-  v.RumaTalk.fontSize = r.Balloons[0].FontSize;
-  v.RumaTalk.maxWidth = r.Balloons[0].Width;
+  v.MascotTalkFileText = c.RumaEditText;
+  v.MascotTalkFile = r.FileName;
+  v.MascotTalk.answerColour = r.Balloons[0].Flag;
+  v.MascotTalk.frequency = r.Frequency;
+  v.MascotTalk.lines = r.LinesToLoad;
+  v.MascotTalk.displaySeconds = r.ShowSeconds;
+  v.MascotTalk.fontSize = r.Balloons[0].FontSize;
+  v.MascotTalk.maxWidth = r.Balloons[0].Width;
 }
 
 void LoadTalkValues(const OperationStateValues& v, ChatterBalloons& c, bool creating) {
@@ -37,19 +37,19 @@ void LoadTalkValues(const OperationStateValues& v, ChatterBalloons& c, bool crea
   m.Balloon.Height = m.Balloon.Width / 2;
   m.AnswerFrames = v.MainTalk.insideFrame;
   MascotTalk& r = c.Ruma;
-  r.Frequency = std::clamp(v.RumaTalk.frequency, 0, 100);
-  r.LinesToLoad = std::clamp(v.RumaTalk.lines, 1, 200);
-  r.ShowSeconds = std::clamp(v.RumaTalk.displaySeconds, 1, 30);
+  r.Frequency = std::clamp(v.MascotTalk.frequency, 0, 100);
+  r.LinesToLoad = std::clamp(v.MascotTalk.lines, 1, 200);
+  r.ShowSeconds = std::clamp(v.MascotTalk.displaySeconds, 1, 30);
   for (BalloonPicture& b : r.Balloons) {
-    b.Flag = v.RumaTalk.answerColour;
-    b.FontSize = std::clamp(v.RumaTalk.fontSize, 1, 30);
-    b.Width = std::clamp(v.RumaTalk.maxWidth, 100, 600);
+    b.Flag = v.MascotTalk.answerColour;
+    b.FontSize = std::clamp(v.MascotTalk.fontSize, 1, 30);
+    b.Width = std::clamp(v.MascotTalk.maxWidth, 100, 600);
     b.Height = b.Width / 2;
   }
   // At the creation the typed files are not used: the standard files.
   if (!creating) {
     c.MainEditText = v.MainTalkFileText;
-    c.RumaEditText = v.RumaTalkFileText;
+    c.RumaEditText = v.MascotTalkFileText;
   }
   m.FileName = c.ResolveChatterFilePath(ChatterEdit::Main, creating ? std::string() : c.MainEditText);
   r.FileName = c.ResolveChatterFilePath(ChatterEdit::Ruma, creating ? std::string() : c.RumaEditText);

@@ -19,9 +19,9 @@ namespace {
 User Player(const std::string& name) {
   User u;
   u.Name = name;
-  u.Yomi = 3;
-  u.Gakunen = 4;
-  u.Kumi = 2;
+  u.ReadingRow = 3;
+  u.Year = 4;
+  u.ClassNumber = 2;
   return u;
 }
 
@@ -104,7 +104,7 @@ TEST(GameRecordFile, OneLinePerNameAndTheContestsValues) {
   text = UpdateGameRecordText(text, false, "2108\t00000001", other, kNow);
   // Another player of the same name shares the first line.
   User sameName = Player("たろう");
-  sameName.Gakunen = 6;
+  sameName.Year = 6;
   text = UpdateGameRecordText(text, false, "2108\t00000001", sameName, kNow);
   EXPECT_EQ(LineOf(text, 0)[1], "00000002");
   EXPECT_EQ(LineOf(text, 0)[24], "06");

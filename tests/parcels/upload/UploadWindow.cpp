@@ -134,7 +134,7 @@ struct Setup {
     user.TeamName = "ひまわり";
     user.SchCode = "S0001";
     user.SchName = "みなみ小";
-    user.ZenCode = "";
+    user.ContestCode = "";
     window = std::make_unique<UploadWindow>(Host());
     Prepare();
   }

@@ -144,9 +144,9 @@ TEST(AllResultsReport, LinkLoopsAreNotEntered) {
 
 User MakeUser(int year, int cls, int row, const std::string& name, const std::string& code) {
   User u;
-  u.Gakunen = year;
-  u.Kumi = cls;
-  u.Yomi = row;
+  u.Year = year;
+  u.ClassNumber = cls;
+  u.ReadingRow = row;
   u.Name = name;
   u.PlayerCode = code;
   return u;
@@ -166,8 +166,8 @@ class ObserveWindow : public ::testing::Test {
     tree.Record(kA + "_20.txt", {Line("01:00.0", "たろう"), Line("01:05.0", "はなこ")});
   }
   std::string Settings() const { return tree.dir.path().toStdString() + "/設定"; }
-  ObserveHost Host() {
-    ObserveHost h;
+  AllResultsHost Host() {
+    AllResultsHost h;
     h.settingsFolder = Settings();
     h.testsFolder = tree.Tests();
     h.recordsFolder = tree.Records();
@@ -189,25 +189,25 @@ TEST_F(ObserveWindow, PupilSeesHisOwnReport) {
   w.Prepare(0, 0, 0, false, "実施したすべてのテストの成績");
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  EXPECT_FALSE(w.lboxPlayer2->isEnabled());
-  EXPECT_FALSE(w.cobSelectGakunen->isEnabled());
-  EXPECT_EQ(w.lboxPlayer2->palette().color(QPalette::Text),
+  EXPECT_FALSE(w.playerList->isEnabled());
+  EXPECT_FALSE(w.yearCombo->isEnabled());
+  EXPECT_EQ(w.playerList->palette().color(QPalette::Text),
             w.palette().color(QPalette::Disabled, QPalette::Text));
-  EXPECT_EQ(w.lbName->text(), QStringLiteral("小３-１組 たろうさんの全成績"));
-  EXPECT_TRUE(w.Memo1->toPlainText().contains(QStringLiteral("01:00.0  26/12/01  10:11:12  1位")));
-  EXPECT_EQ(QApplication::focusWidget(), w.Memo1);
+  EXPECT_EQ(w.nameTitle->text(), QStringLiteral("小３-１組 たろうさんの全成績"));
+  EXPECT_TRUE(w.reportText->toPlainText().contains(QStringLiteral("01:00.0  26/12/01  10:11:12  1位")));
+  EXPECT_EQ(QApplication::focusWidget(), w.reportText);
   // <Ctrl> and <Alt> with the list disabled: the report and the count.
-  QTest::keyClick(w.Memo1, Qt::Key_Alt);
-  EXPECT_EQ(QApplication::focusWidget(), w.cobSelectAddMax);
-  QTest::keyClick(w.cobSelectAddMax, Qt::Key_Control);
-  EXPECT_EQ(QApplication::focusWidget(), w.Memo1);
+  QTest::keyClick(w.reportText, Qt::Key_Alt);
+  EXPECT_EQ(QApplication::focusWidget(), w.reportCountCombo);
+  QTest::keyClick(w.reportCountCombo, Qt::Key_Control);
+  EXPECT_EQ(QApplication::focusWidget(), w.reportText);
   // <F3> switches teacher edit mode and the window follows.
-  QTest::keyClick(w.Memo1, Qt::Key_F3);
+  QTest::keyClick(w.reportText, Qt::Key_F3);
   EXPECT_TRUE(w.MayFilter);
-  EXPECT_TRUE(w.lboxPlayer2->isEnabled());
-  QTest::keyClick(w.Memo1, Qt::Key_F3, Qt::ShiftModifier);  // ignored with <Shift>
+  EXPECT_TRUE(w.playerList->isEnabled());
+  QTest::keyClick(w.reportText, Qt::Key_F3, Qt::ShiftModifier);  // ignored with <Shift>
   EXPECT_TRUE(w.MayFilter);
-  QTest::keyClick(w.Memo1, Qt::Key_Escape);
+  QTest::keyClick(w.reportText, Qt::Key_Escape);
   EXPECT_FALSE(w.isVisible());
 }
 
@@ -216,43 +216,42 @@ TEST_F(ObserveWindow, TeacherFiltersAndKeys) {
   w.Prepare(0, 0, 0, true, "実施したすべてのテストの成績");
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  ASSERT_EQ(w.lboxPlayer2->count(), 3);
-  EXPECT_EQ(w.lboxPlayer2->currentItem()->text(), QStringLiteral("小３-１組 たろう"));
+  ASSERT_EQ(w.playerList->count(), 3);
+  EXPECT_EQ(w.playerList->currentItem()->text(), QStringLiteral("小３-１組 たろう"));
   EXPECT_EQ(w.ReportBuilds, 1);
   // The same player and count again: no rebuild. Another count: rebuilt.
-  w.lboxPlayer2Click();
+  w.ShowSelectedPlayersReport();
   EXPECT_EQ(w.ReportBuilds, 1);
-  w.cobSelectAddMax->setCurrentIndex(8);
-  w.lboxPlayer2Click();
+  w.reportCountCombo->setCurrentIndex(8);
+  w.ShowSelectedPlayersReport();
   EXPECT_EQ(w.ReportBuilds, 2);
   // School year 3: two players; the remembered entry stays selected.
-  w.cobSelectGakunen->setCurrentIndex(3);
-  w.cobSelectGakunenChange();
-  EXPECT_EQ(w.lboxPlayer2->count(), 2);
-  EXPECT_EQ(w.lboxPlayer2->currentItem()->text(), QStringLiteral("小３-１組 たろう"));
+  w.yearCombo->setCurrentIndex(3);
+  w.YearChanged();
+  EXPECT_EQ(w.playerList->count(), 2);
+  EXPECT_EQ(w.playerList->currentItem()->text(), QStringLiteral("小３-１組 たろう"));
   // Class 2 and reading row 6: only はなこ; the remembered entry is gone.
-  w.cobSelectKumi->setCurrentIndex(2);
-  w.cobSelectKumiChange(w.cobSelectKumi);
-  ASSERT_EQ(w.lboxPlayer2->count(), 1);
-  EXPECT_EQ(w.lboxPlayer2->item(0)->text(), QStringLiteral("小３-２組 はなこ"));
-  EXPECT_EQ(w.lboxPlayer2->currentRow(), -1);
-  w.cobSelectKumi->setCurrentIndex(0);
-  w.cobSelectYomi->setCurrentIndex(6);
-  w.cobSelectKumiChange(w.cobSelectYomi);
-  ASSERT_EQ(w.lboxPlayer2->count(), 1);
-  w.lboxPlayer2->setCurrentRow(0);
-  w.lboxPlayer2Click();
-  EXPECT_EQ(w.lbName->text(), QStringLiteral("小３-２組 はなこさんの全成績"));
-  EXPECT_TRUE(w.Memo1->toPlainText().contains(QStringLiteral("01:05.0  26/12/01  10:11:12  2位")));
+  w.classCombo->setCurrentIndex(2);
+  w.FilterChanged(w.classCombo);
+  ASSERT_EQ(w.playerList->count(), 1);
+  EXPECT_EQ(w.playerList->item(0)->text(), QStringLiteral("小３-２組 はなこ"));
+  EXPECT_EQ(w.playerList->currentRow(), -1);
+  w.classCombo->setCurrentIndex(0);
+  w.readingRowCombo->setCurrentIndex(6);
+  w.FilterChanged(w.readingRowCombo);
+  ASSERT_EQ(w.playerList->count(), 1);
+  w.playerList->setCurrentRow(0);
+  w.ShowSelectedPlayersReport();
+  EXPECT_EQ(w.nameTitle->text(), QStringLiteral("小３-２組 はなこさんの全成績"));
+  EXPECT_TRUE(w.reportText->toPlainText().contains(QStringLiteral("01:05.0  26/12/01  10:11:12  2位")));
   // The focus cycles: <Ctrl> list, report, list; <Alt> the four boxes.
   w.FormShow();
-  w.Memo1->setFocus();
-  QTest::keyClick(w.Memo1, Qt::Key_Control);
-  EXPECT_EQ(QApplication::focusWidget(), w.lboxPlayer2);
-  QTest::keyClick(w.lboxPlayer2, Qt::Key_Control);
-  EXPECT_EQ(QApplication::focusWidget(), w.Memo1);
-  QWidget* order[] = {w.cobSelectGakunen, w.cobSelectKumi, w.cobSelectYomi, w.cobSelectAddMax,
-                      w.cobSelectGakunen};
+  w.reportText->setFocus();
+  QTest::keyClick(w.reportText, Qt::Key_Control);
+  EXPECT_EQ(QApplication::focusWidget(), w.playerList);
+  QTest::keyClick(w.playerList, Qt::Key_Control);
+  EXPECT_EQ(QApplication::focusWidget(), w.reportText);
+  QWidget* order[] = {w.yearCombo, w.classCombo, w.readingRowCombo, w.reportCountCombo, w.yearCombo};
   for (QWidget* expected : order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
     EXPECT_EQ(QApplication::focusWidget(), expected);
@@ -264,24 +263,24 @@ TEST_F(ObserveWindow, WheelMovesListAndReport) {
   for (int i = 0; i < 60; ++i) many.push_back(Line("01:" + std::to_string(10 + i % 40) + ".0", "たろう"));
   tree.Record(kA + "_30.txt", many);
   AllResultsWindow w(Host());
-  w.cobSelectAddMax->setCurrentIndex(8);  // "全件"
+  w.reportCountCombo->setCurrentIndex(8);  // "全件"
   w.Prepare(0, 0, 0, true, "x");
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QApplication::processEvents();  // the memo lays its text out
-  QScrollBar* memo = w.Memo1->verticalScrollBar();
+  QScrollBar* memo = w.reportText->verticalScrollBar();
   ASSERT_GT(memo->maximum(), 6);
   const auto wheel = [](QWidget* target, int delta) {
     QWheelEvent e(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &e);
   };
-  wheel(w.Memo1->viewport(), -120);
+  wheel(w.reportText->viewport(), -120);
   EXPECT_EQ(memo->value(), 3);
-  wheel(w.Memo1->viewport(), 120);
+  wheel(w.reportText->viewport(), 120);
   EXPECT_EQ(memo->value(), 0);
-  QScrollBar* list = w.lboxPlayer2->verticalScrollBar();
-  wheel(w.lboxPlayer2->viewport(), 120);
+  QScrollBar* list = w.playerList->verticalScrollBar();
+  wheel(w.playerList->viewport(), 120);
   EXPECT_EQ(list->value(), 0);  // never above the top
 }
 
@@ -304,11 +303,11 @@ TEST_F(ObserveWindow, OpenedFromTheMainWindow) {
   bool filters = true;
   QString caption;
   AllResultsWindow::ShowHook() = [&](AllResultsWindow& w) {
-    seen = w.lboxPlayer2->currentItem() ? w.lboxPlayer2->currentItem()->text().toStdString() : std::string();
-    filters = w.cobSelectGakunen->isEnabled();
+    seen = w.playerList->currentItem() ? w.playerList->currentItem()->text().toStdString() : std::string();
+    filters = w.yearCombo->isEnabled();
     caption = w.windowTitle();
-    EXPECT_EQ(w.cobSelectGakunen->currentIndex(), 3);
-    EXPECT_TRUE(w.Memo1->toPlainText().contains(QStringLiteral("01:05.0")));
+    EXPECT_EQ(w.yearCombo->currentIndex(), 3);
+    EXPECT_TRUE(w.reportText->toPlainText().contains(QStringLiteral("01:05.0")));
     return 2;
   };
   // <Shift>+<F11> on the records page, through the key map.

@@ -4,7 +4,7 @@
 // whole field's best and worst records, with the player's best and good
 // records marked, the player's and the field's average as lines and the
 // captions. Shown whole (squeezed) or at its natural width from a scroll
-// position. The records page of the main window has one, `MyGraphScroll1`.
+// position. The records page of the main window has one, in its place `MyGraphScroll1`.
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -18,14 +18,14 @@ namespace pm {
 
 enum class GraphValueKind { vtInt, vtTime };
 
-// The settings of the graph (`MyProperty`).
+// The settings of the graph (`Properties`).
 struct GraphProperties {
   std::vector<std::string> SL;  // the record lines, oldest first, comma separated
   GraphValueKind ValueType = GraphValueKind::vtInt;
-  std::string ZentaiTopS, ZentaiBottomS;  // rewritten by MakeGraph
-  std::string ZentaiHeikinS;              // empty: none
-  bool KirokuSyori = true;
-  double KirokuSyoriParam = 4.5;
+  std::string FieldBestS, FieldWorstS;  // rewritten by MakeGraph
+  std::string FieldAverageS;            // empty: none
+  bool TrimRecords = true;
+  double TrimFactor = 4.5;
   std::string MyBestS;
   std::string MyGoodS;
   int MyGoodCount = 30;
@@ -34,8 +34,8 @@ struct GraphProperties {
   std::string TitleFontNameS;
   std::string TitleMyBestS;
   QColor TitleMyBestColor = Qt::red;
-  std::string TaniS;
-  bool ShowHeikin = true;
+  std::string UnitS;
+  bool ShowAverage = true;
   QColor BackColor = Qt::black;
   bool Zoom = true;
   int Position = 0;
@@ -63,7 +63,7 @@ class GraphScroll : public QWidget {
  public:
   explicit GraphScroll(QWidget* parent = nullptr);
 
-  GraphProperties MyProperty;
+  GraphProperties Properties;
   std::vector<GraphDot> Dots;
   std::vector<int> BestIndexes, GoodIndexes;
   int BestCursor = -1, GoodCursor = -1;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/datastore/DataFileStore.h"
-#include "records/MyGraphScroll.h"
+#include "records/GraphScroll.h"
 #include "records/RecordsPage.h"
 #include "support/TestSupport.h"
 #include "testrun/RecordFile.h"
@@ -15,9 +15,9 @@ namespace {
 void SetUpMainGraph(GraphScroll& g, const std::vector<std::string>& times, const std::string& top,
                     const std::string& bottom) {
   g.resize(618, 381);
-  GraphProperties& p = g.MyProperty;
+  GraphProperties& p = g.Properties;
   p.ValueType = GraphValueKind::vtTime;
-  p.KirokuSyoriParam = 3.5;
+  p.TrimFactor = 3.5;
   p.MyGoodCount = 5;
   p.CompareStart = p.CompareEnd = 1;
   p.TitleFontNameS = "ＭＳ Ｐゴシック";
@@ -27,9 +27,9 @@ void SetUpMainGraph(GraphScroll& g, const std::vector<std::string>& times, const
   p.IncX = 20;
   p.SL.clear();
   for (const std::string& t : times) p.SL.push_back("  1位," + t + ",26/12/14");
-  p.ZentaiTopS = top;
-  p.ZentaiBottomS = bottom;
-  p.ZentaiHeikinS = "01:30.0";
+  p.FieldBestS = top;
+  p.FieldWorstS = bottom;
+  p.FieldAverageS = "01:30.0";
   p.MyBestS = times.empty() ? "" : *std::min_element(times.begin(), times.end());
   p.MyGoodS = p.MyBestS;
 }
@@ -43,8 +43,8 @@ TEST(RecordGraph, TimesAndTheAverage) {
   SetUpMainGraph(g, {"01:23.4", "01:23.5"}, "01:00.0", "02:00.0");
   g.MakeGraph();
   EXPECT_EQ(g.AverageText, "01:23.4");
-  EXPECT_EQ(g.MyProperty.ZentaiTopS, "01:00.0");
-  EXPECT_EQ(g.MyProperty.ZentaiBottomS, "02:00.0");
+  EXPECT_EQ(g.Properties.FieldBestS, "01:00.0");
+  EXPECT_EQ(g.Properties.FieldWorstS, "02:00.0");
 }
 
 TEST(RecordGraph, AFarBottomValueIsTrimmed) {
@@ -70,8 +70,8 @@ TEST(RecordGraph, AFarBottomValueIsTrimmed) {
 TEST(RecordGraph, FlatScaleAndRedrawing) {
   GraphScroll g;
   SetUpMainGraph(g, {"01:00.0", "01:05.0", "01:10.0"}, "01:00.0", "01:00.0");
-  g.MyProperty.KirokuSyori = false;
-  g.MyProperty.TaniS = "秒";
+  g.Properties.TrimRecords = false;
+  g.Properties.UnitS = "秒";
   g.MakeGraph();
   const int middle = (g.TopLineY + g.BottomLineY) / 2;
   ASSERT_EQ(g.Dots.size(), 3u);
@@ -84,11 +84,11 @@ TEST(RecordGraph, FlatScaleAndRedrawing) {
   EXPECT_LT(qGreen(red), 60);
   // The unit is added when drawn, never to the stored texts.
   for (int i = 0; i < 5; ++i) {
-    g.MyProperty.Position = i * 20;
+    g.Properties.Position = i * 20;
     g.DrawGraph();
   }
-  EXPECT_EQ(g.MyProperty.ZentaiTopS, "01:00.0");
-  EXPECT_EQ(g.MyProperty.ZentaiBottomS, "01:00.0");
+  EXPECT_EQ(g.Properties.FieldBestS, "01:00.0");
+  EXPECT_EQ(g.Properties.FieldWorstS, "01:00.0");
 }
 
 TEST(RecordGraph, SqueezedViewAndHitRectangles) {
@@ -106,7 +106,7 @@ TEST(RecordGraph, SqueezedViewAndHitRectangles) {
   EXPECT_EQ(g.Dots[3].rect.center().x(), 10 + 3 * 20);
   // Without Zoom every point is in the control's width: the last point's
   // colour appears near the right edge.
-  g.MyProperty.Zoom = false;
+  g.Properties.Zoom = false;
   g.DrawGraph();
   EXPECT_EQ(g.ViewPicture.width(), 618);
   const int lastX = 5 + (g.Dots.back().rect.center().x() * (618 - 10)) / g.FullPicture.width();
@@ -141,13 +141,13 @@ TEST(RecordGraph, FixtureRecordFile) {
   struct {
     std::string what, got, expected;
   } cases[] = {
-      {"top", g.MyProperty.ZentaiTopS, "00:40.0"},
-      {"bottom", g.MyProperty.ZentaiBottomS, "01:18.0"},
-      {"field average", g.MyProperty.ZentaiHeikinS, "01:00.0"},
+      {"top", g.Properties.FieldBestS, "00:40.0"},
+      {"bottom", g.Properties.FieldWorstS, "01:18.0"},
+      {"field average", g.Properties.FieldAverageS, "01:00.0"},
       {"average", g.AverageText, "01:03.2"},
-      {"best", g.MyProperty.MyBestS, "00:52.0"},
+      {"best", g.Properties.MyBestS, "00:52.0"},
       {"good", g.GoodCaption, "00:59.8"},
-      {"title", g.MyProperty.TitleMyBestS, "8位　00:52.0　26/12/11"},
+      {"title", g.Properties.TitleMyBestS, "8位　00:52.0　26/12/11"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
   EXPECT_EQ(g.Dots.size(), 12u);

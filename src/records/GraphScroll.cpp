@@ -1,4 +1,4 @@
-#include "records/MyGraphScroll.h"
+#include "records/GraphScroll.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -95,8 +95,8 @@ void TrimOutliers(const std::vector<double>& values, double& mean, double& devia
 
 GraphScroll::GraphScroll(QWidget* parent) : QWidget(parent) {
   resize(450, 300);
-  MyProperty.TitleFontNameS = font().family().toStdString();
-  MyProperty.TitleFontSize = std::max(1, font().pointSize());
+  Properties.TitleFontNameS = font().family().toStdString();
+  Properties.TitleFontSize = std::max(1, font().pointSize());
 }
 
 void GraphScroll::ClearDots() { Dots.clear(); }
@@ -108,7 +108,7 @@ void GraphScroll::Clear(const QColor& colour, bool noPicture) {
   GoodIndexes.clear();
   BestCursor = GoodCursor = -1;
   BestCaptionRect = GoodCaptionRect = QRect();
-  MyProperty.SL.clear();
+  Properties.SL.clear();
   FullPicture = QImage();
   if (noPicture) {
     ViewPicture = QImage();
@@ -120,50 +120,51 @@ void GraphScroll::Clear(const QColor& colour, bool noPicture) {
 }
 
 double GraphScroll::ValueOf(const std::string& text) const {
-  if (MyProperty.ValueType == GraphValueKind::vtTime) return TimeToTenths(text);
+  if (Properties.ValueType == GraphValueKind::vtTime) return TimeToTenths(text);
   bool ok = false;
   const double v = Q(text).trimmed().toDouble(&ok);
   return ok ? v : 0;
 }
 
 std::string GraphScroll::TextOf(double value) const {
-  if (MyProperty.ValueType == GraphValueKind::vtTime) return TenthsToTime(RoundHalfEven(value));
+  if (Properties.ValueType == GraphValueKind::vtTime) return TenthsToTime(RoundHalfEven(value));
   return std::to_string(RoundHalfEven(value));
 }
 
 std::string GraphScroll::CompareText(const std::string& line) const {
   std::string out;
-  for (int i = MyProperty.CompareStart; i <= MyProperty.CompareEnd; ++i) out += GetField(',', line, i);
+  for (int i = Properties.CompareStart; i <= Properties.CompareEnd; ++i) out += GetField(',', line, i);
   return out;
 }
 
 QFont GraphScroll::TitleFont(int points) const {
-  QFont f(Q(MyProperty.TitleFontNameS));
+  QFont f(Q(Properties.TitleFontNameS));
   f.setPixelSize(PointsToPixels(points));
   return f;
 }
 
 void GraphScroll::MakeGraph() {
-  const GraphProperties& p = MyProperty;
-  // 1.
-  double T = ValueOf(p.ZentaiTopS), B = ValueOf(p.ZentaiBottomS);
-  const double A = Trim(p.ZentaiHeikinS).empty() ? -1 : ValueOf(p.ZentaiHeikinS);
+  const GraphProperties& p = Properties;
+  // The field's best (top) and worst (bottom) values, its average (-1:
+  // none) and the player's values.
+  double T = ValueOf(p.FieldBestS), B = ValueOf(p.FieldWorstS);
+  const double A = Trim(p.FieldAverageS).empty() ? -1 : ValueOf(p.FieldAverageS);
   std::vector<double> values;
   for (const std::string& line : p.SL) values.push_back(ValueOf(GetField(',', line, p.CompareStart)));
-  // 2.
+  // The player's mean, with the outliers trimmed when asked for.
   double m = 0, sd = 0;
   MeanAndDeviation(values, m, sd);
-  if (p.KirokuSyori) TrimOutliers(values, m, sd, T, B, p.KirokuSyoriParam);
-  // 3.
+  if (p.TrimRecords) TrimOutliers(values, m, sd, T, B, p.TrimFactor);
+  // The captions and the scale as they came out.
   const int a = RoundHalfEven(m);
-  AverageText = p.ValueType == GraphValueKind::vtTime ? TenthsToTime(a) : std::to_string(a) + p.TaniS;
-  MyProperty.ZentaiBottomS = TextOf(B);
-  MyProperty.ZentaiTopS = TextOf(T);
-  GoodCaption = p.MyGoodS + p.TaniS;
+  AverageText = p.ValueType == GraphValueKind::vtTime ? TenthsToTime(a) : std::to_string(a) + p.UnitS;
+  Properties.FieldWorstS = TextOf(B);
+  Properties.FieldBestS = TextOf(T);
+  GoodCaption = p.MyGoodS + p.UnitS;
   TopValue = T;
   BottomValue = B;
   MeanValue = m;
-  // 4.
+  // The picture: one step per run, the scale lines below the captions.
   const int W = std::max(static_cast<int>(p.SL.size()) * p.IncX + 5, width());
   const int H = height();
   FullPicture = QImage(std::max(W, 1), std::max(H, 1), QImage::Format_RGB32);
@@ -175,15 +176,16 @@ void GraphScroll::MakeGraph() {
   const double scale = T == B ? 0 : (BottomLineY - TopLineY) / (T - B);
   const int middle = (TopLineY + BottomLineY) / 2;
   auto yOf = [&](double v) { return T == B ? middle : BottomLineY - RoundHalfEven((v - B) * scale); };
-  // 5.
+  // The background and the two scale lines.
   QPainter painter(&FullPicture);
   painter.fillRect(FullPicture.rect(), p.BackColor);
   const QColor text = QApplication::palette().color(QPalette::WindowText);
   painter.setPen(text);
   painter.drawLine(5, TopLineY, W - 5, TopLineY);
   painter.drawLine(5, BottomLineY, W - 5, BottomLineY);
-  // 6.
-  if (p.ShowHeikin) {
+  // The field's average dotted, the player's solid (moved off the field's
+  // when the two lie within two tenths).
+  if (p.ShowAverage) {
     if (A >= 0) {
       painter.setPen(QPen(kAverageGreen, 1, Qt::DotLine));
       const int y = yOf(A);
@@ -194,11 +196,12 @@ void GraphScroll::MakeGraph() {
     if (A >= 0 && std::abs(A - a) <= 2) y = T == B ? middle - 2 : y - 1;
     painter.drawLine(5, y, W - 5, y);
   }
-  // 7.
+  // The runs under the best and good captions are found again below.
   BestIndexes.clear();
   GoodIndexes.clear();
   BestCursor = GoodCursor = -1;
-  // 8.
+  // The runs joined by a line; each point red for a best, blue for a good,
+  // grey otherwise, with its hit rectangle.
   Dots.clear();
   std::vector<QPoint> points;
   for (std::size_t i = 0; i < p.SL.size(); ++i)
@@ -229,18 +232,18 @@ void GraphScroll::MakeGraph() {
     painter.drawEllipse(points[i], r, r);
     Dots.push_back({QRect(points[i].x() - 8, points[i].y() - 8, 17, 17), p.SL[i]});
   }
-  // 9.
+  // Nothing is drawn below the bottom line: the scale text goes there.
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRect(0, BottomLineY + 6, W, H - BottomLineY - 6), p.BackColor);
 }
 
 void GraphScroll::DrawGraph() {
-  const GraphProperties& p = MyProperty;
+  const GraphProperties& p = Properties;
   const int W = std::max(width(), 1), H = std::max(height(), 1);
   ViewPicture = QImage(W, H, QImage::Format_RGB32);
   ViewPicture.fill(p.BackColor);
   QPainter painter(&ViewPicture);
-  // 1.
+  // The graph at its natural width from Position, or squeezed whole.
   if (!FullPicture.isNull()) {
     if (p.Zoom) {
       painter.drawImage(QPoint(0, 0), FullPicture, QRect(p.Position, 0, W, H));
@@ -254,7 +257,7 @@ void GraphScroll::DrawGraph() {
   const int h = fm.height();
   const QColor text = QApplication::palette().color(QPalette::WindowText);
   painter.setFont(font);
-  // 2.
+  // The headline: which runs are shown.
   const int n = static_cast<int>(p.SL.size());
   const QString headline = p.Zoom ? QStringLiteral("%1回目以降の記録を表示（全%2回）")
                                         .arg(p.Position / std::max(1, p.IncX) + 1)
@@ -262,7 +265,7 @@ void GraphScroll::DrawGraph() {
                                   : QStringLiteral("すべての記録を表示（全%1回）").arg(n);
   painter.setPen(text);
   painter.drawText((W - fm.horizontalAdvance(headline)) / 2, RoundHalfEven(h / 5.0) + fm.ascent(), headline);
-  // 3. The best caption.
+  // The best caption.
   const QString bestMark = QStringLiteral("[●最高記録] ");
   const QString bestText = Q(p.TitleMyBestS);
   const int bestWidth = fm.horizontalAdvance(bestMark + bestText);
@@ -274,7 +277,7 @@ void GraphScroll::DrawGraph() {
   painter.drawText(bestLeft, boxTop + 3 + fm.ascent(), bestMark);
   painter.setPen(text);
   painter.drawText(bestLeft + fm.horizontalAdvance(bestMark), boxTop + 3 + fm.ascent(), bestText);
-  // 4. The good and average captions.
+  // The good and average captions.
   const QString goodMark = QStringLiteral("[●ベスト%1] ").arg(p.MyGoodCount);
   const QString good = Q(GoodCaption);
   const QString gap = QStringLiteral("　");
@@ -299,20 +302,20 @@ void GraphScroll::DrawGraph() {
   x += fm.horizontalAdvance(averageMark);
   painter.setPen(text);
   painter.drawText(x, lineY + fm.ascent(), average);
-  // 5. The scale texts at half size (the unit is added to the drawn text only).
+  // The scale texts at half size (the unit is added to the drawn text only).
   const QFont halfFont = TitleFont(halfPixel_);
   const QFontMetrics hm(halfFont);
   painter.setFont(halfFont);
-  const QString unit = p.TaniS.empty() ? QString() : QStringLiteral(" (") + Q(p.TaniS) + QStringLiteral(")");
-  const QString topText = Q(p.ZentaiTopS) + unit;
-  const QString bottomText = Q(p.ZentaiBottomS) + unit;
+  const QString unit = p.UnitS.empty() ? QString() : QStringLiteral(" (") + Q(p.UnitS) + QStringLiteral(")");
+  const QString topText = Q(p.FieldBestS) + unit;
+  const QString bottomText = Q(p.FieldWorstS) + unit;
   painter.drawText(5, 4 * h + 5 + hm.ascent(), topText);
   const int bottomY = BottomLineY + 8;
   painter.drawText(5, bottomY + hm.ascent(), bottomText);
-  // 6. The legend.
-  if (p.ShowHeikin) {
+  // The legend.
+  if (p.ShowAverage) {
     const QString mine = QStringLiteral("自分の平均記録");
-    const QString all = QStringLiteral("全体の平均記録（") + Q(p.ZentaiHeikinS) + QStringLiteral("）");
+    const QString all = QStringLiteral("全体の平均記録（") + Q(p.FieldAverageS) + QStringLiteral("）");
     const int lineLength = hm.horizontalAdvance(mine) / 2;
     int lx = 5 + hm.horizontalAdvance(bottomText) + 80;
     const int ly = bottomY + hm.height() / 2;
@@ -329,14 +332,13 @@ void GraphScroll::DrawGraph() {
     painter.drawText(lx, bottomY + hm.ascent(), all);
   }
   painter.end();
-  // 7.
   update();
 }
 
 void GraphScroll::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (ViewPicture.isNull())
-    p.fillRect(rect(), MyProperty.BackColor);
+    p.fillRect(rect(), Properties.BackColor);
   else
     p.drawImage(QPoint(0, 0), ViewPicture);
 }
