@@ -76,8 +76,7 @@ class MainWindowGameHost : public games::GameHubHost {
 
 }  // namespace
 
-void JoinGameHub(MainWindowHost&) {
-  games::AddGamePictureProvider();
+void RegisterEveryGame() {
   games::RegisterPenaltyKick();
   games::RegisterFootRace();
   games::RegisterHideAndSeek();
@@ -86,6 +85,11 @@ void JoinGameHub(MainWindowHost&) {
   games::RegisterTargetKick();
   soccer::RegisterSoccer();
   baseball::RegisterBaseBall();
+}
+
+void JoinGameHub(MainWindowHost&) {
+  games::AddGamePictureProvider();
+  RegisterEveryGame();
 }
 
 QWidget* CreateGameHub(MainWindowHost& form) {

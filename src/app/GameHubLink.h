@@ -14,6 +14,10 @@ class GameHubWindow;
 }
 
 inline constexpr int kGameHubOrder = 22;
+// Adds the play routine of every game with a window of its own to the hub
+// (the games listed in games/GameKinds.h); the program's start and the
+// driver's hub call it.
+void RegisterEveryGame();
 void JoinGameHub(MainWindowHost& form);
 QWidget* CreateGameHub(MainWindowHost& form);
 // The hub, made now when it was not (nullptr without the start's windows).

@@ -11,16 +11,6 @@ int GameModeBits(const GameHubState& hub) {
   return (hub.ManualPlay == 0 ? kResultNotManual : 0) + (hub.OptionIndex & 7) * 256;
 }
 
-const GameKindInfo* FindGameKind(int kind) {
-  if (kind < 1 || kind > static_cast<int>(kGameKinds.size())) return nullptr;
-  return &kGameKinds[static_cast<std::size_t>(kind - 1)];
-}
-
-std::string_view GameKindName(int kind) {
-  const GameKindInfo* info = FindGameKind(kind);
-  return info ? info->name : std::string_view{};
-}
-
 std::string ResultCodeToHex(int code, int digits) {
   int width = std::clamp(digits, 1, 8);
   char buf[64];

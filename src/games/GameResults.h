@@ -1,58 +1,16 @@
 #pragma once
-// Numbers, codes and texts that every game shares: the table of the games,
-// the 16-bit result code, its hexadecimal short form, the contest start tag
-// and the eight-digit statistics fields.
+// Numbers, codes and texts that every game shares: the 16-bit result code,
+// its hexadecimal short form, the contest start tag and the eight-digit
+// statistics fields. The games themselves are listed in GameKinds.h.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "games/GameKinds.h"
+
 namespace pm::games {
-
-// The number of a game.
-enum class GameKind : int {
-  None = 0,
-  PK = 1,
-  Kakure = 2,
-  Run = 3,
-  Golf = 4,
-  Mato = 5,
-  Hur = 6,
-  BaseBall = 7,
-  Soccer = 8,
-  Kongou3 = 9,
-};
-
-struct GameKindInfo {
-  int kind;
-  std::string_view name;     // GameKindNames
-  std::string_view window;   // the game window's class
-  std::string_view button;   // the hub button
-  std::string_view caption;  // its caption
-  int enabledBit;            // bit of EnabledGames
-  int randomBlock;           // B of GameRandom (0: that of each game)
-};
-
-// The table by GameKind - 1.
-inline constexpr std::array<GameKindInfo, 9> kGameKinds{{
-    {1, "ＰＫ", "TFormPK", "bbPK", "ＰＫ戦", 0, 30},
-    {2, "かくれんぼ", "TFormKakure", "bbKakure", "かくれんぼ", 4, 50},
-    {3, "かけっこ", "TFormRun", "bbRun", "かけっこ", 5, 50},
-    {4, "ゴルフ", "TFormGolf", "bbGolf", "ゴルフ", 3, 50},
-    {5, "まと当て", "TFormMato", "bbMato", "まと当て", 2, 30},
-    {6, "ハードル", "TFormHur", "bbHur", "ハードル", 1, 10},
-    {7, "野球", "TFormBaseBall", "bbBaseBall", "野球", 6, 100},
-    {8, "サッカー", "TFormSoccer", "bbSoccer", "サッカー", 7, 60},
-    {9, "３本勝負", "", "bbKongou3", "３本勝負", 8, 0},
-}};
-
-// The entry of a kind 1-9; nullptr for any other number.
-const GameKindInfo* FindGameKind(int kind);
-// GameKindNames[kind - 1]; empty outside 1-9.
-std::string_view GameKindName(int kind);
-// The quick games 1-6 take part in best of three.
-inline bool IsQuickGame(int kind) { return kind >= 1 && kind <= 6; }
 
 // Bits of a GameResultCode.
 inline constexpr int kResultWon = 0x2000;

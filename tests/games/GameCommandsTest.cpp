@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "games/GameKinds.h"
+
 namespace {
 struct Output {
   int code = -1;
@@ -167,4 +169,11 @@ TEST(GameCommands, ShotsOfTheGameWindows) {
   const QImage pk1 = shot("pk1", {"TFormPK", "--seed", "3", "--ticks", "120"});
   EXPECT_EQ(pk0.size(), QSize(470, 513));
   EXPECT_NE(pk0, pk1);
+}
+
+TEST(GameCommands, EveryGameDescribedWithACommandHasIt) {
+  const std::string help = Dev({"help"}).out;
+  for (const pm::games::GameKindInfo& game : pm::games::kGameKinds)
+    if (!game.command.empty())
+      EXPECT_NE(help.find("game " + std::string(game.command) + " "), std::string::npos) << game.command;
 }

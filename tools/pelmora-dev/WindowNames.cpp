@@ -5,16 +5,18 @@
 #include <array>
 #include <utility>
 
+#include "games/GameKinds.h"
+
 namespace pmdev {
 namespace {
 
-// Class name, form name.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 74> kFormNames = {{
+// Class name, form name; the game windows' are in their descriptions
+// (games/GameKinds.h).
+constexpr std::array<std::pair<std::string_view, std::string_view>, 66> kFormNames = {{
     {"MainWindow", "TForm1"},
     {"TestSelectionWindow", "TForm2"},
     {"PlayerWindow", "TForm4"},
     {"AlarmWindow", "TFormAlarm"},
-    {"BaseballWindow", "TFormBaseBall"},
     {"ContestBrowserWindow", "TFormBrowser"},
     {"CalendarDialog", "TFormCalendar"},
     {"FuriganaFileCheckWindow", "TFormCheckFuriFile"},
@@ -33,10 +35,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 74> kFormNam
     {"LeagueStandingsWindow", "TFormGameData"},
     {"GameResultWindow", "TFormGameWinMes"},
     {"RadarBonusWindow", "TFormGetRadar"},
-    {"GolfWindow", "TFormGolf"},
     {"WidthConversionDialog", "TFormHanZenSettei"},
     {"ContestInfoChangeDialog", "TFormHenkouZenkokuInfo"},
-    {"HurdleWindow", "TFormHur"},
     {"FeedbackWindow", "TFormHyouka"},
     {"ClassNameInputDialog", "TFormInputClzName"},
     {"CommaListInputDialog", "TFormInputCommaText"},
@@ -47,12 +47,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 74> kFormNam
     {"SetPhraseInputDialog", "TFormInputTeikei"},
     {"OutsideToolInputDialog", "TFormInputTool"},
     {"TeamPictureChoiceDialog", "TFormJusinFNSelect"},
-    {"HideAndSeekWindow", "TFormKakure"},
     {"PlayersAtPlaceWindow", "TFormMapPlayer"},
-    {"TargetShootingWindow", "TFormMato"},
     {"FileWaitWindow", "TFormMes"},
     {"AllResultsWindow", "TFormObserve"},
-    {"PenaltyKickWindow", "TFormPK"},
     {"PasswordDialog", "TFormPW"},
     {"PlayerPictureAdjustDialog", "TFormPicAdjust"},
     {"PrintPreviewWindow", "TFormPreview"},
@@ -66,14 +63,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 74> kFormNam
     {"TextViewerWindow", "TFormRefText"},
     {"SerialRenameWindow", "TFormRenbanRename"},
     {"PracticeEndWindow", "TFormRensyuuEnd"},
-    {"RaceWindow", "TFormRun"},
     {"RouletteWindow", "TFormRuretChance"},
     {"OutsideToolChoiceDialog", "TFormSelectApp"},
     {"BgmFolderDialog", "TFormSelectDir"},
     {"SettingsFileChoiceDialog", "TFormSelectIni"},
     {"ResultListDialog", "TFormShowRes"},
     {"MaterialInfoWindow", "TFormShowSozaiInfo"},
-    {"SoccerWindow", "TFormSoccer"},
     {"SpecialCalculationAssistDialog", "TFormSpeCalAssist"},
     {"ChatterSettingsWindow", "TFormTalkSettei"},
     {"SetPhraseSettingsWindow", "TFormTeikeiSettei"},
@@ -92,6 +87,7 @@ std::string_view FormNameOfClass(std::string_view className) {
   if (className.starts_with("pm::")) className.remove_prefix(4);
   for (const auto& [cls, form] : kFormNames)
     if (cls == className) return form;
+  if (const pm::games::GameKindInfo* game = pm::games::FindGameKindByShot(className)) return game->window;
   return {};
 }
 

@@ -8,22 +8,15 @@
 
 #include "Command.h"
 #include "GameCommand.h"
+#include "app/GameHubLink.h"
 #include "app/ScreenPictures.h"
 #include "app/ScreenSettings.h"
-#include "ballgames/baseball/window/BaseballWindow.h"
-#include "ballgames/soccer/window/SoccerWindow.h"
 #include "foundation/sound/PicturesAndSounds.h"
 #include "games/GameResults.h"
-#include "games/golf/GolfWindow.h"
-#include "games/hideseek/HideAndSeekWindow.h"
 #include "games/hub/GameHubHost.h"
 #include "games/hub/GameHubWindow.h"
 #include "games/hub/GameWindows.h"
 #include "games/hub/TeamPictureChoiceDialog.h"
-#include "games/hurdle/HurdleWindow.h"
-#include "games/mato/TargetShootingWindow.h"
-#include "games/penalty/PenaltyKickWindow.h"
-#include "games/race/RaceWindow.h"
 
 namespace pmdev {
 
@@ -59,15 +52,8 @@ int RunHub(pmdev::Args& args) {
   const QString data = QString::fromStdString(args.get("data"));
   if (!data.isEmpty()) pm::MediaFolders().overrides = QDir(data).filePath("画像と音声").toStdString();
   pmdev::DevHubHost host(data);
-  // Every quick game built so far; the others leave the hub with 2.
-  RegisterPenaltyKick();
-  RegisterFootRace();
-  RegisterHideAndSeek();
-  RegisterGolf();
-  RegisterHurdleRace();
-  RegisterTargetKick();
-  pm::soccer::RegisterSoccer();
-  pm::baseball::RegisterBaseBall();
+  // Every game, as the program's start registers them.
+  pm::RegisterEveryGame();
   GameHubWindow hub(host);
   GameHubRequest request;
   request.MatchLabel = args.get("label", "リーグ戦");

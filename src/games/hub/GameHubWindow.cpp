@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "foundation/platform/Messages.h"
 #include "games/GameBooking.h"
@@ -30,8 +31,20 @@ namespace {
 constexpr int kClientWidth = 568;
 constexpr int kClientHeight = 424;
 
-// The EnabledGames bits: bit i enables the game kBitKinds[i].
-constexpr int kBitKinds[9] = {1, 6, 5, 4, 2, 3, 7, 8, 9};
+// The grid of the game buttons: a picture and its button a cell, three
+// cells a row (kHubColumns).
+constexpr int kGridLeft = 14;
+constexpr int kGridTop = 36;
+constexpr int kCellWidth = 184;
+constexpr int kCellHeight = 58;
+// The window is laid out for three rows; each further row moves what lies
+// below the grid down by a row.
+constexpr int kLaidOutRows = 3;
+constexpr int kBelowGrid = (HubRows() - kLaidOutRows) * kCellHeight;
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QString FileNameOf(const std::string& path) { return QFileInfo(QString::fromStdString(path)).fileName(); }
 
@@ -69,10 +82,10 @@ GameHubWindow::GameHubWindow(GameHubHost& host, DrawGenerators& generators, QWid
     : QDialog(parent), host_(host), draws_(Hub, generators) {
   setObjectName("TFormGame");
   setWindowTitle("ゲーム対決");
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(kClientWidth, kClientHeight + kBelowGrid);
   setFont(HubFont("ＭＳ ゴシック"));
   Hub.EnabledGames = 0xFFFF;
-  for (int kind : kBitKinds) ButtonPictures.push_back(GameButtonPicture(kind));
+  for (const GameKindInfo& info : kGameKinds) ButtonPictures.push_back(GameButtonPicture(info.kind));
   stopPicture_ = StopGamePicture();
   BuildControls();
   winMes_ = std::make_unique<GameResultWindow>(*this, this);
@@ -90,92 +103,42 @@ void GameHubWindow::BuildControls() {
   Label1->setObjectName("Label1");
   Label1->setGeometry(14, 10, 400, 20);
 
-  struct Entry {
-    QPushButton*& button;
-    QLabel*& image;
-    const char* name;
-    const char* imageName;
-    const char* caption;
-    const char* hint;
-    int kind;
-  };
-  const Entry entries[] = {
-      {bbPK, imPK, "bbPK", "imPK", "ＰＫ戦",
-       "ＰＫ … ゴール内をクリックして，ボールやキーパーの方向を決めます。", 1},
-      {bbKakure, imKakure, "bbKakure", "imKakure", "かくれんぼ",
-       "かくれんぼ … かくれ場所をクリックして，選手のかくれる場所を決めます。", 2},
-      {bbRun, imRun, "bbRun", "imRun", "かけっこ",
-       "かけっこ … コース上の番号をクリックすると，ランナーがダッシュするかしないかが決まります。", 3},
-      {bbGolf, imGolf, "bbGolf", "imGolf", "ゴルフ",
-       "ゴルフ … マウスドラッグでボールを打つ方向を決めて，次に左ボタンを放してボールを打ちます。", 4},
-      {bbMato, imMato, "bbMato", "imMato", "まと当て",
-       "まと当て … 画面上をクリックすると，的に向かってボールをけります。", 5},
-      {bbHur, imHur, "bbHur", "imHur", "ハードル",
-       "ハードル … 画面上をクリックすると，ランナーがジャンプします。", 6},
-      {bbKongou3, imKongou3, "bbKongou3", "imKongou3", "３本勝負",
-       "３本勝負 … ランダムに選択されたゲーム（野球とサッカー以外）の３本勝負です。先に２勝した方が勝ちになります。",
-       9},
-      {bbBaseBall, imBaseBall, "bbBaseBall", "imBaseBall", "野球",
-       "野球 … コース番号をクリックすると，選手が投げたり打ったりします。", 7},
-      {bbSoccer, imSoccer, "bbSoccer", "imSoccer", "サッカー",
-       "サッカー … パスしたい選手をクリックするとパス，ゴール枠をクリックするとシュートします。 ※試合時間が「過去リプレイ」のときは，ポイントの増減はありません。",
-       8},
-  };
-  QFont buttonFont = font();
-  buttonFont.setPixelSize(14);
-  buttonFont.setBold(true);
-  for (int i = 0; i < 9; ++i) {
-    const Entry& e = entries[i];
-    const int x = 14 + (i % 3) * 184, y = 36 + (i / 3) * 58;
-    e.image = new QLabel(this);
-    e.image->setObjectName(e.imageName);
-    e.image->setGeometry(x, y, kButtonPictureWidth, kButtonPictureHeight);
-    e.button = new QPushButton(e.caption, this);
-    e.button->setObjectName(e.name);
-    e.button->setGeometry(x + 68, y, 104, kButtonPictureHeight);
-    e.button->setFont(buttonFont);
-    e.button->setToolTip(e.hint);
-    const int kind = e.kind;
-    if (kind == 9)
-      connect(e.button, &QPushButton::clicked, this, [this] { bbKongou3Click(); });
-    else
-      connect(e.button, &QPushButton::clicked, this, [this, kind] { PlaySingleGame(kind); });
-  }
+  BuildGameGrid();
 
   Label4 = new QLabel("選手の画像", this);
   Label4->setObjectName("Label4");
-  Label4->setGeometry(14, 214, 120, 18);
+  Label4->setGeometry(14, 214 + kBelowGrid, 120, 18);
   Label2 = new QLabel("自分", this);
   Label2->setObjectName("Label2");
-  Label2->setGeometry(24, 238, 36, 22);
+  Label2->setGeometry(24, 238 + kBelowGrid, 36, 22);
   Label3 = new QLabel("相手", this);
   Label3->setObjectName("Label3");
-  Label3->setGeometry(24, 266, 36, 22);
+  Label3->setGeometry(24, 266 + kBelowGrid, 36, 22);
   const char* picHintOwn = "ゲームで使用する自分チームの画像を指定します。";
   const char* picHintOpp = "ゲームで使用する相手チームの画像を指定します。";
   edMyPic = new QLineEdit(this);
   edMyPic->setObjectName("edMyPic");
-  edMyPic->setGeometry(62, 236, 300, 24);
+  edMyPic->setGeometry(62, 236 + kBelowGrid, 300, 24);
   edMyPic->setReadOnly(true);
   edMyPic->setToolTip(picHintOwn);
   btMyPic = new QPushButton("参照", this);
   btMyPic->setObjectName("btMyPic");
-  btMyPic->setGeometry(366, 236, 60, 24);
+  btMyPic->setGeometry(366, 236 + kBelowGrid, 60, 24);
   btMyPic->setToolTip(picHintOwn);
   connect(btMyPic, &QPushButton::clicked, this, [this] { btMyPicClick(); });
   edAitePic = new QLineEdit(this);
   edAitePic->setObjectName("edAitePic");
-  edAitePic->setGeometry(62, 264, 300, 24);
+  edAitePic->setGeometry(62, 264 + kBelowGrid, 300, 24);
   edAitePic->setReadOnly(true);
   edAitePic->setToolTip(picHintOpp);
   btAitePic = new QPushButton("参照", this);
   btAitePic->setObjectName("btAitePic");
-  btAitePic->setGeometry(366, 264, 60, 24);
+  btAitePic->setGeometry(366, 264 + kBelowGrid, 60, 24);
   btAitePic->setToolTip(picHintOpp);
   connect(btAitePic, &QPushButton::clicked, this, [this] { btAitePicClick(); });
   bbPlayer = new QPushButton("画像作成", this);
   bbPlayer->setObjectName("bbPlayer");
-  bbPlayer->setGeometry(440, 236, 112, 52);
+  bbPlayer->setGeometry(440, 236 + kBelowGrid, 112, 52);
   bbPlayer->setIcon(QIcon(QPixmap::fromImage(PictureToolIcon())));
   bbPlayer->setIconSize(QSize(32, 32));
   bbPlayer->setToolTip("画像作成 … ゲームで使用する選手の画像を作ります。");
@@ -185,7 +148,7 @@ void GameHubWindow::BuildControls() {
                             int y) {
     box = new QCheckBox(caption, this);
     box->setObjectName(name);
-    box->setGeometry(x, y, 150, 22);
+    box->setGeometry(x, y + kBelowGrid, 150, 22);
     box->setToolTip(hint);
   };
   check(cb1, "cb1", "BGM一時停止", "ぺるもらのBGMが流れていても，ゲーム中だけBGMを一時停止します。", 14, 302);
@@ -203,17 +166,57 @@ void GameHubWindow::BuildControls() {
   Label5 = new QLabel("●<Esc>ｷｰで一時停止・再開します。使い方(<F1>ｷｰ)を読むときなどにどうぞ。", this);
   Label5->setObjectName("Label5");
   Label5->setTextFormat(Qt::PlainText);
-  Label5->setGeometry(14, 358, 540, 18);
+  Label5->setGeometry(14, 358 + kBelowGrid, 540, 18);
   Label6 = new QLabel("●ゲームの途中で終了すると負けになります。 ", this);
   Label6->setObjectName("Label6");
-  Label6->setGeometry(14, 380, 400, 18);
+  Label6->setGeometry(14, 380 + kBelowGrid, 400, 18);
   btClose = new QPushButton("閉じる", this);
   btClose->setObjectName("btClose");
-  btClose->setGeometry(464, 384, 88, 28);
+  btClose->setGeometry(464, 384 + kBelowGrid, 88, 28);
   btClose->setToolTip("このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Esc>");
   connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
 
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void GameHubWindow::BuildGameGrid() {
+  // Made in the order of the grid, so that the tab order runs row by row.
+  std::vector<const GameKindInfo*> byPlace;
+  for (const GameKindInfo& info : kGameKinds) byPlace.push_back(&info);
+  std::sort(byPlace.begin(), byPlace.end(),
+            [](const GameKindInfo* a, const GameKindInfo* b) { return a->hubPlace < b->hubPlace; });
+  gameButtons_.assign(kGameKinds.size(), nullptr);
+  gamePictures_.assign(kGameKinds.size(), nullptr);
+  QFont buttonFont = font();
+  buttonFont.setPixelSize(14);
+  buttonFont.setBold(true);
+  for (const GameKindInfo* info : byPlace) {
+    const int x = kGridLeft + (info->hubPlace % kHubColumns) * kCellWidth;
+    const int y = kGridTop + (info->hubPlace / kHubColumns) * kCellHeight;
+    auto* picture = new QLabel(this);
+    picture->setObjectName(Text(info->picture));
+    picture->setGeometry(x, y, kButtonPictureWidth, kButtonPictureHeight);
+    auto* button = new QPushButton(Text(info->caption), this);
+    button->setObjectName(Text(info->button));
+    button->setGeometry(x + 68, y, 104, kButtonPictureHeight);
+    button->setFont(buttonFont);
+    button->setToolTip(Text(info->hint));
+    const int kind = info->kind;
+    if (kind == static_cast<int>(GameKind::Kongou3))
+      connect(button, &QPushButton::clicked, this, [this] { bbKongou3Click(); });
+    else
+      connect(button, &QPushButton::clicked, this, [this, kind] { PlaySingleGame(kind); });
+    gameButtons_[static_cast<std::size_t>(kind - 1)] = button;
+    gamePictures_[static_cast<std::size_t>(kind - 1)] = picture;
+  }
+}
+
+QPushButton* GameHubWindow::GameButton(int kind) const {
+  return FindGameKind(kind) ? gameButtons_[static_cast<std::size_t>(kind - 1)] : nullptr;
+}
+
+QLabel* GameHubWindow::GamePicture(int kind) const {
+  return FindGameKind(kind) ? gamePictures_[static_cast<std::size_t>(kind - 1)] : nullptr;
 }
 
 GameRecordServices& GameHubWindow::Records() { return host_.Records(); }
@@ -294,17 +297,15 @@ void GameHubWindow::ShowPictureNames() {
 }
 
 void GameHubWindow::UpdateGameButtons() {
-  QPushButton* buttons[9] = {bbPK, bbHur, bbMato, bbGolf, bbKakure, bbRun, bbBaseBall, bbSoccer, bbKongou3};
-  QLabel* images[9] = {imPK, imHur, imMato, imGolf, imKakure, imRun, imBaseBall, imSoccer, imKongou3};
-  for (int bit = 0; bit < 9; ++bit) {
-    const bool enabled = (Hub.EnabledGames >> bit) & 1;
-    buttons[bit]->setEnabled(enabled);
-    QImage picture = ButtonPictures[static_cast<std::size_t>(bit)];
+  for (std::size_t i = 0; i < kGameKinds.size(); ++i) {
+    const bool enabled = (Hub.EnabledGames >> kGameKinds[i].enabledBit) & 1;
+    gameButtons_[i]->setEnabled(enabled);
+    QImage picture = ButtonPictures[i];
     if (!enabled) {
       QPainter p(&picture);
       p.drawImage(0, 0, stopPicture_);
     }
-    images[bit]->setPixmap(QPixmap::fromImage(picture));
+    gamePictures_[i]->setPixmap(QPixmap::fromImage(picture));
   }
 }
 
@@ -335,7 +336,7 @@ GameModal GameHubWindow::PlayGame(int kind) {
   if (!info || !routine) return GameModal::Cancel;
   GamePreset preset;
   preset.kind = kind;
-  preset.caption = Hub.MatchLabel + info->captionSuffix;
+  preset.caption = Hub.MatchLabel + std::string(info->captionSuffix);
   preset.playerName = Hub.PlayerName;
   preset.characters = imlAnime;
   preset.autoPlay = cbAuto->isChecked();
@@ -370,7 +371,8 @@ void GameHubWindow::bbKongou3Click() {
   Hub.Wins = 0;
   Hub.Losses = 0;
   Hub.MatchDecided = false;
-  RemainingGames = {0, 1, 2, 3, 4, 5};
+  RemainingGames.clear();
+  for (std::size_t i = 0; i < QuickGameKinds().size(); ++i) RemainingGames.insert(static_cast<int>(i));
   PlayRandomMiniGame();
   PlayRandomMiniGame();
   if (!Hub.MatchDecided) PlayRandomMiniGame();
@@ -379,12 +381,12 @@ void GameHubWindow::bbKongou3Click() {
 
 void GameHubWindow::PlayRandomMiniGame() {
   if (RemainingGames.empty()) return;
+  const std::vector<int>& quick = QuickGameKinds();
   int n;
   do {
-    n = draws_.Generators().SimpleRandom(6);
+    n = draws_.Generators().SimpleRandom(static_cast<int>(quick.size()));
   } while (!RemainingGames.count(n));
-  // Positions 0-5 are the quick games 1-6.
-  PlayGame(n + 1);
+  PlayGame(quick[static_cast<std::size_t>(n)]);
   RemainingGames.erase(n);
 }
 

@@ -136,32 +136,19 @@ class GameHubWindow : public QDialog {
   QString PictureToolPath;
   // The last name the tool sent.
   std::string ReceivedFileName;
-  // The games of the running best-of-three match not yet played
-  // (positions 0-5: PK, hide and seek, foot race, golf, target kick,
-  // hurdles).
+  // The games of the running best-of-three match not yet played: positions
+  // in QuickGameKinds().
   std::set<int> RemainingGames;
   // Kinds played in this showing, in order (for tests and drivers).
   std::vector<int> PlayedKinds;
 
+  // The button and the picture of a listed kind in the hub's grid.
+  QPushButton* GameButton(int kind) const;
+  QLabel* GamePicture(int kind) const;
+  QPushButton* GameButton(GameKind kind) const { return GameButton(static_cast<int>(kind)); }
+  QLabel* GamePicture(GameKind kind) const { return GamePicture(static_cast<int>(kind)); }
+
   QLabel* Label1 = nullptr;
-  QPushButton* bbPK = nullptr;
-  QPushButton* bbKakure = nullptr;
-  QPushButton* bbRun = nullptr;
-  QPushButton* bbGolf = nullptr;
-  QPushButton* bbMato = nullptr;
-  QPushButton* bbHur = nullptr;
-  QPushButton* bbKongou3 = nullptr;
-  QPushButton* bbBaseBall = nullptr;
-  QPushButton* bbSoccer = nullptr;
-  QLabel* imPK = nullptr;
-  QLabel* imKakure = nullptr;
-  QLabel* imRun = nullptr;
-  QLabel* imGolf = nullptr;
-  QLabel* imMato = nullptr;
-  QLabel* imHur = nullptr;
-  QLabel* imKongou3 = nullptr;
-  QLabel* imBaseBall = nullptr;
-  QLabel* imSoccer = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
   QLabel* Label4 = nullptr;
@@ -190,6 +177,7 @@ class GameHubWindow : public QDialog {
 
  private:
   void BuildControls();
+  void BuildGameGrid();
   void FormShow();
   GameModal PlayGame(int kind);
   void PlayRandomMiniGame();
@@ -201,7 +189,9 @@ class GameHubWindow : public QDialog {
   GameDraws draws_;
   std::unique_ptr<GameResultWindow> winMes_;
   LongGameWindow* openLongGame_ = nullptr;
-  // The nine scenes in the order of the EnabledGames bits.
+  // The grid's buttons, pictures and scenes by GameKind - 1.
+  std::vector<QPushButton*> gameButtons_;
+  std::vector<QLabel*> gamePictures_;
   std::vector<QImage> ButtonPictures;
   QImage stopPicture_;
 };

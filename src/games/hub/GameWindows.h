@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "games/GameKinds.h"
+
 namespace pm::games {
 
 class GameHubWindow;
@@ -67,17 +69,8 @@ void RegisterGameWindow(int kind, GamePlayRoutine routine);
 void UnregisterGameWindow(int kind);
 const GamePlayRoutine* FindGameWindow(int kind);
 
-// The hub's table of play routines: caption suffix and how the automatic
-// play box and the open-settings flag are handed over.
-struct PlayRoutineInfo {
-  int kind;
-  const char* captionSuffix;
-  int optionItem;      // -1: no preset item
-  bool autoBox;        // the game has its own "自動進行" box set from cbAuto
-  bool readsBackAuto;  // cbAuto := the game's choice afterwards
-  bool openSettings;   // the game takes the open-settings flag
-  bool autoRule;       // ... off in an automatic match (GameCount > 1)
-};
+// How the hub shows the window of a kind (its description's play); nullptr
+// for a kind without a window of its own.
 const PlayRoutineInfo* FindPlayRoutine(int kind);
 
 }  // namespace pm::games

@@ -107,7 +107,7 @@ TEST(GolfWindow, TheMouseAimsAndReleasesThePutt) {
 TEST(GolfWindow, TheHubPlaysItAsGameFour) {
   RegisterGolf();
   RecordingHost host;
-  const HubPlay play = PlayOnceThroughTheHub<GolfWindow>(host, &GameHubWindow::bbGolf, 4, [](GolfWindow& g) {
+  const HubPlay play = PlayOnceThroughTheHub<GolfWindow>(host, 4, [](GolfWindow& g) {
     EXPECT_EQ(g.windowTitle(), "トーナメント戦 ゴルフ対決");
     EXPECT_EQ(g.cobHoleNum->currentIndex(), 1);
   });

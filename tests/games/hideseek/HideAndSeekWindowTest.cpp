@@ -179,8 +179,7 @@ TEST(HideAndSeekWindow, TheHubPlaysItAsGameTwo) {
   RegisterHideAndSeek();
   RecordingHost host;
   const HubPlay play = PlayOnceThroughTheHub<HideAndSeekWindow>(
-      host, &GameHubWindow::bbKakure, 2,
-      [](HideAndSeekWindow& g) { EXPECT_EQ(g.windowTitle(), "トーナメント戦 かくれんぼ対決"); });
+      host, 2, [](HideAndSeekWindow& g) { EXPECT_EQ(g.windowTitle(), "トーナメント戦 かくれんぼ対決"); });
   EXPECT_TRUE(play.seen);
   EXPECT_EQ(play.resultCode, 0x1002);
 }

@@ -135,7 +135,8 @@ TEST(GameHubWindow, ClosingWithoutAGameGivesTwoAndRecordsNothing) {
 TEST(GameHubWindow, PenaltyKickWonByHandGives0x2001RecordedOnce) {
   StubGames games("W");
   HubFixture f;
-  GameHubAnswer a = f.RunWith(League(), [&] { QTest::mouseClick(f.hub.bbPK, Qt::LeftButton); });
+  GameHubAnswer a =
+      f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::PK), Qt::LeftButton); });
   EXPECT_EQ(a.ResultCode, 0x2001);
   ASSERT_EQ(f.host.records.results.size(), 1u);
   EXPECT_EQ(f.host.records.results[0].code, 0x2001);
@@ -152,7 +153,8 @@ TEST(GameHubWindow, AGameWithoutAWindowLeavesTheHubWithTwo) {
   // No play routine registered for soccer: the button closes the hub as a
   // game that reports nothing.
   HubFixture f;
-  GameHubAnswer a = f.RunWith(League(), [&] { QTest::mouseClick(f.hub.bbSoccer, Qt::LeftButton); });
+  GameHubAnswer a =
+      f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::Soccer), Qt::LeftButton); });
   EXPECT_EQ(a.ResultCode, 2);
   EXPECT_FALSE(f.hub.isVisible());
   EXPECT_EQ(f.hub.PlayedKinds, std::vector<int>{8});
@@ -161,7 +163,8 @@ TEST(GameHubWindow, AGameWithoutAWindowLeavesTheHubWithTwo) {
 TEST(GameHubWindow, BestOfThreeWinLossWin) {
   StubGames games("WLW");
   HubFixture f;
-  GameHubAnswer a = f.RunWith(League(), [&] { QTest::mouseClick(f.hub.bbKongou3, Qt::LeftButton); });
+  GameHubAnswer a =
+      f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::Kongou3), Qt::LeftButton); });
   ASSERT_EQ(games.shown.size(), 3u);
   EXPECT_TRUE(games.shown[0].autoCloseRunning);
   EXPECT_TRUE(games.shown[1].autoCloseRunning);
@@ -199,18 +202,21 @@ TEST(GameHubWindow, BestOfThreeEndsAfterTwoWinsAndPlaysWhateverIsEnabled) {
 TEST(GameHubWindow, EnabledGames255DisablesBestOfThreeUnderTheStopPicture) {
   HubFixture f;
   f.RunWith(League(0, 255), [&] {
-    for (QPushButton* b : {f.hub.bbPK, f.hub.bbKakure, f.hub.bbRun, f.hub.bbGolf, f.hub.bbMato, f.hub.bbHur,
-                           f.hub.bbBaseBall, f.hub.bbSoccer})
+    for (QPushButton* b :
+         {f.hub.GameButton(GameKind::PK), f.hub.GameButton(GameKind::Kakure), f.hub.GameButton(GameKind::Run),
+          f.hub.GameButton(GameKind::Golf), f.hub.GameButton(GameKind::Mato), f.hub.GameButton(GameKind::Hur),
+          f.hub.GameButton(GameKind::BaseBall), f.hub.GameButton(GameKind::Soccer)})
       EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_FALSE(f.hub.bbKongou3->isEnabled());
-    EXPECT_EQ(f.hub.imPK->pixmap().toImage().convertToFormat(QImage::Format_RGB32), GameButtonPicture(1));
-    EXPECT_NE(f.hub.imKongou3->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+    EXPECT_FALSE(f.hub.GameButton(GameKind::Kongou3)->isEnabled());
+    EXPECT_EQ(f.hub.GamePicture(GameKind::PK)->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              GameButtonPicture(1));
+    EXPECT_NE(f.hub.GamePicture(GameKind::Kongou3)->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
               GameButtonPicture(9));
     f.hub.btCloseClick();
   });
   f.RunWith(League(0, 511), [&] {
-    EXPECT_TRUE(f.hub.bbKongou3->isEnabled());
-    EXPECT_EQ(f.hub.imKongou3->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+    EXPECT_TRUE(f.hub.GameButton(GameKind::Kongou3)->isEnabled());
+    EXPECT_EQ(f.hub.GamePicture(GameKind::Kongou3)->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
               GameButtonPicture(9));
     f.hub.btCloseClick();
   });
@@ -235,7 +241,7 @@ TEST(GameHubWindow, OpenSettingsInASingleGameButNotInAnAutomaticMatch) {
   {
     StubGames games("W");
     HubFixture f;
-    f.RunWith(League(options), [&] { QTest::mouseClick(f.hub.bbRun, Qt::LeftButton); });
+    f.RunWith(League(options), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::Run), Qt::LeftButton); });
     ASSERT_EQ(games.presets.size(), 1u);
     EXPECT_TRUE(games.presets[0].openSettingsAtStart);
     EXPECT_TRUE(games.presets[0].autoPlay);
@@ -245,7 +251,8 @@ TEST(GameHubWindow, OpenSettingsInASingleGameButNotInAnAutomaticMatch) {
   {
     StubGames games("WW");
     HubFixture f;
-    f.RunWith(League(options), [&] { QTest::mouseClick(f.hub.bbKongou3, Qt::LeftButton); });
+    f.RunWith(League(options),
+              [&] { QTest::mouseClick(f.hub.GameButton(GameKind::Kongou3), Qt::LeftButton); });
     ASSERT_EQ(games.presets.size(), 2u);
     for (const GamePreset& p : games.presets)
       if (p.kind != 1 && p.kind != 2) EXPECT_FALSE(p.openSettingsAtStart) << p.kind;
@@ -255,7 +262,8 @@ TEST(GameHubWindow, OpenSettingsInASingleGameButNotInAnAutomaticMatch) {
     // takes it as its choice frame.
     StubGames games("WW");
     HubFixture f;
-    f.RunWith(League(kOptionOpenSettings), [&] { QTest::mouseClick(f.hub.bbPK, Qt::LeftButton); });
+    f.RunWith(League(kOptionOpenSettings),
+              [&] { QTest::mouseClick(f.hub.GameButton(GameKind::PK), Qt::LeftButton); });
     EXPECT_TRUE(games.presets[0].showChoiceFrame);
     EXPECT_FALSE(games.presets[0].openSettingsAtStart);
   }
@@ -265,7 +273,8 @@ TEST(GameHubWindow, TheAutomaticChoiceOfAGameComesBack) {
   StubGames games("L");
   games.autoChoice = true;
   HubFixture f;
-  GameHubAnswer a = f.RunWith(League(), [&] { QTest::mouseClick(f.hub.bbGolf, Qt::LeftButton); });
+  GameHubAnswer a =
+      f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::Golf), Qt::LeftButton); });
   EXPECT_TRUE(f.hub.cbAuto->isChecked());
   EXPECT_EQ(a.OptionBits, kOptionAuto);
   EXPECT_EQ(a.ResultCode, 0x1004);
@@ -273,7 +282,7 @@ TEST(GameHubWindow, TheAutomaticChoiceOfAGameComesBack) {
   StubGames pk("L");
   pk.autoChoice = true;
   HubFixture g;
-  a = g.RunWith(League(), [&] { QTest::mouseClick(g.hub.bbPK, Qt::LeftButton); });
+  a = g.RunWith(League(), [&] { QTest::mouseClick(g.hub.GameButton(GameKind::PK), Qt::LeftButton); });
   EXPECT_EQ(a.OptionBits, 0);
 }
 
@@ -288,7 +297,7 @@ TEST(GameResultWindow, ASingleLostGame) {
   };
   HubFixture f;
   f.hub.Hub.MyPicturePath = "";
-  f.RunWith(League(), [&] { QTest::mouseClick(f.hub.bbRun, Qt::LeftButton); });
+  f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::Run), Qt::LeftButton); });
   ASSERT_EQ(games.shown.size(), 1u);
   EXPECT_EQ(games.shown[0].headline, "負けました...");
   EXPECT_EQ(games.shown[0].subline, "");
@@ -341,7 +350,7 @@ TEST(GameResultWindow, ASocketErrorOfTheRecordsStopsTheAnimation) {
     games.inResultWindow = [&](GameResultWindow& win) { running = win.Timer1->isActive(); };
     HubFixture f;
     f.host.records.answer = answer;
-    f.RunWith(League(), [&] { QTest::mouseClick(f.hub.bbPK, Qt::LeftButton); });
+    f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::PK), Qt::LeftButton); });
     EXPECT_EQ(running, answer == RecordAnswer::Done);
   }
 }
@@ -361,8 +370,8 @@ TEST(GameResultWindow, KeysCloseAndTheTickCountStays) {
   };
   // The hub and its result window live on from one duel to the next.
   HubFixture f;
-  f.RunWith(League(), [&] { QTest::mouseClick(f.hub.bbPK, Qt::LeftButton); });
-  f.RunWith(League(), [&] { QTest::mouseClick(f.hub.bbMato, Qt::LeftButton); });
+  f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::PK), Qt::LeftButton); });
+  f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::Mato), Qt::LeftButton); });
   EXPECT_EQ(games.shown.size(), 2u);
 }
 
@@ -397,7 +406,8 @@ TEST(GameHubWindow, BgmPausedForAGameOrStoppedInItsRunMode) {
     f.host.bgmRunMode = runMode;
     BgmPlayerState during = BgmPlayerState::Closed;
     games.inResultWindow = [&](GameResultWindow&) { during = f.host.bgm; };
-    f.RunWith(League(kOptionBgmPause), [&] { QTest::mouseClick(f.hub.bbPK, Qt::LeftButton); });
+    f.RunWith(League(kOptionBgmPause),
+              [&] { QTest::mouseClick(f.hub.GameButton(GameKind::PK), Qt::LeftButton); });
     EXPECT_EQ(during, runMode == 1 ? BgmPlayerState::Stopped : BgmPlayerState::Paused);
     EXPECT_EQ(f.host.bgm, runMode == 1 ? BgmPlayerState::Stopped : BgmPlayerState::Playing);
   }

@@ -19,8 +19,7 @@ struct HubPlay {
 };
 
 template <class GameWindow>
-HubPlay PlayOnceThroughTheHub(RecordingHost& host, QPushButton* GameHubWindow::*button, int slot,
-                              const std::function<void(GameWindow&)>& check) {
+HubPlay PlayOnceThroughTheHub(RecordingHost& host, int kind, const std::function<void(GameWindow&)>& check) {
   SeededGenerators generators{3};
   GameHubWindow hub{host, generators};
   GameHubRequest request;
@@ -44,9 +43,10 @@ HubPlay PlayOnceThroughTheHub(RecordingHost& host, QPushButton* GameHubWindow::*
         g->close();
       });
   WhenReady(
-      &hub, [&] { return hub.isVisible(); }, [&] { QTest::mouseClick(hub.*button, Qt::LeftButton); });
+      &hub, [&] { return hub.isVisible(); },
+      [&] { QTest::mouseClick(hub.GameButton(kind), Qt::LeftButton); });
   hub.exec();
-  UnregisterGameWindow(slot);
+  UnregisterGameWindow(kind);
   play.resultCode = hub.Hub.ResultCode;
   return play;
 }

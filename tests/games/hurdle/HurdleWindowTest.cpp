@@ -85,11 +85,10 @@ TEST(HurdleWindow, AnAutomaticRaceRunsToItsReport) {
 TEST(HurdleWindow, TheHubPlaysItAsGameSix) {
   RegisterHurdleRace();
   RecordingHost host;
-  const HubPlay play =
-      PlayOnceThroughTheHub<HurdleWindow>(host, &GameHubWindow::bbHur, 6, [](HurdleWindow& g) {
-        EXPECT_EQ(g.windowTitle(), "トーナメント戦 ハードル対決");
-        EXPECT_EQ(g.cobHurMax->currentIndex(), 2);
-      });
+  const HubPlay play = PlayOnceThroughTheHub<HurdleWindow>(host, 6, [](HurdleWindow& g) {
+    EXPECT_EQ(g.windowTitle(), "トーナメント戦 ハードル対決");
+    EXPECT_EQ(g.cobHurMax->currentIndex(), 2);
+  });
   EXPECT_TRUE(play.seen);
   EXPECT_EQ(play.resultCode & 0xF0FF, 0x1006);
 }

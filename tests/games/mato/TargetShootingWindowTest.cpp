@@ -79,11 +79,10 @@ TEST(TargetShootingWindow, AnAutomaticGameRunsToItsReport) {
 TEST(TargetShootingWindow, TheHubPlaysItAsGameFive) {
   RegisterTargetKick();
   RecordingHost host;
-  const HubPlay play = PlayOnceThroughTheHub<TargetShootingWindow>(
-      host, &GameHubWindow::bbMato, 5, [](TargetShootingWindow& g) {
-        EXPECT_EQ(g.windowTitle(), "トーナメント戦 まと当て対決");
-        EXPECT_EQ(g.cobWinPoint->currentIndex(), 0);
-      });
+  const HubPlay play = PlayOnceThroughTheHub<TargetShootingWindow>(host, 5, [](TargetShootingWindow& g) {
+    EXPECT_EQ(g.windowTitle(), "トーナメント戦 まと当て対決");
+    EXPECT_EQ(g.cobWinPoint->currentIndex(), 0);
+  });
   EXPECT_TRUE(play.seen);
   EXPECT_EQ(play.resultCode & 0xF0FF, 0x1005);
 }

@@ -138,8 +138,7 @@ TEST(PenaltyKickWindow, TheHubPlaysItAsGameOne) {
   RegisterPenaltyKick();
   RecordingHost host;
   const HubPlay play = PlayOnceThroughTheHub<PenaltyKickWindow>(
-      host, &GameHubWindow::bbPK, 1,
-      [](PenaltyKickWindow& g) { EXPECT_EQ(g.windowTitle(), "トーナメント戦 ＰＫ対決"); });
+      host, 1, [](PenaltyKickWindow& g) { EXPECT_EQ(g.windowTitle(), "トーナメント戦 ＰＫ対決"); });
   // Leave at once: a loss, reported and recorded.
   EXPECT_EQ(play.resultCode, 0x1001);
   EXPECT_EQ(host.records.results.size(), 1u);

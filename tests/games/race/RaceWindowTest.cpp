@@ -204,7 +204,7 @@ TEST(RaceWindow, ThePhotoFinishShowsItsPicture) {
 TEST(RaceWindow, TheHubPlaysItAsGameThree) {
   RegisterFootRace();
   RecordingHost host;
-  const HubPlay play = PlayOnceThroughTheHub<RaceWindow>(host, &GameHubWindow::bbRun, 3, [](RaceWindow& g) {
+  const HubPlay play = PlayOnceThroughTheHub<RaceWindow>(host, 3, [](RaceWindow& g) {
     EXPECT_EQ(g.windowTitle(), "トーナメント戦 かけっこ対決");
     EXPECT_EQ(g.cobRun->currentIndex(), 1);
   });
