@@ -7,6 +7,7 @@
 #include <map>
 
 #include "foundation/text/Fields.h"
+#include "games/GameKinds.h"
 
 namespace pm {
 namespace {
@@ -220,11 +221,7 @@ std::optional<QDate> ParseContestDate(std::string_view timeField) {
   return date;
 }
 
-std::string ContestGameName(int gameKind) {
-  static constexpr const char* kNames[] = {"",         "ＰＫ",     "かくれんぼ", "かけっこ", "ゴルフ",
-                                           "まと当て", "ハードル", "野球",       "サッカー", "３本勝負"};
-  return gameKind >= 1 && gameKind <= 9 ? kNames[gameKind] : std::string();
-}
+std::string ContestGameName(int gameKind) { return std::string(games::GameKindName(gameKind)); }
 
 std::string ContestLogDescription(int kind, std::string_view extra) {
   char buffer[256];

@@ -55,7 +55,8 @@ std::string FormatContestTime(const QDateTime& time);
 // "yy/mm/dd" read as 20yy); nullopt when it is no date.
 std::optional<QDate> ParseContestDate(std::string_view timeField);
 
-// The game names of the log by game kind 1-9 (empty outside).
+// The game names of the log by game kind (the games' own names; empty for a
+// kind not listed).
 std::string ContestGameName(int gameKind);
 // The description of a log line of kind 4 or 5 for the sender's extra text.
 std::string ContestLogDescription(int kind, std::string_view extra);
