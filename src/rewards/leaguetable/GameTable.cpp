@@ -49,30 +49,15 @@ std::string FmtInt(const char* format, std::int64_t v) {
 }  // namespace
 
 const std::array<GameTableKind, kGameKindCount>& GameTableKinds() {
-  static const std::array<GameTableKind, kGameKindCount> kinds = {{
-      {"ＰＫ", "", "得点,得失差,シュート#成功率,セーブ率", " 点, 点, %, %"},
-      {"かくれんぼ", "", "平均#ラウンド数,勝ち試合の#平均ラウンド数,セーフ率,ワープ率,平均#アクション",
-       " R, R, %, %,"},
-      {"かけっこ", "▼走る距離,１周,２周,３周,５周,７周,１０周",
-       "最高連続#ダッシュ数,１試合最多#ダッシュ数,１試合平均#ダッシュ数,ダッシュ率,オールダッシュ#達成試合数",
-       " 連, 回, 回, %, 試合"},
-      {"ゴルフ", "▼ホール数,５ホール,７ホール,９ホール,１１ホール,１５ホール",
-       "１試合平均#勝ちホール数,１試合平均#得失ホール差,勝ちホールでの#平均パット数,１打目での#カップイン率,オール１打目カップイン#達成試合数",
-       " 回, up, 回, %, 試合"},
-      {"まと当て", "▼決勝点,１０点,２０点,３０点",
-       "１試合平均#得失点差,#命中率,大だるま#命中率,中だるま#命中率,小だるま#命中率,金だるま#命中率",
-       " 点, %, %, %, %, %"},
-      {"ハードル", "▼ハードル数,６台,８台,１０台",
-       "１試合平均#○ジャンプ数,１試合平均#△ジャンプ数,１試合平均#×ジャンプ数,オール○ジャンプ#達成率",
-       " 回, 回, 回, %"},
-      {"野球", "▼イニング,１回から,３回から,５回から,７回から,８回から,９回から",
-       "最多#得点,１試合最多#ホームラン,打率,チャンス#打率,出塁率,防御率,コース#的中率,毎回得点#試合数,完封#試合数,ﾉｰﾋｯﾄﾉｰﾗﾝ#試合数,ﾊﾟｰﾌｪｸﾄ#試合数",
-       " 点, 本,,,, 点, %, 試合, 試合, 試合, 試合"},
-      {"サッカー", "▼試合時間,前半から,後半から,サドンデス",
-       "得失差,最多#得点,１試合#平均得点,１試合#平均失点,シュート#成功率,ループ#成功率,ヘディング#成功率,ＰＫ#成功率,１試合平均#オフサイド",
-       " 点, 点, 点, 点, %, %, %, %, 回"},
-      {"３本勝負", "", "２勝０敗,２勝１敗,１勝２敗,０勝２敗", " %, %, %, %"},
-  }};
+  static const std::array<GameTableKind, kGameKindCount> kinds = [] {
+    std::array<GameTableKind, kGameKindCount> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const games::GameKindInfo& game = games::kGameKinds[i];
+      // The names are literals of the list, so their views end with a NUL.
+      out[i] = {game.name.data(), game.table.settings, game.table.titles, game.table.suffixes};
+    }
+    return out;
+  }();
   return kinds;
 }
 

@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "games/GameKinds.h"
+
 namespace pm {
 
-inline constexpr int kGameKindCount = 9;
+// One page a listed game (games/GameKinds.h).
+inline constexpr int kGameKindCount = static_cast<int>(games::kGameKinds.size());
 
-// What the window shows of one game kind (index = GameKind - 1).
+// What the window shows of one game kind (index = GameKind - 1), from the
+// kind's description.
 struct GameTableKind {
   const char* name;      // "ＰＫ" ...
   const char* settings;  // the setting items, the first naming them; "" none
