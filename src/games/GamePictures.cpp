@@ -91,12 +91,13 @@ void Limb(QPainter& p, QPointF a, QPointF b, QPointF c, const QColor& color, qre
   p.drawPath(path);
 }
 
-// One running figure facing right in a 70 x 70 cell; frame 0 in full
-// stride, frame 1 with the legs passing.
-void DrawRunner(QPainter& p, const Figure& f, int frame, qreal ox) {
-  p.save();
-  p.translate(ox, frame == 1 ? -2 : 0);
-  const QColor outline(0x20, 0x18, 0x18);
+// The runners' outline colour.
+constexpr QRgb kRunnerOutline = 0x201818;
+
+// The limbs, torso with the shirt number, shorts and shoes of a runner;
+// frame 0 in full stride, frame 1 with the legs passing.
+void DrawRunnerBody(QPainter& p, const Figure& f, int frame) {
+  const QColor outline(kRunnerOutline);
   const QPointF hip(34, 46), shoulder(37, 29);
   // Far arm and leg first, darker.
   const QColor farSkin = f.skin.darker(118);
@@ -152,12 +153,18 @@ void DrawRunner(QPainter& p, const Figure& f, int frame, qreal ox) {
     Limb(p, shoulder, {30, 36}, {24, 31}, f.skin, 4.5);
   else
     Limb(p, shoulder, {42, 36}, {47, 30}, f.skin, 4.5);
-  // Head.
+}
+
+void DrawRunnerHead(QPainter& p, const Figure& f) {
+  const QColor outline(kRunnerOutline);
   const QPointF head(42, 16);
   p.setPen(QPen(outline, 1.2));
   p.setBrush(f.skin);
   p.drawEllipse(head, 9, 9.5);
-  // Hair by style.
+}
+
+// The hair in the figure's style (a cap and a headband count as hair).
+void DrawRunnerHair(QPainter& p, const Figure& f) {
   p.setPen(Qt::NoPen);
   p.setBrush(f.hair);
   switch (f.hairStyle) {
@@ -240,7 +247,10 @@ void DrawRunner(QPainter& p, const Figure& f, int frame, qreal ox) {
       break;
     }
   }
-  // Eye, mouth, cheek: looking ahead.
+}
+
+// Eye, mouth, cheek: looking ahead.
+void DrawRunnerFace(QPainter& p) {
   p.setBrush(QColor(0xFE, 0xFE, 0xFE));
   p.setPen(Qt::NoPen);
   p.drawEllipse(QPointF(46, 15.5), 2.2, 2.6);
@@ -250,6 +260,17 @@ void DrawRunner(QPainter& p, const Figure& f, int frame, qreal ox) {
   p.drawEllipse(QPointF(45, 20), 1.8, 1.2);
   p.setPen(QPen(QColor(0x70, 0x20, 0x20), 1.1));
   p.drawLine(QPointF(48, 21.5), QPointF(50, 21));
+}
+
+// One running figure facing right in a 70 x 70 cell; frame 0 in full
+// stride, frame 1 with the legs passing.
+void DrawRunner(QPainter& p, const Figure& f, int frame, qreal ox) {
+  p.save();
+  p.translate(ox, frame == 1 ? -2 : 0);
+  DrawRunnerBody(p, f, frame);
+  DrawRunnerHead(p, f);
+  DrawRunnerHair(p, f);
+  DrawRunnerFace(p);
   p.restore();
 }
 
