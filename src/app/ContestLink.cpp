@@ -364,7 +364,7 @@ void LinkContest(MainWindowHost& form) {
   host.clearPendingTreasure = [rewardRecords] { rewardRecords->ClearPendingTreasure(); };
   host.records = gameRecords;
   host.stopGameResultTimer = [] {
-    if (games::GameHubWindow* hub = GameHubIfMade()) hub->WinMes().Timer1->stop();
+    if (games::GameHubWindow* hub = GameHubIfMade()) hub->ResultWindow().animationTimer->stop();
   };
   auto exchange = std::make_shared<ContestExchange>(form, std::move(host));
   exchange->serviceHomePage = n.exchange->serviceHomePage;

@@ -55,13 +55,13 @@ BookedResult BookGameResult(GameHubState& hub, int code) {
 bool IsRecordedCode(int code) { return (code & kResultBits) != 0; }
 
 std::string PlayStartTagToSend(const GameHubState& hub, const std::string& tag) {
-  if (hub.CurrentKind != static_cast<int>(GameKind::Kongou3)) return tag;
+  if (hub.CurrentKind != static_cast<int>(GameKind::BestOfThree)) return tag;
   if (hub.Wins + hub.Losses != 0) return {};
   return std::string("GAME09_0") + (hub.ManualPlay == 0 ? "1" : "0");
 }
 
 void RewriteMatchResult(GameHubState& hub) {
-  hub.ResultCode = (hub.ResultCode & 0xF800) + static_cast<int>(GameKind::Kongou3);
+  hub.ResultCode = (hub.ResultCode & 0xF800) + static_cast<int>(GameKind::BestOfThree);
   int field;
   if (hub.Losses == 0)
     field = 1;
@@ -83,7 +83,7 @@ void StandInGameRecords::RecordPlayStart(const GameHubState& hub, int channel, c
 RecordAnswer StandInGameRecords::RecordGameResult(GameHubState& hub, int channel, int code,
                                                   const std::string& digits) {
   if (code == kNoGamePlayed) return RecordAnswer::Done;
-  if (channel == 4 && hub.CurrentKind == static_cast<int>(GameKind::Kongou3)) {
+  if (channel == 4 && hub.CurrentKind == static_cast<int>(GameKind::BestOfThree)) {
     RewriteMatchResult(hub);
     results.push_back({channel, hub.ResultCode, hub.ResultDigits});
   } else {

@@ -18,14 +18,14 @@ namespace pm::games {
 enum class GameKind : int {
   None = 0,
   PK = 1,
-  Kakure = 2,
-  Run = 3,
+  HideAndSeek = 2,
+  FootRace = 3,
   Golf = 4,
-  Mato = 5,
-  Hur = 6,
+  TargetKick = 5,
+  Hurdles = 6,
   BaseBall = 7,
   Soccer = 8,
-  Kongou3 = 9,
+  BestOfThree = 9,
 };
 
 // How the hub shows a game's window: the caption suffix after the match

@@ -109,7 +109,7 @@ int RunBook(pmdev::Args& args) {
   StandInGameRecords records;
   hub.ResetForShowing();
   if (games == 3) {
-    hub.CurrentKind = static_cast<int>(GameKind::Kongou3);
+    hub.CurrentKind = static_cast<int>(GameKind::BestOfThree);
     hub.GameCount = 3;
   }
   for (const std::string& line : pmdev::ReadInputLines(args)) {

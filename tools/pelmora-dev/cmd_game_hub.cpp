@@ -84,7 +84,7 @@ int RunTool(pmdev::Args& args) {
   hub.Hub.MyPicturePath = args.get("own");
   hub.Hub.OpponentPicturePath = args.get("opponent");
   // The answer to the question, given once it shows.
-  TeamPictureChoiceDialog* question = hub.JusinFNSelect;
+  TeamPictureChoiceDialog* question = hub.pictureChoice;
   QTimer answer;
   answer.setInterval(0);
   QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -94,14 +94,14 @@ int RunTool(pmdev::Args& args) {
       question->close();
       return;
     }
-    (choose == "own"        ? question->rb1
-     : choose == "opponent" ? question->rb2
-                            : question->rb3)
+    (choose == "own"        ? question->ownChoice
+     : choose == "opponent" ? question->opponentChoice
+                            : question->neitherChoice)
         ->setChecked(true);
     question->accept();
   });
   answer.start();
-  hub.bbPlayerClick();
+  hub.MakePictureWithTool();
   std::cout << "received=" << hub.ReceivedFileName << "\n";
   std::cout << "own=" << hub.Hub.MyPicturePath << "\n";
   std::cout << "opponent=" << hub.Hub.OpponentPicturePath << "\n";

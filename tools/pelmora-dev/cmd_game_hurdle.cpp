@@ -38,7 +38,7 @@ int RunHurdle(pmdev::Args& args) {
   const long long clickAt = args.getInt("click-at", 0);
   GameHubState hub;
   hub.ResetForShowing();
-  hub.CurrentKind = static_cast<int>(GameKind::Hur);
+  hub.CurrentKind = static_cast<int>(GameKind::Hurdles);
   SeededGenerators generators(seed);
   GameDraws draws(hub, generators);
   draws.SetRandomBlock(10);

@@ -30,7 +30,7 @@ int RunKakure(pmdev::Args& args) {
   if (args.has("pick") && (pick < 0 || pick > 7)) throw pmdev::UsageError("--pick is a place 0-7");
   GameHubState hub;
   hub.ResetForShowing();
-  hub.CurrentKind = static_cast<int>(GameKind::Kakure);
+  hub.CurrentKind = static_cast<int>(GameKind::HideAndSeek);
   SeededGenerators generators(seed);
   GameDraws draws(hub, generators);
   draws.SetRandomBlock(50);

@@ -21,7 +21,7 @@ int RunMato(pmdev::Args& args) {
   if (points < 0 || points > 2) throw pmdev::UsageError("--points is an option index 0-2");
   GameHubState hub;
   hub.ResetForShowing();
-  hub.CurrentKind = static_cast<int>(GameKind::Mato);
+  hub.CurrentKind = static_cast<int>(GameKind::TargetKick);
   SeededGenerators generators(seed);
   GameDraws draws(hub, generators);
   draws.SetRandomBlock(30);

@@ -29,7 +29,7 @@ int RunRace(pmdev::Args& args) {
   }
   GameHubState hub;
   hub.ResetForShowing();
-  hub.CurrentKind = static_cast<int>(GameKind::Run);
+  hub.CurrentKind = static_cast<int>(GameKind::FootRace);
   SeededGenerators generators(seed);
   GameDraws draws(hub, generators);
   draws.SetRandomBlock(50);

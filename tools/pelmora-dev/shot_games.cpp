@@ -92,15 +92,15 @@ PELMORA_DEV_WINDOW("TFormGameWinMes", [](const std::string&) -> QWidget* {
   hub.SetOpenLongGame(kind == 8 ? &replay : nullptr);
   // The records are not asked from a shot.
   hub.Hub.ResultCode = kMatchGoesOn;
-  hub.WinMes().SetFields(booked.window);
-  hub.WinMes().MyPlayerIndex = 2;
-  hub.WinMes().OpponentPlayerIndex = 5;
-  hub.WinMes().setAttribute(Qt::WA_DeleteOnClose, false);
-  return &hub.WinMes();
+  hub.ResultWindow().SetFields(booked.window);
+  hub.ResultWindow().MyPlayerIndex = 2;
+  hub.ResultWindow().OpponentPlayerIndex = 5;
+  hub.ResultWindow().setAttribute(Qt::WA_DeleteOnClose, false);
+  return &hub.ResultWindow();
 });
 
 PELMORA_DEV_WINDOW("TFormJusinFNSelect",
-                   [](const std::string&) -> QWidget* { return ShotHub().JusinFNSelect; });
+                   [](const std::string&) -> QWidget* { return ShotHub().pictureChoice; });
 
 #include <QTimer>
 

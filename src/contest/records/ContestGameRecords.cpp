@@ -39,7 +39,7 @@ games::RecordAnswer ContestGameRecords::RecordGameResult(games::GameHubState& hu
                                                          const std::string& digits) {
   if (code == games::kNoGamePlayed) return games::RecordAnswer::Done;
   std::string resultDigits = digits;
-  if (channel == 4 && hub.CurrentKind == static_cast<int>(games::GameKind::Kongou3)) {
+  if (channel == 4 && hub.CurrentKind == static_cast<int>(games::GameKind::BestOfThree)) {
     // The series is recorded instead of its deciding game.
     games::RewriteMatchResult(hub);
     code = hub.ResultCode;

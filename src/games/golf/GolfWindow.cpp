@@ -81,8 +81,8 @@ void GolfWindow::StartGame() {
   cobHoleNum->setProperty("Tag", cobHoleNum->currentIndex());
   imlA_ = WalkFrames(sheets_[0], model_->MyPlayerIndex);
   imlB_ = WalkFrames(sheets_[1], model_->OpponentPlayerIndex);
-  hub_.WinMes().MyPlayerIndex = model_->MyPlayerIndex;
-  hub_.WinMes().OpponentPlayerIndex = model_->OpponentPlayerIndex;
+  hub_.ResultWindow().MyPlayerIndex = model_->MyPlayerIndex;
+  hub_.ResultWindow().OpponentPlayerIndex = model_->OpponentPlayerIndex;
 }
 
 QuickTick GolfWindow::TickGame() {

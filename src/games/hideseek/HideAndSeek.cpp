@@ -436,7 +436,7 @@ std::string HideAndSeek::KakureResultDigits(int hider) const {
 }
 
 int HideAndSeek::ResultCode() const {
-  return GameResultCode(GameModeBits(hub_), Result == 0, static_cast<int>(GameKind::Kakure));
+  return GameResultCode(GameModeBits(hub_), Result == 0, static_cast<int>(GameKind::HideAndSeek));
 }
 
 KakureTickResult HideAndSeek::Tick() {
@@ -446,7 +446,7 @@ KakureTickResult HideAndSeek::Tick() {
   if (Opening) {
     if (TickCount >= kKakureOpeningTicks) {
       Opening = false;
-      if (StartContestGame(hub_, records_, static_cast<int>(GameKind::Kakure)) && onContestStart)
+      if (StartContestGame(hub_, records_, static_cast<int>(GameKind::HideAndSeek)) && onContestStart)
         onContestStart();
       TickCount = 0;
       r.holdMs = 200;

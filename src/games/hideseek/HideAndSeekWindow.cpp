@@ -73,8 +73,8 @@ void HideAndSeekWindow::StartGame() {
 void HideAndSeekWindow::PrepareKakureSprites() {
   imlA_ = WalkFrames(sheets_[0], model_->MyPlayerIndex);
   imlB_ = WalkFrames(sheets_[1], model_->OpponentPlayerIndex);
-  hub_.WinMes().MyPlayerIndex = model_->MyPlayerIndex;
-  hub_.WinMes().OpponentPlayerIndex = model_->OpponentPlayerIndex;
+  hub_.ResultWindow().MyPlayerIndex = model_->MyPlayerIndex;
+  hub_.ResultWindow().OpponentPlayerIndex = model_->OpponentPlayerIndex;
   // Without the seeker's sheet the seeker is simply not seen.
   imlC_.clear();
   if (!seekerSheet_.isNull()) imlC_ = WalkFrames(seekerSheet_, model_->SeekerIndex);
@@ -353,7 +353,7 @@ void HideAndSeekWindow::DrawScene() {
 }
 
 void RegisterHideAndSeek() {
-  RegisterGameWindow(static_cast<int>(GameKind::Kakure),
+  RegisterGameWindow(static_cast<int>(GameKind::HideAndSeek),
                      [](GameHubWindow& hub, const GamePreset& preset, GameReadBack&) {
                        auto window = std::make_unique<HideAndSeekWindow>(hub);
                        window->setWindowTitle(QString::fromStdString(preset.caption));

@@ -85,64 +85,64 @@ GameHubWindow::GameHubWindow(GameHubHost& host, DrawGenerators& generators, QWid
   setFixedSize(kClientWidth, kClientHeight + kBelowGrid);
   setFont(HubFont("ＭＳ ゴシック"));
   Hub.EnabledGames = 0xFFFF;
-  for (const GameKindInfo& info : kGameKinds) ButtonPictures.push_back(GameButtonPicture(info.kind));
+  for (const GameKindInfo& info : kGameKinds) buttonScenes_.push_back(GameButtonPicture(info.kind));
   stopPicture_ = StopGamePicture();
   BuildControls();
-  winMes_ = std::make_unique<GameResultWindow>(*this, this);
-  JusinFNSelect = new TeamPictureChoiceDialog(host_, this);
-  tmAutoClose = new QTimer(this);
-  tmAutoClose->setObjectName("tmAutoClose");
-  tmAutoClose->setInterval(5000);
-  connect(tmAutoClose, &QTimer::timeout, this, &GameHubWindow::tmAutoCloseTimer);
+  resultWindow_ = std::make_unique<GameResultWindow>(*this, this);
+  pictureChoice = new TeamPictureChoiceDialog(host_, this);
+  autoCloseTimer = new QTimer(this);
+  autoCloseTimer->setObjectName("tmAutoClose");
+  autoCloseTimer->setInterval(5000);
+  connect(autoCloseTimer, &QTimer::timeout, this, &GameHubWindow::CloseResultAutomatically);
 }
 
 GameHubWindow::~GameHubWindow() = default;
 
 void GameHubWindow::BuildControls() {
-  Label1 = new QLabel("ゲームを選んで下さい。", this);
-  Label1->setObjectName("Label1");
-  Label1->setGeometry(14, 10, 400, 20);
+  chooseGameCaption = new QLabel("ゲームを選んで下さい。", this);
+  chooseGameCaption->setObjectName("Label1");
+  chooseGameCaption->setGeometry(14, 10, 400, 20);
 
   BuildGameGrid();
 
-  Label4 = new QLabel("選手の画像", this);
-  Label4->setObjectName("Label4");
-  Label4->setGeometry(14, 214 + kBelowGrid, 120, 18);
-  Label2 = new QLabel("自分", this);
-  Label2->setObjectName("Label2");
-  Label2->setGeometry(24, 238 + kBelowGrid, 36, 22);
-  Label3 = new QLabel("相手", this);
-  Label3->setObjectName("Label3");
-  Label3->setGeometry(24, 266 + kBelowGrid, 36, 22);
+  teamPicturesCaption = new QLabel("選手の画像", this);
+  teamPicturesCaption->setObjectName("Label4");
+  teamPicturesCaption->setGeometry(14, 214 + kBelowGrid, 120, 18);
+  ownTeamCaption = new QLabel("自分", this);
+  ownTeamCaption->setObjectName("Label2");
+  ownTeamCaption->setGeometry(24, 238 + kBelowGrid, 36, 22);
+  opponentTeamCaption = new QLabel("相手", this);
+  opponentTeamCaption->setObjectName("Label3");
+  opponentTeamCaption->setGeometry(24, 266 + kBelowGrid, 36, 22);
   const char* picHintOwn = "ゲームで使用する自分チームの画像を指定します。";
   const char* picHintOpp = "ゲームで使用する相手チームの画像を指定します。";
-  edMyPic = new QLineEdit(this);
-  edMyPic->setObjectName("edMyPic");
-  edMyPic->setGeometry(62, 236 + kBelowGrid, 300, 24);
-  edMyPic->setReadOnly(true);
-  edMyPic->setToolTip(picHintOwn);
-  btMyPic = new QPushButton("参照", this);
-  btMyPic->setObjectName("btMyPic");
-  btMyPic->setGeometry(366, 236 + kBelowGrid, 60, 24);
-  btMyPic->setToolTip(picHintOwn);
-  connect(btMyPic, &QPushButton::clicked, this, [this] { btMyPicClick(); });
-  edAitePic = new QLineEdit(this);
-  edAitePic->setObjectName("edAitePic");
-  edAitePic->setGeometry(62, 264 + kBelowGrid, 300, 24);
-  edAitePic->setReadOnly(true);
-  edAitePic->setToolTip(picHintOpp);
-  btAitePic = new QPushButton("参照", this);
-  btAitePic->setObjectName("btAitePic");
-  btAitePic->setGeometry(366, 264 + kBelowGrid, 60, 24);
-  btAitePic->setToolTip(picHintOpp);
-  connect(btAitePic, &QPushButton::clicked, this, [this] { btAitePicClick(); });
-  bbPlayer = new QPushButton("画像作成", this);
-  bbPlayer->setObjectName("bbPlayer");
-  bbPlayer->setGeometry(440, 236 + kBelowGrid, 112, 52);
-  bbPlayer->setIcon(QIcon(QPixmap::fromImage(PictureToolIcon())));
-  bbPlayer->setIconSize(QSize(32, 32));
-  bbPlayer->setToolTip("画像作成 … ゲームで使用する選手の画像を作ります。");
-  connect(bbPlayer, &QPushButton::clicked, this, [this] { bbPlayerClick(); });
+  ownPictureEdit = new QLineEdit(this);
+  ownPictureEdit->setObjectName("edMyPic");
+  ownPictureEdit->setGeometry(62, 236 + kBelowGrid, 300, 24);
+  ownPictureEdit->setReadOnly(true);
+  ownPictureEdit->setToolTip(picHintOwn);
+  ownPictureButton = new QPushButton("参照", this);
+  ownPictureButton->setObjectName("btMyPic");
+  ownPictureButton->setGeometry(366, 236 + kBelowGrid, 60, 24);
+  ownPictureButton->setToolTip(picHintOwn);
+  connect(ownPictureButton, &QPushButton::clicked, this, [this] { ChooseOwnPicture(); });
+  opponentPictureEdit = new QLineEdit(this);
+  opponentPictureEdit->setObjectName("edAitePic");
+  opponentPictureEdit->setGeometry(62, 264 + kBelowGrid, 300, 24);
+  opponentPictureEdit->setReadOnly(true);
+  opponentPictureEdit->setToolTip(picHintOpp);
+  opponentPictureButton = new QPushButton("参照", this);
+  opponentPictureButton->setObjectName("btAitePic");
+  opponentPictureButton->setGeometry(366, 264 + kBelowGrid, 60, 24);
+  opponentPictureButton->setToolTip(picHintOpp);
+  connect(opponentPictureButton, &QPushButton::clicked, this, [this] { ChooseOpponentPicture(); });
+  pictureToolButton = new QPushButton("画像作成", this);
+  pictureToolButton->setObjectName("bbPlayer");
+  pictureToolButton->setGeometry(440, 236 + kBelowGrid, 112, 52);
+  pictureToolButton->setIcon(QIcon(QPixmap::fromImage(PictureToolIcon())));
+  pictureToolButton->setIconSize(QSize(32, 32));
+  pictureToolButton->setToolTip("画像作成 … ゲームで使用する選手の画像を作ります。");
+  connect(pictureToolButton, &QPushButton::clicked, this, [this] { MakePictureWithTool(); });
 
   const auto check = [this](QCheckBox*& box, const char* name, const char* caption, const char* hint, int x,
                             int y) {
@@ -151,30 +151,31 @@ void GameHubWindow::BuildControls() {
     box->setGeometry(x, y + kBelowGrid, 150, 22);
     box->setToolTip(hint);
   };
-  check(cb1, "cb1", "BGM一時停止", "ぺるもらのBGMが流れていても，ゲーム中だけBGMを一時停止します。", 14, 302);
-  check(cb2, "cb2", "効果音なし", "ゲームの効果音を消します。", 170, 302);
-  check(cb3, "cb3", "歓声なし", "ゲームの歓声を消します。", 326, 302);
+  check(bgmPauseBox, "cb1", "BGM一時停止", "ぺるもらのBGMが流れていても，ゲーム中だけBGMを一時停止します。",
+        14, 302);
+  check(noEffectsBox, "cb2", "効果音なし", "ゲームの効果音を消します。", 170, 302);
+  check(noCheersBox, "cb3", "歓声なし", "ゲームの歓声を消します。", 326, 302);
   check(
-      cbAuto, "cbAuto", "自動進行",
+      autoPlayBox, "cbAuto", "自動進行",
       "チェック枠のあるゲーム(瞬発系ミニゲーム)で，あらかじめ自動進行にしておくことができます。（※ゲーム開始時に決めることもできます。）",
       14, 326);
-  check(cbSetUpOpenStart, "cbSetUpOpenStart", "開始時設定表示",
+  check(openSettingsBox, "cbSetUpOpenStart", "開始時設定表示",
         "ゲームのスタート時に，設定メニューを開いた状態にします。", 170, 326);
-  connect(cb2, &QCheckBox::clicked, this, [this] { cb2Click(); });
-  connect(cbSetUpOpenStart, &QCheckBox::clicked, this, [this] { cb2Click(); });
+  connect(noEffectsBox, &QCheckBox::clicked, this, [this] { KeepCheersOffWithoutEffects(); });
+  connect(openSettingsBox, &QCheckBox::clicked, this, [this] { KeepCheersOffWithoutEffects(); });
 
-  Label5 = new QLabel("●<Esc>ｷｰで一時停止・再開します。使い方(<F1>ｷｰ)を読むときなどにどうぞ。", this);
-  Label5->setObjectName("Label5");
-  Label5->setTextFormat(Qt::PlainText);
-  Label5->setGeometry(14, 358 + kBelowGrid, 540, 18);
-  Label6 = new QLabel("●ゲームの途中で終了すると負けになります。 ", this);
-  Label6->setObjectName("Label6");
-  Label6->setGeometry(14, 380 + kBelowGrid, 400, 18);
-  btClose = new QPushButton("閉じる", this);
-  btClose->setObjectName("btClose");
-  btClose->setGeometry(464, 384 + kBelowGrid, 88, 28);
-  btClose->setToolTip("このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Esc>");
-  connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
+  pauseKeyNote = new QLabel("●<Esc>ｷｰで一時停止・再開します。使い方(<F1>ｷｰ)を読むときなどにどうぞ。", this);
+  pauseKeyNote->setObjectName("Label5");
+  pauseKeyNote->setTextFormat(Qt::PlainText);
+  pauseKeyNote->setGeometry(14, 358 + kBelowGrid, 540, 18);
+  quitLosesNote = new QLabel("●ゲームの途中で終了すると負けになります。 ", this);
+  quitLosesNote->setObjectName("Label6");
+  quitLosesNote->setGeometry(14, 380 + kBelowGrid, 400, 18);
+  closeButton = new QPushButton("閉じる", this);
+  closeButton->setObjectName("btClose");
+  closeButton->setGeometry(464, 384 + kBelowGrid, 88, 28);
+  closeButton->setToolTip("このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Esc>");
+  connect(closeButton, &QPushButton::clicked, this, [this] { CloseWithoutGame(); });
 
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
@@ -202,8 +203,8 @@ void GameHubWindow::BuildGameGrid() {
     button->setFont(buttonFont);
     button->setToolTip(Text(info->hint));
     const int kind = info->kind;
-    if (kind == static_cast<int>(GameKind::Kongou3))
-      connect(button, &QPushButton::clicked, this, [this] { bbKongou3Click(); });
+    if (kind == static_cast<int>(GameKind::BestOfThree))
+      connect(button, &QPushButton::clicked, this, [this] { PlayBestOfThree(); });
     else
       connect(button, &QPushButton::clicked, this, [this, kind] { PlaySingleGame(kind); });
     gameButtons_[static_cast<std::size_t>(kind - 1)] = button;
@@ -222,7 +223,7 @@ QLabel* GameHubWindow::GamePicture(int kind) const {
 GameRecordServices& GameHubWindow::Records() { return host_.Records(); }
 
 GameSounds GameHubWindow::MakeGameSounds() {
-  return GameSounds(host_.Sounds(), cb2->isChecked(), cb3->isChecked());
+  return GameSounds(host_.Sounds(), noEffectsBox->isChecked(), noCheersBox->isChecked());
 }
 
 void GameHubWindow::Fill(const GameHubRequest& request) {
@@ -233,11 +234,11 @@ void GameHubWindow::Fill(const GameHubRequest& request) {
   Hub.OpponentPicturePath = request.OpponentPicturePath;
   Hub.ContestGame = request.ContestGame;
   Hub.EnabledGames = request.EnabledGames;
-  cb1->setChecked(request.OptionBits & kOptionBgmPause);
-  cb2->setChecked(request.OptionBits & kOptionNoEffects);
-  cb3->setChecked(request.OptionBits & kOptionNoCheers);
-  cbAuto->setChecked(request.OptionBits & kOptionAuto);
-  cbSetUpOpenStart->setChecked(request.OptionBits & kOptionOpenSettings);
+  bgmPauseBox->setChecked(request.OptionBits & kOptionBgmPause);
+  noEffectsBox->setChecked(request.OptionBits & kOptionNoEffects);
+  noCheersBox->setChecked(request.OptionBits & kOptionNoCheers);
+  autoPlayBox->setChecked(request.OptionBits & kOptionAuto);
+  openSettingsBox->setChecked(request.OptionBits & kOptionOpenSettings);
   imlAnime = request.imlAnime;
 }
 
@@ -249,9 +250,10 @@ GameHubAnswer GameHubWindow::Answer() const {
   a.OpponentPicturePath = Hub.OpponentPicturePath;
   a.MyPictureFile = FileNameOf(Hub.MyPicturePath).toStdString();
   a.OpponentPictureFile = FileNameOf(Hub.OpponentPicturePath).toStdString();
-  a.OptionBits = (cb1->isChecked() ? kOptionBgmPause : 0) + (cb2->isChecked() ? kOptionNoEffects : 0) +
-                 (cb3->isChecked() ? kOptionNoCheers : 0) + (cbAuto->isChecked() ? kOptionAuto : 0) +
-                 (cbSetUpOpenStart->isChecked() ? kOptionOpenSettings : 0);
+  a.OptionBits =
+      (bgmPauseBox->isChecked() ? kOptionBgmPause : 0) + (noEffectsBox->isChecked() ? kOptionNoEffects : 0) +
+      (noCheersBox->isChecked() ? kOptionNoCheers : 0) + (autoPlayBox->isChecked() ? kOptionAuto : 0) +
+      (openSettingsBox->isChecked() ? kOptionOpenSettings : 0);
   return a;
 }
 
@@ -269,10 +271,11 @@ void GameHubWindow::showEvent(QShowEvent* event) {
 void GameHubWindow::FormShow() {
   Hub.GamePictureFolder = QDir(host_.ProgramFolder()).filePath("画像と音声").toStdString() + "/";
   const QString face = host_.MainFontFace();
-  for (QWidget* w :
-       {static_cast<QWidget*>(this), static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label5),
-        static_cast<QWidget*>(Label6), static_cast<QWidget*>(cb1), static_cast<QWidget*>(cb2),
-        static_cast<QWidget*>(cb3), static_cast<QWidget*>(cbAuto), static_cast<QWidget*>(cbSetUpOpenStart)}) {
+  for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(chooseGameCaption),
+                     static_cast<QWidget*>(pauseKeyNote), static_cast<QWidget*>(quitLosesNote),
+                     static_cast<QWidget*>(bgmPauseBox), static_cast<QWidget*>(noEffectsBox),
+                     static_cast<QWidget*>(noCheersBox), static_cast<QWidget*>(autoPlayBox),
+                     static_cast<QWidget*>(openSettingsBox)}) {
     QFont f = w->font();
     f.setFamily(face);
     w->setFont(f);
@@ -292,15 +295,15 @@ void GameHubWindow::FormShow() {
 }
 
 void GameHubWindow::ShowPictureNames() {
-  edMyPic->setText(FileNameOf(Hub.MyPicturePath));
-  edAitePic->setText(FileNameOf(Hub.OpponentPicturePath));
+  ownPictureEdit->setText(FileNameOf(Hub.MyPicturePath));
+  opponentPictureEdit->setText(FileNameOf(Hub.OpponentPicturePath));
 }
 
 void GameHubWindow::UpdateGameButtons() {
   for (std::size_t i = 0; i < kGameKinds.size(); ++i) {
     const bool enabled = (Hub.EnabledGames >> kGameKinds[i].enabledBit) & 1;
     gameButtons_[i]->setEnabled(enabled);
-    QImage picture = ButtonPictures[i];
+    QImage picture = buttonScenes_[i];
     if (!enabled) {
       QPainter p(&picture);
       p.drawImage(0, 0, stopPicture_);
@@ -310,7 +313,7 @@ void GameHubWindow::UpdateGameButtons() {
 }
 
 void GameHubWindow::PauseBgmForGame() {
-  if (!cb1->isChecked() || host_.BgmState() != BgmPlayerState::Playing) return;
+  if (!bgmPauseBox->isChecked() || host_.BgmState() != BgmPlayerState::Playing) return;
   if (host_.BgmRunMode() == 1)
     host_.StopBgm();
   else
@@ -318,8 +321,8 @@ void GameHubWindow::PauseBgmForGame() {
 }
 
 void GameHubWindow::ToggleBgmPause() {
-  cb1->setChecked(!cb1->isChecked());
-  if (cb1->isChecked()) {
+  bgmPauseBox->setChecked(!bgmPauseBox->isChecked());
+  if (bgmPauseBox->isChecked()) {
     PauseBgmForGame();
   } else if (host_.BgmState() == BgmPlayerState::Paused) {
     host_.ResumeBgm();
@@ -339,12 +342,12 @@ GameModal GameHubWindow::PlayGame(int kind) {
   preset.caption = Hub.MatchLabel + std::string(info->captionSuffix);
   preset.playerName = Hub.PlayerName;
   preset.characters = imlAnime;
-  preset.autoPlay = cbAuto->isChecked();
+  preset.autoPlay = autoPlayBox->isChecked();
   preset.optionItem = info->optionItem;
   // In an automatic match no game stops at its settings.
-  preset.openSettingsAtStart = info->openSettings && cbSetUpOpenStart->isChecked() &&
+  preset.openSettingsAtStart = info->openSettings && openSettingsBox->isChecked() &&
                                !(info->autoRule && preset.autoPlay && Hub.GameCount > 1);
-  preset.showChoiceFrame = kind == 1 && cbSetUpOpenStart->isChecked();
+  preset.showChoiceFrame = kind == 1 && openSettingsBox->isChecked();
   GameReadBack readBack;
   GameModal result = GameModal::Cancel;
   try {
@@ -354,7 +357,7 @@ GameModal GameHubWindow::PlayGame(int kind) {
     throw;
   }
   openLongGame_ = nullptr;
-  if (info->readsBackAuto && readBack.autoPlay) cbAuto->setChecked(*readBack.autoPlay);
+  if (info->readsBackAuto && readBack.autoPlay) autoPlayBox->setChecked(*readBack.autoPlay);
   return result;
 }
 
@@ -365,21 +368,21 @@ void GameHubWindow::PlaySingleGame(int kind) {
   done(QDialog::Accepted);
 }
 
-void GameHubWindow::bbKongou3Click() {
-  Hub.CurrentKind = static_cast<int>(GameKind::Kongou3);
+void GameHubWindow::PlayBestOfThree() {
+  Hub.CurrentKind = static_cast<int>(GameKind::BestOfThree);
   Hub.GameCount = 3;
   Hub.Wins = 0;
   Hub.Losses = 0;
   Hub.MatchDecided = false;
   RemainingGames.clear();
   for (std::size_t i = 0; i < QuickGameKinds().size(); ++i) RemainingGames.insert(static_cast<int>(i));
-  PlayRandomMiniGame();
-  PlayRandomMiniGame();
-  if (!Hub.MatchDecided) PlayRandomMiniGame();
+  PlayRandomQuickGame();
+  PlayRandomQuickGame();
+  if (!Hub.MatchDecided) PlayRandomQuickGame();
   done(QDialog::Accepted);
 }
 
-void GameHubWindow::PlayRandomMiniGame() {
+void GameHubWindow::PlayRandomQuickGame() {
   if (RemainingGames.empty()) return;
   const std::vector<int>& quick = QuickGameKinds();
   int n;
@@ -392,21 +395,21 @@ void GameHubWindow::PlayRandomMiniGame() {
 
 void GameHubWindow::ReportGameResult(int code) {
   BookedResult booked = BookGameResult(Hub, code);
-  if (booked.autoClose == AutoCloseRequest::Start) tmAutoClose->start();
-  if (booked.autoClose == AutoCloseRequest::Stop) tmAutoClose->stop();
-  winMes_->SetFields(booked.window);
-  winMes_->exec();
+  if (booked.autoClose == AutoCloseRequest::Start) autoCloseTimer->start();
+  if (booked.autoClose == AutoCloseRequest::Stop) autoCloseTimer->stop();
+  resultWindow_->SetFields(booked.window);
+  resultWindow_->exec();
 }
 
-void GameHubWindow::tmAutoCloseTimer() {
-  if (winMes_->isVisible()) winMes_->close();
-  tmAutoClose->stop();
+void GameHubWindow::CloseResultAutomatically() {
+  if (resultWindow_->isVisible()) resultWindow_->close();
+  autoCloseTimer->stop();
 }
 
-void GameHubWindow::cb2Click() {
+void GameHubWindow::KeepCheersOffWithoutEffects() {
   // No effect sounds means no cheers either; the cheers can be switched
   // back on by hand.
-  if (cb2->isChecked()) cb3->setChecked(true);
+  if (noEffectsBox->isChecked()) noCheersBox->setChecked(true);
 }
 
 void GameHubWindow::ChooseTeamPicture(bool own) {
@@ -425,18 +428,18 @@ void GameHubWindow::ChooseTeamPicture(bool own) {
   ShowPictureNames();
 }
 
-void GameHubWindow::btMyPicClick() { ChooseTeamPicture(true); }
-void GameHubWindow::btAitePicClick() { ChooseTeamPicture(false); }
+void GameHubWindow::ChooseOwnPicture() { ChooseTeamPicture(true); }
+void GameHubWindow::ChooseOpponentPicture() { ChooseTeamPicture(false); }
 
-void GameHubWindow::bbPlayerClick() {
+void GameHubWindow::MakePictureWithTool() {
   ReceivedFileName.clear();
   const QString tool = PictureToolPath.isEmpty() ? QDir(host_.ProgramFolder()).filePath("プレイヤー画像作成")
                                                  : PictureToolPath;
   ReceivedFileName = RunPictureTool(tool);
   if (ReceivedFileName.empty()) return;
   PlayBeep(Beep::Warning);
-  if (JusinFNSelect->exec() != QDialog::Accepted) return;
-  switch (JusinFNSelect->Chosen()) {
+  if (pictureChoice->exec() != QDialog::Accepted) return;
+  switch (pictureChoice->Chosen()) {
     case TeamPictureChoiceDialog::Choice::Own:
       Hub.MyPicturePath = ForceExtension(ReceivedFileName, "bmp,jpg");
       break;
@@ -449,13 +452,13 @@ void GameHubWindow::bbPlayerClick() {
   ShowPictureNames();
 }
 
-void GameHubWindow::btCloseClick() {
+void GameHubWindow::CloseWithoutGame() {
   Hub.ResultCode = kNoGamePlayed;
   done(QDialog::Rejected);
 }
 
 void GameHubWindow::done(int result) {
-  tmAutoClose->stop();
+  autoCloseTimer->stop();
   // A BGM paused for the games plays on; a stopped one stays stopped.
   if (host_.BgmState() == BgmPlayerState::Paused) host_.ResumeBgm();
   QDialog::done(result);
@@ -469,7 +472,7 @@ void GameHubWindow::FormKeyDown(QKeyEvent& event) {
       return;
     case Qt::Key_Escape:
     case Qt::Key_F4:
-      btClose->click();
+      closeButton->click();
       event.accept();
       return;
     case Qt::Key_F1:

@@ -107,7 +107,7 @@ class GameHubWindow : public QDialog {
   // The game's sounds with "効果音なし" and "歓声なし" as they are now (read
   // by a game window when it is created).
   GameSounds MakeGameSounds();
-  GameResultWindow& WinMes() { return *winMes_; }
+  GameResultWindow& ResultWindow() { return *resultWindow_; }
   // Books a finished game and shows the result window modally; returns when
   // it has closed.
   void ReportGameResult(int code);
@@ -122,12 +122,12 @@ class GameHubWindow : public QDialog {
 
   // The buttons' actions.
   void PlaySingleGame(int kind);
-  void bbKongou3Click();
-  void btMyPicClick();
-  void btAitePicClick();
-  void bbPlayerClick();
-  void btCloseClick();
-  void tmAutoCloseTimer();
+  void PlayBestOfThree();
+  void ChooseOwnPicture();
+  void ChooseOpponentPicture();
+  void MakePictureWithTool();
+  void CloseWithoutGame();
+  void CloseResultAutomatically();
   void UpdateGameButtons();
 
   // The picture dialog (tests put their answer here).
@@ -148,25 +148,25 @@ class GameHubWindow : public QDialog {
   QPushButton* GameButton(GameKind kind) const { return GameButton(static_cast<int>(kind)); }
   QLabel* GamePicture(GameKind kind) const { return GamePicture(static_cast<int>(kind)); }
 
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLineEdit* edMyPic = nullptr;
-  QPushButton* btMyPic = nullptr;
-  QLineEdit* edAitePic = nullptr;
-  QPushButton* btAitePic = nullptr;
-  QPushButton* bbPlayer = nullptr;
-  QCheckBox* cb1 = nullptr;
-  QCheckBox* cb2 = nullptr;
-  QCheckBox* cb3 = nullptr;
-  QCheckBox* cbAuto = nullptr;
-  QCheckBox* cbSetUpOpenStart = nullptr;
-  QLabel* Label5 = nullptr;
-  QLabel* Label6 = nullptr;
-  QPushButton* btClose = nullptr;
-  QTimer* tmAutoClose = nullptr;
-  TeamPictureChoiceDialog* JusinFNSelect = nullptr;
+  QLabel* chooseGameCaption = nullptr;
+  QLabel* ownTeamCaption = nullptr;
+  QLabel* opponentTeamCaption = nullptr;
+  QLabel* teamPicturesCaption = nullptr;
+  QLineEdit* ownPictureEdit = nullptr;
+  QPushButton* ownPictureButton = nullptr;
+  QLineEdit* opponentPictureEdit = nullptr;
+  QPushButton* opponentPictureButton = nullptr;
+  QPushButton* pictureToolButton = nullptr;
+  QCheckBox* bgmPauseBox = nullptr;
+  QCheckBox* noEffectsBox = nullptr;
+  QCheckBox* noCheersBox = nullptr;
+  QCheckBox* autoPlayBox = nullptr;
+  QCheckBox* openSettingsBox = nullptr;
+  QLabel* pauseKeyNote = nullptr;
+  QLabel* quitLosesNote = nullptr;
+  QPushButton* closeButton = nullptr;
+  QTimer* autoCloseTimer = nullptr;
+  TeamPictureChoiceDialog* pictureChoice = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -180,19 +180,19 @@ class GameHubWindow : public QDialog {
   void BuildGameGrid();
   void FormShow();
   GameModal PlayGame(int kind);
-  void PlayRandomMiniGame();
+  void PlayRandomQuickGame();
   void ChooseTeamPicture(bool own);
   void ShowPictureNames();
-  void cb2Click();
+  void KeepCheersOffWithoutEffects();
 
   GameHubHost& host_;
   GameDraws draws_;
-  std::unique_ptr<GameResultWindow> winMes_;
+  std::unique_ptr<GameResultWindow> resultWindow_;
   LongGameWindow* openLongGame_ = nullptr;
   // The grid's buttons, pictures and scenes by GameKind - 1.
   std::vector<QPushButton*> gameButtons_;
   std::vector<QLabel*> gamePictures_;
-  std::vector<QImage> ButtonPictures;
+  std::vector<QImage> buttonScenes_;
   QImage stopPicture_;
 };
 

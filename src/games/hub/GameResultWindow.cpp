@@ -38,10 +38,10 @@ GameResultWindow::GameResultWindow(GameHubWindow& hub, QWidget* parent) : QDialo
   setFixedSize(kWidth, kHeight);
   scene_ = QImage(kWidth, kHeight, QImage::Format_RGB32);
   scene_.fill(Qt::white);
-  imOmote = new ScenePaintBox(scene_, this);
-  imOmote->setObjectName("imOmote");
-  imOmote->setGeometry(0, 0, kWidth, kHeight);
-  imOmote->installEventFilter(this);
+  scenePanel = new ScenePaintBox(scene_, this);
+  scenePanel->setObjectName("imOmote");
+  scenePanel->setGeometry(0, 0, kWidth, kHeight);
+  scenePanel->installEventFilter(this);
   btClose = new QPushButton("閉じる", this);
   btClose->setObjectName("btClose");
   btClose->setFont(GameWindowFont("ＭＳ ゴシック", 9));
@@ -49,10 +49,10 @@ GameResultWindow::GameResultWindow(GameHubWindow& hub, QWidget* parent) : QDialo
   btClose->setGeometry((kWidth - 72) / 2, kHeight - 32, 72, 24);
   btClose->installEventFilter(this);
   connect(btClose, &QPushButton::clicked, this, [this] { close(); });
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
-  Timer1->setInterval(150);
-  connect(Timer1, &QTimer::timeout, this, &GameResultWindow::Timer1Timer);
+  animationTimer = new QTimer(this);
+  animationTimer->setObjectName("Timer1");
+  animationTimer->setInterval(150);
+  connect(animationTimer, &QTimer::timeout, this, &GameResultWindow::AnimationTick);
   for (int i = 0; i < 3; ++i) backgrounds_[i] = WinMesBackground(i);
   imlEffect_ = Strip("GAME_EFFECT", 20);
   imlFire_ = Strip("GAME_FIRE", 30);
@@ -67,7 +67,7 @@ void GameResultWindow::SetFields(const ResultWindowFields& fields) {
   CodeText = fields.CodeText;
 }
 
-void GameResultWindow::PrepareWinMesSprites() {
+void GameResultWindow::PrepareSprites() {
   QImage own, opponent;
   LoadTeamPictures(hub_.Hub, own, opponent);
   const auto player = [](const QImage& sheet, int k, bool mirroredFirst) {
@@ -92,7 +92,7 @@ void GameResultWindow::showEvent(QShowEvent* event) {
     move(area.left() + (area.width() - frameGeometry().width()) / 2,
          area.top() + (area.height() - frameGeometry().height()) / 2);
   }
-  PrepareWinMesSprites();
+  PrepareSprites();
   const QString face = hub_.Host().MainFontFace();
   setFont(GameWindowFont(face, 9));
   btClose->setFont(GameWindowFont(face, 9));
@@ -119,20 +119,20 @@ void GameResultWindow::showEvent(QShowEvent* event) {
     if (answer == RecordAnswer::SocketError) timer = false;
   }
   DrawScene();
-  if (timer) Timer1->start();
+  if (timer) animationTimer->start();
 }
 
 void GameResultWindow::closeEvent(QCloseEvent* event) {
-  Timer1->stop();
+  animationTimer->stop();
   QDialog::closeEvent(event);
 }
 
 void GameResultWindow::done(int result) {
-  Timer1->stop();
+  animationTimer->stop();
   QDialog::done(result);
 }
 
-void GameResultWindow::Timer1Timer() {
+void GameResultWindow::AnimationTick() {
   DrawScene();
   ++tickCount_;
 }
@@ -195,7 +195,7 @@ void GameResultWindow::DrawScene() {
     p.drawText(linkRect_, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(linkText_));
   }
   p.end();
-  imOmote->update();
+  scenePanel->update();
 }
 
 void GameResultWindow::LinkClicked() {
@@ -208,7 +208,7 @@ void GameResultWindow::LinkClicked() {
 }
 
 bool GameResultWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == imOmote) {
+  if (watched == scenePanel) {
     if (event->type() == QEvent::MouseMove) {
       linkHot_ =
           !linkText_.empty() && linkRect_.contains(static_cast<QMouseEvent*>(event)->position().toPoint());

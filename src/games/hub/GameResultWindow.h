@@ -42,12 +42,12 @@ class GameResultWindow : public QDialog {
   // Where the headline's text was drawn (its top), for tests.
   int HeadlineY() const;
 
-  // One tick of Timer1: draws a scene and counts it.
-  void Timer1Timer();
+  // One tick of animationTimer: draws a scene and counts it.
+  void AnimationTick();
 
-  QWidget* imOmote = nullptr;
+  QWidget* scenePanel = nullptr;
   QPushButton* btClose = nullptr;
-  QTimer* Timer1 = nullptr;
+  QTimer* animationTimer = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -58,7 +58,7 @@ class GameResultWindow : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void PrepareWinMesSprites();
+  void PrepareSprites();
   void DrawScene();
   void LinkClicked();
 

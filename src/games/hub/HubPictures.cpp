@@ -62,7 +62,7 @@ void DrawPK(QPainter& p) {
   Ball(p, QPointF(32, 42), 3.2);
 }
 
-void DrawKakure(QPainter& p) {
+void DrawHideAndSeek(QPainter& p) {
   Sky(p, QColor(0x90, 0xD0, 0xA0), QColor(0xC8, 0xEE, 0xC0));
   Grass(p, 34);
   p.setPen(Qt::NoPen);
@@ -82,7 +82,7 @@ void DrawKakure(QPainter& p) {
   Person(p, QPointF(55, 44), QColor(0x30, 0x60, 0xE0), 0.8);
 }
 
-void DrawRun(QPainter& p) {
+void DrawFootRace(QPainter& p) {
   Sky(p, QColor(0x8C, 0xC8, 0xF8), QColor(0xD8, 0xEE, 0xFF));
   p.fillRect(QRect(0, 20, W, 28), QColor(0xC8, 0x56, 0x3C));
   p.setPen(QPen(Qt::white, 1.2));
@@ -111,7 +111,7 @@ void DrawGolf(QPainter& p) {
   p.drawEllipse(QPointF(20, 39), 2.4, 2.4);
 }
 
-void DrawMato(QPainter& p) {
+void DrawTargetKick(QPainter& p) {
   Sky(p, QColor(0xF8, 0xE0, 0x9C), QColor(0xFF, 0xF4, 0xD8));
   Grass(p, 36);
   const QColor rings[] = {QColor(0xE8, 0x28, 0x28), Qt::white, QColor(0xE8, 0x28, 0x28), Qt::white,
@@ -127,7 +127,7 @@ void DrawMato(QPainter& p) {
   p.drawLine(QPointF(21, 35), QPointF(32, 27));
 }
 
-void DrawHurdle(QPainter& p) {
+void DrawHurdles(QPainter& p) {
   Sky(p, QColor(0x8C, 0xC8, 0xF8), QColor(0xD8, 0xEE, 0xFF));
   p.fillRect(QRect(0, 30, W, 18), QColor(0xC8, 0x56, 0x3C));
   for (int i = 0; i < 2; ++i) {
@@ -146,7 +146,7 @@ void DrawHurdle(QPainter& p) {
   Person(p, QPointF(33, 22), QColor(0x30, 0x60, 0xE0));
 }
 
-void DrawKongou3(QPainter& p) {
+void DrawBestOfThree(QPainter& p) {
   Sky(p, QColor(0xFF, 0xD8, 0x70), QColor(0xFF, 0xF0, 0xC0));
   const QColor medals[] = {QColor(0xF0, 0xC0, 0x20), QColor(0xC8, 0xC8, 0xD0), QColor(0xD0, 0x88, 0x40)};
   for (int i = 0; i < 3; ++i) {
@@ -210,19 +210,19 @@ QImage GameButtonPicture(int kind) {
       DrawPK(p);
       break;
     case 2:
-      DrawKakure(p);
+      DrawHideAndSeek(p);
       break;
     case 3:
-      DrawRun(p);
+      DrawFootRace(p);
       break;
     case 4:
       DrawGolf(p);
       break;
     case 5:
-      DrawMato(p);
+      DrawTargetKick(p);
       break;
     case 6:
-      DrawHurdle(p);
+      DrawHurdles(p);
       break;
     case 7:
       DrawBaseBall(p);
@@ -231,7 +231,7 @@ QImage GameButtonPicture(int kind) {
       DrawSoccer(p);
       break;
     case 9:
-      DrawKongou3(p);
+      DrawBestOfThree(p);
       break;
     default:
       break;

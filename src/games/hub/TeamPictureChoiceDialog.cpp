@@ -19,37 +19,37 @@ TeamPictureChoiceDialog::TeamPictureChoiceDialog(GameHubHost& host, QWidget* par
   QFont font(host.MainFontFace());
   font.setPixelSize(12);
   setFont(font);
-  Image1 = new QLabel(this);
-  Image1->setObjectName("Image1");
-  Image1->setPixmap(QPixmap::fromImage(PictureToolIcon()));
-  Image1->setGeometry(14, 14, 48, 48);
-  Label1 = new QLabel("開いた画像ファイルを使いますか。", this);
-  Label1->setObjectName("Label1");
-  Label1->setGeometry(76, 16, 240, 20);
-  rb1 = new QRadioButton("「自分」の画像で使う", this);
-  rb1->setObjectName("rb1");
-  rb1->setGeometry(86, 44, 230, 22);
-  rb2 = new QRadioButton("「相手」の画像で使う", this);
-  rb2->setObjectName("rb2");
-  rb2->setGeometry(86, 70, 230, 22);
-  rb3 = new QRadioButton("使わない", this);
-  rb3->setObjectName("rb3");
-  rb3->setGeometry(86, 96, 230, 22);
-  rb1->setChecked(true);
+  toolIcon = new QLabel(this);
+  toolIcon->setObjectName("Image1");
+  toolIcon->setPixmap(QPixmap::fromImage(PictureToolIcon()));
+  toolIcon->setGeometry(14, 14, 48, 48);
+  question = new QLabel("開いた画像ファイルを使いますか。", this);
+  question->setObjectName("Label1");
+  question->setGeometry(76, 16, 240, 20);
+  ownChoice = new QRadioButton("「自分」の画像で使う", this);
+  ownChoice->setObjectName("rb1");
+  ownChoice->setGeometry(86, 44, 230, 22);
+  opponentChoice = new QRadioButton("「相手」の画像で使う", this);
+  opponentChoice->setObjectName("rb2");
+  opponentChoice->setGeometry(86, 70, 230, 22);
+  neitherChoice = new QRadioButton("使わない", this);
+  neitherChoice->setObjectName("rb3");
+  neitherChoice->setGeometry(86, 96, 230, 22);
+  ownChoice->setChecked(true);
   btOK = new QPushButton("OK", this);
   btOK->setObjectName("btOK");
   btOK->setToolTip("このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Esc>");
   btOK->setGeometry(125, 136, 80, 28);
   btOK->setDefault(true);
   connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-  for (QWidget* w : {static_cast<QWidget*>(rb1), static_cast<QWidget*>(rb2), static_cast<QWidget*>(rb3),
-                     static_cast<QWidget*>(btOK)})
+  for (QWidget* w : {static_cast<QWidget*>(ownChoice), static_cast<QWidget*>(opponentChoice),
+                     static_cast<QWidget*>(neitherChoice), static_cast<QWidget*>(btOK)})
     w->installEventFilter(this);
 }
 
 TeamPictureChoiceDialog::Choice TeamPictureChoiceDialog::Chosen() const {
-  if (rb1->isChecked()) return Choice::Own;
-  if (rb2->isChecked()) return Choice::Opponent;
+  if (ownChoice->isChecked()) return Choice::Own;
+  if (opponentChoice->isChecked()) return Choice::Opponent;
   return Choice::None;
 }
 

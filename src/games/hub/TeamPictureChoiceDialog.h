@@ -20,11 +20,11 @@ class TeamPictureChoiceDialog : public QDialog {
   enum class Choice { Own, Opponent, None };
   Choice Chosen() const;
 
-  QLabel* Image1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QRadioButton* rb1 = nullptr;
-  QRadioButton* rb2 = nullptr;
-  QRadioButton* rb3 = nullptr;
+  QLabel* toolIcon = nullptr;
+  QLabel* question = nullptr;
+  QRadioButton* ownChoice = nullptr;
+  QRadioButton* opponentChoice = nullptr;
+  QRadioButton* neitherChoice = nullptr;
   QPushButton* btOK = nullptr;
 
  protected:

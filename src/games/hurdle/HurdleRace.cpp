@@ -86,7 +86,8 @@ void HurdleRace::SetAuto(bool on) {
 void HurdleRace::EndOpening() {
   hub_.ManualPlay = AutoPlay ? 0 : 1;
   hub_.OptionIndex = static_cast<std::uint8_t>(std::clamp(OptionIndex, 0, 7));
-  if (StartContestGame(hub_, records_, static_cast<int>(GameKind::Hur)) && onContestStart) onContestStart();
+  if (StartContestGame(hub_, records_, static_cast<int>(GameKind::Hurdles)) && onContestStart)
+    onContestStart();
   TickCount = 0;
 }
 
@@ -338,7 +339,7 @@ std::string HurdleRace::FinalDigits() {
 }
 
 int HurdleRace::ResultCode() const {
-  return GameResultCode(GameModeBits(hub_), Result == 0, static_cast<int>(GameKind::Hur));
+  return GameResultCode(GameModeBits(hub_), Result == 0, static_cast<int>(GameKind::Hurdles));
 }
 
 }  // namespace pm::games

@@ -92,8 +92,8 @@ void HurdleWindow::StartGame() {
   cobHurMax->setProperty("Tag", cobHurMax->currentIndex());
   imlA_ = RunnerFrames(sheets_[0], model_->MyPlayerIndex);
   imlB_ = RunnerFrames(sheets_[1], model_->OpponentPlayerIndex);
-  hub_.WinMes().MyPlayerIndex = model_->MyPlayerIndex;
-  hub_.WinMes().OpponentPlayerIndex = model_->OpponentPlayerIndex;
+  hub_.ResultWindow().MyPlayerIndex = model_->MyPlayerIndex;
+  hub_.ResultWindow().OpponentPlayerIndex = model_->OpponentPlayerIndex;
 }
 
 QuickTick HurdleWindow::TickGame() {
@@ -227,7 +227,7 @@ void HurdleWindow::DrawScene() {
 }
 
 void RegisterHurdleRace() {
-  RegisterGameWindow(static_cast<int>(GameKind::Hur),
+  RegisterGameWindow(static_cast<int>(GameKind::Hurdles),
                      [](GameHubWindow& hub, const GamePreset& preset, GameReadBack& readBack) {
                        auto window = std::make_unique<HurdleWindow>(hub);
                        window->setWindowTitle(QString::fromStdString(preset.caption));

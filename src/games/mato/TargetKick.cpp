@@ -202,7 +202,8 @@ bool TargetKick::AutoKick(int side) {
 void TargetKick::EndOpening() {
   hub_.ManualPlay = AutoPlay ? 0 : 1;
   hub_.OptionIndex = static_cast<std::uint8_t>(std::clamp(OptionIndex, 0, 7));
-  if (StartContestGame(hub_, records_, static_cast<int>(GameKind::Mato)) && onContestStart) onContestStart();
+  if (StartContestGame(hub_, records_, static_cast<int>(GameKind::TargetKick)) && onContestStart)
+    onContestStart();
   TickCount = 0;
 }
 
@@ -363,7 +364,7 @@ std::string TargetKick::MatoResultDigits(int side) const {
 }
 
 int TargetKick::ResultCode() const {
-  return GameResultCode(GameModeBits(hub_), Result == 0, static_cast<int>(GameKind::Mato));
+  return GameResultCode(GameModeBits(hub_), Result == 0, static_cast<int>(GameKind::TargetKick));
 }
 
 }  // namespace pm::games

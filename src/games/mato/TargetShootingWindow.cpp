@@ -82,8 +82,8 @@ void TargetShootingWindow::StartGame() {
   const auto opp = frames(sheets_[1], model_->OpponentPlayerIndex);
   imlA_ = {own[0], own[1], own[2], own[3]};
   imlB_ = {opp[2], opp[3], opp[0], opp[1]};
-  hub_.WinMes().MyPlayerIndex = model_->MyPlayerIndex;
-  hub_.WinMes().OpponentPlayerIndex = model_->OpponentPlayerIndex;
+  hub_.ResultWindow().MyPlayerIndex = model_->MyPlayerIndex;
+  hub_.ResultWindow().OpponentPlayerIndex = model_->OpponentPlayerIndex;
 }
 
 QuickTick TargetShootingWindow::TickGame() {
@@ -229,7 +229,7 @@ void TargetShootingWindow::DrawScene() {
 }
 
 void RegisterTargetKick() {
-  RegisterGameWindow(static_cast<int>(GameKind::Mato),
+  RegisterGameWindow(static_cast<int>(GameKind::TargetKick),
                      [](GameHubWindow& hub, const GamePreset& preset, GameReadBack& readBack) {
                        auto window = std::make_unique<TargetShootingWindow>(hub);
                        window->setWindowTitle(QString::fromStdString(preset.caption));

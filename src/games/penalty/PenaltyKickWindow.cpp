@@ -116,8 +116,8 @@ void PenaltyKickWindow::showEvent(QShowEvent* event) {
   model_->Show();
   PreparePKSprites();
   if (!model_->Options().oneKick) {
-    hub_.WinMes().MyPlayerIndex = model_->MyPlayerIndex;
-    hub_.WinMes().OpponentPlayerIndex = model_->OpponentPlayerIndex;
+    hub_.ResultWindow().MyPlayerIndex = model_->MyPlayerIndex;
+    hub_.ResultWindow().OpponentPlayerIndex = model_->OpponentPlayerIndex;
   }
   CenterAboveTaskbar(*this);
   if (!model_->Options().oneKick) {

@@ -237,7 +237,8 @@ void FootRace::KeyPick(int sign) {
 
 void FootRace::EndOpening() {
   hub_.OptionIndex = static_cast<std::uint8_t>(std::clamp(OptionIndex, 0, 7));
-  if (StartContestGame(hub_, records_, static_cast<int>(GameKind::Run)) && onContestStart) onContestStart();
+  if (StartContestGame(hub_, records_, static_cast<int>(GameKind::FootRace)) && onContestStart)
+    onContestStart();
   for (auto& lap : DashGrid)
     for (auto& marker : lap) {
       const bool one = draws_.GameRandom(2) == 1;
@@ -344,7 +345,7 @@ std::string FootRace::RunResultDigits(int side) {
 }
 
 int FootRace::ResultCode() const {
-  return GameResultCode(GameModeBits(hub_), Result == 0, static_cast<int>(GameKind::Run));
+  return GameResultCode(GameModeBits(hub_), Result == 0, static_cast<int>(GameKind::FootRace));
 }
 
 std::string FootRace::LapText(int side) const {

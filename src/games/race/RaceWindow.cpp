@@ -77,8 +77,8 @@ void RaceWindow::StartGame() {
 void RaceWindow::PrepareRunSprites() {
   imlA_ = RunnerFrames(sheets_[0], model_->MyPlayerIndex);
   imlB_ = RunnerFrames(sheets_[1], model_->OpponentPlayerIndex);
-  hub_.WinMes().MyPlayerIndex = model_->MyPlayerIndex;
-  hub_.WinMes().OpponentPlayerIndex = model_->OpponentPlayerIndex;
+  hub_.ResultWindow().MyPlayerIndex = model_->MyPlayerIndex;
+  hub_.ResultWindow().OpponentPlayerIndex = model_->OpponentPlayerIndex;
 }
 
 QuickTick RaceWindow::TickGame() {
@@ -246,7 +246,7 @@ void RaceWindow::DrawScene() {
 }
 
 void RegisterFootRace() {
-  RegisterGameWindow(static_cast<int>(GameKind::Run),
+  RegisterGameWindow(static_cast<int>(GameKind::FootRace),
                      [](GameHubWindow& hub, const GamePreset& preset, GameReadBack&) {
                        auto window = std::make_unique<RaceWindow>(hub);
                        window->setWindowTitle(QString::fromStdString(preset.caption));

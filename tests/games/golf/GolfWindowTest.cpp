@@ -33,7 +33,7 @@ struct GolfWindowFixture {
     hub.Hub.MatchLabel = "リーグ戦";
   }
   void CloseResultWindow() {
-    GameResultWindow& win = hub.WinMes();
+    GameResultWindow& win = hub.ResultWindow();
     WhenReady(
         &win, [&win] { return win.isVisible(); }, [&win] { QTest::mouseClick(win.btClose, Qt::LeftButton); });
   }

@@ -40,7 +40,7 @@ struct KakureWindowFixture {
     }
   }
   void CloseResultWindow() {
-    GameResultWindow& win = hub.WinMes();
+    GameResultWindow& win = hub.ResultWindow();
     WhenReady(
         &win, [&win] { return win.isVisible(); },
         [this, &win] {

@@ -70,16 +70,16 @@ class StubGames : public LongGameWindow {
     if (r == '-') return GameModal::Cancel;
     if (!manual) hub.Hub.ManualPlay = 0;
     hub.Hub.ResultDigits = DigitsFields({r == 'W' ? 1 : 0, 5});
-    GameResultWindow& win = hub.WinMes();
+    GameResultWindow& win = hub.ResultWindow();
     WhenReady(
         &win, [&win] { return win.isVisible(); },
         [this, &hub, &win] {
           shown.push_back({win.ShownKind, win.Outcome, win.Headline, win.Subline,
-                           win.windowTitle().toStdString(), hub.tmAutoClose->isActive(), win.HeadlineY(),
+                           win.windowTitle().toStdString(), hub.autoCloseTimer->isActive(), win.HeadlineY(),
                            win.LinkText()});
           if (inResultWindow) inResultWindow(win);
-          if (hub.tmAutoClose->isActive())
-            hub.tmAutoCloseTimer();
+          if (hub.autoCloseTimer->isActive())
+            hub.CloseResultAutomatically();
           else
             QTest::mouseClick(win.btClose, Qt::LeftButton);
         });
@@ -122,9 +122,9 @@ TEST(GameHubWindow, ClosingWithoutAGameGivesTwoAndRecordsNothing) {
     GameHubAnswer a = f.RunWith(League(), [&] {
       EXPECT_EQ(f.hub.windowTitle(), "ゲーム対決 ～ 本日1回目です。（最大3回まで）");
       if (key)
-        QTest::keyClick(f.hub.cb1, static_cast<Qt::Key>(key));
+        QTest::keyClick(f.hub.bgmPauseBox, static_cast<Qt::Key>(key));
       else
-        QTest::mouseClick(f.hub.btClose, Qt::LeftButton);
+        QTest::mouseClick(f.hub.closeButton, Qt::LeftButton);
     });
     EXPECT_EQ(a.ResultCode, 2) << key;
     EXPECT_TRUE(f.host.records.results.empty());
@@ -163,8 +163,8 @@ TEST(GameHubWindow, AGameWithoutAWindowLeavesTheHubWithTwo) {
 TEST(GameHubWindow, BestOfThreeWinLossWin) {
   StubGames games("WLW");
   HubFixture f;
-  GameHubAnswer a =
-      f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::Kongou3), Qt::LeftButton); });
+  GameHubAnswer a = f.RunWith(
+      League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::BestOfThree), Qt::LeftButton); });
   ASSERT_EQ(games.shown.size(), 3u);
   EXPECT_TRUE(games.shown[0].autoCloseRunning);
   EXPECT_TRUE(games.shown[1].autoCloseRunning);
@@ -192,7 +192,7 @@ TEST(GameHubWindow, BestOfThreeEndsAfterTwoWinsAndPlaysWhateverIsEnabled) {
   HubFixture f;
   // Tournament set: every single game but best of three... yet a match
   // started anyway plays quick games regardless of the bits.
-  GameHubAnswer a = f.RunWith(League(0, 0x100), [&] { f.hub.bbKongou3Click(); });
+  GameHubAnswer a = f.RunWith(League(0, 0x100), [&] { f.hub.PlayBestOfThree(); });
   EXPECT_EQ(games.shown.size(), 2u);
   EXPECT_EQ(f.hub.PlayedKinds.size(), 2u);
   EXPECT_EQ(a.ResultCode, 0x2009);
@@ -202,36 +202,38 @@ TEST(GameHubWindow, BestOfThreeEndsAfterTwoWinsAndPlaysWhateverIsEnabled) {
 TEST(GameHubWindow, EnabledGames255DisablesBestOfThreeUnderTheStopPicture) {
   HubFixture f;
   f.RunWith(League(0, 255), [&] {
-    for (QPushButton* b :
-         {f.hub.GameButton(GameKind::PK), f.hub.GameButton(GameKind::Kakure), f.hub.GameButton(GameKind::Run),
-          f.hub.GameButton(GameKind::Golf), f.hub.GameButton(GameKind::Mato), f.hub.GameButton(GameKind::Hur),
-          f.hub.GameButton(GameKind::BaseBall), f.hub.GameButton(GameKind::Soccer)})
+    for (QPushButton* b : {f.hub.GameButton(GameKind::PK), f.hub.GameButton(GameKind::HideAndSeek),
+                           f.hub.GameButton(GameKind::FootRace), f.hub.GameButton(GameKind::Golf),
+                           f.hub.GameButton(GameKind::TargetKick), f.hub.GameButton(GameKind::Hurdles),
+                           f.hub.GameButton(GameKind::BaseBall), f.hub.GameButton(GameKind::Soccer)})
       EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_FALSE(f.hub.GameButton(GameKind::Kongou3)->isEnabled());
+    EXPECT_FALSE(f.hub.GameButton(GameKind::BestOfThree)->isEnabled());
     EXPECT_EQ(f.hub.GamePicture(GameKind::PK)->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
               GameButtonPicture(1));
-    EXPECT_NE(f.hub.GamePicture(GameKind::Kongou3)->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              GameButtonPicture(9));
-    f.hub.btCloseClick();
+    EXPECT_NE(
+        f.hub.GamePicture(GameKind::BestOfThree)->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+        GameButtonPicture(9));
+    f.hub.CloseWithoutGame();
   });
   f.RunWith(League(0, 511), [&] {
-    EXPECT_TRUE(f.hub.GameButton(GameKind::Kongou3)->isEnabled());
-    EXPECT_EQ(f.hub.GamePicture(GameKind::Kongou3)->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              GameButtonPicture(9));
-    f.hub.btCloseClick();
+    EXPECT_TRUE(f.hub.GameButton(GameKind::BestOfThree)->isEnabled());
+    EXPECT_EQ(
+        f.hub.GamePicture(GameKind::BestOfThree)->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+        GameButtonPicture(9));
+    f.hub.CloseWithoutGame();
   });
 }
 
 TEST(GameHubWindow, NoEffectSoundsChecksNoCheers) {
   HubFixture f;
   GameHubAnswer a = f.RunWith(League(), [&] {
-    QTest::mouseClick(f.hub.cb2, Qt::LeftButton);
-    EXPECT_TRUE(f.hub.cb2->isChecked());
-    EXPECT_TRUE(f.hub.cb3->isChecked());
-    QTest::mouseClick(f.hub.cb2, Qt::LeftButton);
-    EXPECT_FALSE(f.hub.cb2->isChecked());
-    EXPECT_TRUE(f.hub.cb3->isChecked());
-    f.hub.btCloseClick();
+    QTest::mouseClick(f.hub.noEffectsBox, Qt::LeftButton);
+    EXPECT_TRUE(f.hub.noEffectsBox->isChecked());
+    EXPECT_TRUE(f.hub.noCheersBox->isChecked());
+    QTest::mouseClick(f.hub.noEffectsBox, Qt::LeftButton);
+    EXPECT_FALSE(f.hub.noEffectsBox->isChecked());
+    EXPECT_TRUE(f.hub.noCheersBox->isChecked());
+    f.hub.CloseWithoutGame();
   });
   EXPECT_EQ(a.OptionBits, kOptionNoCheers);
 }
@@ -241,7 +243,8 @@ TEST(GameHubWindow, OpenSettingsInASingleGameButNotInAnAutomaticMatch) {
   {
     StubGames games("W");
     HubFixture f;
-    f.RunWith(League(options), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::Run), Qt::LeftButton); });
+    f.RunWith(League(options),
+              [&] { QTest::mouseClick(f.hub.GameButton(GameKind::FootRace), Qt::LeftButton); });
     ASSERT_EQ(games.presets.size(), 1u);
     EXPECT_TRUE(games.presets[0].openSettingsAtStart);
     EXPECT_TRUE(games.presets[0].autoPlay);
@@ -252,7 +255,7 @@ TEST(GameHubWindow, OpenSettingsInASingleGameButNotInAnAutomaticMatch) {
     StubGames games("WW");
     HubFixture f;
     f.RunWith(League(options),
-              [&] { QTest::mouseClick(f.hub.GameButton(GameKind::Kongou3), Qt::LeftButton); });
+              [&] { QTest::mouseClick(f.hub.GameButton(GameKind::BestOfThree), Qt::LeftButton); });
     ASSERT_EQ(games.presets.size(), 2u);
     for (const GamePreset& p : games.presets)
       if (p.kind != 1 && p.kind != 2) EXPECT_FALSE(p.openSettingsAtStart) << p.kind;
@@ -275,7 +278,7 @@ TEST(GameHubWindow, TheAutomaticChoiceOfAGameComesBack) {
   HubFixture f;
   GameHubAnswer a =
       f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::Golf), Qt::LeftButton); });
-  EXPECT_TRUE(f.hub.cbAuto->isChecked());
+  EXPECT_TRUE(f.hub.autoPlayBox->isChecked());
   EXPECT_EQ(a.OptionBits, kOptionAuto);
   EXPECT_EQ(a.ResultCode, 0x1004);
   // The penalty kick has no automatic box to read back.
@@ -290,14 +293,14 @@ TEST(GameResultWindow, ASingleLostGame) {
   StubGames games("L");
   QImage first, second;
   games.inResultWindow = [&](GameResultWindow& win) {
-    win.Timer1Timer();
+    win.AnimationTick();
     first = win.Scene().copy();
-    win.Timer1Timer();
+    win.AnimationTick();
     second = win.Scene().copy();
   };
   HubFixture f;
   f.hub.Hub.MyPicturePath = "";
-  f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::Run), Qt::LeftButton); });
+  f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::FootRace), Qt::LeftButton); });
   ASSERT_EQ(games.shown.size(), 1u);
   EXPECT_EQ(games.shown[0].headline, "負けました...");
   EXPECT_EQ(games.shown[0].subline, "");
@@ -327,12 +330,12 @@ TEST(GameResultWindow, LinksAfterBaseballAndSoccer) {
     games.inResultWindow = [&](GameResultWindow& win) {
       if (win.LinkText().empty()) return;
       const QPoint at = win.LinkRect().center();
-      QTest::mouseMove(win.imOmote, at);
-      QMouseEvent move(QEvent::MouseMove, at, win.imOmote->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+      QTest::mouseMove(win.scenePanel, at);
+      QMouseEvent move(QEvent::MouseMove, at, win.scenePanel->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                        Qt::NoModifier);
-      QApplication::sendEvent(win.imOmote, &move);
+      QApplication::sendEvent(win.scenePanel, &move);
       EXPECT_TRUE(win.LinkHot());
-      QTest::mouseClick(win.imOmote, Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseClick(win.scenePanel, Qt::LeftButton, Qt::NoModifier, at);
     };
     HubFixture f;
     f.RunWith(League(), [&] { QTest::mouseClick(f.hub.findChild<QPushButton*>(c.button), Qt::LeftButton); });
@@ -347,7 +350,7 @@ TEST(GameResultWindow, ASocketErrorOfTheRecordsStopsTheAnimation) {
   for (RecordAnswer answer : {RecordAnswer::Done, RecordAnswer::SocketError}) {
     StubGames games("W");
     bool running = false;
-    games.inResultWindow = [&](GameResultWindow& win) { running = win.Timer1->isActive(); };
+    games.inResultWindow = [&](GameResultWindow& win) { running = win.animationTimer->isActive(); };
     HubFixture f;
     f.host.records.answer = answer;
     f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::PK), Qt::LeftButton); });
@@ -361,7 +364,7 @@ TEST(GameResultWindow, KeysCloseAndTheTickCountStays) {
   int closedBy = 0;
   games.inResultWindow = [&](GameResultWindow& win) {
     if (ticks < 0) {
-      win.Timer1Timer();
+      win.AnimationTick();
       ticks = win.TickCount();
     } else {
       EXPECT_EQ(win.TickCount(), ticks) << "the tick count is kept between showings";
@@ -371,7 +374,7 @@ TEST(GameResultWindow, KeysCloseAndTheTickCountStays) {
   // The hub and its result window live on from one duel to the next.
   HubFixture f;
   f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::PK), Qt::LeftButton); });
-  f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::Mato), Qt::LeftButton); });
+  f.RunWith(League(), [&] { QTest::mouseClick(f.hub.GameButton(GameKind::TargetKick), Qt::LeftButton); });
   EXPECT_EQ(games.shown.size(), 2u);
 }
 
@@ -379,20 +382,20 @@ TEST(GameHubWindow, KeysOfTheHub) {
   HubFixture f;
   f.host.bgm = BgmPlayerState::Playing;
   f.RunWith(League(kOptionBgmPause), [&] {
-    QTest::keyClick(f.hub.edMyPic, Qt::Key_F5, Qt::ShiftModifier);
-    QTest::keyClick(f.hub.edMyPic, Qt::Key_F6, Qt::ShiftModifier);
+    QTest::keyClick(f.hub.ownPictureEdit, Qt::Key_F5, Qt::ShiftModifier);
+    QTest::keyClick(f.hub.ownPictureEdit, Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(f.host.volumeKeys, 2);
-    QTest::keyClick(f.hub.btMyPic, Qt::Key_F1);
+    QTest::keyClick(f.hub.ownPictureButton, Qt::Key_F1);
     EXPECT_EQ(f.host.helps, 1);
     // Shift+F2 flips "BGM一時停止": off resumes nothing that plays, on pauses.
-    QTest::keyClick(f.hub.btMyPic, Qt::Key_F2, Qt::ShiftModifier);
-    EXPECT_FALSE(f.hub.cb1->isChecked());
+    QTest::keyClick(f.hub.ownPictureButton, Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_FALSE(f.hub.bgmPauseBox->isChecked());
     EXPECT_EQ(f.host.bgm, BgmPlayerState::Playing);
-    QTest::keyClick(f.hub.btMyPic, Qt::Key_F2, Qt::ShiftModifier);
-    EXPECT_TRUE(f.hub.cb1->isChecked());
+    QTest::keyClick(f.hub.ownPictureButton, Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_TRUE(f.hub.bgmPauseBox->isChecked());
     EXPECT_EQ(f.host.bgm, BgmPlayerState::Paused);
     EXPECT_GT(f.host.keyUps, 0);
-    QTest::keyClick(f.hub.btMyPic, Qt::Key_Escape);
+    QTest::keyClick(f.hub.ownPictureButton, Qt::Key_Escape);
   });
   // Closing the hub lets a paused BGM play on.
   EXPECT_EQ(f.host.bgm, BgmPlayerState::Playing);
@@ -427,13 +430,13 @@ TEST(GameHubWindow, TeamPictureChoice) {
   request.MyPicturePath = "/data/own.bmp";
   request.OpponentPicturePath = "/data/opp.bmp";
   GameHubAnswer a = f.RunWith(request, [&] {
-    EXPECT_EQ(f.hub.edMyPic->text(), "own.bmp");
-    QTest::mouseClick(f.hub.btMyPic, Qt::LeftButton);
-    QTest::mouseClick(f.hub.btAitePic, Qt::LeftButton);
-    QTest::mouseClick(f.hub.btAitePic, Qt::LeftButton);  // cancelled
-    EXPECT_EQ(f.hub.edMyPic->text(), "mypic.bmp");
-    EXPECT_EQ(f.hub.edAitePic->text(), "MYPIC.jpg");
-    f.hub.btCloseClick();
+    EXPECT_EQ(f.hub.ownPictureEdit->text(), "own.bmp");
+    QTest::mouseClick(f.hub.ownPictureButton, Qt::LeftButton);
+    QTest::mouseClick(f.hub.opponentPictureButton, Qt::LeftButton);
+    QTest::mouseClick(f.hub.opponentPictureButton, Qt::LeftButton);  // cancelled
+    EXPECT_EQ(f.hub.ownPictureEdit->text(), "mypic.bmp");
+    EXPECT_EQ(f.hub.opponentPictureEdit->text(), "MYPIC.jpg");
+    f.hub.CloseWithoutGame();
   });
   EXPECT_EQ(a.MyPicturePath, "/pics/mypic.bmp");
   EXPECT_EQ(a.OpponentPicturePath, "/pics/MYPIC.jpg");

@@ -37,7 +37,7 @@ HubPlay PlayOnceThroughTheHub(RecordingHost& host, int kind, const std::function
         GameWindow* g = shownGame();
         play.seen = true;
         check(*g);
-        GameResultWindow& win = hub.WinMes();
+        GameResultWindow& win = hub.ResultWindow();
         WhenReady(
             &win, [&win] { return win.isVisible(); }, [&win] { win.close(); });
         g->close();

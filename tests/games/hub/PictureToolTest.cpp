@@ -82,10 +82,10 @@ struct ToolFixture {
     hub.PictureToolPath = Tool(dir, "tool", script);
     hub.Hub.MyPicturePath = "/data/own.bmp";
     hub.Hub.OpponentPicturePath = "/data/opp.bmp";
-    TeamPictureChoiceDialog& q = *hub.JusinFNSelect;
+    TeamPictureChoiceDialog& q = *hub.pictureChoice;
     WhenReady(
         &hub, [&q] { return q.isVisible(); }, [&] { answer(q); });
-    hub.bbPlayerClick();
+    hub.MakePictureWithTool();
   }
 };
 }  // namespace
@@ -97,26 +97,26 @@ TEST(PictureTool, TheQuestionSetsTheChosenSide) {
           [](TeamPictureChoiceDialog& q) { QTest::mouseClick(q.btOK, Qt::LeftButton); });
     EXPECT_EQ(f.hub.Hub.MyPicturePath, "/pics/team.jpg");
     EXPECT_EQ(f.hub.Hub.OpponentPicturePath, "/data/opp.bmp");
-    EXPECT_EQ(f.hub.edMyPic->text(), "team.jpg");
+    EXPECT_EQ(f.hub.ownPictureEdit->text(), "team.jpg");
   }
   {
     // Esc accepts the chosen option: the opponent's picture.
     ToolFixture f;
     f.Run("printf '/pics/team\\000'", [](TeamPictureChoiceDialog& q) {
-      q.rb2->setChecked(true);
-      QTest::keyClick(q.rb2, Qt::Key_Escape);
+      q.opponentChoice->setChecked(true);
+      QTest::keyClick(q.opponentChoice, Qt::Key_Escape);
     });
     EXPECT_EQ(f.hub.Hub.OpponentPicturePath, "/pics/team.bmp");
     EXPECT_EQ(f.hub.Hub.MyPicturePath, "/data/own.bmp");
     // The dialog keeps its choice for the next time.
-    EXPECT_TRUE(f.hub.JusinFNSelect->rb2->isChecked());
+    EXPECT_TRUE(f.hub.pictureChoice->opponentChoice->isChecked());
   }
   {
     // The close box cancels; "使わない" changes nothing either.
     ToolFixture f;
     f.Run("printf '/pics/x\\000'", [](TeamPictureChoiceDialog& q) { q.close(); });
     f.Run("printf '/pics/y\\000'", [](TeamPictureChoiceDialog& q) {
-      q.rb3->setChecked(true);
+      q.neitherChoice->setChecked(true);
       QTest::keyClick(&q, Qt::Key_F4);
     });
     EXPECT_EQ(f.hub.Hub.MyPicturePath, "/data/own.bmp");

@@ -33,7 +33,7 @@ struct PKFixture {
   }
   // Closes the result window once it shows.
   void CloseResultWindow() {
-    GameResultWindow& win = hub.WinMes();
+    GameResultWindow& win = hub.ResultWindow();
     WhenReady(
         &win, [&win] { return win.isVisible(); },
         [this, &win] {

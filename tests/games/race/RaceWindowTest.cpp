@@ -36,7 +36,7 @@ struct RunFixture {
     hub.Hub.MatchLabel = "リーグ戦";
   }
   void CloseResultWindow() {
-    GameResultWindow& win = hub.WinMes();
+    GameResultWindow& win = hub.ResultWindow();
     WhenReady(
         &win, [&win] { return win.isVisible(); },
         [this, &win] {

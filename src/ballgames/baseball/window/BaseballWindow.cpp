@@ -164,8 +164,8 @@ void BaseballWindow::SetUpTeamSprites() {
     game_->pairCount[static_cast<std::size_t>(t)] = std::max(1, static_cast<int>(count / 2));
     first[static_cast<std::size_t>(t)] = n > 0 ? order[0] : 0;
   }
-  hub_.WinMes().MyPlayerIndex = first[1];
-  hub_.WinMes().OpponentPlayerIndex = first[0];
+  hub_.ResultWindow().MyPlayerIndex = first[1];
+  hub_.ResultWindow().OpponentPlayerIndex = first[0];
 }
 
 void BaseballWindow::showEvent(QShowEvent* event) {

@@ -224,8 +224,8 @@ void SoccerWindow::LoadTeamPictures() {
     painter_.teamFrames[static_cast<std::size_t>(t)] = std::move(list);
     painter_.TeamFrameCount[static_cast<std::size_t>(t)] = f.frameCount;
   }
-  if (!figures_[0].order.empty()) hub_.WinMes().MyPlayerIndex = figures_[0].order[0];
-  if (!figures_[1].order.empty()) hub_.WinMes().OpponentPlayerIndex = figures_[1].order[0];
+  if (!figures_[0].order.empty()) hub_.ResultWindow().MyPlayerIndex = figures_[0].order[0];
+  if (!figures_[1].order.empty()) hub_.ResultWindow().OpponentPlayerIndex = figures_[1].order[0];
 }
 
 void SoccerWindow::showEvent(QShowEvent* event) {

@@ -39,7 +39,7 @@ struct BaseBallFixture {
     hub.Hub.MatchLabel = "リーグ戦";
   }
   void CloseResultWindows() {
-    GameResultWindow& win = hub.WinMes();
+    GameResultWindow& win = hub.ResultWindow();
     WhenReady(
         &win, [&win] { return win.isVisible(); },
         [this, &win] {

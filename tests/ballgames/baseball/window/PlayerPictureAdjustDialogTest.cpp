@@ -142,8 +142,8 @@ TEST(PlayerPictureAdjustDialog, EscKeepsTheGameAsItWasAndF4SavesAndMovesTheHands
   EXPECT_EQ(w.Game().hands.caughtBall.x, fielding.glove[0].x + 10);
   if (w.Game().fielding == 1) EXPECT_NE(w.Game().hands.caughtBall.x, before.caughtBall.x);
   WhenReady(
-      &hub.WinMes(), [&hub] { return hub.WinMes().isVisible(); },
-      [&hub] { QTest::mouseClick(hub.WinMes().btClose, Qt::LeftButton); });
+      &hub.ResultWindow(), [&hub] { return hub.ResultWindow().isVisible(); },
+      [&hub] { QTest::mouseClick(hub.ResultWindow().btClose, Qt::LeftButton); });
   w.close();
   pm::DataStore().MarkerCheckOff = false;
 }

@@ -49,7 +49,7 @@ struct ReplayFixture {
   ~ReplayFixture() { pm::DataStore().MarkerCheckOff = false; }
   QString Folder() const { return dir.path() + "/ゲームの選手画像/サッカー過去リプレイ"; }
   void CloseResultWindows() {
-    GameResultWindow& win = hub.WinMes();
+    GameResultWindow& win = hub.ResultWindow();
     WhenReady(
         &win, [&win] { return win.isVisible(); }, [&win] { QTest::mouseClick(win.btClose, Qt::LeftButton); });
   }

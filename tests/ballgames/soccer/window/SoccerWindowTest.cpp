@@ -46,7 +46,7 @@ struct SoccerFixture {
   QString ReplayFolder() const { return dir.path() + "/ゲームの選手画像/サッカー過去リプレイ"; }
   // Closes the result window each time it shows.
   void CloseResultWindows() {
-    GameResultWindow& win = hub.WinMes();
+    GameResultWindow& win = hub.ResultWindow();
     WhenReady(
         &win, [&win] { return win.isVisible(); },
         [this, &win] {
@@ -310,8 +310,8 @@ TEST(SoccerWindow, TeamPicturesUseTheWholeSheet) {
   EXPECT_EQ(w->Painter().TeamFrameCount[0], 14);
   EXPECT_EQ(w->Painter().teamFrames[0].size(), 28u);
   // The first figure of each team goes to the result window.
-  EXPECT_EQ(f.hub.WinMes().MyPlayerIndex, w->Figures()[0].order[0]);
-  EXPECT_EQ(f.hub.WinMes().OpponentPlayerIndex, w->Figures()[1].order[0]);
+  EXPECT_EQ(f.hub.ResultWindow().MyPlayerIndex, w->Figures()[0].order[0]);
+  EXPECT_EQ(f.hub.ResultWindow().OpponentPlayerIndex, w->Figures()[1].order[0]);
   // Frame 2k of the list is figure order[k]'s first frame.
   const QImage& frame = w->Painter().teamFrames[0][2];
   EXPECT_EQ(qRed(frame.pixel(35, 35)), 2 * w->Figures()[0].order[1]);
