@@ -131,7 +131,7 @@ PELMORA_DEV_WINDOW("TFormRun", [](const std::string&) -> QWidget* {
   auto* run = new RaceWindow(*hub);
   run->setWindowTitle("リーグ戦 かけっこ対決");
   run->show();
-  run->Timer1->stop();
+  run->tickTimer->stop();
   run->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
   return run;
 });
@@ -155,7 +155,7 @@ PELMORA_DEV_WINDOW("TFormKakure", [](const std::string&) -> QWidget* {
   auto* game = new HideAndSeekWindow(*hub);
   game->setWindowTitle("リーグ戦 かくれんぼ対決");
   game->show();
-  game->Timer1->stop();
+  game->tickTimer->stop();
   game->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
   return game;
 });
@@ -171,7 +171,7 @@ PELMORA_DEV_WINDOW("TFormGolf", [](const std::string&) -> QWidget* {
   auto* golf = new GolfWindow(*hub);
   golf->setWindowTitle("リーグ戦 ゴルフ対決");
   golf->show();
-  golf->Timer1->stop();
+  golf->tickTimer->stop();
   golf->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
   return golf;
 });
@@ -187,7 +187,7 @@ PELMORA_DEV_WINDOW("TFormHur", [](const std::string&) -> QWidget* {
   auto* race = new HurdleWindow(*hub);
   race->setWindowTitle("リーグ戦 ハードル対決");
   race->show();
-  race->Timer1->stop();
+  race->tickTimer->stop();
   race->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
   return race;
 });
@@ -206,7 +206,7 @@ PELMORA_DEV_WINDOW("TFormMato", [](const std::string&) -> QWidget* {
   game->setWindowTitle("リーグ戦 まと当て対決");
   game->cbAuto->setChecked(true);
   game->show();
-  game->Timer1->stop();
+  game->tickTimer->stop();
   game->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
   return game;
 });

@@ -102,7 +102,7 @@ bool GolfGreen::StepBall(GolfBall& b, bool simulate, unsigned* hillsMet) {
   if (b.Speed <= 0 || b.State <= 0 || b.State >= 4) return false;
   const Shapes& shapes = CurrentShapes();
   int x = b.X, y = b.Y;
-  // 2. Slowing.
+  // Slowing.
   if (x >= 450) {
     b.Speed -= 4;
   } else if (y <= 16) {
@@ -118,11 +118,11 @@ bool GolfGreen::StepBall(GolfBall& b, bool simulate, unsigned* hillsMet) {
         b.State = kBallMissed;
     }
   }
-  // 3. The move.
+  // The move.
   const double oldXF = b.XF, oldYF = b.YF;
   b.XF += std::cos(b.Angle) * b.Speed;
   b.YF -= std::sin(b.Angle) * b.Speed;
-  // 4. A lip pulls the ball towards the cup.
+  // A lip pulls the ball towards the cup.
   const bool nearLip =
       x >= shapes.lipLeft && x <= shapes.lipRight && y >= shapes.lipTop && y <= shapes.lipBottom;
   for (int i = 0; nearLip && i < 8; ++i) {
@@ -133,7 +133,7 @@ bool GolfGreen::StepBall(GolfBall& b, bool simulate, unsigned* hillsMet) {
     b.Angle = std::atan2(oldYF - b.YF, b.XF - oldXF);
     break;
   }
-  // 5. Capture: the way to the new place in quarters.
+  // Capture: the way to the new place in quarters.
   if (InCapture(x, y) && b.State == kBallRolling) {
     const int rx = RoundHalfEven(b.XF), ry = RoundHalfEven(b.YF);
     const int x0 = x, y0 = y;
@@ -150,7 +150,7 @@ bool GolfGreen::StepBall(GolfBall& b, bool simulate, unsigned* hillsMet) {
       }
     }
   }
-  // 6. Hills push a rolling ball outwards; only the first hill holding it.
+  // Hills push a rolling ball outwards; only the first hill holding it.
   bool pushed = false;
   if (b.State == kBallRolling && !InCapture(x, y)) {
     for (int h = 0; h < 2; ++h) {
@@ -174,13 +174,13 @@ bool GolfGreen::StepBall(GolfBall& b, bool simulate, unsigned* hillsMet) {
       break;
     }
   }
-  // 7. A holed ball stays on the rim.
+  // A holed ball stays on the rim.
   if (b.State == kBallHoled && !InCup(RoundHalfEven(b.XF), RoundHalfEven(b.YF))) {
     const double a = std::atan2(CupY - b.YF, b.XF - CupX);
     b.XF = CupX + std::cos(a) * kGolfCupRadius;
     b.YF = CupY - std::sin(a) * kGolfCupRadius;
   }
-  // 8. The new place; the sides stop the ball.
+  // The new place; the sides stop the ball.
   b.X = RoundHalfEven(b.XF);
   b.Y = RoundHalfEven(b.YF);
   if (b.X < b.MinX || b.X > b.MaxX) {

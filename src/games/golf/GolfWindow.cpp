@@ -40,10 +40,10 @@ GolfWindow::GolfWindow(GameHubWindow& hub, QWidget* parent)
   setWindowTitle("ゴルフ対決");
   hub_.Draws().SetRandomBlock(50);
   // The scene is 560 pixels wide (the aims 0-560); the window shows 552.
-  imOmote->setGeometry(0, 0, kClientWidth, kGolfSceneHeight);
-  Label1 = new QLabel("ホール数", this);
-  Label1->setObjectName("Label1");
-  Label1->setGeometry(10, 590, 66, 20);
+  scenePanel->setGeometry(0, 0, kClientWidth, kGolfSceneHeight);
+  holesCaption = new QLabel("ホール数", this);
+  holesCaption->setObjectName("Label1");
+  holesCaption->setGeometry(10, 590, 66, 20);
   cobHoleNum = new QComboBox(this);
   cobHoleNum->setObjectName("cobHoleNum");
   cobHoleNum->addItems({"５Ｈ", "７Ｈ", "９Ｈ", "１１Ｈ", "１５Ｈ"});

@@ -25,7 +25,7 @@ class GolfWindow : public QuickGameWindow {
 
   GolfMatch& Model() { return *model_; }
 
-  QLabel* Label1 = nullptr;
+  QLabel* holesCaption = nullptr;
   QComboBox* cobHoleNum = nullptr;
   QCheckBox* cbAuto = nullptr;
 

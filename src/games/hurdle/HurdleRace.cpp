@@ -185,7 +185,7 @@ HurdleTickResult HurdleRace::Tick(bool listOpen) {
     return result;
   }
   ++TickCount;
-  // 2. The track scrolls; hurdles behind both runners are counted, those
+  // The track scrolls; hurdles behind both runners are counted, those
   // off the screen come back at the right while hurdles are left.
   if (TickCount > 60) {
     Scroll += 5;
@@ -213,7 +213,7 @@ HurdleTickResult HurdleRace::Tick(bool listOpen) {
       }
     }
   }
-  // 3. The player's runner by hand: a hurdle reaching it on the ground is
+  // The player's runner by hand: a hurdle reaching it on the ground is
   // knocked.
   if (!AutoPlay) {
     if (Own.Airborne > 0) {
@@ -229,10 +229,10 @@ HurdleTickResult HurdleRace::Tick(bool listOpen) {
       }
     }
   }
-  // 4. The runners by plan.
+  // The runners by plan.
   if (AutoPlay) PlanStep(0);
   PlanStep(1);
-  // 5. The race by ticks.
+  // The race by ticks.
   if (TickCount == 26 && effectSounds_) sounds_.Effect("PISTOL", SoundWay::Cut);
   if (TickCount >= 29) {
     if (PhotoCount >= 0) {

@@ -48,9 +48,9 @@ HurdleWindow::HurdleWindow(GameHubWindow& hub, QWidget* parent)
   setObjectName("TFormHur");
   setWindowTitle("ハードル対決");
   hub_.Draws().SetRandomBlock(10);
-  Label1 = new QLabel("ハードル数", this);
-  Label1->setObjectName("Label1");
-  Label1->setGeometry(9, 391, 85, 20);
+  hurdlesCaption = new QLabel("ハードル数", this);
+  hurdlesCaption->setObjectName("Label1");
+  hurdlesCaption->setGeometry(9, 391, 85, 20);
   cobHurMax = new QComboBox(this);
   cobHurMax->setObjectName("cobHurMax");
   cobHurMax->addItems({"６台", "８台", "１０台"});

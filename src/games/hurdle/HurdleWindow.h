@@ -25,7 +25,7 @@ class HurdleWindow : public QuickGameWindow {
 
   HurdleRace& Model() { return *model_; }
 
-  QLabel* Label1 = nullptr;
+  QLabel* hurdlesCaption = nullptr;
   QComboBox* cobHurMax = nullptr;
   QCheckBox* cbAuto = nullptr;
 

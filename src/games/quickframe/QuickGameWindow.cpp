@@ -28,14 +28,14 @@ QuickGameWindow::QuickGameWindow(GameHubWindow& hub, QSize client, QSize scene, 
   setFont(GameWindowFont("ＭＳ ゴシック", 12));
   scene_ = QImage(scene, QImage::Format_RGB32);
   scene_.fill(Qt::white);
-  imOmote = new ScenePaintBox(scene_, this);
-  imOmote->setObjectName("imOmote");
-  imOmote->setGeometry(QRect(QPoint(0, 0), scene));
-  imOmote->installEventFilter(this);
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
-  Timer1->setInterval(intervalMs);
-  connect(Timer1, &QTimer::timeout, this, &QuickGameWindow::Timer1Timer);
+  scenePanel = new ScenePaintBox(scene_, this);
+  scenePanel->setObjectName("imOmote");
+  scenePanel->setGeometry(QRect(QPoint(0, 0), scene));
+  scenePanel->installEventFilter(this);
+  tickTimer = new QTimer(this);
+  tickTimer->setObjectName("Timer1");
+  tickTimer->setInterval(intervalMs);
+  connect(tickTimer, &QTimer::timeout, this, &QuickGameWindow::Tick);
 }
 
 QuickGameWindow::~QuickGameWindow() = default;
@@ -79,7 +79,7 @@ void QuickGameWindow::showEvent(QShowEvent* event) {
   PlaceWindow();
   DrawScene();
   ShowScene();
-  Timer1->start();
+  tickTimer->start();
   if (openSettingsAtStart_ && optionList_) {
     optionList_->setFocus();
     optionList_->showPopup();
@@ -92,7 +92,7 @@ void QuickGameWindow::PlaceWindow() {
     move(s->geometry().left() + (s->geometry().width() - frameGeometry().width()) / 2, y());
 }
 
-void QuickGameWindow::ShowScene() { imOmote->update(); }
+void QuickGameWindow::ShowScene() { scenePanel->update(); }
 
 void QuickGameWindow::AppendContestCaption() {
   keptCaption_ += " ～ 全国大会対象試合";
@@ -101,22 +101,22 @@ void QuickGameWindow::AppendContestCaption() {
 
 void QuickGameWindow::Hold(int ms) {
   if (ms <= 0) return;
-  Timer1->stop();
+  tickTimer->stop();
   holding_ = true;
   QTimer::singleShot(ms, this, [this] {
     holding_ = false;
-    if (!paused_ && !reported_) Timer1->start();
+    if (!paused_ && !reported_) tickTimer->start();
   });
 }
 
-void QuickGameWindow::Timer1Timer() {
+void QuickGameWindow::Tick() {
   if (reported_) return;
   const QuickTick r = TickGame();
   if (r.ended) {
     EndGame();
     return;
   }
-  if (r.intervalMs > 0) Timer1->setInterval(r.intervalMs);
+  if (r.intervalMs > 0) tickTimer->setInterval(r.intervalMs);
   DrawScene();
   ShowScene();
   Hold(r.holdMs);
@@ -132,7 +132,7 @@ void QuickGameWindow::RunTicks(int n) {
 }
 
 void QuickGameWindow::EndGame() {
-  Timer1->stop();
+  tickTimer->stop();
   reported_ = true;
   const bool won = Won();
   hub_.Hub.ResultDigits = ResultDigits();
@@ -141,7 +141,7 @@ void QuickGameWindow::EndGame() {
 }
 
 void QuickGameWindow::closeEvent(QCloseEvent* event) {
-  Timer1->stop();
+  tickTimer->stop();
   if (!reported_) {
     // Leaving before the end is a loss unless the game was already won.
     reported_ = true;
@@ -160,11 +160,11 @@ void QuickGameWindow::closeEvent(QCloseEvent* event) {
 void QuickGameWindow::TogglePause() {
   paused_ = !paused_;
   if (paused_) {
-    Timer1->stop();
+    tickTimer->stop();
     setWindowTitle(keptCaption_ + "  ※Pause※");
   } else {
     setWindowTitle(keptCaption_);
-    if (!reported_ && !holding_) Timer1->start();
+    if (!reported_ && !holding_) tickTimer->start();
   }
 }
 
@@ -182,7 +182,7 @@ void QuickGameWindow::wheelEvent(QWheelEvent* event) { event->accept(); }
 bool QuickGameWindow::eventFilter(QObject* watched, QEvent* event) {
   // The wheel never changes the option list or anything else.
   if (event->type() == QEvent::Wheel) return true;
-  if (watched == imOmote) {
+  if (watched == scenePanel) {
     if (event->type() == QEvent::MouseButtonPress) {
       SceneMouseDown(static_cast<QMouseEvent*>(event));
       return true;

@@ -46,8 +46,8 @@ class QuickGameWindow : public QDialog {
   ~QuickGameWindow() override;
 
   const QImage& Scene() const { return scene_; }
-  // One tick of Timer1.
-  void Timer1Timer();
+  // One tick of tickTimer.
+  void Tick();
   // Runs n ticks at once without the holds and without ending (shots).
   void RunTicks(int n);
   // Paints the scene again from the game's present state.
@@ -61,8 +61,8 @@ class QuickGameWindow : public QDialog {
   // The option list is dropped down.
   bool OptionListOpen() const;
 
-  QWidget* imOmote = nullptr;
-  QTimer* Timer1 = nullptr;
+  QWidget* scenePanel = nullptr;
+  QTimer* tickTimer = nullptr;
 
  protected:
   // The game's part of the frame.

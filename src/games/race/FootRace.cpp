@@ -118,7 +118,7 @@ void FootRace::StepRunner(int side) {
   RaceRunner& r = Runner(side);
   const RaceRunner& other = Runner(1 - side);
   RaceStats& st = Stats[static_cast<std::size_t>(side)];
-  // 1. The marker of the present stretch.
+  // The marker of the present stretch.
   if (PassesMarker(r)) {
     if (side == 0 && !opening_.Opening && hub_.ManualPlay)
       hub_.ManualPlay = Choices[static_cast<std::size_t>(r.Segment)] != kNoChoice ? 1 : 0;
@@ -141,11 +141,11 @@ void FootRace::StepRunner(int side) {
       st.perfect = 0;
     }
   }
-  // 2. The speed of the stretch.
+  // The speed of the stretch.
   const bool dash = r.DashPattern[static_cast<std::size_t>(r.Segment)] == 1;
   r.Speed = dash ? 8 : 4;
   if (dash && !r.Lying() && effectSounds_) sounds_.Effect("KICK", SoundWay::IfFree);
-  // 3. Stumbles in the last three stretches while the race is open.
+  // Stumbles in the last three stretches while the race is open.
   if (Result == -1 && PhotoCount == -1 && r.Segment >= 13 && r.Segment <= 15) {
     if (r.FallTicks > 0) {
       r.Speed = 0;
@@ -167,7 +167,7 @@ void FootRace::StepRunner(int side) {
   r.Heading = way.heading;
   r.X += RoundHalfEven(way.cos * r.Speed);
   r.Y -= RoundHalfEven(way.sin * r.Speed);
-  // 6. Arrival at the corner, and the end of a lap.
+  // Arrival at the corner, and the end of a lap.
   r.ArrivalBox = {r.X - 8, r.Y - 8, r.X + 8, r.Y + 8};
   if (r.ArrivalBox.Contains(w.x, w.y)) {
     ++r.NextWaypoint;

@@ -113,7 +113,7 @@ class FootRace {
   // Showing: the runner sprites' characters, "OPENING", the runners, the
   // laps of `optionIndex`, the statistics.
   void Show(int optionIndex);
-  // One tick of Timer1; `listOpen`: the option list is dropped down.
+  // One tick of tickTimer; `listOpen`: the option list is dropped down.
   RaceTickResult Tick(bool listOpen = false);
 
   // The option during the opening; false (nothing changes) afterwards.

@@ -36,9 +36,9 @@ RaceWindow::RaceWindow(GameHubWindow& hub, QWidget* parent)
   setObjectName("TFormRun");
   setWindowTitle("かけっこ対決");
   hub_.Draws().SetRandomBlock(50);
-  Label1 = new QLabel("走る距離", this);
-  Label1->setObjectName("Label1");
-  Label1->setGeometry(8, 462, 70, 20);
+  distanceCaption = new QLabel("走る距離", this);
+  distanceCaption->setObjectName("Label1");
+  distanceCaption->setGeometry(8, 462, 70, 20);
   cobRun = new QComboBox(this);
   cobRun->setObjectName("cobRun");
   cobRun->addItems({"１周", "２周", "３周", "５周", "７周", "１０周"});

@@ -23,7 +23,7 @@ class RaceWindow : public QuickGameWindow {
 
   FootRace& Model() { return *model_; }
 
-  QLabel* Label1 = nullptr;
+  QLabel* distanceCaption = nullptr;
   QComboBox* cobRun = nullptr;
 
  protected:

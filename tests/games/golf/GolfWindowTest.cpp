@@ -40,7 +40,7 @@ struct GolfWindowFixture {
 };
 
 void EndOpening(GolfWindow& w) {
-  for (int t = 0; t < 200 && w.Model().Opening; ++t) w.Timer1Timer();
+  for (int t = 0; t < 200 && w.Model().Opening; ++t) w.Tick();
 }
 }  // namespace
 
@@ -89,16 +89,16 @@ TEST(GolfWindow, TheMouseAimsAndReleasesThePutt) {
   EndOpening(w);
   GolfMatch& m = w.Model();
   // Wait for the player's own turn.
-  for (int t = 0; t < 20000 && !m.PlayerMayAim(); ++t) w.Timer1Timer();
+  for (int t = 0; t < 20000 && !m.PlayerMayAim(); ++t) w.Tick();
   ASSERT_TRUE(m.PlayerMayAim());
-  QTest::mousePress(w.imOmote, Qt::LeftButton, {}, QPoint(250, 120));
+  QTest::mousePress(w.scenePanel, Qt::LeftButton, {}, QPoint(250, 120));
   EXPECT_TRUE(m.Aiming);
   EXPECT_EQ(m.AimX, 250);
-  QTest::mouseRelease(w.imOmote, Qt::LeftButton, {}, QPoint(260, 110));
+  QTest::mouseRelease(w.scenePanel, Qt::LeftButton, {}, QPoint(260, 110));
   EXPECT_FALSE(m.Aiming);
   EXPECT_EQ(m.AimX, 260);
   EXPECT_EQ(m.PuttCountdown, 10);
-  for (int t = 0; t < 10; ++t) w.Timer1Timer();
+  for (int t = 0; t < 10; ++t) w.Tick();
   EXPECT_EQ(m.PlayBall.State, kBallRolling);
   f.CloseResultWindow();
   w.close();

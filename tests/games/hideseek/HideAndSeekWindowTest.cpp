@@ -51,7 +51,7 @@ struct KakureWindowFixture {
 };
 
 void EndOpening(HideAndSeekWindow& w) {
-  for (int t = 0; t < 100 && w.Model().Opening; ++t) w.Timer1Timer();
+  for (int t = 0; t < 100 && w.Model().Opening; ++t) w.Tick();
 }
 
 bool AllOf(const QImage& scene, QRect r, QRgb colour) {
@@ -129,7 +129,7 @@ TEST(HideAndSeekWindow, AMissingSeekerSheetStillPlays) {
   EXPECT_FALSE(w.SeekerShown());
   EXPECT_FALSE(w.BirdsShown());
   f.CloseResultWindow();
-  for (int t = 0; t < 20000 && w.isVisible(); ++t) w.Timer1Timer();
+  for (int t = 0; t < 20000 && w.isVisible(); ++t) w.Tick();
   EXPECT_FALSE(w.isVisible());
   const int code = f.hub.Hub.ResultCode;
   EXPECT_TRUE((code & 0xF0FF) == 0x2002 || (code & 0xF0FF) == 0x1002) << std::hex << code;
@@ -168,7 +168,7 @@ TEST(HideAndSeekWindow, AClickOnAnOpenCoverPicksIt) {
   w.show();
   EndOpening(w);
   const KakureRect c = KakureCover(1);
-  QTest::mouseClick(w.imOmote, Qt::LeftButton, {}, QPoint(c.left + 5, c.top + 5));
+  QTest::mouseClick(w.scenePanel, Qt::LeftButton, {}, QPoint(c.left + 5, c.top + 5));
   EXPECT_EQ(w.Model().Actors[0].Place, 1);
   EXPECT_TRUE(w.Model().ManualThisRound);
   f.CloseResultWindow();

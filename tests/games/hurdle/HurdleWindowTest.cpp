@@ -51,7 +51,7 @@ TEST(HurdleWindow, TheHurdleCountIsLockedAndEnterJumps) {
   // A jump in the opening is taken against the first hurdle.
   QTest::keyClick(&w, Qt::Key_Return);
   EXPECT_EQ(w.Model().Ring[0].state[0], kHurdleGood);
-  for (int t = 0; t < 200 && w.Model().Opening(); ++t) w.Timer1Timer();
+  for (int t = 0; t < 200 && w.Model().Opening(); ++t) w.Tick();
   w.cobHurMax->setCurrentIndex(2);
   emit w.cobHurMax->activated(2);
   EXPECT_EQ(w.cobHurMax->currentIndex(), 0);
@@ -75,7 +75,7 @@ TEST(HurdleWindow, AnAutomaticRaceRunsToItsReport) {
   w.cbAuto->setChecked(true);
   w.show();
   f.CloseResultWindow();
-  for (int t = 0; t < 20000 && w.isVisible(); ++t) w.Timer1Timer();
+  for (int t = 0; t < 20000 && w.isVisible(); ++t) w.Tick();
   EXPECT_FALSE(w.isVisible());
   ASSERT_EQ(f.host.records.results.size(), 1u);
   EXPECT_EQ(DigitsFieldValue(f.host.records.results[0].digits, 4), 10);

@@ -48,9 +48,9 @@ TEST(TargetShootingWindow, TheWinningScoreIsLockedAndTheClickKicks) {
   w.cobWinPoint->setCurrentIndex(2);
   emit w.cobWinPoint->activated(2);
   EXPECT_EQ(w.Model().WinScore, 30);
-  QTest::mouseClick(w.imOmote, Qt::LeftButton, {}, QPoint(100, 300));
+  QTest::mouseClick(w.scenePanel, Qt::LeftButton, {}, QPoint(100, 300));
   EXPECT_EQ(w.Model().Ball(0, 0).State, kBallFlying) << "a kick in the opening is taken";
-  for (int t = 0; t < 200 && w.Model().Opening(); ++t) w.Timer1Timer();
+  for (int t = 0; t < 200 && w.Model().Opening(); ++t) w.Tick();
   w.cobWinPoint->setCurrentIndex(0);
   emit w.cobWinPoint->activated(0);
   EXPECT_EQ(w.cobWinPoint->currentIndex(), 2);
@@ -68,7 +68,7 @@ TEST(TargetShootingWindow, AnAutomaticGameRunsToItsReport) {
   w.cbAuto->setChecked(true);
   w.show();
   f.CloseResultWindow();
-  for (int t = 0; t < 50000 && w.isVisible(); ++t) w.Timer1Timer();
+  for (int t = 0; t < 50000 && w.isVisible(); ++t) w.Tick();
   EXPECT_FALSE(w.isVisible());
   ASSERT_EQ(f.host.records.results.size(), 1u);
   EXPECT_EQ(f.host.records.results[0].digits.size(), 120u);

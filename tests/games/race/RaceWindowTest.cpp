@@ -47,7 +47,7 @@ struct RunFixture {
 };
 
 void EndOpening(RaceWindow& run) {
-  for (int t = 0; t < 200 && run.Model().Opening(); ++t) run.Timer1Timer();
+  for (int t = 0; t < 200 && run.Model().Opening(); ++t) run.Tick();
 }
 }  // namespace
 
@@ -81,7 +81,7 @@ TEST(RaceWindow, TheOpenListKeepsTheOpeningGoing) {
   run.show();
   QTest::keyClick(&run, Qt::Key_F2);
   ASSERT_TRUE(run.OptionListOpen());
-  for (int t = 0; t < 120; ++t) run.Timer1Timer();
+  for (int t = 0; t < 120; ++t) run.Tick();
   EXPECT_TRUE(run.Model().Opening());
   // The arrows wrap round the open list.
   QWidget* view = run.cobRun->view();
@@ -91,7 +91,7 @@ TEST(RaceWindow, TheOpenListKeepsTheOpeningGoing) {
   QTest::keyClick(view, Qt::Key_Up);
   EXPECT_EQ(run.cobRun->view()->currentIndex().row(), 5);
   run.cobRun->hidePopup();
-  run.Timer1Timer();
+  run.Tick();
   EXPECT_FALSE(run.Model().Opening());
   f.CloseResultWindow();
   run.close();
@@ -104,10 +104,10 @@ TEST(RaceWindow, EscPausesWithTheCaptionAndTheKeysGoToTheHub) {
   run.show();
   QTest::keyClick(&run, Qt::Key_Escape);
   EXPECT_EQ(run.windowTitle(), "リーグ戦 かけっこ対決  ※Pause※");
-  EXPECT_FALSE(run.Timer1->isActive());
+  EXPECT_FALSE(run.tickTimer->isActive());
   QTest::keyClick(&run, Qt::Key_Escape);
   EXPECT_EQ(run.windowTitle(), "リーグ戦 かけっこ対決");
-  EXPECT_TRUE(run.Timer1->isActive());
+  EXPECT_TRUE(run.tickTimer->isActive());
   QTest::keyClick(&run, Qt::Key_F1);
   EXPECT_EQ(f.host.helps, 1);
   QTest::keyClick(&run, Qt::Key_F6, Qt::ShiftModifier);
@@ -124,9 +124,9 @@ TEST(RaceWindow, PicksByClickAndKey) {
   run.show();
   EndOpening(run);
   const RaceBox b = run.Model().Boxes[2 * 2 + 1];
-  QTest::mouseClick(run.imOmote, Qt::LeftButton, {}, QPoint(b.left + 3, b.top + 3));
+  QTest::mouseClick(run.scenePanel, Qt::LeftButton, {}, QPoint(b.left + 3, b.top + 3));
   EXPECT_EQ(run.Model().Choices[2], 1);
-  QTest::mouseClick(run.imOmote, Qt::RightButton, {},
+  QTest::mouseClick(run.scenePanel, Qt::RightButton, {},
                     QPoint(run.Model().Boxes[6].left + 3, run.Model().Boxes[6].top + 3));
   EXPECT_EQ(run.Model().Choices[3], kNoChoice);
   QTest::keyClick(&run, Qt::Key_1);
@@ -143,7 +143,7 @@ TEST(RaceWindow, ClosingDuringTheRaceIsALoss) {
   run.setWindowTitle("リーグ戦 かけっこ対決");
   run.show();
   EndOpening(run);
-  for (int t = 0; t < 60; ++t) run.Timer1Timer();
+  for (int t = 0; t < 60; ++t) run.Tick();
   f.CloseResultWindow();
   run.close();
   EXPECT_EQ(f.hub.Hub.ResultCode & 0xF0FF, 0x1003);
@@ -158,7 +158,7 @@ TEST(RaceWindow, ClosingDuringAWonCelebrationIsAWin) {
   RaceWindow run(f.hub);
   run.show();
   EndOpening(run);
-  for (int t = 0; t < 22; ++t) run.Timer1Timer();
+  for (int t = 0; t < 22; ++t) run.Tick();
   // Both runners just before the line on the last lap, the player ahead.
   FootRace& m = run.Model();
   m.Laps = 1;
@@ -172,10 +172,10 @@ TEST(RaceWindow, ClosingDuringAWonCelebrationIsAWin) {
   }
   m.Own.X = m.Own.Waypoints[0].x - 4;
   m.Opp.X = m.Opp.Waypoints[0].x - 30;
-  for (int t = 0; t < 4 && m.FinishCount < 0; ++t) run.Timer1Timer();
+  for (int t = 0; t < 4 && m.FinishCount < 0; ++t) run.Tick();
   ASSERT_EQ(m.Result, 0);
-  EXPECT_EQ(run.Timer1->interval(), 120);
-  run.Timer1Timer();
+  EXPECT_EQ(run.tickTimer->interval(), 120);
+  run.Tick();
   f.CloseResultWindow();
   run.close();
   EXPECT_EQ(f.hub.Hub.ResultCode & 0xF0FF, 0x2003);
@@ -187,11 +187,11 @@ TEST(RaceWindow, ThePhotoFinishShowsItsPicture) {
   RaceWindow run(f.hub);
   run.show();
   EndOpening(run);
-  for (int t = 0; t < 22; ++t) run.Timer1Timer();
+  for (int t = 0; t < 22; ++t) run.Tick();
   FootRace& m = run.Model();
   m.PhotoCount = 35;
   m.Own.LapsDone = m.Opp.LapsDone = m.Laps;
-  run.Timer1Timer();
+  run.Tick();
   ASSERT_EQ(m.PhotoCount, -999);
   const QImage photo =
       m.Result == 1 ? GamePictureOrResource("ASIMOTOBBMP") : GamePictureOrResource("ASIMOTOABMP");
