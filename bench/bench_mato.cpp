@@ -27,14 +27,14 @@ std::uint64_t PlayOneGame(std::uint32_t seed) {
   return hub.DrawCount;
 }
 
-void BM_MatoGame(benchmark::State& state) {
+void BM_TargetKickGame(benchmark::State& state) {
   std::uint32_t seed = 1;
   for (auto _ : state) benchmark::DoNotOptimize(PlayOneGame(seed++ % 64));
   state.counters["games"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_MatoDrawsOnly(benchmark::State& state) {
+void BM_TargetKickDrawsOnly(benchmark::State& state) {
   std::vector<std::uint64_t> counts;
   for (std::uint32_t s = 0; s < 64; ++s) counts.push_back(PlayOneGame(s));
   std::uint32_t seed = 1;
@@ -50,8 +50,8 @@ void BM_MatoDrawsOnly(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_MatoGame);
-BENCHMARK(BM_MatoDrawsOnly);
+BENCHMARK(BM_TargetKickGame);
+BENCHMARK(BM_TargetKickDrawsOnly);
 
 }  // namespace
 

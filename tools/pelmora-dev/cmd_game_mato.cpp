@@ -14,7 +14,7 @@
 namespace {
 using namespace pm::games;
 
-int RunMato(pmdev::Args& args) {
+int RunTargetKick(pmdev::Args& args) {
   if (!args.has("seed")) throw pmdev::UsageError("--seed is required");
   const std::uint32_t seed = pmdev::GameSeed(args);
   const long long points = args.getInt("points", 0);
@@ -30,7 +30,7 @@ int RunMato(pmdev::Args& args) {
   StandInGameRecords records;
   TargetKick game(draws, hub, sounds, &records, {9, 9}, pmdev::GameCharacters(args), true, true);
   game.onTarget = [&game](int i) {
-    const MatoTarget& t = game.Targets[static_cast<std::size_t>(i)];
+    const TargetKickTarget& t = game.Targets[static_cast<std::size_t>(i)];
     std::cout << "target tick=" << game.TickCount << " i=" << i << " kind=" << t.Kind << " speed=" << t.Speed
               << "\n";
   };
@@ -38,7 +38,7 @@ int RunMato(pmdev::Args& args) {
     std::cout << "kick tick=" << game.TickCount << " side=" << side << " ball=" << ball << "\n";
   };
   game.onHit = [&game](int side, int ball, int target) {
-    const MatoTarget& t = game.Targets[static_cast<std::size_t>(target)];
+    const TargetKickTarget& t = game.Targets[static_cast<std::size_t>(target)];
     std::cout << "hit tick=" << game.TickCount << " side=" << side << " ball=" << ball << " target=" << target
               << " kind=" << t.Kind << " x=" << t.X << "\n";
   };
@@ -55,9 +55,9 @@ int RunMato(pmdev::Args& args) {
   }
   char code[16];
   std::snprintf(code, sizeof code, "0x%04X", game.ResultCode() & 0xFFFF);
-  std::cout << "code=" << code << " digits=" << game.MatoResultDigits(0) << "\n";
+  std::cout << "code=" << code << " digits=" << game.TargetKickResultDigits(0) << "\n";
   return 0;
 }
 
-PELMORA_DEV_GAME_COMMAND("mato", "game mato --seed S [--points INDEX] [--auto] [--chara N]", RunMato);
+PELMORA_DEV_GAME_COMMAND("mato", "game mato --seed S [--points INDEX] [--auto] [--chara N]", RunTargetKick);
 }  // namespace

@@ -13,7 +13,7 @@ QImage Canvas(int w, int h) {
 }
 }  // namespace
 
-QImage MatoRingMark() {
+QImage TargetKickRingMark() {
   QImage img = Canvas(196, 77);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
@@ -28,7 +28,7 @@ QImage MatoRingMark() {
   return img;
 }
 
-QImage MatoTargetPicture(int kind) {
+QImage TargetKickTargetPicture(int kind) {
   QImage img = Canvas(65, 72);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
@@ -65,7 +65,7 @@ QImage MatoTargetPicture(int kind) {
   return img;
 }
 
-QImage MatoBallPicture(int side, int frame) {
+QImage TargetKickBallPicture(int side, int frame) {
   QImage img = Canvas(20, 20);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
@@ -91,7 +91,7 @@ QImage MatoBallPicture(int side, int frame) {
   return img;
 }
 
-QImage MatoFlower(int index) {
+QImage TargetKickFlower(int index) {
   const QSize size = index == 0 ? QSize(37, 47) : QSize(36, 44);
   QImage img = Canvas(size.width(), size.height());
   QPainter p(&img);

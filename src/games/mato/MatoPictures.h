@@ -6,9 +6,9 @@
 
 namespace pm::games {
 
-QImage MatoRingMark();
-QImage MatoTargetPicture(int kind);
-QImage MatoBallPicture(int side, int frame);
-QImage MatoFlower(int index);
+QImage TargetKickRingMark();
+QImage TargetKickTargetPicture(int kind);
+QImage TargetKickBallPicture(int side, int frame);
+QImage TargetKickFlower(int index);
 
 }  // namespace pm::games

@@ -17,7 +17,7 @@ int WinScoreOfOption(int index) {
   return index >= 0 && index < 3 ? scores[index] : 10;
 }
 
-int MatoDrawY(const MatoBall& b, int side) {
+int TargetKickDrawY(const TargetKickBall& b, int side) {
   if (b.State == kBallHit) return b.Y;
   const double x = b.X;
   if (side == 0) {
@@ -42,7 +42,7 @@ TargetKick::TargetKick(GameDraws& draws, GameHubState& hub, GameSounds& sounds, 
       effectSounds_(effectSounds),
       cheers_(cheers) {
   for (int side = 0; side < 2; ++side)
-    for (MatoBall& b : Balls[static_cast<std::size_t>(side)]) {
+    for (TargetKickBall& b : Balls[static_cast<std::size_t>(side)]) {
       b.StartX = side == 0 ? 130 : 360;
       b.StartY = 510;
       b.AimX = side == 0 ? 270 : 220;
@@ -59,14 +59,14 @@ void TargetKick::Show(int optionIndex, bool autoPlay) {
   AutoPlay = autoPlay;
   Stats = {};
   TickCount = 0;
-  opening_ = QuickOpening(kMatoOpeningTicks);
+  opening_ = QuickOpening(kTargetKickOpeningTicks);
   HitFlash = 0;
   BallIndex = {0, 0};
   Scores = {0, 0};
   FinishCount = -1;
   ChooseOption(optionIndex);
   for (auto& side : Balls)
-    for (MatoBall& b : side) {
+    for (TargetKickBall& b : side) {
       b.X = b.StartX;
       b.Y = b.StartY;
       b.State = kBallRest;
@@ -93,7 +93,7 @@ void TargetKick::SetAuto(bool on) {
 }
 
 void TargetKick::ResetTarget(int i) {
-  MatoTarget& t = Targets[static_cast<std::size_t>(i)];
+  TargetKickTarget& t = Targets[static_cast<std::size_t>(i)];
   t.X = 630;
   t.Y = 33;
   t.Kind = draws_.Random(3);
@@ -113,7 +113,7 @@ void TargetKick::MoveToward(int& x, int& y, int tx, int ty, int speed) {
 }
 
 void TargetKick::StepTarget(int i) {
-  MatoTarget& t = Targets[static_cast<std::size_t>(i)];
+  TargetKickTarget& t = Targets[static_cast<std::size_t>(i)];
   if (t.State == 0) return;
   MoveToward(t.X, t.Y, -100, 33, t.Speed);
   if (t.X < -65) {
@@ -121,23 +121,24 @@ void TargetKick::StepTarget(int i) {
     t.X = 630;
     t.Y = 33;
     if (draws_.Random(3) == 0) {
-      t.Kind = kMatoGolden;
+      t.Kind = kTargetKickGolden;
       t.Speed = draws_.Random(10) + 15;
     } else {
       t.Kind = draws_.Random(4);
-      if (t.Kind == kMatoGolden) {
+      if (t.Kind == kTargetKickGolden) {
         t.Speed = 15;
       } else {
         t.Speed = draws_.Random(10) + 5;
         for (auto& s : Stats) ++s[static_cast<std::size_t>(7 + t.Kind)];
       }
     }
-    if (t.Kind == kMatoGolden && t.Speed <= 17)
+    if (t.Kind == kTargetKickGolden && t.Speed <= 17)
       for (auto& s : Stats) ++s[6];
     for (int& o : t.AimOffsets) {
-      if (t.Kind == kMatoGolden || ((t.Kind == kMatoMedium || t.Kind == kMatoLarge) && draws_.Random(4) == 0))
+      if (t.Kind == kTargetKickGolden ||
+          ((t.Kind == kTargetKickMedium || t.Kind == kTargetKickLarge) && draws_.Random(4) == 0))
         o = draws_.Random(9) * 10 - 40;
-      else if (t.Kind == kMatoSmall)
+      else if (t.Kind == kTargetKickSmall)
         o = draws_.Random(5) * 10 - 40;
       else
         o = 0;
@@ -150,7 +151,7 @@ void TargetKick::StepTarget(int i) {
   t.Box = {t.X + 13 - 5 * k, t.Y + 50 - 10 * k, t.X + 33 + 5 * k, t.Y + 70};
 }
 
-void TargetKick::StepBall(MatoBall& b) {
+void TargetKick::StepBall(TargetKickBall& b) {
   if (b.State >= kBallHit)
     b.Speed = 45;
   else
@@ -170,7 +171,7 @@ void TargetKick::StepBall(MatoBall& b) {
 }
 
 void TargetKick::KickByHand() {
-  MatoBall& b = Ball(0, BallIndex[0]);
+  TargetKickBall& b = Ball(0, BallIndex[0]);
   if (AutoPlay || FinishCount != -1 || b.State != kBallRest) return;
   if (effectSounds_) sounds_.Effect("KICK", SoundWay::IfFree);
   b.State = kBallFlying;
@@ -183,9 +184,9 @@ void TargetKick::KickByHand() {
 bool TargetKick::AutoKick(int side) {
   const auto s = static_cast<std::size_t>(side);
   for (int k = 0; k < 2; ++k) {
-    const MatoTarget& t = Targets[static_cast<std::size_t>(k)];
+    const TargetKickTarget& t = Targets[static_cast<std::size_t>(k)];
     const int v = t.Speed, d = t.AimOffsets[s], h = 32, x = t.X;
-    MatoBall& b = Ball(side, BallIndex[s]);
+    TargetKickBall& b = Ball(side, BallIndex[s]);
     if (kStrikeX + 20 * v - h + d < x && x < kStrikeX + 21 * v - h + d && x < 630 - 65 && t.State == 1 &&
         b.State == kBallRest) {
       if (effectSounds_) sounds_.Effect("KICK", SoundWay::IfFree);
@@ -220,8 +221,8 @@ void TargetKick::Decide() {
   FinishCount = 0;
 }
 
-MatoTickResult TargetKick::Tick(bool listOpen) {
-  MatoTickResult r;
+TargetKickTickResult TargetKick::Tick(bool listOpen) {
+  TargetKickTickResult r;
   if (opening_.Opening) {
     if (opening_.Step(listOpen)) {
       EndOpening();
@@ -240,27 +241,27 @@ MatoTickResult TargetKick::Tick(bool listOpen) {
       return r;
     }
     const int winner = Result == 0 ? 0 : 1;
-    for (MatoBall& b : Balls[static_cast<std::size_t>(winner)])
+    for (TargetKickBall& b : Balls[static_cast<std::size_t>(winner)])
       if (b.State != kBallRest) b.Frame ^= 1;
     SceneStep();
     return r;
   }
-  // 1, 2. Targets and balls move.
+  // Targets and balls move.
   for (int i = 0; i < 2; ++i) {
     StepTarget(i);
-    MatoTarget& t = Targets[static_cast<std::size_t>(i)];
+    TargetKickTarget& t = Targets[static_cast<std::size_t>(i)];
     if (t.CheerPending && cheers_ && sounds_.Cheer("KANSEI", SoundWay::IfFree).started) t.CheerPending = 0;
   }
   StepBall(Ball(0, 0));
   StepBall(Ball(1, 0));
   StepBall(Ball(0, 1));
   StepBall(Ball(1, 1));
-  // 3. The scene shows this tick's moves before its kicks and hits.
+  // The scene shows this tick's moves before its kicks and hits.
   SceneStep();
-  // 4. A target starts when the one before has reached the point.
+  // A target starts when the one before has reached the point.
   bool started = false;
   for (int j = 0; j < 2 && !started; ++j) {
-    MatoTarget& t = Targets[static_cast<std::size_t>(j)];
+    TargetKickTarget& t = Targets[static_cast<std::size_t>(j)];
     if (t.State == 0 && Targets[static_cast<std::size_t>(1 - j)].State > 1) {
       t.State = 1;
       started = true;
@@ -270,13 +271,13 @@ MatoTickResult TargetKick::Tick(bool listOpen) {
     ResetTarget(0);
     Targets[0].State = 1;
   }
-  // 5, 6. Automatic kicks.
+  // Automatic kicks.
   if (AutoPlay) AutoKick(0);
   AutoKick(1);
-  // 7. The strike point.
+  // The strike point.
   for (int m = 0; m < 2; ++m) {
     for (int side = 0; side < 2; ++side) {
-      MatoBall& b = Ball(side, m);
+      TargetKickBall& b = Ball(side, m);
       const bool over = b.Box.Contains(kStrikeX, kStrikeY);
       if (over && b.State == kBallFlying) {
         b.State = kBallOverPoint;
@@ -287,27 +288,27 @@ MatoTickResult TargetKick::Tick(bool listOpen) {
         if (onMiss) onMiss(side, m);
       }
     }
-    MatoTarget& t = Targets[static_cast<std::size_t>(m)];
+    TargetKickTarget& t = Targets[static_cast<std::size_t>(m)];
     const bool over = t.Box.Contains(kStrikeX, kStrikeY);
     if (over && t.State == 1)
       t.State = 2;
     else if (t.State == 2 && !over)
       t.State = 3;
   }
-  // 8. Hits: any ball over the point while a target covers it.
+  // Hits: any ball over the point while a target covers it.
   for (int a = 0; a < 2; ++a) {
-    MatoTarget& t = Targets[static_cast<std::size_t>(a)];
+    TargetKickTarget& t = Targets[static_cast<std::size_t>(a)];
     for (int b = 0; b < 2; ++b)
       for (int side = 0; side < 2; ++side) {
-        MatoBall& ball = Ball(side, b);
+        TargetKickBall& ball = Ball(side, b);
         if (!t.Box.Contains(kStrikeX, kStrikeY) || ball.State != kBallOverPoint) continue;
         if (effectSounds_) sounds_.Effect("TACKLE", SoundWay::Cut);
         HitFlash = 10;
         t.State = 4;
-        if (t.Kind == kMatoGolden) t.CheerPending = 1;
+        if (t.Kind == kTargetKickGolden) t.CheerPending = 1;
         ball.State = kBallHit;
         auto& st = Stats[static_cast<std::size_t>(side)];
-        if (t.Kind == kMatoGolden) {
+        if (t.Kind == kTargetKickGolden) {
           Scores[static_cast<std::size_t>(side)] += 5;
           ++st[0];
         } else {
@@ -317,7 +318,7 @@ MatoTickResult TargetKick::Tick(bool listOpen) {
         if (onHit) onHit(side, b, a);
       }
   }
-  // 9. The decision.
+  // The decision.
   Decide();
   return r;
 }
@@ -325,11 +326,11 @@ MatoTickResult TargetKick::Tick(bool listOpen) {
 void TargetKick::SceneStep() {
   SceneTick = TickCount;
   const int t = TickCount;
-  Spectators.assign(static_cast<std::size_t>(characters_), MatoSpectator{});
+  Spectators.assign(static_cast<std::size_t>(characters_), TargetKickSpectator{});
   bool ownHit = false;
-  for (const MatoBall& b : Balls[0]) ownHit = ownHit || b.State == kBallHit;
+  for (const TargetKickBall& b : Balls[0]) ownHit = ownHit || b.State == kBallHit;
   for (int i = 0; i < characters_; ++i) {
-    MatoSpectator& s = Spectators[static_cast<std::size_t>(i)];
+    TargetKickSpectator& s = Spectators[static_cast<std::size_t>(i)];
     const int x = i % 2 == 0 ? 545 : 465;
     const auto cheer = [&] {
       s.frame = 2 * i + t % 2;
@@ -356,7 +357,7 @@ void TargetKick::SceneStep() {
   }
 }
 
-std::string TargetKick::MatoResultDigits(int side) const {
+std::string TargetKick::TargetKickResultDigits(int side) const {
   const auto& s = Stats[static_cast<std::size_t>(side)];
   // A negative score is written as 0 so that every field keeps 8 digits.
   return DigitsFields(

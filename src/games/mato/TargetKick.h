@@ -19,59 +19,64 @@ class GameRecordServices;
 class GameSounds;
 struct GameHubState;
 
-inline constexpr int kMatoSceneWidth = 630;
-inline constexpr int kMatoSceneHeight = 610;
-inline constexpr int kMatoOpeningTicks = 40;
+inline constexpr int kTargetKickSceneWidth = 630;
+inline constexpr int kTargetKickSceneHeight = 610;
+inline constexpr int kTargetKickOpeningTicks = 40;
 inline constexpr int kStrikeX = 245, kStrikeY = 95;
 // Winning scores of "１０点", "２０点", "３０点" (any other index: 10).
 int WinScoreOfOption(int index);
 
-struct MatoBox {
+struct TargetKickBox {
   int left = 0, top = 0, right = 0, bottom = 0;
   bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
-enum MatoBallState : int {
+enum TargetKickBallState : int {
   kBallRest = 0,
   kBallFlying = 1,
   kBallOverPoint = 2,
   kBallMissedPoint = 3,
   kBallHit = 4
 };
-enum MatoKind : int { kMatoSmall = 0, kMatoMedium = 1, kMatoLarge = 2, kMatoGolden = 3 };
+enum TargetKickKind : int {
+  kTargetKickSmall = 0,
+  kTargetKickMedium = 1,
+  kTargetKickLarge = 2,
+  kTargetKickGolden = 3
+};
 
 // A ball (TPlayer of the game).
-struct MatoBall {
+struct TargetKickBall {
   int Frame = 0;
   int X = 0, Y = 0;
-  int MinX = -150, MaxX = 640, MinY = -20, MaxY = kMatoSceneHeight;
+  int MinX = -150, MaxX = 640, MinY = -20, MaxY = kTargetKickSceneHeight;
   int Speed = 0;
   int StartX = 0, StartY = 0, AimX = 0, AimY = 0, BounceX = 0, BounceY = 0;
   int State = kBallRest;
-  MatoBox Box;
+  TargetKickBox Box;
 };
 
 // A target (TMato).
-struct MatoTarget {
+struct TargetKickTarget {
   int X = 630, Y = 33;
   int Speed = 5;
   int State = 0;  // 0 waiting, 1 moving, 2 over the point, 3 passed, 4 hit
-  int Kind = kMatoSmall;
+  int Kind = kTargetKickSmall;
   std::array<int, 2> AimOffsets{};
   int CheerPending = 0;
-  MatoBox Box;
+  TargetKickBox Box;
 };
 
 // The height a ball is drawn at (its flight arc); side 0 the player's.
-int MatoDrawY(const MatoBall& ball, int side);
+int TargetKickDrawY(const TargetKickBall& ball, int side);
 
-struct MatoSpectator {
+struct TargetKickSpectator {
   int frame = 0;
   int effect = -1;
   int effectX = 0, effectY = 0;
 };
 
-struct MatoTickResult {
+struct TargetKickTickResult {
   bool ended = false;
   int holdMs = 0;
 };
@@ -82,7 +87,7 @@ class TargetKick {
              std::array<int, 2> sheetPlayers, int characters, bool effectSounds, bool cheers);
 
   void Show(int optionIndex, bool autoPlay);
-  MatoTickResult Tick(bool listOpen = false);
+  TargetKickTickResult Tick(bool listOpen = false);
   bool ChooseOption(int index);
   void SetAuto(bool on);
   // A click or Enter.
@@ -90,13 +95,13 @@ class TargetKick {
 
   void ResetTarget(int i);
   void StepTarget(int i);
-  void StepBall(MatoBall& ball);
-  std::string MatoResultDigits(int side) const;
+  void StepBall(TargetKickBall& ball);
+  std::string TargetKickResultDigits(int side) const;
   int ResultCode() const;
   bool Won() const { return Result == 0; }
   bool Opening() const { return opening_.Opening; }
   bool SuddenDeath() const { return Scores[0] >= WinScore && Scores[1] >= WinScore && FinishCount < 0; }
-  MatoBall& Ball(int side, int i) {
+  TargetKickBall& Ball(int side, int i) {
     return Balls[static_cast<std::size_t>(side)][static_cast<std::size_t>(i)];
   }
 
@@ -107,8 +112,8 @@ class TargetKick {
   std::function<void(int side, int ball, int target)> onHit;
   std::function<void(int side, int ball)> onMiss;
 
-  std::array<std::array<MatoBall, 2>, 2> Balls{};
-  std::array<MatoTarget, 2> Targets{};
+  std::array<std::array<TargetKickBall, 2>, 2> Balls{};
+  std::array<TargetKickTarget, 2> Targets{};
   int HitFlash = 0;
   std::array<int, 2> BallIndex{};
   std::array<int, 2> Scores{};
@@ -120,7 +125,7 @@ class TargetKick {
   bool AutoPlay = false;
   int TickCount = 0;
   int SceneTick = 0;
-  std::vector<MatoSpectator> Spectators;
+  std::vector<TargetKickSpectator> Spectators;
   int MyPlayerIndex = 0, OpponentPlayerIndex = 0;
 
  private:
@@ -137,7 +142,7 @@ class TargetKick {
   std::array<int, 2> sheetPlayers_;
   int characters_;
   bool effectSounds_, cheers_;
-  QuickOpening opening_{kMatoOpeningTicks};
+  QuickOpening opening_{kTargetKickOpeningTicks};
 };
 
 }  // namespace pm::games

@@ -21,7 +21,7 @@
 
 namespace pm::games {
 namespace {
-constexpr int W = kMatoSceneWidth;
+constexpr int W = kTargetKickSceneWidth;
 
 std::vector<QImage> Transparent(const std::vector<QImage>& cells) {
   std::vector<QImage> out;
@@ -31,13 +31,13 @@ std::vector<QImage> Transparent(const std::vector<QImage>& cells) {
 }  // namespace
 
 TargetShootingWindow::TargetShootingWindow(GameHubWindow& hub, QWidget* parent)
-    : QuickGameWindow(hub, QSize(W, 647), QSize(W, kMatoSceneHeight), 100, parent) {
+    : QuickGameWindow(hub, QSize(W, 647), QSize(W, kTargetKickSceneHeight), 100, parent) {
   setObjectName("TFormMato");
   setWindowTitle("まと当て対決");
   hub_.Draws().SetRandomBlock(30);
-  Label1 = new QLabel("決勝点", this);
-  Label1->setObjectName("Label1");
-  Label1->setGeometry(8, 621, 54, 20);
+  pointsCaption = new QLabel("決勝点", this);
+  pointsCaption->setObjectName("Label1");
+  pointsCaption->setGeometry(8, 621, 54, 20);
   cobWinPoint = new QComboBox(this);
   cobWinPoint->setObjectName("cobWinPoint");
   cobWinPoint->addItems({"１０点", "２０点", "３０点"});
@@ -48,12 +48,12 @@ TargetShootingWindow::TargetShootingWindow(GameHubWindow& hub, QWidget* parent)
   SetOptionList(cobWinPoint, "決勝点を変更できるのは，オープニングのときだけです。");
   SetAutoBox(cbAuto);
 
-  ring_ = MatoRingMark();
-  flowers_ = {MatoFlower(0), MatoFlower(1)};
-  for (int k = 0; k < 4; ++k) targets_[static_cast<std::size_t>(k)] = MatoTargetPicture(k);
+  ring_ = TargetKickRingMark();
+  flowers_ = {TargetKickFlower(0), TargetKickFlower(1)};
+  for (int k = 0; k < 4; ++k) targets_[static_cast<std::size_t>(k)] = TargetKickTargetPicture(k);
   for (int side = 0; side < 2; ++side)
     for (int f = 0; f < 2; ++f)
-      balls_[static_cast<std::size_t>(side)][static_cast<std::size_t>(f)] = MatoBallPicture(side, f);
+      balls_[static_cast<std::size_t>(side)][static_cast<std::size_t>(f)] = TargetKickBallPicture(side, f);
   goal_ = WhiteTransparent(GamePictureOrResource("GOALBMP"));
   const std::vector<QImage> dust = CutStrip(GamePictureOrResource("GAME_DUST"), 30);
   imlFire_ = Transparent({GamePictureOrResource("GAME_STARS"), dust.size() > 0 ? dust[0] : QImage(),
@@ -87,7 +87,7 @@ void TargetShootingWindow::StartGame() {
 }
 
 QuickTick TargetShootingWindow::TickGame() {
-  const MatoTickResult r = model_->Tick(OptionListOpen());
+  const TargetKickTickResult r = model_->Tick(OptionListOpen());
   QuickTick q;
   q.ended = r.ended;
   q.holdMs = r.holdMs;
@@ -114,7 +114,7 @@ void TargetShootingWindow::DrawScene() {
   p.setRenderHint(QPainter::Antialiasing);
   p.fillRect(scene_.rect(), QColor(102, 238, 102));
   // Mown stripes of the lawn.
-  for (int y = 0; y < kMatoSceneHeight; y += 60) p.fillRect(QRect(0, y, W, 30), QColor(96, 230, 96));
+  for (int y = 0; y < kTargetKickSceneHeight; y += 60) p.fillRect(QRect(0, y, W, 30), QColor(96, 230, 96));
   for (int x : {20, 240, 460}) p.drawImage(x, 15, flowers_[0]);
   for (int x : {130, 350, 570}) p.drawImage(x, 15, flowers_[1]);
   p.drawImage(148, 76, ring_);
@@ -159,7 +159,7 @@ void TargetShootingWindow::DrawScene() {
   }
   // Spectators.
   for (std::size_t i = 0; i < m.Spectators.size(); ++i) {
-    const MatoSpectator& s = m.Spectators[i];
+    const TargetKickSpectator& s = m.Spectators[i];
     DrawSpriteAt(p, imlMyChara_, s.frame, i % 2 == 0 ? 545 : 465, 250 + 45 * static_cast<int>(i));
     if (s.effect >= 0) DrawSpriteAt(p, imlEffect_, s.effect, s.effectX, s.effectY);
   }
@@ -174,18 +174,18 @@ void TargetShootingWindow::DrawScene() {
   // Target shadows, then ball shadows.
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0x40, 0x40, 0x40, 100));
-  for (const MatoTarget& tg : m.Targets) {
+  for (const TargetKickTarget& tg : m.Targets) {
     const int k = tg.Kind % 3, o = t % 2;
     if (tg.State == 4)
       p.drawEllipse(
           QRect(QPoint(tg.X + 4 * o - 8 * k + 18, tg.Y + 70), QPoint(tg.X - 4 * o + 8 * k + 47, tg.Y + 77)));
-    else if (tg.Kind != kMatoGolden)
+    else if (tg.Kind != kTargetKickGolden)
       p.drawEllipse(
           QRect(QPoint(tg.X - 8 * k - 2 * o + 18, tg.Y + 67), QPoint(tg.X + 8 * k + 2 * o + 47, tg.Y + 77)));
   }
   if (m.Result == -1) {
     for (int side = 0; side < 2; ++side)
-      for (const MatoBall& b : m.Balls[static_cast<std::size_t>(side)]) {
+      for (const TargetKickBall& b : m.Balls[static_cast<std::size_t>(side)]) {
         const int shift = side == 0 ? 0 : -20;
         const bool atStart = side == 0 ? b.X <= b.StartX : b.X >= b.StartX;
         if (b.State == kBallRest || atStart) {
@@ -199,20 +199,20 @@ void TargetShootingWindow::DrawScene() {
       }
   }
   // Missed balls, the targets, the other balls.
-  const auto drawBall = [&](int side, const MatoBall& b) {
+  const auto drawBall = [&](int side, const TargetKickBall& b) {
     const QImage& img = balls_[static_cast<std::size_t>(side)][static_cast<std::size_t>(b.Frame & 1)];
-    p.drawImage(side == 0 ? b.X : b.X - 20, MatoDrawY(b, side), img);
+    p.drawImage(side == 0 ? b.X : b.X - 20, TargetKickDrawY(b, side), img);
   };
   const bool ownOnTop = m.Result != 1;
   const int first = ownOnTop ? 1 : 0;
   for (int side : {first, 1 - first})
-    for (const MatoBall& b : m.Balls[static_cast<std::size_t>(side)])
+    for (const TargetKickBall& b : m.Balls[static_cast<std::size_t>(side)])
       if (b.State == kBallMissedPoint) drawBall(side, b);
-  for (const MatoTarget& tg : m.Targets)
+  for (const TargetKickTarget& tg : m.Targets)
     p.drawImage(tg.X, tg.Y - (tg.State == 4 && t % 2 == 1 ? 5 : 0),
                 targets_[static_cast<std::size_t>(tg.Kind & 3)]);
   for (int side : {first, 1 - first})
-    for (const MatoBall& b : m.Balls[static_cast<std::size_t>(side)])
+    for (const TargetKickBall& b : m.Balls[static_cast<std::size_t>(side)])
       if (b.State != kBallMissedPoint) drawBall(side, b);
   if (m.HitFlash > 8) DrawSpriteAt(p, imlFire_, 2, 220, 65);
   if (celebrating) p.drawImage(W - 30 * m.FinishCount, 160, goal_);

@@ -25,7 +25,7 @@ class TargetShootingWindow : public QuickGameWindow {
 
   TargetKick& Model() { return *model_; }
 
-  QLabel* Label1 = nullptr;
+  QLabel* pointsCaption = nullptr;
   QComboBox* cobWinPoint = nullptr;
   QCheckBox* cbAuto = nullptr;
 
@@ -35,7 +35,7 @@ class TargetShootingWindow : public QuickGameWindow {
   void DrawScene() override;
   bool InOpening() const override { return model_->Opening(); }
   int ResultCode() override { return model_->ResultCode(); }
-  std::string ResultDigits() override { return model_->MatoResultDigits(0); }
+  std::string ResultDigits() override { return model_->TargetKickResultDigits(0); }
   bool Won() const override { return model_->Won(); }
   void OptionAccepted(int index) override { model_->ChooseOption(index); }
   void AutoChanged(bool on) override { model_->SetAuto(on); }

@@ -12,7 +12,7 @@ using namespace pm::games;
 
 namespace {
 
-struct MatoFixture {
+struct TargetKickFixture {
   GameHubState hub;
   SeededGenerators generators{7};
   GameDraws draws{hub, generators};
@@ -21,7 +21,7 @@ struct MatoFixture {
   StandInGameRecords records;
   TargetKick game{draws, hub, sounds, &records, {9, 9}, 6, true, true};
 
-  explicit MatoFixture(int option = 0, bool autoPlay = false) {
+  explicit TargetKickFixture(int option = 0, bool autoPlay = false) {
     hub.ResetForShowing();
     draws.SetRandomBlock(30);
     game.Show(option, autoPlay);
@@ -31,7 +31,7 @@ struct MatoFixture {
   }
   // Both targets out of the way (waiting far right, already moving on).
   void QuietTargets() {
-    for (MatoTarget& t : game.Targets) {
+    for (TargetKickTarget& t : game.Targets) {
       t.State = 3;
       t.X = 600;
       t.Box = {};
@@ -45,7 +45,7 @@ TEST(TargetKick, TheDecisionAndSuddenDeath) {
   };
   const Case cases[] = {{10, 9, 0}, {9, 10, 1}, {12, 11, 0}, {11, 13, 1}, {10, 10, -1}, {9, 9, -1}};
   for (const Case& c : cases) {
-    MatoFixture f;
+    TargetKickFixture f;
     f.EndOpening();
     f.QuietTargets();
     f.game.Scores = {c.own, c.opp};
@@ -57,34 +57,34 @@ TEST(TargetKick, TheDecisionAndSuddenDeath) {
 }
 
 TEST(TargetKick, AMissCanMakeTheScoreNegativeAndItsFieldReadsZero) {
-  MatoFixture f;
+  TargetKickFixture f;
   f.EndOpening();
   f.QuietTargets();
-  MatoBall& b = f.game.Ball(0, 0);
+  TargetKickBall& b = f.game.Ball(0, 0);
   b.State = kBallOverPoint;
   b.Box = {};  // the point has been left
   f.game.Tick();
   EXPECT_EQ(f.game.Scores[0], -2);
   EXPECT_EQ(b.State, kBallMissedPoint);
-  const std::string digits = f.game.MatoResultDigits(0);
+  const std::string digits = f.game.TargetKickResultDigits(0);
   EXPECT_EQ(digits.size(), 120u);
   EXPECT_EQ(digits.substr(80, 8), "00000000");
   EXPECT_EQ(DigitsFieldValue(digits, 5), 1);
 }
 
 TEST(TargetKick, TwoBallsAtThePointBothScore) {
-  MatoFixture f;
+  TargetKickFixture f;
   f.EndOpening();
   f.QuietTargets();
-  MatoTarget& t = f.game.Targets[0];
+  TargetKickTarget& t = f.game.Targets[0];
   t.State = 2;
-  t.Kind = kMatoSmall;
+  t.Kind = kTargetKickSmall;
   t.X = 220;
   t.Y = 33;
   t.Box = {t.X + 13, t.Y + 50, t.X + 33, t.Y + 70};
   t.Speed = 0;
   for (int side = 0; side < 2; ++side) {
-    MatoBall& b = f.game.Ball(side, 0);
+    TargetKickBall& b = f.game.Ball(side, 0);
     b.State = kBallOverPoint;
     b.X = 240;
     b.Y = 90;
@@ -101,7 +101,7 @@ TEST(TargetKick, TwoBallsAtThePointBothScore) {
 }
 
 TEST(TargetKick, TheHandKickUsesOneBallWhileLevelAndAlternatesWhileBehind) {
-  MatoFixture f;
+  TargetKickFixture f;
   f.EndOpening();
   f.game.KickByHand();
   EXPECT_EQ(f.game.Ball(0, 0).State, kBallFlying);
@@ -109,7 +109,7 @@ TEST(TargetKick, TheHandKickUsesOneBallWhileLevelAndAlternatesWhileBehind) {
   f.game.KickByHand();
   EXPECT_EQ(f.game.Ball(0, 1).State, kBallRest) << "level: the second click waits";
   EXPECT_EQ(f.game.Stats[0][5], 1);
-  MatoFixture g;
+  TargetKickFixture g;
   g.EndOpening();
   g.game.Scores = {0, 3};
   g.game.KickByHand();
@@ -117,14 +117,14 @@ TEST(TargetKick, TheHandKickUsesOneBallWhileLevelAndAlternatesWhileBehind) {
   EXPECT_EQ(g.game.Ball(0, 0).State, kBallFlying);
   EXPECT_EQ(g.game.Ball(0, 1).State, kBallFlying) << "behind: the other ball";
   // With automatic play the hand does nothing.
-  MatoFixture a(0, true);
+  TargetKickFixture a(0, true);
   a.EndOpening();
   a.game.KickByHand();
   EXPECT_EQ(a.game.Ball(0, 0).State, kBallRest);
 }
 
 TEST(TargetKick, AKickInTheOpeningFliesAtTheFirstPlayTick) {
-  MatoFixture f;
+  TargetKickFixture f;
   f.game.KickByHand();
   const int y = f.game.Ball(0, 0).Y;
   while (f.game.Opening()) f.game.Tick();
@@ -135,12 +135,12 @@ TEST(TargetKick, AKickInTheOpeningFliesAtTheFirstPlayTick) {
 
 TEST(TargetKick, AGoldenTargetAtSpeed22NeverCoversThePoint) {
   for (int x = 630; x > -65; x -= 22) {
-    MatoBox box{x + 13, 83, x + 33, 103};
+    TargetKickBox box{x + 13, 83, x + 33, 103};
     EXPECT_FALSE(box.Contains(kStrikeX, kStrikeY)) << x;
   }
   int covering = 0;
   for (int x = 630; x > -65; x -= 19)
-    covering += MatoBox{x + 13, 83, x + 33, 103}.Contains(kStrikeX, kStrikeY);
+    covering += TargetKickBox{x + 13, 83, x + 33, 103}.Contains(kStrikeX, kStrikeY);
   EXPECT_EQ(covering, 1);
 }
 
@@ -148,9 +148,9 @@ TEST(TargetKick, TheAutomaticKickNeedsAPositionStrictlyInsideItsWindow) {
   // Window: 245 + 20v - 32 + d < x < 245 + 21v - 32 + d; v 10, d 0: 413 < x < 423.
   for (const auto& [x, kicked] :
        {std::pair{413, false}, std::pair{414, true}, std::pair{422, true}, std::pair{423, false}}) {
-    MatoFixture f(0, true);
+    TargetKickFixture f(0, true);
     f.EndOpening();
-    MatoTarget& t = f.game.Targets[0];
+    TargetKickTarget& t = f.game.Targets[0];
     f.game.Targets[1].State = 3;
     t.State = 1;
     t.Speed = 10;
@@ -177,31 +177,31 @@ TEST(TargetKick, DrawYValues) {
       {1, 230, 50, kBallFlying, static_cast<int>(0.078125 * 230 * 230 - 33.6 * 230 + 3571)},
   };
   for (const Case& c : cases) {
-    MatoBall b;
+    TargetKickBall b;
     b.StartX = c.side == 0 ? 130 : 360;
     b.X = c.x;
     b.Y = c.y;
     b.State = c.state;
-    EXPECT_EQ(MatoDrawY(b, c.side), c.drawY) << c.side << " " << c.x << "," << c.y;
+    EXPECT_EQ(TargetKickDrawY(b, c.side), c.drawY) << c.side << " " << c.x << "," << c.y;
   }
-  MatoBall neg;
+  TargetKickBall neg;
   neg.StartX = 130;
   neg.X = 260;
   neg.Y = 60;
   neg.State = kBallFlying;
-  EXPECT_EQ(MatoDrawY(neg, 0), -30) << "0.078125 x 260^2 - 43 x 260 + 5868 = -30.75, cut toward zero";
+  EXPECT_EQ(TargetKickDrawY(neg, 0), -30) << "0.078125 x 260^2 - 43 x 260 + 5868 = -30.75, cut toward zero";
 }
 
 TEST(TargetKick, AutomaticGamesEndAndRepeat) {
   std::string first;
   for (int round = 0; round < 2; ++round) {
-    MatoFixture f(1, true);
+    TargetKickFixture f(1, true);
     int ticks = 0;
     while (!f.game.Tick().ended && ++ticks < 200000) {
     }
     ASSERT_LT(ticks, 200000);
     EXPECT_NE(f.game.Result, -1);
-    const std::string trace = std::to_string(ticks) + f.game.MatoResultDigits(0);
+    const std::string trace = std::to_string(ticks) + f.game.TargetKickResultDigits(0);
     if (round == 0)
       first = trace;
     else

@@ -21,12 +21,12 @@ using pm::games::test::RecordingHost;
 using pm::games::test::WhenReady;
 
 namespace {
-struct MatoWindowFixture {
+struct TargetKickWindowFixture {
   RecordingHost host;
   SeededGenerators generators{9};
   GameHubWindow hub{host, generators};
 
-  MatoWindowFixture() {
+  TargetKickWindowFixture() {
     hub.Hub.ResetForShowing();
     hub.Hub.CurrentKind = 5;
     hub.Hub.MatchLabel = "リーグ戦";
@@ -40,7 +40,7 @@ struct MatoWindowFixture {
 }  // namespace
 
 TEST(TargetShootingWindow, TheWinningScoreIsLockedAndTheClickKicks) {
-  MatoWindowFixture f;
+  TargetKickWindowFixture f;
   pm::MessageTestHook boxes;
   TargetShootingWindow w(f.hub);
   w.show();
@@ -63,7 +63,7 @@ TEST(TargetShootingWindow, TheWinningScoreIsLockedAndTheClickKicks) {
 }
 
 TEST(TargetShootingWindow, AnAutomaticGameRunsToItsReport) {
-  MatoWindowFixture f;
+  TargetKickWindowFixture f;
   TargetShootingWindow w(f.hub);
   w.cbAuto->setChecked(true);
   w.show();
