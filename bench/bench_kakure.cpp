@@ -1,6 +1,6 @@
 // Whole games of hide and seek (the player never chooses) from a fixed seed
 // per iteration, beside the counted draws alone that such a game makes.
-//   build-*/bench/pelmora-bench --benchmark_filter=Kakure
+//   build-*/bench/pelmora-bench --benchmark_filter=HideAndSeek
 #include <benchmark/benchmark.h>
 
 #include "BenchPairs.h"
@@ -27,7 +27,7 @@ std::uint64_t PlayOneGame(std::uint32_t seed) {
   return hub.DrawCount;
 }
 
-void BM_KakureGame(benchmark::State& state) {
+void BM_HideAndSeekGame(benchmark::State& state) {
   std::uint32_t seed = 1;
   for (auto _ : state) benchmark::DoNotOptimize(PlayOneGame(seed++ % 64));
   state.counters["games"] =
@@ -35,7 +35,7 @@ void BM_KakureGame(benchmark::State& state) {
 }
 
 // The bound: the counted draws of the same games and nothing else.
-void BM_KakureDrawsOnly(benchmark::State& state) {
+void BM_HideAndSeekDrawsOnly(benchmark::State& state) {
   std::vector<std::uint64_t> counts;
   for (std::uint32_t s = 0; s < 64; ++s) counts.push_back(PlayOneGame(s));
   std::uint32_t seed = 1;
@@ -51,8 +51,8 @@ void BM_KakureDrawsOnly(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_KakureGame);
-BENCHMARK(BM_KakureDrawsOnly);
+BENCHMARK(BM_HideAndSeekGame);
+BENCHMARK(BM_HideAndSeekDrawsOnly);
 
 }  // namespace
 

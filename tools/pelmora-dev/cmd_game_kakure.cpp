@@ -23,7 +23,7 @@ std::string Hex(int value, int width) {
   return buf;
 }
 
-int RunKakure(pmdev::Args& args) {
+int RunHideAndSeek(pmdev::Args& args) {
   if (!args.has("seed")) throw pmdev::UsageError("--seed is required");
   const std::uint32_t seed = pmdev::GameSeed(args);
   const long long pick = args.getInt("pick", -1);
@@ -60,9 +60,9 @@ int RunKakure(pmdev::Args& args) {
     if (pick >= 0 && !game.Opening && game.RoundNo != pickedRound && game.Choosing()) {
       pickedRound = game.RoundNo;
       int place = -1;
-      for (int p = static_cast<int>(pick); p < kKakurePlaces && place < 0; ++p)
+      for (int p = static_cast<int>(pick); p < kHideAndSeekPlaces && place < 0; ++p)
         if (game.PlaceNumbers[static_cast<std::size_t>(p)] != 0) place = p;
-      for (int p = 0; p < kKakurePlaces && place < 0; ++p)
+      for (int p = 0; p < kHideAndSeekPlaces && place < 0; ++p)
         if (game.PlaceNumbers[static_cast<std::size_t>(p)] != 0) place = p;
       game.KeyChoice(place + 1);
     }
@@ -72,13 +72,13 @@ int RunKakure(pmdev::Args& args) {
       return 1;
     }
   }
-  std::cout << "code=" << Hex(game.ResultCode(), 4) << " digits=" << game.KakureResultDigits(0) << "\n";
+  std::cout << "code=" << Hex(game.ResultCode(), 4) << " digits=" << game.HideAndSeekResultDigits(0) << "\n";
   return 0;
 }
 
 // The seeker's sheet and the bird into a picture folder, keeping files that
 // are there already.
-int RunKakurePictures(pmdev::Args& args) {
+int RunHideAndSeekPictures(pmdev::Args& args) {
   const QString folder = QString::fromStdString(args.at(1));
   const QDir dir(folder);
   const QString sheet = dir.filePath("ゲームの選手画像/サンプル選手画像03.bmp");
@@ -88,8 +88,8 @@ int RunKakurePictures(pmdev::Args& args) {
     return 1;
   }
   bool ok = true;
-  if (!QFileInfo::exists(sheet)) ok = KakureSeekerSheet().save(sheet, "BMP") && ok;
-  if (!QFileInfo::exists(bird)) ok = KakureBirdPicture().save(bird, "BMP") && ok;
+  if (!QFileInfo::exists(sheet)) ok = HideAndSeekSeekerSheet().save(sheet, "BMP") && ok;
+  if (!QFileInfo::exists(bird)) ok = HideAndSeekBirdPicture().save(bird, "BMP") && ok;
   if (!ok) {
     std::cerr << "pelmora-dev game kakure-pictures: a picture could not be written\n";
     return 1;
@@ -97,6 +97,6 @@ int RunKakurePictures(pmdev::Args& args) {
   return 0;
 }
 
-PELMORA_DEV_GAME_COMMAND("kakure-pictures", "game kakure-pictures FOLDER", RunKakurePictures);
-PELMORA_DEV_GAME_COMMAND("kakure", "game kakure --seed S [--pick P] [--chara N]", RunKakure);
+PELMORA_DEV_GAME_COMMAND("kakure-pictures", "game kakure-pictures FOLDER", RunHideAndSeekPictures);
+PELMORA_DEV_GAME_COMMAND("kakure", "game kakure --seed S [--pick P] [--chara N]", RunHideAndSeek);
 }  // namespace

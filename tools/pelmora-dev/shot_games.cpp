@@ -146,7 +146,7 @@ PELMORA_DEV_WINDOW("TFormKakure", [](const std::string&) -> QWidget* {
   static GameHubWindow* hub = new GameHubWindow(ShotHost(), generators);
   // The seeker's sheet and the bird as the program folder ships them.
   static QTemporaryDir folder;
-  WriteKakurePictures(folder.path());
+  WriteHideAndSeekPictures(folder.path());
   hub->Hub.ResetForShowing();
   hub->Hub.CurrentKind = 2;
   hub->Hub.GamePictureFolder = folder.path().toStdString() + "/";

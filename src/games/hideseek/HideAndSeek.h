@@ -19,34 +19,34 @@ class GameRecordServices;
 class GameSounds;
 struct GameHubState;
 
-inline constexpr int kKakureSceneWidth = 737;
-inline constexpr int kKakureSceneHeight = 490;
-inline constexpr int kKakurePlaces = 8;
-inline constexpr int kKakureOpeningTicks = 35;
+inline constexpr int kHideAndSeekSceneWidth = 737;
+inline constexpr int kHideAndSeekSceneHeight = 490;
+inline constexpr int kHideAndSeekPlaces = 8;
+inline constexpr int kHideAndSeekOpeningTicks = 35;
 
-struct KakurePoint {
+struct HideAndSeekPoint {
   int x = 0, y = 0;
 };
 // Left and top inside, right and bottom outside.
-struct KakureRect {
+struct HideAndSeekRect {
   int left = 0, top = 0, right = 0, bottom = 0;
   bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-  bool Intersects(const KakureRect& o) const {
+  bool Intersects(const HideAndSeekRect& o) const {
     return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
   }
 };
 
-inline constexpr std::array<KakurePoint, 5> kKakureWaypoints{
+inline constexpr std::array<HideAndSeekPoint, 5> kHideAndSeekWaypoints{
     {{100, 230}, {230, 230}, {360, 230}, {490, 230}, {620, 230}}};
 // The places beside each waypoint, as bit sets.
-inline constexpr std::array<int, 5> kKakureNeighbours{0x11, 0x33, 0x66, 0xCC, 0x88};
-inline constexpr std::array<KakurePoint, kKakurePlaces> kKakurePlacePoints{
+inline constexpr std::array<int, 5> kHideAndSeekNeighbours{0x11, 0x33, 0x66, 0xCC, 0x88};
+inline constexpr std::array<HideAndSeekPoint, kHideAndSeekPlaces> kHideAndSeekPlacePoints{
     {{170, 330}, {300, 330}, {430, 330}, {560, 330}, {170, 130}, {300, 130}, {430, 130}, {560, 130}}};
 // The cover of a place: (X - 15, Y - 10) to (X + 85, Y + 90).
-KakureRect KakureCover(int place);
+HideAndSeekRect HideAndSeekCover(int place);
 
 // The marks of a round (bits of Marks).
-enum KakureMark : int {
+enum HideAndSeekMark : int {
   kMarkPlain = 1 << 0,
   kMarkBird = 1 << 1,
   kMarkPeeker = 1 << 2,
@@ -59,18 +59,18 @@ enum KakureMark : int {
 };
 // The seeker's weight and the priority score of a hider's marks (the first
 // mark in the order bird ... invisible decides; plain 10 and 0).
-int KakureSeekWeight(int marks);
-int KakurePriority(int marks);
+int HideAndSeekSeekWeight(int marks);
+int HideAndSeekPriority(int marks);
 
-enum class KakureUse { Own = 0, Opponent = 1, Seeker = 2, Bird = 3, Warp = 4 };
+enum class HideAndSeekUse { Own = 0, Opponent = 1, Seeker = 2, Bird = 3, Warp = 4 };
 
 // An actor (TPlayer of the game): 0 own, 1 opponent, 2 the seeker.
-struct KakureActor {
+struct HideAndSeekActor {
   int Kind = 0;
   int X = 0, Y = 0;
   int Speed = 12;
   int Dir = 0;
-  KakureRect ArrivalBox;
+  HideAndSeekRect ArrivalBox;
   int CurWaypoint = 0, NextWaypoint = 0;
   int TargetX = 0, TargetY = 0;
   int Place = -1;
@@ -80,7 +80,7 @@ struct KakureActor {
   int Pose = 0;
   int TalkVariant = 0;
   int Marks = kMarkPlain;
-  std::vector<KakurePoint> Trail;
+  std::vector<HideAndSeekPoint> Trail;
   int Bird = -1;
   std::string Speech;
 
@@ -89,7 +89,7 @@ struct KakureActor {
 };
 
 inline constexpr int kBirdIdle = 255;
-struct KakureBird {
+struct HideAndSeekBird {
   int X = 0, Y = 0;
   int Stage = kBirdIdle;  // 0 flying in, 1 landing, 2 flying off, 3 gone
   int LandX = 0, LandY = 0, ExitX = 0, ExitY = 0;
@@ -99,22 +99,22 @@ struct KakureBird {
 
 // What one painting of the scene shows beyond the state: made by the model
 // at each painting, with the draws in the painter's order.
-struct KakureSprite {
+struct HideAndSeekSprite {
   int x = 0, y = 0;  // draw position
   int frame = 0;
   bool raised = false;  // an odd (raised) frame: the small shadow
 };
-struct KakureScene {
-  std::array<KakureSprite, 3> actors{};
+struct HideAndSeekScene {
+  std::array<HideAndSeekSprite, 3> actors{};
   // Back to front by draw y.
   std::array<int, 3> order{0, 1, 2};
   std::vector<int> cheerFrames;
   // The cheering characters' effect (reveal): frame and place, or -1.
-  std::vector<KakureSprite> cheerEffects;
+  std::vector<HideAndSeekSprite> cheerEffects;
   // Covers painted behind the giants and peekers (play), in order.
   std::vector<int> coversBehind;
   // Offsets of the other covers (play), by place.
-  std::array<KakurePoint, kKakurePlaces> coverShake{};
+  std::array<HideAndSeekPoint, kHideAndSeekPlaces> coverShake{};
   // The seeker faces right in the reveal.
   int seekerFrame = 0;
   // The warp mark shows (a warp was tried this tick).
@@ -123,7 +123,7 @@ struct KakureScene {
   int tick = 0;
 };
 
-struct KakureTickResult {
+struct HideAndSeekTickResult {
   bool ended = false;
   int holdMs = 0;
 };
@@ -136,7 +136,7 @@ class HideAndSeek {
               std::array<int, 3> sheetPlayers, int characters, bool effectSounds, bool cheers);
 
   void Show();
-  KakureTickResult Tick();
+  HideAndSeekTickResult Tick();
 
   // The player's choice while the own character still walks to choose.
   void MouseDown(int x, int y);
@@ -145,15 +145,15 @@ class HideAndSeek {
   void KeyChoice(int digit);
   bool Choosing() const { return !Opening && RevealCount < 0 && Actors[0].Laps >= 1; }
 
-  int PickKakurePlace(KakureUse use);
-  void StartKakureRound();
-  void StepKakureWalker(int actor);
+  int PickHideAndSeekPlace(HideAndSeekUse use);
+  void StartHideAndSeekRound();
+  void StepHideAndSeekWalker(int actor);
   void AssignBirds();
   void MoveBirds();
   void SeekerChooses();
-  void CountKakureRound();
+  void CountHideAndSeekRound();
   void NarrowRange();
-  std::string KakureResultDigits(int hider) const;
+  std::string HideAndSeekResultDigits(int hider) const;
   int ResultCode() const;
   bool Won() const { return Result == 0; }
   // The hider the seeker found at the reveal, or -1.
@@ -167,8 +167,8 @@ class HideAndSeek {
   // Called at the reveal's first tick (drivers print the round).
   std::function<void()> onReveal;
 
-  std::array<KakureActor, 3> Actors;
-  std::array<int, kKakurePlaces> PlaceNumbers{};
+  std::array<HideAndSeekActor, 3> Actors;
+  std::array<int, kHideAndSeekPlaces> PlaceNumbers{};
   int OpenPlaces = 8;
   int MinWaypoint = 0, MaxWaypoint = 4;
   int TickCount = 0;
@@ -177,9 +177,9 @@ class HideAndSeek {
   int RevealCount = -1;
   int Result = -1;
   bool ManualThisRound = false;
-  KakurePoint WarpPos{-999, -999};
+  HideAndSeekPoint WarpPos{-999, -999};
   bool WarpFailed = false;
-  std::array<KakureBird, 2> Birds;
+  std::array<HideAndSeekBird, 2> Birds;
   std::array<std::array<int, 6>, 2> Stats{};
   // The round as it started (drivers).
   int RoundOpen = 8, RoundMin = 0, RoundMax = 4;
@@ -189,16 +189,22 @@ class HideAndSeek {
   // Birds of the round that had a place with Closing (drivers), as "P:C".
   std::vector<std::pair<int, int>> RoundBirds;
   int MyPlayerIndex = 0, OpponentPlayerIndex = 0, SeekerIndex = 0;
-  KakureScene Scene;
+  HideAndSeekScene Scene;
 
   // Makes the scene of one painting (draws included); every tick and every
   // round start calls it.
   void SceneStep();
+  void PlaceSeekingActors(HideAndSeekScene& s, int t, const HideAndSeekActor& seeker);
+  void PlaceRevealedActors(HideAndSeekScene& s, int t, const HideAndSeekActor& seeker);
+  std::array<bool, kHideAndSeekPlaces> MarkCoversBehind(HideAndSeekScene& s) const;
+  void ShakeFidgetCovers(HideAndSeekScene& s, int t, const HideAndSeekActor& seeker,
+                         const std::array<bool, kHideAndSeekPlaces>& behind);
+  void RevealCheersAndTalk();
 
  private:
-  void SetTarget(KakureActor& a, int x, int y);
+  void SetTarget(HideAndSeekActor& a, int x, int y);
   void TalkLine(int hider, bool found);
-  bool PlaceQualifies(KakureUse use, int place, bool birdWide) const;
+  bool PlaceQualifies(HideAndSeekUse use, int place, bool birdWide) const;
 
   GameDraws& draws_;
   GameHubState& hub_;

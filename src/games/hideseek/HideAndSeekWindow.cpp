@@ -17,8 +17,8 @@
 
 namespace pm::games {
 namespace {
-constexpr int W = kKakureSceneWidth;
-constexpr int H = kKakureSceneHeight;
+constexpr int W = kHideAndSeekSceneWidth;
+constexpr int H = kHideAndSeekSceneHeight;
 
 std::vector<QImage> Transparent(const std::vector<QImage>& cells) {
   std::vector<QImage> out;
@@ -49,9 +49,9 @@ HideAndSeekWindow::HideAndSeekWindow(GameHubWindow& hub, QWidget* parent)
   hub_.Draws().SetRandomBlock(50);
   LoadTeamPictures(hub_.Hub, sheets_[0], sheets_[1]);
   seekerSheet_ = LoadSeekerSheet(QString::fromStdString(hub_.Hub.SamplePicturePath));
-  flower1_ = KakureFlower(0);
-  flower2_ = KakureFlower(1);
-  warp_ = KakureWarpMark();
+  flower1_ = HideAndSeekFlower(0);
+  flower2_ = HideAndSeekFlower(1);
+  warp_ = HideAndSeekWarpMark();
   imlFire_ = Transparent(CutStrip(GamePictureOrResource("GAME_FIRE"), 30));
   imlEffect_ = Transparent(CutStrip(GamePictureOrResource("GAME_EFFECT"), 20));
   imlMyChara_ = hub_.imlAnime;
@@ -67,10 +67,10 @@ HideAndSeekWindow::~HideAndSeekWindow() = default;
 void HideAndSeekWindow::StartGame() {
   imlMyChara_ = hub_.imlAnime;
   model_->Show();
-  PrepareKakureSprites();
+  PrepareHideAndSeekSprites();
 }
 
-void HideAndSeekWindow::PrepareKakureSprites() {
+void HideAndSeekWindow::PrepareHideAndSeekSprites() {
   imlA_ = WalkFrames(sheets_[0], model_->MyPlayerIndex);
   imlB_ = WalkFrames(sheets_[1], model_->OpponentPlayerIndex);
   hub_.ResultWindow().MyPlayerIndex = model_->MyPlayerIndex;
@@ -87,7 +87,7 @@ void HideAndSeekWindow::PrepareKakureSprites() {
 }
 
 QuickTick HideAndSeekWindow::TickGame() {
-  const KakureTickResult r = model_->Tick();
+  const HideAndSeekTickResult r = model_->Tick();
   QuickTick q;
   q.ended = r.ended;
   q.holdMs = r.holdMs;
@@ -112,7 +112,7 @@ void HideAndSeekWindow::SceneMouseDown(QMouseEvent* event) {
 const std::vector<QImage>& HideAndSeekWindow::ListOf(int actor) const {
   const HideAndSeek& m = *model_;
   if (actor == 2) return imlC_;
-  const KakureActor& a = m.Actors[static_cast<std::size_t>(actor)];
+  const HideAndSeekActor& a = m.Actors[static_cast<std::size_t>(actor)];
   if (a.Has(kMarkGiant)) return actor == 0 ? imlLargeA_ : imlLargeB_;
   if (a.Has(kMarkSmall)) return actor == 0 ? imlSmallA_ : imlSmallB_;
   return actor == 0 ? imlA_ : imlB_;
@@ -140,14 +140,14 @@ void HideAndSeekWindow::DrawCover(QPainter& p, int place, QRect rect, bool numbe
 }
 
 void HideAndSeekWindow::DrawActorSprite(QPainter& p, int i) {
-  const KakureSprite& sp = model_->Scene.actors[static_cast<std::size_t>(i)];
+  const HideAndSeekSprite& sp = model_->Scene.actors[static_cast<std::size_t>(i)];
   DrawSpriteAt(p, ListOf(i), sp.frame, sp.x, sp.y);
 }
 
 void HideAndSeekWindow::DrawActor(QPainter& p, int i, bool sprite) {
   const HideAndSeek& m = *model_;
-  const KakureActor& a = m.Actors[static_cast<std::size_t>(i)];
-  const KakureSprite& sp = m.Scene.actors[static_cast<std::size_t>(i)];
+  const HideAndSeekActor& a = m.Actors[static_cast<std::size_t>(i)];
+  const HideAndSeekSprite& sp = m.Scene.actors[static_cast<std::size_t>(i)];
   const bool reveal = m.RevealCount >= 0;
   // An invisible hider is not painted at all until the reveal, unless a
   // bird marked it too.
@@ -168,7 +168,7 @@ void HideAndSeekWindow::DrawActor(QPainter& p, int i, bool sprite) {
   }
   p.setBrush(QColor(0x6A, 0x50, 0x30, 170));
   for (std::size_t j = 0; j < a.Trail.size(); ++j) {
-    const KakurePoint t = a.Trail[j];
+    const HideAndSeekPoint t = a.Trail[j];
     if (j % 2 == 0)
       p.drawEllipse(QRect(QPoint(t.x + 15, t.y + 70), QPoint(t.x + 24, t.y + 74)));
     else
@@ -179,8 +179,8 @@ void HideAndSeekWindow::DrawActor(QPainter& p, int i, bool sprite) {
   DrawActorSprite(p, i);
 }
 
-void HideAndSeekWindow::DrawKakureBalloon(QPainter& p, int actor, int x, int y, const QString& text) {
-  const KakureActor& a = model_->Actors[static_cast<std::size_t>(actor)];
+void HideAndSeekWindow::DrawHideAndSeekBalloon(QPainter& p, int actor, int x, int y, const QString& text) {
+  const HideAndSeekActor& a = model_->Actors[static_cast<std::size_t>(actor)];
   p.setFont(Points(hub_.Host().MainFontFace(), 10));
   const int w = p.fontMetrics().horizontalAdvance(text);
   int tx, ty;
@@ -205,7 +205,7 @@ void HideAndSeekWindow::DrawKakureBalloon(QPainter& p, int actor, int x, int y, 
 
 void HideAndSeekWindow::DrawScene() {
   const HideAndSeek& m = *model_;
-  const KakureScene& s = m.Scene;
+  const HideAndSeekScene& s = m.Scene;
   const int t = s.tick;
   QPainter p(&scene_);
   p.setRenderHint(QPainter::Antialiasing);
@@ -237,23 +237,23 @@ void HideAndSeekWindow::DrawScene() {
     return;
   }
   const bool reveal = m.RevealCount >= 0;
-  const KakureActor& seeker = m.Actors[2];
-  // 1. The round label.
+  const HideAndSeekActor& seeker = m.Actors[2];
+  // The round label.
   p.setFont(Points(face, 35));
   p.setPen(QColor(0xFF, 0xFF, 0x00));
   p.drawText(15, 15 + p.fontMetrics().ascent(), QString("%1R").arg(m.RoundNo));
-  // 2. The cheering characters.
+  // The cheering characters.
   for (std::size_t k = 0; k < s.cheerFrames.size(); ++k) {
     DrawSpriteAt(p, imlMyChara_, s.cheerFrames[k], 105 + 90 * static_cast<int>(k), 15);
-    const KakureSprite& e = s.cheerEffects[k];
+    const HideAndSeekSprite& e = s.cheerEffects[k];
     if (reveal && e.frame >= 0) DrawSpriteAt(p, imlEffect_, e.frame, e.x, e.y);
   }
-  // 3. The actors back to front, without giants and peekers.
+  // The actors back to front, without giants and peekers.
   for (int i : s.order) DrawActor(p, i, true);
-  // 4. Covers behind the giants and the peekers; in the reveal a peeker's
+  // Covers behind the giants and the peekers; in the reveal a peeker's
   // own sinking cover.
   const auto coverRect = [](int place) {
-    const KakureRect c = KakureCover(place);
+    const HideAndSeekRect c = HideAndSeekCover(place);
     return QRect(QPoint(c.left, c.top), QPoint(c.right - 1, c.bottom - 1));
   };
   const auto sinking = [&](int place) {
@@ -265,23 +265,23 @@ void HideAndSeekWindow::DrawScene() {
     for (int place : s.coversBehind) DrawCover(p, place, coverRect(place), true);
   } else if (m.RevealCount <= 11) {
     for (int h = 0; h < 2; ++h) {
-      const KakureActor& a = m.Actors[static_cast<std::size_t>(h)];
+      const HideAndSeekActor& a = m.Actors[static_cast<std::size_t>(h)];
       if (a.Has(kMarkPeeker) && a.Place >= 0 && m.PlaceNumbers[static_cast<std::size_t>(a.Place)] != 0)
         DrawCover(p, a.Place, sinking(a.Place), false);
     }
   }
-  // 5. Giants and peekers.
+  // Giants and peekers.
   for (int i : s.order)
     if (i < 2 && (m.Actors[static_cast<std::size_t>(i)].Has(kMarkGiant) ||
                   m.Actors[static_cast<std::size_t>(i)].Has(kMarkPeeker)))
       DrawActorSprite(p, i);
   if (!reveal) {
-    // 6. The other covers, from place 7 down.
-    for (int place = kKakurePlaces - 1; place >= 0; --place) {
+    // The other covers, from place 7 down.
+    for (int place = kHideAndSeekPlaces - 1; place >= 0; --place) {
       if (m.PlaceNumbers[static_cast<std::size_t>(place)] == 0) continue;
       if (std::find(s.coversBehind.begin(), s.coversBehind.end(), place) != s.coversBehind.end()) continue;
-      const KakureBird* carrier = nullptr;
-      for (const KakureBird& b : m.Birds)
+      const HideAndSeekBird* carrier = nullptr;
+      for (const HideAndSeekBird& b : m.Birds)
         if (b.Closing && b.Place == place && (b.Stage == 2 || b.Stage == 3)) carrier = &b;
       if (carrier) {
         DrawCover(p, place,
@@ -289,29 +289,29 @@ void HideAndSeekWindow::DrawScene() {
                   true);
         continue;
       }
-      const KakurePoint d = s.coverShake[static_cast<std::size_t>(place)];
+      const HideAndSeekPoint d = s.coverShake[static_cast<std::size_t>(place)];
       DrawCover(p, place, coverRect(place).translated(d.x, d.y), true);
     }
-    // 7. The warp mark.
+    // The warp mark.
     if (s.warpShown) p.drawImage(m.WarpPos.x + 5, m.WarpPos.y + 8, warp_);
-    // 8. Balloons, the marks beside hidden hiders, the birds.
-    const KakureActor& own = m.Actors[0];
+    // Balloons, the marks beside hidden hiders, the birds.
+    const HideAndSeekActor& own = m.Actors[0];
     const auto spriteOf = [&s](int i) { return s.actors[static_cast<std::size_t>(i)]; };
-    if (own.Laps > 0) DrawKakureBalloon(p, 0, spriteOf(0).x, spriteOf(0).y, "どこにしよう");
+    if (own.Laps > 0) DrawHideAndSeekBalloon(p, 0, spriteOf(0).x, spriteOf(0).y, "どこにしよう");
     if (t % 50 < 25)
-      DrawKakureBalloon(p, 2, spriteOf(2).x, spriteOf(2).y, "もーいーかい？");
+      DrawHideAndSeekBalloon(p, 2, spriteOf(2).x, spriteOf(2).y, "もーいーかい？");
     else
-      DrawKakureBalloon(p, 1, spriteOf(1).x, spriteOf(1).y, "まーだだよ");
+      DrawHideAndSeekBalloon(p, 1, spriteOf(1).x, spriteOf(1).y, "まーだだよ");
     for (int h = 0; h < 2; ++h) {
-      const KakureActor& a = m.Actors[static_cast<std::size_t>(h)];
-      const KakureSprite sp = spriteOf(h);
+      const HideAndSeekActor& a = m.Actors[static_cast<std::size_t>(h)];
+      const HideAndSeekSprite sp = spriteOf(h);
       if (!a.Arrived) continue;
-      if (!a.Speech.empty()) DrawKakureBalloon(p, h, sp.x, sp.y, QString::fromStdString(a.Speech));
+      if (!a.Speech.empty()) DrawHideAndSeekBalloon(p, h, sp.x, sp.y, QString::fromStdString(a.Speech));
       const bool birdGone = a.Has(kMarkBird) && a.Bird >= 0 &&
                             m.Birds[static_cast<std::size_t>(a.Bird)].Stage >= 2 &&
                             m.Birds[static_cast<std::size_t>(a.Bird)].Stage != kBirdIdle;
-      if (birdGone && a.Speech.empty()) DrawKakureBalloon(p, h, sp.x, sp.y, ".....");
-      if (a.Has(kMarkPeeker) && a.Speech.empty()) DrawKakureBalloon(p, h, sp.x, sp.y, "？");
+      if (birdGone && a.Speech.empty()) DrawHideAndSeekBalloon(p, h, sp.x, sp.y, ".....");
+      if (a.Has(kMarkPeeker) && a.Speech.empty()) DrawHideAndSeekBalloon(p, h, sp.x, sp.y, "？");
       if (seeker.Walking()) {
         if (a.Has(kMarkBird) || a.Has(kMarkPeeker))
           DrawSpriteAt(p, imlEffect_, 0, a.X + 50, a.Y);
@@ -320,17 +320,17 @@ void HideAndSeekWindow::DrawScene() {
       }
     }
     if (!bird_.isNull())
-      for (const KakureBird& b : m.Birds)
+      for (const HideAndSeekBird& b : m.Birds)
         if (b.Place >= 0 && b.Stage <= 2) p.drawImage(b.X, b.Y, bird_);
     return;
   }
-  // 9. The reveal: hiders in front again, the sinking covers.
+  // The reveal: hiders in front again, the sinking covers.
   const bool giant = m.Actors[0].Has(kMarkGiant) || m.Actors[1].Has(kMarkGiant);
   if (giant) DrawActor(p, 2, true);
   for (int h = 0; h < 2; ++h)
     if (m.Actors[static_cast<std::size_t>(h)].Has(kMarkInvisible)) DrawActorSprite(p, h);
   if (m.RevealCount <= 11) {
-    for (int place = 0; place < kKakurePlaces; ++place) {
+    for (int place = 0; place < kHideAndSeekPlaces; ++place) {
       if (m.PlaceNumbers[static_cast<std::size_t>(place)] == 0) continue;
       bool peekersOwn = false;
       for (int h = 0; h < 2; ++h)
@@ -342,13 +342,13 @@ void HideAndSeekWindow::DrawScene() {
                             m.Actors[0].Has(kMarkBird) || m.Actors[1].Has(kMarkBird);
     if (peekOrBird) DrawActorSprite(p, 2);
   }
-  // 10. The talk lines.
+  // The talk lines.
   const int found = m.FoundHider();
   for (int h = 0; h < 2; ++h) {
-    const KakureActor& a = m.Actors[static_cast<std::size_t>(h)];
+    const HideAndSeekActor& a = m.Actors[static_cast<std::size_t>(h)];
     if (a.Speech.empty() || (found == h && m.RevealCount <= 10)) continue;
-    const KakureSprite& sp = s.actors[static_cast<std::size_t>(h)];
-    DrawKakureBalloon(p, h, sp.x, sp.y, QString::fromStdString(a.Speech));
+    const HideAndSeekSprite& sp = s.actors[static_cast<std::size_t>(h)];
+    DrawHideAndSeekBalloon(p, h, sp.x, sp.y, QString::fromStdString(a.Speech));
   }
 }
 

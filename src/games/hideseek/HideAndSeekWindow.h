@@ -34,18 +34,18 @@ class HideAndSeekWindow : public QuickGameWindow {
   void DrawScene() override;
   bool InOpening() const override { return model_->Opening; }
   int ResultCode() override { return model_->ResultCode(); }
-  std::string ResultDigits() override { return model_->KakureResultDigits(0); }
+  std::string ResultDigits() override { return model_->HideAndSeekResultDigits(0); }
   bool Won() const override { return model_->Won(); }
   void OptionAccepted(int) override {}
   bool GameKey(QKeyEvent* event) override;
   void SceneMouseDown(QMouseEvent* event) override;
 
  private:
-  void PrepareKakureSprites();
+  void PrepareHideAndSeekSprites();
   void DrawCover(QPainter& p, int place, QRect rect, bool number);
   void DrawActor(QPainter& p, int i, bool sprite);
   void DrawActorSprite(QPainter& p, int i);
-  void DrawKakureBalloon(QPainter& p, int actor, int x, int y, const QString& text);
+  void DrawHideAndSeekBalloon(QPainter& p, int actor, int x, int y, const QString& text);
   const std::vector<QImage>& ListOf(int actor) const;
 
   std::unique_ptr<HideAndSeek> model_;

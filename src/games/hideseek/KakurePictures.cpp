@@ -84,7 +84,7 @@ void DrawSeeker(QPainter& p, QPointF o, int frame, QColor shirt, QColor cap) {
 
 }  // namespace
 
-QImage KakureSeekerSheet() {
+QImage HideAndSeekSeekerSheet() {
   QImage canvas = Canvas(560, 70);
   QPainter p(&canvas);
   p.setRenderHint(QPainter::Antialiasing);
@@ -98,7 +98,7 @@ QImage KakureSeekerSheet() {
   return OnWhite(canvas);
 }
 
-QImage KakureBirdPicture() {
+QImage HideAndSeekBirdPicture() {
   QImage canvas = Canvas(140, 90);
   QPainter p(&canvas);
   p.setRenderHint(QPainter::Antialiasing);
@@ -141,7 +141,7 @@ QImage KakureBirdPicture() {
   return OnWhite(canvas);
 }
 
-QImage KakureFlower(int index) {
+QImage HideAndSeekFlower(int index) {
   const QSize size = index == 0 ? QSize(37, 47) : QSize(36, 44);
   QImage img = Canvas(size.width(), size.height());
   QPainter p(&img);
@@ -164,7 +164,7 @@ QImage KakureFlower(int index) {
   return img;
 }
 
-QImage KakureWarpMark() {
+QImage HideAndSeekWarpMark() {
   QImage img = Canvas(60, 60);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
@@ -193,11 +193,11 @@ QImage KakureWarpMark() {
   return img;
 }
 
-bool WriteKakurePictures(const QString& pictureFolder) {
+bool WriteHideAndSeekPictures(const QString& pictureFolder) {
   const QDir dir(pictureFolder);
   if (!dir.mkpath("ゲームの選手画像")) return false;
-  return KakureSeekerSheet().save(dir.filePath("ゲームの選手画像/サンプル選手画像03.bmp"), "BMP") &&
-         KakureBirdPicture().save(dir.filePath("かくれんぼ_鳥.bmp"), "BMP");
+  return HideAndSeekSeekerSheet().save(dir.filePath("ゲームの選手画像/サンプル選手画像03.bmp"), "BMP") &&
+         HideAndSeekBirdPicture().save(dir.filePath("かくれんぼ_鳥.bmp"), "BMP");
 }
 
 QImage LoadSeekerSheet(const QString& path) {

@@ -9,17 +9,17 @@ namespace pm::games {
 
 // Four seekers of two walking frames each, 560 x 70, facing right, on exact
 // white.
-QImage KakureSeekerSheet();
+QImage HideAndSeekSeekerSheet();
 // A bird with spread wings, 140 x 90, on exact white.
-QImage KakureBirdPicture();
+QImage HideAndSeekBirdPicture();
 // The flowers of the field (index 0: 37 x 47, 1: 36 x 44) and the warp mark
 // (60 x 60), transparent.
-QImage KakureFlower(int index);
-QImage KakureWarpMark();
+QImage HideAndSeekFlower(int index);
+QImage HideAndSeekWarpMark();
 
 // Writes the seeker's sheet and the bird into the picture folder "画像と音声"
 // of a program folder; false when a file cannot be written.
-bool WriteKakurePictures(const QString& pictureFolder);
+bool WriteHideAndSeekPictures(const QString& pictureFolder);
 
 // The seeker's sheet of a path (".jpg" read as JPEG, else as a bitmap); a
 // null image when the file is missing, unreadable or narrower than one

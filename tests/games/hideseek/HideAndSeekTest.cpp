@@ -34,7 +34,7 @@ class ScriptDraws final : public DrawGenerators {
   int rest = 1;
 };
 
-struct KakureFixture {
+struct HideAndSeekFixture {
   GameHubState hub;
   ScriptDraws generators;
   GameDraws draws{hub, generators};
@@ -43,7 +43,7 @@ struct KakureFixture {
   StandInGameRecords records;
   HideAndSeek game{draws, hub, sounds, &records, {9, 9, 9}, 0, true, true};
 
-  KakureFixture() {
+  HideAndSeekFixture() {
     hub.ResetForShowing();
     draws.SetRandomBlock(50);
   }
@@ -56,46 +56,46 @@ struct KakureFixture {
   }
 };
 
-TEST(HideAndSeek, PickKakurePlaceDrawsUntilThePlaceQualifies) {
+TEST(HideAndSeek, PickHideAndSeekPlaceDrawsUntilThePlaceQualifies) {
   struct Case {
-    KakureUse use;
+    HideAndSeekUse use;
     std::vector<int> closed;
     int own, opp;
     std::initializer_list<int> script;
     int expected;
   };
   const Case cases[] = {
-      {KakureUse::Own, {2}, 0, -1, {2, 3}, 3},                      // closed 2 skipped
-      {KakureUse::Opponent, {}, 4, -1, {4, 6}, 6},                  // not the own place
-      {KakureUse::Seeker, {}, 1, 2, {1, 2, 7}, 7},                  // not a hider's place
-      {KakureUse::Seeker, {0, 3, 4, 5, 6, 7}, 1, 2, {0, 5, 2}, 2},  // two open: a hider's
-      {KakureUse::Bird, {}, 1, 2, {1, 1, 5, 2}, 5},                 // wide: 1 refused, then 5
-      {KakureUse::Bird, {}, 1, 2, {1, 0}, 1},                       // GameRandom(3) = 0: any open
-      {KakureUse::Bird, {3, 4, 5, 6}, 1, 2, {1}, 1},                // four open: any open, no draw of 3
-      {KakureUse::Warp, {7}, 1, 2, {1, 2, 7, 0}, 0},
+      {HideAndSeekUse::Own, {2}, 0, -1, {2, 3}, 3},                      // closed 2 skipped
+      {HideAndSeekUse::Opponent, {}, 4, -1, {4, 6}, 6},                  // not the own place
+      {HideAndSeekUse::Seeker, {}, 1, 2, {1, 2, 7}, 7},                  // not a hider's place
+      {HideAndSeekUse::Seeker, {0, 3, 4, 5, 6, 7}, 1, 2, {0, 5, 2}, 2},  // two open: a hider's
+      {HideAndSeekUse::Bird, {}, 1, 2, {1, 1, 5, 2}, 5},                 // wide: 1 refused, then 5
+      {HideAndSeekUse::Bird, {}, 1, 2, {1, 0}, 1},                       // GameRandom(3) = 0: any open
+      {HideAndSeekUse::Bird, {3, 4, 5, 6}, 1, 2, {1}, 1},                // four open: any open, no draw of 3
+      {HideAndSeekUse::Warp, {7}, 1, 2, {1, 2, 7, 0}, 0},
   };
   for (const Case& c : cases) {
-    KakureFixture f;
+    HideAndSeekFixture f;
     for (int p : c.closed) f.Close({p});
     f.game.Actors[0].Place = c.own;
     f.game.Actors[1].Place = c.opp;
     f.Script(c.script);
-    EXPECT_EQ(f.game.PickKakurePlace(c.use), c.expected) << static_cast<int>(c.use);
+    EXPECT_EQ(f.game.PickHideAndSeekPlace(c.use), c.expected) << static_cast<int>(c.use);
     EXPECT_TRUE(f.generators.script.empty()) << "draws used " << static_cast<int>(c.use);
   }
 }
 
 TEST(HideAndSeek, NoStateMakesThePlaceDrawSpin) {
-  KakureFixture f;
+  HideAndSeekFixture f;
   f.Close({0, 1, 2, 3, 4, 5, 6, 7});
   f.generators.rest = 3;
-  EXPECT_EQ(f.game.PickKakurePlace(KakureUse::Warp), 0);
-  KakureFixture g;
+  EXPECT_EQ(f.game.PickHideAndSeekPlace(HideAndSeekUse::Warp), 0);
+  HideAndSeekFixture g;
   g.Close({0, 1, 2, 3, 4, 5});
   g.game.Actors[0].Place = 6;
   g.game.Actors[1].Place = 7;
   // No open place but the hiders': an open place, without a draw.
-  EXPECT_EQ(g.game.PickKakurePlace(KakureUse::Warp), 6);
+  EXPECT_EQ(g.game.PickHideAndSeekPlace(HideAndSeekUse::Warp), 6);
 }
 
 TEST(HideAndSeek, TheSeekerAsksTheHigherPriorityFirst) {
@@ -115,7 +115,7 @@ TEST(HideAndSeek, TheSeekerAsksTheHigherPriorityFirst) {
       {kMarkSmall, kMarkInvisible, {1, 1, 3}, 3},
   };
   for (const Case& c : cases) {
-    KakureFixture f;
+    HideAndSeekFixture f;
     f.game.Actors[0].Place = 2;
     f.game.Actors[1].Place = 6;
     f.game.Actors[0].Marks = c.ownMarks;
@@ -129,15 +129,15 @@ TEST(HideAndSeek, TheSeekerAsksTheHigherPriorityFirst) {
       EXPECT_EQ(f.game.Actors[2].Bird, c.place == 2 ? 0 : 1);
     }
   }
-  EXPECT_EQ(KakureSeekWeight(kMarkPlain), 10);
-  EXPECT_EQ(KakureSeekWeight(kMarkGiant | kMarkBird), 3) << "the first mark decides";
-  EXPECT_EQ(KakurePriority(kMarkInvisible), -2);
+  EXPECT_EQ(HideAndSeekSeekWeight(kMarkPlain), 10);
+  EXPECT_EQ(HideAndSeekSeekWeight(kMarkGiant | kMarkBird), 3) << "the first mark decides";
+  EXPECT_EQ(HideAndSeekPriority(kMarkInvisible), -2);
 }
 
 TEST(HideAndSeek, BirdsNeverShareAPlaceAndABirdMarkGetsTheFirstBird) {
   {
     // Two chance birds drawing the same place: the second stays idle.
-    KakureFixture f;
+    HideAndSeekFixture f;
     f.game.Actors[0].Place = 0;
     f.game.Actors[1].Place = 1;
     f.Script({0, 5, 1, 0, 5, 1});
@@ -149,7 +149,7 @@ TEST(HideAndSeek, BirdsNeverShareAPlaceAndABirdMarkGetsTheFirstBird) {
   {
     // The own character has the bird mark: bird 0 goes to its place and
     // closes it; bird 1 may still come there by chance.
-    KakureFixture f;
+    HideAndSeekFixture f;
     f.game.Actors[0].Place = 3;
     f.game.Actors[0].Marks = kMarkBird;
     f.game.Actors[1].Place = 1;
@@ -163,7 +163,7 @@ TEST(HideAndSeek, BirdsNeverShareAPlaceAndABirdMarkGetsTheFirstBird) {
   {
     // A chance bird on a hider's place closes it only on GameRandom(3) = 0,
     // and then marks the hider.
-    KakureFixture f;
+    HideAndSeekFixture f;
     f.game.Actors[0].Place = 4;
     f.game.Actors[1].Place = 1;
     f.Script({0, 1, 0, 0, 1, 5});
@@ -177,7 +177,7 @@ TEST(HideAndSeek, BirdsNeverShareAPlaceAndABirdMarkGetsTheFirstBird) {
 }
 
 TEST(HideAndSeek, AClosingBirdAndTheSearchCloseAPlaceOnce) {
-  KakureFixture f;
+  HideAndSeekFixture f;
   f.game.Actors[0].Place = 3;
   f.game.Actors[0].Marks = kMarkBird;
   f.game.Actors[0].Arrived = f.game.Actors[1].Arrived = true;
@@ -215,18 +215,18 @@ TEST(HideAndSeek, TheWalkNarrowsWithClosedColumns) {
       {{0}, 0, 4},    {{0, 4}, 1, 4},       {{0, 4, 1, 5}, 2, 4}, {{1, 5}, 0, 4},
       {{3, 7}, 0, 3}, {{3, 7, 2, 6}, 0, 2}, {{0, 4, 3, 7}, 1, 3}, {{0, 4, 1, 5, 2, 6}, 3, 4}};
   for (const Case& c : cases) {
-    KakureFixture f;
+    HideAndSeekFixture f;
     for (int p : c.closed) f.game.PlaceNumbers[static_cast<std::size_t>(p)] = 0;
     f.game.NarrowRange();
     EXPECT_EQ(f.game.MinWaypoint, c.min);
     EXPECT_EQ(f.game.MaxWaypoint, c.max);
   }
   // With column 0 closed the actors start 80 pixels left of waypoint 1.
-  KakureFixture f;
+  HideAndSeekFixture f;
   f.Close({0, 4});
   f.game.NarrowRange();
-  f.game.StartKakureRound();
-  for (const KakureActor& a : f.game.Actors) {
+  f.game.StartHideAndSeekRound();
+  for (const HideAndSeekActor& a : f.game.Actors) {
     EXPECT_EQ(a.X, 230 - 80);
     EXPECT_EQ(a.CurWaypoint, 1);
     EXPECT_EQ(a.TargetX, 230);
@@ -251,7 +251,7 @@ int PlayToTheEnd(HideAndSeek& game, int key) {
 }
 
 TEST(HideAndSeek, TwoOpenPlacesWithoutAWarpEndInAFind) {
-  KakureFixture f;
+  HideAndSeekFixture f;
   SeededGenerators seeded(9);
   GameDraws draws(f.hub, seeded);
   HideAndSeek game(draws, f.hub, f.sounds, nullptr, {9, 9, 9}, 6, true, true);
@@ -260,7 +260,7 @@ TEST(HideAndSeek, TwoOpenPlacesWithoutAWarpEndInAFind) {
   for (int p : {0, 1, 2, 4, 5, 6}) game.PlaceNumbers[static_cast<std::size_t>(p)] = 0;
   game.OpenPlaces = 2;
   game.NarrowRange();
-  game.StartKakureRound();
+  game.StartHideAndSeekRound();
   const int round = game.RoundNo;
   ASSERT_GT(PlayToTheEnd(game, 0), 0);
   EXPECT_EQ(game.RoundNo, round);
@@ -270,7 +270,7 @@ TEST(HideAndSeek, TwoOpenPlacesWithoutAWarpEndInAFind) {
 
 TEST(HideAndSeek, APlayerWhoNeverChoosesStillPlays) {
   for (std::uint32_t seed : {1u, 2u, 3u}) {
-    KakureFixture f;
+    HideAndSeekFixture f;
     SeededGenerators seeded(seed);
     GameDraws draws(f.hub, seeded);
     HideAndSeek game(draws, f.hub, f.sounds, nullptr, {9, 9, 9}, 6, true, true);
@@ -279,7 +279,7 @@ TEST(HideAndSeek, APlayerWhoNeverChoosesStillPlays) {
     EXPECT_EQ(game.ResultCode() & 0x08FF, 0x0802) << seed;
   }
   // Choosing by key every round keeps the game played by hand.
-  KakureFixture f;
+  HideAndSeekFixture f;
   SeededGenerators seeded(4);
   GameDraws draws(f.hub, seeded);
   HideAndSeek game(draws, f.hub, f.sounds, nullptr, {9, 9, 9}, 6, true, true);
@@ -302,7 +302,7 @@ TEST(HideAndSeek, APlayerWhoNeverChoosesStillPlays) {
 
 TEST(HideAndSeek, AClosedDigitOrAnotherKeyTakesThePresetPlace) {
   for (int key : {1, 0, 9}) {
-    KakureFixture f;
+    HideAndSeekFixture f;
     f.generators.rest = 1;
     f.game.Show();
     while (f.game.Opening) f.game.Tick();
@@ -317,20 +317,20 @@ TEST(HideAndSeek, AClosedDigitOrAnotherKeyTakesThePresetPlace) {
     EXPECT_FALSE(f.game.Choosing());
   }
   // A click on an open cover picks it by hand.
-  KakureFixture f;
+  HideAndSeekFixture f;
   f.game.Show();
   while (f.game.Opening) f.game.Tick();
-  const KakureRect c = KakureCover(6);
+  const HideAndSeekRect c = HideAndSeekCover(6);
   f.game.MouseDown(c.right - 1, c.bottom - 1);
   EXPECT_EQ(f.game.Actors[0].Place, 6);
   EXPECT_TRUE(f.game.ManualThisRound);
 }
 
 TEST(HideAndSeek, ResultDigitsOfLostAndWonGames) {
-  KakureFixture f;
+  HideAndSeekFixture f;
   f.game.Stats[0] = {3, 2, 1, 1, 2, 5};
   f.game.Result = 1;
-  EXPECT_EQ(f.game.KakureResultDigits(0),
+  EXPECT_EQ(f.game.HideAndSeekResultDigits(0),
             "00000003"
             "00000002"
             "00000001"
@@ -342,7 +342,7 @@ TEST(HideAndSeek, ResultDigitsOfLostAndWonGames) {
             "00000000"
             "00000000");
   f.game.Result = 0;
-  EXPECT_EQ(DigitsFieldValue(f.game.KakureResultDigits(0), 7), 3);
+  EXPECT_EQ(DigitsFieldValue(f.game.HideAndSeekResultDigits(0), 7), 3);
   // The round count: warp saves and the lowest mark number.
   f.game.Stats = {};
   f.game.Actors[0].Place = 1;
@@ -350,7 +350,7 @@ TEST(HideAndSeek, ResultDigitsOfLostAndWonGames) {
   f.game.Actors[1].Place = 2;
   f.game.Actors[1].Marks = kMarkPlain;
   f.game.Actors[2].Place = 2;
-  f.game.CountKakureRound();
+  f.game.CountHideAndSeekRound();
   EXPECT_EQ(f.game.Stats[0], (std::array<int, 6>{1, 1, 0, 1, 1, 1}));
   EXPECT_EQ(f.game.Stats[1], (std::array<int, 6>{1, 0, 1, 0, 0, 0}));
   EXPECT_EQ(f.game.Actors[0].Marks, kMarkGiant | kMarkBird);
@@ -371,7 +371,7 @@ TEST(HideAndSeek, EverySeedEndsAndRepeats) {
       game.Show();
       const int ticks = PlayToTheEnd(game, static_cast<int>(seed % 9));
       ASSERT_GT(ticks, 0) << "seed " << seed;
-      const std::string trace = std::to_string(ticks) + game.KakureResultDigits(0);
+      const std::string trace = std::to_string(ticks) + game.HideAndSeekResultDigits(0);
       if (round == 0)
         first = trace;
       else

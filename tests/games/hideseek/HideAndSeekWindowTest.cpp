@@ -22,19 +22,19 @@ using pm::games::test::RecordingHost;
 using pm::games::test::WhenReady;
 
 namespace {
-struct KakureWindowFixture {
+struct HideAndSeekWindowFixture {
   RecordingHost host;
   SeededGenerators generators{8};
   GameHubWindow hub{host, generators};
   QTemporaryDir folder;
   std::vector<std::string> headlines;
 
-  explicit KakureWindowFixture(bool pictures = true) {
+  explicit HideAndSeekWindowFixture(bool pictures = true) {
     hub.Hub.ResetForShowing();
     hub.Hub.CurrentKind = 2;
     hub.Hub.MatchLabel = "リーグ戦";
     if (pictures) {
-      WriteKakurePictures(folder.path());
+      WriteHideAndSeekPictures(folder.path());
       hub.Hub.GamePictureFolder = folder.path().toStdString() + "/";
       hub.Hub.SamplePicturePath = hub.Hub.GamePictureFolder + "ゲームの選手画像/サンプル選手画像03.bmp";
     }
@@ -62,13 +62,13 @@ bool AllOf(const QImage& scene, QRect r, QRgb colour) {
 }
 }  // namespace
 
-TEST(KakureScene, AGiantStandsInFrontOfUpperCoversUntilItTurnsOff) {
-  KakureWindowFixture f;
+TEST(HideAndSeekScene, AGiantStandsInFrontOfUpperCoversUntilItTurnsOff) {
+  HideAndSeekWindowFixture f;
   HideAndSeekWindow w(f.hub);
   w.show();
   EndOpening(w);
   HideAndSeek& m = w.Model();
-  KakureActor& giant = m.Actors[0];
+  HideAndSeekActor& giant = m.Actors[0];
   giant.Marks = kMarkGiant;
   giant.Place = 5;
   // On the path between places 5 and 6 (upper) and 1 and 2 (lower).
@@ -92,13 +92,13 @@ TEST(KakureScene, AGiantStandsInFrontOfUpperCoversUntilItTurnsOff) {
   w.close();
 }
 
-TEST(KakureScene, AnInvisibleHiderIsNotPaintedUnlessABirdMarkedIt) {
-  KakureWindowFixture f;
+TEST(HideAndSeekScene, AnInvisibleHiderIsNotPaintedUnlessABirdMarkedIt) {
+  HideAndSeekWindowFixture f;
   HideAndSeekWindow w(f.hub);
   w.show();
   EndOpening(w);
   HideAndSeek& m = w.Model();
-  KakureActor& own = m.Actors[0];
+  HideAndSeekActor& own = m.Actors[0];
   own.X = 20;
   own.Y = 400;
   own.Dir = 1;
@@ -121,7 +121,7 @@ TEST(KakureScene, AnInvisibleHiderIsNotPaintedUnlessABirdMarkedIt) {
 }
 
 TEST(HideAndSeekWindow, AMissingSeekerSheetStillPlays) {
-  KakureWindowFixture f(false);
+  HideAndSeekWindowFixture f(false);
   HideAndSeekWindow w(f.hub);
   w.setWindowTitle("リーグ戦 かくれんぼ対決");
   w.show();
@@ -139,7 +139,7 @@ TEST(HideAndSeekWindow, AMissingSeekerSheetStillPlays) {
 }
 
 TEST(HideAndSeekWindow, KeysAndClicksChooseThePlace) {
-  KakureWindowFixture f;
+  HideAndSeekWindowFixture f;
   HideAndSeekWindow w(f.hub);
   w.setWindowTitle("リーグ戦 かくれんぼ対決");
   w.show();
@@ -163,11 +163,11 @@ TEST(HideAndSeekWindow, KeysAndClicksChooseThePlace) {
 }
 
 TEST(HideAndSeekWindow, AClickOnAnOpenCoverPicksIt) {
-  KakureWindowFixture f;
+  HideAndSeekWindowFixture f;
   HideAndSeekWindow w(f.hub);
   w.show();
   EndOpening(w);
-  const KakureRect c = KakureCover(1);
+  const HideAndSeekRect c = HideAndSeekCover(1);
   QTest::mouseClick(w.scenePanel, Qt::LeftButton, {}, QPoint(c.left + 5, c.top + 5));
   EXPECT_EQ(w.Model().Actors[0].Place, 1);
   EXPECT_TRUE(w.Model().ManualThisRound);
