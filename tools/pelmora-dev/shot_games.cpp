@@ -115,7 +115,7 @@ PELMORA_DEV_WINDOW("TFormPK", [](const std::string&) -> QWidget* {
   auto* pk = new PenaltyKickWindow(*hub, PKOptions{});
   pk->setWindowTitle("リーグ戦 ＰＫ対決");
   pk->show();
-  pk->Timer1->stop();
+  pk->tickTimer->stop();
   pk->RunTicks(static_cast<int>(ShotOption("ticks", 0)));
   return pk;
 });

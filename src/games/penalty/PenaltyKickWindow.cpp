@@ -51,20 +51,20 @@ PenaltyKickWindow::PenaltyKickWindow(GameHubWindow& hub, PKOptions options, QWid
   options.cheers = sounds_.CheersOn();
   scene_ = QImage(W, H, QImage::Format_RGB32);
   scene_.fill(Qt::white);
-  imOmote = new ScenePaintBox(scene_, this);
-  imOmote->setObjectName("imOmote");
-  imOmote->setGeometry(0, 0, W, H);
-  imOmote->installEventFilter(this);
-  cbClickHyouji = new QCheckBox("選択位置の表示", this);
-  cbClickHyouji->setObjectName("cbClickHyouji");
-  cbClickHyouji->setGeometry(8, H + 6, 200, 22);
-  cbClickHyouji->setChecked(options.showChoiceFrame);
-  cbClickHyouji->installEventFilter(this);
-  connect(cbClickHyouji, &QCheckBox::toggled, this, [this](bool on) { model_->SetShowChoiceFrame(on); });
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
-  Timer1->setInterval(100);
-  connect(Timer1, &QTimer::timeout, this, &PenaltyKickWindow::Timer1Timer);
+  scenePanel = new ScenePaintBox(scene_, this);
+  scenePanel->setObjectName("imOmote");
+  scenePanel->setGeometry(0, 0, W, H);
+  scenePanel->installEventFilter(this);
+  showChoiceBox = new QCheckBox("選択位置の表示", this);
+  showChoiceBox->setObjectName("cbClickHyouji");
+  showChoiceBox->setGeometry(8, H + 6, 200, 22);
+  showChoiceBox->setChecked(options.showChoiceFrame);
+  showChoiceBox->installEventFilter(this);
+  connect(showChoiceBox, &QCheckBox::toggled, this, [this](bool on) { model_->SetShowChoiceFrame(on); });
+  tickTimer = new QTimer(this);
+  tickTimer->setObjectName("Timer1");
+  tickTimer->setInterval(100);
+  connect(tickTimer, &QTimer::timeout, this, &PenaltyKickWindow::Tick);
 
   background_ = PKBackground();
   clouds_ = PKClouds();
@@ -79,9 +79,9 @@ PenaltyKickWindow::PenaltyKickWindow(GameHubWindow& hub, PKOptions options, QWid
                                          std::array<int, 2>{SheetPlayers(own), SheetPlayers(opponent)});
   model_->onSetUp = [this] { dropKey_ = dropClick_ = true; };
   model_->onRefreshHover = [this] {
-    if (!cbClickHyouji->isChecked() || !imOmote->isVisible()) return;
-    const QPoint at = imOmote->mapFromGlobal(QCursor::pos());
-    if (imOmote->rect().contains(at)) model_->MouseMove(at.x(), at.y());
+    if (!showChoiceBox->isChecked() || !scenePanel->isVisible()) return;
+    const QPoint at = scenePanel->mapFromGlobal(QCursor::pos());
+    if (scenePanel->rect().contains(at)) model_->MouseMove(at.x(), at.y());
   };
   model_->onContestStart = [this] { contestCaption_ = true; };
   // The sprites come from the sheets once the model has drawn the orders.
@@ -125,18 +125,18 @@ void PenaltyKickWindow::showEvent(QShowEvent* event) {
       move(s->geometry().left() + (s->geometry().width() - frameGeometry().width()) / 2, y());
   }
   DrawPKScene();
-  Timer1->start();
+  tickTimer->start();
 }
 
 void PenaltyKickWindow::Hold(int ms) {
   if (ms <= 0) return;
-  Timer1->stop();
+  tickTimer->stop();
   QTimer::singleShot(ms, this, [this] {
-    if (!paused_ && !ended_) Timer1->start();
+    if (!paused_ && !ended_) tickTimer->start();
   });
 }
 
-void PenaltyKickWindow::Timer1Timer() {
+void PenaltyKickWindow::Tick() {
   dropKey_ = dropClick_ = false;
   const PKTickResult r = model_->Tick();
   if (r.ended) {
@@ -161,7 +161,7 @@ void PenaltyKickWindow::RunTicks(int n) {
 }
 
 void PenaltyKickWindow::EndGame() {
-  Timer1->stop();
+  tickTimer->stop();
   ended_ = true;
   const bool won = model_->Won();
   if (!model_->Options().oneKick) {
@@ -182,7 +182,7 @@ void PenaltyKickWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   // Leaving early is a loss unless the game was already won.
-  Timer1->stop();
+  tickTimer->stop();
   ended_ = true;
   hub_.Hub.ResultDigits = model_->ResultDigits();
   hub_.ReportGameResult(model_->ResultCode());
@@ -191,7 +191,7 @@ void PenaltyKickWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool PenaltyKickWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == imOmote) {
+  if (watched == scenePanel) {
     if (event->type() == QEvent::MouseButtonPress) {
       auto* m = static_cast<QMouseEvent*>(event);
       if (dropClick_) {
@@ -203,14 +203,14 @@ bool PenaltyKickWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (event->type() == QEvent::MouseMove) {
-      if (cbClickHyouji->isChecked()) {
+      if (showChoiceBox->isChecked()) {
         auto* m = static_cast<QMouseEvent*>(event);
         model_->MouseMove(m->position().toPoint().x(), m->position().toPoint().y());
       }
       return false;
     }
   }
-  if (event->type() == QEvent::KeyPress && watched == cbClickHyouji) {
+  if (event->type() == QEvent::KeyPress && watched == showChoiceBox) {
     keyPressEvent(static_cast<QKeyEvent*>(event));
     return event->isAccepted();
   }
@@ -230,11 +230,11 @@ void PenaltyKickWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape:
       paused_ = !paused_;
       if (paused_) {
-        Timer1->stop();
+        tickTimer->stop();
         setWindowTitle(shownCaption_ + "  ※Pause※");
       } else {
         setWindowTitle(shownCaption_);
-        if (!ended_) Timer1->start();
+        if (!ended_) tickTimer->start();
       }
       return;
     case Qt::Key_1:
@@ -253,7 +253,7 @@ void PenaltyKickWindow::keyPressEvent(QKeyEvent* event) {
       if (shift)
         hub_.ToggleBgmPause();
       else
-        cbClickHyouji->setChecked(!cbClickHyouji->isChecked());
+        showChoiceBox->setChecked(!showChoiceBox->isChecked());
       return;
     case Qt::Key_F5:
     case Qt::Key_F6:
@@ -273,33 +273,33 @@ void PenaltyKickWindow::DrawPKScene() {
   QPainter p(&scene_);
   p.setRenderHint(QPainter::Antialiasing);
   const QString face = hub_.Host().MainFontFace();
-  // 1. Background and clouds.
+  // Background and clouds.
   p.drawImage(0, 0, background_);
   p.drawImage(m.CloudOffset, 7, clouds_);
   p.drawImage(m.CloudOffset + kCloudWidth, 7, clouds_);
   const bool oneKick = m.Options().oneKick;
-  // 2. The score board.
+  // The score board.
   if (!oneKick) {
     for (int y : {29, 61}) {
       p.fillRect(QRect(161, y + 2, 152, 28), Qt::black);
       p.fillRect(QRect(159, y, 152, 28), QColor(0xFF, 0xFF, 0x00));
     }
   }
-  // 3. The frame of the chosen or hovered third.
+  // The frame of the chosen or hovered third.
   if (m.FrameShown) {
     const PKZone& z = m.Highlighted < 0 ? ZoneLeft : m.Highlighted > 0 ? ZoneRight : ZoneCentre;
     p.setPen(QPen(QColor(0x80, 0x80, 0x80), 3));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(z.left, z.top, z.right - z.left, z.bottom - z.top));
   }
-  // 4. The ball's shadow near the spot.
+  // The ball's shadow near the spot.
   if (m.Ball.y > 320) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x20, 0x40, 0x20, 110));
     const int w = 8 + (m.Ball.y - 320) / 6;
     p.drawEllipse(QPoint(m.ShadowX + 15, m.ShadowY + 27), w, 4);
   }
-  // 5. Keeper, ball, kicker.
+  // Keeper, ball, kicker.
   const bool judged = m.AfterKick >= 0 && !m.Opening;
   const bool hopScene = judged && m.AfterKick % 2 == 1;
   const int keeperSide = 1 - m.KickingSide;
@@ -333,16 +333,16 @@ void PenaltyKickWindow::DrawPKScene() {
     }
     FeetShadow(p, kickerS.x, kickerS.y, hopScene && m.Scored ? 24 : 36);
     DrawSpriteAt(p, kickerList, kickerFrame, kickerS.x, kickerY);
-    // 6. The kicking team's keeper waits beside the goal.
+    // The kicking team's keeper waits beside the goal.
     if (!oneKick && m.TeamPlayers[static_cast<std::size_t>(m.KickingSide)] > 1) {
       const int tf = m.TeamFrames[static_cast<std::size_t>(m.KickingSide)];
       const bool hop = judged && m.Scored && (m.HopPhase + m.AfterKick) % 2 == 1;
       DrawSpriteAt(p, kickerList, tf + (hop ? 1 : 0), W - 75, H - 230 - (hop ? 10 : 0));
     }
   }
-  // 7. Fire at the touch.
+  // Fire at the touch.
   if (m.TouchState == 2) DrawSpriteAt(p, imlFire_, 1, m.BallPrev.x, m.BallPrev.y);
-  // 8, 9. Opening captions and the cheering characters.
+  // Opening captions and the cheering characters.
   if (m.Opening) {
     if (hub_.Hub.ContestGame) {
       p.setFont(GameWindowFont(face, 16));
@@ -369,7 +369,7 @@ void PenaltyKickWindow::DrawPKScene() {
     DrawSpriteAt(p, imlMyChara_, c.frame, 10 + 75 * static_cast<int>(i), 100);
     if (c.effect >= 0) DrawSpriteAt(p, imlEffect_, c.effect, c.effectX, c.effectY);
   }
-  // 10. Sudden death, the marks, the goal picture.
+  // Sudden death, the marks, the goal picture.
   if (!oneKick) {
     const int kickNo = m.score.KickNo;
     const bool running = m.AfterKick == -1;
@@ -395,7 +395,7 @@ void PenaltyKickWindow::DrawPKScene() {
     if (judged && m.Scored) p.drawImage(W - 30 * m.AfterKick, 160, goal_);
   }
   p.end();
-  imOmote->update();
+  scenePanel->update();
 }
 
 void RegisterPenaltyKick() {

@@ -34,12 +34,12 @@ class PenaltyKickWindow : public QDialog {
   const QImage& Scene() const { return scene_; }
   // Runs n ticks at once, without the holds (shots, tests).
   void RunTicks(int n);
-  // One tick of Timer1.
-  void Timer1Timer();
+  // One tick of tickTimer.
+  void Tick();
 
-  QWidget* imOmote = nullptr;
-  QCheckBox* cbClickHyouji = nullptr;
-  QTimer* Timer1 = nullptr;
+  QWidget* scenePanel = nullptr;
+  QCheckBox* showChoiceBox = nullptr;
+  QTimer* tickTimer = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

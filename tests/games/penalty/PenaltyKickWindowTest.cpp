@@ -67,7 +67,7 @@ TEST(PenaltyKickWindow, AGamePlayedWithKeysIsReportedAndRecorded) {
       EXPECT_TRUE(pk.Model().ManualThisKick);
       EXPECT_EQ(pk.Model().KickingSide == 0 ? pk.Model().KickDir : pk.Model().KeeperDir, 0);
     }
-    pk.Timer1Timer();
+    pk.Tick();
   }
   EXPECT_FALSE(pk.isVisible());
   const int code = f.hub.Hub.ResultCode;
@@ -105,7 +105,7 @@ TEST(PenaltyKickWindow, OneKickModeRefusesTheCloseBox) {
   pk.show();
   pk.close();
   EXPECT_TRUE(pk.isVisible());
-  for (int t = 0; t < 500 && pk.isVisible(); ++t) pk.Timer1Timer();
+  for (int t = 0; t < 500 && pk.isVisible(); ++t) pk.Tick();
   EXPECT_FALSE(pk.isVisible());
   EXPECT_TRUE(f.host.records.results.empty()) << "no report in one-kick mode";
   EXPECT_EQ(pk.result(), pk.Model().score.Decision == 2 ? kModalYes : kModalNo);
@@ -116,16 +116,16 @@ TEST(PenaltyKickWindow, PauseAndTheChoiceFrameKeys) {
   PenaltyKickWindow pk(f.hub, PKOptions{});
   pk.setWindowTitle("リーグ戦 ＰＫ対決");
   pk.show();
-  pk.Timer1Timer();
+  pk.Tick();
   QTest::keyClick(&pk, Qt::Key_Escape);
   EXPECT_EQ(pk.windowTitle(), "リーグ戦 ＰＫ対決  ※Pause※");
-  EXPECT_FALSE(pk.Timer1->isActive());
+  EXPECT_FALSE(pk.tickTimer->isActive());
   QTest::keyClick(&pk, Qt::Key_Escape);
   EXPECT_EQ(pk.windowTitle(), "リーグ戦 ＰＫ対決");
-  EXPECT_TRUE(pk.Timer1->isActive());
-  const bool before = pk.cbClickHyouji->isChecked();
+  EXPECT_TRUE(pk.tickTimer->isActive());
+  const bool before = pk.showChoiceBox->isChecked();
   QTest::keyClick(&pk, Qt::Key_F2);
-  EXPECT_NE(pk.cbClickHyouji->isChecked(), before);
+  EXPECT_NE(pk.showChoiceBox->isChecked(), before);
   QTest::keyClick(&pk, Qt::Key_F5, Qt::ShiftModifier);
   EXPECT_EQ(f.host.volumeKeys, 1);
   QTest::keyClick(&pk, Qt::Key_F1);
@@ -165,7 +165,7 @@ TEST(PenaltyKickWindow, OneKickForSoccer) {
             // The player dives where the kick was drawn to go.
             QTest::keyClick(pk, Qt::Key_1);  // dropped: pending at the set-up
             pk->Model().ChooseDirection(pk->Model().KickDir);
-            for (int t = 0; t < 500 && pk->isVisible(); ++t) pk->Timer1Timer();
+            for (int t = 0; t < 500 && pk->isVisible(); ++t) pk->Tick();
             ticked = true;
           }
       });
