@@ -401,16 +401,16 @@ void LinkLeagueKeys(MainWindowHost& form) {
     if (TournamentPage* tournament = StateOf(form).tournament) {
       switch (action) {
         case KeyAction::TournamentEntry:
-          tournament->bbTmSankaClick();
+          tournament->EnterTournament();
           return true;
         case KeyAction::TournamentGame:
           tournament->bbTmGameClick();
           return true;
         case KeyAction::TournamentPointsUp:
-          tournament->spbTmSankaPointUpClick();
+          tournament->RaiseEntryPoints();
           return true;
         case KeyAction::TournamentPointsDown:
-          tournament->spbTmSankaPointDownClick();
+          tournament->LowerEntryPoints();
           return true;
         default:
           break;
@@ -521,7 +521,7 @@ void RenewLeagueSeason(MainWindowHost& form) {
   r.settingsFile = s.CurrentSettingsFile;
   r.closeSeason = [&form] { form.Services().rewards->CloseLeagueSeason(); };
   if (::pm::RenewLeagueSeason(s.Settings, r))
-    StateWithoutPages(form).texts.mes1 = SeasonEndText(s.Settings.LeagueSeasonEnd);
+    StateWithoutPages(form).texts.seasonEnd = SeasonEndText(s.Settings.LeagueSeasonEnd);
 }
 
 void ApplyLeagueSettings(MainWindowHost& form) {
@@ -533,8 +533,8 @@ void ApplyLeagueSettings(MainWindowHost& form) {
 bool ApplyZenkokuSettings(MainWindowHost& form, const std::string& line) {
   MainState& s = form.State();
   ServiceInfo service;
-  ZenkokuSettings lists;
-  if (!::pm::ApplyZenkokuSettings(line, s.Settings, service, lists)) return false;
+  NationalContestSettings lists;
+  if (!::pm::ApplyNationalContestSettings(line, s.Settings, service, lists)) return false;
   s.AboutMessage = service.notice;
   s.LatestVersion = service.latestVersion;
   s.BannerColour = service.colour;

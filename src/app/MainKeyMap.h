@@ -59,13 +59,13 @@ enum class KeyAction {
   ItemRate,             // lbFruRateClick
   FocusMemoFruit,
   FocusMemoSpRule,
-  TournamentPointsUp,    // spbTmSankaPointUpClick
-  TournamentPointsDown,  // spbTmSankaPointDownClick
+  TournamentPointsUp,    // TournamentPage::RaiseEntryPoints
+  TournamentPointsDown,  // TournamentPage::LowerEntryPoints
   LeagueView,            // lbLgClick
   LeagueGameAsk,         // confirmation, then bbLgGameClick
   LeagueGame,            // bbLgGameClick
-  TournamentEntryAsk,    // confirmation, then bbTmSankaClick
-  TournamentEntry,       // bbTmSankaClick
+  TournamentEntryAsk,    // confirmation, then TournamentPage::EnterTournament
+  TournamentEntry,       // TournamentPage::EnterTournament
   FocusTournamentPoints,
   TournamentGame,  // bbTmGameClick
   FocusRadar,

@@ -74,7 +74,7 @@ struct SeasonBonus {
 // The fields of the history line for one finished season or tournament:
 // adds games, wins and losses to fields 1-3 (the rate again), recomposes the
 // flag, and when `counted` adds the place (1-5 counted by place) to fields
-// 10-16. A new line is appended from the participant's ten fields.
+// A new line is appended from the participant's ten fields.
 void MergeHistoryLine(std::vector<std::string>& historyLines, const std::vector<std::string>& participant,
                       int place, bool counted);
 

@@ -68,7 +68,7 @@ LeaguePage::LeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), tsL
   imLgTitle->setStatusTip(QStringLiteral("リーグ戦のルールです。クリックすると順位表を表示します。"));
   imLgTitle->installEventFilter(this);
   imLg->installEventFilter(this);
-  lbLgMes1 = Make<QLabel>(page, "lbLgMes1", left, 298 + lower, width, 18);
+  seasonEndLabel = Make<QLabel>(page, "lbLgMes1", left, 298 + lower, width, 18);
   // The caption of the table: a click shows the player's own row.
   lbLg = Make<QLabel>(page, "lbLg", left, 274 + lower, width - 26, 18);
   lbLg->setText(QStringLiteral("リーグ戦　順位表"));
@@ -92,16 +92,16 @@ LeaguePage::LeaguePage(QWidget* page, QPlainTextEdit* body) : QObject(page), tsL
     spin->addWidget(b);
   }
   spbtnLg->setStatusTip(QStringLiteral("順位表のページを切り替えます。"));
-  lbLgMes2 = Make<QLabel>(page, "lbLgMes2", left, 316 + lower, width, 16);
-  lbLgMes3 = Make<QLabel>(page, "lbLgMes3", left, 332 + lower, width, 16);
-  for (QLabel* l : {lbLgMes1, lbLgMes2, lbLgMes3}) {
+  bonusLabel = Make<QLabel>(page, "lbLgMes2", left, 316 + lower, width, 16);
+  specialPrizeLabel = Make<QLabel>(page, "lbLgMes3", left, 332 + lower, width, 16);
+  for (QLabel* l : {seasonEndLabel, bonusLabel, specialPrizeLabel}) {
     QFont f = l->font();
     f.setPointSize(10);
     l->setFont(f);
   }
-  lbLgMes1->setStyleSheet(QStringLiteral("color:#B00000; font-weight:bold;"));
-  lbLgMes2->setStyleSheet(QStringLiteral("color:#006000;"));
-  lbLgMes3->setStyleSheet(QStringLiteral("color:#006000;"));
+  seasonEndLabel->setStyleSheet(QStringLiteral("color:#B00000; font-weight:bold;"));
+  bonusLabel->setStyleSheet(QStringLiteral("color:#006000;"));
+  specialPrizeLabel->setStyleSheet(QStringLiteral("color:#006000;"));
   bbLgGame = Make<QPushButton>(page, "bbLgGame", left, 350 + lower, 220, 28);
   bbLgGame->setText(QStringLiteral("ゲーム対決"));
   bbLgGame->setStyleSheet(QString::fromLatin1(kButtonStyle));
@@ -123,9 +123,9 @@ bool LeaguePage::eventFilter(QObject* watched, QEvent* event) {
 void LeaguePage::ShowRules(bool shown) { imLgTitle->setVisible(shown); }
 
 void LeaguePage::ShowTexts(const LeagueTexts& t) {
-  lbLgMes1->setText(QString::fromStdString(t.mes1));
-  lbLgMes2->setText(QString::fromStdString(t.mes2));
-  lbLgMes3->setText(QString::fromStdString(t.mes3));
+  seasonEndLabel->setText(QString::fromStdString(t.seasonEnd));
+  bonusLabel->setText(QString::fromStdString(t.bonus));
+  specialPrizeLabel->setText(QString::fromStdString(t.specialPrize));
 }
 
 void LeaguePage::DrawRules(const std::string& fontName, int minimumGames) {

@@ -2,7 +2,7 @@
 // The league half of the bonus-games page (`tsLg`): the rules picture
 // `imLgTitle`, the standings' header and body (`memoLgT`, `memoLg`), their
 // page button `spbtnLg` and own-row label `lbLg`, the season texts
-// `lbLgMes1`-`3`, the duel button `bbLgGame` and the table button
+// `seasonEndLabel`-`3`, the duel button `bbLgGame` and the table button
 // `bbLgGameData`. The tournament's half sits on the left of the same page.
 #include <QObject>
 #include <functional>
@@ -32,9 +32,9 @@ class LeaguePage : public QObject {
   QWidget* spbtnLg;  // the page spin button: up the previous page, down the next
   QToolButton* spbtnLgUp;
   QToolButton* spbtnLgDown;
-  QLabel* lbLgMes1;
-  QLabel* lbLgMes2;
-  QLabel* lbLgMes3;
+  QLabel* seasonEndLabel;
+  QLabel* bonusLabel;
+  QLabel* specialPrizeLabel;
   QPushButton* bbLgGame;
   QPushButton* bbLgGameData;
 

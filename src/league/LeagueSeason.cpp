@@ -72,11 +72,11 @@ std::string SeasonEndText(const std::string& endDate) {
 
 LeagueTexts MakeLeagueTexts(const SettingsValues& v) {
   LeagueTexts t;
-  t.mes1 = SeasonEndText(v.LeagueSeasonEnd);
-  t.mes2 = Format("ボーナス　1位=%dpt, 2位=%dpt, 3位=%dpt (＋消費pt)", v.LeaguePrizes[0], v.LeaguePrizes[1],
-                  v.LeaguePrizes[2]);
-  t.mes3 = Format("特 別 賞　消費pt (条件：%d試合以上, 勝率%1.3f以上)", v.SpecialPrizeMinGames,
-                  static_cast<double>(v.SpecialPrizeMinWinRate));
+  t.seasonEnd = SeasonEndText(v.LeagueSeasonEnd);
+  t.bonus = Format("ボーナス　1位=%dpt, 2位=%dpt, 3位=%dpt (＋消費pt)", v.LeaguePrizes[0], v.LeaguePrizes[1],
+                   v.LeaguePrizes[2]);
+  t.specialPrize = Format("特 別 賞　消費pt (条件：%d試合以上, 勝率%1.3f以上)", v.SpecialPrizeMinGames,
+                          static_cast<double>(v.SpecialPrizeMinWinRate));
   return t;
 }
 
@@ -131,8 +131,8 @@ bool RenewLeagueSeason(SettingsValues& v, const SeasonRenewal& r) {
   return true;
 }
 
-bool ApplyZenkokuSettings(const std::string& line, SettingsValues& v, ServiceInfo& service,
-                          ZenkokuSettings& lists) {
+bool ApplyNationalContestSettings(const std::string& line, SettingsValues& v, ServiceInfo& service,
+                                  NationalContestSettings& lists) {
   std::vector<std::string> fields;
   {
     std::size_t start = 0;

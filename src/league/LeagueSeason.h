@@ -12,11 +12,11 @@
 
 namespace pm {
 
-// lbLgMes1, lbLgMes2, lbLgMes3.
+// seasonEndLabel, bonusLabel, specialPrizeLabel.
 struct LeagueTexts {
-  std::string mes1;
-  std::string mes2;
-  std::string mes3;
+  std::string seasonEnd;
+  std::string bonus;
+  std::string specialPrize;
 };
 
 // "シーズン終了　2024/05/16(木)まで"; an end text that is no date keeps the
@@ -62,12 +62,12 @@ struct ServiceInfo {
 // by the count line). False when the count line is empty or a field's item
 // count differs: nothing is applied then. On success the settings copies,
 // the service information and the two lists for the item tables are set.
-struct ZenkokuSettings {
+struct NationalContestSettings {
   std::string weightText;
   std::string pointText;
 };
-bool ApplyZenkokuSettings(const std::string& line, SettingsValues& v, ServiceInfo& service,
-                          ZenkokuSettings& lists);
+bool ApplyNationalContestSettings(const std::string& line, SettingsValues& v, ServiceInfo& service,
+                                  NationalContestSettings& lists);
 
 }  // namespace pm
 

@@ -37,10 +37,10 @@ TEST(LeagueLink, TextsButtonAndWinnersTitle) {
   o.programFolder = dir.path().toStdString();
   o.server = true;
   MainWindow form(o);
-  EXPECT_EQ(CurrentLeagueTexts(form).mes1, "シーズン終了　2099/05/16(土)まで");
-  auto* mes1 = form.findChild<QLabel*>(QStringLiteral("lbLgMes1"));
-  ASSERT_NE(mes1, nullptr);
-  EXPECT_EQ(mes1->text(), QStringLiteral("シーズン終了　2099/05/16(土)まで"));
+  EXPECT_EQ(CurrentLeagueTexts(form).seasonEnd, "シーズン終了　2099/05/16(土)まで");
+  auto* seasonEnd = form.findChild<QLabel*>(QStringLiteral("lbLgMes1"));
+  ASSERT_NE(seasonEnd, nullptr);
+  EXPECT_EQ(seasonEnd->text(), QStringLiteral("シーズン終了　2099/05/16(土)まで"));
   auto* title = form.findChild<QLabel*>(QStringLiteral("imWinnerTitle"));
   ASSERT_NE(title, nullptr);
   EXPECT_FALSE(title->pixmap().isNull());

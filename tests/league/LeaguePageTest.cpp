@@ -23,7 +23,7 @@ TEST(LeaguePage, TextsAndRulesPicture) {
   v.LeagueSeasonEnd = "2024/05/16";
   league.ShowTexts(MakeLeagueTexts(v));
   league.DrawRules("", 10);
-  EXPECT_EQ(league.lbLgMes1->text(), QStringLiteral("シーズン終了　2024/05/16(木)まで"));
+  EXPECT_EQ(league.seasonEndLabel->text(), QStringLiteral("シーズン終了　2024/05/16(木)まで"));
   const QImage rules = league.imLgTitle->pixmap().toImage();
   ASSERT_FALSE(rules.isNull());
   EXPECT_EQ(rules.size(), league.imLgTitle->size());

@@ -22,9 +22,9 @@ TEST(LeagueSeason, Texts) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   const LeagueTexts t = MakeLeagueTexts(v);
   QLocale::setDefault(QLocale::c());
-  EXPECT_EQ(t.mes1, "シーズン終了　2024/05/16(木)まで");
-  EXPECT_EQ(t.mes2, "ボーナス　1位=50000pt, 2位=30000pt, 3位=20000pt (＋消費pt)");
-  EXPECT_EQ(t.mes3, "特 別 賞　消費pt (条件：10試合以上, 勝率0.500以上)");
+  EXPECT_EQ(t.seasonEnd, "シーズン終了　2024/05/16(木)まで");
+  EXPECT_EQ(t.bonus, "ボーナス　1位=50000pt, 2位=30000pt, 3位=20000pt (＋消費pt)");
+  EXPECT_EQ(t.specialPrize, "特 別 賞　消費pt (条件：10試合以上, 勝率0.500以上)");
 }
 
 TEST(LeagueSeason, ItemTables) {
@@ -157,11 +157,11 @@ std::string ContestLine(const std::string& counts, const std::string& field3) {
   return line;
 }
 
-TEST(ZenkokuSettings, LineApplied) {
+TEST(NationalContestSettings, LineApplied) {
   SettingsValues v;
   ServiceInfo service;
-  ZenkokuSettings lists;
-  ASSERT_TRUE(ApplyZenkokuSettings(ContestLine("3,10,16,2", "3000,30"), v, service, lists));
+  NationalContestSettings lists;
+  ASSERT_TRUE(ApplyNationalContestSettings(ContestLine("3,10,16,2", "3000,30"), v, service, lists));
   EXPECT_EQ(lists.weightText, "2000,2000,2000,2000,1500,1000,500,200,10,1");
   EXPECT_EQ(v.RouletteBonusPoints, 3000);
   EXPECT_EQ(v.RouletteBonusPercent, 30);
@@ -188,22 +188,22 @@ TEST(ZenkokuSettings, LineApplied) {
   EXPECT_EQ(v.Abbreviations, (std::vector<std::string>{"ｶﾅ=カナ", "abc=ABC"}));
 }
 
-TEST(ZenkokuSettings, NothingAppliedOnAMismatchOrAnEmptyCountLine) {
+TEST(NationalContestSettings, NothingAppliedOnAMismatchOrAnEmptyCountLine) {
   for (const std::string& line : {ContestLine("3,10,16,3", "3000,30"), ContestLine("", "3000,30")}) {
     SettingsValues v;
     ServiceInfo service;
-    ZenkokuSettings lists;
-    EXPECT_FALSE(ApplyZenkokuSettings(line, v, service, lists));
+    NationalContestSettings lists;
+    EXPECT_FALSE(ApplyNationalContestSettings(line, v, service, lists));
     EXPECT_EQ(v.RouletteBonusPoints, SettingsValues().RouletteBonusPoints);
     EXPECT_TRUE(lists.weightText.empty());
   }
   // A count of 0 tests nothing; a second value of 0 turns the renewal off.
   SettingsValues v;
   ServiceInfo service;
-  ZenkokuSettings lists;
+  NationalContestSettings lists;
   std::string line = ContestLine("0", "1");
   line.replace(line.find("30,1"), 4, "14,0");
-  EXPECT_TRUE(ApplyZenkokuSettings(line, v, service, lists));
+  EXPECT_TRUE(ApplyNationalContestSettings(line, v, service, lists));
   EXPECT_EQ(v.LeagueSeasonDays, 0);
 }
 

@@ -178,7 +178,7 @@ int RunSeason(pmdev::Args& args) {
   const std::string action = args.at(0);
   if (action == "texts") {
     const pm::LeagueTexts t = pm::MakeLeagueTexts(m.Settings);
-    for (const std::string& line : {t.mes1, t.mes2, t.mes3}) pmdev::WriteOutputLine(args, line);
+    for (const std::string& line : {t.seasonEnd, t.bonus, t.specialPrize}) pmdev::WriteOutputLine(args, line);
   } else if (action == "renew") {
     pm::SeasonRenewal r;
     r.serverFlag = args.has("server");
@@ -197,12 +197,14 @@ int RunSeason(pmdev::Args& args) {
     pmdev::WriteOutputLine(args, "end=" + m.Settings.LeagueSeasonEnd);
   } else if (action == "zenkoku") {
     pm::ServiceInfo service;
-    pm::ZenkokuSettings lists;
-    const bool ok = pm::ApplyZenkokuSettings(pmdev::UnescapeControls(args.at(1)), m.Settings, service, lists);
+    pm::NationalContestSettings lists;
+    const bool ok =
+        pm::ApplyNationalContestSettings(pmdev::UnescapeControls(args.at(1)), m.Settings, service, lists);
     pmdev::WriteOutputLine(args, std::string("applied=") + (ok ? "1" : "0"));
     if (ok) {
       const pm::LeagueTexts t = pm::MakeLeagueTexts(m.Settings);
-      for (const std::string& line : {t.mes1, t.mes2, t.mes3}) pmdev::WriteOutputLine(args, line);
+      for (const std::string& line : {t.seasonEnd, t.bonus, t.specialPrize})
+        pmdev::WriteOutputLine(args, line);
     }
   } else {
     throw pmdev::UnknownWord("verb", action, {"items", "texts", "renew", "zenkoku"});

@@ -30,7 +30,7 @@ PELMORA_DEV_WINDOW("TForm1.tournament", [](const std::string& dataDir) -> QWidge
   }
   // A refusal box is recorded, not waited for.
   static pm::MessageTestHook boxes;
-  if (pm::TournamentPage* page = pm::TournamentPageOf(*form)) page->bbTmSankaClick();
+  if (pm::TournamentPage* page = pm::TournamentPageOf(*form)) page->EnterTournament();
   for (const std::string& t : boxes.texts()) std::fprintf(stderr, "box: %s\n", t.c_str());
   return w;
 });

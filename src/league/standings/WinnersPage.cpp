@@ -202,10 +202,10 @@ WinnersPage::WinnersPage(QWidget* page, QPlainTextEdit* treBody, QPlainTextEdit*
   rbTre = new QRadioButton(QStringLiteral("現在"), pnTre);
   rbTre->setObjectName(QStringLiteral("rbTre"));
   rbTre->setChecked(true);
-  rbTreKako = new QRadioButton(QStringLiteral("歴代"), pnTre);
-  rbTreKako->setObjectName(QStringLiteral("rbTreKako"));
+  allTimeTreasuresRadio = new QRadioButton(QStringLiteral("歴代"), pnTre);
+  allTimeTreasuresRadio->setObjectName(QStringLiteral("rbTreKako"));
   treChoice->addWidget(rbTre);
-  treChoice->addWidget(rbTreKako);
+  treChoice->addWidget(allTimeTreasuresRadio);
 
   spWinner = new QSplitter(Qt::Horizontal, page);
   spWinner->setObjectName(QStringLiteral("spWinner"));
@@ -214,23 +214,23 @@ WinnersPage::WinnersPage(QWidget* page, QPlainTextEdit* treBody, QPlainTextEdit*
   spWinner->setHandleWidth(5);
   pnWinnerTre = ListPanel(spWinner, "pnWinnerTre", lbWinnerTre, memoWinnerTreT, memoWinnerTre,
                           ButtonRow(page, {btWinnerTre, pnTre, nullptr, spbtnTre}));
-  spWinner2 = new QSplitter(Qt::Horizontal, spWinner);
-  spWinner2->setObjectName(QStringLiteral("spWinner2"));
-  spWinner2->setChildrenCollapsible(false);
-  spWinner2->setHandleWidth(5);
-  pnWinnerT = ListPanel(spWinner2, "pnWinnerT", lbWinnerT, memoWinnerTT, memoWinnerT,
+  tournamentLeagueSplitter = new QSplitter(Qt::Horizontal, spWinner);
+  tournamentLeagueSplitter->setObjectName(QStringLiteral("spWinner2"));
+  tournamentLeagueSplitter->setChildrenCollapsible(false);
+  tournamentLeagueSplitter->setHandleWidth(5);
+  pnWinnerT = ListPanel(tournamentLeagueSplitter, "pnWinnerT", lbWinnerT, memoWinnerTT, memoWinnerT,
                         ButtonRow(page, {btWinnerT, nullptr, spbtnT}));
-  pnWinnerL = ListPanel(spWinner2, "pnWinnerL", lbWinnerL, memoWinnerLT, memoWinnerL,
+  pnWinnerL = ListPanel(tournamentLeagueSplitter, "pnWinnerL", lbWinnerL, memoWinnerLT, memoWinnerL,
                         ButtonRow(page, {btWinnerL, nullptr, spbtnL}));
   spWinner->addWidget(pnWinnerTre);
-  spWinner->addWidget(spWinner2);
-  spWinner2->addWidget(pnWinnerT);
-  spWinner2->addWidget(pnWinnerL);
+  spWinner->addWidget(tournamentLeagueSplitter);
+  tournamentLeagueSplitter->addWidget(pnWinnerT);
+  tournamentLeagueSplitter->addWidget(pnWinnerL);
   for (QWidget* p : {pnWinnerTre, pnWinnerT, pnWinnerL}) p->setMinimumWidth(60);
   pnTre->setVisible(false);
   // The treasure list starts wide enough for its caption, the widest.
   spWinner->setSizes({380, 570});  // two fifths, as the narrow view
-  spWinner2->setSizes({285, 285});
+  tournamentLeagueSplitter->setSizes({285, 285});
 
   tmKeyDownH = new QTimer(this);
   tmKeyDownH->setObjectName(QStringLiteral("tmKeyDownH"));
@@ -266,7 +266,7 @@ WinnersPage::WinnersPage(QWidget* page, QPlainTextEdit* treBody, QPlainTextEdit*
     if (host_.showTreasureRanking) host_.showTreasureRanking(1);
   });
   connect(rbTre, &QRadioButton::clicked, this, [this] { rbTreClick(); });
-  connect(rbTreKako, &QRadioButton::clicked, this, [this] { rbTreKakoClick(); });
+  connect(allTimeTreasuresRadio, &QRadioButton::clicked, this, [this] { ShowAllTimeTreasures(); });
 
   // The league list of the bonus-games page.
   if (league.memoLg) {
@@ -438,7 +438,7 @@ void WinnersPage::lbWinnerTreClick() {
   SetTag(lbWinnerTre, 1);
   SetTag(memoWinnerTre, 1);
   if (host_.showTreasureRanking) host_.showTreasureRanking(0);
-  const StandingRow& sel = TreasureSelectedRow(rbTreKako->isChecked());
+  const StandingRow& sel = TreasureSelectedRow(allTimeTreasuresRadio->isChecked());
   if (sel.Line >= 0 && sel.Line < memoWinnerTre->verticalScrollBar()->value())
     memoWinnerTre->verticalScrollBar()->setValue(memoWinnerTre->verticalScrollBar()->value() - 1);
 }
@@ -447,7 +447,7 @@ int WinnersPage::ListOf(QPlainTextEdit* body) const {
   if (body == league.memoLg) return kListLeague;
   if (body == memoWinnerT) return kListTournament;
   if (body == memoWinnerL) return kListLeagueWins;
-  return rbTreKako->isChecked() ? kListTreasurePast : kListTreasure;
+  return allTimeTreasuresRadio->isChecked() ? kListTreasurePast : kListTreasure;
 }
 
 void WinnersPage::RememberWinnerSelection(int list) {
@@ -462,7 +462,7 @@ void WinnersPage::RememberWinnerSelection(int list) {
 }
 
 void WinnersPage::UpdateWinnerFocus() {
-  const bool past = rbTreKako->isChecked();
+  const bool past = allTimeTreasuresRadio->isChecked();
   StandingRow& sel = TreasureSelectedRow(past);
   const QTextBlock block = memoWinnerTre->document()->findBlockByNumber(sel.Line);
   if (!block.isValid()) return;
@@ -533,7 +533,7 @@ void WinnersPage::rbTreClick() {
   if (host_.showTreasureRanking) host_.showTreasureRanking(0);
 }
 
-void WinnersPage::rbTreKakoClick() {
+void WinnersPage::ShowAllTimeTreasures() {
   if (Tag(memoWinnerTre) == 1) TreasureSelectedRow(true).Name = TreasureSelectedRow(false).Name;
   if (host_.showTreasureRanking) host_.showTreasureRanking(0);
 }

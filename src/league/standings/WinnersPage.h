@@ -81,7 +81,7 @@ class WinnersPage : public QObject {
   void memoWinnerTreTClick();
   void imWinnerTitleClick();
   void rbTreClick();
-  void rbTreKakoClick();
+  void ShowAllTimeTreasures();
   void tmKeyDownHTimer();
   // RememberWinnerSelection of a list's memo (0, 1 or 2).
   void RememberWinnerSelection(int list);
@@ -104,7 +104,7 @@ class WinnersPage : public QObject {
   QWidget* tsWinner;
   QLabel* imWinnerTitle;
   QSplitter* spWinner;
-  QSplitter* spWinner2;
+  QSplitter* tournamentLeagueSplitter;
   QWidget* pnWinnerTre;  // the treasure panel (Panel5)
   QWidget* pnWinnerT;
   QWidget* pnWinnerL;
@@ -128,7 +128,7 @@ class WinnersPage : public QObject {
   QToolButton* spbtnLDown;
   QWidget* pnTre;
   QRadioButton* rbTre;
-  QRadioButton* rbTreKako;
+  QRadioButton* allTimeTreasuresRadio;
   QTimer* tmKeyDownH;
   LeagueListControls league;
   MemoPair pairTre, pairT, pairL;

@@ -62,7 +62,7 @@ struct TournamentStart {
   bool running = false;  // the refusal of a running tournament (the focus goes to the duel button)
 };
 
-// bbTmSankaClick without the window: the refusals, the entry taken and
+// EnterTournament without the window: the refusals, the entry taken and
 // saved, the seats, round 1 and the prizes.
 TournamentStart StartTournament(TournamentState& t, TournamentContext& c, std::int64_t entry);
 // "今回ボーナス　1位=%dpt，2位=%dpt，3位=%dpt".

@@ -37,39 +37,39 @@ constexpr const char* kGameStyle =
 }  // namespace
 
 TournamentPage::TournamentPage(QWidget* page, QLineEdit* edit, TournamentHost host)
-    : QObject(page), tsLg(page), edTmSankaPoint(edit), host_(std::move(host)) {
+    : QObject(page), tsLg(page), entryPointsEdit(edit), host_(std::move(host)) {
   setObjectName(QStringLiteral("tournamentPage"));
   imTm = Make<QLabel>(page, "imTm", 2, 4, 290, 151);
   imTm->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #C8A040; }"));
   imTm->setStatusTip(
       QStringLiteral("ミニトーナメント … 自動プレイヤー７人と，３回のゲーム対決で優勝を目指します。"));
-  lbTmMes1 = Make<QLabel>(page, "lbTmMes1", 2, 157, 290, 34);
-  lbTmMes1->setWordWrap(true);
-  lbTmMes1->setStyleSheet(QStringLiteral("color:#B00000; font-weight:bold;"));
-  QFont small = lbTmMes1->font();
+  prizeLabel = Make<QLabel>(page, "lbTmMes1", 2, 157, 290, 34);
+  prizeLabel->setWordWrap(true);
+  prizeLabel->setStyleSheet(QStringLiteral("color:#B00000; font-weight:bold;"));
+  QFont small = prizeLabel->font();
   small.setPointSize(9);
-  lbTmMes1->setFont(small);
+  prizeLabel->setFont(small);
   SetPrizeText(QStringLiteral("今回ボーナス　1位=?????pt，2位=?????pt，3位=?????pt"));
-  lbTmMes2 = Make<QLabel>(page, "lbTmMes2", 2, 197, 96, 22);
-  lbTmMes2->setText(QStringLiteral("出場ポイント"));
-  if (edTmSankaPoint) {
-    edTmSankaPoint->setParent(page);
-    edTmSankaPoint->setGeometry(100, 195, 114, 26);
-    edTmSankaPoint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edTmSankaPoint->installEventFilter(this);
-    connect(edTmSankaPoint, &QLineEdit::textEdited, this, [this] { ValidateNumberEdit(edTmSankaPoint); });
+  entryPointsCaption = Make<QLabel>(page, "lbTmMes2", 2, 197, 96, 22);
+  entryPointsCaption->setText(QStringLiteral("出場ポイント"));
+  if (entryPointsEdit) {
+    entryPointsEdit->setParent(page);
+    entryPointsEdit->setGeometry(100, 195, 114, 26);
+    entryPointsEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    entryPointsEdit->installEventFilter(this);
+    connect(entryPointsEdit, &QLineEdit::textEdited, this, [this] { ValidateNumberEdit(entryPointsEdit); });
   }
-  spbTmSankaPoint = Make<QWidget>(page, "spbTmSankaPoint", 216, 195, 20, 26);
-  auto* spin = new QVBoxLayout(spbTmSankaPoint);
+  entryPointsSpin = Make<QWidget>(page, "spbTmSankaPoint", 216, 195, 20, 26);
+  auto* spin = new QVBoxLayout(entryPointsSpin);
   spin->setContentsMargins(0, 0, 0, 0);
   spin->setSpacing(0);
-  spbTmSankaPointUp = new QToolButton(spbTmSankaPoint);
-  spbTmSankaPointUp->setObjectName(QStringLiteral("spbTmSankaPointUp"));
-  spbTmSankaPointUp->setArrowType(Qt::UpArrow);
-  spbTmSankaPointDown = new QToolButton(spbTmSankaPoint);
-  spbTmSankaPointDown->setObjectName(QStringLiteral("spbTmSankaPointDown"));
-  spbTmSankaPointDown->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {spbTmSankaPointUp, spbTmSankaPointDown}) {
+  entryPointsUp = new QToolButton(entryPointsSpin);
+  entryPointsUp->setObjectName(QStringLiteral("spbTmSankaPointUp"));
+  entryPointsUp->setArrowType(Qt::UpArrow);
+  entryPointsDown = new QToolButton(entryPointsSpin);
+  entryPointsDown->setObjectName(QStringLiteral("spbTmSankaPointDown"));
+  entryPointsDown->setArrowType(Qt::DownArrow);
+  for (QToolButton* b : {entryPointsUp, entryPointsDown}) {
     b->setFixedSize(20, 13);
     b->setAutoRepeat(true);
     b->setFocusPolicy(Qt::NoFocus);
@@ -77,21 +77,21 @@ TournamentPage::TournamentPage(QWidget* page, QLineEdit* edit, TournamentHost ho
   }
   const QString entryHint = QStringLiteral(
       "トーナメント戦を始めるときの出場ポイントを決めます。　【ｷｰﾎﾞｰﾄﾞ】<Alt>，<↑><↓> ※<矢印ｷｰ>や増減ﾎﾞﾀﾝで操作するときは，キャレット位置の左の数字が変化します。");
-  spbTmSankaPoint->setStatusTip(entryHint);
-  if (edTmSankaPoint) edTmSankaPoint->setStatusTip(entryHint);
-  connect(spbTmSankaPointUp, &QToolButton::clicked, this, [this] { spbTmSankaPointUpClick(); });
-  connect(spbTmSankaPointDown, &QToolButton::clicked, this, [this] { spbTmSankaPointDownClick(); });
-  bbTmSanka = Make<QPushButton>(page, "bbTmSanka", 2, 230, 140, 32);
-  bbTmSanka->setText(QStringLiteral("開始する"));
-  bbTmSanka->setStyleSheet(QString::fromLatin1(kStartStyle).arg(QStringLiteral("#601000")));
-  bbTmSanka->setStatusTip(QStringLiteral(
+  entryPointsSpin->setStatusTip(entryHint);
+  if (entryPointsEdit) entryPointsEdit->setStatusTip(entryHint);
+  connect(entryPointsUp, &QToolButton::clicked, this, [this] { RaiseEntryPoints(); });
+  connect(entryPointsDown, &QToolButton::clicked, this, [this] { LowerEntryPoints(); });
+  entryButton = Make<QPushButton>(page, "bbTmSanka", 2, 230, 140, 32);
+  entryButton->setText(QStringLiteral("開始する"));
+  entryButton->setStyleSheet(QString::fromLatin1(kStartStyle).arg(QStringLiteral("#601000")));
+  entryButton->setStatusTip(QStringLiteral(
       "トーナメント戦を始めます。１位になると出場ポイントの2～3倍のボーナスを獲得できます。　【ｷｰﾎﾞｰﾄﾞ】<Alt>"));
   bbTmGame = Make<QPushButton>(page, "bbTmGame", 150, 230, 142, 32);
   bbTmGame->setText(QStringLiteral("ゲーム対決"));
   bbTmGame->setStyleSheet(QString::fromLatin1(kGameStyle));
   bbTmGame->setStatusTip(QStringLiteral(
       "トーナメント戦のゲーム対決を行います。 ※トーナメント戦は，全国大会の対象試合にはなりません。　【ｷｰﾎﾞｰﾄﾞ】<Alt>"));
-  connect(bbTmSanka, &QPushButton::clicked, this, [this] { bbTmSankaClick(); });
+  connect(entryButton, &QPushButton::clicked, this, [this] { EnterTournament(); });
   connect(bbTmGame, &QPushButton::clicked, this, [this] { bbTmGameClick(); });
   tmTm = new QTimer(this);
   tmTm->setObjectName(QStringLiteral("tmTm"));
@@ -103,7 +103,7 @@ TournamentPage::TournamentPage(QWidget* page, QLineEdit* edit, TournamentHost ho
 }
 
 bool TournamentPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edTmSankaPoint && event->type() == QEvent::FocusIn) RememberEditText(edTmSankaPoint);
+  if (watched == entryPointsEdit && event->type() == QEvent::FocusIn) RememberEditText(entryPointsEdit);
   return QObject::eventFilter(watched, event);
 }
 
@@ -120,34 +120,34 @@ void TournamentPage::ShowRulesWhenIdle() {
 }
 
 void TournamentPage::SetEntryEnabled(bool enabled) {
-  if (edTmSankaPoint) edTmSankaPoint->setEnabled(enabled);
-  spbTmSankaPoint->setEnabled(enabled);
-  lbTmMes2->setEnabled(enabled);
+  if (entryPointsEdit) entryPointsEdit->setEnabled(enabled);
+  entryPointsSpin->setEnabled(enabled);
+  entryPointsCaption->setEnabled(enabled);
   if (enabled) {
-    bbTmSanka->setText(QStringLiteral("開始する"));
+    entryButton->setText(QStringLiteral("開始する"));
     const QColor c = host_.textColour ? host_.textColour() : QColor(0x60, 0x10, 0x00);
-    bbTmSanka->setStyleSheet(QString::fromLatin1(kStartStyle).arg(c.name()));
+    entryButton->setStyleSheet(QString::fromLatin1(kStartStyle).arg(c.name()));
   } else {
-    bbTmSanka->setText(QStringLiteral("対戦中"));
-    bbTmSanka->setStyleSheet(QString::fromLatin1(kStartStyle).arg(QStringLiteral("#FF0000")));
+    entryButton->setText(QStringLiteral("対戦中"));
+    entryButton->setStyleSheet(QString::fromLatin1(kStartStyle).arg(QStringLiteral("#FF0000")));
   }
 }
 
-void TournamentPage::spbTmSankaPointUpClick() {
-  if (edTmSankaPoint) SpinEditDigit(edTmSankaPoint, +1);
+void TournamentPage::RaiseEntryPoints() {
+  if (entryPointsEdit) SpinEditDigit(entryPointsEdit, +1);
 }
 
-void TournamentPage::spbTmSankaPointDownClick() {
-  if (edTmSankaPoint) SpinEditDigit(edTmSankaPoint, -1);
+void TournamentPage::LowerEntryPoints() {
+  if (entryPointsEdit) SpinEditDigit(entryPointsEdit, -1);
 }
 
 void TournamentPage::SetPrizeText(const QString& text) {
   // Broken after a place's points ("，"), never inside a place: the label's
   // own wrap would leave "=?????pt" alone on the next line.
-  QFont bold = lbTmMes1->font();
+  QFont bold = prizeLabel->font();
   bold.setBold(true);
   const QFontMetrics metrics(bold);
-  const int width = lbTmMes1->contentsRect().width();
+  const int width = prizeLabel->contentsRect().width();
   QString shown, line;
   for (const QString& piece : text.split(QStringLiteral("，"))) {
     const QString part = line.isEmpty() ? piece : QStringLiteral("，") + piece;
@@ -158,13 +158,13 @@ void TournamentPage::SetPrizeText(const QString& text) {
       line += part;
     }
   }
-  lbTmMes1->setText(shown + line);
+  prizeLabel->setText(shown + line);
 }
 
-void TournamentPage::bbTmSankaClick() {
+void TournamentPage::EnterTournament() {
   TournamentContext c = host_.context();
   bool ok = false;
-  const std::int64_t entry = edTmSankaPoint ? edTmSankaPoint->text().toLongLong(&ok) : 0;
+  const std::int64_t entry = entryPointsEdit ? entryPointsEdit->text().toLongLong(&ok) : 0;
   const TournamentStart start = StartTournament(state_, c, ok ? entry : 0);
   if (start.running) bbTmGame->setFocus();
   if (!start.started) return;
@@ -186,7 +186,7 @@ void TournamentPage::bbTmGameClick() {
     ShowMessage(MsgKind::Warning, kNoBonusGames, MsgButtons::Ok, Beep::Information);
     return;
   }
-  if (edTmSankaPoint ? edTmSankaPoint->isEnabled() : !state_.Running()) {
+  if (entryPointsEdit ? entryPointsEdit->isEnabled() : !state_.Running()) {
     ShowMessage(MsgKind::Information, kEnterFirst, MsgButtons::Ok, Beep::Information);
     return;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The tournament half of the bonus-games page (`tsLg`, left of the league):
-// the bracket picture `imTm`, the prize label `lbTmMes1`, the entry edit
-// `edTmSankaPoint` with `lbTmMes2` and its spin button `spbTmSankaPoint`, the
-// start button `bbTmSanka` and the duel button `bbTmGame`, and the result
+// the bracket picture `imTm`, the prize label `prizeLabel`, the entry edit
+// `entryPointsEdit` with `entryPointsCaption` and its spin button `entryPointsSpin`, the
+// start button `entryButton` and the duel button `bbTmGame`, and the result
 // animation's timer `tmTm`.
 #include <QImage>
 #include <QObject>
@@ -34,36 +34,36 @@ struct TournamentHost {
   std::function<void()> playBestSound;
   std::function<void()> stopSound;
   std::function<BracketStyle()> style;
-  // The font colour of the main window (bbTmSanka's caption at rest).
+  // The font colour of the main window (entryButton's caption at rest).
   std::function<QColor()> textColour;
 };
 
 class TournamentPage : public QObject {
  public:
-  TournamentPage(QWidget* tsLg, QLineEdit* edTmSankaPoint, TournamentHost host);
+  TournamentPage(QWidget* tsLg, QLineEdit* entryPointsEdit, TournamentHost host);
 
   TournamentState& State() { return state_; }
   // The picture shown in imTm and the off-screen bracket.
   const QImage& Shown() const { return shown_; }
   const QImage& Bitmap() const { return bitmap_; }
 
-  void bbTmSankaClick();
+  void EnterTournament();
   void bbTmGameClick();
   void tmTmTimer();
-  void spbTmSankaPointUpClick();
-  void spbTmSankaPointDownClick();
+  void RaiseEntryPoints();
+  void LowerEntryPoints();
   // DrawTournamentRules while no tournament ran since the start.
   void ShowRulesWhenIdle();
 
   QWidget* tsLg;
   QLabel* imTm;
-  QLabel* lbTmMes1;
-  QLabel* lbTmMes2;
-  QLineEdit* edTmSankaPoint;
-  QWidget* spbTmSankaPoint;
-  QToolButton* spbTmSankaPointUp;
-  QToolButton* spbTmSankaPointDown;
-  QPushButton* bbTmSanka;
+  QLabel* prizeLabel;
+  QLabel* entryPointsCaption;
+  QLineEdit* entryPointsEdit;
+  QWidget* entryPointsSpin;
+  QToolButton* entryPointsUp;
+  QToolButton* entryPointsDown;
+  QPushButton* entryButton;
   QPushButton* bbTmGame;
   QTimer* tmTm;
   int imTmTag = 0;  // the animation's step

@@ -71,7 +71,7 @@ TEST_F(Standings, TiesNeedAllFourFieldsAndLinesBelowTheMinimumComeLast) {
         {League(4, 2, Pupil("はなこ")), League(8, 4, Com("ゼウス")), League(4, 2, Pupil("じろう")),
          League(2, 2, Pupil("さぶろう")), League(6, 5, Pupil("たろう")), League(3, 0, Com("アテナ"))});
   const StandingsView v = Show(0);
-  // 0.83333 first; two at 0.50000 with 4 games share rank 3 but the one
+  // The rate 0.83333 first; two at 0.50000 with 4 games share rank 3 but the one
   // with 8 games stands apart; 1.00000 with 2 games is below the minimum.
   EXPECT_EQ(RankNames(v), (std::vector<std::string>{"1位 たろう", "2位 ゼウス", "3位 はなこ", "3位 じろう",
                                                     "5位 さぶろう", "6位 アテナ"}));

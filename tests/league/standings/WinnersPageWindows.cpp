@@ -218,7 +218,7 @@ class WinnersPageTest : public QObject {
     // The selected trip moves with the view.
     page_->memoWinnerTre->setProperty("tag", 1);
     page_->TreasureSelectedRow(false).Name = "はなこ";
-    QTest::mouseClick(page_->rbTreKako, Qt::LeftButton);
+    QTest::mouseClick(page_->allTimeTreasuresRadio, Qt::LeftButton);
     QCOMPARE(page_->TreasureSelectedRow(true).Name, std::string("はなこ"));
     QTest::mouseClick(page_->imWinnerTitle, Qt::LeftButton);
     QVERIFY(!page_->pnTre->isVisible());

@@ -94,14 +94,14 @@ class TournamentPageTest : public QObject {
 
   void aRunningTournamentSendsTheStartToTheDuelButton() {
     MessageTestHook boxes;
-    QTest::mouseClick(page_->bbTmSanka, Qt::LeftButton);
+    QTest::mouseClick(page_->entryButton, Qt::LeftButton);
     QCOMPARE(page_->State().TournamentRound, 1);
     QCOMPARE(s_.fruits[kPointsField].Count, 45000);
     QVERIFY(!edit_->isEnabled());
-    QCOMPARE(page_->bbTmSanka->text(), QStringLiteral("対戦中"));
-    QVERIFY(page_->lbTmMes1->text().startsWith(QStringLiteral("今回ボーナス　1位=")));
-    QVERIFY(!page_->lbTmMes1->text().contains(QLatin1Char('?')));
-    QTest::mouseClick(page_->bbTmSanka, Qt::LeftButton);
+    QCOMPARE(page_->entryButton->text(), QStringLiteral("対戦中"));
+    QVERIFY(page_->prizeLabel->text().startsWith(QStringLiteral("今回ボーナス　1位=")));
+    QVERIFY(!page_->prizeLabel->text().contains(QLatin1Char('?')));
+    QTest::mouseClick(page_->entryButton, Qt::LeftButton);
     QCOMPARE(boxes.texts(), std::vector<std::string>{kTournamentRunning});
     QVERIFY(QTest::qWaitFor([&] { return page_->bbTmGame->hasFocus(); }));
     // No game: the round stays open and no duel is counted.
@@ -113,23 +113,23 @@ class TournamentPageTest : public QObject {
   void theSpinButtonStepsTheDigitLeftOfTheCaret() {
     edit_->setFocus();
     edit_->setCursorPosition(2);  // after "50"
-    QTest::mouseClick(page_->spbTmSankaPointUp, Qt::LeftButton);
+    QTest::mouseClick(page_->entryPointsUp, Qt::LeftButton);
     QCOMPARE(edit_->text(), QStringLiteral("5100"));
-    QTest::mouseClick(page_->spbTmSankaPointDown, Qt::LeftButton);
-    QTest::mouseClick(page_->spbTmSankaPointDown, Qt::LeftButton);
+    QTest::mouseClick(page_->entryPointsDown, Qt::LeftButton);
+    QTest::mouseClick(page_->entryPointsDown, Qt::LeftButton);
     QCOMPARE(edit_->text(), QStringLiteral("4900"));
   }
 
   void fiveStepsOfTheTimerLeaveTheMedals() {
     MessageTestHook boxes;
-    QTest::mouseClick(page_->bbTmSanka, Qt::LeftButton);
+    QTest::mouseClick(page_->entryButton, Qt::LeftButton);
     // The player wins all three rounds.
     results_ = {0x2001, 0x2001, 0x2001};
     for (int i = 0; i < 3; ++i) QTest::mouseClick(page_->bbTmGame, Qt::LeftButton);
     QCOMPARE(page_->State().TournamentRound, 4);
     QCOMPARE(duelsToday_, 3);
     QVERIFY(edit_->isEnabled());
-    QCOMPARE(page_->bbTmSanka->text(), QStringLiteral("開始する"));
+    QCOMPARE(page_->entryButton->text(), QStringLiteral("開始する"));
     QVERIFY(page_->tmTm->isActive());
     for (int i = 0; i < 5; ++i) page_->tmTmTimer();
     QVERIFY(!page_->tmTm->isActive());
