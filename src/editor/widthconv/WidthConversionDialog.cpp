@@ -37,7 +37,7 @@ WidthConversionDialog::WidthConversionDialog(QWidget* owner) : KeyPreviewDialog(
   kinds->setObjectName(QStringLiteral("gbKinds"));
   kinds->setGeometry(12, 8, 436, 58);
   cbAlpha = Box(kinds, "cbAlpha", "英字", {14, 24, 90, 24}, "A～Z，a～z のアルファベットを変換します。");
-  cbSuuji = Box(kinds, "cbSuuji", "数字", {114, 24, 90, 24}, "0～9 の数字を変換します。");
+  cbDigits = Box(kinds, "cbSuuji", "数字", {114, 24, 90, 24}, "0～9 の数字を変換します。");
   cbSymbol = Box(kinds, "cbSymbol", "記号", {214, 24, 90, 24}, "記号を変換します。");
   cbKana = Box(kinds, "cbKana", "カタカナ", {314, 24, 110, 24}, "カタカナを変換します。");
 
@@ -47,10 +47,10 @@ WidthConversionDialog::WidthConversionDialog(QWidget* owner) : KeyPreviewDialog(
   auto* allLabel = new QLabel(QStringLiteral("本文中の同じ文字列をすべて変換する"), this);
   allLabel->setObjectName(QStringLiteral("lbAll"));
   allLabel->setGeometry(44, 98, 396, 20);
-  cbKaitou = Box(this, "cbKaitou", "解答カッコ内の文字も変換する", {20, 124, 420, 22},
-                 "解答カッコ（半角）の中に記述された語句を変換するかしないか選択できます。");
-  cbKakko = Box(this, "cbKakko", "計算カッコ内の文字も変換する", {20, 150, 420, 22},
-                "計算カッコ（半角）の中に記述された語句を変換するかしないか選択できます。");
+  cbInAnswerBrackets = Box(this, "cbKaitou", "解答カッコ内の文字も変換する", {20, 124, 420, 22},
+                           "解答カッコ（半角）の中に記述された語句を変換するかしないか選択できます。");
+  cbInCalcBrackets = Box(this, "cbKakko", "計算カッコ内の文字も変換する", {20, 150, 420, 22},
+                         "計算カッコ（半角）の中に記述された語句を変換するかしないか選択できます。");
   cbNoChange = Box(this, "cbNoChange", "下記の文字は変換しない", {20, 176, 300, 22},
                    "下に入力した変換禁止文字を有効にします。");
   memoNoChange = new QPlainTextEdit(this);
@@ -77,18 +77,18 @@ WidthConversionDialog::WidthConversionDialog(QWidget* owner) : KeyPreviewDialog(
   lbNote->setMargin(6);
   lbNote->setGeometry(12, 264, 436, 64);
 
-  btZenToHan = DialogButton(this, "btZenToHan", "設定して，全角→半角変換を実行する", {12, 338, 436, 30},
-                            "設定を確定してフォームを閉じた後，全角→半角変換を実行します。");
-  btHanToZen = DialogButton(this, "btHanToZen", "設定して，半角→全角変換を実行する", {12, 374, 436, 30},
-                            "設定を確定してフォームを閉じた後，半角→全角変換を実行します。");
+  btToHalfWidth = DialogButton(this, "btZenToHan", "設定して，全角→半角変換を実行する", {12, 338, 436, 30},
+                               "設定を確定してフォームを閉じた後，全角→半角変換を実行します。");
+  btToFullWidth = DialogButton(this, "btHanToZen", "設定して，半角→全角変換を実行する", {12, 374, 436, 30},
+                               "設定を確定してフォームを閉じた後，半角→全角変換を実行します。");
   btOK = DialogButton(this, "btOK", "設定OK", {232, 416, 104, 32},
                       "設定を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, <Enter>");
   btCancel = DialogButton(this, "btCancel", "ｷｬﾝｾﾙ", {344, 416, 104, 32},
                           "設定を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
 
   connect(btOK, &QPushButton::clicked, this, &WidthConversionDialog::btOKClick);
-  connect(btZenToHan, &QPushButton::clicked, this, &WidthConversionDialog::btZenToHanClick);
-  connect(btHanToZen, &QPushButton::clicked, this, &WidthConversionDialog::btHanToZenClick);
+  connect(btToHalfWidth, &QPushButton::clicked, this, &WidthConversionDialog::btToHalfWidthClick);
+  connect(btToFullWidth, &QPushButton::clicked, this, &WidthConversionDialog::btToFullWidthClick);
   connect(btCancel, &QPushButton::clicked, this, &WidthConversionDialog::btCancelClick);
   connect(btNoChange, &QPushButton::clicked, this, &WidthConversionDialog::btNoChangeClick);
 
@@ -100,22 +100,23 @@ void WidthConversionDialog::FormShow() {
   run_ = Run::None;
   const std::uint8_t b = WidthConvBits;
   cbAlpha->setChecked(b & widthbits::kAlpha);
-  cbSuuji->setChecked(b & widthbits::kDigits);
+  cbDigits->setChecked(b & widthbits::kDigits);
   cbSymbol->setChecked(b & widthbits::kSymbols);
   cbKana->setChecked(b & widthbits::kKana);
   cbAll->setChecked(b & widthbits::kAllCopies);
-  cbKaitou->setChecked(b & widthbits::kInAnswers);
-  cbKakko->setChecked(b & widthbits::kInCalc);
+  cbInAnswerBrackets->setChecked(b & widthbits::kInAnswers);
+  cbInCalcBrackets->setChecked(b & widthbits::kInCalc);
   cbNoChange->setChecked(b & widthbits::kKeepChars);
   memoNoChange->setPlainText(QString::fromStdString(NoConvertChars));
 }
 
 void WidthConversionDialog::StoreSettings() {
   WidthConvBits = static_cast<std::uint8_t>(
-      (cbAlpha->isChecked() ? widthbits::kAlpha : 0) | (cbSuuji->isChecked() ? widthbits::kDigits : 0) |
+      (cbAlpha->isChecked() ? widthbits::kAlpha : 0) | (cbDigits->isChecked() ? widthbits::kDigits : 0) |
       (cbSymbol->isChecked() ? widthbits::kSymbols : 0) | (cbKana->isChecked() ? widthbits::kKana : 0) |
-      (cbAll->isChecked() ? widthbits::kAllCopies : 0) | (cbKaitou->isChecked() ? widthbits::kInAnswers : 0) |
-      (cbKakko->isChecked() ? widthbits::kInCalc : 0) |
+      (cbAll->isChecked() ? widthbits::kAllCopies : 0) |
+      (cbInAnswerBrackets->isChecked() ? widthbits::kInAnswers : 0) |
+      (cbInCalcBrackets->isChecked() ? widthbits::kInCalc : 0) |
       (cbNoChange->isChecked() ? widthbits::kKeepChars : 0));
   NoConvertChars = memoNoChange->toPlainText().toStdString();
 }
@@ -126,13 +127,13 @@ void WidthConversionDialog::btOKClick() {
   done(kModalOk);
 }
 
-void WidthConversionDialog::btZenToHanClick() {
+void WidthConversionDialog::btToHalfWidthClick() {
   StoreSettings();
   run_ = Run::ToHalf;
   done(kModalOk);
 }
 
-void WidthConversionDialog::btHanToZenClick() {
+void WidthConversionDialog::btToFullWidthClick() {
   StoreSettings();
   run_ = Run::ToFull;
   done(kModalYes);

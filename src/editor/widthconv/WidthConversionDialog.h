@@ -35,24 +35,24 @@ class WidthConversionDialog : public KeyPreviewDialog {
   std::string NoConvertChars;
 
   QCheckBox* cbAlpha = nullptr;
-  QCheckBox* cbSuuji = nullptr;
+  QCheckBox* cbDigits = nullptr;
   QCheckBox* cbSymbol = nullptr;
   QCheckBox* cbKana = nullptr;
   QCheckBox* cbAll = nullptr;
-  QCheckBox* cbKaitou = nullptr;
-  QCheckBox* cbKakko = nullptr;
+  QCheckBox* cbInAnswerBrackets = nullptr;
+  QCheckBox* cbInCalcBrackets = nullptr;
   QCheckBox* cbNoChange = nullptr;
   QPlainTextEdit* memoNoChange = nullptr;
   QPushButton* btNoChange = nullptr;
   QLabel* lbNote = nullptr;
-  QPushButton* btZenToHan = nullptr;
-  QPushButton* btHanToZen = nullptr;
+  QPushButton* btToHalfWidth = nullptr;
+  QPushButton* btToFullWidth = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 
   void btOKClick();
-  void btZenToHanClick();
-  void btHanToZenClick();
+  void btToHalfWidthClick();
+  void btToFullWidthClick();
   void btCancelClick();
   void btNoChangeClick();
 

@@ -110,10 +110,10 @@ TEST(WidthConversionDialog, ShowsStoresAndRunsFromItsButtons) {
     dialog.open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(dialog.cbAlpha->isChecked());
-    EXPECT_FALSE(dialog.cbSuuji->isChecked());
+    EXPECT_FALSE(dialog.cbDigits->isChecked());
     EXPECT_TRUE(dialog.cbNoChange->isChecked());
     EXPECT_EQ(dialog.memoNoChange->toPlainText(), QStringLiteral("・"));
-    QTest::mouseClick(dialog.cbKakko, Qt::LeftButton);
+    QTest::mouseClick(dialog.cbInCalcBrackets, Qt::LeftButton);
     QTest::mouseClick(dialog.btNoChange, Qt::LeftButton);
     QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible()) << c.button;
