@@ -46,15 +46,15 @@ FunctionMarkDeletionDialog::FunctionMarkDeletionDialog(QWidget* owner) : KeyPrev
 
   // The scope.
   Label(this, QStringLiteral("範囲選択していないときの削除範囲"), {12, 8, 300, 18});
-  rb1 = new QRadioButton(QStringLiteral("キャレット位置"), this);
-  rb1->setObjectName(QStringLiteral("rb1"));
-  rb1->setGeometry(24, 30, 130, 22);
-  rb1->setToolTip(QStringLiteral(
+  rbAtCaret = new QRadioButton(QStringLiteral("キャレット位置"), this);
+  rbAtCaret->setObjectName(QStringLiteral("rb1"));
+  rbAtCaret->setGeometry(24, 30, 130, 22);
+  rbAtCaret->setToolTip(QStringLiteral(
       "範囲選択しないで［機能文字を削除 (X)］を実行したとき，キャレット位置にある機能文字だけを消去します。"));
-  rb2 = new QRadioButton(QStringLiteral("本文全体"), this);
-  rb2->setObjectName(QStringLiteral("rb2"));
-  rb2->setGeometry(160, 30, 110, 22);
-  rb2->setToolTip(QStringLiteral(
+  rbWholeText = new QRadioButton(QStringLiteral("本文全体"), this);
+  rbWholeText->setObjectName(QStringLiteral("rb2"));
+  rbWholeText->setGeometry(160, 30, 110, 22);
+  rbWholeText->setToolTip(QStringLiteral(
       "範囲選択しないで［機能文字を削除 (X)］を実行したとき，消去する範囲を本文全体として，機能文字を消去します。"));
   cbIgnore = new QCheckBox(QStringLiteral("キャレット位置削除のときは，以下の設定を無視する"), this);
   cbIgnore->setObjectName(QStringLiteral("cbIgnore"));
@@ -63,35 +63,36 @@ FunctionMarkDeletionDialog::FunctionMarkDeletionDialog(QWidget* owner) : KeyPrev
       "キャレット位置削除を，このフォームでの設定を無視して，初期設定（ぺるもらインストール時の設定）で行います。"));
 
   Label(this, QStringLiteral("削除する機能文字"), {12, 66, 200, 18});
-  pc1 = new QTabWidget(this);
-  pc1->setObjectName(QStringLiteral("pc1"));
-  pc1->setGeometry(12, 86, 500, 440);
+  pcMarkPages = new QTabWidget(this);
+  pcMarkPages->setObjectName(QStringLiteral("pc1"));
+  pcMarkPages->setGeometry(12, 86, 500, 440);
   for (int page = 1; page <= 2; ++page) {
     auto* sheet = new QWidget;
     sheet->setObjectName(page == 1 ? QStringLiteral("TabSheet1") : QStringLiteral("TabSheet2"));
     BuildPage(sheet, page);
-    pc1->addTab(sheet, page == 1 ? QStringLiteral(" その１ ") : QStringLiteral(" その２ "));
+    pcMarkPages->addTab(sheet, page == 1 ? QStringLiteral(" その１ ") : QStringLiteral(" その２ "));
   }
 
   // The page-wide buttons, the named settings and the note.
   Label(this, QStringLiteral("★"), {532, 90, 20, 26});
-  btSelectAll2 =
+  btSelectAllMarks =
       DialogButton(this, "btSelectAll2", "すべて選択", {556, 88, 100, 26},
                    "表示しているページについて，すべての項目の機能文字の「消去」（★側）を選択します。");
-  btCancelAll2 =
+  btClearAllMarks =
       DialogButton(this, "btCancelAll2", "すべて解除", {662, 88, 100, 26},
                    "表示しているページについて，すべての項目の機能文字の「消去」（★側）を未選択にします。");
   Label(this, QStringLiteral("☆"), {532, 122, 20, 26});
-  btSelectAll =
+  btSelectAllBrackets =
       DialogButton(this, "btSelectAll", "すべて選択", {556, 120, 100, 26},
                    "表示しているページについて，すべての項目の解答カッコの「消去」（☆側）を選択します。");
-  btCancelAll =
+  btClearAllBrackets =
       DialogButton(this, "btCancelAll", "すべて解除", {662, 120, 100, 26},
                    "表示しているページについて，すべての項目の解答カッコの「消去」（☆側）を未選択にします。");
-  btDelNow = DialogButton(this, "btDelNow", "現在の設定に戻す", {532, 160, 230, 26},
-                          "このフォームの設定を，現在の設定に戻します。");
-  btDelInit = DialogButton(this, "btDelInit", "初期設定に戻す", {532, 190, 230, 26},
-                           "このフォームの設定を，初期設定（ぺるもらインストール時の設定）に戻します。");
+  btBackToCurrent = DialogButton(this, "btDelNow", "現在の設定に戻す", {532, 160, 230, 26},
+                                 "このフォームの設定を，現在の設定に戻します。");
+  btBackToFactory =
+      DialogButton(this, "btDelInit", "初期設定に戻す", {532, 190, 230, 26},
+                   "このフォームの設定を，初期設定（ぺるもらインストール時の設定）に戻します。");
   Label(this, QStringLiteral("設定リスト"), {532, 226, 200, 18});
   lboxAdd = new QListWidget(this);
   lboxAdd->setObjectName(QStringLiteral("lboxAdd"));
@@ -116,12 +117,14 @@ FunctionMarkDeletionDialog::FunctionMarkDeletionDialog(QWidget* owner) : KeyPrev
   btCancel = DialogButton(this, "btCancel", "ｷｬﾝｾﾙ", {662, 548, 100, 32},
                           "設定を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
 
-  connect(btSelectAll2, &QPushButton::clicked, this, &FunctionMarkDeletionDialog::btSelectAll2Click);
-  connect(btCancelAll2, &QPushButton::clicked, this, &FunctionMarkDeletionDialog::btCancelAll2Click);
-  connect(btSelectAll, &QPushButton::clicked, this, &FunctionMarkDeletionDialog::btSelectAllClick);
-  connect(btCancelAll, &QPushButton::clicked, this, &FunctionMarkDeletionDialog::btCancelAllClick);
-  connect(btDelNow, &QPushButton::clicked, this, &FunctionMarkDeletionDialog::btDelNowClick);
-  connect(btDelInit, &QPushButton::clicked, this, &FunctionMarkDeletionDialog::btDelInitClick);
+  connect(btSelectAllMarks, &QPushButton::clicked, this, &FunctionMarkDeletionDialog::btSelectAllMarksClick);
+  connect(btClearAllMarks, &QPushButton::clicked, this, &FunctionMarkDeletionDialog::btClearAllMarksClick);
+  connect(btSelectAllBrackets, &QPushButton::clicked, this,
+          &FunctionMarkDeletionDialog::btSelectAllBracketsClick);
+  connect(btClearAllBrackets, &QPushButton::clicked, this,
+          &FunctionMarkDeletionDialog::btClearAllBracketsClick);
+  connect(btBackToCurrent, &QPushButton::clicked, this, &FunctionMarkDeletionDialog::btBackToCurrentClick);
+  connect(btBackToFactory, &QPushButton::clicked, this, &FunctionMarkDeletionDialog::btBackToFactoryClick);
   connect(btAdd, &QPushButton::clicked, this, &FunctionMarkDeletionDialog::btAddClick);
   connect(btDelete, &QPushButton::clicked, this, &FunctionMarkDeletionDialog::btDeleteClick);
   connect(lboxAdd, &QListWidget::itemClicked, this, [this] { lboxAddClick(); });
@@ -217,7 +220,7 @@ void FunctionMarkDeletionDialog::GetDeleteFlags(FunctionMarkEraseFlags& flags) c
   flags.fill(false);
   for (auto it = flagOf_.begin(); it != flagOf_.end(); ++it)
     flags[static_cast<std::size_t>(it.value())] = it.key()->isChecked();
-  flags[dfWholeText] = rb2->isChecked();
+  flags[dfWholeText] = rbWholeText->isChecked();
   flags[dfIgnoreAtCaret] = cbIgnore->isChecked();
 }
 
@@ -225,7 +228,7 @@ void FunctionMarkDeletionDialog::SetDeleteFlags(const FunctionMarkEraseFlags& fl
   loading_ = true;
   for (auto it = flagOf_.begin(); it != flagOf_.end(); ++it)
     it.key()->setChecked(flags[static_cast<std::size_t>(it.value())]);
-  (flags[dfWholeText] ? rb2 : rb1)->setChecked(true);
+  (flags[dfWholeText] ? rbWholeText : rbAtCaret)->setChecked(true);
   cbIgnore->setChecked(flags[dfIgnoreAtCaret]);
   loading_ = false;
 }
@@ -246,15 +249,15 @@ void FunctionMarkDeletionDialog::FitListScrollWidth(QListWidget* list) {
 }
 
 bool FunctionMarkDeletionDialog::AskForPage(const char* rest) {
-  return AskYesNo("「" + pc1->tabText(pc1->currentIndex()).trimmed().toStdString() + rest);
+  return AskYesNo("「" + pcMarkPages->tabText(pcMarkPages->currentIndex()).trimmed().toStdString() + rest);
 }
 
-void FunctionMarkDeletionDialog::btSelectAll2Click() {
+void FunctionMarkDeletionDialog::btSelectAllMarksClick() {
   if (!AskForPage("」のすべての項目の★側を選択します。いいですか。")) return;
   auto either = [this](const char* mark, const char* keep) {
     if (!On(mark) && !On(keep)) Set(keep, true);
   };
-  if (pc1->currentIndex() == 0) {
+  if (pcMarkPages->currentIndex() == 0) {
     Set("cb200", true);
     either("cb000", "cb001");
     for (const char* name : {"cb010", "cb020", "cb030", "cb040", "cb060", "cb050"}) Set(name, true);
@@ -272,7 +275,7 @@ void FunctionMarkDeletionDialog::btSelectAll2Click() {
   }
 }
 
-void FunctionMarkDeletionDialog::btCancelAll2Click() {
+void FunctionMarkDeletionDialog::btClearAllMarksClick() {
   if (!AskForPage("」のすべての項目の★側を未選択にします。いいですか。")) return;
   static const char* const page1[] = {"cb200", "cb000", "cb001", "cb010", "cb020", "cb030", "cb040", "cb060",
                                       "cb050", "cb090", "cb091", "cb150", "cb151", "cb300", "cb310"};
@@ -280,7 +283,7 @@ void FunctionMarkDeletionDialog::btCancelAll2Click() {
                                       "cb111", "cb120", "cb121", "cb130", "cb131", "cb080",
                                       "cb170", "cb180", "cb140", "cb400", "cb410", "cb420"};
   BulkClearState = 1;
-  if (pc1->currentIndex() == 0) {
+  if (pcMarkPages->currentIndex() == 0) {
     for (const char* name : page1) Set(name, false);
   } else {
     for (const char* name : page2) Set(name, false);
@@ -292,9 +295,9 @@ void FunctionMarkDeletionDialog::btCancelAll2Click() {
   BulkClearState = 0;
 }
 
-void FunctionMarkDeletionDialog::btSelectAllClick() {
+void FunctionMarkDeletionDialog::btSelectAllBracketsClick() {
   if (!AskForPage("」のすべての項目の☆側を選択します。いいですか。")) return;
-  if (pc1->currentIndex() == 0) {
+  if (pcMarkPages->currentIndex() == 0) {
     for (const char* name : {"cb002", "cb012", "cb022", "cb032", "cb042", "cb062", "cb092", "cb152"})
       Set(name, true);
   } else {
@@ -303,9 +306,9 @@ void FunctionMarkDeletionDialog::btSelectAllClick() {
   }
 }
 
-void FunctionMarkDeletionDialog::btCancelAllClick() {
+void FunctionMarkDeletionDialog::btClearAllBracketsClick() {
   if (!AskForPage("」のすべての項目の☆側を未選択にします。いいですか。")) return;
-  if (pc1->currentIndex() == 0) {
+  if (pcMarkPages->currentIndex() == 0) {
     for (const char* name : {"cb002", "cb012", "cb022", "cb032", "cb042", "cb062", "cb092", "cb152"})
       Set(name, false);
   } else {
@@ -314,13 +317,13 @@ void FunctionMarkDeletionDialog::btCancelAllClick() {
   }
 }
 
-void FunctionMarkDeletionDialog::btDelNowClick() {
+void FunctionMarkDeletionDialog::btBackToCurrentClick() {
   if (!AskYesNo("現在の設定に戻します。いいですか。")) return;
   SetDeleteFlags(current_ ? *current_ : fallback_);
   lboxAdd->setCurrentRow(-1);
 }
 
-void FunctionMarkDeletionDialog::btDelInitClick() {
+void FunctionMarkDeletionDialog::btBackToFactoryClick() {
   if (!AskYesNo("初期設定に戻します。いいですか。")) return;
   FunctionMarkEraseFlags factory{};
   DecodeDeleteSettings(FactoryDeleteSettings(), factory);

@@ -46,16 +46,16 @@ class FunctionMarkDeletionDialog : public KeyPreviewDialog {
   void FitListScrollWidth(QListWidget* list);
   int BulkClearState = 0;
 
-  QRadioButton* rb1 = nullptr;
-  QRadioButton* rb2 = nullptr;
+  QRadioButton* rbAtCaret = nullptr;
+  QRadioButton* rbWholeText = nullptr;
   QCheckBox* cbIgnore = nullptr;
-  QTabWidget* pc1 = nullptr;
-  QPushButton* btSelectAll2 = nullptr;
-  QPushButton* btCancelAll2 = nullptr;
-  QPushButton* btSelectAll = nullptr;
-  QPushButton* btCancelAll = nullptr;
-  QPushButton* btDelNow = nullptr;
-  QPushButton* btDelInit = nullptr;
+  QTabWidget* pcMarkPages = nullptr;
+  QPushButton* btSelectAllMarks = nullptr;
+  QPushButton* btClearAllMarks = nullptr;
+  QPushButton* btSelectAllBrackets = nullptr;
+  QPushButton* btClearAllBrackets = nullptr;
+  QPushButton* btBackToCurrent = nullptr;
+  QPushButton* btBackToFactory = nullptr;
   QListWidget* lboxAdd = nullptr;
   QPushButton* btDelete = nullptr;
   QLineEdit* edAdd = nullptr;
@@ -66,12 +66,12 @@ class FunctionMarkDeletionDialog : public KeyPreviewDialog {
   // <F1>: the dialog's help page.
   std::function<void()> ShowHelp;
 
-  void btSelectAll2Click();
-  void btCancelAll2Click();
-  void btSelectAllClick();
-  void btCancelAllClick();
-  void btDelNowClick();
-  void btDelInitClick();
+  void btSelectAllMarksClick();
+  void btClearAllMarksClick();
+  void btSelectAllBracketsClick();
+  void btClearAllBracketsClick();
+  void btBackToCurrentClick();
+  void btBackToFactoryClick();
   void btAddClick();
   void btDeleteClick();
   void lboxAddClick();

@@ -44,7 +44,7 @@ struct DialogFixture : ::testing::Test {
 
 TEST_F(DialogFixture, ClearingTheMarkSideOfPageOneKeepsTheRowsWithTheirBracketSet) {
   EXPECT_EQ(EncodeDeleteSettings(current), "32965608,33291696,191,2");  // no file: the factory settings
-  QTest::mouseClick(dialog.btCancelAll2, Qt::LeftButton);
+  QTest::mouseClick(dialog.btClearAllMarks, Qt::LeftButton);
   for (const char* kept : {"cb010", "cb020", "cb030", "cb040", "cb060", "cb000"})
     EXPECT_TRUE(Checked(kept)) << kept;
   for (const char* cleared :
@@ -77,7 +77,7 @@ TEST_F(DialogFixture, RowRulesByHand) {
   Click("cb002");  // set again with neither: the keeping box
   EXPECT_TRUE(Checked("cb001"));
   // Removing and keeping a value exclude each other.
-  dialog.pc1->setCurrentIndex(1);
+  dialog.pcMarkPages->setCurrentIndex(1);
   Click("cb110");
   EXPECT_TRUE(Checked("cb110"));
   EXPECT_FALSE(Checked("cb111"));
@@ -93,7 +93,7 @@ TEST_F(DialogFixture, NamedSettingsAddUpdateAndLoad) {
   EXPECT_EQ(dialog.lboxAdd->item(0)->text(), QStringLiteral("理科用,32965608,33291696,191,2"));
   // An existing name updates its own line while another is selected.
   EXPECT_EQ(dialog.lboxAdd->currentRow(), 1);
-  dialog.rb2->setChecked(true);
+  dialog.rbWholeText->setChecked(true);
   dialog.edAdd->setText(QStringLiteral("理科用"));
   QTest::mouseClick(dialog.btAdd, Qt::LeftButton);
   EXPECT_EQ(boxes.records().back().text, "選択している項目を更新します。いいですか。");
@@ -106,21 +106,21 @@ TEST_F(DialogFixture, NamedSettingsAddUpdateAndLoad) {
   EXPECT_EQ(dialog.lboxAdd->count(), 2);
 
   // Loading a line on page 2 asks once and shows no rule message.
-  dialog.pc1->setCurrentIndex(1);
-  dialog.rb1->setChecked(true);
+  dialog.pcMarkPages->setCurrentIndex(1);
+  dialog.rbAtCaret->setChecked(true);
   const std::size_t before = boxes.records().size();
   const QRect first = dialog.lboxAdd->visualItemRect(dialog.lboxAdd->item(0));
   QTest::mouseClick(dialog.lboxAdd->viewport(), Qt::LeftButton, {}, first.center());
   ASSERT_EQ(boxes.records().size(), before + 1);
   EXPECT_EQ(boxes.records().back().text, "現在の設定内容を変更します。いいですか。");
-  EXPECT_TRUE(dialog.rb2->isChecked());
+  EXPECT_TRUE(dialog.rbWholeText->isChecked());
   EXPECT_EQ(dialog.edAdd->text(), QStringLiteral("理科用"));
 }
 
 TEST_F(DialogFixture, CancelKeepsTheSettingsInForceAndTheFileFollowsOk) {
   dialog.hide();
   QTimer::singleShot(0, [this] {
-    dialog.rb2->setChecked(true);
+    dialog.rbWholeText->setChecked(true);
     QTest::keyClick(&dialog, Qt::Key_Escape);
   });
   EXPECT_EQ(dialog.Edit(), FunctionMarkDeletionDialog::kModalCancel);
@@ -129,8 +129,8 @@ TEST_F(DialogFixture, CancelKeepsTheSettingsInForceAndTheFileFollowsOk) {
   EXPECT_EQ(FileText(), "-1,32965608,33291696,191,2\r\n");
 
   QTimer::singleShot(0, [this] {
-    EXPECT_TRUE(dialog.rb1->isChecked());  // the cancelled change is gone
-    dialog.rb2->setChecked(true);
+    EXPECT_TRUE(dialog.rbAtCaret->isChecked());  // the cancelled change is gone
+    dialog.rbWholeText->setChecked(true);
     QTest::keyClick(&dialog, Qt::Key_F4);
   });
   EXPECT_EQ(dialog.Edit(), FunctionMarkDeletionDialog::kModalOk);
@@ -143,7 +143,7 @@ TEST_F(DialogFixture, CancelKeepsTheSettingsInForceAndTheFileFollowsOk) {
   FunctionMarkDeletionDialog again;
   again.Start(path, next);
   EXPECT_EQ(EncodeDeleteSettings(next), "32965608,33291696,191,3");
-  EXPECT_TRUE(again.rb2->isChecked());
+  EXPECT_TRUE(again.rbWholeText->isChecked());
 }
 
 }  // namespace
