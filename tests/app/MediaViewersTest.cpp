@@ -268,7 +268,7 @@ TEST(MediaViewers, TheFuriganaFileShowsInTheEditorsTextViewer) {
   QString caption, text;
   MaterialFileCommands::ModalHook() = [&](QWidget* window) {
     caption = window->windowTitle();
-    if (auto* viewer = qobject_cast<TextViewerWindow*>(window)) text = viewer->MyRichEdit1->Text();
+    if (auto* viewer = qobject_cast<TextViewerWindow*>(window)) text = viewer->textEdit->Text();
     window->close();
   };
   editor->commandSeam(QStringLiteral("pmFuriFileOpen"));

@@ -84,8 +84,8 @@ PELMORA_DEV_WINDOW("TFormTestFind", [](const std::string& dataDir) -> QWidget* {
   host.testsFolder = paths.TestsFolder;
   host.wipFolder = paths.WorkInProgressFolder;
   auto* find = new pm::TestSearchWindow(host);
-  find->cb2->setChecked(true);
-  find->ed1->setText(QStringLiteral("りんご"));
+  find->cbWipFolder->setChecked(true);
+  find->edSearchText->setText(QStringLiteral("りんご"));
   find->show();
   find->btFindClick();
   return find;

@@ -57,7 +57,7 @@ MaterialFileCommands::MaterialFileCommands(EditorWindow& editor, MaterialFileHos
       pictureOpen_(&editor,
                    [](OpenPictureDialog& d) { d.Filter = "画像ファイル (*.jpg;*.bmp)|*.jpg;*.bmp"; }),
       soundOpen_(&editor, [](OpenSoundDialog& d) { d.Filter = "音声ファイル (*.mp3;*.wav)|*.mp3;*.wav"; }) {
-  host_.text.materialCheck = [this] { pmSozaiOpenClick(Sender::TextViewer); };
+  host_.text.materialCheck = [this] { pmMaterialOpenClick(Sender::TextViewer); };
   if (host_.text.programFolder.empty()) host_.text.programFolder = editor_.Host().paths.ProgramFolder;
   if (host_.viewers.programFolder.empty()) host_.viewers.programFolder = editor_.Host().paths.ProgramFolder;
 }
@@ -98,11 +98,11 @@ TestSearchWindow& MaterialFileCommands::TestFind() {
 
 bool MaterialFileCommands::Run(const QString& name) {
   if (name == QStringLiteral("pmSozaiOpen")) {
-    pmSozaiOpenClick(Sender::Editor);
+    pmMaterialOpenClick(Sender::Editor);
     return true;
   }
   if (name == QStringLiteral("bbOpenFN")) {
-    pmSozaiOpenClick(Sender::Assist);
+    pmMaterialOpenClick(Sender::Assist);
     return true;
   }
   if (name == QStringLiteral("mmTestFind")) {
@@ -222,10 +222,10 @@ std::string MaterialFileCommands::AskForMissingFile(const std::string& missing, 
   return ImportMaterialFile(source, *side);
 }
 
-void MaterialFileCommands::pmSozaiOpenClick(Sender sender) {
+void MaterialFileCommands::pmMaterialOpenClick(Sender sender) {
   const SettingsValues s = editor_.Host().settings();
   const std::string materials = editor_.Host().paths.MaterialsFolder;
-  TestTextEdit* e = sender == Sender::TextViewer ? RefText().MyRichEdit1 : editor_.ActiveRichEdit();
+  TestTextEdit* e = sender == Sender::TextViewer ? RefText().textEdit : editor_.ActiveRichEdit();
   QLineEdit* box = sender == Sender::Assist ? host_.assistBox() : nullptr;
 
   // The name: the assist's box, the selection, or the mark at the caret.
@@ -281,7 +281,7 @@ void MaterialFileCommands::pmSozaiOpenClick(Sender sender) {
 void MaterialFileCommands::mmTestFindClick() {
   TestSearchWindow& find = TestFind();
   TestTextEdit* e = editor_.ActiveRichEdit();
-  if (e && e->SelLength() > 0) find.ed1->setText(e->SelText());
+  if (e && e->SelLength() > 0) find.edSearchText->setText(e->SelText());
   ShowModal(&find);
 }
 

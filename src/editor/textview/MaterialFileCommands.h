@@ -1,5 +1,5 @@
 #pragma once
-// The editor's commands on files: "素材ファイル表示" (pmSozaiOpenClick) from
+// The editor's commands on files: "素材ファイル表示" (pmMaterialOpenClick) from
 // the editor's page, the text viewer or the function-mark assist, the viewer
 // hand-over with the editor's own picture viewers and sound players, and
 // "他のテストを検索". The editor hands the names it does not know to Run()
@@ -54,7 +54,7 @@ class MaterialFileCommands {
   bool Run(const QString& name);
 
   enum class Sender { Editor, TextViewer, Assist };
-  void pmSozaiOpenClick(Sender sender);
+  void pmMaterialOpenClick(Sender sender);
   // OpenWithViewerTool with the editor's settings and viewers.
   bool OpenWithViewerTool(const std::string& displayName, const std::string& file, bool toolsAllowed,
                           const std::string& caption);

@@ -62,47 +62,47 @@ TestSearchWindow::TestSearchWindow(TestFindHost host, QWidget* owner)
   auto* top = new QHBoxLayout;
   gbFolders = new QGroupBox(QStringLiteral("検索するフォルダ"), this);
   auto* folders = new QVBoxLayout(gbFolders);
-  cb1 = new QCheckBox(QStringLiteral("「テスト」"), gbFolders);
-  cb1->setObjectName(QStringLiteral("cb1"));
-  cb1->setChecked(true);
-  cb2 = new QCheckBox(QStringLiteral("「作りかけテスト」"), gbFolders);
-  cb2->setObjectName(QStringLiteral("cb2"));
-  folders->addWidget(cb1);
-  folders->addWidget(cb2);
+  cbTestFolder = new QCheckBox(QStringLiteral("「テスト」"), gbFolders);
+  cbTestFolder->setObjectName(QStringLiteral("cb1"));
+  cbTestFolder->setChecked(true);
+  cbWipFolder = new QCheckBox(QStringLiteral("「作りかけテスト」"), gbFolders);
+  cbWipFolder->setObjectName(QStringLiteral("cb2"));
+  folders->addWidget(cbTestFolder);
+  folders->addWidget(cbWipFolder);
   gbFiles = new QGroupBox(QStringLiteral("検索するファイル"), this);
   auto* files = new QVBoxLayout(gbFiles);
-  cb3 = new QCheckBox(QStringLiteral(".txt"), gbFiles);
-  cb3->setObjectName(QStringLiteral("cb3"));
-  cb3->setChecked(true);
-  cb4 = new QCheckBox(QStringLiteral(".bak"), gbFiles);
-  cb4->setObjectName(QStringLiteral("cb4"));
-  files->addWidget(cb3);
-  files->addWidget(cb4);
+  cbSavedFiles = new QCheckBox(QStringLiteral(".txt"), gbFiles);
+  cbSavedFiles->setObjectName(QStringLiteral("cb3"));
+  cbSavedFiles->setChecked(true);
+  cbBackupFiles = new QCheckBox(QStringLiteral(".bak"), gbFiles);
+  cbBackupFiles->setObjectName(QStringLiteral("cb4"));
+  files->addWidget(cbSavedFiles);
+  files->addWidget(cbBackupFiles);
   top->addWidget(gbFolders, 3);
   top->addWidget(gbFiles, 2);
   layout->addLayout(top);
 
   auto* gbText = new QGroupBox(QStringLiteral("検索する文字列"), this);
   auto* textRow = new QHBoxLayout(gbText);
-  ed1 = new QLineEdit(gbText);
-  ed1->setObjectName(QStringLiteral("ed1"));
+  edSearchText = new QLineEdit(gbText);
+  edSearchText->setObjectName(QStringLiteral("ed1"));
   btFind = new QPushButton(QStringLiteral("検索"), gbText);
   btFind->setObjectName(QStringLiteral("btFind"));
   btFind->setAutoDefault(false);
-  textRow->addWidget(ed1, 1);
+  textRow->addWidget(edSearchText, 1);
   textRow->addWidget(btFind);
   layout->addWidget(gbText);
 
   layout->addWidget(new QLabel(QStringLiteral("検索文字列が見つかったテスト"), this));
   auto* listRow = new QHBoxLayout;
-  lbox1 = new QListWidget(this);
-  lbox1->setObjectName(QStringLiteral("lbox1"));
-  lbox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  lbox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  lboxFound = new QListWidget(this);
+  lboxFound->setObjectName(QStringLiteral("lbox1"));
+  lboxFound->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  lboxFound->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   btRef = new QPushButton(QStringLiteral("参照"), this);
   btRef->setObjectName(QStringLiteral("btRef"));
   btRef->setAutoDefault(false);
-  listRow->addWidget(lbox1, 1);
+  listRow->addWidget(lboxFound, 1);
   auto* refColumn = new QVBoxLayout;
   refColumn->addWidget(btRef);
   refColumn->addStretch(1);
@@ -117,13 +117,13 @@ TestSearchWindow::TestSearchWindow(TestFindHost host, QWidget* owner)
   bottom->addWidget(btClose);
   layout->addLayout(bottom);
 
-  cb1->setToolTip(QStringLiteral("「テスト」フォルダにあるテストを検索します。"));
-  cb2->setToolTip(QStringLiteral("「作りかけテスト」フォルダにあるテストを検索します。"));
-  cb3->setToolTip(QStringLiteral("ふつうに保存されたテストを検索します。"));
-  cb4->setToolTip(QStringLiteral("バックアップ保存されたテストを検索します。"));
-  ed1->setToolTip(QStringLiteral("ここに，検索する文字列を入力して下さい。"));
+  cbTestFolder->setToolTip(QStringLiteral("「テスト」フォルダにあるテストを検索します。"));
+  cbWipFolder->setToolTip(QStringLiteral("「作りかけテスト」フォルダにあるテストを検索します。"));
+  cbSavedFiles->setToolTip(QStringLiteral("ふつうに保存されたテストを検索します。"));
+  cbBackupFiles->setToolTip(QStringLiteral("バックアップ保存されたテストを検索します。"));
+  edSearchText->setToolTip(QStringLiteral("ここに，検索する文字列を入力して下さい。"));
   btFind->setToolTip(QStringLiteral("左の入力枠の文字列を検索します。　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>+<F>"));
-  lbox1->setToolTip(QStringLiteral("検索文字列を含むテストの一覧です。"));
+  lboxFound->setToolTip(QStringLiteral("検索文字列を含むテストの一覧です。"));
   btRef->setToolTip(
       QStringLiteral(
           "左の一覧で選択したテストを，別ウィンドウで開きます。  ※［環境設定］-［編集モード］-［") +
@@ -133,9 +133,9 @@ TestSearchWindow::TestSearchWindow(TestFindHost host, QWidget* owner)
 
   connect(btFind, &QPushButton::clicked, this, [this] { btFindClick(); });
   connect(btRef, &QPushButton::clicked, this, [this] { btRefClick(); });
-  connect(lbox1, &QListWidget::itemDoubleClicked, this, [this] { btRefClick(); });
+  connect(lboxFound, &QListWidget::itemDoubleClicked, this, [this] { btRefClick(); });
   connect(btClose, &QPushButton::clicked, this, [this] { done(kModalCancel); });
-  lbox1->viewport()->installEventFilter(this);
+  lboxFound->viewport()->installEventFilter(this);
 
   resize(560, 460);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -148,11 +148,11 @@ TestSearchRequest TestSearchWindow::Request() const {
   r.programFolder = host_.programFolder;
   r.testsFolder = host_.testsFolder;
   r.wipFolder = host_.wipFolder;
-  r.testFolder = cb1->isChecked();
-  r.wipFolderToo = cb2->isChecked();
-  r.txt = cb3->isChecked();
-  r.bak = cb4->isChecked();
-  r.text = ed1->text().toStdString();
+  r.testFolder = cbTestFolder->isChecked();
+  r.wipFolderToo = cbWipFolder->isChecked();
+  r.txt = cbSavedFiles->isChecked();
+  r.bak = cbBackupFiles->isChecked();
+  r.text = edSearchText->text().toStdString();
   return r;
 }
 
@@ -164,8 +164,8 @@ void TestSearchWindow::btFindClick() {
     return;
   }
   if (refusal != TestSearchRefusal::None) return;
-  lbox1->clear();
-  host_.progress(lbox1, "検索中...");
+  lboxFound->clear();
+  host_.progress(lboxFound, "検索中...");
   // The message goes on every way out of the search.
   struct Close {
     TestFindHost& host;
@@ -174,22 +174,22 @@ void TestSearchWindow::btFindClick() {
   const std::vector<std::string> lines = SearchTests(request, [this](int done, int total) {
     host_.progressUpdate(std::to_string(done) + "/" + std::to_string(total));
   });
-  for (const std::string& line : lines) lbox1->addItem(QString::fromStdString(line));
+  for (const std::string& line : lines) lboxFound->addItem(QString::fromStdString(line));
   FitListScrollWidth();
 }
 
 void TestSearchWindow::FitListScrollWidth() {
   int widest = 0;
-  const QFontMetrics metrics(lbox1->font());
-  for (int i = 0; i < lbox1->count(); ++i)
-    widest = qMax(widest, metrics.horizontalAdvance(lbox1->item(i)->text()));
+  const QFontMetrics metrics(lboxFound->font());
+  for (int i = 0; i < lboxFound->count(); ++i)
+    widest = qMax(widest, metrics.horizontalAdvance(lboxFound->item(i)->text()));
   // The list scrolls sideways as far as its widest line and 20 pixels more.
-  for (int i = 0; i < lbox1->count(); ++i)
-    lbox1->item(i)->setSizeHint(QSize(widest + 20, metrics.height() + 4));
+  for (int i = 0; i < lboxFound->count(); ++i)
+    lboxFound->item(i)->setSizeHint(QSize(widest + 20, metrics.height() + 4));
 }
 
 void TestSearchWindow::btRefClick() {
-  const QListWidgetItem* item = lbox1->currentItem();
+  const QListWidgetItem* item = lboxFound->currentItem();
   if (!item) return;
   const TestSearchRequest request = Request();
   const std::string path = TestSearchLinePath(request, item->text().toStdString());
@@ -209,7 +209,7 @@ void TestSearchWindow::btRefClick() {
   const std::size_t cut = text.find("\r\n");
   const std::string body = cut == std::string::npos ? std::string() : text.substr(cut + 2);
   viewer->Open(QString::fromStdString(body), QString::fromStdString("テストの参照 ～ " + name), path, false);
-  viewer->FindText = ed1->text();
+  viewer->FindText = edSearchText->text();
   // The search runs modally; the viewer opened from it is its own window
   // that takes input as well.
   if (viewer->parentWidget() != this) viewer->setParent(this, viewer->windowFlags() | Qt::Window);
@@ -246,9 +246,9 @@ bool TestSearchWindow::FormKey(QKeyEvent* event, QObject* /*target*/) {
 }
 
 bool TestSearchWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lbox1->viewport() && event->type() == QEvent::Wheel) {
+  if (watched == lboxFound->viewport() && event->type() == QEvent::Wheel) {
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-    QScrollBar* bar = lbox1->verticalScrollBar();
+    QScrollBar* bar = lboxFound->verticalScrollBar();
     if (delta != 0) bar->setValue(qMax(0, bar->value() + (delta > 0 ? -2 : 2)));
     return true;
   }

@@ -47,14 +47,14 @@ class TestSearchWindow : public KeyPreviewDialog {
   explicit TestSearchWindow(TestFindHost host = {}, QWidget* owner = nullptr);
 
   QGroupBox* gbFolders = nullptr;
-  QCheckBox* cb1 = nullptr;  // 「テスト」
-  QCheckBox* cb2 = nullptr;  // 「作りかけテスト」
+  QCheckBox* cbTestFolder = nullptr;  // 「テスト」
+  QCheckBox* cbWipFolder = nullptr;   // 「作りかけテスト」
   QGroupBox* gbFiles = nullptr;
-  QCheckBox* cb3 = nullptr;  // .txt
-  QCheckBox* cb4 = nullptr;  // .bak
-  QLineEdit* ed1 = nullptr;
+  QCheckBox* cbSavedFiles = nullptr;   // .txt
+  QCheckBox* cbBackupFiles = nullptr;  // .bak
+  QLineEdit* edSearchText = nullptr;
   QPushButton* btFind = nullptr;
-  QListWidget* lbox1 = nullptr;
+  QListWidget* lboxFound = nullptr;
   QPushButton* btRef = nullptr;
   QPushButton* btClose = nullptr;
 

@@ -77,39 +77,39 @@ TextViewerWindow::TextViewerWindow(RefTextHost host, QWidget* owner)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  MainMenu1 = new QMenuBar(this);
-  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-  layout->setMenuBar(MainMenu1);
+  mainMenu = new QMenuBar(this);
+  mainMenu->setObjectName(QStringLiteral("MainMenu1"));
+  layout->setMenuBar(mainMenu);
   page_ = new EditPage(false, QStringLiteral("MyRichEdit1"), this);
   layout->addWidget(page_);
-  MyRichEdit1 = page_->Edit();
-  MyRichEdit1->setReadOnly(true);
-  MyRichEdit1->setFrameShape(QFrame::NoFrame);
-  MyRichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-  MyRichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  MyRichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  MyRichEdit1->SetIndentLeft(10);
-  MyRichEdit1->ShowStrColor = true;
-  MyRichEdit1->TestVersion = 1;
-  MyRichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+  textEdit = page_->Edit();
+  textEdit->setReadOnly(true);
+  textEdit->setFrameShape(QFrame::NoFrame);
+  textEdit->setLineWrapMode(QTextEdit::NoWrap);
+  textEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  textEdit->SetIndentLeft(10);
+  textEdit->ShowStrColor = true;
+  textEdit->TestVersion = 1;
+  textEdit->setContextMenuPolicy(Qt::CustomContextMenu);
   page_->pnNumbering()->setObjectName(QStringLiteral("pn1"));
   page_->imNumbering()->setObjectName(QStringLiteral("im1"));
   page_->ShowGutter(false);
 
-  QMenu* file = MainMenu1->addMenu(QStringLiteral("ファイル(&F)"));
+  QMenu* file = mainMenu->addMenu(QStringLiteral("ファイル(&F)"));
   AddItem(file, "mmClose", QStringLiteral("終了(&X)"), QStringLiteral("F4"));
-  QMenu* edit = MainMenu1->addMenu(QStringLiteral("編集(&E)"));
+  QMenu* edit = mainMenu->addMenu(QStringLiteral("編集(&E)"));
   AddItem(edit, "mmCopy", QStringLiteral("コピー(&C)"), QStringLiteral("Ctrl+C"));
   AddItem(edit, "mmSelectAll", QStringLiteral("すべて選択(&A)"), QStringLiteral("Ctrl+A"));
   edit->addSeparator();
   AddItem(edit, "mmSozaiOpen", QStringLiteral("素材ファイル確認"), QStringLiteral("Ctrl+Return"));
-  QMenu* search = MainMenu1->addMenu(QStringLiteral("検索(&S)"));
+  QMenu* search = mainMenu->addMenu(QStringLiteral("検索(&S)"));
   AddItem(search, "mmFind", QStringLiteral("検索(&F)"), QStringLiteral("Ctrl+F"));
   AddItem(search, "mmPrev", QStringLiteral("上へ検索(&U)"), QStringLiteral("F5"));
   AddItem(search, "mmNext", QStringLiteral("下へ検索(&D)"), QStringLiteral("F6"));
   search->addSeparator();
   AddItem(search, "mmWeb", QStringLiteral("ウェブ検索(&W)"), QStringLiteral("Ctrl+W"));
-  QMenu* view = MainMenu1->addMenu(QStringLiteral("表示(&V)"));
+  QMenu* view = mainMenu->addMenu(QStringLiteral("表示(&V)"));
   AddItem(view, "mmWrap", QStringLiteral("右端で折り返す(&W)"), {})->setCheckable(true);
   AddItem(view, "mmFont", QStringLiteral("フォント(&F)"), {});
   AddItem(view, "mmBackColor", QStringLiteral("背景色(&C)"), {});
@@ -124,18 +124,18 @@ TextViewerWindow::TextViewerWindow(RefTextHost host, QWidget* owner)
     a->setCheckable(true);
     a->setChecked(true);
   }
-  QAction* tool = MainMenu1->addAction(QStringLiteral("ツール(&T)"));
+  QAction* tool = mainMenu->addAction(QStringLiteral("ツール(&T)"));
   tool->setObjectName(QStringLiteral("Tool1"));
 
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  contextMenu = new QMenu(this);
+  contextMenu->setObjectName(QStringLiteral("PopupMenu1"));
   for (const char* name :
        {"mmCopy", "mmSelectAll", "", "mmFind", "mmPrev", "mmNext", "", "mmSozaiOpen", "mmWeb"}) {
     if (!*name) {
-      PopupMenu1->addSeparator();
+      contextMenu->addSeparator();
       continue;
     }
-    PopupMenu1->addAction(Action(QString::fromUtf8(name)));
+    contextMenu->addAction(Action(QString::fromUtf8(name)));
   }
 
   const SettingsValues s = host_.settings();
@@ -194,10 +194,10 @@ TextViewerWindow::TextViewerWindow(RefTextHost host, QWidget* owner)
   connect(Action(QStringLiteral("mmCheckKaitou")), &QAction::triggered, this,
           [this] { ApplyViewSettings(); });
   connect(Action(QStringLiteral("mmCheckKinou")), &QAction::triggered, this, [this] { ApplyViewSettings(); });
-  connect(tool, &QAction::triggered, this, [this] { Tool1Click(); });
-  connect(MyRichEdit1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(MyRichEdit1->viewport()->mapToGlobal(at)); });
-  connect(MyRichEdit1, &TestTextEdit::OnSelectionChange, this, [this] { SelectionChanged(); });
+  connect(tool, &QAction::triggered, this, [this] { ToolClick(); });
+  connect(textEdit, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { contextMenu->popup(textEdit->viewport()->mapToGlobal(at)); });
+  connect(textEdit, &TestTextEdit::OnSelectionChange, this, [this] { SelectionChanged(); });
 
   ToolChooser = new OutsideToolChoiceDialog(this);
   PreviewKeysOfChildren();
@@ -226,9 +226,9 @@ QAction* TextViewerWindow::Action(const QString& name) const { return findChild<
 
 void TextViewerWindow::Open(const QString& text, const QString& caption, const std::string& viewedFilePath,
                             bool toolMenu) {
-  MyRichEdit1->setReadOnly(false);
-  MyRichEdit1->SetText(text);
-  MyRichEdit1->setReadOnly(true);
+  textEdit->setReadOnly(false);
+  textEdit->SetText(text);
+  textEdit->setReadOnly(true);
   caption_ = caption;
   setWindowTitle(caption);
   ViewedFilePath = viewedFilePath;
@@ -248,7 +248,7 @@ void TextViewerWindow::FormShow() {
   setWindowTitle(caption);
   const bool numbering = Action(QStringLiteral("mmNumbering"))->isChecked();
   page_->ShowGutter(numbering);
-  MyRichEdit1->SetNumbering(numbering);
+  textEdit->SetNumbering(numbering);
   if (NeedsRecolor) {
     // The activation that follows the showing recolours; a viewer shown
     // without becoming active still shows its colours.
@@ -267,17 +267,17 @@ void TextViewerWindow::changeEvent(QEvent* event) {
 
 void TextViewerWindow::ApplyViewSettings() {
   const SettingsValues s = host_.settings();
-  QPalette palette = MyRichEdit1->palette();
+  QPalette palette = textEdit->palette();
   palette.setColor(QPalette::Base, BackColor);
   palette.setColor(QPalette::Text, s.EditorTextColour.isValid() ? s.EditorTextColour : QColor(Qt::black));
-  MyRichEdit1->setPalette(palette);
-  MarkupColours& c = MyRichEdit1->StrColor;
+  textEdit->setPalette(palette);
+  MarkupColours& c = textEdit->StrColor;
   c.Color2Enabled = Action(QStringLiteral("mmCheckKaitou"))->isChecked();
   c.Color3Enabled = Action(QStringLiteral("mmCheckKinou"))->isChecked();
   c.Color4Enabled = true;
   c.ColorCREnabled = true;
-  MyRichEdit1->setReadOnly(false);
-  MyRichEdit1->setFont(ViewFont);
+  textEdit->setReadOnly(false);
+  textEdit->setFont(ViewFont);
   auto colour = [](const QColor& set, QColor fallback) { return set.isValid() ? set : fallback; };
   c.Color1 = colour(s.EditorTextColour, Qt::black);
   c.Color2 = colour(s.EditorAnswerColour, QColor(0, 0, 255));
@@ -291,27 +291,27 @@ void TextViewerWindow::ApplyViewSettings() {
       TextViewerWindow* self;
       ~Close() { self->host_.progress(self, std::string()); }
     } closeMessage{this};
-    MyRichEdit1->RecolorAll();
+    textEdit->RecolorAll();
   }
-  MyRichEdit1->setReadOnly(true);
-  if (MyRichEdit1->Numbering()) {
-    MyRichEdit1->PrepareNumbering();
+  textEdit->setReadOnly(true);
+  if (textEdit->Numbering()) {
+    textEdit->PrepareNumbering();
     page_->RefreshGutter();
   }
 }
 
 void TextViewerWindow::mmCopyClick() {
-  if (MyRichEdit1->SelLength() > 0) QApplication::clipboard()->setText(MyRichEdit1->SelText());
+  if (textEdit->SelLength() > 0) QApplication::clipboard()->setText(textEdit->SelText());
 }
 
 void TextViewerWindow::mmSelectAllClick() {
-  MyRichEdit1->SaveCaretState();
-  MyRichEdit1->SetSel(0, MyRichEdit1->TextLength());
+  textEdit->SaveCaretState();
+  textEdit->SetSel(0, textEdit->TextLength());
 }
 
 void TextViewerWindow::mmFindClick() {
-  if (MyRichEdit1->SelLength() > 0) {
-    FindText = MyRichEdit1->SelText();
+  if (textEdit->SelLength() > 0) {
+    FindText = textEdit->SelText();
     FindHitSelected = 1;
   } else {
     FindHitSelected = 0;
@@ -326,24 +326,24 @@ void TextViewerWindow::mmFindClick() {
 
 bool TextViewerWindow::FindInDirection(bool forward) {
   if (FindText.isEmpty()) return false;
-  const QString text = MyRichEdit1->Text();
+  const QString text = textEdit->Text();
   int position = -1;
   if (forward) {
-    const int from = MyRichEdit1->SelStart() + (FindHitSelected != 0 ? static_cast<int>(FindText.size()) : 0);
+    const int from = textEdit->SelStart() + (FindHitSelected != 0 ? static_cast<int>(FindText.size()) : 0);
     position = FindLoose(text, FindText, qMin(from, static_cast<int>(text.size())),
                          static_cast<int>(text.size()), MatchCase);
   } else {
-    position = MyRichEdit1->FindTextBackward(FindText, 0, MyRichEdit1->SelStart(), MatchCase);
+    position = textEdit->FindTextBackward(FindText, 0, textEdit->SelStart(), MatchCase);
   }
   if (position < 0) {
     NotFound();
     return false;
   }
   const int n = LooseMatchLength(text, position, FindText, MatchCase);
-  MyRichEdit1->SetSel(position, n > 0 ? n : static_cast<int>(FindText.size()));
+  textEdit->SetSel(position, n > 0 ? n : static_cast<int>(FindText.size()));
   FindHitSelected = forward ? 1 : 2;
-  MyRichEdit1->ensureCursorVisible();
-  if (forward) MyRichEdit1->setFocus();
+  textEdit->ensureCursorVisible();
+  if (forward) textEdit->setFocus();
   return true;
 }
 
@@ -353,33 +353,33 @@ void TextViewerWindow::NotFound() {
 }
 
 void TextViewerWindow::mmPrevClick() {
-  if (MyRichEdit1->TextLength() == 0) return;
+  if (textEdit->TextLength() == 0) return;
   FindHitSelected = 0;
-  if (MyRichEdit1->SelLength() > 0) {
-    FindText = MyRichEdit1->SelText();
+  if (textEdit->SelLength() > 0) {
+    FindText = textEdit->SelText();
     FindHitSelected = 1;
   }
   if (!FindText.isEmpty()) FindInDirection(false);
 }
 
 void TextViewerWindow::mmNextClick() {
-  if (MyRichEdit1->TextLength() == 0) return;
+  if (textEdit->TextLength() == 0) return;
   FindHitSelected = 0;
-  if (MyRichEdit1->SelLength() > 0) {
-    FindText = MyRichEdit1->SelText();
+  if (textEdit->SelLength() > 0) {
+    FindText = textEdit->SelText();
     FindHitSelected = 1;
   }
   if (!FindText.isEmpty()) FindInDirection(true);
 }
 
 void TextViewerWindow::mmWebClick() {
-  if (MyRichEdit1->SelLength() == 0) {
+  if (textEdit->SelLength() == 0) {
     ShowMessage(MsgKind::Warning, "検索語句を範囲選択して下さい。", MsgButtons::Ok, Beep::Information);
     return;
   }
   // The words are percent-encoded (UTF-8), so that "&", "#", "?" or blanks
   // in them cannot change the address; only a web address is opened.
-  const QByteArray words = QUrl::toPercentEncoding(MyRichEdit1->SelText());
+  const QByteArray words = QUrl::toPercentEncoding(textEdit->SelText());
   const std::string address = host_.settings().WebLinkedWords + words.toStdString();
   const QUrl url(QString::fromStdString(address));
   const QString scheme = url.scheme().toLower();
@@ -389,9 +389,9 @@ void TextViewerWindow::mmWebClick() {
 
 void TextViewerWindow::mmWrapClick() {
   const bool wrap = Action(QStringLiteral("mmWrap"))->isChecked();
-  MyRichEdit1->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-  if (MyRichEdit1->Numbering()) {
-    MyRichEdit1->PrepareNumbering();
+  textEdit->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+  if (textEdit->Numbering()) {
+    textEdit->PrepareNumbering();
     page_->RefreshGutter();
   }
 }
@@ -408,20 +408,20 @@ void TextViewerWindow::mmBackColorClick() {
   const QColor colour = QColorDialog::getColor(BackColor, this, QStringLiteral("背景色"));
   if (!colour.isValid()) return;
   BackColor = colour;
-  QPalette palette = MyRichEdit1->palette();
+  QPalette palette = textEdit->palette();
   palette.setColor(QPalette::Base, BackColor);
-  MyRichEdit1->setPalette(palette);
+  textEdit->setPalette(palette);
 }
 
 void TextViewerWindow::mmNumberingClick() {
   const bool on = Action(QStringLiteral("mmNumbering"))->isChecked();
   page_->ShowGutter(on);
-  MyRichEdit1->SetNumbering(on);
-  if (on) MyRichEdit1->PrepareNumbering();
+  textEdit->SetNumbering(on);
+  if (on) textEdit->PrepareNumbering();
   page_->RefreshGutter();
 }
 
-void TextViewerWindow::Tool1Click() {
+void TextViewerWindow::ToolClick() {
   const std::vector<std::string> tools = host_.outsideTools();
   if (!tools.empty()) ToolChooser->LoadToolList(tools, host_.programFolder);
   ToolChooser->HandOver(ViewedFilePath);
@@ -429,9 +429,9 @@ void TextViewerWindow::Tool1Click() {
 
 void TextViewerWindow::SelectionChanged() {
   // A lone line break selected after the start of a line is no selection.
-  if (MyRichEdit1->SelLength() == 2 && MyRichEdit1->SelText() == QStringLiteral("\r\n")) {
-    const int start = MyRichEdit1->SelStart();
-    if (start != MyRichEdit1->LineStartFrom(start)) MyRichEdit1->SetSel(start);
+  if (textEdit->SelLength() == 2 && textEdit->SelText() == QStringLiteral("\r\n")) {
+    const int start = textEdit->SelStart();
+    if (start != textEdit->LineStartFrom(start)) textEdit->SetSel(start);
   }
 }
 
@@ -439,8 +439,8 @@ bool TextViewerWindow::FormKey(QKeyEvent* event, QObject* /*target*/) {
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   switch (event->key()) {
     case Qt::Key_Escape:
-      MyRichEdit1->RestoreCaretState(false);
-      MyRichEdit1->setFocus();
+      textEdit->RestoreCaretState(false);
+      textEdit->setFocus();
       return true;
     case Qt::Key_F1:
       ShowHelpContext(host_.programFolder, RefTextHelpId(), host_.serverFlag);

@@ -61,9 +61,9 @@ class TextViewerWindow : public KeyPreviewDialog {
   void Open(const QString& text, const QString& caption, const std::string& viewedFilePath, bool toolMenu);
 
   EditPage* Page() const { return page_; }
-  TestTextEdit* MyRichEdit1 = nullptr;
-  QMenuBar* MainMenu1 = nullptr;
-  QMenu* PopupMenu1 = nullptr;
+  TestTextEdit* textEdit = nullptr;
+  QMenuBar* mainMenu = nullptr;
+  QMenu* contextMenu = nullptr;
   QAction* Action(const QString& name) const;
 
   // The commands.
@@ -79,8 +79,8 @@ class TextViewerWindow : public KeyPreviewDialog {
   void mmBackColorClick();
   void mmNumberingClick();
   void ApplyViewSettings();
-  void Tool1Click();
-  FindDialog* FindDialog1() const { return find_; }
+  void ToolClick();
+  FindDialog* Finder() const { return find_; }
   QFont ViewFont;
   QColor BackColor;
 

@@ -90,7 +90,7 @@ class TextViewTest : public QObject {
     TextViewerWindow viewer;
     viewer.Open(QStringLiteral("ねこ\r\nいぬ と ねこ\r\nねこ"), QStringLiteral("テストの参照"), "", false);
     viewer.show();
-    TestTextEdit* e = viewer.MyRichEdit1;
+    TestTextEdit* e = viewer.textEdit;
     e->SetSel(0, 2);  // "ねこ"
     QTest::keyClick(&viewer, Qt::Key_F6);
     QCOMPARE(e->SelStart(), 9);
@@ -125,7 +125,7 @@ class TextViewTest : public QObject {
     QTest::keyClick(&viewer, Qt::Key_W, Qt::ControlModifier);
     QVERIFY(boxes_->saw("検索語句を範囲選択して下さい。"));
     QVERIFY(opened.empty());
-    viewer.MyRichEdit1->SetSel(0, 6);
+    viewer.textEdit->SetSel(0, 6);
     viewer.mmWebClick();
     QCOMPARE(opened.size(), size_t(1));
     QCOMPARE(opened[0], std::string("https://example.org/search?q=a%26b%20%E3%81%AD%E3%81%93"));
@@ -155,7 +155,7 @@ class TextViewTest : public QObject {
     viewer.Action(QStringLiteral("mmCheckKaitou"))->setChecked(false);
     viewer.Action(QStringLiteral("mmCheckKinou"))->setChecked(false);
     viewer.ApplyViewSettings();
-    TestTextEdit* e = viewer.MyRichEdit1;
+    TestTextEdit* e = viewer.textEdit;
     QVERIFY(!e->StrColor.Color2Enabled);
     QVERIFY(!e->StrColor.Color3Enabled);
     QVERIFY(e->StrColor.Color4Enabled);
@@ -177,18 +177,18 @@ class TextViewTest : public QObject {
     host.wipFolder = paths_.WorkInProgressFolder;
     host.viewer = [&] { return &viewer; };
     TestSearchWindow find(host);
-    find.ed1->setText(QStringLiteral("きつね"));
+    find.edSearchText->setText(QStringLiteral("きつね"));
     find.show();
     QTest::keyClick(&find, Qt::Key_F, Qt::ControlModifier);
-    QCOMPARE(find.lbox1->count(), 1);
-    QCOMPARE(find.lbox1->item(0)->text(), QStringLiteral("テスト/30 こくご/ことば.txt"));
-    find.lbox1->setCurrentRow(0);
+    QCOMPARE(find.lboxFound->count(), 1);
+    QCOMPARE(find.lboxFound->item(0)->text(), QStringLiteral("テスト/30 こくご/ことば.txt"));
+    find.lboxFound->setCurrentRow(0);
     QTest::keyClick(&find, Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(viewer.isVisible());
     QVERIFY(viewer.windowTitle().startsWith(QStringLiteral("テストの参照 ～ ことば.txt 【作成日時】")));
-    QCOMPARE(viewer.MyRichEdit1->SelStart(), 5);
-    QCOMPARE(viewer.MyRichEdit1->SelText(), QStringLiteral("きつね"));
-    QVERIFY(!viewer.MyRichEdit1->Text().contains(QStringLiteral("26CD90507")));
+    QCOMPARE(viewer.textEdit->SelStart(), 5);
+    QCOMPARE(viewer.textEdit->SelText(), QStringLiteral("きつね"));
+    QVERIFY(!viewer.textEdit->Text().contains(QStringLiteral("26CD90507")));
     // The viewer opened from the search is the search's child window; this
     // one lives on the stack and leaves it before the search goes.
     QCOMPARE(viewer.parentWidget(), static_cast<QWidget*>(&find));
@@ -215,7 +215,7 @@ class TextViewTest : public QObject {
     viewer->close();
 
     e->SetSel(24);  // inside {RET}
-    commands.pmSozaiOpenClick(MaterialFileCommands::Sender::Editor);
+    commands.pmMaterialOpenClick(MaterialFileCommands::Sender::Editor);
     QCOMPARE(modal_.size(), size_t(1));
     QVERIFY(boxes_->saw("次の素材ファイルは，開くことができませんでした。\r\n\r\n\"RET\""));
   }
@@ -236,7 +236,7 @@ class TextViewTest : public QObject {
     dialogs.answer(Path("テスト素材/画像/new dog.jpg"));  // the import's save dialog
     boxes_->answer(MsgResult::Yes);                       // add the missing file
     boxes_->answer(MsgResult::Yes);                       // the import's confirmation
-    commands.pmSozaiOpenClick(MaterialFileCommands::Sender::Editor);
+    commands.pmMaterialOpenClick(MaterialFileCommands::Sender::Editor);
     QVERIFY(boxes_->saw("「テスト素材」フォルダに，ファイルが見つかりません。"));
     QVERIFY(QFileInfo::exists(QString::fromStdString(Path("テスト素材/画像/new dog.jpg"))));
     QCOMPARE(e->Text(), QStringLiteral("{PIC,new dog.jpg}いぬ\r\n{PIC,new dog.jpg,50}\r\n{PIC,new dog.jpg}"));
