@@ -93,17 +93,17 @@ TEST(MediaViewers, CtrlOpensTheSoundThenThePictureCtrlAltFocusesAndCtrlCloses) {
   ASSERT_TRUE(v.Sound().isVisible());
   EXPECT_FALSE(v.Picture().isVisible());
   EXPECT_TRUE(v.w.form->Mode().soundViewerVisible);
-  EXPECT_TRUE(v.Sound().mp1->IsOpen());
+  EXPECT_TRUE(v.Sound().mediaPlayer->IsOpen());
   EXPECT_TRUE(v.Sound().MainModeCall);
   v.Press(Qt::Key_Control, Qt::AltModifier);
   EXPECT_TRUE(v.Active(&v.Sound()));
   // Taking the keys does not start the sound.
   QCoreApplication::processEvents();
-  EXPECT_EQ(v.Sound().mp1->Mode(), MediaMode::Stopped);
+  EXPECT_EQ(v.Sound().mediaPlayer->Mode(), MediaMode::Stopped);
   v.Press(Qt::Key_Control);
   EXPECT_FALSE(v.Sound().isVisible());
   EXPECT_FALSE(v.w.form->Mode().soundViewerVisible);
-  EXPECT_FALSE(v.Sound().mp1->IsOpen());
+  EXPECT_FALSE(v.Sound().mediaPlayer->IsOpen());
 
   // The next <Ctrl> goes on to the picture.
   v.Press(Qt::Key_Control);
@@ -151,7 +151,7 @@ TEST(MediaViewers, TheCycleClosesOnlyTheViewerOfItsPositionAndAltPrefersThePictu
   // <Ctrl> at the sound's position closes the player alone.
   v.Press(Qt::Key_Control);
   EXPECT_FALSE(v.Sound().isVisible());
-  EXPECT_FALSE(v.Sound().mp1->IsOpen());
+  EXPECT_FALSE(v.Sound().mediaPlayer->IsOpen());
   EXPECT_TRUE(v.Picture().isVisible());
   // With only the picture viewer left, <Alt> still finds it.
   v.Alt();
@@ -175,7 +175,7 @@ TEST(MediaViewers, EscClosesBothViewersAndThePausedMusicPlaysAgain) {
   ASSERT_TRUE(v.Picture().isVisible());
   // The player's sound plays; the music waits.
   QTest::keyClick(&v.Sound(), Qt::Key_Space);
-  ASSERT_EQ(v.Sound().mp1->Mode(), MediaMode::Playing);
+  ASSERT_EQ(v.Sound().mediaPlayer->Mode(), MediaMode::Playing);
   EXPECT_EQ(music.Mode(), MediaMode::Paused);
 
   v.Press(Qt::Key_Escape);
@@ -183,7 +183,7 @@ TEST(MediaViewers, EscClosesBothViewersAndThePausedMusicPlaysAgain) {
   EXPECT_FALSE(v.Sound().isVisible());
   EXPECT_FALSE(v.w.form->Mode().pictureViewerVisible);
   EXPECT_FALSE(v.w.form->Mode().soundViewerVisible);
-  EXPECT_FALSE(v.Sound().mp1->IsOpen());
+  EXPECT_FALSE(v.Sound().mediaPlayer->IsOpen());
   EXPECT_EQ(music.Mode(), MediaMode::Playing);
   // Nothing shown: <Esc> does no harm.
   v.Press(Qt::Key_Escape);

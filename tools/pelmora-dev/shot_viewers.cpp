@@ -93,9 +93,9 @@ PELMORA_DEV_WINDOW("TFormRefSound", [](const std::string& dataDir) -> QWidget* {
   player->CaptionFileName = true;
   player->ToolAllowed = true;
   player->show();
-  player->mp1->SetPosition(player->mp1->Length() / 2);
-  player->tm1Timer();
-  player->tm2Timer();
+  player->mediaPlayer->SetPosition(player->mediaPlayer->Length() / 2);
+  player->positionTimerTick();
+  player->timeTextTimerTick();
   return player;
 });
 

@@ -21,22 +21,22 @@ OutsideToolChoiceDialog::OutsideToolChoiceDialog(QWidget* owner) : KeyPreviewDia
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |
                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(330, 262);
-  Label1 = new QLabel(QStringLiteral("使用する外部ツールを選択して下さい。"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(12, 10, 306, 22);
-  lbox1 = new QListWidget(this);
-  lbox1->setObjectName(QStringLiteral("lbox1"));
-  lbox1->setGeometry(12, 36, 306, 172);
-  lbox1->setSelectionMode(QAbstractItemView::SingleSelection);
-  lbox1->setDragEnabled(false);
+  lbPrompt = new QLabel(QStringLiteral("使用する外部ツールを選択して下さい。"), this);
+  lbPrompt->setObjectName(QStringLiteral("Label1"));
+  lbPrompt->setGeometry(12, 10, 306, 22);
+  lboxTools = new QListWidget(this);
+  lboxTools->setObjectName(QStringLiteral("lbox1"));
+  lboxTools->setGeometry(12, 36, 306, 172);
+  lboxTools->setSelectionMode(QAbstractItemView::SingleSelection);
+  lboxTools->setDragEnabled(false);
   btOK = DialogButton(this, "btOK", QStringLiteral("OK"), QRect(12, 220, 96, 30));
   btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), QRect(117, 220, 96, 30));
   btIgnore = DialogButton(this, "btIgnore", QStringLiteral("無視"), QRect(222, 220, 96, 30));
   connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
   connect(btIgnore, &QPushButton::clicked, this, [this] { done(kModalIgnore); });
-  connect(lbox1, &QListWidget::itemDoubleClicked, this, [this] { btOKClick(); });
-  connect(lbox1, &QListWidget::currentRowChanged, this, [this](int row) { list_.ItemIndex = row; });
+  connect(lboxTools, &QListWidget::itemDoubleClicked, this, [this] { btOKClick(); });
+  connect(lboxTools, &QListWidget::currentRowChanged, this, [this](int row) { list_.ItemIndex = row; });
   PreviewKeysOfChildren();
 }
 
@@ -48,14 +48,14 @@ std::function<ChooserAnswer(OutsideToolChoiceDialog&)>& OutsideToolChoiceDialog:
 void OutsideToolChoiceDialog::LoadToolList(const std::vector<std::string>& entries,
                                            const std::string& programFolder) {
   list_.LoadToolList(entries, programFolder);
-  const QSignalBlocker block(lbox1);
-  lbox1->clear();
-  for (const std::string& name : list_.Names) lbox1->addItem(QString::fromStdString(name));
-  lbox1->setCurrentRow(list_.ItemIndex);
+  const QSignalBlocker block(lboxTools);
+  lboxTools->clear();
+  for (const std::string& name : list_.Names) lboxTools->addItem(QString::fromStdString(name));
+  lboxTools->setCurrentRow(list_.ItemIndex);
 }
 
 void OutsideToolChoiceDialog::btOKClick() {
-  list_.ItemIndex = lbox1->currentRow();
+  list_.ItemIndex = lboxTools->currentRow();
   if (!list_.Accept()) {
     ShowMessage(MsgKind::Warning, "アプリケーションを選択して下さい。", MsgButtons::Ok, Beep::Information);
     return;
@@ -67,7 +67,7 @@ ChooserAnswer OutsideToolChoiceDialog::Choose() {
   if (TestAnswer()) {
     const ChooserAnswer answer = TestAnswer()(*this);
     if (answer == ChooserAnswer::Ok) {
-      list_.ItemIndex = lbox1->currentRow();
+      list_.ItemIndex = lboxTools->currentRow();
       if (!list_.Accept()) return ChooserAnswer::Cancel;
     }
     return answer;
@@ -81,15 +81,15 @@ ChooserAnswer OutsideToolChoiceDialog::Choose() {
 ToolLaunch OutsideToolChoiceDialog::HandOver(const std::string& file) {
   ToolLaunch launch = HandFileToTool(list_, file, [this] { return Choose(); });
   // A single tool was taken as if chosen: the list shows it.
-  const QSignalBlocker block(lbox1);
-  lbox1->setCurrentRow(list_.ItemIndex);
+  const QSignalBlocker block(lboxTools);
+  lboxTools->setCurrentRow(list_.ItemIndex);
   return launch;
 }
 
 void OutsideToolChoiceDialog::FormShow() {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
-  lbox1->setFocus();
+  lboxTools->setFocus();
 }
 
 bool OutsideToolChoiceDialog::FormKey(QKeyEvent* event, QObject* /*target*/) {

@@ -34,11 +34,11 @@ class OutsideToolChoiceDialog : public KeyPreviewDialog {
   ToolLaunch HandOver(const std::string& file);
 
   // Tests answer the chooser here instead of showing it; the hook may
-  // select a row of lbox1 first.
+  // select a row of lboxTools first.
   static std::function<ChooserAnswer(OutsideToolChoiceDialog&)>& TestAnswer();
 
-  QLabel* Label1 = nullptr;
-  QListWidget* lbox1 = nullptr;
+  QLabel* lbPrompt = nullptr;
+  QListWidget* lboxTools = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
   QPushButton* btIgnore = nullptr;

@@ -97,22 +97,22 @@ PictureViewerWindow::PictureViewerWindow(ViewerHost host, QWidget* owner)
   MainKeyUp = host_.mainKeyUp;
   DialogShown = host_.dialogShown;
 
-  sb1 = new QScrollArea(this);
-  sb1->setObjectName(QStringLiteral("sb1"));
-  sb1->setFrameShape(QFrame::NoFrame);
-  sb1->setAlignment(Qt::AlignCenter);
-  sb1->setWidgetResizable(false);
-  sb1->horizontalScrollBar()->setSingleStep(kIncrement);
-  sb1->verticalScrollBar()->setSingleStep(kIncrement);
-  sb1->setFocusPolicy(Qt::NoFocus);
-  im1 = new PictureBox(PictureBitmap, sb1);
-  im1->setObjectName(QStringLiteral("im1"));
-  im1->setToolTip(QStringLiteral(
+  sbPicture = new QScrollArea(this);
+  sbPicture->setObjectName(QStringLiteral("sb1"));
+  sbPicture->setFrameShape(QFrame::NoFrame);
+  sbPicture->setAlignment(Qt::AlignCenter);
+  sbPicture->setWidgetResizable(false);
+  sbPicture->horizontalScrollBar()->setSingleStep(kIncrement);
+  sbPicture->verticalScrollBar()->setSingleStep(kIncrement);
+  sbPicture->setFocusPolicy(Qt::NoFocus);
+  imPicture = new PictureBox(PictureBitmap, sbPicture);
+  imPicture->setObjectName(QStringLiteral("im1"));
+  imPicture->setToolTip(QStringLiteral(
       "【ﾏｳｽ】拡大（注目位置をｸﾘｯｸ）, 縮小（注目位置を右ｸﾘｯｸ）, 移動（ﾎｲｰﾙﾎﾞﾀﾝ　【ｷｰﾎﾞｰﾄﾞ】移動 <矢印>ｷｰ, <K>・<+>・<L>・<O>ｷｰ"));
-  im1->resize(1, 1);
-  sb1->setWidget(im1);
-  sb1->viewport()->installEventFilter(this);
-  im1->installEventFilter(this);
+  imPicture->resize(1, 1);
+  sbPicture->setWidget(imPicture);
+  sbPicture->viewport()->installEventFilter(this);
+  imPicture->installEventFilter(this);
 
   bbTool =
       ViewerButton(this, "bbTool", QStringLiteral("ﾂｰﾙ T"), "画像を外部ツールで開きます。 【ｷｰﾎﾞｰﾄﾞ】<T>");
@@ -168,8 +168,8 @@ void PictureViewerWindow::ReadMetrics() {
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   m.VScrollBarWidth = bar;
   m.HScrollBarHeight = bar;
-  m.FrameWidth = m.BaseWidth - sb1->width() + bar;
-  m.FrameHeight = m.BaseHeight - sb1->height() + bar;
+  m.FrameWidth = m.BaseWidth - sbPicture->width() + bar;
+  m.FrameHeight = m.BaseHeight - sbPicture->height() + bar;
 }
 
 QSize PictureViewerWindow::Decoration() const {
@@ -179,7 +179,7 @@ QSize PictureViewerWindow::Decoration() const {
 
 void PictureViewerWindow::ArrangeControls() {
   const int w = width(), h = height();
-  sb1->setGeometry(0, 0, w, qMax(0, h - kRowHeight));
+  sbPicture->setGeometry(0, 0, w, qMax(0, h - kRowHeight));
   int x = 6;
   const int y = h - kRowHeight + 4;
   auto place = [&](QToolButton* b, int width) {
@@ -201,11 +201,11 @@ void PictureViewerWindow::resizeEvent(QResizeEvent* event) {
   ArrangeControls();
 }
 
-int PictureViewerWindow::ScrollX() const { return sb1->horizontalScrollBar()->value(); }
-int PictureViewerWindow::ScrollY() const { return sb1->verticalScrollBar()->value(); }
+int PictureViewerWindow::ScrollX() const { return sbPicture->horizontalScrollBar()->value(); }
+int PictureViewerWindow::ScrollY() const { return sbPicture->verticalScrollBar()->value(); }
 
 QPoint PictureViewerWindow::CentreOffset() const {
-  const QSize client = sb1->viewport()->size();
+  const QSize client = sbPicture->viewport()->size();
   return {client.width() / 2 + ScrollX() - Fit.ViewWidth / 2,
           client.height() / 2 + ScrollY() - Fit.ViewHeight / 2};
 }
@@ -219,8 +219,8 @@ void PictureViewerWindow::Layout() {
   const int oldX = ScrollX(), oldY = ScrollY();
   wasHorzScrollable_ = HorzScrollable;
   wasVertScrollable_ = VertScrollable;
-  im1->resize(qMax(1, Fit.ViewWidth), qMax(1, Fit.ViewHeight));
-  im1->update();
+  imPicture->resize(qMax(1, Fit.ViewWidth), qMax(1, Fit.ViewHeight));
+  imPicture->update();
   if (!isMaximized()) {
     const QSize size = Fit.WindowSize(false);
     const QPoint at = Fit.WindowPosition(size) + workOrigin_;
@@ -235,15 +235,15 @@ void PictureViewerWindow::Layout() {
     }
   }
   ArrangeControls();
-  QScrollBar* h = sb1->horizontalScrollBar();
-  QScrollBar* v = sb1->verticalScrollBar();
+  QScrollBar* h = sbPicture->horizontalScrollBar();
+  QScrollBar* v = sbPicture->verticalScrollBar();
   if (!Fit.ZoomByPictureClick) {
     const int sign = Fit.ZoomingIn ? 1 : -1;
     h->setValue(wasHorzScrollable_ ? oldX + sign * Fit.ScrollShiftX : h->maximum() / 2);
     v->setValue(wasVertScrollable_ ? oldY + sign * Fit.ScrollShiftY : v->maximum() / 2);
   }
-  HorzScrollable = sb1->viewport()->width() < Fit.ViewWidth;
-  VertScrollable = sb1->viewport()->height() < Fit.ViewHeight;
+  HorzScrollable = sbPicture->viewport()->width() < Fit.ViewWidth;
+  VertScrollable = sbPicture->viewport()->height() < Fit.ViewHeight;
   QString caption = CaptionFileName
                         ? QStringLiteral(" ") + QFileInfo(QString::fromStdString(PictureFile)).fileName()
                         : QStringLiteral("画像表示");
@@ -265,10 +265,10 @@ void PictureViewerWindow::ShowAgain() {
   Layout();
   if ((FocusRect.left() != -1 || FocusRect.right() != -1) && FocusRect.width() > 0 &&
       FocusRect.height() > 0) {
-    const QPoint click(PictureFitRound(static_cast<double>(FocusPoint.x() - FocusRect.left()) * im1->width() /
-                                       FocusRect.width()),
-                       PictureFitRound(static_cast<double>(FocusPoint.y() - FocusRect.top()) * im1->height() /
-                                       FocusRect.height()));
+    const QPoint click(PictureFitRound(static_cast<double>(FocusPoint.x() - FocusRect.left()) *
+                                       imPicture->width() / FocusRect.width()),
+                       PictureFitRound(static_cast<double>(FocusPoint.y() - FocusRect.top()) *
+                                       imPicture->height() / FocusRect.height()));
     PictureMouseDown(Qt::LeftButton, click);
     PictureMouseUp();
   }
@@ -301,23 +301,23 @@ void PictureViewerWindow::PictureMouseDown(Qt::MouseButton button, QPoint p) {
   const QSize before(qMax(1, Fit.ViewWidth), qMax(1, Fit.ViewHeight));
   if (button == Qt::LeftButton) {
     ZoomIn(true);
-    if (Fit.Zoomed) im1->setCursor(ZoomCursor(true));
+    if (Fit.Zoomed) imPicture->setCursor(ZoomCursor(true));
   } else if (button == Qt::RightButton) {
     ZoomOut(true);
-    if (Fit.Zoomed) im1->setCursor(ZoomCursor(false));
+    if (Fit.Zoomed) imPicture->setCursor(ZoomCursor(false));
   } else if (button != Qt::MiddleButton) {
     return;
   }
   // The clicked point stays under the pointer, at the centre of the view.
   const QPoint scaled(PictureFitRound(static_cast<double>(p.x()) * Fit.ViewWidth / before.width()),
                       PictureFitRound(static_cast<double>(p.y()) * Fit.ViewHeight / before.height()));
-  const QSize client = sb1->viewport()->size();
-  sb1->horizontalScrollBar()->setValue(scaled.x() - client.width() / 2);
-  sb1->verticalScrollBar()->setValue(scaled.y() - client.height() / 2);
-  if (isVisible()) QCursor::setPos(im1->mapToGlobal(scaled));
+  const QSize client = sbPicture->viewport()->size();
+  sbPicture->horizontalScrollBar()->setValue(scaled.x() - client.width() / 2);
+  sbPicture->verticalScrollBar()->setValue(scaled.y() - client.height() / 2);
+  if (isVisible()) QCursor::setPos(imPicture->mapToGlobal(scaled));
 }
 
-void PictureViewerWindow::PictureMouseUp() { im1->unsetCursor(); }
+void PictureViewerWindow::PictureMouseUp() { imPicture->unsetCursor(); }
 
 void PictureViewerWindow::SendKey(int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -327,15 +327,15 @@ void PictureViewerWindow::SendKey(int key) {
 }
 
 void PictureViewerWindow::PictureWheel(QPoint p, bool away) {
-  const QSize client = sb1->viewport()->size();
+  const QSize client = sbPicture->viewport()->size();
   const int col = p.x() < client.width() / 3 ? 0 : p.x() < client.width() * 2 / 3 ? 1 : 2;
   const int row = p.y() < client.height() / 3 ? 0 : p.y() < client.height() * 2 / 3 ? 1 : 2;
   if (row == 1 && col == 1) {
     away ? ZoomIn() : ZoomOut();
     return;
   }
-  const QScrollBar* h = sb1->horizontalScrollBar();
-  const QScrollBar* v = sb1->verticalScrollBar();
+  const QScrollBar* h = sbPicture->horizontalScrollBar();
+  const QScrollBar* v = sbPicture->verticalScrollBar();
   const bool vBar = v->isVisible(), hBar = h->isVisible();
   const bool upDown = vBar && (v->value() > 0 || v->value() < v->maximum() + kIncrement);
   const bool sideways = hBar && (h->value() > 0 || h->value() < h->maximum() + kIncrement);
@@ -344,8 +344,8 @@ void PictureViewerWindow::PictureWheel(QPoint p, bool away) {
 }
 
 void PictureViewerWindow::Scroll(int dx, int dy) {
-  if (dx != 0 && HorzScrollable) sb1->horizontalScrollBar()->setValue(ScrollX() + dx);
-  if (dy != 0 && VertScrollable) sb1->verticalScrollBar()->setValue(ScrollY() + dy);
+  if (dx != 0 && HorzScrollable) sbPicture->horizontalScrollBar()->setValue(ScrollX() + dx);
+  if (dy != 0 && VertScrollable) sbPicture->verticalScrollBar()->setValue(ScrollY() + dy);
 }
 
 void PictureViewerWindow::bbToolClick() {
@@ -456,7 +456,7 @@ bool PictureViewerWindow::FormKey(QKeyEvent* event, QObject* /*target*/) {
 }
 
 bool PictureViewerWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == im1) {
+  if (watched == imPicture) {
     if (event->type() == QEvent::MouseButtonPress) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       PictureMouseDown(mouse->button(), mouse->position().toPoint());
@@ -467,7 +467,7 @@ bool PictureViewerWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == sb1->viewport() && event->type() == QEvent::Wheel) {
+  if (watched == sbPicture->viewport() && event->type() == QEvent::Wheel) {
     auto* wheel = static_cast<QWheelEvent*>(event);
     if (wheel->angleDelta().y() != 0) PictureWheel(wheel->position().toPoint(), wheel->angleDelta().y() > 0);
     return true;

@@ -48,8 +48,8 @@ class PictureViewerWindow : public KeyPreviewDialog {
   QPoint ButtonGrip{-1, -1};
   OutsideToolChoiceDialog* ToolChooser = nullptr;
 
-  QScrollArea* sb1 = nullptr;
-  QWidget* im1 = nullptr;  // the picture box
+  QScrollArea* sbPicture = nullptr;
+  QWidget* imPicture = nullptr;  // the picture box
   QToolButton* bbTool = nullptr;
   QToolButton* bbReset = nullptr;
   QToolButton* bbZoomOut = nullptr;

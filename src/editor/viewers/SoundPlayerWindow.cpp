@@ -106,8 +106,8 @@ SoundPlayerWindow::SoundPlayerWindow(ViewerHost host, QWidget* owner)
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   MainKeyUp = host_.mainKeyUp;
   DialogShown = host_.dialogShown;
-  mp1 = CreateMediaPlayer();
-  mp1->OnNotify = [this](MediaPlayer&, MediaNotifyValue) { mp1Notify(); };
+  mediaPlayer = CreateMediaPlayer();
+  mediaPlayer->OnNotify = [this](MediaPlayer&, MediaNotifyValue) { playerNotify(); };
 
   pnUp = new QWidget(this);
   pnUp->setObjectName(QStringLiteral("pnUp"));
@@ -131,18 +131,18 @@ SoundPlayerWindow::SoundPlayerWindow(ViewerHost host, QWidget* owner)
   lbTime->setFont(timeFont);
   pnUp->resize(kWidth, kUpHeight);
 
-  mtb1 = new TrackBar(this);
-  mtb1->setObjectName(QStringLiteral("mtb1"));
-  mtb1->setOrientation(Qt::Horizontal);
-  mtb1->setTickPosition(QSlider::NoTicks);
-  mtb1->setRange(0, 0);
-  mtb1->setFocusPolicy(Qt::NoFocus);
-  mtb1->installEventFilter(this);
+  mtbPosition = new TrackBar(this);
+  mtbPosition->setObjectName(QStringLiteral("mtb1"));
+  mtbPosition->setOrientation(Qt::Horizontal);
+  mtbPosition->setTickPosition(QSlider::NoTicks);
+  mtbPosition->setRange(0, 0);
+  mtbPosition->setFocusPolicy(Qt::NoFocus);
+  mtbPosition->installEventFilter(this);
 
   pnDown = new QWidget(this);
   pnDown->setObjectName(QStringLiteral("pnDown"));
-  Label1 = new QLabel(QStringLiteral("音量"), pnDown);
-  Label1->setGeometry(4, 1, 30, 18);
+  lbVolumeCaption = new QLabel(QStringLiteral("音量"), pnDown);
+  lbVolumeCaption->setGeometry(4, 1, 30, 18);
   lbVolume = new QLabel(QStringLiteral("50"), pnDown);
   lbVolume->setObjectName(QStringLiteral("lbVolume"));
   lbVolume->setAlignment(Qt::AlignCenter);
@@ -169,7 +169,7 @@ SoundPlayerWindow::SoundPlayerWindow(ViewerHost host, QWidget* owner)
   bbClose->setGeometry(kWidth - 62, 4, 56, 32);
   pnDown->resize(kWidth, kDownHeight);
 
-  mtb1->setToolTip(QStringLiteral(
+  mtbPosition->setToolTip(QStringLiteral(
       "ファイルの再生位置です。スライダーのクリックや移動で，任意の位置から再生できます。 【ｷｰﾎﾞｰﾄﾞ】再生・一時停止<スペース>，中止<Alt>，スキップ<←><→>"));
   mpButtons->setToolTip(QStringLiteral(
       "操作ボタンです。左から［再生］［一時停止］［中止］［後方スキップ］［前方スキップ］ 【ｷｰﾎﾞｰﾄﾞ】再生・一時停止<スペース>，中止<Alt>，スキップ<←><→>"));
@@ -180,11 +180,11 @@ SoundPlayerWindow::SoundPlayerWindow(ViewerHost host, QWidget* owner)
   bbClose->setToolTip(QStringLiteral(
       "フォームを閉じます。 【ｷｰﾎﾞｰﾄﾞ】<Esc>　※メインモードでの呼び出しのとき：閉じる<Ctrl>，<Alt>+<Ctrl>フォーカス移動"));
 
-  connect(btPlay, &QToolButton::clicked, this, [this] { mp1Click(Button::Play); });
-  connect(btPause, &QToolButton::clicked, this, [this] { mp1Click(Button::Pause); });
-  connect(btStop, &QToolButton::clicked, this, [this] { mp1Click(Button::Stop); });
-  connect(btBack, &QToolButton::clicked, this, [this] { mp1Click(Button::Back); });
-  connect(btStep, &QToolButton::clicked, this, [this] { mp1Click(Button::Step); });
+  connect(btPlay, &QToolButton::clicked, this, [this] { playerButtonClick(Button::Play); });
+  connect(btPause, &QToolButton::clicked, this, [this] { playerButtonClick(Button::Pause); });
+  connect(btStop, &QToolButton::clicked, this, [this] { playerButtonClick(Button::Stop); });
+  connect(btBack, &QToolButton::clicked, this, [this] { playerButtonClick(Button::Back); });
+  connect(btStep, &QToolButton::clicked, this, [this] { playerButtonClick(Button::Step); });
   connect(bbClose, &QToolButton::clicked, this, [this] { CloseViewer(); });
   connect(bbTool, &QToolButton::clicked, this, [this] { bbToolClick(); });
   connect(cbSlim, &QCheckBox::toggled, this, [this] { cbSlimClick(); });
@@ -192,10 +192,10 @@ SoundPlayerWindow::SoundPlayerWindow(ViewerHost host, QWidget* owner)
     lbVolume->setText(QString::number(position));
     if (byUser) udVolumeClick(position);
   });
-  tm1.setInterval(100);
-  tm2.setInterval(60);
-  connect(&tm1, &QTimer::timeout, this, [this] { tm1Timer(); });
-  connect(&tm2, &QTimer::timeout, this, [this] { tm2Timer(); });
+  positionTimer.setInterval(100);
+  timeTextTimer.setInterval(60);
+  connect(&positionTimer, &QTimer::timeout, this, [this] { positionTimerTick(); });
+  connect(&timeTextTimer, &QTimer::timeout, this, [this] { timeTextTimerTick(); });
 
   // The volume box shows the master volume as if the mixer had reported it.
   if (host_.mixer && host_.mixer->GetSpeakersLine()) MixerControlChange();
@@ -209,8 +209,8 @@ SoundPlayerWindow::SoundPlayerWindow(ViewerHost host, QWidget* owner)
 
 SoundPlayerWindow::~SoundPlayerWindow() {
   WatchMixer(false);
-  mp1->OnNotify = nullptr;
-  if (mp1->IsOpen()) mp1->Close();
+  mediaPlayer->OnNotify = nullptr;
+  if (mediaPlayer->IsOpen()) mediaPlayer->Close();
 }
 
 void SoundPlayerWindow::Wait(int tenths) {
@@ -227,20 +227,21 @@ void SoundPlayerWindow::ArrangeLayout() {
   const bool slim = cbSlim->isChecked();
   thumbLength_ = slim ? 14 : 30;
   const int barHeight = slim ? 16 : 32;
-  mtb1->setStyleSheet(QStringLiteral("QSlider::groove:horizontal { height: 4px; background: #b8c4d8; "
-                                     "border: 1px solid #8090a8; border-radius: 2px; }"
-                                     "QSlider::handle:horizontal { width: %1px; margin: -%2px 0; "
-                                     "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fdfdfd, "
-                                     "stop:1 #c8d4e8); border: 1px solid #5a6a88; border-radius: 3px; }")
-                          .arg(thumbLength_)
-                          .arg(barHeight / 2 - 3));
+  mtbPosition->setStyleSheet(
+      QStringLiteral("QSlider::groove:horizontal { height: 4px; background: #b8c4d8; "
+                     "border: 1px solid #8090a8; border-radius: 2px; }"
+                     "QSlider::handle:horizontal { width: %1px; margin: -%2px 0; "
+                     "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fdfdfd, "
+                     "stop:1 #c8d4e8); border: 1px solid #5a6a88; border-radius: 3px; }")
+          .arg(thumbLength_)
+          .arg(barHeight / 2 - 3));
   pnUp->move(0, 0);
-  mtb1->setGeometry(0, kUpHeight, kWidth, barHeight);
+  mtbPosition->setGeometry(0, kUpHeight, kWidth, barHeight);
   if (slim)
     pnDown->move(pnUp->width() + 1, 2);
   else
-    pnDown->move(0, mtb1->geometry().bottom() + 1);
-  const QRect all = pnUp->geometry() | mtb1->geometry() | pnDown->geometry();
+    pnDown->move(0, mtbPosition->geometry().bottom() + 1);
+  const QRect all = pnUp->geometry() | mtbPosition->geometry() | pnDown->geometry();
   setFixedSize(all.right() + 2, all.bottom() + 2);
 }
 
@@ -251,7 +252,7 @@ void SoundPlayerWindow::ShowAgain() {
                 "【ｷｰﾎﾞｰﾄﾞ】回答らんが入力状態のときは，<Ctrl>で，再生プレーヤーをキーで操作できる状態（タイトルバーが濃い色）にできます。")
           : QString());
   bbTool->setVisible(ToolAllowed);
-  setWindowTitle(CaptionFileName ? QFileInfo(QString::fromStdString(mp1->FileName)).fileName()
+  setWindowTitle(CaptionFileName ? QFileInfo(QString::fromStdString(mediaPlayer->FileName)).fileName()
                                  : QStringLiteral("音声"));
   if (host_.outsideTools) {
     const std::vector<std::string> tools = host_.outsideTools();
@@ -271,18 +272,18 @@ void SoundPlayerWindow::ShowAgain() {
     }
   }
   move(RememberedLeft, RememberedTop);
-  mp1->Wait = true;
-  mp1->Notify = false;
-  if (mp1->IsOpen()) mp1->Close();
-  mp1->Open();
-  mtb1->setRange(0, static_cast<int>(mp1->Length()));
-  mtb1->setSingleStep(static_cast<int>(mp1->Length() / 10));
-  mtb1->setPageStep(static_cast<int>(mp1->Length() / 10));
-  mtb1->setValue(0);
-  lbTime->setText(SoundTimeText(0, mp1->Length()));
+  mediaPlayer->Wait = true;
+  mediaPlayer->Notify = false;
+  if (mediaPlayer->IsOpen()) mediaPlayer->Close();
+  mediaPlayer->Open();
+  mtbPosition->setRange(0, static_cast<int>(mediaPlayer->Length()));
+  mtbPosition->setSingleStep(static_cast<int>(mediaPlayer->Length() / 10));
+  mtbPosition->setPageStep(static_cast<int>(mediaPlayer->Length() / 10));
+  mtbPosition->setValue(0);
+  lbTime->setText(SoundTimeText(0, mediaPlayer->Length()));
   Dragging = false;
-  tm1.start();
-  tm2.start();
+  positionTimer.start();
+  timeTextTimer.start();
   StoppedByUser = true;
   closing_ = false;
   WatchMixer(true);
@@ -294,15 +295,16 @@ void SoundPlayerWindow::FormActivate() {
   if (AutoPlay) {
     AutoPlay = false;
     Wait(2);
-    if (mp1->IsOpen()) mp1->Play();
-    host_.pauseResumeBgm(mp1->Mode());
-  } else if (mp1->IsOpen() && (mp1->Mode() == MediaMode::Playing || mp1->Mode() == MediaMode::Paused)) {
+    if (mediaPlayer->IsOpen()) mediaPlayer->Play();
+    host_.pauseResumeBgm(mediaPlayer->Mode());
+  } else if (mediaPlayer->IsOpen() &&
+             (mediaPlayer->Mode() == MediaMode::Playing || mediaPlayer->Mode() == MediaMode::Paused)) {
     // Only a sound that plays or waits is stopped: a second stop of a
     // stopped sound would notify once more after the first notification
     // took the user's stop, and that one would start the sound again.
     StoppedByUser = true;
-    mp1->Notify = true;
-    mp1->Stop();
+    mediaPlayer->Notify = true;
+    mediaPlayer->Stop();
   }
   AutoPlay = false;
 }
@@ -312,94 +314,94 @@ void SoundPlayerWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) FormActivate();
 }
 
-void SoundPlayerWindow::mp1Click(Button button) {
-  if (!mp1->IsOpen()) return;
-  const std::int64_t line = mtb1->singleStep();
+void SoundPlayerWindow::playerButtonClick(Button button) {
+  if (!mediaPlayer->IsOpen()) return;
+  const std::int64_t line = mtbPosition->singleStep();
   switch (button) {
     case Button::Play:
-      mp1->Play();
-      tm1.start();
+      mediaPlayer->Play();
+      positionTimer.start();
       break;
     case Button::Pause:
       // Pause on a paused sound plays it on.
-      if (mp1->Mode() == MediaMode::Paused)
-        mp1->Play();
+      if (mediaPlayer->Mode() == MediaMode::Paused)
+        mediaPlayer->Play();
       else
-        mp1->Pause();
+        mediaPlayer->Pause();
       break;
     case Button::Stop:
-      mp1->Stop();
-      tm1.stop();
-      mp1->SetPosition(0);
-      mtb1->setValue(0);
+      mediaPlayer->Stop();
+      positionTimer.stop();
+      mediaPlayer->SetPosition(0);
+      mtbPosition->setValue(0);
       break;
     case Button::Back:
     case Button::Step: {
-      mp1->Pause();
-      const std::int64_t at = mp1->Position() + (button == Button::Step ? line : -line);
-      mp1->SetPosition(qBound<std::int64_t>(0, at, mp1->Length()));
-      mp1->Play();
-      tm1.start();
+      mediaPlayer->Pause();
+      const std::int64_t at = mediaPlayer->Position() + (button == Button::Step ? line : -line);
+      mediaPlayer->SetPosition(qBound<std::int64_t>(0, at, mediaPlayer->Length()));
+      mediaPlayer->Play();
+      positionTimer.start();
       break;
     }
   }
-  host_.pauseResumeBgm(mp1->Mode());
+  host_.pauseResumeBgm(mediaPlayer->Mode());
   StoppedByUser = true;
 }
 
-void SoundPlayerWindow::mp1Notify() {
-  if (!mp1->IsOpen()) return;
-  const MediaMode mode = mp1->Mode();
-  const bool atEnd = mp1->Length() > 0 && mp1->Position() >= mp1->Length();
+void SoundPlayerWindow::playerNotify() {
+  if (!mediaPlayer->IsOpen()) return;
+  const MediaMode mode = mediaPlayer->Mode();
+  const bool atEnd = mediaPlayer->Length() > 0 && mediaPlayer->Position() >= mediaPlayer->Length();
   if (mode == MediaMode::Stopped && atEnd) {
     // The sound played to its end.
-    mtb1->setValue(mtb1->maximum());
-    mp1->Stop();
-    mp1->SetPosition(0);
-    mtb1->setValue(0);
+    mtbPosition->setValue(mtbPosition->maximum());
+    mediaPlayer->Stop();
+    mediaPlayer->SetPosition(0);
+    mtbPosition->setValue(0);
     StoppedByUser = true;
     const bool heldBack = MainModeCall && host_.autoProgressRunning();
     if (cbRep->isChecked() && !heldBack) {
       Wait(10);
-      if (mp1->IsOpen() && mp1->Mode() == MediaMode::Stopped) mp1->Play();
+      if (mediaPlayer->IsOpen() && mediaPlayer->Mode() == MediaMode::Stopped) mediaPlayer->Play();
     }
   } else if (mode == MediaMode::Stopped) {
     if (StoppedByUser) {
-      mp1->SetPosition(0);
-      mtb1->setValue(0);
+      mediaPlayer->SetPosition(0);
+      mtbPosition->setValue(0);
     } else {
       Wait(10);
-      if (mp1->IsOpen()) mp1->Play();
+      if (mediaPlayer->IsOpen()) mediaPlayer->Play();
     }
     StoppedByUser = false;
   } else {
     return;
   }
-  host_.pauseResumeBgm(mp1->Mode());
+  host_.pauseResumeBgm(mediaPlayer->Mode());
 }
 
-void SoundPlayerWindow::tm1Timer() {
-  if (mp1->IsOpen() && !Dragging) mtb1->setValue(static_cast<int>(mp1->Position()));
+void SoundPlayerWindow::positionTimerTick() {
+  if (mediaPlayer->IsOpen() && !Dragging) mtbPosition->setValue(static_cast<int>(mediaPlayer->Position()));
 }
 
-void SoundPlayerWindow::tm2Timer() {
-  if (mp1->IsOpen()) lbTime->setText(SoundTimeText(mtb1->value(), mtb1->maximum()));
+void SoundPlayerWindow::timeTextTimerTick() {
+  if (mediaPlayer->IsOpen()) lbTime->setText(SoundTimeText(mtbPosition->value(), mtbPosition->maximum()));
 }
 
-void SoundPlayerWindow::mtb1MouseDown() {
+void SoundPlayerWindow::mtbPositionMouseDown() {
   Dragging = true;
-  tm1.stop();
+  positionTimer.stop();
 }
 
-void SoundPlayerWindow::mtb1MouseUp(int x) {
+void SoundPlayerWindow::mtbPositionMouseUp(int x) {
   Dragging = false;
-  if (!mp1->IsOpen()) return;
-  const std::int64_t at = BarPositionAt(x, thumbLength_, mtb1->maximum(), mtb1->width());
-  mtb1->setValue(static_cast<int>(at));
-  mp1->SetPosition(at);
-  tm1.start();
-  mp1->Play();
-  host_.pauseResumeBgm(mp1->Mode());
+  if (!mediaPlayer->IsOpen()) return;
+  const std::int64_t at = BarPositionAt(x, thumbLength_, mtbPosition->maximum(), mtbPosition->width());
+  mtbPosition->setValue(static_cast<int>(at));
+  mediaPlayer->SetPosition(at);
+  positionTimer.start();
+  mediaPlayer->Play();
+  host_.pauseResumeBgm(mediaPlayer->Mode());
   StoppedByUser = true;
 }
 
@@ -448,7 +450,7 @@ void SoundPlayerWindow::WatchMixer(bool on) {
 
 void SoundPlayerWindow::bbToolClick() {
   if (!bbTool->isVisible()) return;
-  ToolChooser->HandOver(mp1->FileName);
+  ToolChooser->HandOver(mediaPlayer->FileName);
 }
 
 void SoundPlayerWindow::EndOfViewer() {
@@ -457,15 +459,15 @@ void SoundPlayerWindow::EndOfViewer() {
   RememberedLeft = x();
   RememberedTop = y();
   if (MainModeCall) host_.focusAnswerBox();
-  tm1.stop();
-  tm2.stop();
+  positionTimer.stop();
+  timeTextTimer.stop();
   WatchMixer(false);
-  if (mp1->IsOpen()) {
+  if (mediaPlayer->IsOpen()) {
     // The sound stops with the window, and music it paused plays on.
-    mp1->Notify = false;
-    mp1->Stop();
+    mediaPlayer->Notify = false;
+    mediaPlayer->Stop();
     host_.pauseResumeBgm(MediaMode::Stopped);
-    mp1->Close();
+    mediaPlayer->Close();
   }
 }
 
@@ -488,23 +490,24 @@ bool SoundPlayerWindow::FormKey(QKeyEvent* event, QObject* /*target*/) {
   const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers() | event->modifiers();
   switch (event->key()) {
     case Qt::Key_Space:
-      if (mp1->IsOpen()) {
-        tm1.start();
-        if (mp1->Mode() == MediaMode::Playing)
-          mp1->Pause();
+      if (mediaPlayer->IsOpen()) {
+        positionTimer.start();
+        if (mediaPlayer->Mode() == MediaMode::Playing)
+          mediaPlayer->Pause();
         else
-          mp1->Play();
-        host_.pauseResumeBgm(mp1->Mode());
+          mediaPlayer->Play();
+        host_.pauseResumeBgm(mediaPlayer->Mode());
       }
       return true;
     case Qt::Key_Alt:
       if (MainModeCall && (held & Qt::ControlModifier)) {
         host_.focusAnswerBox();
-      } else if (mp1->IsOpen() && (mp1->Mode() == MediaMode::Playing || mp1->Mode() == MediaMode::Paused)) {
+      } else if (mediaPlayer->IsOpen() &&
+                 (mediaPlayer->Mode() == MediaMode::Playing || mediaPlayer->Mode() == MediaMode::Paused)) {
         // As on activation: a stopped sound is not stopped again.
         StoppedByUser = true;
-        mp1->Notify = true;
-        mp1->Stop();
+        mediaPlayer->Notify = true;
+        mediaPlayer->Stop();
       }
       return true;
     case Qt::Key_Control:
@@ -526,10 +529,10 @@ bool SoundPlayerWindow::FormKey(QKeyEvent* event, QObject* /*target*/) {
       bbToolClick();
       return false;
     case Qt::Key_Left:
-      mp1Click(Button::Back);
+      playerButtonClick(Button::Back);
       return true;
     case Qt::Key_Right:
-      mp1Click(Button::Step);
+      playerButtonClick(Button::Step);
       return true;
     case Qt::Key_Up:
       udVolume->SetPosition(udVolume->Position() + 1, true);
@@ -543,11 +546,11 @@ bool SoundPlayerWindow::FormKey(QKeyEvent* event, QObject* /*target*/) {
 }
 
 bool SoundPlayerWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == mtb1) {
+  if (watched == mtbPosition) {
     if (event->type() == QEvent::MouseButtonPress) {
-      mtb1MouseDown();
+      mtbPositionMouseDown();
     } else if (event->type() == QEvent::MouseButtonRelease) {
-      mtb1MouseUp(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+      mtbPositionMouseUp(static_cast<QMouseEvent*>(event)->position().toPoint().x());
     }
   }
   return KeyPreviewDialog::eventFilter(watched, event);

@@ -68,15 +68,15 @@ class SoundPlayerWindow : public KeyPreviewDialog {
   bool StoppedByUser = false;
   OutsideToolChoiceDialog* ToolChooser = nullptr;
 
-  std::unique_ptr<MediaPlayer> mp1;
+  std::unique_ptr<MediaPlayer> mediaPlayer;
   QWidget* pnUp = nullptr;
   QWidget* pnDown = nullptr;
   QCheckBox* cbRep = nullptr;
   QCheckBox* cbSlim = nullptr;
   QToolButton* bbTool = nullptr;
   QLabel* lbTime = nullptr;
-  TrackBar* mtb1 = nullptr;
-  QLabel* Label1 = nullptr;  // "音量"
+  TrackBar* mtbPosition = nullptr;
+  QLabel* lbVolumeCaption = nullptr;  // "音量"
   QLabel* lbVolume = nullptr;
   UpDownBox* udVolume = nullptr;
   QWidget* mpButtons = nullptr;
@@ -86,20 +86,20 @@ class SoundPlayerWindow : public KeyPreviewDialog {
   QToolButton* btBack = nullptr;
   QToolButton* btStep = nullptr;
   QToolButton* bbClose = nullptr;
-  QTimer tm1, tm2;
+  QTimer positionTimer, timeTextTimer;
 
-  // The player's file (mp1's FileName before showing).
-  void SetFileName(const std::string& file) { mp1->FileName = file; }
+  // The player's file (mediaPlayer's FileName before showing).
+  void SetFileName(const std::string& file) { mediaPlayer->FileName = file; }
   // The showing steps (again, for a visible main-mode player).
   void ShowAgain();
   void FormActivate();
   enum class Button { Play, Pause, Stop, Back, Step };
-  void mp1Click(Button button);
-  void mp1Notify();
-  void tm1Timer();
-  void tm2Timer();
-  void mtb1MouseDown();
-  void mtb1MouseUp(int x);
+  void playerButtonClick(Button button);
+  void playerNotify();
+  void positionTimerTick();
+  void timeTextTimerTick();
+  void mtbPositionMouseDown();
+  void mtbPositionMouseUp(int x);
   void cbSlimClick();
   void udVolumeClick(int position);
   void MixerControlChange();

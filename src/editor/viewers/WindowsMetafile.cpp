@@ -279,7 +279,17 @@ class Player {
     painter_.setWorldTransform(t);
   }
 
+  // One record: the device state, the objects, then what it draws. Records
+  // of no group (palettes, escapes, view-port calls and the like) change
+  // nothing drawn here.
   void Record(quint16 function, const Bytes& p) {
+    if (StateRecord(function, p) || ObjectRecord(function, p) || ShapeRecord(function, p)) return;
+    TextAndImageRecord(function, p);
+  }
+
+  // The saved states, the modes, the colours and the window; false for a
+  // record of another group.
+  bool StateRecord(quint16 function, const Bytes& p) {
     switch (function) {
       case kSaveDC:
         if (saved_.size() < kMaxSavedStates) {
@@ -337,6 +347,15 @@ class Player {
         }
         break;
       }
+      default:
+        return false;
+    }
+    return true;
+  }
+
+  // The object table: made, selected and deleted.
+  bool ObjectRecord(quint16 function, const Bytes& p) {
+    switch (function) {
       case kCreatePenIndirect: {
         Object o;
         o.kind = Object::Kind::Pen;
@@ -431,6 +450,15 @@ class Player {
         if (index < objects_.size()) objects_[index].reset();
         break;
       }
+      default:
+        return false;
+    }
+    return true;
+  }
+
+  // Lines, outlines and filled shapes.
+  bool ShapeRecord(quint16 function, const Bytes& p) {
+    switch (function) {
       case kMoveTo:
         state_.current = QPointF(p.S16(2), p.S16(0));
         break;
@@ -486,7 +514,7 @@ class Player {
         path.setFillRule(state_.fillRule);
         for (int k = 0; k < polygons; ++k) {
           const int n = p.U16(2 + k * 2);
-          if (!p.Has(at, qsizetype(n) * 4)) return;
+          if (!p.Has(at, qsizetype(n) * 4)) return true;
           QPolygonF points;
           for (int i = 0; i < n; ++i) points << QPointF(p.S16(at + i * 4), p.S16(at + 2 + i * 4));
           at += qsizetype(n) * 4;
@@ -504,6 +532,15 @@ class Player {
         painter_.drawPoint(at);
         break;
       }
+      default:
+        return false;
+    }
+    return true;
+  }
+
+  // Pattern fills, clipping, text and bitmaps.
+  bool TextAndImageRecord(quint16 function, const Bytes& p) {
+    switch (function) {
       case kPatBlt: {
         const quint32 rop = p.U32(0);
         const QRectF r(p.S16(10), p.S16(8), p.S16(6), p.S16(4));
@@ -581,8 +618,9 @@ class Player {
         break;
       }
       default:
-        break;  // palettes, escapes, view-port calls and the like change nothing drawn here
+        return false;
     }
+    return true;
   }
 
   // A box given as bottom, right, top, left from `at`.

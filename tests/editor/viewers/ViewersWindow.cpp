@@ -71,7 +71,7 @@ class ViewersTest : public QObject {
     QCOMPARE(viewer.Fit.ZoomDelta % 100, 0);
     QVERIFY(viewer.Fit.ZoomDelta < 0);
     QVERIFY(viewer.Fit.ViewWidth <= viewer.Fit.Metrics.WorkWidth - viewer.Fit.Metrics.FrameWidth);
-    QCOMPARE(viewer.im1->size(), QSize(viewer.Fit.ViewWidth, viewer.Fit.ViewHeight));
+    QCOMPARE(viewer.imPicture->size(), QSize(viewer.Fit.ViewWidth, viewer.Fit.ViewHeight));
     QCOMPARE(viewer.windowTitle(), QStringLiteral("画像表示 W:3000×H:2000"));
     QVERIFY(viewer.bbTool->isHidden());
     QVERIFY(viewer.bbUp->isHidden());
@@ -97,21 +97,21 @@ class ViewersTest : public QObject {
     QVERIFY(viewer.HorzScrollable && viewer.VertScrollable);
     const QSize view(viewer.Fit.ViewWidth, viewer.Fit.ViewHeight);
     const QPoint at(view.width() * 3 / 4, view.height() / 2);
-    QTest::mouseClick(viewer.im1, Qt::MiddleButton, Qt::NoModifier, at);
+    QTest::mouseClick(viewer.imPicture, Qt::MiddleButton, Qt::NoModifier, at);
     QCOMPARE(QSize(viewer.Fit.ViewWidth, viewer.Fit.ViewHeight), view);
-    const QSize client = viewer.sb1->viewport()->size();
+    const QSize client = viewer.sbPicture->viewport()->size();
     QCOMPARE(viewer.ScrollX(),
-             qMin(at.x() - client.width() / 2, viewer.sb1->horizontalScrollBar()->maximum()));
+             qMin(at.x() - client.width() / 2, viewer.sbPicture->horizontalScrollBar()->maximum()));
     QCOMPARE(viewer.ScrollY(),
-             qMin(at.y() - client.height() / 2, viewer.sb1->verticalScrollBar()->maximum()));
+             qMin(at.y() - client.height() / 2, viewer.sbPicture->verticalScrollBar()->maximum()));
 
     // A left click zooms in one step and keeps the point at the centre.
     const int before = viewer.Fit.ViewWidth;
-    QTest::mousePress(viewer.im1, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mousePress(viewer.imPicture, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     QCOMPARE(viewer.Fit.ViewWidth, before + 100);
-    QVERIFY(viewer.im1->testAttribute(Qt::WA_SetCursor));
-    QTest::mouseRelease(viewer.im1, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    QVERIFY(!viewer.im1->testAttribute(Qt::WA_SetCursor));
+    QVERIFY(viewer.imPicture->testAttribute(Qt::WA_SetCursor));
+    QTest::mouseRelease(viewer.imPicture, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QVERIFY(!viewer.imPicture->testAttribute(Qt::WA_SetCursor));
 
     // The arrow keys scroll by 50.
     const int x = viewer.ScrollX();
@@ -154,18 +154,18 @@ class ViewersTest : public QObject {
     player.SetFileName(Sound(QStringLiteral("long.wav"), 125000));
     player.show();
     QCOMPARE(player.lbTime->text(), QStringLiteral("00:00/02:05"));
-    QCOMPARE(player.mtb1->singleStep(), 12500);
-    QCOMPARE(player.mtb1->maximum(), 125000);
+    QCOMPARE(player.mtbPosition->singleStep(), 12500);
+    QCOMPARE(player.mtbPosition->maximum(), 125000);
     QCOMPARE(player.windowTitle(), QStringLiteral("音声"));
     // Play, then the bar and the time follow the sound.
-    player.mp1Click(SoundPlayerWindow::Button::Play);
+    player.playerButtonClick(SoundPlayerWindow::Button::Play);
     players.clock().Advance(61500);
-    player.tm1Timer();
-    player.tm2Timer();
+    player.positionTimerTick();
+    player.timeTextTimerTick();
     QCOMPARE(player.lbTime->text(), QStringLiteral("01:01/02:05"));
     // Skip forward by the line size.
     QTest::keyClick(&player, Qt::Key_Right);
-    QCOMPARE(player.mp1->Position(), 61500 + 12500);
+    QCOMPARE(player.mediaPlayer->Position(), 61500 + 12500);
   }
 
   void aFileTheDeviceCannotOpenLeavesAnEmptyPlayer() {
@@ -176,10 +176,10 @@ class ViewersTest : public QObject {
     player.show();
     QCOMPARE(player.windowTitle(), QStringLiteral("missing.wav"));
     QCOMPARE(player.lbTime->text(), QStringLiteral("00:00/00:00"));
-    QCOMPARE(player.mtb1->maximum(), 0);
-    player.mp1Click(SoundPlayerWindow::Button::Play);
+    QCOMPARE(player.mtbPosition->maximum(), 0);
+    player.playerButtonClick(SoundPlayerWindow::Button::Play);
     QTest::keyClick(&player, Qt::Key_Space);
-    QVERIFY(!player.mp1->IsOpen());
+    QVERIFY(!player.mediaPlayer->IsOpen());
   }
 
   void repeatRestartsAfterTheEndUnlessAutomaticProgressRuns() {
@@ -200,13 +200,13 @@ class ViewersTest : public QObject {
       player.show();
       // The activation after the showing has passed.
       QCoreApplication::processEvents();
-      player.mp1Click(SoundPlayerWindow::Button::Play);
+      player.playerButtonClick(SoundPlayerWindow::Button::Play);
       players.clock().Advance(2000);
       QCoreApplication::processEvents();
       QCOMPARE(waits, autoProgress ? 0 : 1);
-      QCOMPARE(player.mp1->Mode(), autoProgress ? MediaMode::Stopped : MediaMode::Playing);
+      QCOMPARE(player.mediaPlayer->Mode(), autoProgress ? MediaMode::Stopped : MediaMode::Playing);
       // About 1.1 s after the end the sound starts again from its beginning.
-      QCOMPARE(player.mp1->Position(), 0);
+      QCOMPARE(player.mediaPlayer->Position(), 0);
       if (!autoProgress) QCOMPARE(tenths, 10);
     }
   }
@@ -224,11 +224,11 @@ class ViewersTest : public QObject {
     player.SetFileName(Sound(QStringLiteral("a.wav"), 5000));
     player.show();
     player.FormActivate();
-    QCOMPARE(player.mp1->Mode(), MediaMode::Playing);
+    QCOMPARE(player.mediaPlayer->Mode(), MediaMode::Playing);
     player.FormActivate();
     QCoreApplication::processEvents();
-    QCOMPARE(player.mp1->Mode(), MediaMode::Stopped);
-    QCOMPARE(player.mp1->Position(), 0);
+    QCOMPARE(player.mediaPlayer->Mode(), MediaMode::Stopped);
+    QCOMPARE(player.mediaPlayer->Position(), 0);
     // Activations of the stopped player (a window may be activated twice in
     // a row) leave it stopped: no notification starts it again.
     waits = 0;
@@ -236,7 +236,7 @@ class ViewersTest : public QObject {
     player.FormActivate();
     QCoreApplication::processEvents();
     QCOMPARE(waits, 0);
-    QCOMPARE(player.mp1->Mode(), MediaMode::Stopped);
+    QCOMPARE(player.mediaPlayer->Mode(), MediaMode::Stopped);
   }
 
   void altStopsThePlayingSoundOnce() {
@@ -252,7 +252,7 @@ class ViewersTest : public QObject {
     player.show();
     QCoreApplication::processEvents();
     QTest::keyClick(&player, Qt::Key_Space);
-    QCOMPARE(player.mp1->Mode(), MediaMode::Playing);
+    QCOMPARE(player.mediaPlayer->Mode(), MediaMode::Playing);
     players.clock().Advance(1500);
     // Two presses before the player's notification comes: the sound stays
     // stopped at its start.
@@ -260,8 +260,8 @@ class ViewersTest : public QObject {
     QTest::keyClick(&player, Qt::Key_Alt);
     QCoreApplication::processEvents();
     QCOMPARE(waits, 0);
-    QCOMPARE(player.mp1->Mode(), MediaMode::Stopped);
-    QCOMPARE(player.mp1->Position(), 0);
+    QCOMPARE(player.mediaPlayer->Mode(), MediaMode::Stopped);
+    QCOMPARE(player.mediaPlayer->Position(), 0);
   }
 
   void theBgmPausesWhilePlayingAndPlaysAfterClose() {
@@ -274,18 +274,18 @@ class ViewersTest : public QObject {
       player.SetFileName(Sound(QStringLiteral("b.wav"), 5000));
       player.show();
       QTest::keyClick(&player, Qt::Key_Space);
-      QCOMPARE(player.mp1->Mode(), MediaMode::Playing);
+      QCOMPARE(player.mediaPlayer->Mode(), MediaMode::Playing);
       QCOMPARE(bgm.mode, MediaMode::Paused);
       if (pausedFirst) {
-        player.mp1Click(SoundPlayerWindow::Button::Pause);
+        player.playerButtonClick(SoundPlayerWindow::Button::Pause);
         QCOMPARE(bgm.mode, MediaMode::Playing);
-        player.mp1Click(SoundPlayerWindow::Button::Pause);  // pause toggles
-        QCOMPARE(player.mp1->Mode(), MediaMode::Playing);
+        player.playerButtonClick(SoundPlayerWindow::Button::Pause);  // pause toggles
+        QCOMPARE(player.mediaPlayer->Mode(), MediaMode::Playing);
         QCOMPARE(bgm.mode, MediaMode::Paused);
       }
       QTest::keyClick(&player, Qt::Key_Escape);
       QVERIFY(!player.isVisible());
-      QVERIFY(!player.mp1->IsOpen());
+      QVERIFY(!player.mediaPlayer->IsOpen());
       QCOMPARE(bgm.mode, MediaMode::Playing);
     }
   }
@@ -327,25 +327,25 @@ class ViewersTest : public QObject {
   void theChooserKeepsItsToolByName() {
     OutsideToolChoiceDialog chooser;
     chooser.LoadToolList({"a｜x｜/bin/a", "b｜x｜/bin/b"}, "/p");
-    QCOMPARE(chooser.lbox1->count(), 2);
+    QCOMPARE(chooser.lboxTools->count(), 2);
     QCOMPARE(chooser.SelectedToolName(), std::string("a"));
     QCOMPARE(chooser.SelectedToolPath(), std::string("/bin/a"));
-    chooser.lbox1->setCurrentRow(1);
+    chooser.lboxTools->setCurrentRow(1);
     chooser.show();
     chooser.btOKClick();
     QCOMPARE(chooser.SelectedToolPath(), std::string("/bin/b"));
     // The same list again: the chosen tool stays selected, its path empty.
     chooser.LoadToolList({"a｜x｜/bin/a", "b｜x｜/bin/b"}, "/p");
-    QCOMPARE(chooser.lbox1->currentRow(), 1);
+    QCOMPARE(chooser.lboxTools->currentRow(), 1);
     QCOMPARE(chooser.SelectedToolPath(), std::string());
     // Its name vanished: the first tool becomes the default.
     chooser.LoadToolList({"c｜x｜tools/c", "a｜x｜/bin/a"}, "/p");
-    QCOMPARE(chooser.lbox1->currentRow(), 0);
+    QCOMPARE(chooser.lboxTools->currentRow(), 0);
     QCOMPARE(chooser.SelectedToolName(), std::string("c"));
     QCOMPARE(chooser.SelectedToolPath(), std::string("/p/tools/c"));
     // OK without a selection only warns.
     chooser.show();
-    chooser.lbox1->setCurrentRow(-1);
+    chooser.lboxTools->setCurrentRow(-1);
     chooser.btOKClick();
     QVERIFY(boxes_.saw("アプリケーションを選択して下さい。"));
     QVERIFY(chooser.isVisible());
