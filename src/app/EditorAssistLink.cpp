@@ -180,9 +180,9 @@ QWidget* CreateSpeCalAssistWindow(MainWindowHost& form) {
       const std::string player = editor->Host().currentPlayerCode();
       if (*appliedFor == player) return;
       *appliedFor = player;
-      dialog->cbAddKakko->setChecked(editor->optionHighBits_ & 0x100);
+      dialog->cbAddBraces->setChecked(editor->optionHighBits_ & 0x100);
     };
-    QObject::connect(dialog->cbAddKakko, &QCheckBox::toggled, dialog, [editor](bool on) {
+    QObject::connect(dialog->cbAddBraces, &QCheckBox::toggled, dialog, [editor](bool on) {
       editor->optionHighBits_ = (editor->optionHighBits_ & ~0x100) | (on ? 0x100 : 0);
     });
   }

@@ -310,7 +310,7 @@ QWidget* CreateRefTextWindow(MainWindowHost& form) {
   // "表示" of the function-mark assist reads its first box.
   host.assistBox = []() -> QLineEdit* {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* assist = qobject_cast<FunctionMarkAssistDialog*>(w)) return assist->ed1;
+      if (auto* assist = qobject_cast<FunctionMarkAssistDialog*>(w)) return assist->edArgumentA;
     return nullptr;
   };
   auto commands = std::make_shared<MaterialFileCommands>(*editor, host);

@@ -42,17 +42,17 @@ int RunFunc(pmdev::Args& args) {
     dialog.AssistKind = kind;
     dialog.EditExisting = false;
     // A new picture, sound or picture character without a file name.
-    if (FuncKindTakesFileName(kind)) dialog.ed1->clear();
+    if (FuncKindTakesFileName(kind)) dialog.edArgumentA->clear();
     dialog.show();
     QApplication::processEvents();
     if (f.size() > 1 && f[1] == "?") {
-      pmdev::WriteFields(args, {Box(dialog.ed1), Box(dialog.ed2), Box(dialog.ed3)});
+      pmdev::WriteFields(args, {Box(dialog.edArgumentA), Box(dialog.edArgumentB), Box(dialog.edArgumentC)});
       dialog.btCancel->click();
       continue;
     }
-    Type(dialog.ed1, f, 1);
-    Type(dialog.ed2, f, 2);
-    Type(dialog.ed3, f, 3);
+    Type(dialog.edArgumentA, f, 1);
+    Type(dialog.edArgumentB, f, 2);
+    Type(dialog.edArgumentC, f, 3);
     dialog.btOK->click();
     pmdev::WriteOutputLine(args, dialog.AssistResult);
   }
@@ -69,22 +69,22 @@ int RunSpecial(pmdev::Args& args) {
     QApplication::processEvents();
     if (f[0] == "?") {
       const std::string brace =
-          !dialog.cbAddKakko->isEnabled() ? "x" : (dialog.cbAddKakko->isChecked() ? "1" : "0");
-      pmdev::WriteFields(args, {std::to_string(dialog.SpecialCalcKind), Box(dialog.ed1), Box(dialog.ed2),
-                                Box(dialog.ed3), brace});
+          !dialog.cbAddBraces->isEnabled() ? "x" : (dialog.cbAddBraces->isChecked() ? "1" : "0");
+      pmdev::WriteFields(args, {std::to_string(dialog.SpecialCalcKind), Box(dialog.edArgumentA),
+                                Box(dialog.edArgumentB), Box(dialog.edArgumentC), brace});
       dialog.btCancel->click();
       continue;
     }
     const int kind = pmdev::IntArgument(f[0], "KIND");
     if (kind < 0 || kind >= kSpecialCalcKinds) throw pmdev::UsageError("KIND is 0 to 13");
     if (kind != dialog.SpecialCalcKind) dialog.rb[kind]->click();
-    Type(dialog.ed1, f, 1);
-    Type(dialog.ed2, f, 2);
-    Type(dialog.ed3, f, 3);
+    Type(dialog.edArgumentA, f, 1);
+    Type(dialog.edArgumentB, f, 2);
+    Type(dialog.edArgumentC, f, 3);
     if (f.size() > 4 && (f[4] == "0" || f[4] == "1")) {
       const bool want = f[4] == "1";
-      if (dialog.cbAddKakko->isEnabled() && dialog.cbAddKakko->isChecked() != want)
-        dialog.cbAddKakko->click();
+      if (dialog.cbAddBraces->isEnabled() && dialog.cbAddBraces->isChecked() != want)
+        dialog.cbAddBraces->click();
     }
     dialog.btOK->click();
     pmdev::WriteFields(args, {dialog.AssistResult, dialog.LastSpecialCall});

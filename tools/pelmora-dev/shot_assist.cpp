@@ -47,7 +47,7 @@ PELMORA_DEV_WINDOW("TFormFuncAssist", [](const std::string&) -> QWidget* {
     o.split = true;
     return o;
   };
-  if (dialog->AssistKind == 2) dialog->ed1->setText(QStringLiteral("日本地図.jpg"));
+  if (dialog->AssistKind == 2) dialog->edArgumentA->setText(QStringLiteral("日本地図.jpg"));
   return dialog;
 });
 

@@ -29,28 +29,28 @@ void ScrollHelpLine(QPlainTextEdit* help, int lines) {
 }
 
 QPlainTextEdit* MakeHelpBox(QWidget* parent) {
-  auto* re1 = new QPlainTextEdit(parent);
-  re1->setObjectName(QStringLiteral("re1"));
-  re1->setReadOnly(true);
-  re1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  re1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  QPalette pal = re1->palette();
+  auto* reHelp = new QPlainTextEdit(parent);
+  reHelp->setObjectName(QStringLiteral("re1"));
+  reHelp->setReadOnly(true);
+  reHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  reHelp->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  QPalette pal = reHelp->palette();
   pal.setColor(QPalette::Base, QColor(0xe8, 0xe8, 0xe8));
-  re1->setPalette(pal);
-  re1->setContextMenuPolicy(Qt::CustomContextMenu);
-  auto* copy = new QAction(QStringLiteral("コピー"), re1);
+  reHelp->setPalette(pal);
+  reHelp->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* copy = new QAction(QStringLiteral("コピー"), reHelp);
   copy->setObjectName(QStringLiteral("Copy1"));
   copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   copy->setShortcutContext(Qt::WidgetShortcut);
-  re1->addAction(copy);
-  QObject::connect(copy, &QAction::triggered, re1, [re1] { re1->copy(); });
-  QObject::connect(re1, &QWidget::customContextMenuRequested, re1, [re1, copy](const QPoint& at) {
-    QMenu menu(re1);
+  reHelp->addAction(copy);
+  QObject::connect(copy, &QAction::triggered, reHelp, [reHelp] { reHelp->copy(); });
+  QObject::connect(reHelp, &QWidget::customContextMenuRequested, reHelp, [reHelp, copy](const QPoint& at) {
+    QMenu menu(reHelp);
     menu.addAction(copy);
-    copy->setEnabled(re1->textCursor().hasSelection());
-    menu.exec(re1->viewport()->mapToGlobal(at));
+    copy->setEnabled(reHelp->textCursor().hasSelection());
+    menu.exec(reHelp->viewport()->mapToGlobal(at));
   });
-  return re1;
+  return reHelp;
 }
 
 bool HandleAssistKey(QKeyEvent* event, QPlainTextEdit* help, const std::function<void()>& confirm,

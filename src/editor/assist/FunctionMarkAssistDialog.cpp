@@ -53,17 +53,17 @@ FunctionMarkAssistDialog::FunctionMarkAssistDialog(const FuncTableSources& sourc
   frame->setFrameShadow(QFrame::Sunken);
   auto* frameLayout = new QVBoxLayout(frame);
   frameLayout->setContentsMargins(2, 2, 2, 2);
-  im1 = new QLabel(frame);
-  im1->setObjectName(QStringLiteral("im1"));
-  im1->setMinimumSize(10, 52);
-  im1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  im1->setToolTip(QStringLiteral("入力しようとしている機能文字の書式の見本です。"));
-  frameLayout->addWidget(im1);
+  imSample = new QLabel(frame);
+  imSample->setObjectName(QStringLiteral("im1"));
+  imSample->setMinimumSize(10, 52);
+  imSample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  imSample->setToolTip(QStringLiteral("入力しようとしている機能文字の書式の見本です。"));
+  frameLayout->addWidget(imSample);
   layout->addWidget(frame);
 
-  re1 = assistui::MakeHelpBox(this);
-  re1->setToolTip(QStringLiteral("機能文字の説明です。　【ｷｰﾎﾞｰﾄﾞ】<↑><↓>でスクロール表示"));
-  layout->addWidget(re1, 1);
+  reHelp = assistui::MakeHelpBox(this);
+  reHelp->setToolTip(QStringLiteral("機能文字の説明です。　【ｷｰﾎﾞｰﾄﾞ】<↑><↓>でスクロール表示"));
+  layout->addWidget(reHelp, 1);
 
   // The argument rows.
   auto* grid = new QGridLayout;
@@ -71,7 +71,7 @@ FunctionMarkAssistDialog::FunctionMarkAssistDialog(const FuncTableSources& sourc
   grid->setVerticalSpacing(4);
   const char* boxNames[3] = {"ed1", "ed2", "ed3"};
   const char* labelTexts[3] = {"引数 A", "引数 B", "引数 C"};
-  QLineEdit** boxes[3] = {&ed1, &ed2, &ed3};
+  QLineEdit** boxes[3] = {&edArgumentA, &edArgumentB, &edArgumentC};
   QLabel** labels[3] = {&lbA, &lbB, &lbC};
   for (int i = 0; i < 3; ++i) {
     *labels[i] = new QLabel(QString::fromUtf8(labelTexts[i]), this);
@@ -82,10 +82,10 @@ FunctionMarkAssistDialog::FunctionMarkAssistDialog(const FuncTableSources& sourc
     grid->addWidget(*labels[i], i, 0);
     grid->addWidget(*boxes[i], i, 1);
   }
-  bbOpenFN = DialogButton(this, "bbOpenFN", QStringLiteral("表示"), {},
-                          "素材ファイルを表示します。編集画面の「素材ファイル表示」と同じものです。");
-  bbOpenFN->setFocusPolicy(Qt::TabFocus);
-  grid->addWidget(bbOpenFN, 0, 2);
+  bbShowFile = DialogButton(this, "bbOpenFN", QStringLiteral("表示"), {},
+                            "素材ファイルを表示します。編集画面の「素材ファイル表示」と同じものです。");
+  bbShowFile->setFocusPolicy(Qt::TabFocus);
+  grid->addWidget(bbShowFile, 0, 2);
   grid->setColumnStretch(1, 1);
   layout->addLayout(grid);
 
@@ -111,17 +111,17 @@ FunctionMarkAssistDialog::FunctionMarkAssistDialog(const FuncTableSources& sourc
     row->addStretch(1);
     layout->addLayout(row);
   };
-  optionRow(cbKigouHankaku, "cbKigouHankaku", "解答カッコで囲むとき，指定全角文字を半角にする",
-            edKigouHankaku, "edKigouHankaku", "ここに，全角文字を指定して下さい。");
-  optionRow(cbKigouBunkatu, "cbKigouBunkatu", "解答カッコで囲むとき，指定記号の位置で分割する",
-            edKigouBunkatu, "edKigouBunkatu", "ここに，記号を指定して下さい。");
-  edKigouHankaku->setText(QStringLiteral("，、；"));
-  edKigouBunkatu->setText(QStringLiteral(" ,.!?\";:"));
+  optionRow(cbHalfWidthSymbols, "cbKigouHankaku", "解答カッコで囲むとき，指定全角文字を半角にする",
+            edHalfWidthSymbols, "edKigouHankaku", "ここに，全角文字を指定して下さい。");
+  optionRow(cbSplitAtSymbols, "cbKigouBunkatu", "解答カッコで囲むとき，指定記号の位置で分割する",
+            edSplitSymbols, "edKigouBunkatu", "ここに，記号を指定して下さい。");
+  edHalfWidthSymbols->setText(QStringLiteral("，、；"));
+  edSplitSymbols->setText(QStringLiteral(" ,.!?\";:"));
   cbCaretIn = new QCheckBox(QStringLiteral("囲み系はキャレット・イン"), this);
   cbCaretIn->setObjectName(QStringLiteral("cbCaretIn"));
   layout->addWidget(cbCaretIn);
-  cbKigouHankaku->setToolTip(hintOf("tbpKigouHankaku"));
-  cbKigouBunkatu->setToolTip(hintOf("tbpKigouBunkatu"));
+  cbHalfWidthSymbols->setToolTip(hintOf("tbpKigouHankaku"));
+  cbSplitAtSymbols->setToolTip(hintOf("tbpKigouBunkatu"));
   cbCaretIn->setToolTip(hintOf("tbpCaretIn"));
 
   // OK, Cancel and the assist's own display options.
@@ -138,35 +138,36 @@ FunctionMarkAssistDialog::FunctionMarkAssistDialog(const FuncTableSources& sourc
   gbAssist = new QGroupBox(QStringLiteral("入力アシストの表示"), this);
   gbAssist->setObjectName(QStringLiteral("gbAssist"));
   auto* gl = new QHBoxLayout(gbAssist);
-  cb2 = new QCheckBox(QStringLiteral("いつも"), gbAssist);
-  cb2->setObjectName(QStringLiteral("cb2"));
-  cb2->setToolTip(QStringLiteral("機能文字を入力するときは，つねに入力アシストを表示します。"));
-  cb1 = new QCheckBox(QStringLiteral("引数のみ"), gbAssist);
-  cb1->setObjectName(QStringLiteral("cb1"));
-  cb1->setToolTip(QStringLiteral("引数の指定が必要な機能文字を入力するときだけ，入力アシストを表示します。"));
-  gl->addWidget(cb2);
-  gl->addWidget(cb1);
+  cbAlways = new QCheckBox(QStringLiteral("いつも"), gbAssist);
+  cbAlways->setObjectName(QStringLiteral("cb2"));
+  cbAlways->setToolTip(QStringLiteral("機能文字を入力するときは，つねに入力アシストを表示します。"));
+  cbArgumentsOnly = new QCheckBox(QStringLiteral("引数のみ"), gbAssist);
+  cbArgumentsOnly->setObjectName(QStringLiteral("cb1"));
+  cbArgumentsOnly->setToolTip(
+      QStringLiteral("引数の指定が必要な機能文字を入力するときだけ，入力アシストを表示します。"));
+  gl->addWidget(cbAlways);
+  gl->addWidget(cbArgumentsOnly);
   bottom->addWidget(gbAssist);
   layout->addLayout(bottom);
 
   // "いつも" and "引数のみ" exclude each other; both may be clear.
-  connect(cb1, &QCheckBox::toggled, this, [this](bool on) {
-    if (on) cb2->setChecked(false);
+  connect(cbArgumentsOnly, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) cbAlways->setChecked(false);
   });
-  connect(cb2, &QCheckBox::toggled, this, [this](bool on) {
-    if (on) cb1->setChecked(false);
+  connect(cbAlways, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) cbArgumentsOnly->setChecked(false);
   });
   connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
-  connect(bbOpenFN, &QPushButton::clicked, this, [this] {
+  connect(bbShowFile, &QPushButton::clicked, this, [this] {
     if (OpenMaterialFile) OpenMaterialFile();
   });
 
   resize(560, 520);
   if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
   PreviewKeysOfChildren();
-  re1->viewport()->installEventFilter(this);
-  im1->installEventFilter(this);
+  reHelp->viewport()->installEventFilter(this);
+  imSample->installEventFilter(this);
 }
 
 int FunctionMarkAssistDialog::Execute() {
@@ -176,9 +177,9 @@ int FunctionMarkAssistDialog::Execute() {
 
 void FunctionMarkAssistDialog::SetArguments(const std::string& a, const std::string& b,
                                             const std::string& c) {
-  ed1->setText(Q(a));
-  ed2->setText(Q(b));
-  ed3->setText(Q(c));
+  edArgumentA->setText(Q(a));
+  edArgumentB->setText(Q(b));
+  edArgumentC->setText(Q(c));
 }
 
 void FunctionMarkAssistDialog::FormShow() {
@@ -189,33 +190,33 @@ void FunctionMarkAssistDialog::FormShow() {
     const auto [explanation, memorise] = CurrentMarks();
     entry.Help = FuncHelpText(AssistKind, explanation, memorise);
   }
-  re1->setPlainText(Q(entry.Help));
+  reHelp->setPlainText(Q(entry.Help));
   if (EditExisting) {
     btOK->setText(entry.ArgCount > 0 ? QStringLiteral("OK") : QStringLiteral("消去"));
   } else {
     btOK->setText(QStringLiteral("OK"));
     // A file name the caller gave stays in box A.
-    if (!FuncKindTakesFileName(AssistKind)) ed1->setText(Q(entry.Values[0]));
-    ed2->setText(Q(entry.Values[1]));
-    ed3->setText(Q(entry.Values[2]));
+    if (!FuncKindTakesFileName(AssistKind)) edArgumentA->setText(Q(entry.Values[0]));
+    edArgumentB->setText(Q(entry.Values[1]));
+    edArgumentC->setText(Q(entry.Values[2]));
   }
-  assistui::SetBoxEnabled(ed3, lbC, entry.ArgCount > 2);
-  assistui::SetBoxEnabled(ed2, lbB, entry.ArgCount > 1);
-  assistui::SetBoxEnabled(ed1, lbA, entry.ArgCount > 0);
+  assistui::SetBoxEnabled(edArgumentC, lbC, entry.ArgCount > 2);
+  assistui::SetBoxEnabled(edArgumentB, lbB, entry.ArgCount > 1);
+  assistui::SetBoxEnabled(edArgumentA, lbA, entry.ArgCount > 0);
   lbA->setEnabled(entry.ArgCount > 0);
-  if (entry.ArgCount == 0) ed1->setText(QString::fromUtf8(kNoArguments));
+  if (entry.ArgCount == 0) edArgumentA->setText(QString::fromUtf8(kNoArguments));
   if (SampleFontName) {
     // The sample shows the mark in the editor's font.
-    im1->setProperty("fontName", SampleFontName());
+    imSample->setProperty("fontName", SampleFontName());
   }
   if (BodyColour) SampleColor = BodyColour();
   FormatParts = pm::FormatParts(entry.Format);
   setWindowTitle(QStringLiteral("機能文字の入力　●") + Q(entry.Title));
   AssistResult.clear();
-  if (FuncKindHasArguments(AssistKind)) ed1->setFocus();
+  if (FuncKindHasArguments(AssistKind)) edArgumentA->setFocus();
   CurrentArg = 1;
   DrawSample(CurrentArg);
-  bbOpenFN->setEnabled(FuncKindTakesFileName(AssistKind));
+  bbShowFile->setEnabled(FuncKindTakesFileName(AssistKind));
   LoadOptions();
 }
 
@@ -223,43 +224,43 @@ void FunctionMarkAssistDialog::DrawSample(int n) {
   if (AssistKind < 0 || AssistKind >= kFuncKinds) return;
   const AssistEntry& entry = FuncTable[AssistKind];
   AssistSampleLook look;
-  look.fontName = im1->property("fontName").toString();
+  look.fontName = imSample->property("fontName").toString();
   if (look.fontName.isEmpty()) look.fontName = QStringLiteral("ＭＳ ゴシック");
   look.textColour = SampleColor;
   look.background = QColor(255, 255, 144);
   const QString def = entry.ArgCount > 0 && n >= 1 && n <= 3 ? Q(entry.Defaults[n - 1]) : QString();
-  sample_ = DrawAssistSample(im1->size(), FuncSamplePieces(entry, n), def, look, &layout_);
-  im1->setPixmap(QPixmap::fromImage(sample_));
+  sample_ = DrawAssistSample(imSample->size(), FuncSamplePieces(entry, n), def, look, &layout_);
+  imSample->setPixmap(QPixmap::fromImage(sample_));
 }
 
 void FunctionMarkAssistDialog::btOKClick() {
   if (AssistKind < 0 || AssistKind >= kFuncKinds) return;
-  AssistResult =
-      BuildFuncMark(FuncTable[AssistKind], AssistKind, S(ed1->text()), S(ed2->text()), S(ed3->text()));
+  AssistResult = BuildFuncMark(FuncTable[AssistKind], AssistKind, S(edArgumentA->text()),
+                               S(edArgumentB->text()), S(edArgumentC->text()));
   done(kModalOk);
 }
 
 void FunctionMarkAssistDialog::LoadOptions() {
   const AssistOptions o = ReadOptions ? ReadOptions() : AssistOptions();
-  cb2->setChecked(o.always);
-  cb1->setChecked(o.paraOnly && !o.always);
+  cbAlways->setChecked(o.always);
+  cbArgumentsOnly->setChecked(o.paraOnly && !o.always);
   cbCaretIn->setChecked(o.caretIn);
-  cbKigouHankaku->setChecked(o.halfWidth);
-  cbKigouBunkatu->setChecked(o.split);
-  edKigouHankaku->setText(Q(o.halfWidthSymbols));
-  edKigouBunkatu->setText(Q(o.splitSymbols));
+  cbHalfWidthSymbols->setChecked(o.halfWidth);
+  cbSplitAtSymbols->setChecked(o.split);
+  edHalfWidthSymbols->setText(Q(o.halfWidthSymbols));
+  edSplitSymbols->setText(Q(o.splitSymbols));
 }
 
 void FunctionMarkAssistDialog::StoreOptions() {
   if (!WriteOptions) return;
   AssistOptions o;
-  o.always = cb2->isChecked();
-  o.paraOnly = cb1->isChecked();
+  o.always = cbAlways->isChecked();
+  o.paraOnly = cbArgumentsOnly->isChecked();
   o.caretIn = cbCaretIn->isChecked();
-  o.halfWidth = cbKigouHankaku->isChecked();
-  o.split = cbKigouBunkatu->isChecked();
-  o.halfWidthSymbols = S(edKigouHankaku->text());
-  o.splitSymbols = S(edKigouBunkatu->text());
+  o.halfWidth = cbHalfWidthSymbols->isChecked();
+  o.split = cbSplitAtSymbols->isChecked();
+  o.halfWidthSymbols = S(edHalfWidthSymbols->text());
+  o.splitSymbols = S(edSplitSymbols->text());
   WriteOptions(o);
 }
 
@@ -271,7 +272,7 @@ void FunctionMarkAssistDialog::done(int result) {
 
 bool FunctionMarkAssistDialog::FormKey(QKeyEvent* event, QObject*) {
   return assistui::HandleAssistKey(
-      event, re1, [this] { btOKClick(); }, [this] { done(kModalCancel); },
+      event, reHelp, [this] { btOKClick(); }, [this] { done(kModalCancel); },
       [this] {
         if (ShowHelp) ShowHelp();
       });
@@ -281,16 +282,17 @@ bool FunctionMarkAssistDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
     // Entering an argument box underlines its argument in the sample.
     const int tag = watched->property("Tag").toInt();
-    if (tag >= 1 && tag <= 3 && (watched == ed1 || watched == ed2 || watched == ed3)) {
+    if (tag >= 1 && tag <= 3 &&
+        (watched == edArgumentA || watched == edArgumentB || watched == edArgumentC)) {
       CurrentArg = tag;
       DrawSample(CurrentArg);
     }
-  } else if (event->type() == QEvent::Wheel && watched == re1->viewport()) {
+  } else if (event->type() == QEvent::Wheel && watched == reHelp->viewport()) {
     // One line per notch, away from the user scrolling up.
     const int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
-    if (notches != 0) assistui::ScrollHelpLine(re1, -notches);
+    if (notches != 0) assistui::ScrollHelpLine(reHelp, -notches);
     return true;
-  } else if (event->type() == QEvent::Resize && watched == im1) {
+  } else if (event->type() == QEvent::Resize && watched == imSample) {
     DrawSample(CurrentArg);
   }
   return KeyPreviewDialog::eventFilter(watched, event);
@@ -298,7 +300,7 @@ bool FunctionMarkAssistDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void FunctionMarkAssistDialog::resizeEvent(QResizeEvent* event) {
   KeyPreviewDialog::resizeEvent(event);
-  re1->viewport()->update();
+  reHelp->viewport()->update();
 }
 
 }  // namespace pm

@@ -69,25 +69,25 @@ class FunctionMarkAssistDialog : public KeyPreviewDialog {
   const QImage& SampleImage() const { return sample_; }
   const AssistSampleLayout& SampleLayout() const { return layout_; }
 
-  QLabel* im1 = nullptr;
-  QPlainTextEdit* re1 = nullptr;
-  QLineEdit* ed1 = nullptr;
-  QLineEdit* ed2 = nullptr;
-  QLineEdit* ed3 = nullptr;
+  QLabel* imSample = nullptr;
+  QPlainTextEdit* reHelp = nullptr;
+  QLineEdit* edArgumentA = nullptr;
+  QLineEdit* edArgumentB = nullptr;
+  QLineEdit* edArgumentC = nullptr;
   QLabel* lbA = nullptr;
   QLabel* lbB = nullptr;
   QLabel* lbC = nullptr;
-  QPushButton* bbOpenFN = nullptr;
-  QCheckBox* cbKigouHankaku = nullptr;
-  QLineEdit* edKigouHankaku = nullptr;
-  QCheckBox* cbKigouBunkatu = nullptr;
-  QLineEdit* edKigouBunkatu = nullptr;
+  QPushButton* bbShowFile = nullptr;
+  QCheckBox* cbHalfWidthSymbols = nullptr;
+  QLineEdit* edHalfWidthSymbols = nullptr;
+  QCheckBox* cbSplitAtSymbols = nullptr;
+  QLineEdit* edSplitSymbols = nullptr;
   QCheckBox* cbCaretIn = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
   QGroupBox* gbAssist = nullptr;
-  QCheckBox* cb2 = nullptr;  // いつも
-  QCheckBox* cb1 = nullptr;  // 引数のみ
+  QCheckBox* cbAlways = nullptr;         // いつも
+  QCheckBox* cbArgumentsOnly = nullptr;  // 引数のみ
 
  protected:
   bool FormKey(QKeyEvent* event, QObject* target) override;
@@ -100,7 +100,7 @@ class FunctionMarkAssistDialog : public KeyPreviewDialog {
   void DrawSample(int n);
   void LoadOptions();
   void StoreOptions();
-  std::array<QLineEdit*, 3> Boxes() const { return {ed1, ed2, ed3}; }
+  std::array<QLineEdit*, 3> Boxes() const { return {edArgumentA, edArgumentB, edArgumentC}; }
   QImage sample_;
   AssistSampleLayout layout_;
 };

@@ -40,19 +40,19 @@ SpecialCalculationAssistDialog::SpecialCalculationAssistDialog(QWidget* owner) :
 
   // The calculations: the functions in one row, the division operators
   // after "わり算：" in a second.
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Sunken);
-  Panel1->setToolTip(QStringLiteral("ここで，特殊計算を選択できます。"));
-  auto* rows = new QVBoxLayout(Panel1);
+  pnCalculations = new QFrame(this);
+  pnCalculations->setObjectName(QStringLiteral("Panel1"));
+  pnCalculations->setFrameShape(QFrame::Panel);
+  pnCalculations->setFrameShadow(QFrame::Sunken);
+  pnCalculations->setToolTip(QStringLiteral("ここで，特殊計算を選択できます。"));
+  auto* rows = new QVBoxLayout(pnCalculations);
   rows->setContentsMargins(6, 4, 6, 4);
   auto* row1 = new QHBoxLayout;
   auto* row2 = new QHBoxLayout;
-  row2->addWidget(new QLabel(QStringLiteral("わり算："), Panel1));
+  row2->addWidget(new QLabel(QStringLiteral("わり算："), pnCalculations));
   auto* group = new QButtonGroup(this);
   for (int k = 0; k < kSpecialCalcKinds; ++k) {
-    rb[k] = new QRadioButton(Q(SpecialCalcTable[k].Button), Panel1);
+    rb[k] = new QRadioButton(Q(SpecialCalcTable[k].Button), pnCalculations);
     rb[k]->setObjectName(QStringLiteral("rb%1").arg(k));
     rb[k]->setProperty("Tag", k);
     group->addButton(rb[k], k);
@@ -65,29 +65,29 @@ SpecialCalculationAssistDialog::SpecialCalculationAssistDialog(QWidget* owner) :
   row2->addStretch(1);
   rows->addLayout(row1);
   rows->addLayout(row2);
-  layout->addWidget(Panel1);
+  layout->addWidget(pnCalculations);
 
   auto* frame = new QFrame(this);
   frame->setFrameShape(QFrame::Panel);
   frame->setFrameShadow(QFrame::Sunken);
   auto* frameLayout = new QVBoxLayout(frame);
   frameLayout->setContentsMargins(2, 2, 2, 2);
-  im1 = new QLabel(frame);
-  im1->setObjectName(QStringLiteral("im1"));
-  im1->setMinimumSize(10, 52);
-  im1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  im1->setToolTip(QStringLiteral("上で選択した特殊計算の書式です。"));
-  frameLayout->addWidget(im1);
+  imSample = new QLabel(frame);
+  imSample->setObjectName(QStringLiteral("im1"));
+  imSample->setMinimumSize(10, 52);
+  imSample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  imSample->setToolTip(QStringLiteral("上で選択した特殊計算の書式です。"));
+  frameLayout->addWidget(imSample);
   layout->addWidget(frame);
 
-  re1 = assistui::MakeHelpBox(this);
-  re1->setToolTip(QStringLiteral("上で選択した特殊計算の説明です。"));
-  layout->addWidget(re1, 1);
+  reHelp = assistui::MakeHelpBox(this);
+  reHelp->setToolTip(QStringLiteral("上で選択した特殊計算の説明です。"));
+  layout->addWidget(reHelp, 1);
 
   auto* grid = new QGridLayout;
   const char* boxNames[3] = {"ed1", "ed2", "ed3"};
   const char* labelTexts[3] = {"引数 A", "引数 B", "引数 C"};
-  QLineEdit** boxes[3] = {&ed1, &ed2, &ed3};
+  QLineEdit** boxes[3] = {&edArgumentA, &edArgumentB, &edArgumentC};
   QLabel** labels[3] = {&lbA, &lbB, &lbC};
   for (int i = 0; i < 3; ++i) {
     *labels[i] = new QLabel(QString::fromUtf8(labelTexts[i]), this);
@@ -101,14 +101,14 @@ SpecialCalculationAssistDialog::SpecialCalculationAssistDialog(QWidget* owner) :
   grid->setColumnStretch(1, 1);
   layout->addLayout(grid);
 
-  cbAddKakko = new QCheckBox(QStringLiteral("特殊計算の式を{ }で囲む"), this);
-  cbAddKakko->setObjectName(QStringLiteral("cbAddKakko"));
-  cbAddKakko->setChecked(true);
-  cbAddKakko->setToolTip(QStringLiteral(
+  cbAddBraces = new QCheckBox(QStringLiteral("特殊計算の式を{ }で囲む"), this);
+  cbAddBraces->setObjectName(QStringLiteral("cbAddKakko"));
+  cbAddBraces->setChecked(true);
+  cbAddBraces->setToolTip(QStringLiteral(
       "特殊計算式が編集中の本文に書き込まれるときに，式全体を機能カッコで囲みます。 ※わり算では無効です。"));
-  layout->addWidget(cbAddKakko);
+  layout->addWidget(cbAddBraces);
   // Only the user's change while a function is shown is remembered.
-  connect(cbAddKakko, &QCheckBox::clicked, this, [this](bool on) {
+  connect(cbAddBraces, &QCheckBox::clicked, this, [this](bool on) {
     if (IsSpecialFunction(SpecialCalcKind)) BraceOption = on;
   });
 
@@ -129,8 +129,8 @@ SpecialCalculationAssistDialog::SpecialCalculationAssistDialog(QWidget* owner) :
   resize(560, 500);
   if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
   PreviewKeysOfChildren();
-  re1->viewport()->installEventFilter(this);
-  im1->installEventFilter(this);
+  reHelp->viewport()->installEventFilter(this);
+  imSample->installEventFilter(this);
 }
 
 int SpecialCalculationAssistDialog::Execute() {
@@ -140,9 +140,9 @@ int SpecialCalculationAssistDialog::Execute() {
 
 void SpecialCalculationAssistDialog::SetArguments(const std::string& a, const std::string& b,
                                                   const std::string& c) {
-  ed1->setText(Q(a));
-  ed2->setText(Q(b));
-  ed3->setText(Q(c));
+  edArgumentA->setText(Q(a));
+  edArgumentB->setText(Q(b));
+  edArgumentC->setText(Q(c));
 }
 
 void SpecialCalculationAssistDialog::FormShow() {
@@ -155,11 +155,11 @@ void SpecialCalculationAssistDialog::FormShow() {
     StoreBoxes();
     rb[SpecialCalcKind]->setChecked(true);
     if (IsSpecialFunction(SpecialCalcKind)) {
-      cbAddKakko->setChecked(BraceOption);
-      cbAddKakko->setEnabled(true);
+      cbAddBraces->setChecked(BraceOption);
+      cbAddBraces->setEnabled(true);
     } else {
-      cbAddKakko->setChecked(false);
-      cbAddKakko->setEnabled(false);
+      cbAddBraces->setChecked(false);
+      cbAddBraces->setEnabled(false);
     }
   }
   ShowCalculation();
@@ -167,8 +167,8 @@ void SpecialCalculationAssistDialog::FormShow() {
 
 void SpecialCalculationAssistDialog::ShowCalculation() {
   AssistEntry& entry = SpecialCalcTable[SpecialCalcKind];
-  for (QLineEdit* box : {ed1, ed2, ed3}) assistui::SetBoxEnabled(box, nullptr, true);
-  re1->setPlainText(Q(entry.Help));
+  for (QLineEdit* box : {edArgumentA, edArgumentB, edArgumentC}) assistui::SetBoxEnabled(box, nullptr, true);
+  reHelp->setPlainText(Q(entry.Help));
   btOK->setText(QStringLiteral("OK"));
   if (EditExisting) {
     rb[SpecialCalcKind]->setChecked(true);
@@ -178,11 +178,11 @@ void SpecialCalculationAssistDialog::ShowCalculation() {
     rb[SpecialCalcKind]->setChecked(true);
     SetArguments(entry.Values[0], entry.Values[1], entry.Values[2]);
   }
-  assistui::SetBoxEnabled(ed3, lbC, entry.ArgCount > 2);
-  assistui::SetBoxEnabled(ed2, lbB, entry.ArgCount > 1);
-  assistui::SetBoxEnabled(ed1, lbA, entry.ArgCount > 0);
-  if (entry.ArgCount == 0) ed1->setText(QString::fromUtf8(kNoArguments));
-  if (SampleFontName) im1->setProperty("fontName", SampleFontName());
+  assistui::SetBoxEnabled(edArgumentC, lbC, entry.ArgCount > 2);
+  assistui::SetBoxEnabled(edArgumentB, lbB, entry.ArgCount > 1);
+  assistui::SetBoxEnabled(edArgumentA, lbA, entry.ArgCount > 0);
+  if (entry.ArgCount == 0) edArgumentA->setText(QString::fromUtf8(kNoArguments));
+  if (SampleFontName) imSample->setProperty("fontName", SampleFontName());
   if (BodyColour) SampleColor = BodyColour();
   FormatParts = pm::FormatParts(entry.Format);
   setWindowTitle(QStringLiteral("特殊計算の入力　●") + Q(entry.Title));
@@ -193,7 +193,8 @@ void SpecialCalculationAssistDialog::ShowCalculation() {
 
 void SpecialCalculationAssistDialog::StoreBoxes() {
   AssistEntry& shown = SpecialCalcTable[SpecialCalcKind];
-  shown.Values = {TrimBlanks(S(ed1->text())), TrimBlanks(S(ed2->text())), TrimBlanks(S(ed3->text()))};
+  shown.Values = {TrimBlanks(S(edArgumentA->text())), TrimBlanks(S(edArgumentB->text())),
+                  TrimBlanks(S(edArgumentC->text()))};
 }
 
 void SpecialCalculationAssistDialog::ChooseCalculation(int kind) {
@@ -203,38 +204,38 @@ void SpecialCalculationAssistDialog::ChooseCalculation(int kind) {
   rb[kind]->setChecked(true);
   ShowCalculation();
   if (IsSpecialFunction(kind)) {
-    cbAddKakko->setChecked(BraceOption);
-    cbAddKakko->setEnabled(true);
+    cbAddBraces->setChecked(BraceOption);
+    cbAddBraces->setEnabled(true);
   } else {
-    cbAddKakko->setChecked(false);
-    cbAddKakko->setEnabled(false);
+    cbAddBraces->setChecked(false);
+    cbAddBraces->setEnabled(false);
   }
 }
 
 void SpecialCalculationAssistDialog::DrawSample(int n) {
   const AssistEntry& entry = SpecialCalcTable[SpecialCalcKind];
   AssistSampleLook look;
-  look.fontName = im1->property("fontName").toString();
+  look.fontName = imSample->property("fontName").toString();
   if (look.fontName.isEmpty()) look.fontName = QStringLiteral("ＭＳ ゴシック");
   look.textColour = SampleColor;
   look.background = PageBackground ? PageBackground() : QColor(Qt::white);
   const QString def = entry.ArgCount > 0 && n >= 1 && n <= 3 ? Q(entry.Defaults[n - 1]) : QString();
-  sample_ = DrawAssistSample(im1->size(), SpecialSamplePieces(entry, n), def, look, &layout_);
-  im1->setPixmap(QPixmap::fromImage(sample_));
-  re1->verticalScrollBar()->setValue(0);
+  sample_ = DrawAssistSample(imSample->size(), SpecialSamplePieces(entry, n), def, look, &layout_);
+  imSample->setPixmap(QPixmap::fromImage(sample_));
+  reHelp->verticalScrollBar()->setValue(0);
 }
 
 void SpecialCalculationAssistDialog::btOKClick() {
   AssistEntry& entry = SpecialCalcTable[SpecialCalcKind];
-  AssistResult = BuildSpecialCall(entry, SpecialCalcKind, S(ed1->text()), S(ed2->text()), S(ed3->text()),
-                                  cbAddKakko->isChecked());
+  AssistResult = BuildSpecialCall(entry, SpecialCalcKind, S(edArgumentA->text()), S(edArgumentB->text()),
+                                  S(edArgumentC->text()), cbAddBraces->isChecked());
   LastSpecialCall = BareSpecialCall(entry, SpecialCalcKind);
   done(kModalOk);
 }
 
 bool SpecialCalculationAssistDialog::FormKey(QKeyEvent* event, QObject*) {
   return assistui::HandleAssistKey(
-      event, re1, [this] { btOKClick(); }, [this] { done(kModalCancel); },
+      event, reHelp, [this] { btOKClick(); }, [this] { done(kModalCancel); },
       [this] {
         if (ShowHelp) ShowHelp();
       });
@@ -242,15 +243,15 @@ bool SpecialCalculationAssistDialog::FormKey(QKeyEvent* event, QObject*) {
 
 bool SpecialCalculationAssistDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
-    if (watched == ed1 || watched == ed2 || watched == ed3) {
+    if (watched == edArgumentA || watched == edArgumentB || watched == edArgumentC) {
       CurrentArg = watched->property("Tag").toInt();
       DrawSample(CurrentArg);
     }
-  } else if (event->type() == QEvent::Wheel && watched == re1->viewport()) {
+  } else if (event->type() == QEvent::Wheel && watched == reHelp->viewport()) {
     const int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
-    if (notches != 0) assistui::ScrollHelpLine(re1, -notches);
+    if (notches != 0) assistui::ScrollHelpLine(reHelp, -notches);
     return true;
-  } else if (event->type() == QEvent::Resize && watched == im1) {
+  } else if (event->type() == QEvent::Resize && watched == imSample) {
     DrawSample(CurrentArg);
   }
   return KeyPreviewDialog::eventFilter(watched, event);
@@ -258,7 +259,7 @@ bool SpecialCalculationAssistDialog::eventFilter(QObject* watched, QEvent* event
 
 void SpecialCalculationAssistDialog::resizeEvent(QResizeEvent* event) {
   KeyPreviewDialog::resizeEvent(event);
-  re1->viewport()->update();
+  reHelp->viewport()->update();
 }
 
 }  // namespace pm

@@ -60,17 +60,17 @@ class SpecialCalculationAssistDialog : public KeyPreviewDialog {
   const QImage& SampleImage() const { return sample_; }
   const AssistSampleLayout& SampleLayout() const { return layout_; }
 
-  QFrame* Panel1 = nullptr;
+  QFrame* pnCalculations = nullptr;
   std::array<QRadioButton*, kSpecialCalcKinds> rb{};
-  QLabel* im1 = nullptr;
-  QPlainTextEdit* re1 = nullptr;
-  QLineEdit* ed1 = nullptr;
-  QLineEdit* ed2 = nullptr;
-  QLineEdit* ed3 = nullptr;
+  QLabel* imSample = nullptr;
+  QPlainTextEdit* reHelp = nullptr;
+  QLineEdit* edArgumentA = nullptr;
+  QLineEdit* edArgumentB = nullptr;
+  QLineEdit* edArgumentC = nullptr;
   QLabel* lbA = nullptr;
   QLabel* lbB = nullptr;
   QLabel* lbC = nullptr;
-  QCheckBox* cbAddKakko = nullptr;
+  QCheckBox* cbAddBraces = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 

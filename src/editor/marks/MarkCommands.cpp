@@ -197,8 +197,8 @@ QString MarkCommands::RunFunctionAssist(int kind, const QString& defaultText, co
   func_.EditExisting = false;
   if (!argument.isNull()) {
     // An argument holding a comma goes in quoted.
-    func_.ed1->setText(argument.contains(QLatin1Char(',')) ? QLatin1Char('"') + argument + QLatin1Char('"')
-                                                           : argument);
+    func_.edArgumentA->setText(
+        argument.contains(QLatin1Char(',')) ? QLatin1Char('"') + argument + QLatin1Char('"') : argument);
   }
   if (func_.Execute() != KeyPreviewDialog::kModalOk) return {};
   return QString::fromStdString(func_.AssistResult);

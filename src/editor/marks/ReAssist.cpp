@@ -119,7 +119,7 @@ void MarkCommands::tbpReAssistClick() {
       func_.SetArguments(f.head.mid(1).toStdString(), f.fields[1].toStdString(), "");
     else
       func_.SetArguments(f.fields[1].toStdString(), f.fields[2].toStdString(), f.fields[3].toStdString());
-    oldFile = func_.ed1->text();
+    oldFile = func_.edArgumentA->text();
     if (func_.Execute() != KeyPreviewDialog::kModalOk) return;
   } else {
     special_.SpecialCalcKind = found.kind;
@@ -132,7 +132,7 @@ void MarkCommands::tbpReAssistClick() {
   int length = found.length;
   // A picture or sound renamed in the assist is renamed across the page;
   // the mark's range moves by the renames before it and in it.
-  const QString newFile = func_.ed1->text();
+  const QString newFile = func_.edArgumentA->text();
   if (kind < 100 && (kind == 2 || kind == 3 || kind == 8) && newFile != oldFile && !oldFile.isEmpty()) {
     const QString text = e->Text();
     const int delta = static_cast<int>(newFile.size() - oldFile.size());

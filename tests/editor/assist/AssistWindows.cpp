@@ -73,20 +73,20 @@ class AssistWindowsTest : public QObject {
     stored_.halfWidthSymbols = "，";
     d.AssistKind = 0;
     Open(d);
-    QVERIFY(d.cb1->isChecked());
-    QVERIFY(!d.cb2->isChecked());
-    QCOMPARE(d.edKigouHankaku->text(), QStringLiteral("，"));
+    QVERIFY(d.cbArgumentsOnly->isChecked());
+    QVERIFY(!d.cbAlways->isChecked());
+    QCOMPARE(d.edHalfWidthSymbols->text(), QStringLiteral("，"));
     // Setting one clears the other; clearing both is allowed.
-    QTest::mouseClick(d.cb2, Qt::LeftButton);
-    QVERIFY(d.cb2->isChecked());
-    QVERIFY(!d.cb1->isChecked());
-    QTest::mouseClick(d.cb1, Qt::LeftButton);
-    QVERIFY(d.cb1->isChecked() && !d.cb2->isChecked());
-    QTest::mouseClick(d.cb1, Qt::LeftButton);
-    QVERIFY(!d.cb1->isChecked() && !d.cb2->isChecked());
-    QTest::mouseClick(d.cb2, Qt::LeftButton);
-    d.edKigouBunkatu->setText(QStringLiteral(" ;"));
-    QTest::keyClick(d.ed1, Qt::Key_Escape);
+    QTest::mouseClick(d.cbAlways, Qt::LeftButton);
+    QVERIFY(d.cbAlways->isChecked());
+    QVERIFY(!d.cbArgumentsOnly->isChecked());
+    QTest::mouseClick(d.cbArgumentsOnly, Qt::LeftButton);
+    QVERIFY(d.cbArgumentsOnly->isChecked() && !d.cbAlways->isChecked());
+    QTest::mouseClick(d.cbArgumentsOnly, Qt::LeftButton);
+    QVERIFY(!d.cbArgumentsOnly->isChecked() && !d.cbAlways->isChecked());
+    QTest::mouseClick(d.cbAlways, Qt::LeftButton);
+    d.edSplitSymbols->setText(QStringLiteral(" ;"));
+    QTest::keyClick(d.edArgumentA, Qt::Key_Escape);
     QCOMPARE(d.ModalResult(), KeyPreviewDialog::kModalCancel);
     QVERIFY(d.AssistResult.empty());
     QCOMPARE(writes_, 1);
@@ -103,8 +103,8 @@ class AssistWindowsTest : public QObject {
     d.EditExisting = true;
     Open(d);
     QCOMPARE(d.btOK->text(), QStringLiteral("消去"));
-    QCOMPARE(d.ed1->text(), QStringLiteral("引数はありません。"));
-    QVERIFY(!d.ed1->isEnabled() && !d.ed2->isEnabled() && !d.lbA->isEnabled());
+    QCOMPARE(d.edArgumentA->text(), QStringLiteral("引数はありません。"));
+    QVERIFY(!d.edArgumentA->isEnabled() && !d.edArgumentB->isEnabled() && !d.lbA->isEnabled());
     QTest::mouseClick(d.btOK, Qt::LeftButton);
     QCOMPARE(d.ModalResult(), KeyPreviewDialog::kModalOk);
     QCOMPARE(d.AssistResult, std::string("{タイピング}"));
@@ -113,8 +113,8 @@ class AssistWindowsTest : public QObject {
     d.SetArguments("1", "10", "");
     Open(d);
     QCOMPARE(d.btOK->text(), QStringLiteral("OK"));
-    QCOMPARE(d.ed2->text(), QStringLiteral("10"));
-    QTest::keyClick(d.ed2, Qt::Key_Return);
+    QCOMPARE(d.edArgumentB->text(), QStringLiteral("10"));
+    QTest::keyClick(d.edArgumentB, Qt::Key_Return);
     QCOMPARE(d.AssistResult, std::string("{RND,1,10}"));
   }
 
@@ -128,7 +128,7 @@ class AssistWindowsTest : public QObject {
     QCOMPARE(d.CurrentArg, 1);
     const QRect underA = d.SampleLayout().underline;
     QVERIFY(d.SampleLayout().defaultText.isEmpty());
-    QTest::mouseClick(d.ed3, Qt::LeftButton);
+    QTest::mouseClick(d.edArgumentC, Qt::LeftButton);
     QCOMPARE(d.CurrentArg, 3);
     const QRect underC = d.SampleLayout().underline;
     QVERIFY(underC.left() > underA.right());
@@ -153,22 +153,22 @@ class AssistWindowsTest : public QObject {
     FunctionMarkAssistDialog d({});
     Wire(d);
     d.AssistKind = 2;
-    d.ed1->setText(QStringLiteral("cat.jpg"));
+    d.edArgumentA->setText(QStringLiteral("cat.jpg"));
     Open(d);
-    QVERIFY(d.bbOpenFN->isEnabled());
-    d.ed2->setText(QStringLiteral(" 200 "));
-    QTest::keyClick(d.ed2, Qt::Key_F4);
+    QVERIFY(d.bbShowFile->isEnabled());
+    d.edArgumentB->setText(QStringLiteral(" 200 "));
+    QTest::keyClick(d.edArgumentB, Qt::Key_F4);
     QCOMPARE(d.AssistResult, std::string("{PIC,cat.jpg,200}"));
     d.AssistKind = 2;
-    d.ed1->clear();
+    d.edArgumentA->clear();
     Open(d);
-    QCOMPARE(d.ed1->text(), QString());
-    QCOMPARE(d.ed2->text(), QStringLiteral("200"));
+    QCOMPARE(d.edArgumentA->text(), QString());
+    QCOMPARE(d.edArgumentB->text(), QStringLiteral("200"));
     d.reject();
     d.AssistKind = 21;
     Open(d);
-    QVERIFY(!d.bbOpenFN->isEnabled());
-    QVERIFY(d.ed2->isEnabled() && !d.ed3->isEnabled() && !d.lbC->isEnabled());
+    QVERIFY(!d.bbShowFile->isEnabled());
+    QVERIFY(d.edArgumentB->isEnabled() && !d.edArgumentC->isEnabled() && !d.lbC->isEnabled());
     d.reject();
   }
 
@@ -177,16 +177,16 @@ class AssistWindowsTest : public QObject {
     Wire(d);
     d.AssistKind = 22;  // the longest help
     Open(d);
-    QScrollBar* bar = d.re1->verticalScrollBar();
+    QScrollBar* bar = d.reHelp->verticalScrollBar();
     QCOMPARE(bar->value(), 0);
-    QTest::keyClick(d.ed1, Qt::Key_Down);
-    QTest::keyClick(d.ed1, Qt::Key_Down);
+    QTest::keyClick(d.edArgumentA, Qt::Key_Down);
+    QTest::keyClick(d.edArgumentA, Qt::Key_Down);
     QCOMPARE(bar->value(), 2);
-    QTest::keyClick(d.ed1, Qt::Key_Up);
+    QTest::keyClick(d.edArgumentA, Qt::Key_Up);
     QCOMPARE(bar->value(), 1);
-    QWheelEvent wheel(QPointF(10, 10), d.re1->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+    QWheelEvent wheel(QPointF(10, 10), d.reHelp->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
                       QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(d.re1->viewport(), &wheel);
+    QApplication::sendEvent(d.reHelp->viewport(), &wheel);
     QCOMPARE(bar->value(), 3);
     d.reject();
   }
@@ -196,22 +196,22 @@ class AssistWindowsTest : public QObject {
     Open(d);
     QVERIFY(d.rb[0]->isChecked());
     QCOMPARE(d.windowTitle(), QStringLiteral("特殊計算の入力　●分数 FRA"));
-    QVERIFY(d.cbAddKakko->isChecked() && d.cbAddKakko->isEnabled());
-    QVERIFY(!d.ed3->isEnabled());
+    QVERIFY(d.cbAddBraces->isChecked() && d.cbAddBraces->isEnabled());
+    QVERIFY(!d.edArgumentC->isEnabled());
     QTest::mouseClick(d.rb[9], Qt::LeftButton);
-    QVERIFY(!d.cbAddKakko->isChecked());
-    QVERIFY(!d.cbAddKakko->isEnabled());
-    QCOMPARE(d.ed1->text(), QStringLiteral("引数はありません。"));
+    QVERIFY(!d.cbAddBraces->isChecked());
+    QVERIFY(!d.cbAddBraces->isEnabled());
+    QCOMPARE(d.edArgumentA->text(), QStringLiteral("引数はありません。"));
     // Back to a function: the box from BraceOption, clear until the user
     // changed it while a function was shown.
     QTest::mouseClick(d.rb[2], Qt::LeftButton);
-    QVERIFY(!d.cbAddKakko->isChecked() && d.cbAddKakko->isEnabled());
-    d.cbAddKakko->click();
+    QVERIFY(!d.cbAddBraces->isChecked() && d.cbAddBraces->isEnabled());
+    d.cbAddBraces->click();
     QVERIFY(d.BraceOption);
     QTest::mouseClick(d.rb[10], Qt::LeftButton);
     QTest::mouseClick(d.rb[7], Qt::LeftButton);
-    QVERIFY(d.cbAddKakko->isChecked());
-    d.ed1->setText(QStringLiteral("6,8,12"));
+    QVERIFY(d.cbAddBraces->isChecked());
+    d.edArgumentA->setText(QStringLiteral("6,8,12"));
     QTest::mouseClick(d.btOK, Qt::LeftButton);
     QCOMPARE(d.AssistResult, std::string("{LCM(6,8,12)}"));
     QCOMPARE(d.LastSpecialCall, std::string("LCM()"));
@@ -219,9 +219,9 @@ class AssistWindowsTest : public QObject {
     // Cancel keeps LastSpecialCall.
     Open(d);
     QVERIFY(d.rb[7]->isChecked());
-    QCOMPARE(d.ed1->text(), QStringLiteral("6,8,12"));
+    QCOMPARE(d.edArgumentA->text(), QStringLiteral("6,8,12"));
     QTest::mouseClick(d.rb[4], Qt::LeftButton);
-    QTest::keyClick(d.ed1, Qt::Key_Escape);
+    QTest::keyClick(d.edArgumentA, Qt::Key_Escape);
     QCOMPARE(d.LastSpecialCall, std::string("LCM()"));
     QCOMPARE(d.SpecialCalcKind, 4);
   }
@@ -232,7 +232,7 @@ class AssistWindowsTest : public QObject {
     d.SpecialCalcKind = 1;
     Open(d);
     QCOMPARE(d.SampleImage().pixelColor(2, 2), QColor(250, 240, 220));
-    QTest::mouseClick(d.ed2, Qt::LeftButton);
+    QTest::mouseClick(d.edArgumentB, Qt::LeftButton);
     QCOMPARE(d.CurrentArg, 2);
     QCOMPARE(d.SampleLayout().defaultText, QStringLiteral("※省略時=0"));
     QVERIFY(HasRed(d.SampleImage(), d.SampleLayout().underline));

@@ -370,7 +370,7 @@ void MarkCommandsTest::reAssistRewritesTheMarkAtTheClick() {
   editor_->SetTestText(QStringLiteral("{CAL,LCM(4,6)}"), 1);
   Edit()->ClickCaretPos = 10;
   AnswerAssist(special_.get(), {QStringLiteral("4,6,8")});
-  special_->cbAddKakko->setChecked(false);
+  special_->cbAddBraces->setChecked(false);
   marks_->Run(QStringLiteral("tbpReAssist"));
   QCOMPARE(special_->SpecialCalcKind, 7);
   QCOMPARE(Edit()->Text(), QStringLiteral("{CAL,LCM(4,6,8)}"));
