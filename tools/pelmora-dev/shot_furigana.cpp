@@ -11,7 +11,7 @@
 
 PELMORA_DEV_WINDOW("TFormInputFuri", [](const std::string&) -> QWidget* {
   auto* window = new pm::FuriganaInputDialog;
-  window->EditKana1->setText(QStringLiteral("東京"));
+  window->edWord->setText(QStringLiteral("東京"));
   window->Edit1->setText(QStringLiteral("とうきょう"));
   window->Edit2->setText(QStringLiteral("TOKYO"));
   return window;

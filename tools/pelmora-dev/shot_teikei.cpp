@@ -9,6 +9,6 @@ PELMORA_DEV_WINDOW("TFormTeikeiSettei", [](const std::string&) -> QWidget* {
   window->Prepare(pm::PhraseListKind::FixedPhrases,
                   {"問題文\x08\x08\x08次の計算をしなさい。", "単位\x08\x08\x08[cm]", "(区切り)",
                    "答え\x08\x08\x08答えは[ ]です。", "-\x08\x08\x08"});
-  window->lbox5_10->setCurrentRow(1);
+  window->lboxEntries->setCurrentRow(1);
   return window;
 });

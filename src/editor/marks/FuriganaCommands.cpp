@@ -114,39 +114,39 @@ void ShowTextFileStandIn(EditorWindow& editor, const std::string& path, const QS
 
 bool MarkCommands::RunFurigana(const QString& name) {
   if (name == QLatin1String("pmFuri"))
-    tbtFuriClick();
+    tbtFuriganaClick();
   else if (name == QLatin1String("pmFuriAdd"))
-    pmFuriAddClick();
+    pmRegisterSelectionClick();
   else if (name == QLatin1String("pmFuriAutoAdd"))
-    pmFuriAutoAddClick();
+    pmRegisterTypedWordsClick();
   else if (name == QLatin1String("pmFuriAddClear"))
-    pmFuriAddClearClick();
+    pmBlankRegisteredReadingClick();
   else if (name == QLatin1String("pmFuriFileOpen"))
-    pmFuriFileOpenClick();
+    pmShowFuriganaFileClick();
   else if (name == QLatin1String("pmFuriHira"))
-    pmFuriHiraClick();
+    pmHiraganaReadingsClick();
   else if (name == QLatin1String("pmFuriKata"))
-    pmFuriKataClick();
+    pmKatakanaReadingsClick();
   else
     return false;
   return true;
 }
 
-FuriganaInputDialog& MarkCommands::InputFuriWindow() {
-  if (!inputFuri_) {
-    inputFuri_ = new FuriganaInputDialog(&editor_);
-    inputFuri_->ShowHelp = [this] { editor_.Host().showHelp("TFormInputFuri"); };
+FuriganaInputDialog& MarkCommands::FuriganaAssist() {
+  if (!furiganaAssist_) {
+    furiganaAssist_ = new FuriganaInputDialog(&editor_);
+    furiganaAssist_->ShowHelp = [this] { editor_.Host().showHelp("TFormInputFuri"); };
     // Key releases and the showing go to the main window as the assists'.
-    inputFuri_->MainKeyUp = func_.MainKeyUp;
-    inputFuri_->DialogShown = func_.DialogShown;
-    FuriganaFileCheckWindow& check = CheckFuriFileWindow(editor_);
+    furiganaAssist_->MainKeyUp = func_.MainKeyUp;
+    furiganaAssist_->DialogShown = func_.DialogShown;
+    FuriganaFileCheckWindow& check = FuriganaFileCheckOf(editor_);
     check.MainKeyUp = func_.MainKeyUp;
     check.DialogShown = func_.DialogShown;
   }
-  return *inputFuri_;
+  return *furiganaAssist_;
 }
 
-void MarkCommands::tbtFuriClick() {
+void MarkCommands::tbtFuriganaClick() {
   EditPage* page = editor_.ActivePage();
   TestTextEdit* e = page->Edit();
   if (!editor_.CanEditTest(0)) return;
@@ -174,15 +174,15 @@ void MarkCommands::tbtFuriClick() {
 void MarkCommands::RunFuriganaAssist(const QString& word, const QString& reading, const QString& lower) {
   EditPage* page = editor_.ActivePage();
   TestTextEdit* e = page->Edit();
-  FuriganaInputDialog& assist = InputFuriWindow();
+  FuriganaInputDialog& assist = FuriganaAssist();
   const std::string path = furiganaFilePath();
-  assist.EditKana1->setText(word);
-  assist.Edit1->setText(reading);
-  assist.Edit2->setText(lower);
+  assist.edWord->setText(word);
+  assist.edReading->setText(reading);
+  assist.edLowerReading->setText(lower);
   assist.Hiragana = Checked("pmFuriHira");
   assist.CanEdit = !e->isReadOnly();
   assist.FuriganaPath = path;
-  FuriganaFileCheckWindow& check = CheckFuriFileWindow(editor_);
+  FuriganaFileCheckWindow& check = FuriganaFileCheckOf(editor_);
   assist.CheckWindow = &check;
   // At the caret, kept inside the editor.
   const QRect caret = e->cursorRect();
@@ -196,9 +196,9 @@ void MarkCommands::RunFuriganaAssist(const QString& word, const QString& reading
     return;
   }
   editor_.SaveUndoStep();
-  const QString w = assist.EditKana1->text().trimmed();
-  QString r = assist.Edit1->text().trimmed();
-  const QString l = assist.Edit2->text().trimmed();
+  const QString w = assist.edWord->text().trimmed();
+  QString r = assist.edReading->text().trimmed();
+  const QString l = assist.edLowerReading->text().trimmed();
   if (!w.isEmpty()) {
     if (Checked("pmFuriAutoAdd")) {
       const std::string ws = w.toStdString();
@@ -219,7 +219,7 @@ void MarkCommands::RunFuriganaAssist(const QString& word, const QString& reading
         if (AddFuriganaEntry(path, ws, r.toStdString()) != FuriganaAdd::Failed && Checked("pmFuriAddClear"))
           r.clear();
       }
-      assist.bbFuriMesClick();
+      assist.bbLookUpSymbolClick();
     }
     InsertFuriganaMark(page, FuriganaMarkText(w, r, l));
   }
@@ -227,7 +227,7 @@ void MarkCommands::RunFuriganaAssist(const QString& word, const QString& reading
   e->setFocus();
 }
 
-void MarkCommands::pmFuriAddClick() {
+void MarkCommands::pmRegisterSelectionClick() {
   if (!RequireFuriganaFile(editor_)) return;
   EditPage* page = editor_.ActivePage();
   TestTextEdit* e = page->Edit();
@@ -270,30 +270,30 @@ void MarkCommands::pmFuriAddClick() {
   page->RefreshGutter();
 }
 
-void MarkCommands::pmFuriAutoAddClick() {
+void MarkCommands::pmRegisterTypedWordsClick() {
   QAction* a = editor_.Action(QStringLiteral("pmFuriAutoAdd"));
   if (a->isChecked() && !RequireFuriganaFile(editor_)) a->setChecked(false);
   SetFuriganaOptions(editor_, Checked("pmFuriAddClear"), a->isChecked());
 }
 
-void MarkCommands::pmFuriAddClearClick() {
+void MarkCommands::pmBlankRegisteredReadingClick() {
   QAction* a = editor_.Action(QStringLiteral("pmFuriAddClear"));
   if (a->isChecked() && !RequireFuriganaFile(editor_)) a->setChecked(false);
   SetFuriganaOptions(editor_, a->isChecked(), Checked("pmFuriAutoAdd"));
 }
 
-void MarkCommands::pmFuriFileOpenClick() {
+void MarkCommands::pmShowFuriganaFileClick() {
   const std::string path = furiganaFilePath();
   if (FuriganaFileExists(path) && openWithViewerTool)
     openWithViewerTool(path, QStringLiteral("ふりがなファイルの表示"));
 }
 
-void MarkCommands::pmFuriHiraClick() {
+void MarkCommands::pmHiraganaReadingsClick() {
   editor_.Action(QStringLiteral("pmFuriHira"))->setChecked(true);
   ShowFuriganaCaption(editor_);
 }
 
-void MarkCommands::pmFuriKataClick() {
+void MarkCommands::pmKatakanaReadingsClick() {
   editor_.Action(QStringLiteral("pmFuriKata"))->setChecked(true);
   ShowFuriganaCaption(editor_);
 }

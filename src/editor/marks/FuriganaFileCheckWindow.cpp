@@ -50,56 +50,56 @@ FuriganaFileCheckWindow::FuriganaFileCheckWindow(QWidget* owner) : KeyPreviewDia
   setFont(font);
   setFixedSize(540, 300);
   Caption(this, QStringLiteral("ファイル"), {16, 14, 90, 22});
-  ed3 = Box(this, "ed3", {110, 12, 414, 24}, "ふりがなファイルの名前です。");
-  ed3->setReadOnly(true);
-  lbMes =
+  edFileName = Box(this, "ed3", {110, 12, 414, 24}, "ふりがなファイルの名前です。");
+  edFileName->setReadOnly(true);
+  lbMessage =
       Caption(this, QStringLiteral("ふりがなファイルに，次のように登録されています。"), {16, 50, 500, 20});
-  lbMes->setObjectName(QStringLiteral("lbMes"));
+  lbMessage->setObjectName(QStringLiteral("lbMes"));
   Caption(this, QStringLiteral("語句"), {16, 80, 90, 22});
-  ed1 = Box(this, "ed1", {110, 78, 414, 24}, "登録されている語句です。");
-  ed1->setReadOnly(true);
+  edWord = Box(this, "ed1", {110, 78, 414, 24}, "登録されている語句です。");
+  edWord->setReadOnly(true);
   // The reading sits on its own panel, which takes the window colour while
   // a new reading may be typed.
-  Panel2 = new QFrame(this);
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  Panel2->setGeometry(8, 108, 524, 38);
-  Panel2->setAutoFillBackground(true);
-  Caption(Panel2, QStringLiteral("ふりがな"), {8, 8, 90, 22});
-  ed2 = Box(Panel2, "ed2", {102, 6, 414, 24},
-            "登録されているふりがなです。変更するときは，ここに新しいふりがなを入力して下さい。");
-  ed2->setReadOnly(true);
-  cbNewFuri = Check(this, "cbNewFuri", QStringLiteral("ふりがなを変更する。"), {110, 150, 300, 24});
-  cbNewFuri->setToolTip(
+  pnReading = new QFrame(this);
+  pnReading->setObjectName(QStringLiteral("Panel2"));
+  pnReading->setGeometry(8, 108, 524, 38);
+  pnReading->setAutoFillBackground(true);
+  Caption(pnReading, QStringLiteral("ふりがな"), {8, 8, 90, 22});
+  edReading = Box(pnReading, "ed2", {102, 6, 414, 24},
+                  "登録されているふりがなです。変更するときは，ここに新しいふりがなを入力して下さい。");
+  edReading->setReadOnly(true);
+  cbNewReading = Check(this, "cbNewFuri", QStringLiteral("ふりがなを変更する。"), {110, 150, 300, 24});
+  cbNewReading->setToolTip(
       QStringLiteral("登録されているふりがなを変更します。「ふりがな」に新しい内容を入力して下さい。"));
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
   line->setGeometry(12, 184, 516, 4);
-  cbFuriAddClear = Check(this, "cbFuriAddClear",
-                         QStringLiteral("ふりがなファイルに登録した語句は，本文のふりがなを空白にする。"),
-                         {16, 194, 512, 24});
-  cbFuriAutoAdd = Check(this, "cbFuriAutoAdd",
-                        QStringLiteral("ふりがなアシストで入力した語句は，ふりがなファイルに登録する。"),
-                        {16, 220, 512, 24});
+  cbBlankRegisteredReading = Check(
+      this, "cbFuriAddClear",
+      QStringLiteral("ふりがなファイルに登録した語句は，本文のふりがなを空白にする。"), {16, 194, 512, 24});
+  cbRegisterTypedWords = Check(
+      this, "cbFuriAutoAdd", QStringLiteral("ふりがなアシストで入力した語句は，ふりがなファイルに登録する。"),
+      {16, 220, 512, 24});
   btOK = DialogButton(this, "btOK", QStringLiteral("OK"), {334, 258, 94, 30},
                       "設定を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>");
   btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {434, 258, 94, 30},
                           "設定を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
   connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
-  connect(cbNewFuri, &QCheckBox::toggled, this, [this] { cbNewFuriClick(); });
-  connect(ed2, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (cbNewFuri->isChecked()) RegisteredReading = text.toStdString();
+  connect(cbNewReading, &QCheckBox::toggled, this, [this] { cbNewReadingClick(); });
+  connect(edReading, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (cbNewReading->isChecked()) RegisteredReading = text.toStdString();
   });
   PreviewKeysOfChildren();
 }
 
 void FuriganaFileCheckWindow::Fill(const std::string& path, const std::string& word,
                                    const FuriganaLookup& lookup) {
-  ed3->setText(path.empty()
-                   ? QStringLiteral("※指定されていません。")
-                   : QString::fromStdU16String(std::filesystem::u8path(path).filename().u16string()));
-  ed1->setText(QString::fromStdString(word));
+  edFileName->setText(path.empty()
+                          ? QStringLiteral("※指定されていません。")
+                          : QString::fromStdU16String(std::filesystem::u8path(path).filename().u16string()));
+  edWord->setText(QString::fromStdString(word));
   RegisteredReading = lookup.registered;
 }
 
@@ -107,54 +107,54 @@ int FuriganaFileCheckWindow::Execute() { return exec(); }
 
 void FuriganaFileCheckWindow::FormShow() {
   {
-    const QSignalBlocker quiet(cbNewFuri);
-    cbNewFuri->setChecked(false);
+    const QSignalBlocker quiet(cbNewReading);
+    cbNewReading->setChecked(false);
   }
-  ed2->setText(RegisteredReading.empty() ? QStringLiteral("※登録されていません。")
-                                         : QString::fromStdString(RegisteredReading));
-  ShownReading = ed2->text();
-  cbNewFuriClick();
-  cbNewFuri->setEnabled(CanEdit);
+  edReading->setText(RegisteredReading.empty() ? QStringLiteral("※登録されていません。")
+                                               : QString::fromStdString(RegisteredReading));
+  ShownReading = edReading->text();
+  cbNewReadingClick();
+  cbNewReading->setEnabled(CanEdit);
   if (ReadOptions) {
     const auto [addClear, autoAdd] = ReadOptions();
-    cbFuriAddClear->setChecked(addClear);
-    cbFuriAutoAdd->setChecked(autoAdd);
+    cbBlankRegisteredReading->setChecked(addClear);
+    cbRegisterTypedWords->setChecked(autoAdd);
   }
-  (CanEdit ? static_cast<QWidget*>(cbNewFuri) : btCancel)->setFocus();
+  (CanEdit ? static_cast<QWidget*>(cbNewReading) : btCancel)->setFocus();
 }
 
-void FuriganaFileCheckWindow::cbNewFuriClick() {
-  QPalette p = Panel2->palette();
-  if (cbNewFuri->isChecked()) {
+void FuriganaFileCheckWindow::cbNewReadingClick() {
+  QPalette p = pnReading->palette();
+  if (cbNewReading->isChecked()) {
     p.setColor(QPalette::Window, palette().color(QPalette::Base));
-    ed2->setReadOnly(false);
-    ed2->setText(QString::fromStdString(RegisteredReading));
-    ed2->setFocus();
+    edReading->setReadOnly(false);
+    edReading->setText(QString::fromStdString(RegisteredReading));
+    edReading->setFocus();
   } else {
     p.setColor(QPalette::Window, palette().color(QPalette::Window));
-    ed2->setReadOnly(true);
-    ed2->setText(ShownReading);
+    edReading->setReadOnly(true);
+    edReading->setText(ShownReading);
   }
-  Panel2->setPalette(p);
-  ed2->setCursorPosition(ed2->text().size());
+  pnReading->setPalette(p);
+  edReading->setCursorPosition(edReading->text().size());
 }
 
 void FuriganaFileCheckWindow::btOKClick() {
-  if (!cbNewFuri->isChecked()) {
+  if (!cbNewReading->isChecked()) {
     done(kModalCancel);
     return;
   }
-  if (ed2->text().trimmed().isEmpty()) {
+  if (edReading->text().trimmed().isEmpty()) {
     ShowNotice("ふりがなを入力して下さい。");
-    ed2->setFocus();
+    edReading->setFocus();
     return;
   }
-  RegisteredReading = ed2->text().trimmed().toStdString();
+  RegisteredReading = edReading->text().trimmed().toStdString();
   done(kModalOk);
 }
 
 void FuriganaFileCheckWindow::done(int result) {
-  if (WriteOptions) WriteOptions(cbFuriAddClear->isChecked(), cbFuriAutoAdd->isChecked());
+  if (WriteOptions) WriteOptions(cbBlankRegisteredReading->isChecked(), cbRegisterTypedWords->isChecked());
   KeyPreviewDialog::done(result);
 }
 
@@ -176,7 +176,7 @@ bool FuriganaFileCheckWindow::FormKey(QKeyEvent* event, QObject*) {
 
 // --- the editor's window ---------------------------------------------------------------
 
-FuriganaFileCheckWindow& CheckFuriFileWindow(EditorWindow& editor) {
+FuriganaFileCheckWindow& FuriganaFileCheckOf(EditorWindow& editor) {
   auto* window = editor.findChild<FuriganaFileCheckWindow*>(QStringLiteral("FormCheckFuriFile"),
                                                             Qt::FindDirectChildrenOnly);
   if (window) return *window;
@@ -193,7 +193,7 @@ FuriganaFileCheckWindow& CheckFuriFileWindow(EditorWindow& editor) {
 
 bool ShowFuriganaRegistration(EditorWindow& editor, const std::string& word) {
   const std::string path = editor.FuriganaFile;
-  FuriganaFileCheckWindow& window = CheckFuriFileWindow(editor);
+  FuriganaFileCheckWindow& window = FuriganaFileCheckOf(editor);
   const FuriganaLookup lookup = FindFuriganaEntry(path, word, "\"\"");
   if (!lookup.found) return false;
   window.Fill(path, word, lookup);

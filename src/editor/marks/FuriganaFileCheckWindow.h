@@ -32,7 +32,7 @@ class FuriganaFileCheckWindow : public KeyPreviewDialog {
   void Fill(const std::string& path, const std::string& word, const FuriganaLookup& lookup);
   // The reading in the file, or the new reading being typed.
   std::string RegisteredReading;
-  // The text first shown in ed2.
+  // The text first shown in edReading.
   QString ShownReading;
   // Set before showing: whether the page may be edited (the change of the
   // reading is offered only then).
@@ -48,14 +48,14 @@ class FuriganaFileCheckWindow : public KeyPreviewDialog {
   int Execute();
   void btOKClick();
 
-  QLabel* lbMes = nullptr;
-  QLineEdit* ed1 = nullptr;
-  QLineEdit* ed2 = nullptr;
-  QLineEdit* ed3 = nullptr;
-  QFrame* Panel2 = nullptr;
-  QCheckBox* cbNewFuri = nullptr;
-  QCheckBox* cbFuriAddClear = nullptr;
-  QCheckBox* cbFuriAutoAdd = nullptr;
+  QLabel* lbMessage = nullptr;
+  QLineEdit* edWord = nullptr;
+  QLineEdit* edReading = nullptr;
+  QLineEdit* edFileName = nullptr;
+  QFrame* pnReading = nullptr;
+  QCheckBox* cbNewReading = nullptr;
+  QCheckBox* cbBlankRegisteredReading = nullptr;
+  QCheckBox* cbRegisterTypedWords = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 
@@ -65,12 +65,12 @@ class FuriganaFileCheckWindow : public KeyPreviewDialog {
   void done(int result) override;
 
  private:
-  void cbNewFuriClick();
+  void cbNewReadingClick();
 };
 
 // The registration window of the editor (made at its first use, owned by
 // the editor), with the editor's furigana options wired to it.
-FuriganaFileCheckWindow& CheckFuriFileWindow(EditorWindow& editor);
+FuriganaFileCheckWindow& FuriganaFileCheckOf(EditorWindow& editor);
 
 // For a word of the editor's furigana file: the registration window; on its
 // OK with "ふりがなを変更する。" the new reading is stored (a failure shows

@@ -94,35 +94,35 @@ FuriganaInputDialog::FuriganaInputDialog(QWidget* owner) : KeyPreviewDialog(owne
   lbExample->setObjectName(QStringLiteral("lbExample"));
   lbLower = new QLabel(QStringLiteral("下ふりがな"), this);
   lbLower->setObjectName(QStringLiteral("lbLower"));
-  EditKana1 = new KanaEdit(this);
-  EditKana1->setObjectName(QStringLiteral("EditKana1"));
-  EditKana1->setToolTip(QStringLiteral("語句 … ふりがなをつける語句を入力します。"));
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setToolTip(QStringLiteral("ふりがな … ふりがなを入力します。"));
-  Edit2 = new QLineEdit(this);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  Edit2->setToolTip(QStringLiteral("下ふりがな … 語句の下につけるふりがなを入力します。"));
-  cb1 = new QCheckBox(QStringLiteral("日本語変換反映"), this);
-  cb1->setObjectName(QStringLiteral("cb1"));
-  cb1->setChecked(true);
-  cb1->setFocusPolicy(Qt::TabFocus);
-  cb1->setToolTip(QStringLiteral(
+  edWord = new KanaEdit(this);
+  edWord->setObjectName(QStringLiteral("EditKana1"));
+  edWord->setToolTip(QStringLiteral("語句 … ふりがなをつける語句を入力します。"));
+  edReading = new QLineEdit(this);
+  edReading->setObjectName(QStringLiteral("Edit1"));
+  edReading->setToolTip(QStringLiteral("ふりがな … ふりがなを入力します。"));
+  edLowerReading = new QLineEdit(this);
+  edLowerReading->setObjectName(QStringLiteral("Edit2"));
+  edLowerReading->setToolTip(QStringLiteral("下ふりがな … 語句の下につけるふりがなを入力します。"));
+  cbTakeConversion = new QCheckBox(QStringLiteral("日本語変換反映"), this);
+  cbTakeConversion->setObjectName(QStringLiteral("cb1"));
+  cbTakeConversion->setChecked(true);
+  cbTakeConversion->setFocusPolicy(Qt::TabFocus);
+  cbTakeConversion->setToolTip(QStringLiteral(
       "日本語変換反映 … 日本語変換して語句を入力したとき，変換前の文字列をふりがなにします。"));
   bbStopFile = Button(
       this, "bbStopFile", kStop,
       "ふりがなファイル読み込み禁止 … ふりがなをふりがなファイルから読み込まないようにします。　【ｷｰﾎﾞｰﾄﾞ】<F7>");
-  bbFuriMes = Button(
+  bbLookUpSymbol = Button(
       this, "bbFuriMes", QStringLiteral("○"),
       "ふりがなファイル確認（表示なし） … 記号の意味：　●：語句はふりがなファイルに登録されている。▲：語句は登録されているが，ふりがながちがう。×：語句もふりがなも登録されていない。　【ｷｰﾎﾞｰﾄﾞ】<F6>");
-  bbCheckFuriFile = Button(
+  bbShowFuriganaFile = Button(
       this, "bbCheckFuriFile", QStringLiteral("ふりがなファイル表示"),
       "ふりがなファイル確認 … 語句がふりがなファイルに登録されているかを確認して表示します。　【ｷｰﾎﾞｰﾄﾞ】<F5>");
-  for (QPushButton* b : {bbStopFile, bbFuriMes}) b->setFixedSize(30, 24);
-  QFont symbol = bbFuriMes->font();
+  for (QPushButton* b : {bbStopFile, bbLookUpSymbol}) b->setFixedSize(30, 24);
+  QFont symbol = bbLookUpSymbol->font();
   symbol.setBold(true);
-  bbFuriMes->setFont(symbol);
-  bbCheckFuriFile->setFixedHeight(24);
+  bbLookUpSymbol->setFont(symbol);
+  bbShowFuriganaFile->setFixedHeight(24);
   btOK = Button(this, "btOK", QStringLiteral("OK"),
                 "設定を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, 入力後<Enter>");
   btCancel = Button(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"),
@@ -130,18 +130,18 @@ FuriganaInputDialog::FuriganaInputDialog(QWidget* owner) : KeyPreviewDialog(owne
   for (QPushButton* b : {btOK, btCancel}) b->setFixedSize(72, 24);
 
   grid->addWidget(lbWord, 0, 0);
-  grid->addWidget(EditKana1, 0, 1);
-  grid->addWidget(cb1, 0, 2);
+  grid->addWidget(edWord, 0, 1);
+  grid->addWidget(cbTakeConversion, 0, 2);
   grid->addWidget(lbExample, 1, 0);
-  grid->addWidget(Edit1, 1, 1);
+  grid->addWidget(edReading, 1, 1);
   auto* fileRow = new QHBoxLayout;
   fileRow->setSpacing(3);
   fileRow->addWidget(bbStopFile);
-  fileRow->addWidget(bbFuriMes);
-  fileRow->addWidget(bbCheckFuriFile, 1);
+  fileRow->addWidget(bbLookUpSymbol);
+  fileRow->addWidget(bbShowFuriganaFile, 1);
   grid->addLayout(fileRow, 1, 2);
   grid->addWidget(lbLower, 2, 0);
-  grid->addWidget(Edit2, 2, 1);
+  grid->addWidget(edLowerReading, 2, 1);
   auto* okRow = new QHBoxLayout;
   okRow->setSpacing(4);
   okRow->addStretch(1);
@@ -156,10 +156,10 @@ FuriganaInputDialog::FuriganaInputDialog(QWidget* owner) : KeyPreviewDialog(owne
   connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
   connect(bbStopFile, &QPushButton::clicked, this, [this] { bbStopFileClick(); });
-  connect(bbFuriMes, &QPushButton::clicked, this, [this] { bbFuriMesClick(); });
-  connect(bbCheckFuriFile, &QPushButton::clicked, this, [this] { bbCheckFuriFileClick(); });
-  EditKana1->OnFurigana = [this](KanaEdit*, const QString& kana) { EditKana1Furigana(kana); };
-  cb1->installEventFilter(this);
+  connect(bbLookUpSymbol, &QPushButton::clicked, this, [this] { bbLookUpSymbolClick(); });
+  connect(bbShowFuriganaFile, &QPushButton::clicked, this, [this] { bbShowFuriganaFileClick(); });
+  edWord->OnFurigana = [this](KanaEdit*, const QString& kana) { WordReadingTyped(kana); };
+  cbTakeConversion->installEventFilter(this);
   PreviewKeysOfChildren();
 }
 
@@ -167,82 +167,82 @@ int FuriganaInputDialog::Execute() { return exec(); }
 
 void FuriganaInputDialog::FormShow() {
   lbExample->setText(Hiragana ? QStringLiteral("ふりがな") : QStringLiteral("フリガナ"));
-  bbCheckFuriFile->setEnabled(CanEdit);
-  SavedReading = Edit1->text();
+  bbShowFuriganaFile->setEnabled(CanEdit);
+  SavedReading = edReading->text();
   bbStopFile->setText(kStop);
   StopFileTag = 0;
-  bbFuriMesClick();
-  (EditKana1->text().isEmpty() ? static_cast<QLineEdit*>(EditKana1) : Edit1)->setFocus();
+  bbLookUpSymbolClick();
+  (edWord->text().isEmpty() ? static_cast<QLineEdit*>(edWord) : edReading)->setFocus();
 }
 
-void FuriganaInputDialog::EditKana1Furigana(const QString& kana) {
-  if (!cb1->isChecked()) return;
+void FuriganaInputDialog::WordReadingTyped(const QString& kana) {
+  if (!cbTakeConversion->isChecked()) return;
   QString reading = QString::fromStdString(HanToZen(kana.toStdString()));
   if (Hiragana) reading = KatakanaToHiragana(reading);
-  Edit1->setText(Edit1->text() + reading);
+  edReading->setText(edReading->text() + reading);
 }
 
 void FuriganaInputDialog::btOKClick() {
-  const QString word = EditKana1->text().trimmed();
+  const QString word = edWord->text().trimmed();
   if (word.isEmpty()) {
     ShowNotice("語句を入力して下さい。");
-    EditKana1->setFocus();
+    edWord->setFocus();
     return;
   }
-  EditKana1->setText(word);
-  Edit1->setText(Edit1->text().trimmed());
+  edWord->setText(word);
+  edReading->setText(edReading->text().trimmed());
   done(kModalOk);
 }
 
 void FuriganaInputDialog::bbStopFileClick() {
   if (StopFileTag == 0) {
-    SavedReading = Edit1->text();
-    Edit1->setText(kStop);
+    SavedReading = edReading->text();
+    edReading->setText(kStop);
     bbStopFile->setText(QStringLiteral("←"));
     StopFileTag = 1;
   } else {
-    Edit1->setText(SavedReading);
+    edReading->setText(SavedReading);
     bbStopFile->setText(kStop);
     StopFileTag = 0;
   }
-  bbFuriMesClick();
+  bbLookUpSymbolClick();
 }
 
-void FuriganaInputDialog::bbFuriMesClick() {
-  const FuriganaLookup r = FindFuriganaEntry(FuriganaPath, EditKana1->text().trimmed().toStdString(),
-                                             Edit1->text().trimmed().toStdString());
+void FuriganaInputDialog::bbLookUpSymbolClick() {
+  const FuriganaLookup r = FindFuriganaEntry(FuriganaPath, edWord->text().trimmed().toStdString(),
+                                             edReading->text().trimmed().toStdString());
   SymbolState = r.state;
-  bbFuriMes->setText(QString::fromStdString(r.symbol));
-  QPalette p = bbFuriMes->palette();
+  bbLookUpSymbol->setText(QString::fromStdString(r.symbol));
+  QPalette p = bbLookUpSymbol->palette();
   p.setColor(QPalette::ButtonText, r.red ? QColor(Qt::red) : QColor(0, 128, 0));
-  bbFuriMes->setPalette(p);
+  bbLookUpSymbol->setPalette(p);
 }
 
-void FuriganaInputDialog::bbCheckFuriFileClick() {
-  const std::string word = EditKana1->text().trimmed().toStdString();
+void FuriganaInputDialog::bbShowFuriganaFileClick() {
+  const std::string word = edWord->text().trimmed().toStdString();
   if (word.empty()) {
     ShowNotice("語句を入力して下さい。");
-    EditKana1->setFocus();
+    edWord->setFocus();
     return;
   }
-  const FuriganaLookup r = FindFuriganaEntry(FuriganaPath, word, Edit1->text().trimmed().toStdString());
+  const FuriganaLookup r = FindFuriganaEntry(FuriganaPath, word, edReading->text().trimmed().toStdString());
   if (CheckWindow) {
     CheckWindow->Fill(FuriganaPath, word, r);
     CheckWindow->CanEdit = CanEdit;
     if (CheckWindow->Execute() == kModalOk) {
-      Edit1->setText(QString::fromStdString(CheckWindow->RegisteredReading));
+      edReading->setText(QString::fromStdString(CheckWindow->RegisteredReading));
       if (AddFuriganaEntry(FuriganaPath, word, CheckWindow->RegisteredReading) == FuriganaAdd::Failed)
         ShowNotice("ふりがなを変更できませんでした。");
     }
   }
-  bbFuriMesClick();
+  bbLookUpSymbolClick();
 }
 
 bool FuriganaInputDialog::FormKey(QKeyEvent* event, QObject* target) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (target != EditKana1 && target != Edit1 && target != Edit2 && target != this) return false;
+      if (target != edWord && target != edReading && target != edLowerReading && target != this) return false;
       btOKClick();
       return true;
     case Qt::Key_F4:
@@ -255,10 +255,10 @@ bool FuriganaInputDialog::FormKey(QKeyEvent* event, QObject* target) {
       if (ShowHelp) ShowHelp();
       return true;
     case Qt::Key_F5:
-      bbCheckFuriFileClick();
+      bbShowFuriganaFileClick();
       return true;
     case Qt::Key_F6:
-      bbFuriMesClick();
+      bbLookUpSymbolClick();
       return true;
     case Qt::Key_F7:
       bbStopFileClick();
@@ -269,7 +269,7 @@ bool FuriganaInputDialog::FormKey(QKeyEvent* event, QObject* target) {
 }
 
 bool FuriganaInputDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cb1 && event->type() == QEvent::MouseButtonRelease &&
+  if (watched == cbTakeConversion && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
     done(kModalCancel);
     return true;

@@ -60,7 +60,7 @@ class FuriganaInputDialog : public KeyPreviewDialog {
   // --- state -----------------------------------------------------------------
   // The reading kept while the file's reading is stopped.
   QString SavedReading;
-  // 0: the stop button up, 1: down (Edit1 holds two double quotes).
+  // 0: the stop button up, 1: down (edReading holds two double quotes).
   int StopFileTag = 0;
   // The look-up state the symbol shows (0-10).
   int SymbolState = 0;
@@ -69,21 +69,21 @@ class FuriganaInputDialog : public KeyPreviewDialog {
   int Execute();
   void btOKClick();
   void bbStopFileClick();
-  void bbFuriMesClick();
-  void bbCheckFuriFileClick();
+  void bbLookUpSymbolClick();
+  void bbShowFuriganaFileClick();
   // A reading from the input method for the word box.
-  void EditKana1Furigana(const QString& kana);
+  void WordReadingTyped(const QString& kana);
 
   QLabel* lbWord = nullptr;
   QLabel* lbExample = nullptr;
   QLabel* lbLower = nullptr;
-  KanaEdit* EditKana1 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QLineEdit* Edit2 = nullptr;
-  QCheckBox* cb1 = nullptr;
+  KanaEdit* edWord = nullptr;
+  QLineEdit* edReading = nullptr;
+  QLineEdit* edLowerReading = nullptr;
+  QCheckBox* cbTakeConversion = nullptr;
   QPushButton* bbStopFile = nullptr;
-  QPushButton* bbFuriMes = nullptr;
-  QPushButton* bbCheckFuriFile = nullptr;
+  QPushButton* bbLookUpSymbol = nullptr;
+  QPushButton* bbShowFuriganaFile = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 

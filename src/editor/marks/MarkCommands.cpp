@@ -59,12 +59,12 @@ struct Variant {
   const char* item;
   const char* caption;
 };
-const Variant kKakomiVariants[] = {
+const Variant kEnclosureVariants[] = {
     {"tbpKakomiKinou", "{ }"}, {"tbpKakomiKeisan", "( )"}, {"tbpKakomiBig", "{B}"}, {"tbpKakomiWeb", "{W"}};
-const Variant kSpeMojiVariants[] = {{"tbpKaisetu", "解説\nﾏｰｸ"},  {"tbpAnki", "暗記\nﾏｰｸ"},
-                                    {"tbpMojiPic", "画像\n文字"}, {"tbpMojiretu", "文字\n列"},
-                                    {"tbpGenzai", "現在"},        {"tbpNenrei", "年齢"},
-                                    {"tbpBirth", "誕生\n日"}};
+const Variant kSpecialCharVariants[] = {{"tbpKaisetu", "解説\nﾏｰｸ"},  {"tbpAnki", "暗記\nﾏｰｸ"},
+                                        {"tbpMojiPic", "画像\n文字"}, {"tbpMojiretu", "文字\n列"},
+                                        {"tbpGenzai", "現在"},        {"tbpNenrei", "年齢"},
+                                        {"tbpBirth", "誕生\n日"}};
 
 QString BareText(const MarkCommand& c) {
   return c.right ? QString::fromUtf8(c.text) + QString::fromUtf8(c.right) : QString::fromUtf8(c.text);
@@ -287,11 +287,11 @@ void MarkCommands::pmCalcPasteClick() {
 bool MarkCommands::Run(const QString& name) {
   // The buttons with a menu of variants run the checked one.
   if (name == QLatin1String("pmKakomi")) {
-    tbtKakomiClick();
+    tbtEnclosureClick();
     return true;
   }
   if (name == QLatin1String("pmTeikei")) {
-    tbtTeikeiClick();
+    tbtFixedPhraseClick();
     return true;
   }
   if (name == QLatin1String("tbpTeikeiSettei")) {
@@ -299,11 +299,11 @@ bool MarkCommands::Run(const QString& name) {
     return true;
   }
   if (name == QLatin1String("tbpKakomiSettei")) {
-    tbpKakomiSetteiClick();
+    tbpEnclosureSettingsClick();
     return true;
   }
   if (name == QLatin1String("pmSpeMoji")) {
-    for (const Variant& v : kSpeMojiVariants)
+    for (const Variant& v : kSpecialCharVariants)
       if (Checked(v.item)) return Run(QString::fromUtf8(v.item));
     return true;
   }
@@ -346,11 +346,11 @@ bool MarkCommands::Run(const QString& name) {
   const MarkCommand* c = FindMarkCommand(name);
   if (!c) return false;
   // A variant chosen from its menu becomes the button's caption.
-  for (const Variant& v : kKakomiVariants)
+  for (const Variant& v : kEnclosureVariants)
     if (name == QLatin1String(v.item))
       if (QToolButton* b = editor_.ToolButton(QStringLiteral("tbtKakomi")))
         b->setText(QString::fromUtf8(v.caption));
-  for (const Variant& v : kSpeMojiVariants)
+  for (const Variant& v : kSpecialCharVariants)
     if (name == QLatin1String(v.item))
       if (QToolButton* b = editor_.ToolButton(QStringLiteral("tbtSpeMoji")))
         b->setText(QString::fromUtf8(v.caption));

@@ -91,22 +91,22 @@ class MarkCommands {
   // --- furigana (FuriganaCommands.cpp) -------------------------------------
   // "ふりがな" (Alt+F): the mark at the caret or the selection in the
   // furigana assist; the re-assist runs it on a word of the furigana file.
-  void tbtFuriClick();
+  void tbtFuriganaClick();
   // The assist at the caret with its boxes filled; OK puts the mark in
   // (registering the word first when the options say so).
   void RunFuriganaAssist(const QString& word, const QString& reading, const QString& lower);
   // "選択範囲をふりがなファイルに登録する": "本文，ふりがな" of the selection.
-  void pmFuriAddClick();
+  void pmRegisterSelectionClick();
   // The two options (the item's check mark already switched by its click).
-  void pmFuriAutoAddClick();
-  void pmFuriAddClearClick();
+  void pmRegisterTypedWordsClick();
+  void pmBlankRegisteredReadingClick();
   // "ふりがなファイルを表示".
-  void pmFuriFileOpenClick();
+  void pmShowFuriganaFileClick();
   // Readings in hiragana ("かな") or katakana ("カナ").
-  void pmFuriHiraClick();
-  void pmFuriKataClick();
+  void pmHiraganaReadingsClick();
+  void pmKatakanaReadingsClick();
   // The furigana assist (made at its first use).
-  FuriganaInputDialog& InputFuriWindow();
+  FuriganaInputDialog& FuriganaAssist();
   // Shows a file with its caption (the viewer tools' part; a read-only
   // text window until they exist).
   std::function<void(const std::string& path, const QString& caption)> openWithViewerTool;
@@ -124,13 +124,13 @@ class MarkCommands {
   // A phrase item of tbpTeikei at that menu index.
   void PhraseItemClick(int menuIndex);
   // "定型" (the main button): the checked phrase.
-  void tbtTeikeiClick();
+  void tbtFixedPhraseClick();
   // A user mark of tbpKakomi at that menu index.
   void UserMarkClick(int menuIndex);
   // "囲み記号の設定 (&T)", the checked position kept.
-  void tbpKakomiSetteiClick();
+  void tbpEnclosureSettingsClick();
   // The enclosure button: the first checked variant, built-in or the user's.
-  void tbtKakomiClick();
+  void tbtEnclosureClick();
 
   // Set by a right click on the calculation button; cleared after each
   // insertion. The flag used is the one rightClickFlag gives (the editor's
@@ -161,7 +161,7 @@ class MarkCommands {
   DialogAtFirstUse<SaveFileDialog> soundSave_;
   FunctionMarkAssistDialog& func_;
   SpecialCalculationAssistDialog& special_;
-  FuriganaInputDialog* inputFuri_ = nullptr;
+  FuriganaInputDialog* furiganaAssist_ = nullptr;
 };
 
 }  // namespace pm

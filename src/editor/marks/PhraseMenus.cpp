@@ -125,7 +125,7 @@ void MarkCommands::PhraseItemClick(int menuIndex) {
   InsertText(editor_.ActivePage(), a->data().toString());
 }
 
-void MarkCommands::tbtTeikeiClick() {
+void MarkCommands::tbtFixedPhraseClick() {
   if (!editor_.CanEditTest(0)) return;
   QMenu* menu = editor_.Menu(QStringLiteral("tbpTeikei"));
   if (!menu) return;
@@ -142,10 +142,10 @@ void MarkCommands::UserMarkClick(int menuIndex) {
   if (!a) return;
   a->setChecked(true);
   if (QToolButton* b = editor_.ToolButton(QStringLiteral("tbtKakomi"))) b->setText(QStringLiteral("囲"));
-  tbtKakomiClick();
+  tbtEnclosureClick();
 }
 
-void MarkCommands::tbtKakomiClick() {
+void MarkCommands::tbtEnclosureClick() {
   QMenu* menu = editor_.Menu(QStringLiteral("tbpKakomi"));
   if (!menu) return;
   const QList<QAction*> actions = menu->actions();
@@ -165,7 +165,7 @@ void MarkCommands::tbtKakomiClick() {
   }
 }
 
-void MarkCommands::tbpKakomiSetteiClick() {
+void MarkCommands::tbpEnclosureSettingsClick() {
   QMenu* menu = editor_.Menu(QStringLiteral("tbpKakomi"));
   if (!menu) return;
   int checked = -1;

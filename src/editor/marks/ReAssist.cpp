@@ -106,7 +106,7 @@ void MarkCommands::tbpReAssistClick() {
   if (kind == kReAssistFurigana) {
     // A word of the furigana file: the furigana command on the mark.
     e->SetSel(found.start, found.length);
-    tbtFuriClick();
+    tbtFuriganaClick();
     return;
   }
   e->SetSel(e->ClickCaretPos);

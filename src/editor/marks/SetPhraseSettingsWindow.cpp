@@ -53,16 +53,16 @@ SetPhraseInputDialog::SetPhraseInputDialog(QWidget* owner) : KeyPreviewDialog(ow
   font.setPixelSize(13);
   setFont(font);
   setFixedSize(420, 150);
-  Label1 = new QLabel(this);
-  Label1->setGeometry(12, 12, 140, 22);
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setGeometry(150, 12, 258, 24);
-  Label2 = new QLabel(this);
-  Label2->setGeometry(12, 48, 140, 22);
-  Edit2 = new QLineEdit(this);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  Edit2->setGeometry(150, 48, 258, 24);
+  lbHeadingOrLeft = new QLabel(this);
+  lbHeadingOrLeft->setGeometry(12, 12, 140, 22);
+  edHeadingOrLeft = new QLineEdit(this);
+  edHeadingOrLeft->setObjectName(QStringLiteral("Edit1"));
+  edHeadingOrLeft->setGeometry(150, 12, 258, 24);
+  lbContentOrRight = new QLabel(this);
+  lbContentOrRight->setGeometry(12, 48, 140, 22);
+  edContentOrRight = new QLineEdit(this);
+  edContentOrRight->setObjectName(QStringLiteral("Edit2"));
+  edContentOrRight->setGeometry(150, 48, 258, 24);
   btOK = DialogButton(this, "btOK", QStringLiteral("OK"), {214, 104, 94, 30},
                       "設定を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>, 入力後<Enter>");
   btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {314, 104, 94, 30},
@@ -77,34 +77,34 @@ void SetPhraseInputDialog::FormShow() {
   const PhraseListKind kind = phrase ? PhraseListKind::FixedPhrases : PhraseListKind::EnclosureMarks;
   static const char* captions[] = {"定型文の追加", "定型文の編集", "囲み記号の追加", "囲み記号の編集"};
   setWindowTitle(QString::fromUtf8(captions[(phrase ? 0 : 2) + (Tag % 10)]));
-  Label1->setText(phrase ? QStringLiteral("項目名（見出し）") : QStringLiteral("左側"));
-  Label2->setText(phrase ? QStringLiteral("内容") : QStringLiteral("右側"));
-  Edit1->setToolTip(
+  lbHeadingOrLeft->setText(phrase ? QStringLiteral("項目名（見出し）") : QStringLiteral("左側"));
+  lbContentOrRight->setText(phrase ? QStringLiteral("内容") : QStringLiteral("右側"));
+  edHeadingOrLeft->setToolTip(
       phrase ? QStringLiteral("選択メニューに表示される見出しです。省略したときは［内容］と同じになります。")
              : QStringLiteral("囲む範囲の左側につく記号です。"));
-  Edit2->setToolTip(
+  edContentOrRight->setToolTip(
       phrase ? QStringLiteral("定型文として入力される文字列です。省略したときは［項目名］と同じになります。")
              : QStringLiteral("囲む範囲の右側につく記号です。"));
   if (Tag % 10 == 1) {
     const auto [a, b] = SplitEntry(EditedEntry, kind);
-    Edit1->setText(Q(a));
-    Edit2->setText(Q(b));
+    edHeadingOrLeft->setText(Q(a));
+    edContentOrRight->setText(Q(b));
   } else {
-    Edit1->clear();
-    Edit2->clear();
+    edHeadingOrLeft->clear();
+    edContentOrRight->clear();
   }
   Entry.clear();
-  Edit1->setFocus();
+  edHeadingOrLeft->setFocus();
 }
 
 void SetPhraseInputDialog::btOKClick() {
   const bool phrase = Tag == 10 || Tag == 11;
   const PhraseEntryCheck r =
-      MakePhraseEntry(Edit1->text().toStdString(), Edit2->text().toStdString(),
+      MakePhraseEntry(edHeadingOrLeft->text().toStdString(), edContentOrRight->text().toStdString(),
                       phrase ? PhraseListKind::FixedPhrases : PhraseListKind::EnclosureMarks);
   if (!r.message.empty()) {
     Warn(r.message.c_str());
-    (r.focus == 1 ? Edit1 : Edit2)->setFocus();
+    (r.focus == 1 ? edHeadingOrLeft : edContentOrRight)->setFocus();
     return;
   }
   Entry = r.entry;
@@ -115,7 +115,7 @@ bool SetPhraseInputDialog::FormKey(QKeyEvent* event, QObject* target) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (target != Edit1 && target != Edit2) return false;
+      if (target != edHeadingOrLeft && target != edContentOrRight) return false;
       btOKClick();
       return true;
     case Qt::Key_F4:
@@ -139,47 +139,47 @@ SetPhraseSettingsWindow::SetPhraseSettingsWindow(QWidget* owner) : KeyPreviewDia
   font.setPixelSize(13);
   setFont(font);
   setFixedSize(560, 400);
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(12, 8, 440, 20);
-  lbox5_10 = new QListWidget(this);
-  lbox5_10->setObjectName(QStringLiteral("lbox5_10"));
-  lbox5_10->setGeometry(12, 30, 420, 320);
-  lbox5_10->setUniformItemSizes(true);
-  lbox5_10->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  lbox5_10->setToolTip(
+  lbNote = new QLabel(this);
+  lbNote->setObjectName(QStringLiteral("Label1"));
+  lbNote->setGeometry(12, 8, 440, 20);
+  lboxEntries = new QListWidget(this);
+  lboxEntries->setObjectName(QStringLiteral("lbox5_10"));
+  lboxEntries->setGeometry(12, 30, 420, 320);
+  lboxEntries->setUniformItemSizes(true);
+  lboxEntries->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  lboxEntries->setToolTip(
       QStringLiteral("項目の一覧です。選択メニューには，ここに表示されている順序で表示されます。"));
-  bt10_Add =
+  btAdd =
       DialogButton(this, "bt10_Add", QStringLiteral("追加"), {444, 30, 104, 28}, "新しい項目を登録します。");
-  bt10_Edit = DialogButton(this, "bt10_Edit", QStringLiteral("編集"), {444, 64, 104, 28},
-                           "項目の内容を編集（変更）します。");
-  bt10_Del = DialogButton(this, "bt10_Del", QStringLiteral("削除"), {444, 98, 104, 28}, "項目を削除します。");
-  bt10_Sepa =
+  btEdit = DialogButton(this, "bt10_Edit", QStringLiteral("編集"), {444, 64, 104, 28},
+                        "項目の内容を編集（変更）します。");
+  btDelete = DialogButton(this, "bt10_Del", QStringLiteral("削除"), {444, 98, 104, 28}, "項目を削除します。");
+  btSeparator =
       DialogButton(this, "bt10_Sepa", QStringLiteral("区切りを挿入"), {444, 142, 104, 28},
                    "項目を表示するときの区切りを登録します。（左の一覧表と同じ位置に区切りが入ります。）");
-  bb10_Up = DialogButton(
+  bbUp = DialogButton(
       this, "bb10_Up", QString(), {444, 186, 50, 28},
       "項目を表示する順序を，上に移動します。（ドラッグ＆ドロップでも，順序を入れかえることができます。）");
-  bb10_Down = DialogButton(
+  bbDown = DialogButton(
       this, "bb10_Down", QString(), {498, 186, 50, 28},
       "項目を表示する順序を，下に移動します。（ドラッグ＆ドロップでも，順序を入れかえることができます。）");
-  bb10_Up->setIcon(ArrowIcon(true));
-  bb10_Down->setIcon(ArrowIcon(false));
+  bbUp->setIcon(ArrowIcon(true));
+  bbDown->setIcon(ArrowIcon(false));
   btOK = DialogButton(this, "btOK", QStringLiteral("OK"), {338, 362, 100, 30},
                       "設定を確定して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<F4>");
   btCancel = DialogButton(this, "btCancel", QStringLiteral("ｷｬﾝｾﾙ"), {448, 362, 100, 30},
                           "設定を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>");
-  connect(bt10_Add, &QPushButton::clicked, this, [this] { bt10_AddClick(); });
-  connect(bt10_Edit, &QPushButton::clicked, this, [this] { bt10_EditClick(); });
-  connect(bt10_Del, &QPushButton::clicked, this, [this] { bt10_DelClick(); });
-  connect(bt10_Sepa, &QPushButton::clicked, this, [this] { bt10_SepaClick(); });
-  connect(bb10_Up, &QPushButton::clicked, this, [this] { bb10_UpClick(); });
-  connect(bb10_Down, &QPushButton::clicked, this, [this] { bb10_DownClick(); });
+  connect(btAdd, &QPushButton::clicked, this, [this] { btAddClick(); });
+  connect(btEdit, &QPushButton::clicked, this, [this] { btEditClick(); });
+  connect(btDelete, &QPushButton::clicked, this, [this] { btDeleteClick(); });
+  connect(btSeparator, &QPushButton::clicked, this, [this] { btSeparatorClick(); });
+  connect(bbUp, &QPushButton::clicked, this, [this] { bbUpClick(); });
+  connect(bbDown, &QPushButton::clicked, this, [this] { bbDownClick(); });
   connect(btOK, &QPushButton::clicked, this, [this] { done(kModalOk); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
   input_ = new SetPhraseInputDialog(this);
   PreviewKeysOfChildren();
-  lbox5_10->viewport()->installEventFilter(this);
+  lboxEntries->viewport()->installEventFilter(this);
 }
 
 void SetPhraseSettingsWindow::Prepare(PhraseListKind kind, const std::vector<std::string>& entries) {
@@ -187,40 +187,41 @@ void SetPhraseSettingsWindow::Prepare(PhraseListKind kind, const std::vector<std
   const bool phrase = kind == PhraseListKind::FixedPhrases;
   setWindowTitle(phrase ? QStringLiteral("定型文の設定") : QStringLiteral("囲み記号の設定"));
   // The separator is shown as the bar the list draws for it.
-  Label1->setText(phrase ? QStringLiteral("\"｜\" の左側は見出し，右側が入力される内容です。")
+  lbNote->setText(phrase ? QStringLiteral("\"｜\" の左側は見出し，右側が入力される内容です。")
                          : QStringLiteral(" \"～\" の両側が囲み記号です。"));
   SetEntries(entries);
 }
 
 std::vector<std::string> SetPhraseSettingsWindow::Entries() const {
   std::vector<std::string> entries;
-  for (int i = 0; i < lbox5_10->count(); ++i)
-    entries.push_back(lbox5_10->item(i)->data(Qt::UserRole).toString().toStdString());
+  for (int i = 0; i < lboxEntries->count(); ++i)
+    entries.push_back(lboxEntries->item(i)->data(Qt::UserRole).toString().toStdString());
   return entries;
 }
 
 void SetPhraseSettingsWindow::SetEntries(const std::vector<std::string>& entries) {
-  lbox5_10->clear();
+  lboxEntries->clear();
   for (const std::string& e : entries) {
     auto* item = new QListWidgetItem(Shown(e));
     item->setData(Qt::UserRole, Q(e));
-    lbox5_10->addItem(item);
+    lboxEntries->addItem(item);
   }
   FitScrollExtent();
 }
 
 void SetPhraseSettingsWindow::FitScrollExtent() {
   // The widest entry plus 20 pixels.
-  const QFontMetrics fm(lbox5_10->font());
+  const QFontMetrics fm(lboxEntries->font());
   int widest = 0;
-  for (int i = 0; i < lbox5_10->count(); ++i)
-    widest = std::max(widest, fm.horizontalAdvance(lbox5_10->item(i)->text()));
-  lbox5_10->setProperty("scrollExtent", widest + 20);
-  lbox5_10->horizontalScrollBar()->setRange(0, std::max(0, widest + 20 - lbox5_10->viewport()->width()));
+  for (int i = 0; i < lboxEntries->count(); ++i)
+    widest = std::max(widest, fm.horizontalAdvance(lboxEntries->item(i)->text()));
+  lboxEntries->setProperty("scrollExtent", widest + 20);
+  lboxEntries->horizontalScrollBar()->setRange(0,
+                                               std::max(0, widest + 20 - lboxEntries->viewport()->width()));
 }
 
 void SetPhraseSettingsWindow::FormShow() {
-  lbox5_10->setToolTip(
+  lboxEntries->setToolTip(
       Tag == 2
           ? QStringLiteral(
                 "囲み記号（選択した範囲を囲む記号や文字列）の一覧です。選択メニューで表示される順になっています。")
@@ -228,18 +229,18 @@ void SetPhraseSettingsWindow::FormShow() {
                 "定型文（クリックだけで入力できる文字列）の一覧です。選択メニューで表示される順になっています。"));
 }
 
-void SetPhraseSettingsWindow::bt10_AddClick() {
+void SetPhraseSettingsWindow::btAddClick() {
   input_->Tag = Tag == 2 ? 20 : 10;
   if (input_->exec() != kModalOk && input_->ModalResult() != kModalOk) return;
   std::vector<std::string> entries = Entries();
   entries.push_back(input_->Entry);
   SetEntries(entries);
-  lbox5_10->setCurrentRow(static_cast<int>(entries.size()) - 1);
+  lboxEntries->setCurrentRow(static_cast<int>(entries.size()) - 1);
 }
 
-void SetPhraseSettingsWindow::bt10_EditClick() {
-  const int row = lbox5_10->currentRow();
-  if (row < 0 || !lbox5_10->currentItem()->isSelected()) {
+void SetPhraseSettingsWindow::btEditClick() {
+  const int row = lboxEntries->currentRow();
+  if (row < 0 || !lboxEntries->currentItem()->isSelected()) {
     Warn("項目を選択して下さい。");
     return;
   }
@@ -253,12 +254,12 @@ void SetPhraseSettingsWindow::bt10_EditClick() {
   if (input_->exec() != kModalOk && input_->ModalResult() != kModalOk) return;
   entries[row] = input_->Entry;
   SetEntries(entries);
-  lbox5_10->setCurrentRow(row);
+  lboxEntries->setCurrentRow(row);
 }
 
-void SetPhraseSettingsWindow::bt10_DelClick() {
-  const int row = lbox5_10->currentRow();
-  if (row < 0 || !lbox5_10->currentItem()->isSelected()) {
+void SetPhraseSettingsWindow::btDeleteClick() {
+  const int row = lboxEntries->currentRow();
+  if (row < 0 || !lboxEntries->currentItem()->isSelected()) {
     Warn("項目を選択して下さい。");
     return;
   }
@@ -268,34 +269,34 @@ void SetPhraseSettingsWindow::bt10_DelClick() {
   SetEntries(entries);
 }
 
-void SetPhraseSettingsWindow::bt10_SepaClick() {
+void SetPhraseSettingsWindow::btSeparatorClick() {
   std::vector<std::string> entries = Entries();
-  int row = lbox5_10->currentRow();
-  if (row < 0 || !lbox5_10->currentItem()->isSelected()) {
+  int row = lboxEntries->currentRow();
+  if (row < 0 || !lboxEntries->currentItem()->isSelected()) {
     entries.push_back(kSeparatorEntry);
     row = static_cast<int>(entries.size()) - 1;
   } else {
     entries.insert(entries.begin() + row, kSeparatorEntry);
   }
   SetEntries(entries);
-  lbox5_10->setCurrentRow(row);
+  lboxEntries->setCurrentRow(row);
 }
 
 void SetPhraseSettingsWindow::Swap(int a, int b) {
   std::vector<std::string> entries = Entries();
   std::swap(entries[a], entries[b]);
   SetEntries(entries);
-  lbox5_10->setCurrentRow(b);
+  lboxEntries->setCurrentRow(b);
 }
 
-void SetPhraseSettingsWindow::bb10_UpClick() {
-  const int row = lbox5_10->currentRow();
+void SetPhraseSettingsWindow::bbUpClick() {
+  const int row = lboxEntries->currentRow();
   if (row > 0) Swap(row, row - 1);
 }
 
-void SetPhraseSettingsWindow::bb10_DownClick() {
-  const int row = lbox5_10->currentRow();
-  if (row >= 0 && row + 1 < lbox5_10->count()) Swap(row, row + 1);
+void SetPhraseSettingsWindow::bbDownClick() {
+  const int row = lboxEntries->currentRow();
+  if (row >= 0 && row + 1 < lboxEntries->count()) Swap(row, row + 1);
 }
 
 void SetPhraseSettingsWindow::DropEntry(int from, int onto) {
@@ -303,30 +304,30 @@ void SetPhraseSettingsWindow::DropEntry(int from, int onto) {
   const int at = MoveDraggedEntry(entries, from, onto);
   if (at < 0) return;
   SetEntries(entries);
-  lbox5_10->setCurrentRow(at);
+  lboxEntries->setCurrentRow(at);
 }
 
 bool SetPhraseSettingsWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (watched == lbox5_10->viewport() &&
+  if (watched == lboxEntries->viewport() &&
       (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
     auto* m = static_cast<QMouseEvent*>(event);
     switch (type) {
       case QEvent::MouseButtonPress:
         if (m->button() == Qt::LeftButton)
-          DragFromIndex = lbox5_10->row(lbox5_10->itemAt(m->position().toPoint()));
+          DragFromIndex = lboxEntries->row(lboxEntries->itemAt(m->position().toPoint()));
         break;
       case QEvent::MouseMove:
         if ((m->buttons() & Qt::LeftButton) && DragFromIndex >= 0) {
           const QPoint at = m->position().toPoint();
-          QListWidgetItem* item = lbox5_10->itemAt(at);
-          if (item) lbox5_10->setCurrentItem(item);
+          QListWidgetItem* item = lboxEntries->itemAt(at);
+          if (item) lboxEntries->setCurrentItem(item);
           // Scrolling near the edges while dragging.
-          const int rowHeight = std::max(1, lbox5_10->sizeHintForRow(0));
-          QScrollBar* bar = lbox5_10->verticalScrollBar();
+          const int rowHeight = std::max(1, lboxEntries->sizeHintForRow(0));
+          QScrollBar* bar = lboxEntries->verticalScrollBar();
           const int top = bar->value();
-          const int hovered = item ? lbox5_10->row(item) : -1;
-          if (hovered > top + 1 && at.y() > lbox5_10->viewport()->height() - rowHeight)
+          const int hovered = item ? lboxEntries->row(item) : -1;
+          if (hovered > top + 1 && at.y() > lboxEntries->viewport()->height() - rowHeight)
             bar->setValue(top + 1);
           else if ((hovered >= 0 && hovered <= top + 1 && top > 0) ||
                    (!item && top > 0 && at.y() < rowHeight))
@@ -336,7 +337,7 @@ bool SetPhraseSettingsWindow::eventFilter(QObject* watched, QEvent* event) {
         break;
       case QEvent::MouseButtonRelease:
         if (m->button() == Qt::LeftButton && DragFromIndex >= 0) {
-          const int onto = lbox5_10->row(lbox5_10->itemAt(m->position().toPoint()));
+          const int onto = lboxEntries->row(lboxEntries->itemAt(m->position().toPoint()));
           const int from = DragFromIndex;
           DragFromIndex = -1;
           if (onto != from) DropEntry(from, onto);

@@ -26,10 +26,10 @@ class SetPhraseInputDialog : public KeyPreviewDialog {
   std::string Entry;
   void btOKClick();
 
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QLineEdit* Edit2 = nullptr;
+  QLabel* lbHeadingOrLeft = nullptr;
+  QLabel* lbContentOrRight = nullptr;
+  QLineEdit* edHeadingOrLeft = nullptr;
+  QLineEdit* edContentOrRight = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 
@@ -54,24 +54,24 @@ class SetPhraseSettingsWindow : public KeyPreviewDialog {
   // otherwise).
   SetPhraseInputDialog* InputDialog() const { return input_; }
 
-  void bt10_AddClick();
-  void bt10_EditClick();
-  void bt10_DelClick();
-  void bt10_SepaClick();
-  void bb10_UpClick();
-  void bb10_DownClick();
+  void btAddClick();
+  void btEditClick();
+  void btDeleteClick();
+  void btSeparatorClick();
+  void bbUpClick();
+  void bbDownClick();
   // A drag from one row dropped on another (-1: outside the entries).
   void DropEntry(int from, int onto);
   void FitScrollExtent();
 
-  QListWidget* lbox5_10 = nullptr;
-  QLabel* Label1 = nullptr;
-  QPushButton* bt10_Add = nullptr;
-  QPushButton* bt10_Edit = nullptr;
-  QPushButton* bt10_Del = nullptr;
-  QPushButton* bt10_Sepa = nullptr;
-  QPushButton* bb10_Up = nullptr;
-  QPushButton* bb10_Down = nullptr;
+  QListWidget* lboxEntries = nullptr;
+  QLabel* lbNote = nullptr;
+  QPushButton* btAdd = nullptr;
+  QPushButton* btEdit = nullptr;
+  QPushButton* btDelete = nullptr;
+  QPushButton* btSeparator = nullptr;
+  QPushButton* bbUp = nullptr;
+  QPushButton* bbDown = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 

@@ -84,10 +84,10 @@ class MarkCommandsTest : public QObject {
   // Answers the furigana assist: the boxes seen are kept, the given ones
   // typed (a null string leaves a box), then OK or Cancel.
   void AnswerFurigana(QStringList boxes, bool ok = true) {
-    FuriganaInputDialog& w = marks_->InputFuriWindow();
+    FuriganaInputDialog& w = marks_->FuriganaAssist();
     WhenShown(&w, [&w, boxes, ok, this] {
-      seenBoxes_ = {w.EditKana1->text(), w.Edit1->text(), w.Edit2->text()};
-      QLineEdit* edits[] = {w.EditKana1, w.Edit1, w.Edit2};
+      seenBoxes_ = {w.edWord->text(), w.edReading->text(), w.edLowerReading->text()};
+      QLineEdit* edits[] = {w.edWord, w.edReading, w.edLowerReading};
       for (int i = 0; i < boxes.size() && i < 3; ++i)
         if (!boxes[i].isNull()) edits[i]->setText(boxes[i]);
       (ok ? w.btOK : w.btCancel)->click();
@@ -251,9 +251,9 @@ void MarkCommandsTest::listWindowDragAndButtons() {
                                            "C"});
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  QWidget* vp = w.lbox5_10->viewport();
-  const QPoint first = w.lbox5_10->visualItemRect(w.lbox5_10->item(0)).center();
-  const QPoint second = w.lbox5_10->visualItemRect(w.lbox5_10->item(1)).center();
+  QWidget* vp = w.lboxEntries->viewport();
+  const QPoint first = w.lboxEntries->visualItemRect(w.lboxEntries->item(0)).center();
+  const QPoint second = w.lboxEntries->visualItemRect(w.lboxEntries->item(1)).center();
   QTest::mousePress(vp, Qt::LeftButton, {}, first);
   QMouseEvent move(QEvent::MouseMove, second, vp->mapToGlobal(second), Qt::NoButton, Qt::LeftButton, {});
   QApplication::sendEvent(vp, &move);
@@ -264,19 +264,19 @@ void MarkCommandsTest::listWindowDragAndButtons() {
                                                   "A",
                                                   "c\x08\x08\x08"
                                                   "C"}));
-  QCOMPARE(w.lbox5_10->currentRow(), 1);
+  QCOMPARE(w.lboxEntries->currentRow(), 1);
   // A separator goes before the selected entry; the separator cannot be edited.
   MessageTestHook hook;
-  w.bt10_SepaClick();
+  w.btSeparatorClick();
   QCOMPARE(w.Entries()[1], std::string("(区切り)"));
-  QCOMPARE(w.lbox5_10->currentRow(), 1);
-  w.bt10_EditClick();
+  QCOMPARE(w.lboxEntries->currentRow(), 1);
+  w.btEditClick();
   QVERIFY(hook.saw("「区切り」は編集できません。"));
-  w.bb10_DownClick();
+  w.bbDownClick();
   QCOMPARE(w.Entries()[2], std::string("(区切り)"));
-  w.lbox5_10->clearSelection();
-  w.lbox5_10->setCurrentRow(-1);
-  w.bt10_DelClick();
+  w.lboxEntries->clearSelection();
+  w.lboxEntries->setCurrentRow(-1);
+  w.btDeleteClick();
   QVERIFY(hook.saw("項目を選択して下さい。"));
 }
 
@@ -440,13 +440,13 @@ void MarkCommandsTest::menusFromTheListFiles() {
   // the settings item.
   QVERIFY(QFileInfo::exists(QString::fromStdString(PhraseListFile(prefix, PhraseListKind::FixedPhrases))));
   QCOMPARE(editor_->Menu(QStringLiteral("tbpTeikei"))->actions().size(), 1);
-  QMenu* kakomi = editor_->Menu(QStringLiteral("tbpKakomi"));
-  QCOMPARE(kakomi->actions().size(), 9);
+  QMenu* enclosureMenu = editor_->Menu(QStringLiteral("tbpKakomi"));
+  QCOMPARE(enclosureMenu->actions().size(), 9);
   // A user mark around the selection, without the assist.
   SetOption("tbpAssistAlways");
   editor_->SetTestText(QStringLiteral("abc"), 1);
   Edit()->SetSel(0, 3);
-  kakomi->actions()[6]->trigger();
+  enclosureMenu->actions()[6]->trigger();
   QCOMPARE(Edit()->Text(), QStringLiteral("《abc》"));
   QCOMPARE(editor_->ToolButton(QStringLiteral("tbtKakomi"))->text(), QStringLiteral("囲"));
   QCOMPARE(assistShown_, 0);
@@ -456,8 +456,8 @@ void MarkCommandsTest::menusFromTheListFiles() {
     list.btOK->click();
   });
   marks_->Run(QStringLiteral("tbpKakomiSettei"));
-  QCOMPARE(kakomi->actions().size(), 10);
-  QVERIFY(kakomi->actions()[6]->isChecked());
+  QCOMPARE(enclosureMenu->actions().size(), 10);
+  QVERIFY(enclosureMenu->actions()[6]->isChecked());
   Edit()->SetSel(0);
   marks_->Run(QStringLiteral("pmKakomi"));
   QVERIFY(Edit()->Text().startsWith(QStringLiteral("＜＞")));
@@ -560,9 +560,9 @@ void MarkCommandsTest::furiganaAssistPutsItsMark() {
   QCOMPARE(Edit()->Text(), QStringLiteral("x{東京,とうきょう}y"));
   QCOMPARE(Edit()->SelStart(), 1);
   // Esc cancels the assist the editor owns (the editor's keys stay out).
-  FuriganaInputDialog& owned = marks_->InputFuriWindow();
+  FuriganaInputDialog& owned = marks_->FuriganaAssist();
   WhenShown(&owned, [&owned] {
-    QTest::keyClick(owned.EditKana1, Qt::Key_Escape);
+    QTest::keyClick(owned.edWord, Qt::Key_Escape);
     const bool open = owned.isVisible();
     if (open) owned.reject();
     QVERIFY(!open);
@@ -571,9 +571,9 @@ void MarkCommandsTest::furiganaAssistPutsItsMark() {
   QCOMPARE(Edit()->Text(), QStringLiteral("x{東京,とうきょう}y"));
   // An empty word is refused and the assist stays open.
   MessageTestHook hook;
-  FuriganaInputDialog& w = marks_->InputFuriWindow();
+  FuriganaInputDialog& w = marks_->FuriganaAssist();
   WhenShown(&w, [&w] {
-    w.EditKana1->setText(QStringLiteral("  "));
+    w.edWord->setText(QStringLiteral("  "));
     w.btOK->click();
     QVERIFY(w.isVisible());
     w.btCancel->click();
@@ -669,11 +669,11 @@ void MarkCommandsTest::furiganaOptionsRegisterFromTheAssist() {
   // stored and, with the blank-reading option, left out of the mark.
   editor_->Action(QStringLiteral("pmFuriAddClear"))->trigger();
   QCOMPARE(editor_->optionHighBits_ & 0xC0, 0xC0);
-  FuriganaFileCheckWindow& check = CheckFuriFileWindow(*editor_);
+  FuriganaFileCheckWindow& check = FuriganaFileCheckOf(*editor_);
   WhenShown(&check, [&check] {
-    QCOMPARE(check.ed2->text(), QStringLiteral("きょうと"));
-    check.cbNewFuri->setChecked(true);
-    check.ed2->insert(QStringLiteral("ー"));
+    QCOMPARE(check.edReading->text(), QStringLiteral("きょうと"));
+    check.cbNewReading->setChecked(true);
+    check.edReading->insert(QStringLiteral("ー"));
     check.btOK->click();
   });
   editor_->SetTestText(QString(), 1);
@@ -696,30 +696,30 @@ void MarkCommandsTest::furiganaOptionsRegisterFromTheAssist() {
 void MarkCommandsTest::furiganaAssistWindow() {
   MessageTestHook hook;
   FuriganaInputDialog w;
-  w.EditKana1->setText(QStringLiteral("東京"));
+  w.edWord->setText(QStringLiteral("東京"));
   WhenShown(&w, [&w] {
     // No file named, no reading: a red ×.
     QCOMPARE(w.SymbolState, 10);
-    QCOMPARE(w.bbFuriMes->text(), QStringLiteral("×"));
-    QCOMPARE(w.bbFuriMes->palette().color(QPalette::ButtonText), QColor(Qt::red));
-    QCOMPARE(w.focusWidget(), w.Edit1);
-    w.Edit1->setText(QStringLiteral("とう"));
+    QCOMPARE(w.bbLookUpSymbol->text(), QStringLiteral("×"));
+    QCOMPARE(w.bbLookUpSymbol->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    QCOMPARE(w.focusWidget(), w.edReading);
+    w.edReading->setText(QStringLiteral("とう"));
     // F7 stops the file's reading and gives the reading back.
-    QTest::keyClick(w.Edit1, Qt::Key_F7);
-    QCOMPARE(w.Edit1->text(), QStringLiteral("\"\""));
+    QTest::keyClick(w.edReading, Qt::Key_F7);
+    QCOMPARE(w.edReading->text(), QStringLiteral("\"\""));
     QCOMPARE(w.bbStopFile->text(), QStringLiteral("←"));
     QCOMPARE(w.SymbolState, 9);
-    QTest::keyClick(w.Edit1, Qt::Key_F7);
-    QCOMPARE(w.Edit1->text(), QStringLiteral("とう"));
+    QTest::keyClick(w.edReading, Qt::Key_F7);
+    QCOMPARE(w.edReading->text(), QStringLiteral("とう"));
     QCOMPARE(w.bbStopFile->text(), QStringLiteral("\"\""));
     // Enter in a box confirms.
-    QTest::keyClick(w.Edit1, Qt::Key_Return);
+    QTest::keyClick(w.edReading, Qt::Key_Return);
   });
   QCOMPARE(w.Execute(), int(KeyPreviewDialog::kModalOk));
   // A right click on the form cancels; Esc too.
   WhenShown(&w, [&w] { QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(2, 2)); });
   QCOMPARE(w.Execute(), int(KeyPreviewDialog::kModalCancel));
-  WhenShown(&w, [&w] { QTest::keyClick(w.EditKana1, Qt::Key_Escape); });
+  WhenShown(&w, [&w] { QTest::keyClick(w.edWord, Qt::Key_Escape); });
   QCOMPARE(w.Execute(), int(KeyPreviewDialog::kModalCancel));
   QCOMPARE(w.height(), w.minimumHeight());
   QCOMPARE(w.minimumHeight(), w.maximumHeight());
@@ -727,23 +727,23 @@ void MarkCommandsTest::furiganaAssistWindow() {
 
 void MarkCommandsTest::furiganaRegistrationWindow() {
   MessageTestHook hook;
-  FuriganaFileCheckWindow& check = CheckFuriFileWindow(*editor_);
+  FuriganaFileCheckWindow& check = FuriganaFileCheckOf(*editor_);
   FuriganaLookup found;
   found.found = true;
   found.registered = "とうきょう";
   check.Fill("", "東京", found);
   WhenShown(&check, [&check] {
-    QCOMPARE(check.ed3->text(), QStringLiteral("※指定されていません。"));
-    QVERIFY(check.ed2->isReadOnly());
-    check.cbNewFuri->setChecked(true);
-    QVERIFY(!check.ed2->isReadOnly());
-    check.ed2->clear();
-    QTest::keyClick(check.ed2, Qt::Key_F4);
+    QCOMPARE(check.edFileName->text(), QStringLiteral("※指定されていません。"));
+    QVERIFY(check.edReading->isReadOnly());
+    check.cbNewReading->setChecked(true);
+    QVERIFY(!check.edReading->isReadOnly());
+    check.edReading->clear();
+    QTest::keyClick(check.edReading, Qt::Key_F4);
     QVERIFY(check.isVisible());
-    check.ed2->insert(QStringLiteral("とーきょー"));
+    check.edReading->insert(QStringLiteral("とーきょー"));
     // The options go back to the editor when the window closes.
-    check.cbFuriAddClear->setChecked(true);
-    QTest::keyClick(check.ed2, Qt::Key_F4);
+    check.cbBlankRegisteredReading->setChecked(true);
+    QTest::keyClick(check.edReading, Qt::Key_F4);
   });
   QCOMPARE(check.Execute(), int(KeyPreviewDialog::kModalOk));
   QVERIFY(hook.saw("ふりがなを入力して下さい。"));
@@ -752,15 +752,15 @@ void MarkCommandsTest::furiganaRegistrationWindow() {
   // Not registered: its notice; OK without the change is a cancel.
   check.Fill("/x/社会.fri", "奈良", FuriganaLookup());
   WhenShown(&check, [&check] {
-    QCOMPARE(check.ed3->text(), QStringLiteral("社会.fri"));
-    QCOMPARE(check.ed2->text(), QStringLiteral("※登録されていません。"));
+    QCOMPARE(check.edFileName->text(), QStringLiteral("社会.fri"));
+    QCOMPARE(check.edReading->text(), QStringLiteral("※登録されていません。"));
     check.btOK->click();
   });
   QCOMPARE(check.Execute(), int(KeyPreviewDialog::kModalCancel));
   // A read-only page offers no change.
   check.CanEdit = false;
   WhenShown(&check, [&check] {
-    QVERIFY(!check.cbNewFuri->isEnabled());
+    QVERIFY(!check.cbNewReading->isEnabled());
     check.btCancel->click();
   });
   check.Execute();
@@ -771,31 +771,31 @@ void MarkCommandsTest::editKanaTakesTheComposedReading() {
   auto compose = [&w](const QStringList& preedits, const QString& commit) {
     for (const QString& p : preedits) {
       QInputMethodEvent e(p, {});
-      QApplication::sendEvent(w.EditKana1, &e);
+      QApplication::sendEvent(w.edWord, &e);
     }
     QInputMethodEvent e;
     e.setCommitString(commit);
-    QApplication::sendEvent(w.EditKana1, &e);
+    QApplication::sendEvent(w.edWord, &e);
   };
   // The last kana-only composition before the commit is the reading.
   compose({QStringLiteral("とう"), QStringLiteral("とうきょう"), QStringLiteral("東京")},
           QStringLiteral("東京"));
-  QCOMPARE(w.EditKana1->text(), QStringLiteral("東京"));
-  QCOMPARE(w.Edit1->text(), QStringLiteral("とうきょう"));
+  QCOMPARE(w.edWord->text(), QStringLiteral("東京"));
+  QCOMPARE(w.edReading->text(), QStringLiteral("とうきょう"));
   // Katakana typed for hiragana readings, half-width for katakana ones.
-  w.Edit1->clear();
+  w.edReading->clear();
   compose({QStringLiteral("トウ")}, QStringLiteral("塔"));
-  QCOMPARE(w.Edit1->text(), QStringLiteral("とう"));
+  QCOMPARE(w.edReading->text(), QStringLiteral("とう"));
   w.Hiragana = false;
-  w.Edit1->clear();
+  w.edReading->clear();
   compose({QStringLiteral("ｵｵｻｶ")}, QStringLiteral("大阪"));
-  QCOMPARE(w.Edit1->text(), QStringLiteral("オオサカ"));
+  QCOMPARE(w.edReading->text(), QStringLiteral("オオサカ"));
   // Nothing without a composition, nor with the box unchecked.
-  w.Edit1->clear();
+  w.edReading->clear();
   compose({}, QStringLiteral("abc"));
-  w.cb1->setChecked(false);
+  w.cbTakeConversion->setChecked(false);
   compose({QStringLiteral("きょう")}, QStringLiteral("今日"));
-  QCOMPARE(w.Edit1->text(), QString());
+  QCOMPARE(w.edReading->text(), QString());
 }
 
 void MarkCommandsTest::altKeysActOnTheActivePage() {
