@@ -77,7 +77,7 @@ struct OpenedEditor {
     QApplication::setActiveWindow(editor.get());
     editor->RunCommand(QStringLiteral("mmNumbering"));
     editor->OpenTestIntoEditor(path);
-    pm::TestTextEdit* edit = editor->MyRichEdit2();
+    pm::TestTextEdit* edit = editor->TestRichEdit();
     edit->setFocus();
     const int middle = edit->Text().indexOf(QStringLiteral("。"), edit->TextLength() / 2);
     edit->SetSel(middle);
@@ -89,7 +89,7 @@ struct OpenedEditor {
 // line typed into is as long in every case).
 void BM_EditorTypeKey(benchmark::State& state) {
   OpenedEditor opened(static_cast<int>(state.range(0)));
-  pm::TestTextEdit* edit = opened.editor->MyRichEdit2();
+  pm::TestTextEdit* edit = opened.editor->TestRichEdit();
   for (auto _ : state) TypeKey(edit, Qt::Key_A, QStringLiteral("a"));
 }
 
@@ -97,7 +97,7 @@ void BM_EditorTypeKey(benchmark::State& state) {
 // the next change copies the text from.
 void BM_EditorTypeAndDelete(benchmark::State& state) {
   OpenedEditor opened(static_cast<int>(state.range(0)));
-  pm::TestTextEdit* edit = opened.editor->MyRichEdit2();
+  pm::TestTextEdit* edit = opened.editor->TestRichEdit();
   for (auto _ : state) {
     TypeKey(edit, Qt::Key_A, QStringLiteral("a"));
     TypeKey(edit, Qt::Key_Backspace, QString());

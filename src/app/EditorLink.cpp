@@ -125,13 +125,13 @@ QWidget* CreateEditorWindow(MainWindowHost& form) {
   choice.confirmSaveIfModified = [editor](const std::string& question, bool) {
     return editor->ConfirmSaveIfModified(true, question, false);
   };
-  choice.editorTextModified = [editor] { return editor->MyRichEdit2()->SavedCheck(1); };
+  choice.editorTextModified = [editor] { return editor->TestRichEdit()->SavedCheck(1); };
   choice.editorHasFileName = [editor] { return !editor->EditedTestPath.empty(); };
   // The mode buttons work on the editor's questions when its test has no
   // file yet.
   if (auto* modes = form.Window().findChild<RunModes*>())
     modes->editorHasQuestionLines = [editor] {
-      return CountQuestionLines(editor->MyRichEdit2()->Text().toStdString()) > 0;
+      return CountQuestionLines(editor->TestRichEdit()->Text().toStdString()) > 0;
     };
   // The recent-file pop-ups the main window writes back at closing, and the
   // outside tools of the settings file in effect.

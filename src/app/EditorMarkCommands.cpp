@@ -59,7 +59,7 @@ void JoinEditor(EditorWindow& editor, ShellHost& form, FunctionMarkDeletionDialo
     const ArgumentCheckResult r = CheckFunctionArguments(text, true);
     if (!r.faultQuestions.empty()) faultQuestion = r.faultQuestions.front();
     if (!r.error) return false;
-    editor.MyRichEdit2()->SetSel(r.position);
+    editor.TestRichEdit()->SetSel(r.position);
     return true;
   };
   auto previous = editor.commandSeam;

@@ -54,13 +54,13 @@ class EditorMaterialLink : public MaterialEditorLink {
 
 std::string EditorMaterialLink::TestFilePath() { return editor_ ? editor_->EditedTestPath : std::string(); }
 
-bool EditorMaterialLink::TestPageModified() { return editor_ && editor_->MyRichEdit2()->CanUndo(); }
+bool EditorMaterialLink::TestPageModified() { return editor_ && editor_->TestRichEdit()->CanUndo(); }
 
 std::vector<MaterialEditorLink::ReferencePage> EditorMaterialLink::ReferencePages() {
   std::vector<ReferencePage> pages;
   if (!editor_) return pages;
   for (ReferencePageWindow* page : editor_->RefPageForms())
-    pages.push_back({page->RefFileName, !page->RefFileName.empty(), page->MyRichEdit1()->CanUndo()});
+    pages.push_back({page->RefFileName, !page->RefFileName.empty(), page->RichEdit()->CanUndo()});
   return pages;
 }
 
@@ -69,18 +69,18 @@ std::string EditorMaterialLink::PropertyText() { return editor_ ? editor_->Prope
 std::string EditorMaterialLink::CountsText() { return editor_ ? editor_->QuestionCountsText : std::string(); }
 
 std::string EditorMaterialLink::TestPageText() {
-  return editor_ ? editor_->MyRichEdit2()->Text().toStdString() : std::string();
+  return editor_ ? editor_->TestRichEdit()->Text().toStdString() : std::string();
 }
 
 void EditorMaterialLink::SetTestPageText(const std::string& text) {
-  if (editor_) editor_->MyRichEdit2()->SetText(QString::fromStdString(text));
+  if (editor_) editor_->TestRichEdit()->SetText(QString::fromStdString(text));
 }
 
-int EditorMaterialLink::TestVersion() { return editor_ ? editor_->MyRichEdit2()->TestVersion : 2; }
+int EditorMaterialLink::TestVersion() { return editor_ ? editor_->TestRichEdit()->TestVersion : 2; }
 
 void EditorMaterialLink::AppendToTestPage(const std::string& text) {
   if (!editor_) return;
-  TestTextEdit* page = editor_->MyRichEdit2();
+  TestTextEdit* page = editor_->TestRichEdit();
   const int caret = page->SelStart();
   // One snapshot of the editor's own undo before the change.
   page->PushUndo(UndoChangeKind::Paste);
@@ -151,9 +151,9 @@ void ShowEditorMaterialInfo(MainWindowHost& form) {
     dialog = static_cast<MaterialInfoWindow*>(CreateShowSozaiInfoWindow(form));
   }
   SozaiInfoSource source;
-  source.pageText = editor->MyRichEdit2()->Text().toStdString();
-  source.testVersion = editor->MyRichEdit2()->TestVersion;
-  source.furiganaName = editor->ParaForm()->edFuriFN->text().toStdString();
+  source.pageText = editor->TestRichEdit()->Text().toStdString();
+  source.testVersion = editor->TestRichEdit()->TestVersion;
+  source.furiganaName = editor->ParaForm()->edFuriganaFile->text().toStdString();
   source.testFile = editor->EditedTestPath;
   dialog->FormShow(source);
   dialog->exec();

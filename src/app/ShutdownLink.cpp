@@ -57,7 +57,7 @@ void ReportFailedSave(const std::string& what) {
   QCoreApplication::processEvents();
 }
 
-bool IsUndoable(ReferencePageWindow* page) { return page->MyRichEdit1() && page->MyRichEdit1()->CanUndo(); }
+bool IsUndoable(ReferencePageWindow* page) { return page->RichEdit() && page->RichEdit()->CanUndo(); }
 
 // Step 6: the editor's reference pages that were changed. False on Cancel.
 bool SaveReferencePages(MainWindowHost& form) {
@@ -82,7 +82,7 @@ bool SaveReferencePages(MainWindowHost& form) {
     if (IsPathInFolder(paths.TestsFolder, path, true) ||
         IsPathInFolder(paths.WorkInProgressFolder, path, true))
       path = paths.ScratchFolder + "/" + QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-    WriteRawFile(path, page->MyRichEdit1()->toPlainText().toStdString());
+    WriteRawFile(path, page->RichEdit()->toPlainText().toStdString());
     if (form.State().Settings.HistoryCount > 0) editor->AddReferHistory(path);
   }
   return true;

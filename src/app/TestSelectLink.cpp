@@ -408,7 +408,7 @@ TestSelectionHost MakeTestSelectionHost(MainWindowHost& form) {
   // test names that are missing.
   h.countMissingMaterials = [&s](const std::vector<std::string>& lines) {
     const EditorWindow* editor = FindEditorWindow();
-    return CountMissingTestMaterials(lines, s.Paths, editor ? editor->MyRichEdit2()->TestVersion : 2);
+    return CountMissingTestMaterials(lines, s.Paths, editor ? editor->TestRichEdit()->TestVersion : 2);
   };
   // The download window in its test mode: test parcels only, closed with OK.
   h.downloadTestParcel = [&form] {

@@ -310,7 +310,7 @@ bool EditorWindow::FormKey(EditPage* page, ReferencePageWindow* ref, QKeyEvent* 
     return false;
   }
   if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
-    if (ref) ref->MyRichEdit1()->RestoreCaretState(false);
+    if (ref) ref->RichEdit()->RestoreCaretState(false);
     ActiveRichEdit()->setFocus();
     return true;
   }
@@ -461,7 +461,7 @@ void EditorWindow::RunCommand(const QString& name, ReferencePageWindow* from) {
   if (name == QStringLiteral("About1")) return host_.showAbout();
   if (name == QStringLiteral("mmIni")) return tbtINIClick();
   if (name == QStringLiteral("mmPara")) return tbtParaClick();
-  if (name == QStringLiteral("mmFolderSeiri")) return tbtFolderSeiriClick();
+  if (name == QStringLiteral("mmFolderSeiri")) return tbtMaterialManagerClick();
   if (name == QStringLiteral("mmFind")) return FindCommand(page);
   if (name == QStringLiteral("mmFindPrev")) return FindPrevNext(page, false);
   if (name == QStringLiteral("mmFindNext")) return FindPrevNext(page, true);
@@ -696,8 +696,8 @@ void EditorWindow::ToggleWrap(EditPage* page, ReferencePageWindow* ref) {
 void EditorWindow::ToggleStatusBar() {
   QAction* a = Action(QStringLiteral("mmStatusBar"));
   if (sender() != a) a->setChecked(!a->isChecked());
-  stb1_->setVisible(a->isChecked());
-  MyRichEdit2()->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() || a->isChecked());
+  statusBar_->setVisible(a->isChecked());
+  TestRichEdit()->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() || a->isChecked());
   testPage_->RefreshGutter();
   UpdateStatusBar();
 }
@@ -709,7 +709,7 @@ void EditorWindow::ChooseFont(EditPage* page, ReferencePageWindow* ref) {
       ref ? ref->Caption() + QStringLiteral("のフォント") : QStringLiteral(" 編集中のテスト のフォント"));
   if (!ok) return;
   if (ref) {
-    ref->MyRichEdit1()->setFont(chosen);
+    ref->RichEdit()->setFont(chosen);
     ref->ApplyEditorSettings();
   } else {
     font_ = chosen;
@@ -732,8 +732,8 @@ void EditorWindow::SetBookmark(EditPage* page, int slot) {
 
 void EditorWindow::GoBookmark(EditPage* page, int slot) {
   TestTextEdit* e = page->Edit();
-  const auto& siori = e->Siori();
-  if (slot < 0 || slot >= static_cast<int>(siori.size()) || !siori[slot].IsSet()) return;
+  const auto& bookmarks = e->Siori();
+  if (slot < 0 || slot >= static_cast<int>(bookmarks.size()) || !bookmarks[slot].IsSet()) return;
   // The return point is taken only when it is empty.
   if (slot >= 1 && !e->Siori()[0].IsSet()) e->SetSiori(0);
   e->GotoSiori(slot);
@@ -785,9 +785,9 @@ void EditorWindow::OnEditPopup(QMenu* menu, EditPage* page) {
          QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText());
   enable("pmSelectAll", hasQuestions);
   enable("pmSozaiOpen", hasQuestions);
-  const auto& siori = e->Siori();
+  const auto& bookmarks = e->Siori();
   for (int n = 0; n <= 3; ++n) {
-    const bool set = n < static_cast<int>(siori.size()) && siori[n].IsSet();
+    const bool set = n < static_cast<int>(bookmarks.size()) && bookmarks[n].IsSet();
     for (const char* prefix : {"smSioriJ", "smSioriD"}) {
       QAction* a = act((QString::fromUtf8(prefix) + QString::number(n)).toUtf8().constData());
       if (!a) continue;

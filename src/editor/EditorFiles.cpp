@@ -72,7 +72,7 @@ std::string EditorWindow::SaveQuestion() const {
 int EditorWindow::ConfirmSaveIfModified(bool threeWay, std::string question, bool forced) {
   if (HasSuffix(EditedTestPath, "bak")) ReplaceFirst(question, "上書き保存", "，txtファイルとして保存");
   if (EditedTestPath.empty()) ReplaceFirst(question, "を上書き保存", "に名前を付けて保存");
-  TestTextEdit* e = MyRichEdit2();
+  TestTextEdit* e = TestRichEdit();
   const bool textChanged = e->SavedCheck(1);
   const bool relevant = CountQuestionLines(e->Text().toStdString()) > 0 || !EditedTestPath.empty();
   if (!relevant || !(forced || textChanged || PropertyLine != SavedPropertyLine)) {
@@ -152,7 +152,7 @@ bool EditorWindow::LoadTestIntoEditor(const std::string& path) {
                 Beep::Information);
     return false;
   }
-  TestTextEdit* e = MyRichEdit2();
+  TestTextEdit* e = TestRichEdit();
   e->setReadOnly(!permission.mayEdit);
   if (!permission.mayEdit)
     ShowMessage(MsgKind::Warning, "参照専用になります。編集することはできません。", MsgButtons::Ok,
@@ -200,7 +200,7 @@ void EditorWindow::OpenTestIntoEditor(const std::string& path) {
   // The font and colours are set before the text goes in, so that the text
   // is coloured and laid out once, with them.
   ApplyEditorFontAndColors();
-  TestTextEdit* e = MyRichEdit2();
+  TestTextEdit* e = TestRichEdit();
   // The text kept when the test could not be read is coloured anew.
   if (!LoadTestIntoEditor(path)) e->RecolorAll();
   // The gutter needs only the lines in view laid out: a long test is laid
@@ -217,7 +217,7 @@ void EditorWindow::OpenTestIntoEditor(const std::string& path) {
 }
 
 void EditorWindow::tbtNewClick() {
-  if (CountQuestionLines(MyRichEdit2()->Text().toStdString()) > 0) {
+  if (CountQuestionLines(TestRichEdit()->Text().toStdString()) > 0) {
     PlayBeep(Beep::Warning);
     if (ShowMessage(MsgKind::Confirmation, "新しいテストを作成します。いいですか。", MsgButtons::YesNo) !=
         MsgResult::Yes)
@@ -232,7 +232,7 @@ void EditorWindow::tbtNewClick() {
 
 void EditorWindow::tbtOpenClick(bool workInProgress) {
   if (ConfirmSaveIfModified(true, SaveQuestion(), false) == 2) return;
-  OpenFileDialog& dialog = workInProgress ? *openDialog3_ : *openDialog1_;
+  OpenFileDialog& dialog = workInProgress ? *wipOpenDialog_ : *testOpenDialog_;
   dialog.Title = workInProgress ? "作りかけテストを開く" : "テストを開く";
   dialog.InitialDir = workInProgress ? host_.paths.WorkInProgressFolder : host_.paths.TestsFolder;
   dialog.Filter = kTestFilter;
@@ -254,7 +254,7 @@ void EditorWindow::tbtOpenClick(bool workInProgress) {
 }
 
 void EditorWindow::tbtSaveClick(bool asNew, bool workInProgress) {
-  TestTextEdit* e = MyRichEdit2();
+  TestTextEdit* e = TestRichEdit();
   if (e->Text().trimmed().isEmpty()) return;
   if (CountQuestionLines(e->Text().toStdString()) == 0) {
     ShowMessage(MsgKind::Warning, "本文がないので，保存できません。", MsgButtons::Ok, Beep::Information);
@@ -275,7 +275,7 @@ void EditorWindow::tbtSaveClick(bool asNew, bool workInProgress) {
 
 bool EditorWindow::SaveTestAs() {
   const bool wip = saveDialogInUse_ == 3;
-  SaveFileDialog& dialog = wip ? *saveDialog3_ : *saveDialog1_;
+  SaveFileDialog& dialog = wip ? *wipSaveDialog_ : *testSaveDialog_;
   SaveTarget = wip ? 0 : 1;
   const std::string folder = wip ? host_.paths.WorkInProgressFolder : StudentSaveFolder();
   const std::string allowed = wip ? host_.paths.WorkInProgressFolder : host_.paths.TestsFolder;
@@ -370,7 +370,7 @@ bool EditorWindow::SaveDialogCanClose(const std::string& chosen, int target) {
 bool EditorWindow::WriteEditedTest(bool resetSaved, bool newCode) {
   // A failed write leaves everything as it was before the save.
   const std::string oldPath = EditedTestPath, oldProperty = PropertyLine, oldCounts = QuestionCountsText;
-  TestTextEdit* e = MyRichEdit2();
+  TestTextEdit* e = TestRichEdit();
   const bool teacher = host_.teacherEditMode();
   if (PropertyLine.empty())
     PropertyLine = "200" + MakeTestCode(3, teacher) + ",0,0,0,0,0,0,0,0,0,0";
@@ -455,19 +455,19 @@ void EditorWindow::RestrictDialogFolders() {
              !IsPathInFolder(folder, d->FileName, false))
       d->FileName.clear();
   };
-  forget(saveDialog1_.IfMade(), StudentSaveFolder(), true);
-  forget(saveDialog3_.IfMade(), host_.paths.WorkInProgressFolder, true);
-  forget(openDialog1_.IfMade(), host_.paths.TestsFolder, false);
-  forget(openDialog3_.IfMade(), host_.paths.WorkInProgressFolder, false);
-  forget(saveDialog2_.IfMade(), host_.paths.ScratchFolder, true);
-  forget(openDialog2_.IfMade(), host_.paths.ScratchFolder, false);
+  forget(testSaveDialog_.IfMade(), StudentSaveFolder(), true);
+  forget(wipSaveDialog_.IfMade(), host_.paths.WorkInProgressFolder, true);
+  forget(testOpenDialog_.IfMade(), host_.paths.TestsFolder, false);
+  forget(wipOpenDialog_.IfMade(), host_.paths.WorkInProgressFolder, false);
+  forget(refSaveDialog_.IfMade(), host_.paths.ScratchFolder, true);
+  forget(refOpenDialog_.IfMade(), host_.paths.ScratchFolder, false);
 }
 
 void EditorWindow::ClearDialogFileNames() {
   for (FileDialog* d :
-       {static_cast<FileDialog*>(openDialog1_.IfMade()), static_cast<FileDialog*>(openDialog3_.IfMade()),
-        static_cast<FileDialog*>(saveDialog1_.IfMade()), static_cast<FileDialog*>(saveDialog3_.IfMade()),
-        static_cast<FileDialog*>(openDialog2_.IfMade()), static_cast<FileDialog*>(saveDialog2_.IfMade())})
+       {static_cast<FileDialog*>(testOpenDialog_.IfMade()), static_cast<FileDialog*>(wipOpenDialog_.IfMade()),
+        static_cast<FileDialog*>(testSaveDialog_.IfMade()), static_cast<FileDialog*>(wipSaveDialog_.IfMade()),
+        static_cast<FileDialog*>(refOpenDialog_.IfMade()), static_cast<FileDialog*>(refSaveDialog_.IfMade())})
     if (d) d->FileName.clear();
 }
 
@@ -509,7 +509,7 @@ void EditorWindow::ReleaseTeacherEditMode(bool ask) {
     return;
   try {
     host_.leaveTeacherEditMode();
-    TestTextEdit* e = MyRichEdit2();
+    TestTextEdit* e = TestRichEdit();
     if (!EditedTestPath.empty() && QFileInfo::exists(QString::fromStdString(EditedTestPath))) {
       e->setReadOnly(
           !GetEditPermission(EditedTestPath, host_.teacherEditMode(), host_.currentPlayerCode()).mayEdit);

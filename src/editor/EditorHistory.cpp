@@ -180,7 +180,7 @@ void EditorWindow::OpenHistoryItem(QAction* item) {
   const bool workInProgress = HistoryMenu(RecentKind::WorkInProgress)->actions().contains(item) ||
                               item->property("workInProgress").toBool();
   SaveTarget = workInProgress ? 0 : 1;
-  (workInProgress ? *openDialog3_ : *openDialog1_).FileName = path;
+  (workInProgress ? *wipOpenDialog_ : *testOpenDialog_).FileName = path;
   OpenTestIntoEditor(path);
   RestrictDialogFolders();
 }
@@ -201,7 +201,7 @@ void EditorWindow::OpenReferHistoryItem(QAction* item) {
   if (!QFileInfo::exists(QString::fromStdString(path))) return NotFound(path);
   OpenRefPage(path);
   if (host_.settings().HistoryCount > 0) AddReferHistory(path);
-  openDialog2_->FileName = path;
+  refOpenDialog_->FileName = path;
   RestrictDialogFolders();
 }
 

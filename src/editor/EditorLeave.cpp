@@ -57,7 +57,7 @@ const char* const kReEdit = "再編集しますか。 ※［無視］を選択�
 }  // namespace
 
 void EditorWindow::SelectFault(int position) {
-  TestTextEdit* e = MyRichEdit2();
+  TestTextEdit* e = TestRichEdit();
   e->SetSel(position);
   const int end = e->LineEndFrom(position, true);
   e->SetSel(position, std::max(0, end - position));
@@ -65,7 +65,7 @@ void EditorWindow::SelectFault(int position) {
 }
 
 bool EditorWindow::LeaveEditor() {
-  TestTextEdit* e = MyRichEdit2();
+  TestTextEdit* e = TestRichEdit();
   const QString text = e->Text();
   const std::u32string wide = text.toStdU32String();
   std::vector<int> errors;

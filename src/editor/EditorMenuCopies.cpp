@@ -247,20 +247,20 @@ void EditorWindow::tbtINIClick() {
     font_ = QFont(QString::fromStdString(s.EditorFontName.empty() ? "IPAGothic" : s.EditorFontName));
     font_.setPointSize(s.EditorFontSize > 0 ? s.EditorFontSize : 12);
     ApplyEditorFontAndColors();
-    MyRichEdit2()->SetUndoMax(s.UndoCount > 0 ? s.UndoCount : 15);
+    TestRichEdit()->SetUndoMax(s.UndoCount > 0 ? s.UndoCount : 15);
     BuildToolsMenu();
     ApplyHighlight();
     testPage_->ShowGutter(Action(QStringLiteral("mmNumbering"))->isChecked());
-    MyRichEdit2()->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() ||
-                                Action(QStringLiteral("mmStatusBar"))->isChecked());
+    TestRichEdit()->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() ||
+                                 Action(QStringLiteral("mmStatusBar"))->isChecked());
     testPage_->RefreshGutter();
   }
   host_.welcomeGuideStep(0xC000, 3);
   host_.reloadClassNames();
-  MyRichEdit2()->setFocus();
+  TestRichEdit()->setFocus();
 }
 
-void EditorWindow::tbtFolderSeiriClick() {
+void EditorWindow::tbtMaterialManagerClick() {
   const QString path = QString::fromStdString(EditedTestPath);
   const QDateTime age = path.isEmpty() ? QDateTime() : QFileInfo(path).lastModified();
   MaterialManagerReopened = false;

@@ -164,12 +164,12 @@ const MenuItemDef kCheckPopup[] = {
     {"tbpCheckSetting", "機能文字の設定 (&S)", ""},
 };
 
-const MenuItemDef kTeikeiPopup[] = {
+const MenuItemDef kFixedPhrasePopup[] = {
     kSep,
     {"tbpTeikeiSettei", "定型文の設定(&T)", ""},
 };
 
-const MenuItemDef kFuriPopup[] = {
+const MenuItemDef kFuriganaPopup[] = {
     {"pmFuriHira", "ひらがな (&V)", "Alt+V", kRadio},
     {"pmFuriKata", "カタカナ (&W)", "Alt+W", kRadio},
     {"pmFuriAutoAdd", "ふりがなアシストで入力した語句は，ふりがなファイルに登録する", "", kCheckable},
@@ -179,14 +179,14 @@ const MenuItemDef kFuriPopup[] = {
     {"pmFuriFileOpen", "ふりがなファイルを表示(&T)", ""},
 };
 
-const MenuItemDef kSpeMojiPopup[] = {
+const MenuItemDef kSpecialCharPopup[] = {
     {"tbpKaisetu", "解説マーク", "", kRadio}, {"tbpAnki", "暗記マーク", "", kRadio},
     {"tbpMojiPic", "画像文字", "", kRadio},   {"tbpMojiretu", "文字列", "", kRadio},
     {"tbpGenzai", "現在", "", kRadio},        {"tbpNenrei", "年齢", "", kRadio},
     {"tbpBirth", "誕生日", "", kRadio},
 };
 
-const MenuItemDef kKakomiPopup[] = {
+const MenuItemDef kEnclosurePopup[] = {
     {"tbpKakomiKinou", "{...} 機能カッコ (&X)", "Alt+X", kRadio},
     {"tbpKakomiKeisan", "(...) 計算カッコ (&Y)", "Alt+Y", kRadio},
     {"tbpKakomiBig", "{B}...{/B} 大文字固定 (&Z)", "Alt+Z", kRadio},
@@ -303,8 +303,8 @@ QKeySequence ItemShortcut(const QString& name, bool refPage) {
     add(kEditPopup);
     add(kFuncPopup);
     add(kCheckPopup);
-    add(kFuriPopup);
-    add(kKakomiPopup);
+    add(kFuriganaPopup);
+    add(kEnclosurePopup);
     add(kPageMenu);
     t.insert(QStringLiteral("pmSozaiOpen"), {QStringLiteral("Ctrl+Return"), QStringLiteral("Ctrl+Return")});
     return t;
@@ -319,19 +319,23 @@ void BuildEditorMenus(QWidget* owner, QMenuBar* bar, bool refPage, EditorMenuSet
   Builder b{owner, refPage, set, run};
 
   // The popups first: the menu bar's menus hold them.
-  QMenu* tbpCheck = b.Popup(QStringLiteral("tbpCheck"), QStringLiteral("表示・設定 (&Q)"), kCheckPopup);
-  QMenu* tbpTeikei = b.Popup(QStringLiteral("tbpTeikei"), QStringLiteral("定型文 (&T)"), kTeikeiPopup);
-  QMenu* tbpFuri = b.Popup(QStringLiteral("tbpFuri"), QStringLiteral("ふりがな (&F)"), kFuriPopup);
-  QMenu* tbpSpeMoji = b.Popup(QStringLiteral("tbpSpeMoji"), QStringLiteral("特殊文字 (&M)"), kSpeMojiPopup);
-  QMenu* tbpKakomi = b.Popup(QStringLiteral("tbpKakomi"), QStringLiteral("囲み記号 (&K)"), kKakomiPopup);
-  QMenu* tbpFunc = b.Popup(QStringLiteral("tbpFunc"), QStringLiteral("機能文字 (&M)"), kFuncPopup);
+  QMenu* checkPopup = b.Popup(QStringLiteral("tbpCheck"), QStringLiteral("表示・設定 (&Q)"), kCheckPopup);
+  QMenu* fixedPhrasePopup =
+      b.Popup(QStringLiteral("tbpTeikei"), QStringLiteral("定型文 (&T)"), kFixedPhrasePopup);
+  QMenu* furiganaPopup = b.Popup(QStringLiteral("tbpFuri"), QStringLiteral("ふりがな (&F)"), kFuriganaPopup);
+  QMenu* specialCharPopup =
+      b.Popup(QStringLiteral("tbpSpeMoji"), QStringLiteral("特殊文字 (&M)"), kSpecialCharPopup);
+  QMenu* enclosurePopup =
+      b.Popup(QStringLiteral("tbpKakomi"), QStringLiteral("囲み記号 (&K)"), kEnclosurePopup);
+  QMenu* funcPopup = b.Popup(QStringLiteral("tbpFunc"), QStringLiteral("機能文字 (&M)"), kFuncPopup);
   // The items with a menu of variants open it as their submenu.
   for (const auto& [item, popup] :
-       {std::pair{"pmCheckSub", tbpCheck}, std::pair{"pmTeikei", tbpTeikei}, std::pair{"pmFuri", tbpFuri},
-        std::pair{"pmSpeMoji", tbpSpeMoji}, std::pair{"pmKakomi", tbpKakomi}})
+       {std::pair{"pmCheckSub", checkPopup}, std::pair{"pmTeikei", fixedPhrasePopup},
+        std::pair{"pmFuri", furiganaPopup}, std::pair{"pmSpeMoji", specialCharPopup},
+        std::pair{"pmKakomi", enclosurePopup}})
     if (QAction* a = set.actions.value(QString::fromUtf8(item))) a->setMenu(popup);
   // Shown with their shortcut text after a tab, served by the Alt dispatcher.
-  for (QAction* a : tbpFunc->actions())
+  for (QAction* a : funcPopup->actions())
     if (!a->shortcut().isEmpty()) a->setText(a->text() + QLatin1Char('\t') + ShortCutText(a->shortcut()));
   for (const char* name : {"pmTeikei", "pmFuri", "pmSpeMoji", "pmKakomi"})
     if (QAction* a = set.actions.value(QString::fromUtf8(name)))
@@ -350,7 +354,7 @@ void BuildEditorMenus(QWidget* owner, QMenuBar* bar, bool refPage, EditorMenuSet
   tbpEdit->addSeparator();
   b.Item(tbpEdit, {"pmSozaiOpen", "素材ファイル表示 (&E)", "Ctrl+Return", 0, "素材ファイル確認 (&E)"});
   tbpEdit->addSeparator();  // the 15th to 17th items are left out of the main menu's copy
-  b.Sub(tbpEdit, QStringLiteral("pmFunc"), QStringLiteral("機能文字 (&M)"), tbpFunc);
+  b.Sub(tbpEdit, QStringLiteral("pmFunc"), QStringLiteral("機能文字 (&M)"), funcPopup);
   b.Item(tbpEdit, {"pmDelFunc", "機能文字を削除 (&N)", "", 0, "機能文字を消去 (&N)"});
   tbpEdit->addSeparator();
   QMenu* setMenu = b.Bookmarks(QStringLiteral("mmSetSioriMenu"), QStringLiteral("しおりを設定 (&S)"),
@@ -363,11 +367,11 @@ void BuildEditorMenus(QWidget* owner, QMenuBar* bar, bool refPage, EditorMenuSet
   b.Sub(tbpEdit, QStringLiteral("mmJumpSiori"), QStringLiteral("しおりに移動 (&T)"), jumpMenu);
   b.Sub(tbpEdit, QStringLiteral("mmDelSiori"), QStringLiteral("しおりを消去 (&U)"), delMenu);
   // The gutter's popup: the jump and delete items of the same slots.
-  auto* pmSiori2 = new QMenu(owner);
-  pmSiori2->setObjectName(QStringLiteral("pmSiori2"));
-  pmSiori2->addMenu(jumpMenu);
-  pmSiori2->addMenu(delMenu);
-  set.menus.insert(QStringLiteral("pmSiori2"), pmSiori2);
+  auto* bookmarkMenu = new QMenu(owner);
+  bookmarkMenu->setObjectName(QStringLiteral("pmSiori2"));
+  bookmarkMenu->addMenu(jumpMenu);
+  bookmarkMenu->addMenu(delMenu);
+  set.menus.insert(QStringLiteral("pmSiori2"), bookmarkMenu);
 
   if (!refPage) {
     QMenu* pmEdit = b.Popup(QStringLiteral("pmEdit"), QString(), kPageMenu);
@@ -402,7 +406,7 @@ void BuildEditorMenus(QWidget* owner, QMenuBar* bar, bool refPage, EditorMenuSet
   auto* checkGroup = new QActionGroup(view);
   for (const MenuItemDef& s : kViewMenu) b.Item(view, s, checkGroup);
   QMenu* func = top("mmFunc", "機能文字(&M)");
-  func->addActions(tbpFunc->actions());
+  func->addActions(funcPopup->actions());
   QMenu* tools = top("mmTools", "外部ツール(&T)");
   tools->addActions(tbpTools->actions());
   QMenu* help = top("mmHelp", "ヘルプ(&H)");

@@ -67,20 +67,20 @@ void EditorWindow::ResetTestPropertyForm() {
   if (folder.empty() && !host_.teacherEditMode())
     folder = RelativeTestFolder(host_.paths.TestsFolder, StudentSaveFolder() + "/x");
   d.SetPlace(folder, TestNameOfPath(EditedTestPath));
-  MyRichEdit2()->TestVersion = 2;
+  TestRichEdit()->TestVersion = 2;
   d.ParaField0 = "200" + MakeTestCode(3, host_.teacherEditMode());
   d.ParaCreatorClass = GetTestCreatorClass(d.ParaField0);
   for (int k = 0; k < 3; ++k) d.ParaClassCodes[k] = "200" + MakeTestCode(k, host_.teacherEditMode());
   d.ParaClassCodes[d.ParaCreatorClass] = d.ParaField0;
   d.SetTestVersion(2);
-  MyRichEdit2()->DrawNumbering();
-  d.Reset(MyRichEdit2()->CountedLineCount);
+  TestRichEdit()->DrawNumbering();
+  d.Reset(TestRichEdit()->CountedLineCount);
 }
 
 void EditorWindow::tbtParaClick() {
   if (!CanEditTest(0)) return;
   TestPropertiesDialog& d = *ParaForm();
-  TestTextEdit* e = MyRichEdit2();
+  TestTextEdit* e = TestRichEdit();
   const int version = e->TestVersion;
   const std::uint8_t fault = CheckTestPropertiesQuiet(version, PropertyLine);
   if (fault != 0) {

@@ -22,7 +22,7 @@ bool InTestFolders(const EditorHost& host, const std::string& path) {
 
 void EditorWindow::tbtReferClick() {
   RestrictDialogFolders();
-  OpenFileDialog& dialog = *openDialog2_;
+  OpenFileDialog& dialog = *refOpenDialog_;
   dialog.Title = "ちょい置きとして開く";
   dialog.InitialDir = host_.paths.ScratchFolder;
   dialog.Filter = "ふつうのテキストファイル，テストファイル (*.txt)|*.txt";
@@ -34,7 +34,7 @@ void EditorWindow::tbtReferClick() {
 }
 
 void EditorWindow::tbtReferSaveClick(ReferencePageWindow* page) {
-  TestTextEdit* e = page ? page->MyRichEdit1() : MyRichEdit2();
+  TestTextEdit* e = page ? page->RichEdit() : TestRichEdit();
   if (!e->SavedCheck(1)) return;
   std::string proposed = page ? page->RefFileName : TestPageRefName;
   const std::string title = page ? RefPageCaption(page->Number()).toStdString() + "を保存する"
@@ -42,7 +42,7 @@ void EditorWindow::tbtReferSaveClick(ReferencePageWindow* page) {
   if (!proposed.empty() && InTestFolders(host_, proposed))
     proposed = host_.paths.ScratchFolder + "/" +
                QFileInfo(QString::fromStdString(proposed)).fileName().toStdString();
-  SaveFileDialog& dialog = *saveDialog2_;
+  SaveFileDialog& dialog = *refSaveDialog_;
   dialog.Title = title;
   dialog.InitialDir = host_.paths.ScratchFolder;
   dialog.Filter = "ふつうのテキストファイル (*.txt)|*.txt";

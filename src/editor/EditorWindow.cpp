@@ -133,13 +133,13 @@ void EditorWindow::FormCreate() {
   auto* control = new EditPageControl(*this, this);
   pcEdit_ = control;
   tabBar_ = control->Bar();
-  tabSheet1_ = new QWidget;
-  tabSheet1_->setObjectName(QStringLiteral("TabSheet1"));
-  auto* sheetLayout = new QVBoxLayout(tabSheet1_);
+  testSheet_ = new QWidget;
+  testSheet_->setObjectName(QStringLiteral("TabSheet1"));
+  auto* sheetLayout = new QVBoxLayout(testSheet_);
   sheetLayout->setContentsMargins(0, 0, 0, 0);
-  testPage_ = new EditPage(true, QStringLiteral("MyRichEdit2"), tabSheet1_);
+  testPage_ = new EditPage(true, QStringLiteral("MyRichEdit2"), testSheet_);
   sheetLayout->addWidget(testPage_);
-  pcEdit_->addTab(tabSheet1_, QStringLiteral(" 編集中のテスト "));
+  pcEdit_->addTab(testSheet_, QStringLiteral(" 編集中のテスト "));
   pcEdit_->setStatusTip(QStringLiteral(
       "編集ページ … 「編集中のテスト」ページが，メインモードで表示されます。他のページはすべて「ちょい置き」です。　【ｷｰﾎﾞｰﾄﾞ】ページ変更<Ctrl>+<←>or<→>，ページ操作<Ctrl>+<P>，本文入力<Esc>"));
   testPage_->imNumbering()->setStatusTip(QStringLiteral(
@@ -147,16 +147,16 @@ void EditorWindow::FormCreate() {
   layout->addWidget(pcEdit_, 1);
   connect(pcEdit_, &QTabWidget::currentChanged, this, [this] { pcEditChange(); });
 
-  stb1_ = new QStatusBar(this);
-  stb1_->setObjectName(QStringLiteral("stb1"));
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName(QStringLiteral("stb1"));
   // The hints in the system's status-bar font (proportional), as long as
   // they are: the editor's keyboard hint is the longest, at the narrow
   // width of that font's 9 points (11 pixels of its substitute).
   QFont hintFont(QStringLiteral("MS UI Gothic"));
   hintFont.setPixelSize(11);
-  stb1_->setFont(hintFont);
-  stb1_->setSizeGripEnabled(false);
-  layout->addWidget(stb1_);
+  statusBar_->setFont(hintFont);
+  statusBar_->setSizeGripEnabled(false);
+  layout->addWidget(statusBar_);
 
   WirePage(testPage_, nullptr);
   connect(Menu(QStringLiteral("tbpEdit")), &QMenu::aboutToShow, this,
@@ -165,7 +165,7 @@ void EditorWindow::FormCreate() {
           [this] { OnEditPopup(Menu(QStringLiteral("mmEdit")), ActivePage()); });
   connect(Menu(QStringLiteral("Show1")), &QMenu::aboutToShow, this, [this] { OnViewPopup(); });
   connect(Menu(QStringLiteral("mmSearch")), &QMenu::aboutToShow, this, [this] {
-    Action(QStringLiteral("mmWebKensaku"))->setEnabled(MyRichEdit2()->SelLength() > 0);
+    Action(QStringLiteral("mmWebKensaku"))->setEnabled(TestRichEdit()->SelLength() > 0);
     Action(QStringLiteral("mmRepHanZenSettei"))->setVisible(host_.teacherEditMode());
   });
   connect(Menu(QStringLiteral("pmEdit")), &QMenu::aboutToShow, this, [this] { OnPagePopup(); });
@@ -182,7 +182,7 @@ void EditorWindow::FormCreate() {
   }
 
   // The state at creation.
-  MyRichEdit2()->TestVersion = 2;
+  TestRichEdit()->TestVersion = 2;
   FloatingPageActive = false;
   activeRef_ = nullptr;
   // Only the tool button: the menu item saves the test page as a reference
@@ -192,9 +192,9 @@ void EditorWindow::FormCreate() {
   font_ = QFont(QString::fromStdString(s.EditorFontName.empty() ? "IPAGothic" : s.EditorFontName));
   font_.setPointSize(s.EditorFontSize > 0 ? s.EditorFontSize : 12);
   ApplyEditorFontAndColors();
-  MyRichEdit2()->SetUndoMax(s.UndoCount > 0 ? s.UndoCount : 15);
-  MyRichEdit2()->ResetUndo();
-  MyRichEdit2()->SavedCheck(0);
+  TestRichEdit()->SetUndoMax(s.UndoCount > 0 ? s.UndoCount : 15);
+  TestRichEdit()->ResetUndo();
+  TestRichEdit()->SavedCheck(0);
   UpdateEditorCaption({});
   LoadBrowserMenuIcon();
   LoadHistoryMenus();
@@ -361,7 +361,7 @@ void EditorWindow::WirePage(EditPage* page, ReferencePageWindow* ref) {
   page->imNumbering()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(page->imNumbering(), &QWidget::customContextMenuRequested, this,
           [this, page, ref](const QPoint& at) {
-            QMenu* menu = ref ? ref->pmSiori2 : Menu(QStringLiteral("pmSiori2"));
+            QMenu* menu = ref ? ref->bookmarkMenu : Menu(QStringLiteral("pmSiori2"));
             OnEditPopup(ref ? ref->tbpEdit : Menu(QStringLiteral("tbpEdit")), page);
             menu->popup(page->imNumbering()->mapToGlobal(at));
           });
@@ -410,10 +410,10 @@ void EditorWindow::pcEditChange() {
   RedrawTabs();
   if (ref) {
     UpdateEditorCaption(ref->RefFileName);
-    ref->MyRichEdit1()->setFocus();
+    ref->RichEdit()->setFocus();
   } else {
     UpdateEditorCaption(EditedTestPath);
-    MyRichEdit2()->setFocus();
+    TestRichEdit()->setFocus();
   }
   UpdateStatusBar();
 }
@@ -431,9 +431,9 @@ void EditorWindow::ActivateRefPage(ReferencePageWindow* page) {
 void EditorWindow::RedrawTabs() {
   for (int i = 0; i < pcEdit_->count(); ++i) {
     if (i == 0) {
-      pcEdit_->setTabText(0, TabCaption(QStringLiteral(" 編集中のテスト "), MyRichEdit2()->SavedCheck(1)));
+      pcEdit_->setTabText(0, TabCaption(QStringLiteral(" 編集中のテスト "), TestRichEdit()->SavedCheck(1)));
     } else if (ReferencePageWindow* p = RefOfTab(i)) {
-      pcEdit_->setTabText(i, TabCaption(p->Caption(), p->MyRichEdit1()->SavedCheck(1)));
+      pcEdit_->setTabText(i, TabCaption(p->Caption(), p->RichEdit()->SavedCheck(1)));
     }
   }
   tabBar_->update();
@@ -463,7 +463,7 @@ ReferencePageWindow* EditorWindow::OpenRefPage(const std::string& path, bool bla
   refPages_.push_back(page);
   page->RefFileName = path;
   page->RefIsTestFile = isTest;
-  page->MyRichEdit1()->SetText(QString::fromStdString(text));
+  page->RichEdit()->SetText(QString::fromStdString(text));
   page->ApplyEditorSettings();
   // Docked as the last tab, then moved right after the tab that was active.
   const int index = pcEdit_->addTab(page, page->Caption());
@@ -534,8 +534,8 @@ bool EditorWindow::CloseActivePage() {
 
 bool EditorWindow::ClosePage(ReferencePageWindow* page) {
   ClosingRefPage = true;
-  if (page->MyRichEdit1()->SavedCheck(1) || page->MyRichEdit1()->CanUndo()) {
-    if (page->MyRichEdit1()->SavedCheck(1)) {
+  if (page->RichEdit()->SavedCheck(1) || page->RichEdit()->CanUndo()) {
+    if (page->RichEdit()->SavedCheck(1)) {
       PlayBeep(Beep::Warning);
       const MsgResult r = ShowMessage(MsgKind::Confirmation, "テキストが変更されています。保存しますか。",
                                       MsgButtons::YesNoCancel);
@@ -588,7 +588,7 @@ void EditorWindow::FreeClosedPages() {
 // --- the edited test --------------------------------------------------------------
 
 void EditorWindow::SetTestText(const QString& body, int version) {
-  TestTextEdit* e = MyRichEdit2();
+  TestTextEdit* e = TestRichEdit();
   e->TestVersion = version;
   e->SetText(body);
   e->ClearAllSiori();
@@ -609,7 +609,7 @@ void EditorWindow::ClearEditedTest(bool closeMainTest) {
   PropertyLine.clear();
   SavedPropertyLine.clear();
   QuestionCountsText.clear();
-  TestTextEdit* e = MyRichEdit2();
+  TestTextEdit* e = TestRichEdit();
   e->SetText(QString());
   e->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() ||
                   Action(QStringLiteral("mmStatusBar"))->isChecked());
@@ -632,7 +632,7 @@ bool EditorWindow::HighlightOn() const {
 
 void EditorWindow::ApplyEditorFontAndColors() {
   const SettingsValues s = host_.settings();
-  TestTextEdit* e = MyRichEdit2();
+  TestTextEdit* e = TestRichEdit();
   e->setFont(font_);
   QPalette palette = e->palette();
   const QColor back = s.EditorBackColour.isValid() ? s.EditorBackColour : QColor(Qt::white);
@@ -672,7 +672,7 @@ void EditorWindow::UpdateStatusBar(bool refreshGutter) {
   if (refreshGutter || true) page->ShowGutterStrip();
   pageStatus_.insert(page, text);
   page->Edit()->setStatusTip(text + QString::fromUtf8(kPageKeyboardHint));
-  stb1_->showMessage(text + QString::fromUtf8(kPageKeyboardHint));
+  statusBar_->showMessage(text + QString::fromUtf8(kPageKeyboardHint));
 }
 
 void EditorWindow::UpdateRefStatus(ReferencePageWindow* ref, bool refreshGutter) {
@@ -683,10 +683,10 @@ void EditorWindow::UpdateRefStatus(ReferencePageWindow* ref, bool refreshGutter)
   if (refreshGutter || true) page->ShowGutterStrip();
   pageStatus_.insert(page, text);
   page->Edit()->setStatusTip(text + QString::fromUtf8(kPageKeyboardHint));
-  if (!stb1_->isHidden()) stb1_->showMessage(text + QString::fromUtf8(kPageKeyboardHint));
+  if (!statusBar_->isHidden()) statusBar_->showMessage(text + QString::fromUtf8(kPageKeyboardHint));
 }
 
-QString EditorWindow::StatusBarText() const { return stb1_->currentMessage(); }
+QString EditorWindow::StatusBarText() const { return statusBar_->currentMessage(); }
 
 void EditorWindow::AfterTextChange(EditPage* page) {
   RedrawTabs();
@@ -733,18 +733,18 @@ void EditorWindow::FormShow() {
     ApplyHighlight();
     SetupMark = 0;
   }
-  MyRichEdit2()->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() ||
-                              Action(QStringLiteral("mmStatusBar"))->isChecked());
+  TestRichEdit()->SetNumbering(Action(QStringLiteral("mmNumbering"))->isChecked() ||
+                               Action(QStringLiteral("mmStatusBar"))->isChecked());
   testPage_->ShowGutter(Action(QStringLiteral("mmNumbering"))->isChecked());
   testPage_->RefreshGutter();
-  MyRichEdit2()->document()->setModified(false);
+  TestRichEdit()->document()->setModified(false);
   LastToolButton = 0;
   EnableTeacherCommands(host_.teacherEditMode());
   UpdateEditorCaption(activeRef_ ? activeRef_->RefFileName : EditedTestPath);
   if (activeRef_)
-    activeRef_->MyRichEdit1()->setFocus();
+    activeRef_->RichEdit()->setFocus();
   else
-    MyRichEdit2()->setFocus();
+    TestRichEdit()->setFocus();
   RedrawTabs();
   UpdateStatusBar();
 }
@@ -784,9 +784,9 @@ bool EditorWindow::event(QEvent* e) {
     // The status bar shows the hint of the item under the pointer.
     const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
     if (!tip.isEmpty())
-      stb1_->showMessage(tip);
+      statusBar_->showMessage(tip);
     else if (!PageStatus(ActivePage()).isEmpty())
-      stb1_->showMessage(PageStatus(ActivePage()) + QString::fromUtf8(kPageKeyboardHint));
+      statusBar_->showMessage(PageStatus(ActivePage()) + QString::fromUtf8(kPageKeyboardHint));
     return true;
   }
   return QDialog::event(e);

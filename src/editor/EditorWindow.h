@@ -1,6 +1,6 @@
 #pragma once
 // EditorWindow: the edit-mode window "編集モード". It covers the main window and
-// holds the test page `TabSheet1` (the test being edited, `MyRichEdit2`)
+// holds the test page `TabSheet1` (the test being edited, `TestRichEdit`)
 // and the reference pages ("ちょい置き") in the page control `pcEdit`, with the
 // menu bar, the popups, the tool bar `pnToolBar` and the status bar `stb1`.
 // Every page command acts on the active page (`ActivePageForm`): the test
@@ -51,7 +51,7 @@ class EditorWindow : public QDialog {
 
   // --- pages -----------------------------------------------------------------
   EditPage* TestPage() const { return testPage_; }
-  TestTextEdit* MyRichEdit2() const { return testPage_->Edit(); }
+  TestTextEdit* TestRichEdit() const { return testPage_->Edit(); }
   // The active page's form: nullptr for the editor itself (the test page).
   ReferencePageWindow* ActivePageForm() const { return activeRef_; }
   EditPage* ActivePage() const;
@@ -200,7 +200,7 @@ class EditorWindow : public QDialog {
   void RunOutsideTool(QAction* item);
   void LoadBrowserMenuIcon();
   void tbtINIClick();
-  void tbtFolderSeiriClick();
+  void tbtMaterialManagerClick();
   // Set by the material manager when it reopened the test itself.
   bool MaterialManagerReopened = false;
   // The material name written at the caret of a page (the material import's
@@ -358,9 +358,9 @@ class EditorWindow : public QDialog {
   QComboBox* cobJumpNum_ = nullptr;
   QTabWidget* pcEdit_ = nullptr;
   EditTabBar* tabBar_ = nullptr;
-  QWidget* tabSheet1_ = nullptr;
+  QWidget* testSheet_ = nullptr;
   EditPage* testPage_ = nullptr;
-  QStatusBar* stb1_ = nullptr;
+  QStatusBar* statusBar_ = nullptr;
   QLabel* statusLabel_ = nullptr;
   QHash<QString, QToolButton*> toolButtons_;
   std::vector<ReferencePageWindow*> refPages_;
@@ -371,6 +371,7 @@ class EditorWindow : public QDialog {
   bool modal_ = false;
   bool inFilter_ = false;
   void ApplyDialogSwitches(FileDialog& dialog, bool restricted);
+  // The save dialog in use: 0 none, 1 testSaveDialog_, 3 wipSaveDialog_.
   int saveDialogInUse_ = 0;
   struct SearchState {
     QString findText, replaceText;
@@ -382,13 +383,15 @@ class EditorWindow : public QDialog {
   int jumpDialogNumber_ = 1;
   NumberInputDialog* inputNumber_ = nullptr;
   std::string setupPlayer_;
-  void SyncSearch(EditPage* page, FindDialog* dialog);  // 0 none, 1 MySaveDialog1, 3 MySaveDialog3
-  DialogAtFirstUse<OpenFileDialog> openDialog1_{this};
-  DialogAtFirstUse<OpenFileDialog> openDialog3_{this};
-  DialogAtFirstUse<SaveFileDialog> saveDialog1_{this};
-  DialogAtFirstUse<SaveFileDialog> saveDialog3_{this};
-  DialogAtFirstUse<OpenFileDialog> openDialog2_{this};
-  DialogAtFirstUse<SaveFileDialog> saveDialog2_{this};
+  void SyncSearch(EditPage* page, FindDialog* dialog);
+  // The file dialogs of the test folder, the work-in-progress folder and the
+  // reference folder, each made at its first use.
+  DialogAtFirstUse<OpenFileDialog> testOpenDialog_{this};
+  DialogAtFirstUse<OpenFileDialog> wipOpenDialog_{this};
+  DialogAtFirstUse<SaveFileDialog> testSaveDialog_{this};
+  DialogAtFirstUse<SaveFileDialog> wipSaveDialog_{this};
+  DialogAtFirstUse<OpenFileDialog> refOpenDialog_{this};
+  DialogAtFirstUse<SaveFileDialog> refSaveDialog_{this};
   TestPropertiesDialog* para_ = nullptr;
   std::vector<std::string> history_[3];
   bool historyFixed_[3] = {false, false, false};

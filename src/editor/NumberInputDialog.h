@@ -14,9 +14,9 @@ class NumberInputDialog : public KeyPreviewDialog {
  public:
   explicit NumberInputDialog(QWidget* owner = nullptr);
 
-  QLabel* Label1 = nullptr;
-  // The number box with its up-down buttons (`Edit1` and `UpDown1`).
-  QSpinBox* Edit1 = nullptr;
+  QLabel* lbPrompt = nullptr;
+  // The number box with its up-down buttons (`edNumber` and `UpDown1`).
+  QSpinBox* edNumber = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 

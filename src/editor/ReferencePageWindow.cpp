@@ -28,7 +28,7 @@ ReferencePageWindow::ReferencePageWindow(EditorWindow& editor, int number)
   resize(520, 420);
   // The page takes the test page's colours, font, switches and depth.
   TestTextEdit* mine = page_->Edit();
-  TestTextEdit* test = editor_.MyRichEdit2();
+  TestTextEdit* test = editor_.TestRichEdit();
   mine->setPalette(test->palette());
   mine->setFont(test->font());
   mine->NumberingColor = test->NumberingColor;
@@ -60,7 +60,7 @@ void ReferencePageWindow::BuildMenus() {
   ApplyEditorHints(set, true);
   actions_ = set.actions;
   tbpEdit = set.menus.value(QStringLiteral("tbpEdit"));
-  pmSiori2 = set.menus.value(QStringLiteral("pmSiori2"));
+  bookmarkMenu = set.menus.value(QStringLiteral("pmSiori2"));
   // The find, wrap, numbering and font dialogs are titled with the page.
   if (QMenu* view = set.menus.value(QStringLiteral("Show1")))
     connect(view, &QMenu::aboutToShow, this, [this] {
@@ -96,7 +96,7 @@ void ReferencePageWindow::SetFloating(bool floating) {
 
 void ReferencePageWindow::ApplyEditorSettings() {
   TestTextEdit* e = page_->Edit();
-  TestTextEdit* test = editor_.MyRichEdit2();
+  TestTextEdit* test = editor_.TestRichEdit();
   e->StrColor = test->StrColor;
   e->StrColor.Color2Enabled = editor_.Action(QStringLiteral("tbpCheckKaitou"))->isChecked();
   e->StrColor.Color3Enabled = editor_.Action(QStringLiteral("tbpCheckKinou"))->isChecked();

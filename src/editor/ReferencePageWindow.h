@@ -23,7 +23,7 @@ class ReferencePageWindow : public QMainWindow {
   ReferencePageWindow(EditorWindow& editor, int number);
 
   EditPage* Page() const { return page_; }
-  TestTextEdit* MyRichEdit1() const { return page_->Edit(); }
+  TestTextEdit* RichEdit() const { return page_->Edit(); }
   // The page number N; -1 once the page has been closed.
   int Tag = 0;
   std::string RefFileName;
@@ -37,7 +37,7 @@ class ReferencePageWindow : public QMainWindow {
   const QHash<QString, QAction*>& Actions() const { return actions_; }
   QMenu* Menu(const QString& name) const { return menus_.value(name); }
   QMenu* tbpEdit = nullptr;
-  QMenu* pmSiori2 = nullptr;
+  QMenu* bookmarkMenu = nullptr;
 
   // Docked into the page control (the menu bar hidden) or floating.
   void SetFloating(bool floating);

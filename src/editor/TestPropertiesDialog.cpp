@@ -38,273 +38,318 @@ TestPropertiesDialog::TestPropertiesDialog(ParaDialogHost host, QWidget* parent)
 void TestPropertiesDialog::FormCreate() {
   setWindowTitle(U("テストプロパティの設定"));
   setFixedSize(744, 606);
-  auto reg = [this](QWidget* w, const char* name) {
-    w->setObjectName(U(name));
-    controls_.insert(U(name), w);
-    return w;
-  };
-  auto group = [&](const char* title, QRect r) {
-    auto* g = new QGroupBox(U(title), this);
-    g->setGeometry(r);
-    return g;
-  };
-  auto label = [&](QWidget* in, const char* name, const char* text, QRect r) {
-    auto* l = new QLabel(U(text), in);
-    reg(l, name);
-    l->setGeometry(r);
-    return l;
-  };
-  auto radio = [&](QWidget* in, const char* name, const char* text, QRect r) {
-    auto* b = new QRadioButton(U(text), in);
-    reg(b, name);
-    b->setGeometry(r);
-    return b;
-  };
-  auto check = [&](QWidget* in, const char* name, const char* text, QRect r) {
-    auto* b = new QCheckBox(U(text), in);
-    reg(b, name);
-    b->setGeometry(r);
-    return b;
-  };
-  auto combo = [&](QWidget* in, const char* name, std::initializer_list<const char*> items, QRect r) {
-    auto* c = new QComboBox(in);
-    reg(c, name);
-    for (const char* i : items) c->addItem(U(i));
-    c->setGeometry(r);
-    return c;
-  };
-  auto spin = [&](QWidget* in, const char* name, int low, int high, QRect r) {
-    auto* s = new QSpinBox(in);
-    reg(s, name);
-    s->setRange(low, high);
-    s->setGeometry(r);
-    return s;
-  };
-  auto hidden = [&](const char* name) {
-    auto* e = new QLineEdit(this);
-    reg(e, name);
-    e->hide();
-    return e;
-  };
+  BuildPlaceAndRights();
+  BuildQuestionDisplay();
+  BuildTargetAndOrder();
+  BuildAnswerGroups();
+  BuildJudgingAndFormat();
+  BuildButtonsAndFields();
+  ConnectEncoders();
+  SetHints();
+  cobFuriganaDisplay->setCurrentIndex(0);
+  cobChoiceMarks->setCurrentIndex(0);
+  SetTestVersion(2);
+}
 
-  // Left column.
-  QGroupBox* gPlace = group("テストの保存場所", {8, 4, 360, 76});
-  label(gPlace, "lbDir", "保存フォルダ", {8, 22, 80, 22});
-  edDir = static_cast<QLineEdit*>(reg(new QLineEdit(gPlace), "edDir"));
+// --- building the form: every control is registered under its object name ----------
+
+QWidget* TestPropertiesDialog::Register(QWidget* w, const char* name) {
+  w->setObjectName(U(name));
+  controls_.insert(U(name), w);
+  return w;
+}
+
+QGroupBox* TestPropertiesDialog::AddGroup(const char* title, QRect r) {
+  auto* g = new QGroupBox(U(title), this);
+  g->setGeometry(r);
+  return g;
+}
+
+QLabel* TestPropertiesDialog::AddLabel(QWidget* in, const char* name, const char* text, QRect r) {
+  auto* l = new QLabel(U(text), in);
+  Register(l, name);
+  l->setGeometry(r);
+  return l;
+}
+
+QRadioButton* TestPropertiesDialog::AddRadio(QWidget* in, const char* name, const char* text, QRect r) {
+  auto* b = new QRadioButton(U(text), in);
+  Register(b, name);
+  b->setGeometry(r);
+  return b;
+}
+
+QCheckBox* TestPropertiesDialog::AddCheck(QWidget* in, const char* name, const char* text, QRect r) {
+  auto* b = new QCheckBox(U(text), in);
+  Register(b, name);
+  b->setGeometry(r);
+  return b;
+}
+
+QComboBox* TestPropertiesDialog::AddCombo(QWidget* in, const char* name,
+                                          std::initializer_list<const char*> items, QRect r) {
+  auto* c = new QComboBox(in);
+  Register(c, name);
+  for (const char* i : items) c->addItem(U(i));
+  c->setGeometry(r);
+  return c;
+}
+
+QSpinBox* TestPropertiesDialog::AddSpin(QWidget* in, const char* name, int low, int high, QRect r) {
+  auto* s = new QSpinBox(in);
+  Register(s, name);
+  s->setRange(low, high);
+  s->setGeometry(r);
+  return s;
+}
+
+QLineEdit* TestPropertiesDialog::AddHiddenField(const char* name) {
+  auto* e = new QLineEdit(this);
+  Register(e, name);
+  e->hide();
+  return e;
+}
+
+// The left column: where the test is stored and who may edit it.
+void TestPropertiesDialog::BuildPlaceAndRights() {
+  QGroupBox* gPlace = AddGroup("テストの保存場所", {8, 4, 360, 76});
+  AddLabel(gPlace, "lbDir", "保存フォルダ", {8, 22, 80, 22});
+  edDir = static_cast<QLineEdit*>(Register(new QLineEdit(gPlace), "edDir"));
   edDir->setGeometry(92, 22, 260, 22);
-  label(gPlace, "lbFN", "テスト名", {8, 48, 80, 22});
-  edFN = static_cast<QLineEdit*>(reg(new QLineEdit(gPlace), "edFN"));
+  AddLabel(gPlace, "lbFN", "テスト名", {8, 48, 80, 22});
+  edFN = static_cast<QLineEdit*>(Register(new QLineEdit(gPlace), "edFN"));
   edFN->setGeometry(92, 48, 260, 22);
   for (QLineEdit* e : {edDir, edFN}) {
     e->setReadOnly(true);
     e->setEnabled(false);
   }
 
-  QGroupBox* gRight = group("", {8, 82, 360, 74});
-  label(gRight, "lb1", "編集権限", {8, 8, 70, 22});
-  pn1 = reg(new QWidget(gRight), "pn1");
-  pn1->setGeometry(80, 4, 272, 64);
-  rb1_1 = radio(pn1, "rb1_1", "先生", {4, 4, 70, 22});
-  rb1_0 = radio(pn1, "rb1_0", "生徒", {80, 4, 70, 22});
-  rb1_2 = radio(pn1, "rb1_2", "", {160, 4, 20, 22});
-  rb1_2->hide();
-  cb1 = static_cast<QCheckBox*>(check(pn1, "cb1", "現在のプレイヤーに限定する", {4, 34, 260, 22}));
+  QGroupBox* gRight = AddGroup("", {8, 82, 360, 74});
+  AddLabel(gRight, "lb1", "編集権限", {8, 8, 70, 22});
+  pnEditRights = Register(new QWidget(gRight), "pn1");
+  pnEditRights->setGeometry(80, 4, 272, 64);
+  rbTeacherEdits = AddRadio(pnEditRights, "rb1_1", "先生", {4, 4, 70, 22});
+  rbAnyoneEdits = AddRadio(pnEditRights, "rb1_0", "生徒", {80, 4, 70, 22});
+  rbOtherCreator = AddRadio(pnEditRights, "rb1_2", "", {160, 4, 20, 22});
+  rbOtherCreator->hide();
+  cbCurrentPlayerOnly =
+      static_cast<QCheckBox*>(AddCheck(pnEditRights, "cb1", "現在のプレイヤーに限定する", {4, 34, 260, 22}));
+}
 
-  QGroupBox* gFont = group("問題表示部のﾌｫﾝﾄｻｲｽﾞと書式", {8, 158, 360, 84});
-  label(gFont, "lb3a", "問題表示部の", {8, 18, 0, 0})->hide();
-  label(gFont, "lb3b", "ﾌｫﾝﾄｻｲｽﾞと書式", {8, 18, 0, 0})->hide();
-  rb3_0 = radio(gFont, "rb3_0", "標準", {8, 22, 70, 22});
-  rb3_1 = radio(gFont, "rb3_1", "任意設定", {84, 22, 90, 22});
-  ud3 = spin(gFont, "ud3", 10, 99, {176, 22, 60, 22});
-  label(gFont, "lb3_2", "書式", {8, 52, 40, 22});
-  cob3_2 = combo(gFont, "cob3_2", {"自動", "文章表示", "数式表示"}, {50, 52, 110, 22});
-  cb3_1 = static_cast<QCheckBox*>(check(gFont, "cb3_1", "計算機能を使わない", {170, 52, 180, 22}));
+// The question's font size and layout, the picture width and the furigana.
+void TestPropertiesDialog::BuildQuestionDisplay() {
+  QGroupBox* gFont = AddGroup("問題表示部のﾌｫﾝﾄｻｲｽﾞと書式", {8, 158, 360, 84});
+  AddLabel(gFont, "lb3a", "問題表示部の", {8, 18, 0, 0})->hide();
+  AddLabel(gFont, "lb3b", "ﾌｫﾝﾄｻｲｽﾞと書式", {8, 18, 0, 0})->hide();
+  rbStandardFontSize = AddRadio(gFont, "rb3_0", "標準", {8, 22, 70, 22});
+  rbOwnFontSize = AddRadio(gFont, "rb3_1", "任意設定", {84, 22, 90, 22});
+  udFontSize = AddSpin(gFont, "ud3", 10, 99, {176, 22, 60, 22});
+  AddLabel(gFont, "lb3_2", "書式", {8, 52, 40, 22});
+  cobQuestionLayout = AddCombo(gFont, "cob3_2", {"自動", "文章表示", "数式表示"}, {50, 52, 110, 22});
+  cbNoCalculation =
+      static_cast<QCheckBox*>(AddCheck(gFont, "cb3_1", "計算機能を使わない", {170, 52, 180, 22}));
 
-  QGroupBox* gPic = group("画像の最大横幅とふりがな", {8, 244, 360, 136});
-  label(gPic, "lb4a", "画像の最大横幅", {8, 22, 100, 22});
-  rb4_0 = radio(gPic, "rb4_0", "標準", {110, 22, 60, 22});
-  rb4_1 = radio(gPic, "rb4_1", "任意設定", {172, 22, 90, 22});
-  ud4 = spin(gPic, "ud4", 100, std::max(100, host_.pictureAreaWidth), {264, 22, 70, 22});
-  label(gPic, "lb4b", "ふりがなの表示", {8, 50, 100, 22});
-  cob4_2 =
-      combo(gPic, "cob4_2", {"標準", "上下とも表示する", "上のみ表示する", "下のみ表示する", "表示しない"},
-            {110, 50, 150, 22});
-  cb4_3 = static_cast<QCheckBox*>(
-      check(gPic, "cb4_3", "PicLock表示をテストモードと同じにする", {8, 78, 340, 22}));
-  label(gPic, "lb4_3", "ファイル", {8, 106, 60, 22});
-  edFuriFN = static_cast<QLineEdit*>(reg(new QLineEdit(gPic), "edFuriFN"));
-  edFuriFN->setGeometry(70, 106, 210, 22);
-  bt4_3 = static_cast<QPushButton*>(reg(new QPushButton(U("参照"), gPic), "bt4_3"));
-  bt4_3->setGeometry(286, 105, 64, 24);
+  QGroupBox* gPic = AddGroup("画像の最大横幅とふりがな", {8, 244, 360, 136});
+  AddLabel(gPic, "lb4a", "画像の最大横幅", {8, 22, 100, 22});
+  rbStandardPictureWidth = AddRadio(gPic, "rb4_0", "標準", {110, 22, 60, 22});
+  rbOwnPictureWidth = AddRadio(gPic, "rb4_1", "任意設定", {172, 22, 90, 22});
+  udPictureWidth = AddSpin(gPic, "ud4", 100, std::max(100, host_.pictureAreaWidth), {264, 22, 70, 22});
+  AddLabel(gPic, "lb4b", "ふりがなの表示", {8, 50, 100, 22});
+  cobFuriganaDisplay =
+      AddCombo(gPic, "cob4_2", {"標準", "上下とも表示する", "上のみ表示する", "下のみ表示する", "表示しない"},
+               {110, 50, 150, 22});
+  cbPicLockAsTestMode = static_cast<QCheckBox*>(
+      AddCheck(gPic, "cb4_3", "PicLock表示をテストモードと同じにする", {8, 78, 340, 22}));
+  AddLabel(gPic, "lb4_3", "ファイル", {8, 106, 60, 22});
+  edFuriganaFile = static_cast<QLineEdit*>(Register(new QLineEdit(gPic), "edFuriFN"));
+  edFuriganaFile->setGeometry(70, 106, 210, 22);
+  btFuriganaFile = static_cast<QPushButton*>(Register(new QPushButton(U("参照"), gPic), "bt4_3"));
+  btFuriganaFile->setGeometry(286, 105, 64, 24);
+}
 
-  QGroupBox* gTarget = group("対象学年", {8, 382, 360, 84});
-  label(gTarget, "lb5", "", {0, 0, 0, 0})->hide();
-  rb5_0 = radio(gTarget, "rb5_0", "なし", {8, 22, 60, 22});
-  rb5_1 = radio(gTarget, "rb5_1", "学年", {70, 22, 60, 22});
-  cob5_1 = combo(gTarget, "cob5_1", {}, {132, 22, 120, 22});
-  for (const std::string& year : host_.schoolYears) cob5_1->addItem(QString::fromStdString(year));
-  if (cob5_1->count() > 0) cob5_1->setCurrentIndex(0);
-  rb5_2 = radio(gTarget, "rb5_2", "個人", {8, 52, 60, 22});
-  ed5_2 = static_cast<QLineEdit*>(reg(new QLineEdit(gTarget), "ed5_2"));
-  ed5_2->setGeometry(70, 52, 200, 22);
-  bt5_2 = static_cast<QPushButton*>(reg(new QPushButton(U("参照"), gTarget), "bt5_2"));
-  bt5_2->setGeometry(278, 51, 64, 24);
+// Who may take the test, how many questions and in which order.
+void TestPropertiesDialog::BuildTargetAndOrder() {
+  QGroupBox* gTarget = AddGroup("対象学年", {8, 382, 360, 84});
+  AddLabel(gTarget, "lb5", "", {0, 0, 0, 0})->hide();
+  rbAnyYear = AddRadio(gTarget, "rb5_0", "なし", {8, 22, 60, 22});
+  rbSchoolYear = AddRadio(gTarget, "rb5_1", "学年", {70, 22, 60, 22});
+  cobSchoolYear = AddCombo(gTarget, "cob5_1", {}, {132, 22, 120, 22});
+  for (const std::string& year : host_.schoolYears) cobSchoolYear->addItem(QString::fromStdString(year));
+  if (cobSchoolYear->count() > 0) cobSchoolYear->setCurrentIndex(0);
+  rbOnePlayer = AddRadio(gTarget, "rb5_2", "個人", {8, 52, 60, 22});
+  edTargetPlayer = static_cast<QLineEdit*>(Register(new QLineEdit(gTarget), "ed5_2"));
+  edTargetPlayer->setGeometry(70, 52, 200, 22);
+  btTargetPlayer = static_cast<QPushButton*>(Register(new QPushButton(U("参照"), gTarget), "bt5_2"));
+  btTargetPlayer->setGeometry(278, 51, 64, 24);
 
-  QGroupBox* gOrder = group("出題数と出題順序", {8, 468, 360, 84});
-  label(gOrder, "lb6", "", {0, 0, 0, 0})->hide();
-  label(gOrder, "lb6_0", "出題数", {8, 22, 60, 22});
-  cob6_0 = combo(gOrder, "cob6_0", {}, {70, 22, 160, 22});
-  for (const char* item : kCountItems) cob6_0->addItem(U(item));
-  label(gOrder, "lb6_1", "出題順序", {8, 52, 60, 22});
-  cob6_1 =
-      combo(gOrder, "cob6_1", {"選択可能", "「ランダム」に固定（選択不可）", "「内容順」に固定（選択不可）"},
-            {70, 52, 240, 22});
+  QGroupBox* gOrder = AddGroup("出題数と出題順序", {8, 468, 360, 84});
+  AddLabel(gOrder, "lb6", "", {0, 0, 0, 0})->hide();
+  AddLabel(gOrder, "lb6_0", "出題数", {8, 22, 60, 22});
+  cobQuestionCount = AddCombo(gOrder, "cob6_0", {}, {70, 22, 160, 22});
+  for (const char* item : kCountItems) cobQuestionCount->addItem(U(item));
+  AddLabel(gOrder, "lb6_1", "出題順序", {8, 52, 60, 22});
+  cobQuestionOrder = AddCombo(gOrder, "cob6_1",
+                              {"選択可能", "「ランダム」に固定（選択不可）", "「内容順」に固定（選択不可）"},
+                              {70, 52, 240, 22});
+}
 
-  // Right column.
-  QGroupBox* gWrong = group("誤回答時の動作", {376, 4, 360, 52});
-  label(gWrong, "lb7b", "", {0, 0, 0, 0})->hide();
-  cob6_2 = combo(gWrong, "cob6_2", {"まちがってもテスト継続", "まちがったらテスト終了"}, {8, 22, 170, 22});
-  cob6_3 = combo(gWrong, "cob6_3", {"アイテム継続", "アイテム消去"}, {186, 22, 120, 22});
+// The right column: a wrong answer, the answer frames, the choice marks and the
+// answer box.
+void TestPropertiesDialog::BuildAnswerGroups() {
+  QGroupBox* gWrong = AddGroup("誤回答時の動作", {376, 4, 360, 52});
+  AddLabel(gWrong, "lb7b", "", {0, 0, 0, 0})->hide();
+  cobTestOnWrong =
+      AddCombo(gWrong, "cob6_2", {"まちがってもテスト継続", "まちがったらテスト終了"}, {8, 22, 170, 22});
+  cobItemsOnWrong = AddCombo(gWrong, "cob6_3", {"アイテム継続", "アイテム消去"}, {186, 22, 120, 22});
 
-  QGroupBox* gFrame = group("解答枠の設定", {376, 58, 360, 84});
-  label(gFrame, "lb7", "", {0, 0, 0, 0})->hide();
-  cob7 = combo(gFrame, "cob7",
-               {"すべての解答[　]を解答枠にする", "m～n番目の解答[　]を解答枠にする",
-                "m～n番目の解答[　]のうち，1つだけを解答枠にする"},
-               {8, 22, 340, 22});
-  pn7 = reg(new QWidget(gFrame), "pn7");
-  pn7->setGeometry(8, 50, 340, 28);
-  label(pn7, "lb7_2", "m=", {0, 2, 24, 22});
-  ud7_2 = spin(pn7, "ud7_2", 1, 99, {26, 2, 60, 22});
-  label(pn7, "lb7_3", "n=", {100, 2, 24, 22});
-  ud7_3 = spin(pn7, "ud7_3", 1, 99, {126, 2, 60, 22});
+  QGroupBox* gFrame = AddGroup("解答枠の設定", {376, 58, 360, 84});
+  AddLabel(gFrame, "lb7", "", {0, 0, 0, 0})->hide();
+  cobAnswerFrames = AddCombo(gFrame, "cob7",
+                             {"すべての解答[　]を解答枠にする", "m～n番目の解答[　]を解答枠にする",
+                              "m～n番目の解答[　]のうち，1つだけを解答枠にする"},
+                             {8, 22, 340, 22});
+  pnFrameRange = Register(new QWidget(gFrame), "pn7");
+  pnFrameRange->setGeometry(8, 50, 340, 28);
+  AddLabel(pnFrameRange, "lb7_2", "m=", {0, 2, 24, 22});
+  udFrameFrom = AddSpin(pnFrameRange, "ud7_2", 1, 99, {26, 2, 60, 22});
+  AddLabel(pnFrameRange, "lb7_3", "n=", {100, 2, 24, 22});
+  udFrameTo = AddSpin(pnFrameRange, "ud7_3", 1, 99, {126, 2, 60, 22});
 
-  pn7A = reg(new QWidget(gFrame), "pn7A");
-  pn7A->setGeometry(8, 22, 340, 56);
-  pn7A->setAutoFillBackground(true);
-  label(pn7A, "lb7A", "問題数", {0, 4, 60, 22});
-  ud7A = spin(pn7A, "ud7A", 0, 999, {64, 4, 80, 22});
-  pn7A->hide();
+  pnQuestionCount = Register(new QWidget(gFrame), "pn7A");
+  pnQuestionCount->setGeometry(8, 22, 340, 56);
+  pnQuestionCount->setAutoFillBackground(true);
+  AddLabel(pnQuestionCount, "lb7A", "問題数", {0, 4, 60, 22});
+  udQuestionCount = AddSpin(pnQuestionCount, "ud7A", 0, 999, {64, 4, 80, 22});
+  pnQuestionCount->hide();
 
-  QGroupBox* gMarks = group("選択肢や語群の記号", {376, 144, 360, 52});
-  label(gMarks, "lb8", "", {0, 0, 0, 0})->hide();
-  rb8_0 = radio(gMarks, "rb8_0", "なし", {8, 22, 60, 22});
-  rb8_1 = radio(gMarks, "rb8_1", "記号指定", {70, 22, 90, 22});
-  cob8 = combo(gMarks, "cob8", {}, {164, 22, 150, 22});
-  for (const char* item : kMarkStyles) cob8->addItem(U(item));
+  QGroupBox* gMarks = AddGroup("選択肢や語群の記号", {376, 144, 360, 52});
+  AddLabel(gMarks, "lb8", "", {0, 0, 0, 0})->hide();
+  rbNoChoiceMarks = AddRadio(gMarks, "rb8_0", "なし", {8, 22, 60, 22});
+  rbChoiceMarks = AddRadio(gMarks, "rb8_1", "記号指定", {70, 22, 90, 22});
+  cobChoiceMarks = AddCombo(gMarks, "cob8", {}, {164, 22, 150, 22});
+  for (const char* item : kMarkStyles) cobChoiceMarks->addItem(U(item));
 
-  QGroupBox* gAnswer = group("回答らんの文字サイズと変換モード", {376, 198, 360, 84});
-  label(gAnswer, "lb9", "", {0, 0, 0, 0})->hide();
-  rb9_0 = radio(gAnswer, "rb9_0", "標準", {8, 22, 60, 22});
-  rb9_1 = radio(gAnswer, "rb9_1", "任意設定", {70, 22, 90, 22});
-  ud9 = spin(gAnswer, "ud9", 10, 99, {164, 22, 60, 22});
-  label(gAnswer, "lb9_2", "変換モード", {8, 52, 80, 22});
-  cob9_2 = combo(gAnswer, "cob9_2", {"自動", "日本語", "無変換"}, {90, 52, 100, 22});
+  QGroupBox* gAnswer = AddGroup("回答らんの文字サイズと変換モード", {376, 198, 360, 84});
+  AddLabel(gAnswer, "lb9", "", {0, 0, 0, 0})->hide();
+  rbStandardAnswerSize = AddRadio(gAnswer, "rb9_0", "標準", {8, 22, 60, 22});
+  rbOwnAnswerSize = AddRadio(gAnswer, "rb9_1", "任意設定", {70, 22, 90, 22});
+  udAnswerSize = AddSpin(gAnswer, "ud9", 10, 99, {164, 22, 60, 22});
+  AddLabel(gAnswer, "lb9_2", "変換モード", {8, 52, 80, 22});
+  cobAnswerConversion = AddCombo(gAnswer, "cob9_2", {"自動", "日本語", "無変換"}, {90, 52, 100, 22});
+}
 
-  QGroupBox* gJudge = group("回答の判定方法", {376, 284, 360, 84});
-  label(gJudge, "lb10", "", {0, 0, 0, 0})->hide();
-  label(gJudge, "lb10_0", "判定しない文字", {8, 22, 120, 22});
-  cob10_0 = combo(gJudge, "cob10_0", {"有効", "無効"}, {140, 22, 90, 22});
-  label(gJudge, "lb10_1", "大文字小文字の区別", {8, 52, 130, 22});
-  cob10_1 = combo(gJudge, "cob10_1", {"しない", "する"}, {140, 52, 90, 22});
+// How answers are judged and which question formats are changed.
+void TestPropertiesDialog::BuildJudgingAndFormat() {
+  QGroupBox* gJudge = AddGroup("回答の判定方法", {376, 284, 360, 84});
+  AddLabel(gJudge, "lb10", "", {0, 0, 0, 0})->hide();
+  AddLabel(gJudge, "lb10_0", "判定しない文字", {8, 22, 120, 22});
+  cobIgnoredChars = AddCombo(gJudge, "cob10_0", {"有効", "無効"}, {140, 22, 90, 22});
+  AddLabel(gJudge, "lb10_1", "大文字小文字の区別", {8, 52, 130, 22});
+  cobMatchCase = AddCombo(gJudge, "cob10_1", {"しない", "する"}, {140, 52, 90, 22});
 
-  QGroupBox* gFormat = group("出題形式の変更", {376, 370, 360, 182});
-  label(gFormat, "lb11", "", {0, 0, 0, 0})->hide();
-  label(gFormat, "lb11a", "無効にする機能", {8, 20, 160, 20});
-  label(gFormat, "lb11b", "有効にする機能", {184, 20, 160, 20});
+  QGroupBox* gFormat = AddGroup("出題形式の変更", {376, 370, 360, 182});
+  AddLabel(gFormat, "lb11", "", {0, 0, 0, 0})->hide();
+  AddLabel(gFormat, "lb11a", "無効にする機能", {8, 20, 160, 20});
+  AddLabel(gFormat, "lb11b", "有効にする機能", {184, 20, 160, 20});
   const QRect boxes[7] = {{8, 42, 160, 22},   {8, 66, 160, 22},   {8, 90, 160, 22},  {8, 114, 160, 22},
                           {184, 42, 160, 22}, {184, 66, 160, 22}, {200, 90, 150, 22}};
   for (int i = 0; i < 7; ++i) {
     const std::string name = "cb11_" + std::to_string(i);
-    cb11[i] = static_cast<QCheckBox*>(check(gFormat, name.c_str(), kFormatBoxes[i], boxes[i]));
+    cbFormatChanges[i] = static_cast<QCheckBox*>(AddCheck(gFormat, name.c_str(), kFormatBoxes[i], boxes[i]));
   }
-  label(gFormat, "lb7_4", "ヒント=", {184, 118, 56, 22});
-  ud7_4 = spin(gFormat, "ud7_4", -2, 99, {240, 116, 60, 24});
+  AddLabel(gFormat, "lb7_4", "ヒント=", {184, 118, 56, 22});
+  udHintLetters = AddSpin(gFormat, "ud7_4", -2, 99, {240, 116, 60, 24});
+}
 
-  cobTestVersion = combo(this, "cobTestVersion", {"1問=5行"}, {0, 0, 0, 0});
+// The version list, the buttons and the hidden field texts.
+void TestPropertiesDialog::BuildButtonsAndFields() {
+  cobTestVersion = AddCombo(this, "cobTestVersion", {"1問=5行"}, {0, 0, 0, 0});
   for (int v = 1; v <= 9; ++v) cobTestVersion->addItem(QStringLiteral("1問=1行(Ver%1)").arg(v));
   cobTestVersion->hide();
 
-  btShowSozaiInfo =
-      static_cast<QPushButton*>(reg(new QPushButton(U("テスト素材確認"), this), "btShowSozaiInfo"));
-  btShowSozaiInfo->setGeometry(8, 564, 140, 32);
-  btOK = static_cast<QPushButton*>(reg(new QPushButton(U("OK"), this), "btOK"));
+  btMaterialInfo =
+      static_cast<QPushButton*>(Register(new QPushButton(U("テスト素材確認"), this), "btShowSozaiInfo"));
+  btMaterialInfo->setGeometry(8, 564, 140, 32);
+  btOK = static_cast<QPushButton*>(Register(new QPushButton(U("OK"), this), "btOK"));
   btOK->setGeometry(516, 564, 104, 32);
-  btCancel = static_cast<QPushButton*>(reg(new QPushButton(U("ｷｬﾝｾﾙ"), this), "btCancel"));
+  btCancel = static_cast<QPushButton*>(Register(new QPushButton(U("ｷｬﾝｾﾙ"), this), "btCancel"));
   btCancel->setGeometry(628, 564, 104, 32);
-  btFN = static_cast<QPushButton*>(reg(new QPushButton(this), "btFN"));
+  btFN = static_cast<QPushButton*>(Register(new QPushButton(this), "btFN"));
   btFN->hide();
-  edPara = hidden("edPara");
-  edPara->setReadOnly(true);
-  edPara->setGeometry(156, 534, 580, 22);
-  ed1 = hidden("ed1");
-  ed2 = hidden("ed2");
-  ed3 = hidden("ed3");
-  ed4 = hidden("ed4");
-  ed5 = hidden("ed5");
-  ed6 = hidden("ed6");
-  ed7_1 = hidden("ed7_1");
-  ed7A_1 = hidden("ed7A_1");
-  ed8 = hidden("ed8");
-  ed9 = hidden("ed9");
-  ed10 = hidden("ed10");
+  edPropertyLine = AddHiddenField("edPara");
+  edPropertyLine->setReadOnly(true);
+  edPropertyLine->setGeometry(156, 534, 580, 22);
+  edVersionField = AddHiddenField("ed1");
+  edEditorField = AddHiddenField("ed2");
+  edQuestionFontField = AddHiddenField("ed3");
+  edPictureField = AddHiddenField("ed4");
+  edTargetField = AddHiddenField("ed5");
+  edCountOrderField = AddHiddenField("ed6");
+  edAnswerFrameField = AddHiddenField("ed7_1");
+  edQuestionCountField = AddHiddenField("ed7A_1");
+  edChoiceMarkField = AddHiddenField("ed8");
+  edAnswerBoxField = AddHiddenField("ed9");
+  edJudgingField = AddHiddenField("ed10");
   // The edit boxes of the spin boxes answer to their own names too.
   for (const auto& [edit, updown] :
-       {std::pair{"ed3_1", ud3}, std::pair{"ed4_1", ud4}, std::pair{"ed7_2", ud7_2},
-        std::pair{"ed7_3", ud7_3}, std::pair{"ed7_4", ud7_4}, std::pair{"ed9_1", ud9},
-        std::pair{"ed7A_2", ud7A}})
+       {std::pair{"ed3_1", udFontSize}, std::pair{"ed4_1", udPictureWidth}, std::pair{"ed7_2", udFrameFrom},
+        std::pair{"ed7_3", udFrameTo}, std::pair{"ed7_4", udHintLetters}, std::pair{"ed9_1", udAnswerSize},
+        std::pair{"ed7A_2", udQuestionCount}})
     controls_.insert(U(edit), updown);
+}
 
-  // The encoders run at every change of one of their controls.
+// The encoders run at every change of one of their controls.
+void TestPropertiesDialog::ConnectEncoders() {
   auto on = [this](auto* sender, auto signal, void (TestPropertiesDialog::*encoder)()) {
     connect(sender, signal, this, [this, encoder] {
       if (!filling_) (this->*encoder)();
     });
   };
-  on(cb1, &QCheckBox::toggled, &TestPropertiesDialog::cb1Click);
-  for (QRadioButton* b : {rb1_0, rb1_1}) on(b, &QRadioButton::toggled, &TestPropertiesDialog::rb1_1Click);
-  for (QRadioButton* b : {rb3_0, rb3_1}) on(b, &QRadioButton::toggled, &TestPropertiesDialog::rb3_1Click);
-  on(cob3_2, &QComboBox::currentIndexChanged, &TestPropertiesDialog::rb3_1Click);
-  on(cb3_1, &QCheckBox::toggled, &TestPropertiesDialog::rb3_1Click);
-  on(ud3, &QSpinBox::valueChanged, &TestPropertiesDialog::rb3_1Click);
-  for (QRadioButton* b : {rb4_0, rb4_1}) on(b, &QRadioButton::toggled, &TestPropertiesDialog::rb4_1Click);
-  on(cob4_2, &QComboBox::currentIndexChanged, &TestPropertiesDialog::rb4_1Click);
-  on(cb4_3, &QCheckBox::toggled, &TestPropertiesDialog::rb4_1Click);
-  on(ud4, &QSpinBox::valueChanged, &TestPropertiesDialog::rb4_1Click);
-  for (QRadioButton* b : {rb5_0, rb5_1, rb5_2})
-    on(b, &QRadioButton::toggled, &TestPropertiesDialog::rb5_1Click);
-  on(cob5_1, &QComboBox::currentIndexChanged, &TestPropertiesDialog::rb5_1Click);
-  on(ed5_2, &QLineEdit::textChanged, &TestPropertiesDialog::rb5_1Click);
-  for (QComboBox* c : {cob6_0, cob6_1, cob6_2, cob6_3})
-    on(c, &QComboBox::currentIndexChanged, &TestPropertiesDialog::cob6_0Change);
-  on(cob7, &QComboBox::currentIndexChanged, &TestPropertiesDialog::cob7Change);
-  for (QSpinBox* s : {ud7_2, ud7_3, ud7_4}) on(s, &QSpinBox::valueChanged, &TestPropertiesDialog::cob7Change);
-  on(ud7A, &QSpinBox::valueChanged, &TestPropertiesDialog::ud7AClick);
-  for (QRadioButton* b : {rb8_0, rb8_1}) on(b, &QRadioButton::toggled, &TestPropertiesDialog::rb8_1Click);
-  on(cob8, &QComboBox::currentIndexChanged, &TestPropertiesDialog::rb8_1Click);
-  for (QRadioButton* b : {rb9_0, rb9_1}) on(b, &QRadioButton::toggled, &TestPropertiesDialog::rb9_1Click);
-  on(cob9_2, &QComboBox::currentIndexChanged, &TestPropertiesDialog::rb9_1Click);
-  on(ud9, &QSpinBox::valueChanged, &TestPropertiesDialog::rb9_1Click);
-  for (QComboBox* c : {cob10_0, cob10_1})
-    on(c, &QComboBox::currentIndexChanged, &TestPropertiesDialog::cob10_0Change);
+  on(cbCurrentPlayerOnly, &QCheckBox::toggled, &TestPropertiesDialog::EncodeEditorPlayer);
+  for (QRadioButton* b : {rbAnyoneEdits, rbTeacherEdits})
+    on(b, &QRadioButton::toggled, &TestPropertiesDialog::EncodeEditRights);
+  for (QRadioButton* b : {rbStandardFontSize, rbOwnFontSize})
+    on(b, &QRadioButton::toggled, &TestPropertiesDialog::EncodeQuestionFont);
+  on(cobQuestionLayout, &QComboBox::currentIndexChanged, &TestPropertiesDialog::EncodeQuestionFont);
+  on(cbNoCalculation, &QCheckBox::toggled, &TestPropertiesDialog::EncodeQuestionFont);
+  on(udFontSize, &QSpinBox::valueChanged, &TestPropertiesDialog::EncodeQuestionFont);
+  for (QRadioButton* b : {rbStandardPictureWidth, rbOwnPictureWidth})
+    on(b, &QRadioButton::toggled, &TestPropertiesDialog::EncodePictureAndFurigana);
+  on(cobFuriganaDisplay, &QComboBox::currentIndexChanged, &TestPropertiesDialog::EncodePictureAndFurigana);
+  on(cbPicLockAsTestMode, &QCheckBox::toggled, &TestPropertiesDialog::EncodePictureAndFurigana);
+  on(udPictureWidth, &QSpinBox::valueChanged, &TestPropertiesDialog::EncodePictureAndFurigana);
+  for (QRadioButton* b : {rbAnyYear, rbSchoolYear, rbOnePlayer})
+    on(b, &QRadioButton::toggled, &TestPropertiesDialog::EncodeTarget);
+  on(cobSchoolYear, &QComboBox::currentIndexChanged, &TestPropertiesDialog::EncodeTarget);
+  on(edTargetPlayer, &QLineEdit::textChanged, &TestPropertiesDialog::EncodeTarget);
+  for (QComboBox* c : {cobQuestionCount, cobQuestionOrder, cobTestOnWrong, cobItemsOnWrong})
+    on(c, &QComboBox::currentIndexChanged, &TestPropertiesDialog::EncodeCountAndOrder);
+  on(cobAnswerFrames, &QComboBox::currentIndexChanged, &TestPropertiesDialog::EncodeAnswerFrames);
+  for (QSpinBox* s : {udFrameFrom, udFrameTo, udHintLetters})
+    on(s, &QSpinBox::valueChanged, &TestPropertiesDialog::EncodeAnswerFrames);
+  on(udQuestionCount, &QSpinBox::valueChanged, &TestPropertiesDialog::EncodeQuestionCount);
+  for (QRadioButton* b : {rbNoChoiceMarks, rbChoiceMarks})
+    on(b, &QRadioButton::toggled, &TestPropertiesDialog::EncodeChoiceMarks);
+  on(cobChoiceMarks, &QComboBox::currentIndexChanged, &TestPropertiesDialog::EncodeChoiceMarks);
+  for (QRadioButton* b : {rbStandardAnswerSize, rbOwnAnswerSize})
+    on(b, &QRadioButton::toggled, &TestPropertiesDialog::EncodeAnswerBox);
+  on(cobAnswerConversion, &QComboBox::currentIndexChanged, &TestPropertiesDialog::EncodeAnswerBox);
+  on(udAnswerSize, &QSpinBox::valueChanged, &TestPropertiesDialog::EncodeAnswerBox);
+  for (QComboBox* c : {cobIgnoredChars, cobMatchCase})
+    on(c, &QComboBox::currentIndexChanged, &TestPropertiesDialog::EncodeJudging);
   for (int i = 0; i < 7; ++i)
-    on(cb11[i], &QCheckBox::toggled,
-       i == 5 ? &TestPropertiesDialog::cb11_5Click : &TestPropertiesDialog::cb11_0Click);
-  on(edFuriFN, &QLineEdit::textEdited, &TestPropertiesDialog::edFuriFNChange);
-  connect(edFuriFN, &QLineEdit::textChanged, this, [this] { BuildPropertyLine(); });
-  connect(bt4_3, &QPushButton::clicked, this, [this] { bt4_3Click(); });
-  connect(bt5_2, &QPushButton::clicked, this, [this] { bt5_2Click(); });
-  connect(btShowSozaiInfo, &QPushButton::clicked, this, [this] { host_.showMaterialInfo(); });
+    on(cbFormatChanges[i], &QCheckBox::toggled,
+       i == 5 ? &TestPropertiesDialog::SortingFormatToggled : &TestPropertiesDialog::EncodeFormatChangeField);
+  on(edFuriganaFile, &QLineEdit::textEdited, &TestPropertiesDialog::FuriganaFileEdited);
+  connect(edFuriganaFile, &QLineEdit::textChanged, this, [this] { BuildPropertyLine(); });
+  connect(btFuriganaFile, &QPushButton::clicked, this, [this] { ChooseFuriganaFile(); });
+  connect(btTargetPlayer, &QPushButton::clicked, this, [this] { ChooseTargetPlayer(); });
+  connect(btMaterialInfo, &QPushButton::clicked, this, [this] { host_.showMaterialInfo(); });
   connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
   connect(btCancel, &QPushButton::clicked, this, [this] {
     decided_ = true;
     reject();
   });
-
-  SetHints();
-  cob4_2->setCurrentIndex(0);
-  cob8->setCurrentIndex(0);
-  SetTestVersion(2);
 }
 
 void TestPropertiesDialog::SetHints() {
@@ -426,28 +471,36 @@ void TestPropertiesDialog::SetField(QLineEdit* field, const std::string& text) {
 }
 
 std::string TestPropertiesDialog::FieldText(int field) const {
-  QLineEdit* const fields[] = {nullptr, ed2, ed3, ed4, ed5, ed6, TestVersion() == 0 ? ed7A_1 : ed7_1,
-                               ed8,     ed9, ed10};
+  QLineEdit* const fields[] = {nullptr,
+                               edEditorField,
+                               edQuestionFontField,
+                               edPictureField,
+                               edTargetField,
+                               edCountOrderField,
+                               TestVersion() == 0 ? edQuestionCountField : edAnswerFrameField,
+                               edChoiceMarkField,
+                               edAnswerBoxField,
+                               edJudgingField};
   if (field >= 1 && field <= 9) return fields[field]->text().toStdString();
   if (field == 10) return ParaFormatChanges;
   return {};
 }
 
-QString TestPropertiesDialog::FuriganaText() const { return edFuriFN->text(); }
-QString TestPropertiesDialog::PreviewLine() const { return edPara->text(); }
+QString TestPropertiesDialog::FuriganaText() const { return edFuriganaFile->text(); }
+QString TestPropertiesDialog::PreviewLine() const { return edPropertyLine->text(); }
 
 void TestPropertiesDialog::BuildPropertyLine() {
   QString line = QString::fromStdString(ParaField0);
   for (int f = 1; f <= 10; ++f) line += QLatin1Char(',') + QString::fromStdString(FieldText(f));
-  if (!edFuriFN->text().isEmpty()) {
-    QString name = edFuriFN->text();
+  if (!edFuriganaFile->text().isEmpty()) {
+    QString name = edFuriganaFile->text();
     name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     line += QStringLiteral(",\"") + name + QLatin1Char('"');
   }
   line += QLatin1Char(':') + QString::fromStdString(ParaAllCount) + QLatin1Char(',') +
           QString::fromStdString(ParaAnswerableCount) + QLatin1Char(',') +
           QStringLiteral("%1").arg(ParaStatus, 4, 16, QLatin1Char('0')).toUpper();
-  edPara->setText(line);
+  edPropertyLine->setText(line);
 }
 
 void TestPropertiesDialog::SetTestVersion(int version) {
@@ -457,16 +510,16 @@ void TestPropertiesDialog::SetTestVersion(int version) {
   ShowQuestionCountPanel(version == 0);
   const QString digit = QString::number(std::clamp(version, 0, 9));
   if (!ParaField0.empty()) ParaField0[0] = digit.toStdString()[0];
-  ed1->setText(digit);
+  edVersionField->setText(digit);
   BuildPropertyLine();
 }
 
 int TestPropertiesDialog::TestVersion() const { return cobTestVersion->currentIndex(); }
 
 void TestPropertiesDialog::ShowQuestionCountPanel(bool shown) {
-  pn7A->setVisible(shown);
-  cob7->setVisible(!shown);
-  pn7->setVisible(!shown && cob7->currentIndex() != 0);
+  pnQuestionCount->setVisible(shown);
+  cobAnswerFrames->setVisible(!shown);
+  pnFrameRange->setVisible(!shown && cobAnswerFrames->currentIndex() != 0);
 }
 
 void TestPropertiesDialog::SetPlace(const std::string& folder, const std::string& name) {
@@ -476,151 +529,160 @@ void TestPropertiesDialog::SetPlace(const std::string& folder, const std::string
 
 // --- the encoders ------------------------------------------------------------------
 
-void TestPropertiesDialog::cb1Click() {
+void TestPropertiesDialog::EncodeEditorPlayer() {
   const bool player = host_.currentPlayerCode() != std::string(20, '0');
-  SetField(ed2, cb1->isChecked() && player ? host_.currentPlayerName() : "0");
+  SetField(edEditorField, cbCurrentPlayerOnly->isChecked() && player ? host_.currentPlayerName() : "0");
 }
 
-void TestPropertiesDialog::rb1_1Click() {
-  ParaField0 = ParaClassCodes[rb1_1->isChecked() ? 1 : 0];
+void TestPropertiesDialog::EncodeEditRights() {
+  ParaField0 = ParaClassCodes[rbTeacherEdits->isChecked() ? 1 : 0];
   BuildPropertyLine();
 }
 
-void TestPropertiesDialog::rb3_1Click() {
-  ud3->setVisible(rb3_1->isChecked());
-  const int v = cob3_2->currentIndex() + (cb3_1->isChecked() ? 3 : 0);
-  SetField(ed3, EncodeSizeAndLetter(rb3_1->isChecked(), ud3->value(), 2, v));
+void TestPropertiesDialog::EncodeQuestionFont() {
+  udFontSize->setVisible(rbOwnFontSize->isChecked());
+  const int v = cobQuestionLayout->currentIndex() + (cbNoCalculation->isChecked() ? 3 : 0);
+  SetField(edQuestionFontField, EncodeSizeAndLetter(rbOwnFontSize->isChecked(), udFontSize->value(), 2, v));
 }
 
-void TestPropertiesDialog::rb4_1Click() {
-  ud4->setVisible(rb4_1->isChecked());
-  const int v = cob4_2->currentIndex() + (cb4_3->isChecked() ? 5 : 0);
-  SetField(ed4, EncodeSizeAndLetter(rb4_1->isChecked(), ud4->value(), 3, v));
+void TestPropertiesDialog::EncodePictureAndFurigana() {
+  udPictureWidth->setVisible(rbOwnPictureWidth->isChecked());
+  const int v = cobFuriganaDisplay->currentIndex() + (cbPicLockAsTestMode->isChecked() ? 5 : 0);
+  SetField(edPictureField,
+           EncodeSizeAndLetter(rbOwnPictureWidth->isChecked(), udPictureWidth->value(), 3, v));
 }
 
-void TestPropertiesDialog::rb5_1Click() {
-  cob5_1->setVisible(rb5_1->isChecked());
-  ed5_2->setVisible(rb5_2->isChecked());
-  bt5_2->setVisible(rb5_2->isChecked());
+void TestPropertiesDialog::EncodeTarget() {
+  cobSchoolYear->setVisible(rbSchoolYear->isChecked());
+  edTargetPlayer->setVisible(rbOnePlayer->isChecked());
+  btTargetPlayer->setVisible(rbOnePlayer->isChecked());
   std::string value = "0";
-  if (rb5_1->isChecked()) value = cob5_1->currentText().toStdString();
-  if (rb5_2->isChecked()) value = ed5_2->text().toStdString();
-  SetField(ed5, value);
+  if (rbSchoolYear->isChecked()) value = cobSchoolYear->currentText().toStdString();
+  if (rbOnePlayer->isChecked()) value = edTargetPlayer->text().toStdString();
+  SetField(edTargetField, value);
 }
 
-void TestPropertiesDialog::cob6_0Change() {
-  SetField(ed6, EncodeOrderField(cob6_0->currentIndex(), cob6_1->currentIndex(), cob6_2->currentIndex(),
-                                 cob6_3->currentIndex()));
+void TestPropertiesDialog::EncodeCountAndOrder() {
+  SetField(edCountOrderField,
+           EncodeOrderField(cobQuestionCount->currentIndex(), cobQuestionOrder->currentIndex(),
+                            cobTestOnWrong->currentIndex(), cobItemsOnWrong->currentIndex()));
 }
 
-void TestPropertiesDialog::cob7Change() {
-  pn7->setVisible(cob7->isVisible() && cob7->currentIndex() != 0);
-  SetField(ed7_1,
-           EncodeFrameField(cob7->currentIndex(), ud7_2->text().trimmed().toStdString(),
-                            ud7_3->text().trimmed().toStdString(), ud7_4->text().trimmed().toStdString()));
+void TestPropertiesDialog::EncodeAnswerFrames() {
+  pnFrameRange->setVisible(cobAnswerFrames->isVisible() && cobAnswerFrames->currentIndex() != 0);
+  SetField(edAnswerFrameField,
+           EncodeFrameField(cobAnswerFrames->currentIndex(), udFrameFrom->text().trimmed().toStdString(),
+                            udFrameTo->text().trimmed().toStdString(),
+                            udHintLetters->text().trimmed().toStdString()));
 }
 
-void TestPropertiesDialog::ud7AClick() { SetField(ed7A_1, std::to_string(ud7A->value())); }
-
-void TestPropertiesDialog::rb8_1Click() {
-  cob8->setVisible(rb8_1->isChecked());
-  SetField(ed8, rb8_1->isChecked() ? std::to_string(cob8->currentIndex() + 1) : "0");
+void TestPropertiesDialog::EncodeQuestionCount() {
+  SetField(edQuestionCountField, std::to_string(udQuestionCount->value()));
 }
 
-void TestPropertiesDialog::rb9_1Click() {
-  ud9->setVisible(rb9_1->isChecked());
-  SetField(ed9, EncodeSizeAndLetter(rb9_1->isChecked(), ud9->value(), 2, cob9_2->currentIndex()));
+void TestPropertiesDialog::EncodeChoiceMarks() {
+  cobChoiceMarks->setVisible(rbChoiceMarks->isChecked());
+  SetField(edChoiceMarkField,
+           rbChoiceMarks->isChecked() ? std::to_string(cobChoiceMarks->currentIndex() + 1) : "0");
 }
 
-void TestPropertiesDialog::cob10_0Change() {
-  SetField(ed10, std::to_string(cob10_0->currentIndex() + 2 * cob10_1->currentIndex()));
+void TestPropertiesDialog::EncodeAnswerBox() {
+  udAnswerSize->setVisible(rbOwnAnswerSize->isChecked());
+  SetField(edAnswerBoxField, EncodeSizeAndLetter(rbOwnAnswerSize->isChecked(), udAnswerSize->value(), 2,
+                                                 cobAnswerConversion->currentIndex()));
 }
 
-void TestPropertiesDialog::cb11_5Click() {
-  cb11[6]->setEnabled(cb11[5]->isChecked());
-  if (!cb11[5]->isChecked()) {
+void TestPropertiesDialog::EncodeJudging() {
+  SetField(edJudgingField,
+           std::to_string(cobIgnoredChars->currentIndex() + 2 * cobMatchCase->currentIndex()));
+}
+
+void TestPropertiesDialog::SortingFormatToggled() {
+  cbFormatChanges[6]->setEnabled(cbFormatChanges[5]->isChecked());
+  if (!cbFormatChanges[5]->isChecked()) {
     const bool was = filling_;
     filling_ = true;
-    cb11[6]->setChecked(false);
+    cbFormatChanges[6]->setChecked(false);
     filling_ = was;
   }
-  cb11_0Click();
+  EncodeFormatChangeField();
 }
 
-void TestPropertiesDialog::cb11_0Click() {
+void TestPropertiesDialog::EncodeFormatChangeField() {
   bool boxes[7];
-  for (int i = 0; i < 7; ++i) boxes[i] = cb11[i]->isChecked();
+  for (int i = 0; i < 7; ++i) boxes[i] = cbFormatChanges[i]->isChecked();
   ParaFormatChanges = EncodeFormatChanges(boxes);
   BuildPropertyLine();
 }
 
-void TestPropertiesDialog::edFuriFNChange() {
-  CleanFileNameEdit(*edFuriFN);
+void TestPropertiesDialog::FuriganaFileEdited() {
+  CleanFileNameEdit(*edFuriganaFile);
   BuildPropertyLine();
 }
 
-void TestPropertiesDialog::bt4_3Click() {
+void TestPropertiesDialog::ChooseFuriganaFile() {
   const std::string chosen = host_.chooseFuriganaFile();
   if (chosen.empty()) return;
-  edFuriFN->setText(QString::fromStdString(FuriganaFileName(chosen)));
+  edFuriganaFile->setText(QString::fromStdString(FuriganaFileName(chosen)));
   BuildPropertyLine();
 }
 
-void TestPropertiesDialog::bt5_2Click() {
+void TestPropertiesDialog::ChooseTargetPlayer() {
   const std::string name = host_.choosePlayer();
-  if (!name.empty()) ed5_2->setText(QString::fromStdString(name));
+  if (!name.empty()) edTargetPlayer->setText(QString::fromStdString(name));
 }
 
 // --- filling -------------------------------------------------------------------------
 
 void TestPropertiesDialog::Reset(int questions) {
   filling_ = true;
-  cb1->setChecked(false);
-  ed2->setText(QStringLiteral("0"));
-  rb3_0->setChecked(true);
-  ud3->setValue(host_.textFontSize);
-  cob3_2->setCurrentIndex(0);
-  cb3_1->setChecked(false);
-  ed3->setText(QStringLiteral("0"));
-  rb4_0->setChecked(true);
-  ud4->setValue(host_.maxPictureWidth);
-  cob4_2->setCurrentIndex(0);
-  cb4_3->setChecked(false);
-  ed4->setText(QStringLiteral("0"));
-  rb5_0->setChecked(true);
-  ed5->setText(QStringLiteral("0"));
+  cbCurrentPlayerOnly->setChecked(false);
+  edEditorField->setText(QStringLiteral("0"));
+  rbStandardFontSize->setChecked(true);
+  udFontSize->setValue(host_.textFontSize);
+  cobQuestionLayout->setCurrentIndex(0);
+  cbNoCalculation->setChecked(false);
+  edQuestionFontField->setText(QStringLiteral("0"));
+  rbStandardPictureWidth->setChecked(true);
+  udPictureWidth->setValue(host_.maxPictureWidth);
+  cobFuriganaDisplay->setCurrentIndex(0);
+  cbPicLockAsTestMode->setChecked(false);
+  edPictureField->setText(QStringLiteral("0"));
+  rbAnyYear->setChecked(true);
+  edTargetField->setText(QStringLiteral("0"));
   // "Ａ(少なめ)以上" agrees with the "0" of field 5.
-  for (QComboBox* c : {cob6_0, cob6_1, cob6_2, cob6_3}) c->setCurrentIndex(0);
-  ed6->setText(QStringLiteral("0"));
-  cob7->setCurrentIndex(0);
-  ed7_1->setText(QStringLiteral("0"));
-  ud7_2->setValue(1);
-  ud7_3->setValue(1);
-  ud7_4->setValue(0);
-  ud7A->setValue(questions);
-  ed7A_1->setText(QString::number(questions));
-  rb8_0->setChecked(true);
-  ed8->setText(QStringLiteral("0"));
-  rb9_0->setChecked(true);
-  ud9->setValue(host_.textFontSize);
-  cob9_2->setCurrentIndex(0);
-  ed9->setText(QStringLiteral("0"));
-  cob10_0->setCurrentIndex(0);
-  cob10_1->setCurrentIndex(0);
-  ed10->setText(QStringLiteral("0"));
-  for (QCheckBox* c : cb11) c->setChecked(false);
-  cb11[6]->setEnabled(false);
+  for (QComboBox* c : {cobQuestionCount, cobQuestionOrder, cobTestOnWrong, cobItemsOnWrong})
+    c->setCurrentIndex(0);
+  edCountOrderField->setText(QStringLiteral("0"));
+  cobAnswerFrames->setCurrentIndex(0);
+  edAnswerFrameField->setText(QStringLiteral("0"));
+  udFrameFrom->setValue(1);
+  udFrameTo->setValue(1);
+  udHintLetters->setValue(0);
+  udQuestionCount->setValue(questions);
+  edQuestionCountField->setText(QString::number(questions));
+  rbNoChoiceMarks->setChecked(true);
+  edChoiceMarkField->setText(QStringLiteral("0"));
+  rbStandardAnswerSize->setChecked(true);
+  udAnswerSize->setValue(host_.textFontSize);
+  cobAnswerConversion->setCurrentIndex(0);
+  edAnswerBoxField->setText(QStringLiteral("0"));
+  cobIgnoredChars->setCurrentIndex(0);
+  cobMatchCase->setCurrentIndex(0);
+  edJudgingField->setText(QStringLiteral("0"));
+  for (QCheckBox* c : cbFormatChanges) c->setChecked(false);
+  cbFormatChanges[6]->setEnabled(false);
   ParaFormatChanges = "0";
-  edFuriFN->clear();
+  edFuriganaFile->clear();
   filling_ = false;
-  ud3->setVisible(false);
-  ud4->setVisible(false);
-  cob5_1->setVisible(false);
-  ed5_2->setVisible(false);
-  bt5_2->setVisible(false);
-  cob8->setVisible(false);
-  ud9->setVisible(false);
-  pn7->setVisible(false);
+  udFontSize->setVisible(false);
+  udPictureWidth->setVisible(false);
+  cobSchoolYear->setVisible(false);
+  edTargetPlayer->setVisible(false);
+  btTargetPlayer->setVisible(false);
+  cobChoiceMarks->setVisible(false);
+  udAnswerSize->setVisible(false);
+  pnFrameRange->setVisible(false);
   BuildPropertyLine();
 }
 
@@ -630,108 +692,111 @@ void TestPropertiesDialog::DecodeFields(const std::vector<std::string>& fields) 
   };
   filling_ = true;
   // Field 1 keeps its text as read.
-  ed2->setText(QString::fromStdString(field(1)));
-  cb1->setChecked(field(1) != "0");
+  edEditorField->setText(QString::fromStdString(field(1)));
+  cbCurrentPlayerOnly->setChecked(field(1) != "0");
   const SizeAndLetter f2 = DecodeSizeAndLetter(field(2), 2, host_.textFontSize);
-  (f2.custom ? rb3_1 : rb3_0)->setChecked(true);
-  ud3->setValue(f2.size);
-  cob3_2->setCurrentIndex(std::max(0, f2.letter) % 3);
-  cb3_1->setChecked(f2.letter / 3 != 0);
+  (f2.custom ? rbOwnFontSize : rbStandardFontSize)->setChecked(true);
+  udFontSize->setValue(f2.size);
+  cobQuestionLayout->setCurrentIndex(std::max(0, f2.letter) % 3);
+  cbNoCalculation->setChecked(f2.letter / 3 != 0);
   const SizeAndLetter f3 = DecodeSizeAndLetter(field(3), 3, host_.maxPictureWidth);
-  (f3.custom ? rb4_1 : rb4_0)->setChecked(true);
-  ud4->setValue(f3.size);
-  cob4_2->setCurrentIndex(std::max(0, f3.letter) % 5);
-  cb4_3->setChecked(f3.letter / 5 != 0);
+  (f3.custom ? rbOwnPictureWidth : rbStandardPictureWidth)->setChecked(true);
+  udPictureWidth->setValue(f3.size);
+  cobFuriganaDisplay->setCurrentIndex(std::max(0, f3.letter) % 5);
+  cbPicLockAsTestMode->setChecked(f3.letter / 5 != 0);
   const std::string target = field(4);
-  const int year = cob5_1->findText(QString::fromStdString(target));
+  const int year = cobSchoolYear->findText(QString::fromStdString(target));
   if (target == "0" || target.empty()) {
-    rb5_0->setChecked(true);
+    rbAnyYear->setChecked(true);
   } else if (year >= 0) {
-    rb5_1->setChecked(true);
-    cob5_1->setCurrentIndex(year);
+    rbSchoolYear->setChecked(true);
+    cobSchoolYear->setCurrentIndex(year);
   } else {
-    rb5_2->setChecked(true);
-    ed5_2->setText(QString::fromStdString(target));
+    rbOnePlayer->setChecked(true);
+    edTargetPlayer->setText(QString::fromStdString(target));
   }
   const OrderField f5 = DecodeOrderField(field(5));
-  cob6_0->setCurrentIndex(std::clamp(f5.count, 0, cob6_0->count() - 1));
-  cob6_1->setCurrentIndex(std::clamp(f5.order, 0, cob6_1->count() - 1));
-  cob6_2->setCurrentIndex(std::clamp(f5.wrong, 0, 1));
-  cob6_3->setCurrentIndex(std::clamp(f5.items, 0, 1));
+  cobQuestionCount->setCurrentIndex(std::clamp(f5.count, 0, cobQuestionCount->count() - 1));
+  cobQuestionOrder->setCurrentIndex(std::clamp(f5.order, 0, cobQuestionOrder->count() - 1));
+  cobTestOnWrong->setCurrentIndex(std::clamp(f5.wrong, 0, 1));
+  cobItemsOnWrong->setCurrentIndex(std::clamp(f5.items, 0, 1));
   // Field 6 keeps its text as read.
   if (TestVersion() != 0) {
     const FrameField f6 = DecodeFrameField(field(6));
-    ud7_4->setValue(f6.hint);
-    ud7_2->setValue(f6.m);
-    ud7_3->setValue(f6.n);
-    cob7->setCurrentIndex(f6.kind);
-    ed7_1->setText(QString::fromStdString(field(6)));
+    udHintLetters->setValue(f6.hint);
+    udFrameFrom->setValue(f6.m);
+    udFrameTo->setValue(f6.n);
+    cobAnswerFrames->setCurrentIndex(f6.kind);
+    edAnswerFrameField->setText(QString::fromStdString(field(6)));
   } else {
-    ed7A_1->setText(QString::fromStdString(field(6)));
-    ud7A->setValue(QString::fromStdString(field(6)).toInt());
+    edQuestionCountField->setText(QString::fromStdString(field(6)));
+    udQuestionCount->setValue(QString::fromStdString(field(6)).toInt());
   }
   const int f7 = QString::fromStdString(field(7)).toInt();
-  (f7 != 0 ? rb8_1 : rb8_0)->setChecked(true);
-  if (f7 != 0) cob8->setCurrentIndex(std::clamp(f7 - 1, 0, cob8->count() - 1));
+  (f7 != 0 ? rbChoiceMarks : rbNoChoiceMarks)->setChecked(true);
+  if (f7 != 0) cobChoiceMarks->setCurrentIndex(std::clamp(f7 - 1, 0, cobChoiceMarks->count() - 1));
   const SizeAndLetter f8 = DecodeSizeAndLetter(field(8), 2, host_.textFontSize);
-  (f8.custom ? rb9_1 : rb9_0)->setChecked(true);
-  ud9->setValue(f8.size);
-  cob9_2->setCurrentIndex(std::clamp(f8.letter, 0, 2));
+  (f8.custom ? rbOwnAnswerSize : rbStandardAnswerSize)->setChecked(true);
+  udAnswerSize->setValue(f8.size);
+  cobAnswerConversion->setCurrentIndex(std::clamp(f8.letter, 0, 2));
   const int f9 = QString::fromStdString(field(9)).toInt();
-  cob10_0->setCurrentIndex(f9 % 2);
-  cob10_1->setCurrentIndex((f9 / 2) % 2);
+  cobIgnoredChars->setCurrentIndex(f9 % 2);
+  cobMatchCase->setCurrentIndex((f9 / 2) % 2);
   const int f10 = QString::fromStdString(field(10)).toInt();
-  for (int i = 0; i < 7; ++i) cb11[i]->setChecked(f10 & (1 << i));
-  edFuriFN->setText(QString::fromStdString(fields.size() > 11 ? fields[11] : std::string()));
+  for (int i = 0; i < 7; ++i) cbFormatChanges[i]->setChecked(f10 & (1 << i));
+  edFuriganaFile->setText(QString::fromStdString(fields.size() > 11 ? fields[11] : std::string()));
   filling_ = false;
   // Every other field's encoder runs.
-  rb3_1Click();
-  rb4_1Click();
-  rb5_1Click();
-  cob6_0Change();
-  pn7->setVisible(TestVersion() != 0 && cob7->currentIndex() != 0);
-  rb8_1Click();
-  rb9_1Click();
-  cob10_0Change();
-  cb11[6]->setEnabled(cb11[5]->isChecked());
-  cb11_0Click();
+  EncodeQuestionFont();
+  EncodePictureAndFurigana();
+  EncodeTarget();
+  EncodeCountAndOrder();
+  pnFrameRange->setVisible(TestVersion() != 0 && cobAnswerFrames->currentIndex() != 0);
+  EncodeChoiceMarks();
+  EncodeAnswerBox();
+  EncodeJudging();
+  cbFormatChanges[6]->setEnabled(cbFormatChanges[5]->isChecked());
+  EncodeFormatChangeField();
 }
 
 void TestPropertiesDialog::Prepare(bool newTest, int all, int answerable, unsigned status) {
   ParaIsNewTest = newTest;
   setWindowTitle(newTest ? U("テストプロパティの設定　（テストの新規作成）")
                          : U("テストプロパティの設定　（変更）"));
-  const QString rb30 = U("文字サイズを，環境設定で設定している大きさにします。") +
-                       U("　【環境設定での設定値】 数式問題=%1，文章問題=%2")
-                           .arg(host_.formulaFontSize)
-                           .arg(host_.textFontSize);
-  rb3_0->setStatusTip(rb30);
-  rb3_0->setToolTip(rb30);
+  const QString standardFontHint = U("文字サイズを，環境設定で設定している大きさにします。") +
+                                   U("　【環境設定での設定値】 数式問題=%1，文章問題=%2")
+                                       .arg(host_.formulaFontSize)
+                                       .arg(host_.textFontSize);
+  rbStandardFontSize->setStatusTip(standardFontHint);
+  rbStandardFontSize->setToolTip(standardFontHint);
   const char* modes[] = {"「上下とも表示する」", "「上のみ表示する」", "「下のみ表示する」",
                          "「表示しない」"};
-  const QString cob42 =
+  const QString furiganaDisplayHint =
       U("ふりがなの表示方法です。「標準」を指定したときは，環境設定での設定で表示します。　【環境設定での設定】 ") +
       U(modes[std::clamp(host_.furiganaMode, 0, 3)]);
-  cob4_2->setStatusTip(cob42);
-  cob4_2->setToolTip(cob42);
-  const QString rb40 =
+  cobFuriganaDisplay->setStatusTip(furiganaDisplayHint);
+  cobFuriganaDisplay->setToolTip(furiganaDisplayHint);
+  const QString standardWidthHint =
       U("画像を表示するときの横幅の最大値を，環境設定で設定している最大横幅にします。") +
       U("　【環境設定での設定値】 %1　 ※機能文字で指定することもできます。").arg(host_.maxPictureWidth);
-  rb4_0->setStatusTip(rb40);
-  rb4_0->setToolTip(rb40);
-  const QString cob60 =
+  rbStandardPictureWidth->setStatusTip(standardWidthHint);
+  rbStandardPictureWidth->setToolTip(standardWidthHint);
+  const QString questionCountHint =
       U("テストモードの出題数で，プレイヤーが選択できる項目を設定します。　【環境設定での設定値】 Ａ=%1，Ｂ=%2，Ｃ=%3")
           .arg(host_.questionCountA)
           .arg(host_.questionCountB)
           .arg(host_.questionCountC);
   for (const char* n : {"cob6_0", "lb6_0"})
     if (QWidget* w = Control(U(n))) {
-      w->setStatusTip(cob60);
-      w->setToolTip(cob60);
+      w->setStatusTip(questionCountHint);
+      w->setToolTip(questionCountHint);
     }
-  pn1->setEnabled(host_.teacherEditMode());
+  pnEditRights->setEnabled(host_.teacherEditMode());
   filling_ = true;
-  (ParaCreatorClass == 1 ? rb1_1 : ParaCreatorClass == 2 ? rb1_2 : rb1_0)->setChecked(true);
+  (ParaCreatorClass == 1   ? rbTeacherEdits
+   : ParaCreatorClass == 2 ? rbOtherCreator
+                           : rbAnyoneEdits)
+      ->setChecked(true);
   filling_ = false;
   ParaAllCount = std::to_string(all);
   ParaAnswerableCount = std::to_string(answerable);
@@ -742,7 +807,7 @@ void TestPropertiesDialog::Prepare(bool newTest, int all, int answerable, unsign
 
 void TestPropertiesDialog::btOKClick() {
   std::string details;
-  const std::string property = PropertyTextOf(edPara->text().toStdString());
+  const std::string property = PropertyTextOf(edPropertyLine->text().toStdString());
   if (ValidateTestProperties(TestVersion(), property, "テストプロパティに誤りがあります。", true) != 0)
     return;
   decided_ = true;

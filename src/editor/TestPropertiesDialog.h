@@ -2,11 +2,13 @@
 // TestPropertiesDialog "テストプロパティの設定": the modal dialog that edits every
 // field of the edited test's property line. Each group of controls encodes
 // its field into a hidden field text at every change, and the preview line
-// `edPara` is rebuilt from them. The editor fills it (EditorWindow's
+// `edPropertyLine` is rebuilt from them. The editor fills it (EditorWindow's
 // tbtParaClick) and takes the fields back after OK.
 #include <QDialog>
 #include <QHash>
+#include <QRect>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -65,10 +67,10 @@ class TestPropertiesDialog : public QDialog {
   bool ParaIsNewTest = true;
 
   // The hidden field texts: index 1 to 10 for fields 1 to 10 (field 6 by
-  // the version: ed7_1 or ed7A_1).
+  // the version: edAnswerFrameField or edQuestionCountField).
   std::string FieldText(int field) const;
   QString FuriganaText() const;
-  // The preview line (`edPara`).
+  // The preview line (`edPropertyLine`).
   QString PreviewLine() const;
 
   // --- the controls by name (for drivers and tests) ---------------------------
@@ -97,22 +99,22 @@ class TestPropertiesDialog : public QDialog {
   bool Decided() const { return decided_; }
 
   // --- the encoders --------------------------------------------------------------
-  void cb1Click();
-  void rb1_1Click();
-  void rb3_1Click();
-  void rb4_1Click();
-  void rb5_1Click();
-  void cob6_0Change();
-  void cob7Change();
-  void ud7AClick();
-  void rb8_1Click();
-  void rb9_1Click();
-  void cob10_0Change();
-  void cb11_0Click();
-  void cb11_5Click();
-  void edFuriFNChange();
-  void bt4_3Click();
-  void bt5_2Click();
+  void EncodeEditorPlayer();
+  void EncodeEditRights();
+  void EncodeQuestionFont();
+  void EncodePictureAndFurigana();
+  void EncodeTarget();
+  void EncodeCountAndOrder();
+  void EncodeAnswerFrames();
+  void EncodeQuestionCount();
+  void EncodeChoiceMarks();
+  void EncodeAnswerBox();
+  void EncodeJudging();
+  void EncodeFormatChangeField();
+  void SortingFormatToggled();
+  void FuriganaFileEdited();
+  void ChooseFuriganaFile();
+  void ChooseTargetPlayer();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -121,6 +123,24 @@ class TestPropertiesDialog : public QDialog {
 
  private:
   void FormCreate();
+  // The steps of FormCreate, one group box or job each.
+  void BuildPlaceAndRights();
+  void BuildQuestionDisplay();
+  void BuildTargetAndOrder();
+  void BuildAnswerGroups();
+  void BuildJudgingAndFormat();
+  void BuildButtonsAndFields();
+  void ConnectEncoders();
+  // A control registered under its object name (for Control() and the
+  // hints), and the makers of each kind of control that register theirs.
+  QWidget* Register(QWidget* w, const char* name);
+  QGroupBox* AddGroup(const char* title, QRect r);
+  QLabel* AddLabel(QWidget* in, const char* name, const char* text, QRect r);
+  QRadioButton* AddRadio(QWidget* in, const char* name, const char* text, QRect r);
+  QCheckBox* AddCheck(QWidget* in, const char* name, const char* text, QRect r);
+  QComboBox* AddCombo(QWidget* in, const char* name, std::initializer_list<const char*> items, QRect r);
+  QSpinBox* AddSpin(QWidget* in, const char* name, int low, int high, QRect r);
+  QLineEdit* AddHiddenField(const char* name);
   void SetHints();
   void SetField(QLineEdit* field, const std::string& text);
 
@@ -130,44 +150,47 @@ class TestPropertiesDialog : public QDialog {
   QHash<QString, QWidget*> controls_;
 
  public:
-  // Controls of the Part's table.
+  // The controls, named for what they hold; each keeps the form's object
+  // name (docs/GLOSSARY.md lists both), which Control() and the hints use.
   QLineEdit *edDir = nullptr, *edFN = nullptr;
-  QWidget* pn1 = nullptr;
-  QRadioButton *rb1_1 = nullptr, *rb1_0 = nullptr, *rb1_2 = nullptr;
-  QCheckBox* cb1 = nullptr;
-  QWidget* pn7A = nullptr;
-  QSpinBox* ud7A = nullptr;
-  QRadioButton *rb3_0 = nullptr, *rb3_1 = nullptr;
-  QSpinBox* ud3 = nullptr;
-  QComboBox* cob3_2 = nullptr;
-  QCheckBox* cb3_1 = nullptr;
-  QRadioButton *rb4_0 = nullptr, *rb4_1 = nullptr;
-  QSpinBox* ud4 = nullptr;
-  QComboBox* cob4_2 = nullptr;
-  QCheckBox* cb4_3 = nullptr;
-  QLineEdit* edFuriFN = nullptr;
-  QPushButton* bt4_3 = nullptr;
-  QRadioButton *rb5_0 = nullptr, *rb5_1 = nullptr, *rb5_2 = nullptr;
-  QComboBox* cob5_1 = nullptr;
-  QLineEdit* ed5_2 = nullptr;
-  QPushButton* bt5_2 = nullptr;
-  QComboBox *cob6_0 = nullptr, *cob6_1 = nullptr, *cob6_2 = nullptr, *cob6_3 = nullptr;
-  QComboBox* cob7 = nullptr;
-  QWidget* pn7 = nullptr;
-  QSpinBox *ud7_2 = nullptr, *ud7_3 = nullptr, *ud7_4 = nullptr;
-  QRadioButton *rb8_0 = nullptr, *rb8_1 = nullptr;
-  QComboBox* cob8 = nullptr;
-  QRadioButton *rb9_0 = nullptr, *rb9_1 = nullptr;
-  QSpinBox* ud9 = nullptr;
-  QComboBox* cob9_2 = nullptr;
-  QComboBox *cob10_0 = nullptr, *cob10_1 = nullptr;
-  QCheckBox* cb11[7] = {};
+  QWidget* pnEditRights = nullptr;
+  QRadioButton *rbTeacherEdits = nullptr, *rbAnyoneEdits = nullptr, *rbOtherCreator = nullptr;
+  QCheckBox* cbCurrentPlayerOnly = nullptr;
+  QWidget* pnQuestionCount = nullptr;
+  QSpinBox* udQuestionCount = nullptr;
+  QRadioButton *rbStandardFontSize = nullptr, *rbOwnFontSize = nullptr;
+  QSpinBox* udFontSize = nullptr;
+  QComboBox* cobQuestionLayout = nullptr;
+  QCheckBox* cbNoCalculation = nullptr;
+  QRadioButton *rbStandardPictureWidth = nullptr, *rbOwnPictureWidth = nullptr;
+  QSpinBox* udPictureWidth = nullptr;
+  QComboBox* cobFuriganaDisplay = nullptr;
+  QCheckBox* cbPicLockAsTestMode = nullptr;
+  QLineEdit* edFuriganaFile = nullptr;
+  QPushButton* btFuriganaFile = nullptr;
+  QRadioButton *rbAnyYear = nullptr, *rbSchoolYear = nullptr, *rbOnePlayer = nullptr;
+  QComboBox* cobSchoolYear = nullptr;
+  QLineEdit* edTargetPlayer = nullptr;
+  QPushButton* btTargetPlayer = nullptr;
+  QComboBox *cobQuestionCount = nullptr, *cobQuestionOrder = nullptr, *cobTestOnWrong = nullptr,
+            *cobItemsOnWrong = nullptr;
+  QComboBox* cobAnswerFrames = nullptr;
+  QWidget* pnFrameRange = nullptr;
+  QSpinBox *udFrameFrom = nullptr, *udFrameTo = nullptr, *udHintLetters = nullptr;
+  QRadioButton *rbNoChoiceMarks = nullptr, *rbChoiceMarks = nullptr;
+  QComboBox* cobChoiceMarks = nullptr;
+  QRadioButton *rbStandardAnswerSize = nullptr, *rbOwnAnswerSize = nullptr;
+  QSpinBox* udAnswerSize = nullptr;
+  QComboBox* cobAnswerConversion = nullptr;
+  QComboBox *cobIgnoredChars = nullptr, *cobMatchCase = nullptr;
+  QCheckBox* cbFormatChanges[7] = {};
   QComboBox* cobTestVersion = nullptr;
-  QPushButton *btShowSozaiInfo = nullptr, *btOK = nullptr, *btCancel = nullptr, *btFN = nullptr;
+  QPushButton *btMaterialInfo = nullptr, *btOK = nullptr, *btCancel = nullptr, *btFN = nullptr;
   // The hidden field texts.
-  QLineEdit *ed1 = nullptr, *ed2 = nullptr, *ed3 = nullptr, *ed4 = nullptr, *ed5 = nullptr, *ed6 = nullptr,
-            *ed7_1 = nullptr, *ed7A_1 = nullptr, *ed8 = nullptr, *ed9 = nullptr, *ed10 = nullptr,
-            *edPara = nullptr;
+  QLineEdit *edVersionField = nullptr, *edEditorField = nullptr, *edQuestionFontField = nullptr,
+            *edPictureField = nullptr, *edTargetField = nullptr, *edCountOrderField = nullptr,
+            *edAnswerFrameField = nullptr, *edQuestionCountField = nullptr, *edChoiceMarkField = nullptr,
+            *edAnswerBoxField = nullptr, *edJudgingField = nullptr, *edPropertyLine = nullptr;
 };
 
 }  // namespace pm

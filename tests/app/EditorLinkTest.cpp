@@ -37,13 +37,13 @@ TEST(EditorLink, ThePropertyDialogsPlayerButtonTakesTheNameOfThePlayerPicked) {
     window.PickedUser.Name = "はなこ";
     return int(PlayerWindow::Chosen);
   };
-  para.bt5_2->click();
+  para.btTargetPlayer->click();
   EXPECT_TRUE(chooser);
   EXPECT_EQ(para.ed5_2->text(), QStringLiteral("はなこ"));
 
   // Cancel leaves the name as it was.
   PlayerChooserShowHook() = [](PlayerWindow&) { return int(PlayerWindow::Cancelled); };
-  para.bt5_2->click();
+  para.btTargetPlayer->click();
   PlayerChooserShowHook() = nullptr;
   EXPECT_EQ(para.ed5_2->text(), QStringLiteral("はなこ"));
 }
@@ -69,7 +69,7 @@ TEST(EditorLink, ANewTestLeftWithF4IsShownInTheMainModeAndTakesAnswers) {
     editor->SetTestText(QStringLiteral("1+1=[2]\r\n2+3=[5]\r\n3+4=[7]\r\n4+4=[8]\r\n5+1=[6]\r\n6+3=[9]"), 2);
     editor->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
-    QTest::keyClick(editor->MyRichEdit2(), Qt::Key_F4);
+    QTest::keyClick(editor->TestRichEdit(), Qt::Key_F4);
     left = !editor->isVisible();
     if (!left) editor->close();  // the test goes on to report it
   });

@@ -89,7 +89,7 @@ class EditorWindowTest : public QObject {
     editor_ = std::make_unique<EditorWindow>(host);
     editor_->show();
     QApplication::setActiveWindow(editor_.get());
-    editor_->MyRichEdit2()->setFocus();
+    editor_->TestRichEdit()->setFocus();
   }
   void cleanup() {
     editor_->leaveHandler = [] { return true; };
@@ -169,13 +169,13 @@ class EditorWindowTest : public QObject {
     QVERIFY(e.FloatingPageActive);
     QVERIFY(!e.DockPage(page, QPoint(200, 300)));
     // Ctrl+P while the floating page was activated last does nothing.
-    e.MyRichEdit2()->setFocus();
-    QTest::keyClick(e.MyRichEdit2(), Qt::Key_P, Qt::ControlModifier);
+    e.TestRichEdit()->setFocus();
+    QTest::keyClick(e.TestRichEdit(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(!e.Menu(QStringLiteral("pmEdit"))->isVisible());
     QVERIFY(e.DockPage(page, e.pcEdit()->tabBar()->geometry().center()));
     QCOMPARE(e.pcEdit()->count(), 2);
-    e.MyRichEdit2()->setFocus();
-    QTest::keyClick(e.MyRichEdit2(), Qt::Key_P, Qt::ControlModifier);
+    e.TestRichEdit()->setFocus();
+    QTest::keyClick(e.TestRichEdit(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(e.Menu(QStringLiteral("pmEdit"))->isVisible());
     e.Menu(QStringLiteral("pmEdit"))->hide();
   }
@@ -186,13 +186,13 @@ class EditorWindowTest : public QObject {
     for (int q = 1; q <= 4; ++q) text += QStringLiteral("問%1\r\n答%1\r\n画像%1\r\n音%1\r\n予%1\r\n").arg(q);
     e.SetTestText(text, 0);
     // The third counted line of question 4 is line 18.
-    e.MyRichEdit2()->SetSel(static_cast<int>(text.indexOf(QStringLiteral("画像4"))) + 1);
+    e.TestRichEdit()->SetSel(static_cast<int>(text.indexOf(QStringLiteral("画像4"))) + 1);
     e.UpdateStatusBar();
     QCOMPARE(e.PageStatus(e.TestPage()), QStringLiteral("変更なし：　18行 3列　問題（4）:画像"));
     QCOMPARE(e.TestPage()->MarkedGutterQuestion, 3);
     // Hidden status bar: the red number stays.
     Trigger(e, "mmStatusBar");
-    e.MyRichEdit2()->SetSel(0);
+    e.TestRichEdit()->SetSel(0);
     e.UpdateStatusBar();
     QCOMPARE(e.TestPage()->MarkedGutterQuestion, 3);
   }
@@ -204,21 +204,21 @@ class EditorWindowTest : public QObject {
     data->setText(QStringLiteral("A\tB"));
     QApplication::clipboard()->setMimeData(data);
     Trigger(e, "pmPaste");
-    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("A B"));
+    QCOMPARE(e.TestRichEdit()->Text(), QStringLiteral("A B"));
     const std::string tabs = WriteFile(dir_, "TABS.TXT", "X\tY");
     data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(QString::fromStdString(tabs))});
     QApplication::clipboard()->setMimeData(data);
     Trigger(e, "pmPaste");
-    QVERIFY(e.MyRichEdit2()->Text().contains(QStringLiteral("X\tY")));
+    QVERIFY(e.TestRichEdit()->Text().contains(QStringLiteral("X\tY")));
     MessageTestHook hook;
     data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(QString::fromStdString(tabs)),
                    QUrl::fromLocalFile(QString::fromStdString(tabs))});
     QApplication::clipboard()->setMimeData(data);
-    const QString before = e.MyRichEdit2()->Text();
+    const QString before = e.TestRichEdit()->Text();
     Trigger(e, "pmPaste");
-    QCOMPARE(e.MyRichEdit2()->Text(), before);
+    QCOMPARE(e.TestRichEdit()->Text(), before);
     QVERIFY(hook.saw("一度に貼り付けられるデータは１つだけです。"));
   }
 
@@ -236,7 +236,7 @@ class EditorWindowTest : public QObject {
     QFETCH(QString, pasted);
     EditorWindow& e = *editor_;
     e.SetTestText(QStringLiteral("前\r\n"), 2);
-    TestTextEdit* edit = e.MyRichEdit2();
+    TestTextEdit* edit = e.TestRichEdit();
     edit->setFocus();
     edit->SetSel(static_cast<int>(edit->Text().size()));
     QApplication::clipboard()->setText(pasted);
@@ -284,12 +284,12 @@ class EditorWindowTest : public QObject {
     const bool opened = e.LoadTestIntoEditor(path);
     if (box.isEmpty()) {
       QVERIFY(opened);
-      QCOMPARE(e.MyRichEdit2()->Text().size(), body.size());
+      QCOMPARE(e.TestRichEdit()->Text().size(), body.size());
       return;
     }
     QVERIFY(!opened);
     QVERIFY2(hook.saw(box.toStdString()), qPrintable(box));
-    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("前のテスト\r\n"));
+    QCOMPARE(e.TestRichEdit()->Text(), QStringLiteral("前のテスト\r\n"));
     // A reference file (plain text) is refused alike.
     hook.clear();
     QVERIFY(!e.OpenRefPage(WriteFile(dir_, "ref.txt", body.toStdString())));
@@ -319,7 +319,7 @@ class EditorWindowTest : public QObject {
   void bookmarksFromAltKeys() {
     EditorWindow& e = *editor_;
     e.SetTestText(QStringLiteral("一\r\n二\r\n三\r\n四"), 2);
-    TestTextEdit* edit = e.MyRichEdit2();
+    TestTextEdit* edit = e.TestRichEdit();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_1, Qt::AltModifier);
     QCOMPARE(edit->SelStart(), 0);
@@ -359,7 +359,7 @@ class EditorWindowTest : public QObject {
     hook.answer(MsgResult::Ok);
     QVERIFY(!e.LeaveEditor());
     QVERIFY(hook.saw("カッコが閉じていません。 (1行5列)"));
-    QCOMPARE(e.MyRichEdit2()->SelStart(), 2);
+    QCOMPARE(e.TestRichEdit()->SelStart(), 2);
     hook.answer(MsgResult::Ignore);
     QVERIFY(e.LeaveEditor());
     QCOMPARE(e.LastErrorQuestions, std::vector<int>{0});
@@ -379,8 +379,8 @@ class EditorWindowTest : public QObject {
     // A typed path leaving the folder is refused and nothing is written;
     // then a good name.
     e.SetTestText(QStringLiteral("一問目[1]\r\n"), 2);
-    e.MyRichEdit2()->SetSel(e.MyRichEdit2()->TextLength());
-    QTest::keyClicks(e.MyRichEdit2(), "w");
+    e.TestRichEdit()->SetSel(e.TestRichEdit()->TextLength());
+    QTest::keyClicks(e.TestRichEdit(), "w");
     dialogs.answer(tests + "/../外.txt");
     dialogs.answer(tests + "/00 だめ/a.txt");
     dialogs.answer(tests + "/a.txt");
@@ -400,10 +400,10 @@ class EditorWindowTest : public QObject {
     QVERIFY(boxes.records().empty());
     QVERIFY(!QFileInfo::exists(QString::fromStdString(tests + "/a.bak")));
     // Two overwrites: the backup keeps the first version.
-    QTest::keyClicks(e.MyRichEdit2(), "x");
+    QTest::keyClicks(e.TestRichEdit(), "x");
     Trigger(e, "mmSave");
-    e.MyRichEdit2()->SetSel(0);
-    QTest::keyClicks(e.MyRichEdit2(), "y");
+    e.TestRichEdit()->SetSel(0);
+    QTest::keyClicks(e.TestRichEdit(), "y");
     Trigger(e, "mmSave");
     const TestFileRead backup = LoadTestFile(tests + "/a.bak");
     QVERIFY(backup.text.find("x一問目") == std::string::npos);
@@ -418,10 +418,10 @@ class EditorWindowTest : public QObject {
     MessageTestHook boxes;
     FileDialogTestHook dialogs;
     e.SetTestText(QStringLiteral("問[こたえ]\r\n"), 2);
-    QTest::keyClicks(e.MyRichEdit2(), "w");
+    QTest::keyClicks(e.TestRichEdit(), "w");
     dialogs.answer(wip + "/x.txt");
     Trigger(e, "mmTukuSave");
-    QTest::keyClicks(e.MyRichEdit2(), "z");
+    QTest::keyClicks(e.TestRichEdit(), "z");
     Trigger(e, "mmSave");  // makes x.bak beside it
     QVERIFY(QFileInfo::exists(QString::fromStdString(wip + "/x.bak")));
     dialogs.answer(tests + "/x.txt");
@@ -440,19 +440,19 @@ class EditorWindowTest : public QObject {
     EditPage* page = e.TestPage();
     MessageTestHook boxes;
     e.SetSearchText(page, QStringLiteral("ABC"));
-    e.MyRichEdit2()->SetSel(0);
+    e.TestRichEdit()->SetSel(0);
     QVERIFY(e.FindInDirection(page, true));
-    QCOMPARE(e.MyRichEdit2()->SelStart(), 0);
-    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("ＡＢＣ"));
+    QCOMPARE(e.TestRichEdit()->SelStart(), 0);
+    QCOMPARE(e.TestRichEdit()->SelText(), QStringLiteral("ＡＢＣ"));
     QVERIFY(e.FindInDirection(page, true));  // match case: "abc" passed over
-    QCOMPARE(e.MyRichEdit2()->SelStart(), 11);
+    QCOMPARE(e.TestRichEdit()->SelStart(), 11);
     // F6 right after a jump looks for the search text, not the selected line.
     e.cobJumpNum()->setCurrentText(QStringLiteral("2"));
     e.JumpByNumber(page);
     QVERIFY(page->JumpedByNumber);
-    e.MyRichEdit2()->setFocus();
-    QTest::keyClick(e.MyRichEdit2(), Qt::Key_F6);
-    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("ABC"));
+    e.TestRichEdit()->setFocus();
+    QTest::keyClick(e.TestRichEdit(), Qt::Key_F6);
+    QCOMPARE(e.TestRichEdit()->SelText(), QStringLiteral("ABC"));
   }
 
   void jumpBoxMessagesAndList() {
@@ -477,7 +477,7 @@ class EditorWindowTest : public QObject {
     e.JumpByNumber(e.TestPage());
     QCOMPARE(e.cobJumpNum()->itemText(0), QStringLiteral("10"));
     QCOMPARE(e.cobJumpNum()->count(), 20);
-    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("問10"));
+    QCOMPARE(e.TestRichEdit()->SelText(), QStringLiteral("問10"));
   }
 
   void numberDialogAndTheJumpBoxDoubleClick() {
@@ -485,28 +485,28 @@ class EditorWindowTest : public QObject {
     QString text;
     for (int i = 1; i <= 12; ++i) text += QStringLiteral("問%1\r\n").arg(i);
     e.SetTestText(text, 2);
-    e.MyRichEdit2()->setFocus();
+    e.TestRichEdit()->setFocus();
     // Ctrl+J: the number typed, Enter in the box: the jump.
     WhenNumberDialogShown(e, [](NumberInputDialog& d) {
-      QCOMPARE(d.Edit1->value(), 1);
-      QCOMPARE(d.Edit1->maximum(), 9999);
-      d.Edit1->selectAll();
-      QTest::keyClicks(d.Edit1, "7");
-      QTest::keyClick(d.Edit1, Qt::Key_Return);
+      QCOMPARE(d.edNumber->value(), 1);
+      QCOMPARE(d.edNumber->maximum(), 9999);
+      d.edNumber->selectAll();
+      QTest::keyClicks(d.edNumber, "7");
+      QTest::keyClick(d.edNumber, Qt::Key_Return);
     });
-    QTest::keyClick(e.MyRichEdit2(), Qt::Key_J, Qt::ControlModifier);
-    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("問7"));
+    QTest::keyClick(e.TestRichEdit(), Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(e.TestRichEdit()->SelText(), QStringLiteral("問7"));
     QCOMPARE(e.cobJumpNum()->currentText(), QStringLiteral("7"));
     // A double click on the jump box only copies the number; Esc cancels.
     WhenNumberDialogShown(e, [](NumberInputDialog& d) {
-      QCOMPARE(d.Edit1->value(), 7);
-      d.Edit1->setValue(3);
-      QTest::keyClick(d.Edit1, Qt::Key_F4);
+      QCOMPARE(d.edNumber->value(), 7);
+      d.edNumber->setValue(3);
+      QTest::keyClick(d.edNumber, Qt::Key_F4);
     });
     QTest::mouseDClick(e.cobJumpNum()->lineEdit(), Qt::LeftButton);
     QCOMPARE(e.cobJumpNum()->currentText(), QStringLiteral("3"));
-    QCOMPARE(e.MyRichEdit2()->SelText(), QStringLiteral("問7"));
-    WhenNumberDialogShown(e, [](NumberInputDialog& d) { QTest::keyClick(d.Edit1, Qt::Key_Escape); });
+    QCOMPARE(e.TestRichEdit()->SelText(), QStringLiteral("問7"));
+    WhenNumberDialogShown(e, [](NumberInputDialog& d) { QTest::keyClick(d.edNumber, Qt::Key_Escape); });
     QTest::mouseDClick(e.cobJumpNum()->lineEdit(), Qt::LeftButton);
     QCOMPARE(e.cobJumpNum()->currentText(), QStringLiteral("3"));
   }
@@ -521,7 +521,7 @@ class EditorWindowTest : public QObject {
       e.FindDialogOf(page, true)->replaceText->setText(QStringLiteral("x"));
       e.FindDialogOf(page, true)->replaceAll->click();
       QCOMPARE(boxes.texts(), std::vector<std::string>{std::to_string(count) + " 個置換しました。"});
-      QCOMPARE(e.MyRichEdit2()->Text(), QString(QStringLiteral("x")).repeated(count));
+      QCOMPARE(e.TestRichEdit()->Text(), QString(QStringLiteral("x")).repeated(count));
     }
   }
 
@@ -535,7 +535,7 @@ class EditorWindowTest : public QObject {
       return s;
     };
     e.SetTestText(QStringLiteral("A&B{RET}\r\n"), 2);
-    e.MyRichEdit2()->SetSel(0, 8);
+    e.TestRichEdit()->SetSel(0, 8);
     Trigger(e, "mmWebKensaku");
     QCOMPARE(opened, std::string("https://search.example/?q=A%26B"));
   }
@@ -543,7 +543,7 @@ class EditorWindowTest : public QObject {
   void enterOverTheToolBarPressesTheButtonAndKeepsTheText() {
     EditorWindow& e = *editor_;
     e.SetTestText(QStringLiteral("一\r\n二\r\n"), 2);
-    e.MyRichEdit2()->SetSel(0, 1);
+    e.TestRichEdit()->SetSel(0, 1);
     QToolButton* check = e.ToolButton(QStringLiteral("tbtCheck"));
     const bool before = check->isChecked();
     QCursor::setPos(check->mapToGlobal(check->rect().center()));
@@ -551,9 +551,9 @@ class EditorWindowTest : public QObject {
              ->rect()
              .contains(e.findChild<QWidget*>(QStringLiteral("pnToolBar"))->mapFromGlobal(QCursor::pos())))
       QSKIP("the platform does not move the pointer");
-    e.MyRichEdit2()->setFocus();
-    QTest::keyClick(e.MyRichEdit2(), Qt::Key_Return);
-    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("一\r\n二\r\n"));
+    e.TestRichEdit()->setFocus();
+    QTest::keyClick(e.TestRichEdit(), Qt::Key_Return);
+    QCOMPARE(e.TestRichEdit()->Text(), QStringLiteral("一\r\n二\r\n"));
     QCOMPARE(check->isChecked(), !before);
   }
 
@@ -595,7 +595,7 @@ class EditorWindowTest : public QObject {
     e.ReleaseTeacherEditMode(true);
     QVERIFY(!teacher);
     QVERIFY(boxes.saw("先生用編集モードを解除しました。"));
-    QVERIFY(e.MyRichEdit2()->isReadOnly());
+    QVERIFY(e.TestRichEdit()->isReadOnly());
     QVERIFY(!e.ToolButton(QStringLiteral("tbtINI"))->isEnabled());
   }
 
@@ -607,15 +607,15 @@ class EditorWindowTest : public QObject {
     QCOMPARE(order.first(), QStringLiteral("tbtNew"));
     QCOMPARE(order[14], QStringLiteral("cobJumpNum"));
     QCOMPARE(order.last(), QStringLiteral("pcEdit"));
-    e.MyRichEdit2()->setFocus();
+    e.TestRichEdit()->setFocus();
     for (int i = 0; i < 3; ++i) {
-      QTest::keyClick(e.MyRichEdit2(), Qt::Key_Tab);
+      QTest::keyClick(e.TestRichEdit(), Qt::Key_Tab);
       QWidget* control = e.ToolButton(order[i]);
       const QPoint at = control->mapFromGlobal(QCursor::pos());
       if (!control->rect().contains(at)) QSKIP("the platform does not move the pointer");
       QCOMPARE(at, QPoint(control->width() - 8, control->height() - 8));
     }
-    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("一\r\n"));
+    QCOMPARE(e.TestRichEdit()->Text(), QStringLiteral("一\r\n"));
   }
 
   void tabWalkVisitsEveryControlAndComesBackToNew() {
@@ -637,7 +637,7 @@ class EditorWindowTest : public QObject {
     // the jump box and the tab row take the focus; then tbtNew again.
     for (const QString& name : expected) {
       pointer.clear();
-      QTest::keyClick(e.MyRichEdit2(), Qt::Key_Tab);
+      QTest::keyClick(e.TestRichEdit(), Qt::Key_Tab);
       QWidget* control = name == QStringLiteral("cobJumpNum") ? static_cast<QWidget*>(e.cobJumpNum())
                          : name == QStringLiteral("pcEdit")   ? static_cast<QWidget*>(e.TabBar())
                                                               : e.ToolButton(name);
@@ -647,14 +647,14 @@ class EditorWindowTest : public QObject {
         QCOMPARE(QApplication::focusWidget() == control || control->isAncestorOf(QApplication::focusWidget()),
                  true);
       // Only the test page walks: give the focus back for the next Tab.
-      if (name != QStringLiteral("pcEdit")) e.MyRichEdit2()->setFocus();
+      if (name != QStringLiteral("pcEdit")) e.TestRichEdit()->setFocus();
     }
-    e.MyRichEdit2()->setFocus();
+    e.TestRichEdit()->setFocus();
     pointer.clear();
-    QTest::keyClick(e.MyRichEdit2(), Qt::Key_Tab);
+    QTest::keyClick(e.TestRichEdit(), Qt::Key_Tab);
     QWidget* first = e.ToolButton(QStringLiteral("tbtNew"));
     QCOMPARE(pointer.value(0), first->mapToGlobal(QPoint(first->width() - 8, first->height() - 8)));
-    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("一\r\n"));
+    QCOMPARE(e.TestRichEdit()->Text(), QStringLiteral("一\r\n"));
   }
 
   void formKeysOfBothKindsOfPage() {
@@ -662,7 +662,7 @@ class EditorWindowTest : public QObject {
     QString text;
     for (int i = 1; i <= 5; ++i) text += QStringLiteral("問%1\r\n").arg(i);
     e.SetTestText(text, 2);
-    TestTextEdit* test = e.MyRichEdit2();
+    TestTextEdit* test = e.TestRichEdit();
     test->setFocus();
     test->SetSel(8);
     // Shift+F5 and Shift+F6: the first and the last question.

@@ -158,7 +158,7 @@ class EditorWindowMenusTest : public QObject {
   void testPageSavedAsReferenceProposesTheReferenceFolder() {
     EditorWindow& e = Make();
     e.OpenTestIntoEditor(Test("テスト/r.txt"));
-    QTest::keyClicks(e.MyRichEdit2(), "x");
+    QTest::keyClicks(e.TestRichEdit(), "x");
     FileDialogTestHook dialogs;
     dialogs.cancel();
     e.tbtReferSaveClick(nullptr);
@@ -176,10 +176,10 @@ class EditorWindowMenusTest : public QObject {
     QAction* item = e.Action(QStringLiteral("mmReferSave"));
     QVERIFY(!tool->isEnabled());
     QVERIFY(item->isEnabled());
-    QTest::keyClicks(e.MyRichEdit2(), "x");
+    QTest::keyClicks(e.TestRichEdit(), "x");
     FileDialogTestHook dialogs;
     dialogs.cancel();
-    QTest::keyClick(e.MyRichEdit2(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(e.TestRichEdit(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(dialogs.records().size(), std::size_t(1));
     QCOMPARE(dialogs.records()[0].title, std::string(" 編集中のテスト をちょい置きとして保存する"));
     // A page change and back keeps the item.
@@ -208,15 +208,15 @@ class EditorWindowMenusTest : public QObject {
     emit func->aboutToShow();
     QCOMPARE(func->actions().size(), count);
     QCOMPARE(count, e.Menu(QStringLiteral("tbpFunc"))->actions().size());
-    QMenu* furi = func->actions()[11]->menu();
-    QMenu* kakomi = func->actions()[14]->menu();
-    QCOMPARE(furi->actions().size(), e.Menu(QStringLiteral("tbpFuri"))->actions().size());
+    QMenu* furiganaMenu = func->actions()[11]->menu();
+    QMenu* enclosureMenu = func->actions()[14]->menu();
+    QCOMPARE(furiganaMenu->actions().size(), e.Menu(QStringLiteral("tbpFuri"))->actions().size());
     teacher_ = false;
     emit func->aboutToShow();
-    furi = func->actions()[11]->menu();
-    kakomi = func->actions()[14]->menu();
-    QCOMPARE(furi->actions().size(), e.Menu(QStringLiteral("tbpFuri"))->actions().size() - 4);
-    QCOMPARE(Captions(kakomi).last(), e.Menu(QStringLiteral("tbpKakomi"))->actions()[3]->text());
+    furiganaMenu = func->actions()[11]->menu();
+    enclosureMenu = func->actions()[14]->menu();
+    QCOMPARE(furiganaMenu->actions().size(), e.Menu(QStringLiteral("tbpFuri"))->actions().size() - 4);
+    QCOMPARE(Captions(enclosureMenu).last(), e.Menu(QStringLiteral("tbpKakomi"))->actions()[3]->text());
     // A copied item runs the item itself.
     int ran = 0;
     e.commandSeam = [&](const QString& name) { ran += name == QStringLiteral("pmRND"); };
@@ -227,11 +227,11 @@ class EditorWindowMenusTest : public QObject {
   void statusBarAndGutterSwitchNumbering() {
     EditorWindow& e = Make();
     e.RunCommand(QStringLiteral("mmNumbering"));
-    QVERIFY(e.MyRichEdit2()->Numbering());
+    QVERIFY(e.TestRichEdit()->Numbering());
     e.RunCommand(QStringLiteral("mmStatusBar"));
-    QVERIFY(!e.MyRichEdit2()->Numbering());
+    QVERIFY(!e.TestRichEdit()->Numbering());
     e.RunCommand(QStringLiteral("mmStatusBar"));
-    QVERIFY(e.MyRichEdit2()->Numbering());
+    QVERIFY(e.TestRichEdit()->Numbering());
   }
 
   // Long tests open with the lines in view laid out and the rest left to
@@ -252,7 +252,7 @@ class EditorWindowMenusTest : public QObject {
     };
     EditorWindow& e = Make();
     e.RunCommand(QStringLiteral("mmNumbering"));
-    TestTextEdit* edit = e.MyRichEdit2();
+    TestTextEdit* edit = e.TestRichEdit();
     for (const Shape& shape : shapes) {
       const QString what = QStringLiteral("%1 x %2").arg(QString::fromUtf8(shape.line)).arg(shape.lines);
       std::string body;
@@ -301,7 +301,7 @@ class EditorWindowMenusTest : public QObject {
     EditorWindow& e = Make();
     e.RunCommand(QStringLiteral("mmNumbering"));
     e.OpenTestIntoEditor(path);
-    TestTextEdit* edit = e.MyRichEdit2();
+    TestTextEdit* edit = e.TestRichEdit();
     edit->setFocus();
     // The pointer over the text (Enter over the tool bar presses a button).
     QCursor::setPos(edit->viewport()->mapToGlobal(QPoint(5, 5)));
@@ -417,8 +417,8 @@ class EditorWindowMenusTest : public QObject {
         if (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ++opens;
     close(watch);
     QCOMPARE(opens, 1);
-    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("問[答]\r\n"));
-    QVERIFY(!e.MyRichEdit2()->isReadOnly());
+    QCOMPARE(e.TestRichEdit()->Text(), QStringLiteral("問[答]\r\n"));
+    QVERIFY(!e.TestRichEdit()->isReadOnly());
   }
 
   void materialManagerChangesReloadTheTest() {
@@ -436,14 +436,14 @@ class EditorWindowMenusTest : public QObject {
     };
     e.RunCommand(QStringLiteral("mmFolderSeiri"));
     QVERIFY(boxes.saw("現在開いているテストが変更されたので，開き直します。"));
-    QCOMPARE(e.MyRichEdit2()->Text(), QStringLiteral("新[しん]\r\n"));
+    QCOMPARE(e.TestRichEdit()->Text(), QStringLiteral("新[しん]\r\n"));
     // A deleted test leaves neither mode with it.
     int closed = 0;
     e.Host().closeTest = [&] { ++closed; };
     e.commandSeam = [&](const QString&) { QFile::remove(QString::fromStdString(path)); };
     e.RunCommand(QStringLiteral("mmFolderSeiri"));
     QVERIFY(e.EditedTestPath.empty());
-    QVERIFY(e.MyRichEdit2()->Text().isEmpty());
+    QVERIFY(e.TestRichEdit()->Text().isEmpty());
     QVERIFY(closed > 0);
   }
 
@@ -519,22 +519,22 @@ class EditorWindowMenusTest : public QObject {
     e.PropertyLine = "2" + std::string(39, 'X') + ",0,0";  // too few fields
     const std::string before = e.PropertyLine;
     MessageTestHook boxes;
-    QString rb30, cob60, preview;
+    QString standardFontHint, questionCountHint, preview;
     bool rightsEnabled = true;
     std::string frames;
     int countItem = -1;
     e.execParaForm = [&](TestPropertiesDialog& d) {
-      rb30 = d.Control(QStringLiteral("rb3_0"))->statusTip();
-      cob60 = d.Control(QStringLiteral("cob6_0"))->statusTip();
-      rightsEnabled = d.pn1->isEnabled();
+      standardFontHint = d.Control(QStringLiteral("rb3_0"))->statusTip();
+      questionCountHint = d.Control(QStringLiteral("cob6_0"))->statusTip();
+      rightsEnabled = d.pnEditRights->isEnabled();
       frames = d.FieldText(6);
-      countItem = d.cob6_0->currentIndex();
+      countItem = d.cobQuestionCount->currentIndex();
       preview = d.PreviewLine();
       return static_cast<int>(QDialog::Rejected);
     };
     e.RunCommand(QStringLiteral("mmPara"));
-    QVERIFY(rb30.contains(QStringLiteral("数式問題=40，文章問題=26")));
-    QVERIFY(cob60.contains(QStringLiteral("Ａ=5")));
+    QVERIFY(standardFontHint.contains(QStringLiteral("数式問題=40，文章問題=26")));
+    QVERIFY(questionCountHint.contains(QStringLiteral("Ａ=5")));
     QVERIFY(!rightsEnabled);
     QCOMPARE(frames, std::string("0"));
     QCOMPARE(countItem, 0);
@@ -552,9 +552,9 @@ class EditorWindowMenusTest : public QObject {
     int count = -1;
     e.execParaForm = [&](TestPropertiesDialog& d) {
       d.show();
-      panel = d.pn7A->isVisible();
+      panel = d.pnQuestionCount->isVisible();
       frameBox = d.Control(QStringLiteral("cob7"))->isVisible();
-      count = d.ud7A->value();
+      count = d.udQuestionCount->value();
       // A changed count goes into field 6 and back into the line.
       d.SetControl(QStringLiteral("ud7A"), QStringLiteral("3"));
       d.btOKClick();

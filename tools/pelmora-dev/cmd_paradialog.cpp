@@ -58,7 +58,7 @@ int RunParaDialog(pmdev::Args& args) {
   pm::EditorWindow editor(host);
   if (!args.has("new")) editor.PropertyLine = args.positional().empty() ? std::string() : args.at(0);
   if (!editor.PropertyLine.empty())
-    editor.MyRichEdit2()->TestVersion = pm::TestVersionOf(editor.PropertyLine);
+    editor.TestRichEdit()->TestVersion = pm::TestVersionOf(editor.PropertyLine);
   const std::vector<std::string> sets = RepeatedOption("set");
   bool stayed = false;
   editor.execParaForm = [&](pm::TestPropertiesDialog& dialog) {

@@ -60,8 +60,8 @@ PELMORA_DEV_WINDOW("TFormEditor", [](const std::string& dataDir) -> QWidget* {
   // The main window is not shown here: the editor takes its usual size.
   editor->setFixedSize(1024, 740);
   editor->show();
-  editor->MyRichEdit2()->SetSel(editor->MyRichEdit2()->Text().indexOf(QStringLiteral("\r\n")) + 4);
-  editor->MyRichEdit2()->SetSiori(1);
+  editor->TestRichEdit()->SetSel(editor->TestRichEdit()->Text().indexOf(QStringLiteral("\r\n")) + 4);
+  editor->TestRichEdit()->SetSiori(1);
   editor->UpdateStatusBar(true);
   return editor;
 });

@@ -37,11 +37,11 @@ class PageWatcher : public QObject {
     if (event->type() == QEvent::KeyRelease) {
       if (auto* edit = qobject_cast<TestTextEdit*>(watched)) edit->ClickCaretPos = edit->SelStart();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
-      if (watched == editor_.MyRichEdit2()->viewport() &&
+      if (watched == editor_.TestRichEdit()->viewport() &&
           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // Once the double click is through: the caret where it put it.
         QTimer::singleShot(0, this, [this] {
-          TestTextEdit* e = editor_.MyRichEdit2();
+          TestTextEdit* e = editor_.TestRichEdit();
           e->ClickCaretPos = e->SelStart();
           marks_.tbpReAssistClick();
         });

@@ -49,7 +49,7 @@ class MarkCommandsTest : public QObject {
   bool shift_ = false;
   int assistShown_ = 0;
 
-  TestTextEdit* Edit() { return editor_->MyRichEdit2(); }
+  TestTextEdit* Edit() { return editor_->TestRichEdit(); }
 
   void SetOption(const char* item) { editor_->Action(QString::fromUtf8(item))->setChecked(true); }
 

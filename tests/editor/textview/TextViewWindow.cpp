@@ -202,7 +202,7 @@ class TextViewTest : public QObject {
     EditorWindow editor(host);
     editor.show();
     MaterialFileCommands commands(editor, {});
-    TestTextEdit* e = editor.MyRichEdit2();
+    TestTextEdit* e = editor.TestRichEdit();
     e->TestVersion = 1;
     e->SetText(QStringLiteral("ねこ{PIC,cat.jpg,80}です\r\n{RET}つぎ"));
     e->SetSel(8);
@@ -227,7 +227,7 @@ class TextViewTest : public QObject {
     EditorWindow editor(host);
     editor.show();
     MaterialFileCommands commands(editor, {});
-    TestTextEdit* e = editor.MyRichEdit2();
+    TestTextEdit* e = editor.TestRichEdit();
     e->TestVersion = 1;
     e->SetText(QStringLiteral("{PIC,dog.jpg}いぬ\r\n{PIC,ｄｏｇ.jpg,50}\r\n{PIC,dog.jpg}"));
     e->SetSel(7);
