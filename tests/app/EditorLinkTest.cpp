@@ -29,7 +29,7 @@ TEST(EditorLink, ThePropertyDialogsPlayerButtonTakesTheNameOfThePlayerPicked) {
   const std::unique_ptr<EditorWindow> owned(FindEditorWindow());
   ASSERT_NE(FindEditorWindow(), nullptr);
   TestPropertiesDialog& para = *FindEditorWindow()->ParaForm();
-  para.ed5_2->setText(QStringLiteral("たろう"));
+  para.edTargetPlayer->setText(QStringLiteral("たろう"));
 
   bool chooser = false;
   PlayerChooserShowHook() = [&chooser](PlayerWindow& window) {
@@ -39,13 +39,13 @@ TEST(EditorLink, ThePropertyDialogsPlayerButtonTakesTheNameOfThePlayerPicked) {
   };
   para.btTargetPlayer->click();
   EXPECT_TRUE(chooser);
-  EXPECT_EQ(para.ed5_2->text(), QStringLiteral("はなこ"));
+  EXPECT_EQ(para.edTargetPlayer->text(), QStringLiteral("はなこ"));
 
   // Cancel leaves the name as it was.
   PlayerChooserShowHook() = [](PlayerWindow&) { return int(PlayerWindow::Cancelled); };
   para.btTargetPlayer->click();
   PlayerChooserShowHook() = nullptr;
-  EXPECT_EQ(para.ed5_2->text(), QStringLiteral("はなこ"));
+  EXPECT_EQ(para.edTargetPlayer->text(), QStringLiteral("はなこ"));
 }
 
 // A new test written in the editor and left with F4 (not saved): the main

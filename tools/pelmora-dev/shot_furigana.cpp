@@ -12,8 +12,8 @@
 PELMORA_DEV_WINDOW("TFormInputFuri", [](const std::string&) -> QWidget* {
   auto* window = new pm::FuriganaInputDialog;
   window->edWord->setText(QStringLiteral("東京"));
-  window->Edit1->setText(QStringLiteral("とうきょう"));
-  window->Edit2->setText(QStringLiteral("TOKYO"));
+  window->edReading->setText(QStringLiteral("とうきょう"));
+  window->edLowerReading->setText(QStringLiteral("TOKYO"));
   return window;
 });
 
