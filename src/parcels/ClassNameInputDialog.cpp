@@ -60,19 +60,19 @@ ClassNameInputDialog::ClassNameInputDialog(QWidget* owner) : QDialog(owner) {
 
   Label(this, "Label1", QStringLiteral("●小包ファイル名"), 14, 12, 200, true);
   Label(this, "Label2", QStringLiteral("※拡張子 \".clz\" は不要です。"), 250, 12, 220);
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setGeometry(14, 32, 452, 26);
+  nameEdit = new QLineEdit(this);
+  nameEdit->setObjectName(QStringLiteral("Edit1"));
+  nameEdit->setGeometry(14, 32, 452, 26);
   Note(this, "Panel3", QStringLiteral("小包ファイルをぺるもらランドにアップロードしたときは，"),
        QStringLiteral("小包ファイル名が，ぺるもらランドの紹介ページで使われます。"), 62,
        QColor(0xF4, 0xF8, 0xFF));
 
   Label(this, "Label3", QStringLiteral("●小包パスワード (省略可)"), 14, 118, 250, true);
-  Edit2 = new QLineEdit(this);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  Edit2->setGeometry(14, 138, 452, 26);
+  passwordEdit = new QLineEdit(this);
+  passwordEdit->setObjectName(QStringLiteral("Edit2"));
+  passwordEdit->setGeometry(14, 138, 452, 26);
   // Typed unseen: someone beside the teacher must not read it off the screen.
-  Edit2->setEchoMode(QLineEdit::Password);
+  passwordEdit->setEchoMode(QLineEdit::Password);
   Note(this, "Panel1", QStringLiteral("パスワードを設定すると，この小包ファイルを取り込むときに，"),
        QStringLiteral("ここで設定したパスワードの入力が必要になります。"), 168, QColor(0xFF, 0xF8, 0xF0));
   Note(this, "Panel2", QStringLiteral("この小包ファイルをパスワードなしで，誰でも取り込むことが"),
@@ -98,28 +98,28 @@ ClassNameInputDialog::ClassNameInputDialog(QWidget* owner) : QDialog(owner) {
   connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
   connect(btCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
   for (QWidget* child :
-       {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(cbCP),
+       {static_cast<QWidget*>(nameEdit), static_cast<QWidget*>(passwordEdit), static_cast<QWidget*>(cbCP),
         static_cast<QWidget*>(btOK), static_cast<QWidget*>(btCancel)})
     child->installEventFilter(this);
   setFixedSize(480, 418);
 }
 
 bool ClassNameInputDialog::btOKClick() {
-  const std::string name = Edit1->text().trimmed().toStdString();
+  const std::string name = nameEdit->text().trimmed().toStdString();
   if (name.empty() || !CheckFileNameChars(name, false)) {
     if (name.empty())
       ShowMessage(MsgKind::Warning, "小包ファイル名を入力して下さい。", MsgButtons::Ok, Beep::Information);
-    Edit1->setFocus();
+    nameEdit->setFocus();
     return false;
   }
   if (!CheckNoDoubleZeroFolder(name)) {
     ShowMessage(MsgKind::Warning, "\"00\" で始まる名前を指定することはできません。", MsgButtons::Ok,
                 Beep::Information);
-    Edit1->setFocus();
+    nameEdit->setFocus();
     return false;
   }
   Name = name;
-  Password = Edit2->text().toStdString();
+  Password = passwordEdit->text().toStdString();
   Convert = cbCP->isChecked();
   done(kModalOk);
   return true;
@@ -139,15 +139,15 @@ void ClassNameInputDialog::showEvent(QShowEvent* event) {
 
 void ClassNameInputDialog::FormShow() {
   modalResult_ = 0;
-  Edit1->setText(QString::fromStdString(Name));
-  Edit2->setText(QString::fromStdString(Password));
+  nameEdit->setText(QString::fromStdString(Name));
+  passwordEdit->setText(QString::fromStdString(Password));
   cbCP->setChecked(Convert);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
   }
-  Edit1->setFocus();
-  Edit1->selectAll();
+  nameEdit->setFocus();
+  nameEdit->selectAll();
   if (DialogShown) DialogShown(this);
 }
 

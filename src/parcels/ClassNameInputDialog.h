@@ -23,8 +23,8 @@ class ClassNameInputDialog : public QDialog {
 
   explicit ClassNameInputDialog(QWidget* owner = nullptr);
 
-  QLineEdit* Edit1 = nullptr;  // the name
-  QLineEdit* Edit2 = nullptr;  // the password (typed unseen)
+  QLineEdit* nameEdit = nullptr;      // the name
+  QLineEdit* passwordEdit = nullptr;  // the password (typed unseen)
   QCheckBox* cbCP = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;

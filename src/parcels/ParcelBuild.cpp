@@ -148,388 +148,495 @@ bool ParcelCommands::AskParcelName(std::string& name, std::string& password, boo
   return true;
 }
 
-void ParcelCommands::btTestExportClick() {
-  MaterialManagerWindow& f = form_;
-  const DataPaths& p = f.Host().paths;
-  auto guide = [&f](int step) {
-    if (f.Host().welcomeGuideStep) f.Host().welcomeGuideStep(0x80000, step);
-  };
-  // 1. - 2.
-  PaneList* list = nullptr;
-  std::string base;
-  if (!f.GetActiveFileList(list, base)) {
+// One build of a parcel: from the files selected in a pane or on the test
+// check page to the written parcel, its report and the undo record.
+class ParcelCommands::Build {
+ public:
+  explicit Build(ParcelCommands& commands)
+      : commands_(commands),
+        f_(commands.form_),
+        p_(f_.Host().paths),
+        programFolder_(NoSlash(p_.ProgramFolder)) {}
+
+  void Run();
+
+ private:
+  bool TakeSelection();
+  bool FindKind();
+  bool ConfirmKind();
+  bool PrepareParcelFolder();
+  bool AskParcelPath();
+  bool CollectEntries();
+  bool CollectTest(const std::string& file, const std::string& relative);
+  void CollectFurigana(const std::string& furigana, const std::string& tag, ParcelEntry& entry);
+  std::vector<std::string> CollectMaterials(std::string search, int version, const std::string& tag,
+                                            ParcelEntry& entry);
+  void CollectMap(const std::string& file, const std::string& relative);
+  void CollectFile(const std::string& file, const std::string& relative);
+  void OfferMissingFiles();
+  bool SetAsideOldParcel();
+  bool WriteParcel(bool& upload);
+  void ShowFileList(const std::string& label, const std::vector<std::string>& kept);
+  void ReturnToPanes(bool success);
+  void Guide(int step);
+
+  std::string RelativePath(const std::string& full) const { return ShownPath(ProgramRelativePath(p_, full)); }
+  std::string FullPath(const std::string& relative) const {
+    return programFolder_ + "/" + FileSystemPath(relative);
+  }
+  std::string NewCode(const char* prefix) const {
+    const bool teacher = commands_.TeacherEditMode && commands_.TeacherEditMode();
+    return std::string(prefix) + Q(MakeTestCode(3, teacher)).left(35).toStdString();
+  }
+
+  ParcelCommands& commands_;
+  MaterialManagerWindow& f_;
+  const DataPaths& p_;
+  const std::string programFolder_;
+  PaneList* list_ = nullptr;
+  std::string base_;  // the folder of the selected files, with its slash
+  bool fromCheckPage_ = false;
+  int kind_ = 0;
+  std::string parcelFolder_;
+  std::vector<std::string> selected_;
+  std::string parcelPath_;
+  std::string password_;
+  bool convert_ = true;
+  bool overwrite_ = false;  // a parcel of that name is set aside first
+  ParcelCollection collection_;
+  StoreList store_;
+  std::vector<std::string> missing_;
+  std::set<std::string> convertedHere_;  // bitmaps (lower case) made JPEG in this build
+};
+
+void ParcelCommands::btTestExportClick() { Build(*this).Run(); }
+
+void ParcelCommands::Build::Run() {
+  if (!TakeSelection() || !FindKind() || !ConfirmKind() || !PrepareParcelFolder() || !AskParcelPath()) return;
+  if (!CollectEntries()) return;
+  if (!missing_.empty()) {
+    OfferMissingFiles();
+    ReturnToPanes(false);
+    return;
+  }
+  if (!SetAsideOldParcel()) {
+    ReturnToPanes(false);
+    return;
+  }
+  bool upload = false;
+  ReturnToPanes(WriteParcel(upload));
+  if (upload && commands_.UploadCommand) commands_.UploadCommand();
+}
+
+void ParcelCommands::Build::Guide(int step) {
+  if (f_.Host().welcomeGuideStep) f_.Host().welcomeGuideStep(0x80000, step);
+}
+
+// The files selected in a pane or on the test check page.
+bool ParcelCommands::Build::TakeSelection() {
+  if (!f_.GetActiveFileList(list_, base_)) {
     Notice("ファイルを選択して下さい。");
-    return;
+    return false;
   }
-  if (!f.CheckFileSelection(list, false, false, true, "小包ファイルにするテストを選択して下さい。")) return;
-  if (list != f.mflb1 && list != f.mflb2 && list != f.mflbK1) return;
-  const bool fromCheckPage = list == f.mflbK1;
-  const std::string folder = NoSlash(base);
-  // 3.
-  int kind = 0;
-  if (IsPathInFolder(p.TestsFolder, folder + "/", true))
-    kind = kParcelTests;
-  else if (SameNameText(folder, NoSlash(p.MapFilesFolder)))
-    kind = kParcelMaps;
-  else if (IsPathInFolder(NoSlash(p.PicturesSoundsFolder), folder + "/", true))
-    kind = kParcelPicturesAndSounds;
-  else if (IsPathInFolder(p.WorkInProgressFolder, folder + "/", true))
-    kind = kParcelWorkTests;
-  else if (IsPathInFolder(p.ScratchFolder, folder + "/", true))
-    kind = kParcelScratchPages;
-  if (kind == 0) {
+  if (!f_.CheckFileSelection(list_, false, false, true, "小包ファイルにするテストを選択して下さい。"))
+    return false;
+  if (list_ != f_.mflb1 && list_ != f_.mflb2 && list_ != f_.mflbK1) return false;
+  fromCheckPage_ = list_ == f_.mflbK1;
+  return true;
+}
+
+// The kind of parcel follows from the folder the files lie in.
+bool ParcelCommands::Build::FindKind() {
+  const std::string folder = NoSlash(base_);
+  if (IsPathInFolder(p_.TestsFolder, folder + "/", true))
+    kind_ = kParcelTests;
+  else if (SameNameText(folder, NoSlash(p_.MapFilesFolder)))
+    kind_ = kParcelMaps;
+  else if (IsPathInFolder(NoSlash(p_.PicturesSoundsFolder), folder + "/", true))
+    kind_ = kParcelPicturesAndSounds;
+  else if (IsPathInFolder(p_.WorkInProgressFolder, folder + "/", true))
+    kind_ = kParcelWorkTests;
+  else if (IsPathInFolder(p_.ScratchFolder, folder + "/", true))
+    kind_ = kParcelScratchPages;
+  if (kind_ == 0) {
     Notice(kNotPackable);
-    return;
+    return false;
   }
-  // 4.
-  const KindTexts texts = TextsOf(kind);
-  if (!f.CheckFileSelection(list, false, false, true, texts.none)) return;
-  if (!AskYesNo(texts.question)) return;
-  // 5.
-  const std::string parcelFolder = NoSlash(p.ParcelFolder);
-  if (QFileInfo(Q(parcelFolder)).isDir())
-    ClearParcelStaging();
+  return true;
+}
+
+bool ParcelCommands::Build::ConfirmKind() {
+  const KindTexts texts = TextsOf(kind_);
+  if (!f_.CheckFileSelection(list_, false, false, true, texts.none)) return false;
+  return AskYesNo(texts.question);
+}
+
+// The parcel folder is made, or its staging folders are cleared; the
+// selection is taken as full paths.
+bool ParcelCommands::Build::PrepareParcelFolder() {
+  parcelFolder_ = NoSlash(p_.ParcelFolder);
+  if (QFileInfo(Q(parcelFolder_)).isDir())
+    commands_.ClearParcelStaging();
   else
-    QDir().mkpath(Q(parcelFolder));
-  std::vector<std::string> selected;
-  for (int row : list->SelectedRows()) selected.push_back(base + list->ItemText(row));
-  if (selected.empty()) return;
-  // 6. - 8.
-  std::string name = QFileInfo(Q(FileNamePart(selected.front()))).completeBaseName().toStdString();
-  std::string password;
-  bool convert = true;
-  std::string parcelPath;
-  bool overwrite = false;
+    QDir().mkpath(Q(parcelFolder_));
+  for (int row : list_->SelectedRows()) selected_.push_back(base_ + list_->ItemText(row));
+  return !selected_.empty();
+}
+
+// The name, password and conversion from the name dialog; a name that is
+// taken is asked again, or the old parcel is overwritten.
+bool ParcelCommands::Build::AskParcelPath() {
+  std::string name = QFileInfo(Q(FileNamePart(selected_.front()))).completeBaseName().toStdString();
   for (;;) {
-    if (!AskParcelName(name, password, convert)) return;
+    if (!commands_.AskParcelName(name, password_, convert_)) return false;
     std::string stem = name;
     if (const auto dot = stem.rfind('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
-    parcelPath = parcelFolder + "/" + stem + ".clz";
-    if (!QFileInfo(Q(parcelPath)).exists()) break;
+    parcelPath_ = parcelFolder_ + "/" + stem + ".clz";
+    if (!QFileInfo(Q(parcelPath_)).exists()) break;
     const MsgResult answer = ShowMessage(
         MsgKind::Confirmation,
         "入力した小包ファイル名はすでに存在します。\r\n別の小包ファイル名を指定しますか。\r\n\r\n※［いいえ］を選択すると，上書きします。",
         MsgButtons::YesNoCancel, Beep::Information);
-    if (answer == MsgResult::Cancel) return;
+    if (answer == MsgResult::Cancel) return false;
     if (answer == MsgResult::No) {
-      overwrite = true;
+      overwrite_ = true;
       break;
     }
   }
-  if (kind == kParcelMaps || kind == kParcelPicturesAndSounds) convert = false;
+  if (kind_ == kParcelMaps || kind_ == kParcelPicturesAndSounds) convert_ = false;
+  return true;
+}
 
-  // Collecting.
-  ParcelCollection collection;
-  collection.Kind = kind;
-  StoreList store;
-  std::vector<std::string> missing;
-  std::set<std::string> convertedHere;  // bitmaps (lower case) made JPEG in this build
-  const std::string programFolder = NoSlash(p.ProgramFolder);
-  auto rel = [&p](const std::string& full) { return ShownPath(ProgramRelativePath(p, full)); };
-  auto full = [&programFolder](const std::string& relative) {
-    return programFolder + "/" + FileSystemPath(relative);
-  };
-  auto newCode = [this](const char* prefix) {
-    const bool teacher = TeacherEditMode && TeacherEditMode();
-    return std::string(prefix) + Q(MakeTestCode(3, teacher)).left(35).toStdString();
-  };
-
-  for (const std::string& file : selected) {
-    const std::string relative = rel(file);
-    if (kind == kParcelTests || kind == kParcelWorkTests || kind == kParcelScratchPages) {
-      const bool test = kind != kParcelScratchPages;
-      // 9.
-      std::string text = test ? ReadCryptFile(file) : ReadTextFile(file);
-      const int headerClass = test && CryptHeaderValid ? CryptCreatorClass : -1;
-      // A test kept as plain text begins with its code but has no test-form
-      // sums: it is read (and written back) as the plain text it is.
-      const bool plainTest = test && !CryptHeaderValid && GetCryptHeaderVersion(ReadRawBytes(file)) >= 0;
-      if (plainTest) text = ReadRawFile(file);
-      int version = f.Editor().TestVersion();
-      if (test && !text.empty() && text[0] >= '0' && text[0] <= '9') version = text[0] - '0';
-      const std::string firstLine = text.substr(0, text.find_first_of("\r\n"));
-      const int creatorClass = test ? GetTestCreatorClass(firstLine) : 0;
-      // 10.
-      if (!CheckNoDoubleZeroFolder(relative)) {
-        Notice(
-            "名前が \"00\" で始まるフォルダやテストを，\r\n小包ファイルにすることはできません。\r\n\r\n※選択したテストから次のテストを除いて，再度実行して下さい。\r\n" +
-            ScreenPath(relative));
-        return;
-      }
-      if (test && (creatorClass == 2 || headerClass == 2)) {
-        Notice(
-            "ぺるもらランドで作成されたテストを\r\n小包ファイルにすることはできません。\r\n\r\n※選択したテストから次のテストを除いて，再度実行して下さい。\r\n" +
-            ScreenPath(relative));
-        return;
-      }
-      // 11. - 13.
-      ParcelEntry entry;
-      entry.Path = relative;
-      std::string search = text;
-      std::string furigana;
-      if (test) {
-        entry.Code = Q(text).left(kParcelCodeLength).toStdString();
-        const auto colon = firstLine.find(':');
-        const std::string property = firstLine.substr(0, colon);
-        if (colon != std::string::npos) {
-          const QStringList counts = Q(firstLine.substr(colon + 1)).split(u',');
-          entry.Questions = CountOf(counts.value(0));
-          entry.Answerable = counts.size() > 1 ? CountOf(counts[1]) : -1;
-          bool ok = false;
-          const uint status = counts.value(2).trimmed().toUInt(&ok, 16);
-          entry.TestStatus = ok ? static_cast<std::int32_t>(status) : 0;
-        } else {
-          entry.Questions = entry.Answerable = -1;
-        }
-        // Field 11 of the property part, from its start (the quoted name may hold commas).
-        std::size_t at = 0;
-        int field = 0;
-        while (field < 11 && at != std::string::npos) {
-          at = property.find(',', at);
-          if (at != std::string::npos) ++at, ++field;
-        }
-        if (field == 11 && at != std::string::npos) furigana = ExtractQuotedName(property.substr(at));
-        search = MaterialSearchText(text);
-      } else {
-        entry.Code = ScratchPageEntryCode();
-      }
-      if (!store.Has(relative)) store.Add(relative);
-      // 14.
-      const std::string tag = "「" + FileNamePart(relative.empty() ? file : FileSystemPath(relative)) + "」";
-      if (!furigana.empty()) {
-        const std::string furi = "テスト素材\\ふりがな\\" + furigana;
-        if (IsClimbingMaterialName(furigana)) {
-          missing.push_back(furi + tag);
-        } else if (!store.Has(furi)) {
-          if (IsFile(full(furi))) {
-            store.Add(furi);
-            entry.FuriganaFiles = 1;
-          } else {
-            missing.push_back(furi + tag);
-          }
-        }
-      }
-      // 15.
-      std::vector<std::string> bitmapNames;  // in the order met, for the kept copy
-      for (const char* ext : {".jpg", ".bmp", ".mp3", ".wav"}) {
-        const bool picture = std::string(ext) == ".jpg" || std::string(ext) == ".bmp";
-        for (;;) {
-          std::size_t pos = search.find(ext);
-          if (pos == std::string::npos) break;
-          const std::string material = GetMarkArgumentAt(version, search, pos);
-          if (material.empty()) break;
-          const std::string path =
-              std::string(picture ? "テスト素材\\画像\\" : "テスト素材\\音声\\") + material;
-          if (IsClimbingMaterialName(material)) {
-            missing.push_back(path + tag);
-          } else {
-            if (std::string(ext) == ".bmp") bitmapNames.push_back(material);
-            const bool converted = convertedHere.count(Q(path).toLower().toStdString()) > 0;
-            if (!converted && !store.Has(path)) {
-              if (IsFile(full(path))) {
-                store.Add(path);
-                (picture ? entry.PictureFiles : entry.SoundFiles)++;
-              } else {
-                missing.push_back(path + tag);
-              }
-            }
-          }
-          // The search ends where the name no longer changes the text.
-          if (!RemoveFirst(search, material)) break;
-        }
-      }
-      // 16.
-      if (convert) {
-        std::string kept = text;
-        bool rewritten = false;
-        for (const std::string& bitmap : bitmapNames) {
-          const std::string path = "テスト素材\\画像\\" + bitmap;
-          const std::string key = Q(path).toLower().toStdString();
-          if (!convertedHere.count(key)) {
-            if (!store.Has(path)) continue;  // missing or named elsewhere
-            QString jpg = Q(full(path));
-            jpg = jpg.left(jpg.lastIndexOf(u'.')) + QStringLiteral(".jpg");
-            // An existing picture of that name is never overwritten: the
-            // bitmap is packed as it is.
-            if (QFileInfo::exists(jpg) || !ConvertBitmapToJpeg(full(path), jpg.toStdString())) continue;
-            convertedHere.insert(key);
-            QString jpgRel = Q(path);
-            jpgRel = jpgRel.left(jpgRel.lastIndexOf(u'.')) + QStringLiteral(".jpg");
-            store.Replace(path, jpgRel.toStdString());
-          }
-          QString t = Q(kept);
-          const qsizetype at = t.indexOf(Q(bitmap), 0, Qt::CaseInsensitive);
-          if (at < 0) continue;
-          QString jpgName = Q(bitmap);
-          jpgName = jpgName.left(jpgName.lastIndexOf(u'.')) + QStringLiteral(".jpg");
-          t.replace(at, Q(bitmap).size(), jpgName);
-          kept = t.toStdString();
-          rewritten = true;
-        }
-        if (rewritten) {
-          if (plainTest)
-            WriteRawFile(file, kept);
-          else if (test)
-            WriteCryptFile(file, kept, CryptForm::Test, headerClass >= 0 ? headerClass : creatorClass);
-          else
-            WriteTextFile(file, kept);
-        }
-      }
-      collection.Entries.push_back(entry);
-    } else if (kind == kParcelMaps) {
-      // 17. - 19.
-      ParcelEntry entry;
-      entry.Path = relative;
-      entry.Code = newCode("02200");
-      if (!store.Has(relative)) store.Add(relative);
-      if (QFileInfo(Q(file)).suffix().compare(QStringLiteral("map"), Qt::CaseInsensitive) == 0) {
-        const std::string pictures =
-            "画像と音声\\マップ画像\\" + QFileInfo(Q(file)).completeBaseName().toStdString();
-        std::string mapPicture = pictures + "\\map.bmp";
-        if (!IsFile(full(mapPicture))) mapPicture = pictures + "\\map.jpg";
-        if (IsFile(full(mapPicture))) {
-          if (!store.Has(mapPicture)) store.Add(mapPicture);
-          entry.Questions = 1;
-        } else {
-          missing.push_back(pictures + "\\map.bmp or \\map.jpg");
-        }
-        const QStringList lines =
-            Q(ReadTextFile(file)).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::KeepEmptyParts);
-        const std::string tag = "「" + FileNamePart(file) + "」";
-        for (int i = 1; i < lines.size(); ++i) {
-          if (lines[i].isEmpty() && i == lines.size() - 1) break;
-          const std::vector<std::string> fields = SplitCommaText(lines[i].toStdString());
-          const std::size_t index = i <= 62 ? 3 : 0;
-          if (fields.size() <= index || fields[index].empty()) continue;
-          const std::string picture = fields[index];
-          const std::string path = pictures + "\\" + picture;
-          if (IsClimbingMaterialName(picture)) {
-            missing.push_back(path + tag);
-            continue;
-          }
-          if (store.Has(path)) continue;
-          if (!IsFile(full(path))) {
-            missing.push_back(path + tag);
-            continue;
-          }
-          store.Add(path);
-          const QString suffix = QFileInfo(Q(picture)).suffix().toLower();
-          if (suffix == QStringLiteral("jpg") || suffix == QStringLiteral("bmp"))
-            ++entry.PictureFiles;
-          else if (suffix == QStringLiteral("mp3") || suffix == QStringLiteral("wav"))
-            ++entry.SoundFiles;
-        }
-      }
-      collection.Entries.push_back(entry);
+// Every selected file with what it needs; false when a test may not be
+// packed (after its message).
+bool ParcelCommands::Build::CollectEntries() {
+  collection_.Kind = kind_;
+  for (const std::string& file : selected_) {
+    const std::string relative = RelativePath(file);
+    if (kind_ == kParcelTests || kind_ == kParcelWorkTests || kind_ == kParcelScratchPages) {
+      if (!CollectTest(file, relative)) return false;
+    } else if (kind_ == kParcelMaps) {
+      CollectMap(file, relative);
     } else {
-      // 20.
-      if (store.Has(relative)) continue;
-      if (!IsFile(file)) {
-        missing.push_back(relative);
+      CollectFile(file, relative);
+    }
+  }
+  return true;
+}
+
+// A test (or a scratch page): its property line, its furigana file, the
+// pictures and sounds it names, and its bitmaps made JPEG when asked.
+bool ParcelCommands::Build::CollectTest(const std::string& file, const std::string& relative) {
+  const bool test = kind_ != kParcelScratchPages;
+  std::string text = test ? ReadCryptFile(file) : ReadTextFile(file);
+  const int headerClass = test && CryptHeaderValid ? CryptCreatorClass : -1;
+  // A test kept as plain text begins with its code but has no test-form
+  // sums: it is read (and written back) as the plain text it is.
+  const bool plainTest = test && !CryptHeaderValid && GetCryptHeaderVersion(ReadRawBytes(file)) >= 0;
+  if (plainTest) text = ReadRawFile(file);
+  int version = f_.Editor().TestVersion();
+  if (test && !text.empty() && text[0] >= '0' && text[0] <= '9') version = text[0] - '0';
+  const std::string firstLine = text.substr(0, text.find_first_of("\r\n"));
+  const int creatorClass = test ? GetTestCreatorClass(firstLine) : 0;
+  // Tests that may not travel: a folder or name beginning with "00", and
+  // tests made on the web site.
+  if (!CheckNoDoubleZeroFolder(relative)) {
+    Notice(
+        "名前が \"00\" で始まるフォルダやテストを，\r\n小包ファイルにすることはできません。\r\n\r\n※選択したテストから次のテストを除いて，再度実行して下さい。\r\n" +
+        ScreenPath(relative));
+    return false;
+  }
+  if (test && (creatorClass == 2 || headerClass == 2)) {
+    Notice(
+        "ぺるもらランドで作成されたテストを\r\n小包ファイルにすることはできません。\r\n\r\n※選択したテストから次のテストを除いて，再度実行して下さい。\r\n" +
+        ScreenPath(relative));
+    return false;
+  }
+  // The entry: code, question counts and status from the property line.
+  ParcelEntry entry;
+  entry.Path = relative;
+  std::string search = text;
+  std::string furigana;
+  if (test) {
+    entry.Code = Q(text).left(kParcelCodeLength).toStdString();
+    const auto colon = firstLine.find(':');
+    const std::string property = firstLine.substr(0, colon);
+    if (colon != std::string::npos) {
+      const QStringList counts = Q(firstLine.substr(colon + 1)).split(u',');
+      entry.Questions = CountOf(counts.value(0));
+      entry.Answerable = counts.size() > 1 ? CountOf(counts[1]) : -1;
+      bool ok = false;
+      const uint status = counts.value(2).trimmed().toUInt(&ok, 16);
+      entry.TestStatus = ok ? static_cast<std::int32_t>(status) : 0;
+    } else {
+      entry.Questions = entry.Answerable = -1;
+    }
+    // Field 11 of the property part, from its start (the quoted name may hold commas).
+    std::size_t at = 0;
+    int field = 0;
+    while (field < 11 && at != std::string::npos) {
+      at = property.find(',', at);
+      if (at != std::string::npos) ++at, ++field;
+    }
+    if (field == 11 && at != std::string::npos) furigana = ExtractQuotedName(property.substr(at));
+    search = MaterialSearchText(text);
+  } else {
+    entry.Code = ScratchPageEntryCode();
+  }
+  if (!store_.Has(relative)) store_.Add(relative);
+  const std::string tag = "「" + FileNamePart(relative.empty() ? file : FileSystemPath(relative)) + "」";
+  if (!furigana.empty()) CollectFurigana(furigana, tag, entry);
+  const std::vector<std::string> bitmapNames = CollectMaterials(search, version, tag, entry);
+  if (convert_) {
+    // The test is rewritten to name the JPEG copies of its bitmaps.
+    std::string kept = text;
+    bool rewritten = false;
+    for (const std::string& bitmap : bitmapNames) {
+      const std::string path = "テスト素材\\画像\\" + bitmap;
+      const std::string key = Q(path).toLower().toStdString();
+      if (!convertedHere_.count(key)) {
+        if (!store_.Has(path)) continue;  // missing or named elsewhere
+        QString jpg = Q(FullPath(path));
+        jpg = jpg.left(jpg.lastIndexOf(u'.')) + QStringLiteral(".jpg");
+        // An existing picture of that name is never overwritten: the
+        // bitmap is packed as it is.
+        if (QFileInfo::exists(jpg) || !ConvertBitmapToJpeg(FullPath(path), jpg.toStdString())) continue;
+        convertedHere_.insert(key);
+        QString jpgRel = Q(path);
+        jpgRel = jpgRel.left(jpgRel.lastIndexOf(u'.')) + QStringLiteral(".jpg");
+        store_.Replace(path, jpgRel.toStdString());
+      }
+      QString t = Q(kept);
+      const qsizetype at = t.indexOf(Q(bitmap), 0, Qt::CaseInsensitive);
+      if (at < 0) continue;
+      QString jpgName = Q(bitmap);
+      jpgName = jpgName.left(jpgName.lastIndexOf(u'.')) + QStringLiteral(".jpg");
+      t.replace(at, Q(bitmap).size(), jpgName);
+      kept = t.toStdString();
+      rewritten = true;
+    }
+    if (rewritten) {
+      if (plainTest)
+        WriteRawFile(file, kept);
+      else if (test)
+        WriteCryptFile(file, kept, CryptForm::Test, headerClass >= 0 ? headerClass : creatorClass);
+      else
+        WriteTextFile(file, kept);
+    }
+  }
+  collection_.Entries.push_back(entry);
+  return true;
+}
+
+// The furigana file a test names.
+void ParcelCommands::Build::CollectFurigana(const std::string& furigana, const std::string& tag,
+                                            ParcelEntry& entry) {
+  const std::string furiganaPath = "テスト素材\\ふりがな\\" + furigana;
+  if (IsClimbingMaterialName(furigana)) {
+    missing_.push_back(furiganaPath + tag);
+  } else if (!store_.Has(furiganaPath)) {
+    if (IsFile(FullPath(furiganaPath))) {
+      store_.Add(furiganaPath);
+      entry.FuriganaFiles = 1;
+    } else {
+      missing_.push_back(furiganaPath + tag);
+    }
+  }
+}
+
+// The pictures and sounds a test names; the names of its bitmaps in the
+// order met, for the rewritten copy.
+std::vector<std::string> ParcelCommands::Build::CollectMaterials(std::string search, int version,
+                                                                 const std::string& tag, ParcelEntry& entry) {
+  std::vector<std::string> bitmapNames;
+  for (const char* ext : {".jpg", ".bmp", ".mp3", ".wav"}) {
+    const bool picture = std::string(ext) == ".jpg" || std::string(ext) == ".bmp";
+    for (;;) {
+      std::size_t pos = search.find(ext);
+      if (pos == std::string::npos) break;
+      const std::string material = GetMarkArgumentAt(version, search, pos);
+      if (material.empty()) break;
+      const std::string path = std::string(picture ? "テスト素材\\画像\\" : "テスト素材\\音声\\") + material;
+      if (IsClimbingMaterialName(material)) {
+        missing_.push_back(path + tag);
+      } else {
+        if (std::string(ext) == ".bmp") bitmapNames.push_back(material);
+        const bool converted = convertedHere_.count(Q(path).toLower().toStdString()) > 0;
+        if (!converted && !store_.Has(path)) {
+          if (IsFile(FullPath(path))) {
+            store_.Add(path);
+            (picture ? entry.PictureFiles : entry.SoundFiles)++;
+          } else {
+            missing_.push_back(path + tag);
+          }
+        }
+      }
+      // The search ends where the name no longer changes the text.
+      if (!RemoveFirst(search, material)) break;
+    }
+  }
+  return bitmapNames;
+}
+
+// A map file with its map picture and the pictures and sounds its lines name.
+void ParcelCommands::Build::CollectMap(const std::string& file, const std::string& relative) {
+  ParcelEntry entry;
+  entry.Path = relative;
+  entry.Code = NewCode("02200");
+  if (!store_.Has(relative)) store_.Add(relative);
+  if (QFileInfo(Q(file)).suffix().compare(QStringLiteral("map"), Qt::CaseInsensitive) == 0) {
+    const std::string pictures =
+        "画像と音声\\マップ画像\\" + QFileInfo(Q(file)).completeBaseName().toStdString();
+    std::string mapPicture = pictures + "\\map.bmp";
+    if (!IsFile(FullPath(mapPicture))) mapPicture = pictures + "\\map.jpg";
+    if (IsFile(FullPath(mapPicture))) {
+      if (!store_.Has(mapPicture)) store_.Add(mapPicture);
+      entry.Questions = 1;
+    } else {
+      missing_.push_back(pictures + "\\map.bmp or \\map.jpg");
+    }
+    const QStringList lines =
+        Q(ReadTextFile(file)).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::KeepEmptyParts);
+    const std::string tag = "「" + FileNamePart(file) + "」";
+    for (int i = 1; i < lines.size(); ++i) {
+      if (lines[i].isEmpty() && i == lines.size() - 1) break;
+      const std::vector<std::string> fields = SplitCommaText(lines[i].toStdString());
+      const std::size_t index = i <= 62 ? 3 : 0;
+      if (fields.size() <= index || fields[index].empty()) continue;
+      const std::string picture = fields[index];
+      const std::string path = pictures + "\\" + picture;
+      if (IsClimbingMaterialName(picture)) {
+        missing_.push_back(path + tag);
         continue;
       }
-      store.Add(relative);
-      ParcelEntry entry;
-      entry.Path = relative;
-      entry.Code = newCode("03200");
-      collection.Entries.push_back(entry);
+      if (store_.Has(path)) continue;
+      if (!IsFile(FullPath(path))) {
+        missing_.push_back(path + tag);
+        continue;
+      }
+      store_.Add(path);
+      const QString suffix = QFileInfo(Q(picture)).suffix().toLower();
+      if (suffix == QStringLiteral("jpg") || suffix == QStringLiteral("bmp"))
+        ++entry.PictureFiles;
+      else if (suffix == QStringLiteral("mp3") || suffix == QStringLiteral("wav"))
+        ++entry.SoundFiles;
     }
   }
+  collection_.Entries.push_back(entry);
+}
 
-  // The paths listed are kept as the parcel writes them; they show with "/".
-  auto showRes = [this](const std::string& label, const std::vector<std::string>& kept) {
-    std::vector<std::string> lines;
-    for (const std::string& line : kept) lines.push_back(ScreenPath(line));
-    if (form_.ShowResultHook) {
-      form_.ShowResultHook("小包ファイルの作成", label, lines);
-      return;
-    }
-    ResultListDialog res(&form_);
-    res.ShowLines("小包ファイルの作成", label, lines);
-    res.exec();
-  };
-  auto afterwards = [&](bool success) {
-    // 26.
-    if (fromCheckPage) f.SetPage(f.ts5);
-    const bool usedA = fromCheckPage ? f.LinkedPane != 2 : list == f.mflb1;
-    PaneList* other = usedA ? static_cast<PaneList*>(f.mflb2) : f.mflb1;
-    other->setFocus();
-    f.EnterControl(other);
-    guide(success && !fromCheckPage ? 6 : 5);
-  };
-  // 21.
-  if (!missing.empty()) {
-    const std::string pageCaption = f.pc1->tabText(f.pc1->indexOf(f.tsK)).trimmed().toStdString();
-    const std::string text =
-        kind == kParcelMaps || kind == kParcelPicturesAndSounds
-            ? "存在しないファイルがあるため，小包ファイルを作成できません。\r\n\r\n存在しないファイルを表示しますか。"
-            : "存在しない素材ファイルが記述されているため，小包ファイルを作成できません。\r\n\r\n存在しない素材ファイルを表示しますか。\r\n\r\n※記述されている素材ファイルについては，［" +
-                  pageCaption + "］ページで確認することができます。";
-    if (ShowMessage(MsgKind::Warning, text, MsgButtons::YesNo, Beep::Information) == MsgResult::Yes)
-      showRes("存在しないファイル", missing);
-    afterwards(false);
+// A picture or sound file, packed as it is.
+void ParcelCommands::Build::CollectFile(const std::string& file, const std::string& relative) {
+  if (store_.Has(relative)) return;
+  if (!IsFile(file)) {
+    missing_.push_back(relative);
     return;
   }
-  // 22.
-  f.SaveViewState();
-  f.UndoSources.clear();
-  f.UndoTargets.clear();
-  f.ParcelSources.clear();
-  f.ParcelTargets.clear();
-  if (overwrite) {
-    f.ParcelSources = {parcelPath};
-    f.ParcelTargets = {NoSlash(p.JunkFolder) + "/" + FileNamePart(parcelPath)};
-    std::vector<std::string> sources = f.ParcelSources, targets = f.ParcelTargets;
-    if (f.DoFileOperation(sources, targets, 9, FOF_NOCONFIRMATION, true, false, false, nullptr) != 0) {
-      f.ParcelSources.clear();
-      f.ParcelTargets.clear();
-      afterwards(false);
-      return;
-    }
-    f.UndoSources = f.ParcelSources;
-    f.UndoTargets = f.ParcelTargets;
+  store_.Add(relative);
+  ParcelEntry entry;
+  entry.Path = relative;
+  entry.Code = NewCode("03200");
+  collection_.Entries.push_back(entry);
+}
+
+// The paths listed are kept as the parcel writes them; they show with "/".
+void ParcelCommands::Build::ShowFileList(const std::string& label, const std::vector<std::string>& kept) {
+  std::vector<std::string> lines;
+  for (const std::string& line : kept) lines.push_back(ScreenPath(line));
+  if (f_.ShowResultHook) {
+    f_.ShowResultHook("小包ファイルの作成", label, lines);
+    return;
   }
-  // 23.
-  collection.Files = store.Files();
+  ResultListDialog res(&f_);
+  res.ShowLines("小包ファイルの作成", label, lines);
+  res.exec();
+}
+
+// A file the entries need is missing: no parcel is made, and the missing
+// files are listed when the user asks.
+void ParcelCommands::Build::OfferMissingFiles() {
+  const std::string pageCaption = f_.pc1->tabText(f_.pc1->indexOf(f_.tsK)).trimmed().toStdString();
+  const std::string text =
+      kind_ == kParcelMaps || kind_ == kParcelPicturesAndSounds
+          ? "存在しないファイルがあるため，小包ファイルを作成できません。\r\n\r\n存在しないファイルを表示しますか。"
+          : "存在しない素材ファイルが記述されているため，小包ファイルを作成できません。\r\n\r\n存在しない素材ファイルを表示しますか。\r\n\r\n※記述されている素材ファイルについては，［" +
+                pageCaption + "］ページで確認することができます。";
+  if (ShowMessage(MsgKind::Warning, text, MsgButtons::YesNo, Beep::Information) == MsgResult::Yes)
+    ShowFileList("存在しないファイル", missing_);
+}
+
+// The undo record starts empty; a parcel of the same name goes to the junk
+// yard first (and is what an undo brings back). False when it could not.
+bool ParcelCommands::Build::SetAsideOldParcel() {
+  f_.SaveViewState();
+  f_.UndoSources.clear();
+  f_.UndoTargets.clear();
+  f_.ParcelSources.clear();
+  f_.ParcelTargets.clear();
+  if (!overwrite_) return true;
+  f_.ParcelSources = {parcelPath_};
+  f_.ParcelTargets = {NoSlash(p_.JunkFolder) + "/" + FileNamePart(parcelPath_)};
+  std::vector<std::string> sources = f_.ParcelSources, targets = f_.ParcelTargets;
+  if (f_.DoFileOperation(sources, targets, 9, FOF_NOCONFIRMATION, true, false, false, nullptr) != 0) {
+    f_.ParcelSources.clear();
+    f_.ParcelTargets.clear();
+    return false;
+  }
+  f_.UndoSources = f_.ParcelSources;
+  f_.UndoTargets = f_.ParcelTargets;
+  return true;
+}
+
+// Writes the parcel and reports it: a written parcel can be undone and
+// offered for upload; a failed one lists the files it could not take.
+bool ParcelCommands::Build::WriteParcel(bool& upload) {
+  collection_.Files = store_.Files();
   ParcelPlace place;
-  place.ProgramFolder = programFolder;
-  place.Owner = &f;
-  const bool written = WriteParcelFile(parcelPath, password, collection, place);
+  place.ProgramFolder = programFolder_;
+  place.Owner = &f_;
+  const bool written = WriteParcelFile(parcelPath_, password_, collection_, place);
   std::string reportText;
-  for (const std::string& line : collection.Report) reportText += ScreenPath(line) + "\r\n";
-  bool upload = false;
+  for (const std::string& line : collection_.Report) reportText += ScreenPath(line) + "\r\n";
   if (written) {
-    // 24.
-    f.UndoKind = 7;
-    f.UndoFile = parcelPath;
-    f.btUndo->setEnabled(true);
-    f.UndoPage = f.pc1->currentWidget();
-    f.ShowInFolderPanes(7, parcelPath);
+    f_.UndoKind = 7;
+    f_.UndoFile = parcelPath_;
+    f_.btUndo->setEnabled(true);
+    f_.UndoPage = f_.pc1->currentWidget();
+    f_.ShowInFolderPanes(7, parcelPath_);
     upload = ShowMessage(MsgKind::Information,
                          "小包ファイルを作成しました。\r\n\r\n【小包ファイル名】\r\n" +
-                             FileNamePart(parcelPath) + "\r\n\r\n【小包ファイルにしたファイル】\r\n" +
+                             FileNamePart(parcelPath_) + "\r\n\r\n【小包ファイルにしたファイル】\r\n" +
                              reportText + "\r\n作成した小包ファイルをアップロードしますか。",
                          MsgButtons::YesNo, Beep::None) == MsgResult::Yes;
-  } else if (!collection.Report.empty() || !collection.Files.empty()) {
-    // 25.
-    f.DisarmUndo();
+  } else if (!collection_.Report.empty() || !collection_.Files.empty()) {
+    f_.DisarmUndo();
     const std::string text =
         "小包ファイルにできなかったファイルがあります。\r\n\r\n【小包ファイル名】\r\n" +
-        FileNamePart(parcelPath) + "\r\n\r\n【小包ファイルにしたファイル】\r\n" + reportText +
+        FileNamePart(parcelPath_) + "\r\n\r\n【小包ファイルにしたファイル】\r\n" + reportText +
         "\r\n【見つからなかったファイル数】 0\r\n【小包ファイルの作成に失敗したファイル数】 " +
-        std::to_string(collection.Files.size()) +
+        std::to_string(collection_.Files.size()) +
         "\r\n\r\n小包ファイルにできなかったファイルを表示しますか。";
     if (ShowMessage(MsgKind::Warning, text, MsgButtons::YesNo, Beep::Information) == MsgResult::Yes) {
       std::vector<std::string> lines{"【見つからなかったファイル】", "",
                                      "【小包ファイルの作成に失敗したファイル】"};
-      lines.insert(lines.end(), collection.Files.begin(), collection.Files.end());
-      showRes("小包ファイルにできなかったファイル", lines);
+      lines.insert(lines.end(), collection_.Files.begin(), collection_.Files.end());
+      ShowFileList("小包ファイルにできなかったファイル", lines);
     }
   } else {
-    f.DisarmUndo();
+    f_.DisarmUndo();
   }
-  afterwards(written);
-  if (upload && UploadCommand) UploadCommand();
+  return written;
+}
+
+// Back to the window: the check page when the files came from it, and the
+// focus in the pane the files did not come from.
+void ParcelCommands::Build::ReturnToPanes(bool success) {
+  if (fromCheckPage_) f_.SetPage(f_.ts5);
+  const bool usedA = fromCheckPage_ ? f_.LinkedPane != 2 : list_ == f_.mflb1;
+  PaneList* other = usedA ? static_cast<PaneList*>(f_.mflb2) : f_.mflb1;
+  other->setFocus();
+  f_.EnterControl(other);
+  Guide(success && !fromCheckPage_ ? 6 : 5);
 }
 
 }  // namespace pm

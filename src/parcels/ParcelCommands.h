@@ -48,11 +48,17 @@ class ParcelCommands : public QObject {
   MaterialManagerWindow& Form() { return form_; }
 
  private:
+  class Build;  // one run of btTestExportClick (ParcelBuild.cpp)
   // One import group: copies sources to targets after checking that every
   // target lies inside dataFolder; 0 or the failing state.
   bool TargetsInside(const std::vector<std::string>& targets, const std::string& dataFolder) const;
   int ImportMaps(const std::string& stagedMaps, std::vector<std::string>& report, std::string& first,
                  std::vector<std::string>& numbered);
+  int ImportPicturesAndSounds(const std::string& stagedPics, std::vector<std::string>& report,
+                              std::string& first, std::vector<std::string>& numbered);
+  int ImportMaterials(const std::string& parcelFolder, std::vector<std::string>& numbered);
+  int ImportEntries(const std::string& parcelFolder, std::vector<std::string>& report,
+                    std::string& entriesFirst, std::vector<std::string>& numbered);
   void ReportImport(const std::string& parcelPath, const std::vector<std::string>& report,
                     const std::string& note, const std::vector<std::string>& numbered);
   void Guide(int step);

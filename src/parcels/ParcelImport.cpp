@@ -269,24 +269,22 @@ int ParcelCommands::ImportMaps(const std::string& stagedMaps, std::vector<std::s
 std::string ParcelCommands::ImportParcel(const std::string& parcelPath) {
   MaterialManagerWindow& f = form_;
   const DataPaths& p = f.Host().paths;
-  // 1.
+  // The password (left empty for a parcel without one), then the consent.
   std::string password;
   if (!f.InputNewName("小包ファイルを取り込む", "小包パスワードを入力して下さい。", password, false,
                       "※パスワード不要のときは，空白のまま[OK]して下さい。", true))
     return {};
-  // 2.
   if (!AskYesNo(
           "小包ファイルの中に入っているファイルを，適切なフォルダに取り込みます。\r\nいいですか。\r\n\r\n※テストについては，取り込み先フォルダに，名前もテストコードも同じテストが\r\nすでに存在する場合は，ナンバリング保存ではなく，上書き保存します。")) {
     Guide(2);
     return {};
   }
-  // 3.
+  // The parcel is unpacked into emptied staging folders.
   const std::string parcelFolder = NoSlash(p.ParcelFolder);
   if (QFileInfo(Q(parcelFolder)).isDir())
     ClearParcelStaging();
   else
     QDir().mkpath(Q(parcelFolder));
-  // 4.
   ParcelPlace place;
   place.ProgramFolder = NoSlash(p.ProgramFolder);
   place.Owner = &f;
@@ -300,80 +298,111 @@ std::string ParcelCommands::ImportParcel(const std::string& parcelPath) {
   std::int32_t flags = 0;
   ListParcelContents(1, parcelPath, raw, passwordRequired, flags);
   const int kind = (flags >> 4) & 0x0F;
-  // 5.
+  // The groups are copied in turn, each into its data folder, all into one
+  // undo record; the first failing group ends the import.
   f.UndoSources.clear();
   f.UndoTargets.clear();
   f.ParcelSources.clear();
   f.ParcelTargets.clear();
   f.CorrectedTests.clear();
-
   int state = kImportDone;
   std::string first, entriesFirst;
   std::vector<std::string> report, numbered;
   const std::string stagedPics = parcelFolder + "/画像と音声";
   const std::string stagedMaps = stagedPics + "/マップファイル";
-  const std::string picturesFolder = NoSlash(p.PicturesSoundsFolder);
-  // 6. Group 1: maps with their picture folders, or pictures and sounds.
-  if (kind == kParcelMaps && IsFolder(stagedMaps)) {
+  if (kind == kParcelMaps && IsFolder(stagedMaps))
     state = ImportMaps(stagedMaps, report, first, numbered);
-  } else if (IsFolder(stagedPics)) {
-    // 7.
-    std::vector<std::string> sources, targets;
-    ListFilesRecursive(stagedPics, "bmp,jpg,wav,mp3,map", sources, true);
-    for (const std::string& s : sources) targets.push_back(picturesFolder + "/" + Below(stagedPics, s));
-    if (!sources.empty()) {
-      if (!TargetsInside(targets, picturesFolder) ||
-          f.DoFileOperation(sources, targets, 2, FOF_ALLOWUNDO | FOF_NOCONFIRMMKDIR, false, true, false,
-                            &numbered) != 0) {
-        state = kImportPictures;
-      } else {
-        f.UndoSources.insert(f.UndoSources.end(), sources.begin(), sources.end());
-        f.UndoTargets.insert(f.UndoTargets.end(), targets.begin(), targets.end());
-        for (const std::string& t : targets) report.push_back(ScreenPath(ProgramRelativePath(p, t)));
-        first = targets.front();
-      }
-    }
+  else if (IsFolder(stagedPics))
+    state = ImportPicturesAndSounds(stagedPics, report, first, numbered);
+  if (state == kImportDone) state = ImportMaterials(parcelFolder, numbered);
+  if (state == kImportDone) state = ImportEntries(parcelFolder, report, entriesFirst, numbered);
+  if (!entriesFirst.empty()) first = entriesFirst;
+  if (state != kImportDone) {
+    f.DisarmUndo();
+    const std::string added = StateText(state);
+    Notice("小包ファイルの取り込みに失敗しました。" + (added.empty() ? std::string() : "\r\n\r\n" + added));
+    Guide(2);
+    return {};
   }
-  // 8. Group 2: the test materials.
+  // The import is undone in one step, like every operation of the window.
+  f.UndoKind = 6;
+  f.UndoFile = parcelPath;
+  f.btUndo->setEnabled(true);
+  f.UndoPage = f.pc1->currentWidget();
+  if (!first.empty()) f.ShowInFolderPanes(6, first);
+  ReportImport(parcelPath, report, note, numbered);
+  Guide(6);
+  return first;
+}
+
+// Group 1 of a parcel that is no maps parcel: its pictures and sounds.
+int ParcelCommands::ImportPicturesAndSounds(const std::string& stagedPics, std::vector<std::string>& report,
+                                            std::string& first, std::vector<std::string>& numbered) {
+  MaterialManagerWindow& f = form_;
+  const DataPaths& p = f.Host().paths;
+  const std::string picturesFolder = NoSlash(p.PicturesSoundsFolder);
+  std::vector<std::string> sources, targets;
+  ListFilesRecursive(stagedPics, "bmp,jpg,wav,mp3,map", sources, true);
+  for (const std::string& s : sources) targets.push_back(picturesFolder + "/" + Below(stagedPics, s));
+  if (sources.empty()) return kImportDone;
+  if (!TargetsInside(targets, picturesFolder) ||
+      f.DoFileOperation(sources, targets, 2, FOF_ALLOWUNDO | FOF_NOCONFIRMMKDIR, false, true, false,
+                        &numbered) != 0)
+    return kImportPictures;
+  f.UndoSources.insert(f.UndoSources.end(), sources.begin(), sources.end());
+  f.UndoTargets.insert(f.UndoTargets.end(), targets.begin(), targets.end());
+  for (const std::string& t : targets) report.push_back(ScreenPath(ProgramRelativePath(p, t)));
+  first = targets.front();
+  return kImportDone;
+}
+
+// Group 2: the test materials. A material that takes a numbered name is
+// named so in the staged tests before they are copied.
+int ParcelCommands::ImportMaterials(const std::string& parcelFolder, std::vector<std::string>& numbered) {
+  MaterialManagerWindow& f = form_;
+  const DataPaths& p = f.Host().paths;
   const std::string stagedMaterials = parcelFolder + "/テスト素材";
-  if (state == kImportDone && IsFolder(stagedMaterials)) {
-    const bool correction = f.ConfirmAutoCorrection(6);
-    const std::string materials = NoSlash(p.MaterialsFolder);
-    std::vector<std::string> sources, targets;
-    ListFilesRecursive(stagedMaterials, f.Host().pictureExtensions + "," + f.Host().soundExtensions + ",fri",
-                       sources, true);
-    for (const std::string& s : sources) targets.push_back(materials + "/" + Below(stagedMaterials, s));
-    const std::vector<std::string> wanted = targets;
-    if (!sources.empty()) {
-      if (!TargetsInside(targets, materials) ||
-          f.DoFileOperation(sources, targets, 6, FOF_ALLOWUNDO | FOF_NOCONFIRMMKDIR, false, true, false,
-                            &numbered) != 0) {
-        state = kImportMaterials;
-      } else {
-        if (correction) {
-          // The parcel's tests still lie in the staging folders: they are
-          // made to name the numbered materials before they are copied.
-          std::vector<std::string> olds, news, tests;
-          for (std::size_t i = 0; i < targets.size(); ++i)
-            if (targets[i] != wanted[i]) olds.push_back(sources[i]), news.push_back(targets[i]);
-          if (!olds.empty()) {
-            for (const char* sub : {"テスト", "作りかけテスト", "ちょい置き"})
-              ListFilesRecursive(parcelFolder + "/" + sub, "txt", tests, true);
-            f.SourceInParcelFolder = true;
-            f.TargetInParcelFolder = false;
-            for (const std::string& test : tests)
-              if (PushLockedFile(test)) {
-                f.CorrectTestFileMaterialNames(test, olds, news, false);
-                PopLockedFile(test);
-              }
-          }
+  if (!IsFolder(stagedMaterials)) return kImportDone;
+  const bool correction = f.ConfirmAutoCorrection(6);
+  const std::string materials = NoSlash(p.MaterialsFolder);
+  std::vector<std::string> sources, targets;
+  ListFilesRecursive(stagedMaterials, f.Host().pictureExtensions + "," + f.Host().soundExtensions + ",fri",
+                     sources, true);
+  for (const std::string& s : sources) targets.push_back(materials + "/" + Below(stagedMaterials, s));
+  const std::vector<std::string> wanted = targets;
+  if (sources.empty()) return kImportDone;
+  if (!TargetsInside(targets, materials) ||
+      f.DoFileOperation(sources, targets, 6, FOF_ALLOWUNDO | FOF_NOCONFIRMMKDIR, false, true, false,
+                        &numbered) != 0)
+    return kImportMaterials;
+  if (correction) {
+    std::vector<std::string> olds, news, tests;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+      if (targets[i] != wanted[i]) olds.push_back(sources[i]), news.push_back(targets[i]);
+    if (!olds.empty()) {
+      for (const char* sub : {"テスト", "作りかけテスト", "ちょい置き"})
+        ListFilesRecursive(parcelFolder + "/" + sub, "txt", tests, true);
+      f.SourceInParcelFolder = true;
+      f.TargetInParcelFolder = false;
+      for (const std::string& test : tests)
+        if (PushLockedFile(test)) {
+          f.CorrectTestFileMaterialNames(test, olds, news, false);
+          PopLockedFile(test);
         }
-        f.UndoSources = sources;
-        f.UndoTargets = targets;
-      }
     }
   }
-  // 9. Group 3: the entries.
+  f.UndoSources = sources;
+  f.UndoTargets = targets;
+  return kImportDone;
+}
+
+// Group 3: the entries, from the first staging folder that holds any. A
+// test that replaces one of the same name and code sets the old one aside
+// in the junk yard first, and keeps its status bits.
+int ParcelCommands::ImportEntries(const std::string& parcelFolder, std::vector<std::string>& report,
+                                  std::string& entriesFirst, std::vector<std::string>& numbered) {
+  MaterialManagerWindow& f = form_;
+  const DataPaths& p = f.Host().paths;
   struct EntryGroup {
     const char* staging;
     std::string folder;
@@ -384,7 +413,6 @@ std::string ParcelCommands::ImportParcel(const std::string& parcelPath) {
                                {"作りかけテスト", p.WorkInProgressFolder, kImportWorkTests, true},
                                {"ちょい置き", p.ScratchFolder, kImportScratch, false}};
   for (const EntryGroup& g : groups) {
-    if (state != kImportDone) break;
     const std::string staged = parcelFolder + "/" + g.staging;
     if (!IsFolder(staged)) continue;
     const std::string folder = NoSlash(g.folder);
@@ -393,8 +421,7 @@ std::string ParcelCommands::ImportParcel(const std::string& parcelPath) {
     for (const std::string& s : sources) targets.push_back(folder + "/" + Below(staged, s));
     if (sources.empty()) break;
     if (!TargetsInside(targets, folder)) {
-      state = g.failure;
-      break;
+      return g.failure;
     }
     f.SaveViewState();
     if (g.tests) {
@@ -425,15 +452,13 @@ std::string ParcelCommands::ImportParcel(const std::string& parcelPath) {
                               nullptr) != 0) {
           f.ParcelSources.clear();
           f.ParcelTargets.clear();
-          state = kImportAside;
-          break;
+          return kImportAside;
         }
       }
     }
     if (f.DoFileOperation(sources, targets, 6, FOF_NOCONFIRMATION | FOF_ALLOWUNDO | FOF_NOCONFIRMMKDIR, true,
                           true, false, &numbered) != 0) {
-      state = g.failure;
-      break;
+      return g.failure;
     }
     f.UndoSources.insert(f.UndoSources.end(), sources.begin(), sources.end());
     f.UndoTargets.insert(f.UndoTargets.end(), targets.begin(), targets.end());
@@ -441,24 +466,7 @@ std::string ParcelCommands::ImportParcel(const std::string& parcelPath) {
     entriesFirst = targets.front();
     break;
   }
-  if (!entriesFirst.empty()) first = entriesFirst;
-  // 10.
-  if (state != kImportDone) {
-    f.DisarmUndo();
-    const std::string added = StateText(state);
-    Notice("小包ファイルの取り込みに失敗しました。" + (added.empty() ? std::string() : "\r\n\r\n" + added));
-    Guide(2);
-    return {};
-  }
-  // 11.
-  f.UndoKind = 6;
-  f.UndoFile = parcelPath;
-  f.btUndo->setEnabled(true);
-  f.UndoPage = f.pc1->currentWidget();
-  if (!first.empty()) f.ShowInFolderPanes(6, first);
-  ReportImport(parcelPath, report, note, numbered);
-  Guide(6);
-  return first;
+  return kImportDone;
 }
 
 void ParcelCommands::ReportImport(const std::string& parcelPath, const std::vector<std::string>& report,

@@ -60,7 +60,8 @@ TEST(UploadLink, TheCategoriesAreTheListOfTheServiceInUse) {
   upload->show();
 
   QStringList mains;
-  for (int i = 0; i < upload->cob1->count(); ++i) mains << upload->cob1->itemText(i);
+  for (int i = 0; i < upload->mainCategoryCombo->count(); ++i)
+    mains << upload->mainCategoryCombo->itemText(i);
   EXPECT_EQ(mains,
             (QStringList{QStringLiteral("(指定なし)"), QStringLiteral("小学校"), QStringLiteral("中学校")}));
   // The local copy of the list is gone again.

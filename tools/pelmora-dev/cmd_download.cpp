@@ -97,16 +97,16 @@ int RunDownload(Args& args) {
       if (found < 0) throw UsageError("no folder " + rest);
       window.SelectNode(found);
     } else if (verb == "list") {
-      for (int i = 0; i < window.ListBox1->count(); ++i)
-        print("row=" + window.ListBox1->item(i)->text().toStdString());
+      for (int i = 0; i < window.parcelList->count(); ++i)
+        print("row=" + window.parcelList->item(i)->text().toStdString());
     } else if (verb == "row") {
-      const auto items = window.ListBox1->findItems(QString::fromStdString(rest), Qt::MatchExactly);
+      const auto items = window.parcelList->findItems(QString::fromStdString(rest), Qt::MatchExactly);
       if (items.isEmpty()) throw UsageError("no row " + rest);
-      window.ListBox1->setCurrentItem(items.front());
-      emit window.ListBox1->itemClicked(items.front());
+      window.parcelList->setCurrentItem(items.front());
+      emit window.parcelList->itemClicked(items.front());
       waitIdle();
     } else if (verb == "info") {
-      for (const QString& line : window.Memo1->toPlainText().split(QLatin1Char('\n')))
+      for (const QString& line : window.descriptionMemo->toPlainText().split(QLatin1Char('\n')))
         print("memo=" + line.toStdString());
     } else if (verb == "search") {
       window.edCodeSearch->setText(QString::fromStdString(rest));

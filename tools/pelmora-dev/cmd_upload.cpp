@@ -42,25 +42,8 @@ namespace {
 using pmdev::Args;
 using pmdev::UsageError;
 
-int RunUpload(Args& args) {
-  const std::string dir = args.get("data");
-  if (dir.empty()) throw UsageError("--data DIR is required");
-  const std::string parcel = args.at(0);
-  pmdev::UseDataOptionMarker(args);
-  pm::MainState state;
-  state.Paths = pm::DataPaths::ForProgramFolder(dir);
-  state.LoadingAtStart = true;
-  pm::ReadSettingsInto(state, state.Paths.StandardSettingsFile, pm::LoadSettingsEnvironment::System());
-  state.CurrentUser = pm::BlankPlayer();
-
-  auto print = [&args](const std::string& line) { pmdev::WriteOutputLine(args, line); };
-  pm::MessageTestHook hook;
-  std::size_t shownBoxes = 0;
-  auto flushBoxes = [&] {
-    for (; shownBoxes < hook.records().size(); ++shownBoxes)
-      print("box=" + pmdev::EscapeControls(hook.records()[shownBoxes].text));
-  };
-
+// The contest client of the window, on the settings and state of the run.
+pm::ContestHost UploadContestHost(pm::MainState& state) {
   pm::ContestHost ch;
   ch.settings = [&state]() -> const pm::SettingsValues& { return state.Settings; };
   ch.installCode = [&state] { return state.Install.Code; };
@@ -71,8 +54,11 @@ int RunUpload(Args& args) {
   ch.contestFolder = [&state] { return state.Paths.ContestQueueFolder; };
   ch.now = [] { return QDateTime::currentDateTime(); };
   ch.settingsFolder = [&state] { return state.Paths.ProgramFolder + "/設定"; };
-  pm::NationalContest contest(ch);
+  return ch;
+}
 
+// The window's view of the program: the service, the player and the contest.
+pm::UploadHost UploadWindowHost(pm::MainState& state, pm::NationalContest& contest) {
   pm::UploadHost host;
   host.service = [&state] {
     pm::WebServiceConfig service = state.Settings.WebService;
@@ -97,6 +83,77 @@ int RunUpload(Args& args) {
     return pm::DownloadServiceFile("room2/upload_bunrui.txt", local, service, pm::DownloadErrors::Quiet);
   };
   host.settingsFolder = state.Paths.SettingsFolder;
+  return host;
+}
+
+// "check": both contest checks, as the program makes them before the window.
+void UploadCheckContest(pm::MainState& state, pm::NationalContest& contest, pm::UploadWindow& window,
+                        const std::function<void(const std::string&)>& print) {
+  state.ContestState = static_cast<std::uint8_t>(contest.ZenkokuRegisterPlayer(state.CurrentUser, 0).first);
+  QEventLoop pause;
+  QTimer::singleShot(300, &pause, &QEventLoop::quit);
+  pause.exec();
+  state.PlayerContestState =
+      static_cast<std::uint8_t>(contest.ZenkokuRegisterPlayer(state.CurrentUser, 2).first);
+  window.PlayerFlag = state.PlayerContestState == 0;
+  window.DrawUploadReadiness();
+  print("state=" + std::to_string(state.ContestState));
+  print("flag=" + std::to_string(state.PlayerContestState));
+}
+
+// "player NAME PASSWORD": the uploading player from the user file.
+void UploadChoosePlayer(pm::MainState& state, const pm::UploadHost& host, pm::UploadWindow& window,
+                        const QString& text) {
+  const QStringList words = text.split(u' ');
+  pm::UserRegistry registry(state.Paths.ProgramFolder + "/設定");
+  bool found = false;
+  for (const std::string& userLine : registry.AllLines()) {
+    pm::User user;
+    pm::UserFromLine(userLine, user);
+    if (QString::fromStdString(user.Name) == words.value(0)) {
+      state.CurrentUser = window.Player = user;
+      found = true;
+    }
+  }
+  if (!found) throw UsageError("no player named " + words.value(0).toStdString());
+  window.PlayerFlag = host.playerRegistered(window.Player);
+  window.edPlayer->setText(words.value(0));
+  window.edPW->setText(words.value(1));
+}
+
+// "print": every entry's categories and replacement.
+void UploadPrintEntries(pm::UploadWindow& window, const std::function<void(const std::string&)>& print) {
+  window.StoreUploadInfo(window.lboxTest->currentRow(), true, true, true);
+  for (std::size_t i = 0; i < window.Infos().size(); ++i) {
+    const pm::UploadInfo& info = window.Infos()[i];
+    print("entry=" + std::to_string(i + 1) + " " + info.MainCategoryText + "|" + info.MidCategoryText + "|" +
+          info.SubCategoryText + " replace=" + (info.Replace ? info.ReplaceParcelCode : "") + "/" +
+          std::to_string(info.ReplaceFileNumber) + " ok=" + (info.ReplaceConfirmation.empty() ? "0" : "1"));
+  }
+}
+
+int RunUpload(Args& args) {
+  const std::string dir = args.get("data");
+  if (dir.empty()) throw UsageError("--data DIR is required");
+  const std::string parcel = args.at(0);
+  pmdev::UseDataOptionMarker(args);
+  pm::MainState state;
+  state.Paths = pm::DataPaths::ForProgramFolder(dir);
+  state.LoadingAtStart = true;
+  pm::ReadSettingsInto(state, state.Paths.StandardSettingsFile, pm::LoadSettingsEnvironment::System());
+  state.CurrentUser = pm::BlankPlayer();
+
+  auto print = [&args](const std::string& line) { pmdev::WriteOutputLine(args, line); };
+  pm::MessageTestHook hook;
+  std::size_t shownBoxes = 0;
+  auto flushBoxes = [&] {
+    for (; shownBoxes < hook.records().size(); ++shownBoxes)
+      print("box=" + pmdev::EscapeControls(hook.records()[shownBoxes].text));
+  };
+
+  pm::NationalContest contest(UploadContestHost(state));
+
+  const pm::UploadHost host = UploadWindowHost(state, contest);
   pm::UploadWindow window(host);
   std::vector<std::string> raw;
   bool password = false;
@@ -131,65 +188,34 @@ int RunUpload(Args& args) {
     const std::string rest = blank == std::string::npos ? std::string() : line.substr(blank + 1);
     const QString text = QString::fromStdString(pmdev::UnescapeControls(rest));
     if (verb == "check") {
-      state.ContestState =
-          static_cast<std::uint8_t>(contest.ZenkokuRegisterPlayer(state.CurrentUser, 0).first);
-      QEventLoop pause;
-      QTimer::singleShot(300, &pause, &QEventLoop::quit);
-      pause.exec();
-      state.PlayerContestState =
-          static_cast<std::uint8_t>(contest.ZenkokuRegisterPlayer(state.CurrentUser, 2).first);
-      window.PlayerFlag = state.PlayerContestState == 0;
-      window.DrawUploadReadiness();
-      print("state=" + std::to_string(state.ContestState));
-      print("flag=" + std::to_string(state.PlayerContestState));
+      UploadCheckContest(state, contest, window, print);
     } else if (verb == "player") {
-      const QStringList words = text.split(u' ');
-      pm::UserRegistry registry(state.Paths.ProgramFolder + "/設定");
-      bool found = false;
-      for (const std::string& userLine : registry.AllLines()) {
-        pm::User user;
-        pm::UserFromLine(userLine, user);
-        if (QString::fromStdString(user.Name) == words.value(0)) {
-          state.CurrentUser = window.Player = user;
-          found = true;
-        }
-      }
-      if (!found) throw UsageError("no player named " + words.value(0).toStdString());
-      window.PlayerFlag = host.playerRegistered(window.Player);
-      window.edPlayer->setText(words.value(0));
-      window.edPW->setText(words.value(1));
+      UploadChoosePlayer(state, host, window, text);
     } else if (verb == "intro") {
-      window.Memo2->setPlainText(text);
+      window.parcelDescriptionMemo->setPlainText(text);
     } else if (verb == "entry") {
       window.lboxTest->setCurrentRow(text.toInt() - 1);
       window.lboxTestClick();
     } else if (verb == "category") {
       const QStringList parts = text.split(u'|');
-      choose(window.cob1, parts.value(0));
-      window.cob1Change();
-      choose(window.cob2, parts.value(1));
-      window.cob2Change();
-      choose(window.cob3, parts.value(2));
+      choose(window.mainCategoryCombo, parts.value(0));
+      window.mainCategoryComboChange();
+      choose(window.middleCategoryCombo, parts.value(1));
+      window.middleCategoryComboChange();
+      choose(window.subCategoryCombo, parts.value(2));
     } else if (verb == "describe") {
-      window.Memo1->setPlainText(text);
+      window.entryDescriptionMemo->setPlainText(text);
     } else if (verb == "replace") {
       const QStringList words = text.split(u' ');
-      window.cbSasikae->setChecked(true);
-      window.cbSasikaeClick();
-      window.edSasiCode->setText(words.value(0));
-      window.udSasiIndex->setValue(words.value(1).toInt());
+      window.cbReplace->setChecked(true);
+      window.cbReplaceClick();
+      window.edReplaceCode->setText(words.value(0));
+      window.udReplaceIndex->setValue(words.value(1).toInt());
     } else if (verb == "sasicheck") {
-      window.btSasiCheckClick();
+      window.btReplaceCheckClick();
       waitIdle();
     } else if (verb == "print") {
-      window.StoreUploadInfo(window.lboxTest->currentRow(), true, true, true);
-      for (std::size_t i = 0; i < window.Infos().size(); ++i) {
-        const pm::UploadInfo& info = window.Infos()[i];
-        print("entry=" + std::to_string(i + 1) + " " + info.MainCategoryText + "|" + info.MidCategoryText +
-              "|" + info.SubCategoryText + " replace=" + (info.Replace ? info.ReplaceParcelCode : "") + "/" +
-              std::to_string(info.ReplaceFileNumber) +
-              " ok=" + (info.ReplaceConfirmation.empty() ? "0" : "1"));
-      }
+      UploadPrintEntries(window, print);
     } else if (verb == "upload") {
       window.btOKClick();
       waitIdle();

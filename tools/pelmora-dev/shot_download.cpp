@@ -15,7 +15,7 @@ PELMORA_DEV_WINDOW("TFormDownload", [](const std::string&) -> QWidget* {
       "./download/中学校/算数/261214-0002-1002;正負の数.clz\r\n"
       "./download/マップ/261214-0003-2003;日本一周.clz\r\n");
   window->SelectNode(3);
-  window->ListBox1->setCurrentRow(0);
+  window->parcelList->setCurrentRow(0);
   window->lbInfo->setText(QStringLiteral("\"九九の表.clz\" の内容　（小包ｺｰﾄﾞ:261214-0001-1001）"));
   window->ShowFileInfoReply(
       "\tひまわり先生\t\t\t0\t1\t2026/12/14 10:00\n九九を%20おぼえよう%0D%0A２年生向けです。\n"

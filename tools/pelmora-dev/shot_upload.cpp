@@ -37,12 +37,14 @@ QWidget* MakeUploadWindow(const std::string&) {
   window->Player.PlayerCode = "26121400000000ABCDEF";
   window->PlayerFlag = true;
   window->FormShow();
-  window->Memo2->setPlainText(QStringLiteral("九九をおぼえるための小包です。\n２年生向けです。"));
+  window->parcelDescriptionMemo->setPlainText(
+      QStringLiteral("九九をおぼえるための小包です。\n２年生向けです。"));
   // After the showing, which starts on the first page.
   if (pmdev::ShotOption(QStringLiteral("--page")) == QStringLiteral("2"))
     QTimer::singleShot(0, window, [window] {
       window->pcUp->setCurrentIndex(1);
-      window->Memo1->setPlainText(QStringLiteral("１の段から９の段まで，じゅんばんに出ます。"));
+      window->entryDescriptionMemo->setPlainText(
+          QStringLiteral("１の段から９の段まで，じゅんばんに出ます。"));
     });
   return window;
 }

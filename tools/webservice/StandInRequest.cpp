@@ -71,11 +71,11 @@ ParseState ParseHttpRequest(std::string_view bytes, HttpRequest& request, std::s
   const std::string_view head = bytes.substr(0, headerEnd);
   const auto lineEnd = head.find("\r\n");
   const std::string_view requestLine = head.substr(0, lineEnd);
-  const auto sp1 = requestLine.find(' ');
-  const auto sp2 = requestLine.find(' ', sp1 == std::string_view::npos ? 0 : sp1 + 1);
-  if (sp1 == std::string_view::npos || sp2 == std::string_view::npos) return ParseState::Bad;
-  r.method = std::string(requestLine.substr(0, sp1));
-  std::string target(requestLine.substr(sp1 + 1, sp2 - sp1 - 1));
+  const auto firstSpace = requestLine.find(' ');
+  const auto secondSpace = requestLine.find(' ', firstSpace == std::string_view::npos ? 0 : firstSpace + 1);
+  if (firstSpace == std::string_view::npos || secondSpace == std::string_view::npos) return ParseState::Bad;
+  r.method = std::string(requestLine.substr(0, firstSpace));
+  std::string target(requestLine.substr(firstSpace + 1, secondSpace - firstSpace - 1));
   const auto q = target.find('?');
   if (q != std::string::npos) {
     r.query = target.substr(q + 1);

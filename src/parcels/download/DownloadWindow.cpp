@@ -44,7 +44,7 @@ constexpr const char* kDownloadFailed =
     "81 ダウンロードに失敗しました。\r\n\r\n※小包ファイルを処理できませんでした。";
 constexpr const char* kChooseFile = "「小包ファイル一覧」で，ファイルを選択して下さい。";
 
-// The rows of ListBox1: a small parcel before each name, 20 pixels high.
+// The rows of parcelList: a small parcel before each name, 20 pixels high.
 class ParcelRowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -72,6 +72,14 @@ bool ReadInt(QFile& file, qint32& value) {
   if (file.read(bytes, 4) != 4) return false;
   value = qFromLittleEndian<qint32>(bytes);
   return true;
+}
+
+// Gives a control of the window its object name, the name the help lines,
+// the guide and the driver know it by.
+template <class Widget>
+Widget* NamedDownloadControl(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromUtf8(name));
+  return widget;
 }
 
 }  // namespace
@@ -172,80 +180,85 @@ DownloadWindow::DownloadWindow(DownloadHost host, QWidget* parent)
   setSizeGripEnabled(true);
   resize(820, 600);
 
-  auto named = [](QWidget* w, const char* name) {
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-  };
+  BuildControls();
+  LayOutControls();
+  SetToolTips();
+  ConnectControls();
+  exchange_.OnFinished = [this] { Ended(); };
+}
 
+void DownloadWindow::BuildControls() {
   // The fetch button and the code search above the tree.
   bbGetList = new QToolButton(this);
-  named(bbGetList, "bbGetList");
+  NamedDownloadControl(bbGetList, "bbGetList");
   bbGetList->setText(QStringLiteral("最新情報を取得"));
   bbGetList->setIcon(QIcon(QPixmap::fromImage(DownloadGlyph())));
   bbGetList->setIconSize(QSize(32, 32));
   bbGetList->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   bbGetList->setMinimumSize(120, 60);
-  Label4 = new QLabel(QStringLiteral("コード検索"), this);
-  named(Label4, "Label4");
+  codeSearchCaption = new QLabel(QStringLiteral("コード検索"), this);
+  NamedDownloadControl(codeSearchCaption, "Label4");
   edCodeSearch = new QLineEdit(this);
-  named(edCodeSearch, "edCodeSearch");
+  NamedDownloadControl(edCodeSearch, "edCodeSearch");
   btCodeSearch = new QPushButton(QStringLiteral("検索"), this);
-  named(btCodeSearch, "btCodeSearch");
+  NamedDownloadControl(btCodeSearch, "btCodeSearch");
   btCodeSearch->setFixedWidth(56);
 
-  Label1 = new QLabel(QStringLiteral("フォルダ一覧"), this);
-  named(Label1, "Label1");
-  TreeView1 = new QTreeWidget(this);
-  named(TreeView1, "TreeView1");
-  TreeView1->setHeaderHidden(true);
-  TreeView1->setColumnCount(1);
-  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
-  TreeView1->setIconSize(QSize(16, 16));
+  folderTreeCaption = new QLabel(QStringLiteral("フォルダ一覧"), this);
+  NamedDownloadControl(folderTreeCaption, "Label1");
+  folderTree = new QTreeWidget(this);
+  NamedDownloadControl(folderTree, "TreeView1");
+  folderTree->setHeaderHidden(true);
+  folderTree->setColumnCount(1);
+  folderTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  folderTree->setSelectionMode(QAbstractItemView::SingleSelection);
+  folderTree->setIconSize(QSize(16, 16));
 
-  Label3 = new QLabel(QStringLiteral("小包ファイル一覧"), this);
-  named(Label3, "Label3");
-  ListBox1 = new QListWidget(this);
-  named(ListBox1, "ListBox1");
-  ListBox1->setItemDelegate(new ParcelRowDelegate(ListBox1));
-  ListBox1->setUniformItemSizes(true);
-  ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  parcelListCaption = new QLabel(QStringLiteral("小包ファイル一覧"), this);
+  NamedDownloadControl(parcelListCaption, "Label3");
+  parcelList = new QListWidget(this);
+  NamedDownloadControl(parcelList, "ListBox1");
+  parcelList->setItemDelegate(new ParcelRowDelegate(parcelList));
+  parcelList->setUniformItemSizes(true);
+  parcelList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   bbShowWebInfo = new QPushButton(QStringLiteral("ウェブ紹介ページ"), this);
-  named(bbShowWebInfo, "bbShowWebInfo");
+  NamedDownloadControl(bbShowWebInfo, "bbShowWebInfo");
 
   lbInfo = new QLabel(this);
-  named(lbInfo, "lbInfo");
-  Memo1 = new QPlainTextEdit(this);
-  named(Memo1, "Memo1");
-  Memo1->setReadOnly(true);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  NamedDownloadControl(lbInfo, "lbInfo");
+  descriptionMemo = new QPlainTextEdit(this);
+  NamedDownloadControl(descriptionMemo, "Memo1");
+  descriptionMemo->setReadOnly(true);
+  descriptionMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  descriptionMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   {
-    QPalette palette = Memo1->palette();
+    QPalette palette = descriptionMemo->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    Memo1->setPalette(palette);
+    descriptionMemo->setPalette(palette);
   }
 
   btOK = new QPushButton(QStringLiteral("ダウンロード"), this);
-  named(btOK, "btOK");
+  NamedDownloadControl(btOK, "btOK");
   btOK->setMinimumSize(140, 32);
   btClose = new QPushButton(QStringLiteral("閉じる"), this);
-  named(btClose, "btClose");
+  NamedDownloadControl(btClose, "btClose");
   btClose->setMinimumSize(110, 32);
 
   // Hidden and never shown.
   bbShowInfo = new QPushButton(QStringLiteral("持ち運びファイルの説明"), this);
-  named(bbShowInfo, "bbShowInfo");
+  NamedDownloadControl(bbShowInfo, "bbShowInfo");
   bbShowInfo->hide();
-  cbSetumei = new QCheckBox(QStringLiteral("自動表示"), this);
-  named(cbSetumei, "cbSetumei");
-  cbSetumei->setChecked(true);
-  cbSetumei->hide();
-  Label2 = new QLabel(this);
-  named(Label2, "Label2");
-  Label2->hide();
+  cbAutoDescription = new QCheckBox(QStringLiteral("自動表示"), this);
+  NamedDownloadControl(cbAutoDescription, "cbSetumei");
+  cbAutoDescription->setChecked(true);
+  cbAutoDescription->hide();
+  hiddenLabel = new QLabel(this);
+  NamedDownloadControl(hiddenLabel, "Label2");
+  hiddenLabel->hide();
+}
 
-  // Layout: tree | list above, the description below, splitters between.
+// The tree beside the list above, the description below, splitters between.
+void DownloadWindow::LayOutControls() {
   auto* treePanel = new QWidget(this);
   auto* treeBox = new QVBoxLayout(treePanel);
   treeBox->setContentsMargins(0, 0, 0, 0);
@@ -253,21 +266,21 @@ DownloadWindow::DownloadWindow(DownloadHost host, QWidget* parent)
   fetchRow->addWidget(bbGetList);
   auto* searchBox = new QVBoxLayout;
   searchBox->addStretch();
-  searchBox->addWidget(Label4);
+  searchBox->addWidget(codeSearchCaption);
   auto* searchRow = new QHBoxLayout;
   searchRow->addWidget(edCodeSearch);
   searchRow->addWidget(btCodeSearch);
   searchBox->addLayout(searchRow);
   fetchRow->addLayout(searchBox, 1);
   treeBox->addLayout(fetchRow);
-  treeBox->addWidget(Label1);
-  treeBox->addWidget(TreeView1, 1);
+  treeBox->addWidget(folderTreeCaption);
+  treeBox->addWidget(folderTree, 1);
 
   auto* listPanel = new QWidget(this);
   auto* listBox = new QVBoxLayout(listPanel);
   listBox->setContentsMargins(0, 0, 0, 0);
-  listBox->addWidget(Label3);
-  listBox->addWidget(ListBox1, 1);
+  listBox->addWidget(parcelListCaption);
+  listBox->addWidget(parcelList, 1);
   auto* webRow = new QHBoxLayout;
   webRow->addStretch();
   webRow->addWidget(bbShowWebInfo);
@@ -277,20 +290,20 @@ DownloadWindow::DownloadWindow(DownloadHost host, QWidget* parent)
   auto* infoBox = new QVBoxLayout(infoPanel);
   infoBox->setContentsMargins(0, 0, 0, 0);
   infoBox->addWidget(lbInfo);
-  infoBox->addWidget(Memo1, 1);
+  infoBox->addWidget(descriptionMemo, 1);
 
-  Splitter1 = new QSplitter(Qt::Horizontal, this);
-  named(Splitter1, "Splitter1");
-  Splitter1->addWidget(treePanel);
-  Splitter1->addWidget(listPanel);
-  Splitter1->setSizes({330, 470});
-  Splitter1->setChildrenCollapsible(false);
-  Splitter2 = new QSplitter(Qt::Vertical, this);
-  named(Splitter2, "Splitter2");
-  Splitter2->addWidget(Splitter1);
-  Splitter2->addWidget(infoPanel);
-  Splitter2->setSizes({330, 200});
-  Splitter2->setChildrenCollapsible(false);
+  treeListSplitter = new QSplitter(Qt::Horizontal, this);
+  named(treeListSplitter, "Splitter1");
+  treeListSplitter->addWidget(treePanel);
+  treeListSplitter->addWidget(listPanel);
+  treeListSplitter->setSizes({330, 470});
+  treeListSplitter->setChildrenCollapsible(false);
+  listDescriptionSplitter = new QSplitter(Qt::Vertical, this);
+  named(listDescriptionSplitter, "Splitter2");
+  listDescriptionSplitter->addWidget(treeListSplitter);
+  listDescriptionSplitter->addWidget(infoPanel);
+  listDescriptionSplitter->setSizes({330, 200});
+  listDescriptionSplitter->setChildrenCollapsible(false);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -298,15 +311,16 @@ DownloadWindow::DownloadWindow(DownloadHost host, QWidget* parent)
   buttons->addSpacing(16);
   buttons->addWidget(btClose);
   auto* outer = new QVBoxLayout(this);
-  outer->addWidget(Splitter2, 1);
+  outer->addWidget(listDescriptionSplitter, 1);
   outer->addLayout(buttons);
+}
 
-  // Hints.
+void DownloadWindow::SetToolTips() {
   bbGetList->setToolTip(QStringLiteral("フォルダ一覧を最新の内容に更新します。　【ｷｰﾎﾞｰﾄﾞ】<Ctrl>"));
-  TreeView1->setToolTip(QStringLiteral("ダウンロードする小包ファイルのあるフォルダを選択して下さい。"));
-  ListBox1->setToolTip(QStringLiteral(
+  folderTree->setToolTip(QStringLiteral("ダウンロードする小包ファイルのあるフォルダを選択して下さい。"));
+  parcelList->setToolTip(QStringLiteral(
       "ダウンロードする小包ファイルを選択して下さい。 ダブルクリックでウェブ紹介ページを表示します。"));
-  Memo1->setToolTip(QStringLiteral("現在選択している小包ファイルの内容とその説明です。"));
+  descriptionMemo->setToolTip(QStringLiteral("現在選択している小包ファイルの内容とその説明です。"));
   btOK->setToolTip(QStringLiteral("ダウンロードを開始します。　【ｷｰﾎﾞｰﾄﾞ】<F4>"));
   btClose->setToolTip(QStringLiteral("操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
   bbShowWebInfo->setToolTip(QStringLiteral("ウェブサイトの紹介ページを開きます。"));
@@ -314,28 +328,28 @@ DownloadWindow::DownloadWindow(DownloadHost host, QWidget* parent)
       QStringLiteral("ウェブサイトの紹介ページに表示されている持ち運びコードを入力して検索して下さい。");
   edCodeSearch->setToolTip(searchHint);
   btCodeSearch->setToolTip(searchHint);
+}
 
+void DownloadWindow::ConnectControls() {
   connect(bbGetList, &QToolButton::clicked, this, [this] { bbGetListClick(); });
   connect(btCodeSearch, &QPushButton::clicked, this, [this] { btCodeSearchClick(); });
   connect(edCodeSearch, &QLineEdit::returnPressed, this, [this] { btCodeSearchClick(); });
-  connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });
-  connect(ListBox1, &QListWidget::itemClicked, this, [this] {
-    if (cbSetumei->isChecked()) bbShowInfo->click();
+  connect(folderTree, &QTreeWidget::currentItemChanged, this, [this] { folderTreeChange(); });
+  connect(parcelList, &QListWidget::itemClicked, this, [this] {
+    if (cbAutoDescription->isChecked()) bbShowInfo->click();
   });
-  connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { bbShowWebInfo->click(); });
+  connect(parcelList, &QListWidget::itemDoubleClicked, this, [this] { bbShowWebInfo->click(); });
   connect(bbShowInfo, &QPushButton::clicked, this, [this] { bbShowInfoClick(); });
   connect(bbShowWebInfo, &QPushButton::clicked, this, [this] { bbShowWebInfoClick(); });
   connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
   connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{TreeView1, ListBox1, Memo1, edCodeSearch, btCodeSearch,
-                                                    bbGetList, bbShowWebInfo, btOK, btClose})
+  for (QWidget* w : std::initializer_list<QWidget*>{folderTree, parcelList, descriptionMemo, edCodeSearch,
+                                                    btCodeSearch, bbGetList, bbShowWebInfo, btOK, btClose})
     w->installEventFilter(this);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{TreeView1->viewport(), ListBox1->viewport(), Memo1->viewport()})
+  for (QWidget* w : std::initializer_list<QWidget*>{folderTree->viewport(), parcelList->viewport(),
+                                                    descriptionMemo->viewport()})
     w->installEventFilter(this);
-
-  exchange_.OnFinished = [this] { Ended(); };
 }
 
 DownloadWindow::~DownloadWindow() {
@@ -375,7 +389,7 @@ void DownloadWindow::OpenProgress(const QString& title, bool toMemo, bool byteCo
   progress_->setAttribute(Qt::WA_DeleteOnClose, false);
   progress_->setWindowTitle(windowTitle());
   progress_->Title = title;
-  if (toMemo) progress_->TargetControl = Memo1;
+  if (toMemo) progress_->TargetControl = descriptionMemo;
   if (byteCount) progress_->ReceiveClient = &exchange_.Client();
   progress_->StartProgressBar(true);
 }
@@ -409,7 +423,7 @@ void DownloadWindow::Ended() {
     case WebServiceExchange::Outcome::ServiceError:
     case WebServiceExchange::Outcome::HttpError:
     case WebServiceExchange::Outcome::SocketError:
-      if (kind == RequestKind::FileInfo) Memo1->clear();
+      if (kind == RequestKind::FileInfo) descriptionMemo->clear();
       ShowNotice(exchange_.ErrorText());
       break;
     default:
@@ -437,21 +451,21 @@ void DownloadWindow::HandleFolderList(const std::string& data) {
 }
 
 void DownloadWindow::BuildFolderTree(const std::string& list) {
-  ListBox1->clear();
+  parcelList->clear();
   rowCodes_.clear();
   catalogue_.Build(list);
   lastNode_ = -1;
   FillTreeWidget();
   if (!items_.empty()) {
-    TreeView1->setCurrentItem(items_.front());
-    TreeView1->scrollToItem(items_.front(), QAbstractItemView::PositionAtTop);
+    folderTree->setCurrentItem(items_.front());
+    folderTree->scrollToItem(items_.front(), QAbstractItemView::PositionAtTop);
   }
-  TreeView1Change();
+  folderTreeChange();
 }
 
 void DownloadWindow::FillTreeWidget() {
-  const QSignalBlocker block(TreeView1);
-  TreeView1->clear();
+  const QSignalBlocker block(folderTree);
+  folderTree->clear();
   items_.clear();
   const QIcon closed(QPixmap::fromImage(DownloadTreeImage(0)));
   QIcon icon = closed;
@@ -459,7 +473,7 @@ void DownloadWindow::FillTreeWidget() {
   icon.addPixmap(QPixmap::fromImage(DownloadTreeImage(2)), QIcon::Selected);
   for (const ParcelFolderNode& node : catalogue_.Nodes()) {
     QTreeWidgetItem* item = node.Parent < 0
-                                ? new QTreeWidgetItem(TreeView1)
+                                ? new QTreeWidgetItem(folderTree)
                                 : new QTreeWidgetItem(items_[static_cast<std::size_t>(node.Parent)]);
     item->setText(0, Q(node.Text));
     item->setIcon(0, icon);
@@ -468,7 +482,7 @@ void DownloadWindow::FillTreeWidget() {
 }
 
 int DownloadWindow::SelectedNode() const {
-  QTreeWidgetItem* current = TreeView1->currentItem();
+  QTreeWidgetItem* current = folderTree->currentItem();
   for (std::size_t i = 0; i < items_.size(); ++i)
     if (items_[i] == current) return static_cast<int>(i);
   return -1;
@@ -476,26 +490,26 @@ int DownloadWindow::SelectedNode() const {
 
 void DownloadWindow::SelectNode(int index) {
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
-  TreeView1->setCurrentItem(items_[static_cast<std::size_t>(index)]);
+  folderTree->setCurrentItem(items_[static_cast<std::size_t>(index)]);
 }
 
-void DownloadWindow::TreeView1Change() {
+void DownloadWindow::folderTreeChange() {
   const int node = SelectedNode();
   if (node < 0 || node == lastNode_) return;
   // The tree expands on selection.
   items_[static_cast<std::size_t>(node)]->setExpanded(true);
   lbInfo->clear();
-  Memo1->clear();
-  ListBox1->clear();
+  descriptionMemo->clear();
+  parcelList->clear();
   rowCodes_.clear();
   int widest = 0;
   for (const ParcelRow& row : catalogue_.RowsOf(node)) {
-    ListBox1->addItem(Q(row.FileName));
+    parcelList->addItem(Q(row.FileName));
     rowCodes_.push_back(row.Code);
-    widest = std::max(widest, ListBox1->fontMetrics().horizontalAdvance(Q(row.FileName)));
+    widest = std::max(widest, parcelList->fontMetrics().horizontalAdvance(Q(row.FileName)));
   }
-  ListBox1->setMinimumWidth(0);
-  ListBox1->setProperty("HorizontalExtent", widest + 20);
+  parcelList->setMinimumWidth(0);
+  parcelList->setProperty("HorizontalExtent", widest + 20);
   lastNode_ = node;
 }
 
@@ -514,24 +528,24 @@ void DownloadWindow::btCodeSearchClick() {
     return;
   }
   SelectNode(catalogue_.Files()[static_cast<std::size_t>(found)].NodeIndex);
-  TreeView1Change();
+  folderTreeChange();
   const QString wanted = Q(code);
   for (std::size_t row = 0; row < rowCodes_.size(); ++row)
     if (Q(rowCodes_[row]).compare(wanted, Qt::CaseInsensitive) == 0) {
-      ListBox1->setCurrentRow(static_cast<int>(row));
+      parcelList->setCurrentRow(static_cast<int>(row));
       bbShowInfo->click();
       return;
     }
 }
 
 std::string DownloadWindow::ChosenCode() const {
-  const int row = ListBox1->currentRow();
+  const int row = parcelList->currentRow();
   return row >= 0 && row < static_cast<int>(rowCodes_.size()) ? rowCodes_[static_cast<std::size_t>(row)]
                                                               : std::string();
 }
 
 std::string DownloadWindow::ChosenName() const {
-  const QListWidgetItem* item = ListBox1->currentItem();
+  const QListWidgetItem* item = parcelList->currentItem();
   return item && item->isSelected() ? item->text().toStdString() : std::string();
 }
 
@@ -544,7 +558,7 @@ void DownloadWindow::bbShowInfoClick() {
   const std::string code = ChosenCode();
   lbInfo->setText(Q(ParcelInfoTitle(name, code)));
   StopRequest();
-  Memo1->clear();
+  descriptionMemo->clear();
   OpenProgress(QStringLiteral("ファイル情報を取得中"), true, false);
   const WebServiceConfig service = host_.service ? host_.service() : WebServiceConfig{};
   StartRequest(RequestKind::FileInfo, kInfoScript,
@@ -554,8 +568,8 @@ void DownloadWindow::bbShowInfoClick() {
 void DownloadWindow::HandleFileInfo(const std::string& data) {
   std::string text;
   for (const std::string& line : ParcelInfoMemoLines(data)) text += (text.empty() ? "" : "\r\n") + line;
-  Memo1->setPlainText(Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  Memo1->moveCursor(QTextCursor::Start);
+  descriptionMemo->setPlainText(Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  descriptionMemo->moveCursor(QTextCursor::Start);
 }
 
 void DownloadWindow::bbShowWebInfoClick() {
@@ -576,12 +590,12 @@ void DownloadWindow::bbShowWebInfoClick() {
 void DownloadWindow::btOKClick() {
   const std::string name = ChosenName();
   if (name.empty()) {
-    ShowNotice("［" + Label3->text().toStdString() + "］でファイルを選択して下さい。");
+    ShowNotice("［" + parcelListCaption->text().toStdString() + "］でファイルを選択して下さい。");
     return;
   }
   const std::string code = ChosenCode();
   if (ImportAfterwards && !IsTestParcelCode(code)) {
-    ShowNotice("［" + Label1->text().toStdString() + "］で「テスト」を選択して下さい。\r\n\r\n" +
+    ShowNotice("［" + folderTreeCaption->text().toStdString() + "］で「テスト」を選択して下さい。\r\n\r\n" +
                "※ここでダウンロードできるのは，テストの小包ファイルだけです。\r\n" +
                "　テスト以外の小包ファイルをダウンロードするときは，\r\n" +
                "　編集モードの［素材ファイルの整理］を実行して下さい。");
@@ -707,14 +721,14 @@ bool DownloadWindow::eventFilter(QObject* watched, QEvent* event) {
     const int notches = wheel->angleDelta().y() / 120;
     QScrollBar* bar = nullptr;
     int step = 0;
-    if (watched == ListBox1->viewport() || watched == ListBox1) {
-      bar = ListBox1->verticalScrollBar();
+    if (watched == parcelList->viewport() || watched == parcelList) {
+      bar = parcelList->verticalScrollBar();
       step = 2;
-    } else if (watched == Memo1->viewport() || watched == Memo1) {
-      bar = Memo1->verticalScrollBar();
+    } else if (watched == descriptionMemo->viewport() || watched == descriptionMemo) {
+      bar = descriptionMemo->verticalScrollBar();
       step = 1;
-    } else if (watched == TreeView1->viewport() || watched == TreeView1) {
-      bar = TreeView1->verticalScrollBar();
+    } else if (watched == folderTree->viewport() || watched == folderTree) {
+      bar = folderTree->verticalScrollBar();
       step = 2;
     }
     if (bar) {

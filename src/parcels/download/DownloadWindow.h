@@ -69,7 +69,7 @@ class DownloadWindow : public QDialog {
   std::string CompletionText;
 
   void bbGetListClick();
-  void TreeView1Change();
+  void folderTreeChange();
   void btCodeSearchClick();
   void bbShowInfoClick();
   void bbShowWebInfoClick();
@@ -82,7 +82,7 @@ class DownloadWindow : public QDialog {
 
   // The catalogue shown (tree nodes in display order, listed files).
   const ParcelCatalogue& Catalogue() const { return catalogue_; }
-  // The parcel codes of the rows of ListBox1, in row order.
+  // The parcel codes of the rows of parcelList, in row order.
   const std::vector<std::string>& RowCodes() const { return rowCodes_; }
   // The absolute index of the selected folder node (-1 for none).
   int SelectedNode() const;
@@ -91,20 +91,21 @@ class DownloadWindow : public QDialog {
   WebServiceExchange& Exchange() { return exchange_; }
   ProgressWindow* ProgressBox() const { return progress_.data(); }
 
-  QTreeWidget* TreeView1 = nullptr;
-  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
+  QTreeWidget* folderTree = nullptr;
+  QLabel *folderTreeCaption = nullptr, *hiddenLabel = nullptr, *parcelListCaption = nullptr,
+         *codeSearchCaption = nullptr;
   QLineEdit* edCodeSearch = nullptr;
   QPushButton* btCodeSearch = nullptr;
   QToolButton* bbGetList = nullptr;
-  QListWidget* ListBox1 = nullptr;
+  QListWidget* parcelList = nullptr;
   QPushButton* bbShowWebInfo = nullptr;
-  QPushButton* bbShowInfo = nullptr;  // hidden: clicked by code
-  QCheckBox* cbSetumei = nullptr;     // hidden, checked
+  QPushButton* bbShowInfo = nullptr;       // hidden: clicked by code
+  QCheckBox* cbAutoDescription = nullptr;  // hidden, checked
   QLabel* lbInfo = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  QPlainTextEdit* descriptionMemo = nullptr;
   QPushButton* btOK = nullptr;
   QPushButton* btClose = nullptr;
-  QSplitter *Splitter1 = nullptr, *Splitter2 = nullptr;
+  QSplitter *treeListSplitter = nullptr, *listDescriptionSplitter = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -113,6 +114,10 @@ class DownloadWindow : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildControls();
+  void LayOutControls();
+  void SetToolTips();
+  void ConnectControls();
   void BuildFolderTree(const std::string& list);
   void FillTreeWidget();
   void StartRequest(RequestKind kind, const std::string& path, WireFields fields);

@@ -28,9 +28,9 @@ struct UploadCategories {
   std::vector<Range> LineMidRange;  // per kept line
   std::vector<Range> LineSubRange;
 
-  // cob1Change: the middle items for main item i ("(指定なし)" alone for 0).
+  // mainCategoryComboChange: the middle items for main item i ("(指定なし)" alone for 0).
   std::vector<std::string> MidItemsOf(int mainIndex) const;
-  // cob2Change: the sub items for middle item k of main item i (item 0: the
+  // middleCategoryComboChange: the sub items for middle item k of main item i (item 0: the
   // first line's; else every line whose middle range holds that item).
   std::vector<std::string> SubItemsOf(int mainIndex, int midIndex) const;
 };

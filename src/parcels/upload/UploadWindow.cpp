@@ -50,6 +50,27 @@ std::string Field(const std::string& line, int n) {
   return n < fields.size() ? fields[n].toStdString() : std::string();
 }
 
+// Gives a control of the window its object name, the name the help lines,
+// the guide and the driver know it by.
+template <class Widget>
+Widget* NamedUploadControl(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromUtf8(name));
+  return widget;
+}
+
+// The yellow of the frames the user fills in (red 255, green 255, blue 144).
+const QColor kUploadFrameYellow(255, 255, 144);
+
+// The frames the user fills in are yellow; the edit boxes inside keep their
+// own white.
+void PaintFrameYellow(QFrame* frame) {
+  frame->setFrameShape(QFrame::StyledPanel);
+  frame->setAutoFillBackground(true);
+  QPalette palette = frame->palette();
+  palette.setColor(QPalette::Window, kUploadFrameYellow);
+  frame->setPalette(palette);
+}
+
 std::string Thousands(long long n) {
   std::string digits = std::to_string(n);
   for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
@@ -71,157 +92,167 @@ UploadWindow::UploadWindow(UploadHost host, QWidget* parent)
   setObjectName(QStringLiteral("FormUpload"));
   setWindowTitle(QStringLiteral("小包ファイルのアップロード"));
   resize(720, 560);
-  auto named = [](QWidget* w, const char* name) {
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-  };
-  const QString yellow = QStringLiteral("background-color: rgb(255, 255, 144);");
-
   pcUp = new QTabWidget(this);
-  named(pcUp, "pcUp");
-  tsUp1 = named(new QWidget, "tsUp1");
-  tsUp2 = named(new QWidget, "tsUp2");
-  pcUp->addTab(tsUp1, QStringLiteral(" 手順１・２ "));
-  pcUp->addTab(tsUp2, QStringLiteral(" 手順３ "));
+  NamedUploadControl(pcUp, "pcUp");
+  parcelPage = NamedUploadControl(new QWidget, "tsUp1");
+  entriesPage = NamedUploadControl(new QWidget, "tsUp2");
+  pcUp->addTab(parcelPage, QStringLiteral(" 手順１・２ "));
+  pcUp->addTab(entriesPage, QStringLiteral(" 手順３ "));
+  BuildParcelPage();
+  BuildEntriesPage();
+  BuildButtons();
+  SetToolTips();
+  ConnectControls();
+  exchange_.OnFinished = [this] { Ended(); };
+  // The built-in list until the service's is fetched at the first showing.
+  categories_ = ParseUploadCategories({});
+  Fill(mainCategoryCombo, categories_.Main);
+  mainCategoryComboChange();
+  cbReplaceClick();
+}
 
-  // Page 1: the parcel, the player (step 1) and the introduction (step 2).
-  edFN = new QLineEdit(tsUp1);
-  named(edFN, "edFN");
+// The first page: the parcel, the player (the window's step 1) and the
+// parcel's introduction (step 2).
+void UploadWindow::BuildParcelPage() {
+  edFN = new QLineEdit(parcelPage);
+  NamedUploadControl(edFN, "edFN");
   edFN->setReadOnly(true);
-  edTestDir = new QLineEdit(tsUp1);
-  named(edTestDir, "edTestDir");
+  edTestDir = new QLineEdit(parcelPage);
+  NamedUploadControl(edTestDir, "edTestDir");
   edTestDir->setReadOnly(true);
-  lbClzSize = new QLabel(tsUp1);
-  named(lbClzSize, "lbClzSize");
-  lbIsPW = new QLabel(QStringLiteral(" この小包ファイルには，パスワードが設定されています。"), tsUp1);
-  named(lbIsPW, "lbIsPW");
+  lbClzSize = new QLabel(parcelPage);
+  NamedUploadControl(lbClzSize, "lbClzSize");
+  lbIsPW = new QLabel(QStringLiteral(" この小包ファイルには，パスワードが設定されています。"), parcelPage);
+  NamedUploadControl(lbIsPW, "lbIsPW");
   lbIsPW->setStyleSheet(QStringLiteral("color: #C00000;"));
-  imUpOK = new QLabel(tsUp1);
-  named(imUpOK, "imUpOK");
+  imUpOK = new QLabel(parcelPage);
+  NamedUploadControl(imUpOK, "imUpOK");
   imUpOK->setMinimumHeight(28);
-  edPlayer = new QLineEdit(tsUp1);
-  named(edPlayer, "edPlayer");
+  edPlayer = new QLineEdit(parcelPage);
+  NamedUploadControl(edPlayer, "edPlayer");
   edPlayer->setReadOnly(true);
-  edPW = new QLineEdit(tsUp1);
-  named(edPW, "edPW");
+  edPW = new QLineEdit(parcelPage);
+  NamedUploadControl(edPW, "edPW");
   edPW->setEchoMode(QLineEdit::Password);
-  btPlayer = new QPushButton(QStringLiteral("プレイヤー選択"), tsUp1);
-  named(btPlayer, "btPlayer");
-  Memo2 = new QPlainTextEdit(tsUp1);
-  named(Memo2, "Memo2");
-  Memo2->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(yellow));
+  btPlayer = new QPushButton(QStringLiteral("プレイヤー選択"), parcelPage);
+  NamedUploadControl(btPlayer, "btPlayer");
+  parcelDescriptionMemo = new QPlainTextEdit(parcelPage);
+  NamedUploadControl(parcelDescriptionMemo, "Memo2");
+  parcelDescriptionMemo->setStyleSheet(
+      QStringLiteral("QPlainTextEdit { %1 }").arg(QStringLiteral("background-color: rgb(255, 255, 144);")));
   auto* note = new QLabel(
-      QStringLiteral("※アップロードするときは，【手順１】～【手順３】の黄色の枠を入力して下さい。"), tsUp1);
+      QStringLiteral("※アップロードするときは，【手順１】～【手順３】の黄色の枠を入力して下さい。"),
+      parcelPage);
   // Step 1 in its yellow frame.
-  Panel5 = new QFrame(tsUp1);
-  named(Panel5, "Panel5");
-  auto* step1 = new QGridLayout(Panel5);
-  step1->addWidget(new QLabel(QStringLiteral("【手順１】 プレイヤー"), Panel5), 0, 0);
+  playerFrame = new QFrame(parcelPage);
+  NamedUploadControl(playerFrame, "Panel5");
+  auto* step1 = new QGridLayout(playerFrame);
+  step1->addWidget(new QLabel(QStringLiteral("【手順１】 プレイヤー"), playerFrame), 0, 0);
   step1->addWidget(edPlayer, 0, 1);
   step1->addWidget(btPlayer, 0, 2);
-  step1->addWidget(new QLabel(QStringLiteral("パスワード"), Panel5), 1, 0);
+  step1->addWidget(new QLabel(QStringLiteral("パスワード"), playerFrame), 1, 0);
   step1->addWidget(edPW, 1, 1);
   step1->addWidget(imUpOK, 2, 0, 1, 3);
-  auto* page1 = new QGridLayout(tsUp1);
+  auto* page1 = new QGridLayout(parcelPage);
   page1->addWidget(note, 0, 0, 1, 4);
-  page1->addWidget(new QLabel(QStringLiteral("小包ファイル"), tsUp1), 1, 0);
+  page1->addWidget(new QLabel(QStringLiteral("小包ファイル"), parcelPage), 1, 0);
   page1->addWidget(edFN, 1, 1, 1, 2);
   page1->addWidget(lbClzSize, 1, 3);
-  page1->addWidget(new QLabel(QStringLiteral("取り込み先"), tsUp1), 2, 0);
+  page1->addWidget(new QLabel(QStringLiteral("取り込み先"), parcelPage), 2, 0);
   page1->addWidget(edTestDir, 2, 1, 1, 3);
   page1->addWidget(lbIsPW, 3, 0, 1, 4);
-  page1->addWidget(Panel5, 4, 0, 1, 4);
-  page1->addWidget(new QLabel(QStringLiteral("【手順２】 小包ファイルの紹介文"), tsUp1), 5, 0, 1, 4);
-  page1->addWidget(Memo2, 6, 0, 1, 4);
+  page1->addWidget(playerFrame, 4, 0, 1, 4);
+  page1->addWidget(new QLabel(QStringLiteral("【手順２】 小包ファイルの紹介文"), parcelPage), 5, 0, 1, 4);
+  page1->addWidget(parcelDescriptionMemo, 6, 0, 1, 4);
   page1->setRowStretch(6, 1);
+  PaintFrameYellow(playerFrame);
+}
 
-  // Page 2: the entries with their categories, descriptions and replacements.
-  Label3 = new QLabel(tsUp2);
-  named(Label3, "Label3");
-  lboxTest = new QListWidget(tsUp2);
-  named(lboxTest, "lboxTest");
-  lbInfoInput = new QLabel(tsUp2);
-  named(lbInfoInput, "lbInfoInput");
-  lb1 = new QLabel(QStringLiteral("大分類："), tsUp2);
-  lb2 = new QLabel(QStringLiteral("中分類："), tsUp2);
-  lb3 = new QLabel(QStringLiteral("小分類："), tsUp2);
-  named(lb1, "lb1"), named(lb2, "lb2"), named(lb3, "lb3");
-  cob1 = new QComboBox(tsUp2);
-  cob2 = new QComboBox(tsUp2);
-  cob3 = new QComboBox(tsUp2);
-  named(cob1, "cob1"), named(cob2, "cob2"), named(cob3, "cob3");
-  for (QComboBox* box : {cob1, cob2, cob3}) {
+// The second page: the entries with their categories, descriptions and
+// replacements (the window's step 3).
+void UploadWindow::BuildEntriesPage() {
+  entriesCaption = new QLabel(entriesPage);
+  NamedUploadControl(entriesCaption, "Label3");
+  lboxTest = new QListWidget(entriesPage);
+  NamedUploadControl(lboxTest, "lboxTest");
+  lbInfoInput = new QLabel(entriesPage);
+  NamedUploadControl(lbInfoInput, "lbInfoInput");
+  mainCategoryCaption = new QLabel(QStringLiteral("大分類："), entriesPage);
+  middleCategoryCaption = new QLabel(QStringLiteral("中分類："), entriesPage);
+  subCategoryCaption = new QLabel(QStringLiteral("小分類："), entriesPage);
+  NamedUploadControl(mainCategoryCaption, "lb1"), NamedUploadControl(middleCategoryCaption, "lb2"),
+      NamedUploadControl(subCategoryCaption, "lb3");
+  mainCategoryCombo = new QComboBox(entriesPage);
+  middleCategoryCombo = new QComboBox(entriesPage);
+  subCategoryCombo = new QComboBox(entriesPage);
+  NamedUploadControl(mainCategoryCombo, "cob1"), NamedUploadControl(middleCategoryCombo, "cob2"),
+      NamedUploadControl(subCategoryCombo, "cob3");
+  for (QComboBox* box : {mainCategoryCombo, middleCategoryCombo, subCategoryCombo}) {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setToolTip(QStringLiteral(
         "分類項目を選択して下さい。名称を自由に入力することもできます。 ※大分類→中分類→小分類の順に選択して下さい。"));
   }
-  Memo1 = new QPlainTextEdit(tsUp2);
-  named(Memo1, "Memo1");
-  btSamePack = new QPushButton(QStringLiteral("小包ﾌｧｲﾙ\nと同じ"), tsUp2);
-  named(btSamePack, "btSamePack");
-  cbBunruiAll = new QCheckBox(QStringLiteral("「分類」"), tsUp2);
-  cbCommentAll = new QCheckBox(QStringLiteral("「紹介文」"), tsUp2);
-  named(cbBunruiAll, "cbBunruiAll"), named(cbCommentAll, "cbCommentAll");
-  cbSasikae = new QCheckBox(QStringLiteral("差し替え"), tsUp2);
-  named(cbSasikae, "cbSasikae");
-  lbSasi = new QLabel(QStringLiteral("小包コード"), tsUp2);
-  named(lbSasi, "lbSasi");
-  edSasiCode = new QLineEdit(tsUp2);
-  named(edSasiCode, "edSasiCode");
-  lbSasiIndex = new QLabel(QStringLiteral("ファイル番号"), tsUp2);
-  named(lbSasiIndex, "lbSasiIndex");
-  udSasiIndex = new QSpinBox(tsUp2);
-  named(udSasiIndex, "udSasiIndex");
-  udSasiIndex->setRange(1, 100);
-  btSasiCheck = new QPushButton(QStringLiteral("差し替え確認"), tsUp2);
-  named(btSasiCheck, "btSasiCheck");
-  lbSasiOK = new QLabel(QStringLiteral(" NG "), tsUp2);
-  named(lbSasiOK, "lbSasiOK");
+  entryDescriptionMemo = new QPlainTextEdit(entriesPage);
+  NamedUploadControl(entryDescriptionMemo, "Memo1");
+  btSamePack = new QPushButton(QStringLiteral("小包ﾌｧｲﾙ\nと同じ"), entriesPage);
+  NamedUploadControl(btSamePack, "btSamePack");
+  cbCategoryAll = new QCheckBox(QStringLiteral("「分類」"), entriesPage);
+  cbCommentAll = new QCheckBox(QStringLiteral("「紹介文」"), entriesPage);
+  NamedUploadControl(cbCategoryAll, "cbBunruiAll"), NamedUploadControl(cbCommentAll, "cbCommentAll");
+  cbReplace = new QCheckBox(QStringLiteral("差し替え"), entriesPage);
+  NamedUploadControl(cbReplace, "cbSasikae");
+  lbReplaceCode = new QLabel(QStringLiteral("小包コード"), entriesPage);
+  NamedUploadControl(lbReplaceCode, "lbSasi");
+  edReplaceCode = new QLineEdit(entriesPage);
+  NamedUploadControl(edReplaceCode, "edSasiCode");
+  lbReplaceIndex = new QLabel(QStringLiteral("ファイル番号"), entriesPage);
+  NamedUploadControl(lbReplaceIndex, "lbSasiIndex");
+  udReplaceIndex = new QSpinBox(entriesPage);
+  NamedUploadControl(udReplaceIndex, "udSasiIndex");
+  udReplaceIndex->setRange(1, 100);
+  btReplaceCheck = new QPushButton(QStringLiteral("差し替え確認"), entriesPage);
+  NamedUploadControl(btReplaceCheck, "btSasiCheck");
+  lbReplaceOK = new QLabel(QStringLiteral(" NG "), entriesPage);
+  NamedUploadControl(lbReplaceOK, "lbSasiOK");
   // Step 3, the shown entry's values, in its yellow frame.
-  Panel1 = new QFrame(tsUp2);
-  named(Panel1, "Panel1");
-  auto* step3 = new QGridLayout(Panel1);
+  entryFrame = new QFrame(entriesPage);
+  NamedUploadControl(entryFrame, "Panel1");
+  auto* step3 = new QGridLayout(entryFrame);
   step3->addWidget(lbInfoInput, 0, 0, 1, 6);
-  step3->addWidget(lb1, 1, 0);
-  step3->addWidget(cob1, 1, 1);
-  step3->addWidget(lb2, 1, 2);
-  step3->addWidget(cob2, 1, 3);
-  step3->addWidget(lb3, 1, 4);
-  step3->addWidget(cob3, 1, 5);
-  step3->addWidget(Memo1, 2, 0, 2, 5);
+  step3->addWidget(mainCategoryCaption, 1, 0);
+  step3->addWidget(mainCategoryCombo, 1, 1);
+  step3->addWidget(middleCategoryCaption, 1, 2);
+  step3->addWidget(middleCategoryCombo, 1, 3);
+  step3->addWidget(subCategoryCaption, 1, 4);
+  step3->addWidget(subCategoryCombo, 1, 5);
+  step3->addWidget(entryDescriptionMemo, 2, 0, 2, 5);
   step3->addWidget(btSamePack, 2, 5);
   auto* all = new QVBoxLayout;
-  all->addWidget(new QLabel(QStringLiteral("すべて同じ："), Panel1));
-  all->addWidget(cbBunruiAll);
+  all->addWidget(new QLabel(QStringLiteral("すべて同じ："), entryFrame));
+  all->addWidget(cbCategoryAll);
   all->addWidget(cbCommentAll);
   step3->addLayout(all, 3, 5);
-  auto* sasi = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{cbSasikae, lbSasi, edSasiCode, lbSasiIndex, udSasiIndex,
-                                                    btSasiCheck, lbSasiOK})
-    sasi->addWidget(w);
-  sasi->addStretch();
-  step3->addLayout(sasi, 4, 0, 1, 6);
+  auto* replaceRow = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{cbReplace, lbReplaceCode, edReplaceCode, lbReplaceIndex,
+                                                    udReplaceIndex, btReplaceCheck, lbReplaceOK})
+    replaceRow->addWidget(w);
+  replaceRow->addStretch();
+  step3->addLayout(replaceRow, 4, 0, 1, 6);
   step3->setRowStretch(2, 1);
-  auto* page2 = new QGridLayout(tsUp2);
-  page2->addWidget(Label3, 0, 0);
+  auto* page2 = new QGridLayout(entriesPage);
+  page2->addWidget(entriesCaption, 0, 0);
   page2->addWidget(lboxTest, 1, 0);
-  page2->addWidget(Panel1, 2, 0);
+  page2->addWidget(entryFrame, 2, 0);
   page2->setRowStretch(1, 2);
   page2->setRowStretch(2, 3);
-  // The yellow of the frames (red 255, green 255, blue 144); the edit boxes
-  // inside keep their own white.
-  for (QFrame* panel : {Panel5, Panel1}) {
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, QColor(255, 255, 144));
-    panel->setPalette(palette);
-  }
+  PaintFrameYellow(entryFrame);
+}
 
+void UploadWindow::BuildButtons() {
   btOK = new QPushButton(QStringLiteral("アップロード"), this);
   btClose = new QPushButton(QStringLiteral("閉じる"), this);
-  named(btOK, "btOK"), named(btClose, "btClose");
+  NamedUploadControl(btOK, "btOK"), NamedUploadControl(btClose, "btClose");
   btOK->setMinimumSize(140, 32);
   btClose->setMinimumSize(110, 32);
   auto* buttons = new QHBoxLayout;
@@ -232,11 +263,14 @@ UploadWindow::UploadWindow(UploadHost host, QWidget* parent)
   auto* outer = new QVBoxLayout(this);
   outer->addWidget(pcUp, 1);
   outer->addLayout(buttons);
+}
 
+void UploadWindow::SetToolTips() {
   edFN->setToolTip(QStringLiteral("アップロードする小包ファイルの名前です。"));
   edTestDir->setToolTip(QStringLiteral("小包ファイルが取り込まれるフォルダです。"));
-  Memo2->setToolTip(QStringLiteral("アップロードする小包ファイルにつける，簡単な紹介文を入力して下さい。"));
-  cbBunruiAll->setToolTip(QStringLiteral("すべてのテストの分類を，現在表示されている分類と同じにします。"));
+  parcelDescriptionMemo->setToolTip(
+      QStringLiteral("アップロードする小包ファイルにつける，簡単な紹介文を入力して下さい。"));
+  cbCategoryAll->setToolTip(QStringLiteral("すべてのテストの分類を，現在表示されている分類と同じにします。"));
   cbCommentAll->setToolTip(
       QStringLiteral("すべてのテストの紹介文を，現在表示されている紹介文と同じにします。"));
   edPlayer->setToolTip(QStringLiteral(
@@ -248,37 +282,33 @@ UploadWindow::UploadWindow(UploadHost host, QWidget* parent)
   btClose->setToolTip(QStringLiteral("操作を破棄して，このフォームを閉じます。　【ｷｰﾎﾞｰﾄﾞ】<Esc>"));
   imUpOK->setToolTip(QStringLiteral(
       "ここが赤色のときは，アップロードできません。プレイヤーを選択して下さい。それでも赤いときは，NGの項目を見直して下さい。"));
-  cbSasikae->setToolTip(QStringLiteral(
+  cbReplace->setToolTip(QStringLiteral(
       "一覧で選択しているテストやファイルが，ぺるもらランドですでに紹介されているものとの差し替えのときは，チェック枠を選択して下さい。"));
-  edSasiCode->setToolTip(QStringLiteral(
+  edReplaceCode->setToolTip(QStringLiteral(
       "差し替えは，「小包コード□の小包ファイルの，△番目のテストを差し替えます。」という感じで行います。ここには，ぺるもらランドで紹介されている小包コード□を入力して下さい。"));
-  udSasiIndex->setToolTip(QStringLiteral(
+  udReplaceIndex->setToolTip(QStringLiteral(
       "差し替えは，「小包コード□の小包ファイルの，△番目のテストを差し替えます。」という感じで行います。ここには，小包ファイル中のファイル番号（〓 〓の番号）△を入力して下さい。"));
-  btSasiCheck->setToolTip(QStringLiteral(
+  btReplaceCheck->setToolTip(QStringLiteral(
       "小包コードとファイル番号を入力した後，このボタンをクリックして下さい。差し替えができるときは，右に”OK”と表示されます。"));
   btSamePack->setToolTip(
       QStringLiteral("選択しているファイルの紹介文を，小包ファイルの紹介文と同じにします。"));
+}
 
-  connect(cob1, &QComboBox::activated, this, [this] { cob1Change(); });
-  connect(cob2, &QComboBox::activated, this, [this] { cob2Change(); });
+void UploadWindow::ConnectControls() {
+  connect(mainCategoryCombo, &QComboBox::activated, this, [this] { mainCategoryComboChange(); });
+  connect(middleCategoryCombo, &QComboBox::activated, this, [this] { middleCategoryComboChange(); });
   connect(lboxTest, &QListWidget::itemClicked, this, [this] { lboxTestClick(); });
-  connect(cbSasikae, &QCheckBox::clicked, this, [this] { cbSasikaeClick(); });
+  connect(cbReplace, &QCheckBox::clicked, this, [this] { cbReplaceClick(); });
   connect(btSamePack, &QPushButton::clicked, this, [this] { btSamePackClick(); });
   connect(cbCommentAll, &QCheckBox::clicked, this, [this] { cbCommentAllClick(); });
-  connect(cbBunruiAll, &QCheckBox::clicked, this, [this] { cbBunruiAllClick(); });
+  connect(cbCategoryAll, &QCheckBox::clicked, this, [this] { cbCategoryAllClick(); });
   connect(btPlayer, &QPushButton::clicked, this, [this] { btPlayerClick(); });
-  connect(btSasiCheck, &QPushButton::clicked, this, [this] { btSasiCheckClick(); });
+  connect(btReplaceCheck, &QPushButton::clicked, this, [this] { btReplaceCheckClick(); });
   connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
   connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(pcUp, &QTabWidget::currentChanged, this, [this] {
-    if (host_.guideStep) host_.guideStep(0x80000, pcUp->currentWidget() == tsUp1 ? 7 : 8);
+    if (host_.guideStep) host_.guideStep(0x80000, pcUp->currentWidget() == parcelPage ? 7 : 8);
   });
-  exchange_.OnFinished = [this] { Ended(); };
-  // The built-in list until the service's is fetched at the first showing.
-  categories_ = ParseUploadCategories({});
-  Fill(cob1, categories_.Main);
-  cob1Change();
-  cbSasikaeClick();
 }
 
 UploadWindow::~UploadWindow() {
@@ -289,7 +319,7 @@ UploadWindow::~UploadWindow() {
 // --- categories -------------------------------------------------------------------------
 
 void UploadWindow::LoadUploadCategories() {
-  for (QComboBox* box : {cob1, cob2, cob3}) box->clear();
+  for (QComboBox* box : {mainCategoryCombo, middleCategoryCombo, subCategoryCombo}) box->clear();
   std::string list;
   if (!host_.settingsFolder.empty()) {
     const std::string local = host_.settingsFolder + "upload_bunrui.txt";
@@ -305,20 +335,21 @@ void UploadWindow::LoadUploadCategories() {
     QFile::remove(Q(local));
   }
   categories_ = ParseUploadCategories(list);
-  Fill(cob1, categories_.Main);
-  cob1Change();
+  Fill(mainCategoryCombo, categories_.Main);
+  mainCategoryComboChange();
 }
 
-void UploadWindow::cob1Change() {
-  const int main = cob1->currentIndex();
-  Fill(cob2, main < 0 ? std::vector<std::string>{} : categories_.MidItemsOf(main));
-  cob2Change();
+void UploadWindow::mainCategoryComboChange() {
+  const int main = mainCategoryCombo->currentIndex();
+  Fill(middleCategoryCombo, main < 0 ? std::vector<std::string>{} : categories_.MidItemsOf(main));
+  middleCategoryComboChange();
 }
 
-void UploadWindow::cob2Change() {
-  const int main = cob1->currentIndex();
-  const int mid = cob2->currentIndex();
-  Fill(cob3, mid < 0 || main < 0 ? std::vector<std::string>{} : categories_.SubItemsOf(main, mid));
+void UploadWindow::middleCategoryComboChange() {
+  const int main = mainCategoryCombo->currentIndex();
+  const int mid = middleCategoryCombo->currentIndex();
+  Fill(subCategoryCombo,
+       mid < 0 || main < 0 ? std::vector<std::string>{} : categories_.SubItemsOf(main, mid));
 }
 
 // --- showing ----------------------------------------------------------------------------
@@ -350,23 +381,23 @@ void UploadWindow::FormShow() {
   const std::int64_t size = FileSizeOf(ParcelPath);
   lbClzSize->setText(Q("ｻｲｽﾞ： " + Thousands(size < 0 ? 0 : size) + " ﾊﾞｲﾄ"));
   lboxTest->clear();
-  Memo1->clear();
-  for (QComboBox* box : {cob1, cob2, cob3}) {
+  entryDescriptionMemo->clear();
+  for (QComboBox* box : {mainCategoryCombo, middleCategoryCombo, subCategoryCombo}) {
     const QSignalBlocker block(box);
     if (box->count() > 0) box->setCurrentIndex(0);
   }
-  cbSasikae->setChecked(false);
-  cbBunruiAll->setChecked(false);
+  cbReplace->setChecked(false);
+  cbCategoryAll->setChecked(false);
   cbCommentAll->setChecked(false);
-  bunruiAll_ = commentAll_ = false;
-  edSasiCode->clear();
-  udSasiIndex->setValue(1);
+  categoryAll_ = commentAll_ = false;
+  edReplaceCode->clear();
+  udReplaceIndex->setValue(1);
 
   static const char* kWords[] = {"テスト", "マップファイル", "ファイル"};
   const std::string word = kWords[std::clamp(Kind, 1, 3) - 1];
-  Panel1->setToolTip(Q("現在選択している" + word + "の説明を入力して下さい。" +
-                       (Kind == 1 ? std::string() : std::string(" ※「紹介文」のみ入力できます。"))));
-  Memo1->setToolTip(Q("選択した" + word + "につける紹介文を入力して下さい。"));
+  entryFrame->setToolTip(Q("現在選択している" + word + "の説明を入力して下さい。" +
+                           (Kind == 1 ? std::string() : std::string(" ※「紹介文」のみ入力できます。"))));
+  entryDescriptionMemo->setToolTip(Q("選択した" + word + "につける紹介文を入力して下さい。"));
   lboxTest->setToolTip(
       Q("小包ファイルに入っている" + word + "です。" +
         (Kind == 2 ? std::string() : " ※選択した" + word + "ごとに，説明をつけることができます。")));
@@ -383,26 +414,26 @@ void UploadWindow::FormShow() {
     lboxTest->addItem(Q(item));
   }
   if (Kind == 1)
-    Label3->setText(Q("■ 入っているファイル（テスト） （テスト数=" + std::to_string(n) + "）"));
+    entriesCaption->setText(Q("■ 入っているファイル（テスト） （テスト数=" + std::to_string(n) + "）"));
   else if (Kind == 2)
-    Label3->setText(
+    entriesCaption->setText(
         Q("■ 入っているファイル（マップファイル） （マップファイル数=" + std::to_string(n) + "）"));
   else
-    Label3->setText(Q("■ 入っているファイル（画像と音声） （ファイル数=" + std::to_string(n) + "）"));
-  cbBunruiAll->setVisible(Kind == 1);
+    entriesCaption->setText(Q("■ 入っているファイル（画像と音声） （ファイル数=" + std::to_string(n) + "）"));
+  cbCategoryAll->setVisible(Kind == 1);
   cbCommentAll->setVisible(true);
   edTestDir->setText(RawLines.empty() ? QString() : Q(ScreenPath(FolderOf(Field(RawLines[0], 1)))));
   DrawUploadReadiness();
   if (lboxTest->count() > 0) lboxTest->setCurrentRow(0);
 
   UploadInfo fresh;
-  fresh.MainCategoryText = cob1->itemText(0).toStdString();
-  fresh.MidCategoryText = cob2->itemText(0).toStdString();
-  fresh.SubCategoryText = cob3->itemText(0).toStdString();
+  fresh.MainCategoryText = mainCategoryCombo->itemText(0).toStdString();
+  fresh.MidCategoryText = middleCategoryCombo->itemText(0).toStdString();
+  fresh.SubCategoryText = subCategoryCombo->itemText(0).toStdString();
   infos_.assign(RawLines.size(), fresh);
   shown_ = RawLines.empty() ? -1 : 0;
   ShowUploadInfo(shown_);
-  pcUp->setCurrentWidget(tsUp1);
+  pcUp->setCurrentWidget(parcelPage);
 }
 
 void UploadWindow::DrawUploadReadiness() {
@@ -441,17 +472,18 @@ void UploadWindow::StoreUploadInfo(int index, bool categories, bool replacement,
                       ? box->currentIndex()
                       : -1;
     };
-    read(cob1, info.MainCategoryIndex, info.MainCategoryText);
-    read(cob2, info.MidCategoryIndex, info.MidCategoryText);
-    read(cob3, info.SubCategoryIndex, info.SubCategoryText);
+    read(mainCategoryCombo, info.MainCategoryIndex, info.MainCategoryText);
+    read(middleCategoryCombo, info.MidCategoryIndex, info.MidCategoryText);
+    read(subCategoryCombo, info.SubCategoryIndex, info.SubCategoryText);
   }
   if (replacement) {
-    info.Replace = cbSasikae->isChecked();
-    info.ReplaceParcelCode = edSasiCode->text().trimmed().toStdString();
-    info.ReplaceFileNumber = udSasiIndex->value();
+    info.Replace = cbReplace->isChecked();
+    info.ReplaceParcelCode = edReplaceCode->text().trimmed().toStdString();
+    info.ReplaceFileNumber = udReplaceIndex->value();
   }
   if (description)
-    info.Description = Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
+    info.Description =
+        entryDescriptionMemo->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
 }
 
 void UploadWindow::ShowUploadInfo(int index) {
@@ -473,18 +505,22 @@ void UploadWindow::ShowUploadInfo(int index) {
     else
       box->setEditText(Q(text));
   };
-  Fill(cob2, categories_.MidItemsOf(std::max(0, info.MainCategoryIndex)));
-  Fill(cob3, categories_.SubItemsOf(std::max(0, info.MainCategoryIndex), std::max(0, info.MidCategoryIndex)));
-  show(cob1, info.MainCategoryIndex, info.MainCategoryText);
-  show(cob2, info.MidCategoryIndex, info.MidCategoryText);
-  show(cob3, info.SubCategoryIndex, info.SubCategoryText);
-  Memo1->setPlainText(Q(info.Description).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  cbSasikae->setChecked(info.Replace);
-  edSasiCode->setText(Q(info.ReplaceParcelCode).trimmed());
-  udSasiIndex->setValue(info.ReplaceFileNumber);
-  cbSasikaeClick();
-  SetSasiOK(!info.ReplaceConfirmation.empty());
-  for (QWidget* w : std::initializer_list<QWidget*>{cob1, cob2, cob3, lb1, lb2, lb3})
+  Fill(middleCategoryCombo, categories_.MidItemsOf(std::max(0, info.MainCategoryIndex)));
+  Fill(subCategoryCombo,
+       categories_.SubItemsOf(std::max(0, info.MainCategoryIndex), std::max(0, info.MidCategoryIndex)));
+  show(mainCategoryCombo, info.MainCategoryIndex, info.MainCategoryText);
+  show(middleCategoryCombo, info.MidCategoryIndex, info.MidCategoryText);
+  show(subCategoryCombo, info.SubCategoryIndex, info.SubCategoryText);
+  entryDescriptionMemo->setPlainText(
+      Q(info.Description).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  cbReplace->setChecked(info.Replace);
+  edReplaceCode->setText(Q(info.ReplaceParcelCode).trimmed());
+  udReplaceIndex->setValue(info.ReplaceFileNumber);
+  cbReplaceClick();
+  SetReplaceOK(!info.ReplaceConfirmation.empty());
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{mainCategoryCombo, middleCategoryCombo, subCategoryCombo,
+                                       mainCategoryCaption, middleCategoryCaption, subCategoryCaption})
     w->setEnabled(Kind == 1);
 }
 
@@ -494,24 +530,26 @@ void UploadWindow::lboxTestClick() {
   ShowUploadInfo(shown_);
 }
 
-void UploadWindow::SetSasiOK(bool ok) {
-  lbSasiOK->setText(ok ? QStringLiteral(" OK ") : QStringLiteral(" NG "));
-  lbSasiOK->setStyleSheet(ok ? QStringLiteral("background-color: lime;")
-                             : QStringLiteral("background-color: fuchsia;"));
+void UploadWindow::SetReplaceOK(bool ok) {
+  lbReplaceOK->setText(ok ? QStringLiteral(" OK ") : QStringLiteral(" NG "));
+  lbReplaceOK->setStyleSheet(ok ? QStringLiteral("background-color: lime;")
+                                : QStringLiteral("background-color: fuchsia;"));
 }
 
-void UploadWindow::cbSasikaeClick() {
-  const bool on = cbSasikae->isChecked();
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{lbSasi, edSasiCode, lbSasiIndex, udSasiIndex, btSasiCheck, lbSasiOK})
+void UploadWindow::cbReplaceClick() {
+  const bool on = cbReplace->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{lbReplaceCode, edReplaceCode, lbReplaceIndex,
+                                                    udReplaceIndex, btReplaceCheck, lbReplaceOK})
     w->setVisible(on);
   if (!on && shown_ >= 0 && shown_ < static_cast<int>(infos_.size())) {
     infos_[static_cast<std::size_t>(shown_)].ReplaceConfirmation.clear();
-    SetSasiOK(false);
+    SetReplaceOK(false);
   }
 }
 
-void UploadWindow::btSamePackClick() { Memo1->setPlainText(Memo2->toPlainText()); }
+void UploadWindow::btSamePackClick() {
+  entryDescriptionMemo->setPlainText(parcelDescriptionMemo->toPlainText());
+}
 
 void UploadWindow::cbCommentAllClick() {
   if (cbCommentAll->isChecked()) {
@@ -521,7 +559,8 @@ void UploadWindow::cbCommentAllClick() {
                     MsgButtons::YesNo, Beep::Warning);
     if (answer == MsgResult::Yes) {
       for (UploadInfo& info : infos_)
-        info.Description = Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
+        info.Description =
+            entryDescriptionMemo->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
     } else if (answer == MsgResult::No) {
       cbCommentAll->setChecked(false);
     } else {
@@ -531,9 +570,11 @@ void UploadWindow::cbCommentAllClick() {
   commentAll_ = cbCommentAll->isChecked();
 }
 
-void UploadWindow::cbBunruiAllClick() {
-  if (cbBunruiAll->isChecked()) {
-    for (auto [box, label] : {std::pair{cob1, lb1}, std::pair{cob2, lb2}, std::pair{cob3, lb3}}) {
+void UploadWindow::cbCategoryAllClick() {
+  if (cbCategoryAll->isChecked()) {
+    for (auto [box, label] : {std::pair{mainCategoryCombo, mainCategoryCaption},
+                              std::pair{middleCategoryCombo, middleCategoryCaption},
+                              std::pair{subCategoryCombo, subCategoryCaption}}) {
       const QString text = box->currentText().trimmed();
       if (text.isEmpty() || text == QString::fromUtf8(kNoCategory)) {
         ShowNotice("「" + label->text().toStdString() + "」を指定して下さい。");
@@ -548,12 +589,12 @@ void UploadWindow::cbBunruiAllClick() {
       for (int i = 0; i < static_cast<int>(infos_.size()); ++i) StoreUploadInfo(i, true, false, false);
       shown_ = shown;
     } else if (answer == MsgResult::No) {
-      cbBunruiAll->setChecked(false);
+      cbCategoryAll->setChecked(false);
     } else {
-      cbBunruiAll->setChecked(bunruiAll_);
+      cbCategoryAll->setChecked(categoryAll_);
     }
   }
-  bunruiAll_ = cbBunruiAll->isChecked();
+  categoryAll_ = cbCategoryAll->isChecked();
 }
 
 void UploadWindow::btPlayerClick() {
@@ -611,7 +652,7 @@ void UploadWindow::Ended() {
         const std::string confirmation = Q(Field(data, 0)).trimmed().toStdString();
         if (shown_ >= 0 && shown_ < static_cast<int>(infos_.size()))
           infos_[static_cast<std::size_t>(shown_)].ReplaceConfirmation = confirmation;
-        SetSasiOK(!confirmation.empty());
+        SetReplaceOK(!confirmation.empty());
         if (!confirmation.empty())
           ShowMessage(
               MsgKind::Confirmation,
@@ -633,10 +674,10 @@ void UploadWindow::Ended() {
   }
 }
 
-void UploadWindow::btSasiCheckClick() {
+void UploadWindow::btReplaceCheckClick() {
   StoreUploadInfo(shown_, false, true, false);
-  const std::string code = edSasiCode->text().toStdString();
-  const std::string number = std::to_string(udSasiIndex->value());
+  const std::string code = edReplaceCode->text().toStdString();
+  const std::string number = std::to_string(udReplaceIndex->value());
   if (!IsValidReplacementRef(code, number)) {
     ShowNotice("「小包コード」または「ファイル番号」の書式がまちがっています。");
     return;
@@ -712,11 +753,12 @@ void UploadWindow::btOKClick() {
       return;
     }
   for (UploadInfo& info : infos_) info.Description = RemoveEmptyDescriptionLines(info.Description);
-  Memo2->setPlainText(Q(RemoveEmptyDescriptionLines(Memo2->toPlainText().toStdString()))
-                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  parcelDescriptionMemo->setPlainText(
+      Q(RemoveEmptyDescriptionLines(parcelDescriptionMemo->toPlainText().toStdString()))
+          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   if (shown_ >= 0 && shown_ < static_cast<int>(infos_.size()))
-    Memo1->setPlainText(Q(infos_[static_cast<std::size_t>(shown_)].Description)
-                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    entryDescriptionMemo->setPlainText(Q(infos_[static_cast<std::size_t>(shown_)].Description)
+                                           .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   if (!AskYesNo(
           "小包ファイルをアップロードします。いいですか。\r\n\r\n※アップロードの途中でキャンセルすることはできません。"))
     return;
@@ -776,7 +818,8 @@ std::optional<std::string> UploadWindow::UploadBody() {
   };
   const WireFields rest = {
       {"clzsyoukai",
-       EscapeWebText(Memo2->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString())},
+       EscapeWebText(
+           parcelDescriptionMemo->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString())},
       {"wuxa", "0"},
       {"clzname", FileNameOf(ParcelPath)},
       {"testcount", std::to_string(infos_.size())},

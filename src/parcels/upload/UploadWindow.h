@@ -99,17 +99,17 @@ class UploadWindow : public QDialog {
 
   void FormShow();
   void LoadUploadCategories();
-  void cob1Change();
-  void cob2Change();
+  void mainCategoryComboChange();
+  void middleCategoryComboChange();
   void lboxTestClick();
   void StoreUploadInfo(int index, bool categories, bool replacement, bool description);
   void ShowUploadInfo(int index);
-  void cbSasikaeClick();
+  void cbReplaceClick();
   void btSamePackClick();
   void cbCommentAllClick();
-  void cbBunruiAllClick();
+  void cbCategoryAllClick();
   void btPlayerClick();
-  void btSasiCheckClick();
+  void btReplaceCheckClick();
   void btOKClick();
   void DrawUploadReadiness();
   // Reads the parcel in pieces of 256 bytes, letting the window's events run
@@ -123,21 +123,22 @@ class UploadWindow : public QDialog {
   ProgressWindow* ProgressBox() const { return progress_.data(); }
 
   QTabWidget* pcUp = nullptr;
-  QWidget *tsUp1 = nullptr, *tsUp2 = nullptr;
+  QWidget *parcelPage = nullptr, *entriesPage = nullptr;
   QLineEdit *edFN = nullptr, *edTestDir = nullptr, *edPlayer = nullptr, *edPW = nullptr,
-            *edSasiCode = nullptr;
-  QLabel *lbClzSize = nullptr, *lbIsPW = nullptr, *imUpOK = nullptr, *lbInfoInput = nullptr, *lb1 = nullptr,
-         *lb2 = nullptr, *lb3 = nullptr, *lbSasi = nullptr, *lbSasiIndex = nullptr, *lbSasiOK = nullptr,
-         *Label3 = nullptr;
-  QPlainTextEdit *Memo1 = nullptr, *Memo2 = nullptr;
-  QPushButton *btPlayer = nullptr, *btSasiCheck = nullptr, *btSamePack = nullptr, *btOK = nullptr,
+            *edReplaceCode = nullptr;
+  QLabel *lbClzSize = nullptr, *lbIsPW = nullptr, *imUpOK = nullptr, *lbInfoInput = nullptr,
+         *mainCategoryCaption = nullptr, *middleCategoryCaption = nullptr, *subCategoryCaption = nullptr,
+         *lbReplaceCode = nullptr, *lbReplaceIndex = nullptr, *lbReplaceOK = nullptr,
+         *entriesCaption = nullptr;
+  QPlainTextEdit *entryDescriptionMemo = nullptr, *parcelDescriptionMemo = nullptr;
+  QPushButton *btPlayer = nullptr, *btReplaceCheck = nullptr, *btSamePack = nullptr, *btOK = nullptr,
               *btClose = nullptr;
   QListWidget* lboxTest = nullptr;
-  QComboBox *cob1 = nullptr, *cob2 = nullptr, *cob3 = nullptr;
-  QCheckBox *cbSasikae = nullptr, *cbBunruiAll = nullptr, *cbCommentAll = nullptr;
+  QComboBox *mainCategoryCombo = nullptr, *middleCategoryCombo = nullptr, *subCategoryCombo = nullptr;
+  QCheckBox *cbReplace = nullptr, *cbCategoryAll = nullptr, *cbCommentAll = nullptr;
   // The yellow frames of step 1 (the player) and step 3 (the shown entry).
-  QFrame *Panel5 = nullptr, *Panel1 = nullptr;
-  QSpinBox* udSasiIndex = nullptr;
+  QFrame *playerFrame = nullptr, *entryFrame = nullptr;
+  QSpinBox* udReplaceIndex = nullptr;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -145,11 +146,16 @@ class UploadWindow : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildParcelPage();
+  void BuildEntriesPage();
+  void BuildButtons();
+  void SetToolTips();
+  void ConnectControls();
   void StartRequest(RequestKind kind, const std::string& path,
                     std::function<std::optional<std::string>()> body);
   void StopRequest();
   void Ended();
-  void SetSasiOK(bool ok);
+  void SetReplaceOK(bool ok);
   std::optional<std::string> UploadBody();
   void HandleUploadReply(const std::string& data);
 
@@ -162,7 +168,7 @@ class UploadWindow : public QDialog {
   std::vector<UploadInfo> infos_;
   int shown_ = -1;
   std::string parcelBytes_;
-  bool bunruiAll_ = false, commentAll_ = false;
+  bool categoryAll_ = false, commentAll_ = false;
 };
 
 }  // namespace pm

@@ -131,13 +131,13 @@ struct Setup {
       lines << QString(level, QLatin1Char('-')) + item->text(0);
       for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), level + 1);
     };
-    for (int i = 0; i < window->TreeView1->topLevelItemCount(); ++i)
-      walk(window->TreeView1->topLevelItem(i), 0);
+    for (int i = 0; i < window->folderTree->topLevelItemCount(); ++i)
+      walk(window->folderTree->topLevelItem(i), 0);
     return lines;
   }
   QStringList Rows() const {
     QStringList rows;
-    for (int i = 0; i < window->ListBox1->count(); ++i) rows << window->ListBox1->item(i)->text();
+    for (int i = 0; i < window->parcelList->count(); ++i) rows << window->parcelList->item(i)->text();
     return rows;
   }
   void Fetch() {
@@ -147,10 +147,10 @@ struct Setup {
   // Clicks the row of the name in the folder and waits for its description.
   void ClickRow(int node, const QString& name) {
     window->SelectNode(node);
-    const auto found = window->ListBox1->findItems(name, Qt::MatchExactly);
+    const auto found = window->parcelList->findItems(name, Qt::MatchExactly);
     QVERIFY(!found.isEmpty());
-    const QRect rect = window->ListBox1->visualItemRect(found.front());
-    QTest::mouseClick(window->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
+    const QRect rect = window->parcelList->visualItemRect(found.front());
+    QTest::mouseClick(window->parcelList->viewport(), Qt::LeftButton, {}, rect.center());
     QVERIFY(RunUntil([this] { return window->Kind() == DownloadWindow::RequestKind::None; }));
   }
   // <F4> on the window and the download's end.
@@ -200,7 +200,7 @@ class DownloadWindowTest : public QObject {
     // A click describes the parcel from its own header.
     s.ClickRow(1, QStringLiteral("九九.clz"));
     QCOMPARE(s.window->lbInfo->text(), QStringLiteral("\"九九.clz\" の内容　（小包ｺｰﾄﾞ:261214-0001-1001）"));
-    const QString memo = s.window->Memo1->toPlainText();
+    const QString memo = s.window->descriptionMemo->toPlainText();
     QVERIFY2(memo.startsWith(QStringLiteral("【小包ファイル情報】\n〔テスト数〕 1 　〔登録日時〕 ")),
              qPrintable(memo));
     QVERIFY(memo.contains(QStringLiteral("〔パスワード〕なし 　〔登録者〕 ぺるもら")));
@@ -219,14 +219,14 @@ class DownloadWindowTest : public QObject {
     QTest::keyClick(s.window->edCodeSearch, Qt::Key_Return);
     QVERIFY(RunUntil([&] { return s.window->Kind() == DownloadWindow::RequestKind::None; }));
     QCOMPARE(s.window->SelectedNode(), 3);
-    QCOMPARE(s.window->ListBox1->currentItem()->text(), QStringLiteral("日本地図.clz"));
-    QVERIFY(s.window->Memo1->toPlainText().contains(QStringLiteral("【小包ファイル情報】")));
+    QCOMPARE(s.window->parcelList->currentItem()->text(), QStringLiteral("日本地図.clz"));
+    QVERIFY(s.window->descriptionMemo->toPlainText().contains(QStringLiteral("【小包ファイル情報】")));
     // A code whose file is no parcel: its folder, no row, nothing fetched.
     const std::size_t requests = QDir(s.serviceDir.filePath("log")).entryList({"*.txt"}).size();
     s.window->edCodeSearch->setText(QString::fromStdString(kReadmeCode));
     QTest::mouseClick(s.window->btCodeSearch, Qt::LeftButton);
     QCOMPARE(s.window->SelectedNode(), 1);
-    QCOMPARE(s.window->ListBox1->currentRow(), -1);
+    QCOMPARE(s.window->parcelList->currentRow(), -1);
     QCOMPARE(s.window->Kind(), DownloadWindow::RequestKind::None);
     QCOMPARE(QDir(s.serviceDir.filePath("log")).entryList({"*.txt"}).size(), requests);
     s.window->edCodeSearch->setText(QStringLiteral("999999-9999-9999"));
@@ -236,9 +236,9 @@ class DownloadWindowTest : public QObject {
 
     // A double click opens the introduction page of the row.
     s.window->SelectNode(1);
-    const QRect rect = s.window->ListBox1->visualItemRect(s.window->ListBox1->item(0));
-    QTest::mousePress(s.window->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(s.window->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
+    const QRect rect = s.window->parcelList->visualItemRect(s.window->parcelList->item(0));
+    QTest::mousePress(s.window->parcelList->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(s.window->parcelList->viewport(), Qt::LeftButton, {}, rect.center());
     RunUntil([&] { return s.window->Kind() == DownloadWindow::RequestKind::None; });
     QCOMPARE(s.pages.size(), std::size_t(1));
     QCOMPARE(s.pages[0].title, std::string("ぺるもらランド｜小包ファイルの紹介"));
@@ -252,10 +252,10 @@ class DownloadWindowTest : public QObject {
     s.teacher = true;
     s.window->show();
     // The Ctrl key fetches the list.
-    QTest::keyClick(s.window->TreeView1, Qt::Key_Control);
-    QVERIFY(RunUntil([&] { return s.window->TreeView1->topLevelItemCount() > 0; }));
+    QTest::keyClick(s.window->folderTree, Qt::Key_Control);
+    QVERIFY(RunUntil([&] { return s.window->folderTree->topLevelItemCount() > 0; }));
     s.window->SelectNode(3);
-    s.window->ListBox1->setCurrentRow(0);
+    s.window->parcelList->setCurrentRow(0);
     s.Download(boxes);
     QStringList names;
     QStringList log;
@@ -310,7 +310,7 @@ class DownloadWindowTest : public QObject {
 
     // A reply that is no parcel stays as it came, unmarked.
     boxes.clear();
-    s.window->ListBox1->setCurrentRow(1);
+    s.window->parcelList->setCurrentRow(1);
     s.Download(boxes);
     QCOMPARE(boxes.records().back().text, std::string("内部コードが不正です。"));
     QCOMPARE(ReadFile(QString::fromStdString(s.Downloads("偽物.clz"))),
@@ -381,7 +381,7 @@ class DownloadWindowTest : public QObject {
     std::optional<std::string> parcel;
     QTimer::singleShot(0, s.window.get(), [&] {
       s.window->SelectNode(1);
-      s.window->ListBox1->setCurrentRow(0);
+      s.window->parcelList->setCurrentRow(0);
       s.window->btOK->click();
     });
     parcel = DownloadTestParcel(*s.window);
@@ -423,7 +423,7 @@ class DownloadWindowTest : public QObject {
     QTimer::singleShot(0, s.window.get(), [&] {
       s.Fetch();
       s.window->SelectNode(1);
-      s.window->ListBox1->setCurrentRow(0);
+      s.window->parcelList->setCurrentRow(0);
       s.Download(boxes);
       s.window->btClose->click();
     });
@@ -445,7 +445,7 @@ class DownloadWindowTest : public QObject {
     // Closed without a download: the undo is disarmed; unavailable: no window.
     manager.UndoKind = 4;
     manager.btUndo->setEnabled(true);
-    QTimer::singleShot(0, s.window.get(), [&] { QTest::keyClick(s.window->ListBox1, Qt::Key_Escape); });
+    QTimer::singleShot(0, s.window.get(), [&] { QTest::keyClick(s.window->parcelList, Qt::Key_Escape); });
     DownloadIntoMaterialManager(manager, *s.window, [] { return true; });
     QCOMPARE(manager.UndoKind, 0);
     QVERIFY(!manager.btUndo->isEnabled());

@@ -186,11 +186,11 @@ struct Setup {
 
   // Chooses the categories of the shown entry by their texts.
   void Category(const QString& main, const QString& mid, const QString& sub) {
-    window->cob1->setCurrentIndex(window->cob1->findText(main));
-    window->cob1Change();
-    window->cob2->setCurrentIndex(window->cob2->findText(mid));
-    window->cob2Change();
-    window->cob3->setCurrentIndex(window->cob3->findText(sub));
+    window->mainCategoryCombo->setCurrentIndex(window->mainCategoryCombo->findText(main));
+    window->mainCategoryComboChange();
+    window->middleCategoryCombo->setCurrentIndex(window->middleCategoryCombo->findText(mid));
+    window->middleCategoryComboChange();
+    window->subCategoryCombo->setCurrentIndex(window->subCategoryCombo->findText(sub));
   }
   void Entry(int row) {
     window->lboxTest->setCurrentRow(row);
@@ -242,8 +242,8 @@ class UploadWindowTest : public QObject {
       QCOMPARE(s.fetches, 0);
       s.window->show();
       QCOMPARE(s.fetches, 1);
-      QCOMPARE(s.window->cob1->count(), 2);
-      QCOMPARE(s.window->cob1->itemText(1), QStringLiteral("小学校"));
+      QCOMPARE(s.window->mainCategoryCombo->count(), 2);
+      QCOMPARE(s.window->mainCategoryCombo->itemText(1), QStringLiteral("小学校"));
       QVERIFY(!QFile::exists(QString::fromStdString(s.program.file("設定/upload_bunrui.txt"))));
       s.window->hide();
       s.window->show();
@@ -255,9 +255,9 @@ class UploadWindowTest : public QObject {
       s.serviceHasList = false;
       s.window->show();
       QCOMPARE(s.fetches, reachable ? 1 : 0);
-      QCOMPARE(s.window->cob1->count(), 1);
-      QCOMPARE(s.window->cob3->count(), 13);
-      QCOMPARE(s.window->cob3->itemText(12), QStringLiteral("保健体育"));
+      QCOMPARE(s.window->mainCategoryCombo->count(), 1);
+      QCOMPARE(s.window->subCategoryCombo->count(), 13);
+      QCOMPARE(s.window->subCategoryCombo->itemText(12), QStringLiteral("保健体育"));
     }
     QVERIFY(boxes.records().empty());
   }
@@ -268,11 +268,12 @@ class UploadWindowTest : public QObject {
     MessageTestHook boxes;
     Setup s;
     s.window->show();
-    QCOMPARE(s.window->Panel1->toolTip(), QStringLiteral("現在選択しているテストの説明を入力して下さい。"));
+    QCOMPARE(s.window->entryFrame->toolTip(),
+             QStringLiteral("現在選択しているテストの説明を入力して下さい。"));
     s.window->Kind = 3;
     s.window->FormShow();
     QCOMPARE(
-        s.window->Panel1->toolTip(),
+        s.window->entryFrame->toolTip(),
         QStringLiteral("現在選択しているファイルの説明を入力して下さい。 ※「紹介文」のみ入力できます。"));
     QCOMPARE(
         s.window->lboxTest->toolTip(),
@@ -290,7 +291,7 @@ class UploadWindowTest : public QObject {
     MessageTestHook boxes;
     Setup s;
     s.window->show();
-    QCOMPARE(s.window->cob1->count(), 2);  // the contest line is skipped
+    QCOMPARE(s.window->mainCategoryCombo->count(), 2);  // the contest line is skipped
     QCOMPARE(s.window->lboxTest->count(), 2);
     QCOMPARE(s.window->edTestDir->text(), QStringLiteral("テスト/算数"));  // shown with "/"
     s.Category("小学校", "２年", "算数");
@@ -299,7 +300,7 @@ class UploadWindowTest : public QObject {
     QTest::keyClick(s.window.get(), Qt::Key_F4);
     QCOMPARE(boxes.texts().back(), MissingCategoryMessage(2, 2));
     // A freely typed sub-category passes.
-    s.window->cob3->setEditText(QStringLiteral("九九"));
+    s.window->subCategoryCombo->setEditText(QStringLiteral("九九"));
     s.window->Player = User{};
     s.window->edPlayer->clear();
     QTest::keyClick(s.window.get(), Qt::Key_F4);
@@ -319,8 +320,8 @@ class UploadWindowTest : public QObject {
     QTest::keyClick(s.window.get(), Qt::Key_F4);
     QVERIFY(boxes.texts().back().starts_with("参加コードがまちがっています。"));
     s.contestState = 0;
-    s.window->cbSasikae->click();
-    s.window->edSasiCode->setText(QStringLiteral("220721-0008-1714"));
+    s.window->cbReplace->click();
+    s.window->edReplaceCode->setText(QStringLiteral("220721-0008-1714"));
     QTest::keyClick(s.window.get(), Qt::Key_F4);
     QVERIFY(boxes.texts().back().starts_with("2 番目のテストの差し替え確認ができていません。"));
     // Nothing was sent.
@@ -338,22 +339,22 @@ class UploadWindowTest : public QObject {
     s.Category("小学校", "２年", "算数");
     s.Entry(1);
     s.Category("小学校", "１年", "国語");
-    s.window->cbSasikae->click();
-    s.window->edSasiCode->setText(QStringLiteral("261201-0001-1001"));
-    s.window->udSasiIndex->setValue(2);
-    s.window->btSasiCheck->click();
+    s.window->cbReplace->click();
+    s.window->edReplaceCode->setText(QStringLiteral("261201-0001-1001"));
+    s.window->udReplaceIndex->setValue(2);
+    s.window->btReplaceCheck->click();
     QVERIFY(RunUntil(
         [&] { return s.window->Request() == UploadWindow::RequestKind::None && !boxes.records().empty(); }));
     QVERIFY(boxes.texts().back().starts_with("差し替えの確認ができました。"));
-    QCOMPARE(s.window->lbSasiOK->text(), QStringLiteral(" OK "));
+    QCOMPARE(s.window->lbReplaceOK->text(), QStringLiteral(" OK "));
     const std::string confirmation = s.window->Infos()[1].ReplaceConfirmation;
     QCOMPARE(confirmation.size(), std::size_t(40));
     // Clearing the box forgets it; ticking and checking again confirms it.
-    s.window->cbSasikae->click();
+    s.window->cbReplace->click();
     QVERIFY(s.window->Infos()[1].ReplaceConfirmation.empty());
-    QCOMPARE(s.window->lbSasiOK->text(), QStringLiteral(" NG "));
-    s.window->cbSasikae->click();
-    s.window->btSasiCheck->click();
+    QCOMPARE(s.window->lbReplaceOK->text(), QStringLiteral(" NG "));
+    s.window->cbReplace->click();
+    s.window->btReplaceCheck->click();
     QVERIFY(RunUntil([&] {
       return s.window->Request() == UploadWindow::RequestKind::None && boxes.records().size() == 2;
     }));
@@ -383,13 +384,13 @@ class UploadWindowTest : public QObject {
     MessageTestHook boxes;
     Setup s;
     s.window->show();
-    s.window->Memo2->setPlainText(QStringLiteral("かけ算と わり算?\n\n　\n"));
+    s.window->parcelDescriptionMemo->setPlainText(QStringLiteral("かけ算と わり算?\n\n　\n"));
     s.Category("小学校", "２年", "算数");
-    s.window->Memo1->setPlainText(QStringLiteral(" \n九九の 練習\n"));
+    s.window->entryDescriptionMemo->setPlainText(QStringLiteral(" \n九九の 練習\n"));
     s.Entry(1);
-    s.window->cob1->setEditText(QStringLiteral("特別"));
-    s.window->cob2->setEditText(QStringLiteral("まとめ"));
-    s.window->cob3->setEditText(QStringLiteral("計算"));
+    s.window->mainCategoryCombo->setEditText(QStringLiteral("特別"));
+    s.window->middleCategoryCombo->setEditText(QStringLiteral("まとめ"));
+    s.window->subCategoryCombo->setEditText(QStringLiteral("計算"));
     s.window->edPW->setText(QStringLiteral("pw1"));
     QTest::keyClick(s.window.get(), Qt::Key_F4);
     QVERIFY(RunUntil([&] {
@@ -473,11 +474,11 @@ class UploadWindowTest : public QObject {
     download.bbGetList->click();
     QVERIFY(RunUntil([&] { return download.Kind() == DownloadWindow::RequestKind::None; }));
     download.SelectNode(0);
-    QCOMPARE(download.ListBox1->count(), 1);
-    download.ListBox1->setCurrentRow(0);
+    QCOMPARE(download.parcelList->count(), 1);
+    download.parcelList->setCurrentRow(0);
     download.bbShowInfoClick();
     QVERIFY(RunUntil([&] { return download.Kind() == DownloadWindow::RequestKind::None; }));
-    QVERIFY(download.Memo1->toPlainText().contains(QStringLiteral("●九九の 練習")));
+    QVERIFY(download.descriptionMemo->toPlainText().contains(QStringLiteral("●九九の 練習")));
     download.btOKClick();
     QVERIFY(RunUntil(
         [&] { return download.Kind() == DownloadWindow::RequestKind::None && download.Downloaded; }));
